@@ -1,0 +1,21 @@
+# keln_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>])
+#
+# One GoogleTest program, registered with CTest test by test. Every test
+# program links the hermetic main (temporary HOME and XDG folders, fixed
+# locale). The label "thread" marks the tests that CI also runs under
+# ThreadSanitizer.
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+function(keln_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE keln_test_main GTest::gtest GTest::gmock ${ARG_LIBS})
+  set(labels unit ${ARG_LABELS})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${labels}" TIMEOUT 300)
+endfunction()
+
+add_subdirectory(${CMAKE_SOURCE_DIR}/testsupport ${CMAKE_BINARY_DIR}/testsupport)

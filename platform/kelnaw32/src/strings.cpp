@@ -1,0 +1,52 @@
+// String helpers of the small runtime. Texts are UTF-8; a cut backs up to the
+// start of the character it would split.
+#include <kelnaw32/kelnaw32.h>
+
+#include <cstring>
+
+namespace {
+// Largest length <= limit that does not end inside a UTF-8 sequence of text.
+size_t utf8Cut(const char* text, size_t length, size_t limit) {
+  if (length <= limit) return length;
+  size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return cut;
+}
+
+int lower(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+}  // namespace
+
+char* st_strcpy(char* dst, const char* src, size_t n) {
+  if (!dst) return dst;
+  if (!src) src = "";
+  size_t len = utf8Cut(src, strnlen(src, n + 1), n);
+  std::memmove(dst, src, len);
+  dst[len] = '\0';
+  return dst;
+}
+
+int st_strcat(char* dst, const char* src, size_t capacity) {
+  if (!dst || capacity == 0) return 0;
+  if (!src) src = "";
+  size_t have = strnlen(dst, capacity);
+  if (have == capacity) {  // unterminated: terminate within the buffer, append nothing
+    dst[capacity - 1] = '\0';
+    return *src == '\0';
+  }
+  size_t room = capacity - 1 - have;
+  size_t want = std::strlen(src);
+  size_t len = utf8Cut(src, want, room);
+  std::memcpy(dst + have, src, len);
+  dst[have + len] = '\0';
+  return len == want;
+}
+
+int st_stricmp(const char* a, const char* b) {
+  if (!a) a = "";
+  if (!b) b = "";
+  for (;; ++a, ++b) {
+    int ca = lower(static_cast<unsigned char>(*a));
+    int cb = lower(static_cast<unsigned char>(*b));
+    if (ca != cb || ca == 0) return ca - cb;
+  }
+}

@@ -1,0 +1,335 @@
+#pragma once
+// The C interface of the disc-toolkit engine (libkelntk32.so).
+//
+// Conventions of every function below unless its comment says otherwise:
+// - The result is an int: nonzero = success. On failure the caller's
+//   TKError_t is filled with class, code and a zero-terminated text.
+// - Arguments: the 16-bit command mode, the caller's error record, the handle
+//   of the device or volume worked on, then the operation's own arguments.
+//   The mode's bits belong to the engine.
+// - Texts are UTF-8. A function that fills a caller's text buffer takes its
+//   size and never writes more than that, terminator included.
+// - Records are the caller's buffers unless a comment says the engine owns
+//   them. Engine-owned chains stay valid until the next call of the same
+//   function or ExitKelnToolkit; callers read them at once and never free
+//   them.
+// - Handles (TKHandle) are pointer-sized and never reused: a stale handle or 0
+//   fails cleanly.
+// - Background jobs: functions with a no-wait argument `nw` start the job and
+//   return at once when nw is nonzero; the job is followed with
+//   tk_getcdrstatus_ex and stopped with tk_setcdrstatus, from any thread.
+// - Threads: every function may be called from any thread; the callbacks of
+//   SUserFunc are called on the caller's thread during synchronous work and on
+//   an engine thread while a background job runs.
+
+#include <kelntk32/records.h>
+
+#include <cstdint>
+
+extern "C" {
+
+// ---------------------------------------------------------------------------
+// User-interface callbacks handed to the engine at start-up. The `reserved`
+// arguments carry nothing on this platform.
+
+typedef void (*TKDisplayStatusFn)(void* reserved1, const char* text, void* reserved2, int32_t item);
+typedef int32_t (*TKDisplayPercentageFn)(void* reserved, int32_t percent, int32_t type);
+typedef int32_t (*TKMessageDialogFn)(void* reserved1, const char* text, void* reserved2,
+                                     int32_t type, int32_t focusButton, const char** captions);
+typedef int32_t (*TKQuestionDialogFn)(void* reserved1, const char* text, void* reserved2,
+                                      int32_t type, int32_t focusButton, const char** captions);
+typedef int32_t (*TKGetValueFn)(void* reserved1, const char* prompt, void* reserved2,
+                                int32_t minimum, int32_t maximum, int32_t defaultValue,
+                                int32_t useDefault, int32_t isSigned, int32_t* value);
+typedef int32_t (*TKGetTextFn)(void* reserved1, const char* prompt, void* reserved2,
+                               const char* defaultText, char* buffer, int32_t size);
+typedef void (*TKWriteLineFn)(void* reserved, const char* text);
+typedef void (*TKTemporaryLineFn)(void* reserved, const char* text);
+typedef int32_t (*TKGetUserInterruptFn)(void* reserved);
+
+// The nine callbacks, in this order.
+struct SUserFunc {
+  TKDisplayStatusFn DisplayStatus;
+  TKDisplayPercentageFn DisplayPercentage;
+  TKMessageDialogFn MessageDialog;
+  TKQuestionDialogFn QuestionDialog;
+  TKGetValueFn GetValue;
+  TKGetTextFn GetText;
+  TKWriteLineFn WriteLine;
+  TKTemporaryLineFn TemporaryLine;
+  TKGetUserInterruptFn GetUserInterrupt;
+};
+
+// ---------------------------------------------------------------------------
+// Start and stop
+
+// Nonzero when the engine is the version asked for.
+int CheckToolkitVersion(int major, int minor, int build);
+// Starts the engine with the callbacks (copied) and the language; the option
+// word is 0x4000000. Nonzero when started.
+int InitKelnToolkitEx(const SUserFunc* callbacks, ELanguageType language, uint32_t options,
+                      TKError_t* err);
+// Stops the engine: closes every device and volume and joins every job.
+// Calls after the first do nothing.
+void ExitKelnToolkit(void);
+
+// ---------------------------------------------------------------------------
+// Command language. Upper-case command words, one command a line; nothing is
+// ever passed to a shell.
+
+// Runs one command line; `context` is passed through to the command.
+int ParseCommand(const char* line, uint16_t mode, TKError_t* err, void* context);
+// Runs one command line on an open device (or 0 for none); `reserved` is 0.
+int ParseCommandHandle(const char* line, uint16_t mode, TKError_t* err, int reserved,
+                       TKHandle device);
+// Which engine part a command line belongs to; nonzero when the line holds a
+// known command word.
+int GetCommandEngine(const char* line, TKEngine_t* out);
+// Runs a batch file of command lines; `automatic` answers questions itself.
+int tk_batch(uint16_t mode, TKError_t* err, const char* file, int automatic);
+
+// ---------------------------------------------------------------------------
+// Session
+
+int tk_setworkingdir(uint16_t mode, TKError_t* err, const char* path);
+int tk_getworkingdir(uint16_t mode, TKError_t* err, char* buffer, int size);
+int tk_getgendefaults(uint16_t mode, TKError_t* err, GenParams_t* rec);
+int tk_setgendefaults(uint16_t mode, TKError_t* err, const GenParams_t* rec);
+int tk_getgendefaults_ex(uint16_t mode, TKError_t* err, GenParamsEx_t* rec);
+int tk_setgendefaults_ex(uint16_t mode, TKError_t* err, const GenParamsEx_t* rec);
+int tk_getgenparms(uint16_t mode, TKError_t* err, GenParams_t* rec);
+int tk_setgenparms(uint16_t mode, TKError_t* err, const GenParams_t* rec);
+int tk_getgenparms_ex(uint16_t mode, TKError_t* err, GenParamsEx_t* rec);
+int tk_setgenparms_ex(uint16_t mode, TKError_t* err, const GenParamsEx_t* rec);
+int tk_getdiskdefaults(uint16_t mode, TKError_t* err, SCSIParams_t* rec);
+int tk_setdiskdefaults(uint16_t mode, TKError_t* err, const SCSIParams_t* rec);
+int tk_initgen(uint16_t mode, TKError_t* err, int reserved);
+int tk_exitgen(uint16_t mode, TKError_t* err);
+
+// Engine log file in the working folder.
+int tk_getloginfo(uint16_t mode, TKError_t* err, int* active);
+int tk_startlogging(uint16_t mode, TKError_t* err, const char* file, int reserved);
+int tk_stoplogging(uint16_t mode, TKError_t* err);
+
+// Device scans: chains owned by the engine (see the conventions).
+int tk_scancdr(uint16_t mode, TKError_t* err, TKDevicePre_t** out);
+int tk_scandisk(uint16_t mode, TKError_t* err, TKDevicePre_t** out);
+int tk_scanjuke(uint16_t mode, TKError_t* err, TKDevicePre_t** out);
+int tk_scantape(uint16_t mode, TKError_t* err, TKDevicePre_t** out);
+
+// Volumes of the working folder: a chain owned by the engine.
+int tk_vdir(uint16_t mode, TKError_t* err, _TKVDirVolumeInfo_t** out);
+int tk_delvol_byname(uint16_t mode, TKError_t* err, const char* name, int reserved);
+
+// Parameter records with their sub-records, allocated zeroed-and-wired by the
+// engine and freed only by the matching free call.
+int tk_allocate_recparams_ex(RecParamsEx_t** out);
+void tk_free_recparams_ex(RecParamsEx_t* rec);
+int tk_allocate_tapeparams(TKTapeParams_t** out);
+void tk_free_tapeparams(TKTapeParams_t* rec);
+
+// Picture and multimedia conversions.
+int tk_ConvertMpegtoBmp(uint16_t mode, TKError_t* err, const char* src, const char* dst);
+int tk_ConvertBmptoMpeg(uint16_t mode, TKError_t* err, const char* src, const char* dst,
+                        uint32_t a, int b, uint32_t c, int d);
+int tk_ConvertJpegtoMpeg(uint16_t mode, TKError_t* err, const char* src, const char* dst,
+                         uint32_t a, int b, uint32_t c, int d);
+int tk_ConvertJpegToVCDPic(uint16_t mode, TKError_t* err, const char* src, const char* dst, int a,
+                           int b, int c);
+int tk_ConvertBmpToVCDPic(uint16_t mode, TKError_t* err, const char* src, const char* dst, int a,
+                          int b, int c);
+int tk_getmmfileinfo(uint16_t mode, TKError_t* err, const char* file, TKVideoDiscType discType,
+                     TKVideoStandard standard, TKMMFileInfo* info);
+// Boot image of the disc in the drive named by `driveText` into `outputFile`.
+int tk_createbootimage(uint16_t mode, TKError_t* err, const char* driveText,
+                       const char* outputFile);
+// Checksums of a DDP image set; `kind` is 1, `extra` "".
+int tk_verifyfilecrc(uint16_t mode, TKError_t* err, int kind, const char* file,
+                     const char* extra);
+int tk_mp3towave(uint16_t mode, TKError_t* err, const char* mp3File, const char* waveFile);
+
+// ---------------------------------------------------------------------------
+// Recorders
+
+// Opens the recorder named by the recorder defaults (bus and target); 0 on failure.
+TKHandle tk_initcdr(uint16_t mode, TKError_t* err, int reserved);
+int tk_exitcdr(uint16_t mode, TKError_t* err, TKHandle device);
+// Note the handle comes last.
+int tk_recorderinfo_ex(uint16_t mode, TKError_t* err, int reserved, RecorderInfoEx_t* info,
+                       TKHandle device);
+int tk_getcdrdefaults_ex(uint16_t mode, TKError_t* err, RecParamsEx_t* rec);
+int tk_setcdrdefaults_ex(uint16_t mode, TKError_t* err, const RecParamsEx_t* rec);
+int tk_getcdrparms_ex(uint16_t mode, TKError_t* err, RecParamsEx_t* rec, TKHandle device);
+int tk_setcdrparms_ex(uint16_t mode, TKError_t* err, const RecParamsEx_t* rec, TKHandle device);
+int tk_eject(uint16_t mode, TKError_t* err, TKHandle device);
+int tk_retract(uint16_t mode, TKError_t* err, TKHandle device);
+// Disc information of the loaded disc; flags 2 ask for ISRC codes, 16 for
+// CD-Text. No disc: code 2020.
+int tk_discinfo_ex(uint16_t mode, TKError_t* err, TKDiscInfoEx_t* info, uint32_t flags,
+                   TKHandle device);
+// One track into a file; kind 3 writes a WAV file, 0 the raw track data.
+int tk_readtrack(uint16_t mode, TKError_t* err, const char* file, uint16_t track, int reserved1,
+                 int kind, int reserved2, TKHandle device, int nw, int reserved3);
+int tk_readsector(uint16_t mode, TKError_t* err, TKSectorReadInfo_t* rec, TKHandle device);
+// The whole disc into a track-list file, or with `out` into a track-list
+// description that the engine holds.
+int tk_readcd(uint16_t mode, TKError_t* err, const char* file, int b, TKWriteMethod method,
+              int reserved, TKCDDescr_t** out, TKHandle device, int nw);
+int tk_copycd(uint16_t mode, TKError_t* err, int a, int b, TKHandle device);
+int tk_copycddirect(uint16_t mode, TKError_t* err, int a, TKHandle source, TKHandle device,
+                    int nw);
+// estimate = 1 only measures the volume.
+int tk_writecd_vol(uint16_t mode, TKError_t* err, int estimate, const char* name, uint32_t flags,
+                   TKHandle device, int nw, int reserved);
+int tk_writecd_handle(uint16_t mode, TKError_t* err, int reserved, TKHandle volume,
+                      uint32_t flags, TKHandle device);
+// An external image (kind 12: a track-list file, 13: Bin/Cue).
+int tk_writecd_ext(uint16_t mode, TKError_t* err, int reserved1, const char* file, uint16_t kind,
+                   uint32_t flags, int nw, TKHandle device, int reserved2);
+int tk_writecd_descr(uint16_t mode, TKError_t* err, int reserved1, TKCDDescr_t* descr,
+                     uint32_t flags, TKHandle device, int nw, int reserved2);
+int tk_writecd_ddp(uint16_t mode, TKError_t* err, int reserved1, const char* folder,
+                   const char* file, uint32_t flags, TKHandle device, int nw, int reserved2);
+int tk_fixation(uint16_t mode, TKError_t* err, TKHandle device, int reserved1, int reserved2);
+int tk_erasecd(uint16_t mode, TKError_t* err, int kind, int b, int nw, TKHandle device);
+int tk_format(uint16_t mode, TKError_t* err, int reserved, int nw, TKHandle device);
+// Status of the running job and its stop request (value 1); no mode.
+int tk_getcdrstatus(TKError_t* err, TKHandle device, TKDeviceStatus* rec);
+int tk_getcdrstatus_ex(TKError_t* err, TKHandle device, TKDeviceStatusEx_t* rec);
+int tk_setcdrstatus(TKError_t* err, TKHandle device, int value);
+// The description flags of a DDP image set.
+int tk_getddpinfo(uint16_t mode, TKError_t* err, uint32_t* flags, const char* folder,
+                  const char* file);
+
+// ---------------------------------------------------------------------------
+// Jukeboxes: addressed through the device handle of their writer.
+
+int tk_jukeinfo(uint16_t mode, TKError_t* err, JukeInfo_t* info, TKHandle device);
+int tk_movemedium(uint16_t mode, TKError_t* err, uint16_t from, uint16_t to, TKHandle device);
+int tk_jukemediascan(uint16_t mode, TKError_t* err, TKHandle device);
+
+// ---------------------------------------------------------------------------
+// Tape unit: one open at a time, so the calls take no handle.
+
+int tk_gettapedefaults(uint16_t mode, TKError_t* err, TKTapeParams_t* rec);
+int tk_settapedefaults(uint16_t mode, TKError_t* err, const TKTapeParams_t* rec);
+int tk_inittape(uint16_t mode, TKError_t* err, int reserved);
+int tk_exittape(uint16_t mode, TKError_t* err);
+int tk_tapeunitinfo(uint16_t mode, TKError_t* err, TapeUnitInfo_t* info);
+int tk_gettapeparms(uint16_t mode, TKError_t* err, TKTapeParams_t* rec);
+int tk_settapeparms(uint16_t mode, TKError_t* err, const TKTapeParams_t* rec);
+int tk_writetape_handle(uint16_t mode, TKError_t* err, TKHandle volume);
+int tk_writetape_vol(uint16_t mode, TKError_t* err, const char* name);
+int tk_writetape_ext(uint16_t mode, TKError_t* err, const char* file, uint16_t kind);
+int tk_writetape_descr(uint16_t mode, TKError_t* err, TKCDDescr_t* descr);
+// A disc to the open tape: fromDrive 0 reads the named source, 1 the disc in
+// the recorder `source`.
+int tk_cdtotape(uint16_t mode, TKError_t* err, int fromDrive, const char* name, int rwSubcode,
+                TKHandle source);
+int tk_readtape(uint16_t mode, TKError_t* err, const char* folder);
+// DDP image sets: a folder named `setName` inside `destination`.
+int tk_writeddpdir_handle(uint16_t mode, TKError_t* err, TKHandle volume, const char* destination,
+                          const char* setName, uint32_t reserved);
+int tk_writeddpdir_vol(uint16_t mode, TKError_t* err, const char* name, const char* destination,
+                       const char* setName, uint32_t reserved);
+int tk_writeddpdir_ext(uint16_t mode, TKError_t* err, const char* file, uint16_t kind,
+                       const char* destination, const char* setName, uint32_t reserved);
+int tk_writeddpdir_descr(uint16_t mode, TKError_t* err, TKCDDescr_t* descr,
+                         const char* destination, const char* setName, uint32_t reserved);
+int tk_cdtoddpdir(uint16_t mode, TKError_t* err, const char* destination, const char* setName,
+                  int reserved, int rwSubcode, TKHandle source);
+
+// ---------------------------------------------------------------------------
+// Volumes. A volume handle is 0 on failure.
+
+TKHandle tk_newvol(uint16_t mode, TKError_t* err, const char* name, uint32_t size,
+                   uint32_t options);
+TKHandle tk_openvol(uint16_t mode, TKError_t* err, const char* name, TKHandle device);
+// A new session on the disc in `device`.
+TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2, uint16_t a,
+                    int reserved3, uint16_t b, TKTrackType type, const char* name,
+                    TKHandle device);
+int tk_closevol(uint16_t mode, TKError_t* err, TKHandle volume);
+int tk_verifyvol(uint16_t mode, TKError_t* err, TKHandle volume);
+int tk_physvol(uint16_t mode, TKError_t* err, TKHandle volume, const char* file, int a, int b,
+               int c, int d, int e);
+int tk_endipw(uint16_t mode, TKError_t* err, TKHandle volume, int reserved);
+int tk_delvol(uint16_t mode, TKError_t* err, TKHandle volume, int reserved);
+int tk_getvolparms_ex(uint16_t mode, TKError_t* err, TKHandle volume, CurVolumeParamsEx_t* rec);
+int tk_setvolparms_ex(uint16_t mode, TKError_t* err, TKHandle volume,
+                      const CurVolumeParamsEx_t* rec);
+int tk_getvolinfo(uint16_t mode, TKError_t* err, TKHandle volume, CurVolumeInfo_t* info);
+int tk_tdir(uint16_t mode, TKError_t* err, TKHandle volume, TKTDirInfo_t* rec);
+int tk_addcdtext(uint16_t mode, TKError_t* err, TKHandle volume, const TKCDTextDiscInfo_t* rec);
+int tk_getcdtext(uint16_t mode, TKError_t* err, TKHandle volume, TKCDTextDiscInfo_t* rec);
+
+// DVD-Video and Video CD content.
+int tk_createvideotrack(uint16_t mode, TKError_t* err, TKHandle volume, int a, char* b, uint32_t c,
+                        char* d, char* e, int f);
+int tk_closevideotrack(uint16_t mode, TKError_t* err, TKHandle volume);
+int tk_addchapter(uint16_t mode, TKError_t* err, TKHandle volume, uint32_t a, uint32_t b,
+                  int reserved, uint32_t c, uint32_t d);
+int tk_addchapterex(uint16_t mode, TKError_t* err, TKHandle volume, uint32_t a, uint32_t b,
+                    int reserved, TKDVDChapterInfo* info);
+int tk_adddvdstill(uint16_t mode, TKError_t* err, TKHandle volume, const char* file, uint32_t a,
+                   uint32_t b, uint32_t c);
+int tk_adddvdfile(uint16_t mode, TKError_t* err, TKHandle volume, const char* file);
+int tk_closevideosession(uint16_t mode, TKError_t* err, TKHandle volume);
+int tk_denyregion(uint16_t mode, TKError_t* err, TKHandle volume, uint32_t regions);
+int tk_AddStreamingDevice(uint16_t mode, TKError_t* err, TKHandle volume, uint32_t* out);
+int tk_StartVCDCreation(uint16_t mode, TKError_t* err, TKHandle volume, const char* a,
+                        const char* b, uint16_t c, uint16_t d, int e, int f, int g, int h,
+                        const char* i);
+int tk_AddVCDItem(uint16_t mode, TKError_t* err, TKHandle volume, uint32_t kind, char* file,
+                  int reserved);
+int tk_SetVCDItemProp(uint16_t mode, TKError_t* err, TKHandle volume, uint32_t a, uint32_t b,
+                      uint32_t c, uint32_t d, uint32_t e, uint32_t f, uint32_t g, uint8_t h,
+                      uint8_t i);
+int tk_StopVCDCreation(uint16_t mode, TKError_t* err, TKHandle volume);
+int tk_ResetVCDEntries(uint16_t mode, TKError_t* err, TKHandle volume);
+
+// ---------------------------------------------------------------------------
+// Tracks of a volume, and the file system of the selected data track.
+
+int tk_newtrk(uint16_t mode, TKError_t* err, TKHandle volume, int writeKind, uint32_t flags,
+              TKTrackType type, uint16_t count, TKHandle device);
+// A track from an external image file; `range` points to two u32 values.
+int tk_newtrkext(uint16_t mode, TKError_t* err, TKHandle volume, const char* name,
+                 TKTrackType type, int a, uint16_t b, uint16_t unit, int c, uint16_t d,
+                 const uint32_t* range, int pregap, int e, uint64_t length, uint64_t offset,
+                 const char* extra);
+int tk_seltrk(uint16_t mode, TKError_t* err, TKHandle volume, uint16_t track, int reserved);
+int tk_verifytrk(uint16_t mode, TKError_t* err, TKHandle volume);
+int tk_phystrk(uint16_t mode, TKError_t* err, TKHandle volume, const char* file, int a,
+               uint16_t b, uint16_t c, uint16_t d, int e, int f);
+int tk_gettrackparms(uint16_t mode, TKError_t* err, TKHandle volume, TrackParams_t* rec);
+int tk_settrackparms(uint16_t mode, TKError_t* err, TKHandle volume, const TrackParams_t* rec);
+int tk_importvideots(uint16_t mode, TKError_t* err, TKHandle volume, const char* folder);
+int tk_importaudiots(uint16_t mode, TKError_t* err, TKHandle volume, const char* folder);
+int tk_deltrk(uint16_t mode, TKError_t* err, TKHandle volume, uint16_t track, int flag);
+int tk_gettrackinfo(uint16_t mode, TKError_t* err, TKHandle volume, CurTrackInfo_t* info);
+// Paths inside a track use "\" as the separator.
+int tk_cd(uint16_t mode, TKError_t* err, TKHandle volume, const char* path);
+int tk_getfirstfile(uint16_t mode, TKError_t* err, TKHandle volume, FileInfo_t* info);
+int tk_getnextfile(uint16_t mode, TKError_t* err, TKHandle volume, FileInfo_t* info);
+int tk_copytree(uint16_t mode, TKError_t* err, TKHandle volume, const char* source,
+                const char* target);
+int tk_copy(uint16_t mode, TKError_t* err, TKHandle volume, const char* file);
+int tk_newdir(uint16_t mode, TKError_t* err, TKHandle volume, const char* name);
+int tk_rename(uint16_t mode, TKError_t* err, TKHandle volume, const char* oldName,
+              const char* newName);
+int tk_delete(uint16_t mode, TKError_t* err, TKHandle volume, const char* path);
+int tk_deltree(uint16_t mode, TKError_t* err, TKHandle volume, const char* path);
+int tk_readfile(uint16_t mode, TKError_t* err, TKHandle volume, const char* path,
+                const char* hostFile, int reserved, uint32_t* size);
+// `modeText` is the octal mode ("755").
+int tk_chmod(uint16_t mode, TKError_t* err, TKHandle volume, const char* path,
+             const char* modeText, int flag);
+int tk_chown(uint16_t mode, TKError_t* err, TKHandle volume, const char* path, int uid, int flag);
+int tk_chgrp(uint16_t mode, TKError_t* err, TKHandle volume, const char* path, int gid, int flag);
+int tk_importbootimage(uint16_t mode, TKError_t* err, TKHandle volume, const char* file,
+                       TKBootCDMediaType_t mediaType);
+// No mode.
+int tk_setactivefilesystems(TKError_t* err, TKHandle volume, int a, int b, int c);
+
+}  // extern "C"

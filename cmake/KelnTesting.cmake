@@ -2,7 +2,7 @@
 #
 # One GoogleTest program, registered with CTest test by test. Every test
 # program links the hermetic main (temporary HOME and XDG folders, fixed
-# locale). The label "thread" marks the tests that CI also runs under
+# locale). LABELS thread marks the tests that CI also runs under
 # ThreadSanitizer.
 include(GoogleTest)
 find_package(GTest REQUIRED)
@@ -11,11 +11,16 @@ function(keln_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE keln_test_main GTest::gtest GTest::gmock ${ARG_LIBS})
-  set(labels unit ${ARG_LABELS})
+  # One label a test: the discovered tests' properties lose every list
+  # separator, so "unit;thread" would arrive as one label "unit thread".
+  set(label unit)
+  if("thread" IN_LIST ARG_LABELS)
+    set(label thread)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" TIMEOUT 300)
+    PROPERTIES LABELS ${label} TIMEOUT 300)
 endfunction()
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/testsupport ${CMAKE_BINARY_DIR}/testsupport)

@@ -111,6 +111,15 @@ TEST(TextModuleTest, EnglishModulesLoadAndAnswer) {
   ASSERT_TRUE(help.ok()) << help.error();
 
   EXPECT_STREQ(ui.fn().txt_get(702), "Unable to create KELN Toolkit API object.");
+  // Of two entries with one id the first is the one callers get.
+  EXPECT_STREQ(ui.fn().txt_get(278), "Please select a track to copy");
+  EXPECT_STREQ(ui.fn().txt_get(940), "Convert to &Physical");
+  EXPECT_STREQ(ui.fn().txt_get(942), "&Verify Contents");
+  // A quoted "\n" is a line break, a "\t" the menu's accelerator separator.
+  EXPECT_STREQ(ui.fn().txt_get(917), "&New KELN Project...\tCtrl + N");
+  EXPECT_STREQ(ui.fn().txt_get(279),
+               "If you choose to continue with the append action, the current project will be "
+               "closed.\nDo you want to continue?");
   for (int unknown : {-1, 1335, 100000}) {
     EXPECT_STREQ(ui.fn().txt_get(unknown), "") << unknown;
     EXPECT_STREQ(help.fn().txt_get(unknown), "") << unknown;

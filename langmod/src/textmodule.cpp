@@ -52,6 +52,16 @@ Text lookup(int id) {
   return {"", 0};
 }
 
+// Copies the text behind the string already in buf. That string is measured
+// within size, so a buffer without a terminator is never read past its end;
+// such a buffer, or a full one, is left unchanged and gives 0.
+int appendWith(TxtCopyFn copy, char* buf, int size, int id) {
+  if (!buf || size <= 0) return 0;
+  int pos = static_cast<int>(strnlen(buf, static_cast<size_t>(size)));
+  if (pos >= size) return 0;
+  return pos + copy(buf + pos, size - pos, id);
+}
+
 }  // namespace
 
 // C linkage so the table entries match the caller's function types; the
@@ -94,22 +104,9 @@ int txt_copy_nl(char* buf, int size, int id) {
   return length;
 }
 
-// The string already in buf is measured within size, so a buffer without a
-// terminator is never read past its end; such a buffer, or a full one, is
-// left unchanged and gives 0.
-int txt_append(char* buf, int size, int id) {
-  if (!buf || size <= 0) return 0;
-  int pos = static_cast<int>(strnlen(buf, static_cast<size_t>(size)));
-  if (pos >= size) return 0;
-  return pos + txt_copy(buf + pos, size - pos, id);
-}
+int txt_append(char* buf, int size, int id) { return appendWith(txt_copy, buf, size, id); }
 
-int txt_append_nl(char* buf, int size, int id) {
-  if (!buf || size <= 0) return 0;
-  int pos = static_cast<int>(strnlen(buf, static_cast<size_t>(size)));
-  if (pos >= size) return 0;
-  return pos + txt_copy_nl(buf + pos, size - pos, id);
-}
+int txt_append_nl(char* buf, int size, int id) { return appendWith(txt_copy_nl, buf, size, id); }
 
 }  // extern "C"
 

@@ -27,9 +27,12 @@ TEST(Records, ACopiedParameterRecordStillPointsToTheOriginalBlocks) {
 
   RecParamsEx_t copy;
   std::memcpy(&copy, &original, sizeof copy);
-  EXPECT_EQ(copy.Interface, &iface);
-  EXPECT_EQ(copy.MediumChanger, &changer);
-  copy.Interface->BusID = 3;
+  // Packed fields are read by value: a reference to one would be misaligned.
+  SCSIParams_t* copiedInterface = copy.Interface;
+  MediumChangerParams_t* copiedChanger = copy.MediumChanger;
+  EXPECT_EQ(copiedInterface, &iface);
+  EXPECT_EQ(copiedChanger, &changer);
+  copiedInterface->BusID = 3;
   EXPECT_EQ(iface.BusID, 3) << "the copy shares the interface block";
 }
 

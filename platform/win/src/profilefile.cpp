@@ -68,8 +68,6 @@ bool ProfileFile::load() {
   m_sections.assign(1, Section{});
   m_hadBom = false;
   m_readable = true;
-  m_error = ProfileError::None;
-  m_errorText.clear();
 
   std::string text;
   int err = readWholeFile(m_path, text);
@@ -140,6 +138,11 @@ int32_t ProfileFile::getInt(std::string_view section, std::string_view key,
   return v ? parseDecimalInt32(*v) : defaultValue;
 }
 
+void ProfileFile::clearError() {
+  m_error = ProfileError::None;
+  m_errorText.clear();
+}
+
 bool ProfileFile::fail(ProfileError error, std::string text) {
   m_error = error;
   m_errorText = std::move(text);
@@ -163,8 +166,6 @@ bool ProfileFile::checkNames(std::string_view section, std::string_view key) {
 
 bool ProfileFile::setString(std::string_view section, std::string_view key,
                             std::string_view value) {
-  m_error = ProfileError::None;
-  m_errorText.clear();
   if (!checkNames(section, key)) return false;
   if (breaksLine(value))
     return fail(ProfileError::BadText, "Refused the value of " + std::string(trim(section)) +

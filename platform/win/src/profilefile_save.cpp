@@ -45,8 +45,6 @@ std::string ProfileFile::serialise() const {
 }
 
 bool ProfileFile::save() {
-  m_error = ProfileError::None;
-  m_errorText.clear();
   if (!m_readable)
     return fail(ProfileError::WriteFailed,
                 "Not saving " + m_path.string() + ": the file could not be read when loaded");

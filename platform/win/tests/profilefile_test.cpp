@@ -184,6 +184,7 @@ TEST(ProfileEdit, RefusesTextsThatBreakTheLineStructure) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    f.clearError();
     EXPECT_FALSE(f.setString(c.section, c.key, c.value));
     EXPECT_EQ(f.error(), ProfileError::BadText);
     EXPECT_FALSE(f.errorText().empty());
@@ -191,7 +192,7 @@ TEST(ProfileEdit, RefusesTextsThatBreakTheLineStructure) {
   }
   EXPECT_EQ(f.find("Generic", "FreeDBServer"), "old");
   ASSERT_TRUE(f.save());
-  EXPECT_EQ(f.error(), ProfileError::None);
+  EXPECT_EQ(f.error(), ProfileError::BadText) << "a later success keeps the reason of the failure";
   EXPECT_EQ(readFile(f.path()), text);
 }
 

@@ -17,7 +17,7 @@
 //
 // Texts are UTF-8. A section, key or value holding CR, LF or NUL would break
 // the line structure and is refused (the call returns false and error()
-// says why); so are a section name holding "]" and a key holding "=" or
+// says why, see error()); so are a section name holding "]" and a key holding "=" or
 // starting with "[" or ";", which would read back as something else.
 //
 // Not thread-safe: one thread (the GUI thread) owns a profile object.
@@ -77,8 +77,12 @@ class ProfileFile {
   std::vector<std::string> sectionNames() const;
   std::vector<std::string> keyNames(std::string_view section) const;
 
+  // The latest failure, as errno keeps it: a failing call sets it, a call
+  // that succeeds leaves it alone, so a caller that made several calls and
+  // saw one fail can still read why after a later call succeeded.
   ProfileError error() const { return m_error; }
   const std::string& errorText() const { return m_errorText; }
+  void clearError();
 
   // Test seam: called after the temporary file is written and flushed and
   // before the rename; returning false makes the save fail at that point.

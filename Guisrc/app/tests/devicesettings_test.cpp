@@ -14,43 +14,43 @@ namespace {
 
 void expectRecorderDefaults(const RecorderRecord& r) {
   const SCSIParams_t& i = r.iface;
-  EXPECT_EQ(i.InterfaceKind, 2);
-  EXPECT_EQ(i.SCSIBufferSize, 65536u);
-  EXPECT_EQ(i.NrOfCyclicBuffers, 32);
-  EXPECT_EQ(i.DoubleBuffering, 1u);
-  EXPECT_EQ(i.BusID, 2);
-  EXPECT_EQ(i.TargetID, 1);
+  EXPECT_EQ(val(i.InterfaceKind), 2);
+  EXPECT_EQ(val(i.SCSIBufferSize), 65536u);
+  EXPECT_EQ(val(i.NrOfCyclicBuffers), 32);
+  EXPECT_EQ(val(i.DoubleBuffering), 1u);
+  EXPECT_EQ(val(i.BusID), 2);
+  EXPECT_EQ(val(i.TargetID), 1);
   const RecParamsEx_t& p = r.rec;
-  EXPECT_EQ(p.WriteBufferSize, 524288u);
-  EXPECT_EQ(p.ReadBufferSize, 524288u);
-  EXPECT_EQ(p.WriteMethodCD, 1u);
-  EXPECT_EQ(p.WriteMethodDVD, 1u);
-  EXPECT_EQ(p.Fixation, 1u);
-  EXPECT_EQ(p.AllowDiscOverflow, 0u);
-  EXPECT_EQ(p.EjectAfterWrite, 1u);
-  EXPECT_EQ(p.NrOfWriters, 1);
-  EXPECT_EQ(p.DiscInfoRetries, 1);
-  EXPECT_EQ(p.EraseConfirmation, 1u);
-  EXPECT_EQ(p.WriteEnable, 1u);
+  EXPECT_EQ(val(p.WriteBufferSize), 524288u);
+  EXPECT_EQ(val(p.ReadBufferSize), 524288u);
+  EXPECT_EQ(val(p.WriteMethodCD), 1u);
+  EXPECT_EQ(val(p.WriteMethodDVD), 1u);
+  EXPECT_EQ(val(p.Fixation), 1u);
+  EXPECT_EQ(val(p.AllowDiscOverflow), 0u);
+  EXPECT_EQ(val(p.EjectAfterWrite), 1u);
+  EXPECT_EQ(val(p.NrOfWriters), 1);
+  EXPECT_EQ(val(p.DiscInfoRetries), 1);
+  EXPECT_EQ(val(p.EraseConfirmation), 1u);
+  EXPECT_EQ(val(p.WriteEnable), 1u);
   for (uint16_t speed : {p.WriteCDRSpeed, p.WriteCDRWSpeed, p.WriteDVDRSpeed, p.WriteDVDRWSpeed,
                          p.ReadCDSpeedData, p.ReadCDSpeedAudio, p.ReadCDRWSpeedData,
                          p.ReadCDRWSpeedAudio, p.ReadDVDSpeed, p.ReadDVDRWSpeed})
     EXPECT_EQ(speed, 1024);
-  EXPECT_EQ(p.WriteBurnProof, 1u);
-  EXPECT_EQ(p.VerifyAfterWrite, 0u);
-  EXPECT_EQ(p.EjectBeforeVerify, 1u);
-  EXPECT_EQ(p.C2ReadErrorRetries, 25);
-  EXPECT_EQ(p.ScanIndexes, 1u);
-  EXPECT_EQ(p.ScanIndexCheckCRC, 1u);
-  EXPECT_EQ(p.ScanIndexCheckATime, 1u);
-  EXPECT_EQ(p.CorrectPostgap, 0u);
-  EXPECT_EQ(p.MSBAudio, 1u);
+  EXPECT_EQ(val(p.WriteBurnProof), 1u);
+  EXPECT_EQ(val(p.VerifyAfterWrite), 0u);
+  EXPECT_EQ(val(p.EjectBeforeVerify), 1u);
+  EXPECT_EQ(val(p.C2ReadErrorRetries), 25);
+  EXPECT_EQ(val(p.ScanIndexes), 1u);
+  EXPECT_EQ(val(p.ScanIndexCheckCRC), 1u);
+  EXPECT_EQ(val(p.ScanIndexCheckATime), 1u);
+  EXPECT_EQ(val(p.CorrectPostgap), 0u);
+  EXPECT_EQ(val(p.MSBAudio), 1u);
   const MediumChangerParams_t& m = r.changer;
-  EXPECT_EQ(m.InitializeMediumChanger, 0u);
-  EXPECT_EQ(m.UseMediumChanger, 0u);
-  EXPECT_EQ(m.DriveNrInMediumChanger, 1);
-  EXPECT_EQ(m.FirstSlotNumber, 1);
-  EXPECT_EQ(m.NrOfSlotsInitialized, 10);
+  EXPECT_EQ(val(m.InitializeMediumChanger), 0u);
+  EXPECT_EQ(val(m.UseMediumChanger), 0u);
+  EXPECT_EQ(val(m.DriveNrInMediumChanger), 1);
+  EXPECT_EQ(val(m.FirstSlotNumber), 1);
+  EXPECT_EQ(val(m.NrOfSlotsInitialized), 10);
 }
 
 TEST(RecorderSettings, NoSectionLoadsEveryDefaultAndKeepsUnkeyedFields) {
@@ -59,13 +59,13 @@ TEST(RecorderSettings, NoSectionLoadsEveryDefaultAndKeepsUnkeyedFields) {
   ASSERT_TRUE(LoadRecorderParams(p, "KELN CDR-1", &r.rec));
   expectRecorderDefaults(r);
   // Bit 0 of the flag words is the setting; the other bits are the engine's.
-  EXPECT_EQ(r.rec.MultiSessionCD, 0xABABABAAu);
-  EXPECT_EQ(r.rec.MultiSessionDVD, 0xABABABAAu);
-  EXPECT_EQ(r.rec.ImageOptions, 0xABABABAAu);
+  EXPECT_EQ(val(r.rec.MultiSessionCD), 0xABABABAAu);
+  EXPECT_EQ(val(r.rec.MultiSessionDVD), 0xABABABAAu);
+  EXPECT_EQ(val(r.rec.ImageOptions), 0xABABABAAu);
   // No keys: HD DVD and Blu-ray speeds and multisession, copies, paths.
-  EXPECT_EQ(r.rec.WriteBDRSpeed, 0xABAB);
-  EXPECT_EQ(r.rec.MultiSessionHDDVD, 0xABABABABu);
-  EXPECT_EQ(r.rec.NrOfCopies, 0xABAB);
+  EXPECT_EQ(val(r.rec.WriteBDRSpeed), 0xABAB);
+  EXPECT_EQ(val(r.rec.MultiSessionHDDVD), 0xABABABABu);
+  EXPECT_EQ(val(r.rec.NrOfCopies), 0xABAB);
   EXPECT_EQ(static_cast<unsigned char>(r.iface.SCSIPath1[0]), 0xAB);
   EXPECT_FALSE(LoadRecorderParams(p, "KELN CDR-1", nullptr));
   EXPECT_FALSE(SaveRecorderParams(p, "KELN CDR-1", nullptr));
@@ -155,8 +155,8 @@ TEST(RecorderSettings, ChangerKeysAreShared) {
   RecorderRecord b(0);
   ASSERT_TRUE(LoadRecorderParams(p, "Writer B", &b.rec));
   EXPECT_EQ(std::memcmp(&a.changer, &b.changer, sizeof a.changer), 0);
-  EXPECT_EQ(b.rec.MSBAudio, 0u);
-  EXPECT_EQ(b.iface.InterfaceKind, 2) << "the interface stays per recorder";
+  EXPECT_EQ(val(b.rec.MSBAudio), 0u);
+  EXPECT_EQ(val(b.iface.InterfaceKind), 2) << "the interface stays per recorder";
 }
 
 // A device name is outside data; it must not end the section header or
@@ -173,7 +173,7 @@ TEST(RecorderSettings, DeviceNameCannotInjectIntoTheFile) {
   EXPECT_EQ(again.find("Generic", "Language"), std::nullopt);
   RecorderRecord in(0);
   ASSERT_TRUE(LoadRecorderParams(again, name, &in.rec));
-  EXPECT_EQ(in.rec.WriteEnable, 1u);
+  EXPECT_EQ(val(in.rec.WriteEnable), 1u);
 }
 
 // The loads and saves go through the Interface and MediumChanger pointers;
@@ -183,8 +183,8 @@ TEST(RecorderSettings, NullBlocksAreSkippedAndReported) {
   RecorderRecord r(0);
   r.rec.Interface = nullptr;
   EXPECT_FALSE(LoadRecorderParams(p, "R", &r.rec));
-  EXPECT_EQ(r.rec.WriteMethodCD, 3u);
-  EXPECT_EQ(r.changer.FirstSlotNumber, 7);
+  EXPECT_EQ(val(r.rec.WriteMethodCD), 3u);
+  EXPECT_EQ(val(r.changer.FirstSlotNumber), 7);
   EXPECT_FALSE(SaveRecorderParams(p, "R", &r.rec));
   EXPECT_EQ(p.find("Recording_R", "CDRInterface"), std::nullopt);
   EXPECT_EQ(p.find("Recording_R", "WriteMethodCD"), "3");
@@ -192,7 +192,7 @@ TEST(RecorderSettings, NullBlocksAreSkippedAndReported) {
   RecorderRecord m(0);
   m.rec.MediumChanger = nullptr;
   EXPECT_FALSE(LoadRecorderParams(p, "R", &m.rec));
-  EXPECT_EQ(m.iface.InterfaceKind, 2);
+  EXPECT_EQ(val(m.iface.InterfaceKind), 2);
   m.rec.WriteMethodCD = 4;
   EXPECT_FALSE(SaveRecorderParams(p, "R", &m.rec));
   EXPECT_EQ(p.find("Recording_R", "WriteMethodCD"), "4");
@@ -211,8 +211,8 @@ TEST(InterfaceSettings, PathsAreReadWithTheRecordAsDefault) {
   std::strcpy(i.SCSIPath1, "/dev/sg1");
   std::strcpy(i.AspiDLLName, "before");
   ASSERT_TRUE(LoadDiskParams(p, &i));
-  EXPECT_EQ(i.InterfaceKind, 1);
-  EXPECT_EQ(i.BusID, 3);
+  EXPECT_EQ(val(i.InterfaceKind), 1);
+  EXPECT_EQ(val(i.BusID), 3);
   EXPECT_STREQ(i.SCSIPath1, "/dev/sg1");
   EXPECT_STREQ(i.AspiDLLName, "libother.so");
   EXPECT_STREQ(i.SCSIPath3, "");

@@ -55,18 +55,18 @@ TEST(SettingsEdgeCases, Table) {
        [](ProfileFile& p) {
          RecorderRecord r(0xAB);
          ASSERT_TRUE(LoadRecorderParams(p, "KELN CDR-1", &r.rec));
-         EXPECT_EQ(r.iface.InterfaceKind, 2);
-         EXPECT_EQ(r.iface.BusID, 2);
-         EXPECT_EQ(r.iface.TargetID, 1);
-         EXPECT_EQ(r.rec.WriteEnable, 1u);
-         EXPECT_EQ(r.rec.WriteBufferSize, 524288u);
-         EXPECT_EQ(r.rec.WriteCDRSpeed, 1024);
+         EXPECT_EQ(val(r.iface.InterfaceKind), 2);
+         EXPECT_EQ(val(r.iface.BusID), 2);
+         EXPECT_EQ(val(r.iface.TargetID), 1);
+         EXPECT_EQ(val(r.rec.WriteEnable), 1u);
+         EXPECT_EQ(val(r.rec.WriteBufferSize), 524288u);
+         EXPECT_EQ(val(r.rec.WriteCDRSpeed), 1024);
        }},
       {"an unknown UDF version loads as 1.02 and saves as 0", "[Generator]\nUDFVersionForData=7\n",
        [](ProfileFile& p) {
          GenParams_t g{};
          ASSERT_TRUE(LoadGenParams(p, &g));
-         EXPECT_EQ(g.UDFVersion, 0x102);
+         EXPECT_EQ(val(g.UDFVersion), 0x102);
          ASSERT_TRUE(SaveGenParams(p, &g));
          EXPECT_TRUE(hasLine(p, "UDFVersionForData=0"));
        }},

@@ -283,7 +283,7 @@ TEST(GuiSettings, UnknownSectionsAndCommentsSurvive) {
   ASSERT_TRUE(SaveGuiSettings(p, &s));
   RecorderRecord r(0);
   ASSERT_TRUE(LoadRecorderParams(p, "KELN CDR-1", &r.rec));
-  EXPECT_EQ(r.rec.WriteEnable, 0u);
+  EXPECT_EQ(val(r.rec.WriteEnable), 0u);
   ASSERT_TRUE(SaveRecorderParams(p, "KELN CDR-1", &r.rec));
   int32_t append = 3;
   ASSERT_TRUE(SaveAppendMode(p, &append));

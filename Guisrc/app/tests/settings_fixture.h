@@ -7,8 +7,16 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace settings_test {
+
+// A copy of a packed record's field, so the test macros (which take their
+// arguments by reference) never bind to a misaligned field.
+template <class T>
+T val(T value) {
+  return value;
+}
 
 // A settings file holding `text` in a fresh folder, loaded.
 keln::win::ProfileFile profileWith(const std::string& text);

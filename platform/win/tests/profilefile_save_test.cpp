@@ -2,25 +2,18 @@
 #include <win/profilefile.h>
 
 #include <gtest/gtest.h>
+#include "readfile.h"
 #include <testsupport/hermetic.h>
 
 #include <sys/stat.h>
 
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using keln::win::ProfileError;
 using keln::win::ProfileFile;
 
 namespace {
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 int entriesIn(const fs::path& dir) {
   int n = 0;

@@ -4,11 +4,11 @@
 #include <win/sectionname.h>
 
 #include <gtest/gtest.h>
+#include "readfile.h"
 #include <testsupport/hermetic.h>
 
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -21,13 +21,6 @@ fs::path writeFile(const std::string& text, const char* hint = "profile") {
   fs::path p = keln::test::freshFolder(hint) / "KELN.INI";
   std::ofstream(p, std::ios::binary) << text;
   return p;
-}
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 ProfileFile loaded(const std::string& text) {

@@ -1,6 +1,5 @@
 #include <app/devicesettings.h>
 #include <app/profilehelpers.h>
-
 #include <win/sectionname.h>
 
 using keln::win::ProfileFile;
@@ -16,9 +15,11 @@ void setBit0(uint32_t& word, bool on) { word = on ? (word | 1u) : (word & ~1u); 
 void loadMediumChanger(const ProfileFile& p, MediumChangerParams_t& m) {
   m.InitializeMediumChanger = ProfileGetBool(p, kRecording, "InitializeMediumChanger", false);
   m.UseMediumChanger = ProfileGetBool(p, kRecording, "UseMediumChanger", false);
-  m.DriveNrInMediumChanger = static_cast<uint16_t>(ProfileGetInt(p, kRecording, "DriveNrInMediumChanger", 1));
+  m.DriveNrInMediumChanger =
+      static_cast<uint16_t>(ProfileGetInt(p, kRecording, "DriveNrInMediumChanger", 1));
   m.FirstSlotNumber = static_cast<uint16_t>(ProfileGetInt(p, kRecording, "FirstSlotNumber", 1));
-  m.NrOfSlotsInitialized = static_cast<uint16_t>(ProfileGetInt(p, kRecording, "NrOfSlotsInitialized", 10));
+  m.NrOfSlotsInitialized =
+      static_cast<uint16_t>(ProfileGetInt(p, kRecording, "NrOfSlotsInitialized", 10));
 }
 
 bool saveMediumChanger(ProfileFile& p, const MediumChangerParams_t& m) {

@@ -49,8 +49,10 @@ bool LoadGenParams(const ProfileFile& p, GenParams_t* g) {
   g->DefaultFileMode = static_cast<uint32_t>(ProfileGetInt(p, s, "DefaultFileMode", 0555));
   g->DefaultDirMode = static_cast<uint32_t>(ProfileGetInt(p, s, "DefaultDirMode", 0555));
   g->ParallelLayers = ProfileGetBool(p, s, "ParallelLayers", false);
-  g->DVD9Layer2SplitOffset = static_cast<uint32_t>(ProfileGetLong(p, s, "DVD9Layer2SplitOffset", 130310));
-  g->DVD10Side2SplitOffset = static_cast<uint32_t>(ProfileGetLong(p, s, "DVD10Side2SplitOffset", 130432));
+  g->DVD9Layer2SplitOffset =
+      static_cast<uint32_t>(ProfileGetLong(p, s, "DVD9Layer2SplitOffset", 130310));
+  g->DVD10Side2SplitOffset =
+      static_cast<uint32_t>(ProfileGetLong(p, s, "DVD10Side2SplitOffset", 130432));
   g->DVD18Side1Layer2SplitOffset =
       static_cast<uint32_t>(ProfileGetLong(p, s, "DVD18Side1Layer2SplitOffset", 130310));
   g->DVD18Side2Layer1SplitOffset =
@@ -76,7 +78,8 @@ bool SaveGenParams(ProfileFile& p, const GenParams_t* g) {
   ok &= ProfilePutField(p, s, "ApplicationIdf", g->ApplicationIdf);
   ok &= ProfilePutField(p, s, "BibliographicFileIdf", g->BibliographicFileIdf);
   ok &= ProfilePutField(p, s, "CopyRightFileIdf", g->CopyRightFileIdf);
-  ok &= ProfilePutInt(p, s, "MaxNrDirsInVolume", static_cast<int32_t>(g->MaxNrDirsInVolume & 0xFFFF));
+  ok &=
+      ProfilePutInt(p, s, "MaxNrDirsInVolume", static_cast<int32_t>(g->MaxNrDirsInVolume & 0xFFFF));
   ok &= ProfilePutInt(p, s, "MaxDirNestingLevel", g->MaxDirNestingLevel);
   ok &= ProfilePutInt(p, s, "IsoJolietHandling", static_cast<int32_t>(g->IsoJolietHandling));
   ok &= ProfilePutBool(p, s, "AddRockRidgeInfo", g->AddRockRidgeInfo);
@@ -92,8 +95,10 @@ bool SaveGenParams(ProfileFile& p, const GenParams_t* g) {
   ok &= ProfilePutInt(p, s, "DefaultFileMode", static_cast<int32_t>(g->DefaultFileMode));
   ok &= ProfilePutInt(p, s, "DefaultDirMode", static_cast<int32_t>(g->DefaultDirMode));
   ok &= ProfilePutBool(p, s, "ParallelLayers", g->ParallelLayers);
-  ok &= ProfilePutLong(p, s, "DVD9Layer2SplitOffset", static_cast<int32_t>(g->DVD9Layer2SplitOffset));
-  ok &= ProfilePutLong(p, s, "DVD10Side2SplitOffset", static_cast<int32_t>(g->DVD10Side2SplitOffset));
+  ok &=
+      ProfilePutLong(p, s, "DVD9Layer2SplitOffset", static_cast<int32_t>(g->DVD9Layer2SplitOffset));
+  ok &=
+      ProfilePutLong(p, s, "DVD10Side2SplitOffset", static_cast<int32_t>(g->DVD10Side2SplitOffset));
   ok &= ProfilePutLong(p, s, "DVD18Side1Layer2SplitOffset",
                        static_cast<int32_t>(g->DVD18Side1Layer2SplitOffset));
   ok &= ProfilePutLong(p, s, "DVD18Side2Layer1SplitOffset",

@@ -1,7 +1,6 @@
 #include <app/guisettings.h>
 #include <app/languagesetting.h>
 #include <app/profilehelpers.h>
-
 #include <pwd.h>
 #include <unistd.h>
 

@@ -46,7 +46,7 @@ struct SGuiSettings {
   bool ShowMaximized;
   bool OverwriteWaveFiles;
   bool AudioAddCDText;
-  bool ExtAsc;  // convert track names from UTF-8 to the system code page (UTF-8 here)
+  bool ExtAsc;          // convert track names from UTF-8 to the system code page (UTF-8 here)
   int32_t AudioPregap;  // frames
   bool AudioWriteDAO;
   int32_t WinSizeWidth;  // pixels; read, never written

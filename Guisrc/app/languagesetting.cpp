@@ -1,5 +1,4 @@
 #include <app/languagesetting.h>
-
 #include <kelnaw32/kelnaw32.h>
 
 #include <cctype>

@@ -1,5 +1,4 @@
 #include <app/profilehelpers.h>
-
 #include <kelnaw32/kelnaw32.h>
 #include <win/decimal.h>
 
@@ -67,8 +66,8 @@ bool ProfilePutString(ProfileFile& profile, const char* section, const char* key
   return !value || profile.setString(section, key, value);
 }
 
-bool ProfilePutField(ProfileFile& profile, const char* section, const char* key,
-                     const char* field, size_t fieldSize) {
+bool ProfilePutField(ProfileFile& profile, const char* section, const char* key, const char* field,
+                     size_t fieldSize) {
   return profile.setString(section, key, std::string_view(field, strnlen(field, fieldSize)));
 }
 

@@ -20,8 +20,8 @@ bool ProfileGetBool(const keln::win::ProfileFile& profile, const char* section, 
 bool ProfilePutBool(keln::win::ProfileFile& profile, const char* section, const char* key,
                     bool value);
 
-uint32_t ProfileGetUInt(const keln::win::ProfileFile& profile, const char* section,
-                        const char* key, uint32_t defaultValue);
+uint32_t ProfileGetUInt(const keln::win::ProfileFile& profile, const char* section, const char* key,
+                        uint32_t defaultValue);
 bool ProfilePutUInt(keln::win::ProfileFile& profile, const char* section, const char* key,
                     uint32_t value);
 
@@ -30,8 +30,8 @@ int32_t ProfileGetInt(const keln::win::ProfileFile& profile, const char* section
 bool ProfilePutInt(keln::win::ProfileFile& profile, const char* section, const char* key,
                    int32_t value);
 
-int32_t ProfileGetLong(const keln::win::ProfileFile& profile, const char* section,
-                       const char* key, int32_t defaultValue);
+int32_t ProfileGetLong(const keln::win::ProfileFile& profile, const char* section, const char* key,
+                       int32_t defaultValue);
 bool ProfilePutLong(keln::win::ProfileFile& profile, const char* section, const char* key,
                     int32_t value);
 

@@ -13,7 +13,9 @@ constexpr const char* kKindKey = "TapeInterface";
 constexpr uint32_t kControlDat2054 = 1u << 0;
 constexpr uint32_t kAddCSS = 1u << 4;
 
-uint32_t withBits(uint32_t word, uint32_t bits, bool on) { return on ? (word | bits) : (word & ~bits); }
+uint32_t withBits(uint32_t word, uint32_t bits, bool on) {
+  return on ? (word | bits) : (word & ~bits);
+}
 
 }  // namespace
 
@@ -56,13 +58,19 @@ bool LoadTapeParams(const ProfileFile& p, TKTapeParams_t* t) {
   t->WriteIdentTxtOnTape = ProfileGetBool(p, s, "WriteIdentTxtOnTape", false);
   t->AddDDPChecksum = ProfileGetBool(p, s, "AddDDPChecksum", true);
   t->GenerateLog = ProfileGetBool(p, s, "GenerateLog", true);
-  t->DVDMode1TrackSectorSize = static_cast<uint16_t>(ProfileGetInt(p, s, "DVDMode1TrackSectorSize", 2048));
-  t->DVDMode1TrackBlockingFactor = static_cast<uint16_t>(ProfileGetInt(p, s, "DVDMode1TrackBlockingFactor", 16));
-  t->CDMode1TrackSectorSize = static_cast<uint16_t>(ProfileGetInt(p, s, "CDMode1TrackSectorSize", 2048));
-  t->CDMode1TrackBlockingFactor = static_cast<uint16_t>(ProfileGetInt(p, s, "CDMode1TrackBlockingFactor", 4));
+  t->DVDMode1TrackSectorSize =
+      static_cast<uint16_t>(ProfileGetInt(p, s, "DVDMode1TrackSectorSize", 2048));
+  t->DVDMode1TrackBlockingFactor =
+      static_cast<uint16_t>(ProfileGetInt(p, s, "DVDMode1TrackBlockingFactor", 16));
+  t->CDMode1TrackSectorSize =
+      static_cast<uint16_t>(ProfileGetInt(p, s, "CDMode1TrackSectorSize", 2048));
+  t->CDMode1TrackBlockingFactor =
+      static_cast<uint16_t>(ProfileGetInt(p, s, "CDMode1TrackBlockingFactor", 4));
   t->CDMode1TrackWithPregapPostgap = ProfileGetBool(p, s, "CDMode1TrackWithPregapPostgap", false);
-  t->CDMode2TrackSectorSize = static_cast<uint16_t>(ProfileGetInt(p, s, "CDMode2TrackSectorSize", 2336));
-  t->CDMode2TrackBlockingFactor = static_cast<uint16_t>(ProfileGetInt(p, s, "CDMode2TrackBlockingFactor", 4));
+  t->CDMode2TrackSectorSize =
+      static_cast<uint16_t>(ProfileGetInt(p, s, "CDMode2TrackSectorSize", 2336));
+  t->CDMode2TrackBlockingFactor =
+      static_cast<uint16_t>(ProfileGetInt(p, s, "CDMode2TrackBlockingFactor", 4));
   t->CDMode2TrackWithPregapPostgap = ProfileGetBool(p, s, "CDMode2TrackWithPregapPostgap", false);
   t->CDDATrackWithPause = ProfileGetBool(p, s, "CDDATrackWithPause", false);
   t->ScramblingForCDSectors = ProfileGetBool(p, s, "ScramblingForCDSectors", false);

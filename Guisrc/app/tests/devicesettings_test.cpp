@@ -1,11 +1,10 @@
 // Recorder, interface and disk sections.
 #include <app/settings.h>
-
 #include <gtest/gtest.h>
 
-#include "settings_fixture.h"
-
 #include <cstring>
+
+#include "settings_fixture.h"
 
 using keln::win::ProfileFile;
 using namespace settings_test;
@@ -205,8 +204,9 @@ TEST(RecorderSettings, NullBlocksAreSkippedAndReported) {
 // The path texts are read (defaulting to what the record holds) but never
 // written; AspiDLLName is among them and nothing acts on it.
 TEST(InterfaceSettings, PathsAreReadWithTheRecordAsDefault) {
-  ProfileFile p = profileWith("[HardDisk]\nDiskInterface=1\nAspiDLLName=libother.so\n"
-                              "SCSI_IDE_BusID=3\n");
+  ProfileFile p = profileWith(
+      "[HardDisk]\nDiskInterface=1\nAspiDLLName=libother.so\n"
+      "SCSI_IDE_BusID=3\n");
   SCSIParams_t i{};
   std::strcpy(i.SCSIPath1, "/dev/sg1");
   std::strcpy(i.AspiDLLName, "before");
@@ -219,10 +219,10 @@ TEST(InterfaceSettings, PathsAreReadWithTheRecordAsDefault) {
 
   i.TargetID = 6;
   ASSERT_TRUE(SaveDiskParams(p, &i));
-  EXPECT_EQ(p.keyNames("HardDisk"),
-            (std::vector<std::string>{"DiskInterface", "AspiDLLName", "SCSI_IDE_BusID",
-                                      "SCSIBufferSize", "NrOfCyclicBuffers", "DoubleBuffering",
-                                      "SCSI_IDE_TargetID"}));
+  EXPECT_EQ(
+      p.keyNames("HardDisk"),
+      (std::vector<std::string>{"DiskInterface", "AspiDLLName", "SCSI_IDE_BusID", "SCSIBufferSize",
+                                "NrOfCyclicBuffers", "DoubleBuffering", "SCSI_IDE_TargetID"}));
   EXPECT_EQ(p.find("HardDisk", "AspiDLLName"), "libother.so");
   EXPECT_EQ(p.find("HardDisk", "SCSI_IDE_TargetID"), "6");
 }

@@ -1,14 +1,13 @@
 // The edge cases of the settings file, one row per case, each over a
 // settings file of its own.
 #include <app/settings.h>
-
 #include <gtest/gtest.h>
-
-#include "settings_fixture.h"
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
+
+#include "settings_fixture.h"
 
 using keln::win::ProfileFile;
 using namespace settings_test;

@@ -1,16 +1,15 @@
 // The settings record: defaults, first start, round trip, language, and
 // what a save does with texts it cannot write.
 #include <app/settings.h>
-
 #include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
-
-#include "settings_fixture.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "settings_fixture.h"
 
 using keln::win::ProfileError;
 using keln::win::ProfileFile;
@@ -95,17 +94,27 @@ TEST(GuiSettings, FirstStartWritesEveryKeyButWinSizeWidth) {
   ProfileFile p = profileWith("");
   SGuiSettings s = loaded(p);
   ASSERT_TRUE(SaveGuiSettings(p, &s));
-  const std::vector<std::string> generic = {
-      "Language", "ProjectType", "DefVolSizeCD", "DefVolSizeDVD", "DefVolSizeHDDVD",
-      "DefVolSizeBD", "ShowProjectBar", "ShowDeviceBar", "ShowLogWindow", "ShowWelcomeDlg",
-      "ShowMaximized", "OverwriteWaveFiles", "AudioAddCDText", "ExtAsc", "AudioPregap",
-      "AudioWriteDAO", "BootMediaType", "BootImagePath", "TempDirectory", "WorkingDirectory",
-      "TempWaveDirectory", "AutomaticBatchMode", "BatchForcedInitCDR", "ShowFileAssociationDlg",
-      "UseFreeDB", "FreeDBServer", "FreeDBScript", "AudioEncMP3Chan", "AudioEncMP3Bitr",
-      "AudioEncMP3Freq", "AudioEncMP2Chan", "AudioEncMP2Bitr", "AudioEncMP2Freq",
-      "AudioEncOGGChan", "AudioEncOGGBitr", "AudioEncOGGFreq", "AudioEncWMAProf",
-      "AudioEncPCMChan", "AudioEncPCMFreq", "AudioEncPCMBps", "AudioEncFormatSel",
-      "AudioEncOutputDir"};
+  const std::vector<std::string> generic = {"Language",           "ProjectType",
+                                            "DefVolSizeCD",       "DefVolSizeDVD",
+                                            "DefVolSizeHDDVD",    "DefVolSizeBD",
+                                            "ShowProjectBar",     "ShowDeviceBar",
+                                            "ShowLogWindow",      "ShowWelcomeDlg",
+                                            "ShowMaximized",      "OverwriteWaveFiles",
+                                            "AudioAddCDText",     "ExtAsc",
+                                            "AudioPregap",        "AudioWriteDAO",
+                                            "BootMediaType",      "BootImagePath",
+                                            "TempDirectory",      "WorkingDirectory",
+                                            "TempWaveDirectory",  "AutomaticBatchMode",
+                                            "BatchForcedInitCDR", "ShowFileAssociationDlg",
+                                            "UseFreeDB",          "FreeDBServer",
+                                            "FreeDBScript",       "AudioEncMP3Chan",
+                                            "AudioEncMP3Bitr",    "AudioEncMP3Freq",
+                                            "AudioEncMP2Chan",    "AudioEncMP2Bitr",
+                                            "AudioEncMP2Freq",    "AudioEncOGGChan",
+                                            "AudioEncOGGBitr",    "AudioEncOGGFreq",
+                                            "AudioEncWMAProf",    "AudioEncPCMChan",
+                                            "AudioEncPCMFreq",    "AudioEncPCMBps",
+                                            "AudioEncFormatSel",  "AudioEncOutputDir"};
   EXPECT_EQ(p.keyNames("Generic"), generic);
   EXPECT_EQ(p.keyNames("Recording"), (std::vector<std::string>{"ConfirmRealWrite"}));
   EXPECT_EQ(p.keyNames("CDROM"),
@@ -154,10 +163,9 @@ TEST(GuiSettings, EveryFieldRoundTrips) {
   std::strcpy(s.FreeDBScript, "/cddb");
   auto& e = s.EncoderPresets;
   int32_t n = 1000;
-  for (int32_t* f : {&e.AudioEncMP3Chan, &e.AudioEncMP3Bitr, &e.AudioEncMP3Freq,
-                     &e.AudioEncMP2Chan, &e.AudioEncMP2Bitr, &e.AudioEncMP2Freq,
-                     &e.AudioEncOGGChan, &e.AudioEncOGGBitr, &e.AudioEncOGGFreq,
-                     &e.AudioEncWMAProf, &e.AudioEncPCMChan, &e.AudioEncPCMFreq,
+  for (int32_t* f : {&e.AudioEncMP3Chan, &e.AudioEncMP3Bitr, &e.AudioEncMP3Freq, &e.AudioEncMP2Chan,
+                     &e.AudioEncMP2Bitr, &e.AudioEncMP2Freq, &e.AudioEncOGGChan, &e.AudioEncOGGBitr,
+                     &e.AudioEncOGGFreq, &e.AudioEncWMAProf, &e.AudioEncPCMChan, &e.AudioEncPCMFreq,
                      &e.AudioEncPCMBps, &e.AudioEncFormatSel})
     *f = ++n;
   std::strcpy(e.AudioEncOutputDir, "/music/Keln Audio");
@@ -196,8 +204,15 @@ TEST(GuiSettings, LanguageIsReadBackWithEnglishFallback) {
     int32_t code;
     const char* text;
   };
-  for (Code c : {Code{1, "NL"}, {2, "DE"}, {3, "FR"}, {4, "ES"}, {5, "IT"}, {6, "SV"}, {0, "EN"},
-                 {7, "EN"}, {-1, "EN"}}) {
+  for (Code c : {Code{1, "NL"},
+                 {2, "DE"},
+                 {3, "FR"},
+                 {4, "ES"},
+                 {5, "IT"},
+                 {6, "SV"},
+                 {0, "EN"},
+                 {7, "EN"},
+                 {-1, "EN"}}) {
     SCOPED_TRACE(c.code);
     ProfileFile p = profileWith("");
     SGuiSettings s = expectedDefaults();
@@ -215,8 +230,8 @@ TEST(GuiSettings, OverlongValuesAreCutToTheirFields) {
   std::string eAcute;
   for (int i = 0; i < 300; ++i) eAcute += "\xC3\xA9";
   std::string longPath = "/" + std::string(2000, 'a');
-  ProfileFile p = profileWith("[Generic]\nFreeDBServer=x" + eAcute + "\nWorkingDirectory=" +
-                              longPath + "\n");
+  ProfileFile p =
+      profileWith("[Generic]\nFreeDBServer=x" + eAcute + "\nWorkingDirectory=" + longPath + "\n");
   SGuiSettings s = loaded(p);
   // 239 bytes fit; "x" and 119 whole characters are 239 bytes.
   EXPECT_EQ(std::strlen(s.FreeDBServer), 239u);

@@ -1,11 +1,10 @@
 // The typed helpers: one format per type, defaults only for missing keys.
 #include <app/profilehelpers.h>
-
 #include <gtest/gtest.h>
 
-#include "settings_fixture.h"
-
 #include <cstring>
+
+#include "settings_fixture.h"
 
 using keln::win::ProfileFile;
 using namespace settings_test;

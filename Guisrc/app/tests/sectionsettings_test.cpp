@@ -1,12 +1,11 @@
 // Generator, DVD control data and tape sections.
 #include <app/settings.h>
-
 #include <gtest/gtest.h>
-
-#include "settings_fixture.h"
 
 #include <cstring>
 #include <string>
+
+#include "settings_fixture.h"
 
 using keln::win::ProfileFile;
 using namespace settings_test;
@@ -39,8 +38,13 @@ TEST(GenSettings, DefaultsAndUDFVersionMapping) {
     uint16_t version;
     const char* savedAs;
   };
-  for (Case c : {Case{"0", 0x102, "0"}, {"1", 0x150, "1"}, {"2", 0x200, "2"}, {"3", 0x201, "3"},
-                 {"7", 0x102, "0"}, {"-1", 0x102, "0"}, {"x", 0x102, "0"}}) {
+  for (Case c : {Case{"0", 0x102, "0"},
+                 {"1", 0x150, "1"},
+                 {"2", 0x200, "2"},
+                 {"3", 0x201, "3"},
+                 {"7", 0x102, "0"},
+                 {"-1", 0x102, "0"},
+                 {"x", 0x102, "0"}}) {
     SCOPED_TRACE(c.key);
     ProfileFile p = profileWith(std::string("[Generator]\nUDFVersionForData=") + c.key + "\n");
     ASSERT_TRUE(LoadGenParams(p, &g));
@@ -134,10 +138,10 @@ TEST(TapeSettings, RoundTripWithCustomerKeysInGeneric) {
   std::strcpy(t.ReferenceCode, "REF-2");
   std::strcpy(t.DiscTitle, "Title");
   ASSERT_TRUE(SaveTapeParams(p, &t));
-  EXPECT_EQ(p.keyNames("Generic"),
-            (std::vector<std::string>{"MSBAudio", "CustomerName", "CustomerContact",
-                                      "CustomerPhone", "DiscTitle", "MasterIDCode",
-                                      "ReferenceCode"}));
+  EXPECT_EQ(
+      p.keyNames("Generic"),
+      (std::vector<std::string>{"MSBAudio", "CustomerName", "CustomerContact", "CustomerPhone",
+                                "DiscTitle", "MasterIDCode", "ReferenceCode"}));
   EXPECT_EQ(p.find("Tape", "ControlDat2054"), "FALSE");
   EXPECT_EQ(p.find("Tape", "AddCSS"), "TRUE");
 

@@ -1,8 +1,7 @@
 #pragma once
 // Temporary settings files and program folders for the settings tests.
-#include <win/profilefile.h>
-
 #include <kelntk32/records.h>
+#include <win/profilefile.h>
 
 #include <filesystem>
 #include <initializer_list>

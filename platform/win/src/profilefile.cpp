@@ -1,14 +1,13 @@
 // Reading, looking up and editing a profile in memory. Saving is in
 // profilefile_save.cpp.
+#include <fcntl.h>
+#include <unistd.h>
 #include <win/decimal.h>
 #include <win/profilefile.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace keln::win {
 namespace {
@@ -23,12 +22,14 @@ std::string_view trim(std::string_view s) {
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool sameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return lowerAscii(x) == lowerAscii(y);
+         });
 }
 
-bool breaksLine(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos; }
+bool breaksLine(std::string_view s) {
+  return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos;
+}
 
 // The value part of a key line: what follows the first "=", trimmed.
 std::string_view valueOf(std::string_view raw) {
@@ -157,10 +158,10 @@ bool ProfileFile::checkNames(std::string_view section, std::string_view key) {
                                            "\": empty, or holds a line break, NUL or \"]\"");
   if (key.empty() || breaksLine(key) || key.find('=') != key.npos || key.front() == '[' ||
       key.front() == ';')
-    return fail(ProfileError::BadText,
-                "Refused key name \"" + std::string(key) + "\" in section [" +
-                    std::string(section) + "]: empty, holds a line break, NUL or \"=\", " +
-                    "or starts with \"[\" or \";\"");
+    return fail(ProfileError::BadText, "Refused key name \"" + std::string(key) +
+                                           "\" in section [" + std::string(section) +
+                                           "]: empty, holds a line break, NUL or \"=\", " +
+                                           "or starts with \"[\" or \";\"");
   return true;
 }
 
@@ -168,8 +169,8 @@ bool ProfileFile::setString(std::string_view section, std::string_view key,
                             std::string_view value) {
   if (!checkNames(section, key)) return false;
   if (breaksLine(value))
-    return fail(ProfileError::BadText, "Refused the value of " + std::string(trim(section)) +
-                                           "/" + std::string(trim(key)) +
+    return fail(ProfileError::BadText, "Refused the value of " + std::string(trim(section)) + "/" +
+                                           std::string(trim(key)) +
                                            ": it holds a line break or NUL");
   key = trim(key);
   std::string raw = std::string(key) + "=" + std::string(value);

@@ -1,12 +1,11 @@
 // Saving a profile: temporary file beside it, flush, rename.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <win/profilefile.h>
 
 #include <cerrno>
 #include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace keln::win {
 namespace {
@@ -54,9 +53,8 @@ bool ProfileFile::save() {
   std::string tmp = (folder / ("." + m_path.filename().string() + ".XXXXXX")).string();
   int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0)
-    return fail(ProfileError::WriteFailed,
-                "Cannot create a temporary file beside " + m_path.string() + ": " +
-                    std::strerror(errno));
+    return fail(ProfileError::WriteFailed, "Cannot create a temporary file beside " +
+                                               m_path.string() + ": " + std::strerror(errno));
 
   auto abandon = [&](const std::string& what) {
     int err = errno;

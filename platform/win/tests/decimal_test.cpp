@@ -1,6 +1,5 @@
-#include <win/decimal.h>
-
 #include <gtest/gtest.h>
+#include <win/decimal.h>
 
 #include <cstdint>
 #include <limits>

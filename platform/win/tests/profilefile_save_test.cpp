@@ -1,13 +1,12 @@
 // Saving: a crash or failure during a save never leaves a half-written file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <testsupport/hermetic.h>
 #include <win/profilefile.h>
 
-#include <gtest/gtest.h>
-#include "readfile.h"
-#include <testsupport/hermetic.h>
-
-#include <sys/stat.h>
-
 #include <fstream>
+
+#include "readfile.h"
 
 namespace fs = std::filesystem;
 using keln::win::ProfileError;

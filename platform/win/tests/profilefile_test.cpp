@@ -1,15 +1,15 @@
 // Lookup and in-memory editing with the semantics of the Windows profile
 // functions.
+#include <gtest/gtest.h>
+#include <testsupport/hermetic.h>
 #include <win/profilefile.h>
 #include <win/sectionname.h>
-
-#include <gtest/gtest.h>
-#include "readfile.h"
-#include <testsupport/hermetic.h>
 
 #include <fstream>
 #include <optional>
 #include <string>
+
+#include "readfile.h"
 
 namespace fs = std::filesystem;
 using keln::win::ProfileError;
@@ -115,8 +115,8 @@ TEST(ProfileEdit, KeepsOrderCommentsAndUnknownLines) {
       "whatever = 42\n";
   ProfileFile f = loaded(text);
   ASSERT_TRUE(f.setString("generic", "showmaximized", "FALSE"));  // replaced in place
-  ASSERT_TRUE(f.setString("Generic", "NewKey", " spaced "));       // after the last key line
-  ASSERT_TRUE(f.setInt("Tape", "FileOptionForCD", 2));             // new section at the end
+  ASSERT_TRUE(f.setString("Generic", "NewKey", " spaced "));      // after the last key line
+  ASSERT_TRUE(f.setInt("Tape", "FileOptionForCD", 2));            // new section at the end
   ASSERT_TRUE(f.save());
   EXPECT_EQ(readFile(f.path()),
             "; written by hand\n"
@@ -210,7 +210,11 @@ TEST(SectionName, DeviceNamesAreCleaned) {
       {"plain", "KELN CDR-1 1.00", "KELN CDR-1 1.00"},
       {"closing bracket", "ODD]DRIVE", "ODDDRIVE"},
       {"line breaks and tab", "A\r\nB\tC", "ABC"},
-      {"DEL and NUL", std::string("A\x7F" "B\0C", 5), "ABC"},
+      {"DEL and NUL",
+       std::string("A\x7F"
+                   "B\0C",
+                   5),
+       "ABC"},
       {"UTF-8 kept", "Brenner \xC3\xA9", "Brenner \xC3\xA9"},
   };
   for (const auto& c : cases) {

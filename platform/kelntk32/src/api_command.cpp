@@ -45,8 +45,10 @@ bool readBatch(const fs::path& file, std::vector<BatchLine>& out, std::string& e
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!CommandTable::split(line).empty()) out.push_back({number, line});
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    if (!CommandTable::split(line).empty())
+      out.push_back({number, line});
   }
   return true;
 }
@@ -68,11 +70,14 @@ int ParseCommandHandle(const char* line, uint16_t mode, TKError_t* err, int rese
 
 int GetCommandEngine(const char* line, TKEngine_t* out) {
   TK_TRACE(TA(line), TA(out));
-  if (!line || !out) return 0;
+  if (!line || !out)
+    return 0;
   std::vector<std::string> words = CommandTable::split(line);
-  if (words.empty()) return 0;
+  if (words.empty())
+    return 0;
   const CommandWord* word = CommandTable::instance().find(words[0]);
-  if (!word) return 0;
+  if (!word)
+    return 0;
   *out = word->engine;
   return 1;
 }
@@ -100,19 +105,21 @@ int tk_batch(uint16_t mode, TKError_t* err, const char* file, int automatic) {
   std::string unknown;
   for (const BatchLine& l : lines) {
     std::string word = CommandTable::split(l.text)[0];
-    if (CommandTable::instance().find(word)) continue;
-    if (!unknown.empty()) unknown += '\n';
-    unknown += format("%s line %d: unknown command word \"%s\"", path.c_str(), l.number,
-                      word.c_str());
+    if (CommandTable::instance().find(word))
+      continue;
+    if (!unknown.empty())
+      unknown += '\n';
+    unknown +=
+        format("%s line %d: unknown command word \"%s\"", path.c_str(), l.number, word.c_str());
   }
-  if (!unknown.empty()) return fail(err, TK_CLASS_ENGINE, TK_ERR_UNKNOWN_COMMAND, unknown);
+  if (!unknown.empty())
+    return fail(err, TK_CLASS_ENGINE, TK_ERR_UNKNOWN_COMMAND, unknown);
 
   core.writeLine("Batch started: " + path.string());
   for (const BatchLine& l : lines) {
     if (core.userInterrupt())
       return fail(err, TK_CLASS_ENGINE, TK_ERR_INTERRUPTED,
-                  format("%s line %d: the batch was stopped by the user", path.c_str(),
-                         l.number));
+                  format("%s line %d: the batch was stopped by the user", path.c_str(), l.number));
     core.writeLine(format("%d: %s", l.number, l.text.c_str()));
     TKError_t inner{};
     if (!runCommandLine(__func__, l.text, mode, &inner, nullptr, 0, automatic != 0))

@@ -16,24 +16,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
-EngineCore& core() { return EngineCore::instance(); }
+EngineCore& core() {
+  return EngineCore::instance();
+}
 
 bool belongs(ScanKind scan, uint32_t kind) {
   switch (scan) {
-    case ScanKind::Recorders: return isRecorderScanKind(kind);
-    case ScanKind::Disks: return kind == kKindDisk;
-    case ScanKind::Jukeboxes: return kind == kKindJukebox;
-    case ScanKind::Tapes: return kind == kKindTape;
+    case ScanKind::Recorders:
+      return isRecorderScanKind(kind);
+    case ScanKind::Disks:
+      return kind == kKindDisk;
+    case ScanKind::Jukeboxes:
+      return kind == kKindJukebox;
+    case ScanKind::Tapes:
+      return kind == kKindTape;
   }
   return false;
 }
 
 const char* scanWord(ScanKind scan) {
   switch (scan) {
-    case ScanKind::Recorders: return "cdr";
-    case ScanKind::Disks: return "disk";
-    case ScanKind::Jukeboxes: return "juke";
-    case ScanKind::Tapes: return "tape";
+    case ScanKind::Recorders:
+      return "cdr";
+    case ScanKind::Disks:
+      return "disk";
+    case ScanKind::Jukeboxes:
+      return "juke";
+    case ScanKind::Tapes:
+      return "tape";
   }
   return "";
 }
@@ -42,22 +52,25 @@ const char* scanWord(ScanKind scan) {
 // no device of that kind.
 int scan(const char* function, ScanKind kind, TKError_t* err, TKDevicePre_t** out) {
   return core().run(function, err, [&](EngineState& s) {
-    if (!out) return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
-                          format("%s: the result pointer is missing", function));
+    if (!out)
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
+                  format("%s: the result pointer is missing", function));
     *out = nullptr;
     if (const Fault* f = s.fireFault(FaultOp::Scan, scanWord(kind)))
       return fail(err, f->errorClass, f->code, format("%s: %s", function, f->text.c_str()));
     std::vector<TKDevicePre_t>& chain = s.scanChains[static_cast<std::size_t>(kind)];
     chain.clear();
     for (const Device& d : s.world.devices) {
-      if (!belongs(kind, d.kind)) continue;
+      if (!belongs(kind, d.kind))
+        continue;
       TKDevicePre_t e{};
       e.Kind = d.kind;
       copyField(e.Vendor, d.vendor);
       copyField(e.Product, d.product);
       copyField(e.Revision, d.revision);
       // Only recorders and readers report a drive text.
-      if (kind == ScanKind::Recorders) copyField(e.Extra, d.drive);
+      if (kind == ScanKind::Recorders)
+        copyField(e.Extra, d.drive);
       e.HostAdapter = d.address.bus;
       e.Target = d.address.target;
       e.Lun = d.address.lun;
@@ -65,13 +78,15 @@ int scan(const char* function, ScanKind kind, TKError_t* err, TKDevicePre_t** ou
     }
     for (std::size_t i = 0; i < chain.size(); ++i)
       chain[i].Next = i + 1 < chain.size() ? &chain[i + 1] : nullptr;
-    if (!chain.empty()) *out = chain.data();
+    if (!chain.empty())
+      *out = chain.data();
     return 1;
   });
 }
 
 bool validVolumeName(const char* name) {
-  if (!name || !*name) return false;
+  if (!name || !*name)
+    return false;
   std::string_view n(name);
   return n != "." && n != ".." && n.find('/') == std::string_view::npos;
 }
@@ -103,8 +118,9 @@ int tk_scantape(uint16_t mode, TKError_t* err, TKDevicePre_t** out) {
 int tk_vdir(uint16_t mode, TKError_t* err, _TKVDirVolumeInfo_t** out) {
   TK_TRACE(TA(mode), TA(out));
   return core().run(__func__, err, [&](EngineState& s) {
-    if (!out) return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
-                          "tk_vdir: the result pointer is missing");
+    if (!out)
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
+                  "tk_vdir: the result pointer is missing");
     *out = nullptr;
     std::vector<_TKVDirVolumeInfo_t>& chain = s.volumeChain;
     chain.clear();
@@ -133,7 +149,8 @@ int tk_vdir(uint16_t mode, TKError_t* err, _TKVDirVolumeInfo_t** out) {
     }
     for (std::size_t i = 0; i < chain.size(); ++i)
       chain[i].Next = i + 1 < chain.size() ? &chain[i + 1] : nullptr;
-    if (!chain.empty()) *out = chain.data();
+    if (!chain.empty())
+      *out = chain.data();
     return 1;
   });
 }
@@ -147,8 +164,7 @@ int tk_delvol_byname(uint16_t mode, TKError_t* err, const char* name, int reserv
     std::optional<fs::path> file = VolumeFile::find(s.workingFolder, name);
     if (!file)
       return fail(err, TK_CLASS_ENGINE, TK_ERR_VOLUME_NOT_FOUND,
-                  format("tk_delvol_byname: no volume %s in %s", name,
-                         s.workingFolder.c_str()));
+                  format("tk_delvol_byname: no volume %s in %s", name, s.workingFolder.c_str()));
     std::error_code ec;
     if (!fs::remove(*file, ec) || ec)
       return fail(err, TK_CLASS_ENGINE, TK_ERR_FILE_IO,

@@ -15,18 +15,20 @@ using namespace keln::tk;
 
 namespace {
 
-EngineCore& core() { return EngineCore::instance(); }
+EngineCore& core() {
+  return EngineCore::instance();
+}
 
 // A record and the blocks it points to, allocated together. The records are
 // the caller's until freed, so they outlive an engine stop.
 struct RecParamsBlock {
   RecParamsEx_t rec{};
-  SCSIParams_t interface{};
+  SCSIParams_t interface {};
   MediumChangerParams_t changer{};
 };
 struct TapeParamsBlock {
   TKTapeParams_t rec{};
-  SCSIParams_t interface{};
+  SCSIParams_t interface {};
 };
 
 std::mutex g_allocMutex;
@@ -47,7 +49,8 @@ void readRec(const StoredRecParams& from, RecParamsEx_t& to) {
   to.Interface = interface;
   to.MediumChanger = changer;
   *interface = from.interface;
-  if (changer) *changer = from.changer;
+  if (changer)
+    *changer = from.changer;
 }
 
 void writeRec(const RecParamsEx_t& from, StoredRecParams& to) {
@@ -55,7 +58,8 @@ void writeRec(const RecParamsEx_t& from, StoredRecParams& to) {
   to.rec.Interface = nullptr;
   to.rec.MediumChanger = nullptr;
   to.interface = *from.Interface;
-  if (from.MediumChanger) to.changer = *from.MediumChanger;
+  if (from.MediumChanger)
+    to.changer = *from.MediumChanger;
 }
 
 void readTape(const StoredTapeParams& from, TKTapeParams_t& to) {
@@ -77,7 +81,8 @@ extern "C" {
 
 int tk_allocate_recparams_ex(RecParamsEx_t** out) {
   TK_TRACE(TA(out));
-  if (!out) return 0;
+  if (!out)
+    return 0;
   auto block = std::make_unique<RecParamsBlock>();
   block->rec.Interface = &block->interface;
   block->rec.MediumChanger = &block->changer;
@@ -97,7 +102,8 @@ void tk_free_recparams_ex(RecParamsEx_t* rec) {
 
 int tk_allocate_tapeparams(TKTapeParams_t** out) {
   TK_TRACE(TA(out));
-  if (!out) return 0;
+  if (!out)
+    return 0;
   auto block = std::make_unique<TapeParamsBlock>();
   block->rec.Interface = &block->interface;
   TKTapeParams_t* rec = &block->rec;
@@ -116,7 +122,8 @@ void tk_free_tapeparams(TKTapeParams_t* rec) {
 int tk_getcdrdefaults_ex(uint16_t mode, TKError_t* err, RecParamsEx_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
   return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec || !rec->Interface) return missingBlock(err, "tk_getcdrdefaults_ex");
+    if (!rec || !rec->Interface)
+      return missingBlock(err, "tk_getcdrdefaults_ex");
     readRec(s.recorderDefaults, *rec);
     return 1;
   });
@@ -125,7 +132,8 @@ int tk_getcdrdefaults_ex(uint16_t mode, TKError_t* err, RecParamsEx_t* rec) {
 int tk_setcdrdefaults_ex(uint16_t mode, TKError_t* err, const RecParamsEx_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
   return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec || !rec->Interface) return missingBlock(err, "tk_setcdrdefaults_ex");
+    if (!rec || !rec->Interface)
+      return missingBlock(err, "tk_setcdrdefaults_ex");
     writeRec(*rec, s.recorderDefaults);
     return 1;
   });
@@ -134,7 +142,8 @@ int tk_setcdrdefaults_ex(uint16_t mode, TKError_t* err, const RecParamsEx_t* rec
 int tk_gettapedefaults(uint16_t mode, TKError_t* err, TKTapeParams_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
   return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec || !rec->Interface) return missingBlock(err, "tk_gettapedefaults");
+    if (!rec || !rec->Interface)
+      return missingBlock(err, "tk_gettapedefaults");
     readTape(s.tapeDefaults, *rec);
     return 1;
   });
@@ -143,7 +152,8 @@ int tk_gettapedefaults(uint16_t mode, TKError_t* err, TKTapeParams_t* rec) {
 int tk_settapedefaults(uint16_t mode, TKError_t* err, const TKTapeParams_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
   return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec || !rec->Interface) return missingBlock(err, "tk_settapedefaults");
+    if (!rec || !rec->Interface)
+      return missingBlock(err, "tk_settapedefaults");
     writeTape(*rec, s.tapeDefaults);
     return 1;
   });

@@ -28,32 +28,38 @@ int tk_ConvertMpegtoBmp(uint16_t mode, TKError_t* err, const char* src, const ch
   return pending(err, __func__);
 }
 
-int tk_ConvertBmptoMpeg(uint16_t mode, TKError_t* err, const char* src, const char* dst, uint32_t a, int b, uint32_t c, int d) {
+int tk_ConvertBmptoMpeg(uint16_t mode, TKError_t* err, const char* src, const char* dst, uint32_t a,
+                        int b, uint32_t c, int d) {
   TK_TRACE(TA(mode), TA(src), TA(dst), TA(a), TA(b), TA(c), TA(d));
   return pending(err, __func__);
 }
 
-int tk_ConvertJpegtoMpeg(uint16_t mode, TKError_t* err, const char* src, const char* dst, uint32_t a, int b, uint32_t c, int d) {
+int tk_ConvertJpegtoMpeg(uint16_t mode, TKError_t* err, const char* src, const char* dst,
+                         uint32_t a, int b, uint32_t c, int d) {
   TK_TRACE(TA(mode), TA(src), TA(dst), TA(a), TA(b), TA(c), TA(d));
   return pending(err, __func__);
 }
 
-int tk_ConvertJpegToVCDPic(uint16_t mode, TKError_t* err, const char* src, const char* dst, int a, int b, int c) {
+int tk_ConvertJpegToVCDPic(uint16_t mode, TKError_t* err, const char* src, const char* dst, int a,
+                           int b, int c) {
   TK_TRACE(TA(mode), TA(src), TA(dst), TA(a), TA(b), TA(c));
   return pending(err, __func__);
 }
 
-int tk_ConvertBmpToVCDPic(uint16_t mode, TKError_t* err, const char* src, const char* dst, int a, int b, int c) {
+int tk_ConvertBmpToVCDPic(uint16_t mode, TKError_t* err, const char* src, const char* dst, int a,
+                          int b, int c) {
   TK_TRACE(TA(mode), TA(src), TA(dst), TA(a), TA(b), TA(c));
   return pending(err, __func__);
 }
 
-int tk_getmmfileinfo(uint16_t mode, TKError_t* err, const char* file, TKVideoDiscType discType, TKVideoStandard standard, TKMMFileInfo* info) {
+int tk_getmmfileinfo(uint16_t mode, TKError_t* err, const char* file, TKVideoDiscType discType,
+                     TKVideoStandard standard, TKMMFileInfo* info) {
   TK_TRACE(TA(mode), TA(file), TA(discType), TA(standard), TA(info));
   return pending(err, __func__);
 }
 
-int tk_createbootimage(uint16_t mode, TKError_t* err, const char* driveText, const char* outputFile) {
+int tk_createbootimage(uint16_t mode, TKError_t* err, const char* driveText,
+                       const char* outputFile) {
   TK_TRACE(TA(mode), TA(driveText), TA(outputFile));
   return pending(err, __func__);
 }
@@ -78,7 +84,8 @@ int tk_exitcdr(uint16_t mode, TKError_t* err, TKHandle device) {
   return pending(err, __func__);
 }
 
-int tk_recorderinfo_ex(uint16_t mode, TKError_t* err, int reserved, RecorderInfoEx_t* info, TKHandle device) {
+int tk_recorderinfo_ex(uint16_t mode, TKError_t* err, int reserved, RecorderInfoEx_t* info,
+                       TKHandle device) {
   TK_TRACE(TA(mode), TA(reserved), TA(info), TA(device));
   return pending(err, __func__);
 }
@@ -103,13 +110,16 @@ int tk_retract(uint16_t mode, TKError_t* err, TKHandle device) {
   return pending(err, __func__);
 }
 
-int tk_discinfo_ex(uint16_t mode, TKError_t* err, TKDiscInfoEx_t* info, uint32_t flags, TKHandle device) {
+int tk_discinfo_ex(uint16_t mode, TKError_t* err, TKDiscInfoEx_t* info, uint32_t flags,
+                   TKHandle device) {
   TK_TRACE(TA(mode), TA(info), TA(flags), TA(device));
   return pending(err, __func__);
 }
 
-int tk_readtrack(uint16_t mode, TKError_t* err, const char* file, uint16_t track, int reserved1, int kind, int reserved2, TKHandle device, int nw, int reserved3) {
-  TK_TRACE(TA(mode), TA(file), TA(track), TA(reserved1), TA(kind), TA(reserved2), TA(device), TA(nw), TA(reserved3));
+int tk_readtrack(uint16_t mode, TKError_t* err, const char* file, uint16_t track, int reserved1,
+                 int kind, int reserved2, TKHandle device, int nw, int reserved3) {
+  TK_TRACE(TA(mode), TA(file), TA(track), TA(reserved1), TA(kind), TA(reserved2), TA(device),
+           TA(nw), TA(reserved3));
   return pending(err, __func__);
 }
 
@@ -118,7 +128,8 @@ int tk_readsector(uint16_t mode, TKError_t* err, TKSectorReadInfo_t* rec, TKHand
   return pending(err, __func__);
 }
 
-int tk_readcd(uint16_t mode, TKError_t* err, const char* file, int b, TKWriteMethod method, int reserved, TKCDDescr_t** out, TKHandle device, int nw) {
+int tk_readcd(uint16_t mode, TKError_t* err, const char* file, int b, TKWriteMethod method,
+              int reserved, TKCDDescr_t** out, TKHandle device, int nw) {
   TK_TRACE(TA(mode), TA(file), TA(b), TA(method), TA(reserved), TA(out), TA(device), TA(nw));
   return pending(err, __func__);
 }
@@ -128,33 +139,41 @@ int tk_copycd(uint16_t mode, TKError_t* err, int a, int b, TKHandle device) {
   return pending(err, __func__);
 }
 
-int tk_copycddirect(uint16_t mode, TKError_t* err, int a, TKHandle source, TKHandle device, int nw) {
+int tk_copycddirect(uint16_t mode, TKError_t* err, int a, TKHandle source, TKHandle device,
+                    int nw) {
   TK_TRACE(TA(mode), TA(a), TA(source), TA(device), TA(nw));
   return pending(err, __func__);
 }
 
-int tk_writecd_vol(uint16_t mode, TKError_t* err, int estimate, const char* name, uint32_t flags, TKHandle device, int nw, int reserved) {
+int tk_writecd_vol(uint16_t mode, TKError_t* err, int estimate, const char* name, uint32_t flags,
+                   TKHandle device, int nw, int reserved) {
   TK_TRACE(TA(mode), TA(estimate), TA(name), TA(flags), TA(device), TA(nw), TA(reserved));
   return pending(err, __func__);
 }
 
-int tk_writecd_handle(uint16_t mode, TKError_t* err, int reserved, TKHandle volume, uint32_t flags, TKHandle device) {
+int tk_writecd_handle(uint16_t mode, TKError_t* err, int reserved, TKHandle volume, uint32_t flags,
+                      TKHandle device) {
   TK_TRACE(TA(mode), TA(reserved), TA(volume), TA(flags), TA(device));
   return pending(err, __func__);
 }
 
-int tk_writecd_ext(uint16_t mode, TKError_t* err, int reserved1, const char* file, uint16_t kind, uint32_t flags, int nw, TKHandle device, int reserved2) {
-  TK_TRACE(TA(mode), TA(reserved1), TA(file), TA(kind), TA(flags), TA(nw), TA(device), TA(reserved2));
+int tk_writecd_ext(uint16_t mode, TKError_t* err, int reserved1, const char* file, uint16_t kind,
+                   uint32_t flags, int nw, TKHandle device, int reserved2) {
+  TK_TRACE(TA(mode), TA(reserved1), TA(file), TA(kind), TA(flags), TA(nw), TA(device),
+           TA(reserved2));
   return pending(err, __func__);
 }
 
-int tk_writecd_descr(uint16_t mode, TKError_t* err, int reserved1, TKCDDescr_t* descr, uint32_t flags, TKHandle device, int nw, int reserved2) {
+int tk_writecd_descr(uint16_t mode, TKError_t* err, int reserved1, TKCDDescr_t* descr,
+                     uint32_t flags, TKHandle device, int nw, int reserved2) {
   TK_TRACE(TA(mode), TA(reserved1), TA(descr), TA(flags), TA(device), TA(nw), TA(reserved2));
   return pending(err, __func__);
 }
 
-int tk_writecd_ddp(uint16_t mode, TKError_t* err, int reserved1, const char* folder, const char* file, uint32_t flags, TKHandle device, int nw, int reserved2) {
-  TK_TRACE(TA(mode), TA(reserved1), TA(folder), TA(file), TA(flags), TA(device), TA(nw), TA(reserved2));
+int tk_writecd_ddp(uint16_t mode, TKError_t* err, int reserved1, const char* folder,
+                   const char* file, uint32_t flags, TKHandle device, int nw, int reserved2) {
+  TK_TRACE(TA(mode), TA(reserved1), TA(folder), TA(file), TA(flags), TA(device), TA(nw),
+           TA(reserved2));
   return pending(err, __func__);
 }
 
@@ -188,7 +207,8 @@ int tk_setcdrstatus(TKError_t* err, TKHandle device, int value) {
   return pending(err, __func__);
 }
 
-int tk_getddpinfo(uint16_t mode, TKError_t* err, uint32_t* flags, const char* folder, const char* file) {
+int tk_getddpinfo(uint16_t mode, TKError_t* err, uint32_t* flags, const char* folder,
+                  const char* file) {
   TK_TRACE(TA(mode), TA(flags), TA(folder), TA(file));
   return pending(err, __func__);
 }
@@ -253,7 +273,8 @@ int tk_writetape_descr(uint16_t mode, TKError_t* err, TKCDDescr_t* descr) {
   return pending(err, __func__);
 }
 
-int tk_cdtotape(uint16_t mode, TKError_t* err, int fromDrive, const char* name, int rwSubcode, TKHandle source) {
+int tk_cdtotape(uint16_t mode, TKError_t* err, int fromDrive, const char* name, int rwSubcode,
+                TKHandle source) {
   TK_TRACE(TA(mode), TA(fromDrive), TA(name), TA(rwSubcode), TA(source));
   return pending(err, __func__);
 }
@@ -263,32 +284,38 @@ int tk_readtape(uint16_t mode, TKError_t* err, const char* folder) {
   return pending(err, __func__);
 }
 
-int tk_writeddpdir_handle(uint16_t mode, TKError_t* err, TKHandle volume, const char* destination, const char* setName, uint32_t reserved) {
+int tk_writeddpdir_handle(uint16_t mode, TKError_t* err, TKHandle volume, const char* destination,
+                          const char* setName, uint32_t reserved) {
   TK_TRACE(TA(mode), TA(volume), TA(destination), TA(setName), TA(reserved));
   return pending(err, __func__);
 }
 
-int tk_writeddpdir_vol(uint16_t mode, TKError_t* err, const char* name, const char* destination, const char* setName, uint32_t reserved) {
+int tk_writeddpdir_vol(uint16_t mode, TKError_t* err, const char* name, const char* destination,
+                       const char* setName, uint32_t reserved) {
   TK_TRACE(TA(mode), TA(name), TA(destination), TA(setName), TA(reserved));
   return pending(err, __func__);
 }
 
-int tk_writeddpdir_ext(uint16_t mode, TKError_t* err, const char* file, uint16_t kind, const char* destination, const char* setName, uint32_t reserved) {
+int tk_writeddpdir_ext(uint16_t mode, TKError_t* err, const char* file, uint16_t kind,
+                       const char* destination, const char* setName, uint32_t reserved) {
   TK_TRACE(TA(mode), TA(file), TA(kind), TA(destination), TA(setName), TA(reserved));
   return pending(err, __func__);
 }
 
-int tk_writeddpdir_descr(uint16_t mode, TKError_t* err, TKCDDescr_t* descr, const char* destination, const char* setName, uint32_t reserved) {
+int tk_writeddpdir_descr(uint16_t mode, TKError_t* err, TKCDDescr_t* descr, const char* destination,
+                         const char* setName, uint32_t reserved) {
   TK_TRACE(TA(mode), TA(descr), TA(destination), TA(setName), TA(reserved));
   return pending(err, __func__);
 }
 
-int tk_cdtoddpdir(uint16_t mode, TKError_t* err, const char* destination, const char* setName, int reserved, int rwSubcode, TKHandle source) {
+int tk_cdtoddpdir(uint16_t mode, TKError_t* err, const char* destination, const char* setName,
+                  int reserved, int rwSubcode, TKHandle source) {
   TK_TRACE(TA(mode), TA(destination), TA(setName), TA(reserved), TA(rwSubcode), TA(source));
   return pending(err, __func__);
 }
 
-TKHandle tk_newvol(uint16_t mode, TKError_t* err, const char* name, uint32_t size, uint32_t options) {
+TKHandle tk_newvol(uint16_t mode, TKError_t* err, const char* name, uint32_t size,
+                   uint32_t options) {
   TK_TRACE(TA(mode), TA(name), TA(size), TA(options));
   return pending(err, __func__);
 }
@@ -298,8 +325,11 @@ TKHandle tk_openvol(uint16_t mode, TKError_t* err, const char* name, TKHandle de
   return pending(err, __func__);
 }
 
-TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2, uint16_t a, int reserved3, uint16_t b, TKTrackType type, const char* name, TKHandle device) {
-  TK_TRACE(TA(mode), TA(reserved1), TA(reserved2), TA(a), TA(reserved3), TA(b), TA(type), TA(name), TA(device));
+TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2, uint16_t a,
+                    int reserved3, uint16_t b, TKTrackType type, const char* name,
+                    TKHandle device) {
+  TK_TRACE(TA(mode), TA(reserved1), TA(reserved2), TA(a), TA(reserved3), TA(b), TA(type), TA(name),
+           TA(device));
   return pending(err, __func__);
 }
 
@@ -313,7 +343,8 @@ int tk_verifyvol(uint16_t mode, TKError_t* err, TKHandle volume) {
   return pending(err, __func__);
 }
 
-int tk_physvol(uint16_t mode, TKError_t* err, TKHandle volume, const char* file, int a, int b, int c, int d, int e) {
+int tk_physvol(uint16_t mode, TKError_t* err, TKHandle volume, const char* file, int a, int b,
+               int c, int d, int e) {
   TK_TRACE(TA(mode), TA(volume), TA(file), TA(a), TA(b), TA(c), TA(d), TA(e));
   return pending(err, __func__);
 }
@@ -333,7 +364,8 @@ int tk_getvolparms_ex(uint16_t mode, TKError_t* err, TKHandle volume, CurVolumeP
   return pending(err, __func__);
 }
 
-int tk_setvolparms_ex(uint16_t mode, TKError_t* err, TKHandle volume, const CurVolumeParamsEx_t* rec) {
+int tk_setvolparms_ex(uint16_t mode, TKError_t* err, TKHandle volume,
+                      const CurVolumeParamsEx_t* rec) {
   TK_TRACE(TA(mode), TA(volume), TA(rec));
   return pending(err, __func__);
 }
@@ -358,7 +390,8 @@ int tk_getcdtext(uint16_t mode, TKError_t* err, TKHandle volume, TKCDTextDiscInf
   return pending(err, __func__);
 }
 
-int tk_createvideotrack(uint16_t mode, TKError_t* err, TKHandle volume, int a, char* b, uint32_t c, char* d, char* e, int f) {
+int tk_createvideotrack(uint16_t mode, TKError_t* err, TKHandle volume, int a, char* b, uint32_t c,
+                        char* d, char* e, int f) {
   TK_TRACE(TA(mode), TA(volume), TA(a), TA(b), TA(c), TA(d), TA(e), TA(f));
   return pending(err, __func__);
 }
@@ -368,17 +401,20 @@ int tk_closevideotrack(uint16_t mode, TKError_t* err, TKHandle volume) {
   return pending(err, __func__);
 }
 
-int tk_addchapter(uint16_t mode, TKError_t* err, TKHandle volume, uint32_t a, uint32_t b, int reserved, uint32_t c, uint32_t d) {
+int tk_addchapter(uint16_t mode, TKError_t* err, TKHandle volume, uint32_t a, uint32_t b,
+                  int reserved, uint32_t c, uint32_t d) {
   TK_TRACE(TA(mode), TA(volume), TA(a), TA(b), TA(reserved), TA(c), TA(d));
   return pending(err, __func__);
 }
 
-int tk_addchapterex(uint16_t mode, TKError_t* err, TKHandle volume, uint32_t a, uint32_t b, int reserved, TKDVDChapterInfo* info) {
+int tk_addchapterex(uint16_t mode, TKError_t* err, TKHandle volume, uint32_t a, uint32_t b,
+                    int reserved, TKDVDChapterInfo* info) {
   TK_TRACE(TA(mode), TA(volume), TA(a), TA(b), TA(reserved), TA(info));
   return pending(err, __func__);
 }
 
-int tk_adddvdstill(uint16_t mode, TKError_t* err, TKHandle volume, const char* file, uint32_t a, uint32_t b, uint32_t c) {
+int tk_adddvdstill(uint16_t mode, TKError_t* err, TKHandle volume, const char* file, uint32_t a,
+                   uint32_t b, uint32_t c) {
   TK_TRACE(TA(mode), TA(volume), TA(file), TA(a), TA(b), TA(c));
   return pending(err, __func__);
 }
@@ -403,17 +439,22 @@ int tk_AddStreamingDevice(uint16_t mode, TKError_t* err, TKHandle volume, uint32
   return pending(err, __func__);
 }
 
-int tk_StartVCDCreation(uint16_t mode, TKError_t* err, TKHandle volume, const char* a, const char* b, uint16_t c, uint16_t d, int e, int f, int g, int h, const char* i) {
+int tk_StartVCDCreation(uint16_t mode, TKError_t* err, TKHandle volume, const char* a,
+                        const char* b, uint16_t c, uint16_t d, int e, int f, int g, int h,
+                        const char* i) {
   TK_TRACE(TA(mode), TA(volume), TA(a), TA(b), TA(c), TA(d), TA(e), TA(f), TA(g), TA(h), TA(i));
   return pending(err, __func__);
 }
 
-int tk_AddVCDItem(uint16_t mode, TKError_t* err, TKHandle volume, uint32_t kind, char* file, int reserved) {
+int tk_AddVCDItem(uint16_t mode, TKError_t* err, TKHandle volume, uint32_t kind, char* file,
+                  int reserved) {
   TK_TRACE(TA(mode), TA(volume), TA(kind), TA(file), TA(reserved));
   return pending(err, __func__);
 }
 
-int tk_SetVCDItemProp(uint16_t mode, TKError_t* err, TKHandle volume, uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e, uint32_t f, uint32_t g, uint8_t h, uint8_t i) {
+int tk_SetVCDItemProp(uint16_t mode, TKError_t* err, TKHandle volume, uint32_t a, uint32_t b,
+                      uint32_t c, uint32_t d, uint32_t e, uint32_t f, uint32_t g, uint8_t h,
+                      uint8_t i) {
   TK_TRACE(TA(mode), TA(volume), TA(a), TA(b), TA(c), TA(d), TA(e), TA(f), TA(g), TA(h), TA(i));
   return pending(err, __func__);
 }
@@ -428,13 +469,17 @@ int tk_ResetVCDEntries(uint16_t mode, TKError_t* err, TKHandle volume) {
   return pending(err, __func__);
 }
 
-int tk_newtrk(uint16_t mode, TKError_t* err, TKHandle volume, int writeKind, uint32_t flags, TKTrackType type, uint16_t count, TKHandle device) {
+int tk_newtrk(uint16_t mode, TKError_t* err, TKHandle volume, int writeKind, uint32_t flags,
+              TKTrackType type, uint16_t count, TKHandle device) {
   TK_TRACE(TA(mode), TA(volume), TA(writeKind), TA(flags), TA(type), TA(count), TA(device));
   return pending(err, __func__);
 }
 
-int tk_newtrkext(uint16_t mode, TKError_t* err, TKHandle volume, const char* name, TKTrackType type, int a, uint16_t b, uint16_t unit, int c, uint16_t d, const uint32_t* range, int pregap, int e, uint64_t length, uint64_t offset, const char* extra) {
-  TK_TRACE(TA(mode), TA(volume), TA(name), TA(type), TA(a), TA(b), TA(unit), TA(c), TA(d), TA(range), TA(pregap), TA(e), TA(length), TA(offset), TA(extra));
+int tk_newtrkext(uint16_t mode, TKError_t* err, TKHandle volume, const char* name, TKTrackType type,
+                 int a, uint16_t b, uint16_t unit, int c, uint16_t d, const uint32_t* range,
+                 int pregap, int e, uint64_t length, uint64_t offset, const char* extra) {
+  TK_TRACE(TA(mode), TA(volume), TA(name), TA(type), TA(a), TA(b), TA(unit), TA(c), TA(d),
+           TA(range), TA(pregap), TA(e), TA(length), TA(offset), TA(extra));
   return pending(err, __func__);
 }
 
@@ -448,7 +493,8 @@ int tk_verifytrk(uint16_t mode, TKError_t* err, TKHandle volume) {
   return pending(err, __func__);
 }
 
-int tk_phystrk(uint16_t mode, TKError_t* err, TKHandle volume, const char* file, int a, uint16_t b, uint16_t c, uint16_t d, int e, int f) {
+int tk_phystrk(uint16_t mode, TKError_t* err, TKHandle volume, const char* file, int a, uint16_t b,
+               uint16_t c, uint16_t d, int e, int f) {
   TK_TRACE(TA(mode), TA(volume), TA(file), TA(a), TA(b), TA(c), TA(d), TA(e), TA(f));
   return pending(err, __func__);
 }
@@ -498,7 +544,8 @@ int tk_getnextfile(uint16_t mode, TKError_t* err, TKHandle volume, FileInfo_t* i
   return pending(err, __func__);
 }
 
-int tk_copytree(uint16_t mode, TKError_t* err, TKHandle volume, const char* source, const char* target) {
+int tk_copytree(uint16_t mode, TKError_t* err, TKHandle volume, const char* source,
+                const char* target) {
   TK_TRACE(TA(mode), TA(volume), TA(source), TA(target));
   return pending(err, __func__);
 }
@@ -513,7 +560,8 @@ int tk_newdir(uint16_t mode, TKError_t* err, TKHandle volume, const char* name) 
   return pending(err, __func__);
 }
 
-int tk_rename(uint16_t mode, TKError_t* err, TKHandle volume, const char* oldName, const char* newName) {
+int tk_rename(uint16_t mode, TKError_t* err, TKHandle volume, const char* oldName,
+              const char* newName) {
   TK_TRACE(TA(mode), TA(volume), TA(oldName), TA(newName));
   return pending(err, __func__);
 }
@@ -528,12 +576,14 @@ int tk_deltree(uint16_t mode, TKError_t* err, TKHandle volume, const char* path)
   return pending(err, __func__);
 }
 
-int tk_readfile(uint16_t mode, TKError_t* err, TKHandle volume, const char* path, const char* hostFile, int reserved, uint32_t* size) {
+int tk_readfile(uint16_t mode, TKError_t* err, TKHandle volume, const char* path,
+                const char* hostFile, int reserved, uint32_t* size) {
   TK_TRACE(TA(mode), TA(volume), TA(path), TA(hostFile), TA(reserved), TA(size));
   return pending(err, __func__);
 }
 
-int tk_chmod(uint16_t mode, TKError_t* err, TKHandle volume, const char* path, const char* modeText, int flag) {
+int tk_chmod(uint16_t mode, TKError_t* err, TKHandle volume, const char* path, const char* modeText,
+             int flag) {
   TK_TRACE(TA(mode), TA(volume), TA(path), TA(modeText), TA(flag));
   return pending(err, __func__);
 }
@@ -548,7 +598,8 @@ int tk_chgrp(uint16_t mode, TKError_t* err, TKHandle volume, const char* path, i
   return pending(err, __func__);
 }
 
-int tk_importbootimage(uint16_t mode, TKError_t* err, TKHandle volume, const char* file, TKBootCDMediaType_t mediaType) {
+int tk_importbootimage(uint16_t mode, TKError_t* err, TKHandle volume, const char* file,
+                       TKBootCDMediaType_t mediaType) {
   TK_TRACE(TA(mode), TA(volume), TA(file), TA(mediaType));
   return pending(err, __func__);
 }

@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-EngineCore& core() { return EngineCore::instance(); }
+EngineCore& core() {
+  return EngineCore::instance();
+}
 
 int nullRecord(TKError_t* err, const char* function) {
   return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
@@ -46,9 +48,9 @@ int CheckToolkitVersion(int major, int minor, int build) {
   std::string error;
   // A world file that does not parse answers for the built-in version; the
   // start then reports what is wrong with the file.
-  if (!loadConfiguredWorld(world, error)) world = builtInWorld();
-  return major == world.versionMajor && minor == world.versionMinor &&
-                 build == world.versionBuild
+  if (!loadConfiguredWorld(world, error))
+    world = builtInWorld();
+  return major == world.versionMajor && minor == world.versionMinor && build == world.versionBuild
              ? 1
              : 0;
 }
@@ -77,7 +79,8 @@ int tk_setworkingdir(uint16_t mode, TKError_t* err, const char* path) {
                   format("tk_setworkingdir: %s is not a folder", path));
     std::string text = folder.string();
     // Keep no trailing separator except for the root.
-    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    while (text.size() > 1 && text.back() == '/')
+      text.pop_back();
     s.workingFolder = text;
     return 1;
   });
@@ -98,7 +101,8 @@ int tk_getworkingdir(uint16_t mode, TKError_t* err, char* buffer, int size) {
 int tk_getgendefaults(uint16_t mode, TKError_t* err, GenParams_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
   return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec) return nullRecord(err, "tk_getgendefaults");
+    if (!rec)
+      return nullRecord(err, "tk_getgendefaults");
     *rec = s.genDefaults.Base;
     return 1;
   });
@@ -107,7 +111,8 @@ int tk_getgendefaults(uint16_t mode, TKError_t* err, GenParams_t* rec) {
 int tk_setgendefaults(uint16_t mode, TKError_t* err, const GenParams_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
   return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec) return nullRecord(err, "tk_setgendefaults");
+    if (!rec)
+      return nullRecord(err, "tk_setgendefaults");
     storeGen(s.genDefaults, *rec);
     return 1;
   });
@@ -116,7 +121,8 @@ int tk_setgendefaults(uint16_t mode, TKError_t* err, const GenParams_t* rec) {
 int tk_getgendefaults_ex(uint16_t mode, TKError_t* err, GenParamsEx_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
   return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec) return nullRecord(err, "tk_getgendefaults_ex");
+    if (!rec)
+      return nullRecord(err, "tk_getgendefaults_ex");
     *rec = s.genDefaults;
     return 1;
   });
@@ -125,7 +131,8 @@ int tk_getgendefaults_ex(uint16_t mode, TKError_t* err, GenParamsEx_t* rec) {
 int tk_setgendefaults_ex(uint16_t mode, TKError_t* err, const GenParamsEx_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
   return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec) return nullRecord(err, "tk_setgendefaults_ex");
+    if (!rec)
+      return nullRecord(err, "tk_setgendefaults_ex");
     s.genDefaults = *rec;
     storeGen(s.genDefaults, rec->Base);
     return 1;
@@ -135,7 +142,8 @@ int tk_setgendefaults_ex(uint16_t mode, TKError_t* err, const GenParamsEx_t* rec
 int tk_getgenparms(uint16_t mode, TKError_t* err, GenParams_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
   return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec) return nullRecord(err, "tk_getgenparms");
+    if (!rec)
+      return nullRecord(err, "tk_getgenparms");
     *rec = s.genParams.Base;
     return 1;
   });
@@ -144,7 +152,8 @@ int tk_getgenparms(uint16_t mode, TKError_t* err, GenParams_t* rec) {
 int tk_setgenparms(uint16_t mode, TKError_t* err, const GenParams_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
   return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec) return nullRecord(err, "tk_setgenparms");
+    if (!rec)
+      return nullRecord(err, "tk_setgenparms");
     storeGen(s.genParams, *rec);
     return 1;
   });
@@ -153,7 +162,8 @@ int tk_setgenparms(uint16_t mode, TKError_t* err, const GenParams_t* rec) {
 int tk_getgenparms_ex(uint16_t mode, TKError_t* err, GenParamsEx_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
   return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec) return nullRecord(err, "tk_getgenparms_ex");
+    if (!rec)
+      return nullRecord(err, "tk_getgenparms_ex");
     *rec = s.genParams;
     return 1;
   });
@@ -162,7 +172,8 @@ int tk_getgenparms_ex(uint16_t mode, TKError_t* err, GenParamsEx_t* rec) {
 int tk_setgenparms_ex(uint16_t mode, TKError_t* err, const GenParamsEx_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
   return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec) return nullRecord(err, "tk_setgenparms_ex");
+    if (!rec)
+      return nullRecord(err, "tk_setgenparms_ex");
     s.genParams = *rec;
     storeGen(s.genParams, rec->Base);
     return 1;
@@ -172,7 +183,8 @@ int tk_setgenparms_ex(uint16_t mode, TKError_t* err, const GenParamsEx_t* rec) {
 int tk_getdiskdefaults(uint16_t mode, TKError_t* err, SCSIParams_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
   return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec) return nullRecord(err, "tk_getdiskdefaults");
+    if (!rec)
+      return nullRecord(err, "tk_getdiskdefaults");
     *rec = s.diskDefaults;
     return 1;
   });
@@ -181,7 +193,8 @@ int tk_getdiskdefaults(uint16_t mode, TKError_t* err, SCSIParams_t* rec) {
 int tk_setdiskdefaults(uint16_t mode, TKError_t* err, const SCSIParams_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
   return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec) return nullRecord(err, "tk_setdiskdefaults");
+    if (!rec)
+      return nullRecord(err, "tk_setdiskdefaults");
     s.diskDefaults = *rec;
     return 1;
   });
@@ -208,7 +221,8 @@ int tk_exitgen(uint16_t mode, TKError_t* err) {
 int tk_getloginfo(uint16_t mode, TKError_t* err, int* active) {
   TK_TRACE(TA(mode), TA(active));
   return core().run(__func__, err, [&](EngineState&) {
-    if (!active) return nullRecord(err, "tk_getloginfo");
+    if (!active)
+      return nullRecord(err, "tk_getloginfo");
     *active = core().log().active() ? 1 : 0;
     return 1;
   });
@@ -218,14 +232,16 @@ int tk_startlogging(uint16_t mode, TKError_t* err, const char* file, int reserve
   TK_TRACE(TA(mode), TA(file), TA(reserved));
   return core().run(__func__, err, [&](EngineState& s) {
     if (core().log().active())
-      return fail(err, TK_CLASS_ENGINE, TK_ERR_LOG_ACTIVE,
-                  format("tk_startlogging: the engine log %s is already on",
-                         core().log().path().c_str()));
+      return fail(
+          err, TK_CLASS_ENGINE, TK_ERR_LOG_ACTIVE,
+          format("tk_startlogging: the engine log %s is already on", core().log().path().c_str()));
     fs::path target = inWorkingFolder(s, file && *file ? file : "engine.log");
     // The log is always a *.log file.
     std::string ext = target.extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext != ".log") target += ".log";
+    for (char& c : ext)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext != ".log")
+      target += ".log";
     std::string error;
     if (!core().log().start(target, error))
       return fail(err, TK_CLASS_ENGINE, TK_ERR_FILE_IO,
@@ -239,7 +255,8 @@ int tk_stoplogging(uint16_t mode, TKError_t* err) {
   TK_TRACE(TA(mode));
   return core().run(__func__, err, [&](EngineState&) {
     if (!core().log().active())
-      return fail(err, TK_CLASS_ENGINE, TK_ERR_LOG_INACTIVE, "tk_stoplogging: the engine log is off");
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_LOG_INACTIVE,
+                  "tk_stoplogging: the engine log is off");
     core().log().write("Engine log stopped");
     core().log().stop();
     return 1;

@@ -59,10 +59,10 @@ class CallTrace {
 }  // namespace keln::tk
 
 // Records the calling entry point and its arguments while the trace is on.
-#define TK_TRACE(...)                                                       \
-  do {                                                                      \
-    if (::keln::tk::CallTrace::instance().enabled())                        \
-      ::keln::tk::CallTrace::instance().record(__func__, {__VA_ARGS__});    \
+#define TK_TRACE(...)                                                    \
+  do {                                                                   \
+    if (::keln::tk::CallTrace::instance().enabled())                     \
+      ::keln::tk::CallTrace::instance().record(__func__, {__VA_ARGS__}); \
   } while (0)
 // One argument under its own name.
 #define TA(x) ::keln::tk::TraceArg(#x, x)

@@ -86,7 +86,8 @@ const CommandTable& CommandTable::instance() {
 const CommandWord* CommandTable::find(std::string_view word) const {
   std::string wanted = upper(word);
   for (const CommandWord& w : words_)
-    if (wanted == w.word) return &w;
+    if (wanted == w.word)
+      return &w;
   return nullptr;
 }
 
@@ -95,8 +96,10 @@ std::vector<std::string> CommandTable::split(std::string_view line) {
   std::size_t pos = 0;
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (true) {
-    while (pos < line.size() && blank(line[pos])) ++pos;
-    if (pos >= line.size() || line[pos] == '#') break;
+    while (pos < line.size() && blank(line[pos]))
+      ++pos;
+    if (pos >= line.size() || line[pos] == '#')
+      break;
     std::string word;
     if (line[pos] == '"') {
       std::size_t close = line.find('"', pos + 1);
@@ -105,7 +108,8 @@ std::vector<std::string> CommandTable::split(std::string_view line) {
       pos = close == std::string_view::npos ? line.size() : close + 1;
     } else {
       std::size_t start = pos;
-      while (pos < line.size() && !blank(line[pos]) && line[pos] != '"') ++pos;
+      while (pos < line.size() && !blank(line[pos]) && line[pos] != '"')
+        ++pos;
       word = line.substr(start, pos - start);
     }
     out.push_back(std::move(word));
@@ -132,19 +136,18 @@ int runCommandLine(const char* function, std::string_view line, uint16_t mode, T
                   format("%s: unknown command word \"%s\"", function, call.words[0].c_str()));
     call.words[0] = word->word;
     uint64_t object = 0;
-    if (word->engine == kEngineDevice &&
-        !s.handles.find(handle, HandleKind::Device, object))
+    if (word->engine == kEngineDevice && !s.handles.find(handle, HandleKind::Device, object))
       return fail(err, TK_CLASS_ENGINE, TK_ERR_BAD_HANDLE,
                   format("%s: %s needs the handle of an open device (got %llu)", function,
                          word->word, static_cast<unsigned long long>(handle)));
-    if (word->engine == kEngineVolume &&
-        !s.handles.find(handle, HandleKind::Volume, object))
+    if (word->engine == kEngineVolume && !s.handles.find(handle, HandleKind::Volume, object))
       return fail(err, TK_CLASS_ENGINE, TK_ERR_BAD_HANDLE,
                   format("%s: %s needs the handle of an open volume (got %llu)", function,
                          word->word, static_cast<unsigned long long>(handle)));
     return 1;
   });
-  if (!checked) return 0;
+  if (!checked)
+    return 0;
   return word->handler(call, err);
 }
 

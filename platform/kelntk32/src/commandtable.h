@@ -24,9 +24,9 @@ enum EngineKind : int32_t {
 struct CommandCall {
   std::vector<std::string> words;  // words[0] is the command word, upper case
   uint16_t mode = 0;
-  void* context = nullptr;   // ParseCommand's context (INITCDR: a RecParamsEx_t)
-  TKHandle handle = 0;       // checked against the word's engine kind
-  bool automatic = false;    // batch runs: questions are answered by the engine
+  void* context = nullptr;  // ParseCommand's context (INITCDR: a RecParamsEx_t)
+  TKHandle handle = 0;      // checked against the word's engine kind
+  bool automatic = false;   // batch runs: questions are answered by the engine
 };
 
 using CommandHandler = int (*)(const CommandCall& call, TKError_t* err);

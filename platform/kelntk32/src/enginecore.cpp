@@ -14,8 +14,10 @@ const Fault* EngineState::fireFault(FaultOp op, const std::string& target) {
   faultHits.resize(world.faults.size(), 0);
   for (std::size_t i = 0; i < world.faults.size(); ++i) {
     const Fault& f = world.faults[i];
-    if (f.op != op || f.target != target) continue;
-    if (f.times != 0 && faultHits[i] >= f.times) continue;
+    if (f.op != op || f.target != target)
+      continue;
+    if (f.times != 0 && faultHits[i] >= f.times)
+      continue;
     ++faultHits[i];
     return &f;
   }
@@ -32,7 +34,8 @@ bool loadConfiguredWorld(World& out, std::string& error) {
 }
 
 fs::path configuredStateFolder() {
-  if (const char* state = std::getenv("KELN_ENGINE_STATE"); state && *state) return state;
+  if (const char* state = std::getenv("KELN_ENGINE_STATE"); state && *state)
+    return state;
   if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
     return fs::path(data) / "keln" / "engine";
   const char* home = std::getenv("HOME");
@@ -46,7 +49,8 @@ EngineCore& EngineCore::instance() {
 
 int EngineCore::start(const SUserFunc* callbacks, ELanguageType language, TKError_t* err) {
   SUserFunc given = callbacks ? *callbacks : SUserFunc{};
-  if (given.TemporaryLine) given.TemporaryLine(nullptr, "Starting the disc-toolkit engine");
+  if (given.TemporaryLine)
+    given.TemporaryLine(nullptr, "Starting the disc-toolkit engine");
 
   std::vector<std::string> lines;
   {
@@ -61,7 +65,8 @@ int EngineCore::start(const SUserFunc* callbacks, ELanguageType language, TKErro
     fs::path stateFolder = configuredStateFolder();
     std::error_code ec;
     fs::create_directories(stateFolder / "discs", ec);
-    if (!ec) fs::create_directories(stateFolder / "volumes", ec);
+    if (!ec)
+      fs::create_directories(stateFolder / "volumes", ec);
     if (ec)
       return fail(err, TK_CLASS_ENGINE, TK_ERR_STATE_FOLDER,
                   format("InitKelnToolkitEx: the state folder %s cannot be made: %s",
@@ -92,7 +97,8 @@ int EngineCore::start(const SUserFunc* callbacks, ELanguageType language, TKErro
 void EngineCore::stop() {
   {
     std::lock_guard lock(mutex_);
-    if (!state_.started) return;
+    if (!state_.started)
+      return;
     // No engine thread runs yet; background jobs are joined here once they
     // exist, before the state they touch goes away.
     state_ = EngineState{};
@@ -140,7 +146,8 @@ int EngineCore::userInterrupt() {
 void EngineCore::deliver(std::vector<std::string>& lines, const SUserFunc& callbacks) {
   for (const std::string& line : lines) {
     log_.write(line);
-    if (callbacks.WriteLine) callbacks.WriteLine(nullptr, line.c_str());
+    if (callbacks.WriteLine)
+      callbacks.WriteLine(nullptr, line.c_str());
   }
 }
 

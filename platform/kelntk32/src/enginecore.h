@@ -27,12 +27,12 @@ enum class ScanKind { Recorders = 0, Disks = 1, Jukeboxes = 2, Tapes = 3 };
 // are kept by value, the pointer fields of the stored copies stay null.
 struct StoredRecParams {
   RecParamsEx_t rec{};
-  SCSIParams_t interface{};
+  SCSIParams_t interface {};
   MediumChangerParams_t changer{};
 };
 struct StoredTapeParams {
   TKTapeParams_t rec{};
-  SCSIParams_t interface{};
+  SCSIParams_t interface {};
 };
 
 struct EngineState {

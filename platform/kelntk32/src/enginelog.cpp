@@ -12,7 +12,8 @@ bool EngineLog::start(const std::filesystem::path& file, std::string& error) {
     error = file.string() + ": " + std::strerror(errno);
     return false;
   }
-  if (file_) std::fclose(file_);
+  if (file_)
+    std::fclose(file_);
   file_ = f;
   path_ = file;
   return true;
@@ -20,7 +21,8 @@ bool EngineLog::start(const std::filesystem::path& file, std::string& error) {
 
 bool EngineLog::stop() {
   std::lock_guard lock(mutex_);
-  if (!file_) return false;
+  if (!file_)
+    return false;
   std::fclose(file_);
   file_ = nullptr;
   path_.clear();
@@ -39,7 +41,8 @@ std::filesystem::path EngineLog::path() const {
 
 void EngineLog::write(const std::string& line) {
   std::lock_guard lock(mutex_);
-  if (!file_) return;
+  if (!file_)
+    return;
   std::fputs(line.c_str(), file_);
   std::fputc('\n', file_);
   // Flushed per line so the file is complete if the program ends abruptly.

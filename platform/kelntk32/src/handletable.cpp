@@ -17,13 +17,18 @@ TKHandle HandleTable::add(HandleKind kind, uint64_t object) {
 
 bool HandleTable::find(TKHandle handle, HandleKind kind, uint64_t& object) const {
   auto it = live_.find(handle);
-  if (it == live_.end() || it->second.kind != kind) return false;
+  if (it == live_.end() || it->second.kind != kind)
+    return false;
   object = it->second.object;
   return true;
 }
 
-bool HandleTable::contains(TKHandle handle) const { return live_.count(handle) > 0; }
+bool HandleTable::contains(TKHandle handle) const {
+  return live_.count(handle) > 0;
+}
 
-bool HandleTable::remove(TKHandle handle) { return live_.erase(handle) > 0; }
+bool HandleTable::remove(TKHandle handle) {
+  return live_.erase(handle) > 0;
+}
 
 }  // namespace keln::tk

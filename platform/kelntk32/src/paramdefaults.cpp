@@ -12,7 +12,8 @@ SCSIParams_t interfaceAt(const World& world, bool (*wanted)(uint32_t)) {
   p.SCSIBufferSize = 65536;
   p.NrOfCyclicBuffers = 4;
   for (const Device& d : world.devices) {
-    if (!wanted(d.kind)) continue;
+    if (!wanted(d.kind))
+      continue;
     p.BusID = d.address.bus;
     p.TargetID = d.address.target;
     p.Reserved4 = d.address.lun;

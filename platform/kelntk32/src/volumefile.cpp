@@ -20,11 +20,13 @@ std::string lower(std::string s) {
 }
 
 bool parseNumber(const std::string& text, uint32_t maximum, uint32_t& out) {
-  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+  if (text.empty() || text[0] == '-' || text[0] == '+')
+    return false;
   errno = 0;
   char* end = nullptr;
   unsigned long long n = std::strtoull(text.c_str(), &end, 0);
-  if (errno != 0 || *end != '\0' || n > maximum) return false;
+  if (errno != 0 || *end != '\0' || n > maximum)
+    return false;
   out = static_cast<uint32_t>(n);
   return true;
 }
@@ -35,8 +37,10 @@ std::vector<fs::path> VolumeFile::list(const fs::path& folder) {
   std::vector<fs::path> out;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    if (lower(it->path().extension().string()) == ".vol") out.push_back(it->path());
+    if (!it->is_regular_file(ec))
+      continue;
+    if (lower(it->path().extension().string()) == ".vol")
+      out.push_back(it->path());
   }
   std::sort(out.begin(), out.end());
   return out;
@@ -46,8 +50,10 @@ std::optional<fs::path> VolumeFile::find(const fs::path& folder, const std::stri
   std::optional<fs::path> loose;
   std::string wanted = lower(name + ".vol");
   for (const fs::path& file : list(folder)) {
-    if (file.stem().string() == name) return file;
-    if (!loose && lower(file.filename().string()) == wanted) loose = file;
+    if (file.stem().string() == name)
+      return file;
+    if (!loose && lower(file.filename().string()) == wanted)
+      loose = file;
   }
   return loose;
 }
@@ -59,7 +65,8 @@ bool VolumeFile::readHeader(const fs::path& file, VolumeHeader& out, std::string
     error = file.string() + ": cannot be read";
     return false;
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (!line.empty() && line.back() == '\r')
+    line.pop_back();
   if (line != kMagic) {
     error = file.string() + ": not a volume file";
     return false;
@@ -69,16 +76,21 @@ bool VolumeFile::readHeader(const fs::path& file, VolumeHeader& out, std::string
   int lineNo = 1;
   while (std::getline(in, line)) {
     ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
     std::size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
+    if (eq == std::string::npos)
+      continue;
     std::string key = line.substr(0, eq);
     std::string value = line.substr(eq + 1);
     uint32_t n = 0;
     bool ok = true;
-    if (key == "name") h.name = value;
-    else if (key == "flags") ok = parseNumber(value, UINT32_MAX, h.flags);
-    else if (key == "size") ok = parseNumber(value, UINT32_MAX, h.size);
+    if (key == "name")
+      h.name = value;
+    else if (key == "flags")
+      ok = parseNumber(value, UINT32_MAX, h.flags);
+    else if (key == "size")
+      ok = parseNumber(value, UINT32_MAX, h.size);
     else if (key == "session") {
       ok = parseNumber(value, 0xFFFF, n);
       h.session = static_cast<uint16_t>(n);

@@ -13,9 +13,9 @@
 namespace keln::tk {
 
 struct VolumeHeader {
-  std::string name;      // the volume's name; the file stem when not given
-  uint32_t flags = 0;    // medium flags: 8 BD, 4 HD DVD, 0x10 DVD, else CD; 0x800 two layers
-  uint32_t size = 0;     // sectors
+  std::string name;    // the volume's name; the file stem when not given
+  uint32_t flags = 0;  // medium flags: 8 BD, 4 HD DVD, 0x10 DVD, else CD; 0x800 two layers
+  uint32_t size = 0;   // sectors
   uint16_t session = 1;
 };
 
@@ -32,8 +32,7 @@ class VolumeFile {
   static std::optional<std::filesystem::path> find(const std::filesystem::path& folder,
                                                    const std::string& name);
   // Reads the header; false with `error` when the file is not a volume file.
-  static bool readHeader(const std::filesystem::path& file, VolumeHeader& out,
-                         std::string& error);
+  static bool readHeader(const std::filesystem::path& file, VolumeHeader& out, std::string& error);
 };
 
 }  // namespace keln::tk

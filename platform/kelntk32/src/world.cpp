@@ -3,14 +3,12 @@
 namespace keln::tk {
 
 const std::array<const char*, TK_SPEED_LIST_COUNT> kSpeedListNames = {
-    "cdr-write",     "cdrw-write",     "cd-read",     "cdrw-read",
-    "dvdr-write",    "dvdrw-write",    "dvd-read",    "dvdrw-read",
-    "hddvdr-write",  "hddvdrw-write",  "hddvd-read",  "hddvdrw-read",
-    "bdr-write",     "bdre-write",     "bd-read",     "bdre-read"};
+    "cdr-write", "cdrw-write", "cd-read",      "cdrw-read",     "dvdr-write", "dvdrw-write",
+    "dvd-read",  "dvdrw-read", "hddvdr-write", "hddvdrw-write", "hddvd-read", "hddvdrw-read",
+    "bdr-write", "bdre-write", "bd-read",      "bdre-read"};
 
 bool isWriterKind(uint32_t kind) {
-  return (kind >= 100 && kind <= 112) || kind == 130 || kind == 140 || kind == 200 ||
-         kind == 201;
+  return (kind >= 100 && kind <= 112) || kind == 130 || kind == 140 || kind == 200 || kind == 201;
 }
 
 bool isRecorderScanKind(uint32_t kind) {
@@ -18,39 +16,42 @@ bool isRecorderScanKind(uint32_t kind) {
 }
 
 bool isKnownKind(uint32_t kind) {
-  return isRecorderScanKind(kind) || kind == kKindDisk || kind == kKindJukebox ||
-         kind == kKindTape;
+  return isRecorderScanKind(kind) || kind == kKindDisk || kind == kKindJukebox || kind == kKindTape;
 }
 
 const Device* World::findDevice(const std::string& id) const {
   for (const Device& d : devices)
-    if (d.id == id) return &d;
+    if (d.id == id)
+      return &d;
   return nullptr;
 }
 
 const Disc* World::findDisc(const std::string& id) const {
   for (const Disc& d : discs)
-    if (d.id == id) return &d;
+    if (d.id == id)
+      return &d;
   return nullptr;
 }
 
 namespace {
 
-constexpr uint64_t bit(int n) { return uint64_t{1} << n; }
+constexpr uint64_t bit(int n) {
+  return uint64_t{1} << n;
+}
 
 // Write methods: disc at once, track at once, fixed and variable packets,
 // raw disc at once, CD-Text and 96-byte subchannel audio.
 constexpr uint64_t kCdWrite = 0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x20 | 0x40;
-constexpr uint64_t kDvdWrite = 0x10000 | bit(20) | bit(24) | bit(25) | bit(27) | bit(28) |
-                               bit(29) | bit(30);
+constexpr uint64_t kDvdWrite =
+    0x10000 | bit(20) | bit(24) | bit(25) | bit(27) | bit(28) | bit(29) | bit(30);
 constexpr uint64_t kBdWrite = bit(44) | bit(45);
 constexpr uint64_t kCdRead = 0xF | bit(7) | bit(8);
-constexpr uint64_t kDvdRead = bit(24) | bit(25) | bit(26) | bit(27) | bit(28) | bit(29) |
-                              bit(30) | bit(32);
+constexpr uint64_t kDvdRead =
+    bit(24) | bit(25) | bit(26) | bit(27) | bit(28) | bit(29) | bit(30) | bit(32);
 constexpr uint64_t kBdRead = bit(44) | bit(45) | bit(46);
 
-constexpr uint32_t kCdCapacity = 359847;     // 80 minutes
-constexpr uint32_t kDvdCapacity = 2295104;   // single layer
+constexpr uint32_t kCdCapacity = 359847;    // 80 minutes
+constexpr uint32_t kDvdCapacity = 2295104;  // single layer
 
 void setWriterCaps(RecorderCaps& caps, bool withBd) {
   caps.testWrite = 1;
@@ -149,14 +150,14 @@ World builtInWorld() {
   w.discs = {
       makeDisc("blank-cdr", Medium::CD, DiscMaterial::R, DiscState::Blank, DiscContent::None,
                kCdCapacity, 0),
-      makeDisc("data-dvd", Medium::DVD, DiscMaterial::ROM, DiscState::Closed,
-               DiscContent::Data, kDvdCapacity, 1048576),
-      makeDisc("juke-dvdr-1", Medium::DVD, DiscMaterial::R, DiscState::Blank,
-               DiscContent::None, kDvdCapacity, 0),
-      makeDisc("juke-dvdr-2", Medium::DVD, DiscMaterial::R, DiscState::Blank,
-               DiscContent::None, kDvdCapacity, 0),
-      makeDisc("juke-cdrw", Medium::CD, DiscMaterial::RW, DiscState::Appendable,
-               DiscContent::Data, kCdCapacity, 20000),
+      makeDisc("data-dvd", Medium::DVD, DiscMaterial::ROM, DiscState::Closed, DiscContent::Data,
+               kDvdCapacity, 1048576),
+      makeDisc("juke-dvdr-1", Medium::DVD, DiscMaterial::R, DiscState::Blank, DiscContent::None,
+               kDvdCapacity, 0),
+      makeDisc("juke-dvdr-2", Medium::DVD, DiscMaterial::R, DiscState::Blank, DiscContent::None,
+               kDvdCapacity, 0),
+      makeDisc("juke-cdrw", Medium::CD, DiscMaterial::RW, DiscState::Appendable, DiscContent::Data,
+               kCdCapacity, 20000),
   };
   return w;
 }

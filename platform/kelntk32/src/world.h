@@ -42,7 +42,7 @@ struct Disc {
   uint32_t capacity = 0;  // sectors the medium holds
   uint32_t used = 0;      // sectors written
   uint8_t layers = 1;
-  std::string image;      // file name below the state folder's "discs"
+  std::string image;  // file name below the state folder's "discs"
 };
 
 struct Address {

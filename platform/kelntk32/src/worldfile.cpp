@@ -35,11 +35,14 @@ struct ParseError {
   std::string text;
 };
 
-[[noreturn]] void raise(int line, std::string text) { throw ParseError{line, std::move(text)}; }
+[[noreturn]] void raise(int line, std::string text) {
+  throw ParseError{line, std::move(text)};
+}
 
 std::string trim(std::string_view s) {
   auto first = s.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
+  if (first == std::string_view::npos)
+    return {};
   auto last = s.find_last_not_of(" \t\r");
   return std::string(s.substr(first, last - first + 1));
 }
@@ -51,7 +54,8 @@ std::string lower(std::string s) {
 }
 
 bool validId(const std::string& id) {
-  if (id.empty()) return false;
+  if (id.empty())
+    return false;
   return std::all_of(id.begin(), id.end(), [](unsigned char c) {
     return std::isalnum(c) || c == '-' || c == '_' || c == '.';
   });
@@ -74,8 +78,8 @@ uint64_t parseUnsigned(const Entry& e, uint64_t maximum) {
 
 std::string parseText(const Entry& e, std::size_t maxBytes) {
   if (e.value.size() > maxBytes)
-    raise(e.line, format("%s: \"%s\" is longer than %zu bytes", e.key.c_str(), e.value.c_str(),
-                         maxBytes));
+    raise(e.line,
+          format("%s: \"%s\" is longer than %zu bytes", e.key.c_str(), e.value.c_str(), maxBytes));
   return e.value;
 }
 
@@ -84,19 +88,20 @@ T parseChoice(const Entry& e, std::initializer_list<std::pair<const char*, T>> c
   std::string v = lower(e.value);
   std::string all;
   for (const auto& [name, value] : choices) {
-    if (v == name) return value;
-    if (!all.empty()) all += ", ";
+    if (v == name)
+      return value;
+    if (!all.empty())
+      all += ", ";
     all += name;
   }
-  raise(e.line, format("%s: \"%s\" is not one of %s", e.key.c_str(), e.value.c_str(),
-                       all.c_str()));
+  raise(e.line, format("%s: \"%s\" is not one of %s", e.key.c_str(), e.value.c_str(), all.c_str()));
 }
 
 Address parseAddress(const Entry& e) {
   unsigned bus = 0, target = 0, lun = 0;
   char tail = 0;
-  if (std::sscanf(e.value.c_str(), "%u:%u:%u%c", &bus, &target, &lun, &tail) != 3 ||
-      bus > 255 || target > 255 || lun > 255)
+  if (std::sscanf(e.value.c_str(), "%u:%u:%u%c", &bus, &target, &lun, &tail) != 3 || bus > 255 ||
+      target > 255 || lun > 255)
     raise(e.line, format("address: \"%s\" is not bus:target:lun", e.value.c_str()));
   return Address{static_cast<uint8_t>(bus), static_cast<uint8_t>(target),
                  static_cast<uint8_t>(lun)};
@@ -106,7 +111,8 @@ std::vector<std::string> words(const std::string& value) {
   std::vector<std::string> out;
   std::istringstream in(value);
   std::string w;
-  while (in >> w) out.push_back(w);
+  while (in >> w)
+    out.push_back(w);
   return out;
 }
 
@@ -118,7 +124,8 @@ std::vector<uint16_t> parseSpeeds(const Entry& e) {
       raise(e.line, format("%s: speeds must be nonzero and ascending", e.key.c_str()));
     out.push_back(static_cast<uint16_t>(n));
   }
-  if (out.size() > 63) raise(e.line, format("%s: at most 63 speeds", e.key.c_str()));
+  if (out.size() > 63)
+    raise(e.line, format("%s: at most 63 speeds", e.key.c_str()));
   return out;
 }
 
@@ -138,8 +145,7 @@ void readEngine(const Section& s, World& w) {
       char* end = nullptr;
       double scale = std::strtod(e.value.c_str(), &end);
       if (e.value.empty() || *end != '\0' || !(scale >= 0.0) || scale > 1000.0)
-        raise(e.line, format("timescale: \"%s\" is not a number from 0 to 1000",
-                             e.value.c_str()));
+        raise(e.line, format("timescale: \"%s\" is not a number from 0 to 1000", e.value.c_str()));
       w.timeScale = scale;
     } else {
       raise(e.line, format("unknown key \"%s\" in [engine]", e.key.c_str()));
@@ -155,8 +161,8 @@ Disc readDisc(const Section& s) {
   for (const Entry& e : s.entries) {
     if (e.key == "medium") {
       d.medium = parseChoice<Medium>(
-          e, {{"cd", Medium::CD}, {"dvd", Medium::DVD}, {"hddvd", Medium::HDDVD},
-              {"bd", Medium::BD}});
+          e,
+          {{"cd", Medium::CD}, {"dvd", Medium::DVD}, {"hddvd", Medium::HDDVD}, {"bd", Medium::BD}});
     } else if (e.key == "type") {
       d.material = parseChoice<DiscMaterial>(
           e, {{"rom", DiscMaterial::ROM}, {"r", DiscMaterial::R}, {"rw", DiscMaterial::RW}});
@@ -165,9 +171,10 @@ Disc readDisc(const Section& s) {
                                            {"appendable", DiscState::Appendable},
                                            {"closed", DiscState::Closed}});
     } else if (e.key == "content") {
-      d.content = parseChoice<DiscContent>(
-          e, {{"none", DiscContent::None}, {"data", DiscContent::Data},
-              {"audio", DiscContent::Audio}, {"mixed", DiscContent::Mixed}});
+      d.content = parseChoice<DiscContent>(e, {{"none", DiscContent::None},
+                                               {"data", DiscContent::Data},
+                                               {"audio", DiscContent::Audio},
+                                               {"mixed", DiscContent::Mixed}});
     } else if (e.key == "capacity") {
       d.capacity = static_cast<uint32_t>(parseUnsigned(e, 0x7FFFFFFF));
       haveCapacity = true;
@@ -175,7 +182,8 @@ Disc readDisc(const Section& s) {
       d.used = static_cast<uint32_t>(parseUnsigned(e, 0x7FFFFFFF));
     } else if (e.key == "layers") {
       d.layers = static_cast<uint8_t>(parseUnsigned(e, 2));
-      if (d.layers == 0) raise(e.line, "layers: 1 or 2");
+      if (d.layers == 0)
+        raise(e.line, "layers: 1 or 2");
     } else if (e.key == "image") {
       if (e.value.empty() || e.value.find('/') != std::string::npos || e.value == "." ||
           e.value == "..")
@@ -185,7 +193,8 @@ Disc readDisc(const Section& s) {
       raise(e.line, format("unknown key \"%s\" in [disc %s]", e.key.c_str(), s.id.c_str()));
     }
   }
-  if (!haveCapacity || d.capacity == 0) raise(s.line, format("disc %s: capacity is missing", s.id.c_str()));
+  if (!haveCapacity || d.capacity == 0)
+    raise(s.line, format("disc %s: capacity is missing", s.id.c_str()));
   if (d.used > d.capacity)
     raise(s.line, format("disc %s: used is larger than capacity", s.id.c_str()));
   if (d.state == DiscState::Blank && (d.used != 0 || d.content != DiscContent::None))
@@ -199,19 +208,32 @@ Disc readDisc(const Section& s) {
 
 bool readRecorderKey(const Entry& e, RecorderCaps& c) {
   const std::string& k = e.key;
-  if (k == "testwrite") c.testWrite = static_cast<uint32_t>(parseUnsigned(e, 1));
-  else if (k == "mediacapacity") c.mediaCapacityFlags = parseUnsigned(e, UINT64_MAX);
-  else if (k == "writemethods") c.writeMethodFlags = parseUnsigned(e, UINT64_MAX);
-  else if (k == "readtracks") c.readTrackFlags = parseUnsigned(e, UINT64_MAX);
-  else if (k == "tao") c.taoTrackFlags = static_cast<uint16_t>(parseUnsigned(e, 0xFFFF));
-  else if (k == "dao") c.daoTrackFlags = static_cast<uint16_t>(parseUnsigned(e, 0xFFFF));
-  else if (k == "rawdao") c.rawDaoTrackFlags = static_cast<uint16_t>(parseUnsigned(e, 0xFFFF));
-  else if (k == "fpw") c.fpwTrackFlags = static_cast<uint16_t>(parseUnsigned(e, 0xFFFF));
-  else if (k == "vpw") c.vpwTrackFlags = static_cast<uint16_t>(parseUnsigned(e, 0xFFFF));
-  else if (k == "burnproof") c.burnProof = static_cast<uint16_t>(parseUnsigned(e, 0xFFFF));
-  else if (k == "multisession") c.multiSessionFlags = static_cast<uint32_t>(parseUnsigned(e, UINT32_MAX));
-  else if (k == "fixation") c.manualFixationFlags = static_cast<uint16_t>(parseUnsigned(e, 0xFFFF));
-  else if (k == "erase") c.eraseFlags = static_cast<uint16_t>(parseUnsigned(e, 0xFFFF));
+  if (k == "testwrite")
+    c.testWrite = static_cast<uint32_t>(parseUnsigned(e, 1));
+  else if (k == "mediacapacity")
+    c.mediaCapacityFlags = parseUnsigned(e, UINT64_MAX);
+  else if (k == "writemethods")
+    c.writeMethodFlags = parseUnsigned(e, UINT64_MAX);
+  else if (k == "readtracks")
+    c.readTrackFlags = parseUnsigned(e, UINT64_MAX);
+  else if (k == "tao")
+    c.taoTrackFlags = static_cast<uint16_t>(parseUnsigned(e, 0xFFFF));
+  else if (k == "dao")
+    c.daoTrackFlags = static_cast<uint16_t>(parseUnsigned(e, 0xFFFF));
+  else if (k == "rawdao")
+    c.rawDaoTrackFlags = static_cast<uint16_t>(parseUnsigned(e, 0xFFFF));
+  else if (k == "fpw")
+    c.fpwTrackFlags = static_cast<uint16_t>(parseUnsigned(e, 0xFFFF));
+  else if (k == "vpw")
+    c.vpwTrackFlags = static_cast<uint16_t>(parseUnsigned(e, 0xFFFF));
+  else if (k == "burnproof")
+    c.burnProof = static_cast<uint16_t>(parseUnsigned(e, 0xFFFF));
+  else if (k == "multisession")
+    c.multiSessionFlags = static_cast<uint32_t>(parseUnsigned(e, UINT32_MAX));
+  else if (k == "fixation")
+    c.manualFixationFlags = static_cast<uint16_t>(parseUnsigned(e, 0xFFFF));
+  else if (k == "erase")
+    c.eraseFlags = static_cast<uint16_t>(parseUnsigned(e, 0xFFFF));
   else if (k.rfind("speeds.", 0) == 0) {
     std::string name = k.substr(7);
     auto it = std::find_if(kSpeedListNames.begin(), kSpeedListNames.end(),
@@ -227,15 +249,20 @@ bool readRecorderKey(const Entry& e, RecorderCaps& c) {
 
 bool readJukeboxKey(const Entry& e, JukeboxParts& j, std::map<uint64_t, Entry>& slotKeys) {
   const std::string& k = e.key;
-  if (k == "writer") j.writer = e.value;
-  else if (k == "slots") j.slots = static_cast<uint16_t>(parseUnsigned(e, 1000));
-  else if (k == "mailbox") j.mailboxDisc = e.value;
+  if (k == "writer")
+    j.writer = e.value;
+  else if (k == "slots")
+    j.slots = static_cast<uint16_t>(parseUnsigned(e, 1000));
+  else if (k == "mailbox")
+    j.mailboxDisc = e.value;
   else if (k == "drives") {
     j.drives = words(e.value);
-    if (j.drives.empty() || j.drives.size() > 40) raise(e.line, "drives: 1 to 40 device ids");
+    if (j.drives.empty() || j.drives.size() > 40)
+      raise(e.line, "drives: 1 to 40 device ids");
   } else if (k.rfind("slot.", 0) == 0) {
     uint64_t n = parseUnsigned(Entry{k, k.substr(5), e.line}, 1000);
-    if (!slotKeys.emplace(n, e).second) raise(e.line, format("%s given twice", k.c_str()));
+    if (!slotKeys.emplace(n, e).second)
+      raise(e.line, format("%s given twice", k.c_str()));
   } else {
     return false;
   }
@@ -244,10 +271,14 @@ bool readJukeboxKey(const Entry& e, JukeboxParts& j, std::map<uint64_t, Entry>& 
 
 bool readTapeKey(const Entry& e, TapeParts& t) {
   const std::string& k = e.key;
-  if (k == "capabilities") t.capabilityFlags = static_cast<uint32_t>(parseUnsigned(e, UINT32_MAX));
-  else if (k == "sectorsizes") t.sectorSizeFlags = static_cast<uint32_t>(parseUnsigned(e, UINT32_MAX));
-  else if (k == "blockfactors") t.blockFactorFlags = static_cast<uint32_t>(parseUnsigned(e, UINT32_MAX));
-  else return false;
+  if (k == "capabilities")
+    t.capabilityFlags = static_cast<uint32_t>(parseUnsigned(e, UINT32_MAX));
+  else if (k == "sectorsizes")
+    t.sectorSizeFlags = static_cast<uint32_t>(parseUnsigned(e, UINT32_MAX));
+  else if (k == "blockfactors")
+    t.blockFactorFlags = static_cast<uint32_t>(parseUnsigned(e, UINT32_MAX));
+  else
+    return false;
   return true;
 }
 
@@ -257,32 +288,50 @@ Device readDevice(const Section& s) {
   // The kind decides which keys apply, wherever it stands in the section.
   auto kindEntry = std::find_if(s.entries.begin(), s.entries.end(),
                                 [](const Entry& e) { return e.key == "kind"; });
-  if (kindEntry == s.entries.end()) raise(s.line, format("device %s: kind is missing", s.id.c_str()));
+  if (kindEntry == s.entries.end())
+    raise(s.line, format("device %s: kind is missing", s.id.c_str()));
   d.kind = static_cast<uint32_t>(parseUnsigned(*kindEntry, UINT32_MAX));
-  if (!isKnownKind(d.kind)) raise(kindEntry->line, format("kind: %u is not a device kind", d.kind));
+  if (!isKnownKind(d.kind))
+    raise(kindEntry->line, format("kind: %u is not a device kind", d.kind));
 
   bool haveAddress = false;
   std::map<uint64_t, Entry> slotKeys;
   for (const Entry& e : s.entries) {
     const std::string& k = e.key;
-    if (k == "kind") continue;
-    if (k == "vendor") d.vendor = parseText(e, 8);
-    else if (k == "product") d.product = parseText(e, 16);
-    else if (k == "revision") d.revision = parseText(e, 4);
-    else if (k == "drive") d.drive = parseText(e, 2);
-    else if (k == "address") { d.address = parseAddress(e); haveAddress = true; }
-    else if (k == "disc" && (isRecorderScanKind(d.kind) || d.kind == kKindDisk)) d.disc = e.value;
-    else if (isRecorderScanKind(d.kind) && readRecorderKey(e, d.caps)) continue;
-    else if (d.kind == kKindJukebox && readJukeboxKey(e, d.jukebox, slotKeys)) continue;
-    else if (d.kind == kKindTape && readTapeKey(e, d.tape)) continue;
-    else raise(e.line, format("key \"%s\" does not apply to device %s of kind %u", k.c_str(),
-                              s.id.c_str(), d.kind));
+    if (k == "kind")
+      continue;
+    if (k == "vendor")
+      d.vendor = parseText(e, 8);
+    else if (k == "product")
+      d.product = parseText(e, 16);
+    else if (k == "revision")
+      d.revision = parseText(e, 4);
+    else if (k == "drive")
+      d.drive = parseText(e, 2);
+    else if (k == "address") {
+      d.address = parseAddress(e);
+      haveAddress = true;
+    } else if (k == "disc" && (isRecorderScanKind(d.kind) || d.kind == kKindDisk))
+      d.disc = e.value;
+    else if (isRecorderScanKind(d.kind) && readRecorderKey(e, d.caps))
+      continue;
+    else if (d.kind == kKindJukebox && readJukeboxKey(e, d.jukebox, slotKeys))
+      continue;
+    else if (d.kind == kKindTape && readTapeKey(e, d.tape))
+      continue;
+    else
+      raise(e.line, format("key \"%s\" does not apply to device %s of kind %u", k.c_str(),
+                           s.id.c_str(), d.kind));
   }
-  if (d.vendor.empty()) raise(s.line, format("device %s: vendor is missing", s.id.c_str()));
-  if (!haveAddress) raise(s.line, format("device %s: address is missing", s.id.c_str()));
+  if (d.vendor.empty())
+    raise(s.line, format("device %s: vendor is missing", s.id.c_str()));
+  if (!haveAddress)
+    raise(s.line, format("device %s: address is missing", s.id.c_str()));
   if (d.kind == kKindJukebox) {
-    if (d.jukebox.writer.empty()) raise(s.line, format("device %s: writer is missing", s.id.c_str()));
-    if (d.jukebox.slots == 0) raise(s.line, format("device %s: slots is missing", s.id.c_str()));
+    if (d.jukebox.writer.empty())
+      raise(s.line, format("device %s: writer is missing", s.id.c_str()));
+    if (d.jukebox.slots == 0)
+      raise(s.line, format("device %s: slots is missing", s.id.c_str()));
     d.jukebox.slotDiscs.assign(d.jukebox.slots, "");
     for (const auto& [n, e] : slotKeys) {
       if (n == 0 || n > d.jukebox.slots)
@@ -290,7 +339,8 @@ Device readDevice(const Section& s) {
                              static_cast<unsigned>(d.jukebox.slots)));
       d.jukebox.slotDiscs[n - 1] = e.value;
     }
-    if (d.jukebox.drives.empty()) d.jukebox.drives = {d.jukebox.writer};
+    if (d.jukebox.drives.empty())
+      d.jukebox.drives = {d.jukebox.writer};
   }
   return d;
 }
@@ -302,20 +352,32 @@ Fault readFault(const Section& s) {
   bool haveOp = false;
   for (const Entry& e : s.entries) {
     if (e.key == "op") {
-      f.op = parseChoice<FaultOp>(e, {{"open", FaultOp::Open}, {"info", FaultOp::Info},
-                                      {"scan", FaultOp::Scan}, {"job", FaultOp::Job}});
+      f.op = parseChoice<FaultOp>(e, {{"open", FaultOp::Open},
+                                      {"info", FaultOp::Info},
+                                      {"scan", FaultOp::Scan},
+                                      {"job", FaultOp::Job}});
       haveOp = true;
-    } else if (e.key == "target") f.target = e.value;
-    else if (e.key == "class") f.errorClass = static_cast<uint32_t>(parseUnsigned(e, UINT32_MAX));
-    else if (e.key == "code") f.code = static_cast<uint32_t>(parseUnsigned(e, UINT32_MAX));
-    else if (e.key == "text") f.text = parseText(e, 4000);
-    else if (e.key == "percent") f.percent = static_cast<int32_t>(parseUnsigned(e, 100));
-    else if (e.key == "times") f.times = static_cast<uint32_t>(parseUnsigned(e, UINT32_MAX));
-    else raise(e.line, format("unknown key \"%s\" in [fault %s]", e.key.c_str(), s.id.c_str()));
+    } else if (e.key == "target")
+      f.target = e.value;
+    else if (e.key == "class")
+      f.errorClass = static_cast<uint32_t>(parseUnsigned(e, UINT32_MAX));
+    else if (e.key == "code")
+      f.code = static_cast<uint32_t>(parseUnsigned(e, UINT32_MAX));
+    else if (e.key == "text")
+      f.text = parseText(e, 4000);
+    else if (e.key == "percent")
+      f.percent = static_cast<int32_t>(parseUnsigned(e, 100));
+    else if (e.key == "times")
+      f.times = static_cast<uint32_t>(parseUnsigned(e, UINT32_MAX));
+    else
+      raise(e.line, format("unknown key \"%s\" in [fault %s]", e.key.c_str(), s.id.c_str()));
   }
-  if (!haveOp) raise(s.line, format("fault %s: op is missing", s.id.c_str()));
-  if (f.target.empty()) raise(s.line, format("fault %s: target is missing", s.id.c_str()));
-  if (f.text.empty()) f.text = "Simulated failure " + s.id;
+  if (!haveOp)
+    raise(s.line, format("fault %s: op is missing", s.id.c_str()));
+  if (f.target.empty())
+    raise(s.line, format("fault %s: target is missing", s.id.c_str()));
+  if (f.text.empty())
+    f.text = "Simulated failure " + s.id;
   return f;
 }
 
@@ -324,14 +386,17 @@ Fault readFault(const Section& s) {
 void checkReferences(const std::vector<Section>& sections, World& w) {
   auto lineOf = [&](const std::string& kind, const std::string& id) {
     for (const Section& s : sections)
-      if (s.kind == kind && s.id == id) return s.line;
+      if (s.kind == kind && s.id == id)
+        return s.line;
     return 0;
   };
   std::set<std::string> usedDiscs;
   auto useDisc = [&](const Device& d, const std::string& disc) {
-    if (disc.empty()) return;
+    if (disc.empty())
+      return;
     int line = lineOf("device", d.id);
-    if (!w.findDisc(disc)) raise(line, format("device %s: no disc \"%s\"", d.id.c_str(), disc.c_str()));
+    if (!w.findDisc(disc))
+      raise(line, format("device %s: no disc \"%s\"", d.id.c_str(), disc.c_str()));
     if (!usedDiscs.insert(disc).second)
       raise(line, format("device %s: disc %s is in two places", d.id.c_str(), disc.c_str()));
   };
@@ -339,34 +404,36 @@ void checkReferences(const std::vector<Section>& sections, World& w) {
     const Device& d = w.devices[i];
     for (std::size_t j = 0; j < i; ++j)
       if (w.devices[j].address == d.address)
-        raise(lineOf("device", d.id), format("device %s: address taken by device %s",
-                                             d.id.c_str(), w.devices[j].id.c_str()));
+        raise(lineOf("device", d.id), format("device %s: address taken by device %s", d.id.c_str(),
+                                             w.devices[j].id.c_str()));
     useDisc(d, d.disc);
-    if (d.kind != kKindJukebox) continue;
+    if (d.kind != kKindJukebox)
+      continue;
     const Device* writer = w.findDevice(d.jukebox.writer);
     if (!writer || !isWriterKind(writer->kind))
       raise(lineOf("device", d.id), format("device %s: writer \"%s\" is not a recorder",
                                            d.id.c_str(), d.jukebox.writer.c_str()));
     if (std::find(d.jukebox.drives.begin(), d.jukebox.drives.end(), d.jukebox.writer) ==
         d.jukebox.drives.end())
-      raise(lineOf("device", d.id), format("device %s: the writer is not one of its drives",
-                                           d.id.c_str()));
+      raise(lineOf("device", d.id),
+            format("device %s: the writer is not one of its drives", d.id.c_str()));
     for (const std::string& drive : d.jukebox.drives) {
       const Device* dd = w.findDevice(drive);
       if (!dd || !isRecorderScanKind(dd->kind))
         raise(lineOf("device", d.id), format("device %s: drive \"%s\" is not a recorder or reader",
                                              d.id.c_str(), drive.c_str()));
     }
-    for (const std::string& disc : d.jukebox.slotDiscs) useDisc(d, disc);
+    for (const std::string& disc : d.jukebox.slotDiscs)
+      useDisc(d, disc);
     useDisc(d, d.jukebox.mailboxDisc);
   }
   static const std::set<std::string> kScanWords = {"cdr", "disk", "juke", "tape"};
   for (const Fault& f : w.faults) {
-    bool ok = f.op == FaultOp::Scan ? kScanWords.count(f.target) > 0
-                                    : w.findDevice(f.target) != nullptr;
+    bool ok =
+        f.op == FaultOp::Scan ? kScanWords.count(f.target) > 0 : w.findDevice(f.target) != nullptr;
     if (!ok)
-      raise(lineOf("fault", f.id), format("fault %s: no target \"%s\"", f.id.c_str(),
-                                          f.target.c_str()));
+      raise(lineOf("fault", f.id),
+            format("fault %s: no target \"%s\"", f.id.c_str(), f.target.c_str()));
   }
 }
 
@@ -377,24 +444,29 @@ std::vector<Section> split(std::string_view text) {
   std::size_t pos = 0;
   while (pos <= text.size()) {
     std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
+    if (end == std::string_view::npos)
+      end = text.size();
     std::string line = trim(text.substr(pos, end - pos));
     pos = end + 1;
     ++lineNo;
-    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+    if (line.empty() || line[0] == '#' || line[0] == ';')
+      continue;
     if (line[0] == '[') {
-      if (line.back() != ']') raise(lineNo, "a section header ends with \"]\"");
+      if (line.back() != ']')
+        raise(lineNo, "a section header ends with \"]\"");
       std::vector<std::string> parts = words(line.substr(1, line.size() - 2));
-      if (parts.empty()) raise(lineNo, "empty section header");
+      if (parts.empty())
+        raise(lineNo, "empty section header");
       Section s;
       s.kind = lower(parts[0]);
       s.line = lineNo;
       if (s.kind == "engine") {
-        if (parts.size() != 1) raise(lineNo, "[engine] takes no name");
+        if (parts.size() != 1)
+          raise(lineNo, "[engine] takes no name");
       } else if (s.kind == "device" || s.kind == "disc" || s.kind == "fault") {
         if (parts.size() != 2 || !validId(parts[1]))
-          raise(lineNo, format("[%s] needs one name of letters, digits, '-', '_' or '.'",
-                               s.kind.c_str()));
+          raise(lineNo,
+                format("[%s] needs one name of letters, digits, '-', '_' or '.'", s.kind.c_str()));
         s.id = parts[1];
       } else {
         raise(lineNo, format("unknown section \"%s\"", parts[0].c_str()));
@@ -406,12 +478,16 @@ std::vector<Section> split(std::string_view text) {
       continue;
     }
     std::size_t eq = line.find('=');
-    if (eq == std::string::npos) raise(lineNo, format("\"%s\" is not key = value", line.c_str()));
-    if (sections.empty()) raise(lineNo, "a key before the first section");
+    if (eq == std::string::npos)
+      raise(lineNo, format("\"%s\" is not key = value", line.c_str()));
+    if (sections.empty())
+      raise(lineNo, "a key before the first section");
     Entry e{lower(trim(line.substr(0, eq))), trim(line.substr(eq + 1)), lineNo};
-    if (e.key.empty()) raise(lineNo, "a value without a key");
+    if (e.key.empty())
+      raise(lineNo, "a value without a key");
     for (const Entry& other : sections.back().entries)
-      if (other.key == e.key) raise(lineNo, format("key \"%s\" given twice", e.key.c_str()));
+      if (other.key == e.key)
+        raise(lineNo, format("key \"%s\" given twice", e.key.c_str()));
     sections.back().entries.push_back(std::move(e));
   }
   return sections;
@@ -426,12 +502,16 @@ bool WorldFile::parse(std::string_view text, const std::string& source, World& o
   try {
     std::vector<Section> sections = split(text);
     for (const Section& s : sections) {
-      if (s.kind == "engine") readEngine(s, w);
-      else if (s.kind == "disc") w.discs.push_back(readDisc(s));
+      if (s.kind == "engine")
+        readEngine(s, w);
+      else if (s.kind == "disc")
+        w.discs.push_back(readDisc(s));
     }
     for (const Section& s : sections) {
-      if (s.kind == "device") w.devices.push_back(readDevice(s));
-      else if (s.kind == "fault") w.faults.push_back(readFault(s));
+      if (s.kind == "device")
+        w.devices.push_back(readDevice(s));
+      else if (s.kind == "fault")
+        w.faults.push_back(readFault(s));
     }
     checkReferences(sections, w);
   } catch (const ParseError& e) {

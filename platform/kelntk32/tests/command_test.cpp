@@ -17,10 +17,9 @@ TEST(CommandEngine, NamesTheHandleEachWordNeeds) {
     TKEngine_t kind;
   };
   const Case cases[] = {
-      {"WRITECD A", 1, 3},      {"copycd", 1, 3},         {"  SETCDRPARMS X 1", 1, 3},
-      {"NEWTRK", 1, 2},         {"READFILE a b", 1, 2},   {"INITCDR", 1, 1},
-      {"NEWVOL name", 1, 1},    {"WRITETP vol", 1, 4},    {"\"COPY\" x", 1, 2},
-      {"", 0, -7},              {"# only a comment", 0, -7}, {"FROBNICATE", 0, -7},
+      {"WRITECD A", 1, 3},    {"copycd", 1, 3},  {"  SETCDRPARMS X 1", 1, 3}, {"NEWTRK", 1, 2},
+      {"READFILE a b", 1, 2}, {"INITCDR", 1, 1}, {"NEWVOL name", 1, 1},       {"WRITETP vol", 1, 4},
+      {"\"COPY\" x", 1, 2},   {"", 0, -7},       {"# only a comment", 0, -7}, {"FROBNICATE", 0, -7},
       {"COPYCDX", 0, -7},
   };
   for (const Case& c : cases) {

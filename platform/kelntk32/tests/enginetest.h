@@ -20,12 +20,15 @@ namespace keln::test {
 class ScopedEnv {
  public:
   ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
+    if (const char* old = std::getenv(name))
+      old_ = old;
     setenv(name, value.c_str(), 1);
   }
   ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:
@@ -55,7 +58,9 @@ class LineSink {
   static SUserFunc callbacks() {
     SUserFunc f{};
     f.WriteLine = [](void*, const char* text) { instance().add(text); };
-    f.TemporaryLine = [](void*, const char* text) { instance().add((std::string("~") + text).c_str()); };
+    f.TemporaryLine = [](void*, const char* text) {
+      instance().add((std::string("~") + text).c_str());
+    };
     return f;
   }
 

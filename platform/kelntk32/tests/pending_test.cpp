@@ -27,7 +27,8 @@ TEST_F(Pending, FailNamingTheFunction) {
       {"tk_inittape", [](TKError_t* e) { return tk_inittape(1, e, 0); }},
       {"tk_jukeinfo", [](TKError_t* e) { return tk_jukeinfo(1, e, nullptr, 1); }},
       {"tk_getddpinfo", [&](TKError_t* e) { return tk_getddpinfo(1, e, &flags, "a", "b"); }},
-      {"tk_setactivefilesystems", [](TKError_t* e) { return tk_setactivefilesystems(e, 1, 1, 1, 1); }},
+      {"tk_setactivefilesystems",
+       [](TKError_t* e) { return tk_setactivefilesystems(e, 1, 1, 1, 1); }},
       {"tk_mp3towave", [](TKError_t* e) { return tk_mp3towave(1, e, "a.mp3", "a.wav"); }},
       {"tk_verifyfilecrc", [](TKError_t* e) { return tk_verifyfilecrc(1, e, 1, "x", ""); }},
   };

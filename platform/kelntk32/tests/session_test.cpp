@@ -44,9 +44,9 @@ TEST_F(WorkingFolder, RefusesWhatIsNotAFolderAndKeepsTheOldOne) {
   };
   std::string missing = (dir / "missing").string();
   std::string file = (dir / "file").string();
-  for (const Case& c : {Case{missing.c_str(), TK_ERR_FOLDER_NOT_FOUND},
-                        Case{file.c_str(), TK_ERR_FOLDER_NOT_FOUND},
-                        Case{"", TK_ERR_INVALID_ARGUMENT}, Case{nullptr, TK_ERR_INVALID_ARGUMENT}}) {
+  for (const Case& c :
+       {Case{missing.c_str(), TK_ERR_FOLDER_NOT_FOUND}, Case{file.c_str(), TK_ERR_FOLDER_NOT_FOUND},
+        Case{"", TK_ERR_INVALID_ARGUMENT}, Case{nullptr, TK_ERR_INVALID_ARGUMENT}}) {
     SCOPED_TRACE(c.path ? c.path : "null");
     EXPECT_EQ(tk_setworkingdir(1, &err, c.path), 0);
     EXPECT_EQ(err.ErrorCode, c.code);
@@ -62,8 +62,8 @@ TEST_F(WorkingFolder, GetNeverWritesPastTheCallersBuffer) {
     int size;
     bool ok;
   };
-  for (const Case& c : {Case{0, false}, Case{1, false}, Case{needed - 1, false},
-                        Case{needed, true}, Case{needed + 10, true}}) {
+  for (const Case& c : {Case{0, false}, Case{1, false}, Case{needed - 1, false}, Case{needed, true},
+                        Case{needed + 10, true}}) {
     SCOPED_TRACE(c.size);
     std::vector<char> buf(static_cast<std::size_t>(c.size) + 8, '#');
     int result = tk_getworkingdir(1, &err, buf.data(), c.size);

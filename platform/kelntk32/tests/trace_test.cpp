@@ -98,9 +98,11 @@ TEST_F(Trace, CallsFromManyThreadsAreAllRecorded) {
     threads.emplace_back([] {
       TKError_t e{};
       TKDevicePre_t* chain = nullptr;
-      for (int i = 0; i < 50; ++i) tk_scancdr(1, &e, &chain);
+      for (int i = 0; i < 50; ++i)
+        tk_scancdr(1, &e, &chain);
     });
-  for (auto& t : threads) t.join();
+  for (auto& t : threads)
+    t.join();
   EXPECT_EQ(tk_trace_count(), 200);
 }
 

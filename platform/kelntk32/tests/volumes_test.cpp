@@ -39,8 +39,8 @@ class Volumes : public StartedEngine {
     EXPECT_NE(tk_vdir(1, &err, &chain), 0) << err.ErrorText;
     std::vector<Row> rows;
     for (const _TKVDirVolumeInfo_t* v = chain; v; v = v->Next)
-      rows.push_back({v->VolumeName, v->VolumePath, v->VolumeSize, v->SessionNumber,
-                      v->VolumeFlags});
+      rows.push_back(
+          {v->VolumeName, v->VolumePath, v->VolumeSize, v->SessionNumber, v->VolumeFlags});
     return rows;
   }
   fs::path dir_;
@@ -92,9 +92,10 @@ TEST_F(Volumes, DeletingRefusesMissingVolumesAndNamesOutsideTheFolder) {
     const char* name;
     uint32_t code;
   };
-  for (const Case& c : {Case{"Missing", TK_ERR_VOLUME_NOT_FOUND}, Case{"Keep.VOL", TK_ERR_VOLUME_NOT_FOUND},
-                        Case{"sub/Inner", TK_ERR_INVALID_ARGUMENT}, Case{"..", TK_ERR_INVALID_ARGUMENT},
-                        Case{"", TK_ERR_INVALID_ARGUMENT}, Case{nullptr, TK_ERR_INVALID_ARGUMENT}}) {
+  for (const Case& c :
+       {Case{"Missing", TK_ERR_VOLUME_NOT_FOUND}, Case{"Keep.VOL", TK_ERR_VOLUME_NOT_FOUND},
+        Case{"sub/Inner", TK_ERR_INVALID_ARGUMENT}, Case{"..", TK_ERR_INVALID_ARGUMENT},
+        Case{"", TK_ERR_INVALID_ARGUMENT}, Case{nullptr, TK_ERR_INVALID_ARGUMENT}}) {
     SCOPED_TRACE(c.name ? c.name : "null");
     EXPECT_EQ(tk_delvol_byname(1, &err, c.name, 0), 0);
     EXPECT_EQ(err.ErrorCode, c.code);

@@ -20,15 +20,15 @@ struct Entry {
 };
 
 std::ostream& operator<<(std::ostream& os, const Entry& e) {
-  return os << e.kind << " " << e.vendor << "/" << e.product << "/" << e.revision << " ["
-            << e.drive << "] " << e.bus << ":" << e.target << ":" << e.lun;
+  return os << e.kind << " " << e.vendor << "/" << e.product << "/" << e.revision << " [" << e.drive
+            << "] " << e.bus << ":" << e.target << ":" << e.lun;
 }
 
 std::vector<Entry> walk(const TKDevicePre_t* chain) {
   std::vector<Entry> out;
   for (const TKDevicePre_t* e = chain; e; e = e->Next)
-    out.push_back({e->Kind, e->Vendor, e->Product, e->Revision, e->Extra, e->HostAdapter,
-                   e->Target, e->Lun});
+    out.push_back(
+        {e->Kind, e->Vendor, e->Product, e->Revision, e->Extra, e->HostAdapter, e->Target, e->Lun});
   return out;
 }
 
@@ -85,7 +85,8 @@ class WorldFile : public ::testing::Test {
     return started;
   }
   void TearDown() override {
-    if (started_) ExitKelnToolkit();
+    if (started_)
+      ExitKelnToolkit();
   }
   TKError_t err{};
   std::string file_;
@@ -195,8 +196,9 @@ TEST_F(WorldFile, MalformedFilesFailTheStartNamingTheLine) {
        11, "slots 1 to 2"},
       {"unknown disc", device + "disc = nothing\n", 1, "no disc"},
       {"disc twice",
-       "[disc d]\ncapacity = 10\n" + device + "disc = d\n[device b]\nkind = 0\nvendor = V\n"
-                                              "address = 0:2:0\ndisc = d\n",
+       "[disc d]\ncapacity = 10\n" + device +
+           "disc = d\n[device b]\nkind = 0\nvendor = V\n"
+           "address = 0:2:0\ndisc = d\n",
        8, "two places"},
       {"blank disc with content", "[disc d]\ncapacity = 10\ncontent = data\n", 1, "blank"},
       {"pressed disc not closed", "[disc d]\ncapacity = 10\ntype = rom\n", 1, "closed"},
@@ -217,7 +219,8 @@ TEST_F(WorldFile, MalformedFilesFailTheStartNamingTheLine) {
     EXPECT_NE(text.find(file_ + " line " + std::to_string(c.line) + ":"), std::string::npos)
         << text;
     EXPECT_NE(text.find(c.words), std::string::npos) << text;
-    if (started_) ExitKelnToolkit();
+    if (started_)
+      ExitKelnToolkit();
     started_ = false;
   }
 }

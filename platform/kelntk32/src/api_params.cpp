@@ -4,6 +4,7 @@
 #include "calltrace.h"
 #include "enginecore.h"
 #include "errorrecord.h"
+#include "recordcalls.h"
 
 #include <kelntk32/engine.h>
 
@@ -14,10 +15,6 @@
 using namespace keln::tk;
 
 namespace {
-
-EngineCore& core() {
-  return EngineCore::instance();
-}
 
 // A record and the blocks it points to, allocated together. The records are
 // the caller's until freed, so they outlive an engine stop.
@@ -34,11 +31,6 @@ struct TapeParamsBlock {
 std::mutex g_allocMutex;
 std::map<const void*, std::unique_ptr<RecParamsBlock>> g_recParams;
 std::map<const void*, std::unique_ptr<TapeParamsBlock>> g_tapeParams;
-
-int missingBlock(TKError_t* err, const char* function) {
-  return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
-              format("%s: the record or its interface block is missing", function));
-}
 
 // Copies the stored values into the caller's record and the blocks it points
 // to; the record's own pointers stay as they are.
@@ -121,42 +113,27 @@ void tk_free_tapeparams(TKTapeParams_t* rec) {
 
 int tk_getcdrdefaults_ex(uint16_t mode, TKError_t* err, RecParamsEx_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
-  return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec || !rec->Interface)
-      return missingBlock(err, "tk_getcdrdefaults_ex");
-    readRec(s.recorderDefaults, *rec);
-    return 1;
-  });
+  return readRecord(__func__, err, rec,
+                    [](EngineState& s, RecParamsEx_t& r) { readRec(s.recorderDefaults, r); });
 }
 
 int tk_setcdrdefaults_ex(uint16_t mode, TKError_t* err, const RecParamsEx_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
-  return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec || !rec->Interface)
-      return missingBlock(err, "tk_setcdrdefaults_ex");
-    writeRec(*rec, s.recorderDefaults);
-    return 1;
+  return writeRecord(__func__, err, rec, [](EngineState& s, const RecParamsEx_t& r) {
+    writeRec(r, s.recorderDefaults);
   });
 }
 
 int tk_gettapedefaults(uint16_t mode, TKError_t* err, TKTapeParams_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
-  return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec || !rec->Interface)
-      return missingBlock(err, "tk_gettapedefaults");
-    readTape(s.tapeDefaults, *rec);
-    return 1;
-  });
+  return readRecord(__func__, err, rec,
+                    [](EngineState& s, TKTapeParams_t& r) { readTape(s.tapeDefaults, r); });
 }
 
 int tk_settapedefaults(uint16_t mode, TKError_t* err, const TKTapeParams_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
-  return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec || !rec->Interface)
-      return missingBlock(err, "tk_settapedefaults");
-    writeTape(*rec, s.tapeDefaults);
-    return 1;
-  });
+  return writeRecord(__func__, err, rec,
+                     [](EngineState& s, const TKTapeParams_t& r) { writeTape(r, s.tapeDefaults); });
 }
 
 }  // extern "C"

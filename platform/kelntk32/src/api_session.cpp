@@ -4,6 +4,7 @@
 #include "calltrace.h"
 #include "enginecore.h"
 #include "errorrecord.h"
+#include "recordcalls.h"
 #include "textfield.h"
 
 #include <kelntk32/engine.h>
@@ -21,11 +22,6 @@ EngineCore& core() {
   return EngineCore::instance();
 }
 
-int nullRecord(TKError_t* err, const char* function) {
-  return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
-              format("%s: the record is missing", function));
-}
-
 // A path the caller gave, taken relative to the working folder.
 fs::path inWorkingFolder(const EngineState& s, const char* path) {
   fs::path p(path);
@@ -36,6 +32,11 @@ void storeGen(GenParamsEx_t& target, const GenParams_t& base) {
   target.Base = base;
   // Only the low 16 bits of the directory count are kept.
   target.Base.MaxNrDirsInVolume &= 0xFFFF;
+}
+
+void storeGenEx(GenParamsEx_t& target, const GenParamsEx_t& source) {
+  target = source;
+  storeGen(target, source.Base);
 }
 
 }  // namespace
@@ -100,104 +101,61 @@ int tk_getworkingdir(uint16_t mode, TKError_t* err, char* buffer, int size) {
 
 int tk_getgendefaults(uint16_t mode, TKError_t* err, GenParams_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
-  return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec)
-      return nullRecord(err, "tk_getgendefaults");
-    *rec = s.genDefaults.Base;
-    return 1;
-  });
+  return readRecord(__func__, err, rec,
+                    [](EngineState& s, GenParams_t& r) { r = s.genDefaults.Base; });
 }
 
 int tk_setgendefaults(uint16_t mode, TKError_t* err, const GenParams_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
-  return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec)
-      return nullRecord(err, "tk_setgendefaults");
-    storeGen(s.genDefaults, *rec);
-    return 1;
-  });
+  return writeRecord(__func__, err, rec,
+                     [](EngineState& s, const GenParams_t& r) { storeGen(s.genDefaults, r); });
 }
 
 int tk_getgendefaults_ex(uint16_t mode, TKError_t* err, GenParamsEx_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
-  return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec)
-      return nullRecord(err, "tk_getgendefaults_ex");
-    *rec = s.genDefaults;
-    return 1;
-  });
+  return readRecord(__func__, err, rec,
+                    [](EngineState& s, GenParamsEx_t& r) { r = s.genDefaults; });
 }
 
 int tk_setgendefaults_ex(uint16_t mode, TKError_t* err, const GenParamsEx_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
-  return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec)
-      return nullRecord(err, "tk_setgendefaults_ex");
-    s.genDefaults = *rec;
-    storeGen(s.genDefaults, rec->Base);
-    return 1;
-  });
+  return writeRecord(__func__, err, rec,
+                     [](EngineState& s, const GenParamsEx_t& r) { storeGenEx(s.genDefaults, r); });
 }
 
 int tk_getgenparms(uint16_t mode, TKError_t* err, GenParams_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
-  return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec)
-      return nullRecord(err, "tk_getgenparms");
-    *rec = s.genParams.Base;
-    return 1;
-  });
+  return readRecord(__func__, err, rec,
+                    [](EngineState& s, GenParams_t& r) { r = s.genParams.Base; });
 }
 
 int tk_setgenparms(uint16_t mode, TKError_t* err, const GenParams_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
-  return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec)
-      return nullRecord(err, "tk_setgenparms");
-    storeGen(s.genParams, *rec);
-    return 1;
-  });
+  return writeRecord(__func__, err, rec,
+                     [](EngineState& s, const GenParams_t& r) { storeGen(s.genParams, r); });
 }
 
 int tk_getgenparms_ex(uint16_t mode, TKError_t* err, GenParamsEx_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
-  return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec)
-      return nullRecord(err, "tk_getgenparms_ex");
-    *rec = s.genParams;
-    return 1;
-  });
+  return readRecord(__func__, err, rec, [](EngineState& s, GenParamsEx_t& r) { r = s.genParams; });
 }
 
 int tk_setgenparms_ex(uint16_t mode, TKError_t* err, const GenParamsEx_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
-  return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec)
-      return nullRecord(err, "tk_setgenparms_ex");
-    s.genParams = *rec;
-    storeGen(s.genParams, rec->Base);
-    return 1;
-  });
+  return writeRecord(__func__, err, rec,
+                     [](EngineState& s, const GenParamsEx_t& r) { storeGenEx(s.genParams, r); });
 }
 
 int tk_getdiskdefaults(uint16_t mode, TKError_t* err, SCSIParams_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
-  return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec)
-      return nullRecord(err, "tk_getdiskdefaults");
-    *rec = s.diskDefaults;
-    return 1;
-  });
+  return readRecord(__func__, err, rec,
+                    [](EngineState& s, SCSIParams_t& r) { r = s.diskDefaults; });
 }
 
 int tk_setdiskdefaults(uint16_t mode, TKError_t* err, const SCSIParams_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
-  return core().run(__func__, err, [&](EngineState& s) {
-    if (!rec)
-      return nullRecord(err, "tk_setdiskdefaults");
-    s.diskDefaults = *rec;
-    return 1;
-  });
+  return writeRecord(__func__, err, rec,
+                     [](EngineState& s, const SCSIParams_t& r) { s.diskDefaults = r; });
 }
 
 int tk_initgen(uint16_t mode, TKError_t* err, int reserved) {
@@ -222,7 +180,7 @@ int tk_getloginfo(uint16_t mode, TKError_t* err, int* active) {
   TK_TRACE(TA(mode), TA(active));
   return core().run(__func__, err, [&](EngineState&) {
     if (!active)
-      return nullRecord(err, "tk_getloginfo");
+      return missingRecord(err, "tk_getloginfo");
     *active = core().log().active() ? 1 : 0;
     return 1;
   });

@@ -6,6 +6,7 @@
 #include "errorrecord.h"
 #include "recordcalls.h"
 #include "textfield.h"
+#include "worldfile.h"
 
 #include <kelntk32/engine.h>
 
@@ -49,8 +50,8 @@ int CheckToolkitVersion(int major, int minor, int build) {
   std::string error;
   // A world file that does not parse answers for the built-in version; the
   // start then reports what is wrong with the file.
-  if (!loadConfiguredWorld(world, error))
-    world = builtInWorld();
+  if (!loadConfiguredWorld(world, error) && !WorldFile::builtIn(world, error))
+    world = World{};
   return major == world.versionMajor && minor == world.versionMinor && build == world.versionBuild
              ? 1
              : 0;

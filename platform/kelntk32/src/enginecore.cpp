@@ -26,10 +26,8 @@ const Fault* EngineState::fireFault(FaultOp op, const std::string& target) {
 
 bool loadConfiguredWorld(World& out, std::string& error) {
   const char* file = std::getenv("KELN_ENGINE_WORLD");
-  if (!file || !*file) {
-    out = builtInWorld();
-    return true;
-  }
+  if (!file || !*file)
+    return WorldFile::builtIn(out, error);
   return WorldFile::load(file, out, error);
 }
 

@@ -128,8 +128,9 @@ struct World {
   const Disc* findDisc(const std::string& id) const;
 };
 
-// The world the engine starts with when no world file is named.
-World builtInWorld();
+// The text of the built-in world, in the world-file format (worlds/default.ini,
+// built into the library).
+extern const char* const kDefaultWorldText;
 
 // The sixteen speed-list names of world files, in record order.
 extern const std::array<const char*, TK_SPEED_LIST_COUNT> kSpeedListNames;

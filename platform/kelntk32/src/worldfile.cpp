@@ -5,7 +5,9 @@
 #include <kelntk32/errors.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -531,6 +533,10 @@ bool WorldFile::load(const std::filesystem::path& file, World& out, std::string&
   std::ostringstream text;
   text << in.rdbuf();
   return parse(text.str(), file.string(), out, error);
+}
+
+bool WorldFile::builtIn(World& out, std::string& error) {
+  return parse(kDefaultWorldText, "built-in", out, error);
 }
 
 }  // namespace keln::tk

@@ -18,6 +18,8 @@ class WorldFile {
                     std::string& error);
   // Reads and parses the file.
   static bool load(const std::filesystem::path& file, World& out, std::string& error);
+  // The world the engine starts with when no world file is named.
+  static bool builtIn(World& out, std::string& error);
 };
 
 }  // namespace keln::tk

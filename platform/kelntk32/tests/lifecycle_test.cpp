@@ -4,6 +4,7 @@
 
 #include <testsupport/hermetic.h>
 
+#include <atomic>
 #include <functional>
 
 namespace {
@@ -145,6 +146,33 @@ TEST(EngineState, WithoutTheVariableTheStateLivesUnderXdgDataHome) {
   ExitKelnToolkit();
   setenv("KELN_ENGINE_STATE", (keln::test::sandboxRoot() / "engine-state").c_str(), 1);
   EXPECT_TRUE(std::filesystem::is_directory(data / "keln" / "engine" / "volumes"));
+}
+
+}  // namespace
+
+namespace {
+
+std::atomic<int> g_reentered{0};
+
+// Guards against calling back while the engine holds its lock: a callback
+// that calls the engine would then wait for itself.
+TEST(EngineCallbacks, ACallbackMayCallTheEngineAgain) {
+  SUserFunc callbacks{};
+  callbacks.WriteLine = [](void*, const char*) {
+    TKError_t inner{};
+    char buf[4096];
+    if (tk_getworkingdir(1, &inner, buf, sizeof buf))
+      ++g_reentered;
+  };
+  TKError_t err{};
+  ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0);
+  int afterStart = g_reentered.load();
+  EXPECT_GE(afterStart, 2);
+  auto dir = keln::test::freshFolder("reenter");
+  writeFile(dir / "run.kbf", "# only a comment\n");
+  ASSERT_NE(tk_batch(1, &err, (dir / "run.kbf").c_str(), 0), 0) << err.ErrorText;
+  EXPECT_GT(g_reentered.load(), afterStart);
+  ExitKelnToolkit();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 namespace {
 
+using keln::test::field;
 using keln::test::StartedEngine;
 using keln::test::writeFile;
 
@@ -53,20 +54,20 @@ TEST_F(Commands, LinesFailWithACodeForEachReason) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(ParseCommandHandle(c.line, 1, &err, 0, c.handle), 0);
-    EXPECT_EQ(err.ErrorCode, c.code);
+    EXPECT_EQ(field(err.ErrorCode), c.code);
     EXPECT_NE(std::string(err.ErrorText).find(c.text), std::string::npos) << err.ErrorText;
   }
   EXPECT_EQ(ParseCommand("EXITCDR", 1, &err, nullptr), 0);
-  EXPECT_EQ(err.ErrorCode, TK_ERR_NOT_SIMULATED);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NOT_SIMULATED);
   EXPECT_EQ(ParseCommand(nullptr, 1, &err, nullptr), 0);
-  EXPECT_EQ(err.ErrorCode, TK_ERR_COMMAND_SYNTAX);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_COMMAND_SYNTAX);
 }
 
 TEST_F(Commands, ShellLikeLinesAreUnknownWords) {
   for (const char* line : {"!ls", "sh -c ls", "`ls`", "$(ls)", "| ls", "LOADLIBRARY libx.so"}) {
     SCOPED_TRACE(line);
     EXPECT_EQ(ParseCommand(line, 1, &err, nullptr), 0);
-    EXPECT_EQ(err.ErrorCode, TK_ERR_UNKNOWN_COMMAND);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_UNKNOWN_COMMAND);
   }
 }
 
@@ -90,7 +91,7 @@ TEST_F(Batches, CommentsAndBlankLinesAreSkipped) {
 
 TEST_F(Batches, AnUnknownWordIsReportedWithItsLineBeforeAnythingRuns) {
   EXPECT_EQ(run("# first line\nINITCDR\n\nBLORP 1 2\n"), 0);
-  EXPECT_EQ(err.ErrorCode, TK_ERR_UNKNOWN_COMMAND);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_UNKNOWN_COMMAND);
   EXPECT_EQ(std::string(err.ErrorText),
             (dir_ / "run.kbf").string() + " line 4: unknown command word \"BLORP\"");
   // INITCDR in line 2 never ran: nothing was written for it.
@@ -100,7 +101,7 @@ TEST_F(Batches, AnUnknownWordIsReportedWithItsLineBeforeAnythingRuns) {
 
 TEST_F(Batches, EveryUnknownWordIsReportedAtOnce) {
   EXPECT_EQ(run("FOO\nCOPYCD\nBAR x\n"), 0);
-  EXPECT_EQ(err.ErrorCode, TK_ERR_UNKNOWN_COMMAND);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_UNKNOWN_COMMAND);
   std::string text = err.ErrorText;
   EXPECT_NE(text.find("line 1: unknown command word \"FOO\""), std::string::npos) << text;
   EXPECT_NE(text.find("line 3: unknown command word \"BAR\""), std::string::npos) << text;
@@ -108,18 +109,18 @@ TEST_F(Batches, EveryUnknownWordIsReportedAtOnce) {
 
 TEST_F(Batches, AFailingCommandStopsTheBatchNamingItsLine) {
   EXPECT_EQ(run("# prepare\nnewvol Test\nWRITECD Test\n"), 0);
-  EXPECT_EQ(err.ErrorCode, TK_ERR_NOT_SIMULATED);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NOT_SIMULATED);
   EXPECT_EQ(std::string(err.ErrorText),
             (dir_ / "run.kbf").string() + " line 2: NEWVOL: not simulated yet");
 }
 
 TEST_F(Batches, AMissingFileOrNameFails) {
   EXPECT_EQ(tk_batch(1, &err, "absent.kbf", 0), 0);
-  EXPECT_EQ(err.ErrorCode, TK_ERR_BATCH_FILE);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_BATCH_FILE);
   EXPECT_EQ(tk_batch(1, &err, "", 0), 0);
-  EXPECT_EQ(err.ErrorCode, TK_ERR_INVALID_ARGUMENT);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_INVALID_ARGUMENT);
   EXPECT_EQ(tk_batch(1, &err, dir_.c_str(), 0), 0);
-  EXPECT_EQ(err.ErrorCode, TK_ERR_BATCH_FILE);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_BATCH_FILE);
 }
 
 std::atomic<int> g_interrupt{0};
@@ -133,7 +134,7 @@ TEST(BatchInterrupt, TheUserCanStopABatchBetweenLines) {
   writeFile(dir / "run.kbf", "# x\nINITCDR\n");
   g_interrupt = 1;
   EXPECT_EQ(tk_batch(1, &err, (dir / "run.kbf").c_str(), 0), 0);
-  EXPECT_EQ(err.ErrorCode, TK_ERR_INTERRUPTED);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_INTERRUPTED);
   EXPECT_NE(std::string(err.ErrorText).find("line 2"), std::string::npos);
   g_interrupt = 0;
   ExitKelnToolkit();

@@ -16,6 +16,13 @@
 
 namespace keln::test {
 
+// A field of a packed record, by value: the test macros bind references,
+// which a packed field cannot give safely.
+template <typename T>
+constexpr T field(T value) {
+  return value;
+}
+
 // Sets an environment variable for the life of the object.
 class ScopedEnv {
  public:

@@ -9,6 +9,7 @@
 
 namespace {
 
+using keln::test::field;
 using keln::test::LineSink;
 using keln::test::ScopedEnv;
 using keln::test::StartedEngine;
@@ -41,7 +42,7 @@ TEST(EngineLifecycle, CallsBeforeTheStartFailWithNotInitialized) {
     SCOPED_TRACE(c.name);
     TKError_t err{};
     EXPECT_EQ(c.call(&err), 0);
-    EXPECT_EQ(err.ErrorCode, TK_ERR_NOT_INITIALIZED);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_NOT_INITIALIZED);
     EXPECT_NE(std::string(err.ErrorText).find(c.name), std::string::npos) << err.ErrorText;
   }
   EXPECT_STREQ(buf, "untouched");
@@ -68,7 +69,7 @@ TEST(EngineLifecycle, ExitIsIdempotentAndHarmlessBeforeAStart) {
   ExitKelnToolkit();
   ExitKelnToolkit();
   EXPECT_EQ(tk_initgen(1, &err, 0), 0);
-  EXPECT_EQ(err.ErrorCode, TK_ERR_NOT_INITIALIZED);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NOT_INITIALIZED);
 }
 
 TEST(EngineLifecycle, StartWithoutCallbacksWorks) {
@@ -82,7 +83,7 @@ TEST_F(StartedEngine, ASecondStartIsRefusedAndLeavesTheFirstRunning) {
   SUserFunc callbacks{};
   TKError_t second{};
   EXPECT_EQ(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &second), 0);
-  EXPECT_EQ(second.ErrorCode, TK_ERR_ALREADY_STARTED);
+  EXPECT_EQ(field(second.ErrorCode), TK_ERR_ALREADY_STARTED);
   EXPECT_NE(tk_initgen(1, &err, 0), 0);
 }
 
@@ -120,8 +121,8 @@ TEST(EngineVersion, AMalformedWorldFileAnswersForTheBuiltInVersionAndFailsTheSta
   EXPECT_EQ(CheckToolkitVersion(3, 56, 44), 1);
   TKError_t err{};
   EXPECT_EQ(InitKelnToolkitEx(nullptr, LANG_ENGLISH, 0x4000000, &err), 0);
-  EXPECT_EQ(err.ErrorClass, TK_CLASS_WORLD);
-  EXPECT_EQ(err.ErrorCode, TK_ERR_WORLD_FILE);
+  EXPECT_EQ(field(err.ErrorClass), TK_CLASS_WORLD);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_WORLD_FILE);
   EXPECT_NE(std::string(err.ErrorText).find("line 2"), std::string::npos) << err.ErrorText;
 }
 

@@ -6,6 +6,7 @@
 
 namespace {
 
+using keln::test::field;
 using keln::test::StartedEngine;
 using Pending = StartedEngine;
 
@@ -36,8 +37,8 @@ TEST_F(Pending, FailNamingTheFunction) {
     SCOPED_TRACE(c.name);
     err = TKError_t{};
     EXPECT_EQ(c.call(&err), 0);
-    EXPECT_EQ(err.ErrorClass, TK_CLASS_ENGINE);
-    EXPECT_EQ(err.ErrorCode, TK_ERR_NOT_SIMULATED);
+    EXPECT_EQ(field(err.ErrorClass), TK_CLASS_ENGINE);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_NOT_SIMULATED);
     EXPECT_EQ(std::string(err.ErrorText), std::string(c.name) + ": not simulated yet");
   }
 }

@@ -27,10 +27,12 @@ TEST(Records, ACopiedParameterRecordStillPointsToTheOriginalBlocks) {
 
   RecParamsEx_t copy;
   std::memcpy(&copy, &original, sizeof copy);
-  EXPECT_EQ(copy.Interface, &iface);
-  EXPECT_EQ(copy.MediumChanger, &changer);
+  SCSIParams_t* copiedInterface = copy.Interface;  // packed fields are read by value
+  MediumChangerParams_t* copiedChanger = copy.MediumChanger;
+  EXPECT_EQ(copiedInterface, &iface);
+  EXPECT_EQ(copiedChanger, &changer);
   copy.Interface->BusID = 3;
-  EXPECT_EQ(iface.BusID, 3) << "the copy shares the interface block";
+  EXPECT_EQ(uint8_t{iface.BusID}, 3) << "the copy shares the interface block";
 }
 
 TEST(Records, DiscInfoSessionsAndTracksCountFromOne) {

@@ -7,6 +7,7 @@
 
 namespace {
 
+using keln::test::field;
 using keln::test::LineSink;
 using keln::test::readFile;
 using keln::test::StartedEngine;
@@ -49,7 +50,7 @@ TEST_F(WorkingFolder, RefusesWhatIsNotAFolderAndKeepsTheOldOne) {
         Case{"", TK_ERR_INVALID_ARGUMENT}, Case{nullptr, TK_ERR_INVALID_ARGUMENT}}) {
     SCOPED_TRACE(c.path ? c.path : "null");
     EXPECT_EQ(tk_setworkingdir(1, &err, c.path), 0);
-    EXPECT_EQ(err.ErrorCode, c.code);
+    EXPECT_EQ(field(err.ErrorCode), c.code);
     EXPECT_EQ(workingDir(), dir.string());
   }
 }
@@ -71,7 +72,7 @@ TEST_F(WorkingFolder, GetNeverWritesPastTheCallersBuffer) {
     if (c.ok) {
       EXPECT_EQ(std::string(buf.data()), dir.string());
     } else {
-      EXPECT_EQ(err.ErrorCode, TK_ERR_BUFFER_TOO_SMALL);
+      EXPECT_EQ(field(err.ErrorCode), TK_ERR_BUFFER_TOO_SMALL);
       EXPECT_EQ(buf[0], '#');  // untouched on failure
     }
     EXPECT_EQ(buf[static_cast<std::size_t>(c.size)], '#');
@@ -88,8 +89,8 @@ TEST_F(Parameters, GeneratorValuesRoundTripAndKeepOnlyTheLow16BitsOfTheDirectory
   GenParams_t back{};
   ASSERT_NE(tk_getgenparms(1, &err, &back), 0);
   EXPECT_STREQ(back.PublisherIdf, "PUBLISHER");
-  EXPECT_EQ(back.MaxNrDirsInVolume, 0x2345u);
-  EXPECT_EQ(back.AddRockRidgeInfo, 0u);
+  EXPECT_EQ(field(back.MaxNrDirsInVolume), 0x2345u);
+  EXPECT_EQ(field(back.AddRockRidgeInfo), 0u);
 
   GenParamsEx_t ex{};
   ASSERT_NE(tk_getgenparms_ex(1, &err, &ex), 0);
@@ -97,7 +98,7 @@ TEST_F(Parameters, GeneratorValuesRoundTripAndKeepOnlyTheLow16BitsOfTheDirectory
   ex.Base.MaxNrDirsInVolume = 0xFFFFFFFF;
   ASSERT_NE(tk_setgenparms_ex(1, &err, &ex), 0);
   ASSERT_NE(tk_getgenparms(1, &err, &back), 0);
-  EXPECT_EQ(back.MaxNrDirsInVolume, 0xFFFFu);
+  EXPECT_EQ(field(back.MaxNrDirsInVolume), 0xFFFFu);
 }
 
 TEST_F(Parameters, TheGeneratorStartsFromTheDefaults) {
@@ -112,18 +113,18 @@ TEST_F(Parameters, TheGeneratorStartsFromTheDefaults) {
   ASSERT_NE(tk_initgen(1, &err, 0), 0);
   ASSERT_NE(tk_getgenparms(1, &err, &current), 0);
   EXPECT_STREQ(current.ApplicationIdf, "FROM DEFAULTS");
-  EXPECT_EQ(current.MaxNrDirsInVolume, 1u);
+  EXPECT_EQ(field(current.MaxNrDirsInVolume), 1u);
   EXPECT_NE(tk_exitgen(1, &err), 0);
 }
 
 TEST_F(Parameters, NullRecordsAreRefused) {
   EXPECT_EQ(tk_getgenparms(1, &err, nullptr), 0);
-  EXPECT_EQ(err.ErrorCode, TK_ERR_INVALID_ARGUMENT);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_INVALID_ARGUMENT);
   EXPECT_EQ(tk_setdiskdefaults(1, &err, nullptr), 0);
-  EXPECT_EQ(err.ErrorCode, TK_ERR_INVALID_ARGUMENT);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_INVALID_ARGUMENT);
   RecParamsEx_t unwired{};
   EXPECT_EQ(tk_getcdrdefaults_ex(1, &err, &unwired), 0);
-  EXPECT_EQ(err.ErrorCode, TK_ERR_INVALID_ARGUMENT);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_INVALID_ARGUMENT);
 }
 
 TEST_F(Parameters, DiskDefaultsRoundTrip) {
@@ -134,7 +135,7 @@ TEST_F(Parameters, DiskDefaultsRoundTrip) {
   ASSERT_NE(tk_setdiskdefaults(1, &err, &disk), 0);
   SCSIParams_t back{};
   ASSERT_NE(tk_getdiskdefaults(1, &err, &back), 0);
-  EXPECT_EQ(back.TargetID, 7);
+  EXPECT_EQ(field(back.TargetID), 7);
   EXPECT_STREQ(back.AspiDLLName, "libsomething.so");
 }
 
@@ -143,25 +144,25 @@ TEST(ParameterRecords, AllocatedRecordsAreZeroedAndWiredToTheirOwnBlocks) {
   RecParamsEx_t* b = nullptr;
   ASSERT_NE(tk_allocate_recparams_ex(&a), 0);
   ASSERT_NE(tk_allocate_recparams_ex(&b), 0);
-  ASSERT_NE(a->Interface, nullptr);
-  ASSERT_NE(a->MediumChanger, nullptr);
-  EXPECT_NE(a->Interface, b->Interface);
-  EXPECT_NE(a->MediumChanger, b->MediumChanger);
-  EXPECT_EQ(a->WriteCDRSpeed, 0);
-  EXPECT_EQ(a->Interface->BusID, 0);
-  EXPECT_EQ(a->MediumChanger->FirstSlotNumber, 0);
+  ASSERT_NE(field(a->Interface), nullptr);
+  ASSERT_NE(field(a->MediumChanger), nullptr);
+  EXPECT_NE(field(a->Interface), field(b->Interface));
+  EXPECT_NE(field(a->MediumChanger), field(b->MediumChanger));
+  EXPECT_EQ(field(a->WriteCDRSpeed), 0);
+  EXPECT_EQ(field(a->Interface->BusID), 0);
+  EXPECT_EQ(field(a->MediumChanger->FirstSlotNumber), 0);
   // The blocks are writable memory of the record's own.
   a->Interface->TargetID = 9;
   a->MediumChanger->NrOfSlotsInitialized = 3;
-  EXPECT_EQ(b->Interface->TargetID, 0);
+  EXPECT_EQ(field(b->Interface->TargetID), 0);
   tk_free_recparams_ex(a);
   tk_free_recparams_ex(b);
   tk_free_recparams_ex(nullptr);  // ignored
 
   TKTapeParams_t* t = nullptr;
   ASSERT_NE(tk_allocate_tapeparams(&t), 0);
-  ASSERT_NE(t->Interface, nullptr);
-  EXPECT_EQ(t->CDMode1TrackSectorSize, 0);
+  ASSERT_NE(field(t->Interface), nullptr);
+  EXPECT_EQ(field(t->CDMode1TrackSectorSize), 0);
   tk_free_tapeparams(t);
   EXPECT_EQ(tk_allocate_recparams_ex(nullptr), 0);
 }
@@ -172,12 +173,12 @@ TEST_F(Parameters, RecorderDefaultsFillTheBlocksTheRecordPointsTo) {
   SCSIParams_t* iface = rec->Interface;
   MediumChangerParams_t* changer = rec->MediumChanger;
   ASSERT_NE(tk_getcdrdefaults_ex(1, &err, rec), 0) << err.ErrorText;
-  EXPECT_EQ(rec->Interface, iface);
-  EXPECT_EQ(rec->MediumChanger, changer);
+  EXPECT_EQ(field(rec->Interface), iface);
+  EXPECT_EQ(field(rec->MediumChanger), changer);
   // The defaults name the world's first writer, at 0:1.
-  EXPECT_EQ(iface->BusID, 0);
-  EXPECT_EQ(iface->TargetID, 1);
-  EXPECT_EQ(rec->NrOfCopies, 1);
+  EXPECT_EQ(field(iface->BusID), 0);
+  EXPECT_EQ(field(iface->TargetID), 1);
+  EXPECT_EQ(field(rec->NrOfCopies), 1);
 
   iface->TargetID = 2;
   changer->DriveNrInMediumChanger = 4;
@@ -186,9 +187,9 @@ TEST_F(Parameters, RecorderDefaultsFillTheBlocksTheRecordPointsTo) {
   RecParamsEx_t* other = nullptr;
   ASSERT_NE(tk_allocate_recparams_ex(&other), 0);
   ASSERT_NE(tk_getcdrdefaults_ex(1, &err, other), 0);
-  EXPECT_EQ(other->Interface->TargetID, 2);
-  EXPECT_EQ(other->MediumChanger->DriveNrInMediumChanger, 4);
-  EXPECT_EQ(other->WriteCDRSpeed, 24);
+  EXPECT_EQ(field(other->Interface->TargetID), 2);
+  EXPECT_EQ(field(other->MediumChanger->DriveNrInMediumChanger), 4);
+  EXPECT_EQ(field(other->WriteCDRSpeed), 24);
   tk_free_recparams_ex(rec);
   tk_free_recparams_ex(other);
 }
@@ -197,8 +198,8 @@ TEST_F(Parameters, TapeDefaultsNameTheTapeUnitAndRoundTrip) {
   TKTapeParams_t* tape = nullptr;
   ASSERT_NE(tk_allocate_tapeparams(&tape), 0);
   ASSERT_NE(tk_gettapedefaults(1, &err, tape), 0) << err.ErrorText;
-  EXPECT_EQ(tape->Interface->BusID, 1);
-  EXPECT_EQ(tape->Interface->TargetID, 4);
+  EXPECT_EQ(field(tape->Interface->BusID), 1);
+  EXPECT_EQ(field(tape->Interface->TargetID), 4);
   std::strcpy(tape->CustomerName, "Customer");
   ASSERT_NE(tk_settapedefaults(1, &err, tape), 0);
   TKTapeParams_t* back = nullptr;
@@ -239,10 +240,10 @@ TEST_F(EngineLog, StartingTwiceOrStoppingWhenOffFailsWithItsOwnCode) {
   auto dir = keln::test::freshFolder("log2");
   ASSERT_NE(tk_setworkingdir(1, &err, dir.c_str()), 0);
   EXPECT_EQ(tk_stoplogging(1, &err), 0);
-  EXPECT_EQ(err.ErrorCode, TK_ERR_LOG_INACTIVE);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_LOG_INACTIVE);
   ASSERT_NE(tk_startlogging(1, &err, (dir / "a.LOG").c_str(), 0), 0);
   EXPECT_EQ(tk_startlogging(1, &err, "b.log", 0), 0);
-  EXPECT_EQ(err.ErrorCode, TK_ERR_LOG_ACTIVE);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_LOG_ACTIVE);
   EXPECT_TRUE(std::filesystem::exists(dir / "a.LOG"));
   EXPECT_FALSE(std::filesystem::exists(dir / "b.log"));
 }

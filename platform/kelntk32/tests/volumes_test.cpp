@@ -8,6 +8,7 @@
 
 namespace {
 
+using keln::test::field;
 using keln::test::StartedEngine;
 using keln::test::writeFile;
 namespace fs = std::filesystem;
@@ -98,7 +99,7 @@ TEST_F(Volumes, DeletingRefusesMissingVolumesAndNamesOutsideTheFolder) {
         Case{"", TK_ERR_INVALID_ARGUMENT}, Case{nullptr, TK_ERR_INVALID_ARGUMENT}}) {
     SCOPED_TRACE(c.name ? c.name : "null");
     EXPECT_EQ(tk_delvol_byname(1, &err, c.name, 0), 0);
-    EXPECT_EQ(err.ErrorCode, c.code);
+    EXPECT_EQ(field(err.ErrorCode), c.code);
   }
   EXPECT_TRUE(fs::exists(dir_ / "Keep.VOL"));
   EXPECT_TRUE(fs::exists(dir_ / "sub" / "Inner.VOL"));

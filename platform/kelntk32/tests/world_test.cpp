@@ -8,6 +8,7 @@
 
 namespace {
 
+using keln::test::field;
 using keln::test::ScopedEnv;
 using keln::test::StartedEngine;
 using keln::test::writeFile;
@@ -69,7 +70,7 @@ TEST_F(DefaultWorld, AChainStaysValidUntilTheNextCallOfTheSameScan) {
 
 TEST_F(DefaultWorld, ANullResultPointerIsRefused) {
   EXPECT_EQ(tk_scancdr(1, &err, nullptr), 0);
-  EXPECT_EQ(err.ErrorCode, TK_ERR_INVALID_ARGUMENT);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_INVALID_ARGUMENT);
 }
 
 class WorldFile : public ::testing::Test {
@@ -148,8 +149,8 @@ TEST_F(WorldFile, AnInjectedScanFaultFailsAsOftenAsItSays) {
   ASSERT_NE(startWith(kSmallWorld), 0) << err.ErrorText;
   TKDevicePre_t* chain = nullptr;
   EXPECT_EQ(tk_scanjuke(1, &err, &chain), 0);
-  EXPECT_EQ(err.ErrorClass, TK_CLASS_WORLD);
-  EXPECT_EQ(err.ErrorCode, 2100u);
+  EXPECT_EQ(field(err.ErrorClass), TK_CLASS_WORLD);
+  EXPECT_EQ(field(err.ErrorCode), 2100u);
   EXPECT_STREQ(err.ErrorText, "tk_scanjuke: The changer does not answer");
   EXPECT_EQ(chain, nullptr);
   // Once only: the second scan finds the jukebox.
@@ -160,7 +161,7 @@ TEST_F(WorldFile, AMissingFileFailsTheStartWithItsName) {
   auto dir = keln::test::freshFolder("nofile");
   ScopedEnv env("KELN_ENGINE_WORLD", (dir / "absent.ini").string());
   EXPECT_EQ(InitKelnToolkitEx(nullptr, LANG_ENGLISH, 0x4000000, &err), 0);
-  EXPECT_EQ(err.ErrorCode, TK_ERR_WORLD_FILE);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_WORLD_FILE);
   EXPECT_NE(std::string(err.ErrorText).find("absent.ini"), std::string::npos);
 }
 
@@ -213,8 +214,8 @@ TEST_F(WorldFile, MalformedFilesFailTheStartNamingTheLine) {
     SCOPED_TRACE(c.name);
     err = TKError_t{};
     EXPECT_EQ(startWith(c.text), 0);
-    EXPECT_EQ(err.ErrorClass, TK_CLASS_WORLD);
-    EXPECT_EQ(err.ErrorCode, TK_ERR_WORLD_FILE);
+    EXPECT_EQ(field(err.ErrorClass), TK_CLASS_WORLD);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_WORLD_FILE);
     std::string text = err.ErrorText;
     EXPECT_NE(text.find(file_ + " line " + std::to_string(c.line) + ":"), std::string::npos)
         << text;

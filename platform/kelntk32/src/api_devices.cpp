@@ -122,6 +122,10 @@ int tk_vdir(uint16_t mode, TKError_t* err, _TKVDirVolumeInfo_t** out) {
       return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
                   "tk_vdir: the result pointer is missing");
     *out = nullptr;
+    std::error_code ec;
+    if (!fs::is_directory(s.workingFolder, ec))
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_FOLDER_NOT_FOUND,
+                  format("tk_vdir: the working folder %s is gone", s.workingFolder.c_str()));
     std::vector<_TKVDirVolumeInfo_t>& chain = s.volumeChain;
     chain.clear();
     std::vector<fs::path> files = VolumeFile::list(s.workingFolder);

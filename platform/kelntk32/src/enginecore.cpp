@@ -56,6 +56,9 @@ int EngineCore::start(const SUserFunc* callbacks, ELanguageType language, TKErro
     if (state_.started)
       return fail(err, TK_CLASS_ENGINE, TK_ERR_ALREADY_STARTED,
                   "InitKelnToolkitEx: the engine is already started");
+    if (language < LANG_ENGLISH || language > LANG_SWEDISH)
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
+                  format("InitKelnToolkitEx: %d is not a language", static_cast<int>(language)));
     World world;
     std::string error;
     if (!loadConfiguredWorld(world, error))

@@ -177,3 +177,22 @@ TEST(EngineCallbacks, ACallbackMayCallTheEngineAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EngineStartChecks, RefusesAnUnknownLanguageAndAStateFolderThatCannotBeMade) {
+  TKError_t err{};
+  EXPECT_EQ(InitKelnToolkitEx(nullptr, static_cast<ELanguageType>(7), 0x4000000, &err), 0);
+  EXPECT_EQ(keln::test::field(err.ErrorCode), TK_ERR_INVALID_ARGUMENT);
+
+  auto dir = keln::test::freshFolder("statefile");
+  keln::test::writeFile(dir / "plain", "not a folder");
+  keln::test::ScopedEnv state("KELN_ENGINE_STATE", (dir / "plain").string());
+  EXPECT_EQ(InitKelnToolkitEx(nullptr, LANG_ENGLISH, 0x4000000, &err), 0);
+  EXPECT_EQ(keln::test::field(err.ErrorCode), TK_ERR_STATE_FOLDER);
+  // Nothing started: a later call still finds the engine stopped.
+  EXPECT_EQ(tk_initgen(1, &err, 0), 0);
+  EXPECT_EQ(keln::test::field(err.ErrorCode), TK_ERR_NOT_INITIALIZED);
+}
+
+}  // namespace

@@ -67,6 +67,13 @@ TEST_F(Volumes, AnEmptyFolderGivesAnEmptyList) {
   EXPECT_EQ(chain, nullptr);
 }
 
+TEST_F(Volumes, AWorkingFolderThatWasRemovedFailsTheList) {
+  ASSERT_TRUE(fs::remove(dir_));
+  _TKVDirVolumeInfo_t* chain = nullptr;
+  EXPECT_EQ(tk_vdir(1, &err, &chain), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_FOLDER_NOT_FOUND);
+}
+
 TEST_F(Volumes, AHeaderWithABadNumberLeavesTheVolumeOut) {
   volume("A.VOL", "size=-3\n");
   volume("B.VOL", "size=3\n");

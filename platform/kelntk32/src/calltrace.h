@@ -17,7 +17,7 @@ class TraceArg {
   template <typename T>
   TraceArg(const char* name, const T& value) : text_(name) {
     text_ += '=';
-    if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>) {
+    if constexpr (std::is_same_v<T, const char*>) {
       appendText(value);
     } else if constexpr (std::is_pointer_v<T>) {
       text_ += value ? "ptr" : "null";

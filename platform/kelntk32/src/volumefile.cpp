@@ -24,7 +24,8 @@ bool parseNumber(const std::string& text, uint32_t maximum, uint32_t& out) {
     return false;
   errno = 0;
   char* end = nullptr;
-  unsigned long long n = std::strtoull(text.c_str(), &end, 0);
+  bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  unsigned long long n = std::strtoull(text.c_str(), &end, hex ? 16 : 10);
   if (errno != 0 || *end != '\0' || n > maximum)
     return false;
   out = static_cast<uint32_t>(n);

@@ -69,7 +69,9 @@ uint64_t parseUnsigned(const Entry& e, uint64_t maximum) {
     raise(e.line, format("%s: \"%s\" is not an unsigned number", e.key.c_str(), v.c_str()));
   errno = 0;
   char* end = nullptr;
-  unsigned long long n = std::strtoull(v.c_str(), &end, 0);
+  // Decimal, or hexadecimal with 0x; a leading zero does not mean octal.
+  bool hex = v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X');
+  unsigned long long n = std::strtoull(v.c_str(), &end, hex ? 16 : 10);
   if (errno != 0 || *end != '\0')
     raise(e.line, format("%s: \"%s\" is not an unsigned number", e.key.c_str(), v.c_str()));
   if (n > maximum)
@@ -308,7 +310,7 @@ Device readDevice(const Section& s) {
       d.product = parseText(e, 16);
     else if (k == "revision")
       d.revision = parseText(e, 4);
-    else if (k == "drive")
+    else if (k == "drive" && (isRecorderScanKind(d.kind) || d.kind == kKindDisk))
       d.drive = parseText(e, 2);
     else if (k == "address") {
       d.address = parseAddress(e);

@@ -45,6 +45,10 @@ TEST_F(Trace, RecordsEachCallWithItsArgumentsInOrder) {
   tk_getcdrparms_ex(4096, &err, rec, 12);
   ParseCommandHandle("SETCDRPARMS WriteCDRSpeed 16", 1, &err, 0, 5);
   tk_getworkingdir(1, &err, nullptr, 0);
+  // An output buffer is never read as a text: it may hold anything.
+  char junk[8];
+  std::memset(junk, 'x', sizeof junk);
+  tk_getworkingdir(1, &err, junk, sizeof junk);
   EXPECT_EQ(traceLines(),
             (std::vector<std::string>{
                 "tk_writecd_vol(mode=20, estimate=1, name=\"My \\\"Vol\\\"\", flags=16, "
@@ -55,6 +59,7 @@ TEST_F(Trace, RecordsEachCallWithItsArgumentsInOrder) {
                 "ParseCommandHandle(line=\"SETCDRPARMS WriteCDRSpeed 16\", mode=1, reserved=0, "
                 "device=5)",
                 "tk_getworkingdir(mode=1, buffer=null, size=0)",
+                "tk_getworkingdir(mode=1, buffer=ptr, size=8)",
             }));
 }
 

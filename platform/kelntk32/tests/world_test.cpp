@@ -207,6 +207,8 @@ TEST_F(WorldFile, MalformedFilesFailTheStartNamingTheLine) {
       {"fault without target", "[fault f]\nop = scan\n", 1, "target is missing"},
       {"fault on an unknown device", "[fault f]\nop = open\ntarget = ghost\n", 1, "ghost"},
       {"key twice", device + "vendor = W\n", 5, "given twice"},
+      {"drive on a tape unit", "[device t]\nkind = 10\nvendor = V\ndrive = T:\n", 4,
+       "does not apply"},
       {"section twice", device + device, 5, "given twice"},
       {"not key value", "[engine]\njust words\n", 2, "not key = value"},
   };
@@ -224,6 +226,17 @@ TEST_F(WorldFile, MalformedFilesFailTheStartNamingTheLine) {
       ExitKelnToolkit();
     started_ = false;
   }
+}
+
+TEST_F(WorldFile, NumbersAreDecimalOrHexadecimalNeverOctal) {
+  ASSERT_NE(startWith("[device a]\nkind = 0100\nvendor = V\naddress = 0:1:0\n"
+                      "[device b]\nkind = 0x8c\nvendor = V\naddress = 0:2:0\n"),
+            0)
+      << err.ErrorText;
+  auto found = scan(tk_scancdr);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].kind, 100u);
+  EXPECT_EQ(found[1].kind, 140u);
 }
 
 TEST_F(WorldFile, AnEmptyWorldHasNoDevices) {

@@ -71,18 +71,12 @@ TEST_F(Commands, ShellLikeLinesAreUnknownWords) {
   }
 }
 
-class Batches : public StartedEngine {
+class Batches : public keln::test::EngineInFolder {
  protected:
-  void SetUp() override {
-    StartedEngine::SetUp();
-    dir_ = keln::test::freshFolder("batch");
-    ASSERT_NE(tk_setworkingdir(1, &err, dir_.c_str()), 0);
-  }
   int run(const std::string& text, int automatic = 0) {
     writeFile(dir_ / "run.kbf", text);
     return tk_batch(1, &err, "run.kbf", automatic);
   }
-  std::filesystem::path dir_;
 };
 
 TEST_F(Batches, CommentsAndBlankLinesAreSkipped) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <kelntk32/engine.h>
 #include <kelntk32/errors.h>
+#include <testsupport/hermetic.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -103,6 +104,17 @@ class StartedEngine : public ::testing::Test {
   }
 
   TKError_t err{};
+};
+
+// A started engine whose working folder is a fresh folder of the test.
+class EngineInFolder : public StartedEngine {
+ protected:
+  void SetUp() override {
+    StartedEngine::SetUp();
+    dir_ = freshFolder("work");
+    ASSERT_NE(tk_setworkingdir(1, &err, dir_.c_str()), 0) << err.ErrorText;
+  }
+  std::filesystem::path dir_;
 };
 
 }  // namespace keln::test

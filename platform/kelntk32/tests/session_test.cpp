@@ -14,7 +14,7 @@ using keln::test::StartedEngine;
 
 using WorkingFolder = StartedEngine;
 using Parameters = StartedEngine;
-using EngineLog = StartedEngine;
+using EngineLog = keln::test::EngineInFolder;
 
 TEST_F(WorkingFolder, RoundTripsAnAbsoluteFolder) {
   auto dir = keln::test::freshFolder("work");
@@ -211,8 +211,7 @@ TEST_F(Parameters, TapeDefaultsNameTheTapeUnitAndRoundTrip) {
 }
 
 TEST_F(EngineLog, ALogFileInTheWorkingFolderReceivesTheEngineLines) {
-  auto dir = keln::test::freshFolder("log");
-  ASSERT_NE(tk_setworkingdir(1, &err, dir.c_str()), 0);
+  const auto& dir = dir_;
   int active = -1;
   ASSERT_NE(tk_getloginfo(1, &err, &active), 0);
   EXPECT_EQ(active, 0);
@@ -237,8 +236,7 @@ TEST_F(EngineLog, ALogFileInTheWorkingFolderReceivesTheEngineLines) {
 }
 
 TEST_F(EngineLog, StartingTwiceOrStoppingWhenOffFailsWithItsOwnCode) {
-  auto dir = keln::test::freshFolder("log2");
-  ASSERT_NE(tk_setworkingdir(1, &err, dir.c_str()), 0);
+  const auto& dir = dir_;
   EXPECT_EQ(tk_stoplogging(1, &err), 0);
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_LOG_INACTIVE);
   ASSERT_NE(tk_startlogging(1, &err, (dir / "a.LOG").c_str(), 0), 0);
@@ -249,8 +247,7 @@ TEST_F(EngineLog, StartingTwiceOrStoppingWhenOffFailsWithItsOwnCode) {
 }
 
 TEST_F(EngineLog, ExitClosesTheLog) {
-  auto dir = keln::test::freshFolder("log3");
-  ASSERT_NE(tk_setworkingdir(1, &err, dir.c_str()), 0);
+  const auto& dir = dir_;
   ASSERT_NE(tk_startlogging(1, &err, "", 0), 0);
   ExitKelnToolkit();
   ASSERT_NE(InitKelnToolkitEx(nullptr, LANG_ENGLISH, 0x4000000, &err), 0);

@@ -25,13 +25,8 @@ std::ostream& operator<<(std::ostream& os, const Row& r) {
   return os << r.name << " " << r.path << " " << r.size << " " << r.session << " " << r.flags;
 }
 
-class Volumes : public StartedEngine {
+class Volumes : public keln::test::EngineInFolder {
  protected:
-  void SetUp() override {
-    StartedEngine::SetUp();
-    dir_ = keln::test::freshFolder("vols");
-    ASSERT_NE(tk_setworkingdir(1, &err, dir_.c_str()), 0);
-  }
   void volume(const std::string& file, const std::string& header) {
     writeFile(dir_ / file, "KELNVOL 1\n" + header);
   }
@@ -44,7 +39,6 @@ class Volumes : public StartedEngine {
           {v->VolumeName, v->VolumePath, v->VolumeSize, v->SessionNumber, v->VolumeFlags});
     return rows;
   }
-  fs::path dir_;
 };
 
 TEST_F(Volumes, ListsTheVolumeFilesOfTheWorkingFolderInNameOrder) {

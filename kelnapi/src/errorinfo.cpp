@@ -44,7 +44,7 @@ void setNotStarted(TKError_t* err) {
 
 bool copyText(std::string_view text, char* dst, size_t dstSize) {
   if (!dst || text.size() >= dstSize) return false;
-  std::memcpy(dst, text.data(), text.size());
+  if (!text.empty()) std::memcpy(dst, text.data(), text.size());
   dst[text.size()] = '\0';
   return true;
 }

@@ -36,7 +36,7 @@ TEST_F(CommandTest, ParseCommandPassesTheLineTheModeAndTheContext) {
   const auto lines = traceLinesOf("ParseCommand");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "ParseCommand(line=\"NOSUCHWORD\", mode=1, context=ptr)");
-  EXPECT_NE(err_.ErrorCode, 0u) << "an unknown word is an error";
+  EXPECT_NE(+err_.ErrorCode, 0u) << "an unknown word is an error";
   TKEngine_t engine = -1;
   EXPECT_FALSE(api.mf_GetCommandEngine("NOSUCHWORD", &engine));
 }
@@ -48,8 +48,8 @@ TEST_F(CommandTest, BatchRunsInTheSessionAndAnUnknownWordFails) {
   const fs::path bad = folder / "bad.kbf";
   std::ofstream(bad) << "# a comment\nNOSUCHWORD\n";
   EXPECT_FALSE(api.mf_RunBatch(bad.c_str(), 1, &err_));
-  EXPECT_NE(err_.ErrorCode, 0u);
-  EXPECT_NE(err_.ErrorText[0], '\0');
+  EXPECT_NE(+err_.ErrorCode, 0u);
+  EXPECT_NE(+err_.ErrorText[0], '\0');
   const auto lines = traceLinesOf("tk_batch");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "tk_batch(mode=1, file=\"" + bad.string() + "\", automatic=1)");

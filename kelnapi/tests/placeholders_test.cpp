@@ -40,13 +40,13 @@ TEST(ToolkitObject, StartsWithModeOneAndTheOwnModeStandsFor0x1000) {
 TEST(ToolkitObject, ClassLayerErrorsCarryClass3TheCodeAndAText) {
   TKError_t err{};
   CToolkitObject::mf_SetErrorInfo(&err, ERR_EMPTY_FILE_NAME, 0);
-  EXPECT_EQ(err.ErrorClass, TK_CLASS_CLASSLAYER);
-  EXPECT_EQ(err.ErrorCode, ERR_EMPTY_FILE_NAME);
-  EXPECT_EQ(err.ErrorExtra, 0u);
-  EXPECT_NE(err.ErrorText[0], '\0');
+  EXPECT_EQ(+err.ErrorClass, TK_CLASS_CLASSLAYER);
+  EXPECT_EQ(+err.ErrorCode, ERR_EMPTY_FILE_NAME);
+  EXPECT_EQ(+err.ErrorExtra, 0u);
+  EXPECT_NE(+err.ErrorText[0], '\0');
   CKELNApi::mf_SetErrorInfo(&err, ERR_DISC_TOO_SMALL, 5);
-  EXPECT_EQ(err.ErrorCode, ERR_DISC_TOO_SMALL);
-  EXPECT_EQ(err.ErrorExtra, 5u);
+  EXPECT_EQ(+err.ErrorCode, ERR_DISC_TOO_SMALL);
+  EXPECT_EQ(+err.ErrorExtra, 5u);
   CKELNApi::mf_SetErrorInfo(nullptr, ERR_DISC_TOO_SMALL, 5);  // ignored, no crash
 }
 
@@ -58,7 +58,7 @@ TEST(KelnProject, OperationsDoNothingAndFail) {
   EXPECT_FALSE(project.mf_Open("a", &err));
   EXPECT_FALSE(project.mf_Close(&err));
   EXPECT_FALSE(project.mf_Delete("a", &err));
-  EXPECT_EQ(err.ErrorCode, 9u);
+  EXPECT_EQ(+err.ErrorCode, 9u);
   EXPECT_EQ(project.mf_GetCommandMode(), 1);
   CKELNProject copy;
   copy.mf_SetCommandMode(3);

@@ -42,6 +42,8 @@ std::string worldOf(int recorders, int disks, int jukeboxes, int tapes) {
   return text;
 }
 
+// Fields of the packed records are compared by value (unary +): a reference
+// to a packed member may be misaligned.
 class ScanTest : public EngineTest {};
 
 TEST_F(ScanTest, NoKindAskedGivesFalseAndLeavesTheChainUntouched) {
@@ -63,7 +65,7 @@ TEST_F(ScanTest, NotStartedOrNoChainGivesFalse) {
   api.mf_LoadLib();
   Chain chain(4);
   EXPECT_FALSE(api.mf_ScanSCSIDevices(chain.entries.data(), &err_, 1, 1, 1, 1, KELN_MODE_OWN));
-  EXPECT_EQ(err_.ErrorCode, TK_ERR_NOT_INITIALIZED);
+  EXPECT_EQ(+err_.ErrorCode, TK_ERR_NOT_INITIALIZED);
   start(api);
   EXPECT_FALSE(api.mf_ScanSCSIDevices(nullptr, &err_, 1, 1, 1, 1, KELN_MODE_OWN));
   EXPECT_EQ(chain.filled(), 0u);
@@ -88,11 +90,11 @@ TEST_F(ScanTest, KindsInScanOrderWithDriveTextsFromRecordersOnly) {
                   {10, "TAPEVEND", "", 4}};
   for (size_t i = 0; i < 5; ++i) {
     const TKDevicePre_t& e = chain.entries[i];
-    EXPECT_EQ(e.Kind, expected[i].kind) << i;
+    EXPECT_EQ(+e.Kind, expected[i].kind) << i;
     EXPECT_STREQ(e.Vendor, expected[i].vendor) << i;
     EXPECT_STREQ(e.Extra, expected[i].extra) << i;
-    EXPECT_EQ(e.Target, expected[i].target) << i;
-    EXPECT_EQ(e.Next, &chain.entries[i + 1]) << i << ": the caller's links stay";
+    EXPECT_EQ(+e.Target, expected[i].target) << i;
+    EXPECT_EQ(+e.Next, &chain.entries[i + 1]) << i << ": the caller's links stay";
   }
   EXPECT_STREQ(chain.entries[0].Product, "Product rec0");
   EXPECT_STREQ(chain.entries[0].Revision, "1.0");
@@ -105,8 +107,8 @@ TEST_F(ScanTest, MoreDevicesThanEntriesFillTheChainAndSkipTheRemainingScans) {
   Chain chain(32);
   ASSERT_TRUE(api.mf_ScanSCSIDevices(chain.entries.data(), &err_, 1, 1, 1, 1, KELN_MODE_OWN));
   EXPECT_EQ(chain.filled(), 32u);
-  EXPECT_EQ(chain.entries[31].Kind, 3u) << "two jukeboxes fit after 30 recorders and disks";
-  EXPECT_EQ(chain.entries[31].Next, nullptr);
+  EXPECT_EQ(+chain.entries[31].Kind, 3u) << "two jukeboxes fit after 30 recorders and disks";
+  EXPECT_EQ(+chain.entries[31].Next, nullptr);
   EXPECT_TRUE(traceLinesOf("tk_scantape").empty()) << "no scan once the chain is full";
 }
 
@@ -121,8 +123,8 @@ TEST_F(ScanTest, FailedRecorderScanIsNotWalkedAndTheOtherKindsStillCount) {
   Chain chain(8);
   ASSERT_TRUE(api.mf_ScanSCSIDevices(chain.entries.data(), &err_, 1, 0, 1, 1, KELN_MODE_OWN));
   ASSERT_EQ(chain.filled(), 2u);
-  EXPECT_EQ(chain.entries[0].Kind, 2u);
-  EXPECT_EQ(chain.entries[1].Kind, 10u);
+  EXPECT_EQ(+chain.entries[0].Kind, 2u);
+  EXPECT_EQ(+chain.entries[1].Kind, 10u);
 }
 
 TEST_F(ScanTest, OwnModeMeansTheSessionModeAndOtherModesPassAsGiven) {

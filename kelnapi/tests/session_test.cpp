@@ -34,8 +34,8 @@ TEST_F(SessionTest, BeforeTheStartWorkingFolderAndLogFailWithCode100AndTouchNoth
     TKError_t err{};
     err.ErrorClass = kSomeClass;
     EXPECT_FALSE(c.call(api, buffer, &err)) << c.name;
-    EXPECT_EQ(err.ErrorCode, TK_ERR_NOT_INITIALIZED) << c.name;
-    EXPECT_EQ(err.ErrorClass, kSomeClass) << c.name << ": the class is left as it was";
+    EXPECT_EQ(+err.ErrorCode, TK_ERR_NOT_INITIALIZED) << c.name;
+    EXPECT_EQ(+err.ErrorClass, kSomeClass) << c.name << ": the class is left as it was";
     EXPECT_STREQ(buffer, "untouched") << c.name;
   }
   EXPECT_FALSE(api.mf_IsLoggingActive());
@@ -102,7 +102,7 @@ TEST_F(SessionTest, EngineRefusingTheStartShowsItsErrorInTheMessage) {
     std::snprintf(expected, sizeof expected, "Cannot initialize KELN Toolkit (%u, %u, %.4xh)",
                   err.ErrorClass, err.ErrorCode, err.ErrorExtra);
     EXPECT_EQ(recordedMessages()[0].second, expected);
-    EXPECT_NE(err.ErrorCode, 0u);
+    EXPECT_NE(+err.ErrorCode, 0u);
   }
   // The refused session did not stop the running engine.
   EXPECT_TRUE(traceLinesOf("ExitKelnToolkit").empty());
@@ -134,7 +134,7 @@ TEST_F(SessionTest, RockRidgeSwitchGoesThroughTheGeneratorParameters) {
   EXPECT_TRUE(api.mf_HasRockRidge());
   GenParams_t gen{};
   ASSERT_TRUE(api.mf_GetGenParams(&gen, &err_));
-  EXPECT_EQ(gen.AddRockRidgeInfo, 1u);
+  EXPECT_EQ(+gen.AddRockRidgeInfo, 1u);
   ASSERT_TRUE(api.mf_SetRockRidge(0));
   EXPECT_FALSE(api.mf_HasRockRidge());
 }
@@ -157,7 +157,7 @@ TEST_F(SessionTest, ParameterRecordsComeWiredFromTheEngineAndGoBack) {
   RecParamsEx_t* rec = nullptr;
   ASSERT_TRUE(api.mf_AllocateRecParams(&rec));
   ASSERT_NE(rec, nullptr);
-  EXPECT_NE(rec->Interface, nullptr);
+  EXPECT_NE(+rec->Interface, nullptr);
   EXPECT_TRUE(api.mf_DeAllocateRecParams(rec));
   TKTapeParams_t* tape = nullptr;
   ASSERT_TRUE(api.mf_AllocateTapeParams(&tape));

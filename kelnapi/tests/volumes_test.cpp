@@ -73,7 +73,7 @@ TEST_F(VolumesTest, DeleteVolPathFailuresLeaveTheWorkingFolder) {
   for (const auto& c : cases) {
     TKError_t err{};
     EXPECT_FALSE(api.mf_DeleteVolPath(c.path.c_str(), &err)) << c.name;
-    EXPECT_NE(err.ErrorCode, 0u) << c.name;
+    EXPECT_NE(+err.ErrorCode, 0u) << c.name;
     EXPECT_EQ(workingFolderOf(api), work.string()) << c.name;
   }
   EXPECT_TRUE(fs::exists(work / "KEEP.VOL")) << "a failed delete elsewhere never reaches here";
@@ -122,7 +122,7 @@ TEST_F(VolumesTest, ConvertToPhysicalOpensByNameWithoutDeviceAndStopsWhenOpenFai
   const auto lines = traceLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "tk_openvol(mode=1, name=\"NAME\", device=0)");
-  EXPECT_NE(err_.ErrorCode, 0u);
+  EXPECT_NE(+err_.ErrorCode, 0u);
 }
 
 }  // namespace

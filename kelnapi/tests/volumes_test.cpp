@@ -2,6 +2,8 @@
 // conversion to physical images as the engine sees the calls.
 #include "enginefixture.h"
 
+#include <kelntk32/errors.h>
+
 #include <testsupport/hermetic.h>
 
 #include <filesystem>
@@ -115,14 +117,38 @@ TEST_F(VolumesTest, VolumeListAndDeleteByName) {
 TEST_F(VolumesTest, ConvertToPhysicalOpensByNameWithoutDeviceAndStopsWhenOpenFails) {
   CKELNApi api;
   start(api);
+  useFreshWorkingFolder(api, "work");
   tk_trace_clear();
-  // The engine refuses to open (no such volume, or no volume support yet):
-  // nothing is converted or closed.
-  EXPECT_FALSE(api.mf_ConvertVolumeToPhysical("NAME", &err_));
+  EXPECT_FALSE(api.mf_ConvertVolumeToPhysical("MISSING", &err_));
   const auto lines = traceLines();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "tk_openvol(mode=1, name=\"NAME\", device=0)");
+  ASSERT_EQ(lines.size(), 1u) << "nothing is converted or closed";
+  EXPECT_EQ(lines[0], "tk_openvol(mode=1, name=\"MISSING\", device=0)");
   EXPECT_NE(+err_.ErrorCode, 0u);
+}
+
+TEST_F(VolumesTest, ConvertToPhysicalConvertsAndClosesTheVolumeItOpened) {
+  CKELNApi api;
+  start(api);
+  const fs::path work = useFreshWorkingFolder(api, "work");
+  makeVolume(work, "NAME.VOL");
+  tk_trace_clear();
+  const int converted = api.mf_ConvertVolumeToPhysical("NAME", &err_);
+  if (!converted && err_.ErrorCode == TK_ERR_NOT_SIMULATED) {
+    GTEST_SKIP() << "the engine does not open volumes yet: " << err_.ErrorText;
+  }
+  const auto lines = traceLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "tk_openvol(mode=1, name=\"NAME\", device=0)");
+  const std::string physvol = "tk_physvol(mode=1, volume=";
+  const std::string closevol = "tk_closevol(mode=1, volume=";
+  ASSERT_EQ(lines[1].rfind(physvol, 0), 0u) << lines[1];
+  ASSERT_EQ(lines[2].rfind(closevol, 0), 0u) << lines[2];
+  const size_t handleEnd = lines[1].find(',', physvol.size());
+  const std::string handle = lines[1].substr(physvol.size(), handleEnd - physvol.size());
+  EXPECT_NE(handle, "0");
+  EXPECT_EQ(lines[1].substr(physvol.size() + handle.size()),
+            ", file=\"\", a=0, b=0, c=0, d=0, e=0)");
+  EXPECT_EQ(lines[2], closevol + handle + ")") << "the volume it opened";
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-class CDiscVolume : public CToolkitObject {
+class KELNAPI_EXPORT CDiscVolume : public CToolkitObject {
  public:
   CDiscVolume();
   ~CDiscVolume();

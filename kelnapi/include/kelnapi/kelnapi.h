@@ -24,7 +24,7 @@ inline constexpr size_t KELN_PATH_SIZE = 4096;
 // session's mode. Every method runs on the caller's thread; no lock is taken.
 // A method that fills a caller's text buffer takes its size, fails when the
 // text does not fit, and leaves the buffer untouched then.
-class CKELNApi {
+class KELNAPI_EXPORT CKELNApi {
  public:
   CKELNApi();
   // Stops the engine when this session started it.

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-class CKELNProject : public CToolkitObject {
+class KELNAPI_EXPORT CKELNProject : public CToolkitObject {
  public:
   CKELNProject();
   ~CKELNProject();

@@ -1,6 +1,7 @@
 #pragma once
 // Base of every device, volume and track class of the toolkit class layer.
 
+#include <kelnapi/export.h>
 #include <kelntk32/records.h>
 
 #include <cstdint>
@@ -12,7 +13,7 @@ inline constexpr uint16_t KELN_MODE_OWN = 0x1000;
 
 // Holds the owning session and the 16-bit command mode that the object passes
 // to the engine. Plain class: no virtual functions; copies share the owner.
-class CToolkitObject {
+class KELNAPI_EXPORT CToolkitObject {
  public:
   CToolkitObject();
   ~CToolkitObject();

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-class CTrackIndex : public CToolkitObject {
+class KELNAPI_EXPORT CTrackIndex : public CToolkitObject {
  public:
   CTrackIndex();
   ~CTrackIndex();

@@ -55,4 +55,47 @@ TEST_F(CommandTest, BatchRunsInTheSessionAndAnUnknownWordFails) {
   EXPECT_EQ(lines[0], "tk_batch(mode=1, file=\"" + bad.string() + "\", automatic=1)");
 }
 
+// Methods that reorder or add arguments on their way to the engine.
+TEST_F(CommandTest, PassThroughsReachTheEngineInItsArgumentOrder) {
+  CKELNApi api;
+  start(api);
+  api.mf_SetCommandMode(3);
+  struct Case {
+    const char* name;
+    void (*call)(CKELNApi&, TKError_t*);
+    const char* line;
+  } cases[] = {
+      {"multimedia file information",
+       [](CKELNApi& a, TKError_t* e) {
+         TKMMFileInfo info{};
+         a.mf_GetMMFileInfo("in.mpg", 2, 1, &info, e);
+       },
+       "tk_getmmfileinfo(mode=3, file=\"in.mpg\", discType=2, standard=1, info=ptr)"},
+      {"checksum of a DDP set", [](CKELNApi& a, TKError_t* e) { a.mf_VerifyFileChecksum("set", e); },
+       "tk_verifyfilecrc(mode=3, kind=1, file=\"set\", extra=\"\")"},
+      {"boot image with the own mode",
+       [](CKELNApi& a, TKError_t* e) { a.mf_CreateBootImage(KELN_MODE_OWN, e, "E:", "boot.kbt"); },
+       "tk_createbootimage(mode=3, driveText=\"E:\", outputFile=\"boot.kbt\")"},
+      {"boot image with a given mode",
+       [](CKELNApi& a, TKError_t* e) { a.mf_CreateBootImage(0x14, e, "E:", "boot.kbt"); },
+       "tk_createbootimage(mode=20, driveText=\"E:\", outputFile=\"boot.kbt\")"},
+      {"picture to MPEG",
+       [](CKELNApi& a, TKError_t* e) { a.mf_ConvertBmptoMpeg(e, "a.bmp", "b.mpg", 1, 2, 3, 4); },
+       "tk_ConvertBmptoMpeg(mode=3, src=\"a.bmp\", dst=\"b.mpg\", a=1, b=2, c=3, d=4)"},
+      {"picture for Video CD",
+       [](CKELNApi& a, TKError_t* e) { a.mf_ConvertJpegToVCDPic(e, "a.jpg", "b.mpg", 5, 6, 7); },
+       "tk_ConvertJpegToVCDPic(mode=3, src=\"a.jpg\", dst=\"b.mpg\", a=5, b=6, c=7)"},
+      {"generator start", [](CKELNApi& a, TKError_t* e) { a.mf_InitGen(e); },
+       "tk_initgen(mode=3, reserved=0)"},
+  };
+  for (const auto& c : cases) {
+    tk_trace_clear();
+    TKError_t err{};
+    c.call(api, &err);
+    const auto lines = traceLines();
+    ASSERT_EQ(lines.size(), 1u) << c.name;
+    EXPECT_EQ(lines[0], c.line) << c.name;
+  }
+}
+
 }  // namespace

@@ -27,13 +27,12 @@ TEST(Records, ACopiedParameterRecordStillPointsToTheOriginalBlocks) {
 
   RecParamsEx_t copy;
   std::memcpy(&copy, &original, sizeof copy);
-  // Packed fields are read by value: a reference to one would be misaligned.
-  SCSIParams_t* copiedInterface = copy.Interface;
+  SCSIParams_t* copiedInterface = copy.Interface;  // packed fields are read by value
   MediumChangerParams_t* copiedChanger = copy.MediumChanger;
   EXPECT_EQ(copiedInterface, &iface);
   EXPECT_EQ(copiedChanger, &changer);
-  copiedInterface->BusID = 3;
-  EXPECT_EQ(iface.BusID, 3) << "the copy shares the interface block";
+  copy.Interface->BusID = 3;
+  EXPECT_EQ(uint8_t{iface.BusID}, 3) << "the copy shares the interface block";
 }
 
 TEST(Records, DiscInfoSessionsAndTracksCountFromOne) {

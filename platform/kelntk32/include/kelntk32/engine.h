@@ -3,7 +3,10 @@
 //
 // Conventions of every function below unless its comment says otherwise:
 // - The result is an int: nonzero = success. On failure the caller's
-//   TKError_t is filled with class, code and a zero-terminated text.
+//   TKError_t is filled with class, code and a zero-terminated text; the
+//   codes are named in kelntk32/errors.h. Before InitKelnToolkitEx (and after
+//   ExitKelnToolkit) every function that takes an error record fails with
+//   TK_ERR_NOT_INITIALIZED.
 // - Arguments: the 16-bit command mode, the caller's error record, the handle
 //   of the device or volume worked on, then the operation's own arguments.
 //   The mode's bits belong to the engine.
@@ -63,10 +66,14 @@ struct SUserFunc {
 // ---------------------------------------------------------------------------
 // Start and stop
 
-// Nonzero when the engine is the version asked for.
+// Nonzero when the engine is the version asked for: 3.56.44, or the version
+// the world file states. Callable before the start.
 int CheckToolkitVersion(int major, int minor, int build);
-// Starts the engine with the callbacks (copied) and the language; the option
-// word is 0x4000000. Nonzero when started.
+// Starts the engine with the callbacks (copied; null or a null member means
+// none) and the language; the option word is 0x4000000. Reads the world
+// (KELN_ENGINE_WORLD) and makes the state folder. Writes its start-up lines
+// through TemporaryLine and WriteLine. Nonzero when started; fails while the
+// engine runs and when the world file is malformed (class 2).
 int InitKelnToolkitEx(const SUserFunc* callbacks, ELanguageType language, uint32_t options,
                       TKError_t* err);
 // Stops the engine: closes every device and volume and joins every job.
@@ -77,22 +84,34 @@ void ExitKelnToolkit(void);
 // Command language. Upper-case command words, one command a line; nothing is
 // ever passed to a shell.
 
-// Runs one command line; `context` is passed through to the command.
+// Runs one command line; `context` is passed through to the command. The
+// command word is matched without regard to case; an unknown word fails with
+// TK_ERR_UNKNOWN_COMMAND.
 int ParseCommand(const char* line, uint16_t mode, TKError_t* err, void* context);
 // Runs one command line on an open device (or 0 for none); `reserved` is 0.
 int ParseCommandHandle(const char* line, uint16_t mode, TKError_t* err, int reserved,
                        TKHandle device);
 // Which engine part a command line belongs to; nonzero when the line holds a
-// known command word.
+// known command word: *out = 1 no handle, 2 a volume handle, 3 a device
+// handle, 4 the tape unit. Callable before the start; *out untouched on 0.
 int GetCommandEngine(const char* line, TKEngine_t* out);
-// Runs a batch file of command lines; `automatic` answers questions itself.
+// Runs a batch file of command lines on the caller's thread; `automatic`
+// answers questions itself. A relative name is taken in the working folder.
+// Every command word is checked before the first command runs; a failing
+// command stops the batch and its text names the file and line.
 int tk_batch(uint16_t mode, TKError_t* err, const char* file, int automatic);
 
 // ---------------------------------------------------------------------------
 // Session
 
+// The working folder: volumes are listed, created and deleted there. A
+// relative path is taken from the current working folder; it must exist.
 int tk_setworkingdir(uint16_t mode, TKError_t* err, const char* path);
+// Fails with TK_ERR_BUFFER_TOO_SMALL (buffer untouched) when `size` bytes
+// cannot hold the folder and its terminator.
 int tk_getworkingdir(uint16_t mode, TKError_t* err, char* buffer, int size);
+// Generator defaults (used by tk_initgen and new volumes) and the current
+// generator parameters. MaxNrDirsInVolume keeps only its low 16 bits.
 int tk_getgendefaults(uint16_t mode, TKError_t* err, GenParams_t* rec);
 int tk_setgendefaults(uint16_t mode, TKError_t* err, const GenParams_t* rec);
 int tk_getgendefaults_ex(uint16_t mode, TKError_t* err, GenParamsEx_t* rec);
@@ -103,26 +122,34 @@ int tk_getgenparms_ex(uint16_t mode, TKError_t* err, GenParamsEx_t* rec);
 int tk_setgenparms_ex(uint16_t mode, TKError_t* err, const GenParamsEx_t* rec);
 int tk_getdiskdefaults(uint16_t mode, TKError_t* err, SCSIParams_t* rec);
 int tk_setdiskdefaults(uint16_t mode, TKError_t* err, const SCSIParams_t* rec);
+// Starts the generator: the current parameters become the defaults.
 int tk_initgen(uint16_t mode, TKError_t* err, int reserved);
 int tk_exitgen(uint16_t mode, TKError_t* err);
 
-// Engine log file in the working folder.
+// Engine log file: every line the engine writes through WriteLine is
+// appended to it. A relative name is taken in the working folder, ".log" is
+// added when missing, an empty name means "engine.log". Starting while on
+// fails with TK_ERR_LOG_ACTIVE, stopping while off with TK_ERR_LOG_INACTIVE.
 int tk_getloginfo(uint16_t mode, TKError_t* err, int* active);
 int tk_startlogging(uint16_t mode, TKError_t* err, const char* file, int reserved);
 int tk_stoplogging(uint16_t mode, TKError_t* err);
 
-// Device scans: chains owned by the engine (see the conventions).
+// Device scans: chains owned by the engine (see the conventions), in the
+// world's order; *out is null when the world has no such device.
 int tk_scancdr(uint16_t mode, TKError_t* err, TKDevicePre_t** out);
 int tk_scandisk(uint16_t mode, TKError_t* err, TKDevicePre_t** out);
 int tk_scanjuke(uint16_t mode, TKError_t* err, TKDevicePre_t** out);
 int tk_scantape(uint16_t mode, TKError_t* err, TKDevicePre_t** out);
 
-// Volumes of the working folder: a chain owned by the engine.
+// Volumes of the working folder: a chain owned by the engine, in file-name
+// order; *out is null when there is none. tk_delvol_byname deletes the
+// volume file name + ".VOL" (extension in any case) of the working folder.
 int tk_vdir(uint16_t mode, TKError_t* err, _TKVDirVolumeInfo_t** out);
 int tk_delvol_byname(uint16_t mode, TKError_t* err, const char* name, int reserved);
 
 // Parameter records with their sub-records, allocated zeroed-and-wired by the
-// engine and freed only by the matching free call.
+// engine and freed only by the matching free call (a pointer the engine did
+// not hand out is ignored). Callable from any thread, before the start too.
 int tk_allocate_recparams_ex(RecParamsEx_t** out);
 void tk_free_recparams_ex(RecParamsEx_t* rec);
 int tk_allocate_tapeparams(TKTapeParams_t** out);
@@ -157,6 +184,9 @@ int tk_exitcdr(uint16_t mode, TKError_t* err, TKHandle device);
 // Note the handle comes last.
 int tk_recorderinfo_ex(uint16_t mode, TKError_t* err, int reserved, RecorderInfoEx_t* info,
                        TKHandle device);
+// Recorder defaults: the record's Interface block is required, its
+// MediumChanger block is read and written when present. BusID and TargetID
+// name the recorder the next tk_initcdr opens.
 int tk_getcdrdefaults_ex(uint16_t mode, TKError_t* err, RecParamsEx_t* rec);
 int tk_setcdrdefaults_ex(uint16_t mode, TKError_t* err, const RecParamsEx_t* rec);
 int tk_getcdrparms_ex(uint16_t mode, TKError_t* err, RecParamsEx_t* rec, TKHandle device);

@@ -81,6 +81,7 @@ enum ELanguageType : int32_t {
 // Class-3 codes: errors raised by the class layer itself.
 enum EErrorCodes : uint32_t {
   ERR_EMPTY_FILE_NAME = 260,
+  ERR_TEXT_TOO_LONG = 261,  // a path or text longer than the buffer it goes to
   ERR_DRIVE_CANNOT_WRITE_HDDVD = 2603,
   ERR_DRIVE_CANNOT_WRITE_BD = 2604,
   ERR_DRIVE_CANNOT_WRITE_CD = 2605,

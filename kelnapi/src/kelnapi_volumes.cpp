@@ -1,0 +1,47 @@
+// Volumes of the working folder: list, delete, convert to physical images.
+#include <kelnapi/kelnapi.h>
+
+#include "errorinfo.h"
+
+int CKELNApi::mf_VDir(_TKVDirVolumeInfo_t** out, TKError_t* err) {
+  return tk_vdir(m_CommandMode, err, out);
+}
+
+int CKELNApi::mf_DeleteVolName(const char* name, TKError_t* err) {
+  return tk_delvol_byname(m_CommandMode, err, name, 0);
+}
+
+int CKELNApi::mf_DeleteVolPath(const char* path, TKError_t* err) {
+  char folder[KELN_PATH_SIZE];
+  char file[KELN_PATH_SIZE];
+  char name[KELN_PATH_SIZE];
+  if (!mf_SplitPath(path, folder, sizeof folder, file, sizeof file) ||
+      !mf_RemoveFileExtension(file, name, sizeof name)) {
+    kelnapi::setClassLayerError(err, path && *path ? ERR_TEXT_TOO_LONG : ERR_EMPTY_FILE_NAME, 0);
+    return 0;
+  }
+  const bool switchFolder = folder[0] != '\0';
+  char saved[KELN_PATH_SIZE];
+  TKError_t scratch{};
+  const bool haveSaved =
+      mf_GetCurrentWorkingDirectory(saved, sizeof saved, switchFolder ? err : &scratch) != nullptr;
+  // Without the saved folder the session could not be put back where it was,
+  // so a delete in another folder is not attempted.
+  if (switchFolder && (!haveSaved || !mf_SetCurrentWorkingDirectory(folder, err))) return 0;
+
+  const int deleted = tk_delvol_byname(m_CommandMode, err, name, 0);
+  // The delete's result is the answer; putting the folder back reports into
+  // a scratch record so that it never hides the delete's own error.
+  if (switchFolder) mf_SetCurrentWorkingDirectory(saved, &scratch);
+  return deleted;
+}
+
+int CKELNApi::mf_ConvertVolumeToPhysical(const char* name, TKError_t* err) {
+  const TKHandle volume = tk_openvol(m_CommandMode, err, name, 0);
+  if (!volume) return 0;
+  const int converted = tk_physvol(m_CommandMode, err, volume, "", 0, 0, 0, 0, 0);
+  // A failed conversion keeps its own error; closing then reports into a scratch record.
+  TKError_t closeErr{};
+  tk_closevol(m_CommandMode, converted ? err : &closeErr, volume);
+  return converted;
+}

@@ -1,0 +1,139 @@
+// Entry points: parameter records that the engine allocates, and the
+// recorder and tape defaults.
+
+#include "calltrace.h"
+#include "enginecore.h"
+#include "errorrecord.h"
+#include "recordcalls.h"
+
+#include <kelntk32/engine.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+using namespace keln::tk;
+
+namespace {
+
+// A record and the blocks it points to, allocated together. The records are
+// the caller's until freed, so they outlive an engine stop.
+struct RecParamsBlock {
+  RecParamsEx_t rec{};
+  SCSIParams_t interface {};
+  MediumChangerParams_t changer{};
+};
+struct TapeParamsBlock {
+  TKTapeParams_t rec{};
+  SCSIParams_t interface {};
+};
+
+std::mutex g_allocMutex;
+std::map<const void*, std::unique_ptr<RecParamsBlock>> g_recParams;
+std::map<const void*, std::unique_ptr<TapeParamsBlock>> g_tapeParams;
+
+// Copies the stored values into the caller's record and the blocks it points
+// to; the record's own pointers stay as they are.
+void readRec(const StoredRecParams& from, RecParamsEx_t& to) {
+  SCSIParams_t* interface = to.Interface;
+  MediumChangerParams_t* changer = to.MediumChanger;
+  to = from.rec;
+  to.Interface = interface;
+  to.MediumChanger = changer;
+  *interface = from.interface;
+  if (changer)
+    *changer = from.changer;
+}
+
+void writeRec(const RecParamsEx_t& from, StoredRecParams& to) {
+  to.rec = from;
+  to.rec.Interface = nullptr;
+  to.rec.MediumChanger = nullptr;
+  to.interface = *from.Interface;
+  if (from.MediumChanger)
+    to.changer = *from.MediumChanger;
+}
+
+void readTape(const StoredTapeParams& from, TKTapeParams_t& to) {
+  SCSIParams_t* interface = to.Interface;
+  to = from.rec;
+  to.Interface = interface;
+  *interface = from.interface;
+}
+
+void writeTape(const TKTapeParams_t& from, StoredTapeParams& to) {
+  to.rec = from;
+  to.rec.Interface = nullptr;
+  to.interface = *from.Interface;
+}
+
+}  // namespace
+
+extern "C" {
+
+int tk_allocate_recparams_ex(RecParamsEx_t** out) {
+  TK_TRACE(TA(out));
+  if (!out)
+    return 0;
+  auto block = std::make_unique<RecParamsBlock>();
+  block->rec.Interface = &block->interface;
+  block->rec.MediumChanger = &block->changer;
+  RecParamsEx_t* rec = &block->rec;
+  std::lock_guard lock(g_allocMutex);
+  g_recParams.emplace(rec, std::move(block));
+  *out = rec;
+  return 1;
+}
+
+void tk_free_recparams_ex(RecParamsEx_t* rec) {
+  TK_TRACE(TA(rec));
+  std::lock_guard lock(g_allocMutex);
+  // A pointer the engine did not hand out (or already took back) is ignored.
+  g_recParams.erase(rec);
+}
+
+int tk_allocate_tapeparams(TKTapeParams_t** out) {
+  TK_TRACE(TA(out));
+  if (!out)
+    return 0;
+  auto block = std::make_unique<TapeParamsBlock>();
+  block->rec.Interface = &block->interface;
+  TKTapeParams_t* rec = &block->rec;
+  std::lock_guard lock(g_allocMutex);
+  g_tapeParams.emplace(rec, std::move(block));
+  *out = rec;
+  return 1;
+}
+
+void tk_free_tapeparams(TKTapeParams_t* rec) {
+  TK_TRACE(TA(rec));
+  std::lock_guard lock(g_allocMutex);
+  g_tapeParams.erase(rec);
+}
+
+int tk_getcdrdefaults_ex(uint16_t mode, TKError_t* err, RecParamsEx_t* rec) {
+  TK_TRACE(TA(mode), TA(rec));
+  return readRecord(__func__, err, rec,
+                    [](EngineState& s, RecParamsEx_t& r) { readRec(s.recorderDefaults, r); });
+}
+
+int tk_setcdrdefaults_ex(uint16_t mode, TKError_t* err, const RecParamsEx_t* rec) {
+  TK_TRACE(TA(mode), TA(rec));
+  return writeRecord(__func__, err, rec, [](EngineState& s, const RecParamsEx_t& r) {
+    writeRec(r, s.recorderDefaults);
+  });
+}
+
+int tk_gettapedefaults(uint16_t mode, TKError_t* err, TKTapeParams_t* rec) {
+  TK_TRACE(TA(mode), TA(rec));
+  return readRecord(__func__, err, rec,
+                    [](EngineState& s, TKTapeParams_t& r) { readTape(s.tapeDefaults, r); });
+}
+
+int tk_settapedefaults(uint16_t mode, TKError_t* err, const TKTapeParams_t* rec) {
+  TK_TRACE(TA(mode), TA(rec));
+  return writeRecord(__func__, err, rec,
+                     [](EngineState& s, const TKTapeParams_t& r) { writeTape(r, s.tapeDefaults); });
+}
+
+}  // extern "C"

@@ -1,0 +1,154 @@
+#include "commandtable.h"
+
+#include "enginecore.h"
+#include "errorrecord.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace keln::tk {
+
+namespace {
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return out;
+}
+
+// Words whose simulation comes with the devices, volumes and tapes.
+int notSimulated(const CommandCall& call, TKError_t* err) {
+  return fail(err, TK_CLASS_ENGINE, TK_ERR_NOT_SIMULATED,
+              format("%s: not simulated yet", call.words[0].c_str()));
+}
+
+}  // namespace
+
+CommandTable::CommandTable() {
+  // Later parts of the engine replace notSimulated with their handlers.
+  words_ = {
+      // Session and recorder preparation.
+      {"INITCDR", kEngineSession, notSimulated},
+      {"EXITCDR", kEngineSession, notSimulated},
+      {"SETCDRPARMS", kEngineDevice, notSimulated},
+      {"VERIFYFILECRC", kEngineSession, notSimulated},
+      {"MP3TOWAVE", kEngineSession, notSimulated},
+      {"PLAYMP3", kEngineSession, notSimulated},
+      {"PLAYWAVE", kEngineSession, notSimulated},
+      // Volumes and the files of their tracks.
+      {"NEWVOL", kEngineSession, notSimulated},
+      {"OPENVOL", kEngineSession, notSimulated},
+      {"SELVOL", kEngineVolume, notSimulated},
+      {"COPY", kEngineVolume, notSimulated},
+      {"COPYTREE", kEngineVolume, notSimulated},
+      {"CP", kEngineVolume, notSimulated},
+      {"DELETE", kEngineVolume, notSimulated},
+      {"DELTREE", kEngineVolume, notSimulated},
+      {"RM", kEngineVolume, notSimulated},
+      {"NEWTRK", kEngineVolume, notSimulated},
+      {"NEWTRKEXT", kEngineVolume, notSimulated},
+      {"SELTRK", kEngineVolume, notSimulated},
+      {"READFILE", kEngineVolume, notSimulated},
+      {"PHYSTRK", kEngineVolume, notSimulated},
+      {"PHYSVOL", kEngineVolume, notSimulated},
+      {"VERTRK", kEngineVolume, notSimulated},
+      {"VERVOL", kEngineVolume, notSimulated},
+      // Recorders, discs and jukeboxes.
+      {"SESSION", kEngineDevice, notSimulated},
+      {"READSECTOR", kEngineDevice, notSimulated},
+      {"JUKEINFO", kEngineDevice, notSimulated},
+      {"MOVEMEDIUM", kEngineDevice, notSimulated},
+      {"PLAYTRACK", kEngineDevice, notSimulated},
+      {"COPYCD", kEngineDevice, notSimulated},
+      {"ERASECD", kEngineDevice, notSimulated},
+      {"ERASESESSION", kEngineDevice, notSimulated},
+      {"ERASETRACK", kEngineDevice, notSimulated},
+      {"ESTIMATE", kEngineDevice, notSimulated},
+      {"FIXATION", kEngineDevice, notSimulated},
+      {"FORMAT", kEngineDevice, notSimulated},
+      {"READCD", kEngineDevice, notSimulated},
+      {"READTRACK", kEngineDevice, notSimulated},
+      {"WRITECD", kEngineDevice, notSimulated},
+      // Tape unit and DDP image sets.
+      {"VERIFYTP", kEngineTape, notSimulated},
+      {"WRITETP", kEngineTape, notSimulated},
+      {"READTAPE", kEngineTape, notSimulated},
+      {"WRITEDDPDIR", kEngineTape, notSimulated},
+  };
+}
+
+const CommandTable& CommandTable::instance() {
+  static const CommandTable table;
+  return table;
+}
+
+const CommandWord* CommandTable::find(std::string_view word) const {
+  std::string wanted = upper(word);
+  for (const CommandWord& w : words_)
+    if (wanted == w.word)
+      return &w;
+  return nullptr;
+}
+
+std::vector<std::string> CommandTable::split(std::string_view line) {
+  std::vector<std::string> out;
+  std::size_t pos = 0;
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (true) {
+    while (pos < line.size() && blank(line[pos]))
+      ++pos;
+    if (pos >= line.size() || line[pos] == '#')
+      break;
+    std::string word;
+    if (line[pos] == '"') {
+      std::size_t close = line.find('"', pos + 1);
+      std::size_t end = close == std::string_view::npos ? line.size() : close;
+      word = line.substr(pos + 1, end - pos - 1);
+      pos = close == std::string_view::npos ? line.size() : close + 1;
+    } else {
+      std::size_t start = pos;
+      while (pos < line.size() && !blank(line[pos]) && line[pos] != '"')
+        ++pos;
+      word = line.substr(start, pos - start);
+    }
+    out.push_back(std::move(word));
+  }
+  return out;
+}
+
+int runCommandLine(const char* function, std::string_view line, uint16_t mode, TKError_t* err,
+                   void* context, TKHandle handle, bool automatic) {
+  CommandCall call;
+  call.words = CommandTable::split(line);
+  call.mode = mode;
+  call.context = context;
+  call.handle = handle;
+  call.automatic = automatic;
+  const CommandWord* word = nullptr;
+  int checked = EngineCore::instance().run(function, err, [&](EngineState& s) {
+    if (call.words.empty())
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_COMMAND_SYNTAX,
+                  format("%s: the line holds no command word", function));
+    word = CommandTable::instance().find(call.words[0]);
+    if (!word)
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_UNKNOWN_COMMAND,
+                  format("%s: unknown command word \"%s\"", function, call.words[0].c_str()));
+    call.words[0] = word->word;
+    uint64_t object = 0;
+    if (word->engine == kEngineDevice && !s.handles.find(handle, HandleKind::Device, object))
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_BAD_HANDLE,
+                  format("%s: %s needs the handle of an open device (got %llu)", function,
+                         word->word, static_cast<unsigned long long>(handle)));
+    if (word->engine == kEngineVolume && !s.handles.find(handle, HandleKind::Volume, object))
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_BAD_HANDLE,
+                  format("%s: %s needs the handle of an open volume (got %llu)", function,
+                         word->word, static_cast<unsigned long long>(handle)));
+    return 1;
+  });
+  if (!checked)
+    return 0;
+  return word->handler(call, err);
+}
+
+}  // namespace keln::tk

@@ -1,0 +1,49 @@
+#pragma once
+// The shape shared by the calls that copy a record between the caller and
+// the engine's state: start check, record check, copy.
+
+#include "enginecore.h"
+#include "errorrecord.h"
+
+namespace keln::tk {
+
+// A record is complete when the blocks it must point to are there.
+template <typename T>
+bool complete(const T&) {
+  return true;
+}
+inline bool complete(const RecParamsEx_t& rec) {
+  return rec.Interface != nullptr;
+}
+inline bool complete(const TKTapeParams_t& rec) {
+  return rec.Interface != nullptr;
+}
+
+inline int missingRecord(TKError_t* err, const char* function) {
+  return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
+              format("%s: the record or a block it points to is missing", function));
+}
+
+// Fills the caller's record: read(state, record).
+template <typename T, typename Read>
+int readRecord(const char* function, TKError_t* err, T* rec, Read read) {
+  return EngineCore::instance().run(function, err, [&](EngineState& s) {
+    if (!rec || !complete(*rec))
+      return missingRecord(err, function);
+    read(s, *rec);
+    return 1;
+  });
+}
+
+// Takes the caller's record into the engine: write(state, record).
+template <typename T, typename Write>
+int writeRecord(const char* function, TKError_t* err, const T* rec, Write write) {
+  return EngineCore::instance().run(function, err, [&](EngineState& s) {
+    if (!rec || !complete(*rec))
+      return missingRecord(err, function);
+    write(s, *rec);
+    return 1;
+  });
+}
+
+}  // namespace keln::tk

@@ -1,0 +1,137 @@
+// The command parser and batch files.
+#include "enginetest.h"
+
+#include <testsupport/hermetic.h>
+
+#include <atomic>
+
+namespace {
+
+using keln::test::field;
+using keln::test::StartedEngine;
+using keln::test::writeFile;
+
+TEST(CommandEngine, NamesTheHandleEachWordNeeds) {
+  struct Case {
+    const char* line;
+    int known;
+    TKEngine_t kind;
+  };
+  const Case cases[] = {
+      {"WRITECD A", 1, 3},    {"copycd", 1, 3},  {"  SETCDRPARMS X 1", 1, 3}, {"NEWTRK", 1, 2},
+      {"READFILE a b", 1, 2}, {"INITCDR", 1, 1}, {"NEWVOL name", 1, 1},       {"WRITETP vol", 1, 4},
+      {"\"COPY\" x", 1, 2},   {"", 0, -7},       {"# only a comment", 0, -7}, {"FROBNICATE", 0, -7},
+      {"COPYCDX", 0, -7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TKEngine_t kind = -7;
+    EXPECT_EQ(GetCommandEngine(c.line, &kind), c.known);
+    EXPECT_EQ(kind, c.kind);
+  }
+  EXPECT_EQ(GetCommandEngine(nullptr, nullptr), 0);
+}
+
+using Commands = StartedEngine;
+
+TEST_F(Commands, LinesFailWithACodeForEachReason) {
+  struct Case {
+    const char* line;
+    TKHandle handle;
+    uint32_t code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"FROBNICATE now", 0, TK_ERR_UNKNOWN_COMMAND, "unknown command word \"FROBNICATE\""},
+      {"", 0, TK_ERR_COMMAND_SYNTAX, "no command word"},
+      {"   # just a remark", 0, TK_ERR_COMMAND_SYNTAX, "no command word"},
+      {"SETCDRPARMS WriteCDRSpeed 16", 0, TK_ERR_BAD_HANDLE, "needs the handle of an open device"},
+      {"SETCDRPARMS WriteCDRSpeed 16", 0x7777, TK_ERR_BAD_HANDLE, "(got 30583)"},
+      {"deltree \\A", 0, TK_ERR_BAD_HANDLE, "DELTREE needs the handle of an open volume"},
+      {"INITCDR", 0, TK_ERR_NOT_SIMULATED, "INITCDR: not simulated yet"},
+      {"newvol Name", 0, TK_ERR_NOT_SIMULATED, "NEWVOL: not simulated yet"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(ParseCommandHandle(c.line, 1, &err, 0, c.handle), 0);
+    EXPECT_EQ(field(err.ErrorCode), c.code);
+    EXPECT_NE(std::string(err.ErrorText).find(c.text), std::string::npos) << err.ErrorText;
+  }
+  EXPECT_EQ(ParseCommand("EXITCDR", 1, &err, nullptr), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NOT_SIMULATED);
+  EXPECT_EQ(ParseCommand(nullptr, 1, &err, nullptr), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_COMMAND_SYNTAX);
+}
+
+TEST_F(Commands, ShellLikeLinesAreUnknownWords) {
+  for (const char* line : {"!ls", "sh -c ls", "`ls`", "$(ls)", "| ls", "LOADLIBRARY libx.so"}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(ParseCommand(line, 1, &err, nullptr), 0);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_UNKNOWN_COMMAND);
+  }
+}
+
+class Batches : public keln::test::EngineInFolder {
+ protected:
+  int run(const std::string& text, int automatic = 0) {
+    writeFile(dir_ / "run.kbf", text);
+    return tk_batch(1, &err, "run.kbf", automatic);
+  }
+};
+
+TEST_F(Batches, CommentsAndBlankLinesAreSkipped) {
+  EXPECT_NE(run("# a batch of nothing\n\n   \n\t# indented comment\r\n"), 0) << err.ErrorText;
+}
+
+TEST_F(Batches, AnUnknownWordIsReportedWithItsLineBeforeAnythingRuns) {
+  EXPECT_EQ(run("# first line\nINITCDR\n\nBLORP 1 2\n"), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_UNKNOWN_COMMAND);
+  EXPECT_EQ(std::string(err.ErrorText),
+            (dir_ / "run.kbf").string() + " line 4: unknown command word \"BLORP\"");
+  // INITCDR in line 2 never ran: nothing was written for it.
+  auto lines = keln::test::LineSink::instance().lines();
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "2: INITCDR"), lines.end());
+}
+
+TEST_F(Batches, EveryUnknownWordIsReportedAtOnce) {
+  EXPECT_EQ(run("FOO\nCOPYCD\nBAR x\n"), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_UNKNOWN_COMMAND);
+  std::string text = err.ErrorText;
+  EXPECT_NE(text.find("line 1: unknown command word \"FOO\""), std::string::npos) << text;
+  EXPECT_NE(text.find("line 3: unknown command word \"BAR\""), std::string::npos) << text;
+}
+
+TEST_F(Batches, AFailingCommandStopsTheBatchNamingItsLine) {
+  EXPECT_EQ(run("# prepare\nnewvol Test\nWRITECD Test\n"), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NOT_SIMULATED);
+  EXPECT_EQ(std::string(err.ErrorText),
+            (dir_ / "run.kbf").string() + " line 2: NEWVOL: not simulated yet");
+}
+
+TEST_F(Batches, AMissingFileOrNameFails) {
+  EXPECT_EQ(tk_batch(1, &err, "absent.kbf", 0), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_BATCH_FILE);
+  EXPECT_EQ(tk_batch(1, &err, "", 0), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_INVALID_ARGUMENT);
+  EXPECT_EQ(tk_batch(1, &err, dir_.c_str(), 0), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_BATCH_FILE);
+}
+
+std::atomic<int> g_interrupt{0};
+
+TEST(BatchInterrupt, TheUserCanStopABatchBetweenLines) {
+  SUserFunc callbacks{};
+  callbacks.GetUserInterrupt = [](void*) { return g_interrupt.load(); };
+  TKError_t err{};
+  ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0);
+  auto dir = keln::test::freshFolder("interrupt");
+  writeFile(dir / "run.kbf", "# x\nINITCDR\n");
+  g_interrupt = 1;
+  EXPECT_EQ(tk_batch(1, &err, (dir / "run.kbf").c_str(), 0), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_INTERRUPTED);
+  EXPECT_NE(std::string(err.ErrorText).find("line 2"), std::string::npos);
+  g_interrupt = 0;
+  ExitKelnToolkit();
+}
+
+}  // namespace

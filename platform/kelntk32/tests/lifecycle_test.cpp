@@ -1,0 +1,198 @@
+// Starting and stopping the engine, and what every call does before the
+// start.
+#include "enginetest.h"
+
+#include <testsupport/hermetic.h>
+
+#include <atomic>
+#include <functional>
+
+namespace {
+
+using keln::test::field;
+using keln::test::LineSink;
+using keln::test::ScopedEnv;
+using keln::test::StartedEngine;
+using keln::test::writeFile;
+
+TEST(EngineLifecycle, CallsBeforeTheStartFailWithNotInitialized) {
+  char buf[64] = "untouched";
+  GenParams_t gen{};
+  TKDevicePre_t* chain = nullptr;
+  _TKVDirVolumeInfo_t* volumes = nullptr;
+  int active = 0;
+  struct Case {
+    const char* name;
+    std::function<int(TKError_t*)> call;
+  };
+  const Case cases[] = {
+      {"tk_setworkingdir", [](TKError_t* e) { return tk_setworkingdir(1, e, "/tmp"); }},
+      {"tk_getworkingdir", [&](TKError_t* e) { return tk_getworkingdir(1, e, buf, sizeof buf); }},
+      {"tk_getgenparms", [&](TKError_t* e) { return tk_getgenparms(1, e, &gen); }},
+      {"tk_scancdr", [&](TKError_t* e) { return tk_scancdr(1, e, &chain); }},
+      {"tk_vdir", [&](TKError_t* e) { return tk_vdir(1, e, &volumes); }},
+      {"tk_getloginfo", [&](TKError_t* e) { return tk_getloginfo(1, e, &active); }},
+      {"tk_startlogging", [](TKError_t* e) { return tk_startlogging(1, e, "x.log", 0); }},
+      {"tk_stoplogging", [](TKError_t* e) { return tk_stoplogging(1, e); }},
+      {"ParseCommand", [](TKError_t* e) { return ParseCommand("COPYCD", 1, e, nullptr); }},
+      {"tk_batch", [](TKError_t* e) { return tk_batch(1, e, "a.kbf", 0); }},
+      {"tk_writecd_vol", [](TKError_t* e) { return tk_writecd_vol(1, e, 0, "A", 16, 1, 0, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TKError_t err{};
+    EXPECT_EQ(c.call(&err), 0);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_NOT_INITIALIZED);
+    EXPECT_NE(std::string(err.ErrorText).find(c.name), std::string::npos) << err.ErrorText;
+  }
+  EXPECT_STREQ(buf, "untouched");
+}
+
+TEST(EngineLifecycle, StartsStopsAndStartsAgain) {
+  SUserFunc callbacks = LineSink::callbacks();
+  TKError_t err{};
+  ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0) << err.ErrorText;
+  char buf[4096];
+  EXPECT_NE(tk_getworkingdir(1, &err, buf, sizeof buf), 0);
+  ExitKelnToolkit();
+  EXPECT_EQ(tk_getworkingdir(1, &err, buf, sizeof buf), 0);
+  ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0) << err.ErrorText;
+  EXPECT_NE(tk_getworkingdir(1, &err, buf, sizeof buf), 0);
+  ExitKelnToolkit();
+}
+
+TEST(EngineLifecycle, ExitIsIdempotentAndHarmlessBeforeAStart) {
+  ExitKelnToolkit();
+  SUserFunc callbacks{};
+  TKError_t err{};
+  ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_GERMAN, 0x4000000, &err), 0);
+  ExitKelnToolkit();
+  ExitKelnToolkit();
+  EXPECT_EQ(tk_initgen(1, &err, 0), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NOT_INITIALIZED);
+}
+
+TEST(EngineLifecycle, StartWithoutCallbacksWorks) {
+  TKError_t err{};
+  ASSERT_NE(InitKelnToolkitEx(nullptr, LANG_ENGLISH, 0x4000000, &err), 0) << err.ErrorText;
+  EXPECT_NE(tk_initgen(1, &err, 0), 0);
+  ExitKelnToolkit();
+}
+
+TEST_F(StartedEngine, ASecondStartIsRefusedAndLeavesTheFirstRunning) {
+  SUserFunc callbacks{};
+  TKError_t second{};
+  EXPECT_EQ(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &second), 0);
+  EXPECT_EQ(field(second.ErrorCode), TK_ERR_ALREADY_STARTED);
+  EXPECT_NE(tk_initgen(1, &err, 0), 0);
+}
+
+TEST_F(StartedEngine, StartWritesItsLinesThroughTheCallbacks) {
+  std::vector<std::string> lines = LineSink::instance().lines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0].front(), '~');  // the temporary line comes first
+  EXPECT_EQ(lines[1], "KELN toolkit engine 3.56.44");
+  EXPECT_EQ(lines[2], "Simulated world: built-in, 6 devices");
+}
+
+TEST(EngineVersion, AnswersForTheBuiltInVersion) {
+  struct Case {
+    int major, minor, build, expected;
+  };
+  for (const Case& c : {Case{3, 56, 44, 1}, Case{3, 56, 43, 0}, Case{3, 57, 44, 0},
+                        Case{4, 56, 44, 0}, Case{0, 0, 0, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.major << "." << c.minor << "." << c.build);
+    EXPECT_EQ(CheckToolkitVersion(c.major, c.minor, c.build), c.expected);
+  }
+}
+
+TEST(EngineVersion, AWorldFileCanStateAnotherVersionSoAMismatchShows) {
+  auto dir = keln::test::freshFolder("version");
+  writeFile(dir / "world.ini", "[engine]\nversion = 3.50.1\n");
+  ScopedEnv world("KELN_ENGINE_WORLD", (dir / "world.ini").string());
+  EXPECT_EQ(CheckToolkitVersion(3, 56, 44), 0);
+  EXPECT_EQ(CheckToolkitVersion(3, 50, 1), 1);
+}
+
+TEST(EngineVersion, AMalformedWorldFileAnswersForTheBuiltInVersionAndFailsTheStart) {
+  auto dir = keln::test::freshFolder("badworld");
+  writeFile(dir / "world.ini", "[engine]\nversion = three\n");
+  ScopedEnv world("KELN_ENGINE_WORLD", (dir / "world.ini").string());
+  EXPECT_EQ(CheckToolkitVersion(3, 56, 44), 1);
+  TKError_t err{};
+  EXPECT_EQ(InitKelnToolkitEx(nullptr, LANG_ENGLISH, 0x4000000, &err), 0);
+  EXPECT_EQ(field(err.ErrorClass), TK_CLASS_WORLD);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_WORLD_FILE);
+  EXPECT_NE(std::string(err.ErrorText).find("line 2"), std::string::npos) << err.ErrorText;
+}
+
+TEST(EngineState, TheStateFolderIsMadeWhereTheEnvironmentSays) {
+  auto dir = keln::test::freshFolder("state") / "deeper";
+  ScopedEnv state("KELN_ENGINE_STATE", dir.string());
+  TKError_t err{};
+  ASSERT_NE(InitKelnToolkitEx(nullptr, LANG_ENGLISH, 0x4000000, &err), 0) << err.ErrorText;
+  char buf[4096];
+  ASSERT_NE(tk_getworkingdir(1, &err, buf, sizeof buf), 0);
+  ExitKelnToolkit();
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "discs"));
+  EXPECT_EQ(std::string(buf), (dir / "volumes").string());
+}
+
+TEST(EngineState, WithoutTheVariableTheStateLivesUnderXdgDataHome) {
+  unsetenv("KELN_ENGINE_STATE");
+  auto data = keln::test::freshFolder("xdg");
+  ScopedEnv xdg("XDG_DATA_HOME", data.string());
+  TKError_t err{};
+  ASSERT_NE(InitKelnToolkitEx(nullptr, LANG_ENGLISH, 0x4000000, &err), 0) << err.ErrorText;
+  ExitKelnToolkit();
+  setenv("KELN_ENGINE_STATE", (keln::test::sandboxRoot() / "engine-state").c_str(), 1);
+  EXPECT_TRUE(std::filesystem::is_directory(data / "keln" / "engine" / "volumes"));
+}
+
+}  // namespace
+
+namespace {
+
+std::atomic<int> g_reentered{0};
+
+// Guards against calling back while the engine holds its lock: a callback
+// that calls the engine would then wait for itself.
+TEST(EngineCallbacks, ACallbackMayCallTheEngineAgain) {
+  SUserFunc callbacks{};
+  callbacks.WriteLine = [](void*, const char*) {
+    TKError_t inner{};
+    char buf[4096];
+    if (tk_getworkingdir(1, &inner, buf, sizeof buf))
+      ++g_reentered;
+  };
+  TKError_t err{};
+  ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0);
+  int afterStart = g_reentered.load();
+  EXPECT_GE(afterStart, 2);
+  auto dir = keln::test::freshFolder("reenter");
+  writeFile(dir / "run.kbf", "# only a comment\n");
+  ASSERT_NE(tk_batch(1, &err, (dir / "run.kbf").c_str(), 0), 0) << err.ErrorText;
+  EXPECT_GT(g_reentered.load(), afterStart);
+  ExitKelnToolkit();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EngineStartChecks, RefusesAnUnknownLanguageAndAStateFolderThatCannotBeMade) {
+  TKError_t err{};
+  EXPECT_EQ(InitKelnToolkitEx(nullptr, static_cast<ELanguageType>(7), 0x4000000, &err), 0);
+  EXPECT_EQ(keln::test::field(err.ErrorCode), TK_ERR_INVALID_ARGUMENT);
+
+  auto dir = keln::test::freshFolder("statefile");
+  keln::test::writeFile(dir / "plain", "not a folder");
+  keln::test::ScopedEnv state("KELN_ENGINE_STATE", (dir / "plain").string());
+  EXPECT_EQ(InitKelnToolkitEx(nullptr, LANG_ENGLISH, 0x4000000, &err), 0);
+  EXPECT_EQ(keln::test::field(err.ErrorCode), TK_ERR_STATE_FOLDER);
+  // Nothing started: a later call still finds the engine stopped.
+  EXPECT_EQ(tk_initgen(1, &err, 0), 0);
+  EXPECT_EQ(keln::test::field(err.ErrorCode), TK_ERR_NOT_INITIALIZED);
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// Functions whose simulation comes later fail, naming themselves; none of
+// them reports success without doing its work.
+#include "enginetest.h"
+
+#include <functional>
+
+namespace {
+
+using keln::test::field;
+using keln::test::StartedEngine;
+using Pending = StartedEngine;
+
+TEST_F(Pending, FailNamingTheFunction) {
+  TKDiscInfoEx_t* info = nullptr;
+  TKDeviceStatusEx_t status{};
+  uint32_t flags = 0;
+  struct Case {
+    const char* name;
+    std::function<int(TKError_t*)> call;
+  };
+  const Case cases[] = {
+      {"tk_initcdr", [](TKError_t* e) { return static_cast<int>(tk_initcdr(1, e, 0)); }},
+      {"tk_writecd_vol", [](TKError_t* e) { return tk_writecd_vol(1, e, 0, "V", 16, 1, 0, 0); }},
+      {"tk_discinfo_ex", [&](TKError_t* e) { return tk_discinfo_ex(1, e, info, 0, 1); }},
+      {"tk_getcdrstatus_ex", [&](TKError_t* e) { return tk_getcdrstatus_ex(e, 1, &status); }},
+      {"tk_newvol", [](TKError_t* e) { return static_cast<int>(tk_newvol(1, e, "V", 0, 0)); }},
+      {"tk_openvol", [](TKError_t* e) { return static_cast<int>(tk_openvol(1, e, "V", 0)); }},
+      {"tk_inittape", [](TKError_t* e) { return tk_inittape(1, e, 0); }},
+      {"tk_jukeinfo", [](TKError_t* e) { return tk_jukeinfo(1, e, nullptr, 1); }},
+      {"tk_getddpinfo", [&](TKError_t* e) { return tk_getddpinfo(1, e, &flags, "a", "b"); }},
+      {"tk_setactivefilesystems",
+       [](TKError_t* e) { return tk_setactivefilesystems(e, 1, 1, 1, 1); }},
+      {"tk_mp3towave", [](TKError_t* e) { return tk_mp3towave(1, e, "a.mp3", "a.wav"); }},
+      {"tk_verifyfilecrc", [](TKError_t* e) { return tk_verifyfilecrc(1, e, 1, "x", ""); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    err = TKError_t{};
+    EXPECT_EQ(c.call(&err), 0);
+    EXPECT_EQ(field(err.ErrorClass), TK_CLASS_ENGINE);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_NOT_SIMULATED);
+    EXPECT_EQ(std::string(err.ErrorText), std::string(c.name) + ": not simulated yet");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// Working folder, generator and disk defaults, parameter records, engine log.
+#include "enginetest.h"
+
+#include <testsupport/hermetic.h>
+
+#include <cstring>
+
+namespace {
+
+using keln::test::field;
+using keln::test::LineSink;
+using keln::test::readFile;
+using keln::test::StartedEngine;
+
+using WorkingFolder = StartedEngine;
+using Parameters = StartedEngine;
+using EngineLog = keln::test::EngineInFolder;
+
+TEST_F(WorkingFolder, RoundTripsAnAbsoluteFolder) {
+  auto dir = keln::test::freshFolder("work");
+  ASSERT_NE(tk_setworkingdir(1, &err, dir.c_str()), 0) << err.ErrorText;
+  EXPECT_EQ(workingDir(), dir.string());
+  // A trailing separator is not kept.
+  ASSERT_NE(tk_setworkingdir(1, &err, (dir.string() + "/").c_str()), 0);
+  EXPECT_EQ(workingDir(), dir.string());
+}
+
+TEST_F(WorkingFolder, ARelativeFolderIsTakenFromTheCurrentWorkingFolder) {
+  auto dir = keln::test::freshFolder("rel");
+  std::filesystem::create_directory(dir / "sub");
+  ASSERT_NE(tk_setworkingdir(1, &err, dir.c_str()), 0);
+  ASSERT_NE(tk_setworkingdir(1, &err, "sub"), 0) << err.ErrorText;
+  EXPECT_EQ(workingDir(), (dir / "sub").string());
+  ASSERT_NE(tk_setworkingdir(1, &err, ".."), 0);
+  EXPECT_EQ(workingDir(), dir.string());
+}
+
+TEST_F(WorkingFolder, RefusesWhatIsNotAFolderAndKeepsTheOldOne) {
+  auto dir = keln::test::freshFolder("keep");
+  ASSERT_NE(tk_setworkingdir(1, &err, dir.c_str()), 0);
+  keln::test::writeFile(dir / "file", "x");
+  struct Case {
+    const char* path;
+    uint32_t code;
+  };
+  std::string missing = (dir / "missing").string();
+  std::string file = (dir / "file").string();
+  for (const Case& c :
+       {Case{missing.c_str(), TK_ERR_FOLDER_NOT_FOUND}, Case{file.c_str(), TK_ERR_FOLDER_NOT_FOUND},
+        Case{"", TK_ERR_INVALID_ARGUMENT}, Case{nullptr, TK_ERR_INVALID_ARGUMENT}}) {
+    SCOPED_TRACE(c.path ? c.path : "null");
+    EXPECT_EQ(tk_setworkingdir(1, &err, c.path), 0);
+    EXPECT_EQ(field(err.ErrorCode), c.code);
+    EXPECT_EQ(workingDir(), dir.string());
+  }
+}
+
+TEST_F(WorkingFolder, GetNeverWritesPastTheCallersBuffer) {
+  auto dir = keln::test::freshFolder("bounds");
+  ASSERT_NE(tk_setworkingdir(1, &err, dir.c_str()), 0);
+  const int needed = static_cast<int>(dir.string().size()) + 1;
+  struct Case {
+    int size;
+    bool ok;
+  };
+  for (const Case& c : {Case{0, false}, Case{1, false}, Case{needed - 1, false}, Case{needed, true},
+                        Case{needed + 10, true}}) {
+    SCOPED_TRACE(c.size);
+    std::vector<char> buf(static_cast<std::size_t>(c.size) + 8, '#');
+    int result = tk_getworkingdir(1, &err, buf.data(), c.size);
+    EXPECT_EQ(result != 0, c.ok);
+    if (c.ok) {
+      EXPECT_EQ(std::string(buf.data()), dir.string());
+    } else {
+      EXPECT_EQ(field(err.ErrorCode), TK_ERR_BUFFER_TOO_SMALL);
+      EXPECT_EQ(buf[0], '#');  // untouched on failure
+    }
+    EXPECT_EQ(buf[static_cast<std::size_t>(c.size)], '#');
+  }
+}
+
+TEST_F(Parameters, GeneratorValuesRoundTripAndKeepOnlyTheLow16BitsOfTheDirectoryCount) {
+  GenParams_t gen{};
+  ASSERT_NE(tk_getgenparms(1, &err, &gen), 0);
+  std::strcpy(gen.PublisherIdf, "PUBLISHER");
+  gen.MaxNrDirsInVolume = 0x12345;
+  gen.AddRockRidgeInfo = 0;
+  ASSERT_NE(tk_setgenparms(1, &err, &gen), 0);
+  GenParams_t back{};
+  ASSERT_NE(tk_getgenparms(1, &err, &back), 0);
+  EXPECT_STREQ(back.PublisherIdf, "PUBLISHER");
+  EXPECT_EQ(field(back.MaxNrDirsInVolume), 0x2345u);
+  EXPECT_EQ(field(back.AddRockRidgeInfo), 0u);
+
+  GenParamsEx_t ex{};
+  ASSERT_NE(tk_getgenparms_ex(1, &err, &ex), 0);
+  EXPECT_STREQ(ex.Base.PublisherIdf, "PUBLISHER");
+  ex.Base.MaxNrDirsInVolume = 0xFFFFFFFF;
+  ASSERT_NE(tk_setgenparms_ex(1, &err, &ex), 0);
+  ASSERT_NE(tk_getgenparms(1, &err, &back), 0);
+  EXPECT_EQ(field(back.MaxNrDirsInVolume), 0xFFFFu);
+}
+
+TEST_F(Parameters, TheGeneratorStartsFromTheDefaults) {
+  GenParams_t defaults{};
+  ASSERT_NE(tk_getgendefaults(1, &err, &defaults), 0);
+  std::strcpy(defaults.ApplicationIdf, "FROM DEFAULTS");
+  defaults.MaxNrDirsInVolume = 0x10001;
+  ASSERT_NE(tk_setgendefaults(1, &err, &defaults), 0);
+  GenParams_t current{};
+  ASSERT_NE(tk_getgenparms(1, &err, &current), 0);
+  EXPECT_STRNE(current.ApplicationIdf, "FROM DEFAULTS");  // not yet
+  ASSERT_NE(tk_initgen(1, &err, 0), 0);
+  ASSERT_NE(tk_getgenparms(1, &err, &current), 0);
+  EXPECT_STREQ(current.ApplicationIdf, "FROM DEFAULTS");
+  EXPECT_EQ(field(current.MaxNrDirsInVolume), 1u);
+  EXPECT_NE(tk_exitgen(1, &err), 0);
+}
+
+TEST_F(Parameters, NullRecordsAreRefused) {
+  EXPECT_EQ(tk_getgenparms(1, &err, nullptr), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_INVALID_ARGUMENT);
+  EXPECT_EQ(tk_setdiskdefaults(1, &err, nullptr), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_INVALID_ARGUMENT);
+  RecParamsEx_t unwired{};
+  EXPECT_EQ(tk_getcdrdefaults_ex(1, &err, &unwired), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_INVALID_ARGUMENT);
+}
+
+TEST_F(Parameters, DiskDefaultsRoundTrip) {
+  SCSIParams_t disk{};
+  ASSERT_NE(tk_getdiskdefaults(1, &err, &disk), 0);
+  disk.TargetID = 7;
+  std::strcpy(disk.AspiDLLName, "libsomething.so");
+  ASSERT_NE(tk_setdiskdefaults(1, &err, &disk), 0);
+  SCSIParams_t back{};
+  ASSERT_NE(tk_getdiskdefaults(1, &err, &back), 0);
+  EXPECT_EQ(field(back.TargetID), 7);
+  EXPECT_STREQ(back.AspiDLLName, "libsomething.so");
+}
+
+TEST(ParameterRecords, AllocatedRecordsAreZeroedAndWiredToTheirOwnBlocks) {
+  RecParamsEx_t* a = nullptr;
+  RecParamsEx_t* b = nullptr;
+  ASSERT_NE(tk_allocate_recparams_ex(&a), 0);
+  ASSERT_NE(tk_allocate_recparams_ex(&b), 0);
+  ASSERT_NE(field(a->Interface), nullptr);
+  ASSERT_NE(field(a->MediumChanger), nullptr);
+  EXPECT_NE(field(a->Interface), field(b->Interface));
+  EXPECT_NE(field(a->MediumChanger), field(b->MediumChanger));
+  EXPECT_EQ(field(a->WriteCDRSpeed), 0);
+  EXPECT_EQ(field(a->Interface->BusID), 0);
+  EXPECT_EQ(field(a->MediumChanger->FirstSlotNumber), 0);
+  // The blocks are writable memory of the record's own.
+  a->Interface->TargetID = 9;
+  a->MediumChanger->NrOfSlotsInitialized = 3;
+  EXPECT_EQ(field(b->Interface->TargetID), 0);
+  tk_free_recparams_ex(a);
+  tk_free_recparams_ex(b);
+  tk_free_recparams_ex(nullptr);  // ignored
+
+  TKTapeParams_t* t = nullptr;
+  ASSERT_NE(tk_allocate_tapeparams(&t), 0);
+  ASSERT_NE(field(t->Interface), nullptr);
+  EXPECT_EQ(field(t->CDMode1TrackSectorSize), 0);
+  tk_free_tapeparams(t);
+  EXPECT_EQ(tk_allocate_recparams_ex(nullptr), 0);
+}
+
+TEST_F(Parameters, RecorderDefaultsFillTheBlocksTheRecordPointsTo) {
+  RecParamsEx_t* rec = nullptr;
+  ASSERT_NE(tk_allocate_recparams_ex(&rec), 0);
+  SCSIParams_t* iface = rec->Interface;
+  MediumChangerParams_t* changer = rec->MediumChanger;
+  ASSERT_NE(tk_getcdrdefaults_ex(1, &err, rec), 0) << err.ErrorText;
+  EXPECT_EQ(field(rec->Interface), iface);
+  EXPECT_EQ(field(rec->MediumChanger), changer);
+  // The defaults name the world's first writer, at 0:1.
+  EXPECT_EQ(field(iface->BusID), 0);
+  EXPECT_EQ(field(iface->TargetID), 1);
+  EXPECT_EQ(field(rec->NrOfCopies), 1);
+
+  iface->TargetID = 2;
+  changer->DriveNrInMediumChanger = 4;
+  rec->WriteCDRSpeed = 24;
+  ASSERT_NE(tk_setcdrdefaults_ex(1, &err, rec), 0);
+  RecParamsEx_t* other = nullptr;
+  ASSERT_NE(tk_allocate_recparams_ex(&other), 0);
+  ASSERT_NE(tk_getcdrdefaults_ex(1, &err, other), 0);
+  EXPECT_EQ(field(other->Interface->TargetID), 2);
+  EXPECT_EQ(field(other->MediumChanger->DriveNrInMediumChanger), 4);
+  EXPECT_EQ(field(other->WriteCDRSpeed), 24);
+  tk_free_recparams_ex(rec);
+  tk_free_recparams_ex(other);
+}
+
+TEST_F(Parameters, TapeDefaultsNameTheTapeUnitAndRoundTrip) {
+  TKTapeParams_t* tape = nullptr;
+  ASSERT_NE(tk_allocate_tapeparams(&tape), 0);
+  ASSERT_NE(tk_gettapedefaults(1, &err, tape), 0) << err.ErrorText;
+  EXPECT_EQ(field(tape->Interface->BusID), 1);
+  EXPECT_EQ(field(tape->Interface->TargetID), 4);
+  std::strcpy(tape->CustomerName, "Customer");
+  ASSERT_NE(tk_settapedefaults(1, &err, tape), 0);
+  TKTapeParams_t* back = nullptr;
+  ASSERT_NE(tk_allocate_tapeparams(&back), 0);
+  ASSERT_NE(tk_gettapedefaults(1, &err, back), 0);
+  EXPECT_STREQ(back->CustomerName, "Customer");
+  tk_free_tapeparams(tape);
+  tk_free_tapeparams(back);
+}
+
+TEST_F(EngineLog, ALogFileInTheWorkingFolderReceivesTheEngineLines) {
+  const auto& dir = dir_;
+  int active = -1;
+  ASSERT_NE(tk_getloginfo(1, &err, &active), 0);
+  EXPECT_EQ(active, 0);
+  ASSERT_NE(tk_startlogging(1, &err, "session", 0), 0) << err.ErrorText;
+  ASSERT_NE(tk_getloginfo(1, &err, &active), 0);
+  EXPECT_EQ(active, 1);
+  keln::test::writeFile(dir / "run.kbf", "# nothing but a comment\n");
+  ASSERT_NE(tk_batch(1, &err, "run.kbf", 0), 0) << err.ErrorText;
+  ASSERT_NE(tk_stoplogging(1, &err), 0);
+  ASSERT_NE(tk_getloginfo(1, &err, &active), 0);
+  EXPECT_EQ(active, 0);
+
+  // ".log" is added to a name without it.
+  std::string text = readFile(dir / "session.log");
+  EXPECT_NE(text.find("Engine log started"), std::string::npos) << text;
+  EXPECT_NE(text.find("Batch started: " + (dir / "run.kbf").string()), std::string::npos);
+  EXPECT_NE(text.find("Engine log stopped"), std::string::npos);
+  // The same lines reached the WriteLine callback.
+  auto lines = LineSink::instance().lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Batch started: " + (dir / "run.kbf").string()),
+            lines.end());
+}
+
+TEST_F(EngineLog, StartingTwiceOrStoppingWhenOffFailsWithItsOwnCode) {
+  const auto& dir = dir_;
+  EXPECT_EQ(tk_stoplogging(1, &err), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_LOG_INACTIVE);
+  ASSERT_NE(tk_startlogging(1, &err, (dir / "a.LOG").c_str(), 0), 0);
+  EXPECT_EQ(tk_startlogging(1, &err, "b.log", 0), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_LOG_ACTIVE);
+  EXPECT_TRUE(std::filesystem::exists(dir / "a.LOG"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "b.log"));
+}
+
+TEST_F(EngineLog, ExitClosesTheLog) {
+  const auto& dir = dir_;
+  ASSERT_NE(tk_startlogging(1, &err, "", 0), 0);
+  ExitKelnToolkit();
+  ASSERT_NE(InitKelnToolkitEx(nullptr, LANG_ENGLISH, 0x4000000, &err), 0);
+  int active = -1;
+  ASSERT_NE(tk_getloginfo(1, &err, &active), 0);
+  EXPECT_EQ(active, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "engine.log"));
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "enginecore.h"
 #include "errorrecord.h"
 #include "recordcalls.h"
+#include "tapeparams.h"
 
 #include <kelntk32/engine.h>
 
@@ -52,19 +53,6 @@ void writeRec(const RecParamsEx_t& from, StoredRecParams& to) {
   to.interface = *from.Interface;
   if (from.MediumChanger)
     to.changer = *from.MediumChanger;
-}
-
-void readTape(const StoredTapeParams& from, TKTapeParams_t& to) {
-  SCSIParams_t* interface = to.Interface;
-  to = from.rec;
-  to.Interface = interface;
-  *interface = from.interface;
-}
-
-void writeTape(const TKTapeParams_t& from, StoredTapeParams& to) {
-  to.rec = from;
-  to.rec.Interface = nullptr;
-  to.interface = *from.Interface;
 }
 
 }  // namespace
@@ -127,13 +115,13 @@ int tk_setcdrdefaults_ex(uint16_t mode, TKError_t* err, const RecParamsEx_t* rec
 int tk_gettapedefaults(uint16_t mode, TKError_t* err, TKTapeParams_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
   return readRecord(__func__, err, rec,
-                    [](EngineState& s, TKTapeParams_t& r) { readTape(s.tapeDefaults, r); });
+                    [](EngineState& s, TKTapeParams_t& r) { readTapeParams(s.tapeDefaults, r); });
 }
 
 int tk_settapedefaults(uint16_t mode, TKError_t* err, const TKTapeParams_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
   return writeRecord(__func__, err, rec,
-                     [](EngineState& s, const TKTapeParams_t& r) { writeTape(r, s.tapeDefaults); });
+                     [](EngineState& s, const TKTapeParams_t& r) { writeTapeParams(r, s.tapeDefaults); });
 }
 
 }  // extern "C"

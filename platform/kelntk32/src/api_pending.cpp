@@ -228,31 +228,6 @@ int tk_jukemediascan(uint16_t mode, TKError_t* err, TKHandle device) {
   return pending(err, __func__);
 }
 
-int tk_inittape(uint16_t mode, TKError_t* err, int reserved) {
-  TK_TRACE(TA(mode), TA(reserved));
-  return pending(err, __func__);
-}
-
-int tk_exittape(uint16_t mode, TKError_t* err) {
-  TK_TRACE(TA(mode));
-  return pending(err, __func__);
-}
-
-int tk_tapeunitinfo(uint16_t mode, TKError_t* err, TapeUnitInfo_t* info) {
-  TK_TRACE(TA(mode), TA(info));
-  return pending(err, __func__);
-}
-
-int tk_gettapeparms(uint16_t mode, TKError_t* err, TKTapeParams_t* rec) {
-  TK_TRACE(TA(mode), TA(rec));
-  return pending(err, __func__);
-}
-
-int tk_settapeparms(uint16_t mode, TKError_t* err, const TKTapeParams_t* rec) {
-  TK_TRACE(TA(mode), TA(rec));
-  return pending(err, __func__);
-}
-
 int tk_writetape_handle(uint16_t mode, TKError_t* err, TKHandle volume) {
   TK_TRACE(TA(mode), TA(volume));
   return pending(err, __func__);

@@ -35,6 +35,14 @@ struct StoredTapeParams {
   SCSIParams_t interface {};
 };
 
+// The one tape unit that may be open; its parameters start from the tape
+// defaults at each open.
+struct OpenTape {
+  bool open = false;
+  std::string deviceId;
+  StoredTapeParams params;
+};
+
 struct EngineState {
   bool started = false;
   SUserFunc callbacks{};
@@ -49,6 +57,7 @@ struct EngineState {
   SCSIParams_t diskDefaults{};
   StoredRecParams recorderDefaults;
   StoredTapeParams tapeDefaults;
+  OpenTape tape;
   HandleTable handles;
   std::array<std::vector<TKDevicePre_t>, 4> scanChains;
   std::vector<_TKVDirVolumeInfo_t> volumeChain;

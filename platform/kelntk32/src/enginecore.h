@@ -36,10 +36,12 @@ struct StoredTapeParams {
 };
 
 // The one tape unit that may be open; its parameters start from the tape
-// defaults at each open.
+// defaults at each open. Interface kind 0 opens the null device: a DDP writer
+// without a tape unit behind it.
 struct OpenTape {
   bool open = false;
-  std::string deviceId;
+  bool nullDevice = false;
+  std::string deviceId;  // "" for the null device
   StoredTapeParams params;
 };
 

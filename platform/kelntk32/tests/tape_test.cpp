@@ -133,6 +133,20 @@ TEST_F(TapeUnit, RefusedOpensLeaveTheUnitClosed) {
   }
 }
 
+TEST_F(TapeUnit, InterfaceKindZeroOpensTheNullDeviceWhateverTheAddress) {
+  ASSERT_NE(tk_gettapedefaults(1, &err, rec_), 0);
+  rec_->Interface->InterfaceKind = 0;
+  rec_->Interface->BusID = 7;
+  ASSERT_NE(tk_settapedefaults(1, &err, rec_), 0);
+  ASSERT_NE(tk_inittape(1, &err, 0), 0) << err.ErrorText;
+  TapeUnitInfo_t info{};
+  ASSERT_NE(tk_tapeunitinfo(1, &err, &info), 0) << err.ErrorText;
+  EXPECT_STREQ(info.Product, "DDP Writer");
+  EXPECT_EQ(field(info.CapabilityFlags) & 0x10001u, 0x10001u) << "DDP 1 and DDP 2";
+  EXPECT_EQ(tk_inittape(1, &err, 0), 0) << "the null device is the one open unit";
+  EXPECT_NE(tk_exittape(1, &err), 0);
+}
+
 TEST_F(TapeUnit, CallsOnAClosedUnitFail) {
   TapeUnitInfo_t info{};
   const std::pair<const char*, std::function<int()>> calls[] = {

@@ -74,41 +74,12 @@ int tk_mp3towave(uint16_t mode, TKError_t* err, const char* mp3File, const char*
   return pending(err, __func__);
 }
 
-TKHandle tk_initcdr(uint16_t mode, TKError_t* err, int reserved) {
-  TK_TRACE(TA(mode), TA(reserved));
-  return pending(err, __func__);
-}
 
-int tk_exitcdr(uint16_t mode, TKError_t* err, TKHandle device) {
-  TK_TRACE(TA(mode), TA(device));
-  return pending(err, __func__);
-}
 
-int tk_recorderinfo_ex(uint16_t mode, TKError_t* err, int reserved, RecorderInfoEx_t* info,
-                       TKHandle device) {
-  TK_TRACE(TA(mode), TA(reserved), TA(info), TA(device));
-  return pending(err, __func__);
-}
 
-int tk_getcdrparms_ex(uint16_t mode, TKError_t* err, RecParamsEx_t* rec, TKHandle device) {
-  TK_TRACE(TA(mode), TA(rec), TA(device));
-  return pending(err, __func__);
-}
 
-int tk_setcdrparms_ex(uint16_t mode, TKError_t* err, const RecParamsEx_t* rec, TKHandle device) {
-  TK_TRACE(TA(mode), TA(rec), TA(device));
-  return pending(err, __func__);
-}
 
-int tk_eject(uint16_t mode, TKError_t* err, TKHandle device) {
-  TK_TRACE(TA(mode), TA(device));
-  return pending(err, __func__);
-}
 
-int tk_retract(uint16_t mode, TKError_t* err, TKHandle device) {
-  TK_TRACE(TA(mode), TA(device));
-  return pending(err, __func__);
-}
 
 int tk_discinfo_ex(uint16_t mode, TKError_t* err, TKDiscInfoEx_t* info, uint32_t flags,
                    TKHandle device) {

@@ -15,6 +15,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -58,6 +59,11 @@ struct EngineState {
   bool generatorOn = false;
   SCSIParams_t diskDefaults{};
   StoredRecParams recorderDefaults;
+  // Parameters of each recorder and reader, by device id (recorderdevice.h).
+  std::map<std::string, StoredRecParams> deviceParams;
+  // The recorder that INITCDR opened for the device commands of command
+  // lines and batches that pass no handle; 0 when none.
+  TKHandle commandDevice = 0;
   StoredTapeParams tapeDefaults;
   OpenTape tape;
   HandleTable handles;

@@ -19,7 +19,6 @@ TEST_F(Pending, FailNamingTheFunction) {
     std::function<int(TKError_t*)> call;
   };
   const Case cases[] = {
-      {"tk_initcdr", [](TKError_t* e) { return static_cast<int>(tk_initcdr(1, e, 0)); }},
       {"tk_writecd_vol", [](TKError_t* e) { return tk_writecd_vol(1, e, 0, "V", 16, 1, 0, 0); }},
       {"tk_discinfo_ex", [&](TKError_t* e) { return tk_discinfo_ex(1, e, info, 0, 1); }},
       {"tk_getcdrstatus_ex", [&](TKError_t* e) { return tk_getcdrstatus_ex(e, 1, &status); }},

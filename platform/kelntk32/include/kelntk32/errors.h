@@ -16,6 +16,7 @@ enum : uint32_t {
   TK_ERR_BUFFER_TOO_SMALL = 111,  // the caller's buffer cannot hold the answer
   TK_ERR_NOT_SIMULATED = 120,     // the function's simulation is not built yet
   TK_ERR_BAD_HANDLE = 130,        // a handle that is 0, stale or of another kind
+  TK_ERR_NO_RECORDER = 131,       // no recorder or reader at the address asked for
   TK_ERR_FOLDER_NOT_FOUND = 140,  // a folder that does not exist
   TK_ERR_FILE_IO = 141,           // a host file could not be read or written
   TK_ERR_STATE_FOLDER = 142,      // the engine's state folder cannot be made

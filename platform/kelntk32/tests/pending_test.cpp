@@ -25,7 +25,7 @@ TEST_F(Pending, FailNamingTheFunction) {
       {"tk_newvol", [](TKError_t* e) { return static_cast<int>(tk_newvol(1, e, "V", 0, 0)); }},
       {"tk_openvol", [](TKError_t* e) { return static_cast<int>(tk_openvol(1, e, "V", 0)); }},
       {"tk_writetape_vol", [](TKError_t* e) { return tk_writetape_vol(1, e, "V"); }},
-      {"tk_jukeinfo", [](TKError_t* e) { return tk_jukeinfo(1, e, nullptr, 1); }},
+      {"tk_cdtoddpdir", [](TKError_t* e) { return tk_cdtoddpdir(1, e, "d", "s", 0, 0, 1); }},
       {"tk_getddpinfo", [&](TKError_t* e) { return tk_getddpinfo(1, e, &flags, "a", "b"); }},
       {"tk_setactivefilesystems",
        [](TKError_t* e) { return tk_setactivefilesystems(e, 1, 1, 1, 1); }},

@@ -191,12 +191,14 @@ TEST_F(TapeUnit, ParametersStartFromTheDefaultsAndStayWithTheOpenUnit) {
   EXPECT_STREQ(rec_->CustomerName, "Unit customer");
   EXPECT_EQ(field(rec_->CDMode1TrackBlockingFactor), 16);
   ASSERT_NE(tk_gettapedefaults(1, &err, rec_), 0);
-  EXPECT_STREQ(rec_->CustomerName, "Default customer") << "the unit's parameters are not the defaults";
+  EXPECT_STREQ(rec_->CustomerName, "Default customer")
+      << "the unit's parameters are not the defaults";
 
   ASSERT_NE(tk_exittape(1, &err), 0);
   ASSERT_NE(tk_inittape(1, &err, 0), 0);
   ASSERT_NE(tk_gettapeparms(1, &err, rec_), 0);
-  EXPECT_STREQ(rec_->CustomerName, "Default customer") << "a reopened unit starts from the defaults";
+  EXPECT_STREQ(rec_->CustomerName, "Default customer")
+      << "a reopened unit starts from the defaults";
 }
 
 TEST_F(TapeUnit, ARecordWithoutItsInterfaceBlockIsRefused) {

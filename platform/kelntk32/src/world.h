@@ -95,6 +95,7 @@ struct Device {
   Address address;
   RecorderCaps caps;     // recorders and readers
   std::string disc;      // id of the loaded disc; "" = none
+  bool trayOpen = false;  // recorders and readers: an open tray reads as no disc
   JukeboxParts jukebox;  // kind 3
   TapeParts tape;        // kind 10
 };

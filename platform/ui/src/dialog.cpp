@@ -96,6 +96,8 @@ bool Dialog::CreateWindowFor(QWidget* parentWidget, bool modal) {
     flags = Qt::Dialog | Qt::FramelessWindowHint;
   }
   auto* w = new DialogWindow(*this, parentWidget, flags);
+  // QDialog makes itself a window whatever the flags say; a child is told again.
+  if (IsChildDialog()) w->setWindowFlags(Qt::Widget);
   AttachWidget(w);
   QFont font = DialogFont(t.pointSize);
   w->setFont(font);
@@ -238,8 +240,14 @@ QRect Dialog::GetClientRect() const {
 QRect Dialog::GetWindowRect() const {
   QWidget* w = GetSafeHwnd();
   if (!w) return {};
-  if (w->isWindow()) return w->frameGeometry();
-  return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+  // Mapped the way mouse positions are mapped, plus the frame around it.
+  QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+  if (w->isWindow()) {
+    QRect f = w->frameGeometry(), g = w->geometry();
+    r.adjust(f.left() - g.left(), f.top() - g.top(), f.right() - g.right(),
+             f.bottom() - g.bottom());
+  }
+  return r;
 }
 
 void Dialog::MoveWindow(const QRect& r) {

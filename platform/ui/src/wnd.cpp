@@ -101,4 +101,16 @@ void Wnd::DestroyWindowNow() {
   }
 }
 
+void Wnd::DestroyWindowLater() {
+  if (!bridge_) return;
+  Services().timers->StopAll(*this);
+  QCoreApplication::removePostedEvents(bridge_.get());
+  if (widget_) {
+    QWidget* w = widget_.data();
+    widget_.clear();
+    w->hide();
+    w->deleteLater();
+  }
+}
+
 }  // namespace ui

@@ -4,11 +4,11 @@
 // font. Setters answer the label so calls can be chained.
 #include <kelnui/wintypes.h>
 
+#include <QLabel>
 #include <QPointer>
 
 #include <string>
 
-class QLabel;
 
 namespace ui {
 

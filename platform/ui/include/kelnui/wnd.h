@@ -86,6 +86,9 @@ class Wnd {
   void AttachWidget(QWidget* w);
   // Stops timers, drops queued messages and deletes the widget.
   void DestroyWindowNow();
+  // The same, but the widget is hidden now and deleted when the event loop
+  // runs: for a window that closes itself from inside one of its own events.
+  void DestroyWindowLater();
 
  private:
   friend class WndBridge;

@@ -28,6 +28,8 @@ int ScriptedModal::Run(Dialog& dialog) {
   ran.push_back(dialog.Template().id);
   auto it = byTemplate.find(dialog.Template().id);
   const Script& script = it != byTemplate.end() ? it->second : any;
+  // Shown as a modal run shows it, but without waiting for a user.
+  if (!dialog.IsEnded()) dialog.ShowWindow(true);
   if (!dialog.IsEnded() && script) script(dialog);
   if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
   return dialog.EndCode();

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QLabel>
 #include <QStyle>
 
 #include "apptexts.h"
@@ -114,11 +113,9 @@ bool CGenericDlg::OnInitDialog() {
       layout_.buttons[focusButton_].visible) {
     GotoDlgCtrl(IDC_BUTTON1 + focusButton_);
   }
-  if (auto* icon = qobject_cast<QLabel*>(GetDlgItem(IDC_ICON))) {
-    QStyle* style = QApplication::style();
-    int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize);
-    icon->setPixmap(style->standardIcon(iconOf(kind_)).pixmap(size, size));
-  }
+  QStyle* style = QApplication::style();
+  int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize);
+  SetDlgItemPixmap(IDC_ICON, style->standardIcon(iconOf(kind_)).pixmap(size, size));
   SetDlgItemText(IDC_MESSAGE, layout_.display);
   return !layout_.entryVisible;
 }

@@ -10,6 +10,8 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include <filesystem>
+
 #include "updownwidget.h"
 
 namespace ui {
@@ -472,6 +474,49 @@ void TabCtrl::SetCurSel(int index) {
   if (!b) return;
   Dialog::QuietScope quiet(dlg_);
   b->setCurrentIndex(index);
+}
+
+// ---------------------------------------------------------------- animation
+
+namespace {
+constexpr const char* kClipProperty = "clip";
+constexpr const char* kPlayingProperty = "playing";
+}  // namespace
+
+bool AnimateCtrl::Open(const std::string& path) {
+  QWidget* w = widget();
+  if (!w) return false;
+  std::error_code ec;
+  bool ok = !path.empty() && std::filesystem::is_regular_file(path, ec);
+  w->setProperty(kClipProperty, ok ? q(path) : QString());
+  w->setProperty(kPlayingProperty, false);
+  return ok;
+}
+
+bool AnimateCtrl::Play(int, int, int) {
+  QWidget* w = widget();
+  if (!w || Clip().empty()) return false;
+  w->setProperty(kPlayingProperty, true);
+  return true;
+}
+
+bool AnimateCtrl::Stop() {
+  QWidget* w = widget();
+  if (!w) return false;
+  w->setProperty(kPlayingProperty, false);
+  return true;
+}
+
+void AnimateCtrl::Close() { Open(std::string()); }
+
+bool AnimateCtrl::IsPlaying() const {
+  QWidget* w = widget();
+  return w && w->property(kPlayingProperty).toBool();
+}
+
+std::string AnimateCtrl::Clip() const {
+  QWidget* w = widget();
+  return w ? w->property(kClipProperty).toString().toStdString() : std::string();
 }
 
 }  // namespace ui

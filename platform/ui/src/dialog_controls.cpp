@@ -371,6 +371,10 @@ std::string Dialog::GetDlgItemText(int id) const {
   return w->property(kTextProperty).toString().toStdString();
 }
 
+void Dialog::SetDlgItemPixmap(int id, const QPixmap& picture) {
+  if (auto* l = qobject_cast<QLabel*>(GetDlgItem(id))) l->setPixmap(picture);
+}
+
 void Dialog::SetDlgItemInt(int id, long long value) { SetDlgItemText(id, std::to_string(value)); }
 
 void Dialog::CheckDlgButton(int id, int state) {

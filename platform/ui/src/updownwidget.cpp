@@ -39,21 +39,23 @@ void UpDownWidget::setPos(int pos) {
   showInBuddy();
 }
 
+QLineEdit* UpDownWidget::buddy() const { return qobject_cast<QLineEdit*>(buddy_.data()); }
+
 int UpDownWidget::pos() const {
   // A buddy that shows the number is the truth, as the user may have typed.
-  if (buddy_ && buddyInt_) {
+  if (QLineEdit* b = buddy(); b && buddyInt_) {
     bool ok = false;
-    int v = buddy_->text().toInt(&ok, base_);
+    int v = b->text().toInt(&ok, base_);
     if (ok) return std::clamp(v, std::min(lower_, upper_), std::max(lower_, upper_));
   }
   return pos_;
 }
 
-void UpDownWidget::setBuddy(QLineEdit* buddy, bool showsNumber, bool arrowKeys) {
+void UpDownWidget::setBuddy(QLineEdit* edit, bool showsNumber, bool arrowKeys) {
   if (buddy_) buddy_->removeEventFilter(this);
-  buddy_ = buddy;
+  buddy_ = edit;
   buddyInt_ = showsNumber;
-  if (buddy_ && arrowKeys) buddy_->installEventFilter(this);
+  if (edit && arrowKeys) edit->installEventFilter(this);
 }
 
 void UpDownWidget::step(int delta) {
@@ -65,14 +67,14 @@ void UpDownWidget::step(int delta) {
 }
 
 void UpDownWidget::showInBuddy() {
-  if (buddy_ && buddyInt_) {
+  if (QLineEdit* b = buddy(); b && buddyInt_) {
     QString text = QString::number(pos_, base_);
-    if (buddy_->text() != text) buddy_->setText(text);
+    if (b->text() != text) b->setText(text);
   }
 }
 
 bool UpDownWidget::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == buddy_ && event->type() == QEvent::KeyPress && isEnabled()) {
+  if (watched == buddy_.data() && event->type() == QEvent::KeyPress && isEnabled()) {
     auto* k = static_cast<QKeyEvent*>(event);
     if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
       step(k->key() == Qt::Key_Up ? +1 : -1);

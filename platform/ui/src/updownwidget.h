@@ -33,7 +33,10 @@ class UpDownWidget : public QWidget {
   void showInBuddy();
   int lower_ = 0, upper_ = 100, pos_ = 0, base_ = 10;
   bool buddyInt_ = false;
-  QPointer<QLineEdit> buddy_;
+  // Held as a QObject: the buddy may be part-way through its destruction
+  // when an event reaches the filter, and is then no longer a line edit.
+  QLineEdit* buddy() const;
+  QPointer<QObject> buddy_;
   QToolButton* up_;
   QToolButton* down_;
 };

@@ -12,6 +12,9 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
+
 #include "sampledialog.h"
 
 namespace {
@@ -222,6 +225,25 @@ TEST(DialogModal, MessageBoxesAreScripted) {
   ASSERT_EQ(services.boxes.shown.size(), 2u);
   EXPECT_EQ(services.boxes.shown[0].caption, ui::AppName());
   EXPECT_EQ(services.boxes.shown[0].text, "Go on?");
+}
+
+TEST(Animation, MissingClipLeavesTheControlEmpty) {
+  ui::testing::ScopedServices services;
+  static const ui::DialogTemplate t{9002, "Busy", 100, 60, 0, 8,
+                                    {{ui::Ctl::Animation, 4146, "", 5, 5, 80, 40, ui::ACS_CENTER}}};
+  ui::Dialog d(t);
+  ASSERT_TRUE(d.Create());
+  ui::AnimateCtrl clip = d.Animation(4146);
+  EXPECT_FALSE(clip.Open("/nonexistent/filecopy.avi"));
+  EXPECT_FALSE(clip.Play());
+  EXPECT_EQ(clip.Clip(), "");
+  auto path = std::filesystem::temp_directory_path() / "clip.avi";
+  std::ofstream(path) << "RIFF";
+  EXPECT_TRUE(clip.Open(path.string()));
+  EXPECT_TRUE(clip.Play(0, -1, -1));
+  EXPECT_TRUE(clip.IsPlaying());
+  clip.Close();
+  EXPECT_FALSE(clip.IsPlaying());
 }
 
 TEST(FileFilters, PipeFiltersBecomeQtFilters) {

@@ -141,4 +141,20 @@ class TabCtrl : public ControlHandle {
   void SetCurSel(int index);
 };
 
+// An animation control: opens a clip file and plays it. Reading the clip's
+// frames belongs to the clip reader; until a reader is attached the control
+// keeps the clip's name and play state and shows nothing. A clip that cannot
+// be opened leaves the control empty.
+class AnimateCtrl : public ControlHandle {
+ public:
+  using ControlHandle::ControlHandle;
+  bool Open(const std::string& path);
+  // Frames from..to (-1: the last), repeated `repeat` times (-1: for ever).
+  bool Play(int from = 0, int to = -1, int repeat = -1);
+  bool Stop();
+  void Close();
+  bool IsPlaying() const;
+  std::string Clip() const;  // empty when none is open
+};
+
 }  // namespace ui

@@ -25,6 +25,7 @@
 #include <utility>
 
 class QPainter;
+class QPixmap;
 
 namespace ui {
 
@@ -101,6 +102,9 @@ class Dialog : public Wnd {
   ProgressCtrl Progress(int id) { return ProgressCtrl(*this, id); }
   SliderCtrl Slider(int id) { return SliderCtrl(*this, id); }
   TabCtrl Tab(int id) { return TabCtrl(*this, id); }
+  AnimateCtrl Animation(int id) { return AnimateCtrl(*this, id); }
+  // The picture of an icon or picture static.
+  void SetDlgItemPixmap(int id, const QPixmap& picture);
 
   // ---- The window
   void SetWindowText(const std::string& caption);

@@ -33,6 +33,8 @@ class HWND {
 };
 
 // Posts a private message to a window; false when the window is gone.
+// Windows live on the GUI thread: post from there (a worker hands its news
+// to the GUI thread first).
 bool PostMessage(const HWND& to, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // The property under which every control keeps its id.

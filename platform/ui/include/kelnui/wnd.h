@@ -95,6 +95,8 @@ class Wnd {
  private:
   friend class WndBridge;
   LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
+  // Stops timers and queued messages; hands the widget over (or null).
+  QWidget* DetachWidget();
 
   std::map<UINT, MessageHandler> messages_;
   QPointer<QWidget> widget_;

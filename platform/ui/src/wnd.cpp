@@ -95,6 +95,7 @@ QWidget* Wnd::DetachWidget() {
   Services().timers->StopAll(*this);
   QCoreApplication::removePostedEvents(bridge_.get());
   QWidget* w = widget_.data();
+  if (w) OnDetach(w);
   widget_.clear();
   return w;
 }

@@ -53,6 +53,7 @@ CKelnGuiApp::CKelnGuiApp(StartupServices services) : services_(std::move(service
 }
 
 CKelnGuiApp::~CKelnGuiApp() {
+  delete instanceNotifier_;
   SetInterruptFlag(nullptr);
   // Frames and documents go before the session and the texts they use.
   CloseAllDocuments();

@@ -176,6 +176,21 @@ TEST_F(AppStart, SecondStartOfTheSameUserRaisesTheFirstAndWritesNoEvent) {
   EXPECT_EQ(keln.ExitInstance(), 0);
 }
 
+TEST_F(AppStart, RunningProgramComesForwardForASecondStartOfItsUser) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  QWidget* w = keln.MainFrame()->GetSafeHwnd();
+  w->showMinimized();
+  ASSERT_TRUE(w->isMinimized());
+  // The second start does not wait for the answer; the program answers
+  // when its event loop looks at the request.
+  keln::win::SingleInstance second(instanceName);
+  EXPECT_EQ(second.claim(/*replyTimeoutMs=*/1), keln::win::InstanceClaim::RaiseRunning);
+  ui::testing::RunEventLoopOnce();
+  EXPECT_FALSE(w->isMinimized());
+  keln.ExitInstance();
+}
+
 TEST_F(AppStart, StartOfAnotherUserWarnsWritesOneEventAndEnds) {
   keln::win::SingleInstance first(instanceName);
   ASSERT_EQ(first.claim(), keln::win::InstanceClaim::First);

@@ -10,7 +10,9 @@ void AppSettings::load(const std::filesystem::path& programFolder, const SystemF
     m_profile->load();
   LoadGuiSettings(*m_profile, &m_record, programFolder);
   CreateDefaultFolders(&m_record, DefaultFoldersToMake(m_record, m_location.existed), folders);
-  save();
+  // The record only: the append mode is written by the shut-down.
+  if (persistent())
+    SaveGuiSettings(*m_profile, &m_record);
   LoadAppendMode(*m_profile, &m_appendMode);
 }
 

@@ -10,7 +10,9 @@ LineSink g_sink;
 const int* g_interrupt = nullptr;
 
 void displayStatus(void*, const char*, void*, int32_t) {}
-int32_t displayPercentage(void*, int32_t, int32_t) { return 1; }
+int32_t displayPercentage(void*, int32_t, int32_t) {
+  return 1;
+}
 
 int32_t messageDialog(void*, const char* text, void*, int32_t, int32_t, const char**) {
   ui::AfxMessageBox(text ? text : "", ui::MB_OK | ui::MB_ICONWARNING);
@@ -26,17 +28,23 @@ int32_t refuseValue(void*, const char*, void*, int32_t, int32_t, int32_t, int32_
   return 0;
 }
 
-int32_t refuseText(void*, const char*, void*, const char*, char*, int32_t) { return 0; }
+int32_t refuseText(void*, const char*, void*, const char*, char*, int32_t) {
+  return 0;
+}
 
 void writeLine(void*, const char* text) {
-  if (g_sink) g_sink(text ? text : "", false);
+  if (g_sink)
+    g_sink(text ? text : "", false);
 }
 
 void temporaryLine(void*, const char* text) {
-  if (g_sink) g_sink(text ? text : "", true);
+  if (g_sink)
+    g_sink(text ? text : "", true);
 }
 
-int32_t userInterrupt(void*) { return g_interrupt && *g_interrupt ? 1 : 0; }
+int32_t userInterrupt(void*) {
+  return g_interrupt && *g_interrupt ? 1 : 0;
+}
 
 }  // namespace
 
@@ -45,8 +53,12 @@ SUserFunc StartupCallbackTable() {
           refuseText,    writeLine,         temporaryLine, userInterrupt};
 }
 
-void SetLineSink(LineSink sink) { g_sink = std::move(sink); }
+void SetLineSink(LineSink sink) {
+  g_sink = std::move(sink);
+}
 
-void SetInterruptFlag(const int* flag) { g_interrupt = flag; }
+void SetInterruptFlag(const int* flag) {
+  g_interrupt = flag;
+}
 
 }  // namespace app

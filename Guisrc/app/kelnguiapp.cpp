@@ -39,17 +39,21 @@ void showToolkitMessage(const char* title, const char* text) {
 
 }  // namespace
 
-CKelnGuiApp* GetKelnApp() { return dynamic_cast<CKelnGuiApp*>(ui::AfxGetApp()); }
+CKelnGuiApp* GetKelnApp() {
+  return dynamic_cast<CKelnGuiApp*>(ui::AfxGetApp());
+}
 
 CKelnGuiApp::CKelnGuiApp(StartupServices services) : services_(std::move(services)) {
   if (services_.launchFolder.empty()) {
     std::error_code ec;
     services_.launchFolder = std::filesystem::current_path(ec);
   }
-  if (services_.instanceName.empty()) services_.instanceName = kInstanceName;
+  if (services_.instanceName.empty())
+    services_.instanceName = kInstanceName;
 }
 
 CKelnGuiApp::~CKelnGuiApp() {
+  delete instanceNotifier_;
   SetInterruptFlag(nullptr);
   // Frames and documents go before the session and the texts they use.
   CloseAllDocuments();
@@ -57,18 +61,21 @@ CKelnGuiApp::~CKelnGuiApp() {
   api_.reset();
 }
 
-bool CKelnGuiApp::InitApplication() { return true; }
+bool CKelnGuiApp::InitApplication() {
+  return true;
+}
 
 bool CKelnGuiApp::ClaimInstance() {
-  if (!services_.eventLog) systemLog_ = keln::win::makeSystemEventLog();
+  if (!services_.eventLog)
+    systemLog_ = keln::win::makeSystemEventLog();
   keln::win::EventLog& log = services_.eventLog ? *services_.eventLog : *systemLog_;
   instance_ =
       std::make_unique<keln::win::SingleInstance>(services_.instanceName, services_.actingUid);
-  bool first = ClaimSingleInstance(*instance_, log, [](const std::string& caption,
-                                                      const std::string& text) {
-    showWarning(text, caption);
-  });
-  if (!first) return false;
+  bool first = ClaimSingleInstance(
+      *instance_, log,
+      [](const std::string& caption, const std::string& text) { showWarning(text, caption); });
+  if (!first)
+    return false;
   instance_->setRaiseHandler([this] { RaiseMainWindow(); });
   instanceNotifier_ = new QSocketNotifier(instance_->listenFd(), QSocketNotifier::Read);
   QObject::connect(instanceNotifier_, &QSocketNotifier::activated, instanceNotifier_,
@@ -78,8 +85,10 @@ bool CKelnGuiApp::ClaimInstance() {
 
 void CKelnGuiApp::RaiseMainWindow() {
   QWidget* w = mainFrame_ ? mainFrame_->GetSafeHwnd() : nullptr;
-  if (!w) return;
-  if (w->isMinimized()) w->showNormal();
+  if (!w)
+    return;
+  if (w->isMinimized())
+    w->showNormal();
   w->raise();
   w->activateWindow();
 }
@@ -87,14 +96,18 @@ void CKelnGuiApp::RaiseMainWindow() {
 bool CKelnGuiApp::InitInstance() {
   SetInterruptFlag(&interruptRequested_);
   // 1. One instance per machine.
-  if (!ClaimInstance()) return false;
+  if (!ClaimInstance())
+    return false;
+  // From here every early return is a failed start.
+  startFailed_ = true;
 
   // 3. The product title names the program from here on.
   ui::SetAppName(kProductTitle);
 
   // 4. The program folder.
   programFolder_ = services_.programFolder;
-  if (programFolder_.empty()) programFolder_ = keln::win::programFolder().value_or("");
+  if (programFolder_.empty())
+    programFolder_ = keln::win::programFolder().value_or("");
 
   // 5-7. Settings folder, first-start copy, settings record, default
   // folders. The program folder becomes the current folder afterwards;
@@ -104,8 +117,10 @@ bool CKelnGuiApp::InitInstance() {
   std::filesystem::current_path(programFolder_, ec);
 
   // 8. The language modules of the settings' language.
-  if (!LoadUITextModule(Settings().LanguageCode)) return false;
-  if (!LoadHelpTextModule(Settings().LanguageCode)) return false;
+  if (!LoadUITextModule(Settings().LanguageCode))
+    return false;
+  if (!LoadHelpTextModule(Settings().LanguageCode))
+    return false;
 
   // 10. The toolkit session.
   CKELNApi::mf_SetMessageHook(&showToolkitMessage);
@@ -119,7 +134,8 @@ bool CKelnGuiApp::InitInstance() {
     CStarupDlg startup;
     startup.DoModal();
   }
-  if (!api_->mf_IsInitialized()) return false;
+  if (!api_->mf_IsInitialized())
+    return false;
 
   // 13. The one document template.
   auto docTemplate = std::make_unique<ui::MultiDocTemplate>(
@@ -143,8 +159,10 @@ bool CKelnGuiApp::InitInstance() {
   startupComplete_ = true;
 
   // 17-18. The optional first-start dialogs.
-  if (Settings().ShowFileAssociationDlg) RunFileAssociationDlg();
+  if (Settings().ShowFileAssociationDlg)
+    RunFileAssociationDlg();
   // SEAM: the welcome dialog (Generic/ShowWelcomeDlg) comes with its own build-out.
+  startFailed_ = false;
   return true;
 }
 
@@ -152,9 +170,8 @@ void CKelnGuiApp::PlaceMainFrame() {
   QWidget* w = mainFrame_->GetSafeHwnd();
   QScreen* screen = QGuiApplication::primaryScreen();
   QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  MainWindowPlacement p =
-      PlaceMainWindow(&Settings(), {area.x(), area.y(), area.width(), area.height()},
-                      w->width(), w->height());
+  MainWindowPlacement p = PlaceMainWindow(
+      &Settings(), {area.x(), area.y(), area.width(), area.height()}, w->width(), w->height());
   if (p.maximized) {
     mainFrame_->ActivateFrame(3);
     return;
@@ -166,17 +183,22 @@ void CKelnGuiApp::PlaceMainFrame() {
 int CKelnGuiApp::ExitInstance() {
   delete instanceNotifier_;
   instanceNotifier_ = nullptr;
-  if (instance_) instance_->release();
+  if (instance_)
+    instance_->release();
   // The main frame goes first; its destructor shuts the engine down.
   CloseAllDocuments();
   mainFrame_.reset();
-  if (startupComplete_) store_.save();
+  if (startupComplete_)
+    store_.save();
   api_.reset();
   RegisterUiTexts(nullptr);
   RegisterHelpTexts(nullptr);
   uiModule_.unload();
   helpModule_.unload();
   SetInterruptFlag(nullptr);
+  // A start that failed ends with a failure code; the user was told why.
+  if (startFailed_)
+    SetExitCode(1);
   return ui::WinApp::ExitInstance();
 }
 
@@ -202,7 +224,8 @@ bool CKelnGuiApp::LoadHelpTextModule(int32_t code) {
 
 void CKelnGuiApp::ReadCommandLineSwitches() {
   commandLine_ = ::ReadCommandLineSwitches(services_.args, services_.launchFolder);
-  if (!commandLine_.message.empty()) ui::AfxMessageBox(commandLine_.message, ui::MB_OK);
+  if (!commandLine_.message.empty())
+    ui::AfxMessageBox(commandLine_.message, ui::MB_OK);
 }
 
 void CKelnGuiApp::CreateDefaultFolders(bool projects, bool temporary, bool audio) {
@@ -210,16 +233,16 @@ void CKelnGuiApp::CreateDefaultFolders(bool projects, bool temporary, bool audio
 }
 
 int CKelnGuiApp::StartEngine() {
-  if (!api_) return 0;
+  if (!api_)
+    return 0;
   callbacks_ = StartupCallbackTable();
   if (!api_->mf_LoadLib()) {
-    callbacks_.MessageDialog(nullptr, FormatText(UiText(704), {kProductTitle}).c_str(), nullptr,
-                             3, 2, nullptr);
+    callbacks_.MessageDialog(nullptr, FormatText(UiText(704), {kProductTitle}).c_str(), nullptr, 3,
+                             2, nullptr);
     return 0;
   }
   TKError_t err{};
-  if (api_->mf_Initialize(&callbacks_, static_cast<ELanguageType>(Settings().LanguageCode),
-                          &err)) {
+  if (api_->mf_Initialize(&callbacks_, static_cast<ELanguageType>(Settings().LanguageCode), &err)) {
     api_->mf_SetCommandMode(static_cast<uint16_t>(LoadCommandMode(store_.profile())));
     api_->mf_SetCurrentWorkingDirectory(Settings().WorkingDirectory, &err);
     GenParams_t gen{};
@@ -232,7 +255,8 @@ int CKelnGuiApp::StartEngine() {
 }
 
 bool CKelnGuiApp::StopEngine() {
-  if (api_) api_->mf_DeInitialize();
+  if (api_)
+    api_->mf_DeInitialize();
   return true;
 }
 

@@ -41,9 +41,9 @@ struct StartupServices {
   // The folder the program was started from: command-line names are taken
   // from it. Empty: the current folder when the object is made.
   std::filesystem::path launchFolder;
-  std::vector<std::string> args;  // after the program name
-  std::string instanceName;       // empty: the program's own
-  std::optional<uid_t> actingUid;  // another user, for tests
+  std::vector<std::string> args;            // after the program name
+  std::string instanceName;                 // empty: the program's own
+  std::optional<uid_t> actingUid;           // another user, for tests
   keln::win::EventLog* eventLog = nullptr;  // null: the system log
 };
 
@@ -104,6 +104,7 @@ class CKelnGuiApp : public ui::WinApp {
   ui::MultiDocTemplate* docTemplate_ = nullptr;
   std::unique_ptr<CMainFrame> mainFrame_;
   bool startupComplete_ = false;
+  bool startFailed_ = false;  // ended by an error, not by handing over to a running instance
   int interruptRequested_ = 0;
 };
 

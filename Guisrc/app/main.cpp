@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
 
   app::StartupServices services;
   const QStringList arguments = QApplication::arguments();
-  for (qsizetype i = 1; i < arguments.size(); ++i) services.args.push_back(arguments[i].toStdString());
+  for (qsizetype i = 1; i < arguments.size(); ++i)
+    services.args.push_back(arguments[i].toStdString());
   app::CKelnGuiApp keln(std::move(services));
   return keln.Run();
 }

@@ -11,12 +11,14 @@ namespace app {
 CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame() {
-  if (CKelnGuiApp* app = GetKelnApp()) app->StopEngine();
+  if (CKelnGuiApp* app = GetKelnApp())
+    app->StopEngine();
 }
 
 bool CMainFrame::CreateBar(ui::SizingControlBar& bar, const char* name, int id, unsigned sides,
                            int dockBarId) {
-  if (!bar.Create(name, this, QSize(200, 100), id)) return false;
+  if (!bar.Create(name, this, QSize(200, 100), id))
+    return false;
   bar.EnableDocking(sides);
   DockControlBar(&bar, dockBarId);
   return true;
@@ -43,13 +45,15 @@ int CMainFrame::OnCreate() {
 
 void CMainFrame::ActivateFrame(int nCmdShow) {
   ui::MDIFrameWnd::ActivateFrame(nCmdShow);
-  if (activated_) return;
+  if (activated_)
+    return;
   activated_ = true;
   // SEAM (main frame build-out): log targets, device initialisation under
   // the busy window, the default project button, the command line's batch
   // or open, then the 300 ms device timer. Until then the command line's
   // path is forgotten here, as it is after its action.
-  if (CKelnGuiApp* app = GetKelnApp()) app->ForgetCommandLinePath();
+  if (CKelnGuiApp* app = GetKelnApp())
+    app->ForgetCommandLinePath();
 }
 
 void CMainFrame::OnClose() {

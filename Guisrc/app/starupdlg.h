@@ -1,12 +1,11 @@
 #pragma once
-// CStarupDlg: the start-up window. It shows the start-up picture with a
-// list box below it, starts the engine from its first timer tick (on the
+// CStarupDlg: the start-up window. It shows the start-up picture (the
+// bitmap base reads KELN.bmp from the program folder) with a list box below
+// it, starts the engine from its first timer tick (on the
 // GUI thread, through a posted message, so the window is on screen first)
 // and closes itself once the engine start-up is done. The engine's lines
 // land in the list box meanwhile.
-#include <kelnui/dialog.h>
-
-#include <QPixmap>
+#include "dlgdib.h"
 
 namespace app {
 
@@ -16,16 +15,14 @@ inline constexpr int kStartupTimerStart = 2;
 inline constexpr int kStartupTimerClose = 3;
 inline constexpr int kStartupListHeight = 48;
 
-class CStarupDlg : public ui::Dialog {
+class CStarupDlg : public CDlgDIB {
  public:
   CStarupDlg();
 
   bool OnInitDialog() override;
-  void OnPaint(QPainter& p) override;
 
   bool IsReady() const { return ready_; }
   bool IsDone() const { return done_; }
-  const QPixmap& Picture() const { return picture_; }
 
  protected:
   void OnTimer(int id) override;
@@ -34,14 +31,9 @@ class CStarupDlg : public ui::Dialog {
   ui::LRESULT OnStartEngine(ui::WPARAM, ui::LPARAM);
   void AddLine(const std::string& line, bool temporary);
 
-  QPixmap picture_;
   bool ready_ = false;
   bool done_ = false;
   bool lastLineTemporary_ = false;
 };
-
-// The start-up picture: KELN.bmp from the program folder, or a drawn one
-// when the file is missing or unreadable.
-QPixmap LoadStartupPicture();
 
 }  // namespace app

@@ -23,7 +23,8 @@ std::string section(const std::string& profileName, const std::string& suffix) {
 
 std::string idList(const std::vector<int>& ids) {
   std::string text;
-  for (int id : ids) text += (text.empty() ? "" : ",") + std::to_string(id);
+  for (int id : ids)
+    text += (text.empty() ? "" : ",") + std::to_string(id);
   return text;
 }
 
@@ -32,17 +33,21 @@ std::vector<int> parseIds(const std::string& text) {
   std::stringstream in(text);
   std::string item;
   while (std::getline(in, item, ','))
-    if (!item.empty()) ids.push_back(static_cast<int>(std::stoul(item) & 0x7FFFFFFF));
+    if (!item.empty())
+      ids.push_back(static_cast<int>(std::stoul(item) & 0x7FFFFFFF));
   return ids;
 }
 
 bool frameHas(const MDIFrameWnd& frame, int id) {
   for (int area : kDockAreas)
-    if (id == area) return true;
+    if (id == area)
+      return true;
   return id == AFX_IDW_DOCKBAR_FLOAT || frame.GetControlBar(id) != nullptr;
 }
 
-bool isTrue(const std::string& text) { return text == "1" || text == "TRUE"; }
+bool isTrue(const std::string& text) {
+  return text == "1" || text == "TRUE";
+}
 
 }  // namespace
 
@@ -51,9 +56,11 @@ bool SavedBarStateFits(const std::vector<SavedBarEntry>& entries,
   for (const SavedBarEntry& e : entries) {
     for (int id : e.bars) {
       int bar = id % 0x10000;
-      if (bar != 0 && !has(bar)) return false;
+      if (bar != 0 && !has(bar))
+        return false;
     }
-    if (!e.floating && !has(e.barId)) return false;
+    if (!e.floating && !has(e.barId))
+      return false;
   }
   return true;
 }
@@ -89,8 +96,10 @@ bool SaveBarState(const MDIFrameWnd& frame, ProfileFile& profile, const std::str
   for (int area : kDockAreas) {
     std::vector<int> docked;
     for (SizingControlBar* b : bars)
-      if (frame.DockBarOf(b) == area) docked.push_back(b->GetDlgCtrlID());
-    if (docked.empty()) continue;
+      if (frame.DockBarOf(b) == area)
+        docked.push_back(b->GetDlgCtrlID());
+    if (docked.empty())
+      continue;
     const std::string s = next();
     ok &= profile.setInt(s, "BarID", area);
     ok &= profile.setString(s, "Bars", idList(docked));
@@ -115,8 +124,10 @@ bool SaveBarState(const MDIFrameWnd& frame, ProfileFile& profile, const std::str
 
 bool LoadBarState(MDIFrameWnd& frame, const ProfileFile& profile, const std::string& profileName) {
   const std::vector<SavedBarEntry> entries = ReadSavedBarState(profile, profileName);
-  if (entries.empty()) return false;
-  if (!SavedBarStateFits(entries, [&](int id) { return frameHas(frame, id); })) return false;
+  if (entries.empty())
+    return false;
+  if (!SavedBarStateFits(entries, [&](int id) { return frameHas(frame, id); }))
+    return false;
 
   QMainWindow* window = frame.MainWindow();
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -138,7 +149,8 @@ bool LoadBarState(MDIFrameWnd& frame, const ProfileFile& profile, const std::str
   for (SizingControlBar* bar : frame.ControlBars()) {
     const std::string s = section(profileName, "-SCBar-" + std::to_string(bar->GetDlgCtrlID()));
     int32_t width = profile.getInt(s, "Width", 0), height = profile.getInt(s, "Height", 0);
-    if (width <= 0 || height <= 0 || bar->IsFloating()) continue;
+    if (width <= 0 || height <= 0 || bar->IsFloating())
+      continue;
     int area = frame.DockBarOf(bar);
     bool sideways = area == AFX_IDW_DOCKBAR_LEFT || area == AFX_IDW_DOCKBAR_RIGHT;
     window->resizeDocks({bar->Dock()}, {sideways ? width : height},

@@ -8,7 +8,8 @@ namespace ui {
 
 CommandState CommandRouter::Query(int id) const {
   CommandState state;
-  if (!chain_) return state;
+  if (!chain_)
+    return state;
   const std::vector<CmdTarget*> chain = chain_();
   for (CmdTarget* t : chain) {
     CmdUI ui(id);
@@ -20,14 +21,17 @@ CommandState CommandRouter::Query(int id) const {
     }
   }
   for (CmdTarget* t : chain)
-    if (t && t->HasCommand(id)) state.enabled = true;
+    if (t && t->HasCommand(id))
+      state.enabled = true;
   return state;
 }
 
 bool CommandRouter::Dispatch(int id) {
-  if (!chain_ || !Query(id).enabled) return false;
+  if (!chain_ || !Query(id).enabled)
+    return false;
   for (CmdTarget* t : chain_())
-    if (t && t->RunCommand(id)) return true;
+    if (t && t->RunCommand(id))
+      return true;
   return false;
 }
 
@@ -41,13 +45,15 @@ void CommandRouter::SetCommandText(int id, const std::string& promptAndTip) {
 
 std::string CommandRouter::Prompt(int id) const {
   auto it = texts_.find(id);
-  if (it == texts_.end()) return {};
+  if (it == texts_.end())
+    return {};
   return it->second.substr(0, it->second.find('\n'));
 }
 
 std::string CommandRouter::ToolTip(int id) const {
   auto it = texts_.find(id);
-  if (it == texts_.end()) return {};
+  if (it == texts_.end())
+    return {};
   size_t nl = it->second.find('\n');
   return nl == std::string::npos ? std::string() : it->second.substr(nl + 1);
 }
@@ -58,7 +64,8 @@ void CommandRouter::AddAccelerator(const QKeySequence& keys, int id) {
 
 int CommandRouter::AcceleratorCommand(const QKeySequence& keys) const {
   for (const auto& [k, id] : accelerators_)
-    if (k == keys) return id;
+    if (k == keys)
+      return id;
   return 0;
 }
 
@@ -71,7 +78,8 @@ void CommandRouter::InstallAccelerators(QWidget* window) {
 }
 
 QAction* CommandRouter::Action(int id, const std::string& text, QObject* parent) {
-  if (QAction* existing = FindAction(id)) return existing;
+  if (QAction* existing = FindAction(id))
+    return existing;
   QString label = QString::fromStdString(text);
   for (const auto& [keys, command] : accelerators_) {
     // The key is shown beside the label only; the accelerator itself is a
@@ -99,7 +107,8 @@ QAction* CommandRouter::FindAction(int id) const {
 
 void CommandRouter::UpdateActions() {
   for (auto& [id, action] : actions_) {
-    if (!action) continue;
+    if (!action)
+      continue;
     CommandState s = Query(id);
     action->setEnabled(s.enabled);
     action->setCheckable(s.check != 0 || action->isCheckable());
@@ -108,7 +117,8 @@ void CommandRouter::UpdateActions() {
       QString label = QString::fromStdString(*s.text);
       QString old = action->text();
       int tab = old.indexOf(QLatin1Char('\t'));
-      if (tab >= 0) label += old.mid(tab);
+      if (tab >= 0)
+        label += old.mid(tab);
       action->setText(label);
     }
   }

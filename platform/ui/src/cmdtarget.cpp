@@ -4,7 +4,8 @@ namespace ui {
 
 bool CmdTarget::RunCommand(int id) {
   const Command* c = findCommand(id);
-  if (!c) return false;
+  if (!c)
+    return false;
   // Copied: the handler may change this target's map.
   auto run = c->run;
   run(id);
@@ -13,7 +14,8 @@ bool CmdTarget::RunCommand(int id) {
 
 bool CmdTarget::RunUpdateRule(CmdUI& ui) {
   const Rule* r = findRule(ui.Id());
-  if (!r) return false;
+  if (!r)
+    return false;
   auto run = r->run;
   run(ui);
   return true;
@@ -37,13 +39,15 @@ void CmdTarget::OnUpdateCommandUIRange(int first, int last, std::function<void(C
 
 const CmdTarget::Command* CmdTarget::findCommand(int id) const {
   for (auto it = commands_.rbegin(); it != commands_.rend(); ++it)
-    if (id >= it->first && id <= it->last) return &*it;
+    if (id >= it->first && id <= it->last)
+      return &*it;
   return nullptr;
 }
 
 const CmdTarget::Rule* CmdTarget::findRule(int id) const {
   for (auto it = rules_.rbegin(); it != rules_.rend(); ++it)
-    if (id >= it->first && id <= it->last) return &*it;
+    if (id >= it->first && id <= it->last)
+      return &*it;
   return nullptr;
 }
 

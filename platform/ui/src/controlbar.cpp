@@ -10,7 +10,8 @@ SizingControlBar::~SizingControlBar() = default;
 
 bool SizingControlBar::Create(const std::string& name, MDIFrameWnd* frame, QSize defaultSize,
                               int id) {
-  if (!frame || !frame->MainWindow()) return false;
+  if (!frame || !frame->MainWindow())
+    return false;
   auto* dock = new QDockWidget(QString::fromStdString(name), frame->MainWindow());
   dock->setObjectName(QStringLiteral("Bar%1").arg(id));
   dock->setProperty(kCtrlIdProperty, id);
@@ -26,26 +27,38 @@ bool SizingControlBar::Create(const std::string& name, MDIFrameWnd* frame, QSize
 
 void SizingControlBar::EnableDocking(unsigned sides) {
   QDockWidget* dock = Dock();
-  if (!dock) return;
+  if (!dock)
+    return;
   Qt::DockWidgetAreas areas;
-  if (sides & CBRS_ALIGN_TOP) areas |= Qt::TopDockWidgetArea;
-  if (sides & CBRS_ALIGN_LEFT) areas |= Qt::LeftDockWidgetArea;
-  if (sides & CBRS_ALIGN_RIGHT) areas |= Qt::RightDockWidgetArea;
-  if (sides & CBRS_ALIGN_BOTTOM) areas |= Qt::BottomDockWidgetArea;
+  if (sides & CBRS_ALIGN_TOP)
+    areas |= Qt::TopDockWidgetArea;
+  if (sides & CBRS_ALIGN_LEFT)
+    areas |= Qt::LeftDockWidgetArea;
+  if (sides & CBRS_ALIGN_RIGHT)
+    areas |= Qt::RightDockWidgetArea;
+  if (sides & CBRS_ALIGN_BOTTOM)
+    areas |= Qt::BottomDockWidgetArea;
   dock->setAllowedAreas(areas);
 }
 
 void SizingControlBar::SetContent(QWidget* content) {
   if (QDockWidget* dock = Dock()) {
-    if (defaultSize_.isValid()) content->resize(defaultSize_);
+    if (defaultSize_.isValid())
+      content->resize(defaultSize_);
     dock->setWidget(content);
   }
 }
 
-QDockWidget* SizingControlBar::Dock() const { return static_cast<QDockWidget*>(GetSafeHwnd()); }
+QDockWidget* SizingControlBar::Dock() const {
+  return static_cast<QDockWidget*>(GetSafeHwnd());
+}
 
-bool SizingControlBar::IsVisible() const { return Dock() && !Dock()->isHidden(); }
+bool SizingControlBar::IsVisible() const {
+  return Dock() && !Dock()->isHidden();
+}
 
-bool SizingControlBar::IsFloating() const { return Dock() && Dock()->isFloating(); }
+bool SizingControlBar::IsFloating() const {
+  return Dock() && Dock()->isFloating();
+}
 
 }  // namespace ui

@@ -13,11 +13,14 @@ namespace ui {
 
 MDIChildWnd::MDIChildWnd() = default;
 
-MDIChildWnd::~MDIChildWnd() { DestroyFrame(); }
+MDIChildWnd::~MDIChildWnd() {
+  DestroyFrame();
+}
 
 bool MDIChildWnd::LoadFrame(MDIFrameWnd* mainFrame, Document* document,
                             std::unique_ptr<View> view) {
-  if (!mainFrame || !mainFrame->MdiArea() || !view) return false;
+  if (!mainFrame || !mainFrame->MdiArea() || !view)
+    return false;
   mainFrame_ = mainFrame;
   document_ = document;
   auto* sub = new FrameSubWindow([this] {
@@ -48,15 +51,18 @@ bool MDIChildWnd::LoadFrame(MDIFrameWnd* mainFrame, Document* document,
 
 void MDIChildWnd::ActivateFrame(int nCmdShow) {
   QMdiSubWindow* sub = SubWindow();
-  if (!sub) return;
+  if (!sub)
+    return;
   if (nCmdShow == 3)
     sub->showMaximized();
   else if (nCmdShow == 1)
     sub->showNormal();
   else
     sub->show();
-  if (mainFrame_ && mainFrame_->MdiArea()) mainFrame_->MdiArea()->setActiveSubWindow(sub);
-  if (mainFrame_) mainFrame_->OnUpdateFrameTitle();
+  if (mainFrame_ && mainFrame_->MdiArea())
+    mainFrame_->MdiArea()->setActiveSubWindow(sub);
+  if (mainFrame_)
+    mainFrame_->OnUpdateFrameTitle();
 }
 
 void MDIChildWnd::DestroyFrame() {
@@ -66,14 +72,18 @@ void MDIChildWnd::DestroyFrame() {
   }
   DestroyWindowNow();
   document_ = nullptr;
-  if (mainFrame_) mainFrame_->OnUpdateFrameTitle();
+  if (mainFrame_)
+    mainFrame_->OnUpdateFrameTitle();
   mainFrame_ = nullptr;
 }
 
-QMdiSubWindow* MDIChildWnd::SubWindow() const { return static_cast<QMdiSubWindow*>(GetSafeHwnd()); }
+QMdiSubWindow* MDIChildWnd::SubWindow() const {
+  return static_cast<QMdiSubWindow*>(GetSafeHwnd());
+}
 
 void MDIChildWnd::SetWindowText(const std::string& caption) {
-  if (QWidget* w = GetSafeHwnd()) w->setWindowTitle(QString::fromStdString(caption));
+  if (QWidget* w = GetSafeHwnd())
+    w->setWindowTitle(QString::fromStdString(caption));
 }
 
 std::string MDIChildWnd::GetWindowText() const {

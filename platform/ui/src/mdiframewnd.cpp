@@ -18,10 +18,14 @@ namespace {
 
 Qt::DockWidgetArea areaOf(int dockBarId) {
   switch (dockBarId) {
-    case AFX_IDW_DOCKBAR_TOP: return Qt::TopDockWidgetArea;
-    case AFX_IDW_DOCKBAR_LEFT: return Qt::LeftDockWidgetArea;
-    case AFX_IDW_DOCKBAR_RIGHT: return Qt::RightDockWidgetArea;
-    default: return Qt::BottomDockWidgetArea;
+    case AFX_IDW_DOCKBAR_TOP:
+      return Qt::TopDockWidgetArea;
+    case AFX_IDW_DOCKBAR_LEFT:
+      return Qt::LeftDockWidgetArea;
+    case AFX_IDW_DOCKBAR_RIGHT:
+      return Qt::RightDockWidgetArea;
+    default:
+      return Qt::BottomDockWidgetArea;
   }
 }
 
@@ -32,7 +36,8 @@ MDIFrameWnd::MDIFrameWnd() {
 }
 
 MDIFrameWnd::~MDIFrameWnd() {
-  if (GetMainWnd() == this) SetMainWnd(nullptr);
+  if (GetMainWnd() == this)
+    SetMainWnd(nullptr);
 }
 
 bool MDIFrameWnd::LoadFrame(const std::string& title) {
@@ -54,7 +59,8 @@ bool MDIFrameWnd::LoadFrame(const std::string& title) {
 
 void MDIFrameWnd::ActivateFrame(int nCmdShow) {
   QWidget* w = GetSafeHwnd();
-  if (!w) return;
+  if (!w)
+    return;
   if (nCmdShow == 3)
     w->showMaximized();
   else if (nCmdShow == 1)
@@ -65,7 +71,9 @@ void MDIFrameWnd::ActivateFrame(int nCmdShow) {
   w->activateWindow();
 }
 
-void MDIFrameWnd::OnClose() { DestroyWindow(); }
+void MDIFrameWnd::OnClose() {
+  DestroyWindow();
+}
 
 void MDIFrameWnd::DestroyWindow() {
   const bool wasMain = GetMainWnd() == this;
@@ -74,34 +82,44 @@ void MDIFrameWnd::DestroyWindow() {
     app->CloseAllDocuments();
     app->SetMainFrame(nullptr);
   }
-  if (wasMain) SetMainWnd(nullptr);
+  if (wasMain)
+    SetMainWnd(nullptr);
   mdiArea_ = nullptr;
   // Later: the close may come from inside one of the window's own events.
   DestroyWindowLater();
-  if (wasMain) QCoreApplication::quit();
+  if (wasMain)
+    QCoreApplication::quit();
 }
 
-QMainWindow* MDIFrameWnd::MainWindow() const { return static_cast<QMainWindow*>(GetSafeHwnd()); }
+QMainWindow* MDIFrameWnd::MainWindow() const {
+  return static_cast<QMainWindow*>(GetSafeHwnd());
+}
 
 MDIChildWnd* MDIFrameWnd::MDIGetActive() const {
-  if (!mdiArea_) return nullptr;
+  if (!mdiArea_)
+    return nullptr;
   QMdiSubWindow* sub = mdiArea_->activeSubWindow();
-  if (!sub) sub = mdiArea_->currentSubWindow();
+  if (!sub)
+    sub = mdiArea_->currentSubWindow();
   if (!sub) {
     const auto list = mdiArea_->subWindowList();
-    if (list.size() == 1) sub = list.front();
+    if (list.size() == 1)
+      sub = list.front();
   }
   for (MDIChildWnd* c : ChildFrames())
-    if (c->SubWindow() == sub) return c;
+    if (c->SubWindow() == sub)
+      return c;
   return nullptr;
 }
 
 std::vector<MDIChildWnd*> MDIFrameWnd::ChildFrames() const {
   std::vector<MDIChildWnd*> frames;
-  if (!mdiArea_) return frames;
+  if (!mdiArea_)
+    return frames;
   for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
     QVariant v = sub->property("kelnChildFrame");
-    if (v.isValid()) frames.push_back(static_cast<MDIChildWnd*>(v.value<void*>()));
+    if (v.isValid())
+      frames.push_back(static_cast<MDIChildWnd*>(v.value<void*>()));
   }
   return frames;
 }
@@ -123,7 +141,8 @@ void MDIFrameWnd::SetTitle(const std::string& title) {
 
 void MDIFrameWnd::OnUpdateFrameTitle() {
   QWidget* w = GetSafeHwnd();
-  if (!w) return;
+  if (!w)
+    return;
   std::string caption = title_;
   if (Document* d = GetActiveDocument(); d && !d->GetTitle().empty())
     caption += " - " + d->GetTitle();
@@ -138,20 +157,26 @@ std::string MDIFrameWnd::GetWindowText() const {
 std::vector<CmdTarget*> MDIFrameWnd::CommandChain() const {
   std::vector<CmdTarget*> chain;
   if (MDIChildWnd* child = MDIGetActive()) {
-    if (View* v = child->GetActiveView()) chain.push_back(v);
-    if (Document* d = child->GetActiveDocument()) chain.push_back(d);
+    if (View* v = child->GetActiveView())
+      chain.push_back(v);
+    if (Document* d = child->GetActiveDocument())
+      chain.push_back(d);
     chain.push_back(child);
   }
   chain.push_back(const_cast<MDIFrameWnd*>(this));
-  if (appTarget_) chain.push_back(appTarget_);
+  if (appTarget_)
+    chain.push_back(appTarget_);
   return chain;
 }
 
-void MDIFrameWnd::AddControlBar(SizingControlBar* bar) { bars_[bar->GetDlgCtrlID()] = bar; }
+void MDIFrameWnd::AddControlBar(SizingControlBar* bar) {
+  bars_[bar->GetDlgCtrlID()] = bar;
+}
 
 void MDIFrameWnd::RemoveControlBar(SizingControlBar* bar) {
   auto it = bars_.find(bar->GetDlgCtrlID());
-  if (it != bars_.end() && it->second == bar) bars_.erase(it);
+  if (it != bars_.end() && it->second == bar)
+    bars_.erase(it);
 }
 
 SizingControlBar* MDIFrameWnd::GetControlBar(int id) const {
@@ -161,30 +186,39 @@ SizingControlBar* MDIFrameWnd::GetControlBar(int id) const {
 
 std::vector<SizingControlBar*> MDIFrameWnd::ControlBars() const {
   std::vector<SizingControlBar*> bars;
-  for (const auto& [id, bar] : bars_) bars.push_back(bar);
+  for (const auto& [id, bar] : bars_)
+    bars.push_back(bar);
   return bars;
 }
 
 void MDIFrameWnd::DockControlBar(SizingControlBar* bar, int dockBarId) {
   QMainWindow* window = MainWindow();
-  if (!window || !bar || !bar->Dock()) return;
+  if (!window || !bar || !bar->Dock())
+    return;
   bar->Dock()->setFloating(false);
   window->addDockWidget(areaOf(dockBarId), bar->Dock());
 }
 
 void MDIFrameWnd::ShowControlBar(SizingControlBar* bar, bool show) {
-  if (bar && bar->Dock()) bar->Dock()->setVisible(show);
+  if (bar && bar->Dock())
+    bar->Dock()->setVisible(show);
 }
 
 int MDIFrameWnd::DockBarOf(const SizingControlBar* bar) const {
   QMainWindow* window = MainWindow();
-  if (!window || !bar || !bar->Dock()) return 0;
-  if (bar->Dock()->isFloating()) return AFX_IDW_DOCKBAR_FLOAT;
+  if (!window || !bar || !bar->Dock())
+    return 0;
+  if (bar->Dock()->isFloating())
+    return AFX_IDW_DOCKBAR_FLOAT;
   switch (window->dockWidgetArea(bar->Dock())) {
-    case Qt::TopDockWidgetArea: return AFX_IDW_DOCKBAR_TOP;
-    case Qt::LeftDockWidgetArea: return AFX_IDW_DOCKBAR_LEFT;
-    case Qt::RightDockWidgetArea: return AFX_IDW_DOCKBAR_RIGHT;
-    default: return AFX_IDW_DOCKBAR_BOTTOM;
+    case Qt::TopDockWidgetArea:
+      return AFX_IDW_DOCKBAR_TOP;
+    case Qt::LeftDockWidgetArea:
+      return AFX_IDW_DOCKBAR_LEFT;
+    case Qt::RightDockWidgetArea:
+      return AFX_IDW_DOCKBAR_RIGHT;
+    default:
+      return AFX_IDW_DOCKBAR_BOTTOM;
   }
 }
 

@@ -32,6 +32,7 @@ class View : public Wnd, public CmdTarget {
   virtual QWidget* CreateViewWidget(QWidget* parent);
 
  private:
+  friend class Document;
   friend class MDIChildWnd;
   void Detach();
 

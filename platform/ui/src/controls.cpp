@@ -10,7 +10,6 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
-#include <filesystem>
 
 #include "updownwidget.h"
 
@@ -476,47 +475,6 @@ void TabCtrl::SetCurSel(int index) {
   b->setCurrentIndex(index);
 }
 
-// ---------------------------------------------------------------- animation
-
-namespace {
-constexpr const char* kClipProperty = "clip";
-constexpr const char* kPlayingProperty = "playing";
-}  // namespace
-
-bool AnimateCtrl::Open(const std::string& path) {
-  QWidget* w = widget();
-  if (!w) return false;
-  std::error_code ec;
-  bool ok = !path.empty() && std::filesystem::is_regular_file(path, ec);
-  w->setProperty(kClipProperty, ok ? q(path) : QString());
-  w->setProperty(kPlayingProperty, false);
-  return ok;
-}
-
-bool AnimateCtrl::Play(int, int, int) {
-  QWidget* w = widget();
-  if (!w || Clip().empty()) return false;
-  w->setProperty(kPlayingProperty, true);
-  return true;
-}
-
-bool AnimateCtrl::Stop() {
-  QWidget* w = widget();
-  if (!w) return false;
-  w->setProperty(kPlayingProperty, false);
-  return true;
-}
-
-void AnimateCtrl::Close() { Open(std::string()); }
-
-bool AnimateCtrl::IsPlaying() const {
-  QWidget* w = widget();
-  return w && w->property(kPlayingProperty).toBool();
-}
-
-std::string AnimateCtrl::Clip() const {
-  QWidget* w = widget();
-  return w ? w->property(kClipProperty).toString().toStdString() : std::string();
-}
+// The animation control is in animatectrl.cpp.
 
 }  // namespace ui

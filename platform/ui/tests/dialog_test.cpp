@@ -260,11 +260,9 @@ TEST(Animation, MissingClipLeavesTheControlEmpty) {
   EXPECT_EQ(clip.Clip(), "");
   auto path = std::filesystem::temp_directory_path() / "clip.avi";
   std::ofstream(path) << "RIFF";
-  EXPECT_TRUE(clip.Open(path.string()));
-  EXPECT_TRUE(clip.Play(0, -1, -1));
-  EXPECT_TRUE(clip.IsPlaying());
-  clip.Close();
-  EXPECT_FALSE(clip.IsPlaying());
+  EXPECT_FALSE(clip.Open(path.string())) << "a file that is no clip is refused";
+  EXPECT_FALSE(clip.Play(0, -1, -1));
+  EXPECT_EQ(clip.FrameCount(), 0);
 }
 
 TEST(FileFilters, PipeFiltersBecomeQtFilters) {

@@ -141,10 +141,9 @@ class TabCtrl : public ControlHandle {
   void SetCurSel(int index);
 };
 
-// An animation control: opens a clip file and plays it. Reading the clip's
-// frames belongs to the clip reader; until a reader is attached the control
-// keeps the clip's name and play state and shows nothing. A clip that cannot
-// be opened leaves the control empty.
+// An animation control: opens a clip file (see avireader.h) and plays it. A
+// clip that is missing or cannot be read leaves the control empty; the
+// window it is in works on without it.
 class AnimateCtrl : public ControlHandle {
  public:
   using ControlHandle::ControlHandle;
@@ -155,6 +154,8 @@ class AnimateCtrl : public ControlHandle {
   void Close();
   bool IsPlaying() const;
   std::string Clip() const;  // empty when none is open
+  int FrameCount() const;    // 0 when none is open
+  int CurrentFrame() const;  // the frame shown, -1 when none is open
 };
 
 }  // namespace ui

@@ -1,0 +1,55 @@
+#include "logdlg.h"
+
+#include <kelnui/dlgtemplate.h>
+
+#include <QEvent>
+
+namespace app {
+namespace {
+
+const ui::DialogTemplate kTemplate{
+    CLogDlg::IDD, "", 450, 40, ui::DS_CHILD, 8,
+    {
+        {ui::Ctl::ListBox, CLogDlg::IDC_LOG_LIST, "", 0, 0, 450, 40,
+         ui::WS_BORDER | ui::WS_TABSTOP | ui::WS_VSCROLL},
+    }};
+const ui::TemplateRegistration kRegistration(kTemplate);
+
+class ResizeWatcher : public QObject {
+ public:
+  explicit ResizeWatcher(CLogDlg* dlg) : dlg_(dlg) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) dlg_->FitList();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  CLogDlg* dlg_;
+};
+
+}  // namespace
+
+CLogDlg::CLogDlg(ui::Wnd* parent) : ui::Dialog(IDD, parent) {}
+
+bool CLogDlg::OnInitDialog() {
+  ui::Dialog::OnInitDialog();
+  if (QListWidget* box = ListBox()) box->setUniformItemSizes(true);
+  window()->installEventFilter(new ResizeWatcher(this));
+  keys_.Watch(window());
+  FitList();
+  return true;
+}
+
+QListWidget* CLogDlg::ListBox() const {
+  return qobject_cast<QListWidget*>(GetDlgItem(IDC_LOG_LIST));
+}
+
+void CLogDlg::FitList() {
+  if (QListWidget* box = ListBox(); box && window()) box->setGeometry(window()->rect());
+}
+
+bool CLogDlg::PreTranslateKey(int qtKey) { return DialogKeyFilter::IsDialogKey(qtKey); }
+
+}  // namespace app

@@ -1,0 +1,103 @@
+#include "devicedlg.h"
+
+#include <kelnui/dlgtemplate.h>
+
+#include <QCursor>
+#include <QEvent>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+namespace devices {
+namespace {
+
+const ui::DialogTemplate kTemplate{
+    CDeviceDlg::IDD, "", 450, 60, ui::DS_CHILD, 8,
+    {
+        {ui::Ctl::ListView, CDeviceDlg::IDC_DEVICE_LIST, "", 0, 0, 450, 60,
+         ui::WS_BORDER | ui::WS_TABSTOP | ui::LVS_SINGLESEL | ui::LVS_SHOWSELALWAYS},
+    }};
+const ui::TemplateRegistration kRegistration(kTemplate);
+
+struct Column {
+  const char* title;
+  int width;
+};
+constexpr Column kColumns[] = {
+    {"Device", 300},         {"Status", 100},        {"Action", 100},
+    {"Total progress", 90},  {"Track progress", 90}, {"Device buffer", 90},
+    {"Last action result", 350},
+};
+
+// Keeps the list over the whole dialog whenever the dialog changes size.
+class ResizeWatcher : public QObject {
+ public:
+  explicit ResizeWatcher(CDeviceDlg* dlg) : dlg_(dlg) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) dlg_->FitList();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  CDeviceDlg* dlg_;
+};
+
+}  // namespace
+
+CDeviceDlg::CDeviceDlg(ui::Wnd* parent) : ui::Dialog(IDD, parent) {
+  On(ui::NM_CLICK, IDC_DEVICE_LIST, &CDeviceDlg::OnListClick);
+  On(ui::NM_RDBLCLK, IDC_DEVICE_LIST, &CDeviceDlg::OnListClick);
+  On(ui::NM_RCLICK, IDC_DEVICE_LIST, &CDeviceDlg::OnListRClick);
+  On(ui::NM_DBLCLK, IDC_DEVICE_LIST, &CDeviceDlg::OnListDblClk);
+}
+
+CDeviceDlg::~CDeviceDlg() = default;
+
+bool CDeviceDlg::OnInitDialog() {
+  ui::Dialog::OnInitDialog();
+  auto* tree = qobject_cast<QTreeWidget*>(GetDlgItem(IDC_DEVICE_LIST));
+  if (!tree) return false;
+  ui::ListCtrl columns = ListView(IDC_DEVICE_LIST);
+  int i = 0;
+  for (const Column& c : kColumns) columns.InsertColumn(i++, c.title, c.width);
+  tree->setMouseTracking(true);  // tips for cut-off cells
+  tree->setIconSize(QSize(16, 16));
+  list_ = std::make_unique<CProgressListCtrl>(tree);
+  window()->installEventFilter(new ResizeWatcher(this));
+  keys_.Watch(window());
+  FitList();
+  return true;
+}
+
+void CDeviceDlg::FitList() {
+  QWidget* list = GetDlgItem(IDC_DEVICE_LIST);
+  if (!list || !window()) return;
+  list->setGeometry(window()->rect());
+  if (auto* tree = qobject_cast<QTreeWidget*>(list)) tree->header()->viewport()->update();
+}
+
+bool CDeviceDlg::PreTranslateKey(int qtKey) {
+  // The embedded dialog never closes on Escape or Return.
+  return app::DialogKeyFilter::IsDialogKey(qtKey);
+}
+
+void CDeviceDlg::SetAccelerators(app::DialogKeyFilter::Accelerators accel) {
+  keys_.SetAccelerators(std::move(accel));
+}
+
+void CDeviceDlg::OnListClick(const ui::NotifyInfo& n) {
+  if (list_) list_->OnClickSelect(n.item);
+}
+
+void CDeviceDlg::OnListRClick(const ui::NotifyInfo& n) {
+  if (!list_) return;
+  list_->OnClickSelect(n.item);
+  list_->OnContextMenu(QCursor::pos());
+}
+
+void CDeviceDlg::OnListDblClk(const ui::NotifyInfo& n) {
+  if (list_) list_->OnLButtonDblClk(n.item, n.item >= 0 ? n.subItem : -1);
+}
+
+}  // namespace devices

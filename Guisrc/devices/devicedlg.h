@@ -1,0 +1,42 @@
+#pragma once
+// CDeviceDlg: the device window, a child dialog inside the Device docking
+// bar. Its list (control 4732) shows the device table in seven columns with
+// three progress bars per row; the device table writes every text, image
+// and bar into it. The window itself holds no device logic.
+#include <app/dialogkeys.h>
+#include <kelnui/dialog.h>
+
+#include <memory>
+
+#include "progresslistctrl.h"
+
+namespace devices {
+
+class CDeviceDlg : public ui::Dialog {
+ public:
+  static constexpr int IDD = 1091;
+  static constexpr int IDC_DEVICE_LIST = 4732;
+
+  explicit CDeviceDlg(ui::Wnd* parent = nullptr);
+  ~CDeviceDlg() override;
+
+  bool OnInitDialog() override;
+  bool PreTranslateKey(int qtKey) override;
+
+  // Null before the window exists.
+  CProgressListCtrl* List() const { return list_.get(); }
+  // Keys that are not the list's own go to these accelerators.
+  void SetAccelerators(app::DialogKeyFilter::Accelerators accel);
+  // Fits the list to the dialog (on resizing).
+  void FitList();
+
+ private:
+  void OnListClick(const ui::NotifyInfo& n);
+  void OnListDblClk(const ui::NotifyInfo& n);
+  void OnListRClick(const ui::NotifyInfo& n);
+
+  std::unique_ptr<CProgressListCtrl> list_;
+  app::DialogKeyFilter keys_;
+};
+
+}  // namespace devices

@@ -1,0 +1,294 @@
+// The device table: construction, the scan, the list and the lookups.
+#include "devicemanager.h"
+
+#include <app/apptexts.h>
+#include <app/devicesettings.h>
+#include <app/tapesettings.h>
+#include <kelnapi/jukebox.h>
+#include <kelnapi/kelnapi.h>
+#include <kelnapi/recorder.h>
+#include <kelnapi/tape.h>
+#include <kelnaw32/kelnaw32.h>
+
+#include <QGuiApplication>
+#include <QProgressBar>
+#include <QTreeWidget>
+
+#include <cstring>
+
+#include "devicehost.h"
+#include "devicetexts.h"
+#include "progresslistctrl.h"
+
+namespace devices {
+
+namespace {
+
+// Opening devices can take a while on real hardware.
+struct WaitCursor {
+  WaitCursor() {
+    if (QGuiApplication::instance()) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~WaitCursor() {
+    if (QGuiApplication::instance()) QGuiApplication::restoreOverrideCursor();
+  }
+};
+
+}  // namespace
+
+CDeviceManager::CDeviceManager(CKELNApi* api, const keln::win::ProfileFile* profile)
+    : api_(api), profile_(profile) {}
+
+CDeviceManager::~CDeviceManager() {
+  // No worker may outlive the rows it writes: ask them to stop, then wait.
+  for (int i = 0; i < kMaxRows; ++i) {
+    if (rows_[static_cast<size_t>(i)].worker.joinable()) {
+      rows_[static_cast<size_t>(i)].cancelRequest.store(1);
+    }
+  }
+  for (int i = 0; i < kMaxRows; ++i) {
+    JoinWorker(i);
+    DeviceEntry_t& r = rows_[static_cast<size_t>(i)];
+    FreeSavedParams(&r.savedParams);
+    r.job.reset();
+    r.jukebox.reset();
+    r.tape.reset();
+    r.recorder.reset();
+    DestroyRowBars(i);
+  }
+}
+
+void CDeviceManager::JoinWorker(int row) {
+  DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
+  if (r.worker.joinable()) r.worker.join();
+}
+
+void CDeviceManager::AttachWorker(int row, std::thread worker) {
+  if (row < 0 || row >= kMaxRows) return;
+  JoinWorker(row);
+  rows_[static_cast<size_t>(row)].worker = std::move(worker);
+}
+
+// ---------------------------------------------------------------- scan
+
+void CDeviceManager::ScanDevices(DeviceHost* host, CProgressListCtrl* list) {
+  host_ = host;
+  list_ = list;
+  count_ = 0;
+  if (list_) list_->SetProgressColumns(3, 4, 5);
+
+  std::array<TKDevicePre_t, kMaxRows> entries{};
+  for (size_t i = 0; i + 1 < entries.size(); ++i) entries[i].Next = &entries[i + 1];
+  entries.back().Next = nullptr;
+
+  TKError_t err{};
+  if (!api_ || !api_->mf_ScanSCSIDevices(entries.data(), &err, 1, 1, 1, 1,
+                                          static_cast<uint16_t>(api_->mf_GetCommandMode() + 0x4))) {
+    count_ = 0;
+    return;
+  }
+
+  hasJukebox_ = 0;
+  hasTape_ = 0;
+  for (const TKDevicePre_t* e = entries.data(); e && e->Vendor[0] != '\0'; e = e->Next) {
+    const DeviceTypeRule rule = ClassifyDeviceType(e->Kind);
+    if (rule.skipped) continue;
+    if (rule.listed && count_ < kMaxRows) {
+      const int row = count_;
+      DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
+      const std::string format =
+          rule.labelTextId ? app::UiText(rule.labelTextId) : std::string(rule.labelLiteral);
+      char drive[3] = {};
+      st_strcpy(drive, e->Extra, sizeof drive - 1);
+      const std::string name =
+          DeviceDisplayName(DeviceLabel(format, drive), e->Vendor, e->Product, e->Revision);
+      st_strcpy(r.displayName, name.c_str(), sizeof r.displayName - 1);
+      std::memcpy(r.drive, drive, sizeof r.drive);
+      r.deviceType = static_cast<uint8_t>(e->Kind & 0xFF);
+      r.locked = 0;
+      r.address = {rule.deviceClass, e->HostAdapter, e->Target, e->Lun};
+      ResetEntry(row);
+      CreateRowBars(row);
+      if (rule.deviceClass == DEVCLASS_JUKEBOX) hasJukebox_ = 1;
+      if (rule.deviceClass == DEVCLASS_TAPE) hasTape_ = 1;
+      ++count_;
+    }
+    if (host_) {
+      if (hasJukebox_) {
+        host_->SetJukeboxPresent();
+      } else {
+        host_->HideJukeboxBar();
+      }
+    }
+  }
+
+  if (list_) list_->EnableWindow(count_ > 0);
+  if (count_ == 0 && host_) host_->SetNoDeviceKind();
+  FillDeviceList();
+}
+
+void CDeviceManager::CreateRowBars(int row) {
+  if (!list_ || !list_->BarParent()) return;
+  QWidget* parent = list_->BarParent();
+  // Track, total and buffer bar; the track and buffer bars share their id.
+  const int ids[3] = {5000 + row, 6000 + row, 5000 + row};
+  for (int k = 0; k < 3; ++k) {
+    auto* bar = new QProgressBar(parent);
+    bar->setProperty("ctrlId", ids[k]);
+    bar->setRange(0, 100);
+    bar->setTextVisible(false);
+    bar->setAutoFillBackground(true);
+    bar->setPalette(list_->widget()->palette());
+    bar->hide();
+    bars_[static_cast<size_t>(row)][static_cast<size_t>(k)] = bar;
+  }
+  auto& b = bars_[static_cast<size_t>(row)];
+  list_->SetRowProgressCtrls(row, b[1], b[0], b[2]);  // columns 3, 4, 5
+}
+
+void CDeviceManager::DestroyRowBars(int row) {
+  for (QPointer<QProgressBar>& bar : bars_[static_cast<size_t>(row)]) {
+    delete bar.data();
+    bar = nullptr;
+  }
+}
+
+void CDeviceManager::FillDeviceList() {
+  if (!list_) return;
+  list_->DeleteAllItems();
+  for (int i = 0; i < count_; ++i) {
+    const DeviceEntry_t& r = rows_[static_cast<size_t>(i)];
+    list_->InsertItem(i, r.displayName, DeviceIcon(r.address.Kind, r.deviceType));
+    if (i == 0) list_->SetFocused(0);
+  }
+  if (count_ > 0) list_->SetSelected(0, true);
+}
+
+// ---------------------------------------------------------------- lookups
+
+int CDeviceManager::RowOf(const CRecorder* recorder) const {
+  if (!recorder) return -1;
+  for (int i = 0; i < count_; ++i) {
+    if (rows_[static_cast<size_t>(i)].recorder.get() == recorder) return i;
+  }
+  return -1;
+}
+
+DeviceEntry_t* CDeviceManager::GetEntry(const CRecorder* recorder) {
+  const int row = RowOf(recorder);
+  return row < 0 ? nullptr : &rows_[static_cast<size_t>(row)];
+}
+
+int CDeviceManager::GetSelectedIndex() const {
+  if (!list_) return -1;
+  const int row = list_->GetSelectedIndex();
+  return row < count_ ? row : -1;
+}
+
+bool CDeviceManager::IsSelectedRecorder(const CRecorder* recorder) const {
+  const int row = GetSelectedIndex();
+  return row >= 0 && recorder && rows_[static_cast<size_t>(row)].recorder.get() == recorder;
+}
+
+int CDeviceManager::IsSelectedLocked() const {
+  const int row = GetSelectedIndex();
+  return row < 0 ? 0 : rows_[static_cast<size_t>(row)].locked;
+}
+
+uint8_t CDeviceManager::GetSelectedDeviceClass() const {
+  const int row = GetSelectedIndex();
+  return row < 0 ? static_cast<uint8_t>(DEVCLASS_NONE) : rows_[static_cast<size_t>(row)].address.Kind;
+}
+
+uint8_t CDeviceManager::GetSelectedDeviceType() const {
+  const int row = GetSelectedIndex();
+  return row < 0 ? 15 : rows_[static_cast<size_t>(row)].deviceType;
+}
+
+const tagKelnDeviceInfo_t* CDeviceManager::GetSelectedDeviceInfo() const {
+  const int row = GetSelectedIndex();
+  return row < 0 ? nullptr : &rows_[static_cast<size_t>(row)].address;
+}
+
+uint8_t CDeviceManager::GetRecorderDeviceType(const CRecorder* recorder) const {
+  const int row = RowOf(recorder);
+  return row < 0 ? 15 : rows_[static_cast<size_t>(row)].deviceType;
+}
+
+const char* CDeviceManager::GetRecorderName(const CRecorder* recorder) const {
+  const int row = RowOf(recorder);
+  return row < 0 ? nullptr : rows_[static_cast<size_t>(row)].displayName;
+}
+
+bool CDeviceManager::AreAllDevicesIdle() const {
+  for (int i = 0; i < count_; ++i) {
+    const DeviceEntry_t& r = rows_[static_cast<size_t>(i)];
+    // A worker that has not yet been joined still owns its row.
+    if (r.state.load(std::memory_order_relaxed) != 0 || r.worker.joinable()) return false;
+  }
+  return true;
+}
+
+bool CDeviceManager::IsJukeboxOrTape(int row) const {
+  const uint8_t cls = rows_[static_cast<size_t>(row)].address.Kind;
+  return cls == DEVCLASS_JUKEBOX || cls == DEVCLASS_TAPE;
+}
+
+// ---------------------------------------------------------------- opening
+
+bool CDeviceManager::OpenRecorder(int row) {
+  DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
+  const uint8_t cls = r.address.Kind;
+  if (cls != DEVCLASS_RECORDER && cls != DEVCLASS_CDROM && cls != DEVCLASS_DVDROM) return false;
+  WaitCursor wait;
+  RecParamsEx_t* params = nullptr;
+  api_->mf_AllocateRecParams(&params);
+  r.recorder = std::make_shared<CRecorder>(api_, 1);
+  TKError_t err{};
+  if (params) {
+    r.recorder->mf_GetDefaults(params, &err, KELN_MODE_OWN);
+    if (profile_) LoadRecorderParams(*profile_, r.displayName, params);
+    r.recorder->mf_SetDefaults(params, &err, KELN_MODE_OWN);
+  }
+  const int opened = r.recorder->mf_OpenDrive(
+      &r.address, &err, static_cast<uint16_t>(r.recorder->mf_GetCommandMode() + 0x4));
+  ResetEntry(row);
+  if (params) api_->mf_DeAllocateRecParams(params);
+  // The recorder stays in the row even when it did not open: the engine's
+  // next calls report their own errors.
+  return opened != 0;
+}
+
+bool CDeviceManager::OpenTape(int row) {
+  DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
+  if (r.address.Kind != DEVCLASS_TAPE) return false;
+  WaitCursor wait;
+  TKTapeParams_t* params = nullptr;
+  api_->mf_AllocateTapeParams(&params);
+  r.tape = std::make_unique<CTape>(api_);
+  TKError_t err{};
+  if (params) {
+    r.tape->mf_GetDefaults(params, &err);
+    if (profile_) LoadTapeParams(*profile_, params);
+    r.tape->mf_SetDefaults(params, &err);
+  }
+  const int opened = r.tape->mf_OpenDrive(
+      &r.address, &err, static_cast<uint16_t>(r.tape->mf_GetCommandMode() + 0x4));
+  ResetEntry(row);
+  if (params) api_->mf_DeAllocateTapeParams(params);
+  return opened != 0;
+}
+
+const char* const CDeviceManager::kDiscInfoNotAvailable = "Disc information is not available yet";
+const char* const CDeviceManager::kJukeboxNotAvailable = "Jukebox control is not available yet";
+
+bool CDeviceManager::OpenJukebox(int row) {
+  DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
+  if (r.address.Kind != DEVCLASS_JUKEBOX) return false;
+  // The writer is chosen in the jukebox writer selection, which this build
+  // does not have yet; the row says so instead of pretending.
+  r.SetResultText(kJukeboxNotAvailable);
+  return false;
+}
+
+}  // namespace devices

@@ -1,0 +1,260 @@
+// The device table: locking and releasing rows, drives by path, and the
+// recorder parameters saved around a job.
+#include <kelnapi/kelnapi.h>
+#include <kelnapi/jukebox.h>
+#include <kelnapi/recorder.h>
+#include <kelnapi/tape.h>
+#include <kelnaw32/kelnaw32.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include "devicemanager.h"
+#include "progresslistctrl.h"
+
+namespace devices {
+
+namespace {
+
+// A saved parameter copy: the head with its own interface and medium-changer
+// blocks, freed as one.
+struct SavedParams {
+  RecParamsEx_t head{};
+  SCSIParams_t iface{};
+  MediumChangerParams_t changer{};
+};
+static_assert(offsetof(SavedParams, head) == 0);
+
+// The eighteen speed fields, write speeds per medium then read speeds.
+constexpr size_t kSpeedsBegin = offsetof(RecParamsEx_t, WriteCDRSpeed);
+constexpr size_t kSpeedsEnd = offsetof(RecParamsEx_t, ReadBDRESpeed) + sizeof(uint16_t);
+static_assert(kSpeedsEnd - kSpeedsBegin == 18 * sizeof(uint16_t));
+
+// A record allocated by the engine, given back on every way out.
+class EngineRecParams {
+ public:
+  explicit EngineRecParams(CKELNApi* api) : api_(api) {
+    if (api_) api_->mf_AllocateRecParams(&rec_);
+  }
+  ~EngineRecParams() {
+    if (rec_) api_->mf_DeAllocateRecParams(rec_);
+  }
+  EngineRecParams(const EngineRecParams&) = delete;
+  EngineRecParams& operator=(const EngineRecParams&) = delete;
+  RecParamsEx_t* get() const { return rec_; }
+
+ private:
+  CKELNApi* api_;
+  RecParamsEx_t* rec_ = nullptr;
+};
+
+}  // namespace
+
+CRecorder* CDeviceManager::LockSelectedRecorder(int* reason) {
+  const int row = GetSelectedIndex();
+  if (row < 0) return nullptr;
+  DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
+  if (r.locked) {
+    if (reason) *reason = LOCK_ALREADY_LOCKED;
+    return nullptr;
+  }
+  if (IsJukeboxOrTape(row)) {
+    if (reason) *reason = LOCK_JUKEBOX_OR_TAPE;
+    return nullptr;
+  }
+  if (!r.recorder) OpenRecorder(row);
+  r.locked = 1;
+  r.SetResultText("");
+  if (reason) *reason = LOCK_OK;
+  return r.recorder.get();
+}
+
+bool CDeviceManager::LockRecorder(const CRecorder* recorder) {
+  bool any = false;
+  for (int i = 0; i < count_ && recorder; ++i) {
+    DeviceEntry_t& r = rows_[static_cast<size_t>(i)];
+    if (!r.locked && r.recorder.get() == recorder) {
+      r.locked = 1;
+      any = true;
+    }
+  }
+  return any;
+}
+
+void CDeviceManager::LockFreeRecorders(std::vector<CRecorder*>& list, bool recordersOnly,
+                                       bool doNotOpen, bool saveParams) {
+  for (int i = 0; i < count_; ++i) {
+    DeviceEntry_t& r = rows_[static_cast<size_t>(i)];
+    if (IsJukeboxOrTape(i) || r.locked) continue;
+    if (recordersOnly && r.address.Kind != DEVCLASS_RECORDER) continue;
+    if (!r.recorder && !doNotOpen) OpenRecorder(i);
+    if (!r.recorder) continue;
+    r.locked = 1;
+    r.SetResultText("");
+    if (saveParams) SaveParams(r.recorder.get(), &r.savedParams);
+    list.push_back(r.recorder.get());
+  }
+}
+
+void CDeviceManager::ReleaseRecorder(const CRecorder* recorder, bool close) {
+  const int row = RowOf(recorder);
+  if (row < 0) return;
+  DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
+  if (r.savedParams) RestoreParams(r.recorder.get(), &r.savedParams);
+  ResetEntry(row);
+  if (close) {
+    TKError_t err{};
+    r.recorder->mf_CloseDrive(&err, KELN_MODE_OWN);
+    // Shared with a jukebox row that uses it as its writer: the object goes
+    // when its last holder lets go.
+    r.recorder.reset();
+  }
+}
+
+int CDeviceManager::ReleaseRecorders(const std::vector<CRecorder*>& list, bool close) {
+  for (CRecorder* recorder : list) ReleaseRecorder(recorder, close);
+  return static_cast<int>(list.size());
+}
+
+void CDeviceManager::RemoveRecorder(std::vector<CRecorder*>& list, const CRecorder* recorder) {
+  list.erase(std::remove(list.begin(), list.end(), recorder), list.end());
+}
+
+void CDeviceManager::AddRecorderOnce(std::vector<CRecorder*>& list, CRecorder* recorder) {
+  if (std::find(list.begin(), list.end(), recorder) == list.end()) list.push_back(recorder);
+}
+
+namespace {
+
+// A drive text compared with a path: trailing separators go, letter case
+// does not count, and only the drive itself matches (not a path below it).
+bool DriveMatches(const char* drive, const char* path) {
+  if (!path || !drive || drive[0] == '\0') return false;
+  std::string p(path);
+  while (!p.empty() && (p.back() == '\\' || p.back() == '/')) p.pop_back();
+  return !p.empty() && st_stricmp(p.c_str(), drive) == 0;
+}
+
+}  // namespace
+
+CRecorder* CDeviceManager::GetFreeRecorderByDrive(const char* path) {
+  for (int i = 0; i < count_; ++i) {
+    DeviceEntry_t& r = rows_[static_cast<size_t>(i)];
+    if (!DriveMatches(r.drive, path)) continue;
+    if (r.locked) return nullptr;
+    if (!r.recorder) OpenRecorder(i);
+    r.SetResultText("");
+    return r.recorder.get();
+  }
+  return nullptr;
+}
+
+const char* CDeviceManager::GetDeviceNameByDrive(const char* path) const {
+  for (int i = 0; i < count_; ++i) {
+    if (DriveMatches(rows_[static_cast<size_t>(i)].drive, path)) {
+      return rows_[static_cast<size_t>(i)].displayName;
+    }
+  }
+  return nullptr;
+}
+
+CJukebox* CDeviceManager::GetSelectedJukebox() {
+  const int row = GetSelectedIndex();
+  if (row < 0) return nullptr;
+  DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
+  if (!r.jukebox) OpenJukebox(row);
+  return r.jukebox.get();
+}
+
+CTape* CDeviceManager::LockSelectedTape() {
+  const int row = GetSelectedIndex();
+  if (row < 0) return nullptr;
+  DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
+  if (r.address.Kind != DEVCLASS_TAPE) return nullptr;
+  if (!r.tape) OpenTape(row);
+  r.SetResultText("");
+  r.locked = 1;
+  return r.tape.get();
+}
+
+void CDeviceManager::ReleaseTape(const CTape* tape) {
+  for (int i = 0; i < count_ && tape; ++i) {
+    DeviceEntry_t& r = rows_[static_cast<size_t>(i)];
+    if (r.tape.get() != tape) continue;
+    TKError_t err{};
+    r.tape->mf_CloseDrive(&err, KELN_MODE_OWN);
+    r.tape.reset();
+    ResetEntry(i);
+    return;
+  }
+}
+
+bool CDeviceManager::CancelSelectedAction() {
+  const int row = GetSelectedIndex();
+  if (row < 0) return false;
+  rows_[static_cast<size_t>(row)].cancelRequest.store(1);
+  return true;
+}
+
+void CDeviceManager::SelectRecorderRow(const CRecorder* recorder) {
+  for (int i = 0; i < count_ && recorder && list_; ++i) {
+    if (rows_[static_cast<size_t>(i)].recorder.get() == recorder) list_->SetSelected(i, true);
+  }
+}
+
+// ---------------------------------------------------------------- parameters
+
+bool CDeviceManager::SaveRecorderParams(const CRecorder* recorder) {
+  const int row = RowOf(recorder);
+  if (row < 0) return false;
+  DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
+  return SaveParams(r.recorder.get(), &r.savedParams);
+}
+
+bool CDeviceManager::SaveParams(CRecorder* recorder, RecParamsEx_t** slot) {
+  FreeSavedParams(slot);
+  auto* saved = new SavedParams;
+  saved->head.Interface = &saved->iface;
+  saved->head.MediumChanger = &saved->changer;
+  *slot = &saved->head;
+  TKError_t err{};
+  return recorder && recorder->mf_GetParams(*slot, &err, KELN_MODE_OWN);
+}
+
+bool CDeviceManager::RestoreParams(CRecorder* recorder, RecParamsEx_t** slot) {
+  if (!*slot) return false;
+  TKError_t err{};
+  int result = recorder ? recorder->mf_SetParams(*slot, &err, KELN_MODE_OWN) : 0;
+  if (!result && recorder) {
+    // The saved speeds may no longer suit the loaded medium: keep the
+    // current speeds and put the rest back.
+    EngineRecParams current(api_);
+    if (current.get() && recorder->mf_GetParams(current.get(), &err, KELN_MODE_OWN)) {
+      std::memcpy(reinterpret_cast<char*>(*slot) + kSpeedsBegin,
+                  reinterpret_cast<const char*>(current.get()) + kSpeedsBegin,
+                  kSpeedsEnd - kSpeedsBegin);
+      result = recorder->mf_SetParams(*slot, &err, KELN_MODE_OWN);
+    }
+  }
+  FreeSavedParams(slot);
+  return result != 0;
+}
+
+void CDeviceManager::FreeSavedParams(RecParamsEx_t** slot) {
+  if (!slot || !*slot) return;
+  delete reinterpret_cast<SavedParams*>(*slot);
+  *slot = nullptr;
+}
+
+bool CDeviceManager::IsJukeboxWriter(CRecorder* recorder) {
+  EngineRecParams params(api_);
+  TKError_t err{};
+  if (!recorder || !params.get() || !recorder->mf_GetParams(params.get(), &err, KELN_MODE_OWN)) {
+    return false;
+  }
+  return params.get()->MediumChanger && params.get()->MediumChanger->UseMediumChanger == 1;
+}
+
+}  // namespace devices

@@ -1,0 +1,108 @@
+// The device table: the 300 ms refresh, the end of a job, resetting a row
+// and the double click on a row.
+#include <kelnapi/jukebox.h>
+#include <kelnapi/recorder.h>
+#include <kelnapi/tape.h>
+#include <kelnui/messages.h>
+#include <kelnui/services.h>
+
+#include <QProgressBar>
+
+#include "devicehost.h"
+#include "devicemanager.h"
+#include "devicetexts.h"
+#include "progresslistctrl.h"
+
+namespace devices {
+
+void CDeviceManager::ResetEntry(int row) {
+  DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
+  if (r.worker.joinable()) {
+    // A row is never reset under a running worker: ask it to stop and wait.
+    if (!r.finished.load(std::memory_order_acquire)) r.cancelRequest.store(1);
+    r.worker.join();
+  }
+  r.locked = 0;
+  r.activity = ACT_NONE;
+  r.state.store(0, std::memory_order_relaxed);
+  r.trackProgress.store(-1, std::memory_order_relaxed);
+  r.totalProgress.store(-1, std::memory_order_relaxed);
+  r.bufferFill.store(-1, std::memory_order_relaxed);
+  r.cancelRequest.store(0);
+  r.cancelling.store(0, std::memory_order_relaxed);
+  r.finished.store(0, std::memory_order_relaxed);
+  r.notifyWindow = ui::HWND();
+  r.job.reset();
+}
+
+void CDeviceManager::UpdateDeviceRows() {
+  for (int i = 0; i < count_; ++i) {
+    DeviceEntry_t& r = rows_[static_cast<size_t>(i)];
+    if (r.finished.load(std::memory_order_acquire)) {
+      // The worker's last write was `finished`: it is ending, so the join
+      // is immediate, and nothing else writes the row from now on.
+      JoinWorker(i);
+      if (r.savedParams) RestoreParams(r.recorder.get(), &r.savedParams);
+      if (r.notifyWindow) {
+        // Queued: the receiver may start the next job on this recorder,
+        // which must not be wiped by the reset below.
+        ui::PostMessage(r.notifyWindow, ui::WM_DEVICE_JOB_DONE, 0,
+                        reinterpret_cast<ui::LPARAM>(r.recorder.get()));
+      }
+      ResetEntry(i);
+    }
+    ApplyRowView(i);
+  }
+}
+
+void CDeviceManager::ApplyRowView(int row) {
+  if (!list_) return;
+  const DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
+  const RowView v = BuildRowView(r);
+  list_->SetItemText(row, 6, v.result);
+  list_->SetItemImage(row, 6, v.resultImage);
+  list_->SetItemText(row, 1, v.status);
+  list_->SetItemImage(row, 1, v.statusImage);
+  list_->SetItemText(row, 2, v.action);
+  if (!v.hasBars) return;
+  // bars_ holds track, total, buffer; the view gives total, track, buffer.
+  const auto& b = bars_[static_cast<size_t>(row)];
+  QProgressBar* ordered[3] = {b[1], b[0], b[2]};
+  for (int k = 0; k < 3; ++k) {
+    QProgressBar* bar = ordered[k];
+    if (!bar) continue;
+    const int value = v.bars[k] > 0 ? v.bars[k] : 0;
+    if (bar->value() != value) bar->setValue(value);
+    if (bar->isVisible() != (v.bars[k] > 0)) bar->setVisible(v.bars[k] > 0);
+  }
+}
+
+void CDeviceManager::OnDeviceRowDblClk(int row, int column) {
+  if (column == 0) {
+    const uint8_t cls = GetSelectedDeviceClass();
+    const int selected = GetSelectedIndex();
+    if (selected < 0 || cls == DEVCLASS_JUKEBOX || cls == DEVCLASS_TAPE || cls == DEVCLASS_NONE) {
+      return;
+    }
+    if (!host_ || !host_->ShowDiscInformation()) {
+      rows_[static_cast<size_t>(selected)].SetResultText(kDiscInfoNotAvailable);
+      ApplyRowView(selected);
+    }
+    return;
+  }
+  if (column == 6 && row >= 0 && row < count_) {
+    const DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
+    const TKError_t error = r.Error();
+    ui::MessageBoxRequest box;
+    box.caption = r.displayName;
+    if (error.ErrorText[0] == '\0') {
+      box.text = "No extra information available";
+    } else {
+      box.text = r.ResultText() + "\n\n" + error.ErrorText;
+    }
+    box.type = ui::MB_OK | (error.ErrorCode != 0 ? ui::MB_ICONERROR : ui::MB_ICONINFORMATION);
+    ui::Services().messageBoxes->Show(nullptr, box);
+  }
+}
+
+}  // namespace devices

@@ -1,0 +1,131 @@
+#include "devicetexts.h"
+
+#include <kelnapi/jukebox.h>
+
+#include <cstdio>
+
+const char* const kExtraInfoSuffix = ", double click here for extra information";
+
+DeviceTypeRule ClassifyDeviceType(uint32_t t) {
+  DeviceTypeRule r;
+  auto listed = [&r](uint8_t cls, int textId, const char* literal) {
+    r.listed = true;
+    r.deviceClass = cls;
+    r.labelTextId = textId;
+    r.labelLiteral = literal;
+  };
+  switch (t) {
+    case 0: listed(DEVCLASS_CDROM, 157, "%s (CD-ROM): "); break;
+    case 3: listed(DEVCLASS_JUKEBOX, 159, "CD Jukebox: "); break;
+    case 10: listed(DEVCLASS_TAPE, 175, "Tape    : "); break;
+    case 20: listed(DEVCLASS_DVDROM, 165, "%s (DVD-ROM): "); break;
+    case 100: case 101: listed(DEVCLASS_RECORDER, 0, "%s (CD Recorder): "); break;
+    case 102: case 103: case 105: case 106: case 107: case 108: case 109:
+      listed(DEVCLASS_RECORDER, 0, "%s (DVD Recorder): ");
+      break;
+    case 104: listed(DEVCLASS_RECORDER, 164, "%s (DVD-RAM): "); break;
+    case 110: case 111: case 112: listed(DEVCLASS_RECORDER, 0, "%s (DVD-DL Recorder): "); break;
+    case 130: listed(DEVCLASS_RECORDER, 0, "%s (HD DVD Recorder): "); break;
+    case 140: listed(DEVCLASS_RECORDER, 0, "%s (Blu-ray Recorder): "); break;
+    case 200: listed(DEVCLASS_RECORDER, 174, "%s Removable HDD (Iomega REV): "); break;
+    case 201: listed(DEVCLASS_RECORDER, 0, "%s (Optical Memory): "); break;
+    case 15: r.skipped = true; break;
+    default: break;  // readers of other kinds and unknown types are not listed
+  }
+  return r;
+}
+
+std::string DeviceLabel(const std::string& format, const char* drive) {
+  // Only the first "%s" is filled: a label from a language module cannot
+  // make the program read arguments that are not there.
+  const size_t at = format.find("%s");
+  if (at == std::string::npos) return format;
+  return format.substr(0, at) + (drive ? drive : "") + format.substr(at + 2);
+}
+
+std::string DeviceDisplayName(const std::string& label, const char* vendor, const char* product,
+                              const char* revision) {
+  return label + " " + vendor + " " + product + " " + revision;
+}
+
+std::string ActionText(int32_t state, int32_t speed, bool cancelling, bool jukeboxRow) {
+  if (jukeboxRow) return {};
+  char speedText[16] = "";
+  if (speed > 0) std::snprintf(speedText, sizeof speedText, "%dx", speed);
+  auto verb = [&](const char* word) {
+    if (cancelling) return std::string("Cancelling ") + word;
+    return std::string(word) + " " + speedText;
+  };
+  switch (state) {
+    case 0: return "Idle";
+    case 1: return "Busy";
+    case 3: return "Checking device";
+    case 4: return "Getting disc info";
+    case 5: return verb("Erasing");
+    case 6: return verb("Formatting");
+    case 7: return verb("Reading");
+    case 8: return verb("Writing");
+    case 9: return verb("Finalizing");
+    case 10: return "Verifying";
+    case 14: return "Verifying volume";
+    case 15: return "Converting to physical";
+    case 99: return "??";
+    default: return {};
+  }
+}
+
+std::string ActivityText(int32_t activity) {
+  switch (activity) {
+    case ACT_WRITE_VOLUME: return "Write Volume";
+    case ACT_TEST_WRITE: return "Test Write";
+    case ACT_DISC_COPY_READ: return "Disc Copy read";
+    case ACT_DISC_COPY_WRITE: return "Disc Copy write";
+    case ACT_FORMAT_DISC: return "Format Disc";
+    case ACT_ERASE_DISC: return "Erase Disc";
+    case ACT_WRITE_TLF: return "Write TLF";
+    case ACT_WRITE_BINCUE: return "Write Bin/Cue";
+    case ACT_DDP_TO_DISC: return "DDP to Disc";
+    default: return "Locked";
+  }
+}
+
+int DeviceIcon(uint8_t deviceClass, uint8_t engineType) {
+  if (deviceClass == DEVCLASS_JUKEBOX) return IMG_JUKEBOX;
+  if (deviceClass == DEVCLASS_TAPE || engineType == 200) return IMG_TAPE;
+  return IMG_DEVICE;
+}
+
+RowView BuildRowView(const DeviceEntry_t& row) {
+  RowView v;
+  const bool jukebox = row.address.Kind == DEVCLASS_JUKEBOX;
+  v.action = ActionText(row.state.load(std::memory_order_relaxed),
+                        row.speed.load(std::memory_order_relaxed),
+                        row.cancelling.load(std::memory_order_relaxed) != 0, jukebox);
+
+  v.result = row.ResultText();
+  if (v.result.empty()) {
+    v.resultImage = IMG_AVAILABLE;
+  } else if (row.ErrorCode() != 0) {
+    v.result += kExtraInfoSuffix;
+    v.resultImage = IMG_RESULT_ERROR;
+  } else {
+    v.resultImage = IMG_RESULT_OK;
+  }
+
+  if (jukebox) {
+    v.status = row.jukebox && row.recorder ? "Initialized" : "Not Initialized";
+    v.statusImage = IMG_AVAILABLE;
+  } else if (row.locked) {
+    v.status = ActivityText(row.activity);
+    v.statusImage = IMG_LOCKED;
+  } else {
+    v.status = "Available";
+    v.statusImage = IMG_AVAILABLE;
+  }
+
+  v.hasBars = row.recorder != nullptr;
+  v.bars[0] = row.totalProgress.load(std::memory_order_relaxed);
+  v.bars[1] = row.trackProgress.load(std::memory_order_relaxed);
+  v.bars[2] = row.bufferFill.load(std::memory_order_relaxed);
+  return v;
+}

@@ -1,0 +1,82 @@
+#include "devicefixture.h"
+
+#include <app/apptexts.h>
+#include <kelnui/messages.h>
+#include <devices/progresslistctrl.h>
+#include <testsupport/hermetic.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+namespace devtest {
+namespace {
+
+const char* uiText(int id) {
+  static const std::map<int, std::string> table = {
+      {157, "%s (CD-ROM): "}, {159, "CD Jukebox: "},  {164, "%s (DVD-RAM): "},
+      {165, "%s (DVD-ROM): "}, {174, "%s Removable HDD (Iomega REV): "}, {175, "Tape    : "},
+  };
+  auto it = table.find(id);
+  return it == table.end() ? "" : it->second.c_str();
+}
+
+}  // namespace
+
+void UseWorld(const std::string& text) {
+  const std::filesystem::path file = keln::test::freshFolder("world") / "world.ini";
+  std::ofstream(file) << text;
+  setenv("KELN_ENGINE_WORLD", file.c_str(), 1);
+}
+
+NotifyWindow::NotifyWindow() {
+  AttachWidget(new QWidget);
+  OnMessage(ui::WM_DEVICE_JOB_DONE, [this](ui::WPARAM, ui::LPARAM l) {
+    received.push_back(l);
+    return ui::LRESULT{0};
+  });
+}
+
+void DeviceTableTest::SetUp() {
+  unsetenv("KELN_ENGINE_WORLD");
+  texts_.txt_get = &uiText;
+  app::RegisterUiTexts(&texts_);
+  host_widget_ = std::make_unique<QWidget>();
+  host_widget_->resize(1200, 300);
+  dlg_ = std::make_unique<devices::CDeviceDlg>();
+  ASSERT_TRUE(dlg_->Create(host_widget_.get()));
+  dlg_->window()->resize(1200, 300);
+}
+
+void DeviceTableTest::TearDown() {
+  table_.reset();
+  dlg_.reset();
+  host_widget_.reset();
+  api_.reset();
+  app::RegisterUiTexts(nullptr);
+  unsetenv("KELN_ENGINE_WORLD");
+}
+
+void DeviceTableTest::StartAndScan() {
+  api_ = std::make_unique<CKELNApi>();
+  SUserFunc callbacks{};
+  TKError_t err{};
+  api_->mf_LoadLib();
+  ASSERT_TRUE(api_->mf_Initialize(&callbacks, LANG_ENGLISH, &err)) << err.ErrorText;
+  table_ = std::make_unique<devices::CDeviceManager>(api_.get(), nullptr);
+  table_->ScanDevices(&host_, dlg_->List());
+}
+
+int DeviceTableTest::RowOfClass(uint8_t cls) const {
+  for (int i = 0; i < table_->Count(); ++i) {
+    if (table_->Row(i).address.Kind == cls) return i;
+  }
+  return -1;
+}
+
+void DeviceTableTest::Select(int row) {
+  devices::CProgressListCtrl* list = dlg_->List();
+  for (int i = 0; i < list->GetItemCount(); ++i) list->SetSelected(i, i == row);
+}
+
+}  // namespace devtest

@@ -1,0 +1,62 @@
+#pragma once
+// A device table over the real engine and its device window offscreen:
+// the engine starts with the built-in world (or a world of the test's own),
+// the table scans it into a CDeviceDlg's list.
+#include <devices/devicedlg.h>
+#include <devices/devicehost.h>
+#include <devices/devicemanager.h>
+#include <kelnapi/kelnapi.h>
+#include <kelnui/testing/scriptedui.h>
+#include <langmod/textfunc.h>
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace devtest {
+
+// Writes a world file and names it for the next engine start.
+void UseWorld(const std::string& text);
+
+struct RecordingHost : devices::DeviceHost {
+  void SetJukeboxPresent() override { ++jukeboxPresent; }
+  void HideJukeboxBar() override { ++jukeboxBarHidden; }
+  void SetNoDeviceKind() override { ++noDeviceKind; }
+  bool ShowDiscInformation() override {
+    ++discInfo;
+    return discInfoAvailable;
+  }
+  int jukeboxPresent = 0, jukeboxBarHidden = 0, noDeviceKind = 0, discInfo = 0;
+  bool discInfoAvailable = false;
+};
+
+// A window that counts the end-of-job messages it receives.
+class NotifyWindow : public ui::Wnd {
+ public:
+  NotifyWindow();
+  std::vector<ui::LPARAM> received;
+};
+
+class DeviceTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Starts the engine and scans; call after choosing a world.
+  void StartAndScan();
+  int RowOfClass(uint8_t cls) const;
+  void Select(int row);
+
+  ui::testing::ScopedServices services_;
+  std::unique_ptr<CKELNApi> api_;
+  std::unique_ptr<QWidget> host_widget_;
+  std::unique_ptr<devices::CDeviceDlg> dlg_;
+  std::unique_ptr<devices::CDeviceManager> table_;
+  RecordingHost host_;
+  STextFunc texts_{};
+};
+
+}  // namespace devtest

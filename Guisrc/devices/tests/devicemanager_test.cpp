@@ -1,0 +1,257 @@
+// The device table over the engine's simulated world: the scan, lazy
+// opening, locking and releasing, drives by path and the double click.
+#include <devices/devicetexts.h>
+#include <devices/progresslistctrl.h>
+#include <kelnapi/recorder.h>
+#include <kelnui/testing/scriptedui.h>
+
+#include <sstream>
+
+#include "devicefixture.h"
+
+namespace devtest {
+namespace {
+
+using devices::CDeviceManager;
+
+TEST_F(DeviceTableTest, ListsEverySimulatedDeviceWithItsKind) {
+  StartAndScan();
+  devices::CProgressListCtrl* list = dlg_->List();
+  // The built-in world: two recorders, a DVD-ROM reader, a removable disk
+  // (not a disc device, so not listed), a jukebox and a tape unit.
+  struct Expect {
+    const char* name;
+    uint8_t cls;
+    int icon;
+  } expected[] = {
+      {"E: (DVD Recorder):  KELN DVD Writer 1.00", DEVCLASS_RECORDER, IMG_DEVICE},
+      {"F: (Blu-ray Recorder):  KELN BD Writer 1.00", DEVCLASS_RECORDER, IMG_DEVICE},
+      {"G: (DVD-ROM):  KELN DVD-ROM Reader 1.00", DEVCLASS_DVDROM, IMG_DEVICE},
+      {"CD Jukebox:  KELN Disc Jukebox 1.00", DEVCLASS_JUKEBOX, IMG_JUKEBOX},
+      {"Tape    :  KELN DDP Tape Unit 1.00", DEVCLASS_TAPE, IMG_TAPE},
+  };
+  ASSERT_EQ(table_->Count(), 5);
+  ASSERT_EQ(list->GetItemCount(), 5);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_STREQ(table_->Row(i).displayName, expected[i].name);
+    EXPECT_EQ(table_->Row(i).address.Kind, expected[i].cls);
+    EXPECT_EQ(list->GetItemText(i, 0), expected[i].name);
+    EXPECT_EQ(list->GetItemImage(i, 0), expected[i].icon);
+  }
+  EXPECT_EQ(table_->HasTapeDevice(), 1);
+  EXPECT_GT(host_.jukeboxPresent, 0);
+  EXPECT_EQ(host_.noDeviceKind, 0);
+  // The first row is focused and selected.
+  EXPECT_EQ(table_->GetSelectedIndex(), 0);
+  EXPECT_EQ(list->GetFocusedIndex(), 0);
+
+  table_->UpdateDeviceRows();
+  EXPECT_EQ(list->GetItemText(0, 1), "Available");
+  EXPECT_EQ(list->GetItemText(0, 2), "Idle");
+  EXPECT_EQ(list->GetItemText(3, 1), "Not Initialized");
+  EXPECT_EQ(list->GetItemText(3, 2), "");
+  EXPECT_TRUE(table_->AreAllDevicesIdle());
+}
+
+TEST_F(DeviceTableTest, AWorldWithoutDevicesLeavesNothingToSelect) {
+  // The engine reports an empty bus as a failed scan: the table stays empty.
+  UseWorld("[engine]\ntimescale = 0\n");
+  StartAndScan();
+  EXPECT_EQ(table_->Count(), 0);
+  EXPECT_EQ(dlg_->List()->GetItemCount(), 0);
+  EXPECT_EQ(table_->GetSelectedDeviceClass(), DEVCLASS_NONE);
+  EXPECT_EQ(table_->GetSelectedDeviceInfo(), nullptr);
+  EXPECT_TRUE(table_->AreAllDevicesIdle());
+  int reason = 7;
+  EXPECT_EQ(table_->LockSelectedRecorder(&reason), nullptr);
+  EXPECT_EQ(reason, 7);  // no selection leaves the reason alone
+  table_->UpdateDeviceRows();
+}
+
+TEST_F(DeviceTableTest, NoJukeboxHidesTheJukeboxBar) {
+  UseWorld(
+      "[engine]\ntimescale = 0\n"
+      "[device w]\nkind = 101\nvendor = V\nproduct = P\nrevision = 1\naddress = 0:1:0\n"
+      "drive = E:\n");
+  StartAndScan();
+  EXPECT_EQ(table_->Count(), 1);
+  EXPECT_EQ(host_.jukeboxPresent, 0);
+  EXPECT_EQ(host_.jukeboxBarHidden, 1);
+  EXPECT_EQ(table_->HasTapeDevice(), 0);
+}
+
+TEST_F(DeviceTableTest, AtMost32RowsFromALargerBus) {
+  std::ostringstream world;
+  world << "[engine]\ntimescale = 0\n";
+  for (int i = 0; i < 34; ++i) {
+    world << "[device w" << i << "]\nkind = 100\nvendor = V\nproduct = W" << i
+          << "\nrevision = 1\naddress = 0:" << i << ":0\n";
+  }
+  UseWorld(world.str());
+  StartAndScan();
+  EXPECT_EQ(table_->Count(), CDeviceManager::kMaxRows);
+  EXPECT_EQ(dlg_->List()->GetItemCount(), CDeviceManager::kMaxRows);
+}
+
+TEST_F(DeviceTableTest, LockingRefusesJukeboxTapeAndLockedRows) {
+  StartAndScan();
+  struct Case {
+    const char* name;
+    uint8_t cls;
+    int reason;
+  } refused[] = {{"jukebox", DEVCLASS_JUKEBOX, 1}, {"tape", DEVCLASS_TAPE, 1}};
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    const int row = RowOfClass(c.cls);
+    Select(row);
+    int reason = -1;
+    EXPECT_EQ(table_->LockSelectedRecorder(&reason), nullptr);
+    EXPECT_EQ(reason, c.reason);
+    // A refusal changes nothing.
+    EXPECT_EQ(table_->Row(row).locked, 0);
+    EXPECT_EQ(table_->Row(row).recorder, nullptr);
+  }
+
+  Select(0);
+  int reason = -1;
+  CRecorder* recorder = table_->LockSelectedRecorder(&reason);
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_EQ(reason, 0);
+  EXPECT_TRUE(recorder->mf_IsOpen());  // opened on first use
+  EXPECT_EQ(table_->IsSelectedLocked(), 1);
+  EXPECT_TRUE(table_->IsSelectedRecorder(recorder));
+  EXPECT_EQ(table_->GetEntry(recorder), &table_->Row(0));
+
+  reason = -1;
+  EXPECT_EQ(table_->LockSelectedRecorder(&reason), nullptr);
+  EXPECT_EQ(reason, 98);
+
+  table_->UpdateDeviceRows();
+  EXPECT_EQ(dlg_->List()->GetItemText(0, 1), "Locked");
+  EXPECT_EQ(dlg_->List()->GetItemImage(0, 1), IMG_LOCKED);
+
+  // Given back without closing: the same recorder serves the next lock.
+  table_->ReleaseRecorder(recorder, false);
+  EXPECT_EQ(table_->Row(0).locked, 0);
+  EXPECT_EQ(table_->LockSelectedRecorder(nullptr), recorder);
+  // Given back with closing: the next lock opens a new one.
+  table_->ReleaseRecorder(recorder, true);
+  EXPECT_EQ(table_->Row(0).recorder, nullptr);
+  CRecorder* again = table_->LockSelectedRecorder(nullptr);
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->mf_IsOpen());
+  table_->ReleaseRecorder(again, true);
+}
+
+TEST_F(DeviceTableTest, LockFreeRecordersTakesOnlyFreeDiscDevices) {
+  StartAndScan();
+  Select(1);
+  CRecorder* busy = table_->LockSelectedRecorder(nullptr);
+  ASSERT_NE(busy, nullptr);
+
+  std::vector<CRecorder*> locked;
+  table_->LockFreeRecorders(locked, true, false, true);
+  ASSERT_EQ(locked.size(), 1u);  // the other recorder; not the reader, not the locked one
+  EXPECT_EQ(locked[0], table_->Row(0).recorder.get());
+  EXPECT_NE(table_->Row(0).savedParams, nullptr);
+
+  std::vector<CRecorder*> readers;
+  table_->LockFreeRecorders(readers, false, true, false);
+  EXPECT_TRUE(readers.empty());  // the reader has no recorder yet and may not open one
+
+  EXPECT_EQ(table_->ReleaseRecorders(locked, false), 1);
+  EXPECT_EQ(table_->Row(0).savedParams, nullptr);  // restored and freed
+  EXPECT_EQ(table_->Row(0).locked, 0);
+  table_->ReleaseRecorder(busy, false);
+}
+
+TEST_F(DeviceTableTest, FreeRecorderByDriveMatchesOnlyTheDriveItself) {
+  StartAndScan();
+  CRecorder* e = table_->GetFreeRecorderByDrive("e:\\\\");
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(table_->Row(0).recorder.get(), e);
+  EXPECT_EQ(table_->Row(0).locked, 0);  // found, not locked
+  EXPECT_EQ(table_->GetFreeRecorderByDrive("E:\\folder"), nullptr);
+  EXPECT_STREQ(table_->GetDeviceNameByDrive("f:"), table_->Row(1).displayName);
+  EXPECT_EQ(table_->GetDeviceNameByDrive("Z:"), nullptr);
+
+  Select(0);
+  ASSERT_EQ(table_->LockSelectedRecorder(nullptr), e);
+  EXPECT_EQ(table_->GetFreeRecorderByDrive("E:"), nullptr);  // a locked row gives nothing
+  table_->ReleaseRecorder(e, false);
+}
+
+TEST_F(DeviceTableTest, TapeRowLocksEvenWhenLockedAndIsGivenBack) {
+  StartAndScan();
+  const int row = RowOfClass(DEVCLASS_TAPE);
+  Select(row);
+  CTape* tape = table_->LockSelectedTape();
+  ASSERT_NE(tape, nullptr);
+  EXPECT_EQ(table_->Row(row).locked, 1);
+  EXPECT_EQ(table_->LockSelectedTape(), tape);
+  table_->ReleaseTape(tape);
+  EXPECT_EQ(table_->Row(row).tape, nullptr);
+  EXPECT_EQ(table_->Row(row).locked, 0);
+}
+
+TEST_F(DeviceTableTest, JukeboxControlSaysItIsNotAvailableYet) {
+  StartAndScan();
+  const int row = RowOfClass(DEVCLASS_JUKEBOX);
+  Select(row);
+  EXPECT_EQ(table_->GetSelectedJukebox(), nullptr);
+  EXPECT_EQ(table_->Row(row).ResultText(), CDeviceManager::kJukeboxNotAvailable);
+}
+
+TEST_F(DeviceTableTest, DoubleClickOnTheDeviceColumn) {
+  StartAndScan();
+  Select(0);
+  table_->OnDeviceRowDblClk(0, 0);
+  EXPECT_EQ(host_.discInfo, 1);
+  EXPECT_EQ(table_->Row(0).ResultText(), CDeviceManager::kDiscInfoNotAvailable);
+
+  // Jukebox and tape rows: nothing happens.
+  for (uint8_t cls : {DEVCLASS_JUKEBOX, DEVCLASS_TAPE}) {
+    const int row = RowOfClass(cls);
+    Select(row);
+    table_->OnDeviceRowDblClk(row, 0);
+  }
+  EXPECT_EQ(host_.discInfo, 1);
+
+  host_.discInfoAvailable = true;
+  Select(1);
+  table_->OnDeviceRowDblClk(1, 0);
+  EXPECT_EQ(host_.discInfo, 2);
+  EXPECT_EQ(table_->Row(1).ResultText(), "");
+}
+
+TEST_F(DeviceTableTest, DoubleClickOnTheResultColumnShowsTheError) {
+  StartAndScan();
+  table_->Row(0).SetResultText("Recording was successful");
+  table_->OnDeviceRowDblClk(0, 6);
+  ASSERT_EQ(services_.boxes.shown.size(), 1u);
+  // An empty error text means no extra information, whatever the result says.
+  EXPECT_EQ(services_.boxes.shown[0].text, "No extra information available");
+  EXPECT_EQ(services_.boxes.shown[0].caption, table_->Row(0).displayName);
+  EXPECT_EQ(services_.boxes.shown[0].type & ui::MB_ICONMASK, ui::MB_ICONINFORMATION);
+
+  TKError_t err{};
+  err.ErrorCode = 2020;
+  std::snprintf(err.ErrorText, sizeof err.ErrorText, "No disc");
+  table_->Row(0).SetOutcome(err, "Recording failed");
+  table_->OnDeviceRowDblClk(0, 6);
+  ASSERT_EQ(services_.boxes.shown.size(), 2u);
+  EXPECT_EQ(services_.boxes.shown[1].text, "Recording failed\n\nNo disc");
+  EXPECT_EQ(services_.boxes.shown[1].type & ui::MB_ICONMASK, ui::MB_ICONERROR);
+}
+
+TEST_F(DeviceTableTest, CancelGoesToTheSelectedRow) {
+  StartAndScan();
+  Select(1);
+  EXPECT_TRUE(table_->CancelSelectedAction());
+  EXPECT_EQ(table_->Row(1).cancelRequest.load(), 1);
+  EXPECT_EQ(table_->Row(0).cancelRequest.load(), 0);
+}
+
+}  // namespace
+}  // namespace devtest

@@ -1,0 +1,172 @@
+// The device table's rules without a window: scan classification, column
+// texts and images, and the row view a refresh paints.
+#include <devices/devicetexts.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+struct TypeCase {
+  const char* name;
+  uint32_t type;
+  bool skipped;
+  bool listed;
+  uint8_t cls;
+  int textId;
+  const char* literal;
+};
+
+TEST(DeviceTypeRule, ClassifiesEveryEngineType) {
+  const TypeCase cases[] = {
+      {"cdrom", 0, false, true, DEVCLASS_CDROM, 157, "%s (CD-ROM): "},
+      {"jukebox", 3, false, true, DEVCLASS_JUKEBOX, 159, "CD Jukebox: "},
+      {"tape", 10, false, true, DEVCLASS_TAPE, 175, "Tape    : "},
+      {"dvdrom", 20, false, true, DEVCLASS_DVDROM, 165, "%s (DVD-ROM): "},
+      {"cdr", 101, false, true, DEVCLASS_RECORDER, 0, "%s (CD Recorder): "},
+      {"dvdr", 107, false, true, DEVCLASS_RECORDER, 0, "%s (DVD Recorder): "},
+      {"dvdram", 104, false, true, DEVCLASS_RECORDER, 164, "%s (DVD-RAM): "},
+      {"dvddl", 112, false, true, DEVCLASS_RECORDER, 0, "%s (DVD-DL Recorder): "},
+      {"hddvd", 130, false, true, DEVCLASS_RECORDER, 0, "%s (HD DVD Recorder): "},
+      {"bd", 140, false, true, DEVCLASS_RECORDER, 0, "%s (Blu-ray Recorder): "},
+      {"rev", 200, false, true, DEVCLASS_RECORDER, 174, "%s Removable HDD (Iomega REV): "},
+      {"optical", 201, false, true, DEVCLASS_RECORDER, 0, "%s (Optical Memory): "},
+      {"disk", 2, false, false, DEVCLASS_NONE, 0, ""},
+      {"otherreader", 7, false, false, DEVCLASS_NONE, 0, ""},
+      {"nodevice", 15, true, false, DEVCLASS_NONE, 0, ""},
+      {"unknown", 150, false, false, DEVCLASS_NONE, 0, ""},
+  };
+  for (const TypeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DeviceTypeRule r = ClassifyDeviceType(c.type);
+    EXPECT_EQ(r.skipped, c.skipped);
+    EXPECT_EQ(r.listed, c.listed);
+    EXPECT_EQ(r.deviceClass, c.cls);
+    EXPECT_EQ(r.labelTextId, c.textId);
+    EXPECT_STREQ(r.labelLiteral, c.literal);
+  }
+}
+
+TEST(DeviceLabel, FillsOnlyTheFirstPlaceholder) {
+  EXPECT_EQ(DeviceLabel("%s (CD Recorder): ", "E:"), "E: (CD Recorder): ");
+  EXPECT_EQ(DeviceLabel("CD Jukebox: ", "E:"), "CD Jukebox: ");
+  // A label from a language module with a second conversion stays inert.
+  EXPECT_EQ(DeviceLabel("%s %s %d", "E:"), "E: %s %d");
+  // The label's own blank and the name format's blank both remain.
+  EXPECT_EQ(DeviceDisplayName("E: (CD Recorder): ", "KELN", "Writer", "1.0"),
+            "E: (CD Recorder):  KELN Writer 1.0");
+}
+
+TEST(ActionText, FollowsStateSpeedAndCancel) {
+  struct Case {
+    int32_t state, speed;
+    bool cancelling, jukebox;
+    const char* text;
+  } cases[] = {
+      {0, 0, false, false, "Idle"},
+      {1, 0, false, false, "Busy"},
+      {3, 0, false, false, "Checking device"},
+      {4, 0, false, false, "Getting disc info"},
+      {5, 4, false, false, "Erasing 4x"},
+      {6, 0, true, false, "Cancelling Formatting"},
+      {7, 16, false, false, "Reading 16x"},
+      {8, 0, false, false, "Writing "},  // idle speed keeps the blank
+      {8, 24, true, false, "Cancelling Writing"},
+      {9, 8, false, false, "Finalizing 8x"},
+      {10, 0, false, false, "Verifying"},
+      {14, 0, false, false, "Verifying volume"},
+      {15, 0, false, false, "Converting to physical"},
+      {99, 0, false, false, "??"},
+      {42, 0, false, false, ""},
+      {8, 24, false, true, ""},  // jukebox rows never show an action
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ActionText(c.state, c.speed, c.cancelling, c.jukebox), c.text);
+  }
+}
+
+TEST(ActivityText, NamesEveryActivityAndLocksTheRest) {
+  const char* texts[] = {"Locked",    "Write Volume", "Test Write",   "Disc Copy read",
+                         "Disc Copy write", "Format Disc", "Erase Disc", "Write TLF",
+                         "Write Bin/Cue",   "DDP to Disc", "Locked"};
+  for (int a = 0; a <= 10; ++a) EXPECT_EQ(ActivityText(a), texts[a]) << a;
+}
+
+TEST(DeviceIcon, JukeboxTapeAndRemovableDisk) {
+  EXPECT_EQ(DeviceIcon(DEVCLASS_JUKEBOX, 3), IMG_JUKEBOX);
+  EXPECT_EQ(DeviceIcon(DEVCLASS_TAPE, 10), IMG_TAPE);
+  EXPECT_EQ(DeviceIcon(DEVCLASS_RECORDER, 200), IMG_TAPE);
+  EXPECT_EQ(DeviceIcon(DEVCLASS_RECORDER, 102), IMG_DEVICE);
+  EXPECT_EQ(DeviceIcon(DEVCLASS_DVDROM, 20), IMG_DEVICE);
+}
+
+TEST(RowView, ResultColumnTellsErrorsApart) {
+  DeviceEntry_t row;
+  row.address.Kind = DEVCLASS_RECORDER;
+  RowView v = BuildRowView(row);
+  EXPECT_EQ(v.result, "");
+  EXPECT_EQ(v.resultImage, IMG_AVAILABLE);
+  EXPECT_EQ(v.status, "Available");
+  EXPECT_FALSE(v.hasBars);
+
+  TKError_t ok{};
+  row.SetOutcome(ok, "Recording was successful");
+  v = BuildRowView(row);
+  EXPECT_EQ(v.result, "Recording was successful");
+  EXPECT_EQ(v.resultImage, IMG_RESULT_OK);
+
+  TKError_t failed{};
+  failed.ErrorCode = 2020;
+  std::strcpy(failed.ErrorText, "No disc");
+  row.SetOutcome(failed, "Recording failed");
+  v = BuildRowView(row);
+  EXPECT_EQ(v.result, std::string("Recording failed") + kExtraInfoSuffix);
+  EXPECT_EQ(v.resultImage, IMG_RESULT_ERROR);
+}
+
+TEST(RowView, StatusOfLockedAndJukeboxRows) {
+  DeviceEntry_t row;
+  row.address.Kind = DEVCLASS_RECORDER;
+  row.locked = 1;
+  row.activity = ACT_ERASE_DISC;
+  RowView v = BuildRowView(row);
+  EXPECT_EQ(v.status, "Erase Disc");
+  EXPECT_EQ(v.statusImage, IMG_LOCKED);
+
+  DeviceEntry_t juke;
+  juke.address.Kind = DEVCLASS_JUKEBOX;
+  juke.state = 8;
+  v = BuildRowView(juke);
+  EXPECT_EQ(v.status, "Not Initialized");
+  EXPECT_EQ(v.statusImage, IMG_AVAILABLE);
+  EXPECT_EQ(v.action, "");
+}
+
+TEST(DeviceJob, InitialisersSetKindAndEraseFirst) {
+  DeviceJob_t job;
+  job.writeFlags = 16;
+  std::strcpy(job.volumePath, "old");
+  InitWriteVolumeJob(job);
+  EXPECT_EQ(job.kind, DEVJOB_WRITE_VOLUME);
+  EXPECT_EQ(job.eraseFirst, 1);
+  EXPECT_EQ(job.writeFlags, 0u);
+  EXPECT_STREQ(job.volumePath, "");
+  InitWriteTrackListJob(job);
+  EXPECT_EQ(job.kind, DEVJOB_WRITE_TRACKLIST);
+  InitWriteDDPJob(job);
+  EXPECT_EQ(job.kind, DEVJOB_WRITE_DDP);
+}
+
+TEST(DeviceEntry, LongResultTextIsCutAtACharacterBoundary) {
+  DeviceEntry_t row;
+  std::string text(1025, 'a');
+  text += "\xC3\xA9\xC3\xA9";  // two-byte characters across the 1026-byte limit
+  row.SetResultText(text);
+  const std::string stored = row.ResultText();
+  EXPECT_LE(stored.size(), 1026u);
+  EXPECT_EQ(stored.size(), 1025u);  // the é that does not fit whole is dropped
+}
+
+}  // namespace

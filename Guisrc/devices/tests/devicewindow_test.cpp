@@ -1,0 +1,148 @@
+// The device window's wiring, offscreen: keys that must not close it,
+// double clicks reported to the main window, the selection that never goes
+// away, the device menus by class and the bars laid over their cells.
+#include <devices/devicetexts.h>
+#include <devices/progresslistctrl.h>
+#include <kelnui/messages.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "devicefixture.h"
+
+namespace devtest {
+namespace {
+
+class MainWindowStub : public ui::Wnd {
+ public:
+  MainWindowStub() {
+    AttachWidget(new QWidget);
+    OnMessage(ui::WM_DEVICE_ROW_DBLCLK, [this](ui::WPARAM w, ui::LPARAM l) {
+      clicks.emplace_back(static_cast<int>(static_cast<intptr_t>(w)), static_cast<int>(l));
+      return ui::LRESULT{0};
+    });
+  }
+  std::vector<std::pair<int, int>> clicks;
+};
+
+class DeviceWindowTest : public DeviceTableTest {};
+
+TEST_F(DeviceWindowTest, EscapeAndReturnLeaveTheWindowOpen) {
+  StartAndScan();
+  host_widget_->show();
+  QWidget* list = dlg_->List()->widget();
+  list->setFocus();
+  for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+    QTest::keyClick(list, static_cast<Qt::Key>(key));
+    EXPECT_TRUE(dlg_->window()->isVisible()) << key;
+    EXPECT_FALSE(dlg_->IsEnded()) << key;
+  }
+}
+
+TEST_F(DeviceWindowTest, CommandKeysGoToTheMainWindowsAccelerators) {
+  StartAndScan();
+  host_widget_->show();
+  std::vector<QKeySequence> asked;
+  dlg_->SetAccelerators([&asked](const QKeySequence& keys) {
+    asked.push_back(keys);
+    return true;
+  });
+  QWidget* list = dlg_->List()->widget();
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_W, Qt::ControlModifier);
+  QTest::keyClick(list, Qt::Key_Down);  // the list's own key
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], QKeySequence(Qt::CTRL | Qt::Key_W));
+}
+
+TEST_F(DeviceWindowTest, DoubleClickSendsRowAndColumnToTheMainWindow) {
+  StartAndScan();
+  MainWindowStub main;
+  dlg_->List()->SetMainWnd(&main);
+  dlg_->List()->OnLButtonDblClk(2, 6);
+  dlg_->List()->OnLButtonDblClk(-1, -1);
+  ASSERT_EQ(main.clicks.size(), 2u);
+  EXPECT_EQ(main.clicks[0], std::make_pair(2, 6));
+  EXPECT_EQ(main.clicks[1], std::make_pair(-1, -1));
+
+  // The same through the dialog's notification from a real double click.
+  host_widget_->show();
+  auto* tree = static_cast<QTreeWidget*>(dlg_->List()->widget());
+  table_->UpdateDeviceRows();
+  const QRect cell = tree->visualRect(tree->model()->index(1, 1));
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
+  ASSERT_EQ(main.clicks.size(), 3u);
+  EXPECT_EQ(main.clicks[2], std::make_pair(1, 1));
+}
+
+TEST_F(DeviceWindowTest, AClickBesideTheRowsKeepsTheFocusedRowSelected) {
+  StartAndScan();
+  devices::CProgressListCtrl* list = dlg_->List();
+  list->SetFocused(2);
+  list->SetSelected(0, false);
+  list->OnClickSelect(-1);
+  EXPECT_EQ(list->GetSelectedIndex(), 2);
+  list->OnClickSelect(1);
+  EXPECT_TRUE(list->widget()->isEnabled());
+  EXPECT_NE(list->GetSelectedIndex(), -1);
+}
+
+TEST_F(DeviceWindowTest, DeviceMenuByClassAndNoneWithoutSelection) {
+  StartAndScan();
+  devices::CProgressListCtrl* list = dlg_->List();
+  std::vector<int> shown;
+  list->SetDeviceMenu([this] { return static_cast<int>(table_->GetSelectedDeviceClass()); },
+                      [&shown](int position, QPoint) { shown.push_back(position); });
+  struct Case {
+    uint8_t cls;
+    int position;
+  } cases[] = {{DEVCLASS_RECORDER, 4}, {DEVCLASS_DVDROM, 4}, {DEVCLASS_JUKEBOX, 5},
+               {DEVCLASS_TAPE, 6}};
+  for (const Case& c : cases) {
+    Select(RowOfClass(c.cls));
+    list->ShowDeviceMenu(QPoint(10, 10));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), c.position) << int(c.cls);
+  }
+  const size_t before = shown.size();
+  Select(-1);
+  list->OnContextMenu(QPoint(-1, -1));
+  EXPECT_EQ(shown.size(), before);
+}
+
+TEST_F(DeviceWindowTest, BarsLieInTheirCellsAndShowOnlyPositiveValues) {
+  StartAndScan();
+  host_widget_->show();
+  DeviceEntry_t& row = table_->Row(0);
+  Select(0);
+  ASSERT_NE(table_->LockSelectedRecorder(nullptr), nullptr);
+  row.totalProgress.store(30);
+  row.trackProgress.store(0);
+  row.bufferFill.store(75);
+  table_->UpdateDeviceRows();
+  auto* tree = static_cast<QTreeWidget*>(dlg_->List()->widget());
+  dlg_->List()->PlaceBars();
+
+  QProgressBar* total = nullptr;
+  QProgressBar* track = nullptr;
+  for (QProgressBar* b : tree->viewport()->findChildren<QProgressBar*>()) {
+    if (b->property("ctrlId").toInt() == 6000) total = b;
+    if (b->property("ctrlId").toInt() == 5000 && !track) track = b;
+  }
+  ASSERT_NE(total, nullptr);
+  EXPECT_TRUE(total->isVisible());
+  EXPECT_EQ(total->value(), 30);
+  EXPECT_EQ(total->geometry(), tree->visualRect(tree->model()->index(0, 3)));
+
+  // Rows without a recorder leave their bars alone (hidden since the scan).
+  int visible = 0;
+  for (QProgressBar* b : tree->viewport()->findChildren<QProgressBar*>()) visible += b->isVisible();
+  EXPECT_EQ(visible, 2);  // total 30 and buffer 75; the track bar at 0 is hidden
+  table_->ReleaseRecorder(table_->Row(0).recorder.get(), false);
+}
+
+}  // namespace
+}  // namespace devtest

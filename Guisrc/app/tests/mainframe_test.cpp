@@ -1,0 +1,265 @@
+// The main frame over a real start-up (engine, language modules, the
+// built-in world), offscreen with scripted UI services: the devices it
+// lists, its closing rules, the command line's batch and its exit code,
+// the double click on a device row, the log window and help mode.
+#include <devices/devicetexts.h>
+#include <devices/progresslistctrl.h>
+#include <gtest/gtest.h>
+#include <kelnui/messages.h>
+#include <kelnui/testing/scriptedui.h>
+#include <unistd.h>
+
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTest>
+
+#include <fstream>
+
+#include "kelnguiapp.h"
+#include "kelnstatusbar.h"
+#include "logwinsetdlg.h"
+#include "mainframe.h"
+#include "startup_fixture.h"
+#include "starupdlg.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kBin = KELN_BIN_DIR;
+
+class NoLog : public keln::win::EventLog {
+ public:
+  void reportInformation(const std::string&, uint32_t, const std::string&) override {}
+};
+
+class MainFrameTest : public StartupFixture {
+ protected:
+  MainFrameTest() {
+    fs::copy_file(kBin / "uitxten.so", program / "uitxten.so");
+    fs::copy_file(kBin / "hlptxten.so", program / "hlptxten.so");
+    shipSettings("[Generic]\nShowMaximized=FALSE\nShowLogWindow=TRUE\n");
+    ui.modal.byTemplate[app::IDD_STARTUP] = [this](ui::Dialog& d) {
+      ui.timers.Fire(d, app::kStartupTimerStart);
+      ui::testing::RunEventLoopOnce();
+      ui.timers.Fire(d, app::kStartupTimerClose);
+    };
+    app::CMainFrame::SetProcessExit([this](int code) { exitCodes.push_back(code); });
+  }
+  ~MainFrameTest() override { app::CMainFrame::SetProcessExit({}); }
+
+  app::StartupServices services() {
+    static int counter = 0;
+    app::StartupServices s;
+    s.folders = folders();
+    s.programFolder = program;
+    s.launchFolder = program;
+    s.args = args;
+    s.instanceName = "KELNTEST_FRAME_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
+    s.eventLog = &log;
+    return s;
+  }
+  fs::path batch(const std::string& name, const std::string& text) {
+    fs::path p = program / name;
+    std::ofstream(p) << text;
+    return p;
+  }
+
+  ui::testing::ScopedServices ui;
+  NoLog log;
+  std::vector<std::string> args;
+  std::vector<int> exitCodes;
+};
+
+TEST_F(MainFrameTest, FirstActivationListsTheDevicesAndStartsTheTimer) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->DevicesInitialised());
+  EXPECT_TRUE(frame->JukeboxPresent());
+  EXPECT_TRUE(frame->DeviceTimerRunning());
+  ASSERT_EQ(frame->DeviceTable()->Count(), 5);
+  devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetItemCount(), 5);
+  EXPECT_EQ(list->GetItemText(4, 0), "Tape    :  KELN DDP Tape Unit 1.00");
+
+  // The timer's tick refreshes the rows.
+  ui.timers.Fire(*frame, app::kDeviceTimerId);
+  EXPECT_EQ(list->GetItemText(0, 1), "Available");
+  EXPECT_EQ(list->GetItemText(0, 2), "Idle");
+
+  // The menus speak the language module's texts; the bars exist.
+  QMenuBar* menu = frame->MenuBar();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->actions().size(), 9);
+  EXPECT_EQ(menu->actions()[0]->text(), "&File");
+  EXPECT_EQ(menu->actions()[6]->text(), "&Mastering");
+  EXPECT_GE(frame->StatusBar()->height(), 0);
+  EXPECT_EQ(frame->StatusBar()->PaneCount(), 4);
+  EXPECT_TRUE(frame->LogBar().IsVisible());
+  EXPECT_TRUE(frame->DeviceBar().IsVisible());
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, ClosingIsRefusedWhileARowIsBusyOrTheFrameIsBusy) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  DeviceEntry_t& row = frame->DeviceTable()->Row(1);
+
+  row.state.store(8);
+  frame->OnClose();
+  ASSERT_EQ(ui.boxes.shown.size(), 1u);
+  EXPECT_EQ(ui.boxes.shown[0].text, "The application cannot be closed, some devices are still busy.");
+  EXPECT_EQ(ui.boxes.shown[0].caption, "Close Application");
+  EXPECT_EQ(ui.boxes.shown[0].type & ui::MB_ICONMASK, ui::MB_ICONWARNING);
+  EXPECT_NE(frame->GetSafeHwnd(), nullptr);
+  EXPECT_FALSE(frame->OnQueryEndSession());
+  row.state.store(0);
+
+  frame->SetBusy(true);
+  frame->OnClose();
+  EXPECT_EQ(ui.boxes.shown.size(), 2u);
+  EXPECT_NE(frame->GetSafeHwnd(), nullptr);
+  EXPECT_FALSE(frame->OnQueryEndSession());
+  frame->SetBusy(false);
+  EXPECT_TRUE(frame->OnQueryEndSession());
+
+  frame->OnClose();
+  EXPECT_EQ(ui.boxes.shown.size(), 2u);
+  EXPECT_EQ(frame->GetSafeHwnd(), nullptr) << "an idle frame closes";
+  EXPECT_FALSE(frame->DeviceTimerRunning());
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, BatchWithExitEndsWithTheBatchResult) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int code;
+  } cases[] = {{"bad.kbf", "NOSUCHCOMMAND\n", 1}, {"good.kbf", "# nothing to do\n", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    exitCodes.clear();
+    args = {"/B", batch(c.name, c.text).string(), "/X"};
+    app::CKelnGuiApp keln(services());
+    ASSERT_TRUE(keln.InitInstance());
+    EXPECT_EQ(exitCodes, std::vector<int>{c.code});
+    EXPECT_TRUE(keln.CommandLine().path.empty()) << "the path is forgotten after its action";
+    keln.ExitInstance();
+  }
+}
+
+TEST_F(MainFrameTest, BatchWithoutExitGoesOn) {
+  args = {"/B", batch("bad.kbf", "NOSUCHCOMMAND\n").string()};
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  EXPECT_TRUE(exitCodes.empty());
+  EXPECT_TRUE(keln.MainFrame()->DeviceTimerRunning());
+  EXPECT_TRUE(keln.MainFrame()->GetSafeHwnd()->isEnabled()) << "the frame comes back after the run";
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, DoubleClickOnAResultShowsItsErrorText) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  frame->SendMessage(ui::WM_DEVICE_ROW_DBLCLK, 0, 6);
+  ASSERT_EQ(ui.boxes.shown.size(), 1u);
+  EXPECT_EQ(ui.boxes.shown[0].text, "No extra information available");
+
+  // The device column of a recorder: disc information is not built yet.
+  frame->SendMessage(ui::WM_DEVICE_ROW_DBLCLK, 0, 0);
+  EXPECT_EQ(frame->DeviceTable()->Row(0).ResultText(),
+            devices::CDeviceManager::kDiscInfoNotAvailable);
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, LogListSwallowsEscapeAndEnterAndPassesCommandKeys) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  QListWidget* box = frame->LogBar().ListBox();
+  ASSERT_NE(box, nullptr);
+  frame->GetSafeHwnd()->show();
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Escape);
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_TRUE(frame->LogBar().IsVisible());
+  EXPECT_FALSE(frame->LogBar().Dialog().IsEnded());
+
+  // Ctrl+L (Generate Log File) pressed in the log list reaches the frame.
+  ui.files.fileAnswers = {{}};  // the save dialog is cancelled
+  QTest::keyClick(box, Qt::Key_L, Qt::ControlModifier);
+  EXPECT_EQ(ui.files.fileRequests.size(), 1u);
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, GenerateLogStartsThenStops) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  const fs::path logFile = program / "engine.log";
+  ui.files.fileAnswers = {{logFile.string()}};
+  frame->OnGenerateLog();
+  EXPECT_TRUE(keln.GetApi()->mf_IsLoggingActive());
+  frame->OnGenerateLog();  // the second stops without asking
+  EXPECT_FALSE(keln.GetApi()->mf_IsLoggingActive());
+  EXPECT_EQ(ui.files.fileRequests.size(), 1u);
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, LogWindowSettingsRefuseOutOfRangeValues) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  struct Case {
+    const char* size;
+    const char* buffer;
+    bool accepted;
+  } cases[] = {{"3", "50", false},  {"4", "50", true},  {"25", "50", true}, {"26", "50", false},
+               {"10", "24", false}, {"10", "25", true}, {"10", "150", true}, {"10", "151", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.size) + "/" + c.buffer);
+    const size_t boxes = ui.boxes.shown.size();
+    int end = -1;
+    ui.modal.byTemplate[app::CLogWinSetDlg::IDD] = [&](ui::Dialog& d) {
+      EXPECT_EQ(d.GetDlgItemText(app::CLogWinSetDlg::IDC_SIZE_LABEL), "Size");
+      d.SetDlgItemText(app::CLogWinSetDlg::IDC_SIZE, c.size);
+      d.SetDlgItemText(app::CLogWinSetDlg::IDC_BUFFER, c.buffer);
+      d.ClickDlgButton(ui::IDOK);
+      end = d.IsEnded() ? d.EndCode() : -1;
+    };
+    app::CLogWinSetDlg dlg;
+    dlg.DoModal();
+    EXPECT_EQ(end == ui::IDOK, c.accepted);
+    EXPECT_EQ(ui.boxes.shown.size() > boxes, !c.accepted) << "the range message";
+    if (c.accepted) {
+      EXPECT_EQ(dlg.WindowSize(), std::stoi(c.size));
+    }
+  }
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, HelpModeEndsAfterOneClick) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  QMainWindow* window = frame->MainWindow();
+  window->show();
+  frame->OnContextHelp();
+  EXPECT_EQ(*frame->HelpModeFlag(), 1);
+  const QPoint inside = window->mapToGlobal(window->rect().center());
+  EXPECT_TRUE(frame->OnHelpClick(inside));
+  EXPECT_EQ(*frame->HelpModeFlag(), 0);
+
+  frame->OnContextHelp();
+  const QPoint outside = window->frameGeometry().bottomRight() + QPoint(50, 50);
+  EXPECT_FALSE(frame->OnHelpClick(outside)) << "a click outside is not passed on";
+  EXPECT_EQ(*frame->HelpModeFlag(), 0);
+  keln.ExitInstance();
+}
+
+}  // namespace

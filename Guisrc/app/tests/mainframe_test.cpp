@@ -154,12 +154,19 @@ TEST_F(MainFrameTest, BatchWithExitEndsWithTheBatchResult) {
 }
 
 TEST_F(MainFrameTest, BatchWithoutExitGoesOn) {
-  args = {"/B", batch("bad.kbf", "NOSUCHCOMMAND\n").string()};
+  args = {"/B", batch("good.kbf", "# nothing to do\n").string()};
   app::CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
   EXPECT_TRUE(exitCodes.empty());
   EXPECT_TRUE(keln.MainFrame()->DeviceTimerRunning());
   EXPECT_TRUE(keln.MainFrame()->GetSafeHwnd()->isEnabled()) << "the frame comes back after the run";
+  // The engine's lines of the run are in the log window.
+  QListWidget* box = keln.MainFrame()->LogBar().ListBox();
+  ASSERT_NE(box, nullptr);
+  QStringList lines;
+  for (int i = 0; i < box->count(); ++i) lines << box->item(i)->text();
+  EXPECT_FALSE(lines.filter("Batch started: ").isEmpty()) << lines.join("|").toStdString();
+  EXPECT_FALSE(lines.filter("Batch done: ").isEmpty()) << lines.join("|").toStdString();
   keln.ExitInstance();
 }
 

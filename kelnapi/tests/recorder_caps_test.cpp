@@ -215,4 +215,26 @@ TEST_F(RecorderCaps, MultiSessionAndFixationFollowTheWriteMethod) {
   }
 }
 
+TEST_F(RecorderCaps, ADriveTakesOnlyTheMediaItCanWrite) {
+  CRecorder recorder(&api_, 1);
+  struct Case {
+    uint8_t target;  // the capability case of the drive
+    PrjMediaType_t media;
+    uint32_t code;  // 0: writable
+  };
+  const Case cases[] = {
+      {0, PRJ_MEDIA_CD, 2605},  {0, PRJ_MEDIA_DVD, 2606}, {0, PRJ_MEDIA_HDDVD, 2603},
+      {0, PRJ_MEDIA_BD, 2604},  {0, PRJ_MEDIA_NOT_SET, 0}, {1, PRJ_MEDIA_CD, 0},
+      {8, PRJ_MEDIA_DVD, 0},    {18, PRJ_MEDIA_HDDVD, 0},  {24, PRJ_MEDIA_BD, 0},
+      {26, PRJ_MEDIA_BD, 2604},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << kCases[c.target].name << ", medium " << c.media);
+    openAt(recorder, 0, c.target);
+    err_ = TKError_t{};
+    EXPECT_EQ(recorder.mf_IsWritableToDrive(c.media, &err_), c.code == 0 ? 1 : 0);
+    EXPECT_EQ(+err_.ErrorCode, c.code);
+  }
+}
+
 }  // namespace

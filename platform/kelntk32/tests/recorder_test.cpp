@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <string>
 
 namespace {
@@ -445,6 +446,42 @@ TEST_F(Discs, AnEmptyDriveOrAnOpenTrayHasNoDisc) {
   ASSERT_NE(tk_retract(1, &err, h), 0);
   EXPECT_NE(tk_discinfo_ex(1, &err, info.get(), 0, again), 0) << err.ErrorText;
   EXPECT_EQ(field(info->discKind), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Device workers and the GUI thread use recorders at the same time; the
+// engine's state stays consistent under its lock.
+TEST_F(Recorders, RecordersMayBeUsedFromSeveralThreads) {
+  TKHandle burner = openOrFail(0, 1);
+  TKHandle blank = openOrFail(0, 4);
+  auto work = [](TKHandle h, int speed) {
+    TKError_t e{};
+    auto info = std::make_unique<TKDiscInfoEx_t>();
+    RecParamsEx_t* r = nullptr;
+    tk_allocate_recparams_ex(&r);
+    const std::string line = "SETCDRPARMS WriteCDRSpeed " + std::to_string(speed);
+    int failures = 0;
+    for (int i = 0; i < 200; ++i) {
+      failures += ParseCommandHandle(line.c_str(), 1, &e, 0, h) ? 0 : 1;
+      failures += tk_getcdrparms_ex(1, &e, r, h) && r->WriteCDRSpeed == speed ? 0 : 1;
+      failures += tk_eject(1, &e, h) ? 0 : 1;
+      failures += tk_retract(1, &e, h) ? 0 : 1;
+      tk_discinfo_ex(1, &e, info.get(), 16, h);
+    }
+    tk_free_recparams_ex(r);
+    return failures;
+  };
+  int failuresA = -1;
+  int failuresB = -1;
+  std::thread a([&] { failuresA = work(burner, 8); });
+  std::thread b([&] { failuresB = work(blank, 16); });
+  a.join();
+  b.join();
+  EXPECT_EQ(failuresA, 0);
+  EXPECT_EQ(failuresB, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <kelnapi/recorder.h>
 #include <kelntk32/errors.h>
+#include <testsupport/hermetic.h>
 
 #include <cstring>
 #include <functional>
@@ -253,6 +254,21 @@ TEST_F(RecorderUse, AnEmptyDriveAnswers2020AndForgetsTheEarlierDisc) {
   EXPECT_EQ(+info_->trackCount, 0) << "the copy is made whatever the result";
   ASSERT_TRUE(recorder_->mf_GetCachedDiscInfo(info_.get()));
   EXPECT_EQ(+info_->leadOut, 0);
+}
+
+TEST_F(RecorderUse, TheDdpFormAsksTheEngineForTheSetsFlags) {
+  openAt(1);
+  ASSERT_TRUE(recorder_->mf_DiscInfo(info_.get(), &err_, 0, KELN_MODE_OWN));
+  recorder_->mf_SetCommandMode(0x10);
+  tk_trace_clear();
+  PrjMediaType_t media = PRJ_MEDIA_CD;
+  uint32_t extra = 0xDEAD;
+  const std::string folder = keln::test::freshFolder("no-ddp-set").string();
+  EXPECT_FALSE(recorder_->mf_IsWritableToDisc(folder.c_str(), "SET", info_.get(), &media, &extra,
+                                              &err_));
+  EXPECT_EQ(traceLines(), std::vector<std::string>{"tk_getddpinfo(mode=16, flags=ptr, folder=\"" +
+                                                   folder + "\", file=\"SET\")"});
+  EXPECT_EQ(extra, 0u);
 }
 
 TEST_F(RecorderUse, EjectAndRetractMoveTheDrivesTray) {

@@ -2,17 +2,13 @@
 // that is one of its drives. A refused move changes nothing.
 #include "enginetest.h"
 
-#include <testsupport/hermetic.h>
-
 #include <array>
 #include <vector>
 
 namespace {
 
+using keln::test::EngineInWorld;
 using keln::test::field;
-using keln::test::ScopedEnv;
-using keln::test::StartedEngine;
-using keln::test::writeFile;
 
 const char* const kJukeboxWorld = R"(
 [engine]
@@ -86,22 +82,9 @@ std::ostream& operator<<(std::ostream& os, const Snapshot& s) {
   return os << " mailbox " << s.mailbox;
 }
 
-class Jukebox : public StartedEngine {
+class Jukebox : public EngineInWorld {
  protected:
-  void SetUp() override {
-    world_ = keln::test::freshFolder("jukeworld") / "world.ini";
-    writeFile(world_, kJukeboxWorld);
-    env_.emplace("KELN_ENGINE_WORLD", world_.string());
-    StartedEngine::SetUp();
-  }
-
-  // Starts the engine again over the world and `extra`.
-  void restartWith(const std::string& extra) {
-    ExitKelnToolkit();
-    writeFile(world_, std::string(kJukeboxWorld) + extra);
-    SUserFunc callbacks = keln::test::LineSink::callbacks();
-    ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0) << err.ErrorText;
-  }
+  Jukebox() : EngineInWorld(kJukeboxWorld) {}
 
   // Opens the recorder at 0:target through the recorder defaults.
   TKHandle openRecorder(uint8_t target) {
@@ -129,9 +112,6 @@ class Jukebox : public StartedEngine {
     s.mailbox = info.MailboxFlags;
     return s;
   }
-
-  std::filesystem::path world_;
-  std::optional<ScopedEnv> env_;
 };
 
 TEST_F(Jukebox, InformationDescribesTheChangerAndItsElements) {

@@ -2,6 +2,7 @@
 // information and parameters, and the tray.
 
 #include "calltrace.h"
+#include "discinfo.h"
 #include "enginecore.h"
 #include "errorrecord.h"
 #include "recorderdevice.h"
@@ -10,6 +11,7 @@
 #include <kelntk32/engine.h>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace keln::tk;
 
@@ -132,6 +134,31 @@ int tk_eject(uint16_t mode, TKError_t* err, TKHandle device) {
 int tk_retract(uint16_t mode, TKError_t* err, TKHandle device) {
   TK_TRACE(TA(mode), TA(device));
   return moveTray(__func__, err, device, false);
+}
+
+int tk_discinfo_ex(uint16_t mode, TKError_t* err, TKDiscInfoEx_t* info, uint32_t flags,
+                   TKHandle device) {
+  TK_TRACE(TA(mode), TA(info), TA(flags), TA(device));
+  return core().run(__func__, err, [&](EngineState& s) {
+    Device* d = openRecorder(s, device, "tk_discinfo_ex", err);
+    if (!d)
+      return 0;
+    if (!info)
+      return missingRecord(err, "tk_discinfo_ex");
+    if (infoFault(s, *d, "tk_discinfo_ex", err))
+      return 0;
+    const Disc* disc = d->trayOpen || d->disc.empty() ? nullptr : s.world.findDisc(d->disc);
+    if (!disc) {
+      // An empty drive is an answer: nothing of an earlier disc stays.
+      std::memset(info, 0, sizeof *info);
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_NO_DISC,
+                  format(d->trayOpen ? "tk_discinfo_ex: no disc: the tray of %s is open"
+                                     : "tk_discinfo_ex: no disc in %s",
+                         d->id.c_str()));
+    }
+    describeDisc(*disc, flags, *info);
+    return 1;
+  });
 }
 
 }  // extern "C"

@@ -3,6 +3,7 @@
 #include "enginetest.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -19,7 +20,7 @@ capacity = 1000
 [disc d2]
 capacity = 1000
 [disc d3]
-capacity = 1000
+capacity = 3000
 [disc d4]
 capacity = 1000
 
@@ -161,6 +162,23 @@ TEST_F(Jukebox, MovesLoadAndUnloadAndRefusedMovesChangeNothing) {
     }
     EXPECT_EQ(snapshot(writer), m.after);
   }
+}
+
+TEST_F(Jukebox, TheDiscMovedIntoTheWritersDriveIsTheDiscTheWriterReports) {
+  const TKHandle writer = openRecorder(1);
+  auto info = std::make_unique<TKDiscInfoEx_t>();
+  EXPECT_EQ(tk_discinfo_ex(1, &err, info.get(), 0, writer), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NO_DISC);
+
+  ASSERT_NE(tk_eject(1, &err, writer), 0) << err.ErrorText;
+  ASSERT_NE(tk_movemedium(1, &err, 3, 1001, writer), 0) << err.ErrorText;
+  ASSERT_NE(tk_discinfo_ex(1, &err, info.get(), 0, writer), 0)
+      << "the changer loads the drive, tray closed: " << err.ErrorText;
+  EXPECT_EQ(field(info->leadOut), 3000);
+
+  ASSERT_NE(tk_movemedium(1, &err, 1001, 2, writer), 0) << err.ErrorText;
+  EXPECT_EQ(tk_discinfo_ex(1, &err, info.get(), 0, writer), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NO_DISC);
 }
 
 TEST_F(Jukebox, OnlyAnOpenRecorderInsideTheJukeboxReachesIt) {

@@ -211,6 +211,36 @@ TEST_F(Jukebox, OnlyAnOpenRecorderInsideTheJukeboxReachesIt) {
   EXPECT_EQ(snapshot(openRecorder(2)), (Snapshot{{1, 0, 1}, {0, 1}, 1}));
 }
 
+TEST_F(Jukebox, CommandWordsMoveAndDescribeThroughTheCommandsRecorder) {
+  const TKHandle writer = openRecorder(1);
+  ASSERT_NE(ParseCommandHandle("movemedium 1 1001", 1, &err, 0, writer), 0) << err.ErrorText;
+  EXPECT_EQ(snapshot(writer), (Snapshot{{0, 0, 1}, {1, 1}, 1}));
+
+  for (const char* line : {"MOVEMEDIUM 1", "MOVEMEDIUM 1001 one", "MOVEMEDIUM 0 1",
+                           "MOVEMEDIUM 1001 65536", "JUKEINFO 1"}) {
+    SCOPED_TRACE(line);
+    err = TKError_t{};
+    EXPECT_EQ(ParseCommandHandle(line, 1, &err, 0, writer), 0);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_COMMAND_SYNTAX);
+  }
+  EXPECT_EQ(ParseCommandHandle("MOVEMEDIUM 3 1001", 1, &err, 0, writer), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_ELEMENT_FULL);
+  EXPECT_EQ(snapshot(writer), (Snapshot{{0, 0, 1}, {1, 1}, 1}));
+
+  keln::test::LineSink::instance().clear();
+  ASSERT_NE(ParseCommandHandle("JUKEINFO", 1, &err, 0, writer), 0) << err.ErrorText;
+  EXPECT_EQ(keln::test::LineSink::instance().lines(),
+            (std::vector<std::string>{
+                "Jukebox ACME Changer 3.1: 3 slots, 2 drives",
+                "Element 2001 (mailbox): medium present",
+                "Element 1001 (drive 1): medium present",
+                "Element 1002 (drive 2): medium present",
+                "Element 1 (slot 1): empty",
+                "Element 2 (slot 2): empty",
+                "Element 3 (slot 3): medium present",
+            }));
+}
+
 TEST_F(Jukebox, MediaScanCountsTheMedia) {
   const TKHandle writer = openRecorder(1);
   keln::test::LineSink::instance().clear();

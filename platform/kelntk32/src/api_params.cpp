@@ -6,6 +6,7 @@
 #include "errorrecord.h"
 #include "recordcalls.h"
 #include "recorderdevice.h"
+#include "tapeparams.h"
 
 #include <kelntk32/engine.h>
 
@@ -32,19 +33,6 @@ struct TapeParamsBlock {
 std::mutex g_allocMutex;
 std::map<const void*, std::unique_ptr<RecParamsBlock>> g_recParams;
 std::map<const void*, std::unique_ptr<TapeParamsBlock>> g_tapeParams;
-
-void readTape(const StoredTapeParams& from, TKTapeParams_t& to) {
-  SCSIParams_t* interface = to.Interface;
-  to = from.rec;
-  to.Interface = interface;
-  *interface = from.interface;
-}
-
-void writeTape(const TKTapeParams_t& from, StoredTapeParams& to) {
-  to.rec = from;
-  to.rec.Interface = nullptr;
-  to.interface = *from.Interface;
-}
 
 }  // namespace
 
@@ -106,13 +94,14 @@ int tk_setcdrdefaults_ex(uint16_t mode, TKError_t* err, const RecParamsEx_t* rec
 int tk_gettapedefaults(uint16_t mode, TKError_t* err, TKTapeParams_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
   return readRecord(__func__, err, rec,
-                    [](EngineState& s, TKTapeParams_t& r) { readTape(s.tapeDefaults, r); });
+                    [](EngineState& s, TKTapeParams_t& r) { readTapeParams(s.tapeDefaults, r); });
 }
 
 int tk_settapedefaults(uint16_t mode, TKError_t* err, const TKTapeParams_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
-  return writeRecord(__func__, err, rec,
-                     [](EngineState& s, const TKTapeParams_t& r) { writeTape(r, s.tapeDefaults); });
+  return writeRecord(__func__, err, rec, [](EngineState& s, const TKTapeParams_t& r) {
+    writeTapeParams(r, s.tapeDefaults);
+  });
 }
 
 }  // extern "C"

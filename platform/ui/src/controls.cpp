@@ -1,0 +1,522 @@
+#include <kelnui/controls.h>
+#include <kelnui/dialog.h>
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QSlider>
+#include <QTabBar>
+#include <QTreeWidget>
+
+#include <filesystem>
+
+#include "updownwidget.h"
+
+namespace ui {
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+constexpr int kDataRole = Qt::UserRole;
+
+// Where a string goes in a sorted box: before the first greater one,
+// without regard to case.
+template <class CountFn, class TextFn>
+int sortedPlace(const QString& s, CountFn count, TextFn text) {
+  int n = count();
+  for (int i = 0; i < n; ++i) {
+    if (QString::compare(text(i), s, Qt::CaseInsensitive) > 0) return i;
+  }
+  return n;
+}
+}  // namespace
+
+QWidget* ControlHandle::widget() const { return dlg_.GetDlgItem(id_); }
+
+// ---------------------------------------------------------------- combo box
+
+int ComboBox::AddString(const std::string& text) {
+  auto* c = qobject_cast<QComboBox*>(widget());
+  if (!c) return -1;
+  const ControlTemplate* t = dlg_.Template().find(id_);
+  int at = c->count();
+  if (t && (t->style & CBS_SORT)) {
+    at = sortedPlace(q(text), [c] { return c->count(); }, [c](int i) { return c->itemText(i); });
+  }
+  return InsertString(at, text);
+}
+
+int ComboBox::InsertString(int index, const std::string& text) {
+  auto* c = qobject_cast<QComboBox*>(widget());
+  if (!c) return -1;
+  if (index < 0 || index > c->count()) index = c->count();
+  int keep = c->currentIndex();
+  c->insertItem(index, q(text));
+  // A list box keeps no selection on insertion, but Qt selects the first
+  // item of an empty box; put the old state back.
+  if (keep < 0) c->setCurrentIndex(-1);
+  return index;
+}
+
+void ComboBox::DeleteString(int index) {
+  if (auto* c = qobject_cast<QComboBox*>(widget())) c->removeItem(index);
+}
+
+void ComboBox::ResetContent() {
+  if (auto* c = qobject_cast<QComboBox*>(widget())) c->clear();
+}
+
+int ComboBox::GetCount() const {
+  auto* c = qobject_cast<QComboBox*>(widget());
+  return c ? c->count() : -1;
+}
+
+int ComboBox::GetCurSel() const {
+  auto* c = qobject_cast<QComboBox*>(widget());
+  return c ? c->currentIndex() : -1;
+}
+
+void ComboBox::SetCurSel(int index) {
+  auto* c = qobject_cast<QComboBox*>(widget());
+  if (!c) return;
+  c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
+}
+
+std::string ComboBox::GetLBText(int index) const {
+  auto* c = qobject_cast<QComboBox*>(widget());
+  return c ? c->itemText(index).toStdString() : std::string();
+}
+
+void ComboBox::SetItemData(int index, std::intptr_t data) {
+  if (auto* c = qobject_cast<QComboBox*>(widget())) {
+    c->setItemData(index, QVariant::fromValue<qlonglong>(data), kDataRole);
+  }
+}
+
+std::intptr_t ComboBox::GetItemData(int index) const {
+  auto* c = qobject_cast<QComboBox*>(widget());
+  if (!c || index < 0 || index >= c->count()) return -1;
+  return static_cast<std::intptr_t>(c->itemData(index, kDataRole).toLongLong());
+}
+
+int ComboBox::FindItemData(std::intptr_t data) const {
+  for (int i = 0, n = GetCount(); i < n; ++i) {
+    if (GetItemData(i) == data) return i;
+  }
+  return -1;
+}
+
+int ComboBox::FindStringExact(const std::string& text) const {
+  auto* c = qobject_cast<QComboBox*>(widget());
+  return c ? c->findText(q(text), Qt::MatchFixedString) : -1;
+}
+
+// ---------------------------------------------------------------- list box
+
+int ListBox::AddString(const std::string& text) {
+  auto* l = qobject_cast<QListWidget*>(widget());
+  if (!l) return -1;
+  const ControlTemplate* t = dlg_.Template().find(id_);
+  int at = l->count();
+  if (t && (t->style & LBS_SORT)) {
+    at = sortedPlace(q(text), [l] { return l->count(); }, [l](int i) { return l->item(i)->text(); });
+  }
+  return InsertString(at, text);
+}
+
+int ListBox::InsertString(int index, const std::string& text) {
+  auto* l = qobject_cast<QListWidget*>(widget());
+  if (!l) return -1;
+  if (index < 0 || index > l->count()) index = l->count();
+  Dialog::QuietScope quiet(dlg_);
+  l->insertItem(index, q(text));
+  return index;
+}
+
+void ListBox::DeleteString(int index) {
+  auto* l = qobject_cast<QListWidget*>(widget());
+  if (!l) return;
+  Dialog::QuietScope quiet(dlg_);
+  delete l->takeItem(index);
+}
+
+void ListBox::ResetContent() {
+  auto* l = qobject_cast<QListWidget*>(widget());
+  if (!l) return;
+  Dialog::QuietScope quiet(dlg_);
+  l->clear();
+}
+
+int ListBox::GetCount() const {
+  auto* l = qobject_cast<QListWidget*>(widget());
+  return l ? l->count() : -1;
+}
+
+int ListBox::GetCurSel() const {
+  auto* l = qobject_cast<QListWidget*>(widget());
+  if (!l) return -1;
+  auto sel = l->selectedItems();
+  return sel.isEmpty() ? -1 : l->row(sel.front());
+}
+
+void ListBox::SetCurSel(int index) {
+  auto* l = qobject_cast<QListWidget*>(widget());
+  if (!l) return;
+  Dialog::QuietScope quiet(dlg_);
+  if (index < 0 || index >= l->count()) {
+    l->clearSelection();
+  } else {
+    l->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+  }
+}
+
+std::string ListBox::GetText(int index) const {
+  auto* l = qobject_cast<QListWidget*>(widget());
+  QListWidgetItem* it = l ? l->item(index) : nullptr;
+  return it ? it->text().toStdString() : std::string();
+}
+
+void ListBox::SetItemData(int index, std::intptr_t data) {
+  auto* l = qobject_cast<QListWidget*>(widget());
+  if (QListWidgetItem* it = l ? l->item(index) : nullptr) {
+    it->setData(kDataRole, QVariant::fromValue<qlonglong>(data));
+  }
+}
+
+std::intptr_t ListBox::GetItemData(int index) const {
+  auto* l = qobject_cast<QListWidget*>(widget());
+  QListWidgetItem* it = l ? l->item(index) : nullptr;
+  return it ? static_cast<std::intptr_t>(it->data(kDataRole).toLongLong()) : -1;
+}
+
+void ListBox::SetTopIndex(int index) {
+  auto* l = qobject_cast<QListWidget*>(widget());
+  if (QListWidgetItem* it = l ? l->item(index) : nullptr) {
+    l->scrollToItem(it, QAbstractItemView::PositionAtTop);
+  }
+}
+
+// ---------------------------------------------------------------- list view
+
+namespace {
+QTreeWidget* tree(const ControlHandle& h) { return qobject_cast<QTreeWidget*>(h.widget()); }
+}  // namespace
+
+int ListCtrl::InsertColumn(int col, const std::string& heading, int width, Align align) {
+  QTreeWidget* t = tree(*this);
+  if (!t) return -1;
+  int n = t->columnCount();
+  if (col < 0 || col > n) col = n;
+  QStringList labels;
+  for (int i = 0; i < n; ++i) labels << t->headerItem()->text(i);
+  labels.insert(col, q(heading));
+  t->setColumnCount(n + 1);
+  t->setHeaderLabels(labels);
+  t->setColumnWidth(col, width);
+  Qt::Alignment a = align == Align::Right    ? Qt::AlignRight
+                    : align == Align::Center ? Qt::AlignHCenter
+                                             : Qt::AlignLeft;
+  t->headerItem()->setTextAlignment(col, a | Qt::AlignVCenter);
+  return col;
+}
+
+int ListCtrl::InsertItem(int row, const std::string& text) {
+  QTreeWidget* t = tree(*this);
+  if (!t) return -1;
+  int n = t->topLevelItemCount();
+  if (row < 0 || row > n) row = n;
+  auto* item = new QTreeWidgetItem();
+  item->setText(0, q(text));
+  t->insertTopLevelItem(row, item);
+  return row;
+}
+
+bool ListCtrl::SetItemText(int row, int col, const std::string& text) {
+  QTreeWidget* t = tree(*this);
+  QTreeWidgetItem* it = t ? t->topLevelItem(row) : nullptr;
+  if (!it || col < 0 || col >= std::max(1, t->columnCount())) return false;
+  it->setText(col, q(text));
+  return true;
+}
+
+std::string ListCtrl::GetItemText(int row, int col) const {
+  QTreeWidget* t = tree(*this);
+  QTreeWidgetItem* it = t ? t->topLevelItem(row) : nullptr;
+  return it ? it->text(col).toStdString() : std::string();
+}
+
+bool ListCtrl::DeleteItem(int row) {
+  QTreeWidget* t = tree(*this);
+  QTreeWidgetItem* it = t ? t->takeTopLevelItem(row) : nullptr;
+  delete it;
+  return it != nullptr;
+}
+
+void ListCtrl::DeleteAllItems() {
+  if (QTreeWidget* t = tree(*this)) t->clear();
+}
+
+int ListCtrl::GetItemCount() const {
+  QTreeWidget* t = tree(*this);
+  return t ? t->topLevelItemCount() : -1;
+}
+
+int ListCtrl::GetNextSelected(int after) const {
+  QTreeWidget* t = tree(*this);
+  if (!t) return -1;
+  for (int i = after + 1, n = t->topLevelItemCount(); i < n; ++i) {
+    if (t->topLevelItem(i)->isSelected()) return i;
+  }
+  return -1;
+}
+
+void ListCtrl::SetItemState(int row, unsigned state, unsigned mask) {
+  QTreeWidget* t = tree(*this);
+  QTreeWidgetItem* it = t ? t->topLevelItem(row) : nullptr;
+  if (!it) return;
+  if (mask & LVIS_SELECTED) it->setSelected(state & LVIS_SELECTED);
+  if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED)) {
+    t->setCurrentItem(it, 0, QItemSelectionModel::NoUpdate);
+  }
+}
+
+unsigned ListCtrl::GetItemState(int row, unsigned mask) const {
+  QTreeWidget* t = tree(*this);
+  QTreeWidgetItem* it = t ? t->topLevelItem(row) : nullptr;
+  if (!it) return 0;
+  unsigned s = 0;
+  if (it->isSelected()) s |= LVIS_SELECTED;
+  if (t->currentItem() == it) s |= LVIS_FOCUSED;
+  return s & mask;
+}
+
+void ListCtrl::SetItemData(int row, std::intptr_t data) {
+  QTreeWidget* t = tree(*this);
+  if (QTreeWidgetItem* it = t ? t->topLevelItem(row) : nullptr) {
+    it->setData(0, kDataRole, QVariant::fromValue<qlonglong>(data));
+  }
+}
+
+std::intptr_t ListCtrl::GetItemData(int row) const {
+  QTreeWidget* t = tree(*this);
+  QTreeWidgetItem* it = t ? t->topLevelItem(row) : nullptr;
+  return it ? static_cast<std::intptr_t>(it->data(0, kDataRole).toLongLong()) : -1;
+}
+
+void ListCtrl::EnsureVisible(int row) {
+  QTreeWidget* t = tree(*this);
+  if (QTreeWidgetItem* it = t ? t->topLevelItem(row) : nullptr) t->scrollToItem(it);
+}
+
+// ---------------------------------------------------------------- tree view
+
+HTREEITEM TreeCtrl::InsertItem(const std::string& text, HTREEITEM parent) {
+  QTreeWidget* t = tree(*this);
+  if (!t) return nullptr;
+  auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(t);
+  item->setText(0, q(text));
+  return item;
+}
+
+void TreeCtrl::DeleteItem(HTREEITEM item) { delete item; }
+
+void TreeCtrl::DeleteAllItems() {
+  if (QTreeWidget* t = tree(*this)) t->clear();
+}
+
+HTREEITEM TreeCtrl::GetSelectedItem() const {
+  QTreeWidget* t = tree(*this);
+  return t ? t->currentItem() : nullptr;
+}
+
+void TreeCtrl::SelectItem(HTREEITEM item) {
+  if (QTreeWidget* t = tree(*this)) t->setCurrentItem(item);
+}
+
+std::string TreeCtrl::GetItemText(HTREEITEM item) const {
+  return item ? item->text(0).toStdString() : std::string();
+}
+
+void TreeCtrl::SetItemText(HTREEITEM item, const std::string& text) {
+  if (item) item->setText(0, q(text));
+}
+
+void TreeCtrl::SetItemData(HTREEITEM item, std::intptr_t data) {
+  if (item) item->setData(0, kDataRole, QVariant::fromValue<qlonglong>(data));
+}
+
+std::intptr_t TreeCtrl::GetItemData(HTREEITEM item) const {
+  return item ? static_cast<std::intptr_t>(item->data(0, kDataRole).toLongLong()) : -1;
+}
+
+void TreeCtrl::Expand(HTREEITEM item, bool expand) {
+  if (item) item->setExpanded(expand);
+}
+
+int TreeCtrl::GetCount() const {
+  QTreeWidget* t = tree(*this);
+  if (!t) return -1;
+  int n = 0;
+  for (QTreeWidgetItemIterator it(t); *it; ++it) ++n;
+  return n;
+}
+
+// ---------------------------------------------------------------- up-down
+
+namespace {
+UpDownWidget* upDown(const ControlHandle& h) { return dynamic_cast<UpDownWidget*>(h.widget()); }
+}  // namespace
+
+void UpDownCtrl::SetRange(int lower, int upper) {
+  if (auto* u = upDown(*this)) u->setRange(lower, upper);
+}
+
+void UpDownCtrl::GetRange(int* lower, int* upper) const {
+  auto* u = upDown(*this);
+  *lower = u ? u->lower() : 0;
+  *upper = u ? u->upper() : 0;
+}
+
+void UpDownCtrl::SetPos(int pos) {
+  if (auto* u = upDown(*this)) u->setPos(pos);
+}
+
+int UpDownCtrl::GetPos() const {
+  auto* u = upDown(*this);
+  return u ? u->pos() : -1;
+}
+
+void UpDownCtrl::SetBase(int base) {
+  if (auto* u = upDown(*this)) u->setBase(base);
+}
+
+void UpDownCtrl::SetBuddy(int buddyId) {
+  auto* u = upDown(*this);
+  const ControlTemplate* t = dlg_.Template().find(id_);
+  if (u && t) {
+    u->setBuddy(qobject_cast<QLineEdit*>(dlg_.GetDlgItem(buddyId)), t->style & UDS_SETBUDDYINT,
+                t->style & UDS_ARROWKEYS);
+  }
+}
+
+void UpDownCtrl::Step(int delta) {
+  if (auto* u = upDown(*this); u && u->isEnabled()) u->step(delta);
+}
+
+// ---------------------------------------------------------------- progress, slider, tab
+
+void ProgressCtrl::SetRange(int lower, int upper) {
+  if (auto* p = qobject_cast<QProgressBar*>(widget())) p->setRange(lower, upper);
+}
+
+void ProgressCtrl::SetPos(int pos) {
+  if (auto* p = qobject_cast<QProgressBar*>(widget())) p->setValue(pos);
+}
+
+int ProgressCtrl::GetPos() const {
+  auto* p = qobject_cast<QProgressBar*>(widget());
+  return p ? p->value() : -1;
+}
+
+void SliderCtrl::SetRange(int lower, int upper) {
+  auto* s = qobject_cast<QSlider*>(widget());
+  if (!s) return;
+  Dialog::QuietScope quiet(dlg_);
+  s->setRange(lower, upper);
+}
+
+void SliderCtrl::SetPos(int pos) {
+  auto* s = qobject_cast<QSlider*>(widget());
+  if (!s) return;
+  Dialog::QuietScope quiet(dlg_);
+  s->setValue(pos);
+}
+
+int SliderCtrl::GetPos() const {
+  auto* s = qobject_cast<QSlider*>(widget());
+  return s ? s->value() : -1;
+}
+
+namespace {
+QTabBar* tabBar(const ControlHandle& h) {
+  QWidget* w = h.widget();
+  return w ? w->findChild<QTabBar*>() : nullptr;
+}
+}  // namespace
+
+int TabCtrl::InsertItem(int index, const std::string& text) {
+  QTabBar* b = tabBar(*this);
+  if (!b) return -1;
+  Dialog::QuietScope quiet(dlg_);
+  return b->insertTab(index, q(text));
+}
+
+void TabCtrl::DeleteAllItems() {
+  QTabBar* b = tabBar(*this);
+  if (!b) return;
+  Dialog::QuietScope quiet(dlg_);
+  while (b->count() > 0) b->removeTab(0);
+}
+
+int TabCtrl::GetItemCount() const {
+  QTabBar* b = tabBar(*this);
+  return b ? b->count() : -1;
+}
+
+int TabCtrl::GetCurSel() const {
+  QTabBar* b = tabBar(*this);
+  return b ? b->currentIndex() : -1;
+}
+
+void TabCtrl::SetCurSel(int index) {
+  QTabBar* b = tabBar(*this);
+  if (!b) return;
+  Dialog::QuietScope quiet(dlg_);
+  b->setCurrentIndex(index);
+}
+
+// ---------------------------------------------------------------- animation
+
+namespace {
+constexpr const char* kClipProperty = "clip";
+constexpr const char* kPlayingProperty = "playing";
+}  // namespace
+
+bool AnimateCtrl::Open(const std::string& path) {
+  QWidget* w = widget();
+  if (!w) return false;
+  std::error_code ec;
+  bool ok = !path.empty() && std::filesystem::is_regular_file(path, ec);
+  w->setProperty(kClipProperty, ok ? q(path) : QString());
+  w->setProperty(kPlayingProperty, false);
+  return ok;
+}
+
+bool AnimateCtrl::Play(int, int, int) {
+  QWidget* w = widget();
+  if (!w || Clip().empty()) return false;
+  w->setProperty(kPlayingProperty, true);
+  return true;
+}
+
+bool AnimateCtrl::Stop() {
+  QWidget* w = widget();
+  if (!w) return false;
+  w->setProperty(kPlayingProperty, false);
+  return true;
+}
+
+void AnimateCtrl::Close() { Open(std::string()); }
+
+bool AnimateCtrl::IsPlaying() const {
+  QWidget* w = widget();
+  return w && w->property(kPlayingProperty).toBool();
+}
+
+std::string AnimateCtrl::Clip() const {
+  QWidget* w = widget();
+  return w ? w->property(kClipProperty).toString().toStdString() : std::string();
+}
+
+}  // namespace ui

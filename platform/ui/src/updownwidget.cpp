@@ -1,0 +1,87 @@
+#include "updownwidget.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace ui {
+
+UpDownWidget::UpDownWidget(QWidget* parent) : QWidget(parent) {
+  up_ = new QToolButton(this);
+  up_->setArrowType(Qt::UpArrow);
+  up_->setAutoRepeat(true);
+  down_ = new QToolButton(this);
+  down_->setArrowType(Qt::DownArrow);
+  down_->setAutoRepeat(true);
+  up_->setFocusPolicy(Qt::NoFocus);
+  down_->setFocusPolicy(Qt::NoFocus);
+  connect(up_, &QToolButton::clicked, this, [this] { step(+1); });
+  connect(down_, &QToolButton::clicked, this, [this] { step(-1); });
+}
+
+void UpDownWidget::resizeEvent(QResizeEvent*) {
+  int h = height() / 2;
+  up_->setGeometry(0, 0, width(), h);
+  down_->setGeometry(0, h, width(), height() - h);
+}
+
+void UpDownWidget::setRange(int lower, int upper) {
+  lower_ = lower;
+  upper_ = upper;
+  setPos(pos_);
+}
+
+void UpDownWidget::setPos(int pos) {
+  int lo = std::min(lower_, upper_), hi = std::max(lower_, upper_);
+  pos_ = std::clamp(pos, lo, hi);
+  showInBuddy();
+}
+
+QLineEdit* UpDownWidget::buddy() const { return qobject_cast<QLineEdit*>(buddy_.data()); }
+
+int UpDownWidget::pos() const {
+  // A buddy that shows the number is the truth, as the user may have typed.
+  if (QLineEdit* b = buddy(); b && buddyInt_) {
+    bool ok = false;
+    int v = b->text().toInt(&ok, base_);
+    if (ok) return std::clamp(v, std::min(lower_, upper_), std::max(lower_, upper_));
+  }
+  return pos_;
+}
+
+void UpDownWidget::setBuddy(QLineEdit* edit, bool showsNumber, bool arrowKeys) {
+  if (buddy_) buddy_->removeEventFilter(this);
+  buddy_ = edit;
+  buddyInt_ = showsNumber;
+  if (edit && arrowKeys) edit->installEventFilter(this);
+}
+
+void UpDownWidget::step(int delta) {
+  // A reversed range (upper below lower) steps the other way round.
+  int dir = upper_ >= lower_ ? delta : -delta;
+  int before = pos();
+  setPos(before + dir);
+  if (onUserStep) onUserStep(pos_);
+}
+
+void UpDownWidget::showInBuddy() {
+  if (QLineEdit* b = buddy(); b && buddyInt_) {
+    QString text = QString::number(pos_, base_);
+    if (b->text() != text) b->setText(text);
+  }
+}
+
+bool UpDownWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == buddy_.data() && event->type() == QEvent::KeyPress && isEnabled()) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
+      step(k->key() == Qt::Key_Up ? +1 : -1);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace ui

@@ -1,0 +1,65 @@
+#include <kelnui/dialog.h>
+#include <kelnui/testing/scriptedui.h>
+
+#include <QCoreApplication>
+
+namespace ui::testing {
+
+int ScriptedMessageBoxes::Show(QWidget*, const MessageBoxRequest& request) {
+  shown.push_back(request);
+  if (!answers.empty()) {
+    int a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  static const int kFirst[] = {IDOK, IDOK, IDABORT, IDYES, IDYES, IDRETRY};
+  static const int kSecond[] = {IDOK, IDCANCEL, IDRETRY, IDNO, IDNO, IDCANCEL};
+  static const int kThird[] = {IDOK, IDCANCEL, IDIGNORE, IDCANCEL, IDNO, IDCANCEL};
+  UINT type = request.type & MB_TYPEMASK;
+  if (type > 5) type = 0;
+  switch (request.type & MB_DEFMASK) {
+    case MB_DEFBUTTON2: return kSecond[type];
+    case MB_DEFBUTTON3: return kThird[type];
+    default: return kFirst[type];
+  }
+}
+
+int ScriptedModal::Run(Dialog& dialog) {
+  ran.push_back(dialog.Template().id);
+  auto it = byTemplate.find(dialog.Template().id);
+  const Script& script = it != byTemplate.end() ? it->second : any;
+  // Shown as a modal run shows it, but without waiting for a user.
+  if (!dialog.IsEnded()) dialog.ShowWindow(true);
+  if (!dialog.IsEnded() && script) script(dialog);
+  if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
+  return dialog.EndCode();
+}
+
+std::vector<std::string> ScriptedFiles::ChooseFiles(QWidget*, const FileRequest& request) {
+  fileRequests.push_back(request);
+  if (fileAnswers.empty()) return {};
+  auto a = fileAnswers.front();
+  fileAnswers.pop_front();
+  return a;
+}
+
+std::string ScriptedFiles::ChooseFolder(QWidget*, const FolderRequest& request) {
+  folderRequests.push_back(request);
+  if (folderAnswers.empty()) return {};
+  auto a = folderAnswers.front();
+  folderAnswers.pop_front();
+  return a;
+}
+
+ScopedServices::ScopedServices() : saved_(Services()) {
+  Services() = UiServices{&boxes, &modal, &files, &timers};
+}
+
+ScopedServices::~ScopedServices() { Services() = saved_; }
+
+void RunEventLoopOnce() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
+}  // namespace ui::testing

@@ -11,7 +11,6 @@
 namespace {
 
 using keln::test::field;
-using keln::test::ScopedEnv;
 
 const char* const kWorld = R"([engine]
 timescale = 0
@@ -100,18 +99,16 @@ times = 2
 )";
 
 // A started engine over kWorld; opens devices by address.
-class Recorders : public ::testing::Test {
+class Recorders : public keln::test::EngineInWorld {
  protected:
+  Recorders() : EngineInWorld(kWorld) {}
   void SetUp() override {
-    file_ = keln::test::freshFolder("world") / "world.ini";
-    keln::test::writeFile(file_, kWorld);
-    env_ = std::make_unique<ScopedEnv>("KELN_ENGINE_WORLD", file_.string());
-    ASSERT_NE(InitKelnToolkitEx(nullptr, LANG_ENGLISH, 0x4000000, &err), 0) << err.ErrorText;
+    EngineInWorld::SetUp();
     ASSERT_NE(tk_allocate_recparams_ex(&rec), 0);
   }
   void TearDown() override {
     tk_free_recparams_ex(rec);
-    ExitKelnToolkit();
+    EngineInWorld::TearDown();
   }
 
   // Names bus:target in the recorder defaults, then opens it.
@@ -129,10 +126,7 @@ class Recorders : public ::testing::Test {
     return h;
   }
 
-  std::filesystem::path file_;
-  std::unique_ptr<ScopedEnv> env_;
   RecParamsEx_t* rec = nullptr;
-  TKError_t err{};
 };
 
 TEST_F(Recorders, OpenTheDeviceTheDefaultsName) {

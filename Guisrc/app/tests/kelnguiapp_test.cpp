@@ -124,6 +124,15 @@ TEST_F(AppStart, StoredWidth300GivesACentred430By322WindowAndTheFileKeeps300) {
   EXPECT_NE(readText(settingsFile()).find("WinSizeWidth=300"), std::string::npos);
 }
 
+TEST_F(AppStart, MaximisedStartIgnoresTheStoredWidth) {
+  shipSettings("[Generic]\nShowMaximized=TRUE\nWinSizeWidth=300\n");
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  EXPECT_TRUE(keln.MainFrame()->GetSafeHwnd()->isMaximized());
+  EXPECT_EQ(keln.Settings().WinSizeWidth, 300);
+  keln.ExitInstance();
+}
+
 TEST_F(AppStart, MissingUIModuleIsShownAndEndsTheStart) {
   fs::remove(program / "uitxten.so");
   app::CKelnGuiApp keln(services());

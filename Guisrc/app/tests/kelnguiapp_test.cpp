@@ -153,7 +153,8 @@ TEST_F(AppStart, EngineThatFailsToStartEndsWithoutSavingSettings) {
   EXPECT_FALSE(keln.InitInstance());
   unsetenv("KELN_ENGINE_WORLD");
   EXPECT_FALSE(keln.GetApi()->mf_IsInitialized());
-  EXPECT_EQ(ui.boxes.shown.size(), 1u) << "the session's own message";
+  ASSERT_EQ(ui.boxes.shown.size(), 1u) << "the session's own message";
+  EXPECT_NE(ui.boxes.shown[0].text.find("wrong version"), std::string::npos);
   EXPECT_EQ(keln.MainFrame(), nullptr);
   EXPECT_FALSE(keln.StartupComplete());
   EXPECT_EQ(keln.ExitInstance(), 1);

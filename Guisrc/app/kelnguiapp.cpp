@@ -173,7 +173,8 @@ void CKelnGuiApp::PlaceMainFrame() {
   MainWindowPlacement p = PlaceMainWindow(
       &Settings(), {area.x(), area.y(), area.width(), area.height()}, w->width(), w->height());
   if (p.maximized) {
-    mainFrame_->ActivateFrame(3);
+    // Shown, not activated: the first activation is step 16's.
+    w->showMaximized();
     return;
   }
   w->resize(p.rect.width, p.rect.height);

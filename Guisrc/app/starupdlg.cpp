@@ -2,6 +2,8 @@
 
 #include <kelnui/messages.h>
 
+#include <QWidget>
+
 #include "enginecallbacks_seam.h"
 #include "kelnguiapp.h"
 
@@ -74,6 +76,10 @@ void CStarupDlg::AddLine(const std::string& line, bool temporary) {
   list.AddString(line);
   list.SetTopIndex(list.GetCount() - 1);
   lastLineTemporary_ = temporary;
+  // The engine starts on this thread, so the event loop is not running:
+  // paint the line now, or it would show only after the start-up.
+  if (QWidget* w = list.widget(); w && w->isVisible())
+    w->repaint();
 }
 
 }  // namespace app

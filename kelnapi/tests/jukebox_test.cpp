@@ -7,6 +7,7 @@
 #include <kelntk32/errors.h>
 
 #include <cstring>
+#include <memory>
 
 using namespace kelnapi_test;
 
@@ -19,7 +20,7 @@ timescale = 0
 [disc first]
 capacity = 1000
 [disc second]
-capacity = 1000
+capacity = 2000
 
 [device writer]
 kind = 102
@@ -84,6 +85,14 @@ TEST_F(JukeboxTest, AMoveFromSlotOneToTheDriveAndBackShowsInTheInformation) {
                 "tk_movemedium(mode=1, from=1, to=1001, device=" + device + ")",
                 "tk_movemedium(mode=1, from=1001, to=1, device=" + device + ")",
             }));
+}
+
+TEST_F(JukeboxTest, TheWriterReportsTheDiscTheJukeboxLoaded) {
+  CJukebox jukebox(&recorder_);
+  auto info = std::make_unique<TKDiscInfoEx_t>();
+  ASSERT_TRUE(jukebox.mf_MoveMedium(2, 1001, &err_)) << err_.ErrorText;
+  ASSERT_TRUE(recorder_.mf_DiscInfo(info.get(), &err_, 0, KELN_MODE_OWN)) << err_.ErrorText;
+  EXPECT_EQ(+info->leadOut, 2000);
 }
 
 TEST_F(JukeboxTest, AMoveOntoAnOccupiedSlotFailsAndChangesNothing) {

@@ -55,11 +55,21 @@ address = 4:0:0
 writer = first
 slots = 4
 
+[device mute]
+kind = 0
+vendor = MUTE
+address = 3:1:0
+
 [fault broken]
 op = open
 target = reader
 code = 4321
 text = The reader does not answer
+
+[fault silent]
+op = info
+target = mute
+code = 4322
 )";
 
 class RecorderOpen : public EngineTest {
@@ -167,6 +177,21 @@ TEST_F(RecorderOpen, OpenFailuresLeaveTheRecorderClosed) {
     EXPECT_EQ(+err_.ErrorCode, c.code) << err_.ErrorText;
     EXPECT_FALSE(recorder_->mf_IsOpen());
   }
+}
+
+TEST_F(RecorderOpen, UnreadableInformationIsReportedNotTakenAsTheDevices) {
+  ASSERT_TRUE(recorder_->mf_OpenDrive(nullptr, &err_, KELN_MODE_OWN)) << err_.ErrorText;
+  ASSERT_TRUE(recorder_->mf_CanWriteCD());
+  // The open succeeds; what it could not read stays empty, not the last
+  // device's.
+  const tagKelnDeviceInfo_t mute{11, 3, 1, 0};
+  EXPECT_TRUE(recorder_->mf_OpenDrive(&mute, &err_, KELN_MODE_OWN));
+  EXPECT_EQ(+err_.ErrorCode, 4322u);
+  EXPECT_FALSE(recorder_->mf_CanWriteCD());
+  RecorderInfoEx_t info{};
+  info.TestWrite = 77;
+  EXPECT_FALSE(recorder_->mf_GetInfo(&info, KELN_MODE_OWN));
+  EXPECT_EQ(+info.TestWrite, 77u) << "the caller's record is untouched";
 }
 
 TEST_F(RecorderOpen, NothingWorksBeforeTheSessionStartsOrOnAClosedDrive) {

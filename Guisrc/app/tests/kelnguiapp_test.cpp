@@ -124,6 +124,15 @@ TEST_F(AppStart, StoredWidth300GivesACentred430By322WindowAndTheFileKeeps300) {
   EXPECT_NE(readText(settingsFile()).find("WinSizeWidth=300"), std::string::npos);
 }
 
+TEST_F(AppStart, MaximisedStartIgnoresTheStoredWidth) {
+  shipSettings("[Generic]\nShowMaximized=TRUE\nWinSizeWidth=300\n");
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  EXPECT_TRUE(keln.MainFrame()->GetSafeHwnd()->isMaximized());
+  EXPECT_EQ(keln.Settings().WinSizeWidth, 300);
+  keln.ExitInstance();
+}
+
 TEST_F(AppStart, MissingUIModuleIsShownAndEndsTheStart) {
   fs::remove(program / "uitxten.so");
   app::CKelnGuiApp keln(services());
@@ -144,7 +153,8 @@ TEST_F(AppStart, EngineThatFailsToStartEndsWithoutSavingSettings) {
   EXPECT_FALSE(keln.InitInstance());
   unsetenv("KELN_ENGINE_WORLD");
   EXPECT_FALSE(keln.GetApi()->mf_IsInitialized());
-  EXPECT_EQ(ui.boxes.shown.size(), 1u) << "the session's own message";
+  ASSERT_EQ(ui.boxes.shown.size(), 1u) << "the session's own message";
+  EXPECT_NE(ui.boxes.shown[0].text.find("wrong version"), std::string::npos);
   EXPECT_EQ(keln.MainFrame(), nullptr);
   EXPECT_FALSE(keln.StartupComplete());
   EXPECT_EQ(keln.ExitInstance(), 1);

@@ -186,6 +186,23 @@ class KELNAPI_EXPORT CRecorder : public CToolkitObject {
   // Copies the cached disc information; TRUE.
   int mf_GetCachedDiscInfo(TKDiscInfoEx_t* out) const;
 
+  // --- writability. Compare a project with disc information read before
+  // (mf_DiscInfo). *media receives the project's medium, *extra the bits
+  // 0x10000 dual layer, 0x20000 DVD-9 warning, 0x80000 encrypted content
+  // (0 first). FALSE with class 3 and the code: 2670 the disc cannot be
+  // written, 2700 its medium differs from the project's, 2705 it is too
+  // small for the volume (volume form), 2660 it is not blank.
+  int mf_IsWritableToDisc(const _TKVDirVolumeInfo_t* volume, const TKDiscInfoEx_t* disc,
+                          PrjMediaType_t* media, uint32_t* extra, TKError_t* err);
+  int mf_IsWritableToDisc(const TKCDDescr_t* descr, const TKDiscInfoEx_t* disc,
+                          PrjMediaType_t* media, uint32_t* extra, TKError_t* err);
+  // The DDP set's flags come from the engine (tk_getddpinfo).
+  int mf_IsWritableToDisc(const char* ddpFolder, const char* ddpFile, const TKDiscInfoEx_t* disc,
+                          PrjMediaType_t* media, uint32_t* extra, TKError_t* err);
+  // FALSE with 2605, 2606, 2603 or 2604 when the drive cannot write the
+  // medium (1 CD, 2 DVD, 3 HD DVD, 4 Blu-ray).
+  int mf_IsWritableToDrive(PrjMediaType_t media, TKError_t* err) const;
+
  private:
   bool mf_SessionStarted() const;
   void mf_WireParams();

@@ -99,8 +99,9 @@ int tk_gettapedefaults(uint16_t mode, TKError_t* err, TKTapeParams_t* rec) {
 
 int tk_settapedefaults(uint16_t mode, TKError_t* err, const TKTapeParams_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
-  return writeRecord(__func__, err, rec,
-                     [](EngineState& s, const TKTapeParams_t& r) { writeTapeParams(r, s.tapeDefaults); });
+  return writeRecord(__func__, err, rec, [](EngineState& s, const TKTapeParams_t& r) {
+    writeTapeParams(r, s.tapeDefaults);
+  });
 }
 
 }  // extern "C"

@@ -74,12 +74,6 @@ int tk_mp3towave(uint16_t mode, TKError_t* err, const char* mp3File, const char*
   return pending(err, __func__);
 }
 
-int tk_discinfo_ex(uint16_t mode, TKError_t* err, TKDiscInfoEx_t* info, uint32_t flags,
-                   TKHandle device) {
-  TK_TRACE(TA(mode), TA(info), TA(flags), TA(device));
-  return pending(err, __func__);
-}
-
 int tk_readtrack(uint16_t mode, TKError_t* err, const char* file, uint16_t track, int reserved1,
                  int kind, int reserved2, TKHandle device, int nw, int reserved3) {
   TK_TRACE(TA(mode), TA(file), TA(track), TA(reserved1), TA(kind), TA(reserved2), TA(device),

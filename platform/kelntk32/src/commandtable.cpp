@@ -2,6 +2,7 @@
 
 #include "enginecore.h"
 #include "errorrecord.h"
+#include "jukeboxcommands.h"
 #include "recordercommands.h"
 
 #include <algorithm>
@@ -58,8 +59,8 @@ CommandTable::CommandTable() {
       // Recorders, discs and jukeboxes.
       {"SESSION", kEngineDevice, notSimulated},
       {"READSECTOR", kEngineDevice, notSimulated},
-      {"JUKEINFO", kEngineDevice, notSimulated},
-      {"MOVEMEDIUM", kEngineDevice, notSimulated},
+      {"JUKEINFO", kEngineDevice, commandJukeInfo},
+      {"MOVEMEDIUM", kEngineDevice, commandMoveMedium},
       {"PLAYTRACK", kEngineDevice, notSimulated},
       {"COPYCD", kEngineDevice, notSimulated},
       {"ERASECD", kEngineDevice, notSimulated},

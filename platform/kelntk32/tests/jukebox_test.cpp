@@ -2,17 +2,14 @@
 // that is one of its drives. A refused move changes nothing.
 #include "enginetest.h"
 
-#include <testsupport/hermetic.h>
-
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace {
 
+using keln::test::EngineInWorld;
 using keln::test::field;
-using keln::test::ScopedEnv;
-using keln::test::StartedEngine;
-using keln::test::writeFile;
 
 const char* const kJukeboxWorld = R"(
 [engine]
@@ -23,7 +20,7 @@ capacity = 1000
 [disc d2]
 capacity = 1000
 [disc d3]
-capacity = 1000
+capacity = 3000
 [disc d4]
 capacity = 1000
 
@@ -86,22 +83,9 @@ std::ostream& operator<<(std::ostream& os, const Snapshot& s) {
   return os << " mailbox " << s.mailbox;
 }
 
-class Jukebox : public StartedEngine {
+class Jukebox : public EngineInWorld {
  protected:
-  void SetUp() override {
-    world_ = keln::test::freshFolder("jukeworld") / "world.ini";
-    writeFile(world_, kJukeboxWorld);
-    env_.emplace("KELN_ENGINE_WORLD", world_.string());
-    StartedEngine::SetUp();
-  }
-
-  // Starts the engine again over the world and `extra`.
-  void restartWith(const std::string& extra) {
-    ExitKelnToolkit();
-    writeFile(world_, std::string(kJukeboxWorld) + extra);
-    SUserFunc callbacks = keln::test::LineSink::callbacks();
-    ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0) << err.ErrorText;
-  }
+  Jukebox() : EngineInWorld(kJukeboxWorld) {}
 
   // Opens the recorder at 0:target through the recorder defaults.
   TKHandle openRecorder(uint8_t target) {
@@ -129,9 +113,6 @@ class Jukebox : public StartedEngine {
     s.mailbox = info.MailboxFlags;
     return s;
   }
-
-  std::filesystem::path world_;
-  std::optional<ScopedEnv> env_;
 };
 
 TEST_F(Jukebox, InformationDescribesTheChangerAndItsElements) {
@@ -183,6 +164,23 @@ TEST_F(Jukebox, MovesLoadAndUnloadAndRefusedMovesChangeNothing) {
   }
 }
 
+TEST_F(Jukebox, TheDiscMovedIntoTheWritersDriveIsTheDiscTheWriterReports) {
+  const TKHandle writer = openRecorder(1);
+  auto info = std::make_unique<TKDiscInfoEx_t>();
+  EXPECT_EQ(tk_discinfo_ex(1, &err, info.get(), 0, writer), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NO_DISC);
+
+  ASSERT_NE(tk_eject(1, &err, writer), 0) << err.ErrorText;
+  ASSERT_NE(tk_movemedium(1, &err, 3, 1001, writer), 0) << err.ErrorText;
+  ASSERT_NE(tk_discinfo_ex(1, &err, info.get(), 0, writer), 0)
+      << "the changer loads the drive, tray closed: " << err.ErrorText;
+  EXPECT_EQ(field(info->leadOut), 3000);
+
+  ASSERT_NE(tk_movemedium(1, &err, 1001, 2, writer), 0) << err.ErrorText;
+  EXPECT_EQ(tk_discinfo_ex(1, &err, info.get(), 0, writer), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NO_DISC);
+}
+
 TEST_F(Jukebox, OnlyAnOpenRecorderInsideTheJukeboxReachesIt) {
   const TKHandle loose = openRecorder(3);
   const TKHandle writer = openRecorder(1);
@@ -211,6 +209,36 @@ TEST_F(Jukebox, OnlyAnOpenRecorderInsideTheJukeboxReachesIt) {
     EXPECT_EQ(field(err.ErrorCode), c.code);
   }
   EXPECT_EQ(snapshot(openRecorder(2)), (Snapshot{{1, 0, 1}, {0, 1}, 1}));
+}
+
+TEST_F(Jukebox, CommandWordsMoveAndDescribeThroughTheCommandsRecorder) {
+  const TKHandle writer = openRecorder(1);
+  ASSERT_NE(ParseCommandHandle("movemedium 1 1001", 1, &err, 0, writer), 0) << err.ErrorText;
+  EXPECT_EQ(snapshot(writer), (Snapshot{{0, 0, 1}, {1, 1}, 1}));
+
+  for (const char* line : {"MOVEMEDIUM 1", "MOVEMEDIUM 1001 one", "MOVEMEDIUM 0 1",
+                           "MOVEMEDIUM 1001 65536", "JUKEINFO 1"}) {
+    SCOPED_TRACE(line);
+    err = TKError_t{};
+    EXPECT_EQ(ParseCommandHandle(line, 1, &err, 0, writer), 0);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_COMMAND_SYNTAX);
+  }
+  EXPECT_EQ(ParseCommandHandle("MOVEMEDIUM 3 1001", 1, &err, 0, writer), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_ELEMENT_FULL);
+  EXPECT_EQ(snapshot(writer), (Snapshot{{0, 0, 1}, {1, 1}, 1}));
+
+  keln::test::LineSink::instance().clear();
+  ASSERT_NE(ParseCommandHandle("JUKEINFO", 1, &err, 0, writer), 0) << err.ErrorText;
+  EXPECT_EQ(keln::test::LineSink::instance().lines(),
+            (std::vector<std::string>{
+                "Jukebox ACME Changer 3.1: 3 slots, 2 drives",
+                "Element 2001 (mailbox): medium present",
+                "Element 1001 (drive 1): medium present",
+                "Element 1002 (drive 2): medium present",
+                "Element 1 (slot 1): empty",
+                "Element 2 (slot 2): empty",
+                "Element 3 (slot 3): medium present",
+            }));
 }
 
 TEST_F(Jukebox, MediaScanCountsTheMedia) {

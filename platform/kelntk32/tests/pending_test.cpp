@@ -11,7 +11,6 @@ using keln::test::StartedEngine;
 using Pending = StartedEngine;
 
 TEST_F(Pending, FailNamingTheFunction) {
-  TKDiscInfoEx_t* info = nullptr;
   TKDeviceStatusEx_t status{};
   uint32_t flags = 0;
   struct Case {
@@ -20,7 +19,6 @@ TEST_F(Pending, FailNamingTheFunction) {
   };
   const Case cases[] = {
       {"tk_writecd_vol", [](TKError_t* e) { return tk_writecd_vol(1, e, 0, "V", 16, 1, 0, 0); }},
-      {"tk_discinfo_ex", [&](TKError_t* e) { return tk_discinfo_ex(1, e, info, 0, 1); }},
       {"tk_getcdrstatus_ex", [&](TKError_t* e) { return tk_getcdrstatus_ex(e, 1, &status); }},
       {"tk_newvol", [](TKError_t* e) { return static_cast<int>(tk_newvol(1, e, "V", 0, 0)); }},
       {"tk_openvol", [](TKError_t* e) { return static_cast<int>(tk_openvol(1, e, "V", 0)); }},

@@ -2,18 +2,14 @@
 // described and configured while open; a tape is a folder of the state.
 #include "enginetest.h"
 
-#include <testsupport/hermetic.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 
 namespace {
 
+using keln::test::EngineInWorld;
 using keln::test::field;
-using keln::test::ScopedEnv;
-using keln::test::StartedEngine;
-using keln::test::writeFile;
 
 const char* const kTwoTapes = R"(
 [engine]
@@ -50,18 +46,16 @@ times = 1
 )";
 
 // An engine started over kTwoTapes, with tape parameter records at hand.
-class TapeUnit : public StartedEngine {
+class TapeUnit : public EngineInWorld {
  protected:
+  TapeUnit() : EngineInWorld(kTwoTapes) {}
   void SetUp() override {
-    world_ = keln::test::freshFolder("tapeworld") / "world.ini";
-    writeFile(world_, kTwoTapes);
-    env_.emplace("KELN_ENGINE_WORLD", world_.string());
-    StartedEngine::SetUp();
+    EngineInWorld::SetUp();
     ASSERT_NE(tk_allocate_tapeparams(&rec_), 0);
   }
   void TearDown() override {
     tk_free_tapeparams(rec_);
-    StartedEngine::TearDown();
+    EngineInWorld::TearDown();
   }
 
   // Points the tape defaults at bus:target.
@@ -78,8 +72,6 @@ class TapeUnit : public StartedEngine {
     return info.Product;
   }
 
-  std::filesystem::path world_;
-  std::optional<ScopedEnv> env_;
   TKTapeParams_t* rec_ = nullptr;
 };
 
@@ -214,9 +206,7 @@ TEST_F(TapeUnit, ARecordWithoutItsInterfaceBlockIsRefused) {
 
 TEST_F(TapeUnit, StoppingTheEngineClosesTheUnit) {
   ASSERT_NE(tk_inittape(1, &err, 0), 0) << err.ErrorText;
-  ExitKelnToolkit();
-  SUserFunc callbacks{};
-  ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0) << err.ErrorText;
+  restartWith("");
   ASSERT_NE(tk_inittape(1, &err, 0), 0) << err.ErrorText;
 }
 

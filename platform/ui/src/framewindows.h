@@ -9,9 +9,10 @@
 
 namespace ui {
 
-class FrameMainWindow : public QMainWindow {
+template <class Base>
+class CloseHookWindow : public Base {
  public:
-  explicit FrameMainWindow(std::function<void()> onClose) : onClose_(std::move(onClose)) {}
+  explicit CloseHookWindow(std::function<void()> onClose) : onClose_(std::move(onClose)) {}
 
  protected:
   void closeEvent(QCloseEvent* e) override {
@@ -24,18 +25,7 @@ class FrameMainWindow : public QMainWindow {
   std::function<void()> onClose_;
 };
 
-class FrameSubWindow : public QMdiSubWindow {
- public:
-  explicit FrameSubWindow(std::function<void()> onClose) : onClose_(std::move(onClose)) {}
-
- protected:
-  void closeEvent(QCloseEvent* e) override {
-    e->ignore();
-    onClose_();
-  }
-
- private:
-  std::function<void()> onClose_;
-};
+using FrameMainWindow = CloseHookWindow<QMainWindow>;
+using FrameSubWindow = CloseHookWindow<QMdiSubWindow>;
 
 }  // namespace ui

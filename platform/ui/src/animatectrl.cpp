@@ -47,7 +47,7 @@ class ClipPlayer : public QObject {
     from_ = std::clamp(from, 0, last);
     to_ = to < 0 ? last : std::clamp(to, from_, last);
     repeat_ = repeat;
-    playing_ = true;
+    playing_ = to_ > from_;  // a single frame is shown, not played
     Show(from_);
     if (to_ > from_) timer_.start();
     return true;

@@ -44,22 +44,22 @@ std::int32_t EngineCallbacks::RunDialog(int kind, int subKind, const std::string
   return dlg.DoModal() & 0xFFFF;
 }
 
-std::int32_t EngineCallbacks::MessageDialog(const char* text, std::int32_t type,
-                                            std::int32_t focusButton, const char* const* captions) {
-  DialogChoice c = MessageDialogKind(type);
+std::int32_t EngineCallbacks::Ask(DialogChoice c, const char* text, std::int32_t focusButton,
+                                  const char* const* captions) {
   std::vector<std::string> list = c.kind == kFreeButtons ? ReadCaptions(captions) : std::vector<std::string>{};
   std::int32_t code = kNotShown;
   queue_.Call([&, t = textOf(text)] { code = RunDialog(c.kind, c.subKind, t, focusButton, list); });
   return code;
 }
 
+std::int32_t EngineCallbacks::MessageDialog(const char* text, std::int32_t type,
+                                            std::int32_t focusButton, const char* const* captions) {
+  return Ask(MessageDialogKind(type), text, focusButton, captions);
+}
+
 std::int32_t EngineCallbacks::QuestionDialog(const char* text, std::int32_t type,
                                              std::int32_t focusButton, const char* const* captions) {
-  DialogChoice c = QuestionDialogKind(type);
-  std::vector<std::string> list = c.kind == kFreeButtons ? ReadCaptions(captions) : std::vector<std::string>{};
-  std::int32_t code = kNotShown;
-  queue_.Call([&, t = textOf(text)] { code = RunDialog(c.kind, c.subKind, t, focusButton, list); });
-  return code;
+  return Ask(QuestionDialogKind(type), text, focusButton, captions);
 }
 
 std::int32_t EngineCallbacks::GetValue(const char* prompt, std::int32_t minimum,

@@ -56,7 +56,15 @@ void GuiThreadQueue::Enqueue(Item item) {
 }
 
 bool GuiThreadQueue::event(QEvent* e) {
-  if (e->type() != wakeType()) return QObject::event(e);
+  bool wake = false;
+  {
+    // The event was made on the other thread under this lock; reading it
+    // under the lock too orders the two for the thread checkers, which do
+    // not see the locks inside Qt.
+    std::lock_guard lock(mutex_);
+    wake = e->type() == wakeType();
+  }
+  if (!wake) return QObject::event(e);
   Drain();
   return true;
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "cshelpdlg.h"
 
@@ -39,6 +40,24 @@ class ContextHelp {
   void ReplacePopup();
   TxtGetFn helpText_;
   std::unique_ptr<CCsHelpDlg> popup_;
+};
+
+// The F1 help, the Help button's help mode and the help click, added to a
+// dialog or sheet class of the layer.
+template <class Base>
+class WithContextHelp : public Base {
+ public:
+  template <class... Args>
+  explicit WithContextHelp(Args&&... args) : Base(std::forward<Args>(args)...) {
+    this->On(ui::BN_CLICKED, ui::ID_HELP, [this] { OnHelp(); });
+  }
+  bool OnHelpInfo(const ui::HelpInfo& info) override { return help_.OnHelpInfo(info); }
+  void OnLButtonUp(QPoint screenPos) override { help_.OnLButtonUp(*this, screenPos); }
+  void OnHelp() { help_.StartHelpMode(*this); }
+  ContextHelp& Help() { return help_; }
+
+ private:
+  ContextHelp help_;
 };
 
 }  // namespace app

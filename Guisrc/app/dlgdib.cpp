@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <strings.h>
+
 #include <cstring>
 #include <system_error>
 
@@ -50,16 +52,20 @@ CDlgDIB::CDlgDIB(int templateId, ui::Wnd* parent)
 CDlgDIB::CDlgDIB(const ui::DialogTemplate& t, ui::Wnd* parent)
     : ui::Dialog(t, parent), picture_(DefaultPicturePath()) {}
 
-std::filesystem::path CDlgDIB::DefaultPicturePath() {
-  std::filesystem::path folder = QCoreApplication::applicationDirPath().toStdString();
+std::filesystem::path FindFileIgnoringCase(const std::filesystem::path& folder,
+                                           const std::string& name) {
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
-    std::string name = e.path().filename().string();
-    if (name.size() == std::strlen(kPictureName) && strcasecmp(name.c_str(), kPictureName) == 0) {
+    std::string found = e.path().filename().string();
+    if (found.size() == name.size() && strcasecmp(found.c_str(), name.c_str()) == 0) {
       return e.path();
     }
   }
-  return folder / kPictureName;
+  return folder / name;
+}
+
+std::filesystem::path CDlgDIB::DefaultPicturePath() {
+  return FindFileIgnoringCase(QCoreApplication::applicationDirPath().toStdString(), kPictureName);
 }
 
 bool CDlgDIB::OnInitDialog() {

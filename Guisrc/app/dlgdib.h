@@ -7,6 +7,7 @@
 #include <QRect>
 
 #include <filesystem>
+#include <string>
 
 #include "dib.h"
 
@@ -19,6 +20,12 @@ namespace app {
 // Answers 0 when there is nothing to draw.
 int DibPaint(QPainter& p, const QRect& dest, const DibBlock* dib, const QRect& src,
              const DibPalette* palette);
+
+// The file of this name in the folder, found without regard to case (file
+// names on Linux are case-sensitive; the program names its files as they
+// were always spelt). The plain join when none matches.
+std::filesystem::path FindFileIgnoringCase(const std::filesystem::path& folder,
+                                           const std::string& name);
 
 class CDlgDIB : public ui::Dialog {
  public:

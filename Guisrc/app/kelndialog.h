@@ -8,19 +8,12 @@
 
 namespace app {
 
-class CKelnDialog : public ui::Dialog {
+class CKelnDialog : public WithContextHelp<ui::Dialog> {
  public:
-  explicit CKelnDialog(int templateId, ui::Wnd* parent = nullptr);
-  explicit CKelnDialog(const ui::DialogTemplate& t, ui::Wnd* parent = nullptr);
-
-  bool OnHelpInfo(const ui::HelpInfo& info) override { return help_.OnHelpInfo(info); }
-  void OnLButtonUp(QPoint screenPos) override { help_.OnLButtonUp(*this, screenPos); }
-  void OnHelp() { help_.StartHelpMode(*this); }
-
-  ContextHelp& Help() { return help_; }
-
- private:
-  ContextHelp help_;
+  explicit CKelnDialog(int templateId, ui::Wnd* parent = nullptr)
+      : WithContextHelp<ui::Dialog>(templateId, parent) {}
+  explicit CKelnDialog(const ui::DialogTemplate& t, ui::Wnd* parent = nullptr)
+      : WithContextHelp<ui::Dialog>(t, parent) {}
 };
 
 }  // namespace app

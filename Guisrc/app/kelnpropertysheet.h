@@ -9,21 +9,13 @@
 
 namespace app {
 
-class CKelnPropertySheet : public ui::PropertySheet {
+class CKelnPropertySheet : public WithContextHelp<ui::PropertySheet> {
  public:
   // Caption by UI text number, or as text.
   explicit CKelnPropertySheet(int captionTextId, ui::Wnd* parent = nullptr, int selectPage = 0);
   explicit CKelnPropertySheet(const std::string& caption, ui::Wnd* parent = nullptr,
-                              int selectPage = 0);
-
-  bool OnHelpInfo(const ui::HelpInfo& info) override { return help_.OnHelpInfo(info); }
-  void OnLButtonUp(QPoint screenPos) override { help_.OnLButtonUp(*this, screenPos); }
-  void OnHelp() { help_.StartHelpMode(*this); }
-
-  ContextHelp& Help() { return help_; }
-
- private:
-  ContextHelp help_;
+                              int selectPage = 0)
+      : WithContextHelp<ui::PropertySheet>(caption, parent, selectPage) {}
 };
 
 }  // namespace app

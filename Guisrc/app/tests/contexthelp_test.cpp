@@ -122,6 +122,13 @@ TEST_F(HelpTest, PopupClosesOnEscapeAndOnAClickButTheObjectStays) {
   QTest::mouseClick(popup->window(), Qt::LeftButton);
   ui::testing::RunEventLoopOnce();
   EXPECT_EQ(popup->GetSafeHwnd(), nullptr);
+
+  // A closed popup whose window is still to be deleted, replaced at once.
+  d.OnHelpInfo(ui::HelpInfo{kNamed, QPoint(20, 20)});
+  QTest::keyClick(d.Help().Popup()->window(), Qt::Key_Return);
+  d.OnHelpInfo(ui::HelpInfo{kUnnamed, QPoint(20, 20)});
+  ui::testing::RunEventLoopOnce();
+  EXPECT_TRUE(d.Help().Popup()->IsShowing());
 }
 
 TEST_F(HelpTest, PopupIsYellowOverABlackShadow) {

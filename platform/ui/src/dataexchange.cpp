@@ -82,32 +82,31 @@ void DDX_Text(DataExchange& dx, int id, std::string& value) {
   }
 }
 
-void DDX_Text(DataExchange& dx, int id, std::int32_t& value) {
+namespace {
+// A number both ways; a text that does not parse leaves the member as it was.
+template <class T>
+void exchangeNumber(DataExchange& dx, int id, T& value, bool (*parse)(const std::string&, T*),
+                    const char* refusal) {
   if (!dx.Prepare(id)) return;
   if (!dx.save) {
     dx.dlg.SetDlgItemInt(id, value);
     return;
   }
-  std::int32_t v = 0;
-  if (!ParseInt32(dx.dlg.GetDlgItemText(id), &v)) {
-    dx.Fail(kMsgNotANumber);
+  T v = 0;
+  if (!parse(dx.dlg.GetDlgItemText(id), &v)) {
+    dx.Fail(refusal);
     return;
   }
   value = v;
 }
+}  // namespace
+
+void DDX_Text(DataExchange& dx, int id, std::int32_t& value) {
+  exchangeNumber(dx, id, value, &ParseInt32, kMsgNotANumber);
+}
 
 void DDX_Text(DataExchange& dx, int id, std::uint32_t& value) {
-  if (!dx.Prepare(id)) return;
-  if (!dx.save) {
-    dx.dlg.SetDlgItemInt(id, value);
-    return;
-  }
-  std::uint32_t v = 0;
-  if (!ParseUInt32(dx.dlg.GetDlgItemText(id), &v)) {
-    dx.Fail(kMsgNotUnsigned);
-    return;
-  }
-  value = v;
+  exchangeNumber(dx, id, value, &ParseUInt32, kMsgNotUnsigned);
 }
 
 void DDX_Check(DataExchange& dx, int id, int& value) {
@@ -185,20 +184,23 @@ void DDV_MaxChars(DataExchange& dx, const std::string& value, int maxBytes) {
   }
 }
 
-void DDV_MinMaxInt(DataExchange& dx, std::int32_t value, std::int32_t lo, std::int32_t hi) {
+namespace {
+template <class T>
+void checkRange(DataExchange& dx, T value, T lo, T hi) {
   if (dx.Failed() || !dx.save || (value >= lo && value <= hi)) return;
   char buf[96];
   std::snprintf(buf, sizeof buf, kMsgOutOfRange, std::to_string(lo).c_str(),
                 std::to_string(hi).c_str());
   dx.Fail(buf);
 }
+}  // namespace
+
+void DDV_MinMaxInt(DataExchange& dx, std::int32_t value, std::int32_t lo, std::int32_t hi) {
+  checkRange(dx, value, lo, hi);
+}
 
 void DDV_MinMaxUInt(DataExchange& dx, std::uint32_t value, std::uint32_t lo, std::uint32_t hi) {
-  if (dx.Failed() || !dx.save || (value >= lo && value <= hi)) return;
-  char buf[96];
-  std::snprintf(buf, sizeof buf, kMsgOutOfRange, std::to_string(lo).c_str(),
-                std::to_string(hi).c_str());
-  dx.Fail(buf);
+  checkRange(dx, value, lo, hi);
 }
 
 }  // namespace ui

@@ -15,22 +15,32 @@
 #include <QScreen>
 
 #include "dialogwindow.h"
+#include "updownwidget.h"
 
 namespace ui {
 
 // ---------------------------------------------------------------- window
 
 DialogWindow::DialogWindow(Dialog& owner, QWidget* parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags), owner_(owner) {}
+    : QDialog(parent, flags), owner_(&owner) {}
 
 // Qt's own OK/Cancel paths (close box, platform shortcuts) become the
 // dialog's commands, so OnOK and OnCancel decide as they do for buttons.
-void DialogWindow::accept() { owner_.Command(IDOK, BN_CLICKED); }
-void DialogWindow::reject() { owner_.Command(IDCANCEL, BN_CLICKED); }
+void DialogWindow::accept() {
+  if (owner_) owner_->Command(IDOK, BN_CLICKED);
+}
+
+void DialogWindow::reject() {
+  if (owner_) {
+    owner_->Command(IDCANCEL, BN_CLICKED);
+  } else {
+    QDialog::reject();
+  }
+}
 
 void DialogWindow::keyPressEvent(QKeyEvent* e) {
   bool consumed = false;
-  owner_.HandleKey(e->key(), &consumed);
+  if (owner_) owner_->HandleKey(e->key(), &consumed);
   if (consumed) {
     e->accept();
   } else {
@@ -40,28 +50,33 @@ void DialogWindow::keyPressEvent(QKeyEvent* e) {
 
 void DialogWindow::paintEvent(QPaintEvent* e) {
   QDialog::paintEvent(e);
+  if (!owner_) return;
   QPainter p(this);
-  owner_.OnPaint(p);
+  owner_->OnPaint(p);
 }
 
 void DialogWindow::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) owner_.OnLButtonDown(e->globalPosition().toPoint());
+  if (owner_ && e->button() == Qt::LeftButton) {
+    owner_->OnLButtonDown(e->globalPosition().toPoint());
+  }
   QDialog::mousePressEvent(e);
 }
 
 void DialogWindow::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) owner_.OnLButtonUp(e->globalPosition().toPoint());
+  if (owner_ && e->button() == Qt::LeftButton) {
+    owner_->OnLButtonUp(e->globalPosition().toPoint());
+  }
   QDialog::mouseReleaseEvent(e);
 }
 
 void DialogWindow::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  owner_.OnShowWindow(true);
+  if (owner_) owner_->OnShowWindow(true);
 }
 
 void DialogWindow::hideEvent(QHideEvent* e) {
   QDialog::hideEvent(e);
-  owner_.OnShowWindow(false);
+  if (owner_) owner_->OnShowWindow(false);
 }
 
 QValidator::State EditValidator::validate(QString& input, int&) const {
@@ -82,9 +97,15 @@ Dialog::Dialog(const DialogTemplate& t, Wnd* parent) : template_(&t), parent_(pa
 
 Dialog::~Dialog() { DestroyWindow(); }
 
+const DialogTemplate& Dialog::Template() const {
+  static const DialogTemplate kNone{};
+  return template_ ? *template_ : kNone;
+}
+
 QDialog* Dialog::window() const { return static_cast<QDialog*>(GetSafeHwnd()); }
 
 bool Dialog::CreateWindowFor(QWidget* parentWidget, bool modal) {
+  if (GetSafeHwnd()) return false;  // one window at a time
   const DialogTemplate& t = BuildTemplate();
   template_ = &t;
   ended_ = false;
@@ -158,6 +179,16 @@ void Dialog::OnCancel() { EndDialog(IDCANCEL); }
 bool Dialog::OnHelpInfo(const HelpInfo& info) {
   if (auto* p = dynamic_cast<Dialog*>(parent_)) return p->OnHelpInfo(info);
   return false;
+}
+
+void Dialog::OnDetach(QWidget* w) {
+  // Nothing the window or its controls do from now on may reach this object,
+  // which can be gone before a window left to be deleted later.
+  if (auto* d = dynamic_cast<DialogWindow*>(w)) d->orphan();
+  for (QObject* child : w->findChildren<QObject*>()) {
+    QObject::disconnect(child, nullptr, w, nullptr);
+    if (auto* u = dynamic_cast<UpDownWidget*>(child)) u->onUserStep = nullptr;
+  }
 }
 
 void Dialog::On(int code, int id, std::function<void()> handler) {

@@ -299,6 +299,7 @@ void Dialog::WireControl(QWidget* w, const ControlTemplate& c) {
 }
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (!owner_) return QDialog::eventFilter(watched, event);
   int id = watched->property(kCtrlIdProperty).toInt();
   NotifyInfo n;
   n.id = id;
@@ -311,7 +312,7 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
       } else {
         n.code = in ? EN_SETFOCUS : EN_KILLFOCUS;
       }
-      owner_.Notify(n);
+      owner_->Notify(n);
       break;
     }
     case QEvent::MouseButtonRelease:
@@ -330,7 +331,7 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
       }
       n.item = at.isValid() ? at.row() : -1;
       n.subItem = at.isValid() ? at.column() : -1;
-      owner_.Notify(n);
+      owner_->Notify(n);
       break;
     }
     default:

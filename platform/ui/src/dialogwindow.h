@@ -11,7 +11,9 @@ class Dialog;
 class DialogWindow : public QDialog {
  public:
   DialogWindow(Dialog& owner, QWidget* parent, Qt::WindowFlags flags);
-  Dialog& owner() const { return owner_; }
+  // The dialog lets go of its window before deleting it (or leaving it to be
+  // deleted later): from then on no event reaches the dialog.
+  void orphan() { owner_ = nullptr; }
 
   void accept() override;
   void reject() override;
@@ -26,7 +28,7 @@ class DialogWindow : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  Dialog& owner_;
+  Dialog* owner_;
 };
 
 // Typing rules of an edit: digits only (ES_NUMBER) and a byte limit.

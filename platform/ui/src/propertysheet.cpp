@@ -20,17 +20,20 @@ bool PropertyPage::OnSetActive() {
 
 bool PropertyPage::OnKillActive() { return UpdateData(true); }
 
+bool PropertyPage::OnHelpInfo(const HelpInfo& info) {
+  return sheet_ ? sheet_->OnHelpInfo(info) : false;
+}
+
 std::string PropertyPage::Title() const {
   if (!title_.empty()) return title_;
-  const DialogTemplate* t = &Template();
-  return t ? t->caption : std::string();
+  return Template().caption;
 }
 
 // ---------------------------------------------------------------- sheet
 
 namespace {
-DialogTemplate emptySheetTemplate() { return DialogTemplate{}; }
-const DialogTemplate kNoTemplate = emptySheetTemplate();
+// A sheet's template is made when its window is (BuildTemplate).
+const DialogTemplate kNoTemplate{};
 constexpr int kMargin = 7, kButtonW = 50, kButtonH = 14, kGap = 6, kTabH = 14;
 }  // namespace
 
@@ -90,7 +93,10 @@ bool PropertySheet::SetActivePage(int i) {
     // Made on first showing, inside the tab's panel.
     QWidget* tab = GetDlgItem(kTabId);
     QRect area = GetDlgItemRect(kTabId).adjusted(2, DluY(kTabH), -2, -2);
-    page->Create(tab ? tab->parentWidget() : GetSafeHwnd());
+    if (!page->Create(tab ? tab->parentWidget() : GetSafeHwnd())) {
+      Tab(kTabId).SetCurSel(active_);
+      return false;
+    }
     page->window()->setGeometry(area);
   }
   if (!page->OnSetActive()) {

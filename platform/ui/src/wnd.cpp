@@ -90,24 +90,20 @@ void Wnd::AttachWidget(QWidget* w) {
   w->setProperty(kWndProperty, true);
 }
 
-void Wnd::DestroyWindowNow() {
-  if (!bridge_) return;
+QWidget* Wnd::DetachWidget() {
+  if (!bridge_) return nullptr;
   Services().timers->StopAll(*this);
   QCoreApplication::removePostedEvents(bridge_.get());
-  if (widget_) {
-    QWidget* w = widget_.data();
-    widget_.clear();
-    delete w;
-  }
+  QWidget* w = widget_.data();
+  if (w) OnDetach(w);
+  widget_.clear();
+  return w;
 }
 
+void Wnd::DestroyWindowNow() { delete DetachWidget(); }
+
 void Wnd::DestroyWindowLater() {
-  if (!bridge_) return;
-  Services().timers->StopAll(*this);
-  QCoreApplication::removePostedEvents(bridge_.get());
-  if (widget_) {
-    QWidget* w = widget_.data();
-    widget_.clear();
+  if (QWidget* w = DetachWidget()) {
     w->hide();
     w->deleteLater();
   }

@@ -227,6 +227,27 @@ TEST(DialogModal, MessageBoxesAreScripted) {
   EXPECT_EQ(services.boxes.shown[0].text, "Go on?");
 }
 
+TEST(TreeControl, SelectionNoticeFiresForEveryChange) {
+  ui::testing::ScopedServices services;
+  static const ui::DialogTemplate t{9003, "Tree", 100, 80, 0, 8,
+                                    {{ui::Ctl::TreeView, 500, "", 5, 5, 90, 70, ui::TVS_LINESATROOT}}};
+  struct TreeDlg : ui::Dialog {
+    TreeDlg() : ui::Dialog(t) { On(ui::TVN_SELCHANGED, 500, [this] { ++changes; }); }
+    int changes = 0;
+  } d;
+  ASSERT_TRUE(d.Create());
+  ui::TreeCtrl tree = d.Tree(500);
+  ui::HTREEITEM root = tree.InsertItem("Volume");
+  ui::HTREEITEM child = tree.InsertItem("Track 1", root);
+  tree.SetItemData(child, 42);
+  tree.SelectItem(child);
+  EXPECT_EQ(d.changes, 1) << "the program's own selection is told too";
+  EXPECT_EQ(tree.GetSelectedItem(), child);
+  EXPECT_EQ(tree.GetItemData(child), 42);
+  EXPECT_EQ(tree.GetItemText(child), "Track 1");
+  EXPECT_EQ(tree.GetCount(), 2);
+}
+
 TEST(Animation, MissingClipLeavesTheControlEmpty) {
   ui::testing::ScopedServices services;
   static const ui::DialogTemplate t{9002, "Busy", 100, 60, 0, 8,

@@ -5,6 +5,8 @@
 #include <kelnui/messages.h>
 #include <kelnui/testing/scriptedui.h>
 
+#include <QTimer>
+
 #include <vector>
 
 namespace {
@@ -89,6 +91,29 @@ TEST(WindowTimers, FireByIdUntilKilled) {
   r.SetTimer(4, 10);
   r.DestroyWindow();
   EXPECT_EQ(services.timers.RunningCount(), 0) << "a window takes its timers with it";
+}
+
+// The real services: a zero-interval timer fires on the next pass of the
+// event loop, and a real modal loop ends with the code given to EndDialog.
+TEST(RealServices, QtTimerFiresAndModalLoopEndsWithTheCode) {
+  ui::testing::ScopedServices services;
+  ui::Services().timers = ui::RealServices().timers;
+  ui::Services().modal = ui::RealServices().modal;
+  Receiver r;
+  ASSERT_TRUE(r.Create());
+  r.SetTimer(5, 0);
+  ui::testing::RunEventLoopOnce();
+  EXPECT_EQ(r.timers, (std::vector<int>{5}));
+  r.DestroyWindow();
+
+  Receiver modal;
+  QTimer::singleShot(0, [&modal] {
+    modal.PostMessage(ui::WM_DEVICE_JOB_DONE, 3, 4);
+    QTimer::singleShot(0, [&modal] { modal.EndDialog(ui::IDRETRY); });
+  });
+  EXPECT_EQ(modal.DoModal(), ui::IDRETRY);
+  ASSERT_EQ(modal.got.size(), 1u) << "posted messages arrive inside the modal loop";
+  EXPECT_EQ(modal.got[0], std::make_pair(ui::WPARAM{3}, ui::LPARAM{4}));
 }
 
 }  // namespace

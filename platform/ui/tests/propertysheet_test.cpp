@@ -113,4 +113,18 @@ TEST(PropertySheet, StartsOnTheChosenPageAndRunsTwice) {
   EXPECT_EQ(b.inits, 2);
 }
 
+// A page whose template was never registered cannot be shown; the sheet
+// still runs.
+TEST(PropertySheet, UnregisteredPageTemplateIsNoCrash) {
+  ui::testing::ScopedServices services;
+  ui::PropertyPage missing(987654);
+  ui::PropertySheet sheet("Broken");
+  sheet.AddPage(&missing);
+  services.modal.any = [&](ui::Dialog& d) {
+    EXPECT_EQ(missing.GetSafeHwnd(), nullptr);
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  EXPECT_EQ(sheet.DoModal(), ui::IDCANCEL);
+}
+
 }  // namespace

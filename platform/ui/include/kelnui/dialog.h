@@ -117,7 +117,8 @@ class Dialog : public Wnd {
   void ShowWindow(bool show);
   // The window's QDialog (null before Create).
   QDialog* window() const;
-  const DialogTemplate& Template() const { return *template_; }
+  // The dialog's template; an empty one when its id was never registered.
+  const DialogTemplate& Template() const;
   BaseUnits Units() const { return units_; }
   int DluX(int dlu) const { return DluToPixelsX(dlu, units_); }
   int DluY(int dlu) const { return DluToPixelsY(dlu, units_); }
@@ -173,7 +174,8 @@ class Dialog : public Wnd {
   // false when they go on to the parent window (pages in a sheet).
   virtual bool OwnsDialogKeys() const { return true; }
   // A child window inside its parent (DS_CHILD templates, pages).
-  virtual bool IsChildDialog() const { return template_->style & DS_CHILD; }
+  void OnDetach(QWidget* w) override;
+  virtual bool IsChildDialog() const { return Template().style & DS_CHILD; }
 
  private:
   friend class DialogWindow;

@@ -25,6 +25,8 @@ class PropertyPage : public Dialog {
   // they do nothing (the data were exchanged when the page was left).
   void OnOK() override {}
   void OnCancel() override {}
+  // F1 in a page without help of its own goes to its sheet.
+  bool OnHelpInfo(const HelpInfo& info) override;
 
   std::string Title() const;
   void SetTitle(const std::string& t) { title_ = t; }

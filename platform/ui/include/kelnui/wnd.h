@@ -82,6 +82,8 @@ class Wnd {
   // Messages without a handler end here; answers 0.
   virtual LRESULT DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
   virtual void OnTimer(int id) { (void)id; }
+  // The widget is about to leave this object (destroyed now or later).
+  virtual void OnDetach(QWidget* w) { (void)w; }
 
   // Takes a newly made widget as this object's window (not owned by Qt
   // parentage alone: the Wnd deletes it in DestroyWindowNow).
@@ -95,6 +97,8 @@ class Wnd {
  private:
   friend class WndBridge;
   LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
+  // Stops timers and queued messages; hands the widget over (or null).
+  QWidget* DetachWidget();
 
   std::map<UINT, MessageHandler> messages_;
   QPointer<QWidget> widget_;

@@ -9,7 +9,6 @@
 
 #include <QListWidget>
 #include <QPushButton>
-#include <QTest>
 
 #include <fstream>
 
@@ -45,14 +44,17 @@ TEST_F(EngineCallbacksTest, StartUpLinesReplaceTheTemporaryLine) {
   EXPECT_FALSE(logHas("Starting the disc-toolkit engine")) << "the next line replaced it";
 }
 
-TEST_F(EngineCallbacksTest, CancelInTheProgressWindowStopsABatch) {
+TEST_F(EngineCallbacksTest, CancelPressedDuringABatchStopsIt) {
   auto folder = keln::test::freshFolder("batch");
   std::string batch = (folder / "run.kbf").string();
   std::ofstream(batch) << "# two commands\nINITCDR\nEXITCDR\n";
   ProgressWindowScope scope(20);
   auto* cancel = qobject_cast<QPushButton*>(scope.Window().GetDlgItem(CWriteCDDlg::IDC_CANCEL));
   ASSERT_TRUE(cancel && cancel->isEnabled());
-  QTest::mouseClick(cancel, Qt::LeftButton);
+  // The click waits in the queue: only the pump of the interrupt callback,
+  // inside the engine call, can deliver it.
+  QMetaObject::invokeMethod(cancel, "click", Qt::QueuedConnection);
+  EXPECT_FALSE(cb.IsInterruptRequested());
   EXPECT_EQ(tk_batch(1, &err, batch.c_str(), 0), 0);
   EXPECT_EQ(static_cast<int>(err.ErrorCode), TK_ERR_INTERRUPTED);
   EXPECT_TRUE(logHas("User interrupt detected"));

@@ -7,6 +7,7 @@
 #include <kelnui/windowtext.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -114,6 +115,15 @@ TEST_F(BusyWindowsTest, SetTextRefreshAndAMissingClip) {
   dlg.m_thirdLine = "Tom & Jerry <b>.wav";
   dlg.Refresh();
   EXPECT_EQ(ui::WindowTextOf(dlg.GetDlgItem(CBusyDlg::IDC_LINE3)), "Tom & Jerry <b>.wav");
+  // A path too long for its line loses its middle on screen, not in the text.
+  std::string path = "/home/user/KELN Projects/" + std::string(300, 'x') + "/track01.wav";
+  dlg.SetText(path, 0);
+  auto* line = qobject_cast<QLabel*>(dlg.GetDlgItem(CBusyDlg::IDC_LINE1));
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(line->text().startsWith("/home/user/"));
+  EXPECT_TRUE(line->text().endsWith("track01.wav"));
+  EXPECT_LT(line->text().size(), static_cast<qsizetype>(path.size()));
+  EXPECT_EQ(ui::WindowTextOf(line), path);
   dlg.Progress(CBusyDlg::IDC_PROGRESS).SetPos(40);
   dlg.ResetProgress();
   EXPECT_EQ(dlg.Progress(CBusyDlg::IDC_PROGRESS).GetPos(), 0);

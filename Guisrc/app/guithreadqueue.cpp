@@ -18,7 +18,8 @@ GuiThreadQueue::~GuiThreadQueue() {
   std::lock_guard lock(mutex_);
   closed_ = true;
   for (Item& item : items_) {
-    if (item.waiter) item.waiter->finished = true;
+    if (item.waiter)
+      item.waiter->finished = true;
   }
   items_.clear();
   done_.notify_all();
@@ -47,7 +48,8 @@ bool GuiThreadQueue::Call(std::function<void()> work) {
 void GuiThreadQueue::Enqueue(Item item) {
   std::lock_guard lock(mutex_);
   if (closed_) {
-    if (item.waiter) item.waiter->finished = true;
+    if (item.waiter)
+      item.waiter->finished = true;
     return;
   }
   items_.push_back(std::move(item));
@@ -64,7 +66,8 @@ bool GuiThreadQueue::event(QEvent* e) {
     std::lock_guard lock(mutex_);
     wake = e->type() == wakeType();
   }
-  if (!wake) return QObject::event(e);
+  if (!wake)
+    return QObject::event(e);
   Drain();
   return true;
 }
@@ -74,7 +77,8 @@ void GuiThreadQueue::Drain() {
     Item item;
     {
       std::lock_guard lock(mutex_);
-      if (items_.empty()) return;
+      if (items_.empty())
+        return;
       item = std::move(items_.front());
       items_.pop_front();
     }

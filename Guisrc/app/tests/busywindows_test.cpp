@@ -13,8 +13,8 @@
 #include <QTest>
 
 #include "busydlg.h"
-#include "englishtexts.h"
 #include "enginecallbacks.h"
+#include "englishtexts.h"
 #include "kelnstatusbar.h"
 #include "newbusydlg.h"
 #include "operationscope.h"
@@ -144,8 +144,9 @@ TEST_F(BusyWindowsTest, StatusGoesToTheBusyWindowAndBackToThePanes) {
   bar.SetUpMainPanes();
   cb.Targets().RegisterStatusPane(TGT_ACTION, &bar, 0);
   {
-    BusyWindowScope scope("Openvol.avi", "Open project", "", true, true,
-                          {{TGT_ACTION, CBusyDlg::IDC_LINE2}, {TGT_PROGRESS_TOTAL, CBusyDlg::IDC_PROGRESS}});
+    BusyWindowScope scope(
+        "Openvol.avi", "Open project", "", true, true,
+        {{TGT_ACTION, CBusyDlg::IDC_LINE2}, {TGT_PROGRESS_TOTAL, CBusyDlg::IDC_PROGRESS}});
     f.DisplayStatus(nullptr, "Reading directory", nullptr, 4);
     f.DisplayPercentage(nullptr, 60, 2);
     CBusyDlg& dlg = scope.Window();
@@ -163,7 +164,8 @@ TEST_F(BusyWindowsTest, StatusBarStartsWithItsPanes) {
   ASSERT_EQ(bar.PaneCount(), 4);
   EXPECT_GE(bar.minimumHeight(), 25);
   EXPECT_EQ(bar.GetPaneText(0), " ");
-  for (int i = 1; i < 4; ++i) EXPECT_EQ(bar.GetPaneText(i), "  ") << "pane " << i;
+  for (int i = 1; i < 4; ++i)
+    EXPECT_EQ(bar.GetPaneText(i), "  ") << "pane " << i;
   EXPECT_EQ(bar.Pane(2)->minimumWidth(), 130);
   bar.SetPaneText(3, "");
   EXPECT_EQ(bar.GetPaneText(3), "");
@@ -179,8 +181,10 @@ TEST_F(BusyWindowsTest, EveryProgressKindShowsItsTextsRowsAndCancel) {
     bool cancel;
     bool total, track, speed, buffer;
   };
-  const char* keepLow = "Please keep your system load as low as possible, during the writing process";
-  const char* noExplorer = "Please do not try to access the device with the Explorer, during the process";
+  const char* keepLow =
+      "Please keep your system load as low as possible, during the writing process";
+  const char* noExplorer =
+      "Please do not try to access the device with the Explorer, during the process";
   const Row rows[] = {
       {0, "Closing Session", noExplorer, false, true, true, true, false},
       {1, "Full Erase", noExplorer, false, true, true, true, false},
@@ -194,7 +198,8 @@ TEST_F(BusyWindowsTest, EveryProgressKindShowsItsTextsRowsAndCancel) {
       {9, "Creating directory with DDP image", keepLow, true, true, true, false, false},
       {10, "Converting CD/DVD disc to Tape", keepLow, true, true, true, false, false},
       {11, "Converting CD/DVD disc to DDP image", keepLow, true, true, true, false, false},
-      {12, "Verify DDP Image", "Verifying checksum of DDP file...", true, true, false, false, false},
+      {12, "Verify DDP Image", "Verifying checksum of DDP file...", true, true, false, false,
+       false},
       {13, "Read Tape", "Restoring files from the tape...", true, false, false, false, false},
       {14, "Copy Disc", "Copying disc ...", true, true, true, true, true},
       {15, "Copy Disc", "Copying disc ...", true, true, true, true, true},

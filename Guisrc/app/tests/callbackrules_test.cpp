@@ -11,10 +11,11 @@ namespace {
 using namespace app;
 
 TEST(CallbackRules, StatusItemsGoToTheirTargets) {
-  const std::pair<int, int> rows[] = {{1, 18}, {2, 17}, {3, 14}, {4, 10}, {5, 16}, {6, 12},
+  const std::pair<int, int> rows[] = {{1, 18}, {2, 17}, {3, 14}, {4, 10},  {5, 16},  {6, 12},
                                       {7, 15}, {8, 11}, {9, 11}, {10, 11}, {11, 11}, {20, 13},
-                                      {0, 0},  {12, 0}, {19, 0}, {99, 0}, {-1, 0}};
-  for (auto [item, target] : rows) EXPECT_EQ(StatusItemTarget(item), target) << "item " << item;
+                                      {0, 0},  {12, 0}, {19, 0}, {99, 0},  {-1, 0}};
+  for (auto [item, target] : rows)
+    EXPECT_EQ(StatusItemTarget(item), target) << "item " << item;
 }
 
 TEST(CallbackRules, PercentageTypesRouteToBarsGroupsAndClips) {

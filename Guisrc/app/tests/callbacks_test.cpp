@@ -57,7 +57,7 @@ class CallbacksTest : public testing::Test {
 };
 
 TEST_F(CallbacksTest, EachStatusItemReachesItsTarget) {
-  const std::pair<int, int> items[] = {{1, 18}, {2, 17}, {3, 14}, {4, 10}, {5, 16},
+  const std::pair<int, int> items[] = {{1, 18}, {2, 17}, {3, 14}, {4, 10},  {5, 16},
                                        {6, 12}, {7, 15}, {8, 11}, {11, 11}, {20, 13}};
   for (auto [item, target] : items) {
     QLabel label;
@@ -155,7 +155,8 @@ TEST_F(CallbacksTest, LogKeepsTheLast256LinesAndTemporaryLinesAreReplaced) {
   QListWidget box;
   targets().RegisterStatusTarget(TGT_LOGLINE, &box);
   targets().RegisterStatusTarget(TGT_TEMPLINE, &box);
-  for (int i = 0; i < 300; ++i) f.WriteLine(nullptr, std::to_string(i).c_str());
+  for (int i = 0; i < 300; ++i)
+    f.WriteLine(nullptr, std::to_string(i).c_str());
   ASSERT_EQ(box.count(), 256);
   EXPECT_EQ(box.item(0)->text(), "44");
   EXPECT_EQ(box.item(255)->text(), "299");

@@ -16,11 +16,13 @@ class EnglishTexts {
   EnglishTexts() {
     handle_ = dlopen((std::string(KELN_BIN_DIR) + "/uitxten.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     auto init = handle_ ? reinterpret_cast<TextInitFn>(dlsym(handle_, KELN_UITXT_INIT)) : nullptr;
-    if (init) app::RegisterUiTexts(init(&table_));
+    if (init)
+      app::RegisterUiTexts(init(&table_));
   }
   ~EnglishTexts() {
     app::RegisterUiTexts(nullptr);
-    if (handle_) dlclose(handle_);
+    if (handle_)
+      dlclose(handle_);
   }
   EnglishTexts(const EnglishTexts&) = delete;
   EnglishTexts& operator=(const EnglishTexts&) = delete;

@@ -17,14 +17,14 @@ constexpr int kW = 240, kH = 48, kFrames = 12;
 enum Colour : std::uint8_t { kBack = 0, kInk = 1, kLight = 2, kAccent = 3, kHole = 4 };
 enum class Scene { Disc, Transfer, Scan, Tape };
 
-struct ClipSpec {
+struct ClipRecipe {
   const char* name;
   Scene scene;
   std::uint32_t accent;  // 0xRRGGBB
   bool rle;
 };
 
-const ClipSpec kClips[] = {
+const ClipRecipe kClips[] = {
     {"Initdevices.avi", Scene::Scan, 0x3070C0, true},
     {"Newvol.avi", Scene::Transfer, 0x30A050, true},
     {"Openvol.avi", Scene::Transfer, 0x2080C0, true},
@@ -49,7 +49,8 @@ const ClipSpec kClips[] = {
 struct Canvas {
   std::vector<std::uint8_t> px = std::vector<std::uint8_t>(kW * kH, kBack);
   void set(int x, int y, std::uint8_t c) {
-    if (x >= 0 && x < kW && y >= 0 && y < kH) px[y * kW + x] = c;
+    if (x >= 0 && x < kW && y >= 0 && y < kH)
+      px[y * kW + x] = c;
   }
   void rect(int x0, int y0, int w, int h, std::uint8_t fill, std::uint8_t edge) {
     for (int y = y0; y < y0 + h; ++y) {
@@ -64,10 +65,14 @@ struct Canvas {
     for (int y = 0; y < kH; ++y) {
       for (int x = 0; x < kW; ++x) {
         double dx = x - cx, dy = y - cy, d = std::hypot(dx, dy);
-        if (d > r) continue;
+        if (d > r)
+          continue;
         double a = std::atan2(dy, dx) - angle;
         a = std::remainder(a, 2 * M_PI);
-        std::uint8_t c = d < r * 0.2 ? kHole : d > r - 1 ? kInk : std::fabs(a) < width ? kAccent : kLight;
+        std::uint8_t c = d < r * 0.2            ? kHole
+                         : d > r - 1            ? kInk
+                         : std::fabs(a) < width ? kAccent
+                                                : kLight;
         set(x, y, c);
       }
     }
@@ -92,13 +97,15 @@ std::vector<std::uint8_t> draw(Scene scene, int frame) {
     case Scene::Scan: {
       c.disc(kW / 2.0, kH / 2.0, kH / 2.0 - 2, 0, 0);
       int x = 60 + static_cast<int>((kW - 120) * t);
-      for (int y = 0; y < kH; ++y) c.set(x, y, kAccent), c.set(x + 1, y, kAccent);
+      for (int y = 0; y < kH; ++y)
+        c.set(x, y, kAccent), c.set(x + 1, y, kAccent);
       break;
     }
     case Scene::Tape:
       c.disc(kW / 2.0 - 40, kH / 2.0, 18, 2 * M_PI * t, 0.4);
       c.disc(kW / 2.0 + 40, kH / 2.0, 18, 2 * M_PI * t, 0.4);
-      for (int x = kW / 2 - 40; x <= kW / 2 + 40; ++x) c.set(x, kH - 4, kInk);
+      for (int x = kW / 2 - 40; x <= kW / 2 + 40; ++x)
+        c.set(x, kH - 4, kInk);
       break;
   }
   return c.px;
@@ -111,22 +118,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
     return 2;
   }
-  for (const ClipSpec& spec : kClips) {
+  for (const ClipRecipe& recipe : kClips) {
     ui::AviFrames clip;
     clip.width = kW;
     clip.height = kH;
     clip.microSecPerFrame = 100000;
-    clip.rle8 = spec.rle;
+    clip.rle8 = recipe.rle;
     clip.palette[kBack] = 0xECE9D8;
     clip.palette[kInk] = 0x202020;
     clip.palette[kLight] = 0xC8D0E0;
-    clip.palette[kAccent] = spec.accent;
+    clip.palette[kAccent] = recipe.accent;
     clip.palette[kHole] = 0xECE9D8;
-    for (int f = 0; f < kFrames; ++f) clip.frames.push_back(draw(spec.scene, f));
+    for (int f = 0; f < kFrames; ++f)
+      clip.frames.push_back(draw(recipe.scene, f));
     std::vector<std::uint8_t> bytes = ui::WriteAvi(clip);
-    std::string path = std::string(argv[1]) + "/" + spec.name;
+    std::string path = std::string(argv[1]) + "/" + recipe.name;
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       return 1;

@@ -18,7 +18,8 @@ ui::AviFrames sampleClip(bool rle) {
   c.palette[2] = 0x00FF00;
   for (int f = 0; f < 3; ++f) {
     std::vector<std::uint8_t> px(35);
-    for (int i = 0; i < 35; ++i) px[i] = static_cast<std::uint8_t>((i / 4 + f) % 3);
+    for (int i = 0; i < 35; ++i)
+      px[i] = static_cast<std::uint8_t>((i / 4 + f) % 3);
     c.frames.push_back(px);
   }
   return c;
@@ -38,7 +39,8 @@ TEST(AviReader, ReadsBackWhatWasWritten) {
     EXPECT_EQ(clip->height, 5);
     ASSERT_EQ(clip->frames.size(), 3u);
     for (int f = 0; f < 3; ++f) {
-      for (int i = 0; i < 35; ++i) ASSERT_EQ(clip->frames[f][i], argb(c, f, i)) << f << "/" << i;
+      for (int i = 0; i < 35; ++i)
+        ASSERT_EQ(clip->frames[f][i], argb(c, f, i)) << f << "/" << i;
     }
   }
 }
@@ -61,7 +63,8 @@ constexpr std::size_t kMovi = kBih + 40 + 1024;
 constexpr std::size_t kFirstFrame = kMovi + 12;
 
 void put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xFF;
+  for (int i = 0; i < 4; ++i)
+    b[at + i] = (v >> (8 * i)) & 0xFF;
 }
 
 TEST(AviReader, RefusesSizesThatLie) {
@@ -72,7 +75,8 @@ TEST(AviReader, RefusesSizesThatLie) {
   };
   const Case cases[] = {
       {"list longer than the file", false, [](auto& b) { put32(b, kMovi + 4, 0x7FFFFFF0); }},
-      {"frame chunk longer than its list", false, [](auto& b) { put32(b, kFirstFrame + 4, 100000); }},
+      {"frame chunk longer than its list", false,
+       [](auto& b) { put32(b, kFirstFrame + 4, 100000); }},
       {"frame shorter than width x height", false, [](auto& b) { put32(b, kBih + 8, 50); }},
       {"huge width", false, [](auto& b) { put32(b, kBih + 4, 100000); }},
       {"zero width", false, [](auto& b) { put32(b, kBih + 4, 0); }},
@@ -81,7 +85,8 @@ TEST(AviReader, RefusesSizesThatLie) {
       {"colour outside a short table", false, [](auto& b) { put32(b, kBih + 32, 2); }},
       {"16-bit frames", false, [](auto& b) { b[kBih + 14] = 16; }},
       {"compressed with another codec", false, [](auto& b) { put32(b, kBih + 16, 2); }},
-      {"RLE8 bitmap stored top-down", true, [](auto& b) { put32(b, kBih + 8, static_cast<std::uint32_t>(-5)); }},
+      {"RLE8 bitmap stored top-down", true,
+       [](auto& b) { put32(b, kBih + 8, static_cast<std::uint32_t>(-5)); }},
       {"RLE8 run wider than the frame", true, [](auto& b) { b[kFirstFrame + 8] = 200; }},
       {"RLE8 literal past the data", true,
        [](auto& b) {

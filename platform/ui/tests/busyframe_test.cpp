@@ -10,14 +10,19 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <testsupport/hermetic.h>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
-#include <testsupport/hermetic.h>
 
 namespace {
 
-const ui::DialogTemplate kOperation{9101, "Working", 120, 60, 0, 8,
+const ui::DialogTemplate kOperation{9101,
+                                    "Working",
+                                    120,
+                                    60,
+                                    0,
+                                    8,
                                     {{ui::Ctl::Animation, 4147, "", 5, 5, 80, 30, 0},
                                      {ui::Ctl::Button, ui::IDCANCEL, "Cancel", 60, 40, 50, 14, 0}}};
 
@@ -74,11 +79,13 @@ TEST(AnimateCtrl, PlaysAClipAndShowsFrameZeroWhenSeeked) {
   c.width = c.height = 8;
   c.rle8 = true;
   c.palette[1] = 0xFF0000;
-  for (int f = 0; f < 4; ++f) c.frames.emplace_back(64, static_cast<std::uint8_t>(f % 2));
+  for (int f = 0; f < 4; ++f)
+    c.frames.emplace_back(64, static_cast<std::uint8_t>(f % 2));
   auto folder = keln::test::freshFolder("clips");
   auto bytes = ui::WriteAvi(c);
   std::ofstream(folder / "Spin.avi", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 
   ui::Dialog d(kOperation);
   ASSERT_TRUE(d.Create());

@@ -22,11 +22,14 @@ CBusyDlg::CBusyDlg(const std::string& clip, const std::string& title, const std:
       allowCancel_(allowCancel),
       owner_(owner) {}
 
-CBusyDlg::~CBusyDlg() { DestroyWindow(); }
+CBusyDlg::~CBusyDlg() {
+  DestroyWindow();
+}
 
 bool CBusyDlg::Create(int, ui::Wnd* parent) {
   createdWith_ = parent;
-  if (parent) owner_ = parent;
+  if (parent)
+    owner_ = parent;
   // A window of its own (no Qt parent): disabling the owner must leave Cancel working.
   return ui::Dialog::Create(nullptr);
 }
@@ -45,8 +48,10 @@ bool CBusyDlg::OnInitDialog() {
   SetWindowText(title_);
   ui::SetWindowTextOf(GetDlgItem(IDC_LINE2), "");
   ui::SetWindowTextOf(GetDlgItem(IDC_LINE3), "");
-  if (!showProgress_) ShowDlgItem(IDC_PROGRESS, false);
-  if (!allowCancel_) EnableDlgItem(ui::IDCANCEL, false);
+  if (!showProgress_)
+    ShowDlgItem(IDC_PROGRESS, false);
+  if (!allowCancel_)
+    EnableDlgItem(ui::IDCANCEL, false);
   if (auto* c = EngineCallbacks::Current()) {
     c->Pump().Enable();
     pumping_ = true;
@@ -62,16 +67,20 @@ bool CBusyDlg::OnInitDialog() {
 }
 
 void CBusyDlg::SetText(const std::string& text, int line) {
-  if (line < 0 || line > 2) return;
+  if (line < 0 || line > 2)
+    return;
   ui::SetWindowTextOf(GetDlgItem(IDC_LINE1 + line), text);
 }
 
-void CBusyDlg::ShowProgress(int) { ShowDlgItem(IDC_PROGRESS, true); }
+void CBusyDlg::ShowProgress(int) {
+  ShowDlgItem(IDC_PROGRESS, true);
+}
 
 void CBusyDlg::SetAnimation(const std::string& clip) {
   ui::AnimateCtrl a = Animation(IDC_ANIMATE);
   // A clip that cannot be read leaves the control empty; the window works on.
-  if (a.Open(ui::ProgramFile(clip).string())) a.Play(0, -1, -1);
+  if (a.Open(ui::ProgramFile(clip).string()))
+    a.Play(0, -1, -1);
 }
 
 void CBusyDlg::Refresh() {
@@ -79,10 +88,13 @@ void CBusyDlg::Refresh() {
   ui::SetWindowTextOf(GetDlgItem(IDC_TIME), m_timeLine);
   ui::SetWindowTextOf(GetDlgItem(IDC_LINE2), m_secondLine);
   ui::SetWindowTextOf(GetDlgItem(IDC_LINE3), m_thirdLine);
-  if (QWidget* w = GetSafeHwnd()) w->repaint();
+  if (QWidget* w = GetSafeHwnd())
+    w->repaint();
 }
 
-void CBusyDlg::EnableCancel(bool enable) { EnableDlgItem(ui::IDCANCEL, enable); }
+void CBusyDlg::EnableCancel(bool enable) {
+  EnableDlgItem(ui::IDCANCEL, enable);
+}
 
 void CBusyDlg::ResetProgress() {
   Progress(IDC_PROGRESS).SetPos(0);
@@ -92,9 +104,11 @@ void CBusyDlg::ResetProgress() {
 // The Cancel button, and Esc while the button is enabled: with Cancel
 // disabled, Esc must not end the window of an operation that goes on.
 void CBusyDlg::OnCancel() {
-  if (!IsDlgItemEnabled(ui::IDCANCEL)) return;
+  if (!IsDlgItemEnabled(ui::IDCANCEL))
+    return;
   EnableDlgItem(ui::IDCANCEL, false);
-  if (auto* c = EngineCallbacks::Current()) c->SetInterruptRequest(true);
+  if (auto* c = EngineCallbacks::Current())
+    c->SetInterruptRequest(true);
   cancelled_ = true;
   EndDialog(ui::IDCANCEL);
 }

@@ -15,8 +15,12 @@ class CBusyDlg : public ui::Dialog {
  public:
   static constexpr int kTemplateId = 1071;
   enum : int {
-    IDC_ANIMATE = 4147, IDC_PROGRESS = 4148, IDC_LINE1 = 4149, IDC_LINE2 = 4150,
-    IDC_LINE3 = 4151, IDC_TIME = 4152,
+    IDC_ANIMATE = 4147,
+    IDC_PROGRESS = 4148,
+    IDC_LINE1 = 4149,
+    IDC_LINE2 = 4150,
+    IDC_LINE3 = 4151,
+    IDC_TIME = 4152,
   };
 
   // clip: a file of the program folder; owner: the window disabled while

@@ -12,7 +12,12 @@ using namespace ui;
 DialogTemplate make(int id, Style lineStyle) {
   using B = CBusyDlg;
   return DialogTemplate{
-      id, "< Busy >", 257, 108, 0, 8,
+      id,
+      "< Busy >",
+      257,
+      108,
+      0,
+      8,
       {
           {Ctl::Animation, B::IDC_ANIMATE, "", 7, 7, 237, 37, ACS_TRANSPARENT | ACS_AUTOPLAY},
           {Ctl::Static, B::IDC_LINE1, "", 7, 48, 236, 8, lineStyle},
@@ -31,7 +36,11 @@ const TemplateRegistration kNewBusyRegistration(kNewBusy);
 
 }  // namespace
 
-const DialogTemplate& BusyTemplate() { return kBusy; }
-const DialogTemplate& NewBusyTemplate() { return kNewBusy; }
+const DialogTemplate& BusyTemplate() {
+  return kBusy;
+}
+const DialogTemplate& NewBusyTemplate() {
+  return kNewBusy;
+}
 
 }  // namespace app

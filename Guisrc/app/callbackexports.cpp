@@ -10,7 +10,8 @@ using app::EngineCallbacks;
 #define KELN_EXPORT extern "C" __attribute__((visibility("default")))
 
 KELN_EXPORT void DisplayStatus(void*, const char* text, void*, int32_t item) {
-  if (auto* c = EngineCallbacks::Current()) c->DisplayStatus(text, item);
+  if (auto* c = EngineCallbacks::Current())
+    c->DisplayStatus(text, item);
 }
 
 KELN_EXPORT int32_t DisplayPercentage(void*, int32_t percent, int32_t type) {
@@ -44,11 +45,13 @@ KELN_EXPORT int32_t GetText(void*, const char* prompt, void*, const char* defaul
 }
 
 KELN_EXPORT void WriteLine(void*, const char* text) {
-  if (auto* c = EngineCallbacks::Current()) c->WriteLine(text);
+  if (auto* c = EngineCallbacks::Current())
+    c->WriteLine(text);
 }
 
 KELN_EXPORT void TemporaryLine(void*, const char* text) {
-  if (auto* c = EngineCallbacks::Current()) c->TemporaryLine(text);
+  if (auto* c = EngineCallbacks::Current())
+    c->TemporaryLine(text);
 }
 
 KELN_EXPORT int32_t GetUserInterrupt(void*) {
@@ -57,7 +60,7 @@ KELN_EXPORT int32_t GetUserInterrupt(void*) {
 }
 
 SUserFunc EngineCallbacks::UserFunc() {
-  return SUserFunc{&::DisplayStatus, &::DisplayPercentage, &::MessageDialog,
-                   &::QuestionDialog, &::GetValue, &::GetText,
-                   &::WriteLine, &::TemporaryLine, &::GetUserInterrupt};
+  return SUserFunc{&::DisplayStatus,  &::DisplayPercentage, &::MessageDialog,
+                   &::QuestionDialog, &::GetValue,          &::GetText,
+                   &::WriteLine,      &::TemporaryLine,     &::GetUserInterrupt};
 }

@@ -17,17 +17,23 @@ namespace app {
 namespace {
 std::atomic<EngineCallbacks*> g_current{nullptr};
 constexpr int kPumpRounds = 25;
-std::string textOf(const char* s) { return s ? std::string(s) : std::string(); }
+std::string textOf(const char* s) {
+  return s ? std::string(s) : std::string();
+}
 }  // namespace
 
-EngineCallbacks::EngineCallbacks() { g_current.store(this, std::memory_order_release); }
+EngineCallbacks::EngineCallbacks() {
+  g_current.store(this, std::memory_order_release);
+}
 
 EngineCallbacks::~EngineCallbacks() {
   EngineCallbacks* self = this;
   g_current.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
 }
 
-EngineCallbacks* EngineCallbacks::Current() { return g_current.load(std::memory_order_acquire); }
+EngineCallbacks* EngineCallbacks::Current() {
+  return g_current.load(std::memory_order_acquire);
+}
 
 // ---------------------------------------------------------------- status
 
@@ -53,7 +59,8 @@ void EngineCallbacks::ShowStatus(const std::string& text, std::int32_t item) {
 }
 
 std::int32_t EngineCallbacks::DisplayPercentage(std::int32_t percent, std::int32_t type) {
-  if (queue_.OnGuiThread()) return ShowPercentage(percent, type);
+  if (queue_.OnGuiThread())
+    return ShowPercentage(percent, type);
   // Nothing is pumped for another thread: its answer is 0.
   queue_.Post([this, percent, type] { ShowPercentage(percent, type); });
   return 0;
@@ -64,10 +71,12 @@ std::int32_t EngineCallbacks::ShowPercentage(std::int32_t percent, std::int32_t 
   ui::Wnd* busy = targets_.Slot(TGT_BUSYWND).wnd.get();
   if (route.animationCode >= 0 && route.animationCode != lastAnimation_) {
     lastAnimation_ = route.animationCode;
-    if (busy) busy->SendMessage(ui::WM_ANIMATION_CODE, static_cast<ui::WPARAM>(lastAnimation_), percent);
+    if (busy)
+      busy->SendMessage(ui::WM_ANIMATION_CODE, static_cast<ui::WPARAM>(lastAnimation_), percent);
   }
   if ((percent == 0 || percent == -1) && (route.group == 1 || route.group == 2)) {
-    if (percent == -1) lastAnimation_ = -1;
+    if (percent == -1)
+      lastAnimation_ = -1;
     // The window may have gone while it handled the first message.
     busy = targets_.Slot(TGT_BUSYWND).wnd.get();
     if (busy) {
@@ -83,19 +92,23 @@ std::int32_t EngineCallbacks::ShowPercentage(std::int32_t percent, std::int32_t 
 // ---------------------------------------------------------------- log lines
 
 void EngineCallbacks::WriteLine(const char* text) {
-  if (!text) return queue_.Post([this] { AddLine(TGT_LOGLINE, nullptr, false); });
+  if (!text)
+    return queue_.Post([this] { AddLine(TGT_LOGLINE, nullptr, false); });
   queue_.Post([this, t = std::string(text)] { AddLine(TGT_LOGLINE, t.c_str(), false); });
 }
 
 void EngineCallbacks::TemporaryLine(const char* text) {
-  if (!text) return queue_.Post([this] { AddLine(TGT_TEMPLINE, nullptr, true); });
+  if (!text)
+    return queue_.Post([this] { AddLine(TGT_TEMPLINE, nullptr, true); });
   queue_.Post([this, t = std::string(text)] { AddLine(TGT_TEMPLINE, t.c_str(), true); });
 }
 
 void EngineCallbacks::AddLine(int target, const char* text, bool temporary) {
   auto* box = qobject_cast<QListWidget*>(targets_.GetStatusTarget(target));
-  if (!box) return;
-  if (!text) return LogLineWriter::AddPlainLine(box, "pszMessage == NULL !?!");
+  if (!box)
+    return;
+  if (!text)
+    return LogLineWriter::AddPlainLine(box, "pszMessage == NULL !?!");
   lines_.AddLogLine(box, text, temporary);
 }
 
@@ -103,9 +116,11 @@ void EngineCallbacks::AddLine(int target, const char* text, bool temporary) {
 
 std::int32_t EngineCallbacks::GetUserInterrupt() {
   // The pump delivers a Cancel click or an Esc like any other input.
-  if (queue_.OnGuiThread()) pump_.PumpMessages(3);
+  if (queue_.OnGuiThread())
+    pump_.PumpMessages(3);
   bool stop = IsInterruptRequested();
-  if (stop) WriteLine("User interrupt detected");
+  if (stop)
+    WriteLine("User interrupt detected");
   return stop ? 1 : 0;
 }
 

@@ -26,6 +26,8 @@
 
 namespace app {
 
+struct DialogChoice;
+
 class EngineCallbacks {
  public:
   EngineCallbacks();  // becomes Current()
@@ -70,6 +72,8 @@ class EngineCallbacks {
   void ShowStatus(const std::string& text, std::int32_t item);
   std::int32_t ShowPercentage(std::int32_t percent, std::int32_t type);
   void AddLine(int target, const char* text, bool temporary);
+  std::int32_t Ask(DialogChoice choice, const char* text, std::int32_t focusButton,
+                   const char* const* captions);
   std::int32_t RunDialog(int kind, int subKind, const std::string& text, std::int32_t focus,
                          const std::vector<std::string>& captions);
 

@@ -16,10 +16,12 @@ namespace {
 class ArrowOverWaitCursor {
  public:
   ArrowOverWaitCursor() : pushed_(QApplication::overrideCursor() != nullptr) {
-    if (pushed_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    if (pushed_)
+      QApplication::setOverrideCursor(Qt::ArrowCursor);
   }
   ~ArrowOverWaitCursor() {
-    if (pushed_) QApplication::restoreOverrideCursor();
+    if (pushed_)
+      QApplication::restoreOverrideCursor();
   }
 
  private:
@@ -29,37 +31,43 @@ class ArrowOverWaitCursor {
 // The end code a dialog that could not be shown answers (as Esc would).
 constexpr std::int32_t kNotShown = 2;
 
-std::string textOf(const char* s) { return s ? std::string(s) : std::string(); }
+std::string textOf(const char* s) {
+  return s ? std::string(s) : std::string();
+}
 
 }  // namespace
 
 std::int32_t EngineCallbacks::RunDialog(int kind, int subKind, const std::string& text,
-                                        std::int32_t focus, const std::vector<std::string>& captions) {
+                                        std::int32_t focus,
+                                        const std::vector<std::string>& captions) {
   // No owner window: the main window may be disabled by a busy frame, and a
   // dialog owned by it would be disabled too.
   CGenericDlg dlg(kind, text);
-  if (kind == kFreeButtons) dlg.SetCaptions(captions, subKind);
+  if (kind == kFreeButtons)
+    dlg.SetCaptions(captions, subKind);
   dlg.SetFocusButton(focus);
   ArrowOverWaitCursor arrow;
   return dlg.DoModal() & 0xFFFF;
 }
 
-std::int32_t EngineCallbacks::MessageDialog(const char* text, std::int32_t type,
-                                            std::int32_t focusButton, const char* const* captions) {
-  DialogChoice c = MessageDialogKind(type);
-  std::vector<std::string> list = c.kind == kFreeButtons ? ReadCaptions(captions) : std::vector<std::string>{};
+std::int32_t EngineCallbacks::Ask(DialogChoice c, const char* text, std::int32_t focusButton,
+                                  const char* const* captions) {
+  std::vector<std::string> list =
+      c.kind == kFreeButtons ? ReadCaptions(captions) : std::vector<std::string>{};
   std::int32_t code = kNotShown;
   queue_.Call([&, t = textOf(text)] { code = RunDialog(c.kind, c.subKind, t, focusButton, list); });
   return code;
 }
 
+std::int32_t EngineCallbacks::MessageDialog(const char* text, std::int32_t type,
+                                            std::int32_t focusButton, const char* const* captions) {
+  return Ask(MessageDialogKind(type), text, focusButton, captions);
+}
+
 std::int32_t EngineCallbacks::QuestionDialog(const char* text, std::int32_t type,
-                                             std::int32_t focusButton, const char* const* captions) {
-  DialogChoice c = QuestionDialogKind(type);
-  std::vector<std::string> list = c.kind == kFreeButtons ? ReadCaptions(captions) : std::vector<std::string>{};
-  std::int32_t code = kNotShown;
-  queue_.Call([&, t = textOf(text)] { code = RunDialog(c.kind, c.subKind, t, focusButton, list); });
-  return code;
+                                             std::int32_t focusButton,
+                                             const char* const* captions) {
+  return Ask(QuestionDialogKind(type), text, focusButton, captions);
 }
 
 std::int32_t EngineCallbacks::GetValue(const char* prompt, std::int32_t minimum,
@@ -71,12 +79,14 @@ std::int32_t EngineCallbacks::GetValue(const char* prompt, std::int32_t minimum,
   queue_.Call([&, p = textOf(prompt)] {
     CGenericDlg dlg(kEntryNumber, p);
     dlg.SetNumberRange(minimum, maximum, defaultValue, useDefault != 0, isSigned != 0);
-    if (useDefault) dlg.SetEntryText(FormatDefaultValue(defaultValue, isSigned != 0));
+    if (useDefault)
+      dlg.SetEntryText(FormatDefaultValue(defaultValue, isSigned != 0));
     ArrowOverWaitCursor arrow;
     code = dlg.DoModal() & 0xFFFF;
     result = dlg.GetResultValue();
   });
-  if (value) *value = result;
+  if (value)
+    *value = result;
   return code;
 }
 

@@ -18,7 +18,8 @@ GuiThreadQueue::~GuiThreadQueue() {
   std::lock_guard lock(mutex_);
   closed_ = true;
   for (Item& item : items_) {
-    if (item.waiter) item.waiter->finished = true;
+    if (item.waiter)
+      item.waiter->finished = true;
   }
   items_.clear();
   done_.notify_all();
@@ -47,7 +48,8 @@ bool GuiThreadQueue::Call(std::function<void()> work) {
 void GuiThreadQueue::Enqueue(Item item) {
   std::lock_guard lock(mutex_);
   if (closed_) {
-    if (item.waiter) item.waiter->finished = true;
+    if (item.waiter)
+      item.waiter->finished = true;
     return;
   }
   items_.push_back(std::move(item));
@@ -56,7 +58,16 @@ void GuiThreadQueue::Enqueue(Item item) {
 }
 
 bool GuiThreadQueue::event(QEvent* e) {
-  if (e->type() != wakeType()) return QObject::event(e);
+  bool wake = false;
+  {
+    // The event was made on the other thread under this lock; reading it
+    // under the lock too orders the two for the thread checkers, which do
+    // not see the locks inside Qt.
+    std::lock_guard lock(mutex_);
+    wake = e->type() == wakeType();
+  }
+  if (!wake)
+    return QObject::event(e);
   Drain();
   return true;
 }
@@ -66,7 +77,8 @@ void GuiThreadQueue::Drain() {
     Item item;
     {
       std::lock_guard lock(mutex_);
-      if (items_.empty()) return;
+      if (items_.empty())
+        return;
       item = std::move(items_.front());
       items_.pop_front();
     }

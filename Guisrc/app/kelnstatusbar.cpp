@@ -28,14 +28,16 @@ void CKELNStatusBar::SetIndicators(const std::vector<std::uint32_t>& ids) {
 
 void CKELNStatusBar::SetPaneInfo(int index, std::uint32_t id, std::uint32_t style, int width) {
   QLabel* pane = Pane(index);
-  if (!pane) return;
+  if (!pane)
+    return;
   pane->setProperty(ui::kCtrlIdProperty, static_cast<int>(id));
   removeWidget(pane);
   bool stretch = style & SBPS_STRETCH;
   // Panes keep their order: the pane goes back at its index.
   insertWidget(index, pane, stretch ? 1 : 0);
   pane->setMinimumWidth(width);
-  if (!stretch) pane->setMaximumWidth(width);
+  if (!stretch)
+    pane->setMaximumWidth(width);
   pane->show();
 }
 
@@ -46,7 +48,9 @@ void CKELNStatusBar::SetPaneText(int index, const std::string& text) {
   }
 }
 
-std::string CKELNStatusBar::GetPaneText(int index) const { return ui::WindowTextOf(Pane(index)); }
+std::string CKELNStatusBar::GetPaneText(int index) const {
+  return ui::WindowTextOf(Pane(index));
+}
 
 QLabel* CKELNStatusBar::Pane(int index) const {
   return index >= 0 && index < PaneCount() ? panes_[index] : nullptr;
@@ -58,7 +62,8 @@ void CKELNStatusBar::SetMinHeight(int height) {
 }
 
 void CKELNStatusBar::SetUpMainPanes() {
-  SetIndicators({ID_SEPARATOR, ID_INDICATOR_SUBACTION, ID_INDICATOR_FREE, ID_INDICATOR_WRITEMETHOD});
+  SetIndicators(
+      {ID_SEPARATOR, ID_INDICATOR_SUBACTION, ID_INDICATOR_FREE, ID_INDICATOR_WRITEMETHOD});
   SetMinHeight(kMinHeight);
   SetPaneInfo(0, ID_SEPARATOR, SBPS_NORMAL, 250);
   SetPaneInfo(1, ID_INDICATOR_SUBACTION, SBPS_STRETCH, 200);

@@ -6,15 +6,18 @@
 namespace app {
 
 int MessagePump::PumpOneMessage() {
-  if (!IsEnabled()) return 0;
+  if (!IsEnabled())
+    return 0;
   QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
-  if (!d) return 0;
+  if (!d)
+    return 0;
   return d->processEvents(QEventLoop::AllEvents) ? 1 : 0;
 }
 
 int MessagePump::PumpMessages(int count) {
   for (int i = 0; i < count; ++i) {
-    if (!PumpOneMessage()) return 0;
+    if (!PumpOneMessage())
+      return 0;
   }
   return count;
 }

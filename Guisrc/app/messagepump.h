@@ -11,7 +11,8 @@ class MessagePump {
   // that closes inside another does not stop the pumping for the outer one.
   void Enable() { ++depth_; }
   void Disable() {
-    if (depth_ > 0) --depth_;
+    if (depth_ > 0)
+      --depth_;
   }
   bool IsEnabled() const { return depth_ > 0; }
 

@@ -30,13 +30,22 @@ bool CNewBusyDlg::OnInitDialog() {
 }
 
 void CNewBusyDlg::SetText(const std::string& text, int line) {
-  if (line >= 0 && line <= 2) ui::SetWindowTextOf(GetDlgItem(CBusyDlg::IDC_LINE1 + line), text);
+  if (line >= 0 && line <= 2)
+    ui::SetWindowTextOf(GetDlgItem(CBusyDlg::IDC_LINE1 + line), text);
 }
 
-void CNewBusyDlg::SetProgress(int pos) { Progress(CBusyDlg::IDC_PROGRESS).SetPos(pos); }
-void CNewBusyDlg::ResetProgress() { SetProgress(0); }
-void CNewBusyDlg::ShowProgress() { ShowDlgItem(CBusyDlg::IDC_PROGRESS, true); }
-void CNewBusyDlg::EnableCancel(bool enable) { EnableDlgItem(ui::IDCANCEL, enable); }
+void CNewBusyDlg::SetProgress(int pos) {
+  Progress(CBusyDlg::IDC_PROGRESS).SetPos(pos);
+}
+void CNewBusyDlg::ResetProgress() {
+  SetProgress(0);
+}
+void CNewBusyDlg::ShowProgress() {
+  ShowDlgItem(CBusyDlg::IDC_PROGRESS, true);
+}
+void CNewBusyDlg::EnableCancel(bool enable) {
+  EnableDlgItem(ui::IDCANCEL, enable);
+}
 
 ui::LRESULT CNewBusyDlg::OnClose(ui::WPARAM, ui::LPARAM) {
   DestroyWindow();
@@ -45,8 +54,8 @@ ui::LRESULT CNewBusyDlg::OnClose(ui::WPARAM, ui::LPARAM) {
 
 void CNewBusyDlg::OnDestroy() {
   // Deleted once the destruction under way has returned.
-  QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { delete this; },
-                            Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [this] { delete this; }, Qt::QueuedConnection);
 }
 
 }  // namespace app

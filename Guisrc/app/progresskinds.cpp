@@ -32,7 +32,9 @@ const ProgressKindLook kLooks[] = {
     {true, 1328, "", 0, "", false, kRowBuffer},
 };
 
-bool readsTrackSkipped(std::uint32_t kind) { return kind == 11 || kind == 14 || kind == 15; }
+bool readsTrackSkipped(std::uint32_t kind) {
+  return kind == 11 || kind == 14 || kind == 15;
+}
 
 }  // namespace
 
@@ -44,17 +46,27 @@ std::optional<std::string> ClipForAnimationCode(std::uint32_t kind, int code) {
   switch (code) {
     case 5:
     case 15:
-      if (readsTrackSkipped(kind)) return std::nullopt;
+      if (readsTrackSkipped(kind))
+        return std::nullopt;
       return "Readtrack.avi";
-    case 6: return "Fixate.avi";
-    case 7: return "Erasecd.avi";
-    case 9: return "Packetformat.avi";
-    case 10: return (kind >= 8 && kind <= 11) ? "Writetape.avi" : "Writecd.avi";
-    case 11: return "Writecd.avi";
-    case 12: return "Verifyimage.avi";
-    case 13: return "Filecopy.avi";
-    case 14: return (kind == 8 || kind == 10) ? "Verifytape.avi" : "Verifyrecording.avi";
-    default: return std::nullopt;
+    case 6:
+      return "Fixate.avi";
+    case 7:
+      return "Erasecd.avi";
+    case 9:
+      return "Packetformat.avi";
+    case 10:
+      return (kind >= 8 && kind <= 11) ? "Writetape.avi" : "Writecd.avi";
+    case 11:
+      return "Writecd.avi";
+    case 12:
+      return "Verifyimage.avi";
+    case 13:
+      return "Filecopy.avi";
+    case 14:
+      return (kind == 8 || kind == 10) ? "Verifytape.avi" : "Verifyrecording.avi";
+    default:
+      return std::nullopt;
   }
 }
 

@@ -19,9 +19,9 @@ struct ProgressKindLook {
   bool known = false;  // false: a kind above 21 keeps the template's texts
   int captionId = 0;   // UI text; 0: captionText
   const char* captionText = "";
-  int infoId = 0;      // UI text; 0: infoText
+  int infoId = 0;  // UI text; 0: infoText
   const char* infoText = "";
-  bool cancel = true;  // Cancel enabled at the start
+  bool cancel = true;   // Cancel enabled at the start
   unsigned hidden = 0;  // ProgressRow bits
 };
 

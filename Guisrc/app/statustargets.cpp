@@ -19,21 +19,25 @@ bool StatusTargets::IsPaneTarget(int id) {
 }
 
 QWidget* StatusTargets::RegisterStatusTarget(int id, QWidget* window) {
-  if (!IsTarget(id)) return nullptr;
+  if (!IsTarget(id))
+    return nullptr;
   QWidget* before = GetStatusTarget(id);
   slots_[id] = TargetSlot{window, {}, false, 0};
   return before;
 }
 
 QWidget* StatusTargets::RegisterStatusTarget(int id, ui::Wnd* window) {
-  if (!IsTarget(id)) return nullptr;
+  if (!IsTarget(id))
+    return nullptr;
   QWidget* before = GetStatusTarget(id);
-  slots_[id] = window ? TargetSlot{window->GetSafeHwnd(), window->Handle(), false, 0} : TargetSlot{};
+  slots_[id] =
+      window ? TargetSlot{window->GetSafeHwnd(), window->Handle(), false, 0} : TargetSlot{};
   return before;
 }
 
 QWidget* StatusTargets::RegisterStatusPane(int id, CKELNStatusBar* bar, int pane) {
-  if (!IsPaneTarget(id)) return nullptr;
+  if (!IsPaneTarget(id))
+    return nullptr;
   QWidget* before = GetStatusTarget(id);
   slots_[id] = TargetSlot{bar, {}, bar != nullptr, pane};
   return before;
@@ -56,14 +60,17 @@ TargetSlot StatusTargets::Slot(int id) const {
 }
 
 void StatusTargets::SetSlot(int id, const TargetSlot& slot) {
-  if (IsTarget(id)) slots_[id] = slot;
+  if (IsTarget(id))
+    slots_[id] = slot;
 }
 
 void StatusTargets::ClearTargetsOf(const QWidget* window) {
-  if (!window) return;
+  if (!window)
+    return;
   for (auto& [id, slot] : slots_) {
     QWidget* w = slot.window.data();
-    if (w && (w == window || window->isAncestorOf(w))) slot = TargetSlot{};
+    if (w && (w == window || window->isAncestorOf(w)))
+      slot = TargetSlot{};
   }
 }
 

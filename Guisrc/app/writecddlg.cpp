@@ -17,7 +17,12 @@ namespace {
 using namespace ui;
 using D = CWriteCDDlg;
 const DialogTemplate kTemplate{
-    D::kTemplateId, "Progress", 284, 185, 0, 8,
+    D::kTemplateId,
+    "Progress",
+    284,
+    185,
+    0,
+    8,
     {
         {Ctl::Static, D::IDC_INFO, "", 7, 7, 263, 17, SS_NOPREFIX},
         {Ctl::Animation, D::IDC_ANIMATE, "", 16, 31, 246, 37, ACS_TRANSPARENT},
@@ -56,7 +61,9 @@ CWriteCDDlg::CWriteCDDlg(std::uint32_t kind, ui::Wnd* parent)
   OnMessage(WM_ANIMATION_PERCENT, &CWriteCDDlg::OnAnimationRun);
 }
 
-CWriteCDDlg::~CWriteCDDlg() { DestroyWindow(); }
+CWriteCDDlg::~CWriteCDDlg() {
+  DestroyWindow();
+}
 
 QWidget* CWriteCDDlg::ParentWidget() const {
   ui::Wnd* p = parent_ ? parent_ : ui::GetMainWnd();
@@ -66,13 +73,15 @@ QWidget* CWriteCDDlg::ParentWidget() const {
 bool CWriteCDDlg::Create() {
   // Made without a Qt parent: the parent window is disabled while this one
   // is up, and a child would be disabled with it.
-  if (!ui::Dialog::Create(nullptr)) return false;
+  if (!ui::Dialog::Create(nullptr))
+    return false;
   ui::MakeOperationWindow(window(), ParentWidget());
   return true;
 }
 
 void CWriteCDDlg::ShowCentred() {
-  if (!window()) return;
+  if (!window())
+    return;
   ui::CenterOn(window(), ParentWidget());
   ShowWindow(true);
   window()->repaint();
@@ -80,10 +89,12 @@ void CWriteCDDlg::ShowCentred() {
 
 bool CWriteCDDlg::OnInitDialog() {
   ui::Dialog::OnInitDialog();
-  const std::pair<int, int> labels[] = {
-      {IDC_CANCEL, 83}, {IDC_INFO_GROUP, 601}, {IDC_ACTION_LABEL, 599}, {IDC_TOTAL_LABEL, 605},
-      {IDC_TRACK_LABEL, 606}, {IDC_BUFFER_LABEL, 600}, {IDC_SPEED_LABEL, 602}};
-  for (auto [id, text] : labels) SetDlgItemText(id, uiText_(text));
+  const std::pair<int, int> labels[] = {{IDC_CANCEL, 83},        {IDC_INFO_GROUP, 601},
+                                        {IDC_ACTION_LABEL, 599}, {IDC_TOTAL_LABEL, 605},
+                                        {IDC_TRACK_LABEL, 606},  {IDC_BUFFER_LABEL, 600},
+                                        {IDC_SPEED_LABEL, 602}};
+  for (auto [id, text] : labels)
+    SetDlgItemText(id, uiText_(text));
   ProgressKindLook look = LookOfProgressKind(kind_);
   if (look.known) {
     SetWindowText(look.captionId ? uiText_(look.captionId) : look.captionText);
@@ -109,11 +120,13 @@ void CWriteCDDlg::SetActionText(const std::string& text) {
 void CWriteCDDlg::SetAnimation(const std::string& clip) {
   ui::AnimateCtrl a = Animation(IDC_ANIMATE);
   a.Close();
-  if (a.Open(ui::ProgramFile(clip).string())) a.Play(0, -1, -1);
+  if (a.Open(ui::ProgramFile(clip).string()))
+    a.Play(0, -1, -1);
 }
 
 LRESULT CWriteCDDlg::OnAnimationCode(WPARAM code, LPARAM) {
-  if (auto clip = ClipForAnimationCode(kind_, static_cast<int>(code))) SetAnimation(*clip);
+  if (auto clip = ClipForAnimationCode(kind_, static_cast<int>(code)))
+    SetAnimation(*clip);
   return 0;
 }
 
@@ -130,19 +143,22 @@ LRESULT CWriteCDDlg::OnAnimationRun(WPARAM, LPARAM run) {
 
 void CWriteCDDlg::OnCancelButton() {
   EnableDlgItem(IDC_CANCEL, false);
-  if (auto* c = EngineCallbacks::Current()) c->SetInterruptRequest(true);
+  if (auto* c = EngineCallbacks::Current())
+    c->SetInterruptRequest(true);
 }
 
 // Esc and the close box act as the Cancel button while it is enabled and do
 // nothing otherwise; the window stays until its caller destroys it.
 void CWriteCDDlg::OnCancel() {
-  if (IsDlgItemEnabled(IDC_CANCEL)) OnCancelButton();
+  if (IsDlgItemEnabled(IDC_CANCEL))
+    OnCancelButton();
 }
 
 void CWriteCDDlg::OnDestroy() {
   Animation(IDC_ANIMATE).Close();
   if (auto* c = EngineCallbacks::Current()) {
-    if (pumping_) c->Pump().Disable();
+    if (pumping_)
+      c->Pump().Disable();
     c->Targets().ClearTargetsOf(window());
   }
   pumping_ = false;

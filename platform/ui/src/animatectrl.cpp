@@ -27,7 +27,8 @@ class ClipPlayer : public QObject {
   bool Open(const std::string& path) {
     Close();
     auto clip = ReadAviFile(path);
-    if (!clip) return false;
+    if (!clip)
+      return false;
     for (auto& f : clip->frames) {
       QImage img(reinterpret_cast<const uchar*>(f.data()), clip->width, clip->height,
                  clip->width * 4, QImage::Format_ARGB32);
@@ -42,14 +43,16 @@ class ClipPlayer : public QObject {
   }
 
   bool Play(int from, int to, int repeat) {
-    if (frames_.empty()) return false;
+    if (frames_.empty())
+      return false;
     int last = static_cast<int>(frames_.size()) - 1;
     from_ = std::clamp(from, 0, last);
     to_ = to < 0 ? last : std::clamp(to, from_, last);
     repeat_ = repeat;
-    playing_ = true;
+    playing_ = to_ > from_;  // a single frame is shown, not played
     Show(from_);
-    if (to_ > from_) timer_.start();
+    if (to_ > from_)
+      timer_.start();
     return true;
   }
 
@@ -78,8 +81,10 @@ class ClipPlayer : public QObject {
   }
 
   void Advance() {
-    if (current_ < to_) return Show(current_ + 1);
-    if (repeat_ > 0 && --repeat_ == 0) return Stop();
+    if (current_ < to_)
+      return Show(current_ + 1);
+    if (repeat_ > 0 && --repeat_ == 0)
+      return Stop();
     Show(from_);
   }
 
@@ -93,9 +98,11 @@ class ClipPlayer : public QObject {
 
 ClipPlayer* playerOf(QWidget* w, bool make) {
   auto* label = qobject_cast<QLabel*>(w);
-  if (!label) return nullptr;
+  if (!label)
+    return nullptr;
   auto* p = label->findChild<ClipPlayer*>(kPlayerName, Qt::FindDirectChildrenOnly);
-  if (!p && make) p = new ClipPlayer(label);
+  if (!p && make)
+    p = new ClipPlayer(label);
   return p;
 }
 
@@ -113,12 +120,14 @@ bool AnimateCtrl::Play(int from, int to, int repeat) {
 
 bool AnimateCtrl::Stop() {
   ClipPlayer* p = playerOf(widget(), false);
-  if (p) p->Stop();
+  if (p)
+    p->Stop();
   return widget() != nullptr;
 }
 
 void AnimateCtrl::Close() {
-  if (ClipPlayer* p = playerOf(widget(), false)) p->Close();
+  if (ClipPlayer* p = playerOf(widget(), false))
+    p->Close();
 }
 
 bool AnimateCtrl::IsPlaying() const {

@@ -21,13 +21,16 @@ class Out {
     tag(id);
     std::size_t at = b.size();
     u32(0);
-    if (listType) tag(listType);
+    if (listType)
+      tag(listType);
     return at;
   }
   void Close(std::size_t at) {
     std::uint32_t size = static_cast<std::uint32_t>(b.size() - at - 4);
-    for (int i = 0; i < 4; ++i) b[at + i] = (size >> (8 * i)) & 0xFF;
-    if (size & 1) u8(0);
+    for (int i = 0; i < 4; ++i)
+      b[at + i] = (size >> (8 * i)) & 0xFF;
+    if (size & 1)
+      u8(0);
   }
   std::vector<std::uint8_t> b;
 };
@@ -36,7 +39,8 @@ std::vector<std::uint8_t> bottomUp(const std::vector<std::uint8_t>& px, int w, i
   int stride = (w + 3) / 4 * 4;
   std::vector<std::uint8_t> out(static_cast<std::size_t>(stride) * h, 0);
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) out[static_cast<std::size_t>(h - 1 - y) * stride + x] = px[y * w + x];
+    for (int x = 0; x < w; ++x)
+      out[static_cast<std::size_t>(h - 1 - y) * stride + x] = px[y * w + x];
   }
   return out;
 }
@@ -50,7 +54,8 @@ std::vector<std::uint8_t> EncodeRle8(const std::vector<std::uint8_t>& px, int w,
     int x = 0;
     while (x < w) {
       int run = 1;
-      while (x + run < w && run < 255 && row[x + run] == row[x]) ++run;
+      while (x + run < w && run < 255 && row[x + run] == row[x])
+        ++run;
       if (run >= 3 || w - x < 3) {
         out.push_back(static_cast<std::uint8_t>(run));
         out.push_back(row[x]);
@@ -63,11 +68,13 @@ std::vector<std::uint8_t> EncodeRle8(const std::vector<std::uint8_t>& px, int w,
              !(x + n + 2 < w && row[x + n] == row[x + n + 1] && row[x + n] == row[x + n + 2])) {
         ++n;
       }
-      if (n < 3) n = std::min(3, w - x);
+      if (n < 3)
+        n = std::min(3, w - x);
       out.push_back(0);
       out.push_back(static_cast<std::uint8_t>(n));
       out.insert(out.end(), row + x, row + x + n);
-      if (n & 1) out.push_back(0);
+      if (n & 1)
+        out.push_back(0);
       x += n;
     }
     out.push_back(0);
@@ -93,7 +100,8 @@ std::vector<std::uint8_t> WriteAvi(const AviFrames& c) {
   o.u32(0), o.u32(0), o.u32(0x10);  // max rate, padding, flags (has index: no)
   o.u32(frames), o.u32(0), o.u32(1), o.u32(imageSize);
   o.u32(c.width), o.u32(c.height);
-  for (int i = 0; i < 4; ++i) o.u32(0);
+  for (int i = 0; i < 4; ++i)
+    o.u32(0);
   o.Close(avih);
   std::size_t strl = o.Open("LIST", "strl");
   std::size_t strh = o.Open("strh");
@@ -102,12 +110,14 @@ std::vector<std::uint8_t> WriteAvi(const AviFrames& c) {
   o.u32(0), o.u16(0), o.u16(0), o.u32(0);
   o.u32(c.microSecPerFrame), o.u32(1000000);  // scale and rate: one frame each tick
   o.u32(0), o.u32(frames), o.u32(imageSize), o.u32(0xFFFFFFFF), o.u32(0);
-  o.u16(0), o.u16(0), o.u16(static_cast<std::uint16_t>(c.width)), o.u16(static_cast<std::uint16_t>(c.height));
+  o.u16(0), o.u16(0), o.u16(static_cast<std::uint16_t>(c.width)),
+      o.u16(static_cast<std::uint16_t>(c.height));
   o.Close(strh);
   std::size_t strf = o.Open("strf");
   o.u32(40), o.u32(c.width), o.u32(c.height), o.u16(1), o.u16(8);
   o.u32(c.rle8 ? 1 : 0), o.u32(imageSize), o.u32(0), o.u32(0), o.u32(256), o.u32(0);
-  for (std::uint32_t rgb : c.palette) o.u32(rgb & 0xFFFFFF);
+  for (std::uint32_t rgb : c.palette)
+    o.u32(rgb & 0xFFFFFF);
   o.Close(strf);
   o.Close(strl);
   o.Close(hdrl);

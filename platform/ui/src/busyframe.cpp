@@ -36,26 +36,34 @@ BusyFrame::~BusyFrame() {
   }
   if (main_) {
     main_->setEnabled(wasEnabled_);
-    if (wasEnabled_) main_->activateWindow();
+    if (wasEnabled_)
+      main_->activateWindow();
   }
   QApplication::restoreOverrideCursor();
 }
 
-void BusyFrame::AtExit(std::function<void()> action) { exits_.push_back(std::move(action)); }
+void BusyFrame::AtExit(std::function<void()> action) {
+  exits_.push_back(std::move(action));
+}
 
 void MakeOperationWindow(QWidget* window, QWidget* owner) {
-  if (!window) return;
-  if (window->parentWidget()) window->setParent(nullptr, window->windowFlags() | Qt::Dialog);
+  if (!window)
+    return;
+  if (window->parentWidget())
+    window->setParent(nullptr, window->windowFlags() | Qt::Dialog);
   window->setWindowModality(Qt::ApplicationModal);
-  if (!owner) return;
+  if (!owner)
+    return;
   window->winId();  // makes the window's handle, so it can be told its owner
   QWindow* mine = window->windowHandle();
   QWindow* theirs = owner->window()->windowHandle();
-  if (mine && theirs) mine->setTransientParent(theirs);
+  if (mine && theirs)
+    mine->setTransientParent(theirs);
 }
 
 void CenterOn(QWidget* window, QWidget* over) {
-  if (!window) return;
+  if (!window)
+    return;
   QRect area;
   if (over && over->isVisible()) {
     area = over->window()->frameGeometry();

@@ -1,3 +1,4 @@
+#include <kelnui/busyframe.h>
 #include <kelnui/dataexchange.h>
 #include <kelnui/dialog.h>
 #include <kelnui/services.h>
@@ -297,16 +298,7 @@ void Dialog::SetClientSize(int width, int height) {
 
 void Dialog::CenterWindow() {
   QWidget* w = GetSafeHwnd();
-  if (!w || !w->isWindow()) return;
-  QRect area;
-  if (QWidget* p = w->parentWidget(); p && p->isVisible()) {
-    area = p->window()->frameGeometry();
-  } else if (QScreen* s = QGuiApplication::primaryScreen()) {
-    area = s->availableGeometry();
-  }
-  QRect frame = w->frameGeometry();
-  frame.moveCenter(area.center());
-  w->move(frame.topLeft());
+  if (w && w->isWindow()) CenterOn(w, w->parentWidget());
 }
 
 void Dialog::ShowWindow(bool show) {

@@ -16,9 +16,11 @@ std::filesystem::path ProgramFile(const std::string& name) {
 
 std::filesystem::path FindFileNoCase(const std::filesystem::path& folder, const std::string& name) {
   std::error_code ec;
-  if (std::filesystem::is_regular_file(folder / name, ec)) return folder / name;
+  if (std::filesystem::is_regular_file(folder / name, ec))
+    return folder / name;
   for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
-    if (strcasecmp(e.path().filename().string().c_str(), name.c_str()) == 0) return e.path();
+    if (strcasecmp(e.path().filename().string().c_str(), name.c_str()) == 0)
+      return e.path();
   }
   return folder / name;
 }

@@ -12,7 +12,8 @@ constexpr const char* kFullTextProperty = "kelnFullText";
 }  // namespace
 
 void SetWindowTextOf(QWidget* w, const std::string& text) {
-  if (!w) return;
+  if (!w)
+    return;
   QString s = QString::fromStdString(text);
   if (auto* l = qobject_cast<QLabel*>(w)) {
     l->setTextFormat(Qt::PlainText);
@@ -31,18 +32,22 @@ void SetWindowTextOf(QWidget* w, const std::string& text) {
 }
 
 std::string WindowTextOf(const QWidget* w) {
-  if (!w) return {};
+  if (!w)
+    return {};
   if (auto* l = qobject_cast<const QLabel*>(w)) {
     QVariant full = l->property(kFullTextProperty);
     return (full.isValid() ? full.toString() : l->text()).toStdString();
   }
-  if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text().toStdString();
-  if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text().toStdString();
+  if (auto* e = qobject_cast<const QLineEdit*>(w))
+    return e->text().toStdString();
+  if (auto* b = qobject_cast<const QAbstractButton*>(w))
+    return b->text().toStdString();
   return w->isWindow() ? w->windowTitle().toStdString() : std::string();
 }
 
 void SetPathEllipsis(QLabel* label) {
-  if (!label) return;
+  if (!label)
+    return;
   label->setWordWrap(false);
   label->setProperty(kEllipsisProperty, true);
 }

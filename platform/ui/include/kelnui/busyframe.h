@@ -13,12 +13,10 @@
 
 namespace ui {
 
-class Wnd;
-
 class BusyFrame {
  public:
-  // mainWnd: the window to disable; by default the program's main window
-  // (none: nothing is disabled).
+  // Disables the program's main window (none yet: nothing is disabled), or
+  // the window given.
   BusyFrame();
   explicit BusyFrame(QWidget* mainWindow);
   ~BusyFrame();

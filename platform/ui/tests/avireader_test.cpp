@@ -1,0 +1,118 @@
+// The clip reader: what the writer makes reads back pixel for pixel, and a
+// file that is cut short or whose sizes lie gives no clip.
+#include <gtest/gtest.h>
+#include <kelnui/avireader.h>
+#include <kelnui/aviwriter.h>
+
+#include <cstring>
+
+namespace {
+
+ui::AviFrames sampleClip(bool rle) {
+  ui::AviFrames c;
+  c.width = 7;  // odd: rows are padded, runs and literals mix
+  c.height = 5;
+  c.rle8 = rle;
+  c.palette[0] = 0x112233;
+  c.palette[1] = 0xFF0000;
+  c.palette[2] = 0x00FF00;
+  for (int f = 0; f < 3; ++f) {
+    std::vector<std::uint8_t> px(35);
+    for (int i = 0; i < 35; ++i)
+      px[i] = static_cast<std::uint8_t>((i / 4 + f) % 3);
+    c.frames.push_back(px);
+  }
+  return c;
+}
+
+std::uint32_t argb(const ui::AviFrames& c, int frame, int i) {
+  return 0xFF000000u | c.palette[c.frames[frame][i]];
+}
+
+TEST(AviReader, ReadsBackWhatWasWritten) {
+  for (bool rle : {false, true}) {
+    ui::AviFrames c = sampleClip(rle);
+    std::string why;
+    auto clip = ui::ReadAvi(ui::WriteAvi(c), &why);
+    ASSERT_TRUE(clip) << (rle ? "RLE8: " : "uncompressed: ") << why;
+    EXPECT_EQ(clip->width, 7);
+    EXPECT_EQ(clip->height, 5);
+    ASSERT_EQ(clip->frames.size(), 3u);
+    for (int f = 0; f < 3; ++f) {
+      for (int i = 0; i < 35; ++i)
+        ASSERT_EQ(clip->frames[f][i], argb(c, f, i)) << f << "/" << i;
+    }
+  }
+}
+
+TEST(AviReader, RefusesEveryTruncation) {
+  for (bool rle : {false, true}) {
+    std::vector<std::uint8_t> bytes = ui::WriteAvi(sampleClip(rle));
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+      std::span<const std::uint8_t> cut(bytes.data(), n);
+      ASSERT_FALSE(ui::ReadAvi(cut)) << "a file cut to " << n << " bytes was read";
+    }
+  }
+}
+
+// Offsets in the writer's layout: RIFF(12) LIST hdrl(12) avih(8+56)
+// LIST strl(12) strh(8+56) strf(8+40+1024) LIST movi(12) then frames.
+constexpr std::size_t kStrf = 12 + 12 + 64 + 12 + 64;
+constexpr std::size_t kBih = kStrf + 8;
+constexpr std::size_t kMovi = kBih + 40 + 1024;
+constexpr std::size_t kFirstFrame = kMovi + 12;
+
+void put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i)
+    b[at + i] = (v >> (8 * i)) & 0xFF;
+}
+
+TEST(AviReader, RefusesSizesThatLie) {
+  struct Case {
+    const char* name;
+    bool rle;
+    std::function<void(std::vector<std::uint8_t>&)> spoil;
+  };
+  const Case cases[] = {
+      {"list longer than the file", false, [](auto& b) { put32(b, kMovi + 4, 0x7FFFFFF0); }},
+      {"frame chunk longer than its list", false,
+       [](auto& b) { put32(b, kFirstFrame + 4, 100000); }},
+      {"frame shorter than width x height", false, [](auto& b) { put32(b, kBih + 8, 50); }},
+      {"huge width", false, [](auto& b) { put32(b, kBih + 4, 100000); }},
+      {"zero width", false, [](auto& b) { put32(b, kBih + 4, 0); }},
+      {"colour table past its chunk", false, [](auto& b) { put32(b, kBih + 32, 300); }},
+      {"header size past its chunk", false, [](auto& b) { put32(b, kBih, 5000); }},
+      {"colour outside a short table", false, [](auto& b) { put32(b, kBih + 32, 2); }},
+      {"16-bit frames", false, [](auto& b) { b[kBih + 14] = 16; }},
+      {"compressed with another codec", false, [](auto& b) { put32(b, kBih + 16, 2); }},
+      {"RLE8 bitmap stored top-down", true,
+       [](auto& b) { put32(b, kBih + 8, static_cast<std::uint32_t>(-5)); }},
+      {"RLE8 run wider than the frame", true, [](auto& b) { b[kFirstFrame + 8] = 200; }},
+      {"RLE8 literal past the data", true,
+       [](auto& b) {
+         b[kFirstFrame + 8] = 0;
+         b[kFirstFrame + 9] = 250;
+       }},
+      {"RLE8 move out of the frame", true,
+       [](auto& b) {
+         b[kFirstFrame + 8] = 0;
+         b[kFirstFrame + 9] = 2;
+         b[kFirstFrame + 10] = 50;
+         b[kFirstFrame + 11] = 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> bytes = ui::WriteAvi(sampleClip(c.rle));
+    ASSERT_TRUE(ui::ReadAvi(bytes)) << "the unspoilt file of " << c.name;
+    c.spoil(bytes);
+    std::string why;
+    EXPECT_FALSE(ui::ReadAvi(bytes, &why)) << c.name;
+    EXPECT_FALSE(why.empty()) << c.name;
+  }
+}
+
+TEST(AviReader, MissingFileGivesNoClip) {
+  EXPECT_FALSE(ui::ReadAviFile("/nonexistent/Filecopy.avi"));
+}
+
+}  // namespace

@@ -6,6 +6,29 @@
 
 namespace app {
 
+namespace {
+
+class ResizeWatcher : public QObject {
+ public:
+  ResizeWatcher(QObject* parent, std::function<void()> onResize)
+      : QObject(parent), onResize_(std::move(onResize)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) onResize_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> onResize_;
+};
+
+}  // namespace
+
+void OnResize(QWidget* w, std::function<void()> onResize) {
+  if (w) w->installEventFilter(new ResizeWatcher(w, std::move(onResize)));
+}
+
 void DialogKeyFilter::Watch(QWidget* w) {
   if (!w) return;
   w->installEventFilter(this);

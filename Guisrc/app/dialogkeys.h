@@ -32,4 +32,8 @@ class DialogKeyFilter : public QObject {
   Accelerators accel_;
 };
 
+// Runs `onResize` whenever the widget changes size (a child dialog keeping
+// its one list over the whole of itself).
+void OnResize(QWidget* w, std::function<void()> onResize);
+
 }  // namespace app

@@ -15,19 +15,6 @@ const ui::DialogTemplate kTemplate{
     }};
 const ui::TemplateRegistration kRegistration(kTemplate);
 
-class ResizeWatcher : public QObject {
- public:
-  explicit ResizeWatcher(CLogDlg* dlg) : dlg_(dlg) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize) dlg_->FitList();
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  CLogDlg* dlg_;
-};
 
 }  // namespace
 
@@ -36,7 +23,7 @@ CLogDlg::CLogDlg(ui::Wnd* parent) : ui::Dialog(IDD, parent) {}
 bool CLogDlg::OnInitDialog() {
   ui::Dialog::OnInitDialog();
   if (QListWidget* box = ListBox()) box->setUniformItemSizes(true);
-  window()->installEventFilter(new ResizeWatcher(this));
+  OnResize(window(), [this] { FitList(); });
   keys_.Watch(window());
   FitList();
   return true;

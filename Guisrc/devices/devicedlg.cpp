@@ -28,20 +28,6 @@ constexpr Column kColumns[] = {
     {"Last action result", 350},
 };
 
-// Keeps the list over the whole dialog whenever the dialog changes size.
-class ResizeWatcher : public QObject {
- public:
-  explicit ResizeWatcher(CDeviceDlg* dlg) : dlg_(dlg) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize) dlg_->FitList();
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  CDeviceDlg* dlg_;
-};
 
 }  // namespace
 
@@ -64,7 +50,7 @@ bool CDeviceDlg::OnInitDialog() {
   tree->setMouseTracking(true);  // tips for cut-off cells
   tree->setIconSize(QSize(16, 16));
   list_ = std::make_unique<CProgressListCtrl>(tree);
-  window()->installEventFilter(new ResizeWatcher(this));
+  app::OnResize(window(), [this] { FitList(); });
   keys_.Watch(window());
   FitList();
   return true;

@@ -97,7 +97,7 @@ TEST_F(MainFrameTest, FirstActivationListsTheDevicesAndStartsTheTimer) {
   ASSERT_EQ(menu->actions().size(), 9);
   EXPECT_EQ(menu->actions()[0]->text(), "&File");
   EXPECT_EQ(menu->actions()[6]->text(), "&Mastering");
-  EXPECT_GE(frame->StatusBar()->height(), 0);
+  EXPECT_GE(frame->StatusBar()->MinHeight(), 25);
   EXPECT_EQ(frame->StatusBar()->PaneCount(), 4);
   EXPECT_TRUE(frame->LogBar().IsVisible());
   EXPECT_TRUE(frame->DeviceBar().IsVisible());
@@ -246,6 +246,22 @@ TEST_F(MainFrameTest, LogWindowSettingsRefuseOutOfRangeValues) {
     if (c.accepted) {
       EXPECT_EQ(dlg.WindowSize(), std::stoi(c.size));
     }
+  }
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, ResizeLogWindowShowsThatManyLines) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  frame->MainWindow()->resize(900, 700);
+  frame->MainWindow()->show();
+  QListWidget* box = frame->LogBar().ListBox();
+  box->addItem("a line");
+  for (int lines : {4, 12}) {
+    frame->ResizeLogWindow(lines);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->height(), lines * box->sizeHintForRow(0) + 2 * box->frameWidth()) << lines;
   }
   keln.ExitInstance();
 }

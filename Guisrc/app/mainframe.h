@@ -102,6 +102,9 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   // From the first activation: the command line's batch, and with /X the
   // end of the program with an exit code that says whether it succeeded.
   int RunCommandLineBatch();
+  // The engine kind of a command line and the progress window it gets
+  // (kinds 17, 18, 19); true when a progress window is to be shown.
+  bool ClassifyCommand(const std::string& line, int32_t* engineKind, uint32_t* progressKind) const;
   // How the process ends after "/B /X"; tests replace it.
   using ProcessExit = std::function<void(int code)>;
   static void SetProcessExit(ProcessExit exit);

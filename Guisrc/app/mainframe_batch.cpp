@@ -53,6 +53,18 @@ void CMainFrame::OnGenerateLog() {
   ResetStatusTargets();
 }
 
+bool CMainFrame::ClassifyCommand(const std::string& line, int32_t* engineKind,
+                                 uint32_t* progressKind) const {
+  CKelnGuiApp* app = GetKelnApp();
+  CKELNApi* api = app ? app->GetApi() : nullptr;
+  TKEngine_t kind = 0;
+  if (!api || !api->mf_GetCommandEngine(line.c_str(), &kind)) kind = 0;
+  const CommandClass c = ClassifyCommandLine(line, kind);
+  if (engineKind) *engineKind = c.engineKind;
+  if (progressKind) *progressKind = c.progressKind;
+  return c.showProgress;
+}
+
 void CMainFrame::OnRunBatch() {
   CKelnGuiApp* app = GetKelnApp();
   CKELNApi* api = app ? app->GetApi() : nullptr;

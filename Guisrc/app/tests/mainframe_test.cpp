@@ -250,6 +250,21 @@ TEST_F(MainFrameTest, LogWindowSettingsRefuseOutOfRangeValues) {
   keln.ExitInstance();
 }
 
+TEST_F(MainFrameTest, ClassifyCommandAsksTheEngineForTheKind) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  int32_t engineKind = -1;
+  uint32_t progressKind = 0;
+  EXPECT_TRUE(keln.MainFrame()->ClassifyCommand("erasecd 1", &engineKind, &progressKind));
+  EXPECT_EQ(progressKind, 19u);
+  TKEngine_t expected = 0;
+  ASSERT_TRUE(keln.GetApi()->mf_GetCommandEngine("erasecd 1", &expected));
+  EXPECT_EQ(engineKind, expected);
+  EXPECT_FALSE(keln.MainFrame()->ClassifyCommand("", &engineKind, &progressKind));
+  EXPECT_EQ(progressKind, 17u);
+  keln.ExitInstance();
+}
+
 TEST_F(MainFrameTest, ResizeLogWindowShowsThatManyLines) {
   app::CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());

@@ -16,6 +16,8 @@
 
 #include <fstream>
 
+#include <kelntk32/trace.h>
+
 #include "kelnguiapp.h"
 #include "kelnstatusbar.h"
 #include "logwinsetdlg.h"
@@ -151,6 +153,62 @@ TEST_F(MainFrameTest, BatchWithExitEndsWithTheBatchResult) {
     EXPECT_TRUE(keln.CommandLine().path.empty()) << "the path is forgotten after its action";
     keln.ExitInstance();
   }
+}
+
+// The engine's calls of ParseCommand since the trace was cleared.
+std::vector<std::string> parsedCommands() {
+  std::vector<std::string> out;
+  for (int32_t i = 0, n = tk_trace_count(); i < n; ++i) {
+    char line[1024] = {};
+    tk_trace_line(i, line, sizeof line);
+    const std::string text = line;
+    if (text.rfind("ParseCommand(", 0) == 0) out.push_back(text.substr(0, text.find(',')));
+  }
+  return out;
+}
+
+TEST_F(MainFrameTest, BatchPreparationFollowsForcedInitAndTheSelectedRow) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  devices::CDeviceManager* table = frame->DeviceTable();
+  devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
+  const fs::path file = batch("good.kbf", "# nothing to do\n");
+  auto select = [&](int row) {
+    for (int i = 0; i < list->GetItemCount(); ++i) list->SetSelected(i, i == row);
+  };
+  struct Case {
+    const char* name;
+    bool forced;
+    int row;
+    bool bracketed;
+  } cases[] = {{"forced, recorder", true, 0, true},
+               {"forced, tape", true, 4, false},
+               {"not forced", false, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    keln.Settings().BatchForcedInitCDR = c.forced;
+    select(c.row);
+    // A recorder that the program holds open before the batch.
+    ASSERT_NE(table->GetFreeRecorderByDrive("F:"), nullptr);
+    tk_trace_clear();
+    tk_trace_enable(1);
+    EXPECT_NE(frame->RunBatchFile(file.string(), true), 0);
+    tk_trace_enable(0);
+    const std::vector<std::string> parsed = parsedCommands();
+    if (c.bracketed) {
+      EXPECT_EQ(parsed, (std::vector<std::string>{"ParseCommand(line=\"INITCDR\"",
+                                                  "ParseCommand(line=\"EXITCDR\""}));
+    } else {
+      EXPECT_TRUE(parsed.empty()) << ::testing::PrintToString(parsed);
+    }
+    if (c.row != 4) {
+      // Every free recorder was given back closed before the batch ran.
+      EXPECT_EQ(table->Row(1).recorder, nullptr);
+    }
+    for (int i = 0; i < table->Count(); ++i) EXPECT_EQ(table->Row(i).locked, 0) << i;
+  }
+  keln.ExitInstance();
 }
 
 TEST_F(MainFrameTest, BatchWithoutExitGoesOn) {

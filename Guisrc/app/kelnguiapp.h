@@ -119,7 +119,7 @@ class CKelnGuiApp : public ui::WinApp {
   // The user asked to cancel the running engine operation. Read from any
   // thread (the engine's interrupt callback, worker loops); set by Cancel,
   // cleared by the code that starts an operation.
-  // TODO(merge): the engine-callbacks service owns this flag once it is in.
+  // Held here until the engine-callbacks service, which owns it, is in.
   bool IsInterruptRequested() const;
   // Sets or clears the flag and answers its previous value.
   bool SetInterruptRequest(bool on);
@@ -143,8 +143,8 @@ class CKelnGuiApp : public ui::WinApp {
   // True for a name a project may have; otherwise the user is told which
   // character is refused.
   bool CheckProjectName(const std::string& name);
-  // The engine's working folder. False, and `folder`
-  // untouched, when the engine does not answer.
+  // The engine's working folder. False, and `folder` untouched, when the
+  // engine does not answer.
   bool GetWorkingDirectory(std::string& folder) const;
   // The same into a buffer of `size` bytes; false, and an empty text, when
   // the engine does not answer or the folder does not fit.

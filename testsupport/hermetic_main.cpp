@@ -47,7 +47,11 @@ void makeSandbox() {
   setenv("XDG_CONFIG_HOME", sub("home/.config").c_str(), 1);
   setenv("XDG_DATA_HOME", sub("home/.local/share").c_str(), 1);
   setenv("XDG_CACHE_HOME", sub("home/.cache").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", sub("runtime").c_str(), 1);
+  std::string runtime = sub("runtime");
+  // Qt refuses a runtime folder that others may read.
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   setenv("KELN_ENGINE_STATE", sub("engine-state").c_str(), 1);
   setenv("TMPDIR", sub("tmp").c_str(), 1);
   unsetenv("KELN_ENGINE_WORLD");

@@ -65,7 +65,7 @@ int ParseCommand(const char* line, uint16_t mode, TKError_t* err, void* context)
 int ParseCommandHandle(const char* line, uint16_t mode, TKError_t* err, int reserved,
                        TKHandle device) {
   TK_TRACE(TA(line), TA(mode), TA(reserved), TA(device));
-  return runCommandLine(__func__, line ? line : "", mode, err, nullptr, device, false);
+  return runCommandLine(__func__, line ? line : "", mode, err, nullptr, device, false, true);
 }
 
 int GetCommandEngine(const char* line, TKEngine_t* out) {

@@ -5,6 +5,8 @@
 #include "enginecore.h"
 #include "errorrecord.h"
 #include "recordcalls.h"
+#include "recorderdevice.h"
+#include "tapeparams.h"
 
 #include <kelntk32/engine.h>
 
@@ -31,41 +33,6 @@ struct TapeParamsBlock {
 std::mutex g_allocMutex;
 std::map<const void*, std::unique_ptr<RecParamsBlock>> g_recParams;
 std::map<const void*, std::unique_ptr<TapeParamsBlock>> g_tapeParams;
-
-// Copies the stored values into the caller's record and the blocks it points
-// to; the record's own pointers stay as they are.
-void readRec(const StoredRecParams& from, RecParamsEx_t& to) {
-  SCSIParams_t* interface = to.Interface;
-  MediumChangerParams_t* changer = to.MediumChanger;
-  to = from.rec;
-  to.Interface = interface;
-  to.MediumChanger = changer;
-  *interface = from.interface;
-  if (changer)
-    *changer = from.changer;
-}
-
-void writeRec(const RecParamsEx_t& from, StoredRecParams& to) {
-  to.rec = from;
-  to.rec.Interface = nullptr;
-  to.rec.MediumChanger = nullptr;
-  to.interface = *from.Interface;
-  if (from.MediumChanger)
-    to.changer = *from.MediumChanger;
-}
-
-void readTape(const StoredTapeParams& from, TKTapeParams_t& to) {
-  SCSIParams_t* interface = to.Interface;
-  to = from.rec;
-  to.Interface = interface;
-  *interface = from.interface;
-}
-
-void writeTape(const TKTapeParams_t& from, StoredTapeParams& to) {
-  to.rec = from;
-  to.rec.Interface = nullptr;
-  to.interface = *from.Interface;
-}
 
 }  // namespace
 
@@ -114,26 +81,27 @@ void tk_free_tapeparams(TKTapeParams_t* rec) {
 int tk_getcdrdefaults_ex(uint16_t mode, TKError_t* err, RecParamsEx_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
   return readRecord(__func__, err, rec,
-                    [](EngineState& s, RecParamsEx_t& r) { readRec(s.recorderDefaults, r); });
+                    [](EngineState& s, RecParamsEx_t& r) { readRecParams(s.recorderDefaults, r); });
 }
 
 int tk_setcdrdefaults_ex(uint16_t mode, TKError_t* err, const RecParamsEx_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
   return writeRecord(__func__, err, rec, [](EngineState& s, const RecParamsEx_t& r) {
-    writeRec(r, s.recorderDefaults);
+    writeRecParams(r, s.recorderDefaults);
   });
 }
 
 int tk_gettapedefaults(uint16_t mode, TKError_t* err, TKTapeParams_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
   return readRecord(__func__, err, rec,
-                    [](EngineState& s, TKTapeParams_t& r) { readTape(s.tapeDefaults, r); });
+                    [](EngineState& s, TKTapeParams_t& r) { readTapeParams(s.tapeDefaults, r); });
 }
 
 int tk_settapedefaults(uint16_t mode, TKError_t* err, const TKTapeParams_t* rec) {
   TK_TRACE(TA(mode), TA(rec));
-  return writeRecord(__func__, err, rec,
-                     [](EngineState& s, const TKTapeParams_t& r) { writeTape(r, s.tapeDefaults); });
+  return writeRecord(__func__, err, rec, [](EngineState& s, const TKTapeParams_t& r) {
+    writeTapeParams(r, s.tapeDefaults);
+  });
 }
 
 }  // extern "C"

@@ -74,48 +74,6 @@ int tk_mp3towave(uint16_t mode, TKError_t* err, const char* mp3File, const char*
   return pending(err, __func__);
 }
 
-TKHandle tk_initcdr(uint16_t mode, TKError_t* err, int reserved) {
-  TK_TRACE(TA(mode), TA(reserved));
-  return pending(err, __func__);
-}
-
-int tk_exitcdr(uint16_t mode, TKError_t* err, TKHandle device) {
-  TK_TRACE(TA(mode), TA(device));
-  return pending(err, __func__);
-}
-
-int tk_recorderinfo_ex(uint16_t mode, TKError_t* err, int reserved, RecorderInfoEx_t* info,
-                       TKHandle device) {
-  TK_TRACE(TA(mode), TA(reserved), TA(info), TA(device));
-  return pending(err, __func__);
-}
-
-int tk_getcdrparms_ex(uint16_t mode, TKError_t* err, RecParamsEx_t* rec, TKHandle device) {
-  TK_TRACE(TA(mode), TA(rec), TA(device));
-  return pending(err, __func__);
-}
-
-int tk_setcdrparms_ex(uint16_t mode, TKError_t* err, const RecParamsEx_t* rec, TKHandle device) {
-  TK_TRACE(TA(mode), TA(rec), TA(device));
-  return pending(err, __func__);
-}
-
-int tk_eject(uint16_t mode, TKError_t* err, TKHandle device) {
-  TK_TRACE(TA(mode), TA(device));
-  return pending(err, __func__);
-}
-
-int tk_retract(uint16_t mode, TKError_t* err, TKHandle device) {
-  TK_TRACE(TA(mode), TA(device));
-  return pending(err, __func__);
-}
-
-int tk_discinfo_ex(uint16_t mode, TKError_t* err, TKDiscInfoEx_t* info, uint32_t flags,
-                   TKHandle device) {
-  TK_TRACE(TA(mode), TA(info), TA(flags), TA(device));
-  return pending(err, __func__);
-}
-
 int tk_readtrack(uint16_t mode, TKError_t* err, const char* file, uint16_t track, int reserved1,
                  int kind, int reserved2, TKHandle device, int nw, int reserved3) {
   TK_TRACE(TA(mode), TA(file), TA(track), TA(reserved1), TA(kind), TA(reserved2), TA(device),
@@ -210,46 +168,6 @@ int tk_setcdrstatus(TKError_t* err, TKHandle device, int value) {
 int tk_getddpinfo(uint16_t mode, TKError_t* err, uint32_t* flags, const char* folder,
                   const char* file) {
   TK_TRACE(TA(mode), TA(flags), TA(folder), TA(file));
-  return pending(err, __func__);
-}
-
-int tk_jukeinfo(uint16_t mode, TKError_t* err, JukeInfo_t* info, TKHandle device) {
-  TK_TRACE(TA(mode), TA(info), TA(device));
-  return pending(err, __func__);
-}
-
-int tk_movemedium(uint16_t mode, TKError_t* err, uint16_t from, uint16_t to, TKHandle device) {
-  TK_TRACE(TA(mode), TA(from), TA(to), TA(device));
-  return pending(err, __func__);
-}
-
-int tk_jukemediascan(uint16_t mode, TKError_t* err, TKHandle device) {
-  TK_TRACE(TA(mode), TA(device));
-  return pending(err, __func__);
-}
-
-int tk_inittape(uint16_t mode, TKError_t* err, int reserved) {
-  TK_TRACE(TA(mode), TA(reserved));
-  return pending(err, __func__);
-}
-
-int tk_exittape(uint16_t mode, TKError_t* err) {
-  TK_TRACE(TA(mode));
-  return pending(err, __func__);
-}
-
-int tk_tapeunitinfo(uint16_t mode, TKError_t* err, TapeUnitInfo_t* info) {
-  TK_TRACE(TA(mode), TA(info));
-  return pending(err, __func__);
-}
-
-int tk_gettapeparms(uint16_t mode, TKError_t* err, TKTapeParams_t* rec) {
-  TK_TRACE(TA(mode), TA(rec));
-  return pending(err, __func__);
-}
-
-int tk_settapeparms(uint16_t mode, TKError_t* err, const TKTapeParams_t* rec) {
-  TK_TRACE(TA(mode), TA(rec));
   return pending(err, __func__);
 }
 

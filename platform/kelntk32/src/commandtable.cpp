@@ -2,6 +2,8 @@
 
 #include "enginecore.h"
 #include "errorrecord.h"
+#include "jukeboxcommands.h"
+#include "recordercommands.h"
 
 #include <algorithm>
 #include <cctype>
@@ -29,9 +31,9 @@ CommandTable::CommandTable() {
   // Later parts of the engine replace notSimulated with their handlers.
   words_ = {
       // Session and recorder preparation.
-      {"INITCDR", kEngineSession, notSimulated},
-      {"EXITCDR", kEngineSession, notSimulated},
-      {"SETCDRPARMS", kEngineDevice, notSimulated},
+      {"INITCDR", kEngineSession, commandInitCdr},
+      {"EXITCDR", kEngineSession, commandExitCdr},
+      {"SETCDRPARMS", kEngineDevice, commandSetCdrParms},
       {"VERIFYFILECRC", kEngineSession, notSimulated},
       {"MP3TOWAVE", kEngineSession, notSimulated},
       {"PLAYMP3", kEngineSession, notSimulated},
@@ -57,8 +59,8 @@ CommandTable::CommandTable() {
       // Recorders, discs and jukeboxes.
       {"SESSION", kEngineDevice, notSimulated},
       {"READSECTOR", kEngineDevice, notSimulated},
-      {"JUKEINFO", kEngineDevice, notSimulated},
-      {"MOVEMEDIUM", kEngineDevice, notSimulated},
+      {"JUKEINFO", kEngineDevice, commandJukeInfo},
+      {"MOVEMEDIUM", kEngineDevice, commandMoveMedium},
       {"PLAYTRACK", kEngineDevice, notSimulated},
       {"COPYCD", kEngineDevice, notSimulated},
       {"ERASECD", kEngineDevice, notSimulated},
@@ -118,7 +120,7 @@ std::vector<std::string> CommandTable::split(std::string_view line) {
 }
 
 int runCommandLine(const char* function, std::string_view line, uint16_t mode, TKError_t* err,
-                   void* context, TKHandle handle, bool automatic) {
+                   void* context, TKHandle handle, bool automatic, bool handleGiven) {
   CommandCall call;
   call.words = CommandTable::split(line);
   call.mode = mode;
@@ -136,6 +138,10 @@ int runCommandLine(const char* function, std::string_view line, uint16_t mode, T
                   format("%s: unknown command word \"%s\"", function, call.words[0].c_str()));
     call.words[0] = word->word;
     uint64_t object = 0;
+    // Lines that come without a handle (ParseCommand, batches) run their
+    // device commands on the recorder INITCDR opened.
+    if (word->engine == kEngineDevice && !handleGiven)
+      handle = call.handle = s.commandDevice;
     if (word->engine == kEngineDevice && !s.handles.find(handle, HandleKind::Device, object))
       return fail(err, TK_CLASS_ENGINE, TK_ERR_BAD_HANDLE,
                   format("%s: %s needs the handle of an open device (got %llu)", function,

@@ -55,8 +55,9 @@ class CommandTable {
 };
 
 // Runs one command line: looks up the word, checks the handle its engine
-// kind needs, and calls its handler (without the engine lock held).
+// kind needs, and calls its handler (without the engine lock held). Unless
+// `handleGiven`, device commands run on the recorder that INITCDR opened.
 int runCommandLine(const char* function, std::string_view line, uint16_t mode, TKError_t* err,
-                   void* context, TKHandle handle, bool automatic);
+                   void* context, TKHandle handle, bool automatic, bool handleGiven = false);
 
 }  // namespace keln::tk

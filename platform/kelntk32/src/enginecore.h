@@ -15,6 +15,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -35,6 +36,16 @@ struct StoredTapeParams {
   SCSIParams_t interface {};
 };
 
+// The one tape unit that may be open; its parameters start from the tape
+// defaults at each open. Interface kind 0 opens the null device: a DDP writer
+// without a tape unit behind it.
+struct OpenTape {
+  bool open = false;
+  bool nullDevice = false;
+  std::string deviceId;  // "" for the null device
+  StoredTapeParams params;
+};
+
 struct EngineState {
   bool started = false;
   SUserFunc callbacks{};
@@ -48,7 +59,13 @@ struct EngineState {
   bool generatorOn = false;
   SCSIParams_t diskDefaults{};
   StoredRecParams recorderDefaults;
+  // Parameters of each recorder and reader, by device id (recorderdevice.h).
+  std::map<std::string, StoredRecParams> deviceParams;
+  // The recorder that INITCDR opened for the device commands of command
+  // lines and batches that pass no handle; 0 when none.
+  TKHandle commandDevice = 0;
   StoredTapeParams tapeDefaults;
+  OpenTape tape;
   HandleTable handles;
   std::array<std::vector<TKDevicePre_t>, 4> scanChains;
   std::vector<_TKVDirVolumeInfo_t> volumeChain;

@@ -5,6 +5,8 @@
 #include "enginecore.h"
 #include "errorrecord.h"
 
+#include <type_traits>
+
 namespace keln::tk {
 
 // A record is complete when the blocks it must point to are there.
@@ -24,14 +26,25 @@ inline int missingRecord(TKError_t* err, const char* function) {
               format("%s: the record or a block it points to is missing", function));
 }
 
+// Runs a copy step; a step that returns nothing always succeeds, one that
+// returns int may refuse (0, with the error filled).
+template <typename Step, typename... Args>
+int runStep(Step& step, Args&... args) {
+  if constexpr (std::is_void_v<std::invoke_result_t<Step&, Args&...>>) {
+    step(args...);
+    return 1;
+  } else {
+    return step(args...);
+  }
+}
+
 // Fills the caller's record: read(state, record).
 template <typename T, typename Read>
 int readRecord(const char* function, TKError_t* err, T* rec, Read read) {
   return EngineCore::instance().run(function, err, [&](EngineState& s) {
     if (!rec || !complete(*rec))
       return missingRecord(err, function);
-    read(s, *rec);
-    return 1;
+    return runStep(read, s, *rec);
   });
 }
 
@@ -41,8 +54,7 @@ int writeRecord(const char* function, TKError_t* err, const T* rec, Write write)
   return EngineCore::instance().run(function, err, [&](EngineState& s) {
     if (!rec || !complete(*rec))
       return missingRecord(err, function);
-    write(s, *rec);
-    return 1;
+    return runStep(write, s, *rec);
   });
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,13 @@ enum class DiscMaterial { ROM, R, RW };
 enum class DiscState { Blank, Appendable, Closed };
 enum class DiscContent { None, Data, Audio, Mixed };
 
+// CD-Text and ISRC of one audio track.
+struct TrackTexts {
+  std::string title;      // at most 160 bytes
+  std::string performer;  // at most 160 bytes
+  std::string isrc;       // 12 letters and digits, or empty
+};
+
 struct Disc {
   std::string id;
   Medium medium = Medium::CD;
@@ -43,6 +51,13 @@ struct Disc {
   uint32_t used = 0;      // sectors written
   uint8_t layers = 1;
   std::string image;  // file name below the state folder's "discs"
+  // What is written (not blank): sessions and tracks, counted from 1. Mixed
+  // discs hold a data track 1 and audio tracks after it.
+  uint8_t sessions = 0;
+  uint8_t tracks = 0;
+  std::string title;      // disc CD-Text (audio and mixed CDs)
+  std::string performer;
+  std::map<uint32_t, TrackTexts> trackTexts;  // by track number
 };
 
 struct Address {
@@ -95,6 +110,7 @@ struct Device {
   Address address;
   RecorderCaps caps;     // recorders and readers
   std::string disc;      // id of the loaded disc; "" = none
+  bool trayOpen = false;  // recorders and readers: an open tray reads as no disc
   JukeboxParts jukebox;  // kind 3
   TapeParts tape;        // kind 10
 };

@@ -157,6 +157,67 @@ void readEngine(const Section& s, World& w) {
   }
 }
 
+// track.N.title, track.N.performer (at most 160 bytes) and track.N.isrc
+// (12 letters and digits) of audio track N.
+void readTrackText(const Entry& e, Disc& d) {
+  std::string rest = e.key.substr(6);
+  std::size_t dot = rest.find('.');
+  if (dot == std::string::npos)
+    raise(e.line, format("%s: the key is track.N.title, .performer or .isrc", e.key.c_str()));
+  uint32_t n = static_cast<uint32_t>(parseUnsigned(Entry{e.key, rest.substr(0, dot), e.line}, 99));
+  std::string field = rest.substr(dot + 1);
+  if (n == 0)
+    raise(e.line, format("%s: tracks are counted from 1", e.key.c_str()));
+  TrackTexts& t = d.trackTexts[n];
+  if (field == "title") {
+    t.title = parseText(e, 160);
+  } else if (field == "performer") {
+    t.performer = parseText(e, 160);
+  } else if (field == "isrc") {
+    bool ok = e.value.size() == 12 && std::all_of(e.value.begin(), e.value.end(), [](char c) {
+                return std::isalnum(static_cast<unsigned char>(c)) != 0;
+              });
+    if (!ok)
+      raise(e.line, format("%s: \"%s\" is not 12 letters and digits", e.key.c_str(),
+                           e.value.c_str()));
+    t.isrc = e.value;
+  } else {
+    raise(e.line, format("%s: the key is track.N.title, .performer or .isrc", e.key.c_str()));
+  }
+}
+
+// Sessions, tracks and texts against the disc's state and content.
+void checkWritten(const Section& s, Disc& d) {
+  const char* id = s.id.c_str();
+  const bool hasAudio = d.content == DiscContent::Audio || d.content == DiscContent::Mixed;
+  if (d.state == DiscState::Blank) {
+    if (d.sessions || d.tracks || !d.title.empty() || !d.performer.empty() ||
+        !d.trackTexts.empty())
+      raise(s.line, format("disc %s: a blank disc has no sessions, tracks or texts", id));
+    return;
+  }
+  if (d.used == 0)
+    raise(s.line, format("disc %s: a disc that is not blank has sectors used", id));
+  if (hasAudio && d.medium != Medium::CD)
+    raise(s.line, format("disc %s: audio tracks are on CDs only", id));
+  const uint8_t fewest = d.content == DiscContent::Mixed ? 2 : 1;
+  if (d.sessions == 0)
+    d.sessions = 1;
+  if (d.tracks == 0)
+    d.tracks = std::max(d.sessions, fewest);
+  if (d.tracks < d.sessions)
+    raise(s.line, format("disc %s: each session holds at least one track", id));
+  if (d.tracks < fewest)
+    raise(s.line, format("disc %s: a mixed disc holds a data track and an audio track", id));
+  if (d.used < d.tracks)
+    raise(s.line, format("disc %s: each track holds at least one sector", id));
+  if (!hasAudio && (!d.title.empty() || !d.performer.empty() || !d.trackTexts.empty()))
+    raise(s.line, format("disc %s: CD-Text and ISRC belong to audio tracks", id));
+  for (const auto& [n, texts] : d.trackTexts)
+    if (n > d.tracks || (d.content == DiscContent::Mixed && n == 1))
+      raise(s.line, format("disc %s: track.%u is not an audio track of the disc", id, n));
+}
+
 Disc readDisc(const Section& s) {
   Disc d;
   d.id = s.id;
@@ -193,6 +254,20 @@ Disc readDisc(const Section& s) {
           e.value == "..")
         raise(e.line, format("image: \"%s\" is not a plain file name", e.value.c_str()));
       d.image = e.value;
+    } else if (e.key == "sessions") {
+      d.sessions = static_cast<uint8_t>(parseUnsigned(e, 49));
+      if (d.sessions == 0)
+        raise(e.line, "sessions: 1 to 49");
+    } else if (e.key == "tracks") {
+      d.tracks = static_cast<uint8_t>(parseUnsigned(e, 99));
+      if (d.tracks == 0)
+        raise(e.line, "tracks: 1 to 99");
+    } else if (e.key == "title") {
+      d.title = parseText(e, 160);
+    } else if (e.key == "performer") {
+      d.performer = parseText(e, 160);
+    } else if (e.key.rfind("track.", 0) == 0) {
+      readTrackText(e, d);
     } else {
       raise(e.line, format("unknown key \"%s\" in [disc %s]", e.key.c_str(), s.id.c_str()));
     }
@@ -207,6 +282,7 @@ Disc readDisc(const Section& s) {
     raise(s.line, format("disc %s: a disc that is not blank needs a content", s.id.c_str()));
   if (d.material == DiscMaterial::ROM && d.state != DiscState::Closed)
     raise(s.line, format("disc %s: a pressed disc is closed", s.id.c_str()));
+  checkWritten(s, d);
   return d;
 }
 

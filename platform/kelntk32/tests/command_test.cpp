@@ -48,7 +48,7 @@ TEST_F(Commands, LinesFailWithACodeForEachReason) {
       {"SETCDRPARMS WriteCDRSpeed 16", 0, TK_ERR_BAD_HANDLE, "needs the handle of an open device"},
       {"SETCDRPARMS WriteCDRSpeed 16", 0x7777, TK_ERR_BAD_HANDLE, "(got 30583)"},
       {"deltree \\A", 0, TK_ERR_BAD_HANDLE, "DELTREE needs the handle of an open volume"},
-      {"INITCDR", 0, TK_ERR_NOT_SIMULATED, "INITCDR: not simulated yet"},
+      {"INITCDR now", 0, TK_ERR_COMMAND_SYNTAX, "INITCDR: takes no arguments"},
       {"newvol Name", 0, TK_ERR_NOT_SIMULATED, "NEWVOL: not simulated yet"},
   };
   for (const Case& c : cases) {
@@ -58,7 +58,7 @@ TEST_F(Commands, LinesFailWithACodeForEachReason) {
     EXPECT_NE(std::string(err.ErrorText).find(c.text), std::string::npos) << err.ErrorText;
   }
   EXPECT_EQ(ParseCommand("EXITCDR", 1, &err, nullptr), 0);
-  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NOT_SIMULATED);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_BAD_HANDLE);
   EXPECT_EQ(ParseCommand(nullptr, 1, &err, nullptr), 0);
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_COMMAND_SYNTAX);
 }

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace keln::test {
@@ -115,6 +116,30 @@ class EngineInFolder : public StartedEngine {
     ASSERT_NE(tk_setworkingdir(1, &err, dir_.c_str()), 0) << err.ErrorText;
   }
   std::filesystem::path dir_;
+};
+
+// A started engine over a world file of the test's own.
+class EngineInWorld : public StartedEngine {
+ protected:
+  explicit EngineInWorld(std::string worldText) : text_(std::move(worldText)) {}
+  void SetUp() override {
+    world_ = freshFolder("world") / "world.ini";
+    writeFile(world_, text_);
+    env_.emplace("KELN_ENGINE_WORLD", world_.string());
+    StartedEngine::SetUp();
+  }
+  // Starts the engine again over the world with `extra` appended.
+  void restartWith(const std::string& extra) {
+    ExitKelnToolkit();
+    writeFile(world_, text_ + extra);
+    SUserFunc callbacks = LineSink::callbacks();
+    ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0) << err.ErrorText;
+  }
+
+ private:
+  std::string text_;
+  std::filesystem::path world_;
+  std::optional<ScopedEnv> env_;
 };
 
 }  // namespace keln::test

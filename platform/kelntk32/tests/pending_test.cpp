@@ -11,7 +11,6 @@ using keln::test::StartedEngine;
 using Pending = StartedEngine;
 
 TEST_F(Pending, FailNamingTheFunction) {
-  TKDiscInfoEx_t* info = nullptr;
   TKDeviceStatusEx_t status{};
   uint32_t flags = 0;
   struct Case {
@@ -19,14 +18,12 @@ TEST_F(Pending, FailNamingTheFunction) {
     std::function<int(TKError_t*)> call;
   };
   const Case cases[] = {
-      {"tk_initcdr", [](TKError_t* e) { return static_cast<int>(tk_initcdr(1, e, 0)); }},
       {"tk_writecd_vol", [](TKError_t* e) { return tk_writecd_vol(1, e, 0, "V", 16, 1, 0, 0); }},
-      {"tk_discinfo_ex", [&](TKError_t* e) { return tk_discinfo_ex(1, e, info, 0, 1); }},
       {"tk_getcdrstatus_ex", [&](TKError_t* e) { return tk_getcdrstatus_ex(e, 1, &status); }},
       {"tk_newvol", [](TKError_t* e) { return static_cast<int>(tk_newvol(1, e, "V", 0, 0)); }},
       {"tk_openvol", [](TKError_t* e) { return static_cast<int>(tk_openvol(1, e, "V", 0)); }},
-      {"tk_inittape", [](TKError_t* e) { return tk_inittape(1, e, 0); }},
-      {"tk_jukeinfo", [](TKError_t* e) { return tk_jukeinfo(1, e, nullptr, 1); }},
+      {"tk_writetape_vol", [](TKError_t* e) { return tk_writetape_vol(1, e, "V"); }},
+      {"tk_cdtoddpdir", [](TKError_t* e) { return tk_cdtoddpdir(1, e, "d", "s", 0, 0, 1); }},
       {"tk_getddpinfo", [&](TKError_t* e) { return tk_getddpinfo(1, e, &flags, "a", "b"); }},
       {"tk_setactivefilesystems",
        [](TKError_t* e) { return tk_setactivefilesystems(e, 1, 1, 1, 1); }},

@@ -16,6 +16,7 @@ enum : uint32_t {
   TK_ERR_BUFFER_TOO_SMALL = 111,  // the caller's buffer cannot hold the answer
   TK_ERR_NOT_SIMULATED = 120,     // the function's simulation is not built yet
   TK_ERR_BAD_HANDLE = 130,        // a handle that is 0, stale or of another kind
+  TK_ERR_NO_RECORDER = 131,       // no recorder or reader at the address asked for
   TK_ERR_FOLDER_NOT_FOUND = 140,  // a folder that does not exist
   TK_ERR_FILE_IO = 141,           // a host file could not be read or written
   TK_ERR_STATE_FOLDER = 142,      // the engine's state folder cannot be made
@@ -31,4 +32,15 @@ enum : uint32_t {
   // Class TK_CLASS_WORLD: the simulated world refused.
   TK_ERR_WORLD_FILE = 200,  // the world file cannot be read or is malformed
   TK_ERR_INJECTED = 210,    // default code of a fault injected by the world
+
+  // Class TK_CLASS_ENGINE: the tape unit.
+  TK_ERR_TAPE_NOT_FOUND = 300,  // no tape unit at the tape defaults' bus and target
+  TK_ERR_TAPE_OPEN = 301,       // tk_inittape while a unit is open
+  TK_ERR_TAPE_CLOSED = 302,     // a tape call while no unit is open
+
+  // Class TK_CLASS_ENGINE: jukeboxes.
+  TK_ERR_NOT_IN_JUKEBOX = 310,  // the device is not a drive of any jukebox
+  TK_ERR_NO_ELEMENT = 311,      // an element number the jukebox does not have
+  TK_ERR_ELEMENT_EMPTY = 312,   // a move from an element that holds no medium
+  TK_ERR_ELEMENT_FULL = 313,    // a move onto an element that holds a medium
 };

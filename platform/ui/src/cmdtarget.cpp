@@ -1,0 +1,54 @@
+#include <kelnui/cmdtarget.h>
+
+namespace ui {
+
+bool CmdTarget::RunCommand(int id) {
+  const Command* c = findCommand(id);
+  if (!c)
+    return false;
+  // Copied: the handler may change this target's map.
+  auto run = c->run;
+  run(id);
+  return true;
+}
+
+bool CmdTarget::RunUpdateRule(CmdUI& ui) {
+  const Rule* r = findRule(ui.Id());
+  if (!r)
+    return false;
+  auto run = r->run;
+  run(ui);
+  return true;
+}
+
+void CmdTarget::OnCommand(int id, std::function<void()> handler) {
+  commands_.push_back({id, id, [h = std::move(handler)](int) { h(); }});
+}
+
+void CmdTarget::OnCommandRange(int first, int last, std::function<void(int)> handler) {
+  commands_.push_back({first, last, std::move(handler)});
+}
+
+void CmdTarget::OnUpdateCommandUI(int id, std::function<void(CmdUI&)> rule) {
+  rules_.push_back({id, id, std::move(rule)});
+}
+
+void CmdTarget::OnUpdateCommandUIRange(int first, int last, std::function<void(CmdUI&)> rule) {
+  rules_.push_back({first, last, std::move(rule)});
+}
+
+const CmdTarget::Command* CmdTarget::findCommand(int id) const {
+  for (auto it = commands_.rbegin(); it != commands_.rend(); ++it)
+    if (id >= it->first && id <= it->last)
+      return &*it;
+  return nullptr;
+}
+
+const CmdTarget::Rule* CmdTarget::findRule(int id) const {
+  for (auto it = rules_.rbegin(); it != rules_.rend(); ++it)
+    if (id >= it->first && id <= it->last)
+      return &*it;
+  return nullptr;
+}
+
+}  // namespace ui

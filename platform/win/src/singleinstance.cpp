@@ -1,0 +1,212 @@
+#include <win/singleinstance.h>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+
+namespace keln::win {
+namespace {
+
+constexpr char kRequest[] = "RAISE\n";
+constexpr char kAccepted[] = "OK\n";
+constexpr char kRefused[] = "NO\n";
+// How long the running instance waits for the request of a connected
+// process of its own user; it never waits for any other user.
+constexpr int kRequestWaitMs = 500;
+
+// The abstract address: a leading NUL, then the name without terminator.
+socklen_t abstractAddress(const std::string& name, sockaddr_un* addr) {
+  std::memset(addr, 0, sizeof *addr);
+  addr->sun_family = AF_UNIX;
+  size_t length = std::min(name.size(), sizeof addr->sun_path - 1);
+  std::memcpy(addr->sun_path + 1, name.data(), length);
+  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+}
+
+std::string errnoText(const char* what) {
+  return std::string(what) + ": " + std::strerror(errno);
+}
+
+bool peerUid(int fd, uid_t* uid) {
+  ucred cred{};
+  socklen_t size = sizeof cred;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0)
+    return false;
+  *uid = cred.uid;
+  return true;
+}
+
+struct Line {
+  std::string text;  // without its line end
+  bool timedOut = false;
+};
+
+// Reads one short line, until its end, EOF or the timeout.
+Line readLine(int fd, int timeoutMs) {
+  Line line;
+  char c;
+  while (line.text.size() < 16) {
+    pollfd p{fd, POLLIN, 0};
+    int ready;
+    do {
+      ready = poll(&p, 1, timeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready == 0)
+      line.timedOut = true;
+    if (ready <= 0)
+      break;
+    ssize_t got = recv(fd, &c, 1, 0);
+    if (got <= 0 || c == '\n')
+      break;
+    line.text += c;
+  }
+  return line;
+}
+
+void sendText(int fd, const char* text) {
+  // MSG_NOSIGNAL: a peer that has already gone must not kill this process.
+  (void)send(fd, text, std::strlen(text), MSG_NOSIGNAL);
+}
+
+}  // namespace
+
+SingleInstance::SingleInstance(std::string name, std::optional<uid_t> actingUid)
+    : m_name(std::move(name)), m_uid(actingUid ? *actingUid : geteuid()) {}
+
+SingleInstance::~SingleInstance() {
+  release();
+}
+
+void SingleInstance::release() {
+  if (m_listenFd >= 0)
+    close(m_listenFd);
+  m_listenFd = -1;
+}
+
+InstanceClaim SingleInstance::claim(int replyTimeoutMs) {
+  if (m_listenFd >= 0)
+    return InstanceClaim::First;
+  m_errorText.clear();
+  sockaddr_un addr;
+  const socklen_t addrLength = abstractAddress(m_name, &addr);
+
+  // A holder may end between a failed bind and the connect; try again then.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+      m_errorText = errnoText("socket");
+      return InstanceClaim::Failed;
+    }
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), addrLength) == 0) {
+      if (listen(fd, 8) != 0) {
+        m_errorText = errnoText("listen");
+        close(fd);
+        return InstanceClaim::Failed;
+      }
+      m_listenFd = fd;
+      return InstanceClaim::First;
+    }
+    int bindError = errno;
+    close(fd);
+    if (bindError != EADDRINUSE) {
+      errno = bindError;
+      m_errorText = errnoText("bind");
+      return InstanceClaim::Failed;
+    }
+    bool holderGone = false;
+    InstanceClaim answer = askHolder(replyTimeoutMs, &holderGone);
+    if (!holderGone)
+      return answer;
+  }
+  m_errorText = "the running instance neither answers nor ends";
+  return InstanceClaim::Failed;
+}
+
+InstanceClaim SingleInstance::askHolder(int replyTimeoutMs, bool* holderGone) {
+  *holderGone = false;
+  sockaddr_un addr;
+  const socklen_t addrLength = abstractAddress(m_name, &addr);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    m_errorText = errnoText("socket");
+    return InstanceClaim::Failed;
+  }
+  int rc;
+  do {
+    rc = connect(fd, reinterpret_cast<sockaddr*>(&addr), addrLength);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    *holderGone = errno == ECONNREFUSED || errno == ENOENT;
+    m_errorText = errnoText("connect");
+    close(fd);
+    return InstanceClaim::Failed;
+  }
+  uid_t holder = 0;
+  if (!peerUid(fd, &holder)) {
+    m_errorText = errnoText("SO_PEERCRED");
+    close(fd);
+    return InstanceClaim::Failed;
+  }
+  if (holder != m_uid) {
+    close(fd);
+    return InstanceClaim::OtherUser;
+  }
+  sendText(fd, kRequest);
+  Line reply = readLine(fd, replyTimeoutMs);
+  close(fd);
+  // No answer in time: the holder is busy and reads the request later. A
+  // refusal, or the connection closed unanswered, is a holder that does not
+  // act for this user.
+  if (reply.text == "OK" || reply.timedOut)
+    return InstanceClaim::RaiseRunning;
+  return InstanceClaim::OtherUser;
+}
+
+int SingleInstance::serviceRequests(int waitMs) {
+  if (m_listenFd < 0)
+    return 0;
+  int raised = 0;
+  bool first = true;
+  for (;;) {
+    pollfd p{m_listenFd, POLLIN, 0};
+    int ready;
+    do {
+      ready = poll(&p, 1, first ? waitMs : 0);
+    } while (ready < 0 && errno == EINTR);
+    first = false;
+    if (ready <= 0)
+      break;
+    int connection = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection < 0) {
+      if (errno == EINTR || errno == ECONNABORTED)
+        continue;
+      break;
+    }
+    if (answerOne(connection))
+      ++raised;
+    close(connection);
+  }
+  return raised;
+}
+
+bool SingleInstance::answerOne(int connection) {
+  uid_t peer = 0;
+  if (!peerUid(connection, &peer) || peer != m_uid) {
+    sendText(connection, kRefused);
+    return false;
+  }
+  if (readLine(connection, kRequestWaitMs).text != "RAISE")
+    return false;
+  if (m_raise)
+    m_raise();
+  sendText(connection, kAccepted);
+  return true;
+}
+
+}  // namespace keln::win

@@ -1,0 +1,116 @@
+#include <win/specialfolders.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace keln::win {
+namespace {
+
+std::optional<fs::path> absoluteEnv(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || value[0] != '/')
+    return std::nullopt;
+  return fs::path(value);
+}
+
+std::optional<fs::path> ensured(fs::path folder, bool create) {
+  if (create) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec))
+      return std::nullopt;
+  }
+  return folder;
+}
+
+// The value of one entry of the user-dirs file: a double-quoted text that
+// starts with "$HOME/" or "/", with backslash escapes. nullopt when the
+// file has no usable entry.
+std::optional<fs::path> userDirsEntry(std::string_view key, const fs::path& home) {
+  std::optional<fs::path> config = absoluteEnv("XDG_CONFIG_HOME");
+  fs::path file = (config ? *config : home / ".config") / "user-dirs.dirs";
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::string_view text(line);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+      text.remove_prefix(1);
+    if (!text.starts_with(key) || text.substr(key.size(), 2) != "=\"")
+      continue;
+    text.remove_prefix(key.size() + 2);
+    std::string value;
+    bool closed = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\\' && i + 1 < text.size()) {
+        value += text[++i];
+      } else if (text[i] == '"') {
+        closed = true;
+        break;
+      } else {
+        value += text[i];
+      }
+    }
+    if (!closed)
+      continue;
+    if (value.starts_with("$HOME/"))
+      return home / value.substr(6);
+    if (value == "$HOME")
+      return home;
+    if (value.starts_with('/'))
+      return fs::path(value);
+  }
+  return std::nullopt;
+}
+
+std::optional<fs::path> userFolder(std::string_view key, const char* fallback, bool create) {
+  std::optional<fs::path> home = homeFolder();
+  if (!home)
+    return std::nullopt;
+  std::optional<fs::path> folder = userDirsEntry(key, *home);
+  return ensured(folder ? *folder : *home / fallback, create);
+}
+
+}  // namespace
+
+std::optional<fs::path> programFolder() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || !exe.is_absolute())
+    return std::nullopt;
+  return exe.parent_path();
+}
+
+std::optional<fs::path> homeFolder() {
+  if (std::optional<fs::path> home = absoluteEnv("HOME"))
+    return home;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+    return fs::path(pw->pw_dir);
+  return std::nullopt;
+}
+
+std::optional<fs::path> appDataFolder(bool create) {
+  if (std::optional<fs::path> config = absoluteEnv("XDG_CONFIG_HOME"))
+    return ensured(*config, create);
+  std::optional<fs::path> home = homeFolder();
+  if (!home)
+    return std::nullopt;
+  return ensured(*home / ".config", create);
+}
+
+std::optional<fs::path> documentsFolder(bool create) {
+  return userFolder("XDG_DOCUMENTS_DIR", "Documents", create);
+}
+
+std::optional<fs::path> musicFolder(bool create) {
+  return userFolder("XDG_MUSIC_DIR", "Music", create);
+}
+
+}  // namespace keln::win

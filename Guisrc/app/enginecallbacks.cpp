@@ -52,7 +52,7 @@ void EngineCallbacks::ShowStatus(const std::string& text, std::int32_t item) {
       }
     } else {
       ui::SetWindowTextOf(slot.window, shown);
-      slot.window->update();
+      slot.window->repaint();  // now: the GUI thread may be inside an engine call
     }
   }
   pump_.PumpMessages(kPumpRounds);

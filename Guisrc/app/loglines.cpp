@@ -12,7 +12,7 @@ void LogLineWriter::AddLogLine(QListWidget* box, const std::string& text, bool t
     delete box->takeItem(0);
   auto* item = new QListWidgetItem(QString::fromStdString(text), box);
   box->scrollToItem(item, QAbstractItemView::PositionAtTop);
-  box->update();
+  box->repaint();  // now: lines arrive while the GUI thread is inside an engine call
   lastTemporary_ = temporary;
   temporaryIn_ = temporary ? box : nullptr;
 }

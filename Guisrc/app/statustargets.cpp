@@ -64,6 +64,16 @@ void StatusTargets::SetSlot(int id, const TargetSlot& slot) {
     slots_[id] = slot;
 }
 
+void StatusTargets::ResetStatusTargets(CKELNStatusBar* bar) {
+  RegisterStatusPane(TGT_ACTION, bar, 0);
+  RegisterStatusPane(TGT_SUBACTION, bar, 1);
+  RegisterStatusPane(TGT_FREE_SECTORS, bar, 2);
+  for (int id : {TGT_DEVICE, TGT_DIR, TGT_TRACK, TGT_PROGRESS_TOTAL, TGT_PROGRESS_TRACK,
+                 TGT_PROGRESS_BUFFER}) {
+    RegisterStatusTarget(id, static_cast<QWidget*>(nullptr));
+  }
+}
+
 void StatusTargets::ClearTargetsOf(const QWidget* window) {
   if (!window)
     return;

@@ -66,6 +66,9 @@ class StatusTargets {
   TargetSlot Slot(int id) const;
   // Puts a slot back as it was (see Slot).
   void SetSlot(int id, const TargetSlot& slot);
+  // After an operation: panes 0, 1 and 2 of the main status bar become the
+  // targets 10, 16 and 15 again; 11, 12, 14, 30, 31 and 32 are emptied.
+  void ResetStatusTargets(CKELNStatusBar* bar);
   // Empties every slot that holds this window or one of its controls.
   void ClearTargetsOf(const QWidget* window);
 

@@ -95,6 +95,19 @@ TEST_F(CallbacksTest, PaneTargetsShowTheirTextInTheirPane) {
   EXPECT_EQ(bar.GetPaneText(1), "Track 2");
   EXPECT_EQ(bar.GetPaneText(2), "1234 sectors");
   EXPECT_EQ(bar.GetPaneText(3), "  ");
+  // After an operation the panes are the targets again; its bars are not.
+  QLabel device;
+  QProgressBar total;
+  targets().RegisterStatusTarget(TGT_ACTION, &device);
+  targets().RegisterStatusTarget(TGT_DEVICE, &device);
+  targets().RegisterStatusTarget(TGT_PROGRESS_TOTAL, &total);
+  targets().ResetStatusTargets(&bar);
+  EXPECT_TRUE(targets().Slot(TGT_ACTION).pane);
+  EXPECT_EQ(targets().Slot(TGT_SUBACTION).paneIndex, 1);
+  EXPECT_EQ(targets().GetStatusTarget(TGT_DEVICE), nullptr);
+  EXPECT_EQ(targets().GetStatusTarget(TGT_PROGRESS_TOTAL), nullptr);
+  f.DisplayStatus(nullptr, "Done", nullptr, 4);
+  EXPECT_EQ(bar.GetPaneText(0), "Done");
   // A plain registration clears the pane flag.
   QLabel label;
   targets().RegisterStatusTarget(TGT_ACTION, &label);

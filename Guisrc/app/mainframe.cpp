@@ -233,8 +233,7 @@ void CMainFrame::SetJukeboxPresent() { jukeboxPresent_ = true; }
 void CMainFrame::HideJukeboxBar() { ShowControlBar(&jukeboxBar_, false); }
 
 void CMainFrame::SetNoDeviceKind() {
-  // Nothing to keep: the selection answers "no device" (15) while the list
-  // is empty.
+  if (CKelnGuiApp* app = GetKelnApp()) app->SetSelectedDeviceKind(DEVCLASS_NONE);
 }
 
 bool CMainFrame::ShowDiscInformation() {

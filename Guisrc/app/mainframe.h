@@ -92,7 +92,7 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   void SetDefaultProjectButton();
   std::string GetProjectBarTip(int ctrlId) const;
   ui::Document* GetProjectDocument() const;
-  bool IsProjectOpen() const { return GetProjectDocument() != nullptr; }
+  bool IsProjectOpen() const;
 
   // ---- engine command window commands
   void OnGenerateLog();

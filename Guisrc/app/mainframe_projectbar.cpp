@@ -63,6 +63,11 @@ std::string textOr(int id, const char* literal) {
 
 }  // namespace
 
+bool CMainFrame::IsProjectOpen() const {
+  CKelnGuiApp* app = GetKelnApp();
+  return app && app->IsProjectOpen();
+}
+
 bool CMainFrame::CreateProjectBar() {
   QMainWindow* window = MainWindow();
   if (!window) return false;
@@ -92,7 +97,7 @@ bool CMainFrame::CreateProjectBar() {
                    [this](int index) {
                      if (IsProjectOpen() || index < 0) return;
                      if (CKelnGuiApp* app = GetKelnApp())
-                       app->Settings().ProjectType = projectCombo_->itemData(index).toInt();
+                       app->SetProjectType(projectCombo_->itemData(index).toInt());
                      UpdateProjectButton();
                    });
   // SEAM: button 5071's project action and button 5072's settings belong
@@ -111,12 +116,12 @@ void CMainFrame::FillProjectTypeCombo() {
     projectCombo_->addItem(q(textOr(e.textId, e.literal)), e.type);
   }
   if (projectCombo_->count() == 0) {
-    if (app) app->Settings().ProjectType = -1;
+    if (app) app->SetProjectType(-1);
     return;
   }
   projectCombo_->setCurrentIndex(0);
   if (app) {
-    const int at = projectCombo_->findData(app->Settings().ProjectType);
+    const int at = projectCombo_->findData(app->GetProjectType());
     if (at >= 0) projectCombo_->setCurrentIndex(at);
   }
   UpdateProjectButton();
@@ -126,7 +131,7 @@ void CMainFrame::UpdateProjectButton() {
   if (!projectButton_) return;
   CKelnGuiApp* app = GetKelnApp();
   const bool open = IsProjectOpen();
-  const int32_t type = app ? app->Settings().ProjectType : 0;
+  const int32_t type = app ? app->GetProjectType() : 0;
   const int id = ProjectButtonTextId(open, type);
   const char* literal = open ? "Close" : type == 200 ? "Append..." : type == 100 || type == 250 || type == 300 ? "Open..." : "Create...";
   projectButton_->setText(q(textOr(id, literal)));

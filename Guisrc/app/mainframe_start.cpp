@@ -47,8 +47,7 @@ void CMainFrame::ActivateFrame(int nCmdShow) {
 
   {
     BusyWindowScope busy("Initdevices.avi", UiText(1101), UiText(1102), false, false);
-    // SEAM: the application's CreateDeviceObjects (its result is not used)
-    // comes with the application services' own build-out.
+    if (CKelnGuiApp* app = GetKelnApp()) app->CreateDeviceObjects();  // result not used
     devices_->ScanDevices(this, deviceBar_.GetDeviceList());
     devicesInitialised_ = true;
     ResetStatusTargets();

@@ -9,7 +9,10 @@
 #include <kelnui/testing/scriptedui.h>
 #include <unistd.h>
 
+#include <QComboBox>
 #include <QListWidget>
+#include <QPushButton>
+#include <QToolBar>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTest>
@@ -336,6 +339,34 @@ TEST_F(MainFrameTest, ResizeLogWindowShowsThatManyLines) {
     QCoreApplication::processEvents();
     EXPECT_EQ(box->height(), lines * box->sizeHintForRow(0) + 2 * box->frameWidth()) << lines;
   }
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, ProjectBarListsTheTypesAndFollowsTheOpenProject) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  auto* combo = frame->ProjectBar()->findChild<QComboBox*>();
+  ASSERT_NE(combo, nullptr);
+  const int types[] = {90, 80, 1, 2, 3, 6, 7, 9, 8, 10, 11, 12, 15, 52, 20, 50, 51, 60, 0, 200, 300, 100};
+  ASSERT_EQ(combo->count(), 22);
+  for (int i = 0; i < 22; ++i) EXPECT_EQ(combo->itemData(i).toInt(), types[i]) << i;
+  EXPECT_EQ(combo->itemText(0), "New Blu-ray data disc (UDF)");
+  EXPECT_EQ(combo->itemData(combo->currentIndex()).toInt(), keln.GetProjectType());
+
+  QPushButton* button = nullptr;
+  for (QPushButton* b : frame->ProjectBar()->findChildren<QPushButton*>())
+    if (b->property(ui::kCtrlIdProperty).toInt() == 5071) button = b;
+  ASSERT_NE(button, nullptr);
+  keln.SetProjectType(300);
+  frame->UpdateProjectButton();
+  EXPECT_EQ(button->text(), "Open...");
+  keln.SetProjectOpen(true);
+  frame->UpdateProjectButton();
+  EXPECT_EQ(button->text(), "Close");
+  EXPECT_FALSE(combo->isEnabled());
+  EXPECT_EQ(frame->GetProjectBarTip(5071), "Edit Disc Project");
+  keln.SetProjectOpen(false);
   keln.ExitInstance();
 }
 

@@ -1,6 +1,5 @@
 #include "devicetexts.h"
 
-#include <kelnapi/jukebox.h>
 
 #include <cstdio>
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QComboBox>
+#include <QDockWidget>
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolBar>
@@ -367,6 +368,18 @@ TEST_F(MainFrameTest, ProjectBarListsTheTypesAndFollowsTheOpenProject) {
   EXPECT_FALSE(combo->isEnabled());
   EXPECT_EQ(frame->GetProjectBarTip(5071), "Edit Disc Project");
   keln.SetProjectOpen(false);
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, ClicksOnTheDeviceBarItselfDoNotFloatIt) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  frame->MainWindow()->show();
+  QDockWidget* dock = frame->DeviceBar().Dock();
+  ASSERT_FALSE(dock->isFloating());
+  QTest::mouseDClick(dock, Qt::LeftButton, {}, QPoint(10, 5));  // the title
+  EXPECT_FALSE(dock->isFloating());
   keln.ExitInstance();
 }
 

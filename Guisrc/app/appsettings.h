@@ -36,6 +36,7 @@ class AppSettings {
   SGuiSettings& record() { return m_record; }
   const SGuiSettings& record() const { return m_record; }
   int32_t& appendMode() { return m_appendMode; }
+  int32_t appendMode() const { return m_appendMode; }
 
  private:
   SettingsLocation m_location;

@@ -7,7 +7,7 @@ namespace app {
 namespace {
 
 LineSink g_sink;
-const int* g_interrupt = nullptr;
+const std::atomic<bool>* g_interrupt = nullptr;
 
 void displayStatus(void*, const char*, void*, int32_t) {}
 int32_t displayPercentage(void*, int32_t, int32_t) {
@@ -43,7 +43,7 @@ void temporaryLine(void*, const char* text) {
 }
 
 int32_t userInterrupt(void*) {
-  return g_interrupt && *g_interrupt ? 1 : 0;
+  return g_interrupt && g_interrupt->load(std::memory_order_acquire) ? 1 : 0;
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ void SetLineSink(LineSink sink) {
   g_sink = std::move(sink);
 }
 
-void SetInterruptFlag(const int* flag) {
+void SetInterruptFlag(const std::atomic<bool>* flag) {
   g_interrupt = flag;
 }
 

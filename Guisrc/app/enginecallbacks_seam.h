@@ -15,6 +15,7 @@
 // Called on the GUI thread only (the engine start-up runs there).
 #include <kelntk32/engine.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,6 @@ SUserFunc StartupCallbackTable();
 // The window that receives the engine's lines; an empty sink takes it back.
 void SetLineSink(LineSink sink);
 // The interrupt flag GetUserInterrupt reads.
-void SetInterruptFlag(const int* flag);
+void SetInterruptFlag(const std::atomic<bool>* flag);
 
 }  // namespace app

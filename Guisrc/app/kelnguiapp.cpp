@@ -58,6 +58,7 @@ CKelnGuiApp::~CKelnGuiApp() {
   // Frames and documents go before the session and the texts they use.
   CloseAllDocuments();
   mainFrame_.reset();
+  ReleaseDeviceObjects();
   api_.reset();
 }
 
@@ -191,6 +192,7 @@ int CKelnGuiApp::ExitInstance() {
   mainFrame_.reset();
   if (startupComplete_)
     store_.save();
+  ReleaseDeviceObjects();
   api_.reset();
   RegisterUiTexts(nullptr);
   RegisterHelpTexts(nullptr);
@@ -253,12 +255,6 @@ int CKelnGuiApp::StartEngine() {
     api_->mf_InitGen(&err);
   }
   return 1;
-}
-
-bool CKelnGuiApp::StopEngine() {
-  if (api_)
-    api_->mf_DeInitialize();
-  return true;
 }
 
 void CKelnGuiApp::RunFileAssociationDlg() {

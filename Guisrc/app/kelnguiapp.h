@@ -10,14 +10,20 @@
 // and system log.
 #include <app/appsettings.h>
 #include <app/commandline.h>
+#include <app/folderhelpers.h>
 #include <app/languagemodule.h>
+#include <app/lastuseddevices.h>
+#include <app/namerules.h>
 #include <app/systemfolders.h>
+#include <kelnapi/jukebox.h>
 #include <kelnapi/kelnapi.h>
+#include <kelnapi/tape.h>
 #include <kelnui/winapp.h>
 #include <langmod/textfunc.h>
 #include <win/eventlog.h>
 #include <win/singleinstance.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -65,12 +71,9 @@ class CKelnGuiApp : public ui::WinApp {
   // engine's initialisation failed (the session then says so); 0 without a
   // session or when the engine library cannot be used.
   int StartEngine();
-  // The engine shut-down, from the main frame's destructor.
-  bool StopEngine();
   // SEAMS: the file-association and welcome dialogs come with their own build-out.
   void RunFileAssociationDlg();
 
-  CKELNApi* GetApi() const { return api_.get(); }
   SGuiSettings& Settings() { return store_.record(); }
   AppSettings& Store() { return store_; }
   const STextFunc& UiTexts() const { return uiModule_.table(); }
@@ -83,12 +86,93 @@ class CKelnGuiApp : public ui::WinApp {
   ui::MultiDocTemplate* DocTemplate() const { return docTemplate_; }
   CMainFrame* MainFrame() const { return mainFrame_.get(); }
   bool StartupComplete() const { return startupComplete_; }
-  int* InterruptFlag() { return &interruptRequested_; }
+
+  // ---- Shared state: plain reads and writes on the GUI thread, except
+  // the interrupt flag (see there).
+  CKELNApi* GetApi() const { return api_.get(); }
+  // Project type of the open or next project; kept in the settings record,
+  // so it lasts from one run to the next.
+  int32_t GetProjectType() const;
+  void SetProjectType(int32_t type);
+  bool IsProjectOpen() const { return projectOpen_; }
+  void SetProjectOpen(bool open) { projectOpen_ = open; }
+  // 1 CD, 2 DVD, 3 HD DVD, 4 Blu-ray.
+  int32_t GetMediaClass() const { return mediaClass_; }
+  void SetMediaClass(int32_t mediaClass) { mediaClass_ = mediaClass; }
+  bool IsCDMedia() const { return mediaClass_ == 1; }
+  bool IsDVDMedia() const { return mediaClass_ == 2; }
+  bool IsHDDVDMedia() const { return mediaClass_ == 3; }
+  bool IsBDMedia() const { return mediaClass_ == 4; }
+  // The external image that writes of project type 100 hand to the engine,
+  // with its image type (-1: the image cannot be wrapped).
+  const std::string& GetExtImagePath() const { return extImagePath_; }
+  void SetExtImagePath(std::string path) { extImagePath_ = std::move(path); }
+  int32_t GetExtImageType() const { return extImageType_; }
+  void SetExtImageType(int32_t type) { extImageType_ = type; }
+  void SetProjectMinutes(int32_t minutes) { projectMinutes_ = minutes; }
+  int32_t GetProjectMinutes() const { return projectMinutes_; }
+  // 15: no device chosen.
+  int32_t GetSelectedDeviceKind() const { return selectedDeviceKind_; }
+  void SetSelectedDeviceKind(int32_t kind) { selectedDeviceKind_ = kind; }
+  bool IsLastUsedDevice(const tagKelnDeviceInfo_t* address) const;
+  bool SetLastUsedDevice(const tagKelnDeviceInfo_t* address);
+  // The user asked to cancel the running engine operation. Read from any
+  // thread (the engine's interrupt callback, worker loops); set by Cancel,
+  // cleared by the code that starts an operation.
+  // Held here until the engine-callbacks service, which owns it, is in.
+  bool IsInterruptRequested() const;
+  // Sets or clears the flag and answers its previous value.
+  bool SetInterruptRequest(bool on);
+  // Generator/AppendMode, loaded at start-up and saved at exit. False only
+  // for a null pointer.
+  bool GetAppendMode(int32_t* mode) const;
+  bool SetAppendMode(const int32_t* mode);
+
+  // ---- Services (GUI thread).
+  // The jukebox and tape objects, and the disk defaults from section
+  // HardDisk handed to the engine. False without a session.
+  bool CreateDeviceObjects();
+  CJukebox* Jukebox() const { return jukebox_.get(); }
+  CTape* Tape() const { return tape_.get(); }
+  // The engine shut-down, from the main frame's destructor.
+  bool StopEngine();
+  bool GetProjectTypeName(std::string& name, int32_t projectType) const;
+  // The name of a track type in the current project, cut to fit `size`
+  // bytes; false and an empty text for a type without a name.
+  bool GetTrackTypeName(char* buffer, size_t size, int32_t trackType) const;
+  // True for a name a project may have; otherwise the user is told which
+  // character is refused.
+  bool CheckProjectName(const std::string& name);
+  // The engine's working folder. False, and `folder` untouched, when the
+  // engine does not answer.
+  bool GetWorkingDirectory(std::string& folder) const;
+  // The same into a buffer of `size` bytes; false, and an empty text, when
+  // the engine does not answer or the folder does not fit.
+  bool GetWorkingDirectoryBuf(char* buffer, size_t size) const;
+  // Failures are not reported.
+  void SetWorkingDirectory(const char* path);
+  // The folder and file-name helpers (folderhelpers.h, namerules.h).
+  static bool PathExists(const std::filesystem::path& path) { return app::PathExists(path); }
+  static bool IsFolderWritable(const std::filesystem::path& folder) {
+    return app::IsFolderWritable(folder);
+  }
+  static void MakeValidFileName(std::string& name) { app::MakeValidFileName(name); }
+  static bool CreateSubFolder(const std::filesystem::path& base, const std::string& name,
+                              bool* created, bool* writable) {
+    return app::CreateSubFolder(base, name, created, writable);
+  }
+  // The Windows NT 4 rules of the settings pages never apply here.
+  bool IsWindowsNT4() const { return false; }
 
  private:
   bool ClaimInstance();
   void RaiseMainWindow();
   void PlaceMainFrame();
+  // The tape object points to the session: it goes first.
+  void ReleaseDeviceObjects();
+  // A message through the engine's message-dialog callback, as the
+  // engine's own messages are shown.
+  void ShowMessage(const std::string& text);
 
   StartupServices services_;
   std::filesystem::path programFolder_;
@@ -105,7 +189,16 @@ class CKelnGuiApp : public ui::WinApp {
   std::unique_ptr<CMainFrame> mainFrame_;
   bool startupComplete_ = false;
   bool startFailed_ = false;  // ended by an error, not by handing over to a running instance
-  int interruptRequested_ = 0;
+  std::atomic<bool> interruptRequested_{false};
+  bool projectOpen_ = false;
+  int32_t mediaClass_ = 1;
+  std::string extImagePath_;
+  int32_t extImageType_ = 0;
+  int32_t projectMinutes_ = 0;
+  int32_t selectedDeviceKind_ = 15;
+  LastUsedDevices lastUsedDevices_;
+  std::unique_ptr<CJukebox> jukebox_;
+  std::unique_ptr<CTape> tape_;
 };
 
 // The application object, or null.

@@ -13,79 +13,13 @@
 #include <atomic>
 #include <thread>
 
+#include "appstart_fixture.h"
 #include "kelnguiapp.h"
 #include "mainframe.h"
-#include "startup_fixture.h"
 #include "starupdlg.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-const fs::path kBin = KELN_BIN_DIR;
-
-class RecordingLog : public keln::win::EventLog {
- public:
-  void reportInformation(const std::string& source, uint32_t id, const std::string&) override {
-    events.emplace_back(source, id);
-  }
-  std::vector<std::pair<std::string, uint32_t>> events;
-};
-
-std::string uniqueInstanceName() {
-  static int counter = 0;
-  return "KELNTEST_GUI_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
-}
-
-class AppStart : public StartupFixture {
- protected:
-  AppStart() {
-    fs::copy_file(kBin / "uitxten.so", program / "uitxten.so");
-    fs::copy_file(kBin / "hlptxten.so", program / "hlptxten.so");
-    shipSettings("[Generic]\nShowMaximized=FALSE\nWinSizeWidth=300\n");
-    // The start-up window: the start timer posts the engine start, the
-    // event loop runs it, the close timer ends the window.
-    ui.modal.byTemplate[app::IDD_STARTUP] = [this](ui::Dialog& d) {
-      ui.timers.Fire(d, app::kStartupTimerStart);
-      ui::testing::RunEventLoopOnce();
-      startupLines = d.List(app::IDC_STARTUP_LIST).GetCount();
-      ui.timers.Fire(d, app::kStartupTimerClose);
-    };
-  }
-
-  app::StartupServices services() {
-    app::StartupServices s;
-    s.folders = folders();
-    s.programFolder = program;
-    s.launchFolder = "/home/u/start";
-    s.args = args;
-    s.instanceName = instanceName;
-    s.actingUid = actingUid;
-    s.eventLog = &log;
-    return s;
-  }
-  fs::path settingsFile() const { return appData / "KELN Studio 8.01" / "KELN.INI"; }
-  // The shut-down of a complete start writes the append mode, which the
-  // start-up's own save never does.
-  bool shutDownSaved() const {
-    return readText(settingsFile()).find("AppendMode=") != std::string::npos;
-  }
-  std::vector<std::string> shownTexts() const {
-    std::vector<std::string> texts;
-    for (const auto& r : ui.boxes.shown)
-      texts.push_back(r.text);
-    return texts;
-  }
-
-  ui::testing::ScopedServices ui;
-  RecordingLog log;
-  std::vector<std::string> args;
-  std::string instanceName = uniqueInstanceName();
-  std::optional<uid_t> actingUid;
-  int startupLines = -1;
-};
-
-}  // namespace
+using AppStart = keln_app_test::AppStart;
 
 TEST_F(AppStart, FirstStartRunsTheEngineAndShowsTheMainWindow) {
   app::CKelnGuiApp keln(services());

@@ -45,7 +45,8 @@ class EngineCallbacks {
 
   // Set by the Cancel buttons of the busy and progress windows, cleared by
   // the code that starts an operation and by a busy window going away.
-  void SetInterruptRequest(bool on) { interrupt_.store(on, std::memory_order_release); }
+  // Answers the previous value.
+  bool SetInterruptRequest(bool on) { return interrupt_.exchange(on, std::memory_order_acq_rel); }
   bool IsInterruptRequested() const { return interrupt_.load(std::memory_order_acquire); }
 
   // ---- The nine callbacks, callable on any thread.

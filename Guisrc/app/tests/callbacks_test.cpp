@@ -8,8 +8,11 @@
 #include <kelnui/testing/scriptedui.h>
 #include <kelnui/windowtext.h>
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 
@@ -241,6 +244,19 @@ TEST_F(CallbacksTest, DialogsAnswerWithTheirEndCodeAndFillTheEnginesBuffers) {
     d.ClickDlgButton(CGenericDlg::IDC_BUTTON1);
   };
   EXPECT_EQ(f.MessageDialog(nullptr, "Disc is not blank", nullptr, 5, 0, nullptr), 0);
+}
+
+TEST_F(CallbacksTest, InterruptPollDeliversTheUsersInputAndDropsNone) {
+  QLineEdit edit;
+  edit.show();
+  QCoreApplication::postEvent(&edit,
+                              new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+  EXPECT_EQ(f.GetUserInterrupt(nullptr), 0);
+  EXPECT_EQ(edit.text(), "") << "no busy window: nothing is pumped";
+  cb.Pump().Enable();
+  EXPECT_EQ(f.GetUserInterrupt(nullptr), 0);
+  EXPECT_EQ(edit.text(), "a") << "a key that is neither Esc nor Cancel still arrives";
+  cb.Pump().Disable();
 }
 
 // ---- Other threads

@@ -196,7 +196,16 @@ void MDIFrameWnd::DockControlBar(SizingControlBar* bar, int dockBarId) {
   if (!window || !bar || !bar->Dock())
     return;
   bar->Dock()->setFloating(false);
-  window->addDockWidget(areaOf(dockBarId), bar->Dock());
+  const Qt::DockWidgetArea area = areaOf(dockBarId);
+  window->addDockWidget(area, bar->Dock());
+  // A docked bar starts at its default size; without this the frame gives
+  // the whole client area to the MDI area and the bar shrinks to its title.
+  const QSize size = bar->DefaultSize();
+  if (size.isValid()) {
+    const bool sideways = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+    window->resizeDocks({bar->Dock()}, {sideways ? size.width() : size.height()},
+                        sideways ? Qt::Horizontal : Qt::Vertical);
+  }
 }
 
 void MDIFrameWnd::ShowControlBar(SizingControlBar* bar, bool show) {

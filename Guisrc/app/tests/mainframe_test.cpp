@@ -82,6 +82,12 @@ class MainFrameTest : public StartupFixture {
   std::vector<int> exitCodes;
 };
 
+QStringList linesOf(const QListWidget* box) {
+  QStringList lines;
+  for (int i = 0; i < box->count(); ++i) lines << box->item(i)->text();
+  return lines;
+}
+
 TEST_F(MainFrameTest, FirstActivationListsTheDevicesAndStartsTheTimer) {
   app::CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
@@ -233,8 +239,7 @@ TEST_F(MainFrameTest, BatchWithoutExitGoesOn) {
   const app::StatusTargets& targets = keln.Callbacks().Targets();
   EXPECT_EQ(targets.GetStatusTarget(app::TGT_LOGLINE), box);
   EXPECT_EQ(targets.GetStatusTarget(app::TGT_TEMPLINE), box);
-  QStringList lines;
-  for (int i = 0; i < box->count(); ++i) lines << box->item(i)->text();
+  const QStringList lines = linesOf(box);
   EXPECT_FALSE(lines.filter("Batch started: ").isEmpty()) << lines.join("|").toStdString();
   EXPECT_FALSE(lines.filter("Batch done: ").isEmpty()) << lines.join("|").toStdString();
   keln.ExitInstance();
@@ -268,9 +273,7 @@ TEST_F(MainFrameTest, CancelDuringABatchStopsItThroughTheApplicationsFlag) {
   EXPECT_TRUE(clicked) << "the progress window was up during the engine call";
   EXPECT_TRUE(flagSeen);
 
-  QListWidget* box = frame->LogBar().ListBox();
-  QStringList lines;
-  for (int i = 0; i < box->count(); ++i) lines << box->item(i)->text();
+  const QStringList lines = linesOf(frame->LogBar().ListBox());
   EXPECT_TRUE(lines.contains("User interrupt detected")) << lines.join("|").toStdString();
   EXPECT_TRUE(lines.filter("INITCDR").isEmpty()) << "no command ran";
   EXPECT_TRUE(frame->GetSafeHwnd()->isEnabled());

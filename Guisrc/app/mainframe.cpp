@@ -25,7 +25,6 @@ namespace app {
 
 namespace {
 
-// The toolbar's buttons in order; 0 is a separator.
 // The main window would show prompts with QStatusBar::showMessage, which
 // hides every pane while it lasts; the frame puts them into pane 0 instead.
 class PromptFilter : public QObject {
@@ -43,6 +42,7 @@ class PromptFilter : public QObject {
   CMainFrame* frame_;
 };
 
+// The toolbar's buttons in order; 0 is a separator.
 constexpr int kToolbarButtons[] = {32903, 32907, 32893, 32899, 32901, 0,     32981,
                                    32990, 32983, 32980, 32971, 32978, 0,     33100,
                                    32953, 0,     32863, 0,     57669};

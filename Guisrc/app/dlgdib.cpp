@@ -1,16 +1,11 @@
 #include "dlgdib.h"
 
+#include <kelnui/programfile.h>
 #include <kelnui/services.h>
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-
-#include <strings.h>
-
-#include <cstring>
-#include <system_error>
 
 namespace app {
 
@@ -52,20 +47,8 @@ CDlgDIB::CDlgDIB(int templateId, ui::Wnd* parent)
 CDlgDIB::CDlgDIB(const ui::DialogTemplate& t, ui::Wnd* parent)
     : ui::Dialog(t, parent), picture_(DefaultPicturePath()) {}
 
-std::filesystem::path FindFileIgnoringCase(const std::filesystem::path& folder,
-                                           const std::string& name) {
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
-    std::string found = e.path().filename().string();
-    if (found.size() == name.size() && strcasecmp(found.c_str(), name.c_str()) == 0) {
-      return e.path();
-    }
-  }
-  return folder / name;
-}
-
 std::filesystem::path CDlgDIB::DefaultPicturePath() {
-  return FindFileIgnoringCase(QCoreApplication::applicationDirPath().toStdString(), kPictureName);
+  return ui::ProgramFile(kPictureName);
 }
 
 bool CDlgDIB::OnInitDialog() {

@@ -21,12 +21,6 @@ namespace app {
 int DibPaint(QPainter& p, const QRect& dest, const DibBlock* dib, const QRect& src,
              const DibPalette* palette);
 
-// The file of this name in the folder, found without regard to case (file
-// names on Linux are case-sensitive; the program names its files as they
-// were always spelt). The plain join when none matches.
-std::filesystem::path FindFileIgnoringCase(const std::filesystem::path& folder,
-                                           const std::string& name);
-
 class CDlgDIB : public ui::Dialog {
  public:
   static constexpr int kMaxSide = 4096;

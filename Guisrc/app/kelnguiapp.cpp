@@ -19,7 +19,6 @@
 #include <QWidget>
 
 #include "apptexts.h"
-#include "enginecallbacks_seam.h"
 #include "mainframe.h"
 #include "starupdlg.h"
 
@@ -54,7 +53,6 @@ CKelnGuiApp::CKelnGuiApp(StartupServices services) : services_(std::move(service
 
 CKelnGuiApp::~CKelnGuiApp() {
   delete instanceNotifier_;
-  SetInterruptFlag(nullptr);
   // Frames and documents go before the session and the texts they use.
   CloseAllDocuments();
   mainFrame_.reset();
@@ -95,7 +93,6 @@ void CKelnGuiApp::RaiseMainWindow() {
 }
 
 bool CKelnGuiApp::InitInstance() {
-  SetInterruptFlag(&interruptRequested_);
   // 1. One instance per machine.
   if (!ClaimInstance())
     return false;
@@ -198,7 +195,6 @@ int CKelnGuiApp::ExitInstance() {
   RegisterHelpTexts(nullptr);
   uiModule_.unload();
   helpModule_.unload();
-  SetInterruptFlag(nullptr);
   // A start that failed ends with a failure code; the user was told why.
   if (startFailed_)
     SetExitCode(1);
@@ -238,14 +234,13 @@ void CKelnGuiApp::CreateDefaultFolders(bool projects, bool temporary, bool audio
 int CKelnGuiApp::StartEngine() {
   if (!api_)
     return 0;
-  callbacks_ = StartupCallbackTable();
+  userFunc_ = EngineCallbacks::UserFunc();
   if (!api_->mf_LoadLib()) {
-    callbacks_.MessageDialog(nullptr, FormatText(UiText(704), {kProductTitle}).c_str(), nullptr, 3,
-                             2, nullptr);
+    ShowMessage(FormatText(UiText(704), {kProductTitle}));
     return 0;
   }
   TKError_t err{};
-  if (api_->mf_Initialize(&callbacks_, static_cast<ELanguageType>(Settings().LanguageCode), &err)) {
+  if (api_->mf_Initialize(&userFunc_, static_cast<ELanguageType>(Settings().LanguageCode), &err)) {
     api_->mf_SetCommandMode(static_cast<uint16_t>(LoadCommandMode(store_.profile())));
     api_->mf_SetCurrentWorkingDirectory(Settings().WorkingDirectory, &err);
     GenParams_t gen{};

@@ -10,6 +10,7 @@
 // and system log.
 #include <app/appsettings.h>
 #include <app/commandline.h>
+#include <app/enginecallbacks.h>
 #include <app/folderhelpers.h>
 #include <app/languagemodule.h>
 #include <app/lastuseddevices.h>
@@ -23,7 +24,6 @@
 #include <win/eventlog.h>
 #include <win/singleinstance.h>
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -116,13 +116,16 @@ class CKelnGuiApp : public ui::WinApp {
   void SetSelectedDeviceKind(int32_t kind) { selectedDeviceKind_ = kind; }
   bool IsLastUsedDevice(const tagKelnDeviceInfo_t* address) const;
   bool SetLastUsedDevice(const tagKelnDeviceInfo_t* address);
-  // The user asked to cancel the running engine operation. Read from any
-  // thread (the engine's interrupt callback, worker loops); set by Cancel,
-  // cleared by the code that starts an operation.
-  // Held here until the engine-callbacks service, which owns it, is in.
-  bool IsInterruptRequested() const;
+  // The user asked to cancel the running engine operation: the flag of the
+  // engine callbacks service. Read from any thread (the engine's interrupt
+  // callback, worker loops); set by Cancel, cleared by the code that starts
+  // an operation.
+  bool IsInterruptRequested() const { return callbacks_.IsInterruptRequested(); }
   // Sets or clears the flag and answers its previous value.
-  bool SetInterruptRequest(bool on);
+  bool SetInterruptRequest(bool on) { return callbacks_.SetInterruptRequest(on); }
+  // The engine callbacks of the process: the status targets, the log lines
+  // and the interrupt flag.
+  EngineCallbacks& Callbacks() { return callbacks_; }
   // Generator/AppendMode, loaded at start-up and saved at exit. False only
   // for a null pointer.
   bool GetAppendMode(int32_t* mode) const;
@@ -175,6 +178,8 @@ class CKelnGuiApp : public ui::WinApp {
   void ShowMessage(const std::string& text);
 
   StartupServices services_;
+  // Made first and destroyed last: the engine calls it until it has stopped.
+  EngineCallbacks callbacks_;
   std::filesystem::path programFolder_;
   std::unique_ptr<keln::win::SingleInstance> instance_;
   std::unique_ptr<keln::win::EventLog> systemLog_;
@@ -183,13 +188,12 @@ class CKelnGuiApp : public ui::WinApp {
   LanguageModule uiModule_;
   LanguageModule helpModule_;
   std::unique_ptr<CKELNApi> api_;
-  SUserFunc callbacks_{};
+  SUserFunc userFunc_{};  // the table the running engine was given
   CommandLineSwitches commandLine_;
   ui::MultiDocTemplate* docTemplate_ = nullptr;
   std::unique_ptr<CMainFrame> mainFrame_;
   bool startupComplete_ = false;
   bool startFailed_ = false;  // ended by an error, not by handing over to a running instance
-  std::atomic<bool> interruptRequested_{false};
   bool projectOpen_ = false;
   int32_t mediaClass_ = 1;
   std::string extImagePath_;

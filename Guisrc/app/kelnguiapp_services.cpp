@@ -5,7 +5,6 @@
 #include <kelnaw32/kelnaw32.h>
 
 #include "apptexts.h"
-#include "enginecallbacks_seam.h"
 #include "kelnguiapp.h"
 #include "typenames.h"
 
@@ -25,14 +24,6 @@ bool CKelnGuiApp::IsLastUsedDevice(const tagKelnDeviceInfo_t* address) const {
 
 bool CKelnGuiApp::SetLastUsedDevice(const tagKelnDeviceInfo_t* address) {
   return lastUsedDevices_.Remember(address);
-}
-
-bool CKelnGuiApp::IsInterruptRequested() const {
-  return interruptRequested_.load(std::memory_order_acquire);
-}
-
-bool CKelnGuiApp::SetInterruptRequest(bool on) {
-  return interruptRequested_.exchange(on, std::memory_order_acq_rel);
 }
 
 bool CKelnGuiApp::GetAppendMode(int32_t* mode) const {
@@ -91,8 +82,7 @@ bool CKelnGuiApp::GetTrackTypeName(char* buffer, size_t size, int32_t trackType)
 }
 
 void CKelnGuiApp::ShowMessage(const std::string& text) {
-  SUserFunc table = callbacks_.MessageDialog ? callbacks_ : StartupCallbackTable();
-  table.MessageDialog(nullptr, text.c_str(), nullptr, 3, 2, nullptr);
+  callbacks_.MessageDialog(text.c_str(), 3, 2, nullptr);
 }
 
 bool CKelnGuiApp::CheckProjectName(const std::string& name) {

@@ -8,9 +8,11 @@
 #include <kelnui/services.h>
 
 #include <QDockWidget>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QSize>
+#include <QStatusTipEvent>
 #include <QToolBar>
 
 #include "apptexts.h"
@@ -22,6 +24,23 @@
 namespace app {
 
 namespace {
+
+// The main window would show prompts with QStatusBar::showMessage, which
+// hides every pane while it lasts; the frame puts them into pane 0 instead.
+class PromptFilter : public QObject {
+ public:
+  PromptFilter(CMainFrame* frame, QObject* parent) : QObject(parent), frame_(frame) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::StatusTip) return QObject::eventFilter(watched, event);
+    frame_->ShowPrompt(static_cast<QStatusTipEvent*>(event)->tip().toStdString());
+    return true;
+  }
+
+ private:
+  CMainFrame* frame_;
+};
 
 // The toolbar's buttons in order; 0 is a separator.
 constexpr int kToolbarButtons[] = {32903, 32907, 32893, 32899, 32901, 0,     32981,
@@ -83,6 +102,7 @@ bool CMainFrame::CreateStatusBar() {
   // Panes that do not fit are cut off; they never make the window wider.
   statusBar_->setSizePolicy(QSizePolicy::Ignored, statusBar_->sizePolicy().verticalPolicy());
   window->setStatusBar(statusBar_);
+  window->installEventFilter(new PromptFilter(this, window));
   return true;
 }
 
@@ -139,7 +159,10 @@ QMenuBar* CMainFrame::MenuBar() const {
   return window ? window->menuBar() : nullptr;
 }
 
-void CMainFrame::RelabelMenus(QMenuBar* menu) { RelabelMainMenu(menu, UiTextFunction()); }
+void CMainFrame::RelabelMenus(QMenuBar* menu) {
+  RelabelMainMenu(menu, UiTextFunction());
+  SetCommandTips(Router(), UiTextFunction());
+}
 
 bool CMainFrame::RunAccelerator(const QKeySequence& keys) {
   const int id = Router().AcceleratorCommand(keys);
@@ -202,23 +225,15 @@ void CMainFrame::OnTimer(int id) {
 // ---------------------------------------------------------------- status targets
 
 void CMainFrame::ResetStatusTargets() {
-  EngineCallbacks* callbacks = EngineCallbacks::Current();
-  if (!callbacks) return;  // the engine's status goes nowhere yet
-  StatusTargets& targets = callbacks->Targets();
-  if (statusBar_) {
-    targets.RegisterStatusPane(TGT_ACTION, statusBar_, 0);
-    targets.RegisterStatusPane(TGT_SUBACTION, statusBar_, 1);
-    targets.RegisterStatusPane(TGT_FREE_SECTORS, statusBar_, 2);
-  }
-  for (int id : {TGT_DEVICE, TGT_DIR, TGT_TRACK, TGT_PROGRESS_TOTAL, TGT_PROGRESS_TRACK,
-                 TGT_PROGRESS_BUFFER}) {
-    targets.RegisterStatusTarget(id, static_cast<QWidget*>(nullptr));
-  }
+  if (EngineCallbacks* callbacks = EngineCallbacks::Current())
+    callbacks->Targets().ResetStatusTargets(statusBar_);
 }
 
 void CMainFrame::SetStatusPaneText(int pane, const std::string& text) {
   if (statusBar_) statusBar_->SetPaneText(pane, text);
 }
+
+void CMainFrame::ShowPrompt(const std::string& prompt) { SetStatusPaneText(0, prompt); }
 
 // ---------------------------------------------------------------- device table
 

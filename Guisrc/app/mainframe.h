@@ -83,6 +83,10 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   void RegisterLogTargets();
   void UnregisterLogTargets();
   void SetStatusPaneText(int pane, const std::string& text);
+  // The prompt of the menu item or toolbar button under the pointer goes
+  // into pane 0, so the other panes stay in view; a command without a
+  // prompt empties the pane.
+  void ShowPrompt(const std::string& prompt);
   void ClearWriteMethodPane() { SetStatusPaneText(3, ""); }
 
   // ---- menus and the project bar

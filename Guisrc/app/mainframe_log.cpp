@@ -6,41 +6,27 @@
 #include <QMainWindow>
 
 #include "enginecallbacks.h"
-#include "enginecallbacks_seam.h"
 #include "kelnguiapp.h"
-#include "loglines.h"
 #include "logwinsetdlg.h"
 #include "mainframe.h"
 
 namespace app {
 
 void CMainFrame::RegisterLogTargets() {
+  EngineCallbacks* callbacks = EngineCallbacks::Current();
   QListWidget* box = logBar_.ListBox();
-  if (!box) return;
+  if (!callbacks || !box) return;
+  callbacks->Targets().RegisterStatusTarget(TGT_TEMPLINE, box);
+  callbacks->Targets().RegisterStatusTarget(TGT_LOGLINE, box);
   logTargetsRegistered_ = true;
-  if (EngineCallbacks* callbacks = EngineCallbacks::Current()) {
-    callbacks->Targets().RegisterStatusTarget(TGT_TEMPLINE, box);
-    callbacks->Targets().RegisterStatusTarget(TGT_LOGLINE, box);
-    return;
-  }
-  // SEAM: until the engine callbacks with their target registry are the
-  // program's, the start-up table's line sink feeds the log window.
-  auto writer = std::make_shared<LogLineWriter>();
-  QPointer<QListWidget> target(box);
-  SetLineSink([writer, target](const std::string& line, bool temporary) {
-    if (target) writer->AddLogLine(target, line, temporary);
-  });
 }
 
 void CMainFrame::UnregisterLogTargets() {
-  if (!logTargetsRegistered_) return;
+  EngineCallbacks* callbacks = EngineCallbacks::Current();
+  if (!logTargetsRegistered_ || !callbacks) return;
   logTargetsRegistered_ = false;
-  if (EngineCallbacks* callbacks = EngineCallbacks::Current()) {
-    callbacks->Targets().RegisterStatusTarget(TGT_TEMPLINE, static_cast<QWidget*>(nullptr));
-    callbacks->Targets().RegisterStatusTarget(TGT_LOGLINE, static_cast<QWidget*>(nullptr));
-    return;
-  }
-  SetLineSink({});
+  callbacks->Targets().RegisterStatusTarget(TGT_TEMPLINE, static_cast<QWidget*>(nullptr));
+  callbacks->Targets().RegisterStatusTarget(TGT_LOGLINE, static_cast<QWidget*>(nullptr));
 }
 
 void CMainFrame::OnShowLog() {

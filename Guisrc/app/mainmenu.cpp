@@ -133,6 +133,57 @@ std::string MenuLabel(int id, TxtGetFn uiText) {
   return item ? textOf(*item, uiText) : std::string();
 }
 
+namespace {
+
+// The tooltips and prompts of the toolbar's and menus' commands.
+const MenuItemDef kCommandTips[] = {
+    {32852, 1178, "Copy tracks to image"},
+    {32853, 1180, "Create a new directory"},
+    {32859, 1182, "Delete a track from the project"},
+    {32863, 1161, "Go one level up"},
+    {32892, 1186, "Explorer view"},
+    {32893, 1187, "Append session to a disc"},
+    {32899, 1188, "Close the project"},
+    {32901, 1189, "Delete a  disc project"},
+    {32903, 1190, "Create a new project"},
+    {32907, 1191, "Open a project"},
+    {32953, 1195, "Control the jukebox"},
+    {32971, 1204, "Perform a test-run"},
+    {32978, 1206, "Write image to device"},
+    {32980, 1196, "Copy a disc"},
+    {32981, 1197, "Get disc information"},
+    {32983, 1198, "Erase disc"},
+    {32990, 0, "Rip Disc"},
+    {33029, 1176, "Disc view"},
+    {33100, 967, "&Write KELN Project to Tape"},
+    {57669, 834, "Context Sensitive Help"},
+};
+constexpr size_t kMaxTipBytes = 80;
+
+}  // namespace
+
+std::string CommandTip(int id, TxtGetFn uiText) {
+  for (const MenuItemDef& tip : kCommandTips) {
+    if (tip.id != id) continue;
+    std::string text = textOf(tip, uiText);
+    if (text.size() > kMaxTipBytes) {
+      size_t cut = kMaxTipBytes;
+      // Back to the start of the character that would be split.
+      while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+      text.resize(cut);
+    }
+    return text;
+  }
+  return {};
+}
+
+void SetCommandTips(ui::CommandRouter& router, TxtGetFn uiText) {
+  for (const MenuItemDef& tip : kCommandTips) {
+    const std::string text = CommandTip(tip.id, uiText);
+    router.SetCommandText(tip.id, text + "\n" + text);
+  }
+}
+
 void BuildMainMenu(QMenuBar* bar, ui::CommandRouter& router, QObject* owner) {
   for (const MenuPopupDef& popup : MainMenuResource()) {
     QMenu* menu = bar->addMenu(QString::fromUtf8(popup.literal));

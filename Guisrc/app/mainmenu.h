@@ -41,6 +41,12 @@ QMenu* MainMenuPopup(QMenuBar* bar, int position);
 // Gives every popup and item its label by language.
 void RelabelMainMenu(QMenuBar* bar, TxtGetFn uiText);
 
+// The tooltip of a command, which is also its prompt in the status bar;
+// empty for a command without one. At most 80 bytes, cut at a character.
+std::string CommandTip(int id, TxtGetFn uiText);
+// Gives every command with a tip its tooltip and prompt by language.
+void SetCommandTips(ui::CommandRouter& router, TxtGetFn uiText);
+
 // The accelerator table 1356.
 void AddMainAccelerators(ui::CommandRouter& router);
 

@@ -2,9 +2,9 @@
 
 #include <kelnui/messages.h>
 
-#include <QWidget>
+#include <QListWidget>
 
-#include "enginecallbacks_seam.h"
+#include "enginecallbacks.h"
 #include "kelnguiapp.h"
 
 namespace app {
@@ -26,6 +26,15 @@ const ui::TemplateRegistration kRegistration(kStartupTemplate);
 
 CStarupDlg::CStarupDlg() : CDlgDIB(IDD_STARTUP) {
   OnMessage(ui::WM_STARTUP_ENGINE, &CStarupDlg::OnStartEngine);
+}
+
+CStarupDlg::~CStarupDlg() {
+  RestoreLineTargets();
+}
+
+void CStarupDlg::OnDestroy() {
+  RestoreLineTargets();
+  CDlgDIB::OnDestroy();
 }
 
 bool CStarupDlg::OnInitDialog() {
@@ -59,27 +68,32 @@ void CStarupDlg::OnTimer(int id) {
 }
 
 ui::LRESULT CStarupDlg::OnStartEngine(ui::WPARAM, ui::LPARAM) {
-  SetLineSink([this](const std::string& line, bool temporary) { AddLine(line, temporary); });
+  RegisterLineTargets();
   done_ = false;
   if (CKelnGuiApp* app = GetKelnApp())
     app->StartEngine();
   done_ = true;
-  SetLineSink({});
   return 0;
 }
 
-void CStarupDlg::AddLine(const std::string& line, bool temporary) {
-  ui::ListBox list = List(IDC_STARTUP_LIST);
-  // A temporary line stands until the next line replaces it.
-  if (lastLineTemporary_ && list.GetCount() > 0)
-    list.DeleteString(list.GetCount() - 1);
-  list.AddString(line);
-  list.SetTopIndex(list.GetCount() - 1);
-  lastLineTemporary_ = temporary;
-  // The engine starts on this thread, so the event loop is not running:
-  // paint the line now, or it would show only after the start-up.
-  if (QWidget* w = list.widget(); w && w->isVisible())
-    w->repaint();
+void CStarupDlg::RegisterLineTargets() {
+  EngineCallbacks* callbacks = EngineCallbacks::Current();
+  auto* box = qobject_cast<QListWidget*>(GetDlgItem(IDC_STARTUP_LIST));
+  if (!callbacks || !box || savedTargets_)
+    return;
+  StatusTargets& targets = callbacks->Targets();
+  savedTargets_.emplace(targets.Slot(TGT_TEMPLINE), targets.Slot(TGT_LOGLINE));
+  targets.RegisterStatusTarget(TGT_TEMPLINE, box);
+  targets.RegisterStatusTarget(TGT_LOGLINE, box);
+}
+
+void CStarupDlg::RestoreLineTargets() {
+  EngineCallbacks* callbacks = EngineCallbacks::Current();
+  if (!callbacks || !savedTargets_)
+    return;
+  callbacks->Targets().SetSlot(TGT_TEMPLINE, savedTargets_->first);
+  callbacks->Targets().SetSlot(TGT_LOGLINE, savedTargets_->second);
+  savedTargets_.reset();
 }
 
 }  // namespace app

@@ -4,8 +4,14 @@
 // it, starts the engine from its first timer tick (on the
 // GUI thread, through a posted message, so the window is on screen first)
 // and closes itself once the engine start-up is done. The engine's lines
-// land in the list box meanwhile.
+// land in the list box meanwhile: it is the log-line target (50 and 51)
+// from the engine start until the window goes, which gives the targets
+// back what they held before.
+#include <optional>
+#include <utility>
+
 #include "dlgdib.h"
+#include "statustargets.h"
 
 namespace app {
 
@@ -18,8 +24,10 @@ inline constexpr int kStartupListHeight = 48;
 class CStarupDlg : public CDlgDIB {
  public:
   CStarupDlg();
+  ~CStarupDlg() override;
 
   bool OnInitDialog() override;
+  void OnDestroy() override;
 
   bool IsReady() const { return ready_; }
   bool IsDone() const { return done_; }
@@ -29,11 +37,13 @@ class CStarupDlg : public CDlgDIB {
 
  private:
   ui::LRESULT OnStartEngine(ui::WPARAM, ui::LPARAM);
-  void AddLine(const std::string& line, bool temporary);
+  void RegisterLineTargets();
+  void RestoreLineTargets();
 
   bool ready_ = false;
   bool done_ = false;
-  bool lastLineTemporary_ = false;
+  // What targets 50 and 51 held before this window took them.
+  std::optional<std::pair<TargetSlot, TargetSlot>> savedTargets_;
 };
 
 }  // namespace app

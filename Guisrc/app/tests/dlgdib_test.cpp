@@ -98,12 +98,4 @@ TEST_F(DlgDibTest, StartPictureLiesBesideTheProgram) {
   EXPECT_TRUE(messages().empty());
 }
 
-TEST(ProgramFiles, FoundWithoutRegardToCase) {
-  auto dir = keln::test::freshFolder("case");
-  std::ofstream(dir / "keln.BMP") << "x";
-  EXPECT_EQ(FindFileIgnoringCase(dir, "KELN.bmp"), dir / "keln.BMP");
-  EXPECT_EQ(FindFileIgnoringCase(dir, "Filecopy.avi"), dir / "Filecopy.avi");
-  EXPECT_EQ(FindFileIgnoringCase(dir / "missing", "KELN.bmp"), dir / "missing" / "KELN.bmp");
-}
-
 }  // namespace

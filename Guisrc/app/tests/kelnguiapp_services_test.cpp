@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include "appstart_fixture.h"
-#include "enginecallbacks_seam.h"
+#include "enginecallbacks.h"
+#include "genericdlg.h"
 
 namespace fs = std::filesystem;
 
@@ -55,13 +56,18 @@ TEST_F(AppServices, TypeNamesComeFromTheLoadedModule) {
 
 TEST_F(AppServices, ProjectNameWithAPointIsRefusedAndThePointNamed) {
   start();
-  ui.boxes.shown.clear();
+  // The message comes as the engine's own messages do: in the generic dialog.
+  std::vector<std::string> shown;
+  ui.modal.byTemplate[app::CGenericDlg::kTemplateId] = [&](ui::Dialog& d) {
+    shown.push_back(d.GetDlgItemText(app::CGenericDlg::IDC_MESSAGE));
+    d.ClickDlgButton(app::CGenericDlg::IDC_BUTTON1);
+  };
   EXPECT_FALSE(keln().CheckProjectName("My.Disc"));
-  ASSERT_EQ(ui.boxes.shown.size(), 1u);
-  EXPECT_EQ(ui.boxes.shown[0].text, "The character '.' is not allowed in a KELN project name.");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "The character '.' is not allowed in a KELN project name.");
 
   EXPECT_TRUE(keln().CheckProjectName("My Disc - 2"));
-  EXPECT_EQ(ui.boxes.shown.size(), 1u) << "a good name shows nothing";
+  EXPECT_EQ(shown.size(), 1u) << "a good name shows nothing";
 }
 
 TEST_F(AppServices, CreateDeviceObjectsMakesJukeboxAndTapeAndSetsDiskDefaults) {
@@ -125,7 +131,9 @@ TEST_F(AppServices, WorkingDirectoryWithoutEngineFailsAndLeavesTheTextAlone) {
 
 TEST_F(AppServices, InterruptRequestAnswersThePreviousValueAndReachesTheEngineCallback) {
   start();
-  SUserFunc table = app::StartupCallbackTable();
+  // The application's flag is the one the engine's interrupt callback reads.
+  ASSERT_EQ(app::EngineCallbacks::Current(), &keln().Callbacks());
+  SUserFunc table = app::EngineCallbacks::UserFunc();
   EXPECT_FALSE(keln().SetInterruptRequest(true));
   EXPECT_TRUE(keln().IsInterruptRequested());
   EXPECT_EQ(table.GetUserInterrupt(nullptr), 1);

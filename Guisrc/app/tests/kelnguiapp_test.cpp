@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QScreen>
 #include <QWidget>
 
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "appstart_fixture.h"
+#include "enginecallbacks.h"
 #include "kelnguiapp.h"
 #include "mainframe.h"
 #include "starupdlg.h"
@@ -41,6 +43,35 @@ TEST_F(AppStart, FirstStartRunsTheEngineAndShowsTheMainWindow) {
 
   EXPECT_EQ(keln.ExitInstance(), 0);
   EXPECT_TRUE(shutDownSaved());
+}
+
+// The start-up window takes the line targets for the engine start and gives
+// back what they held when it goes.
+TEST_F(AppStart, StartupWindowHoldsTheLineTargetsOnlyWhileItIsUp) {
+  app::EngineCallbacks callbacks;
+  app::StatusTargets& targets = callbacks.Targets();
+  QListWidget before;
+  targets.RegisterStatusTarget(app::TGT_LOGLINE, &before);
+  QWidget* duringTemp = nullptr;
+  QWidget* duringLog = nullptr;
+  QWidget* list = nullptr;
+  ui.modal.byTemplate[app::IDD_STARTUP] = [&](ui::Dialog& d) {
+    ui.timers.Fire(d, app::kStartupTimerStart);
+    ui::testing::RunEventLoopOnce();
+    list = d.GetDlgItem(app::IDC_STARTUP_LIST);
+    duringTemp = targets.GetStatusTarget(app::TGT_TEMPLINE);
+    duringLog = targets.GetStatusTarget(app::TGT_LOGLINE);
+    ui.timers.Fire(d, app::kStartupTimerClose);
+  };
+  {
+    app::CStarupDlg startup;
+    startup.DoModal();
+  }
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(duringTemp, list);
+  EXPECT_EQ(duringLog, list);
+  EXPECT_EQ(targets.GetStatusTarget(app::TGT_LOGLINE), &before);
+  EXPECT_EQ(targets.GetStatusTarget(app::TGT_TEMPLINE), nullptr);
 }
 
 TEST_F(AppStart, StoredWidth300GivesACentred430By322WindowAndTheFileKeeps300) {

@@ -16,18 +16,22 @@
 #include <QToolBar>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QStatusTipEvent>
 #include <QTest>
 
 #include <fstream>
 
 #include <kelntk32/trace.h>
 
+#include "enginecallbacks.h"
 #include "kelnguiapp.h"
 #include "kelnstatusbar.h"
 #include "logwinsetdlg.h"
+#include "mainmenu.h"
 #include "mainframe.h"
 #include "startup_fixture.h"
 #include "starupdlg.h"
+#include "writecddlg.h"
 
 namespace fs = std::filesystem;
 
@@ -77,6 +81,12 @@ class MainFrameTest : public StartupFixture {
   std::vector<std::string> args;
   std::vector<int> exitCodes;
 };
+
+QStringList linesOf(const QListWidget* box) {
+  QStringList lines;
+  for (int i = 0; i < box->count(); ++i) lines << box->item(i)->text();
+  return lines;
+}
 
 TEST_F(MainFrameTest, FirstActivationListsTheDevicesAndStartsTheTimer) {
   app::CKelnGuiApp keln(services());
@@ -222,14 +232,97 @@ TEST_F(MainFrameTest, BatchWithoutExitGoesOn) {
   EXPECT_TRUE(exitCodes.empty());
   EXPECT_TRUE(keln.MainFrame()->DeviceTimerRunning());
   EXPECT_TRUE(keln.MainFrame()->GetSafeHwnd()->isEnabled()) << "the frame comes back after the run";
-  // The engine's lines of the run are in the log window.
+  // The engine's lines of the run are in the log window, which the
+  // registry holds as the line targets once the start-up window has gone.
   QListWidget* box = keln.MainFrame()->LogBar().ListBox();
   ASSERT_NE(box, nullptr);
-  QStringList lines;
-  for (int i = 0; i < box->count(); ++i) lines << box->item(i)->text();
+  const app::StatusTargets& targets = keln.Callbacks().Targets();
+  EXPECT_EQ(targets.GetStatusTarget(app::TGT_LOGLINE), box);
+  EXPECT_EQ(targets.GetStatusTarget(app::TGT_TEMPLINE), box);
+  const QStringList lines = linesOf(box);
   EXPECT_FALSE(lines.filter("Batch started: ").isEmpty()) << lines.join("|").toStdString();
   EXPECT_FALSE(lines.filter("Batch done: ").isEmpty()) << lines.join("|").toStdString();
   keln.ExitInstance();
+}
+
+// Cancel in the progress window of a batch is delivered by the message pump
+// of the engine's interrupt callback, inside the engine call, and stops the
+// batch through the application's one interrupt flag.
+TEST_F(MainFrameTest, CancelDuringABatchStopsItThroughTheApplicationsFlag) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  const fs::path file = batch("two.kbf", "INITCDR\nEXITCDR\n");
+  bool flagSeen = false;
+  bool clicked = false;
+  QMetaObject::invokeMethod(
+      qApp,
+      [&] {
+        auto* window = dynamic_cast<app::CWriteCDDlg*>(
+            keln.Callbacks().Targets().Slot(app::TGT_BUSYWND).wnd.get());
+        auto* cancel = window ? qobject_cast<QPushButton*>(
+                                    window->GetDlgItem(app::CWriteCDDlg::IDC_CANCEL))
+                              : nullptr;
+        if (!cancel || !cancel->isEnabled()) return;
+        cancel->click();
+        clicked = true;
+        flagSeen = keln.IsInterruptRequested();
+      },
+      Qt::QueuedConnection);
+  EXPECT_EQ(frame->RunBatchFile(file.string(), true), 0);
+  EXPECT_TRUE(clicked) << "the progress window was up during the engine call";
+  EXPECT_TRUE(flagSeen);
+
+  const QStringList lines = linesOf(frame->LogBar().ListBox());
+  EXPECT_TRUE(lines.contains("User interrupt detected")) << lines.join("|").toStdString();
+  EXPECT_TRUE(lines.filter("INITCDR").isEmpty()) << "no command ran";
+  EXPECT_TRUE(frame->GetSafeHwnd()->isEnabled());
+  // After the run the main status bar's panes are the status targets again.
+  EXPECT_EQ(keln.Callbacks().Targets().GetStatusTarget(app::TGT_ACTION), frame->StatusBar());
+  EXPECT_EQ(keln.Callbacks().Targets().Slot(app::TGT_BUSYWND).wnd.get(), nullptr);
+  keln.ExitInstance();
+}
+
+// Menu and toolbar prompts land in pane 0; the other panes stay in view.
+TEST_F(MainFrameTest, PromptsGoToTheFirstPaneAndLeaveTheOthersShown) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  frame->MainWindow()->show();
+  app::CKELNStatusBar* bar = frame->StatusBar();
+  bar->SetPaneText(1, "Track 2");
+
+  QAction* open = frame->Router().FindAction(32907);
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->toolTip(), "Open a project");
+  open->showStatusText(frame->MenuBar());
+  EXPECT_EQ(bar->GetPaneText(0), "Open a project");
+  EXPECT_TRUE(bar->currentMessage().isEmpty()) << "no message hides the panes";
+  EXPECT_TRUE(bar->Pane(1)->isVisible());
+  EXPECT_EQ(bar->GetPaneText(1), "Track 2");
+
+  // A toolbar button's prompt, then a command without one: the pane empties.
+  QStatusTipEvent help(frame->Router().FindAction(57669)->statusTip());
+  QCoreApplication::sendEvent(frame->ToolBar(), &help);
+  EXPECT_EQ(bar->GetPaneText(0), "Context Sensitive Help");
+  QAction* exit = frame->Router().FindAction(57665);
+  ASSERT_NE(exit, nullptr);
+  EXPECT_TRUE(exit->statusTip().isEmpty());
+  exit->showStatusText(frame->MenuBar());
+  EXPECT_EQ(bar->GetPaneText(0), "");
+  keln.ExitInstance();
+}
+
+// A language's tip longer than a tooltip holds is cut before the character
+// that would be split; commands without a tip have none.
+TEST(CommandTips, CutAtACharacterAndEmptyForOtherCommands) {
+  static const std::string longText = std::string(79, 'a') + "\xC3\xA9 more";
+  TxtGetFn longTexts = [](int) { return longText.c_str(); };
+  EXPECT_EQ(app::CommandTip(32903, longTexts), std::string(79, 'a'));
+  TxtGetFn none = [](int) { return ""; };
+  EXPECT_EQ(app::CommandTip(32990, none), "Rip Disc");
+  EXPECT_EQ(app::CommandTip(32903, none), "Create a new project");
+  EXPECT_EQ(app::CommandTip(57665, none), "");
 }
 
 TEST_F(MainFrameTest, DoubleClickOnAResultShowsItsErrorText) {

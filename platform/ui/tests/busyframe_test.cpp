@@ -105,4 +105,14 @@ TEST(AnimateCtrl, PlaysAClipAndShowsFrameZeroWhenSeeked) {
   EXPECT_EQ(a.Clip(), "");
 }
 
+// The program's files are found whatever the case of their names; a name
+// with no match (or no folder) comes back as given.
+TEST(ProgramFiles, FoundWithoutRegardToCase) {
+  auto dir = keln::test::freshFolder("case");
+  std::ofstream(dir / "keln.BMP") << "x";
+  EXPECT_EQ(ui::FindFileNoCase(dir, "KELN.bmp"), dir / "keln.BMP");
+  EXPECT_EQ(ui::FindFileNoCase(dir, "Filecopy.avi"), dir / "Filecopy.avi");
+  EXPECT_EQ(ui::FindFileNoCase(dir / "missing", "KELN.bmp"), dir / "missing" / "KELN.bmp");
+}
+
 }  // namespace

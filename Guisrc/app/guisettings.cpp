@@ -1,10 +1,8 @@
 #include <app/guisettings.h>
 #include <app/languagesetting.h>
 #include <app/profilehelpers.h>
-#include <pwd.h>
-#include <unistd.h>
+#include <win/specialfolders.h>
 
-#include <cstdlib>
 #include <cstring>
 
 using keln::win::ProfileFile;
@@ -17,12 +15,6 @@ constexpr const char* kCDROM = "CDROM";
 
 // A public CDDB server that answers the HTTP protocol.
 constexpr const char* kDefaultFreeDBServer = "gnudb.gnudb.org";
-
-std::filesystem::path homeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return "/";
-}
 
 void loadEncoderPresets(const ProfileFile& p, AudioEncoderPresets_t& e, const char* outputDir) {
   e.AudioEncMP3Chan = ProfileGetInt(p, kGeneric, "AudioEncMP3Chan", 2);
@@ -64,7 +56,9 @@ bool saveEncoderPresets(ProfileFile& p, const AudioEncoderPresets_t& e) {
 
 }  // namespace
 
-std::filesystem::path DefaultImageFolder() { return homeFolder() / "KELNIMG"; }
+std::filesystem::path DefaultImageFolder() {
+  return keln::win::homeFolder().value_or("/") / "KELNIMG";
+}
 
 bool LoadGuiSettings(const ProfileFile& p, SGuiSettings* s,
                      const std::filesystem::path& programFolder) {

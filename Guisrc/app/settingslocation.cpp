@@ -57,11 +57,15 @@ SettingsLocation SettleSettingsFolder(const std::optional<fs::path>& appData,
     return location;
   location.folder = *appData / SettingsFolderName();
   location.file = location.folder / kSettingsFileName;
-  if (std::ifstream(location.file)) {
+  // Existence, not readability: a file this user cannot read is still the
+  // user's settings. Replacing it with the shipped copy would lose it; left
+  // in place, the profile refuses to save over it and the defaults apply.
+  // A file whose existence cannot be told is treated the same way.
+  std::error_code ec;
+  if (fs::exists(location.file, ec) || ec) {
     location.existed = true;
     return location;
   }
-  std::error_code ec;
   fs::create_directory(location.folder, ec);
   location.copied = copyPrivately(programFolder / kSettingsFileName, location.file);
   return location;

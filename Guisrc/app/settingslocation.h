@@ -11,7 +11,7 @@ struct SettingsLocation {
   // runs on the built-in defaults and writes no settings file anywhere.
   std::filesystem::path folder;
   std::filesystem::path file;
-  bool existed = false;  // the file was there before this start
+  bool existed = false;  // the file was there before this start, readable or not
   bool copied = false;   // this start copied the shipped file in
 };
 

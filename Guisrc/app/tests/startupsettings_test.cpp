@@ -124,3 +124,25 @@ TEST(ShippedSettings, TheProgramsOwnFileReadsAsPlanned) {
   EXPECT_FALSE(settings.record().ShowMaximized);
   EXPECT_GT(settings.record().WinSizeWidth, 430);
 }
+
+TEST_F(StartupFixture, SettingsFileThatCannotBeReadIsNeitherReplacedNorOverwritten) {
+  // A file this user may not read (left by another account, say) is still
+  // the user's settings: the shipped copy must not take its place, and the
+  // start-up save must not write defaults over it.
+  if (keln::test::runningAsRoot())
+    GTEST_SKIP() << "root reads every file, so an unreadable file cannot be made";
+  shipSettings("[Generic]\nWinSizeWidth=640\n");
+  writeUserSettings("[Generic]\nWinSizeWidth=800\n");
+  const fs::path file = appData / SettingsFolderName() / kSettingsFileName;
+  fs::permissions(file, fs::perms::none);
+
+  AppSettings settings;
+  settings.load(program, folders());
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+
+  EXPECT_TRUE(settings.location().existed);
+  EXPECT_FALSE(settings.location().copied);
+  EXPECT_EQ(readText(file), "[Generic]\nWinSizeWidth=800\n");
+  EXPECT_FALSE(settings.save()) << "a file that could not be read is never saved over";
+  EXPECT_EQ(readText(file), "[Generic]\nWinSizeWidth=800\n");
+}

@@ -2,6 +2,7 @@
 // start of the character it would split.
 #include <kelnaw32/kelnaw32.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -19,7 +20,8 @@ int lower(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
 char* st_strcpy(char* dst, const char* src, size_t n) {
   if (!dst) return dst;
   if (!src) src = "";
-  size_t len = utf8Cut(src, strnlen(src, n + 1), n);
+  // One byte beyond n tells whether a cut is needed; n + 1 must not wrap.
+  size_t len = utf8Cut(src, strnlen(src, n < SIZE_MAX ? n + 1 : n), n);
   std::memmove(dst, src, len);
   dst[len] = '\0';
   return dst;

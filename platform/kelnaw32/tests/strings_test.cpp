@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -28,6 +29,13 @@ TEST(BoundedCopy, CopiesAtMostNBytesAndTerminates) {
     EXPECT_STREQ(buf, c.expected) << c.name;
     EXPECT_EQ(buf[c.n + 1], 'X') << c.name << ": wrote past n + 1 bytes";
   }
+}
+
+TEST(BoundedCopy, LargestBoundCopiesTheWholeText) {
+  // n + 1 must not wrap to 0 and make the copy empty.
+  char buf[8];
+  st_strcpy(buf, "abc", SIZE_MAX);
+  EXPECT_STREQ(buf, "abc");
 }
 
 TEST(BoundedAppend, NeverWritesPastTheCapacity) {

@@ -19,6 +19,12 @@ constexpr char kRefused[] = "NO\n";
 // How long the running instance waits for the request of a connected
 // process of its own user; it never waits for any other user.
 constexpr int kRequestWaitMs = 500;
+// Starts answered by one serviceRequests call, the listen backlog. Anyone on
+// the machine can connect, so a stream of connections must not keep the
+// caller (the GUI thread) from its event loop; the rest wait for the next
+// call, as the listening socket stays readable.
+constexpr int kBacklog = 8;
+constexpr int kMostPerCall = kBacklog;
 
 // The abstract address: a leading NUL, then the name without terminator.
 socklen_t abstractAddress(const std::string& name, sockaddr_un* addr) {
@@ -104,7 +110,7 @@ InstanceClaim SingleInstance::claim(int replyTimeoutMs) {
       return InstanceClaim::Failed;
     }
     if (bind(fd, reinterpret_cast<sockaddr*>(&addr), addrLength) == 0) {
-      if (listen(fd, 8) != 0) {
+      if (listen(fd, kBacklog) != 0) {
         m_errorText = errnoText("listen");
         close(fd);
         return InstanceClaim::Failed;
@@ -173,7 +179,7 @@ int SingleInstance::serviceRequests(int waitMs) {
     return 0;
   int raised = 0;
   bool first = true;
-  for (;;) {
+  for (int answered = 0; answered < kMostPerCall; ++answered) {
     pollfd p{m_listenFd, POLLIN, 0};
     int ready;
     do {

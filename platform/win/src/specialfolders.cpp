@@ -35,8 +35,7 @@ std::optional<fs::path> ensured(fs::path folder, bool create) {
 // starts with "$HOME/" or "/", with backslash escapes. nullopt when the
 // file has no usable entry.
 std::optional<fs::path> userDirsEntry(std::string_view key, const fs::path& home) {
-  std::optional<fs::path> config = absoluteEnv("XDG_CONFIG_HOME");
-  fs::path file = (config ? *config : home / ".config") / "user-dirs.dirs";
+  fs::path file = appDataFolder(false).value_or(home / ".config") / "user-dirs.dirs";
   std::ifstream in(file);
   std::string line;
   while (std::getline(in, line)) {

@@ -100,3 +100,28 @@ TEST(SingleInstance, NameIsFreeAgainWhenTheHolderEnds) {
   SingleInstance unrelated(uniqueName());
   EXPECT_EQ(unrelated.claim(), InstanceClaim::First);
 }
+
+TEST(SingleInstance, StreamOfLaterStartsCannotHoldTheRunningInstance) {
+  // Anyone on the machine can connect to the name. Each answered start here
+  // queues the next one, an endless stream: one call must still come back
+  // to its event loop, and the starts it left waiting are answered later.
+  std::string name = uniqueName();
+  SingleInstance first(name);
+  ASSERT_EQ(first.claim(), InstanceClaim::First);
+  constexpr int kStarts = 100;
+  int raised = 0;
+  first.setRaiseHandler([&] {
+    if (++raised < kStarts)
+      SingleInstance(name).claim(/*replyTimeoutMs=*/1);
+  });
+  SingleInstance second(name);
+  ASSERT_EQ(second.claim(/*replyTimeoutMs=*/1), InstanceClaim::RaiseRunning);
+
+  int served = first.serviceRequests();
+  EXPECT_GT(served, 0);
+  EXPECT_LT(served, kStarts) << "one call served the whole stream";
+  int total = served;
+  for (int n; total < kStarts && (n = first.serviceRequests()) > 0;)
+    total += n;
+  EXPECT_EQ(total, kStarts);
+}

@@ -57,9 +57,11 @@ class SingleInstance {
   // Called for each accepted raise request of this process's own user.
   void setRaiseHandler(std::function<void()> handler) { m_raise = std::move(handler); }
 
-  // Answers every later start that is waiting, after waiting up to
-  // `waitMs` for the first one (0: only those already waiting). Returns the
-  // number of requests that raised the window.
+  // Answers the later starts that are waiting, after waiting up to
+  // `waitMs` for the first one (0: only those already waiting). At most a
+  // few per call, so a stream of connections cannot hold the caller; while
+  // more wait, listenFd() stays readable. Returns the number of requests
+  // that raised the window.
   int serviceRequests(int waitMs = 0);
 
   // Gives up the name (also done by the destructor).

@@ -8,7 +8,9 @@
 #include <kelnaw32/kelnaw32.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -65,6 +67,10 @@ int CKELNApi::mf_RemoveFileExtension(const char* path, char* out, size_t outSize
 int64_t CKELNApi::mf_GetFileLength(const char* path) {
   FT_FILENAME rec;
   if (!ft_make_standard_filename(&rec, path, "", 1)) return -1;
+  // Opening a named pipe for reading waits for a writer that may never come;
+  // a pipe has no length to measure anyway.
+  std::error_code ec;
+  if (std::filesystem::is_fifo(rec.FullPath, ec)) return -1;
   int handle = ft_open_file(&rec, 0);
   if (handle < 0) return -1;
   const int64_t length = ft_file_length(handle);

@@ -6,6 +6,7 @@
 #include <testsupport/hermetic.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -99,6 +100,19 @@ TEST(FileLength, SixtyFourBitLengthOrMinusOne) {
   EXPECT_EQ(CKELNApi::mf_GetFileLength((dir / "missing").c_str()), -1);
   EXPECT_EQ(CKELNApi::mf_GetFileLength(""), -1);
   EXPECT_EQ(CKELNApi::mf_GetFileLength(dir.c_str()), -1);
+}
+
+// Guards against a hang: opening a named pipe for reading waits for a writer
+// that never comes, so the pipe is answered -1 without being opened.
+TEST(FileLength, ANamedPipeIsNotOpened) {
+  auto pipe = keln::test::freshFolder("pipe") / "image.iso";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(CKELNApi::mf_GetFileLength(pipe.c_str()), -1);
+  TKTrackType type = TK_TRACK_DATA;
+  int32_t sectorSize = 0;
+  uint32_t media = 0;
+  EXPECT_FALSE(
+      CKELNApi::mf_AutoDetectForeignTrackImageFile(pipe.c_str(), &type, &sectorSize, &media));
 }
 
 TEST(DiskFreeSpace, AnswersForAFolderAndLeavesOutputsOnFailure) {

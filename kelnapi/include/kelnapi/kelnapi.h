@@ -137,7 +137,8 @@ class KELNAPI_EXPORT CKELNApi {
   static int mf_GetFileExtension(const char* path, char* ext, size_t extSize);
   // out = path without the last component's extension.
   static int mf_RemoveFileExtension(const char* path, char* out, size_t outSize);
-  // Length of the file in bytes; -1 when it cannot be opened.
+  // Length of the file in bytes; -1 when it cannot be opened or is a named
+  // pipe (which is never opened: that would wait for a writer).
   static int64_t mf_GetFileLength(const char* path);
   // Free bytes of the file system that holds the folder and its block size;
   // the out-parameters are untouched on failure.

@@ -1,5 +1,8 @@
 #include "enginelog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -7,9 +10,20 @@ namespace keln::tk {
 
 bool EngineLog::start(const std::filesystem::path& file, std::string& error) {
   std::lock_guard lock(mutex_);
-  std::FILE* f = std::fopen(file.c_str(), "a");
+  // Opened without waiting: a named pipe without a reader would otherwise
+  // hold the caller, and with it the engine lock, until a reader comes.
+  // Writes block again once the file is open.
+  int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    error = file.string() + ": " + std::strerror(errno);
+    if (fd >= 0)
+      ::close(fd);
+    return false;
+  }
+  std::FILE* f = ::fdopen(fd, "a");
   if (!f) {
     error = file.string() + ": " + std::strerror(errno);
+    ::close(fd);
     return false;
   }
   if (file_)

@@ -12,7 +12,8 @@ namespace keln::tk {
 class EngineLog {
  public:
   ~EngineLog() { stop(); }
-  // Opens `file` for appending. False (with `error`) when it cannot be opened.
+  // Opens `file` for appending. False (with `error`) when it cannot be opened
+  // at once; a named pipe without a reader is refused rather than waited for.
   bool start(const std::filesystem::path& file, std::string& error);
   // Closes the file; false when logging was off.
   bool stop();

@@ -3,6 +3,8 @@
 
 #include <testsupport/hermetic.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 namespace {
@@ -244,6 +246,17 @@ TEST_F(EngineLog, StartingTwiceOrStoppingWhenOffFailsWithItsOwnCode) {
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_LOG_ACTIVE);
   EXPECT_TRUE(std::filesystem::exists(dir / "a.LOG"));
   EXPECT_FALSE(std::filesystem::exists(dir / "b.log"));
+}
+
+// Guards against a hang under the engine lock: opening a named pipe for
+// writing waits for a reader, and every other engine call would wait too.
+TEST_F(EngineLog, ANamedPipeWithoutAReaderIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((dir_ / "piped.log").c_str(), 0600), 0);
+  EXPECT_EQ(tk_startlogging(1, &err, "piped.log", 0), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_FILE_IO);
+  int active = -1;
+  ASSERT_NE(tk_getloginfo(1, &err, &active), 0);
+  EXPECT_EQ(active, 0);
 }
 
 TEST_F(EngineLog, ExitClosesTheLog) {

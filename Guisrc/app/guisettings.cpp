@@ -1,7 +1,7 @@
 #include <app/guisettings.h>
 #include <app/languagesetting.h>
 #include <app/profilehelpers.h>
-#include <win/specialfolders.h>
+#include <win/knownfolders.h>
 
 #include <cstring>
 

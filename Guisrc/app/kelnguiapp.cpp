@@ -11,7 +11,7 @@
 #include <project/datachildframe.h>
 #include <project/kelndoc.h>
 #include <project/viewimagefilelist.h>
-#include <win/specialfolders.h>
+#include <win/knownfolders.h>
 
 #include <QGuiApplication>
 #include <QScreen>

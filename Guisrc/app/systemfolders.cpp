@@ -1,5 +1,5 @@
 #include <app/systemfolders.h>
-#include <win/specialfolders.h>
+#include <win/knownfolders.h>
 
 SystemFolders SystemFolders::real() {
   return {keln::win::appDataFolder, keln::win::documentsFolder, keln::win::musicFolder};

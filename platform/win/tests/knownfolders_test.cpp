@@ -2,7 +2,7 @@
 // back to a folder the user did not name.
 #include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
-#include <win/specialfolders.h>
+#include <win/knownfolders.h>
 
 #include <fstream>
 

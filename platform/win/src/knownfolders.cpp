@@ -1,4 +1,4 @@
-#include <win/specialfolders.h>
+#include <win/knownfolders.h>
 
 #include <pwd.h>
 #include <unistd.h>

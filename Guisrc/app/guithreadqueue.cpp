@@ -15,7 +15,7 @@ QEvent::Type wakeType() {
 GuiThreadQueue::GuiThreadQueue() : gui_(std::this_thread::get_id()) {}
 
 GuiThreadQueue::~GuiThreadQueue() {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   closed_ = true;
   for (Item& item : items_) {
     if (item.waiter)
@@ -23,6 +23,9 @@ GuiThreadQueue::~GuiThreadQueue() {
   }
   items_.clear();
   done_.notify_all();
+  // A released caller still has to take the lock to leave Call: the lock
+  // and the condition must outlive it.
+  done_.wait(lock, [this] { return callers_ == 0; });
 }
 
 void GuiThreadQueue::Post(std::function<void()> work) {
@@ -39,22 +42,30 @@ bool GuiThreadQueue::Call(std::function<void()> work) {
     return true;
   }
   auto waiter = std::make_shared<Waiter>();
-  Enqueue(Item{std::move(work), waiter});
   std::unique_lock lock(mutex_);
+  if (!EnqueueLocked(Item{std::move(work), waiter}))
+    return false;
+  // Counted under the same lock as the queueing: the destructor cannot slip
+  // in between and free the lock this thread is about to wait on.
+  ++callers_;
   done_.wait(lock, [&] { return waiter->finished; });
+  --callers_;
+  done_.notify_all();
   return waiter->ran;
 }
 
 void GuiThreadQueue::Enqueue(Item item) {
   std::lock_guard lock(mutex_);
-  if (closed_) {
-    if (item.waiter)
-      item.waiter->finished = true;
-    return;
-  }
+  EnqueueLocked(std::move(item));
+}
+
+bool GuiThreadQueue::EnqueueLocked(Item item) {
+  if (closed_)
+    return false;
   items_.push_back(std::move(item));
   // Under the lock, so the queue cannot be closed and freed in between.
   QCoreApplication::postEvent(this, new QEvent(wakeType()));
+  return true;
 }
 
 bool GuiThreadQueue::event(QEvent* e) {

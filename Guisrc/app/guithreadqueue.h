@@ -4,9 +4,10 @@
 // On the GUI thread itself both run the work at once, so the GUI thread
 // never waits for itself. Work runs in the order it was handed over.
 //
-// Made on the GUI thread. Destroy it only when no other thread can hand it
-// work any more (after the engine has stopped); work still queued then is
-// dropped, and a Call still waiting answers false.
+// Made on the GUI thread. Destroy it only when no other thread can start
+// handing it work any more (after the engine has stopped); work still queued
+// then is dropped, and a Call still waiting answers false: the destructor
+// waits until such callers have left.
 #include <QObject>
 
 #include <condition_variable>
@@ -41,6 +42,7 @@ class GuiThreadQueue : public QObject {
     std::shared_ptr<Waiter> waiter;  // null for posted work
   };
   void Enqueue(Item item);
+  bool EnqueueLocked(Item item);  // false once closed; mutex_ held
   void Drain();
 
   const std::thread::id gui_;
@@ -48,6 +50,7 @@ class GuiThreadQueue : public QObject {
   std::condition_variable done_;
   std::deque<Item> items_;
   bool closed_ = false;
+  int callers_ = 0;  // threads inside Call
 };
 
 }  // namespace app

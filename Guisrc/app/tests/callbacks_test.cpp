@@ -20,6 +20,7 @@
 
 #include "enginecallbacks.h"
 #include "genericdlg.h"
+#include "guithreadqueue.h"
 #include "kelnstatusbar.h"
 #include "testtexts.h"
 
@@ -308,6 +309,36 @@ TEST_F(CallbacksTest, QuestionFromAWorkerGetsTheScriptedAnswer) {
   EXPECT_EQ(answer, 1);
   EXPECT_STREQ(text, "FROM WORKER");
   EXPECT_EQ(services.modal.ran.size(), 2u);
+}
+
+// Eats every event sent to the object it watches and notes that one came.
+class EventEater : public QObject {
+ public:
+  bool seen = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent*) override {
+    seen = true;
+    return true;
+  }
+};
+
+// A queue destroyed while a thread waits in Call releases that thread with
+// "did not run", and its lock must outlive the thread's way out of Call.
+TEST(GuiThreadQueueTest, DestroyedWhileAThreadWaitsReleasesItSafely) {
+  auto queue = std::make_unique<GuiThreadQueue>();
+  EventEater eater;  // holds the wake-up back: the work stays queued
+  queue->installEventFilter(&eater);
+  GuiThreadQueue* q = queue.get();
+  bool ran = true;
+  bool worked = false;
+  std::thread t([&] { ran = q->Call([&] { worked = true; }); });
+  while (!eater.seen)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  queue.reset();
+  t.join();
+  EXPECT_FALSE(ran);
+  EXPECT_FALSE(worked);
 }
 
 TEST_F(CallbacksTest, InterruptFromAWorkerReadsTheFlagWithoutPumping) {

@@ -34,7 +34,7 @@ class Reader {
     std::uint64_t riffEnd = 8ull + u32(&b_[4]);
     if (riffEnd > b_.size())
       return fail("the file is shorter than its header says");
-    if (!Walk(12, riffEnd, ""))
+    if (!Walk(12, riffEnd, "", 0))
       return std::nullopt;
     if (!format_)
       return fail("no video stream format");
@@ -52,8 +52,12 @@ class Reader {
     return std::nullopt;
   }
 
-  // Walks the chunks of [pos, end) inside a list of the given type.
-  bool Walk(std::uint64_t pos, std::uint64_t end, const std::string& list) {
+  // Walks the chunks of [pos, end) inside a list of the given type, `depth`
+  // lists down. A clip nests hdrl > strl and movi > rec; deeper nesting is
+  // refused so a crafted file cannot exhaust the stack.
+  bool Walk(std::uint64_t pos, std::uint64_t end, const std::string& list, int depth) {
+    if (depth > kMaxDepth)
+      return fail("lists are nested too deep"), false;
     while (pos + 8 <= end) {
       const std::uint8_t* h = &b_[pos];
       std::uint64_t size = u32(h + 4);
@@ -69,7 +73,7 @@ class Reader {
         // Only the first stream is read; the others may be anything.
         bool wanted =
             type == "hdrl" || type == "movi" || type == "rec " || (type == "strl" && streams_ == 1);
-        if (wanted && !Walk(body + 4, body + size, type))
+        if (wanted && !Walk(body + 4, body + size, type, depth + 1))
           return false;
       } else if (!Chunk(h, &b_[body], size, list)) {
         return false;
@@ -225,6 +229,8 @@ class Reader {
     }
     return true;
   }
+
+  static constexpr int kMaxDepth = 4;
 
   std::span<const std::uint8_t> b_;
   AviClip clip_;

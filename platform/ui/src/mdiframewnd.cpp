@@ -170,24 +170,25 @@ std::vector<CmdTarget*> MDIFrameWnd::CommandChain() const {
 }
 
 void MDIFrameWnd::AddControlBar(SizingControlBar* bar) {
-  bars_[bar->GetDlgCtrlID()] = bar;
+  bars_[bar->GetDlgCtrlID()] = BarEntry{bar, bar->Dock()};
 }
 
 void MDIFrameWnd::RemoveControlBar(SizingControlBar* bar) {
   auto it = bars_.find(bar->GetDlgCtrlID());
-  if (it != bars_.end() && it->second == bar)
+  if (it != bars_.end() && it->second.bar == bar)
     bars_.erase(it);
 }
 
 SizingControlBar* MDIFrameWnd::GetControlBar(int id) const {
   auto it = bars_.find(id);
-  return it == bars_.end() ? nullptr : it->second;
+  return it == bars_.end() || !it->second.dock ? nullptr : it->second.bar;
 }
 
 std::vector<SizingControlBar*> MDIFrameWnd::ControlBars() const {
   std::vector<SizingControlBar*> bars;
-  for (const auto& [id, bar] : bars_)
-    bars.push_back(bar);
+  for (const auto& [id, entry] : bars_)
+    if (entry.dock)
+      bars.push_back(entry.bar);
   return bars;
 }
 

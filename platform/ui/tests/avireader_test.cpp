@@ -111,6 +111,25 @@ TEST(AviReader, RefusesSizesThatLie) {
   }
 }
 
+// A clip nests its lists two deep; a crafted file of lists inside lists
+// must be refused, not walked until the stack runs out.
+TEST(AviReader, RefusesListsNestedWithoutEnd) {
+  constexpr std::size_t kDepth = 1'000'000;
+  std::vector<std::uint8_t> b(12 + 12 * kDepth);
+  std::memcpy(&b[0], "RIFF", 4);
+  put32(b, 4, static_cast<std::uint32_t>(b.size() - 8));
+  std::memcpy(&b[8], "AVI ", 4);
+  for (std::size_t i = 0; i < kDepth; ++i) {
+    std::size_t at = 12 + 12 * i;
+    std::memcpy(&b[at], "LIST", 4);
+    put32(b, at + 4, static_cast<std::uint32_t>(b.size() - at - 8));
+    std::memcpy(&b[at + 8], "hdrl", 4);
+  }
+  std::string why;
+  EXPECT_FALSE(ui::ReadAvi(b, &why));
+  EXPECT_FALSE(why.empty());
+}
+
 TEST(AviReader, MissingFileGivesNoClip) {
   EXPECT_FALSE(ui::ReadAviFile("/nonexistent/Filecopy.avi"));
 }

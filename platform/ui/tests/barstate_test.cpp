@@ -95,3 +95,16 @@ TEST(BarState, NothingSavedRestoresNothing) {
   BarFrame frame({59425});
   EXPECT_FALSE(ui::LoadBarState(frame.frame, profile, "p"));
 }
+
+// A bar object destroyed before its frame must not stay listed: saving the
+// layout would read the freed bar.
+TEST(BarState, ABarThatIsGoneIsNoLongerTheFrames) {
+  ui::testing::ScopedServices services;
+  keln::win::ProfileFile profile(keln::test::freshFolder("bars") / "KELN.INI");
+  BarFrame f({59424, 59425});
+  f.bars.erase(f.bars.begin());  // 59424 goes
+  EXPECT_EQ(f.bar(59424), nullptr);
+  ASSERT_EQ(f.frame.ControlBars().size(), 1u);
+  EXPECT_EQ(f.frame.ControlBars()[0], f.bar(59425));
+  EXPECT_TRUE(ui::SaveBarState(f.frame, profile, "p"));
+}

@@ -10,6 +10,9 @@
 #include <kelnui/controlbar.h>
 #include <kelnui/wnd.h>
 
+#include <QPointer>
+#include <QWidget>
+
 #include <map>
 #include <string>
 
@@ -79,7 +82,13 @@ class MDIFrameWnd : public Wnd, public CmdTarget {
   CmdTarget* appTarget_ = nullptr;
   std::string title_;
   unsigned dockSides_ = 0;
-  std::map<int, SizingControlBar*> bars_;
+  // A bar is listed while its docking window lives: a bar object that is
+  // destroyed takes its window with it, and is no longer one of the frame's.
+  struct BarEntry {
+    SizingControlBar* bar;
+    QPointer<QWidget> dock;
+  };
+  std::map<int, BarEntry> bars_;
 };
 
 }  // namespace ui

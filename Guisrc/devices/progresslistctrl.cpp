@@ -23,7 +23,8 @@ QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast
 
 CProgressListCtrl::CProgressListCtrl(QTreeWidget* list) : list_(list) {
   if (!list_) return;
-  list_->viewport()->installEventFilter(this);
+  viewport_ = list_->viewport();
+  viewport_->installEventFilter(this);
   // The bars follow their cells when the list scrolls or a column changes size.
   connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceBars(); });
   connect(list_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceBars(); });
@@ -194,12 +195,11 @@ void CProgressListCtrl::ShowDeviceMenu(QPoint screenPos) {
 }
 
 bool CProgressListCtrl::eventFilter(QObject* watched, QEvent* event) {
-  if (list_ && watched == list_->viewport()) {
-    if (event->type() == QEvent::Paint || event->type() == QEvent::Resize ||
-        event->type() == QEvent::LayoutRequest) {
-      PlaceBars();
-    }
-  }
+  // Compared with the viewport kept apart: while the list is being destroyed
+  // its viewport still sends events, and the list is no longer a list then.
+  const bool layoutEvent = event->type() == QEvent::Paint || event->type() == QEvent::Resize ||
+                           event->type() == QEvent::LayoutRequest;
+  if (layoutEvent && viewport_ && watched == viewport_.data()) PlaceBars();
   return QObject::eventFilter(watched, event);
 }
 

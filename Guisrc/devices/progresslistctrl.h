@@ -78,6 +78,7 @@ class CProgressListCtrl : public QObject {
 
  private:
   QPointer<QTreeWidget> list_;
+  QPointer<QWidget> viewport_;
   QPointer<QProgressBar> bars_[3][kMaxRows];
   int columns_[3] = {0, 0, 0};
   ClassQuery selectedClass_;

@@ -1,0 +1,32 @@
+#pragma once
+// Replacing a file so that a crash leaves either the old or the new contents:
+// a temporary file beside the target, written and flushed to disk, renamed
+// over the target, and the folder flushed so the rename itself lasts.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace keln::win {
+
+// The step that failed, for the caller's message.
+enum class AtomicWriteStep { None, Create, Write, Interrupted, Replace };
+
+struct AtomicWriteResult {
+  bool ok = false;
+  AtomicWriteStep failed = AtomicWriteStep::None;
+  std::string reason;  // the system's reason; may be empty
+};
+
+// Writes `contents` to `target` with file mode `mode`. `beforeRename`, when
+// set, runs between the flush and the rename; returning false abandons the
+// save (the seam tests use to stand for a crash). On any failure the
+// temporary file is removed and the target is left as it was.
+AtomicWriteResult WriteFileAtomically(const std::filesystem::path& target,
+                                      std::string_view contents, mode_t mode,
+                                      const std::function<bool()>& beforeRename = {});
+
+}  // namespace keln::win

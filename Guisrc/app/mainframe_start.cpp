@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "apptexts.h"
+#include "enginecallbacks.h"
 #include "kelnguiapp.h"
 #include "mainframe.h"
 #include "operationscope.h"
@@ -62,6 +63,12 @@ void CMainFrame::ActivateFrame(int nCmdShow) {
     } else if ((cl.volume || cl.image) && !cl.path.empty()) {
       // SEAM: "/V" and "/I" go to the project document's open-project and
       // open-image workers, which come with the document's own build-out.
+      // Until then the user is told, not left wondering.
+      if (EngineCallbacks* callbacks = EngineCallbacks::Current()) {
+        const std::string line = std::string(cl.volume ? "Opening a volume" : "Opening an image") +
+                                 " from the command line is not available yet: " + cl.path;
+        callbacks->WriteLine(line.c_str());
+      }
     }
     app->ForgetCommandLinePath();
   }

@@ -245,6 +245,18 @@ TEST_F(MainFrameTest, BatchWithoutExitGoesOn) {
   keln.ExitInstance();
 }
 
+// Opening a volume from the command line is not built yet: the user is told
+// in the log instead of the switch being dropped without a word.
+TEST_F(MainFrameTest, VolumeSwitchSaysItIsNotAvailableYet) {
+  args = {"/V", batch("project.vol", "").string()};
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  const QStringList lines = linesOf(keln.MainFrame()->LogBar().ListBox());
+  EXPECT_FALSE(lines.filter("not available yet").filter("project.vol").isEmpty())
+      << lines.join("|").toStdString();
+  keln.ExitInstance();
+}
+
 // Cancel in the progress window of a batch is delivered by the message pump
 // of the engine's interrupt callback, inside the engine call, and stops the
 // batch through the application's one interrupt flag.

@@ -17,7 +17,9 @@ std::filesystem::path g_root;
 std::atomic<int> g_counter{0};
 }  // namespace
 
-const std::filesystem::path& sandboxRoot() { return g_root; }
+const std::filesystem::path& sandboxRoot() {
+  return g_root;
+}
 
 std::filesystem::path freshFolder(const std::string& hint) {
   auto dir = g_root / "work" / (hint + "-" + std::to_string(++g_counter));
@@ -25,7 +27,9 @@ std::filesystem::path freshFolder(const std::string& hint) {
   return dir;
 }
 
-bool runningAsRoot() { return geteuid() == 0; }
+bool runningAsRoot() {
+  return geteuid() == 0;
+}
 
 }  // namespace keln::test
 

@@ -35,7 +35,8 @@ const std::array<Group, 3>& groups() {
 uint32_t ProgressKindOfWord(const std::string& upperWord) {
   for (const Group& g : groups()) {
     for (std::string_view w : g.words) {
-      if (upperWord == w) return g.kind;
+      if (upperWord == w)
+        return g.kind;
     }
   }
   return 0;

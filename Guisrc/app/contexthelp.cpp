@@ -20,7 +20,9 @@ std::string ContextHelp::TextFor(int ctrlId) const {
   return text;
 }
 
-void ContextHelp::ReplacePopup() { popup_ = std::make_unique<CCsHelpDlg>(); }
+void ContextHelp::ReplacePopup() {
+  popup_ = std::make_unique<CCsHelpDlg>();
+}
 
 bool ContextHelp::OnHelpInfo(const ui::HelpInfo& info) {
   ReplacePopup();
@@ -30,13 +32,15 @@ bool ContextHelp::OnHelpInfo(const ui::HelpInfo& info) {
 
 void ContextHelp::StartHelpMode(ui::Dialog& owner) {
   ui::SetHelpMode(true);
-  if (QWidget* w = owner.GetSafeHwnd()) w->grabMouse(Qt::WhatsThisCursor);
+  if (QWidget* w = owner.GetSafeHwnd())
+    w->grabMouse(Qt::WhatsThisCursor);
 }
 
 void ContextHelp::OnLButtonUp(ui::Dialog& owner, QPoint screenPos) {
   QWidget* w = owner.GetSafeHwnd();
   if (!ui::GetHelpMode()) {
-    if (w) w->releaseMouse();
+    if (w)
+      w->releaseMouse();
     return;
   }
   ReplacePopup();
@@ -45,8 +49,10 @@ void ContextHelp::OnLButtonUp(ui::Dialog& owner, QPoint screenPos) {
                       screenPos.y() > r.top() && screenPos.y() < r.top() + r.height();
   // One help click ends help mode and gives the mouse back, whatever it hit.
   ui::SetHelpMode(false);
-  if (w) w->releaseMouse();
-  if (!inside || !w) return;
+  if (w)
+    w->releaseMouse();
+  if (!inside || !w)
+    return;
   QWidget* under = w->childAt(w->mapFromGlobal(screenPos));
   int ctrlId = under ? ui::ControlIdOf(under) : 0;
   popup_->ShowHelpText(TextFor(ctrlId), screenPos.x(), screenPos.y());

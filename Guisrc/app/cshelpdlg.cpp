@@ -11,7 +11,12 @@ namespace {
 
 using namespace ui;
 const DialogTemplate kTemplate{
-    CCsHelpDlg::kTemplateId, "", 100, 40, DS_NOCAPTION, 8,
+    CCsHelpDlg::kTemplateId,
+    "",
+    100,
+    40,
+    DS_NOCAPTION,
+    8,
     {
         {Ctl::Static, CCsHelpDlg::IDC_SHADOW, "", 0, 0, 10, 10, SS_NOPREFIX},
         {Ctl::Static, CCsHelpDlg::IDC_PANEL, "", 0, 0, 10, 10, SS_NOPREFIX},
@@ -20,7 +25,9 @@ const DialogTemplate kTemplate{
     }};
 const TemplateRegistration kRegistration(kTemplate);
 
-QRect rect(const Box& b) { return QRect(b.x, b.y, b.w, b.h); }
+QRect rect(const Box& b) {
+  return QRect(b.x, b.y, b.w, b.h);
+}
 
 }  // namespace
 
@@ -48,22 +55,26 @@ bool CCsHelpDlg::OnInitDialog() {
 }
 
 void CCsHelpDlg::ShowHelpText(const std::string& text, int x, int y) {
-  if (text.empty()) return;
+  if (text.empty())
+    return;
   QFontMetrics fm(ui::DialogFont());
   auto width = [&fm](const std::string& line) {
-    return fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::TextExpandTabs,
-                           QString::fromStdString(line))
+    return fm
+        .boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::TextExpandTabs,
+                      QString::fromStdString(line))
         .width();
   };
   WrappedHelp wrapped = WrapHelpText(text, width);
   const int cx = width(wrapped.widest), cy = fm.height();
 
-  if (!Create()) return;
+  if (!Create())
+    return;
   // A popup: no frame, closed by Qt on a click elsewhere, never keeping the
   // mouse once it is gone.
   window()->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
   QRect screen(0, 0, 800, 600);
-  if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->geometry();
+  if (QScreen* s = QGuiApplication::primaryScreen())
+    screen = s->geometry();
   place_ = PlaceHelpPopup(cx, cy, wrapped.lines, x, y, screen.width(), screen.height());
   window()->setGeometry(rect(place_.window));
   MoveDlgItem(IDC_SHADOW, rect(place_.shadow));
@@ -76,16 +87,21 @@ void CCsHelpDlg::ShowHelpText(const std::string& text, int x, int y) {
 }
 
 void CCsHelpDlg::Close() {
-  if (closing_) return;
+  if (closing_)
+    return;
   closing_ = 1;
   // Closing happens inside the popup's own events: the window goes when the
   // event loop runs again.
   DestroyWindowLater();
 }
 
-void CCsHelpDlg::OnLButtonDown(QPoint) { Close(); }
+void CCsHelpDlg::OnLButtonDown(QPoint) {
+  Close();
+}
 
-void CCsHelpDlg::OnCancel() { Close(); }
+void CCsHelpDlg::OnCancel() {
+  Close();
+}
 
 bool CCsHelpDlg::PreTranslateKey(int qtKey) {
   if (qtKey == Qt::Key_Escape || qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) {

@@ -10,7 +10,9 @@ constexpr const char* kGeneric = "Generic";
 constexpr const char* kRecording = "Recording";
 constexpr const char* kHardDisk = "HardDisk";
 
-void setBit0(uint32_t& word, bool on) { word = on ? (word | 1u) : (word & ~1u); }
+void setBit0(uint32_t& word, bool on) {
+  word = on ? (word | 1u) : (word & ~1u);
+}
 
 void loadMediumChanger(const ProfileFile& p, MediumChangerParams_t& m) {
   m.InitializeMediumChanger = ProfileGetBool(p, kRecording, "InitializeMediumChanger", false);
@@ -40,7 +42,8 @@ std::string RecorderSectionName(const char* deviceName) {
 
 bool LoadInterfaceParams(const ProfileFile& p, const char* s, SCSIParams_t* i,
                          const char* kindKey) {
-  if (!i) return false;
+  if (!i)
+    return false;
   i->InterfaceKind = static_cast<uint16_t>(ProfileGetInt(p, s, kindKey, 2));
   ProfileGetStringKeep(p, s, "SCSIPath1", i->SCSIPath1);
   ProfileGetStringKeep(p, s, "AspiDLLName", i->AspiDLLName);
@@ -66,12 +69,14 @@ bool PutInterfaceKeys(ProfileFile& p, const char* s, const SCSIParams_t& i, cons
 
 bool SaveInterfaceParams(ProfileFile& p, const char* s, const SCSIParams_t* i,
                          const char* kindKey) {
-  if (!i) return false;
+  if (!i)
+    return false;
   return ProfileCommit(p, PutInterfaceKeys(p, s, *i, kindKey));
 }
 
 bool LoadRecorderParams(const ProfileFile& p, const char* deviceName, RecParamsEx_t* r) {
-  if (!r) return false;
+  if (!r)
+    return false;
   const std::string section = RecorderSectionName(deviceName);
   const char* s = section.c_str();
   bool whole = LoadInterfaceParams(p, s, r->Interface, "CDRInterface");
@@ -122,7 +127,8 @@ bool LoadRecorderParams(const ProfileFile& p, const char* deviceName, RecParamsE
 }
 
 bool SaveRecorderParams(ProfileFile& p, const char* deviceName, const RecParamsEx_t* r) {
-  if (!r) return false;
+  if (!r)
+    return false;
   const std::string section = RecorderSectionName(deviceName);
   const char* s = section.c_str();
   bool ok = r->Interface && PutInterfaceKeys(p, s, *r->Interface, "CDRInterface");

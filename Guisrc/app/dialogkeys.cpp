@@ -15,7 +15,8 @@ class ResizeWatcher : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize) onResize_();
+    if (event->type() == QEvent::Resize)
+      onResize_();
     return QObject::eventFilter(watched, event);
   }
 
@@ -26,14 +27,17 @@ class ResizeWatcher : public QObject {
 }  // namespace
 
 void OnResize(QWidget* w, std::function<void()> onResize) {
-  if (w) w->installEventFilter(new ResizeWatcher(w, std::move(onResize)));
+  if (w)
+    w->installEventFilter(new ResizeWatcher(w, std::move(onResize)));
 }
 
 void DialogKeyFilter::Watch(QWidget* w) {
-  if (!w) return;
+  if (!w)
+    return;
   w->installEventFilter(this);
   for (QWidget* child : w->findChildren<QWidget*>()) {
-    if (child->focusPolicy() != Qt::NoFocus) child->installEventFilter(this);
+    if (child->focusPolicy() != Qt::NoFocus)
+      child->installEventFilter(this);
   }
 }
 
@@ -42,11 +46,16 @@ bool DialogKeyFilter::IsDialogKey(int qtKey) {
 }
 
 bool DialogKeyFilter::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+  if (event->type() != QEvent::KeyPress)
+    return QObject::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
-  if (IsDialogKey(key->key())) return true;
+  if (IsDialogKey(key->key()))
+    return true;
   switch (key->key()) {
-    case Qt::Key_Control: case Qt::Key_Shift: case Qt::Key_Alt: case Qt::Key_Meta:
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
     case Qt::Key_AltGr:
       return QObject::eventFilter(watched, event);  // a modifier on its own
     default:
@@ -56,7 +65,8 @@ bool DialogKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   // Plain typing stays with the control (arrows, letters for type-ahead).
   const bool command = (mods & (Qt::ControlModifier | Qt::AltModifier)) ||
                        (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35);
-  if (!command || !accel_) return QObject::eventFilter(watched, event);
+  if (!command || !accel_)
+    return QObject::eventFilter(watched, event);
   return accel_(QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(key->key()))));
 }
 

@@ -10,7 +10,8 @@ namespace {
 
 template <class T>
 bool readAt(std::span<const std::uint8_t> bytes, std::size_t offset, T* out) {
-  if (offset > bytes.size() || bytes.size() - offset < sizeof(T)) return false;
+  if (offset > bytes.size() || bytes.size() - offset < sizeof(T))
+    return false;
   std::memcpy(out, bytes.data() + offset, sizeof(T));
   return true;
 }
@@ -40,10 +41,14 @@ BITMAPCOREHEADER core(const DibBlock& dib) {
 
 std::uint16_t countByBits(unsigned bits) {
   switch (bits) {
-    case 1: return 2;
-    case 4: return 16;
-    case 8: return 256;
-    default: return 0;
+    case 1:
+      return 2;
+    case 4:
+      return 16;
+    case 8:
+      return 256;
+    default:
+      return 0;
   }
 }
 
@@ -54,7 +59,9 @@ std::uint64_t rowBytes(std::uint64_t width, unsigned bits) {
 
 }  // namespace
 
-bool DibIsWindowsHeader(const DibBlock& dib) { return windowsHeaderSize(headerSize(dib)); }
+bool DibIsWindowsHeader(const DibBlock& dib) {
+  return windowsHeaderSize(headerSize(dib));
+}
 
 std::int32_t DibWidth(const DibBlock& dib) {
   return DibIsWindowsHeader(dib) ? info(dib).biWidth : core(dib).bcWidth;
@@ -67,7 +74,8 @@ std::int32_t DibHeight(const DibBlock& dib) {
 std::uint16_t DibColorCount(const DibBlock& dib) {
   if (DibIsWindowsHeader(dib)) {
     BITMAPINFOHEADER h = info(dib);
-    if (h.biClrUsed != 0) return static_cast<std::uint16_t>(h.biClrUsed);
+    if (h.biClrUsed != 0)
+      return static_cast<std::uint16_t>(h.biClrUsed);
     return countByBits(h.biBitCount);
   }
   return countByBits(core(dib).bcBitCount);
@@ -77,7 +85,9 @@ std::uint16_t DibPaletteSize(const DibBlock& dib) {
   return static_cast<std::uint16_t>(DibColorCount(dib) * (DibIsWindowsHeader(dib) ? 4 : 3));
 }
 
-std::size_t DibBitsOffset(const DibBlock& dib) { return headerSize(dib) + DibPaletteSize(dib); }
+std::size_t DibBitsOffset(const DibBlock& dib) {
+  return headerSize(dib) + DibPaletteSize(dib);
+}
 
 const std::uint8_t* DibBits(const DibBlock& dib) {
   std::size_t at = DibBitsOffset(dib);
@@ -86,10 +96,12 @@ const std::uint8_t* DibBits(const DibBlock& dib) {
 
 bool DibCreatePalette(const DibBlock& dib, DibPalette& palette) {
   const std::uint16_t n = DibColorCount(dib);
-  if (n == 0) return false;
+  if (n == 0)
+    return false;
   const bool windows = DibIsWindowsHeader(dib);
   const std::size_t table = headerSize(dib), entry = windows ? 4 : 3;
-  if (table + std::size_t{n} * entry > dib.size()) return false;
+  if (table + std::size_t{n} * entry > dib.size())
+    return false;
   palette.version = 0x300;
   palette.entries.assign(n, PaletteEntry{});
   for (std::uint16_t i = 0; i < n; ++i) {
@@ -100,16 +112,19 @@ bool DibCreatePalette(const DibBlock& dib, DibPalette& palette) {
 }
 
 HDIB DibCopyHandle(const DibBlock* dib) {
-  if (!dib) return nullptr;
+  if (!dib)
+    return nullptr;
   return std::make_unique<DibBlock>(*dib);
 }
 
 HDIB DibFromFileBytes(std::span<const std::uint8_t> file) {
   BITMAPFILEHEADER fh{};
-  if (!readAt(file, 0, &fh) || fh.bfType != kBmpType) return nullptr;
+  if (!readAt(file, 0, &fh) || fh.bfType != kBmpType)
+    return nullptr;
   std::span<const std::uint8_t> packed = file.subspan(sizeof fh);
   std::uint32_t hs = 0;
-  if (!readAt(packed, 0, &hs)) return nullptr;
+  if (!readAt(packed, 0, &hs))
+    return nullptr;
 
   std::uint64_t width = 0, height = 0, colours = 0;
   unsigned bits = 0;
@@ -117,26 +132,31 @@ HDIB DibFromFileBytes(std::span<const std::uint8_t> file) {
   std::size_t entry = 4;
   if (windowsHeaderSize(hs)) {
     BITMAPINFOHEADER h{};
-    if (hs > packed.size() || !readAt(packed, 0, &h)) return nullptr;
+    if (hs > packed.size() || !readAt(packed, 0, &h))
+      return nullptr;
     // A negative height is a top-down bitmap; the painter takes it as it is.
-    if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN) return nullptr;
+    if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN)
+      return nullptr;
     width = static_cast<std::uint64_t>(h.biWidth);
     height = static_cast<std::uint64_t>(h.biHeight < 0 ? -static_cast<std::int64_t>(h.biHeight)
                                                        : h.biHeight);
     bits = h.biBitCount;
     compression = h.biCompression;
     sizeImage = h.biSizeImage;
-    if (h.biClrUsed > 256) return nullptr;
+    if (h.biClrUsed > 256)
+      return nullptr;
     colours = h.biClrUsed ? h.biClrUsed : countByBits(bits);
     // Masks of 16- and 32-bit pixels sit inside the longer headers only.
     bool maskInHeader = hs >= 52;
     bool known = compression == BI_RGB || (compression == BI_RLE8 && bits == 8) ||
                  (compression == BI_RLE4 && bits == 4) ||
                  (compression == BI_BITFIELDS && maskInHeader && (bits == 16 || bits == 32));
-    if (!known) return nullptr;
+    if (!known)
+      return nullptr;
   } else if (hs == sizeof(BITMAPCOREHEADER)) {
     BITMAPCOREHEADER h{};
-    if (!readAt(packed, 0, &h) || h.bcWidth == 0 || h.bcHeight == 0) return nullptr;
+    if (!readAt(packed, 0, &h) || h.bcWidth == 0 || h.bcHeight == 0)
+      return nullptr;
     width = h.bcWidth;
     height = h.bcHeight;
     bits = h.bcBitCount;
@@ -149,26 +169,31 @@ HDIB DibFromFileBytes(std::span<const std::uint8_t> file) {
     return nullptr;
   }
   const std::uint64_t tableEnd = hs + colours * entry;
-  if (tableEnd > packed.size()) return nullptr;
+  if (tableEnd > packed.size())
+    return nullptr;
 
   // Where the rows start: right after the colour table, or further on when
   // the file header says so and the place lies inside the file.
   std::uint64_t rows = tableEnd;
   if (fh.bfOffBits >= file.size()) {
-    if (fh.bfOffBits != 0) return nullptr;
+    if (fh.bfOffBits != 0)
+      return nullptr;
   } else if (fh.bfOffBits > sizeof fh + tableEnd) {
     rows = fh.bfOffBits - sizeof fh;
   }
   const std::uint64_t available = packed.size() - rows;
   std::uint64_t need = 0;
   if (compression == BI_RLE8 || compression == BI_RLE4) {
-    if (sizeImage == 0) return nullptr;
+    if (sizeImage == 0)
+      return nullptr;
     need = sizeImage;
   } else {
     need = rowBytes(width, bits) * height;
-    if (width > (1u << 24) || height > (1u << 24)) return nullptr;
+    if (width > (1u << 24) || height > (1u << 24))
+      return nullptr;
   }
-  if (need > available) return nullptr;
+  if (need > available)
+    return nullptr;
 
   auto dib = std::make_unique<DibBlock>();
   dib->reserve(tableEnd + need);
@@ -179,7 +204,8 @@ HDIB DibFromFileBytes(std::span<const std::uint8_t> file) {
 
 HDIB DibReadFile(const std::filesystem::path& path, DibReadResult* result) {
   auto say = [result](DibReadResult r) {
-    if (result) *result = r;
+    if (result)
+      *result = r;
   };
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -198,22 +224,26 @@ HDIB DibReadFile(const std::filesystem::path& path, DibReadResult* result) {
 }
 
 bool DibSaveFile(DibBlock* dib, std::ostream& out) {
-  if (!dib || !DibIsWindowsHeader(*dib) || dib->size() < sizeof(BITMAPINFOHEADER)) return false;
+  if (!dib || !DibIsWindowsHeader(*dib) || dib->size() < sizeof(BITMAPINFOHEADER))
+    return false;
   BITMAPINFOHEADER h = info(*dib);
   std::uint64_t image = 0;
   if (h.biCompression == BI_RLE8 || h.biCompression == BI_RLE4) {
     image = h.biSizeImage;
   } else {
     std::int64_t height = h.biHeight < 0 ? -static_cast<std::int64_t>(h.biHeight) : h.biHeight;
-    if (h.biWidth <= 0) return false;
+    if (h.biWidth <= 0)
+      return false;
     image = rowBytes(static_cast<std::uint64_t>(h.biWidth), h.biBitCount) *
             static_cast<std::uint64_t>(height);
-    if (image > UINT32_MAX) return false;
+    if (image > UINT32_MAX)
+      return false;
     h.biSizeImage = static_cast<std::uint32_t>(image);
     std::memcpy(dib->data(), &h, sizeof h);
   }
   const std::uint64_t size = DibBitsOffset(*dib) + image;
-  if (size > dib->size() || size + sizeof(BITMAPFILEHEADER) > UINT32_MAX) return false;
+  if (size > dib->size() || size + sizeof(BITMAPFILEHEADER) > UINT32_MAX)
+    return false;
   BITMAPFILEHEADER fh{kBmpType, static_cast<std::uint32_t>(size + sizeof fh), 0, 0,
                       static_cast<std::uint32_t>(sizeof fh + DibBitsOffset(*dib))};
   out.write(reinterpret_cast<const char*>(&fh), sizeof fh);

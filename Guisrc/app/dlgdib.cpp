@@ -29,9 +29,11 @@ struct WaitCursor {
 
 int DibPaint(QPainter& p, const QRect& dest, const DibBlock* dib, const QRect& src,
              const DibPalette*) {
-  if (!dib) return 0;
+  if (!dib)
+    return 0;
   QImage image = decode(*dib);
-  if (image.isNull()) return 0;
+  if (image.isNull())
+    return 0;
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);  // colour on colour
   if (dest.size() == src.size()) {
     p.drawImage(dest.topLeft(), image, src);
@@ -82,9 +84,11 @@ bool CDlgDIB::LoadDIB() {
 void CDlgDIB::InitDIBData() {
   hasPalette_ = false;
   palette_ = DibPalette{};
-  if (!dib_) return;
+  if (!dib_)
+    return;
   int w = DibWidth(*dib_), h = DibHeight(*dib_);
-  if (h < 0) h = -h;  // a top-down bitmap is as high as its rows
+  if (h < 0)
+    h = -h;  // a top-down bitmap is as high as its rows
   if (w > kMaxSide || h > kMaxSide) {
     dib_.reset();
     ui::AfxMessageBox("DIB is too big");
@@ -96,7 +100,8 @@ void CDlgDIB::InitDIBData() {
 }
 
 void CDlgDIB::OnPaint(QPainter& p) {
-  if (!dib_) return;
+  if (!dib_)
+    return;
   QRect whole(0, 0, width_, height_);
   DibPaint(p, whole, dib_.get(), whole, hasPalette_ ? &palette_ : nullptr);
 }

@@ -14,11 +14,17 @@ namespace {
 
 using namespace ui;
 const DialogTemplate kTemplate{
-    CGenericDlg::kTemplateId, "", 327, 79, DS_CENTER, 8,
+    CGenericDlg::kTemplateId,
+    "",
+    327,
+    79,
+    DS_CENTER,
+    8,
     {
         {Ctl::Icon, CGenericDlg::IDC_ICON, "", 8, 8, 21, 20, 0},
         {Ctl::Static, CGenericDlg::IDC_MESSAGE, "", 40, 8, 270, 20, SS_NOPREFIX},
-        {Ctl::Edit, CGenericDlg::IDC_ENTRY, "", 40, 35, 270, 13, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+        {Ctl::Edit, CGenericDlg::IDC_ENTRY, "", 40, 35, 270, 13,
+         WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
         {Ctl::Button, CGenericDlg::IDC_BUTTON1, "", 40, 55, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
         {Ctl::Button, CGenericDlg::IDC_BUTTON2, "", 95, 55, 50, 14, WS_TABSTOP},
         {Ctl::Button, CGenericDlg::IDC_BUTTON3, "", 150, 55, 50, 14, WS_TABSTOP},
@@ -29,17 +35,23 @@ const TemplateRegistration kRegistration(kTemplate);
 
 QStyle::StandardPixmap iconOf(int kind) {
   switch (kind) {
-    case kMsgError: return QStyle::SP_MessageBoxCritical;
-    case kMsgWarningCancel: return QStyle::SP_MessageBoxWarning;
+    case kMsgError:
+      return QStyle::SP_MessageBoxCritical;
+    case kMsgWarningCancel:
+      return QStyle::SP_MessageBoxWarning;
     case kQuestionYesNo:
     case kEntryText:
     case kEntryNumber:
-    case kFreeButtons: return QStyle::SP_MessageBoxQuestion;
-    default: return QStyle::SP_MessageBoxInformation;
+    case kFreeButtons:
+      return QStyle::SP_MessageBoxQuestion;
+    default:
+      return QStyle::SP_MessageBoxInformation;
   }
 }
 
-PixelRect pixels(const QRect& r) { return PixelRect{r.x(), r.y(), r.width(), r.height()}; }
+PixelRect pixels(const QRect& r) {
+  return PixelRect{r.x(), r.y(), r.width(), r.height()};
+}
 
 }  // namespace
 
@@ -52,7 +64,8 @@ CGenericDlg::CGenericDlg(int kind, const std::string& message, ui::Wnd* parent)
 }
 
 void CGenericDlg::SetCaptions(std::vector<std::string> captions, int subKind) {
-  if (captions.size() > 5) captions.resize(5);
+  if (captions.size() > 5)
+    captions.resize(5);
   captions_ = std::move(captions);
   subKind_ = subKind;
 }
@@ -66,13 +79,16 @@ void CGenericDlg::SetNumberRange(std::int32_t min, std::int32_t max, std::int32_
   signed_ = isSigned;
 }
 
-void CGenericDlg::DoDataExchange(ui::DataExchange& dx) { ui::DDX_Text(dx, IDC_ENTRY, entry_); }
+void CGenericDlg::DoDataExchange(ui::DataExchange& dx) {
+  ui::DDX_Text(dx, IDC_ENTRY, entry_);
+}
 
 GenericGeometry CGenericDlg::Geometry() const {
   GenericGeometry g;
   g.message = pixels(GetDlgItemRect(IDC_MESSAGE));
   g.entry = pixels(GetDlgItemRect(IDC_ENTRY));
-  for (int i = 0; i < 5; ++i) g.buttons[i] = pixels(GetDlgItemRect(IDC_BUTTON1 + i));
+  for (int i = 0; i < 5; ++i)
+    g.buttons[i] = pixels(GetDlgItemRect(IDC_BUTTON1 + i));
   g.clientWidth = GetClientRect().width();
   g.clientHeight = GetClientRect().height();
   return g;
@@ -97,7 +113,8 @@ bool CGenericDlg::OnInitDialog() {
     const ButtonPlace& b = layout_.buttons[i];
     int id = IDC_BUTTON1 + i;
     ShowDlgItem(id, b.visible);
-    if (!b.visible) continue;
+    if (!b.visible)
+      continue;
     SetDlgItemText(id, b.textId ? std::string(uiText_(b.textId)) : b.caption);
     QRect r = GetDlgItemRect(id);
     MoveDlgItem(id, QRect(b.x, b.y, r.width(), r.height()));
@@ -122,7 +139,8 @@ bool CGenericDlg::OnInitDialog() {
 
 void CGenericDlg::OnButton(int index) {
   if (index == 0 && kind_ == kEntryNumber) {
-    if (!UpdateData(true)) return;
+    if (!UpdateData(true))
+      return;
     if (auto v = ParseGenericNumber(entry_, signed_, min_, max_)) {
       result_ = *v;
     } else if (useDefault_) {
@@ -137,10 +155,13 @@ void CGenericDlg::OnButton(int index) {
 }
 
 // Enter presses the default push button 1.
-void CGenericDlg::OnOK() { OnButton(0); }
+void CGenericDlg::OnOK() {
+  OnButton(0);
+}
 
 void CGenericDlg::OnCancel() {
-  if (auto code = GenericEscapeEndCode(kind_)) EndDialog(*code);
+  if (auto code = GenericEscapeEndCode(kind_))
+    EndDialog(*code);
 }
 
 }  // namespace app

@@ -18,8 +18,14 @@ class CGenericDlg : public ui::Dialog {
  public:
   static constexpr int kTemplateId = 1121;
   enum : int {
-    IDC_ENTRY = 4591, IDC_ICON = 4592, IDC_MESSAGE = 4593,
-    IDC_BUTTON1 = 4586, IDC_BUTTON2, IDC_BUTTON3, IDC_BUTTON4, IDC_BUTTON5,
+    IDC_ENTRY = 4591,
+    IDC_ICON = 4592,
+    IDC_MESSAGE = 4593,
+    IDC_BUTTON1 = 4586,
+    IDC_BUTTON2,
+    IDC_BUTTON3,
+    IDC_BUTTON4,
+    IDC_BUTTON5,
   };
 
   CGenericDlg(int kind, const std::string& message, ui::Wnd* parent = nullptr);

@@ -9,18 +9,24 @@ namespace app {
 namespace {
 
 size_t utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
+  if (lead < 0x80)
+    return 1;
+  if ((lead >> 5) == 0x6)
+    return 2;
+  if ((lead >> 4) == 0xE)
+    return 3;
+  if ((lead >> 3) == 0x1E)
+    return 4;
   return 1;  // a stray byte counts as one character
 }
 
 // Cuts at a character boundary at or below max bytes.
 void cutUtf8(std::string& s, size_t max) {
-  if (s.size() <= max) return;
+  if (s.size() <= max)
+    return;
   size_t end = max;
-  while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
+  while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
+    --end;
   s.resize(end);
 }
 
@@ -43,7 +49,8 @@ std::string InsertLineBreaks(const std::string& message, int lineLength) {
       out += '\n';
       count = 0;
     }
-    if (out.size() > kDisplayTextMax + 4) break;
+    if (out.size() > kDisplayTextMax + 4)
+      break;
   }
   cutUtf8(out, kDisplayTextMax);
   return out;
@@ -51,12 +58,16 @@ std::string InsertLineBreaks(const std::string& message, int lineLength) {
 
 int GenericCaptionTextId(int kind) {
   switch (kind) {
-    case kMsgError: return 722;
-    case kMsgWarningCancel: return 725;
+    case kMsgError:
+      return 722;
+    case kMsgWarningCancel:
+      return 725;
     case kQuestionYesNo:
     case kEntryText:
-    case kEntryNumber: return 724;
-    default: return 723;
+    case kEntryNumber:
+      return 724;
+    default:
+      return 723;
   }
 }
 
@@ -70,7 +81,8 @@ GenericLayout LayoutGenericDialog(int kind, const std::string& message,
   for (int n = 255; n >= 2; --n) {
     out.display = InsertLineBreaks(message, n - 1);
     size = measure(out.display, w0);
-    if (size.w <= w0) break;
+    if (size.w <= w0)
+      break;
   }
   out.message = g.message;
   if (size.h >= h0) {
@@ -107,7 +119,8 @@ GenericLayout LayoutGenericDialog(int kind, const std::string& message,
         place(static_cast<int>(i), g.buttons[i].x, 0, captions[i]);
       }
       // Without captions the dialog could not be closed: one OK button.
-      if (captions.empty()) place(0, one, 89);
+      if (captions.empty())
+        place(0, one, 89);
       break;
     default:  // 1, 11, 31, 32 and kinds this dialog does not know
       place(0, one, 89);
@@ -119,29 +132,40 @@ GenericLayout LayoutGenericDialog(int kind, const std::string& message,
 int GenericButtonEndCode(int kind, int button) {
   switch (button) {
     case 0:
-      if (kind == kQuestionYesNo) return 1;
-      if (kind == kFreeButtons) return 0;
+      if (kind == kQuestionYesNo)
+        return 1;
+      if (kind == kFreeButtons)
+        return 0;
       return 2;
     case 1:
-      if (kind == kMsgOkCancel || kind == kMsgWarningCancel) return 3;
-      if (kind == kQuestionYesNo) return 0;
-      if (kind == kFreeButtons) return 1;
+      if (kind == kMsgOkCancel || kind == kMsgWarningCancel)
+        return 3;
+      if (kind == kQuestionYesNo)
+        return 0;
+      if (kind == kFreeButtons)
+        return 1;
       return 2;
-    case 3: return kind == kFreeButtons ? 3 : 2;
-    case 4: return kind == kFreeButtons ? 4 : 2;
-    default: return 2;
+    case 3:
+      return kind == kFreeButtons ? 3 : 2;
+    case 4:
+      return kind == kFreeButtons ? 4 : 2;
+    default:
+      return 2;
   }
 }
 
 std::optional<int> GenericEscapeEndCode(int kind) {
   switch (kind) {
     case kQuestionYesNo:
-    case kFreeButtons: return std::nullopt;
+    case kFreeButtons:
+      return std::nullopt;
     case kMsgOkCancel:
     case kMsgWarningCancel:
     case kEntryText:
-    case kEntryNumber: return 3;
-    default: return 2;  // 1, 11 and unknown kinds, which show one OK button
+    case kEntryNumber:
+      return 3;
+    default:
+      return 2;  // 1, 11 and unknown kinds, which show one OK button
   }
 }
 
@@ -152,16 +176,21 @@ std::optional<std::int32_t> ParseGenericNumber(const std::string& text, bool isS
   errno = 0;
   if (isSigned) {
     long long v = std::strtoll(s, &end, 0);
-    if (errno == ERANGE || v < INT32_MIN || v > INT32_MAX || *end != '\0') return std::nullopt;
-    if (v < min || v > max) return std::nullopt;
+    if (errno == ERANGE || v < INT32_MIN || v > INT32_MAX || *end != '\0')
+      return std::nullopt;
+    if (v < min || v > max)
+      return std::nullopt;
     return static_cast<std::int32_t>(v);
   }
   // strtoull would take "-1" as the largest value: a sign is refused.
   const char* p = s;
-  while (std::isspace(static_cast<unsigned char>(*p))) ++p;
-  if (*p == '-' || *p == '+') return std::nullopt;
+  while (std::isspace(static_cast<unsigned char>(*p)))
+    ++p;
+  if (*p == '-' || *p == '+')
+    return std::nullopt;
   unsigned long long v = std::strtoull(s, &end, 0);
-  if (errno == ERANGE || v > UINT32_MAX || *end != '\0') return std::nullopt;
+  if (errno == ERANGE || v > UINT32_MAX || *end != '\0')
+    return std::nullopt;
   auto u = static_cast<std::uint32_t>(v);
   if (u < static_cast<std::uint32_t>(min) || u > static_cast<std::uint32_t>(max)) {
     return std::nullopt;
@@ -171,7 +200,8 @@ std::optional<std::int32_t> ParseGenericNumber(const std::string& text, bool isS
 
 std::vector<std::string> ParseCaptionList(const char* list) {
   std::vector<std::string> out;
-  if (!list) return out;
+  if (!list)
+    return out;
   while (*list && out.size() < 5) {
     out.emplace_back(list);
     list += out.back().size() + 1;

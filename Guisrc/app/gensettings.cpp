@@ -17,14 +17,16 @@ uint16_t udfVersionOf(int32_t key) {
 
 int32_t udfKeyOf(uint16_t version) {
   for (int32_t key = 0; key < 4; ++key)
-    if (kUDFVersions[key] == version) return key;
+    if (kUDFVersions[key] == version)
+      return key;
   return 0;
 }
 
 }  // namespace
 
 bool LoadGenParams(const ProfileFile& p, GenParams_t* g) {
-  if (!g) return false;
+  if (!g)
+    return false;
   const char* s = kGenerator;
   ProfileGetString(p, s, "SystemIdf", "KELN CD-R PREMASTERING", g->SystemIdf);
   ProfileGetString(p, s, "PublisherIdf", "", g->PublisherIdf);
@@ -68,7 +70,8 @@ bool LoadGenParams(const ProfileFile& p, GenParams_t* g) {
 }
 
 bool SaveGenParams(ProfileFile& p, const GenParams_t* g) {
-  if (!g) return false;
+  if (!g)
+    return false;
   const char* s = kGenerator;
   bool ok = true;
   ok &= ProfilePutField(p, s, "SystemIdf", g->SystemIdf);

@@ -62,7 +62,8 @@ std::filesystem::path DefaultImageFolder() {
 
 bool LoadGuiSettings(const ProfileFile& p, SGuiSettings* s,
                      const std::filesystem::path& programFolder) {
-  if (!s) return false;
+  if (!s)
+    return false;
   const std::string imageFolder = DefaultImageFolder().string();
 
   // A language whose modules are not installed falls back to English
@@ -108,7 +109,8 @@ bool LoadGuiSettings(const ProfileFile& p, SGuiSettings* s,
 }
 
 bool SaveGuiSettings(ProfileFile& p, const SGuiSettings* s) {
-  if (!s) return false;
+  if (!s)
+    return false;
   bool ok = true;
   ok &= ProfilePutString(p, kGeneric, "Language", LanguageCodeText(s->LanguageCode));
   ok &= ProfilePutInt(p, kGeneric, "ProjectType", s->ProjectType);
@@ -148,13 +150,15 @@ bool SaveGuiSettings(ProfileFile& p, const SGuiSettings* s) {
 }
 
 bool LoadAppendMode(const ProfileFile& p, int32_t* appendMode) {
-  if (!appendMode) return false;
+  if (!appendMode)
+    return false;
   *appendMode = ProfileGetInt(p, "Generator", "AppendMode", 0);
   return true;
 }
 
 bool SaveAppendMode(ProfileFile& p, const int32_t* appendMode) {
-  if (!appendMode) return false;
+  if (!appendMode)
+    return false;
   return ProfileCommit(p, ProfilePutInt(p, "Generator", "AppendMode", *appendMode));
 }
 

@@ -11,9 +11,11 @@ std::u32string decode(const std::string& s) {
   for (size_t i = 0; i < s.size();) {
     auto c = static_cast<unsigned char>(s[i]);
     int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    if (i + n > s.size()) n = 1;
+    if (i + n > s.size())
+      n = 1;
     char32_t cp = n == 1 ? c : c & (0x7F >> n);
-    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    for (int k = 1; k < n; ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     out += cp;
     i += n;
   }
@@ -49,7 +51,8 @@ WrappedHelp WrapHelpText(const std::string& text, const LineWidthFn& width) {
   WrappedHelp out;
   std::u32string c = decode(text);
   const size_t L = c.size();
-  if (L == 0) return out;
+  if (L == 0)
+    return out;
   size_t W = (L + 1900) / 36;
   size_t run = 0, longest = 0;
   for (char32_t ch : c) {
@@ -82,7 +85,8 @@ WrappedHelp WrapHelpText(const std::string& text, const LineWidthFn& width) {
       ++i;
     } else if (i == b) {
       size_t j = b;
-      while (j > s && c[j] != U' ') --j;
+      while (j > s && c[j] != U' ')
+        --j;
       if (j > s) {
         c[j] = U'\n';
         measure(s, j);

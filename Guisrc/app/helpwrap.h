@@ -28,8 +28,8 @@ struct Box {
 };
 
 struct HelpPopupPlace {
-  Box window;                        // screen
-  Box shadow, panel, label, frame;   // inside the window
+  Box window;                       // screen
+  Box shadow, panel, label, frame;  // inside the window
 };
 
 // A panel of the widest line's extent (cx, cy per line) with 5-pixel

@@ -11,7 +11,8 @@ constexpr int32_t kCodeCount = sizeof kCodes / sizeof kCodes[0];
 
 std::string lowerCode(int32_t code) {
   std::string text = LanguageCodeText(code);
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : text)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
 
@@ -24,13 +25,18 @@ const char* LanguageCodeText(int32_t code) {
 int32_t LanguageCodeFromText(std::string_view text) {
   std::string value(text);
   for (int32_t code = 1; code < kCodeCount; ++code)
-    if (st_stricmp(value.c_str(), kCodes[code]) == 0) return code;
+    if (st_stricmp(value.c_str(), kCodes[code]) == 0)
+      return code;
   return 0;
 }
 
-std::string UITextModuleName(int32_t code) { return "uitxt" + lowerCode(code) + ".so"; }
+std::string UITextModuleName(int32_t code) {
+  return "uitxt" + lowerCode(code) + ".so";
+}
 
-std::string HelpTextModuleName(int32_t code) { return "hlptxt" + lowerCode(code) + ".so"; }
+std::string HelpTextModuleName(int32_t code) {
+  return "hlptxt" + lowerCode(code) + ".so";
+}
 
 bool LanguageModulesPresent(const std::filesystem::path& programFolder, int32_t code) {
   std::error_code ec;

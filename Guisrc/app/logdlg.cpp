@@ -7,14 +7,17 @@
 namespace app {
 namespace {
 
-const ui::DialogTemplate kTemplate{
-    CLogDlg::IDD, "", 450, 40, ui::DS_CHILD, 8,
-    {
-        {ui::Ctl::ListBox, CLogDlg::IDC_LOG_LIST, "", 0, 0, 450, 40,
-         ui::WS_BORDER | ui::WS_TABSTOP | ui::WS_VSCROLL},
-    }};
+const ui::DialogTemplate kTemplate{CLogDlg::IDD,
+                                   "",
+                                   450,
+                                   40,
+                                   ui::DS_CHILD,
+                                   8,
+                                   {
+                                       {ui::Ctl::ListBox, CLogDlg::IDC_LOG_LIST, "", 0, 0, 450, 40,
+                                        ui::WS_BORDER | ui::WS_TABSTOP | ui::WS_VSCROLL},
+                                   }};
 const ui::TemplateRegistration kRegistration(kTemplate);
-
 
 }  // namespace
 
@@ -22,7 +25,8 @@ CLogDlg::CLogDlg(ui::Wnd* parent) : ui::Dialog(IDD, parent) {}
 
 bool CLogDlg::OnInitDialog() {
   ui::Dialog::OnInitDialog();
-  if (QListWidget* box = ListBox()) box->setUniformItemSizes(true);
+  if (QListWidget* box = ListBox())
+    box->setUniformItemSizes(true);
   OnResize(window(), [this] { FitList(); });
   keys_.Watch(window());
   FitList();
@@ -34,9 +38,12 @@ QListWidget* CLogDlg::ListBox() const {
 }
 
 void CLogDlg::FitList() {
-  if (QListWidget* box = ListBox(); box && window()) box->setGeometry(window()->rect());
+  if (QListWidget* box = ListBox(); box && window())
+    box->setGeometry(window()->rect());
 }
 
-bool CLogDlg::PreTranslateKey(int qtKey) { return DialogKeyFilter::IsDialogKey(qtKey); }
+bool CLogDlg::PreTranslateKey(int qtKey) {
+  return DialogKeyFilter::IsDialogKey(qtKey);
+}
 
 }  // namespace app

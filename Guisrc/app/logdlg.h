@@ -22,7 +22,9 @@ class CLogDlg : public ui::Dialog {
   bool PreTranslateKey(int qtKey) override;
 
   QListWidget* ListBox() const;
-  void SetAccelerators(DialogKeyFilter::Accelerators accel) { keys_.SetAccelerators(std::move(accel)); }
+  void SetAccelerators(DialogKeyFilter::Accelerators accel) {
+    keys_.SetAccelerators(std::move(accel));
+  }
   // Keeps the list box over the whole dialog.
   void FitList();
 

@@ -6,13 +6,19 @@ namespace app {
 namespace {
 
 const ui::DialogTemplate kTemplate{
-    CLogWinSetDlg::IDD, "Settings", 160, 82, ui::DS_CENTER, 8,
+    CLogWinSetDlg::IDD,
+    "Settings",
+    160,
+    82,
+    ui::DS_CENTER,
+    8,
     {
         {ui::Ctl::GroupBox, -1, "Log Window Settings", 7, 7, 146, 48, 0},
         {ui::Ctl::Static, CLogWinSetDlg::IDC_SIZE_LABEL, "Window size (lines)", 14, 20, 80, 10, 0},
         {ui::Ctl::Edit, CLogWinSetDlg::IDC_SIZE, "", 100, 18, 40, 12,
          ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_NUMBER},
-        {ui::Ctl::Static, CLogWinSetDlg::IDC_BUFFER_LABEL, "Scroll-back (lines)", 14, 36, 80, 10, 0},
+        {ui::Ctl::Static, CLogWinSetDlg::IDC_BUFFER_LABEL, "Scroll-back (lines)", 14, 36, 80, 10,
+         0},
         {ui::Ctl::Edit, CLogWinSetDlg::IDC_BUFFER, "", 100, 34, 40, 12,
          ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_NUMBER},
         {ui::Ctl::Button, ui::IDOK, "OK", 30, 62, 50, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON},

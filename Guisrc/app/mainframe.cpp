@@ -33,7 +33,8 @@ class PromptFilter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::StatusTip) return QObject::eventFilter(watched, event);
+    if (event->type() != QEvent::StatusTip)
+      return QObject::eventFilter(watched, event);
     frame_->ShowPrompt(static_cast<QStatusTipEvent*>(event)->tip().toStdString());
     return true;
   }
@@ -43,16 +44,16 @@ class PromptFilter : public QObject {
 };
 
 // The toolbar's buttons in order; 0 is a separator.
-constexpr int kToolbarButtons[] = {32903, 32907, 32893, 32899, 32901, 0,     32981,
-                                   32990, 32983, 32980, 32971, 32978, 0,     33100,
-                                   32953, 0,     32863, 0,     57669};
+constexpr int kToolbarButtons[] = {32903, 32907, 32893, 32899, 32901, 0, 32981, 32990, 32983, 32980,
+                                   32971, 32978, 0,     33100, 32953, 0, 32863, 0,     57669};
 
 }  // namespace
 
 CMainFrame::CMainFrame() {
   CKelnGuiApp* app = GetKelnApp();
   devices_ = std::make_unique<devices::CDeviceManager>(
-      app ? app->GetApi() : nullptr, app && app->Store().persistent() ? &app->Store().profile() : nullptr);
+      app ? app->GetApi() : nullptr,
+      app && app->Store().persistent() ? &app->Store().profile() : nullptr);
   ui::SetHelpModeFlag(&helpMode_);
   OnMessage(ui::WM_DEVICE_ROW_DBLCLK, &CMainFrame::OnDeviceRowDblClk);
   BuildCommandMap();
@@ -62,24 +63,28 @@ CMainFrame::~CMainFrame() {
   ui::SetHelpModeFlag(nullptr);
   EndHelpMode();
   UnregisterLogTargets();
-  if (CKelnGuiApp* app = GetKelnApp()) app->StopEngine();
+  if (CKelnGuiApp* app = GetKelnApp())
+    app->StopEngine();
   // The table goes after the engine stopped; it joins any worker first.
   devices_.reset();
 }
 
 bool CMainFrame::CreateBar(ui::SizingControlBar& bar, const char* name, int id, unsigned sides,
                            int dockBarId) {
-  if (!bar.Create(name, this, QSize(200, 100), id)) return false;
+  if (!bar.Create(name, this, QSize(200, 100), id))
+    return false;
   bar.EnableDocking(sides);
   DockControlBar(&bar, dockBarId);
   return true;
 }
 
 bool CMainFrame::CreateDeviceAndLogBars() {
-  if (!deviceBar_.Create("Device", this, QSize(200, 100), ID_DEVICE_BAR)) return false;
+  if (!deviceBar_.Create("Device", this, QSize(200, 100), ID_DEVICE_BAR))
+    return false;
   deviceBar_.EnableDocking(ui::CBRS_ALIGN_BOTTOM);
   DockControlBar(&deviceBar_, ui::AFX_IDW_DOCKBAR_BOTTOM);
-  if (!logBar_.Create("Log", this, QSize(200, 100), ID_LOG_BAR)) return false;
+  if (!logBar_.Create("Log", this, QSize(200, 100), ID_LOG_BAR))
+    return false;
   logBar_.EnableDocking(ui::CBRS_ALIGN_BOTTOM);
   DockControlBar(&logBar_, ui::AFX_IDW_DOCKBAR_BOTTOM);
 
@@ -96,7 +101,8 @@ bool CMainFrame::CreateDeviceAndLogBars() {
 
 bool CMainFrame::CreateStatusBar() {
   QMainWindow* window = MainWindow();
-  if (!window) return false;
+  if (!window)
+    return false;
   statusBar_ = new CKELNStatusBar(window);
   statusBar_->SetUpMainPanes();
   // Panes that do not fit are cut off; they never make the window wider.
@@ -108,7 +114,8 @@ bool CMainFrame::CreateStatusBar() {
 
 bool CMainFrame::CreateToolBar() {
   QMainWindow* window = MainWindow();
-  if (!window) return false;
+  if (!window)
+    return false;
   toolBar_ = window->addToolBar(QStringLiteral("Toolbar"));
   toolBar_->setObjectName(QStringLiteral("Bar%1").arg(0xE800));
   toolBar_->setMovable(false);
@@ -119,8 +126,10 @@ bool CMainFrame::CreateToolBar() {
       continue;
     }
     std::string label = MenuLabel(id, UiTextFunction());
-    if (const size_t tab = label.find('\t'); tab != std::string::npos) label.resize(tab);
-    if (label.empty()) label = id == ID_CONTEXT_HELP ? "?" : std::to_string(id);
+    if (const size_t tab = label.find('\t'); tab != std::string::npos)
+      label.resize(tab);
+    if (label.empty())
+      label = id == ID_CONTEXT_HELP ? "?" : std::to_string(id);
     toolBar_->addAction(Router().Action(id, label, window));
   }
   return true;
@@ -128,13 +137,17 @@ bool CMainFrame::CreateToolBar() {
 
 int CMainFrame::OnCreate() {
   QMainWindow* window = MainWindow();
-  if (!window) return -1;
+  if (!window)
+    return -1;
   AddMainAccelerators(Router());
   BuildMainMenu(window->menuBar(), Router(), window);
-  if (!CreateToolBar()) return -1;
+  if (!CreateToolBar())
+    return -1;
   RelabelMenus(window->menuBar());
-  if (!CreateStatusBar()) return -1;
-  if (!CreateProjectBar()) return -1;
+  if (!CreateStatusBar())
+    return -1;
+  if (!CreateProjectBar())
+    return -1;
 
   EnableDocking(ui::CBRS_ALIGN_ANY);
   if (!CreateBar(jukeboxBar_, "Jukebox", ID_JUKEBOX_BAR, ui::CBRS_ALIGN_ANY,
@@ -166,7 +179,8 @@ void CMainFrame::RelabelMenus(QMenuBar* menu) {
 
 bool CMainFrame::RunAccelerator(const QKeySequence& keys) {
   const int id = Router().AcceleratorCommand(keys);
-  if (!id) return false;
+  if (!id)
+    return false;
   Router().Dispatch(id);
   return true;
 }
@@ -176,7 +190,8 @@ void CMainFrame::ShowDevicePopup(int position, QPoint screenPos) {
   QMenuBar* bar = MenuBar();
   RelabelMenus(bar);
   Router().UpdateActions();
-  if (QMenu* popup = MainMenuPopup(bar, position)) popup->popup(screenPos);
+  if (QMenu* popup = MainMenuPopup(bar, position))
+    popup->popup(screenPos);
 }
 
 // ---------------------------------------------------------------- closing
@@ -194,10 +209,13 @@ void CMainFrame::OnClose() {
   ui::MDIFrameWnd::OnClose();
 }
 
-bool CMainFrame::OnQueryEndSession() { return devices_->AreAllDevicesIdle() && !busy_; }
+bool CMainFrame::OnQueryEndSession() {
+  return devices_->AreAllDevicesIdle() && !busy_;
+}
 
 void CMainFrame::OnEndSession(bool ending) {
-  if (ending) OnClose();
+  if (ending)
+    OnClose();
 }
 
 void CMainFrame::DestroyWindow() {
@@ -218,7 +236,8 @@ void CMainFrame::SetDeviceTimer(bool on) {
 }
 
 void CMainFrame::OnTimer(int id) {
-  if (id == deviceTimer_ && deviceTimer_) devices_->UpdateDeviceRows();
+  if (id == deviceTimer_ && deviceTimer_)
+    devices_->UpdateDeviceRows();
   ui::MDIFrameWnd::OnTimer(id);
 }
 
@@ -230,10 +249,13 @@ void CMainFrame::ResetStatusTargets() {
 }
 
 void CMainFrame::SetStatusPaneText(int pane, const std::string& text) {
-  if (statusBar_) statusBar_->SetPaneText(pane, text);
+  if (statusBar_)
+    statusBar_->SetPaneText(pane, text);
 }
 
-void CMainFrame::ShowPrompt(const std::string& prompt) { SetStatusPaneText(0, prompt); }
+void CMainFrame::ShowPrompt(const std::string& prompt) {
+  SetStatusPaneText(0, prompt);
+}
 
 // ---------------------------------------------------------------- device table
 
@@ -243,12 +265,17 @@ ui::LRESULT CMainFrame::OnDeviceRowDblClk(ui::WPARAM row, ui::LPARAM column) {
   return 0;
 }
 
-void CMainFrame::SetJukeboxPresent() { jukeboxPresent_ = true; }
+void CMainFrame::SetJukeboxPresent() {
+  jukeboxPresent_ = true;
+}
 
-void CMainFrame::HideJukeboxBar() { ShowControlBar(&jukeboxBar_, false); }
+void CMainFrame::HideJukeboxBar() {
+  ShowControlBar(&jukeboxBar_, false);
+}
 
 void CMainFrame::SetNoDeviceKind() {
-  if (CKelnGuiApp* app = GetKelnApp()) app->SetSelectedDeviceKind(DEVCLASS_NONE);
+  if (CKelnGuiApp* app = GetKelnApp())
+    app->SetSelectedDeviceKind(DEVCLASS_NONE);
 }
 
 bool CMainFrame::ShowDiscInformation() {

@@ -32,7 +32,8 @@ std::string workingDirectory(CKELNApi* api) {
 void CMainFrame::OnGenerateLog() {
   CKelnGuiApp* app = GetKelnApp();
   CKELNApi* api = app ? app->GetApi() : nullptr;
-  if (!api) return;
+  if (!api)
+    return;
   TKError_t err{};
   // Errors of both engine calls are not shown: the engine reports them.
   if (api->mf_IsLoggingActive()) {
@@ -58,23 +59,28 @@ bool CMainFrame::ClassifyCommand(const std::string& line, int32_t* engineKind,
   CKelnGuiApp* app = GetKelnApp();
   CKELNApi* api = app ? app->GetApi() : nullptr;
   TKEngine_t kind = 0;
-  if (!api || !api->mf_GetCommandEngine(line.c_str(), &kind)) kind = 0;
+  if (!api || !api->mf_GetCommandEngine(line.c_str(), &kind))
+    kind = 0;
   const CommandClass c = ClassifyCommandLine(line, kind);
-  if (engineKind) *engineKind = c.engineKind;
-  if (progressKind) *progressKind = c.progressKind;
+  if (engineKind)
+    *engineKind = c.engineKind;
+  if (progressKind)
+    *progressKind = c.progressKind;
   return c.showProgress;
 }
 
 void CMainFrame::OnRunBatch() {
   CKelnGuiApp* app = GetKelnApp();
   CKELNApi* api = app ? app->GetApi() : nullptr;
-  if (!api) return;
+  if (!api)
+    return;
   ui::FileRequest request;
   request.open = true;
   request.filter = "KELN batch files (*.kbf)|*.kbf|All files (*.*)|*.*||";
   request.initialDir = workingDirectory(api);
   const std::vector<std::string> chosen = ui::Services().files->ChooseFiles(GetSafeHwnd(), request);
-  if (chosen.empty() || chosen[0].empty()) return;
+  if (chosen.empty() || chosen[0].empty())
+    return;
   SetBusy(true);
   RunBatchFile(chosen[0], app->Settings().AutomaticBatchMode);
   SetBusy(false);
@@ -84,7 +90,8 @@ void CMainFrame::OnRunBatch() {
 int CMainFrame::RunBatchFile(const std::string& path, bool automatic) {
   CKelnGuiApp* app = GetKelnApp();
   CKELNApi* api = app ? app->GetApi() : nullptr;
-  if (!api) return 0;
+  if (!api)
+    return 0;
   const uint16_t mode = api->mf_GetCommandMode();
   bool bracketed = false;
 
@@ -135,7 +142,8 @@ int CMainFrame::RunBatchFile(const std::string& path, bool automatic) {
     progress.Window().SetWindowText(FillText(UiText(1105), path));
     TKError_t err{};
     result = api->mf_RunBatch(path.c_str(), automatic ? 1 : 0, &err);
-    if (bracketed) api->mf_ParseCommand("EXITCDR", mode, &err, nullptr);
+    if (bracketed)
+      api->mf_ParseCommand("EXITCDR", mode, &err, nullptr);
   }
   ResetStatusTargets();
   return result;

@@ -10,11 +10,12 @@ namespace app {
 
 void CMainFrame::BuildCommandMap() {
   OnCommand(ID_FILE_GENERATE_LOG, &CMainFrame::OnGenerateLog);
-  OnUpdateCommandUI(ID_FILE_GENERATE_LOG, std::function<void(ui::CmdUI&)>([](ui::CmdUI& u) {
-                      CKelnGuiApp* app = GetKelnApp();
-                      CKELNApi* api = app ? app->GetApi() : nullptr;
-                      u.SetCheck(api && api->mf_IsInitialized() && api->mf_IsLoggingActive() ? 1 : 0);
-                    }));
+  OnUpdateCommandUI(
+      ID_FILE_GENERATE_LOG, std::function<void(ui::CmdUI&)>([](ui::CmdUI& u) {
+        CKelnGuiApp* app = GetKelnApp();
+        CKELNApi* api = app ? app->GetApi() : nullptr;
+        u.SetCheck(api && api->mf_IsInitialized() && api->mf_IsLoggingActive() ? 1 : 0);
+      }));
   OnCommand(ID_FILE_RUN_BATCH, &CMainFrame::OnRunBatch);
   OnUpdateCommandUI(ID_FILE_RUN_BATCH, std::function<void(ui::CmdUI&)>([this](ui::CmdUI& u) {
                       u.Enable(devices_->AreAllDevicesIdle());
@@ -24,21 +25,21 @@ void CMainFrame::BuildCommandMap() {
                       u.SetCheck(logBar_.IsVisible() ? 1 : 0);
                     }));
   OnCommand(ID_VIEW_SHOW_PROJECTBAR, std::function<void()>([this] {
-              if (!projectBar_) return;
+              if (!projectBar_)
+                return;
               const bool show = !projectBar_->isVisible();
               projectBar_->setVisible(show);
-              if (CKelnGuiApp* app = GetKelnApp()) app->Settings().ShowProjectBar = show;
+              if (CKelnGuiApp* app = GetKelnApp())
+                app->Settings().ShowProjectBar = show;
             }));
-  OnUpdateCommandUI(ID_VIEW_SHOW_PROJECTBAR,
-                    std::function<void(ui::CmdUI&)>([this](ui::CmdUI& u) {
+  OnUpdateCommandUI(ID_VIEW_SHOW_PROJECTBAR, std::function<void(ui::CmdUI&)>([this](ui::CmdUI& u) {
                       u.SetCheck(projectBar_ && projectBar_->isVisible() ? 1 : 0);
                     }));
   OnCommand(ID_LOG_WINDOW_SETTINGS, &CMainFrame::OnLogWindowSettings);
   OnCommand(ID_CANCEL_ACTION, std::function<void()>([this] { devices_->CancelSelectedAction(); }));
   OnUpdateCommandUI(ID_CANCEL_ACTION, std::function<void(ui::CmdUI&)>([this](ui::CmdUI& u) {
                       const uint8_t cls = devices_->GetSelectedDeviceClass();
-                      const bool disc = cls == DEVCLASS_RECORDER ||
-                                        cls == DEVCLASS_CDROM ||
+                      const bool disc = cls == DEVCLASS_RECORDER || cls == DEVCLASS_CDROM ||
                                         cls == DEVCLASS_DVDROM;
                       u.Enable(devicesInitialised_ && devices_->IsSelectedLocked() && disc);
                     }));

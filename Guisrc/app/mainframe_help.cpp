@@ -38,7 +38,8 @@ class HelpClickFilter : public QObject {
 }  // namespace
 
 void CMainFrame::OnContextHelp() {
-  if (helpClickFilter_) return;
+  if (helpClickFilter_)
+    return;
   helpMode_ = 1;
   helpClickFilter_ = new HelpClickFilter(this);
   qApp->installEventFilter(helpClickFilter_);
@@ -47,7 +48,8 @@ void CMainFrame::OnContextHelp() {
 
 void CMainFrame::EndHelpMode() {
   helpMode_ = 0;
-  if (!helpClickFilter_) return;
+  if (!helpClickFilter_)
+    return;
   qApp->removeEventFilter(helpClickFilter_);
   // The filter may be the caller: let it go when the event is done.
   helpClickFilter_->deleteLater();
@@ -57,13 +59,15 @@ void CMainFrame::EndHelpMode() {
 
 bool CMainFrame::OnHelpClick(QPoint screenPos) {
   QMainWindow* window = MainWindow();
-  if (!helpMode_ || !window) return true;
+  if (!helpMode_ || !window)
+    return true;
   // Help mode ends with this click, wherever it lands.
   EndHelpMode();
   const QRect frame = window->frameGeometry();
   const bool inside = screenPos.x() > frame.left() && screenPos.x() < frame.right() &&
                       screenPos.y() > frame.top() && screenPos.y() < frame.bottom();
-  if (!inside) return false;
+  if (!inside)
+    return false;
   const QWidget* under = QApplication::widgetAt(screenPos);
   help_.OnHelpInfo(ui::HelpInfo{ui::ControlIdOf(under), screenPos});
   return true;

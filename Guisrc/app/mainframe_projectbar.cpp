@@ -42,19 +42,27 @@ const std::vector<ProjectTypeEntry>& ProjectTypeEntries() {
 }
 
 int ProjectButtonTextId(bool projectOpen, int32_t projectType) {
-  if (projectOpen) return 768;
+  if (projectOpen)
+    return 768;
   switch (projectType) {
-    case 100: return 8;
-    case 200: return 0;
-    case 250: return 7;
-    case 300: return 9;
-    default: return 1;
+    case 100:
+      return 8;
+    case 200:
+      return 0;
+    case 250:
+      return 7;
+    case 300:
+      return 9;
+    default:
+      return 1;
   }
 }
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
+QString q(const std::string& s) {
+  return QString::fromUtf8(s.c_str());
+}
 
 std::string textOr(int id, const char* literal) {
   std::string t = id ? UiText(id) : std::string();
@@ -70,7 +78,8 @@ bool CMainFrame::IsProjectOpen() const {
 
 bool CMainFrame::CreateProjectBar() {
   QMainWindow* window = MainWindow();
-  if (!window) return false;
+  if (!window)
+    return false;
   projectBar_ = new QToolBar(QStringLiteral("Project"), window);
   projectBar_->setObjectName(QStringLiteral("Bar%1").arg(ID_PROJECT_BAR));
   projectBar_->setMovable(false);
@@ -95,7 +104,8 @@ bool CMainFrame::CreateProjectBar() {
 
   QObject::connect(projectCombo_, QOverload<int>::of(&QComboBox::activated), projectCombo_,
                    [this](int index) {
-                     if (IsProjectOpen() || index < 0) return;
+                     if (IsProjectOpen() || index < 0)
+                       return;
                      if (CKelnGuiApp* app = GetKelnApp())
                        app->SetProjectType(projectCombo_->itemData(index).toInt());
                      UpdateProjectButton();
@@ -109,49 +119,62 @@ bool CMainFrame::CreateProjectBar() {
 }
 
 void CMainFrame::FillProjectTypeCombo() {
-  if (!projectCombo_) return;
+  if (!projectCombo_)
+    return;
   CKelnGuiApp* app = GetKelnApp();
   projectCombo_->clear();
   for (const ProjectTypeEntry& e : ProjectTypeEntries()) {
     projectCombo_->addItem(q(textOr(e.textId, e.literal)), e.type);
   }
   if (projectCombo_->count() == 0) {
-    if (app) app->SetProjectType(-1);
+    if (app)
+      app->SetProjectType(-1);
     return;
   }
   projectCombo_->setCurrentIndex(0);
   if (app) {
     const int at = projectCombo_->findData(app->GetProjectType());
-    if (at >= 0) projectCombo_->setCurrentIndex(at);
+    if (at >= 0)
+      projectCombo_->setCurrentIndex(at);
   }
   UpdateProjectButton();
 }
 
 void CMainFrame::UpdateProjectButton() {
-  if (!projectButton_) return;
+  if (!projectButton_)
+    return;
   CKelnGuiApp* app = GetKelnApp();
   const bool open = IsProjectOpen();
   const int32_t type = app ? app->GetProjectType() : 0;
   const int id = ProjectButtonTextId(open, type);
-  const char* literal = open ? "Close" : type == 200 ? "Append..." : type == 100 || type == 250 || type == 300 ? "Open..." : "Create...";
+  const char* literal = open                                        ? "Close"
+                        : type == 200                               ? "Append..."
+                        : type == 100 || type == 250 || type == 300 ? "Open..."
+                                                                    : "Create...";
   projectButton_->setText(q(textOr(id, literal)));
   projectButton_->setToolTip(q(GetProjectBarTip(5071)));
-  if (projectCombo_) projectCombo_->setEnabled(!open);
+  if (projectCombo_)
+    projectCombo_->setEnabled(!open);
 }
 
 void CMainFrame::SetDefaultProjectButton() {
-  if (!projectButton_) return;
+  if (!projectButton_)
+    return;
   projectButton_->setDefault(true);
   projectButton_->update();
 }
 
 std::string CMainFrame::GetProjectBarTip(int ctrlId) const {
   switch (ctrlId) {
-    case 5070: return textOr(1174, "Change type of project");
+    case 5070:
+      return textOr(1174, "Change type of project");
     case 5071:
-      return IsProjectOpen() ? textOr(1177, "Edit Disc Project") : textOr(1175, "Create Disc Project");
-    case 5072: return textOr(1202, "Change project settings");
-    default: return {};
+      return IsProjectOpen() ? textOr(1177, "Edit Disc Project")
+                             : textOr(1175, "Create Disc Project");
+    case 5072:
+      return textOr(1202, "Change project settings");
+    default:
+      return {};
   }
 }
 

@@ -48,7 +48,8 @@ void CMainFrame::ActivateFrame(int nCmdShow) {
 
   {
     BusyWindowScope busy("Initdevices.avi", UiText(1101), UiText(1102), false, false);
-    if (CKelnGuiApp* app = GetKelnApp()) app->CreateDeviceObjects();  // result not used
+    if (CKelnGuiApp* app = GetKelnApp())
+      app->CreateDeviceObjects();  // result not used
     devices_->ScanDevices(this, deviceBar_.GetDeviceList());
     devicesInitialised_ = true;
     ResetStatusTargets();
@@ -77,7 +78,8 @@ void CMainFrame::ActivateFrame(int nCmdShow) {
 
 int CMainFrame::RunCommandLineBatch() {
   CKelnGuiApp* app = GetKelnApp();
-  if (!app || app->CommandLine().path.empty()) return 0;
+  if (!app || app->CommandLine().path.empty())
+    return 0;
   const CommandLineSwitches cl = app->CommandLine();
   const int result = RunBatchFile(cl.path, cl.automatic);
   if (cl.exitAfter) {

@@ -9,12 +9,15 @@ namespace {
 
 constexpr MenuItemDef sep{0, 0, ""};
 
-QString q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
+QString q(const std::string& s) {
+  return QString::fromUtf8(s.c_str());
+}
 
 std::string textOf(const MenuItemDef& item, TxtGetFn uiText) {
   if (item.textId && uiText) {
     const char* t = uiText(item.textId);
-    if (t && *t) return t;
+    if (t && *t)
+      return t;
   }
   return item.literal;
 }
@@ -22,7 +25,8 @@ std::string textOf(const MenuItemDef& item, TxtGetFn uiText) {
 const MenuItemDef* findItem(int id) {
   for (const MenuPopupDef& popup : MainMenuResource()) {
     for (const MenuItemDef& item : popup.items) {
-      if (item.id == id) return &item;
+      if (item.id == id)
+        return &item;
     }
   }
   return nullptr;
@@ -32,7 +36,8 @@ const MenuItemDef* findItem(int id) {
 
 const std::vector<MenuPopupDef>& MainMenuResource() {
   static const std::vector<MenuPopupDef> menu = {
-      {986, "&File",
+      {986,
+       "&File",
        {{32903, 917, "&New KELN Project...\tCtrl + N"},
         {32907, 920, "&Open KELN Project...\tCtrl + O"},
         {32893, 909, "&Append Session...\tCtrl + P"},
@@ -49,7 +54,8 @@ const std::vector<MenuPopupDef>& MainMenuResource() {
         {33016, 970, "Audio &Editor..."},
         sep,
         {57665, 911, "E&xit"}}},
-      {984, "&Edit",
+      {984,
+       "&Edit",
        {{32853, 893, "Create &New Folder\tCtrl + F"},
         {32875, 900, "&Rename File\tF2"},
         {32856, 895, "&Delete\tDel"},
@@ -57,7 +63,8 @@ const std::vector<MenuPopupDef>& MainMenuResource() {
         {32880, 903, "Select &All\tCtrl + A"},
         {32877, 901, "Restore &Files/Folders"},
         {32852, 892, "&Copy Selection to Project\tCtrl + C"}}},
-      {994, "&View",
+      {994,
+       "&View",
        {{32873, 1153, "Pla&y"},
         {32882, 906, "Set Track Pa&use"},
         {32883, 904, "Set Pause for A&ll Tracks"},
@@ -74,14 +81,16 @@ const std::vector<MenuPopupDef>& MainMenuResource() {
         {59410, 975, "L&ist"},
         {59411, 973, "&Details"},
         {33033, 979, "&Refresh\t<F5>"}}},
-      {990, "&Project",
+      {990,
+       "&Project",
        {{32976, 941, "&Volume Properties..."},
         {32973, 938, "Current &Track / Item Properties..."},
         {32975, 940, "Convert to &Physical"},
         {32972, 937, "Convert Current Track to P&hysical"},
         {32977, 942, "&Verify Contents"},
         {32974, 939, "Verify &Current Track"}}},
-      {991, "&Recorder",
+      {991,
+       "&Recorder",
        {{32978, 956, "&Write KELN Project\tCtrl + W"},
         {32971, 958, "T&est Write KELN Project"},
         sep,
@@ -100,11 +109,13 @@ const std::vector<MenuPopupDef>& MainMenuResource() {
         sep,
         {32993, 953, "Setti&ngs...\tF3"},
         {32979, 943, "Cancel &Action"}}},
-      {988, "&Jukebox",
+      {988,
+       "&Jukebox",
        {{32954, 931, "Media &Scan"},
         {32953, 930, "&Jukebox Control..."},
         {32955, 932, "Setti&ngs..."}}},
-      {992, "&Mastering",
+      {992,
+       "&Mastering",
        {{33100, 967, "&Write KELN Project to Tape"},
         {33102, 966, "Convert KELN &Project to DDP Image"},
         {33106, 960, "Convert CD/DVD Disc to &Tape"},
@@ -115,11 +126,13 @@ const std::vector<MenuPopupDef>& MainMenuResource() {
         {33116, 962, "FTP Settings..."},
         {33200, 963, "&Restore Tape Files"},
         {33210, 964, "Setti&ngs..."}}},
-      {995, "&Window",
+      {995,
+       "&Window",
        {{33034, 0, "Select Device Window\t<F9>"},
         {33038, 978, "Show &Project Bar"},
         {33037, 980, "Show &Log"}}},
-      {987, "&Help",
+      {987,
+       "&Help",
        {{32924, 928, "KELN &Manual"},
         {32923, 925, "&Context Sensitive Help"},
         {32925, 926, "KELN &Updates"},
@@ -164,12 +177,14 @@ constexpr size_t kMaxTipBytes = 80;
 
 std::string CommandTip(int id, TxtGetFn uiText) {
   for (const MenuItemDef& tip : kCommandTips) {
-    if (tip.id != id) continue;
+    if (tip.id != id)
+      continue;
     std::string text = textOf(tip, uiText);
     if (text.size() > kMaxTipBytes) {
       size_t cut = kMaxTipBytes;
       // Back to the start of the character that would be split.
-      while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+      while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
       text.resize(cut);
     }
     return text;
@@ -194,7 +209,8 @@ void BuildMainMenu(QMenuBar* bar, ui::CommandRouter& router, QObject* owner) {
       }
       // The label's tab part is the accelerator, which the router shows itself.
       std::string label = item.literal;
-      if (const size_t tab = label.find('\t'); tab != std::string::npos) label.resize(tab);
+      if (const size_t tab = label.find('\t'); tab != std::string::npos)
+        label.resize(tab);
       QAction* action = router.Action(item.id, label, owner);
       action->setData(item.id);
       menu->addAction(action);
@@ -206,12 +222,14 @@ void BuildMainMenu(QMenuBar* bar, ui::CommandRouter& router, QObject* owner) {
 
 QMenu* MainMenuPopup(QMenuBar* bar, int position) {
   const QList<QAction*> popups = bar ? bar->actions() : QList<QAction*>();
-  if (position < 0 || position >= popups.size()) return nullptr;
+  if (position < 0 || position >= popups.size())
+    return nullptr;
   return popups[position]->menu();
 }
 
 void RelabelMainMenu(QMenuBar* bar, TxtGetFn uiText) {
-  if (!bar) return;
+  if (!bar)
+    return;
   const std::vector<MenuPopupDef>& menu = MainMenuResource();
   const QList<QAction*> popups = bar->actions();
   for (qsizetype p = 0; p < popups.size() && p < static_cast<qsizetype>(menu.size()); ++p) {
@@ -219,14 +237,17 @@ void RelabelMainMenu(QMenuBar* bar, TxtGetFn uiText) {
     const char* title = def.textId && uiText ? uiText(def.textId) : nullptr;
     popups[p]->setText(q(title && *title ? title : def.literal));
     QMenu* popup = popups[p]->menu();
-    if (!popup) continue;
+    if (!popup)
+      continue;
     for (QAction* action : popup->actions()) {
       const int id = action->data().toInt();
-      if (!id) continue;
+      if (!id)
+        continue;
       std::string label = MenuLabel(id, uiText);
       // The key text stays as the router wrote it.
       const QString old = action->text();
-      if (const size_t tab = label.find('\t'); tab != std::string::npos) label.resize(tab);
+      if (const size_t tab = label.find('\t'); tab != std::string::npos)
+        label.resize(tab);
       const qsizetype oldTab = old.indexOf(QLatin1Char('\t'));
       action->setText(q(label) + (oldTab >= 0 ? old.mid(oldTab) : QString()));
     }
@@ -235,18 +256,29 @@ void RelabelMainMenu(QMenuBar* bar, TxtGetFn uiText) {
 
 void AddMainAccelerators(ui::CommandRouter& router) {
   const std::pair<QKeySequence, int> keys[] = {
-      {QKeySequence(Qt::CTRL | Qt::Key_N), 32903}, {QKeySequence(Qt::CTRL | Qt::Key_O), 32907},
-      {QKeySequence(Qt::CTRL | Qt::Key_P), 32893}, {QKeySequence(Qt::CTRL | Qt::Key_S), 32899},
-      {QKeySequence(Qt::CTRL | Qt::Key_L), 32902}, {QKeySequence(Qt::CTRL | Qt::Key_B), 32895},
-      {QKeySequence(Qt::CTRL | Qt::Key_R), 32900}, {QKeySequence(Qt::Key_F4), 32964},
-      {QKeySequence(Qt::CTRL | Qt::Key_F), 32853}, {QKeySequence(Qt::Key_F2), 32875},
-      {QKeySequence(Qt::CTRL | Qt::Key_A), 32880}, {QKeySequence(Qt::CTRL | Qt::Key_C), 32852},
-      {QKeySequence(Qt::CTRL | Qt::Key_T), 32854}, {QKeySequence(Qt::CTRL | Qt::Key_W), 32978},
-      {QKeySequence(Qt::CTRL | Qt::Key_I), 32981}, {QKeySequence(Qt::Key_F3), 32993},
-      {QKeySequence(Qt::Key_F5), 33033},           {QKeySequence(Qt::Key_F9), 33034},
-      {QKeySequence(Qt::SHIFT | Qt::Key_F1), 57669}, {QKeySequence(Qt::Key_F1), 57670},
+      {QKeySequence(Qt::CTRL | Qt::Key_N), 32903},
+      {QKeySequence(Qt::CTRL | Qt::Key_O), 32907},
+      {QKeySequence(Qt::CTRL | Qt::Key_P), 32893},
+      {QKeySequence(Qt::CTRL | Qt::Key_S), 32899},
+      {QKeySequence(Qt::CTRL | Qt::Key_L), 32902},
+      {QKeySequence(Qt::CTRL | Qt::Key_B), 32895},
+      {QKeySequence(Qt::CTRL | Qt::Key_R), 32900},
+      {QKeySequence(Qt::Key_F4), 32964},
+      {QKeySequence(Qt::CTRL | Qt::Key_F), 32853},
+      {QKeySequence(Qt::Key_F2), 32875},
+      {QKeySequence(Qt::CTRL | Qt::Key_A), 32880},
+      {QKeySequence(Qt::CTRL | Qt::Key_C), 32852},
+      {QKeySequence(Qt::CTRL | Qt::Key_T), 32854},
+      {QKeySequence(Qt::CTRL | Qt::Key_W), 32978},
+      {QKeySequence(Qt::CTRL | Qt::Key_I), 32981},
+      {QKeySequence(Qt::Key_F3), 32993},
+      {QKeySequence(Qt::Key_F5), 33033},
+      {QKeySequence(Qt::Key_F9), 33034},
+      {QKeySequence(Qt::SHIFT | Qt::Key_F1), 57669},
+      {QKeySequence(Qt::Key_F1), 57670},
   };
-  for (const auto& [k, id] : keys) router.AddAccelerator(k, id);
+  for (const auto& [k, id] : keys)
+    router.AddAccelerator(k, id);
 }
 
 }  // namespace app

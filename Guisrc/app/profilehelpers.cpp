@@ -47,7 +47,8 @@ bool ProfilePutLong(ProfileFile& profile, const char* section, const char* key, 
 
 bool ProfileGetString(const ProfileFile& profile, const char* section, const char* key,
                       const char* defaultValue, char* out, size_t outSize) {
-  if (!out || outSize == 0) return false;
+  if (!out || outSize == 0)
+    return false;
   // Taken as a copy first: the default may be the very field being filled.
   std::string text = profile.getString(section, key, defaultValue ? defaultValue : "");
   st_strcpy(out, text.c_str(), outSize - 1);
@@ -56,7 +57,8 @@ bool ProfileGetString(const ProfileFile& profile, const char* section, const cha
 
 bool ProfileGetStringKeep(const ProfileFile& profile, const char* section, const char* key,
                           char* field, size_t fieldSize) {
-  if (!field || fieldSize == 0) return false;
+  if (!field || fieldSize == 0)
+    return false;
   std::string current(field, strnlen(field, fieldSize));
   return ProfileGetString(profile, section, key, current.c_str(), field, fieldSize);
 }

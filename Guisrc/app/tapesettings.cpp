@@ -20,7 +20,8 @@ uint32_t withBits(uint32_t word, uint32_t bits, bool on) {
 }  // namespace
 
 void LoadCustomerInfo(const ProfileFile& p, TKTapeParams_t* t) {
-  if (!t) return;
+  if (!t)
+    return;
   ProfileGetString(p, kGeneric, "CustomerName", "", t->CustomerName);
   ProfileGetString(p, kGeneric, "CustomerContact", "", t->CustomerContact);
   ProfileGetString(p, kGeneric, "CustomerPhone", "", t->CustomerPhone);
@@ -30,7 +31,8 @@ void LoadCustomerInfo(const ProfileFile& p, TKTapeParams_t* t) {
 }
 
 bool SaveCustomerInfo(ProfileFile& p, const TKTapeParams_t* t) {
-  if (!t) return false;
+  if (!t)
+    return false;
   bool ok = true;
   ok &= ProfilePutField(p, kGeneric, "CustomerName", t->CustomerName);
   ok &= ProfilePutField(p, kGeneric, "CustomerContact", t->CustomerContact);
@@ -42,7 +44,8 @@ bool SaveCustomerInfo(ProfileFile& p, const TKTapeParams_t* t) {
 }
 
 bool LoadTapeParams(const ProfileFile& p, TKTapeParams_t* t) {
-  if (!t) return false;
+  if (!t)
+    return false;
   const char* s = kTape;
   bool whole = LoadInterfaceParams(p, s, t->Interface, kKindKey);
   t->DDP1FormatTapeForCD = ProfileGetBool(p, s, "DDP1FormatTapeForCD", true);
@@ -83,7 +86,8 @@ bool LoadTapeParams(const ProfileFile& p, TKTapeParams_t* t) {
 }
 
 bool SaveTapeParams(ProfileFile& p, const TKTapeParams_t* t) {
-  if (!t) return false;
+  if (!t)
+    return false;
   const char* s = kTape;
   bool ok = t->Interface && PutInterfaceKeys(p, s, *t->Interface, kKindKey);
   ok &= ProfilePutBool(p, s, "DDP1FormatTapeForCD", t->DDP1FormatTapeForCD);

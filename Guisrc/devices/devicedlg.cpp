@@ -11,7 +11,12 @@ namespace devices {
 namespace {
 
 const ui::DialogTemplate kTemplate{
-    CDeviceDlg::IDD, "", 450, 60, ui::DS_CHILD, 8,
+    CDeviceDlg::IDD,
+    "",
+    450,
+    60,
+    ui::DS_CHILD,
+    8,
     {
         {ui::Ctl::ListView, CDeviceDlg::IDC_DEVICE_LIST, "", 0, 0, 450, 60,
          ui::WS_BORDER | ui::WS_TABSTOP | ui::LVS_SINGLESEL | ui::LVS_SHOWSELALWAYS},
@@ -23,11 +28,14 @@ struct Column {
   int width;
 };
 constexpr Column kColumns[] = {
-    {"Device", 300},         {"Status", 100},        {"Action", 100},
-    {"Total progress", 90},  {"Track progress", 90}, {"Device buffer", 90},
+    {"Device", 300},
+    {"Status", 100},
+    {"Action", 100},
+    {"Total progress", 90},
+    {"Track progress", 90},
+    {"Device buffer", 90},
     {"Last action result", 350},
 };
-
 
 }  // namespace
 
@@ -43,10 +51,12 @@ CDeviceDlg::~CDeviceDlg() = default;
 bool CDeviceDlg::OnInitDialog() {
   ui::Dialog::OnInitDialog();
   auto* tree = qobject_cast<QTreeWidget*>(GetDlgItem(IDC_DEVICE_LIST));
-  if (!tree) return false;
+  if (!tree)
+    return false;
   ui::ListCtrl columns = ListView(IDC_DEVICE_LIST);
   int i = 0;
-  for (const Column& c : kColumns) columns.InsertColumn(i++, c.title, c.width);
+  for (const Column& c : kColumns)
+    columns.InsertColumn(i++, c.title, c.width);
   tree->setMouseTracking(true);  // tips for cut-off cells
   tree->setIconSize(QSize(16, 16));
   list_ = std::make_unique<CProgressListCtrl>(tree);
@@ -58,9 +68,11 @@ bool CDeviceDlg::OnInitDialog() {
 
 void CDeviceDlg::FitList() {
   QWidget* list = GetDlgItem(IDC_DEVICE_LIST);
-  if (!list || !window()) return;
+  if (!list || !window())
+    return;
   list->setGeometry(window()->rect());
-  if (auto* tree = qobject_cast<QTreeWidget*>(list)) tree->header()->viewport()->update();
+  if (auto* tree = qobject_cast<QTreeWidget*>(list))
+    tree->header()->viewport()->update();
 }
 
 bool CDeviceDlg::PreTranslateKey(int qtKey) {
@@ -73,17 +85,20 @@ void CDeviceDlg::SetAccelerators(app::DialogKeyFilter::Accelerators accel) {
 }
 
 void CDeviceDlg::OnListClick(const ui::NotifyInfo& n) {
-  if (list_) list_->OnClickSelect(n.item);
+  if (list_)
+    list_->OnClickSelect(n.item);
 }
 
 void CDeviceDlg::OnListRClick(const ui::NotifyInfo& n) {
-  if (!list_) return;
+  if (!list_)
+    return;
   list_->OnClickSelect(n.item);
   list_->OnContextMenu(QCursor::pos());
 }
 
 void CDeviceDlg::OnListDblClk(const ui::NotifyInfo& n) {
-  if (list_) list_->OnLButtonDblClk(n.item, n.item >= 0 ? n.subItem : -1);
+  if (list_)
+    list_->OnLButtonDblClk(n.item, n.item >= 0 ? n.subItem : -1);
 }
 
 }  // namespace devices

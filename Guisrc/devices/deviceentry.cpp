@@ -6,7 +6,8 @@
 
 DeviceEntry_t::DeviceEntry_t() = default;
 DeviceEntry_t::~DeviceEntry_t() {
-  if (worker.joinable()) worker.join();
+  if (worker.joinable())
+    worker.join();
 }
 
 std::string DeviceEntry_t::ResultText() const {

@@ -8,8 +8,8 @@
 // `finished` with acquire. Every other field belongs to the GUI thread: it
 // is written before the worker starts or after the worker has finished and
 // been joined.
-#include <kelnui/wnd.h>
 #include <kelntk32/records.h>
+#include <kelnui/wnd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -54,20 +54,20 @@ struct DeviceEntry_t {
   std::atomic<int32_t> trackProgress{-1};  // percent; -1 none
   std::atomic<int32_t> totalProgress{-1};
   std::atomic<int32_t> bufferFill{-1};
-  std::atomic<int32_t> speed{0};           // 0 not reported
-  std::atomic<int32_t> cancelRequest{0};   // GUI sets, worker takes (exchange)
+  std::atomic<int32_t> speed{0};          // 0 not reported
+  std::atomic<int32_t> cancelRequest{0};  // GUI sets, worker takes (exchange)
   std::atomic<int32_t> cancelling{0};
-  std::atomic<int32_t> finished{0};        // release store, acquire load
+  std::atomic<int32_t> finished{0};  // release store, acquire load
 
   // --- GUI thread
   std::shared_ptr<CRecorder> recorder;  // for a jukebox row: its writer
   std::unique_ptr<DeviceJob_t> job;
-  std::thread worker;                   // joined before the row is reset
+  std::thread worker;  // joined before the row is reset
   char volumePath[1025] = {};
   char sourceName[1024] = {};
   char deviceNameCopy[1024] = {};
   int32_t activity = ACT_NONE;
-  ui::HWND notifyWindow;                // receives WM_DEVICE_JOB_DONE
+  ui::HWND notifyWindow;  // receives WM_DEVICE_JOB_DONE
   std::unique_ptr<CJukebox> jukebox;
   std::unique_ptr<CTape> tape;
   char displayName[80] = {};

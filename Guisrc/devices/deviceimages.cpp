@@ -27,7 +27,8 @@ QPixmap draw(int index) {
       g.setBrush(QColor(160, 128, 96));
       g.setPen(QColor(80, 56, 32));
       g.drawRect(1, 1, 13, 13);
-      for (int y = 4; y < 14; y += 3) g.drawLine(3, y, 12, y);
+      for (int y = 4; y < 14; y += 3)
+        g.drawLine(3, y, 12, y);
       break;
     case IMG_RESULT_ERROR:
       g.setBrush(QColor(208, 32, 32));
@@ -71,9 +72,11 @@ QPixmap draw(int index) {
 }  // namespace
 
 QIcon DeviceImageIcon(int index) {
-  if (index < 0 || index >= kDeviceImageCount) return {};
+  if (index < 0 || index >= kDeviceImageCount)
+    return {};
   static std::array<QIcon, kDeviceImageCount> icons;
-  if (icons[static_cast<size_t>(index)].isNull()) icons[static_cast<size_t>(index)] = QIcon(draw(index));
+  if (icons[static_cast<size_t>(index)].isNull())
+    icons[static_cast<size_t>(index)] = QIcon(draw(index));
   return icons[static_cast<size_t>(index)];
 }
 

@@ -10,6 +10,12 @@ void initJob(DeviceJob_t& job, int32_t kind) {
 
 }  // namespace
 
-void InitWriteVolumeJob(DeviceJob_t& job) { initJob(job, DEVJOB_WRITE_VOLUME); }
-void InitWriteTrackListJob(DeviceJob_t& job) { initJob(job, DEVJOB_WRITE_TRACKLIST); }
-void InitWriteDDPJob(DeviceJob_t& job) { initJob(job, DEVJOB_WRITE_DDP); }
+void InitWriteVolumeJob(DeviceJob_t& job) {
+  initJob(job, DEVJOB_WRITE_VOLUME);
+}
+void InitWriteTrackListJob(DeviceJob_t& job) {
+  initJob(job, DEVJOB_WRITE_TRACKLIST);
+}
+void InitWriteDDPJob(DeviceJob_t& job) {
+  initJob(job, DEVJOB_WRITE_DDP);
+}

@@ -21,10 +21,10 @@ struct DeviceJob_t {
   // 1: quick-erase a rewritable disc that is not blank before writing.
   uint8_t eraseFirst = 0;
   uint32_t writeFlags = 0;
-  char volumePath[2048] = {};          // kind 1
-  TKCDDescr_t* trackList = nullptr;    // kind 2; not owned by the job
-  char ddpFolder[2048] = {};           // kind 3
-  char ddpSecondPath[2048] = {};       // kind 3
+  char volumePath[2048] = {};        // kind 1
+  TKCDDescr_t* trackList = nullptr;  // kind 2; not owned by the job
+  char ddpFolder[2048] = {};         // kind 3
+  char ddpSecondPath[2048] = {};     // kind 3
 };
 
 // Each sets the kind, erase first = 1, empty texts and write flags 0.

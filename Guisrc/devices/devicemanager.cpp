@@ -27,10 +27,12 @@ namespace {
 // Opening devices can take a while on real hardware.
 struct WaitCursor {
   WaitCursor() {
-    if (QGuiApplication::instance()) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (QGuiApplication::instance())
+      QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   }
   ~WaitCursor() {
-    if (QGuiApplication::instance()) QGuiApplication::restoreOverrideCursor();
+    if (QGuiApplication::instance())
+      QGuiApplication::restoreOverrideCursor();
   }
 };
 
@@ -60,11 +62,13 @@ CDeviceManager::~CDeviceManager() {
 
 void CDeviceManager::JoinWorker(int row) {
   DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
-  if (r.worker.joinable()) r.worker.join();
+  if (r.worker.joinable())
+    r.worker.join();
 }
 
 void CDeviceManager::AttachWorker(int row, std::thread worker) {
-  if (row < 0 || row >= kMaxRows) return;
+  if (row < 0 || row >= kMaxRows)
+    return;
   JoinWorker(row);
   rows_[static_cast<size_t>(row)].worker = std::move(worker);
 }
@@ -75,15 +79,17 @@ void CDeviceManager::ScanDevices(DeviceHost* host, CProgressListCtrl* list) {
   host_ = host;
   list_ = list;
   count_ = 0;
-  if (list_) list_->SetProgressColumns(3, 4, 5);
+  if (list_)
+    list_->SetProgressColumns(3, 4, 5);
 
   std::array<TKDevicePre_t, kMaxRows> entries{};
-  for (size_t i = 0; i + 1 < entries.size(); ++i) entries[i].Next = &entries[i + 1];
+  for (size_t i = 0; i + 1 < entries.size(); ++i)
+    entries[i].Next = &entries[i + 1];
   entries.back().Next = nullptr;
 
   TKError_t err{};
   if (!api_ || !api_->mf_ScanSCSIDevices(entries.data(), &err, 1, 1, 1, 1,
-                                          static_cast<uint16_t>(api_->mf_GetCommandMode() + 0x4))) {
+                                         static_cast<uint16_t>(api_->mf_GetCommandMode() + 0x4))) {
     count_ = 0;
     return;
   }
@@ -92,7 +98,8 @@ void CDeviceManager::ScanDevices(DeviceHost* host, CProgressListCtrl* list) {
   hasTape_ = 0;
   for (const TKDevicePre_t* e = entries.data(); e && e->Vendor[0] != '\0'; e = e->Next) {
     const DeviceTypeRule rule = ClassifyDeviceType(e->Kind);
-    if (rule.skipped) continue;
+    if (rule.skipped)
+      continue;
     if (rule.listed && count_ < kMaxRows) {
       const int row = count_;
       DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
@@ -109,8 +116,10 @@ void CDeviceManager::ScanDevices(DeviceHost* host, CProgressListCtrl* list) {
       r.address = {rule.deviceClass, e->HostAdapter, e->Target, e->Lun};
       ResetEntry(row);
       CreateRowBars(row);
-      if (rule.deviceClass == DEVCLASS_JUKEBOX) hasJukebox_ = 1;
-      if (rule.deviceClass == DEVCLASS_TAPE) hasTape_ = 1;
+      if (rule.deviceClass == DEVCLASS_JUKEBOX)
+        hasJukebox_ = 1;
+      if (rule.deviceClass == DEVCLASS_TAPE)
+        hasTape_ = 1;
       ++count_;
     }
     if (host_) {
@@ -122,13 +131,16 @@ void CDeviceManager::ScanDevices(DeviceHost* host, CProgressListCtrl* list) {
     }
   }
 
-  if (list_) list_->EnableWindow(count_ > 0);
-  if (count_ == 0 && host_) host_->SetNoDeviceKind();
+  if (list_)
+    list_->EnableWindow(count_ > 0);
+  if (count_ == 0 && host_)
+    host_->SetNoDeviceKind();
   FillDeviceList();
 }
 
 void CDeviceManager::CreateRowBars(int row) {
-  if (!list_ || !list_->BarParent()) return;
+  if (!list_ || !list_->BarParent())
+    return;
   QWidget* parent = list_->BarParent();
   // Track, total and buffer bar; the track and buffer bars share their id.
   const int ids[3] = {5000 + row, 6000 + row, 5000 + row};
@@ -154,22 +166,27 @@ void CDeviceManager::DestroyRowBars(int row) {
 }
 
 void CDeviceManager::FillDeviceList() {
-  if (!list_) return;
+  if (!list_)
+    return;
   list_->DeleteAllItems();
   for (int i = 0; i < count_; ++i) {
     const DeviceEntry_t& r = rows_[static_cast<size_t>(i)];
     list_->InsertItem(i, r.displayName, DeviceIcon(r.address.Kind, r.deviceType));
-    if (i == 0) list_->SetFocused(0);
+    if (i == 0)
+      list_->SetFocused(0);
   }
-  if (count_ > 0) list_->SetSelected(0, true);
+  if (count_ > 0)
+    list_->SetSelected(0, true);
 }
 
 // ---------------------------------------------------------------- lookups
 
 int CDeviceManager::RowOf(const CRecorder* recorder) const {
-  if (!recorder) return -1;
+  if (!recorder)
+    return -1;
   for (int i = 0; i < count_; ++i) {
-    if (rows_[static_cast<size_t>(i)].recorder.get() == recorder) return i;
+    if (rows_[static_cast<size_t>(i)].recorder.get() == recorder)
+      return i;
   }
   return -1;
 }
@@ -180,7 +197,8 @@ DeviceEntry_t* CDeviceManager::GetEntry(const CRecorder* recorder) {
 }
 
 int CDeviceManager::GetSelectedIndex() const {
-  if (!list_) return -1;
+  if (!list_)
+    return -1;
   const int row = list_->GetSelectedIndex();
   return row < count_ ? row : -1;
 }
@@ -197,7 +215,8 @@ int CDeviceManager::IsSelectedLocked() const {
 
 uint8_t CDeviceManager::GetSelectedDeviceClass() const {
   const int row = GetSelectedIndex();
-  return row < 0 ? static_cast<uint8_t>(DEVCLASS_NONE) : rows_[static_cast<size_t>(row)].address.Kind;
+  return row < 0 ? static_cast<uint8_t>(DEVCLASS_NONE)
+                 : rows_[static_cast<size_t>(row)].address.Kind;
 }
 
 uint8_t CDeviceManager::GetSelectedDeviceType() const {
@@ -224,7 +243,8 @@ bool CDeviceManager::AreAllDevicesIdle() const {
   for (int i = 0; i < count_; ++i) {
     const DeviceEntry_t& r = rows_[static_cast<size_t>(i)];
     // A worker that has not yet been joined still owns its row.
-    if (r.state.load(std::memory_order_relaxed) != 0 || r.worker.joinable()) return false;
+    if (r.state.load(std::memory_order_relaxed) != 0 || r.worker.joinable())
+      return false;
   }
   return true;
 }
@@ -239,7 +259,8 @@ bool CDeviceManager::IsJukeboxOrTape(int row) const {
 bool CDeviceManager::OpenRecorder(int row) {
   DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
   const uint8_t cls = r.address.Kind;
-  if (cls != DEVCLASS_RECORDER && cls != DEVCLASS_CDROM && cls != DEVCLASS_DVDROM) return false;
+  if (cls != DEVCLASS_RECORDER && cls != DEVCLASS_CDROM && cls != DEVCLASS_DVDROM)
+    return false;
   WaitCursor wait;
   RecParamsEx_t* params = nullptr;
   api_->mf_AllocateRecParams(&params);
@@ -247,13 +268,15 @@ bool CDeviceManager::OpenRecorder(int row) {
   TKError_t err{};
   if (params) {
     r.recorder->mf_GetDefaults(params, &err, KELN_MODE_OWN);
-    if (profile_) LoadRecorderParams(*profile_, r.displayName, params);
+    if (profile_)
+      LoadRecorderParams(*profile_, r.displayName, params);
     r.recorder->mf_SetDefaults(params, &err, KELN_MODE_OWN);
   }
   const int opened = r.recorder->mf_OpenDrive(
       &r.address, &err, static_cast<uint16_t>(r.recorder->mf_GetCommandMode() + 0x4));
   ResetEntry(row);
-  if (params) api_->mf_DeAllocateRecParams(params);
+  if (params)
+    api_->mf_DeAllocateRecParams(params);
   // The recorder stays in the row even when it did not open: the engine's
   // next calls report their own errors.
   return opened != 0;
@@ -261,7 +284,8 @@ bool CDeviceManager::OpenRecorder(int row) {
 
 bool CDeviceManager::OpenTape(int row) {
   DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
-  if (r.address.Kind != DEVCLASS_TAPE) return false;
+  if (r.address.Kind != DEVCLASS_TAPE)
+    return false;
   WaitCursor wait;
   TKTapeParams_t* params = nullptr;
   api_->mf_AllocateTapeParams(&params);
@@ -269,13 +293,15 @@ bool CDeviceManager::OpenTape(int row) {
   TKError_t err{};
   if (params) {
     r.tape->mf_GetDefaults(params, &err);
-    if (profile_) LoadTapeParams(*profile_, params);
+    if (profile_)
+      LoadTapeParams(*profile_, params);
     r.tape->mf_SetDefaults(params, &err);
   }
-  const int opened = r.tape->mf_OpenDrive(
-      &r.address, &err, static_cast<uint16_t>(r.tape->mf_GetCommandMode() + 0x4));
+  const int opened = r.tape->mf_OpenDrive(&r.address, &err,
+                                          static_cast<uint16_t>(r.tape->mf_GetCommandMode() + 0x4));
   ResetEntry(row);
-  if (params) api_->mf_DeAllocateTapeParams(params);
+  if (params)
+    api_->mf_DeAllocateTapeParams(params);
   return opened != 0;
 }
 
@@ -284,7 +310,8 @@ const char* const CDeviceManager::kJukeboxNotAvailable = "Jukebox control is not
 
 bool CDeviceManager::OpenJukebox(int row) {
   DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
-  if (r.address.Kind != DEVCLASS_JUKEBOX) return false;
+  if (r.address.Kind != DEVCLASS_JUKEBOX)
+    return false;
   // The writer is chosen in the jukebox writer selection, which this build
   // does not have yet; the row says so instead of pretending.
   r.SetResultText(kJukeboxNotAvailable);

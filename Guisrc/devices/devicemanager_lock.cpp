@@ -1,7 +1,7 @@
 // The device table: locking and releasing rows, drives by path, and the
 // recorder parameters saved around a job.
-#include <kelnapi/kelnapi.h>
 #include <kelnapi/jukebox.h>
+#include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
 #include <kelnapi/tape.h>
 #include <kelnaw32/kelnaw32.h>
@@ -36,10 +36,12 @@ static_assert(kSpeedsEnd - kSpeedsBegin == 18 * sizeof(uint16_t));
 class EngineRecParams {
  public:
   explicit EngineRecParams(CKELNApi* api) : api_(api) {
-    if (api_) api_->mf_AllocateRecParams(&rec_);
+    if (api_)
+      api_->mf_AllocateRecParams(&rec_);
   }
   ~EngineRecParams() {
-    if (rec_) api_->mf_DeAllocateRecParams(rec_);
+    if (rec_)
+      api_->mf_DeAllocateRecParams(rec_);
   }
   EngineRecParams(const EngineRecParams&) = delete;
   EngineRecParams& operator=(const EngineRecParams&) = delete;
@@ -54,20 +56,25 @@ class EngineRecParams {
 
 CRecorder* CDeviceManager::LockSelectedRecorder(int* reason) {
   const int row = GetSelectedIndex();
-  if (row < 0) return nullptr;
+  if (row < 0)
+    return nullptr;
   DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
   if (r.locked) {
-    if (reason) *reason = LOCK_ALREADY_LOCKED;
+    if (reason)
+      *reason = LOCK_ALREADY_LOCKED;
     return nullptr;
   }
   if (IsJukeboxOrTape(row)) {
-    if (reason) *reason = LOCK_JUKEBOX_OR_TAPE;
+    if (reason)
+      *reason = LOCK_JUKEBOX_OR_TAPE;
     return nullptr;
   }
-  if (!r.recorder) OpenRecorder(row);
+  if (!r.recorder)
+    OpenRecorder(row);
   r.locked = 1;
   r.SetResultText("");
-  if (reason) *reason = LOCK_OK;
+  if (reason)
+    *reason = LOCK_OK;
   return r.recorder.get();
 }
 
@@ -87,22 +94,29 @@ void CDeviceManager::LockFreeRecorders(std::vector<CRecorder*>& list, bool recor
                                        bool doNotOpen, bool saveParams) {
   for (int i = 0; i < count_; ++i) {
     DeviceEntry_t& r = rows_[static_cast<size_t>(i)];
-    if (IsJukeboxOrTape(i) || r.locked) continue;
-    if (recordersOnly && r.address.Kind != DEVCLASS_RECORDER) continue;
-    if (!r.recorder && !doNotOpen) OpenRecorder(i);
-    if (!r.recorder) continue;
+    if (IsJukeboxOrTape(i) || r.locked)
+      continue;
+    if (recordersOnly && r.address.Kind != DEVCLASS_RECORDER)
+      continue;
+    if (!r.recorder && !doNotOpen)
+      OpenRecorder(i);
+    if (!r.recorder)
+      continue;
     r.locked = 1;
     r.SetResultText("");
-    if (saveParams) SaveParams(r.recorder.get(), &r.savedParams);
+    if (saveParams)
+      SaveParams(r.recorder.get(), &r.savedParams);
     list.push_back(r.recorder.get());
   }
 }
 
 void CDeviceManager::ReleaseRecorder(const CRecorder* recorder, bool close) {
   const int row = RowOf(recorder);
-  if (row < 0) return;
+  if (row < 0)
+    return;
   DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
-  if (r.savedParams) RestoreParams(r.recorder.get(), &r.savedParams);
+  if (r.savedParams)
+    RestoreParams(r.recorder.get(), &r.savedParams);
   ResetEntry(row);
   if (close) {
     TKError_t err{};
@@ -114,7 +128,8 @@ void CDeviceManager::ReleaseRecorder(const CRecorder* recorder, bool close) {
 }
 
 int CDeviceManager::ReleaseRecorders(const std::vector<CRecorder*>& list, bool close) {
-  for (CRecorder* recorder : list) ReleaseRecorder(recorder, close);
+  for (CRecorder* recorder : list)
+    ReleaseRecorder(recorder, close);
   return static_cast<int>(list.size());
 }
 
@@ -123,7 +138,8 @@ void CDeviceManager::RemoveRecorder(std::vector<CRecorder*>& list, const CRecord
 }
 
 void CDeviceManager::AddRecorderOnce(std::vector<CRecorder*>& list, CRecorder* recorder) {
-  if (std::find(list.begin(), list.end(), recorder) == list.end()) list.push_back(recorder);
+  if (std::find(list.begin(), list.end(), recorder) == list.end())
+    list.push_back(recorder);
 }
 
 namespace {
@@ -131,9 +147,11 @@ namespace {
 // A drive text compared with a path: trailing separators go, letter case
 // does not count, and only the drive itself matches (not a path below it).
 bool DriveMatches(const char* drive, const char* path) {
-  if (!path || !drive || drive[0] == '\0') return false;
+  if (!path || !drive || drive[0] == '\0')
+    return false;
   std::string p(path);
-  while (!p.empty() && (p.back() == '\\' || p.back() == '/')) p.pop_back();
+  while (!p.empty() && (p.back() == '\\' || p.back() == '/'))
+    p.pop_back();
   return !p.empty() && st_stricmp(p.c_str(), drive) == 0;
 }
 
@@ -142,9 +160,12 @@ bool DriveMatches(const char* drive, const char* path) {
 CRecorder* CDeviceManager::GetFreeRecorderByDrive(const char* path) {
   for (int i = 0; i < count_; ++i) {
     DeviceEntry_t& r = rows_[static_cast<size_t>(i)];
-    if (!DriveMatches(r.drive, path)) continue;
-    if (r.locked) return nullptr;
-    if (!r.recorder) OpenRecorder(i);
+    if (!DriveMatches(r.drive, path))
+      continue;
+    if (r.locked)
+      return nullptr;
+    if (!r.recorder)
+      OpenRecorder(i);
     r.SetResultText("");
     return r.recorder.get();
   }
@@ -162,18 +183,23 @@ const char* CDeviceManager::GetDeviceNameByDrive(const char* path) const {
 
 CJukebox* CDeviceManager::GetSelectedJukebox() {
   const int row = GetSelectedIndex();
-  if (row < 0) return nullptr;
+  if (row < 0)
+    return nullptr;
   DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
-  if (!r.jukebox) OpenJukebox(row);
+  if (!r.jukebox)
+    OpenJukebox(row);
   return r.jukebox.get();
 }
 
 CTape* CDeviceManager::LockSelectedTape() {
   const int row = GetSelectedIndex();
-  if (row < 0) return nullptr;
+  if (row < 0)
+    return nullptr;
   DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
-  if (r.address.Kind != DEVCLASS_TAPE) return nullptr;
-  if (!r.tape) OpenTape(row);
+  if (r.address.Kind != DEVCLASS_TAPE)
+    return nullptr;
+  if (!r.tape)
+    OpenTape(row);
   r.SetResultText("");
   r.locked = 1;
   return r.tape.get();
@@ -182,7 +208,8 @@ CTape* CDeviceManager::LockSelectedTape() {
 void CDeviceManager::ReleaseTape(const CTape* tape) {
   for (int i = 0; i < count_ && tape; ++i) {
     DeviceEntry_t& r = rows_[static_cast<size_t>(i)];
-    if (r.tape.get() != tape) continue;
+    if (r.tape.get() != tape)
+      continue;
     TKError_t err{};
     r.tape->mf_CloseDrive(&err, KELN_MODE_OWN);
     r.tape.reset();
@@ -193,14 +220,16 @@ void CDeviceManager::ReleaseTape(const CTape* tape) {
 
 bool CDeviceManager::CancelSelectedAction() {
   const int row = GetSelectedIndex();
-  if (row < 0) return false;
+  if (row < 0)
+    return false;
   rows_[static_cast<size_t>(row)].cancelRequest.store(1);
   return true;
 }
 
 void CDeviceManager::SelectRecorderRow(const CRecorder* recorder) {
   for (int i = 0; i < count_ && recorder && list_; ++i) {
-    if (rows_[static_cast<size_t>(i)].recorder.get() == recorder) list_->SetSelected(i, true);
+    if (rows_[static_cast<size_t>(i)].recorder.get() == recorder)
+      list_->SetSelected(i, true);
   }
 }
 
@@ -208,7 +237,8 @@ void CDeviceManager::SelectRecorderRow(const CRecorder* recorder) {
 
 bool CDeviceManager::SaveRecorderParams(const CRecorder* recorder) {
   const int row = RowOf(recorder);
-  if (row < 0) return false;
+  if (row < 0)
+    return false;
   DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
   return SaveParams(r.recorder.get(), &r.savedParams);
 }
@@ -224,7 +254,8 @@ bool CDeviceManager::SaveParams(CRecorder* recorder, RecParamsEx_t** slot) {
 }
 
 bool CDeviceManager::RestoreParams(CRecorder* recorder, RecParamsEx_t** slot) {
-  if (!*slot) return false;
+  if (!*slot)
+    return false;
   TKError_t err{};
   int result = recorder ? recorder->mf_SetParams(*slot, &err, KELN_MODE_OWN) : 0;
   if (!result && recorder) {
@@ -243,7 +274,8 @@ bool CDeviceManager::RestoreParams(CRecorder* recorder, RecParamsEx_t** slot) {
 }
 
 void CDeviceManager::FreeSavedParams(RecParamsEx_t** slot) {
-  if (!slot || !*slot) return;
+  if (!slot || !*slot)
+    return;
   delete reinterpret_cast<SavedParams*>(*slot);
   *slot = nullptr;
 }

@@ -19,7 +19,8 @@ void CDeviceManager::ResetEntry(int row) {
   DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
   if (r.worker.joinable()) {
     // A row is never reset under a running worker: ask it to stop and wait.
-    if (!r.finished.load(std::memory_order_acquire)) r.cancelRequest.store(1);
+    if (!r.finished.load(std::memory_order_acquire))
+      r.cancelRequest.store(1);
     r.worker.join();
   }
   r.locked = 0;
@@ -42,7 +43,8 @@ void CDeviceManager::UpdateDeviceRows() {
       // The worker's last write was `finished`: it is ending, so the join
       // is immediate, and nothing else writes the row from now on.
       JoinWorker(i);
-      if (r.savedParams) RestoreParams(r.recorder.get(), &r.savedParams);
+      if (r.savedParams)
+        RestoreParams(r.recorder.get(), &r.savedParams);
       if (r.notifyWindow) {
         // Queued: the receiver may start the next job on this recorder,
         // which must not be wiped by the reset below.
@@ -56,7 +58,8 @@ void CDeviceManager::UpdateDeviceRows() {
 }
 
 void CDeviceManager::ApplyRowView(int row) {
-  if (!list_) return;
+  if (!list_)
+    return;
   const DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
   const RowView v = BuildRowView(r);
   list_->SetItemText(row, 6, v.result);
@@ -64,16 +67,20 @@ void CDeviceManager::ApplyRowView(int row) {
   list_->SetItemText(row, 1, v.status);
   list_->SetItemImage(row, 1, v.statusImage);
   list_->SetItemText(row, 2, v.action);
-  if (!v.hasBars) return;
+  if (!v.hasBars)
+    return;
   // bars_ holds track, total, buffer; the view gives total, track, buffer.
   const auto& b = bars_[static_cast<size_t>(row)];
   QProgressBar* ordered[3] = {b[1], b[0], b[2]};
   for (int k = 0; k < 3; ++k) {
     QProgressBar* bar = ordered[k];
-    if (!bar) continue;
+    if (!bar)
+      continue;
     const int value = v.bars[k] > 0 ? v.bars[k] : 0;
-    if (bar->value() != value) bar->setValue(value);
-    if (bar->isVisible() != (v.bars[k] > 0)) bar->setVisible(v.bars[k] > 0);
+    if (bar->value() != value)
+      bar->setValue(value);
+    if (bar->isVisible() != (v.bars[k] > 0))
+      bar->setVisible(v.bars[k] > 0);
   }
 }
 

@@ -35,8 +35,10 @@ CDeviceResizeBar::~CDeviceResizeBar() {
 
 bool CDeviceResizeBar::Create(const std::string& name, ui::MDIFrameWnd* frame, QSize defaultSize,
                               int id) {
-  if (!ui::SizingControlBar::Create(name, frame, defaultSize, id)) return false;
-  if (!dlg_.Create(Dock()) || !dlg_.window()) return false;
+  if (!ui::SizingControlBar::Create(name, frame, defaultSize, id))
+    return false;
+  if (!dlg_.Create(Dock()) || !dlg_.window())
+    return false;
   SetContent(dlg_.window());
   Dock()->installEventFilter(new BarClickFilter(Dock()));
   return true;

@@ -1,6 +1,5 @@
 #include "devicetexts.h"
 
-
 #include <cstdio>
 
 const char* const kExtraInfoSuffix = ", double click here for extra information";
@@ -14,22 +13,56 @@ DeviceTypeRule ClassifyDeviceType(uint32_t t) {
     r.labelLiteral = literal;
   };
   switch (t) {
-    case 0: listed(DEVCLASS_CDROM, 157, "%s (CD-ROM): "); break;
-    case 3: listed(DEVCLASS_JUKEBOX, 159, "CD Jukebox: "); break;
-    case 10: listed(DEVCLASS_TAPE, 175, "Tape    : "); break;
-    case 20: listed(DEVCLASS_DVDROM, 165, "%s (DVD-ROM): "); break;
-    case 100: case 101: listed(DEVCLASS_RECORDER, 0, "%s (CD Recorder): "); break;
-    case 102: case 103: case 105: case 106: case 107: case 108: case 109:
+    case 0:
+      listed(DEVCLASS_CDROM, 157, "%s (CD-ROM): ");
+      break;
+    case 3:
+      listed(DEVCLASS_JUKEBOX, 159, "CD Jukebox: ");
+      break;
+    case 10:
+      listed(DEVCLASS_TAPE, 175, "Tape    : ");
+      break;
+    case 20:
+      listed(DEVCLASS_DVDROM, 165, "%s (DVD-ROM): ");
+      break;
+    case 100:
+    case 101:
+      listed(DEVCLASS_RECORDER, 0, "%s (CD Recorder): ");
+      break;
+    case 102:
+    case 103:
+    case 105:
+    case 106:
+    case 107:
+    case 108:
+    case 109:
       listed(DEVCLASS_RECORDER, 0, "%s (DVD Recorder): ");
       break;
-    case 104: listed(DEVCLASS_RECORDER, 164, "%s (DVD-RAM): "); break;
-    case 110: case 111: case 112: listed(DEVCLASS_RECORDER, 0, "%s (DVD-DL Recorder): "); break;
-    case 130: listed(DEVCLASS_RECORDER, 0, "%s (HD DVD Recorder): "); break;
-    case 140: listed(DEVCLASS_RECORDER, 0, "%s (Blu-ray Recorder): "); break;
-    case 200: listed(DEVCLASS_RECORDER, 174, "%s Removable HDD (Iomega REV): "); break;
-    case 201: listed(DEVCLASS_RECORDER, 0, "%s (Optical Memory): "); break;
-    case 15: r.skipped = true; break;
-    default: break;  // readers of other kinds and unknown types are not listed
+    case 104:
+      listed(DEVCLASS_RECORDER, 164, "%s (DVD-RAM): ");
+      break;
+    case 110:
+    case 111:
+    case 112:
+      listed(DEVCLASS_RECORDER, 0, "%s (DVD-DL Recorder): ");
+      break;
+    case 130:
+      listed(DEVCLASS_RECORDER, 0, "%s (HD DVD Recorder): ");
+      break;
+    case 140:
+      listed(DEVCLASS_RECORDER, 0, "%s (Blu-ray Recorder): ");
+      break;
+    case 200:
+      listed(DEVCLASS_RECORDER, 174, "%s Removable HDD (Iomega REV): ");
+      break;
+    case 201:
+      listed(DEVCLASS_RECORDER, 0, "%s (Optical Memory): ");
+      break;
+    case 15:
+      r.skipped = true;
+      break;
+    default:
+      break;  // readers of other kinds and unknown types are not listed
   }
   return r;
 }
@@ -38,7 +71,8 @@ std::string DeviceLabel(const std::string& format, const char* drive) {
   // Only the first "%s" is filled: a label from a language module cannot
   // make the program read arguments that are not there.
   const size_t at = format.find("%s");
-  if (at == std::string::npos) return format;
+  if (at == std::string::npos)
+    return format;
   return format.substr(0, at) + (drive ? drive : "") + format.substr(at + 2);
 }
 
@@ -48,49 +82,78 @@ std::string DeviceDisplayName(const std::string& label, const char* vendor, cons
 }
 
 std::string ActionText(int32_t state, int32_t speed, bool cancelling, bool jukeboxRow) {
-  if (jukeboxRow) return {};
+  if (jukeboxRow)
+    return {};
   char speedText[16] = "";
-  if (speed > 0) std::snprintf(speedText, sizeof speedText, "%dx", speed);
+  if (speed > 0)
+    std::snprintf(speedText, sizeof speedText, "%dx", speed);
   auto verb = [&](const char* word) {
-    if (cancelling) return std::string("Cancelling ") + word;
+    if (cancelling)
+      return std::string("Cancelling ") + word;
     return std::string(word) + " " + speedText;
   };
   switch (state) {
-    case 0: return "Idle";
-    case 1: return "Busy";
-    case 3: return "Checking device";
-    case 4: return "Getting disc info";
-    case 5: return verb("Erasing");
-    case 6: return verb("Formatting");
-    case 7: return verb("Reading");
-    case 8: return verb("Writing");
-    case 9: return verb("Finalizing");
-    case 10: return "Verifying";
-    case 14: return "Verifying volume";
-    case 15: return "Converting to physical";
-    case 99: return "??";
-    default: return {};
+    case 0:
+      return "Idle";
+    case 1:
+      return "Busy";
+    case 3:
+      return "Checking device";
+    case 4:
+      return "Getting disc info";
+    case 5:
+      return verb("Erasing");
+    case 6:
+      return verb("Formatting");
+    case 7:
+      return verb("Reading");
+    case 8:
+      return verb("Writing");
+    case 9:
+      return verb("Finalizing");
+    case 10:
+      return "Verifying";
+    case 14:
+      return "Verifying volume";
+    case 15:
+      return "Converting to physical";
+    case 99:
+      return "??";
+    default:
+      return {};
   }
 }
 
 std::string ActivityText(int32_t activity) {
   switch (activity) {
-    case ACT_WRITE_VOLUME: return "Write Volume";
-    case ACT_TEST_WRITE: return "Test Write";
-    case ACT_DISC_COPY_READ: return "Disc Copy read";
-    case ACT_DISC_COPY_WRITE: return "Disc Copy write";
-    case ACT_FORMAT_DISC: return "Format Disc";
-    case ACT_ERASE_DISC: return "Erase Disc";
-    case ACT_WRITE_TLF: return "Write TLF";
-    case ACT_WRITE_BINCUE: return "Write Bin/Cue";
-    case ACT_DDP_TO_DISC: return "DDP to Disc";
-    default: return "Locked";
+    case ACT_WRITE_VOLUME:
+      return "Write Volume";
+    case ACT_TEST_WRITE:
+      return "Test Write";
+    case ACT_DISC_COPY_READ:
+      return "Disc Copy read";
+    case ACT_DISC_COPY_WRITE:
+      return "Disc Copy write";
+    case ACT_FORMAT_DISC:
+      return "Format Disc";
+    case ACT_ERASE_DISC:
+      return "Erase Disc";
+    case ACT_WRITE_TLF:
+      return "Write TLF";
+    case ACT_WRITE_BINCUE:
+      return "Write Bin/Cue";
+    case ACT_DDP_TO_DISC:
+      return "DDP to Disc";
+    default:
+      return "Locked";
   }
 }
 
 int DeviceIcon(uint8_t deviceClass, uint8_t engineType) {
-  if (deviceClass == DEVCLASS_JUKEBOX) return IMG_JUKEBOX;
-  if (deviceClass == DEVCLASS_TAPE || engineType == 200) return IMG_TAPE;
+  if (deviceClass == DEVCLASS_JUKEBOX)
+    return IMG_JUKEBOX;
+  if (deviceClass == DEVCLASS_TAPE || engineType == 200)
+    return IMG_TAPE;
   return IMG_DEVICE;
 }
 

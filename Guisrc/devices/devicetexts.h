@@ -53,7 +53,7 @@ struct RowView {
   std::string action;
   std::string result;
   int resultImage = IMG_AVAILABLE;
-  bool hasBars = false;  // rows without a recorder leave their bars alone
+  bool hasBars = false;         // rows without a recorder leave their bars alone
   int32_t bars[3] = {0, 0, 0};  // total, track, buffer; <= 0 hidden
 };
 

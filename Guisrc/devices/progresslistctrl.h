@@ -18,7 +18,6 @@
 #include <functional>
 #include <string>
 
-
 namespace devices {
 
 class CProgressListCtrl : public QObject {

@@ -29,7 +29,8 @@ void showStartFailure(const char* text) {
 CKELNApi::CKELNApi() : m_Initialized(0), m_CommandMode(0) {}
 
 CKELNApi::~CKELNApi() {
-  if (m_Initialized) ExitKelnToolkit();
+  if (m_Initialized)
+    ExitKelnToolkit();
 }
 
 int CKELNApi::mf_LoadLib() {
@@ -57,16 +58,22 @@ int CKELNApi::mf_Initialize(const SUserFunc* callbacks, ELanguageType language, 
   return 1;
 }
 
-int CKELNApi::mf_DeInitialize() { return 1; }
+int CKELNApi::mf_DeInitialize() {
+  return 1;
+}
 
-int CKELNApi::mf_IsInitialized() const { return m_Initialized; }
+int CKELNApi::mf_IsInitialized() const {
+  return m_Initialized;
+}
 
 int CKELNApi::mf_SetCommandMode(uint16_t mode) {
   m_CommandMode = mode;
   return 1;
 }
 
-uint16_t CKELNApi::mf_GetCommandMode() const { return m_CommandMode; }
+uint16_t CKELNApi::mf_GetCommandMode() const {
+  return m_CommandMode;
+}
 
 void CKELNApi::mf_SetErrorInfo(TKError_t* err, uint32_t code, uint32_t extra) {
   kelnapi::setClassLayerError(err, code, extra);
@@ -81,7 +88,8 @@ uint16_t CKELNApi::mf_EffectiveMode(uint16_t mode) const {
 }
 
 bool CKELNApi::mf_RequireStarted(TKError_t* err) const {
-  if (m_Initialized) return true;
+  if (m_Initialized)
+    return true;
   kelnapi::setNotStarted(err);
   return false;
 }
@@ -89,12 +97,14 @@ bool CKELNApi::mf_RequireStarted(TKError_t* err) const {
 // --- working folder and defaults
 
 int CKELNApi::mf_SetCurrentWorkingDirectory(const char* path, TKError_t* err) {
-  if (!mf_RequireStarted(err)) return 0;
+  if (!mf_RequireStarted(err))
+    return 0;
   return tk_setworkingdir(m_CommandMode, err, path);
 }
 
 char* CKELNApi::mf_GetCurrentWorkingDirectory(char* buf, size_t size, TKError_t* err) {
-  if (!mf_RequireStarted(err)) return nullptr;
+  if (!mf_RequireStarted(err))
+    return nullptr;
   // Read into a full-size buffer first, so a failure or a folder too long for
   // the caller leaves the caller's buffer as it was.
   char folder[KELN_PATH_SIZE];
@@ -138,20 +148,26 @@ int CKELNApi::mf_GetDiskDefaults(SCSIParams_t* rec, TKError_t* err) {
 int CKELNApi::mf_SetDiskDefaults(SCSIParams_t* rec, TKError_t* err) {
   return tk_setdiskdefaults(m_CommandMode, err, rec);
 }
-int CKELNApi::mf_InitGen(TKError_t* err) { return tk_initgen(m_CommandMode, err, 0); }
-int CKELNApi::mf_ExitGen(TKError_t* err) { return tk_exitgen(m_CommandMode, err); }
+int CKELNApi::mf_InitGen(TKError_t* err) {
+  return tk_initgen(m_CommandMode, err, 0);
+}
+int CKELNApi::mf_ExitGen(TKError_t* err) {
+  return tk_exitgen(m_CommandMode, err);
+}
 
 int CKELNApi::mf_HasRockRidge() {
   TKError_t err{};
   GenParams_t rec{};
-  if (!tk_getgenparms(m_CommandMode, &err, &rec)) return 0;
+  if (!tk_getgenparms(m_CommandMode, &err, &rec))
+    return 0;
   return rec.AddRockRidgeInfo ? 1 : 0;
 }
 
 int CKELNApi::mf_SetRockRidge(int on) {
   TKError_t err{};
   GenParams_t rec{};
-  if (!tk_getgenparms(m_CommandMode, &err, &rec)) return 0;
+  if (!tk_getgenparms(m_CommandMode, &err, &rec))
+    return 0;
   rec.AddRockRidgeInfo = on ? 1 : 0;
   return tk_setgenparms(m_CommandMode, &err, &rec);
 }
@@ -163,19 +179,22 @@ int CKELNApi::mf_RunBatch(const char* file, int automatic, TKError_t* err) {
 }
 
 int CKELNApi::mf_IsLoggingActive() {
-  if (!m_Initialized) return 0;
+  if (!m_Initialized)
+    return 0;
   TKError_t err{};
   int active = 0;
   return tk_getloginfo(m_CommandMode, &err, &active) && active ? 1 : 0;
 }
 
 int CKELNApi::mf_StartLogging(const char* file, TKError_t* err) {
-  if (!mf_RequireStarted(err)) return 0;
+  if (!mf_RequireStarted(err))
+    return 0;
   return tk_startlogging(m_CommandMode, err, file, 0);
 }
 
 int CKELNApi::mf_StopLogging(TKError_t* err) {
-  if (!mf_RequireStarted(err)) return 0;
+  if (!mf_RequireStarted(err))
+    return 0;
   return tk_stoplogging(m_CommandMode, err);
 }
 
@@ -196,14 +215,18 @@ int CKELNApi::mf_ParseCommandHandle(const char* line, uint16_t mode, TKError_t* 
 
 // --- parameter records
 
-int CKELNApi::mf_AllocateRecParams(RecParamsEx_t** out) { return tk_allocate_recparams_ex(out); }
+int CKELNApi::mf_AllocateRecParams(RecParamsEx_t** out) {
+  return tk_allocate_recparams_ex(out);
+}
 
 int CKELNApi::mf_DeAllocateRecParams(RecParamsEx_t* rec) {
   tk_free_recparams_ex(rec);
   return 1;
 }
 
-int CKELNApi::mf_AllocateTapeParams(TKTapeParams_t** out) { return tk_allocate_tapeparams(out); }
+int CKELNApi::mf_AllocateTapeParams(TKTapeParams_t** out) {
+  return tk_allocate_tapeparams(out);
+}
 
 int CKELNApi::mf_DeAllocateTapeParams(TKTapeParams_t* rec) {
   tk_free_tapeparams(rec);
@@ -223,16 +246,16 @@ int CKELNApi::mf_ConvertJpegtoMpeg(TKError_t* err, const char* src, const char* 
                                    int b, uint32_t c, int d) {
   return tk_ConvertJpegtoMpeg(m_CommandMode, err, src, dst, a, b, c, d);
 }
-int CKELNApi::mf_ConvertJpegToVCDPic(TKError_t* err, const char* src, const char* dst, int a,
-                                     int b, int c) {
+int CKELNApi::mf_ConvertJpegToVCDPic(TKError_t* err, const char* src, const char* dst, int a, int b,
+                                     int c) {
   return tk_ConvertJpegToVCDPic(m_CommandMode, err, src, dst, a, b, c);
 }
-int CKELNApi::mf_ConvertBmpToVCDPic(TKError_t* err, const char* src, const char* dst, int a,
-                                    int b, int c) {
+int CKELNApi::mf_ConvertBmpToVCDPic(TKError_t* err, const char* src, const char* dst, int a, int b,
+                                    int c) {
   return tk_ConvertBmpToVCDPic(m_CommandMode, err, src, dst, a, b, c);
 }
-int CKELNApi::mf_GetMMFileInfo(const char* file, TKVideoDiscType discType,
-                               TKVideoStandard standard, TKMMFileInfo* info, TKError_t* err) {
+int CKELNApi::mf_GetMMFileInfo(const char* file, TKVideoDiscType discType, TKVideoStandard standard,
+                               TKMMFileInfo* info, TKError_t* err) {
   return tk_getmmfileinfo(m_CommandMode, err, file, discType, standard, info);
 }
 int CKELNApi::mf_CreateBootImage(uint16_t mode, TKError_t* err, const char* driveText,

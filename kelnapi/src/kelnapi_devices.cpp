@@ -41,7 +41,8 @@ void copyEntry(const TKDevicePre_t& from, TKDevicePre_t& to, uint32_t kind, bool
 int scanInto(ScanFn scan, uint16_t mode, TKError_t* err, TKDevicePre_t** next, bool ownKind,
              uint32_t kind) {
   TKDevicePre_t* found = nullptr;
-  if (!scan(mode, err, &found)) return 0;
+  if (!scan(mode, err, &found))
+    return 0;
   int copied = 0;
   for (const TKDevicePre_t* entry = found; entry && entry->Vendor[0] != '\0' && *next;
        entry = entry->Next) {
@@ -67,15 +68,20 @@ int CKELNApi::mf_ScanTape(TKDevicePre_t** out, TKError_t* err, uint16_t mode) {
   return tk_scantape(mf_EffectiveMode(mode), err, out);
 }
 
-int CKELNApi::mf_ScanSCSIDevices(TKDevicePre_t* list, TKError_t* err, int recorders,
-                                 int jukeboxes, int tapes, int disks, uint16_t mode) {
-  if (!mf_RequireStarted(err) || !list) return 0;
+int CKELNApi::mf_ScanSCSIDevices(TKDevicePre_t* list, TKError_t* err, int recorders, int jukeboxes,
+                                 int tapes, int disks, uint16_t mode) {
+  if (!mf_RequireStarted(err) || !list)
+    return 0;
   const uint16_t m = mf_EffectiveMode(mode);
   TKDevicePre_t* next = list;
   int copied = 0;
-  if (recorders) copied += scanInto(&tk_scancdr, m, err, &next, true, 0);
-  if (disks && next) copied += scanInto(&tk_scandisk, m, err, &next, false, kKindDisk);
-  if (jukeboxes && next) copied += scanInto(&tk_scanjuke, m, err, &next, false, kKindJukebox);
-  if (tapes && next) copied += scanInto(&tk_scantape, m, err, &next, false, kKindTape);
+  if (recorders)
+    copied += scanInto(&tk_scancdr, m, err, &next, true, 0);
+  if (disks && next)
+    copied += scanInto(&tk_scandisk, m, err, &next, false, kKindDisk);
+  if (jukeboxes && next)
+    copied += scanInto(&tk_scanjuke, m, err, &next, false, kKindJukebox);
+  if (tapes && next)
+    copied += scanInto(&tk_scantape, m, err, &next, false, kKindTape);
   return copied > 0 ? 1 : 0;
 }

@@ -17,9 +17,11 @@ namespace {
 // The input path as a view; false for null or a path too long for a path
 // buffer.
 bool viewOf(const char* path, std::string_view* out) {
-  if (!path) return false;
+  if (!path)
+    return false;
   const size_t length = strnlen(path, KELN_PATH_SIZE);
-  if (length == KELN_PATH_SIZE) return false;
+  if (length == KELN_PATH_SIZE)
+    return false;
   *out = std::string_view(path, length);
   return true;
 }
@@ -29,7 +31,8 @@ bool viewOf(const char* path, std::string_view* out) {
 int CKELNApi::mf_SplitPath(const char* path, char* folder, size_t folderSize, char* name,
                            size_t nameSize) {
   std::string_view text;
-  if (!viewOf(path, &text)) return 0;
+  if (!viewOf(path, &text))
+    return 0;
   const size_t start = kelnapi::lastComponentStart(text);
   std::string_view folderPart;
   if (start == 1) {
@@ -49,7 +52,8 @@ int CKELNApi::mf_SplitPath(const char* path, char* folder, size_t folderSize, ch
 
 int CKELNApi::mf_GetFileExtension(const char* path, char* ext, size_t extSize) {
   std::string_view text;
-  if (!viewOf(path, &text)) return 0;
+  if (!viewOf(path, &text))
+    return 0;
   const size_t dot = kelnapi::extensionStart(text);
   if (dot == std::string_view::npos) {
     kelnapi::copyText("", ext, extSize);
@@ -60,19 +64,23 @@ int CKELNApi::mf_GetFileExtension(const char* path, char* ext, size_t extSize) {
 
 int CKELNApi::mf_RemoveFileExtension(const char* path, char* out, size_t outSize) {
   std::string_view text;
-  if (!viewOf(path, &text)) return 0;
+  if (!viewOf(path, &text))
+    return 0;
   return kelnapi::copyText(text.substr(0, kelnapi::extensionStart(text)), out, outSize) ? 1 : 0;
 }
 
 int64_t CKELNApi::mf_GetFileLength(const char* path) {
   FT_FILENAME rec;
-  if (!ft_make_standard_filename(&rec, path, "", 1)) return -1;
+  if (!ft_make_standard_filename(&rec, path, "", 1))
+    return -1;
   // Opening a named pipe for reading waits for a writer that may never come;
   // a pipe has no length to measure anyway.
   std::error_code ec;
-  if (std::filesystem::is_fifo(rec.FullPath, ec)) return -1;
+  if (std::filesystem::is_fifo(rec.FullPath, ec))
+    return -1;
   int handle = ft_open_file(&rec, 0);
-  if (handle < 0) return -1;
+  if (handle < 0)
+    return -1;
   const int64_t length = ft_file_length(handle);
   ft_close_file(&handle);
   return length;
@@ -89,18 +97,23 @@ int CKELNApi::mf_GetDiskFreeSpace(const char* folder, uint64_t* freeBytes, uint3
     return 0;
   }
   FT_FILENAME rec;
-  if (!ft_make_standard_filename(&rec, probe, "", 1)) return 0;
+  if (!ft_make_standard_filename(&rec, probe, "", 1))
+    return 0;
   uint64_t bytes = 0;
   uint32_t blockSize = 0;
-  if (!ft_get_disk_free_space(&rec, &bytes, &blockSize)) return 0;
-  if (freeBytes) *freeBytes = bytes;
-  if (extra) *extra = blockSize;
+  if (!ft_get_disk_free_space(&rec, &bytes, &blockSize))
+    return 0;
+  if (freeBytes)
+    *freeBytes = bytes;
+  if (extra)
+    *extra = blockSize;
   return 1;
 }
 
 int CKELNApi::mf_MakeFullPath(char* out, size_t outSize, const char* in) {
   FT_FILENAME rec;
   std::string_view text;
-  if (!viewOf(in, &text) || !ft_make_standard_filename(&rec, in, "", 0)) return 0;
+  if (!viewOf(in, &text) || !ft_make_standard_filename(&rec, in, "", 0))
+    return 0;
   return kelnapi::copyText(rec.FullPath, out, outSize) ? 1 : 0;
 }

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-int CKELNApi::mf_SpyToken(const char* line, uint16_t* pos, char* out, size_t outSize,
-                          int upper) {
-  if (!line || !pos || !out || outSize == 0) return 0;
+int CKELNApi::mf_SpyToken(const char* line, uint16_t* pos, char* out, size_t outSize, int upper) {
+  if (!line || !pos || !out || outSize == 0)
+    return 0;
   // Positions are 16-bit: a line that a position cannot reach is refused.
   const size_t length = strnlen(line, size_t{UINT16_MAX} + 1);
   if (length > UINT16_MAX || *pos > length) {
@@ -15,7 +15,8 @@ int CKELNApi::mf_SpyToken(const char* line, uint16_t* pos, char* out, size_t out
     return 0;
   }
   size_t i = *pos;
-  while (i < length && line[i] == ' ') ++i;
+  while (i < length && line[i] == ' ')
+    ++i;
 
   std::string token;
   bool quoted = false;
@@ -23,11 +24,13 @@ int CKELNApi::mf_SpyToken(const char* line, uint16_t* pos, char* out, size_t out
     const char c = line[i];
     if (c == '"') {
       ++i;
-      if (quoted) break;  // the closing quote ends the token
+      if (quoted)
+        break;  // the closing quote ends the token
       quoted = true;
       continue;
     }
-    if (c == ' ' && !quoted) break;  // left for the next call to skip
+    if (c == ' ' && !quoted)
+      break;  // left for the next call to skip
     token += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
     ++i;
   }

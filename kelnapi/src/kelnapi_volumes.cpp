@@ -27,18 +27,21 @@ int CKELNApi::mf_DeleteVolPath(const char* path, TKError_t* err) {
       mf_GetCurrentWorkingDirectory(saved, sizeof saved, switchFolder ? err : &scratch) != nullptr;
   // Without the saved folder the session could not be put back where it was,
   // so a delete in another folder is not attempted.
-  if (switchFolder && (!haveSaved || !mf_SetCurrentWorkingDirectory(folder, err))) return 0;
+  if (switchFolder && (!haveSaved || !mf_SetCurrentWorkingDirectory(folder, err)))
+    return 0;
 
   const int deleted = tk_delvol_byname(m_CommandMode, err, name, 0);
   // The delete's result is the answer; putting the folder back reports into
   // a scratch record so that it never hides the delete's own error.
-  if (switchFolder) mf_SetCurrentWorkingDirectory(saved, &scratch);
+  if (switchFolder)
+    mf_SetCurrentWorkingDirectory(saved, &scratch);
   return deleted;
 }
 
 int CKELNApi::mf_ConvertVolumeToPhysical(const char* name, TKError_t* err) {
   const TKHandle volume = tk_openvol(m_CommandMode, err, name, 0);
-  if (!volume) return 0;
+  if (!volume)
+    return 0;
   const int converted = tk_physvol(m_CommandMode, err, volume, "", 0, 0, 0, 0, 0);
   // A failed conversion keeps its own error; closing then reports into a scratch record.
   TKError_t closeErr{};

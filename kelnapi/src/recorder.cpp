@@ -14,8 +14,10 @@ constexpr uint8_t kKindRecorder = 11;
 void copyParams(const RecParamsEx_t& from, RecParamsEx_t& to) {
   SCSIParams_t* interface = to.Interface;
   MediumChangerParams_t* changer = to.MediumChanger;
-  if (from.Interface && interface) *interface = *from.Interface;
-  if (from.MediumChanger && changer) *changer = *from.MediumChanger;
+  if (from.Interface && interface)
+    *interface = *from.Interface;
+  if (from.MediumChanger && changer)
+    *changer = *from.MediumChanger;
   to = from;
   to.Interface = interface;
   to.MediumChanger = changer;
@@ -39,10 +41,13 @@ CRecorder::CRecorder(CKELNApi* api, int flag)
 
 CRecorder::~CRecorder() = default;
 
-CRecorder::CRecorder(const CRecorder& other) : CToolkitObject(other) { *this = other; }
+CRecorder::CRecorder(const CRecorder& other) : CToolkitObject(other) {
+  *this = other;
+}
 
 CRecorder& CRecorder::operator=(const CRecorder& other) {
-  if (this == &other) return *this;
+  if (this == &other)
+    return *this;
   CToolkitObject::operator=(other);
   m_Flag = other.m_Flag;
   m_hDevice = other.m_hDevice;
@@ -63,19 +68,29 @@ void CRecorder::mf_WireParams() {
   m_Params.MediumChanger = &m_MediumChanger;
 }
 
-bool CRecorder::mf_SessionStarted() const { return m_pApi && m_pApi->mf_IsInitialized(); }
+bool CRecorder::mf_SessionStarted() const {
+  return m_pApi && m_pApi->mf_IsInitialized();
+}
 
-int CRecorder::mf_IsOpen() const { return m_hDevice != 0; }
+int CRecorder::mf_IsOpen() const {
+  return m_hDevice != 0;
+}
 
-TKHandle CRecorder::mf_GetDeviceHandle() const { return m_hDevice; }
+TKHandle CRecorder::mf_GetDeviceHandle() const {
+  return m_hDevice;
+}
 
-const TKError_t& CRecorder::mf_GetLastError() const { return m_Error; }
+const TKError_t& CRecorder::mf_GetLastError() const {
+  return m_Error;
+}
 
 // --- opening and closing
 
 int CRecorder::mf_OpenDrive(const tagKelnDeviceInfo_t* addr, TKError_t* err, uint16_t mode) {
-  if (!mf_SessionStarted()) return 0;
-  if (m_hDevice && !mf_CloseDrive(err, mode)) return 0;
+  if (!mf_SessionStarted())
+    return 0;
+  if (m_hDevice && !mf_CloseDrive(err, mode))
+    return 0;
   m_Params = RecParamsEx_t{};
   m_Interface = SCSIParams_t{};
   m_MediumChanger = MediumChangerParams_t{};
@@ -83,16 +98,19 @@ int CRecorder::mf_OpenDrive(const tagKelnDeviceInfo_t* addr, TKError_t* err, uin
   mf_WireParams();
 
   // The engine opens the recorder that its defaults name.
-  if (!mf_GetDefaults(&m_Params, err, KELN_MODE_OWN)) return 0;
+  if (!mf_GetDefaults(&m_Params, err, KELN_MODE_OWN))
+    return 0;
   if (addr) {
     m_Interface.BusID = addr->HostAdapter;
     m_Interface.TargetID = addr->Target;
   }
-  if (!mf_SetDefaults(&m_Params, err, KELN_MODE_OWN)) return 0;
+  if (!mf_SetDefaults(&m_Params, err, KELN_MODE_OWN))
+    return 0;
 
   const uint16_t m = mf_EffectiveMode(mode);
   m_hDevice = tk_initcdr(m, err, 0);
-  if (!m_hDevice) return 0;
+  if (!m_hDevice)
+    return 0;
   tk_recorderinfo_ex(m, err, 0, &m_Info, m_hDevice);
   tk_getcdrparms_ex(m, err, &m_Params, m_hDevice);
   m_Address = tagKelnDeviceInfo_t{kKindRecorder, m_Interface.BusID, m_Interface.TargetID, 0};
@@ -100,8 +118,10 @@ int CRecorder::mf_OpenDrive(const tagKelnDeviceInfo_t* addr, TKError_t* err, uin
 }
 
 int CRecorder::mf_CloseDrive(TKError_t* err, uint16_t mode) {
-  if (!mf_SessionStarted() || !m_hDevice) return 0;
-  if (!tk_exitcdr(mf_EffectiveMode(mode), err, m_hDevice)) return 0;
+  if (!mf_SessionStarted() || !m_hDevice)
+    return 0;
+  if (!tk_exitcdr(mf_EffectiveMode(mode), err, m_hDevice))
+    return 0;
   m_hDevice = 0;
   return 1;
 }
@@ -112,18 +132,21 @@ int CRecorder::mf_IsCurrentDrive(const tagKelnDeviceInfo_t* addr) const {
 }
 
 int CRecorder::mf_GetCurrentDrive(tagKelnDeviceInfo_t* addr) const {
-  if (!m_hDevice || !addr) return 0;
+  if (!m_hDevice || !addr)
+    return 0;
   *addr = m_Address;
   addr->Lun = 0;
   return 1;
 }
 
 int CRecorder::mf_GetInfo(RecorderInfoEx_t* out, uint16_t mode) {
-  if (!m_hDevice || !out) return 0;
+  if (!m_hDevice || !out)
+    return 0;
   TKError_t local{};
   // A failed read is reported, so no caller takes stale information for
   // the device's.
-  if (!tk_recorderinfo_ex(mf_EffectiveMode(mode), &local, 0, &m_Info, m_hDevice)) return 0;
+  if (!tk_recorderinfo_ex(mf_EffectiveMode(mode), &local, 0, &m_Info, m_hDevice))
+    return 0;
   *out = m_Info;
   return 1;
 }
@@ -139,19 +162,25 @@ int CRecorder::mf_SetDefaults(RecParamsEx_t* rec, TKError_t* err, uint16_t mode)
 }
 
 int CRecorder::mf_GetParams(RecParamsEx_t* rec, TKError_t* err, uint16_t mode) {
-  if (!m_hDevice) return 0;
+  if (!m_hDevice)
+    return 0;
   const uint16_t m = mf_EffectiveMode(mode);
-  if (!rec) return tk_getcdrparms_ex(m, err, &m_Params, m_hDevice);
-  if (!tk_getcdrparms_ex(m, err, rec, m_hDevice)) return 0;
+  if (!rec)
+    return tk_getcdrparms_ex(m, err, &m_Params, m_hDevice);
+  if (!tk_getcdrparms_ex(m, err, rec, m_hDevice))
+    return 0;
   copyParams(*rec, m_Params);
   return 1;
 }
 
 int CRecorder::mf_SetParams(RecParamsEx_t* rec, TKError_t* err, uint16_t mode) {
-  if (!m_hDevice) return 0;
+  if (!m_hDevice)
+    return 0;
   const uint16_t m = mf_EffectiveMode(mode);
-  if (!rec) return tk_setcdrparms_ex(m, err, &m_Params, m_hDevice);
-  if (!tk_setcdrparms_ex(m, err, rec, m_hDevice)) return 0;
+  if (!rec)
+    return tk_setcdrparms_ex(m, err, &m_Params, m_hDevice);
+  if (!tk_setcdrparms_ex(m, err, rec, m_hDevice))
+    return 0;
   tk_getcdrparms_ex(m, err, &m_Params, m_hDevice);
   return 1;
 }
@@ -159,23 +188,28 @@ int CRecorder::mf_SetParams(RecParamsEx_t* rec, TKError_t* err, uint16_t mode) {
 // --- tray and disc information
 
 int CRecorder::mf_Eject(TKError_t* err) {
-  if (!m_hDevice) return 0;
+  if (!m_hDevice)
+    return 0;
   return tk_eject(m_CommandMode, err, m_hDevice);
 }
 
 int CRecorder::mf_Retract(TKError_t* err) {
-  if (!m_hDevice) return 0;
+  if (!m_hDevice)
+    return 0;
   return tk_retract(m_CommandMode, err, m_hDevice);
 }
 
 int CRecorder::mf_DiscInfo(TKDiscInfoEx_t* out, TKError_t* err, uint32_t flags, uint16_t mode) {
-  if (!m_hDevice) return 0;
+  if (!m_hDevice)
+    return 0;
   const int result = tk_discinfo_ex(mf_EffectiveMode(mode), err, &m_DiscInfo, flags, m_hDevice);
-  if (out) *out = m_DiscInfo;
+  if (out)
+    *out = m_DiscInfo;
   return result;
 }
 
 int CRecorder::mf_GetCachedDiscInfo(TKDiscInfoEx_t* out) const {
-  if (out) *out = m_DiscInfo;
+  if (out)
+    *out = m_DiscInfo;
   return 1;
 }

@@ -11,7 +11,9 @@ int CToolkitObject::mf_SetCommandMode(uint16_t mode) {
   return 1;
 }
 
-uint16_t CToolkitObject::mf_GetCommandMode() const { return m_CommandMode; }
+uint16_t CToolkitObject::mf_GetCommandMode() const {
+  return m_CommandMode;
+}
 
 void CToolkitObject::mf_SetErrorInfo(TKError_t* err, uint32_t code, uint32_t extra) {
   kelnapi::setClassLayerError(err, code, extra);

@@ -71,7 +71,8 @@ TEST_F(CommandTest, PassThroughsReachTheEngineInItsArgumentOrder) {
          a.mf_GetMMFileInfo("in.mpg", 2, 1, &info, e);
        },
        "tk_getmmfileinfo(mode=3, file=\"in.mpg\", discType=2, standard=1, info=ptr)"},
-      {"checksum of a DDP set", [](CKELNApi& a, TKError_t* e) { a.mf_VerifyFileChecksum("set", e); },
+      {"checksum of a DDP set",
+       [](CKELNApi& a, TKError_t* e) { a.mf_VerifyFileChecksum("set", e); },
        "tk_verifyfilecrc(mode=3, kind=1, file=\"set\", extra=\"\")"},
       {"boot image with the own mode",
        [](CKELNApi& a, TKError_t* e) { a.mf_CreateBootImage(KELN_MODE_OWN, e, "E:", "boot.kbt"); },

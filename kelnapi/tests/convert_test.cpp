@@ -92,8 +92,8 @@ TEST(TrackModeToTrackType, MapsTheKnownModesOnly) {
     int mode;
     int ok;
     TKTrackType type;
-  } cases[] = {{0, 1, TK_TRACK_DATA},  {20, 1, TK_TRACK_DATA},      {1, 1, TK_TRACK_AUDIO},
-               {2, 1, TK_TRACK_CDI},   {3, 1, TK_TRACK_CDROM_XA},  {4, 0, TK_TRACK_DATA_UDF},
+  } cases[] = {{0, 1, TK_TRACK_DATA},     {20, 1, TK_TRACK_DATA},    {1, 1, TK_TRACK_AUDIO},
+               {2, 1, TK_TRACK_CDI},      {3, 1, TK_TRACK_CDROM_XA}, {4, 0, TK_TRACK_DATA_UDF},
                {-1, 0, TK_TRACK_DATA_UDF}};
   for (const auto& c : cases) {
     TKTrackType type = TK_TRACK_DATA_UDF;

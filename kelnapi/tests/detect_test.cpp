@@ -57,8 +57,9 @@ TEST(AutoDetectForeignImage, TypeSectorSizeAndMediumFromExtensionAndLength) {
     TKTrackType type = TK_TRACK_DATA_UDF;
     int32_t sectorSize = kUntouched;
     uint32_t media = 0xFFFF;
-    EXPECT_EQ(CKELNApi::mf_AutoDetectForeignTrackImageFile(path.c_str(), &type, &sectorSize, &media),
-              c.ok)
+    EXPECT_EQ(
+        CKELNApi::mf_AutoDetectForeignTrackImageFile(path.c_str(), &type, &sectorSize, &media),
+        c.ok)
         << c.name;
     EXPECT_EQ(type, c.type) << c.name;
     EXPECT_EQ(sectorSize, c.sectorSize) << c.name;
@@ -73,7 +74,8 @@ TEST(AutoDetectForeignImage, DottedFolderGivesNoExtensionToAPlainFile) {
   TKTrackType type = TK_TRACK_DATA_UDF;
   int32_t sectorSize = kUntouched;
   uint32_t media = 0;
-  EXPECT_FALSE(CKELNApi::mf_AutoDetectForeignTrackImageFile(path.c_str(), &type, &sectorSize, &media));
+  EXPECT_FALSE(
+      CKELNApi::mf_AutoDetectForeignTrackImageFile(path.c_str(), &type, &sectorSize, &media));
   EXPECT_EQ(type, TK_TRACK_DATA_UDF);
 }
 

@@ -12,7 +12,9 @@ namespace {
 
 std::vector<std::pair<std::string, std::string>> g_messages;
 
-void recordMessage(const char* title, const char* text) { g_messages.emplace_back(title, text); }
+void recordMessage(const char* title, const char* text) {
+  g_messages.emplace_back(title, text);
+}
 
 }  // namespace
 
@@ -23,14 +25,17 @@ fs::path useWorld(const std::string& text) {
   return file;
 }
 
-void useBuiltInWorld() { unsetenv("KELN_ENGINE_WORLD"); }
+void useBuiltInWorld() {
+  unsetenv("KELN_ENGINE_WORLD");
+}
 
 std::vector<std::string> traceLines() {
   std::vector<std::string> lines;
   const int32_t count = tk_trace_count();
   for (int32_t i = 0; i < count; ++i) {
     const int32_t length = tk_trace_line(i, nullptr, 0);
-    if (length < 0) continue;
+    if (length < 0)
+      continue;
     std::string line(static_cast<size_t>(length) + 1, '\0');
     tk_trace_line(i, line.data(), length + 1);
     line.resize(static_cast<size_t>(length));
@@ -42,12 +47,15 @@ std::vector<std::string> traceLines() {
 std::vector<std::string> traceLinesOf(const std::string& function) {
   std::vector<std::string> out;
   for (const std::string& line : traceLines()) {
-    if (line.rfind(function + "(", 0) == 0) out.push_back(line);
+    if (line.rfind(function + "(", 0) == 0)
+      out.push_back(line);
   }
   return out;
 }
 
-const std::vector<std::pair<std::string, std::string>>& recordedMessages() { return g_messages; }
+const std::vector<std::pair<std::string, std::string>>& recordedMessages() {
+  return g_messages;
+}
 
 void EngineTest::SetUp() {
   useBuiltInWorld();

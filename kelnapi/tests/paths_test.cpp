@@ -43,19 +43,23 @@ TEST(SplitPath, SplitsHostPathsAtTheLastSlash) {
 TEST(SplitPath, RefusesPartsThatDoNotFitAndLeavesBothBuffersUntouched) {
   char folder[8] = "keep";
   char file[8] = "keep";
-  EXPECT_FALSE(CKELNApi::mf_SplitPath("a/very-long-name.VOL", folder, sizeof folder, file, sizeof file));
+  EXPECT_FALSE(
+      CKELNApi::mf_SplitPath("a/very-long-name.VOL", folder, sizeof folder, file, sizeof file));
   EXPECT_STREQ(folder, "keep");
   EXPECT_STREQ(file, "keep");
-  EXPECT_FALSE(CKELNApi::mf_SplitPath("folder-too-long/x", folder, sizeof folder, file, sizeof file));
+  EXPECT_FALSE(
+      CKELNApi::mf_SplitPath("folder-too-long/x", folder, sizeof folder, file, sizeof file));
   EXPECT_STREQ(file, "keep");
 
   // Linux paths run to 4096 bytes; one that long with no terminator in reach is refused.
   std::string huge(KELN_PATH_SIZE, 'a');
   std::string big(KELN_PATH_SIZE, 'b');
   std::string out(KELN_PATH_SIZE, '\0');
-  EXPECT_FALSE(CKELNApi::mf_SplitPath(huge.c_str(), out.data(), out.size(), big.data(), big.size()));
+  EXPECT_FALSE(
+      CKELNApi::mf_SplitPath(huge.c_str(), out.data(), out.size(), big.data(), big.size()));
   std::string longest(KELN_PATH_SIZE - 1, 'c');
-  EXPECT_TRUE(CKELNApi::mf_SplitPath(longest.c_str(), out.data(), out.size(), big.data(), big.size()));
+  EXPECT_TRUE(
+      CKELNApi::mf_SplitPath(longest.c_str(), out.data(), out.size(), big.data(), big.size()));
   EXPECT_EQ(std::strlen(big.c_str()), KELN_PATH_SIZE - 1);
 }
 

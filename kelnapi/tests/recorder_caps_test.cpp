@@ -67,7 +67,9 @@ const std::map<std::string, Test> kTests = {
     {"TestWrite", &CRecorder::mf_CanDoTestWrite},
 };
 
-constexpr uint64_t bit(int n) { return uint64_t{1} << n; }
+constexpr uint64_t bit(int n) {
+  return uint64_t{1} << n;
+}
 
 struct CapsCase {
   const char* name;
@@ -82,7 +84,10 @@ const std::vector<CapsCase> kCases = {
     {"CD-Text needs 0x1 and 0x20", 0x21, 0, 0, {"WriteCD", "WriteCDText", "HasCD"}},
     {"0x20 alone is no CD-Text", 0x20, 0, 0, {"WriteCD", "HasCD"}},
     {"0x1 alone is no CD-Text", 0x1, 0, 0, {"WriteCD", "HasCD"}},
-    {"96-byte subchannel needs 0x10 and 0x40", 0x50, 0, 0,
+    {"96-byte subchannel needs 0x10 and 0x40",
+     0x50,
+     0,
+     0,
      {"WriteCD", "WriteSubc96Audio", "HasCD"}},
     {"0x40 alone", 0x40, 0, 0, {"WriteCD", "HasCD"}},
     {"rewritable CDs are the erase flags", 0, 0, 0x7F, {"WriteCDRW"}},
@@ -140,12 +145,12 @@ struct SessionCase {
 };
 
 const SessionCase kSessionCases[] = {
-    {0x100, 1, 1, true, true},    {0x1000, 1, 1, true, false},  {0x1000, 1, 5, true, false},
-    {0x1, 0, 1, true, true},      {0x2, 0, 5, true, false},     {0x1, 1, 1, false, false},
-    {0x100, 0, 1, false, false},  {0x200, 1, 2, true, true},    {0x4, 0, 2, true, false},
-    {0x2, 0, 2, false, true},     {0x400, 1, 3, true, true},    {0x8, 0, 3, true, false},
-    {0x4, 0, 3, false, true},     {0x800, 1, 4, true, true},    {0x10, 0, 4, true, false},
-    {0x8, 0, 4, false, true},     {0xFFFF, 1, 6, false, false}, {0xFFFF, 0, 0, false, false},
+    {0x100, 1, 1, true, true},   {0x1000, 1, 1, true, false},  {0x1000, 1, 5, true, false},
+    {0x1, 0, 1, true, true},     {0x2, 0, 5, true, false},     {0x1, 1, 1, false, false},
+    {0x100, 0, 1, false, false}, {0x200, 1, 2, true, true},    {0x4, 0, 2, true, false},
+    {0x2, 0, 2, false, true},    {0x400, 1, 3, true, true},    {0x8, 0, 3, true, false},
+    {0x4, 0, 3, false, true},    {0x800, 1, 4, true, true},    {0x10, 0, 4, true, false},
+    {0x8, 0, 4, false, true},    {0xFFFF, 1, 6, false, false}, {0xFFFF, 0, 0, false, false},
 };
 
 // One recorder per capability case at 0:(index):0, one per session case at
@@ -223,7 +228,7 @@ TEST_F(RecorderCaps, ADriveTakesOnlyTheMediaItCanWrite) {
     uint32_t code;  // 0: writable
   };
   const Case cases[] = {
-      {0, PRJ_MEDIA_CD, 2605},  {0, PRJ_MEDIA_DVD, 2606}, {0, PRJ_MEDIA_HDDVD, 2603},
+      {0, PRJ_MEDIA_CD, 2605},  {0, PRJ_MEDIA_DVD, 2606},  {0, PRJ_MEDIA_HDDVD, 2603},
       {0, PRJ_MEDIA_BD, 2604},  {0, PRJ_MEDIA_NOT_SET, 0}, {1, PRJ_MEDIA_CD, 0},
       {8, PRJ_MEDIA_DVD, 0},    {18, PRJ_MEDIA_HDDVD, 0},  {24, PRJ_MEDIA_BD, 0},
       {26, PRJ_MEDIA_BD, 2604},

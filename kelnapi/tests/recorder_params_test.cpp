@@ -114,12 +114,12 @@ const ParamCase kParams[] = {
      [](CRecorder& r) { return r.mf_GetWriteDVDRWSpeed(); }, 4},
     {"SETCDRPARMS ReadCDSpeedData 40", [](CRecorder& r) { return r.mf_SetReadCDSpeedData(40); },
      [](CRecorder& r) { return r.mf_GetReadCDSpeedData(); }, 40},
-    {"SETCDRPARMS ReadCDRWSpeedData 24",
-     [](CRecorder& r) { return r.mf_SetReadCDRWSpeedData(24); }, nullptr, 0},
+    {"SETCDRPARMS ReadCDRWSpeedData 24", [](CRecorder& r) { return r.mf_SetReadCDRWSpeedData(24); },
+     nullptr, 0},
     {"SETCDRPARMS ReadCDSpeedAudio 8", [](CRecorder& r) { return r.mf_SetReadCDSpeedAudio(8); },
      [](CRecorder& r) { return r.mf_GetReadCDSpeedAudio(); }, 8},
-    {"SETCDRPARMS ReadCDRWSpeedAudio 3",
-     [](CRecorder& r) { return r.mf_SetReadCDRWSpeedAudio(3); }, nullptr, 0},
+    {"SETCDRPARMS ReadCDRWSpeedAudio 3", [](CRecorder& r) { return r.mf_SetReadCDRWSpeedAudio(3); },
+     nullptr, 0},
     {"SETCDRPARMS ReadDVDSpeed 12", [](CRecorder& r) { return r.mf_SetReadDVDSpeed(12); },
      [](CRecorder& r) { return r.mf_GetReadDVDSpeed(); }, 12},
     {"SETCDRPARMS ReadDVDRWSpeed 6", [](CRecorder& r) { return r.mf_SetReadDVDRWSpeed(6); },
@@ -151,8 +151,7 @@ const ParamCase kParams[] = {
      [](CRecorder& r) { return r.mf_HasScanIndexesCheckATime(); }, 1},
     {"SETCDRPARMS CorrectPostgap TRUE", [](CRecorder& r) { return r.mf_SetCorrectPostgap(1); },
      [](CRecorder& r) { return r.mf_HasCorrectPostgap(); }, 1},
-    {"SETCDRPARMS C2ReadErrorRetries 9",
-     [](CRecorder& r) { return r.mf_SetC2ReadErrorRetries(9); },
+    {"SETCDRPARMS C2ReadErrorRetries 9", [](CRecorder& r) { return r.mf_SetC2ReadErrorRetries(9); },
      [](CRecorder& r) { return r.mf_GetC2ReadErrorRetries(); }, 9},
 };
 
@@ -214,8 +213,7 @@ TEST_F(RecorderUse, DiscInformationOfABlankDisc) {
 
 TEST_F(RecorderUse, DiscInformationOfAnAppendableAudioDisc) {
   openAt(2);
-  ASSERT_TRUE(recorder_->mf_DiscInfo(info_.get(), &err_, 2 | 16, KELN_MODE_OWN))
-      << err_.ErrorText;
+  ASSERT_TRUE(recorder_->mf_DiscInfo(info_.get(), &err_, 2 | 16, KELN_MODE_OWN)) << err_.ErrorText;
   EXPECT_EQ(+info_->discKind, 0u);
   EXPECT_EQ(+info_->firstWritable, 30000);
   EXPECT_EQ(CKELNApi::mf_DiscInfoFlagsToPrjMediaType(info_->mediaFlags), PRJ_MEDIA_CD);
@@ -264,8 +262,8 @@ TEST_F(RecorderUse, TheDdpFormAsksTheEngineForTheSetsFlags) {
   PrjMediaType_t media = PRJ_MEDIA_CD;
   uint32_t extra = 0xDEAD;
   const std::string folder = keln::test::freshFolder("no-ddp-set").string();
-  EXPECT_FALSE(recorder_->mf_IsWritableToDisc(folder.c_str(), "SET", info_.get(), &media, &extra,
-                                              &err_));
+  EXPECT_FALSE(
+      recorder_->mf_IsWritableToDisc(folder.c_str(), "SET", info_.get(), &media, &extra, &err_));
   EXPECT_EQ(traceLines(), std::vector<std::string>{"tk_getddpinfo(mode=16, flags=ptr, folder=\"" +
                                                    folder + "\", file=\"SET\")"});
   EXPECT_EQ(extra, 0u);

@@ -13,11 +13,13 @@ namespace {
 struct Chain {
   explicit Chain(size_t count) : entries(count) {
     std::memset(entries.data(), 0, entries.size() * sizeof(TKDevicePre_t));
-    for (size_t i = 0; i + 1 < count; ++i) entries[i].Next = &entries[i + 1];
+    for (size_t i = 0; i + 1 < count; ++i)
+      entries[i].Next = &entries[i + 1];
   }
   size_t filled() const {
     size_t n = 0;
-    while (n < entries.size() && entries[n].Vendor[0] != '\0') ++n;
+    while (n < entries.size() && entries[n].Vendor[0] != '\0')
+      ++n;
     return n;
   }
   std::vector<TKDevicePre_t> entries;
@@ -31,14 +33,19 @@ std::string worldOf(int recorders, int disks, int jukeboxes, int tapes) {
   auto device = [&](const std::string& id, int kind, const std::string& vendor,
                     const std::string& extra) {
     text += "[device " + id + "]\nkind = " + std::to_string(kind) + "\nvendor = " + vendor +
-            "\nproduct = Product " + id + "\nrevision = 1.0\naddress = " +
-            std::to_string(target / 16) + ":" + std::to_string(target % 16) + ":0\n" + extra;
+            "\nproduct = Product " + id +
+            "\nrevision = 1.0\naddress = " + std::to_string(target / 16) + ":" +
+            std::to_string(target % 16) + ":0\n" + extra;
     ++target;
   };
-  for (int i = 0; i < recorders; ++i) device("rec" + std::to_string(i), 102, "RECVEND", "drive = E:\n");
-  for (int i = 0; i < disks; ++i) device("disk" + std::to_string(i), 2, "DISKVEND", "");
-  for (int i = 0; i < jukeboxes; ++i) device("juke" + std::to_string(i), 3, "JUKEVEND", "writer = rec0\nslots = 4\n");
-  for (int i = 0; i < tapes; ++i) device("tape" + std::to_string(i), 10, "TAPEVEND", "");
+  for (int i = 0; i < recorders; ++i)
+    device("rec" + std::to_string(i), 102, "RECVEND", "drive = E:\n");
+  for (int i = 0; i < disks; ++i)
+    device("disk" + std::to_string(i), 2, "DISKVEND", "");
+  for (int i = 0; i < jukeboxes; ++i)
+    device("juke" + std::to_string(i), 3, "JUKEVEND", "writer = rec0\nslots = 4\n");
+  for (int i = 0; i < tapes; ++i)
+    device("tape" + std::to_string(i), 10, "TAPEVEND", "");
   return text;
 }
 
@@ -51,7 +58,8 @@ TEST_F(ScanTest, NoKindAskedGivesFalseAndLeavesTheChainUntouched) {
   start(api);
   Chain chain(32);
   std::memset(chain.entries.data(), 0x5A, 32 * sizeof(TKDevicePre_t));
-  for (size_t i = 0; i + 1 < 32; ++i) chain.entries[i].Next = &chain.entries[i + 1];
+  for (size_t i = 0; i + 1 < 32; ++i)
+    chain.entries[i].Next = &chain.entries[i + 1];
   chain.entries[31].Next = nullptr;
   const std::vector<TKDevicePre_t> before = chain.entries;
   tk_trace_clear();

@@ -24,10 +24,15 @@ TEST_F(SessionTest, BeforeTheStartWorkingFolderAndLogFailWithCode100AndTouchNoth
     bool (*call)(CKELNApi&, char*, TKError_t*);
   } cases[] = {
       {"get working folder",
-       [](CKELNApi& a, char* b, TKError_t* e) { return a.mf_GetCurrentWorkingDirectory(b, 64, e) != nullptr; }},
+       [](CKELNApi& a, char* b, TKError_t* e) {
+         return a.mf_GetCurrentWorkingDirectory(b, 64, e) != nullptr;
+       }},
       {"set working folder",
-       [](CKELNApi& a, char*, TKError_t* e) { return a.mf_SetCurrentWorkingDirectory("/tmp", e) != 0; }},
-      {"start logging", [](CKELNApi& a, char*, TKError_t* e) { return a.mf_StartLogging("x.log", e) != 0; }},
+       [](CKELNApi& a, char*, TKError_t* e) {
+         return a.mf_SetCurrentWorkingDirectory("/tmp", e) != 0;
+       }},
+      {"start logging",
+       [](CKELNApi& a, char*, TKError_t* e) { return a.mf_StartLogging("x.log", e) != 0; }},
       {"stop logging", [](CKELNApi& a, char*, TKError_t* e) { return a.mf_StopLogging(e) != 0; }},
   };
   for (const auto& c : cases) {
@@ -84,7 +89,8 @@ TEST_F(SessionTest, WrongEngineVersionShowsOneMessageAndNeverStarts) {
   }
   EXPECT_EQ(traceLinesOf("CheckToolkitVersion").size(), 1u);
   EXPECT_TRUE(traceLinesOf("InitKelnToolkitEx").empty());
-  EXPECT_TRUE(traceLinesOf("ExitKelnToolkit").empty()) << "a session that never started stops nothing";
+  EXPECT_TRUE(traceLinesOf("ExitKelnToolkit").empty())
+      << "a session that never started stops nothing";
 }
 
 TEST_F(SessionTest, EngineRefusingTheStartShowsItsErrorInTheMessage) {

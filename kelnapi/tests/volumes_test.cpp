@@ -107,7 +107,8 @@ TEST_F(VolumesTest, VolumeListAndDeleteByName) {
   _TKVDirVolumeInfo_t* list = nullptr;
   ASSERT_TRUE(api.mf_VDir(&list, &err_)) << err_.ErrorText;
   int count = 0;
-  for (auto* v = list; v; v = v->Next) ++count;
+  for (auto* v = list; v; v = v->Next)
+    ++count;
   EXPECT_EQ(count, 2);
   ASSERT_TRUE(api.mf_DeleteVolName("ONE", &err_)) << err_.ErrorText;
   EXPECT_FALSE(fs::exists(work / "ONE.VOL"));

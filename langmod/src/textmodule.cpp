@@ -34,9 +34,11 @@ struct Text {
 
 // Largest length <= limit that does not end inside a UTF-8 sequence.
 int utf8Cut(const char* text, int length, int limit) {
-  if (length <= limit) return length;
+  if (length <= limit)
+    return length;
   int cut = limit;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    --cut;
   return cut;
 }
 
@@ -44,7 +46,8 @@ int utf8Cut(const char* text, int length, int limit) {
 // text when the table holds no such id.
 Text lookup(int id) {
   for (int i = 0; i < kTextCount; ++i) {
-    if (kTextTable[i].id != id) continue;
+    if (kTextTable[i].id != id)
+      continue;
     const char* text = kTextTable[i].text;
     int length = static_cast<int>(strnlen(text, kCut + 1));
     return {text, utf8Cut(text, length, kCut)};
@@ -56,9 +59,11 @@ Text lookup(int id) {
 // within size, so a buffer without a terminator is never read past its end;
 // such a buffer, or a full one, is left unchanged and gives 0.
 int appendWith(TxtCopyFn copy, char* buf, int size, int id) {
-  if (!buf || size <= 0) return 0;
+  if (!buf || size <= 0)
+    return 0;
   int pos = static_cast<int>(strnlen(buf, static_cast<size_t>(size)));
-  if (pos >= size) return 0;
+  if (pos >= size)
+    return 0;
   return pos + copy(buf + pos, size - pos, id);
 }
 
@@ -79,7 +84,8 @@ const char* txt_get_nl(int id) {
   Text text = lookup(id);
   std::memcpy(t_getNlBuffer, text.data, text.length);
   int length = text.length;
-  if (length == 0 || t_getNlBuffer[length - 1] != '\n') t_getNlBuffer[length++] = '\n';
+  if (length == 0 || t_getNlBuffer[length - 1] != '\n')
+    t_getNlBuffer[length++] = '\n';
   t_getNlBuffer[length] = '\0';
   return t_getNlBuffer;
 }
@@ -87,7 +93,8 @@ const char* txt_get_nl(int id) {
 // Copies at most size - 1 bytes, never splitting a character, and returns the
 // number of bytes copied. A buffer without room for the terminator gets nothing.
 int txt_copy(char* buf, int size, int id) {
-  if (!buf || size <= 0) return 0;
+  if (!buf || size <= 0)
+    return 0;
   Text text = lookup(id);
   int length = utf8Cut(text.data, text.length, size - 1);
   std::memcpy(buf, text.data, length);
@@ -97,21 +104,27 @@ int txt_copy(char* buf, int size, int id) {
 
 // Like txt_copy, then a "\n"; 0 when there is no room beyond the newline.
 int txt_copy_nl(char* buf, int size, int id) {
-  if (!buf || size <= 1) return 0;
+  if (!buf || size <= 1)
+    return 0;
   int length = txt_copy(buf, size - 1, id);
   buf[length++] = '\n';
   buf[length] = '\0';
   return length;
 }
 
-int txt_append(char* buf, int size, int id) { return appendWith(txt_copy, buf, size, id); }
+int txt_append(char* buf, int size, int id) {
+  return appendWith(txt_copy, buf, size, id);
+}
 
-int txt_append_nl(char* buf, int size, int id) { return appendWith(txt_copy_nl, buf, size, id); }
+int txt_append_nl(char* buf, int size, int id) {
+  return appendWith(txt_copy_nl, buf, size, id);
+}
 
 }  // extern "C"
 
 extern "C" __attribute__((visibility("default"))) STextFunc* KELN_TEXT_INIT(STextFunc* t) {
-  if (!t) return t;
+  if (!t)
+    return t;
   t->txt_get = txt_get;
   t->txt_get_nl = txt_get_nl;
   t->txt_copy = txt_copy;

@@ -12,8 +12,10 @@ namespace {
 template <std::size_t count, std::size_t tailSize>
 constexpr std::array<char, count + tailSize> lettersThen(const char (&tail)[tailSize]) {
   std::array<char, count + tailSize> text{};
-  for (std::size_t i = 0; i < count; ++i) text[i] = 'a';
-  for (std::size_t i = 0; i < tailSize; ++i) text[count + i] = tail[i];
+  for (std::size_t i = 0; i < count; ++i)
+    text[i] = 'a';
+  for (std::size_t i = 0; i < tailSize; ++i)
+    text[count + i] = tail[i];
   return text;
 }
 

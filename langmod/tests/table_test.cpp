@@ -18,7 +18,8 @@ using langmod::kTextTable;
 TEST(UiTableTest, IdsAreUniqueExceptTheKnownDuplicates) {
   const std::set<int> knownDuplicates = {278, 940, 942};
   std::map<int, int> seen;
-  for (int i = 0; i < kTextCount; ++i) ++seen[kTextTable[i].id];
+  for (int i = 0; i < kTextCount; ++i)
+    ++seen[kTextTable[i].id];
   for (const auto& [id, count] : seen) {
     if (knownDuplicates.count(id)) {
       EXPECT_EQ(count, 2) << "id " << id;
@@ -26,7 +27,8 @@ TEST(UiTableTest, IdsAreUniqueExceptTheKnownDuplicates) {
       EXPECT_EQ(count, 1) << "id " << id << " appears more than once";
     }
   }
-  for (int id : knownDuplicates) EXPECT_TRUE(seen.count(id)) << "id " << id << " missing";
+  for (int id : knownDuplicates)
+    EXPECT_TRUE(seen.count(id)) << "id " << id << " missing";
 }
 
 TEST(UiTableTest, IdsAndTextsAreInRange) {

@@ -22,10 +22,12 @@ class TextModule {
       error_ = std::string("no export ") + initName;
       return;
     }
-    if (init(&fn_) != &fn_) error_ = "init did not return its argument";
+    if (init(&fn_) != &fn_)
+      error_ = "init did not return its argument";
   }
   ~TextModule() {
-    if (handle_) dlclose(handle_);
+    if (handle_)
+      dlclose(handle_);
   }
   TextModule(const TextModule&) = delete;
   TextModule& operator=(const TextModule&) = delete;
@@ -41,7 +43,9 @@ class TextModule {
   std::string error_;
 };
 
-inline std::string binModule(const char* fileName) { return std::string(KELN_BIN_DIR) + "/" + fileName; }
+inline std::string binModule(const char* fileName) {
+  return std::string(KELN_BIN_DIR) + "/" + fileName;
+}
 inline std::string fixtureModule(const char* fileName) {
   return std::string(KELN_FIXTURE_MODULE_DIR) + "/" + fileName;
 }

@@ -34,23 +34,34 @@ void runCase(const STextFunc& fn, const Case& c) {
   }
   char buf[64];
   std::memset(buf, '#', sizeof buf);
-  std::memcpy(buf, c.before, std::strlen(c.before) + 1 > static_cast<size_t>(c.size)
-                                 ? static_cast<size_t>(c.size)
-                                 : std::strlen(c.before) + 1);
+  std::memcpy(buf, c.before,
+              std::strlen(c.before) + 1 > static_cast<size_t>(c.size) ? static_cast<size_t>(c.size)
+                                                                      : std::strlen(c.before) + 1);
   int result = 0;
   switch (c.op) {
-    case Op::Copy: result = fn.txt_copy(buf, c.size, c.id); break;
-    case Op::CopyNl: result = fn.txt_copy_nl(buf, c.size, c.id); break;
-    case Op::Append: result = fn.txt_append(buf, c.size, c.id); break;
-    case Op::AppendNl: result = fn.txt_append_nl(buf, c.size, c.id); break;
-    default: break;
+    case Op::Copy:
+      result = fn.txt_copy(buf, c.size, c.id);
+      break;
+    case Op::CopyNl:
+      result = fn.txt_copy_nl(buf, c.size, c.id);
+      break;
+    case Op::Append:
+      result = fn.txt_append(buf, c.size, c.id);
+      break;
+    case Op::AppendNl:
+      result = fn.txt_append_nl(buf, c.size, c.id);
+      break;
+    default:
+      break;
   }
   EXPECT_EQ(result, c.result);
   EXPECT_EQ(std::string(buf, strnlen(buf, static_cast<size_t>(c.size))), c.after);
   EXPECT_EQ(buf[c.size], '#') << "wrote past the buffer's size";
 }
 
-std::string letters(int count) { return std::string(static_cast<size_t>(count), 'a'); }
+std::string letters(int count) {
+  return std::string(static_cast<size_t>(count), 'a');
+}
 
 TEST(TextModuleTest, FunctionsFollowTheirContracts) {
   TextModule ui(fixtureModule("uitxtfixture.so"), KELN_UITXT_INIT);
@@ -81,7 +92,8 @@ TEST(TextModuleTest, FunctionsFollowTheirContracts) {
       {"append_nl after the existing string", Op::AppendNl, 1, "ab", 10, 8, "abfirst\n"},
       {"append_nl on a full buffer leaves it unchanged", Op::AppendNl, 1, "abcd", 4, 0, "abcd"},
   };
-  for (const Case& c : cases) runCase(ui.fn(), c);
+  for (const Case& c : cases)
+    runCase(ui.fn(), c);
 }
 
 // Each module cuts at its own length, backing up to a character boundary.
@@ -96,12 +108,14 @@ TEST(TextModuleTest, LongTextsAreCutAtTheModulesLengthWithoutSplittingACharacter
       {"UI: ASCII cut at 998", Op::Get, 4, "", 0, 0, letters(998)},
       {"UI: get_nl adds the line break after the cut", Op::GetNl, 3, "", 0, 0, letters(997) + "\n"},
   };
-  for (const Case& c : uiCases) runCase(ui.fn(), c);
+  for (const Case& c : uiCases)
+    runCase(ui.fn(), c);
   const Case helpCases[] = {
       {"help: 1003 bytes fit whole", Op::Get, 3, "", 0, 0, straddlesUi},
       {"help: character across 1022 is dropped", Op::Get, 4, "", 0, 0, letters(1021)},
   };
-  for (const Case& c : helpCases) runCase(help.fn(), c);
+  for (const Case& c : helpCases)
+    runCase(help.fn(), c);
 }
 
 TEST(TextModuleTest, EnglishModulesLoadAndAnswer) {

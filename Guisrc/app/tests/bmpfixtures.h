@@ -12,16 +12,19 @@
 
 namespace bmptest {
 
-inline QColor tableColour(int i) { return QColor((i * 7) & 255, (i * 13) & 255, (i * 29) & 255); }
+inline QColor tableColour(int i) {
+  return QColor((i * 7) & 255, (i * 13) & 255, (i * 29) & 255);
+}
 
 inline QColor expected(int bits, int x, int y) {
-  if (bits == 24) return QColor((10 * x) & 255, (20 * y) & 255, 100);
+  if (bits == 24)
+    return QColor((10 * x) & 255, (20 * y) & 255, 100);
   return tableColour((x + y) % (1 << bits));
 }
 
 struct Options {
-  int headerSize = 40;        // 12, 40, 108 or 124
-  std::uint32_t gap = 0;      // bytes between colour table and pixels (pointed to by bfOffBits)
+  int headerSize = 40;    // 12, 40, 108 or 124
+  std::uint32_t gap = 0;  // bytes between colour table and pixels (pointed to by bfOffBits)
   bool topDown = false;
 };
 
@@ -38,8 +41,17 @@ inline std::vector<std::uint8_t> makeBmp(int bits, int w, int h, Options o = {})
                              static_cast<std::uint16_t>(bits)};
     std::memcpy(f.data() + 14, &ch, sizeof ch);
   } else {
-    app::BITMAPINFOHEADER ih{static_cast<std::uint32_t>(o.headerSize), w, o.topDown ? -h : h, 1,
-                             static_cast<std::uint16_t>(bits), app::BI_RGB, 0, 0, 0, 0, 0};
+    app::BITMAPINFOHEADER ih{static_cast<std::uint32_t>(o.headerSize),
+                             w,
+                             o.topDown ? -h : h,
+                             1,
+                             static_cast<std::uint16_t>(bits),
+                             app::BI_RGB,
+                             0,
+                             0,
+                             0,
+                             0,
+                             0};
     std::memcpy(f.data() + 14, &ih, sizeof ih);
   }
   std::uint8_t* table = f.data() + 14 + o.headerSize;

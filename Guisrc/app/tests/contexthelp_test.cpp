@@ -19,13 +19,17 @@ using namespace app;
 
 constexpr int kNamed = 4480, kUnnamed = 4481;
 
-const ui::DialogTemplate kTemplate{
-    9301, "Help test", 150, 80, 0, 8,
-    {
-        {ui::Ctl::Edit, kNamed, "", 10, 10, 60, 12, 0},
-        {ui::Ctl::Edit, kUnnamed, "", 10, 30, 60, 12, 0},
-        {ui::Ctl::Button, ui::ID_HELP, "Help", 90, 60, 50, 14, 0},
-    }};
+const ui::DialogTemplate kTemplate{9301,
+                                   "Help test",
+                                   150,
+                                   80,
+                                   0,
+                                   8,
+                                   {
+                                       {ui::Ctl::Edit, kNamed, "", 10, 10, 60, 12, 0},
+                                       {ui::Ctl::Edit, kUnnamed, "", 10, 30, 60, 12, 0},
+                                       {ui::Ctl::Button, ui::ID_HELP, "Help", 90, 60, 50, 14, 0},
+                                   }};
 
 class HelpTest : public testing::Test {
  protected:

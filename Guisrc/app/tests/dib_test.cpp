@@ -35,7 +35,13 @@ void expectPicture(const DibBlock& dib, int bits, int w, int h) {
 }
 
 TEST(Dib, ValidFilesOfEveryDepthReadAndPaint) {
-  struct Row { const char* name; int bits; int w, h; bmptest::Options o; uint16_t colours; };
+  struct Row {
+    const char* name;
+    int bits;
+    int w, h;
+    bmptest::Options o;
+    uint16_t colours;
+  };
   const Row rows[] = {
       {"1-bit", 1, 13, 5, {}, 2},
       {"4-bit", 4, 7, 6, {}, 16},
@@ -83,7 +89,11 @@ TEST(Dib, UsedColourCountWins) {
 
 TEST(Dib, TruncatedAndLyingFilesGiveNoBitmap) {
   using Fix = std::function<void(std::vector<uint8_t>&)>;
-  struct Row { const char* name; int bits; Fix fix; };
+  struct Row {
+    const char* name;
+    int bits;
+    Fix fix;
+  };
   const Row rows[] = {
       {"not BM", 8, [](auto& f) { f[0] = 'X'; }},
       {"shorter than the file header", 8, [](auto& f) { f.resize(13); }},
@@ -139,10 +149,12 @@ TEST(Dib, SavedFileIsReadBackByAnIndependentReader) {
   ASSERT_TRUE(DibSaveFile(dib.get(), out));
   const std::string bytes = out.str();
   EXPECT_EQ(bytes.size(), file.size());
-  QImage image = QImage::fromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), "BMP");
+  QImage image =
+      QImage::fromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), "BMP");
   ASSERT_FALSE(image.isNull());
   for (int y = 0; y < 5; ++y) {
-    for (int x = 0; x < 7; ++x) EXPECT_EQ(QColor(image.pixel(x, y)), bmptest::expected(8, x, y));
+    for (int x = 0; x < 7; ++x)
+      EXPECT_EQ(QColor(image.pixel(x, y)), bmptest::expected(8, x, y));
   }
   BITMAPINFOHEADER h{};
   std::memcpy(&h, dib->data(), sizeof h);

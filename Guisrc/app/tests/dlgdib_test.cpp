@@ -19,7 +19,8 @@ const ui::DialogTemplate kTemplate{9401, "", 100, 60, ui::DS_NOCAPTION, 8, {}};
 std::filesystem::path writeFile(const std::vector<uint8_t>& bytes, const char* name) {
   auto path = keln::test::freshFolder("dlgdib") / name;
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   return path;
 }
 
@@ -27,7 +28,8 @@ class DlgDibTest : public testing::Test {
  protected:
   std::vector<std::string> messages() const {
     std::vector<std::string> out;
-    for (const auto& m : services.boxes.shown) out.push_back(m.text);
+    for (const auto& m : services.boxes.shown)
+      out.push_back(m.text);
     return out;
   }
   ui::testing::ScopedServices services;
@@ -57,19 +59,28 @@ TEST_F(DlgDibTest, TwentyFourBitPictureHasNoPalette) {
 }
 
 TEST_F(DlgDibTest, FailuresAreReportedAndLeaveNoBitmap) {
-  struct Row { const char* name; std::vector<uint8_t> file; bool exists; std::vector<std::string> said; };
+  struct Row {
+    const char* name;
+    std::vector<uint8_t> file;
+    bool exists;
+    std::vector<std::string> said;
+  };
   auto bad = bmptest::makeBmp(8, 4, 4);
   bad[0] = 'X';
   const Row rows[] = {
       {"missing file", {}, false, {"Unable to OPEN DIB"}},
       {"not a bitmap", bad, true, {"Unable to LOAD DIB"}},
-      {"4097 pixels wide", bmptest::makeBmp(1, 4097, 1), true, {"DIB is too big", "Unable to LOAD DIB"}},
+      {"4097 pixels wide",
+       bmptest::makeBmp(1, 4097, 1),
+       true,
+       {"DIB is too big", "Unable to LOAD DIB"}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     services.boxes.shown.clear();
     CDlgDIB d(kTemplate);
-    auto path = r.exists ? writeFile(r.file, "pic.bmp") : keln::test::freshFolder("none") / "KELN.bmp";
+    auto path =
+        r.exists ? writeFile(r.file, "pic.bmp") : keln::test::freshFolder("none") / "KELN.bmp";
     d.SetPicturePath(path);
     ASSERT_TRUE(d.Create());
     EXPECT_EQ(d.GetDIBWidth(), -1);

@@ -87,18 +87,20 @@ TEST_F(GenericDlgTest, NumberEntryStaysOpenOnARefusedValue) {
   CGenericDlg withDefault(app::kEntryNumber, "Number of copies:");
   withDefault.SetNumberRange(1, 10, 3, true, true);
   withDefault.SetEntryText("11");
-  EXPECT_EQ(run(withDefault, [](CGenericDlg& g) { g.ClickDlgButton(CGenericDlg::IDC_BUTTON1); }), 2);
+  EXPECT_EQ(run(withDefault, [](CGenericDlg& g) { g.ClickDlgButton(CGenericDlg::IDC_BUTTON1); }),
+            2);
   EXPECT_EQ(withDefault.GetResultValue(), 3);
 }
 
 TEST_F(GenericDlgTest, TextEntryTakesTheTextAndEscapeAnswersThree) {
   CGenericDlg d(app::kEntryText, "Volume name:");
   d.SetEntryText("OLD");
-  EXPECT_EQ(run(d, [](CGenericDlg& g) {
-              EXPECT_EQ(g.GetDlgItemText(CGenericDlg::IDC_ENTRY), "OLD");
-              g.SetDlgItemText(CGenericDlg::IDC_ENTRY, "NEW");
-              g.ClickDlgButton(CGenericDlg::IDC_BUTTON1);
-            }),
+  EXPECT_EQ(run(d,
+                [](CGenericDlg& g) {
+                  EXPECT_EQ(g.GetDlgItemText(CGenericDlg::IDC_ENTRY), "OLD");
+                  g.SetDlgItemText(CGenericDlg::IDC_ENTRY, "NEW");
+                  g.ClickDlgButton(CGenericDlg::IDC_BUTTON1);
+                }),
             2);
   EXPECT_EQ(d.GetEntryText(), "NEW");
   CGenericDlg e(app::kEntryText, "Volume name:");

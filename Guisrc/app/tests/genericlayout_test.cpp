@@ -40,7 +40,8 @@ GenericGeometry geometry() {
   GenericGeometry g;
   g.message = {60, 13, 405, 33};
   g.entry = {60, 57, 405, 21};
-  for (int i = 0; i < 5; ++i) g.buttons[i] = {60 + i * 83, 89, 75, 23};
+  for (int i = 0; i < 5; ++i)
+    g.buttons[i] = {60 + i * 83, 89, 75, 23};
   g.clientWidth = 491;
   g.clientHeight = 128;
   return g;
@@ -66,7 +67,8 @@ TEST(GenericLayout, LongWordIsBrokenUntilItFitsAndEverythingMovesDown) {
   std::string line;
   size_t longest = 0;
   int lines = 0;
-  while (std::getline(in, line)) longest = std::max(longest, line.size()), ++lines;
+  while (std::getline(in, line))
+    longest = std::max(longest, line.size()), ++lines;
   EXPECT_EQ(longest, 67u);
   EXPECT_EQ(lines, 9);
   EXPECT_EQ(l.growth, 9 * 13 - 33);
@@ -133,19 +135,27 @@ TEST(GenericLayout, LineBreaks) {
   EXPECT_EQ(InsertLineBreaks(huge, 254).size(), kDisplayTextMax);
   // A cut never splits a character.
   std::string wide;
-  for (int i = 0; i < 1500; ++i) wide += "é";
+  for (int i = 0; i < 1500; ++i)
+    wide += "é";
   std::string cut = InsertLineBreaks(wide, 300);
   EXPECT_LE(cut.size(), kDisplayTextMax);
   EXPECT_NE(static_cast<unsigned char>(cut.back()), 0xC3);
 }
 
 TEST(GenericEndCodes, ButtonsAndEscapeByKind) {
-  struct Row { int kind; int b0, b1, b2, b3, b4; std::optional<int> esc; };
+  struct Row {
+    int kind;
+    int b0, b1, b2, b3, b4;
+    std::optional<int> esc;
+  };
   const Row rows[] = {
-      {kMsgOk, 2, 2, 2, 2, 2, 2},      {kMsgOkCancel, 2, 3, 2, 2, 2, 3},
-      {kMsgError, 2, 2, 2, 2, 2, 2},   {kMsgWarningCancel, 2, 3, 2, 2, 2, 3},
+      {kMsgOk, 2, 2, 2, 2, 2, 2},
+      {kMsgOkCancel, 2, 3, 2, 2, 2, 3},
+      {kMsgError, 2, 2, 2, 2, 2, 2},
+      {kMsgWarningCancel, 2, 3, 2, 2, 2, 3},
       {kQuestionYesNo, 1, 0, 2, 2, 2, std::nullopt},
-      {kEntryText, 2, 2, 2, 2, 2, 3},  {kEntryNumber, 2, 2, 2, 2, 2, 3},
+      {kEntryText, 2, 2, 2, 2, 2, 3},
+      {kEntryNumber, 2, 2, 2, 2, 2, 3},
       {kFreeButtons, 0, 1, 2, 3, 4, std::nullopt},
   };
   for (const Row& r : rows) {
@@ -183,7 +193,8 @@ TEST(GenericNumber, COtationInThirtyTwoBits) {
       {"unsigned refuses sign after blanks", "  -1", false, 0, -1, std::nullopt},
       {"unsigned top of 32 bits", "0xFFFFFFFF", false, 0, -1, -1},
       {"unsigned beyond 32 bits", "4294967296", false, 0, -1, std::nullopt},
-      {"unsigned range compares unsigned", "3000000000", false, 5, -1, static_cast<int32_t>(3000000000u)},
+      {"unsigned range compares unsigned", "3000000000", false, 5, -1,
+       static_cast<int32_t>(3000000000u)},
       {"unsigned below range", "4", false, 5, 10, std::nullopt},
   };
   for (const Row& r : rows) {

@@ -228,7 +228,8 @@ TEST(GuiSettings, LanguageIsReadBackWithEnglishFallback) {
 // UTF-8 character.
 TEST(GuiSettings, OverlongValuesAreCutToTheirFields) {
   std::string eAcute;
-  for (int i = 0; i < 300; ++i) eAcute += "\xC3\xA9";
+  for (int i = 0; i < 300; ++i)
+    eAcute += "\xC3\xA9";
   std::string longPath = "/" + std::string(2000, 'a');
   ProfileFile p =
       profileWith("[Generic]\nFreeDBServer=x" + eAcute + "\nWorkingDirectory=" + longPath + "\n");

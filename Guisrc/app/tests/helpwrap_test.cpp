@@ -9,7 +9,9 @@ namespace {
 
 using namespace app;
 
-int sixPerChar(const std::string& line) { return static_cast<int>(line.size()) * 6; }
+int sixPerChar(const std::string& line) {
+  return static_cast<int>(line.size()) * 6;
+}
 
 std::vector<std::string> lines(const std::string& s) {
   std::vector<std::string> out(1);
@@ -26,7 +28,8 @@ std::vector<std::string> lines(const std::string& s) {
 std::string words(int count, int length) {
   std::string s;
   for (int i = 0; i < count; ++i) {
-    if (i) s += ' ';
+    if (i)
+      s += ' ';
     s += std::string(length, 'a' + i % 26);
   }
   return s;
@@ -39,7 +42,8 @@ TEST(HelpWrap, HundredCharactersWrapAtFiftyFive) {
   WrappedHelp w = WrapHelpText(text, sixPerChar);
   EXPECT_EQ(w.wrapWidth, 55);
   EXPECT_EQ(w.lines, 2);
-  for (const auto& l : lines(w.text)) EXPECT_LE(l.size(), 55u);
+  for (const auto& l : lines(w.text))
+    EXPECT_LE(l.size(), 55u);
   EXPECT_EQ(w.widest.size(), std::max(lines(w.text)[0].size(), lines(w.text)[1].size()));
 }
 
@@ -66,7 +70,8 @@ TEST(HelpWrap, LineBetweenNewlinesIsStillBrokenAtABlank) {
   ASSERT_GE(ls.size(), 4u);
   EXPECT_EQ(ls.front(), "first");
   EXPECT_EQ(ls.back(), "last");
-  for (const auto& l : ls) EXPECT_LE(l.size(), static_cast<size_t>(w.wrapWidth));
+  for (const auto& l : ls)
+    EXPECT_LE(l.size(), static_cast<size_t>(w.wrapWidth));
   EXPECT_EQ(w.lines, static_cast<int>(ls.size()));
 }
 
@@ -87,13 +92,15 @@ TEST(HelpWrap, WindowWithoutBlankEnds) {
 }
 
 TEST(HelpPlace, MovesOnlyByThePanelOverflowAtRightAndBottom) {
-  struct Row { const char* name; int x, y; int wantX, wantY; };
+  struct Row {
+    const char* name;
+    int x, y;
+    int wantX, wantY;
+  };
   // Panel 100 + 10 wide, 2 * 13 + 10 high, on an 800 x 600 screen.
   const Row rows[] = {
-      {"free space", 100, 100, 100, 100},
-      {"right edge", 750, 100, 800 - 110, 100},
-      {"bottom edge", 100, 590, 100, 600 - 36},
-      {"exactly fits", 690, 564, 690, 564},
+      {"free space", 100, 100, 100, 100},       {"right edge", 750, 100, 800 - 110, 100},
+      {"bottom edge", 100, 590, 100, 600 - 36}, {"exactly fits", 690, 564, 690, 564},
       {"left and top edges stay", 0, 0, 0, 0},
   };
   for (const Row& r : rows) {

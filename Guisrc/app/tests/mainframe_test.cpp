@@ -12,12 +12,12 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QListWidget>
-#include <QPushButton>
-#include <QToolBar>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTest>
+#include <QToolBar>
 
 #include <fstream>
 
@@ -27,8 +27,8 @@
 #include "kelnguiapp.h"
 #include "kelnstatusbar.h"
 #include "logwinsetdlg.h"
-#include "mainmenu.h"
 #include "mainframe.h"
+#include "mainmenu.h"
 #include "startup_fixture.h"
 #include "starupdlg.h"
 #include "writecddlg.h"
@@ -84,7 +84,8 @@ class MainFrameTest : public StartupFixture {
 
 QStringList linesOf(const QListWidget* box) {
   QStringList lines;
-  for (int i = 0; i < box->count(); ++i) lines << box->item(i)->text();
+  for (int i = 0; i < box->count(); ++i)
+    lines << box->item(i)->text();
   return lines;
 }
 
@@ -129,7 +130,8 @@ TEST_F(MainFrameTest, ClosingIsRefusedWhileARowIsBusyOrTheFrameIsBusy) {
   row.state.store(8);
   frame->OnClose();
   ASSERT_EQ(ui.boxes.shown.size(), 1u);
-  EXPECT_EQ(ui.boxes.shown[0].text, "The application cannot be closed, some devices are still busy.");
+  EXPECT_EQ(ui.boxes.shown[0].text,
+            "The application cannot be closed, some devices are still busy.");
   EXPECT_EQ(ui.boxes.shown[0].caption, "Close Application");
   EXPECT_EQ(ui.boxes.shown[0].type & ui::MB_ICONMASK, ui::MB_ICONWARNING);
   EXPECT_NE(frame->GetSafeHwnd(), nullptr);
@@ -176,7 +178,8 @@ std::vector<std::string> parsedCommands() {
     char line[1024] = {};
     tk_trace_line(i, line, sizeof line);
     const std::string text = line;
-    if (text.rfind("ParseCommand(", 0) == 0) out.push_back(text.substr(0, text.find(',')));
+    if (text.rfind("ParseCommand(", 0) == 0)
+      out.push_back(text.substr(0, text.find(',')));
   }
   return out;
 }
@@ -189,7 +192,8 @@ TEST_F(MainFrameTest, BatchPreparationFollowsForcedInitAndTheSelectedRow) {
   devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
   const fs::path file = batch("good.kbf", "# nothing to do\n");
   auto select = [&](int row) {
-    for (int i = 0; i < list->GetItemCount(); ++i) list->SetSelected(i, i == row);
+    for (int i = 0; i < list->GetItemCount(); ++i)
+      list->SetSelected(i, i == row);
   };
   struct Case {
     const char* name;
@@ -220,7 +224,8 @@ TEST_F(MainFrameTest, BatchPreparationFollowsForcedInitAndTheSelectedRow) {
       // Every free recorder was given back closed before the batch ran.
       EXPECT_EQ(table->Row(1).recorder, nullptr);
     }
-    for (int i = 0; i < table->Count(); ++i) EXPECT_EQ(table->Row(i).locked, 0) << i;
+    for (int i = 0; i < table->Count(); ++i)
+      EXPECT_EQ(table->Row(i).locked, 0) << i;
   }
   keln.ExitInstance();
 }
@@ -272,10 +277,11 @@ TEST_F(MainFrameTest, CancelDuringABatchStopsItThroughTheApplicationsFlag) {
       [&] {
         auto* window = dynamic_cast<app::CWriteCDDlg*>(
             keln.Callbacks().Targets().Slot(app::TGT_BUSYWND).wnd.get());
-        auto* cancel = window ? qobject_cast<QPushButton*>(
-                                    window->GetDlgItem(app::CWriteCDDlg::IDC_CANCEL))
-                              : nullptr;
-        if (!cancel || !cancel->isEnabled()) return;
+        auto* cancel =
+            window ? qobject_cast<QPushButton*>(window->GetDlgItem(app::CWriteCDDlg::IDC_CANCEL))
+                   : nullptr;
+        if (!cancel || !cancel->isEnabled())
+          return;
         cancel->click();
         clicked = true;
         flagSeen = keln.IsInterruptRequested();
@@ -393,7 +399,7 @@ TEST_F(MainFrameTest, LogWindowSettingsRefuseOutOfRangeValues) {
     const char* size;
     const char* buffer;
     bool accepted;
-  } cases[] = {{"3", "50", false},  {"4", "50", true},  {"25", "50", true}, {"26", "50", false},
+  } cases[] = {{"3", "50", false},  {"4", "50", true},  {"25", "50", true},  {"26", "50", false},
                {"10", "24", false}, {"10", "25", true}, {"10", "150", true}, {"10", "151", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.size) + "/" + c.buffer);
@@ -454,15 +460,18 @@ TEST_F(MainFrameTest, ProjectBarListsTheTypesAndFollowsTheOpenProject) {
   app::CMainFrame* frame = keln.MainFrame();
   auto* combo = frame->ProjectBar()->findChild<QComboBox*>();
   ASSERT_NE(combo, nullptr);
-  const int types[] = {90, 80, 1, 2, 3, 6, 7, 9, 8, 10, 11, 12, 15, 52, 20, 50, 51, 60, 0, 200, 300, 100};
+  const int types[] = {90, 80, 1,  2,  3,  6,  7,  9, 8,   10,  11,
+                       12, 15, 52, 20, 50, 51, 60, 0, 200, 300, 100};
   ASSERT_EQ(combo->count(), 22);
-  for (int i = 0; i < 22; ++i) EXPECT_EQ(combo->itemData(i).toInt(), types[i]) << i;
+  for (int i = 0; i < 22; ++i)
+    EXPECT_EQ(combo->itemData(i).toInt(), types[i]) << i;
   EXPECT_EQ(combo->itemText(0), "New Blu-ray data disc (UDF)");
   EXPECT_EQ(combo->itemData(combo->currentIndex()).toInt(), keln.GetProjectType());
 
   QPushButton* button = nullptr;
   for (QPushButton* b : frame->ProjectBar()->findChildren<QPushButton*>())
-    if (b->property(ui::kCtrlIdProperty).toInt() == 5071) button = b;
+    if (b->property(ui::kCtrlIdProperty).toInt() == 5071)
+      button = b;
   ASSERT_NE(button, nullptr);
   keln.SetProjectType(300);
   frame->UpdateProjectButton();

@@ -155,7 +155,8 @@ TEST(TapeSettings, RoundTripWithCustomerKeysInGeneric) {
 // A customer text longer than its 100-byte field is cut at a character.
 TEST(TapeSettings, OverlongCustomerTextIsCut) {
   std::string euros;
-  for (int i = 0; i < 50; ++i) euros += "\xE2\x82\xAC";
+  for (int i = 0; i < 50; ++i)
+    euros += "\xE2\x82\xAC";
   TapeRecord t(0);
   ASSERT_TRUE(LoadTapeParams(profileWith("[Generic]\nCustomerName=" + euros + "\n"), &t.tape));
   EXPECT_EQ(std::string(t.tape.CustomerName), euros.substr(0, 99));

@@ -26,13 +26,15 @@ std::string readFile(const std::filesystem::path& path) {
 std::vector<std::string> linesOf(const std::filesystem::path& path) {
   std::vector<std::string> lines;
   std::istringstream in(readFile(path));
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
   return lines;
 }
 
 std::filesystem::path programFolderWith(std::initializer_list<const char*> files) {
   auto dir = keln::test::freshFolder("program");
-  for (const char* f : files) std::ofstream(dir / f).close();
+  for (const char* f : files)
+    std::ofstream(dir / f).close();
   return dir;
 }
 

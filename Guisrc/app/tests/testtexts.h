@@ -11,7 +11,7 @@ namespace apptest {
 
 inline std::map<int, std::string>& uiTable() {
   static std::map<int, std::string> t = {
-      {89, "OK"}, {83, "Cancel"}, {719, "&Yes"}, {718, "&No"},
+      {89, "OK"},        {83, "Cancel"},      {719, "&Yes"},        {718, "&No"},
       {722, "%s ERROR"}, {723, "%s MESSAGE"}, {724, "%s QUESTION"}, {725, "%s WARNING"},
   };
   return t;

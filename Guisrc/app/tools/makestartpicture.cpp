@@ -43,8 +43,9 @@ int main(int argc, char** argv) {
   std::memcpy(dib.data(), &h, sizeof h);
   auto* table = reinterpret_cast<app::RGBQUAD*>(dib.data() + sizeof h);
   for (int i = 0; i < 128; ++i) {  // background, dark to lighter blue
-    table[i] = app::RGBQUAD{static_cast<unsigned char>(60 + i), static_cast<unsigned char>(20 + i / 3),
-                            static_cast<unsigned char>(10 + i / 6), 0};
+    table[i] =
+        app::RGBQUAD{static_cast<unsigned char>(60 + i), static_cast<unsigned char>(20 + i / 3),
+                     static_cast<unsigned char>(10 + i / 6), 0};
   }
   for (int i = 0; i < 64; ++i) {  // sheen of the disc
     unsigned char rgb[3];
@@ -77,7 +78,8 @@ int main(int argc, char** argv) {
   for (int letter = 0; letter < 4; ++letter) {
     for (int gy = 0; gy < 7; ++gy) {
       for (int gx = 0; gx < 5; ++gx) {
-        if (!(kGlyphs[letter][gy] & (0x80 >> gx))) continue;
+        if (!(kGlyphs[letter][gy] & (0x80 >> gx)))
+          continue;
         for (int py = 0; py < 6; ++py) {
           for (int px = 0; px < 6; ++px) {
             int x = 20 + letter * 40 + gx * 6 + px, y = 90 + gy * 6 + py;

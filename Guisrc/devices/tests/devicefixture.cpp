@@ -1,8 +1,8 @@
 #include "devicefixture.h"
 
 #include <app/apptexts.h>
-#include <kelnui/messages.h>
 #include <devices/progresslistctrl.h>
+#include <kelnui/messages.h>
 #include <testsupport/hermetic.h>
 
 #include <cstdlib>
@@ -14,8 +14,12 @@ namespace {
 
 const char* uiText(int id) {
   static const std::map<int, std::string> table = {
-      {157, "%s (CD-ROM): "}, {159, "CD Jukebox: "},  {164, "%s (DVD-RAM): "},
-      {165, "%s (DVD-ROM): "}, {174, "%s Removable HDD (Iomega REV): "}, {175, "Tape    : "},
+      {157, "%s (CD-ROM): "},
+      {159, "CD Jukebox: "},
+      {164, "%s (DVD-RAM): "},
+      {165, "%s (DVD-ROM): "},
+      {174, "%s Removable HDD (Iomega REV): "},
+      {175, "Tape    : "},
   };
   auto it = table.find(id);
   return it == table.end() ? "" : it->second.c_str();
@@ -69,14 +73,16 @@ void DeviceTableTest::StartAndScan() {
 
 int DeviceTableTest::RowOfClass(uint8_t cls) const {
   for (int i = 0; i < table_->Count(); ++i) {
-    if (table_->Row(i).address.Kind == cls) return i;
+    if (table_->Row(i).address.Kind == cls)
+      return i;
   }
   return -1;
 }
 
 void DeviceTableTest::Select(int row) {
   devices::CProgressListCtrl* list = dlg_->List();
-  for (int i = 0; i < list->GetItemCount(); ++i) list->SetSelected(i, i == row);
+  for (int i = 0; i < list->GetItemCount(); ++i)
+    list->SetSelected(i, i == row);
 }
 
 }  // namespace devtest

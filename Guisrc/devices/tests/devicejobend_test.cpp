@@ -29,7 +29,8 @@ std::thread FakeWorker(DeviceEntry_t& row, std::shared_future<void> busy,
     row.bufferFill.store(90, std::memory_order_relaxed);
     row.speed.store(16, std::memory_order_relaxed);
     busy.wait();
-    if (row.cancelRequest.exchange(0)) row.cancelling.store(1, std::memory_order_relaxed);
+    if (row.cancelRequest.exchange(0))
+      row.cancelling.store(1, std::memory_order_relaxed);
     end.wait();
     TKError_t err{};
     err.ErrorCode = errorCode;
@@ -72,10 +73,11 @@ TEST_F(DeviceJobEndTest, FinishedJobResetsRowRestoresParamsAndNotifiesOnce) {
   busy.set_value();
   end.set_value();
   // Wait for the worker's last write without a clock: the refresh joins.
-  while (!row.finished.load(std::memory_order_acquire)) std::this_thread::yield();
+  while (!row.finished.load(std::memory_order_acquire))
+    std::this_thread::yield();
 
   table_->UpdateDeviceRows();
-  table_->UpdateDeviceRows();  // a second tick must not notify again
+  table_->UpdateDeviceRows();            // a second tick must not notify again
   EXPECT_TRUE(notify.received.empty());  // queued, not sent
   ui::testing::RunEventLoopOnce();
   ASSERT_EQ(notify.received.size(), 1u);
@@ -106,19 +108,22 @@ TEST_F(DeviceJobEndTest, CancelledJobShowsCancellingThenTheFailure) {
 
   std::promise<void> busy, end;
   table_->AttachWorker(1, FakeWorker(row, busy.get_future().share(), end.get_future().share(), 7));
-  while (row.state.load() != 8) std::this_thread::yield();
+  while (row.state.load() != 8)
+    std::this_thread::yield();
   table_->UpdateDeviceRows();
   devices::CProgressListCtrl* list = dlg_->List();
   EXPECT_EQ(list->GetItemText(1, 2), "Writing 16x");
 
   ASSERT_TRUE(table_->CancelSelectedAction());
   busy.set_value();
-  while (!row.cancelling.load()) std::this_thread::yield();
+  while (!row.cancelling.load())
+    std::this_thread::yield();
   table_->UpdateDeviceRows();
   EXPECT_EQ(list->GetItemText(1, 2), "Cancelling Writing");
 
   end.set_value();
-  while (!row.finished.load(std::memory_order_acquire)) std::this_thread::yield();
+  while (!row.finished.load(std::memory_order_acquire))
+    std::this_thread::yield();
   table_->UpdateDeviceRows();
   EXPECT_EQ(list->GetItemText(1, 6), std::string("Recording failed") + kExtraInfoSuffix);
   EXPECT_EQ(list->GetItemImage(1, 6), IMG_RESULT_ERROR);
@@ -131,9 +136,10 @@ TEST_F(DeviceJobEndTest, TableDestroyedWhileAWorkerRunsStopsAndJoinsIt) {
   DeviceEntry_t& row = table_->Row(0);
   // A worker that ends once it is asked to cancel.
   table_->AttachWorker(0, std::thread([&row] {
-    while (!row.cancelRequest.load()) std::this_thread::yield();
-    row.finished.store(1, std::memory_order_release);
-  }));
+                         while (!row.cancelRequest.load())
+                           std::this_thread::yield();
+                         row.finished.store(1, std::memory_order_release);
+                       }));
   EXPECT_FALSE(table_->AreAllDevicesIdle());
   table_.reset();  // must not return before the worker has ended
   SUCCEED();

@@ -88,10 +88,11 @@ TEST(ActionText, FollowsStateSpeedAndCancel) {
 }
 
 TEST(ActivityText, NamesEveryActivityAndLocksTheRest) {
-  const char* texts[] = {"Locked",    "Write Volume", "Test Write",   "Disc Copy read",
-                         "Disc Copy write", "Format Disc", "Erase Disc", "Write TLF",
-                         "Write Bin/Cue",   "DDP to Disc", "Locked"};
-  for (int a = 0; a <= 10; ++a) EXPECT_EQ(ActivityText(a), texts[a]) << a;
+  const char* texts[] = {"Locked",          "Write Volume", "Test Write", "Disc Copy read",
+                         "Disc Copy write", "Format Disc",  "Erase Disc", "Write TLF",
+                         "Write Bin/Cue",   "DDP to Disc",  "Locked"};
+  for (int a = 0; a <= 10; ++a)
+    EXPECT_EQ(ActivityText(a), texts[a]) << a;
 }
 
 TEST(DeviceIcon, JukeboxTapeAndRemovableDisk) {

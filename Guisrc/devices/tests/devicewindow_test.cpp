@@ -99,8 +99,8 @@ TEST_F(DeviceWindowTest, DeviceMenuByClassAndNoneWithoutSelection) {
   struct Case {
     uint8_t cls;
     int position;
-  } cases[] = {{DEVCLASS_RECORDER, 4}, {DEVCLASS_DVDROM, 4}, {DEVCLASS_JUKEBOX, 5},
-               {DEVCLASS_TAPE, 6}};
+  } cases[] = {
+      {DEVCLASS_RECORDER, 4}, {DEVCLASS_DVDROM, 4}, {DEVCLASS_JUKEBOX, 5}, {DEVCLASS_TAPE, 6}};
   for (const Case& c : cases) {
     Select(RowOfClass(c.cls));
     list->ShowDeviceMenu(QPoint(10, 10));
@@ -129,8 +129,10 @@ TEST_F(DeviceWindowTest, BarsLieInTheirCellsAndShowOnlyPositiveValues) {
   QProgressBar* total = nullptr;
   QProgressBar* track = nullptr;
   for (QProgressBar* b : tree->viewport()->findChildren<QProgressBar*>()) {
-    if (b->property("ctrlId").toInt() == 6000) total = b;
-    if (b->property("ctrlId").toInt() == 5000 && !track) track = b;
+    if (b->property("ctrlId").toInt() == 6000)
+      total = b;
+    if (b->property("ctrlId").toInt() == 5000 && !track)
+      track = b;
   }
   ASSERT_NE(total, nullptr);
   EXPECT_TRUE(total->isVisible());
@@ -139,7 +141,8 @@ TEST_F(DeviceWindowTest, BarsLieInTheirCellsAndShowOnlyPositiveValues) {
 
   // Rows without a recorder leave their bars alone (hidden since the scan).
   int visible = 0;
-  for (QProgressBar* b : tree->viewport()->findChildren<QProgressBar*>()) visible += b->isVisible();
+  for (QProgressBar* b : tree->viewport()->findChildren<QProgressBar*>())
+    visible += b->isVisible();
   EXPECT_EQ(visible, 2);  // total 30 and buffer 75; the track bar at 0 is hidden
   table_->ReleaseRecorder(table_->Row(0).recorder.get(), false);
 }

@@ -114,10 +114,8 @@ class KELNAPI_EXPORT CKELNApi {
                           uint32_t c, int d);
   int mf_ConvertJpegtoMpeg(TKError_t* err, const char* src, const char* dst, uint32_t a, int b,
                            uint32_t c, int d);
-  int mf_ConvertJpegToVCDPic(TKError_t* err, const char* src, const char* dst, int a, int b,
-                             int c);
-  int mf_ConvertBmpToVCDPic(TKError_t* err, const char* src, const char* dst, int a, int b,
-                            int c);
+  int mf_ConvertJpegToVCDPic(TKError_t* err, const char* src, const char* dst, int a, int b, int c);
+  int mf_ConvertBmpToVCDPic(TKError_t* err, const char* src, const char* dst, int a, int b, int c);
   int mf_GetMMFileInfo(const char* file, TKVideoDiscType discType, TKVideoStandard standard,
                        TKMMFileInfo* info, TKError_t* err);
   int mf_CreateBootImage(uint16_t mode, TKError_t* err, const char* driveText,

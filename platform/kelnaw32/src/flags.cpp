@@ -4,7 +4,8 @@
 #include <sys/stat.h>
 
 void tc_flag_to_flag(uint32_t* dst, uint32_t dstMask, uint32_t src, uint32_t srcMask) {
-  if (!dst) return;
+  if (!dst)
+    return;
   if (src & srcMask)
     *dst |= dstMask;
   else
@@ -12,11 +13,13 @@ void tc_flag_to_flag(uint32_t* dst, uint32_t dstMask, uint32_t src, uint32_t src
 }
 
 void tc_flag_to_bool(int* out, uint32_t flags, uint32_t mask) {
-  if (out) *out = (flags & mask) ? 1 : 0;
+  if (out)
+    *out = (flags & mask) ? 1 : 0;
 }
 
 void tc_bool_to_flag(uint32_t* flags, uint32_t mask, int value) {
-  if (!flags) return;
+  if (!flags)
+    return;
   if (value)
     *flags |= mask;
   else
@@ -26,26 +29,35 @@ void tc_bool_to_flag(uint32_t* flags, uint32_t mask, int value) {
 namespace {
 char typeChar(uint32_t mode) {
   switch (mode & S_IFMT) {
-    case S_IFDIR: return 'd';
-    case S_IFLNK: return 'l';
-    case S_IFCHR: return 'c';
-    case S_IFBLK: return 'b';
-    case S_IFIFO: return 'p';
-    case S_IFSOCK: return 's';
-    default: return '-';
+    case S_IFDIR:
+      return 'd';
+    case S_IFLNK:
+      return 'l';
+    case S_IFCHR:
+      return 'c';
+    case S_IFBLK:
+      return 'b';
+    case S_IFIFO:
+      return 'p';
+    case S_IFSOCK:
+      return 's';
+    default:
+      return '-';
   }
 }
 
 // The execute position of one class, with its special bit folded in so that
 // the text reads back to the same mode.
 char execChar(bool exec, bool special, char withExec, char withoutExec) {
-  if (special) return exec ? withExec : withoutExec;
+  if (special)
+    return exec ? withExec : withoutExec;
   return exec ? 'x' : '-';
 }
 }  // namespace
 
 void tc_mode_to_string(uint32_t mode, char* out) {
-  if (!out) return;
+  if (!out)
+    return;
   out[0] = typeChar(mode);
   out[1] = (mode & 0400) ? 'r' : '-';
   out[2] = (mode & 0200) ? 'w' : '-';

@@ -8,18 +8,24 @@
 namespace {
 // Largest length <= limit that does not end inside a UTF-8 sequence of text.
 size_t utf8Cut(const char* text, size_t length, size_t limit) {
-  if (length <= limit) return length;
+  if (length <= limit)
+    return length;
   size_t cut = limit;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    --cut;
   return cut;
 }
 
-int lower(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+int lower(int c) {
+  return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
+}
 }  // namespace
 
 char* st_strcpy(char* dst, const char* src, size_t n) {
-  if (!dst) return dst;
-  if (!src) src = "";
+  if (!dst)
+    return dst;
+  if (!src)
+    src = "";
   // One byte beyond n tells whether a cut is needed; n + 1 must not wrap.
   size_t len = utf8Cut(src, strnlen(src, n < SIZE_MAX ? n + 1 : n), n);
   std::memmove(dst, src, len);
@@ -28,8 +34,10 @@ char* st_strcpy(char* dst, const char* src, size_t n) {
 }
 
 int st_strcat(char* dst, const char* src, size_t capacity) {
-  if (!dst || capacity == 0) return 0;
-  if (!src) src = "";
+  if (!dst || capacity == 0)
+    return 0;
+  if (!src)
+    src = "";
   size_t have = strnlen(dst, capacity);
   if (have == capacity) {  // unterminated: terminate within the buffer, append nothing
     dst[capacity - 1] = '\0';
@@ -44,11 +52,14 @@ int st_strcat(char* dst, const char* src, size_t capacity) {
 }
 
 int st_stricmp(const char* a, const char* b) {
-  if (!a) a = "";
-  if (!b) b = "";
+  if (!a)
+    a = "";
+  if (!b)
+    b = "";
   for (;; ++a, ++b) {
     int ca = lower(static_cast<unsigned char>(*a));
     int cb = lower(static_cast<unsigned char>(*b));
-    if (ca != cb || ca == 0) return ca - cb;
+    if (ca != cb || ca == 0)
+      return ca - cb;
   }
 }

@@ -16,9 +16,11 @@ namespace {
 
 int64_t lengthOf(const fs::path& p) {
   FT_FILENAME rec;
-  if (!ft_make_standard_filename(&rec, p.c_str(), "", 1)) return -2;
+  if (!ft_make_standard_filename(&rec, p.c_str(), "", 1))
+    return -2;
   int h = ft_open_file(&rec, 0);
-  if (h < 0) return -1;
+  if (h < 0)
+    return -1;
   int64_t len = ft_file_length(h);
   ft_close_file(&h);
   EXPECT_EQ(h, -1);

@@ -44,15 +44,9 @@ TEST(ModeText, ShowsEveryPermissionAndSpecialBit) {
     uint32_t mode;
     const char* text;
   } cases[] = {
-      {0755, "-rwxr-xr-x"},
-      {04755, "-rwsr-xr-x"},
-      {04655, "-rwSr-xr-x"},
-      {02745, "-rwxr-lr-x"},
-      {02775, "-rwxrwsr-x"},
-      {01777, "-rwxrwxrwt"},
-      {01776, "-rwxrwxrwT"},
-      {0, "----------"},
-      {S_IFDIR | 0700, "drwx------"},
+      {0755, "-rwxr-xr-x"},  {04755, "-rwsr-xr-x"}, {04655, "-rwSr-xr-x"},
+      {02745, "-rwxr-lr-x"}, {02775, "-rwxrwsr-x"}, {01777, "-rwxrwxrwt"},
+      {01776, "-rwxrwxrwT"}, {0, "----------"},     {S_IFDIR | 0700, "drwx------"},
   };
   for (const auto& c : cases) {
     char out[11];

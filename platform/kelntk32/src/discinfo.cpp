@@ -35,12 +35,12 @@ uint64_t mediaFlags(const Disc& d) {
         f |= TK_MEDIA_LO_DVDRW;
       break;
     case Medium::HDDVD:
-      f |= high(d.material == DiscMaterial::ROM  ? TK_MEDIA_HI_HDDVD_ROM
+      f |= high(d.material == DiscMaterial::ROM ? TK_MEDIA_HI_HDDVD_ROM
                 : d.material == DiscMaterial::R ? TK_MEDIA_HI_HDDVD_R
                                                 : TK_MEDIA_HI_HDDVD_RW);
       break;
     case Medium::BD:
-      f |= high(d.material == DiscMaterial::ROM  ? TK_MEDIA_HI_BD_ROM
+      f |= high(d.material == DiscMaterial::ROM ? TK_MEDIA_HI_BD_ROM
                 : d.material == DiscMaterial::R ? TK_MEDIA_HI_BD_R
                                                 : TK_MEDIA_HI_BD_RE);
       // A rewritable Blu-ray disc is written in place.

@@ -58,8 +58,7 @@ const ParamKey kKeys[] = {
 #undef KEY
 
 bool sameText(const std::string& a, const char* b) {
-  return a.size() == std::strlen(b) &&
-         std::equal(a.begin(), a.end(), b, [](char x, char y) {
+  return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
@@ -176,9 +175,9 @@ int commandSetCdrParms(const CommandCall& call, TKError_t* err) {
   uint32_t value = 0;
   std::string why;
   if (!parseValue(*key, valueText, value, why))
-    return fail(err, TK_CLASS_ENGINE, TK_ERR_COMMAND_SYNTAX,
-                format("SETCDRPARMS: %s takes %s, not \"%s\"", key->key, why.c_str(),
-                       valueText.c_str()));
+    return fail(
+        err, TK_CLASS_ENGINE, TK_ERR_COMMAND_SYNTAX,
+        format("SETCDRPARMS: %s takes %s, not \"%s\"", key->key, why.c_str(), valueText.c_str()));
   return EngineCore::instance().run("SETCDRPARMS", err, [&](EngineState& s) {
     Device* d = openRecorder(s, call.handle, "SETCDRPARMS", err);
     if (!d)

@@ -55,7 +55,7 @@ struct Disc {
   // discs hold a data track 1 and audio tracks after it.
   uint8_t sessions = 0;
   uint8_t tracks = 0;
-  std::string title;      // disc CD-Text (audio and mixed CDs)
+  std::string title;  // disc CD-Text (audio and mixed CDs)
   std::string performer;
   std::map<uint32_t, TrackTexts> trackTexts;  // by track number
 };
@@ -108,11 +108,11 @@ struct Device {
   std::string revision;  // at most 4 bytes
   std::string drive;     // drive text, at most 2 bytes
   Address address;
-  RecorderCaps caps;     // recorders and readers
-  std::string disc;      // id of the loaded disc; "" = none
+  RecorderCaps caps;      // recorders and readers
+  std::string disc;       // id of the loaded disc; "" = none
   bool trayOpen = false;  // recorders and readers: an open tray reads as no disc
-  JukeboxParts jukebox;  // kind 3
-  TapeParts tape;        // kind 10
+  JukeboxParts jukebox;   // kind 3
+  TapeParts tape;         // kind 10
 };
 
 enum class FaultOp { Open, Info, Scan, Job };

@@ -178,8 +178,8 @@ void readTrackText(const Entry& e, Disc& d) {
                 return std::isalnum(static_cast<unsigned char>(c)) != 0;
               });
     if (!ok)
-      raise(e.line, format("%s: \"%s\" is not 12 letters and digits", e.key.c_str(),
-                           e.value.c_str()));
+      raise(e.line,
+            format("%s: \"%s\" is not 12 letters and digits", e.key.c_str(), e.value.c_str()));
     t.isrc = e.value;
   } else {
     raise(e.line, format("%s: the key is track.N.title, .performer or .isrc", e.key.c_str()));
@@ -191,8 +191,7 @@ void checkWritten(const Section& s, Disc& d) {
   const char* id = s.id.c_str();
   const bool hasAudio = d.content == DiscContent::Audio || d.content == DiscContent::Mixed;
   if (d.state == DiscState::Blank) {
-    if (d.sessions || d.tracks || !d.title.empty() || !d.performer.empty() ||
-        !d.trackTexts.empty())
+    if (d.sessions || d.tracks || !d.title.empty() || !d.performer.empty() || !d.trackTexts.empty())
       raise(s.line, format("disc %s: a blank disc has no sessions, tracks or texts", id));
     return;
   }

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -259,8 +259,7 @@ TEST_F(Recorders, SetCdrParmsTakesEveryKeyOfTheSetters) {
       {"SETCDRPARMS ScanIndexCheckCRC TRUE", [](auto& r) { return r.ScanIndexCheckCRC; }, 1},
       {"SETCDRPARMS ScanIndexCheckATime TRUE", [](auto& r) { return r.ScanIndexCheckATime; }, 1},
       {"SETCDRPARMS CorrectPostgap TRUE", [](auto& r) { return r.CorrectPostgap; }, 1},
-      {"SETCDRPARMS C2ReadErrorRetries 65535", [](auto& r) { return r.C2ReadErrorRetries; },
-       65535},
+      {"SETCDRPARMS C2ReadErrorRetries 65535", [](auto& r) { return r.C2ReadErrorRetries; }, 65535},
       {"setcdrparms writecdrspeed 32", [](auto& r) { return r.WriteCDRSpeed; }, 32},
   };
   for (const Case& c : cases) {

@@ -231,8 +231,7 @@ TEST_F(WorldFile, MalformedFilesFailTheStartNamingTheLine) {
        "[disc d]\ncapacity = 10\nstate = closed\ncontent = audio\nused = 5\n"
        "track.1.isrc = ABC\n",
        6, "12 letters and digits"},
-      {"unknown track text", "[disc d]\ncapacity = 10\ntrack.1.composer = X\n", 3,
-       "track.N.title"},
+      {"unknown track text", "[disc d]\ncapacity = 10\ntrack.1.composer = X\n", 3, "track.N.title"},
       {"fault without target", "[fault f]\nop = scan\n", 1, "target is missing"},
       {"fault on an unknown device", "[fault f]\nop = open\ntarget = ghost\n", 1, "ghost"},
       {"key twice", device + "vendor = W\n", 5, "given twice"},

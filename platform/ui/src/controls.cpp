@@ -10,13 +10,14 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
-
 #include "updownwidget.h"
 
 namespace ui {
 
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 constexpr int kDataRole = Qt::UserRole;
 
 // Where a string goes in a sorted box: before the first greater one,
@@ -25,45 +26,55 @@ template <class CountFn, class TextFn>
 int sortedPlace(const QString& s, CountFn count, TextFn text) {
   int n = count();
   for (int i = 0; i < n; ++i) {
-    if (QString::compare(text(i), s, Qt::CaseInsensitive) > 0) return i;
+    if (QString::compare(text(i), s, Qt::CaseInsensitive) > 0)
+      return i;
   }
   return n;
 }
 }  // namespace
 
-QWidget* ControlHandle::widget() const { return dlg_.GetDlgItem(id_); }
+QWidget* ControlHandle::widget() const {
+  return dlg_.GetDlgItem(id_);
+}
 
 // ---------------------------------------------------------------- combo box
 
 int ComboBox::AddString(const std::string& text) {
   auto* c = qobject_cast<QComboBox*>(widget());
-  if (!c) return -1;
+  if (!c)
+    return -1;
   const ControlTemplate* t = dlg_.Template().find(id_);
   int at = c->count();
   if (t && (t->style & CBS_SORT)) {
-    at = sortedPlace(q(text), [c] { return c->count(); }, [c](int i) { return c->itemText(i); });
+    at = sortedPlace(
+        q(text), [c] { return c->count(); }, [c](int i) { return c->itemText(i); });
   }
   return InsertString(at, text);
 }
 
 int ComboBox::InsertString(int index, const std::string& text) {
   auto* c = qobject_cast<QComboBox*>(widget());
-  if (!c) return -1;
-  if (index < 0 || index > c->count()) index = c->count();
+  if (!c)
+    return -1;
+  if (index < 0 || index > c->count())
+    index = c->count();
   int keep = c->currentIndex();
   c->insertItem(index, q(text));
   // A list box keeps no selection on insertion, but Qt selects the first
   // item of an empty box; put the old state back.
-  if (keep < 0) c->setCurrentIndex(-1);
+  if (keep < 0)
+    c->setCurrentIndex(-1);
   return index;
 }
 
 void ComboBox::DeleteString(int index) {
-  if (auto* c = qobject_cast<QComboBox*>(widget())) c->removeItem(index);
+  if (auto* c = qobject_cast<QComboBox*>(widget()))
+    c->removeItem(index);
 }
 
 void ComboBox::ResetContent() {
-  if (auto* c = qobject_cast<QComboBox*>(widget())) c->clear();
+  if (auto* c = qobject_cast<QComboBox*>(widget()))
+    c->clear();
 }
 
 int ComboBox::GetCount() const {
@@ -78,7 +89,8 @@ int ComboBox::GetCurSel() const {
 
 void ComboBox::SetCurSel(int index) {
   auto* c = qobject_cast<QComboBox*>(widget());
-  if (!c) return;
+  if (!c)
+    return;
   c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
 }
 
@@ -95,13 +107,15 @@ void ComboBox::SetItemData(int index, std::intptr_t data) {
 
 std::intptr_t ComboBox::GetItemData(int index) const {
   auto* c = qobject_cast<QComboBox*>(widget());
-  if (!c || index < 0 || index >= c->count()) return -1;
+  if (!c || index < 0 || index >= c->count())
+    return -1;
   return static_cast<std::intptr_t>(c->itemData(index, kDataRole).toLongLong());
 }
 
 int ComboBox::FindItemData(std::intptr_t data) const {
   for (int i = 0, n = GetCount(); i < n; ++i) {
-    if (GetItemData(i) == data) return i;
+    if (GetItemData(i) == data)
+      return i;
   }
   return -1;
 }
@@ -115,19 +129,23 @@ int ComboBox::FindStringExact(const std::string& text) const {
 
 int ListBox::AddString(const std::string& text) {
   auto* l = qobject_cast<QListWidget*>(widget());
-  if (!l) return -1;
+  if (!l)
+    return -1;
   const ControlTemplate* t = dlg_.Template().find(id_);
   int at = l->count();
   if (t && (t->style & LBS_SORT)) {
-    at = sortedPlace(q(text), [l] { return l->count(); }, [l](int i) { return l->item(i)->text(); });
+    at = sortedPlace(
+        q(text), [l] { return l->count(); }, [l](int i) { return l->item(i)->text(); });
   }
   return InsertString(at, text);
 }
 
 int ListBox::InsertString(int index, const std::string& text) {
   auto* l = qobject_cast<QListWidget*>(widget());
-  if (!l) return -1;
-  if (index < 0 || index > l->count()) index = l->count();
+  if (!l)
+    return -1;
+  if (index < 0 || index > l->count())
+    index = l->count();
   Dialog::QuietScope quiet(dlg_);
   l->insertItem(index, q(text));
   return index;
@@ -135,14 +153,16 @@ int ListBox::InsertString(int index, const std::string& text) {
 
 void ListBox::DeleteString(int index) {
   auto* l = qobject_cast<QListWidget*>(widget());
-  if (!l) return;
+  if (!l)
+    return;
   Dialog::QuietScope quiet(dlg_);
   delete l->takeItem(index);
 }
 
 void ListBox::ResetContent() {
   auto* l = qobject_cast<QListWidget*>(widget());
-  if (!l) return;
+  if (!l)
+    return;
   Dialog::QuietScope quiet(dlg_);
   l->clear();
 }
@@ -154,14 +174,16 @@ int ListBox::GetCount() const {
 
 int ListBox::GetCurSel() const {
   auto* l = qobject_cast<QListWidget*>(widget());
-  if (!l) return -1;
+  if (!l)
+    return -1;
   auto sel = l->selectedItems();
   return sel.isEmpty() ? -1 : l->row(sel.front());
 }
 
 void ListBox::SetCurSel(int index) {
   auto* l = qobject_cast<QListWidget*>(widget());
-  if (!l) return;
+  if (!l)
+    return;
   Dialog::QuietScope quiet(dlg_);
   if (index < 0 || index >= l->count()) {
     l->clearSelection();
@@ -199,16 +221,21 @@ void ListBox::SetTopIndex(int index) {
 // ---------------------------------------------------------------- list view
 
 namespace {
-QTreeWidget* tree(const ControlHandle& h) { return qobject_cast<QTreeWidget*>(h.widget()); }
+QTreeWidget* tree(const ControlHandle& h) {
+  return qobject_cast<QTreeWidget*>(h.widget());
+}
 }  // namespace
 
 int ListCtrl::InsertColumn(int col, const std::string& heading, int width, Align align) {
   QTreeWidget* t = tree(*this);
-  if (!t) return -1;
+  if (!t)
+    return -1;
   int n = t->columnCount();
-  if (col < 0 || col > n) col = n;
+  if (col < 0 || col > n)
+    col = n;
   QStringList labels;
-  for (int i = 0; i < n; ++i) labels << t->headerItem()->text(i);
+  for (int i = 0; i < n; ++i)
+    labels << t->headerItem()->text(i);
   labels.insert(col, q(heading));
   t->setColumnCount(n + 1);
   t->setHeaderLabels(labels);
@@ -222,9 +249,11 @@ int ListCtrl::InsertColumn(int col, const std::string& heading, int width, Align
 
 int ListCtrl::InsertItem(int row, const std::string& text) {
   QTreeWidget* t = tree(*this);
-  if (!t) return -1;
+  if (!t)
+    return -1;
   int n = t->topLevelItemCount();
-  if (row < 0 || row > n) row = n;
+  if (row < 0 || row > n)
+    row = n;
   auto* item = new QTreeWidgetItem();
   item->setText(0, q(text));
   t->insertTopLevelItem(row, item);
@@ -234,7 +263,8 @@ int ListCtrl::InsertItem(int row, const std::string& text) {
 bool ListCtrl::SetItemText(int row, int col, const std::string& text) {
   QTreeWidget* t = tree(*this);
   QTreeWidgetItem* it = t ? t->topLevelItem(row) : nullptr;
-  if (!it || col < 0 || col >= std::max(1, t->columnCount())) return false;
+  if (!it || col < 0 || col >= std::max(1, t->columnCount()))
+    return false;
   it->setText(col, q(text));
   return true;
 }
@@ -253,7 +283,8 @@ bool ListCtrl::DeleteItem(int row) {
 }
 
 void ListCtrl::DeleteAllItems() {
-  if (QTreeWidget* t = tree(*this)) t->clear();
+  if (QTreeWidget* t = tree(*this))
+    t->clear();
 }
 
 int ListCtrl::GetItemCount() const {
@@ -263,9 +294,11 @@ int ListCtrl::GetItemCount() const {
 
 int ListCtrl::GetNextSelected(int after) const {
   QTreeWidget* t = tree(*this);
-  if (!t) return -1;
+  if (!t)
+    return -1;
   for (int i = after + 1, n = t->topLevelItemCount(); i < n; ++i) {
-    if (t->topLevelItem(i)->isSelected()) return i;
+    if (t->topLevelItem(i)->isSelected())
+      return i;
   }
   return -1;
 }
@@ -273,8 +306,10 @@ int ListCtrl::GetNextSelected(int after) const {
 void ListCtrl::SetItemState(int row, unsigned state, unsigned mask) {
   QTreeWidget* t = tree(*this);
   QTreeWidgetItem* it = t ? t->topLevelItem(row) : nullptr;
-  if (!it) return;
-  if (mask & LVIS_SELECTED) it->setSelected(state & LVIS_SELECTED);
+  if (!it)
+    return;
+  if (mask & LVIS_SELECTED)
+    it->setSelected(state & LVIS_SELECTED);
   if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED)) {
     t->setCurrentItem(it, 0, QItemSelectionModel::NoUpdate);
   }
@@ -283,10 +318,13 @@ void ListCtrl::SetItemState(int row, unsigned state, unsigned mask) {
 unsigned ListCtrl::GetItemState(int row, unsigned mask) const {
   QTreeWidget* t = tree(*this);
   QTreeWidgetItem* it = t ? t->topLevelItem(row) : nullptr;
-  if (!it) return 0;
+  if (!it)
+    return 0;
   unsigned s = 0;
-  if (it->isSelected()) s |= LVIS_SELECTED;
-  if (t->currentItem() == it) s |= LVIS_FOCUSED;
+  if (it->isSelected())
+    s |= LVIS_SELECTED;
+  if (t->currentItem() == it)
+    s |= LVIS_FOCUSED;
   return s & mask;
 }
 
@@ -305,23 +343,28 @@ std::intptr_t ListCtrl::GetItemData(int row) const {
 
 void ListCtrl::EnsureVisible(int row) {
   QTreeWidget* t = tree(*this);
-  if (QTreeWidgetItem* it = t ? t->topLevelItem(row) : nullptr) t->scrollToItem(it);
+  if (QTreeWidgetItem* it = t ? t->topLevelItem(row) : nullptr)
+    t->scrollToItem(it);
 }
 
 // ---------------------------------------------------------------- tree view
 
 HTREEITEM TreeCtrl::InsertItem(const std::string& text, HTREEITEM parent) {
   QTreeWidget* t = tree(*this);
-  if (!t) return nullptr;
+  if (!t)
+    return nullptr;
   auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(t);
   item->setText(0, q(text));
   return item;
 }
 
-void TreeCtrl::DeleteItem(HTREEITEM item) { delete item; }
+void TreeCtrl::DeleteItem(HTREEITEM item) {
+  delete item;
+}
 
 void TreeCtrl::DeleteAllItems() {
-  if (QTreeWidget* t = tree(*this)) t->clear();
+  if (QTreeWidget* t = tree(*this))
+    t->clear();
 }
 
 HTREEITEM TreeCtrl::GetSelectedItem() const {
@@ -330,7 +373,8 @@ HTREEITEM TreeCtrl::GetSelectedItem() const {
 }
 
 void TreeCtrl::SelectItem(HTREEITEM item) {
-  if (QTreeWidget* t = tree(*this)) t->setCurrentItem(item);
+  if (QTreeWidget* t = tree(*this))
+    t->setCurrentItem(item);
 }
 
 std::string TreeCtrl::GetItemText(HTREEITEM item) const {
@@ -338,11 +382,13 @@ std::string TreeCtrl::GetItemText(HTREEITEM item) const {
 }
 
 void TreeCtrl::SetItemText(HTREEITEM item, const std::string& text) {
-  if (item) item->setText(0, q(text));
+  if (item)
+    item->setText(0, q(text));
 }
 
 void TreeCtrl::SetItemData(HTREEITEM item, std::intptr_t data) {
-  if (item) item->setData(0, kDataRole, QVariant::fromValue<qlonglong>(data));
+  if (item)
+    item->setData(0, kDataRole, QVariant::fromValue<qlonglong>(data));
 }
 
 std::intptr_t TreeCtrl::GetItemData(HTREEITEM item) const {
@@ -350,25 +396,31 @@ std::intptr_t TreeCtrl::GetItemData(HTREEITEM item) const {
 }
 
 void TreeCtrl::Expand(HTREEITEM item, bool expand) {
-  if (item) item->setExpanded(expand);
+  if (item)
+    item->setExpanded(expand);
 }
 
 int TreeCtrl::GetCount() const {
   QTreeWidget* t = tree(*this);
-  if (!t) return -1;
+  if (!t)
+    return -1;
   int n = 0;
-  for (QTreeWidgetItemIterator it(t); *it; ++it) ++n;
+  for (QTreeWidgetItemIterator it(t); *it; ++it)
+    ++n;
   return n;
 }
 
 // ---------------------------------------------------------------- up-down
 
 namespace {
-UpDownWidget* upDown(const ControlHandle& h) { return dynamic_cast<UpDownWidget*>(h.widget()); }
+UpDownWidget* upDown(const ControlHandle& h) {
+  return dynamic_cast<UpDownWidget*>(h.widget());
+}
 }  // namespace
 
 void UpDownCtrl::SetRange(int lower, int upper) {
-  if (auto* u = upDown(*this)) u->setRange(lower, upper);
+  if (auto* u = upDown(*this))
+    u->setRange(lower, upper);
 }
 
 void UpDownCtrl::GetRange(int* lower, int* upper) const {
@@ -378,7 +430,8 @@ void UpDownCtrl::GetRange(int* lower, int* upper) const {
 }
 
 void UpDownCtrl::SetPos(int pos) {
-  if (auto* u = upDown(*this)) u->setPos(pos);
+  if (auto* u = upDown(*this))
+    u->setPos(pos);
 }
 
 int UpDownCtrl::GetPos() const {
@@ -387,7 +440,8 @@ int UpDownCtrl::GetPos() const {
 }
 
 void UpDownCtrl::SetBase(int base) {
-  if (auto* u = upDown(*this)) u->setBase(base);
+  if (auto* u = upDown(*this))
+    u->setBase(base);
 }
 
 void UpDownCtrl::SetBuddy(int buddyId) {
@@ -400,17 +454,20 @@ void UpDownCtrl::SetBuddy(int buddyId) {
 }
 
 void UpDownCtrl::Step(int delta) {
-  if (auto* u = upDown(*this); u && u->isEnabled()) u->step(delta);
+  if (auto* u = upDown(*this); u && u->isEnabled())
+    u->step(delta);
 }
 
 // ---------------------------------------------------------------- progress, slider, tab
 
 void ProgressCtrl::SetRange(int lower, int upper) {
-  if (auto* p = qobject_cast<QProgressBar*>(widget())) p->setRange(lower, upper);
+  if (auto* p = qobject_cast<QProgressBar*>(widget()))
+    p->setRange(lower, upper);
 }
 
 void ProgressCtrl::SetPos(int pos) {
-  if (auto* p = qobject_cast<QProgressBar*>(widget())) p->setValue(pos);
+  if (auto* p = qobject_cast<QProgressBar*>(widget()))
+    p->setValue(pos);
 }
 
 int ProgressCtrl::GetPos() const {
@@ -420,14 +477,16 @@ int ProgressCtrl::GetPos() const {
 
 void SliderCtrl::SetRange(int lower, int upper) {
   auto* s = qobject_cast<QSlider*>(widget());
-  if (!s) return;
+  if (!s)
+    return;
   Dialog::QuietScope quiet(dlg_);
   s->setRange(lower, upper);
 }
 
 void SliderCtrl::SetPos(int pos) {
   auto* s = qobject_cast<QSlider*>(widget());
-  if (!s) return;
+  if (!s)
+    return;
   Dialog::QuietScope quiet(dlg_);
   s->setValue(pos);
 }
@@ -446,16 +505,19 @@ QTabBar* tabBar(const ControlHandle& h) {
 
 int TabCtrl::InsertItem(int index, const std::string& text) {
   QTabBar* b = tabBar(*this);
-  if (!b) return -1;
+  if (!b)
+    return -1;
   Dialog::QuietScope quiet(dlg_);
   return b->insertTab(index, q(text));
 }
 
 void TabCtrl::DeleteAllItems() {
   QTabBar* b = tabBar(*this);
-  if (!b) return;
+  if (!b)
+    return;
   Dialog::QuietScope quiet(dlg_);
-  while (b->count() > 0) b->removeTab(0);
+  while (b->count() > 0)
+    b->removeTab(0);
 }
 
 int TabCtrl::GetItemCount() const {
@@ -470,7 +532,8 @@ int TabCtrl::GetCurSel() const {
 
 void TabCtrl::SetCurSel(int index) {
   QTabBar* b = tabBar(*this);
-  if (!b) return;
+  if (!b)
+    return;
   Dialog::QuietScope quiet(dlg_);
   b->setCurrentIndex(index);
 }

@@ -27,7 +27,8 @@ DialogWindow::DialogWindow(Dialog& owner, QWidget* parent, Qt::WindowFlags flags
 // Qt's own OK/Cancel paths (close box, platform shortcuts) become the
 // dialog's commands, so OnOK and OnCancel decide as they do for buttons.
 void DialogWindow::accept() {
-  if (owner_) owner_->Command(IDOK, BN_CLICKED);
+  if (owner_)
+    owner_->Command(IDOK, BN_CLICKED);
 }
 
 void DialogWindow::reject() {
@@ -40,7 +41,8 @@ void DialogWindow::reject() {
 
 void DialogWindow::keyPressEvent(QKeyEvent* e) {
   bool consumed = false;
-  if (owner_) owner_->HandleKey(e->key(), &consumed);
+  if (owner_)
+    owner_->HandleKey(e->key(), &consumed);
   if (consumed) {
     e->accept();
   } else {
@@ -50,7 +52,8 @@ void DialogWindow::keyPressEvent(QKeyEvent* e) {
 
 void DialogWindow::paintEvent(QPaintEvent* e) {
   QDialog::paintEvent(e);
-  if (!owner_) return;
+  if (!owner_)
+    return;
   QPainter p(this);
   owner_->OnPaint(p);
 }
@@ -71,46 +74,57 @@ void DialogWindow::mouseReleaseEvent(QMouseEvent* e) {
 
 void DialogWindow::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (owner_) owner_->OnShowWindow(true);
+  if (owner_)
+    owner_->OnShowWindow(true);
 }
 
 void DialogWindow::hideEvent(QHideEvent* e) {
   QDialog::hideEvent(e);
-  if (owner_) owner_->OnShowWindow(false);
+  if (owner_)
+    owner_->OnShowWindow(false);
 }
 
 QValidator::State EditValidator::validate(QString& input, int&) const {
   if (digitsOnly) {
     for (QChar c : input) {
-      if (!c.isDigit()) return Invalid;
+      if (!c.isDigit())
+        return Invalid;
     }
   }
-  if (maxBytes >= 0 && input.toUtf8().size() > maxBytes) return Invalid;
+  if (maxBytes >= 0 && input.toUtf8().size() > maxBytes)
+    return Invalid;
   return Acceptable;
 }
 
 // ---------------------------------------------------------------- dialog
 
-Dialog::Dialog(int templateId, Wnd* parent) : template_(FindTemplate(templateId)), parent_(parent) {}
+Dialog::Dialog(int templateId, Wnd* parent)
+    : template_(FindTemplate(templateId)), parent_(parent) {}
 
 Dialog::Dialog(const DialogTemplate& t, Wnd* parent) : template_(&t), parent_(parent) {}
 
-Dialog::~Dialog() { DestroyWindow(); }
+Dialog::~Dialog() {
+  DestroyWindow();
+}
 
 const DialogTemplate& Dialog::Template() const {
   static const DialogTemplate kNone{};
   return template_ ? *template_ : kNone;
 }
 
-QDialog* Dialog::window() const { return static_cast<QDialog*>(GetSafeHwnd()); }
+QDialog* Dialog::window() const {
+  return static_cast<QDialog*>(GetSafeHwnd());
+}
 
 bool Dialog::CreateWindowFor(QWidget* parentWidget, bool modal) {
-  if (GetSafeHwnd()) return false;  // one window at a time
+  if (GetSafeHwnd())
+    return false;  // one window at a time
   const DialogTemplate& t = BuildTemplate();
   template_ = &t;
   ended_ = false;
   endCode_ = IDCANCEL;
-  if (!parentWidget && parent_) parentWidget = parent_->GetSafeHwnd();
+  if (!parentWidget && parent_)
+    parentWidget = parent_->GetSafeHwnd();
   Qt::WindowFlags flags = Qt::Dialog;
   if (IsChildDialog()) {
     flags = Qt::Widget;
@@ -119,35 +133,42 @@ bool Dialog::CreateWindowFor(QWidget* parentWidget, bool modal) {
   }
   auto* w = new DialogWindow(*this, parentWidget, flags);
   // QDialog makes itself a window whatever the flags say; a child is told again.
-  if (IsChildDialog()) w->setWindowFlags(Qt::Widget);
+  if (IsChildDialog())
+    w->setWindowFlags(Qt::Widget);
   AttachWidget(w);
   QFont font = DialogFont(t.pointSize);
   w->setFont(font);
   units_ = DialogBaseUnits(font);
   w->setWindowTitle(QString::fromStdString(t.caption));
   w->resize(DluX(t.cx), DluY(t.cy));
-  if (modal) w->setWindowModality(Qt::ApplicationModal);
+  if (modal)
+    w->setWindowModality(Qt::ApplicationModal);
   CreateControls();
-  if (t.style & DS_CENTER) CenterWindow();
+  if (t.style & DS_CENTER)
+    CenterWindow();
   OnInitDialog();
   return true;
 }
 
 int Dialog::DoModal() {
-  if (!template_) return -1;
-  if (!CreateWindowFor(nullptr, true)) return -1;
+  if (!template_)
+    return -1;
+  if (!CreateWindowFor(nullptr, true))
+    return -1;
   int code = ended_ ? endCode_ : Services().modal->Run(*this);
   DestroyWindow();
   return code;
 }
 
 bool Dialog::Create(QWidget* parentWidget) {
-  if (!template_) return false;
+  if (!template_)
+    return false;
   return CreateWindowFor(parentWidget, false);
 }
 
 void Dialog::DestroyWindow() {
-  if (!GetSafeHwnd()) return;
+  if (!GetSafeHwnd())
+    return;
   OnDestroy();
   DestroyWindowNow();
 }
@@ -155,7 +176,8 @@ void Dialog::DestroyWindow() {
 void Dialog::EndDialog(int code) {
   endCode_ = code;
   ended_ = true;
-  if (QDialog* w = window()) w->done(code);
+  if (QDialog* w = window())
+    w->done(code);
 }
 
 bool Dialog::UpdateData(bool saveAndValidate) {
@@ -170,24 +192,30 @@ bool Dialog::OnInitDialog() {
 }
 
 void Dialog::OnOK() {
-  if (!UpdateData(true)) return;
+  if (!UpdateData(true))
+    return;
   EndDialog(IDOK);
 }
 
-void Dialog::OnCancel() { EndDialog(IDCANCEL); }
+void Dialog::OnCancel() {
+  EndDialog(IDCANCEL);
+}
 
 bool Dialog::OnHelpInfo(const HelpInfo& info) {
-  if (auto* p = dynamic_cast<Dialog*>(parent_)) return p->OnHelpInfo(info);
+  if (auto* p = dynamic_cast<Dialog*>(parent_))
+    return p->OnHelpInfo(info);
   return false;
 }
 
 void Dialog::OnDetach(QWidget* w) {
   // Nothing the window or its controls do from now on may reach this object,
   // which can be gone before a window left to be deleted later.
-  if (auto* d = dynamic_cast<DialogWindow*>(w)) d->orphan();
+  if (auto* d = dynamic_cast<DialogWindow*>(w))
+    d->orphan();
   for (QObject* child : w->findChildren<QObject*>()) {
     QObject::disconnect(child, nullptr, w, nullptr);
-    if (auto* u = dynamic_cast<UpDownWidget*>(child)) u->onUserStep = nullptr;
+    if (auto* u = dynamic_cast<UpDownWidget*>(child))
+      u->onUserStep = nullptr;
   }
 }
 
@@ -208,14 +236,18 @@ void Dialog::Command(int id, int code) {
     it->second(n);
     return;
   }
-  if (code != BN_CLICKED) return;
-  if (id == IDOK) OnOK();
-  if (id == IDCANCEL) OnCancel();
+  if (code != BN_CLICKED)
+    return;
+  if (id == IDOK)
+    OnOK();
+  if (id == IDCANCEL)
+    OnCancel();
 }
 
 void Dialog::Notify(const NotifyInfo& info) {
   auto it = handlers_.find({info.code, info.id});
-  if (it != handlers_.end()) it->second(info);
+  if (it != handlers_.end())
+    it->second(info);
 }
 
 void Dialog::Scroll(int id, int pos, bool vertical) {
@@ -228,7 +260,8 @@ void Dialog::Scroll(int id, int pos, bool vertical) {
 
 void Dialog::HandleKey(int key, bool* consumed) {
   *consumed = true;
-  if (PreTranslateKey(key)) return;
+  if (PreTranslateKey(key))
+    return;
   // The window's own focus widget: right even while another window is active.
   QWidget* focus = window()->focusWidget();
   if (key == Qt::Key_F1) {
@@ -243,10 +276,11 @@ void Dialog::HandleKey(int key, bool* consumed) {
   if ((key == Qt::Key_Return || key == Qt::Key_Enter) && OwnsDialogKeys()) {
     // A push button with the focus is the default button for the moment.
     auto* button = qobject_cast<QPushButton*>(focus);
-    int id = (button && window()->isAncestorOf(button)) ? ControlIdOf(button)
-                                                        : (defId_ ? defId_ : IDOK);
+    int id =
+        (button && window()->isAncestorOf(button)) ? ControlIdOf(button) : (defId_ ? defId_ : IDOK);
     QWidget* target = GetDlgItem(id);
-    if (target && !target->isEnabled()) return;
+    if (target && !target->isEnabled())
+      return;
     Command(id, BN_CLICKED);
     return;
   }
@@ -256,7 +290,8 @@ void Dialog::HandleKey(int key, bool* consumed) {
 // ---------------------------------------------------------------- the window
 
 void Dialog::SetWindowText(const std::string& caption) {
-  if (QWidget* w = GetSafeHwnd()) w->setWindowTitle(QString::fromStdString(caption));
+  if (QWidget* w = GetSafeHwnd())
+    w->setWindowTitle(QString::fromStdString(caption));
 }
 
 std::string Dialog::GetWindowText() const {
@@ -271,7 +306,8 @@ QRect Dialog::GetClientRect() const {
 
 QRect Dialog::GetWindowRect() const {
   QWidget* w = GetSafeHwnd();
-  if (!w) return {};
+  if (!w)
+    return {};
   // Mapped the way mouse positions are mapped, plus the frame around it.
   QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
   if (w->isWindow()) {
@@ -284,7 +320,8 @@ QRect Dialog::GetWindowRect() const {
 
 void Dialog::MoveWindow(const QRect& r) {
   QWidget* w = GetSafeHwnd();
-  if (!w) return;
+  if (!w)
+    return;
   QRect frame = w->frameGeometry(), inner = w->geometry();
   // The rectangle is the outer one; Qt places the inner one.
   int dw = frame.width() - inner.width(), dh = frame.height() - inner.height();
@@ -293,16 +330,19 @@ void Dialog::MoveWindow(const QRect& r) {
 }
 
 void Dialog::SetClientSize(int width, int height) {
-  if (QWidget* w = GetSafeHwnd()) w->resize(width, height);
+  if (QWidget* w = GetSafeHwnd())
+    w->resize(width, height);
 }
 
 void Dialog::CenterWindow() {
   QWidget* w = GetSafeHwnd();
-  if (w && w->isWindow()) CenterOn(w, w->parentWidget());
+  if (w && w->isWindow())
+    CenterOn(w, w->parentWidget());
 }
 
 void Dialog::ShowWindow(bool show) {
-  if (QWidget* w = GetSafeHwnd()) w->setVisible(show);
+  if (QWidget* w = GetSafeHwnd())
+    w->setVisible(show);
 }
 
 }  // namespace ui

@@ -33,10 +33,12 @@ namespace {
 // on a plain label the prefix is dropped and "&&" becomes "&".
 QString labelText(const std::string& text, bool noPrefix) {
   QString s = QString::fromStdString(text);
-  if (noPrefix) return s;
+  if (noPrefix)
+    return s;
   QString out;
   for (int i = 0; i < s.size(); ++i) {
-    if (s[i] == '&' && i + 1 < s.size()) ++i;
+    if (s[i] == '&' && i + 1 < s.size())
+      ++i;
     out += s[i];
   }
   return out;
@@ -44,8 +46,10 @@ QString labelText(const std::string& text, bool noPrefix) {
 
 Qt::Alignment staticAlignment(Style style) {
   Qt::Alignment a = (style & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop;
-  if (style & SS_CENTER) return a | Qt::AlignHCenter;
-  if (style & SS_RIGHT) return a | Qt::AlignRight;
+  if (style & SS_CENTER)
+    return a | Qt::AlignHCenter;
+  if (style & SS_RIGHT)
+    return a | Qt::AlignRight;
   return a | Qt::AlignLeft;
 }
 
@@ -69,9 +73,12 @@ void Dialog::CreateControls() {
       radios->addButton(static_cast<QRadioButton*>(w));
     }
     previousWasRadio = c.kind == Ctl::RadioButton;
-    if (c.style & WS_DISABLED) w->setEnabled(false);
-    if (c.style & WS_HIDDEN) w->hide();
-    if (c.kind == Ctl::GroupBox || c.kind == Ctl::Frame) w->lower();
+    if (c.style & WS_DISABLED)
+      w->setEnabled(false);
+    if (c.style & WS_HIDDEN)
+      w->hide();
+    if (c.kind == Ctl::GroupBox || c.kind == Ctl::Frame)
+      w->lower();
     WireControl(w, c);
     previous = w;
   }
@@ -86,7 +93,8 @@ QWidget* Dialog::MakeControl(const ControlTemplate& c, QWidget* previous) {
       auto* l = new QLabel(labelText(c.text, c.style & SS_NOPREFIX), parent);
       l->setAlignment(staticAlignment(c.style));
       l->setWordWrap(!(c.style & SS_CENTERIMAGE));
-      if (c.style & (WS_EX_CLIENTEDGE | WS_BORDER)) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      if (c.style & (WS_EX_CLIENTEDGE | WS_BORDER))
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
       w = l;
       break;
     }
@@ -110,9 +118,12 @@ QWidget* Dialog::MakeControl(const ControlTemplate& c, QWidget* previous) {
       } else {
         auto* e = new QLineEdit(QString::fromStdString(c.text), parent);
         e->setReadOnly(c.style & ES_READONLY);
-        if (c.style & ES_PASSWORD) e->setEchoMode(QLineEdit::Password);
-        if (c.style & ES_CENTER) e->setAlignment(Qt::AlignCenter);
-        if (c.style & ES_RIGHT) e->setAlignment(Qt::AlignRight);
+        if (c.style & ES_PASSWORD)
+          e->setEchoMode(QLineEdit::Password);
+        if (c.style & ES_CENTER)
+          e->setAlignment(Qt::AlignCenter);
+        if (c.style & ES_RIGHT)
+          e->setAlignment(Qt::AlignRight);
         auto* v = new EditValidator(e);
         v->digitsOnly = c.style & ES_NUMBER;
         e->setValidator(v);
@@ -155,9 +166,9 @@ QWidget* Dialog::MakeControl(const ControlTemplate& c, QWidget* previous) {
     }
     case Ctl::ListBox:
       w = new QListWidget(parent);
-      static_cast<QListWidget*>(w)->setSelectionMode(
-          (c.style & LBS_EXTENDEDSEL) ? QAbstractItemView::ExtendedSelection
-                                      : QAbstractItemView::SingleSelection);
+      static_cast<QListWidget*>(w)->setSelectionMode((c.style & LBS_EXTENDEDSEL)
+                                                         ? QAbstractItemView::ExtendedSelection
+                                                         : QAbstractItemView::SingleSelection);
       break;
     case Ctl::ListView:
     case Ctl::TreeView: {
@@ -243,8 +254,7 @@ void Dialog::WireControl(QWidget* w, const ControlTemplate& c) {
     QObject::connect(e, &QPlainTextEdit::textChanged, window, [notify] { notify(EN_CHANGE); });
     e->installEventFilter(window);
   } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-    QObject::connect(b, &QAbstractButton::clicked, window,
-                     [this, id] { Command(id, BN_CLICKED); });
+    QObject::connect(b, &QAbstractButton::clicked, window, [this, id] { Command(id, BN_CLICKED); });
   } else if (auto* b = qobject_cast<QComboBox*>(w)) {
     // activated is raised for the user's choices only.
     QObject::connect(b, &QComboBox::activated, window, [notify] { notify(CBN_SELCHANGE); });
@@ -255,7 +265,8 @@ void Dialog::WireControl(QWidget* w, const ControlTemplate& c) {
     b->installEventFilter(window);
   } else if (auto* l = qobject_cast<QListWidget*>(w)) {
     QObject::connect(l, &QListWidget::itemSelectionChanged, window, [this, notify] {
-      if (!Quiet()) notify(LBN_SELCHANGE);
+      if (!Quiet())
+        notify(LBN_SELCHANGE);
     });
     QObject::connect(l, &QListWidget::itemDoubleClicked, window, [notify] { notify(LBN_DBLCLK); });
   } else if (auto* t = qobject_cast<QTreeWidget*>(w)) {
@@ -266,7 +277,8 @@ void Dialog::WireControl(QWidget* w, const ControlTemplate& c) {
                        [this, id](const QItemSelection& on, const QItemSelection& off) {
                          auto send = [&](const QItemSelection& s, UINT oldS, UINT newS) {
                            for (const QModelIndex& i : s.indexes()) {
-                             if (i.column() != 0) continue;
+                             if (i.column() != 0)
+                               continue;
                              NotifyInfo n{id, LVN_ITEMCHANGED, i.row(), 0, oldS, newS};
                              Notify(n);
                            }
@@ -288,18 +300,21 @@ void Dialog::WireControl(QWidget* w, const ControlTemplate& c) {
   } else if (auto* s = qobject_cast<QSlider*>(w)) {
     bool vertical = s->orientation() == Qt::Vertical;
     QObject::connect(s, &QSlider::valueChanged, window, [this, id, vertical](int v) {
-      if (!Quiet()) Scroll(id, v, vertical);
+      if (!Quiet())
+        Scroll(id, v, vertical);
     });
   } else if (c.kind == Ctl::Tab) {
     auto* bar = w->findChild<QTabBar*>();
     QObject::connect(bar, &QTabBar::currentChanged, window, [this, notify](int i) {
-      if (!Quiet()) notify(TCN_SELCHANGE, i);
+      if (!Quiet())
+        notify(TCN_SELCHANGE, i);
     });
   }
 }
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (!owner_) return QDialog::eventFilter(watched, event);
+  if (!owner_)
+    return QDialog::eventFilter(watched, event);
   int id = watched->property(kCtrlIdProperty).toInt();
   NotifyInfo n;
   n.id = id;
@@ -318,7 +333,8 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
       auto* tree = qobject_cast<QTreeWidget*>(watched->parent());
-      if (!tree) break;
+      if (!tree)
+        break;
       auto* m = static_cast<QMouseEvent*>(event);
       QModelIndex at = tree->indexAt(m->position().toPoint());
       bool dbl = event->type() == QEvent::MouseButtonDblClick;
@@ -344,7 +360,8 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void Dialog::SetDlgItemText(int id, const std::string& text) {
   QWidget* w = GetDlgItem(id);
-  if (!w) return;
+  if (!w)
+    return;
   QString s = QString::fromStdString(text);
   w->setProperty(kTextProperty, s);
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
@@ -358,29 +375,39 @@ void Dialog::SetDlgItemText(int id, const std::string& text) {
   } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
     g->setTitle(s);
   } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-    if (c->isEditable()) c->setEditText(s);
+    if (c->isEditable())
+      c->setEditText(s);
   }
 }
 
 std::string Dialog::GetDlgItemText(int id) const {
   QWidget* w = GetDlgItem(id);
-  if (!w) return {};
-  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().toStdString();
-  if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return e->toPlainText().toStdString();
-  if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText().toStdString();
-  if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().toStdString();
+  if (!w)
+    return {};
+  if (auto* e = qobject_cast<QLineEdit*>(w))
+    return e->text().toStdString();
+  if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+    return e->toPlainText().toStdString();
+  if (auto* c = qobject_cast<QComboBox*>(w))
+    return c->currentText().toStdString();
+  if (auto* b = qobject_cast<QAbstractButton*>(w))
+    return b->text().toStdString();
   return w->property(kTextProperty).toString().toStdString();
 }
 
 void Dialog::SetDlgItemPixmap(int id, const QPixmap& picture) {
-  if (auto* l = qobject_cast<QLabel*>(GetDlgItem(id))) l->setPixmap(picture);
+  if (auto* l = qobject_cast<QLabel*>(GetDlgItem(id)))
+    l->setPixmap(picture);
 }
 
-void Dialog::SetDlgItemInt(int id, long long value) { SetDlgItemText(id, std::to_string(value)); }
+void Dialog::SetDlgItemInt(int id, long long value) {
+  SetDlgItemText(id, std::to_string(value));
+}
 
 void Dialog::CheckDlgButton(int id, int state) {
   auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id));
-  if (!b) return;
+  if (!b)
+    return;
   if (auto* c = qobject_cast<QCheckBox*>(b); c && state == BST_INDETERMINATE) {
     c->setCheckState(Qt::PartiallyChecked);
     return;
@@ -389,14 +416,17 @@ void Dialog::CheckDlgButton(int id, int state) {
   // radio button is a program's right.
   QButtonGroup* group = b->group();
   bool exclusive = group && group->exclusive();
-  if (exclusive && state == BST_UNCHECKED) group->setExclusive(false);
+  if (exclusive && state == BST_UNCHECKED)
+    group->setExclusive(false);
   b->setChecked(state == BST_CHECKED);
-  if (exclusive) group->setExclusive(true);
+  if (exclusive)
+    group->setExclusive(true);
 }
 
 int Dialog::IsDlgButtonChecked(int id) const {
   auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id));
-  if (!b) return BST_UNCHECKED;
+  if (!b)
+    return BST_UNCHECKED;
   if (auto* c = qobject_cast<QCheckBox*>(b); c && c->checkState() == Qt::PartiallyChecked) {
     return BST_INDETERMINATE;
   }
@@ -405,24 +435,28 @@ int Dialog::IsDlgButtonChecked(int id) const {
 
 void Dialog::CheckRadioButton(int firstId, int lastId, int checkId) {
   for (int id = firstId; id <= lastId; ++id) {
-    if (id != checkId) CheckDlgButton(id, BST_UNCHECKED);
+    if (id != checkId)
+      CheckDlgButton(id, BST_UNCHECKED);
   }
   CheckDlgButton(checkId, BST_CHECKED);
 }
 
 int Dialog::GetCheckedRadioButton(int firstId, int lastId) const {
   for (int id = firstId; id <= lastId; ++id) {
-    if (IsDlgButtonChecked(id) == BST_CHECKED) return id;
+    if (IsDlgButtonChecked(id) == BST_CHECKED)
+      return id;
   }
   return 0;
 }
 
 void Dialog::EnableDlgItem(int id, bool enable) {
-  if (QWidget* w = GetDlgItem(id)) w->setEnabled(enable);
+  if (QWidget* w = GetDlgItem(id))
+    w->setEnabled(enable);
 }
 
 void Dialog::ShowDlgItem(int id, bool show) {
-  if (QWidget* w = GetDlgItem(id)) w->setVisible(show);
+  if (QWidget* w = GetDlgItem(id))
+    w->setVisible(show);
 }
 
 bool Dialog::IsDlgItemEnabled(int id) const {
@@ -437,7 +471,8 @@ bool Dialog::IsDlgItemVisible(int id) const {
 
 void Dialog::GotoDlgCtrl(int id) {
   QWidget* w = GetDlgItem(id);
-  if (!w) return;
+  if (!w)
+    return;
   w->setFocus(Qt::OtherFocusReason);
   SelectAllText(id);
 }
@@ -451,8 +486,10 @@ void Dialog::LimitText(int id, int maxBytes) {
 }
 
 void Dialog::SelectAllText(int id) {
-  if (auto* e = qobject_cast<QLineEdit*>(GetDlgItem(id))) e->selectAll();
-  if (auto* e = qobject_cast<QPlainTextEdit*>(GetDlgItem(id))) e->selectAll();
+  if (auto* e = qobject_cast<QLineEdit*>(GetDlgItem(id)))
+    e->selectAll();
+  if (auto* e = qobject_cast<QPlainTextEdit*>(GetDlgItem(id)))
+    e->selectAll();
 }
 
 QRect Dialog::GetDlgItemRect(int id) const {
@@ -461,7 +498,8 @@ QRect Dialog::GetDlgItemRect(int id) const {
 }
 
 void Dialog::MoveDlgItem(int id, const QRect& r) {
-  if (QWidget* w = GetDlgItem(id)) w->setGeometry(r);
+  if (QWidget* w = GetDlgItem(id))
+    w->setGeometry(r);
 }
 
 void Dialog::ClickDlgButton(int id) {

@@ -6,7 +6,8 @@ namespace ui {
 
 const ControlTemplate* DialogTemplate::find(int controlId) const {
   for (const auto& c : controls) {
-    if (c.id == controlId) return &c;
+    if (c.id == controlId)
+      return &c;
   }
   return nullptr;
 }
@@ -19,7 +20,9 @@ std::map<int, const DialogTemplate*>& registry() {
 }
 }  // namespace
 
-void RegisterTemplate(const DialogTemplate& t) { registry()[t.id] = &t; }
+void RegisterTemplate(const DialogTemplate& t) {
+  registry()[t.id] = &t;
+}
 
 const DialogTemplate* FindTemplate(int id) {
   auto it = registry().find(id);

@@ -16,13 +16,14 @@ QFont DialogFont(int pointSize) {
 
 BaseUnits DialogBaseUnits(const QFont& font) {
   QFontMetrics fm(font);
-  int width = fm.horizontalAdvance(
-      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  int width =
+      fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   return BaseUnits{(width / 26 + 1) / 2, fm.height()};
 }
 
 int MulDiv(int a, int b, int c) {
-  if (c == 0) return -1;
+  if (c == 0)
+    return -1;
   long long p = static_cast<long long>(a) * b;
   long long half = std::llabs(c) / 2;
   long long q = (p >= 0) == (c > 0) ? (std::llabs(p) + half) / std::llabs(c)

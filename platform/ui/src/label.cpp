@@ -7,7 +7,9 @@
 namespace ui {
 
 namespace {
-QColor qcolor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QColor qcolor(COLORREF c) {
+  return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 }  // namespace
 
 void CLabel::Attach(QLabel* label) {
@@ -23,7 +25,9 @@ CLabel& CLabel::SetText(const std::string& text) {
   return *this;
 }
 
-std::string CLabel::GetText() const { return label_ ? label_->text().toStdString() : std::string(); }
+std::string CLabel::GetText() const {
+  return label_ ? label_->text().toStdString() : std::string();
+}
 
 CLabel& CLabel::SetTextColor(COLORREF c) {
   text_ = c;
@@ -66,10 +70,12 @@ CLabel& CLabel::SetFontBold(bool bold) {
 }
 
 void CLabel::apply() {
-  if (!label_) return;
+  if (!label_)
+    return;
   QPalette p = label_->palette();
   p.setColor(QPalette::WindowText, qcolor(text_));
-  if (hasBack_) p.setColor(QPalette::Window, qcolor(back_));
+  if (hasBack_)
+    p.setColor(QPalette::Window, qcolor(back_));
   label_->setPalette(p);
   label_->setAutoFillBackground(hasBack_);
 }

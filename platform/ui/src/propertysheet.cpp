@@ -14,18 +14,22 @@ PropertyPage::PropertyPage(const DialogTemplate& t) : Dialog(t) {}
 bool PropertyPage::OnSetActive() {
   // The first showing loaded the controls in OnInitDialog; later ones
   // show the members as they are now.
-  if (shown_) UpdateData(false);
+  if (shown_)
+    UpdateData(false);
   return true;
 }
 
-bool PropertyPage::OnKillActive() { return UpdateData(true); }
+bool PropertyPage::OnKillActive() {
+  return UpdateData(true);
+}
 
 bool PropertyPage::OnHelpInfo(const HelpInfo& info) {
   return sheet_ ? sheet_->OnHelpInfo(info) : false;
 }
 
 std::string PropertyPage::Title() const {
-  if (!title_.empty()) return title_;
+  if (!title_.empty())
+    return title_;
   return Template().caption;
 }
 
@@ -74,16 +78,20 @@ const DialogTemplate& PropertySheet::BuildTemplate() {
 bool PropertySheet::OnInitDialog() {
   Dialog::OnInitDialog();
   TabCtrl tabs = Tab(kTabId);
-  for (int i = 0; i < GetPageCount(); ++i) tabs.InsertItem(i, pages_[i]->Title());
+  for (int i = 0; i < GetPageCount(); ++i)
+    tabs.InsertItem(i, pages_[i]->Title());
   OnNotify(TCN_SELCHANGE, kTabId, [this](const NotifyInfo& n) { OnTabChanged(n); });
   int first = (start_ >= 0 && start_ < GetPageCount()) ? start_ : 0;
-  if (GetPageCount() > 0) SetActivePage(first);
+  if (GetPageCount() > 0)
+    SetActivePage(first);
   return true;
 }
 
 bool PropertySheet::SetActivePage(int i) {
-  if (i < 0 || i >= GetPageCount()) return false;
-  if (i == active_) return true;
+  if (i < 0 || i >= GetPageCount())
+    return false;
+  if (i == active_)
+    return true;
   if (PropertyPage* old = GetActivePage(); old && !old->OnKillActive()) {
     Tab(kTabId).SetCurSel(active_);
     return false;
@@ -104,7 +112,8 @@ bool PropertySheet::SetActivePage(int i) {
     return false;
   }
   page->shown_ = true;
-  if (PropertyPage* old = GetActivePage()) old->ShowWindow(false);
+  if (PropertyPage* old = GetActivePage())
+    old->ShowWindow(false);
   active_ = i;
   page->ShowWindow(true);
   page->window()->raise();
@@ -122,19 +131,24 @@ void PropertySheet::OnDestroy() {
   active_ = -1;
 }
 
-void PropertySheet::OnTabChanged(const NotifyInfo& n) { SetActivePage(n.item); }
+void PropertySheet::OnTabChanged(const NotifyInfo& n) {
+  SetActivePage(n.item);
+}
 
 void PropertySheet::OnOK() {
-  if (PropertyPage* p = GetActivePage(); p && !p->OnKillActive()) return;
+  if (PropertyPage* p = GetActivePage(); p && !p->OnKillActive())
+    return;
   for (PropertyPage* p : pages_) {
-    if (p->WasShown()) p->OnOK();
+    if (p->WasShown())
+      p->OnOK();
   }
   EndDialog(IDOK);
 }
 
 void PropertySheet::OnCancel() {
   for (PropertyPage* p : pages_) {
-    if (p->WasShown()) p->OnCancel();
+    if (p->WasShown())
+      p->OnCancel();
   }
   EndDialog(IDCANCEL);
 }

@@ -23,41 +23,66 @@ class QtMessageBoxes : public MessageBoxService {
     box.setText(QString::fromStdString(r.text));
     box.setWindowTitle(QString::fromStdString(r.caption));
     switch (r.type & MB_ICONMASK) {
-      case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
-      case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-      case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
-      case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-      default: break;
+      case MB_ICONERROR:
+        box.setIcon(QMessageBox::Critical);
+        break;
+      case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+      case MB_ICONWARNING:
+        box.setIcon(QMessageBox::Warning);
+        break;
+      case MB_ICONINFORMATION:
+        box.setIcon(QMessageBox::Information);
+        break;
+      default:
+        break;
     }
-    struct B { QMessageBox::StandardButton qt; int id; };
+    struct B {
+      QMessageBox::StandardButton qt;
+      int id;
+    };
     std::vector<B> buttons;
     switch (r.type & MB_TYPEMASK) {
-      case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+      case MB_OKCANCEL:
+        buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
       case MB_ABORTRETRYIGNORE:
-        buttons = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY},
+        buttons = {{QMessageBox::Abort, IDABORT},
+                   {QMessageBox::Retry, IDRETRY},
                    {QMessageBox::Ignore, IDIGNORE}};
         break;
       case MB_YESNOCANCEL:
-        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO},
-                   {QMessageBox::Cancel, IDCANCEL}};
+        buttons = {
+            {QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
         break;
-      case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
-      case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
-      default: buttons = {{QMessageBox::Ok, IDOK}}; break;
+      case MB_YESNO:
+        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+        break;
+      case MB_RETRYCANCEL:
+        buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+      default:
+        buttons = {{QMessageBox::Ok, IDOK}};
+        break;
     }
     QMessageBox::StandardButtons set;
-    for (const B& b : buttons) set |= b.qt;
+    for (const B& b : buttons)
+      set |= b.qt;
     box.setStandardButtons(set);
     size_t def = (r.type & MB_DEFMASK) >> 8;
-    if (def < buttons.size()) box.setDefaultButton(buttons[def].qt);
+    if (def < buttons.size())
+      box.setDefaultButton(buttons[def].qt);
     box.exec();
     auto clicked = box.standardButton(box.clickedButton());
     for (const B& b : buttons) {
-      if (b.qt == clicked) return b.id;
+      if (b.qt == clicked)
+        return b.id;
     }
     // Closed without a button: Cancel where there is one, else the only answer.
     for (const B& b : buttons) {
-      if (b.id == IDCANCEL) return IDCANCEL;
+      if (b.id == IDCANCEL)
+        return IDCANCEL;
     }
     return buttons.size() == 1 ? buttons.front().id : IDCANCEL;
   }
@@ -66,7 +91,8 @@ class QtMessageBoxes : public MessageBoxService {
 class QtModalRunner : public ModalRunner {
  public:
   int Run(Dialog& d) override {
-    if (!d.IsEnded()) d.window()->exec();
+    if (!d.IsEnded())
+      d.window()->exec();
     return d.EndCode();
   }
 };
@@ -77,15 +103,20 @@ class QtFileDialogs : public FileDialogService {
     QFileDialog dlg(owner, QString::fromStdString(r.title), QString::fromStdString(r.initialDir),
                     QString::fromStdString(QtFilterFromPipes(r.filter)));
     dlg.setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dlg.setFileMode(!r.open ? QFileDialog::AnyFile
+    dlg.setFileMode(!r.open      ? QFileDialog::AnyFile
                     : r.multiple ? QFileDialog::ExistingFiles
                                  : QFileDialog::ExistingFile);
-    if (!r.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!r.defaultExt.empty()) dlg.setDefaultSuffix(QString::fromStdString(r.defaultExt));
-    if (!r.fileName.empty()) dlg.selectFile(QString::fromStdString(r.fileName));
+    if (!r.overwritePrompt)
+      dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!r.defaultExt.empty())
+      dlg.setDefaultSuffix(QString::fromStdString(r.defaultExt));
+    if (!r.fileName.empty())
+      dlg.selectFile(QString::fromStdString(r.fileName));
     std::vector<std::string> out;
-    if (dlg.exec() != QDialog::Accepted) return out;
-    for (const QString& f : dlg.selectedFiles()) out.push_back(f.toStdString());
+    if (dlg.exec() != QDialog::Accepted)
+      return out;
+    for (const QString& f : dlg.selectedFiles())
+      out.push_back(f.toStdString());
     return out;
   }
   std::string ChooseFolder(QWidget* owner, const FolderRequest& r) override {
@@ -108,7 +139,8 @@ class QtTimers : public TimerSource {
   }
   bool Stop(Wnd& w, int id) override {
     auto it = timers_.find({&w, id});
-    if (it == timers_.end()) return false;
+    if (it == timers_.end())
+      return false;
     delete it->second;
     timers_.erase(it);
     return true;
@@ -148,8 +180,12 @@ UiServices& Services() {
   return current;
 }
 
-const std::string& AppName() { return appName(); }
-void SetAppName(const std::string& name) { appName() = name; }
+const std::string& AppName() {
+  return appName();
+}
+void SetAppName(const std::string& name) {
+  appName() = name;
+}
 
 int AfxMessageBox(const std::string& text, UINT type, const std::string& caption) {
   MessageBoxRequest r{text, caption.empty() ? AppName() : caption, type};
@@ -168,20 +204,26 @@ std::string QtFilterFromPipes(const std::string& pipes) {
       cur += c;
     }
   }
-  if (!cur.empty()) parts.push_back(cur);
+  if (!cur.empty())
+    parts.push_back(cur);
   std::string out;
   for (size_t i = 0; i + 1 < parts.size(); i += 2) {
-    if (parts[i].empty()) break;
+    if (parts[i].empty())
+      break;
     std::string pattern = parts[i + 1];
     for (char& c : pattern) {
-      if (c == ';') c = ' ';
+      if (c == ';')
+        c = ' ';
     }
-    if (!out.empty()) out += ";;";
+    if (!out.empty())
+      out += ";;";
     // Keep the description; give Qt the patterns in brackets it can read.
     std::string desc = parts[i];
     size_t open = desc.find('(');
-    if (open != std::string::npos) desc = desc.substr(0, open);
-    while (!desc.empty() && desc.back() == ' ') desc.pop_back();
+    if (open != std::string::npos)
+      desc = desc.substr(0, open);
+    while (!desc.empty() && desc.back() == ' ')
+      desc.pop_back();
     out += desc + " (" + pattern + ")";
   }
   return out;

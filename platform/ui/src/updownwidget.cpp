@@ -39,23 +39,28 @@ void UpDownWidget::setPos(int pos) {
   showInBuddy();
 }
 
-QLineEdit* UpDownWidget::buddy() const { return qobject_cast<QLineEdit*>(buddy_.data()); }
+QLineEdit* UpDownWidget::buddy() const {
+  return qobject_cast<QLineEdit*>(buddy_.data());
+}
 
 int UpDownWidget::pos() const {
   // A buddy that shows the number is the truth, as the user may have typed.
   if (QLineEdit* b = buddy(); b && buddyInt_) {
     bool ok = false;
     int v = b->text().toInt(&ok, base_);
-    if (ok) return std::clamp(v, std::min(lower_, upper_), std::max(lower_, upper_));
+    if (ok)
+      return std::clamp(v, std::min(lower_, upper_), std::max(lower_, upper_));
   }
   return pos_;
 }
 
 void UpDownWidget::setBuddy(QLineEdit* edit, bool showsNumber, bool arrowKeys) {
-  if (buddy_) buddy_->removeEventFilter(this);
+  if (buddy_)
+    buddy_->removeEventFilter(this);
   buddy_ = edit;
   buddyInt_ = showsNumber;
-  if (edit && arrowKeys) edit->installEventFilter(this);
+  if (edit && arrowKeys)
+    edit->installEventFilter(this);
 }
 
 void UpDownWidget::step(int delta) {
@@ -63,13 +68,15 @@ void UpDownWidget::step(int delta) {
   int dir = upper_ >= lower_ ? delta : -delta;
   int before = pos();
   setPos(before + dir);
-  if (onUserStep) onUserStep(pos_);
+  if (onUserStep)
+    onUserStep(pos_);
 }
 
 void UpDownWidget::showInBuddy() {
   if (QLineEdit* b = buddy(); b && buddyInt_) {
     QString text = QString::number(pos_, base_);
-    if (b->text() != text) b->setText(text);
+    if (b->text() != text)
+      b->setText(text);
   }
 }
 

@@ -36,54 +36,72 @@ bool PostMessage(const HWND& to, UINT msg, WPARAM wParam, LPARAM lParam) {
 int ControlIdOf(const QWidget* w) {
   for (; w; w = w->parentWidget()) {
     QVariant v = w->property(kCtrlIdProperty);
-    if (v.isValid()) return v.toInt();
+    if (v.isValid())
+      return v.toInt();
   }
   return 0;
 }
 
 Wnd::Wnd() : bridge_(std::make_unique<WndBridge>(this)) {}
 
-Wnd::~Wnd() { DestroyWindowNow(); }
+Wnd::~Wnd() {
+  DestroyWindowNow();
+}
 
-HWND Wnd::Handle() const { return widget_ ? HWND(bridge_.get()) : HWND(); }
+HWND Wnd::Handle() const {
+  return widget_ ? HWND(bridge_.get()) : HWND();
+}
 
 LRESULT Wnd::SendMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   return Dispatch(msg, wParam, lParam);
 }
 
 bool Wnd::PostMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (!widget_) return false;
+  if (!widget_)
+    return false;
   QCoreApplication::postEvent(bridge_.get(), new MessageEvent(msg, wParam, lParam));
   return true;
 }
 
 LRESULT Wnd::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
   auto it = messages_.find(msg);
-  if (it != messages_.end()) return it->second(wParam, lParam);
+  if (it != messages_.end())
+    return it->second(wParam, lParam);
   return DefWindowProc(msg, wParam, lParam);
 }
 
-LRESULT Wnd::DefWindowProc(UINT, WPARAM, LPARAM) { return 0; }
+LRESULT Wnd::DefWindowProc(UINT, WPARAM, LPARAM) {
+  return 0;
+}
 
-void Wnd::SetTimer(int id, int intervalMs) { Services().timers->Start(*this, id, intervalMs); }
+void Wnd::SetTimer(int id, int intervalMs) {
+  Services().timers->Start(*this, id, intervalMs);
+}
 
-bool Wnd::KillTimer(int id) { return Services().timers->Stop(*this, id); }
+bool Wnd::KillTimer(int id) {
+  return Services().timers->Stop(*this, id);
+}
 
 namespace {
 // Controls of nested windows (a page inside its sheet) belong to those windows.
 QWidget* findControl(const QWidget* parent, int id) {
   for (QObject* o : parent->children()) {
     auto* c = qobject_cast<QWidget*>(o);
-    if (!c || c->property(kWndProperty).isValid()) continue;
+    if (!c || c->property(kWndProperty).isValid())
+      continue;
     QVariant v = c->property(kCtrlIdProperty);
-    if (v.isValid() && v.toInt() == id) return c;
-    if (QWidget* inner = findControl(c, id)) return inner;
+    if (v.isValid() && v.toInt() == id)
+      return c;
+    if (QWidget* inner = findControl(c, id))
+      return inner;
   }
   return nullptr;
 }
 }  // namespace
 
-QWidget* Wnd::GetDlgItem(int id) const { return widget_ ? findControl(widget_, id) : nullptr; }
+QWidget* Wnd::GetDlgItem(int id) const {
+  return widget_ ? findControl(widget_, id) : nullptr;
+}
 
 void Wnd::AttachWidget(QWidget* w) {
   widget_ = w;
@@ -91,16 +109,20 @@ void Wnd::AttachWidget(QWidget* w) {
 }
 
 QWidget* Wnd::DetachWidget() {
-  if (!bridge_) return nullptr;
+  if (!bridge_)
+    return nullptr;
   Services().timers->StopAll(*this);
   QCoreApplication::removePostedEvents(bridge_.get());
   QWidget* w = widget_.data();
-  if (w) OnDetach(w);
+  if (w)
+    OnDetach(w);
   widget_.clear();
   return w;
 }
 
-void Wnd::DestroyWindowNow() { delete DetachWidget(); }
+void Wnd::DestroyWindowNow() {
+  delete DetachWidget();
+}
 
 void Wnd::DestroyWindowLater() {
   if (QWidget* w = DetachWidget()) {

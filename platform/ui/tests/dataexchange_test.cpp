@@ -93,9 +93,18 @@ TEST_F(ExchangeTest, AcceptedValuesEndTheDialogWithOk) {
 }
 
 TEST(Parsers, DecimalThirtyTwoBitForms) {
-  struct Row { const char* text; bool ok; std::int32_t value; };
-  const Row rows[] = {{"0", true, 0}, {"-2147483648", true, INT32_MIN}, {"2147483647", true, INT32_MAX},
-                      {"-2147483649", false, 0}, {"0x10", false, 0}, {"1 2", false, 0}, {"-", false, 0}};
+  struct Row {
+    const char* text;
+    bool ok;
+    std::int32_t value;
+  };
+  const Row rows[] = {{"0", true, 0},
+                      {"-2147483648", true, INT32_MIN},
+                      {"2147483647", true, INT32_MAX},
+                      {"-2147483649", false, 0},
+                      {"0x10", false, 0},
+                      {"1 2", false, 0},
+                      {"-", false, 0}};
   for (const Row& r : rows) {
     std::int32_t v = 0;
     EXPECT_EQ(ui::ParseInt32(r.text, &v), r.ok) << r.text;

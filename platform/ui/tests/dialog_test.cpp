@@ -166,7 +166,8 @@ class EndingDlg : public ui::Dialog {
   bool refuseCancel = false;
   void OnCancel() override {
     ++cancels;
-    if (!refuseCancel) ui::Dialog::OnCancel();
+    if (!refuseCancel)
+      ui::Dialog::OnCancel();
   }
 };
 
@@ -229,10 +230,18 @@ TEST(DialogModal, MessageBoxesAreScripted) {
 
 TEST(TreeControl, SelectionNoticeFiresForEveryChange) {
   ui::testing::ScopedServices services;
-  static const ui::DialogTemplate t{9003, "Tree", 100, 80, 0, 8,
-                                    {{ui::Ctl::TreeView, 500, "", 5, 5, 90, 70, ui::TVS_LINESATROOT}}};
+  static const ui::DialogTemplate t{
+      9003,
+      "Tree",
+      100,
+      80,
+      0,
+      8,
+      {{ui::Ctl::TreeView, 500, "", 5, 5, 90, 70, ui::TVS_LINESATROOT}}};
   struct TreeDlg : ui::Dialog {
-    TreeDlg() : ui::Dialog(t) { On(ui::TVN_SELCHANGED, 500, [this] { ++changes; }); }
+    TreeDlg() : ui::Dialog(t) {
+      On(ui::TVN_SELCHANGED, 500, [this] { ++changes; });
+    }
     int changes = 0;
   } d;
   ASSERT_TRUE(d.Create());
@@ -250,8 +259,8 @@ TEST(TreeControl, SelectionNoticeFiresForEveryChange) {
 
 TEST(Animation, MissingClipLeavesTheControlEmpty) {
   ui::testing::ScopedServices services;
-  static const ui::DialogTemplate t{9002, "Busy", 100, 60, 0, 8,
-                                    {{ui::Ctl::Animation, 4146, "", 5, 5, 80, 40, ui::ACS_CENTER}}};
+  static const ui::DialogTemplate t{
+      9002, "Busy", 100, 60, 0, 8, {{ui::Ctl::Animation, 4146, "", 5, 5, 80, 40, ui::ACS_CENTER}}};
   ui::Dialog d(t);
   ASSERT_TRUE(d.Create());
   ui::AnimateCtrl clip = d.Animation(4146);

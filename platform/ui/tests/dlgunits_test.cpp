@@ -6,9 +6,12 @@
 namespace {
 
 TEST(DialogUnits, MulDivRoundsToNearestAwayFromZero) {
-  struct Row { int a, b, c, want; };
+  struct Row {
+    int a, b, c, want;
+  };
   const Row rows[] = {{10, 6, 4, 15}, {5, 6, 4, 8}, {3, 5, 8, 2}, {-5, 6, 4, -8}, {1, 1, 0, -1}};
-  for (const auto& r : rows) EXPECT_EQ(ui::MulDiv(r.a, r.b, r.c), r.want) << r.a << "*" << r.b << "/" << r.c;
+  for (const auto& r : rows)
+    EXPECT_EQ(ui::MulDiv(r.a, r.b, r.c), r.want) << r.a << "*" << r.b << "/" << r.c;
 }
 
 // The dialog font must be the installed Liberation Sans, or every layout

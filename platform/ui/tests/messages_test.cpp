@@ -15,9 +15,7 @@ const ui::DialogTemplate kTemplate{9201, "Receiver", 100, 50, 0, 8, {}};
 
 class Receiver : public ui::Dialog {
  public:
-  Receiver() : ui::Dialog(kTemplate) {
-    OnMessage(ui::WM_DEVICE_JOB_DONE, &Receiver::OnJobDone);
-  }
+  Receiver() : ui::Dialog(kTemplate) { OnMessage(ui::WM_DEVICE_JOB_DONE, &Receiver::OnJobDone); }
   ui::LRESULT OnJobDone(ui::WPARAM w, ui::LPARAM l) {
     got.push_back({w, l});
     return 1;

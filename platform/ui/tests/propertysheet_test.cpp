@@ -16,8 +16,8 @@ const ui::DialogTemplate& pageTemplate(int id, const char* caption) {
   static std::map<int, DialogTemplate> made;
   auto [it, fresh] = made.try_emplace(id);
   if (fresh) {
-    it->second = DialogTemplate{id, caption, 150, 80, DS_CHILD, 8,
-                                {{Ctl::Edit, kValue, "", 7, 7, 60, 12, 0}}};
+    it->second = DialogTemplate{
+        id, caption, 150, 80, DS_CHILD, 8, {{Ctl::Edit, kValue, "", 7, 7, 60, 12, 0}}};
   }
   return it->second;
 }

@@ -10,14 +10,32 @@
 namespace sample {
 
 enum : int {
-  kText = 100, kSigned, kUnsigned, kCheck, kRadioA, kRadioB, kRadioC, kCombo, kList,
-  kListView, kNumber, kSpin, kSlider, kTab, kLimited,
+  kText = 100,
+  kSigned,
+  kUnsigned,
+  kCheck,
+  kRadioA,
+  kRadioB,
+  kRadioC,
+  kCombo,
+  kList,
+  kListView,
+  kNumber,
+  kSpin,
+  kSlider,
+  kTab,
+  kLimited,
 };
 
 inline const ui::DialogTemplate& SampleTemplate() {
   using namespace ui;
   static const DialogTemplate t{
-      9001, "Sample", 200, 180, 0, 8,
+      9001,
+      "Sample",
+      200,
+      180,
+      0,
+      8,
       {
           {Ctl::Edit, kText, "", 7, 7, 80, 12, WS_TABSTOP},
           {Ctl::Edit, kSigned, "", 7, 22, 40, 12, 0},
@@ -30,7 +48,8 @@ inline const ui::DialogTemplate& SampleTemplate() {
           {Ctl::ListBox, kList, "", 100, 7, 90, 40, WS_VSCROLL},
           {Ctl::ListView, kListView, "", 100, 50, 90, 40, LVS_SINGLESEL},
           {Ctl::Edit, kNumber, "", 7, 80, 40, 12, ES_NUMBER},
-          {Ctl::UpDown, kSpin, "", 47, 80, 11, 12, UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS},
+          {Ctl::UpDown, kSpin, "", 47, 80, 11, 12,
+           UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS},
           {Ctl::Slider, kSlider, "", 7, 96, 80, 14, 0},
           {Ctl::Tab, kTab, "", 100, 96, 90, 40, 0},
           {Ctl::Edit, kLimited, "", 7, 115, 80, 12, 0},
@@ -75,7 +94,8 @@ class SampleDlg : public ui::Dialog {
 
   int Count(int code, int id) const {
     int n = 0;
-    for (const auto& s : seen) n += (s.code == code && s.id == id);
+    for (const auto& s : seen)
+      n += (s.code == code && s.id == id);
     return n;
   }
 

@@ -14,8 +14,10 @@ bool writeAll(int fd, std::string_view data) {
   size_t left = data.size();
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
     p += n;
     left -= static_cast<size_t>(n);
   }
@@ -25,7 +27,8 @@ bool writeAll(int fd, std::string_view data) {
 // Makes the rename itself durable; a failure here does not undo the save.
 void syncFolder(const std::filesystem::path& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
+  if (fd < 0)
+    return;
   ::fsync(fd);
   ::close(fd);
 }
@@ -37,7 +40,8 @@ AtomicWriteResult WriteFileAtomically(const std::filesystem::path& target,
                                       const std::function<bool()>& beforeRename) {
   AtomicWriteResult result;
   std::filesystem::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
+  if (folder.empty())
+    folder = ".";
   // A random name of our own (O_EXCL): never follows or reuses another file.
   std::string tmp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
   int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
@@ -49,7 +53,8 @@ AtomicWriteResult WriteFileAtomically(const std::filesystem::path& target,
 
   auto abandon = [&](AtomicWriteStep step) {
     int err = errno;
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0)
+      ::close(fd);
     ::unlink(tmp.c_str());
     result.failed = step;
     result.reason = err ? std::strerror(err) : "";
@@ -61,11 +66,14 @@ AtomicWriteResult WriteFileAtomically(const std::filesystem::path& target,
     return abandon(AtomicWriteStep::Write);
   int closed = ::close(fd);
   fd = -1;
-  if (closed != 0) return abandon(AtomicWriteStep::Write);
+  if (closed != 0)
+    return abandon(AtomicWriteStep::Write);
 
   errno = 0;
-  if (beforeRename && !beforeRename()) return abandon(AtomicWriteStep::Interrupted);
-  if (::rename(tmp.c_str(), target.c_str()) != 0) return abandon(AtomicWriteStep::Replace);
+  if (beforeRename && !beforeRename())
+    return abandon(AtomicWriteStep::Interrupted);
+  if (::rename(tmp.c_str(), target.c_str()) != 0)
+    return abandon(AtomicWriteStep::Replace);
   syncFolder(folder);
   result.ok = true;
   return result;

@@ -14,12 +14,16 @@ namespace {
 
 std::string_view trim(std::string_view s) {
   auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  while (!s.empty() && blank(s.front()))
+    s.remove_prefix(1);
+  while (!s.empty() && blank(s.back()))
+    s.remove_suffix(1);
   return s;
 }
 
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool sameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -40,17 +44,20 @@ std::string_view valueOf(std::string_view raw) {
 // 0 on success, ENOENT for a missing file, another errno value otherwise.
 int readWholeFile(const std::filesystem::path& path, std::string& out) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
+  if (fd < 0)
+    return errno;
   char chunk[8192];
   for (;;) {
     ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR)
+      continue;
     if (n < 0) {
       int err = errno;
       ::close(fd);
       return err;
     }
-    if (n == 0) break;
+    if (n == 0)
+      break;
     out.append(chunk, static_cast<size_t>(n));
   }
   ::close(fd);
@@ -72,7 +79,8 @@ bool ProfileFile::load() {
 
   std::string text;
   int err = readWholeFile(m_path, text);
-  if (err == ENOENT) return true;
+  if (err == ENOENT)
+    return true;
   if (err != 0) {
     m_readable = false;
     return fail(ProfileError::ReadFailed,
@@ -87,7 +95,8 @@ bool ProfileFile::load() {
     auto nl = rest.find('\n');
     std::string_view raw = rest.substr(0, nl);
     rest.remove_prefix(nl == rest.npos ? rest.size() : nl + 1);
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    if (!raw.empty() && raw.back() == '\r')
+      raw.remove_suffix(1);
 
     std::string_view t = trim(raw);
     if (!t.empty() && t.front() == '[') {
@@ -101,7 +110,8 @@ bool ProfileFile::load() {
     }
     Line line{std::string(raw), {}};
     auto eq = t.find('=');
-    if (!t.empty() && t.front() != ';' && eq != t.npos) line.key = trim(t.substr(0, eq));
+    if (!t.empty() && t.front() != ';' && eq != t.npos)
+      line.key = trim(t.substr(0, eq));
     m_sections.back().lines.push_back(std::move(line));
   }
   return true;
@@ -110,7 +120,8 @@ bool ProfileFile::load() {
 ProfileFile::Section* ProfileFile::findSection(std::string_view name) {
   name = trim(name);
   for (auto& s : m_sections)
-    if (s.hasHeader && sameName(s.name, name)) return &s;
+    if (s.hasHeader && sameName(s.name, name))
+      return &s;
   return nullptr;
 }
 
@@ -120,10 +131,12 @@ const ProfileFile::Section* ProfileFile::findSection(std::string_view name) cons
 
 std::optional<std::string> ProfileFile::find(std::string_view section, std::string_view key) const {
   const Section* s = findSection(section);
-  if (!s) return std::nullopt;
+  if (!s)
+    return std::nullopt;
   key = trim(key);
   for (const auto& line : s->lines)
-    if (!line.key.empty() && sameName(line.key, key)) return std::string(valueOf(line.raw));
+    if (!line.key.empty() && sameName(line.key, key))
+      return std::string(valueOf(line.raw));
   return std::nullopt;
 }
 
@@ -167,7 +180,8 @@ bool ProfileFile::checkNames(std::string_view section, std::string_view key) {
 
 bool ProfileFile::setString(std::string_view section, std::string_view key,
                             std::string_view value) {
-  if (!checkNames(section, key)) return false;
+  if (!checkNames(section, key))
+    return false;
   if (breaksLine(value))
     return fail(ProfileError::BadText, "Refused the value of " + std::string(trim(section)) + "/" +
                                            std::string(trim(key)) +
@@ -194,7 +208,8 @@ bool ProfileFile::setString(std::string_view section, std::string_view key,
   // A new key goes after the section's last non-blank line, so blank lines
   // that separate it from the next section stay where they are.
   auto at = s->lines.end();
-  while (at != s->lines.begin() && trim(std::prev(at)->raw).empty()) --at;
+  while (at != s->lines.begin() && trim(std::prev(at)->raw).empty())
+    --at;
   s->lines.insert(at, Line{std::move(raw), std::string(key)});
   return true;
 }
@@ -205,17 +220,20 @@ bool ProfileFile::setInt(std::string_view section, std::string_view key, int32_t
 
 void ProfileFile::eraseKey(std::string_view section, std::string_view key) {
   Section* s = findSection(section);
-  if (!s) return;
+  if (!s)
+    return;
   key = trim(key);
   auto it = std::find_if(s->lines.begin(), s->lines.end(), [&](const Line& line) {
     return !line.key.empty() && sameName(line.key, key);
   });
-  if (it != s->lines.end()) s->lines.erase(it);
+  if (it != s->lines.end())
+    s->lines.erase(it);
 }
 
 void ProfileFile::eraseSection(std::string_view section) {
   Section* s = findSection(section);
-  if (s) m_sections.erase(m_sections.begin() + (s - m_sections.data()));
+  if (s)
+    m_sections.erase(m_sections.begin() + (s - m_sections.data()));
 }
 
 bool ProfileFile::writeString(std::string_view section, std::string_view key,
@@ -230,10 +248,12 @@ bool ProfileFile::writeInt(std::string_view section, std::string_view key, int32
 std::vector<std::string> ProfileFile::sectionNames() const {
   std::vector<std::string> names;
   for (const auto& s : m_sections) {
-    if (!s.hasHeader) continue;
+    if (!s.hasHeader)
+      continue;
     bool seen = std::any_of(names.begin(), names.end(),
                             [&](const std::string& n) { return sameName(n, s.name); });
-    if (!seen) names.push_back(s.name);
+    if (!seen)
+      names.push_back(s.name);
   }
   return names;
 }
@@ -242,7 +262,8 @@ std::vector<std::string> ProfileFile::keyNames(std::string_view section) const {
   std::vector<std::string> names;
   if (const Section* s = findSection(section))
     for (const auto& line : s->lines)
-      if (!line.key.empty()) names.push_back(line.key);
+      if (!line.key.empty())
+        names.push_back(line.key);
   return names;
 }
 

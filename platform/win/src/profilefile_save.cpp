@@ -3,15 +3,17 @@
 #include <win/atomicfile.h>
 #include <win/profilefile.h>
 
-
 namespace keln::win {
 
 std::string ProfileFile::serialise() const {
   std::string out;
-  if (m_hadBom) out = "\xEF\xBB\xBF";
+  if (m_hadBom)
+    out = "\xEF\xBB\xBF";
   for (const auto& s : m_sections) {
-    if (s.hasHeader) out += s.header + "\n";
-    for (const auto& line : s.lines) out += line.raw + "\n";
+    if (s.hasHeader)
+      out += s.header + "\n";
+    for (const auto& line : s.lines)
+      out += line.raw + "\n";
   }
   return out;
 }
@@ -24,13 +26,22 @@ bool ProfileFile::save() {
   struct stat st;
   mode_t mode = (::stat(m_path.c_str(), &st) == 0) ? (st.st_mode & 07777) : 0600;
   AtomicWriteResult written = WriteFileAtomically(m_path, serialise(), mode, m_beforeRename);
-  if (written.ok) return true;
+  if (written.ok)
+    return true;
   std::string what;
   switch (written.failed) {
-    case AtomicWriteStep::Create: what = "Cannot create a temporary file beside"; break;
-    case AtomicWriteStep::Interrupted: what = "Save interrupted before replacing"; break;
-    case AtomicWriteStep::Replace: what = "Cannot replace"; break;
-    default: what = "Cannot write the new contents of"; break;
+    case AtomicWriteStep::Create:
+      what = "Cannot create a temporary file beside";
+      break;
+    case AtomicWriteStep::Interrupted:
+      what = "Save interrupted before replacing";
+      break;
+    case AtomicWriteStep::Replace:
+      what = "Cannot replace";
+      break;
+    default:
+      what = "Cannot write the new contents of";
+      break;
   }
   return fail(ProfileError::WriteFailed,
               what + " " + m_path.string() + (written.reason.empty() ? "" : ": " + written.reason));

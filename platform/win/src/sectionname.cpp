@@ -7,7 +7,8 @@ std::string cleanSectionName(std::string_view name) {
   out.reserve(name.size());
   for (char c : name) {
     auto b = static_cast<unsigned char>(c);
-    if (c == ']' || b < 0x20 || b == 0x7F) continue;
+    if (c == ']' || b < 0x20 || b == 0x7F)
+      continue;
     out += c;
   }
   return out;

@@ -16,7 +16,8 @@ namespace {
 
 int entriesIn(const fs::path& dir) {
   int n = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
+    ++n;
   return n;
 }
 

@@ -157,8 +157,8 @@ void tk_free_tapeparams(TKTapeParams_t* rec);
 
 // Picture and multimedia conversions.
 int tk_ConvertMpegtoBmp(uint16_t mode, TKError_t* err, const char* src, const char* dst);
-int tk_ConvertBmptoMpeg(uint16_t mode, TKError_t* err, const char* src, const char* dst,
-                        uint32_t a, int b, uint32_t c, int d);
+int tk_ConvertBmptoMpeg(uint16_t mode, TKError_t* err, const char* src, const char* dst, uint32_t a,
+                        int b, uint32_t c, int d);
 int tk_ConvertJpegtoMpeg(uint16_t mode, TKError_t* err, const char* src, const char* dst,
                          uint32_t a, int b, uint32_t c, int d);
 int tk_ConvertJpegToVCDPic(uint16_t mode, TKError_t* err, const char* src, const char* dst, int a,
@@ -171,8 +171,7 @@ int tk_getmmfileinfo(uint16_t mode, TKError_t* err, const char* file, TKVideoDis
 int tk_createbootimage(uint16_t mode, TKError_t* err, const char* driveText,
                        const char* outputFile);
 // Checksums of a DDP image set; `kind` is 1, `extra` "".
-int tk_verifyfilecrc(uint16_t mode, TKError_t* err, int kind, const char* file,
-                     const char* extra);
+int tk_verifyfilecrc(uint16_t mode, TKError_t* err, int kind, const char* file, const char* extra);
 int tk_mp3towave(uint16_t mode, TKError_t* err, const char* mp3File, const char* waveFile);
 
 // ---------------------------------------------------------------------------
@@ -206,13 +205,12 @@ int tk_readsector(uint16_t mode, TKError_t* err, TKSectorReadInfo_t* rec, TKHand
 int tk_readcd(uint16_t mode, TKError_t* err, const char* file, int b, TKWriteMethod method,
               int reserved, TKCDDescr_t** out, TKHandle device, int nw);
 int tk_copycd(uint16_t mode, TKError_t* err, int a, int b, TKHandle device);
-int tk_copycddirect(uint16_t mode, TKError_t* err, int a, TKHandle source, TKHandle device,
-                    int nw);
+int tk_copycddirect(uint16_t mode, TKError_t* err, int a, TKHandle source, TKHandle device, int nw);
 // estimate = 1 only measures the volume.
 int tk_writecd_vol(uint16_t mode, TKError_t* err, int estimate, const char* name, uint32_t flags,
                    TKHandle device, int nw, int reserved);
-int tk_writecd_handle(uint16_t mode, TKError_t* err, int reserved, TKHandle volume,
-                      uint32_t flags, TKHandle device);
+int tk_writecd_handle(uint16_t mode, TKError_t* err, int reserved, TKHandle volume, uint32_t flags,
+                      TKHandle device);
 // An external image (kind 12: a track-list file, 13: Bin/Cue).
 int tk_writecd_ext(uint16_t mode, TKError_t* err, int reserved1, const char* file, uint16_t kind,
                    uint32_t flags, int nw, TKHandle device, int reserved2);
@@ -264,8 +262,8 @@ int tk_writeddpdir_vol(uint16_t mode, TKError_t* err, const char* name, const ch
                        const char* setName, uint32_t reserved);
 int tk_writeddpdir_ext(uint16_t mode, TKError_t* err, const char* file, uint16_t kind,
                        const char* destination, const char* setName, uint32_t reserved);
-int tk_writeddpdir_descr(uint16_t mode, TKError_t* err, TKCDDescr_t* descr,
-                         const char* destination, const char* setName, uint32_t reserved);
+int tk_writeddpdir_descr(uint16_t mode, TKError_t* err, TKCDDescr_t* descr, const char* destination,
+                         const char* setName, uint32_t reserved);
 int tk_cdtoddpdir(uint16_t mode, TKError_t* err, const char* destination, const char* setName,
                   int reserved, int rwSubcode, TKHandle source);
 
@@ -277,8 +275,7 @@ TKHandle tk_newvol(uint16_t mode, TKError_t* err, const char* name, uint32_t siz
 TKHandle tk_openvol(uint16_t mode, TKError_t* err, const char* name, TKHandle device);
 // A new session on the disc in `device`.
 TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2, uint16_t a,
-                    int reserved3, uint16_t b, TKTrackType type, const char* name,
-                    TKHandle device);
+                    int reserved3, uint16_t b, TKTrackType type, const char* name, TKHandle device);
 int tk_closevol(uint16_t mode, TKError_t* err, TKHandle volume);
 int tk_verifyvol(uint16_t mode, TKError_t* err, TKHandle volume);
 int tk_physvol(uint16_t mode, TKError_t* err, TKHandle volume, const char* file, int a, int b,
@@ -324,14 +321,13 @@ int tk_ResetVCDEntries(uint16_t mode, TKError_t* err, TKHandle volume);
 int tk_newtrk(uint16_t mode, TKError_t* err, TKHandle volume, int writeKind, uint32_t flags,
               TKTrackType type, uint16_t count, TKHandle device);
 // A track from an external image file; `range` points to two u32 values.
-int tk_newtrkext(uint16_t mode, TKError_t* err, TKHandle volume, const char* name,
-                 TKTrackType type, int a, uint16_t b, uint16_t unit, int c, uint16_t d,
-                 const uint32_t* range, int pregap, int e, uint64_t length, uint64_t offset,
-                 const char* extra);
+int tk_newtrkext(uint16_t mode, TKError_t* err, TKHandle volume, const char* name, TKTrackType type,
+                 int a, uint16_t b, uint16_t unit, int c, uint16_t d, const uint32_t* range,
+                 int pregap, int e, uint64_t length, uint64_t offset, const char* extra);
 int tk_seltrk(uint16_t mode, TKError_t* err, TKHandle volume, uint16_t track, int reserved);
 int tk_verifytrk(uint16_t mode, TKError_t* err, TKHandle volume);
-int tk_phystrk(uint16_t mode, TKError_t* err, TKHandle volume, const char* file, int a,
-               uint16_t b, uint16_t c, uint16_t d, int e, int f);
+int tk_phystrk(uint16_t mode, TKError_t* err, TKHandle volume, const char* file, int a, uint16_t b,
+               uint16_t c, uint16_t d, int e, int f);
 int tk_gettrackparms(uint16_t mode, TKError_t* err, TKHandle volume, TrackParams_t* rec);
 int tk_settrackparms(uint16_t mode, TKError_t* err, TKHandle volume, const TrackParams_t* rec);
 int tk_importvideots(uint16_t mode, TKError_t* err, TKHandle volume, const char* folder);
@@ -353,8 +349,8 @@ int tk_deltree(uint16_t mode, TKError_t* err, TKHandle volume, const char* path)
 int tk_readfile(uint16_t mode, TKError_t* err, TKHandle volume, const char* path,
                 const char* hostFile, int reserved, uint32_t* size);
 // `modeText` is the octal mode ("755").
-int tk_chmod(uint16_t mode, TKError_t* err, TKHandle volume, const char* path,
-             const char* modeText, int flag);
+int tk_chmod(uint16_t mode, TKError_t* err, TKHandle volume, const char* path, const char* modeText,
+             int flag);
 int tk_chown(uint16_t mode, TKError_t* err, TKHandle volume, const char* path, int uid, int flag);
 int tk_chgrp(uint16_t mode, TKError_t* err, TKHandle volume, const char* path, int gid, int flag);
 int tk_importbootimage(uint16_t mode, TKError_t* err, TKHandle volume, const char* file,

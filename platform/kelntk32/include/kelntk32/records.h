@@ -477,7 +477,8 @@ struct TapeUnitInfo_t {
   char Vendor[9];
   char Product[17];
   char Revision[5];
-  uint32_t CapabilityFlags;  // DDP 1 bit 0, DDP 2 bit 16; file strategies bits 4-7 (CD), 20-23 (DVD)
+  uint32_t
+      CapabilityFlags;  // DDP 1 bit 0, DDP 2 bit 16; file strategies bits 4-7 (CD), 20-23 (DVD)
   uint32_t SectorSizeFlags;
   uint32_t BlockFactorFlags;
   uint8_t Reserved43[4];
@@ -501,8 +502,8 @@ struct JukeInfo_t {
 
 // Polled status of a device job.
 struct TKDeviceStatusEx_t {
-  uint32_t State;  // 0 idle
-  TKError_t Error;  // code 0 after success
+  uint32_t State;         // 0 idle
+  TKError_t Error;        // code 0 after success
   int32_t TotalProgress;  // percent
   int32_t TrackProgress;
   int32_t BufferFill;

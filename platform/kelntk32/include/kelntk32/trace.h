@@ -6,8 +6,9 @@
 //   tk_setworkingdir(mode=1, path="/tmp/x")
 // Integers and handles are written in decimal, input texts (const char*)
 // quoted, with quote and backslash escaped (cut after 512 bytes, marked with
-// "..."), pointers to records and to the caller's buffers as ptr or null. The error record argument is left out. The trace keeps the
-// newest 65536 lines. Every function may be called from any thread.
+// "..."), pointers to records and to the caller's buffers as ptr or null. The error record argument
+// is left out. The trace keeps the newest 65536 lines. Every function may be called from any
+// thread.
 
 #include <cstdint>
 

@@ -33,7 +33,7 @@ class ComboBox : public ControlHandle {
   void DeleteString(int index);
   void ResetContent();
   int GetCount() const;
-  int GetCurSel() const;  // -1 none
+  int GetCurSel() const;      // -1 none
   void SetCurSel(int index);  // -1 clears
   std::string GetLBText(int index) const;
   void SetItemData(int index, std::intptr_t data);

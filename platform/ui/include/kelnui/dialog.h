@@ -141,8 +141,8 @@ class Dialog : public Wnd {
   // ---- Hooks
   virtual bool OnInitDialog();  // default: UpdateData(false); true = default focus
   virtual void DoDataExchange(DataExchange& dx) { (void)dx; }
-  virtual void OnOK();          // default: UpdateData(true) and EndDialog(IDOK)
-  virtual void OnCancel();      // default: EndDialog(IDCANCEL)
+  virtual void OnOK();                            // default: UpdateData(true) and EndDialog(IDOK)
+  virtual void OnCancel();                        // default: EndDialog(IDCANCEL)
   virtual bool OnHelpInfo(const HelpInfo& info);  // default: ask the parent window
   virtual void OnLButtonDown(QPoint screenPos) { (void)screenPos; }
   virtual void OnLButtonUp(QPoint screenPos) { (void)screenPos; }
@@ -151,7 +151,10 @@ class Dialog : public Wnd {
   virtual void OnHScroll(int ctrlId, int pos) { (void)ctrlId, (void)pos; }
   virtual void OnShowWindow(bool show) { (void)show; }
   // A key before the dialog's own handling; true = consumed.
-  virtual bool PreTranslateKey(int qtKey) { (void)qtKey; return false; }
+  virtual bool PreTranslateKey(int qtKey) {
+    (void)qtKey;
+    return false;
+  }
   virtual void OnDestroy() {}
 
  protected:

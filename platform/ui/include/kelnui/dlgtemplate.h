@@ -11,19 +11,19 @@ namespace ui {
 
 // The kinds of control a template can hold.
 enum class Ctl {
-  Static,       // text label
-  Icon,         // picture or icon static
-  Frame,        // black or etched frame static
+  Static,  // text label
+  Icon,    // picture or icon static
+  Frame,   // black or etched frame static
   Edit,
-  Button,       // push button
+  Button,  // push button
   CheckBox,
   RadioButton,
   GroupBox,
-  ComboBox,     // drop-down list unless CBS_DROPDOWN
+  ComboBox,  // drop-down list unless CBS_DROPDOWN
   ListBox,
-  ListView,     // report list with columns
+  ListView,  // report list with columns
   TreeView,
-  UpDown,       // arrows with a buddy edit
+  UpDown,  // arrows with a buddy edit
   Progress,
   Slider,
   Tab,

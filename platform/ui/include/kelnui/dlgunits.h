@@ -24,8 +24,12 @@ BaseUnits DialogBaseUnits(const QFont& font);
 // Rounds to nearest, halves away from zero.
 int MulDiv(int a, int b, int c);
 
-inline int DluToPixelsX(int dlu, BaseUnits b) { return MulDiv(dlu, b.cx, 4); }
-inline int DluToPixelsY(int dlu, BaseUnits b) { return MulDiv(dlu, b.cy, 8); }
+inline int DluToPixelsX(int dlu, BaseUnits b) {
+  return MulDiv(dlu, b.cx, 4);
+}
+inline int DluToPixelsY(int dlu, BaseUnits b) {
+  return MulDiv(dlu, b.cy, 8);
+}
 QRect DluToPixels(int x, int y, int cx, int cy, BaseUnits b);
 
 }  // namespace ui

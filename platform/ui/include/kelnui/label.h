@@ -9,7 +9,6 @@
 
 #include <string>
 
-
 namespace ui {
 
 class CLabel {

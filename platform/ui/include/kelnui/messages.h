@@ -10,10 +10,10 @@ namespace ui {
 constexpr UINT WM_USER = 0x400;
 
 // WM_USER+1 has three users, each on its own kind of window.
-constexpr UINT WM_STARTUP_ENGINE = WM_USER + 1;   // start-up window: start the engine now
-constexpr UINT WM_CELLEDIT_DONE = WM_USER + 1;    // in-place cell editor lost the focus
-constexpr UINT WM_FIRST_SHOW = WM_USER + 1;       // device dialog: slow set-up after showing
-constexpr UINT WM_EXTPROG_ENDED = WM_USER + 2;    // external program has ended
+constexpr UINT WM_STARTUP_ENGINE = WM_USER + 1;      // start-up window: start the engine now
+constexpr UINT WM_CELLEDIT_DONE = WM_USER + 1;       // in-place cell editor lost the focus
+constexpr UINT WM_FIRST_SHOW = WM_USER + 1;          // device dialog: slow set-up after showing
+constexpr UINT WM_EXTPROG_ENDED = WM_USER + 2;       // external program has ended
 constexpr UINT WM_AUDIOEDITOR_CLOSED = WM_USER + 3;  // 1027; wParam caller value, lParam 0
 constexpr UINT WM_REFRESH_ACTIVE_DOC = WM_USER + 11;
 constexpr UINT WM_ANIMATION_CODE = WM_USER + 12;     // wParam animation code, lParam percent

@@ -36,13 +36,13 @@ class ModalRunner {
 };
 
 struct FileRequest {
-  bool open = true;          // open (true) or save dialog
-  bool multiple = false;     // open: several files at once
+  bool open = true;       // open (true) or save dialog
+  bool multiple = false;  // open: several files at once
   bool overwritePrompt = false;
-  std::string title;         // empty: the chooser's own
-  std::string defaultExt;    // without the dot, added when the name has none
-  std::string fileName;      // initial name
-  std::string filter;        // "Boot images (*.kbt)|*.kbt||"
+  std::string title;       // empty: the chooser's own
+  std::string defaultExt;  // without the dot, added when the name has none
+  std::string fileName;    // initial name
+  std::string filter;      // "Boot images (*.kbt)|*.kbt||"
   std::string initialDir;
 };
 

@@ -11,7 +11,6 @@
 #include <map>
 #include <memory>
 
-
 namespace ui {
 
 class Wnd;

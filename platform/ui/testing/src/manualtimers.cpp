@@ -9,7 +9,9 @@ void ManualTimers::StopAll(Wnd& w) {
   }
 }
 
-bool ManualTimers::IsRunning(const Wnd& w, int id) const { return running_.count({&w, id}) > 0; }
+bool ManualTimers::IsRunning(const Wnd& w, int id) const {
+  return running_.count({&w, id}) > 0;
+}
 
 int ManualTimers::Interval(const Wnd& w, int id) const {
   auto it = running_.find({&w, id});
@@ -17,7 +19,8 @@ int ManualTimers::Interval(const Wnd& w, int id) const {
 }
 
 bool ManualTimers::Fire(Wnd& w, int id) {
-  if (!IsRunning(w, id)) return false;
+  if (!IsRunning(w, id))
+    return false;
   w.DispatchTimer(id);
   return true;
 }

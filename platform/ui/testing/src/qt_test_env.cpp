@@ -14,10 +14,12 @@
 namespace {
 
 void failOnWarnings(QtMsgType type, const QMessageLogContext&, const QString& msg) {
-  if (type == QtDebugMsg || type == QtInfoMsg) return;
+  if (type == QtDebugMsg || type == QtInfoMsg)
+    return;
   // The offscreen platform cannot honour some window-manager requests; these
   // say nothing about the program.
-  if (msg.contains(QLatin1String("This plugin does not support"))) return;
+  if (msg.contains(QLatin1String("This plugin does not support")))
+    return;
   ADD_FAILURE() << "Qt message: " << msg.toStdString();
 }
 
@@ -26,7 +28,8 @@ class QtEnvironment : public testing::Environment {
   void SetUp() override {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Qt insists on a private runtime folder and warns otherwise.
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) chmod(runtime, 0700);
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
+      chmod(runtime, 0700);
     static int argc = 1;
     static char name[] = "keln-widget-test";
     static char* argv[] = {name, nullptr};

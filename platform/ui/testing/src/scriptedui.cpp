@@ -16,11 +16,15 @@ int ScriptedMessageBoxes::Show(QWidget*, const MessageBoxRequest& request) {
   static const int kSecond[] = {IDOK, IDCANCEL, IDRETRY, IDNO, IDNO, IDCANCEL};
   static const int kThird[] = {IDOK, IDCANCEL, IDIGNORE, IDCANCEL, IDNO, IDCANCEL};
   UINT type = request.type & MB_TYPEMASK;
-  if (type > 5) type = 0;
+  if (type > 5)
+    type = 0;
   switch (request.type & MB_DEFMASK) {
-    case MB_DEFBUTTON2: return kSecond[type];
-    case MB_DEFBUTTON3: return kThird[type];
-    default: return kFirst[type];
+    case MB_DEFBUTTON2:
+      return kSecond[type];
+    case MB_DEFBUTTON3:
+      return kThird[type];
+    default:
+      return kFirst[type];
   }
 }
 
@@ -29,15 +33,19 @@ int ScriptedModal::Run(Dialog& dialog) {
   auto it = byTemplate.find(dialog.Template().id);
   const Script& script = it != byTemplate.end() ? it->second : any;
   // Shown as a modal run shows it, but without waiting for a user.
-  if (!dialog.IsEnded()) dialog.ShowWindow(true);
-  if (!dialog.IsEnded() && script) script(dialog);
-  if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
+  if (!dialog.IsEnded())
+    dialog.ShowWindow(true);
+  if (!dialog.IsEnded() && script)
+    script(dialog);
+  if (!dialog.IsEnded())
+    dialog.EndDialog(IDCANCEL);
   return dialog.EndCode();
 }
 
 std::vector<std::string> ScriptedFiles::ChooseFiles(QWidget*, const FileRequest& request) {
   fileRequests.push_back(request);
-  if (fileAnswers.empty()) return {};
+  if (fileAnswers.empty())
+    return {};
   auto a = fileAnswers.front();
   fileAnswers.pop_front();
   return a;
@@ -45,7 +53,8 @@ std::vector<std::string> ScriptedFiles::ChooseFiles(QWidget*, const FileRequest&
 
 std::string ScriptedFiles::ChooseFolder(QWidget*, const FolderRequest& request) {
   folderRequests.push_back(request);
-  if (folderAnswers.empty()) return {};
+  if (folderAnswers.empty())
+    return {};
   auto a = folderAnswers.front();
   folderAnswers.pop_front();
   return a;
@@ -55,7 +64,9 @@ ScopedServices::ScopedServices() : saved_(Services()) {
   Services() = UiServices{&boxes, &modal, &files, &timers};
 }
 
-ScopedServices::~ScopedServices() { Services() = saved_; }
+ScopedServices::~ScopedServices() {
+  Services() = saved_;
+}
 
 void RunEventLoopOnce() {
   QCoreApplication::sendPostedEvents();

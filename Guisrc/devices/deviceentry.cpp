@@ -1,4 +1,4 @@
-#include "deviceentry.h"
+#include <devices/deviceentry.h>
 
 #include <kelnapi/jukebox.h>
 #include <kelnapi/tape.h>

@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "devicejob.h"
+#include <devices/devicejob.h>
 
 class CRecorder;
 class CJukebox;

@@ -1,4 +1,4 @@
-#include "devicejob.h"
+#include <devices/devicejob.h>
 
 namespace {
 

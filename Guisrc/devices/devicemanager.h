@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "deviceentry.h"
+#include <devices/deviceentry.h>
 
 class CKELNApi;
 class CJukebox;

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "devicemanager.h"
-#include "progresslistctrl.h"
+#include <devices/devicemanager.h>
+#include <devices/progresslistctrl.h>
 
 namespace devices {
 

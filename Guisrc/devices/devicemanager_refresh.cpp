@@ -8,10 +8,10 @@
 
 #include <QProgressBar>
 
-#include "devicehost.h"
-#include "devicemanager.h"
-#include "devicetexts.h"
-#include "progresslistctrl.h"
+#include <devices/devicehost.h>
+#include <devices/devicemanager.h>
+#include <devices/devicetexts.h>
+#include <devices/progresslistctrl.h>
 
 namespace devices {
 

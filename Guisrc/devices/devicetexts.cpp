@@ -1,4 +1,4 @@
-#include "devicetexts.h"
+#include <devices/devicetexts.h>
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "deviceentry.h"
+#include <devices/deviceentry.h>
 
 // How the scan takes an engine device type.
 struct DeviceTypeRule {

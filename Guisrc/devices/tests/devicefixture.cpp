@@ -1,6 +1,6 @@
-#include "devicefixture.h"
+#include <devices/tests/devicefixture.h>
 
-#include <app/apptexts.h>
+#include <app/common/apptexts.h>
 #include <devices/progresslistctrl.h>
 #include <kelnui/messages.h>
 #include <testsupport/hermetic.h>

@@ -13,7 +13,7 @@
 #include <future>
 #include <thread>
 
-#include "devicefixture.h"
+#include <devices/tests/devicefixture.h>
 
 namespace devtest {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <sstream>
 
-#include "devicefixture.h"
+#include <devices/tests/devicefixture.h>
 
 namespace devtest {
 namespace {

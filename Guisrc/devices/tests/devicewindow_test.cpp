@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "devicefixture.h"
+#include <devices/tests/devicefixture.h>
 
 namespace devtest {
 namespace {

@@ -1,5 +1,7 @@
 #include <devices/devicejob.h>
 
+namespace devices {
+
 namespace {
 
 void initJob(DeviceJob_t& job, int32_t kind) {
@@ -19,3 +21,5 @@ void InitWriteTrackListJob(DeviceJob_t& job) {
 void InitWriteDDPJob(DeviceJob_t& job) {
   initJob(job, DEVJOB_WRITE_DDP);
 }
+
+}  // namespace devices

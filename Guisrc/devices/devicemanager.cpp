@@ -51,7 +51,7 @@ CDeviceManager::~CDeviceManager() {
   for (int i = 0; i < kMaxRows; ++i) {
     JoinWorker(i);
     DeviceEntry_t& r = rows_[static_cast<size_t>(i)];
-    FreeSavedParams(&r.savedParams);
+    r.savedParams.reset();
     r.job.reset();
     r.jukebox.reset();
     r.tape.reset();

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace devices {
+
 const char* const kExtraInfoSuffix = ", double click here for extra information";
 
 DeviceTypeRule ClassifyDeviceType(uint32_t t) {
@@ -191,3 +193,5 @@ RowView BuildRowView(const DeviceEntry_t& row) {
   v.bars[2] = row.bufferFill.load(std::memory_order_relaxed);
   return v;
 }
+
+}  // namespace devices

@@ -275,7 +275,7 @@ void CMainFrame::HideJukeboxBar() {
 
 void CMainFrame::SetNoDeviceKind() {
   if (CKelnGuiApp* app = GetKelnApp())
-    app->SetSelectedDeviceKind(DEVCLASS_NONE);
+    app->SetSelectedDeviceKind(devices::DEVCLASS_NONE);
 }
 
 bool CMainFrame::ShowDiscInformation() {

@@ -103,7 +103,7 @@ int CMainFrame::RunBatchFile(const std::string& path, bool automatic) {
     std::vector<CRecorder*> all;
     devices_->LockFreeRecorders(all, false, true, false);
     devices_->ReleaseRecorders(all, true);
-  } else if (cls != DEVCLASS_JUKEBOX && cls != DEVCLASS_TAPE) {
+  } else if (cls != devices::DEVCLASS_JUKEBOX && cls != devices::DEVCLASS_TAPE) {
     CRecorder* recorder = devices_->LockSelectedRecorder(nullptr);
     if (!recorder) {
       ui::AfxMessageBox("Recorder is locked, cannot create a new image",

@@ -39,8 +39,9 @@ void CMainFrame::BuildCommandMap() {
   OnCommand(ID_CANCEL_ACTION, std::function<void()>([this] { devices_->CancelSelectedAction(); }));
   OnUpdateCommandUI(ID_CANCEL_ACTION, std::function<void(ui::CmdUI&)>([this](ui::CmdUI& u) {
                       const uint8_t cls = devices_->GetSelectedDeviceClass();
-                      const bool disc = cls == DEVCLASS_RECORDER || cls == DEVCLASS_CDROM ||
-                                        cls == DEVCLASS_DVDROM;
+                      const bool disc = cls == devices::DEVCLASS_RECORDER ||
+                                        cls == devices::DEVCLASS_CDROM ||
+                                        cls == devices::DEVCLASS_DVDROM;
                       u.Enable(devicesInitialised_ && devices_->IsSelectedLocked() && disc);
                     }));
   OnCommand(ID_CONTEXT_HELP, &CMainFrame::OnContextHelp);

@@ -13,7 +13,7 @@
 
 #include <devices/tests/devicefixture.h>
 
-namespace devtest {
+namespace devices::test {
 namespace {
 
 class MainWindowStub : public ui::Wnd {
@@ -148,4 +148,4 @@ TEST_F(DeviceWindowTest, BarsLieInTheirCellsAndShowOnlyPositiveValues) {
 }
 
 }  // namespace
-}  // namespace devtest
+}  // namespace devices::test

@@ -125,7 +125,7 @@ TEST_F(MainFrameTest, ClosingIsRefusedWhileARowIsBusyOrTheFrameIsBusy) {
   app::CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
   app::CMainFrame* frame = keln.MainFrame();
-  DeviceEntry_t& row = frame->DeviceTable()->Row(1);
+  devices::DeviceEntry_t& row = frame->DeviceTable()->Row(1);
 
   row.state.store(8);
   frame->OnClose();

@@ -52,7 +52,7 @@ CKelnGuiApp::CKelnGuiApp(StartupServices services) : services_(std::move(service
 }
 
 CKelnGuiApp::~CKelnGuiApp() {
-  delete instanceNotifier_;
+  instanceNotifier_.reset();
   // Frames and documents go before the session and the texts they use.
   CloseAllDocuments();
   mainFrame_.reset();
@@ -76,8 +76,9 @@ bool CKelnGuiApp::ClaimInstance() {
   if (!first)
     return false;
   instance_->setRaiseHandler([this] { RaiseMainWindow(); });
-  instanceNotifier_ = new QSocketNotifier(instance_->listenFd(), QSocketNotifier::Read);
-  QObject::connect(instanceNotifier_, &QSocketNotifier::activated, instanceNotifier_,
+  instanceNotifier_ =
+      std::make_unique<QSocketNotifier>(instance_->listenFd(), QSocketNotifier::Read);
+  QObject::connect(instanceNotifier_.get(), &QSocketNotifier::activated, instanceNotifier_.get(),
                    [this] { instance_->serviceRequests(0); });
   return true;
 }
@@ -180,8 +181,7 @@ void CKelnGuiApp::PlaceMainFrame() {
 }
 
 int CKelnGuiApp::ExitInstance() {
-  delete instanceNotifier_;
-  instanceNotifier_ = nullptr;
+  instanceNotifier_.reset();
   if (instance_)
     instance_->release();
   // The main frame goes first; its destructor shuts the engine down.

@@ -183,7 +183,7 @@ class CKelnGuiApp : public ui::WinApp {
   std::filesystem::path programFolder_;
   std::unique_ptr<keln::win::SingleInstance> instance_;
   std::unique_ptr<keln::win::EventLog> systemLog_;
-  QSocketNotifier* instanceNotifier_ = nullptr;
+  std::unique_ptr<QSocketNotifier> instanceNotifier_;
   AppSettings store_;
   LanguageModule uiModule_;
   LanguageModule helpModule_;

@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QTest>
-#include <QTreeWidget>
 
 #include <devices/tests/devicefixture.h>
 
@@ -68,12 +67,12 @@ TEST_F(DeviceWindowTest, DoubleClickSendsRowAndColumnToTheMainWindow) {
   EXPECT_EQ(main.clicks[0], std::make_pair(2, 6));
   EXPECT_EQ(main.clicks[1], std::make_pair(-1, -1));
 
-  // The same through the dialog's notification from a real double click.
+  // The same through the list's notification from a real double click.
   host_widget_->show();
-  auto* tree = static_cast<QTreeWidget*>(dlg_->List()->widget());
+  devices::CProgressListCtrl* list = dlg_->List();
   table_->UpdateDeviceRows();
-  const QRect cell = tree->visualRect(tree->model()->index(1, 1));
-  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
+  const QRect cell = list->GetSubItemRect(1, 1);
+  QTest::mouseDClick(list->Viewport(), Qt::LeftButton, {}, cell.center());
   ASSERT_EQ(main.clicks.size(), 3u);
   EXPECT_EQ(main.clicks[2], std::make_pair(1, 1));
 }
@@ -123,12 +122,12 @@ TEST_F(DeviceWindowTest, BarsLieInTheirCellsAndShowOnlyPositiveValues) {
   row.trackProgress.store(0);
   row.bufferFill.store(75);
   table_->UpdateDeviceRows();
-  auto* tree = static_cast<QTreeWidget*>(dlg_->List()->widget());
-  dlg_->List()->PlaceBars();
+  devices::CProgressListCtrl* list = dlg_->List();
+  list->PlaceBars();
 
   QProgressBar* total = nullptr;
   QProgressBar* track = nullptr;
-  for (QProgressBar* b : tree->viewport()->findChildren<QProgressBar*>()) {
+  for (QProgressBar* b : list->BarParent()->findChildren<QProgressBar*>()) {
     if (b->property("ctrlId").toInt() == 6000)
       total = b;
     if (b->property("ctrlId").toInt() == 5000 && !track)
@@ -137,11 +136,11 @@ TEST_F(DeviceWindowTest, BarsLieInTheirCellsAndShowOnlyPositiveValues) {
   ASSERT_NE(total, nullptr);
   EXPECT_TRUE(total->isVisible());
   EXPECT_EQ(total->value(), 30);
-  EXPECT_EQ(total->geometry(), tree->visualRect(tree->model()->index(0, 3)));
+  EXPECT_EQ(total->geometry(), list->GetSubItemRect(0, 3));
 
   // Rows without a recorder leave their bars alone (hidden since the scan).
   int visible = 0;
-  for (QProgressBar* b : tree->viewport()->findChildren<QProgressBar*>())
+  for (QProgressBar* b : list->BarParent()->findChildren<QProgressBar*>())
     visible += b->isVisible();
   EXPECT_EQ(visible, 2);  // total 30 and buffer 75; the track bar at 0 is hidden
   table_->ReleaseRecorder(table_->Row(0).recorder.get(), false);

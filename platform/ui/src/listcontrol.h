@@ -1,0 +1,105 @@
+#pragma once
+// Internal: the widget of a list control. One model of the items, one
+// selection model, and two Qt views of them of which one is shown: a tree
+// view for the report view, a list view for the icon, small-icon and list
+// views. The control turns what the user does into the notifications of a
+// list control and keeps the per-row states it has told its owner, so each
+// change is told once with the state before and after.
+#include <kelnui/dlgtemplate.h>
+#include <kelnui/listctrl.h>
+
+#include <QItemSelectionModel>
+#include <QPointer>
+
+#include <vector>
+
+#include "controlwidget.h"
+#include "itemviews.h"
+#include "listmodel.h"
+
+class QStackedLayout;
+
+namespace ui {
+
+class ListControlWidget : public ControlWidget, private ItemViewHost {
+ public:
+  ListControlWidget(QWidget* parent, Style style);
+  ~ListControlWidget() override;
+
+  ListModel* model() const { return model_; }
+  QItemSelectionModel* selection() const { return selection_; }
+  QAbstractItemView* current() const;
+  ReportView* report() const { return report_; }
+  IconsView* icons() const { return icons_; }
+
+  int view() const { return view_; }
+  void setView(int view);
+  Style style() const { return style_; }
+  void setStyle(Style style);
+  UINT exStyle() const { return exStyle_; }
+  void setExStyle(UINT ex);
+
+  // Items through the control, so deletions and sorts tell nothing.
+  int insertItem(int row, const QString& text, int image);
+  bool removeItem(int row);
+  void removeAll();
+  void sortBy(const std::function<int(LPARAM, LPARAM)>& compare);
+
+  UINT state(int row) const;
+  void setState(int row, UINT state, UINT mask);
+  int selectionMark() const { return mark_; }
+  void setSelectionMark(int row) { mark_ = row; }
+
+  bool editLabel(int row);
+  QLineEdit* editor() const;
+  void cancelEdit();
+
+  // Client area (the current view's viewport) and cell places.
+  QWidget* viewport() const;
+  QRect cellRect(int row, int col) const;
+  int rowAt(QPoint p) const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  // ItemViewHost
+  bool beginEdit(const QModelIndex& index) override;
+  void editCancelled(const QModelIndex& index) override;
+  bool beforeViewportEvent(QAbstractItemView* view, QEvent* e) override;
+  void afterViewportEvent(QAbstractItemView* view, QEvent* e) override;
+  bool keyPress(QAbstractItemView* view, QKeyEvent* e) override;
+
+  void applyStyle();
+  void commitEdit(const QModelIndex& index, const QString& text);
+  // Tells LVN_ITEMCHANGED for the rows whose states differ from what was
+  // last told, the rows losing a state first.
+  void tellChanges(std::vector<int> rows);
+  void resetStates();
+  bool showTip(QAbstractItemView* view, QEvent* e);
+  void notifyMouse(int code, QAbstractItemView* view, QPoint pos);
+
+  ListModel* model_;
+  QItemSelectionModel* selection_;
+  ReportView* report_;
+  IconsView* icons_;
+  QStackedLayout* stack_;
+  ItemDelegate* delegate_;
+  int view_ = LV_VIEW_DETAILS;
+  Style style_ = 0;
+  UINT exStyle_ = 0;
+  std::vector<UINT> told_;  // per row, the states last told
+  bool silent_ = false;     // rows go or move: nothing to tell
+  int mark_ = -1;
+  // The editor of a label edit: made before LVN_BEGINLABELEDIT, so the
+  // owner can limit it, then handed to the view.
+  QPointer<QLineEdit> editor_;
+  // A press on an item that may become a drag.
+  int pressRow_ = -1;
+  QPoint pressPos_;
+  Qt::MouseButton pressButton_ = Qt::NoButton;
+  bool dragStarted_ = false;
+  bool forwarding_ = false;
+};
+
+}  // namespace ui

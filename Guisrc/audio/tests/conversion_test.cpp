@@ -138,25 +138,35 @@ TEST(Conversion, ACancelLeavesNoOutput) {
 
 TEST(Conversion, AFailingWriteIsAFailureAndLeavesNothing) {
   auto dir = keln::test::freshFolder("fullfs");
-  WriteToneWave(dir / "in.wav", {44100, 2, 16, 5.0});  // about 880 KiB
+  // 3.4 MiB of WAV; its Vorbis copy of a pure tone is about 70 KiB.
+  WriteToneWave(dir / "in.wav", {44100, 2, 16, 20.0});
   // The kernel refuses writes past the limit, as a full file system would.
   struct rlimit old {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
   auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
   struct rlimit small = old;
-  small.rlim_cur = 256 * 1024;
+  small.rlim_cur = 32 * 1024;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
 
-  CAudioFileConverter converter;
-  ScriptedProgress progress;
-  int result =
-      converter.ConvertToCDWave(progress, (dir / "in.wav").string(), (dir / "out.wav").string());
-  AudioStatus status = converter.LastStatus();
-
+  // Both kinds of encoder: the library's (WAV) and Vorbis's own (OGG).
+  const std::string in = (dir / "in.wav").string();
+  int results[2];
+  AudioStatus statuses[2];
+  {
+    CAudioFileConverter converter;
+    ScriptedProgress progress;
+    results[0] = converter.ConvertToCDWave(progress, in, (dir / "out.wav").string());
+    statuses[0] = converter.LastStatus();
+    results[1] = converter.EncodeFile(progress, in, (dir / "out.ogg").string(),
+                                      {AUDIO_FORMAT_OGG, 0, 44100, 320, 0, 2});
+    statuses[1] = converter.LastStatus();
+  }
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(status, AudioStatus::Write);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(results[i], 0);
+    EXPECT_EQ(statuses[i], AudioStatus::Write);
+  }
   EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"in.wav"});
 }
 

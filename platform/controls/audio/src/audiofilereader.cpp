@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "ffmpegutil.h"
+#include "sampleconverter.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
 }
 
 namespace keln::controls {
@@ -28,7 +28,7 @@ bool IsPcmCodec(AVCodecID id) {
 struct AudioFileReader::Impl {
   AVFormatContext* format = nullptr;
   AVCodecContext* decoder = nullptr;
-  SwrContext* converter = nullptr;
+  detail::SampleConverter converter;
   AVPacket* packet = nullptr;
   AVFrame* frame = nullptr;
   int stream = -1;
@@ -41,11 +41,6 @@ struct AudioFileReader::Impl {
   AVChannelLayout outLayout{};
   int64_t lengthUnits = 0;
 
-  // The converter's input as it was set up; a frame that differs sets it up anew.
-  AVSampleFormat convIn = AV_SAMPLE_FMT_NONE;
-  int convInRate = 0;
-  AVChannelLayout convInLayout{};
-
   // Decoded units not yet handed out, and where the next one starts.
   std::vector<uint8_t> pending;
   size_t pendingStart = 0;
@@ -53,21 +48,18 @@ struct AudioFileReader::Impl {
   ~Impl() { Reset(); }
 
   void Reset() {
-    swr_free(&converter);
+    converter.Clear();
     av_frame_free(&frame);
     av_packet_free(&packet);
     avcodec_free_context(&decoder);
     avformat_close_input(&format);
     av_channel_layout_uninit(&outLayout);
-    av_channel_layout_uninit(&convInLayout);
     stream = -1;
     flushing = finished = false;
     info = {};
     out = {};
     outAv = AV_SAMPLE_FMT_NONE;
     lengthUnits = 0;
-    convIn = AV_SAMPLE_FMT_NONE;
-    convInRate = 0;
     pending.clear();
     pendingStart = 0;
   }
@@ -121,24 +113,13 @@ struct AudioFileReader::Impl {
            av_channel_layout_compare(&f.ch_layout, &outLayout) == 0;
   }
 
+  // A frame of another shape than the last one sets the converter up anew.
   bool SetUpConverter(const AVFrame& f) {
-    if (converter && f.format == convIn && f.sample_rate == convInRate &&
-        av_channel_layout_compare(&f.ch_layout, &convInLayout) == 0)
+    const auto format = static_cast<AVSampleFormat>(f.format);
+    if (converter.Takes(f.ch_layout, format, f.sample_rate))
       return true;
-    AudioStatus flushed = FlushConverter();
-    if (flushed != AudioStatus::Ok)
-      return false;
-    swr_free(&converter);
-    av_channel_layout_uninit(&convInLayout);
-    // The library's 5.1 interface takes the layouts without const.
-    auto* inLayout = const_cast<AVChannelLayout*>(&f.ch_layout);
-    if (swr_alloc_set_opts2(&converter, &outLayout, outAv, out.sampleRate, inLayout,
-                            static_cast<AVSampleFormat>(f.format), f.sample_rate, 0, nullptr) < 0 ||
-        swr_init(converter) < 0)
-      return false;
-    convIn = static_cast<AVSampleFormat>(f.format);
-    convInRate = f.sample_rate;
-    return av_channel_layout_copy(&convInLayout, &f.ch_layout) == 0;
+    return FlushConverter() == AudioStatus::Ok &&
+           converter.Setup(f.ch_layout, format, f.sample_rate, outLayout, outAv, out.sampleRate);
   }
 
   uint8_t* Grow(size_t bytes) {
@@ -151,15 +132,15 @@ struct AudioFileReader::Impl {
     return pending.data() + old;
   }
 
-  AudioStatus Convert(const uint8_t** in, int inUnits) {
-    int room = swr_get_out_samples(converter, inUnits);
+  AudioStatus Convert(const uint8_t* const* in, int inUnits) {
+    int room = converter.Room(inUnits);
     if (room < 0)
       return AudioStatus::Decode;
     if (room == 0)
       return AudioStatus::Ok;
     const size_t unit = static_cast<size_t>(out.UnitSize());
     uint8_t* dst = Grow(static_cast<size_t>(room) * unit);
-    int made = swr_convert(converter, &dst, room, in, inUnits);
+    int made = converter.Convert(&dst, room, in, inUnits);
     if (made < 0)
       return AudioStatus::Decode;
     pending.resize(pending.size() - static_cast<size_t>(room - made) * unit);
@@ -167,7 +148,7 @@ struct AudioFileReader::Impl {
   }
 
   AudioStatus FlushConverter() {
-    if (!converter || convInRate == out.sampleRate)
+    if (!converter.IsSetUp() || !converter.Resamples())
       return AudioStatus::Ok;
     return Convert(nullptr, 0);
   }
@@ -183,7 +164,7 @@ struct AudioFileReader::Impl {
     }
     if (!SetUpConverter(f))
       return AudioStatus::Decode;
-    return Convert(const_cast<const uint8_t**>(f.extended_data), f.nb_samples);
+    return Convert(f.extended_data, f.nb_samples);
   }
 
   AudioStatus DecodeMore() {

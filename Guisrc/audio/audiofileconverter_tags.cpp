@@ -182,10 +182,9 @@ int CAudioFileConverter::ReadFileInfo(const std::string& path, AudioFileInfo_t& 
 }
 
 int CAudioFileConverter::ReadWMAFileInfo(const std::string& path, AudioFileInfo_t& info) {
-  WmaTagFile file(path);
-  if (!file.IsValid())
-    return Fail(AudioStatus::TagFile);
-  const WmaAttributes a = file.Read();
+  // Attributes the tag reader cannot make out read as empty texts, as for
+  // any other audio file without tags.
+  const WmaAttributes a = WmaTagFile(path).Read();
   Put(info.album, a.album);
   Put(info.artist, a.artist);
   Put(info.title, a.title);

@@ -44,25 +44,31 @@ void SetCommon(TagLib::Tag& tag, const TagTexts& texts) {
   tag.setComment(FromUtf8(texts.comment));
 }
 
-std::string ReadId3Further(const TagLib::ID3v2::Tag& tag, const char* id) {
+// The URL is the user link frame without a description; links with one
+// belong to someone else and stay as they are.
+std::string ReadId3Further(TagLib::ID3v2::Tag& tag, const char* id) {
+  if (std::string_view(id) == "WXXX") {
+    auto* url = TagLib::ID3v2::UserUrlLinkFrame::find(&tag, TagLib::String());
+    return url ? ToUtf8(url->url()) : std::string();
+  }
   const TagLib::ID3v2::FrameList& frames = tag.frameListMap()[id];
-  if (frames.isEmpty())
-    return {};
-  if (auto* url = dynamic_cast<const TagLib::ID3v2::UserUrlLinkFrame*>(frames.front()))
-    return ToUtf8(url->url());
-  return ToUtf8(frames.front()->toString());
+  return frames.isEmpty() ? std::string() : ToUtf8(frames.front()->toString());
 }
 
 void SetId3Further(TagLib::ID3v2::Tag& tag, const char* id, const std::string& text) {
-  tag.removeFrames(id);
-  if (text.empty())
-    return;
   if (std::string_view(id) == "WXXX") {
+    if (auto* old = TagLib::ID3v2::UserUrlLinkFrame::find(&tag, TagLib::String()))
+      tag.removeFrame(old);
+    if (text.empty())
+      return;
     auto* frame = new TagLib::ID3v2::UserUrlLinkFrame(TagLib::String::UTF8);
     frame->setUrl(FromUtf8(text));
     tag.addFrame(frame);
     return;
   }
+  tag.removeFrames(id);
+  if (text.empty())
+    return;
   auto* frame = new TagLib::ID3v2::TextIdentificationFrame(id, TagLib::String::UTF8);
   frame->setText(FromUtf8(text));
   tag.addFrame(frame);
@@ -140,7 +146,7 @@ bool AudioTagFile::Read(int version, TagTexts& texts) const {
   if (version != 2)
     return false;
   if (d_->mpeg) {
-    const TagLib::ID3v2::Tag* tag = d_->mpeg->hasID3v2Tag() ? d_->mpeg->ID3v2Tag() : nullptr;
+    TagLib::ID3v2::Tag* tag = d_->mpeg->hasID3v2Tag() ? d_->mpeg->ID3v2Tag() : nullptr;
     if (!tag)
       return false;
     ReadCommon(*tag, texts);

@@ -1,4 +1,4 @@
-#include "audiofileconverter.h"
+#include <audio/audiofileconverter.h>
 
 #include <controls/audio/audiofilereader.h>
 #include <controls/audio/audiofilewriter.h>

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "audiorecords.h"
-#include "conversionprogress.h"
+#include <audio/audiorecords.h>
+#include <audio/conversionprogress.h>
 
 namespace keln::controls {
 class AudioFileReader;

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-#include "audiofileconverter.h"
+#include <audio/audiofileconverter.h>
 
 namespace audio {
 namespace {

@@ -1,4 +1,4 @@
-#include "backgroundconverter.h"
+#include <audio/backgroundconverter.h>
 
 namespace audio {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "audiofileconverter.h"
-#include "audiorecords.h"
-#include "conversionprogress.h"
+#include <audio/audiofileconverter.h>
+#include <audio/audiorecords.h>
+#include <audio/conversionprogress.h>
 
 namespace audio {
 

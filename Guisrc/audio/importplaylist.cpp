@@ -1,4 +1,4 @@
-#include "importplaylist.h"
+#include <audio/importplaylist.h>
 
 #include <fcntl.h>
 #include <strings.h>
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "playlisttext.h"
+#include <audio/playlisttext.h>
 
 namespace audio {
 namespace {

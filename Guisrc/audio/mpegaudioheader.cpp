@@ -1,4 +1,4 @@
-#include "mpegaudioheader.h"
+#include <audio/mpegaudioheader.h>
 
 namespace audio {
 namespace {

@@ -1,4 +1,4 @@
-#include "playlisttext.h"
+#include <audio/playlisttext.h>
 
 namespace audio {
 

@@ -1,4 +1,4 @@
-#include "trackinfodb.h"
+#include <audio/trackinfodb.h>
 
 #include <sys/stat.h>
 #include <win/atomicfile.h>
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "trackinfotext.h"
+#include <audio/trackinfotext.h>
 
 namespace audio {
 

@@ -1,4 +1,4 @@
-#include "trackinfotext.h"
+#include <audio/trackinfotext.h>
 
 namespace audio {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "mpegaudioheader.h"
+#include <audio/mpegaudioheader.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   audio::CMpegAudioHeader header;

@@ -1,4 +1,4 @@
-#include "audiotestsupport.h"
+#include <audio/tests/audiotestsupport.h>
 
 #include <algorithm>
 #include <fstream>

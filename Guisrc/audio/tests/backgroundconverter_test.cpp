@@ -7,7 +7,7 @@
 
 #include <future>
 
-#include "audiotestsupport.h"
+#include <audio/tests/audiotestsupport.h>
 
 namespace audio {
 namespace {

@@ -9,7 +9,7 @@
 #include <csignal>
 #include <functional>
 
-#include "audiotestsupport.h"
+#include <audio/tests/audiotestsupport.h>
 
 namespace audio {
 namespace {

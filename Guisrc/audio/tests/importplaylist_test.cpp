@@ -5,7 +5,7 @@
 #include <testsupport/hermetic.h>
 #include <unistd.h>
 
-#include "audiotestsupport.h"
+#include <audio/tests/audiotestsupport.h>
 
 namespace audio {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-#include "audiotestsupport.h"
+#include <audio/tests/audiotestsupport.h>
 
 namespace audio {
 namespace {

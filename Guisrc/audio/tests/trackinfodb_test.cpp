@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
 
-#include "audiotestsupport.h"
+#include <audio/tests/audiotestsupport.h>
 
 namespace audio {
 namespace {

@@ -12,13 +12,14 @@
 namespace keln::controls::detail {
 namespace {
 
+// A short name of our own: a target's name near the length limit would
+// leave no room for a suffix.
 std::string TemporaryNameFor(const std::string& target, unsigned attempt) {
   static std::atomic<unsigned> counter{0};
   std::random_device random;
-  std::filesystem::path p(target);
-  std::string name = "." + p.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                     std::to_string(counter++) + "-" + std::to_string(random() ^ attempt) + ".part";
-  return (p.parent_path() / name).string();
+  std::string name = ".keln-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+                     std::to_string(random() ^ attempt) + ".part";
+  return (std::filesystem::path(target).parent_path() / name).string();
 }
 
 }  // namespace

@@ -113,6 +113,18 @@ TEST(AudioFileWriter, NothingAppearsUntilTheFileIsFinished) {
   EXPECT_NEAR(probe.durationSeconds, 0.1, 0.001);
 }
 
+TEST(AudioFileWriter, ANameAtTheLengthLimitIsWritten) {
+  auto dir = keln::test::freshFolder("longname");
+  const std::string name = std::string(251, 'a') + ".wav";  // 255 bytes, the most a name holds
+  PcmFormat input{SampleType::S16, 44100, 2};
+  std::vector<uint8_t> silence(4 * 441);
+  AudioFileWriter writer;
+  ASSERT_EQ(writer.Create((dir / name).string(), EncoderSpec{}, input), AudioStatus::Ok);
+  ASSERT_EQ(writer.Write(silence.data(), silence.size()), AudioStatus::Ok);
+  ASSERT_EQ(writer.Finish(), AudioStatus::Ok);
+  EXPECT_EQ(FilesIn(dir), std::vector<fs::path>{name});
+}
+
 TEST(AudioFileWriter, RefusedSettingsAndFoldersLeaveNoFile) {
   auto dir = keln::test::freshFolder("refused");
   PcmFormat input{SampleType::S16, 44100, 2};

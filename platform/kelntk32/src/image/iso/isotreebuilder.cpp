@@ -1,6 +1,7 @@
 #include "iso/isotreebuilder.h"
 
 #include "iso/isolibrary.h"
+#include "iso/sourcefailure.h"
 #include "iso/sourcestream.h"
 
 namespace keln::tk::image::iso {
@@ -60,8 +61,16 @@ bool IsoTreeBuilder::refuse(IsoWriteError kind, std::string text) {
   return false;
 }
 
+// A refusal of libisofs, explained by the source that failed when one did,
+// else by libisofs's own messages about this image.
 bool IsoTreeBuilder::libraryRefused(int rc, const std::string& what) {
-  return refuse(IsoWriteError::InvalidRequest, what + ": " + libraryErrorText(rc));
+  if (failure_.failed())
+    return refuse(failure_.kind(), failure_.text());
+  std::string text = what + ": " + libraryErrorText(rc);
+  const std::string messages = imageId_ >= 0 ? takeLibraryMessages(imageId_) : std::string();
+  if (!messages.empty())
+    text += " (" + messages + ")";
+  return refuse(IsoWriteError::InvalidRequest, text);
 }
 
 IsoImageHandle IsoTreeBuilder::build(const ImageNode& root, IsoWriteError& kind,
@@ -74,6 +83,7 @@ IsoImageHandle IsoTreeBuilder::build(const ImageNode& root, IsoWriteError& kind,
       libraryRefused(rc, "The image cannot be started");
     } else {
       image.reset(made);
+      imageId_ = iso_image_get_msg_id(made);
       setIdentifiers(made);
       IsoDir* top = iso_image_get_root(made);
       setAttributes(reinterpret_cast<IsoNode*>(top), root);

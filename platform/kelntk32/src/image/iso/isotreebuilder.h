@@ -45,6 +45,7 @@ class IsoTreeBuilder {
   const ImageOptions& options_;
   SourceFailure& failure_;
   time_t now_;
+  int imageId_ = -1;
   IsoWriteError kind_ = IsoWriteError::None;
   std::string error_;
 };

@@ -51,6 +51,7 @@ class SourceStream {
  private:
   bool checkSize(const struct stat& st);
   bool checkSizeAtEnd();
+  bool isHole(uint64_t want) const;
   bool fill();
   void closeFile() {
     if (fd_ >= 0)
@@ -134,10 +135,30 @@ bool SourceStream::checkSizeAtEnd() {
   return checkSize(st);
 }
 
+// True when the next `want` bytes of the source are a hole: zeros that need
+// no reading. Only a hole that lies wholly within the file's current size
+// counts, so a file that shrank is still caught by the read.
+bool SourceStream::isHole(uint64_t want) const {
+  const off_t at = static_cast<off_t>(spec_.offset + bufferStart_);
+  off_t data = ::lseek(fd_, at, SEEK_DATA);
+  if (data < 0) {
+    struct stat st {};
+    if (errno != ENXIO || ::fstat(fd_, &st) != 0)
+      return false;
+    data = st.st_size;
+  }
+  return data >= at + static_cast<off_t>(want);
+}
+
 bool SourceStream::fill() {
   bufferStart_ += bufferFill_;
   bufferFill_ = 0;
   const uint64_t want = std::min(bufferCapacity_, spec_.size - bufferStart_);
+  if (isHole(want)) {
+    std::memset(buffer_.get(), 0, want);
+    bufferFill_ = want;
+    return true;
+  }
   while (bufferFill_ < want) {
     ssize_t n = ::pread(fd_, buffer_.get() + bufferFill_, want - bufferFill_,
                         static_cast<off_t>(spec_.offset + bufferStart_ + bufferFill_));

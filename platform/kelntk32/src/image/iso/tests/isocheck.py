@@ -2,6 +2,7 @@
 """Lists an ISO image as an independent reader (pycdlib) sees it.
 
 isocheck.py IMAGE [EXTRACT_DIR]
+isocheck.py IMAGE --sample JOLIET_PATH OFFSET:LENGTH...
 
 One tab-separated line per fact:
   pvd     FIELD  TEXT                  primary volume descriptor texts and creation time
@@ -13,6 +14,11 @@ One tab-separated line per fact:
   boot    N  PLATFORM  INDICATOR  MEDIA  SEGMENT  SECTORS  RBA  IMAGE_PATH
 With EXTRACT_DIR, the data of every Rock Ridge and Joliet file is written
 below EXTRACT_DIR/rr and EXTRACT_DIR/joliet.
+
+With --sample, the Joliet file JOLIET_PATH is read whole and only the asked
+ranges are kept (for files too large to extract):
+  sample  OFFSET  HEX
+  read    BYTES                         the bytes the file gave in all
 """
 import calendar
 import os
@@ -74,7 +80,14 @@ def walk(iso, key, extract, folder):
 
 
 def report(iso, key, path, rec, kind):
-    size = 0 if kind != "f" else size_of(rec)
+    if kind != "f":
+        size = 0
+    elif key == "rr_path":
+        # pycdlib's Rock Ridge lookup of a file of several extents gives its
+        # last extent only; its ISO 9660 record leads through all of them.
+        size = size_of(iso.get_record(iso_path=iso.full_path_from_dirrecord(rec)))
+    else:
+        size = size_of(rec)
     if key == "iso_path":
         out("iso", path, kind, size)
         out("date", path, record_time(rec.date))
@@ -113,8 +126,40 @@ def boot(iso):
             paths.get(entry.load_rba, ""))
 
 
+class Sampler:
+    """A file object that keeps only some ranges of what is written to it."""
+
+    def __init__(self, ranges):
+        self.ranges = ranges
+        self.position = 0
+        self.kept = {start: bytearray() for start, _ in ranges}
+
+    def write(self, data):
+        end = self.position + len(data)
+        for start, length in self.ranges:
+            lo, hi = max(start, self.position), min(start + length, end)
+            if lo < hi:
+                self.kept[start] += data[lo - self.position:hi - self.position]
+        self.position = end
+
+
+def sample(image, path, specs):
+    ranges = [tuple(int(n) for n in spec.split(":")) for spec in specs]
+    iso = pycdlib.PyCdlib()
+    iso.open(image)
+    sink = Sampler(ranges)
+    iso.get_file_from_iso_fp(sink, blocksize=64 << 10, joliet_path=path)
+    for start, _ in ranges:
+        out("sample", start, sink.kept[start].hex())
+    out("read", sink.position)
+    iso.close()
+
+
 def main():
     image = sys.argv[1]
+    if len(sys.argv) > 2 and sys.argv[2] == "--sample":
+        sample(image, sys.argv[3], sys.argv[4:])
+        return
     extract = sys.argv[2] if len(sys.argv) > 2 else None
     iso = pycdlib.PyCdlib()
     iso.open(image)

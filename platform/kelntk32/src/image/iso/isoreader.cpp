@@ -91,6 +91,15 @@ class TreeWalk {
  public:
   explicit TreeWalk(FileVisit visit) : visit_(std::move(visit)) {}
 
+  static void copyAttributes(IsoNode* from, ImageNode& to) {
+    to.mode = iso_node_get_mode(from);
+    to.uid = iso_node_get_uid(from);
+    to.gid = iso_node_get_gid(from);
+    to.mtime = iso_node_get_mtime(from);
+    to.atime = iso_node_get_atime(from);
+    to.ctime = iso_node_get_ctime(from);
+  }
+
   bool walk(IsoDir* dir, ImageNode& into, const std::string& path, std::string& error) {
     IsoDirIter* iter = nullptr;
     if (iso_dir_get_children(dir, &iter) < 0) {
@@ -138,15 +147,6 @@ class TreeWalk {
     return ok;
   }
 
-  static void copyAttributes(IsoNode* from, ImageNode& to) {
-    to.mode = iso_node_get_mode(from);
-    to.uid = iso_node_get_uid(from);
-    to.gid = iso_node_get_gid(from);
-    to.mtime = iso_node_get_mtime(from);
-    to.atime = iso_node_get_atime(from);
-    to.ctime = iso_node_get_ctime(from);
-  }
-
   FileVisit visit_;
 };
 
@@ -188,8 +188,9 @@ std::unique_ptr<ImageNode> readTree(const std::filesystem::path& image,
   IsoDir* top = iso_image_get_root(raw);
   auto root = std::make_unique<ImageNode>();
   root->kind = NodeKind::Directory;
-  root->mode = iso_node_get_mode(reinterpret_cast<IsoNode*>(top));
-  if (!TreeWalk(visit).walk(top, *root, "/", error))
+  TreeWalk walk(visit);
+  TreeWalk::copyAttributes(reinterpret_cast<IsoNode*>(top), *root);
+  if (!walk.walk(top, *root, "/", error))
     return nullptr;
   return root;
 }

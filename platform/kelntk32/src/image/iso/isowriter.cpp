@@ -69,6 +69,9 @@ WriteOptsHandle makeWriteOptions(const ImageOptions& options, uint8_t* head, int
   // out or moved.
   iso_write_opts_set_allow_deep_paths(raw, 1);
   iso_write_opts_set_allow_longer_paths(raw, 1);
+  // ISO 9660 wants a dot in every file name; Joliet does not, and a name
+  // without one keeps its form there.
+  iso_write_opts_set_no_force_dots(raw, 2);
   // Directory records show the files' own times, in ISO 9660 and Joliet.
   iso_write_opts_set_dir_rec_mtime(raw, 1 | 2);
   iso_write_opts_set_always_gmt(raw, 1);

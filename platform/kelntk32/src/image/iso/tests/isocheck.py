@@ -15,10 +15,10 @@ One tab-separated line per fact:
 With EXTRACT_DIR, the data of every Rock Ridge and Joliet file is written
 below EXTRACT_DIR/rr and EXTRACT_DIR/joliet.
 
-With --sample, the Joliet file JOLIET_PATH is read whole and only the asked
-ranges are kept (for files too large to extract):
+With --sample, the asked ranges of the Joliet file JOLIET_PATH are read
+from where pycdlib finds its data (for files too large to extract):
   sample  OFFSET  HEX
-  read    BYTES                         the bytes the file gave in all
+  read    BYTES                         the bytes of all its pieces
 """
 import calendar
 import os
@@ -126,33 +126,35 @@ def boot(iso):
             paths.get(entry.load_rba, ""))
 
 
-class Sampler:
-    """A file object that keeps only some ranges of what is written to it."""
-
-    def __init__(self, ranges):
-        self.ranges = ranges
-        self.position = 0
-        self.kept = {start: bytearray() for start, _ in ranges}
-
-    def write(self, data):
-        end = self.position + len(data)
-        for start, length in self.ranges:
-            lo, hi = max(start, self.position), min(start + length, end)
-            if lo < hi:
-                self.kept[start] += data[lo - self.position:hi - self.position]
-        self.position = end
+def read_range(fp, pieces, start, length):
+    """Bytes start..start+length of a file stored as pieces (offset, length)."""
+    data = bytearray()
+    position = 0
+    for offset, size in pieces:
+        lo, hi = max(start, position), min(start + length, position + size)
+        if lo < hi:
+            fp.seek(offset + lo - position)
+            data += fp.read(hi - lo)
+        position += size
+    return bytes(data)
 
 
 def sample(image, path, specs):
-    ranges = [tuple(int(n) for n in spec.split(":")) for spec in specs]
+    # pycdlib says where the file's pieces lie; the ranges are read from
+    # there, since streaming gigabytes through pycdlib takes long.
     iso = pycdlib.PyCdlib()
     iso.open(image)
-    sink = Sampler(ranges)
-    iso.get_file_from_iso_fp(sink, blocksize=64 << 10, joliet_path=path)
-    for start, _ in ranges:
-        out("sample", start, sink.kept[start].hex())
-    out("read", sink.position)
+    rec = iso.get_record(joliet_path=path)
+    pieces = []
+    while rec is not None:
+        pieces.append((rec.extent_location() * iso.logical_block_size, rec.get_data_length()))
+        rec = rec.data_continuation
     iso.close()
+    with open(image, "rb") as fp:
+        for spec in specs:
+            start, length = (int(n) for n in spec.split(":"))
+            out("sample", start, read_range(fp, pieces, start, length).hex())
+    out("read", sum(size for _, size in pieces))
 
 
 def main():

@@ -76,6 +76,7 @@ TEST_F(IsoImageTest, ReadersListTheTreeWithItsAttributesAndBytes) {
   tree.addFile(docs, "Grüße.txt", patterned(10, 2), 0102640).uid = 42;
   tree.addFolder(root, "shared", 041777).gid = 7;
   tree.addFile(root, "empty.bin", "");
+  tree.addFile(root, "README", "no extension");
   tree.addFile(root, "exact.bin", patterned(2048, 3));
   tree.addFile(root, "odd.bin", patterned(2049, 4));
   tree.addFile(root, "big.bin", patterned(3 * 1024 * 1024 + 7, 5));
@@ -93,8 +94,8 @@ TEST_F(IsoImageTest, ReadersListTheTreeWithItsAttributesAndBytes) {
   const PycdlibListing read = readWithPycdlib(image, folder / "extract");
   ASSERT_TRUE(read.ok) << read.output;
   const std::vector<std::string> expected = {
-      "/big.bin", "/docs", "/docs/Grüße.txt", "/docs/hello world.txt", "/empty.bin", "/exact.bin",
-      "/link",    "/odd.bin", "/shared", "/zeros.bin"};
+      "/README",   "/big.bin", "/docs",    "/docs/Grüße.txt", "/docs/hello world.txt",
+      "/empty.bin", "/exact.bin", "/link", "/odd.bin", "/shared", "/zeros.bin"};
   EXPECT_EQ(pathsOf(read.rr), expected);
 
   const IsoinfoListing isoinfo = readWithIsoinfo(image, {"-R"});

@@ -73,7 +73,8 @@ void makeTree(const fs::path& tree, ImageNode& root) {
     file->size = kFileBytes;
     file->mode = 0100644;
     std::ofstream(file->source, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(kFileBytes));
+        .write(reinterpret_cast<const char*>(data.data()),
+               static_cast<std::streamsize>(kFileBytes));
     folder->children.push_back(std::move(file));
   }
 }
@@ -172,8 +173,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (g_copySeconds > 0 && g_imageSeconds > 0)
-    std::printf("cp -r --reflink=never: %.0f MiB/s, ISO image: %.0f MiB/s, ratio %.2f (goal 0.80)\n",
-                mibPerSecond(g_copySeconds), mibPerSecond(g_imageSeconds),
-                g_copySeconds / g_imageSeconds);
+    std::printf(
+        "cp -r --reflink=never: %.0f MiB/s, ISO image: %.0f MiB/s, ratio %.2f (goal 0.80)\n",
+        mibPerSecond(g_copySeconds), mibPerSecond(g_imageSeconds), g_copySeconds / g_imageSeconds);
   return 0;
 }

@@ -219,8 +219,7 @@ bool readIsoExtents(const std::filesystem::path& image, const IsoReadOptions& op
 std::unique_ptr<ImageNode> importIsoTree(const std::filesystem::path& image,
                                          const IsoReadOptions& options, std::string& error) {
   auto place = [&image, &options](ImageNode& node, const std::string& path,
-                                  const iso_file_section* sections, int count,
-                                  std::string& why) {
+                                  const iso_file_section* sections, int count, std::string& why) {
     if (node.size == 0 || count == 0)
       return true;
     for (int i = 1; i < count; ++i) {

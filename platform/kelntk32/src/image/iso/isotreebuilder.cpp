@@ -146,7 +146,9 @@ void IsoTreeBuilder::setIdentifiers(IsoImage* image) {
 void IsoTreeBuilder::setAttributes(IsoNode* target, const ImageNode& node) {
   uint32_t permissions = node.mode & 07777;
   if (node.mode == 0)
-    permissions = node.kind == NodeKind::Directory ? 0555 : node.kind == NodeKind::Symlink ? 0777 : 0444;
+    permissions = node.kind == NodeKind::Directory ? 0555
+                  : node.kind == NodeKind::Symlink ? 0777
+                                                   : 0444;
   iso_node_set_permissions(target, permissions);
   iso_node_set_uid(target, node.uid);
   iso_node_set_gid(target, node.gid);
@@ -187,8 +189,8 @@ bool IsoTreeBuilder::addNode(IsoImage* image, IsoDir* dir, const ImageNode& chil
       break;
     }
     case NodeKind::File: {
-      IsoStream* stream = newSourceStream(
-          SourceSpec{child.source, child.sourceOffset, child.size, here}, failure_);
+      IsoStream* stream =
+          newSourceStream(SourceSpec{child.source, child.sourceOffset, child.size, here}, failure_);
       if (!stream)
         return refuse(IsoWriteError::LibraryFailed, "Out of memory adding " + here);
       IsoFile* file = nullptr;
@@ -235,9 +237,8 @@ bool IsoTreeBuilder::addBootEntries(IsoImage* image, const ImageNode& root) {
     const uint64_t floppy = floppyBytes(entry.emulation);
     if (floppy != 0 && node->size != floppy)
       return refuse(IsoWriteError::InvalidRequest,
-                    "The boot image " + path + " has " + std::to_string(node->size) +
-                        " bytes; " + emulationName(entry.emulation) + " needs " +
-                        std::to_string(floppy));
+                    "The boot image " + path + " has " + std::to_string(node->size) + " bytes; " +
+                        emulationName(entry.emulation) + " needs " + std::to_string(floppy));
     const auto type = entry.emulation == BootEntry::Emulation::None ? ELTORITO_NO_EMUL
                       : floppy != 0                                 ? ELTORITO_FLOPPY_EMUL
                                                                     : ELTORITO_HARD_DISC_EMUL;
@@ -245,8 +246,8 @@ bool IsoTreeBuilder::addBootEntries(IsoImage* image, const ImageNode& root) {
     int rc = i == 0 ? iso_image_set_boot_image(image, path.c_str(), type, catalog.c_str(), &boot)
                     : iso_image_add_boot_image(image, path.c_str(), type, 0, &boot);
     if (rc < 0)
-      return libraryRefused(rc, "The boot image " + path + " (" +
-                                    emulationName(entry.emulation) + ") cannot be used");
+      return libraryRefused(rc, "The boot image " + path + " (" + emulationName(entry.emulation) +
+                                    ") cannot be used");
     el_torito_set_boot_platform_id(boot, entry.platformId);
     el_torito_set_load_seg(boot, static_cast<short>(entry.loadSegment));
     if (type == ELTORITO_NO_EMUL)

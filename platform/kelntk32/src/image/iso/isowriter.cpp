@@ -172,8 +172,7 @@ bool writeIsoImage(const ImageNode& root, const ImageOptions& options,
 }
 
 bool writeIsoImage(const ImageNode& root, const ImageOptions& options,
-                   const std::filesystem::path& out, const Progress& progress,
-                   std::string& error) {
+                   const std::filesystem::path& out, const Progress& progress, std::string& error) {
   IsoWriteResult result;
   const bool ok = writeIsoImage(root, options, out, progress, result);
   error = result.error;

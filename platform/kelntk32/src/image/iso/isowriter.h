@@ -48,8 +48,8 @@ enum class IsoWriteError {
 
 struct IsoWriteResult {
   IsoWriteError failure = IsoWriteError::None;
-  std::string error;         // what failed, naming the file or the option
-  uint64_t imageBytes = 0;   // the size of the image file written
+  std::string error;        // what failed, naming the file or the option
+  uint64_t imageBytes = 0;  // the size of the image file written
   // With a start sector of 32 or more: the first 64 KiB of the medium (its
   // first 32 sectors) as they must read for the session at the start sector
   // to be found from sector 0: system area and volume descriptors pointing

@@ -60,7 +60,8 @@ class SourceStream {
     buffer_.reset();
   }
   void fail(IsoWriteError kind, const std::string& why) {
-    failure_.record(kind, "\"" + spec_.source.string() + "\" (" + spec_.imagePath + " in the image) " + why);
+    failure_.record(
+        kind, "\"" + spec_.source.string() + "\" (" + spec_.imagePath + " in the image) " + why);
   }
 
   SourceSpec spec_;
@@ -118,9 +119,9 @@ bool SourceStream::checkSize(const struct stat& st) {
     fail(IsoWriteError::SourceChanged, "has changed size: " + std::to_string(have) +
                                            " bytes instead of " + std::to_string(spec_.size));
   else
-    fail(IsoWriteError::SourceChanged,
-         "has changed size: " + std::to_string(have) + " bytes, too short for " +
-             std::to_string(spec_.size) + " bytes from offset " + std::to_string(spec_.offset));
+    fail(IsoWriteError::SourceChanged, "has changed size: " + std::to_string(have) +
+                                           " bytes, too short for " + std::to_string(spec_.size) +
+                                           " bytes from offset " + std::to_string(spec_.offset));
   return false;
 }
 
@@ -170,8 +171,8 @@ bool SourceStream::fill() {
     }
     if (n == 0) {
       fail(IsoWriteError::SourceChanged, "has changed size: it ended after " +
-                                             std::to_string(bufferStart_ + bufferFill_) +
-                                             " of " + std::to_string(spec_.size) + " bytes");
+                                             std::to_string(bufferStart_ + bufferFill_) + " of " +
+                                             std::to_string(spec_.size) + " bytes");
       return false;
     }
     bufferFill_ += static_cast<uint64_t>(n);
@@ -240,10 +241,19 @@ IsoStream* streamInput(IsoStream*, int) {
 }
 
 IsoStreamIface g_sourceStreamClass = {
-    3,    {'u', 's', 'e', 'r'}, streamOpen,       streamClose, streamSize,
-    streamRead, streamRepeatable, streamId, streamFree, streamUpdateSize, streamInput,
-    nullptr,  // cmp_ino: libisofs compares the ids above
-    nullptr,  // clone_stream: the images of this folder are never cloned
+    .version = 3,
+    .type = {'u', 's', 'e', 'r'},
+    .open = streamOpen,
+    .close = streamClose,
+    .get_size = streamSize,
+    .read = streamRead,
+    .is_repeatable = streamRepeatable,
+    .get_id = streamId,
+    .free = streamFree,
+    .update_size = streamUpdateSize,
+    .get_input_stream = streamInput,
+    .cmp_ino = nullptr,       // libisofs compares the ids of get_id
+    .clone_stream = nullptr,  // version 3: never asked for
 };
 
 }  // namespace

@@ -88,8 +88,8 @@ TEST_F(IsoReaderTest, EveryFilesExtentsLeadToItsBytes) {
     std::vector<std::string> paths;
     for (const auto& f : files)
       paths.push_back(f.path);
-    EXPECT_EQ(paths, (std::vector<std::string>{"/docs/Grüße.bin", "/docs/a.txt", "/empty",
-                                               "/exact.bin"}));
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{"/docs/Grüße.bin", "/docs/a.txt", "/empty", "/exact.bin"}));
     const std::string bytes = readFile(image);
     for (const IsoFileExtents& file : files) {
       SCOPED_TRACE(file.path);

@@ -31,8 +31,8 @@ ImageNode& HostTree::addFolder(ImageNode& parent, const std::string& name, uint3
   return *parent.children.back();
 }
 
-ImageNode& HostTree::addFile(ImageNode& parent, const std::string& name,
-                             const std::string& content, uint32_t mode) {
+ImageNode& HostTree::addFile(ImageNode& parent, const std::string& name, const std::string& content,
+                             uint32_t mode) {
   auto node = std::make_unique<ImageNode>();
   node->kind = NodeKind::File;
   node->name = name;
@@ -155,9 +155,8 @@ PycdlibListing readWithPycdlib(const fs::path& image, const fs::path& extract) {
     else if (f[0] == "date")
       listing.isoDates[f[1]] = std::stoll(f[2]);
     else if (f[0] == "boot" && f.size() == 9)
-      listing.boot.push_back(BootRow{std::stoi(f[2]), f[3], f[5], std::stoi(f[4]),
-                                     std::stoi(f[6]), static_cast<uint32_t>(std::stoul(f[7])),
-                                     f[8]});
+      listing.boot.push_back(BootRow{std::stoi(f[2]), f[3], f[5], std::stoi(f[4]), std::stoi(f[6]),
+                                     static_cast<uint32_t>(std::stoul(f[7])), f[8]});
   }
   listing.ok = true;
   return listing;

@@ -140,8 +140,7 @@ TEST_F(IsoFailureTest, RequestsItCannotWriteAreRefusedUpFront) {
        },
        "/huge.bin"},
       {"UDF asked for", [](ImageNode&, ImageOptions& o) { o.udf = true; }, "UDF"},
-      {"ISO 9660 switched off", [](ImageNode&, ImageOptions& o) { o.iso9660 = false; },
-       "ISO 9660"},
+      {"ISO 9660 switched off", [](ImageNode&, ImageOptions& o) { o.iso9660 = false; }, "ISO 9660"},
       {"a level that does not exist", [](ImageNode&, ImageOptions& o) { o.isoLevel = 4; },
        "level 4"},
       {"two entries of one name",
@@ -152,7 +151,9 @@ TEST_F(IsoFailureTest, RequestsItCannotWriteAreRefusedUpFront) {
        },
        "/sub"},
       {"an entry without a name",
-       [this](ImageNode& root, ImageOptions&) { tree.addFile(tree.addFolder(root, "sub"), "", "x"); },
+       [this](ImageNode& root, ImageOptions&) {
+         tree.addFile(tree.addFolder(root, "sub"), "", "x");
+       },
        "/sub"},
       {"a boot image not in the tree",
        [](ImageNode&, ImageOptions& o) { o.boot.push_back(BootEntry{"boot/none.img"}); },

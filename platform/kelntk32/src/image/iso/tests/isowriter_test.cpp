@@ -94,8 +94,9 @@ TEST_F(IsoImageTest, ReadersListTheTreeWithItsAttributesAndBytes) {
   const PycdlibListing read = readWithPycdlib(image, folder / "extract");
   ASSERT_TRUE(read.ok) << read.output;
   const std::vector<std::string> expected = {
-      "/README",   "/big.bin", "/docs",    "/docs/Grüße.txt", "/docs/hello world.txt",
-      "/empty.bin", "/exact.bin", "/link", "/odd.bin", "/shared", "/zeros.bin"};
+      "/README",    "/big.bin",   "/docs", "/docs/Grüße.txt", "/docs/hello world.txt",
+      "/empty.bin", "/exact.bin", "/link", "/odd.bin",        "/shared",
+      "/zeros.bin"};
   EXPECT_EQ(pathsOf(read.rr), expected);
 
   const IsoinfoListing isoinfo = readWithIsoinfo(image, {"-R"});
@@ -118,8 +119,8 @@ TEST_F(IsoImageTest, ReadersListTheTreeWithItsAttributesAndBytes) {
       EXPECT_EQ(rr.kind, 'f');
       EXPECT_EQ(rr.size, node.size);
       EXPECT_EQ(listed.size, node.size);
-      const std::string want = node.source.empty() ? std::string(node.size, '\0')
-                                                   : readFile(node.source);
+      const std::string want =
+          node.source.empty() ? std::string(node.size, '\0') : readFile(node.source);
       EXPECT_EQ(readFile(folder / "extract/rr" / path.substr(1)), want);
       EXPECT_EQ(readFile(folder / "extract/joliet" / (path.substr(1) + ";1")), want);
       ASSERT_TRUE(read.joliet.count(path + ";1"));
@@ -228,8 +229,9 @@ TEST_F(IsoImageTest, HiddenEntriesAreLeftOutOfTheirTreeOnly) {
   EXPECT_EQ(pathsOf(read.rr),
             (std::vector<std::string>{"/everywhere.txt", "/joliet-less", "/joliet-less/inside.txt",
                                       "/not-in-joliet.txt", "/udf-only.txt"}));
-  EXPECT_EQ(pathsOf(read.joliet),
-            (std::vector<std::string>{"/everywhere.txt;1", "/not-in-iso.txt;1", "/udf-only.txt;1"}));
+  EXPECT_EQ(
+      pathsOf(read.joliet),
+      (std::vector<std::string>{"/everywhere.txt;1", "/not-in-iso.txt;1", "/udf-only.txt;1"}));
   EXPECT_FALSE(read.iso.count("/NOT_IN_ISO.TXT;1"));
 }
 
@@ -261,7 +263,8 @@ TEST_F(IsoImageTest, DescriptorTextsAreMappedToWhatEachDescriptorAllows) {
   EXPECT_EQ(read.pvd.at("system_identifier"), "LINUX");
   const std::string copyright = read.pvd.at("copyright_file_identifier");
   EXPECT_EQ(copyright.rfind("COPYING", 0), 0u) << copyright;
-  EXPECT_EQ(copyright.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_."), std::string::npos);
+  EXPECT_EQ(copyright.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_."),
+            std::string::npos);
   EXPECT_EQ(read.pvd.at("created"), "1650000000");
 }
 
@@ -336,8 +339,7 @@ TEST_F(IsoImageTest, ImageAtAStartSectorReadsAtThatSector) {
     options.startSector = start;
     const fs::path image = write(options, "session" + std::to_string(start) + ".iso");
 
-    const IsoinfoListing alone =
-        readWithIsoinfo(image, {"-R", "-N", std::to_string(start)});
+    const IsoinfoListing alone = readWithIsoinfo(image, {"-R", "-N", std::to_string(start)});
     ASSERT_TRUE(alone.ok) << alone.output;
     ASSERT_TRUE(alone.entries.count("/data/file.bin")) << alone.output;
     EXPECT_EQ(alone.entries.at("/data/file.bin").size, content.size());

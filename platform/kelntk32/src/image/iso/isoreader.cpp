@@ -166,7 +166,15 @@ std::unique_ptr<ImageNode> readTree(const std::filesystem::path& image,
   ImageHandle handle(raw);
 
   auto* file = new ImageFileSource{image, options.fileStartSector, -1, {}};
-  auto* src = new IsoDataSource{0, 1, sourceOpen, sourceClose, sourceReadBlock, sourceFree, file};
+  // libisofs releases the data source with free() once its last reference
+  // goes.
+  auto* src = static_cast<IsoDataSource*>(std::malloc(sizeof(IsoDataSource)));
+  if (!src) {
+    delete file;
+    error = named + " cannot be read: out of memory";
+    return nullptr;
+  }
+  *src = IsoDataSource{0, 1, sourceOpen, sourceClose, sourceReadBlock, sourceFree, file};
   IsoReadOpts* readOpts = nullptr;
   rc = iso_read_opts_new(&readOpts, 0);
   if (rc >= 0) {

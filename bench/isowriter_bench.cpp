@@ -122,45 +122,45 @@ double mibPerSecond(double seconds) {
   return seconds > 0 ? static_cast<double>(kTreeBytes) / (1 << 20) / seconds : 0;
 }
 
-void BM_CopyTreeWithCp(benchmark::State& state) {
+// Times `run` once per iteration, after `clear` has removed what the last
+// one made; `run` fills `error` and answers false on failure.
+template <typename Clear, typename Run>
+void timeRuns(benchmark::State& state, double& fastest, Clear clear, Run run) {
   Fixture& f = fixture();
   warm(f.tree);
-  const fs::path copy = f.folder / "copy";
   for (auto _ : state) {
-    fs::remove_all(copy);
-    const auto start = std::chrono::steady_clock::now();
-    if (!runCopy(f.tree, copy)) {
-      state.SkipWithError("cp -r failed");
-      return;
-    }
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    state.SetIterationTime(took.count());
-    keepFastest(g_copySeconds, took.count());
-  }
-  fs::remove_all(copy);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTreeBytes));
-}
-
-void BM_WriteIsoImage(benchmark::State& state) {
-  Fixture& f = fixture();
-  warm(f.tree);
-  const fs::path image = f.folder / "tree.iso";
-  ImageOptions options;
-  options.volumeId = "BENCH";
-  for (auto _ : state) {
-    fs::remove(image);
+    clear();
     std::string error;
     const auto start = std::chrono::steady_clock::now();
-    if (!writeIsoImage(f.root, options, image, {}, error)) {
+    if (!run(error)) {
       state.SkipWithError(error.c_str());
       return;
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     state.SetIterationTime(took.count());
-    keepFastest(g_imageSeconds, took.count());
+    keepFastest(fastest, took.count());
   }
-  fs::remove(image);
+  clear();
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTreeBytes));
+}
+
+void BM_CopyTreeWithCp(benchmark::State& state) {
+  const fs::path copy = fixture().folder / "copy";
+  timeRuns(
+      state, g_copySeconds, [&] { fs::remove_all(copy); },
+      [&](std::string& error) {
+        error = "cp -r failed";
+        return runCopy(fixture().tree, copy);
+      });
+}
+
+void BM_WriteIsoImage(benchmark::State& state) {
+  const fs::path image = fixture().folder / "tree.iso";
+  ImageOptions options;
+  options.volumeId = "BENCH";
+  timeRuns(
+      state, g_imageSeconds, [&] { fs::remove(image); },
+      [&](std::string& error) { return writeIsoImage(fixture().root, options, image, {}, error); });
 }
 
 BENCHMARK(BM_CopyTreeWithCp)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

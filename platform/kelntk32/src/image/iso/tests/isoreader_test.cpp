@@ -74,11 +74,8 @@ TEST_F(IsoReaderTest, EveryFilesExtentsLeadToItsBytes) {
     fs::path image = write(tree.root(), options, std::string(c.name) + ".iso", &result);
     IsoReadOptions read{c.start, c.start};
     if (c.withHead) {
-      std::string medium(result.mediumHead.begin(), result.mediumHead.end());
-      medium.resize(c.start * 2048, '\0');
-      medium += readFile(image);
+      writeMedium(folder / "medium.iso", result.mediumHead, c.start, image);
       image = folder / "medium.iso";
-      std::ofstream(image, std::ios::binary) << medium;
       read.fileStartSector = 0;
     }
 
@@ -125,10 +122,7 @@ TEST_F(IsoReaderTest, AnImportedTreeWritesTheSameFilesIntoANewImage) {
   IsoinfoListing listed = readWithIsoinfo(second, {"-R", "-N", "300"});
   ASSERT_TRUE(listed.ok) << listed.output;
   // Assembled as the medium it belongs on, the second image reads in full.
-  std::string medium(result.mediumHead.begin(), result.mediumHead.end());
-  medium.resize(300 * 2048, '\0');
-  medium += readFile(second);
-  std::ofstream(folder / "medium.iso", std::ios::binary) << medium;
+  writeMedium(folder / "medium.iso", result.mediumHead, 300, second);
   const PycdlibListing read = readWithPycdlib(folder / "medium.iso", folder / "extract");
   ASSERT_TRUE(read.ok) << read.output;
 
@@ -137,11 +131,7 @@ TEST_F(IsoReaderTest, AnImportedTreeWritesTheSameFilesIntoANewImage) {
   for (const std::string& path : pathsOf(read.rr)) {
     SCOPED_TRACE(path);
     const ImageNode& original = *findNode(tree.root(), path);
-    const ReadEntry& entry = read.rr.at(path);
-    EXPECT_EQ(entry.mode, original.mode);
-    EXPECT_EQ(entry.uid, original.uid);
-    EXPECT_EQ(entry.gid, original.gid);
-    EXPECT_EQ(entry.mtime, original.mtime);
+    expectSameAttributes(read.rr.at(path), original);
     EXPECT_TRUE(listed.entries.count(path)) << listed.output;
     if (original.kind == NodeKind::File) {
       EXPECT_EQ(readFile(folder / "extract/rr" / path.substr(1)), readFile(original.source));

@@ -1,5 +1,7 @@
 #include "isotestsupport.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -21,44 +23,53 @@ HostTree::HostTree(fs::path folder) : folder_(std::move(folder)) {
   root_.mtime = root_.atime = root_.ctime = 1600000000;
 }
 
-ImageNode& HostTree::addFolder(ImageNode& parent, const std::string& name, uint32_t mode) {
+ImageNode& HostTree::add(ImageNode& parent, NodeKind kind, const std::string& name, uint32_t mode) {
   auto node = std::make_unique<ImageNode>();
-  node->kind = NodeKind::Directory;
+  node->kind = kind;
   node->name = name;
   node->mode = mode;
   node->mtime = node->atime = node->ctime = 1600000000;
   parent.children.push_back(std::move(node));
   return *parent.children.back();
+}
+
+ImageNode& HostTree::addFolder(ImageNode& parent, const std::string& name, uint32_t mode) {
+  return add(parent, NodeKind::Directory, name, mode);
 }
 
 ImageNode& HostTree::addFile(ImageNode& parent, const std::string& name, const std::string& content,
                              uint32_t mode) {
-  auto node = std::make_unique<ImageNode>();
-  node->kind = NodeKind::File;
-  node->name = name;
-  node->mode = mode;
-  node->size = content.size();
-  node->source = folder_ / ("host-" + std::to_string(++hostFiles_) + ".bin");
-  node->mtime = node->atime = node->ctime = 1600000000;
-  std::ofstream(node->source, std::ios::binary) << content;
-  parent.children.push_back(std::move(node));
-  return *parent.children.back();
+  ImageNode& node = add(parent, NodeKind::File, name, mode);
+  node.size = content.size();
+  node.source = folder_ / ("host-" + std::to_string(++hostFiles_) + ".bin");
+  std::ofstream(node.source, std::ios::binary) << content;
+  return node;
 }
 
 ImageNode& HostTree::addLink(ImageNode& parent, const std::string& name,
                              const std::string& target) {
-  auto node = std::make_unique<ImageNode>();
-  node->kind = NodeKind::Symlink;
-  node->name = name;
-  node->mode = 0120777;
-  node->linkTarget = target;
-  node->mtime = node->atime = node->ctime = 1600000000;
-  parent.children.push_back(std::move(node));
-  return *parent.children.back();
+  ImageNode& node = add(parent, NodeKind::Symlink, name, 0120777);
+  node.linkTarget = target;
+  return node;
 }
 
 ImageNode& HostTree::at(const std::string& path) {
   return const_cast<ImageNode&>(*keln::tk::image::findNode(root_, path));
+}
+
+void writeMedium(const fs::path& medium, const std::vector<uint8_t>& head, uint32_t startSector,
+                 const fs::path& session) {
+  std::string bytes(head.begin(), head.end());
+  bytes.resize(static_cast<size_t>(startSector) * 2048, '\0');
+  bytes += readFile(session);
+  std::ofstream(medium, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void expectSameAttributes(const ReadEntry& read, const ImageNode& node) {
+  EXPECT_EQ(read.mode, node.mode);
+  EXPECT_EQ(read.uid, node.uid);
+  EXPECT_EQ(read.gid, node.gid);
+  EXPECT_EQ(read.mtime, node.mtime);
 }
 
 std::string patterned(size_t size, unsigned seed) {

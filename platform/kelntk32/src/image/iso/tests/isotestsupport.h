@@ -35,10 +35,18 @@ class HostTree {
   ImageNode& at(const std::string& path);
 
  private:
+  ImageNode& add(ImageNode& parent, NodeKind kind, const std::string& name, uint32_t mode);
+
   fs::path folder_;
   ImageNode root_;
   int hostFiles_ = 0;
 };
+
+// The medium an image written at `startSector` belongs on: `head` (the
+// image's medium head) in its first sectors, zeros up to the start sector,
+// then the session.
+void writeMedium(const fs::path& medium, const std::vector<uint8_t>& head, uint32_t startSector,
+                 const fs::path& session);
 
 // Bytes that differ from block to block, so misplaced data shows.
 std::string patterned(size_t size, unsigned seed);
@@ -92,6 +100,9 @@ struct IsoinfoListing {
   std::map<std::string, IsoinfoEntry> entries;
 };
 IsoinfoListing readWithIsoinfo(const fs::path& image, const std::vector<std::string>& options);
+
+// Checks the Rock Ridge attributes pycdlib read against the node's.
+void expectSameAttributes(const ReadEntry& read, const ImageNode& node);
 
 // The paths of `tree` that an image's Rock Ridge tree shows, with the
 // boot catalogue left out.

@@ -105,10 +105,7 @@ TEST_F(IsoImageTest, ReadersListTheTreeWithItsAttributesAndBytes) {
     SCOPED_TRACE(path);
     const ImageNode& node = *findNode(root, path);
     const ReadEntry& rr = read.rr.at(path);
-    EXPECT_EQ(rr.mode, node.mode);
-    EXPECT_EQ(rr.uid, node.uid);
-    EXPECT_EQ(rr.gid, node.gid);
-    EXPECT_EQ(rr.mtime, node.mtime);
+    expectSameAttributes(rr, node);
     ASSERT_TRUE(isoinfo.entries.count(path)) << isoinfo.output;
     const IsoinfoEntry& listed = isoinfo.entries.at(path);
     // isoinfo shows neither setuid, setgid nor sticky; pycdlib checks those.
@@ -350,10 +347,7 @@ TEST_F(IsoImageTest, ImageAtAStartSectorReadsAtThatSector) {
 
     ASSERT_EQ(lastResult.mediumHead.size(), kIsoMediumHeadBytes);
     const fs::path medium = folder / "medium.iso";
-    std::string bytes(lastResult.mediumHead.begin(), lastResult.mediumHead.end());
-    bytes.resize(start * 2048, '\0');
-    bytes += readFile(image);
-    std::ofstream(medium, std::ios::binary) << bytes;
+    writeMedium(medium, lastResult.mediumHead, start, image);
     const PycdlibListing read = readWithPycdlib(medium, folder / "medium");
     ASSERT_TRUE(read.ok) << read.output;
     EXPECT_EQ(pathsOf(read.rr), (std::vector<std::string>{"/data", "/data/file.bin"}));

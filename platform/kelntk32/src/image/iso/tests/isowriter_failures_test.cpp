@@ -172,6 +172,14 @@ TEST_F(IsoFailureTest, RequestsItCannotWriteAreRefusedUpFront) {
          o.boot.push_back(entry);
        },
        "/floppy.img"},
+      {"a hard disk image without a master boot record",
+       [this](ImageNode& root, ImageOptions& o) {
+         tree.addFile(root, "disk.img", patterned(4096, 6));
+         BootEntry entry{"disk.img"};
+         entry.emulation = BootEntry::Emulation::HardDisk;
+         o.boot.push_back(entry);
+       },
+       "/disk.img"},
       {"a boot catalogue over a file of the tree",
        [this](ImageNode& root, ImageOptions& o) {
          tree.addFile(root, "loader.bin", patterned(2048, 5));

@@ -273,6 +273,12 @@ TEST_F(IsoImageTest, BootEntriesAreInTheElToritoCatalogue) {
   tree.addFile(boot, "loader.bin", loader);
   tree.addFile(boot, "floppy.img", patterned(1440 * 1024, 21));
   tree.addFile(boot, "efi.img", patterned(4096, 22));
+  // A disk image whose master boot record has one partition (type 0x83).
+  std::string disk(1024 * 1024, '\0');
+  disk[446 + 4] = '\x83';
+  disk[510] = '\x55';
+  disk[511] = '\xAA';
+  tree.addFile(boot, "disk.img", disk);
   ImageOptions options;
   BootEntry bios;
   bios.imagePath = "boot/loader.bin";
@@ -286,12 +292,15 @@ TEST_F(IsoImageTest, BootEntriesAreInTheElToritoCatalogue) {
   BootEntry efi;
   efi.imagePath = "boot/efi.img";
   efi.platformId = 0xEF;
-  options.boot = {bios, floppy, efi};
+  BootEntry hardDisk;
+  hardDisk.imagePath = "boot/disk.img";
+  hardDisk.emulation = BootEntry::Emulation::HardDisk;
+  options.boot = {bios, floppy, efi, hardDisk};
   const fs::path image = write(options);
 
   const PycdlibListing read = readWithPycdlib(image);
   ASSERT_TRUE(read.ok) << read.output;
-  ASSERT_EQ(read.boot.size(), 3u) << read.output;
+  ASSERT_EQ(read.boot.size(), 4u) << read.output;
   EXPECT_EQ(read.boot[0].platform, 0);
   EXPECT_EQ(read.boot[0].indicator, "0x88");
   EXPECT_EQ(read.boot[0].media, 0);
@@ -302,6 +311,8 @@ TEST_F(IsoImageTest, BootEntriesAreInTheElToritoCatalogue) {
   EXPECT_EQ(read.boot[1].imagePath, "/boot/floppy.img");
   EXPECT_EQ(read.boot[2].platform, 0xEF);
   EXPECT_EQ(read.boot[2].imagePath, "/boot/efi.img");
+  EXPECT_EQ(read.boot[3].media, 4);  // hard disk
+  EXPECT_EQ(read.boot[3].imagePath, "/boot/disk.img");
   EXPECT_TRUE(read.rr.count("/boot/boot.cat"));
 
   // The boot information table: the primary descriptor's sector, the boot

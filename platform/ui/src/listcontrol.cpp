@@ -38,11 +38,12 @@ ListControlWidget::ListControlWidget(QWidget* parent, Style style)
     : ControlWidget(parent), style_(style) {
   model_ = new ListModel(this);
   selection_ = new QItemSelectionModel(model_, this);
-  delegate_ = new ItemDelegate(this);
+  reportDelegate_ = new ItemDelegate(this);
+  iconsDelegate_ = new ItemDelegate(this);
   report_ = new ReportView(this, this);
   icons_ = new IconsView(this, this);
-  configured(report_, model_, selection_, delegate_);
-  configured(icons_, model_, selection_, delegate_);
+  configured(report_, model_, selection_, reportDelegate_);
+  configured(icons_, model_, selection_, iconsDelegate_);
   report_->setRootIsDecorated(false);
   report_->setItemsExpandable(false);
   report_->setUniformRowHeights(true);
@@ -58,17 +59,19 @@ ListControlWidget::ListControlWidget(QWidget* parent, Style style)
   stack_->addWidget(icons_);
   setFocusPolicy(Qt::StrongFocus);
 
-  delegate_->makeEditor = [this](QWidget* parent) {
-    QLineEdit* e = editor_;
-    if (!e) {
-      e = new QLineEdit;
-      e->setValidator(new EditValidator(e));
-    }
-    e->setParent(parent);
-    editor_ = e;
-    return e;
-  };
-  delegate_->onCommit = [this](const QModelIndex& i, const QString& t) { commitEdit(i, t); };
+  for (ItemDelegate* d : {reportDelegate_, iconsDelegate_}) {
+    d->makeEditor = [this](QWidget* parent) {
+      QLineEdit* e = editor_;
+      if (!e) {
+        e = new QLineEdit;
+        e->setValidator(new EditValidator(e));
+      }
+      e->setParent(parent);
+      editor_ = e;
+      return e;
+    };
+    d->onCommit = [this](const QModelIndex& i, const QString& t) { commitEdit(i, t); };
+  }
   model_->onStateImage = [this](int row, UINT, UINT) {
     if (!silent_)
       tellChanges({row});
@@ -204,7 +207,7 @@ void ListControlWidget::setView(int view) {
 
 void ListControlWidget::setExStyle(UINT ex) {
   exStyle_ = ex;
-  delegate_->gridLines = ex & LVS_EX_GRIDLINES;
+  reportDelegate_->gridLines = ex & LVS_EX_GRIDLINES;
   {
     const bool was = silent_;
     silent_ = true;

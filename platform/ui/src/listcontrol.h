@@ -84,7 +84,9 @@ class ListControlWidget : public ControlWidget, private ItemViewHost {
   ReportView* report_;
   IconsView* icons_;
   QStackedLayout* stack_;
-  ItemDelegate* delegate_;
+  // One delegate a view: a delegate's editor signals reach every view using it.
+  ItemDelegate* reportDelegate_;
+  ItemDelegate* iconsDelegate_;
   int view_ = LV_VIEW_DETAILS;
   Style style_ = 0;
   UINT exStyle_ = 0;

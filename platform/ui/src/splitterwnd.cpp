@@ -1,5 +1,6 @@
 #include <kelnui/splitterwnd.h>
 
+#include <QEvent>
 #include <QLayout>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -8,9 +9,37 @@
 
 namespace ui {
 
+namespace {
+
+// Lays the splitter out by its ideal sizes the first time it has a size,
+// so no pane starts squeezed to nothing.
+class FirstLayout : public QObject {
+ public:
+  FirstLayout(QSplitter* outer, SplitterWnd* splitter) : QObject(outer), splitter_(splitter) {
+    outer->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    auto* w = static_cast<QWidget*>(watched);
+    if (e->type() == QEvent::Resize && !w->size().isEmpty() && splitter_) {
+      SplitterWnd* s = splitter_;
+      splitter_ = nullptr;
+      s->RecalcLayout();
+    }
+    return QObject::eventFilter(watched, e);
+  }
+
+ private:
+  SplitterWnd* splitter_;
+};
+
+}  // namespace
+
 SplitterWnd::SplitterWnd() = default;
 
 SplitterWnd::~SplitterWnd() {
+  delete firstLayout_.data();
   // The views let go of their windows before the splitter's widgets go.
   for (Entry& e : views_)
     e.view.reset();
@@ -36,6 +65,7 @@ bool SplitterWnd::CreateStatic(QWidget* parent, int rows, int cols) {
   }
   rowInfo_.assign(static_cast<size_t>(rows), {0, 0});
   colInfo_.assign(static_cast<size_t>(cols), {0, 0});
+  firstLayout_ = new FirstLayout(outer_, this);
   if (parent->layout())
     parent->layout()->addWidget(outer_);
   else
@@ -139,12 +169,24 @@ void SplitterWnd::GetColumnInfo(int col, int* current, int* minimum) const {
 }
 
 namespace {
-// Ideal sizes for all but the last part; the last takes the rest.
+// Ideal sizes for all but the last part, which takes the rest; parts
+// without an ideal size share what the others leave evenly.
 QList<int> share(const std::vector<std::pair<int, int>>& info, int total) {
+  int fixed = 0, open = 0;
+  for (size_t i = 0; i + 1 < info.size(); ++i) {
+    const int ideal = std::max(info[i].first, info[i].second);
+    if (ideal > 0)
+      fixed += ideal;
+    else
+      ++open;
+  }
+  const int each = std::max(0, total - fixed) / (open + 1);
   QList<int> sizes;
   int used = 0;
   for (size_t i = 0; i + 1 < info.size(); ++i) {
     int s = std::max(info[i].first, info[i].second);
+    if (s <= 0)
+      s = each;
     s = std::min(s, std::max(0, total - used));
     sizes << s;
     used += s;

@@ -76,6 +76,7 @@ class SplitterWnd {
 
   int rows_ = 0, cols_ = 0;
   QPointer<QSplitter> outer_;
+  QPointer<QObject> firstLayout_;
   std::vector<QPointer<QSplitter>> rowSplitters_;
   std::vector<QPointer<QStackedWidget>> panes_;
   std::vector<std::pair<int, int>> rowInfo_, colInfo_;  // ideal, minimum

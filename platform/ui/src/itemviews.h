@@ -4,6 +4,7 @@
 // (the host) before acting on it, so the control can notify its owner and
 // take its answer (a refused edit, a consumed key).
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -37,6 +38,8 @@ class ItemViewHost {
   virtual bool keyPress(QAbstractItemView* view, QKeyEvent* e) = 0;
   // After the view's own handling of a key.
   virtual void keyDone() {}
+  // The control the view is part of.
+  virtual QWidget* control() = 0;
 };
 
 template <class Base>
@@ -49,7 +52,6 @@ class HostedView : public Base {
     return edit(index, QAbstractItemView::AllEditTriggers, nullptr);
   }
   QModelIndex editing() const { return editing_; }
-  QWidget* editorWidget() const { return editingWidget_; }
 
  protected:
   bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger,
@@ -66,15 +68,28 @@ class HostedView : public Base {
         editing_ = QModelIndex();
         return false;
       }
-      editingWidget_ = this->indexWidget(index);
+      openRaw_ = this->indexWidget(index);
+      open_ = openRaw_;
       return true;
     }
     return Base::edit(index, trigger, event);
   }
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
     const QPersistentModelIndex index = editing_;
-    editing_ = QModelIndex();
-    editingWidget_ = nullptr;
+    // The owner may rebuild the rows while an edit ends; the view lets go of
+    // the editor with its row then, and the close that Qt queued for it
+    // comes later, when the editor may be gone: nothing is left to close.
+    const bool released = editor == openRaw_ && (open_.isNull() || !index.isValid());
+    const bool closedBefore = editor == closedRaw_ && (closed_.isNull() || !closed_->isVisible());
+    if (editor == openRaw_) {
+      editing_ = QModelIndex();
+      openRaw_ = nullptr;
+      open_ = nullptr;
+    }
+    if (released || closedBefore)
+      return;
+    closedRaw_ = editor;
+    closed_ = editor;
     if (hint == QAbstractItemDelegate::RevertModelCache && host_ && index.isValid())
       host_->editCancelled(index);
     Base::closeEditor(editor, hint);
@@ -91,14 +106,28 @@ class HostedView : public Base {
     if (host_ && host_->keyPress(this, e))
       return;
     Base::keyPressEvent(e);
-    if (host_)
-      host_->keyDone();
+    if (!host_)
+      return;
+    host_->keyDone();
+    // A key the view leaves goes on to the control's parents, past the
+    // control, which would hand it back to the view.
+    if (!e->isAccepted()) {
+      QWidget* control = host_->control();
+      if (control && !control->isWindow() && control->parentWidget())
+        QApplication::sendEvent(control->parentWidget(), e);
+      e->accept();
+    }
   }
 
  private:
   ItemViewHost* host_;
   QPersistentModelIndex editing_;
-  QPointer<QWidget> editingWidget_;
+  // The editor open now and the one closed last, by address and by a
+  // pointer that knows when it is gone.
+  QWidget* openRaw_ = nullptr;
+  QPointer<QWidget> open_;
+  QWidget* closedRaw_ = nullptr;
+  QPointer<QWidget> closed_;
 };
 
 using ReportView = HostedView<QTreeView>;

@@ -69,6 +69,7 @@ class ListControlWidget : public ControlWidget, private ItemViewHost {
   bool beforeViewportEvent(QAbstractItemView* view, QEvent* e) override;
   void afterViewportEvent(QAbstractItemView* view, QEvent* e) override;
   bool keyPress(QAbstractItemView* view, QKeyEvent* e) override;
+  QWidget* control() override { return this; }
 
   void applyStyle();
   void commitEdit(const QModelIndex& index, const QString& text);
@@ -101,7 +102,6 @@ class ListControlWidget : public ControlWidget, private ItemViewHost {
   QPoint pressPos_;
   Qt::MouseButton pressButton_ = Qt::NoButton;
   bool dragStarted_ = false;
-  bool forwarding_ = false;
 };
 
 }  // namespace ui

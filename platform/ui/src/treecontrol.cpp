@@ -406,15 +406,9 @@ bool TreeControlWidget::keyPress(QAbstractItemView*, QKeyEvent* e) {
 }
 
 void TreeControlWidget::keyPressEvent(QKeyEvent* e) {
-  // Keys sent to the control itself go to its view; what the view leaves
-  // goes on from there to the parents, once.
-  if (forwarding_) {
-    e->ignore();
-    return;
-  }
-  forwarding_ = true;
+  // Keys sent to the control itself go to its view (which passes on what
+  // it leaves).
   QApplication::sendEvent(view_, e);
-  forwarding_ = false;
   e->accept();
 }
 

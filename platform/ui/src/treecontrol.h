@@ -62,6 +62,7 @@ class TreeControlWidget : public ControlWidget, private ItemViewHost {
   void afterViewportEvent(QAbstractItemView* view, QEvent* e) override;
   bool keyPress(QAbstractItemView* view, QKeyEvent* e) override;
   void keyDone() override { action_ = TVC_UNKNOWN; }
+  QWidget* control() override { return this; }
 
   bool allowSelection(const QModelIndex& to);
   void userExpanded(const QModelIndex& index, bool expanding);
@@ -85,7 +86,6 @@ class TreeControlWidget : public ControlWidget, private ItemViewHost {
   QPoint pressPos_;
   Qt::MouseButton pressButton_ = Qt::NoButton;
   bool dragStarted_ = false;
-  bool forwarding_ = false;
 };
 
 }  // namespace ui

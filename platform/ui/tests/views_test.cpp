@@ -6,6 +6,7 @@
 #include <kelnui/doctemplate.h>
 #include <kelnui/document.h>
 #include <kelnui/formview.h>
+#include <kelnui/imagelist.h>
 #include <kelnui/listview.h>
 #include <kelnui/mdichildwnd.h>
 #include <kelnui/mdiframewnd.h>
@@ -75,13 +76,46 @@ class PlainView : public ui::View {
   std::vector<QPoint> points;
 };
 
-// A list view with a context menu of two commands, one handled.
+// A list view with a context menu of two commands, one handled, whose rows
+// can be dragged onto the plain views of the program.
 class NamesView : public ui::ListView {
  public:
   NamesView() {
     OnCommand(kCmdWho, [this] { ++commands; });
     OnCommand(kCmdDelete, [this] { ++deletes; });
+    OnNotifyReflect(ui::LVN_BEGINDRAG, [this](ui::NotifyInfo& n) { OnBeginDrag(n); });
   }
+  void OnBeginDrag(ui::NotifyInfo& n) {
+    dragged = GetListCtrl().GetItemText(n.item, 0);
+    images.Create(16, 16);
+    QPixmap p(16, 16);
+    p.fill(Qt::darkBlue);
+    images.Add(p);
+    images.BeginDrag(0, QPoint(8, 8));
+    ui::ImageList::DragEnter(ClientToScreen(n.point));
+    SetCapture();
+  }
+  // The target under the mouse: a plain view takes names, nothing else does.
+  PlainView* TargetAt(QPoint client) {
+    return dynamic_cast<PlainView*>(ui::WindowFromPoint(ClientToScreen(client)));
+  }
+  void OnMouseMove(ui::UINT flags, QPoint p) override {
+    if (GetCapture() != this)
+      return Default();
+    ui::ImageList::DragMove(ClientToScreen(p));
+    SetCursor(TargetAt(p) ? ui::IDC_ARROW : ui::IDC_NO);
+    (void)flags;
+  }
+  void OnLButtonUp(ui::UINT flags, QPoint p) override {
+    if (GetCapture() != this)
+      return ui::ListView::OnLButtonUp(flags, p);
+    ReleaseCapture();
+    ui::ImageList::EndDrag();
+    if (PlainView* target = TargetAt(p))
+      target->dropped.push_back(dragged);
+  }
+  ui::ImageList images;
+  std::string dragged;
   void OnInitialUpdate() override {
     GetListCtrl().InsertColumn(0, "Name", ui::LVCFMT_LEFT, 100);
     for (const char* n : {"one", "two"})
@@ -270,6 +304,40 @@ TEST_F(FrameTest, MouseCaptureAndCursorOfADrag) {
   EXPECT_EQ(ui::WindowFromPoint(centre), view);
   const QPoint list = frame->names()->GetListCtrl().ClientToScreen(QPoint(3, 3));
   EXPECT_EQ(ui::WindowFromPoint(list), frame->names());
+}
+
+// A row dragged from the list to another view of the program: the list
+// holds the mouse, shows the drag image and the cursor of the target under
+// it (none over itself), and the target gets the row where it is let go.
+TEST_F(FrameTest, DragFromAListToAnotherView) {
+  main.ActivateFrame();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main.MainWindow()));
+  NamesView* names = frame->names();
+  ui::ListCtrl list = names->GetListCtrl();
+  QWidget* vp = list.Viewport();
+  auto send = [&](QEvent::Type t, QPoint p, Qt::MouseButton b, Qt::MouseButtons held) {
+    QMouseEvent e(t, p, vp->mapToGlobal(p), b, held, Qt::NoModifier);
+    QApplication::sendEvent(vp, &e);
+  };
+  const QPoint from = list.GetItemRect(1).center();
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, from + QPoint(0, 20), Qt::NoButton, Qt::LeftButton);
+  ASSERT_EQ(names->dragged, "two");
+  send(QEvent::MouseMove, from + QPoint(0, 22), Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(ui::Wnd::GetCapture(), names);
+  EXPECT_TRUE(ui::ImageList::IsDragging());
+  EXPECT_EQ(vp->cursor().shape(), Qt::ForbiddenCursor) << "the list itself takes no names";
+
+  QWidget* target = frame->a()->GetSafeHwnd();
+  const QPoint over = vp->mapFromGlobal(target->mapToGlobal(target->rect().center()));
+  send(QEvent::MouseMove, over, Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(vp->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(ui::ImageList::DragImagePosition(), vp->mapToGlobal(over) - QPoint(8, 8));
+  send(QEvent::MouseButtonRelease, over, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(frame->a()->dropped, std::vector<std::string>{"two"});
+  EXPECT_EQ(ui::Wnd::GetCapture(), nullptr);
+  EXPECT_FALSE(ui::ImageList::IsDragging());
+  EXPECT_EQ(list.GetSelectedCount(), 1) << "the drag selected nothing on its way";
 }
 
 // The columns of a static splitter share their widths across the rows.

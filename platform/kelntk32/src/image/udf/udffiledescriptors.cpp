@@ -26,20 +26,18 @@ void putEntryAddress(uint8_t* p, const UdfFormat& format, uint32_t block, uint64
     put32(p + 12, static_cast<uint32_t>(uniqueId));
 }
 
-// The mode a node without attributes gets: readable by all, folders and
-// programs searchable.
 uint32_t effectiveMode(const ImageNode& node) {
-  if ((node.mode & 07777) != 0 || (node.mode & S_IFMT) != 0)
+  if (node.mode != 0)
     return node.mode;
   switch (node.kind) {
     case NodeKind::Directory:
-      return 0755;
+      return 0555;
     case NodeKind::Symlink:
       return 0777;
     case NodeKind::File:
       break;
   }
-  return 0644;
+  return 0444;
 }
 
 uint64_t blocksRecorded(const UdfEntry& entry) {
@@ -97,10 +95,15 @@ void writeFileSet(uint8_t* blocks, const UdfFormat& format, const ImageOptions& 
   finishTag(terminator, kTagTerminating, format.tagVersion, 1, 512);
 }
 
-void writeFileEntry(uint8_t* block, const UdfFormat& format, const UdfEntry& entry) {
+void writeFileEntry(uint8_t* block, const UdfFormat& format, const UdfEntry& entry,
+                    int64_t recordingTime) {
   const ImageNode& node = *entry.node;
   const uint32_t mode = effectiveMode(node);
   const bool extended = format.extendedEntries;
+  auto timeOf = [&](int64_t t) { return t != 0 ? t : recordingTime; };
+  const int64_t atime = timeOf(node.atime);
+  const int64_t mtime = timeOf(node.mtime);
+  const int64_t ctime = timeOf(node.ctime);
 
   put16(block + 20, 4);  // strategy 4: one direct entry
   put16(block + 24, 1);
@@ -123,19 +126,19 @@ void writeFileEntry(uint8_t* block, const UdfFormat& format, const UdfEntry& ent
   if (extended) {
     put64(block + 64, entry.length);  // object size: no streams
     put64(block + 72, blocksRecorded(entry));
-    putTimestamp(block + 80, node.atime);
-    putTimestamp(block + 92, node.mtime);
-    putTimestamp(block + 104, node.mtime);  // creation: the tree knows no earlier time
-    putTimestamp(block + 116, node.ctime);
+    putTimestamp(block + 80, atime);
+    putTimestamp(block + 92, mtime);
+    putTimestamp(block + 104, mtime);  // creation: the tree knows no earlier time
+    putTimestamp(block + 116, ctime);
     put32(block + 128, 1);  // checkpoint
     putImplementationId(block + 168);
     put64(block + 200, entry.uniqueId);
     header = 216;
   } else {
     put64(block + 64, blocksRecorded(entry));
-    putTimestamp(block + 72, node.atime);
-    putTimestamp(block + 84, node.mtime);
-    putTimestamp(block + 96, node.ctime);
+    putTimestamp(block + 72, atime);
+    putTimestamp(block + 84, mtime);
+    putTimestamp(block + 96, ctime);
     put32(block + 108, 1);
     putImplementationId(block + 128);
     put64(block + 160, entry.uniqueId);

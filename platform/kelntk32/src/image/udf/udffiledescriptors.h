@@ -19,8 +19,11 @@ void writeFileSet(uint8_t* blocks, const UdfFormat& format, const ImageOptions& 
 
 // The file entry of `entry` into `block` (one block, zeroed by the caller),
 // with one short allocation descriptor for each of its extents. The caller
-// has checked that they fit (UdfTree::checkExtentsFit).
-void writeFileEntry(uint8_t* block, const UdfFormat& format, const UdfEntry& entry);
+// has checked that they fit (UdfTree::checkExtentsFit). A node's time of 0
+// means "not set" and records `recordingTime`; a mode of 0 records 0444
+// (folders 0555, links 0777), as the ISO 9660 side of a bridge does.
+void writeFileEntry(uint8_t* block, const UdfFormat& format, const UdfEntry& entry,
+                    int64_t recordingTime);
 
 // The content of a directory: its parent's identifier first, then one for
 // each child, tagged with the blocks they start in.

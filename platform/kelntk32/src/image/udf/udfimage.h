@@ -24,7 +24,9 @@ bool udfRevisionSupported(uint16_t revision);
 // the integrity sequence at 64, anchors at 256 and at the last sector, the
 // partition from 257: file set, file entries and directories, then the file
 // data (DVD-Video and DVD-Audio files first, in dvdFileOrder, then every
-// other file in tree order). Zero runs of the data are left as holes.
+// other file in tree order). Zero runs of the data are left as holes. As on
+// the ISO 9660 side, a `mode` of 0 means "not set" (0444, folders 0555,
+// links 0777) and a time of 0 means the image's creation time.
 // `progress` (may be empty) hears the file bytes written out of the total.
 // Errors: TK_ERR_UDF_REVISION, TK_ERR_UDF_NAME, TK_ERR_UDF_LAYOUT,
 // TK_ERR_FILE_IO (a source or the output), TK_ERR_INTERRUPTED (progress

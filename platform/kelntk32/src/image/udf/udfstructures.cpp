@@ -97,7 +97,7 @@ bool writeUdfStructures(const UdfFormat& format, const ImageOptions& options, in
     return false;
   for (const auto& entry : tree.entries()) {
     std::fill(block.begin(), block.end(), 0);
-    writeFileEntry(block.data(), format, *entry);
+    writeFileEntry(block.data(), format, *entry, recordingTime);
     if (!sink(base + entry->entryBlock, block.data(), 1))
       return false;
     if (entry->isDirectory() &&

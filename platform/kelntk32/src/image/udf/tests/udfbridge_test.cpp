@@ -264,8 +264,7 @@ TEST(UdfBridge, VideoTracksNeedTheDvdFilesInPlayerOrder) {
 
   // A data track with a VIDEO_TS folder takes the files wherever they are.
   swapped.dvdVideo = false;
-  EXPECT_TRUE(udfBridge(*root, optionsFor(0x102), swapped, ignore, sectors, error))
-      << error.text;
+  EXPECT_TRUE(udfBridge(*root, optionsFor(0x102), swapped, ignore, sectors, error)) << error.text;
 }
 
 TEST(UdfBridge, AnIsoExtentOfMoreThanAGibibyteBecomesSeveralUdfExtents) {

@@ -127,9 +127,11 @@ TEST(UdfImage, PosixAttributesAndTimesAreRecorded) {
   add(*shared, folderNode("a"));
   add(*shared, folderNode("b"));
   add(*shared, fileNode("c", work / "src"));
-  // A node that carries no attributes at all gets readable defaults.
+  // A node that carries no attributes at all gets what the ISO side gives it:
+  // read-only for all, and the image's time.
   ImageNode* bare = add(*root, fileNode("bare", work / "src"));
   bare->mode = 0;
+  bare->mtime = bare->atime = bare->ctime = 0;
 
   for (uint16_t revision : {0x102, 0x201}) {
     SCOPED_TRACE(revisionText(revision));
@@ -160,7 +162,10 @@ TEST(UdfImage, PosixAttributesAndTimesAreRecorded) {
     // parent identifier.
     EXPECT_EQ(dir->linkCount, 3);
     EXPECT_EQ(volume.root.linkCount, 2);
-    EXPECT_EQ(volume.root.child("bare")->permissions, 0x1800u | 0x80 | 0x4);
+    const ReadEntry* unset = volume.root.child("bare");
+    EXPECT_EQ(unset->permissions, 0x1000u | 0x80 | 0x4);
+    EXPECT_EQ(unset->mtime, optionsFor(revision).creationTime);
+    EXPECT_EQ(unset->ctime, optionsFor(revision).creationTime);
   }
 }
 
@@ -488,5 +493,34 @@ TEST(UdfImage, DvdVideoFilesLieContiguousInPlayerOrder) {
     ASSERT_NE(e, nullptr);
     ASSERT_EQ(e->extents.size(), 1u);
     EXPECT_EQ(e->extents.front().sector, sectors[i]);
+  }
+}
+
+TEST(UdfImage, LargeFoldersSpanSeveralBlocks) {
+  // File identifiers run across block boundaries; each is tagged with the
+  // block it starts in.
+  const fs::path work = keln::test::freshFolder("large");
+  auto root = folderNode("");
+  ImageNode* many = add(*root, folderNode("many"));
+  Expected expected;
+  expected.folders = {"many"};
+  for (int i = 0; i < 300; ++i) {
+    const std::string name = "file number " + std::to_string(i) + " with a longer name Ä";
+    const std::string bytes = std::to_string(i);
+    writeHostFile(work / "src" / name, bytes);
+    add(*many, fileNode(name, work / "src" / name));
+    expected.files["many/" + name] = bytes;
+  }
+  for (uint16_t revision : {0x102, 0x201}) {
+    SCOPED_TRACE(revisionText(revision));
+    const fs::path image = work / ("large" + std::to_string(revision) + ".img");
+    ImageError error;
+    ASSERT_TRUE(writeUdfImage(*root, optionsFor(revision), image, {}, error)) << error.text;
+    expectSevenZipReads(image, expected, work / std::to_string(revision));
+    ReadVolume volume;
+    std::string problem;
+    ASSERT_TRUE(readImage(image, volume, problem)) << problem;
+    EXPECT_EQ(volume.root.child("many")->children.size(), 300u);
+    EXPECT_GT(volume.root.child("many")->length, 10u * 2048);
   }
 }

@@ -139,6 +139,8 @@ bool udfBridge(const ImageNode& root, const ImageOptions& options, const UdfBrid
     return layoutError(error, "The UDF recognition sequence lies in the way of its descriptors");
   if (request.tailSector < metadataEnd)
     return layoutError(error, "The closing UDF anchor would lie inside the UDF structures");
+  if (request.tailSector == UINT32_MAX)
+    return layoutError(error, "The image is larger than a UDF volume can hold");
   placement.recognition = request.recognitionSector;
   placement.partitionLength = request.tailSector - placement.partitionStart;
   placement.closingAnchor = request.tailSector;

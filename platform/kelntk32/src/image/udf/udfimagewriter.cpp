@@ -18,8 +18,8 @@ namespace {
 
 constexpr uint32_t kRecognitionSector = 16;
 
-uint32_t blocksFor(uint64_t bytes) {
-  return static_cast<uint32_t>((bytes + kSectorSize - 1) / kSectorSize);
+uint64_t blocksFor(uint64_t bytes) {
+  return (bytes + kSectorSize - 1) / kSectorSize;
 }
 
 // Places every file's data after the metadata: the DVD files first, in the

@@ -3,6 +3,9 @@
 
 #include <kelntk32/errors.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "udfimage.h"
 #include "udfstructures.h"
 #include "udftag.h"
@@ -108,6 +111,27 @@ uint32_t alignToDvdBlock(uint32_t sector) {
 }
 
 }  // namespace
+
+bool udfRecognitionSector(const uint8_t* head, size_t size, uint32_t& sector, ImageError& error) {
+  error = {};
+  const size_t sectors = size / kSectorSize;
+  // ISO 9660 volume descriptors from sector 16: type, "CD001", version.
+  for (size_t at = 16; at < sectors; ++at) {
+    const uint8_t* d = head + at * kSectorSize;
+    if (std::memcmp(d + 1, "CD001", 5) != 0)
+      break;
+    if (d[0] != 255)
+      continue;
+    if (at + 1 + kRecognitionSectors > sectors)
+      break;
+    const uint8_t* free = head + (at + 1) * kSectorSize;
+    if (std::any_of(free, free + kRecognitionSectors * kSectorSize, [](uint8_t b) { return b; }))
+      return layoutError(error, "The sectors after the ISO 9660 volume descriptors are in use");
+    sector = static_cast<uint32_t>(at + 1);
+    return true;
+  }
+  return layoutError(error, "The ISO 9660 head holds no volume descriptor set terminator");
+}
 
 bool udfBridgeFrontEnd(const ImageNode& root, const ImageOptions& options, uint32_t frontFirst,
                        uint32_t& frontEnd, ImageError& error) {

@@ -4,6 +4,7 @@
 // Revisions 1.02, 1.50, 2.00 and 2.01 (ImageOptions::udfRevision 0x102,
 // 0x150, 0x200, 0x201), 2048-byte sectors, one read-only partition.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -78,6 +79,14 @@ struct UdfBridgeRequest {
   // and in dvdFileOrder (video tracks).
   bool dvdVideo = false;
 };
+
+// Where the recognition sequence goes in front of an ISO 9660 session: the
+// sector after the volume descriptor set terminator of `head`, the medium's
+// first `size` bytes (the 64 KiB head an ISO writer gives for a session at a
+// start block). False with TK_ERR_UDF_LAYOUT when the head holds no
+// terminator or the three sectors after it are not free (zero and inside the
+// head).
+bool udfRecognitionSector(const uint8_t* head, size_t size, uint32_t& sector, ImageError& error);
 
 // The first sector after the UDF structures when the front begins at
 // `frontFirst`: the earliest start block (a multiple of 16) for the ISO

@@ -318,3 +318,49 @@ TEST(UdfBridge, AnIsoExtentOfMoreThanAGibibyteBecomesSeveralUdfExtents) {
   }
   EXPECT_EQ(sum, file->size);
 }
+
+TEST(UdfBridge, TheRecognitionSequenceFollowsTheIsoTerminator) {
+  auto head = [](std::vector<uint8_t> types) {
+    std::vector<uint8_t> h(64 * 1024, 0);
+    for (size_t i = 0; i < types.size(); ++i) {
+      uint8_t* d = h.data() + (16 + i) * 2048;
+      d[0] = types[i];
+      std::memcpy(d + 1, "CD001", 5);
+      d[6] = 1;
+    }
+    return h;
+  };
+  struct Case {
+    const char* label;
+    std::vector<uint8_t> types;  // descriptor types from sector 16
+    bool ok;
+    uint32_t sector;
+  };
+  const Case cases[] = {
+      {"primary, terminator", {1, 255}, true, 18},
+      {"primary, boot record, Joliet, terminator", {1, 0, 2, 255}, true, 20},
+      {"no terminator", {1, 2}, false, 0},
+      {"nothing at all", {}, false, 0},
+      {"terminator too late for three sectors", std::vector<uint8_t>(14, 2), false, 0},
+  };
+  for (Case c : cases) {
+    if (c.label == std::string("terminator too late for three sectors"))
+      c.types.back() = 255;  // at sector 29: 30, 31 and 32 would be needed
+    std::vector<uint8_t> h = head(c.types);
+    uint32_t sector = 0;
+    ImageError error;
+    EXPECT_EQ(udfRecognitionSector(h.data(), h.size(), sector, error), c.ok) << c.label;
+    if (c.ok) {
+      EXPECT_EQ(sector, c.sector) << c.label;
+    } else {
+      EXPECT_EQ(error.code, TK_ERR_UDF_LAYOUT) << c.label;
+    }
+  }
+  // Something written after the terminator is not overwritten.
+  std::vector<uint8_t> used = head({1, 255});
+  used[19 * 2048 + 100] = 1;
+  uint32_t sector = 0;
+  ImageError error;
+  EXPECT_FALSE(udfRecognitionSector(used.data(), used.size(), sector, error));
+  EXPECT_EQ(error.code, TK_ERR_UDF_LAYOUT);
+}

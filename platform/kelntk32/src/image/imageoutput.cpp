@@ -80,7 +80,9 @@ bool ImageOutput::open(const fs::path& target, ImageError& error) {
   target_ = target;
   fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   for (int attempt = 0; attempt < 16; ++attempt) {
-    temporary_ = folder / ("." + target.filename().string() + "." + uniqueSuffix() + ".tmp");
+    // A short name of our own: a target name at the length limit leaves no
+    // room for a suffix.
+    temporary_ = folder / (".keln-" + uniqueSuffix() + ".part");
     fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ >= 0)
       return true;

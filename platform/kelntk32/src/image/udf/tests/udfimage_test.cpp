@@ -304,6 +304,12 @@ TEST(UdfImage, AFailedWriteLeavesThePreviousImageAlone) {
   EXPECT_FALSE(writeUdfImage(*folderNode(""), optionsFor(0x102), work / "missing/folder/disc.img",
                              {}, error));
   EXPECT_EQ(error.code, TK_ERR_FILE_IO);
+
+  // A target whose name is as long as a name may be is still written: the
+  // temporary file beside it has a short name of its own.
+  const fs::path longest = work / (std::string(251, 'n') + ".img");
+  EXPECT_TRUE(writeUdfImage(*folderNode(""), optionsFor(0x102), longest, {}, error)) << error.text;
+  EXPECT_TRUE(fs::exists(longest));
 }
 
 TEST(UdfImage, ProgressCountsEveryFileByteOnce) {

@@ -85,6 +85,27 @@ void CtrlHandle::SetRedraw(bool redraw) {
     w_->setUpdatesEnabled(redraw);
 }
 
+QWidget* CtrlHandle::Viewport() const {
+  if (auto* c = controlOf<ControlWidget>(w_))
+    return c->clientArea();
+  return w_.data();
+}
+
+QRect CtrlHandle::GetClientRect() const {
+  QWidget* v = Viewport();
+  return v ? v->rect() : QRect();
+}
+
+QPoint CtrlHandle::ClientToScreen(QPoint p) const {
+  QWidget* v = Viewport();
+  return v ? v->mapToGlobal(p) : p;
+}
+
+QPoint CtrlHandle::ScreenToClient(QPoint p) const {
+  QWidget* v = Viewport();
+  return v ? v->mapFromGlobal(p) : p;
+}
+
 void CtrlHandle::AddNotifyHook(QObject* context, std::function<bool(NotifyInfo&)> hook) {
   if (auto* c = controlOf<ControlWidget>(w_))
     c->addHook(context, std::move(hook));

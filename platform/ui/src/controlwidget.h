@@ -18,6 +18,8 @@ class ControlWidget : public QWidget {
   explicit ControlWidget(QWidget* parent) : QWidget(parent) {}
 
   void setOwner(const HWND& owner) { owner_ = owner; }
+  // Where the control's client coordinates are (a list's items, say).
+  virtual QWidget* clientArea() { return this; }
   Wnd* owner() const { return owner_.get(); }
   int id() const { return property(kCtrlIdProperty).toInt(); }
 

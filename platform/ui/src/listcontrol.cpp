@@ -35,7 +35,7 @@ QAbstractItemView* configured(QAbstractItemView* v, ListModel* model, QItemSelec
 }  // namespace
 
 ListControlWidget::ListControlWidget(QWidget* parent, Style style)
-    : ControlWidget(parent), style_(style) {
+    : ItemControl(parent), style_(style) {
   model_ = new ListModel(this);
   selection_ = new QItemSelectionModel(model_, this);
   reportDelegate_ = new ItemDelegate(this);
@@ -59,19 +59,8 @@ ListControlWidget::ListControlWidget(QWidget* parent, Style style)
   stack_->addWidget(icons_);
   setFocusPolicy(Qt::StrongFocus);
 
-  for (ItemDelegate* d : {reportDelegate_, iconsDelegate_}) {
-    d->makeEditor = [this](QWidget* parent) {
-      QLineEdit* e = editor_;
-      if (!e) {
-        e = new QLineEdit;
-        e->setValidator(new EditValidator(e));
-      }
-      e->setParent(parent);
-      editor_ = e;
-      return e;
-    };
-    d->onCommit = [this](const QModelIndex& i, const QString& t) { commitEdit(i, t); };
-  }
+  for (ItemDelegate* d : {reportDelegate_, iconsDelegate_})
+    serveEditors(d, [this](const QModelIndex& i, const QString& t) { commitEdit(i, t); });
   model_->onStateImage = [this](int row, UINT, UINT) {
     if (!silent_)
       tellChanges({row});
@@ -367,26 +356,11 @@ bool ListControlWidget::editLabel(int row) {
   return icons_->startEdit(index);
 }
 
-QLineEdit* ListControlWidget::editor() const {
-  return editor_;
-}
-
-void ListControlWidget::cancelEdit() {
-  if (QLineEdit* e = editor_) {
-    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(e, &esc);
-  }
-}
-
 bool ListControlWidget::beginEdit(const QModelIndex& index) {
   if (!(style_ & LVS_EDITLABELS))
     return false;
   const ListModel::Item* it = model_->item(index.row());
-  auto* e = new QLineEdit(viewport());
-  e->hide();
-  e->setValidator(new EditValidator(e));
-  e->setText(index.data(Qt::EditRole).toString());
-  editor_ = e;
+  QLineEdit* e = prepareEditor(viewport(), index.data(Qt::EditRole).toString());
   NotifyInfo n;
   n.code = LVN_BEGINLABELEDIT;
   n.item = index.row();
@@ -394,12 +368,7 @@ bool ListControlWidget::beginEdit(const QModelIndex& index) {
   n.lParam = it ? it->data : 0;
   n.text = e->text().toStdString();
   send(n);
-  if (n.result != 0 || editor_ != e) {
-    delete e;
-    editor_ = nullptr;
-    return false;
-  }
-  return true;
+  return keepEditor(e, n.result != 0);
 }
 
 void ListControlWidget::commitEdit(const QModelIndex& index, const QString& text) {
@@ -460,34 +429,27 @@ bool ListControlWidget::beforeViewportEvent(QAbstractItemView* view, QEvent* e) 
   switch (e->type()) {
     case QEvent::MouseButtonPress: {
       auto* m = static_cast<QMouseEvent*>(e);
-      pressPos_ = m->position().toPoint();
-      pressRow_ = view->indexAt(pressPos_).row();
-      pressButton_ = m->button();
-      dragStarted_ = false;
+      pressRow_ = view->indexAt(m->position().toPoint()).row();
+      pressed(m, pressRow_ >= 0);
       return false;
     }
     case QEvent::MouseMove: {
-      auto* m = static_cast<QMouseEvent*>(e);
-      if (pressRow_ < 0 || !(m->buttons() & pressButton_))
-        return false;
-      if (dragStarted_)
-        return true;  // a drag of the owner's, not a selection by dragging
-      if ((m->position().toPoint() - pressPos_).manhattanLength() <
-          QApplication::startDragDistance())
-        return false;
-      dragStarted_ = true;
-      NotifyInfo n;
-      n.code = pressButton_ == Qt::RightButton ? LVN_BEGINRDRAG : LVN_BEGINDRAG;
-      n.item = pressRow_;
-      n.subItem = 0;
-      n.point = pressPos_;
-      if (const ListModel::Item* it = model_->item(pressRow_))
-        n.lParam = it->data;
-      send(n);
-      return true;
+      const Drag drag = moved(static_cast<QMouseEvent*>(e), true);
+      if (drag == Drag::Begins) {
+        NotifyInfo n;
+        n.code = pressButton() == Qt::RightButton ? LVN_BEGINRDRAG : LVN_BEGINDRAG;
+        n.item = pressRow_;
+        n.subItem = 0;
+        n.point = pressPos();
+        if (const ListModel::Item* it = model_->item(pressRow_))
+          n.lParam = it->data;
+        send(n);
+      }
+      // The moves of a drag are the owner's, not a selection by dragging.
+      return drag != Drag::None;
     }
     case QEvent::ToolTip:
-      return showTip(view, e);
+      return tipAt(view, e);
     default:
       return false;
   }
@@ -499,15 +461,9 @@ void ListControlWidget::afterViewportEvent(QAbstractItemView* view, QEvent* e) {
   if (!release && !dbl)
     return;
   auto* m = static_cast<QMouseEvent*>(e);
+  if (release && released())
+    return;  // the end of a drag is no click
   const QPoint pos = m->position().toPoint();
-  if (release) {
-    pressRow_ = -1;
-    pressButton_ = Qt::NoButton;
-    if (dragStarted_) {
-      dragStarted_ = false;
-      return;
-    }
-  }
   if (m->button() == Qt::LeftButton)
     notifyMouse(dbl ? NM_DBLCLK : NM_CLICK, view, pos);
   else if (m->button() == Qt::RightButton)
@@ -544,24 +500,15 @@ bool ListControlWidget::keyPress(QAbstractItemView*, QKeyEvent* e) {
   return false;
 }
 
-void ListControlWidget::keyPressEvent(QKeyEvent* e) {
-  // Keys sent to the control itself go to its view (which passes on what
-  // it leaves).
-  QApplication::sendEvent(current(), e);
-  e->accept();
-}
-
-bool ListControlWidget::showTip(QAbstractItemView* view, QEvent* e) {
+bool ListControlWidget::tipAt(QAbstractItemView* view, QEvent* e) {
   auto* help = static_cast<QHelpEvent*>(e);
   const QModelIndex at = view->indexAt(help->pos());
   if (!at.isValid()) {
-    QToolTip::hideText();
+    showTip(view, help, at, QString());
     return true;
   }
   const QString text = at.data(Qt::DisplayRole).toString();
-  const QRect cell = view->visualRect(at);
-  const int icon = at.data(Qt::DecorationRole).isNull() ? 0 : view->iconSize().width() + 4;
-  const bool cut = view->fontMetrics().horizontalAdvance(text) + icon + 8 > cell.width();
+  const bool cut = textIsCut(view, at, view->visualRect(at).right());
   QString tip;
   if (exStyle_ & LVS_EX_INFOTIP) {
     NotifyInfo n;
@@ -576,10 +523,7 @@ bool ListControlWidget::showTip(QAbstractItemView* view, QEvent* e) {
   }
   if (tip.isEmpty() && (exStyle_ & LVS_EX_LABELTIP) && cut)
     tip = text;
-  if (tip.isEmpty())
-    QToolTip::hideText();
-  else
-    QToolTip::showText(help->globalPos(), tip, view->viewport(), cell);
+  showTip(view, help, at, tip);
   return true;
 }
 

@@ -13,15 +13,14 @@
 
 #include <vector>
 
-#include "controlwidget.h"
-#include "itemviews.h"
+#include "itemcontrol.h"
 #include "listmodel.h"
 
 class QStackedLayout;
 
 namespace ui {
 
-class ListControlWidget : public ControlWidget, private ItemViewHost {
+class ListControlWidget : public ItemControl {
  public:
   ListControlWidget(QWidget* parent, Style style);
   ~ListControlWidget() override;
@@ -51,8 +50,6 @@ class ListControlWidget : public ControlWidget, private ItemViewHost {
   void setSelectionMark(int row) { mark_ = row; }
 
   bool editLabel(int row);
-  QLineEdit* editor() const;
-  void cancelEdit();
 
   // Client area (the current view's viewport) and cell places.
   QWidget* viewport() const;
@@ -60,7 +57,8 @@ class ListControlWidget : public ControlWidget, private ItemViewHost {
   int rowAt(QPoint p) const;
 
  protected:
-  void keyPressEvent(QKeyEvent* e) override;
+  QAbstractItemView* keyView() const override { return current(); }
+  QWidget* clientArea() override { return viewport(); }
 
  private:
   // ItemViewHost
@@ -69,7 +67,6 @@ class ListControlWidget : public ControlWidget, private ItemViewHost {
   bool beforeViewportEvent(QAbstractItemView* view, QEvent* e) override;
   void afterViewportEvent(QAbstractItemView* view, QEvent* e) override;
   bool keyPress(QAbstractItemView* view, QKeyEvent* e) override;
-  QWidget* control() override { return this; }
 
   void applyStyle();
   void commitEdit(const QModelIndex& index, const QString& text);
@@ -77,7 +74,8 @@ class ListControlWidget : public ControlWidget, private ItemViewHost {
   // last told, the rows losing a state first.
   void tellChanges(std::vector<int> rows);
   void resetStates();
-  bool showTip(QAbstractItemView* view, QEvent* e);
+  // A tip for the cell under the mouse; true: the event is done with.
+  bool tipAt(QAbstractItemView* view, QEvent* e);
   void notifyMouse(int code, QAbstractItemView* view, QPoint pos);
 
   ListModel* model_;
@@ -94,14 +92,7 @@ class ListControlWidget : public ControlWidget, private ItemViewHost {
   std::vector<UINT> told_;  // per row, the states last told
   bool silent_ = false;     // rows go or move: nothing to tell
   int mark_ = -1;
-  // The editor of a label edit: made before LVN_BEGINLABELEDIT, so the
-  // owner can limit it, then handed to the view.
-  QPointer<QLineEdit> editor_;
-  // A press on an item that may become a drag.
-  int pressRow_ = -1;
-  QPoint pressPos_;
-  Qt::MouseButton pressButton_ = Qt::NoButton;
-  bool dragStarted_ = false;
+  int pressRow_ = -1;  // the item a drag would take
 };
 
 }  // namespace ui

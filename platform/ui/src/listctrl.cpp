@@ -11,6 +11,18 @@ namespace {
 ListControlWidget* list(const CtrlHandle& h) {
   return controlOf<ListControlWidget>(h.widget());
 }
+
+// The cell of an item's column, made when the item has none yet; null for
+// a row or a column the list does not have.
+ListModel::Cell* cellOf(const CtrlHandle& h, int row, int subItem) {
+  ListControlWidget* l = list(h);
+  ListModel::Item* it = l ? l->model()->item(row) : nullptr;
+  if (!it || subItem < 0 || subItem >= std::max(1, l->model()->columns()))
+    return nullptr;
+  if (static_cast<int>(it->cells.size()) <= subItem)
+    it->cells.resize(static_cast<size_t>(subItem) + 1);
+  return &it->cells[static_cast<size_t>(subItem)];
+}
 constexpr int kDefaultColumnWidth = 100;
 }  // namespace
 
@@ -153,17 +165,14 @@ int ListCtrl::GetItemCount() const {
 }
 
 bool ListCtrl::SetItemText(int row, int subItem, const std::string& text) {
-  auto* l = list(*this);
-  ListModel::Item* it = l ? l->model()->item(row) : nullptr;
-  if (!it || subItem < 0 || subItem >= std::max(1, l->model()->columns()))
+  ListModel::Cell* cell = cellOf(*this, row, subItem);
+  if (!cell)
     return false;
-  if (static_cast<int>(it->cells.size()) <= subItem)
-    it->cells.resize(static_cast<size_t>(subItem) + 1);
   const QString t = QString::fromStdString(text);
   // Unchanged texts are left alone: lists that refresh often stay still.
-  if (it->cells[static_cast<size_t>(subItem)].text != t) {
-    it->cells[static_cast<size_t>(subItem)].text = t;
-    l->model()->touch(row, subItem);
+  if (cell->text != t) {
+    cell->text = t;
+    list(*this)->model()->touch(row, subItem);
   }
   return true;
 }
@@ -192,15 +201,12 @@ LPARAM ListCtrl::GetItemData(int row) const {
 }
 
 bool ListCtrl::SetItemImage(int row, int subItem, int image) {
-  auto* l = list(*this);
-  ListModel::Item* it = l ? l->model()->item(row) : nullptr;
-  if (!it || subItem < 0 || subItem >= std::max(1, l->model()->columns()))
+  ListModel::Cell* cell = cellOf(*this, row, subItem);
+  if (!cell)
     return false;
-  if (static_cast<int>(it->cells.size()) <= subItem)
-    it->cells.resize(static_cast<size_t>(subItem) + 1);
-  if (it->cells[static_cast<size_t>(subItem)].image != image) {
-    it->cells[static_cast<size_t>(subItem)].image = image;
-    l->model()->touch(row, subItem);
+  if (cell->image != image) {
+    cell->image = image;
+    list(*this)->model()->touch(row, subItem);
   }
   return true;
 }
@@ -425,26 +431,6 @@ int ListCtrl::SetHotItem(int row) {
   return old;
 }
 
-QWidget* ListCtrl::Viewport() const {
-  auto* l = list(*this);
-  return l ? l->viewport() : nullptr;
-}
-
-QPoint ListCtrl::ClientToScreen(QPoint p) const {
-  QWidget* v = Viewport();
-  return v ? v->mapToGlobal(p) : p;
-}
-
-QPoint ListCtrl::ScreenToClient(QPoint p) const {
-  QWidget* v = Viewport();
-  return v ? v->mapFromGlobal(p) : p;
-}
-
-QRect ListCtrl::GetClientRect() const {
-  QWidget* v = Viewport();
-  return v ? v->rect() : QRect();
-}
-
 QPixmap ListCtrl::CreateDragImage(int row) const {
   auto* l = list(*this);
   if (!l || !l->model()->item(row))
@@ -468,7 +454,7 @@ bool ListCtrl::CancelEditLabel() {
   auto* l = list(*this);
   if (!l || !l->editor())
     return false;
-  l->cancelEdit();
+  l->finishEdit(true);
   return true;
 }
 

@@ -4,34 +4,19 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "viewinput.h"
+
 namespace ui {
 
 namespace {
-
-// The area the view draws on, as large as the scroll sizes.
-class ScrollCanvas : public QWidget {
- public:
-  ScrollCanvas(QWidget* parent, View* view) : QWidget(parent), view_(view) {
-    setFocusPolicy(Qt::StrongFocus);
-  }
-  View* view_;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    if (!view_ || !view_->GetSafeHwnd())
-      return;
-    QPainter p(this);
-    view_->OnDraw(p);
-  }
-};
 
 QScrollArea* area(const View& v) {
   return qobject_cast<QScrollArea*>(v.GetSafeHwnd());
 }
 
-ScrollCanvas* canvas(const View& v) {
+ViewCanvas* canvas(const View& v) {
   QScrollArea* a = area(v);
-  return a ? dynamic_cast<ScrollCanvas*>(a->widget()) : nullptr;
+  return a ? dynamic_cast<ViewCanvas*>(a->widget()) : nullptr;
 }
 
 }  // namespace
@@ -39,14 +24,15 @@ ScrollCanvas* canvas(const View& v) {
 QWidget* ScrollView::CreateViewWidget(QWidget* parent) {
   auto* a = new QScrollArea(parent);
   a->setWidgetResizable(false);
-  auto* c = new ScrollCanvas(nullptr, this);
+  // The area the view draws on, as large as the scroll sizes.
+  auto* c = new ViewCanvas(nullptr, this);
   c->resize(1, 1);
   a->setWidget(c);
   return a;
 }
 
 std::vector<QWidget*> ScrollView::MouseWidgets() const {
-  ScrollCanvas* c = canvas(*this);
+  ViewCanvas* c = canvas(*this);
   return c ? std::vector<QWidget*>{c} : std::vector<QWidget*>{};
 }
 
@@ -56,7 +42,7 @@ std::vector<QWidget*> ScrollView::KeyWidgets() const {
 
 void ScrollView::SetScrollSizes(QSize total, QSize page, QSize line) {
   QScrollArea* a = area(*this);
-  ScrollCanvas* c = canvas(*this);
+  ViewCanvas* c = canvas(*this);
   if (!a || !c)
     return;
   c->resize(total);
@@ -71,7 +57,7 @@ void ScrollView::SetScrollSizes(QSize total, QSize page, QSize line) {
 }
 
 QSize ScrollView::GetTotalSize() const {
-  ScrollCanvas* c = canvas(*this);
+  ViewCanvas* c = canvas(*this);
   return c ? c->size() : QSize();
 }
 
@@ -88,7 +74,7 @@ void ScrollView::ScrollToPosition(QPoint p) {
 }
 
 void ScrollView::Invalidate() {
-  if (ScrollCanvas* c = canvas(*this))
+  if (ViewCanvas* c = canvas(*this))
     c->update();
 }
 

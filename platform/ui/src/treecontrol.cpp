@@ -45,7 +45,7 @@ void TreeSelectionModel::keepCurrentSelected() {
 // ---------------------------------------------------------------- control
 
 TreeControlWidget::TreeControlWidget(QWidget* parent, Style style)
-    : ControlWidget(parent), style_(style) {
+    : ItemControl(parent), style_(style) {
   model_ = new TreeModel(this);
   selection_ = new TreeSelectionModel(model_, this);
   delegate_ = new ItemDelegate(this);
@@ -83,17 +83,7 @@ TreeControlWidget::TreeControlWidget(QWidget* parent, Style style)
           [this](const QModelIndex& i) { userExpanded(i, true); });
   connect(view_, &QTreeView::collapsed, this,
           [this](const QModelIndex& i) { userExpanded(i, false); });
-  delegate_->makeEditor = [this](QWidget* parent) {
-    QLineEdit* e = editor_;
-    if (!e) {
-      e = new QLineEdit;
-      e->setValidator(new EditValidator(e));
-    }
-    e->setParent(parent);
-    editor_ = e;
-    return e;
-  };
-  delegate_->onCommit = [this](const QModelIndex& i, const QString& t) { commitEdit(i, t); };
+  serveEditors(delegate_, [this](const QModelIndex& i, const QString& t) { commitEdit(i, t); });
   setStyle(style);
 }
 
@@ -261,36 +251,14 @@ bool TreeControlWidget::editLabel(TreeItem* node) {
   return view_->startEdit(index);
 }
 
-void TreeControlWidget::endEdit(bool cancel) {
-  QLineEdit* e = editor_;
-  if (!e)
-    return;
-  if (cancel) {
-    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(e, &esc);
-  } else {
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(e, &enter);
-  }
-}
-
 bool TreeControlWidget::beginEdit(const QModelIndex& index) {
   if (!(style_ & TVS_EDITLABELS))
     return false;
-  auto* e = new QLineEdit(view_->viewport());
-  e->hide();
-  e->setValidator(new EditValidator(e));
-  e->setText(index.data(Qt::EditRole).toString());
-  editor_ = e;
+  QLineEdit* e = prepareEditor(view_->viewport(), index.data(Qt::EditRole).toString());
   NotifyInfo n = about(TVN_BEGINLABELEDIT, model_->node(index));
   n.text = e->text().toStdString();
   send(n);
-  if (n.result != 0 || editor_ != e) {
-    delete e;
-    editor_ = nullptr;
-    return false;
-  }
-  return true;
+  return keepEditor(e, n.result != 0);
 }
 
 void TreeControlWidget::commitEdit(const QModelIndex& index, const QString& text) {
@@ -316,30 +284,20 @@ bool TreeControlWidget::beforeViewportEvent(QAbstractItemView* view, QEvent* e) 
     case QEvent::MouseButtonPress: {
       auto* m = static_cast<QMouseEvent*>(e);
       action_ = TVC_BYMOUSE;
-      pressPos_ = m->position().toPoint();
-      const QModelIndex at = view->indexAt(pressPos_);
+      const QModelIndex at = view->indexAt(m->position().toPoint());
       pressNode_ = at.isValid() ? model_->node(at) : nullptr;
-      pressButton_ = m->button();
-      dragStarted_ = false;
+      pressed(m, pressNode_ != nullptr);
       return false;
     }
     case QEvent::MouseMove: {
-      auto* m = static_cast<QMouseEvent*>(e);
-      if (!pressNode_ || !(m->buttons() & pressButton_) || (style_ & TVS_DISABLEDRAGDROP))
-        return false;
-      if (dragStarted_)
-        return true;
-      if ((m->position().toPoint() - pressPos_).manhattanLength() <
-          QApplication::startDragDistance())
-        return false;
-      dragStarted_ = true;
-      if (!model_->owns(pressNode_))
-        return true;
-      NotifyInfo n =
-          about(pressButton_ == Qt::RightButton ? TVN_BEGINRDRAG : TVN_BEGINDRAG, pressNode_);
-      n.point = pressPos_;
-      send(n);
-      return true;
+      const Drag drag = moved(static_cast<QMouseEvent*>(e), !(style_ & TVS_DISABLEDRAGDROP));
+      if (drag == Drag::Begins && model_->owns(pressNode_)) {
+        NotifyInfo n =
+            about(pressButton() == Qt::RightButton ? TVN_BEGINRDRAG : TVN_BEGINDRAG, pressNode_);
+        n.point = pressPos();
+        send(n);
+      }
+      return drag != Drag::None;
     }
     case QEvent::MouseButtonDblClick: {
       auto* m = static_cast<QMouseEvent*>(e);
@@ -353,7 +311,7 @@ bool TreeControlWidget::beforeViewportEvent(QAbstractItemView* view, QEvent* e) 
       return n.result != 0;
     }
     case QEvent::ToolTip:
-      return showTip(e);
+      return tipAt(e);
     default:
       return false;
   }
@@ -368,11 +326,8 @@ void TreeControlWidget::afterViewportEvent(QAbstractItemView* view, QEvent* e) {
     return;
   auto* m = static_cast<QMouseEvent*>(e);
   pressNode_ = nullptr;
-  pressButton_ = Qt::NoButton;
-  if (dragStarted_) {
-    dragStarted_ = false;
-    return;
-  }
+  if (released())
+    return;  // the end of a drag is no click
   if (m->button() != Qt::LeftButton && m->button() != Qt::RightButton)
     return;
   const QPoint pos = m->position().toPoint();
@@ -405,25 +360,15 @@ bool TreeControlWidget::keyPress(QAbstractItemView*, QKeyEvent* e) {
   return false;
 }
 
-void TreeControlWidget::keyPressEvent(QKeyEvent* e) {
-  // Keys sent to the control itself go to its view (which passes on what
-  // it leaves).
-  QApplication::sendEvent(view_, e);
-  e->accept();
-}
-
-bool TreeControlWidget::showTip(QEvent* e) {
+bool TreeControlWidget::tipAt(QEvent* e) {
   auto* help = static_cast<QHelpEvent*>(e);
   const QModelIndex at = view_->indexAt(help->pos());
   if (!at.isValid()) {
-    QToolTip::hideText();
+    showTip(view_, help, at, QString());
     return true;
   }
   const QString text = at.data(Qt::DisplayRole).toString();
-  const QRect cell = view_->visualRect(at);
-  const int icon = at.data(Qt::DecorationRole).isNull() ? 0 : view_->iconSize().width() + 4;
-  const bool cut = cell.left() + icon + view_->fontMetrics().horizontalAdvance(text) + 8 >
-                   view_->viewport()->width();
+  const bool cut = textIsCut(view_, at, view_->viewport()->width());
   QString tip;
   if (style_ & TVS_INFOTIP) {
     NotifyInfo n = about(TVN_GETINFOTIP, model_->node(at));
@@ -434,10 +379,7 @@ bool TreeControlWidget::showTip(QEvent* e) {
   }
   if (tip.isEmpty() && cut)
     tip = text;
-  if (tip.isEmpty())
-    QToolTip::hideText();
-  else
-    QToolTip::showText(help->globalPos(), tip, view_->viewport(), cell);
+  showTip(view_, help, at, tip);
   return true;
 }
 

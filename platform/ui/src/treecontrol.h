@@ -11,8 +11,7 @@
 
 #include <functional>
 
-#include "controlwidget.h"
-#include "itemviews.h"
+#include "itemcontrol.h"
 #include "treemodel.h"
 
 namespace ui {
@@ -30,7 +29,7 @@ class TreeSelectionModel : public QItemSelectionModel {
   void keepCurrentSelected();
 };
 
-class TreeControlWidget : public ControlWidget, private ItemViewHost {
+class TreeControlWidget : public ItemControl {
  public:
   TreeControlWidget(QWidget* parent, Style style);
   ~TreeControlWidget() override;
@@ -49,11 +48,10 @@ class TreeControlWidget : public ControlWidget, private ItemViewHost {
   void removeAll();
 
   bool editLabel(TreeItem* node);
-  QLineEdit* editor() const { return editor_; }
-  void endEdit(bool cancel);
 
  protected:
-  void keyPressEvent(QKeyEvent* e) override;
+  QAbstractItemView* keyView() const override { return view_; }
+  QWidget* clientArea() override { return view_->viewport(); }
 
  private:
   bool beginEdit(const QModelIndex& index) override;
@@ -62,14 +60,14 @@ class TreeControlWidget : public ControlWidget, private ItemViewHost {
   void afterViewportEvent(QAbstractItemView* view, QEvent* e) override;
   bool keyPress(QAbstractItemView* view, QKeyEvent* e) override;
   void keyDone() override { action_ = TVC_UNKNOWN; }
-  QWidget* control() override { return this; }
 
   bool allowSelection(const QModelIndex& to);
   void userExpanded(const QModelIndex& index, bool expanding);
   // TVN_ITEMEXPANDING; false when the owner refused.
   bool askExpand(TreeItem* node, UINT action);
   void commitEdit(const QModelIndex& index, const QString& text);
-  bool showTip(QEvent* e);
+  // A tip for the item under the mouse; true: the event is done with.
+  bool tipAt(QEvent* e);
   NotifyInfo about(int code, TreeItem* node) const;
 
   TreeModel* model_;
@@ -81,11 +79,7 @@ class TreeControlWidget : public ControlWidget, private ItemViewHost {
   bool programExpand_ = false;
   bool silent_ = false;
   TreeItem* drop_ = nullptr;
-  QPointer<QLineEdit> editor_;
-  TreeItem* pressNode_ = nullptr;
-  QPoint pressPos_;
-  Qt::MouseButton pressButton_ = Qt::NoButton;
-  bool dragStarted_ = false;
+  TreeItem* pressNode_ = nullptr;  // the item a drag would take
 };
 
 }  // namespace ui

@@ -281,20 +281,24 @@ HTREEITEM TreeCtrl::GetFirstVisibleItem() const {
   return i.isValid() ? t->model()->node(i) : GetRootItem();
 }
 
-HTREEITEM TreeCtrl::GetNextVisibleItem(HTREEITEM item) const {
-  Node x = nodeOf(*this, item);
+namespace {
+// The item shown below (or above) one, as the open items lie.
+HTREEITEM visibleNeighbour(const CtrlHandle& h, HTREEITEM item, bool below) {
+  Node x = nodeOf(h, item);
   if (!x)
     return nullptr;
-  const QModelIndex i = x.t->view()->indexBelow(x.t->model()->indexOf(x.n));
+  const QModelIndex here = x.t->model()->indexOf(x.n);
+  const QModelIndex i = below ? x.t->view()->indexBelow(here) : x.t->view()->indexAbove(here);
   return i.isValid() ? x.t->model()->node(i) : nullptr;
+}
+}  // namespace
+
+HTREEITEM TreeCtrl::GetNextVisibleItem(HTREEITEM item) const {
+  return visibleNeighbour(*this, item, true);
 }
 
 HTREEITEM TreeCtrl::GetPrevVisibleItem(HTREEITEM item) const {
-  Node x = nodeOf(*this, item);
-  if (!x)
-    return nullptr;
-  const QModelIndex i = x.t->view()->indexAbove(x.t->model()->indexOf(x.n));
-  return i.isValid() ? x.t->model()->node(i) : nullptr;
+  return visibleNeighbour(*this, item, false);
 }
 
 HTREEITEM TreeCtrl::GetSelectedItem() const {
@@ -444,26 +448,6 @@ HTREEITEM TreeCtrl::HitTest(QPoint point, UINT* flags) const {
   return n;
 }
 
-QWidget* TreeCtrl::Viewport() const {
-  auto* t = tree(*this);
-  return t ? t->view()->viewport() : nullptr;
-}
-
-QPoint TreeCtrl::ClientToScreen(QPoint p) const {
-  QWidget* v = Viewport();
-  return v ? v->mapToGlobal(p) : p;
-}
-
-QPoint TreeCtrl::ScreenToClient(QPoint p) const {
-  QWidget* v = Viewport();
-  return v ? v->mapFromGlobal(p) : p;
-}
-
-QRect TreeCtrl::GetClientRect() const {
-  QWidget* v = Viewport();
-  return v ? v->rect() : QRect();
-}
-
 QPixmap TreeCtrl::CreateDragImage(HTREEITEM item) const {
   Node x = nodeOf(*this, item);
   if (!x)
@@ -511,7 +495,7 @@ bool TreeCtrl::EndEditLabelNow(bool cancel) {
   auto* t = tree(*this);
   if (!t || !t->editor())
     return false;
-  t->endEdit(cancel);
+  t->finishEdit(cancel);
   return true;
 }
 

@@ -19,26 +19,6 @@ namespace ui {
 
 namespace {
 
-// A plain view's widget: it paints through the view.
-class ViewCanvas : public QWidget {
- public:
-  ViewCanvas(QWidget* parent, View* view) : QWidget(parent), view_(view) {
-    setFocusPolicy(Qt::StrongFocus);
-  }
-  void forget() { view_ = nullptr; }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    if (!view_)
-      return;
-    QPainter p(this);
-    view_->OnDraw(p);
-  }
-
- private:
-  View* view_;
-};
-
 UINT mouseFlags(const QMouseEvent* m) {
   UINT f = 0;
   if (m->buttons() & Qt::LeftButton)
@@ -55,6 +35,17 @@ UINT mouseFlags(const QMouseEvent* m) {
 }
 
 }  // namespace
+
+ViewCanvas::ViewCanvas(QWidget* parent, View* view) : QWidget(parent), view_(view) {
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void ViewCanvas::paintEvent(QPaintEvent*) {
+  if (!view_)
+    return;
+  QPainter p(this);
+  view_->OnDraw(p);
+}
 
 std::vector<std::string> LocalFilesOf(const QMimeData* mime) {
   std::vector<std::string> paths;
@@ -332,6 +323,10 @@ void View::OnDetach(QWidget* w) {
   input_ = nullptr;
   if (auto* canvas = dynamic_cast<ViewCanvas*>(w))
     canvas->forget();
+  // Not qobject_cast: the canvas is a plain subclass without a meta-object.
+  for (QWidget* child : w->findChildren<QWidget*>())
+    if (auto* canvas = dynamic_cast<ViewCanvas*>(child))
+      canvas->forget();
 }
 
 void View::Detach() {

@@ -2,6 +2,7 @@
 // Internal: the filter that hands a view's input to its hooks before the
 // view's widgets act on it.
 #include <QObject>
+#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -20,6 +21,20 @@ class ViewInput : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  View* view_;
+};
+
+// The widget of a view that draws itself: it paints through the view.
+class ViewCanvas : public QWidget {
+ public:
+  ViewCanvas(QWidget* parent, View* view);
+  // The view lets go of it: it paints nothing from now on.
+  void forget() { view_ = nullptr; }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   View* view_;

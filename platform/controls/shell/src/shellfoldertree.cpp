@@ -166,18 +166,26 @@ bool ShellFolderTree::SelectPath(const std::string& path) {
   return tree_.SelectItem(item);
 }
 
-void ShellFolderTree::SetLabeller(Labeller labeller) {
-  labeller_ = std::move(labeller);
+std::vector<ui::HTREEITEM> ShellFolderTree::ShownItems() const {
+  std::vector<ui::HTREEITEM> shown;
   std::vector<ui::HTREEITEM> todo{tree_.GetRootItem()};
   while (!todo.empty()) {
     ui::HTREEITEM item = todo.back();
     todo.pop_back();
     if (!item)
       continue;
-    const std::string path = GetItemPath(item);
-    tree_.SetItemText(item, Label(path, nameOf(path)));
+    shown.push_back(item);
     todo.push_back(tree_.GetNextSiblingItem(item));
     todo.push_back(tree_.GetChildItem(item));
+  }
+  return shown;
+}
+
+void ShellFolderTree::SetLabeller(Labeller labeller) {
+  labeller_ = std::move(labeller);
+  for (ui::HTREEITEM item : ShownItems()) {
+    const std::string path = GetItemPath(item);
+    tree_.SetItemText(item, Label(path, nameOf(path)));
   }
 }
 
@@ -233,16 +241,9 @@ void ShellFolderTree::RefreshFolder(const std::string& path) {
 
 void ShellFolderTree::Refresh() {
   std::vector<std::string> shown;
-  std::vector<ui::HTREEITEM> todo{tree_.GetRootItem()};
-  while (!todo.empty()) {
-    ui::HTREEITEM item = todo.back();
-    todo.pop_back();
-    if (!item)
-      continue;
+  for (ui::HTREEITEM item : ShownItems())
     shown.push_back(GetItemPath(item));
-    todo.push_back(tree_.GetNextSiblingItem(item));
-    todo.push_back(tree_.GetChildItem(item));
-  }
+  // By path: a folder read again may take items below it away.
   for (const std::string& p : shown)
     RefreshFolder(p);
   if (list_)

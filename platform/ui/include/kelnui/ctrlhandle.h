@@ -36,6 +36,13 @@ class CtrlHandle {
   void MoveWindow(const QRect& r);
   // Stops and restarts drawing while the program changes much at once.
   void SetRedraw(bool redraw);
+  // The client area: where the control's client coordinates are (below a
+  // list's column headers). What lies over cells (progress bars) is made as
+  // a child of Viewport().
+  QWidget* Viewport() const;
+  QRect GetClientRect() const;
+  QPoint ClientToScreen(QPoint p) const;
+  QPoint ScreenToClient(QPoint p) const;
 
   // A class built on a control (a subclassed control) sees the control's
   // notifications before its owner does, WM_CONTEXTMENU among them: a hook

@@ -176,12 +176,6 @@ class ListCtrl : public CtrlHandle {
   // The row shown as under the mouse; -1 none.
   int GetHotItem() const;
   int SetHotItem(int row);
-  QPoint ClientToScreen(QPoint p) const;
-  QPoint ScreenToClient(QPoint p) const;
-  QRect GetClientRect() const;
-  // The widget of the client area: what lies over cells (progress bars) is
-  // made as its child.
-  QWidget* Viewport() const;
   // A picture of the item (icon and label) for a drag.
   QPixmap CreateDragImage(int row) const;
 

@@ -144,10 +144,6 @@ class TreeCtrl : public CtrlHandle {
   // The item's line, or with textOnly its label.
   QRect GetItemRect(HTREEITEM item, bool textOnly) const;
   HTREEITEM HitTest(QPoint point, UINT* flags = nullptr) const;
-  QPoint ClientToScreen(QPoint p) const;
-  QPoint ScreenToClient(QPoint p) const;
-  QRect GetClientRect() const;
-  QWidget* Viewport() const;
   QPixmap CreateDragImage(HTREEITEM item) const;
 
   // ---- Sorting the children of an item (TVI_ROOT: the top level)

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class QFileSystemWatcher;
 
@@ -69,6 +70,8 @@ class ShellFolderTree : public QObject {
   // Drops the paths of an item and everything below it.
   void Forget(ui::HTREEITEM item);
   std::string Label(const std::string& path, const std::string& name) const;
+  // Every item of the tree, each parent before its children.
+  std::vector<ui::HTREEITEM> ShownItems() const;
 
   ui::TreeCtrl tree_;
   std::string root_;

@@ -387,13 +387,17 @@ TEST(Views, FormViewControlsAndCommands) {
                                        ui::DS_CHILD,
                                        8,
                                        {{ui::Ctl::Button, 10, "&Refresh", 5, 5, 50, 14, 0},
-                                        {ui::Ctl::Edit, 11, "", 5, 25, 80, 12, 0}}};
+                                        {ui::Ctl::Edit, 11, "", 5, 25, 80, 12, 0},
+                                        {ui::Ctl::ListView, 12, "", 5, 40, 100, 18, 0}}};
   struct ExplorerForm : ui::FormView {
     ExplorerForm() : ui::FormView(form) {
       On(ui::BN_CLICKED, 10, [this] { ++refreshes; });
+      On(ui::LVN_ITEMCHANGED, 12,
+         [this](const ui::NotifyInfo& n) { changedRows.push_back(n.item); });
     }
     void DoDataExchange(ui::DataExchange& dx) override { ui::DDX_Text(dx, 11, text); }
     int refreshes = 0;
+    std::vector<int> changedRows;
     std::string text = "start";
   } view;
   Doc doc;
@@ -405,6 +409,11 @@ TEST(Views, FormViewControlsAndCommands) {
   EXPECT_EQ(ui::WndFromWidget(edit), &view) << "the form's controls are the view's";
   view.Form().ClickDlgButton(10);
   EXPECT_EQ(view.refreshes, 1);
+  // A list's notifications reach the view's map as a dialog's would.
+  ui::ListCtrl list(view, 12);
+  list.InsertItem(0, "one");
+  list.SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  EXPECT_EQ(view.changedRows, std::vector<int>{0});
   view.GetSafeHwnd()->show();
   QTest::keyClick(edit, Qt::Key_Escape);
   QTest::keyClick(edit, Qt::Key_Return);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
 
 namespace ui {
 
@@ -122,6 +123,11 @@ class Wnd {
   // them. A handler that answers takes a NotifyInfo& and sets its result.
   void On(int code, int id, std::function<void()> handler);
   void OnNotify(int code, int id, std::function<void(NotifyInfo&)> handler);
+  // A handler that takes what the notification carries.
+  template <class F, std::enable_if_t<std::is_invocable_v<F&, NotifyInfo&>, int> = 0>
+  void On(int code, int id, F handler) {
+    OnNotify(code, id, std::function<void(NotifyInfo&)>(std::move(handler)));
+  }
   template <class T>
   void On(int code, int id, void (T::*fn)()) {
     T* self = static_cast<T*>(this);

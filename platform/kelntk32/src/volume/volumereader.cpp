@@ -129,7 +129,7 @@ bool VolumeParser::once(std::string_view key, std::string& error) {
 bool VolumeParser::parse(Volume& v, VolumeSummary& summary, std::string& error) {
   std::string_view line;
   if (!in_.next(line))
-    return in_.fail(error, "the file is empty");
+    return (error = "line 1: the file is empty", false);
   const std::string magic = std::string(kMagic) + " ";
   if (line.substr(0, magic.size()) != magic)
     return in_.fail(error, "not a volume file");

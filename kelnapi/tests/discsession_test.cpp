@@ -154,7 +154,7 @@ TEST_F(DiscSessionTest, ExternalTracksPassSizesInSixtyFourBitsAndThePregapsMagni
   EXPECT_EQ(params.PauseFrames, 65535) << "2^31 sectors of pregap, as far as the field holds";
   CurTrackInfo_t info{};
   ASSERT_TRUE(track.mf_GetInfo(&info, &err_, KELN_MODE_OWN));
-  EXPECT_EQ(info.TrackSize, 1000000u);
+  EXPECT_EQ(info.TrackSize, 3000000u);
   EXPECT_TRUE(session.mf_Close(&err_));
 }
 

@@ -1,4 +1,4 @@
-#include "devicedlg.h"
+#include <devices/devicedlg.h>
 
 #include <kelnui/dlgtemplate.h>
 

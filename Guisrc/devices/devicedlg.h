@@ -3,12 +3,12 @@
 // bar. Its list (control 4732) shows the device table in seven columns with
 // three progress bars per row; the device table writes every text, image
 // and bar into it. The window itself holds no device logic.
-#include <app/dialogkeys.h>
+#include <app/common/dialogkeys.h>
 #include <kelnui/dialog.h>
 
 #include <memory>
 
-#include "progresslistctrl.h"
+#include <devices/progresslistctrl.h>
 
 namespace devices {
 

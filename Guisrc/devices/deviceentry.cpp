@@ -1,8 +1,8 @@
-#include "deviceentry.h"
+#include <devices/deviceentry.h>
 
-#include <kelnapi/jukebox.h>
-#include <kelnapi/tape.h>
 #include <kelnaw32/kelnaw32.h>
+
+namespace devices {
 
 DeviceEntry_t::DeviceEntry_t() = default;
 DeviceEntry_t::~DeviceEntry_t() {
@@ -35,3 +35,5 @@ uint32_t DeviceEntry_t::ErrorCode() const {
   std::lock_guard<std::mutex> hold(textLock_);
   return error_.ErrorCode;
 }
+
+}  // namespace devices

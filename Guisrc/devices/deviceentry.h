@@ -9,7 +9,6 @@
 // is written before the worker starts or after the worker has finished and
 // been joined.
 #include <kelntk32/records.h>
-#include <kelnui/wnd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -18,11 +17,16 @@
 #include <string>
 #include <thread>
 
-#include "devicejob.h"
+#include <devices/devicejob.h>
+#include <devices/savedrecorderparams.h>
 
 class CRecorder;
 class CJukebox;
 class CTape;
+
+namespace devices {
+
+class DeviceJobListener;
 
 // The first byte of a device address.
 enum DeviceClass : uint8_t {
@@ -60,6 +64,8 @@ struct DeviceEntry_t {
   std::atomic<int32_t> finished{0};  // release store, acquire load
 
   // --- GUI thread
+  // The class-layer objects are held with their deleters, so the row and the
+  // rules over it need none of the class layer's code.
   std::shared_ptr<CRecorder> recorder;  // for a jukebox row: its writer
   std::unique_ptr<DeviceJob_t> job;
   std::thread worker;  // joined before the row is reset
@@ -67,15 +73,15 @@ struct DeviceEntry_t {
   char sourceName[1024] = {};
   char deviceNameCopy[1024] = {};
   int32_t activity = ACT_NONE;
-  ui::HWND notifyWindow;  // receives WM_DEVICE_JOB_DONE
-  std::unique_ptr<CJukebox> jukebox;
-  std::unique_ptr<CTape> tape;
+  DeviceJobListener* jobListener = nullptr;  // told when the job has ended
+  std::shared_ptr<CJukebox> jukebox;
+  std::shared_ptr<CTape> tape;
   char displayName[80] = {};
   char drive[3] = {};
   tagKelnDeviceInfo_t address{};
   uint8_t deviceType = 0;
   int32_t locked = 0;
-  RecParamsEx_t* savedParams = nullptr;  // see CDeviceManager::SaveParams
+  std::unique_ptr<SavedRecorderParams> savedParams;  // while a job has changed them
 
   // --- shared texts: the worker writes them, the refresh reads them
   std::string ResultText() const;
@@ -96,3 +102,5 @@ struct DeviceEntry_t {
   char resultText_[1027] = {};
   TKError_t error_{};
 };
+
+}  // namespace devices

@@ -1,11 +1,11 @@
-#include "deviceimages.h"
+#include <devices/deviceimages.h>
 
 #include <QPainter>
 #include <QPixmap>
 
 #include <array>
 
-#include "devicetexts.h"
+#include <devices/devicetexts.h>
 
 namespace devices {
 namespace {

@@ -1,4 +1,6 @@
-#include "devicejob.h"
+#include <devices/devicejob.h>
+
+namespace devices {
 
 namespace {
 
@@ -19,3 +21,5 @@ void InitWriteTrackListJob(DeviceJob_t& job) {
 void InitWriteDDPJob(DeviceJob_t& job) {
   initJob(job, DEVJOB_WRITE_DDP);
 }
+
+}  // namespace devices

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace devices {
+
 enum DeviceJobKind : int32_t {
   DEVJOB_WRITE_VOLUME = 1,
   DEVJOB_WRITE_TRACKLIST = 2,
@@ -31,3 +33,5 @@ struct DeviceJob_t {
 void InitWriteVolumeJob(DeviceJob_t& job);
 void InitWriteTrackListJob(DeviceJob_t& job);
 void InitWriteDDPJob(DeviceJob_t& job);
+
+}  // namespace devices

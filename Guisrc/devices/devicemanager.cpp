@@ -1,9 +1,9 @@
 // The device table: construction, the scan, the list and the lookups.
-#include "devicemanager.h"
+#include <devices/devicemanager.h>
 
-#include <app/apptexts.h>
-#include <app/devicesettings.h>
-#include <app/tapesettings.h>
+#include <app/common/apptexts.h>
+#include <app/settings/devicesettings.h>
+#include <app/settings/tapesettings.h>
 #include <kelnapi/jukebox.h>
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
@@ -16,9 +16,9 @@
 
 #include <cstring>
 
-#include "devicehost.h"
-#include "devicetexts.h"
-#include "progresslistctrl.h"
+#include <devices/devicehost.h>
+#include <devices/devicetexts.h>
+#include <devices/progresslistctrl.h>
 
 namespace devices {
 
@@ -51,7 +51,7 @@ CDeviceManager::~CDeviceManager() {
   for (int i = 0; i < kMaxRows; ++i) {
     JoinWorker(i);
     DeviceEntry_t& r = rows_[static_cast<size_t>(i)];
-    FreeSavedParams(&r.savedParams);
+    r.savedParams.reset();
     r.job.reset();
     r.jukebox.reset();
     r.tape.reset();

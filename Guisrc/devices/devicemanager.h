@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "deviceentry.h"
+#include <devices/deviceentry.h>
 
 class CKELNApi;
 class CJukebox;
@@ -93,9 +93,11 @@ class CDeviceManager {
 
   // ---- recorder parameters
   bool SaveRecorderParams(const CRecorder* recorder);
-  bool SaveParams(CRecorder* recorder, RecParamsEx_t** slot);
-  bool RestoreParams(CRecorder* recorder, RecParamsEx_t** slot);
-  static void FreeSavedParams(RecParamsEx_t** slot);
+  // Reads the recorder's parameters into the slot (replacing what it held).
+  bool SaveParams(CRecorder* recorder, std::unique_ptr<SavedRecorderParams>& slot);
+  // Puts the saved parameters back and empties the slot; false when the slot
+  // was empty or the recorder refused them.
+  bool RestoreParams(CRecorder* recorder, std::unique_ptr<SavedRecorderParams>& slot);
   bool IsJukeboxWriter(CRecorder* recorder);
 
   // ---- rows

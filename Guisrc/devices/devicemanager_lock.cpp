@@ -11,21 +11,12 @@
 #include <cstring>
 #include <string>
 
-#include "devicemanager.h"
-#include "progresslistctrl.h"
+#include <devices/devicemanager.h>
+#include <devices/progresslistctrl.h>
 
 namespace devices {
 
 namespace {
-
-// A saved parameter copy: the head with its own interface and medium-changer
-// blocks, freed as one.
-struct SavedParams {
-  RecParamsEx_t head{};
-  SCSIParams_t iface{};
-  MediumChangerParams_t changer{};
-};
-static_assert(offsetof(SavedParams, head) == 0);
 
 // The eighteen speed fields, write speeds per medium then read speeds.
 constexpr size_t kSpeedsBegin = offsetof(RecParamsEx_t, WriteCDRSpeed);
@@ -105,7 +96,7 @@ void CDeviceManager::LockFreeRecorders(std::vector<CRecorder*>& list, bool recor
     r.locked = 1;
     r.SetResultText("");
     if (saveParams)
-      SaveParams(r.recorder.get(), &r.savedParams);
+      SaveParams(r.recorder.get(), r.savedParams);
     list.push_back(r.recorder.get());
   }
 }
@@ -116,7 +107,7 @@ void CDeviceManager::ReleaseRecorder(const CRecorder* recorder, bool close) {
     return;
   DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
   if (r.savedParams)
-    RestoreParams(r.recorder.get(), &r.savedParams);
+    RestoreParams(r.recorder.get(), r.savedParams);
   ResetEntry(row);
   if (close) {
     TKError_t err{};
@@ -240,44 +231,34 @@ bool CDeviceManager::SaveRecorderParams(const CRecorder* recorder) {
   if (row < 0)
     return false;
   DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
-  return SaveParams(r.recorder.get(), &r.savedParams);
+  return SaveParams(r.recorder.get(), r.savedParams);
 }
 
-bool CDeviceManager::SaveParams(CRecorder* recorder, RecParamsEx_t** slot) {
-  FreeSavedParams(slot);
-  auto* saved = new SavedParams;
-  saved->head.Interface = &saved->iface;
-  saved->head.MediumChanger = &saved->changer;
-  *slot = &saved->head;
+bool CDeviceManager::SaveParams(CRecorder* recorder, std::unique_ptr<SavedRecorderParams>& slot) {
+  slot = std::make_unique<SavedRecorderParams>();
   TKError_t err{};
-  return recorder && recorder->mf_GetParams(*slot, &err, KELN_MODE_OWN);
+  return recorder && recorder->mf_GetParams(&slot->head, &err, KELN_MODE_OWN);
 }
 
-bool CDeviceManager::RestoreParams(CRecorder* recorder, RecParamsEx_t** slot) {
-  if (!*slot)
+bool CDeviceManager::RestoreParams(CRecorder* recorder,
+                                   std::unique_ptr<SavedRecorderParams>& slot) {
+  if (!slot)
     return false;
+  const std::unique_ptr<SavedRecorderParams> saved = std::move(slot);
   TKError_t err{};
-  int result = recorder ? recorder->mf_SetParams(*slot, &err, KELN_MODE_OWN) : 0;
+  int result = recorder ? recorder->mf_SetParams(&saved->head, &err, KELN_MODE_OWN) : 0;
   if (!result && recorder) {
     // The saved speeds may no longer suit the loaded medium: keep the
     // current speeds and put the rest back.
     EngineRecParams current(api_);
     if (current.get() && recorder->mf_GetParams(current.get(), &err, KELN_MODE_OWN)) {
-      std::memcpy(reinterpret_cast<char*>(*slot) + kSpeedsBegin,
+      std::memcpy(reinterpret_cast<char*>(&saved->head) + kSpeedsBegin,
                   reinterpret_cast<const char*>(current.get()) + kSpeedsBegin,
                   kSpeedsEnd - kSpeedsBegin);
-      result = recorder->mf_SetParams(*slot, &err, KELN_MODE_OWN);
+      result = recorder->mf_SetParams(&saved->head, &err, KELN_MODE_OWN);
     }
   }
-  FreeSavedParams(slot);
   return result != 0;
-}
-
-void CDeviceManager::FreeSavedParams(RecParamsEx_t** slot) {
-  if (!slot || !*slot)
-    return;
-  delete reinterpret_cast<SavedParams*>(*slot);
-  *slot = nullptr;
 }
 
 bool CDeviceManager::IsJukeboxWriter(CRecorder* recorder) {

@@ -8,10 +8,11 @@
 
 #include <QProgressBar>
 
-#include "devicehost.h"
-#include "devicemanager.h"
-#include "devicetexts.h"
-#include "progresslistctrl.h"
+#include <devices/devicehost.h>
+#include <devices/devicejoblistener.h>
+#include <devices/devicemanager.h>
+#include <devices/devicetexts.h>
+#include <devices/progresslistctrl.h>
 
 namespace devices {
 
@@ -32,7 +33,7 @@ void CDeviceManager::ResetEntry(int row) {
   r.cancelRequest.store(0);
   r.cancelling.store(0, std::memory_order_relaxed);
   r.finished.store(0, std::memory_order_relaxed);
-  r.notifyWindow = ui::HWND();
+  r.jobListener = nullptr;
   r.job.reset();
 }
 
@@ -44,13 +45,9 @@ void CDeviceManager::UpdateDeviceRows() {
       // is immediate, and nothing else writes the row from now on.
       JoinWorker(i);
       if (r.savedParams)
-        RestoreParams(r.recorder.get(), &r.savedParams);
-      if (r.notifyWindow) {
-        // Queued: the receiver may start the next job on this recorder,
-        // which must not be wiped by the reset below.
-        ui::PostMessage(r.notifyWindow, ui::WM_DEVICE_JOB_DONE, 0,
-                        reinterpret_cast<ui::LPARAM>(r.recorder.get()));
-      }
+        RestoreParams(r.recorder.get(), r.savedParams);
+      if (r.jobListener)
+        r.jobListener->OnDeviceJobDone(r.recorder.get());
       ResetEntry(i);
     }
     ApplyRowView(i);

@@ -1,4 +1,4 @@
-#include "deviceresizebar.h"
+#include <devices/deviceresizebar.h>
 
 #include <QDockWidget>
 #include <QEvent>

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "devicedlg.h"
+#include <devices/devicedlg.h>
 
 namespace devices {
 

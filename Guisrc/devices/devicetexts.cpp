@@ -1,6 +1,8 @@
-#include "devicetexts.h"
+#include <devices/devicetexts.h>
 
 #include <cstdio>
+
+namespace devices {
 
 const char* const kExtraInfoSuffix = ", double click here for extra information";
 
@@ -191,3 +193,5 @@ RowView BuildRowView(const DeviceEntry_t& row) {
   v.bars[2] = row.bufferFill.load(std::memory_order_relaxed);
   return v;
 }
+
+}  // namespace devices

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "deviceentry.h"
+#include <devices/deviceentry.h>
+
+namespace devices {
 
 // How the scan takes an engine device type.
 struct DeviceTypeRule {
@@ -61,3 +63,5 @@ RowView BuildRowView(const DeviceEntry_t& row);
 
 // The texts a job's end leaves in the result column.
 extern const char* const kExtraInfoSuffix;  // ", double click here for extra information"
+
+}  // namespace devices

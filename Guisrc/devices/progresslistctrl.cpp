@@ -1,4 +1,4 @@
-#include "progresslistctrl.h"
+#include <devices/progresslistctrl.h>
 
 #include <kelnui/messages.h>
 
@@ -8,8 +8,8 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 
-#include "deviceentry.h"
-#include "deviceimages.h"
+#include <devices/deviceentry.h>
+#include <devices/deviceimages.h>
 
 namespace devices {
 namespace {

@@ -26,12 +26,16 @@ void showStartFailure(const char* text) {
 
 }  // namespace
 
+struct CKELNApi::EngineSession {
+  EngineSession() = default;
+  EngineSession(const EngineSession&) = delete;
+  EngineSession& operator=(const EngineSession&) = delete;
+  ~EngineSession() { ExitKelnToolkit(); }
+};
+
 CKELNApi::CKELNApi() : m_Initialized(0), m_CommandMode(0) {}
 
-CKELNApi::~CKELNApi() {
-  if (m_Initialized)
-    ExitKelnToolkit();
-}
+CKELNApi::~CKELNApi() = default;
 
 int CKELNApi::mf_LoadLib() {
   m_CommandMode = 1;
@@ -45,6 +49,9 @@ int CKELNApi::mf_Initialize(const SUserFunc* callbacks, ELanguageType language, 
     std::snprintf(text, sizeof text, "KELN Toolkit DLL wrong version (expected %d.%d.%d)",
                   kEngineMajor, kEngineMinor, kEngineBuild);
     showStartFailure(text);
+    // Not initialised: an engine this object started before is no longer
+    // its to hold (it runs on while a copy still holds it).
+    m_Session.reset();
     return 0;
   }
   m_Initialized = InitKelnToolkitEx(callbacks, language, kEngineOptions, err);
@@ -53,8 +60,13 @@ int CKELNApi::mf_Initialize(const SUserFunc* callbacks, ELanguageType language, 
                   err ? err->ErrorClass : 0u, err ? err->ErrorCode : 0u,
                   err ? err->ErrorExtra : 0u);
     showStartFailure(text);
+    // Not initialised: an engine this object started before is no longer
+    // its to hold (it runs on while a copy still holds it).
+    m_Session.reset();
     return 0;
   }
+  if (!m_Session)
+    m_Session = std::make_shared<EngineSession>();
   return 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -116,18 +117,28 @@ TEST_F(SessionTest, EngineRefusingTheStartShowsItsErrorInTheMessage) {
   EXPECT_NE(first.mf_GetCurrentWorkingDirectory(buffer, sizeof buffer, &err_), nullptr);
 }
 
-TEST_F(SessionTest, CopiedSessionStopsTheEngineOnceAndTheSecondStopDoesNothing) {
+// A copy that dies first must not stop the engine under the copies that
+// still use it; the last holder stops it, once.
+TEST_F(SessionTest, CopiesKeepTheEngineRunningUntilTheLastOneGoes) {
+  char buffer[KELN_PATH_SIZE];
   {
-    CKELNApi api;
-    start(api);
-    CKELNApi copy;
-    copy = api;
-    EXPECT_TRUE(copy.mf_IsInitialized());
-    EXPECT_EQ(copy.mf_GetCommandMode(), 1);
+    CKELNApi assigned;
+    {
+      auto original = std::make_unique<CKELNApi>();
+      start(*original);
+      CKELNApi copied(*original);
+      assigned = *original;
+      EXPECT_TRUE(assigned.mf_IsInitialized());
+      EXPECT_EQ(assigned.mf_GetCommandMode(), 1);
+      original.reset();
+      EXPECT_TRUE(traceLinesOf("ExitKelnToolkit").empty()) << "the first copy to go";
+      EXPECT_NE(copied.mf_GetCurrentWorkingDirectory(buffer, sizeof buffer, &err_), nullptr);
+    }
+    EXPECT_TRUE(traceLinesOf("ExitKelnToolkit").empty()) << "one holder is left";
+    EXPECT_NE(assigned.mf_GetCurrentWorkingDirectory(buffer, sizeof buffer, &err_), nullptr)
+        << err_.ErrorText;
   }
-  // Both destructors ask the engine to stop; the engine stops once and is
-  // ready to start again.
-  EXPECT_EQ(traceLinesOf("ExitKelnToolkit").size(), 2u);
+  EXPECT_EQ(traceLinesOf("ExitKelnToolkit").size(), 1u);
   CKELNApi again;
   start(again);
 }

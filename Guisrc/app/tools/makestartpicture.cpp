@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "dib.h"
+#include <app/common/dib.h>
 
 namespace {
 

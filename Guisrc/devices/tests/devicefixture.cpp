@@ -1,6 +1,6 @@
-#include "devicefixture.h"
+#include <devices/tests/devicefixture.h>
 
-#include <app/apptexts.h>
+#include <app/common/apptexts.h>
 #include <devices/progresslistctrl.h>
 #include <kelnui/messages.h>
 #include <testsupport/hermetic.h>
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <map>
 
-namespace devtest {
+namespace devices::test {
 namespace {
 
 const char* uiText(int id) {
@@ -39,6 +39,10 @@ NotifyWindow::NotifyWindow() {
     received.push_back(l);
     return ui::LRESULT{0};
   });
+}
+
+void NotifyWindow::OnDeviceJobDone(CRecorder* recorder) {
+  PostMessage(ui::WM_DEVICE_JOB_DONE, 0, reinterpret_cast<ui::LPARAM>(recorder));
 }
 
 void DeviceTableTest::SetUp() {
@@ -85,4 +89,4 @@ void DeviceTableTest::Select(int row) {
     list->SetSelected(i, i == row);
 }
 
-}  // namespace devtest
+}  // namespace devices::test

@@ -4,6 +4,7 @@
 // the table scans it into a CDeviceDlg's list.
 #include <devices/devicedlg.h>
 #include <devices/devicehost.h>
+#include <devices/devicejoblistener.h>
 #include <devices/devicemanager.h>
 #include <kelnapi/kelnapi.h>
 #include <kelnui/testing/scriptedui.h>
@@ -17,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace devtest {
+namespace devices::test {
 
 // Writes a world file and names it for the next engine start.
 void UseWorld(const std::string& text);
@@ -34,10 +35,12 @@ struct RecordingHost : devices::DeviceHost {
   bool discInfoAvailable = false;
 };
 
-// A window that counts the end-of-job messages it receives.
-class NotifyWindow : public ui::Wnd {
+// A window that counts the end-of-job messages it receives: it posts one to
+// itself when the table tells it a job has ended, as the main frame does.
+class NotifyWindow : public ui::Wnd, public devices::DeviceJobListener {
  public:
   NotifyWindow();
+  void OnDeviceJobDone(CRecorder* recorder) override;
   std::vector<ui::LPARAM> received;
 };
 
@@ -59,4 +62,4 @@ class DeviceTableTest : public ::testing::Test {
   STextFunc texts_{};
 };
 
-}  // namespace devtest
+}  // namespace devices::test

@@ -13,9 +13,9 @@
 #include <future>
 #include <thread>
 
-#include "devicefixture.h"
+#include <devices/tests/devicefixture.h>
 
-namespace devtest {
+namespace devices::test {
 namespace {
 
 // What a worker does on its row, step by step as the test allows it.
@@ -56,7 +56,7 @@ TEST_F(DeviceJobEndTest, FinishedJobResetsRowRestoresParamsAndNotifiesOnce) {
   NotifyWindow notify;
   DeviceEntry_t& row = table_->Row(0);
   row.activity = ACT_WRITE_VOLUME;
-  row.notifyWindow = notify.Handle();
+  row.jobListener = &notify;
   row.job = std::make_unique<DeviceJob_t>();
   InitWriteVolumeJob(*row.job);
 
@@ -146,4 +146,4 @@ TEST_F(DeviceJobEndTest, TableDestroyedWhileAWorkerRunsStopsAndJoinsIt) {
 }
 
 }  // namespace
-}  // namespace devtest
+}  // namespace devices::test

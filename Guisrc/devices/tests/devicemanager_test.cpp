@@ -7,9 +7,9 @@
 
 #include <sstream>
 
-#include "devicefixture.h"
+#include <devices/tests/devicefixture.h>
 
-namespace devtest {
+namespace devices::test {
 namespace {
 
 using devices::CDeviceManager;
@@ -254,4 +254,4 @@ TEST_F(DeviceTableTest, CancelGoesToTheSelectedRow) {
 }
 
 }  // namespace
-}  // namespace devtest
+}  // namespace devices::test

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+namespace devices {
 namespace {
 
 struct TypeCase {
@@ -171,3 +172,4 @@ TEST(DeviceEntry, LongResultTextIsCutAtACharacterBoundary) {
 }
 
 }  // namespace
+}  // namespace devices

@@ -11,9 +11,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "devicefixture.h"
+#include <devices/tests/devicefixture.h>
 
-namespace devtest {
+namespace devices::test {
 namespace {
 
 class MainWindowStub : public ui::Wnd {
@@ -148,4 +148,4 @@ TEST_F(DeviceWindowTest, BarsLieInTheirCellsAndShowOnlyPositiveValues) {
 }
 
 }  // namespace
-}  // namespace devtest
+}  // namespace devices::test

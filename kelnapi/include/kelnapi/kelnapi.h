@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 // Shows a start-failure message: no owner window, error icon. The program
 // installs one that opens a message box; the default writes to standard error.
@@ -24,10 +25,13 @@ inline constexpr size_t KELN_PATH_SIZE = 4096;
 // session's mode. Every method runs on the caller's thread; no lock is taken.
 // A method that fills a caller's text buffer takes its size, fails when the
 // text does not fit, and leaves the buffer untouched then.
+//
+// A copy shares the started engine with its source: the engine stops when the
+// last object that holds it goes (or fails a later start), whichever copy
+// that is.
 class KELNAPI_EXPORT CKELNApi {
  public:
   CKELNApi();
-  // Stops the engine when this session started it.
   ~CKELNApi();
   CKELNApi(const CKELNApi&) = default;
   CKELNApi& operator=(const CKELNApi&) = default;
@@ -39,7 +43,7 @@ class KELNAPI_EXPORT CKELNApi {
   // callbacks and the language. A failure is shown through the message hook
   // and leaves the session not initialised.
   int mf_Initialize(const SUserFunc* callbacks, ELanguageType language, TKError_t* err);
-  // TRUE; the engine stops in the destructor.
+  // TRUE; the engine stops when its last holder is destroyed.
   int mf_DeInitialize();
   int mf_IsInitialized() const;
   int mf_SetCommandMode(uint16_t mode);
@@ -172,6 +176,10 @@ class KELNAPI_EXPORT CKELNApi {
   // Fills err with code 100 and returns FALSE when the engine is not started.
   bool mf_RequireStarted(TKError_t* err) const;
 
+  // The started engine, stopped when the last holder lets it go.
+  struct EngineSession;
+
   int m_Initialized;
   uint16_t m_CommandMode;
+  std::shared_ptr<EngineSession> m_Session;
 };

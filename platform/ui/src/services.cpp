@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <map>
+#include <memory>
 
 namespace ui {
 
@@ -129,11 +130,11 @@ class QtFileDialogs : public FileDialogService {
 class QtTimers : public TimerSource {
  public:
   void Start(Wnd& w, int id, int ms) override {
-    QTimer*& t = timers_[{&w, id}];
+    std::unique_ptr<QTimer>& t = timers_[{&w, id}];
     if (!t) {
-      t = new QTimer();
+      t = std::make_unique<QTimer>();
       Wnd* wnd = &w;
-      QObject::connect(t, &QTimer::timeout, [wnd, id] { wnd->DispatchTimer(id); });
+      QObject::connect(t.get(), &QTimer::timeout, [wnd, id] { wnd->DispatchTimer(id); });
     }
     t->start(ms);
   }
@@ -141,14 +142,12 @@ class QtTimers : public TimerSource {
     auto it = timers_.find({&w, id});
     if (it == timers_.end())
       return false;
-    delete it->second;
     timers_.erase(it);
     return true;
   }
   void StopAll(Wnd& w) override {
     for (auto it = timers_.begin(); it != timers_.end();) {
       if (it->first.first == &w) {
-        delete it->second;
         it = timers_.erase(it);
       } else {
         ++it;
@@ -157,7 +156,7 @@ class QtTimers : public TimerSource {
   }
 
  private:
-  std::map<std::pair<Wnd*, int>, QTimer*> timers_;
+  std::map<std::pair<Wnd*, int>, std::unique_ptr<QTimer>> timers_;
 };
 
 std::string& appName() {

@@ -1,0 +1,108 @@
+// The callbacks that ask the user: each runs the generic dialog on the GUI
+// thread; a caller on another thread waits for the answer.
+#include <QApplication>
+#include <QCursor>
+
+#include <app/callbacks/callbackrules.h>
+#include <app/callbacks/enginecallbacks.h>
+#include <app/dialogs/genericdlg.h>
+
+namespace app {
+
+namespace {
+
+// While an operation shows the wait cursor, the dialog gets the normal
+// pointer; the wait cursor is back when the dialog has ended.
+class ArrowOverWaitCursor {
+ public:
+  ArrowOverWaitCursor() : pushed_(QApplication::overrideCursor() != nullptr) {
+    if (pushed_)
+      QApplication::setOverrideCursor(Qt::ArrowCursor);
+  }
+  ~ArrowOverWaitCursor() {
+    if (pushed_)
+      QApplication::restoreOverrideCursor();
+  }
+
+ private:
+  bool pushed_;
+};
+
+// The end code a dialog that could not be shown answers (as Esc would).
+constexpr std::int32_t kNotShown = 2;
+
+std::string textOf(const char* s) {
+  return s ? std::string(s) : std::string();
+}
+
+}  // namespace
+
+std::int32_t EngineCallbacks::RunDialog(int kind, int subKind, const std::string& text,
+                                        std::int32_t focus,
+                                        const std::vector<std::string>& captions) {
+  // No owner window: the main window may be disabled by a busy frame, and a
+  // dialog owned by it would be disabled too.
+  CGenericDlg dlg(kind, text);
+  if (kind == kFreeButtons)
+    dlg.SetCaptions(captions, subKind);
+  dlg.SetFocusButton(focus);
+  ArrowOverWaitCursor arrow;
+  return dlg.DoModal() & 0xFFFF;
+}
+
+std::int32_t EngineCallbacks::Ask(DialogChoice c, const char* text, std::int32_t focusButton,
+                                  const char* const* captions) {
+  std::vector<std::string> list =
+      c.kind == kFreeButtons ? ReadCaptions(captions) : std::vector<std::string>{};
+  std::int32_t code = kNotShown;
+  queue_.Call([&, t = textOf(text)] { code = RunDialog(c.kind, c.subKind, t, focusButton, list); });
+  return code;
+}
+
+std::int32_t EngineCallbacks::MessageDialog(const char* text, std::int32_t type,
+                                            std::int32_t focusButton, const char* const* captions) {
+  return Ask(MessageDialogKind(type), text, focusButton, captions);
+}
+
+std::int32_t EngineCallbacks::QuestionDialog(const char* text, std::int32_t type,
+                                             std::int32_t focusButton,
+                                             const char* const* captions) {
+  return Ask(QuestionDialogKind(type), text, focusButton, captions);
+}
+
+std::int32_t EngineCallbacks::GetValue(const char* prompt, std::int32_t minimum,
+                                       std::int32_t maximum, std::int32_t defaultValue,
+                                       std::int32_t useDefault, std::int32_t isSigned,
+                                       std::int32_t* value) {
+  std::int32_t code = kNotShown;
+  std::int32_t result = 0;
+  queue_.Call([&, p = textOf(prompt)] {
+    CGenericDlg dlg(kEntryNumber, p);
+    dlg.SetNumberRange(minimum, maximum, defaultValue, useDefault != 0, isSigned != 0);
+    if (useDefault)
+      dlg.SetEntryText(FormatDefaultValue(defaultValue, isSigned != 0));
+    ArrowOverWaitCursor arrow;
+    code = dlg.DoModal() & 0xFFFF;
+    result = dlg.GetResultValue();
+  });
+  if (value)
+    *value = result;
+  return code;
+}
+
+std::int32_t EngineCallbacks::GetText(const char* prompt, const char* defaultText, char* buffer,
+                                      std::int32_t size) {
+  std::int32_t code = kNotShown;
+  std::string def = textOf(defaultText), answer = def;
+  queue_.Call([&, p = textOf(prompt)] {
+    CGenericDlg dlg(kEntryText, p);
+    dlg.SetEntryText(def);
+    ArrowOverWaitCursor arrow;
+    code = dlg.DoModal() & 0xFFFF;
+    answer = dlg.GetEntryText().empty() ? def : dlg.GetEntryText();
+  });
+  CopyToBuffer(answer, buffer, size);
+  return code;
+}
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#include <app/dialogs/contexthelp.h>
+
+#include <kelnui/mainwnd.h>
+
+#include <app/common/apptexts.h>
+
+namespace app {
+
+ContextHelp::ContextHelp() : helpText_(HelpTextFunction()) {}
+
+ContextHelp::~ContextHelp() = default;
+
+std::string ContextHelp::TextFor(int ctrlId) const {
+  const char* own = helpText_(ctrlId);
+  std::string text = own ? own : "";
+  if (text.empty()) {
+    const char* general = helpText_(kFallbackHelpText);
+    text = general ? general : "";
+  }
+  return text;
+}
+
+void ContextHelp::ReplacePopup() {
+  popup_ = std::make_unique<CCsHelpDlg>();
+}
+
+bool ContextHelp::OnHelpInfo(const ui::HelpInfo& info) {
+  ReplacePopup();
+  popup_->ShowHelpText(TextFor(info.ctrlId), info.mousePos.x(), info.mousePos.y());
+  return true;
+}
+
+void ContextHelp::StartHelpMode(ui::Dialog& owner) {
+  ui::SetHelpMode(true);
+  if (QWidget* w = owner.GetSafeHwnd())
+    w->grabMouse(Qt::WhatsThisCursor);
+}
+
+void ContextHelp::OnLButtonUp(ui::Dialog& owner, QPoint screenPos) {
+  QWidget* w = owner.GetSafeHwnd();
+  if (!ui::GetHelpMode()) {
+    if (w)
+      w->releaseMouse();
+    return;
+  }
+  ReplacePopup();
+  QRect r = owner.GetWindowRect();
+  const bool inside = screenPos.x() > r.left() && screenPos.x() < r.left() + r.width() &&
+                      screenPos.y() > r.top() && screenPos.y() < r.top() + r.height();
+  // One help click ends help mode and gives the mouse back, whatever it hit.
+  ui::SetHelpMode(false);
+  if (w)
+    w->releaseMouse();
+  if (!inside || !w)
+    return;
+  QWidget* under = w->childAt(w->mapFromGlobal(screenPos));
+  int ctrlId = under ? ui::ControlIdOf(under) : 0;
+  popup_->ShowHelpText(TextFor(ctrlId), screenPos.x(), screenPos.y());
+}
+
+}  // namespace app

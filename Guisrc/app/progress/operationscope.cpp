@@ -1,0 +1,63 @@
+#include <app/progress/operationscope.h>
+
+#include <app/callbacks/enginecallbacks.h>
+
+namespace app {
+
+namespace {
+
+// Registers a target for the frame's life and puts back what it held.
+void registerFor(ui::BusyFrame& frame, int target, QWidget* control, ui::Wnd* wnd = nullptr) {
+  EngineCallbacks* c = EngineCallbacks::Current();
+  if (!c)
+    return;
+  StatusTargets& t = c->Targets();
+  TargetSlot before = t.Slot(target);
+  if (wnd) {
+    t.RegisterStatusTarget(target, wnd);
+  } else {
+    t.RegisterStatusTarget(target, control);
+  }
+  frame.AtExit([target, before] {
+    if (EngineCallbacks* now = EngineCallbacks::Current())
+      now->Targets().SetSlot(target, before);
+  });
+}
+
+void clearInterrupt() {
+  if (EngineCallbacks* c = EngineCallbacks::Current())
+    c->SetInterruptRequest(false);
+}
+
+}  // namespace
+
+BusyWindowScope::BusyWindowScope(const std::string& clip, const std::string& title,
+                                 const std::string& firstLine, bool showProgress, bool allowCancel,
+                                 const std::vector<TargetControl>& targets, ui::Wnd* owner) {
+  clearInterrupt();
+  dlg_ = std::make_unique<CBusyDlg>(clip, title, firstLine, showProgress, allowCancel, owner);
+  frame_.AtExit([this] { dlg_.reset(); });
+  dlg_->Create(CBusyDlg::kTemplateId, owner);
+  for (const TargetControl& t : targets)
+    registerFor(frame_, t.target, dlg_->GetDlgItem(t.ctrlId));
+}
+
+ProgressWindowScope::ProgressWindowScope(std::uint32_t kind, ui::Wnd* parent, bool speed,
+                                         bool buffer) {
+  clearInterrupt();
+  dlg_ = std::make_unique<CWriteCDDlg>(kind, parent);
+  frame_.AtExit([this] { dlg_.reset(); });
+  dlg_->Create();
+  dlg_->ShowCentred();
+  using D = CWriteCDDlg;
+  registerFor(frame_, TGT_PROGRESS_TOTAL, dlg_->GetDlgItem(D::IDC_TOTAL));
+  registerFor(frame_, TGT_PROGRESS_TRACK, dlg_->GetDlgItem(D::IDC_TRACK));
+  if (buffer)
+    registerFor(frame_, TGT_PROGRESS_BUFFER, dlg_->GetDlgItem(D::IDC_BUFFER));
+  registerFor(frame_, TGT_ACTION, dlg_->GetDlgItem(D::IDC_ACTION));
+  if (speed)
+    registerFor(frame_, TGT_DIR2, dlg_->GetDlgItem(D::IDC_SPEED));
+  registerFor(frame_, TGT_BUSYWND, nullptr, dlg_.get());
+}
+
+}  // namespace app

@@ -1,0 +1,173 @@
+#pragma once
+// CMainFrame: the program's main window. It owns the toolbar, the status
+// bar, the project bar, the Jukebox, Device and Log docking bars and the
+// device table. Its first activation initialises the devices under a busy
+// window and then acts on the command line ("/B" batch, "/V" volume, "/I"
+// image); afterwards a 300 ms timer keeps the device window current. It
+// refuses to close while a device is busy, and its destruction shuts the
+// engine down.
+#include <devices/devicehost.h>
+#include <devices/devicemanager.h>
+#include <devices/deviceresizebar.h>
+#include <kelnui/controlbar.h>
+#include <kelnui/mdiframewnd.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <app/dialogs/contexthelp.h>
+#include <app/logwindow/logresizebar.h>
+
+class QComboBox;
+class QMenuBar;
+class QPushButton;
+class QToolBar;
+
+namespace app {
+
+class CKELNStatusBar;
+
+inline constexpr int IDR_MAINFRAME = 1356;
+inline constexpr int ID_PROJECT_BAR = 1166;
+inline constexpr int ID_JUKEBOX_BAR = 59424;
+inline constexpr int ID_DEVICE_BAR = 59425;
+inline constexpr int ID_LOG_BAR = 59426;
+inline constexpr int kDeviceTimerId = 10;
+inline constexpr int kDeviceTimerMs = 300;
+
+// Commands of the main frame's own (the command map lists the rest).
+inline constexpr int ID_FILE_GENERATE_LOG = 32902;
+inline constexpr int ID_FILE_RUN_BATCH = 32895;
+inline constexpr int ID_VIEW_SHOW_LOG = 33037;
+inline constexpr int ID_VIEW_SHOW_PROJECTBAR = 33038;
+inline constexpr int ID_LOG_WINDOW_SETTINGS = 33035;
+inline constexpr int ID_CANCEL_ACTION = 32979;
+inline constexpr int ID_CONTEXT_HELP = 57669;
+
+class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
+ public:
+  CMainFrame();
+  ~CMainFrame() override;
+
+  void ActivateFrame(int nCmdShow = -1) override;
+  void OnClose() override;
+  void DestroyWindow() override;
+  // The session end: allowed only when the devices are idle and the frame
+  // is not busy. A session that really ends closes the frame.
+  bool OnQueryEndSession();
+  void OnEndSession(bool ending);
+
+  ui::SizingControlBar& JukeboxBar() { return jukeboxBar_; }
+  devices::CDeviceResizeBar& DeviceBar() { return deviceBar_; }
+  CLogResizeBar& LogBar() { return logBar_; }
+  CKELNStatusBar* StatusBar() const { return statusBar_; }
+  QToolBar* ToolBar() const { return toolBar_; }
+  QToolBar* ProjectBar() const { return projectBar_; }
+  QMenuBar* MenuBar() const;
+  // True when OnCreate restored a saved layout.
+  bool RestoredBarState() const { return restoredBarState_; }
+  devices::CDeviceManager* DeviceTable() const { return devices_.get(); }
+
+  // ---- state
+  void SetDeviceTimer(bool on);
+  bool DeviceTimerRunning() const { return deviceTimer_ != 0; }
+  void SetBusy(bool busy) { busy_ = busy; }
+  bool IsBusy() const { return busy_ != 0; }
+  bool DevicesInitialised() const { return devicesInitialised_; }
+  bool JukeboxPresent() const { return jukeboxPresent_; }
+  int* HelpModeFlag() { return &helpMode_; }
+
+  // ---- status targets
+  void ResetStatusTargets();
+  void RegisterLogTargets();
+  void UnregisterLogTargets();
+  void SetStatusPaneText(int pane, const std::string& text);
+  // The prompt of the menu item or toolbar button under the pointer goes
+  // into pane 0, so the other panes stay in view; a command without a
+  // prompt empties the pane.
+  void ShowPrompt(const std::string& prompt);
+  void ClearWriteMethodPane() { SetStatusPaneText(3, ""); }
+
+  // ---- menus and the project bar
+  void RelabelMenus(QMenuBar* menu);
+  void FillProjectTypeCombo();
+  void UpdateProjectButton();
+  void SetDefaultProjectButton();
+  std::string GetProjectBarTip(int ctrlId) const;
+  ui::Document* GetProjectDocument() const;
+  bool IsProjectOpen() const;
+
+  // ---- engine command window commands
+  void OnGenerateLog();
+  void OnRunBatch();
+  // The engine's batch result (nonzero: success).
+  int RunBatchFile(const std::string& path, bool automatic);
+  // From the first activation: the command line's batch, and with /X the
+  // end of the program with an exit code that says whether it succeeded.
+  int RunCommandLineBatch();
+  // The engine kind of a command line and the progress window it gets
+  // (kinds 17, 18, 19); true when a progress window is to be shown.
+  bool ClassifyCommand(const std::string& line, int32_t* engineKind, uint32_t* progressKind) const;
+  // How the process ends after "/B /X"; tests replace it.
+  using ProcessExit = std::function<void(int code)>;
+  static void SetProcessExit(ProcessExit exit);
+
+  // ---- log window
+  void OnShowLog();
+  void OnLogWindowSettings();
+  void ResizeLogWindow(int lines);
+
+  // ---- context help: one click after the command shows the help of the
+  // control under it (help mode ends with that click).
+  void OnContextHelp();
+  // A left click in help mode; true when it was used for help.
+  bool OnHelpClick(QPoint screenPos);
+
+  // ---- device table
+  ui::LRESULT OnDeviceRowDblClk(ui::WPARAM row, ui::LPARAM column);
+  void SetJukeboxPresent() override;
+  void HideJukeboxBar() override;
+  void SetNoDeviceKind() override;
+  bool ShowDiscInformation() override;
+
+ protected:
+  int OnCreate() override;
+  void OnTimer(int id) override;
+
+ private:
+  bool CreateBar(ui::SizingControlBar& bar, const char* name, int id, unsigned sides,
+                 int dockBarId);
+  bool CreateDeviceAndLogBars();
+  bool CreateStatusBar();
+  bool CreateToolBar();
+  bool CreateProjectBar();
+  void BuildCommandMap();
+  // Whether the accelerators ran a command for keys pressed in a bar.
+  bool RunAccelerator(const QKeySequence& keys);
+  void ShowDevicePopup(int position, QPoint screenPos);
+  void EndHelpMode();
+
+  std::unique_ptr<devices::CDeviceManager> devices_;
+  ui::SizingControlBar jukeboxBar_;
+  devices::CDeviceResizeBar deviceBar_;
+  CLogResizeBar logBar_;
+  CKELNStatusBar* statusBar_ = nullptr;  // owned by the Qt window
+  QToolBar* toolBar_ = nullptr;
+  QToolBar* projectBar_ = nullptr;
+  QComboBox* projectCombo_ = nullptr;
+  QPushButton* projectButton_ = nullptr;
+  QPushButton* settingsButton_ = nullptr;
+  ContextHelp help_;
+  QObject* helpClickFilter_ = nullptr;
+  int helpMode_ = 0;
+  int busy_ = 0;
+  int deviceTimer_ = 0;
+  bool restoredBarState_ = false;
+  bool activated_ = false;
+  bool devicesInitialised_ = false;
+  bool jukeboxPresent_ = false;
+  bool logTargetsRegistered_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,152 @@
+// The engine's command interface from the main frame: the engine log file
+// and command batches (from the menu and from the command line).
+#include <kelnapi/kelnapi.h>
+#include <kelnapi/recorder.h>
+#include <kelnui/services.h>
+
+#include <QGuiApplication>
+
+#include <app/common/apptexts.h>
+#include <app/progress/operationscope.h>
+#include <app/shell/batchcommands.h>
+#include <app/shell/kelnguiapp.h>
+#include <app/shell/mainframe.h>
+
+namespace app {
+
+namespace {
+
+struct WaitCursor {
+  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+std::string workingDirectory(CKELNApi* api) {
+  char folder[KELN_PATH_SIZE] = {};
+  TKError_t err{};
+  return api && api->mf_GetCurrentWorkingDirectory(folder, sizeof folder, &err) ? folder : "";
+}
+
+}  // namespace
+
+void CMainFrame::OnGenerateLog() {
+  CKelnGuiApp* app = GetKelnApp();
+  CKELNApi* api = app ? app->GetApi() : nullptr;
+  if (!api)
+    return;
+  TKError_t err{};
+  // Errors of both engine calls are not shown: the engine reports them.
+  if (api->mf_IsLoggingActive()) {
+    api->mf_StopLogging(&err);
+  } else {
+    ui::FileRequest request;
+    request.open = false;
+    request.title = UiText(145);
+    request.filter = UiText(646) + "|";
+    request.initialDir = workingDirectory(api);
+    const std::vector<std::string> chosen =
+        ui::Services().files->ChooseFiles(GetSafeHwnd(), request);
+    if (!chosen.empty() && !chosen[0].empty()) {
+      WaitCursor wait;
+      api->mf_StartLogging(chosen[0].c_str(), &err);
+    }
+  }
+  ResetStatusTargets();
+}
+
+bool CMainFrame::ClassifyCommand(const std::string& line, int32_t* engineKind,
+                                 uint32_t* progressKind) const {
+  CKelnGuiApp* app = GetKelnApp();
+  CKELNApi* api = app ? app->GetApi() : nullptr;
+  TKEngine_t kind = 0;
+  if (!api || !api->mf_GetCommandEngine(line.c_str(), &kind))
+    kind = 0;
+  const CommandClass c = ClassifyCommandLine(line, kind);
+  if (engineKind)
+    *engineKind = c.engineKind;
+  if (progressKind)
+    *progressKind = c.progressKind;
+  return c.showProgress;
+}
+
+void CMainFrame::OnRunBatch() {
+  CKelnGuiApp* app = GetKelnApp();
+  CKELNApi* api = app ? app->GetApi() : nullptr;
+  if (!api)
+    return;
+  ui::FileRequest request;
+  request.open = true;
+  request.filter = "KELN batch files (*.kbf)|*.kbf|All files (*.*)|*.*||";
+  request.initialDir = workingDirectory(api);
+  const std::vector<std::string> chosen = ui::Services().files->ChooseFiles(GetSafeHwnd(), request);
+  if (chosen.empty() || chosen[0].empty())
+    return;
+  SetBusy(true);
+  RunBatchFile(chosen[0], app->Settings().AutomaticBatchMode);
+  SetBusy(false);
+  ResetStatusTargets();
+}
+
+int CMainFrame::RunBatchFile(const std::string& path, bool automatic) {
+  CKelnGuiApp* app = GetKelnApp();
+  CKELNApi* api = app ? app->GetApi() : nullptr;
+  if (!api)
+    return 0;
+  const uint16_t mode = api->mf_GetCommandMode();
+  bool bracketed = false;
+
+  // 1. Recorders: none may stay open in the program while the engine's
+  // batch uses them; with BatchForcedInitCDR the selected recorder is
+  // prepared for the batch instead.
+  const uint8_t cls = devices_->GetSelectedDeviceClass();
+  if (!app->Settings().BatchForcedInitCDR) {
+    std::vector<CRecorder*> all;
+    devices_->LockFreeRecorders(all, false, true, false);
+    devices_->ReleaseRecorders(all, true);
+  } else if (cls != devices::DEVCLASS_JUKEBOX && cls != devices::DEVCLASS_TAPE) {
+    CRecorder* recorder = devices_->LockSelectedRecorder(nullptr);
+    if (!recorder) {
+      ui::AfxMessageBox("Recorder is locked, cannot create a new image",
+                        ui::MB_OK | ui::MB_ICONWARNING, "New Volume");
+      return 0;
+    }
+    RecParamsEx_t* params = nullptr;
+    api->mf_AllocateRecParams(&params);
+    TKError_t err{};
+    if (params) {
+      recorder->mf_GetParams(params, &err, KELN_MODE_OWN);
+      // The selected device's address goes into the interface block.
+      if (const tagKelnDeviceInfo_t* addr = devices_->GetSelectedDeviceInfo();
+          addr && params->Interface) {
+        params->Interface->BusID = addr->HostAdapter;
+        params->Interface->TargetID = addr->Target;
+        params->Interface->Reserved4 = addr->Lun;
+      }
+    }
+    devices_->ReleaseRecorder(recorder, false);
+    std::vector<CRecorder*> all;
+    devices_->LockFreeRecorders(all, false, false, false);
+    devices_->ReleaseRecorders(all, true);
+    if (params) {
+      api->mf_ParseCommand("INITCDR", mode, &err, params);
+      api->mf_DeAllocateRecParams(params);
+      bracketed = true;
+    }
+  }
+
+  // 2-7. The batch under its progress window; the frame is disabled while
+  // it runs and comes back however the run ends.
+  int result = 0;
+  {
+    ProgressWindowScope progress(kBatchProgressKind, this);
+    progress.Window().SetWindowText(FillText(UiText(1105), path));
+    TKError_t err{};
+    result = api->mf_RunBatch(path.c_str(), automatic ? 1 : 0, &err);
+    if (bracketed)
+      api->mf_ParseCommand("EXITCDR", mode, &err, nullptr);
+  }
+  ResetStatusTargets();
+  return result;
+}
+
+}  // namespace app

@@ -1,0 +1,95 @@
+// The main frame's first activation: the device initialisation under a busy
+// window, then the command line, then the device timer.
+#include <kelnui/services.h>
+
+#include <QGuiApplication>
+#include <QMainWindow>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <app/callbacks/enginecallbacks.h>
+#include <app/common/apptexts.h>
+#include <app/progress/operationscope.h>
+#include <app/shell/kelnguiapp.h>
+#include <app/shell/mainframe.h>
+
+namespace app {
+
+namespace {
+
+CMainFrame::ProcessExit& processExit() {
+  static CMainFrame::ProcessExit exit = [](int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+  };
+  return exit;
+}
+
+}  // namespace
+
+void CMainFrame::SetProcessExit(ProcessExit exit) {
+  processExit() = exit ? std::move(exit) : ProcessExit([](int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+  });
+}
+
+void CMainFrame::ActivateFrame(int nCmdShow) {
+  if (activated_) {
+    // Later activations only show the frame: the devices are scanned once.
+    ui::MDIFrameWnd::ActivateFrame(nCmdShow);
+    return;
+  }
+  activated_ = true;
+  RegisterLogTargets();
+  ui::MDIFrameWnd::ActivateFrame(nCmdShow);
+  FillProjectTypeCombo();
+
+  {
+    BusyWindowScope busy("Initdevices.avi", UiText(1101), UiText(1102), false, false);
+    if (CKelnGuiApp* app = GetKelnApp())
+      app->CreateDeviceObjects();  // result not used
+    devices_->ScanDevices(this, deviceBar_.GetDeviceList());
+    devicesInitialised_ = true;
+    ResetStatusTargets();
+  }
+  SetDefaultProjectButton();
+
+  CKelnGuiApp* app = GetKelnApp();
+  if (app) {
+    const CommandLineSwitches& cl = app->CommandLine();
+    if (cl.batch && !cl.path.empty()) {
+      RunCommandLineBatch();
+    } else if ((cl.volume || cl.image) && !cl.path.empty()) {
+      // SEAM: "/V" and "/I" go to the project document's open-project and
+      // open-image workers, which come with the document's own build-out.
+      // Until then the user is told, not left wondering.
+      if (EngineCallbacks* callbacks = EngineCallbacks::Current()) {
+        const std::string line = std::string(cl.volume ? "Opening a volume" : "Opening an image") +
+                                 " from the command line is not available yet: " + cl.path;
+        callbacks->WriteLine(line.c_str());
+      }
+    }
+    app->ForgetCommandLinePath();
+  }
+  SetDeviceTimer(true);
+}
+
+int CMainFrame::RunCommandLineBatch() {
+  CKelnGuiApp* app = GetKelnApp();
+  if (!app || app->CommandLine().path.empty())
+    return 0;
+  const CommandLineSwitches cl = app->CommandLine();
+  const int result = RunBatchFile(cl.path, cl.automatic);
+  if (cl.exitAfter) {
+    // The caller of "/B /X" learns from the exit code whether the batch
+    // worked. The engine is stopped first so its files are complete; the
+    // settings are not saved.
+    app->StopEngine();
+    processExit()(result ? 0 : 1);
+  }
+  return result;
+}
+
+}  // namespace app

@@ -1,0 +1,519 @@
+// The main frame over a real start-up (engine, language modules, the
+// built-in world), offscreen with scripted UI services: the devices it
+// lists, its closing rules, the command line's batch and its exit code,
+// the double click on a device row, the log window and help mode.
+#include <devices/devicetexts.h>
+#include <devices/progresslistctrl.h>
+#include <gtest/gtest.h>
+#include <kelnui/messages.h>
+#include <kelnui/testing/scriptedui.h>
+#include <unistd.h>
+
+#include <QComboBox>
+#include <QDockWidget>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QToolBar>
+
+#include <fstream>
+
+#include <kelntk32/trace.h>
+
+#include <app/callbacks/enginecallbacks.h>
+#include <app/callbacks/kelnstatusbar.h>
+#include <app/logwindow/logwinsetdlg.h>
+#include <app/progress/writecddlg.h>
+#include <app/shell/kelnguiapp.h>
+#include <app/shell/mainframe.h>
+#include <app/shell/mainmenu.h>
+#include <app/shell/starupdlg.h>
+#include <app/testing/startup_fixture.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kBin = KELN_BIN_DIR;
+
+class NoLog : public keln::win::EventLog {
+ public:
+  void reportInformation(const std::string&, uint32_t, const std::string&) override {}
+};
+
+class MainFrameTest : public StartupFixture {
+ protected:
+  MainFrameTest() {
+    fs::copy_file(kBin / "uitxten.so", program / "uitxten.so");
+    fs::copy_file(kBin / "hlptxten.so", program / "hlptxten.so");
+    shipSettings("[Generic]\nShowMaximized=FALSE\nShowLogWindow=TRUE\n");
+    ui.modal.byTemplate[app::IDD_STARTUP] = [this](ui::Dialog& d) {
+      ui.timers.Fire(d, app::kStartupTimerStart);
+      ui::testing::RunEventLoopOnce();
+      ui.timers.Fire(d, app::kStartupTimerClose);
+    };
+    app::CMainFrame::SetProcessExit([this](int code) { exitCodes.push_back(code); });
+  }
+  ~MainFrameTest() override { app::CMainFrame::SetProcessExit({}); }
+
+  app::StartupServices services() {
+    static int counter = 0;
+    app::StartupServices s;
+    s.folders = folders();
+    s.programFolder = program;
+    s.launchFolder = program;
+    s.args = args;
+    s.instanceName = "KELNTEST_FRAME_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
+    s.eventLog = &log;
+    return s;
+  }
+  fs::path batch(const std::string& name, const std::string& text) {
+    fs::path p = program / name;
+    std::ofstream(p) << text;
+    return p;
+  }
+
+  ui::testing::ScopedServices ui;
+  NoLog log;
+  std::vector<std::string> args;
+  std::vector<int> exitCodes;
+};
+
+QStringList linesOf(const QListWidget* box) {
+  QStringList lines;
+  for (int i = 0; i < box->count(); ++i)
+    lines << box->item(i)->text();
+  return lines;
+}
+
+TEST_F(MainFrameTest, FirstActivationListsTheDevicesAndStartsTheTimer) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->DevicesInitialised());
+  EXPECT_TRUE(frame->JukeboxPresent());
+  EXPECT_TRUE(frame->DeviceTimerRunning());
+  ASSERT_EQ(frame->DeviceTable()->Count(), 5);
+  devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetItemCount(), 5);
+  EXPECT_EQ(list->GetItemText(4, 0), "Tape    :  KELN DDP Tape Unit 1.00");
+
+  // The timer's tick refreshes the rows.
+  ui.timers.Fire(*frame, app::kDeviceTimerId);
+  EXPECT_EQ(list->GetItemText(0, 1), "Available");
+  EXPECT_EQ(list->GetItemText(0, 2), "Idle");
+
+  // The menus speak the language module's texts; the bars exist.
+  QMenuBar* menu = frame->MenuBar();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->actions().size(), 9);
+  EXPECT_EQ(menu->actions()[0]->text(), "&File");
+  EXPECT_EQ(menu->actions()[6]->text(), "&Mastering");
+  EXPECT_GE(frame->StatusBar()->MinHeight(), 25);
+  EXPECT_EQ(frame->StatusBar()->PaneCount(), 4);
+  EXPECT_TRUE(frame->LogBar().IsVisible());
+  EXPECT_TRUE(frame->DeviceBar().IsVisible());
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, ClosingIsRefusedWhileARowIsBusyOrTheFrameIsBusy) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  devices::DeviceEntry_t& row = frame->DeviceTable()->Row(1);
+
+  row.state.store(8);
+  frame->OnClose();
+  ASSERT_EQ(ui.boxes.shown.size(), 1u);
+  EXPECT_EQ(ui.boxes.shown[0].text,
+            "The application cannot be closed, some devices are still busy.");
+  EXPECT_EQ(ui.boxes.shown[0].caption, "Close Application");
+  EXPECT_EQ(ui.boxes.shown[0].type & ui::MB_ICONMASK, ui::MB_ICONWARNING);
+  EXPECT_NE(frame->GetSafeHwnd(), nullptr);
+  EXPECT_FALSE(frame->OnQueryEndSession());
+  row.state.store(0);
+
+  frame->SetBusy(true);
+  frame->OnClose();
+  EXPECT_EQ(ui.boxes.shown.size(), 2u);
+  EXPECT_NE(frame->GetSafeHwnd(), nullptr);
+  EXPECT_FALSE(frame->OnQueryEndSession());
+  frame->SetBusy(false);
+  EXPECT_TRUE(frame->OnQueryEndSession());
+
+  frame->OnClose();
+  EXPECT_EQ(ui.boxes.shown.size(), 2u);
+  EXPECT_EQ(frame->GetSafeHwnd(), nullptr) << "an idle frame closes";
+  EXPECT_FALSE(frame->DeviceTimerRunning());
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, BatchWithExitEndsWithTheBatchResult) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int code;
+  } cases[] = {{"bad.kbf", "NOSUCHCOMMAND\n", 1}, {"good.kbf", "# nothing to do\n", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    exitCodes.clear();
+    args = {"/B", batch(c.name, c.text).string(), "/X"};
+    app::CKelnGuiApp keln(services());
+    ASSERT_TRUE(keln.InitInstance());
+    EXPECT_EQ(exitCodes, std::vector<int>{c.code});
+    EXPECT_TRUE(keln.CommandLine().path.empty()) << "the path is forgotten after its action";
+    keln.ExitInstance();
+  }
+}
+
+// The engine's calls of ParseCommand since the trace was cleared.
+std::vector<std::string> parsedCommands() {
+  std::vector<std::string> out;
+  for (int32_t i = 0, n = tk_trace_count(); i < n; ++i) {
+    char line[1024] = {};
+    tk_trace_line(i, line, sizeof line);
+    const std::string text = line;
+    if (text.rfind("ParseCommand(", 0) == 0)
+      out.push_back(text.substr(0, text.find(',')));
+  }
+  return out;
+}
+
+TEST_F(MainFrameTest, BatchPreparationFollowsForcedInitAndTheSelectedRow) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  devices::CDeviceManager* table = frame->DeviceTable();
+  devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
+  const fs::path file = batch("good.kbf", "# nothing to do\n");
+  auto select = [&](int row) {
+    for (int i = 0; i < list->GetItemCount(); ++i)
+      list->SetSelected(i, i == row);
+  };
+  struct Case {
+    const char* name;
+    bool forced;
+    int row;
+    bool bracketed;
+  } cases[] = {{"forced, recorder", true, 0, true},
+               {"forced, tape", true, 4, false},
+               {"not forced", false, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    keln.Settings().BatchForcedInitCDR = c.forced;
+    select(c.row);
+    // A recorder that the program holds open before the batch.
+    ASSERT_NE(table->GetFreeRecorderByDrive("F:"), nullptr);
+    tk_trace_clear();
+    tk_trace_enable(1);
+    EXPECT_NE(frame->RunBatchFile(file.string(), true), 0);
+    tk_trace_enable(0);
+    const std::vector<std::string> parsed = parsedCommands();
+    if (c.bracketed) {
+      EXPECT_EQ(parsed, (std::vector<std::string>{"ParseCommand(line=\"INITCDR\"",
+                                                  "ParseCommand(line=\"EXITCDR\""}));
+    } else {
+      EXPECT_TRUE(parsed.empty()) << ::testing::PrintToString(parsed);
+    }
+    if (c.row != 4) {
+      // Every free recorder was given back closed before the batch ran.
+      EXPECT_EQ(table->Row(1).recorder, nullptr);
+    }
+    for (int i = 0; i < table->Count(); ++i)
+      EXPECT_EQ(table->Row(i).locked, 0) << i;
+  }
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, BatchWithoutExitGoesOn) {
+  args = {"/B", batch("good.kbf", "# nothing to do\n").string()};
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  EXPECT_TRUE(exitCodes.empty());
+  EXPECT_TRUE(keln.MainFrame()->DeviceTimerRunning());
+  EXPECT_TRUE(keln.MainFrame()->GetSafeHwnd()->isEnabled()) << "the frame comes back after the run";
+  // The engine's lines of the run are in the log window, which the
+  // registry holds as the line targets once the start-up window has gone.
+  QListWidget* box = keln.MainFrame()->LogBar().ListBox();
+  ASSERT_NE(box, nullptr);
+  const app::StatusTargets& targets = keln.Callbacks().Targets();
+  EXPECT_EQ(targets.GetStatusTarget(app::TGT_LOGLINE), box);
+  EXPECT_EQ(targets.GetStatusTarget(app::TGT_TEMPLINE), box);
+  const QStringList lines = linesOf(box);
+  EXPECT_FALSE(lines.filter("Batch started: ").isEmpty()) << lines.join("|").toStdString();
+  EXPECT_FALSE(lines.filter("Batch done: ").isEmpty()) << lines.join("|").toStdString();
+  keln.ExitInstance();
+}
+
+// Opening a volume from the command line is not built yet: the user is told
+// in the log instead of the switch being dropped without a word.
+TEST_F(MainFrameTest, VolumeSwitchSaysItIsNotAvailableYet) {
+  args = {"/V", batch("project.vol", "").string()};
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  const QStringList lines = linesOf(keln.MainFrame()->LogBar().ListBox());
+  EXPECT_FALSE(lines.filter("not available yet").filter("project.vol").isEmpty())
+      << lines.join("|").toStdString();
+  keln.ExitInstance();
+}
+
+// Cancel in the progress window of a batch is delivered by the message pump
+// of the engine's interrupt callback, inside the engine call, and stops the
+// batch through the application's one interrupt flag.
+TEST_F(MainFrameTest, CancelDuringABatchStopsItThroughTheApplicationsFlag) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  const fs::path file = batch("two.kbf", "INITCDR\nEXITCDR\n");
+  bool flagSeen = false;
+  bool clicked = false;
+  QMetaObject::invokeMethod(
+      qApp,
+      [&] {
+        auto* window = dynamic_cast<app::CWriteCDDlg*>(
+            keln.Callbacks().Targets().Slot(app::TGT_BUSYWND).wnd.get());
+        auto* cancel =
+            window ? qobject_cast<QPushButton*>(window->GetDlgItem(app::CWriteCDDlg::IDC_CANCEL))
+                   : nullptr;
+        if (!cancel || !cancel->isEnabled())
+          return;
+        cancel->click();
+        clicked = true;
+        flagSeen = keln.IsInterruptRequested();
+      },
+      Qt::QueuedConnection);
+  EXPECT_EQ(frame->RunBatchFile(file.string(), true), 0);
+  EXPECT_TRUE(clicked) << "the progress window was up during the engine call";
+  EXPECT_TRUE(flagSeen);
+
+  const QStringList lines = linesOf(frame->LogBar().ListBox());
+  EXPECT_TRUE(lines.contains("User interrupt detected")) << lines.join("|").toStdString();
+  EXPECT_TRUE(lines.filter("INITCDR").isEmpty()) << "no command ran";
+  EXPECT_TRUE(frame->GetSafeHwnd()->isEnabled());
+  // After the run the main status bar's panes are the status targets again.
+  EXPECT_EQ(keln.Callbacks().Targets().GetStatusTarget(app::TGT_ACTION), frame->StatusBar());
+  EXPECT_EQ(keln.Callbacks().Targets().Slot(app::TGT_BUSYWND).wnd.get(), nullptr);
+  keln.ExitInstance();
+}
+
+// Menu and toolbar prompts land in pane 0; the other panes stay in view.
+TEST_F(MainFrameTest, PromptsGoToTheFirstPaneAndLeaveTheOthersShown) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  frame->MainWindow()->show();
+  app::CKELNStatusBar* bar = frame->StatusBar();
+  bar->SetPaneText(1, "Track 2");
+
+  QAction* open = frame->Router().FindAction(32907);
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->toolTip(), "Open a project");
+  open->showStatusText(frame->MenuBar());
+  EXPECT_EQ(bar->GetPaneText(0), "Open a project");
+  EXPECT_TRUE(bar->currentMessage().isEmpty()) << "no message hides the panes";
+  EXPECT_TRUE(bar->Pane(1)->isVisible());
+  EXPECT_EQ(bar->GetPaneText(1), "Track 2");
+
+  // A toolbar button's prompt, then a command without one: the pane empties.
+  QStatusTipEvent help(frame->Router().FindAction(57669)->statusTip());
+  QCoreApplication::sendEvent(frame->ToolBar(), &help);
+  EXPECT_EQ(bar->GetPaneText(0), "Context Sensitive Help");
+  QAction* exit = frame->Router().FindAction(57665);
+  ASSERT_NE(exit, nullptr);
+  EXPECT_TRUE(exit->statusTip().isEmpty());
+  exit->showStatusText(frame->MenuBar());
+  EXPECT_EQ(bar->GetPaneText(0), "");
+  keln.ExitInstance();
+}
+
+// A language's tip longer than a tooltip holds is cut before the character
+// that would be split; commands without a tip have none.
+TEST(CommandTips, CutAtACharacterAndEmptyForOtherCommands) {
+  static const std::string longText = std::string(79, 'a') + "\xC3\xA9 more";
+  TxtGetFn longTexts = [](int) { return longText.c_str(); };
+  EXPECT_EQ(app::CommandTip(32903, longTexts), std::string(79, 'a'));
+  TxtGetFn none = [](int) { return ""; };
+  EXPECT_EQ(app::CommandTip(32990, none), "Rip Disc");
+  EXPECT_EQ(app::CommandTip(32903, none), "Create a new project");
+  EXPECT_EQ(app::CommandTip(57665, none), "");
+}
+
+TEST_F(MainFrameTest, DoubleClickOnAResultShowsItsErrorText) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  frame->SendMessage(ui::WM_DEVICE_ROW_DBLCLK, 0, 6);
+  ASSERT_EQ(ui.boxes.shown.size(), 1u);
+  EXPECT_EQ(ui.boxes.shown[0].text, "No extra information available");
+
+  // The device column of a recorder: disc information is not built yet.
+  frame->SendMessage(ui::WM_DEVICE_ROW_DBLCLK, 0, 0);
+  EXPECT_EQ(frame->DeviceTable()->Row(0).ResultText(),
+            devices::CDeviceManager::kDiscInfoNotAvailable);
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, LogListSwallowsEscapeAndEnterAndPassesCommandKeys) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  QListWidget* box = frame->LogBar().ListBox();
+  ASSERT_NE(box, nullptr);
+  frame->GetSafeHwnd()->show();
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Escape);
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_TRUE(frame->LogBar().IsVisible());
+  EXPECT_FALSE(frame->LogBar().Dialog().IsEnded());
+
+  // Ctrl+L (Generate Log File) pressed in the log list reaches the frame.
+  ui.files.fileAnswers = {{}};  // the save dialog is cancelled
+  QTest::keyClick(box, Qt::Key_L, Qt::ControlModifier);
+  EXPECT_EQ(ui.files.fileRequests.size(), 1u);
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, GenerateLogStartsThenStops) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  const fs::path logFile = program / "engine.log";
+  ui.files.fileAnswers = {{logFile.string()}};
+  frame->OnGenerateLog();
+  EXPECT_TRUE(keln.GetApi()->mf_IsLoggingActive());
+  frame->OnGenerateLog();  // the second stops without asking
+  EXPECT_FALSE(keln.GetApi()->mf_IsLoggingActive());
+  EXPECT_EQ(ui.files.fileRequests.size(), 1u);
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, LogWindowSettingsRefuseOutOfRangeValues) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  struct Case {
+    const char* size;
+    const char* buffer;
+    bool accepted;
+  } cases[] = {{"3", "50", false},  {"4", "50", true},  {"25", "50", true},  {"26", "50", false},
+               {"10", "24", false}, {"10", "25", true}, {"10", "150", true}, {"10", "151", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.size) + "/" + c.buffer);
+    const size_t boxes = ui.boxes.shown.size();
+    int end = -1;
+    ui.modal.byTemplate[app::CLogWinSetDlg::IDD] = [&](ui::Dialog& d) {
+      EXPECT_EQ(d.GetDlgItemText(app::CLogWinSetDlg::IDC_SIZE_LABEL), "Size");
+      d.SetDlgItemText(app::CLogWinSetDlg::IDC_SIZE, c.size);
+      d.SetDlgItemText(app::CLogWinSetDlg::IDC_BUFFER, c.buffer);
+      d.ClickDlgButton(ui::IDOK);
+      end = d.IsEnded() ? d.EndCode() : -1;
+    };
+    app::CLogWinSetDlg dlg;
+    dlg.DoModal();
+    EXPECT_EQ(end == ui::IDOK, c.accepted);
+    EXPECT_EQ(ui.boxes.shown.size() > boxes, !c.accepted) << "the range message";
+    if (c.accepted) {
+      EXPECT_EQ(dlg.WindowSize(), std::stoi(c.size));
+    }
+  }
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, ClassifyCommandAsksTheEngineForTheKind) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  int32_t engineKind = -1;
+  uint32_t progressKind = 0;
+  EXPECT_TRUE(keln.MainFrame()->ClassifyCommand("erasecd 1", &engineKind, &progressKind));
+  EXPECT_EQ(progressKind, 19u);
+  TKEngine_t expected = 0;
+  ASSERT_TRUE(keln.GetApi()->mf_GetCommandEngine("erasecd 1", &expected));
+  EXPECT_EQ(engineKind, expected);
+  EXPECT_FALSE(keln.MainFrame()->ClassifyCommand("", &engineKind, &progressKind));
+  EXPECT_EQ(progressKind, 17u);
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, ResizeLogWindowShowsThatManyLines) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  frame->MainWindow()->resize(900, 700);
+  frame->MainWindow()->show();
+  QListWidget* box = frame->LogBar().ListBox();
+  box->addItem("a line");
+  for (int lines : {4, 12}) {
+    frame->ResizeLogWindow(lines);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->height(), lines * box->sizeHintForRow(0) + 2 * box->frameWidth()) << lines;
+  }
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, ProjectBarListsTheTypesAndFollowsTheOpenProject) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  auto* combo = frame->ProjectBar()->findChild<QComboBox*>();
+  ASSERT_NE(combo, nullptr);
+  const int types[] = {90, 80, 1,  2,  3,  6,  7,  9, 8,   10,  11,
+                       12, 15, 52, 20, 50, 51, 60, 0, 200, 300, 100};
+  ASSERT_EQ(combo->count(), 22);
+  for (int i = 0; i < 22; ++i)
+    EXPECT_EQ(combo->itemData(i).toInt(), types[i]) << i;
+  EXPECT_EQ(combo->itemText(0), "New Blu-ray data disc (UDF)");
+  EXPECT_EQ(combo->itemData(combo->currentIndex()).toInt(), keln.GetProjectType());
+
+  QPushButton* button = nullptr;
+  for (QPushButton* b : frame->ProjectBar()->findChildren<QPushButton*>())
+    if (b->property(ui::kCtrlIdProperty).toInt() == 5071)
+      button = b;
+  ASSERT_NE(button, nullptr);
+  keln.SetProjectType(300);
+  frame->UpdateProjectButton();
+  EXPECT_EQ(button->text(), "Open...");
+  keln.SetProjectOpen(true);
+  frame->UpdateProjectButton();
+  EXPECT_EQ(button->text(), "Close");
+  EXPECT_FALSE(combo->isEnabled());
+  EXPECT_EQ(frame->GetProjectBarTip(5071), "Edit Disc Project");
+  keln.SetProjectOpen(false);
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, ClicksOnTheDeviceBarItselfDoNotFloatIt) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  frame->MainWindow()->show();
+  QDockWidget* dock = frame->DeviceBar().Dock();
+  ASSERT_FALSE(dock->isFloating());
+  QTest::mouseDClick(dock, Qt::LeftButton, {}, QPoint(10, 5));  // the title
+  EXPECT_FALSE(dock->isFloating());
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, HelpModeEndsAfterOneClick) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  QMainWindow* window = frame->MainWindow();
+  window->show();
+  frame->OnContextHelp();
+  EXPECT_EQ(*frame->HelpModeFlag(), 1);
+  const QPoint inside = window->mapToGlobal(window->rect().center());
+  EXPECT_TRUE(frame->OnHelpClick(inside));
+  EXPECT_EQ(*frame->HelpModeFlag(), 0);
+
+  frame->OnContextHelp();
+  const QPoint outside = window->frameGeometry().bottomRight() + QPoint(50, 50);
+  EXPECT_FALSE(frame->OnHelpClick(outside)) << "a click outside is not passed on";
+  EXPECT_EQ(*frame->HelpModeFlag(), 0);
+  keln.ExitInstance();
+}
+
+}  // namespace

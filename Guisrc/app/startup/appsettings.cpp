@@ -1,0 +1,24 @@
+#include <app/startup/appsettings.h>
+#include <app/startup/defaultfolders.h>
+
+AppSettings::AppSettings() : m_profile(std::make_unique<keln::win::ProfileFile>("")) {}
+
+void AppSettings::load(const std::filesystem::path& programFolder, const SystemFolders& folders) {
+  m_location = SettleSettingsFolder(folders.appData(true), programFolder);
+  m_profile = std::make_unique<keln::win::ProfileFile>(m_location.file);
+  if (persistent())
+    m_profile->load();
+  LoadGuiSettings(*m_profile, &m_record, programFolder);
+  CreateDefaultFolders(&m_record, DefaultFoldersToMake(m_record, m_location.existed), folders);
+  // The record only: the append mode is written by the shut-down.
+  if (persistent())
+    SaveGuiSettings(*m_profile, &m_record);
+  LoadAppendMode(*m_profile, &m_appendMode);
+}
+
+bool AppSettings::save() {
+  if (!persistent())
+    return false;
+  bool ok = SaveGuiSettings(*m_profile, &m_record);
+  return SaveAppendMode(*m_profile, &m_appendMode) && ok;
+}

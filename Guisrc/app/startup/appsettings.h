@@ -1,0 +1,46 @@
+#pragma once
+// The application's settings as start-up settles them: the settings file
+// in its folder, the settings record, the append mode, and the default
+// folders the record names.
+//
+// load() runs once at start-up; save() at a shut-down that followed a
+// complete start. Without an application-data folder the record holds the
+// built-in defaults and nothing is ever written.
+
+#include <app/settings/guisettings.h>
+#include <app/startup/settingslocation.h>
+#include <app/startup/systemfolders.h>
+#include <win/profilefile.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+class AppSettings {
+ public:
+  AppSettings();
+
+  // Settles the folder (copying the shipped file on a first start), loads
+  // the record (its language falls back to English when that language's
+  // modules are not in programFolder), makes the default folders that are
+  // needed, saves the record and loads the append mode.
+  void load(const std::filesystem::path& programFolder, const SystemFolders& folders);
+
+  // Writes the record and the append mode. False when there is no settings
+  // file to write or the write failed.
+  bool save();
+
+  bool persistent() const { return !m_location.file.empty(); }
+  const SettingsLocation& location() const { return m_location; }
+  keln::win::ProfileFile& profile() { return *m_profile; }
+  SGuiSettings& record() { return m_record; }
+  const SGuiSettings& record() const { return m_record; }
+  int32_t& appendMode() { return m_appendMode; }
+  int32_t appendMode() const { return m_appendMode; }
+
+ private:
+  SettingsLocation m_location;
+  std::unique_ptr<keln::win::ProfileFile> m_profile;
+  SGuiSettings m_record{};
+  int32_t m_appendMode = 0;
+};

@@ -1,0 +1,49 @@
+#include <app/startup/commandline.h>
+#include <kelnaw32/kelnaw32.h>
+
+namespace {
+
+bool is(const std::string& token, const char* word) {
+  return st_stricmp(token.c_str(), word) == 0;
+}
+
+}  // namespace
+
+std::string CommandLineFullPath(const std::string& name,
+                                const std::filesystem::path& launchFolder) {
+  std::filesystem::path path(name);
+  if (path.is_relative())
+    path = launchFolder / path;
+  return path.lexically_normal().string();
+}
+
+CommandLineSwitches ReadCommandLineSwitches(const std::vector<std::string>& args,
+                                            const std::filesystem::path& launchFolder) {
+  CommandLineSwitches s;
+  if (args.empty())
+    return s;
+  const std::string& first = args[0];
+  if (is(first, "/V") || is(first, "/I")) {
+    bool volume = is(first, "/V");
+    (volume ? s.volume : s.image) = true;
+    if (args.size() > 1)
+      s.path = CommandLineFullPath(args[1], launchFolder);
+    else
+      s.message = volume ? "volume path missing" : "iso image path missing";
+  } else if (is(first, "/B")) {
+    for (size_t i = 1; i < args.size(); ++i) {
+      if (is(args[i], "/A")) {
+        s.automatic = true;
+      } else if (is(args[i], "/X")) {
+        s.exitAfter = true;
+      } else {
+        // A later file name replaces an earlier one.
+        s.batch = true;
+        s.path = CommandLineFullPath(args[i], launchFolder);
+      }
+    }
+  } else {
+    s.message = "Wrong commandline arguments";
+  }
+  return s;
+}

@@ -1,0 +1,67 @@
+// The main window's first placement, and the stored width that the
+// settings file keeps whatever the window became.
+#include <app/startup/appsettings.h>
+#include <app/startup/placement.h>
+#include <gtest/gtest.h>
+
+#include <app/testing/startup_fixture.h>
+
+TEST(Placement, Table) {
+  const WindowRect screen{0, 0, 1920, 1080};
+  struct Row {
+    const char* name;
+    bool maximized;
+    int32_t width;  // stored WinSizeWidth
+    WindowRect screen;
+    bool expectMaximized;
+    WindowRect expected;
+    int32_t recordWidth;
+  } rows[] = {
+      {"maximised wins over a width", true, 800, screen, true, {}, 800},
+      {"300 is raised to 430 x 322, centred", false, 300, screen, false, {745, 379, 430, 322}, 430},
+      {"800 gives 800 x 600", false, 800, screen, false, {560, 240, 800, 600}, 800},
+      {"a negative width is raised too", false, -20, screen, false, {745, 379, 430, 322}, 430},
+      {"no width keeps the window's own size", false, 0, screen, false, {660, 340, 600, 400}, 0},
+      {"centred on a screen that does not start at 0",
+       false,
+       430,
+       {100, 50, 1030, 422},
+       false,
+       {400, 100, 430, 322},
+       430},
+      {"larger than the screen stays on it", false, 3000, screen, false, {0, 0, 3000, 2250}, 3000},
+      {"a width near the 32-bit limit does not overflow",
+       false,
+       2000000000,
+       screen,
+       false,
+       {0, 0, 2000000000, 1500000000},
+       2000000000},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SGuiSettings s{};
+    s.ShowMaximized = r.maximized;
+    s.WinSizeWidth = r.width;
+    MainWindowPlacement p = PlaceMainWindow(&s, r.screen, 600, 400);
+    EXPECT_EQ(p.maximized, r.expectMaximized);
+    if (!r.expectMaximized) {
+      EXPECT_EQ(p.rect.x, r.expected.x);
+      EXPECT_EQ(p.rect.y, r.expected.y);
+      EXPECT_EQ(p.rect.width, r.expected.width);
+      EXPECT_EQ(p.rect.height, r.expected.height);
+    }
+    EXPECT_EQ(s.WinSizeWidth, r.recordWidth);
+  }
+}
+
+TEST_F(StartupFixture, RaisedWidthNeverReachesTheSettingsFile) {
+  writeUserSettings("[Generic]\nShowMaximized=FALSE\nWinSizeWidth=300\n");
+  AppSettings settings;
+  settings.load(program, folders());
+  MainWindowPlacement p = PlaceMainWindow(&settings.record(), {0, 0, 1024, 768}, 0, 0);
+  EXPECT_EQ(p.rect.width, 430);
+  EXPECT_EQ(p.rect.height, 322);
+  ASSERT_TRUE(settings.save());
+  EXPECT_NE(readText(settings.location().file).find("WinSizeWidth=300"), std::string::npos);
+}

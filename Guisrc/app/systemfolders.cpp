@@ -1,6 +1,0 @@
-#include <app/systemfolders.h>
-#include <win/knownfolders.h>
-
-SystemFolders SystemFolders::real() {
-  return {keln::win::appDataFolder, keln::win::documentsFolder, keln::win::musicFolder};
-}

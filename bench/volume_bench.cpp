@@ -106,9 +106,8 @@ void BM_Add100000Files(benchmark::State& state) {
     tk_closevol(1, &err, v);
     state.ResumeTiming();
   }
-  state.counters["files/s"] =
-      benchmark::Counter(100000.0 * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate);
+  state.counters["files/s"] = benchmark::Counter(100000.0 * static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
   state.counters["held MiB"] = static_cast<double>(held) / (1 << 20);
 }
 BENCHMARK(BM_Add100000Files)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -59,8 +59,7 @@ int CDiscSession::mf_AppendCustom(int a, int b, const char* name, TKTrackType ty
   return m_hVolume != 0;
 }
 
-int CDiscSession::mf_AppendNew(const char* name, TKTrackType type, CRecorder* rec,
-                               TKError_t* err) {
+int CDiscSession::mf_AppendNew(const char* name, TKTrackType type, CRecorder* rec, TKError_t* err) {
   m_hVolume = tk_session(m_CommandMode, err, 0, 0, 0, 0, 1, type, name, deviceOf(rec));
   return m_hVolume != 0;
 }

@@ -162,7 +162,6 @@ int CDiscTrackImage::mf_SetActiveFileSystems(int a, int b, int c, TKError_t* err
   return tk_setactivefilesystems(err, mf_Volume(), a, b, c);
 }
 
-int CDiscTrackImage::mf_ConvertMP3ToWav(const char* mp3File, const char* waveFile,
-                                        TKError_t* err) {
+int CDiscTrackImage::mf_ConvertMP3ToWav(const char* mp3File, const char* waveFile, TKError_t* err) {
   return tk_mp3towave(m_CommandMode, err, mp3File, waveFile);
 }

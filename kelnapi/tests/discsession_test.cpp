@@ -98,7 +98,7 @@ TEST_F(DiscSessionTest, TrackCallsMapTheirArgumentsAndFollowTheSessionsHandle) {
     uint32_t flags;
     std::string expected;
   } cases[] = {
-      {0, 0, "writeKind=0, flags=0"}, {1, 0, "writeKind=1, flags=0"},
+      {0, 0, "writeKind=0, flags=0"},     {1, 0, "writeKind=1, flags=0"},
       {2, 0x20, "writeKind=2, flags=36"}, {3, 0, "writeKind=2, flags=0"},
       {7, 1, "writeKind=0, flags=1"},
   };
@@ -106,8 +106,8 @@ TEST_F(DiscSessionTest, TrackCallsMapTheirArgumentsAndFollowTheSessionsHandle) {
     tk_trace_clear();
     ASSERT_TRUE(track.mf_NewVirt(TK_TRACK_DATA_ISO9660, 1, c.kind, c.flags, nullptr, &err_))
         << err_.ErrorText;
-    EXPECT_EQ(traceLinesOf("tk_newtrk")[0], "tk_newtrk(mode=1, volume=" + v + ", " + c.expected +
-                                                ", type=2, count=1, device=0)");
+    EXPECT_EQ(traceLinesOf("tk_newtrk")[0],
+              "tk_newtrk(mode=1, volume=" + v + ", " + c.expected + ", type=2, count=1, device=0)");
   }
   ASSERT_TRUE(track.mf_NewDir("D", &err_)) << err_.ErrorText;
   tk_trace_clear();
@@ -142,8 +142,8 @@ TEST_F(DiscSessionTest, ExternalTracksPassSizesInSixtyFourBitsAndThePregapsMagni
   std::ofstream(image).close();
   fs::resize_file(image, uint64_t{5000000} * 2048);  // sparse
   tk_trace_clear();
-  ASSERT_TRUE(track.mf_NewExt(image.c_str(), TK_TRACK_DATA, 1, 2048, INT32_MIN, 2000000, 3000000,
-                              0, &err_))
+  ASSERT_TRUE(
+      track.mf_NewExt(image.c_str(), TK_TRACK_DATA, 1, 2048, INT32_MIN, 2000000, 3000000, 0, &err_))
       << err_.ErrorText;
   const std::string line = traceLinesOf("tk_newtrkext").at(0);
   EXPECT_NE(line.find("length=6144000000, offset=4096000000"), std::string::npos) << line;

@@ -78,8 +78,8 @@ class KELNAPI_EXPORT CTape : public CToolkitObject {
   // They need no open unit. The last argument is not passed on.
   int mf_WriteVolumeToDDPDir(const char* name, const char* destination, const char* setName,
                              TKError_t* err, uint32_t reserved);
-  int mf_WriteVolumeToDDPDir(CDiscSession* session, const char* destination,
-                             const char* setName, TKError_t* err, uint32_t reserved);
+  int mf_WriteVolumeToDDPDir(CDiscSession* session, const char* destination, const char* setName,
+                             TKError_t* err, uint32_t reserved);
   int mf_WriteExtImageToDDPDir(const char* file, int kind, const char* destination,
                                const char* setName, TKError_t* err, uint32_t reserved);
   int mf_WriteTrackListFileToDDPDir(const char* file, const char* destination, const char* setName,

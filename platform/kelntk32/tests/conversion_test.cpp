@@ -77,18 +77,23 @@ TEST_F(Conversion, ABatchBuiltVolumeReopensAndConvertsToAnImageOthersReadExactly
   const std::string longName = std::string(60, 'L') + ".txt";
   writeFile(host / "tree" / longName, "long");
   writeFile(host / "boot.img", std::string(2048, 'b'));
-  const int built = batch("NEWVOL Disc\n"
-                  "NEWTRK 2\n"
-                  "TRKPARM VOLUMEID MYDISC\n"
-                  "COPYTREE \"" + (host / "tree").string() + "\" Data\n"
-                  "CHMOD \\Data\\script.sh 755\n"
-                  "CHMOD \"\\Data\\Sub Folder\" 700 R\n"
-                  "BOOTIMAGE \"" + (host / "boot.img").string() + "\" 0\n"
-                  "CLOSEVOL\n"
-                  "OPENVOL Disc\n"
-                  "SELTRK 1\n"
-                  "PHYSTRK\n"
-                  "CLOSEVOL\n");
+  const int built = batch(
+      "NEWVOL Disc\n"
+      "NEWTRK 2\n"
+      "TRKPARM VOLUMEID MYDISC\n"
+      "COPYTREE \"" +
+      (host / "tree").string() +
+      "\" Data\n"
+      "CHMOD \\Data\\script.sh 755\n"
+      "CHMOD \"\\Data\\Sub Folder\" 700 R\n"
+      "BOOTIMAGE \"" +
+      (host / "boot.img").string() +
+      "\" 0\n"
+      "CLOSEVOL\n"
+      "OPENVOL Disc\n"
+      "SELTRK 1\n"
+      "PHYSTRK\n"
+      "CLOSEVOL\n");
   if (!built && isoWriterMissing())
     GTEST_SKIP() << err.ErrorText;
   ASSERT_NE(built, 0) << err.ErrorText;
@@ -143,7 +148,8 @@ TEST_F(Conversion, AFileOfMoreThan4GiBBecomesAMultiExtentFile) {
   if (!built && isoWriterMissing())
     GTEST_SKIP() << err.ErrorText;
   ASSERT_NE(built, 0) << err.ErrorText;
-  const std::string listed = output("isoinfo -R -l -i " + quoted(dir_ / "Big.images" / "track01.iso"));
+  const std::string listed =
+      output("isoinfo -R -l -i " + quoted(dir_ / "Big.images" / "track01.iso"));
   EXPECT_NE(listed.find(std::to_string((uint64_t{4} << 30) + 4096)), std::string::npos) << listed;
 }
 
@@ -159,7 +165,7 @@ TEST_F(Conversion, UdfTracksAreNotConvertedWithoutTheirUdf) {
     EXPECT_EQ(batch("PHYSTRK\n"), 0);
     EXPECT_EQ(field(err.ErrorCode), TK_ERR_FS_UNSUPPORTED);
     EXPECT_NE(std::string(err.ErrorText).find("UDF"), std::string::npos) << err.ErrorText;
-    EXPECT_FALSE(fs::exists(dir_ / ("U" + std::to_string(type) + ".images" ) / "track01.iso"));
+    EXPECT_FALSE(fs::exists(dir_ / ("U" + std::to_string(type) + ".images") / "track01.iso"));
     ASSERT_NE(batch("CLOSEVOL\n"), 0);
   }
 }
@@ -169,9 +175,13 @@ TEST_F(Conversion, AudioTracksBecomeCdAudioWholeSectorsAndTheCueSheetTiesThemUp)
   toneWav(host / "mono.wav", 22050, 1, 1.0);
   toneWav(host / "cd.wav", 44100, 2, 0.5);
   ASSERT_NE(batch("NEWVOL Songs\n"
-                  "NEWTRK 200\nCOPY \"" + (host / "mono.wav").string() + "\"\n"
+                  "NEWTRK 200\nCOPY \"" +
+                  (host / "mono.wav").string() +
+                  "\"\n"
                   "TRKPARM ISRC USABC9912345\n"
-                  "NEWTRK 200\nCOPY \"" + (host / "cd.wav").string() + "\"\n"
+                  "NEWTRK 200\nCOPY \"" +
+                  (host / "cd.wav").string() +
+                  "\"\n"
                   "TRKPARM PAUSE 75\n"
                   "CDTEXT 0 TITLE \"The Album\"\nCDTEXT 2 PERFORMER Band\n"
                   "PHYSVOL\n"),
@@ -180,9 +190,10 @@ TEST_F(Conversion, AudioTracksBecomeCdAudioWholeSectorsAndTheCueSheetTiesThemUp)
   for (const char* name : {"track01.wav", "track02.wav"}) {
     SCOPED_TRACE(name);
     const fs::path wav = dir_ / "Songs.images" / name;
-    const std::string probe =
-        output("ffprobe -v error -show_entries stream=sample_rate,channels,sample_fmt,codec_name "
-               "-of default=noprint_wrappers=1 " + quoted(wav));
+    const std::string probe = output(
+        "ffprobe -v error -show_entries stream=sample_rate,channels,sample_fmt,codec_name "
+        "-of default=noprint_wrappers=1 " +
+        quoted(wav));
     EXPECT_NE(probe.find("codec_name=pcm_s16le"), std::string::npos) << probe;
     EXPECT_NE(probe.find("sample_rate=44100"), std::string::npos) << probe;
     EXPECT_NE(probe.find("channels=2"), std::string::npos) << probe;
@@ -207,9 +218,10 @@ TEST_F(Conversion, Mp3FilesDecodeToCdWaveInsideTheEngine) {
          quoted(mp3));
   ASSERT_TRUE(fs::exists(mp3)) << "ffmpeg made no MP3";
   ASSERT_NE(tk_mp3towave(1, &err, mp3.c_str(), (host / "tone.wav").c_str()), 0) << err.ErrorText;
-  const std::string probe =
-      output("ffprobe -v error -show_entries stream=sample_rate,channels,duration "
-             "-of default=noprint_wrappers=1 " + quoted(host / "tone.wav"));
+  const std::string probe = output(
+      "ffprobe -v error -show_entries stream=sample_rate,channels,duration "
+      "-of default=noprint_wrappers=1 " +
+      quoted(host / "tone.wav"));
   EXPECT_NE(probe.find("sample_rate=44100"), std::string::npos) << probe;
   EXPECT_NE(probe.find("channels=2"), std::string::npos) << probe;
   writeFile(host / "fake.mp3", "this is not audio");
@@ -222,8 +234,8 @@ TEST_F(Conversion, ASourceThatVanishedFailsTheConversionNamingIt) {
   const fs::path host = keln::test::freshFolder("vanish");
   writeFile(host / "here.txt", "x");
   writeFile(host / "gone.txt", "y");
-  ASSERT_NE(batch("NEWVOL Gone\nNEWTRK 2\nCOPY \"" + (host / "here.txt").string() +
-                  "\"\nCOPY \"" + (host / "gone.txt").string() + "\"\n"),
+  ASSERT_NE(batch("NEWVOL Gone\nNEWTRK 2\nCOPY \"" + (host / "here.txt").string() + "\"\nCOPY \"" +
+                  (host / "gone.txt").string() + "\"\n"),
             0)
       << err.ErrorText;
   fs::remove(host / "gone.txt");

@@ -44,7 +44,8 @@ class TrackFiles : public keln::test::EngineInFolder {
     EXPECT_NE(tk_cd(1, &err, v_, at.c_str()), 0) << at;
     for (const std::string& name : listing()) {
       const bool folder = name.back() == '/';
-      const std::string path = (at == "\\" ? "\\" : at + "\\") + (folder ? name.substr(0, name.size() - 1) : name);
+      const std::string path =
+          (at == "\\" ? "\\" : at + "\\") + (folder ? name.substr(0, name.size() - 1) : name);
       out.insert(path);
       if (folder)
         for (const std::string& below : everything(path))
@@ -69,9 +70,9 @@ TEST_F(TrackFiles, ACopiedTreeListsInNameOrderAndMergesIntoAnExistingFolder) {
   file(host_ / "more" / "sub" / "extra.txt");
   ASSERT_NE(tk_copytree(1, &err, v_, (host_ / "tree").c_str(), "Tree"), 0) << err.ErrorText;
   ASSERT_NE(tk_copytree(1, &err, v_, (host_ / "more").c_str(), "Tree"), 0) << err.ErrorText;
-  EXPECT_EQ(everything(), (std::set<std::string>{"\\Tree", "\\Tree\\A.txt", "\\Tree\\b.txt",
-                                                 "\\Tree\\sub", "\\Tree\\sub\\deep.bin",
-                                                 "\\Tree\\sub\\extra.txt"}));
+  EXPECT_EQ(everything(),
+            (std::set<std::string>{"\\Tree", "\\Tree\\A.txt", "\\Tree\\b.txt", "\\Tree\\sub",
+                                   "\\Tree\\sub\\deep.bin", "\\Tree\\sub\\extra.txt"}));
   ASSERT_NE(tk_cd(1, &err, v_, "\\Tree"), 0);
   EXPECT_EQ(listing(), (std::vector<std::string>{"A.txt", "b.txt", "sub/"}));
   CurTrackInfo_t info{};
@@ -103,8 +104,8 @@ TEST_F(TrackFiles, RefusedCopiesNameTheCauseAndAddNothing) {
        [&] { return tk_copytree(1, &err, v_, (host_ / "clash").c_str(), "Ok"); },
        TK_ERR_NAME_EXISTS, (host_ / "clash" / "one.txt").string()},
       {"a symbolic-link loop",
-       [&] { return tk_copytree(1, &err, v_, (host_ / "loop").c_str(), "Loop"); },
-       TK_ERR_HOST_PATH, (host_ / "loop" / "again").string()},
+       [&] { return tk_copytree(1, &err, v_, (host_ / "loop").c_str(), "Loop"); }, TK_ERR_HOST_PATH,
+       (host_ / "loop" / "again").string()},
       {"a link to nothing",
        [&] { return tk_copytree(1, &err, v_, (host_ / "dangling").c_str(), "D"); },
        TK_ERR_HOST_PATH, (host_ / "dangling" / "broken").string()},
@@ -198,8 +199,8 @@ TEST_F(TrackFiles, AudioAndPhysicalTracksRefuseWhatTheyCannotHold) {
   const fs::path image = host_ / "disc.iso";
   fs::resize_file((file(image, ""), image), 2048 * 10);
   uint32_t range[2] = {150, 0};
-  ASSERT_NE(tk_newtrkext(1, &err, v_, image.c_str(), TK_TRACK_DATA, 1, 1, 2048, 0, 0, range, 150,
-                         1, 0, 0, ""),
+  ASSERT_NE(tk_newtrkext(1, &err, v_, image.c_str(), TK_TRACK_DATA, 1, 1, 2048, 0, 0, range, 150, 1,
+                         0, 0, ""),
             0)
       << err.ErrorText;
   CurTrackInfo_t info{};

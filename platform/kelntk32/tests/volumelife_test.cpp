@@ -123,8 +123,9 @@ TEST_F(VolumeLife, DamagedTruncatedAndForeignFilesAreRefusedAndLeftAsTheyWere) {
   } cases[] = {
       {"Truncated", good.substr(0, good.size() / 2), "line "},
       {"Foreign", "<?xml version=\"1.0\"?>\n<volume/>\n", "line 1: not a volume file"},
-      {"Damaged", good.substr(0, good.find("\ntype=") + 1) + "type=banana\n" +
-                      good.substr(good.find('\n', good.find("\ntype=") + 1) + 1),
+      {"Damaged",
+       good.substr(0, good.find("\ntype=") + 1) + "type=banana\n" +
+           good.substr(good.find('\n', good.find("\ntype=") + 1) + 1),
        "bad value of \"type\""},
   };
   for (const Case& c : cases) {

@@ -30,7 +30,8 @@ int tk_mp3towave(uint16_t mode, TKError_t* err, const char* mp3File, const char*
         [&](const uint8_t* data, std::size_t size) {
           if (!out.write(data, size, error))
             return false;
-          int percent = total ? static_cast<int>(std::min<uint64_t>(out.dataBytes() * 100 / total, 100)) : 0;
+          int percent =
+              total ? static_cast<int>(std::min<uint64_t>(out.dataBytes() * 100 / total, 100)) : 0;
           if (percent != last && !call.progress(last = percent)) {
             error = to + ": stopped";
             return false;

@@ -49,8 +49,8 @@ int tk_addchapterex(uint16_t mode, TKError_t* err, TKHandle volume, uint32_t a, 
   TK_TRACE(TA(mode), TA(volume), TA(a), TA(b), TA(reserved), TA(info));
   const uint32_t start = info ? info->StartTime : 0;
   const uint32_t flags = info ? info->Flags : 0;
-  std::string nameText = info ? std::string(info->Name, strnlen(info->Name, sizeof info->Name))
-                              : std::string();
+  std::string nameText =
+      info ? std::string(info->Name, strnlen(info->Name, sizeof info->Name)) : std::string();
   const char* name = nameText.c_str();
   return keep(__func__, err, volume, {TA(a), TA(b), TA(start), TA(flags), TA(name)});
 }
@@ -94,7 +94,8 @@ int tk_StartVCDCreation(uint16_t mode, TKError_t* err, TKHandle volume, const ch
                         const char* b, uint16_t c, uint16_t d, int e, int f, int g, int h,
                         const char* i) {
   TK_TRACE(TA(mode), TA(volume), TA(a), TA(b), TA(c), TA(d), TA(e), TA(f), TA(g), TA(h), TA(i));
-  return keep(__func__, err, volume, {TA(a), TA(b), TA(c), TA(d), TA(e), TA(f), TA(g), TA(h), TA(i)});
+  return keep(__func__, err, volume,
+              {TA(a), TA(b), TA(c), TA(d), TA(e), TA(f), TA(g), TA(h), TA(i)});
 }
 
 int tk_AddVCDItem(uint16_t mode, TKError_t* err, TKHandle volume, uint32_t kind, char* file,
@@ -108,7 +109,8 @@ int tk_SetVCDItemProp(uint16_t mode, TKError_t* err, TKHandle volume, uint32_t a
                       uint32_t c, uint32_t d, uint32_t e, uint32_t f, uint32_t g, uint8_t h,
                       uint8_t i) {
   TK_TRACE(TA(mode), TA(volume), TA(a), TA(b), TA(c), TA(d), TA(e), TA(f), TA(g), TA(h), TA(i));
-  return keep(__func__, err, volume, {TA(a), TA(b), TA(c), TA(d), TA(e), TA(f), TA(g), TA(h), TA(i)});
+  return keep(__func__, err, volume,
+              {TA(a), TA(b), TA(c), TA(d), TA(e), TA(f), TA(g), TA(h), TA(i)});
 }
 
 int tk_StopVCDCreation(uint16_t mode, TKError_t* err, TKHandle volume) {

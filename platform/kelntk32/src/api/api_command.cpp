@@ -2,8 +2,8 @@
 // the engine's own handlers: nothing reaches a shell, starts a process or
 // loads a library.
 
-#include "core/calltrace.h"
 #include "commands/commandtable.h"
+#include "core/calltrace.h"
 #include "core/enginecore.h"
 #include "core/errorrecord.h"
 

@@ -6,8 +6,8 @@
 #include "core/calltrace.h"
 #include "core/enginecore.h"
 #include "core/errorrecord.h"
-#include "devices/recorderdevice.h"
 #include "core/textfield.h"
+#include "devices/recorderdevice.h"
 
 #include <kelntk32/engine.h>
 

@@ -2,11 +2,11 @@
 // information and parameters, and the tray.
 
 #include "core/calltrace.h"
-#include "devices/devicebackend.h"
 #include "core/enginecore.h"
 #include "core/errorrecord.h"
-#include "devices/recorderdevice.h"
 #include "core/textfield.h"
+#include "devices/devicebackend.h"
+#include "devices/recorderdevice.h"
 
 #include <kelntk32/engine.h>
 

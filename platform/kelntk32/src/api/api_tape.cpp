@@ -9,8 +9,8 @@
 #include "core/enginecore.h"
 #include "core/errorrecord.h"
 #include "core/recordcalls.h"
-#include "world/tapeparams.h"
 #include "core/textfield.h"
+#include "world/tapeparams.h"
 
 #include <kelntk32/engine.h>
 

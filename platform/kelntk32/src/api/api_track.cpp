@@ -12,10 +12,6 @@ using namespace keln::tk::api;
 
 namespace {
 
-int missingRecord(const VolumeCall& call) {
-  return call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT, "the record is missing"});
-}
-
 volume::HostScanOptions scanOptions() {
   return {};
 }

@@ -11,10 +11,6 @@ using namespace keln::tk::api;
 
 namespace {
 
-int missingRecord(const VolumeCall& call) {
-  return call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT, "the record is missing"});
-}
-
 template <typename Op>
 int treeCall(const char* function, TKError_t* err, TKHandle volume, Op op) {
   return onVolume(function, err, volume, [&](OpenVolume& v, VolumeCall& call) {
@@ -133,9 +129,9 @@ int tk_chmod(uint16_t mode, TKError_t* err, TKHandle volume, const char* path, c
   }
   if (!parsed || value > 07777)
     return treeCall(__func__, err, volume, [&](OpenVolume&, VolumeCall&, Failure& f) {
-      f = Failure{TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
-                  "\"" + std::string(modeText ? modeText : "") +
-                      "\" is not an octal mode of at most 7777"};
+      f = Failure{
+          TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
+          "\"" + std::string(modeText ? modeText : "") + "\" is not an octal mode of at most 7777"};
       return false;
     });
   return attribute(__func__, err, volume, path, volume::Attribute::Mode, value, flag);

@@ -75,8 +75,8 @@ TKHandle tk_openvol(uint16_t mode, TKError_t* err, const char* name, TKHandle de
     if (volume::volumeName(name, plain, why))
       if (auto file = volume::VolumeFile::find(call.workingFolder, plain))
         if (core().volumes().handleOf(*file))
-          return call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_VOLUME_IN_USE,
-                                   file->string() + " is open already"});
+          return call.fail(
+              Failure{TK_CLASS_ENGINE, TK_ERR_VOLUME_IN_USE, file->string() + " is open already"});
     Failure f;
     auto v = volume::openVolume(call.workingFolder, name, f);
     if (!v)
@@ -90,7 +90,8 @@ int tk_closevol(uint16_t mode, TKError_t* err, TKHandle volume) {
   int closed = onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     Failure f;
     bool saved = volume::closeVolume(v, f);
-    call.lines.push_back((saved ? "Volume saved: " : "Volume closed unsaved: ") + v.file().string());
+    call.lines.push_back((saved ? "Volume saved: " : "Volume closed unsaved: ") +
+                         v.file().string());
     return saved ? 1 : call.fail(f);
   });
   // A volume that could not be saved is closed all the same; its file on
@@ -156,7 +157,7 @@ int tk_getvolparms_ex(uint16_t mode, TKError_t* err, TKHandle volume, CurVolumeP
   TK_TRACE(TA(mode), TA(volume), TA(rec));
   return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     if (!rec)
-      return call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT, "the record is missing"});
+      return missingRecord(call);
     *rec = v.vol.params;
     return 1;
   });
@@ -167,7 +168,7 @@ int tk_setvolparms_ex(uint16_t mode, TKError_t* err, TKHandle volume,
   TK_TRACE(TA(mode), TA(volume), TA(rec));
   return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     if (!rec)
-      return call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT, "the record is missing"});
+      return missingRecord(call);
     volume::storeVolumeParams(v.vol, *rec);
     return 1;
   });
@@ -177,7 +178,7 @@ int tk_getvolinfo(uint16_t mode, TKError_t* err, TKHandle volume, CurVolumeInfo_
   TK_TRACE(TA(mode), TA(volume), TA(info));
   return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     if (!info)
-      return call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT, "the record is missing"});
+      return missingRecord(call);
     volume::fillVolumeInfo(v, *info);
     return 1;
   });
@@ -187,7 +188,7 @@ int tk_tdir(uint16_t mode, TKError_t* err, TKHandle volume, TKTDirInfo_t* rec) {
   TK_TRACE(TA(mode), TA(volume), TA(rec));
   return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     if (!rec)
-      return call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT, "the record is missing"});
+      return missingRecord(call);
     volume::fillTrackDirectory(v.vol, *rec);
     return 1;
   });
@@ -197,7 +198,7 @@ int tk_addcdtext(uint16_t mode, TKError_t* err, TKHandle volume, const TKCDTextD
   TK_TRACE(TA(mode), TA(volume), TA(rec));
   return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     if (!rec)
-      return call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT, "the record is missing"});
+      return missingRecord(call);
     if (!v.vol.cdText)
       v.vol.cdText = std::make_unique<TKCDTextDiscInfo_t>();
     std::memcpy(v.vol.cdText.get(), rec, sizeof *rec);
@@ -209,7 +210,7 @@ int tk_getcdtext(uint16_t mode, TKError_t* err, TKHandle volume, TKCDTextDiscInf
   TK_TRACE(TA(mode), TA(volume), TA(rec));
   return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     if (!rec)
-      return call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT, "the record is missing"});
+      return missingRecord(call);
     if (v.vol.cdText)
       std::memcpy(rec, v.vol.cdText.get(), sizeof *rec);
     else

@@ -41,7 +41,9 @@ Result onSession(const char* function, TKError_t* err, Result onFailure, Body bo
       return onFailure;
     struct End {
       VolumeCall& call;
-      ~End() { guardedVoid(call.function, [&] { core().endVolumeCall(call); }); }
+      ~End() {
+        guardedVoid(call.function, [&] { core().endVolumeCall(call); });
+      }
     } end{call};
     return body(call);
   });
@@ -53,6 +55,11 @@ inline bool needText(const VolumeCall& call, const char* text, const char* what)
     return true;
   call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT, std::string(what) + " is empty"});
   return false;
+}
+
+// A record argument that is missing.
+inline int missingRecord(const VolumeCall& call) {
+  return call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT, "the record is missing"});
 }
 
 // A device handle that must be 0 or an open recorder's.

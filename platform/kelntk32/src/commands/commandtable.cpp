@@ -1,10 +1,10 @@
 #include "commands/commandtable.h"
 
-#include "core/enginecore.h"
-#include "core/errorrecord.h"
 #include "commands/jukeboxcommands.h"
 #include "commands/recordercommands.h"
 #include "commands/volumecommands.h"
+#include "core/enginecore.h"
+#include "core/errorrecord.h"
 
 #include <algorithm>
 #include <cctype>
@@ -173,8 +173,8 @@ int runCommandLine(const char* function, std::string_view line, uint16_t mode, T
                          word->word, static_cast<unsigned long long>(handle)));
     if (word->engine == kEngineVolume && !EngineCore::instance().volumes().find(handle))
       return fail(err, TK_CLASS_ENGINE, TK_ERR_BAD_HANDLE,
-                  format("%s: %s needs an open volume (NEWVOL, OPENVOL or SELVOL first)",
-                         function, word->word));
+                  format("%s: %s needs an open volume (NEWVOL, OPENVOL or SELVOL first)", function,
+                         word->word));
     return 1;
   });
   if (!checked)

@@ -46,8 +46,7 @@ bool flag(const std::string& text, int& out) {
 }
 
 bool upperEquals(const std::string& a, const char* b) {
-  return a.size() == std::strlen(b) &&
-         std::equal(a.begin(), a.end(), b, [](char x, char y) {
+  return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {
            return std::toupper(static_cast<unsigned char>(x)) == y;
          });
 }
@@ -247,8 +246,7 @@ int commandTrkInfo(const CommandCall& call, TKError_t* err) {
     return 0;
   line(format("Track %u: type %d, %u sectors, %s, folder %s",
               static_cast<unsigned>(info.TrackNumber), static_cast<int>(info.TrackType),
-              info.TrackSize, info.TrackFlags & 1 ? "virtual" : "physical",
-              info.CurrentDirectory));
+              info.TrackSize, info.TrackFlags & 1 ? "virtual" : "physical", info.CurrentDirectory));
   line(format("Volume identifier \"%s\", name handling %u, Rock Ridge %u, pause %u, ISRC \"%s\"",
               params.VolumeIdentifier, params.IsoJolietHandling, params.AddRockRidgeInfo,
               static_cast<unsigned>(params.PauseFrames), params.ISRC));
@@ -269,8 +267,10 @@ int commandTrkParm(const CommandCall& call, TKError_t* err) {
   struct TextKey {
     const char* name;
     char* field;
-  } texts[] = {{"VOLUMEID", p.VolumeIdentifier},     {"SYSTEMID", p.SystemIdentifier},
-               {"PUBLISHERID", p.PublisherIdentifier}, {"PREPARERID", p.DataPreparerIdentifier},
+  } texts[] = {{"VOLUMEID", p.VolumeIdentifier},
+               {"SYSTEMID", p.SystemIdentifier},
+               {"PUBLISHERID", p.PublisherIdentifier},
+               {"PREPARERID", p.DataPreparerIdentifier},
                {"APPLICATIONID", p.ApplicationIdentifier}};
   bool ok = false;
   for (const TextKey& t : texts) {
@@ -334,8 +334,8 @@ int commandImportAudioTs(const CommandCall& call, TKError_t* err) {
 int commandPhysTrk(const CommandCall& call, TKError_t* err) {
   if (!arguments(call, 0, 1))
     return syntax(err, call, "optionally the image file");
-  return tk_phystrk(call.mode, err, call.handle,
-                    call.words.size() > 1 ? call.words[1].c_str() : "", 0, 0, 0, 0, 0, 0);
+  return tk_phystrk(call.mode, err, call.handle, call.words.size() > 1 ? call.words[1].c_str() : "",
+                    0, 0, 0, 0, 0, 0);
 }
 
 int commandVerTrk(const CommandCall& call, TKError_t* err) {

@@ -22,6 +22,13 @@ struct Failure {
 int fail(TKError_t* err, uint32_t errorClass, uint32_t code, const std::string& text);
 int fail(TKError_t* err, const Failure& failure);
 
+// Fills `f` with a failure of class TK_CLASS_ENGINE; returns false, so
+// callers can `return refuse(...)`.
+inline bool refuse(Failure& f, uint32_t code, std::string text) {
+  f = Failure{TK_CLASS_ENGINE, code, std::move(text)};
+  return false;
+}
+
 // printf-style text.
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 

@@ -19,4 +19,15 @@ void copyField(char (&field)[N], std::string_view text) {
   copyField(field, N, text);
 }
 
+// Keeps a field's text up to its terminator (at most N - 1 bytes) and zeroes
+// every byte after it.
+template <std::size_t N>
+void tidyField(char (&field)[N]) {
+  std::size_t n = 0;
+  while (n + 1 < N && field[n] != '\0')
+    ++n;
+  for (std::size_t i = n; i < N; ++i)
+    field[i] = '\0';
+}
+
 }  // namespace keln::tk

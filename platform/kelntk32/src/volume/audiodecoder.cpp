@@ -77,8 +77,7 @@ bool probeAudio(const std::string& path, uint64_t& cdBytes, std::string& error) 
 }
 
 bool decodeAudio(const std::string& path,
-                 const std::function<bool(const uint8_t*, std::size_t)>& sink,
-                 std::string& error) {
+                 const std::function<bool(const uint8_t*, std::size_t)>& sink, std::string& error) {
   Input in;
   if (!openInput(path, in, true, error))
     return false;

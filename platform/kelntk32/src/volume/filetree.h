@@ -18,8 +18,8 @@ namespace keln::tk::volume {
 inline constexpr uint32_t kNoIndex = UINT32_MAX;
 
 enum NodeFlags : uint32_t {
-  kNodeHidden = 0x1,        // the FileInfo_t IsHidden flag
-  kNodeStartSector = 0x2,   // startSector was given by the user
+  kNodeHidden = 0x1,       // the FileInfo_t IsHidden flag
+  kNodeStartSector = 0x2,  // startSector was given by the user
 };
 
 struct FsNode {

@@ -107,7 +107,8 @@ class Scanner {
       if (::stat(sub.c_str(), &st) != 0)
         return (error = sub + ": " + reasonFor(errno), false);
       if (!ancestors_.insert({st.st_dev, st.st_ino}).second)
-        return (error = sub + ": is a symbolic-link loop (it leads back to a folder above it)", false);
+        return (error = sub + ": is a symbolic-link loop (it leads back to a folder above it)",
+                false);
       if (!folder(sub, index, error))
         return false;
       ancestors_.erase({st.st_dev, st.st_ino});

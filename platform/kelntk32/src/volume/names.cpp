@@ -85,7 +85,11 @@ bool validUtf8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    std::size_t len = c < 0x80           ? 1
+                      : (c >> 5) == 0x6  ? 2
+                      : (c >> 4) == 0xE  ? 3
+                      : (c >> 3) == 0x1E ? 4
+                                         : 0;
     if (len == 0 || i + len > text.size())
       return false;
     uint32_t cp = len == 1 ? c : c & (0x7F >> len);
@@ -184,8 +188,10 @@ std::string numberedName(const Track& t, std::string_view stored, bool folder, u
   std::string_view base, ext;
   splitExtension(stored, folder, base, ext);
   const std::string suffix = "~" + std::to_string(n);
-  const std::size_t limit = levelOneNames(nameHandling(t)) ? 8 : kMaxShortName - (ext.empty() ? 0 : ext.size() + 1);
-  std::string out(base.substr(0, limit > suffix.size() ? std::min(base.size(), limit - suffix.size()) : 0));
+  const std::size_t limit =
+      levelOneNames(nameHandling(t)) ? 8 : kMaxShortName - (ext.empty() ? 0 : ext.size() + 1);
+  std::string out(
+      base.substr(0, limit > suffix.size() ? std::min(base.size(), limit - suffix.size()) : 0));
   out += suffix;
   if (!ext.empty()) {
     out += '.';

@@ -42,7 +42,8 @@ bool OpenVolume::lockAgainstOthers(std::string& error) {
                                : path.string() + ": " + std::strerror(e);
       return false;
     }
-    struct stat held {}, now {};
+    struct stat held {
+    }, now{};
     if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &now) == 0 && held.st_ino == now.st_ino &&
         held.st_dev == now.st_dev) {
       lockFd_ = fd;

@@ -27,11 +27,6 @@ namespace {
 
 constexpr uint64_t kFourGiB = uint64_t{4} << 30;
 
-bool refuse(Failure& f, uint32_t code, std::string text) {
-  f = Failure{TK_CLASS_ENGINE, code, std::move(text)};
-  return false;
-}
-
 std::string trackLabel(std::size_t number) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "track%02zu", number);
@@ -90,9 +85,9 @@ bool addNodes(const Volume& vol, const Track& t, uint32_t index, image::ImageNod
                       t.tree.path(child) + ": its source " + node->source.string() + " " +
                           (errno == ELOOP ? "is a symbolic-link loop" : "is gone or not a file"));
       if (::access(node->source.c_str(), R_OK) != 0)
-        return refuse(f, TK_ERR_HOST_PATH,
-                      t.tree.path(child) + ": its source " + node->source.string() +
-                          " cannot be read");
+        return refuse(
+            f, TK_ERR_HOST_PATH,
+            t.tree.path(child) + ": its source " + node->source.string() + " cannot be read");
       node->size = static_cast<uint64_t>(st.st_size);
       large = large || node->size >= kFourGiB;
     }
@@ -147,7 +142,8 @@ bool writeAudio(const Volume& vol, const Track& t, const fs::path& target,
         [&](const uint8_t* data, std::size_t size) {
           if (!out.write(data, size, error))
             return false;
-          int percent = total ? static_cast<int>(std::min<uint64_t>(out.dataBytes() * 100 / total, 100)) : 0;
+          int percent =
+              total ? static_cast<int>(std::min<uint64_t>(out.dataBytes() * 100 / total, 100)) : 0;
           if (percent != last && progress && !progress(last = percent)) {
             error = target.string() + ": stopped";
             return false;
@@ -247,7 +243,8 @@ bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
   std::error_code ec;
   fs::create_directories(out.parent_path(), ec);
   if (ec)
-    return refuse(f, TK_ERR_FILE_IO, out.parent_path().string() + ": cannot be made: " + ec.message());
+    return refuse(f, TK_ERR_FILE_IO,
+                  out.parent_path().string() + ": cannot be made: " + ec.message());
   if (audio) {
     if (!writeAudio(v.vol, t, out, progress, f))
       return false;
@@ -314,10 +311,13 @@ std::string cueSheet(const Volume& vol, const fs::path& folder) {
     if (t.external) {
       file = t.external->file;
       const uint16_t size = t.external->sectorSize;
-      mode = audio ? "AUDIO" : size == 2048 ? "MODE1/2048" : size == 2336 ? "MODE2/2336"
-                                                                            : "MODE2/2352";
+      mode = audio          ? "AUDIO"
+             : size == 2048 ? "MODE1/2048"
+             : size == 2336 ? "MODE2/2336"
+                            : "MODE2/2352";
     } else {
-      fs::path image = t.physicalImage.empty() ? folder / trackLabel(i + 1) : fs::path(t.physicalImage);
+      fs::path image =
+          t.physicalImage.empty() ? folder / trackLabel(i + 1) : fs::path(t.physicalImage);
       file = image.parent_path() == folder ? image.filename().string() : image.string();
       mode = audio ? "AUDIO" : "MODE1/2048";
     }

@@ -14,12 +14,12 @@
 namespace keln::tk::volume {
 
 enum class TrackKind {
-  Data,      // 1, 2, 5, 6: ISO 9660 (5 and 6 with HFS)
-  DataUdf,   // 25, 26, 30, 40, 41: with UDF
-  Xa,        // 110, 130, 131
-  VideoCd,   // 115, 116
-  Cdi,       // 150
-  Audio,     // 200
+  Data,     // 1, 2, 5, 6: ISO 9660 (5 and 6 with HFS)
+  DataUdf,  // 25, 26, 30, 40, 41: with UDF
+  Xa,       // 110, 130, 131
+  VideoCd,  // 115, 116
+  Cdi,      // 150
+  Audio,    // 200
 };
 
 // The kind of a track type; false for a type the engine does not know.
@@ -38,8 +38,9 @@ struct ActiveFileSystems {
 
 // A boot image imported into a data track, written as an El Torito entry.
 struct BootImage {
-  std::string source;     // host file
-  int32_t mediaType = 0;  // 0 none (no emulation), 1 1.2 MB, 2 1.44 MB, 3 2.88 MB floppy, 4 hard disk
+  std::string source;  // host file
+  int32_t mediaType =
+      0;  // 0 none (no emulation), 1 1.2 MB, 2 1.44 MB, 3 2.88 MB floppy, 4 hard disk
 };
 
 // A track over an external image file (tk_newtrkext).
@@ -55,9 +56,9 @@ struct ExternalImage {
 
 struct Track {
   int32_t type = TK_TRACK_DATA_ISO9660;
-  uint32_t writeKind = 0;    // tk_newtrk: 0 at once, 1 variable packets, 2 fixed packets
-  uint32_t options = 0;      // tk_newtrk flags
-  TrackParams_t params{};    // identifiers, name handling, Rock Ridge, modes, ISRC, pause
+  uint32_t writeKind = 0;  // tk_newtrk: 0 at once, 1 variable packets, 2 fixed packets
+  uint32_t options = 0;    // tk_newtrk flags
+  TrackParams_t params{};  // identifiers, name handling, Rock Ridge, modes, ISRC, pause
   ActiveFileSystems fs;
   std::optional<BootImage> boot;
   std::optional<ExternalImage> external;  // set: a physical track

@@ -1,5 +1,7 @@
 #include "volume/trackops.h"
 
+#include "core/textfield.h"
+
 #include <kelntk32/errors.h>
 
 #include <cctype>
@@ -12,21 +14,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool refuse(Failure& f, uint32_t code, std::string text) {
-  f = Failure{TK_CLASS_ENGINE, code, std::move(text)};
-  return false;
-}
-
-template <std::size_t N>
-void tidyText(char (&field)[N]) {
-  std::size_t n = strnlen(field, N - 1);
-  std::memset(field + n, 0, N - n);
-}
-
 template <std::size_t N>
 void copyText(char (&to)[N], const char (&from)[N]) {
   std::memcpy(to, from, N);
-  tidyText(to);
+  tidyField(to);
 }
 
 ActiveFileSystems defaultFileSystems(int32_t type, uint32_t handling) {
@@ -63,9 +54,8 @@ TrackParams_t paramsFromGenerator(const GenParams_t& gen, int32_t type) {
   copyText(p.AbstractFileIdentifier, gen.AbstractFileIdf);
   copyText(p.BibliographicFileIdentifier, gen.BibliographicFileIdf);
   p.MaxDirNestingLevel = gen.MaxDirNestingLevel ? gen.MaxDirNestingLevel : 8;
-  p.IsoJolietHandling = gen.IsoJolietHandling >= 1 && gen.IsoJolietHandling <= 7
-                            ? gen.IsoJolietHandling
-                            : 1;
+  p.IsoJolietHandling =
+      gen.IsoJolietHandling >= 1 && gen.IsoJolietHandling <= 7 ? gen.IsoJolietHandling : 1;
   p.AddRockRidgeInfo = gen.AddRockRidgeInfo;
   p.MakeFilesHidden = gen.MakeFilesHidden;
   p.SpecifyStartSector = gen.SpecifyStartSector;
@@ -86,7 +76,9 @@ bool validIsrc(std::string_view isrc) {
     return false;
   for (std::size_t i = 0; i < 12; ++i) {
     unsigned char c = static_cast<unsigned char>(isrc[i]);
-    bool ok = i < 2 ? std::isupper(c) : i < 5 ? std::isupper(c) || std::isdigit(c) : std::isdigit(c);
+    bool ok = i < 2   ? std::isupper(c)
+              : i < 5 ? std::isupper(c) || std::isdigit(c)
+                      : std::isdigit(c);
     if (!ok)
       return false;
   }
@@ -100,8 +92,9 @@ bool newVirtualTrack(OpenVolume& v, const GenParams_t& gen, int writeKind, uint3
     return refuse(f, TK_ERR_INVALID_ARGUMENT, std::to_string(type) + " is not a track type");
   if (writeKind < 0 || writeKind > 2)
     return refuse(f, TK_ERR_INVALID_ARGUMENT,
-                  std::to_string(writeKind) + " is not a write kind (0 at once, 1 variable "
-                                              "packets, 2 fixed packets)");
+                  std::to_string(writeKind) +
+                      " is not a write kind (0 at once, 1 variable "
+                      "packets, 2 fixed packets)");
   Volume& vol = v.vol;
   if (vol.tracks.size() >= kMaxTracks)
     return refuse(f, TK_ERR_TOO_MANY_TRACKS, "the volume holds 99 tracks already");
@@ -223,21 +216,19 @@ bool setTrackParams(OpenVolume& v, const TrackParams_t& p, Failure& f) {
   if (!selectedTrack(v, t, f))
     return false;
   std::string refused;
-  auto note = [&](const std::string& what) {
-    refused += refused.empty() ? what : ", " + what;
-  };
+  auto note = [&](const std::string& what) { refused += refused.empty() ? what : ", " + what; };
   TrackParams_t next = p;
   // Texts are taken up to their terminator and the engine's own bytes are
   // zero, as the volume file keeps them.
-  tidyText(next.VolumeIdentifier);
-  tidyText(next.SystemIdentifier);
-  tidyText(next.PublisherIdentifier);
-  tidyText(next.DataPreparerIdentifier);
-  tidyText(next.ApplicationIdentifier);
-  tidyText(next.CopyrightFileIdentifier);
-  tidyText(next.AbstractFileIdentifier);
-  tidyText(next.BibliographicFileIdentifier);
-  tidyText(next.ISRC);
+  tidyField(next.VolumeIdentifier);
+  tidyField(next.SystemIdentifier);
+  tidyField(next.PublisherIdentifier);
+  tidyField(next.DataPreparerIdentifier);
+  tidyField(next.ApplicationIdentifier);
+  tidyField(next.CopyrightFileIdentifier);
+  tidyField(next.AbstractFileIdentifier);
+  tidyField(next.BibliographicFileIdentifier);
+  tidyField(next.ISRC);
   std::memset(next.Reserved1040, 0, sizeof next.Reserved1040);
   std::memset(next.Reserved1102, 0, sizeof next.Reserved1102);
   std::memset(next.Reserved1122, 0, sizeof next.Reserved1122);

@@ -25,23 +25,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool refuse(Failure& f, uint32_t code, std::string text) {
-  f = Failure{TK_CLASS_ENGINE, code, std::move(text)};
-  return false;
-}
-
 // The selected track when it holds files the calls may change.
 bool fileTrack(OpenVolume& v, Track*& t, Failure& f) {
   if (!selectedTrack(v, t, f))
     return false;
   if (!t->isVirtual())
-    return refuse(f, TK_ERR_TRACK_KIND,
-                  "track " + std::to_string(v.current) + " is an external image; it holds no files");
+    return refuse(
+        f, TK_ERR_TRACK_KIND,
+        "track " + std::to_string(v.current) + " is an external image; it holds no files");
   return true;
 }
 
 bool isAudio(const Track& t) {
   return t.kind() == TrackKind::Audio;
+}
+
+bool resolve(const OpenVolume& v, const Track& t, std::string_view path, uint32_t& out, Failure& f);
+
+// The selected file track and the entry at `path` in it.
+bool entryAt(OpenVolume& v, std::string_view path, Track*& t, uint32_t& at, Failure& f) {
+  return fileTrack(v, t, f) && resolve(v, *t, path, at, f);
 }
 
 // The child of `folder` that `name` means: the name itself, or the name the
@@ -84,7 +87,8 @@ bool resolve(const OpenVolume& v, const Track& t, std::string_view path, uint32_
       continue;
     }
     if (!t.tree.node(at).isFolder())
-      return refuse(f, TK_ERR_PATH_NOT_FOUND, "\"" + std::string(path) + "\": not a folder on the way");
+      return refuse(f, TK_ERR_PATH_NOT_FOUND,
+                    "\"" + std::string(path) + "\": not a folder on the way");
     uint32_t next = lookup(t, at, part);
     if (next == kNoIndex)
       return refuse(f, TK_ERR_PATH_NOT_FOUND,
@@ -99,7 +103,8 @@ bool resolve(const OpenVolume& v, const Track& t, std::string_view path, uint32_
 bool resolveParent(const OpenVolume& v, const Track& t, std::string_view path, uint32_t& folder,
                    std::string_view& name, Failure& f) {
   std::size_t slash = path.rfind('\\');
-  std::string_view head = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+  std::string_view head =
+      slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
   name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   if (name.empty() || name == "." || name == "..")
     return refuse(f, TK_ERR_BAD_NAME, "\"" + std::string(path) + "\" names no entry");
@@ -149,9 +154,9 @@ bool checkFolderLimits(const Track& t, uint32_t depth, uint64_t newFolders, uint
                       std::to_string(nesting));
   const uint32_t limit = maxFolders & 0xFFFF ? maxFolders & 0xFFFF : 0xFFFF;
   if (t.tree.folderCount() + newFolders > limit)
-    return refuse(f, TK_ERR_TOO_MANY_DIRS,
-                  shownAs + ": the track would hold more than " + std::to_string(limit) +
-                      " folders");
+    return refuse(
+        f, TK_ERR_TOO_MANY_DIRS,
+        shownAs + ": the track would hold more than " + std::to_string(limit) + " folders");
   return true;
 }
 
@@ -187,8 +192,9 @@ void fillEntry(const Volume& vol, const Track& t, uint32_t index, FileInfo_t& ou
   out.IsDirectory = n.isFolder() ? 1 : 0;
   out.IsHidden = n.flags & kNodeHidden ? 1 : 0;
   fillDate(n.mtime, out.FileDate);
-  out.StartSector =
-      n.flags & kNodeStartSector ? static_cast<int32_t>(0x80000000u | (n.startSector & 0x0FFFFFFF)) : 0;
+  out.StartSector = n.flags & kNodeStartSector
+                        ? static_cast<int32_t>(0x80000000u | (n.startSector & 0x0FFFFFFF))
+                        : 0;
   out.FileSize = n.size;
 }
 
@@ -242,13 +248,12 @@ bool copyBytes(const std::string& from, const std::string& to, uint64_t& size, F
 
 bool changeFolder(OpenVolume& v, std::string_view path, Failure& f) {
   Track* t = nullptr;
-  if (!fileTrack(v, t, f))
-    return false;
   uint32_t at = 0;
-  if (!resolve(v, *t, path, at, f))
+  if (!entryAt(v, path, t, at, f))
     return false;
   if (!t->tree.node(at).isFolder())
-    return refuse(f, TK_ERR_PATH_NOT_FOUND, "\"" + std::string(path) + "\" is a file, not a folder");
+    return refuse(f, TK_ERR_PATH_NOT_FOUND,
+                  "\"" + std::string(path) + "\" is a file, not a folder");
   if (isAudio(*t) && at != FileTree::kRoot)
     return refuse(f, TK_ERR_TRACK_KIND, "an audio track has no folders");
   v.folder = at;
@@ -346,7 +351,7 @@ bool copyHostTree(OpenVolume& v, const std::string& hostFolder, std::string_view
   // a refusal comes before anything changed.
   const std::size_t count = scan.entries.size();
   constexpr uint32_t kNew = kNoIndex - 1;
-  std::vector<uint32_t> dest(count, kNew);      // an existing folder merged into, or kNew
+  std::vector<uint32_t> dest(count, kNew);  // an existing folder merged into, or kNew
   std::vector<uint32_t> relDepth(count, 0);
   std::vector<std::string> names(count);
   std::map<uint32_t, std::set<std::string, std::less<>>> takenInNew;  // by parent entry
@@ -369,9 +374,9 @@ bool copyHostTree(OpenVolume& v, const std::string& hostFolder, std::string_view
           dest[i] = existing;
           continue;
         }
-        return refuse(f, TK_ERR_NAME_EXISTS,
-                      shownAs + ": \"" + tree.node(existing).name + "\" is already in " +
-                          tree.path(lookIn));
+        return refuse(
+            f, TK_ERR_NAME_EXISTS,
+            shownAs + ": \"" + tree.node(existing).name + "\" is already in " + tree.path(lookIn));
       }
     }
     std::string why;
@@ -470,10 +475,8 @@ bool newFolder(OpenVolume& v, std::string_view path, uint32_t maxFolders, Failur
 
 bool renameEntry(OpenVolume& v, std::string_view path, std::string_view name, Failure& f) {
   Track* t = nullptr;
-  if (!fileTrack(v, t, f))
-    return false;
   uint32_t at = 0;
-  if (!resolve(v, *t, path, at, f))
+  if (!entryAt(v, path, t, at, f))
     return false;
   if (at == FileTree::kRoot)
     return refuse(f, TK_ERR_BAD_NAME, "the root folder has no name");
@@ -485,7 +488,8 @@ bool renameEntry(OpenVolume& v, std::string_view path, std::string_view name, Fa
   if (other == at)
     return true;
   if (other != kNoIndex)
-    return refuse(f, TK_ERR_NAME_EXISTS, "\"" + stored + "\" is already in " + t->tree.path(n.parent));
+    return refuse(f, TK_ERR_NAME_EXISTS,
+                  "\"" + stored + "\" is already in " + t->tree.path(n.parent));
   t->tree.rename(at, std::move(stored));
   v.listPosition = 0;
   return true;
@@ -493,17 +497,16 @@ bool renameEntry(OpenVolume& v, std::string_view path, std::string_view name, Fa
 
 bool removeEntry(OpenVolume& v, std::string_view path, bool tree, Failure& f) {
   Track* t = nullptr;
-  if (!fileTrack(v, t, f))
-    return false;
   uint32_t at = 0;
-  if (!resolve(v, *t, path, at, f))
+  if (!entryAt(v, path, t, at, f))
     return false;
   if (at == FileTree::kRoot)
     return refuse(f, TK_ERR_INVALID_ARGUMENT, "the root folder cannot be deleted");
   const FsNode& n = t->tree.node(at);
   if (n.isFolder() && !tree && !t->tree.children(at).empty())
-    return refuse(f, TK_ERR_NOT_EMPTY,
-                  "\"" + std::string(path) + "\" is a folder that holds entries (delete it as a tree)");
+    return refuse(
+        f, TK_ERR_NOT_EMPTY,
+        "\"" + std::string(path) + "\" is a folder that holds entries (delete it as a tree)");
   t->tree.remove(at);
   if (!t->tree.alive(v.folder))
     v.folder = FileTree::kRoot;
@@ -514,10 +517,8 @@ bool removeEntry(OpenVolume& v, std::string_view path, bool tree, Failure& f) {
 bool readEntry(OpenVolume& v, std::string_view path, const std::string& hostFile, uint64_t& size,
                Failure& f) {
   Track* t = nullptr;
-  if (!fileTrack(v, t, f))
-    return false;
   uint32_t at = 0;
-  if (!resolve(v, *t, path, at, f))
+  if (!entryAt(v, path, t, at, f))
     return false;
   if (t->tree.node(at).isFolder())
     return refuse(f, TK_ERR_TRACK_KIND, "\"" + std::string(path) + "\" is a folder");
@@ -529,10 +530,8 @@ bool readEntry(OpenVolume& v, std::string_view path, const std::string& hostFile
 bool changeAttribute(OpenVolume& v, std::string_view path, Attribute which, uint32_t value,
                      bool recursive, Failure& f) {
   Track* t = nullptr;
-  if (!fileTrack(v, t, f))
-    return false;
   uint32_t at = 0;
-  if (!resolve(v, *t, path, at, f))
+  if (!entryAt(v, path, t, at, f))
     return false;
   if (which == Attribute::Mode && value > 07777)
     return refuse(f, TK_ERR_INVALID_ARGUMENT, "a mode holds at most the bits 07777");

@@ -58,8 +58,8 @@ bool report(std::vector<std::string>& problems, bool finished, Failure& f) {
   }
   if (problems.empty())
     return true;
-  std::string text = std::to_string(problems.size()) + " problem" +
-                     (problems.size() == 1 ? "" : "s") + ":";
+  std::string text =
+      std::to_string(problems.size()) + " problem" + (problems.size() == 1 ? "" : "s") + ":";
   for (std::size_t i = 0; i < problems.size() && i < kShown; ++i)
     text += "\n" + problems[i];
   if (problems.size() > kShown)
@@ -70,8 +70,8 @@ bool report(std::vector<std::string>& problems, bool finished, Failure& f) {
 
 }  // namespace
 
-bool verifyTrack(const OpenVolume& v, std::size_t number,
-                 const std::function<bool(int)>& progress, Failure& f) {
+bool verifyTrack(const OpenVolume& v, std::size_t number, const std::function<bool(int)>& progress,
+                 Failure& f) {
   if (number == 0 || number > v.vol.tracks.size()) {
     f = Failure{TK_CLASS_ENGINE, TK_ERR_NO_TRACK, "no track is selected"};
     return false;

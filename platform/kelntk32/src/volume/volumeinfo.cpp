@@ -1,5 +1,7 @@
 #include "volume/volumeinfo.h"
 
+#include "core/textfield.h"
+
 #include <cstring>
 
 namespace keln::tk::volume {
@@ -27,22 +29,10 @@ void fillTrackDirectory(const Volume& v, TKTDirInfo_t& out) {
   }
 }
 
-namespace {
-
-// Keeps a text field up to its terminator and zeroes the rest, as the
-// volume file keeps it.
-template <std::size_t N>
-void tidyText(char (&field)[N]) {
-  std::size_t n = strnlen(field, N - 1);
-  std::memset(field + n, 0, N - n);
-}
-
-}  // namespace
-
 void storeVolumeParams(Volume& v, const CurVolumeParamsEx_t& p) {
   v.params = p;
-  tidyText(v.params.MediaCatalogCode);
-  tidyText(v.params.DVDManufacturingInfo);
+  tidyField(v.params.MediaCatalogCode);
+  tidyField(v.params.DVDManufacturingInfo);
   std::memset(v.params.Reserved2095, 0, sizeof v.params.Reserved2095);
 }
 

@@ -180,8 +180,8 @@ bool VolumeParser::parse(Volume& v, VolumeSummary& summary, std::string& error) 
   return true;
 }
 
-bool VolumeParser::header(std::string_view key, std::string_view value, Volume& v,
-                          VolumeSummary& s, std::string& error) {
+bool VolumeParser::header(std::string_view key, std::string_view value, Volume& v, VolumeSummary& s,
+                          std::string& error) {
   auto bad = [&] { return in_.fail(error, "bad value of \"" + std::string(key) + "\""); };
   if (key != "cdtext" && key != "authoring" && key != "source" && !once(key, error))
     return false;
@@ -306,8 +306,9 @@ bool VolumeParser::trackLine(std::string_view key, std::string_view value, Volum
     uint64_t which = n.u(0, 7);
     if (!n.count(2) || !n.ok)
       return bad();
-    char* ids[] = {p.VolumeIdentifier,       p.SystemIdentifier,      p.PublisherIdentifier,
-                   p.DataPreparerIdentifier, p.ApplicationIdentifier, p.CopyrightFileIdentifier,
+    char* ids[] = {p.VolumeIdentifier,       p.SystemIdentifier,
+                   p.PublisherIdentifier,    p.DataPreparerIdentifier,
+                   p.ApplicationIdentifier,  p.CopyrightFileIdentifier,
                    p.AbstractFileIdentifier, p.BibliographicFileIdentifier};
     std::string text;
     if (!unescape(n.f[1], text) || text.size() >= sizeof p.VolumeIdentifier ||
@@ -419,8 +420,8 @@ bool VolumeParser::nodeLine(std::string_view value, Volume& v, std::string& erro
     return bad("the host name is malformed");
   if (t.tree.find(parent, name) != kNoIndex)
     return bad("the name is given twice in its folder");
-  uint32_t index = folder ? t.tree.addFolder(parent, std::move(name))
-                          : t.tree.addFile(parent, std::move(name));
+  uint32_t index =
+      folder ? t.tree.addFolder(parent, std::move(name)) : t.tree.addFile(parent, std::move(name));
   FsNode& node = t.tree.node(index);
   node.mode = mode;
   node.uid = uid;

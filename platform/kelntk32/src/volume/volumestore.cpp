@@ -14,15 +14,6 @@ namespace keln::tk::volume {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-bool refuse(Failure& f, uint32_t code, std::string text) {
-  f = Failure{TK_CLASS_ENGINE, code, std::move(text)};
-  return false;
-}
-
-}  // namespace
-
 bool volumeName(const std::string& given, std::string& name, std::string& why) {
   name = given;
   if (name.size() >= 4) {

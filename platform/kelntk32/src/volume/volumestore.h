@@ -24,8 +24,8 @@ std::shared_ptr<OpenVolume> createVolume(const std::filesystem::path& folder,
                                          Failure& f);
 // Opens the volume `name` of `folder`; a damaged, truncated or foreign file
 // is refused and nothing of it is kept.
-std::shared_ptr<OpenVolume> openVolume(const std::filesystem::path& folder,
-                                       const std::string& name, Failure& f);
+std::shared_ptr<OpenVolume> openVolume(const std::filesystem::path& folder, const std::string& name,
+                                       Failure& f);
 // Saves the volume whole; the file on disk stays as it was when that fails.
 bool saveVolume(OpenVolume& v, Failure& f);
 // Saves and gives the volume up; it is closed (and its lock against other

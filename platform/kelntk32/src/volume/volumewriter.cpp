@@ -94,10 +94,11 @@ void writeTrack(Out& o, const Volume& v, const Track& t, std::size_t number, uin
   o.key("writekind").num(t.writeKind).end();
   o.key("options").num(t.options).end();
   o.key("fs").num(t.fs.iso9660).num(t.fs.joliet).num(t.fs.udf).end();
-  const std::string_view ids[] = {field(p.VolumeIdentifier),       field(p.SystemIdentifier),
-                                  field(p.PublisherIdentifier),    field(p.DataPreparerIdentifier),
-                                  field(p.ApplicationIdentifier),  field(p.CopyrightFileIdentifier),
-                                  field(p.AbstractFileIdentifier), field(p.BibliographicFileIdentifier)};
+  const std::string_view ids[] = {
+      field(p.VolumeIdentifier),       field(p.SystemIdentifier),
+      field(p.PublisherIdentifier),    field(p.DataPreparerIdentifier),
+      field(p.ApplicationIdentifier),  field(p.CopyrightFileIdentifier),
+      field(p.AbstractFileIdentifier), field(p.BibliographicFileIdentifier)};
   for (std::size_t i = 0; i < 8; ++i)
     if (!ids[i].empty())
       o.key("id").num(i).str(ids[i]).end();
@@ -112,7 +113,12 @@ void writeTrack(Out& o, const Volume& v, const Track& t, std::size_t number, uin
       .num(p.LoadHiddenFiles)
       .num(p.LoadSystemFiles)
       .end();
-  o.key("modes").oct(p.DefaultDirMode).oct(p.DefaultFileMode).num(p.DefaultUID).num(p.DefaultGID).end();
+  o.key("modes")
+      .oct(p.DefaultDirMode)
+      .oct(p.DefaultFileMode)
+      .num(p.DefaultUID)
+      .num(p.DefaultGID)
+      .end();
   o.key("control").num(p.TrackControl).end();
   if (!field(p.ISRC).empty())
     o.key("isrc").str(field(p.ISRC)).end();
@@ -166,7 +172,8 @@ void writeTrack(Out& o, const Volume& v, const Track& t, std::size_t number, uin
 
 std::string writeVolumeText(const Volume& v) {
   Out o;
-  o.text.reserve(256 + 96 * static_cast<std::size_t>(v.tracks.empty() ? 0 : v.tracks[0].tree.slotCount()));
+  o.text.reserve(
+      256 + 96 * static_cast<std::size_t>(v.tracks.empty() ? 0 : v.tracks[0].tree.slotCount()));
   o.text += kMagic;
   o.text += ' ';
   o.text += std::to_string(kFormatVersion);

@@ -57,7 +57,8 @@ TEST(HostScan, LoopsLinksToNothingAndUnreadableEntriesNameThemselves) {
          fs::create_directory_symlink(t, t / "sub" / "up");
        },
        "up: is a symbolic-link loop"},
-      {"a link to nothing", [](const fs::path& t) { fs::create_symlink(t / "gone", t / "dangling"); },
+      {"a link to nothing",
+       [](const fs::path& t) { fs::create_symlink(t / "gone", t / "dangling"); },
        "dangling: is gone"},
   };
   for (const Case& c : cases) {

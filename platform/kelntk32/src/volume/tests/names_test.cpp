@@ -62,9 +62,9 @@ TEST(Names, EachHandlingKeepsTranslatesOrRefuses) {
 }
 
 TEST(Names, WhatNoFileSystemTakesIsRefusedEverywhere) {
-  for (std::string bad : {std::string(), std::string("."), std::string(".."), std::string("a/b"),
-                          std::string("a\\b"), std::string("tab\there"), std::string("\xC3\x28"),
-                          std::string(256, 'x')}) {
+  for (std::string bad :
+       {std::string(), std::string("."), std::string(".."), std::string("a/b"), std::string("a\\b"),
+        std::string("tab\there"), std::string("\xC3\x28"), std::string(256, 'x')}) {
     for (int32_t type : {TK_TRACK_DATA_ISO9660, TK_TRACK_DATA_UDF, TK_TRACK_AUDIO}) {
       std::string stored, why;
       EXPECT_FALSE(checkName(trackWith(1, type), bad, false, stored, why)) << bad << " " << type;
@@ -72,8 +72,8 @@ TEST(Names, WhatNoFileSystemTakesIsRefusedEverywhere) {
   }
   // A pure UDF track takes names ISO and Joliet would refuse.
   std::string stored, why;
-  EXPECT_TRUE(checkName(trackWith(1, TK_TRACK_DATA_UDF), std::string(200, 'u') + ":?", false,
-                        stored, why))
+  EXPECT_TRUE(
+      checkName(trackWith(1, TK_TRACK_DATA_UDF), std::string(200, 'u') + ":?", false, stored, why))
       << why;
 }
 

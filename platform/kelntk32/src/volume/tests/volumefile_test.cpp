@@ -1,8 +1,8 @@
 // The volume file: what is written comes back whole, and a damaged,
 // truncated or foreign text is refused with its line named, the volume
 // given untouched.
-#include "volume/filetree.h"
 #include "volume/volumefile.h"
+#include "volume/filetree.h"
 
 #include <kelntk32/errors.h>
 #include <testsupport/hermetic.h>
@@ -93,7 +93,8 @@ TEST(VolumeFile, DamagedTruncatedAndForeignTextsAreRefusedNamingTheLine) {
   const std::string good = writeVolumeText(sample());
   auto lineOf = [&](const std::string& key) {
     std::size_t at = good.find("\n" + key);
-    return static_cast<int>(std::count(good.begin(), good.begin() + static_cast<long>(at), '\n')) + 2;
+    return static_cast<int>(std::count(good.begin(), good.begin() + static_cast<long>(at), '\n')) +
+           2;
   };
   auto replaced = [&](const std::string& from, const std::string& to) {
     std::string t = good;

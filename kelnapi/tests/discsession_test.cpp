@@ -151,10 +151,10 @@ TEST_F(DiscSessionTest, ExternalTracksPassSizesInSixtyFourBitsAndThePregapsMagni
       << line;
   TrackParams_t params{};
   ASSERT_TRUE(track.mf_GetParams(&params, &err_));
-  EXPECT_EQ(params.PauseFrames, 65535) << "2^31 sectors of pregap, as far as the field holds";
+  EXPECT_EQ(+params.PauseFrames, 65535) << "2^31 sectors of pregap, as far as the field holds";
   CurTrackInfo_t info{};
   ASSERT_TRUE(track.mf_GetInfo(&info, &err_, KELN_MODE_OWN));
-  EXPECT_EQ(info.TrackSize, 3000000u);
+  EXPECT_EQ(+info.TrackSize, 3000000u);
   EXPECT_TRUE(session.mf_Close(&err_));
 }
 

@@ -106,10 +106,10 @@ TEST_F(Conversion, ABatchBuiltVolumeReopensAndConvertsToAnImageOthersReadExactly
   std::vector<std::string> joliet;
   bool boot = false;
   for (std::string line; std::getline(listed, line);) {
-    if (line.rfind("rr ", 0) == 0) {
-      std::size_t sp = line.find(' ', 3);
-      rr[line.substr(3, sp - 3)] = line.substr(sp + 1);
-    } else if (line.rfind("joliet ", 0) == 0) {
+    if (line.rfind("rr\t", 0) == 0) {
+      std::size_t tab = line.find('\t', 3);
+      rr[line.substr(3, tab - 3)] = line.substr(tab + 1);
+    } else if (line.rfind("joliet\t", 0) == 0) {
       joliet.push_back(line.substr(7));
     } else if (line == "boot catalog") {
       boot = true;
@@ -123,7 +123,11 @@ TEST_F(Conversion, ABatchBuiltVolumeReopensAndConvertsToAnImageOthersReadExactly
                     {longName, "4 644 same"},
                     {"Sub Folder/Überraschung.dat", "70000 700 same"},
                 }));
-  EXPECT_NE(std::find(joliet.begin(), joliet.end(), "/Data/" + longName), joliet.end());
+  std::string jolietNames;
+  for (const std::string& name : joliet)
+    jolietNames += name + "\n";
+  EXPECT_NE(std::find(joliet.begin(), joliet.end(), "/Data/" + longName), joliet.end())
+      << jolietNames;
   EXPECT_NE(std::find(joliet.begin(), joliet.end(), "/Data/Sub Folder/Überraschung.dat"),
             joliet.end());
   EXPECT_TRUE(boot);
@@ -148,9 +152,18 @@ TEST_F(Conversion, AFileOfMoreThan4GiBBecomesAMultiExtentFile) {
   if (!built && isoWriterMissing())
     GTEST_SKIP() << err.ErrorText;
   ASSERT_NE(built, 0) << err.ErrorText;
+  // pycdlib reads the file's extents one after the other and counts the
+  // bytes (through its ISO 9660 name: its Rock Ridge lookup takes one extent).
+  const std::string counted = output(
+      "/usr/bin/python3 -c 'import pycdlib, sys\n"
+      "class Count:\n    n = 0\n    def write(self, b):\n        Count.n += len(b)\n"
+      "iso = pycdlib.PyCdlib()\niso.open(sys.argv[1])\n"
+      "iso.get_file_from_iso_fp(Count(), iso_path=\"/BIG.BIN;1\")\nprint(Count.n)' " +
+      quoted(dir_ / "Big.images" / "track01.iso"));
+  EXPECT_EQ(counted, std::to_string((uint64_t{4} << 30) + 4096) + "\n");
   const std::string listed =
-      output("isoinfo -R -l -i " + quoted(dir_ / "Big.images" / "track01.iso"));
-  EXPECT_NE(listed.find(std::to_string((uint64_t{4} << 30) + 4096)), std::string::npos) << listed;
+      output("isoinfo -l -i " + quoted(dir_ / "Big.images" / "track01.iso"));
+  EXPECT_NE(listed.find("4294965248"), std::string::npos) << "the first extent: " << listed;
 }
 
 TEST_F(Conversion, UdfTracksAreNotConvertedWithoutTheirUdf) {

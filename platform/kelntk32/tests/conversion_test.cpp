@@ -161,8 +161,7 @@ TEST_F(Conversion, AFileOfMoreThan4GiBBecomesAMultiExtentFile) {
       "iso.get_file_from_iso_fp(Count(), iso_path=\"/BIG.BIN;1\")\nprint(Count.n)' " +
       quoted(dir_ / "Big.images" / "track01.iso"));
   EXPECT_EQ(counted, std::to_string((uint64_t{4} << 30) + 4096) + "\n");
-  const std::string listed =
-      output("isoinfo -l -i " + quoted(dir_ / "Big.images" / "track01.iso"));
+  const std::string listed = output("isoinfo -l -i " + quoted(dir_ / "Big.images" / "track01.iso"));
   EXPECT_NE(listed.find("4294965248"), std::string::npos) << "the first extent: " << listed;
 }
 

@@ -141,6 +141,24 @@ TEST_F(VolumeLife, DamagedTruncatedAndForeignFilesAreRefusedAndLeftAsTheyWere) {
   EXPECT_NE(tk_openvol(1, &err, "Good", 0), 0u) << err.ErrorText;
 }
 
+TEST_F(VolumeLife, AVolumeThatCannotBeSavedStaysOpenUntilItCanBe) {
+  const fs::path folder = dir_ / "away";
+  fs::create_directories(folder);
+  ASSERT_NE(tk_setworkingdir(1, &err, folder.c_str()), 0);
+  TKHandle v = newVolume("Precious");
+  ASSERT_NE(tk_newtrk(1, &err, v, 0, 0, TK_TRACK_DATA_ISO9660, 1, 0), 0);
+  ASSERT_NE(tk_newdir(1, &err, v, "Work"), 0);
+  fs::remove_all(folder);
+  EXPECT_EQ(tk_closevol(1, &err, v), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_FILE_IO);
+  EXPECT_NE(std::string(err.ErrorText).find("stays open"), std::string::npos) << err.ErrorText;
+  CurVolumeInfo_t info{};
+  EXPECT_NE(tk_getvolinfo(1, &err, v, &info), 0) << "nothing of it was lost";
+  fs::create_directories(folder);
+  ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+  EXPECT_NE(readFile(folder / "Precious.VOL").find(" Work\n"), std::string::npos);
+}
+
 TEST_F(VolumeLife, StoppingTheEngineSavesItsOpenVolumes) {
   TKHandle v = newVolume("Kept");
   ASSERT_NE(tk_newtrk(1, &err, v, 0, 0, TK_TRACK_AUDIO, 1, 0), 0);

@@ -1,6 +1,6 @@
-// Entry points whose simulation comes with the recorders, discs, jukeboxes,
-// tape unit, volumes, tracks and conversions. Each fails with a text that
-// names it, so no caller mistakes it for work done.
+// Entry points whose simulation comes with the disc jobs, the tape and DDP
+// writes, appending sessions to discs and the picture conversions. Each
+// fails with a text that names it, so no caller mistakes it for work done.
 
 #include "core/calltrace.h"
 #include "core/enginecore.h"

@@ -85,10 +85,13 @@ bool saveVolume(OpenVolume& v, Failure& f) {
 }
 
 bool closeVolume(OpenVolume& v, Failure& f) {
-  bool saved = saveVolume(v, f);
+  if (!saveVolume(v, f)) {
+    f.text += "; the volume stays open and is saved again when it is closed or the engine stops";
+    return false;
+  }
   v.closed = true;
   v.releaseLock();
-  return saved;
+  return true;
 }
 
 bool deleteVolumeFiles(OpenVolume& v, Failure& f) {

@@ -67,4 +67,9 @@ enum : uint32_t {
   TK_ERR_VERIFY = 417,           // verification found sources that changed or vanished
   TK_ERR_BOOT_IMAGE = 418,       // a boot image that does not suit its media type
   TK_ERR_NO_PACKET_TRACK = 419,  // tk_endipw on a volume without a packet-written track
+
+  // Class TK_CLASS_ENGINE: UDF file systems.
+  TK_ERR_UDF_REVISION = 440,  // a UDF revision the engine cannot write
+  TK_ERR_UDF_NAME = 441,      // a file name or link target UDF cannot record
+  TK_ERR_UDF_LAYOUT = 442,    // the file data or free sectors do not allow the UDF structures
 };

@@ -31,7 +31,9 @@ class OpenVolume {
   // Position of tk_getnextfile in the folder's listing.
   std::size_t listPosition = 0;
   TKHandle device = 0;  // the recorder given at open or to a packet-written track
-  bool closed = false;  // set once closed; later calls fail as for a stale handle
+  // Set once closed; later calls fail as for a stale handle. Read after a
+  // call ends without the volume's lock.
+  std::atomic<bool> closed{false};
 
   Track* track() { return current ? &vol.tracks[current - 1] : nullptr; }
   // Selects track n (from 1; 0 for none) and its root folder.

@@ -162,9 +162,9 @@ int TabCtrl::SetCurSel(int index) {
 }
 
 void TabCtrl::SetCurFocus(int index) {
-  if (SetCurSel(index) >= -1)
-    if (auto* t = tabs(*this))
-      t->bar()->setFocus(Qt::OtherFocusReason);
+  SetCurSel(index);
+  if (auto* t = tabs(*this))
+    t->bar()->setFocus(Qt::OtherFocusReason);
 }
 
 void TabCtrl::SetMinTabWidth(int pixels) {

@@ -6,6 +6,7 @@
 #include <kelnui/filetypes.h>
 #include <kelnui/imagelist.h>
 #include <kelnui/tabctrl.h>
+#include <kelnui/tooltipctrl.h>
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -7,6 +7,7 @@
 #include <kelnui/buttonctrl.h>
 #include <kelnui/listctrl.h>
 #include <kelnui/tabctrl.h>
+#include <kelnui/tooltipctrl.h>
 #include <kelnui/treectrl.h>
 
 #include <cstdint>

@@ -98,12 +98,18 @@ ListControlWidget::ListControlWidget(QWidget* parent, Style style)
 }
 
 ListControlWidget::~ListControlWidget() {
-  // The views outlive the control's own members for a moment while Qt
-  // deletes its children: nothing may reach back into the control then.
+  // The parts go while the control is whole, the views first: nothing they
+  // do on their way out reaches back into a control half gone.
   report_->forgetHost();
   icons_->forgetHost();
   model_->onStateImage = nullptr;
   silent_ = true;
+  disconnect(selection_, nullptr, this, nullptr);
+  disconnect(model_, nullptr, this, nullptr);
+  delete report_;
+  delete icons_;
+  delete selection_;
+  delete model_;
 }
 
 QAbstractItemView* ListControlWidget::current() const {

@@ -88,9 +88,15 @@ TreeControlWidget::TreeControlWidget(QWidget* parent, Style style)
 }
 
 TreeControlWidget::~TreeControlWidget() {
+  // As the list's: the parts go while the control is whole, the view first.
   view_->forgetHost();
   selection_->allow = nullptr;
   silent_ = true;
+  disconnect(selection_, nullptr, this, nullptr);
+  disconnect(view_, nullptr, this, nullptr);
+  delete view_;
+  delete selection_;
+  delete model_;
 }
 
 NotifyInfo TreeControlWidget::about(int code, TreeItem* node) const {

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Keln and runs every test.
-# Usage: ./test.sh [preset]   (default, asan, tsan; extra ctest arguments via CTEST_ARGS)
+# Usage: ./test.sh [preset]
+#   asan     (the default) every test under AddressSanitizer and UBSan, built by clang
+#   default  every test in the plain build, the one ./run.sh starts
+#   tsan     the tests labelled thread under ThreadSanitizer
+# Extra ctest arguments go in CTEST_ARGS, e.g. CTEST_ARGS="-R Settings" ./test.sh
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
-preset="${1:-default}"
+preset="${1:-asan}"
 ./scripts/install-deps.sh
 jobs="$(nproc)"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
-build_dir="build"
-[[ "$preset" != "default" ]] && build_dir="build-$preset"
 # shellcheck disable=SC2086
-ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" ${CTEST_ARGS:-}
+ctest --preset "$preset" -j "$jobs" ${CTEST_ARGS:-}

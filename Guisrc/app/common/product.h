@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace app {
+
 // The display name: main window caption, application name, document
 // template string, and with the version the event-log source.
 inline constexpr char kProductTitle[] = "KELN-Studio";
@@ -28,3 +30,5 @@ inline std::string EventSourceName() {
 inline std::string SettingsFolderName() {
   return std::string(kProductName) + " " + kVersionText;
 }
+
+}  // namespace app

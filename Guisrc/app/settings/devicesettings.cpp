@@ -2,6 +2,8 @@
 #include <app/settings/profilehelpers.h>
 #include <win/sectionname.h>
 
+namespace app {
+
 using keln::win::ProfileFile;
 
 namespace {
@@ -176,3 +178,5 @@ bool LoadDiskParams(const ProfileFile& p, SCSIParams_t* params) {
 bool SaveDiskParams(ProfileFile& p, const SCSIParams_t* params) {
   return SaveInterfaceParams(p, kHardDisk, params, "DiskInterface");
 }
+
+}  // namespace app

@@ -1,6 +1,8 @@
 #include <app/settings/gensettings.h>
 #include <app/settings/profilehelpers.h>
 
+namespace app {
+
 using keln::win::ProfileFile;
 
 namespace {
@@ -114,3 +116,5 @@ bool SaveGenParams(ProfileFile& p, const GenParams_t* g) {
   ok &= ProfilePutInt(p, kDVDControl, "DVDMinimalReadoutRate", g->DVDMinimalReadoutRate);
   return ProfileCommit(p, ok);
 }
+
+}  // namespace app

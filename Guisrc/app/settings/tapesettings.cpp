@@ -2,6 +2,8 @@
 #include <app/settings/profilehelpers.h>
 #include <app/settings/tapesettings.h>
 
+namespace app {
+
 using keln::win::ProfileFile;
 
 namespace {
@@ -118,3 +120,5 @@ bool SaveTapeParams(ProfileFile& p, const TKTapeParams_t* t) {
   ok &= SaveCustomerInfo(p, t);
   return ProfileCommit(p, ok);
 }
+
+}  // namespace app

@@ -110,8 +110,8 @@ bool CMainFrame::CreateProjectBar() {
                        app->SetProjectType(projectCombo_->itemData(index).toInt());
                      UpdateProjectButton();
                    });
-  // SEAM: button 5071's project action and button 5072's settings belong
-  // to the project commands and the document.
+  // Buttons 5071 (the project action) and 5072 (its settings) start
+  // nothing in this build: there is no project document to act on.
 
   CKelnGuiApp* app = GetKelnApp();
   projectBar_->setVisible(app ? app->Settings().ShowProjectBar : true);

@@ -16,7 +16,7 @@
 #include <app/shell/starupdlg.h>
 #include <app/testing/startup_fixture.h>
 
-namespace keln_app_test {
+namespace app::test {
 
 inline const std::filesystem::path kBin = KELN_BIN_DIR;
 
@@ -81,4 +81,4 @@ class AppStart : public StartupFixture {
   int startupLines = -1;
 };
 
-}  // namespace keln_app_test
+}  // namespace app::test

@@ -9,11 +9,13 @@
 #include <app/dialogs/genericdlg.h>
 #include <app/shell/tests/appstart_fixture.h>
 
+namespace app {
+
 namespace fs = std::filesystem;
 
 namespace {
 
-class AppServices : public keln_app_test::AppStart {
+class AppServices : public app::test::AppStart {
  protected:
   void start() {
     keln_ = std::make_unique<app::CKelnGuiApp>(services());
@@ -177,3 +179,5 @@ TEST_F(AppServices, StateStartsAsDocumentedAndFollowsItsSetters) {
 }
 
 }  // namespace
+
+}  // namespace app

@@ -21,7 +21,7 @@
 #include <app/shell/tests/appstart_fixture.h>
 
 namespace fs = std::filesystem;
-using AppStart = keln_app_test::AppStart;
+using AppStart = app::test::AppStart;
 
 TEST_F(AppStart, FirstStartRunsTheEngineAndShowsTheMainWindow) {
   app::CKelnGuiApp keln(services());

@@ -33,6 +33,8 @@
 #include <app/shell/starupdlg.h>
 #include <app/testing/startup_fixture.h>
 
+namespace app {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -517,3 +519,5 @@ TEST_F(MainFrameTest, HelpModeEndsAfterOneClick) {
 }
 
 }  // namespace
+
+}  // namespace app

@@ -10,7 +10,8 @@ namespace app {
 inline constexpr char kProductTitle[] = "KELN-Studio";
 // The same words without the dash: names the settings folder and the guide.
 inline constexpr char kProductName[] = "KELN Studio";
-inline constexpr char kVersionText[] = "8.01";
+// The project's version (CMakeLists.txt), "8.01".
+inline constexpr char kVersionText[] = KELN_VERSION_TEXT;
 
 // The application title before start-up names the program: the caption of
 // the messages shown before the product title is in place.

@@ -138,7 +138,7 @@ bool CKelnGuiApp::InitInstance() {
 
   // The one document template.
   auto docTemplate = std::make_unique<ui::MultiDocTemplate>(
-      IDR_MAINFRAME, kProductTitle, [] { return std::make_unique<project::CKelnDoc>(); },
+      res::IDR_MAINFRAME, kProductTitle, [] { return std::make_unique<project::CKelnDoc>(); },
       [] { return std::make_unique<project::CDataChildFrame>(); },
       [] { return std::make_unique<project::CViewImageFileList>(); });
   docTemplate_ = docTemplate.get();

@@ -81,7 +81,7 @@ bool CMainFrame::CreateProjectBar() {
   if (!window)
     return false;
   projectBar_ = new QToolBar(QStringLiteral("Project"), window);
-  projectBar_->setObjectName(QStringLiteral("Bar%1").arg(ID_PROJECT_BAR));
+  projectBar_->setObjectName(QStringLiteral("Bar%1").arg(res::ID_PROJECT_BAR));
   projectBar_->setMovable(false);
   projectBar_->setSizePolicy(QSizePolicy::Ignored, projectBar_->sizePolicy().verticalPolicy());
   window->addToolBarBreak();

@@ -41,10 +41,10 @@ class AppStart : public StartupFixture {
     shipSettings("[Generic]\nShowMaximized=FALSE\nWinSizeWidth=300\n");
     // The start-up window: the start timer posts the engine start, the
     // event loop runs it, the close timer ends the window.
-    ui.modal.byTemplate[app::IDD_STARTUP] = [this](ui::Dialog& d) {
+    ui.modal.byTemplate[app::CStarupDlg::IDD] = [this](ui::Dialog& d) {
       ui.timers.Fire(d, app::kStartupTimerStart);
       ui::testing::RunEventLoopOnce();
-      startupLines = d.List(app::IDC_STARTUP_LIST).GetCount();
+      startupLines = d.List(res::IDC_STARTUP_LIST).GetCount();
       ui.timers.Fire(d, app::kStartupTimerClose);
     };
   }

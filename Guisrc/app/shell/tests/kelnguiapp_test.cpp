@@ -55,10 +55,10 @@ TEST_F(AppStart, StartupWindowHoldsTheLineTargetsOnlyWhileItIsUp) {
   QWidget* duringTemp = nullptr;
   QWidget* duringLog = nullptr;
   QWidget* list = nullptr;
-  ui.modal.byTemplate[app::IDD_STARTUP] = [&](ui::Dialog& d) {
+  ui.modal.byTemplate[app::CStarupDlg::IDD] = [&](ui::Dialog& d) {
     ui.timers.Fire(d, app::kStartupTimerStart);
     ui::testing::RunEventLoopOnce();
-    list = d.GetDlgItem(app::IDC_STARTUP_LIST);
+    list = d.GetDlgItem(res::IDC_STARTUP_LIST);
     duringTemp = targets.GetStatusTarget(app::TGT_TEMPLINE);
     duringLog = targets.GetStatusTarget(app::TGT_LOGLINE);
     ui.timers.Fire(d, app::kStartupTimerClose);

@@ -1,0 +1,83 @@
+// The reader decides by a file's content, never its name, and refuses what
+// is not audio before the caller writes anything.
+#include <controls/audio/audiofilereader.h>
+#include <controls/audio/testing/audiofixtures.h>
+#include <gtest/gtest.h>
+#include <testsupport/hermetic.h>
+
+#include <fstream>
+
+namespace keln::controls {
+namespace {
+
+using testing::ToneSpec;
+using testing::WriteToneWave;
+
+int64_t ReadAllUnits(AudioFileReader& reader) {
+  std::vector<uint8_t> block;
+  int64_t units = 0;
+  for (;;) {
+    EXPECT_EQ(reader.Read(block, static_cast<size_t>(reader.BlockBytes())), AudioStatus::Ok);
+    if (block.empty())
+      return units;
+    EXPECT_EQ(block.size() % static_cast<size_t>(reader.Format().UnitSize()), 0u);
+    units += static_cast<int64_t>(block.size()) / reader.Format().UnitSize();
+  }
+}
+
+TEST(AudioFileReader, ReportsTheStoredFormatAndReadsEveryUnit) {
+  struct Case {
+    const char* name;
+    ToneSpec spec;
+    SampleType type;
+  } cases[] = {
+      {"cd", {44100, 2, 16, 0.5}, SampleType::S16},
+      {"mono 8 bit", {22050, 1, 8, 0.5}, SampleType::U8},
+      {"24 bit", {48000, 2, 24, 0.5}, SampleType::S32},
+  };
+  auto dir = keln::test::freshFolder("reader");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The name says MP3; the content is WAV and wins.
+    auto path = dir / (std::string(c.name) + ".mp3");
+    WriteToneWave(path, c.spec);
+    AudioFileReader reader;
+    ASSERT_EQ(reader.Open(path.string()), AudioStatus::Ok);
+    EXPECT_EQ(reader.Info().container, "wav");
+    EXPECT_EQ(reader.Info().sampleRate, c.spec.sampleRate);
+    EXPECT_EQ(reader.Info().channels, c.spec.channels);
+    EXPECT_EQ(reader.Info().bitsPerSample, c.spec.bitsPerSample);
+    EXPECT_EQ(reader.Format().type, c.type);
+    EXPECT_EQ(reader.Format().channels, c.spec.channels);
+    const int64_t frames = static_cast<int64_t>(c.spec.seconds * c.spec.sampleRate);
+    EXPECT_EQ(reader.LengthUnits(), frames);
+    EXPECT_EQ(ReadAllUnits(reader), frames);
+  }
+}
+
+TEST(AudioFileReader, RefusesFilesThatHoldNoAudio) {
+  auto dir = keln::test::freshFolder("notaudio");
+  std::ofstream(dir / "empty.wav").close();
+  std::ofstream(dir / "text.mp3") << "just some words, no frames at all\n";
+  // A WAV header that promises audio the file does not hold.
+  WriteToneWave(dir / "header.wav", {44100, 2, 16, 0.0});
+  for (const char* name : {"empty.wav", "text.mp3", "missing.ogg", "header.wav"}) {
+    SCOPED_TRACE(name);
+    AudioFileReader reader;
+    EXPECT_NE(reader.Open((dir / name).string()), AudioStatus::Ok);
+    EXPECT_FALSE(reader.IsOpen());
+  }
+}
+
+TEST(AudioFileReader, ATruncatedFileReadsUpToWhereItEnds) {
+  auto dir = keln::test::freshFolder("truncated");
+  auto path = dir / "cut.wav";
+  WriteToneWave(path, {44100, 2, 16, 1.0});
+  std::filesystem::resize_file(path, 44 + 44100 * 2);  // half a second of the promised one
+  AudioFileReader reader;
+  ASSERT_EQ(reader.Open(path.string()), AudioStatus::Ok);
+  EXPECT_EQ(ReadAllUnits(reader), 22050);
+}
+
+}  // namespace
+}  // namespace keln::controls

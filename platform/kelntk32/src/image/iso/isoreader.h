@@ -1,0 +1,60 @@
+#pragma once
+// Reading an ISO image back through libisofs: where each file's data lies
+// (for a UDF bridge that points its own file entries at the same data) and
+// the whole tree as an image tree (for a later session that takes over the
+// files of an earlier one without copying them).
+//
+// The tree read is the one libisofs prefers: Rock Ridge names and attributes
+// when the image has them, else Joliet names, else ISO 9660 names. The El
+// Torito catalogue is left out (a writer makes a new one); device files and
+// other special nodes, which an image tree cannot hold, are left out too.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "imagetree.h"
+
+namespace keln::tk::image {
+
+struct IsoReadOptions {
+  // The sector where the session to read starts (its volume descriptors are
+  // 16 sectors further): 0 for a single-session image, the start sector it
+  // was written at for a later session.
+  uint32_t sessionStart = 0;
+  // The sector that the image file's first byte holds: 0 when the file holds
+  // the medium from its start, `sessionStart` when it holds only the session
+  // (as writeIsoImage writes it).
+  uint32_t fileStartSector = 0;
+};
+
+// One piece of a file's data as its directory record gives it.
+struct IsoExtent {
+  uint32_t sector = 0;  // on the medium, as recorded
+  uint32_t bytes = 0;
+};
+
+struct IsoFileExtents {
+  std::string path;  // from the root, '/'-separated, starting with '/'
+  uint64_t size = 0;
+  // In the order of the records. A file of 4 GiB and more has several;
+  // their data is contiguous only if the writer placed it so. An empty
+  // file has none.
+  std::vector<IsoExtent> extents;
+};
+
+// Every file of the image at `image` with its extents, from the root down,
+// each folder's entries in name order.
+bool readIsoExtents(const std::filesystem::path& image, const IsoReadOptions& options,
+                    std::vector<IsoFileExtents>& files, std::string& error);
+
+// The tree of the image at `image`: each file's source is `image` and its
+// `sourceOffset` the byte offset of its data in that file. A file whose
+// extents are not contiguous cannot be one range of the image file and is
+// refused with its name. Null on failure, with `error` set.
+std::unique_ptr<ImageNode> importIsoTree(const std::filesystem::path& image,
+                                         const IsoReadOptions& options, std::string& error);
+
+}  // namespace keln::tk::image

@@ -1,0 +1,53 @@
+#pragma once
+// Turns an image tree and its options into a libisofs image: folders, files
+// over their sources, symbolic links, attributes, hidden flags, volume
+// descriptor texts and El Torito boot entries.
+
+#include "iso/libisofsapi.h"
+
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "imagetree.h"
+#include "iso/isowriter.h"
+
+namespace keln::tk::image::iso {
+
+class SourceFailure;
+
+struct IsoImageRelease {
+  void operator()(IsoImage* image) const { iso_image_unref(image); }
+};
+using IsoImageHandle = std::unique_ptr<IsoImage, IsoImageRelease>;
+
+class IsoTreeBuilder {
+ public:
+  // `failure` receives what goes wrong with file data later, while the image
+  // is written; it must outlive the image. `now` stands for times not set.
+  IsoTreeBuilder(const ImageOptions& options, SourceFailure& failure, time_t now)
+      : options_(options), failure_(failure), now_(now) {}
+
+  // The image of `root`, or null with `kind` and `error` set.
+  IsoImageHandle build(const ImageNode& root, IsoWriteError& kind, std::string& error);
+
+ private:
+  bool checkRequest(const ImageNode& root);
+  bool checkSizes(const ImageNode& node, const std::string& path);
+  bool addChildren(IsoImage* image, IsoDir* dir, const ImageNode& node, const std::string& path);
+  bool addNode(IsoImage* image, IsoDir* dir, const ImageNode& child, const std::string& path);
+  void setAttributes(IsoNode* target, const ImageNode& node);
+  void setIdentifiers(IsoImage* image);
+  bool addBootEntries(IsoImage* image, const ImageNode& root);
+  bool refuse(IsoWriteError kind, std::string text);
+  bool libraryRefused(int rc, const std::string& what);
+
+  const ImageOptions& options_;
+  SourceFailure& failure_;
+  time_t now_;
+  int imageId_ = -1;
+  IsoWriteError kind_ = IsoWriteError::None;
+  std::string error_;
+};
+
+}  // namespace keln::tk::image::iso

@@ -1,0 +1,182 @@
+#include "iso/isowriter.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+#include "iso/isolibrary.h"
+#include "iso/isotreebuilder.h"
+#include "iso/libisofsapi.h"
+#include "iso/sourcefailure.h"
+#include "iso/sparseimagefile.h"
+
+namespace keln::tk::image {
+namespace {
+
+using iso::SourceFailure;
+
+// Bytes taken from libisofs per read: large enough that the file is written
+// in big pieces, small enough that progress and cancel answer quickly.
+constexpr int kPumpPiece = 4 << 20;
+// libisofs's ring buffer between its writer thread and us, in 2 KiB blocks.
+constexpr size_t kFifoBlocks = 16384;
+
+struct WriteOptsRelease {
+  void operator()(IsoWriteOpts* opts) const { iso_write_opts_free(opts); }
+};
+using WriteOptsHandle = std::unique_ptr<IsoWriteOpts, WriteOptsRelease>;
+
+// Ends libisofs's writer thread (cancelling it when the image was not read
+// to its end) and frees the burn source.
+struct BurnSourceRelease {
+  void operator()(burn_source* source) const {
+    source->cancel(source);
+    source->free_data(source);
+    std::free(source);
+  }
+};
+using BurnSourceHandle = std::unique_ptr<burn_source, BurnSourceRelease>;
+
+bool fail(IsoWriteResult& result, IsoWriteError kind, std::string text) {
+  result.failure = kind;
+  result.error = std::move(text);
+  result.imageBytes = 0;
+  result.mediumHead.clear();
+  return false;
+}
+
+// A failure of libisofs, explained by the file whose data failed when there
+// is one, else by libisofs's own messages.
+bool libraryFailure(IsoWriteResult& result, const SourceFailure& sources, int imageId,
+                    const std::string& what) {
+  if (sources.failed())
+    return fail(result, sources.kind(), sources.text());
+  std::string messages = iso::takeLibraryMessages(imageId);
+  return fail(result, IsoWriteError::LibraryFailed,
+              what + (messages.empty() ? std::string() : ": " + messages));
+}
+
+WriteOptsHandle makeWriteOptions(const ImageOptions& options, uint8_t* head, int& rc) {
+  IsoWriteOpts* raw = nullptr;
+  rc = iso_write_opts_new(&raw, 0);
+  if (rc < 0)
+    return nullptr;
+  WriteOptsHandle opts(raw);
+  iso_write_opts_set_iso_level(raw, options.isoLevel);
+  iso_write_opts_set_rockridge(raw, options.rockRidge ? 1 : 0);
+  iso_write_opts_set_joliet(raw, options.joliet ? 1 : 0);
+  // Deep folders and long paths stay where they are rather than being left
+  // out or moved.
+  iso_write_opts_set_allow_deep_paths(raw, 1);
+  iso_write_opts_set_allow_longer_paths(raw, 1);
+  // ISO 9660 wants a dot in every file name; Joliet does not, and a name
+  // without one keeps its form there.
+  iso_write_opts_set_no_force_dots(raw, 2);
+  // Directory records show the files' own times, in ISO 9660 and Joliet.
+  iso_write_opts_set_dir_rec_mtime(raw, 1 | 2);
+  iso_write_opts_set_always_gmt(raw, 1);
+  if (options.creationTime != 0) {
+    const time_t t = static_cast<time_t>(options.creationTime);
+    char noUuid[] = "";
+    iso_write_opts_set_pvd_times(raw, t, t, 0, 0, noUuid);
+  }
+  iso_write_opts_set_ms_block(raw, options.startSector);
+  if (head)
+    iso_write_opts_set_overwrite_buf(raw, head);
+  iso_write_opts_set_fifo_size(raw, kFifoBlocks);
+  return opts;
+}
+
+// Moves the image from libisofs's burn source into `file`, answering to
+// `progress` as it goes. The libisofs writer thread fails when a file's
+// data fails; `sources` then says which and why.
+bool pump(burn_source* source, iso::SparseImageFile& file, const Progress& progress,
+          const SourceFailure& sources, int imageId, IsoWriteResult& result) {
+  const uint64_t total = static_cast<uint64_t>(source->get_size(source));
+  // A burn source of version 1 and later reads through read_xt.
+  auto read = source->read ? source->read : source->read_xt;
+  auto buffer = std::make_unique_for_overwrite<uint8_t[]>(kPumpPiece);
+  uint64_t done = 0;
+  std::string error;
+  if (progress && !progress(0, total))
+    return fail(result, IsoWriteError::Cancelled, "Writing the image was cancelled");
+  while (done < total) {
+    const int want = static_cast<int>(std::min<uint64_t>(kPumpPiece, total - done));
+    const int got = read(source, buffer.get(), want);
+    if (got != want)
+      return libraryFailure(result, sources, imageId, "libisofs stopped writing the image");
+    if (!file.write(buffer.get(), static_cast<size_t>(got), error))
+      return fail(result, IsoWriteError::OutputFailed, error);
+    done += static_cast<uint64_t>(got);
+    if (sources.failed())
+      return fail(result, sources.kind(), sources.text());
+    if (progress && !progress(done, total))
+      return fail(result, IsoWriteError::Cancelled, "Writing the image was cancelled");
+  }
+  // The writer thread ends after its last byte; only then is it known
+  // whether it ended well.
+  uint8_t probe[2048];
+  if (read(source, probe, sizeof probe) != 0 ||
+      iso_ring_buffer_get_status(source, nullptr, nullptr) != 2 || sources.failed())
+    return libraryFailure(result, sources, imageId, "libisofs failed at the end of the image");
+  return true;
+}
+
+}  // namespace
+
+bool writeIsoImage(const ImageNode& root, const ImageOptions& options,
+                   const std::filesystem::path& out, const Progress& progress,
+                   IsoWriteResult& result) {
+  result = IsoWriteResult{};
+  std::string error;
+  if (!iso::startLibrary(error))
+    return fail(result, IsoWriteError::LibraryFailed, error);
+
+  SourceFailure sources;
+  const time_t now =
+      options.creationTime != 0 ? static_cast<time_t>(options.creationTime) : std::time(nullptr);
+  IsoWriteError kind = IsoWriteError::None;
+  iso::IsoImageHandle image = iso::IsoTreeBuilder(options, sources, now).build(root, kind, error);
+  if (!image)
+    return fail(result, kind, error);
+  const int imageId = iso_image_get_msg_id(image.get());
+
+  // Below sector 32 the medium's first 64 KiB overlap the session itself.
+  if (options.startSector >= kIsoMediumHeadBytes / 2048)
+    result.mediumHead.assign(kIsoMediumHeadBytes, 0);
+  int rc = 0;
+  WriteOptsHandle opts =
+      makeWriteOptions(options, result.mediumHead.empty() ? nullptr : result.mediumHead.data(), rc);
+  if (!opts)
+    return fail(result, IsoWriteError::LibraryFailed,
+                "The image options cannot be made: " + iso::libraryErrorText(rc));
+
+  burn_source* raw = nullptr;
+  rc = iso_image_create_burn_source(image.get(), opts.get(), &raw);
+  if (rc < 0)
+    return libraryFailure(result, sources, imageId,
+                          "The image cannot be laid out: " + iso::libraryErrorText(rc));
+  BurnSourceHandle source(raw);
+
+  iso::SparseImageFile file(out);
+  if (!file.create(error))
+    return fail(result, IsoWriteError::OutputFailed, error);
+  if (!pump(source.get(), file, progress, sources, imageId, result))
+    return false;
+  source.reset();
+  if (!file.commit(error))
+    return fail(result, IsoWriteError::OutputFailed, error);
+  iso::takeLibraryMessages(imageId);
+  result.imageBytes = file.size();
+  return true;
+}
+
+bool writeIsoImage(const ImageNode& root, const ImageOptions& options,
+                   const std::filesystem::path& out, const Progress& progress, std::string& error) {
+  IsoWriteResult result;
+  const bool ok = writeIsoImage(root, options, out, progress, result);
+  error = result.error;
+  return ok;
+}
+
+}  // namespace keln::tk::image

@@ -1,0 +1,78 @@
+#pragma once
+// ISO 9660 images of an image tree, written through libisofs: the ISO 9660
+// tree at level 1, 2 or 3, Joliet and Rock Ridge as the options ask, El
+// Torito boot entries, and a start sector for a later session.
+//
+// What the image holds:
+// - Names the ISO 9660 and Joliet trees cannot hold are mapped as libisofs
+//   maps them (upper case and 8.3 at level 1, 31 characters at levels 2 and 3,
+//   64 UCS-2 characters in Joliet); names that collide after the mapping get
+//   numbered, so every file stays in every tree it is not hidden from.
+//   Rock Ridge keeps the names as the tree gives them.
+// - Directories may nest deeper than eight levels and paths run past 255
+//   characters, so nothing of the tree is left out for its depth.
+// - Symbolic links exist only where Rock Ridge can say what they are: in the
+//   Rock Ridge tree, never in Joliet.
+// - A node's `mode` gives the Rock Ridge permissions with setuid, setgid and
+//   sticky; a mode of 0 means "not set" (0444 files, 0555 directories).
+//   A time of 0 means "not set" and becomes the image's creation time. The
+//   ISO 9660 and Joliet records carry the modification time too.
+// - A file's data is `size` bytes of its `source` from `sourceOffset`, or
+//   zeros without a source. A source read from its start (offset 0) must
+//   still have exactly `size` bytes; a source read from an offset (a file of
+//   an earlier image) must still hold the whole range. Otherwise the write
+//   fails with SourceChanged and names the file.
+// - Runs of zeros in the image are left as holes in the image file.
+// - Files of more than 4 GiB - 1 byte need ISO level 3, where they are stored
+//   as several extents; at levels 1 and 2 such a file is refused.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "imagetree.h"
+
+namespace keln::tk::image {
+
+// Why a write failed, for callers that turn it into an error code.
+enum class IsoWriteError {
+  None,
+  InvalidRequest,    // options or a tree this writer cannot write (named in the text)
+  SourceUnreadable,  // a file's source cannot be opened or read
+  SourceChanged,     // a file's source no longer has the size the tree gives
+  Cancelled,         // the progress callback asked to stop
+  OutputFailed,      // the image file cannot be made, written or put in place
+  LibraryFailed,     // libisofs failed for another reason
+};
+
+struct IsoWriteResult {
+  IsoWriteError failure = IsoWriteError::None;
+  std::string error;        // what failed, naming the file or the option
+  uint64_t imageBytes = 0;  // the size of the image file written
+  // With a start sector of 32 or more: the first 64 KiB of the medium (its
+  // first 32 sectors) as they must read for the session at the start sector
+  // to be found from sector 0: system area and volume descriptors pointing
+  // at that session. Empty for a start sector below 32, where the medium's
+  // first 64 KiB would overlap the session itself.
+  std::vector<uint8_t> mediumHead;
+};
+
+// The size of `mediumHead`.
+inline constexpr size_t kIsoMediumHeadBytes = 64 * 1024;
+
+// Writes the tree below `root` as an ISO image to `out`. The image holds the
+// session only: its first byte is the start sector's. It appears under `out`
+// only when whole; a failure or a cancel leaves no file there (and an
+// existing file as it was). `progress`, when set, is called as bytes of the
+// image are written, with the image's size as total. `options.udf` must be
+// false (UDF structures come from the UDF writer) and `options.iso9660` true.
+bool writeIsoImage(const ImageNode& root, const ImageOptions& options,
+                   const std::filesystem::path& out, const Progress& progress,
+                   IsoWriteResult& result);
+
+// The same, for callers that only need the text of a failure.
+bool writeIsoImage(const ImageNode& root, const ImageOptions& options,
+                   const std::filesystem::path& out, const Progress& progress, std::string& error);
+
+}  // namespace keln::tk::image

@@ -1,0 +1,173 @@
+// Reading written images back: every file's extents lead to its bytes, at
+// any start sector and from either kind of image file, and a tree imported
+// from one image writes into another with the same files, attributes and
+// bytes (as a later session takes over an earlier one).
+#include <gtest/gtest.h>
+#include <testsupport/hermetic.h>
+
+#include <fstream>
+
+#include "iso/isoreader.h"
+#include "iso/isowriter.h"
+#include "isotestsupport.h"
+
+using namespace keln::tk::image;
+using namespace keln::iso_test;
+
+namespace {
+
+class IsoReaderTest : public testing::Test {
+ protected:
+  fs::path folder = keln::test::freshFolder("isoread");
+  HostTree tree{folder / "host"};
+
+  void SetUp() override {
+    ImageNode& docs = tree.addFolder(tree.root(), "docs", 040700);
+    ImageNode& a = tree.addFile(docs, "a.txt", patterned(5000, 1), 0104750);
+    a.uid = 1000;
+    a.gid = 50;
+    a.mtime = 1700000000;
+    tree.addFile(docs, "Grüße.bin", patterned(2 * 1024 * 1024 + 1, 2));
+    tree.addFile(tree.root(), "empty", "");
+    tree.addFile(tree.root(), "exact.bin", patterned(4096, 3));
+    tree.addLink(tree.root(), "link", "docs/a.txt");
+  }
+
+  fs::path write(const ImageNode& root, const ImageOptions& options, const std::string& name,
+                 IsoWriteResult* keep = nullptr) {
+    IsoWriteResult result;
+    const fs::path out = folder / name;
+    EXPECT_TRUE(writeIsoImage(root, options, out, {}, result)) << result.error;
+    if (keep)
+      *keep = result;
+    return out;
+  }
+
+  // The bytes of `file` as its extents give them, from an image file whose
+  // first byte is sector `fileStart`.
+  static std::string bytesAt(const std::string& image, const IsoFileExtents& file,
+                             uint32_t fileStart) {
+    std::string bytes;
+    for (const IsoExtent& e : file.extents)
+      bytes += image.substr((static_cast<size_t>(e.sector) - fileStart) * 2048, e.bytes);
+    return bytes;
+  }
+};
+
+}  // namespace
+
+// The UDF bridge's question: where does each file's data lie? Asked of a
+// single-session image, of a session alone, and of a medium holding the
+// session behind its head.
+TEST_F(IsoReaderTest, EveryFilesExtentsLeadToItsBytes) {
+  struct Case {
+    const char* name;
+    uint32_t start;
+    bool withHead;  // the file holds the medium from sector 0
+  };
+  for (const Case& c : {Case{"single session", 0, false}, Case{"session alone", 100, false},
+                        Case{"medium with head", 100, true}}) {
+    SCOPED_TRACE(c.name);
+    ImageOptions options;
+    options.startSector = c.start;
+    IsoWriteResult result;
+    fs::path image = write(tree.root(), options, std::string(c.name) + ".iso", &result);
+    IsoReadOptions read{c.start, c.start};
+    if (c.withHead) {
+      writeMedium(folder / "medium.iso", result.mediumHead, c.start, image);
+      image = folder / "medium.iso";
+      read.fileStartSector = 0;
+    }
+
+    std::vector<IsoFileExtents> files;
+    std::string error;
+    ASSERT_TRUE(readIsoExtents(image, read, files, error)) << error;
+    std::vector<std::string> paths;
+    for (const auto& f : files)
+      paths.push_back(f.path);
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{"/docs/Grüße.bin", "/docs/a.txt", "/empty", "/exact.bin"}));
+    const std::string bytes = readFile(image);
+    for (const IsoFileExtents& file : files) {
+      SCOPED_TRACE(file.path);
+      const ImageNode& node = *findNode(tree.root(), file.path);
+      EXPECT_EQ(file.size, node.size);
+      EXPECT_EQ(file.extents.empty(), node.size == 0);
+      for (const IsoExtent& e : file.extents)
+        EXPECT_GE(e.sector, c.start);
+      EXPECT_EQ(bytesAt(bytes, file, read.fileStartSector), readFile(node.source));
+    }
+  }
+}
+
+// A later session's start: the tree of an earlier image, its files reading
+// from that image, written into a new image that independent readers find
+// the same as the original tree.
+TEST_F(IsoReaderTest, AnImportedTreeWritesTheSameFilesIntoANewImage) {
+  const fs::path first = write(tree.root(), ImageOptions{}, "first.iso");
+  std::string error;
+  std::unique_ptr<ImageNode> imported = importIsoTree(first, IsoReadOptions{}, error);
+  ASSERT_TRUE(imported) << error;
+  const ImageNode* a = findNode(*imported, "docs/a.txt");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->source, first);
+  EXPECT_GT(a->sourceOffset, 0u);
+  EXPECT_EQ(findNode(*imported, "link")->linkTarget, "docs/a.txt");
+
+  ImageOptions options;
+  options.isoLevel = 3;
+  options.startSector = 300;
+  IsoWriteResult result;
+  const fs::path second = write(*imported, options, "second.iso", &result);
+  IsoinfoListing listed = readWithIsoinfo(second, {"-R", "-N", "300"});
+  ASSERT_TRUE(listed.ok) << listed.output;
+  // Assembled as the medium it belongs on, the second image reads in full.
+  writeMedium(folder / "medium.iso", result.mediumHead, 300, second);
+  const PycdlibListing read = readWithPycdlib(folder / "medium.iso", folder / "extract");
+  ASSERT_TRUE(read.ok) << read.output;
+
+  EXPECT_EQ(pathsOf(read.rr), (std::vector<std::string>{"/docs", "/docs/Grüße.bin", "/docs/a.txt",
+                                                        "/empty", "/exact.bin", "/link"}));
+  for (const std::string& path : pathsOf(read.rr)) {
+    SCOPED_TRACE(path);
+    const ImageNode& original = *findNode(tree.root(), path);
+    expectSameAttributes(read.rr.at(path), original);
+    EXPECT_TRUE(listed.entries.count(path)) << listed.output;
+    if (original.kind == NodeKind::File) {
+      EXPECT_EQ(readFile(folder / "extract/rr" / path.substr(1)), readFile(original.source));
+    }
+  }
+  EXPECT_EQ(read.rr.at("/link").target, "docs/a.txt");
+}
+
+// What cannot be read as an ISO image is refused, with the file named.
+TEST_F(IsoReaderTest, WhatIsNoImageIsRefusedWithItsName) {
+  const fs::path good = write(tree.root(), ImageOptions{}, "good.iso");
+  const std::string bytes = readFile(good);
+  struct Case {
+    const char* name;
+    std::string content;
+    IsoReadOptions options;
+  };
+  const std::vector<Case> cases = {
+      {"random bytes", patterned(200000, 9), {}},
+      {"cut after its descriptors", bytes.substr(0, 18 * 2048), {}},
+      {"read at a start sector it was not written at", bytes, {50, 50}},
+      {"a session alone read as a whole medium", bytes, {50, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path image = folder / "bad.iso";
+    std::ofstream(image, std::ios::binary | std::ios::trunc) << c.content;
+    std::vector<IsoFileExtents> files;
+    std::string error;
+    EXPECT_FALSE(readIsoExtents(image, c.options, files, error));
+    EXPECT_NE(error.find(image.string()), std::string::npos) << error;
+    EXPECT_TRUE(files.empty());
+    EXPECT_FALSE(importIsoTree(image, c.options, error));
+  }
+  std::vector<IsoFileExtents> files;
+  std::string error;
+  EXPECT_FALSE(readIsoExtents(folder / "missing.iso", {}, files, error));
+  EXPECT_NE(error.find("missing.iso"), std::string::npos) << error;
+}

@@ -32,13 +32,19 @@ endfunction()
 # by clang, which the asan preset uses, so CI builds it with the sanitizers
 # it already builds every test with.
 function(keln_add_fuzz_target name)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR KELN_SANITIZE STREQUAL "thread")
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  # The sanitizers come with the asan preset's own flags; without them the
+  # target asks for them itself.
+  set(sanitizers fuzzer)
+  if(NOT KELN_SANITIZE STREQUAL "address")
+    set(sanitizers fuzzer,address,undefined)
+  endif()
+  target_compile_options(${name} PRIVATE -fsanitize=${sanitizers})
+  target_link_options(${name} PRIVATE -fsanitize=${sanitizers})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
 

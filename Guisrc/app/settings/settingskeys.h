@@ -4,9 +4,10 @@
 // of the record, so a section's load and save walk the same rows: a key can
 // never be read under one name and written under another.
 //
-//   const SettingsKey<GenParams_t> kKeys[] = {
-//       TextKey<&GenParams_t::SystemIdf>("Generator", "SystemIdf", "KELN CD-R"),
-//       BoolKey<&GenParams_t::ArchiveOnly, false>("Generator", "ArchiveOnly"),
+//   using G = GenParams_t;
+//   const SettingsKey<G> kKeys[] = {
+//       TextKey<KELN_SETTINGS_FIELD(G, SystemIdf)>("Generator", "SystemIdf", "KELN CD-R"),
+//       BoolKey<KELN_SETTINGS_FIELD(G, ArchiveOnly), false>("Generator", "ArchiveOnly"),
 //   };
 //   LoadKeys(profile, kKeys, *record);  ...  ok &= SaveKeys(profile, kKeys, *record);
 #include <app/settings/profilehelpers.h>
@@ -14,6 +15,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace app {
 
@@ -57,87 +60,86 @@ bool SaveKeys(keln::win::ProfileFile& p, const SettingsKey<Record> (&keys)[N], c
   return ok;
 }
 
-template <class M>
-struct FieldOf;
-template <class R, class T>
-struct FieldOf<T R::*> {
-  using Record = R;
-  using Type = T;
-};
-template <auto Member>
-using RecordOf = typename FieldOf<decltype(Member)>::Record;
-template <auto Member>
-using TypeOf = typename FieldOf<decltype(Member)>::Type;
+// The records are packed: a field is reached by its offset and copied, never
+// through a member pointer or a reference, which would assume its alignment.
+// KELN_SETTINGS_FIELD(Record, Field) names one for the key templates below.
+#define KELN_SETTINGS_FIELD(Record, Field) Record, decltype(Record::Field), offsetof(Record, Field)
+
+template <class T, class R, size_t Offset>
+T GetField(const R& r) {
+  T value;
+  std::memcpy(&value, reinterpret_cast<const char*>(&r) + Offset, sizeof value);
+  return value;
+}
+
+template <class T, class R, size_t Offset>
+void SetField(R& r, T value) {
+  std::memcpy(reinterpret_cast<char*>(&r) + Offset, &value, sizeof value);
+}
 
 // "TRUE" or "FALSE" in a field that holds 1 or 0.
-template <auto Member, bool Default>
-constexpr SettingsKey<RecordOf<Member>> BoolKey(const char* section, const char* key) {
-  using R = RecordOf<Member>;
+template <class R, class T, size_t Offset, bool Default>
+constexpr SettingsKey<R> BoolKey(const char* section, const char* key) {
   return {section, key, nullptr,
           [](const keln::win::ProfileFile& p, const SettingsKey<R>& k, R& r) {
-            r.*Member = static_cast<TypeOf<Member>>(ProfileGetBool(p, k.section, k.key, Default));
+            SetField<T, R, Offset>(r, static_cast<T>(ProfileGetBool(p, k.section, k.key, Default)));
           },
           [](keln::win::ProfileFile& p, const SettingsKey<R>& k, const R& r) {
-            return ProfilePutBool(p, k.section, k.key, r.*Member != 0);
+            return ProfilePutBool(p, k.section, k.key, GetField<T, R, Offset>(r) != 0);
           }};
 }
 
 // "TRUE" or "FALSE" in one bit of a flag word.
-template <auto Member, uint32_t Bit, bool Default>
-constexpr SettingsKey<RecordOf<Member>> FlagKey(const char* section, const char* key) {
-  using R = RecordOf<Member>;
+template <class R, class T, size_t Offset, uint32_t Bit, bool Default>
+constexpr SettingsKey<R> FlagKey(const char* section, const char* key) {
   return {section, key, nullptr,
           [](const keln::win::ProfileFile& p, const SettingsKey<R>& k, R& r) {
-            const auto word = static_cast<uint32_t>(r.*Member);
+            const auto word = static_cast<uint32_t>(GetField<T, R, Offset>(r));
             const bool on = ProfileGetBool(p, k.section, k.key, Default);
-            r.*Member = static_cast<TypeOf<Member>>(on ? (word | Bit) : (word & ~Bit));
+            SetField<T, R, Offset>(r, static_cast<T>(on ? (word | Bit) : (word & ~Bit)));
           },
           [](keln::win::ProfileFile& p, const SettingsKey<R>& k, const R& r) {
-            return ProfilePutBool(p, k.section, k.key,
-                                  (static_cast<uint32_t>(r.*Member) & Bit) != 0);
+            const auto word = static_cast<uint32_t>(GetField<T, R, Offset>(r));
+            return ProfilePutBool(p, k.section, k.key, (word & Bit) != 0);
           }};
 }
 
-// A decimal number as the profile's int; with a mask, only those bits of
-// the field are read and written.
-template <auto Member, int32_t Default, uint32_t Mask = 0xFFFFFFFFu>
-constexpr SettingsKey<RecordOf<Member>> IntKey(const char* section, const char* key) {
-  using R = RecordOf<Member>;
+// A decimal number as the profile's int (Long: its 32-bit long); with a
+// mask, only those bits of the field are read and written.
+template <class R, class T, size_t Offset, int32_t Default, uint32_t Mask = 0xFFFFFFFFu,
+          bool Long = false>
+constexpr SettingsKey<R> IntKey(const char* section, const char* key) {
   return {section, key, nullptr,
           [](const keln::win::ProfileFile& p, const SettingsKey<R>& k, R& r) {
-            const auto value = static_cast<uint32_t>(ProfileGetInt(p, k.section, k.key, Default));
-            r.*Member = static_cast<TypeOf<Member>>(value & Mask);
+            const int32_t read = Long ? ProfileGetLong(p, k.section, k.key, Default)
+                                      : ProfileGetInt(p, k.section, k.key, Default);
+            SetField<T, R, Offset>(r, static_cast<T>(static_cast<uint32_t>(read) & Mask));
           },
           [](keln::win::ProfileFile& p, const SettingsKey<R>& k, const R& r) {
-            const auto value = static_cast<uint32_t>(r.*Member) & Mask;
-            return ProfilePutInt(p, k.section, k.key, static_cast<int32_t>(value));
+            const auto value =
+                static_cast<int32_t>(static_cast<uint32_t>(GetField<T, R, Offset>(r)) & Mask);
+            return Long ? ProfilePutLong(p, k.section, k.key, value)
+                        : ProfilePutInt(p, k.section, k.key, value);
           }};
 }
 
-// A decimal number as the profile's 32-bit long.
-template <auto Member, int32_t Default>
-constexpr SettingsKey<RecordOf<Member>> LongKey(const char* section, const char* key) {
-  using R = RecordOf<Member>;
-  return {section, key, nullptr,
-          [](const keln::win::ProfileFile& p, const SettingsKey<R>& k, R& r) {
-            r.*Member = static_cast<TypeOf<Member>>(ProfileGetLong(p, k.section, k.key, Default));
-          },
-          [](keln::win::ProfileFile& p, const SettingsKey<R>& k, const R& r) {
-            return ProfilePutLong(p, k.section, k.key, static_cast<int32_t>(r.*Member));
-          }};
+template <class R, class T, size_t Offset, int32_t Default>
+constexpr SettingsKey<R> LongKey(const char* section, const char* key) {
+  return IntKey<R, T, Offset, Default, 0xFFFFFFFFu, true>(section, key);
 }
 
 // A text field, cut to the field at a character boundary.
-template <auto Member>
-constexpr SettingsKey<RecordOf<Member>> TextKey(const char* section, const char* key,
-                                                const char* defaultText) {
-  using R = RecordOf<Member>;
+template <class R, class T, size_t Offset>
+constexpr SettingsKey<R> TextKey(const char* section, const char* key, const char* defaultText) {
+  static_assert(std::is_array_v<T>, "a text key names a char array field");
   return {section, key, defaultText,
           [](const keln::win::ProfileFile& p, const SettingsKey<R>& k, R& r) {
-            ProfileGetString(p, k.section, k.key, k.defaultText, r.*Member);
+            ProfileGetString(p, k.section, k.key, k.defaultText,
+                             reinterpret_cast<char*>(&r) + Offset, sizeof(T));
           },
           [](keln::win::ProfileFile& p, const SettingsKey<R>& k, const R& r) {
-            return ProfilePutField(p, k.section, k.key, r.*Member);
+            return ProfilePutField(p, k.section, k.key, reinterpret_cast<const char*>(&r) + Offset,
+                                   sizeof(T));
           }};
 }
 

@@ -3,7 +3,8 @@
 # One GoogleTest program, registered with CTest test by test. Every test
 # program links the hermetic main (temporary HOME and XDG folders, fixed
 # locale). LABELS thread marks the tests that CI also runs under
-# ThreadSanitizer; the target keln_thread_tests builds just those programs.
+# ThreadSanitizer (the target keln_thread_tests builds just those programs);
+# LABELS slow the long runs that ./test.sh leaves out unless KELN_SLOW_TESTS=1.
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
@@ -19,6 +20,8 @@ function(keln_add_test name)
   if("thread" IN_LIST ARG_LABELS)
     set(label thread)
     add_dependencies(keln_thread_tests ${name})
+  elseif("slow" IN_LIST ARG_LABELS)
+    set(label slow)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

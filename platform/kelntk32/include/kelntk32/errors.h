@@ -43,4 +43,9 @@ enum : uint32_t {
   TK_ERR_NO_ELEMENT = 311,      // an element number the jukebox does not have
   TK_ERR_ELEMENT_EMPTY = 312,   // a move from an element that holds no medium
   TK_ERR_ELEMENT_FULL = 313,    // a move onto an element that holds a medium
+
+  // Class TK_CLASS_ENGINE: UDF file systems.
+  TK_ERR_UDF_REVISION = 440,  // a UDF revision the engine cannot write
+  TK_ERR_UDF_NAME = 441,      // a file name or link target UDF cannot record
+  TK_ERR_UDF_LAYOUT = 442,    // the file data or free sectors do not allow the UDF structures
 };

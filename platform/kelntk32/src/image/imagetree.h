@@ -81,6 +81,15 @@ struct ImageOptions {
   std::vector<BootEntry> boot;
 };
 
+// Why a writer failed: an engine error code (kelntk32/errors.h: TK_ERR_FILE_IO
+// for a source or output that cannot be read or written, TK_ERR_INTERRUPTED
+// when Progress asked to stop, the file-system codes otherwise) and a text
+// that names what failed.
+struct ImageError {
+  uint32_t code = 0;
+  std::string text;
+};
+
 // Progress of a writer: bytes written and the total, as it goes. Answering
 // false asks the writer to stop; it then fails with a text that says so.
 using Progress = std::function<bool(uint64_t done, uint64_t total)>;

@@ -1,5 +1,7 @@
 #include "iso/isowriter.h"
 
+#include "imageoutput.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -8,7 +10,6 @@
 #include "iso/isotreebuilder.h"
 #include "iso/libisofsapi.h"
 #include "iso/sourcefailure.h"
-#include "iso/sparseimagefile.h"
 
 namespace keln::tk::image {
 namespace {
@@ -90,14 +91,14 @@ WriteOptsHandle makeWriteOptions(const ImageOptions& options, uint8_t* head, int
 // Moves the image from libisofs's burn source into `file`, answering to
 // `progress` as it goes. The libisofs writer thread fails when a file's
 // data fails; `sources` then says which and why.
-bool pump(burn_source* source, iso::SparseImageFile& file, const Progress& progress,
+bool pump(burn_source* source, ImageOutput& file, const Progress& progress,
           const SourceFailure& sources, int imageId, IsoWriteResult& result) {
   const uint64_t total = static_cast<uint64_t>(source->get_size(source));
   // A burn source of version 1 and later reads through read_xt.
   auto read = source->read ? source->read : source->read_xt;
   auto buffer = std::make_unique_for_overwrite<uint8_t[]>(kPumpPiece);
   uint64_t done = 0;
-  std::string error;
+  ImageError error;
   if (progress && !progress(0, total))
     return fail(result, IsoWriteError::Cancelled, "Writing the image was cancelled");
   while (done < total) {
@@ -105,8 +106,8 @@ bool pump(burn_source* source, iso::SparseImageFile& file, const Progress& progr
     const int got = read(source, buffer.get(), want);
     if (got != want)
       return libraryFailure(result, sources, imageId, "libisofs stopped writing the image");
-    if (!file.write(buffer.get(), static_cast<size_t>(got), error))
-      return fail(result, IsoWriteError::OutputFailed, error);
+    if (!file.write(done, buffer.get(), static_cast<size_t>(got), error))
+      return fail(result, IsoWriteError::OutputFailed, error.text);
     done += static_cast<uint64_t>(got);
     if (sources.failed())
       return fail(result, sources.kind(), sources.text());
@@ -158,16 +159,18 @@ bool writeIsoImage(const ImageNode& root, const ImageOptions& options,
                           "The image cannot be laid out: " + iso::libraryErrorText(rc));
   BurnSourceHandle source(raw);
 
-  iso::SparseImageFile file(out);
-  if (!file.create(error))
-    return fail(result, IsoWriteError::OutputFailed, error);
+  const uint64_t imageBytes = static_cast<uint64_t>(source->get_size(source.get()));
+  ImageOutput file;
+  ImageError outputError;
+  if (!file.open(out, outputError))
+    return fail(result, IsoWriteError::OutputFailed, outputError.text);
   if (!pump(source.get(), file, progress, sources, imageId, result))
     return false;
   source.reset();
-  if (!file.commit(error))
-    return fail(result, IsoWriteError::OutputFailed, error);
+  if (!file.commit(imageBytes, outputError))
+    return fail(result, IsoWriteError::OutputFailed, outputError.text);
   iso::takeLibraryMessages(imageId);
-  result.imageBytes = file.size();
+  result.imageBytes = imageBytes;
   return true;
 }
 

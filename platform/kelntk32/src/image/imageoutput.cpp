@@ -1,0 +1,211 @@
+#include "imageoutput.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <kelntk32/errors.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace keln::tk::image {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The granularity of holes: the page size of the host file systems that
+// matter, so a skipped block is a block the file system need not allocate.
+constexpr size_t kHoleBlock = 4096;
+constexpr size_t kCopyPiece = 1 << 20;
+
+bool allZero(const uint8_t* p, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    if (p[i])
+      return false;
+  }
+  return true;
+}
+
+bool writeAll(int fd, const uint8_t* p, size_t n, uint64_t offset) {
+  while (n > 0) {
+    ssize_t done = ::pwrite(fd, p, n, static_cast<off_t>(offset));
+    if (done < 0 && errno == EINTR)
+      continue;
+    if (done <= 0)
+      return false;
+    p += done;
+    n -= static_cast<size_t>(done);
+    offset += static_cast<uint64_t>(done);
+  }
+  return true;
+}
+
+std::string uniqueSuffix() {
+  static std::atomic<unsigned> counter{0};
+  std::random_device random;
+  return std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" +
+         std::to_string(random());
+}
+
+bool failWith(ImageError& error, uint32_t code, std::string text) {
+  error.code = code;
+  error.text = std::move(text);
+  return false;
+}
+
+}  // namespace
+
+ImageError writingStopped() {
+  return {TK_ERR_INTERRUPTED, "Writing the image was stopped"};
+}
+
+ImageOutput::~ImageOutput() {
+  discard();
+}
+
+bool ImageOutput::fail(ImageError& error, const char* what) {
+  std::string text = target_.string() + ": " + what;
+  if (errno)
+    text += std::string(": ") + std::strerror(errno);
+  return failWith(error, TK_ERR_FILE_IO, text);
+}
+
+bool ImageOutput::open(const fs::path& target, ImageError& error) {
+  discard();
+  target_ = target;
+  fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    // A short name of our own: a target name at the length limit leaves no
+    // room for a suffix.
+    temporary_ = folder / (".keln-" + uniqueSuffix() + ".part");
+    fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0)
+      return true;
+    if (errno != EEXIST)
+      break;
+  }
+  temporary_.clear();
+  return fail(error, "cannot create the image");
+}
+
+bool ImageOutput::write(uint64_t offset, const void* data, size_t size, ImageError& error) {
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  size_t pos = 0;
+  while (pos < size) {
+    // Pieces end on hole-block boundaries of the file, not of the buffer.
+    size_t piece = kHoleBlock - static_cast<size_t>((offset + pos) % kHoleBlock);
+    piece = std::min(piece, size - pos);
+    if (allZero(bytes + pos, piece)) {
+      pos += piece;
+      continue;
+    }
+    size_t end = pos + piece;
+    while (end < size) {
+      size_t next = std::min(kHoleBlock, size - end);
+      if (allZero(bytes + end, next))
+        break;
+      end += next;
+    }
+    if (!writeAll(fd_, bytes + pos, end - pos, offset + pos))
+      return fail(error, "cannot write the image");
+    pos = end;
+  }
+  return true;
+}
+
+bool ImageOutput::commit(uint64_t size, ImageError& error) {
+  errno = 0;
+  if (fd_ < 0)
+    return fail(error, "the image is not open");
+  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0 || ::fsync(fd_) != 0)
+    return fail(error, "cannot write the image");
+  if (::close(fd_) != 0) {
+    fd_ = -1;
+    return fail(error, "cannot write the image");
+  }
+  fd_ = -1;
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+    return fail(error, "cannot replace the image");
+  temporary_.clear();
+  fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+void ImageOutput::discard() {
+  if (fd_ >= 0)
+    ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty())
+    ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+bool copyFileData(ImageOutput& out, uint64_t offset, const fs::path& source, uint64_t sourceOffset,
+                  uint64_t size, const std::function<bool(uint64_t)>& advance, ImageError& error) {
+  int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return failWith(error, TK_ERR_FILE_IO,
+                    source.string() + ": cannot open: " + std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0)
+    return failWith(error, TK_ERR_FILE_IO, source.string() + ": " + std::strerror(errno));
+  if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) < sourceOffset + size)
+    return failWith(error, TK_ERR_FILE_IO,
+                    source.string() + ": the file is shorter than the image expects");
+
+  std::vector<uint8_t> buffer(kCopyPiece);
+  const uint64_t end = sourceOffset + size;
+  uint64_t pos = sourceOffset;
+  bool holesKnown = S_ISREG(st.st_mode);
+  while (pos < end) {
+    uint64_t stop = std::min<uint64_t>(end, pos + kCopyPiece);
+    if (holesKnown) {
+      off_t data = ::lseek(fd, static_cast<off_t>(pos), SEEK_DATA);
+      if (data < 0 && errno == ENXIO) {
+        data = static_cast<off_t>(end);  // nothing but a hole up to the end
+      } else if (data < 0) {
+        holesKnown = false;  // the file system cannot tell; read everything
+        data = static_cast<off_t>(pos);
+      }
+      if (static_cast<uint64_t>(data) > pos) {
+        uint64_t skip = std::min<uint64_t>(static_cast<uint64_t>(data), end) - pos;
+        pos += skip;
+        if (advance && !advance(skip))
+          return (error = writingStopped(), false);
+        continue;
+      }
+    }
+    size_t want = static_cast<size_t>(stop - pos);
+    ssize_t got = ::pread(fd, buffer.data(), want, static_cast<off_t>(pos));
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got < 0)
+      return failWith(error, TK_ERR_FILE_IO,
+                      source.string() + ": cannot read: " + std::strerror(errno));
+    if (got == 0)
+      return failWith(error, TK_ERR_FILE_IO,
+                      source.string() + ": the file is shorter than the image expects");
+    if (!out.write(offset + (pos - sourceOffset), buffer.data(), static_cast<size_t>(got), error))
+      return false;
+    pos += static_cast<uint64_t>(got);
+    if (advance && !advance(static_cast<uint64_t>(got)))
+      return (error = writingStopped(), false);
+  }
+  return true;
+}
+
+}  // namespace keln::tk::image

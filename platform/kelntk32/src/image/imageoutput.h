@@ -1,0 +1,53 @@
+#pragma once
+// An image file on its way to its final name: written into a temporary file
+// beside the target and renamed over it only when every byte is there, so a
+// failed or cancelled write never leaves a partial image behind. Runs of zero
+// bytes are skipped rather than written, so a sparse source stays sparse.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "imagetree.h"
+
+namespace keln::tk::image {
+
+class ImageOutput {
+ public:
+  ImageOutput() = default;
+  ImageOutput(const ImageOutput&) = delete;
+  ImageOutput& operator=(const ImageOutput&) = delete;
+  // Removes the temporary file unless commit() succeeded.
+  ~ImageOutput();
+
+  // Creates the temporary file beside `target`.
+  bool open(const std::filesystem::path& target, ImageError& error);
+  // Writes `size` bytes at byte `offset`; blocks of zeros become holes.
+  bool write(uint64_t offset, const void* data, size_t size, ImageError& error);
+  // Gives the file `size` bytes (a hole to the end), flushes it to disk and
+  // renames it over the target.
+  bool commit(uint64_t size, ImageError& error);
+  // Removes the temporary file; the target stays as it was.
+  void discard();
+
+ private:
+  bool fail(ImageError& error, const char* what);
+
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  int fd_ = -1;
+};
+
+// The failure of a writer whose Progress asked it to stop.
+ImageError writingStopped();
+
+// Copies `size` bytes of the host file `source` from `sourceOffset` to byte
+// `offset` of `out`, in pieces of at most 1 MiB; `advance` is told the bytes
+// of each piece and stops the copy by answering false (the copy then fails
+// with TK_ERR_INTERRUPTED). Holes of the source are skipped without reading.
+// A source that ends early fails with TK_ERR_FILE_IO.
+bool copyFileData(ImageOutput& out, uint64_t offset, const std::filesystem::path& source,
+                  uint64_t sourceOffset, uint64_t size,
+                  const std::function<bool(uint64_t)>& advance, ImageError& error);
+
+}  // namespace keln::tk::image

@@ -1,5 +1,6 @@
 // Writing to the tape unit and to DDP image folders. The tape calls need the
 // open unit and make no engine call without it; the DDP-folder calls do not.
+#include <kelnapi/discsession.h>
 #include <kelnapi/tape.h>
 #include <kelntk32/engine.h>
 
@@ -14,6 +15,12 @@ int CTape::mf_WriteVolumeToTape(const char* name, TKError_t* err) {
   if (!m_Open)
     return 0;
   return tk_writetape_vol(m_CommandMode, err, name);
+}
+
+int CTape::mf_WriteVolumeToTape(CDiscSession* session, TKError_t* err) {
+  if (!m_Open)
+    return 0;
+  return tk_writetape_handle(m_CommandMode, err, session ? session->mf_GetHandle() : 0);
 }
 
 int CTape::mf_WriteExtImageToTape(const char* file, int kind, TKError_t* err) {
@@ -55,6 +62,12 @@ int CTape::mf_ReadFiles(const char* folder, TKError_t* err) {
 int CTape::mf_WriteVolumeToDDPDir(const char* name, const char* destination, const char* setName,
                                   TKError_t* err, uint32_t /*reserved*/) {
   return tk_writeddpdir_vol(m_CommandMode, err, name, destination, setName, 0);
+}
+
+int CTape::mf_WriteVolumeToDDPDir(CDiscSession* session, const char* destination,
+                                  const char* setName, TKError_t* err, uint32_t /*reserved*/) {
+  return tk_writeddpdir_handle(m_CommandMode, err, session ? session->mf_GetHandle() : 0,
+                               destination, setName, 0);
 }
 
 int CTape::mf_WriteExtImageToDDPDir(const char* file, int kind, const char* destination,

@@ -15,7 +15,8 @@ using namespace kelnapi_test;
 
 namespace {
 
-// A volume file in the engine's own format.
+// The head of a volume file in the engine's own format: enough for the list
+// and for deleting by name.
 void makeVolume(const fs::path& folder, const std::string& fileName) {
   std::ofstream(folder / fileName) << "KELNVOL 1\nflags=16\nsize=1000\n";
 }
@@ -131,12 +132,30 @@ TEST_F(VolumesTest, ConvertToPhysicalConvertsAndClosesTheVolumeItOpened) {
   CKELNApi api;
   start(api);
   const fs::path work = useFreshWorkingFolder(api, "work");
-  makeVolume(work, "NAME.VOL");
-  tk_trace_clear();
-  const int converted = api.mf_ConvertVolumeToPhysical("NAME", &err_);
-  if (!converted && err_.ErrorCode == TK_ERR_NOT_SIMULATED) {
-    GTEST_SKIP() << "the engine does not open volumes yet: " << err_.ErrorText;
+  // A volume of one audio track holding a short CD-audio WAV file.
+  const fs::path wav = keln::test::freshFolder("src") / "tone.wav";
+  {
+    std::string w = "RIFF";
+    auto put = [&](uint32_t v, int bytes) {
+      for (int i = 0; i < bytes; ++i)
+        w += static_cast<char>(v >> (8 * i));
+    };
+    const uint32_t data = 2352 * 10;
+    put(36 + data, 4);
+    w += "WAVEfmt ";
+    put(16, 4), put(1, 2), put(2, 2), put(44100, 4), put(44100 * 4, 4), put(4, 2), put(16, 2);
+    w += "data";
+    put(data, 4);
+    w.append(data, '\1');
+    std::ofstream(wav, std::ios::binary) << w;
   }
+  TKHandle v = tk_newvol(1, &err_, "NAME", 0, 0);
+  ASSERT_NE(v, 0u) << err_.ErrorText;
+  ASSERT_NE(tk_newtrk(1, &err_, v, 0, 0, TK_TRACK_AUDIO, 1, 0), 0) << err_.ErrorText;
+  ASSERT_NE(tk_copy(1, &err_, v, wav.c_str()), 0) << err_.ErrorText;
+  ASSERT_NE(tk_closevol(1, &err_, v), 0) << err_.ErrorText;
+  tk_trace_clear();
+  ASSERT_TRUE(api.mf_ConvertVolumeToPhysical("NAME", &err_)) << err_.ErrorText;
   const auto lines = traceLines();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "tk_openvol(mode=1, name=\"NAME\", device=0)");
@@ -150,6 +169,12 @@ TEST_F(VolumesTest, ConvertToPhysicalConvertsAndClosesTheVolumeItOpened) {
   EXPECT_EQ(lines[1].substr(physvol.size() + handle.size()),
             ", file=\"\", a=0, b=0, c=0, d=0, e=0)");
   EXPECT_EQ(lines[2], closevol + handle + ")") << "the volume it opened";
+  EXPECT_EQ(fs::file_size(work / "NAME.images" / "track01.wav"), 44u + 2352 * 10);
+  EXPECT_TRUE(fs::exists(work / "NAME.images" / "NAME.cue"));
+  // Closed again: the next open succeeds.
+  TKHandle again = tk_openvol(1, &err_, "NAME", 0);
+  EXPECT_NE(again, 0u) << err_.ErrorText;
+  tk_closevol(1, &err_, again);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class CDiscSession;
+
 // One entry of the sector-size table: Raw 1 is a raw sector (scrambled or
 // with subchannel form). A table ends with an all-zero entry.
 struct tagTapeSectorSizeSupport {
@@ -60,6 +62,8 @@ class KELNAPI_EXPORT CTape : public CToolkitObject {
 
   // --- writing to tape; the unit must be open
   int mf_WriteVolumeToTape(const char* name, TKError_t* err);
+  // The volume a session holds open, by its handle.
+  int mf_WriteVolumeToTape(CDiscSession* session, TKError_t* err);
   int mf_WriteExtImageToTape(const char* file, int kind, TKError_t* err);
   int mf_WriteTrackListFileToTape(const char* file, TKError_t* err);
   int mf_WriteTrackListToTape(TKCDDescr_t* descr, TKError_t* err);
@@ -73,6 +77,8 @@ class KELNAPI_EXPORT CTape : public CToolkitObject {
   // --- writing DDP image folders: a set named setName inside destination.
   // They need no open unit. The last argument is not passed on.
   int mf_WriteVolumeToDDPDir(const char* name, const char* destination, const char* setName,
+                             TKError_t* err, uint32_t reserved);
+  int mf_WriteVolumeToDDPDir(CDiscSession* session, const char* destination, const char* setName,
                              TKError_t* err, uint32_t reserved);
   int mf_WriteExtImageToDDPDir(const char* file, int kind, const char* destination,
                                const char* setName, TKError_t* err, uint32_t reserved);

@@ -47,9 +47,10 @@ TEST_F(Commands, LinesFailWithACodeForEachReason) {
       {"   # just a remark", 0, TK_ERR_COMMAND_SYNTAX, "no command word"},
       {"SETCDRPARMS WriteCDRSpeed 16", 0, TK_ERR_BAD_HANDLE, "needs the handle of an open device"},
       {"SETCDRPARMS WriteCDRSpeed 16", 0x7777, TK_ERR_BAD_HANDLE, "(got 30583)"},
-      {"deltree \\A", 0, TK_ERR_BAD_HANDLE, "DELTREE needs the handle of an open volume"},
+      {"deltree \\A", 0, TK_ERR_BAD_HANDLE, "DELTREE needs an open volume"},
       {"INITCDR now", 0, TK_ERR_COMMAND_SYNTAX, "INITCDR: takes no arguments"},
-      {"newvol Name", 0, TK_ERR_NOT_SIMULATED, "NEWVOL: not simulated yet"},
+      {"newvol", 0, TK_ERR_COMMAND_SYNTAX, "NEWVOL: takes a volume name"},
+      {"WRITECD Name", 0, TK_ERR_BAD_HANDLE, "WRITECD needs the handle of an open device"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -102,10 +103,12 @@ TEST_F(Batches, EveryUnknownWordIsReportedAtOnce) {
 }
 
 TEST_F(Batches, AFailingCommandStopsTheBatchNamingItsLine) {
-  EXPECT_EQ(run("# prepare\nnewvol Test\nWRITECD Test\n"), 0);
-  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NOT_SIMULATED);
+  EXPECT_EQ(run("# prepare\nnewvol Test\nMKDIR A\nNEWTRK 2\nMKDIR A\n"), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NO_TRACK);
   EXPECT_EQ(std::string(err.ErrorText),
-            (dir_ / "run.kbf").string() + " line 2: NEWVOL: not simulated yet");
+            (dir_ / "run.kbf").string() + " line 3: tk_newdir: no track is selected");
+  // What ran before the failing line stays: the volume was made.
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "Test.VOL"));
 }
 
 TEST_F(Batches, AMissingFileOrNameFails) {

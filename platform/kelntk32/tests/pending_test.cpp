@@ -20,14 +20,13 @@ TEST_F(Pending, FailNamingTheFunction) {
   const Case cases[] = {
       {"tk_writecd_vol", [](TKError_t* e) { return tk_writecd_vol(1, e, 0, "V", 16, 1, 0, 0); }},
       {"tk_getcdrstatus_ex", [&](TKError_t* e) { return tk_getcdrstatus_ex(e, 1, &status); }},
-      {"tk_newvol", [](TKError_t* e) { return static_cast<int>(tk_newvol(1, e, "V", 0, 0)); }},
-      {"tk_openvol", [](TKError_t* e) { return static_cast<int>(tk_openvol(1, e, "V", 0)); }},
+      {"tk_session",
+       [](TKError_t* e) {
+         return static_cast<int>(tk_session(1, e, 0, 0, 0, 0, 1, TK_TRACK_DATA, "V", 1));
+       }},
       {"tk_writetape_vol", [](TKError_t* e) { return tk_writetape_vol(1, e, "V"); }},
       {"tk_cdtoddpdir", [](TKError_t* e) { return tk_cdtoddpdir(1, e, "d", "s", 0, 0, 1); }},
       {"tk_getddpinfo", [&](TKError_t* e) { return tk_getddpinfo(1, e, &flags, "a", "b"); }},
-      {"tk_setactivefilesystems",
-       [](TKError_t* e) { return tk_setactivefilesystems(e, 1, 1, 1, 1); }},
-      {"tk_mp3towave", [](TKError_t* e) { return tk_mp3towave(1, e, "a.mp3", "a.wav"); }},
       {"tk_verifyfilecrc", [](TKError_t* e) { return tk_verifyfilecrc(1, e, 1, "x", ""); }},
   };
   for (const Case& c : cases) {

@@ -42,9 +42,9 @@ class Volumes : public keln::test::EngineInFolder {
 };
 
 TEST_F(Volumes, ListsTheVolumeFilesOfTheWorkingFolderInNameOrder) {
-  volume("DATA.VOL", "name=DATA\nflags=0x10\nsize=4096\nsession=2\n");
+  volume("DATA.VOL", "name=DATA\nflags=16\nsize=4096\nsession=2\n");
   volume("audio.vol", "name=Audio Disc\nsize=300\ntrack=ignored here\n");
-  volume("Mixed.Vol", "flags=2056\r\n");
+  volume("Mixed.Vol", "flags=2056\n");
   writeFile(dir_ / "notes.txt", "KELNVOL 1\n");
   writeFile(dir_ / "broken.VOL", "something else\n");
   fs::create_directory(dir_ / "folder.VOL");

@@ -28,6 +28,8 @@ enum : uint32_t {
   TK_ERR_LOG_ACTIVE = 170,        // logging is already on
   TK_ERR_LOG_INACTIVE = 171,      // logging is off
   TK_ERR_INTERRUPTED = 180,       // the user asked to stop (GetUserInterrupt)
+  TK_ERR_OUT_OF_MEMORY = 190,     // the engine ran out of memory; nothing was changed
+  TK_ERR_INTERNAL = 191,          // an unexpected fault inside the engine; the text names it
 
   // Class TK_CLASS_WORLD: the simulated world refused.
   TK_ERR_WORLD_FILE = 200,  // the world file cannot be read or is malformed
@@ -43,6 +45,28 @@ enum : uint32_t {
   TK_ERR_NO_ELEMENT = 311,      // an element number the jukebox does not have
   TK_ERR_ELEMENT_EMPTY = 312,   // a move from an element that holds no medium
   TK_ERR_ELEMENT_FULL = 313,    // a move onto an element that holds a medium
+
+  // Class TK_CLASS_ENGINE: volumes, tracks and the files of a track.
+  TK_ERR_VOLUME_EXISTS = 400,    // tk_newvol: a volume of that name is already there
+  TK_ERR_VOLUME_FILE = 401,      // a volume file that is damaged, truncated or foreign
+  TK_ERR_VOLUME_BUSY = 402,      // a call on a volume from inside a call on that volume
+  TK_ERR_NO_TRACK = 403,         // no such track, or no track selected
+  TK_ERR_TRACK_KIND = 404,       // the call does not suit the kind of track
+  TK_ERR_TOO_MANY_TRACKS = 405,  // a volume holds at most 99 tracks
+  TK_ERR_PATH_NOT_FOUND = 406,   // no file or folder of that path in the track
+  TK_ERR_NAME_EXISTS = 407,      // the track already holds that name
+  TK_ERR_BAD_NAME = 408,         // a name the track's file systems cannot hold
+  TK_ERR_NO_MORE_FILES = 409,    // tk_getnextfile past the last entry
+  TK_ERR_HOST_PATH = 410,        // a host file or folder missing, unreadable, a link loop
+  TK_ERR_NOT_EMPTY = 411,        // a folder that still holds entries
+  TK_ERR_TOO_DEEP = 412,         // deeper than the track's maximum nesting level
+  TK_ERR_TOO_MANY_DIRS = 413,    // more folders than the track's maximum
+  TK_ERR_FS_UNSUPPORTED = 414,   // a file system or track kind that cannot be written yet
+  TK_ERR_CONVERSION = 415,       // writing a physical image failed
+  TK_ERR_AUDIO = 416,            // an audio file that cannot be read or decoded
+  TK_ERR_VERIFY = 417,           // verification found sources that changed or vanished
+  TK_ERR_BOOT_IMAGE = 418,       // a boot image that does not suit its media type
+  TK_ERR_NO_PACKET_TRACK = 419,  // tk_endipw on a volume without a packet-written track
 
   // Class TK_CLASS_ENGINE: UDF file systems.
   TK_ERR_UDF_REVISION = 440,  // a UDF revision the engine cannot write

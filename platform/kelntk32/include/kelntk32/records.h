@@ -455,7 +455,9 @@ struct _TKVDirVolumeInfo_t {
   uint8_t Reserved1071[2];
   uint32_t VolumeFlags;  // 8 BD, 4 HD DVD, 0x10 DVD, else CD; 0x800 dual layer;
                          // 0x1000 in use by another process; 0x8000 DVD-9 PTP warning
-  uint8_t Reserved1077[148032 - 1077];
+  uint8_t Reserved1077[2601 - 1077];
+  int32_t FirstTrackType;  // our layout: TKTrackType of track 1, 0 without tracks
+  uint8_t Reserved2605[148032 - 2605];
   _TKVDirVolumeInfo_t* Next;
 };
 
@@ -669,17 +671,17 @@ struct TKCDTextDiscInfo_t {
 // ---------------------------------------------------------------------------
 // Records whose fields are the engine's own; our layouts.
 
-// The track directory of a volume.
+// The track directory of a volume: ten-byte entries, entry n for track n
+// (n from 1); entry 0 holds the track count.
 struct TKTDirEntry_t {
   uint16_t TrackNumber;
-  int32_t TrackType;
-  int32_t TrackMode;
-  uint32_t StartSector;
-  uint32_t TrackSize;
+  uint32_t TrackSize;  // sectors
+  int32_t TrackType;   // TKTrackType
 };
 struct TKTDirInfo_t {
   uint16_t TrackCount;
-  TKTDirEntry_t Tracks[99];
+  uint8_t Reserved2[8];
+  TKTDirEntry_t Tracks[99];  // Tracks[n - 1] is track n, at byte 10 * n
 };
 
 // One sector read from a disc.
@@ -934,6 +936,7 @@ KELN_AT(_TKVDirVolumeInfo_t, VolumePath, 33);
 KELN_AT(_TKVDirVolumeInfo_t, VolumeSize, 1065);
 KELN_AT(_TKVDirVolumeInfo_t, SessionNumber, 1069);
 KELN_AT(_TKVDirVolumeInfo_t, VolumeFlags, 1073);
+KELN_AT(_TKVDirVolumeInfo_t, FirstTrackType, 2601);
 KELN_AT(_TKVDirVolumeInfo_t, Next, 148032);
 
 KELN_AT(TKCDDescr_t, DescrFlags, 406);
@@ -1010,6 +1013,10 @@ KELN_AT(CurTrackInfo_t, FileEntry, 2400);
 KELN_AT(CurTrackInfo_t, PhysicalImageSectorSize, 3427);
 
 KELN_SIZE(TrackParams_t, 1140);
+KELN_SIZE(TKTDirEntry_t, 10);
+KELN_SIZE(TKTDirInfo_t, 1000);
+KELN_AT(TKTDirInfo_t, Tracks, 10);
+KELN_AT(TKTDirEntry_t, TrackType, 6);
 KELN_AT(TrackParams_t, VolumeIdentifier, 0);
 KELN_AT(TrackParams_t, SystemIdentifier, 130);
 KELN_AT(TrackParams_t, PublisherIdentifier, 260);

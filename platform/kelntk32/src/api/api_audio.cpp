@@ -1,0 +1,51 @@
+// Entry point: an MP3 file (or any audio file FFmpeg reads) to a WAV file
+// of CD audio. Decoding runs inside the engine; no other program is started.
+
+#include "api/volumecalls.h"
+#include "volume/audiodecoder.h"
+#include "volume/wavefile.h"
+
+using namespace keln::tk;
+using namespace keln::tk::api;
+
+extern "C" {
+
+int tk_mp3towave(uint16_t mode, TKError_t* err, const char* mp3File, const char* waveFile) {
+  TK_TRACE(TA(mode), TA(mp3File), TA(waveFile));
+  return onSession(__func__, err, 0, [&](VolumeCall& call) {
+    if (!needText(call, mp3File, "the audio file") || !needText(call, waveFile, "the WAV file"))
+      return 0;
+    const std::string from = call.hostPath(mp3File);
+    const std::string to = call.hostPath(waveFile);
+    uint64_t total = 0;
+    std::string error;
+    if (!volume::probeAudio(from, total, error))
+      return call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_AUDIO, error});
+    volume::WaveWriter out;
+    if (!out.open(to, error))
+      return call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_FILE_IO, error});
+    int last = -1;
+    bool decoded = volume::decodeAudio(
+        from,
+        [&](const uint8_t* data, std::size_t size) {
+          if (!out.write(data, size, error))
+            return false;
+          int percent =
+              total ? static_cast<int>(std::min<uint64_t>(out.dataBytes() * 100 / total, 100)) : 0;
+          if (percent != last && !call.progress(last = percent)) {
+            error = to + ": stopped";
+            return false;
+          }
+          return true;
+        },
+        error);
+    if (!decoded)
+      return call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_AUDIO, error});
+    if (!out.finish(error))
+      return call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_FILE_IO, error});
+    call.lines.push_back("WAV file written: " + to);
+    return 1;
+  });
+}
+
+}  // extern "C"

@@ -1,0 +1,238 @@
+// Entry points whose simulation comes with the disc jobs, the tape and DDP
+// writes, appending sessions to discs and the picture conversions. Each
+// fails with a text that names it, so no caller mistakes it for work done.
+
+#include "core/calltrace.h"
+#include "core/enginecore.h"
+#include "core/errorrecord.h"
+
+#include <kelntk32/engine.h>
+
+using namespace keln::tk;
+
+namespace {
+
+int pending(TKError_t* err, const char* function) {
+  return EngineCore::instance().run(function, err, [&](EngineState&) {
+    return fail(err, TK_CLASS_ENGINE, TK_ERR_NOT_SIMULATED,
+                format("%s: not simulated yet", function));
+  });
+}
+
+}  // namespace
+
+extern "C" {
+
+int tk_ConvertMpegtoBmp(uint16_t mode, TKError_t* err, const char* src, const char* dst) {
+  TK_TRACE(TA(mode), TA(src), TA(dst));
+  return pending(err, __func__);
+}
+
+int tk_ConvertBmptoMpeg(uint16_t mode, TKError_t* err, const char* src, const char* dst, uint32_t a,
+                        int b, uint32_t c, int d) {
+  TK_TRACE(TA(mode), TA(src), TA(dst), TA(a), TA(b), TA(c), TA(d));
+  return pending(err, __func__);
+}
+
+int tk_ConvertJpegtoMpeg(uint16_t mode, TKError_t* err, const char* src, const char* dst,
+                         uint32_t a, int b, uint32_t c, int d) {
+  TK_TRACE(TA(mode), TA(src), TA(dst), TA(a), TA(b), TA(c), TA(d));
+  return pending(err, __func__);
+}
+
+int tk_ConvertJpegToVCDPic(uint16_t mode, TKError_t* err, const char* src, const char* dst, int a,
+                           int b, int c) {
+  TK_TRACE(TA(mode), TA(src), TA(dst), TA(a), TA(b), TA(c));
+  return pending(err, __func__);
+}
+
+int tk_ConvertBmpToVCDPic(uint16_t mode, TKError_t* err, const char* src, const char* dst, int a,
+                          int b, int c) {
+  TK_TRACE(TA(mode), TA(src), TA(dst), TA(a), TA(b), TA(c));
+  return pending(err, __func__);
+}
+
+int tk_getmmfileinfo(uint16_t mode, TKError_t* err, const char* file, TKVideoDiscType discType,
+                     TKVideoStandard standard, TKMMFileInfo* info) {
+  TK_TRACE(TA(mode), TA(file), TA(discType), TA(standard), TA(info));
+  return pending(err, __func__);
+}
+
+int tk_createbootimage(uint16_t mode, TKError_t* err, const char* driveText,
+                       const char* outputFile) {
+  TK_TRACE(TA(mode), TA(driveText), TA(outputFile));
+  return pending(err, __func__);
+}
+
+int tk_verifyfilecrc(uint16_t mode, TKError_t* err, int kind, const char* file, const char* extra) {
+  TK_TRACE(TA(mode), TA(kind), TA(file), TA(extra));
+  return pending(err, __func__);
+}
+
+int tk_readtrack(uint16_t mode, TKError_t* err, const char* file, uint16_t track, int reserved1,
+                 int kind, int reserved2, TKHandle device, int nw, int reserved3) {
+  TK_TRACE(TA(mode), TA(file), TA(track), TA(reserved1), TA(kind), TA(reserved2), TA(device),
+           TA(nw), TA(reserved3));
+  return pending(err, __func__);
+}
+
+int tk_readsector(uint16_t mode, TKError_t* err, TKSectorReadInfo_t* rec, TKHandle device) {
+  TK_TRACE(TA(mode), TA(rec), TA(device));
+  return pending(err, __func__);
+}
+
+int tk_readcd(uint16_t mode, TKError_t* err, const char* file, int b, TKWriteMethod method,
+              int reserved, TKCDDescr_t** out, TKHandle device, int nw) {
+  TK_TRACE(TA(mode), TA(file), TA(b), TA(method), TA(reserved), TA(out), TA(device), TA(nw));
+  return pending(err, __func__);
+}
+
+int tk_copycd(uint16_t mode, TKError_t* err, int a, int b, TKHandle device) {
+  TK_TRACE(TA(mode), TA(a), TA(b), TA(device));
+  return pending(err, __func__);
+}
+
+int tk_copycddirect(uint16_t mode, TKError_t* err, int a, TKHandle source, TKHandle device,
+                    int nw) {
+  TK_TRACE(TA(mode), TA(a), TA(source), TA(device), TA(nw));
+  return pending(err, __func__);
+}
+
+int tk_writecd_vol(uint16_t mode, TKError_t* err, int estimate, const char* name, uint32_t flags,
+                   TKHandle device, int nw, int reserved) {
+  TK_TRACE(TA(mode), TA(estimate), TA(name), TA(flags), TA(device), TA(nw), TA(reserved));
+  return pending(err, __func__);
+}
+
+int tk_writecd_handle(uint16_t mode, TKError_t* err, int reserved, TKHandle volume, uint32_t flags,
+                      TKHandle device) {
+  TK_TRACE(TA(mode), TA(reserved), TA(volume), TA(flags), TA(device));
+  return pending(err, __func__);
+}
+
+int tk_writecd_ext(uint16_t mode, TKError_t* err, int reserved1, const char* file, uint16_t kind,
+                   uint32_t flags, int nw, TKHandle device, int reserved2) {
+  TK_TRACE(TA(mode), TA(reserved1), TA(file), TA(kind), TA(flags), TA(nw), TA(device),
+           TA(reserved2));
+  return pending(err, __func__);
+}
+
+int tk_writecd_descr(uint16_t mode, TKError_t* err, int reserved1, TKCDDescr_t* descr,
+                     uint32_t flags, TKHandle device, int nw, int reserved2) {
+  TK_TRACE(TA(mode), TA(reserved1), TA(descr), TA(flags), TA(device), TA(nw), TA(reserved2));
+  return pending(err, __func__);
+}
+
+int tk_writecd_ddp(uint16_t mode, TKError_t* err, int reserved1, const char* folder,
+                   const char* file, uint32_t flags, TKHandle device, int nw, int reserved2) {
+  TK_TRACE(TA(mode), TA(reserved1), TA(folder), TA(file), TA(flags), TA(device), TA(nw),
+           TA(reserved2));
+  return pending(err, __func__);
+}
+
+int tk_fixation(uint16_t mode, TKError_t* err, TKHandle device, int reserved1, int reserved2) {
+  TK_TRACE(TA(mode), TA(device), TA(reserved1), TA(reserved2));
+  return pending(err, __func__);
+}
+
+int tk_erasecd(uint16_t mode, TKError_t* err, int kind, int b, int nw, TKHandle device) {
+  TK_TRACE(TA(mode), TA(kind), TA(b), TA(nw), TA(device));
+  return pending(err, __func__);
+}
+
+int tk_format(uint16_t mode, TKError_t* err, int reserved, int nw, TKHandle device) {
+  TK_TRACE(TA(mode), TA(reserved), TA(nw), TA(device));
+  return pending(err, __func__);
+}
+
+int tk_getcdrstatus(TKError_t* err, TKHandle device, TKDeviceStatus* rec) {
+  TK_TRACE(TA(device), TA(rec));
+  return pending(err, __func__);
+}
+
+int tk_getcdrstatus_ex(TKError_t* err, TKHandle device, TKDeviceStatusEx_t* rec) {
+  TK_TRACE(TA(device), TA(rec));
+  return pending(err, __func__);
+}
+
+int tk_setcdrstatus(TKError_t* err, TKHandle device, int value) {
+  TK_TRACE(TA(device), TA(value));
+  return pending(err, __func__);
+}
+
+int tk_getddpinfo(uint16_t mode, TKError_t* err, uint32_t* flags, const char* folder,
+                  const char* file) {
+  TK_TRACE(TA(mode), TA(flags), TA(folder), TA(file));
+  return pending(err, __func__);
+}
+
+int tk_writetape_handle(uint16_t mode, TKError_t* err, TKHandle volume) {
+  TK_TRACE(TA(mode), TA(volume));
+  return pending(err, __func__);
+}
+
+int tk_writetape_vol(uint16_t mode, TKError_t* err, const char* name) {
+  TK_TRACE(TA(mode), TA(name));
+  return pending(err, __func__);
+}
+
+int tk_writetape_ext(uint16_t mode, TKError_t* err, const char* file, uint16_t kind) {
+  TK_TRACE(TA(mode), TA(file), TA(kind));
+  return pending(err, __func__);
+}
+
+int tk_writetape_descr(uint16_t mode, TKError_t* err, TKCDDescr_t* descr) {
+  TK_TRACE(TA(mode), TA(descr));
+  return pending(err, __func__);
+}
+
+int tk_cdtotape(uint16_t mode, TKError_t* err, int fromDrive, const char* name, int rwSubcode,
+                TKHandle source) {
+  TK_TRACE(TA(mode), TA(fromDrive), TA(name), TA(rwSubcode), TA(source));
+  return pending(err, __func__);
+}
+
+int tk_readtape(uint16_t mode, TKError_t* err, const char* folder) {
+  TK_TRACE(TA(mode), TA(folder));
+  return pending(err, __func__);
+}
+
+int tk_writeddpdir_handle(uint16_t mode, TKError_t* err, TKHandle volume, const char* destination,
+                          const char* setName, uint32_t reserved) {
+  TK_TRACE(TA(mode), TA(volume), TA(destination), TA(setName), TA(reserved));
+  return pending(err, __func__);
+}
+
+int tk_writeddpdir_vol(uint16_t mode, TKError_t* err, const char* name, const char* destination,
+                       const char* setName, uint32_t reserved) {
+  TK_TRACE(TA(mode), TA(name), TA(destination), TA(setName), TA(reserved));
+  return pending(err, __func__);
+}
+
+int tk_writeddpdir_ext(uint16_t mode, TKError_t* err, const char* file, uint16_t kind,
+                       const char* destination, const char* setName, uint32_t reserved) {
+  TK_TRACE(TA(mode), TA(file), TA(kind), TA(destination), TA(setName), TA(reserved));
+  return pending(err, __func__);
+}
+
+int tk_writeddpdir_descr(uint16_t mode, TKError_t* err, TKCDDescr_t* descr, const char* destination,
+                         const char* setName, uint32_t reserved) {
+  TK_TRACE(TA(mode), TA(descr), TA(destination), TA(setName), TA(reserved));
+  return pending(err, __func__);
+}
+
+int tk_cdtoddpdir(uint16_t mode, TKError_t* err, const char* destination, const char* setName,
+                  int reserved, int rwSubcode, TKHandle source) {
+  TK_TRACE(TA(mode), TA(destination), TA(setName), TA(reserved), TA(rwSubcode), TA(source));
+  return pending(err, __func__);
+}
+
+TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2, uint16_t a,
+                    int reserved3, uint16_t b, TKTrackType type, const char* name,
+                    TKHandle device) {
+  TK_TRACE(TA(mode), TA(reserved1), TA(reserved2), TA(a), TA(reserved3), TA(b), TA(type), TA(name),
+           TA(device));
+  return pending(err, __func__);
+}
+
+}  // extern "C"

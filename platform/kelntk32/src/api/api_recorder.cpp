@@ -1,0 +1,128 @@
+// Entry points: opening and closing recorders and readers, their
+// information and parameters, and the tray.
+
+#include "core/calltrace.h"
+#include "core/enginecore.h"
+#include "core/errorrecord.h"
+#include "core/textfield.h"
+#include "devices/devicebackend.h"
+#include "devices/recorderdevice.h"
+
+#include <kelntk32/engine.h>
+
+#include <algorithm>
+#include <cstring>
+
+using namespace keln::tk;
+
+namespace {
+
+EngineCore& core() {
+  return EngineCore::instance();
+}
+
+enum class Read { Plain, Information };
+
+// Runs body(state, device) under the lock for the open recorder behind
+// `device`, once the caller's record is there (`haveRecord`). Information
+// reads honour the device's `info` faults first.
+template <typename Body>
+int onRecorder(const char* function, TKError_t* err, TKHandle device, bool haveRecord, Read read,
+               Body body) {
+  return core().run(function, err, [&](EngineState& s) {
+    Device* d = openRecorder(s, device, function, err);
+    if (!d)
+      return 0;
+    if (!haveRecord)
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
+                  format("%s: the record or a block it points to is missing", function));
+    if (read == Read::Information && infoFault(s, *d, function, err))
+      return 0;
+    return body(s, *d);
+  });
+}
+
+// Opens or closes the tray of an open recorder.
+int moveTray(const char* function, TKError_t* err, TKHandle device, bool open) {
+  return onRecorder(function, err, device, true, Read::Plain, [&](EngineState& s, Device& d) {
+    backendFor(s, d)->moveTray(open);
+    s.lines.push_back(format("%s: tray %s", d.id.c_str(), open ? "opened" : "closed"));
+    return 1;
+  });
+}
+
+}  // namespace
+
+extern "C" {
+
+TKHandle tk_initcdr(uint16_t mode, TKError_t* err, int reserved) {
+  TK_TRACE(TA(mode), TA(reserved));
+  TKHandle handle = 0;
+  core().run(__func__, err, [&](EngineState& s) {
+    const SCSIParams_t& named = s.recorderDefaults.interface;
+    handle = openRecorderAt(s, named.BusID, named.TargetID, "tk_initcdr", err);
+    return handle != 0 ? 1 : 0;
+  });
+  return handle;
+}
+
+int tk_exitcdr(uint16_t mode, TKError_t* err, TKHandle device) {
+  TK_TRACE(TA(mode), TA(device));
+  return core().run(__func__, err,
+                    [&](EngineState& s) { return closeRecorder(s, device, "tk_exitcdr", err); });
+}
+
+int tk_recorderinfo_ex(uint16_t mode, TKError_t* err, int reserved, RecorderInfoEx_t* info,
+                       TKHandle device) {
+  TK_TRACE(TA(mode), TA(reserved), TA(info), TA(device));
+  return onRecorder(__func__, err, device, info != nullptr, Read::Information,
+                    [&](EngineState& s, Device& d) {
+                      backendFor(s, d)->recorderInfo(*info);
+                      return 1;
+                    });
+}
+
+int tk_getcdrparms_ex(uint16_t mode, TKError_t* err, RecParamsEx_t* rec, TKHandle device) {
+  TK_TRACE(TA(mode), TA(rec), TA(device));
+  return onRecorder(__func__, err, device, rec && rec->Interface, Read::Plain,
+                    [&](EngineState& s, Device& d) {
+                      readRecParams(recorderParams(s, d), *rec);
+                      return 1;
+                    });
+}
+
+int tk_setcdrparms_ex(uint16_t mode, TKError_t* err, const RecParamsEx_t* rec, TKHandle device) {
+  TK_TRACE(TA(mode), TA(rec), TA(device));
+  return onRecorder(__func__, err, device, rec && rec->Interface, Read::Plain,
+                    [&](EngineState& s, Device& d) {
+                      writeRecParams(*rec, recorderParams(s, d));
+                      return 1;
+                    });
+}
+
+int tk_eject(uint16_t mode, TKError_t* err, TKHandle device) {
+  TK_TRACE(TA(mode), TA(device));
+  return moveTray(__func__, err, device, true);
+}
+
+int tk_retract(uint16_t mode, TKError_t* err, TKHandle device) {
+  TK_TRACE(TA(mode), TA(device));
+  return moveTray(__func__, err, device, false);
+}
+
+int tk_discinfo_ex(uint16_t mode, TKError_t* err, TKDiscInfoEx_t* info, uint32_t flags,
+                   TKHandle device) {
+  TK_TRACE(TA(mode), TA(info), TA(flags), TA(device));
+  return onRecorder(
+      __func__, err, device, info != nullptr, Read::Information, [&](EngineState& s, Device& d) {
+        std::unique_ptr<DeviceBackend> drive = backendFor(s, d);
+        if (!drive->discInfo(flags, *info))
+          return fail(err, TK_CLASS_ENGINE, TK_ERR_NO_DISC,
+                      format(drive->trayOpen() ? "tk_discinfo_ex: no disc: the tray of %s is open"
+                                               : "tk_discinfo_ex: no disc in %s",
+                             d.id.c_str()));
+        return 1;
+      });
+}
+
+}  // extern "C"

@@ -1,0 +1,154 @@
+// Entry points: the tape unit. One unit is open at a time, so the calls take
+// no handle; tk_inittape opens the unit at the tape defaults' bus and target.
+// A tape is a folder of the engine's state, tapes/<device id>, that holds
+// what was written to it. Interface kind 0 in the defaults names the null
+// device instead: a DDP writer that needs no tape unit and offers every DDP
+// variant, file strategy, sector size and blocking factor.
+
+#include "core/calltrace.h"
+#include "core/enginecore.h"
+#include "core/errorrecord.h"
+#include "core/recordcalls.h"
+#include "core/textfield.h"
+#include "world/tapeparams.h"
+
+#include <kelntk32/engine.h>
+
+#include <system_error>
+
+using namespace keln::tk;
+namespace fs = std::filesystem;
+
+namespace {
+
+EngineCore& core() {
+  return EngineCore::instance();
+}
+
+int tapeClosed(TKError_t* err, const char* function) {
+  return fail(err, TK_CLASS_ENGINE, TK_ERR_TAPE_CLOSED,
+              format("%s: no tape unit is open", function));
+}
+
+// What the null device reports: DDP 1 and 2 with gaps and pauses for every
+// track mode and the four file strategies; every sector size and blocking
+// factor.
+constexpr uint32_t kNullCapabilities = 0x00F700F7;
+constexpr uint32_t kNullSectorSizes = 0x00BB00BB;
+constexpr uint32_t kNullBlockFactors = 0x00FF00FF;
+constexpr uint16_t kNullInterfaceKind = 0;
+
+const Device* tapeAt(const World& world, uint8_t bus, uint8_t target) {
+  for (const Device& d : world.devices)
+    if (d.kind == kKindTape && d.address.bus == bus && d.address.target == target)
+      return &d;
+  return nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+int tk_inittape(uint16_t mode, TKError_t* err, int reserved) {
+  TK_TRACE(TA(mode), TA(reserved));
+  return core().run(__func__, err, [&](EngineState& s) {
+    if (s.tape.open)
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_TAPE_OPEN,
+                  format("tk_inittape: the tape unit %s is already open", s.tape.deviceId.c_str()));
+    if (s.tapeDefaults.interface.InterfaceKind == kNullInterfaceKind) {
+      s.tape.open = true;
+      s.tape.nullDevice = true;
+      s.tape.params = s.tapeDefaults;
+      s.lines.push_back("Tape unit opened: the null device (DDP writer)");
+      return 1;
+    }
+    const uint8_t bus = s.tapeDefaults.interface.BusID;
+    const uint8_t target = s.tapeDefaults.interface.TargetID;
+    const Device* unit = tapeAt(s.world, bus, target);
+    if (!unit)
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_TAPE_NOT_FOUND,
+                  format("tk_inittape: there is no tape unit at bus %u, target %u",
+                         static_cast<unsigned>(bus), static_cast<unsigned>(target)));
+    if (const Fault* f = s.fireFault(FaultOp::Open, unit->id))
+      return fail(err, f->errorClass, f->code, format("tk_inittape: %s", f->text.c_str()));
+    const fs::path folder = s.stateFolder / "tapes" / unit->id;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec)
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_STATE_FOLDER,
+                  format("tk_inittape: the tape folder %s cannot be made: %s", folder.c_str(),
+                         ec.message().c_str()));
+    s.tape.open = true;
+    s.tape.deviceId = unit->id;
+    s.tape.params = s.tapeDefaults;
+    s.lines.push_back(format("Tape unit opened: %s %s at %u:%u:%u", unit->vendor.c_str(),
+                             unit->product.c_str(), static_cast<unsigned>(bus),
+                             static_cast<unsigned>(target),
+                             static_cast<unsigned>(unit->address.lun)));
+    return 1;
+  });
+}
+
+int tk_exittape(uint16_t mode, TKError_t* err) {
+  TK_TRACE(TA(mode));
+  return core().run(__func__, err, [&](EngineState& s) {
+    if (!s.tape.open)
+      return tapeClosed(err, "tk_exittape");
+    s.lines.push_back("Tape unit closed: " +
+                      (s.tape.nullDevice ? std::string("the null device") : s.tape.deviceId));
+    s.tape = OpenTape{};
+    return 1;
+  });
+}
+
+int tk_tapeunitinfo(uint16_t mode, TKError_t* err, TapeUnitInfo_t* info) {
+  TK_TRACE(TA(mode), TA(info));
+  return core().run(__func__, err, [&](EngineState& s) {
+    if (!s.tape.open)
+      return tapeClosed(err, "tk_tapeunitinfo");
+    if (!info)
+      return missingRecord(err, "tk_tapeunitinfo");
+    if (s.tape.nullDevice) {
+      *info = TapeUnitInfo_t{};
+      copyField(info->Vendor, "KELN");
+      copyField(info->Product, "DDP Writer");
+      info->CapabilityFlags = kNullCapabilities;
+      info->SectorSizeFlags = kNullSectorSizes;
+      info->BlockFactorFlags = kNullBlockFactors;
+      return 1;
+    }
+    const Device* unit = s.world.findDevice(s.tape.deviceId);
+    if (const Fault* f = s.fireFault(FaultOp::Info, unit->id))
+      return fail(err, f->errorClass, f->code, format("tk_tapeunitinfo: %s", f->text.c_str()));
+    *info = TapeUnitInfo_t{};
+    copyField(info->Vendor, unit->vendor);
+    copyField(info->Product, unit->product);
+    copyField(info->Revision, unit->revision);
+    info->CapabilityFlags = unit->tape.capabilityFlags;
+    info->SectorSizeFlags = unit->tape.sectorSizeFlags;
+    info->BlockFactorFlags = unit->tape.blockFactorFlags;
+    return 1;
+  });
+}
+
+int tk_gettapeparms(uint16_t mode, TKError_t* err, TKTapeParams_t* rec) {
+  TK_TRACE(TA(mode), TA(rec));
+  return readRecord(__func__, err, rec, [&](EngineState& s, TKTapeParams_t& r) {
+    if (!s.tape.open)
+      return tapeClosed(err, "tk_gettapeparms");
+    readTapeParams(s.tape.params, r);
+    return 1;
+  });
+}
+
+int tk_settapeparms(uint16_t mode, TKError_t* err, const TKTapeParams_t* rec) {
+  TK_TRACE(TA(mode), TA(rec));
+  return writeRecord(__func__, err, rec, [&](EngineState& s, const TKTapeParams_t& r) {
+    if (!s.tape.open)
+      return tapeClosed(err, "tk_settapeparms");
+    writeTapeParams(r, s.tape.params);
+    return 1;
+  });
+}
+
+}  // extern "C"

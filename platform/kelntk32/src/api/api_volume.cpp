@@ -1,0 +1,222 @@
+// Entry points: making, opening, closing, converting and deleting volumes,
+// their information, parameters, track directory and CD-Text.
+
+#include "api/volumecalls.h"
+#include "core/textfield.h"
+#include "volume/physical.h"
+#include "volume/verify.h"
+#include "volume/volumefile.h"
+#include "volume/volumeinfo.h"
+#include "volume/volumestore.h"
+
+#include <cstring>
+
+using namespace keln::tk;
+using namespace keln::tk::api;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Adds a volume just made or read to the registry and makes it the volume
+// of the command lines that name none.
+TKHandle registerVolume(const VolumeCall& call, std::shared_ptr<OpenVolume> v, TKHandle device,
+                        const char* verb) {
+  v->device = device;
+  const std::string path = v->file().string();
+  TKHandle handle = core().volumes().add(std::move(v));
+  if (!handle) {
+    call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_VOLUME_IN_USE, path + " is open already"});
+    return 0;
+  }
+  TKError_t scratch{};
+  core().run(call.function, &scratch, [&](EngineState& s) {
+    s.commandVolume = handle;
+    s.lines.push_back(std::string(verb) + ": " + path);
+    return 1;
+  });
+  return handle;
+}
+
+// Forgets a volume that was closed or deleted.
+void forget(TKHandle handle) {
+  core().volumes().take(handle);
+  TKError_t scratch{};
+  core().run("forget", &scratch, [&](EngineState& s) {
+    if (s.commandVolume == handle)
+      s.commandVolume = 0;
+    return 1;
+  });
+}
+
+}  // namespace
+
+extern "C" {
+
+TKHandle tk_newvol(uint16_t mode, TKError_t* err, const char* name, uint32_t size,
+                   uint32_t options) {
+  TK_TRACE(TA(mode), TA(name), TA(size), TA(options));
+  return onSession(__func__, err, TKHandle{0}, [&](VolumeCall& call) -> TKHandle {
+    if (!needText(call, name, "the volume name"))
+      return 0;
+    Failure f;
+    auto v = volume::createVolume(call.workingFolder, name, size, options, f);
+    if (!v)
+      return call.fail(f);
+    return registerVolume(call, std::move(v), 0, "Volume created");
+  });
+}
+
+TKHandle tk_openvol(uint16_t mode, TKError_t* err, const char* name, TKHandle device) {
+  TK_TRACE(TA(mode), TA(name), TA(device));
+  return onSession(__func__, err, TKHandle{0}, [&](VolumeCall& call) -> TKHandle {
+    if (!needText(call, name, "the volume name") || !deviceOrNone(call, device))
+      return 0;
+    std::string plain, why;
+    if (volume::volumeName(name, plain, why))
+      if (auto file = volume::VolumeFile::find(call.workingFolder, plain))
+        if (core().volumes().handleOf(*file))
+          return call.fail(
+              Failure{TK_CLASS_ENGINE, TK_ERR_VOLUME_IN_USE, file->string() + " is open already"});
+    Failure f;
+    auto v = volume::openVolume(call.workingFolder, name, f);
+    if (!v)
+      return call.fail(f);
+    return registerVolume(call, std::move(v), device, "Volume opened");
+  });
+}
+
+int tk_closevol(uint16_t mode, TKError_t* err, TKHandle volume) {
+  TK_TRACE(TA(mode), TA(volume));
+  int closed = onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+    Failure f;
+    bool saved = volume::closeVolume(v, f);
+    call.lines.push_back((saved ? "Volume saved: " : "Volume closed unsaved: ") +
+                         v.file().string());
+    return saved ? 1 : call.fail(f);
+  });
+  // A volume that could not be saved is closed all the same; its file on
+  // disk is the last one saved.
+  if (auto v = core().volumes().find(volume); v && v->closed)
+    forget(volume);
+  return closed;
+}
+
+int tk_delvol(uint16_t mode, TKError_t* err, TKHandle volume, int reserved) {
+  TK_TRACE(TA(mode), TA(volume), TA(reserved));
+  int deleted = onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+    Failure f;
+    if (!volume::deleteVolumeFiles(v, f))
+      return call.fail(f);
+    call.lines.push_back("Volume deleted: " + v.file().string());
+    return 1;
+  });
+  if (deleted)
+    forget(volume);
+  return deleted;
+}
+
+int tk_verifyvol(uint16_t mode, TKError_t* err, TKHandle volume) {
+  TK_TRACE(TA(mode), TA(volume));
+  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+    Failure f;
+    return volume::verifyVolume(v, call.progress, f) ? 1 : call.fail(f);
+  });
+}
+
+int tk_physvol(uint16_t mode, TKError_t* err, TKHandle volume, const char* file, int a, int b,
+               int c, int d, int e) {
+  TK_TRACE(TA(mode), TA(volume), TA(file), TA(a), TA(b), TA(c), TA(d), TA(e));
+  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+    const std::string folder = file && *file ? call.hostPath(file) : std::string();
+    Failure f;
+    if (!volume::convertVolume(v, folder, call.progress, f))
+      return call.fail(f);
+    call.lines.push_back("Physical images written: " +
+                         (folder.empty() ? volume::imageFolder(v).string() : folder));
+    // The images the volume now names are kept with it.
+    return volume::saveVolume(v, f) ? 1 : call.fail(f);
+  });
+}
+
+int tk_endipw(uint16_t mode, TKError_t* err, TKHandle volume, int reserved) {
+  TK_TRACE(TA(mode), TA(volume), TA(reserved));
+  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+    for (volume::Track& t : v.vol.tracks) {
+      if (t.writeKind != 1 || t.incrementalEnded)
+        continue;
+      t.incrementalEnded = true;
+      call.lines.push_back("Incremental writing ended: " + v.file().string());
+      return 1;
+    }
+    return call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_NO_PACKET_TRACK,
+                             "the volume has no open incrementally written track"});
+  });
+}
+
+int tk_getvolparms_ex(uint16_t mode, TKError_t* err, TKHandle volume, CurVolumeParamsEx_t* rec) {
+  TK_TRACE(TA(mode), TA(volume), TA(rec));
+  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+    if (!rec)
+      return missingRecord(call);
+    *rec = v.vol.params;
+    return 1;
+  });
+}
+
+int tk_setvolparms_ex(uint16_t mode, TKError_t* err, TKHandle volume,
+                      const CurVolumeParamsEx_t* rec) {
+  TK_TRACE(TA(mode), TA(volume), TA(rec));
+  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+    if (!rec)
+      return missingRecord(call);
+    volume::storeVolumeParams(v.vol, *rec);
+    return 1;
+  });
+}
+
+int tk_getvolinfo(uint16_t mode, TKError_t* err, TKHandle volume, CurVolumeInfo_t* info) {
+  TK_TRACE(TA(mode), TA(volume), TA(info));
+  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+    if (!info)
+      return missingRecord(call);
+    volume::fillVolumeInfo(v, *info);
+    return 1;
+  });
+}
+
+int tk_tdir(uint16_t mode, TKError_t* err, TKHandle volume, TKTDirInfo_t* rec) {
+  TK_TRACE(TA(mode), TA(volume), TA(rec));
+  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+    if (!rec)
+      return missingRecord(call);
+    volume::fillTrackDirectory(v.vol, *rec);
+    return 1;
+  });
+}
+
+int tk_addcdtext(uint16_t mode, TKError_t* err, TKHandle volume, const TKCDTextDiscInfo_t* rec) {
+  TK_TRACE(TA(mode), TA(volume), TA(rec));
+  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+    if (!rec)
+      return missingRecord(call);
+    if (!v.vol.cdText)
+      v.vol.cdText = std::make_unique<TKCDTextDiscInfo_t>();
+    std::memcpy(v.vol.cdText.get(), rec, sizeof *rec);
+    return 1;
+  });
+}
+
+int tk_getcdtext(uint16_t mode, TKError_t* err, TKHandle volume, TKCDTextDiscInfo_t* rec) {
+  TK_TRACE(TA(mode), TA(volume), TA(rec));
+  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+    if (!rec)
+      return missingRecord(call);
+    if (v.vol.cdText)
+      std::memcpy(rec, v.vol.cdText.get(), sizeof *rec);
+    else
+      std::memset(rec, 0, sizeof *rec);
+    return 1;
+  });
+}
+
+}  // extern "C"

@@ -1,0 +1,29 @@
+#include "core/barrier.h"
+
+#include <kelntk32/errors.h>
+
+#include <cstdio>
+
+namespace keln::tk {
+
+void failEscaped(TKError_t* err, const char* function, std::exception_ptr escaped) noexcept {
+  if (!err)
+    return;
+  err->ErrorClass = TK_CLASS_ENGINE;
+  err->ErrorExtra = 0;
+  try {
+    std::rethrow_exception(escaped);
+  } catch (const std::bad_alloc&) {
+    err->ErrorCode = TK_ERR_OUT_OF_MEMORY;
+    std::snprintf(err->ErrorText, sizeof err->ErrorText, "%s: out of memory", function);
+  } catch (const std::exception& e) {
+    err->ErrorCode = TK_ERR_INTERNAL;
+    std::snprintf(err->ErrorText, sizeof err->ErrorText, "%s: internal error: %s", function,
+                  e.what());
+  } catch (...) {
+    err->ErrorCode = TK_ERR_INTERNAL;
+    std::snprintf(err->ErrorText, sizeof err->ErrorText, "%s: internal error", function);
+  }
+}
+
+}  // namespace keln::tk

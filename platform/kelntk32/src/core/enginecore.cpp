@@ -1,0 +1,254 @@
+#include "core/enginecore.h"
+
+#include "core/barrier.h"
+#include "volume/volumestore.h"
+#include "world/paramdefaults.h"
+#include "world/worldfile.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace keln::tk {
+
+namespace fs = std::filesystem;
+
+const Fault* EngineState::fireFault(FaultOp op, const std::string& target) {
+  faultHits.resize(world.faults.size(), 0);
+  for (std::size_t i = 0; i < world.faults.size(); ++i) {
+    const Fault& f = world.faults[i];
+    if (f.op != op || f.target != target)
+      continue;
+    if (f.times != 0 && faultHits[i] >= f.times)
+      continue;
+    ++faultHits[i];
+    return &f;
+  }
+  return nullptr;
+}
+
+bool loadConfiguredWorld(World& out, std::string& error) {
+  const char* file = std::getenv("KELN_ENGINE_WORLD");
+  if (!file || !*file)
+    return WorldFile::builtIn(out, error);
+  return WorldFile::load(file, out, error);
+}
+
+fs::path configuredStateFolder() {
+  if (const char* state = std::getenv("KELN_ENGINE_STATE"); state && *state)
+    return state;
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+    return fs::path(data) / "keln" / "engine";
+  const char* home = std::getenv("HOME");
+  return fs::path(home ? home : ".") / ".local" / "share" / "keln" / "engine";
+}
+
+EngineCore& EngineCore::instance() {
+  static EngineCore core;
+  return core;
+}
+
+int EngineCore::start(const SUserFunc* callbacks, ELanguageType language, TKError_t* err) {
+  std::lock_guard once(lifecycle_);
+  SUserFunc given = callbacks ? *callbacks : SUserFunc{};
+  if (given.TemporaryLine)
+    given.TemporaryLine(nullptr, "Starting the disc-toolkit engine");
+
+  std::vector<std::string> lines;
+  {
+    std::lock_guard lock(mutex_);
+    if (state_.started)
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_ALREADY_STARTED,
+                  "InitKelnToolkitEx: the engine is already started");
+    if (language < LANG_ENGLISH || language > LANG_SWEDISH)
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
+                  format("InitKelnToolkitEx: %d is not a language", static_cast<int>(language)));
+    World world;
+    std::string error;
+    if (!loadConfiguredWorld(world, error))
+      return fail(err, TK_CLASS_WORLD, TK_ERR_WORLD_FILE, error);
+    fs::path stateFolder = configuredStateFolder();
+    std::error_code ec;
+    fs::create_directories(stateFolder / "discs", ec);
+    if (!ec)
+      fs::create_directories(stateFolder / "volumes", ec);
+    if (ec)
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_STATE_FOLDER,
+                  format("InitKelnToolkitEx: the state folder %s cannot be made: %s",
+                         stateFolder.c_str(), ec.message().c_str()));
+
+    EngineState fresh;
+    fresh.callbacks = given;
+    fresh.language = language;
+    fresh.world = std::move(world);
+    fresh.stateFolder = stateFolder;
+    fresh.workingFolder = stateFolder / "volumes";
+    fresh.genDefaults = defaultGenParams();
+    fresh.genParams = fresh.genDefaults;
+    fresh.diskDefaults = defaultDiskParams();
+    fresh.recorderDefaults = defaultRecorderParams(fresh.world);
+    fresh.tapeDefaults = defaultTapeParams(fresh.world);
+    fresh.started = true;
+    state_ = std::move(fresh);
+    lines.push_back(format("KELN toolkit engine %d.%d.%d", state_.world.versionMajor,
+                           state_.world.versionMinor, state_.world.versionBuild));
+    lines.push_back(format("Simulated world: %s, %zu devices", state_.world.source.c_str(),
+                           state_.world.devices.size()));
+  }
+  deliver(lines, given);
+  return 1;
+}
+
+void EngineCore::stop() {
+  std::lock_guard once(lifecycle_);
+  SUserFunc callbacks{};
+  {
+    std::lock_guard lock(mutex_);
+    if (!state_.started)
+      return;
+    // From here no call starts; the ones running finish below.
+    state_.started = false;
+    callbacks = state_.callbacks;
+  }
+  // Open volumes are saved and closed, each once the call running on it has
+  // ended. A volume whose call is the one stopping the engine (a callback
+  // calling back) is given up unsaved rather than changed under that call.
+  std::vector<std::string> lines;
+  for (const std::shared_ptr<volume::OpenVolume>& v : volumes_.takeAll()) {
+    if (!v->enter()) {
+      v->closed = true;
+      continue;
+    }
+    Failure f;
+    if (!v->closed && !volume::closeVolume(*v, f))
+      lines.push_back("ExitKelnToolkit: " + f.text);
+    v->leave();
+  }
+  deliver(lines, callbacks);
+  {
+    std::lock_guard lock(mutex_);
+    // No engine thread runs yet; background jobs are joined here once they
+    // exist, before the state they touch goes away.
+    state_ = EngineState{};
+  }
+  log_.stop();
+}
+
+int EngineCore::run(const char* function, TKError_t* err,
+                    const std::function<int(EngineState&)>& body) {
+  std::vector<std::string> lines;
+  SUserFunc callbacks{};
+  int result = 0;
+  bool ran = guarded(function, err, false, [&] {
+    std::lock_guard lock(mutex_);
+    if (!state_.started) {
+      fail(err, TK_CLASS_ENGINE, TK_ERR_NOT_INITIALIZED,
+           format("%s: the engine is not started", function));
+      return false;
+    }
+    // What a failing body wrote is still delivered; a body that threw
+    // leaves its lines behind with its changes.
+    struct Collect {
+      EngineState& s;
+      std::vector<std::string>& lines;
+      SUserFunc& callbacks;
+      ~Collect() {
+        lines.swap(s.lines);
+        s.lines.clear();
+        callbacks = s.callbacks;
+      }
+    } collect{state_, lines, callbacks};
+    result = body(state_);
+    return true;
+  });
+  if (!ran)
+    return 0;
+  guardedVoid(function, [&] { deliver(lines, callbacks); });
+  return result;
+}
+
+bool EngineCore::startVolumeCall(const char* function, TKError_t* err, volume::VolumeCall& call) {
+  std::lock_guard lock(mutex_);
+  if (!state_.started) {
+    fail(err, TK_CLASS_ENGINE, TK_ERR_NOT_INITIALIZED,
+         format("%s: the engine is not started", function));
+    return false;
+  }
+  call.function = function;
+  call.err = err;
+  call.gen = state_.genParams;
+  call.workingFolder = state_.workingFolder;
+  const SUserFunc callbacks = state_.callbacks;
+  call.progress = [callbacks](int percent) {
+    if (callbacks.DisplayPercentage)
+      callbacks.DisplayPercentage(nullptr, percent, kPercentTrack);
+    return !(callbacks.GetUserInterrupt && callbacks.GetUserInterrupt(nullptr));
+  };
+  return true;
+}
+
+void EngineCore::endVolumeCall(volume::VolumeCall& call) {
+  SUserFunc callbacks{};
+  {
+    std::lock_guard lock(mutex_);
+    callbacks = state_.callbacks;
+  }
+  deliver(call.lines, callbacks);
+  call.lines.clear();
+}
+
+int EngineCore::runVolume(
+    const char* function, TKError_t* err, TKHandle handle,
+    const std::function<int(volume::OpenVolume&, volume::VolumeCall&)>& body) {
+  volume::VolumeCall call;
+  int result = guarded(function, err, 0, [&] {
+    if (!startVolumeCall(function, err, call))
+      return 0;
+    std::shared_ptr<volume::OpenVolume> v = volumes_.find(handle);
+    if (!v)
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_BAD_HANDLE,
+                  format("%s: %llu is not the handle of an open volume", function,
+                         static_cast<unsigned long long>(handle)));
+    if (!v->enter())
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_VOLUME_BUSY,
+                  format("%s: called from inside a call on the same volume", function));
+    struct Leave {
+      volume::OpenVolume& v;
+      ~Leave() { v.leave(); }
+    } leave{*v};
+    if (v->closed)
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_BAD_HANDLE,
+                  format("%s: the volume was closed", function));
+    return body(*v, call);
+  });
+  guardedVoid(function, [&] { endVolumeCall(call); });
+  return result;
+}
+
+void EngineCore::writeLine(const std::string& line) {
+  std::vector<std::string> lines{line};
+  SUserFunc callbacks{};
+  {
+    std::lock_guard lock(mutex_);
+    callbacks = state_.callbacks;
+  }
+  deliver(lines, callbacks);
+}
+
+int EngineCore::userInterrupt() {
+  TKGetUserInterruptFn ask = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    ask = state_.callbacks.GetUserInterrupt;
+  }
+  return ask ? ask(nullptr) : 0;
+}
+
+void EngineCore::deliver(std::vector<std::string>& lines, const SUserFunc& callbacks) {
+  for (const std::string& line : lines) {
+    log_.write(line);
+    if (callbacks.WriteLine)
+      callbacks.WriteLine(nullptr, line.c_str());
+  }
+}
+
+}  // namespace keln::tk

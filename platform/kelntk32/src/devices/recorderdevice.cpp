@@ -1,0 +1,108 @@
+#include "devices/recorderdevice.h"
+
+#include "core/errorrecord.h"
+
+namespace keln::tk {
+
+Device* openRecorder(EngineState& s, TKHandle handle, const char* function, TKError_t* err) {
+  uint64_t index = 0;
+  if (handle == 0 || !s.handles.find(handle, HandleKind::Device, index) ||
+      index >= s.world.devices.size()) {
+    fail(err, TK_CLASS_ENGINE, TK_ERR_BAD_HANDLE,
+         format("%s: %llu is not the handle of an open recorder", function,
+                static_cast<unsigned long long>(handle)));
+    return nullptr;
+  }
+  return &s.world.devices[index];
+}
+
+TKHandle openRecorderAt(EngineState& s, uint8_t bus, uint8_t target, const char* function,
+                        TKError_t* err) {
+  for (std::size_t i = 0; i < s.world.devices.size(); ++i) {
+    const Device& d = s.world.devices[i];
+    if (d.address.bus != bus || d.address.target != target)
+      continue;
+    if (!isRecorderScanKind(d.kind)) {
+      fail(err, TK_CLASS_ENGINE, TK_ERR_NO_RECORDER,
+           format("%s: the device at %u:%u (%s) is not a recorder or reader", function, bus, target,
+                  d.id.c_str()));
+      return 0;
+    }
+    if (const Fault* f = s.fireFault(FaultOp::Open, d.id)) {
+      fail(err, f->errorClass, f->code, format("%s: %s", function, f->text.c_str()));
+      return 0;
+    }
+    TKHandle h = s.handles.add(HandleKind::Device, i);
+    s.lines.push_back(format("Recorder opened: %s %s at %u:%u:%u", d.vendor.c_str(),
+                             d.product.c_str(), d.address.bus, d.address.target, d.address.lun));
+    return h;
+  }
+  fail(err, TK_CLASS_ENGINE, TK_ERR_NO_RECORDER,
+       format("%s: no recorder or reader at %u:%u", function, bus, target));
+  return 0;
+}
+
+int closeRecorder(EngineState& s, TKHandle handle, const char* function, TKError_t* err) {
+  if (!openRecorder(s, handle, function, err))
+    return 0;
+  s.handles.remove(handle);
+  if (s.commandDevice == handle)
+    s.commandDevice = 0;
+  return 1;
+}
+
+StoredRecParams& recorderParams(EngineState& s, const Device& d) {
+  auto it = s.deviceParams.find(d.id);
+  if (it == s.deviceParams.end()) {
+    StoredRecParams p = s.recorderDefaults;
+    p.changer = MediumChangerParams_t{};
+    // A drive of a jukebox knows its place in the changer.
+    for (const Device& j : s.world.devices) {
+      if (j.kind != kKindJukebox)
+        continue;
+      for (std::size_t n = 0; n < j.jukebox.drives.size(); ++n) {
+        if (j.jukebox.drives[n] != d.id)
+          continue;
+        p.changer.DriveNrInMediumChanger = static_cast<uint16_t>(n + 1);
+        p.changer.FirstSlotNumber = 1;
+        p.changer.NrOfSlotsInitialized = j.jukebox.slots;
+      }
+    }
+    it = s.deviceParams.emplace(d.id, p).first;
+  }
+  StoredRecParams& p = it->second;
+  p.interface.BusID = d.address.bus;
+  p.interface.TargetID = d.address.target;
+  p.interface.Reserved4 = d.address.lun;
+  return p;
+}
+
+bool infoFault(EngineState& s, const Device& d, const char* function, TKError_t* err) {
+  const Fault* f = s.fireFault(FaultOp::Info, d.id);
+  if (!f)
+    return false;
+  fail(err, f->errorClass, f->code, format("%s: %s", function, f->text.c_str()));
+  return true;
+}
+
+void readRecParams(const StoredRecParams& from, RecParamsEx_t& to) {
+  SCSIParams_t* interface = to.Interface;
+  MediumChangerParams_t* changer = to.MediumChanger;
+  to = from.rec;
+  to.Interface = interface;
+  to.MediumChanger = changer;
+  *interface = from.interface;
+  if (changer)
+    *changer = from.changer;
+}
+
+void writeRecParams(const RecParamsEx_t& from, StoredRecParams& to) {
+  to.rec = from;
+  to.rec.Interface = nullptr;
+  to.rec.MediumChanger = nullptr;
+  to.interface = *from.Interface;
+  if (from.MediumChanger)
+    to.changer = *from.MediumChanger;
+}
+
+}  // namespace keln::tk

@@ -1,0 +1,25 @@
+#pragma once
+// The simulated drive: a recorder or reader of the world, with the disc the
+// world loads into it. Its disc's files live in the state folder's "discs".
+
+#include "devices/devicebackend.h"
+
+namespace keln::tk {
+
+class SimulatedDrive : public DeviceBackend {
+ public:
+  SimulatedDrive(EngineState& s, Device& d) : state_(s), device_(d) {}
+
+  const char* kind() const override { return "simulated"; }
+  void recorderInfo(RecorderInfoEx_t& out) const override;
+  bool discInfo(uint32_t flags, TKDiscInfoEx_t& out) const override;
+  bool trayOpen() const override;
+  void moveTray(bool open) override;
+  std::filesystem::path discFolder() const override;
+
+ private:
+  EngineState& state_;
+  Device& device_;
+};
+
+}  // namespace keln::tk

@@ -1,0 +1,102 @@
+#pragma once
+// The folders and files of one data or audio track: a flat table of nodes,
+// node 0 the root. Each folder keeps its children sorted by name, so a name
+// is found by binary search and listings come out in name order. A file
+// records where its bytes come from on the host: a folder of the volume's
+// source table and a host name, which is the node's own name unless the
+// track changed it. The table is sized for 100,000 files and more: a node
+// costs well under 100 bytes while its name fits the string's own buffer.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace keln::tk::volume {
+
+inline constexpr uint32_t kNoIndex = UINT32_MAX;
+
+enum NodeFlags : uint32_t {
+  kNodeHidden = 0x1,       // the FileInfo_t IsHidden flag
+  kNodeStartSector = 0x2,  // startSector was given by the user
+};
+
+struct FsNode {
+  std::string name;
+  uint32_t parent = kNoIndex;     // kNoIndex for the root and for removed nodes
+  uint32_t folder = kNoIndex;     // index into the folder table; kNoIndex for files
+  uint32_t sourceDir = kNoIndex;  // files: the host folder in the volume's source table
+  uint32_t mode = 0;              // permission bits, setuid, setgid and sticky (07777)
+  uint32_t uid = 0;
+  uint32_t gid = 0;
+  uint32_t flags = 0;  // NodeFlags
+  int32_t startSector = 0;
+  uint32_t audioSectors = 0;  // audio files: their length as CD audio, in sectors
+  int64_t mtime = 0;          // seconds since 1970, UTC
+  uint64_t size = 0;          // bytes of the host file
+
+  bool isFolder() const { return folder != kNoIndex; }
+};
+
+class FileTree {
+ public:
+  static constexpr uint32_t kRoot = 0;
+
+  FileTree();
+
+  const FsNode& node(uint32_t index) const { return nodes_[index]; }
+  FsNode& node(uint32_t index) { return nodes_[index]; }
+  // Every slot of the table, removed ones too (their parent is kNoIndex).
+  uint32_t slotCount() const { return static_cast<uint32_t>(nodes_.size()); }
+  bool alive(uint32_t index) const;
+  // The children of a folder, sorted by name.
+  const std::vector<uint32_t>& children(uint32_t folder) const;
+
+  // The child of `folder` named exactly `name`, or kNoIndex.
+  uint32_t find(uint32_t folder, std::string_view name) const;
+  // Adds a child; the caller has checked that the name is free.
+  uint32_t addFolder(uint32_t parent, std::string name);
+  uint32_t addFile(uint32_t parent, std::string name);
+  // Adds many children of one folder at once: `names` need not be sorted and
+  // must be free and distinct. Returns the new indices in the order given.
+  std::vector<uint32_t> addMany(uint32_t parent, const std::vector<std::string>& names,
+                                const std::vector<bool>& folders);
+  // Removes a node and everything below it.
+  void remove(uint32_t index);
+  // Gives a node a new name (free in its folder) and keeps the order.
+  void rename(uint32_t index, std::string name);
+
+  // The host name of a file when it differs from its name, else empty.
+  std::string_view hostName(uint32_t index) const;
+  void setHostName(uint32_t index, std::string hostName);
+
+  // Depth of a node: the root 0, its children 1.
+  uint32_t depth(uint32_t index) const;
+  // Live folders and files below the root.
+  uint32_t folderCount() const { return liveFolders_; }
+  uint32_t fileCount() const { return liveFiles_; }
+  // The path of a node inside the track: "\" for the root, "\A\B" otherwise.
+  std::string path(uint32_t index) const;
+  // Visits every live node below `from` (itself first), parents before children.
+  template <typename Visit>
+  void walk(uint32_t from, Visit visit) const {
+    visit(from);
+    if (nodes_[from].isFolder())
+      for (uint32_t child : folders_[nodes_[from].folder])
+        walk(child, visit);
+  }
+
+ private:
+  uint32_t add(uint32_t parent, std::string name, bool folder);
+  void insertSorted(uint32_t parent, uint32_t child);
+  void eraseChild(uint32_t parent, uint32_t child);
+
+  std::vector<FsNode> nodes_;
+  std::vector<std::vector<uint32_t>> folders_;
+  std::unordered_map<uint32_t, std::string> hostNames_;
+  uint32_t liveFolders_ = 0;
+  uint32_t liveFiles_ = 0;
+};
+
+}  // namespace keln::tk::volume

@@ -1,0 +1,170 @@
+#include "volume/hostscan.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <utility>
+
+namespace keln::tk::volume {
+
+namespace {
+
+bool systemReadable(int folderFd, const char* name) {
+  return ::faccessat(folderFd, name, R_OK, AT_EACCESS) == 0;
+}
+
+std::string reasonFor(int e) {
+  switch (e) {
+    case ELOOP:
+      return "is a symbolic-link loop";
+    case ENOENT:
+      return "is gone (or a symbolic link to nothing)";
+    case EACCES:
+    case EPERM:
+      return "cannot be read";
+    default:
+      return std::string("cannot be read: ") + std::strerror(e);
+  }
+}
+
+std::string join(const std::string& folder, const std::string& name) {
+  return folder.size() && folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+class Scanner {
+ public:
+  Scanner(const HostScanOptions& options, HostScan& out) : options_(options), out_(out) {}
+
+  bool folder(const std::string& path, uint32_t self, std::string& error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+      return (error = path + ": " + reasonFor(errno), false);
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+      ::close(fd);
+      return (error = path + ": " + reasonFor(errno), false);
+    }
+    const uint32_t hostFolder = static_cast<uint32_t>(out_.folders.size());
+    out_.folders.push_back(path);
+    std::vector<std::pair<std::string, uint32_t>> subfolders;
+    bool ok = true;
+    errno = 0;
+    while (dirent* d = ::readdir(dir)) {
+      std::string name = d->d_name;
+      if (name == "." || name == "..")
+        continue;
+      if (!options_.hiddenFiles && name[0] == '.')
+        continue;
+      struct stat st {};
+      if (::fstatat(fd, name.c_str(), &st, 0) != 0) {
+        error = join(path, name) + ": " + reasonFor(errno);
+        ok = false;
+        break;
+      }
+      const bool isFolder = S_ISDIR(st.st_mode);
+      if (!isFolder && !S_ISREG(st.st_mode)) {
+        out_.skipped.push_back(join(path, name) + ": not a regular file");
+        continue;
+      }
+      if (!readable(fd, name.c_str())) {
+        error = join(path, name) + ": cannot be read";
+        ok = false;
+        break;
+      }
+      if (isFolder && ancestors_.count({st.st_dev, st.st_ino})) {
+        error = join(path, name) + ": is a symbolic-link loop (it leads back to a folder above it)";
+        ok = false;
+        break;
+      }
+      HostEntry e;
+      e.parent = self;
+      e.name = std::move(name);
+      e.folder = isFolder;
+      e.size = isFolder ? 0 : static_cast<uint64_t>(st.st_size);
+      e.mtime = st.st_mtim.tv_sec;
+      e.hostFolder = hostFolder;
+      if (isFolder)
+        subfolders.emplace_back(e.name, static_cast<uint32_t>(out_.entries.size()));
+      out_.entries.push_back(std::move(e));
+      errno = 0;
+    }
+    if (ok && errno != 0) {
+      error = path + ": " + reasonFor(errno);
+      ok = false;
+    }
+    ::closedir(dir);
+    if (!ok)
+      return false;
+    for (const auto& [name, index] : subfolders) {
+      const std::string sub = join(path, name);
+      struct stat st {};
+      if (::stat(sub.c_str(), &st) != 0)
+        return (error = sub + ": " + reasonFor(errno), false);
+      if (!ancestors_.insert({st.st_dev, st.st_ino}).second)
+        return (error = sub + ": is a symbolic-link loop (it leads back to a folder above it)",
+                false);
+      if (!folder(sub, index, error))
+        return false;
+      ancestors_.erase({st.st_dev, st.st_ino});
+    }
+    return true;
+  }
+
+  bool readable(int fd, const char* name) const {
+    return options_.readable ? options_.readable(fd, name) : systemReadable(fd, name);
+  }
+
+  std::set<std::pair<dev_t, ino_t>> ancestors_;
+
+ private:
+  const HostScanOptions& options_;
+  HostScan& out_;
+};
+
+}  // namespace
+
+bool scanHostTree(const std::string& top, const HostScanOptions& options, HostScan& out,
+                  std::string& error) {
+  HostScan scan;
+  struct stat st {};
+  if (::stat(top.c_str(), &st) != 0)
+    return (error = top + ": " + reasonFor(errno), false);
+  if (!S_ISDIR(st.st_mode))
+    return (error = top + ": is not a folder", false);
+  Scanner scanner(options, scan);
+  scanner.ancestors_.insert({st.st_dev, st.st_ino});
+  if (!scanner.folder(top, HostScan::kTop, error))
+    return false;
+  out = std::move(scan);
+  return true;
+}
+
+bool statHostFile(const std::string& path, const HostScanOptions& options, uint64_t& size,
+                  int64_t& mtime, std::string& error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0)
+    return (error = path + ": " + reasonFor(errno), false);
+  if (!S_ISREG(st.st_mode))
+    return (error = path + ": is not a regular file", false);
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  bool ok = fd >= 0 && (options.readable ? options.readable(fd, name.c_str())
+                                         : systemReadable(fd, name.c_str()));
+  if (fd >= 0)
+    ::close(fd);
+  if (!ok)
+    return (error = path + ": cannot be read", false);
+  size = static_cast<uint64_t>(st.st_size);
+  mtime = st.st_mtim.tv_sec;
+  return true;
+}
+
+}  // namespace keln::tk::volume

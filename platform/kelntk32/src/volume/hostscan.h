@@ -1,0 +1,47 @@
+#pragma once
+// Reading a host folder tree before its files go into a track. The whole
+// tree is read first; a folder or file that cannot be taken (a symbolic-link
+// loop, a link to nothing, something unreadable, something that vanished)
+// fails the scan with a text that names it, so nothing is half-added.
+// Symbolic links are followed: the track gets what they point to.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace keln::tk::volume {
+
+struct HostEntry {
+  uint32_t parent;   // index of its folder in the scan, or kTop for the scanned folder itself
+  std::string name;  // host name
+  bool folder = false;
+  uint64_t size = 0;
+  int64_t mtime = 0;
+  uint32_t hostFolder = 0;  // index into HostScan::folders: the folder that holds it
+};
+
+struct HostScan {
+  static constexpr uint32_t kTop = UINT32_MAX;
+  std::vector<HostEntry> entries;    // parents before their children
+  std::vector<std::string> folders;  // host folders, folders[0] the scanned one
+  std::vector<std::string> skipped;  // host paths left out, with the reason
+};
+
+struct HostScanOptions {
+  bool hiddenFiles = true;  // names starting with "." are taken
+  // Whether the effective user may read an entry of an open folder. The
+  // default asks the system; tests replace it, since root reads everything.
+  std::function<bool(int folderFd, const char* name)> readable;
+};
+
+// Scans the folder `top` and everything below it.
+bool scanHostTree(const std::string& top, const HostScanOptions& options, HostScan& out,
+                  std::string& error);
+
+// Facts of one host file for a copy into a track: it must be a readable
+// regular file (links followed).
+bool statHostFile(const std::string& path, const HostScanOptions& options, uint64_t& size,
+                  int64_t& mtime, std::string& error);
+
+}  // namespace keln::tk::volume

@@ -1,0 +1,65 @@
+#pragma once
+// A volume the engine has open: its content, the position the track calls
+// work from (the selected track, its current folder and the listing), and its
+// own lock, so a long call on one volume holds neither the engine nor any
+// other volume.
+
+#include "volume/volume.h"
+
+#include <kelntk32/records.h>
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+namespace keln::tk::volume {
+
+class OpenVolume {
+ public:
+  explicit OpenVolume(std::filesystem::path file) : file_(std::move(file)) {}
+  ~OpenVolume();
+  OpenVolume(const OpenVolume&) = delete;
+  OpenVolume& operator=(const OpenVolume&) = delete;
+
+  const std::filesystem::path& file() const { return file_; }
+  Volume vol;
+
+  // The selected track (from 1; 0 = none) and the folder of the track calls.
+  std::size_t current = 0;
+  uint32_t folder = FileTree::kRoot;
+  // Position of tk_getnextfile in the folder's listing.
+  std::size_t listPosition = 0;
+  TKHandle device = 0;  // the recorder given at open or to a packet-written track
+  // Set once closed; later calls fail as for a stale handle. Read after a
+  // call ends without the volume's lock.
+  std::atomic<bool> closed{false};
+
+  Track* track() { return current ? &vol.tracks[current - 1] : nullptr; }
+  // Selects track n (from 1; 0 for none) and its root folder.
+  void select(std::size_t n);
+
+  // Takes the lock that keeps other processes from opening the same volume
+  // (a lock file beside the volume file); false when one holds it.
+  bool lockAgainstOthers(std::string& error);
+  // True when another process holds the lock of the volume file `file`.
+  static bool lockedByOthers(const std::filesystem::path& file);
+
+  // The volume's own lock. enter() fails instead of waiting when the calling
+  // thread is already inside a call on this volume (a callback calling back).
+  bool enter();
+  void leave();
+
+  // Gives up the lock against other processes (closing does).
+  void releaseLock();
+
+ private:
+  static std::filesystem::path lockPath(const std::filesystem::path& file);
+
+  std::filesystem::path file_;
+  int lockFd_ = -1;
+  std::mutex mutex_;
+  std::atomic<std::thread::id> owner_{};
+};
+
+}  // namespace keln::tk::volume

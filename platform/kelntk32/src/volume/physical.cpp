@@ -1,0 +1,348 @@
+#include "volume/physical.h"
+
+#include "volume/audiodecoder.h"
+#include "volume/names.h"
+#include "volume/wavefile.h"
+
+#include <kelntk32/errors.h>
+#include <win/atomicfile.h>
+
+#if __has_include("iso/isowriter.h")
+#include "iso/isowriter.h"
+#define KELN_HAVE_ISO_WRITER 1
+#endif
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+namespace keln::tk::volume {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint64_t kFourGiB = uint64_t{4} << 30;
+
+std::string trackLabel(std::size_t number) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "track%02zu", number);
+  return buf;
+}
+
+template <std::size_t N>
+std::string text(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}
+
+// Why a track cannot become an image, or empty when it can.
+std::string unsupported(const Track& t) {
+  switch (t.kind()) {
+    case TrackKind::Audio:
+      return {};
+    case TrackKind::Data:
+    case TrackKind::DataUdf:
+      if (t.fs.udf || hasUdf(t.type))
+        return "UDF file systems (track types 25, 26, 30, 40 and 41) are not written yet; the "
+               "track is not converted rather than written without its UDF";
+      if (hasHfs(t.type))
+        return "HFS file systems (track types 5 and 6) are not written; the track is not "
+               "converted rather than written without its HFS";
+      return {};
+    case TrackKind::Xa:
+      return "CD-ROM XA tracks are not converted to images";
+    case TrackKind::VideoCd:
+      return "Video CD tracks are not converted to images";
+    case TrackKind::Cdi:
+      return "CD-I tracks are not converted to images";
+  }
+  return {};
+}
+
+bool addNodes(const Volume& vol, const Track& t, uint32_t index, image::ImageNode& into,
+              bool& large, Failure& f) {
+  for (uint32_t child : t.tree.children(index)) {
+    const FsNode& n = t.tree.node(child);
+    auto node = std::make_unique<image::ImageNode>();
+    node->name = n.name;
+    node->mode = (n.isFolder() ? S_IFDIR : S_IFREG) | (n.mode & 07777);
+    node->uid = n.uid;
+    node->gid = n.gid;
+    node->mtime = node->atime = node->ctime = n.mtime;
+    if (n.isFolder()) {
+      node->kind = image::NodeKind::Directory;
+      if (!addNodes(vol, t, child, *node, large, f))
+        return false;
+    } else {
+      node->kind = image::NodeKind::File;
+      node->source = sourcePath(vol, t, child);
+      struct stat st {};
+      if (::stat(node->source.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return refuse(f, TK_ERR_HOST_PATH,
+                      t.tree.path(child) + ": its source " + node->source.string() + " " +
+                          (errno == ELOOP ? "is a symbolic-link loop" : "is gone or not a file"));
+      if (::access(node->source.c_str(), R_OK) != 0)
+        return refuse(
+            f, TK_ERR_HOST_PATH,
+            t.tree.path(child) + ": its source " + node->source.string() + " cannot be read");
+      node->size = static_cast<uint64_t>(st.st_size);
+      large = large || node->size >= kFourGiB;
+    }
+    into.children.push_back(std::move(node));
+  }
+  return true;
+}
+
+bool writeIso(const image::ImageNode& root, const image::ImageOptions& options,
+              const fs::path& target, const ConversionProgress& progress, Failure& f) {
+#ifdef KELN_HAVE_ISO_WRITER
+  const fs::path temp = target.parent_path() / ("." + target.filename().string() + ".part");
+  std::string error;
+  image::Progress report = [&](uint64_t done, uint64_t total) {
+    return !progress || progress(total ? static_cast<int>(done * 100 / total) : 0);
+  };
+  if (!image::writeIsoImage(root, options, temp, report, error)) {
+    std::error_code ec;
+    fs::remove(temp, ec);
+    return refuse(f, TK_ERR_CONVERSION, target.string() + ": " + error);
+  }
+  std::error_code ec;
+  fs::rename(temp, target, ec);
+  if (ec) {
+    fs::remove(temp, ec);
+    return refuse(f, TK_ERR_FILE_IO, target.string() + ": cannot be written: " + ec.message());
+  }
+  return true;
+#else
+  (void)root;
+  (void)options;
+  (void)progress;
+  return refuse(f, TK_ERR_FS_UNSUPPORTED,
+                target.string() + ": this engine was built without its ISO 9660 writer");
+#endif
+}
+
+bool writeAudio(const Volume& vol, const Track& t, const fs::path& target,
+                const ConversionProgress& progress, Failure& f) {
+  uint64_t total = 0;
+  for (uint32_t child : t.tree.children(FileTree::kRoot))
+    total += uint64_t{t.tree.node(child).audioSectors} * kCdSectorBytes;
+  WaveWriter out;
+  std::string error;
+  if (!out.open(target, error))
+    return refuse(f, TK_ERR_FILE_IO, error);
+  for (uint32_t child : t.tree.children(FileTree::kRoot)) {
+    const std::string source = sourcePath(vol, t, child);
+    int last = -1;
+    bool ok = decodeAudio(
+        source,
+        [&](const uint8_t* data, std::size_t size) {
+          if (!out.write(data, size, error))
+            return false;
+          int percent =
+              total ? static_cast<int>(std::min<uint64_t>(out.dataBytes() * 100 / total, 100)) : 0;
+          if (percent != last && progress && !progress(last = percent)) {
+            error = target.string() + ": stopped";
+            return false;
+          }
+          return true;
+        },
+        error);
+    if (!ok)
+      return refuse(f, TK_ERR_AUDIO, error);
+  }
+  if (!out.padToSector(error) || !out.finish(error))
+    return refuse(f, TK_ERR_FILE_IO, error);
+  return true;
+}
+
+}  // namespace
+
+fs::path imageFolder(const OpenVolume& v) {
+  return v.file().parent_path() / (v.file().stem().string() + ".images");
+}
+
+bool buildImageTree(const Volume& vol, const Track& t, image::ImageNode& root,
+                    image::ImageOptions& options, Failure& f) {
+  root = image::ImageNode{};
+  root.kind = image::NodeKind::Directory;
+  root.mode = S_IFDIR | (t.tree.node(FileTree::kRoot).mode & 07777);
+  root.uid = t.tree.node(FileTree::kRoot).uid;
+  root.gid = t.tree.node(FileTree::kRoot).gid;
+  bool large = false;
+  if (!addNodes(vol, t, FileTree::kRoot, root, large, f))
+    return false;
+
+  const TrackParams_t& p = t.params;
+  options = image::ImageOptions{};
+  options.iso9660 = t.fs.iso9660;
+  options.joliet = t.fs.iso9660 && t.fs.joliet;
+  options.rockRidge = t.fs.iso9660 && p.AddRockRidgeInfo != 0;
+  options.udf = t.fs.udf;
+  options.isoLevel = large ? 3 : levelOneNames(nameHandling(t)) ? 1 : 2;
+  options.volumeId = text(p.VolumeIdentifier);
+  if (options.volumeId.empty())
+    options.volumeId = vol.name;
+  options.volumeSetId = vol.name;
+  options.systemId = text(p.SystemIdentifier);
+  options.publisherId = text(p.PublisherIdentifier);
+  options.preparerId = text(p.DataPreparerIdentifier);
+  options.applicationId = text(p.ApplicationIdentifier);
+  options.copyrightFile = text(p.CopyrightFileIdentifier);
+  options.abstractFile = text(p.AbstractFileIdentifier);
+  options.biblioFile = text(p.BibliographicFileIdentifier);
+
+  if (t.boot) {
+    struct stat st {};
+    if (::stat(t.boot->source.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      return refuse(f, TK_ERR_HOST_PATH,
+                    "the boot image " + t.boot->source + " is gone or not a file");
+    // The boot image is a file of the root, under a name no entry has.
+    std::string name = "boot.img";
+    for (unsigned n = 1; t.tree.find(FileTree::kRoot, name) != kNoIndex; ++n)
+      name = "boot" + std::to_string(n) + ".img";
+    auto node = std::make_unique<image::ImageNode>();
+    node->kind = image::NodeKind::File;
+    node->name = name;
+    node->source = t.boot->source;
+    node->size = static_cast<uint64_t>(st.st_size);
+    node->mode = S_IFREG | 0444;
+    node->mtime = node->atime = node->ctime = st.st_mtim.tv_sec;
+    root.children.push_back(std::move(node));
+    image::BootEntry entry;
+    entry.imagePath = name;
+    std::string catalog = "boot.catalog";
+    for (unsigned n = 1; t.tree.find(FileTree::kRoot, catalog) != kNoIndex; ++n)
+      catalog = "boot" + std::to_string(n) + ".catalog";
+    entry.catalogPath = catalog;
+    entry.emulation = static_cast<image::BootEntry::Emulation>(t.boot->mediaType);
+    options.boot.push_back(entry);
+  }
+  return true;
+}
+
+bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
+                  const ConversionProgress& progress, Failure& f) {
+  if (number == 0 || number > v.vol.tracks.size())
+    return refuse(f, TK_ERR_NO_TRACK, "the volume has no track " + std::to_string(number));
+  Track& t = v.vol.tracks[number - 1];
+  if (!t.isVirtual())
+    return refuse(f, TK_ERR_TRACK_KIND,
+                  "track " + std::to_string(number) + " is a physical image already");
+  if (std::string why = unsupported(t); !why.empty())
+    return refuse(f, TK_ERR_FS_UNSUPPORTED, "track " + std::to_string(number) + ": " + why);
+  const bool audio = t.kind() == TrackKind::Audio;
+  fs::path out = target;
+  if (out.empty())
+    out = imageFolder(v) / (trackLabel(number) + (audio ? ".wav" : ".iso"));
+  else if (out.is_relative())
+    out = v.file().parent_path() / out;
+  std::error_code ec;
+  fs::create_directories(out.parent_path(), ec);
+  if (ec)
+    return refuse(f, TK_ERR_FILE_IO,
+                  out.parent_path().string() + ": cannot be made: " + ec.message());
+  if (audio) {
+    if (!writeAudio(v.vol, t, out, progress, f))
+      return false;
+  } else {
+    image::ImageNode root;
+    image::ImageOptions options;
+    if (!buildImageTree(v.vol, t, root, options, f) || !writeIso(root, options, out, progress, f))
+      return false;
+  }
+  t.physicalImage = out.string();
+  return true;
+}
+
+bool convertVolume(OpenVolume& v, const std::string& folder, const ConversionProgress& progress,
+                   Failure& f) {
+  const fs::path into = folder.empty() ? imageFolder(v) : fs::path(folder);
+  if (v.vol.tracks.empty())
+    return refuse(f, TK_ERR_NO_TRACK, "the volume has no track to convert");
+  // Every track is checked before the first image is written.
+  for (std::size_t i = 0; i < v.vol.tracks.size(); ++i)
+    if (const Track& t = v.vol.tracks[i]; t.isVirtual())
+      if (std::string why = unsupported(t); !why.empty())
+        return refuse(f, TK_ERR_FS_UNSUPPORTED, "track " + std::to_string(i + 1) + ": " + why);
+  const std::size_t count = v.vol.tracks.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!v.vol.tracks[i].isVirtual())
+      continue;
+    const bool audio = v.vol.tracks[i].kind() == TrackKind::Audio;
+    auto part = [&](int percent) {
+      return !progress || progress(static_cast<int>((i * 100 + percent) / count));
+    };
+    if (!convertTrack(v, i + 1, (into / (trackLabel(i + 1) + (audio ? ".wav" : ".iso"))).string(),
+                      part, f))
+      return false;
+  }
+  const fs::path cue = into / (v.vol.name + ".cue");
+  keln::win::AtomicWriteResult r = keln::win::WriteFileAtomically(cue, cueSheet(v.vol, into), 0644);
+  if (!r.ok)
+    return refuse(f, TK_ERR_FILE_IO, cue.string() + ": cannot be written: " + r.reason);
+  return true;
+}
+
+std::string cueSheet(const Volume& vol, const fs::path& folder) {
+  std::string out;
+  auto quoted = [](std::string s) {
+    for (char& c : s)
+      if (c == '"')
+        c = '\'';
+    return "\"" + s + "\"";
+  };
+  if (const std::string mcn = text(vol.params.MediaCatalogCode); !mcn.empty())
+    out += "CATALOG " + mcn + "\n";
+  const TKCDTextDiscInfo_t* cd = vol.cdText && vol.cdText->Enabled ? vol.cdText.get() : nullptr;
+  if (cd) {
+    if (std::string s = text(cd->Disc.Title); !s.empty())
+      out += "TITLE " + quoted(s) + "\n";
+    if (std::string s = text(cd->Disc.Performer); !s.empty())
+      out += "PERFORMER " + quoted(s) + "\n";
+  }
+  for (std::size_t i = 0; i < vol.tracks.size(); ++i) {
+    const Track& t = vol.tracks[i];
+    const bool audio = t.kind() == TrackKind::Audio;
+    std::string file, mode;
+    if (t.external) {
+      file = t.external->file;
+      const uint16_t size = t.external->sectorSize;
+      mode = audio          ? "AUDIO"
+             : size == 2048 ? "MODE1/2048"
+             : size == 2336 ? "MODE2/2336"
+                            : "MODE2/2352";
+    } else {
+      fs::path image =
+          t.physicalImage.empty() ? folder / trackLabel(i + 1) : fs::path(t.physicalImage);
+      file = image.parent_path() == folder ? image.filename().string() : image.string();
+      mode = audio ? "AUDIO" : "MODE1/2048";
+    }
+    char number[24];
+    std::snprintf(number, sizeof number, "%02zu", i + 1);
+    out += "FILE " + quoted(file) + (audio && !t.external ? " WAVE\n" : " BINARY\n");
+    out += std::string("  TRACK ") + number + " " + mode + "\n";
+    if (audio) {
+      if (cd && i + 1 < 100) {
+        if (std::string s = text(cd->Entries[i + 1].Title); !s.empty())
+          out += "    TITLE " + quoted(s) + "\n";
+        if (std::string s = text(cd->Entries[i + 1].Performer); !s.empty())
+          out += "    PERFORMER " + quoted(s) + "\n";
+      }
+      if (std::string isrc = text(t.params.ISRC); !isrc.empty())
+        out += "    ISRC " + isrc + "\n";
+      if (const unsigned pause = t.params.PauseFrames; pause > 0) {
+        char gap[16];
+        std::snprintf(gap, sizeof gap, "%02u:%02u:%02u", pause / 4500, pause / 75 % 60, pause % 75);
+        out += std::string("    PREGAP ") + gap + "\n";
+      }
+    }
+    out += "    INDEX 01 00:00:00\n";
+  }
+  return out;
+}
+
+}  // namespace keln::tk::volume

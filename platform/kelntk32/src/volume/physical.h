@@ -1,0 +1,41 @@
+#pragma once
+// Physical images of a volume's virtual tracks. A data track becomes an ISO
+// 9660 image with Joliet and Rock Ridge as its file systems ask (El Torito
+// when it has a boot image, level 3 for files of 4 GiB and more); an audio
+// track becomes CD audio in a WAV file. A volume's images go to the folder
+// "NAME.images" beside its volume file (track01.iso, track02.wav, ...) with
+// the CUE sheet "NAME.cue" that ties them together. Every file is written
+// under a temporary name and renamed when complete.
+
+#include "core/errorrecord.h"
+#include "image/imagetree.h"
+#include "volume/openvolume.h"
+
+#include <functional>
+#include <string>
+
+namespace keln::tk::volume {
+
+// Progress in percent of the running conversion; false asks it to stop.
+using ConversionProgress = std::function<bool(int percent)>;
+
+// The folder a volume's images go to by default.
+std::filesystem::path imageFolder(const OpenVolume& v);
+
+// The image tree and options of a virtual data track, its sources measured
+// anew: a source that is gone or unreadable fails with a text that names it.
+bool buildImageTree(const Volume& vol, const Track& t, image::ImageNode& root,
+                    image::ImageOptions& options, Failure& f);
+
+// Converts track `number` (from 1) to `target` (empty: the default name in
+// the image folder). The track remembers the file written.
+bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
+                  const ConversionProgress& progress, Failure& f);
+// Converts every virtual track into `folder` (empty: the image folder) and
+// writes the CUE sheet; external images stay where they are.
+bool convertVolume(OpenVolume& v, const std::string& folder, const ConversionProgress& progress,
+                   Failure& f);
+// The CUE sheet of the volume's images.
+std::string cueSheet(const Volume& vol, const std::filesystem::path& folder);
+
+}  // namespace keln::tk::volume

@@ -1,0 +1,77 @@
+#include "volume/track.h"
+
+namespace keln::tk::volume {
+
+bool trackKindOf(int32_t type, TrackKind& out) {
+  switch (type) {
+    case 1:
+    case 2:
+    case 5:
+    case 6:
+      out = TrackKind::Data;
+      return true;
+    case 25:
+    case 26:
+    case 30:
+    case 40:
+    case 41:
+      out = TrackKind::DataUdf;
+      return true;
+    case 110:
+    case 130:
+    case 131:
+      out = TrackKind::Xa;
+      return true;
+    case 115:
+    case 116:
+      out = TrackKind::VideoCd;
+      return true;
+    case 150:
+      out = TrackKind::Cdi;
+      return true;
+    case 200:
+      out = TrackKind::Audio;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool hasUdf(int32_t type) {
+  TrackKind k;
+  return trackKindOf(type, k) && k == TrackKind::DataUdf;
+}
+
+bool hasHfs(int32_t type) {
+  return type == 5 || type == 6;
+}
+
+TrackKind Track::kind() const {
+  TrackKind k = TrackKind::Data;
+  trackKindOf(type, k);
+  return k;
+}
+
+uint32_t trackFlags(const Track& t) {
+  uint32_t flags = t.isVirtual() ? 1u : 0u;
+  if (t.options & 0x10)
+    flags |= 0x400;
+  if (t.options & 0x1)
+    flags |= 0x100;
+  if (t.options & 0x2)
+    flags |= 0x10;
+  return flags;
+}
+
+uint32_t reportedWriteKind(const Track& t) {
+  switch (t.writeKind) {
+    case 1:
+      return 4;
+    case 2:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace keln::tk::volume

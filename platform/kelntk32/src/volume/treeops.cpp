@@ -1,0 +1,571 @@
+#include "volume/treeops.h"
+
+#include "volume/audiodecoder.h"
+#include "volume/names.h"
+#include "volume/trackops.h"
+
+#include <kelntk32/errors.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <set>
+#include <system_error>
+
+namespace keln::tk::volume {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The selected track when it holds files the calls may change.
+bool fileTrack(OpenVolume& v, Track*& t, Failure& f) {
+  if (!selectedTrack(v, t, f))
+    return false;
+  if (!t->isVirtual())
+    return refuse(
+        f, TK_ERR_TRACK_KIND,
+        "track " + std::to_string(v.current) + " is an external image; it holds no files");
+  return true;
+}
+
+bool isAudio(const Track& t) {
+  return t.kind() == TrackKind::Audio;
+}
+
+bool resolve(const OpenVolume& v, const Track& t, std::string_view path, uint32_t& out, Failure& f);
+
+// The selected file track and the entry at `path` in it.
+bool entryAt(OpenVolume& v, std::string_view path, Track*& t, uint32_t& at, Failure& f) {
+  return fileTrack(v, t, f) && resolve(v, *t, path, at, f);
+}
+
+// The child of `folder` that `name` means: the name itself, or the name the
+// track keeps for it when the track translates names.
+uint32_t lookup(const Track& t, uint32_t folder, std::string_view name) {
+  uint32_t found = t.tree.find(folder, name);
+  if (found != kNoIndex)
+    return found;
+  std::string stored, why;
+  for (bool asFolder : {false, true})
+    if (checkName(t, name, asFolder, stored, why) && stored != name)
+      if ((found = t.tree.find(folder, stored)) != kNoIndex)
+        return found;
+  return kNoIndex;
+}
+
+std::vector<std::string_view> components(std::string_view path) {
+  std::vector<std::string_view> parts;
+  std::size_t pos = 0;
+  while (pos <= path.size()) {
+    std::size_t end = path.find('\\', pos);
+    if (end == std::string_view::npos)
+      end = path.size();
+    if (end > pos)
+      parts.push_back(path.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return parts;
+}
+
+bool resolve(const OpenVolume& v, const Track& t, std::string_view path, uint32_t& out,
+             Failure& f) {
+  uint32_t at = !path.empty() && path[0] == '\\' ? FileTree::kRoot : v.folder;
+  for (std::string_view part : components(path)) {
+    if (part == ".")
+      continue;
+    if (part == "..") {
+      if (at != FileTree::kRoot)
+        at = t.tree.node(at).parent;
+      continue;
+    }
+    if (!t.tree.node(at).isFolder())
+      return refuse(f, TK_ERR_PATH_NOT_FOUND,
+                    "\"" + std::string(path) + "\": not a folder on the way");
+    uint32_t next = lookup(t, at, part);
+    if (next == kNoIndex)
+      return refuse(f, TK_ERR_PATH_NOT_FOUND,
+                    "\"" + std::string(path) + "\" is not in track " + std::to_string(v.current));
+    at = next;
+  }
+  out = at;
+  return true;
+}
+
+// Splits a path into its folder (resolved) and last name.
+bool resolveParent(const OpenVolume& v, const Track& t, std::string_view path, uint32_t& folder,
+                   std::string_view& name, Failure& f) {
+  std::size_t slash = path.rfind('\\');
+  std::string_view head =
+      slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+  name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..")
+    return refuse(f, TK_ERR_BAD_NAME, "\"" + std::string(path) + "\" names no entry");
+  if (slash == std::string_view::npos) {
+    folder = v.folder;
+    return true;
+  }
+  if (!resolve(v, t, head, folder, f))
+    return false;
+  if (!t.tree.node(folder).isFolder())
+    return refuse(f, TK_ERR_PATH_NOT_FOUND, "\"" + std::string(head) + "\" is not a folder");
+  return true;
+}
+
+// The name a new entry gets in `folder`, numbered when a translation is taken.
+bool nameForNew(const Track& t, uint32_t folder, std::string_view name, bool isFolder,
+                const std::set<std::string, std::less<>>* taken, std::string& stored,
+                const std::string& shownAs, Failure& f) {
+  std::string why;
+  if (!checkName(t, name, isFolder, stored, why))
+    return refuse(f, TK_ERR_BAD_NAME, shownAs + ": " + why);
+  auto used = [&](const std::string& n) {
+    return t.tree.find(folder, n) != kNoIndex || (taken && taken->count(n));
+  };
+  if (!used(stored))
+    return true;
+  if (!translatesNames(nameHandling(t)) || stored == name)
+    return refuse(f, TK_ERR_NAME_EXISTS,
+                  shownAs + ": \"" + stored + "\" is already in " + t.tree.path(folder));
+  for (unsigned n = 1; n < 100000; ++n) {
+    std::string candidate = numberedName(t, stored, isFolder, n);
+    if (!used(candidate)) {
+      stored = std::move(candidate);
+      return true;
+    }
+  }
+  return refuse(f, TK_ERR_NAME_EXISTS, shownAs + ": no free ISO name is left for it");
+}
+
+bool checkFolderLimits(const Track& t, uint32_t depth, uint64_t newFolders, uint32_t maxFolders,
+                       const std::string& shownAs, Failure& f) {
+  const uint32_t nesting = t.params.MaxDirNestingLevel ? t.params.MaxDirNestingLevel : 8;
+  if (depth > nesting)
+    return refuse(f, TK_ERR_TOO_DEEP,
+                  shownAs + ": folder level " + std::to_string(depth) +
+                      " is deeper than the track's maximum nesting level " +
+                      std::to_string(nesting));
+  const uint32_t limit = maxFolders & 0xFFFF ? maxFolders & 0xFFFF : 0xFFFF;
+  if (t.tree.folderCount() + newFolders > limit)
+    return refuse(
+        f, TK_ERR_TOO_MANY_DIRS,
+        shownAs + ": the track would hold more than " + std::to_string(limit) + " folders");
+  return true;
+}
+
+void fillDate(int64_t mtime, TKFileDate_t& d) {
+  std::time_t t = static_cast<std::time_t>(mtime);
+  std::tm tm{};
+  if (!localtime_r(&t, &tm))
+    return;
+  d.Year = static_cast<uint8_t>(std::clamp(tm.tm_year, 0, 255));
+  d.Month = static_cast<uint8_t>(tm.tm_mon + 1);
+  d.Day = static_cast<uint8_t>(tm.tm_mday);
+  d.Hour = static_cast<uint8_t>(tm.tm_hour);
+  d.Minute = static_cast<uint8_t>(tm.tm_min);
+  d.Second = static_cast<uint8_t>(tm.tm_sec);
+}
+
+template <std::size_t N>
+void putText(char (&field)[N], std::string_view text) {
+  std::size_t n = std::min(text.size(), N - 1);
+  std::memcpy(field, text.data(), n);
+  field[n] = '\0';
+}
+
+void fillEntry(const Volume& vol, const Track& t, uint32_t index, FileInfo_t& out) {
+  std::memset(&out, 0, sizeof out);
+  const FsNode& n = t.tree.node(index);
+  putText(out.FileName, n.name);
+  if (!n.isFolder())
+    putText(out.SourcePath, sourcePath(vol, t, index));
+  out.FileMode = n.mode;
+  out.FileUID = static_cast<int32_t>(n.uid);
+  out.FileGID = static_cast<int32_t>(n.gid);
+  out.IsDirectory = n.isFolder() ? 1 : 0;
+  out.IsHidden = n.flags & kNodeHidden ? 1 : 0;
+  fillDate(n.mtime, out.FileDate);
+  out.StartSector = n.flags & kNodeStartSector
+                        ? static_cast<int32_t>(0x80000000u | (n.startSector & 0x0FFFFFFF))
+                        : 0;
+  out.FileSize = n.size;
+}
+
+FsNode& initNode(Track& t, uint32_t index, bool folder) {
+  FsNode& n = t.tree.node(index);
+  n.mode = (folder ? t.params.DefaultDirMode : t.params.DefaultFileMode) & 07777;
+  n.uid = t.params.DefaultUID;
+  n.gid = t.params.DefaultGID;
+  return n;
+}
+
+bool copyBytes(const std::string& from, const std::string& to, uint64_t& size, Failure& f) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in)
+    return refuse(f, TK_ERR_HOST_PATH, from + ": cannot be read");
+  fs::path target(to);
+  fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0)
+    return refuse(f, TK_ERR_FILE_IO, to + ": cannot be written: " + std::strerror(errno));
+  ::fchmod(fd, 0644);
+  std::vector<char> buffer(1 << 20);
+  size = 0;
+  bool ok = true;
+  while (ok && in) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    std::streamsize got = in.gcount();
+    for (std::streamsize done = 0; ok && done < got;) {
+      ssize_t n = ::write(fd, buffer.data() + done, static_cast<std::size_t>(got - done));
+      if (n < 0 && errno == EINTR)
+        continue;
+      ok = n > 0;
+      done += n > 0 ? n : 0;
+    }
+    size += static_cast<uint64_t>(got);
+  }
+  ok = ok && !in.bad() && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || ::rename(temp.c_str(), to.c_str()) != 0) {
+    int e = errno;
+    ::unlink(temp.c_str());
+    return refuse(f, in.bad() ? TK_ERR_HOST_PATH : TK_ERR_FILE_IO,
+                  (in.bad() ? from + ": cannot be read" : to + ": cannot be written: ") +
+                      (in.bad() ? "" : std::strerror(e)));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool changeFolder(OpenVolume& v, std::string_view path, Failure& f) {
+  Track* t = nullptr;
+  uint32_t at = 0;
+  if (!entryAt(v, path, t, at, f))
+    return false;
+  if (!t->tree.node(at).isFolder())
+    return refuse(f, TK_ERR_PATH_NOT_FOUND,
+                  "\"" + std::string(path) + "\" is a file, not a folder");
+  if (isAudio(*t) && at != FileTree::kRoot)
+    return refuse(f, TK_ERR_TRACK_KIND, "an audio track has no folders");
+  v.folder = at;
+  v.listPosition = 0;
+  return true;
+}
+
+bool listEntry(OpenVolume& v, bool first, FileInfo_t& out, Failure& f) {
+  Track* t = nullptr;
+  if (!selectedTrack(v, t, f))
+    return false;
+  if (first)
+    v.listPosition = 0;
+  if (t->external) {
+    if (v.listPosition > 0)
+      return refuse(f, TK_ERR_NO_MORE_FILES, "no more entries");
+    std::memset(&out, 0, sizeof out);
+    const std::string& file = t->external->file;
+    putText(out.FileName, fs::path(file).filename().string());
+    putText(out.SourcePath, file);
+    out.FileSize = t->external->length;
+    out.FileMode = 0444;
+    ++v.listPosition;
+    return true;
+  }
+  const std::vector<uint32_t>& children = t->tree.children(v.folder);
+  if (v.listPosition >= children.size())
+    return refuse(f, TK_ERR_NO_MORE_FILES, "no more entries");
+  fillEntry(v.vol, *t, children[v.listPosition++], out);
+  return true;
+}
+
+bool copyHostFile(OpenVolume& v, const std::string& hostFile, const HostScanOptions& options,
+                  Failure& f) {
+  Track* t = nullptr;
+  if (!fileTrack(v, t, f))
+    return false;
+  uint64_t size = 0;
+  int64_t mtime = 0;
+  std::string error;
+  if (!statHostFile(hostFile, options, size, mtime, error))
+    return refuse(f, TK_ERR_HOST_PATH, error);
+  uint64_t audioBytes = 0;
+  if (isAudio(*t) && !probeAudio(hostFile, audioBytes, error))
+    return refuse(f, TK_ERR_AUDIO, error + " (an audio track takes audio files)");
+  const fs::path host(hostFile);
+  const std::string hostName = host.filename().string();
+  std::string stored;
+  if (!nameForNew(*t, v.folder, hostName, false, nullptr, stored, hostFile, f))
+    return false;
+  const uint32_t index = t->tree.addFile(v.folder, stored);
+  FsNode& n = initNode(*t, index, false);
+  n.size = size;
+  n.mtime = mtime;
+  n.audioSectors = static_cast<uint32_t>(
+      std::min<uint64_t>((audioBytes + kCdSectorBytes - 1) / kCdSectorBytes, UINT32_MAX));
+  n.sourceDir = v.vol.sourceFolder(host.parent_path().string());
+  t->tree.setHostName(index, hostName);
+  return true;
+}
+
+bool copyHostTree(OpenVolume& v, const std::string& hostFolder, std::string_view target,
+                  const HostScanOptions& options, uint32_t maxFolders,
+                  std::vector<std::string>& lines, Failure& f) {
+  Track* t = nullptr;
+  if (!fileTrack(v, t, f))
+    return false;
+  if (isAudio(*t))
+    return refuse(f, TK_ERR_TRACK_KIND, "an audio track has no folders");
+  FileTree& tree = t->tree;
+
+  // Where the tree goes: an existing folder, or a new one under `parent`.
+  if (target.empty())
+    target = std::string_view(hostFolder).substr(hostFolder.rfind('/') + 1);
+  uint32_t parent = 0;
+  std::string_view lastName;
+  if (!resolveParent(v, *t, target, parent, lastName, f))
+    return false;
+  uint32_t top = lookup(*t, parent, lastName);
+  std::string topName;
+  if (top != kNoIndex && !tree.node(top).isFolder())
+    return refuse(f, TK_ERR_NAME_EXISTS, "\"" + std::string(target) + "\" is a file in the track");
+  if (top == kNoIndex && !nameForNew(*t, parent, lastName, true, nullptr, topName,
+                                     "\"" + std::string(target) + "\"", f))
+    return false;
+
+  HostScan scan;
+  std::string error;
+  HostScanOptions scanOptions = options;
+  scanOptions.hiddenFiles = t->params.LoadHiddenFiles != 0;
+  if (!scanHostTree(hostFolder, scanOptions, scan, error))
+    return refuse(f, TK_ERR_HOST_PATH, error);
+
+  // Plan every entry first: its name, where it goes and the limits, so that
+  // a refusal comes before anything changed.
+  const std::size_t count = scan.entries.size();
+  constexpr uint32_t kNew = kNoIndex - 1;
+  std::vector<uint32_t> dest(count, kNew);  // an existing folder merged into, or kNew
+  std::vector<uint32_t> relDepth(count, 0);
+  std::vector<std::string> names(count);
+  std::map<uint32_t, std::set<std::string, std::less<>>> takenInNew;  // by parent entry
+  const uint32_t topDepth = (top != kNoIndex ? tree.depth(top) : tree.depth(parent) + 1);
+  uint64_t newFolders = top == kNoIndex ? 1 : 0;
+  uint32_t deepest = top == kNoIndex ? topDepth : 0;
+  std::string deepestPath = hostFolder;
+  for (std::size_t i = 0; i < count; ++i) {
+    const HostEntry& e = scan.entries[i];
+    const bool underTop = e.parent == HostScan::kTop;
+    const uint32_t parentDest = underTop ? (top != kNoIndex ? top : kNew) : dest[e.parent];
+    relDepth[i] = underTop ? 1 : relDepth[e.parent] + 1;
+    const std::string shownAs = scan.folders[e.hostFolder] + "/" + e.name;
+    auto& taken = takenInNew[underTop ? kNoIndex : e.parent];
+    const uint32_t lookIn = parentDest == kNew ? kNoIndex : parentDest;
+    if (lookIn != kNoIndex) {
+      uint32_t existing = lookup(*t, lookIn, e.name);
+      if (existing != kNoIndex) {
+        if (e.folder && tree.node(existing).isFolder()) {
+          dest[i] = existing;
+          continue;
+        }
+        return refuse(
+            f, TK_ERR_NAME_EXISTS,
+            shownAs + ": \"" + tree.node(existing).name + "\" is already in " + tree.path(lookIn));
+      }
+    }
+    std::string why;
+    if (lookIn == kNoIndex) {
+      if (!checkName(*t, e.name, e.folder, names[i], why))
+        return refuse(f, TK_ERR_BAD_NAME, shownAs + ": " + why);
+      if (taken.count(names[i])) {
+        if (!translatesNames(nameHandling(*t)))
+          return refuse(f, TK_ERR_NAME_EXISTS, shownAs + ": \"" + names[i] + "\" is taken");
+        for (unsigned n = 1; taken.count(names[i]); ++n)
+          names[i] = numberedName(*t, names[i], e.folder, n);
+      }
+    } else if (!nameForNew(*t, lookIn, e.name, e.folder, &taken, names[i], shownAs, f)) {
+      return false;
+    }
+    taken.insert(names[i]);
+    if (e.folder) {
+      ++newFolders;
+      if (topDepth + relDepth[i] > deepest) {
+        deepest = topDepth + relDepth[i];
+        deepestPath = shownAs;
+      }
+    }
+  }
+  if (!checkFolderLimits(*t, deepest, newFolders, maxFolders, deepestPath, f))
+    return false;
+
+  // Then add: each host folder's entries are together in the scan.
+  if (top == kNoIndex) {
+    top = tree.addFolder(parent, topName);
+    initNode(*t, top, true);
+  }
+  std::vector<uint32_t> made(count, kNoIndex);
+  std::vector<uint32_t> sourceOf(scan.folders.size(), kNoIndex);
+  std::vector<std::string> groupNames;
+  std::vector<bool> groupFolders;
+  std::vector<std::size_t> groupEntries;
+  for (std::size_t i = 0; i < count;) {
+    const uint32_t hostParent = scan.entries[i].parent;
+    const uint32_t into = hostParent == HostScan::kTop
+                              ? top
+                              : (dest[hostParent] != kNew ? dest[hostParent] : made[hostParent]);
+    groupNames.clear();
+    groupFolders.clear();
+    groupEntries.clear();
+    std::size_t j = i;
+    for (; j < count && scan.entries[j].parent == hostParent; ++j) {
+      if (dest[j] != kNew)
+        continue;
+      groupNames.push_back(std::move(names[j]));
+      groupFolders.push_back(scan.entries[j].folder);
+      groupEntries.push_back(j);
+    }
+    std::vector<uint32_t> added = tree.addMany(into, groupNames, groupFolders);
+    for (std::size_t k = 0; k < added.size(); ++k) {
+      const HostEntry& e = scan.entries[groupEntries[k]];
+      made[groupEntries[k]] = added[k];
+      FsNode& n = initNode(*t, added[k], e.folder);
+      n.mtime = e.mtime;
+      if (!e.folder) {
+        n.size = e.size;
+        uint32_t& source = sourceOf[e.hostFolder];
+        if (source == kNoIndex)
+          source = v.vol.sourceFolder(scan.folders[e.hostFolder]);
+        n.sourceDir = source;
+        t->tree.setHostName(added[k], e.name);
+      }
+    }
+    i = j;
+  }
+  for (const std::string& skipped : scan.skipped)
+    lines.push_back("Skipped: " + skipped);
+  return true;
+}
+
+bool newFolder(OpenVolume& v, std::string_view path, uint32_t maxFolders, Failure& f) {
+  Track* t = nullptr;
+  if (!fileTrack(v, t, f))
+    return false;
+  if (isAudio(*t))
+    return refuse(f, TK_ERR_TRACK_KIND, "an audio track has no folders");
+  uint32_t parent = 0;
+  std::string_view name;
+  if (!resolveParent(v, *t, path, parent, name, f))
+    return false;
+  if (lookup(*t, parent, name) != kNoIndex)
+    return refuse(f, TK_ERR_NAME_EXISTS, "\"" + std::string(path) + "\" is already in the track");
+  std::string stored;
+  const std::string shownAs = "\"" + std::string(path) + "\"";
+  if (!nameForNew(*t, parent, name, true, nullptr, stored, shownAs, f) ||
+      !checkFolderLimits(*t, t->tree.depth(parent) + 1, 1, maxFolders, shownAs, f))
+    return false;
+  initNode(*t, t->tree.addFolder(parent, stored), true);
+  return true;
+}
+
+bool renameEntry(OpenVolume& v, std::string_view path, std::string_view name, Failure& f) {
+  Track* t = nullptr;
+  uint32_t at = 0;
+  if (!entryAt(v, path, t, at, f))
+    return false;
+  if (at == FileTree::kRoot)
+    return refuse(f, TK_ERR_BAD_NAME, "the root folder has no name");
+  FsNode& n = t->tree.node(at);
+  std::string stored, why;
+  if (!checkName(*t, name, n.isFolder(), stored, why))
+    return refuse(f, TK_ERR_BAD_NAME, "\"" + std::string(name) + "\": " + why);
+  const uint32_t other = t->tree.find(n.parent, stored);
+  if (other == at)
+    return true;
+  if (other != kNoIndex)
+    return refuse(f, TK_ERR_NAME_EXISTS,
+                  "\"" + stored + "\" is already in " + t->tree.path(n.parent));
+  t->tree.rename(at, std::move(stored));
+  v.listPosition = 0;
+  return true;
+}
+
+bool removeEntry(OpenVolume& v, std::string_view path, bool tree, Failure& f) {
+  Track* t = nullptr;
+  uint32_t at = 0;
+  if (!entryAt(v, path, t, at, f))
+    return false;
+  if (at == FileTree::kRoot)
+    return refuse(f, TK_ERR_INVALID_ARGUMENT, "the root folder cannot be deleted");
+  const FsNode& n = t->tree.node(at);
+  if (n.isFolder() && !tree && !t->tree.children(at).empty())
+    return refuse(
+        f, TK_ERR_NOT_EMPTY,
+        "\"" + std::string(path) + "\" is a folder that holds entries (delete it as a tree)");
+  t->tree.remove(at);
+  if (!t->tree.alive(v.folder))
+    v.folder = FileTree::kRoot;
+  v.listPosition = 0;
+  return true;
+}
+
+bool readEntry(OpenVolume& v, std::string_view path, const std::string& hostFile, uint64_t& size,
+               Failure& f) {
+  Track* t = nullptr;
+  uint32_t at = 0;
+  if (!entryAt(v, path, t, at, f))
+    return false;
+  if (t->tree.node(at).isFolder())
+    return refuse(f, TK_ERR_TRACK_KIND, "\"" + std::string(path) + "\" is a folder");
+  if (hostFile.empty())
+    return refuse(f, TK_ERR_INVALID_ARGUMENT, "no host file to write");
+  return copyBytes(sourcePath(v.vol, *t, at), hostFile, size, f);
+}
+
+bool changeAttribute(OpenVolume& v, std::string_view path, Attribute which, uint32_t value,
+                     bool recursive, Failure& f) {
+  Track* t = nullptr;
+  uint32_t at = 0;
+  if (!entryAt(v, path, t, at, f))
+    return false;
+  if (which == Attribute::Mode && value > 07777)
+    return refuse(f, TK_ERR_INVALID_ARGUMENT, "a mode holds at most the bits 07777");
+  auto apply = [&](uint32_t i) {
+    FsNode& n = t->tree.node(i);
+    (which == Attribute::Mode ? n.mode : which == Attribute::Owner ? n.uid : n.gid) = value;
+  };
+  if (recursive)
+    t->tree.walk(at, apply);
+  else
+    apply(at);
+  return true;
+}
+
+bool importTsFolder(OpenVolume& v, const std::string& hostFolder, bool video,
+                    const HostScanOptions& options, uint32_t maxFolders,
+                    std::vector<std::string>& lines, Failure& f) {
+  Track* t = nullptr;
+  if (!fileTrack(v, t, f))
+    return false;
+  const char* name = video ? "VIDEO_TS" : "AUDIO_TS";
+  const uint32_t existing = t->tree.find(FileTree::kRoot, name);
+  if (existing != kNoIndex && !t->tree.children(existing).empty())
+    return refuse(f, TK_ERR_NOT_EMPTY,
+                  std::string("\\") + name + " of track " + std::to_string(v.current) +
+                      " already holds files");
+  std::error_code ec;
+  if (!fs::is_directory(hostFolder, ec))
+    return refuse(f, TK_ERR_HOST_PATH, hostFolder + ": is not a folder");
+  if (!copyHostTree(v, hostFolder, std::string("\\") + name, options, maxFolders, lines, f))
+    return false;
+  if (!video)
+    v.vol.dvdAudio = true;
+  return true;
+}
+
+}  // namespace keln::tk::volume

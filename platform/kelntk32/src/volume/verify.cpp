@@ -1,0 +1,95 @@
+#include "volume/verify.h"
+
+#include <kelntk32/errors.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace keln::tk::volume {
+
+namespace {
+
+constexpr std::size_t kShown = 10;
+
+// Problems of one track, appended to `problems`; false when stopped.
+bool checkTrack(const Volume& vol, const Track& t, std::size_t number,
+                std::vector<std::string>& problems, const std::function<bool(int)>& progress) {
+  const std::string label = "track " + std::to_string(number) + ": ";
+  if (t.external) {
+    struct stat st {};
+    const ExternalImage& e = *t.external;
+    if (::stat(e.file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      problems.push_back(label + e.file + " is gone");
+    else if (static_cast<uint64_t>(st.st_size) < e.offset + e.length)
+      problems.push_back(label + e.file + " is shorter than the track");
+    return true;
+  }
+  const FileTree& tree = t.tree;
+  const uint32_t files = tree.fileCount();
+  uint32_t seen = 0;
+  int last = -1;
+  for (uint32_t i = 1; i < tree.slotCount(); ++i) {
+    if (!tree.alive(i) || tree.node(i).isFolder())
+      continue;
+    const std::string source = sourcePath(vol, t, i);
+    struct stat st {};
+    if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      problems.push_back(label + tree.path(i) + ": " + source + " is gone");
+    else if (::access(source.c_str(), R_OK) != 0)
+      problems.push_back(label + tree.path(i) + ": " + source + " cannot be read");
+    else if (static_cast<uint64_t>(st.st_size) != tree.node(i).size)
+      problems.push_back(label + tree.path(i) + ": " + source + " changed size");
+    int percent = static_cast<int>(uint64_t{++seen} * 100 / (files ? files : 1));
+    if (percent != last && progress && !progress(last = percent))
+      return false;
+  }
+  if (t.boot && ::access(t.boot->source.c_str(), R_OK) != 0)
+    problems.push_back(label + "the boot image " + t.boot->source + " is gone");
+  return true;
+}
+
+bool report(std::vector<std::string>& problems, bool finished, Failure& f) {
+  if (!finished) {
+    f = Failure{TK_CLASS_ENGINE, TK_ERR_INTERRUPTED, "the verification was stopped"};
+    return false;
+  }
+  if (problems.empty())
+    return true;
+  std::string text =
+      std::to_string(problems.size()) + " problem" + (problems.size() == 1 ? "" : "s") + ":";
+  for (std::size_t i = 0; i < problems.size() && i < kShown; ++i)
+    text += "\n" + problems[i];
+  if (problems.size() > kShown)
+    text += "\n...";
+  f = Failure{TK_CLASS_ENGINE, TK_ERR_VERIFY, text};
+  return false;
+}
+
+}  // namespace
+
+bool verifyTrack(const OpenVolume& v, std::size_t number, const std::function<bool(int)>& progress,
+                 Failure& f) {
+  if (number == 0 || number > v.vol.tracks.size()) {
+    f = Failure{TK_CLASS_ENGINE, TK_ERR_NO_TRACK, "no track is selected"};
+    return false;
+  }
+  std::vector<std::string> problems;
+  bool finished = checkTrack(v.vol, v.vol.tracks[number - 1], number, problems, progress);
+  return report(problems, finished, f);
+}
+
+bool verifyVolume(const OpenVolume& v, const std::function<bool(int)>& progress, Failure& f) {
+  std::vector<std::string> problems;
+  const std::size_t count = v.vol.tracks.size();
+  bool finished = true;
+  for (std::size_t i = 0; finished && i < count; ++i)
+    finished = checkTrack(v.vol, v.vol.tracks[i], i + 1, problems, [&](int percent) {
+      return !progress || progress(static_cast<int>((i * 100 + percent) / count));
+    });
+  return report(problems, finished, f);
+}
+
+}  // namespace keln::tk::volume

@@ -1,0 +1,20 @@
+#pragma once
+// Verifying a volume's tracks against the host: every source file is still
+// there, readable and of the size it had when it was added, and every
+// external image still holds the bytes its track takes.
+
+#include "core/errorrecord.h"
+#include "volume/openvolume.h"
+
+#include <functional>
+
+namespace keln::tk::volume {
+
+// Checks track `number` (from 1). Fails with TK_ERR_VERIFY and a text that
+// names the first problems and counts them all.
+bool verifyTrack(const OpenVolume& v, std::size_t number,
+                 const std::function<bool(int percent)>& progress, Failure& f);
+bool verifyVolume(const OpenVolume& v, const std::function<bool(int percent)>& progress,
+                  Failure& f);
+
+}  // namespace keln::tk::volume

@@ -1,0 +1,118 @@
+#include "volume/volumefile.h"
+
+#include <win/atomicfile.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <system_error>
+
+namespace keln::tk::volume {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+bool readWhole(const fs::path& file, std::string& text, std::string& error) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    error = file.string() + ": not a file";
+    return false;
+  }
+  std::uintmax_t size = fs::file_size(file, ec);
+  if (ec || size > kMaxVolumeFileBytes) {
+    error = file.string() + (ec ? ": cannot be read" : ": larger than a volume file can be");
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  text.resize(size);
+  if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
+    error = file.string() + ": cannot be read";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<fs::path> VolumeFile::list(const fs::path& folder) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec))
+      continue;
+    if (lower(it->path().extension().string()) == ".vol")
+      out.push_back(it->path());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::optional<fs::path> VolumeFile::find(const fs::path& folder, const std::string& name) {
+  std::optional<fs::path> loose;
+  std::string wanted = lower(name + ".vol");
+  for (const fs::path& file : list(folder)) {
+    if (file.stem().string() == name)
+      return file;
+    if (!loose && lower(file.filename().string()) == wanted)
+      loose = file;
+  }
+  return loose;
+}
+
+bool VolumeFile::readSummary(const fs::path& file, VolumeSummary& out, std::string& error) {
+  // Only the head is read: the list must not read every file of every volume.
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file.string() + ": cannot be read";
+    return false;
+  }
+  std::string head, line;
+  while (std::getline(in, line)) {
+    head += line;
+    if (!in.eof())
+      head += '\n';
+    if (line.rfind("track=", 0) == 0 || line.rfind("source=", 0) == 0 || head.size() > (1u << 20))
+      break;
+  }
+  VolumeSummary s;
+  if (!readSummaryText(head, s, error)) {
+    error = file.string() + ": " + error;
+    return false;
+  }
+  if (s.name.empty())
+    s.name = file.stem().string();
+  out = s;
+  return true;
+}
+
+bool VolumeFile::load(const fs::path& file, Volume& out, std::string& error) {
+  std::string text;
+  if (!readWhole(file, text, error))
+    return false;
+  if (!readVolumeText(text, out, error)) {
+    error = file.string() + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+bool VolumeFile::save(const fs::path& file, const Volume& v, std::string& error,
+                      const std::function<bool()>& beforeRename) {
+  const std::string text = writeVolumeText(v);
+  keln::win::AtomicWriteResult r = keln::win::WriteFileAtomically(file, text, 0644, beforeRename);
+  if (!r.ok) {
+    error = file.string() + ": the volume cannot be saved" +
+            (r.reason.empty() ? std::string() : ": " + r.reason);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace keln::tk::volume

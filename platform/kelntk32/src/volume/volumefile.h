@@ -1,0 +1,66 @@
+#pragma once
+// Volume files ("NAME.VOL"): the engine's own versioned text format, the
+// whole volume in one file (the format is described in the engine's README).
+// A file is written whole through a temporary file and a rename, and read
+// whole or not at all: a damaged, truncated or foreign file is refused with a
+// text that names the line.
+
+#include "volume/volume.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace keln::tk::volume {
+
+inline constexpr int kFormatVersion = 1;
+inline constexpr const char* kMagic = "KELNVOL";
+// Larger files are refused before they are read.
+inline constexpr std::uintmax_t kMaxVolumeFileBytes = std::uintmax_t{1} << 30;
+
+// What the volume list shows of a volume, from the head of its file alone.
+struct VolumeSummary {
+  std::string name;    // the volume's name; the file stem when not given
+  uint32_t flags = 0;  // VolumeFlags
+  uint32_t size = 0;   // sectors
+  uint16_t session = 1;
+  uint16_t tracks = 0;
+  int32_t firstTrackType = 0;
+};
+
+// The text of a volume file.
+std::string writeVolumeText(const Volume& v);
+// Reads a whole volume file's text into `out`. False with `error`
+// ("line N: ...") when the text is not a complete volume file of a version
+// this engine reads; `out` is then untouched.
+bool readVolumeText(std::string_view text, Volume& out, std::string& error);
+// Reads the head of a volume file's text (up to its first source or track).
+bool readSummaryText(std::string_view text, VolumeSummary& out, std::string& error);
+
+class VolumeFile {
+ public:
+  // The volume files of `folder`, sorted by file name. The extension ".VOL"
+  // is compared without regard to case.
+  static std::vector<std::filesystem::path> list(const std::filesystem::path& folder);
+  // The volume file of the volume `name` (without extension) in `folder`:
+  // the file named exactly name + ".VOL" in any case of the extension, else
+  // the first whose whole name matches without regard to case.
+  static std::optional<std::filesystem::path> find(const std::filesystem::path& folder,
+                                                   const std::string& name);
+  // Reads the head of a file for the volume list; errors name the file.
+  static bool readSummary(const std::filesystem::path& file, VolumeSummary& out,
+                          std::string& error);
+  // Reads a whole file; errors name the file and the line.
+  static bool load(const std::filesystem::path& file, Volume& out, std::string& error);
+  // Writes the whole volume through a temporary file and a rename; on failure
+  // the file on disk is as it was. `beforeRename` is the seam tests use to
+  // stand for a crash between writing and renaming (false abandons the save).
+  static bool save(const std::filesystem::path& file, const Volume& v, std::string& error,
+                   const std::function<bool()>& beforeRename = {});
+};
+
+}  // namespace keln::tk::volume

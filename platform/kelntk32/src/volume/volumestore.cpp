@@ -1,0 +1,107 @@
+#include "volume/volumestore.h"
+
+#include "volume/names.h"
+#include "volume/physical.h"
+#include "volume/volumefile.h"
+
+#include <kelntk32/errors.h>
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+namespace keln::tk::volume {
+
+namespace fs = std::filesystem;
+
+bool volumeName(const std::string& given, std::string& name, std::string& why) {
+  name = given;
+  if (name.size() >= 4) {
+    std::string ext = name.substr(name.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext == ".vol")
+      name.resize(name.size() - 4);
+  }
+  if (name.empty() || name == "." || name == "..")
+    return (why = "\"" + given + "\" is not a volume name", false);
+  if (name.find('/') != std::string::npos)
+    return (why = "\"" + given + "\" is a path, not a volume name", false);
+  if (name.size() > kMaxVolumeName)
+    return (why = "\"" + given + "\": a volume name holds at most 32 bytes", false);
+  if (!validUtf8(name) || std::any_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+      }))
+    return (why = "\"" + given + "\": a volume name is text without control characters", false);
+  return true;
+}
+
+std::shared_ptr<OpenVolume> createVolume(const fs::path& folder, const std::string& given,
+                                         uint32_t size, uint32_t options, Failure& f) {
+  std::string name, why;
+  if (!volumeName(given, name, why))
+    return refuse(f, TK_ERR_INVALID_ARGUMENT, why), nullptr;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec))
+    return refuse(f, TK_ERR_FOLDER_NOT_FOUND, "the working folder " + folder.string() + " is gone"),
+           nullptr;
+  if (auto existing = VolumeFile::find(folder, name))
+    return refuse(f, TK_ERR_VOLUME_EXISTS, existing->string() + " is there already"), nullptr;
+  auto v = std::make_shared<OpenVolume>(folder / (name + ".VOL"));
+  v->vol.name = name;
+  v->vol.options = options;
+  v->vol.capacity = capacityFor(options, size);
+  std::string error;
+  if (!v->lockAgainstOthers(error))
+    return refuse(f, TK_ERR_VOLUME_IN_USE, v->file().string() + ": " + error), nullptr;
+  if (!VolumeFile::save(v->file(), v->vol, error))
+    return refuse(f, TK_ERR_FILE_IO, error), nullptr;
+  return v;
+}
+
+std::shared_ptr<OpenVolume> openVolume(const fs::path& folder, const std::string& given,
+                                       Failure& f) {
+  std::string name, why;
+  if (!volumeName(given, name, why))
+    return refuse(f, TK_ERR_INVALID_ARGUMENT, why), nullptr;
+  std::optional<fs::path> file = VolumeFile::find(folder, name);
+  if (!file)
+    return refuse(f, TK_ERR_VOLUME_NOT_FOUND, "no volume " + name + " in " + folder.string()),
+           nullptr;
+  auto v = std::make_shared<OpenVolume>(*file);
+  std::string error;
+  if (!v->lockAgainstOthers(error))
+    return refuse(f, TK_ERR_VOLUME_IN_USE, file->string() + ": " + error), nullptr;
+  if (!VolumeFile::load(*file, v->vol, error))
+    return refuse(f, TK_ERR_VOLUME_FILE, error), nullptr;
+  return v;
+}
+
+bool saveVolume(OpenVolume& v, Failure& f) {
+  std::string error;
+  if (!VolumeFile::save(v.file(), v.vol, error))
+    return refuse(f, TK_ERR_FILE_IO, error);
+  return true;
+}
+
+bool closeVolume(OpenVolume& v, Failure& f) {
+  if (!saveVolume(v, f)) {
+    f.text += "; the volume stays open and is saved again when it is closed or the engine stops";
+    return false;
+  }
+  v.closed = true;
+  v.releaseLock();
+  return true;
+}
+
+bool deleteVolumeFiles(OpenVolume& v, Failure& f) {
+  std::error_code ec;
+  fs::remove_all(imageFolder(v), ec);
+  if (!fs::remove(v.file(), ec) && ec)
+    return refuse(f, TK_ERR_FILE_IO, v.file().string() + " cannot be deleted: " + ec.message());
+  v.closed = true;
+  v.releaseLock();
+  return true;
+}
+
+}  // namespace keln::tk::volume

@@ -1,0 +1,38 @@
+#pragma once
+// Volumes on disk: making a new volume file, opening one, saving it when it
+// is closed, and deleting it with its images.
+
+#include "core/errorrecord.h"
+#include "volume/openvolume.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace keln::tk::volume {
+
+// The volume name of a name given to tk_newvol or tk_openvol: a last
+// extension ".VOL" (any case) is dropped. False with `why` for a name that
+// cannot name a volume (empty, a path, longer than 32 bytes, control
+// characters).
+bool volumeName(const std::string& given, std::string& name, std::string& why);
+
+// Makes "NAME.VOL" in `folder` and opens it; fails when a volume of that
+// name is there (in any case of the extension).
+std::shared_ptr<OpenVolume> createVolume(const std::filesystem::path& folder,
+                                         const std::string& name, uint32_t size, uint32_t options,
+                                         Failure& f);
+// Opens the volume `name` of `folder`; a damaged, truncated or foreign file
+// is refused and nothing of it is kept.
+std::shared_ptr<OpenVolume> openVolume(const std::filesystem::path& folder, const std::string& name,
+                                       Failure& f);
+// Saves the volume whole; the file on disk stays as it was when that fails.
+bool saveVolume(OpenVolume& v, Failure& f);
+// Saves and gives the volume up (and its lock against other processes). A
+// volume that cannot be saved stays open, so nothing of it is lost: the
+// call fails and the next close, or the engine's stop, saves it again.
+bool closeVolume(OpenVolume& v, Failure& f);
+// Removes the volume file and the image folder of its conversions.
+bool deleteVolumeFiles(OpenVolume& v, Failure& f);
+
+}  // namespace keln::tk::volume

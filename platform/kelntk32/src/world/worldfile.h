@@ -1,0 +1,25 @@
+#pragma once
+// The world file: a text file that replaces the built-in world. Its format
+// is described in the folder's README.md.
+
+#include "world/world.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace keln::tk {
+
+class WorldFile {
+ public:
+  // Parses `text`; `source` names it in error texts. On failure `error` says
+  // where and why ("<source> line <n>: ...") and `out` is unchanged.
+  static bool parse(std::string_view text, const std::string& source, World& out,
+                    std::string& error);
+  // Reads and parses the file.
+  static bool load(const std::filesystem::path& file, World& out, std::string& error);
+  // The world the engine starts with when no world file is named.
+  static bool builtIn(World& out, std::string& error);
+};
+
+}  // namespace keln::tk

@@ -1,0 +1,260 @@
+// Physical images over the real engine, read by independent programs: a
+// volume built through batch words, closed, reopened and converted to an ISO
+// image that pycdlib and isoinfo list exactly; audio tracks as CD audio that
+// ffprobe reads.
+#include "enginetest.h"
+
+#include <testsupport/hermetic.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <sstream>
+
+namespace {
+
+using keln::test::field;
+using keln::test::readFile;
+using keln::test::writeFile;
+namespace fs = std::filesystem;
+
+// Runs a command line of fixed words (paths quoted) and returns its output.
+std::string output(const std::string& command) {
+  std::string out;
+  FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+  if (!p)
+    return out;
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, p))
+    out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+std::string quoted(const fs::path& p) {
+  return "'" + p.string() + "'";
+}
+
+// A WAV file of `seconds` of a tone, PCM 16-bit, in the format given.
+void toneWav(const fs::path& file, uint32_t rate, uint16_t channels, double seconds) {
+  const uint32_t frames = static_cast<uint32_t>(rate * seconds);
+  const uint32_t data = frames * channels * 2;
+  std::string w = "RIFF";
+  auto put = [&](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+      w += static_cast<char>(v >> (8 * i));
+  };
+  put(36 + data, 4);
+  w += "WAVEfmt ";
+  put(16, 4), put(1, 2), put(channels, 2), put(rate, 4), put(rate * channels * 2, 4);
+  put(channels * 2, 2), put(16, 2);
+  w += "data";
+  put(data, 4);
+  for (uint32_t i = 0; i < frames * channels; ++i)
+    put(static_cast<uint16_t>((i / channels) % 100 * 300), 2);
+  writeFile(file, w);
+}
+
+class Conversion : public keln::test::EngineInFolder {
+ protected:
+  int batch(const std::string& text) {
+    writeFile(dir_ / "build.kbf", text);
+    return tk_batch(1, &err, "build.kbf", 1);
+  }
+  // Skips while the engine is built without its ISO writer.
+  bool isoWriterMissing() {
+    return field(err.ErrorCode) == TK_ERR_FS_UNSUPPORTED &&
+           std::string(err.ErrorText).find("without its ISO 9660 writer") != std::string::npos;
+  }
+};
+
+TEST_F(Conversion, ABatchBuiltVolumeReopensAndConvertsToAnImageOthersReadExactly) {
+  const fs::path host = keln::test::freshFolder("host");
+  fs::create_directories(host / "tree" / "Sub Folder");
+  writeFile(host / "tree" / "readme.txt", "read me\n");
+  writeFile(host / "tree" / "script.sh", "#!/bin/sh\necho hi\n");
+  writeFile(host / "tree" / "Sub Folder" / "Überraschung.dat", std::string(70000, 'u'));
+  const std::string longName = std::string(60, 'L') + ".txt";
+  writeFile(host / "tree" / longName, "long");
+  writeFile(host / "boot.img", std::string(2048, 'b'));
+  const int built = batch(
+      "NEWVOL Disc\n"
+      "NEWTRK 2\n"
+      "TRKPARM VOLUMEID MYDISC\n"
+      "COPYTREE \"" +
+      (host / "tree").string() +
+      "\" Data\n"
+      "CHMOD \\Data\\script.sh 755\n"
+      "CHMOD \"\\Data\\Sub Folder\" 700 R\n"
+      "BOOTIMAGE \"" +
+      (host / "boot.img").string() +
+      "\" 0\n"
+      "CLOSEVOL\n"
+      "OPENVOL Disc\n"
+      "SELTRK 1\n"
+      "PHYSTRK\n"
+      "CLOSEVOL\n");
+  if (!built && isoWriterMissing())
+    GTEST_SKIP() << err.ErrorText;
+  ASSERT_NE(built, 0) << err.ErrorText;
+  const fs::path image = dir_ / "Disc.images" / "track01.iso";
+  ASSERT_TRUE(fs::exists(image));
+
+  std::istringstream listed(output("/usr/bin/python3 " + quoted(KELN_FIXTURES "/isocheck.py") +
+                                   " " + quoted(image) + " " + quoted(host / "tree") + " Data"));
+  std::map<std::string, std::string> rr;
+  std::vector<std::string> joliet;
+  bool boot = false;
+  for (std::string line; std::getline(listed, line);) {
+    if (line.rfind("rr\t", 0) == 0) {
+      std::size_t tab = line.find('\t', 3);
+      rr[line.substr(3, tab - 3)] = line.substr(tab + 1);
+    } else if (line.rfind("joliet\t", 0) == 0) {
+      joliet.push_back(line.substr(7));
+    } else if (line == "boot catalog") {
+      boot = true;
+    } else {
+      ADD_FAILURE() << line;
+    }
+  }
+  EXPECT_EQ(rr, (std::map<std::string, std::string>{
+                    {"readme.txt", "8 644 same"},
+                    {"script.sh", "18 755 same"},
+                    {longName, "4 644 same"},
+                    {"Sub Folder/Überraschung.dat", "70000 700 same"},
+                }));
+  std::string jolietNames;
+  for (const std::string& name : joliet)
+    jolietNames += name + "\n";
+  EXPECT_NE(std::find(joliet.begin(), joliet.end(), "/Data/" + longName), joliet.end())
+      << jolietNames;
+  EXPECT_NE(std::find(joliet.begin(), joliet.end(), "/Data/Sub Folder/Überraschung.dat"),
+            joliet.end());
+  EXPECT_TRUE(boot);
+  const std::string info = output("isoinfo -d -i " + quoted(image));
+  EXPECT_NE(info.find("Volume id: MYDISC"), std::string::npos) << info;
+  EXPECT_NE(info.find("El Torito"), std::string::npos) << info;
+  const std::string extracted =
+      output("isoinfo -R -x '/Data/Sub Folder/Überraschung.dat' -i " + quoted(image));
+  EXPECT_EQ(extracted, std::string(70000, 'u'));
+}
+
+TEST_F(Conversion, AFileOfMoreThan4GiBBecomesAMultiExtentFile) {
+  if (!std::getenv("KELN_SLOW_TESTS"))
+    GTEST_SKIP() << "writes a 4 GiB image; set KELN_SLOW_TESTS=1 to run it";
+  const fs::path host = keln::test::freshFolder("big");
+  {
+    writeFile(host / "big.bin", "");
+    fs::resize_file(host / "big.bin", (uint64_t{4} << 30) + 4096);  // sparse
+  }
+  const int built = batch("NEWVOL Big 0 1\nNEWTRK 2\nCOPY \"" + (host / "big.bin").string() +
+                          "\"\nPHYSTRK\nCLOSEVOL\n");
+  if (!built && isoWriterMissing())
+    GTEST_SKIP() << err.ErrorText;
+  ASSERT_NE(built, 0) << err.ErrorText;
+  // pycdlib reads the file's extents one after the other and counts the
+  // bytes (through its ISO 9660 name: its Rock Ridge lookup takes one extent).
+  const std::string counted = output(
+      "/usr/bin/python3 -c 'import pycdlib, sys\n"
+      "class Count:\n    n = 0\n    def write(self, b):\n        Count.n += len(b)\n"
+      "iso = pycdlib.PyCdlib()\niso.open(sys.argv[1])\n"
+      "iso.get_file_from_iso_fp(Count(), iso_path=\"/BIG.BIN;1\")\nprint(Count.n)' " +
+      quoted(dir_ / "Big.images" / "track01.iso"));
+  EXPECT_EQ(counted, std::to_string((uint64_t{4} << 30) + 4096) + "\n");
+  const std::string listed = output("isoinfo -l -i " + quoted(dir_ / "Big.images" / "track01.iso"));
+  EXPECT_NE(listed.find("4294965248"), std::string::npos) << "the first extent: " << listed;
+}
+
+TEST_F(Conversion, UdfTracksAreNotConvertedWithoutTheirUdf) {
+  const fs::path host = keln::test::freshFolder("udf");
+  writeFile(host / "a.txt", "a");
+  for (int type : {25, 26, 30, 40, 41}) {
+    SCOPED_TRACE(type);
+    ASSERT_NE(batch("NEWVOL U" + std::to_string(type) + " 0 1\nNEWTRK " + std::to_string(type) +
+                    "\nCOPY \"" + (host / "a.txt").string() + "\"\n"),
+              0)
+        << err.ErrorText;
+    EXPECT_EQ(batch("PHYSTRK\n"), 0);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_FS_UNSUPPORTED);
+    EXPECT_NE(std::string(err.ErrorText).find("UDF"), std::string::npos) << err.ErrorText;
+    EXPECT_FALSE(fs::exists(dir_ / ("U" + std::to_string(type) + ".images") / "track01.iso"));
+    ASSERT_NE(batch("CLOSEVOL\n"), 0);
+  }
+}
+
+TEST_F(Conversion, AudioTracksBecomeCdAudioWholeSectorsAndTheCueSheetTiesThemUp) {
+  const fs::path host = keln::test::freshFolder("audio");
+  toneWav(host / "mono.wav", 22050, 1, 1.0);
+  toneWav(host / "cd.wav", 44100, 2, 0.5);
+  ASSERT_NE(batch("NEWVOL Songs\n"
+                  "NEWTRK 200\nCOPY \"" +
+                  (host / "mono.wav").string() +
+                  "\"\n"
+                  "TRKPARM ISRC USABC9912345\n"
+                  "NEWTRK 200\nCOPY \"" +
+                  (host / "cd.wav").string() +
+                  "\"\n"
+                  "TRKPARM PAUSE 75\n"
+                  "CDTEXT 0 TITLE \"The Album\"\nCDTEXT 2 PERFORMER Band\n"
+                  "PHYSVOL\n"),
+            0)
+      << err.ErrorText;
+  for (const char* name : {"track01.wav", "track02.wav"}) {
+    SCOPED_TRACE(name);
+    const fs::path wav = dir_ / "Songs.images" / name;
+    const std::string probe = output(
+        "ffprobe -v error -show_entries stream=sample_rate,channels,sample_fmt,codec_name "
+        "-of default=noprint_wrappers=1 " +
+        quoted(wav));
+    EXPECT_NE(probe.find("codec_name=pcm_s16le"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("sample_rate=44100"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("channels=2"), std::string::npos) << probe;
+    const uint64_t data = fs::file_size(wav) - 44;
+    EXPECT_EQ(data % 2352, 0u) << "whole CD sectors";
+  }
+  // One second of mono at half the rate is one second of CD audio.
+  EXPECT_EQ((fs::file_size(dir_ / "Songs.images" / "track01.wav") - 44) / 2352, 75u);
+  const std::string cue = readFile(dir_ / "Songs.images" / "Songs.cue");
+  EXPECT_EQ(cue,
+            "TITLE \"The Album\"\n"
+            "FILE \"track01.wav\" WAVE\n  TRACK 01 AUDIO\n    ISRC USABC9912345\n"
+            "    PREGAP 00:02:00\n    INDEX 01 00:00:00\n"
+            "FILE \"track02.wav\" WAVE\n  TRACK 02 AUDIO\n    PERFORMER \"Band\"\n"
+            "    PREGAP 00:01:00\n    INDEX 01 00:00:00\n");
+}
+
+TEST_F(Conversion, Mp3FilesDecodeToCdWaveInsideTheEngine) {
+  const fs::path host = keln::test::freshFolder("mp3");
+  const fs::path mp3 = host / "tone.mp3";
+  output("ffmpeg -v error -f lavfi -i sine=frequency=440:duration=1 -ar 48000 -ac 1 " +
+         quoted(mp3));
+  ASSERT_TRUE(fs::exists(mp3)) << "ffmpeg made no MP3";
+  ASSERT_NE(tk_mp3towave(1, &err, mp3.c_str(), (host / "tone.wav").c_str()), 0) << err.ErrorText;
+  const std::string probe = output(
+      "ffprobe -v error -show_entries stream=sample_rate,channels,duration "
+      "-of default=noprint_wrappers=1 " +
+      quoted(host / "tone.wav"));
+  EXPECT_NE(probe.find("sample_rate=44100"), std::string::npos) << probe;
+  EXPECT_NE(probe.find("channels=2"), std::string::npos) << probe;
+  writeFile(host / "fake.mp3", "this is not audio");
+  EXPECT_EQ(tk_mp3towave(1, &err, (host / "fake.mp3").c_str(), (host / "fake.wav").c_str()), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_AUDIO);
+  EXPECT_FALSE(fs::exists(host / "fake.wav")) << "nothing half-written is left";
+}
+
+TEST_F(Conversion, ASourceThatVanishedFailsTheConversionNamingIt) {
+  const fs::path host = keln::test::freshFolder("vanish");
+  writeFile(host / "here.txt", "x");
+  writeFile(host / "gone.txt", "y");
+  ASSERT_NE(batch("NEWVOL Gone\nNEWTRK 2\nCOPY \"" + (host / "here.txt").string() + "\"\nCOPY \"" +
+                  (host / "gone.txt").string() + "\"\n"),
+            0)
+      << err.ErrorText;
+  fs::remove(host / "gone.txt");
+  EXPECT_EQ(batch("PHYSTRK\n"), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_HOST_PATH);
+  EXPECT_NE(std::string(err.ErrorText).find((host / "gone.txt").string()), std::string::npos)
+      << err.ErrorText;
+}
+
+}  // namespace

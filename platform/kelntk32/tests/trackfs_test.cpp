@@ -1,0 +1,259 @@
+// The files of a track over the real engine: host trees copied in, folders,
+// names, attributes, reading back, and the refusals that change nothing.
+#include "enginetest.h"
+
+#include <testsupport/hermetic.h>
+
+#include <cstring>
+#include <set>
+
+namespace {
+
+using keln::test::field;
+using keln::test::readFile;
+using keln::test::writeFile;
+namespace fs = std::filesystem;
+
+class TrackFiles : public keln::test::EngineInFolder {
+ protected:
+  void SetUp() override {
+    EngineInFolder::SetUp();
+    v_ = tk_newvol(1, &err, "Files", 0, 0);
+    ASSERT_NE(v_, 0u) << err.ErrorText;
+    ASSERT_NE(tk_newtrk(1, &err, v_, 0, 0, TK_TRACK_DATA_ISO9660, 1, 0), 0) << err.ErrorText;
+    host_ = keln::test::freshFolder("host");
+  }
+  void TearDown() override {
+    tk_closevol(1, &err, v_);
+    EngineInFolder::TearDown();
+  }
+  // The names of the current folder, in listing order ("name/" for folders).
+  std::vector<std::string> listing() {
+    std::vector<std::string> names;
+    FileInfo_t info{};
+    TKError_t end{};
+    for (bool more = tk_getfirstfile(1, &end, v_, &info); more;
+         more = tk_getnextfile(1, &end, v_, &info))
+      names.push_back(std::string(info.FileName) + (info.IsDirectory ? "/" : ""));
+    EXPECT_EQ(field(end.ErrorCode), TK_ERR_NO_MORE_FILES);
+    return names;
+  }
+  // A track-wide snapshot: every path of the track.
+  std::set<std::string> everything(const std::string& at = "\\") {
+    std::set<std::string> out;
+    EXPECT_NE(tk_cd(1, &err, v_, at.c_str()), 0) << at;
+    for (const std::string& name : listing()) {
+      const bool folder = name.back() == '/';
+      const std::string path =
+          (at == "\\" ? "\\" : at + "\\") + (folder ? name.substr(0, name.size() - 1) : name);
+      out.insert(path);
+      if (folder)
+        for (const std::string& below : everything(path))
+          out.insert(below);
+    }
+    // The walk leaves the track where the calls of the test expect it.
+    EXPECT_NE(tk_cd(1, &err, v_, "\\"), 0);
+    return out;
+  }
+  void file(const fs::path& p, const std::string& text = "data") {
+    fs::create_directories(p.parent_path());
+    writeFile(p, text);
+  }
+  TKHandle v_ = 0;
+  fs::path host_;
+};
+
+TEST_F(TrackFiles, ACopiedTreeListsInNameOrderAndMergesIntoAnExistingFolder) {
+  file(host_ / "tree" / "b.txt");
+  file(host_ / "tree" / "A.txt");
+  file(host_ / "tree" / "sub" / "deep.bin", std::string(5000, 'x'));
+  file(host_ / "more" / "sub" / "extra.txt");
+  ASSERT_NE(tk_copytree(1, &err, v_, (host_ / "tree").c_str(), "Tree"), 0) << err.ErrorText;
+  ASSERT_NE(tk_copytree(1, &err, v_, (host_ / "more").c_str(), "Tree"), 0) << err.ErrorText;
+  EXPECT_EQ(everything(),
+            (std::set<std::string>{"\\Tree", "\\Tree\\A.txt", "\\Tree\\b.txt", "\\Tree\\sub",
+                                   "\\Tree\\sub\\deep.bin", "\\Tree\\sub\\extra.txt"}));
+  ASSERT_NE(tk_cd(1, &err, v_, "\\Tree"), 0);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"A.txt", "b.txt", "sub/"}));
+  CurTrackInfo_t info{};
+  ASSERT_NE(tk_gettrackinfo(1, &err, v_, &info), 0);
+  EXPECT_STREQ(info.CurrentDirectory, "\\Tree\\");
+  ASSERT_NE(tk_cd(1, &err, v_, ".."), 0);
+  ASSERT_NE(tk_gettrackinfo(1, &err, v_, &info), 0);
+  EXPECT_STREQ(info.CurrentDirectory, "\\");
+}
+
+TEST_F(TrackFiles, RefusedCopiesNameTheCauseAndAddNothing) {
+  file(host_ / "ok" / "one.txt");
+  ASSERT_NE(tk_copytree(1, &err, v_, (host_ / "ok").c_str(), "Ok"), 0) << err.ErrorText;
+  const std::set<std::string> before = everything();
+  file(host_ / "clash" / "one.txt");
+  file(host_ / "loop" / "fine.txt");
+  fs::create_directory_symlink(host_ / "loop", host_ / "loop" / "again");
+  file(host_ / "bad" / "fine.txt");
+  file(host_ / "bad" / "what?.txt");
+  file(host_ / "dangling" / "fine.txt");
+  fs::create_symlink(host_ / "nothing", host_ / "dangling" / "broken");
+  struct Case {
+    const char* name;
+    std::function<int()> call;
+    uint32_t code;
+    std::string named;
+  } cases[] = {
+      {"a file of that name is there",
+       [&] { return tk_copytree(1, &err, v_, (host_ / "clash").c_str(), "Ok"); },
+       TK_ERR_NAME_EXISTS, (host_ / "clash" / "one.txt").string()},
+      {"a symbolic-link loop",
+       [&] { return tk_copytree(1, &err, v_, (host_ / "loop").c_str(), "Loop"); }, TK_ERR_HOST_PATH,
+       (host_ / "loop" / "again").string()},
+      {"a link to nothing",
+       [&] { return tk_copytree(1, &err, v_, (host_ / "dangling").c_str(), "D"); },
+       TK_ERR_HOST_PATH, (host_ / "dangling" / "broken").string()},
+      {"a name Joliet cannot hold",
+       [&] { return tk_copytree(1, &err, v_, (host_ / "bad").c_str(), "Bad"); }, TK_ERR_BAD_NAME,
+       "what?.txt"},
+      {"a host folder that is gone",
+       [&] { return tk_copytree(1, &err, v_, (host_ / "gone").c_str(), "G"); }, TK_ERR_HOST_PATH,
+       (host_ / "gone").string()},
+      {"a host file that is gone", [&] { return tk_copy(1, &err, v_, (host_ / "x.txt").c_str()); },
+       TK_ERR_HOST_PATH, (host_ / "x.txt").string()},
+      {"a folder deeper than the nesting level",
+       [&] {
+         TrackParams_t p{};
+         tk_gettrackparms(1, &err, v_, &p);
+         p.MaxDirNestingLevel = 2;
+         tk_settrackparms(1, &err, v_, &p);
+         file(host_ / "deep" / "a" / "b" / "c.txt");
+         return tk_copytree(1, &err, v_, (host_ / "deep").c_str(), "Deep");
+       },
+       TK_ERR_TOO_DEEP, (host_ / "deep" / "a" / "b").string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.call(), 0);
+    EXPECT_EQ(field(err.ErrorCode), c.code) << err.ErrorText;
+    EXPECT_NE(std::string(err.ErrorText).find(c.named), std::string::npos) << err.ErrorText;
+    EXPECT_EQ(everything(), before);
+  }
+}
+
+TEST_F(TrackFiles, FoldersRenamingDeletingAndAttributesFollowTheirRules) {
+  file(host_ / "t" / "a.txt");
+  file(host_ / "t" / "s" / "b.txt");
+  ASSERT_NE(tk_copytree(1, &err, v_, (host_ / "t").c_str(), "T"), 0) << err.ErrorText;
+  ASSERT_NE(tk_newdir(1, &err, v_, "\\T\\Empty"), 0) << err.ErrorText;
+  EXPECT_EQ(tk_newdir(1, &err, v_, "\\T\\Empty"), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NAME_EXISTS);
+  EXPECT_EQ(tk_delete(1, &err, v_, "\\T\\s"), 0) << "a folder with entries needs DELTREE";
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NOT_EMPTY);
+  ASSERT_NE(tk_delete(1, &err, v_, "\\T\\Empty"), 0) << err.ErrorText;
+  EXPECT_EQ(tk_rename(1, &err, v_, "\\T\\a.txt", "s"), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NAME_EXISTS);
+  ASSERT_NE(tk_rename(1, &err, v_, "\\T\\a.txt", "renamed.txt"), 0) << err.ErrorText;
+  // The renamed file still reads from its host file.
+  uint32_t size = 0;
+  const fs::path out = host_ / "out.txt";
+  ASSERT_NE(tk_readfile(1, &err, v_, "\\T\\renamed.txt", out.c_str(), 0, &size), 0)
+      << err.ErrorText;
+  EXPECT_EQ(readFile(out), "data");
+  EXPECT_EQ(size, 4u);
+  // Recursive attributes reach everything below; setuid and sticky stay.
+  ASSERT_NE(tk_chmod(1, &err, v_, "\\T", "1751", 1), 0);
+  ASSERT_NE(tk_chown(1, &err, v_, "\\T", 500, 1), 0);
+  ASSERT_NE(tk_chgrp(1, &err, v_, "\\T\\s\\b.txt", 20, 0), 0);
+  EXPECT_EQ(tk_chmod(1, &err, v_, "\\T", "9", 0), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_INVALID_ARGUMENT);
+  ASSERT_NE(tk_cd(1, &err, v_, "\\T\\s"), 0);
+  FileInfo_t info{};
+  ASSERT_NE(tk_getfirstfile(1, &err, v_, &info), 0);
+  EXPECT_EQ(field(info.FileMode), 01751u);
+  EXPECT_EQ(field(info.FileUID), 500);
+  EXPECT_EQ(field(info.FileGID), 20);
+  // Deleting the folder one stands in takes the position back to the root.
+  ASSERT_NE(tk_deltree(1, &err, v_, "\\T"), 0) << err.ErrorText;
+  CurTrackInfo_t track{};
+  ASSERT_NE(tk_gettrackinfo(1, &err, v_, &track), 0);
+  EXPECT_STREQ(track.CurrentDirectory, "\\");
+  EXPECT_TRUE(everything().empty());
+}
+
+TEST_F(TrackFiles, TranslatingNameHandlingListsIsoNamesAndNumbersCollisions) {
+  TrackParams_t p{};
+  ASSERT_NE(tk_gettrackparms(1, &err, v_, &p), 0);
+  p.IsoJolietHandling = 6;
+  ASSERT_NE(tk_settrackparms(1, &err, v_, &p), 0) << err.ErrorText;
+  file(host_ / "n" / "longfilename1.txt");
+  file(host_ / "n" / "longfilename2.txt");
+  ASSERT_NE(tk_copytree(1, &err, v_, (host_ / "n").c_str(), "names"), 0) << err.ErrorText;
+  ASSERT_NE(tk_cd(1, &err, v_, "names"), 0) << "found by the name given as well";
+  EXPECT_EQ(listing(), (std::vector<std::string>{"LONGFILE.TXT", "LONGFI~1.TXT"}));
+}
+
+TEST_F(TrackFiles, AudioAndPhysicalTracksRefuseWhatTheyCannotHold) {
+  ASSERT_NE(tk_newtrk(1, &err, v_, 0, 0, TK_TRACK_AUDIO, 2, 0), 0);
+  file(host_ / "notes.txt", "not audio");
+  EXPECT_EQ(tk_copy(1, &err, v_, (host_ / "notes.txt").c_str()), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_AUDIO);
+  EXPECT_EQ(tk_newdir(1, &err, v_, "Folder"), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_TRACK_KIND);
+  const fs::path image = host_ / "disc.iso";
+  fs::resize_file((file(image, ""), image), 2048 * 10);
+  uint32_t range[2] = {150, 0};
+  ASSERT_NE(tk_newtrkext(1, &err, v_, image.c_str(), TK_TRACK_DATA, 1, 1, 2048, 0, 0, range, 150, 1,
+                         0, 0, ""),
+            0)
+      << err.ErrorText;
+  CurTrackInfo_t info{};
+  ASSERT_NE(tk_gettrackinfo(1, &err, v_, &info), 0);
+  EXPECT_EQ(field(info.TrackNumber), 3);
+  EXPECT_EQ(field(info.TrackFlags) & 1u, 0u) << "not virtual";
+  EXPECT_EQ(field(info.TrackSize), 10u);
+  EXPECT_STREQ(info.FileEntry, image.c_str());
+  EXPECT_EQ(listing(), (std::vector<std::string>{"disc.iso"}));
+  EXPECT_EQ(tk_newdir(1, &err, v_, "X"), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_TRACK_KIND);
+  EXPECT_EQ(tk_phystrk(1, &err, v_, "", 0, 0, 0, 0, 0, 0), 0) << "already physical";
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_TRACK_KIND);
+}
+
+TEST_F(TrackFiles, VerifyingNamesSourcesThatVanishedOrChanged) {
+  file(host_ / "v" / "stays.txt");
+  file(host_ / "v" / "goes.txt");
+  file(host_ / "v" / "grows.txt");
+  ASSERT_NE(tk_copytree(1, &err, v_, (host_ / "v").c_str(), "V"), 0);
+  ASSERT_NE(tk_verifytrk(1, &err, v_), 0) << err.ErrorText;
+  fs::remove(host_ / "v" / "goes.txt");
+  writeFile(host_ / "v" / "grows.txt", "much more data");
+  EXPECT_EQ(tk_verifyvol(1, &err, v_), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_VERIFY);
+  const std::string text = err.ErrorText;
+  EXPECT_NE(text.find("2 problems"), std::string::npos) << text;
+  EXPECT_NE(text.find((host_ / "v" / "goes.txt").string() + " is gone"), std::string::npos);
+  EXPECT_NE(text.find((host_ / "v" / "grows.txt").string() + " changed size"), std::string::npos);
+}
+
+TEST_F(TrackFiles, ACallbackThatCallsBackIntoTheSameVolumeIsRefusedNotDeadlocked) {
+  static TKHandle volume = 0;
+  static uint32_t inner = 0;
+  volume = v_;
+  ExitKelnToolkit();
+  SUserFunc callbacks{};
+  callbacks.DisplayPercentage = [](void*, int32_t, int32_t) {
+    TKError_t e{};
+    CurVolumeInfo_t info{};
+    tk_getvolinfo(1, &e, volume, &info);
+    inner = e.ErrorCode;
+    return 0;
+  };
+  ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0);
+  ASSERT_NE(tk_setworkingdir(1, &err, dir_.c_str()), 0);
+  v_ = volume = tk_openvol(1, &err, "Files", 0);
+  ASSERT_NE(v_, 0u) << err.ErrorText;
+  file(host_ / "w" / "a.txt");
+  ASSERT_NE(tk_seltrk(1, &err, v_, 1, 0), 0);
+  ASSERT_NE(tk_copytree(1, &err, v_, (host_ / "w").c_str(), "W"), 0);
+  ASSERT_NE(tk_verifytrk(1, &err, v_), 0) << err.ErrorText;
+  EXPECT_EQ(inner, TK_ERR_VOLUME_BUSY);
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+// Volumes over the real engine: made, filled, closed, reopened and deleted;
+// damaged files refused and left alone; the records they report.
+#include "enginetest.h"
+
+#include <testsupport/hermetic.h>
+
+#include <cstring>
+
+namespace {
+
+using keln::test::field;
+using keln::test::readFile;
+using keln::test::writeFile;
+namespace fs = std::filesystem;
+
+class VolumeLife : public keln::test::EngineInFolder {
+ protected:
+  TKHandle newVolume(const char* name, uint32_t size = 0, uint32_t options = 0) {
+    TKHandle v = tk_newvol(1, &err, name, size, options);
+    EXPECT_NE(v, 0u) << err.ErrorText;
+    return v;
+  }
+  // A source file of the test's own.
+  fs::path source(const std::string& name, const std::string& text) {
+    fs::path p = dir_ / "src" / name;
+    fs::create_directories(p.parent_path());
+    writeFile(p, text);
+    return p;
+  }
+};
+
+TEST_F(VolumeLife, AVolumeKeepsItsTracksFilesAndRecordsAcrossCloseAndReopen) {
+  TKHandle v = newVolume("Project.VOL", 0, 0x1);
+  ASSERT_TRUE(fs::exists(dir_ / "Project.VOL")) << "made at once";
+  ASSERT_NE(tk_newtrk(1, &err, v, 0, 0, TK_TRACK_DATA_ISO9660, 1, 0), 0) << err.ErrorText;
+  ASSERT_NE(tk_newdir(1, &err, v, "Docs"), 0) << err.ErrorText;
+  ASSERT_NE(tk_cd(1, &err, v, "Docs"), 0) << err.ErrorText;
+  ASSERT_NE(tk_copy(1, &err, v, source("note.txt", "hello").c_str()), 0) << err.ErrorText;
+  ASSERT_NE(tk_chmod(1, &err, v, "note.txt", "4750", 0), 0) << err.ErrorText;
+  TrackParams_t params{};
+  ASSERT_NE(tk_gettrackparms(1, &err, v, &params), 0);
+  std::strcpy(params.VolumeIdentifier, "MY DISC");
+  ASSERT_NE(tk_settrackparms(1, &err, v, &params), 0) << err.ErrorText;
+  auto cdText = std::make_unique<TKCDTextDiscInfo_t>();
+  // Every byte of the block comes back, the engine's own ones too.
+  auto* bytes = reinterpret_cast<unsigned char*>(cdText.get());
+  for (std::size_t i = 0; i < sizeof *cdText; ++i)
+    bytes[i] = static_cast<unsigned char>(i % 251 + 1);
+  ASSERT_NE(tk_addcdtext(1, &err, v, cdText.get()), 0);
+  ASSERT_NE(tk_denyregion(1, &err, v, 5), 0);
+  ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+  EXPECT_EQ(tk_getvolinfo(1, &err, v, nullptr), 0) << "a closed handle is stale";
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_BAD_HANDLE);
+
+  v = tk_openvol(1, &err, "project", 0);
+  ASSERT_NE(v, 0u) << err.ErrorText;
+  CurVolumeInfo_t info{};
+  ASSERT_NE(tk_getvolinfo(1, &err, v, &info), 0);
+  EXPECT_STREQ(info.VolumeName, "Project");
+  EXPECT_EQ(field(info.TrackCount), 1);
+  EXPECT_EQ(field(info.VolumeKind), 1);
+  EXPECT_EQ(field(info.VolumeFlags), 0x10u);
+  EXPECT_EQ(field(info.MaxSize), 2295104u);
+  ASSERT_NE(tk_seltrk(1, &err, v, 1, 0), 0);
+  ASSERT_NE(tk_cd(1, &err, v, "\\Docs\\"), 0) << err.ErrorText;
+  FileInfo_t entry{};
+  ASSERT_NE(tk_getfirstfile(1, &err, v, &entry), 0) << err.ErrorText;
+  EXPECT_STREQ(entry.FileName, "note.txt");
+  EXPECT_EQ(fs::path(entry.SourcePath), dir_ / "src" / "note.txt");
+  EXPECT_EQ(field(entry.FileMode), 04750u);
+  EXPECT_EQ(field(entry.FileSize), 5u);
+  EXPECT_EQ(tk_getnextfile(1, &err, v, &entry), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NO_MORE_FILES);
+  ASSERT_NE(tk_gettrackparms(1, &err, v, &params), 0);
+  EXPECT_STREQ(params.VolumeIdentifier, "MY DISC");
+  auto back = std::make_unique<TKCDTextDiscInfo_t>();
+  ASSERT_NE(tk_getcdtext(1, &err, v, back.get()), 0);
+  EXPECT_EQ(std::memcmp(back.get(), cdText.get(), sizeof *cdText), 0);
+  ASSERT_NE(tk_closevol(1, &err, v), 0);
+  EXPECT_NE(readFile(dir_ / "Project.VOL").find("authoring=tk_denyregion%20regions=5"),
+            std::string::npos);
+}
+
+TEST_F(VolumeLife, MakingAndOpeningRefuseWhatCannotBeAVolume) {
+  TKHandle open = newVolume("Open");
+  writeFile(dir_ / "Taken.vol", readFile(dir_ / "Open.VOL"));
+  struct Case {
+    const char* name;
+    std::function<TKHandle()> call;
+    uint32_t code;
+  } cases[] = {
+      {"a name taken in another case", [&] { return tk_newvol(1, &err, "Taken", 0, 0); },
+       TK_ERR_VOLUME_EXISTS},
+      {"an empty name", [&] { return tk_newvol(1, &err, "", 0, 0); }, TK_ERR_INVALID_ARGUMENT},
+      {"a path", [&] { return tk_newvol(1, &err, "../up", 0, 0); }, TK_ERR_INVALID_ARGUMENT},
+      {"33 bytes", [&] { return tk_newvol(1, &err, std::string(33, 'n').c_str(), 0, 0); },
+       TK_ERR_INVALID_ARGUMENT},
+      {"a volume open already", [&] { return tk_openvol(1, &err, "Open", 0); },
+       TK_ERR_VOLUME_IN_USE},
+      {"no such volume", [&] { return tk_openvol(1, &err, "Nowhere", 0); },
+       TK_ERR_VOLUME_NOT_FOUND},
+      {"a recorder handle that is not open", [&] { return tk_openvol(1, &err, "Taken", 0x77); },
+       TK_ERR_BAD_HANDLE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.call(), 0u);
+    EXPECT_EQ(field(err.ErrorCode), c.code) << err.ErrorText;
+  }
+  EXPECT_NE(tk_closevol(1, &err, open), 0);
+}
+
+TEST_F(VolumeLife, DamagedTruncatedAndForeignFilesAreRefusedAndLeftAsTheyWere) {
+  TKHandle v = newVolume("Good");
+  ASSERT_NE(tk_newtrk(1, &err, v, 0, 0, TK_TRACK_DATA_ISO9660, 1, 0), 0);
+  ASSERT_NE(tk_newdir(1, &err, v, "A"), 0);
+  ASSERT_NE(tk_closevol(1, &err, v), 0);
+  const std::string good = readFile(dir_ / "Good.VOL");
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* why;
+  } cases[] = {
+      {"Truncated", good.substr(0, good.size() / 2), "line "},
+      {"Foreign", "<?xml version=\"1.0\"?>\n<volume/>\n", "line 1: not a volume file"},
+      {"Damaged",
+       good.substr(0, good.find("\ntype=") + 1) + "type=banana\n" +
+           good.substr(good.find('\n', good.find("\ntype=") + 1) + 1),
+       "bad value of \"type\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(dir_ / (std::string(c.name) + ".VOL"), c.text);
+    EXPECT_EQ(tk_openvol(1, &err, c.name, 0), 0u);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_VOLUME_FILE);
+    EXPECT_NE(std::string(err.ErrorText).find(c.why), std::string::npos) << err.ErrorText;
+    EXPECT_NE(std::string(err.ErrorText).find(std::string(c.name) + ".VOL"), std::string::npos);
+    EXPECT_EQ(readFile(dir_ / (std::string(c.name) + ".VOL")), c.text) << "left as it was";
+  }
+  // A refused open leaves no lock behind: the good volume opens.
+  EXPECT_NE(tk_openvol(1, &err, "Good", 0), 0u) << err.ErrorText;
+}
+
+TEST_F(VolumeLife, AVolumeThatCannotBeSavedStaysOpenUntilItCanBe) {
+  const fs::path folder = dir_ / "away";
+  fs::create_directories(folder);
+  ASSERT_NE(tk_setworkingdir(1, &err, folder.c_str()), 0);
+  TKHandle v = newVolume("Precious");
+  ASSERT_NE(tk_newtrk(1, &err, v, 0, 0, TK_TRACK_DATA_ISO9660, 1, 0), 0);
+  ASSERT_NE(tk_newdir(1, &err, v, "Work"), 0);
+  fs::remove_all(folder);
+  EXPECT_EQ(tk_closevol(1, &err, v), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_FILE_IO);
+  EXPECT_NE(std::string(err.ErrorText).find("stays open"), std::string::npos) << err.ErrorText;
+  CurVolumeInfo_t info{};
+  EXPECT_NE(tk_getvolinfo(1, &err, v, &info), 0) << "nothing of it was lost";
+  fs::create_directories(folder);
+  ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+  EXPECT_NE(readFile(folder / "Precious.VOL").find(" Work\n"), std::string::npos);
+}
+
+TEST_F(VolumeLife, StoppingTheEngineSavesItsOpenVolumes) {
+  TKHandle v = newVolume("Kept");
+  ASSERT_NE(tk_newtrk(1, &err, v, 0, 0, TK_TRACK_AUDIO, 1, 0), 0);
+  ExitKelnToolkit();
+  SUserFunc callbacks = keln::test::LineSink::callbacks();
+  ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0);
+  ASSERT_NE(tk_setworkingdir(1, &err, dir_.c_str()), 0);
+  v = tk_openvol(1, &err, "Kept", 0);
+  ASSERT_NE(v, 0u) << err.ErrorText;
+  TKTDirInfo_t dir{};
+  ASSERT_NE(tk_tdir(1, &err, v, &dir), 0);
+  EXPECT_EQ(field(dir.TrackCount), 1);
+  EXPECT_EQ(field(dir.Tracks[0].TrackType), TK_TRACK_AUDIO);
+}
+
+TEST_F(VolumeLife, TheListShowsSizeKindOfTrackOneAndDeletingTakesTheImagesAlong) {
+  TKHandle v = newVolume("Listed", 74);
+  ASSERT_NE(tk_newtrk(1, &err, v, 0, 0, TK_TRACK_DATA_ISO_UDF, 1, 0), 0);
+  _TKVDirVolumeInfo_t* chain = nullptr;
+  ASSERT_NE(tk_vdir(1, &err, &chain), 0);
+  ASSERT_NE(chain, nullptr);
+  EXPECT_EQ(field(chain->VolumeFlags) & 0x1000u, 0u) << "open here is not in use elsewhere";
+  EXPECT_EQ(tk_delvol_byname(1, &err, "Listed", 0), 0) << "an open volume is not deleted";
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_VOLUME_IN_USE);
+  ASSERT_NE(tk_closevol(1, &err, v), 0);
+  ASSERT_NE(tk_vdir(1, &err, &chain), 0);
+  EXPECT_EQ(field(chain->FirstTrackType), TK_TRACK_DATA_ISO_UDF);
+  fs::create_directories(dir_ / "Listed.images");
+  writeFile(dir_ / "Listed.images" / "track01.iso", "old");
+  ASSERT_NE(tk_delvol_byname(1, &err, "Listed", 0), 0) << err.ErrorText;
+  EXPECT_FALSE(fs::exists(dir_ / "Listed.images"));
+}
+
+TEST_F(VolumeLife, TrackParametersThatAreNotValidKeepTheirValuesAndAreNamed) {
+  TKHandle v = newVolume("Audio");
+  ASSERT_NE(tk_newtrk(1, &err, v, 0, 0, TK_TRACK_AUDIO, 1, 0), 0);
+  ASSERT_NE(tk_newtrk(1, &err, v, 0, 0, TK_TRACK_AUDIO, 2, 0), 0);
+  struct Case {
+    const char* name;
+    uint16_t track;
+    const char* isrc;
+    uint16_t pause;
+    bool ok;
+    const char* isrcAfter;
+    uint16_t pauseAfter;
+  } cases[] = {
+      {"valid on track 1", 1, "GBAYE6700149", 200, true, "GBAYE6700149", 200},
+      {"pause below 150 on track 1", 1, "GBAYE6700150", 100, false, "GBAYE6700150", 200},
+      {"pause 0 on track 2", 2, "", 0, true, "", 0},
+      {"pause above 4500 on track 2", 2, "", 4501, false, "", 0},
+      {"ISRC too short", 2, "GBAYE67", 75, false, "", 75},
+      {"ISRC with lower case country", 2, "gbAYE6700149", 75, false, "", 75},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(tk_seltrk(1, &err, v, c.track, 0), 0);
+    TrackParams_t p{};
+    ASSERT_NE(tk_gettrackparms(1, &err, v, &p), 0);
+    std::strcpy(p.ISRC, c.isrc);
+    p.PauseFrames = c.pause;
+    EXPECT_EQ(tk_settrackparms(1, &err, v, &p) != 0, c.ok) << err.ErrorText;
+    if (!c.ok) {
+      EXPECT_EQ(field(err.ErrorCode), TK_ERR_INVALID_ARGUMENT);
+    }
+    ASSERT_NE(tk_gettrackparms(1, &err, v, &p), 0);
+    EXPECT_STREQ(p.ISRC, c.isrcAfter);
+    EXPECT_EQ(field(p.PauseFrames), c.pauseAfter);
+  }
+}
+
+TEST_F(VolumeLife, VolumeKindFollowsTheTracksAndTheMediumTheOptions) {
+  struct Case {
+    const char* name;
+    uint32_t options;
+    std::vector<int32_t> types;
+    int32_t kind;
+    uint32_t flags;
+  } cases[] = {
+      {"empty CD", 0, {}, 0, 0},
+      {"data DVD dual layer", 0x2, {2}, 1, 0x10 | 0x800},
+      {"mixed mode", 0, {2, 200}, 5, 0},
+      {"XA and audio", 0, {110, 200}, 11, 0},
+      {"audio only on Blu-ray", 0x1000, {200, 200}, 2, 0x8},
+      {"HD DVD", 0x10, {40}, 1, 0x4},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TKHandle v = newVolume(("K" + std::to_string(n++)).c_str(), 0, c.options);
+    for (int32_t type : c.types)
+      ASSERT_NE(tk_newtrk(1, &err, v, 0, 0, static_cast<TKTrackType>(type), 0, 0), 0);
+    CurVolumeInfo_t info{};
+    ASSERT_NE(tk_getvolinfo(1, &err, v, &info), 0);
+    EXPECT_EQ(field(info.VolumeKind), c.kind);
+    EXPECT_EQ(field(info.VolumeFlags), c.flags);
+    EXPECT_NE(tk_closevol(1, &err, v), 0);
+  }
+}
+
+}  // namespace

@@ -50,10 +50,10 @@ bool CGuideDoc::RenameFile(const std::string& folder, const std::string& from,
                            const std::string& to) {
   auto& files = folders_[folder];
   const bool bad = to.empty() || to.find_first_of("\\/") != std::string::npos;
-  const bool taken = std::any_of(files.begin(), files.end(), [&](const Entry& e) {
-    return e.name == to;
-  });
-  auto it = std::find_if(files.begin(), files.end(), [&](const Entry& e) { return e.name == from; });
+  const bool taken =
+      std::any_of(files.begin(), files.end(), [&](const Entry& e) { return e.name == to; });
+  auto it =
+      std::find_if(files.begin(), files.end(), [&](const Entry& e) { return e.name == from; });
   if (bad || taken || it == files.end())
     return false;
   it->name = to;
@@ -62,9 +62,9 @@ bool CGuideDoc::RenameFile(const std::string& folder, const std::string& from,
 
 void CGuideDoc::RemoveFile(const std::string& folder, const std::string& name) {
   auto& files = folders_[folder];
-  files.erase(std::remove_if(files.begin(), files.end(),
-                             [&](const Entry& e) { return e.name == name; }),
-              files.end());
+  files.erase(
+      std::remove_if(files.begin(), files.end(), [&](const Entry& e) { return e.name == name; }),
+      files.end());
 }
 
 }  // namespace guide

@@ -1,4 +1,4 @@
-#include "filelistview.h"
+#include <guide/filelistview.h>
 
 #include <kelnui/menu.h>
 

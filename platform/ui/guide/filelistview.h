@@ -4,7 +4,7 @@
 // command, key or context menu, and added by dropping files on it.
 #include <kelnui/listview.h>
 
-#include "guidedoc.h"
+#include <guide/guidedoc.h>
 
 namespace guide {
 

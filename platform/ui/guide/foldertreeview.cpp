@@ -1,4 +1,4 @@
-#include "foldertreeview.h"
+#include <guide/foldertreeview.h>
 
 namespace guide {
 

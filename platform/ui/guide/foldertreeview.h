@@ -4,7 +4,7 @@
 // current folder and tells the other views with a hint.
 #include <kelnui/treeview.h>
 
-#include "guidedoc.h"
+#include <guide/guidedoc.h>
 
 namespace guide {
 

@@ -1,4 +1,4 @@
-#include "guidedoc.h"
+#include <guide/guidedoc.h>
 
 #include <algorithm>
 #include <filesystem>

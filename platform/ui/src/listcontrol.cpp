@@ -98,18 +98,18 @@ ListControlWidget::ListControlWidget(QWidget* parent, Style style)
 }
 
 ListControlWidget::~ListControlWidget() {
-  // The parts go while the control is whole, the views first: nothing they
-  // do on their way out reaches back into a control half gone.
+  // Qt deletes the parts after this: nothing they do on their way out may
+  // reach back into a control half gone.
   report_->forgetHost();
   icons_->forgetHost();
+  for (ItemDelegate* d : {reportDelegate_, iconsDelegate_}) {
+    d->makeEditor = nullptr;
+    d->onCommit = nullptr;
+  }
   model_->onStateImage = nullptr;
-  silent_ = true;
   disconnect(selection_, nullptr, this, nullptr);
   disconnect(model_, nullptr, this, nullptr);
-  delete report_;
-  delete icons_;
-  delete selection_;
-  delete model_;
+  disconnect(report_->header(), nullptr, this, nullptr);
 }
 
 QAbstractItemView* ListControlWidget::current() const {

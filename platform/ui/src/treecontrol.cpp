@@ -88,15 +88,13 @@ TreeControlWidget::TreeControlWidget(QWidget* parent, Style style)
 }
 
 TreeControlWidget::~TreeControlWidget() {
-  // As the list's: the parts go while the control is whole, the view first.
+  // As the list's: nothing the parts do on their way out reaches back.
   view_->forgetHost();
   selection_->allow = nullptr;
-  silent_ = true;
+  delegate_->makeEditor = nullptr;
+  delegate_->onCommit = nullptr;
   disconnect(selection_, nullptr, this, nullptr);
   disconnect(view_, nullptr, this, nullptr);
-  delete view_;
-  delete selection_;
-  delete model_;
 }
 
 NotifyInfo TreeControlWidget::about(int code, TreeItem* node) const {

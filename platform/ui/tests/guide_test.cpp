@@ -19,8 +19,8 @@
 
 #include <fstream>
 
-#include "../guide/filelistview.h"
-#include "../guide/foldertreeview.h"
+#include <guide/filelistview.h>
+#include <guide/foldertreeview.h>
 
 namespace {
 

@@ -38,5 +38,12 @@ TEST(BridgeImageSlow, BothSidesReadAFileOf4GiBAndMoreExactly) {
     EXPECT_TRUE(same);
   };
   streamed({"7z", "x", "-so", "-tudf", image.string(), "big.bin"});
-  streamed({KELN_ISOINFO, "-R", "-x", "/big.bin", "-i", image.string()});
+  // pycdlib follows every extent of the file through its ISO 9660 record
+  // (isoinfo and pycdlib's Rock Ridge lookup take one extent only).
+  streamed({KELN_SYSTEM_PYTHON, "-c",
+            "import pycdlib, sys\n"
+            "iso = pycdlib.PyCdlib()\n"
+            "iso.open(sys.argv[1])\n"
+            "iso.get_file_from_iso_fp(sys.stdout.buffer, iso_path='/BIG.BIN;1')\n",
+            image.string()});
 }

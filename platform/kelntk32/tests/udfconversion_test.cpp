@@ -62,37 +62,29 @@ bool hasIso9660(const fs::path& image) {
   return r.exitCode == 0 && r.out.find("Volume id:") != std::string::npos;
 }
 
-// What isoinfo reads of the Rock Ridge tree: every file with its bytes.
-std::map<std::string, std::string> isoinfoFiles(const fs::path& image) {
-  std::map<std::string, std::string> files;
+// The files of the Rock Ridge tree as `isoinfo -l` lists them: path to the
+// sector of its data.
+std::map<std::string, uint32_t> isoinfoSectors(const fs::path& image) {
+  std::map<std::string, uint32_t> sectors;
   const keln::test::ToolResult listed = runTool({"isoinfo", "-R", "-l", "-i", image.string()});
   std::istringstream lines(listed.out);
   std::string line, folder;
-  static const std::regex file(R"(^-[-rwxsStT]{9}\s.*\]  (.*?) ?$)");
+  static const std::regex file(R"(^-[-rwxsStT]{9}\s.*\[\s*(\d+) \d+\]  (.*?) ?$)");
   for (std::smatch m; std::getline(lines, line);) {
     if (line.rfind("Directory listing of ", 0) == 0)
       folder = line.substr(21);
     else if (std::regex_match(line, m, file))
-      files[folder + m[1].str()] =
-          runTool({"isoinfo", "-R", "-x", folder + m[1].str(), "-i", image.string()}).out;
-  }
-  return files;
-}
-
-// The ISO 9660 sectors of the files of `folder` as isoinfo lists them.
-std::map<std::string, uint32_t> isoinfoSectors(const fs::path& image, const std::string& folder) {
-  std::map<std::string, uint32_t> sectors;
-  const keln::test::ToolResult listed = runTool({"isoinfo", "-R", "-l", "-i", image.string()});
-  std::istringstream lines(listed.out);
-  std::string line, current;
-  static const std::regex file(R"(^-[-rwxsStT]{9}\s.*\[\s*(\d+) \d+\]  (.*?) ?$)");
-  for (std::smatch m; std::getline(lines, line);) {
-    if (line.rfind("Directory listing of ", 0) == 0)
-      current = line.substr(21);
-    else if (current == folder && std::regex_match(line, m, file))
-      sectors[m[2].str()] = static_cast<uint32_t>(std::stoul(m[1].str()));
+      sectors[folder + m[2].str()] = static_cast<uint32_t>(std::stoul(m[1].str()));
   }
   return sectors;
+}
+
+// What isoinfo reads of the Rock Ridge tree: every file with its bytes.
+std::map<std::string, std::string> isoinfoFiles(const fs::path& image) {
+  std::map<std::string, std::string> files;
+  for (const auto& [path, sector] : isoinfoSectors(image))
+    files[path] = runTool({"isoinfo", "-R", "-x", path, "-i", image.string()}).out;
+  return files;
 }
 
 std::map<std::string, std::string> isoPaths(const keln::udftest::Expected& expected) {
@@ -256,17 +248,16 @@ TEST_F(UdfConversion, AnImportedDvdVideoLiesInPlayerOrderWithOrWithoutIso9660) {
   EXPECT_TRUE(isoinfoFiles(image) == isoPaths(expected));
   // The manager, then the title set: IFO, VOBs by number, BUP, each file in
   // the sector after the one before, behind the AUDIO_TS files.
-  const auto sectors = isoinfoSectors(image, "/VIDEO_TS/");
+  const auto sectors = isoinfoSectors(image);
   const char* order[] = {"VIDEO_TS.IFO", "VIDEO_TS.VOB", "VIDEO_TS.BUP", "VTS_01_0.IFO",
                          "VTS_01_1.VOB", "VTS_01_2.VOB", "VTS_01_0.BUP"};
-  uint32_t next = isoinfoSectors(image, "/AUDIO_TS/").at("AUDIO_TS.IFO") + (2500 + 2047) / 2048;
+  uint32_t next = sectors.at("/AUDIO_TS/AUDIO_TS.IFO") + (2500 + 2047) / 2048;
   for (const char* file : order) {
-    SCOPED_TRACE(file);
-    ASSERT_EQ(sectors.count(file), 1u);
-    EXPECT_EQ(sectors.at(file), next);
-    next = sectors.at(file) +
-           static_cast<uint32_t>(
-               (expected.files.at(std::string("VIDEO_TS/") + file).size() + 2047) / 2048);
+    const std::string path = std::string("VIDEO_TS/") + file;
+    SCOPED_TRACE(path);
+    ASSERT_EQ(sectors.count("/" + path), 1u);
+    EXPECT_EQ(sectors.at("/" + path), next);
+    next += static_cast<uint32_t>((expected.files.at(path).size() + 2047) / 2048);
   }
 
   // A DVD-Video project of UDF alone, as the document sets it after the

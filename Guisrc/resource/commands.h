@@ -22,6 +22,11 @@ inline constexpr int ID_LOG_WINDOW_SETTINGS = 33035;
 inline constexpr int ID_VIEW_SHOW_LOG = 33037;
 inline constexpr int ID_VIEW_SHOW_PROJECTBAR = 33038;
 
+// Commands of the project document.
+inline constexpr int ID_FILE_RUN = 32900;
+inline constexpr int ID_VOLUME_CONVERT_PHYSICAL = 32975;
+inline constexpr int ID_VOLUME_VERIFY = 32977;
+
 // Status bar panes.
 inline constexpr unsigned ID_SEPARATOR = 0;
 inline constexpr unsigned ID_INDICATOR_SUBACTION = 32998;

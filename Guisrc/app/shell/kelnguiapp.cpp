@@ -9,7 +9,7 @@
 #include <kelnui/doctemplate.h>
 #include <kelnui/services.h>
 #include <project/datachildframe.h>
-#include <project/kelndoc.h>
+#include <project/model/kelndoc.h>
 #include <project/viewimagefilelist.h>
 #include <win/knownfolders.h>
 
@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <app/common/apptexts.h>
+#include <app/shell/documenthost.h>
 #include <app/shell/mainframe.h>
 #include <app/shell/starupdlg.h>
 
@@ -138,7 +139,8 @@ bool CKelnGuiApp::InitInstance() {
 
   // The one document template.
   auto docTemplate = std::make_unique<ui::MultiDocTemplate>(
-      res::IDR_MAINFRAME, kProductTitle, [] { return std::make_unique<project::CKelnDoc>(); },
+      res::IDR_MAINFRAME, kProductTitle,
+      [] { return std::make_unique<project::CKelnDoc>(AppDocumentHost()); },
       [] { return std::make_unique<project::CDataChildFrame>(); },
       [] { return std::make_unique<project::CViewImageFileList>(); });
   docTemplate_ = docTemplate.get();

@@ -25,6 +25,12 @@
 
 namespace project::test {
 
+// The main window that busy frames disable.
+class MainWindow : public ui::Wnd {
+ public:
+  MainWindow() { AttachWidget(new QWidget); }
+};
+
 struct TestHost : DocumentHost {
   CKELNApi* Api() override { return api; }
   int32_t GetProjectType() const override { return projectType; }
@@ -66,7 +72,6 @@ class DocTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(texts_.ok());
-    main_.AttachWidget(new QWidget);
     ui::SetMainWnd(&main_);
     StartEngine();
   }
@@ -121,7 +126,7 @@ class DocTest : public ::testing::Test {
   apptest::EnglishTexts texts_;
   ui::testing::ScopedServices ui_;
   app::EngineCallbacks callbacks_;  // outlives the engine
-  ui::Wnd main_;
+  MainWindow main_;
   std::unique_ptr<CKELNApi> api_;
   std::filesystem::path work = keln::test::freshFolder("work");
   TestHost host;

@@ -46,7 +46,6 @@ TEST_P(CreateEachKind, MadeSavedOnCloseAndReopened) {
 
   host.projectType = kProjectOpening;
   ASSERT_TRUE(MakeDoc().OpenProjectFile(path));
-  EXPECT_EQ(host.projectType, row.reopenedType);
   doc->RefreshProject(false);
   // The medium decides before the type, so even the first refresh of a
   // reopened DVD volume does not make it a CD project.

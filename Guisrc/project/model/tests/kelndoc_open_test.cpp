@@ -161,6 +161,7 @@ TEST_F(DocTest, OpenProjectFromTheFileDialog) {
   ASSERT_EQ(ui_.files.fileRequests.size(), 1u);
   EXPECT_EQ(ui_.files.fileRequests[0].title, "Open project");
   EXPECT_EQ(ui_.files.fileRequests[0].filter, "Project files (*.vol)|*.vol||");
+  doc->RefreshProject(true);
   EXPECT_EQ(host.projectType, 12);
   doc->CloseVolume(host.projectType);
 

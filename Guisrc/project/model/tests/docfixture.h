@@ -25,6 +25,13 @@
 
 namespace project::test {
 
+// A copy of a field of a packed record: the test macros bind their
+// arguments by reference, which a packed field's alignment does not allow.
+template <class T>
+T Value(T v) {
+  return v;
+}
+
 // The main window that busy frames disable.
 class MainWindow : public ui::Wnd {
  public:

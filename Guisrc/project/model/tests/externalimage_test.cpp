@@ -7,6 +7,12 @@
 namespace project {
 namespace {
 
+// A copy of a packed record's field, which the test macros cannot bind.
+template <class T>
+T Value(T v) {
+  return v;
+}
+
 TEST(PresetExtVolInfo, UndetectedImageTypedBySectorSize) {
   struct Row {
     int32_t leftSize;
@@ -97,28 +103,28 @@ TEST(ApplyLayerBreak, InTheUnitsOfEachMedium) {
   ExtVolInfo v = PresetExtVolInfo("/i/x.iso", ExtImageGuess{true, 1, 2048, 0x2000});
   CurVolumeParamsEx_t p{};
   ASSERT_TRUE(ApplyLayerBreak(v, p));
-  EXPECT_EQ(p.BDLayerBreak, 11826176u / 32);
-  EXPECT_EQ(p.DVDOptions, 0x10u);
+  EXPECT_EQ(Value(p.BDLayerBreak), 11826176u / 32);
+  EXPECT_EQ(Value(p.DVDOptions), 0x10u);
 
   v = PresetExtVolInfo("/i/x.iso", ExtImageGuess{true, 1, 2048, 0x20});
   p = {};
   ASSERT_TRUE(ApplyLayerBreak(v, p));
-  EXPECT_EQ(p.HDDVDLayerBreak, 7361600u / 32);
+  EXPECT_EQ(Value(p.HDDVDLayerBreak), 7361600u / 32);
 
   v = PresetExtVolInfo("/i/x.iso", ExtImageGuess{true, 1, 2048, 0x2});
   v.dvdLayers = 2;
   p = {};
   ASSERT_TRUE(ApplyLayerBreak(v, p));
-  EXPECT_EQ(p.DVD9Layer2SplitOffset, 2084960u / 16);
-  EXPECT_EQ(p.DVDOptions, 0x11u);
+  EXPECT_EQ(Value(p.DVD9Layer2SplitOffset), 2084960u / 16);
+  EXPECT_EQ(Value(p.DVDOptions), 0x11u);
   v.dvdLayers = 1;  // the opposite track path clears the parallel bit
   ASSERT_TRUE(ApplyLayerBreak(v, p));
-  EXPECT_EQ(p.DVDOptions, 0x10u);
+  EXPECT_EQ(Value(p.DVDOptions), 0x10u);
 
   v.dvdLayers = 0;
   p = {};
   EXPECT_FALSE(ApplyLayerBreak(v, p));
-  EXPECT_EQ(p.DVDOptions, 0u);
+  EXPECT_EQ(Value(p.DVDOptions), 0u);
 }
 
 }  // namespace

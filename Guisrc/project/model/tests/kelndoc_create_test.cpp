@@ -75,7 +75,7 @@ TEST_F(DocTest, MixedModeAudioTrackHasTheCdPause) {
   ASSERT_TRUE(doc->TrackImage()->mf_Open(2, &err)) << err.ErrorText;
   TrackParams_t params{};
   ASSERT_TRUE(doc->TrackImage()->mf_GetParams(&params, &err));
-  EXPECT_EQ(params.PauseFrames, 150);
+  EXPECT_EQ(Value(params.PauseFrames), 150);
   ASSERT_TRUE(doc->TrackImage()->mf_Open(1, &err));
   ASSERT_TRUE(doc->TrackImage()->mf_GetParams(&params, &err));
   EXPECT_STREQ(params.VolumeIdentifier, "Mixed");
@@ -99,7 +99,7 @@ TEST_F(DocTest, DvdCapacityNamesADualLayerMedium) {
   TKError_t err{};
   ASSERT_TRUE(doc->Session()->mf_GetInfo(&info, &err, KELN_MODE_OWN));
   EXPECT_TRUE(info.VolumeFlags & 0x800) << info.VolumeFlags;
-  EXPECT_EQ(info.MaxSize, 4173824u);
+  EXPECT_EQ(Value(info.MaxSize), 4173824u);
   doc->CloseVolume(host.projectType);
 }
 

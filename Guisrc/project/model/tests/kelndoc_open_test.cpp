@@ -98,7 +98,7 @@ TEST_F(DocTest, ForeignImageBecomesAnExternalImageProject) {
   CurVolumeParamsEx_t params{};
   TKError_t err{};
   ASSERT_TRUE(doc->Session()->mf_GetParams(&params, &err)) << err.ErrorText;
-  EXPECT_EQ(params.DVD9Layer2SplitOffset, 2084960u / 16);
+  EXPECT_EQ(Value(params.DVD9Layer2SplitOffset), 2084960u / 16);
   EXPECT_EQ(params.DVDOptions & 0x11u, 0x11u);
   doc->RefreshProject(false);
   EXPECT_EQ(doc->GetTrackCount(), 1);
@@ -191,8 +191,8 @@ TEST_F(DocTest, VolumeDirInfoOfPresentAndMissingVolumes) {
   otherCase.replace(otherCase.size() - 4, 4, ".vol");
   ASSERT_TRUE(FindVolumeDirInfo(*api_, entry, otherCase));
   EXPECT_STREQ(entry.VolumePath, path.c_str());
-  EXPECT_EQ(entry.FirstTrackType, 2);
-  EXPECT_EQ(entry.Next, nullptr);
+  EXPECT_EQ(Value(entry.FirstTrackType), 2);
+  EXPECT_EQ(Value(entry.Next), nullptr);
   EXPECT_FALSE(NeedsLockedRecorder(entry));
   EXPECT_FALSE(FindVolumeDirInfo(*api_, entry, (work / "Other.VOL").string()));
   EXPECT_TRUE(ui_.boxes.shown.empty());
@@ -262,6 +262,31 @@ TEST_F(DocTest, FailedSaveOnCloseIsReportedAndTheProjectKept) {
   doc->RefreshProject(false);
   EXPECT_EQ(doc->GetTrackCount(), 2);
   doc->CloseVolume(host.projectType);
+}
+
+TEST_F(DocTest, OpeningOverAnOpenProjectAsksFirst) {
+  const std::string first = NewProject(Choices(12, work.string(), "First"));
+  ui_.boxes.answers = {ui::IDNO};
+  EXPECT_FALSE(doc->OpenVolume(12, first));
+  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
+  EXPECT_EQ(ui_.boxes.shown[0].text,
+            "This action will close the currently selected project.\nContinue?");
+  EXPECT_TRUE(host.open);
+  EXPECT_NE(doc->Session()->mf_GetHandle(), 0u);
+
+  // Yes closes (and saves) the open volume, then opens the one asked for.
+  ui_.boxes.answers = {ui::IDYES};
+  EXPECT_TRUE(doc->OpenVolume(12, first));
+  EXPECT_TRUE(host.open);
+  doc->CloseVolume(host.projectType);
+}
+
+TEST_F(DocTest, AppendWithoutAFreeRecorderIsRefused) {
+  EXPECT_FALSE(MakeDoc().AppendSession());
+  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
+  EXPECT_EQ(ui_.boxes.shown[0].caption, "Append to Volume");
+  EXPECT_EQ(ui_.boxes.shown[0].text, "Recorder is locked, cannot append");
+  EXPECT_FALSE(host.open);
 }
 
 TEST_F(DocTest, CommandsFollowTheProject) {

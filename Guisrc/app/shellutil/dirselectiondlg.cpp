@@ -33,7 +33,8 @@ const ui::DialogTemplate kTemplate{
     res::IDS_DIR_SELECTION};
 const ui::TemplateRegistration kRegistration(kTemplate);
 
-constexpr char kRefusedFormat[] = "It is not allowed to select: %s\nor a sub-directory of this directory";
+constexpr char kRefusedFormat[] =
+    "It is not allowed to select: %s\nor a sub-directory of this directory";
 
 }  // namespace
 
@@ -72,8 +73,8 @@ void CDirSelectionDlg::OnOK() {
     if (std::optional<std::string> refused = FindProtectedFolder(chosen)) {
       std::string text = kRefusedFormat;
       text.replace(text.find("%s"), 2, *refused);
-      ui::Services().messageBoxes->Show(GetSafeHwnd(), {text, "Directory Selection",
-                                                        ui::MB_OK | ui::MB_ICONEXCLAMATION});
+      ui::Services().messageBoxes->Show(
+          GetSafeHwnd(), {text, "Directory Selection", ui::MB_OK | ui::MB_ICONEXCLAMATION});
       return;
     }
   }

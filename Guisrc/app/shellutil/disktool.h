@@ -13,9 +13,13 @@ class CDiskTool {
  public:
   explicit CDiskTool(keln::win::DriveProbe probe = {}) : probe_(std::move(probe)) {}
 
-  bool IsRemovableDrive(const std::string& root) const { return Is(root, keln::win::DriveType::Removable); }
+  bool IsRemovableDrive(const std::string& root) const {
+    return Is(root, keln::win::DriveType::Removable);
+  }
   bool IsFixedDrive(const std::string& root) const { return Is(root, keln::win::DriveType::Fixed); }
-  bool IsRemoteDrive(const std::string& root) const { return Is(root, keln::win::DriveType::Remote); }
+  bool IsRemoteDrive(const std::string& root) const {
+    return Is(root, keln::win::DriveType::Remote);
+  }
   bool IsCDROMDrive(const std::string& root) const { return Is(root, keln::win::DriveType::CdRom); }
 
  private:

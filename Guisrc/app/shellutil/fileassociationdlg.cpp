@@ -23,8 +23,8 @@ const ui::DialogTemplate kTemplate{
     {
         {Ctl::GroupBox, -1, "", 7, 1, 296, 124, 0},
         {Ctl::Icon, -1, "", 14, 13, 20, 20, 0},
-        {Ctl::Static, res::IDC_ASSOC_TITLE, "File types to be associated with KELN.EXE", 43, 18, 174,
-         10, 0, res::IDS_ASSOC_TITLE},
+        {Ctl::Static, res::IDC_ASSOC_TITLE, "File types to be associated with KELN.EXE", 43, 18,
+         174, 10, 0, res::IDS_ASSOC_TITLE},
         {Ctl::CheckBox, res::IDC_ASSOC_VOLUME, ".&VOL  KELN project file", 43, 39, 98, 10,
          ui::WS_TABSTOP, res::IDS_ASSOC_VOLUME},
         {Ctl::CheckBox, res::IDC_ASSOC_ISO, ".&ISO Image file", 148, 39, 120, 10, ui::WS_TABSTOP},
@@ -211,7 +211,8 @@ void CFileAssociationDlg::OnOK() {
     std::string text = "These file associations could not be changed:";
     for (const std::string& ext : failed)
       text += " " + ext;
-    ui::Services().messageBoxes->Show(GetSafeHwnd(), {text, ui::AppName(), ui::MB_OK | ui::MB_ICONWARNING});
+    ui::Services().messageBoxes->Show(GetSafeHwnd(),
+                                      {text, ui::AppName(), ui::MB_OK | ui::MB_ICONWARNING});
   }
   EndDialog(ui::IDOK);
 }

@@ -30,8 +30,8 @@ class CFileAssociationDlg : public ui::Dialog {
   static constexpr int IDD = res::IDD_FILE_ASSOCIATION;
 
   struct FileType {
-    std::string typeName;  // the type's default entry; empty: none
-    std::string command;   // the program's own entry's command; empty: none
+    std::string typeName;                // the type's default entry; empty: none
+    std::string command;                 // the program's own entry's command; empty: none
     std::vector<std::string> arguments;  // the same, one argument each
     bool registered = false;
   };

@@ -33,9 +33,9 @@ bool IsAtOrBelow(const fs::path& inner, const fs::path& outer) {
 }  // namespace
 
 const std::vector<std::string>& ProtectedSystemFolders() {
-  static const std::vector<std::string> kFolders = {
-      "/",      "/bin",    "/boot", "/dev",  "/etc", "/lib", "/lib32",
-      "/lib64", "/libx32", "/proc", "/sbin", "/sys", "/usr"};
+  static const std::vector<std::string> kFolders = {"/",     "/bin",   "/boot",  "/dev",    "/etc",
+                                                    "/lib",  "/lib32", "/lib64", "/libx32", "/proc",
+                                                    "/sbin", "/sys",   "/usr"};
   return kFolders;
 }
 

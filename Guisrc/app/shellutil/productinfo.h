@@ -5,7 +5,8 @@
 
 namespace app {
 
-inline constexpr char kRightsNotice[] = "Copyright (C) 1996-2024 KELN Software. All rights reserved.";
+inline constexpr char kRightsNotice[] =
+    "Copyright (C) 1996-2024 KELN Software. All rights reserved.";
 inline constexpr char kAudioCodingCredit[] =
     "MPEG Layer-3 audio coding technology is used under licence; the encoder is LAME.";
 inline constexpr char kDdpCredit[] =
@@ -22,8 +23,7 @@ inline constexpr char kUpdateLinkText[] = "Check for product updates";
 inline constexpr char kProductGroupTitle[] = "KELN products";
 inline constexpr char kProductList[] =
     "KELN Studio: premastering and recording\nKELN Copy: disc copying\nKELN DDP: DDP delivery";
-inline constexpr char kDevKitIntro[] =
-    "The disc toolkit behind KELN is available for developers:";
+inline constexpr char kDevKitIntro[] = "The disc toolkit behind KELN is available for developers:";
 inline constexpr char kDevKitList[] = "KELN disc toolkit\nKELN SCSI pass-through layer";
 
 // The build suffix of the version: the build number.

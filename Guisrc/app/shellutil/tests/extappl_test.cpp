@@ -56,7 +56,8 @@ class Owner : public ui::Wnd {
  protected:
   void OnTimer(int) override {
     if (++ticks == 1) {
-      QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+      QCoreApplication::postEvent(widget,
+                                  new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
       std::ofstream(flag_) << "go";
     }
   }

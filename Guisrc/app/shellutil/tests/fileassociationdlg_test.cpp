@@ -58,8 +58,8 @@ TEST(FileAssociationDlg, OpeningShowsWhatIsStored) {
        [] { Dlg::RegisterFileType("keln", kFolder, "kbf", BatchSwitches(false, true)); }, 0, 0, 1,
        0, 1},
       {"batch with /A and /X",
-       [] { Dlg::RegisterFileType("keln", kFolder, "kbf", BatchSwitches(true, true)); }, 0, 0, 1,
-       1, 1},
+       [] { Dlg::RegisterFileType("keln", kFolder, "kbf", BatchSwitches(true, true)); }, 0, 0, 1, 1,
+       1},
       {"iso owned by another program",
        [] {
          Dlg::RegisterFileType("keln", kFolder, "iso", {"/I"});

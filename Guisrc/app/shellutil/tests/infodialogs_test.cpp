@@ -19,16 +19,20 @@ QString LinkOf(ui::Dialog& d, int id) {
 }
 
 TEST(InfoDialogs, BuildLineFormat) {
-  EXPECT_EQ(BuildLine("8.01", 7, "Jan  5 2024", "09:08:07"), "Build 8.01.7, Jan  5 2024 (09:08:07)");
+  EXPECT_EQ(BuildLine("8.01", 7, "Jan  5 2024", "09:08:07"),
+            "Build 8.01.7, Jan  5 2024 (09:08:07)");
 }
 
 TEST(InfoDialogs, AboutShowsProductBuildAndHomePage) {
   ui::testing::ScopedServices services;
   services.modal.byTemplate[CAboutDlg::IDD] = [](ui::Dialog& d) {
     EXPECT_EQ(d.GetDlgItemText(res::IDC_ABOUT_VERSION), kProductName);
-    EXPECT_EQ(d.GetDlgItemText(res::IDC_ABOUT_BUILD).rfind(std::string("Build ") + kVersionText + ".7, ", 0), 0u);
+    EXPECT_EQ(d.GetDlgItemText(res::IDC_ABOUT_BUILD)
+                  .rfind(std::string("Build ") + kVersionText + ".7, ", 0),
+              0u);
     EXPECT_EQ(d.GetDlgItemText(res::IDC_ABOUT_RIGHTS), kRightsNotice);
-    EXPECT_TRUE(LinkOf(d, res::IDC_HOME_PAGE_LINK).contains(QString("href=\"") + kHomePageUrl + "\""));
+    EXPECT_TRUE(
+        LinkOf(d, res::IDC_HOME_PAGE_LINK).contains(QString("href=\"") + kHomePageUrl + "\""));
     EXPECT_EQ(d.GetDlgItemText(ui::IDOK), "Close");
     d.ClickDlgButton(ui::IDOK);
   };

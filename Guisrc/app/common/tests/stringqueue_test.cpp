@@ -39,7 +39,7 @@ TEST(StringQueue, BoundedPop) {
       {"cut backs up before a two-byte character", "ab\xC3\xA9", 4, true, "ab", false},
       {"cut backs up before a four-byte character", "a\xF0\x9F\x8E\xB5z", 5, true, "a", false},
       {"a whole character fits", "a\xC3\xA9", 4, true, "a\xC3\xA9", false},
-      {"size 0 is refused and keeps the text", "abc", 0, false, "#", true},
+      {"size 0 is refused and keeps the text", "abc", 0, false, "", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -47,10 +47,12 @@ TEST(StringQueue, BoundedPop) {
     q.Push(c.text);
     char buffer[16];
     std::memset(buffer, '#', sizeof buffer);
-    buffer[1] = '\0';
+    buffer[sizeof buffer - 1] = '\0';
     EXPECT_EQ(q.Pop(buffer, c.size), c.result);
-    EXPECT_STREQ(buffer, c.copied);
-    EXPECT_EQ(buffer[c.size], c.size == 0 ? '\0' : '#') << "nothing written past the buffer";
+    if (c.size > 0) {
+      EXPECT_EQ(std::string(buffer, std::strlen(c.copied) + 1), std::string(c.copied) + '\0');
+    }
+    EXPECT_EQ(buffer[c.size], '#') << "nothing written past the buffer";
     EXPECT_EQ(q.IsEmpty(), !c.stillQueued);
   }
   CStringQueue empty;

@@ -3,6 +3,7 @@
 #include <app/shell/kelnguiapp.h>
 #include <app/shellutil/fileassociationdlg.h>
 #include <app/shellutil/updatesdlg.h>
+#include <kelnui/mainwnd.h>
 
 namespace app {
 

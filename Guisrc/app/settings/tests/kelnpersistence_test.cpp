@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "settings_fixture.h"
+#include <app/settings/tests/settings_fixture.h>
 
 namespace app {
 namespace {

@@ -27,6 +27,10 @@ inline constexpr int ID_FILE_RUN = 32900;
 inline constexpr int ID_VOLUME_CONVERT_PHYSICAL = 32975;
 inline constexpr int ID_VOLUME_VERIFY = 32977;
 
+// The shell's information windows.
+inline constexpr int ID_APP_ABOUT = 57664;
+inline constexpr int ID_HELP_UPDATES = 32925;
+
 // Status bar panes.
 inline constexpr unsigned ID_SEPARATOR = 0;
 inline constexpr unsigned ID_INDICATOR_SUBACTION = 32998;

@@ -1,9 +1,8 @@
 #include <project/model/filedialogs.h>
 
 #include <app/common/apptexts.h>
-#include <kelnui/mainwnd.h>
-#include <kelnui/services.h>
-#include <kelnui/wnd.h>
+#include <app/shellutil/kelnfiledialog.h>
+#include <kelnui/wintypes.h>
 
 namespace project {
 
@@ -47,24 +46,25 @@ OpenDialogTexts OpenDialogTextIds(int kind) {
 bool ShowFileOpenDialog(int kind, const std::string& folder, const std::string& filter,
                         int& filterIndex, std::string& path, std::string& text,
                         std::vector<std::string>& paths) {
-  ui::FileRequest request;
-  request.open = true;
-  request.multiple = kind == OPEN_DELETE_PROJECT;
-  request.title = GetUIText(OpenDialogTextIds(kind).title);
-  request.filter = filter;
-  request.initialDir = folder;
-  ui::Wnd* main = ui::GetMainWnd();
-  std::vector<std::string> chosen =
-      ui::Services().files->ChooseFiles(main ? main->GetSafeHwnd() : nullptr, request);
-  if (chosen.empty())
+  const OpenDialogTexts texts = OpenDialogTextIds(kind);
+  unsigned flags = app::OFN_HIDEREADONLY | app::OFN_EXPLORER;
+  if (kind == OPEN_DELETE_PROJECT)
+    flags |= app::OFN_ALLOWMULTISELECT;
+  app::CKelnFileDialog dialog(true, GetUIText(texts.title), GetUIText(texts.folderLabel),
+                              GetUIText(texts.okText), nullptr, filter, {}, {}, flags);
+  dialog.SetInitialDir(folder);
+  dialog.SetFilterIndex(filterIndex);
+  // The layer's chooser has no error of its own to report: a dialog that
+  // does not come up answers as cancelled.
+  if (dialog.DoModal() != ui::IDOK)
     return false;
   if (kind == OPEN_DELETE_PROJECT) {
-    paths = std::move(chosen);
+    paths = dialog.GetPathNames();
   } else {
-    path = chosen.front();
+    filterIndex = dialog.GetFilterIndex();
+    path = dialog.GetPathName();
   }
   text.clear();
-  (void)filterIndex;  // the chooser does not report which filter was in force
   return true;
 }
 

@@ -3,9 +3,9 @@
 #include <project/model/kelndoc.h>
 
 #include <app/progress/operationscope.h>
+#include <app/shellutil/kelnfiledialog.h>
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
-#include <kelnui/services.h>
 
 #include <filesystem>
 #include <optional>
@@ -105,17 +105,16 @@ bool CKelnDoc::OpenExternalImageWithDialog(std::string& wrapperPath, std::string
                                            std::string& description) {
   CloseCurrentVolume();
   SetDefaultTrackType(kProjectExternalImage);
-  ui::FileRequest request;
-  request.open = true;
-  request.filter = GetUIText(644);
-  request.initialDir = WorkingDirectory();
-  const std::vector<std::string> chosen = ui::Services().files->ChooseFiles(nullptr, request);
-  if (chosen.empty() || chosen.front().empty())
+  app::CKelnFileDialog dialog(true, {}, {}, {}, nullptr, GetUIText(644), {}, {},
+                              app::OFN_HIDEREADONLY | app::OFN_FILEMUSTEXIST | app::OFN_EXPLORER);
+  dialog.SetInitialDir(WorkingDirectory());
+  if (dialog.DoModal() != ui::IDOK || dialog.GetPathName().empty())
     return false;
-  const bool opened = OpenExternalImage(chosen.front(), description, wrapperPath);
+  const std::string chosen = dialog.GetPathName();
+  const bool opened = OpenExternalImage(chosen, description, wrapperPath);
   if (opened)
     SetProjectOpen(true);
-  imagePath = chosen.front();
+  imagePath = chosen;
   return opened;
 }
 

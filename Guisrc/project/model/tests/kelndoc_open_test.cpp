@@ -141,6 +141,23 @@ TEST_F(DocTest, FailedWrapperTrackLeavesNoWrapperBehind) {
   EXPECT_EQ(ui_.boxes.shown.size(), 1u);
 }
 
+TEST_F(DocTest, ForeignImageChosenInTheFileDialog) {
+  const fs::path image = keln::test::freshFolder("images") / "chosen.iso";
+  writeImage(image, 8);
+  dialogs.externalImage = [](ExtVolInfo&) { return true; };
+  ui_.files.fileAnswers = {{image.string()}};
+  std::string wrapper, chosen, description;
+  ASSERT_TRUE(MakeDoc().OpenExternalImageWithDialog(wrapper, chosen, description));
+  EXPECT_EQ(chosen, image.string());
+  EXPECT_EQ(wrapper, (work / "Extern000.vol").string());
+  EXPECT_EQ(ui_.files.fileRequests.at(0).initialDir, work.string());
+  EXPECT_TRUE(host.open);
+  doc->CloseVolume(host.projectType);
+
+  ui_.files.fileAnswers = {{}};
+  EXPECT_FALSE(MakeDoc().OpenExternalImageWithDialog(wrapper, chosen, description));
+}
+
 TEST_F(DocTest, CancelledImageDialogMakesNothing) {
   const fs::path image = keln::test::freshFolder("images") / "x.iso";
   writeImage(image, 4);
@@ -159,7 +176,7 @@ TEST_F(DocTest, OpenProjectFromTheFileDialog) {
   host.projectType = kProjectOpening;
   ASSERT_TRUE(MakeDoc().OpenProjectFile(""));
   ASSERT_EQ(ui_.files.fileRequests.size(), 1u);
-  EXPECT_EQ(ui_.files.fileRequests[0].title, "Open project");
+  EXPECT_EQ(ui_.files.fileRequests[0].acceptLabel, "&Open");
   EXPECT_EQ(ui_.files.fileRequests[0].filter, "Project files (*.vol)|*.vol||");
   doc->RefreshProject(true);
   EXPECT_EQ(host.projectType, 12);

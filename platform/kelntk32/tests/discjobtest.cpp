@@ -94,16 +94,15 @@ fs::path DiscJobs::cdWave(const std::string& name, uint32_t sectors, int seed) {
 }
 
 std::string bytesOf(const fs::path& file, uint64_t from, uint64_t count) {
+  std::error_code ec;
+  const uint64_t size = fs::file_size(file, ec);
+  if (ec || from >= size)
+    return {};
   std::ifstream in(file, std::ios::binary);
   in.seekg(static_cast<std::streamoff>(from));
-  std::string out;
-  if (count == UINT64_MAX) {
-    out.assign(std::istreambuf_iterator<char>(in), {});
-  } else {
-    out.resize(count);
-    in.read(out.data(), static_cast<std::streamsize>(count));
-    out.resize(static_cast<std::size_t>(in.gcount()));
-  }
+  std::string out(std::min(count, size - from), '\0');
+  in.read(out.data(), static_cast<std::streamsize>(out.size()));
+  out.resize(static_cast<std::size_t>(in.gcount()));
   return out;
 }
 

@@ -326,7 +326,10 @@ bool loadDiscFolder(const fs::path& folder, DiscLayout& out, std::string& origin
   if (!readSmallFile(folder / kStateFileName, kMaxStateBytes, text, error) ||
       !parseState(text, out, origin, error))
     return false;
-  if (out.state == DiscState::Blank)
+  // A disc with nothing readable on it has no sheet: a blank one, or one
+  // whose only session was left unfinished.
+  std::error_code ec;
+  if (out.state == DiscState::Blank || (out.unfinished && !fs::exists(folder / kCueFileName, ec)))
     return true;
   CueSheet sheet;
   if (!readSmallFile(folder / kCueFileName, kMaxCueBytes, text, error))

@@ -67,6 +67,18 @@ medium = cd
 type = rw
 capacity = 359847
 
+[disc floppy]
+capacity = 2880
+image = floppy.img
+
+[device removable]
+kind = 2
+vendor = DISK
+product = Removable
+address = 0:9:0
+drive = H:
+disc = floppy
+
 [device burner]
 kind = 102
 vendor = ACME

@@ -35,6 +35,10 @@ TEST_F(DiscState, RefusedJobsChangeNothingAndSayWhy) {
   const fs::path big = keln::test::freshFolder("big") / "big.bin";
   writeFile(big, std::string(2 << 20, 'x'));
   ASSERT_TRUE(run("NEWVOL Big\nNEWTRK 2\nCOPY \"" + big.string() + "\"\nCLOSEVOL"));
+  const fs::path sheet = work() / "bad.cue";
+  writeFile(work() / "a.bin", std::string(2048 * 4, 'a'));
+  writeFile(sheet, "FILE \"a.bin\" BINARY\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n"
+                   "  TRACK 02 MODE1/2048\n    INDEX 01 00:00:09\n");
   struct Case {
     const char* name;
     uint8_t target;
@@ -61,6 +65,11 @@ TEST_F(DiscState, RefusedJobsChangeNothingAndSayWhy) {
       {"a volume that is not there", keln::test::kBurner, "cdr",
        [](TKError_t* e, TKHandle h) { return tk_writecd_vol(1, e, 0, "None", 16, h, 0, 0); },
        TK_ERR_VOLUME_NOT_FOUND},
+      {"a sheet whose track lies past its file", keln::test::kBurner, "cdr",
+       [&](TKError_t* e, TKHandle h) {
+         return tk_writecd_ext(1, e, 0, sheet.c_str(), 13, 16, 1, h, 0);
+       },
+       TK_ERR_CUE_SHEET},
       {"writing switched off", keln::test::kBurner, "cdr",
        [](TKError_t* e, TKHandle h) {
          if (!ParseCommandHandle("SETCDRPARMS WriteEnable FALSE", 1, e, 0, h))

@@ -159,15 +159,14 @@ int commandCopyCd(const CommandCall& call, TKError_t* err) {
   uint32_t flags = kWrite;
   if (!arguments(call, 1, 2) || !testWord(call, 2, flags))
     return syntax(err, call,
-                  "the source recorder (bus:target or its drive text), then "
-                  "optionally TEST");
-  const TKHandle source = openNamedRecorder(call, call.words[1], err);
-  if (!source)
+                  "the recorder to copy to (bus:target or its drive text), then optionally TEST");
+  const TKHandle target = openNamedRecorder(call, call.words[1], err);
+  if (!target)
     return 0;
   const int copied =
-      tk_copycddirect(call.mode, err, flags == kTestWrite ? 1 : 0, source, call.handle, 0);
+      tk_copycddirect(call.mode, err, flags == kTestWrite ? 1 : 0, call.handle, target, 0);
   TKError_t scratch{};
-  tk_exitcdr(call.mode, &scratch, source);
+  tk_exitcdr(call.mode, &scratch, target);
   return copied;
 }
 

@@ -8,8 +8,8 @@
 //   READCD FILE [FOLDER]    the disc to a track list, or ".iso"/".img" one image
 //   READTRACK N FILE [WAV]  one track, its sectors or (WAV) a WAV file
 //   READSECTOR N [FILE]     one sector, to FILE or as hexadecimal to the log
-//   COPYCD SOURCE [TEST]    the disc in the recorder SOURCE ("bus:target" or
-//                           its drive text) to this recorder's disc
+//   COPYCD TARGET [TEST]    this recorder's disc to the disc in the recorder
+//                           TARGET ("bus:target" or its drive text)
 //   ERASECD [QUICK|FULL]    ERASESESSION  ERASETRACK  FORMAT  FIXATION
 //   SESSION NAME [TYPE [SESSION TRACK]]   a volume for a new session
 

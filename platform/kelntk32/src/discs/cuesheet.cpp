@@ -357,6 +357,9 @@ bool Parser::indexCommand(const std::vector<std::string>& w) {
     return fail("INDEX " + std::to_string(n) + " is out of order");
   if (anyIndexInFile_ && at < lastPosition_)
     return fail("INDEX " + std::to_string(n) + " lies before the index before it");
+  // A track starts behind the one before it in the same file.
+  if (lastIndex_ < 0 && anyIndexInFile_ && at == lastPosition_)
+    return fail("track " + std::to_string(t->number) + " starts where the track before it starts");
   if (n == 0)
     t->index0 = at;
   if (n == 1)

@@ -72,7 +72,8 @@ TEST_F(DiscCommands, ABatchWritesAppendsReadsCopiesAndErasesADisc) {
   ASSERT_TRUE(tool({"isoinfo", "-R", "-f", "-T", start, "-i", whole}, out));
   EXPECT_TRUE(has(out, "/Files/docs/data.bin")) << out;
   EXPECT_TRUE(has(out, "/More/readme.txt")) << out;
-  ASSERT_TRUE(tool({"isoinfo", "-R", "-x", "/Files/docs/notes.txt", "-T", start, "-i", whole}, out));
+  ASSERT_TRUE(
+      tool({"isoinfo", "-R", "-x", "/Files/docs/notes.txt", "-T", start, "-i", whole}, out));
   EXPECT_EQ(out, readFile(first / "docs" / "notes.txt"));
   ASSERT_TRUE(tool({"/usr/bin/python3", "-c",
                     "import pycdlib, sys\niso = pycdlib.PyCdlib()\niso.open(sys.argv[1])\n"
@@ -105,8 +106,8 @@ TEST_F(DiscCommands, EachWordSaysWhatItTakes) {
   const TKHandle h = open(keln::test::kBurner);
   for (const char* line :
        {"WRITECD", "WRITECD a b", "ESTIMATE", "READCD", "READTRACK x f", "READTRACK 1 f MP3",
-        "READSECTOR", "READSECTOR -1", "COPYCD", "ERASECD SOFT", "ERASESESSION now",
-        "ERASETRACK 1", "FORMAT all", "FIXATION 1", "SESSION", "SESSION N 2 1"}) {
+        "READSECTOR", "READSECTOR -1", "COPYCD", "ERASECD SOFT", "ERASESESSION now", "ERASETRACK 1",
+        "FORMAT all", "FIXATION 1", "SESSION", "SESSION N 2 1"}) {
     SCOPED_TRACE(line);
     EXPECT_EQ(ParseCommandHandle(line, 1, &err, 0, h), 0);
     EXPECT_EQ(field(err.ErrorCode), TK_ERR_COMMAND_SYNTAX) << err.ErrorText;

@@ -37,8 +37,9 @@ TEST_F(DiscState, RefusedJobsChangeNothingAndSayWhy) {
   ASSERT_TRUE(run("NEWVOL Big\nNEWTRK 2\nCOPY \"" + big.string() + "\"\nCLOSEVOL"));
   const fs::path sheet = work() / "bad.cue";
   writeFile(work() / "a.bin", std::string(2048 * 4, 'a'));
-  writeFile(sheet, "FILE \"a.bin\" BINARY\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n"
-                   "  TRACK 02 MODE1/2048\n    INDEX 01 00:00:09\n");
+  writeFile(sheet,
+            "FILE \"a.bin\" BINARY\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n"
+            "  TRACK 02 MODE1/2048\n    INDEX 01 00:00:09\n");
   struct Case {
     const char* name;
     uint8_t target;

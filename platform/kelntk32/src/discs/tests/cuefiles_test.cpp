@@ -53,11 +53,12 @@ TEST(CueFiles, EachTrackLiesWhereTheSheetSays) {
   wave(folder / "song.wav", 2352 * 10 + 100);
   std::vector<CueTrackData> tracks;
   std::string error;
-  ASSERT_TRUE(resolve("FILE \"disc.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n"
-                      "  TRACK 02 AUDIO\n    PREGAP 00:00:10\n    INDEX 00 00:04:00\n"
-                      "    INDEX 01 00:05:00\n"
-                      "FILE \"song.wav\" WAVE\n  TRACK 03 AUDIO\n    INDEX 01 00:00:00\n",
-                      folder, CueFilePolicy::UserSheet, tracks, error))
+  ASSERT_TRUE(
+      resolve("FILE \"disc.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n"
+              "  TRACK 02 AUDIO\n    PREGAP 00:00:10\n    INDEX 00 00:04:00\n"
+              "    INDEX 01 00:05:00\n"
+              "FILE \"song.wav\" WAVE\n  TRACK 03 AUDIO\n    INDEX 01 00:00:00\n",
+              folder, CueFilePolicy::UserSheet, tracks, error))
       << error;
   ASSERT_EQ(tracks.size(), 3u);
   EXPECT_EQ(tracks[0].offset, 0u);
@@ -89,8 +90,9 @@ TEST(CueFiles, RefusesFilesThatDoNotHoldWhatTheSheetSays) {
       {"a file of no whole sectors", "FILE \"ragged.bin\"" + track + "00:00:00\n"},
       {"a data track in a WAVE file",
        "FILE \"song.wav\" WAVE\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n"},
-      {"a WAVE file that is not one", "FILE \"short.bin\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 "
-                                      "00:00:00\n"},
+      {"a WAVE file that is not one",
+       "FILE \"short.bin\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 "
+       "00:00:00\n"},
       {"sector sizes that differ in one file",
        "FILE \"short.bin\" BINARY\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n"
        "  TRACK 02 AUDIO\n    INDEX 01 00:00:05\n"},
@@ -142,12 +144,13 @@ TEST(CueFiles, FilesOutsideTheSheetsFolderOnlyAsTheUsersOwn) {
   put(outside / "theirs.bin", 2048 * 4);
   ASSERT_EQ(::chown((outside / "theirs.bin").c_str(), 65534, 65534), 0);
   fs::create_symlink(outside / "theirs.bin", folder / "theirs-link.bin");
-  for (const std::string& name : {(outside / "theirs.bin").string(), std::string("theirs-link.bin")}) {
+  for (const std::string& name :
+       {(outside / "theirs.bin").string(), std::string("theirs-link.bin")}) {
     SCOPED_TRACE(name);
     std::vector<CueTrackData> tracks;
     std::string error;
-    EXPECT_FALSE(resolve("FILE \"" + name + "\"" + track, folder, CueFilePolicy::UserSheet, tracks,
-                         error));
+    EXPECT_FALSE(
+        resolve("FILE \"" + name + "\"" + track, folder, CueFilePolicy::UserSheet, tracks, error));
   }
 }
 

@@ -19,22 +19,23 @@ TEST(CueSheet, ReadsTheSheetsOfOtherProgramsAndItsOwn) {
   std::string error;
   // A Bin/Cue image: data in raw sectors, audio behind a stored pregap,
   // keywords in any case, CR LF line ends and a byte-order mark.
-  ASSERT_TRUE(parseCueSheet("\xEF\xBB\xBF"
-                            "CATALOG 0123456789012\r\n"
-                            "performer \"The Band\"\r\n"
-                            "TITLE Album\r\n"
-                            "FILE \"image one.bin\" BINARY\r\n"
-                            "  TRACK 01 MODE1/2352\r\n"
-                            "    INDEX 01 00:00:00\r\n"
-                            "  TRACK 02 AUDIO\r\n"
-                            "    FLAGS DCP PRE\r\n"
-                            "    TITLE \"Song Two\"\r\n"
-                            "    ISRC USABC0912345\r\n"
-                            "    PREGAP 00:01:00\r\n"
-                            "    INDEX 00 10:00:00\r\n"
-                            "    INDEX 01 10:02:00\r\n"
-                            "    POSTGAP 00:00:30\r\n",
-                            s, error))
+  ASSERT_TRUE(
+      parseCueSheet("\xEF\xBB\xBF"
+                    "CATALOG 0123456789012\r\n"
+                    "performer \"The Band\"\r\n"
+                    "TITLE Album\r\n"
+                    "FILE \"image one.bin\" BINARY\r\n"
+                    "  TRACK 01 MODE1/2352\r\n"
+                    "    INDEX 01 00:00:00\r\n"
+                    "  TRACK 02 AUDIO\r\n"
+                    "    FLAGS DCP PRE\r\n"
+                    "    TITLE \"Song Two\"\r\n"
+                    "    ISRC USABC0912345\r\n"
+                    "    PREGAP 00:01:00\r\n"
+                    "    INDEX 00 10:00:00\r\n"
+                    "    INDEX 01 10:02:00\r\n"
+                    "    POSTGAP 00:00:30\r\n",
+                    s, error))
       << error;
   EXPECT_EQ(s.catalog, "0123456789012");
   EXPECT_EQ(s.performer, "The Band");
@@ -56,17 +57,18 @@ TEST(CueSheet, ReadsTheSheetsOfOtherProgramsAndItsOwn) {
   EXPECT_EQ(t.session, 1u);
 
   // The engine's own: sessions with their first sectors, one file a track.
-  ASSERT_TRUE(parseCueSheet("REM SESSION 01\n"
-                            "REM START 0\n"
-                            "FILE \"track01.iso\" BINARY\n"
-                            "  TRACK 01 MODE1/2048\n"
-                            "    INDEX 01 00:00:00\n"
-                            "REM SESSION 02\n"
-                            "REM START 31400\n"
-                            "FILE \"track02.bin\" BINARY\n"
-                            "  TRACK 02 MODE2/2336\n"
-                            "    INDEX 01 00:00:00\n",
-                            s, error))
+  ASSERT_TRUE(
+      parseCueSheet("REM SESSION 01\n"
+                    "REM START 0\n"
+                    "FILE \"track01.iso\" BINARY\n"
+                    "  TRACK 01 MODE1/2048\n"
+                    "    INDEX 01 00:00:00\n"
+                    "REM SESSION 02\n"
+                    "REM START 31400\n"
+                    "FILE \"track02.bin\" BINARY\n"
+                    "  TRACK 02 MODE2/2336\n"
+                    "    INDEX 01 00:00:00\n",
+                    s, error))
       << error;
   ASSERT_EQ(s.sessions.size(), 2u);
   EXPECT_EQ(s.session(2)->start.value_or(0), 31400u);
@@ -79,8 +81,8 @@ TEST(CueSheet, RefusesWhatIsMalformedOrTooLarge) {
   const std::string track = "FILE \"a.bin\" BINARY\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n";
   std::string hundred = "FILE \"a.bin\" BINARY\n";
   for (int n = 1; n <= 100; ++n)
-    hundred += "  TRACK " + std::to_string(n) + " AUDIO\n    INDEX 01 00:00:" +
-               (n < 10 ? "0" : "") + std::to_string(n % 75) + "\n";
+    hundred += "  TRACK " + std::to_string(n) +
+               " AUDIO\n    INDEX 01 00:00:" + (n < 10 ? "0" : "") + std::to_string(n % 75) + "\n";
   struct Case {
     const char* name;
     std::string text;
@@ -89,12 +91,13 @@ TEST(CueSheet, RefusesWhatIsMalformedOrTooLarge) {
       {"no track", "FILE \"a.bin\" BINARY\n"},
       {"an unknown command", track + "ARRANGER x\n"},
       {"a track before its file", "TRACK 01 AUDIO\n  INDEX 01 00:00:00\n"},
-      {"track numbers that skip",
-       track + "  TRACK 03 AUDIO\n    INDEX 01 00:10:00\n"},
-      {"a track without INDEX 01", "FILE \"a.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 00 00:00:00\n"},
+      {"track numbers that skip", track + "  TRACK 03 AUDIO\n    INDEX 01 00:10:00\n"},
+      {"a track without INDEX 01",
+       "FILE \"a.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 00 00:00:00\n"},
       {"two tracks at one place", track + "  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n"},
-      {"an index that goes back", "FILE \"a.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:01:00\n"
-                                  "  TRACK 02 AUDIO\n    INDEX 01 00:00:50\n"},
+      {"an index that goes back",
+       "FILE \"a.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:01:00\n"
+       "  TRACK 02 AUDIO\n    INDEX 01 00:00:50\n"},
       {"75 frames", "FILE \"a.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:75\n"},
       {"60 seconds", "FILE \"a.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:60:00\n"},
       {"an ISRC of 11 characters", track + "    ISRC USABC091234\n"},
@@ -105,8 +108,10 @@ TEST(CueSheet, RefusesWhatIsMalformedOrTooLarge) {
       {"a title that is not UTF-8", "TITLE \"\xC3(\"\n" + track},
       {"a NUL byte", track + std::string(1, '\0')},
       {"100 tracks", hundred},
-      {"a track mode that is not written", "FILE \"a.bin\" BINARY\n  TRACK 01 CDG\n    INDEX 01 00:00:00\n"},
-      {"a file type that is not read", "FILE \"a.mp3\" MP3\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"},
+      {"a track mode that is not written",
+       "FILE \"a.bin\" BINARY\n  TRACK 01 CDG\n    INDEX 01 00:00:00\n"},
+      {"a file type that is not read",
+       "FILE \"a.mp3\" MP3\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"},
       {"sessions out of order", "REM SESSION 02\n" + track},
       {"a session without tracks", "REM SESSION 01\nREM SESSION 02\n" + track},
       {"a PREGAP after the index", track + "    PREGAP 00:02:00\n"},

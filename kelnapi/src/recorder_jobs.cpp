@@ -8,8 +8,12 @@
 
 namespace {
 
-bool emptyName(const char* name) {
-  return !name || !*name;
+// A name the engine needs is missing: class 3, code 260.
+bool missingName(const char* name, TKError_t* err) {
+  if (name && *name)
+    return false;
+  CToolkitObject::mf_SetErrorInfo(err, ERR_EMPTY_FILE_NAME, 0);
+  return true;
 }
 
 // The engine's no-wait argument of a method's wait flag.
@@ -38,10 +42,8 @@ int CRecorder::mf_ReadCD(const char* file, const char* folder, TKWriteMethod met
                          TKError_t* err) {
   if (!m_hDevice)
     return 0;
-  if (emptyName(file)) {
-    mf_SetErrorInfo(err, ERR_EMPTY_FILE_NAME, 0);
+  if (missingName(file, err))
     return 0;
-  }
   return tk_readcd(m_CommandMode, err, file, folder, method, 0, nullptr, m_hDevice, noWait(wait));
 }
 
@@ -87,10 +89,8 @@ int CRecorder::mf_WriteExtImage(const char* file, int kind, int wait, TKError_t*
                                 uint32_t flags) {
   if (!m_hDevice)
     return 0;
-  if (emptyName(file)) {
-    mf_SetErrorInfo(err, ERR_EMPTY_FILE_NAME, 0);
+  if (missingName(file, err))
     return 0;
-  }
   return tk_writecd_ext(m_CommandMode, err, 0, file, static_cast<uint16_t>(kind), flags,
                         noWait(wait), m_hDevice, 0);
 }
@@ -98,10 +98,8 @@ int CRecorder::mf_WriteExtImage(const char* file, int kind, int wait, TKError_t*
 int CRecorder::mf_WriteTrackListFile(const char* file, TKError_t* err, uint32_t flags) {
   if (!m_hDevice)
     return 0;
-  if (emptyName(file)) {
-    mf_SetErrorInfo(err, ERR_EMPTY_FILE_NAME, 0);
+  if (missingName(file, err))
     return 0;
-  }
   return tk_writecd_ext(m_CommandMode, err, 0, file, kTrackListFile, flags, 0, m_hDevice, 0);
 }
 
@@ -115,10 +113,8 @@ int CRecorder::mf_WriteDDPDir(const char* folder, const char* file, int wait, TK
                               uint32_t flags) {
   if (!m_hDevice)
     return 0;
-  if (emptyName(folder)) {
-    mf_SetErrorInfo(err, ERR_EMPTY_FILE_NAME, 0);
+  if (missingName(folder, err))
     return 0;
-  }
   return tk_writecd_ddp(m_CommandMode, err, 0, folder, file, flags, m_hDevice, noWait(wait), 0);
 }
 

@@ -34,6 +34,19 @@ bool deviceId(const char* function, TKError_t* err, TKHandle device, std::string
   }) != 0;
 }
 
+// The polled status of the device behind `device`.
+bool readStatus(const char* function, TKError_t* err, TKHandle device, const void* rec,
+                TKDeviceStatusEx_t& out) {
+  std::string id;
+  if (!deviceId(function, err, device, id))
+    return false;
+  if (!rec)
+    return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
+                format("%s: the record is missing", function)) != 0;
+  core().jobs().slot(id)->status.snapshot(out);
+  return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -128,14 +141,9 @@ int tk_format(uint16_t mode, TKError_t* err, int reserved, int nw, TKHandle devi
 
 int tk_getcdrstatus(TKError_t* err, TKHandle device, TKDeviceStatus* rec) {
   TK_TRACE(TA(device), TA(rec));
-  std::string id;
-  if (!deviceId(__func__, err, device, id))
-    return 0;
-  if (!rec)
-    return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
-                "tk_getcdrstatus: the record is missing");
   TKDeviceStatusEx_t full{};
-  core().jobs().slot(id)->status.snapshot(full);
+  if (!readStatus(__func__, err, device, rec, full))
+    return 0;
   std::memset(rec, 0, sizeof *rec);
   rec->State = full.State;
   rec->Error = full.Error;
@@ -146,13 +154,10 @@ int tk_getcdrstatus(TKError_t* err, TKHandle device, TKDeviceStatus* rec) {
 
 int tk_getcdrstatus_ex(TKError_t* err, TKHandle device, TKDeviceStatusEx_t* rec) {
   TK_TRACE(TA(device), TA(rec));
-  std::string id;
-  if (!deviceId(__func__, err, device, id))
+  TKDeviceStatusEx_t snapshot{};
+  if (!readStatus(__func__, err, device, rec, snapshot))
     return 0;
-  if (!rec)
-    return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
-                "tk_getcdrstatus_ex: the record is missing");
-  core().jobs().slot(id)->status.snapshot(*rec);
+  *rec = snapshot;
   return 1;
 }
 

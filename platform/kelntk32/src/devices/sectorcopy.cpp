@@ -1,5 +1,7 @@
 #include "devices/sectorcopy.h"
 
+#include "core/fileio.h"
+
 #include <sys/sendfile.h>
 #include <unistd.h>
 
@@ -61,40 +63,7 @@ bool sendRange(int src, uint64_t from, int dst, uint64_t to, uint64_t count, std
   return true;
 }
 
-bool readAllAt(int fd, uint8_t* buf, std::size_t size, uint64_t offset, std::string& error) {
-  std::size_t got = 0;
-  while (got < size) {
-    const ssize_t n = ::pread(fd, buf + got, size - got, static_cast<off_t>(offset + got));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0) {
-      error = systemError("the source cannot be read");
-      return false;
-    }
-    if (n == 0) {
-      error = "the source ends before its last sector";
-      return false;
-    }
-    got += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
-
-bool writeAllAt(int fd, const void* data, std::size_t size, uint64_t offset) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::pwrite(fd, p + done, size - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 CopyEnd copyBytes(int src, uint64_t srcOffset, int dst, uint64_t dstOffset, uint64_t bytes,
                   const CopyProgress& progress, std::string& error) {
@@ -131,8 +100,11 @@ CopyEnd copySectorData(int src, uint64_t srcOffset, uint32_t srcSectorBytes, uin
   uint64_t done = 0;
   while (done < sectors) {
     const uint64_t n = std::min(perBlock, sectors - done);
-    if (!readAllAt(src, in.get(), n * srcSectorBytes, srcOffset + done * srcSectorBytes, error))
+    if (!readAllAt(src, in.get(), n * srcSectorBytes, srcOffset + done * srcSectorBytes)) {
+      error = errno ? systemError("the source cannot be read")
+                    : "the source ends before its last sector";
       return CopyEnd::Failed;
+    }
     for (uint64_t i = 0; i < n; ++i)
       std::memcpy(out.get() + i * keep, in.get() + i * srcSectorBytes + skip, keep);
     if (!writeAllAt(dst, out.get(), n * keep, dstOffset + done * keep)) {

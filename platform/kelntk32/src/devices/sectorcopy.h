@@ -34,7 +34,4 @@ CopyEnd copySectorData(int src, uint64_t srcOffset, uint32_t srcSectorBytes, uin
 // pace of a copy whose data is in place already.
 CopyEnd passBytes(uint64_t bytes, const CopyProgress& progress);
 
-// Writes the whole of `data` at `offset`.
-bool writeAllAt(int fd, const void* data, std::size_t size, uint64_t offset);
-
 }  // namespace keln::tk

@@ -1,5 +1,6 @@
 #include "devices/simulateddrivejob.h"
 
+#include "core/fileio.h"
 #include "devices/sectorcopy.h"
 #include "discs/wavedata.h"
 
@@ -17,6 +18,11 @@
 
 namespace keln::tk {
 
+SimulatedDriveJob::Fd::~Fd() {
+  if (fd >= 0)
+    ::close(fd);
+}
+
 namespace fs = std::filesystem;
 using discs::DiscLayout;
 using discs::DiscSession;
@@ -32,14 +38,16 @@ int percentOf(uint64_t done, uint64_t total) {
   return total == 0 ? 100 : static_cast<int>(std::min<uint64_t>(done * 100 / total, 100));
 }
 
-// A file descriptor closed when it goes.
-struct Fd {
-  int fd = -1;
-  ~Fd() {
-    if (fd >= 0)
-      ::close(fd);
-  }
-};
+// Walks `sectors` sectors that move no data of the user's (an erase, a
+// format, a lead-out), at the job's pace.
+template <typename Walk, typename Outcome>
+Outcome passOver(Walk& walk, uint64_t sectors) {
+  Outcome outcome = walk.advance(0);
+  Outcome moved = Outcome::Done;
+  if (outcome == Outcome::Done)
+    passBytes(sectors * 2048, walk.track(0, 0, sectors, 2048, moved));
+  return moved != Outcome::Done ? moved : outcome;
+}
 
 void removeFiles(const std::vector<fs::path>& files) {
   std::error_code ec;
@@ -189,6 +197,20 @@ void SimulatedDriveJob::spoil(DiscLayout& d, uint32_t start, uint32_t sectors) {
   d.unfinished = discs::UnfinishedSession{start, sectors};
   d.state = discs::DiscState::Closed;
   d.next = 0;
+}
+
+bool SimulatedDriveJob::openTrack(const DiscTrack& t, Fd& in, uint64_t& from, Failure& f) {
+  const fs::path file = s_.store->folder(s_.disc) / t.file;
+  in.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (in.fd < 0 || ::fstat(in.fd, &st) != 0)
+    return refuse(f, TK_ERR_FILE_IO, file.string() + ": " + std::strerror(errno));
+  uint64_t bytes = static_cast<uint64_t>(st.st_size);
+  from = 0;
+  std::string error;
+  if (t.audio() && !discs::findCdWaveData(in.fd, bytes, from, bytes, error))
+    return refuse(f, TK_ERR_FILE_IO, file.string() + ": " + error);
+  return true;
 }
 
 bool SimulatedDriveJob::layout(DiscLayout& out, Failure& f) {
@@ -380,19 +402,14 @@ bool SimulatedDriveJob::readTrack(uint32_t number, int fd, uint64_t offset, JobC
   ctx.setSpeed(speed);
   ctx.setState(kStateReading);
   Walk walk(*this, ctx, t->length, s_.timeScale * sectorSeconds(d.medium) / speed);
-  const fs::path file = s_.store->folder(s_.disc) / t->file;
   Fd in;
-  in.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st {};
-  if (in.fd < 0 || ::fstat(in.fd, &st) != 0)
-    return refuse(f, TK_ERR_FILE_IO, file.string() + ": " + std::strerror(errno));
-  uint64_t from = 0, bytes = static_cast<uint64_t>(st.st_size);
-  std::string error;
-  if (t->audio() && !discs::findCdWaveData(in.fd, bytes, from, bytes, error))
-    return refuse(f, TK_ERR_FILE_IO, file.string() + ": " + error);
+  uint64_t from = 0;
+  if (!openTrack(*t, in, from, f))
+    return false;
   const uint32_t sectorBytes = discs::fileSectorBytes(t->mode);
   Outcome outcome = walk.advance(0, number, 0);
   if (outcome == Outcome::Done) {
+    std::string error;
     const CopyEnd end = copyBytes(in.fd, from, fd, offset, uint64_t{t->length} * sectorBytes,
                                   walk.track(0, number, t->length, sectorBytes, outcome), error);
     if (end == CopyEnd::Failed)
@@ -414,22 +431,16 @@ bool SimulatedDriveJob::readSector(uint32_t sector, std::vector<uint8_t>& out, F
   if (!t)
     return refuse(f, TK_ERR_NO_TRACK,
                   "sector " + std::to_string(sector) + " of " + discName(d) + " is in no track");
-  const fs::path file = s_.store->folder(s_.disc) / t->file;
   Fd in;
-  in.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st {};
-  if (in.fd < 0 || ::fstat(in.fd, &st) != 0)
-    return refuse(f, TK_ERR_FILE_IO, file.string() + ": " + std::strerror(errno));
-  uint64_t from = 0, bytes = static_cast<uint64_t>(st.st_size);
-  std::string error;
-  if (t->audio() && !discs::findCdWaveData(in.fd, bytes, from, bytes, error))
-    return refuse(f, TK_ERR_FILE_IO, file.string() + ": " + error);
+  uint64_t from = 0;
+  if (!openTrack(*t, in, from, f))
+    return false;
   const uint32_t sectorBytes = discs::fileSectorBytes(t->mode);
   out.assign(sectorBytes, 0);
   const off_t at = static_cast<off_t>(from + uint64_t{sector - t->start} * sectorBytes);
-  if (::pread(in.fd, out.data(), sectorBytes, at) != static_cast<ssize_t>(sectorBytes))
+  if (!readAllAt(in.fd, out.data(), sectorBytes, static_cast<uint64_t>(at)))
     return refuse(f, TK_ERR_FILE_IO,
-                  file.string() + ": sector " + std::to_string(sector) + " cannot be read");
+                  t->file + ": sector " + std::to_string(sector) + " cannot be read");
   return true;
 }
 
@@ -458,12 +469,7 @@ bool SimulatedDriveJob::erase(EraseKind kind, JobContext& ctx, Failure& f) {
   ctx.setSpeed(speed);
   ctx.setState(kStateErasing);
   Walk walk(*this, ctx, sectors, s_.timeScale * sectorSeconds(d.medium) / speed);
-  Outcome outcome = walk.advance(0);
-  Outcome copied = Outcome::Done;
-  if (outcome == Outcome::Done)
-    passBytes(sectors * 2048, walk.track(0, 0, sectors, 2048, copied));
-  if (copied != Outcome::Done)
-    outcome = copied;
+  const Outcome outcome = passOver<Walk, Outcome>(walk, sectors);
   std::vector<fs::path> gone;
   const fs::path folder = s_.store->folder(s_.disc);
   for (std::size_t i = keepTracks; i < d.tracks.size(); ++i)
@@ -513,12 +519,7 @@ bool SimulatedDriveJob::format(JobContext& ctx, Failure& f) {
   ctx.setSpeed(speed);
   ctx.setState(kStateFormatting);
   Walk walk(*this, ctx, d.capacity, s_.timeScale * sectorSeconds(d.medium) / speed);
-  Outcome outcome = walk.advance(0);
-  Outcome copied = Outcome::Done;
-  if (outcome == Outcome::Done)
-    passBytes(uint64_t{d.capacity} * 2048, walk.track(0, 0, d.capacity, 2048, copied));
-  if (copied != Outcome::Done)
-    outcome = copied;
+  const Outcome outcome = passOver<Walk, Outcome>(walk, d.capacity);
   std::vector<fs::path> gone;
   for (const DiscTrack& t : d.tracks)
     gone.push_back(s_.store->folder(s_.disc) / t.file);
@@ -556,12 +557,7 @@ bool SimulatedDriveJob::fixate(JobContext& ctx, Failure& f) {
   ctx.setState(kStateFinalizing);
   const uint32_t sectors = d.medium == discs::Medium::CD ? kLeadSectors : 0;
   Walk walk(*this, ctx, sectors, s_.timeScale * sectorSeconds(d.medium) / speed);
-  Outcome outcome = walk.advance(0);
-  Outcome copied = Outcome::Done;
-  if (outcome == Outcome::Done)
-    passBytes(uint64_t{sectors} * 2048, walk.track(0, 0, sectors, 2048, copied));
-  if (copied != Outcome::Done)
-    outcome = copied;
+  const Outcome outcome = passOver<Walk, Outcome>(walk, sectors);
   if (outcome != Outcome::Done)
     return stopped(outcome, "closing " + discName(d) + "; the disc stays appendable", f);
   d.state = discs::DiscState::Closed;

@@ -50,6 +50,11 @@ class SimulatedDriveJob : public DriveJob {
   // Walks `sectors` sectors at the job's pace, reporting progress; `work`
   // (when set) does each block's share and may fail.
   class Walk;
+  // A file descriptor closed when it goes.
+  struct Fd {
+    int fd = -1;
+    ~Fd();
+  };
 
   uint16_t speedFor(const discs::DiscLayout& d, bool write) const;
   // Seconds one sector takes on the medium at 1x.
@@ -60,6 +65,9 @@ class SimulatedDriveJob : public DriveJob {
   std::string discName(const discs::DiscLayout& d) const;
   // Everything of the disc made unreadable by a job that stopped half-way.
   void spoil(discs::DiscLayout& d, uint32_t start, uint32_t sectors);
+  // Opens the file of track `t`; `from` is where its sectors start (a WAV
+  // file's samples).
+  bool openTrack(const discs::DiscTrack& t, Fd& in, uint64_t& from, Failure& f);
 
   SimulatedJobSetup s_;
   bool faultFired_ = false;

@@ -1,5 +1,7 @@
 #include "discs/cuesheet.h"
 
+#include "volume/names.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -18,24 +20,10 @@ bool sameWord(std::string_view a, std::string_view b) {
 // True when `text` is well-formed UTF-8 without control characters and
 // without a double quote, which a sheet cannot hold inside a quoted text.
 bool plainText(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7F || c == '"')
-      return false;
-    std::size_t len = c < 0x80           ? 1
-                      : (c >> 5) == 0x6  ? 2
-                      : (c >> 4) == 0xE  ? 3
-                      : (c >> 3) == 0x1E ? 4
-                                         : 0;
-    if (len == 0 || i + len > text.size())
-      return false;
-    for (std::size_t k = 1; k < len; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-        return false;
-    i += len;
-  }
-  return true;
+  return volume::validUtf8(text) && std::none_of(text.begin(), text.end(), [](char ch) {
+           const auto c = static_cast<unsigned char>(ch);
+           return c < 0x20 || c == 0x7F || c == '"';
+         });
 }
 
 bool digits(std::string_view s, std::size_t minLen, std::size_t maxLen) {

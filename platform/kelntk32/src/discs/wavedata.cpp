@@ -1,5 +1,7 @@
 #include "discs/wavedata.h"
 
+#include "core/fileio.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,19 +32,6 @@ uint32_t get32(const uint8_t* p) {
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-bool readAt(int fd, uint64_t at, uint8_t* buf, std::size_t size) {
-  std::size_t got = 0;
-  while (got < size) {
-    ssize_t n = ::pread(fd, buf + got, size - got, static_cast<off_t>(at + got));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    got += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::array<uint8_t, kWaveHeaderBytes> cdWaveHeader(uint32_t dataBytes) {
@@ -65,7 +54,7 @@ std::array<uint8_t, kWaveHeaderBytes> cdWaveHeader(uint32_t dataBytes) {
 bool findCdWaveData(int fd, uint64_t fileBytes, uint64_t& offset, uint64_t& bytes,
                     std::string& error) {
   uint8_t head[12];
-  if (fileBytes < 12 || !readAt(fd, 0, head, sizeof head) || std::memcmp(head, "RIFF", 4) != 0 ||
+  if (fileBytes < 12 || !readAllAt(fd, head, sizeof head, 0) || std::memcmp(head, "RIFF", 4) != 0 ||
       std::memcmp(head + 8, "WAVE", 4) != 0) {
     error = "it is not a WAV file";
     return false;
@@ -74,14 +63,14 @@ bool findCdWaveData(int fd, uint64_t fileBytes, uint64_t& offset, uint64_t& byte
   uint64_t at = 12;
   for (int n = 0; n < kMaxChunks && at + 8 <= fileBytes; ++n) {
     uint8_t chunk[8];
-    if (!readAt(fd, at, chunk, sizeof chunk))
+    if (!readAllAt(fd, chunk, sizeof chunk, at))
       break;
     const uint32_t size = get32(chunk + 4);
     const uint64_t body = at + 8;
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
       uint8_t fmt[16];
       if (size < sizeof fmt || body + sizeof fmt > fileBytes ||
-          !readAt(fd, body, fmt, sizeof fmt)) {
+          !readAllAt(fd, fmt, sizeof fmt, body)) {
         error = "its format chunk is cut short";
         return false;
       }

@@ -47,6 +47,16 @@ bool rewritableDisc(JobRun& run, DiscLayout& disc, const char* what, Failure& f)
   return true;
 }
 
+// The disc in device `index`, which must hold something to copy.
+bool copySource(JobRun& run, std::size_t index, DiscLayout& disc, Failure& f) {
+  if (!run.device(index).drive->layout(disc, f))
+    return false;
+  if (disc.tracks.empty())
+    return refuse(f, TK_ERR_DISC_EMPTY,
+                  discText(run.device(index), disc) + " holds nothing to copy");
+  return true;
+}
+
 // The track list of the disc in device `index`, read into the job's folder.
 bool readSource(JobRun& run, std::size_t index, ImagePlan& image, DiscLayout& source, Failure& f) {
   fs::path staging;
@@ -139,10 +149,8 @@ int copyDirectJob(const char* function, TKError_t* err, TKHandle source, TKHandl
                     "the source and the destination are the same recorder; copy with one "
                     "recorder through tk_copycd");
     DiscLayout from, to;
-    if (!run.device(1).drive->layout(from, f))
+    if (!copySource(run, 1, from, f))
       return false;
-    if (from.tracks.empty())
-      return refuse(f, TK_ERR_DISC_EMPTY, discText(run.device(1), from) + " holds nothing to copy");
     JobDevice& d = run.device(0);
     return d.drive->layout(to, f) && checkWriter(d, to, f) && checkSessionWritable(d, to, f) &&
            checkMedium(d, to, from.medium, discText(run.device(1), from), f) &&
@@ -177,11 +185,7 @@ int copySingleJob(const char* function, TKError_t* err, TKHandle device, bool te
   spec.state = kStateChecking;
   spec.check = [](JobRun& run, Failure& f) {
     DiscLayout from;
-    if (!run.device().drive->layout(from, f))
-      return false;
-    if (from.tracks.empty())
-      return refuse(f, TK_ERR_DISC_EMPTY, discText(run.device(), from) + " holds nothing to copy");
-    return true;
+    return copySource(run, 0, from, f);
   };
   spec.work = [image, testFirst, copies](JobRun& run, Failure& f) {
     DiscLayout from, to;

@@ -1,5 +1,6 @@
 #include "jobs/readjobs.h"
 
+#include "core/fileio.h"
 #include "devices/sectorcopy.h"
 #include "discs/discfolder.h"
 #include "discs/wavedata.h"

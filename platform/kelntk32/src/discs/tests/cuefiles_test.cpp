@@ -2,6 +2,7 @@
 // sheet may not name (outside a disc folder, another user's, not plain
 // files, shorter than the sheet says).
 #include "discs/cuefiles.h"
+#include "discs/wavedata.h"
 
 #include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
@@ -23,18 +24,9 @@ void put(const fs::path& file, std::size_t bytes) {
 
 // A WAV file of CD audio holding `bytes` bytes of samples.
 void wave(const fs::path& file, uint32_t bytes) {
-  std::string w = "RIFF";
-  auto u = [&](uint32_t v, int n) {
-    for (int i = 0; i < n; ++i)
-      w += static_cast<char>(v >> (8 * i));
-  };
-  u(36 + bytes, 4);
-  w += "WAVEfmt ";
-  u(16, 4), u(1, 2), u(2, 2), u(44100, 4), u(176400, 4), u(4, 2), u(16, 2);
-  w += "data";
-  u(bytes, 4);
-  w += std::string(bytes, 's');
-  std::ofstream(file, std::ios::binary) << w;
+  const auto header = cdWaveHeader(bytes);
+  std::ofstream(file, std::ios::binary)
+      << std::string(header.begin(), header.end()) << std::string(bytes, 's');
 }
 
 bool resolve(const std::string& text, const fs::path& folder, CueFilePolicy policy,

@@ -3,10 +3,12 @@
 # One GoogleTest program, registered with CTest test by test. Every test
 # program links the hermetic main (temporary HOME and XDG folders, fixed
 # locale). LABELS thread marks the tests that CI also runs under
-# ThreadSanitizer; LABELS slow the long runs that ./test.sh leaves out unless
-# KELN_SLOW_TESTS=1.
+# ThreadSanitizer (the target keln_thread_tests builds just those programs);
+# LABELS slow the long runs that ./test.sh leaves out unless KELN_SLOW_TESTS=1.
 include(GoogleTest)
 find_package(GTest REQUIRED)
+
+add_custom_target(keln_thread_tests)
 
 function(keln_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -17,6 +19,7 @@ function(keln_add_test name)
   set(label unit)
   if("thread" IN_LIST ARG_LABELS)
     set(label thread)
+    add_dependencies(keln_thread_tests ${name})
   elseif("slow" IN_LIST ARG_LABELS)
     set(label slow)
   endif()
@@ -24,6 +27,28 @@ function(keln_add_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${label} TIMEOUT 300)
+endfunction()
+
+# keln_add_fuzz_target(<name> SOURCES <files...> [LIBS <targets...>])
+#
+# A libFuzzer program over hostile input (LLVMFuzzerTestOneInput). Built only
+# by clang, which the asan preset uses, so CI builds it with the sanitizers
+# it already builds every test with.
+function(keln_add_fuzz_target name)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR KELN_SANITIZE STREQUAL "thread")
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  # The sanitizers come with the asan preset's own flags; without them the
+  # target asks for them itself.
+  set(sanitizers fuzzer)
+  if(NOT KELN_SANITIZE STREQUAL "address")
+    set(sanitizers fuzzer,address,undefined)
+  endif()
+  target_compile_options(${name} PRIVATE -fsanitize=${sanitizers})
+  target_link_options(${name} PRIVATE -fsanitize=${sanitizers})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/testsupport ${CMAKE_BINARY_DIR}/testsupport)

@@ -24,7 +24,7 @@ function(_keln_add_text_module kind code table cut table_kind)
 
   set(module ${kind}${code})
   add_library(${module} MODULE ${KELN_LANGMOD_DIR}/src/textmodule.cpp)
-  target_link_libraries(${module} PRIVATE ${table_target} langmod_headers)
+  target_link_libraries(${module} PRIVATE ${table_target} langmod_headers kelnaw32_headers)
   target_compile_definitions(${module} PRIVATE KELN_TEXT_CUT=${cut} KELN_TEXT_INIT=${kind}_init)
   set_target_properties(${module} PROPERTIES PREFIX "" SUFFIX ".so")
   if(ARG_OUTPUT_DIRECTORY)

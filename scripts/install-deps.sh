@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of scripts/packages.txt that are missing.
-# Runs apt-get directly as root and through sudo otherwise.
+# Runs apt-get directly as root and through password-less sudo otherwise.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$here/packages.txt" | grep -v '^$')
@@ -12,15 +12,22 @@ for pkg in "${wanted[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "Installing missing packages: ${missing[*]}"
+# env passes the non-interactive setting through sudo, which would drop it.
 if [[ $(id -u) -eq 0 ]]; then
-  apt=(apt-get)
-elif command -v sudo >/dev/null; then
-  apt=(sudo apt-get)
+  apt=(env DEBIAN_FRONTEND=noninteractive apt-get)
+elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+  apt=(sudo -n env DEBIAN_FRONTEND=noninteractive apt-get)
 else
-  echo "error: packages are missing (${missing[*]}) and neither root nor sudo is available" >&2
+  cat >&2 <<MSG
+error: these Debian packages are missing: ${missing[*]}
+Installing them needs root, and this user has no password-less sudo. Install
+them once yourself, then run this again:
+
+    sudo apt-get install ${missing[*]}
+
+MSG
   exit 1
 fi
-export DEBIAN_FRONTEND=noninteractive
+echo "Installing missing packages: ${missing[*]}"
 "${apt[@]}" update -qq
 "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"

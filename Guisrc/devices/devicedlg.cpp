@@ -18,7 +18,7 @@ const ui::DialogTemplate kTemplate{
     ui::DS_CHILD,
     8,
     {
-        {ui::Ctl::ListView, CDeviceDlg::IDC_DEVICE_LIST, "", 0, 0, 450, 60,
+        {ui::Ctl::ListView, res::IDC_DEVICE_LIST, "", 0, 0, 450, 60,
          ui::WS_BORDER | ui::WS_TABSTOP | ui::LVS_SINGLESEL | ui::LVS_SHOWSELALWAYS},
     }};
 const ui::TemplateRegistration kRegistration(kTemplate);
@@ -40,20 +40,20 @@ constexpr Column kColumns[] = {
 }  // namespace
 
 CDeviceDlg::CDeviceDlg(ui::Wnd* parent) : ui::Dialog(IDD, parent) {
-  On(ui::NM_CLICK, IDC_DEVICE_LIST, &CDeviceDlg::OnListClick);
-  On(ui::NM_RDBLCLK, IDC_DEVICE_LIST, &CDeviceDlg::OnListClick);
-  On(ui::NM_RCLICK, IDC_DEVICE_LIST, &CDeviceDlg::OnListRClick);
-  On(ui::NM_DBLCLK, IDC_DEVICE_LIST, &CDeviceDlg::OnListDblClk);
+  On(ui::NM_CLICK, res::IDC_DEVICE_LIST, &CDeviceDlg::OnListClick);
+  On(ui::NM_RDBLCLK, res::IDC_DEVICE_LIST, &CDeviceDlg::OnListClick);
+  On(ui::NM_RCLICK, res::IDC_DEVICE_LIST, &CDeviceDlg::OnListRClick);
+  On(ui::NM_DBLCLK, res::IDC_DEVICE_LIST, &CDeviceDlg::OnListDblClk);
 }
 
 CDeviceDlg::~CDeviceDlg() = default;
 
 bool CDeviceDlg::OnInitDialog() {
   ui::Dialog::OnInitDialog();
-  auto* tree = qobject_cast<QTreeWidget*>(GetDlgItem(IDC_DEVICE_LIST));
+  auto* tree = qobject_cast<QTreeWidget*>(GetDlgItem(res::IDC_DEVICE_LIST));
   if (!tree)
     return false;
-  ui::ListCtrl columns = ListView(IDC_DEVICE_LIST);
+  ui::ListCtrl columns = ListView(res::IDC_DEVICE_LIST);
   int i = 0;
   for (const Column& c : kColumns)
     columns.InsertColumn(i++, c.title, c.width);
@@ -67,7 +67,7 @@ bool CDeviceDlg::OnInitDialog() {
 }
 
 void CDeviceDlg::FitList() {
-  QWidget* list = GetDlgItem(IDC_DEVICE_LIST);
+  QWidget* list = GetDlgItem(res::IDC_DEVICE_LIST);
   if (!list || !window())
     return;
   list->setGeometry(window()->rect());

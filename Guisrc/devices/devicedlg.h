@@ -5,6 +5,8 @@
 // and bar into it. The window itself holds no device logic.
 #include <app/common/dialogkeys.h>
 #include <kelnui/dialog.h>
+#include <resource/controls.h>
+#include <resource/dialogs.h>
 
 #include <memory>
 
@@ -14,8 +16,7 @@ namespace devices {
 
 class CDeviceDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = 1091;
-  static constexpr int IDC_DEVICE_LIST = 4732;
+  static constexpr int IDD = res::IDD_DEVICES;
 
   explicit CDeviceDlg(ui::Wnd* parent = nullptr);
   ~CDeviceDlg() override;

@@ -269,7 +269,7 @@ bool CDeviceManager::OpenRecorder(int row) {
   if (params) {
     r.recorder->mf_GetDefaults(params, &err, KELN_MODE_OWN);
     if (profile_)
-      LoadRecorderParams(*profile_, r.displayName, params);
+      app::LoadRecorderParams(*profile_, r.displayName, params);
     r.recorder->mf_SetDefaults(params, &err, KELN_MODE_OWN);
   }
   const int opened = r.recorder->mf_OpenDrive(
@@ -294,7 +294,7 @@ bool CDeviceManager::OpenTape(int row) {
   if (params) {
     r.tape->mf_GetDefaults(params, &err);
     if (profile_)
-      LoadTapeParams(*profile_, params);
+      app::LoadTapeParams(*profile_, params);
     r.tape->mf_SetDefaults(params, &err);
   }
   const int opened = r.tape->mf_OpenDrive(&r.address, &err,

@@ -1,9 +1,7 @@
 #pragma once
 // CDataChildFrame: the child frame of a data project, holding its views.
 //
-// SEAM: the splitter with the tree and the file list comes with the data
-// project frame's own build-out; until then the frame holds the one view
-// the template makes.
+// In this build the frame holds the one view the template makes.
 #include <kelnui/mdichildwnd.h>
 
 namespace project {

@@ -1,8 +1,7 @@
 #pragma once
 // CViewImageFileList: the project's file list view.
 //
-// SEAM: its columns, rows and editing come with the file list view's own
-// build-out; until then it is an empty view of the document.
+// In this build it is an empty view of the document.
 #include <kelnui/view.h>
 
 namespace project {

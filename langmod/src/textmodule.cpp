@@ -7,6 +7,7 @@
 // fetched on one thread is never overwritten by a call on another thread.
 #include "textentry.h"
 
+#include <kelnaw32/utf8.h>
 #include <langmod/textfunc.h>
 
 #include <cstring>
@@ -34,12 +35,8 @@ struct Text {
 
 // Largest length <= limit that does not end inside a UTF-8 sequence.
 int utf8Cut(const char* text, int length, int limit) {
-  if (length <= limit)
-    return length;
-  int cut = limit;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-    --cut;
-  return cut;
+  return static_cast<int>(
+      keln::utf8CutLength({text, static_cast<size_t>(length)}, static_cast<size_t>(limit)));
 }
 
 // The first entry with this id, cut to the module's cut length; the empty

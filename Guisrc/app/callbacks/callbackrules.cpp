@@ -1,4 +1,5 @@
 #include <app/callbacks/callbackrules.h>
+#include <kelnaw32/utf8.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -104,12 +105,7 @@ std::string FormatDefaultValue(std::int32_t value, bool isSigned) {
 void CopyToBuffer(const std::string& text, char* buffer, std::int32_t size) {
   if (!buffer || size <= 0)
     return;
-  std::size_t n = std::min(text.size(), static_cast<std::size_t>(size) - 1);
-  // Back up to the start of a character when the cut falls inside one.
-  if (n < text.size()) {
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-      --n;
-  }
+  const std::size_t n = keln::utf8CutLength(text, static_cast<std::size_t>(size) - 1);
   std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
 }

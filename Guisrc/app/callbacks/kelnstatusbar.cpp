@@ -22,7 +22,7 @@ void CKELNStatusBar::SetIndicators(const std::vector<std::uint32_t>& ids) {
     pane->setProperty(ui::kCtrlIdProperty, static_cast<int>(id));
     addWidget(pane);
     panes_.push_back(pane);
-    ui::SetWindowTextOf(pane, id == ID_SEPARATOR ? "" : "  ");
+    ui::SetWindowTextOf(pane, id == res::ID_SEPARATOR ? "" : "  ");
   }
 }
 
@@ -62,13 +62,13 @@ void CKELNStatusBar::SetMinHeight(int height) {
 }
 
 void CKELNStatusBar::SetUpMainPanes() {
-  SetIndicators(
-      {ID_SEPARATOR, ID_INDICATOR_SUBACTION, ID_INDICATOR_FREE, ID_INDICATOR_WRITEMETHOD});
+  SetIndicators({res::ID_SEPARATOR, res::ID_INDICATOR_SUBACTION, res::ID_INDICATOR_FREE,
+                 res::ID_INDICATOR_WRITEMETHOD});
   SetMinHeight(kMinHeight);
-  SetPaneInfo(0, ID_SEPARATOR, SBPS_NORMAL, 250);
-  SetPaneInfo(1, ID_INDICATOR_SUBACTION, SBPS_STRETCH, 200);
-  SetPaneInfo(2, ID_INDICATOR_FREE, SBPS_NORMAL, 130);
-  SetPaneInfo(3, ID_INDICATOR_WRITEMETHOD, SBPS_NORMAL, 100);
+  SetPaneInfo(0, res::ID_SEPARATOR, SBPS_NORMAL, 250);
+  SetPaneInfo(1, res::ID_INDICATOR_SUBACTION, SBPS_STRETCH, 200);
+  SetPaneInfo(2, res::ID_INDICATOR_FREE, SBPS_NORMAL, 130);
+  SetPaneInfo(3, res::ID_INDICATOR_WRITEMETHOD, SBPS_NORMAL, 100);
   SetPaneText(0, " ");
 }
 

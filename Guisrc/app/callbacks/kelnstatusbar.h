@@ -4,7 +4,9 @@
 // status targets) and the prompts of menu items and toolbar buttons. Prompts
 // are written into pane 0 like any other pane text, so the other panes stay
 // visible while one is shown.
+#include <resource/commands.h>
 #include <QLabel>
+
 #include <QStatusBar>
 
 #include <cstdint>
@@ -16,10 +18,6 @@ namespace app {
 class CKELNStatusBar : public QStatusBar {
  public:
   static constexpr int kBarId = 0xE801;
-  static constexpr std::uint32_t ID_SEPARATOR = 0;
-  static constexpr std::uint32_t ID_INDICATOR_SUBACTION = 32998;
-  static constexpr std::uint32_t ID_INDICATOR_FREE = 32999;
-  static constexpr std::uint32_t ID_INDICATOR_WRITEMETHOD = 33000;
   // Pane styles.
   static constexpr std::uint32_t SBPS_NORMAL = 0;
   static constexpr std::uint32_t SBPS_STRETCH = 0x800;

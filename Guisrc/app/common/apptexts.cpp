@@ -1,4 +1,5 @@
 #include <app/common/apptexts.h>
+#include <kelnui/dlgtemplate.h>
 
 namespace app {
 
@@ -14,6 +15,11 @@ TxtGetFn getter(const STextFunc* t) {
   return t && t->txt_get ? t->txt_get : &noText;
 }
 
+// Templates' text ids are looked up in the registered UI texts.
+const char* templateText(int id) {
+  return UiTextFunction()(id);
+}
+
 std::string copy(const char* s) {
   return s ? std::string(s) : std::string();
 }
@@ -21,6 +27,7 @@ std::string copy(const char* s) {
 
 void RegisterUiTexts(const STextFunc* table) {
   g_ui = table;
+  ui::SetTemplateTextSource(table ? &templateText : nullptr);
 }
 void RegisterHelpTexts(const STextFunc* table) {
   g_help = table;

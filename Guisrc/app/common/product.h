@@ -3,12 +3,15 @@
 
 #include <string>
 
+namespace app {
+
 // The display name: main window caption, application name, document
 // template string, and with the version the event-log source.
 inline constexpr char kProductTitle[] = "KELN-Studio";
 // The same words without the dash: names the settings folder and the guide.
 inline constexpr char kProductName[] = "KELN Studio";
-inline constexpr char kVersionText[] = "8.01";
+// The project's version (CMakeLists.txt), "8.01".
+inline constexpr char kVersionText[] = KELN_VERSION_TEXT;
 
 // The application title before start-up names the program: the caption of
 // the messages shown before the product title is in place.
@@ -28,3 +31,5 @@ inline std::string EventSourceName() {
 inline std::string SettingsFolderName() {
   return std::string(kProductName) + " " + kVersionText;
 }
+
+}  // namespace app

@@ -5,6 +5,8 @@
 // owner's next help request or the owner's end.
 #include <kelnui/dialog.h>
 #include <kelnui/label.h>
+#include <resource/controls.h>
+#include <resource/dialogs.h>
 
 #include <string>
 
@@ -14,8 +16,7 @@ namespace app {
 
 class CCsHelpDlg : public ui::Dialog {
  public:
-  static constexpr int kTemplateId = 1089;
-  enum : int { IDC_PANEL = 4375, IDC_FRAME = 4376, IDC_SHADOW = 4377, IDC_TEXT = 4378 };
+  static constexpr int IDD = res::IDD_CSHELP;
   static constexpr ui::COLORREF kPanelColour = ui::RGB(255, 255, 239);
 
   explicit CCsHelpDlg(ui::Wnd* parent = nullptr);

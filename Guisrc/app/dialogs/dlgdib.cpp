@@ -46,9 +46,6 @@ int DibPaint(QPainter& p, const QRect& dest, const DibBlock* dib, const QRect& s
 CDlgDIB::CDlgDIB(int templateId, ui::Wnd* parent)
     : ui::Dialog(templateId, parent), picture_(DefaultPicturePath()) {}
 
-CDlgDIB::CDlgDIB(const ui::DialogTemplate& t, ui::Wnd* parent)
-    : ui::Dialog(t, parent), picture_(DefaultPicturePath()) {}
-
 std::filesystem::path CDlgDIB::DefaultPicturePath() {
   return ui::ProgramFile(kPictureName);
 }

@@ -27,7 +27,6 @@ class CDlgDIB : public ui::Dialog {
   static constexpr const char* kPictureName = "KELN.bmp";
 
   explicit CDlgDIB(int templateId, ui::Wnd* parent = nullptr);
-  explicit CDlgDIB(const ui::DialogTemplate& t, ui::Wnd* parent = nullptr);
 
   // -1 when no bitmap is loaded.
   int GetDIBWidth() const { return dib_ ? width_ : -1; }

@@ -5,6 +5,8 @@
 // itself out around its message and ends with a small end code.
 #include <kelnui/dialog.h>
 #include <langmod/textfunc.h>
+#include <resource/controls.h>
+#include <resource/dialogs.h>
 
 #include <cstdint>
 #include <string>
@@ -16,17 +18,7 @@ namespace app {
 
 class CGenericDlg : public ui::Dialog {
  public:
-  static constexpr int kTemplateId = 1121;
-  enum : int {
-    IDC_ENTRY = 4591,
-    IDC_ICON = 4592,
-    IDC_MESSAGE = 4593,
-    IDC_BUTTON1 = 4586,
-    IDC_BUTTON2,
-    IDC_BUTTON3,
-    IDC_BUTTON4,
-    IDC_BUTTON5,
-  };
+  static constexpr int IDD = res::IDD_GENERIC;
 
   CGenericDlg(int kind, const std::string& message, ui::Wnd* parent = nullptr);
 

@@ -1,4 +1,5 @@
 #include <app/dialogs/genericlayout.h>
+#include <kelnaw32/utf8.h>
 
 #include <cctype>
 #include <cerrno>
@@ -18,16 +19,6 @@ size_t utf8Length(unsigned char lead) {
   if ((lead >> 3) == 0x1E)
     return 4;
   return 1;  // a stray byte counts as one character
-}
-
-// Cuts at a character boundary at or below max bytes.
-void cutUtf8(std::string& s, size_t max) {
-  if (s.size() <= max)
-    return;
-  size_t end = max;
-  while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
-    --end;
-  s.resize(end);
 }
 
 }  // namespace
@@ -52,7 +43,7 @@ std::string InsertLineBreaks(const std::string& message, int lineLength) {
     if (out.size() > kDisplayTextMax + 4)
       break;
   }
-  cutUtf8(out, kDisplayTextMax);
+  keln::utf8Cut(out, kDisplayTextMax);
   return out;
 }
 

@@ -12,8 +12,6 @@ class CKelnDialog : public WithContextHelp<ui::Dialog> {
  public:
   explicit CKelnDialog(int templateId, ui::Wnd* parent = nullptr)
       : WithContextHelp<ui::Dialog>(templateId, parent) {}
-  explicit CKelnDialog(const ui::DialogTemplate& t, ui::Wnd* parent = nullptr)
-      : WithContextHelp<ui::Dialog>(t, parent) {}
 };
 
 }  // namespace app

@@ -4,6 +4,8 @@
 // registers the list box as the targets of the line callbacks. Escape and
 // Enter do nothing here; other command keys go to the main window.
 #include <kelnui/dialog.h>
+#include <resource/controls.h>
+#include <resource/dialogs.h>
 
 #include <QListWidget>
 
@@ -13,8 +15,7 @@ namespace app {
 
 class CLogDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = 1136;
-  static constexpr int IDC_LOG_LIST = 4737;
+  static constexpr int IDD = res::IDD_LOG;
 
   explicit CLogDlg(ui::Wnd* parent = nullptr);
 

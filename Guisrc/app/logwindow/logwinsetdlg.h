@@ -2,6 +2,8 @@
 // CLogWinSetDlg: the log window's settings: its height in lines (4 to 25)
 // and a scroll-back size (25 to 150) that nothing uses. Nothing is stored.
 #include <kelnui/dialog.h>
+#include <resource/controls.h>
+#include <resource/dialogs.h>
 
 #include <cstdint>
 #include <string>
@@ -10,11 +12,7 @@ namespace app {
 
 class CLogWinSetDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = 1137;
-  static constexpr int IDC_BUFFER = 4735;
-  static constexpr int IDC_SIZE = 4736;
-  static constexpr int IDC_BUFFER_LABEL = 5127;
-  static constexpr int IDC_SIZE_LABEL = 5139;
+  static constexpr int IDD = res::IDD_LOG_SETTINGS;
 
   explicit CLogWinSetDlg(ui::Wnd* parent = nullptr);
 

@@ -6,6 +6,8 @@
 // through the user-interrupt flag. The code that shows it registers its
 // controls as status targets and destroys it (see BusyWindowScope).
 #include <kelnui/dialog.h>
+#include <resource/controls.h>
+#include <resource/dialogs.h>
 
 #include <string>
 
@@ -13,15 +15,7 @@ namespace app {
 
 class CBusyDlg : public ui::Dialog {
  public:
-  static constexpr int kTemplateId = 1071;
-  enum : int {
-    IDC_ANIMATE = 4147,
-    IDC_PROGRESS = 4148,
-    IDC_LINE1 = 4149,
-    IDC_LINE2 = 4150,
-    IDC_LINE3 = 4151,
-    IDC_TIME = 4152,
-  };
+  static constexpr int IDD = res::IDD_BUSY;
 
   // clip: a file of the program folder; owner: the window disabled while
   // this one is up (by default the main window).
@@ -31,7 +25,7 @@ class CBusyDlg : public ui::Dialog {
 
   // Makes and shows the window; parent (else the main window) becomes the
   // owner, and the window is centred on parent (else on the screen).
-  bool Create(int templateId = kTemplateId, ui::Wnd* parent = nullptr);
+  bool Create(int templateId = IDD, ui::Wnd* parent = nullptr);
 
   // Line 0, 1 or 2 directly; other line numbers do nothing.
   void SetText(const std::string& text, int line);

@@ -10,27 +10,26 @@ namespace {
 using namespace ui;
 
 DialogTemplate make(int id, Style lineStyle) {
-  using B = CBusyDlg;
-  return DialogTemplate{
-      id,
-      "< Busy >",
-      257,
-      108,
-      0,
-      8,
-      {
-          {Ctl::Animation, B::IDC_ANIMATE, "", 7, 7, 237, 37, ACS_TRANSPARENT | ACS_AUTOPLAY},
-          {Ctl::Static, B::IDC_LINE1, "", 7, 48, 236, 8, lineStyle},
-          {Ctl::Static, B::IDC_LINE2, "", 7, 60, 236, 8, lineStyle},
-          {Ctl::Static, B::IDC_LINE3, "", 7, 72, 236, 8, lineStyle},
-          {Ctl::Progress, B::IDC_PROGRESS, "", 6, 84, 188, 8, WS_BORDER},
-          {Ctl::Static, B::IDC_TIME, "", 7, 96, 189, 8, SS_NOPREFIX},
-          {Ctl::Button, IDCANCEL, "Cancel", 202, 90, 49, 14, WS_TABSTOP},
-      }};
+  return DialogTemplate{id,
+                        "< Busy >",
+                        257,
+                        108,
+                        0,
+                        8,
+                        {
+                            {Ctl::Animation, res::IDC_BUSY_ANIMATE, "", 7, 7, 237, 37,
+                             ACS_TRANSPARENT | ACS_AUTOPLAY},
+                            {Ctl::Static, res::IDC_BUSY_LINE1, "", 7, 48, 236, 8, lineStyle},
+                            {Ctl::Static, res::IDC_BUSY_LINE2, "", 7, 60, 236, 8, lineStyle},
+                            {Ctl::Static, res::IDC_BUSY_LINE3, "", 7, 72, 236, 8, lineStyle},
+                            {Ctl::Progress, res::IDC_BUSY_PROGRESS, "", 6, 84, 188, 8, WS_BORDER},
+                            {Ctl::Static, res::IDC_BUSY_TIME, "", 7, 96, 189, 8, SS_NOPREFIX},
+                            {Ctl::Button, IDCANCEL, "Cancel", 202, 90, 49, 14, WS_TABSTOP},
+                        }};
 }
 
-const DialogTemplate kBusy = make(CBusyDlg::kTemplateId, SS_NOPREFIX | SS_PATHELLIPSIS);
-const DialogTemplate kNewBusy = make(CNewBusyDlg::kTemplateId, SS_NOPREFIX);
+const DialogTemplate kBusy = make(CBusyDlg::IDD, SS_NOPREFIX | SS_PATHELLIPSIS);
+const DialogTemplate kNewBusy = make(CNewBusyDlg::IDD, SS_NOPREFIX);
 const TemplateRegistration kBusyRegistration(kBusy);
 const TemplateRegistration kNewBusyRegistration(kNewBusy);
 

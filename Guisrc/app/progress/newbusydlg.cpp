@@ -31,17 +31,17 @@ bool CNewBusyDlg::OnInitDialog() {
 
 void CNewBusyDlg::SetText(const std::string& text, int line) {
   if (line >= 0 && line <= 2)
-    ui::SetWindowTextOf(GetDlgItem(CBusyDlg::IDC_LINE1 + line), text);
+    ui::SetWindowTextOf(GetDlgItem(res::IDC_BUSY_LINE1 + line), text);
 }
 
 void CNewBusyDlg::SetProgress(int pos) {
-  Progress(CBusyDlg::IDC_PROGRESS).SetPos(pos);
+  Progress(res::IDC_BUSY_PROGRESS).SetPos(pos);
 }
 void CNewBusyDlg::ResetProgress() {
   SetProgress(0);
 }
 void CNewBusyDlg::ShowProgress() {
-  ShowDlgItem(CBusyDlg::IDC_PROGRESS, true);
+  ShowDlgItem(res::IDC_BUSY_PROGRESS, true);
 }
 void CNewBusyDlg::EnableCancel(bool enable) {
   EnableDlgItem(ui::IDCANCEL, enable);

@@ -37,7 +37,7 @@ BusyWindowScope::BusyWindowScope(const std::string& clip, const std::string& tit
   clearInterrupt();
   dlg_ = std::make_unique<CBusyDlg>(clip, title, firstLine, showProgress, allowCancel, owner);
   frame_.AtExit([this] { dlg_.reset(); });
-  dlg_->Create(CBusyDlg::kTemplateId, owner);
+  dlg_->Create(CBusyDlg::IDD, owner);
   for (const TargetControl& t : targets)
     registerFor(frame_, t.target, dlg_->GetDlgItem(t.ctrlId));
 }
@@ -49,14 +49,13 @@ ProgressWindowScope::ProgressWindowScope(std::uint32_t kind, ui::Wnd* parent, bo
   frame_.AtExit([this] { dlg_.reset(); });
   dlg_->Create();
   dlg_->ShowCentred();
-  using D = CWriteCDDlg;
-  registerFor(frame_, TGT_PROGRESS_TOTAL, dlg_->GetDlgItem(D::IDC_TOTAL));
-  registerFor(frame_, TGT_PROGRESS_TRACK, dlg_->GetDlgItem(D::IDC_TRACK));
+  registerFor(frame_, TGT_PROGRESS_TOTAL, dlg_->GetDlgItem(res::IDC_WRITECD_TOTAL));
+  registerFor(frame_, TGT_PROGRESS_TRACK, dlg_->GetDlgItem(res::IDC_WRITECD_TRACK));
   if (buffer)
-    registerFor(frame_, TGT_PROGRESS_BUFFER, dlg_->GetDlgItem(D::IDC_BUFFER));
-  registerFor(frame_, TGT_ACTION, dlg_->GetDlgItem(D::IDC_ACTION));
+    registerFor(frame_, TGT_PROGRESS_BUFFER, dlg_->GetDlgItem(res::IDC_WRITECD_BUFFER));
+  registerFor(frame_, TGT_ACTION, dlg_->GetDlgItem(res::IDC_WRITECD_ACTION));
   if (speed)
-    registerFor(frame_, TGT_DIR2, dlg_->GetDlgItem(D::IDC_SPEED));
+    registerFor(frame_, TGT_DIR2, dlg_->GetDlgItem(res::IDC_WRITECD_SPEED));
   registerFor(frame_, TGT_BUSYWND, nullptr, dlg_.get());
 }
 

@@ -27,7 +27,7 @@ class BusyWindowScope {
  public:
   BusyWindowScope(const std::string& clip, const std::string& title, const std::string& firstLine,
                   bool showProgress, bool allowCancel,
-                  const std::vector<TargetControl>& targets = {{10, CBusyDlg::IDC_LINE2}},
+                  const std::vector<TargetControl>& targets = {{10, res::IDC_BUSY_LINE2}},
                   ui::Wnd* owner = nullptr);
   CBusyDlg& Window() { return *dlg_; }
 

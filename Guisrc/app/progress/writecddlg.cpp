@@ -5,6 +5,7 @@
 #include <kelnui/messages.h>
 #include <kelnui/programfile.h>
 #include <kelnui/windowtext.h>
+#include <resource/texts.h>
 
 #include <app/callbacks/enginecallbacks.h>
 #include <app/common/apptexts.h>
@@ -17,27 +18,34 @@ namespace {
 using namespace ui;
 using D = CWriteCDDlg;
 const DialogTemplate kTemplate{
-    D::kTemplateId,
+    D::IDD,
     "Progress",
     284,
     185,
     0,
     8,
     {
-        {Ctl::Static, D::IDC_INFO, "", 7, 7, 263, 17, SS_NOPREFIX},
-        {Ctl::Animation, D::IDC_ANIMATE, "", 16, 31, 246, 37, ACS_TRANSPARENT},
-        {Ctl::GroupBox, D::IDC_INFO_GROUP, "Info", 5, 70, 274, 91, 0},
-        {Ctl::Static, D::IDC_ACTION_LABEL, "Action:", 13, 84, 94, 10, 0},
-        {Ctl::Static, D::IDC_ACTION, "", 112, 82, 162, 12, SS_CENTERIMAGE | SS_NOPREFIX},
-        {Ctl::Static, D::IDC_TOTAL_LABEL, "Total progress:", 13, 100, 94, 10, 0},
-        {Ctl::Progress, D::IDC_TOTAL, "", 112, 101, 162, 8, WS_EX_CLIENTEDGE},
-        {Ctl::Static, D::IDC_TRACK_LABEL, "Track progress:", 13, 116, 94, 10, 0},
-        {Ctl::Progress, D::IDC_TRACK, "", 112, 116, 162, 8, WS_EX_CLIENTEDGE},
-        {Ctl::Static, D::IDC_BUFFER_LABEL, "Buffer:", 13, 132, 94, 10, 0},
-        {Ctl::Progress, D::IDC_BUFFER, "", 112, 131, 162, 8, WS_EX_CLIENTEDGE},
-        {Ctl::Static, D::IDC_SPEED_LABEL, "Speed:", 13, 148, 94, 10, 0},
-        {Ctl::Static, D::IDC_SPEED, "", 112, 146, 162, 12, SS_CENTERIMAGE | SS_NOPREFIX},
-        {Ctl::Button, D::IDC_CANCEL, "Cancel", 230, 167, 50, 14, WS_TABSTOP},
+        {Ctl::Static, res::IDC_WRITECD_INFO, "", 7, 7, 263, 17, SS_NOPREFIX},
+        {Ctl::Animation, res::IDC_WRITECD_ANIMATE, "", 16, 31, 246, 37, ACS_TRANSPARENT},
+        {Ctl::GroupBox, res::IDC_WRITECD_INFO_GROUP, "Info", 5, 70, 274, 91, 0,
+         res::IDS_PROGRESS_INFO},
+        {Ctl::Static, res::IDC_WRITECD_ACTION_LABEL, "Action:", 13, 84, 94, 10, 0,
+         res::IDS_PROGRESS_ACTION},
+        {Ctl::Static, res::IDC_WRITECD_ACTION, "", 112, 82, 162, 12, SS_CENTERIMAGE | SS_NOPREFIX},
+        {Ctl::Static, res::IDC_WRITECD_TOTAL_LABEL, "Total progress:", 13, 100, 94, 10, 0,
+         res::IDS_PROGRESS_TOTAL},
+        {Ctl::Progress, res::IDC_WRITECD_TOTAL, "", 112, 101, 162, 8, WS_EX_CLIENTEDGE},
+        {Ctl::Static, res::IDC_WRITECD_TRACK_LABEL, "Track progress:", 13, 116, 94, 10, 0,
+         res::IDS_PROGRESS_TRACK},
+        {Ctl::Progress, res::IDC_WRITECD_TRACK, "", 112, 116, 162, 8, WS_EX_CLIENTEDGE},
+        {Ctl::Static, res::IDC_WRITECD_BUFFER_LABEL, "Buffer:", 13, 132, 94, 10, 0,
+         res::IDS_PROGRESS_BUFFER},
+        {Ctl::Progress, res::IDC_WRITECD_BUFFER, "", 112, 131, 162, 8, WS_EX_CLIENTEDGE},
+        {Ctl::Static, res::IDC_WRITECD_SPEED_LABEL, "Speed:", 13, 148, 94, 10, 0,
+         res::IDS_PROGRESS_SPEED},
+        {Ctl::Static, res::IDC_WRITECD_SPEED, "", 112, 146, 162, 12, SS_CENTERIMAGE | SS_NOPREFIX},
+        {Ctl::Button, res::IDC_WRITECD_CANCEL, "Cancel", 230, 167, 50, 14, WS_TABSTOP,
+         res::IDS_CANCEL},
     }};
 const TemplateRegistration kRegistration(kTemplate);
 
@@ -46,17 +54,17 @@ struct Row {
   int label, control;
 };
 constexpr Row kRows[] = {
-    {kRowTotal, D::IDC_TOTAL_LABEL, D::IDC_TOTAL},
-    {kRowTrack, D::IDC_TRACK_LABEL, D::IDC_TRACK},
-    {kRowSpeed, D::IDC_SPEED_LABEL, D::IDC_SPEED},
-    {kRowBuffer, D::IDC_BUFFER_LABEL, D::IDC_BUFFER},
+    {kRowTotal, res::IDC_WRITECD_TOTAL_LABEL, res::IDC_WRITECD_TOTAL},
+    {kRowTrack, res::IDC_WRITECD_TRACK_LABEL, res::IDC_WRITECD_TRACK},
+    {kRowSpeed, res::IDC_WRITECD_SPEED_LABEL, res::IDC_WRITECD_SPEED},
+    {kRowBuffer, res::IDC_WRITECD_BUFFER_LABEL, res::IDC_WRITECD_BUFFER},
 };
 
 }  // namespace
 
 CWriteCDDlg::CWriteCDDlg(std::uint32_t kind, ui::Wnd* parent)
-    : ui::Dialog(kTemplateId), kind_(kind), uiText_(UiTextFunction()), parent_(parent) {
-  On(BN_CLICKED, IDC_CANCEL, &CWriteCDDlg::OnCancelButton);
+    : ui::Dialog(IDD), kind_(kind), uiText_(UiTextFunction()), parent_(parent) {
+  On(BN_CLICKED, res::IDC_WRITECD_CANCEL, &CWriteCDDlg::OnCancelButton);
   OnMessage(WM_ANIMATION_CODE, &CWriteCDDlg::OnAnimationCode);
   OnMessage(WM_ANIMATION_PERCENT, &CWriteCDDlg::OnAnimationRun);
 }
@@ -89,17 +97,12 @@ void CWriteCDDlg::ShowCentred() {
 
 bool CWriteCDDlg::OnInitDialog() {
   ui::Dialog::OnInitDialog();
-  const std::pair<int, int> labels[] = {{IDC_CANCEL, 83},        {IDC_INFO_GROUP, 601},
-                                        {IDC_ACTION_LABEL, 599}, {IDC_TOTAL_LABEL, 605},
-                                        {IDC_TRACK_LABEL, 606},  {IDC_BUFFER_LABEL, 600},
-                                        {IDC_SPEED_LABEL, 602}};
-  for (auto [id, text] : labels)
-    SetDlgItemText(id, uiText_(text));
   ProgressKindLook look = LookOfProgressKind(kind_);
   if (look.known) {
     SetWindowText(look.captionId ? uiText_(look.captionId) : look.captionText);
-    ui::SetWindowTextOf(GetDlgItem(IDC_INFO), look.infoId ? uiText_(look.infoId) : look.infoText);
-    EnableDlgItem(IDC_CANCEL, look.cancel);
+    ui::SetWindowTextOf(GetDlgItem(res::IDC_WRITECD_INFO),
+                        look.infoId ? uiText_(look.infoId) : look.infoText);
+    EnableDlgItem(res::IDC_WRITECD_CANCEL, look.cancel);
     for (const Row& r : kRows) {
       bool show = !(look.hidden & r.row);
       ShowDlgItem(r.label, show);
@@ -114,11 +117,11 @@ bool CWriteCDDlg::OnInitDialog() {
 }
 
 void CWriteCDDlg::SetActionText(const std::string& text) {
-  ui::SetWindowTextOf(GetDlgItem(IDC_INFO), text);
+  ui::SetWindowTextOf(GetDlgItem(res::IDC_WRITECD_INFO), text);
 }
 
 void CWriteCDDlg::SetAnimation(const std::string& clip) {
-  ui::AnimateCtrl a = Animation(IDC_ANIMATE);
+  ui::AnimateCtrl a = Animation(res::IDC_WRITECD_ANIMATE);
   a.Close();
   if (a.Open(ui::ProgramFile(clip).string()))
     a.Play(0, -1, -1);
@@ -131,7 +134,7 @@ LRESULT CWriteCDDlg::OnAnimationCode(WPARAM code, LPARAM) {
 }
 
 LRESULT CWriteCDDlg::OnAnimationRun(WPARAM, LPARAM run) {
-  ui::AnimateCtrl a = Animation(IDC_ANIMATE);
+  ui::AnimateCtrl a = Animation(res::IDC_WRITECD_ANIMATE);
   if (run == 0) {
     a.Play(0, -1, -1);
   } else {
@@ -142,7 +145,7 @@ LRESULT CWriteCDDlg::OnAnimationRun(WPARAM, LPARAM run) {
 }
 
 void CWriteCDDlg::OnCancelButton() {
-  EnableDlgItem(IDC_CANCEL, false);
+  EnableDlgItem(res::IDC_WRITECD_CANCEL, false);
   if (auto* c = EngineCallbacks::Current())
     c->SetInterruptRequest(true);
 }
@@ -150,12 +153,12 @@ void CWriteCDDlg::OnCancelButton() {
 // Esc and the close box act as the Cancel button while it is enabled and do
 // nothing otherwise; the window stays until its caller destroys it.
 void CWriteCDDlg::OnCancel() {
-  if (IsDlgItemEnabled(IDC_CANCEL))
+  if (IsDlgItemEnabled(res::IDC_WRITECD_CANCEL))
     OnCancelButton();
 }
 
 void CWriteCDDlg::OnDestroy() {
-  Animation(IDC_ANIMATE).Close();
+  Animation(res::IDC_WRITECD_ANIMATE).Close();
   if (auto* c = EngineCallbacks::Current()) {
     if (pumping_)
       c->Pump().Disable();

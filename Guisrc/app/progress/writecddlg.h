@@ -11,6 +11,8 @@
 // and destroys it (see ProgressWindowScope).
 #include <kelnui/dialog.h>
 #include <langmod/textfunc.h>
+#include <resource/controls.h>
+#include <resource/dialogs.h>
 
 #include <cstdint>
 #include <string>
@@ -19,23 +21,7 @@ namespace app {
 
 class CWriteCDDlg : public ui::Dialog {
  public:
-  static constexpr int kTemplateId = 1213;
-  enum : int {
-    IDC_ANIMATE = 4020,
-    IDC_ACTION = 5498,
-    IDC_ACTION_LABEL = 5499,
-    IDC_BUFFER = 5500,
-    IDC_BUFFER_LABEL = 5501,
-    IDC_CANCEL = 5502,
-    IDC_INFO_GROUP = 5503,
-    IDC_SPEED = 5504,
-    IDC_SPEED_LABEL = 5505,
-    IDC_INFO = 5506,
-    IDC_TOTAL = 5507,
-    IDC_TOTAL_LABEL = 5508,
-    IDC_TRACK = 5509,
-    IDC_TRACK_LABEL = 5510,
-  };
+  static constexpr int IDD = res::IDD_WRITECD;
 
   explicit CWriteCDDlg(std::uint32_t kind, ui::Wnd* parent = nullptr);
   ~CWriteCDDlg() override;

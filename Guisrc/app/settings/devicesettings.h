@@ -15,6 +15,8 @@
 
 #include <string>
 
+namespace app {
+
 // The section of a recorder: "Recording_" and its name, cleaned of what
 // would break a section header ("]" and control characters).
 std::string RecorderSectionName(const char* deviceName);
@@ -47,3 +49,5 @@ bool SaveDiskParams(keln::win::ProfileFile& profile, const SCSIParams_t* params)
 // save once at their end.
 bool PutInterfaceKeys(keln::win::ProfileFile& profile, const char* section,
                       const SCSIParams_t& params, const char* kindKey);
+
+}  // namespace app

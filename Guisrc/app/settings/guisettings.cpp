@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace app {
+
 using keln::win::ProfileFile;
 
 namespace {
@@ -165,3 +167,5 @@ bool SaveAppendMode(ProfileFile& p, const int32_t* appendMode) {
 int32_t LoadCommandMode(const ProfileFile& p) {
   return ProfileGetInt(p, "Preferences", "CommandMode", 1);
 }
+
+}  // namespace app

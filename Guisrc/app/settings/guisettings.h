@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <filesystem>
 
+namespace app {
+
 // The encoder presets, one set per output format, with the output folder.
 struct AudioEncoderPresets_t {
   int32_t AudioEncMP3Chan;
@@ -90,3 +92,5 @@ bool SaveAppendMode(keln::win::ProfileFile& profile, const int32_t* appendMode);
 
 // Preferences/CommandMode (default 1), read by the engine start-up only.
 int32_t LoadCommandMode(const keln::win::ProfileFile& profile);
+
+}  // namespace app

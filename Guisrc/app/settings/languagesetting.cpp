@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+namespace app {
+
 namespace {
 
 // Index = language code.
@@ -43,3 +45,5 @@ bool LanguageModulesPresent(const std::filesystem::path& programFolder, int32_t 
   return std::filesystem::is_regular_file(programFolder / UITextModuleName(code), ec) &&
          std::filesystem::is_regular_file(programFolder / HelpTextModuleName(code), ec);
 }
+
+}  // namespace app

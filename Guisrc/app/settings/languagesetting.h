@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace app {
+
 // "NL", "DE", "FR", "ES", "IT", "SV" for 1 to 6; "EN" for any other code.
 const char* LanguageCodeText(int32_t code);
 
@@ -21,3 +23,5 @@ std::string HelpTextModuleName(int32_t code);
 
 // True when both modules of the language are files in programFolder.
 bool LanguageModulesPresent(const std::filesystem::path& programFolder, int32_t code);
+
+}  // namespace app

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+namespace app {
+
 using keln::win::ProfileFile;
 
 bool ProfileGetBool(const ProfileFile& profile, const char* section, const char* key,
@@ -77,3 +79,5 @@ bool ProfileCommit(ProfileFile& profile, bool allAccepted) {
   bool saved = profile.save();
   return allAccepted && saved;
 }
+
+}  // namespace app

@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace app {
+
 bool ProfileGetBool(const keln::win::ProfileFile& profile, const char* section, const char* key,
                     bool defaultValue);
 bool ProfilePutBool(keln::win::ProfileFile& profile, const char* section, const char* key,
@@ -78,3 +80,5 @@ bool ProfilePutField(keln::win::ProfileFile& profile, const char* section, const
 // the accepted ones are kept. True only when every value was accepted
 // (allAccepted) and the file was saved.
 bool ProfileCommit(keln::win::ProfileFile& profile, bool allAccepted);
+
+}  // namespace app

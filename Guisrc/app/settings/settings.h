@@ -6,3 +6,5 @@
 #include <app/settings/languagesetting.h>
 #include <app/settings/profilehelpers.h>
 #include <app/settings/tapesettings.h>
+
+namespace app {}  // namespace app

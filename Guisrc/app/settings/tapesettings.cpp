@@ -1,6 +1,9 @@
 #include <app/settings/devicesettings.h>
 #include <app/settings/profilehelpers.h>
+#include <app/settings/settingskeys.h>
 #include <app/settings/tapesettings.h>
+
+namespace app {
 
 using keln::win::ProfileFile;
 
@@ -13,74 +16,68 @@ constexpr const char* kKindKey = "TapeInterface";
 constexpr uint32_t kControlDat2054 = 1u << 0;
 constexpr uint32_t kAddCSS = 1u << 4;
 
-uint32_t withBits(uint32_t word, uint32_t bits, bool on) {
-  return on ? (word | bits) : (word & ~bits);
-}
+using T = TKTapeParams_t;
+using Key = SettingsKey<T>;
+
+const Key kCustomerKeys[] = {
+    TextKey<KELN_SETTINGS_FIELD(T, CustomerName)>(kGeneric, "CustomerName", ""),
+    TextKey<KELN_SETTINGS_FIELD(T, CustomerContact)>(kGeneric, "CustomerContact", ""),
+    TextKey<KELN_SETTINGS_FIELD(T, CustomerPhone)>(kGeneric, "CustomerPhone", ""),
+    TextKey<KELN_SETTINGS_FIELD(T, DiscTitle)>(kGeneric, "DiscTitle", ""),
+    TextKey<KELN_SETTINGS_FIELD(T, MasterIDCode)>(kGeneric, "MasterIDCode", ""),
+    TextKey<KELN_SETTINGS_FIELD(T, ReferenceCode)>(kGeneric, "ReferenceCode", ""),
+};
+
+// The tape section after its interface keys.
+const Key kTapeKeys[] = {
+    BoolKey<KELN_SETTINGS_FIELD(T, DDP1FormatTapeForCD), true>(kTape, "DDP1FormatTapeForCD"),
+    BoolKey<KELN_SETTINGS_FIELD(T, DDP2FormatTapeForDVD), true>(kTape, "DDP2FormatTapeForDVD"),
+    BoolKey<KELN_SETTINGS_FIELD(T, NoCMFForDVDVideo), false>(kTape, "NoCMFForDVDVideo"),
+    FlagKey<KELN_SETTINGS_FIELD(T, DVDOptions), kControlDat2054, true>(kTape, "ControlDat2054"),
+    FlagKey<KELN_SETTINGS_FIELD(T, DVDOptions), kAddCSS, false>(kTape, "AddCSS"),
+    BoolKey<KELN_SETTINGS_FIELD(T, DDP2ForCDAudio), false>(kTape, "DDP2ForCDAudio"),
+    IntKey<KELN_SETTINGS_FIELD(T, FileOptionForCD), 2>(kTape, "FileOptionForCD"),
+    IntKey<KELN_SETTINGS_FIELD(T, FileOptionForDVD), 2>(kTape, "FileOptionForDVD"),
+    BoolKey<KELN_SETTINGS_FIELD(T, WriteIdentTxtOnTape), false>(kTape, "WriteIdentTxtOnTape"),
+    BoolKey<KELN_SETTINGS_FIELD(T, AddDDPChecksum), true>(kTape, "AddDDPChecksum"),
+    BoolKey<KELN_SETTINGS_FIELD(T, GenerateLog), true>(kTape, "GenerateLog"),
+    IntKey<KELN_SETTINGS_FIELD(T, DVDMode1TrackSectorSize), 2048>(kTape, "DVDMode1TrackSectorSize"),
+    IntKey<KELN_SETTINGS_FIELD(T, DVDMode1TrackBlockingFactor), 16>(kTape,
+                                                                    "DVDMode1TrackBlockingFactor"),
+    IntKey<KELN_SETTINGS_FIELD(T, CDMode1TrackSectorSize), 2048>(kTape, "CDMode1TrackSectorSize"),
+    IntKey<KELN_SETTINGS_FIELD(T, CDMode1TrackBlockingFactor), 4>(kTape,
+                                                                  "CDMode1TrackBlockingFactor"),
+    BoolKey<KELN_SETTINGS_FIELD(T, CDMode1TrackWithPregapPostgap), false>(
+        kTape, "CDMode1TrackWithPregapPostgap"),
+    IntKey<KELN_SETTINGS_FIELD(T, CDMode2TrackSectorSize), 2336>(kTape, "CDMode2TrackSectorSize"),
+    IntKey<KELN_SETTINGS_FIELD(T, CDMode2TrackBlockingFactor), 4>(kTape,
+                                                                  "CDMode2TrackBlockingFactor"),
+    BoolKey<KELN_SETTINGS_FIELD(T, CDMode2TrackWithPregapPostgap), false>(
+        kTape, "CDMode2TrackWithPregapPostgap"),
+    BoolKey<KELN_SETTINGS_FIELD(T, ScramblingForCDSectors), false>(kTape, "ScramblingForCDSectors"),
+    BoolKey<KELN_SETTINGS_FIELD(T, CDDATrackWithPause), false>(kTape, "CDDATrackWithPause"),
+    BoolKey<KELN_SETTINGS_FIELD(T, UsePhysicalImageFiles), false>(kTape, "UsePhysicalImageFiles"),
+    BoolKey<KELN_SETTINGS_FIELD(T, VerifyAfterWrite), true>(kTape, "VerifyAfterWrite"),
+    BoolKey<KELN_SETTINGS_FIELD(T, UnloadAfterWrite), false>(kTape, "UnloadAfterWrite"),
+    BoolKey<KELN_SETTINGS_FIELD(T, MSBAudio), true>(kGeneric, "MSBAudio"),
+};
 
 }  // namespace
 
 void LoadCustomerInfo(const ProfileFile& p, TKTapeParams_t* t) {
-  if (!t)
-    return;
-  ProfileGetString(p, kGeneric, "CustomerName", "", t->CustomerName);
-  ProfileGetString(p, kGeneric, "CustomerContact", "", t->CustomerContact);
-  ProfileGetString(p, kGeneric, "CustomerPhone", "", t->CustomerPhone);
-  ProfileGetString(p, kGeneric, "DiscTitle", "", t->DiscTitle);
-  ProfileGetString(p, kGeneric, "MasterIDCode", "", t->MasterIDCode);
-  ProfileGetString(p, kGeneric, "ReferenceCode", "", t->ReferenceCode);
+  if (t)
+    LoadKeys(p, kCustomerKeys, *t);
 }
 
 bool SaveCustomerInfo(ProfileFile& p, const TKTapeParams_t* t) {
-  if (!t)
-    return false;
-  bool ok = true;
-  ok &= ProfilePutField(p, kGeneric, "CustomerName", t->CustomerName);
-  ok &= ProfilePutField(p, kGeneric, "CustomerContact", t->CustomerContact);
-  ok &= ProfilePutField(p, kGeneric, "CustomerPhone", t->CustomerPhone);
-  ok &= ProfilePutField(p, kGeneric, "DiscTitle", t->DiscTitle);
-  ok &= ProfilePutField(p, kGeneric, "MasterIDCode", t->MasterIDCode);
-  ok &= ProfilePutField(p, kGeneric, "ReferenceCode", t->ReferenceCode);
-  return ok;
+  return t && SaveKeys(p, kCustomerKeys, *t);
 }
 
 bool LoadTapeParams(const ProfileFile& p, TKTapeParams_t* t) {
   if (!t)
     return false;
-  const char* s = kTape;
-  bool whole = LoadInterfaceParams(p, s, t->Interface, kKindKey);
-  t->DDP1FormatTapeForCD = ProfileGetBool(p, s, "DDP1FormatTapeForCD", true);
-  t->DDP2FormatTapeForDVD = ProfileGetBool(p, s, "DDP2FormatTapeForDVD", true);
-  t->NoCMFForDVDVideo = ProfileGetBool(p, s, "NoCMFForDVDVideo", false);
-  uint32_t options = t->DVDOptions;
-  options = withBits(options, kControlDat2054, ProfileGetBool(p, s, "ControlDat2054", true));
-  options = withBits(options, kAddCSS, ProfileGetBool(p, s, "AddCSS", false));
-  t->DVDOptions = options;
-  t->DDP2ForCDAudio = ProfileGetBool(p, s, "DDP2ForCDAudio", false);
-  t->FileOptionForCD = static_cast<uint32_t>(ProfileGetInt(p, s, "FileOptionForCD", 2));
-  t->FileOptionForDVD = static_cast<uint32_t>(ProfileGetInt(p, s, "FileOptionForDVD", 2));
-  t->WriteIdentTxtOnTape = ProfileGetBool(p, s, "WriteIdentTxtOnTape", false);
-  t->AddDDPChecksum = ProfileGetBool(p, s, "AddDDPChecksum", true);
-  t->GenerateLog = ProfileGetBool(p, s, "GenerateLog", true);
-  t->DVDMode1TrackSectorSize =
-      static_cast<uint16_t>(ProfileGetInt(p, s, "DVDMode1TrackSectorSize", 2048));
-  t->DVDMode1TrackBlockingFactor =
-      static_cast<uint16_t>(ProfileGetInt(p, s, "DVDMode1TrackBlockingFactor", 16));
-  t->CDMode1TrackSectorSize =
-      static_cast<uint16_t>(ProfileGetInt(p, s, "CDMode1TrackSectorSize", 2048));
-  t->CDMode1TrackBlockingFactor =
-      static_cast<uint16_t>(ProfileGetInt(p, s, "CDMode1TrackBlockingFactor", 4));
-  t->CDMode1TrackWithPregapPostgap = ProfileGetBool(p, s, "CDMode1TrackWithPregapPostgap", false);
-  t->CDMode2TrackSectorSize =
-      static_cast<uint16_t>(ProfileGetInt(p, s, "CDMode2TrackSectorSize", 2336));
-  t->CDMode2TrackBlockingFactor =
-      static_cast<uint16_t>(ProfileGetInt(p, s, "CDMode2TrackBlockingFactor", 4));
-  t->CDMode2TrackWithPregapPostgap = ProfileGetBool(p, s, "CDMode2TrackWithPregapPostgap", false);
-  t->CDDATrackWithPause = ProfileGetBool(p, s, "CDDATrackWithPause", false);
-  t->ScramblingForCDSectors = ProfileGetBool(p, s, "ScramblingForCDSectors", false);
-  t->UsePhysicalImageFiles = ProfileGetBool(p, s, "UsePhysicalImageFiles", false);
-  t->VerifyAfterWrite = ProfileGetBool(p, s, "VerifyAfterWrite", true);
-  t->UnloadAfterWrite = ProfileGetBool(p, s, "UnloadAfterWrite", false);
-  t->MSBAudio = ProfileGetBool(p, kGeneric, "MSBAudio", true);
+  bool whole = LoadInterfaceParams(p, kTape, t->Interface, kKindKey);
+  LoadKeys(p, kTapeKeys, *t);
   LoadCustomerInfo(p, t);
   return whole;
 }
@@ -88,33 +85,10 @@ bool LoadTapeParams(const ProfileFile& p, TKTapeParams_t* t) {
 bool SaveTapeParams(ProfileFile& p, const TKTapeParams_t* t) {
   if (!t)
     return false;
-  const char* s = kTape;
-  bool ok = t->Interface && PutInterfaceKeys(p, s, *t->Interface, kKindKey);
-  ok &= ProfilePutBool(p, s, "DDP1FormatTapeForCD", t->DDP1FormatTapeForCD);
-  ok &= ProfilePutBool(p, s, "DDP2FormatTapeForDVD", t->DDP2FormatTapeForDVD);
-  ok &= ProfilePutBool(p, s, "NoCMFForDVDVideo", t->NoCMFForDVDVideo);
-  ok &= ProfilePutBool(p, s, "ControlDat2054", t->DVDOptions & kControlDat2054);
-  ok &= ProfilePutBool(p, s, "AddCSS", t->DVDOptions & kAddCSS);
-  ok &= ProfilePutBool(p, s, "DDP2ForCDAudio", t->DDP2ForCDAudio);
-  ok &= ProfilePutInt(p, s, "FileOptionForCD", static_cast<int32_t>(t->FileOptionForCD));
-  ok &= ProfilePutInt(p, s, "FileOptionForDVD", static_cast<int32_t>(t->FileOptionForDVD));
-  ok &= ProfilePutBool(p, s, "WriteIdentTxtOnTape", t->WriteIdentTxtOnTape);
-  ok &= ProfilePutBool(p, s, "AddDDPChecksum", t->AddDDPChecksum);
-  ok &= ProfilePutBool(p, s, "GenerateLog", t->GenerateLog);
-  ok &= ProfilePutInt(p, s, "DVDMode1TrackSectorSize", t->DVDMode1TrackSectorSize);
-  ok &= ProfilePutInt(p, s, "DVDMode1TrackBlockingFactor", t->DVDMode1TrackBlockingFactor);
-  ok &= ProfilePutInt(p, s, "CDMode1TrackSectorSize", t->CDMode1TrackSectorSize);
-  ok &= ProfilePutInt(p, s, "CDMode1TrackBlockingFactor", t->CDMode1TrackBlockingFactor);
-  ok &= ProfilePutBool(p, s, "CDMode1TrackWithPregapPostgap", t->CDMode1TrackWithPregapPostgap);
-  ok &= ProfilePutInt(p, s, "CDMode2TrackSectorSize", t->CDMode2TrackSectorSize);
-  ok &= ProfilePutInt(p, s, "CDMode2TrackBlockingFactor", t->CDMode2TrackBlockingFactor);
-  ok &= ProfilePutBool(p, s, "CDMode2TrackWithPregapPostgap", t->CDMode2TrackWithPregapPostgap);
-  ok &= ProfilePutBool(p, s, "ScramblingForCDSectors", t->ScramblingForCDSectors);
-  ok &= ProfilePutBool(p, s, "CDDATrackWithPause", t->CDDATrackWithPause);
-  ok &= ProfilePutBool(p, s, "UsePhysicalImageFiles", t->UsePhysicalImageFiles);
-  ok &= ProfilePutBool(p, s, "VerifyAfterWrite", t->VerifyAfterWrite);
-  ok &= ProfilePutBool(p, s, "UnloadAfterWrite", t->UnloadAfterWrite);
-  ok &= ProfilePutBool(p, kGeneric, "MSBAudio", t->MSBAudio);
+  bool ok = t->Interface && PutInterfaceKeys(p, kTape, *t->Interface, kKindKey);
+  ok &= SaveKeys(p, kTapeKeys, *t);
   ok &= SaveCustomerInfo(p, t);
   return ProfileCommit(p, ok);
 }
+
+}  // namespace app

@@ -11,6 +11,8 @@
 #include <kelntk32/records.h>
 #include <win/profilefile.h>
 
+namespace app {
+
 bool LoadTapeParams(const keln::win::ProfileFile& profile, TKTapeParams_t* params);
 bool SaveTapeParams(keln::win::ProfileFile& profile, const TKTapeParams_t* params);
 
@@ -18,3 +20,5 @@ bool SaveTapeParams(keln::win::ProfileFile& profile, const TKTapeParams_t* param
 // changes the profile in memory only; the tape save saves the file.
 void LoadCustomerInfo(const keln::win::ProfileFile& profile, TKTapeParams_t* params);
 bool SaveCustomerInfo(keln::win::ProfileFile& profile, const TKTapeParams_t* params);
+
+}  // namespace app

@@ -94,41 +94,41 @@ void CKelnGuiApp::RaiseMainWindow() {
 }
 
 bool CKelnGuiApp::InitInstance() {
-  // 1. One instance per machine.
+  // One instance per machine.
   if (!ClaimInstance())
     return false;
   // From here every early return is a failed start.
   startFailed_ = true;
 
-  // 3. The product title names the program from here on.
+  // The product title names the program from here on.
   ui::SetAppName(kProductTitle);
 
-  // 4. The program folder.
+  // The program folder.
   programFolder_ = services_.programFolder;
   if (programFolder_.empty())
     programFolder_ = keln::win::programFolder().value_or("");
 
-  // 5-7. Settings folder, first-start copy, settings record, default
+  // Settings folder, first-start copy, settings record, default
   // folders. The program folder becomes the current folder afterwards;
   // command-line names were already bound to the launch folder.
   store_.load(programFolder_, services_.folders);
   std::error_code ec;
   std::filesystem::current_path(programFolder_, ec);
 
-  // 8. The language modules of the settings' language.
+  // The language modules of the settings' language.
   if (!LoadUITextModule(Settings().LanguageCode))
     return false;
   if (!LoadHelpTextModule(Settings().LanguageCode))
     return false;
 
-  // 10. The toolkit session.
+  // The toolkit session.
   CKELNApi::mf_SetMessageHook(&showToolkitMessage);
   api_ = std::make_unique<CKELNApi>();
 
-  // 11. The command line.
+  // The command line.
   ReadCommandLineSwitches();
 
-  // 12. The start-up window runs the engine start-up.
+  // The start-up window runs the engine start-up.
   {
     CStarupDlg startup;
     startup.DoModal();
@@ -136,15 +136,15 @@ bool CKelnGuiApp::InitInstance() {
   if (!api_->mf_IsInitialized())
     return false;
 
-  // 13. The one document template.
+  // The one document template.
   auto docTemplate = std::make_unique<ui::MultiDocTemplate>(
-      IDR_MAINFRAME, kProductTitle, [] { return std::make_unique<project::CKelnDoc>(); },
+      res::IDR_MAINFRAME, kProductTitle, [] { return std::make_unique<project::CKelnDoc>(); },
       [] { return std::make_unique<project::CDataChildFrame>(); },
       [] { return std::make_unique<project::CViewImageFileList>(); });
   docTemplate_ = docTemplate.get();
   AddDocTemplate(std::move(docTemplate));
 
-  // 14. The main frame.
+  // The main frame.
   mainFrame_ = std::make_unique<CMainFrame>();
   if (!mainFrame_->LoadFrame(kProductTitle)) {
     mainFrame_.reset();
@@ -152,15 +152,14 @@ bool CKelnGuiApp::InitInstance() {
   }
   SetMainFrame(mainFrame_.get());
 
-  // 15-16. Placement, then the first activation.
+  // Placement, then the first activation.
   PlaceMainFrame();
   mainFrame_->ActivateFrame(-1);
   startupComplete_ = true;
 
-  // 17-18. The optional first-start dialogs.
+  // The optional first-start dialogs.
   if (Settings().ShowFileAssociationDlg)
     RunFileAssociationDlg();
-  // SEAM: the welcome dialog (Generic/ShowWelcomeDlg) comes with its own build-out.
   startFailed_ = false;
   return true;
 }
@@ -203,7 +202,7 @@ int CKelnGuiApp::ExitInstance() {
 
 bool CKelnGuiApp::LoadUITextModule(int32_t code) {
   std::string message;
-  if (!::LoadUITextModule(programFolder_, code, &uiModule_, &message)) {
+  if (!app::LoadUITextModule(programFolder_, code, &uiModule_, &message)) {
     showWarning(message);
     return false;
   }
@@ -213,7 +212,7 @@ bool CKelnGuiApp::LoadUITextModule(int32_t code) {
 
 bool CKelnGuiApp::LoadHelpTextModule(int32_t code) {
   std::string message;
-  if (!::LoadHelpTextModule(programFolder_, code, uiModule_.table(), &helpModule_, &message)) {
+  if (!app::LoadHelpTextModule(programFolder_, code, uiModule_.table(), &helpModule_, &message)) {
     showWarning(message);
     return false;
   }
@@ -222,13 +221,13 @@ bool CKelnGuiApp::LoadHelpTextModule(int32_t code) {
 }
 
 void CKelnGuiApp::ReadCommandLineSwitches() {
-  commandLine_ = ::ReadCommandLineSwitches(services_.args, services_.launchFolder);
+  commandLine_ = app::ReadCommandLineSwitches(services_.args, services_.launchFolder);
   if (!commandLine_.message.empty())
     ui::AfxMessageBox(commandLine_.message, ui::MB_OK);
 }
 
 void CKelnGuiApp::CreateDefaultFolders(bool projects, bool temporary, bool audio) {
-  ::CreateDefaultFolders(&Settings(), {projects, temporary, audio}, services_.folders);
+  app::CreateDefaultFolders(&Settings(), {projects, temporary, audio}, services_.folders);
 }
 
 int CKelnGuiApp::StartEngine() {
@@ -253,9 +252,8 @@ int CKelnGuiApp::StartEngine() {
 }
 
 void CKelnGuiApp::RunFileAssociationDlg() {
-  // SEAM: the file-association dialog comes with its own build-out. Until
-  // it exists the setting stays as it is, so the dialog still comes once
-  // it is there.
+  // This build has no file-association dialog: the setting is left as it
+  // is, so the question is still asked once the program can ask it.
 }
 
 }  // namespace app

@@ -71,7 +71,7 @@ class CKelnGuiApp : public ui::WinApp {
   // engine's initialisation failed (the session then says so); 0 without a
   // session or when the engine library cannot be used.
   int StartEngine();
-  // SEAMS: the file-association and welcome dialogs come with their own build-out.
+  // The first-start question about file associations.
   void RunFileAssociationDlg();
 
   SGuiSettings& Settings() { return store_.record(); }

@@ -79,11 +79,11 @@ bool CMainFrame::CreateBar(ui::SizingControlBar& bar, const char* name, int id, 
 }
 
 bool CMainFrame::CreateDeviceAndLogBars() {
-  if (!deviceBar_.Create("Device", this, QSize(200, 100), ID_DEVICE_BAR))
+  if (!deviceBar_.Create("Device", this, QSize(200, 100), res::ID_DEVICE_BAR))
     return false;
   deviceBar_.EnableDocking(ui::CBRS_ALIGN_BOTTOM);
   DockControlBar(&deviceBar_, ui::AFX_IDW_DOCKBAR_BOTTOM);
-  if (!logBar_.Create("Log", this, QSize(200, 100), ID_LOG_BAR))
+  if (!logBar_.Create("Log", this, QSize(200, 100), res::ID_LOG_BAR))
     return false;
   logBar_.EnableDocking(ui::CBRS_ALIGN_BOTTOM);
   DockControlBar(&logBar_, ui::AFX_IDW_DOCKBAR_BOTTOM);
@@ -129,7 +129,7 @@ bool CMainFrame::CreateToolBar() {
     if (const size_t tab = label.find('\t'); tab != std::string::npos)
       label.resize(tab);
     if (label.empty())
-      label = id == ID_CONTEXT_HELP ? "?" : std::to_string(id);
+      label = id == ui::ID_CONTEXT_HELP ? "?" : std::to_string(id);
     toolBar_->addAction(Router().Action(id, label, window));
   }
   return true;
@@ -150,7 +150,7 @@ int CMainFrame::OnCreate() {
     return -1;
 
   EnableDocking(ui::CBRS_ALIGN_ANY);
-  if (!CreateBar(jukeboxBar_, "Jukebox", ID_JUKEBOX_BAR, ui::CBRS_ALIGN_ANY,
+  if (!CreateBar(jukeboxBar_, "Jukebox", res::ID_JUKEBOX_BAR, ui::CBRS_ALIGN_ANY,
                  ui::AFX_IDW_DOCKBAR_LEFT) ||
       !CreateDeviceAndLogBars())
     return -1;

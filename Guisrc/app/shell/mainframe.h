@@ -11,6 +11,7 @@
 #include <devices/deviceresizebar.h>
 #include <kelnui/controlbar.h>
 #include <kelnui/mdiframewnd.h>
+#include <resource/commands.h>
 
 #include <functional>
 #include <memory>
@@ -28,22 +29,8 @@ namespace app {
 
 class CKELNStatusBar;
 
-inline constexpr int IDR_MAINFRAME = 1356;
-inline constexpr int ID_PROJECT_BAR = 1166;
-inline constexpr int ID_JUKEBOX_BAR = 59424;
-inline constexpr int ID_DEVICE_BAR = 59425;
-inline constexpr int ID_LOG_BAR = 59426;
 inline constexpr int kDeviceTimerId = 10;
 inline constexpr int kDeviceTimerMs = 300;
-
-// Commands of the main frame's own (the command map lists the rest).
-inline constexpr int ID_FILE_GENERATE_LOG = 32902;
-inline constexpr int ID_FILE_RUN_BATCH = 32895;
-inline constexpr int ID_VIEW_SHOW_LOG = 33037;
-inline constexpr int ID_VIEW_SHOW_PROJECTBAR = 33038;
-inline constexpr int ID_LOG_WINDOW_SETTINGS = 33035;
-inline constexpr int ID_CANCEL_ACTION = 32979;
-inline constexpr int ID_CONTEXT_HELP = 57669;
 
 class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
  public:

@@ -95,7 +95,7 @@ int CMainFrame::RunBatchFile(const std::string& path, bool automatic) {
   const uint16_t mode = api->mf_GetCommandMode();
   bool bracketed = false;
 
-  // 1. Recorders: none may stay open in the program while the engine's
+  // Recorders: none may stay open in the program while the engine's
   // batch uses them; with BatchForcedInitCDR the selected recorder is
   // prepared for the batch instead.
   const uint8_t cls = devices_->GetSelectedDeviceClass();
@@ -134,7 +134,7 @@ int CMainFrame::RunBatchFile(const std::string& path, bool automatic) {
     }
   }
 
-  // 2-7. The batch under its progress window; the frame is disabled while
+  // The batch under its progress window; the frame is disabled while
   // it runs and comes back however the run ends.
   int result = 0;
   {

@@ -81,7 +81,7 @@ bool CMainFrame::CreateProjectBar() {
   if (!window)
     return false;
   projectBar_ = new QToolBar(QStringLiteral("Project"), window);
-  projectBar_->setObjectName(QStringLiteral("Bar%1").arg(ID_PROJECT_BAR));
+  projectBar_->setObjectName(QStringLiteral("Bar%1").arg(res::ID_PROJECT_BAR));
   projectBar_->setMovable(false);
   projectBar_->setSizePolicy(QSizePolicy::Ignored, projectBar_->sizePolicy().verticalPolicy());
   window->addToolBarBreak();
@@ -110,8 +110,8 @@ bool CMainFrame::CreateProjectBar() {
                        app->SetProjectType(projectCombo_->itemData(index).toInt());
                      UpdateProjectButton();
                    });
-  // SEAM: button 5071's project action and button 5072's settings belong
-  // to the project commands and the document.
+  // Buttons 5071 (the project action) and 5072 (its settings) start
+  // nothing in this build: there is no project document to act on.
 
   CKelnGuiApp* app = GetKelnApp();
   projectBar_->setVisible(app ? app->Settings().ShowProjectBar : true);

@@ -62,9 +62,8 @@ void CMainFrame::ActivateFrame(int nCmdShow) {
     if (cl.batch && !cl.path.empty()) {
       RunCommandLineBatch();
     } else if ((cl.volume || cl.image) && !cl.path.empty()) {
-      // SEAM: "/V" and "/I" go to the project document's open-project and
-      // open-image workers, which come with the document's own build-out.
-      // Until then the user is told, not left wondering.
+      // This build cannot open a volume or an image from the command line:
+      // the user is told, not left wondering.
       if (EngineCallbacks* callbacks = EngineCallbacks::Current()) {
         const std::string line = std::string(cl.volume ? "Opening a volume" : "Opening an image") +
                                  " from the command line is not available yet: " + cl.path;

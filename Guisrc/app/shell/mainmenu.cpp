@@ -1,4 +1,5 @@
 #include <app/shell/mainmenu.h>
+#include <kelnaw32/utf8.h>
 
 #include <QAction>
 #include <QMenu>
@@ -180,13 +181,7 @@ std::string CommandTip(int id, TxtGetFn uiText) {
     if (tip.id != id)
       continue;
     std::string text = textOf(tip, uiText);
-    if (text.size() > kMaxTipBytes) {
-      size_t cut = kMaxTipBytes;
-      // Back to the start of the character that would be split.
-      while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-      text.resize(cut);
-    }
+    keln::utf8Cut(text, kMaxTipBytes);
     return text;
   }
   return {};

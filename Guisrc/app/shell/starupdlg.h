@@ -12,17 +12,19 @@
 
 #include <app/callbacks/statustargets.h>
 #include <app/dialogs/dlgdib.h>
+#include <resource/controls.h>
+#include <resource/dialogs.h>
 
 namespace app {
 
-inline constexpr int IDD_STARTUP = 1171;
-inline constexpr int IDC_STARTUP_LIST = 4008;
 inline constexpr int kStartupTimerStart = 2;
 inline constexpr int kStartupTimerClose = 3;
 inline constexpr int kStartupListHeight = 48;
 
 class CStarupDlg : public CDlgDIB {
  public:
+  static constexpr int IDD = res::IDD_STARTUP;
+
   CStarupDlg();
   ~CStarupDlg() override;
 

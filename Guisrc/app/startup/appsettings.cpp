@@ -1,6 +1,8 @@
 #include <app/startup/appsettings.h>
 #include <app/startup/defaultfolders.h>
 
+namespace app {
+
 AppSettings::AppSettings() : m_profile(std::make_unique<keln::win::ProfileFile>("")) {}
 
 void AppSettings::load(const std::filesystem::path& programFolder, const SystemFolders& folders) {
@@ -22,3 +24,5 @@ bool AppSettings::save() {
   bool ok = SaveGuiSettings(*m_profile, &m_record);
   return SaveAppendMode(*m_profile, &m_appendMode) && ok;
 }
+
+}  // namespace app

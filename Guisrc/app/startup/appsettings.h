@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <memory>
 
+namespace app {
+
 class AppSettings {
  public:
   AppSettings();
@@ -44,3 +46,5 @@ class AppSettings {
   SGuiSettings m_record{};
   int32_t m_appendMode = 0;
 };
+
+}  // namespace app

@@ -1,6 +1,8 @@
 #include <app/startup/commandline.h>
 #include <kelnaw32/kelnaw32.h>
 
+namespace app {
+
 namespace {
 
 bool is(const std::string& token, const char* word) {
@@ -47,3 +49,5 @@ CommandLineSwitches ReadCommandLineSwitches(const std::vector<std::string>& args
   }
   return s;
 }
+
+}  // namespace app

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace app {
+
 struct CommandLineSwitches {
   std::string path;        // full path of the volume, image or batch; empty when none
   bool automatic = false;  // /A
@@ -33,3 +35,5 @@ CommandLineSwitches ReadCommandLineSwitches(const std::vector<std::string>& args
 
 // The full, normalised path of a command-line file name.
 std::string CommandLineFullPath(const std::string& name, const std::filesystem::path& launchFolder);
+
+}  // namespace app

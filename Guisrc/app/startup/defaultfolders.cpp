@@ -3,6 +3,8 @@
 #include <cstring>
 #include <system_error>
 
+namespace app {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -61,3 +63,5 @@ void CreateDefaultFolders(SGuiSettings* s, DefaultFolderNeeds needs, const Syste
   store(s->TempWaveDirectory, audio);
   store(s->EncoderPresets.AudioEncOutputDir, audio);
 }
+
+}  // namespace app

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace app {
+
 struct DefaultFolderNeeds {
   bool projects = false;   // WorkingDirectory
   bool temporary = false;  // TempDirectory
@@ -26,3 +28,5 @@ void CreateDefaultFolders(SGuiSettings* settings, DefaultFolderNeeds needs,
 
 // A file or folder of that name exists.
 bool PathExists(const std::string& path);
+
+}  // namespace app

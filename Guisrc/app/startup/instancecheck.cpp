@@ -1,6 +1,8 @@
 #include <app/common/product.h>
 #include <app/startup/instancecheck.h>
 
+namespace app {
+
 using keln::win::InstanceClaim;
 
 bool ClaimSingleInstance(keln::win::SingleInstance& instance, keln::win::EventLog& log,
@@ -21,3 +23,5 @@ bool ClaimSingleInstance(keln::win::SingleInstance& instance, keln::win::EventLo
   }
   return false;
 }
+
+}  // namespace app

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+namespace app {
+
 inline constexpr uint32_t kEventAlreadyInUse = 0x40020100;
 inline constexpr char kAnotherUserText[] =
     "Another user is using KELN.\nIt is not allowed to start multiple instances of KELN.";
@@ -25,3 +27,5 @@ using WarningFn = std::function<void(const std::string&, const std::string&)>;
 // never claims that another user runs the program.
 bool ClaimSingleInstance(keln::win::SingleInstance& instance, keln::win::EventLog& log,
                          const WarningFn& warn);
+
+}  // namespace app

@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+namespace app {
+
 bool LanguageModule::load(const std::filesystem::path& file, const char* initName) {
   unload();
   m_file = file;
@@ -61,3 +63,5 @@ bool LoadHelpTextModule(const std::filesystem::path& programFolder, int32_t code
                  : FormatText(ui.txt_get(703), {KELN_HLPTXT_INIT, file});
   return false;
 }
+
+}  // namespace app

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+namespace app {
+
 class LanguageModule {
  public:
   enum class Failure { None, NotLoaded, NoEntry };
@@ -47,3 +49,5 @@ bool LoadUITextModule(const std::filesystem::path& programFolder, int32_t code,
                       LanguageModule* module, std::string* message);
 bool LoadHelpTextModule(const std::filesystem::path& programFolder, int32_t code,
                         const STextFunc& ui, LanguageModule* module, std::string* message);
+
+}  // namespace app

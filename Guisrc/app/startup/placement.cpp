@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace app {
+
 WindowRect CentredRect(const WindowRect& screen, int32_t width, int32_t height) {
   WindowRect r{screen.x + (screen.width - width) / 2, screen.y + (screen.height - height) / 2,
                width, height};
@@ -27,3 +29,5 @@ MainWindowPlacement PlaceMainWindow(SGuiSettings* s, const WindowRect& screen, i
   }
   return p;
 }
+
+}  // namespace app

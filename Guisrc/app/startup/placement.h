@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace app {
+
 struct WindowRect {
   int32_t x = 0;
   int32_t y = 0;
@@ -32,3 +34,5 @@ MainWindowPlacement PlaceMainWindow(SGuiSettings* settings, const WindowRect& sc
 // The rectangle of that size centred on the screen, moved back so that its
 // top-left corner stays on the screen when it is larger.
 WindowRect CentredRect(const WindowRect& screen, int32_t width, int32_t height);
+
+}  // namespace app

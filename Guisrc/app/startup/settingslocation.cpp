@@ -6,6 +6,8 @@
 #include <iterator>
 #include <system_error>
 
+namespace app {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -45,3 +47,5 @@ SettingsLocation SettleSettingsFolder(const std::optional<fs::path>& appData,
   location.copied = copyPrivately(programFolder / kSettingsFileName, location.file);
   return location;
 }
+
+}  // namespace app

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 
+namespace app {
+
 struct SettingsLocation {
   // Both empty when there is no application-data folder: the program then
   // runs on the built-in defaults and writes no settings file anywhere.
@@ -21,3 +23,5 @@ struct SettingsLocation {
 // not an error (the defaults apply).
 SettingsLocation SettleSettingsFolder(const std::optional<std::filesystem::path>& appData,
                                       const std::filesystem::path& programFolder);
+
+}  // namespace app

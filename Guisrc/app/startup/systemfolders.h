@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+namespace app {
+
 struct SystemFolders {
   using Query = std::function<std::optional<std::filesystem::path>(bool create)>;
   Query appData;
@@ -17,3 +19,5 @@ struct SystemFolders {
   // The platform's folders (XDG configuration, documents and music).
   static SystemFolders real();
 };
+
+}  // namespace app

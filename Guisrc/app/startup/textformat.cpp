@@ -1,5 +1,7 @@
 #include <app/startup/textformat.h>
 
+namespace app {
+
 std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args) {
   static constexpr std::string_view kConversions[] = {"s", "d", "u", "c", "ld", "lu"};
   std::string out;
@@ -29,3 +31,5 @@ std::string FormatText(std::string_view format, std::initializer_list<std::strin
   }
   return out;
 }
+
+}  // namespace app

@@ -10,4 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace app {
+
 std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args);
+
+}  // namespace app

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
-class StartupFixture : public testing::Test {
+namespace app {
+
+class StartupFixture : public ::testing::Test {
  protected:
   StartupFixture()
       : program(keln::test::freshFolder("program")),
@@ -58,3 +60,5 @@ class StartupFixture : public testing::Test {
   std::filesystem::path program, appData, documents, music;
   bool noAppData = false, noDocuments = false, noMusic = false;
 };
+
+}  // namespace app

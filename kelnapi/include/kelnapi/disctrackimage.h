@@ -21,8 +21,8 @@ class KELNAPI_EXPORT CDiscTrack : public CToolkitObject {
   CDiscTrack& operator=(const CDiscTrack&) = default;
 
  private:
-  int32_t m_Reserved1;
-  int32_t m_Reserved2;
+  [[maybe_unused]] int32_t m_Reserved1;
+  [[maybe_unused]] int32_t m_Reserved2;
 };
 
 // Conventions as for every toolkit class; calls pass the object's mode, err

@@ -17,8 +17,8 @@ class KELNAPI_EXPORT CDiscVolume : public CToolkitObject {
   int mf_Initialize();
   int mf_DeInitialize();
 
-  uint16_t m_Reserved1;
-  int32_t m_Reserved2;
-  uint16_t m_Reserved3;
-  int32_t m_Reserved4;
+  [[maybe_unused]] uint16_t m_Reserved1;
+  [[maybe_unused]] int32_t m_Reserved2;
+  [[maybe_unused]] uint16_t m_Reserved3;
+  [[maybe_unused]] int32_t m_Reserved4;
 };

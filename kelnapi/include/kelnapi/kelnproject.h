@@ -23,8 +23,8 @@ class KELNAPI_EXPORT CKELNProject : public CToolkitObject {
   int mf_Initialize(const char* name);
   int mf_DeInitialize();
 
-  char m_ProjectName[1025];
-  int32_t m_Reserved1;
-  uint16_t m_Reserved2;
-  int32_t m_Reserved3;
+  [[maybe_unused]] char m_ProjectName[1025];
+  [[maybe_unused]] int32_t m_Reserved1;
+  [[maybe_unused]] uint16_t m_Reserved2;
+  [[maybe_unused]] int32_t m_Reserved3;
 };

@@ -14,7 +14,7 @@ class KELNAPI_EXPORT CTrackIndex : public CToolkitObject {
   CTrackIndex& operator=(const CTrackIndex&) = default;
 
  private:
-  uint16_t m_Reserved1;
-  int32_t m_Reserved2;
-  int32_t m_Reserved3;
+  [[maybe_unused]] uint16_t m_Reserved1;
+  [[maybe_unused]] int32_t m_Reserved2;
+  [[maybe_unused]] int32_t m_Reserved3;
 };

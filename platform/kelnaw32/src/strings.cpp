@@ -1,21 +1,12 @@
 // String helpers of the small runtime. Texts are UTF-8; a cut backs up to the
 // start of the character it would split.
 #include <kelnaw32/kelnaw32.h>
+#include <kelnaw32/utf8.h>
 
 #include <cstdint>
 #include <cstring>
 
 namespace {
-// Largest length <= limit that does not end inside a UTF-8 sequence of text.
-size_t utf8Cut(const char* text, size_t length, size_t limit) {
-  if (length <= limit)
-    return length;
-  size_t cut = limit;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-    --cut;
-  return cut;
-}
-
 int lower(int c) {
   return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
 }
@@ -27,7 +18,7 @@ char* st_strcpy(char* dst, const char* src, size_t n) {
   if (!src)
     src = "";
   // One byte beyond n tells whether a cut is needed; n + 1 must not wrap.
-  size_t len = utf8Cut(src, strnlen(src, n < SIZE_MAX ? n + 1 : n), n);
+  size_t len = keln::utf8CutLength({src, strnlen(src, n < SIZE_MAX ? n + 1 : n)}, n);
   std::memmove(dst, src, len);
   dst[len] = '\0';
   return dst;
@@ -45,7 +36,7 @@ int st_strcat(char* dst, const char* src, size_t capacity) {
   }
   size_t room = capacity - 1 - have;
   size_t want = std::strlen(src);
-  size_t len = utf8Cut(src, want, room);
+  size_t len = keln::utf8CutLength({src, want}, room);
   std::memcpy(dst + have, src, len);
   dst[have + len] = '\0';
   return len == want;

@@ -55,18 +55,7 @@ void toneWav(const fs::path& file, uint32_t rate, uint16_t channels, double seco
   writeFile(file, w);
 }
 
-class Conversion : public keln::test::EngineInFolder {
- protected:
-  int batch(const std::string& text) {
-    writeFile(dir_ / "build.kbf", text);
-    return tk_batch(1, &err, "build.kbf", 1);
-  }
-  // Skips while the engine is built without its ISO writer.
-  bool isoWriterMissing() {
-    return field(err.ErrorCode) == TK_ERR_FS_UNSUPPORTED &&
-           std::string(err.ErrorText).find("without its ISO 9660 writer") != std::string::npos;
-  }
-};
+using Conversion = keln::test::EngineInFolder;
 
 TEST_F(Conversion, ABatchBuiltVolumeReopensAndConvertsToAnImageOthersReadExactly) {
   const fs::path host = keln::test::freshFolder("host");
@@ -94,8 +83,6 @@ TEST_F(Conversion, ABatchBuiltVolumeReopensAndConvertsToAnImageOthersReadExactly
       "SELTRK 1\n"
       "PHYSTRK\n"
       "CLOSEVOL\n");
-  if (!built && isoWriterMissing())
-    GTEST_SKIP() << err.ErrorText;
   ASSERT_NE(built, 0) << err.ErrorText;
   const fs::path image = dir_ / "Disc.images" / "track01.iso";
   ASSERT_TRUE(fs::exists(image));
@@ -149,8 +136,6 @@ TEST_F(Conversion, AFileOfMoreThan4GiBBecomesAMultiExtentFile) {
   }
   const int built = batch("NEWVOL Big 0 1\nNEWTRK 2\nCOPY \"" + (host / "big.bin").string() +
                           "\"\nPHYSTRK\nCLOSEVOL\n");
-  if (!built && isoWriterMissing())
-    GTEST_SKIP() << err.ErrorText;
   ASSERT_NE(built, 0) << err.ErrorText;
   // pycdlib reads the file's extents one after the other and counts the
   // bytes (through its ISO 9660 name: its Rock Ridge lookup takes one extent).
@@ -163,23 +148,6 @@ TEST_F(Conversion, AFileOfMoreThan4GiBBecomesAMultiExtentFile) {
   EXPECT_EQ(counted, std::to_string((uint64_t{4} << 30) + 4096) + "\n");
   const std::string listed = output("isoinfo -l -i " + quoted(dir_ / "Big.images" / "track01.iso"));
   EXPECT_NE(listed.find("4294965248"), std::string::npos) << "the first extent: " << listed;
-}
-
-TEST_F(Conversion, UdfTracksAreNotConvertedWithoutTheirUdf) {
-  const fs::path host = keln::test::freshFolder("udf");
-  writeFile(host / "a.txt", "a");
-  for (int type : {25, 26, 30, 40, 41}) {
-    SCOPED_TRACE(type);
-    ASSERT_NE(batch("NEWVOL U" + std::to_string(type) + " 0 1\nNEWTRK " + std::to_string(type) +
-                    "\nCOPY \"" + (host / "a.txt").string() + "\"\n"),
-              0)
-        << err.ErrorText;
-    EXPECT_EQ(batch("PHYSTRK\n"), 0);
-    EXPECT_EQ(field(err.ErrorCode), TK_ERR_FS_UNSUPPORTED);
-    EXPECT_NE(std::string(err.ErrorText).find("UDF"), std::string::npos) << err.ErrorText;
-    EXPECT_FALSE(fs::exists(dir_ / ("U" + std::to_string(type) + ".images") / "track01.iso"));
-    ASSERT_NE(batch("CLOSEVOL\n"), 0);
-  }
 }
 
 TEST_F(Conversion, AudioTracksBecomeCdAudioWholeSectorsAndTheCueSheetTiesThemUp) {

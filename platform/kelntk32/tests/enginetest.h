@@ -115,6 +115,11 @@ class EngineInFolder : public StartedEngine {
     dir_ = freshFolder("work");
     ASSERT_NE(tk_setworkingdir(1, &err, dir_.c_str()), 0) << err.ErrorText;
   }
+  // Runs `text` as a batch file of the working folder, in automatic mode.
+  int batch(const std::string& text) {
+    writeFile(dir_ / "build.kbf", text);
+    return tk_batch(1, &err, "build.kbf", 1);
+  }
   std::filesystem::path dir_;
 };
 

@@ -99,7 +99,7 @@ QValidator::State EditValidator::validate(QString& input, int&) const {
 // ---------------------------------------------------------------- dialog
 
 Dialog::Dialog(int templateId, Wnd* parent)
-    : template_(FindTemplate(templateId)), parent_(parent) {}
+    : template_(&TemplateById(templateId)), parent_(parent) {}
 
 Dialog::Dialog(const DialogTemplate& t, Wnd* parent) : template_(&t), parent_(parent) {}
 
@@ -139,7 +139,7 @@ bool Dialog::CreateWindowFor(QWidget* parentWidget, bool modal) {
   QFont font = DialogFont(t.pointSize);
   w->setFont(font);
   units_ = DialogBaseUnits(font);
-  w->setWindowTitle(QString::fromStdString(t.caption));
+  w->setWindowTitle(QString::fromStdString(TemplateText(t.captionTextId, t.caption)));
   w->resize(DluX(t.cx), DluY(t.cy));
   if (modal)
     w->setWindowModality(Qt::ApplicationModal);

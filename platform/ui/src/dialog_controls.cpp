@@ -59,7 +59,9 @@ void Dialog::CreateControls() {
   QWidget* previous = nullptr;
   QButtonGroup* radios = nullptr;
   bool previousWasRadio = false;
-  for (const ControlTemplate& c : template_->controls) {
+  for (const ControlTemplate& declared : template_->controls) {
+    ControlTemplate c = declared;
+    c.text = TemplateText(declared.textId, declared.text);
     QWidget* w = MakeControl(c, previous);
     w->setProperty(kCtrlIdProperty, c.id);
     w->setProperty(kTextProperty, QString::fromStdString(c.text));

@@ -1,6 +1,8 @@
 #include <kelnui/dlgtemplate.h>
 
+#include <atomic>
 #include <map>
+#include <stdexcept>
 
 namespace ui {
 
@@ -21,12 +23,38 @@ std::map<int, const DialogTemplate*>& registry() {
 }  // namespace
 
 void RegisterTemplate(const DialogTemplate& t) {
-  registry()[t.id] = &t;
+  if (!registry().emplace(t.id, &t).second) {
+    throw std::logic_error("dialog template " + std::to_string(t.id) +
+                           " is registered twice: each dialog id names one template");
+  }
 }
 
 const DialogTemplate* FindTemplate(int id) {
   auto it = registry().find(id);
   return it == registry().end() ? nullptr : it->second;
+}
+
+const DialogTemplate& TemplateById(int id) {
+  if (const DialogTemplate* t = FindTemplate(id))
+    return *t;
+  throw std::logic_error("no dialog template " + std::to_string(id) +
+                         " is registered: register it with a TemplateRegistration");
+}
+
+namespace {
+std::atomic<TemplateTextSource> g_textSource{nullptr};
+}  // namespace
+
+void SetTemplateTextSource(TemplateTextSource source) {
+  g_textSource.store(source);
+}
+
+std::string TemplateText(int textId, const std::string& literal) {
+  const TemplateTextSource source = g_textSource.load();
+  if (textId == 0 || !source)
+    return literal;
+  const char* text = source(textId);
+  return text && *text ? std::string(text) : literal;
 }
 
 }  // namespace ui

@@ -1,13 +1,13 @@
 #include <kelnui/programfile.h>
 
-#include <QCoreApplication>
+#include <win/knownfolders.h>
 
 #include <strings.h>
 
 namespace ui {
 
 std::filesystem::path ProgramFolder() {
-  return QCoreApplication::applicationDirPath().toStdString();
+  return keln::win::programFolder().value_or(std::filesystem::path());
 }
 
 std::filesystem::path ProgramFile(const std::string& name) {

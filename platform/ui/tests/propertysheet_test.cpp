@@ -7,6 +7,9 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <stdexcept>
+#include <string>
+
 namespace {
 
 constexpr int kValue = 300;
@@ -113,18 +116,15 @@ TEST(PropertySheet, StartsOnTheChosenPageAndRunsTwice) {
   EXPECT_EQ(b.inits, 2);
 }
 
-// A page whose template was never registered cannot be shown; the sheet
-// still runs.
-TEST(PropertySheet, UnregisteredPageTemplateIsNoCrash) {
-  ui::testing::ScopedServices services;
-  ui::PropertyPage missing(987654);
-  ui::PropertySheet sheet("Broken");
-  sheet.AddPage(&missing);
-  services.modal.any = [&](ui::Dialog& d) {
-    EXPECT_EQ(missing.GetSafeHwnd(), nullptr);
-    d.ClickDlgButton(ui::IDCANCEL);
-  };
-  EXPECT_EQ(sheet.DoModal(), ui::IDCANCEL);
+// A page naming a template that was never registered is refused when it is
+// made, naming the id, instead of a sheet showing a blank page.
+TEST(PropertySheet, UnregisteredPageTemplateIsRefusedNamingItsId) {
+  try {
+    ui::PropertyPage missing(987654);
+    ADD_FAILURE() << "a page without a template was made";
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("987654"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace

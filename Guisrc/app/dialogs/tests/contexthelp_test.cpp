@@ -30,6 +30,7 @@ const ui::DialogTemplate kTemplate{9301,
                                        {ui::Ctl::Edit, kUnnamed, "", 10, 30, 60, 12, 0},
                                        {ui::Ctl::Button, ui::ID_HELP, "Help", 90, 60, 50, 14, 0},
                                    }};
+const ui::TemplateRegistration kRegistration(kTemplate);
 
 class HelpTest : public testing::Test {
  protected:
@@ -46,7 +47,7 @@ class HelpTest : public testing::Test {
 };
 
 TEST_F(HelpTest, F1OverAControlShowsItsTextAtTheMouse) {
-  CKelnDialog d(kTemplate);
+  CKelnDialog d(kTemplate.id);
   ASSERT_TRUE(d.Create());
   d.ShowWindow(true);
   d.GotoDlgCtrl(kNamed);
@@ -55,11 +56,11 @@ TEST_F(HelpTest, F1OverAControlShowsItsTextAtTheMouse) {
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(popup->IsShowing());
   EXPECT_EQ(popup->ShownText(), "Type the code of the track.");
-  EXPECT_EQ(popup->GetDlgItemText(CCsHelpDlg::IDC_TEXT), "Type the code of the track.");
+  EXPECT_EQ(popup->GetDlgItemText(res::IDC_CSHELP_TEXT), "Type the code of the track.");
 }
 
 TEST_F(HelpTest, UnknownIdShowsTheGeneralTextAndEmptyShowsNothing) {
-  CKelnDialog d(kTemplate);
+  CKelnDialog d(kTemplate.id);
   ASSERT_TRUE(d.Create());
   EXPECT_TRUE(d.OnHelpInfo(ui::HelpInfo{kUnnamed, QPoint(20, 20)}));
   EXPECT_EQ(d.Help().Popup()->ShownText(), apptest::helpTable()[1425]);
@@ -72,7 +73,7 @@ TEST_F(HelpTest, UnknownIdShowsTheGeneralTextAndEmptyShowsNothing) {
 }
 
 TEST_F(HelpTest, SecondRequestReplacesThePopup) {
-  CKelnDialog d(kTemplate);
+  CKelnDialog d(kTemplate.id);
   ASSERT_TRUE(d.Create());
   d.OnHelpInfo(ui::HelpInfo{kNamed, QPoint(20, 20)});
   QPointer<QWidget> first = d.Help().Popup()->GetSafeHwnd();
@@ -82,7 +83,7 @@ TEST_F(HelpTest, SecondRequestReplacesThePopup) {
 }
 
 TEST_F(HelpTest, HelpModeShowsOneClickAndEnds) {
-  CKelnDialog d(kTemplate);
+  CKelnDialog d(kTemplate.id);
   ASSERT_TRUE(d.Create());
   d.ShowWindow(true);
   d.ClickDlgButton(ui::ID_HELP);
@@ -100,7 +101,7 @@ TEST_F(HelpTest, HelpModeShowsOneClickAndEnds) {
 }
 
 TEST_F(HelpTest, ClickOnTheWindowEdgeShowsNothingAndFreesTheMouse) {
-  CKelnDialog d(kTemplate);
+  CKelnDialog d(kTemplate.id);
   ASSERT_TRUE(d.Create());
   d.ShowWindow(true);
   d.ClickDlgButton(ui::ID_HELP);
@@ -112,7 +113,7 @@ TEST_F(HelpTest, ClickOnTheWindowEdgeShowsNothingAndFreesTheMouse) {
 }
 
 TEST_F(HelpTest, PopupClosesOnEscapeAndOnAClickButTheObjectStays) {
-  CKelnDialog d(kTemplate);
+  CKelnDialog d(kTemplate.id);
   ASSERT_TRUE(d.Create());
   d.OnHelpInfo(ui::HelpInfo{kNamed, QPoint(20, 20)});
   CCsHelpDlg* popup = d.Help().Popup();
@@ -136,15 +137,15 @@ TEST_F(HelpTest, PopupClosesOnEscapeAndOnAClickButTheObjectStays) {
 }
 
 TEST_F(HelpTest, PopupIsYellowOverABlackShadow) {
-  CKelnDialog d(kTemplate);
+  CKelnDialog d(kTemplate.id);
   ASSERT_TRUE(d.Create());
   QRect screen = QGuiApplication::primaryScreen()->geometry();
   d.OnHelpInfo(ui::HelpInfo{kNamed, QPoint(screen.width() - 10, screen.height() - 10)});
   CCsHelpDlg* popup = d.Help().Popup();
   auto bg = [&](int id) { return popup->GetDlgItem(id)->palette().color(QPalette::Window); };
-  EXPECT_EQ(bg(CCsHelpDlg::IDC_TEXT), QColor(255, 255, 239));
-  EXPECT_EQ(bg(CCsHelpDlg::IDC_PANEL), QColor(255, 255, 239));
-  EXPECT_EQ(bg(CCsHelpDlg::IDC_SHADOW), QColor(0, 0, 0));
+  EXPECT_EQ(bg(res::IDC_CSHELP_TEXT), QColor(255, 255, 239));
+  EXPECT_EQ(bg(res::IDC_CSHELP_PANEL), QColor(255, 255, 239));
+  EXPECT_EQ(bg(res::IDC_CSHELP_SHADOW), QColor(0, 0, 0));
   // Near the bottom right corner the popup moved to stay on the screen.
   QRect w = popup->window()->geometry();
   EXPECT_EQ(w.right() - 8, screen.width() - 1);
@@ -153,9 +154,10 @@ TEST_F(HelpTest, PopupIsYellowOverABlackShadow) {
 
 class HelpPage : public CKelnPropertyPage {
  public:
-  HelpPage() : CKelnPropertyPage(kPage) {}
+  HelpPage() : CKelnPropertyPage(kPage.id) {}
   static inline const ui::DialogTemplate kPage{
       9302, "Page", 120, 60, ui::DS_CHILD, 8, {{ui::Ctl::Edit, kNamed, "", 10, 10, 60, 12, 0}}};
+  static inline const ui::TemplateRegistration kRegistration{kPage};
 };
 
 TEST_F(HelpTest, PageAndSheetAnswerF1AndTheSheetHasHelpMode) {

@@ -15,6 +15,7 @@ namespace {
 using namespace app;
 
 const ui::DialogTemplate kTemplate{9401, "", 100, 60, ui::DS_NOCAPTION, 8, {}};
+const ui::TemplateRegistration kRegistration(kTemplate);
 
 std::filesystem::path writeFile(const std::vector<uint8_t>& bytes, const char* name) {
   auto path = keln::test::freshFolder("dlgdib") / name;
@@ -36,7 +37,7 @@ class DlgDibTest : public testing::Test {
 };
 
 TEST_F(DlgDibTest, PaintsThePictureAtTheTopLeft) {
-  CDlgDIB d(kTemplate);
+  CDlgDIB d(kTemplate.id);
   d.SetPicturePath(writeFile(bmptest::makeBmp(8, 30, 20), "pic.bmp"));
   ASSERT_TRUE(d.Create());
   EXPECT_EQ(d.GetDIBWidth(), 30);
@@ -50,7 +51,7 @@ TEST_F(DlgDibTest, PaintsThePictureAtTheTopLeft) {
 }
 
 TEST_F(DlgDibTest, TwentyFourBitPictureHasNoPalette) {
-  CDlgDIB d(kTemplate);
+  CDlgDIB d(kTemplate.id);
   d.SetPicturePath(writeFile(bmptest::makeBmp(24, 4, 4), "pic.bmp"));
   ASSERT_TRUE(d.Create());
   EXPECT_EQ(d.GetDIBWidth(), 4);
@@ -78,7 +79,7 @@ TEST_F(DlgDibTest, FailuresAreReportedAndLeaveNoBitmap) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     services.boxes.shown.clear();
-    CDlgDIB d(kTemplate);
+    CDlgDIB d(kTemplate.id);
     auto path =
         r.exists ? writeFile(r.file, "pic.bmp") : keln::test::freshFolder("none") / "KELN.bmp";
     d.SetPicturePath(path);
@@ -92,7 +93,7 @@ TEST_F(DlgDibTest, FailuresAreReportedAndLeaveNoBitmap) {
 }
 
 TEST_F(DlgDibTest, FourThousandNinetySixIsAccepted) {
-  CDlgDIB d(kTemplate);
+  CDlgDIB d(kTemplate.id);
   d.SetPicturePath(writeFile(bmptest::makeBmp(1, 4096, 1), "pic.bmp"));
   ASSERT_TRUE(d.Create());
   EXPECT_EQ(d.GetDIBWidth(), 4096);
@@ -101,7 +102,7 @@ TEST_F(DlgDibTest, FourThousandNinetySixIsAccepted) {
 
 // The build draws the start-up picture beside the programs.
 TEST_F(DlgDibTest, StartPictureLiesBesideTheProgram) {
-  CDlgDIB d(kTemplate);
+  CDlgDIB d(kTemplate.id);
   EXPECT_EQ(CDlgDIB::DefaultPicturePath().filename(), "KELN.bmp");
   ASSERT_TRUE(d.Create());
   EXPECT_EQ(d.GetDIBWidth(), 400);

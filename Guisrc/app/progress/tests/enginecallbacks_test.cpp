@@ -49,7 +49,7 @@ TEST_F(EngineCallbacksTest, CancelPressedDuringABatchStopsIt) {
   std::string batch = (folder / "run.kbf").string();
   std::ofstream(batch) << "# two commands\nINITCDR\nEXITCDR\n";
   ProgressWindowScope scope(20);
-  auto* cancel = qobject_cast<QPushButton*>(scope.Window().GetDlgItem(CWriteCDDlg::IDC_CANCEL));
+  auto* cancel = qobject_cast<QPushButton*>(scope.Window().GetDlgItem(res::IDC_WRITECD_CANCEL));
   ASSERT_TRUE(cancel && cancel->isEnabled());
   // The click waits in the queue: only the pump of the interrupt callback,
   // inside the engine call, can deliver it.

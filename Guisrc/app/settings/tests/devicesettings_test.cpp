@@ -6,6 +6,8 @@
 
 #include <app/settings/tests/settings_fixture.h>
 
+namespace app {
+
 using keln::win::ProfileFile;
 using namespace settings_test;
 
@@ -228,3 +230,5 @@ TEST(InterfaceSettings, PathsAreReadWithTheRecordAsDefault) {
 }
 
 }  // namespace
+
+}  // namespace app

@@ -9,6 +9,8 @@
 
 #include <app/settings/tests/settings_fixture.h>
 
+namespace app {
+
 using keln::win::ProfileFile;
 using namespace settings_test;
 
@@ -105,3 +107,5 @@ TEST(SettingsEdgeCases, Table) {
 }
 
 }  // namespace
+
+}  // namespace app

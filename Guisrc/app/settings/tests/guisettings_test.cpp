@@ -11,6 +11,8 @@
 
 #include <app/settings/tests/settings_fixture.h>
 
+namespace app {
+
 using keln::win::ProfileError;
 using keln::win::ProfileFile;
 using namespace settings_test;
@@ -326,3 +328,5 @@ TEST(GuiSettings, UnknownSectionsAndCommentsSurvive) {
 }
 
 }  // namespace
+
+}  // namespace app

@@ -6,6 +6,8 @@
 
 #include <app/settings/tests/settings_fixture.h>
 
+namespace app {
+
 using keln::win::ProfileFile;
 using namespace settings_test;
 
@@ -52,3 +54,5 @@ TEST(ProfileHelpers, WriteEachTypeInItsFormat) {
 }
 
 }  // namespace
+
+}  // namespace app

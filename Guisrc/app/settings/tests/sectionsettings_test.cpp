@@ -7,6 +7,8 @@
 
 #include <app/settings/tests/settings_fixture.h>
 
+namespace app {
+
 using keln::win::ProfileFile;
 using namespace settings_test;
 
@@ -174,3 +176,5 @@ TEST(TapeSettings, NullInterfaceIsReported) {
 }
 
 }  // namespace
+
+}  // namespace app

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace app {
+
 namespace settings_test {
 
 keln::win::ProfileFile profileWith(const std::string& text) {
@@ -56,3 +58,5 @@ TapeRecord::TapeRecord(unsigned char fill) {
 }
 
 }  // namespace settings_test
+
+}  // namespace app

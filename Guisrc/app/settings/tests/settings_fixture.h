@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace app {
+
 namespace settings_test {
 
 // A copy of a packed record's field, so the test macros (which take their
@@ -48,3 +50,5 @@ struct TapeRecord {
 };
 
 }  // namespace settings_test
+
+}  // namespace app

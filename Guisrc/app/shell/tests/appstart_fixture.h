@@ -16,7 +16,7 @@
 #include <app/shell/starupdlg.h>
 #include <app/testing/startup_fixture.h>
 
-namespace keln_app_test {
+namespace app::test {
 
 inline const std::filesystem::path kBin = KELN_BIN_DIR;
 
@@ -41,10 +41,10 @@ class AppStart : public StartupFixture {
     shipSettings("[Generic]\nShowMaximized=FALSE\nWinSizeWidth=300\n");
     // The start-up window: the start timer posts the engine start, the
     // event loop runs it, the close timer ends the window.
-    ui.modal.byTemplate[app::IDD_STARTUP] = [this](ui::Dialog& d) {
+    ui.modal.byTemplate[app::CStarupDlg::IDD] = [this](ui::Dialog& d) {
       ui.timers.Fire(d, app::kStartupTimerStart);
       ui::testing::RunEventLoopOnce();
-      startupLines = d.List(app::IDC_STARTUP_LIST).GetCount();
+      startupLines = d.List(res::IDC_STARTUP_LIST).GetCount();
       ui.timers.Fire(d, app::kStartupTimerClose);
     };
   }
@@ -81,4 +81,4 @@ class AppStart : public StartupFixture {
   int startupLines = -1;
 };
 
-}  // namespace keln_app_test
+}  // namespace app::test

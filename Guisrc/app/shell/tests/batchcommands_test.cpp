@@ -3,6 +3,8 @@
 
 #include <app/shell/batchcommands.h>
 
+namespace app {
+
 namespace {
 
 TEST(ClassifyCommand, FirstWordUpperCasedChoosesTheProgressKind) {
@@ -33,3 +35,5 @@ TEST(ClassifyCommand, FirstWordUpperCasedChoosesTheProgressKind) {
 }
 
 }  // namespace
+
+}  // namespace app

@@ -9,11 +9,13 @@
 #include <app/dialogs/genericdlg.h>
 #include <app/shell/tests/appstart_fixture.h>
 
+namespace app {
+
 namespace fs = std::filesystem;
 
 namespace {
 
-class AppServices : public keln_app_test::AppStart {
+class AppServices : public app::test::AppStart {
  protected:
   void start() {
     keln_ = std::make_unique<app::CKelnGuiApp>(services());
@@ -58,9 +60,9 @@ TEST_F(AppServices, ProjectNameWithAPointIsRefusedAndThePointNamed) {
   start();
   // The message comes as the engine's own messages do: in the generic dialog.
   std::vector<std::string> shown;
-  ui.modal.byTemplate[app::CGenericDlg::kTemplateId] = [&](ui::Dialog& d) {
-    shown.push_back(d.GetDlgItemText(app::CGenericDlg::IDC_MESSAGE));
-    d.ClickDlgButton(app::CGenericDlg::IDC_BUTTON1);
+  ui.modal.byTemplate[app::CGenericDlg::IDD] = [&](ui::Dialog& d) {
+    shown.push_back(d.GetDlgItemText(res::IDC_GENERIC_MESSAGE));
+    d.ClickDlgButton(res::IDC_GENERIC_BUTTON1);
   };
   EXPECT_FALSE(keln().CheckProjectName("My.Disc"));
   ASSERT_EQ(shown.size(), 1u);
@@ -177,3 +179,5 @@ TEST_F(AppServices, StateStartsAsDocumentedAndFollowsItsSetters) {
 }
 
 }  // namespace
+
+}  // namespace app

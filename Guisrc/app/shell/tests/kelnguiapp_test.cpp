@@ -21,7 +21,7 @@
 #include <app/shell/tests/appstart_fixture.h>
 
 namespace fs = std::filesystem;
-using AppStart = keln_app_test::AppStart;
+using AppStart = app::test::AppStart;
 
 TEST_F(AppStart, FirstStartRunsTheEngineAndShowsTheMainWindow) {
   app::CKelnGuiApp keln(services());
@@ -55,10 +55,10 @@ TEST_F(AppStart, StartupWindowHoldsTheLineTargetsOnlyWhileItIsUp) {
   QWidget* duringTemp = nullptr;
   QWidget* duringLog = nullptr;
   QWidget* list = nullptr;
-  ui.modal.byTemplate[app::IDD_STARTUP] = [&](ui::Dialog& d) {
+  ui.modal.byTemplate[app::CStarupDlg::IDD] = [&](ui::Dialog& d) {
     ui.timers.Fire(d, app::kStartupTimerStart);
     ui::testing::RunEventLoopOnce();
-    list = d.GetDlgItem(app::IDC_STARTUP_LIST);
+    list = d.GetDlgItem(res::IDC_STARTUP_LIST);
     duringTemp = targets.GetStatusTarget(app::TGT_TEMPLINE);
     duringLog = targets.GetStatusTarget(app::TGT_LOGLINE);
     ui.timers.Fire(d, app::kStartupTimerClose);

@@ -33,6 +33,8 @@
 #include <app/shell/starupdlg.h>
 #include <app/testing/startup_fixture.h>
 
+namespace app {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -50,7 +52,7 @@ class MainFrameTest : public StartupFixture {
     fs::copy_file(kBin / "uitxten.so", program / "uitxten.so");
     fs::copy_file(kBin / "hlptxten.so", program / "hlptxten.so");
     shipSettings("[Generic]\nShowMaximized=FALSE\nShowLogWindow=TRUE\n");
-    ui.modal.byTemplate[app::IDD_STARTUP] = [this](ui::Dialog& d) {
+    ui.modal.byTemplate[app::CStarupDlg::IDD] = [this](ui::Dialog& d) {
       ui.timers.Fire(d, app::kStartupTimerStart);
       ui::testing::RunEventLoopOnce();
       ui.timers.Fire(d, app::kStartupTimerClose);
@@ -277,9 +279,9 @@ TEST_F(MainFrameTest, CancelDuringABatchStopsItThroughTheApplicationsFlag) {
       [&] {
         auto* window = dynamic_cast<app::CWriteCDDlg*>(
             keln.Callbacks().Targets().Slot(app::TGT_BUSYWND).wnd.get());
-        auto* cancel =
-            window ? qobject_cast<QPushButton*>(window->GetDlgItem(app::CWriteCDDlg::IDC_CANCEL))
-                   : nullptr;
+        auto* cancel = window
+                           ? qobject_cast<QPushButton*>(window->GetDlgItem(res::IDC_WRITECD_CANCEL))
+                           : nullptr;
         if (!cancel || !cancel->isEnabled())
           return;
         cancel->click();
@@ -406,9 +408,9 @@ TEST_F(MainFrameTest, LogWindowSettingsRefuseOutOfRangeValues) {
     const size_t boxes = ui.boxes.shown.size();
     int end = -1;
     ui.modal.byTemplate[app::CLogWinSetDlg::IDD] = [&](ui::Dialog& d) {
-      EXPECT_EQ(d.GetDlgItemText(app::CLogWinSetDlg::IDC_SIZE_LABEL), "Size");
-      d.SetDlgItemText(app::CLogWinSetDlg::IDC_SIZE, c.size);
-      d.SetDlgItemText(app::CLogWinSetDlg::IDC_BUFFER, c.buffer);
+      EXPECT_EQ(d.GetDlgItemText(res::IDC_LOGSET_SIZE_LABEL), "Size");
+      d.SetDlgItemText(res::IDC_LOGSET_SIZE, c.size);
+      d.SetDlgItemText(res::IDC_LOGSET_BUFFER, c.buffer);
       d.ClickDlgButton(ui::IDOK);
       end = d.IsEnded() ? d.EndCode() : -1;
     };
@@ -517,3 +519,5 @@ TEST_F(MainFrameTest, HelpModeEndsAfterOneClick) {
 }
 
 }  // namespace
+
+}  // namespace app

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace app {
+
 namespace {
 
 // The flags a command line set, as the letters of their switches.
@@ -73,3 +75,5 @@ TEST(CommandLine, RelativeNameIgnoresTheCurrentFolder) {
   CommandLineSwitches s = ReadCommandLineSwitches({"/V", "p.vol"}, launch);
   EXPECT_EQ(s.path, (launch / "p.vol").string());
 }
+
+}  // namespace app

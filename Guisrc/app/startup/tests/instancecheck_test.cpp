@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace app {
+
 using keln::win::SingleInstance;
 
 namespace {
@@ -79,3 +81,5 @@ TEST(InstanceCheck, StartOfAnotherUserWarnsAndWritesOneEvent) {
             "Another user is using KELN.\nIt is not allowed to start multiple instances of KELN.");
   EXPECT_EQ(first.serviceRequests(), 0) << "nothing raised for another user";
 }
+
+}  // namespace app

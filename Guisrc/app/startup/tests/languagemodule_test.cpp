@@ -10,6 +10,8 @@
 
 #include <app/testing/startup_fixture.h>
 
+namespace app {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -90,3 +92,5 @@ TEST_F(StartupFixture, ChosenLanguageWithoutModulesFallsBackToEnglish) {
   std::string message;
   EXPECT_TRUE(LoadUITextModule(program, settings.record().LanguageCode, &ui, &message));
 }
+
+}  // namespace app

@@ -6,6 +6,8 @@
 
 #include <app/testing/startup_fixture.h>
 
+namespace app {
+
 TEST(Placement, Table) {
   const WindowRect screen{0, 0, 1920, 1080};
   struct Row {
@@ -65,3 +67,5 @@ TEST_F(StartupFixture, RaisedWidthNeverReachesTheSettingsFile) {
   ASSERT_TRUE(settings.save());
   EXPECT_NE(readText(settings.location().file).find("WinSizeWidth=300"), std::string::npos);
 }
+
+}  // namespace app

@@ -11,6 +11,8 @@
 
 #include <app/testing/startup_fixture.h>
 
+namespace app {
+
 namespace fs = std::filesystem;
 
 TEST_F(StartupFixture, FirstStartCopiesTheShippedFileAndMakesEveryDefaultFolder) {
@@ -146,3 +148,5 @@ TEST_F(StartupFixture, SettingsFileThatCannotBeReadIsNeitherReplacedNorOverwritt
   EXPECT_FALSE(settings.save()) << "a file that could not be read is never saved over";
   EXPECT_EQ(readText(file), "[Generic]\nWinSizeWidth=800\n");
 }
+
+}  // namespace app

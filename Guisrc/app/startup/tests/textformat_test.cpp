@@ -3,6 +3,8 @@
 #include <app/startup/textformat.h>
 #include <gtest/gtest.h>
 
+namespace app {
+
 TEST(TextFormat, Table) {
   struct Row {
     const char* name;
@@ -25,3 +27,5 @@ TEST(TextFormat, Table) {
     EXPECT_EQ(FormatText(r.format, r.args), r.expected);
   }
 }
+
+}  // namespace app

@@ -29,6 +29,9 @@ class ImageOutput {
   bool commit(uint64_t size, ImageError& error);
   // Removes the temporary file; the target stays as it was.
   void discard();
+  // The file being written, for a writer that reads back what it wrote
+  // before committing it. Empty unless open.
+  const std::filesystem::path& temporaryPath() const { return temporary_; }
 
  private:
   bool fail(ImageError& error, const char* what);

@@ -7,10 +7,9 @@
 #include <kelntk32/errors.h>
 #include <win/atomicfile.h>
 
-#if __has_include("iso/isowriter.h")
+#include "bridge/bridgeimage.h"
 #include "iso/isowriter.h"
-#define KELN_HAVE_ISO_WRITER 1
-#endif
+#include "udf/udfimage.h"
 
 #include <sys/stat.h>
 
@@ -26,6 +25,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint64_t kFourGiB = uint64_t{4} << 30;
+// DVD-Video players read UDF 1.02, whatever revision data tracks get.
+constexpr uint16_t kVideoUdfRevision = 0x102;
+// Packet writing needs what UDF 1.50 brought.
+constexpr uint16_t kPacketUdfRevision = 0x150;
 
 std::string trackLabel(std::size_t number) {
   char buf[32];
@@ -38,28 +41,55 @@ std::string text(const char (&field)[N]) {
   return std::string(field, strnlen(field, N));
 }
 
-// Why a track cannot become an image, or empty when it can.
-std::string unsupported(const Track& t) {
+bool isVideoTrack(const Track& t) {
+  return t.type == TK_TRACK_VIDEO_ISO_UDF || t.type == TK_TRACK_DVDVIDEO_HYBRID;
+}
+
+uint16_t udfRevisionOf(const Track& t) {
+  return isVideoTrack(t) ? kVideoUdfRevision : t.udfRevision;
+}
+
+// Whether track `number` can become an image with every file system it asks
+// for; the refusal says why.
+bool convertible(const Track& t, std::size_t number, Failure& f) {
+  const std::string track = "track " + std::to_string(number) + ": ";
   switch (t.kind()) {
     case TrackKind::Audio:
-      return {};
+      return true;
     case TrackKind::Data:
-    case TrackKind::DataUdf:
-      if (t.fs.udf || hasUdf(t.type))
-        return "UDF file systems (track types 25, 26, 30, 40 and 41) are not written yet; the "
-               "track is not converted rather than written without its UDF";
+    case TrackKind::DataUdf: {
       if (hasHfs(t.type))
-        return "HFS file systems (track types 5 and 6) are not written; the track is not "
-               "converted rather than written without its HFS";
-      return {};
+        return refuse(f, TK_ERR_FS_UNSUPPORTED,
+                      track +
+                          "HFS file systems (track types 5 and 6) are not written; the track is "
+                          "not converted rather than written without its HFS");
+      if (!t.fs.udf)
+        return true;
+      image::ImageError error;
+      const uint16_t revision = udfRevisionOf(t);
+      if (!image::udfRevisionSupported(revision, error))
+        return refuse(f, error.code, track + error.text);
+      const bool packets = t.writeKind == 1 || t.writeKind == 2;
+      if (packets && revision < kPacketUdfRevision)
+        return refuse(f, TK_ERR_UDF_REVISION,
+                      track + "Packet-written UDF tracks need UDF revision 1.50 or later");
+      if (t.boot && !t.fs.iso9660)
+        return refuse(f, TK_ERR_FS_UNSUPPORTED,
+                      track +
+                          "a boot image is an El Torito entry of ISO 9660, which is switched "
+                          "off for the track");
+      return true;
+    }
     case TrackKind::Xa:
-      return "CD-ROM XA tracks are not converted to images";
+      return refuse(f, TK_ERR_FS_UNSUPPORTED,
+                    track + "CD-ROM XA tracks are not converted to images");
     case TrackKind::VideoCd:
-      return "Video CD tracks are not converted to images";
+      return refuse(f, TK_ERR_FS_UNSUPPORTED,
+                    track + "Video CD tracks are not converted to images");
     case TrackKind::Cdi:
-      return "CD-I tracks are not converted to images";
+      return refuse(f, TK_ERR_FS_UNSUPPORTED, track + "CD-I tracks are not converted to images");
   }
-  return {};
+  return true;
 }
 
 bool addNodes(const Volume& vol, const Track& t, uint32_t index, image::ImageNode& into,
@@ -96,33 +126,25 @@ bool addNodes(const Volume& vol, const Track& t, uint32_t index, image::ImageNod
   return true;
 }
 
-bool writeIso(const image::ImageNode& root, const image::ImageOptions& options,
-              const fs::path& target, const ConversionProgress& progress, Failure& f) {
-#ifdef KELN_HAVE_ISO_WRITER
-  const fs::path temp = target.parent_path() / ("." + target.filename().string() + ".part");
-  std::string error;
+// Writes the image of a data track: ISO 9660 alone, UDF alone, or the
+// bridge of both, as its file systems ask. Each writer puts the image in
+// place only when it is whole.
+bool writeDataImage(const Track& t, const image::ImageNode& root,
+                    const image::ImageOptions& options, const fs::path& target,
+                    const ConversionProgress& progress, Failure& f) {
   image::Progress report = [&](uint64_t done, uint64_t total) {
     return !progress || progress(total ? static_cast<int>(done * 100 / total) : 0);
   };
-  if (!image::writeIsoImage(root, options, temp, report, error)) {
-    std::error_code ec;
-    fs::remove(temp, ec);
-    return refuse(f, TK_ERR_CONVERSION, target.string() + ": " + error);
+  image::ImageError error;
+  if (!options.udf) {
+    if (!image::writeIsoImage(root, options, target, report, error.text))
+      return refuse(f, TK_ERR_CONVERSION, target.string() + ": " + error.text);
+    return true;
   }
-  std::error_code ec;
-  fs::rename(temp, target, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return refuse(f, TK_ERR_FILE_IO, target.string() + ": cannot be written: " + ec.message());
-  }
-  return true;
-#else
-  (void)root;
-  (void)options;
-  (void)progress;
-  return refuse(f, TK_ERR_FS_UNSUPPORTED,
-                target.string() + ": this engine was built without its ISO 9660 writer");
-#endif
+  const bool written = options.iso9660 ? image::writeBridgeImage(root, options, isVideoTrack(t),
+                                                                 target, report, error)
+                                       : image::writeUdfImage(root, options, target, report, error);
+  return written || refuse(f, error.code, target.string() + ": " + error.text);
 }
 
 bool writeAudio(const Volume& vol, const Track& t, const fs::path& target,
@@ -182,6 +204,7 @@ bool buildImageTree(const Volume& vol, const Track& t, image::ImageNode& root,
   options.joliet = t.fs.iso9660 && t.fs.joliet;
   options.rockRidge = t.fs.iso9660 && p.AddRockRidgeInfo != 0;
   options.udf = t.fs.udf;
+  options.udfRevision = udfRevisionOf(t);
   options.isoLevel = large ? 3 : levelOneNames(nameHandling(t)) ? 1 : 2;
   options.volumeId = text(p.VolumeIdentifier);
   if (options.volumeId.empty())
@@ -232,8 +255,8 @@ bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
   if (!t.isVirtual())
     return refuse(f, TK_ERR_TRACK_KIND,
                   "track " + std::to_string(number) + " is a physical image already");
-  if (std::string why = unsupported(t); !why.empty())
-    return refuse(f, TK_ERR_FS_UNSUPPORTED, "track " + std::to_string(number) + ": " + why);
+  if (!convertible(t, number, f))
+    return false;
   const bool audio = t.kind() == TrackKind::Audio;
   fs::path out = target;
   if (out.empty())
@@ -251,7 +274,8 @@ bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
   } else {
     image::ImageNode root;
     image::ImageOptions options;
-    if (!buildImageTree(v.vol, t, root, options, f) || !writeIso(root, options, out, progress, f))
+    if (!buildImageTree(v.vol, t, root, options, f) ||
+        !writeDataImage(t, root, options, out, progress, f))
       return false;
   }
   t.physicalImage = out.string();
@@ -265,9 +289,8 @@ bool convertVolume(OpenVolume& v, const std::string& folder, const ConversionPro
     return refuse(f, TK_ERR_NO_TRACK, "the volume has no track to convert");
   // Every track is checked before the first image is written.
   for (std::size_t i = 0; i < v.vol.tracks.size(); ++i)
-    if (const Track& t = v.vol.tracks[i]; t.isVirtual())
-      if (std::string why = unsupported(t); !why.empty())
-        return refuse(f, TK_ERR_FS_UNSUPPORTED, "track " + std::to_string(i + 1) + ": " + why);
+    if (const Track& t = v.vol.tracks[i]; t.isVirtual() && !convertible(t, i + 1, f))
+      return false;
   const std::size_t count = v.vol.tracks.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (!v.vol.tracks[i].isVirtual())

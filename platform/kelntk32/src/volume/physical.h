@@ -1,8 +1,10 @@
 #pragma once
 // Physical images of a volume's virtual tracks. A data track becomes an ISO
 // 9660 image with Joliet and Rock Ridge as its file systems ask (El Torito
-// when it has a boot image, level 3 for files of 4 GiB and more); an audio
-// track becomes CD audio in a WAV file. A volume's images go to the folder
+// when it has a boot image, level 3 for files of 4 GiB and more), a UDF
+// image when UDF is its only file system, or a bridge of both when it has
+// ISO 9660 and UDF; UDF in the track's revision, 1.02 for video tracks. An
+// audio track becomes CD audio in a WAV file. A volume's images go to the folder
 // "NAME.images" beside its volume file (track01.iso, track02.wav, ...) with
 // the CUE sheet "NAME.cue" that ties them together. Every file is written
 // under a temporary name and renamed when complete.

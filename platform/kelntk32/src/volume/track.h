@@ -60,6 +60,9 @@ struct Track {
   uint32_t options = 0;    // tk_newtrk flags
   TrackParams_t params{};  // identifiers, name handling, Rock Ridge, modes, ISRC, pause
   ActiveFileSystems fs;
+  // The UDF revision of the generator parameters when the track was made
+  // (GenParams_t.UDFVersion); video tracks are written as 1.02 whatever it is.
+  uint16_t udfRevision = 0x102;
   std::optional<BootImage> boot;
   std::optional<ExternalImage> external;  // set: a physical track
   FileTree tree;

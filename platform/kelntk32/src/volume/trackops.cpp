@@ -109,6 +109,7 @@ bool newVirtualTrack(OpenVolume& v, const GenParams_t& gen, int writeKind, uint3
   t.options = options;
   t.params = paramsFromGenerator(gen, type);
   t.fs = defaultFileSystems(type, t.params.IsoJolietHandling);
+  t.udfRevision = gen.UDFVersion;
   vol.tracks.insert(vol.tracks.begin() + static_cast<std::ptrdiff_t>(at - 1), std::move(t));
   v.select(at);
   return true;

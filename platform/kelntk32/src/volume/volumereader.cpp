@@ -308,6 +308,9 @@ bool VolumeParser::trackLine(std::string_view key, std::string_view value, Volum
     t.fs.joliet = n.u(1, 1);
     t.fs.udf = n.u(2, 1);
     n.count(3);
+  } else if (key == "udfrevision") {
+    t.udfRevision = static_cast<uint16_t>(n.u(0, UINT16_MAX));
+    n.count(1);
   } else if (key == "id") {
     uint64_t which = n.u(0, 7);
     if (!n.count(2) || !n.ok)

@@ -94,6 +94,8 @@ void writeTrack(Out& o, const Volume& v, const Track& t, std::size_t number, uin
   o.key("writekind").num(t.writeKind).end();
   o.key("options").num(t.options).end();
   o.key("fs").num(t.fs.iso9660).num(t.fs.joliet).num(t.fs.udf).end();
+  if (t.udfRevision != 0x102)
+    o.key("udfrevision").num(t.udfRevision).end();
   const std::string_view ids[] = {
       field(p.VolumeIdentifier),       field(p.SystemIdentifier),
       field(p.PublisherIdentifier),    field(p.DataPreparerIdentifier),

@@ -3,6 +3,9 @@
 // and control rectangles in dialog units, styles, control ids), as data.
 // A dialog is built from its template; templates are registered by id so a
 // dialog class can name its template the way the resource table does.
+// A control or caption may carry a text id: the layer labels it from the
+// program's texts when the window is made, its literal text standing in for
+// a text the program does not have.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -94,6 +97,7 @@ struct ControlTemplate {
   std::string text;
   int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
   Style style = 0;
+  int textId = 0;  // the program's text for `text`; 0: the literal
 };
 
 struct DialogTemplate {
@@ -103,14 +107,28 @@ struct DialogTemplate {
   Style style = 0;
   int pointSize = 8;
   std::vector<ControlTemplate> controls;
+  int captionTextId = 0;  // the program's text for `caption`; 0: the literal
 
   const ControlTemplate* find(int controlId) const;
 };
 
 // Templates by id. Registration keeps a pointer: register objects with static
-// storage duration (see TemplateRegistration).
+// storage duration (see TemplateRegistration). An id is registered once:
+// a second template with the same id throws std::logic_error naming the id,
+// so two dialogs can never silently share one.
 void RegisterTemplate(const DialogTemplate& t);
+// Null for an id without a template.
 const DialogTemplate* FindTemplate(int id);
+// The template of that id; throws std::logic_error naming the id when there
+// is none (a dialog class naming a template that was never registered).
+const DialogTemplate& TemplateById(int id);
+
+// Where text ids are looked up: the program installs its text table's
+// lookup once (null: none). An id whose lookup is null or empty keeps the
+// template's literal text.
+using TemplateTextSource = const char* (*)(int textId);
+void SetTemplateTextSource(TemplateTextSource source);
+std::string TemplateText(int textId, const std::string& literal);
 
 // Registers a template while static objects are constructed:
 //   static const ui::TemplateRegistration reg(kTemplate1121);

@@ -179,6 +179,10 @@ std::unique_ptr<ImageNode> readTree(const std::filesystem::path& image,
   rc = iso_read_opts_new(&readOpts, 0);
   if (rc >= 0) {
     iso_read_opts_set_start_block(readOpts, options.sessionStart);
+    if (options.tree == IsoTree::Iso9660)
+      iso_read_opts_set_no_joliet(readOpts, 1);
+    else if (options.tree == IsoTree::Joliet)
+      iso_read_opts_set_preferjoliet(readOpts, 1);
     rc = iso_image_import(raw, src, readOpts, nullptr);
     iso_read_opts_free(readOpts);
   }

@@ -4,8 +4,9 @@
 // the whole tree as an image tree (for a later session that takes over the
 // files of an earlier one without copying them).
 //
-// The tree read is the one libisofs prefers: Rock Ridge names and attributes
-// when the image has them, else Joliet names, else ISO 9660 names. The El
+// The tree read is the one IsoReadOptions::tree names, by default the one
+// libisofs prefers: Rock Ridge names and attributes when the image has them,
+// else Joliet names, else ISO 9660 names. The El
 // Torito catalogue is left out (a writer makes a new one); device files and
 // other special nodes, which an image tree cannot hold, are left out too.
 
@@ -19,6 +20,13 @@
 
 namespace keln::tk::image {
 
+// Which of an image's trees to read.
+enum class IsoTree {
+  Preferred,  // Rock Ridge when the image has it, else Joliet, else ISO 9660
+  Iso9660,    // the ISO 9660 tree, with Rock Ridge names and attributes when present
+  Joliet,     // the Joliet tree when the image has one, else as Iso9660
+};
+
 struct IsoReadOptions {
   // The sector where the session to read starts (its volume descriptors are
   // 16 sectors further): 0 for a single-session image, the start sector it
@@ -28,6 +36,7 @@ struct IsoReadOptions {
   // the medium from its start, `sessionStart` when it holds only the session
   // (as writeIsoImage writes it).
   uint32_t fileStartSector = 0;
+  IsoTree tree = IsoTree::Preferred;
 };
 
 // One piece of a file's data as its directory record gives it.

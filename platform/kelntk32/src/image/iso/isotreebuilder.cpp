@@ -198,6 +198,10 @@ bool IsoTreeBuilder::addNode(IsoImage* image, IsoDir* dir, const ImageNode& chil
       if (rc < 0)
         iso_stream_unref(stream);
       made = reinterpret_cast<IsoNode*>(file);
+      if (rc >= 0 && sortWeights_) {
+        if (auto weight = sortWeights_->find(&child); weight != sortWeights_->end())
+          iso_node_set_sort_weight(made, weight->second);
+      }
       break;
     }
     case NodeKind::Symlink: {

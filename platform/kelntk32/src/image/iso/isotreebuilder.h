@@ -8,6 +8,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "imagetree.h"
 #include "iso/isowriter.h"
@@ -25,8 +26,10 @@ class IsoTreeBuilder {
  public:
   // `failure` receives what goes wrong with file data later, while the image
   // is written; it must outlive the image. `now` stands for times not set.
-  IsoTreeBuilder(const ImageOptions& options, SourceFailure& failure, time_t now)
-      : options_(options), failure_(failure), now_(now) {}
+  // `sortWeights` (may be null) gives files their sort weights.
+  IsoTreeBuilder(const ImageOptions& options, SourceFailure& failure, time_t now,
+                 const std::unordered_map<const ImageNode*, int>* sortWeights = nullptr)
+      : options_(options), failure_(failure), now_(now), sortWeights_(sortWeights) {}
 
   // The image of `root`, or null with `kind` and `error` set.
   IsoImageHandle build(const ImageNode& root, IsoWriteError& kind, std::string& error);
@@ -45,6 +48,7 @@ class IsoTreeBuilder {
   const ImageOptions& options_;
   SourceFailure& failure_;
   time_t now_;
+  const std::unordered_map<const ImageNode*, int>* sortWeights_;
   int imageId_ = -1;
   IsoWriteError kind_ = IsoWriteError::None;
   std::string error_;

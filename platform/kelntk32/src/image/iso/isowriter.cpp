@@ -82,6 +82,7 @@ WriteOptsHandle makeWriteOptions(const ImageOptions& options, uint8_t* head, int
     iso_write_opts_set_pvd_times(raw, t, t, 0, 0, noUuid);
   }
   iso_write_opts_set_ms_block(raw, options.startSector);
+  iso_write_opts_set_sort_files(raw, 1);
   if (head)
     iso_write_opts_set_overwrite_buf(raw, head);
   iso_write_opts_set_fifo_size(raw, kFifoBlocks);
@@ -91,7 +92,7 @@ WriteOptsHandle makeWriteOptions(const ImageOptions& options, uint8_t* head, int
 // Moves the image from libisofs's burn source into `file`, answering to
 // `progress` as it goes. The libisofs writer thread fails when a file's
 // data fails; `sources` then says which and why.
-bool pump(burn_source* source, ImageOutput& file, const Progress& progress,
+bool pump(burn_source* source, ImageOutput& file, uint64_t offset, const Progress& progress,
           const SourceFailure& sources, int imageId, IsoWriteResult& result) {
   const uint64_t total = static_cast<uint64_t>(source->get_size(source));
   // A burn source of version 1 and later reads through read_xt.
@@ -106,7 +107,7 @@ bool pump(burn_source* source, ImageOutput& file, const Progress& progress,
     const int got = read(source, buffer.get(), want);
     if (got != want)
       return libraryFailure(result, sources, imageId, "libisofs stopped writing the image");
-    if (!file.write(done, buffer.get(), static_cast<size_t>(got), error))
+    if (!file.write(offset + done, buffer.get(), static_cast<size_t>(got), error))
       return fail(result, IsoWriteError::OutputFailed, error.text);
     done += static_cast<uint64_t>(got);
     if (sources.failed())
@@ -125,9 +126,9 @@ bool pump(burn_source* source, ImageOutput& file, const Progress& progress,
 
 }  // namespace
 
-bool writeIsoImage(const ImageNode& root, const ImageOptions& options,
-                   const std::filesystem::path& out, const Progress& progress,
-                   IsoWriteResult& result) {
+bool writeIsoSession(const ImageNode& root, const ImageOptions& options,
+                     const IsoSessionLayout& layout, ImageOutput& out, const Progress& progress,
+                     IsoWriteResult& result) {
   result = IsoWriteResult{};
   std::string error;
   if (!iso::startLibrary(error))
@@ -137,7 +138,8 @@ bool writeIsoImage(const ImageNode& root, const ImageOptions& options,
   const time_t now =
       options.creationTime != 0 ? static_cast<time_t>(options.creationTime) : std::time(nullptr);
   IsoWriteError kind = IsoWriteError::None;
-  iso::IsoImageHandle image = iso::IsoTreeBuilder(options, sources, now).build(root, kind, error);
+  iso::IsoImageHandle image =
+      iso::IsoTreeBuilder(options, sources, now, &layout.sortWeights).build(root, kind, error);
   if (!image)
     return fail(result, kind, error);
   const int imageId = iso_image_get_msg_id(image.get());
@@ -160,17 +162,26 @@ bool writeIsoImage(const ImageNode& root, const ImageOptions& options,
   BurnSourceHandle source(raw);
 
   const uint64_t imageBytes = static_cast<uint64_t>(source->get_size(source.get()));
+  if (!pump(source.get(), out, layout.outputOffset, progress, sources, imageId, result))
+    return false;
+  source.reset();
+  iso::takeLibraryMessages(imageId);
+  result.imageBytes = imageBytes;
+  return true;
+}
+
+bool writeIsoImage(const ImageNode& root, const ImageOptions& options,
+                   const std::filesystem::path& out, const Progress& progress,
+                   IsoWriteResult& result) {
+  result = IsoWriteResult{};
   ImageOutput file;
   ImageError outputError;
   if (!file.open(out, outputError))
     return fail(result, IsoWriteError::OutputFailed, outputError.text);
-  if (!pump(source.get(), file, progress, sources, imageId, result))
+  if (!writeIsoSession(root, options, IsoSessionLayout{}, file, progress, result))
     return false;
-  source.reset();
-  if (!file.commit(imageBytes, outputError))
+  if (!file.commit(result.imageBytes, outputError))
     return fail(result, IsoWriteError::OutputFailed, outputError.text);
-  iso::takeLibraryMessages(imageId);
-  result.imageBytes = imageBytes;
   return true;
 }
 

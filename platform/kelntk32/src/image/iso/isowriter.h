@@ -29,11 +29,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "imagetree.h"
 
 namespace keln::tk::image {
+
+class ImageOutput;
 
 // Why a write failed, for callers that turn it into an error code.
 enum class IsoWriteError {
@@ -70,6 +73,24 @@ inline constexpr size_t kIsoMediumHeadBytes = 64 * 1024;
 bool writeIsoImage(const ImageNode& root, const ImageOptions& options,
                    const std::filesystem::path& out, const Progress& progress,
                    IsoWriteResult& result);
+
+// Where a session goes in an image that holds more than the session (the
+// ISO 9660 half of a UDF bridge), and the order of its file data.
+struct IsoSessionLayout {
+  // The byte of the output that the session's first sector goes to.
+  uint64_t outputOffset = 0;
+  // The data of a file of higher weight lies at a lower sector; files not
+  // named weigh 0, and files of equal weight lie in an order of libisofs's.
+  std::unordered_map<const ImageNode*, int> sortWeights;
+};
+
+// Writes the session into `out`, an open output that the caller commits,
+// from byte `layout.outputOffset` on; `result.imageBytes` is the session's
+// size. Nothing is committed or discarded on failure: the output is the
+// caller's. Otherwise as writeIsoImage.
+bool writeIsoSession(const ImageNode& root, const ImageOptions& options,
+                     const IsoSessionLayout& layout, ImageOutput& out, const Progress& progress,
+                     IsoWriteResult& result);
 
 // The same, for callers that only need the text of a failure.
 bool writeIsoImage(const ImageNode& root, const ImageOptions& options,

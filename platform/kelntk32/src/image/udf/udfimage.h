@@ -15,8 +15,9 @@
 
 namespace keln::tk::image {
 
-// Whether the module writes `revision`.
-bool udfRevisionSupported(uint16_t revision);
+// Whether the module writes `revision`; when it does not, `error` says so
+// (TK_ERR_UDF_REVISION, naming the revision).
+bool udfRevisionSupported(uint16_t revision, ImageError& error);
 
 // Writes a pure UDF image of `root` (nodes hidden from UDF left out) to
 // `out`, through a temporary file renamed over `out` when complete; on any

@@ -58,9 +58,11 @@ bool layOutData(UdfTree& tree, const ImageNode& root, uint32_t partitionStart,
 
 }  // namespace
 
-bool udfRevisionSupported(uint16_t revision) {
+bool udfRevisionSupported(uint16_t revision, ImageError& error) {
+  ImageOptions options;
+  options.udfRevision = revision;
   UdfFormat format;
-  return udfFormatFor(revision, format);
+  return formatForOptions(options, format, error);
 }
 
 bool writeUdfImage(const ImageNode& root, const ImageOptions& options,

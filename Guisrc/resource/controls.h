@@ -1,0 +1,61 @@
+#pragma once
+// The program's control ids, by dialog. Each number is its resource table's.
+
+namespace res {
+
+// IDD_BUSY and IDD_NEWBUSY
+inline constexpr int IDC_BUSY_ANIMATE = 4147;
+inline constexpr int IDC_BUSY_PROGRESS = 4148;
+inline constexpr int IDC_BUSY_LINE1 = 4149;
+inline constexpr int IDC_BUSY_LINE2 = 4150;
+inline constexpr int IDC_BUSY_LINE3 = 4151;
+inline constexpr int IDC_BUSY_TIME = 4152;
+
+// IDD_CSHELP
+inline constexpr int IDC_CSHELP_PANEL = 4375;
+inline constexpr int IDC_CSHELP_FRAME = 4376;
+inline constexpr int IDC_CSHELP_SHADOW = 4377;
+inline constexpr int IDC_CSHELP_TEXT = 4378;
+
+// IDD_DEVICES
+inline constexpr int IDC_DEVICE_LIST = 4732;
+
+// IDD_GENERIC: five buttons in a row from IDC_GENERIC_BUTTON1 on.
+inline constexpr int IDC_GENERIC_BUTTON1 = 4586;
+inline constexpr int IDC_GENERIC_BUTTON2 = 4587;
+inline constexpr int IDC_GENERIC_BUTTON3 = 4588;
+inline constexpr int IDC_GENERIC_BUTTON4 = 4589;
+inline constexpr int IDC_GENERIC_BUTTON5 = 4590;
+inline constexpr int IDC_GENERIC_ENTRY = 4591;
+inline constexpr int IDC_GENERIC_ICON = 4592;
+inline constexpr int IDC_GENERIC_MESSAGE = 4593;
+
+// IDD_LOG
+inline constexpr int IDC_LOG_LIST = 4737;
+
+// IDD_LOG_SETTINGS
+inline constexpr int IDC_LOGSET_BUFFER = 4735;
+inline constexpr int IDC_LOGSET_SIZE = 4736;
+inline constexpr int IDC_LOGSET_BUFFER_LABEL = 5127;
+inline constexpr int IDC_LOGSET_SIZE_LABEL = 5139;
+
+// IDD_STARTUP
+inline constexpr int IDC_STARTUP_LIST = 4008;
+
+// IDD_WRITECD
+inline constexpr int IDC_WRITECD_ANIMATE = 4020;
+inline constexpr int IDC_WRITECD_ACTION = 5498;
+inline constexpr int IDC_WRITECD_ACTION_LABEL = 5499;
+inline constexpr int IDC_WRITECD_BUFFER = 5500;
+inline constexpr int IDC_WRITECD_BUFFER_LABEL = 5501;
+inline constexpr int IDC_WRITECD_CANCEL = 5502;
+inline constexpr int IDC_WRITECD_INFO_GROUP = 5503;
+inline constexpr int IDC_WRITECD_SPEED = 5504;
+inline constexpr int IDC_WRITECD_SPEED_LABEL = 5505;
+inline constexpr int IDC_WRITECD_INFO = 5506;
+inline constexpr int IDC_WRITECD_TOTAL = 5507;
+inline constexpr int IDC_WRITECD_TOTAL_LABEL = 5508;
+inline constexpr int IDC_WRITECD_TRACK = 5509;
+inline constexpr int IDC_WRITECD_TRACK_LABEL = 5510;
+
+}  // namespace res

@@ -1,0 +1,19 @@
+#pragma once
+// The program's dialog template ids, as its resource table numbers them.
+// A dialog class names its own as IDD (static constexpr int IDD = IDD_...).
+
+namespace res {
+
+inline constexpr int IDD_BUSY = 1071;
+inline constexpr int IDD_CSHELP = 1089;
+inline constexpr int IDD_DEVICES = 1091;
+inline constexpr int IDD_GENERIC = 1121;
+inline constexpr int IDD_LOG = 1136;
+inline constexpr int IDD_LOG_SETTINGS = 1137;
+inline constexpr int IDD_NEWBUSY = 1144;
+inline constexpr int IDD_STARTUP = 1171;
+inline constexpr int IDD_WRITECD = 1213;
+// The recorder settings' Advanced page; the settings pages' default template.
+inline constexpr int IDD_RECSET_ADVANCED = 1505;
+
+}  // namespace res

@@ -1,0 +1,97 @@
+// The template registry and text ids: a second template under one id, or a
+// dialog naming an id nobody registered, is refused at once with the id in
+// the message, instead of one dialog silently showing another's controls;
+// controls and captions carrying a text id are labelled from the program's
+// texts, their literal standing in for a text the program does not have.
+#include <kelnui/dialog.h>
+#include <kelnui/dlgtemplate.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using ::testing::HasSubstr;
+using namespace ui;
+
+constexpr int kLabel = 100;
+constexpr int kButton = 101;
+constexpr int kUntranslated = 102;
+
+const DialogTemplate kLabelled{9701,
+                               "Literal caption",
+                               120,
+                               60,
+                               0,
+                               8,
+                               {
+                                   {Ctl::Static, kLabel, "Literal label", 7, 7, 80, 10, 0, 501},
+                                   {Ctl::Button, kButton, "Cancel", 7, 20, 50, 14, 0, 83},
+                                   {Ctl::Static, kUntranslated, "Kept", 7, 40, 80, 10, 0, 999},
+                               },
+                               500};
+const TemplateRegistration kLabelledRegistration(kLabelled);
+
+const char* programTexts(int id) {
+  switch (id) {
+    case 500:
+      return "Translated caption";
+    case 501:
+      return "Translated label";
+    case 83:
+      return "Abbrechen";
+    default:
+      return "";  // as the language modules answer for a number they lack
+  }
+}
+
+std::string messageOf(void (*call)()) {
+  try {
+    call();
+  } catch (const std::logic_error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(TemplateRegistry, ASecondTemplateUnderOneIdIsRefusedNamingTheId) {
+  static const DialogTemplate other{9701, "Another dialog", 50, 50, 0, 8, {}};
+  const std::string message = messageOf([] { RegisterTemplate(other); });
+  EXPECT_THAT(message, HasSubstr("9701"));
+  EXPECT_EQ(FindTemplate(9701), &kLabelled) << "the first registration stays";
+}
+
+TEST(TemplateRegistry, ADialogNamingAnUnknownIdIsRefusedNamingTheId) {
+  EXPECT_EQ(FindTemplate(9799), nullptr);
+  const std::string message = messageOf([] { Dialog dialog(9799); });
+  EXPECT_THAT(message, HasSubstr("9799"));
+}
+
+TEST(TemplateTexts, ControlsAndCaptionTakeTheProgramsTextAndKeepTheLiteralOtherwise) {
+  struct Case {
+    const char* name;
+    TemplateTextSource source;
+    const char* caption;
+    const char* label;
+    const char* button;
+  } cases[] = {
+      {"no text table", nullptr, "Literal caption", "Literal label", "Cancel"},
+      {"the program's texts", &programTexts, "Translated caption", "Translated label", "Abbrechen"},
+  };
+  for (const Case& c : cases) {
+    SetTemplateTextSource(c.source);
+    Dialog dialog(9701);
+    ASSERT_TRUE(dialog.Create(nullptr)) << c.name;
+    EXPECT_EQ(dialog.GetWindowText(), c.caption) << c.name;
+    EXPECT_EQ(dialog.GetDlgItemText(kLabel), c.label) << c.name;
+    EXPECT_EQ(dialog.GetDlgItemText(kButton), c.button) << c.name;
+    EXPECT_EQ(dialog.GetDlgItemText(kUntranslated), "Kept") << c.name;
+    dialog.DestroyWindow();
+  }
+  SetTemplateTextSource(nullptr);
+}
+
+}  // namespace

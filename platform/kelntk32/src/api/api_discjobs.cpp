@@ -121,7 +121,7 @@ int tk_writecd_descr(uint16_t mode, TKError_t* err, int reserved1, TKCDDescr_t* 
                   "tk_writecd_descr: the record is not a track-list description of the engine's");
     });
   return jobs::writeImage(__func__, err, device, sheet->string(), 12, flags, nw != 0,
-                          descr->DescrFlags);
+                          uint32_t{descr->DescrFlags});
 }
 
 int tk_fixation(uint16_t mode, TKError_t* err, TKHandle device, int reserved1, int reserved2) {

@@ -53,7 +53,10 @@ std::optional<std::filesystem::path> describedFile(const TKCDDescr_t* descr) {
   std::lock_guard lock(g_mutex);
   // The caller may pass a copy of the record: its reference and name must
   // both be those of a description the engine made.
-  auto it = held().find(descr->EngineRef);
+  // A copy of the reference: the record is packed, and find binds a
+  // reference to its key.
+  const uint64_t ref = descr->EngineRef;
+  auto it = held().find(ref);
   if (it == held().end() ||
       std::string(descr->DescrName, strnlen(descr->DescrName, sizeof descr->DescrName)) !=
           std::string(it->second.record->DescrName))

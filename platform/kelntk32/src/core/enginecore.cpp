@@ -87,12 +87,16 @@ int EngineCore::start(const SUserFunc* callbacks, ELanguageType language, TKErro
     fresh.diskDefaults = defaultDiskParams();
     fresh.recorderDefaults = defaultRecorderParams(fresh.world);
     fresh.tapeDefaults = defaultTapeParams(fresh.world);
+    fresh.discs = std::make_shared<discs::DiscStore>(stateFolder / "discs");
+    std::vector<std::string> discLines;
+    fresh.discs->open(fresh.world, discLines);
     fresh.started = true;
     state_ = std::move(fresh);
     lines.push_back(format("KELN toolkit engine %d.%d.%d", state_.world.versionMajor,
                            state_.world.versionMinor, state_.world.versionBuild));
     lines.push_back(format("Simulated world: %s, %zu devices", state_.world.source.c_str(),
                            state_.world.devices.size()));
+    lines.insert(lines.end(), discLines.begin(), discLines.end());
   }
   deliver(lines, given);
   return 1;
@@ -109,6 +113,8 @@ void EngineCore::stop() {
     state_.started = false;
     callbacks = state_.callbacks;
   }
+  // Jobs are asked to stop and waited for before what they work on goes.
+  jobs_.stopAll();
   // Open volumes are saved and closed, each once the call running on it has
   // ended. A volume whose call is the one stopping the engine (a callback
   // calling back) is given up unsaved rather than changed under that call.
@@ -126,8 +132,6 @@ void EngineCore::stop() {
   deliver(lines, callbacks);
   {
     std::lock_guard lock(mutex_);
-    // No engine thread runs yet; background jobs are joined here once they
-    // exist, before the state they touch goes away.
     state_ = EngineState{};
   }
   log_.stop();

@@ -2,7 +2,7 @@
 
 #include "core/enginecore.h"
 #include "core/textfield.h"
-#include "devices/discinfo.h"
+#include "devices/simulateddrivejob.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,15 +39,25 @@ void SimulatedDrive::recorderInfo(RecorderInfoEx_t& info) const {
   info.EraseFlags = c.eraseFlags;
 }
 
+std::string SimulatedDrive::loadedDisc() const {
+  if (device_.trayOpen || device_.disc.empty() || !state_.discs)
+    return {};
+  return device_.disc;
+}
+
+bool SimulatedDrive::discLayout(discs::DiscLayout& out) const {
+  const std::string disc = loadedDisc();
+  return !disc.empty() && state_.discs->layout(disc, out);
+}
+
 bool SimulatedDrive::discInfo(uint32_t flags, TKDiscInfoEx_t& out) const {
-  const Disc* disc =
-      device_.trayOpen || device_.disc.empty() ? nullptr : state_.world.findDisc(device_.disc);
-  if (!disc) {
+  discs::DiscLayout layout;
+  if (!discLayout(layout)) {
     // An empty drive is an answer: nothing of an earlier disc stays.
     std::memset(&out, 0, sizeof out);
     return false;
   }
-  describeDisc(*disc, flags, out);
+  discs::describeLayout(layout, flags, out);
   return true;
 }
 
@@ -61,7 +71,24 @@ void SimulatedDrive::moveTray(bool open) {
 
 std::filesystem::path SimulatedDrive::discFolder() const {
   const Disc* disc = device_.disc.empty() ? nullptr : state_.world.findDisc(device_.disc);
-  return disc ? state_.stateFolder / "discs" / disc->id : std::filesystem::path();
+  return disc && state_.discs ? state_.discs->folder(disc->id) : std::filesystem::path();
+}
+
+std::unique_ptr<DriveJob> SimulatedDrive::startJob(const RecParamsEx_t& params, Failure& f) {
+  SimulatedJobSetup setup;
+  setup.device = device_.id;
+  setup.disc = loadedDisc();
+  setup.store = state_.discs;
+  setup.timeScale = state_.world.timeScale;
+  setup.params = params;
+  setup.params.Interface = nullptr;
+  setup.params.MediumChanger = nullptr;
+  setup.speeds = device_.caps.speeds;
+  // A fault of the world fires once per job, at its percentage.
+  if (const Fault* fault = state_.fireFault(FaultOp::Job, device_.id))
+    setup.fault = *fault;
+  (void)f;
+  return std::make_unique<SimulatedDriveJob>(std::move(setup));
 }
 
 }  // namespace keln::tk

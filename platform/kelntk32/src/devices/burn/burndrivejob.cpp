@@ -243,7 +243,9 @@ bool BurnDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, Failur
 
   w.opts = burn_write_opts_new(bd);
   burn_write_opts_set_simulate(w.opts, plan.testWrite ? 1 : 0);
-  burn_write_opts_set_multi(w.opts, plan.closeDisc ? 0 : 1);
+  // A pseudo-drive's sessions are the engine's (pseudomedium.h); libburn
+  // writes each as a plain run of sectors.
+  burn_write_opts_set_multi(w.opts, plan.closeDisc || device_.pseudo() ? 0 : 1);
   burn_write_opts_set_underrun_proof(w.opts, params_.WriteBurnProof ? 1 : 0);
   if (cd && plan.catalog.size() == 13) {
     unsigned char mcn[14] = {};

@@ -4,7 +4,11 @@
 
 #include <libburn/libburn.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <cstring>
@@ -150,6 +154,20 @@ bool GrabbedDrive::grab(const std::string& address, bool load, Failure& f) {
   BurnLibrary& library = BurnLibrary::instance();
   if (!library.start(f))
     return false;
+  if (address.rfind("stdio:", 0) == 0) {
+    const std::string file = address.substr(6);
+    lockFd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd_ < 0 || ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      if (lockFd_ >= 0)
+        ::close(lockFd_);
+      lockFd_ = -1;
+      return refuse(f, TK_ERR_DRIVE_ACCESS,
+                    address + ": " +
+                        (error == EWOULDBLOCK ? std::string("held by another program")
+                                              : std::strerror(error)));
+    }
+  }
   int got = 0;
   {
     std::lock_guard lock(library.mutex_);
@@ -164,6 +182,9 @@ bool GrabbedDrive::grab(const std::string& address, bool load, Failure& f) {
   }
   if (got > 0)
     return true;
+  if (lockFd_ >= 0)
+    ::close(lockFd_);
+  lockFd_ = -1;
   f = driveFailure(TK_ERR_DRIVE_ACCESS, address,
                    "it is missing, held by another program, or this user may not open it");
   return false;
@@ -185,6 +206,9 @@ void GrabbedDrive::release(bool eject) {
   burn_drive_info_free(infos_);
   drive_ = nullptr;
   infos_ = nullptr;
+  if (lockFd_ >= 0)
+    ::close(lockFd_);
+  lockFd_ = -1;
   --library.grabbed_;
 }
 

@@ -97,7 +97,8 @@ class GrabbedDrive {
 
   // Grabs the drive at `address` ("/dev/sr0", "stdio:/path"); `load` closes
   // its tray first. Fails with TK_ERR_DRIVE_ACCESS when the drive is held by
-  // someone else or cannot be opened.
+  // someone else or cannot be opened. libburn opens a real drive exclusively;
+  // a pseudo-drive's medium file is locked (flock) for as long as it is held.
   bool grab(const std::string& address, bool load, Failure& f);
   // Lets the drive go (opening its tray when `eject`); nothing when none is
   // grabbed. A drive still working is cancelled and waited for first.
@@ -111,6 +112,7 @@ class GrabbedDrive {
  private:
   ::burn::burn_drive_info* infos_ = nullptr;
   ::burn::burn_drive* drive_ = nullptr;
+  int lockFd_ = -1;
 };
 
 // A drive while this process holds it. One operation works with it at a

@@ -80,7 +80,8 @@ bool loadPseudoMedium(const fs::path& medium, uint32_t capacity, DiscLayout& out
     uint32_t a = 0, b = 0, c = 0;
     bool ok = true;
     if (key == "state") {
-      const std::string s = value.str();
+      std::string s;
+      value >> s;
       if (s == "blank")
         out.state = DiscState::Blank;
       else if (s == "appendable")

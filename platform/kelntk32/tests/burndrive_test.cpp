@@ -54,7 +54,8 @@ address = 0:2:0
 drive = P:
 writemethods = 0x7b11007f
 readtracks = 0x17f00018f
-stdio = )" + (m / "pseudo.iso").string() +
+stdio = )" +
+         (m / "pseudo.iso").string() +
          R"(
 
 [device small]
@@ -64,7 +65,8 @@ product = Small
 address = 0:3:0
 writemethods = 0x7b11007f
 stdiocapacity = 64
-stdio = )" + (m / "small.iso").string() +
+stdio = )" +
+         (m / "small.iso").string() +
          R"(
 
 [device foreign]
@@ -74,8 +76,8 @@ product = Foreign
 address = 0:4:0
 writemethods = 0x7b11007f
 readtracks = 0x17f00018f
-stdio = )" + (m / "foreign.iso").string() +
-         "\n";
+stdio = )" +
+         (m / "foreign.iso").string() + "\n";
 }
 
 // True when no one holds the medium file's lock: the engine let the drive go.
@@ -138,8 +140,7 @@ TEST_F(BurnDrives, AWrittenVolumeReadsBackAsTheSimulatedDriveReadsItsCopy) {
   const fs::path fromSim = work() / "sim.iso";
   const fs::path fromPseudo = work() / "pseudo.iso";
   ASSERT_NE(tk_readtrack(1, &err, fromSim.c_str(), 1, 0, 0, 0, sim, 0, 0), 0) << err.ErrorText;
-  ASSERT_NE(tk_readtrack(1, &err, fromPseudo.c_str(), 1, 0, 0, 0, real, 0, 0), 0)
-      << err.ErrorText;
+  ASSERT_NE(tk_readtrack(1, &err, fromPseudo.c_str(), 1, 0, 0, 0, real, 0, 0), 0) << err.ErrorText;
   const std::string written = readFile(image);
   ASSERT_FALSE(written.empty());
   EXPECT_EQ(readFile(fromPseudo), written) << "read back through libburn";

@@ -415,8 +415,8 @@ Device readDevice(const Section& s) {
   if (!haveAddress)
     raise(s.line, format("device %s: address is missing", s.id.c_str()));
   if (!d.burnAddress.empty() && !d.disc.empty())
-    raise(s.line, format("device %s: a pseudo-drive's medium is its stdio file, not a disc",
-                         s.id.c_str()));
+    raise(s.line,
+          format("device %s: a pseudo-drive's medium is its stdio file, not a disc", s.id.c_str()));
   if (d.kind == kKindJukebox) {
     if (d.jukebox.writer.empty())
       raise(s.line, format("device %s: writer is missing", s.id.c_str()));

@@ -76,8 +76,7 @@ void setText(burn_session* s, int type, const std::string& text) {
     return;
   std::vector<unsigned char> payload(text.begin(), text.end());
   payload.push_back(0);
-  burn_session_set_cdtext(s, 0, type, nullptr, payload.data(), static_cast<int>(payload.size()),
-                          0);
+  burn_session_set_cdtext(s, 0, type, nullptr, payload.data(), static_cast<int>(payload.size()), 0);
 }
 
 }  // namespace
@@ -155,8 +154,9 @@ bool BurnDriveJob::checkPlan(const SessionPlan& plan, const DiscLayout& d, Failu
       return refuse(f, TK_ERR_CANNOT_WRITE,
                     "mode 2 tracks are written to CDs only; " + discName(d) + " is not one");
     if (device_.pseudo() && t.mode() != discs::TrackMode::Mode1)
-      return refuse(f, TK_ERR_CANNOT_WRITE,
-                    device_.name + " is a pseudo-drive; it writes data tracks of 2048-byte sectors only");
+      return refuse(
+          f, TK_ERR_CANNOT_WRITE,
+          device_.name + " is a pseudo-drive; it writes data tracks of 2048-byte sectors only");
   }
   // A real drive writes where the disc's next writable sector is; a
   // pseudo-drive anywhere behind what is written.
@@ -216,7 +216,9 @@ bool BurnDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, Failur
     burn_track* t = burn_track_create();
     w.tracks.push_back(t);
     const bool audio = src.mode() == discs::TrackMode::Audio;
-    const int mode = audio ? BURN_AUDIO : src.mode() == discs::TrackMode::Mode2 ? BURN_MODE2 : BURN_MODE1;
+    const int mode = audio                                   ? BURN_AUDIO
+                     : src.mode() == discs::TrackMode::Mode2 ? BURN_MODE2
+                                                             : BURN_MODE1;
     burn_track_define_data(t, 0, 0, 1, mode);
     if (audio) {
       if (src.isrc.size() == 12) {
@@ -229,8 +231,8 @@ bool BurnDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, Failur
       setText(t, 0x80, src.title);
       setText(t, 0x81, src.performer);
     }
-    burn_source* source = newTrackFeed(fed, static_cast<uint32_t>(i + 1),
-                                       pregapInStream, w.gate, f);
+    burn_source* source =
+        newTrackFeed(fed, static_cast<uint32_t>(i + 1), pregapInStream, w.gate, f);
     if (!source)
       return false;
     burn_track_set_source(t, source);
@@ -321,8 +323,8 @@ bool BurnDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, Failur
                              (d.rewritable() ? " and must be erased before it is written again"
                                              : " and cannot be written again");
     if (device_.pseudo()) {
-      d.unfinished = discs::UnfinishedSession{plan.start,
-                                              static_cast<uint32_t>(std::max<uint64_t>(reached, 1))};
+      d.unfinished = discs::UnfinishedSession{
+          plan.start, static_cast<uint32_t>(std::max<uint64_t>(reached, 1))};
       d.state = DiscState::Closed;
       d.next = 0;
       Failure kept;
@@ -333,8 +335,9 @@ bool BurnDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, Failur
     }
     if (stopped)
       return refuse(f, TK_ERR_INTERRUPTED, "stopped on request (" + what + ")");
-    return refuse(f, TK_ERR_DRIVE_FAILED,
-                  (worst.empty() ? std::string("the drive reported a failure") : worst) + "; " + what);
+    return refuse(
+        f, TK_ERR_DRIVE_FAILED,
+        (worst.empty() ? std::string("the drive reported a failure") : worst) + "; " + what);
   }
   if (device_.pseudo()) {
     // The sessions of a pseudo-drive's medium are the engine's to keep.
@@ -399,8 +402,8 @@ bool BurnDriveJob::readTrack(uint32_t number, int fd, uint64_t offset, JobContex
                         discName(d) + ")");
     const uint64_t n = std::min<uint64_t>(buffer.size(), bytes - done);
     off_t got = 0;
-    if (burn_read_data(drive(), static_cast<off_t>(uint64_t{t->start} * 2048 + done),
-                       buffer.data(), static_cast<off_t>(n), &got, 0) <= 0) {
+    if (burn_read_data(drive(), static_cast<off_t>(uint64_t{t->start} * 2048 + done), buffer.data(),
+                       static_cast<off_t>(n), &got, 0) <= 0) {
       f = driveFailure(TK_ERR_DRIVE_FAILED,
                        "reading track " + std::to_string(number) + " of " + discName(d),
                        "sector " + std::to_string(t->start + done / 2048) + " cannot be read");
@@ -496,9 +499,8 @@ bool BurnDriveJob::fixate(JobContext& ctx, Failure& f) {
   if (!readLayout(d, f))
     return false;
   if (d.unfinished || d.state != DiscState::Appendable)
-    return refuse(
-        f, TK_ERR_DISC_NOT_WRITABLE,
-        discName(d) + (d.state == DiscState::Blank ? " is blank" : " is closed already"));
+    return refuse(f, TK_ERR_DISC_NOT_WRITABLE,
+                  discName(d) + (d.state == DiscState::Blank ? " is blank" : " is closed already"));
   ctx.setState(kStateFinalizing);
   if (device_.pseudo()) {
     if (ctx.stopRequested())

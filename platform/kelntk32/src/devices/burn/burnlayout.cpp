@@ -82,8 +82,9 @@ bool realLayout(burn_drive* d, const BurnDevice& device, DiscLayout& out, Failur
   burn_disc_get_profile(d, &profile, profileName);
   out = DiscLayout{};
   if (status != BURN_DISC_BLANK && status != BURN_DISC_APPENDABLE && status != BURN_DISC_FULL)
-    return refuse(f, TK_ERR_DRIVE_FAILED,
-                  device.name + ": the medium (" + profileName + ") can be neither read nor written");
+    return refuse(
+        f, TK_ERR_DRIVE_FAILED,
+        device.name + ": the medium (" + profileName + ") can be neither read nor written");
   if (!mediumOfProfile(profile, out.medium, out.material))
     return refuse(f, TK_ERR_DRIVE_FAILED,
                   device.name + ": the medium (" + std::string(profileName) +
@@ -106,7 +107,8 @@ bool realLayout(burn_drive* d, const BurnDevice& device, DiscLayout& out, Failur
   if (out.state == DiscState::Blank)
     out.next = 0;
   const off_t free = burn_disc_available_space(d, nullptr);
-  out.capacity = out.next + static_cast<uint32_t>(std::min<off_t>(free / 2048, UINT32_MAX - out.next));
+  out.capacity =
+      out.next + static_cast<uint32_t>(std::min<off_t>(free / 2048, UINT32_MAX - out.next));
   return true;
 }
 
@@ -166,8 +168,7 @@ bool mediumOfProfile(int profile, Medium& medium, DiscMaterial& material) {
   }
 }
 
-bool driveLayout(const GrabbedDrive& drive, const BurnDevice& device, DiscLayout& out,
-                 Failure& f) {
+bool driveLayout(const GrabbedDrive& drive, const BurnDevice& device, DiscLayout& out, Failure& f) {
   if (!device.pseudo())
     return realLayout(drive.drive(), device, out, f);
   if (!loadPseudoMedium(device.mediumFile(), device.capacity, out, f))

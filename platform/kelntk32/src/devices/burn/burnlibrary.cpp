@@ -26,8 +26,8 @@ bool isCdWriteProfile(int p) {
   return p == 0x09 || p == 0x0a;
 }
 bool isDvdWriteProfile(int p) {
-  return p == 0x11 || p == 0x12 || p == 0x13 || p == 0x14 || p == 0x15 || p == 0x1a ||
-         p == 0x1b || p == 0x2b;
+  return p == 0x11 || p == 0x12 || p == 0x13 || p == 0x14 || p == 0x15 || p == 0x1a || p == 0x1b ||
+         p == 0x2b;
 }
 bool isBdWriteProfile(int p) {
   return p == 0x41 || p == 0x43;

@@ -99,9 +99,9 @@ bool loadPseudoMedium(const fs::path& medium, uint32_t capacity, DiscLayout& out
       out.unfinished = discs::UnfinishedSession{a, b};
     } else if (key == "track") {
       ok = value >> a >> b >> c && a >= 1 &&
-           (out.sessions.empty() ? a == 1
-                                 : a == out.sessions.back().number ||
-                                       a == out.sessions.back().number + 1) &&
+           (out.sessions.empty()
+                ? a == 1
+                : a == out.sessions.back().number || a == out.sessions.back().number + 1) &&
            (out.tracks.empty() || b >= out.tracks.back().end()) && uint64_t{b} + c <= UINT32_MAX;
       if (ok)
         addTrack(out, a, b, c);

@@ -25,12 +25,12 @@ struct TrackFeed {
   int fd = -1;
   TrackSource track;
   uint32_t number = 0;
-  uint64_t pregap = 0;       // zero sectors before the file's
-  uint64_t sectors = 0;      // sectors in all, the pregap's included
-  uint32_t fileBytes = 0;    // bytes of a sector in the file
-  uint32_t skip = 0;         // bytes of a file sector before its data
-  uint32_t discBytes = 0;    // bytes of a sector on the disc
-  uint64_t next = 0;         // the next sector to deliver
+  uint64_t pregap = 0;     // zero sectors before the file's
+  uint64_t sectors = 0;    // sectors in all, the pregap's included
+  uint32_t fileBytes = 0;  // bytes of a sector in the file
+  uint32_t skip = 0;       // bytes of a file sector before its data
+  uint32_t discBytes = 0;  // bytes of a sector on the disc
+  uint64_t next = 0;       // the next sector to deliver
   std::shared_ptr<FeedGate> gate;
   std::vector<uint8_t> buffer;
 
@@ -144,8 +144,8 @@ burn_source* newTrackFeed(const TrackSource& track, uint32_t number, bool pregap
   feed->sectors = feedSectors(track, pregapInStream);
   feed->fileBytes = discs::fileSectorBytes(track.fileMode);
   feed->discBytes = discs::discSectorBytes(track.mode());
-  const bool raw = track.fileMode == discs::TrackMode::Mode1Raw ||
-                   track.fileMode == discs::TrackMode::Mode2Raw;
+  const bool raw =
+      track.fileMode == discs::TrackMode::Mode1Raw || track.fileMode == discs::TrackMode::Mode2Raw;
   feed->skip = raw ? 16 : 0;
   feed->gate = std::move(gate);
   // libburn frees the source with free(), after free_data.

@@ -55,7 +55,7 @@ class FeedGate {
 // Null with `f` when its file cannot be opened. The caller hands it to a
 // burn_track and frees its own reference with burn_source_free.
 ::burn::burn_source* newTrackFeed(const TrackSource& track, uint32_t number, bool pregapInStream,
-                          std::shared_ptr<FeedGate> gate, Failure& f);
+                                  std::shared_ptr<FeedGate> gate, Failure& f);
 
 // Sectors a track's feed delivers.
 uint64_t feedSectors(const TrackSource& track, bool pregapInStream);

@@ -73,11 +73,7 @@ int eraseJob(const char* function, TKError_t* err, TKHandle device, int kind, bo
   for (const EraseKindInfo& k : kEraseKinds)
     if (k.kind == kind)
       info = &k;
-  JobSpec spec;
-  spec.function = function;
-  spec.devices = {device};
-  spec.background = background;
-  spec.state = kStateChecking;
+  JobSpec spec(function, {device}, kStateChecking, background);
   spec.check = [info, kind](JobRun& run, Failure& f) {
     if (!info)
       return refuse(f, TK_ERR_INVALID_ARGUMENT,
@@ -101,11 +97,7 @@ int eraseJob(const char* function, TKError_t* err, TKHandle device, int kind, bo
 }
 
 int formatJob(const char* function, TKError_t* err, TKHandle device, bool background) {
-  JobSpec spec;
-  spec.function = function;
-  spec.devices = {device};
-  spec.background = background;
-  spec.state = kStateChecking;
+  JobSpec spec(function, {device}, kStateChecking, background);
   spec.check = [](JobRun& run, Failure& f) {
     DiscLayout disc;
     return rewritableDisc(run, disc, "formatting", f);
@@ -115,10 +107,7 @@ int formatJob(const char* function, TKError_t* err, TKHandle device, bool backgr
 }
 
 int fixateJob(const char* function, TKError_t* err, TKHandle device) {
-  JobSpec spec;
-  spec.function = function;
-  spec.devices = {device};
-  spec.state = kStateChecking;
+  JobSpec spec(function, {device}, kStateChecking);
   spec.check = [](JobRun& run, Failure& f) {
     DiscLayout disc;
     JobDevice& d = run.device();
@@ -138,11 +127,7 @@ int fixateJob(const char* function, TKError_t* err, TKHandle device) {
 int copyDirectJob(const char* function, TKError_t* err, TKHandle source, TKHandle device,
                   bool testFirst, bool background) {
   auto image = std::make_shared<ImagePlan>();
-  JobSpec spec;
-  spec.function = function;
-  spec.devices = {device, source};
-  spec.background = background;
-  spec.state = kStateChecking;
+  JobSpec spec(function, {device, source}, kStateChecking, background);
   spec.check = [](JobRun& run, Failure& f) {
     if (run.device(0).id == run.device(1).id)
       return refuse(f, TK_ERR_INVALID_ARGUMENT,
@@ -179,10 +164,7 @@ int copyDirectJob(const char* function, TKError_t* err, TKHandle source, TKHandl
 int copySingleJob(const char* function, TKError_t* err, TKHandle device, bool testFirst,
                   int copies) {
   auto image = std::make_shared<ImagePlan>();
-  JobSpec spec;
-  spec.function = function;
-  spec.devices = {device};
-  spec.state = kStateChecking;
+  JobSpec spec(function, {device}, kStateChecking);
   spec.check = [](JobRun& run, Failure& f) {
     DiscLayout from;
     return copySource(run, 0, from, f);

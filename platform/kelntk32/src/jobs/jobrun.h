@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace keln::tk::jobs {
@@ -92,10 +93,14 @@ struct JobRun {
 using JobStep = std::function<bool(JobRun& run, Failure& f)>;
 
 struct JobSpec {
-  const char* function = "";
+  JobSpec(const char* function, std::vector<TKHandle> devices, uint32_t state,
+          bool background = false)
+      : function(function), devices(std::move(devices)), background(background), state(state) {}
+
+  const char* function;
   std::vector<TKHandle> devices;  // the first is the one the job is started on
-  bool background = false;
-  uint32_t state = 3;  // the devices' state while the job is checked
+  bool background;
+  uint32_t state;  // the devices' state while the job is checked
   // Runs on the caller's thread once the devices are busy: a failure ends
   // the start with its text (the caller's error record and the status).
   JobStep check;

@@ -127,11 +127,7 @@ bool readTrackList(JobRun& run, std::size_t index, const fs::path& sheet, const 
 int readTrackJob(const char* function, TKError_t* err, TKHandle device, const char* file,
                  uint32_t track, int kind, bool background) {
   const std::string name = file ? file : "";
-  JobSpec spec;
-  spec.function = function;
-  spec.devices = {device};
-  spec.background = background;
-  spec.state = kStateDiscInfo;
+  JobSpec spec(function, {device}, kStateDiscInfo, background);
   spec.check = [name, track, kind](JobRun& run, Failure& f) {
     if (name.empty())
       return refuse(f, TK_ERR_INVALID_ARGUMENT, "the file name is empty");
@@ -168,10 +164,7 @@ int readTrackJob(const char* function, TKError_t* err, TKHandle device, const ch
 }
 
 int readSectorJob(const char* function, TKError_t* err, TKHandle device, TKSectorReadInfo_t* rec) {
-  JobSpec spec;
-  spec.function = function;
-  spec.devices = {device};
-  spec.state = kStateReading;
+  JobSpec spec(function, {device}, kStateReading);
   spec.work = [rec](JobRun& run, Failure& f) {
     if (!rec)
       return refuse(f, TK_ERR_INVALID_ARGUMENT, "the record is missing");
@@ -192,13 +185,9 @@ int readDiscJob(const char* function, TKError_t* err, TKHandle device, const cha
   const std::string into = folder ? folder : "";
   if (out)
     *out = nullptr;
-  JobSpec spec;
-  spec.function = function;
-  spec.devices = {device};
   // The description is handed out when the call returns; a caller that
   // wants one waits for it.
-  spec.background = background && !out;
-  spec.state = kStateDiscInfo;
+  JobSpec spec(function, {device}, kStateDiscInfo, background && !out);
   spec.check = [name](JobRun& run, Failure& f) {
     if (name.empty())
       return refuse(f, TK_ERR_INVALID_ARGUMENT, "the file name is empty");

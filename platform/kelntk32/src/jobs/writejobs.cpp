@@ -116,11 +116,7 @@ int writeVolume(const char* function, TKError_t* err, TKHandle device, const cha
                 TKHandle volume, uint32_t flags, bool background) {
   auto w = std::make_shared<WriteState>();
   const std::string given = name ? name : "";
-  JobSpec spec;
-  spec.function = function;
-  spec.devices = {device};
-  spec.background = background;
-  spec.state = kStateChecking;
+  JobSpec spec(function, {device}, kStateChecking, background);
   spec.check = [w, given, volume](JobRun& run, Failure& f) {
     if (!volume && given.empty())
       return refuse(f, TK_ERR_INVALID_ARGUMENT, "the volume name is empty");
@@ -154,10 +150,7 @@ int writeVolume(const char* function, TKError_t* err, TKHandle device, const cha
 int estimateVolumeJob(const char* function, TKError_t* err, TKHandle device, const char* name) {
   auto w = std::make_shared<WriteState>();
   const std::string given = name ? name : "";
-  JobSpec spec;
-  spec.function = function;
-  spec.devices = {device};
-  spec.state = kStateDiscInfo;
+  JobSpec spec(function, {device}, kStateDiscInfo);
   spec.work = [w, given](JobRun& run, Failure& f) {
     if (given.empty())
       return refuse(f, TK_ERR_INVALID_ARGUMENT, "the volume name is empty");
@@ -247,11 +240,7 @@ bool writeImagePlan(JobRun& run, std::size_t index, ImagePlan& image, const std:
 int writeImage(const char* function, TKError_t* err, TKHandle device, const std::string& file,
                uint16_t kind, uint32_t flags, bool background, std::optional<uint32_t> descrFlags) {
   auto w = std::make_shared<WriteState>();
-  JobSpec spec;
-  spec.function = function;
-  spec.devices = {device};
-  spec.background = background;
-  spec.state = kStateChecking;
+  JobSpec spec(function, {device}, kStateChecking, background);
   spec.check = [w, file, kind, descrFlags](JobRun& run, Failure& f) {
     if (file.empty())
       return refuse(f, TK_ERR_INVALID_ARGUMENT, "the image file name is empty");

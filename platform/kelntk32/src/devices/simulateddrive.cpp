@@ -25,17 +25,6 @@ bool SimulatedDrive::discLayout(discs::DiscLayout& out) const {
   return !disc.empty() && state_.discs->layout(disc, out);
 }
 
-bool SimulatedDrive::discInfo(uint32_t flags, TKDiscInfoEx_t& out) const {
-  discs::DiscLayout layout;
-  if (!discLayout(layout)) {
-    // An empty drive is an answer: nothing of an earlier disc stays.
-    std::memset(&out, 0, sizeof out);
-    return false;
-  }
-  discs::describeLayout(layout, flags, out);
-  return true;
-}
-
 bool SimulatedDrive::trayOpen() const {
   return device_.trayOpen;
 }

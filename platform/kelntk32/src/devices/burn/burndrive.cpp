@@ -47,16 +47,6 @@ bool BurnDrive::discLayout(discs::DiscLayout& out) const {
   return true;
 }
 
-bool BurnDrive::discInfo(uint32_t flags, TKDiscInfoEx_t& out) const {
-  discs::DiscLayout layout;
-  if (!discLayout(layout)) {
-    std::memset(&out, 0, sizeof out);
-    return false;
-  }
-  discs::describeLayout(layout, flags, out);
-  return true;
-}
-
 bool BurnDrive::trayOpen() const {
   return device_.trayOpen;
 }

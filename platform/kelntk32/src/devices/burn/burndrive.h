@@ -18,7 +18,6 @@ class BurnDrive : public DeviceBackend {
 
   const char* kind() const override { return "libburn"; }
   void recorderInfo(RecorderInfoEx_t& out) const override;
-  bool discInfo(uint32_t flags, TKDiscInfoEx_t& out) const override;
   bool discLayout(discs::DiscLayout& out) const override;
   bool trayOpen() const override;
   void moveTray(bool open) override;

@@ -172,27 +172,23 @@ bool BurnDriveJob::checkPlan(const SessionPlan& plan, const DiscLayout& d, Failu
   return true;
 }
 
-bool BurnDriveJob::follow(JobContext& ctx, bool cancellable) {
+void BurnDriveJob::followUnstoppable(JobContext& ctx) {
   burn_drive* d = drive();
-  bool stopped = false;
+  bool told = false;
   burn_progress p{};
   while (burn_drive_get_status(d, nullptr) == BURN_DRIVE_SPAWNING)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   while (burn_drive_get_status(d, &p) != BURN_DRIVE_IDLE) {
     if (p.sectors > 0)
-      ctx.setProgress(static_cast<uint32_t>(p.track + 1), 0,
+      ctx.setProgress(0, 0,
                       percentOf(static_cast<uint64_t>(std::max(p.sector, 0)),
                                 static_cast<uint64_t>(p.sectors)));
-    if (!stopped && ctx.stopRequested()) {
-      stopped = true;
-      if (cancellable)
-        burn_drive_cancel(d);
-      else
-        ctx.line(device_.name + ": the drive finishes what it started; it cannot be stopped");
+    if (!told && ctx.stopRequested()) {
+      told = true;
+      ctx.line(device_.name + ": the drive finishes what it started; it cannot be stopped");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  return stopped;
 }
 
 bool BurnDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, Failure& f) {
@@ -422,10 +418,7 @@ bool BurnDriveJob::readSector(uint32_t sector, std::vector<uint8_t>& out, Failur
   DiscLayout d;
   if (!readLayout(d, f))
     return false;
-  const DiscTrack* t = nullptr;
-  for (const DiscTrack& candidate : d.tracks)
-    if (sector >= candidate.start && sector < candidate.end())
-      t = &candidate;
+  const DiscTrack* t = d.trackAt(sector);
   if (!t)
     return refuse(f, TK_ERR_NO_TRACK,
                   "sector " + std::to_string(sector) + " of " + discName(d) + " is in no track");
@@ -444,52 +437,42 @@ bool BurnDriveJob::readSector(uint32_t sector, std::vector<uint8_t>& out, Failur
 }
 
 bool BurnDriveJob::erase(EraseKind kind, JobContext& ctx, Failure& f) {
-  std::lock_guard use(held_->use);
-  DiscLayout d;
-  if (!readLayout(d, f))
-    return false;
-  if (!d.rewritable() || device_.pseudo())
-    return refuse(f, TK_ERR_NOT_REWRITABLE, discName(d) + " cannot be erased");
   if (kind == EraseKind::LastSession || kind == EraseKind::LastTrack)
     return refuse(f, TK_ERR_CANNOT_WRITE,
                   device_.name + " erases whole discs only, not their last session or track");
-  ctx.setState(kStateErasing);
-  burn_disc_erase(drive(), kind == EraseKind::Quick ? 1 : 0);
-  follow(ctx, false);
-  const bool ok = burn_drive_wrote_well(drive()) == 1;
-  burn_drive_re_assess(drive(), 0);
-  Failure ignored;
-  readLayout(d, ignored);
-  if (!ok) {
-    f = driveFailure(TK_ERR_DRIVE_FAILED, "erasing " + discName(d), "the drive reported a failure");
-    return false;
-  }
-  passLines(ctx);
-  ctx.line("Erased: " + discName(d));
-  return true;
+  return rework(kind == EraseKind::Quick ? Rework::QuickErase : Rework::FullErase, ctx, f);
 }
 
 bool BurnDriveJob::format(JobContext& ctx, Failure& f) {
+  return rework(Rework::Format, ctx, f);
+}
+
+bool BurnDriveJob::rework(Rework how, JobContext& ctx, Failure& f) {
+  const bool erasing = how != Rework::Format;
   std::lock_guard use(held_->use);
   DiscLayout d;
   if (!readLayout(d, f))
     return false;
   if (!d.rewritable() || device_.pseudo())
-    return refuse(f, TK_ERR_NOT_REWRITABLE, discName(d) + " cannot be formatted");
-  ctx.setState(kStateFormatting);
-  burn_disc_format(drive(), 0, 0);
-  follow(ctx, false);
+    return refuse(f, TK_ERR_NOT_REWRITABLE,
+                  discName(d) + (erasing ? " cannot be erased" : " cannot be formatted"));
+  ctx.setState(erasing ? kStateErasing : kStateFormatting);
+  if (erasing)
+    burn_disc_erase(drive(), how == Rework::QuickErase ? 1 : 0);
+  else
+    burn_disc_format(drive(), 0, 0);
+  followUnstoppable(ctx);
   const bool ok = burn_drive_wrote_well(drive()) == 1;
   burn_drive_re_assess(drive(), 0);
   Failure ignored;
   readLayout(d, ignored);
   if (!ok) {
-    f = driveFailure(TK_ERR_DRIVE_FAILED, "formatting " + discName(d),
+    f = driveFailure(TK_ERR_DRIVE_FAILED, (erasing ? "erasing " : "formatting ") + discName(d),
                      "the drive reported a failure");
     return false;
   }
   passLines(ctx);
-  ctx.line("Formatted: " + discName(d));
+  ctx.line((erasing ? "Erased: " : "Formatted: ") + discName(d));
   return true;
 }
 

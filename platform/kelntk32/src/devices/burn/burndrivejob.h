@@ -44,10 +44,12 @@ class BurnDriveJob : public DriveJob {
   std::string discName(const discs::DiscLayout& d) const;
   // What a write cannot do on this drive and medium, checked before it starts.
   bool checkPlan(const SessionPlan& plan, const discs::DiscLayout& d, Failure& f) const;
-  // Waits for libburn's asynchronous operation to end, reporting its
-  // progress; a stop request cancels it when `cancellable`. True when it
-  // ended by a stop.
-  bool follow(JobContext& ctx, bool cancellable);
+  enum class Rework { QuickErase, FullErase, Format };
+  // An erase or a format of the whole rewritable disc.
+  bool rework(Rework how, JobContext& ctx, Failure& f);
+  // Waits for libburn's erase or format to end, reporting its progress. The
+  // drive cannot be stopped half-way; a stop request is answered with a line.
+  void followUnstoppable(JobContext& ctx);
   // The write speed libburn is given, in kB/s (0: the drive's fastest).
   int writeSpeed(const discs::DiscLayout& d) const;
   void passLines(JobContext& ctx) const;

@@ -181,6 +181,7 @@ enum Target : uint8_t {
 class DiscJobs : public EngineInWorld {
  protected:
   DiscJobs() : EngineInWorld(kDiscWorld) {}
+  explicit DiscJobs(std::string world) : EngineInWorld(std::move(world)) {}
   void SetUp() override;
   void TearDown() override;
 

@@ -80,6 +80,8 @@ enum : uint32_t {
   TK_ERR_DISC_CHANGED = 508,       // the disc is not the one a session was made for
   TK_ERR_CUE_SHEET = 509,          // a CUE sheet that is malformed or names files it may not
   TK_ERR_NO_BOOT_DISK = 510,       // no disk with data in the drive a boot image is read from
+  TK_ERR_DRIVE_ACCESS = 511,       // a real drive that cannot be opened: held elsewhere, no access
+  TK_ERR_DRIVE_FAILED = 512,       // a real drive reported a failure; the text is the drive's
 
   // Class TK_CLASS_ENGINE: UDF file systems.
   TK_ERR_UDF_REVISION = 440,  // a UDF revision the engine cannot write

@@ -1,6 +1,8 @@
 #include "core/enginecore.h"
 
 #include "core/barrier.h"
+#include "devices/burn/burnlibrary.h"
+#include "devices/burn/machinedrives.h"
 #include "volume/volumestore.h"
 #include "world/paramdefaults.h"
 #include "world/worldfile.h"
@@ -66,6 +68,9 @@ int EngineCore::start(const SUserFunc* callbacks, ELanguageType language, TKErro
     std::string error;
     if (!loadConfiguredWorld(world, error))
       return fail(err, TK_CLASS_WORLD, TK_ERR_WORLD_FILE, error);
+    std::vector<std::string> driveLines;
+    if (burnbackend::realDrivesWanted(world, std::getenv("KELN_ENGINE_REAL_DRIVES")))
+      burnbackend::addMachineDrives(world, driveLines);
     fs::path stateFolder = configuredStateFolder();
     std::error_code ec;
     fs::create_directories(stateFolder / "discs", ec);
@@ -96,6 +101,7 @@ int EngineCore::start(const SUserFunc* callbacks, ELanguageType language, TKErro
                            state_.world.versionMinor, state_.world.versionBuild));
     lines.push_back(format("Simulated world: %s, %zu devices", state_.world.source.c_str(),
                            state_.world.devices.size()));
+    lines.insert(lines.end(), driveLines.begin(), driveLines.end());
     lines.insert(lines.end(), discLines.begin(), discLines.end());
   }
   deliver(lines, given);
@@ -134,6 +140,8 @@ void EngineCore::stop() {
     std::lock_guard lock(mutex_);
     state_ = EngineState{};
   }
+  // Every job has ended, so libburn holds no drive of the engine's.
+  burnbackend::BurnLibrary::instance().finish();
   log_.stop();
 }
 

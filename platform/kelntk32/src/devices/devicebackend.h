@@ -126,7 +126,7 @@ class DeviceBackend {
   virtual void recorderInfo(RecorderInfoEx_t& out) const = 0;
   // The loaded disc (flags as tk_discinfo_ex takes them); false with `out`
   // zeroed when the drive holds none or its tray is open.
-  virtual bool discInfo(uint32_t flags, TKDiscInfoEx_t& out) const = 0;
+  bool discInfo(uint32_t flags, TKDiscInfoEx_t& out) const;
   // The loaded disc's layout; false when the drive holds none.
   virtual bool discLayout(discs::DiscLayout& out) const = 0;
   virtual bool trayOpen() const = 0;

@@ -13,7 +13,6 @@ class SimulatedDrive : public DeviceBackend {
 
   const char* kind() const override { return "simulated"; }
   void recorderInfo(RecorderInfoEx_t& out) const override;
-  bool discInfo(uint32_t flags, TKDiscInfoEx_t& out) const override;
   bool discLayout(discs::DiscLayout& out) const override;
   bool trayOpen() const override;
   void moveTray(bool open) override;

@@ -424,10 +424,7 @@ bool SimulatedDriveJob::readSector(uint32_t sector, std::vector<uint8_t>& out, F
   DiscLayout d;
   if (!layout(d, f))
     return false;
-  const DiscTrack* t = nullptr;
-  for (const DiscTrack& candidate : d.tracks)
-    if (sector >= candidate.start && sector < candidate.end())
-      t = &candidate;
+  const DiscTrack* t = d.trackAt(sector);
   if (!t)
     return refuse(f, TK_ERR_NO_TRACK,
                   "sector " + std::to_string(sector) + " of " + discName(d) + " is in no track");

@@ -158,6 +158,13 @@ const DiscTrack* DiscLayout::track(uint32_t number) const {
   return nullptr;
 }
 
+const DiscTrack* DiscLayout::trackAt(uint32_t sector) const {
+  for (const DiscTrack& t : tracks)
+    if (sector >= t.start && sector < t.end())
+      return &t;
+  return nullptr;
+}
+
 bool DiscLayout::writable() const {
   return !unfinished && (state == DiscState::Blank || state == DiscState::Appendable);
 }

@@ -44,6 +44,9 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   // is not busy. A session that really ends closes the frame.
   bool OnQueryEndSession();
   void OnEndSession(bool ending);
+  // The session manager's question before a log-off: false refuses it
+  // (a device or the frame is busy); true keeps the bar layout first.
+  bool CommitSessionData();
 
   ui::SizingControlBar& JukeboxBar() { return jukeboxBar_; }
   devices::CDeviceResizeBar& DeviceBar() { return deviceBar_; }
@@ -64,6 +67,7 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   bool DevicesInitialised() const { return devicesInitialised_; }
   bool JukeboxPresent() const { return jukeboxPresent_; }
   int* HelpModeFlag() { return &helpMode_; }
+  const ContextHelp& Help() const { return help_; }
 
   // ---- status targets
   void ResetStatusTargets();
@@ -130,6 +134,8 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   bool CreateToolBar();
   bool CreateProjectBar();
   void BuildCommandMap();
+  void UpdateToolBar();
+  void SaveLayout();
   // Whether the accelerators ran a command for keys pressed in a bar.
   bool RunAccelerator(const QKeySequence& keys);
   void ShowDevicePopup(int position, QPoint screenPos);

@@ -44,6 +44,8 @@ struct FileRequest {
   std::string fileName;    // initial name
   std::string filter;      // "Boot images (*.kbt)|*.kbt||"
   std::string initialDir;
+  std::string locationLabel;  // the folder box's label; empty: the chooser's own
+  std::string acceptLabel;    // the OK button's label; empty: the chooser's own
 };
 
 struct FolderRequest {

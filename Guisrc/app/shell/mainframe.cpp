@@ -130,6 +130,9 @@ bool CMainFrame::CreateDeviceAndLogBars() {
   // The log goes under the device table, so both get the frame's whole
   // width and the table's progress and result columns stay in view.
   MainWindow()->splitDockWidget(deviceBar_.Dock(), logBar_.Dock(), Qt::Vertical);
+  MainWindow()->resizeDocks({deviceBar_.Dock(), logBar_.Dock()},
+                            {deviceBar_.DefaultSize().height(), logBar_.DefaultSize().height()},
+                            Qt::Vertical);
   // The log bar's own close button is Show Log's "off".
   logBar_.Dock()->installEventFilter(new BarCloseFilter(
       [this] {

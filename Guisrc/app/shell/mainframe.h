@@ -92,6 +92,8 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   // ---- engine command window commands
   void OnGenerateLog();
   void OnRunBatch();
+  // The batch-file dialog; false when the user chose nothing.
+  bool AskBatchFile(std::string* path);
   // The engine's batch result (nonzero: success).
   int RunBatchFile(const std::string& path, bool automatic);
   // From the first activation: the command line's batch, and with /X the
@@ -135,6 +137,9 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   bool CreateProjectBar();
   void BuildCommandMap();
   void UpdateToolBar();
+  // The engine's reason for a failed batch: log lines, and on standard
+  // error too when the run ends the program ("/X").
+  void ReportBatchFailure(const TKError_t& err);
   void SaveLayout();
   // Whether the accelerators ran a command for keys pressed in a bar.
   bool RunAccelerator(const QKeySequence& keys);

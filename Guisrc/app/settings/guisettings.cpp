@@ -19,10 +19,10 @@ constexpr const char* kCDROM = "CDROM";
 // A public CDDB server that answers the HTTP protocol.
 constexpr const char* kDefaultFreeDBServer = "gnudb.gnudb.org";
 
-// The Generic, Recording and CDROM keys of the record, read and written
-// from one table; the keys with computed defaults follow it by hand.
+// The Generic, Recording and CDROM keys of the record in the file's order,
+// in two tables around the three folders, whose defaults are computed.
 using S = SGuiSettings;
-const SettingsKey<S> kGuiKeys[] = {
+const SettingsKey<S> kKeysBeforeFolders[] = {
     IntKey<KELN_SETTINGS_FIELD(S, ProjectType), 0>(kGeneric, "ProjectType"),
     IntKey<KELN_SETTINGS_FIELD(S, DefVolSizeCD), 359504>(kGeneric, "DefVolSizeCD"),
     IntKey<KELN_SETTINGS_FIELD(S, DefVolSizeDVD), 2298496>(kGeneric, "DefVolSizeDVD"),
@@ -41,6 +41,8 @@ const SettingsKey<S> kGuiKeys[] = {
     IntKey<KELN_SETTINGS_FIELD(S, BootMediaType), 2>(kGeneric, "BootMediaType"),
     TextKey<KELN_SETTINGS_FIELD(S, BootImagePath)>(kGeneric, "BootImagePath",
                                                    "Create or select a boot image"),
+};
+const SettingsKey<S> kKeysAfterFolders[] = {
     BoolKey<KELN_SETTINGS_FIELD(S, AutomaticBatchMode), false>(kGeneric, "AutomaticBatchMode"),
     BoolKey<KELN_SETTINGS_FIELD(S, BatchForcedInitCDR), true>(kGeneric, "BatchForcedInitCDR"),
     BoolKey<KELN_SETTINGS_FIELD(S, ConfirmRealWrite), true>(kRecording, "ConfirmRealWrite"),
@@ -111,12 +113,12 @@ bool LoadGuiSettings(const ProfileFile& p, SGuiSettings* s,
   int32_t language = LanguageCodeFromText(p.getString(kGeneric, "Language", "EN"));
   s->LanguageCode = LanguageModulesPresent(programFolder, language) ? language : 0;
 
-  LoadKeys(p, kGuiKeys, *s);
-  // Keys whose defaults come from the machine or from another key.
+  LoadKeys(p, kKeysBeforeFolders, *s);
   s->WinSizeWidth = ProfileGetInt(p, kGeneric, "WinSizeWidth", 0);
   ProfileGetString(p, kGeneric, "TempDirectory", imageFolder.c_str(), s->TempDirectory);
   ProfileGetString(p, kGeneric, "WorkingDirectory", imageFolder.c_str(), s->WorkingDirectory);
   ProfileGetString(p, kGeneric, "TempWaveDirectory", s->WorkingDirectory, s->TempWaveDirectory);
+  LoadKeys(p, kKeysAfterFolders, *s);
   loadEncoderPresets(p, s->EncoderPresets, s->WorkingDirectory);
   return true;
 }
@@ -126,11 +128,12 @@ bool SaveGuiSettings(ProfileFile& p, const SGuiSettings* s) {
     return false;
   bool ok = true;
   ok &= ProfilePutString(p, kGeneric, "Language", LanguageCodeText(s->LanguageCode));
-  ok &= SaveKeys(p, kGuiKeys, *s);
   // WinSizeWidth is read, never written.
+  ok &= SaveKeys(p, kKeysBeforeFolders, *s);
   ok &= ProfilePutField(p, kGeneric, "TempDirectory", s->TempDirectory);
   ok &= ProfilePutField(p, kGeneric, "WorkingDirectory", s->WorkingDirectory);
   ok &= ProfilePutField(p, kGeneric, "TempWaveDirectory", s->TempWaveDirectory);
+  ok &= SaveKeys(p, kKeysAfterFolders, *s);
   ok &= saveEncoderPresets(p, s->EncoderPresets);
   return ProfileCommit(p, ok);
 }

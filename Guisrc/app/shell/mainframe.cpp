@@ -130,9 +130,6 @@ bool CMainFrame::CreateDeviceAndLogBars() {
   // The log goes under the device table, so both get the frame's whole
   // width and the table's progress and result columns stay in view.
   MainWindow()->splitDockWidget(deviceBar_.Dock(), logBar_.Dock(), Qt::Vertical);
-  MainWindow()->resizeDocks({deviceBar_.Dock(), logBar_.Dock()},
-                            {deviceBar_.DefaultSize().height(), logBar_.DefaultSize().height()},
-                            Qt::Vertical);
   // The log bar's own close button is Show Log's "off".
   logBar_.Dock()->installEventFilter(new BarCloseFilter(
       [this] {
@@ -150,6 +147,14 @@ bool CMainFrame::CreateDeviceAndLogBars() {
                         [this](int position, QPoint at) { ShowDevicePopup(position, at); });
   }
   return true;
+}
+
+void CMainFrame::SizeBottomBars() {
+  // Sizes given before the window is shown are lost to the split: the
+  // shown frame gives each bottom bar its default height.
+  MainWindow()->resizeDocks({deviceBar_.Dock(), logBar_.Dock()},
+                            {deviceBar_.DefaultSize().height(), logBar_.DefaultSize().height()},
+                            Qt::Vertical);
 }
 
 bool CMainFrame::CreateStatusBar() {
@@ -292,8 +297,11 @@ bool CMainFrame::OnQueryEndSession() {
 bool CMainFrame::CommitSessionData() {
   if (!OnQueryEndSession())
     return false;
-  // The session may end without closing the frame: the layout is kept now.
+  // The session may end without closing the frame or the program: the
+  // layout and the settings are written now.
   SaveLayout();
+  if (CKelnGuiApp* app = GetKelnApp(); app && app->StartupComplete())
+    app->Store().save();
   return true;
 }
 

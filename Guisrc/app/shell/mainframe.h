@@ -132,6 +132,7 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   bool CreateBar(ui::SizingControlBar& bar, const char* name, int id, unsigned sides,
                  int dockBarId);
   bool CreateDeviceAndLogBars();
+  void SizeBottomBars();
   bool CreateStatusBar();
   bool CreateToolBar();
   bool CreateProjectBar();

@@ -1,17 +1,90 @@
-// Widget tests need a QApplication. This environment makes one on the
-// offscreen platform before the first test (the test main has already set
-// QT_QPA_PLATFORM) and turns every Qt warning into a test failure, so a
-// bad connection or a widget misuse cannot pass unnoticed.
+// Widget tests need a QApplication. This environment makes one before the
+// first test and turns every Qt warning into a test failure, so a bad
+// connection or a widget misuse cannot pass unnoticed.
+//
+// Built as keln_qt_test_env it runs on the offscreen platform (the test main
+// has already set QT_QPA_PLATFORM). Built as keln_x11_test_env
+// (KELN_TEST_X_SERVER) it starts a private X server (Xvfb, on a display
+// number the server picks itself, so parallel tests never meet) and runs on
+// it: windows there become active and keyboard shortcuts, focus and popups
+// behave as on the user's desktop.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+
+extern char** environ;
 
 namespace {
+
+#ifdef KELN_TEST_X_SERVER
+// A private X server for this test program; stopped at the end.
+class XServer {
+ public:
+  // False (with the reason in error) when Xvfb could not be started.
+  bool Start(std::string* error) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+      *error = "pipe failed";
+      return false;
+    }
+    const std::string fd = std::to_string(fds[1]);
+    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
+                          "1280x1024x24", "-nolisten",  "tcp",      "-noreset", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    // The server's own chatter (keymap warnings) is not the test's output.
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int rc =
+        posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+      close(fds[0]);
+      pid_ = 0;
+      *error = "Xvfb could not be started (is the xvfb package installed?)";
+      return false;
+    }
+    // Xvfb writes its display number once it accepts connections.
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+      number += c;
+    close(fds[0]);
+    if (number.empty()) {
+      *error = "Xvfb did not report a display";
+      return false;
+    }
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    return true;
+  }
+  void Stop() {
+    if (pid_ <= 0)
+      return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = 0;
+  }
+  ~XServer() { Stop(); }
+
+ private:
+  pid_t pid_ = 0;
+};
+#endif
 
 void failOnWarnings(QtMsgType type, const QMessageLogContext&, const QString& msg) {
   if (type == QtDebugMsg || type == QtInfoMsg)
@@ -26,6 +99,13 @@ void failOnWarnings(QtMsgType type, const QMessageLogContext&, const QString& ms
 class QtEnvironment : public testing::Environment {
  public:
   void SetUp() override {
+#ifdef KELN_TEST_X_SERVER
+    std::string error;
+    if (!server_.Start(&error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      std::exit(1);
+    }
+#endif
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Qt insists on a private runtime folder and warns otherwise.
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
@@ -39,9 +119,15 @@ class QtEnvironment : public testing::Environment {
   void TearDown() override {
     qInstallMessageHandler(nullptr);
     app_.reset();
+#ifdef KELN_TEST_X_SERVER
+    server_.Stop();
+#endif
   }
 
  private:
+#ifdef KELN_TEST_X_SERVER
+  XServer server_;
+#endif
   std::unique_ptr<QApplication> app_;
 };
 

@@ -2,10 +2,7 @@
 
 #include <kelnui/dlgtemplate.h>
 
-#include <QCursor>
-#include <QEvent>
-#include <QHeaderView>
-#include <QTreeWidget>
+#include <devices/deviceimages.h>
 
 namespace devices {
 namespace {
@@ -39,27 +36,22 @@ constexpr Column kColumns[] = {
 
 }  // namespace
 
-CDeviceDlg::CDeviceDlg(ui::Wnd* parent) : ui::Dialog(IDD, parent) {
-  On(ui::NM_CLICK, res::IDC_DEVICE_LIST, &CDeviceDlg::OnListClick);
-  On(ui::NM_RDBLCLK, res::IDC_DEVICE_LIST, &CDeviceDlg::OnListClick);
-  On(ui::NM_RCLICK, res::IDC_DEVICE_LIST, &CDeviceDlg::OnListRClick);
-  On(ui::NM_DBLCLK, res::IDC_DEVICE_LIST, &CDeviceDlg::OnListDblClk);
-}
+CDeviceDlg::CDeviceDlg(ui::Wnd* parent) : ui::Dialog(IDD, parent) {}
 
 CDeviceDlg::~CDeviceDlg() = default;
 
 bool CDeviceDlg::OnInitDialog() {
   ui::Dialog::OnInitDialog();
-  auto* tree = qobject_cast<QTreeWidget*>(GetDlgItem(res::IDC_DEVICE_LIST));
-  if (!tree)
+  ui::ListCtrl list = ListView(res::IDC_DEVICE_LIST);
+  if (!list.exists())
     return false;
-  ui::ListCtrl columns = ListView(res::IDC_DEVICE_LIST);
+  // Cut-off cells show whole as tips.
+  list.SetExtendedStyle(list.GetExtendedStyle() | ui::LVS_EX_INFOTIP | ui::LVS_EX_LABELTIP);
+  list.SetImageList(DeviceImageList(), ui::LVSIL_SMALL);
   int i = 0;
   for (const Column& c : kColumns)
-    columns.InsertColumn(i++, c.title, c.width);
-  tree->setMouseTracking(true);  // tips for cut-off cells
-  tree->setIconSize(QSize(16, 16));
-  list_ = std::make_unique<CProgressListCtrl>(tree);
+    list.InsertColumn(i++, c.title, ui::LVCFMT_LEFT, c.width);
+  list_ = std::make_unique<CProgressListCtrl>(list);
   app::OnResize(window(), [this] { FitList(); });
   keys_.Watch(window());
   FitList();
@@ -71,8 +63,7 @@ void CDeviceDlg::FitList() {
   if (!list || !window())
     return;
   list->setGeometry(window()->rect());
-  if (auto* tree = qobject_cast<QTreeWidget*>(list))
-    tree->header()->viewport()->update();
+  list->update();
 }
 
 bool CDeviceDlg::PreTranslateKey(int qtKey) {
@@ -82,23 +73,6 @@ bool CDeviceDlg::PreTranslateKey(int qtKey) {
 
 void CDeviceDlg::SetAccelerators(app::DialogKeyFilter::Accelerators accel) {
   keys_.SetAccelerators(std::move(accel));
-}
-
-void CDeviceDlg::OnListClick(const ui::NotifyInfo& n) {
-  if (list_)
-    list_->OnClickSelect(n.item);
-}
-
-void CDeviceDlg::OnListRClick(const ui::NotifyInfo& n) {
-  if (!list_)
-    return;
-  list_->OnClickSelect(n.item);
-  list_->OnContextMenu(QCursor::pos());
-}
-
-void CDeviceDlg::OnListDblClk(const ui::NotifyInfo& n) {
-  if (list_)
-    list_->OnLButtonDblClk(n.item, n.item >= 0 ? n.subItem : -1);
 }
 
 }  // namespace devices

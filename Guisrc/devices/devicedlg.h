@@ -32,10 +32,6 @@ class CDeviceDlg : public ui::Dialog {
   void FitList();
 
  private:
-  void OnListClick(const ui::NotifyInfo& n);
-  void OnListDblClk(const ui::NotifyInfo& n);
-  void OnListRClick(const ui::NotifyInfo& n);
-
   std::unique_ptr<CProgressListCtrl> list_;
   app::DialogKeyFilter keys_;
 };

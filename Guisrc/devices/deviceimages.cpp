@@ -80,4 +80,12 @@ QIcon DeviceImageIcon(int index) {
   return icons[static_cast<size_t>(index)];
 }
 
+ui::ImageList DeviceImageList() {
+  ui::ImageList list;
+  list.Create(16, 16, kDeviceImageCount);
+  for (int i = 0; i < kDeviceImageCount; ++i)
+    list.Add(DeviceImageIcon(i));
+  return list;
+}
+
 }  // namespace devices

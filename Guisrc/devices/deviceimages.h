@@ -2,6 +2,8 @@
 // The device window's image list: 16-pixel pictures by index, drawn by the
 // program (0 reader or recorder, 7 jukebox, 8 result with an error, 10
 // result without error, 12 tape or removable disk, 13 locked, 14 available).
+#include <kelnui/imagelist.h>
+
 #include <QIcon>
 
 namespace devices {
@@ -10,5 +12,7 @@ inline constexpr int kDeviceImageCount = 15;
 
 // The picture of an index; a null icon outside the list.
 QIcon DeviceImageIcon(int index);
+// The list of all of them, as the device list shows them.
+ui::ImageList DeviceImageList();
 
 }  // namespace devices

@@ -12,7 +12,6 @@
 
 #include <QGuiApplication>
 #include <QProgressBar>
-#include <QTreeWidget>
 
 #include <cstring>
 

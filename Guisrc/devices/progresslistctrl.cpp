@@ -3,44 +3,40 @@
 #include <kelnui/messages.h>
 
 #include <QEvent>
-#include <QHeaderView>
 #include <QProgressBar>
-#include <QScrollBar>
-#include <QTreeWidget>
 
 #include <devices/deviceentry.h>
-#include <devices/deviceimages.h>
 
 namespace devices {
-namespace {
 
-// Where a cell keeps its image index beside the picture.
-constexpr int kImageRole = Qt::UserRole + 100;
-
-QString q(const std::string& s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-}  // namespace
-
-CProgressListCtrl::CProgressListCtrl(QTreeWidget* list) : list_(list) {
-  if (!list_)
-    return;
-  viewport_ = list_->viewport();
-  viewport_->installEventFilter(this);
-  // The bars follow their cells when the list scrolls or a column changes size.
-  connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceBars(); });
-  connect(list_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceBars(); });
-  connect(list_->header(), &QHeaderView::sectionResized, this, [this] { PlaceBars(); });
+CProgressListCtrl::CProgressListCtrl(const ui::ListCtrl& list) : ui::ListCtrl(list) {
+  viewport_ = Viewport();
+  if (viewport_)
+    viewport_->installEventFilter(this);
+  AddNotifyHook(this, [this](ui::NotifyInfo& n) { return Reflect(n); });
 }
 
 CProgressListCtrl::~CProgressListCtrl() {
-  if (list_)
-    list_->viewport()->removeEventFilter(this);
+  if (viewport_)
+    viewport_->removeEventFilter(this);
 }
 
-QWidget* CProgressListCtrl::BarParent() const {
-  return list_ ? list_->viewport() : nullptr;
+bool CProgressListCtrl::Reflect(ui::NotifyInfo& n) {
+  switch (n.code) {
+    case ui::NM_CLICK:
+    case ui::NM_RCLICK:
+    case ui::NM_RDBLCLK:
+      OnClickSelect(n.item);
+      return true;
+    case ui::NM_DBLCLK:
+      OnLButtonDblClk(n.item, n.item >= 0 ? n.subItem : -1);
+      return true;
+    case static_cast<int>(ui::WM_CONTEXTMENU):
+      OnContextMenu(n.point);
+      return true;
+    default:
+      return false;
+  }
 }
 
 void CProgressListCtrl::SetRowProgressCtrls(int row, QProgressBar* a, QProgressBar* b,
@@ -59,120 +55,45 @@ void CProgressListCtrl::SetProgressColumns(int a, int b, int c) {
 }
 
 void CProgressListCtrl::PlaceBars() {
-  if (!list_)
+  QWidget* client = Viewport();
+  if (!client)
     return;
-  const int count = list_->topLevelItemCount();
-  QTreeWidgetItem* top = list_->itemAt(0, 0);
-  int row = top ? list_->indexOfTopLevelItem(top) : 0;
-  // Rows that are not on the page keep their bars where they were.
-  for (; row >= 0 && row < count && row < kMaxRows; ++row) {
-    bool anyVisible = false;
+  const int count = GetItemCount();
+  // From the top visible row, at most a page of rows; rows that are not on
+  // the page keep their bars where they were.
+  const int top = GetTopIndex();
+  const int last = std::min({count, top + GetCountPerPage() + 1, kMaxRows});
+  for (int row = top; row >= 0 && row < last; ++row) {
     for (int bar = 0; bar < 3; ++bar) {
-      const QModelIndex index = list_->model()->index(row, columns_[bar]);
-      const QRect r = list_->visualRect(index);
+      const QRect r = GetSubItemRect(row, columns_[bar]);
       if (!r.isValid())
         continue;
-      anyVisible = anyVisible || r.intersects(list_->viewport()->rect());
       if (QProgressBar* b = bars_[bar][row]; b && b->geometry() != r) {
         b->setGeometry(r);
         b->update();
       }
     }
-    if (!anyVisible)
-      break;
   }
-}
-
-int CProgressListCtrl::InsertItem(int row, const std::string& text, int image) {
-  if (!list_)
-    return -1;
-  const int n = list_->topLevelItemCount();
-  if (row < 0 || row > n)
-    row = n;
-  auto* item = new QTreeWidgetItem();
-  item->setText(0, q(text));
-  list_->insertTopLevelItem(row, item);
-  SetItemImage(row, 0, image);
-  return row;
-}
-
-void CProgressListCtrl::SetItemText(int row, int col, const std::string& text) {
-  QTreeWidgetItem* it = list_ ? list_->topLevelItem(row) : nullptr;
-  if (!it)
-    return;
-  const QString t = q(text);
-  // Unchanged texts are left alone: the refresh runs every 300 ms.
-  if (it->text(col) != t)
-    it->setText(col, t);
-}
-
-std::string CProgressListCtrl::GetItemText(int row, int col) const {
-  QTreeWidgetItem* it = list_ ? list_->topLevelItem(row) : nullptr;
-  return it ? it->text(col).toStdString() : std::string();
-}
-
-void CProgressListCtrl::SetItemImage(int row, int col, int image) {
-  QTreeWidgetItem* it = list_ ? list_->topLevelItem(row) : nullptr;
-  if (!it)
-    return;
-  const QVariant old = it->data(col, kImageRole);
-  if (old.isValid() && old.toInt() == image)
-    return;
-  it->setData(col, kImageRole, image);
-  it->setIcon(col, DeviceImageIcon(image));
-}
-
-int CProgressListCtrl::GetItemImage(int row, int col) const {
-  QTreeWidgetItem* it = list_ ? list_->topLevelItem(row) : nullptr;
-  if (!it)
-    return -1;
-  const QVariant v = it->data(col, kImageRole);
-  return v.isValid() ? v.toInt() : -1;
-}
-
-void CProgressListCtrl::DeleteAllItems() {
-  if (list_)
-    list_->clear();
-}
-
-int CProgressListCtrl::GetItemCount() const {
-  return list_ ? list_->topLevelItemCount() : 0;
 }
 
 int CProgressListCtrl::GetSelectedIndex() const {
-  if (!list_)
-    return -1;
-  for (int i = 0, n = list_->topLevelItemCount(); i < n; ++i) {
-    if (list_->topLevelItem(i)->isSelected())
-      return i;
-  }
-  return -1;
+  return GetNextItem(-1, ui::LVNI_SELECTED);
 }
 
 void CProgressListCtrl::SetSelected(int row, bool selected) {
-  if (QTreeWidgetItem* it = list_ ? list_->topLevelItem(row) : nullptr)
-    it->setSelected(selected);
+  SetItemState(row, selected ? ui::LVIS_SELECTED : 0, ui::LVIS_SELECTED);
 }
 
 void CProgressListCtrl::SetFocused(int row) {
-  if (QTreeWidgetItem* it = list_ ? list_->topLevelItem(row) : nullptr) {
-    list_->setCurrentItem(it, 0, QItemSelectionModel::NoUpdate);
-  }
+  SetItemState(row, ui::LVIS_FOCUSED, ui::LVIS_FOCUSED);
 }
 
 int CProgressListCtrl::GetFocusedIndex() const {
-  if (!list_ || !list_->currentItem())
-    return -1;
-  return list_->indexOfTopLevelItem(list_->currentItem());
-}
-
-void CProgressListCtrl::EnableWindow(bool enable) {
-  if (list_)
-    list_->setEnabled(enable);
+  return GetNextItem(-1, ui::LVNI_FOCUSED);
 }
 
 void CProgressListCtrl::OnClickSelect(int row) {
-  if (!list_)
+  if (!exists())
     return;
   if (row >= 0) {
     SetSelected(row, true);
@@ -193,15 +114,14 @@ void CProgressListCtrl::OnLButtonDblClk(int row, int column) {
 }
 
 void CProgressListCtrl::OnContextMenu(QPoint screenPos) {
-  if (!list_)
+  if (!exists())
     return;
   if (screenPos == QPoint(-1, -1)) {
-    // From the keyboard: the top-left corner of the selected row's label.
-    const int row = GetSelectedIndex();
-    if (row >= 0) {
-      const QRect r = list_->visualRect(list_->model()->index(row, 0));
-      screenPos = list_->viewport()->mapToGlobal(r.topLeft());
-    }
+    // From the keyboard: the top-left corner of the label of the selection
+    // mark's row; the point stays (-1, -1) without a mark.
+    const int row = GetSelectionMark();
+    if (row >= 0)
+      screenPos = ClientToScreen(GetItemRect(row, ui::LVIR_LABEL).topLeft());
   }
   ShowDeviceMenu(screenPos);
 }
@@ -227,11 +147,12 @@ void CProgressListCtrl::ShowDeviceMenu(QPoint screenPos) {
 }
 
 bool CProgressListCtrl::eventFilter(QObject* watched, QEvent* event) {
-  // Compared with the viewport kept apart: while the list is being destroyed
-  // its viewport still sends events, and the list is no longer a list then.
+  // Compared with the client area kept apart: while the list is being
+  // destroyed its client area still sends events, and the list is no
+  // longer a list then.
   const bool layoutEvent = event->type() == QEvent::Paint || event->type() == QEvent::Resize ||
                            event->type() == QEvent::LayoutRequest;
-  if (layoutEvent && viewport_ && watched == viewport_.data())
+  if (layoutEvent && viewport_ && watched == viewport_.data() && exists())
     PlaceBars();
   return QObject::eventFilter(watched, event);
 }

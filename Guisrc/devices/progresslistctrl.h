@@ -1,35 +1,35 @@
 #pragma once
 // CProgressListCtrl: the device window's report list with up to three
-// progress bars per row laid over chosen columns. It keeps a row selected,
-// opens the device menus on a right click and reports double clicks on a
-// cell to the main window (WM_DEVICE_ROW_DBLCLK, sent).
+// progress bars per row laid over chosen columns. Built on the window
+// layer's list control, it takes the control's notifications before its
+// dialog: it keeps a row selected on every click, reports double clicks on
+// a cell to the main window (WM_DEVICE_ROW_DBLCLK, sent) and opens the
+// device menus on a right click and from the keyboard.
 //
-// It works on the list control of its host dialog (a QTreeWidget) and owns
-// none of the bars: the host makes them as children of the list's viewport,
-// hands them over row by row and destroys them.
+// It owns none of the bars: the host makes them as children of the list's
+// client area (BarParent), hands them over row by row and destroys them.
+#include <kelnui/listctrl.h>
 #include <kelnui/wnd.h>
 
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QProgressBar>
-#include <QTreeWidget>
 
 #include <functional>
 #include <string>
 
 namespace devices {
 
-class CProgressListCtrl : public QObject {
+class CProgressListCtrl : public QObject, public ui::ListCtrl {
  public:
   static constexpr int kMaxRows = 32;
 
-  explicit CProgressListCtrl(QTreeWidget* list);
+  explicit CProgressListCtrl(const ui::ListCtrl& list);
   ~CProgressListCtrl() override;
 
-  QTreeWidget* widget() const { return list_; }
-  // Where the bars live: the list's viewport.
-  QWidget* BarParent() const;
+  // Where the bars live: the list's client area.
+  QWidget* BarParent() const { return Viewport(); }
 
   // ---- bars
   void SetRowProgressCtrls(int row, QProgressBar* a, QProgressBar* b, QProgressBar* c);
@@ -37,22 +37,13 @@ class CProgressListCtrl : public QObject {
   // Moves every visible row's bars into their cells (the paint step).
   void PlaceBars();
 
-  // ---- items
-  int InsertItem(int row, const std::string& text, int image);
-  void SetItemText(int row, int col, const std::string& text);
-  std::string GetItemText(int row, int col) const;
-  // The image of a cell from the device window's image list; -1 none.
-  void SetItemImage(int row, int col, int image);
-  int GetItemImage(int row, int col) const;
-  void DeleteAllItems();
-  int GetItemCount() const;
+  // ---- selection and focus by row
   int GetSelectedIndex() const;  // first selected row, -1 none
   void SetSelected(int row, bool selected);
   void SetFocused(int row);
   int GetFocusedIndex() const;
-  void EnableWindow(bool enable);
 
-  // ---- mouse, as the host dialog reports it
+  // ---- mouse, as the list reports it
   // A click (left, right, right double) on `row`, -1 when it hit no row.
   void OnClickSelect(int row);
   // Sends the main window WM_DEVICE_ROW_DBLCLK with the row and column.
@@ -76,7 +67,9 @@ class CProgressListCtrl : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QPointer<QTreeWidget> list_;
+  // The list's own notifications, before the dialog's.
+  bool Reflect(ui::NotifyInfo& n);
+
   QPointer<QWidget> viewport_;
   QPointer<QProgressBar> bars_[3][kMaxRows];
   int columns_[3] = {0, 0, 0};

@@ -4,12 +4,14 @@
 #include <devices/devicetexts.h>
 #include <devices/progresslistctrl.h>
 #include <kelnui/messages.h>
+#include <kelnui/testing/activewindow.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QTest>
-#include <QTreeWidget>
+#include <QToolTip>
 
 #include <devices/tests/devicefixture.h>
 
@@ -68,12 +70,12 @@ TEST_F(DeviceWindowTest, DoubleClickSendsRowAndColumnToTheMainWindow) {
   EXPECT_EQ(main.clicks[0], std::make_pair(2, 6));
   EXPECT_EQ(main.clicks[1], std::make_pair(-1, -1));
 
-  // The same through the dialog's notification from a real double click.
+  // The same through the list's notification from a real double click.
   host_widget_->show();
-  auto* tree = static_cast<QTreeWidget*>(dlg_->List()->widget());
+  devices::CProgressListCtrl* list = dlg_->List();
   table_->UpdateDeviceRows();
-  const QRect cell = tree->visualRect(tree->model()->index(1, 1));
-  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
+  const QRect cell = list->GetSubItemRect(1, 1);
+  QTest::mouseDClick(list->Viewport(), Qt::LeftButton, {}, cell.center());
   ASSERT_EQ(main.clicks.size(), 3u);
   EXPECT_EQ(main.clicks[2], std::make_pair(1, 1));
 }
@@ -123,12 +125,12 @@ TEST_F(DeviceWindowTest, BarsLieInTheirCellsAndShowOnlyPositiveValues) {
   row.trackProgress.store(0);
   row.bufferFill.store(75);
   table_->UpdateDeviceRows();
-  auto* tree = static_cast<QTreeWidget*>(dlg_->List()->widget());
-  dlg_->List()->PlaceBars();
+  devices::CProgressListCtrl* list = dlg_->List();
+  list->PlaceBars();
 
   QProgressBar* total = nullptr;
   QProgressBar* track = nullptr;
-  for (QProgressBar* b : tree->viewport()->findChildren<QProgressBar*>()) {
+  for (QProgressBar* b : list->BarParent()->findChildren<QProgressBar*>()) {
     if (b->property("ctrlId").toInt() == 6000)
       total = b;
     if (b->property("ctrlId").toInt() == 5000 && !track)
@@ -137,14 +139,59 @@ TEST_F(DeviceWindowTest, BarsLieInTheirCellsAndShowOnlyPositiveValues) {
   ASSERT_NE(total, nullptr);
   EXPECT_TRUE(total->isVisible());
   EXPECT_EQ(total->value(), 30);
-  EXPECT_EQ(total->geometry(), tree->visualRect(tree->model()->index(0, 3)));
+  EXPECT_EQ(total->geometry(), list->GetSubItemRect(0, 3));
 
   // Rows without a recorder leave their bars alone (hidden since the scan).
   int visible = 0;
-  for (QProgressBar* b : tree->viewport()->findChildren<QProgressBar*>())
+  for (QProgressBar* b : list->BarParent()->findChildren<QProgressBar*>())
     visible += b->isVisible();
   EXPECT_EQ(visible, 2);  // total 30 and buffer 75; the track bar at 0 is hidden
   table_->ReleaseRecorder(table_->Row(0).recorder.get(), false);
+}
+
+// From the keyboard (Shift+F10, the menu key) the device menu opens at the
+// corner of the label of the row the user last chose.
+TEST_F(DeviceWindowTest, KeyboardOpensTheDeviceMenuAtTheChosenRow) {
+  StartAndScan();
+  if (!ui::testing::ShowActive(host_widget_.get()))
+    GTEST_SKIP() << "no window can be made active on this platform";
+  devices::CProgressListCtrl* list = dlg_->List();
+  std::vector<std::pair<int, QPoint>> shown;
+  list->SetDeviceMenu([this] { return static_cast<int>(table_->GetSelectedDeviceClass()); },
+                      [&shown](int position, QPoint at) { shown.emplace_back(position, at); });
+  const int jukebox = RowOfClass(DEVCLASS_JUKEBOX);
+  ASSERT_GE(jukebox, 0);
+  QTest::mouseClick(list->Viewport(), Qt::LeftButton, {}, list->GetItemRect(jukebox).center());
+  list->SetFocus();
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClick(focus, Qt::Key_F10, Qt::ShiftModifier);
+  QTest::keyClick(focus, Qt::Key_Menu);
+  ASSERT_EQ(shown.size(), 2u);
+  const QPoint corner = list->ClientToScreen(list->GetItemRect(jukebox, ui::LVIR_LABEL).topLeft());
+  for (const auto& [position, at] : shown) {
+    EXPECT_EQ(position, 5);
+    EXPECT_EQ(at, corner);
+  }
+}
+
+// A cell cut off by its column shows whole as a tip; a cell that fits shows none.
+TEST_F(DeviceWindowTest, CutOffCellsShowWholeAsTips) {
+  StartAndScan();
+  host_widget_->show();
+  devices::CProgressListCtrl* list = dlg_->List();
+  list->SetItemText(0, 6, "a last action result far longer than its column is wide, and more");
+  list->SetColumnWidth(6, 60);
+  list->SetItemText(1, 6, "");
+  auto tipAt = [&](int row, int col) {
+    const QPoint at = list->GetSubItemRect(row, col).center();
+    QHelpEvent help(QEvent::ToolTip, at, list->ClientToScreen(at));
+    QApplication::sendEvent(list->Viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+  };
+  EXPECT_EQ(tipAt(1, 6), "");
+  EXPECT_EQ(tipAt(0, 6), "a last action result far longer than its column is wide, and more");
+  QToolTip::hideText();
 }
 
 }  // namespace

@@ -7,32 +7,11 @@
 namespace ui {
 
 CommandState CommandRouter::Query(int id) const {
-  CommandState state;
-  if (!chain_)
-    return state;
-  const std::vector<CmdTarget*> chain = chain_();
-  for (CmdTarget* t : chain) {
-    CmdUI ui(id);
-    if (t && t->RunUpdateRule(ui)) {
-      state.enabled = ui.enabled();
-      state.check = ui.check();
-      state.text = ui.text();
-      return state;
-    }
-  }
-  for (CmdTarget* t : chain)
-    if (t && t->HasCommand(id))
-      state.enabled = true;
-  return state;
+  return chain_ ? QueryChain(chain_(), id) : CommandState{};
 }
 
 bool CommandRouter::Dispatch(int id) {
-  if (!chain_ || !Query(id).enabled)
-    return false;
-  for (CmdTarget* t : chain_())
-    if (t && t->RunCommand(id))
-      return true;
-  return false;
+  return chain_ && DispatchChain(chain_(), id);
 }
 
 void CommandRouter::SetCommandText(int id, const std::string& promptAndTip) {

@@ -51,4 +51,30 @@ const CmdTarget::Rule* CmdTarget::findRule(int id) const {
   return nullptr;
 }
 
+CommandState QueryChain(const std::vector<CmdTarget*>& chain, int id) {
+  CommandState state;
+  for (CmdTarget* t : chain) {
+    CmdUI ui(id);
+    if (t && t->RunUpdateRule(ui)) {
+      state.enabled = ui.enabled();
+      state.check = ui.check();
+      state.text = ui.text();
+      return state;
+    }
+  }
+  for (CmdTarget* t : chain)
+    if (t && t->HasCommand(id))
+      state.enabled = true;
+  return state;
+}
+
+bool DispatchChain(const std::vector<CmdTarget*>& chain, int id) {
+  if (!QueryChain(chain, id).enabled)
+    return false;
+  for (CmdTarget* t : chain)
+    if (t && t->RunCommand(id))
+      return true;
+  return false;
+}
+
 }  // namespace ui

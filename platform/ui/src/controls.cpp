@@ -2,13 +2,10 @@
 #include <kelnui/dialog.h>
 
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QSlider>
-#include <QTabBar>
-#include <QTreeWidget>
 
 #include "updownwidget.h"
 
@@ -218,198 +215,6 @@ void ListBox::SetTopIndex(int index) {
   }
 }
 
-// ---------------------------------------------------------------- list view
-
-namespace {
-QTreeWidget* tree(const ControlHandle& h) {
-  return qobject_cast<QTreeWidget*>(h.widget());
-}
-}  // namespace
-
-int ListCtrl::InsertColumn(int col, const std::string& heading, int width, Align align) {
-  QTreeWidget* t = tree(*this);
-  if (!t)
-    return -1;
-  int n = t->columnCount();
-  if (col < 0 || col > n)
-    col = n;
-  QStringList labels;
-  for (int i = 0; i < n; ++i)
-    labels << t->headerItem()->text(i);
-  labels.insert(col, q(heading));
-  t->setColumnCount(n + 1);
-  t->setHeaderLabels(labels);
-  t->setColumnWidth(col, width);
-  Qt::Alignment a = align == Align::Right    ? Qt::AlignRight
-                    : align == Align::Center ? Qt::AlignHCenter
-                                             : Qt::AlignLeft;
-  t->headerItem()->setTextAlignment(col, a | Qt::AlignVCenter);
-  return col;
-}
-
-int ListCtrl::InsertItem(int row, const std::string& text) {
-  QTreeWidget* t = tree(*this);
-  if (!t)
-    return -1;
-  int n = t->topLevelItemCount();
-  if (row < 0 || row > n)
-    row = n;
-  auto* item = new QTreeWidgetItem();
-  item->setText(0, q(text));
-  t->insertTopLevelItem(row, item);
-  return row;
-}
-
-bool ListCtrl::SetItemText(int row, int col, const std::string& text) {
-  QTreeWidget* t = tree(*this);
-  QTreeWidgetItem* it = t ? t->topLevelItem(row) : nullptr;
-  if (!it || col < 0 || col >= std::max(1, t->columnCount()))
-    return false;
-  it->setText(col, q(text));
-  return true;
-}
-
-std::string ListCtrl::GetItemText(int row, int col) const {
-  QTreeWidget* t = tree(*this);
-  QTreeWidgetItem* it = t ? t->topLevelItem(row) : nullptr;
-  return it ? it->text(col).toStdString() : std::string();
-}
-
-bool ListCtrl::DeleteItem(int row) {
-  QTreeWidget* t = tree(*this);
-  QTreeWidgetItem* it = t ? t->takeTopLevelItem(row) : nullptr;
-  delete it;
-  return it != nullptr;
-}
-
-void ListCtrl::DeleteAllItems() {
-  if (QTreeWidget* t = tree(*this))
-    t->clear();
-}
-
-int ListCtrl::GetItemCount() const {
-  QTreeWidget* t = tree(*this);
-  return t ? t->topLevelItemCount() : -1;
-}
-
-int ListCtrl::GetNextSelected(int after) const {
-  QTreeWidget* t = tree(*this);
-  if (!t)
-    return -1;
-  for (int i = after + 1, n = t->topLevelItemCount(); i < n; ++i) {
-    if (t->topLevelItem(i)->isSelected())
-      return i;
-  }
-  return -1;
-}
-
-void ListCtrl::SetItemState(int row, unsigned state, unsigned mask) {
-  QTreeWidget* t = tree(*this);
-  QTreeWidgetItem* it = t ? t->topLevelItem(row) : nullptr;
-  if (!it)
-    return;
-  if (mask & LVIS_SELECTED)
-    it->setSelected(state & LVIS_SELECTED);
-  if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED)) {
-    t->setCurrentItem(it, 0, QItemSelectionModel::NoUpdate);
-  }
-}
-
-unsigned ListCtrl::GetItemState(int row, unsigned mask) const {
-  QTreeWidget* t = tree(*this);
-  QTreeWidgetItem* it = t ? t->topLevelItem(row) : nullptr;
-  if (!it)
-    return 0;
-  unsigned s = 0;
-  if (it->isSelected())
-    s |= LVIS_SELECTED;
-  if (t->currentItem() == it)
-    s |= LVIS_FOCUSED;
-  return s & mask;
-}
-
-void ListCtrl::SetItemData(int row, std::intptr_t data) {
-  QTreeWidget* t = tree(*this);
-  if (QTreeWidgetItem* it = t ? t->topLevelItem(row) : nullptr) {
-    it->setData(0, kDataRole, QVariant::fromValue<qlonglong>(data));
-  }
-}
-
-std::intptr_t ListCtrl::GetItemData(int row) const {
-  QTreeWidget* t = tree(*this);
-  QTreeWidgetItem* it = t ? t->topLevelItem(row) : nullptr;
-  return it ? static_cast<std::intptr_t>(it->data(0, kDataRole).toLongLong()) : -1;
-}
-
-void ListCtrl::EnsureVisible(int row) {
-  QTreeWidget* t = tree(*this);
-  if (QTreeWidgetItem* it = t ? t->topLevelItem(row) : nullptr)
-    t->scrollToItem(it);
-}
-
-// ---------------------------------------------------------------- tree view
-
-HTREEITEM TreeCtrl::InsertItem(const std::string& text, HTREEITEM parent) {
-  QTreeWidget* t = tree(*this);
-  if (!t)
-    return nullptr;
-  auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(t);
-  item->setText(0, q(text));
-  return item;
-}
-
-void TreeCtrl::DeleteItem(HTREEITEM item) {
-  delete item;
-}
-
-void TreeCtrl::DeleteAllItems() {
-  if (QTreeWidget* t = tree(*this))
-    t->clear();
-}
-
-HTREEITEM TreeCtrl::GetSelectedItem() const {
-  QTreeWidget* t = tree(*this);
-  return t ? t->currentItem() : nullptr;
-}
-
-void TreeCtrl::SelectItem(HTREEITEM item) {
-  if (QTreeWidget* t = tree(*this))
-    t->setCurrentItem(item);
-}
-
-std::string TreeCtrl::GetItemText(HTREEITEM item) const {
-  return item ? item->text(0).toStdString() : std::string();
-}
-
-void TreeCtrl::SetItemText(HTREEITEM item, const std::string& text) {
-  if (item)
-    item->setText(0, q(text));
-}
-
-void TreeCtrl::SetItemData(HTREEITEM item, std::intptr_t data) {
-  if (item)
-    item->setData(0, kDataRole, QVariant::fromValue<qlonglong>(data));
-}
-
-std::intptr_t TreeCtrl::GetItemData(HTREEITEM item) const {
-  return item ? static_cast<std::intptr_t>(item->data(0, kDataRole).toLongLong()) : -1;
-}
-
-void TreeCtrl::Expand(HTREEITEM item, bool expand) {
-  if (item)
-    item->setExpanded(expand);
-}
-
-int TreeCtrl::GetCount() const {
-  QTreeWidget* t = tree(*this);
-  if (!t)
-    return -1;
-  int n = 0;
-  for (QTreeWidgetItemIterator it(t); *it; ++it)
-    ++n;
-  return n;
-}
-
 // ---------------------------------------------------------------- up-down
 
 namespace {
@@ -453,9 +258,36 @@ void UpDownCtrl::SetBuddy(int buddyId) {
   }
 }
 
-void UpDownCtrl::Step(int delta) {
+void UpDownCtrl::Step(int delta, int heldMs) {
   if (auto* u = upDown(*this); u && u->isEnabled())
-    u->step(delta);
+    u->step(delta * AccelerationStep(u->accel(), heldMs));
+}
+
+bool UpDownCtrl::SetAccel(const std::vector<UDACCEL>& accel) {
+  auto* u = upDown(*this);
+  if (!u)
+    return false;
+  u->setAccel(accel);
+  return true;
+}
+
+std::vector<UDACCEL> UpDownCtrl::GetAccel() const {
+  auto* u = upDown(*this);
+  return u ? u->accel() : std::vector<UDACCEL>();
+}
+
+int AccelerationStep(const std::vector<UDACCEL>& accel, int heldMs) {
+  if (accel.empty())
+    return 1;
+  size_t chosen = 0;
+  long long due = 0;
+  for (size_t i = 1; i < accel.size(); ++i) {
+    due += 1000LL * accel[i].nSec;
+    if (heldMs < due)
+      break;
+    chosen = i;
+  }
+  return static_cast<int>(std::max<UINT>(1, accel[chosen].nInc));
 }
 
 // ---------------------------------------------------------------- progress, slider, tab
@@ -494,48 +326,6 @@ void SliderCtrl::SetPos(int pos) {
 int SliderCtrl::GetPos() const {
   auto* s = qobject_cast<QSlider*>(widget());
   return s ? s->value() : -1;
-}
-
-namespace {
-QTabBar* tabBar(const ControlHandle& h) {
-  QWidget* w = h.widget();
-  return w ? w->findChild<QTabBar*>() : nullptr;
-}
-}  // namespace
-
-int TabCtrl::InsertItem(int index, const std::string& text) {
-  QTabBar* b = tabBar(*this);
-  if (!b)
-    return -1;
-  Dialog::QuietScope quiet(dlg_);
-  return b->insertTab(index, q(text));
-}
-
-void TabCtrl::DeleteAllItems() {
-  QTabBar* b = tabBar(*this);
-  if (!b)
-    return;
-  Dialog::QuietScope quiet(dlg_);
-  while (b->count() > 0)
-    b->removeTab(0);
-}
-
-int TabCtrl::GetItemCount() const {
-  QTabBar* b = tabBar(*this);
-  return b ? b->count() : -1;
-}
-
-int TabCtrl::GetCurSel() const {
-  QTabBar* b = tabBar(*this);
-  return b ? b->currentIndex() : -1;
-}
-
-void TabCtrl::SetCurSel(int index) {
-  QTabBar* b = tabBar(*this);
-  if (!b)
-    return;
-  Dialog::QuietScope quiet(dlg_);
-  b->setCurrentIndex(index);
 }
 
 // The animation control is in animatectrl.cpp.

@@ -219,24 +219,12 @@ void Dialog::OnDetach(QWidget* w) {
   }
 }
 
-void Dialog::On(int code, int id, std::function<void()> handler) {
-  handlers_[{code, id}] = [h = std::move(handler)](const NotifyInfo&) { h(); };
-}
-
-void Dialog::OnNotify(int code, int id, std::function<void(const NotifyInfo&)> handler) {
-  handlers_[{code, id}] = std::move(handler);
-}
-
 void Dialog::Command(int id, int code) {
   NotifyInfo n;
   n.id = id;
   n.code = code;
-  auto it = handlers_.find({code, id});
-  if (it != handlers_.end()) {
-    it->second(n);
-    return;
-  }
-  if (code != BN_CLICKED)
+  Notify(n);
+  if (n.handled || code != BN_CLICKED)
     return;
   if (id == IDOK)
     OnOK();
@@ -244,10 +232,17 @@ void Dialog::Command(int id, int code) {
     OnCancel();
 }
 
-void Dialog::Notify(const NotifyInfo& info) {
-  auto it = handlers_.find({info.code, info.id});
-  if (it != handlers_.end())
-    it->second(info);
+CommandState Dialog::QueryCommand(int id) {
+  CommandState s;
+  s.enabled = HasHandler(BN_CLICKED, id) || id == IDOK || id == IDCANCEL;
+  return s;
+}
+
+bool Dialog::RouteCommand(int id) {
+  if (!QueryCommand(id).enabled)
+    return false;
+  Command(id, BN_CLICKED);
+  return true;
 }
 
 void Dialog::Scroll(int id, int pos, bool vertical) {

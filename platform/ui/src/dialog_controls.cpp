@@ -18,11 +18,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QTabBar>
-#include <QTreeWidget>
-#include <QVBoxLayout>
+#include <QToolButton>
 
 #include "dialogwindow.h"
+#include "listcontrol.h"
+#include "tabcontrol.h"
+#include "treecontrol.h"
 #include "updownwidget.h"
 
 namespace ui {
@@ -134,6 +135,15 @@ QWidget* Dialog::MakeControl(const ControlTemplate& c, QWidget* previous) {
       break;
     }
     case Ctl::Button: {
+      if (c.style & BS_OWNERDRAW) {
+        // The program's picture above the caption.
+        auto* t = new QToolButton(parent);
+        t->setText(QString::fromStdString(c.text));
+        t->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        t->setFocusPolicy(Qt::StrongFocus);
+        w = t;
+        break;
+      }
       auto* b = new QPushButton(QString::fromStdString(c.text), parent);
       b->setAutoDefault(false);
       if (c.style & BS_DEFPUSHBUTTON) {
@@ -172,19 +182,15 @@ QWidget* Dialog::MakeControl(const ControlTemplate& c, QWidget* previous) {
                                                          ? QAbstractItemView::ExtendedSelection
                                                          : QAbstractItemView::SingleSelection);
       break;
-    case Ctl::ListView:
+    case Ctl::ListView: {
+      auto* l = new ListControlWidget(parent, c.style);
+      l->setOwner(Handle());
+      w = l;
+      break;
+    }
     case Ctl::TreeView: {
-      auto* t = new QTreeWidget(parent);
-      bool list = c.kind == Ctl::ListView;
-      t->setRootIsDecorated(!list && (c.style & TVS_LINESATROOT));
-      t->setUniformRowHeights(true);
-      t->setHeaderHidden(!list || (c.style & LVS_NOCOLUMNHEADER));
-      t->setColumnCount(list ? 0 : 1);
-      t->setSelectionMode((!list || (c.style & LVS_SINGLESEL))
-                              ? QAbstractItemView::SingleSelection
-                              : QAbstractItemView::ExtendedSelection);
-      t->setSelectionBehavior(QAbstractItemView::SelectRows);
-      t->setContextMenuPolicy(Qt::PreventContextMenu);
+      auto* t = new TreeControlWidget(parent, c.style);
+      t->setOwner(Handle());
       w = t;
       break;
     }
@@ -217,16 +223,9 @@ QWidget* Dialog::MakeControl(const ControlTemplate& c, QWidget* previous) {
       break;
     case Ctl::Tab: {
       // Tabs above a panel; the pages shown in it are the dialog's business.
-      auto* box = new QWidget(parent);
-      auto* bar = new QTabBar(box);
-      auto* panel = new QFrame(box);
-      panel->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-      auto* layout = new QVBoxLayout(box);
-      layout->setContentsMargins(0, 0, 0, 0);
-      layout->setSpacing(0);
-      layout->addWidget(bar);
-      layout->addWidget(panel, 1);
-      w = box;
+      auto* t = new TabControlWidget(parent);
+      t->setOwner(Handle());
+      w = t;
       break;
     }
     case Ctl::Animation:
@@ -250,10 +249,16 @@ void Dialog::WireControl(QWidget* w, const ControlTemplate& c) {
   auto* window = static_cast<DialogWindow*>(GetSafeHwnd());
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
     // textChanged, not textEdited: the program's own changes notify too.
-    QObject::connect(e, &QLineEdit::textChanged, window, [notify] { notify(EN_CHANGE); });
+    QObject::connect(e, &QLineEdit::textChanged, window, [notify] {
+      notify(EN_UPDATE);
+      notify(EN_CHANGE);
+    });
     e->installEventFilter(window);
   } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
-    QObject::connect(e, &QPlainTextEdit::textChanged, window, [notify] { notify(EN_CHANGE); });
+    QObject::connect(e, &QPlainTextEdit::textChanged, window, [notify] {
+      notify(EN_UPDATE);
+      notify(EN_CHANGE);
+    });
     e->installEventFilter(window);
   } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
     QObject::connect(b, &QAbstractButton::clicked, window, [this, id] { Command(id, BN_CLICKED); });
@@ -265,35 +270,18 @@ void Dialog::WireControl(QWidget* w, const ControlTemplate& c) {
                        [notify] { notify(CBN_EDITCHANGE); });
     }
     b->installEventFilter(window);
+    // The dropped list's window: shown is CBN_DROPDOWN, hidden CBN_CLOSEUP.
+    if (QWidget* popup = b->view()->window(); popup && popup != window) {
+      popup->setProperty(kCtrlIdProperty, id);
+      popup->setProperty(kComboPopupProperty, true);
+      popup->installEventFilter(window);
+    }
   } else if (auto* l = qobject_cast<QListWidget*>(w)) {
     QObject::connect(l, &QListWidget::itemSelectionChanged, window, [this, notify] {
       if (!Quiet())
         notify(LBN_SELCHANGE);
     });
     QObject::connect(l, &QListWidget::itemDoubleClicked, window, [notify] { notify(LBN_DBLCLK); });
-  } else if (auto* t = qobject_cast<QTreeWidget*>(w)) {
-    t->viewport()->setProperty(kCtrlIdProperty, id);
-    t->viewport()->installEventFilter(window);
-    if (c.kind == Ctl::ListView) {
-      QObject::connect(t->selectionModel(), &QItemSelectionModel::selectionChanged, window,
-                       [this, id](const QItemSelection& on, const QItemSelection& off) {
-                         auto send = [&](const QItemSelection& s, UINT oldS, UINT newS) {
-                           for (const QModelIndex& i : s.indexes()) {
-                             if (i.column() != 0)
-                               continue;
-                             NotifyInfo n{id, LVN_ITEMCHANGED, i.row(), 0, oldS, newS};
-                             Notify(n);
-                           }
-                         };
-                         send(off, LVIS_SELECTED, 0);
-                         send(on, 0, LVIS_SELECTED);
-                       });
-      QObject::connect(t->header(), &QHeaderView::sectionClicked, window,
-                       [notify](int col) { notify(LVN_COLUMNCLICK, -1, col); });
-    } else {
-      QObject::connect(t, &QTreeWidget::currentItemChanged, window,
-                       [notify] { notify(TVN_SELCHANGED); });
-    }
   } else if (auto* u = dynamic_cast<UpDownWidget*>(w)) {
     u->onUserStep = [this, id, notify](int pos) {
       notify(UDN_DELTAPOS);
@@ -304,12 +292,6 @@ void Dialog::WireControl(QWidget* w, const ControlTemplate& c) {
     QObject::connect(s, &QSlider::valueChanged, window, [this, id, vertical](int v) {
       if (!Quiet())
         Scroll(id, v, vertical);
-    });
-  } else if (c.kind == Ctl::Tab) {
-    auto* bar = w->findChild<QTabBar*>();
-    QObject::connect(bar, &QTabBar::currentChanged, window, [this, notify](int i) {
-      if (!Quiet())
-        notify(TCN_SELCHANGE, i);
     });
   }
 }
@@ -332,26 +314,13 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
       owner_->Notify(n);
       break;
     }
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick: {
-      auto* tree = qobject_cast<QTreeWidget*>(watched->parent());
-      if (!tree)
-        break;
-      auto* m = static_cast<QMouseEvent*>(event);
-      QModelIndex at = tree->indexAt(m->position().toPoint());
-      bool dbl = event->type() == QEvent::MouseButtonDblClick;
-      if (m->button() == Qt::LeftButton) {
-        n.code = dbl ? NM_DBLCLK : NM_CLICK;
-      } else if (m->button() == Qt::RightButton) {
-        n.code = dbl ? NM_RDBLCLK : NM_RCLICK;
-      } else {
-        break;
+    case QEvent::Show:
+    case QEvent::Hide:
+      if (watched->property(kComboPopupProperty).toBool()) {
+        n.code = event->type() == QEvent::Show ? CBN_DROPDOWN : CBN_CLOSEUP;
+        owner_->Command(id, n.code);
       }
-      n.item = at.isValid() ? at.row() : -1;
-      n.subItem = at.isValid() ? at.column() : -1;
-      owner_->Notify(n);
       break;
-    }
     default:
       break;
   }

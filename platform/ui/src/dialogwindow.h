@@ -42,5 +42,7 @@ class EditValidator : public QValidator {
 
 // The text a control was given, before '&' prefixes were turned into looks.
 inline constexpr const char* kTextProperty = "winText";
+// Marks the dropped list of a combo box, whose showing and hiding notify.
+inline constexpr const char* kComboPopupProperty = "kelnComboPopup";
 
 }  // namespace ui

@@ -44,8 +44,8 @@ void MultiDocTemplate::InitialUpdateFrame(MDIChildWnd* frame, Document* document
                                           bool makeVisible) {
   if (!frame)
     return;
-  if (View* v = frame->GetActiveView())
-    v->OnInitialUpdate();
+  // Views the frame already brought up in an order of its own are left alone.
+  frame->InitialUpdateViews();
   if (makeVisible)
     frame->ActivateFrame(-1);
   (void)document;

@@ -4,8 +4,12 @@
 #include <kelnui/mdiframewnd.h>
 #include <kelnui/view.h>
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMetaObject>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "framewindows.h"
 
@@ -38,15 +42,103 @@ bool MDIChildWnd::LoadFrame(MDIFrameWnd* mainFrame, Document* document,
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
   sub->setProperty("kelnChildFrame", QVariant::fromValue<void*>(this));
   AttachWidget(sub);
-  if (!OnCreateClient() || !view->Create(this, document)) {
-    view.reset();
-    DestroyWindowNow();
+  auto* client = new QWidget;
+  auto* layout = new QVBoxLayout(client);
+  layout->setContentsMargins(0, 0, 0, 0);
+  sub->setWidget(client);
+  client_ = client;
+  templateView_ = std::move(view);
+  // The view holding the focus is the active one.
+  QObject::connect(qApp, &QApplication::focusChanged, sub,
+                   [this](QWidget*, QWidget* now) { FocusMoved(now); });
+  const bool made = OnCreateClient(CreateContext{document, this}) && !views_.empty();
+  templateView_.reset();
+  if (!made) {
+    DestroyFrame();
     return false;
   }
-  view_ = std::move(view);
-  sub->setWidget(view_->GetSafeHwnd());
   mainFrame->MdiArea()->addSubWindow(sub);
   return true;
+}
+
+bool MDIChildWnd::OnCreateClient(const CreateContext& context) {
+  return CreateView(TakeTemplateView(), context) != nullptr;
+}
+
+View* MDIChildWnd::CreateView(std::unique_ptr<View> view, const CreateContext& context) {
+  QWidget* client = ClientArea();
+  if (!view || !client || !view->Create(client, context))
+    return nullptr;
+  client->layout()->addWidget(view->GetSafeHwnd());
+  ownViews_.push_back(std::move(view));
+  return ownViews_.back().get();
+}
+
+void MDIChildWnd::RegisterView(View* v) {
+  if (std::find(views_.begin(), views_.end(), v) == views_.end())
+    views_.push_back(v);
+}
+
+void MDIChildWnd::UnregisterView(View* v) {
+  views_.erase(std::remove(views_.begin(), views_.end(), v), views_.end());
+  if (active_ == v)
+    active_ = nullptr;
+}
+
+View* MDIChildWnd::GetActiveView() const {
+  if (active_)
+    return active_;
+  return views_.empty() ? nullptr : views_.front();
+}
+
+void MDIChildWnd::SetActiveView(View* view, bool focus) {
+  if (view && std::find(views_.begin(), views_.end(), view) == views_.end())
+    return;
+  View* old = active_;
+  if (old != view) {
+    active_ = view;
+    if (old)
+      old->OnActivateView(false, view, old);
+    if (view)
+      view->OnActivateView(true, view, old);
+  }
+  if (view && focus)
+    view->SetFocus();
+}
+
+void MDIChildWnd::FocusMoved(QWidget* now) {
+  QWidget* sub = GetSafeHwnd();
+  if (!now || !sub || !sub->isAncestorOf(now))
+    return;
+  // The innermost view around the focus (a view may hold views of its own).
+  View* found = nullptr;
+  for (View* v : views_) {
+    QWidget* w = v->GetSafeHwnd();
+    if (!w || !(w == now || w->isAncestorOf(now)))
+      continue;
+    if (!found || found->GetSafeHwnd()->isAncestorOf(w))
+      found = v;
+  }
+  if (found)
+    SetActiveView(found, false);
+}
+
+void MDIChildWnd::InitialUpdateViews() {
+  // A copy: an initial update may make views.
+  const std::vector<View*> views = views_;
+  for (View* v : views)
+    if (std::find(views_.begin(), views_.end(), v) != views_.end())
+      v->SendInitialUpdate();
+}
+
+std::vector<CmdTarget*> MDIChildWnd::CommandRoute() {
+  std::vector<CmdTarget*> route;
+  if (View* v = GetActiveView())
+    route.push_back(v);
+  if (document_)
+    route.push_back(document_);
+  route.push_back(this);
+  return route;
 }
 
 void MDIChildWnd::ActivateFrame(int nCmdShow) {
@@ -66,10 +158,17 @@ void MDIChildWnd::ActivateFrame(int nCmdShow) {
 }
 
 void MDIChildWnd::DestroyFrame() {
-  if (view_) {
-    view_->Detach();
-    view_.reset();
+  // Every view lets go of its document and its window; views owned by a
+  // splitter of the derived frame go with it later, knowing no frame.
+  const std::vector<View*> views = views_;
+  views_.clear();
+  active_ = nullptr;
+  for (View* v : views) {
+    v->frame_ = nullptr;
+    v->Detach();
   }
+  ownViews_.clear();
+  templateView_.reset();
   DestroyWindowNow();
   document_ = nullptr;
   if (mainFrame_)
@@ -79,6 +178,10 @@ void MDIChildWnd::DestroyFrame() {
 
 QMdiSubWindow* MDIChildWnd::SubWindow() const {
   return static_cast<QMdiSubWindow*>(GetSafeHwnd());
+}
+
+QWidget* MDIChildWnd::ClientArea() const {
+  return client_.data();
 }
 
 void MDIChildWnd::SetWindowText(const std::string& caption) {

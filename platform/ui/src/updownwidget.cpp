@@ -17,8 +17,14 @@ UpDownWidget::UpDownWidget(QWidget* parent) : QWidget(parent) {
   down_->setAutoRepeat(true);
   up_->setFocusPolicy(Qt::NoFocus);
   down_->setFocusPolicy(Qt::NoFocus);
-  connect(up_, &QToolButton::clicked, this, [this] { step(+1); });
-  connect(down_, &QToolButton::clicked, this, [this] { step(-1); });
+  for (QToolButton* b : {up_, down_})
+    connect(b, &QToolButton::pressed, this, [this] { held_.start(); });
+  // A held arrow repeats; the longer it is held, the larger the step.
+  auto held = [this] { return held_.isValid() ? static_cast<int>(held_.elapsed()) : 0; };
+  connect(up_, &QToolButton::clicked, this,
+          [this, held] { step(+AccelerationStep(accel_, held())); });
+  connect(down_, &QToolButton::clicked, this,
+          [this, held] { step(-AccelerationStep(accel_, held())); });
 }
 
 void UpDownWidget::resizeEvent(QResizeEvent*) {
@@ -84,7 +90,8 @@ bool UpDownWidget::eventFilter(QObject* watched, QEvent* event) {
   if (watched == buddy_.data() && event->type() == QEvent::KeyPress && isEnabled()) {
     auto* k = static_cast<QKeyEvent*>(event);
     if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
-      step(k->key() == Qt::Key_Up ? +1 : -1);
+      const int by = AccelerationStep(accel_, 0);
+      step(k->key() == Qt::Key_Up ? +by : -by);
       return true;
     }
   }

@@ -1,9 +1,13 @@
 #pragma once
 // Internal: the up-down control, a pair of arrows stepping a position.
+#include <kelnui/controls.h>
+
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QLineEdit;
 class QToolButton;
@@ -23,6 +27,8 @@ class UpDownWidget : public QWidget {
   void setBuddy(QLineEdit* buddy, bool showsNumber, bool arrowKeys);
   // A user step: moves, updates the buddy, then calls the step callback.
   void step(int delta);
+  void setAccel(const std::vector<UDACCEL>& accel) { accel_ = accel; }
+  const std::vector<UDACCEL>& accel() const { return accel_; }
   std::function<void(int pos)> onUserStep;
 
  protected:
@@ -39,6 +45,9 @@ class UpDownWidget : public QWidget {
   QPointer<QObject> buddy_;
   QToolButton* up_;
   QToolButton* down_;
+  std::vector<UDACCEL> accel_;
+  // How long the arrow now pressed has been held.
+  QElapsedTimer held_;
 };
 
 }  // namespace ui

@@ -18,6 +18,9 @@ class MessageEvent : public QEvent {
   LPARAM lParam;
 };
 
+// The object name of the window that shows the drag image.
+inline constexpr const char* kDragImageName = "kelnDragImage";
+
 class WndBridge : public QObject {
  public:
   explicit WndBridge(Wnd* owner) : owner_(owner) {}

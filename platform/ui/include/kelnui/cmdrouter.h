@@ -28,12 +28,6 @@ class QWidget;
 
 namespace ui {
 
-struct CommandState {
-  bool enabled = false;
-  int check = 0;
-  std::optional<std::string> text;  // a new label, when a rule gave one
-};
-
 class CommandRouter {
  public:
   using Chain = std::function<std::vector<CmdTarget*>()>;

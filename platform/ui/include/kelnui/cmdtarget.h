@@ -75,4 +75,19 @@ class CmdTarget {
   std::vector<Rule> rules_;
 };
 
+// What the update rules of a chain of targets say about one command.
+struct CommandState {
+  bool enabled = false;
+  int check = 0;
+  std::optional<std::string> text;  // a new label, when a rule gave one
+};
+
+// The state a chain of targets gives a command: the first target with an
+// update rule decides; without any rule the command is enabled exactly when
+// some target handles it.
+CommandState QueryChain(const std::vector<CmdTarget*>& chain, int id);
+// Runs the first handler of the chain while the command is enabled (checked
+// again now); true when one ran.
+bool DispatchChain(const std::vector<CmdTarget*>& chain, int id);
+
 }  // namespace ui

@@ -4,10 +4,16 @@
 // they raise only the notifications the program's own changes raise (see
 // dialog.h). A handle on a missing control does nothing and answers -1 or an
 // empty value.
+#include <kelnui/buttonctrl.h>
+#include <kelnui/listctrl.h>
+#include <kelnui/tabctrl.h>
+#include <kelnui/tooltipctrl.h>
+#include <kelnui/treectrl.h>
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
-class QTreeWidgetItem;
 class QWidget;
 
 namespace ui {
@@ -58,46 +64,17 @@ class ListBox : public ControlHandle {
   void SetTopIndex(int index);
 };
 
-enum class Align { Left, Right, Center };
-
-// A report list: rows of columns.
-class ListCtrl : public ControlHandle {
- public:
-  using ControlHandle::ControlHandle;
-  int InsertColumn(int col, const std::string& heading, int width, Align align = Align::Left);
-  int InsertItem(int row, const std::string& text);  // answers the new row
-  bool SetItemText(int row, int col, const std::string& text);
-  std::string GetItemText(int row, int col) const;
-  bool DeleteItem(int row);
-  void DeleteAllItems();
-  int GetItemCount() const;
-  // The first selected row after `after` (-1 starts at the top), or -1.
-  int GetNextSelected(int after = -1) const;
-  void SetItemState(int row, unsigned state, unsigned mask);
-  unsigned GetItemState(int row, unsigned mask) const;
-  void SetItemData(int row, std::intptr_t data);
-  std::intptr_t GetItemData(int row) const;
-  void EnsureVisible(int row);
+// An acceleration step of an up-down control: after nSec more seconds of
+// holding an arrow, each step moves by nInc. The first entry's nInc is the
+// step from the start.
+struct UDACCEL {
+  UINT nSec;
+  UINT nInc;
 };
 
-// Tree items are addressed by their Qt item.
-using HTREEITEM = QTreeWidgetItem*;
-
-class TreeCtrl : public ControlHandle {
- public:
-  using ControlHandle::ControlHandle;
-  HTREEITEM InsertItem(const std::string& text, HTREEITEM parent = nullptr);
-  void DeleteItem(HTREEITEM item);
-  void DeleteAllItems();
-  HTREEITEM GetSelectedItem() const;
-  void SelectItem(HTREEITEM item);
-  std::string GetItemText(HTREEITEM item) const;
-  void SetItemText(HTREEITEM item, const std::string& text);
-  void SetItemData(HTREEITEM item, std::intptr_t data);
-  std::intptr_t GetItemData(HTREEITEM item) const;
-  void Expand(HTREEITEM item, bool expand = true);
-  int GetCount() const;
-};
+// The step of an arrow held for `heldMs` milliseconds: entry k applies once
+// the delays of entries 1..k have passed together; 1 without entries.
+int AccelerationStep(const std::vector<UDACCEL>& accel, int heldMs);
 
 // Arrows that step a position within a range; with a buddy edit
 // (UDS_SETBUDDYINT) the position is shown in the buddy. A step by the user
@@ -105,14 +82,17 @@ class TreeCtrl : public ControlHandle {
 class UpDownCtrl : public ControlHandle {
  public:
   using ControlHandle::ControlHandle;
+  // Held arrows step faster by this table.
+  bool SetAccel(const std::vector<UDACCEL>& accel);
+  std::vector<UDACCEL> GetAccel() const;
   void SetRange(int lower, int upper);
   void GetRange(int* lower, int* upper) const;
   void SetPos(int pos);
   int GetPos() const;
   void SetBase(int base);
   void SetBuddy(int buddyId);
-  // As the user pressing the up (+1) or down (-1) arrow.
-  void Step(int delta);
+  // As the user pressing the up (+1) or down (-1) arrow, held for `heldMs`.
+  void Step(int delta, int heldMs = 0);
 };
 
 class ProgressCtrl : public ControlHandle {
@@ -129,16 +109,6 @@ class SliderCtrl : public ControlHandle {
   void SetRange(int lower, int upper);
   void SetPos(int pos);
   int GetPos() const;
-};
-
-class TabCtrl : public ControlHandle {
- public:
-  using ControlHandle::ControlHandle;
-  int InsertItem(int index, const std::string& text);
-  void DeleteAllItems();
-  int GetItemCount() const;
-  int GetCurSel() const;
-  void SetCurSel(int index);
 };
 
 // An animation control: opens a clip file (see avireader.h) and plays it. A

@@ -13,6 +13,7 @@
 #include <kelnui/dataexchange.h>
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/dlgunits.h>
+#include <kelnui/notify.h>
 #include <kelnui/wnd.h>
 
 #include <QDialog>
@@ -30,16 +31,6 @@ class QPixmap;
 namespace ui {
 
 class DialogWindow;
-
-// What a notification carries besides the control id and code.
-struct NotifyInfo {
-  int id = 0;
-  int code = 0;
-  int item = -1;      // list row, tree item index, tab index
-  int subItem = -1;   // list column
-  UINT oldState = 0;  // LVN_ITEMCHANGED
-  UINT newState = 0;
-};
 
 // WM_HELP: the control under the request and the mouse position (screen).
 struct HelpInfo {
@@ -127,9 +118,13 @@ class Dialog : public Wnd {
   void SetDefID(int id) { defId_ = id; }
 
   // ---- Entry points used by the window and the controls
+  // A command code of a control (BN_CLICKED, EN_CHANGE, ...): its handler,
+  // else OnOK and OnCancel for the clicks of IDOK and IDCANCEL.
   void Command(int id, int code);
-  void Notify(const NotifyInfo& info);
   void Scroll(int id, int pos, bool vertical);
+  // Menu commands owned by a dialog are its BN_CLICKED handlers.
+  CommandState QueryCommand(int id) override;
+  bool RouteCommand(int id) override;
   // True while the program, not the user, changes a control (see controls.h).
   bool Quiet() const { return quiet_ > 0; }
   struct QuietScope {
@@ -158,19 +153,6 @@ class Dialog : public Wnd {
   virtual void OnDestroy() {}
 
  protected:
-  // Handlers by notification code and control id, as a message map lists them.
-  void On(int code, int id, std::function<void()> handler);
-  void OnNotify(int code, int id, std::function<void(const NotifyInfo&)> handler);
-  template <class T>
-  void On(int code, int id, void (T::*fn)()) {
-    T* self = static_cast<T*>(this);
-    On(code, id, std::function<void()>([self, fn] { (self->*fn)(); }));
-  }
-  template <class T>
-  void On(int code, int id, void (T::*fn)(const NotifyInfo&)) {
-    T* self = static_cast<T*>(this);
-    OnNotify(code, id, [self, fn](const NotifyInfo& n) { (self->*fn)(n); });
-  }
   // Templates made at run time (property sheets) override this.
   virtual const DialogTemplate& BuildTemplate() { return *template_; }
   // Escape and Enter in this dialog: true when it handles them itself,
@@ -196,7 +178,6 @@ class Dialog : public Wnd {
   bool inModalLoop_ = false;
   int defId_ = 0;
   int quiet_ = 0;
-  std::map<std::pair<int, int>, std::function<void(const NotifyInfo&)>> handlers_;
 };
 
 }  // namespace ui

@@ -24,7 +24,7 @@ enum class Ctl {
   GroupBox,
   ComboBox,  // drop-down list unless CBS_DROPDOWN
   ListBox,
-  ListView,  // report list with columns
+  ListView,  // list view: report unless a view bit of LVS_TYPEMASK says otherwise
   TreeView,
   UpDown,  // arrows with a buddy edit
   Progress,
@@ -85,6 +85,21 @@ constexpr Style TBS_VERT = 1ull << 48;
 constexpr Style ACS_CENTER = 1ull << 49;
 constexpr Style ACS_TRANSPARENT = 1ull << 50;
 constexpr Style ACS_AUTOPLAY = 1ull << 51;
+// More list and tree view styles. A list's view is report unless one of
+// the view bits gives another.
+constexpr Style LVS_EDITLABELS = 1ull << 52;
+constexpr Style LVS_NOSORTHEADER = 1ull << 53;
+constexpr Style LVS_REPORT = 0;
+constexpr Style LVS_ICON = 1ull << 54;
+constexpr Style LVS_SMALLICON = 1ull << 55;
+constexpr Style LVS_LIST = 1ull << 56;
+constexpr Style LVS_TYPEMASK = LVS_ICON | LVS_SMALLICON | LVS_LIST;
+constexpr Style TVS_EDITLABELS = 1ull << 57;
+constexpr Style TVS_SHOWSELALWAYS = 1ull << 58;
+constexpr Style TVS_DISABLEDRAGDROP = 1ull << 59;
+constexpr Style TVS_INFOTIP = 1ull << 60;
+// A button the program draws: an icon above its caption, a pushed-in state.
+constexpr Style BS_OWNERDRAW = 1ull << 61;
 
 // Dialog styles.
 constexpr Style DS_CHILD = 1ull << 0;      // a child window inside another (pages, panes)

@@ -11,6 +11,7 @@
 namespace ui {
 
 class MultiDocTemplate;
+class UpdateHint;
 class View;
 
 class Document : public CmdTarget {
@@ -37,8 +38,8 @@ class Document : public CmdTarget {
   MultiDocTemplate* GetDocTemplate() const { return template_; }
 
   const std::vector<View*>& Views() const { return views_; }
-  // OnUpdate(sender, hint) of every view but the sender.
-  void UpdateAllViews(View* sender, LPARAM hint = 0);
+  // OnUpdate(sender, hint, pHint) of every view but the sender.
+  void UpdateAllViews(View* sender, LPARAM hint = 0, UpdateHint* pHint = nullptr);
 
  private:
   friend class MultiDocTemplate;

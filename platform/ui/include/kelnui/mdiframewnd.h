@@ -54,6 +54,8 @@ class MDIFrameWnd : public Wnd, public CmdTarget {
   std::string GetWindowText() const;
 
   CommandRouter& Router() { return router_; }
+  // Popups tracked with the main frame as owner route through its chain.
+  std::vector<CmdTarget*> CommandRoute() override { return CommandChain(); }
   // The last target of the chain (the application object).
   void SetAppTarget(CmdTarget* app) { appTarget_ = app; }
 

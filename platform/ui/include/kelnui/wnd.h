@@ -1,7 +1,11 @@
 #pragma once
 // Wnd: a window of the program seen the way its message maps see it. It owns
 // a Qt widget, finds controls by id, takes private messages (sent: handled at
-// once; posted: queued until the event loop runs) and window timers by id.
+// once; posted: queued until the event loop runs), window timers by id, the
+// notifications of its controls by code and id, the context menu, and the
+// mouse capture with its cursor.
+#include <kelnui/cmdtarget.h>
+#include <kelnui/notify.h>
 #include <kelnui/wintypes.h>
 
 #include <QPointer>
@@ -10,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
 
 namespace ui {
 
@@ -42,6 +47,23 @@ inline constexpr const char* kCtrlIdProperty = "ctrlId";
 inline constexpr const char* kWndProperty = "kelnWnd";
 // The id a widget carries, walking up to the nearest widget with one; 0 if none.
 int ControlIdOf(const QWidget* w);
+// The window a widget belongs to: the nearest Wnd at or above it; null if none.
+Wnd* WndFromWidget(const QWidget* w);
+// The window of the program under a screen point (a view, a dialog, a bar),
+// as a drag finds its target; null outside the program's windows.
+Wnd* WindowFromPoint(QPoint screenPos);
+
+// Standard cursors by their resource names.
+enum StandardCursor : int {
+  IDC_ARROW = 32512,
+  IDC_IBEAM = 32513,
+  IDC_WAIT = 32514,
+  IDC_CROSS = 32515,
+  IDC_SIZENS = 32645,
+  IDC_SIZEWE = 32644,
+  IDC_NO = 32648,
+  IDC_HAND = 32649,
+};
 
 class Wnd {
  public:
@@ -72,7 +94,73 @@ class Wnd {
   // The control with this id among the window's descendants, or null.
   QWidget* GetDlgItem(int id) const;
 
+  // ---- Notifications and commands of the window's controls
+  // Runs the handler of the code and id (or the reflected handler of the
+  // code when the control is the window's own); answers its result and
+  // marks the notification handled.
+  virtual LRESULT Notify(NotifyInfo& info);
+  // WM_CONTEXTMENU: a control (ctrlId, or the window itself) asks for its
+  // context menu at a screen point; (-1, -1) when asked from the keyboard.
+  virtual void OnContextMenu(int ctrlId, QPoint screenPos) { (void)ctrlId, (void)screenPos; }
+
+  // Command routing for what this window owns (popup menus tracked with it
+  // as owner): the state its update rules give a command, and running it
+  // (checked again first), through CommandRoute.
+  virtual CommandState QueryCommand(int id);
+  virtual bool RouteCommand(int id);
+  // The targets asked, in order: a window that is a command target asks
+  // itself; views add their document, frames give their whole chain.
+  virtual std::vector<CmdTarget*> CommandRoute();
+
+  // ---- Mouse capture and cursor
+  // While captured, the mouse reaches this window wherever it is.
+  void SetCapture();
+  static void ReleaseCapture();
+  static Wnd* GetCapture();
+  // The cursor over the window (and everywhere while it has the capture).
+  void SetCursor(int cursorId);
+
  protected:
+  // Handlers by notification code and control id, as a message map lists
+  // them. A handler that answers takes a NotifyInfo& and sets its result.
+  void On(int code, int id, std::function<void()> handler);
+  void OnNotify(int code, int id, std::function<void(NotifyInfo&)> handler);
+  // A handler that takes what the notification carries.
+  template <class F, std::enable_if_t<std::is_invocable_v<F&, NotifyInfo&>, int> = 0>
+  void On(int code, int id, F handler) {
+    OnNotify(code, id, std::function<void(NotifyInfo&)>(std::move(handler)));
+  }
+  template <class T>
+  void On(int code, int id, void (T::*fn)()) {
+    T* self = static_cast<T*>(this);
+    On(code, id, std::function<void()>([self, fn] { (self->*fn)(); }));
+  }
+  template <class T>
+  void On(int code, int id, void (T::*fn)(const NotifyInfo&)) {
+    T* self = static_cast<T*>(this);
+    OnNotify(code, id, [self, fn](NotifyInfo& n) { (self->*fn)(n); });
+  }
+  template <class T>
+  void On(int code, int id, void (T::*fn)(NotifyInfo&)) {
+    T* self = static_cast<T*>(this);
+    OnNotify(code, id, [self, fn](NotifyInfo& n) { (self->*fn)(n); });
+  }
+  // Notifications of the window's own control (a list view's list).
+  void OnNotifyReflect(int code, std::function<void(NotifyInfo&)> handler);
+  template <class T>
+  void OnNotifyReflect(int code, void (T::*fn)(NotifyInfo&)) {
+    T* self = static_cast<T*>(this);
+    OnNotifyReflect(code, [self, fn](NotifyInfo& n) { (self->*fn)(n); });
+  }
+  template <class T>
+  void OnNotifyReflect(int code, void (T::*fn)(const NotifyInfo&)) {
+    T* self = static_cast<T*>(this);
+    OnNotifyReflect(code, [self, fn](NotifyInfo& n) { (self->*fn)(n); });
+  }
+  bool HasHandler(int code, int id) const { return handlers_.count({code, id}) > 0; }
+  // The widget that takes the mouse while the window has the capture.
+  virtual QWidget* CaptureWidget() const { return GetSafeHwnd(); }
+
   // Registers a handler for a private or window message.
   void OnMessage(UINT msg, MessageHandler handler) { messages_[msg] = std::move(handler); }
   template <class T>
@@ -102,6 +190,7 @@ class Wnd {
   QWidget* DetachWidget();
 
   std::map<UINT, MessageHandler> messages_;
+  std::map<std::pair<int, int>, std::function<void(NotifyInfo&)>> handlers_;
   QPointer<QWidget> widget_;
   std::unique_ptr<WndBridge> bridge_;
 };

@@ -60,12 +60,39 @@ std::string ScriptedFiles::ChooseFolder(QWidget*, const FolderRequest& request) 
   return a;
 }
 
-ScopedServices::ScopedServices() : saved_(Services()) {
+namespace {
+const PopupItem* findIn(const std::vector<PopupItem>& items, int id) {
+  for (const PopupItem& p : items) {
+    if (!p.separator && p.popup.empty() && p.id == id)
+      return &p;
+    if (const PopupItem* inner = findIn(p.popup, id))
+      return inner;
+  }
+  return nullptr;
+}
+}  // namespace
+
+const PopupItem* ScriptedMenus::Shown::Find(int id) const {
+  return findIn(items, id);
+}
+
+int ScriptedMenus::Track(QWidget*, const std::vector<PopupItem>& items, QPoint screenPos) {
+  shown.push_back({items, screenPos});
+  if (choices.empty())
+    return 0;
+  const int id = choices.front();
+  choices.pop_front();
+  const PopupItem* item = findIn(items, id);
+  return item && item->enabled ? id : 0;
+}
+
+ScopedServices::ScopedServices() : saved_(Services()), savedMenus_(SetMenuService(&menus)) {
   Services() = UiServices{&boxes, &modal, &files, &timers};
 }
 
 ScopedServices::~ScopedServices() {
   Services() = saved_;
+  SetMenuService(savedMenus_);
 }
 
 void RunEventLoopOnce() {

@@ -4,8 +4,11 @@
 // of waiting for a user; file and folder choosers answer from queues.
 // ScopedServices installs all of them (with manual timers) for one test and
 // puts the previous services back at its end.
+#include <kelnui/menu.h>
 #include <kelnui/services.h>
 #include <kelnui/testing/manualtimers.h>
+
+#include <QPoint>
 
 #include <deque>
 #include <functional>
@@ -50,6 +53,22 @@ class ScriptedFiles : public FileDialogService {
   std::vector<FolderRequest> folderRequests;
 };
 
+// Popup menus answer from a queue of commands and remember what they showed.
+class ScriptedMenus : public MenuService {
+ public:
+  struct Shown {
+    std::vector<PopupItem> items;
+    QPoint at;
+    // The item of a command, searched through the popups; null when absent.
+    const PopupItem* Find(int id) const;
+  };
+  int Track(QWidget* owner, const std::vector<PopupItem>& items, QPoint screenPos) override;
+  std::vector<Shown> shown;
+  // The commands chosen, in order; a command that is absent or greyed is
+  // not chosen (as the user cannot), and an empty queue dismisses the menu.
+  std::deque<int> choices;
+};
+
 class ScopedServices {
  public:
   ScopedServices();
@@ -61,9 +80,11 @@ class ScopedServices {
   ScriptedModal modal;
   ScriptedFiles files;
   ManualTimers timers;
+  ScriptedMenus menus;
 
  private:
   UiServices saved_;
+  MenuService* savedMenus_;
 };
 
 // Delivers every queued event and posted message, as the event loop would.

@@ -1,0 +1,162 @@
+#include <controls/shell/shellfilelist.h>
+#include <kelnui/filetypes.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileSystemWatcher>
+
+#include <algorithm>
+
+namespace keln::controls {
+
+namespace {
+
+// Sizes as the desktop's lists show them: kilobytes, rounded up.
+std::string sizeText(uint64_t bytes) {
+  const uint64_t kb = bytes / 1024 + (bytes % 1024 ? 1 : 0);
+  return std::to_string(kb) + " KB";
+}
+
+std::string timeText(int64_t secs) {
+  return QDateTime::fromSecsSinceEpoch(secs)
+      .toString(QStringLiteral("yyyy-MM-dd hh:mm"))
+      .toStdString();
+}
+
+constexpr int kName = 0, kSize = 1, kType = 2, kModified = 3;
+
+}  // namespace
+
+ShellFileList::ShellFileList(const ui::ListCtrl& list)
+    : list_(list), watcher_(new QFileSystemWatcher(this)) {
+  list_.SetImageList(ui::SystemImageList(true), ui::LVSIL_SMALL);
+  list_.SetImageList(ui::SystemImageList(false), ui::LVSIL_NORMAL);
+  while (list_.GetColumnCount() > 0)
+    list_.DeleteColumn(0);
+  list_.InsertColumn(kName, "Name", ui::LVCFMT_LEFT, 200);
+  list_.InsertColumn(kSize, "Size", ui::LVCFMT_RIGHT, 80);
+  list_.InsertColumn(kType, "Type", ui::LVCFMT_LEFT, 150);
+  list_.InsertColumn(kModified, "Modified", ui::LVCFMT_LEFT, 120);
+  list_.AddNotifyHook(this, [this](ui::NotifyInfo& n) { return Reflect(n); });
+  connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { Refresh(); });
+}
+
+ShellFileList::~ShellFileList() = default;
+
+bool ShellFileList::Reflect(ui::NotifyInfo& n) {
+  // A double click or Enter on a folder opens it; the owner hears of it too.
+  if (n.code == ui::LVN_ITEMACTIVATE && IsFolder(n.item)) {
+    const std::string path = GetItemPath(n.item);
+    if (SetFolder(path) && opened_)
+      opened_(path);
+  }
+  return false;
+}
+
+bool ShellFileList::SetFolder(const std::string& folder) {
+  const std::string clean = CleanPath(folder);
+  const QDir dir(QString::fromStdString(clean));
+  if (clean.empty() || !dir.exists() || !dir.isReadable())
+    return false;
+  folder_ = clean;
+  Fill({});
+  Watch();
+  return true;
+}
+
+void ShellFileList::SetFilter(const std::string& patterns) {
+  options_.filter = patterns;
+  if (!folder_.empty())
+    Refresh();
+}
+
+void ShellFileList::SetShowHidden(bool show) {
+  options_.hidden = show;
+  if (!folder_.empty())
+    Refresh();
+}
+
+bool ShellFileList::UpOneLevel() {
+  const std::string parent = ParentFolder(folder_);
+  return !parent.empty() && SetFolder(parent);
+}
+
+void ShellFileList::Refresh() {
+  if (folder_.empty())
+    return;
+  if (!QDir(QString::fromStdString(folder_)).exists()) {
+    // The folder went: the nearest one above that is left.
+    std::string up = ParentFolder(folder_);
+    while (!up.empty() && !QDir(QString::fromStdString(up)).exists())
+      up = ParentFolder(up);
+    if (!up.empty())
+      SetFolder(up);
+    return;
+  }
+  Fill(GetSelectedPaths());
+}
+
+void ShellFileList::Fill(const std::vector<std::string>& keepSelected) {
+  entries_ = ListFolder(folder_, options_);
+  list_.SetRedraw(false);
+  list_.DeleteAllItems();
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const ShellEntry& e = entries_[i];
+    const ui::UINT attributes =
+        (e.folder ? ui::FILE_ATTRIBUTE_DIRECTORY : ui::FILE_ATTRIBUTE_NORMAL) |
+        (e.hidden ? ui::FILE_ATTRIBUTE_HIDDEN : 0);
+    std::string label = e.name;
+    if (labeller_)
+      if (std::optional<std::string> own = labeller_(e.path))
+        label = *own;
+    const int row = list_.InsertItem(static_cast<int>(i), label,
+                                     ui::GetFileIconIndex(e.name, attributes, true));
+    list_.SetItemData(row, static_cast<ui::LPARAM>(i));
+    list_.SetItemText(row, kSize, e.folder ? std::string() : sizeText(e.size));
+    list_.SetItemText(row, kType, ui::GetFileTypeName(e.name, attributes));
+    list_.SetItemText(row, kModified, timeText(e.modified));
+    if (std::find(keepSelected.begin(), keepSelected.end(), e.path) != keepSelected.end())
+      list_.SetItemState(row, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  }
+  list_.SetRedraw(true);
+}
+
+void ShellFileList::Watch() {
+  if (!watcher_->directories().isEmpty())
+    watcher_->removePaths(watcher_->directories());
+  watcher_->addPath(QString::fromStdString(folder_));
+}
+
+std::string ShellFileList::GetItemPath(int row) const {
+  if (row < 0 || row >= list_.GetItemCount())
+    return {};
+  const ui::LPARAM i = list_.GetItemData(row);
+  return i >= 0 && static_cast<size_t>(i) < entries_.size() ? entries_[static_cast<size_t>(i)].path
+                                                            : std::string();
+}
+
+bool ShellFileList::IsFolder(int row) const {
+  if (row < 0 || row >= list_.GetItemCount())
+    return false;
+  const ui::LPARAM i = list_.GetItemData(row);
+  return i >= 0 && static_cast<size_t>(i) < entries_.size() &&
+         entries_[static_cast<size_t>(i)].folder;
+}
+
+std::vector<std::string> ShellFileList::GetSelectedPaths() const {
+  std::vector<std::string> out;
+  for (int r = list_.GetNextSelected(-1); r >= 0; r = list_.GetNextSelected(r))
+    out.push_back(GetItemPath(r));
+  return out;
+}
+
+void ShellFileList::SelectAll() {
+  list_.SetItemState(-1, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+}
+
+void ShellFileList::SetLabeller(Labeller labeller) {
+  labeller_ = std::move(labeller);
+  Refresh();
+}
+
+}  // namespace keln::controls

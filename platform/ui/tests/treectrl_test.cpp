@@ -1,0 +1,214 @@
+// The tree control through its handle and its owner's message map:
+// navigation, expanding on demand with the owner's refusal, selection with
+// the owner's refusal, label edits, the drop highlight and hit tests.
+#include <gtest/gtest.h>
+#include <kelnui/treectrl.h>
+
+#include <QTreeView>
+
+#include "controlsdialog.h"
+
+namespace {
+
+using namespace controls;
+using ui::HTREEITEM;
+using ui::UINT;
+
+class TreeTest : public ControlsTest {
+ protected:
+  void SetUp() override {
+    ControlsTest::SetUp();
+    tree = dlg.Tree(kTree);
+    view = dlg.GetDlgItem(kTree)->findChild<QTreeView*>();
+    ASSERT_NE(view, nullptr);
+  }
+  // A key on the tree's view, as the user gives it.
+  void key(Qt::Key k) { QTest::keyClick(view, k); }
+  bool shownExpanded(HTREEITEM item) {
+    return view->isExpanded(view->indexAt(tree.GetItemRect(item, false).center()));
+  }
+  ui::TreeCtrl tree;
+  QTreeView* view = nullptr;
+};
+
+TEST_F(TreeTest, NavigationByParentChildAndSibling) {
+  HTREEITEM root = tree.InsertItem("Volume");
+  HTREEITEM t1 = tree.InsertItem("Track 1", root);
+  HTREEITEM a = tree.InsertItem("Dir A", t1);
+  HTREEITEM b = tree.InsertItem("Dir B", t1);
+  HTREEITEM t2 = tree.InsertItem("Track 2", root);
+  struct Case {
+    const char* what;
+    HTREEITEM got, want;
+  } cases[] = {
+      {"root", tree.GetRootItem(), root},
+      {"first child", tree.GetChildItem(root), t1},
+      {"next sibling", tree.GetNextSiblingItem(t1), t2},
+      {"previous sibling", tree.GetPrevSiblingItem(t2), t1},
+      {"parent", tree.GetParentItem(b), t1},
+      {"parent of the root", tree.GetParentItem(root), nullptr},
+      {"no next sibling", tree.GetNextSiblingItem(t2), nullptr},
+      {"no child", tree.GetChildItem(t2), nullptr},
+      {"TVGN_NEXT", tree.GetNextItem(a, ui::TVGN_NEXT), b},
+      {"TVGN_PARENT", tree.GetNextItem(a, ui::TVGN_PARENT), t1},
+      {"TVGN_ROOT", tree.GetNextItem(nullptr, ui::TVGN_ROOT), root},
+      {"collapsed: nothing visible below", tree.GetNextVisibleItem(root), nullptr},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.got, c.want) << c.what;
+  EXPECT_EQ(tree.GetCount(), 5);
+
+  tree.Expand(root, ui::TVE_EXPAND);
+  tree.Expand(t1, ui::TVE_EXPAND);
+  EXPECT_EQ(tree.GetNextVisibleItem(root), t1);
+  EXPECT_EQ(tree.GetNextVisibleItem(t1), a);
+  EXPECT_EQ(tree.GetPrevVisibleItem(t2), b);
+
+  // Insertion places and sorting without regard to case.
+  HTREEITEM first = tree.InsertItem("zz first", root, ui::TVI_FIRST);
+  EXPECT_EQ(tree.GetChildItem(root), first);
+  HTREEITEM c = tree.InsertItem("dir c", t1);
+  tree.SortChildren(t1);
+  EXPECT_EQ(tree.GetChildItem(t1), a);
+  EXPECT_EQ(tree.GetNextSiblingItem(b), c);
+  HTREEITEM sorted = tree.InsertItem("Dir Aa", t1, ui::TVI_SORT);
+  EXPECT_EQ(tree.GetNextSiblingItem(a), sorted);
+
+  // Deleting an item takes its children; their handles answer nothing.
+  tree.DeleteItem(t1);
+  EXPECT_EQ(tree.GetCount(), 3);
+  EXPECT_EQ(tree.GetItemText(a), "");
+  EXPECT_EQ(tree.GetParentItem(a), nullptr);
+}
+
+// An item promised children (cChildren) is expanded only when the owner
+// lets it; its children may be made while it asks. The program's first
+// expanding asks too, later ones do not.
+TEST_F(TreeTest, ExpandingAsksTheOwnerWhoMayRefuse) {
+  HTREEITEM folder = tree.InsertItem("Folder");
+  tree.SetItemChildren(folder, 1);
+  EXPECT_TRUE(tree.ItemHasChildren(folder));
+  bool refuse = true;
+  HTREEITEM made = nullptr;
+  dlg.answer[ui::TVN_ITEMEXPANDING] = [&](ui::NotifyInfo& n) {
+    const bool expanding = n.action == static_cast<int>(ui::TVE_EXPAND);
+    EXPECT_EQ(tree.GetItemState(n.hItem, ui::TVIS_EXPANDED), expanding ? 0u : ui::TVIS_EXPANDED)
+        << "asked before it changes";
+    n.result = refuse ? 1 : 0;
+    if (!refuse && !made)
+      made = tree.InsertItem("Sub", n.hItem);
+  };
+  tree.SelectItem(folder);
+  view->setFocus();
+  key(Qt::Key_Right);
+  auto asked = dlg.Seen(ui::TVN_ITEMEXPANDING, kTree);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].hItem, folder);
+  EXPECT_EQ(asked[0].action, static_cast<int>(ui::TVE_EXPAND));
+  EXPECT_EQ(tree.GetItemState(folder, ui::TVIS_EXPANDED), 0u);
+  EXPECT_FALSE(view->isExpanded(view->currentIndex()));
+  EXPECT_TRUE(dlg.Seen(ui::TVN_ITEMEXPANDED, kTree).empty());
+
+  refuse = false;
+  key(Qt::Key_Right);
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(tree.GetItemState(folder, ui::TVIS_EXPANDED), 0u);
+  EXPECT_TRUE(shownExpanded(folder));
+  EXPECT_EQ(tree.GetNextVisibleItem(folder), made);
+  EXPECT_EQ(dlg.Seen(ui::TVN_ITEMEXPANDED, kTree).size(), 1u);
+
+  // Collapsing is asked too.
+  refuse = true;
+  tree.SelectItem(folder);
+  key(Qt::Key_Left);
+  EXPECT_EQ(dlg.Seen(ui::TVN_ITEMEXPANDING, kTree).back().action,
+            static_cast<int>(ui::TVE_COLLAPSE));
+  EXPECT_TRUE(shownExpanded(folder)) << "the refusal keeps it open";
+
+  // The program: its first expanding asks (and can be refused), later ones not.
+  HTREEITEM other = tree.InsertItem("Other");
+  tree.InsertItem("child", other);
+  const size_t before = dlg.Seen(ui::TVN_ITEMEXPANDING, kTree).size();
+  EXPECT_FALSE(tree.Expand(other));
+  refuse = false;
+  EXPECT_TRUE(tree.Expand(other));
+  tree.Expand(other, ui::TVE_COLLAPSE);
+  EXPECT_TRUE(tree.Expand(other));
+  EXPECT_EQ(dlg.Seen(ui::TVN_ITEMEXPANDING, kTree).size(), before + 2);
+
+  // A promise that brings no children loses its button.
+  HTREEITEM empty = tree.InsertItem("Empty");
+  tree.SetItemChildren(empty, 1);
+  EXPECT_FALSE(tree.Expand(empty));
+  EXPECT_FALSE(tree.ItemHasChildren(empty));
+}
+
+// A selection change is asked first and told after, with the old and the
+// new item and how it came; a refusal keeps the selection.
+TEST_F(TreeTest, SelectionChangeCanBeRefused) {
+  HTREEITEM a = tree.InsertItem("a");
+  HTREEITEM b = tree.InsertItem("b");
+  ASSERT_TRUE(tree.SelectItem(a));
+  auto told = dlg.Seen(ui::TVN_SELCHANGED, kTree);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].hItem, a);
+  EXPECT_EQ(told[0].hOldItem, nullptr);
+  EXPECT_EQ(told[0].action, ui::TVC_UNKNOWN);
+
+  dlg.answer[ui::TVN_SELCHANGING] = [](ui::NotifyInfo& n) { n.result = 1; };
+  EXPECT_FALSE(tree.SelectItem(b));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, tree.GetItemRect(b, true).center());
+  EXPECT_EQ(tree.GetSelectedItem(), a);
+  EXPECT_EQ(tree.GetItemState(b, ui::TVIS_SELECTED), 0u);
+  EXPECT_EQ(dlg.Seen(ui::TVN_SELCHANGED, kTree).size(), 1u);
+
+  dlg.answer.erase(ui::TVN_SELCHANGING);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, tree.GetItemRect(b, true).center());
+  EXPECT_EQ(tree.GetSelectedItem(), b);
+  told = dlg.Seen(ui::TVN_SELCHANGED, kTree);
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[1].hItem, b);
+  EXPECT_EQ(told[1].hOldItem, a);
+  EXPECT_EQ(told[1].action, ui::TVC_BYMOUSE);
+
+  // Deleting the selected item tells nothing; a neighbour is selected.
+  dlg.seen.clear();
+  tree.DeleteItem(b);
+  EXPECT_TRUE(dlg.Seen(ui::TVN_SELCHANGED, kTree).empty());
+  EXPECT_EQ(tree.GetSelectedItem(), a);
+}
+
+// Label edits go to the owner as the list's do; the drop highlight sits
+// on one item; hit tests tell label from button.
+TEST_F(TreeTest, LabelEditDropHighlightAndHitTest) {
+  HTREEITEM parent = tree.InsertItem("parent");
+  HTREEITEM child = tree.InsertItem("child", parent);
+  tree.Expand(parent);
+  dlg.answer[ui::TVN_ENDLABELEDIT] = [](ui::NotifyInfo& n) { n.result = n.text ? 1 : 0; };
+  ASSERT_TRUE(tree.EditLabel(child));
+  QWidget* editor = tree.GetEditControl().widget();
+  ASSERT_NE(editor, nullptr);
+  tree.GetEditControl().SetWindowText("renamed");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();  // the editor commits once the key is done
+  EXPECT_EQ(tree.GetItemText(child), "renamed");
+  EXPECT_EQ(dlg.Seen(ui::TVN_ENDLABELEDIT, kTree).back().hItem, child);
+
+  tree.SelectDropTarget(child);
+  EXPECT_EQ(tree.GetDropHilightItem(), child);
+  EXPECT_NE(tree.GetItemState(child, ui::TVIS_DROPHILITED), 0u);
+  tree.SelectDropTarget(parent);
+  EXPECT_EQ(tree.GetItemState(child, ui::TVIS_DROPHILITED), 0u);
+  tree.SelectDropTarget(nullptr);
+  EXPECT_EQ(tree.GetDropHilightItem(), nullptr);
+
+  UINT flags = 0;
+  const QRect label = tree.GetItemRect(child, true);
+  EXPECT_EQ(tree.HitTest(label.center(), &flags), child);
+  EXPECT_EQ(flags, ui::TVHT_ONITEMLABEL);
+  EXPECT_EQ(tree.HitTest(QPoint(2, tree.GetItemRect(parent, true).center().y()), &flags), parent);
+  EXPECT_EQ(flags, ui::TVHT_ONITEMBUTTON);
+  EXPECT_EQ(tree.HitTest(QPoint(2, label.bottom() + 40), &flags), nullptr);
+}
+
+}  // namespace

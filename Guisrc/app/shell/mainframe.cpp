@@ -21,6 +21,7 @@
 #include <app/callbacks/enginecallbacks.h>
 #include <app/callbacks/kelnstatusbar.h>
 #include <app/common/apptexts.h>
+#include <app/common/dialogkeys.h>
 #include <app/shell/kelnguiapp.h>
 #include <app/shell/mainmenu.h>
 #include <app/shell/toolbaricons.h>
@@ -45,23 +46,6 @@ class PromptFilter : public QObject {
 
  private:
   CMainFrame* frame_;
-};
-
-// Calls back when the user closes a bar with its close button.
-class BarCloseFilter : public QObject {
- public:
-  BarCloseFilter(std::function<void()> closed, QObject* parent)
-      : QObject(parent), closed_(std::move(closed)) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Close)
-      closed_();
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  std::function<void()> closed_;
 };
 
 // The toolbar's buttons in order; 0 is a separator.
@@ -131,12 +115,10 @@ bool CMainFrame::CreateDeviceAndLogBars() {
   // width and the table's progress and result columns stay in view.
   MainWindow()->splitDockWidget(deviceBar_.Dock(), logBar_.Dock(), Qt::Vertical);
   // The log bar's own close button is Show Log's "off".
-  logBar_.Dock()->installEventFilter(new BarCloseFilter(
-      [this] {
-        if (CKelnGuiApp* app = GetKelnApp())
-          app->Settings().ShowLogWindow = false;
-      },
-      logBar_.Dock()));
+  OnEvent(logBar_.Dock(), QEvent::Close, [] {
+    if (CKelnGuiApp* app = GetKelnApp())
+      app->Settings().ShowLogWindow = false;
+  });
 
   auto accel = [this](const QKeySequence& keys) { return RunAccelerator(keys); };
   deviceBar_.Dialog().SetAccelerators(accel);

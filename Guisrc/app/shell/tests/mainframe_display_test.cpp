@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 #include <kelnui/testing/scriptedui.h>
 
+#include <QAbstractItemView>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QTest>
-#include <QTreeWidget>
 
 #include <functional>
 
@@ -86,7 +86,10 @@ TEST_F(MainFrameTest, HelpPopupStaysAfterTheClickThatOpensIt) {
   frame->MainWindow()->resize(1024, 768);
   ASSERT_TRUE(activate(*frame));
   frame->OnContextHelp();
-  QWidget* table = frame->DeviceBar().GetDeviceList()->widget()->viewport();
+  QAbstractItemView* view =
+      frame->DeviceBar().GetDeviceList()->widget()->findChild<QAbstractItemView*>();
+  ASSERT_NE(view, nullptr);
+  QWidget* table = view->viewport();
   QTest::mouseClick(table, Qt::LeftButton, {}, table->rect().center());
   QTRY_VERIFY(frame->Help().Popup() != nullptr);
   QTRY_VERIFY(frame->Help().Popup()->IsShowing());

@@ -14,7 +14,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,8 +23,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-
-extern char** environ;
 
 namespace {
 
@@ -42,19 +40,24 @@ class XServer {
     const std::string fd = std::to_string(fds[1]);
     const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
                           "1280x1024x24", "-nolisten",  "tcp",      "-noreset", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    // The server's own chatter (keymap warnings) is not the test's output.
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int rc =
-        posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = fork();
+    if (pid_ == 0) {
+      // The server ends with this test program, however that ends (a
+      // crash, a test timeout's kill).
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      close(fds[0]);
+      // The server's own chatter (keymap warnings) is not the test's output.
+      const int quiet = open("/dev/null", O_WRONLY);
+      if (quiet >= 0)
+        dup2(quiet, 2);
+      execvp("Xvfb", const_cast<char**>(argv));
+      _exit(127);
+    }
     close(fds[1]);
-    if (rc != 0) {
+    if (pid_ < 0) {
       close(fds[0]);
       pid_ = 0;
-      *error = "Xvfb could not be started (is the xvfb package installed?)";
+      *error = "Xvfb could not be started";
       return false;
     }
     // Xvfb writes its display number once it accepts connections.
@@ -64,7 +67,7 @@ class XServer {
       number += c;
     close(fds[0]);
     if (number.empty()) {
-      *error = "Xvfb did not report a display";
+      *error = "Xvfb did not start (is the xvfb package installed?)";
       return false;
     }
     setenv("DISPLAY", (":" + number).c_str(), 1);

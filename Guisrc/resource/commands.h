@@ -112,6 +112,7 @@ inline constexpr int ID_HELP_MANUAL = 32924;
 inline constexpr int ID_HELP_CONTEXT_HELP = 32923;
 inline constexpr int ID_HELP_UPDATES = 32925;
 inline constexpr int ID_APP_ABOUT = 57664;
+
 inline constexpr int ID_LOG_WINDOW_SETTINGS = 33035;  // sent by no menu item
 
 // Status bar panes.

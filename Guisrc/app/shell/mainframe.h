@@ -142,6 +142,9 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   // error too when the run ends the program ("/X").
   void ReportBatchFailure(const TKError_t& err);
   void SaveLayout();
+  // The About command and the other windows of the shell's utilities.
+  void BuildInfoCommandMap();
+  void OnAbout();
   // Whether the accelerators ran a command for keys pressed in a bar.
   bool RunAccelerator(const QKeySequence& keys);
   void ShowDevicePopup(int position, QPoint screenPos);

@@ -49,6 +49,7 @@ void CMainFrame::BuildCommandMap() {
   OnCommand(ui::ID_CONTEXT_HELP, &CMainFrame::OnContextHelp);
   // Exit closes the frame under the closing rules: refused while busy.
   OnCommand(res::ID_APP_EXIT, &CMainFrame::OnClose);
+  BuildInfoCommandMap();
 }
 
 }  // namespace app

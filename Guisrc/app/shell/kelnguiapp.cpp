@@ -19,6 +19,8 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include <cstdio>
+
 #include <app/common/apptexts.h>
 #include <app/shell/documenthost.h>
 #include <app/shell/mainframe.h>
@@ -98,8 +100,17 @@ void CKelnGuiApp::RaiseMainWindow() {
 
 bool CKelnGuiApp::InitInstance() {
   // One instance per machine.
-  if (!ClaimInstance())
+  if (!ClaimInstance()) {
+    // A caller waiting for "/B ... /X" must not take this for a batch that ran.
+    const CommandLineSwitches cl =
+        app::ReadCommandLineSwitches(services_.args, services_.launchFolder);
+    if (cl.batch && cl.exitAfter && !cl.path.empty()) {
+      std::fprintf(stderr, "Another instance of KELN is running: the batch %s was not run.\n",
+                   cl.path.c_str());
+      startFailed_ = true;
+    }
     return false;
+  }
   // From here every early return is a failed start.
   startFailed_ = true;
 

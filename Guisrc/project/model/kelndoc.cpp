@@ -51,11 +51,11 @@ void CKelnDoc::ReleaseLockedRecorder() {
 }
 
 void CKelnDoc::BuildCommandMap() {
-  OnCommand(res::ID_VOLUME_CONVERT_PHYSICAL, &CKelnDoc::OnConvertVolumeToPhysical);
-  OnUpdateCommandUI(res::ID_VOLUME_CONVERT_PHYSICAL, &CKelnDoc::OnUpdateVolumeOperation);
-  OnCommand(res::ID_VOLUME_VERIFY, &CKelnDoc::OnVerifyVolume);
-  OnUpdateCommandUI(res::ID_VOLUME_VERIFY, &CKelnDoc::OnUpdateVolumeOperation);
-  OnUpdateCommandUI(res::ID_FILE_RUN, &CKelnDoc::OnUpdateRun);
+  OnCommand(res::ID_PROJECT_CONVERT_TO_PHYSICAL, &CKelnDoc::OnConvertVolumeToPhysical);
+  OnUpdateCommandUI(res::ID_PROJECT_CONVERT_TO_PHYSICAL, &CKelnDoc::OnUpdateVolumeOperation);
+  OnCommand(res::ID_PROJECT_VERIFY, &CKelnDoc::OnVerifyVolume);
+  OnUpdateCommandUI(res::ID_PROJECT_VERIFY, &CKelnDoc::OnUpdateVolumeOperation);
+  OnUpdateCommandUI(res::ID_FILE_RUN_COMMAND, &CKelnDoc::OnUpdateRun);
 }
 
 void CKelnDoc::OnUpdateVolumeOperation(ui::CmdUI& cmd) {

@@ -308,12 +308,12 @@ TEST_F(DocTest, AppendWithoutAFreeRecorderIsRefused) {
 
 TEST_F(DocTest, CommandsFollowTheProject) {
   MakeDoc();
-  ui::CmdUI verify(res::ID_VOLUME_VERIFY);
+  ui::CmdUI verify(res::ID_PROJECT_VERIFY);
   ASSERT_TRUE(doc->RunUpdateRule(verify));
   EXPECT_FALSE(verify.enabled());
   doc.reset();
   NewProject(Choices(12, work.string(), "Commands"));
-  ui::CmdUI convert(res::ID_VOLUME_CONVERT_PHYSICAL);
+  ui::CmdUI convert(res::ID_PROJECT_CONVERT_TO_PHYSICAL);
   ASSERT_TRUE(doc->RunUpdateRule(convert));
   EXPECT_TRUE(convert.enabled());
   host.projectType = kProjectExternalImage;

@@ -180,9 +180,14 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* owner, const FileRequest& r
     dlg->setDefaultSuffix(QString::fromStdString(r.defaultExt));
   if (!r.fileName.empty())
     dlg->selectFile(QString::fromStdString(r.fileName));
-  // The labels carry "&" mnemonics, as the program's texts write them.
-  if (!r.locationLabel.empty())
-    dlg->setLabelText(QFileDialog::LookIn, QString::fromStdString(r.locationLabel));
+  // The labels carry "&" mnemonics, as the program's texts write them. The
+  // folder box's label has no buddy in Qt's dialog, so its marker would show
+  // as a literal "&": it goes; a doubled "&&" stays one ampersand.
+  if (!r.locationLabel.empty()) {
+    QString label = QString::fromStdString(r.locationLabel);
+    label.replace("&&", QString(QChar(0xE000))).remove('&').replace(QChar(0xE000), "&");
+    dlg->setLabelText(QFileDialog::LookIn, label);
+  }
   if (!r.acceptLabel.empty())
     dlg->setLabelText(QFileDialog::Accept, QString::fromStdString(r.acceptLabel));
   return dlg;

@@ -10,6 +10,7 @@
 #include <kelnui/messages.h>
 #include <kelnui/testing/scriptedui.h>
 
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -19,9 +20,9 @@ namespace devices::test {
 namespace {
 
 // What a worker does on its row, step by step as the test allows it.
-std::thread FakeWorker(DeviceEntry_t& row, std::shared_future<void> busy,
-                       std::shared_future<void> end, uint32_t errorCode) {
-  return std::thread([&row, busy, end, errorCode] {
+std::function<void(DeviceEntry_t&)> FakeJob(std::shared_future<void> busy,
+                                            std::shared_future<void> end, uint32_t errorCode) {
+  return [busy, end, errorCode](DeviceEntry_t& row) {
     row.SetResultText("");
     row.state.store(8, std::memory_order_relaxed);
     row.totalProgress.store(40, std::memory_order_relaxed);
@@ -36,8 +37,7 @@ std::thread FakeWorker(DeviceEntry_t& row, std::shared_future<void> busy,
     err.ErrorCode = errorCode;
     row.state.store(0, std::memory_order_relaxed);
     row.SetOutcome(err, errorCode ? "Recording failed" : "Recording was successful");
-    row.finished.store(1, std::memory_order_release);
-  });
+  };
 }
 
 class DeviceJobEndTest : public DeviceTableTest {};
@@ -61,7 +61,8 @@ TEST_F(DeviceJobEndTest, FinishedJobResetsRowRestoresParamsAndNotifiesOnce) {
   InitWriteVolumeJob(*row.job);
 
   std::promise<void> busy, end;
-  table_->AttachWorker(0, FakeWorker(row, busy.get_future().share(), end.get_future().share(), 0));
+  ASSERT_TRUE(
+      table_->StartWorker(0, FakeJob(busy.get_future().share(), end.get_future().share(), 0)));
 
   // While the job runs the program may not close, and the row shows it.
   EXPECT_FALSE(table_->AreAllDevicesIdle());
@@ -107,7 +108,8 @@ TEST_F(DeviceJobEndTest, CancelledJobShowsCancellingThenTheFailure) {
   row.activity = ACT_WRITE_VOLUME;
 
   std::promise<void> busy, end;
-  table_->AttachWorker(1, FakeWorker(row, busy.get_future().share(), end.get_future().share(), 7));
+  ASSERT_TRUE(
+      table_->StartWorker(1, FakeJob(busy.get_future().share(), end.get_future().share(), 7)));
   while (row.state.load() != 8)
     std::this_thread::yield();
   table_->UpdateDeviceRows();
@@ -133,16 +135,103 @@ TEST_F(DeviceJobEndTest, CancelledJobShowsCancellingThenTheFailure) {
 
 TEST_F(DeviceJobEndTest, TableDestroyedWhileAWorkerRunsStopsAndJoinsIt) {
   StartAndScan();
-  DeviceEntry_t& row = table_->Row(0);
   // A worker that ends once it is asked to cancel.
-  table_->AttachWorker(0, std::thread([&row] {
-                         while (!row.cancelRequest.load())
-                           std::this_thread::yield();
-                         row.finished.store(1, std::memory_order_release);
-                       }));
+  ASSERT_TRUE(table_->StartWorker(0, [](DeviceEntry_t& row) {
+    while (!row.cancelRequest.load())
+      std::this_thread::yield();
+  }));
   EXPECT_FALSE(table_->AreAllDevicesIdle());
   table_.reset();  // must not return before the worker has ended
   SUCCEED();
+}
+
+// A cancel pressed on a locked row with no job once stayed set and stopped
+// the next job on the row at its first look.
+TEST_F(DeviceJobEndTest, ACancelPressedBeforeTheJobStartsDoesNotReachIt) {
+  StartAndScan();
+  Select(0);
+  CRecorder* recorder = table_->LockSelectedRecorder(nullptr);
+  ASSERT_NE(recorder, nullptr);
+  ASSERT_TRUE(table_->CancelSelectedAction());
+  DeviceEntry_t& row = table_->Row(0);
+  row.trackProgress.store(70);  // left by an earlier job
+
+  std::promise<int> seen;
+  ASSERT_TRUE(table_->StartWorker(0, [&seen](DeviceEntry_t& r) {
+    seen.set_value(r.cancelRequest.load() * 10 + (r.trackProgress.load() == -1));
+  }));
+  EXPECT_EQ(seen.get_future().get(), 1) << "no cancel, no progress of an earlier job";
+  while (!row.finished.load(std::memory_order_acquire))
+    std::this_thread::yield();
+  table_->UpdateDeviceRows();
+  table_->ReleaseRecorder(recorder, false);
+}
+
+// Releasing or resetting a row under a running worker once cancelled and
+// joined it on the GUI thread, which hangs when the worker waits for that
+// thread. Both are refused; the job goes on and ends as usual.
+TEST_F(DeviceJobEndTest, ReleaseAndResetAreRefusedWhileTheWorkerRuns) {
+  StartAndScan();
+  Select(0);
+  CRecorder* recorder = table_->LockSelectedRecorder(nullptr);
+  ASSERT_NE(recorder, nullptr);
+  DeviceEntry_t& row = table_->Row(0);
+  row.activity = ACT_WRITE_VOLUME;
+
+  std::promise<void> busy, end;
+  ASSERT_TRUE(
+      table_->StartWorker(0, FakeJob(busy.get_future().share(), end.get_future().share(), 0)));
+  EXPECT_FALSE(table_->ReleaseRecorder(recorder, true));
+  EXPECT_FALSE(table_->ResetEntry(0));
+  EXPECT_FALSE(table_->StartWorker(0, [](DeviceEntry_t&) {})) << "a second job on a busy row";
+  EXPECT_TRUE(table_->IsWorkerRunning(0));
+  EXPECT_EQ(row.locked, 1);
+  EXPECT_EQ(row.activity, ACT_WRITE_VOLUME);
+  EXPECT_EQ(row.cancelRequest.load(), 0);
+  EXPECT_NE(row.recorder, nullptr);
+
+  busy.set_value();
+  end.set_value();
+  while (!row.finished.load(std::memory_order_acquire))
+    std::this_thread::yield();
+  EXPECT_FALSE(table_->IsWorkerRunning(0));
+  table_->UpdateDeviceRows();
+  EXPECT_EQ(row.locked, 0);
+  EXPECT_TRUE(table_->ReleaseRecorder(recorder, true));
+}
+
+// The engine calls at a job's end pump the callbacks, and the pump can run
+// the refresh again: the job must still end once.
+class ReenteringListener : public NotifyWindow {
+ public:
+  void OnDeviceJobDone(CRecorder* recorder) override {
+    NotifyWindow::OnDeviceJobDone(recorder);
+    if (table && !reentered) {
+      reentered = true;
+      table->UpdateDeviceRows();
+    }
+  }
+  CDeviceManager* table = nullptr;
+  bool reentered = false;
+};
+
+TEST_F(DeviceJobEndTest, ARefreshReenteredAtTheJobsEndPostsTheEndOnce) {
+  StartAndScan();
+  Select(0);
+  CRecorder* recorder = table_->LockSelectedRecorder(nullptr);
+  ASSERT_NE(recorder, nullptr);
+  ReenteringListener notify;
+  notify.table = table_.get();
+  DeviceEntry_t& row = table_->Row(0);
+  row.jobListener = &notify;
+  ASSERT_TRUE(table_->StartWorker(0, [](DeviceEntry_t&) {}));
+  while (!row.finished.load(std::memory_order_acquire))
+    std::this_thread::yield();
+  table_->UpdateDeviceRows();
+  ui::testing::RunEventLoopOnce();
+  EXPECT_TRUE(notify.reentered);
+  EXPECT_EQ(notify.received.size(), 1u);
+  table_->ReleaseRecorder(recorder, false);
 }
 
 }  // namespace

@@ -239,6 +239,11 @@ TEST_F(WorldFile, MalformedFilesFailTheStartNamingTheLine) {
        "does not apply"},
       {"section twice", device + device, 5, "given twice"},
       {"not key value", "[engine]\njust words\n", 2, "not key = value"},
+      // Ids name folders under the state folder.
+      {"device id of the state folder", "[device .]\nkind = 10\n", 1, "needs one name"},
+      {"device id of its parent", "[device ..]\nkind = 10\n", 1, "needs one name"},
+      {"disc id of the state folder", "[disc ..]\ncapacity = 10\n", 1, "needs one name"},
+      {"device id with a slash", "[device a/b]\nkind = 10\n", 1, "needs one name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -265,6 +270,19 @@ TEST_F(WorldFile, NumbersAreDecimalOrHexadecimalNeverOctal) {
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].kind, 100u);
   EXPECT_EQ(found[1].kind, 140u);
+}
+
+// The duplicate-key check once compared every key with every earlier one:
+// a section of many keys took minutes to refuse.
+TEST_F(WorldFile, ASectionOfManyKeysIsReadInOnePass) {
+  std::string text = "[engine]\n";
+  for (int i = 0; i < 300000; ++i)
+    text += "k" + std::to_string(i) + " = 1\n";
+  text += "k7 = 2\n";
+  EXPECT_EQ(startWith(text), 0);
+  EXPECT_NE(std::string(err.ErrorText).find("line 300002: key \"k7\" given twice"),
+            std::string::npos)
+      << err.ErrorText;
 }
 
 TEST_F(WorldFile, AnEmptyWorldHasNoDevices) {

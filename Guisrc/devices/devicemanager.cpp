@@ -73,8 +73,8 @@ bool CDeviceManager::IsWorkerRunning(int row) const {
 bool CDeviceManager::RefuseWhileWorking(int row, const char* what) const {
   if (!IsWorkerRunning(row))
     return false;
-  qWarning("device row %d (%s): %s refused while its job runs", row,
-           rows_[static_cast<size_t>(row)].displayName, what);
+  qInfo("device row %d (%s): %s refused while its job runs", row,
+        rows_[static_cast<size_t>(row)].displayName, what);
   return true;
 }
 

@@ -17,7 +17,8 @@ namespace app {
 namespace {
 
 // The colour table padded to every index the pixels can hold: an index past
-// a short table paints black instead of reading past the table.
+// a short table paints black instead of reading past the table. (Indexed
+// images Qt reads are padded the same way below.)
 QList<QRgb> fullTable(const DibBlock& dib, int entries) {
   QList<QRgb> table(entries, qRgb(0, 0, 0));
   DibPalette palette;
@@ -64,10 +65,15 @@ QImage decode(const DibBlock& dib) {
   QByteArray bytes(reinterpret_cast<const char*>(&fh), sizeof fh);
   bytes.append(reinterpret_cast<const char*>(dib.data()), static_cast<qsizetype>(dib.size()));
   QImage image = QImage::fromData(bytes, "BMP");
-  if (image.format() == QImage::Format_Indexed8)
-    image.setColorTable(fullTable(dib, 256));
-  else if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB)
-    image.setColorTable(fullTable(dib, 2));
+  const int entries =
+      image.format() == QImage::Format_Indexed8                                             ? 256
+      : (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB) ? 2
+                                                                                            : 0;
+  if (image.colorCount() < entries) {
+    QList<QRgb> table = image.colorTable();
+    table.resize(entries, qRgb(0, 0, 0));
+    image.setColorTable(table);
+  }
   return image;
 }
 

@@ -97,3 +97,7 @@ put("commandline", "volume", "/v\n../a volume.vol")
 put("mpegheader", "layer3", bytes([0xFF, 0xFB, 0x90, 0x64, 0xFF, 0xF3, 0x48, 0xC4]))
 put("trackinfo", "cdtext", b"\x05TITLETITLE=One\nARTIST=Two\n")
 put("playlist", "m3u", "#EXTM3U\n#EXTINF:10,Title\nmusic/one.mp3\r\n\n/abs/two.wav\n")
+
+# The volume seed (volume/two-folders) is the engine's own volume file,
+# written by the batch "newvol Seed / NEWTRK 2 / MKDIR A / MKDIR B"; the
+# other seeds of this folder are made above.

@@ -40,12 +40,43 @@ std::function<void(DeviceEntry_t&)> FakeJob(std::shared_future<void> busy,
   };
 }
 
-class DeviceJobEndTest : public DeviceTableTest {};
+class DeviceJobEndTest : public DeviceTableTest {
+ protected:
+  // Selects and locks a recorder's row for a job that writes a volume.
+  CRecorder* LockForJob(int row) {
+    Select(row);
+    CRecorder* recorder = table_->LockSelectedRecorder(nullptr);
+    table_->Row(row).activity = ACT_WRITE_VOLUME;
+    return recorder;
+  }
+  // Starts the scripted job on the row; it goes on as LetTheJobRun and LetTheJobEnd allow.
+  bool StartScriptedJob(int row, uint32_t errorCode) {
+    return table_->StartWorker(
+        row, FakeJob(busy_.get_future().share(), end_.get_future().share(), errorCode));
+  }
+  void LetTheJobRun() { busy_.set_value(); }
+  // Lets the job end and waits, without a clock, for its last write.
+  void LetTheJobEnd(int row) {
+    end_.set_value();
+    while (!table_->Row(row).finished.load(std::memory_order_acquire))
+      std::this_thread::yield();
+  }
+
+  void TearDown() override {
+    // A test that stopped early leaves its job waiting: abandoning the
+    // promises lets it end before the table joins it.
+    busy_ = {};
+    end_ = {};
+    DeviceTableTest::TearDown();
+  }
+
+ private:
+  std::promise<void> busy_, end_;
+};
 
 TEST_F(DeviceJobEndTest, FinishedJobResetsRowRestoresParamsAndNotifiesOnce) {
   StartAndScan();
-  Select(0);
-  CRecorder* recorder = table_->LockSelectedRecorder(nullptr);
+  CRecorder* recorder = LockForJob(0);
   ASSERT_NE(recorder, nullptr);
   const uint16_t speedBefore = recorder->mf_GetWriteCDRSpeed();
   ASSERT_TRUE(table_->SaveRecorderParams(recorder));
@@ -55,14 +86,10 @@ TEST_F(DeviceJobEndTest, FinishedJobResetsRowRestoresParamsAndNotifiesOnce) {
 
   NotifyWindow notify;
   DeviceEntry_t& row = table_->Row(0);
-  row.activity = ACT_WRITE_VOLUME;
   row.jobListener = &notify;
   row.job = std::make_unique<DeviceJob_t>();
   InitWriteVolumeJob(*row.job);
-
-  std::promise<void> busy, end;
-  ASSERT_TRUE(
-      table_->StartWorker(0, FakeJob(busy.get_future().share(), end.get_future().share(), 0)));
+  ASSERT_TRUE(StartScriptedJob(0, 0));
 
   // While the job runs the program may not close, and the row shows it.
   EXPECT_FALSE(table_->AreAllDevicesIdle());
@@ -71,12 +98,8 @@ TEST_F(DeviceJobEndTest, FinishedJobResetsRowRestoresParamsAndNotifiesOnce) {
   EXPECT_EQ(list->GetItemText(0, 1), "Write Volume");
   EXPECT_EQ(list->GetItemImage(0, 1), IMG_LOCKED);
 
-  busy.set_value();
-  end.set_value();
-  // Wait for the worker's last write without a clock: the refresh joins.
-  while (!row.finished.load(std::memory_order_acquire))
-    std::this_thread::yield();
-
+  LetTheJobRun();
+  LetTheJobEnd(0);
   table_->UpdateDeviceRows();
   table_->UpdateDeviceRows();            // a second tick must not notify again
   EXPECT_TRUE(notify.received.empty());  // queued, not sent
@@ -101,15 +124,10 @@ TEST_F(DeviceJobEndTest, FinishedJobResetsRowRestoresParamsAndNotifiesOnce) {
 
 TEST_F(DeviceJobEndTest, CancelledJobShowsCancellingThenTheFailure) {
   StartAndScan();
-  Select(1);
-  CRecorder* recorder = table_->LockSelectedRecorder(nullptr);
+  CRecorder* recorder = LockForJob(1);
   ASSERT_NE(recorder, nullptr);
   DeviceEntry_t& row = table_->Row(1);
-  row.activity = ACT_WRITE_VOLUME;
-
-  std::promise<void> busy, end;
-  ASSERT_TRUE(
-      table_->StartWorker(1, FakeJob(busy.get_future().share(), end.get_future().share(), 7)));
+  ASSERT_TRUE(StartScriptedJob(1, 7));
   while (row.state.load() != 8)
     std::this_thread::yield();
   table_->UpdateDeviceRows();
@@ -117,15 +135,13 @@ TEST_F(DeviceJobEndTest, CancelledJobShowsCancellingThenTheFailure) {
   EXPECT_EQ(list->GetItemText(1, 2), "Writing 16x");
 
   ASSERT_TRUE(table_->CancelSelectedAction());
-  busy.set_value();
+  LetTheJobRun();
   while (!row.cancelling.load())
     std::this_thread::yield();
   table_->UpdateDeviceRows();
   EXPECT_EQ(list->GetItemText(1, 2), "Cancelling Writing");
 
-  end.set_value();
-  while (!row.finished.load(std::memory_order_acquire))
-    std::this_thread::yield();
+  LetTheJobEnd(1);
   table_->UpdateDeviceRows();
   EXPECT_EQ(list->GetItemText(1, 6), std::string("Recording failed") + kExtraInfoSuffix);
   EXPECT_EQ(list->GetItemImage(1, 6), IMG_RESULT_ERROR);
@@ -172,15 +188,10 @@ TEST_F(DeviceJobEndTest, ACancelPressedBeforeTheJobStartsDoesNotReachIt) {
 // thread. Both are refused; the job goes on and ends as usual.
 TEST_F(DeviceJobEndTest, ReleaseAndResetAreRefusedWhileTheWorkerRuns) {
   StartAndScan();
-  Select(0);
-  CRecorder* recorder = table_->LockSelectedRecorder(nullptr);
+  CRecorder* recorder = LockForJob(0);
   ASSERT_NE(recorder, nullptr);
   DeviceEntry_t& row = table_->Row(0);
-  row.activity = ACT_WRITE_VOLUME;
-
-  std::promise<void> busy, end;
-  ASSERT_TRUE(
-      table_->StartWorker(0, FakeJob(busy.get_future().share(), end.get_future().share(), 0)));
+  ASSERT_TRUE(StartScriptedJob(0, 0));
   EXPECT_FALSE(table_->ReleaseRecorder(recorder, true));
   EXPECT_FALSE(table_->ResetEntry(0));
   EXPECT_FALSE(table_->StartWorker(0, [](DeviceEntry_t&) {})) << "a second job on a busy row";
@@ -190,10 +201,8 @@ TEST_F(DeviceJobEndTest, ReleaseAndResetAreRefusedWhileTheWorkerRuns) {
   EXPECT_EQ(row.cancelRequest.load(), 0);
   EXPECT_NE(row.recorder, nullptr);
 
-  busy.set_value();
-  end.set_value();
-  while (!row.finished.load(std::memory_order_acquire))
-    std::this_thread::yield();
+  LetTheJobRun();
+  LetTheJobEnd(0);
   EXPECT_FALSE(table_->IsWorkerRunning(0));
   table_->UpdateDeviceRows();
   EXPECT_EQ(row.locked, 0);

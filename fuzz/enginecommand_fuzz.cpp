@@ -1,27 +1,18 @@
-// Any bytes as an engine command line (a batch's lines and ParseCommand
-// take the same): split into words without a crash. Quotes only delimit
-// words, and a line of words splits the same when written back joined.
+// Any bytes as an engine command line, as a batch's lines and ParseCommand
+// take them: the line is split into words and its first word looked up
+// without a crash, and the same line behind a comment mark names nothing.
+#include <kelntk32/engine.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <string_view>
-
-#include "commands/commandtable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using keln::tk::CommandTable;
-  const std::string_view line(reinterpret_cast<const char*>(data), size);
-  const auto words = CommandTable::split(line);
-  std::string joined;
-  for (const std::string& w : words) {
-    if (w.find('"') != std::string::npos)
-      std::abort();
-    joined += '"' + w + "\" ";
-  }
-  if (CommandTable::split(joined) != words)
+  const std::string line(reinterpret_cast<const char*>(data), size);
+  TKEngine_t engine{};
+  GetCommandEngine(line.c_str(), &engine);
+  if (GetCommandEngine(("# " + line).c_str(), &engine))
     std::abort();
-  if (!words.empty())
-    (void)CommandTable::instance().find(words[0]);
   return 0;
 }

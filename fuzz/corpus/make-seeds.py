@@ -71,7 +71,7 @@ put("world", "small",
     "speeds.cdr-write = 4 8 16\n\n[device tape]\nkind = 10\nvendor = T\naddress = 3:0:0\n\n"
     "[fault busy]\nop = scan\ntarget = burner\ncode = 2100\ntimes = 1\n")
 put("world", "dot-ids", "[device ..]\nkind = 10\nvendor = T\naddress = 3:0:0\n[disc .]\ncapacity = 1\n")
-put("world", "many-keys", "[engine]\n" + "".join("k%d = 1\n" % i for i in range(2000)))
+put("world", "many-keys", "[engine]\n" + "".join("k%d = 1\n" % i for i in range(300)))
 
 # --- engine command lines
 put("enginecommand", "newvol", "NEWVOL \"My Volume\" 1 # a comment")

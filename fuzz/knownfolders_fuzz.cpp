@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -17,6 +18,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const fs::path home =
       fs::temp_directory_path() / ("keln-fuzz-folders-" + std::to_string(getpid()));
   fs::create_directories(home / ".config");
+  static const fs::path removed = home;
+  std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(removed, ec);
+  });
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
   return 0;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <app/settings/devicesettings.h>
@@ -26,6 +27,11 @@ const fs::path& scratchFile() {
   static const fs::path file = [] {
     fs::path dir = fs::temp_directory_path() / ("keln-fuzz-profile-" + std::to_string(getpid()));
     fs::create_directories(dir);
+    static const fs::path removed = dir;
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(removed, ec);
+    });
     return dir / "KELN.INI";
   }();
   return file;

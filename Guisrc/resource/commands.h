@@ -22,6 +22,10 @@ inline constexpr int ID_LOG_WINDOW_SETTINGS = 33035;
 inline constexpr int ID_VIEW_SHOW_LOG = 33037;
 inline constexpr int ID_VIEW_SHOW_PROJECTBAR = 33038;
 
+// The shell's information windows.
+inline constexpr int ID_APP_ABOUT = 57664;
+inline constexpr int ID_HELP_UPDATES = 32925;
+
 // Status bar panes.
 inline constexpr unsigned ID_SEPARATOR = 0;
 inline constexpr unsigned ID_INDICATOR_SUBACTION = 32998;

@@ -58,4 +58,42 @@ inline constexpr int IDC_WRITECD_TOTAL_LABEL = 5508;
 inline constexpr int IDC_WRITECD_TRACK = 5509;
 inline constexpr int IDC_WRITECD_TRACK_LABEL = 5510;
 
+// IDD_ABOUT
+inline constexpr int IDC_ABOUT_BUILD = 4000;
+inline constexpr int IDC_ABOUT_RIGHTS = 4003;
+inline constexpr int IDC_ABOUT_WARNING = 4005;
+inline constexpr int IDC_ABOUT_VERSION = 4010;
+inline constexpr int IDC_ABOUT_CREDIT_AUDIO = 5526;
+inline constexpr int IDC_ABOUT_CREDIT_DDP = 5527;
+inline constexpr int IDC_ABOUT_ICON = 6405;
+inline constexpr int IDC_ABOUT_LOGO = 6411;
+// IDD_ABOUT and IDD_UPDATES
+inline constexpr int IDC_HOME_PAGE_LINK = 4670;
+
+// IDD_DIR_SELECTION
+inline constexpr int IDC_DIRSEL_TREE = 5075;
+inline constexpr int IDC_DIRSEL_PROMPT = 5132;
+inline constexpr int IDC_DIRSEL_NEW_FOLDER = 4174;
+
+// IDD_FILE_ASSOCIATION
+inline constexpr int IDC_ASSOC_TITLE = 4513;
+inline constexpr int IDC_ASSOC_BATCH = 4514;
+inline constexpr int IDC_ASSOC_AUTOMATIC = 4515;
+inline constexpr int IDC_ASSOC_EXIT = 4516;
+inline constexpr int IDC_ASSOC_OPTIONS_TEXT = 4517;
+inline constexpr int IDC_ASSOC_ISO = 4518;
+inline constexpr int IDC_ASSOC_VOLUME = 4519;
+
+// IDD_UPDATES
+inline constexpr int IDC_UPDATES_DEVKIT_GROUP = 4029;
+inline constexpr int IDC_UPDATES_TITLE = 4030;
+inline constexpr int IDC_UPDATES_UPDATE_LINK = 4459;
+inline constexpr int IDC_UPDATES_PRODUCT_LINK = 4573;
+inline constexpr int IDC_UPDATES_PRODUCT_INTRO = 4574;
+inline constexpr int IDC_UPDATES_PRODUCT_LIST = 4575;
+inline constexpr int IDC_UPDATES_DEVKIT_LINK = 4580;
+inline constexpr int IDC_UPDATES_DEVKIT_LIST = 4581;
+inline constexpr int IDC_UPDATES_DEVKIT_INTRO = 4582;
+inline constexpr int IDC_UPDATES_PRODUCT_GROUP = 4585;
+
 }  // namespace res

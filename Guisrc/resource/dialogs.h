@@ -16,4 +16,11 @@ inline constexpr int IDD_WRITECD = 1213;
 // The recorder settings' Advanced page; the settings pages' default template.
 inline constexpr int IDD_RECSET_ADVANCED = 1505;
 
+// The shell's utility windows: folder chooser, file associations, about
+// and product information.
+inline constexpr int IDD_ABOUT = 1056;
+inline constexpr int IDD_DIR_SELECTION = 1097;
+inline constexpr int IDD_FILE_ASSOCIATION = 1114;
+inline constexpr int IDD_UPDATES = 1120;
+
 }  // namespace res

@@ -11,6 +11,7 @@
 #include <project/datachildframe.h>
 #include <project/kelndoc.h>
 #include <project/viewimagefilelist.h>
+#include <resource/commands.h>
 #include <win/knownfolders.h>
 
 #include <QGuiApplication>
@@ -49,6 +50,7 @@ CKelnGuiApp::CKelnGuiApp(StartupServices services) : services_(std::move(service
   }
   if (services_.instanceName.empty())
     services_.instanceName = kInstanceName;
+  OnCommand(res::ID_HELP_UPDATES, &CKelnGuiApp::OnUpdates);
 }
 
 CKelnGuiApp::~CKelnGuiApp() {
@@ -158,8 +160,10 @@ bool CKelnGuiApp::InitInstance() {
   startupComplete_ = true;
 
   // The optional first-start dialogs.
-  if (Settings().ShowFileAssociationDlg)
+  if (Settings().ShowFileAssociationDlg) {
+    Settings().ShowFileAssociationDlg = false;
     RunFileAssociationDlg();
+  }
   startFailed_ = false;
   return true;
 }
@@ -249,11 +253,6 @@ int CKelnGuiApp::StartEngine() {
     api_->mf_InitGen(&err);
   }
   return 1;
-}
-
-void CKelnGuiApp::RunFileAssociationDlg() {
-  // This build has no file-association dialog: the setting is left as it
-  // is, so the question is still asked once the program can ask it.
 }
 
 }  // namespace app

@@ -73,6 +73,8 @@ class CKelnGuiApp : public ui::WinApp {
   int StartEngine();
   // The first-start question about file associations.
   void RunFileAssociationDlg();
+  // The Updates command: the product-information dialog.
+  void OnUpdates();
 
   SGuiSettings& Settings() { return store_.record(); }
   AppSettings& Store() { return store_; }

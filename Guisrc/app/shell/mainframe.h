@@ -130,6 +130,9 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   bool CreateToolBar();
   bool CreateProjectBar();
   void BuildCommandMap();
+  // The About command and the other windows of the shell's utilities.
+  void BuildInfoCommandMap();
+  void OnAbout();
   // Whether the accelerators ran a command for keys pressed in a bar.
   bool RunAccelerator(const QKeySequence& keys);
   void ShowDevicePopup(int position, QPoint screenPos);

@@ -47,6 +47,7 @@ void CMainFrame::BuildCommandMap() {
                       u.Enable(devicesInitialised_ && devices_->IsSelectedLocked() && disc);
                     }));
   OnCommand(ui::ID_CONTEXT_HELP, &CMainFrame::OnContextHelp);
+  BuildInfoCommandMap();
 }
 
 }  // namespace app

@@ -101,23 +101,15 @@ class QtModalRunner : public ModalRunner {
 class QtFileDialogs : public FileDialogService {
  public:
   std::vector<std::string> ChooseFiles(QWidget* owner, const FileRequest& r) override {
-    QFileDialog dlg(owner, QString::fromStdString(r.title), QString::fromStdString(r.initialDir),
-                    QString::fromStdString(QtFilterFromPipes(r.filter)));
-    dlg.setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dlg.setFileMode(!r.open      ? QFileDialog::AnyFile
-                    : r.multiple ? QFileDialog::ExistingFiles
-                                 : QFileDialog::ExistingFile);
-    if (!r.overwritePrompt)
-      dlg.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!r.defaultExt.empty())
-      dlg.setDefaultSuffix(QString::fromStdString(r.defaultExt));
-    if (!r.fileName.empty())
-      dlg.selectFile(QString::fromStdString(r.fileName));
+    std::unique_ptr<QFileDialog> dlg = MakeFileDialog(owner, r);
     std::vector<std::string> out;
-    if (dlg.exec() != QDialog::Accepted)
+    if (dlg->exec() != QDialog::Accepted)
       return out;
-    for (const QString& f : dlg.selectedFiles())
+    for (const QString& f : dlg->selectedFiles())
       out.push_back(f.toStdString());
+    if (r.chosenFilterIndex)
+      *r.chosenFilterIndex =
+          static_cast<int>(dlg->nameFilters().indexOf(dlg->selectedNameFilter())) + 1;
     return out;
   }
   std::string ChooseFolder(QWidget* owner, const FolderRequest& r) override {
@@ -166,6 +158,33 @@ std::string& appName() {
 
 }  // namespace
 
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* owner, const FileRequest& r) {
+  auto dlg = std::make_unique<QFileDialog>(owner, QString::fromStdString(r.title),
+                                           QString::fromStdString(r.initialDir));
+  dlg->setOption(QFileDialog::DontUseNativeDialog);
+  dlg->setFilter(dlg->filter() & ~QDir::CaseSensitive);
+  const QStringList filters =
+      QString::fromStdString(QtFilterFromPipes(r.filter)).split(";;", Qt::SkipEmptyParts);
+  if (!filters.isEmpty()) {
+    dlg->setNameFilters(filters);
+    const int index = r.filterIndex > 0 ? r.filterIndex - 1 : 0;
+    dlg->selectNameFilter(filters.value(index, filters.front()));
+  }
+  dlg->setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dlg->setFileMode(!r.open      ? QFileDialog::AnyFile
+                   : r.multiple ? QFileDialog::ExistingFiles
+                                : QFileDialog::ExistingFile);
+  if (!r.overwritePrompt)
+    dlg->setOption(QFileDialog::DontConfirmOverwrite);
+  if (!r.defaultExt.empty())
+    dlg->setDefaultSuffix(QString::fromStdString(r.defaultExt));
+  if (!r.fileName.empty())
+    dlg->selectFile(QString::fromStdString(r.fileName));
+  if (!r.acceptLabel.empty())
+    dlg->setLabelText(QFileDialog::Accept, QString::fromStdString(r.acceptLabel));
+  return dlg;
+}
+
 UiServices RealServices() {
   static QtMessageBoxes boxes;
   static QtModalRunner modal;
@@ -209,10 +228,16 @@ std::string QtFilterFromPipes(const std::string& pipes) {
   for (size_t i = 0; i + 1 < parts.size(); i += 2) {
     if (parts[i].empty())
       break;
-    std::string pattern = parts[i + 1];
-    for (char& c : pattern) {
-      if (c == ';')
-        c = ' ';
+    std::string pattern;
+    for (std::string rest = parts[i + 1] + ";"; !rest.empty();) {
+      const size_t semi = rest.find(';');
+      std::string one = rest.substr(0, semi);
+      rest.erase(0, semi + 1);
+      if (one.empty())
+        continue;
+      if (one == "*.*")
+        one = "*";
+      pattern += (pattern.empty() ? "" : " ") + one;
     }
     if (!out.empty())
       out += ";;";

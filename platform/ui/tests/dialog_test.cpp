@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -277,7 +278,23 @@ TEST(Animation, MissingClipLeavesTheControlEmpty) {
 TEST(FileFilters, PipeFiltersBecomeQtFilters) {
   EXPECT_EQ(ui::QtFilterFromPipes("Boot images (*.kbt)|*.kbt||"), "Boot images (*.kbt)");
   EXPECT_EQ(ui::QtFilterFromPipes("WAV Files (*.wav)|*.wav|All (*.*)|*.*;*.x||"),
-            "WAV Files (*.wav);;All (*.* *.x)");
+            "WAV Files (*.wav);;All (* *.x)");
+  EXPECT_EQ(ui::QtFilterFromPipes("Audio Files |*.wav;*.mp3;;*.ogg|"),
+            "Audio Files (*.wav *.mp3 *.ogg)");
+  EXPECT_EQ(ui::QtFilterFromPipes("Project files (*.vol)|*.vol||"), "Project files (*.vol)");
+  EXPECT_EQ(ui::QtFilterFromPipes(""), "");
+}
+
+TEST(FileFilters, RealChooserMatchesWithoutCaseAndLabelsItsButton) {
+  ui::FileRequest r;
+  r.filter = "Project files (*.vol)|*.vol|Images|*.iso||";
+  r.filterIndex = 2;
+  r.acceptLabel = "&Delete";
+  std::unique_ptr<QFileDialog> dlg = ui::MakeFileDialog(nullptr, r);
+  EXPECT_FALSE(dlg->filter() & QDir::CaseSensitive);
+  EXPECT_EQ(dlg->selectedNameFilter(), "Images (*.iso)");
+  EXPECT_EQ(dlg->labelText(QFileDialog::Accept), "&Delete");
+  EXPECT_TRUE(dlg->testOption(QFileDialog::DontUseNativeDialog));
 }
 
 }  // namespace

@@ -95,13 +95,25 @@ std::optional<fs::path> homeFolder() {
   return std::nullopt;
 }
 
-std::optional<fs::path> appDataFolder(bool create) {
-  if (std::optional<fs::path> config = absoluteEnv("XDG_CONFIG_HOME"))
-    return ensured(*config, create);
+namespace {
+
+std::optional<fs::path> xdgFolder(const char* variable, const char* belowHome, bool create) {
+  if (std::optional<fs::path> folder = absoluteEnv(variable))
+    return ensured(*folder, create);
   std::optional<fs::path> home = homeFolder();
   if (!home)
     return std::nullopt;
-  return ensured(*home / ".config", create);
+  return ensured(*home / belowHome, create);
+}
+
+}  // namespace
+
+std::optional<fs::path> appDataFolder(bool create) {
+  return xdgFolder("XDG_CONFIG_HOME", ".config", create);
+}
+
+std::optional<fs::path> dataHomeFolder(bool create) {
+  return xdgFolder("XDG_DATA_HOME", ".local/share", create);
 }
 
 std::optional<fs::path> documentsFolder(bool create) {

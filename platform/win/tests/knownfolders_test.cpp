@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "scopedenv.h"
+#include <testsupport/scopedenv.h>
 
 namespace fs = std::filesystem;
 using namespace keln::win;

@@ -520,6 +520,17 @@ TEST_F(MainFrameTest, HelpModeEndsAfterOneClick) {
   keln.ExitInstance();
 }
 
+TEST_F(MainFrameTest, AboutAndUpdatesOpenFromTheirCommands) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  ui.modal.ran.clear();
+  EXPECT_TRUE(frame->Router().Dispatch(57664));  // About, the frame's
+  EXPECT_TRUE(frame->Router().Dispatch(32925));  // Updates, the application's
+  EXPECT_EQ(ui.modal.ran, (std::vector<int>{1056, 1120}));
+  keln.ExitInstance();
+}
+
 }  // namespace
 
 }  // namespace app

@@ -5,9 +5,11 @@
 // waits on a clock.
 #include <kelnui/wintypes.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class QFileDialog;
 class QWidget;
 
 namespace ui {
@@ -44,6 +46,10 @@ struct FileRequest {
   std::string fileName;    // initial name
   std::string filter;      // "Boot images (*.kbt)|*.kbt||"
   std::string initialDir;
+  std::string acceptLabel;  // the OK button's text; empty: the chooser's own
+  int filterIndex = 0;      // the filter shown first, from 1; 0 the first
+  // When set, receives the filter (from 1) in force when the user chose.
+  int* chosenFilterIndex = nullptr;
 };
 
 struct FolderRequest {
@@ -90,6 +96,11 @@ void SetAppName(const std::string& name);
 int AfxMessageBox(const std::string& text, UINT type = MB_OK, const std::string& caption = {});
 
 // "Boot images (*.kbt)|*.kbt||" -> "Boot images (*.kbt);;" style filter list.
+// "*.*" means every file, as on Windows, and becomes "*".
 std::string QtFilterFromPipes(const std::string& pipes);
+
+// The chooser the real file service runs, set up from the request and not
+// yet shown: names matched by the filters without regard to case.
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* owner, const FileRequest& request);
 
 }  // namespace ui

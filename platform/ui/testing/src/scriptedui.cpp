@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace ui::testing {
 
 int ScriptedMessageBoxes::Show(QWidget*, const MessageBoxRequest& request) {
@@ -44,6 +46,12 @@ int ScriptedModal::Run(Dialog& dialog) {
 
 std::vector<std::string> ScriptedFiles::ChooseFiles(QWidget*, const FileRequest& request) {
   fileRequests.push_back(request);
+  if (request.chosenFilterIndex) {
+    *request.chosenFilterIndex =
+        filterChoices.empty() ? std::max(request.filterIndex, 1) : filterChoices.front();
+    if (!filterChoices.empty())
+      filterChoices.pop_front();
+  }
   if (fileAnswers.empty())
     return {};
   auto a = fileAnswers.front();

@@ -24,6 +24,8 @@ std::optional<std::filesystem::path> homeFolder();
 // (with its parents) when missing, and nullopt is returned when that fails.
 // nullopt when there is no home folder to derive it from.
 std::optional<std::filesystem::path> appDataFolder(bool create);
+// $XDG_DATA_HOME, else ~/.local/share, in the same way.
+std::optional<std::filesystem::path> dataHomeFolder(bool create);
 
 // A user folder of the XDG user-dirs file (XDG_DOCUMENTS_DIR,
 // XDG_MUSIC_DIR in $XDG_CONFIG_HOME/user-dirs.dirs), else ~/Documents or

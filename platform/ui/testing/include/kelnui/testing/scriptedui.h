@@ -49,6 +49,8 @@ class ScriptedFiles : public FileDialogService {
   std::string ChooseFolder(QWidget* owner, const FolderRequest& request) override;
   std::deque<std::vector<std::string>> fileAnswers;  // empty entry = cancelled
   std::deque<std::string> folderAnswers;             // empty text = cancelled
+  // The filter (from 1) each file choice ends with; when empty, the request's.
+  std::deque<int> filterChoices;
   std::vector<FileRequest> fileRequests;
   std::vector<FolderRequest> folderRequests;
 };

@@ -1,0 +1,48 @@
+#pragma once
+// CDirSelectionDlg: the modal folder chooser: the host's folders in a
+// shell folder tree, an optional New Folder button, and a guard that
+// refuses the system's own folders (folderguard.h) unless the caller
+// allows them. Cancel leaves the selection empty.
+#include <controls/shell/shellfoldertree.h>
+#include <kelnui/dialog.h>
+#include <resource/dialogs.h>
+
+#include <memory>
+#include <string>
+
+namespace app {
+
+class CDirSelectionDlg : public ui::Dialog {
+ public:
+  static constexpr int IDD = res::IDD_DIR_SELECTION;
+
+  CDirSelectionDlg(std::string caption, std::string prompt, bool showNewFolder,
+                   bool allowSystemFolders, ui::Wnd* parent = nullptr);
+  ~CDirSelectionDlg() override;
+
+  // The folder selected when the dialog opens.
+  void SetInitialDir(const std::string& folder) { initialDir_ = folder; }
+  // The folder chosen with OK; empty otherwise.
+  const std::string& GetSelectedDir() const { return selectedDir_; }
+
+  // The folder tree while the window exists.
+  keln::controls::ShellFolderTree* FolderTree() const { return tree_.get(); }
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+
+ private:
+  void OnNewFolder();
+
+  std::string caption_;
+  std::string prompt_;
+  std::string selectedDir_;
+  std::string initialDir_;
+  bool showNewFolder_;
+  bool allowSystemFolders_;
+  std::unique_ptr<keln::controls::ShellFolderTree> tree_;
+};
+
+}  // namespace app

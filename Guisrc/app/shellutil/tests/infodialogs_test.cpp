@@ -1,0 +1,67 @@
+// The about box and the product-information dialog open offscreen and
+// show the product, the build line and links to the fixed addresses.
+#include <app/common/product.h>
+#include <app/shellutil/aboutdlg.h>
+#include <app/shellutil/productinfo.h>
+#include <app/shellutil/updatesdlg.h>
+#include <gtest/gtest.h>
+#include <kelnui/testing/scriptedui.h>
+#include <resource/controls.h>
+
+#include <QLabel>
+
+namespace app {
+namespace {
+
+QString LinkOf(ui::Dialog& d, int id) {
+  auto* label = qobject_cast<QLabel*>(d.GetDlgItem(id));
+  return label && label->openExternalLinks() ? label->text() : QString();
+}
+
+TEST(InfoDialogs, BuildLineFormat) {
+  EXPECT_EQ(BuildLine("8.01", 7, "Jan  5 2024", "09:08:07"),
+            "Build 8.01.7, Jan  5 2024 (09:08:07)");
+}
+
+TEST(InfoDialogs, AboutShowsProductBuildAndHomePage) {
+  ui::testing::ScopedServices services;
+  services.modal.byTemplate[CAboutDlg::IDD] = [](ui::Dialog& d) {
+    EXPECT_EQ(d.GetDlgItemText(res::IDC_ABOUT_VERSION), kProductName);
+    EXPECT_EQ(d.GetDlgItemText(res::IDC_ABOUT_BUILD)
+                  .rfind(std::string("Build ") + kVersionText + ".7, ", 0),
+              0u);
+    EXPECT_EQ(d.GetDlgItemText(res::IDC_ABOUT_RIGHTS), kRightsNotice);
+    EXPECT_TRUE(
+        LinkOf(d, res::IDC_HOME_PAGE_LINK).contains(QString("href=\"") + kHomePageUrl + "\""));
+    EXPECT_EQ(d.GetDlgItemText(ui::IDOK), "Close");
+    d.ClickDlgButton(ui::IDOK);
+  };
+  CAboutDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+  EXPECT_EQ(services.modal.ran, std::vector<int>{CAboutDlg::IDD});
+}
+
+TEST(InfoDialogs, UpdatesShowsTitleAndFourLinks) {
+  ui::testing::ScopedServices services;
+  services.modal.byTemplate[CKelnUpdatesDlg::IDD] = [](ui::Dialog& d) {
+    EXPECT_EQ(d.GetDlgItemText(res::IDC_UPDATES_TITLE), kProductTitle);
+    const struct {
+      int id;
+      const char* url;
+    } links[] = {{res::IDC_HOME_PAGE_LINK, kHomePageUrl},
+                 {res::IDC_UPDATES_UPDATE_LINK, kUpdatePageUrl},
+                 {res::IDC_UPDATES_PRODUCT_LINK, kProductPageUrl},
+                 {res::IDC_UPDATES_DEVKIT_LINK, kDevKitPageUrl}};
+    for (const auto& l : links) {
+      EXPECT_TRUE(LinkOf(d, l.id).contains(QString("href=\"") + l.url + "\"")) << l.id;
+      EXPECT_TRUE(QString(l.url).startsWith("https://"));
+    }
+    EXPECT_FALSE(d.IsDlgItemVisible(res::IDC_HOME_PAGE_LINK));
+    d.ClickDlgButton(ui::IDOK);
+  };
+  CKelnUpdatesDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+}
+
+}  // namespace
+}  // namespace app

@@ -93,6 +93,20 @@ put("knownfolders", "user-dirs",
 put("commandline", "batch", "/B\n/A\n/X\nrun.kbf")
 put("commandline", "volume", "/v\n../a volume.vol")
 
+# --- file associations (an Exec value, mimeapps.list, a desktop entry) and the mount table
+put("desktopentry", "exec", '"/opt/my app/keln" --open "a \\"b\\"" %f')
+put("desktopentry", "mimeapps",
+    "[Default Applications]\napplication/x-keln-vol=keln-vol.desktop;other.desktop;\n"
+    "[Added Associations]\napplication/x-keln-vol=keln-vol.desktop;\n")
+put("desktopentry", "entry",
+    "[Desktop Entry]\nType=Application\nName=Keln\nExec=/usr/bin/keln /V %f\n"
+    "MimeType=application/x-keln-vol;\n")
+put("mountinfo", "table",
+    "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+    "40 22 11:0 / /media/cdrom ro,nosuid - iso9660 /dev/sr0 ro\n"
+    "41 22 0:40 / /mnt/share rw - nfs4 server:/export rw\n"
+    "42 22 0:41 / /media/with\\040space rw - tmpfs tmpfs rw\n")
+
 # --- audio readers
 put("mpegheader", "layer3", bytes([0xFF, 0xFB, 0x90, 0x64, 0xFF, 0xF3, 0x48, 0xC4]))
 put("trackinfo", "cdtext", b"\x05TITLETITLE=One\nARTIST=Two\n")

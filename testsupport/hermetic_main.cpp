@@ -57,6 +57,8 @@ void makeSandbox() {
                                std::filesystem::perm_options::replace);
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   setenv("KELN_ENGINE_STATE", sub("engine-state").c_str(), 1);
+  // The machine's own recorders are never scanned or touched by a test.
+  setenv("KELN_ENGINE_REAL_DRIVES", "0", 1);
   setenv("TMPDIR", sub("tmp").c_str(), 1);
   unsetenv("KELN_ENGINE_WORLD");
   setenv("LC_ALL", "C.UTF-8", 1);

@@ -107,6 +107,11 @@ put("mountinfo", "table",
     "41 22 0:40 / /mnt/share rw - nfs4 server:/export rw\n"
     "42 22 0:41 / /media/with\\040space rw - tmpfs tmpfs rw\n")
 
+# --- CUE sheets
+put("cuesheet", "two-tracks",
+    'CATALOG 0123456789012\nFILE "disc.bin" BINARY\n  TRACK 01 MODE1/2352\n'
+    '    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    PREGAP 00:02:00\n    INDEX 01 10:00:00\n')
+
 # --- audio readers
 put("mpegheader", "layer3", bytes([0xFF, 0xFB, 0x90, 0x64, 0xFF, 0xF3, 0x48, 0xC4]))
 put("trackinfo", "cdtext", b"\x05TITLETITLE=One\nARTIST=Two\n")

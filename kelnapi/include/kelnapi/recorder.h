@@ -4,6 +4,8 @@
 // getters and setters, the tray and the disc information.
 
 #include <kelnapi/toolkitobject.h>
+
+class CDiscSession;
 #include <kelntk32/records.h>
 
 #include <cstdint>
@@ -185,6 +187,60 @@ class KELNAPI_EXPORT CRecorder : public CToolkitObject {
   int mf_DiscInfo(TKDiscInfoEx_t* out, TKError_t* err, uint32_t flags, uint16_t mode);
   // Copies the cached disc information; TRUE.
   int mf_GetCachedDiscInfo(TKDiscInfoEx_t* out) const;
+
+  // --- reading, writing, copying, erasing: the engine's device jobs. A
+  // `wait` of 0 starts the job in the background and returns TRUE once the
+  // device is busy with it (follow it with mf_GetCDRStatusEx, stop it with
+  // mf_SetCDRStatus(1, ...)); 1 returns the job's result. Write flags: 16 a
+  // write, 17 a test write. Relative file names are the engine's working
+  // folder's.
+  // Track `track` to `file`: with `option` a WAV file (audio tracks), else
+  // the track's sectors.
+  int mf_ReadTrack(int track, const char* file, int option, int wait, TKError_t* err);
+  int mf_ReadSector(TKSectorReadInfo_t* rec, TKError_t* err);
+  // The disc to a track-list file whose track files go to `folder` (null:
+  // beside it), or to one image when `file` ends in ".iso" or ".img". A null
+  // or empty file name fails with class 3, code 260.
+  int mf_ReadCD(const char* file, const char* folder, TKWriteMethod method, int wait,
+                TKError_t* err);
+  // The disc read into `folder` as a track list the engine describes in
+  // *out (the engine's record; it stays valid).
+  int mf_ReadCD(TKCDDescr_t** out, const char* folder, TKWriteMethod method, int wait,
+                TKError_t* err);
+  // The disc read, then written to the discs loaded in turn into this
+  // recorder: `a` nonzero tests each first, `b` copies.
+  int mf_CopyCD(int a, int b, TKError_t* err);
+  // The disc in `source` to this recorder's disc: `a` nonzero test-writes
+  // first. A null source fails without an engine call.
+  int mf_CopyCDDirect(int a, CRecorder* source, int wait, TKError_t* err);
+  // Measures the volume `name` against the loaded disc.
+  int mf_EstimateVolume(const char* name, TKError_t* err);
+  // The open volume of `session` (waits); a null session fails without an
+  // engine call.
+  int mf_WriteVolume(CDiscSession* session, TKError_t* err, uint32_t flags);
+  int mf_WriteVolume(int wait, const char* name, TKError_t* err, uint32_t flags);
+  // An external image: `kind` 13 a Bin/Cue image, 12 a track-list file, else
+  // the track type of a plain image. An empty name: class 3, code 260.
+  int mf_WriteExtImage(const char* file, int kind, int wait, TKError_t* err, uint32_t flags);
+  // A track-list file; waits. An empty name: class 3, code 260.
+  int mf_WriteTrackListFile(const char* file, TKError_t* err, uint32_t flags);
+  // The track list of a description mf_ReadCD handed out.
+  int mf_WriteTrackList(TKCDDescr_t* descr, int wait, TKError_t* err, uint32_t flags);
+  // A DDP image set. An empty folder: class 3, code 260.
+  int mf_WriteDDPDir(const char* folder, const char* file, int wait, TKError_t* err,
+                     uint32_t flags);
+  // Closes an appendable disc; waits.
+  int mf_FixateDisc(TKError_t* err);
+  // `kind` 1 a quick erase, 0 a full one (2 the last session, 3 the last track).
+  int mf_EraseDisc(int kind, int wait, TKError_t* err, int b);
+  int mf_FormatDisc(int wait, TKError_t* err);
+  // A command line run on this recorder.
+  int mf_ParseCommand(const char* line, uint16_t mode, TKError_t* err);
+  // The device's job: its state and progress, read at once from any thread.
+  int mf_GetCDRStatus(TKDeviceStatus* rec, TKError_t* err);
+  int mf_GetCDRStatusEx(TKDeviceStatusEx_t* rec, TKError_t* err);
+  // value 1 stops the running job.
+  int mf_SetCDRStatus(int value, TKError_t* err);
 
   // --- writability. Compare a project with disc information read before
   // (mf_DiscInfo). *media receives the project's medium, *extra the bits

@@ -44,6 +44,8 @@ std::vector<Entry> scan(Scan fn) {
 
 using DefaultWorld = StartedEngine;
 
+// The built-in world asks for the machine's drives too; the test main turns
+// them off, so the scan lists the world's own devices and nothing else.
 TEST_F(DefaultWorld, ScansListEveryDeviceWithItsKind) {
   EXPECT_EQ(scan(tk_scancdr), (std::vector<Entry>{
                                   {102, "KELN", "DVD Writer", "1.00", "E:", 0, 1, 0},
@@ -239,6 +241,16 @@ TEST_F(WorldFile, MalformedFilesFailTheStartNamingTheLine) {
        "does not apply"},
       {"section twice", device + device, 5, "given twice"},
       {"not key value", "[engine]\njust words\n", 2, "not key = value"},
+      {"real drives neither on nor off", "[engine]\nrealdrives = 2\n", 2, "realdrives"},
+      {"pseudo-drive by a relative path", device + "stdio = media/disc.iso\n", 5,
+       "not an absolute path"},
+      {"pseudo-drive with a disc too",
+       "[disc d]\ncapacity = 10\n" + device + "disc = d\nstdio = /tmp/disc.iso\n", 3,
+       "its stdio file"},
+      {"pseudo-drive that only reads",
+       "[device r]\nkind = 20\nvendor = V\naddress = 0:1:0\n"
+       "stdio = /tmp/disc.iso\n",
+       5, "does not apply"},
       // Ids name folders under the state folder.
       {"device id of the state folder", "[device .]\nkind = 10\n", 1, "needs one name"},
       {"device id of its parent", "[device ..]\nkind = 10\n", 1, "needs one name"},

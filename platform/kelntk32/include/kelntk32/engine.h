@@ -167,7 +167,8 @@ int tk_ConvertBmpToVCDPic(uint16_t mode, TKError_t* err, const char* src, const 
                           int b, int c);
 int tk_getmmfileinfo(uint16_t mode, TKError_t* err, const char* file, TKVideoDiscType discType,
                      TKVideoStandard standard, TKMMFileInfo* info);
-// Boot image of the disc in the drive named by `driveText` into `outputFile`.
+// A boot image into `outputFile` (replaced whole): the disk in the removable
+// drive whose drive text is `driveText`, or the image file of that path.
 int tk_createbootimage(uint16_t mode, TKError_t* err, const char* driveText,
                        const char* outputFile);
 // Checksums of a DDP image set; `kind` is 1, `extra` "".
@@ -196,34 +197,71 @@ int tk_retract(uint16_t mode, TKError_t* err, TKHandle device);
 // CD-Text. No disc: code 2020.
 int tk_discinfo_ex(uint16_t mode, TKError_t* err, TKDiscInfoEx_t* info, uint32_t flags,
                    TKHandle device);
-// One track into a file; kind 3 writes a WAV file, 0 the raw track data.
+// Device jobs. Each claims its device(s) before it returns, so a status poll
+// from then on sees them busy; a second job on a busy device fails with
+// TK_ERR_DEVICE_BUSY. With nw the call returns once the job is on its way and
+// its outcome comes with tk_getcdrstatus_ex; without it the call returns the
+// job's result. Everything that can be checked before the first byte is
+// checked before the call returns, with or without nw. Relative file names
+// are taken in the working folder; files are written under a temporary name
+// and renamed when complete.
+//
+// One track into a file: kind 3 writes a WAV file (audio tracks), 0 the
+// track's sectors as the disc holds them (2048, 2336 or 2352 bytes each).
 int tk_readtrack(uint16_t mode, TKError_t* err, const char* file, uint16_t track, int reserved1,
                  int kind, int reserved2, TKHandle device, int nw, int reserved3);
+// One sector of the disc: rec->Sector in, its bytes and size out. Waits.
 int tk_readsector(uint16_t mode, TKError_t* err, TKSectorReadInfo_t* rec, TKHandle device);
-// The whole disc into a track-list file, or with `out` into a track-list
-// description that the engine holds.
-int tk_readcd(uint16_t mode, TKError_t* err, const char* file, int b, TKWriteMethod method,
-              int reserved, TKCDDescr_t** out, TKHandle device, int nw);
+// The whole disc into a track-list file (a CUE sheet with one file per track
+// in `folder`, or beside the sheet when `folder` is null or empty; a relative
+// `file` is then taken in `folder`), or into one image of a data disc when
+// `file` ends in ".iso" or ".img". With `out` the engine also keeps a
+// description of the track list and hands it out in *out (valid for the
+// life of the process); such a call always waits. `method` is 1 to 5.
+int tk_readcd(uint16_t mode, TKError_t* err, const char* file, const char* folder,
+              TKWriteMethod method, int reserved, TKCDDescr_t** out, TKHandle device, int nw);
+// The disc in `device` read, then written to the discs the user loads into
+// the same recorder (MessageDialog asks for each): `a` nonzero test-writes
+// each copy first, `b` copies (at least one). Waits.
 int tk_copycd(uint16_t mode, TKError_t* err, int a, int b, TKHandle device);
+// The disc in recorder `source` to the disc in `device`: every session at
+// its own sectors, closed when the source is; `a` nonzero test-writes first.
+// Both devices are busy while it runs; a stop on either stops it.
 int tk_copycddirect(uint16_t mode, TKError_t* err, int a, TKHandle source, TKHandle device, int nw);
-// estimate = 1 only measures the volume.
+// A volume of the working folder to the disc: flags bit 0 is a test write
+// (16 write, 17 test write). estimate = 1 only measures the volume against
+// the disc and waits.
 int tk_writecd_vol(uint16_t mode, TKError_t* err, int estimate, const char* name, uint32_t flags,
                    TKHandle device, int nw, int reserved);
+// The open volume `volume` to the disc. Waits.
 int tk_writecd_handle(uint16_t mode, TKError_t* err, int reserved, TKHandle volume, uint32_t flags,
                       TKHandle device);
-// An external image (kind 12: a track-list file, 13: Bin/Cue).
+// An external image: kind 12 a track-list file, 13 a Bin/Cue image (CUE
+// sheets; a FILE outside the sheet's folder is read only when it is a plain
+// file of the user's own), else the track type of a plain image file.
 int tk_writecd_ext(uint16_t mode, TKError_t* err, int reserved1, const char* file, uint16_t kind,
                    uint32_t flags, int nw, TKHandle device, int reserved2);
+// The track list of a description that tk_readcd handed out.
 int tk_writecd_descr(uint16_t mode, TKError_t* err, int reserved1, TKCDDescr_t* descr,
                      uint32_t flags, TKHandle device, int nw, int reserved2);
+// A DDP image set to the disc: not simulated yet (TK_ERR_NOT_SIMULATED).
 int tk_writecd_ddp(uint16_t mode, TKError_t* err, int reserved1, const char* folder,
                    const char* file, uint32_t flags, TKHandle device, int nw, int reserved2);
+// Closes an appendable disc: no session follows. Waits.
 int tk_fixation(uint16_t mode, TKError_t* err, TKHandle device, int reserved1, int reserved2);
+// Erases a rewritable disc: kind 0 all of it, 1 quickly, 2 its last session,
+// 3 its last track, as the recorder's EraseFlags allow (bits 0x1, 0x2, 0x4,
+// 0x8).
 int tk_erasecd(uint16_t mode, TKError_t* err, int kind, int b, int nw, TKHandle device);
+// Formats a rewritable disc; it is blank afterwards.
 int tk_format(uint16_t mode, TKError_t* err, int reserved, int nw, TKHandle device);
-// Status of the running job and its stop request (value 1); no mode.
+// Status of the device's job, read at once from any thread; after the job
+// its outcome (error code 0 after success) stays until the next job starts.
+// No mode.
 int tk_getcdrstatus(TKError_t* err, TKHandle device, TKDeviceStatus* rec);
 int tk_getcdrstatus_ex(TKError_t* err, TKHandle device, TKDeviceStatusEx_t* rec);
+// value 1 asks the device's running job to stop; it is seen within one block
+// and the job ends with TK_ERR_INTERRUPTED. No job: TK_ERR_NO_JOB. No mode.
 int tk_setcdrstatus(TKError_t* err, TKHandle device, int value);
 // The description flags of a DDP image set.
 int tk_getddpinfo(uint16_t mode, TKError_t* err, uint32_t* flags, const char* folder,
@@ -273,7 +311,12 @@ int tk_cdtoddpdir(uint16_t mode, TKError_t* err, const char* destination, const 
 TKHandle tk_newvol(uint16_t mode, TKError_t* err, const char* name, uint32_t size,
                    uint32_t options);
 TKHandle tk_openvol(uint16_t mode, TKError_t* err, const char* name, TKHandle device);
-// A new session on the disc in `device`.
+// A volume for a new session on the disc in `device` (blank or appendable),
+// made in the working folder and opened: `a` the session and `b` the track
+// of the disc it continues (a 0: the disc's last data track), whose files the
+// session takes over when it is written; `type` its track's type; `name`
+// the volume's (empty: "SESSIONnn"). The session starts at the disc's next
+// writable sector, which the volume remembers.
 TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2, uint16_t a,
                     int reserved3, uint16_t b, TKTrackType type, const char* name, TKHandle device);
 int tk_closevol(uint16_t mode, TKError_t* err, TKHandle volume);

@@ -68,6 +68,21 @@ enum : uint32_t {
   TK_ERR_BOOT_IMAGE = 418,       // a boot image that does not suit its media type
   TK_ERR_NO_PACKET_TRACK = 419,  // tk_endipw on a volume without a packet-written track
 
+  // Class TK_CLASS_ENGINE: device jobs and the discs they work on.
+  TK_ERR_DEVICE_BUSY = 500,   // the device runs a job already
+  TK_ERR_NO_JOB = 501,        // tk_setcdrstatus while the device runs no job
+  TK_ERR_CANNOT_WRITE = 502,  // the device cannot write this (a reader, the medium, WriteEnable)
+  TK_ERR_DISC_NOT_WRITABLE = 503,  // pressed, closed, or holding an unfinished session
+  TK_ERR_DISC_FULL = 504,          // what is to be written does not fit the free sectors
+  TK_ERR_WRONG_MEDIUM = 505,       // the disc is of another medium than what is to be written
+  TK_ERR_NOT_REWRITABLE = 506,     // erase or format of a disc that is not rewritable
+  TK_ERR_DISC_EMPTY = 507,         // a blank disc where one with contents is needed
+  TK_ERR_DISC_CHANGED = 508,       // the disc is not the one a session was made for
+  TK_ERR_CUE_SHEET = 509,          // a CUE sheet that is malformed or names files it may not
+  TK_ERR_NO_BOOT_DISK = 510,       // no disk with data in the drive a boot image is read from
+  TK_ERR_DRIVE_ACCESS = 511,       // a real drive that cannot be opened: held elsewhere, no access
+  TK_ERR_DRIVE_FAILED = 512,       // a real drive reported a failure; the text is the drive's
+
   // Class TK_CLASS_ENGINE: UDF file systems.
   TK_ERR_UDF_REVISION = 440,  // a UDF revision the engine cannot write
   TK_ERR_UDF_NAME = 441,      // a file name or link target UDF cannot record

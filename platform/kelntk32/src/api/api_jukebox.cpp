@@ -133,6 +133,10 @@ int tk_movemedium(uint16_t mode, TKError_t* err, uint16_t from, uint16_t to, TKH
       return fail(err, TK_CLASS_ENGINE, TK_ERR_ELEMENT_FULL,
                   format("tk_movemedium: %s of the jukebox %s already holds a medium",
                          elementName(to).c_str(), jukebox->id.c_str()));
+    for (const Element* e : {&source, &target})
+      if (e->drive && core().jobs().working(e->drive->id))
+        return fail(err, TK_CLASS_ENGINE, TK_ERR_DEVICE_BUSY,
+                    format("tk_movemedium: %s works on its disc", e->drive->id.c_str()));
     target.disc->swap(*source.disc);
     // The changer loads the drive: its recorder sees the disc at once.
     if (target.drive)

@@ -1,6 +1,6 @@
-// Entry points whose simulation comes with the disc jobs, the tape and DDP
-// writes, appending sessions to discs and the picture conversions. Each
-// fails with a text that names it, so no caller mistakes it for work done.
+// Entry points whose simulation is not built yet: DDP image sets written to
+// discs, the tape and DDP writes, the picture conversions. Each fails with a
+// text that names it, so no caller mistakes it for work done.
 
 #include "core/calltrace.h"
 #include "core/enginecore.h"
@@ -58,68 +58,8 @@ int tk_getmmfileinfo(uint16_t mode, TKError_t* err, const char* file, TKVideoDis
   return pending(err, __func__);
 }
 
-int tk_createbootimage(uint16_t mode, TKError_t* err, const char* driveText,
-                       const char* outputFile) {
-  TK_TRACE(TA(mode), TA(driveText), TA(outputFile));
-  return pending(err, __func__);
-}
-
 int tk_verifyfilecrc(uint16_t mode, TKError_t* err, int kind, const char* file, const char* extra) {
   TK_TRACE(TA(mode), TA(kind), TA(file), TA(extra));
-  return pending(err, __func__);
-}
-
-int tk_readtrack(uint16_t mode, TKError_t* err, const char* file, uint16_t track, int reserved1,
-                 int kind, int reserved2, TKHandle device, int nw, int reserved3) {
-  TK_TRACE(TA(mode), TA(file), TA(track), TA(reserved1), TA(kind), TA(reserved2), TA(device),
-           TA(nw), TA(reserved3));
-  return pending(err, __func__);
-}
-
-int tk_readsector(uint16_t mode, TKError_t* err, TKSectorReadInfo_t* rec, TKHandle device) {
-  TK_TRACE(TA(mode), TA(rec), TA(device));
-  return pending(err, __func__);
-}
-
-int tk_readcd(uint16_t mode, TKError_t* err, const char* file, int b, TKWriteMethod method,
-              int reserved, TKCDDescr_t** out, TKHandle device, int nw) {
-  TK_TRACE(TA(mode), TA(file), TA(b), TA(method), TA(reserved), TA(out), TA(device), TA(nw));
-  return pending(err, __func__);
-}
-
-int tk_copycd(uint16_t mode, TKError_t* err, int a, int b, TKHandle device) {
-  TK_TRACE(TA(mode), TA(a), TA(b), TA(device));
-  return pending(err, __func__);
-}
-
-int tk_copycddirect(uint16_t mode, TKError_t* err, int a, TKHandle source, TKHandle device,
-                    int nw) {
-  TK_TRACE(TA(mode), TA(a), TA(source), TA(device), TA(nw));
-  return pending(err, __func__);
-}
-
-int tk_writecd_vol(uint16_t mode, TKError_t* err, int estimate, const char* name, uint32_t flags,
-                   TKHandle device, int nw, int reserved) {
-  TK_TRACE(TA(mode), TA(estimate), TA(name), TA(flags), TA(device), TA(nw), TA(reserved));
-  return pending(err, __func__);
-}
-
-int tk_writecd_handle(uint16_t mode, TKError_t* err, int reserved, TKHandle volume, uint32_t flags,
-                      TKHandle device) {
-  TK_TRACE(TA(mode), TA(reserved), TA(volume), TA(flags), TA(device));
-  return pending(err, __func__);
-}
-
-int tk_writecd_ext(uint16_t mode, TKError_t* err, int reserved1, const char* file, uint16_t kind,
-                   uint32_t flags, int nw, TKHandle device, int reserved2) {
-  TK_TRACE(TA(mode), TA(reserved1), TA(file), TA(kind), TA(flags), TA(nw), TA(device),
-           TA(reserved2));
-  return pending(err, __func__);
-}
-
-int tk_writecd_descr(uint16_t mode, TKError_t* err, int reserved1, TKCDDescr_t* descr,
-                     uint32_t flags, TKHandle device, int nw, int reserved2) {
-  TK_TRACE(TA(mode), TA(reserved1), TA(descr), TA(flags), TA(device), TA(nw), TA(reserved2));
   return pending(err, __func__);
 }
 
@@ -127,36 +67,6 @@ int tk_writecd_ddp(uint16_t mode, TKError_t* err, int reserved1, const char* fol
                    const char* file, uint32_t flags, TKHandle device, int nw, int reserved2) {
   TK_TRACE(TA(mode), TA(reserved1), TA(folder), TA(file), TA(flags), TA(device), TA(nw),
            TA(reserved2));
-  return pending(err, __func__);
-}
-
-int tk_fixation(uint16_t mode, TKError_t* err, TKHandle device, int reserved1, int reserved2) {
-  TK_TRACE(TA(mode), TA(device), TA(reserved1), TA(reserved2));
-  return pending(err, __func__);
-}
-
-int tk_erasecd(uint16_t mode, TKError_t* err, int kind, int b, int nw, TKHandle device) {
-  TK_TRACE(TA(mode), TA(kind), TA(b), TA(nw), TA(device));
-  return pending(err, __func__);
-}
-
-int tk_format(uint16_t mode, TKError_t* err, int reserved, int nw, TKHandle device) {
-  TK_TRACE(TA(mode), TA(reserved), TA(nw), TA(device));
-  return pending(err, __func__);
-}
-
-int tk_getcdrstatus(TKError_t* err, TKHandle device, TKDeviceStatus* rec) {
-  TK_TRACE(TA(device), TA(rec));
-  return pending(err, __func__);
-}
-
-int tk_getcdrstatus_ex(TKError_t* err, TKHandle device, TKDeviceStatusEx_t* rec) {
-  TK_TRACE(TA(device), TA(rec));
-  return pending(err, __func__);
-}
-
-int tk_setcdrstatus(TKError_t* err, TKHandle device, int value) {
-  TK_TRACE(TA(device), TA(value));
   return pending(err, __func__);
 }
 
@@ -224,14 +134,6 @@ int tk_writeddpdir_descr(uint16_t mode, TKError_t* err, TKCDDescr_t* descr, cons
 int tk_cdtoddpdir(uint16_t mode, TKError_t* err, const char* destination, const char* setName,
                   int reserved, int rwSubcode, TKHandle source) {
   TK_TRACE(TA(mode), TA(destination), TA(setName), TA(reserved), TA(rwSubcode), TA(source));
-  return pending(err, __func__);
-}
-
-TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2, uint16_t a,
-                    int reserved3, uint16_t b, TKTrackType type, const char* name,
-                    TKHandle device) {
-  TK_TRACE(TA(mode), TA(reserved1), TA(reserved2), TA(a), TA(reserved3), TA(b), TA(type), TA(name),
-           TA(device));
   return pending(err, __func__);
 }
 

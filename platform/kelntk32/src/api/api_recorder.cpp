@@ -45,6 +45,9 @@ int onRecorder(const char* function, TKError_t* err, TKHandle device, bool haveR
 // Opens or closes the tray of an open recorder.
 int moveTray(const char* function, TKError_t* err, TKHandle device, bool open) {
   return onRecorder(function, err, device, true, Read::Plain, [&](EngineState& s, Device& d) {
+    if (core().jobs().working(d.id))
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_DEVICE_BUSY,
+                  format("%s: %s works on its disc; the tray stays shut", function, d.id.c_str()));
     backendFor(s, d)->moveTray(open);
     s.lines.push_back(format("%s: tray %s", d.id.c_str(), open ? "opened" : "closed"));
     return 1;

@@ -3,7 +3,10 @@
 
 #include "api/volumecalls.h"
 #include "core/textfield.h"
+#include "devices/devicebackend.h"
+#include "devices/recorderdevice.h"
 #include "volume/physical.h"
+#include "volume/trackops.h"
 #include "volume/verify.h"
 #include "volume/volumefile.h"
 #include "volume/volumeinfo.h"
@@ -82,6 +85,92 @@ TKHandle tk_openvol(uint16_t mode, TKError_t* err, const char* name, TKHandle de
     if (!v)
       return call.fail(f);
     return registerVolume(call, std::move(v), device, "Volume opened");
+  });
+}
+
+TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2, uint16_t a,
+                    int reserved3, uint16_t b, TKTrackType type, const char* name,
+                    TKHandle device) {
+  TK_TRACE(TA(mode), TA(reserved1), TA(reserved2), TA(a), TA(reserved3), TA(b), TA(type), TA(name),
+           TA(device));
+  return onSession(__func__, err, TKHandle{0}, [&](VolumeCall& call) -> TKHandle {
+    discs::DiscLayout disc;
+    std::string id;
+    const int found = core().run(call.function, err, [&](EngineState& s) {
+      Device* d = openRecorder(s, device, call.function, err);
+      if (!d)
+        return 0;
+      id = d->id;
+      if (!backendFor(s, *d)->discLayout(disc))
+        return fail(err, TK_CLASS_ENGINE, TK_ERR_NO_DISC,
+                    format("%s: no disc in %s", call.function, d->id.c_str()));
+      return 1;
+    });
+    if (!found)
+      return 0;
+    auto refused = [&](uint32_t code, const std::string& why) {
+      return call.fail(Failure{TK_CLASS_ENGINE, code, why});
+    };
+    if (core().jobs().busy(id))
+      return refused(TK_ERR_DEVICE_BUSY, id + " is busy with a job");
+    if (disc.material == discs::DiscMaterial::ROM || disc.unfinished ||
+        disc.state == discs::DiscState::Closed)
+      return refused(TK_ERR_DISC_NOT_WRITABLE, "the disc in " + id + " takes no further session");
+    // The data track whose files the session takes over.
+    uint16_t imported = 0;
+    if (a == 0) {
+      for (const discs::DiscTrack& t : disc.tracks)
+        if (t.mode == discs::TrackMode::Mode1)
+          imported = static_cast<uint16_t>(t.number);
+    } else {
+      const discs::DiscTrack* t = disc.track(b);
+      if (!t || t->session != a)
+        return refused(TK_ERR_NO_TRACK, "the disc in " + id + " has no track " + std::to_string(b) +
+                                            " in session " + std::to_string(a));
+      if (t->mode == discs::TrackMode::Mode1)
+        imported = b;
+    }
+    const uint32_t start = disc.state == discs::DiscState::Blank ? 0 : disc.next;
+    const uint32_t number = static_cast<uint32_t>(disc.sessions.size() + 1);
+    char fallback[16];
+    std::snprintf(fallback, sizeof fallback, "SESSION%02u", number);
+    const std::string given = name && *name ? name : fallback;
+    // The tk_newvol options of the disc's medium.
+    uint32_t options = 0;
+    const bool dual = disc.layers > 1;
+    switch (disc.medium) {
+      case discs::Medium::CD:
+        break;
+      case discs::Medium::DVD:
+        options = volume::kOptDvd | (dual ? uint32_t{volume::kOptDvdDual} : 0u);
+        break;
+      case discs::Medium::HDDVD:
+        options = volume::kOptHdDvd | (dual ? uint32_t{volume::kOptHdDvdDual} : 0u);
+        break;
+      case discs::Medium::BD:
+        options = volume::kOptBd | (dual ? uint32_t{volume::kOptBdDual} : 0u);
+        break;
+    }
+    Failure f;
+    auto v = volume::createVolume(call.workingFolder, given,
+                                  std::max<uint32_t>(disc.capacity - start, 100), options, f);
+    if (!v)
+      return call.fail(f);
+    v->vol.session = static_cast<uint16_t>(number);
+    v->vol.append = volume::AppendPoint{start, imported};
+    const int32_t trackType =
+        type == 0 ? int32_t{TK_TRACK_DATA_ISO9660} : static_cast<int32_t>(type);
+    if (!volume::newVirtualTrack(*v, call.gen.Base, 0, 0, trackType, 0, f) ||
+        !volume::saveVolume(*v, f)) {
+      Failure kept;
+      volume::deleteVolumeFiles(*v, kept);
+      return call.fail(f);
+    }
+    call.lines.push_back("Session " + std::to_string(number) + " of the disc in " + id +
+                         " starts at sector " + std::to_string(start) +
+                         (imported ? ", taking over the files of track " + std::to_string(imported)
+                                   : std::string()));
+    return registerVolume(call, std::move(v), device, "Session volume made");
   });
 }
 

@@ -1,5 +1,6 @@
 #include "commands/commandtable.h"
 
+#include "commands/disccommands.h"
 #include "commands/jukeboxcommands.h"
 #include "commands/recordercommands.h"
 #include "commands/volumecommands.h"
@@ -78,21 +79,21 @@ CommandTable::CommandTable() {
       {"CHGRP", kEngineVolume, commandChgrp},
       {"READFILE", kEngineVolume, commandReadFile},
       // Recorders, discs and jukeboxes.
-      {"SESSION", kEngineDevice, notSimulated},
-      {"READSECTOR", kEngineDevice, notSimulated},
+      {"SESSION", kEngineDevice, commandSession},
+      {"READSECTOR", kEngineDevice, commandReadSector},
       {"JUKEINFO", kEngineDevice, commandJukeInfo},
       {"MOVEMEDIUM", kEngineDevice, commandMoveMedium},
       {"PLAYTRACK", kEngineDevice, notSimulated},
-      {"COPYCD", kEngineDevice, notSimulated},
-      {"ERASECD", kEngineDevice, notSimulated},
-      {"ERASESESSION", kEngineDevice, notSimulated},
-      {"ERASETRACK", kEngineDevice, notSimulated},
-      {"ESTIMATE", kEngineDevice, notSimulated},
-      {"FIXATION", kEngineDevice, notSimulated},
-      {"FORMAT", kEngineDevice, notSimulated},
-      {"READCD", kEngineDevice, notSimulated},
-      {"READTRACK", kEngineDevice, notSimulated},
-      {"WRITECD", kEngineDevice, notSimulated},
+      {"COPYCD", kEngineDevice, commandCopyCd},
+      {"ERASECD", kEngineDevice, commandEraseCd},
+      {"ERASESESSION", kEngineDevice, commandEraseSession},
+      {"ERASETRACK", kEngineDevice, commandEraseTrack},
+      {"ESTIMATE", kEngineDevice, commandEstimate},
+      {"FIXATION", kEngineDevice, commandFixation},
+      {"FORMAT", kEngineDevice, commandFormat},
+      {"READCD", kEngineDevice, commandReadCd},
+      {"READTRACK", kEngineDevice, commandReadTrack},
+      {"WRITECD", kEngineDevice, commandWriteCd},
       // Tape unit and DDP image sets.
       {"VERIFYTP", kEngineTape, notSimulated},
       {"WRITETP", kEngineTape, notSimulated},

@@ -1,5 +1,6 @@
 #include "commands/volumecommands.h"
 
+#include "commands/commandargs.h"
 #include "core/enginecore.h"
 #include "core/errorrecord.h"
 
@@ -15,25 +16,6 @@ namespace keln::tk {
 
 namespace {
 
-int syntax(TKError_t* err, const CommandCall& call, const char* usage) {
-  return fail(err, TK_CLASS_ENGINE, TK_ERR_COMMAND_SYNTAX,
-              format("%s: takes %s", call.words[0].c_str(), usage));
-}
-
-// The argument count lies between `least` and `most`.
-bool arguments(const CommandCall& call, std::size_t least, std::size_t most) {
-  const std::size_t n = call.words.size() - 1;
-  return n >= least && n <= most;
-}
-
-template <typename T>
-bool number(const std::string& text, T& out, int base = 10) {
-  if (text.empty() || text[0] == '+')
-    return false;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, base);
-  return ec == std::errc{} && end == text.data() + text.size();
-}
-
 bool flag(const std::string& text, int& out) {
   std::string u = text;
   std::transform(u.begin(), u.end(), u.begin(),
@@ -43,12 +25,6 @@ bool flag(const std::string& text, int& out) {
   if (u == "0" || u == "FALSE" || u == "OFF")
     return (out = 0, true);
   return false;
-}
-
-bool upperEquals(const std::string& a, const char* b) {
-  return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == y;
-         });
 }
 
 void line(const std::string& text) {

@@ -1,6 +1,8 @@
 #include "core/enginecore.h"
 
 #include "core/barrier.h"
+#include "devices/burn/burnlibrary.h"
+#include "devices/burn/machinedrives.h"
 #include "volume/volumestore.h"
 #include "world/paramdefaults.h"
 #include "world/worldfile.h"
@@ -66,6 +68,9 @@ int EngineCore::start(const SUserFunc* callbacks, ELanguageType language, TKErro
     std::string error;
     if (!loadConfiguredWorld(world, error))
       return fail(err, TK_CLASS_WORLD, TK_ERR_WORLD_FILE, error);
+    std::vector<std::string> driveLines;
+    if (burnbackend::realDrivesWanted(world, std::getenv("KELN_ENGINE_REAL_DRIVES")))
+      burnbackend::addMachineDrives(world, driveLines);
     fs::path stateFolder = configuredStateFolder();
     std::error_code ec;
     fs::create_directories(stateFolder / "discs", ec);
@@ -87,12 +92,17 @@ int EngineCore::start(const SUserFunc* callbacks, ELanguageType language, TKErro
     fresh.diskDefaults = defaultDiskParams();
     fresh.recorderDefaults = defaultRecorderParams(fresh.world);
     fresh.tapeDefaults = defaultTapeParams(fresh.world);
+    fresh.discs = std::make_shared<discs::DiscStore>(stateFolder / "discs");
+    std::vector<std::string> discLines;
+    fresh.discs->open(fresh.world, discLines);
     fresh.started = true;
     state_ = std::move(fresh);
     lines.push_back(format("KELN toolkit engine %d.%d.%d", state_.world.versionMajor,
                            state_.world.versionMinor, state_.world.versionBuild));
     lines.push_back(format("Simulated world: %s, %zu devices", state_.world.source.c_str(),
                            state_.world.devices.size()));
+    lines.insert(lines.end(), driveLines.begin(), driveLines.end());
+    lines.insert(lines.end(), discLines.begin(), discLines.end());
   }
   deliver(lines, given);
   return 1;
@@ -109,6 +119,8 @@ void EngineCore::stop() {
     state_.started = false;
     callbacks = state_.callbacks;
   }
+  // Jobs are asked to stop and waited for before what they work on goes.
+  jobs_.stopAll();
   // Open volumes are saved and closed, each once the call running on it has
   // ended. A volume whose call is the one stopping the engine (a callback
   // calling back) is given up unsaved rather than changed under that call.
@@ -126,10 +138,10 @@ void EngineCore::stop() {
   deliver(lines, callbacks);
   {
     std::lock_guard lock(mutex_);
-    // No engine thread runs yet; background jobs are joined here once they
-    // exist, before the state they touch goes away.
     state_ = EngineState{};
   }
+  // Every job has ended, so libburn holds no drive of the engine's.
+  burnbackend::BurnLibrary::instance().finish();
   log_.stop();
 }
 

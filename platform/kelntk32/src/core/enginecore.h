@@ -13,6 +13,8 @@
 #include "core/enginelog.h"
 #include "core/errorrecord.h"
 #include "core/handletable.h"
+#include "discs/discstore.h"
+#include "jobs/jobtable.h"
 #include "volume/volumecall.h"
 #include "volume/volumeregistry.h"
 #include "world/world.h"
@@ -64,6 +66,9 @@ struct EngineState {
   ELanguageType language = LANG_ENGLISH;
   World world;
   std::vector<uint32_t> faultHits;  // per world fault: times it fired
+  // The discs of the world, as their folders hold them; shared with the
+  // jobs that change them outside the engine lock.
+  std::shared_ptr<discs::DiscStore> discs;
   std::filesystem::path stateFolder;
   std::filesystem::path workingFolder;
   GenParamsEx_t genDefaults{};
@@ -117,6 +122,7 @@ class EngineCore {
   void endVolumeCall(volume::VolumeCall& call);
 
   volume::VolumeRegistry& volumes() { return volumes_; }
+  jobs::JobTable& jobs() { return jobs_; }
 
   // Writes a line to the log and the WriteLine callback. Must be called
   // without the lock held.
@@ -134,6 +140,7 @@ class EngineCore {
   EngineState state_;
   EngineLog log_;
   volume::VolumeRegistry volumes_;
+  jobs::JobTable jobs_;
 };
 
 // The world the environment names: the file of KELN_ENGINE_WORLD, or the

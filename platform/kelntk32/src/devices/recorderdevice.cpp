@@ -1,6 +1,9 @@
 #include "devices/recorderdevice.h"
 
 #include "core/errorrecord.h"
+#include "core/textfield.h"
+
+#include <algorithm>
 
 namespace keln::tk {
 
@@ -103,6 +106,31 @@ void writeRecParams(const RecParamsEx_t& from, StoredRecParams& to) {
   to.interface = *from.Interface;
   if (from.MediumChanger)
     to.changer = *from.MediumChanger;
+}
+
+void describeRecorder(const Device& d, RecorderInfoEx_t& info) {
+  info = RecorderInfoEx_t{};
+  copyField(info.Vendor, d.vendor);
+  copyField(info.Product, d.product);
+  copyField(info.Revision, d.revision);
+  copyField(info.DriveLetter, d.drive);
+  const RecorderCaps& c = d.caps;
+  info.TestWrite = c.testWrite;
+  info.MediaCapacityFlags = c.mediaCapacityFlags;
+  info.WriteMethodFlags = c.writeMethodFlags;
+  info.TAOWriteTrackFlags = c.taoTrackFlags;
+  info.DAOWriteTrackFlags = c.daoTrackFlags;
+  info.RawDAOWriteTrackFlags = c.rawDaoTrackFlags;
+  info.FPWWriteTrackFlags = c.fpwTrackFlags;
+  info.VPWWriteTrackFlags = c.vpwTrackFlags;
+  info.BurnProofCapability = c.burnProof;
+  info.ReadTrackFlags = c.readTrackFlags;
+  // The world keeps at most 63 speeds a list, so each list stays zero-ended.
+  for (std::size_t n = 0; n < c.speeds.size(); ++n)
+    std::copy(c.speeds[n].begin(), c.speeds[n].end(), info.SpeedLists[n]);
+  info.MultiSessionFlags = c.multiSessionFlags;
+  info.ManualFixationFlags = c.manualFixationFlags;
+  info.EraseFlags = c.eraseFlags;
 }
 
 }  // namespace keln::tk

@@ -32,6 +32,10 @@ StoredRecParams& recorderParams(EngineState& s, const Device& d);
 // true.
 bool infoFault(EngineState& s, const Device& d, const char* function, TKError_t* err);
 
+// The device's texts, capabilities and speed lists as tk_recorderinfo_ex
+// reports them.
+void describeRecorder(const Device& d, RecorderInfoEx_t& info);
+
 // Copies stored parameters into the caller's record and the blocks it points
 // to (the medium-changer block when present); the record's pointers stay.
 void readRecParams(const StoredRecParams& from, RecParamsEx_t& to);

@@ -2,53 +2,27 @@
 
 #include "core/enginecore.h"
 #include "core/textfield.h"
-#include "devices/discinfo.h"
+#include "devices/recorderdevice.h"
+#include "devices/simulateddrivejob.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace keln::tk {
 
-std::unique_ptr<DeviceBackend> backendFor(EngineState& s, Device& d) {
-  return std::make_unique<SimulatedDrive>(s, d);
-}
-
 void SimulatedDrive::recorderInfo(RecorderInfoEx_t& info) const {
-  const Device& d = device_;
-  info = RecorderInfoEx_t{};
-  copyField(info.Vendor, d.vendor);
-  copyField(info.Product, d.product);
-  copyField(info.Revision, d.revision);
-  copyField(info.DriveLetter, d.drive);
-  const RecorderCaps& c = d.caps;
-  info.TestWrite = c.testWrite;
-  info.MediaCapacityFlags = c.mediaCapacityFlags;
-  info.WriteMethodFlags = c.writeMethodFlags;
-  info.TAOWriteTrackFlags = c.taoTrackFlags;
-  info.DAOWriteTrackFlags = c.daoTrackFlags;
-  info.RawDAOWriteTrackFlags = c.rawDaoTrackFlags;
-  info.FPWWriteTrackFlags = c.fpwTrackFlags;
-  info.VPWWriteTrackFlags = c.vpwTrackFlags;
-  info.BurnProofCapability = c.burnProof;
-  info.ReadTrackFlags = c.readTrackFlags;
-  // The world keeps at most 63 speeds a list, so each list stays zero-ended.
-  for (std::size_t n = 0; n < c.speeds.size(); ++n)
-    std::copy(c.speeds[n].begin(), c.speeds[n].end(), info.SpeedLists[n]);
-  info.MultiSessionFlags = c.multiSessionFlags;
-  info.ManualFixationFlags = c.manualFixationFlags;
-  info.EraseFlags = c.eraseFlags;
+  describeRecorder(device_, info);
 }
 
-bool SimulatedDrive::discInfo(uint32_t flags, TKDiscInfoEx_t& out) const {
-  const Disc* disc =
-      device_.trayOpen || device_.disc.empty() ? nullptr : state_.world.findDisc(device_.disc);
-  if (!disc) {
-    // An empty drive is an answer: nothing of an earlier disc stays.
-    std::memset(&out, 0, sizeof out);
-    return false;
-  }
-  describeDisc(*disc, flags, out);
-  return true;
+std::string SimulatedDrive::loadedDisc() const {
+  if (device_.trayOpen || device_.disc.empty() || !state_.discs)
+    return {};
+  return device_.disc;
+}
+
+bool SimulatedDrive::discLayout(discs::DiscLayout& out) const {
+  const std::string disc = loadedDisc();
+  return !disc.empty() && state_.discs->layout(disc, out);
 }
 
 bool SimulatedDrive::trayOpen() const {
@@ -61,7 +35,24 @@ void SimulatedDrive::moveTray(bool open) {
 
 std::filesystem::path SimulatedDrive::discFolder() const {
   const Disc* disc = device_.disc.empty() ? nullptr : state_.world.findDisc(device_.disc);
-  return disc ? state_.stateFolder / "discs" / disc->id : std::filesystem::path();
+  return disc && state_.discs ? state_.discs->folder(disc->id) : std::filesystem::path();
+}
+
+std::unique_ptr<DriveJob> SimulatedDrive::startJob(const RecParamsEx_t& params, Failure& f) {
+  SimulatedJobSetup setup;
+  setup.device = device_.id;
+  setup.disc = loadedDisc();
+  setup.store = state_.discs;
+  setup.timeScale = state_.world.timeScale;
+  setup.params = params;
+  setup.params.Interface = nullptr;
+  setup.params.MediumChanger = nullptr;
+  setup.speeds = device_.caps.speeds;
+  // A fault of the world fires once per job, at its percentage.
+  if (const Fault* fault = state_.fireFault(FaultOp::Job, device_.id))
+    setup.fault = *fault;
+  (void)f;
+  return std::make_unique<SimulatedDriveJob>(std::move(setup));
 }
 
 }  // namespace keln::tk

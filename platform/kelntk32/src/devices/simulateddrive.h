@@ -1,6 +1,7 @@
 #pragma once
 // The simulated drive: a recorder or reader of the world, with the disc the
-// world loads into it. Its disc's files live in the state folder's "discs".
+// world loads into it. Its disc's files live in the state folder's "discs"
+// (discs/discfolder.h); its jobs are SimulatedDriveJob.
 
 #include "devices/devicebackend.h"
 
@@ -12,12 +13,16 @@ class SimulatedDrive : public DeviceBackend {
 
   const char* kind() const override { return "simulated"; }
   void recorderInfo(RecorderInfoEx_t& out) const override;
-  bool discInfo(uint32_t flags, TKDiscInfoEx_t& out) const override;
+  bool discLayout(discs::DiscLayout& out) const override;
   bool trayOpen() const override;
   void moveTray(bool open) override;
   std::filesystem::path discFolder() const override;
+  std::unique_ptr<DriveJob> startJob(const RecParamsEx_t& params, Failure& f) override;
 
  private:
+  // The id of the loaded disc; empty without one or with the tray open.
+  std::string loadedDisc() const;
+
   EngineState& state_;
   Device& device_;
 };

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,12 +43,19 @@ enum : uint32_t {
   kVolDvd9Warning = 0x8000,
 };
 
+// Where a session made for the disc in a recorder goes (tk_session).
+struct AppendPoint {
+  uint32_t startSector = 0;  // the disc's next writable sector when it was made
+  uint16_t importTrack = 0;  // the disc's data track whose files it takes over; 0: none
+};
+
 struct Volume {
   std::string name;
   uint32_t options = 0;   // as tk_newvol got them
   uint32_t capacity = 0;  // MaxSize: 2048-byte sectors the medium holds
   uint16_t session = 1;
   bool dvdAudio = false;  // an AUDIO_TS folder was imported
+  std::optional<AppendPoint> append;
   CurVolumeParamsEx_t params{};
   std::unique_ptr<TKCDTextDiscInfo_t> cdText;  // null until CD-Text is added
   // Calls of the DVD-Video and Video CD authoring functions, kept in order as

@@ -12,7 +12,7 @@ void fillVolumeInfo(const OpenVolume& v, CurVolumeInfo_t& out) {
   out.VolumeKind = volumeKind(v.vol);
   out.VolumeFlags = volumeFlags(v.vol);
   out.SessionNumber = v.vol.session;
-  out.SessionStartSector = 0;
+  out.SessionStartSector = v.vol.append ? v.vol.append->startSector : 0;
   out.MaxSize = v.vol.capacity;
   out.VolumeSize = volumeSectors(v.vol);
   out.TrackCount = static_cast<uint16_t>(v.vol.tracks.size());

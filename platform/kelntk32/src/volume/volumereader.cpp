@@ -207,6 +207,12 @@ bool VolumeParser::header(std::string_view key, std::string_view value, Volume& 
     v.capacity = static_cast<uint32_t>(n.u(0, UINT32_MAX));
   } else if (key == "dvdaudio") {
     v.dvdAudio = n.u(0, 1) != 0;
+  } else if (key == "append") {
+    AppendPoint a;
+    a.startSector = static_cast<uint32_t>(n.u(0, UINT32_MAX));
+    a.importTrack = static_cast<uint16_t>(n.u(1, kMaxTracks));
+    n.count(2);
+    v.append = a;
   } else if (key == "mcn") {
     if (!toField(p.MediaCatalogCode, value))
       return bad();
@@ -260,8 +266,8 @@ bool VolumeParser::header(std::string_view key, std::string_view value, Volume& 
   }
   if (!n.ok)
     return bad();
-  if (key != "dvd" && key != "split" && key != "name" && key != "mcn" && key != "manufacturing" &&
-      n.f.size() != 1)
+  if (key != "dvd" && key != "split" && key != "append" && key != "name" && key != "mcn" &&
+      key != "manufacturing" && n.f.size() != 1)
     return bad();
   return true;
 }

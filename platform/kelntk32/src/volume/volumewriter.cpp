@@ -190,6 +190,8 @@ std::string writeVolumeText(const Volume& v) {
   o.key("capacity").num(v.capacity).end();
   if (v.dvdAudio)
     o.key("dvdaudio").num(1).end();
+  if (v.append)
+    o.key("append").num(v.append->startSector).num(v.append->importTrack).end();
   const CurVolumeParamsEx_t& p = v.params;
   if (!field(p.MediaCatalogCode).empty())
     o.key("mcn").str(field(p.MediaCatalogCode)).end();

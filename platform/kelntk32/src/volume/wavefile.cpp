@@ -1,5 +1,6 @@
 #include "volume/wavefile.h"
 
+#include "discs/wavedata.h"
 #include "volume/audiodecoder.h"
 
 #include <fcntl.h>
@@ -14,18 +15,9 @@ namespace keln::tk::volume {
 
 namespace {
 
-constexpr std::size_t kHeaderBytes = 44;
+constexpr std::size_t kHeaderBytes = discs::kWaveHeaderBytes;
 // A RIFF file counts its size in 32 bits.
 constexpr uint64_t kMaxData = 0xFFFFFFFFull - kHeaderBytes;
-
-void put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i)
-    p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 bool writeAll(int fd, const uint8_t* data, std::size_t size) {
   while (size > 0) {
@@ -38,21 +30,6 @@ bool writeAll(int fd, const uint8_t* data, std::size_t size) {
     size -= static_cast<std::size_t>(n);
   }
   return true;
-}
-
-void header(uint8_t (&h)[kHeaderBytes], uint32_t dataBytes) {
-  std::memcpy(h, "RIFF", 4);
-  put32(h + 4, 36 + dataBytes);
-  std::memcpy(h + 8, "WAVEfmt ", 8);
-  put32(h + 16, 16);
-  put16(h + 20, 1);  // PCM
-  put16(h + 22, 2);
-  put32(h + 24, kCdRate);
-  put32(h + 28, kCdRate * kCdFrameBytes);
-  put16(h + 32, kCdFrameBytes);
-  put16(h + 34, 16);
-  std::memcpy(h + 36, "data", 4);
-  put32(h + 40, dataBytes);
 }
 
 }  // namespace
@@ -81,9 +58,8 @@ bool WaveWriter::open(const std::filesystem::path& target, std::string& error) {
   if (fd_ < 0)
     return (error = target.string() + ": cannot be written: " + std::strerror(errno), false);
   ::fchmod(fd_, 0644);
-  uint8_t h[kHeaderBytes];
-  header(h, 0);
-  if (!writeAll(fd_, h, sizeof h)) {
+  const auto h = discs::cdWaveHeader(0);
+  if (!writeAll(fd_, h.data(), h.size())) {
     error = target.string() + ": cannot be written: " + std::strerror(errno);
     abandon();
     return false;
@@ -115,9 +91,9 @@ bool WaveWriter::padToSector(std::string& error) {
 }
 
 bool WaveWriter::finish(std::string& error) {
-  uint8_t h[kHeaderBytes];
-  header(h, static_cast<uint32_t>(dataBytes_));
-  bool ok = ::pwrite(fd_, h, sizeof h, 0) == static_cast<ssize_t>(sizeof h) && ::fsync(fd_) == 0;
+  const auto h = discs::cdWaveHeader(static_cast<uint32_t>(dataBytes_));
+  bool ok =
+      ::pwrite(fd_, h.data(), h.size(), 0) == static_cast<ssize_t>(h.size()) && ::fsync(fd_) == 0;
   if (ok) {
     ok = ::close(fd_) == 0;
     fd_ = -1;

@@ -113,6 +113,11 @@ struct Device {
   bool trayOpen = false;  // recorders and readers: an open tray reads as no disc
   JukeboxParts jukebox;   // kind 3
   TapeParts tape;         // kind 10
+  // Recorders and readers driven through libburn rather than simulated: the
+  // drive's address ("/dev/sr0", or "stdio:PATH" for a pseudo-drive whose
+  // medium is the file PATH); empty for a simulated device.
+  std::string burnAddress;
+  uint32_t burnCapacity = 0;  // a pseudo-drive's medium in sectors; 0: a DVD's
 };
 
 enum class FaultOp { Open, Info, Scan, Job };
@@ -136,6 +141,10 @@ struct World {
   int32_t versionMinor = 56;
   int32_t versionBuild = 44;
   double timeScale = 1.0;  // 0: jobs end at once; 1: simulated real time
+  // Whether the machine's own recorders and readers join the world's devices
+  // (libburn's drive scan). KELN_ENGINE_REAL_DRIVES=0 turns them off whatever
+  // the world says; the test main does so.
+  bool realDrives = true;
   std::vector<Device> devices;
   std::vector<Disc> discs;
   std::vector<Fault> faults;

@@ -153,6 +153,8 @@ void readEngine(const Section& s, World& w) {
       if (e.value.empty() || *end != '\0' || !(scale >= 0.0) || scale > 1000.0)
         raise(e.line, format("timescale: \"%s\" is not a number from 0 to 1000", e.value.c_str()));
       w.timeScale = scale;
+    } else if (e.key == "realdrives") {
+      w.realDrives = parseUnsigned(e, 1) != 0;
     } else {
       raise(e.line, format("unknown key \"%s\" in [engine]", e.key.c_str()));
     }
@@ -396,6 +398,12 @@ Device readDevice(const Section& s) {
       d.disc = e.value;
     else if (isRecorderScanKind(d.kind) && readRecorderKey(e, d.caps))
       continue;
+    else if (k == "stdio" && isWriterKind(d.kind)) {
+      if (e.value.empty() || e.value.front() != '/')
+        raise(e.line, format("stdio: \"%s\" is not an absolute path", e.value.c_str()));
+      d.burnAddress = "stdio:" + e.value;
+    } else if (k == "stdiocapacity" && isWriterKind(d.kind))
+      d.burnCapacity = static_cast<uint32_t>(parseUnsigned(e, 0x7ffffff0));
     else if (d.kind == kKindJukebox && readJukeboxKey(e, d.jukebox, slotKeys))
       continue;
     else if (d.kind == kKindTape && readTapeKey(e, d.tape))
@@ -408,6 +416,9 @@ Device readDevice(const Section& s) {
     raise(s.line, format("device %s: vendor is missing", s.id.c_str()));
   if (!haveAddress)
     raise(s.line, format("device %s: address is missing", s.id.c_str()));
+  if (!d.burnAddress.empty() && !d.disc.empty())
+    raise(s.line,
+          format("device %s: a pseudo-drive's medium is its stdio file, not a disc", s.id.c_str()));
   if (d.kind == kKindJukebox) {
     if (d.jukebox.writer.empty())
       raise(s.line, format("device %s: writer is missing", s.id.c_str()));

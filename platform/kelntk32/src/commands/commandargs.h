@@ -1,0 +1,47 @@
+#pragma once
+// The argument checks the command handlers share: counts, numbers, words
+// matched without regard to case, and the syntax failure that says what a
+// word takes.
+
+#include "commands/commandtable.h"
+#include "core/errorrecord.h"
+
+#include <kelntk32/errors.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstring>
+#include <string>
+
+namespace keln::tk {
+
+// Fails with TK_ERR_COMMAND_SYNTAX: "WORD: takes <usage>".
+inline int syntax(TKError_t* err, const CommandCall& call, const char* usage) {
+  return fail(err, TK_CLASS_ENGINE, TK_ERR_COMMAND_SYNTAX,
+              format("%s: takes %s", call.words[0].c_str(), usage));
+}
+
+// The argument count lies between `least` and `most`.
+inline bool arguments(const CommandCall& call, std::size_t least, std::size_t most) {
+  const std::size_t n = call.words.size() - 1;
+  return n >= least && n <= most;
+}
+
+// A whole number in `base`, without sign or blanks.
+template <typename T>
+bool number(const std::string& text, T& out, int base = 10) {
+  if (text.empty() || text[0] == '+')
+    return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, base);
+  return ec == std::errc{} && end == text.data() + text.size();
+}
+
+// `a` is the upper-case word `b`, in any case.
+inline bool upperEquals(const std::string& a, const char* b) {
+  return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == y;
+         });
+}
+
+}  // namespace keln::tk

@@ -1,0 +1,53 @@
+#pragma once
+// A simulated disc on the host: a folder of the state folder's "discs" that
+// other programs can open.
+//
+//   disc.state    the medium, its state and capacity (below)
+//   disc.cue      the CUE sheet of what is written: sessions as REM SESSION
+//                 lines with their first sector (REM START), one FILE a track
+//   track01.iso   a data track (MODE1/2048): the ISO 9660 image of its session
+//   track02.wav   an audio track: CD audio
+//   track03.bin   a mode 2 track (MODE2/2336)
+//
+// disc.state is a text of key=value lines after "KELNDISC 1": medium (cd,
+// dvd, hddvd, bd), type (rom, r, rw), state (blank, appendable, closed),
+// capacity and next (sectors), layers, origin (the world description the
+// disc was made from) and, after a job that stopped half-way, unfinished
+// (START SECTORS). A blank disc has no CUE sheet. Both files are replaced
+// whole (the CUE sheet first, the state last), and reading refuses a folder
+// whose files do not agree: a track file that is missing, not a plain file of
+// the folder, or not whole sectors.
+
+#include "discs/disclayout.h"
+
+#include <filesystem>
+#include <string>
+
+namespace keln::tk::discs {
+
+inline constexpr const char* kStateFileName = "disc.state";
+inline constexpr const char* kCueFileName = "disc.cue";
+
+// Reads the folder; false with `error` when it holds no disc or a damaged one.
+bool loadDiscFolder(const std::filesystem::path& folder, DiscLayout& out, std::string& origin,
+                    std::string& error);
+
+// Writes the CUE sheet and the state file of `layout` (the track files are
+// the caller's). False with `error` when a file cannot be written; what was
+// there stays.
+bool saveDiscFolder(const std::filesystem::path& folder, const DiscLayout& layout,
+                    const std::string& origin, std::string& error);
+
+// The CUE sheet of a layout, its sessions with their first sectors.
+CueSheet layoutCueSheet(const DiscLayout& layout);
+
+// The origin text of a disc of the world: changes whenever its description
+// changes, so a disc written under one world is not taken for another.
+std::string worldOrigin(const Disc& disc);
+
+// Makes the folder of a disc as the world describes it: an empty ISO 9660
+// image for each data track, silence for each audio track, both sparse.
+bool makeWorldDisc(const std::filesystem::path& folder, const Disc& disc, DiscLayout& out,
+                   std::string& error);
+
+}  // namespace keln::tk::discs

@@ -1,0 +1,66 @@
+#include "discs/discstore.h"
+
+#include "discs/discfolder.h"
+
+#include <system_error>
+
+namespace keln::tk::discs {
+
+namespace fs = std::filesystem;
+
+void DiscStore::open(const World& world, std::vector<std::string>& lines) {
+  std::lock_guard lock(mutex_);
+  discs_.clear();
+  for (const Disc& disc : world.discs) {
+    const fs::path here = folder(disc.id);
+    const std::string origin = worldOrigin(disc);
+    Entry e;
+    std::string error;
+    std::error_code ec;
+    if (fs::exists(here / kStateFileName, ec)) {
+      if (loadDiscFolder(here, e.layout, e.origin, error) && e.origin == origin) {
+        discs_.emplace(disc.id, std::move(e));
+        continue;
+      }
+      if (!error.empty()) {
+        // Kept for a look, out of the way of the disc made anew.
+        const fs::path aside = folder_ / (disc.id + ".damaged");
+        fs::remove_all(aside, ec);
+        fs::rename(here, aside, ec);
+        lines.push_back("Disc " + disc.id + ": its folder cannot be read (" + error +
+                        "); it is kept as " + aside.string() + " and the disc made anew");
+      }
+    }
+    if (!makeWorldDisc(here, disc, e.layout, error)) {
+      // The disc is still what the world says; only its files are missing.
+      lines.push_back("Disc " + disc.id + ": " + error);
+      e.layout = layoutOfWorldDisc(disc);
+    }
+    e.origin = origin;
+    discs_.emplace(disc.id, std::move(e));
+  }
+}
+
+bool DiscStore::layout(const std::string& id, DiscLayout& out) const {
+  std::lock_guard lock(mutex_);
+  auto it = discs_.find(id);
+  if (it == discs_.end())
+    return false;
+  out = it->second.layout;
+  return true;
+}
+
+bool DiscStore::commit(const std::string& id, const DiscLayout& layout, std::string& error) {
+  std::lock_guard lock(mutex_);
+  auto it = discs_.find(id);
+  if (it == discs_.end()) {
+    error = "the disc " + id + " is not in the world";
+    return false;
+  }
+  if (!saveDiscFolder(folder(id), layout, it->second.origin, error))
+    return false;
+  it->second.layout = layout;
+  return true;
+}
+
+}  // namespace keln::tk::discs

@@ -1,0 +1,168 @@
+// The CUE sheet reader: sheets of other programs and of the engine are read
+// with their sessions, indexes and texts; malformed and oversized ones are
+// refused; what is read writes back to a sheet that reads the same.
+#include "discs/cuesheet.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size);
+
+namespace {
+
+using namespace keln::tk::discs;
+
+TEST(CueSheet, ReadsTheSheetsOfOtherProgramsAndItsOwn) {
+  CueSheet s;
+  std::string error;
+  // A Bin/Cue image: data in raw sectors, audio behind a stored pregap,
+  // keywords in any case, CR LF line ends and a byte-order mark.
+  ASSERT_TRUE(
+      parseCueSheet("\xEF\xBB\xBF"
+                    "CATALOG 0123456789012\r\n"
+                    "performer \"The Band\"\r\n"
+                    "TITLE Album\r\n"
+                    "FILE \"image one.bin\" BINARY\r\n"
+                    "  TRACK 01 MODE1/2352\r\n"
+                    "    INDEX 01 00:00:00\r\n"
+                    "  TRACK 02 AUDIO\r\n"
+                    "    FLAGS DCP PRE\r\n"
+                    "    TITLE \"Song Two\"\r\n"
+                    "    ISRC USABC0912345\r\n"
+                    "    PREGAP 00:01:00\r\n"
+                    "    INDEX 00 10:00:00\r\n"
+                    "    INDEX 01 10:02:00\r\n"
+                    "    POSTGAP 00:00:30\r\n",
+                    s, error))
+      << error;
+  EXPECT_EQ(s.catalog, "0123456789012");
+  EXPECT_EQ(s.performer, "The Band");
+  EXPECT_EQ(s.title, "Album");
+  ASSERT_EQ(s.files.size(), 1u);
+  EXPECT_EQ(s.files[0].name, "image one.bin");
+  ASSERT_EQ(s.tracks.size(), 2u);
+  EXPECT_EQ(s.tracks[0].mode, TrackMode::Mode1Raw);
+  const CueTrack& t = s.tracks[1];
+  EXPECT_EQ(t.mode, TrackMode::Audio);
+  EXPECT_EQ(t.title, "Song Two");
+  EXPECT_EQ(t.isrc, "USABC0912345");
+  EXPECT_EQ(t.control, 0x3);
+  EXPECT_EQ(t.pregap, 75u);
+  ASSERT_TRUE(t.index0.has_value());
+  EXPECT_EQ(*t.index0, 10u * 4500);
+  EXPECT_EQ(t.index1, 10u * 4500 + 150);
+  EXPECT_EQ(t.postgap, 30u);
+  EXPECT_EQ(t.session, 1u);
+
+  // The engine's own: sessions with their first sectors, one file a track.
+  ASSERT_TRUE(
+      parseCueSheet("REM SESSION 01\n"
+                    "REM START 0\n"
+                    "FILE \"track01.iso\" BINARY\n"
+                    "  TRACK 01 MODE1/2048\n"
+                    "    INDEX 01 00:00:00\n"
+                    "REM SESSION 02\n"
+                    "REM START 31400\n"
+                    "FILE \"track02.bin\" BINARY\n"
+                    "  TRACK 02 MODE2/2336\n"
+                    "    INDEX 01 00:00:00\n",
+                    s, error))
+      << error;
+  ASSERT_EQ(s.sessions.size(), 2u);
+  EXPECT_EQ(s.session(2)->start.value_or(0), 31400u);
+  EXPECT_EQ(s.tracks[1].session, 2u);
+  EXPECT_EQ(s.tracks[1].file, 1u);
+  EXPECT_EQ(s.tracks[1].mode, TrackMode::Mode2);
+}
+
+TEST(CueSheet, RefusesWhatIsMalformedOrTooLarge) {
+  const std::string track = "FILE \"a.bin\" BINARY\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n";
+  std::string hundred = "FILE \"a.bin\" BINARY\n";
+  for (int n = 1; n <= 100; ++n)
+    hundred += "  TRACK " + std::to_string(n) +
+               " AUDIO\n    INDEX 01 00:00:" + (n < 10 ? "0" : "") + std::to_string(n % 75) + "\n";
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"no track", "FILE \"a.bin\" BINARY\n"},
+      {"an unknown command", track + "ARRANGER x\n"},
+      {"a track before its file", "TRACK 01 AUDIO\n  INDEX 01 00:00:00\n"},
+      {"track numbers that skip", track + "  TRACK 03 AUDIO\n    INDEX 01 00:10:00\n"},
+      {"a track without INDEX 01",
+       "FILE \"a.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 00 00:00:00\n"},
+      {"two tracks at one place", track + "  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n"},
+      {"an index that goes back",
+       "FILE \"a.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:01:00\n"
+       "  TRACK 02 AUDIO\n    INDEX 01 00:00:50\n"},
+      {"75 frames", "FILE \"a.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:75\n"},
+      {"60 seconds", "FILE \"a.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:60:00\n"},
+      {"an ISRC of 11 characters", track + "    ISRC USABC091234\n"},
+      {"a catalogue number with a letter", "CATALOG 012345678901X\n" + track},
+      {"a quote that is not closed", "TITLE \"open\n" + track},
+      {"a title longer than CD-Text holds", "TITLE " + std::string(161, 't') + "\n" + track},
+      {"a control character in a title", "TITLE \"a\x01b\"\n" + track},
+      {"a title that is not UTF-8", "TITLE \"\xC3(\"\n" + track},
+      {"a NUL byte", track + std::string(1, '\0')},
+      {"100 tracks", hundred},
+      {"a track mode that is not written",
+       "FILE \"a.bin\" BINARY\n  TRACK 01 CDG\n    INDEX 01 00:00:00\n"},
+      {"a file type that is not read",
+       "FILE \"a.mp3\" MP3\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"},
+      {"sessions out of order", "REM SESSION 02\n" + track},
+      {"a session without tracks", "REM SESSION 01\nREM SESSION 02\n" + track},
+      {"a PREGAP after the index", track + "    PREGAP 00:02:00\n"},
+      {"a CD-Text file", "CDTEXTFILE \"x.cdt\"\n" + track},
+      {"a line longer than 4096 bytes", "REM " + std::string(5000, 'r') + "\n" + track},
+      {"a sheet larger than 256 KiB", track + std::string(300 * 1024, '\n')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CueSheet s;
+    s.title = "left over";
+    std::string error;
+    EXPECT_FALSE(parseCueSheet(c.text, s, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(s.tracks.empty() && s.title.empty()) << "nothing of a refused sheet is kept";
+  }
+}
+
+TEST(CueSheet, WritesWhatItReadsBackTheSame) {
+  const std::string text =
+      "CATALOG 0123456789012\nTITLE \"A \\\\ B\"\n"
+      "REM SESSION 01\nFILE \"a.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n"
+      "  TRACK 02 AUDIO\n    FLAGS 4CH\n    ISRC USABC0912345\n    PREGAP 00:02:00\n"
+      "    INDEX 00 01:00:00\n    INDEX 01 01:02:00\n"
+      "REM SESSION 02\nREM START 40000\nFILE \"b.wav\" WAVE\n  TRACK 03 AUDIO\n"
+      "    PERFORMER \"Ünïcode\"\n    INDEX 01 00:00:00\n";
+  CueSheet s;
+  std::string error;
+  ASSERT_TRUE(parseCueSheet(text, s, error)) << error;
+  const std::string written = writeCueSheet(s);
+  CueSheet again;
+  ASSERT_TRUE(parseCueSheet(written, again, error)) << error << "\n" << written;
+  EXPECT_EQ(writeCueSheet(again), written);
+  EXPECT_EQ(again.tracks[2].performer, "Ünïcode");
+  EXPECT_EQ(again.session(2)->start.value_or(0), 40000u);
+  EXPECT_EQ(again.tracks[1].control, 0x8);
+}
+
+TEST(CueSheetFuzzEntry, TakesEveryCutAndEveryByteFlipOfASheet) {
+  const std::string text =
+      "CATALOG 0123456789012\nREM SESSION 01\nREM START 0\nFILE \"a.bin\" BINARY\n"
+      "  TRACK 01 AUDIO\n    TITLE \"T\"\n    ISRC USABC0912345\n    INDEX 00 00:00:00\n"
+      "    INDEX 01 00:02:00\n";
+  for (std::size_t cut = 0; cut <= text.size(); ++cut)
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(text.data()), cut);
+  for (std::size_t i = 0; i < text.size(); ++i)
+    for (char c : {'\0', '\n', ' ', '"', '9', ':', 'X'}) {
+      std::string mutated = text;
+      mutated[i] = c;
+      LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(mutated.data()), mutated.size());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+// External images as the sessions they write: a CUE sheet (a track-list file
+// of the engine's own, or a Bin/Cue image from elsewhere) resolved against
+// its files, or a plain image file that is one track.
+
+#include "core/errorrecord.h"
+#include "devices/devicebackend.h"
+#include "discs/disclayout.h"
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace keln::tk::jobs {
+
+struct ImageSession {
+  std::vector<TrackSource> tracks;
+  std::optional<uint32_t> start;  // where the sheet says the session starts
+};
+
+struct ImagePlan {
+  std::vector<ImageSession> sessions;
+  std::string catalog;
+  std::string title;
+  std::string performer;
+  // The medium the image can only go to, when it says (audio and mode 2
+  // tracks are on CDs only).
+  std::optional<discs::Medium> medium;
+
+  uint64_t sectors() const;
+};
+
+// A CUE sheet the user gave. Its files may lie elsewhere when they are the
+// user's own (discs/cuefiles.h).
+bool planCueImage(const std::filesystem::path& sheet, ImagePlan& out, Failure& f);
+
+// A plain image file holding one track of `trackType` (data types: 2048,
+// 2336 or raw 2352-byte sectors by the file's size; 200: raw CD audio).
+bool planPlainImage(const std::filesystem::path& file, int32_t trackType, ImagePlan& out,
+                    Failure& f);
+
+}  // namespace keln::tk::jobs

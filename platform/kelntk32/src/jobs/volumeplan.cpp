@@ -1,0 +1,314 @@
+#include "jobs/volumeplan.h"
+
+#include "discs/wavedata.h"
+#include "iso/isoreader.h"
+#include "iso/isowriter.h"
+#include "volume/physical.h"
+
+#include <kelntk32/errors.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace keln::tk::jobs {
+
+namespace fs = std::filesystem;
+using discs::TrackMode;
+using volume::Track;
+using volume::TrackKind;
+
+namespace {
+
+constexpr uint32_t kDataPregap = 150;
+constexpr uint64_t kLargestSingleExtent = 0xFFFFFFFFull;
+
+template <std::size_t N>
+std::string text(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}
+
+std::string label(std::size_t number) {
+  return "track " + std::to_string(number);
+}
+
+// The Q sub-channel control bits of TrackParams_t.TrackControl.
+uint8_t controlBits(uint8_t trackControl) {
+  uint8_t c = 0;
+  if (trackControl & 0x10)
+    c |= 0x1;
+  if (trackControl & 0x20)
+    c |= 0x2;
+  if (trackControl & 0x80)
+    c |= 0x8;
+  return c;
+}
+
+bool fileBytes(const fs::path& file, uint64_t& size, Failure& f) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return refuse(f, TK_ERR_HOST_PATH, file.string() + " is gone or not a file");
+  size = static_cast<uint64_t>(st.st_size);
+  return true;
+}
+
+// A WAV file of CD audio as a track's source.
+bool waveSource(const fs::path& file, bool temporary, TrackSource& src, Failure& f) {
+  uint64_t size = 0;
+  if (!fileBytes(file, size, f))
+    return false;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return refuse(f, TK_ERR_HOST_PATH, file.string() + ": " + std::strerror(errno));
+  std::string error;
+  const bool ok = discs::findCdWaveData(fd, size, src.offset, src.bytes, error);
+  ::close(fd);
+  if (!ok)
+    return refuse(f, TK_ERR_AUDIO, file.string() + ": " + error);
+  src.file = file;
+  src.fileMode = TrackMode::Audio;
+  src.temporary = temporary;
+  return true;
+}
+
+// A data image (2048-byte sectors) as a track's source.
+bool imageSource(const fs::path& file, bool temporary, TrackSource& src, Failure& f) {
+  uint64_t size = 0;
+  if (!fileBytes(file, size, f))
+    return false;
+  if (size % 2048 != 0)
+    return refuse(f, TK_ERR_CONVERSION, file.string() + " does not hold whole sectors");
+  src.file = file;
+  src.offset = 0;
+  src.bytes = size;
+  src.fileMode = TrackMode::Mode1;
+  src.temporary = temporary;
+  return true;
+}
+
+// A physical track's image file as a track's source.
+bool externalSource(const Track& t, std::size_t number, TrackSource& src, Failure& f) {
+  const volume::ExternalImage& e = *t.external;
+  uint64_t size = 0;
+  if (!fileBytes(e.file, size, f))
+    return false;
+  if (e.offset > size)
+    return refuse(f, TK_ERR_HOST_PATH, e.file + " is shorter than the track's offset");
+  src.file = e.file;
+  src.offset = e.offset;
+  src.bytes = e.length ? e.length : size - e.offset;
+  if (e.offset + src.bytes > size)
+    return refuse(f, TK_ERR_HOST_PATH, e.file + " is shorter than " + label(number));
+  const bool audio = t.kind() == TrackKind::Audio;
+  const bool mode2 =
+      t.kind() == TrackKind::Xa || t.kind() == TrackKind::VideoCd || t.kind() == TrackKind::Cdi;
+  if (e.imageMode == 2)
+    return refuse(f, TK_ERR_FS_UNSUPPORTED,
+                  label(number) + ": scrambled sectors are not written; give the plain image");
+  if (audio && e.sectorSize == 2352)
+    src.fileMode = TrackMode::Audio;
+  else if (!audio && e.sectorSize == 2048)
+    src.fileMode = TrackMode::Mode1;
+  else if (!audio && e.sectorSize == 2336)
+    src.fileMode = TrackMode::Mode2;
+  else if (!audio && e.sectorSize == 2352)
+    src.fileMode = mode2 ? TrackMode::Mode2Raw : TrackMode::Mode1Raw;
+  else
+    return refuse(f, TK_ERR_FS_UNSUPPORTED,
+                  label(number) + ": sectors of " + std::to_string(e.sectorSize) +
+                      " bytes are not written for a track of type " + std::to_string(t.type));
+  if (!audio && src.bytes % discs::fileSectorBytes(src.fileMode) != 0)
+    return refuse(
+        f, TK_ERR_CONVERSION,
+        e.file + " does not hold whole sectors of " + std::to_string(e.sectorSize) + " bytes");
+  return true;
+}
+
+// Why a data track cannot be laid out away from the disc's first sector.
+std::string notMovable(const Track& t) {
+  if (t.fs.udf || volume::hasUdf(t.type))
+    return "a track with UDF is written only as the first track of a blank disc";
+  if (volume::hasHfs(t.type))
+    return "HFS file systems (track types 5 and 6) are not written";
+  if (t.kind() != TrackKind::Data)
+    return "tracks of type " + std::to_string(t.type) + " are not converted to images";
+  return {};
+}
+
+uint64_t largestFile(const image::ImageNode& n) {
+  uint64_t most = n.isDirectory() ? 0 : n.size;
+  for (const auto& c : n.children)
+    most = std::max(most, largestFile(*c));
+  return most;
+}
+
+// Lays `top` over `base`: folders of the same name merge, anything else of
+// `top` takes the place of what `base` has under its name.
+void overlay(image::ImageNode& base, image::ImageNode& top) {
+  base.mode = top.mode;
+  base.uid = top.uid;
+  base.gid = top.gid;
+  base.mtime = top.mtime;
+  base.atime = top.atime;
+  base.ctime = top.ctime;
+  for (auto& child : top.children) {
+    auto same = std::find_if(base.children.begin(), base.children.end(),
+                             [&](const auto& c) { return c->name == child->name; });
+    if (same == base.children.end())
+      base.children.push_back(std::move(child));
+    else if ((*same)->isDirectory() && child->isDirectory())
+      overlay(**same, *child);
+    else
+      *same = std::move(child);
+  }
+  top.children.clear();
+}
+
+// Reads the disc's track `number` into `file` and reads its tree.
+std::unique_ptr<image::ImageNode> importTrack(JobRun& run, const discs::DiscTrack& t,
+                                              const fs::path& file, Failure& f) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0)
+    return refuse(f, TK_ERR_FILE_IO, file.string() + ": " + std::strerror(errno)), nullptr;
+  const bool read = run.device().drive->readTrack(t.number, fd, 0, run.ctx(), f) &&
+                    ::ftruncate(fd, static_cast<off_t>(uint64_t{t.length} * 2048)) == 0;
+  ::close(fd);
+  if (!read)
+    return f.code ? nullptr
+                  : (refuse(f, TK_ERR_FILE_IO, file.string() + ": cannot be written"), nullptr);
+  std::string error;
+  auto tree = image::importIsoTree(file, image::IsoReadOptions{t.start, t.start}, error);
+  if (!tree)
+    refuse(
+        f, TK_ERR_CONVERSION,
+        "the files of disc track " + std::to_string(t.number) + " cannot be taken over: " + error);
+  return tree;
+}
+
+}  // namespace
+
+uint32_t estimateVolume(const volume::Volume& v) {
+  return volume::volumeSectors(v);
+}
+
+bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, SessionPlan& plan,
+                Failure& f) {
+  volume::Volume& vol = v.vol;
+  if (vol.tracks.empty())
+    return refuse(f, TK_ERR_NO_TRACK, "the volume " + vol.name + " has no track to write");
+  EngineJobContext& ctx = *run.device().ctx;
+  const std::size_t count = vol.tracks.size();
+
+  std::unique_ptr<image::ImageNode> imported;
+  if (vol.append && vol.append->importTrack) {
+    const discs::DiscTrack* t = in.disc->track(vol.append->importTrack);
+    if (!t || t->mode != TrackMode::Mode1)
+      return refuse(f, TK_ERR_DISC_CHANGED,
+                    "the disc no longer holds data track " +
+                        std::to_string(vol.append->importTrack) + " that the session continues");
+    ctx.setPhase(0, 10);
+    imported = importTrack(run, *t, in.staging / "import.iso", f);
+    if (!imported)
+      return false;
+  }
+
+  ctx.setState(kStateConverting);
+  uint32_t at = in.start;
+  for (std::size_t i = 0; i < count; ++i) {
+    Track& t = vol.tracks[i];
+    const std::size_t number = i + 1;
+    const bool audio = t.kind() == TrackKind::Audio;
+    TrackSource src;
+    if (i > 0)
+      src.pregap = t.external ? t.external->pregap : audio ? t.params.PauseFrames : kDataPregap;
+    const uint32_t trackStart = at + src.pregap;
+    const int low = 10 + static_cast<int>(i * 30 / count);
+    ctx.setPhase(low, 10 + static_cast<int>((i + 1) * 30 / count));
+    auto progress = [&ctx, number](int percent) {
+      ctx.setProgress(static_cast<uint32_t>(number), percent, percent);
+      return !ctx.stopRequested();
+    };
+    const fs::path target =
+        in.staging / discs::trackFileName(static_cast<uint32_t>(number),
+                                          audio ? TrackMode::Audio : TrackMode::Mode1);
+    const bool reuse =
+        in.usePhysicalImages && !t.physicalImage.empty() && fs::is_regular_file(t.physicalImage);
+    if (t.external) {
+      if (!externalSource(t, number, src, f))
+        return false;
+    } else if (audio) {
+      if (reuse) {
+        if (!waveSource(t.physicalImage, false, src, f))
+          return false;
+      } else {
+        // The conversion records its image in the track; the volume keeps the
+        // one it had, this image is the job's.
+        const std::string kept = t.physicalImage;
+        const bool ok = volume::convertTrack(v, number, target.string(), progress, f);
+        t.physicalImage = kept;
+        if (!ok || !waveSource(target, true, src, f))
+          return false;
+      }
+    } else if (trackStart == 0 && !imported) {
+      if (reuse) {
+        if (!imageSource(t.physicalImage, false, src, f))
+          return false;
+      } else {
+        const std::string kept = t.physicalImage;
+        const bool ok = volume::convertTrack(v, number, target.string(), progress, f);
+        t.physicalImage = kept;
+        if (!ok || !imageSource(target, true, src, f))
+          return false;
+      }
+    } else {
+      if (std::string why = notMovable(t); !why.empty())
+        return refuse(f, TK_ERR_FS_UNSUPPORTED, label(number) + ": " + why);
+      image::ImageNode root;
+      image::ImageOptions options;
+      if (!volume::buildImageTree(vol, t, root, options, f))
+        return false;
+      if (imported) {
+        overlay(*imported, root);
+        root = std::move(*imported);
+        imported.reset();
+      }
+      if (largestFile(root) > kLargestSingleExtent)
+        options.isoLevel = 3;
+      options.startSector = trackStart;
+      image::IsoWriteResult result;
+      image::Progress bytes = [&](uint64_t done, uint64_t total) {
+        return progress(total ? static_cast<int>(done * 100 / total) : 0);
+      };
+      if (!image::writeIsoImage(root, options, target, bytes, result))
+        return refuse(f,
+                      result.failure == image::IsoWriteError::Cancelled ? TK_ERR_INTERRUPTED
+                                                                        : TK_ERR_CONVERSION,
+                      label(number) + ": " + result.error);
+      if (!imageSource(target, true, src, f))
+        return false;
+    }
+    if (ctx.stopRequested())
+      return refuse(f, TK_ERR_INTERRUPTED, "stopped on request while the images were made");
+    src.control = controlBits(t.params.TrackControl);
+    src.isrc = text(t.params.ISRC);
+    if (vol.cdText && vol.cdText->Enabled && number < 100) {
+      src.title = text(vol.cdText->Entries[number].Title);
+      src.performer = text(vol.cdText->Entries[number].Performer);
+    }
+    at = trackStart + src.sectors();
+    plan.tracks.push_back(std::move(src));
+  }
+  plan.catalog = text(vol.params.MediaCatalogCode);
+  if (vol.cdText && vol.cdText->Enabled) {
+    plan.title = text(vol.cdText->Disc.Title);
+    plan.performer = text(vol.cdText->Disc.Performer);
+  }
+  ctx.setPhase(40, 100);
+  return true;
+}
+
+}  // namespace keln::tk::jobs

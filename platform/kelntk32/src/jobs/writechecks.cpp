@@ -1,0 +1,103 @@
+#include "jobs/writechecks.h"
+
+#include <kelntk32/errors.h>
+
+namespace keln::tk::jobs {
+
+using discs::DiscLayout;
+using discs::Medium;
+
+namespace {
+
+const char* mediumName(Medium m) {
+  return m == Medium::CD      ? "CD"
+         : m == Medium::DVD   ? "DVD"
+         : m == Medium::HDDVD ? "HD DVD"
+                              : "Blu-ray";
+}
+
+bool writesMedium(const RecorderCaps& caps, Medium m) {
+  const uint64_t w = caps.writeMethodFlags;
+  const uint32_t high = static_cast<uint32_t>(w >> 32);
+  switch (m) {
+    case Medium::CD:
+      return (w & 0xFFFF) != 0;
+    case Medium::DVD:
+      return (w & 0x7FFF0000) != 0 || (w & (1u << 20)) != 0;
+    case Medium::HDDVD:
+      return (high & 0xFF0) != 0;
+    case Medium::BD:
+      return (high & 0x3000) != 0;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string discText(const JobDevice& device, const DiscLayout& disc) {
+  return "the " + discs::mediumText(disc.medium, disc.material) + " in " + device.name;
+}
+
+bool checkWriter(const JobDevice& device, const DiscLayout& disc, Failure& f) {
+  if (!isWriterKind(device.kind))
+    return refuse(f, TK_ERR_CANNOT_WRITE, device.name + " is a reader; it writes no disc");
+  if (!writesMedium(device.caps, disc.medium))
+    return refuse(f, TK_ERR_CANNOT_WRITE,
+                  device.name + " cannot write " + mediumName(disc.medium) + " discs");
+  if (!device.params.WriteEnable)
+    return refuse(f, TK_ERR_CANNOT_WRITE,
+                  "writing is switched off for " + device.name + " (WriteEnable)");
+  return true;
+}
+
+bool checkSessionWritable(const JobDevice& device, const DiscLayout& disc, Failure& f) {
+  if (disc.material == discs::DiscMaterial::ROM)
+    return refuse(f, TK_ERR_DISC_NOT_WRITABLE, discText(device, disc) + " is a pressed disc");
+  if (disc.unfinished)
+    return refuse(f, TK_ERR_DISC_NOT_WRITABLE,
+                  discText(device, disc) + " holds an unfinished session" +
+                      (disc.rewritable() ? "; erase it first" : " and cannot be written again"));
+  if (disc.state == discs::DiscState::Closed)
+    return refuse(f, TK_ERR_DISC_NOT_WRITABLE, discText(device, disc) + " is closed");
+  return true;
+}
+
+bool checkMedium(const JobDevice& device, const DiscLayout& disc, Medium medium,
+                 const std::string& what, Failure& f) {
+  if (disc.medium == medium)
+    return true;
+  return refuse(
+      f, TK_ERR_WRONG_MEDIUM,
+      what + " is for a " + mediumName(medium) + " disc; " + discText(device, disc) + " is not");
+}
+
+uint32_t sessionStart(const DiscLayout& disc) {
+  return disc.state == discs::DiscState::Blank ? 0 : disc.next;
+}
+
+bool checkRoom(const JobDevice& device, const DiscLayout& disc, uint32_t start, uint64_t sectors,
+               const std::string& what, Failure& f) {
+  if (uint64_t{start} + sectors <= disc.capacity)
+    return true;
+  const uint64_t free = disc.capacity > start ? disc.capacity - start : 0;
+  return refuse(f, TK_ERR_DISC_FULL,
+                what + " takes " + std::to_string(sectors) + " sectors; " + discText(device, disc) +
+                    " has " + std::to_string(free) + " free");
+}
+
+bool closesDisc(const RecParamsEx_t& params, Medium medium) {
+  const uint32_t multi = medium == Medium::CD      ? params.MultiSessionCD
+                         : medium == Medium::DVD   ? params.MultiSessionDVD
+                         : medium == Medium::HDDVD ? params.MultiSessionHDDVD
+                                                   : params.MultiSessionBD;
+  return params.Fixation != 0 && (multi & 1) == 0;
+}
+
+Medium mediumOfVolumeFlags(uint32_t flags) {
+  return (flags & 0x8)    ? Medium::BD
+         : (flags & 0x4)  ? Medium::HDDVD
+         : (flags & 0x10) ? Medium::DVD
+                          : Medium::CD;
+}
+
+}  // namespace keln::tk::jobs

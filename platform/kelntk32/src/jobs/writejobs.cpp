@@ -1,0 +1,262 @@
+#include "jobs/writejobs.h"
+
+#include "core/enginecore.h"
+#include "discs/cuesheet.h"
+#include "jobs/imageplan.h"
+#include "jobs/jobrun.h"
+#include "jobs/volumeplan.h"
+#include "jobs/writechecks.h"
+#include "volume/volumefile.h"
+#include "volume/volumestore.h"
+
+#include <kelntk32/errors.h>
+
+namespace keln::tk::jobs {
+
+namespace fs = std::filesystem;
+using discs::DiscLayout;
+
+namespace {
+
+constexpr uint16_t kKindTrackList = 12;
+constexpr uint16_t kKindBinCue = 13;
+
+// The volume a write works on: an open volume of the engine (entered for
+// each use, so calls on it wait), or one read from its file for the job.
+struct HeldVolume {
+  std::shared_ptr<volume::OpenVolume> v;
+  bool registered = false;
+
+  template <typename Use>
+  bool with(Failure& f, Use use) {
+    if (!registered)
+      return use(*v);
+    if (!v->enter())
+      return refuse(f, TK_ERR_VOLUME_BUSY, "the volume is busy with a call of this thread");
+    struct Leave {
+      volume::OpenVolume& v;
+      ~Leave() { v.leave(); }
+    } leave{*v};
+    if (v->closed)
+      return refuse(f, TK_ERR_BAD_HANDLE, "the volume was closed");
+    return use(*v);
+  }
+};
+
+bool holdVolume(JobRun& run, const std::string& name, TKHandle handle, HeldVolume& out,
+                Failure& f) {
+  volume::VolumeRegistry& open = EngineCore::instance().volumes();
+  if (handle) {
+    out.v = open.find(handle);
+    out.registered = true;
+    if (!out.v)
+      return refuse(f, TK_ERR_BAD_HANDLE,
+                    std::to_string(handle) + " is not the handle of an open volume");
+    return true;
+  }
+  std::string plain, why;
+  if (!volume::volumeName(name, plain, why))
+    return refuse(f, TK_ERR_INVALID_ARGUMENT, why);
+  if (auto file = volume::VolumeFile::find(run.workingFolder, plain))
+    if (TKHandle h = open.handleOf(*file)) {
+      out.v = open.find(h);
+      out.registered = out.v != nullptr;
+      if (out.v)
+        return true;
+    }
+  out.v = volume::openVolume(run.workingFolder, plain, f);
+  return out.v != nullptr;
+}
+
+// What the check of a write finds for its work.
+struct WriteState {
+  HeldVolume held;
+  DiscLayout disc;
+  uint32_t start = 0;
+  ImagePlan image;
+};
+
+bool checkDiscFor(JobRun& run, DiscLayout& disc, Failure& f) {
+  JobDevice& d = run.device();
+  return d.drive->layout(disc, f) && checkWriter(d, disc, f) && checkSessionWritable(d, disc, f);
+}
+
+bool checkVolume(JobRun& run, WriteState& w, const std::string& name, TKHandle handle, Failure& f) {
+  if (!holdVolume(run, name, handle, w.held, f) || !checkDiscFor(run, w.disc, f))
+    return false;
+  JobDevice& d = run.device();
+  return w.held.with(f, [&](volume::OpenVolume& v) {
+    const std::string what = "the volume " + v.vol.name;
+    if (!checkMedium(d, w.disc, mediumOfVolumeFlags(volume::volumeFlags(v.vol)), what, f))
+      return false;
+    w.start = sessionStart(w.disc);
+    if (v.vol.append && v.vol.append->startSector != w.start)
+      return refuse(f, TK_ERR_DISC_CHANGED,
+                    what + " was made for a session at sector " +
+                        std::to_string(v.vol.append->startSector) + "; " + discText(d, w.disc) +
+                        " takes one at sector " + std::to_string(w.start));
+    return checkRoom(d, w.disc, w.start, estimateVolume(v.vol), what, f);
+  });
+}
+
+bool writePlanned(JobRun& run, SessionPlan& plan, const std::string& what, uint32_t flags,
+                  Failure& f) {
+  JobDevice& d = run.device();
+  DiscLayout disc;
+  if (!d.drive->layout(disc, f) ||
+      !checkRoom(d, disc, plan.start, plan.end() - plan.start, what, f))
+    return false;
+  plan.testWrite = (flags & kFlagTestWrite) != 0;
+  return d.drive->writeSession(plan, run.ctx(), f);
+}
+
+}  // namespace
+
+int writeVolume(const char* function, TKError_t* err, TKHandle device, const char* name,
+                TKHandle volume, uint32_t flags, bool background) {
+  auto w = std::make_shared<WriteState>();
+  const std::string given = name ? name : "";
+  JobSpec spec(function, {device}, kStateChecking, background);
+  spec.check = [w, given, volume](JobRun& run, Failure& f) {
+    if (!volume && given.empty())
+      return refuse(f, TK_ERR_INVALID_ARGUMENT, "the volume name is empty");
+    return checkVolume(run, *w, given, volume, f);
+  };
+  spec.work = [w, flags](JobRun& run, Failure& f) {
+    fs::path staging;
+    if (!run.staging(staging, f))
+      return false;
+    JobDevice& d = run.device();
+    SessionPlan plan;
+    std::string name;
+    const bool planned = w->held.with(f, [&](volume::OpenVolume& v) {
+      name = v.vol.name;
+      VolumePlanInput in{&w->disc, w->start, (d.params.ImageOptions & 1) != 0, staging};
+      return planVolume(v, in, run, plan, f);
+    });
+    if (!planned)
+      return false;
+    plan.start = w->start;
+    plan.closeDisc = closesDisc(d.params, w->disc.medium);
+    if (!writePlanned(run, plan, "the volume " + name, flags, f))
+      return false;
+    if ((flags & kFlagTestWrite) == 0)
+      run.ctx().line("Volume " + name + " written to " + d.name);
+    return true;
+  };
+  return runJob(spec, err);
+}
+
+int estimateVolumeJob(const char* function, TKError_t* err, TKHandle device, const char* name) {
+  auto w = std::make_shared<WriteState>();
+  const std::string given = name ? name : "";
+  JobSpec spec(function, {device}, kStateDiscInfo);
+  spec.work = [w, given](JobRun& run, Failure& f) {
+    if (given.empty())
+      return refuse(f, TK_ERR_INVALID_ARGUMENT, "the volume name is empty");
+    JobDevice& d = run.device();
+    if (!holdVolume(run, given, 0, w->held, f) || !d.drive->layout(w->disc, f))
+      return false;
+    return w->held.with(f, [&](volume::OpenVolume& v) {
+      const uint32_t sectors = estimateVolume(v.vol);
+      const uint32_t start = sessionStart(w->disc);
+      run.ctx().line("Estimate: the volume " + v.vol.name + " takes " + std::to_string(sectors) +
+                     " sectors (" + discs::cueTime(sectors) + ")");
+      return checkSessionWritable(d, w->disc, f) &&
+             checkRoom(d, w->disc, start, sectors, "the volume " + v.vol.name, f);
+    });
+  };
+  return runJob(spec, err);
+}
+
+bool checkImagePlan(JobRun& run, std::size_t index, const ImagePlan& image, DiscLayout& disc,
+                    const std::string& what, std::optional<uint32_t> descrFlags, Failure& f) {
+  JobDevice& d = run.device(index);
+  if (!d.drive->layout(disc, f) || !checkWriter(d, disc, f) || !checkSessionWritable(d, disc, f))
+    return false;
+  if (descrFlags) {
+    const uint32_t m = *descrFlags;
+    const discs::Medium medium = (m & 0x100000) ? discs::Medium::BD
+                                 : (m & 0x2000) ? discs::Medium::HDDVD
+                                 : (m & 0x1000) ? discs::Medium::DVD
+                                                : discs::Medium::CD;
+    if (!checkMedium(d, disc, medium, what, f))
+      return false;
+  }
+  if (image.medium && !checkMedium(d, disc, *image.medium, what, f))
+    return false;
+  // Where the sessions go, one after the other as the medium leaves room.
+  uint32_t at = sessionStart(disc);
+  std::size_t before = disc.sessions.size();
+  for (const ImageSession& s : image.sessions) {
+    if (s.start && *s.start < at)
+      return refuse(f, TK_ERR_DISC_NOT_WRITABLE,
+                    what + " holds a session for sector " + std::to_string(*s.start) + "; " +
+                        discText(d, disc) + " takes one at sector " + std::to_string(at) +
+                        " or later");
+    const uint32_t start = s.start ? *s.start : at;
+    uint64_t sectors = 0;
+    for (std::size_t i = 0; i < s.tracks.size(); ++i)
+      sectors += (i ? s.tracks[i].pregap : 0) + s.tracks[i].sectors();
+    if (!checkRoom(d, disc, start, sectors, what, f))
+      return false;
+    at = discs::nextSessionStart(disc.medium, ++before, static_cast<uint32_t>(start + sectors));
+  }
+  return true;
+}
+
+bool writeImagePlan(JobRun& run, std::size_t index, ImagePlan& image, const std::string& what,
+                    uint32_t flags, bool closeLast, Failure& f) {
+  JobDevice& d = run.device(index);
+  const std::size_t count = image.sessions.size();
+  const bool test = (flags & kFlagTestWrite) != 0;
+  uint32_t testStart = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const ImageSession& s = image.sessions[k];
+    DiscLayout disc;
+    if (!d.drive->layout(disc, f))
+      return false;
+    SessionPlan plan;
+    // A test write leaves the disc as it is, so a later session is tried
+    // where the one before it would have left room.
+    plan.start = s.start ? *s.start : test && k > 0 ? testStart : sessionStart(disc);
+    plan.tracks = s.tracks;
+    plan.closeDisc = k + 1 == count && closeLast;
+    if (k == 0) {
+      plan.catalog = image.catalog;
+      plan.title = image.title;
+      plan.performer = image.performer;
+    }
+    d.ctx->setPhase(static_cast<int>(k * 100 / count), static_cast<int>((k + 1) * 100 / count));
+    plan.testWrite = test;
+    if (!checkRoom(d, disc, plan.start, plan.end() - plan.start, what, f) ||
+        !d.drive->writeSession(plan, *d.ctx, f))
+      return false;
+    testStart = discs::nextSessionStart(disc.medium, disc.sessions.size() + 1, plan.end());
+  }
+  return true;
+}
+
+int writeImage(const char* function, TKError_t* err, TKHandle device, const std::string& file,
+               uint16_t kind, uint32_t flags, bool background, std::optional<uint32_t> descrFlags) {
+  auto w = std::make_shared<WriteState>();
+  JobSpec spec(function, {device}, kStateChecking, background);
+  spec.check = [w, file, kind, descrFlags](JobRun& run, Failure& f) {
+    if (file.empty())
+      return refuse(f, TK_ERR_INVALID_ARGUMENT, "the image file name is empty");
+    const fs::path path = run.hostPath(file.c_str());
+    const bool sheet = kind == kKindTrackList || kind == kKindBinCue;
+    if (!(sheet ? planCueImage(path, w->image, f) : planPlainImage(path, kind, w->image, f)))
+      return false;
+    return checkImagePlan(run, 0, w->image, w->disc, "the image " + path.filename().string(),
+                          descrFlags, f);
+  };
+  spec.work = [w, file, flags](JobRun& run, Failure& f) {
+    const std::string what = "the image " + fs::path(file).filename().string();
+    return writeImagePlan(run, 0, w->image, what, flags,
+                          closesDisc(run.device().params, w->disc.medium), f);
+  };
+  return runJob(spec, err);
+}
+
+}  // namespace keln::tk::jobs

@@ -1,0 +1,46 @@
+#pragma once
+// The write jobs: a volume, an external image (plain, track-list file,
+// Bin/Cue) or an engine-held track list to the disc in a recorder. Every
+// check is made before the first byte is written; a test write (flag bit 0)
+// goes through everything and writes nothing.
+
+#include "jobs/imageplan.h"
+#include "jobs/jobrun.h"
+
+#include <kelntk32/records.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace keln::tk::jobs {
+
+// Write flag bit 0: a test write.
+inline constexpr uint32_t kFlagTestWrite = 0x1;
+
+// The volume `name` of the working folder, or with `volume` the open volume
+// behind that handle.
+int writeVolume(const char* function, TKError_t* err, TKHandle device, const char* name,
+                TKHandle volume, uint32_t flags, bool background);
+
+// Measures the volume `name` against the disc: its sectors, and whether they fit.
+int estimateVolumeJob(const char* function, TKError_t* err, TKHandle device, const char* name);
+
+// An external image: `kind` 12 a track-list file, 13 a Bin/Cue image, else
+// the track type of a plain image. `descrFlags`, when given, are the flags
+// of the track-list description it came from (the medium it is for).
+int writeImage(const char* function, TKError_t* err, TKHandle device, const std::string& file,
+               uint16_t kind, uint32_t flags, bool background,
+               std::optional<uint32_t> descrFlags = std::nullopt);
+
+// Whether the disc of device `index` takes the image's sessions: the device
+// writes it, the disc takes sessions of the image's medium where the image
+// wants them and has room for them. `what` names the image in the texts.
+bool checkImagePlan(JobRun& run, std::size_t index, const ImagePlan& image, discs::DiscLayout& disc,
+                    const std::string& what, std::optional<uint32_t> descrFlags, Failure& f);
+// Writes the image's sessions one after the other; the last closes the disc
+// when `closeLast`.
+bool writeImagePlan(JobRun& run, std::size_t index, ImagePlan& image, const std::string& what,
+                    uint32_t flags, bool closeLast, Failure& f);
+
+}  // namespace keln::tk::jobs

@@ -1,0 +1,251 @@
+// Disc states as a real recorder has them: refusals that change nothing,
+// test writes, sessions on rewritable discs, erasing, formatting and closing,
+// and jobs that fail part-way or are stopped.
+#include "discjobtest.h"
+
+#include <atomic>
+#include <functional>
+
+namespace {
+
+using keln::test::bytesOf;
+using keln::test::field;
+using keln::test::readFile;
+using keln::test::writeFile;
+namespace fs = std::filesystem;
+
+class DiscState : public keln::test::DiscJobs {
+ protected:
+  // The disc's files as text: its state file and CUE sheet.
+  std::string snapshot(const std::string& id) {
+    const fs::path f = discFolder(id);
+    const fs::path cue = f / "disc.cue";
+    return readFile(f / "disc.state") + (fs::exists(cue) ? readFile(cue) : std::string());
+  }
+  // A small data volume `name`; options as tk_newvol takes them.
+  void volume(const std::string& name, const std::string& options = "0 0") {
+    ASSERT_TRUE(run("NEWVOL " + name + " " + options + "\nNEWTRK 2\nCOPYTREE \"" +
+                    hostTree(name).string() + "\" Files\nCLOSEVOL"));
+  }
+};
+
+TEST_F(DiscState, RefusedJobsChangeNothingAndSayWhy) {
+  volume("Data");
+  volume("DvdData", "0 1");
+  const fs::path big = keln::test::freshFolder("big") / "big.bin";
+  writeFile(big, std::string(2 << 20, 'x'));
+  ASSERT_TRUE(run("NEWVOL Big\nNEWTRK 2\nCOPY \"" + big.string() + "\"\nCLOSEVOL"));
+  const fs::path sheet = work() / "bad.cue";
+  writeFile(work() / "a.bin", std::string(2048 * 4, 'a'));
+  writeFile(sheet,
+            "FILE \"a.bin\" BINARY\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n"
+            "  TRACK 02 MODE1/2048\n    INDEX 01 00:00:09\n");
+  struct Case {
+    const char* name;
+    uint8_t target;
+    const char* disc;
+    std::function<int(TKError_t*, TKHandle)> call;
+    uint32_t code;
+  };
+  const Case cases[] = {
+      {"a closed disc", keln::test::kClosed, "closedcd",
+       [](TKError_t* e, TKHandle h) { return tk_writecd_vol(1, e, 0, "Data", 16, h, 0, 0); },
+       TK_ERR_DISC_NOT_WRITABLE},
+      {"a reader", keln::test::kReader, "pressed",
+       [](TKError_t* e, TKHandle h) { return tk_writecd_vol(1, e, 0, "Data", 16, h, 1, 0); },
+       TK_ERR_CANNOT_WRITE},
+      {"a CD volume on a DVD", keln::test::kDvd, "dvdr",
+       [](TKError_t* e, TKHandle h) { return tk_writecd_vol(1, e, 0, "Data", 16, h, 0, 0); },
+       TK_ERR_WRONG_MEDIUM},
+      {"a DVD volume on a CD", keln::test::kBurner, "cdr",
+       [](TKError_t* e, TKHandle h) { return tk_writecd_vol(1, e, 0, "DvdData", 16, h, 1, 0); },
+       TK_ERR_WRONG_MEDIUM},
+      {"a volume larger than the disc", keln::test::kSmall, "tiny",
+       [](TKError_t* e, TKHandle h) { return tk_writecd_vol(1, e, 0, "Big", 16, h, 1, 0); },
+       TK_ERR_DISC_FULL},
+      {"a volume that is not there", keln::test::kBurner, "cdr",
+       [](TKError_t* e, TKHandle h) { return tk_writecd_vol(1, e, 0, "None", 16, h, 0, 0); },
+       TK_ERR_VOLUME_NOT_FOUND},
+      {"a sheet whose track lies past its file", keln::test::kBurner, "cdr",
+       [&](TKError_t* e, TKHandle h) {
+         return tk_writecd_ext(1, e, 0, sheet.c_str(), 13, 16, 1, h, 0);
+       },
+       TK_ERR_CUE_SHEET},
+      {"writing switched off", keln::test::kBurner, "cdr",
+       [](TKError_t* e, TKHandle h) {
+         if (!ParseCommandHandle("SETCDRPARMS WriteEnable FALSE", 1, e, 0, h))
+           return -1;
+         const int r = tk_writecd_vol(1, e, 0, "Data", 16, h, 0, 0);
+         TKError_t scratch{};
+         ParseCommandHandle("SETCDRPARMS WriteEnable TRUE", 1, &scratch, 0, h);
+         return r;
+       },
+       TK_ERR_CANNOT_WRITE},
+      {"erasing a write-once disc", keln::test::kBurner, "cdr",
+       [](TKError_t* e, TKHandle h) { return tk_erasecd(1, e, 1, 0, 1, h); },
+       TK_ERR_NOT_REWRITABLE},
+      {"formatting a write-once disc", keln::test::kBurner, "cdr",
+       [](TKError_t* e, TKHandle h) { return tk_format(1, e, 0, 0, h); }, TK_ERR_NOT_REWRITABLE},
+      {"closing a blank disc", keln::test::kBurner, "cdr",
+       [](TKError_t* e, TKHandle h) { return tk_fixation(1, e, h, 0, 0); },
+       TK_ERR_DISC_NOT_WRITABLE},
+      {"erasing the last session of a blank disc", keln::test::kCopier, "cdrw",
+       [](TKError_t* e, TKHandle h) { return tk_erasecd(1, e, 2, 0, 0, h); }, TK_ERR_DISC_EMPTY},
+      {"reading a blank disc", keln::test::kBurner, "cdr",
+       [](TKError_t* e, TKHandle h) { return tk_readtrack(1, e, "t.iso", 1, 0, 0, 0, h, 0, 0); },
+       TK_ERR_DISC_EMPTY},
+      {"a data track as WAV", keln::test::kReader, "pressed",
+       [](TKError_t* e, TKHandle h) { return tk_readtrack(1, e, "t.wav", 1, 0, 3, 0, h, 1, 0); },
+       TK_ERR_TRACK_KIND},
+      {"a stop with no job", keln::test::kBurner, "cdr",
+       [](TKError_t* e, TKHandle h) { return tk_setcdrstatus(e, h, 1); }, TK_ERR_NO_JOB},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TKHandle h = open(c.target);
+    const std::string before = snapshot(c.disc);
+    err = TKError_t{};
+    EXPECT_EQ(c.call(&err, h), 0);
+    EXPECT_EQ(field(err.ErrorCode), c.code) << err.ErrorText;
+    EXPECT_EQ(snapshot(c.disc), before);
+    // A refused background start leaves the device idle with the reason.
+    TKDeviceStatusEx_t status{};
+    ASSERT_NE(tk_getcdrstatus_ex(&err, h, &status), 0);
+    EXPECT_EQ(field(status.State), 0u);
+    tk_exitcdr(1, &err, h);
+  }
+  EXPECT_FALSE(fs::exists(work() / "t.iso"));
+  EXPECT_FALSE(fs::exists(work() / "t.wav"));
+}
+
+TEST_F(DiscState, ATestWriteWritesNothing) {
+  volume("Data");
+  const TKHandle h = open(keln::test::kBurner);
+  const std::string before = snapshot("cdr");
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "Data", 17, h, 0, 0), 0) << err.ErrorText;
+  EXPECT_EQ(snapshot("cdr"), before);
+  EXPECT_EQ(field(disc(h)->firstWritable), 0) << "still blank";
+  EXPECT_FALSE(fs::exists(discFolder("cdr") / "track01.iso"));
+}
+
+TEST_F(DiscState, ARewritableDiscTakesSessionsAndLosesThemToErasing) {
+  volume("First");
+  volume("Second");
+  const TKHandle h = open(keln::test::kCopier);
+  ASSERT_NE(ParseCommandHandle("SETCDRPARMS MultiSessionCD TRUE", 1, &err, 0, h), 0);
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "First", 16, h, 0, 0), 0) << err.ErrorText;
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "Second", 16, h, 0, 0), 0) << err.ErrorText;
+  auto info = disc(h);
+  ASSERT_EQ(field(info->sessionCount), 2);
+  // A session written without taking over the first is addressed from its
+  // own start: an ISO reader finds it there.
+  const std::string track2 = (discFolder("cdrw") / "track02.iso").string();
+  std::string out;
+  ASSERT_TRUE(keln::test::tool({"isoinfo", "-R", "-f", "-N",
+                                std::to_string(field(info->tracks[2].startSector)), "-i", track2},
+                               out));
+  EXPECT_NE(out.find("/Files/readme.txt"), std::string::npos) << out;
+
+  ASSERT_NE(tk_erasecd(1, &err, 3, 0, 0, h), 0) << err.ErrorText;  // the last track
+  info = disc(h);
+  EXPECT_EQ(field(info->sessionCount), 1);
+  EXPECT_GT(field(info->firstWritable), 0) << "appendable again";
+  EXPECT_FALSE(fs::exists(track2));
+  ASSERT_NE(tk_fixation(1, &err, h, 0, 0), 0) << err.ErrorText;
+  EXPECT_EQ(field(disc(h)->firstWritable), -1);
+  ASSERT_NE(tk_erasecd(1, &err, 2, 0, 0, h), 0) << err.ErrorText;  // the last session
+  info = disc(h);
+  EXPECT_EQ(field(info->discKind), 1u) << "blank";
+  EXPECT_EQ(field(info->sessionCount), 0);
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "First", 16, h, 0, 0), 0) << err.ErrorText;
+  ASSERT_NE(tk_erasecd(1, &err, 0, 0, 0, h), 0) << err.ErrorText;  // full
+  EXPECT_EQ(field(disc(h)->discKind), 1u);
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "First", 16, h, 0, 0), 0) << err.ErrorText;
+  ASSERT_NE(tk_format(1, &err, 0, 0, h), 0) << err.ErrorText;
+  EXPECT_EQ(field(disc(h)->discKind), 1u);
+  EXPECT_FALSE(fs::exists(discFolder("cdrw") / "disc.cue"));
+}
+
+// A large track from a sparse image: several blocks of the drive's work.
+fs::path sparseImage(uint64_t bytes) {
+  const fs::path file = keln::test::freshFolder("sparse") / "big.iso";
+  writeFile(file, "start");
+  fs::resize_file(file, bytes);
+  return file;
+}
+
+TEST_F(DiscState, AJobTheWorldFailsPartWayLeavesAnUnfinishedSession) {
+  const fs::path image = sparseImage(40u << 20);
+  ASSERT_TRUE(run("NEWVOL Ext\nNEWTRKEXT \"" + image.string() + "\" 1 2048\nCLOSEVOL"));
+  const TKHandle h = open(keln::test::kFlaky);
+  EXPECT_EQ(tk_writecd_vol(1, &err, 0, "Ext", 16, h, 0, 0), 0);
+  EXPECT_EQ(field(err.ErrorClass), uint32_t{TK_CLASS_WORLD});
+  EXPECT_EQ(field(err.ErrorCode), 777u);
+  auto info = disc(h);
+  EXPECT_EQ(field(info->firstWritable), -1) << "not writable until erased";
+  ASSERT_EQ(field(info->sessionCount), 1);
+  EXPECT_EQ(field(info->sessions[1].firstTrack), 0) << "an unfinished session";
+  EXPECT_EQ(field(info->trackCount), 0);
+  EXPECT_EQ(tk_writecd_vol(1, &err, 0, "Ext", 16, h, 0, 0), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_DISC_NOT_WRITABLE);
+  // Erased, the disc takes the write (the fault fired once).
+  ASSERT_NE(tk_erasecd(1, &err, 1, 0, 0, h), 0) << err.ErrorText;
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "Ext", 16, h, 0, 0), 0) << err.ErrorText;
+  EXPECT_EQ(bytesOf(discFolder("cdrw2") / "track01.iso"), bytesOf(image));
+}
+
+// Stops asked for while a job the caller waits for runs: through the
+// device's status or through the user's interrupt.
+std::atomic<TKHandle> g_device{0};
+std::atomic<int> g_stopBy{0};
+std::atomic<bool> g_stopAsked{false};
+
+int32_t stopAtFirstTrackProgress(void*, int32_t percent, int32_t type) {
+  if (type == 12 && percent > 0 && !g_stopAsked.exchange(true) && g_stopBy == 0) {
+    TKError_t e{};
+    tk_setcdrstatus(&e, g_device, 1);
+  }
+  return 0;
+}
+
+int32_t interruptOnceAsked(void*) {
+  return g_stopBy == 1 && g_stopAsked ? 1 : 0;
+}
+
+int32_t askOnFirstTrackProgress(void*, int32_t percent, int32_t type) {
+  if (type == 12 && percent > 0)
+    g_stopAsked = true;
+  return 0;
+}
+
+TEST_F(DiscState, AStoppedWriteEndsAfterOneBlockAndSaysSo) {
+  const fs::path image = sparseImage(40u << 20);
+  ASSERT_TRUE(run("NEWVOL Ext\nNEWTRKEXT \"" + image.string() + "\" 1 2048\nCLOSEVOL"));
+  for (int by : {0, 1}) {
+    SCOPED_TRACE(by == 0 ? "tk_setcdrstatus" : "GetUserInterrupt");
+    ExitKelnToolkit();
+    SUserFunc callbacks = keln::test::LineSink::callbacks();
+    callbacks.DisplayPercentage = by == 0 ? stopAtFirstTrackProgress : askOnFirstTrackProgress;
+    callbacks.GetUserInterrupt = interruptOnceAsked;
+    g_stopBy = by;
+    g_stopAsked = false;
+    ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0);
+    ASSERT_NE(tk_setworkingdir(1, &err, work().c_str()), 0);
+    const uint8_t target = by == 0 ? keln::test::kBurner : keln::test::kSpare;
+    const TKHandle h = open(target);
+    g_device = h;
+    EXPECT_EQ(tk_writecd_vol(1, &err, 0, "Ext", 16, h, 0, 0), 0);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_INTERRUPTED) << err.ErrorText;
+    TKDeviceStatusEx_t status{};
+    ASSERT_NE(tk_getcdrstatus_ex(&err, h, &status), 0);
+    EXPECT_EQ(field(status.State), 0u);
+    EXPECT_EQ(field(status.Error.ErrorCode), TK_ERR_INTERRUPTED);
+    // 40 MiB are five blocks: the stop came after the first.
+    EXPECT_LE(field(status.TrackProgress), 20);
+    auto info = disc(h);
+    EXPECT_EQ(field(info->firstWritable), -1) << "a CD-R with an unfinished session";
+    EXPECT_EQ(field(info->sessions[1].firstTrack), 0);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// Writing to simulated recorders: what a recorder writes becomes the disc
+// that the drive reports and that independent programs read from its folder,
+// and reading the disc back gives the same bytes.
+#include "discjobtest.h"
+
+#include <sstream>
+
+namespace {
+
+using keln::test::bytesOf;
+using keln::test::field;
+using keln::test::readFile;
+using keln::test::tool;
+using keln::test::writeFile;
+namespace fs = std::filesystem;
+
+class DiscWrite : public keln::test::DiscJobs {};
+
+// The lines of an independent program's output that contain `text`.
+bool mentions(const std::string& output, const std::string& text) {
+  return output.find(text) != std::string::npos;
+}
+
+TEST_F(DiscWrite, ADataVolumeIsTheDiscTheDriveReportsAndAnIsoReaderOpens) {
+  const fs::path tree = hostTree("tree");
+  ASSERT_TRUE(run("NEWVOL Photos\nNEWTRK 2\nTRKPARM VOLUMEID PHOTOS\nCOPYTREE \"" + tree.string() +
+                  "\" Files\nCLOSEVOL"));
+  const TKHandle h = open(keln::test::kBurner);
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "Photos", 16, h, 0, 0), 0) << err.ErrorText;
+
+  const fs::path folder = discFolder("cdr");
+  const fs::path track = folder / "track01.iso";
+  ASSERT_TRUE(fs::exists(track));
+  auto info = disc(h);
+  EXPECT_EQ(field(info->firstWritable), -1) << "fixation on and no multisession: closed";
+  ASSERT_EQ(field(info->sessionCount), 1);
+  ASSERT_EQ(field(info->trackCount), 1);
+  EXPECT_EQ(field(info->tracks[1].trackMode), TK_MODE_DATA1);
+  EXPECT_EQ(field(info->tracks[1].startSector), 0);
+  EXPECT_EQ(uint64_t(field(info->tracks[1].length)) * 2048, fs::file_size(track));
+  EXPECT_EQ(field(info->fileSystems) & TK_FS_ISO9660, uint64_t{TK_FS_ISO9660});
+
+  std::string out;
+  ASSERT_TRUE(tool({"isoinfo", "-d", "-i", track.string()}, out));
+  EXPECT_TRUE(mentions(out, "Volume id: PHOTOS")) << out;
+  ASSERT_TRUE(tool({"isoinfo", "-R", "-x", "/Files/docs/data.bin", "-i", track.string()}, out));
+  EXPECT_EQ(out, readFile(tree / "docs" / "data.bin"));
+  ASSERT_TRUE(tool({"cueprint", (folder / "disc.cue").string()}, out));
+  EXPECT_TRUE(mentions(out, "no. of tracks:\t1")) << out;
+  EXPECT_TRUE(mentions(readFile(folder / "disc.cue"), "TRACK 01 MODE1/2048"));
+
+  // Read back: the whole disc as one image and the track alone.
+  ASSERT_NE(tk_readcd(1, &err, "back.iso", nullptr, TK_WM_DAO, 0, nullptr, h, 0), 0)
+      << err.ErrorText;
+  EXPECT_EQ(bytesOf(work() / "back.iso"), bytesOf(track));
+  ASSERT_NE(tk_readtrack(1, &err, "track.bin", 1, 0, 0, 0, h, 0, 0), 0) << err.ErrorText;
+  EXPECT_EQ(bytesOf(work() / "track.bin"), bytesOf(track));
+  TKSectorReadInfo_t sector{};
+  sector.Sector = 16;
+  ASSERT_NE(tk_readsector(1, &err, &sector, h), 0) << err.ErrorText;
+  EXPECT_EQ(field(sector.SectorSize), 2048u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(sector.Data) + 1, 5), "CD001");
+}
+
+TEST_F(DiscWrite, AnAudioVolumeKeepsItsIsrcPausesAndCdText) {
+  const fs::path a = cdWave("a.wav", 300, 1);
+  const fs::path b = cdWave("b.wav", 150, 2);
+  ASSERT_TRUE(run("NEWVOL Music\nNEWTRK 200\nCOPY \"" + a.string() +
+                  "\"\nTRKPARM ISRC USABC0912345\nNEWTRK 200\nCOPY \"" + b.string() +
+                  "\"\nTRKPARM PAUSE 75\nCDTEXT 0 TITLE Album\nCDTEXT 0 PERFORMER \"The Band\"\n"
+                  "CDTEXT 1 TITLE First\nCDTEXT 2 TITLE Second\nCLOSEVOL"));
+  const TKHandle h = open(keln::test::kBurner);
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "Music", 16, h, 0, 0), 0) << err.ErrorText;
+
+  auto info = disc(h);
+  ASSERT_EQ(field(info->trackCount), 2);
+  EXPECT_EQ(field(info->discKind), 0u) << "an audio disc";
+  EXPECT_EQ(field(info->tracks[1].trackMode), TK_MODE_AUDIO);
+  EXPECT_EQ(field(info->tracks[1].length), 300);
+  EXPECT_EQ(field(info->tracks[2].startSector), 300 + 75) << "the pause lies before track 2";
+  EXPECT_STREQ(info->tracks[1].isrc, "USABC0912345");
+  EXPECT_STREQ(info->tracks[1].title, "First");
+  EXPECT_STREQ(info->tracks[2].title, "Second");
+  EXPECT_STREQ(info->discCdText[0], "Album");
+  EXPECT_STREQ(info->discCdText[1], "The Band");
+
+  const fs::path folder = discFolder("cdr");
+  std::string out;
+  ASSERT_TRUE(tool({"cueprint", (folder / "disc.cue").string()}, out));
+  EXPECT_TRUE(mentions(out, "USABC0912345")) << out;
+  EXPECT_TRUE(mentions(out, "Album")) << out;
+  EXPECT_TRUE(mentions(out, "Second")) << out;
+  const std::string cue = readFile(folder / "disc.cue");
+  EXPECT_TRUE(mentions(cue, "PREGAP 00:01:00")) << cue;
+  ASSERT_TRUE(
+      tool({"ffprobe", "-v", "error", "-show_entries", "stream=sample_rate,channels,codec_name",
+            "-of", "csv=p=0", (folder / "track02.wav").string()},
+           out));
+  EXPECT_EQ(out, "pcm_s16le,44100,2\n");
+
+  // A track read back as WAV holds the samples that were written.
+  ASSERT_NE(tk_readtrack(1, &err, "second.wav", 2, 0, 3, 0, h, 0, 0), 0) << err.ErrorText;
+  EXPECT_EQ(bytesOf(work() / "second.wav", 44), bytesOf(b, 44));
+  EXPECT_EQ(tk_readtrack(1, &err, "x.wav", 3, 0, 3, 0, h, 0, 0), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NO_TRACK);
+}
+
+TEST_F(DiscWrite, ASecondSessionTakesOverTheFirstAndTheWholeDiscReadsAsOneImage) {
+  const fs::path first = hostTree("first");
+  const fs::path second = hostTree("second-tree");
+  const TKHandle h = open(keln::test::kBurner);
+  ASSERT_NE(ParseCommandHandle("SETCDRPARMS MultiSessionCD TRUE", 1, &err, 0, h), 0);
+  ASSERT_TRUE(run("NEWVOL One\nNEWTRK 2\nCOPYTREE \"" + first.string() + "\" Files\nCLOSEVOL"));
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "One", 16, h, 0, 0), 0) << err.ErrorText;
+  auto before = disc(h);
+  const int32_t end1 = field(before->tracks[1].length);
+  EXPECT_EQ(field(before->firstWritable), end1 + 11400) << "room for lead-out, lead-in, pregap";
+
+  const TKHandle v = tk_session(1, &err, 0, 0, 0, 0, 1, TK_TRACK_DATA_ISO9660, "Two", h);
+  ASSERT_NE(v, 0u) << err.ErrorText;
+  CurVolumeInfo_t vi{};
+  ASSERT_NE(tk_getvolinfo(1, &err, v, &vi), 0);
+  EXPECT_EQ(field(vi.SessionNumber), 2);
+  EXPECT_EQ(field(vi.SessionStartSector), uint32_t(end1 + 11400));
+  ASSERT_NE(tk_copytree(1, &err, v, second.c_str(), "More"), 0) << err.ErrorText;
+  ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "Two", 16, h, 0, 0), 0) << err.ErrorText;
+
+  auto info = disc(h);
+  ASSERT_EQ(field(info->sessionCount), 2);
+  ASSERT_EQ(field(info->trackCount), 2);
+  const uint32_t s2 = field(info->sessions[2].startSector);
+  EXPECT_EQ(s2, uint32_t(end1 + 11400));
+  EXPECT_EQ(field(info->tracks[2].startSector), int32_t(s2));
+
+  ASSERT_NE(tk_readcd(1, &err, "whole.iso", nullptr, TK_WM_DAO, 0, nullptr, h, 0), 0)
+      << err.ErrorText;
+  const fs::path whole = work() / "whole.iso";
+  EXPECT_EQ(fs::file_size(whole), (uint64_t(s2) + field(info->tracks[2].length)) * 2048);
+  // The latest session's tree holds both sessions' files; the first
+  // session's data is read through it at its own sectors.
+  const std::string at = std::to_string(s2);
+  std::string out;
+  ASSERT_TRUE(tool({"isoinfo", "-R", "-f", "-T", at, "-i", whole.string()}, out));
+  EXPECT_TRUE(mentions(out, "/Files/docs/data.bin")) << out;
+  EXPECT_TRUE(mentions(out, "/More/docs/data.bin")) << out;
+  ASSERT_TRUE(
+      tool({"isoinfo", "-R", "-x", "/Files/docs/data.bin", "-T", at, "-i", whole.string()}, out));
+  EXPECT_EQ(out, readFile(first / "docs" / "data.bin"));
+  ASSERT_TRUE(
+      tool({"isoinfo", "-R", "-x", "/More/readme.txt", "-T", at, "-i", whole.string()}, out));
+  EXPECT_EQ(out, "read me first\n");
+  // pycdlib opens the image from its start: the first session.
+  ASSERT_TRUE(tool({"/usr/bin/python3", "-c",
+                    "import pycdlib, sys\n"
+                    "iso = pycdlib.PyCdlib()\n"
+                    "iso.open(sys.argv[1])\n"
+                    "print(sorted(c.rock_ridge.name().decode() for c in "
+                    "iso.list_children(rr_path='/Files') if c.rock_ridge))\n",
+                    whole.string()},
+                   out));
+  EXPECT_TRUE(mentions(out, "readme.txt")) << out;
+}
+
+// A Bin/Cue image of a data track in raw sectors and an audio track behind
+// a stored pregap, in one file.
+TEST_F(DiscWrite, ABinCueImageIsWrittenAndReadBack) {
+  const fs::path tree = hostTree("bintree");
+  ASSERT_TRUE(
+      run("NEWVOL Src\nNEWTRK 2\nCOPYTREE \"" + tree.string() + "\" Files\nPHYSVOL\nCLOSEVOL"));
+  const std::string iso = bytesOf(work() / "Src.images" / "track01.iso");
+  ASSERT_FALSE(iso.empty());
+  const uint32_t dataSectors = static_cast<uint32_t>(iso.size() / 2048);
+  std::string bin;
+  for (uint32_t s = 0; s < dataSectors; ++s) {
+    std::string raw(2352, '\0');
+    raw.replace(0, 12, "\x00\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x00", 12);
+    raw[15] = 1;
+    raw.replace(16, 2048, iso, s * 2048, 2048);
+    bin += raw;
+  }
+  const std::string gap(150 * 2352, '\0');
+  std::string audio(200 * 2352, '\0');
+  for (std::size_t i = 0; i < audio.size(); ++i)
+    audio[i] = static_cast<char>(i % 199);
+  bin += gap + audio;
+  const fs::path images = keln::test::freshFolder("bincue");
+  writeFile(images / "disc.bin", bin);
+  writeFile(images / "disc.cue",
+            "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n"
+            "  TRACK 02 AUDIO\n    ISRC GBXYZ0100001\n    INDEX 00 " +
+                keln::test::cueAt(dataSectors) + "\n    INDEX 01 " +
+                keln::test::cueAt(dataSectors + 150) + "\n");
+  const TKHandle h = open(keln::test::kBurner);
+  ASSERT_NE(tk_writecd_ext(1, &err, 0, (images / "disc.cue").c_str(), 13, 16, 0, h, 0), 0)
+      << err.ErrorText;
+  auto info = disc(h);
+  ASSERT_EQ(field(info->trackCount), 2);
+  EXPECT_EQ(field(info->tracks[1].length), int32_t(dataSectors));
+  EXPECT_EQ(field(info->tracks[2].startSector), int32_t(dataSectors + 150));
+  EXPECT_EQ(field(info->tracks[2].length), 200);
+  EXPECT_STREQ(info->tracks[2].isrc, "GBXYZ0100001");
+
+  // Read back as a track list: the data as plain 2048-byte sectors, the
+  // audio as it was.
+  ASSERT_NE(tk_readcd(1, &err, "copy.cue", "copy", TK_WM_DAO, 0, nullptr, h, 0), 0)
+      << err.ErrorText;
+  EXPECT_EQ(bytesOf(work() / "copy" / "copy01.iso"), iso);
+  EXPECT_EQ(bytesOf(work() / "copy" / "copy02.wav", 44), audio);
+  std::string out;
+  ASSERT_TRUE(tool({"cueprint", (work() / "copy" / "copy.cue").string()}, out));
+  EXPECT_TRUE(mentions(out, "GBXYZ0100001")) << out;
+}
+
+}  // namespace

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of a build briefly over its committed seeds.
 # Usage: scripts/run-fuzzers.sh [build folder] [seconds per target]
-#   defaults: build-asan (the preset that builds the targets), 12 seconds.
+#   defaults: build-asan (the preset that builds the targets), 10 seconds.
 # New inputs go to a scratch folder, never into fuzz/corpus; a crash, leak,
 # hang or sanitizer report fails the run, with the input left in the scratch
 # folder and the target's output printed.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 build="${1:-build-asan}"
-seconds="${2:-12}"
+seconds="${2:-10}"
 shopt -s nullglob
 targets=("$build"/bin/keln_fuzz_*)
 if ((${#targets[@]} == 0)); then

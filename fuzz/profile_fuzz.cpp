@@ -2,16 +2,13 @@
 // means the same after a save without edits, and the program's settings
 // loaders take the file without a crash.
 #include <kelntk32/records.h>
-#include <unistd.h>
 #include <win/profilefile.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <app/settings/devicesettings.h>
@@ -19,21 +16,14 @@
 #include <app/settings/guisettings.h>
 #include <app/settings/tapesettings.h>
 
+#include "scratch.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path& scratchFile() {
-  static const fs::path file = [] {
-    fs::path dir = fs::temp_directory_path() / ("keln-fuzz-profile-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    static const fs::path removed = dir;
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(removed, ec);
-    });
-    return dir / "KELN.INI";
-  }();
+  static const fs::path file = fuzz::ScratchFolder("profile") / "KELN.INI";
   return file;
 }
 
@@ -71,10 +61,7 @@ void runLoaders(const keln::win::ProfileFile& profile) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  {
-    std::ofstream out(scratchFile(), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  fuzz::WriteInput(scratchFile(), data, size);
   keln::win::ProfileFile profile(scratchFile());
   if (!profile.load())
     std::abort();

@@ -4,7 +4,9 @@
 # program links the hermetic main (temporary HOME and XDG folders, fixed
 # locale). LABELS thread marks the tests that CI also runs under
 # ThreadSanitizer (the target keln_thread_tests builds just those programs);
-# LABELS slow the long runs that ./test.sh leaves out unless KELN_SLOW_TESTS=1.
+# LABELS slow the long runs that ./test.sh leaves out unless KELN_SLOW_TESTS=1;
+# LABELS display the widget tests that run on a private X server
+# (keln_x11_test_env starts Xvfb itself), so `ctest -L display` runs them.
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
@@ -22,6 +24,8 @@ function(keln_add_test name)
     add_dependencies(keln_thread_tests ${name})
   elseif("slow" IN_LIST ARG_LABELS)
     set(label slow)
+  elseif("display" IN_LIST ARG_LABELS)
+    set(label display)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

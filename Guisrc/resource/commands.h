@@ -14,17 +14,106 @@ inline constexpr int ID_JUKEBOX_BAR = 59424;
 inline constexpr int ID_DEVICE_BAR = 59425;
 inline constexpr int ID_LOG_BAR = 59426;
 
-// Commands the main frame handles itself (the menu resource lists the rest).
-inline constexpr int ID_FILE_RUN_BATCH = 32895;
+// Commands of the main menu, its accelerators and the toolbar. The
+// frame's own handlers are in mainframe_commands.cpp; a command nobody
+// handles shows disabled.
+// File menu.
+inline constexpr int ID_FILE_NEW_PROJECT = 32903;
+inline constexpr int ID_FILE_OPEN_PROJECT = 32907;
+inline constexpr int ID_FILE_APPEND_SESSION = 32893;
+inline constexpr int ID_FILE_CLOSE_PROJECT = 32899;
+inline constexpr int ID_FILE_DELETE_PROJECT = 32901;
+inline constexpr int ID_FILE_ADD_TO_FPW_DISC = 32894;
+inline constexpr int ID_FILE_OPEN_DISC_IMAGE = 32908;
 inline constexpr int ID_FILE_GENERATE_LOG = 32902;
-inline constexpr int ID_CANCEL_ACTION = 32979;
-inline constexpr int ID_LOG_WINDOW_SETTINGS = 33035;
-inline constexpr int ID_VIEW_SHOW_LOG = 33037;
-inline constexpr int ID_VIEW_SHOW_PROJECTBAR = 33038;
+inline constexpr int ID_FILE_RUN_BATCH = 32895;
+inline constexpr int ID_FILE_RUN_COMMAND = 32900;
+inline constexpr int ID_FILE_PREFERENCES = 32964;
+inline constexpr int ID_FILE_AUDIO_EDITOR = 33016;
+inline constexpr int ID_APP_EXIT = 57665;
 
-// The shell's information windows.
-inline constexpr int ID_APP_ABOUT = 57664;
+// Edit menu.
+inline constexpr int ID_EDIT_NEW_FOLDER = 32853;
+inline constexpr int ID_EDIT_RENAME_FILE = 32875;
+inline constexpr int ID_EDIT_DELETE = 32856;
+inline constexpr int ID_EDIT_ROCK_RIDGE_PROPERTIES = 32878;
+inline constexpr int ID_EDIT_SELECT_ALL = 32880;
+inline constexpr int ID_EDIT_RESTORE_FILES = 32877;
+inline constexpr int ID_EDIT_COPY_TO_PROJECT = 32852;
+
+// View menu (the project views' commands), and the views' own.
+inline constexpr int ID_VIEW_PLAY = 32873;
+inline constexpr int ID_VIEW_TRACK_PAUSE = 32882;
+inline constexpr int ID_VIEW_PAUSE_ALL_TRACKS = 32883;
+inline constexpr int ID_VIEW_TRACK_ISRC = 32885;
+inline constexpr int ID_VIEW_IMPORT_AUDIO_TS = 32868;
+inline constexpr int ID_VIEW_IMPORT_VIDEO_TS = 32869;
+inline constexpr int ID_VIEW_NEW_TRACK = 32854;
+inline constexpr int ID_VIEW_DELETE_TRACK = 32859;
+inline constexpr int ID_VIEW_CLEAR_TRACK = 32851;
+inline constexpr int ID_VIEW_LEVEL_UP = 32863;
+inline constexpr int ID_VIEW_LARGE_ICONS = 33031;
+inline constexpr int ID_VIEW_SMALL_ICONS = 33032;
+inline constexpr int ID_VIEW_LIST = 59410;
+inline constexpr int ID_VIEW_DETAILS = 59411;
+inline constexpr int ID_VIEW_REFRESH = 33033;
+inline constexpr int ID_VIEW_EXPLORER = 32892;
+inline constexpr int ID_VIEW_DISC = 33029;
+
+// Project menu.
+inline constexpr int ID_PROJECT_VOLUME_PROPERTIES = 32976;
+inline constexpr int ID_PROJECT_TRACK_PROPERTIES = 32973;
+inline constexpr int ID_PROJECT_CONVERT_TO_PHYSICAL = 32975;
+inline constexpr int ID_PROJECT_CONVERT_TRACK = 32972;
+inline constexpr int ID_PROJECT_VERIFY = 32977;
+inline constexpr int ID_PROJECT_VERIFY_TRACK = 32974;
+
+// Recorder menu.
+inline constexpr int ID_RECORDER_WRITE_PROJECT = 32978;
+inline constexpr int ID_RECORDER_TEST_WRITE_PROJECT = 32971;
+inline constexpr int ID_RECORDER_OPEN_TRAY = 32982;
+inline constexpr int ID_RECORDER_CLOSE_TRAY = 32989;
+inline constexpr int ID_RECORDER_DISC_INFO = 32981;
+inline constexpr int ID_RECORDER_RIP_DISC = 32990;
+inline constexpr int ID_RECORDER_COPY_DISC = 32980;
+inline constexpr int ID_RECORDER_COPY_IMAGE = 33500;
+inline constexpr int ID_RECORDER_TEST_WRITE_VOLUME = 32994;
+inline constexpr int ID_RECORDER_WRITE_VOLUME = 32995;
+inline constexpr int ID_RECORDER_CLOSE_SESSION = 32986;
+inline constexpr int ID_RECORDER_ERASE_DISC = 32983;
+inline constexpr int ID_RECORDER_FORMAT_DISC = 32987;
+inline constexpr int ID_RECORDER_SETTINGS = 32993;
+inline constexpr int ID_CANCEL_ACTION = 32979;
+
+// Jukebox menu.
+inline constexpr int ID_JUKEBOX_MEDIA_SCAN = 32954;
+inline constexpr int ID_JUKEBOX_CONTROL = 32953;
+inline constexpr int ID_JUKEBOX_SETTINGS = 32955;
+
+// Mastering menu.
+inline constexpr int ID_MASTERING_WRITE_TO_TAPE = 33100;
+inline constexpr int ID_MASTERING_PROJECT_TO_DDP = 33102;
+inline constexpr int ID_MASTERING_DISC_TO_TAPE = 33106;
+inline constexpr int ID_MASTERING_DISC_TO_DDP = 33105;
+inline constexpr int ID_MASTERING_VERIFY_DDP = 33011;
+inline constexpr int ID_MASTERING_DDP_TO_DISC = 33110;
+inline constexpr int ID_MASTERING_SEND_DDP = 33115;
+inline constexpr int ID_MASTERING_FTP_SETTINGS = 33116;
+inline constexpr int ID_MASTERING_RESTORE_TAPE = 33200;
+inline constexpr int ID_MASTERING_SETTINGS = 33210;
+
+// Window menu.
+inline constexpr int ID_WINDOW_SELECT_DEVICE = 33034;
+inline constexpr int ID_VIEW_SHOW_PROJECTBAR = 33038;
+inline constexpr int ID_VIEW_SHOW_LOG = 33037;
+
+// Help menu.
+inline constexpr int ID_HELP_MANUAL = 32924;
+inline constexpr int ID_HELP_CONTEXT_HELP = 32923;
 inline constexpr int ID_HELP_UPDATES = 32925;
+inline constexpr int ID_APP_ABOUT = 57664;
+
+inline constexpr int ID_LOG_WINDOW_SETTINGS = 33035;  // sent by no menu item
 
 // Status bar panes.
 inline constexpr unsigned ID_SEPARATOR = 0;

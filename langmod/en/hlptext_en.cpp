@@ -5,6 +5,38 @@
 namespace keln::langmod {
 
 const TextEntry kTextTable[] = {
+    {4008,
+     "The lines of the disc-toolkit engine while it starts: which devices it found and what it "
+     "prepared."},
+    {4148, "How far the running operation has come."},
+    {4586, "Answers the question with this button's choice."},
+    {4587, "Answers the question with this button's choice."},
+    {4588, "Answers the question with this button's choice."},
+    {4589, "Answers the question with this button's choice."},
+    {4590, "Answers the question with this button's choice."},
+    {4591, "Type the value the engine asks for, then choose a button to answer."},
+    {4732,
+     "The devices the engine found: recorders, readers, the jukebox and the tape unit, with their "
+     "state, the running action and its progress, and the result of the last action.\nSelect a "
+     "device to use it with the Recorder, Jukebox and Mastering commands; double-click a result to "
+     "see its full text."},
+    {4735, "How many lines the log window keeps to scroll back to (25 to 150)."},
+    {4736, "How many lines the log window shows at once (4 to 25)."},
+    {4737,
+     "The engine's messages while KELN runs: what each operation did, and why one failed.\nCtrl+L "
+     "starts or stops a log file of these messages."},
+    {5070,
+     "The kind of project that Create makes: a data, audio, mixed-mode or video disc, a new "
+     "session on a disc, or an existing project or image to open."},
+    {5071,
+     "Creates or opens the project chosen in the list beside it; with a project open it closes the "
+     "project."},
+    {5072, "Changes the settings of the open project."},
+    {5500, "How full the recorder's buffer is while it writes."},
+    {5502,
+     "Stops the running operation. A disc that was being written may be unusable afterwards."},
+    {5507, "How far the whole operation has come."},
+    {5509, "How far the current track has come."},
     {1425,
      "There is no particular help for this item.\n"
      "Press F1 over another control, or click the Help button and then a control, "

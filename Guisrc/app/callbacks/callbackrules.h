@@ -10,6 +10,9 @@
 
 namespace app {
 
+// DisplayStatus's item for the volume (the open volume's or batch's path).
+inline constexpr std::int32_t kStatusItemVolume = 1;
+
 // DisplayStatus: the target of an item, 0 for none.
 int StatusItemTarget(std::int32_t item);
 

@@ -65,6 +65,11 @@ class EngineCallbacks {
   void TemporaryLine(const char* text);
   std::int32_t GetUserInterrupt();
 
+  // How many messages the engine has shown through MessageDialog, so a
+  // caller that reports an engine failure can tell whether the engine
+  // already did.
+  std::uint64_t MessagesShown() const { return messagesShown_.load(std::memory_order_relaxed); }
+
   // The last animation code sent to the progress window (-1 none).
   int LastAnimationCode() const { return lastAnimation_; }
 
@@ -83,6 +88,7 @@ class EngineCallbacks {
   MessagePump pump_;
   LogLineWriter lines_;
   std::atomic<bool> interrupt_{false};
+  std::atomic<std::uint64_t> messagesShown_{0};
   int lastAnimation_ = -1;
 };
 

@@ -61,6 +61,7 @@ std::int32_t EngineCallbacks::Ask(DialogChoice c, const char* text, std::int32_t
 
 std::int32_t EngineCallbacks::MessageDialog(const char* text, std::int32_t type,
                                             std::int32_t focusButton, const char* const* captions) {
+  messagesShown_.fetch_add(1, std::memory_order_relaxed);
   return Ask(MessageDialogKind(type), text, focusButton, captions);
 }
 

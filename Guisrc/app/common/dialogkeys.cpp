@@ -8,27 +8,32 @@ namespace app {
 
 namespace {
 
-class ResizeWatcher : public QObject {
+class EventWatcher : public QObject {
  public:
-  ResizeWatcher(QObject* parent, std::function<void()> onResize)
-      : QObject(parent), onResize_(std::move(onResize)) {}
+  EventWatcher(QObject* parent, QEvent::Type type, std::function<void()> onEvent)
+      : QObject(parent), type_(type), onEvent_(std::move(onEvent)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize)
-      onResize_();
+    if (event->type() == type_)
+      onEvent_();
     return QObject::eventFilter(watched, event);
   }
 
  private:
-  std::function<void()> onResize_;
+  QEvent::Type type_;
+  std::function<void()> onEvent_;
 };
 
 }  // namespace
 
-void OnResize(QWidget* w, std::function<void()> onResize) {
+void OnEvent(QWidget* w, QEvent::Type type, std::function<void()> onEvent) {
   if (w)
-    w->installEventFilter(new ResizeWatcher(w, std::move(onResize)));
+    w->installEventFilter(new EventWatcher(w, type, std::move(onEvent)));
+}
+
+void OnResize(QWidget* w, std::function<void()> onResize) {
+  OnEvent(w, QEvent::Resize, std::move(onResize));
 }
 
 void DialogKeyFilter::Watch(QWidget* w) {

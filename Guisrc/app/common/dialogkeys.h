@@ -4,6 +4,7 @@
 // offered to the main window's accelerators, so that, for example, Ctrl+W
 // in the device or log list reaches the main window's Write command even
 // while the bar floats in a window of its own.
+#include <QEvent>
 #include <QKeySequence>
 #include <QObject>
 
@@ -31,6 +32,10 @@ class DialogKeyFilter : public QObject {
  private:
   Accelerators accel_;
 };
+
+// Runs `onEvent` whenever the widget gets an event of that type (the event
+// goes on to the widget as before).
+void OnEvent(QWidget* w, QEvent::Type type, std::function<void()> onEvent);
 
 // Runs `onResize` whenever the widget changes size (a child dialog keeping
 // its one list over the whole of itself).

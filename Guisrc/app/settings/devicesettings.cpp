@@ -23,6 +23,18 @@ const SettingsKey<M> kMediumChangerKeys[] = {
     IntKey<KELN_SETTINGS_FIELD(M, NrOfSlotsInitialized), 10>(kRecording, "NrOfSlotsInitialized"),
 };
 
+// The interface keys of a device's section (null: the call's). The kind's
+// key name and the three paths, which keep what the record holds when the
+// file has none and are never written, are read by hand.
+using I = SCSIParams_t;
+const SettingsKey<I> kInterfaceKeys[] = {
+    IntKey<KELN_SETTINGS_FIELD(I, SCSIBufferSize), 65536>(nullptr, "SCSIBufferSize"),
+    IntKey<KELN_SETTINGS_FIELD(I, NrOfCyclicBuffers), 32>(nullptr, "NrOfCyclicBuffers"),
+    BoolKey<KELN_SETTINGS_FIELD(I, DoubleBuffering), true>(nullptr, "DoubleBuffering"),
+    IntKey<KELN_SETTINGS_FIELD(I, BusID), 2>(nullptr, "SCSI_IDE_BusID"),
+    IntKey<KELN_SETTINGS_FIELD(I, TargetID), 1>(nullptr, "SCSI_IDE_TargetID"),
+};
+
 // The recorder's own section (null) after its interface keys, in the order
 // the file has them.
 using R = RecParamsEx_t;
@@ -76,22 +88,14 @@ bool LoadInterfaceParams(const ProfileFile& p, const char* s, SCSIParams_t* i,
   ProfileGetStringKeep(p, s, "SCSIPath1", i->SCSIPath1);
   ProfileGetStringKeep(p, s, "AspiDLLName", i->AspiDLLName);
   ProfileGetStringKeep(p, s, "SCSIPath3", i->SCSIPath3);
-  i->SCSIBufferSize = static_cast<uint32_t>(ProfileGetInt(p, s, "SCSIBufferSize", 65536));
-  i->NrOfCyclicBuffers = static_cast<uint16_t>(ProfileGetInt(p, s, "NrOfCyclicBuffers", 32));
-  i->DoubleBuffering = ProfileGetBool(p, s, "DoubleBuffering", true);
-  i->BusID = static_cast<uint8_t>(ProfileGetInt(p, s, "SCSI_IDE_BusID", 2));
-  i->TargetID = static_cast<uint8_t>(ProfileGetInt(p, s, "SCSI_IDE_TargetID", 1));
+  LoadKeys(p, kInterfaceKeys, *i, s);
   return true;
 }
 
 bool PutInterfaceKeys(ProfileFile& p, const char* s, const SCSIParams_t& i, const char* kindKey) {
   bool ok = true;
   ok &= ProfilePutInt(p, s, kindKey, i.InterfaceKind);
-  ok &= ProfilePutInt(p, s, "SCSIBufferSize", static_cast<int32_t>(i.SCSIBufferSize));
-  ok &= ProfilePutInt(p, s, "NrOfCyclicBuffers", i.NrOfCyclicBuffers);
-  ok &= ProfilePutBool(p, s, "DoubleBuffering", i.DoubleBuffering);
-  ok &= ProfilePutInt(p, s, "SCSI_IDE_BusID", i.BusID);
-  ok &= ProfilePutInt(p, s, "SCSI_IDE_TargetID", i.TargetID);
+  ok &= SaveKeys(p, kInterfaceKeys, i, s);
   return ok;
 }
 

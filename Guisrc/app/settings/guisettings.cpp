@@ -1,6 +1,7 @@
 #include <app/settings/guisettings.h>
 #include <app/settings/languagesetting.h>
 #include <app/settings/profilehelpers.h>
+#include <app/settings/settingskeys.h>
 #include <win/knownfolders.h>
 
 #include <cstring>
@@ -17,6 +18,45 @@ constexpr const char* kCDROM = "CDROM";
 
 // A public CDDB server that answers the HTTP protocol.
 constexpr const char* kDefaultFreeDBServer = "gnudb.gnudb.org";
+
+// The Generic, Recording and CDROM keys of the record in the file's order,
+// in two tables around the three folders, whose defaults are computed.
+using S = SGuiSettings;
+const SettingsKey<S> kKeysBeforeFolders[] = {
+    IntKey<KELN_SETTINGS_FIELD(S, ProjectType), 0>(kGeneric, "ProjectType"),
+    IntKey<KELN_SETTINGS_FIELD(S, DefVolSizeCD), 359504>(kGeneric, "DefVolSizeCD"),
+    IntKey<KELN_SETTINGS_FIELD(S, DefVolSizeDVD), 2298496>(kGeneric, "DefVolSizeDVD"),
+    IntKey<KELN_SETTINGS_FIELD(S, DefVolSizeHDDVD), 7361600>(kGeneric, "DefVolSizeHDDVD"),
+    IntKey<KELN_SETTINGS_FIELD(S, DefVolSizeBD), 11826176>(kGeneric, "DefVolSizeBD"),
+    BoolKey<KELN_SETTINGS_FIELD(S, ShowProjectBar), false>(kGeneric, "ShowProjectBar"),
+    BoolKey<KELN_SETTINGS_FIELD(S, ShowDeviceBar), false>(kGeneric, "ShowDeviceBar"),
+    BoolKey<KELN_SETTINGS_FIELD(S, ShowLogWindow), false>(kGeneric, "ShowLogWindow"),
+    BoolKey<KELN_SETTINGS_FIELD(S, ShowWelcomeDlg), false>(kGeneric, "ShowWelcomeDlg"),
+    BoolKey<KELN_SETTINGS_FIELD(S, ShowMaximized), true>(kGeneric, "ShowMaximized"),
+    BoolKey<KELN_SETTINGS_FIELD(S, OverwriteWaveFiles), false>(kGeneric, "OverwriteWaveFiles"),
+    BoolKey<KELN_SETTINGS_FIELD(S, AudioAddCDText), true>(kGeneric, "AudioAddCDText"),
+    BoolKey<KELN_SETTINGS_FIELD(S, ExtAsc), false>(kGeneric, "ExtAsc"),
+    IntKey<KELN_SETTINGS_FIELD(S, AudioPregap), 150>(kGeneric, "AudioPregap"),
+    BoolKey<KELN_SETTINGS_FIELD(S, AudioWriteDAO), true>(kGeneric, "AudioWriteDAO"),
+    IntKey<KELN_SETTINGS_FIELD(S, BootMediaType), 2>(kGeneric, "BootMediaType"),
+    TextKey<KELN_SETTINGS_FIELD(S, BootImagePath)>(kGeneric, "BootImagePath",
+                                                   "Create or select a boot image"),
+};
+const SettingsKey<S> kKeysAfterFolders[] = {
+    BoolKey<KELN_SETTINGS_FIELD(S, AutomaticBatchMode), false>(kGeneric, "AutomaticBatchMode"),
+    BoolKey<KELN_SETTINGS_FIELD(S, BatchForcedInitCDR), true>(kGeneric, "BatchForcedInitCDR"),
+    BoolKey<KELN_SETTINGS_FIELD(S, ConfirmRealWrite), true>(kRecording, "ConfirmRealWrite"),
+    BoolKey<KELN_SETTINGS_FIELD(S, ShowFileAssociationDlg), true>(kGeneric,
+                                                                  "ShowFileAssociationDlg"),
+    IntKey<KELN_SETTINGS_FIELD(S, C2ReadErrorRetries), 25>(kCDROM, "C2ReadErrorRetries"),
+    BoolKey<KELN_SETTINGS_FIELD(S, ScanIndexes), true>(kCDROM, "ScanIndexes"),
+    BoolKey<KELN_SETTINGS_FIELD(S, ScanIndexCheckCRC), true>(kCDROM, "ScanIndexCheckCRC"),
+    BoolKey<KELN_SETTINGS_FIELD(S, ScanIndexCheckATime), true>(kCDROM, "ScanIndexCheckATime"),
+    BoolKey<KELN_SETTINGS_FIELD(S, CorrectPostgap), false>(kCDROM, "CorrectPostgap"),
+    BoolKey<KELN_SETTINGS_FIELD(S, UseFreeDB), true>(kGeneric, "UseFreeDB"),
+    TextKey<KELN_SETTINGS_FIELD(S, FreeDBServer)>(kGeneric, "FreeDBServer", kDefaultFreeDBServer),
+    TextKey<KELN_SETTINGS_FIELD(S, FreeDBScript)>(kGeneric, "FreeDBScript", "/~cddb/cddb.cgi"),
+};
 
 void loadEncoderPresets(const ProfileFile& p, AudioEncoderPresets_t& e, const char* outputDir) {
   e.AudioEncMP3Chan = ProfileGetInt(p, kGeneric, "AudioEncMP3Chan", 2);
@@ -73,39 +113,12 @@ bool LoadGuiSettings(const ProfileFile& p, SGuiSettings* s,
   int32_t language = LanguageCodeFromText(p.getString(kGeneric, "Language", "EN"));
   s->LanguageCode = LanguageModulesPresent(programFolder, language) ? language : 0;
 
-  s->ProjectType = ProfileGetInt(p, kGeneric, "ProjectType", 0);
-  s->DefVolSizeCD = ProfileGetInt(p, kGeneric, "DefVolSizeCD", 359504);
-  s->DefVolSizeDVD = ProfileGetInt(p, kGeneric, "DefVolSizeDVD", 2298496);
-  s->DefVolSizeHDDVD = ProfileGetInt(p, kGeneric, "DefVolSizeHDDVD", 7361600);
-  s->DefVolSizeBD = ProfileGetInt(p, kGeneric, "DefVolSizeBD", 11826176);
-  s->ShowProjectBar = ProfileGetBool(p, kGeneric, "ShowProjectBar", false);
-  s->ShowDeviceBar = ProfileGetBool(p, kGeneric, "ShowDeviceBar", false);
-  s->ShowLogWindow = ProfileGetBool(p, kGeneric, "ShowLogWindow", false);
-  s->ShowWelcomeDlg = ProfileGetBool(p, kGeneric, "ShowWelcomeDlg", false);
-  s->ShowMaximized = ProfileGetBool(p, kGeneric, "ShowMaximized", true);
-  s->OverwriteWaveFiles = ProfileGetBool(p, kGeneric, "OverwriteWaveFiles", false);
-  s->AudioAddCDText = ProfileGetBool(p, kGeneric, "AudioAddCDText", true);
-  s->ExtAsc = ProfileGetBool(p, kGeneric, "ExtAsc", false);
-  s->AudioPregap = ProfileGetInt(p, kGeneric, "AudioPregap", 150);
-  s->AudioWriteDAO = ProfileGetBool(p, kGeneric, "AudioWriteDAO", true);
+  LoadKeys(p, kKeysBeforeFolders, *s);
   s->WinSizeWidth = ProfileGetInt(p, kGeneric, "WinSizeWidth", 0);
-  s->BootMediaType = ProfileGetInt(p, kGeneric, "BootMediaType", 2);
-  ProfileGetString(p, kGeneric, "BootImagePath", "Create or select a boot image", s->BootImagePath);
   ProfileGetString(p, kGeneric, "TempDirectory", imageFolder.c_str(), s->TempDirectory);
   ProfileGetString(p, kGeneric, "WorkingDirectory", imageFolder.c_str(), s->WorkingDirectory);
   ProfileGetString(p, kGeneric, "TempWaveDirectory", s->WorkingDirectory, s->TempWaveDirectory);
-  s->AutomaticBatchMode = ProfileGetBool(p, kGeneric, "AutomaticBatchMode", false);
-  s->BatchForcedInitCDR = ProfileGetBool(p, kGeneric, "BatchForcedInitCDR", true);
-  s->ConfirmRealWrite = ProfileGetBool(p, kRecording, "ConfirmRealWrite", true);
-  s->ShowFileAssociationDlg = ProfileGetBool(p, kGeneric, "ShowFileAssociationDlg", true);
-  s->C2ReadErrorRetries = ProfileGetInt(p, kCDROM, "C2ReadErrorRetries", 25);
-  s->ScanIndexes = ProfileGetBool(p, kCDROM, "ScanIndexes", true);
-  s->ScanIndexCheckCRC = ProfileGetBool(p, kCDROM, "ScanIndexCheckCRC", true);
-  s->ScanIndexCheckATime = ProfileGetBool(p, kCDROM, "ScanIndexCheckATime", true);
-  s->CorrectPostgap = ProfileGetBool(p, kCDROM, "CorrectPostgap", false);
-  s->UseFreeDB = ProfileGetBool(p, kGeneric, "UseFreeDB", true);
-  ProfileGetString(p, kGeneric, "FreeDBServer", kDefaultFreeDBServer, s->FreeDBServer);
-  ProfileGetString(p, kGeneric, "FreeDBScript", "/~cddb/cddb.cgi", s->FreeDBScript);
+  LoadKeys(p, kKeysAfterFolders, *s);
   loadEncoderPresets(p, s->EncoderPresets, s->WorkingDirectory);
   return true;
 }
@@ -115,38 +128,12 @@ bool SaveGuiSettings(ProfileFile& p, const SGuiSettings* s) {
     return false;
   bool ok = true;
   ok &= ProfilePutString(p, kGeneric, "Language", LanguageCodeText(s->LanguageCode));
-  ok &= ProfilePutInt(p, kGeneric, "ProjectType", s->ProjectType);
-  ok &= ProfilePutInt(p, kGeneric, "DefVolSizeCD", s->DefVolSizeCD);
-  ok &= ProfilePutInt(p, kGeneric, "DefVolSizeDVD", s->DefVolSizeDVD);
-  ok &= ProfilePutInt(p, kGeneric, "DefVolSizeHDDVD", s->DefVolSizeHDDVD);
-  ok &= ProfilePutInt(p, kGeneric, "DefVolSizeBD", s->DefVolSizeBD);
-  ok &= ProfilePutBool(p, kGeneric, "ShowProjectBar", s->ShowProjectBar);
-  ok &= ProfilePutBool(p, kGeneric, "ShowDeviceBar", s->ShowDeviceBar);
-  ok &= ProfilePutBool(p, kGeneric, "ShowLogWindow", s->ShowLogWindow);
-  ok &= ProfilePutBool(p, kGeneric, "ShowWelcomeDlg", s->ShowWelcomeDlg);
-  ok &= ProfilePutBool(p, kGeneric, "ShowMaximized", s->ShowMaximized);
-  ok &= ProfilePutBool(p, kGeneric, "OverwriteWaveFiles", s->OverwriteWaveFiles);
-  ok &= ProfilePutBool(p, kGeneric, "AudioAddCDText", s->AudioAddCDText);
-  ok &= ProfilePutBool(p, kGeneric, "ExtAsc", s->ExtAsc);
-  ok &= ProfilePutInt(p, kGeneric, "AudioPregap", s->AudioPregap);
-  ok &= ProfilePutBool(p, kGeneric, "AudioWriteDAO", s->AudioWriteDAO);
-  ok &= ProfilePutInt(p, kGeneric, "BootMediaType", s->BootMediaType);
-  ok &= ProfilePutField(p, kGeneric, "BootImagePath", s->BootImagePath);
+  // WinSizeWidth is read, never written.
+  ok &= SaveKeys(p, kKeysBeforeFolders, *s);
   ok &= ProfilePutField(p, kGeneric, "TempDirectory", s->TempDirectory);
   ok &= ProfilePutField(p, kGeneric, "WorkingDirectory", s->WorkingDirectory);
   ok &= ProfilePutField(p, kGeneric, "TempWaveDirectory", s->TempWaveDirectory);
-  ok &= ProfilePutBool(p, kGeneric, "AutomaticBatchMode", s->AutomaticBatchMode);
-  ok &= ProfilePutBool(p, kGeneric, "BatchForcedInitCDR", s->BatchForcedInitCDR);
-  ok &= ProfilePutBool(p, kRecording, "ConfirmRealWrite", s->ConfirmRealWrite);
-  ok &= ProfilePutBool(p, kGeneric, "ShowFileAssociationDlg", s->ShowFileAssociationDlg);
-  ok &= ProfilePutInt(p, kCDROM, "C2ReadErrorRetries", s->C2ReadErrorRetries);
-  ok &= ProfilePutBool(p, kCDROM, "ScanIndexes", s->ScanIndexes);
-  ok &= ProfilePutBool(p, kCDROM, "ScanIndexCheckCRC", s->ScanIndexCheckCRC);
-  ok &= ProfilePutBool(p, kCDROM, "ScanIndexCheckATime", s->ScanIndexCheckATime);
-  ok &= ProfilePutBool(p, kCDROM, "CorrectPostgap", s->CorrectPostgap);
-  ok &= ProfilePutBool(p, kGeneric, "UseFreeDB", s->UseFreeDB);
-  ok &= ProfilePutField(p, kGeneric, "FreeDBServer", s->FreeDBServer);
-  ok &= ProfilePutField(p, kGeneric, "FreeDBScript", s->FreeDBScript);
+  ok &= SaveKeys(p, kKeysAfterFolders, *s);
   ok &= saveEncoderPresets(p, s->EncoderPresets);
   return ProfileCommit(p, ok);
 }

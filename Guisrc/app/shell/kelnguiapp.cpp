@@ -9,7 +9,7 @@
 #include <kelnui/doctemplate.h>
 #include <kelnui/services.h>
 #include <project/datachildframe.h>
-#include <project/kelndoc.h>
+#include <project/model/kelndoc.h>
 #include <project/viewimagefilelist.h>
 #include <resource/commands.h>
 #include <win/knownfolders.h>
@@ -19,7 +19,10 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include <cstdio>
+
 #include <app/common/apptexts.h>
+#include <app/shell/documenthost.h>
 #include <app/shell/mainframe.h>
 #include <app/shell/starupdlg.h>
 
@@ -97,8 +100,17 @@ void CKelnGuiApp::RaiseMainWindow() {
 
 bool CKelnGuiApp::InitInstance() {
   // One instance per machine.
-  if (!ClaimInstance())
+  if (!ClaimInstance()) {
+    // A caller waiting for "/B ... /X" must not take this for a batch that ran.
+    const CommandLineSwitches cl =
+        app::ReadCommandLineSwitches(services_.args, services_.launchFolder);
+    if (cl.batch && cl.exitAfter && !cl.path.empty()) {
+      std::fprintf(stderr, "Another instance of KELN is running: the batch %s was not run.\n",
+                   cl.path.c_str());
+      startFailed_ = true;
+    }
     return false;
+  }
   // From here every early return is a failed start.
   startFailed_ = true;
 
@@ -140,7 +152,8 @@ bool CKelnGuiApp::InitInstance() {
 
   // The one document template.
   auto docTemplate = std::make_unique<ui::MultiDocTemplate>(
-      res::IDR_MAINFRAME, kProductTitle, [] { return std::make_unique<project::CKelnDoc>(); },
+      res::IDR_MAINFRAME, kProductTitle,
+      [] { return std::make_unique<project::CKelnDoc>(AppDocumentHost()); },
       [] { return std::make_unique<project::CDataChildFrame>(); },
       [] { return std::make_unique<project::CViewImageFileList>(); });
   docTemplate_ = docTemplate.get();

@@ -7,10 +7,13 @@
 #include <kelnui/messages.h>
 #include <kelnui/services.h>
 
+#include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QDockWidget>
 #include <QEvent>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QSessionManager>
 #include <QSize>
 #include <QStatusTipEvent>
 #include <QToolBar>
@@ -18,8 +21,10 @@
 #include <app/callbacks/enginecallbacks.h>
 #include <app/callbacks/kelnstatusbar.h>
 #include <app/common/apptexts.h>
+#include <app/common/dialogkeys.h>
 #include <app/shell/kelnguiapp.h>
 #include <app/shell/mainmenu.h>
+#include <app/shell/toolbaricons.h>
 
 namespace app {
 
@@ -44,8 +49,25 @@ class PromptFilter : public QObject {
 };
 
 // The toolbar's buttons in order; 0 is a separator.
-constexpr int kToolbarButtons[] = {32903, 32907, 32893, 32899, 32901, 0, 32981, 32990, 32983, 32980,
-                                   32971, 32978, 0,     33100, 32953, 0, 32863, 0,     57669};
+constexpr int kToolbarButtons[] = {res::ID_FILE_NEW_PROJECT,
+                                   res::ID_FILE_OPEN_PROJECT,
+                                   res::ID_FILE_APPEND_SESSION,
+                                   res::ID_FILE_CLOSE_PROJECT,
+                                   res::ID_FILE_DELETE_PROJECT,
+                                   0,
+                                   res::ID_RECORDER_DISC_INFO,
+                                   res::ID_RECORDER_RIP_DISC,
+                                   res::ID_RECORDER_ERASE_DISC,
+                                   res::ID_RECORDER_COPY_DISC,
+                                   res::ID_RECORDER_TEST_WRITE_PROJECT,
+                                   res::ID_RECORDER_WRITE_PROJECT,
+                                   0,
+                                   res::ID_MASTERING_WRITE_TO_TAPE,
+                                   res::ID_JUKEBOX_CONTROL,
+                                   0,
+                                   res::ID_VIEW_LEVEL_UP,
+                                   0,
+                                   ui::ID_CONTEXT_HELP};
 
 }  // namespace
 
@@ -83,10 +105,20 @@ bool CMainFrame::CreateDeviceAndLogBars() {
     return false;
   deviceBar_.EnableDocking(ui::CBRS_ALIGN_BOTTOM);
   DockControlBar(&deviceBar_, ui::AFX_IDW_DOCKBAR_BOTTOM);
+  // No command shows the device bar again, so it has no close button.
+  deviceBar_.Dock()->setFeatures(deviceBar_.Dock()->features() & ~QDockWidget::DockWidgetClosable);
   if (!logBar_.Create("Log", this, QSize(200, 100), res::ID_LOG_BAR))
     return false;
   logBar_.EnableDocking(ui::CBRS_ALIGN_BOTTOM);
   DockControlBar(&logBar_, ui::AFX_IDW_DOCKBAR_BOTTOM);
+  // The log goes under the device table, so both get the frame's whole
+  // width and the table's progress and result columns stay in view.
+  MainWindow()->splitDockWidget(deviceBar_.Dock(), logBar_.Dock(), Qt::Vertical);
+  // The log bar's own close button is Show Log's "off".
+  OnEvent(logBar_.Dock(), QEvent::Close, [] {
+    if (CKelnGuiApp* app = GetKelnApp())
+      app->Settings().ShowLogWindow = false;
+  });
 
   auto accel = [this](const QKeySequence& keys) { return RunAccelerator(keys); };
   deviceBar_.Dialog().SetAccelerators(accel);
@@ -97,6 +129,14 @@ bool CMainFrame::CreateDeviceAndLogBars() {
                         [this](int position, QPoint at) { ShowDevicePopup(position, at); });
   }
   return true;
+}
+
+void CMainFrame::SizeBottomBars() {
+  // Sizes given before the window is shown are lost to the split: the
+  // shown frame gives each bottom bar its default height.
+  MainWindow()->resizeDocks({deviceBar_.Dock(), logBar_.Dock()},
+                            {deviceBar_.DefaultSize().height(), logBar_.DefaultSize().height()},
+                            Qt::Vertical);
 }
 
 bool CMainFrame::CreateStatusBar() {
@@ -120,19 +160,35 @@ bool CMainFrame::CreateToolBar() {
   toolBar_->setObjectName(QStringLiteral("Bar%1").arg(0xE800));
   toolBar_->setMovable(false);
   toolBar_->setSizePolicy(QSizePolicy::Ignored, toolBar_->sizePolicy().verticalPolicy());
+  // Pictures only: the command's tip names the button.
+  toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  toolBar_->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
   for (int id : kToolbarButtons) {
     if (id == 0) {
       toolBar_->addSeparator();
       continue;
     }
     std::string label = MenuLabel(id, UiTextFunction());
-    if (const size_t tab = label.find('\t'); tab != std::string::npos)
-      label.resize(tab);
     if (label.empty())
-      label = id == ui::ID_CONTEXT_HELP ? "?" : std::to_string(id);
-    toolBar_->addAction(Router().Action(id, label, window));
+      label = CommandTip(id, UiTextFunction());
+    QAction* action = Router().Action(id, label, window);
+    action->setIcon(ToolbarIcon(id));
+    toolBar_->addAction(action);
   }
+  // The buttons follow their rules whenever the program is idle, as menus
+  // do when they open.
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                   toolBar_, [this] { UpdateToolBar(); });
   return true;
+}
+
+void CMainFrame::UpdateToolBar() {
+  if (!toolBar_)
+    return;
+  for (int id : kToolbarButtons) {
+    if (id)
+      Router().UpdateAction(id);
+  }
 }
 
 int CMainFrame::OnCreate() {
@@ -155,15 +211,24 @@ int CMainFrame::OnCreate() {
       !CreateDeviceAndLogBars())
     return -1;
   CKelnGuiApp* app = GetKelnApp();
-  ShowControlBar(&logBar_, app && app->Settings().ShowLogWindow);
-  ShowControlBar(&deviceBar_, true);
   // Shown by the device scan when it finds a jukebox.
   ShowControlBar(&jukeboxBar_, false);
   ResetStatusTargets();
   if (app && app->Store().persistent())
     restoredBarState_ =
         ui::LoadBarState(*this, app->Store().profile(), app->SettingsPath().string());
-  Router().InstallAccelerators(window);
+  // A saved layout keeps places and sizes, never a hidden device table;
+  // the log's visibility is Show Log's setting.
+  ShowControlBar(&deviceBar_, true);
+  ShowControlBar(&logBar_, app && app->Settings().ShowLogWindow);
+  // The session manager asks before a log-off (LoadFrame installs the
+  // accelerators, once).
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, window,
+                   [this](QSessionManager& manager) {
+                     if (!CommitSessionData())
+                       manager.cancel();
+                   });
+  UpdateToolBar();
   return 0;
 }
 
@@ -202,15 +267,30 @@ void CMainFrame::OnClose() {
                       ui::MB_OK | ui::MB_ICONWARNING, "Close Application");
     return;
   }
-  CKelnGuiApp* app = GetKelnApp();
-  if (app && app->Store().persistent())
-    ui::SaveBarState(*this, app->Store().profile(), app->SettingsPath().string());
+  SaveLayout();
   UnregisterLogTargets();
   ui::MDIFrameWnd::OnClose();
 }
 
 bool CMainFrame::OnQueryEndSession() {
   return devices_->AreAllDevicesIdle() && !busy_;
+}
+
+bool CMainFrame::CommitSessionData() {
+  if (!OnQueryEndSession())
+    return false;
+  // The session may end without closing the frame or the program: the
+  // layout and the settings are written now.
+  SaveLayout();
+  if (CKelnGuiApp* app = GetKelnApp(); app && app->StartupComplete())
+    app->Store().save();
+  return true;
+}
+
+void CMainFrame::SaveLayout() {
+  CKelnGuiApp* app = GetKelnApp();
+  if (app && app->Store().persistent())
+    ui::SaveBarState(*this, app->Store().profile(), app->SettingsPath().string());
 }
 
 void CMainFrame::OnEndSession(bool ending) {

@@ -44,6 +44,9 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   // is not busy. A session that really ends closes the frame.
   bool OnQueryEndSession();
   void OnEndSession(bool ending);
+  // The session manager's question before a log-off: false refuses it
+  // (a device or the frame is busy); true keeps the bar layout first.
+  bool CommitSessionData();
 
   ui::SizingControlBar& JukeboxBar() { return jukeboxBar_; }
   devices::CDeviceResizeBar& DeviceBar() { return deviceBar_; }
@@ -64,6 +67,7 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   bool DevicesInitialised() const { return devicesInitialised_; }
   bool JukeboxPresent() const { return jukeboxPresent_; }
   int* HelpModeFlag() { return &helpMode_; }
+  const ContextHelp& Help() const { return help_; }
 
   // ---- status targets
   void ResetStatusTargets();
@@ -88,6 +92,8 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   // ---- engine command window commands
   void OnGenerateLog();
   void OnRunBatch();
+  // The batch-file dialog; false when the user chose nothing.
+  bool AskBatchFile(std::string* path);
   // The engine's batch result (nonzero: success).
   int RunBatchFile(const std::string& path, bool automatic);
   // From the first activation: the command line's batch, and with /X the
@@ -126,10 +132,16 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   bool CreateBar(ui::SizingControlBar& bar, const char* name, int id, unsigned sides,
                  int dockBarId);
   bool CreateDeviceAndLogBars();
+  void SizeBottomBars();
   bool CreateStatusBar();
   bool CreateToolBar();
   bool CreateProjectBar();
   void BuildCommandMap();
+  void UpdateToolBar();
+  // The engine's reason for a failed batch: log lines, and on standard
+  // error too when the run ends the program ("/X").
+  void ReportBatchFailure(const TKError_t& err);
+  void SaveLayout();
   // The About command and the other windows of the shell's utilities.
   void BuildInfoCommandMap();
   void OnAbout();

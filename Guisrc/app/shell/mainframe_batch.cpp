@@ -6,6 +6,12 @@
 
 #include <QGuiApplication>
 
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#include <app/callbacks/callbackrules.h>
+#include <app/callbacks/enginecallbacks.h>
 #include <app/common/apptexts.h>
 #include <app/progress/operationscope.h>
 #include <app/shell/batchcommands.h>
@@ -42,6 +48,9 @@ void CMainFrame::OnGenerateLog() {
     ui::FileRequest request;
     request.open = false;
     request.title = UiText(145);
+    request.locationLabel = UiText(146);
+    request.acceptLabel = UiText(144);
+    // No default extension: the name is used as the user typed it.
     request.filter = UiText(646) + "|";
     request.initialDir = workingDirectory(api);
     const std::vector<std::string> chosen =
@@ -74,17 +83,31 @@ void CMainFrame::OnRunBatch() {
   CKELNApi* api = app ? app->GetApi() : nullptr;
   if (!api)
     return;
-  ui::FileRequest request;
-  request.open = true;
-  request.filter = "KELN batch files (*.kbf)|*.kbf|All files (*.*)|*.*||";
-  request.initialDir = workingDirectory(api);
-  const std::vector<std::string> chosen = ui::Services().files->ChooseFiles(GetSafeHwnd(), request);
-  if (chosen.empty() || chosen[0].empty())
+  std::string path;
+  if (!AskBatchFile(&path))
     return;
   SetBusy(true);
-  RunBatchFile(chosen[0], app->Settings().AutomaticBatchMode);
+  RunBatchFile(path, app->Settings().AutomaticBatchMode);
   SetBusy(false);
+  if (EngineCallbacks* callbacks = EngineCallbacks::Current())
+    callbacks->DisplayStatus(path.c_str(), kStatusItemVolume);
   ResetStatusTargets();
+}
+
+bool CMainFrame::AskBatchFile(std::string* path) {
+  CKelnGuiApp* app = GetKelnApp();
+  ui::FileRequest request;
+  request.open = true;
+  request.title = UiText(1076);
+  request.locationLabel = UiText(1077);
+  request.acceptLabel = UiText(1078);
+  request.filter = UiText(641) + UiText(646) + UiText(640) + "|";
+  request.initialDir = workingDirectory(app ? app->GetApi() : nullptr);
+  const std::vector<std::string> chosen = ui::Services().files->ChooseFiles(GetSafeHwnd(), request);
+  if (chosen.empty() || chosen[0].empty())
+    return false;
+  *path = chosen[0];
+  return true;
 }
 
 int CMainFrame::RunBatchFile(const std::string& path, bool automatic) {
@@ -142,11 +165,31 @@ int CMainFrame::RunBatchFile(const std::string& path, bool automatic) {
     progress.Window().SetWindowText(FillText(UiText(1105), path));
     TKError_t err{};
     result = api->mf_RunBatch(path.c_str(), automatic ? 1 : 0, &err);
-    if (bracketed)
-      api->mf_ParseCommand("EXITCDR", mode, &err, nullptr);
+    if (!result)
+      ReportBatchFailure(err);
+    if (bracketed) {
+      TKError_t exitErr{};
+      api->mf_ParseCommand("EXITCDR", mode, &exitErr, nullptr);
+    }
   }
   ResetStatusTargets();
   return result;
+}
+
+void CMainFrame::ReportBatchFailure(const TKError_t& err) {
+  // The engine's reason (the unknown words with file and line, or the
+  // failing line's error) is the only thing that says why the batch failed.
+  std::string reason(err.ErrorText, strnlen(err.ErrorText, sizeof err.ErrorText));
+  if (reason.empty())
+    reason = "The batch failed.";
+  CKelnGuiApp* app = GetKelnApp();
+  if (app && app->CommandLine().exitAfter)
+    std::fprintf(stderr, "%s\n", reason.c_str());
+  std::stringstream lines(reason);
+  for (std::string line; std::getline(lines, line);) {
+    if (EngineCallbacks* callbacks = EngineCallbacks::Current())
+      callbacks->WriteLine(line.c_str());
+  }
 }
 
 }  // namespace app

@@ -47,6 +47,8 @@ void CMainFrame::BuildCommandMap() {
                       u.Enable(devicesInitialised_ && devices_->IsSelectedLocked() && disc);
                     }));
   OnCommand(ui::ID_CONTEXT_HELP, &CMainFrame::OnContextHelp);
+  // Exit closes the frame under the closing rules: refused while busy.
+  OnCommand(res::ID_APP_EXIT, &CMainFrame::OnClose);
   BuildInfoCommandMap();
 }
 

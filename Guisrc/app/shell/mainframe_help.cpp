@@ -13,26 +13,39 @@ namespace app {
 
 namespace {
 
-// Catches the one help-mode click anywhere in the program.
+// Catches the one help-mode click anywhere in the program. The click is
+// the frame's, as with a captured mouse: no control under it sees it. The
+// popup opens once the button is up again, so neither half of the click
+// reaches the popup and closes it.
 class HelpClickFilter : public QObject {
  public:
   explicit HelpClickFilter(CMainFrame* frame) : frame_(frame) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonPress) {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() == Qt::LeftButton) {
-        // A click outside the frame shows nothing and goes no further.
-        const bool inside = frame_->OnHelpClick(mouse->globalPosition().toPoint());
-        return !inside;
-      }
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
+      return QObject::eventFilter(watched, event);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton)
+      return QObject::eventFilter(watched, event);
+    if (type == QEvent::MouseButtonPress) {
+      pressed_ = true;
+    } else if (type == QEvent::MouseButtonRelease && pressed_) {
+      pressed_ = false;
+      const QPoint at = mouse->globalPosition().toPoint();
+      CMainFrame* frame = frame_;
+      // Tied to the frame's window: a frame gone by then shows nothing.
+      QMetaObject::invokeMethod(
+          frame->MainWindow(), [frame, at] { frame->OnHelpClick(at); }, Qt::QueuedConnection);
     }
-    return QObject::eventFilter(watched, event);
+    return true;
   }
 
  private:
   CMainFrame* frame_;
+  bool pressed_ = false;
 };
 
 }  // namespace

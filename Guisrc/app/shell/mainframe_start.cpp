@@ -44,6 +44,8 @@ void CMainFrame::ActivateFrame(int nCmdShow) {
   activated_ = true;
   RegisterLogTargets();
   ui::MDIFrameWnd::ActivateFrame(nCmdShow);
+  if (!restoredBarState_)
+    SizeBottomBars();
   FillProjectTypeCombo();
 
   {

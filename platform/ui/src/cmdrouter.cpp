@@ -63,6 +63,8 @@ QAction* CommandRouter::Action(int id, const std::string& text, QObject* parent)
   for (const auto& [keys, command] : accelerators_) {
     // The key is shown beside the label only; the accelerator itself is a
     // shortcut of the window, so the two never compete for the key.
+    if (label.contains(QLatin1Char('\t')))
+      break;
     if (command == id) {
       label += QLatin1Char('\t') + keys.toString(QKeySequence::NativeText);
       break;
@@ -85,9 +87,13 @@ QAction* CommandRouter::FindAction(int id) const {
 }
 
 void CommandRouter::UpdateActions() {
-  for (auto& [id, action] : actions_) {
-    if (!action)
-      continue;
+  for (const auto& entry : actions_)
+    UpdateAction(entry.first);
+}
+
+void CommandRouter::UpdateAction(int id) {
+  QAction* action = FindAction(id);
+  if (action) {
     CommandState s = Query(id);
     action->setEnabled(s.enabled);
     action->setCheckable(s.check != 0 || action->isCheckable());

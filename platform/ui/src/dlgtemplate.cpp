@@ -41,6 +41,13 @@ const DialogTemplate& TemplateById(int id) {
                          " is registered: register it with a TemplateRegistration");
 }
 
+std::vector<const DialogTemplate*> RegisteredTemplates() {
+  std::vector<const DialogTemplate*> all;
+  for (const auto& entry : registry())
+    all.push_back(entry.second);
+  return all;
+}
+
 namespace {
 std::atomic<TemplateTextSource> g_textSource{nullptr};
 }  // namespace

@@ -180,6 +180,9 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* owner, const FileRequest& r
     dlg->setDefaultSuffix(QString::fromStdString(r.defaultExt));
   if (!r.fileName.empty())
     dlg->selectFile(QString::fromStdString(r.fileName));
+  // The labels carry "&" mnemonics, as the program's texts write them.
+  if (!r.locationLabel.empty())
+    dlg->setLabelText(QFileDialog::LookIn, QString::fromStdString(r.locationLabel));
   if (!r.acceptLabel.empty())
     dlg->setLabelText(QFileDialog::Accept, QString::fromStdString(r.acceptLabel));
   return dlg;

@@ -207,6 +207,13 @@ bool Wnd::KillTimer(int id) {
   return Services().timers->Stop(*this, id);
 }
 
+void Wnd::DispatchTimer(int id) {
+  QCoreApplication::sendPostedEvents(nullptr, MessageEvent::Kind());
+  // A posted message may have destroyed the window and its timers.
+  if (widget_)
+    OnTimer(id);
+}
+
 namespace {
 // Controls of nested windows (a page inside its sheet) belong to those windows.
 QWidget* findControl(const QWidget* parent, int id) {

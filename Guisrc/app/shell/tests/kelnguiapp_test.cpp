@@ -151,6 +151,45 @@ TEST_F(AppStart, SecondStartOfTheSameUserRaisesTheFirstAndWritesNoEvent) {
   EXPECT_EQ(keln.ExitInstance(), 0);
 }
 
+// A caller of "/B file /X" waits for the batch's exit code: a second start
+// that hands over to the running program must not report a batch that ran.
+TEST_F(AppStart, SecondStartWithABatchToRunEndsWithAFailureAndSaysWhy) {
+  keln::win::SingleInstance first(instanceName);
+  ASSERT_EQ(first.claim(), keln::win::InstanceClaim::First);
+  std::thread loop([&] { first.serviceRequests(10000); });
+  args = {"/B", "/home/u/start/job.kbf", "/X"};
+  app::CKelnGuiApp keln(services());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(keln.InitInstance());
+  const std::string err = testing::internal::GetCapturedStderr();
+  loop.join();
+  EXPECT_NE(err.find("Another instance"), std::string::npos) << err;
+  EXPECT_NE(err.find("job.kbf"), std::string::npos) << err;
+  EXPECT_NE(keln.ExitInstance(), 0);
+}
+
+// The start timer posts the engine start; the close timer, due at the same
+// moment, must find it done instead of waiting five more seconds.
+TEST_F(AppStart, StartupWindowClosesOnTheFirstCloseTickAfterTheEngineStart) {
+  bool endedAtOnce = false;
+  int nextClose = -1;
+  ui.modal.byTemplate[app::CStarupDlg::IDD] = [&](ui::Dialog& d) {
+    ui.timers.Fire(d, app::kStartupTimerStart);
+    ui.timers.Fire(d, app::kStartupTimerClose);  // no event loop in between
+    endedAtOnce = d.IsEnded();
+    nextClose = ui.timers.Interval(d, app::kStartupTimerClose);
+    if (!endedAtOnce) {
+      ui::testing::RunEventLoopOnce();
+      ui.timers.Fire(d, app::kStartupTimerClose);
+    }
+  };
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  EXPECT_TRUE(endedAtOnce);
+  EXPECT_EQ(nextClose, -1) << "the close timer was started again";
+  keln.ExitInstance();
+}
+
 TEST_F(AppStart, RunningProgramComesForwardForASecondStartOfItsUser) {
   app::CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());

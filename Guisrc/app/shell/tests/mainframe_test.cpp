@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDockWidget>
+#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -18,13 +19,16 @@
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <fstream>
+#include <set>
 
 #include <kelntk32/trace.h>
 
 #include <app/callbacks/enginecallbacks.h>
 #include <app/callbacks/kelnstatusbar.h>
+#include <app/common/apptexts.h>
 #include <app/logwindow/logwinsetdlg.h>
 #include <app/progress/writecddlg.h>
 #include <app/shell/kelnguiapp.h>
@@ -33,56 +37,15 @@
 #include <app/shell/starupdlg.h>
 #include <app/testing/startup_fixture.h>
 
+#include <app/shell/tests/mainframe_fixture.h>
+
 namespace app {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kBin = KELN_BIN_DIR;
-
-class NoLog : public keln::win::EventLog {
- public:
-  void reportInformation(const std::string&, uint32_t, const std::string&) override {}
-};
-
-class MainFrameTest : public StartupFixture {
- protected:
-  MainFrameTest() {
-    fs::copy_file(kBin / "uitxten.so", program / "uitxten.so");
-    fs::copy_file(kBin / "hlptxten.so", program / "hlptxten.so");
-    shipSettings("[Generic]\nShowMaximized=FALSE\nShowLogWindow=TRUE\n");
-    ui.modal.byTemplate[app::CStarupDlg::IDD] = [this](ui::Dialog& d) {
-      ui.timers.Fire(d, app::kStartupTimerStart);
-      ui::testing::RunEventLoopOnce();
-      ui.timers.Fire(d, app::kStartupTimerClose);
-    };
-    app::CMainFrame::SetProcessExit([this](int code) { exitCodes.push_back(code); });
-  }
-  ~MainFrameTest() override { app::CMainFrame::SetProcessExit({}); }
-
-  app::StartupServices services() {
-    static int counter = 0;
-    app::StartupServices s;
-    s.folders = folders();
-    s.programFolder = program;
-    s.launchFolder = program;
-    s.args = args;
-    s.instanceName = "KELNTEST_FRAME_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
-    s.eventLog = &log;
-    return s;
-  }
-  fs::path batch(const std::string& name, const std::string& text) {
-    fs::path p = program / name;
-    std::ofstream(p) << text;
-    return p;
-  }
-
-  ui::testing::ScopedServices ui;
-  NoLog log;
-  std::vector<std::string> args;
-  std::vector<int> exitCodes;
-};
+using test::MainFrameTest;
 
 QStringList linesOf(const QListWidget* box) {
   QStringList lines;
@@ -390,6 +353,13 @@ TEST_F(MainFrameTest, GenerateLogStartsThenStops) {
   ui.files.fileAnswers = {{logFile.string()}};
   frame->OnGenerateLog();
   EXPECT_TRUE(keln.GetApi()->mf_IsLoggingActive());
+  ASSERT_EQ(ui.files.fileRequests.size(), 1u);
+  const ui::FileRequest& request = ui.files.fileRequests[0];
+  EXPECT_FALSE(request.open);
+  EXPECT_EQ(request.title, "Create Logfile");
+  EXPECT_EQ(request.locationLabel, "Create &In:");
+  EXPECT_EQ(request.acceptLabel, "&Create");
+  EXPECT_EQ(request.defaultExt, "") << "the name is taken as typed";
   frame->OnGenerateLog();  // the second stops without asking
   EXPECT_FALSE(keln.GetApi()->mf_IsLoggingActive());
   EXPECT_EQ(ui.files.fileRequests.size(), 1u);
@@ -517,6 +487,216 @@ TEST_F(MainFrameTest, HelpModeEndsAfterOneClick) {
   const QPoint outside = window->frameGeometry().bottomRight() + QPoint(50, 50);
   EXPECT_FALSE(frame->OnHelpClick(outside)) << "a click outside is not passed on";
   EXPECT_EQ(*frame->HelpModeFlag(), 0);
+  keln.ExitInstance();
+}
+
+// File > Exit has a handler: it is enabled from the start and closes the
+// program under the closing rules, which refuse while a device is busy.
+TEST_F(MainFrameTest, ExitIsAlwaysEnabledAndClosesUnderTheClosingRules) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  ui::CommandRouter& router = frame->Router();
+  frame->DeviceTable()->Row(0).state.store(8);
+  EXPECT_TRUE(router.Query(res::ID_APP_EXIT).enabled);
+  EXPECT_TRUE(router.Dispatch(res::ID_APP_EXIT));
+  EXPECT_EQ(ui.boxes.shown.size(), 1u) << "the busy warning";
+  EXPECT_NE(frame->GetSafeHwnd(), nullptr);
+  frame->DeviceTable()->Row(0).state.store(0);
+  EXPECT_TRUE(router.Dispatch(res::ID_APP_EXIT));
+  EXPECT_EQ(frame->GetSafeHwnd(), nullptr);
+  keln.ExitInstance();
+}
+
+// Right after start the toolbar shows each command's rule (only context help
+// has a handler in this build), as pictures that all fit the window.
+TEST_F(MainFrameTest, ToolbarShowsPicturesThatFollowTheRulesFromTheStart) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  QToolBar* bar = frame->ToolBar();
+  frame->MainWindow()->resize(640, 480);
+  frame->MainWindow()->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+  int buttons = 0;
+  for (QAction* action : bar->actions()) {
+    if (action->isSeparator())
+      continue;
+    ++buttons;
+    const int id = action->data().isValid() ? action->data().toInt() : 0;
+    SCOPED_TRACE(action->toolTip().toStdString());
+    EXPECT_EQ(action->isEnabled(), action == frame->Router().FindAction(ui::ID_CONTEXT_HELP)) << id;
+    EXPECT_FALSE(action->icon().isNull());
+    EXPECT_FALSE(action->toolTip().isEmpty());
+    QWidget* button = bar->widgetForAction(action);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible()) << "the button fits the toolbar";
+  }
+  EXPECT_EQ(buttons, 15);
+  EXPECT_EQ(frame->Router().FindAction(res::ID_FILE_NEW_PROJECT)->toolTip(),
+            "Create a new project");
+  keln.ExitInstance();
+}
+
+// Menus show the shortcut labels as the menu resource writes them.
+TEST_F(MainFrameTest, MenusShowTheKeysAsTheMenuWritesThem) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  const struct {
+    int id;
+    const char* label;
+  } cases[] = {{res::ID_FILE_NEW_PROJECT, "&New KELN Project...\tCtrl + N"},
+               {res::ID_VIEW_REFRESH, "&Refresh\t<F5>"},
+               {res::ID_EDIT_DELETE, "&Delete\tDel"},
+               {res::ID_WINDOW_SELECT_DEVICE, "Select Device Window\t<F9>"},
+               {res::ID_APP_EXIT, "E&xit"}};
+  for (const auto& c : cases) {
+    QAction* action = keln.MainFrame()->Router().FindAction(c.id);
+    ASSERT_NE(action, nullptr) << c.id;
+    EXPECT_EQ(action->text().toStdString(), c.label);
+  }
+  keln.ExitInstance();
+}
+
+// No command brings the device bar back, so it has no close button and a
+// saved layout never hides it; the log bar follows Show Log's setting, its
+// close button included.
+TEST_F(MainFrameTest, DeviceBarCannotBeLostAndALayoutWithBothBarsHiddenIsShown) {
+  {
+    app::CKelnGuiApp keln(services());
+    ASSERT_TRUE(keln.InitInstance());
+    app::CMainFrame* frame = keln.MainFrame();
+    EXPECT_FALSE(frame->DeviceBar().Dock()->features() & QDockWidget::DockWidgetClosable);
+    EXPECT_TRUE(frame->LogBar().Dock()->features() & QDockWidget::DockWidgetClosable);
+    frame->DeviceBar().Dock()->hide();
+    frame->LogBar().Dock()->hide();
+    frame->OnClose();
+    keln.ExitInstance();
+  }
+  {
+    app::CKelnGuiApp keln(services());
+    ASSERT_TRUE(keln.InitInstance());
+    app::CMainFrame* frame = keln.MainFrame();
+    EXPECT_TRUE(frame->RestoredBarState());
+    EXPECT_TRUE(frame->DeviceBar().IsVisible());
+    EXPECT_TRUE(frame->LogBar().IsVisible());
+    frame->MainWindow()->show();
+    frame->LogBar().Dock()->close();  // its close button
+    EXPECT_FALSE(keln.Settings().ShowLogWindow);
+    EXPECT_EQ(frame->Router().Query(res::ID_VIEW_SHOW_LOG).check, 0);
+    keln.ExitInstance();
+  }
+}
+
+// The device table and the log each get the frame's whole width, so the
+// table's progress and result columns are in view at the start size.
+TEST_F(MainFrameTest, DeviceTableAndLogAreStackedAtFullWidth) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  frame->MainWindow()->show();
+  QCoreApplication::processEvents();
+  const QRect device = frame->DeviceBar().Dock()->geometry();
+  const QRect log = frame->LogBar().Dock()->geometry();
+  EXPECT_GE(device.width(), frame->MainWindow()->width() * 9 / 10);
+  EXPECT_EQ(log.width(), device.width());
+  EXPECT_GE(log.top(), device.bottom());
+  devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
+  EXPECT_GT(list->GetItemCount(), 0);
+  keln.ExitInstance();
+}
+
+// A log-off asks first: refused while busy; allowed, it keeps the layout.
+TEST_F(MainFrameTest, SessionEndIsRefusedWhileBusyAndOtherwiseKeepsTheLayout) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  const fs::path settings = keln.SettingsPath();
+  frame->SetBusy(true);
+  EXPECT_FALSE(frame->CommitSessionData());
+  std::ifstream before(settings);
+  const std::string beforeText((std::istreambuf_iterator<char>(before)), {});
+  EXPECT_EQ(beforeText.find("-Summary]"), std::string::npos);
+  frame->SetBusy(false);
+  EXPECT_TRUE(frame->CommitSessionData());
+  std::ifstream after(settings);
+  const std::string afterText((std::istreambuf_iterator<char>(after)), {});
+  EXPECT_NE(afterText.find("-Summary]"), std::string::npos) << afterText;
+  keln.ExitInstance();
+}
+
+// A failed batch says why: the engine's reason goes to the log window, and
+// in a "/B /X" run to standard error, with the exit code 1.
+TEST_F(MainFrameTest, FailedBatchTellsWhyInTheLogAndOnStandardError) {
+  const fs::path job = batch("bad.kbf", "# a typo\nFROBNICATE 1\n");
+  args = {"/B", job.string(), "/X"};
+  app::CKelnGuiApp keln(services());
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(keln.InitInstance());
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(exitCodes, std::vector<int>{1});
+  EXPECT_NE(err.find("line 2: unknown command word \"FROBNICATE\""), std::string::npos) << err;
+  ui::testing::RunEventLoopOnce();
+  const QStringList lines = linesOf(keln.MainFrame()->LogBar().ListBox());
+  EXPECT_TRUE(lines.join('\n').contains("unknown command word \"FROBNICATE\""))
+      << lines.join('\n').toStdString();
+  keln.ExitInstance();
+}
+
+// Run Batch File: the dialog of batch files with its texts; after the run
+// the batch's path goes to the volume status item.
+TEST_F(MainFrameTest, RunBatchAsksWithItsTextsAndShowsThePath) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  QLabel volume;
+  keln.Callbacks().Targets().RegisterStatusTarget(app::TGT_VOLUME, &volume);
+  const fs::path job = batch("bad.kbf", "NOSUCHWORD\n");
+  ui.files.fileAnswers = {{job.string()}};
+  frame->OnRunBatch();
+  ASSERT_EQ(ui.files.fileRequests.size(), 1u);
+  const ui::FileRequest& request = ui.files.fileRequests[0];
+  EXPECT_TRUE(request.open);
+  EXPECT_EQ(request.title, "Open KELN batchfile");
+  EXPECT_EQ(request.locationLabel, "Look &in:");
+  EXPECT_EQ(request.acceptLabel, "&Open");
+  EXPECT_EQ(request.filter,
+            "KELN Batch files (*.kbf)|*.kbf|KELN log files (*.log)|*.log|All files (*.*)|*.*||");
+  ui::testing::RunEventLoopOnce();
+  EXPECT_TRUE(volume.text().contains(QString::fromStdString(job.string())))
+      << volume.text().toStdString();
+  EXPECT_TRUE(linesOf(frame->LogBar().ListBox()).join('\n').contains("NOSUCHWORD"));
+  keln.ExitInstance();
+}
+
+// F1 on any control must explain that control: every control of every
+// registered dialog has its own English help text. Labels, group boxes,
+// frames, pictures and OK/Cancel have none of their own.
+TEST_F(MainFrameTest, EveryControlOfEveryDialogHasItsOwnHelpText) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  const TxtGetFn help = app::HelpTextFunction();
+  const std::string fallback = help(app::ContextHelp::kFallbackHelpText);
+  std::set<int> walked;
+  for (const ui::DialogTemplate* t : ui::RegisteredTemplates()) {
+    walked.insert(t->id);
+    for (const ui::ControlTemplate& c : t->controls) {
+      const bool ownText = c.kind != ui::Ctl::Static && c.kind != ui::Ctl::GroupBox &&
+                           c.kind != ui::Ctl::Frame && c.kind != ui::Ctl::Icon &&
+                           c.kind != ui::Ctl::Animation && c.id != ui::IDOK &&
+                           c.id != ui::IDCANCEL && c.id > 0;
+      if (!ownText)
+        continue;
+      const char* text = help(c.id);
+      EXPECT_TRUE(text && *text && text != fallback)
+          << "dialog " << t->id << " control " << c.id << " has no help text";
+    }
+  }
+  // The walk saw the program's dialogs, not an empty registry.
+  for (int id : {res::IDD_BUSY, res::IDD_DEVICES, res::IDD_GENERIC, res::IDD_LOG,
+                 res::IDD_LOG_SETTINGS, res::IDD_STARTUP, res::IDD_WRITECD})
+    EXPECT_TRUE(walked.count(id)) << id;
   keln.ExitInstance();
 }
 

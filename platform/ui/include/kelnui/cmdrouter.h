@@ -52,13 +52,15 @@ class CommandRouter {
   void InstallAccelerators(QWidget* window);
 
   // The action of a command for menus and tool bars, made on first use
-  // with `text` as its label: triggering it dispatches the command. The
-  // label shows the command's accelerator.
+  // with `text` as its label: triggering it dispatches the command. A label
+  // without a tab part shows the command's accelerator in Qt's words; one
+  // with a tab part ("&New...\tCtrl + N") keeps its own key text.
   QAction* Action(int id, const std::string& text, QObject* parent);
   QAction* FindAction(int id) const;
   // Gives every action the state its rules decide now (menus call it when
   // they open, tool bars when the program is idle).
   void UpdateActions();
+  void UpdateAction(int id);
 
  private:
   Chain chain_;

@@ -137,6 +137,8 @@ const DialogTemplate* FindTemplate(int id);
 // The template of that id; throws std::logic_error naming the id when there
 // is none (a dialog class naming a template that was never registered).
 const DialogTemplate& TemplateById(int id);
+// Every registered template, by id.
+std::vector<const DialogTemplate*> RegisteredTemplates();
 
 // Where text ids are looked up: the program installs its text table's
 // lookup once (null: none). An id whose lookup is null or empty keeps the

@@ -46,8 +46,9 @@ struct FileRequest {
   std::string fileName;    // initial name
   std::string filter;      // "Boot images (*.kbt)|*.kbt||"
   std::string initialDir;
-  std::string acceptLabel;  // the OK button's text; empty: the chooser's own
-  int filterIndex = 0;      // the filter shown first, from 1; 0 the first
+  std::string locationLabel;  // the folder box's label; empty: the chooser's own
+  std::string acceptLabel;    // the OK button's text; empty: the chooser's own
+  int filterIndex = 0;        // the filter shown first, from 1; 0 the first
   // When set, receives the filter (from 1) in force when the user chose.
   int* chosenFilterIndex = nullptr;
 };

@@ -86,8 +86,10 @@ class Wnd {
   // Window timers: OnTimer(id) every interval until KillTimer(id).
   void SetTimer(int id, int intervalMs);
   bool KillTimer(int id);
-  // Called by the timer source.
-  void DispatchTimer(int id) { OnTimer(id); }
+  // Called by the timer source. A timer is the lowest of the window's
+  // messages: what was posted before it fired is handled first, so a timer
+  // that looks at what a posted message did sees it done.
+  void DispatchTimer(int id);
 
   // The control with this id among the window's descendants, or null.
   QWidget* GetDlgItem(int id) const;

@@ -1,0 +1,12 @@
+#pragma once
+// The project document's host in the program: the application's project
+// values, its toolkit session and settings, and the main frame's device
+// table and project bar.
+#include <project/model/documenthost.h>
+
+namespace app {
+
+// The one host of the program's documents.
+project::DocumentHost& AppDocumentHost();
+
+}  // namespace app

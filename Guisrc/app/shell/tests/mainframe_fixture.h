@@ -1,0 +1,68 @@
+#pragma once
+// The main frame over a real start-up (engine, language modules, the
+// built-in world) with scripted UI services; the command line's exit is
+// recorded instead of ending the test.
+#include <gtest/gtest.h>
+#include <kelnui/testing/scriptedui.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <app/shell/kelnguiapp.h>
+#include <app/shell/mainframe.h>
+#include <app/shell/starupdlg.h>
+#include <app/testing/startup_fixture.h>
+
+namespace app::test {
+
+namespace fs = std::filesystem;
+
+inline const fs::path kFrameBin = KELN_BIN_DIR;
+
+class NoLog : public keln::win::EventLog {
+ public:
+  void reportInformation(const std::string&, uint32_t, const std::string&) override {}
+};
+
+class MainFrameTest : public StartupFixture {
+ protected:
+  MainFrameTest() {
+    fs::copy_file(kFrameBin / "uitxten.so", program / "uitxten.so");
+    fs::copy_file(kFrameBin / "hlptxten.so", program / "hlptxten.so");
+    shipSettings("[Generic]\nShowMaximized=FALSE\nShowLogWindow=TRUE\n");
+    ui.modal.byTemplate[app::CStarupDlg::IDD] = [this](ui::Dialog& d) {
+      ui.timers.Fire(d, app::kStartupTimerStart);
+      ui::testing::RunEventLoopOnce();
+      ui.timers.Fire(d, app::kStartupTimerClose);
+    };
+    app::CMainFrame::SetProcessExit([this](int code) { exitCodes.push_back(code); });
+  }
+  ~MainFrameTest() override { app::CMainFrame::SetProcessExit({}); }
+
+  app::StartupServices services() {
+    static int counter = 0;
+    app::StartupServices s;
+    s.folders = folders();
+    s.programFolder = program;
+    s.launchFolder = program;
+    s.args = args;
+    s.instanceName = "KELNTEST_FRAME_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
+    s.eventLog = &log;
+    return s;
+  }
+  fs::path batch(const std::string& name, const std::string& text) {
+    fs::path p = program / name;
+    std::ofstream(p) << text;
+    return p;
+  }
+
+  ui::testing::ScopedServices ui;
+  NoLog log;
+  std::vector<std::string> args;
+  std::vector<int> exitCodes;
+};
+
+}  // namespace app::test

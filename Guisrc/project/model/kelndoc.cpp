@@ -1,0 +1,80 @@
+// The document's life, its framework overrides and its command map.
+#include <project/model/kelndoc.h>
+
+#include <kelnapi/kelnapi.h>
+#include <resource/commands.h>
+
+#include <project/model/projectrules.h>
+
+namespace project {
+
+CKelnDoc::CKelnDoc(DocumentHost& host, DocumentDialogs dialogs)
+    : host_(host), dialogs_(std::move(dialogs)), m_pApi(host.Api()) {
+  ClearVolumeInfo();
+  ClearTrackInfo();
+  ClearTrackParams();
+  EnsureToolkitObjects();
+  BuildCommandMap();
+  RefreshProject(false);
+}
+
+// The volume is not closed here: the application closes it first.
+CKelnDoc::~CKelnDoc() {
+  m_pTrackImage.reset();
+  m_pSession.reset();
+  ReleaseLockedRecorder();
+}
+
+bool CKelnDoc::OnNewDocument() {
+  return ui::Document::OnNewDocument();
+}
+
+void CKelnDoc::OnCloseDocument() {
+  CloseVolume(GetProjectType());
+  ui::Document::OnCloseDocument();
+}
+
+void CKelnDoc::EnsureToolkitObjects() {
+  if (!m_pSession) {
+    m_pSession = std::make_unique<CDiscSession>(m_pApi);
+    m_pTrackImage.reset();
+  }
+  if (!m_pTrackImage)
+    m_pTrackImage = std::make_unique<CDiscTrackImage>(m_pSession.get());
+}
+
+void CKelnDoc::ReleaseLockedRecorder() {
+  if (m_pLockedRecorder) {
+    host_.ReleaseRecorder(m_pLockedRecorder);
+    m_pLockedRecorder = nullptr;
+  }
+}
+
+void CKelnDoc::BuildCommandMap() {
+  OnCommand(res::ID_PROJECT_CONVERT_TO_PHYSICAL, &CKelnDoc::OnConvertVolumeToPhysical);
+  OnUpdateCommandUI(res::ID_PROJECT_CONVERT_TO_PHYSICAL, &CKelnDoc::OnUpdateVolumeOperation);
+  OnCommand(res::ID_PROJECT_VERIFY, &CKelnDoc::OnVerifyVolume);
+  OnUpdateCommandUI(res::ID_PROJECT_VERIFY, &CKelnDoc::OnUpdateVolumeOperation);
+  OnUpdateCommandUI(res::ID_FILE_RUN_COMMAND, &CKelnDoc::OnUpdateRun);
+}
+
+void CKelnDoc::OnUpdateVolumeOperation(ui::CmdUI& cmd) {
+  cmd.Enable(IsProjectOpen() && HasVolumeOperations(GetProjectType()) && !IsPacketWrittenTrack());
+}
+
+// A Video CD project is not run as a batch of commands.
+void CKelnDoc::OnUpdateRun(ui::CmdUI& cmd) {
+  cmd.Enable(m_nProjectType != 70);
+}
+
+void CKelnDoc::OnVerifyVolume() {
+  if (IsProjectOpen())
+    VerifyVolume();
+}
+
+void CKelnDoc::OnConvertVolumeToPhysical() {
+  if (IsProjectOpen())
+    ConvertVolumeToPhysical();
+}
+
+}  // namespace project

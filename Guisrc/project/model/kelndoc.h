@@ -1,0 +1,190 @@
+#pragma once
+// CKelnDoc: the project document. It stands for the engine volume that is
+// open as the project and is the one owner of its toolkit objects: the
+// volume (CDiscSession) and its current track (CDiscTrackImage). It keeps
+// copies of the engine's records about both, derives from them the project
+// type, the medium class and the size that the rest of the program shows,
+// and creates, opens, appends, verifies, converts and closes volumes.
+//
+// Every operation runs on the GUI thread. Long engine calls run inside a
+// busy frame (the main window disabled, a busy or progress window shown,
+// restored on every way out). Windows are reached only through the UI
+// services and the dialog factories; the application's values through the
+// host. Nothing is stored through the document framework: the engine keeps
+// the volume in its file.
+#include <kelnapi/discsession.h>
+#include <kelnapi/disctrackimage.h>
+#include <kelntk32/records.h>
+#include <kelnui/document.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <project/model/documentdialogs.h>
+#include <project/model/documenthost.h>
+
+class CKELNApi;
+class CRecorder;
+
+namespace ui {
+class View;
+}
+
+namespace project {
+
+class CKelnDoc : public ui::Document {
+ public:
+  // The host must outlive the document.
+  explicit CKelnDoc(DocumentHost& host, DocumentDialogs dialogs = {});
+  ~CKelnDoc() override;
+
+  // ---- the document framework
+  bool OnNewDocument() override;
+  void OnCloseDocument() override;
+  // Reads and writes nothing: the engine keeps the volume.
+  void Serialize() {}
+
+  // ---- refresh
+  // Re-reads the volume, derives the project values and refreshes the
+  // project bar (and the tree view when `tree`).
+  void RefreshProject(bool tree);
+  // Re-reads the current track and refines the project type.
+  void RefreshTrackInfo();
+  void SetDefaultTrackType(int32_t projectType);
+  void ClearVolumeInfo();
+  void ClearTrackInfo();
+  void ClearTrackParams();
+  void RefreshProjectBar();
+  void RefreshTreeView();
+  void RefreshListView();
+  // The views register themselves; null takes them back.
+  void SetTreeView(ui::View* view) { m_pTreeView = view; }
+  void SetListView(ui::View* view) { m_pListView = view; }
+
+  // ---- creating and opening (the results say whether the volume is open)
+  bool NewProject(std::string& volumePath);
+  bool NewVolume(int32_t projectType, std::string& volumePath);
+  bool NewVideoProject(bool dvd, const std::string& folder, const std::string& volumePath,
+                       const std::string& capacity);
+  bool OpenProjectFile(const std::string& volumePath);
+  bool OpenVolume(int32_t projectType, const std::string& volumePath);
+  bool OpenExternalImageWithDialog(std::string& wrapperPath, std::string& imagePath,
+                                   std::string& description);
+  bool OpenExternalImage(const std::string& imagePath, std::string& description,
+                         std::string& wrapperPath);
+  bool AppendToVolume(CRecorder* recorder);
+  bool AppendSession();
+  bool OpenFixedPacketVolume(CRecorder* lockedRecorder);
+  bool NewFixedPacketVolume();
+
+  // ---- finishing and closing
+  void CloseCurrentVolume();
+  // Saves and closes the volume; a failed save is shown. The toolkit
+  // objects are gone afterwards.
+  void CloseVolume(int32_t projectType);
+  bool ConfirmCloseProject(int32_t projectType);
+  bool EndIncrementalWriting();
+  bool VerifyVolume();
+  bool ConvertVolumeToPhysical();
+  bool RemindLayerBreak();
+  bool ShowVolumeProperties(bool layerBreakFirst);
+  bool ShowTrackProperties(int32_t trackType, bool settingsPages);
+
+  // ---- queries on the volume
+  const char* GetVolumeName() const { return m_VolumeInfo.VolumeName; }
+  bool GetVolumeInfo(CurVolumeInfo_t& info) const;
+  uint16_t GetSessionNumber() const;
+  uint16_t GetTrackCount() const { return m_VolumeInfo.TrackCount; }
+  // The type of track `track` (from 1); 0 (unknown) outside the volume.
+  int32_t GetTrackType(int track) const;
+  bool IsVideoTrack(int track) const;
+  bool IsVCDTrack(int track) const;
+  bool IsAudioTrack(int track) const;
+  // The engine's working folder joined with the volume name.
+  std::string GetVolumePath() const;
+  uint32_t GetVolumeWriteMethod();
+  bool UsesOfflineFormatting() const { return m_bOfflineFormatting; }
+  uint32_t GetMediumCapacity() const { return m_nMediumCapacity; }
+
+  // ---- queries on the current track
+  uint16_t GetCurrentTrack() const { return m_TrackInfo.TrackNumber; }
+  bool GetTrackInfo(CurTrackInfo_t& info) const;
+  bool GetTrackParams(TrackParams_t& params) const;
+  bool SetTrackParams(const TrackParams_t& params);
+  bool SetTrackVolumeIdentifier(const std::string& text);
+  bool IsVirtualTrack() const { return (m_TrackInfo.TrackFlags & 1u) != 0; }
+  uint32_t GetCachedTrackWriteKind() const { return m_TrackInfo.WriteKind; }
+  uint32_t GetCurrentTrackWriteKind();
+  bool IsPacketWrittenTrack();
+  bool IsUDFTrack() const;
+  bool IsPureUDFTrack() const;
+  bool UsesJolietNames();
+
+  // ---- project values of the application
+  int32_t GetProjectType() const { return host_.GetProjectType(); }
+  void SetProjectType(int32_t type) { host_.SetProjectType(type); }
+  bool IsProjectOpen() const { return host_.IsProjectOpen(); }
+  void SetProjectOpen(bool open) { host_.SetProjectOpen(open); }
+  int32_t GetMediaClass() const { return host_.GetMediaClass(); }
+  void SetMediaClass(int32_t mediaClass) { host_.SetMediaClass(mediaClass); }
+  bool IsCDMedium() const { return GetMediaClass() == 1; }
+  bool IsDVDMedium() const { return GetMediaClass() == 2; }
+  bool IsHDDVDMedium() const { return GetMediaClass() == 3; }
+  bool IsBDMedium() const { return GetMediaClass() == 4; }
+  int32_t GetVolumeMinutes() const { return host_.GetVolumeMinutes(); }
+  void SetVolumeMinutes(int32_t minutes) { host_.SetVolumeMinutes(minutes); }
+  std::string GetExtImagePath() const { return host_.GetExtImagePath(); }
+  void SetExtImagePath(const std::string& path) { host_.SetExtImagePath(path); }
+  int32_t GetExtImageType() const { return host_.GetExtImageType(); }
+  void SetExtImageType(int32_t type) { host_.SetExtImageType(type); }
+  bool IsMixedModeProject() const;
+
+  // ---- the document's own state
+  int32_t DocumentProjectType() const { return m_nProjectType; }
+  int32_t DefaultTrackType() const { return m_nDefaultTrackType; }
+  CDiscSession* Session() const { return m_pSession.get(); }
+  CDiscTrackImage* TrackImage() const { return m_pTrackImage.get(); }
+  CRecorder* LockedRecorder() const { return m_pLockedRecorder; }
+  bool VideoTSImportArmed() const { return m_bVideoTSImportArmed; }
+  DocumentDialogs& Dialogs() { return dialogs_; }
+
+ private:
+  void BuildCommandMap();
+  void OnUpdateVolumeOperation(ui::CmdUI& cmd);
+  void OnUpdateRun(ui::CmdUI& cmd);
+  void OnVerifyVolume();
+  void OnConvertVolumeToPhysical();
+
+  // Reads the volume information into `info` inside the command-mode
+  // bracket; false when the engine cannot give it.
+  bool ReadVolumeInfo(CurVolumeInfo_t& info, uint16_t extraBits);
+  bool NewVirtualAudioTrack(uint16_t position, uint16_t pauseFrames);
+  // Closing deletes the toolkit objects; the next create or open makes
+  // new ones.
+  void EnsureToolkitObjects();
+  void ReleaseLockedRecorder();
+  std::string WorkingDirectory() const;
+  bool CreateWrapperVolume(const std::string& imagePath, ExtVolInfo& answer,
+                           std::string& description, std::string& wrapperPath);
+
+  DocumentHost& host_;
+  DocumentDialogs dialogs_;
+  ui::View* m_pTreeView = nullptr;
+  ui::View* m_pListView = nullptr;
+  int32_t m_nProjectType = 12;
+  CKELNApi* m_pApi;
+  std::unique_ptr<CDiscSession> m_pSession;
+  std::unique_ptr<CDiscTrackImage> m_pTrackImage;
+  CurVolumeInfo_t m_VolumeInfo{};
+  TKTDirInfo_t m_TrackDir{};
+  CurTrackInfo_t m_TrackInfo{};
+  TrackParams_t m_TrackParams{};
+  bool m_bVideoTSImportArmed = true;
+  int32_t m_nDefaultTrackType = 2;
+  CRecorder* m_pLockedRecorder = nullptr;
+  uint32_t m_nMediumCapacity = 0;
+  bool m_bOfflineFormatting = false;
+};
+
+}  // namespace project

@@ -1,0 +1,198 @@
+// Finishing and closing volumes: ending incremental writing, verifying,
+// converting to physical images, the layer-break reminder, the property
+// sheets and closing.
+#include <project/model/kelndoc.h>
+
+#include <app/callbacks/enginecallbacks.h>
+#include <app/callbacks/statustargets.h>
+#include <app/common/apptexts.h>
+#include <app/progress/operationscope.h>
+#include <kelnapi/kelnapi.h>
+#include <kelnui/services.h>
+#include <resource/controls.h>
+
+#include <optional>
+
+#include <project/model/documentmessages.h>
+#include <project/model/filedialogs.h>
+#include <project/model/projectrules.h>
+#include <project/model/waitcursor.h>
+
+namespace project {
+
+namespace {
+
+bool isFileSelection(int32_t type) {
+  return type == kProjectExternalImage || type == kProjectAudioDocument || type == kProjectOpening;
+}
+
+// A busy window whose progress bar and second line follow the engine.
+const std::vector<app::TargetControl> kProgressTargets = {
+    {app::TGT_PROGRESS_TRACK, res::IDC_BUSY_PROGRESS},
+    {app::TGT_ACTION, res::IDC_BUSY_LINE2},
+};
+
+}  // namespace
+
+void CKelnDoc::CloseCurrentVolume() {
+  WaitCursor wait;
+  CloseVolume(GetProjectType());
+}
+
+void CKelnDoc::CloseVolume(int32_t projectType) {
+  if (IsProjectOpen() && m_pSession) {
+    if (GetTrackCount() > 0 && GetCurrentTrackWriteKind() == 4) {
+      const int answer = DocMessageBox(
+          Owner::None,
+          "Do you want to close the incrementally written track and session for the disc to be "
+          "readable in a ROM device?\nWhen it is closed no additional data can be added anymore.",
+          "Variable Packets Project", ui::MB_YESNO | ui::MB_ICONQUESTION);
+      if (answer == ui::IDYES)
+        EndIncrementalWriting();
+    }
+    TKError_t err{};
+    EngineFailureReport report;
+    bool saved;
+    {
+      const std::string saving = app::FillText(GetUIText(653), GetVolumeName());
+      app::BusyWindowScope busy("Openvol.avi", GetUIText(652), saving, false, false);
+      saved = m_pSession->mf_Close(&err) != 0;
+    }
+    // The engine keeps a volume it could not save open and saves it again
+    // when the engine stops; the user has to know that this save failed.
+    if (!saved)
+      report.Show(err, GetUIText(652));
+  } else if (HasVolumeOperations(projectType) && m_pSession && m_pSession->mf_GetHandle()) {
+    TKError_t err{};
+    EngineFailureReport report;
+    if (!m_pSession->mf_Close(&err))
+      report.Show(err, GetUIText(652));
+  }
+  m_pTrackImage.reset();
+  m_pSession.reset();
+  SetProjectOpen(false);
+  RefreshProjectBar();
+}
+
+bool CKelnDoc::ConfirmCloseProject(int32_t projectType) {
+  const int text = isFileSelection(projectType) ? 1056 : 1057;
+  const int answer =
+      DocMessageBox(Owner::None, GetUIText(text), app::FillText(GetUIText(724), ui::AppName()),
+                    ui::MB_YESNO | ui::MB_ICONQUESTION);
+  if (answer != ui::IDYES)
+    return false;
+  if (isFileSelection(projectType)) {
+    if (app::EngineCallbacks* c = app::EngineCallbacks::Current())
+      c->DisplayStatus(nullptr, 1);
+    return true;
+  }
+  if (!m_pSession)
+    return false;
+  WaitCursor wait;
+  TKError_t err{};
+  EngineFailureReport report;
+  const bool closed = m_pSession->mf_Close(&err) != 0;
+  if (!closed)
+    report.Show(err, GetUIText(652));
+  return closed;
+}
+
+bool CKelnDoc::EndIncrementalWriting() {
+  if (!m_pSession)
+    return false;
+  TKError_t err{};
+  EngineFailureReport report;
+  bool ended;
+  {
+    app::ProgressWindowScope progress(0u);
+    ended = m_pSession->mf_EndIPW(&err) != 0;
+  }
+  if (!ended)
+    report.Show(err, "Closing Session");
+  return ended;
+}
+
+bool CKelnDoc::VerifyVolume() {
+  if (!m_pSession)
+    return false;
+  TKError_t err{};
+  EngineFailureReport report;
+  bool verified;
+  {
+    app::BusyWindowScope busy("Verifyimage.avi", GetUIText(688), GetUIText(686), true, false,
+                              kProgressTargets);
+    verified = m_pSession->mf_Verify(&err) != 0;
+  }
+  if (verified) {
+    DocMessageBox(Owner::MainWindow,
+                  "The volume was verified: every source file is present and unchanged.",
+                  GetUIText(688), ui::MB_OK | ui::MB_ICONINFORMATION);
+  } else {
+    report.Show(err, GetUIText(688));
+  }
+  return verified;
+}
+
+bool CKelnDoc::ConvertVolumeToPhysical() {
+  if (!m_pSession || !m_pTrackImage)
+    return false;
+  if (GetTrackCount() > 0) {
+    const uint16_t current = GetCurrentTrack();
+    TKError_t err{};
+    CurTrackInfo_t first{};
+    const bool firstVirtual = m_pTrackImage->mf_Open(1, &err) &&
+                              m_pTrackImage->mf_GetInfo(&first, &err, KELN_MODE_OWN) &&
+                              (first.TrackFlags & 1u) != 0;
+    if (current >= 1)
+      m_pTrackImage->mf_Open(current, &err);
+    if (!firstVirtual) {
+      DocMessageBox(Owner::MainWindow,
+                    "This type of volume cannot be converted to a physical image, it already "
+                    "contains a physical track",
+                    "Convert Volume To Physical Image", ui::MB_OK | ui::MB_ICONINFORMATION);
+      return false;
+    }
+  }
+  TKError_t err{};
+  EngineFailureReport report;
+  bool converted;
+  {
+    app::BusyWindowScope busy("Filecopy.avi", GetUIText(658), GetUIText(656), true, false,
+                              kProgressTargets);
+    converted = m_pSession->mf_ConvertToPhysical(&err) != 0;
+  }
+  if (!converted)
+    report.Show(err, GetUIText(658));
+  return converted;
+}
+
+bool CKelnDoc::RemindLayerBreak() {
+  const uint32_t size = m_VolumeInfo.MaxSize;
+  const int32_t type = GetProjectType();
+  if (IsVirtualTrack() && (size == 4148992 || size == 4171712) &&
+      (type == 5 || type == 6 || type == 9)) {
+    const int answer = DocMessageBox(
+        Owner::MainWindow,
+        "For multi-layer DVD projects it is important that the layer break setting is "
+        "correct.\nDo you want to verify the layer break setting before closing the project?",
+        "Layer Break", ui::MB_YESNO);
+    if (answer == ui::IDYES)
+      ShowVolumeProperties(true);
+  }
+  return true;
+}
+
+bool CKelnDoc::ShowVolumeProperties(bool layerBreakFirst) {
+  if (dialogs_.volumeProperties)
+    dialogs_.volumeProperties(m_pSession.get(), layerBreakFirst);
+  return true;
+}
+
+bool CKelnDoc::ShowTrackProperties(int32_t trackType, bool settingsPages) {
+  if (dialogs_.trackProperties)
+    dialogs_.trackProperties(m_pTrackImage.get(), m_pSession.get(), trackType, settingsPages,
+                             IsMixedModeProject());
+  return true;
+}
+
+}  // namespace project

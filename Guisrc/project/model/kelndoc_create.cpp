@@ -1,0 +1,226 @@
+// Creating volumes: a new project from the wizard, a video project without
+// it, and a fixed-packet volume.
+#include <project/model/kelndoc.h>
+
+#include <app/callbacks/enginecallbacks.h>
+#include <app/common/apptexts.h>
+#include <app/progress/operationscope.h>
+#include <kelnapi/kelnapi.h>
+#include <kelnui/services.h>
+
+#include <cstdlib>
+#include <limits>
+#include <optional>
+
+#include <project/model/documentmessages.h>
+#include <project/model/filedialogs.h>
+#include <project/model/projectrules.h>
+#include <project/model/volumenames.h>
+#include <project/model/waitcursor.h>
+
+namespace project {
+
+namespace {
+
+void clearInterrupt() {
+  if (app::EngineCallbacks* c = app::EngineCallbacks::Current())
+    c->SetInterruptRequest(false);
+}
+
+bool isAudioOrMixed(int32_t type) {
+  return type == 20 || IsMixedModeType(type);
+}
+
+}  // namespace
+
+bool CKelnDoc::NewProject(std::string& volumePath) {
+  CloseCurrentVolume();
+  const bool made = NewVolume(GetProjectType(), volumePath);
+  m_nProjectType = GetProjectType();
+  return made;
+}
+
+bool CKelnDoc::NewVolume(int32_t projectType, std::string& volumePath) {
+  if (IsProjectOpen()) {
+    const int answer = DocMessageBox(Owner::None, GetUIText(1054),
+                                     app::FillText(GetUIText(724), ui::AppName()), ui::MB_YESNO);
+    if (answer != ui::IDYES) {
+      SetProjectOpen(true);
+      m_nProjectType = projectType;
+      return false;
+    }
+    CloseVolume(projectType);
+    SetProjectOpen(false);
+  }
+
+  EnsureToolkitObjects();
+  std::optional<NewProjectChoices> wizard;
+  if (dialogs_.newProject)
+    wizard = dialogs_.newProject(projectType);
+  if (!wizard) {
+    volumePath.clear();
+    m_nProjectType = projectType;
+    return false;
+  }
+  const NewProjectChoices& c = *wizard;
+  const int32_t type = c.projectType;
+  m_bOfflineFormatting = c.offlineFormatting;
+  m_nMediumCapacity = c.mediumCapacity;
+  const std::string fileName = c.name + ".VOL";
+  volumePath = JoinFolder(c.folder, fileName);
+
+  if (c.trackMethod == 1 || c.trackMethod == 2) {
+    m_pLockedRecorder = host_.LockSelectedRecorder();
+    if (!m_pLockedRecorder) {
+      DocMessageBox(Owner::None, "Recorder is locked, cannot create a new image", "New Volume",
+                    ui::MB_OK | ui::MB_ICONWARNING);
+      return false;
+    }
+  }
+
+  bool made = false;
+  {
+    std::optional<app::ProgressWindowScope> formatting;
+    std::optional<app::BusyWindowScope> busy;
+    if (c.trackMethod == 2) {
+      formatting.emplace(21u);
+      formatting->Window().SetActionText(GetUIText(665));
+    } else {
+      busy.emplace("Newvol.avi", GetUIText(660), GetUIText(662), false, false,
+                   std::vector<app::TargetControl>{});
+    }
+    WaitCursor wait;
+    TKError_t err{};
+    m_pApi->mf_SetCurrentWorkingDirectory(c.folder.c_str(), &err);
+    SetProjectType(type);
+    SetDefaultTrackType(type);
+    if (m_pSession) {
+      EngineFailureReport report;
+      made = m_pSession->mf_New(fileName.c_str(), c.mediumCapacity,
+                                NewVolumeFlags(type, c.mediumCapacity), &err) != 0;
+      if (!made)
+        report.Show(err, GetUIText(660));
+    }
+    if (made) {
+      if (isAudioOrMixed(type)) {
+        CurVolumeParamsEx_t params{};
+        if (m_pSession->mf_GetParams(&params, &err)) {
+          params.WriteMethod = c.discAtOnce ? 1 : 0;
+          m_pSession->mf_SetParams(params, &err);
+        }
+      }
+      if (type != 0 && type != 20 && type != 70 && m_pTrackImage) {
+        TrackOptionChoices options{c.offlineFormatting, c.css, c.optimizeForAdding, c.padTo1GB};
+        EngineFailureReport report;
+        made = m_pTrackImage->mf_NewVirt(static_cast<TKTrackType>(m_nDefaultTrackType), 1,
+                                         c.trackMethod, FirstTrackOptions(options),
+                                         m_pLockedRecorder, &err) != 0;
+        if (made)
+          SetTrackVolumeIdentifier(c.name);
+        else
+          report.Show(err, GetUIText(660));
+      }
+      if (IsMixedModeType(type))
+        NewVirtualAudioTrack(2, 150);
+      SetProjectOpen(true);
+    }
+  }
+  clearInterrupt();
+
+  if (c.bootable && m_pTrackImage) {
+    TKError_t err{};
+    if (!m_pTrackImage->mf_ImportBootImage(m_pTrackImage->mf_GetCommandMode(), &err,
+                                           host_.BootImagePath().c_str(),
+                                           static_cast<TKBootCDMediaType_t>(host_.BootMediaType())))
+      DocMessageBox(Owner::None, "Import boot image failed", "Import Boot Image",
+                    ui::MB_OK | ui::MB_ICONWARNING);
+  }
+  m_nProjectType = type;
+  return made;
+}
+
+// The empty audio track of a mixed-mode project, with its pause.
+bool CKelnDoc::NewVirtualAudioTrack(uint16_t position, uint16_t pauseFrames) {
+  if (!m_pTrackImage)
+    return false;
+  TKError_t err{};
+  if (!m_pTrackImage->mf_NewVirt(TK_TRACK_AUDIO, position, 0, 0, m_pLockedRecorder, &err))
+    return false;
+  TrackParams_t params{};
+  if (!m_pTrackImage->mf_GetParams(&params, &err))
+    return false;
+  params.PauseFrames = pauseFrames;
+  const bool set = m_pTrackImage->mf_SetParams(params, &err) != 0;
+  RefreshProject(true);
+  return set;
+}
+
+bool CKelnDoc::NewVideoProject(bool dvd, const std::string& folder, const std::string& volumePath,
+                               const std::string& capacity) {
+  WaitCursor wait;
+  EnsureToolkitObjects();
+  m_bVideoTSImportArmed = !dvd;
+  TKError_t err{};
+  m_pApi->mf_SetCurrentWorkingDirectory(folder.c_str(), &err);
+  SetProjectType(dvd ? 6 : 70);
+  SetDefaultTrackType(GetProjectType());
+  if (!m_pSession)
+    return false;
+  const uint32_t sectors = static_cast<uint32_t>(std::strtoul(capacity.c_str(), nullptr, 10));
+  EngineFailureReport report;
+  if (!m_pSession->mf_New(volumePath.c_str(), sectors, dvd ? 1 : 0, &err)) {
+    report.Show(err, GetUIText(660));
+    return false;
+  }
+  SetProjectOpen(true);
+  bool made = true;
+  if (dvd && m_pTrackImage) {
+    made =
+        m_pTrackImage->mf_NewVirt(TK_TRACK_VIDEO_ISO_UDF, 1, 0, 0x4, m_pLockedRecorder, &err) != 0;
+    if (made)
+      SetTrackVolumeIdentifier(volumePath);
+    else
+      report.Show(err, GetUIText(660));
+  }
+  return made;
+}
+
+bool CKelnDoc::OpenFixedPacketVolume(CRecorder* lockedRecorder) {
+  m_pLockedRecorder = lockedRecorder;
+  return NewFixedPacketVolume();
+}
+
+bool CKelnDoc::NewFixedPacketVolume() {
+  if (IsProjectOpen())
+    return false;
+  EnsureToolkitObjects();
+  bool made = false;
+  {
+    std::string title = GetUIText(910);
+    std::erase(title, '&');
+    app::BusyWindowScope busy("Newvol.avi", title, GetUIText(662), false, false,
+                              std::vector<app::TargetControl>{});
+    const std::string folder = WorkingDirectory();
+    // No upper bound: the first free number from 001 on.
+    const std::optional<int> number =
+        FindFreeVolumeNumber(folder, FixedPacketName, 1, std::numeric_limits<int>::max() - 1);
+    TKError_t err{};
+    EngineFailureReport report;
+    if (number && m_pSession && m_pSession->mf_New(FixedPacketName(*number).c_str(), 74, 1, &err)) {
+      if (m_pTrackImage) {
+        made = m_pTrackImage->mf_NewVirt(TK_TRACK_DATA_UDF, 1, 3, 0, m_pLockedRecorder, &err) != 0;
+        if (made)
+          SetTrackVolumeIdentifier("");
+        else
+          report.Show(err, title);
+      }
+      SetProjectOpen(true);
+    } else if (number && m_pSession) {
+      report.Show(err, title);
+    }
+  }
+  clearInterrupt();
+  return made;
+}
+
+}  // namespace project

@@ -1,0 +1,226 @@
+// Opening volumes: a volume file, a foreign image wrapped in a volume, and
+// a session appended to the disc in a recorder.
+#include <project/model/kelndoc.h>
+
+#include <app/progress/operationscope.h>
+#include <app/shellutil/kelnfiledialog.h>
+#include <kelnapi/kelnapi.h>
+#include <kelnapi/recorder.h>
+
+#include <filesystem>
+#include <optional>
+
+#include <project/model/documentmessages.h>
+#include <project/model/filedialogs.h>
+#include <project/model/projectrules.h>
+#include <project/model/volumedirinfo.h>
+#include <project/model/volumenames.h>
+#include <project/model/waitcursor.h>
+
+namespace project {
+
+namespace {
+
+constexpr int kWrapperProbeLimit = 1000000;
+
+}  // namespace
+
+bool CKelnDoc::OpenProjectFile(const std::string& volumePath) {
+  CloseCurrentVolume();
+  SetDefaultTrackType(GetProjectType());
+  const bool opened = OpenVolume(GetProjectType(), volumePath);
+  m_nProjectType = GetProjectType();
+  return opened;
+}
+
+bool CKelnDoc::OpenVolume(int32_t projectType, const std::string& volumePath) {
+  if (IsProjectOpen() && !ConfirmCloseProject(projectType))
+    return false;
+
+  std::string path = volumePath;
+  if (path.empty()) {
+    std::string filter, text;
+    std::vector<std::string> paths;
+    int index = 0;
+    BuildFileDialogFilter(
+        projectType == kProjectExternalImage ? FILTER_EXTERNAL_IMAGE : FILTER_PROJECT, filter,
+        index);
+    if (!ShowFileOpenDialog(OPEN_PROJECT, WorkingDirectory(), filter, index, path, text, paths)) {
+      SetProjectOpen(false);
+      return false;
+    }
+  }
+
+  EnsureToolkitObjects();
+  app::BusyWindowScope busy("Openvol.avi", GetUIText(808), GetUIText(675), false, false,
+                            std::vector<app::TargetControl>{});
+  if (projectType == kProjectExternalImage) {
+    std::string description, wrapper;
+    const bool opened = OpenExternalImage(path, description, wrapper);
+    if (opened)
+      SetProjectOpen(true);
+    return opened;
+  }
+
+  // The type while the file is opened, which a failed open takes back: it
+  // is kept in the settings and would be the next project's type.
+  const int32_t previousType = GetProjectType();
+  SetProjectType(kProjectOpeningVolume);
+  std::string folder, name;
+  SplitVolumePath(path, folder, name);
+  TKError_t err{};
+  if (!folder.empty())
+    m_pApi->mf_SetCurrentWorkingDirectory(folder.c_str(), &err);
+  if (!m_pSession) {
+    SetProjectType(previousType);
+    return false;
+  }
+  _TKVDirVolumeInfo_t entry{};
+  const std::string fileName = std::filesystem::path(path).filename().string();
+  if (!FindVolumeDirInfo(*m_pApi, entry, JoinFolder(WorkingDirectory(), fileName))) {
+    SetProjectType(previousType);
+    return false;
+  }
+  m_pLockedRecorder = NeedsLockedRecorder(entry) ? host_.LockSelectedRecorder() : nullptr;
+
+  EngineFailureReport report;
+  bool opened = m_pSession->mf_Open(name.c_str(), nullptr, &err) != 0;
+  SetProjectOpen(opened);
+  if (!opened) {
+    report.Show(err, GetUIText(808));
+    SetProjectType(previousType);
+    return false;
+  }
+  CurVolumeInfo_t info{};
+  m_pSession->mf_GetInfo(&info, &err, KELN_MODE_OWN);
+  if (info.TrackCount >= 1 && m_pTrackImage) {
+    opened = m_pTrackImage->mf_Open(1, &err) != 0;
+  } else if (info.TrackCount == 0) {
+    SetProjectType(0);
+  }
+  return opened;
+}
+
+bool CKelnDoc::OpenExternalImageWithDialog(std::string& wrapperPath, std::string& imagePath,
+                                           std::string& description) {
+  CloseCurrentVolume();
+  SetDefaultTrackType(kProjectExternalImage);
+  app::CKelnFileDialog dialog(true, {}, {}, {}, nullptr, GetUIText(644), {}, {},
+                              app::OFN_HIDEREADONLY | app::OFN_FILEMUSTEXIST | app::OFN_EXPLORER);
+  dialog.SetInitialDir(WorkingDirectory());
+  if (dialog.DoModal() != ui::IDOK || dialog.GetPathName().empty())
+    return false;
+  const std::string chosen = dialog.GetPathName();
+  const bool opened = OpenExternalImage(chosen, description, wrapperPath);
+  if (opened)
+    SetProjectOpen(true);
+  imagePath = chosen;
+  return opened;
+}
+
+bool CKelnDoc::OpenExternalImage(const std::string& imagePath, std::string& description,
+                                 std::string& wrapperPath) {
+  ExtImageGuess guess;
+  TKTrackType type = TK_TRACK_DATA;
+  guess.detected = CKELNApi::mf_AutoDetectForeignTrackImageFile(
+                       imagePath.c_str(), &type, &guess.sectorSize, &guess.mediaFlags) != 0;
+  guess.trackType = type;
+  ExtVolInfo answer = PresetExtVolInfo(imagePath, guess);
+  if (!dialogs_.externalImage || !dialogs_.externalImage(answer)) {
+    SetExtImageType(-1);
+    return false;
+  }
+  if (!CreateWrapperVolume(imagePath, answer, description, wrapperPath)) {
+    SetExtImageType(-1);
+    return false;
+  }
+  return true;
+}
+
+bool CKelnDoc::CreateWrapperVolume(const std::string& imagePath, ExtVolInfo& answer,
+                                   std::string& description, std::string& wrapperPath) {
+  EnsureToolkitObjects();
+  const ExtWrapperPlan plan = PlanExternalWrapper(answer);
+  const std::string folder = WorkingDirectory();
+  const std::optional<int> number =
+      FindFreeVolumeNumber(folder, ExternalWrapperName, 0, kWrapperProbeLimit);
+  if (!number || !m_pSession)
+    return false;
+  const std::string name = ExternalWrapperName(*number);
+  wrapperPath = JoinFolder(folder, name + ".vol");
+
+  TKError_t err{};
+  EngineFailureReport report;
+  const std::string caption = GetUIText(1082);
+  if (!m_pSession->mf_New(name.c_str(), plan.capacity, plan.volumeFlags, &err)) {
+    report.Show(err, caption);
+    return false;
+  }
+  if (!m_pTrackImage ||
+      !m_pTrackImage->mf_NewExt(imagePath.c_str(), static_cast<TKTrackType>(plan.trackType), 1,
+                                plan.sectorSize, plan.pregap, 0, 0, plan.trackMode, &err)) {
+    report.Show(err, caption);
+    TKError_t ignored{};
+    m_pSession->mf_Delete(&ignored);
+    return false;
+  }
+  if (plan.dualLayer) {
+    CurVolumeParamsEx_t params{};
+    if (m_pSession->mf_GetParams(&params, &err) && ApplyLayerBreak(answer, params))
+      m_pSession->mf_SetParams(params, &err);
+  }
+  description = ExternalImageDescription(plan);
+  return true;
+}
+
+bool CKelnDoc::AppendToVolume(CRecorder* recorder) {
+  WaitCursor wait;
+  EnsureToolkitObjects();
+  m_pLockedRecorder = recorder ? recorder : host_.LockSelectedRecorder();
+  if (!m_pLockedRecorder) {
+    DocMessageBox(Owner::None, "Recorder is locked, cannot append", "Append to Volume",
+                  ui::MB_OK | ui::MB_ICONWARNING);
+    return false;
+  }
+  bool appended = false;
+  TKDiscInfoEx_t disc{};
+  TKError_t err{};
+  std::optional<AppendTarget> target;
+  if (m_pLockedRecorder->mf_DiscInfo(&disc, &err, 0, KELN_MODE_OWN) && dialogs_.append)
+    target = dialogs_.append(m_pLockedRecorder);
+  if (target) {
+    app::BusyWindowScope busy("Append.avi", GetUIText(812), GetUIText(813), false, false,
+                              std::vector<app::TargetControl>{});
+    GenParams_t gen{};
+    m_pApi->mf_GetGenParams(&gen, &err);
+    host_.LoadGenParams(&gen);
+    EngineFailureReport report;
+    appended =
+        m_pSession && m_pSession->mf_AppendCustom(target->sessionValue, target->trackValue,
+                                                  target->volumeName.c_str(), target->trackType,
+                                                  m_pLockedRecorder, &err) != 0;
+    if (!appended)
+      report.Show(err, "Append to Volume");
+    RefreshProject(false);
+    if (m_TrackInfo.TrackType == TK_TRACK_DATA_UDF) {
+      gen.AddRockRidgeInfo = 0;
+      gen.DefaultUID = 0;
+      gen.DefaultGID = 0;
+      gen.DefaultFileMode = 365;
+      gen.DefaultDirMode = 365;
+    }
+    m_pApi->mf_SetGenParams(&gen, &err);
+    RefreshProject(false);
+  }
+  ReleaseLockedRecorder();
+  return appended;
+}
+
+bool CKelnDoc::AppendSession() {
+  CloseCurrentVolume();
+  const bool appended = AppendToVolume(nullptr);
+  SetProjectOpen(appended);
+  return appended;
+}
+
+}  // namespace project

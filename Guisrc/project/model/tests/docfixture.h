@@ -1,0 +1,144 @@
+#pragma once
+// The project document over the real engine, offscreen: the English UI
+// texts, the engine callbacks, a working folder of the test's own, a main
+// window that busy frames disable, scripted UI services and a host that
+// keeps the application's project values.
+#include <app/callbacks/enginecallbacks.h>
+#include <app/testing/englishtexts.h>
+#include <kelnapi/kelnapi.h>
+#include <kelntk32/trace.h>
+#include <kelnui/mainwnd.h>
+#include <kelnui/testing/scriptedui.h>
+#include <kelnui/wnd.h>
+#include <testsupport/hermetic.h>
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <project/model/kelndoc.h>
+
+namespace project::test {
+
+// A copy of a field of a packed record: the test macros bind their
+// arguments by reference, which a packed field's alignment does not allow.
+template <class T>
+T Value(T v) {
+  return v;
+}
+
+// The main window that busy frames disable.
+class MainWindow : public ui::Wnd {
+ public:
+  MainWindow() { AttachWidget(new QWidget); }
+};
+
+struct TestHost : DocumentHost {
+  CKELNApi* Api() override { return api; }
+  int32_t GetProjectType() const override { return projectType; }
+  void SetProjectType(int32_t t) override { projectType = t; }
+  bool IsProjectOpen() const override { return open; }
+  void SetProjectOpen(bool o) override { open = o; }
+  int32_t GetMediaClass() const override { return mediaClass; }
+  void SetMediaClass(int32_t m) override { mediaClass = m; }
+  int32_t GetVolumeMinutes() const override { return minutes; }
+  void SetVolumeMinutes(int32_t m) override { minutes = m; }
+  std::string GetExtImagePath() const override { return extPath; }
+  void SetExtImagePath(const std::string& p) override { extPath = p; }
+  int32_t GetExtImageType() const override { return extType; }
+  void SetExtImageType(int32_t t) override { extType = t; }
+  CRecorder* LockSelectedRecorder() override {
+    ++locks;
+    return lockable;
+  }
+  void ReleaseRecorder(const CRecorder*) override { ++releases; }
+  void RefreshProjectBar(int32_t type) override { barTypes.push_back(type); }
+  bool LoadGenParams(GenParams_t*) override { return true; }
+  std::string BootImagePath() const override { return bootImage; }
+  int32_t BootMediaType() const override { return 0; }
+
+  CKELNApi* api = nullptr;
+  int32_t projectType = 12;
+  bool open = false;
+  int32_t mediaClass = 1;
+  int32_t minutes = 0;
+  std::string extPath;
+  int32_t extType = 0;
+  CRecorder* lockable = nullptr;
+  int locks = 0, releases = 0;
+  std::vector<int32_t> barTypes;
+  std::string bootImage;
+};
+
+class DocTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(texts_.ok());
+    ui::SetMainWnd(&main_);
+    StartEngine();
+  }
+  void TearDown() override {
+    doc.reset();
+    api_.reset();
+    ui::SetMainWnd(nullptr);
+    tk_trace_enable(0);
+  }
+  void StartEngine() {
+    api_ = std::make_unique<CKELNApi>();
+    api_->mf_LoadLib();
+    SUserFunc callbacks = app::EngineCallbacks::UserFunc();
+    TKError_t err{};
+    ASSERT_TRUE(api_->mf_Initialize(&callbacks, LANG_ENGLISH, &err)) << err.ErrorText;
+    ASSERT_TRUE(api_->mf_SetCurrentWorkingDirectory(work.c_str(), &err)) << err.ErrorText;
+    host.api = api_.get();
+  }
+  void StopEngine() {
+    doc.reset();
+    api_.reset();
+  }
+  CKelnDoc& MakeDoc() {
+    doc = std::make_unique<CKelnDoc>(host, dialogs);
+    return *doc;
+  }
+  static NewProjectChoices Choices(int32_t type, const std::string& folder, const std::string& name,
+                                   uint32_t capacity = 0) {
+    NewProjectChoices c;
+    c.projectType = type;
+    c.folder = folder;
+    c.name = name;
+    c.mediumCapacity = capacity;
+    return c;
+  }
+  // The project made by a wizard that answers `c`.
+  std::string NewProject(const NewProjectChoices& c) {
+    dialogs.newProject = [c](int32_t) { return std::optional<NewProjectChoices>(c); };
+    host.projectType = c.projectType;
+    std::string path;
+    EXPECT_TRUE(MakeDoc().NewProject(path));
+    return path;
+  }
+  std::vector<std::string> BoxTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& b : ui_.boxes.shown)
+      texts.push_back(b.text);
+    return texts;
+  }
+  bool MainEnabled() const { return main_.GetSafeHwnd()->isEnabled(); }
+
+  apptest::EnglishTexts texts_;
+  ui::testing::ScopedServices ui_;
+  app::EngineCallbacks callbacks_;  // outlives the engine
+  MainWindow main_;
+  std::unique_ptr<CKELNApi> api_;
+  std::filesystem::path work = keln::test::freshFolder("work");
+  TestHost host;
+  DocumentDialogs dialogs;
+  std::unique_ptr<CKelnDoc> doc;
+};
+
+}  // namespace project::test

@@ -1,0 +1,327 @@
+// Opening volumes and foreign images, closing, verifying and converting,
+// over the real engine with scripted dialogs.
+#include <project/model/tests/docfixture.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <resource/commands.h>
+
+#include <project/model/commandmode.h>
+#include <project/model/projectrules.h>
+#include <project/model/volumedirinfo.h>
+
+namespace project::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeImage(const fs::path& file, size_t sectors, size_t sectorSize = 2048) {
+  std::ofstream out(file, std::ios::binary);
+  const std::string sector(sectorSize, '\x5a');
+  for (size_t i = 0; i < sectors; ++i)
+    out << sector;
+}
+
+std::vector<std::string> traceLines() {
+  std::vector<std::string> lines;
+  char line[512];
+  for (int32_t i = 0; i < tk_trace_count(); ++i) {
+    if (tk_trace_line(i, line, sizeof line) > 0)
+      lines.emplace_back(line);
+  }
+  return lines;
+}
+
+bool traced(const std::string& start) {
+  for (const std::string& l : traceLines()) {
+    if (l.rfind(start, 0) == 0)
+      return true;
+  }
+  return false;
+}
+
+TEST_F(DocTest, CommandModeComesBackAfterAFailingRead) {
+  CDiscSession session(api_.get());
+  session.mf_SetCommandMode(0x1);
+  tk_trace_clear();
+  tk_trace_enable(1);
+  {
+    CommandModeBracket bracket(session, kModeVolumeInfo);
+    CurVolumeInfo_t info{};
+    TKError_t err{};
+    EXPECT_FALSE(session.mf_GetInfo(&info, &err, KELN_MODE_OWN));  // no volume
+  }
+  EXPECT_EQ(session.mf_GetCommandMode(), 0x1);
+  EXPECT_TRUE(traced("tk_getvolinfo(mode=21,"));
+}
+
+TEST_F(DocTest, RefreshReadsWithTheExtraModeBits) {
+  NewProject(Choices(12, work.string(), "Modes"));
+  tk_trace_clear();
+  tk_trace_enable(1);
+  doc->RefreshProject(false);
+  EXPECT_TRUE(traced("tk_getvolinfo(mode=21,"));
+  EXPECT_TRUE(traced("tk_tdir(mode=17,"));
+  EXPECT_TRUE(traced("tk_gettrackinfo(mode=17,"));
+  EXPECT_TRUE(traced("tk_gettrackparms(mode=17,"));
+  tk_trace_clear();
+  EXPECT_EQ(doc->GetCurrentTrackWriteKind(), 0u);
+  EXPECT_TRUE(traced("tk_gettrackinfo(mode=319,"));
+  EXPECT_EQ(doc->Session()->mf_GetCommandMode(), 1);
+  EXPECT_EQ(doc->TrackImage()->mf_GetCommandMode(), 1);
+  doc->CloseVolume(host.projectType);
+}
+
+TEST_F(DocTest, ForeignImageBecomesAnExternalImageProject) {
+  const fs::path image = keln::test::freshFolder("images") / "movie.iso";
+  writeImage(image, 300);
+  std::ofstream(work / "Extern000.vol") << "";
+  std::ofstream(work / "Extern001.vol") << "";
+  bool disabledDuring = false;
+  dialogs.externalImage = [&](ExtVolInfo& v) {
+    disabledDuring = !MainEnabled();
+    EXPECT_EQ(v.fileName, image.string());
+    EXPECT_EQ(v.trackType, 1);
+    EXPECT_EQ(v.sectorSize, 2048);
+    v.medium = EXT_MEDIUM_DVD;
+    v.dvdLayers = 2;
+    return true;
+  };
+  host.projectType = kProjectExternalImage;
+  ASSERT_TRUE(MakeDoc().OpenVolume(kProjectExternalImage, image.string()));
+  EXPECT_TRUE(disabledDuring);
+  EXPECT_TRUE(MainEnabled());
+  EXPECT_TRUE(host.open);
+  EXPECT_TRUE(fs::exists(work / "Extern002.VOL") || fs::exists(work / "Extern002.vol"));
+
+  CurVolumeParamsEx_t params{};
+  TKError_t err{};
+  ASSERT_TRUE(doc->Session()->mf_GetParams(&params, &err)) << err.ErrorText;
+  EXPECT_EQ(Value(params.DVD9Layer2SplitOffset), 2084960u / 16);
+  EXPECT_EQ(params.DVDOptions & 0x11u, 0x11u);
+  doc->RefreshProject(false);
+  EXPECT_EQ(doc->GetTrackCount(), 1);
+  EXPECT_EQ(doc->GetTrackType(1), 1);
+
+  // A single physical track cannot be converted, and the user is told.
+  EXPECT_FALSE(doc->ConvertVolumeToPhysical());
+  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
+  EXPECT_EQ(ui_.boxes.shown[0].caption, "Convert Volume To Physical Image");
+  doc->CloseVolume(host.projectType);
+}
+
+TEST_F(DocTest, ForeignImageDescriptionAndWrapperPath) {
+  const fs::path image = keln::test::freshFolder("images") / "track.bin";
+  writeImage(image, 10, 2336);
+  dialogs.externalImage = [](ExtVolInfo& v) {
+    EXPECT_EQ(v.trackType, 110);  // undetected, typed by its 2336-byte sectors
+    v.medium = EXT_MEDIUM_DVD;
+    return true;
+  };
+  std::string description, wrapper;
+  ASSERT_TRUE(MakeDoc().OpenExternalImage(image.string(), description, wrapper));
+  EXPECT_EQ(wrapper, (work / "Extern000.vol").string());
+  EXPECT_EQ(description, "Disc type:  DVD\nTrack type:  mode 1\nSector size:  2048");
+  doc->CloseVolume(host.projectType);
+}
+
+TEST_F(DocTest, FailedWrapperTrackLeavesNoWrapperBehind) {
+  const fs::path image = keln::test::freshFolder("images") / "gone.iso";
+  writeImage(image, 20);
+  dialogs.externalImage = [&](ExtVolInfo&) {
+    fs::remove(image);  // the image goes while the dialog is up
+    return true;
+  };
+  host.extType = 5;
+  std::string description, wrapper;
+  EXPECT_FALSE(MakeDoc().OpenExternalImage(image.string(), description, wrapper));
+  EXPECT_EQ(host.extType, -1);
+  EXPECT_TRUE(fs::is_empty(work));
+  EXPECT_EQ(ui_.boxes.shown.size(), 1u);
+}
+
+TEST_F(DocTest, ForeignImageChosenInTheFileDialog) {
+  const fs::path image = keln::test::freshFolder("images") / "chosen.iso";
+  writeImage(image, 8);
+  dialogs.externalImage = [](ExtVolInfo&) { return true; };
+  ui_.files.fileAnswers = {{image.string()}};
+  std::string wrapper, chosen, description;
+  ASSERT_TRUE(MakeDoc().OpenExternalImageWithDialog(wrapper, chosen, description));
+  EXPECT_EQ(chosen, image.string());
+  EXPECT_EQ(wrapper, (work / "Extern000.vol").string());
+  EXPECT_EQ(ui_.files.fileRequests.at(0).initialDir, work.string());
+  EXPECT_TRUE(host.open);
+  doc->CloseVolume(host.projectType);
+
+  ui_.files.fileAnswers = {{}};
+  EXPECT_FALSE(MakeDoc().OpenExternalImageWithDialog(wrapper, chosen, description));
+}
+
+TEST_F(DocTest, CancelledImageDialogMakesNothing) {
+  const fs::path image = keln::test::freshFolder("images") / "x.iso";
+  writeImage(image, 4);
+  dialogs.externalImage = [](ExtVolInfo&) { return false; };
+  std::string description, wrapper;
+  EXPECT_FALSE(MakeDoc().OpenExternalImage(image.string(), description, wrapper));
+  EXPECT_EQ(host.extType, -1);
+  EXPECT_TRUE(fs::is_empty(work));
+  EXPECT_TRUE(ui_.boxes.shown.empty());
+}
+
+TEST_F(DocTest, OpenProjectFromTheFileDialog) {
+  const std::string path = NewProject(Choices(12, work.string(), "Chosen"));
+  doc->CloseVolume(host.projectType);
+  ui_.files.fileAnswers = {{path}};
+  host.projectType = kProjectOpening;
+  ASSERT_TRUE(MakeDoc().OpenProjectFile(""));
+  ASSERT_EQ(ui_.files.fileRequests.size(), 1u);
+  EXPECT_EQ(ui_.files.fileRequests[0].acceptLabel, "&Open");
+  EXPECT_EQ(ui_.files.fileRequests[0].filter, "Project files (*.vol)|*.vol||");
+  doc->RefreshProject(true);
+  EXPECT_EQ(host.projectType, 12);
+  doc->CloseVolume(host.projectType);
+
+  ui_.files.fileAnswers = {{}};  // cancelled
+  host.projectType = kProjectOpening;
+  EXPECT_FALSE(MakeDoc().OpenProjectFile(""));
+  EXPECT_FALSE(host.open);
+  EXPECT_TRUE(ui_.boxes.shown.empty());
+}
+
+// The type that marks an open in progress is kept in the settings: a failed
+// open must not leave it behind.
+TEST_F(DocTest, FailedOpenPutsThePreviousTypeBack) {
+  host.projectType = kProjectOpening;
+  EXPECT_FALSE(MakeDoc().OpenProjectFile((work / "Missing.VOL").string()));
+  EXPECT_EQ(host.projectType, kProjectOpening);
+  EXPECT_FALSE(host.open);
+  EXPECT_TRUE(ui_.boxes.shown.empty());
+  EXPECT_TRUE(MainEnabled());
+}
+
+TEST_F(DocTest, VolumeDirInfoOfPresentAndMissingVolumes) {
+  const std::string path = NewProject(Choices(12, work.string(), "Listed"));
+  doc->CloseVolume(host.projectType);
+  _TKVDirVolumeInfo_t entry{};
+  std::string otherCase = path;
+  otherCase.replace(otherCase.size() - 4, 4, ".vol");
+  ASSERT_TRUE(FindVolumeDirInfo(*api_, entry, otherCase));
+  EXPECT_STREQ(entry.VolumePath, path.c_str());
+  EXPECT_EQ(Value(entry.FirstTrackType), 2);
+  EXPECT_EQ(Value(entry.Next), nullptr);
+  EXPECT_FALSE(NeedsLockedRecorder(entry));
+  EXPECT_FALSE(FindVolumeDirInfo(*api_, entry, (work / "Other.VOL").string()));
+  EXPECT_TRUE(ui_.boxes.shown.empty());
+}
+
+TEST_F(DocTest, VerifyShowsItsOutcome) {
+  const fs::path source = keln::test::freshFolder("sources") / "notes.txt";
+  std::ofstream(source) << "some notes";
+  NewProject(Choices(12, work.string(), "Checked"));
+  TKError_t err{};
+  ASSERT_TRUE(doc->TrackImage()->mf_Copy(source.c_str(), &err)) << err.ErrorText;
+  EXPECT_TRUE(doc->VerifyVolume());
+  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
+  EXPECT_EQ(ui_.boxes.shown[0].caption, "Verify volume");
+  EXPECT_TRUE(MainEnabled());
+
+  fs::remove(source);
+  EXPECT_FALSE(doc->VerifyVolume());
+  ASSERT_EQ(ui_.boxes.shown.size(), 2u);
+  EXPECT_NE(ui_.boxes.shown[1].text.find("notes.txt"), std::string::npos)
+      << ui_.boxes.shown[1].text;
+  EXPECT_TRUE(MainEnabled());
+  doc->CloseVolume(host.projectType);
+}
+
+TEST_F(DocTest, FailedConversionIsReported) {
+  NewProject(Choices(15, work.string(), "Xa"));  // XA tracks are not written
+  EXPECT_FALSE(doc->ConvertVolumeToPhysical());
+  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
+  EXPECT_FALSE(ui_.boxes.shown[0].text.empty());
+  EXPECT_TRUE(MainEnabled());
+  doc->CloseVolume(host.projectType);
+}
+
+TEST_F(DocTest, EndingIncrementalWritingWithoutAPacketTrackIsReported) {
+  NewProject(Choices(12, work.string(), "AtOnce"));
+  EXPECT_FALSE(doc->EndIncrementalWriting());
+  EXPECT_EQ(ui_.boxes.shown.size(), 1u);
+  EXPECT_TRUE(MainEnabled());
+  doc->CloseVolume(host.projectType);
+}
+
+// A save that fails on close is shown; the engine keeps the volume and
+// saves it when it stops, so nothing the user made is lost.
+TEST_F(DocTest, FailedSaveOnCloseIsReportedAndTheProjectKept) {
+  const fs::path folder = keln::test::freshFolder("saved");
+  const std::string path = NewProject(Choices(12, folder.string(), "Kept"));
+  TKError_t err{};
+  ASSERT_TRUE(doc->TrackImage()->mf_NewVirt(TK_TRACK_AUDIO, 2, 0, 0, nullptr, &err));
+
+  const fs::path away = folder.string() + ".away";
+  fs::rename(folder, away);
+  std::ofstream(folder) << "not a folder";
+  doc->CloseVolume(host.projectType);
+  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
+  EXPECT_EQ(ui_.boxes.shown[0].caption, "Save Project");
+  EXPECT_NE(ui_.boxes.shown[0].text.find("Kept"), std::string::npos) << ui_.boxes.shown[0].text;
+  EXPECT_FALSE(host.open);
+  EXPECT_TRUE(MainEnabled());
+
+  fs::remove(folder);
+  fs::rename(away, folder);
+  StopEngine();
+  StartEngine();
+  host.projectType = kProjectOpening;
+  ASSERT_TRUE(MakeDoc().OpenProjectFile(path));
+  doc->RefreshProject(false);
+  EXPECT_EQ(doc->GetTrackCount(), 2);
+  doc->CloseVolume(host.projectType);
+}
+
+TEST_F(DocTest, OpeningOverAnOpenProjectAsksFirst) {
+  const std::string first = NewProject(Choices(12, work.string(), "First"));
+  ui_.boxes.answers = {ui::IDNO};
+  EXPECT_FALSE(doc->OpenVolume(12, first));
+  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
+  EXPECT_EQ(ui_.boxes.shown[0].text,
+            "This action will close the currently selected project.\nContinue?");
+  EXPECT_TRUE(host.open);
+  EXPECT_NE(doc->Session()->mf_GetHandle(), 0u);
+
+  // Yes closes (and saves) the open volume, then opens the one asked for.
+  ui_.boxes.answers = {ui::IDYES};
+  EXPECT_TRUE(doc->OpenVolume(12, first));
+  EXPECT_TRUE(host.open);
+  doc->CloseVolume(host.projectType);
+}
+
+TEST_F(DocTest, AppendWithoutAFreeRecorderIsRefused) {
+  EXPECT_FALSE(MakeDoc().AppendSession());
+  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
+  EXPECT_EQ(ui_.boxes.shown[0].caption, "Append to Volume");
+  EXPECT_EQ(ui_.boxes.shown[0].text, "Recorder is locked, cannot append");
+  EXPECT_FALSE(host.open);
+}
+
+TEST_F(DocTest, CommandsFollowTheProject) {
+  MakeDoc();
+  ui::CmdUI verify(res::ID_PROJECT_VERIFY);
+  ASSERT_TRUE(doc->RunUpdateRule(verify));
+  EXPECT_FALSE(verify.enabled());
+  doc.reset();
+  NewProject(Choices(12, work.string(), "Commands"));
+  ui::CmdUI convert(res::ID_PROJECT_CONVERT_TO_PHYSICAL);
+  ASSERT_TRUE(doc->RunUpdateRule(convert));
+  EXPECT_TRUE(convert.enabled());
+  host.projectType = kProjectExternalImage;
+  ASSERT_TRUE(doc->RunUpdateRule(convert));
+  EXPECT_FALSE(convert.enabled());
+  host.projectType = 12;
+  doc->CloseVolume(host.projectType);
+}
+
+}  // namespace
+}  // namespace project::test

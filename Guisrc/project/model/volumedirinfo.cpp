@@ -1,0 +1,44 @@
+#include <project/model/volumedirinfo.h>
+
+#include <kelnapi/kelnapi.h>
+#include <kelnaw32/kelnaw32.h>
+
+#include <project/model/documentmessages.h>
+
+namespace project {
+
+VolumeLookup LookUpVolume(CKELNApi& api, const std::string& volumePath, _TKVDirVolumeInfo_t& out,
+                          TKError_t& err) {
+  _TKVDirVolumeInfo_t* list = nullptr;
+  if (!api.mf_VDir(&list, &err))
+    return VolumeLookup::ListUnreadable;
+  for (const _TKVDirVolumeInfo_t* e = list; e; e = e->Next) {
+    if (st_stricmp(e->VolumePath, volumePath.c_str()) == 0) {
+      out = *e;
+      out.Next = nullptr;
+      return VolumeLookup::Found;
+    }
+  }
+  return VolumeLookup::NotFound;
+}
+
+bool FindVolumeDirInfo(CKELNApi& api, _TKVDirVolumeInfo_t& out, const std::string& volumePath) {
+  TKError_t err{};
+  switch (LookUpVolume(api, volumePath, out, err)) {
+    case VolumeLookup::Found:
+      return true;
+    case VolumeLookup::NotFound:
+      return false;
+    case VolumeLookup::ListUnreadable:
+      DocMessageBox(Owner::MainWindow, EngineErrorText(err), "Volume Info",
+                    ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION);
+      return false;
+  }
+  return false;
+}
+
+bool NeedsLockedRecorder(const _TKVDirVolumeInfo_t& entry) {
+  return entry.SessionNumber > 1 && (entry.FirstTrackType == 40 || entry.FirstTrackType == 30);
+}
+
+}  // namespace project

@@ -1,0 +1,25 @@
+#pragma once
+// The wait cursor for the life of a scope, where the program has a GUI.
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+namespace project {
+
+class WaitCursor {
+ public:
+  WaitCursor() : on_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+    if (on_)
+      QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~WaitCursor() {
+    if (on_)
+      QGuiApplication::restoreOverrideCursor();
+  }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  bool on_;
+};
+
+}  // namespace project

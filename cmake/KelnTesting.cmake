@@ -51,8 +51,14 @@ function(keln_add_fuzz_target name)
     set(sanitizers fuzzer,address,undefined)
   endif()
   target_compile_options(${name} PRIVATE -fsanitize=${sanitizers})
-  target_link_options(${name} PRIVATE -fsanitize=${sanitizers})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  # libFuzzer goes in as a library after the program's own code: linked by
+  # -fsanitize=fuzzer it comes with the C++ library ahead of the shared
+  # sanitizer runtime, which then refuses to start.
+  string(REPLACE "fuzzer" "fuzzer-no-link" link_sanitizers ${sanitizers})
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.fuzzer-x86_64.a
+    OUTPUT_VARIABLE libfuzzer OUTPUT_STRIP_TRAILING_WHITESPACE)
+  target_link_options(${name} PRIVATE -fsanitize=${link_sanitizers})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${libfuzzer})
 endfunction()
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/testsupport ${CMAKE_BINARY_DIR}/testsupport)

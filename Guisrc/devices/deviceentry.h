@@ -2,12 +2,12 @@
 // DeviceEntry_t: one row of the device table.
 //
 // Threads: a row's worker thread writes the live fields (state, progress,
-// buffer, speed, cancelling) as atomics, the result text and error copy
-// under the row's lock, and `finished` last with release; the GUI thread
-// writes `cancelRequest` and reads everything in its refresh, loading
-// `finished` with acquire. Every other field belongs to the GUI thread: it
-// is written before the worker starts or after the worker has finished and
-// been joined.
+// buffer, speed, cancelling) as atomics and the result text and error copy
+// under the row's lock; the table stores `finished` with release when the
+// worker's work has returned. The GUI thread writes `cancelRequest` and
+// reads everything in its refresh, taking `finished` with acquire. Every other field belongs to the
+// GUI thread: it is written before the worker starts or after the worker has finished and been
+// joined.
 #include <kelntk32/records.h>
 
 #include <atomic>

@@ -65,11 +65,30 @@ void CDeviceManager::JoinWorker(int row) {
     r.worker.join();
 }
 
-void CDeviceManager::AttachWorker(int row, std::thread worker) {
-  if (row < 0 || row >= kMaxRows)
-    return;
+bool CDeviceManager::IsWorkerRunning(int row) const {
+  const DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
+  return r.worker.joinable() && !r.finished.load(std::memory_order_acquire);
+}
+
+bool CDeviceManager::RefuseWhileWorking(int row, const char* what) const {
+  if (!IsWorkerRunning(row))
+    return false;
+  qInfo("device row %d (%s): %s refused while its job runs", row,
+        rows_[static_cast<size_t>(row)].displayName, what);
+  return true;
+}
+
+bool CDeviceManager::StartWorker(int row, std::function<void(DeviceEntry_t&)> work) {
+  if (row < 0 || row >= kMaxRows || !work || RefuseWhileWorking(row, "a second job"))
+    return false;
   JoinWorker(row);
-  rows_[static_cast<size_t>(row)].worker = std::move(worker);
+  DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
+  ResetLiveFields(r);
+  r.worker = std::thread([&r, work = std::move(work)] {
+    work(r);
+    r.finished.store(1, std::memory_order_release);
+  });
+  return true;
 }
 
 // ---------------------------------------------------------------- scan
@@ -304,16 +323,12 @@ bool CDeviceManager::OpenTape(int row) {
   return opened != 0;
 }
 
-const char* const CDeviceManager::kDiscInfoNotAvailable = "Disc information is not available yet";
-const char* const CDeviceManager::kJukeboxNotAvailable = "Jukebox control is not available yet";
-
 bool CDeviceManager::OpenJukebox(int row) {
   DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
   if (r.address.Kind != DEVCLASS_JUKEBOX)
     return false;
   // The writer is chosen in the jukebox writer selection, which this build
-  // does not have yet; the row says so instead of pretending.
-  r.SetResultText(kJukeboxNotAvailable);
+  // does not have yet: nothing opens, and the row keeps its last result.
   return false;
 }
 

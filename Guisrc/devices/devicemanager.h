@@ -6,9 +6,11 @@
 // result of the job running on the row, and paints all of it into the
 // device window's list every 300 ms (UpdateDeviceRows).
 //
-// Every operation runs on the GUI thread. A row's worker thread (attached
-// with AttachWorker) writes only the row's live fields and, last,
-// `finished`; the refresh joins it before the row is reset.
+// Every operation runs on the GUI thread. A row's worker thread (started
+// with StartWorker) writes only the row's live fields; `finished` is set
+// after its work returns, and the refresh joins it before the row is reset.
+// Nothing but the table's destructor waits for a running worker: the GUI
+// thread must stay free for the questions a worker may be waiting on.
 #include <kelntk32/records.h>
 #include <win/profilefile.h>
 
@@ -79,14 +81,17 @@ class CDeviceManager {
   bool LockRecorder(const CRecorder* recorder);
   void LockFreeRecorders(std::vector<CRecorder*>& list, bool recordersOnly, bool doNotOpen,
                          bool saveParams);
-  void ReleaseRecorder(const CRecorder* recorder, bool close);
+  // Puts the saved parameters back, frees the row and, with `close`, closes
+  // the recorder. Refused (false, logged, nothing changed) while the row's
+  // worker runs.
+  bool ReleaseRecorder(const CRecorder* recorder, bool close);
   int ReleaseRecorders(const std::vector<CRecorder*>& list, bool close);
   static void RemoveRecorder(std::vector<CRecorder*>& list, const CRecorder* recorder);
   static void AddRecorderOnce(std::vector<CRecorder*>& list, CRecorder* recorder);
   CRecorder* GetFreeRecorderByDrive(const char* path);
   CJukebox* GetSelectedJukebox();
   CTape* LockSelectedTape();
-  void ReleaseTape(const CTape* tape);
+  bool ReleaseTape(const CTape* tape);
   bool CancelSelectedAction();
   void SelectRecorderRow(const CRecorder* recorder);
   void OnDeviceRowDblClk(int row, int column);
@@ -101,17 +106,20 @@ class CDeviceManager {
   bool IsJukeboxWriter(CRecorder* recorder);
 
   // ---- rows
-  void ResetEntry(int row);
+  // Frees the row for the next job. Refused (false, logged, nothing changed)
+  // while the row's worker runs; a worker that has finished is joined.
+  bool ResetEntry(int row);
   bool OpenRecorder(int row);
   bool OpenJukebox(int row);
   bool OpenTape(int row);
-  // Hangs a started worker thread on a row; the row joins it before it is
-  // reset or freed. The worker sets `finished` (release) as its last write.
-  void AttachWorker(int row, std::thread worker);
-
-  // Texts of features that later builds add.
-  static const char* const kDiscInfoNotAvailable;
-  static const char* const kJukeboxNotAvailable;
+  // Starts a job's worker on a row. The row's live fields and its cancel
+  // request are reset before the thread starts, so a cancel pressed while no
+  // job ran cannot stop this one. `work` runs on the new thread; `finished`
+  // is set (release) when it returns. False, and nothing started, while an
+  // earlier worker of the row runs.
+  bool StartWorker(int row, std::function<void(DeviceEntry_t&)> work);
+  // A worker was started on the row and has not finished.
+  bool IsWorkerRunning(int row) const;
 
  private:
   int RowOf(const CRecorder* recorder) const;
@@ -119,6 +127,8 @@ class CDeviceManager {
   void CreateRowBars(int row);
   void DestroyRowBars(int row);
   void JoinWorker(int row);
+  void ResetLiveFields(DeviceEntry_t& r);
+  bool RefuseWhileWorking(int row, const char* what) const;
   void ApplyRowView(int row);
 
   CKELNApi* api_;

@@ -101,10 +101,10 @@ void CDeviceManager::LockFreeRecorders(std::vector<CRecorder*>& list, bool recor
   }
 }
 
-void CDeviceManager::ReleaseRecorder(const CRecorder* recorder, bool close) {
+bool CDeviceManager::ReleaseRecorder(const CRecorder* recorder, bool close) {
   const int row = RowOf(recorder);
-  if (row < 0)
-    return;
+  if (row < 0 || RefuseWhileWorking(row, "release"))
+    return false;
   DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
   if (r.savedParams)
     RestoreParams(r.recorder.get(), r.savedParams);
@@ -116,6 +116,7 @@ void CDeviceManager::ReleaseRecorder(const CRecorder* recorder, bool close) {
     // when its last holder lets go.
     r.recorder.reset();
   }
+  return true;
 }
 
 int CDeviceManager::ReleaseRecorders(const std::vector<CRecorder*>& list, bool close) {
@@ -196,17 +197,19 @@ CTape* CDeviceManager::LockSelectedTape() {
   return r.tape.get();
 }
 
-void CDeviceManager::ReleaseTape(const CTape* tape) {
+bool CDeviceManager::ReleaseTape(const CTape* tape) {
   for (int i = 0; i < count_ && tape; ++i) {
     DeviceEntry_t& r = rows_[static_cast<size_t>(i)];
     if (r.tape.get() != tape)
       continue;
+    if (RefuseWhileWorking(i, "release"))
+      return false;
     TKError_t err{};
     r.tape->mf_CloseDrive(&err, KELN_MODE_OWN);
     r.tape.reset();
-    ResetEntry(i);
-    return;
+    return ResetEntry(i);
   }
+  return false;
 }
 
 bool CDeviceManager::CancelSelectedAction() {
@@ -218,10 +221,13 @@ bool CDeviceManager::CancelSelectedAction() {
 }
 
 void CDeviceManager::SelectRecorderRow(const CRecorder* recorder) {
-  for (int i = 0; i < count_ && recorder && list_; ++i) {
-    if (rows_[static_cast<size_t>(i)].recorder.get() == recorder)
-      list_->SetSelected(i, true);
-  }
+  const int row = RowOf(recorder);
+  if (row < 0 || !list_)
+    return;
+  // The list holds one selection: it moves to the row.
+  list_->SetItemState(-1, 0, ui::LVIS_SELECTED);
+  list_->SetSelected(row, true);
+  list_->SetFocused(row);
 }
 
 // ---------------------------------------------------------------- parameters

@@ -16,33 +16,38 @@
 
 namespace devices {
 
-void CDeviceManager::ResetEntry(int row) {
-  DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
-  if (r.worker.joinable()) {
-    // A row is never reset under a running worker: ask it to stop and wait.
-    if (!r.finished.load(std::memory_order_acquire))
-      r.cancelRequest.store(1);
-    r.worker.join();
-  }
-  r.locked = 0;
-  r.activity = ACT_NONE;
+void CDeviceManager::ResetLiveFields(DeviceEntry_t& r) {
   r.state.store(0, std::memory_order_relaxed);
   r.trackProgress.store(-1, std::memory_order_relaxed);
   r.totalProgress.store(-1, std::memory_order_relaxed);
   r.bufferFill.store(-1, std::memory_order_relaxed);
+  r.speed.store(0, std::memory_order_relaxed);
   r.cancelRequest.store(0);
   r.cancelling.store(0, std::memory_order_relaxed);
   r.finished.store(0, std::memory_order_relaxed);
+}
+
+bool CDeviceManager::ResetEntry(int row) {
+  if (RefuseWhileWorking(row, "reset"))
+    return false;
+  JoinWorker(row);  // finished: the join is immediate
+  DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
+  r.locked = 0;
+  r.activity = ACT_NONE;
+  ResetLiveFields(r);
   r.jobListener = nullptr;
   r.job.reset();
+  return true;
 }
 
 void CDeviceManager::UpdateDeviceRows() {
   for (int i = 0; i < count_; ++i) {
     DeviceEntry_t& r = rows_[static_cast<size_t>(i)];
-    if (r.finished.load(std::memory_order_acquire)) {
-      // The worker's last write was `finished`: it is ending, so the join
-      // is immediate, and nothing else writes the row from now on.
+    // Taken, not read: the engine calls below pump the callbacks, which may
+    // run this refresh again, and the job must end only once.
+    if (r.finished.exchange(0, std::memory_order_acq_rel)) {
+      // The worker's last write was `finished`: the join is immediate, and
+      // nothing else writes the row from now on.
       JoinWorker(i);
       if (r.savedParams)
         RestoreParams(r.recorder.get(), r.savedParams);
@@ -88,10 +93,10 @@ void CDeviceManager::OnDeviceRowDblClk(int row, int column) {
     if (selected < 0 || cls == DEVCLASS_JUKEBOX || cls == DEVCLASS_TAPE || cls == DEVCLASS_NONE) {
       return;
     }
-    if (!host_ || !host_->ShowDiscInformation()) {
-      rows_[static_cast<size_t>(selected)].SetResultText(kDiscInfoNotAvailable);
-      ApplyRowView(selected);
-    }
+    // Until the disc information window exists the click does nothing; the
+    // row keeps its last result.
+    if (host_)
+      host_->ShowDiscInformation();
     return;
   }
   if (column == 6 && row >= 0 && row < count_) {

@@ -89,8 +89,10 @@ const TKError_t& CRecorder::mf_GetLastError() const {
 int CRecorder::mf_OpenDrive(const tagKelnDeviceInfo_t* addr, TKError_t* err, uint16_t mode) {
   if (!mf_SessionStarted())
     return 0;
+  // A handle that no longer closes (a copy of this object closed it) is
+  // stale: drop it and open anew rather than stay unopenable.
   if (m_hDevice && !mf_CloseDrive(err, mode))
-    return 0;
+    m_hDevice = 0;
   m_Params = RecParamsEx_t{};
   m_Interface = SCSIParams_t{};
   m_MediumChanger = MediumChangerParams_t{};

@@ -73,7 +73,8 @@ int CRecorder::mf_IsWritableToDisc(const TKCDDescr_t* descr, const TKDiscInfoEx_
 int CRecorder::mf_IsWritableToDisc(const char* ddpFolder, const char* ddpFile,
                                    const TKDiscInfoEx_t* disc, PrjMediaType_t* media,
                                    uint32_t* extra, TKError_t* err) {
-  if (!disc)
+  // The engine reads the set through the open recorder: a closed one asks nothing.
+  if (!disc || !m_hDevice)
     return 0;
   if (extra)
     *extra = 0;

@@ -207,7 +207,24 @@ TEST_F(RecorderOpen, NothingWorksBeforeTheSessionStartsOrOnAClosedDrive) {
   EXPECT_FALSE(recorder_->mf_Eject(&err_));
   EXPECT_FALSE(recorder_->mf_Retract(&err_));
   EXPECT_FALSE(recorder_->mf_DiscInfo(nullptr, &err_, 0, KELN_MODE_OWN));
+  TKDiscInfoEx_t disc{};
+  EXPECT_FALSE(recorder_->mf_IsWritableToDisc("/nowhere/ddp", "", &disc, nullptr, nullptr, &err_))
+      << "a DDP set is read through the open recorder";
   EXPECT_TRUE(traceLines().empty()) << traceLines().front();
+}
+
+// A copy that closes the shared handle leaves this object a stale one,
+// which the engine no longer closes: the next open must still succeed.
+TEST_F(RecorderOpen, AStaleHandleIsDroppedAndTheDriveOpensAnew) {
+  ASSERT_TRUE(recorder_->mf_OpenDrive(nullptr, &err_, KELN_MODE_OWN)) << err_.ErrorText;
+  const TKHandle stale = recorder_->mf_GetDeviceHandle();
+  {
+    CRecorder copy(*recorder_);
+    ASSERT_TRUE(copy.mf_CloseDrive(&err_, KELN_MODE_OWN));
+  }
+  ASSERT_TRUE(recorder_->mf_OpenDrive(nullptr, &err_, KELN_MODE_OWN)) << err_.ErrorText;
+  EXPECT_NE(recorder_->mf_GetDeviceHandle(), stale);
+  EXPECT_TRUE(recorder_->mf_GetParams(nullptr, &err_, KELN_MODE_OWN)) << err_.ErrorText;
 }
 
 TEST_F(RecorderOpen, ParametersFillTheBlocksTheRecordPointsTo) {

@@ -109,6 +109,19 @@ TEST_F(TapeTest, OpenPointsTheDefaultsAtTheAddressOpensAndCaches) {
   EXPECT_EQ(+block.TargetID, 6);
 }
 
+// No unit offers a blocking factor of 1: the engine starts from the
+// settings' defaults.
+TEST_F(TapeTest, DefaultBlockingFactorsAreTheSettingsDefaults) {
+  CTape tape(&api_);
+  TKTapeParams_t defaults{};
+  SCSIParams_t block{};
+  defaults.Interface = &block;
+  ASSERT_TRUE(tape.mf_GetDefaults(&defaults, &err_)) << err_.ErrorText;
+  EXPECT_EQ(+defaults.DVDMode1TrackBlockingFactor, 16);
+  EXPECT_EQ(+defaults.CDMode1TrackBlockingFactor, 4);
+  EXPECT_EQ(+defaults.CDMode2TrackBlockingFactor, 4);
+}
+
 TEST_F(TapeTest, OpeningAnOpenTapeClosesItFirstWithTheObjectsMode) {
   CTape tape(&api_);
   openTape(tape);

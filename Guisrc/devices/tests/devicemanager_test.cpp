@@ -195,20 +195,25 @@ TEST_F(DeviceTableTest, TapeRowLocksEvenWhenLockedAndIsGivenBack) {
   EXPECT_EQ(table_->Row(row).locked, 0);
 }
 
-TEST_F(DeviceTableTest, JukeboxControlSaysItIsNotAvailableYet) {
+// Features a later build adds (jukebox control, the disc information
+// window) once wrote a placeholder over the row's last result, which a row
+// keeps until its next job.
+TEST_F(DeviceTableTest, JukeboxControlOpensNothingAndKeepsTheLastResult) {
   StartAndScan();
   const int row = RowOfClass(DEVCLASS_JUKEBOX);
+  table_->Row(row).SetResultText("Recording was successful");
   Select(row);
   EXPECT_EQ(table_->GetSelectedJukebox(), nullptr);
-  EXPECT_EQ(table_->Row(row).ResultText(), CDeviceManager::kJukeboxNotAvailable);
+  EXPECT_EQ(table_->Row(row).ResultText(), "Recording was successful");
 }
 
 TEST_F(DeviceTableTest, DoubleClickOnTheDeviceColumn) {
   StartAndScan();
+  table_->Row(0).SetResultText("Recording was successful");
   Select(0);
   table_->OnDeviceRowDblClk(0, 0);
   EXPECT_EQ(host_.discInfo, 1);
-  EXPECT_EQ(table_->Row(0).ResultText(), CDeviceManager::kDiscInfoNotAvailable);
+  EXPECT_EQ(table_->Row(0).ResultText(), "Recording was successful");
 
   // Jukebox and tape rows: nothing happens.
   for (uint8_t cls : {DEVCLASS_JUKEBOX, DEVCLASS_TAPE}) {
@@ -223,6 +228,20 @@ TEST_F(DeviceTableTest, DoubleClickOnTheDeviceColumn) {
   table_->OnDeviceRowDblClk(1, 0);
   EXPECT_EQ(host_.discInfo, 2);
   EXPECT_EQ(table_->Row(1).ResultText(), "");
+}
+
+// The device list holds one selection: selecting a recorder's row moves it
+// there instead of adding a second one.
+TEST_F(DeviceTableTest, SelectingARecordersRowMovesTheSelection) {
+  StartAndScan();
+  Select(0);
+  CRecorder* second = table_->GetFreeRecorderByDrive("F:");
+  ASSERT_NE(second, nullptr);
+  table_->SelectRecorderRow(second);
+  CProgressListCtrl* list = dlg_->List();
+  EXPECT_EQ(list->GetNextItem(-1, ui::LVNI_SELECTED), 1);
+  EXPECT_EQ(list->GetNextItem(1, ui::LVNI_SELECTED), -1) << "a second row stays selected";
+  EXPECT_EQ(table_->GetSelectedIndex(), 1);
 }
 
 TEST_F(DeviceTableTest, DoubleClickOnTheResultColumnShowsTheError) {

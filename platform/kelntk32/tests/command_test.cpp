@@ -102,6 +102,20 @@ TEST_F(Batches, EveryUnknownWordIsReportedAtOnce) {
   EXPECT_NE(text.find("line 3: unknown command word \"BAR\""), std::string::npos) << text;
 }
 
+// A batch of nothing but unknown words once built every error line only to
+// cut the text to the record: the record holds the first lines and the count.
+TEST_F(Batches, AFloodOfUnknownWordsFillsTheRecordAndCountsTheRest) {
+  std::string text;
+  for (int i = 0; i < 200000; ++i)
+    text += "W" + std::to_string(i) + "\n";
+  EXPECT_EQ(run(text), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_UNKNOWN_COMMAND);
+  const std::string record = err.ErrorText;
+  EXPECT_EQ(record.rfind("200000 unknown command words\n", 0), 0u) << record.substr(0, 80);
+  EXPECT_NE(record.find("line 1: unknown command word \"W0\""), std::string::npos);
+  EXPECT_EQ(record.find("line 200000:"), std::string::npos);
+}
+
 TEST_F(Batches, AFailingCommandStopsTheBatchNamingItsLine) {
   EXPECT_EQ(run("# prepare\nnewvol Test\nMKDIR A\nNEWTRK 2\nMKDIR A\n"), 0);
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_NO_TRACK);

@@ -251,6 +251,11 @@ TEST_F(WorldFile, MalformedFilesFailTheStartNamingTheLine) {
        "[device r]\nkind = 20\nvendor = V\naddress = 0:1:0\n"
        "stdio = /tmp/disc.iso\n",
        5, "does not apply"},
+      // Ids name folders under the state folder.
+      {"device id of the state folder", "[device .]\nkind = 10\n", 1, "needs one name"},
+      {"device id of its parent", "[device ..]\nkind = 10\n", 1, "needs one name"},
+      {"disc id of the state folder", "[disc ..]\ncapacity = 10\n", 1, "needs one name"},
+      {"device id with a slash", "[device a/b]\nkind = 10\n", 1, "needs one name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -277,6 +282,19 @@ TEST_F(WorldFile, NumbersAreDecimalOrHexadecimalNeverOctal) {
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].kind, 100u);
   EXPECT_EQ(found[1].kind, 140u);
+}
+
+// The duplicate-key check once compared every key with every earlier one:
+// a section of many keys took minutes to refuse.
+TEST_F(WorldFile, ASectionOfManyKeysIsReadInOnePass) {
+  std::string text = "[engine]\n";
+  for (int i = 0; i < 300000; ++i)
+    text += "k" + std::to_string(i) + " = 1\n";
+  text += "k7 = 2\n";
+  EXPECT_EQ(startWith(text), 0);
+  EXPECT_NE(std::string(err.ErrorText).find("line 300002: key \"k7\" given twice"),
+            std::string::npos)
+      << err.ErrorText;
 }
 
 TEST_F(WorldFile, AnEmptyWorldHasNoDevices) {

@@ -104,6 +104,9 @@ class Reader {
   bool Format(const std::uint8_t* p, std::uint64_t size) {
     if (!video_)
       return fail("a stream format before its header"), false;
+    // Frames are decoded with the one format they were checked against.
+    if (format_)
+      return fail("a second stream format"), false;
     if (size < 40)
       return fail("the bitmap header is too short"), false;
     std::uint32_t headerSize = u32(p);
@@ -144,7 +147,9 @@ class Reader {
     if (!format_)
       return fail("a frame before the stream format"), false;
     std::size_t pixels = static_cast<std::size_t>(clip_.width) * clip_.height;
-    if ((clip_.frames.size() + 1) * pixels > kAviMaxPixels)
+    // Each frame costs its pixels and its own allocation: many tiny frames
+    // must not pass where the pixels alone would.
+    if ((clip_.frames.size() + 1) * (pixels + kAviFrameCost) > kAviMaxPixels)
       return fail("too many frames"), false;
     if (size == 0) {  // a repeated frame
       if (clip_.frames.empty())

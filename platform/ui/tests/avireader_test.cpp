@@ -130,6 +130,75 @@ TEST(AviReader, RefusesListsNestedWithoutEnd) {
   EXPECT_FALSE(why.empty());
 }
 
+// Hand-made RIFF pieces for the files the writer never makes.
+std::vector<std::uint8_t> chunk(const char* id, const std::vector<std::uint8_t>& body) {
+  std::vector<std::uint8_t> b(8);
+  std::memcpy(b.data(), id, 4);
+  put32(b, 4, static_cast<std::uint32_t>(body.size()));
+  b.insert(b.end(), body.begin(), body.end());
+  if (body.size() & 1)
+    b.push_back(0);
+  return b;
+}
+std::vector<std::uint8_t> list(const char* kind, const char* type,
+                               const std::vector<std::vector<std::uint8_t>>& children) {
+  std::vector<std::uint8_t> body(type, type + 4);
+  for (const auto& c : children)
+    body.insert(body.end(), c.begin(), c.end());
+  return chunk(kind, body);
+}
+std::vector<std::uint8_t> videoHeader() {
+  std::vector<std::uint8_t> b(56);
+  std::memcpy(b.data(), "vids", 4);
+  return b;
+}
+// A 24-bit bitmap header of the given size.
+std::vector<std::uint8_t> format24(int w, int h) {
+  std::vector<std::uint8_t> b(40);
+  put32(b, 0, 40);
+  put32(b, 4, static_cast<std::uint32_t>(w));
+  put32(b, 8, static_cast<std::uint32_t>(h));
+  b[12] = 1;
+  b[14] = 24;
+  return b;
+}
+std::vector<std::uint8_t> avi(const std::vector<std::vector<std::uint8_t>>& children) {
+  return list("RIFF", "AVI ", children);
+}
+
+// A second format after a decoded frame once resized the clip while its
+// frames kept their size, and drawing read past them.
+TEST(AviReader, RefusesASecondFormatAfterAFrame) {
+  const std::vector<std::uint8_t> pixel(4, 0x80);  // one 24-bit pixel, padded row
+  const auto file = avi({list("LIST", "hdrl",
+                              {chunk("avih", std::vector<std::uint8_t>(56)),
+                               list("LIST", "strl",
+                                    {chunk("strh", videoHeader()), chunk("strf", format24(1, 1)),
+                                     list("LIST", "movi", {chunk("00db", pixel)}),
+                                     chunk("strf", format24(64, 64))})}),
+                         list("LIST", "movi", {chunk("00db", pixel)})});
+  std::string why;
+  EXPECT_FALSE(ui::ReadAvi(file, &why));
+  EXPECT_EQ(why, "a second stream format");
+}
+
+// Millions of 1x1 frames passed the pixel limit and took gigabytes: each
+// frame's own cost counts against it.
+TEST(AviReader, RefusesAFloodOfTinyFrames) {
+  const std::vector<std::uint8_t> pixel(4, 0x80);
+  std::vector<std::vector<std::uint8_t>> frames{chunk("00db", pixel)};
+  const auto repeat = chunk("00db", {});  // a repeated frame: 8 bytes of file
+  frames.resize(ui::kAviMaxPixels / ui::kAviFrameCost + 1, repeat);
+  const auto file = avi(
+      {list("LIST", "hdrl",
+            {chunk("avih", std::vector<std::uint8_t>(56)),
+             list("LIST", "strl", {chunk("strh", videoHeader()), chunk("strf", format24(1, 1))})}),
+       list("LIST", "movi", frames)});
+  std::string why;
+  EXPECT_FALSE(ui::ReadAvi(file, &why));
+  EXPECT_EQ(why, "too many frames");
+}
+
 TEST(AviReader, MissingFileGivesNoClip) {
   EXPECT_FALSE(ui::ReadAviFile("/nonexistent/Filecopy.avi"));
 }

@@ -95,7 +95,9 @@ bool ProfileFile::load() {
     auto nl = rest.find('\n');
     std::string_view raw = rest.substr(0, nl);
     rest.remove_prefix(nl == rest.npos ? rest.size() : nl + 1);
-    if (!raw.empty() && raw.back() == '\r')
+    // Every carriage return before the line feed belongs to the line end, so
+    // a line reads the same before and after a save writes it with "\n".
+    while (!raw.empty() && raw.back() == '\r')
       raw.remove_suffix(1);
 
     std::string_view t = trim(raw);

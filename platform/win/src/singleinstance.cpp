@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 
@@ -16,8 +17,10 @@ namespace {
 constexpr char kRequest[] = "RAISE\n";
 constexpr char kAccepted[] = "OK\n";
 constexpr char kRefused[] = "NO\n";
-// How long the running instance waits for the request of a connected
-// process of its own user; it never waits for any other user.
+// How long the running instance waits for the requests of connected
+// processes of its own user, all of one serviceRequests call together (it
+// runs on the GUI thread); it never waits for any other user. A later start
+// sends its request as soon as it connects.
 constexpr int kRequestWaitMs = 500;
 // Starts answered by one serviceRequests call, the listen backlog. Anyone on
 // the machine can connect, so a stream of connections must not keep the
@@ -48,21 +51,28 @@ bool peerUid(int fd, uid_t* uid) {
   return true;
 }
 
+using Clock = std::chrono::steady_clock;
+
 struct Line {
   std::string text;  // without its line end
   bool timedOut = false;
 };
 
-// Reads one short line, until its end, EOF or the timeout.
-Line readLine(int fd, int timeoutMs) {
+// Reads one short line, until its end, EOF or the deadline: one deadline
+// for the whole line, so a peer that sends a byte now and then cannot
+// stretch the wait.
+Line readLine(int fd, Clock::time_point deadline) {
   Line line;
   char c;
   while (line.text.size() < 16) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     pollfd p{fd, POLLIN, 0};
-    int ready;
-    do {
-      ready = poll(&p, 1, timeoutMs);
-    } while (ready < 0 && errno == EINTR);
+    int ready = 0;
+    if (left.count() > 0) {
+      do {
+        ready = poll(&p, 1, static_cast<int>(left.count()));
+      } while (ready < 0 && errno == EINTR);
+    }
     if (ready == 0)
       line.timedOut = true;
     if (ready <= 0)
@@ -73,6 +83,10 @@ Line readLine(int fd, int timeoutMs) {
     line.text += c;
   }
   return line;
+}
+
+Line readLine(int fd, int timeoutMs) {
+  return readLine(fd, Clock::now() + std::chrono::milliseconds(timeoutMs));
 }
 
 void sendText(int fd, const char* text) {
@@ -179,7 +193,10 @@ int SingleInstance::serviceRequests(int waitMs) {
     return 0;
   int raised = 0;
   bool first = true;
+  Clock::time_point deadline{};
   for (int answered = 0; answered < kMostPerCall; ++answered) {
+    if (deadline != Clock::time_point{} && Clock::now() >= deadline)
+      break;  // the rest wait for the next call
     pollfd p{m_listenFd, POLLIN, 0};
     int ready;
     do {
@@ -194,20 +211,22 @@ int SingleInstance::serviceRequests(int waitMs) {
         continue;
       break;
     }
-    if (answerOne(connection))
+    if (deadline == Clock::time_point{})
+      deadline = Clock::now() + std::chrono::milliseconds(kRequestWaitMs);
+    if (answerOne(connection, deadline))
       ++raised;
     close(connection);
   }
   return raised;
 }
 
-bool SingleInstance::answerOne(int connection) {
+bool SingleInstance::answerOne(int connection, std::chrono::steady_clock::time_point deadline) {
   uid_t peer = 0;
   if (!peerUid(connection, &peer) || peer != m_uid) {
     sendText(connection, kRefused);
     return false;
   }
-  if (readLine(connection, kRequestWaitMs).text != "RAISE")
+  if (readLine(connection, deadline).text != "RAISE")
     return false;
   if (m_raise)
     m_raise();

@@ -143,6 +143,40 @@ TEST(ProfileEdit, UntouchedFileSavesByteForByte) {
   EXPECT_EQ(readFile(f.path()), text);
 }
 
+// Every section, key and value a lookup can reach, in file order.
+std::vector<std::string> meaning(const ProfileFile& f) {
+  std::vector<std::string> out;
+  for (const std::string& section : f.sectionNames()) {
+    for (const std::string& key : f.keyNames(section))
+      out.push_back(section + "/" + key + "=" + f.find(section, key).value_or("(none)"));
+  }
+  return out;
+}
+
+// Carriage returns before a line feed once stayed in the line: a save that
+// wrote the line back with "\n" changed what the next load read.
+TEST(ProfileEdit, ASaveWithoutEditsKeepsEveryLinesMeaning) {
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"header without its bracket", "[Generic\r\r\nA=2\r\n[Generic]\r\nA=1\r\n"},
+      {"value before CR CR LF", "[S]\r\nA=1\r\r\nB=2\r\n"},
+      {"lone CR inside a line", "[S]\nA=1\rB=2\n[T\r]\nC=3\r"},
+      {"CRs alone on lines", "\r\r\n[S]\r\n\r\nA=1\r\r\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProfileFile f = loaded(c.text);
+    const std::vector<std::string> before = meaning(f);
+    ASSERT_TRUE(f.save());
+    ASSERT_TRUE(f.load());
+    EXPECT_EQ(meaning(f), before);
+  }
+  ProfileFile f = loaded(cases[0].text);
+  EXPECT_EQ(f.find("Generic", "A"), "2") << "the first section wins from the first load on";
+}
+
 TEST(ProfileEdit, EraseKeyAndSection) {
   ProfileFile f = loaded("[A]\nk=1\nk=2\nm=3\n[B]\nx=1\n");
   f.eraseKey("a", "K");

@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 #include <win/singleinstance.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 using keln::win::InstanceClaim;
 using keln::win::SingleInstance;
@@ -124,4 +129,46 @@ TEST(SingleInstance, StreamOfLaterStartsCannotHoldTheRunningInstance) {
   for (int n; total < kStarts && (n = first.serviceRequests()) > 0;)
     total += n;
   EXPECT_EQ(total, kStarts);
+}
+
+// A local process may connect and send its request a byte at a time. The
+// wait for requests once started again with every byte and was spent on
+// the GUI thread per connection: a few such peers froze the window for
+// seconds. One call now waits half a second for all its requests together.
+TEST(SingleInstance, PeersThatTrickleTheirRequestHoldOneCallBriefly) {
+  std::string name = uniqueName();
+  SingleInstance first(name);
+  ASSERT_EQ(first.claim(), InstanceClaim::First);
+  int raised = 0;
+  first.setRaiseHandler([&] { ++raised; });
+
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path + 1, name.data(), name.size());
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  constexpr int kPeers = 8;
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> peers;
+  for (int i = 0; i < kPeers; ++i) {
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), length), 0);
+    // The peer's own pace: one byte of a never-ending line every 100 ms.
+    peers.emplace_back([fd, &stop] {
+      for (int k = 0; k < 15 && !stop; ++k) {
+        (void)send(fd, "R", 1, MSG_NOSIGNAL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      close(fd);
+    });
+  }
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(first.serviceRequests(), 0);
+  const auto spent = std::chrono::steady_clock::now() - start;
+  stop = true;
+  for (std::thread& t : peers)
+    t.join();
+  // Byte by byte the peers would have held the call for 12 s.
+  EXPECT_LT(spent, std::chrono::seconds(3));
+  EXPECT_EQ(raised, 0);
 }

@@ -193,4 +193,82 @@ TEST(Dib, StretchedPaintScalesTheSource) {
   EXPECT_EQ(DibPaint(q, QRect(0, 0, 4, 4), nullptr, QRect(0, 0, 2, 2), nullptr), 0);
 }
 
+// Paints the bitmap onto white and answers the colours, top row first.
+std::vector<QColor> painted(const DibBlock& dib, int w, int h) {
+  QImage canvas(w, h, QImage::Format_RGB32);
+  canvas.fill(Qt::white);
+  {
+    QPainter p(&canvas);
+    EXPECT_EQ(DibPaint(p, QRect(0, 0, w, h), &dib, QRect(0, 0, w, h), nullptr), 1);
+  }
+  std::vector<QColor> out;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      out.emplace_back(canvas.pixel(x, y));
+  return out;
+}
+
+// An index past a short colour table once made the painter read past the
+// table: such pixels paint black.
+TEST(Dib, IndexesPastAShortTablePaintBlack) {
+  auto file = makeBmp(8, 4, 2);  // indexes (x + y) mod 256: 0 to 4
+  put<uint32_t>(file, 14 + 32, 2);
+  file.erase(file.begin() + 14 + 40 + 2 * 4, file.begin() + 14 + 40 + 256 * 4);
+  put<uint32_t>(file, 10, 14 + 40 + 2 * 4);
+  HDIB dib = DibFromFileBytes(file);
+  ASSERT_TRUE(dib);
+  const std::vector<QColor> colours = painted(*dib, 4, 2);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      const int index = x + y;
+      EXPECT_EQ(colours[y * 4 + x], index < 2 ? bmptest::tableColour(index) : QColor(Qt::black))
+          << x << "," << y;
+    }
+  }
+}
+
+// A run-length bitmap: the 40-byte header, a full table, the stream.
+std::vector<uint8_t> makeRleBmp(int bits, int w, int h, const std::vector<uint8_t>& stream) {
+  auto file = makeBmp(bits, w, h);
+  const size_t pixels = 14 + 40 + (size_t{1} << bits) * 4;
+  file.resize(pixels);
+  file.insert(file.end(), stream.begin(), stream.end());
+  put<uint32_t>(file, 14 + 16, bits == 8 ? BI_RLE8 : BI_RLE4);
+  put<uint32_t>(file, 14 + 20, static_cast<uint32_t>(stream.size()));
+  return file;
+}
+
+// Pixels a run-length stream skips (a move, an early line or bitmap end)
+// were left as the image's memory held them: they paint colour 0.
+TEST(Dib, PixelsARunLengthStreamSkipsPaintTheFirstColour) {
+  struct Row {
+    const char* name;
+    int bits, w, h;
+    std::vector<uint8_t> stream;
+    std::vector<int> indexes;  // top row first
+  };
+  const Row rows[] = {
+      {"RLE8 run, move, run, end",
+       8,
+       4,
+       2,
+       {2, 5, 0, 2, 1, 1, 1, 7, 0, 1},
+       {0, 0, 0, 7, 5, 5, 0, 0}},
+      {"RLE8 literal, early end of line", 8, 3, 2, {0, 3, 9, 8, 6, 0, 0, 0}, {0, 0, 0, 9, 8, 6}},
+      {"RLE8 run past the row is cut", 8, 2, 2, {9, 3}, {0, 0, 3, 3}},
+      {"RLE8 stream cut inside a literal", 8, 3, 1, {0, 3, 4}, {4, 0, 0}},
+      {"RLE4 run and literal", 4, 6, 1, {3, 0x12, 0, 3, 0x34, 0x50}, {1, 2, 1, 3, 4, 5}},
+      {"RLE4 move past the picture", 4, 2, 2, {1, 0xF0, 0, 2, 9, 9, 2, 0x11}, {0, 0, 15, 0}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    HDIB dib = DibFromFileBytes(makeRleBmp(r.bits, r.w, r.h, r.stream));
+    ASSERT_TRUE(dib);
+    const std::vector<QColor> colours = painted(*dib, r.w, r.h);
+    ASSERT_EQ(colours.size(), r.indexes.size());
+    for (size_t i = 0; i < colours.size(); ++i)
+      EXPECT_EQ(colours[i], bmptest::tableColour(r.indexes[i])) << "pixel " << i;
+  }
+}
+
 }  // namespace

@@ -316,10 +316,12 @@ TEST_F(MainFrameTest, DoubleClickOnAResultShowsItsErrorText) {
   ASSERT_EQ(ui.boxes.shown.size(), 1u);
   EXPECT_EQ(ui.boxes.shown[0].text, "No extra information available");
 
-  // The device column of a recorder: disc information is not built yet.
+  // The device column of a recorder: disc information is not built yet, so
+  // nothing happens and the row keeps its result.
+  frame->DeviceTable()->Row(0).SetResultText("Recording was successful");
   frame->SendMessage(ui::WM_DEVICE_ROW_DBLCLK, 0, 0);
-  EXPECT_EQ(frame->DeviceTable()->Row(0).ResultText(),
-            devices::CDeviceManager::kDiscInfoNotAvailable);
+  EXPECT_EQ(frame->DeviceTable()->Row(0).ResultText(), "Recording was successful");
+  EXPECT_EQ(ui.boxes.shown.size(), 1u);
   keln.ExitInstance();
 }
 

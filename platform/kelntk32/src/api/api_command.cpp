@@ -25,7 +25,40 @@ struct BatchLine {
   std::string text;
 };
 
-bool readBatch(const fs::path& file, std::vector<BatchLine>& out, std::string& error) {
+// Every unknown word of a batch, reported at once in an error record of a
+// few KiB: lines are added while they fit, the rest are only counted.
+class UnknownWords {
+ public:
+  explicit UnknownWords(const fs::path& file) : file_(file) {}
+
+  void add(int line, const std::string& word) {
+    ++count_;
+    if (text_.size() >= kRoom)
+      return;
+    if (!text_.empty())
+      text_ += '\n';
+    text_ += format("%s line %d: unknown command word \"%s\"", file_.c_str(), line, word.c_str());
+  }
+  bool any() const { return count_ > 0; }
+  std::string text() const {
+    if (text_.size() < kRoom)
+      return text_;
+    // The record keeps the start of the list; the count says how long it was.
+    return format("%zu unknown command words\n", count_) + text_;
+  }
+
+ private:
+  // The record's text field less the line that counts the words.
+  static constexpr std::size_t kRoom = sizeof(TKError_t::ErrorText) - 64;
+  const fs::path& file_;
+  std::string text_;
+  std::size_t count_ = 0;
+};
+
+// Reads the batch's command lines and checks each first word. Once a word
+// is unknown the batch will not run, so no further line is kept.
+bool readBatch(const fs::path& file, std::vector<BatchLine>& out, UnknownWords& unknown,
+               std::string& error) {
   std::error_code ec;
   std::uintmax_t size = fs::file_size(file, ec);
   if (ec || !fs::is_regular_file(file, ec)) {
@@ -47,7 +80,12 @@ bool readBatch(const fs::path& file, std::vector<BatchLine>& out, std::string& e
     ++number;
     if (!line.empty() && line.back() == '\r')
       line.pop_back();
-    if (!CommandTable::split(line).empty())
+    const std::vector<std::string> words = CommandTable::split(line);
+    if (words.empty())
+      continue;
+    if (!CommandTable::instance().find(words[0]))
+      unknown.add(number, words[0]);
+    else if (!unknown.any())
       out.push_back({number, line});
   }
   return true;
@@ -96,24 +134,13 @@ int tk_batch(uint16_t mode, TKError_t* err, const char* file, int automatic) {
     return 0;
 
   std::vector<BatchLine> lines;
+  UnknownWords unknown(path);
   std::string error;
-  if (!readBatch(path, lines, error))
+  if (!readBatch(path, lines, unknown, error))
     return fail(err, TK_CLASS_ENGINE, TK_ERR_BATCH_FILE, "tk_batch: " + error);
-
-  // Every word is checked before the first command runs, and every unknown
-  // word is reported at once.
-  std::string unknown;
-  for (const BatchLine& l : lines) {
-    std::string word = CommandTable::split(l.text)[0];
-    if (CommandTable::instance().find(word))
-      continue;
-    if (!unknown.empty())
-      unknown += '\n';
-    unknown +=
-        format("%s line %d: unknown command word \"%s\"", path.c_str(), l.number, word.c_str());
-  }
-  if (!unknown.empty())
-    return fail(err, TK_CLASS_ENGINE, TK_ERR_UNKNOWN_COMMAND, unknown);
+  // Every word is checked before the first command runs.
+  if (unknown.any())
+    return fail(err, TK_CLASS_ENGINE, TK_ERR_UNKNOWN_COMMAND, unknown.text());
 
   core.writeLine("Batch started: " + path.string());
   for (const BatchLine& l : lines) {

@@ -78,11 +78,11 @@ StoredTapeParams defaultTapeParams(const World& world) {
   t.FileOptionForCD = 1;
   t.FileOptionForDVD = 1;
   t.DVDMode1TrackSectorSize = 2048;
-  t.DVDMode1TrackBlockingFactor = 1;
+  t.DVDMode1TrackBlockingFactor = 16;
   t.CDMode1TrackSectorSize = 2048;
-  t.CDMode1TrackBlockingFactor = 1;
+  t.CDMode1TrackBlockingFactor = 4;
   t.CDMode2TrackSectorSize = 2352;
-  t.CDMode2TrackBlockingFactor = 1;
+  t.CDMode2TrackBlockingFactor = 4;
   t.SSCRSTForCSS = 3;
   s.interface = interfaceAt(world, [](uint32_t kind) { return kind == kKindTape; });
   return s;

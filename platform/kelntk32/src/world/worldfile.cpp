@@ -55,8 +55,10 @@ std::string lower(std::string s) {
   return s;
 }
 
+// Ids name folders under the engine's state folder: "." and ".." would be
+// the state folder itself or its parent.
 bool validId(const std::string& id) {
-  if (id.empty())
+  if (id.empty() || id == "." || id == "..")
     return false;
   return std::all_of(id.begin(), id.end(), [](unsigned char c) {
     return std::isalnum(c) || c == '-' || c == '_' || c == '.';
@@ -530,6 +532,7 @@ void checkReferences(const std::vector<Section>& sections, World& w) {
 std::vector<Section> split(std::string_view text) {
   std::vector<Section> sections;
   std::set<std::pair<std::string, std::string>> seen;
+  std::set<std::string> keysOfSection;  // the keys of the last section
   int lineNo = 0;
   std::size_t pos = 0;
   while (pos <= text.size()) {
@@ -565,6 +568,7 @@ std::vector<Section> split(std::string_view text) {
         raise(lineNo, format("section [%s%s%s] given twice", s.kind.c_str(),
                              s.id.empty() ? "" : " ", s.id.c_str()));
       sections.push_back(std::move(s));
+      keysOfSection.clear();
       continue;
     }
     std::size_t eq = line.find('=');
@@ -575,9 +579,8 @@ std::vector<Section> split(std::string_view text) {
     Entry e{lower(trim(line.substr(0, eq))), trim(line.substr(eq + 1)), lineNo};
     if (e.key.empty())
       raise(lineNo, "a value without a key");
-    for (const Entry& other : sections.back().entries)
-      if (other.key == e.key)
-        raise(lineNo, format("key \"%s\" given twice", e.key.c_str()));
+    if (!keysOfSection.insert(e.key).second)
+      raise(lineNo, format("key \"%s\" given twice", e.key.c_str()));
     sections.back().entries.push_back(std::move(e));
   }
   return sections;

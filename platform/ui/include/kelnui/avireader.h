@@ -24,6 +24,9 @@ struct AviClip {
 // allocate without bound.
 inline constexpr int kAviMaxSide = 4096;
 inline constexpr std::size_t kAviMaxPixels = 16u << 20;  // over all frames
+// What one frame costs beyond its pixels, counted in pixels against the
+// limit above (the frame's own vector and its allocation).
+inline constexpr std::size_t kAviFrameCost = 16;
 
 // The clip in these bytes, or nullopt with the reason in *why.
 std::optional<AviClip> ReadAvi(std::span<const std::uint8_t> bytes, std::string* why = nullptr);

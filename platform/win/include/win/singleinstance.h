@@ -20,6 +20,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,9 +60,10 @@ class SingleInstance {
 
   // Answers the later starts that are waiting, after waiting up to
   // `waitMs` for the first one (0: only those already waiting). At most a
-  // few per call, so a stream of connections cannot hold the caller; while
-  // more wait, listenFd() stays readable. Returns the number of requests
-  // that raised the window.
+  // few per call, and half a second for all their requests together, so
+  // neither a stream of connections nor a peer that sends its request a
+  // byte at a time can hold the caller; while more wait, listenFd() stays
+  // readable. Returns the number of requests that raised the window.
   int serviceRequests(int waitMs = 0);
 
   // Gives up the name (also done by the destructor).
@@ -70,7 +72,7 @@ class SingleInstance {
   const std::string& errorText() const { return m_errorText; }
 
  private:
-  bool answerOne(int connection);
+  bool answerOne(int connection, std::chrono::steady_clock::time_point deadline);
   InstanceClaim askHolder(int replyTimeoutMs, bool* refused);
 
   std::string m_name;

@@ -1,7 +1,6 @@
-// Entry point for a coverage-guided fuzzer over the CUE sheet reader: any
-// bytes are read as a sheet and must be refused or read, never crash; what
-// is read writes a sheet that reads back the same.
-// Built by the fuzz targets of the project with -fsanitize=fuzzer.
+// Any bytes as a CUE sheet: refused or read, never a crash; what is read
+// writes a sheet that reads back the same. The engine's disc tests also run
+// this entry.
 #include "discs/cuesheet.h"
 
 #include <cstddef>

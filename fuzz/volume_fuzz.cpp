@@ -1,6 +1,6 @@
-// Entry point for a coverage-guided fuzzer over the volume file reader: any
-// bytes are read as a volume file and must be refused or read, never crash.
-// Built by the fuzz targets of the project with -fsanitize=fuzzer.
+// Any bytes as a volume file: refused or read, never a crash; what is read
+// writes and reads back the same. The engine's volume tests also run this
+// entry over every cut and byte flip of a volume file.
 #include "volume/volumefile.h"
 
 #include <cstddef>

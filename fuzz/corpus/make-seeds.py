@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Writes the fuzz targets' seeds: small valid inputs of each parser and the
+inputs that once crashed, froze or blew up the program. Run from this folder;
+the seeds are committed, so this only needs running when a seed changes."""
+import os
+import struct
+
+
+def put(target, name, data):
+    os.makedirs(target, exist_ok=True)
+    if isinstance(data, str):
+        data = data.encode()
+    with open(os.path.join(target, name), "wb") as f:
+        f.write(data)
+
+
+# --- RIFF pieces of animation clips
+def chunk(cid, body):
+    return cid + struct.pack("<I", len(body)) + body + (b"\0" if len(body) & 1 else b"")
+
+
+def lst(kind, ltype, children):
+    return chunk(kind, ltype + b"".join(children))
+
+
+def bih(w, h, bits, compression=0, used=0):
+    return struct.pack("<IiiHHIIiiII", 40, w, h, 1, bits, compression, 0, 0, 0, used, 0)
+
+
+def clip(strf, frames, extra_strl=()):
+    strl = [chunk(b"strh", b"vids" + bytes(52)), chunk(b"strf", strf)] + list(extra_strl)
+    hdrl = lst(b"LIST", b"hdrl", [chunk(b"avih", bytes(56)), lst(b"LIST", b"strl", strl)])
+    return lst(b"RIFF", b"AVI ", [hdrl, lst(b"LIST", b"movi", frames)])
+
+
+palette = b"".join(struct.pack("<BBBB", i, 255 - i, i // 2, 0) for i in range(4))
+put("avi", "rgb24-2x2", clip(bih(2, 2, 24), [chunk(b"00db", bytes(range(16)))] * 2))
+put("avi", "rle8-4x2", clip(bih(4, 2, 8, 1, 4) + palette,
+                            [chunk(b"00dc", bytes([4, 1, 0, 0, 2, 2, 0, 3, 0, 1, 3, 0, 0, 1]))]))
+pixel = bytes(4)
+put("avi", "second-format-after-a-frame",
+    clip(bih(1, 1, 24), [chunk(b"00db", pixel)],
+         [lst(b"LIST", b"movi", [chunk(b"00db", pixel)]), chunk(b"strf", bih(64, 64, 24))]))
+put("avi", "repeated-tiny-frames",
+    clip(bih(1, 1, 24), [chunk(b"00db", pixel)] + [chunk(b"00db", b"")] * 2000))
+
+
+# --- BMP files
+def bmp(w, h, bits, table, pixels, compression=0, used=0):
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, bits, compression,
+                       len(pixels) if compression else 0, 0, 0, used, 0)
+    offset = 14 + len(info) + len(table)
+    return struct.pack("<HIHHI", 0x4D42, offset + len(pixels), 0, 0, offset) + info + table + pixels
+
+
+def table(n):
+    return b"".join(struct.pack("<BBBB", (i * 29) & 255, (i * 13) & 255, (i * 7) & 255, 0)
+                    for i in range(n))
+
+
+put("bitmap", "24bit-2x2", bmp(2, 2, 24, b"", bytes(range(16))))
+put("bitmap", "1bit-8x2", bmp(8, 2, 1, table(2), bytes([0xA5, 0, 0, 0, 0x5A, 0, 0, 0])))
+put("bitmap", "8bit-short-table", bmp(4, 2, 8, table(2), bytes([0, 1, 200, 255] * 2), used=2))
+put("bitmap", "rle8-skips", bmp(4, 2, 8, table(256), bytes([2, 5, 0, 2, 1, 1, 1, 7, 0, 1]), 1))
+put("bitmap", "rle4-literal", bmp(6, 1, 4, table(16), bytes([3, 0x12, 0, 3, 0x34, 0x50]), 2))
+
+# --- world files
+put("world", "small",
+    "[engine]\ntimescale = 0\n\n[disc cd1]\nmedium = cd\ncapacity = 333000\n\n"
+    "[device burner]\nkind = 101\nvendor = ACME\naddress = 2:3:1\ndisc = cd1\n"
+    "speeds.cdr-write = 4 8 16\n\n[device tape]\nkind = 10\nvendor = T\naddress = 3:0:0\n\n"
+    "[fault busy]\nop = scan\ntarget = burner\ncode = 2100\ntimes = 1\n")
+put("world", "dot-ids", "[device ..]\nkind = 10\nvendor = T\naddress = 3:0:0\n[disc .]\ncapacity = 1\n")
+put("world", "many-keys", "[engine]\n" + "".join("k%d = 1\n" % i for i in range(300)))
+
+# --- engine command lines
+put("enginecommand", "newvol", "NEWVOL \"My Volume\" 1 # a comment")
+put("enginecommand", "tabs", "\tMKDIR\t\"A B\"  C\r\n")
+
+# --- settings files
+put("profile", "settings",
+    "[Generic]\r\nLanguage=EN\r\nShowMaximized=1\r\n\r\n[Recording]\r\nMSBAudio=0\r\n"
+    "[Tape]\r\nCDMode1TrackBlockingFactor=4\r\n[DVD Control Data]\r\nDVDPart1Version=1\r\n")
+put("profile", "cr-cr-lf", "[Generic\r\r\nA=2\r\n[Generic]\r\nA=1\r\nB=x\r\r\n\r[T]\r")
+
+# --- single-instance requests, the XDG user-dirs file, the command line
+put("instance", "raise", "RAISE\n")
+put("instance", "raise-at-end", "RAISE")
+put("instance", "long", "RAISE RAISE RAISE RAISE\n")
+put("knownfolders", "user-dirs",
+    '# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR="$HOME/Docs"\n'
+    'XDG_MUSIC_DIR="/srv/mu\\"sic"\n')
+put("commandline", "batch", "/B\n/A\n/X\nrun.kbf")
+put("commandline", "volume", "/v\n../a volume.vol")
+
+# --- file associations (an Exec value, mimeapps.list, a desktop entry) and the mount table
+put("desktopentry", "exec", '"/opt/my app/keln" --open "a \\"b\\"" %f')
+put("desktopentry", "mimeapps",
+    "[Default Applications]\napplication/x-keln-vol=keln-vol.desktop;other.desktop;\n"
+    "[Added Associations]\napplication/x-keln-vol=keln-vol.desktop;\n")
+put("desktopentry", "entry",
+    "[Desktop Entry]\nType=Application\nName=Keln\nExec=/usr/bin/keln /V %f\n"
+    "MimeType=application/x-keln-vol;\n")
+put("mountinfo", "table",
+    "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+    "40 22 11:0 / /media/cdrom ro,nosuid - iso9660 /dev/sr0 ro\n"
+    "41 22 0:40 / /mnt/share rw - nfs4 server:/export rw\n"
+    "42 22 0:41 / /media/with\\040space rw - tmpfs tmpfs rw\n")
+
+# --- CUE sheets
+put("cuesheet", "two-tracks",
+    'CATALOG 0123456789012\nFILE "disc.bin" BINARY\n  TRACK 01 MODE1/2352\n'
+    '    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    PREGAP 00:02:00\n    INDEX 01 10:00:00\n')
+
+# --- audio readers
+put("mpegheader", "layer3", bytes([0xFF, 0xFB, 0x90, 0x64, 0xFF, 0xF3, 0x48, 0xC4]))
+put("trackinfo", "cdtext", b"\x05TITLETITLE=One\nARTIST=Two\n")
+put("playlist", "m3u", "#EXTM3U\n#EXTINF:10,Title\nmusic/one.mp3\r\n\n/abs/two.wav\n")
+
+# The volume seed (volume/two-folders) is the engine's own volume file,
+# written by the batch "newvol Seed / NEWTRK 2 / MKDIR A / MKDIR B"; the
+# other seeds of this folder are made above.

@@ -1,0 +1,58 @@
+// Any bytes as the request of a later start: the running instance answers
+// or refuses it at once, and raises its window only for "RAISE".
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <win/singleinstance.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+const std::string& instanceName() {
+  static const std::string name = "KELNFUZZ_" + std::to_string(getpid());
+  return name;
+}
+
+keln::win::SingleInstance& running() {
+  static keln::win::SingleInstance instance(instanceName());
+  static const bool claimed = instance.claim() == keln::win::InstanceClaim::First;
+  if (!claimed)
+    std::abort();
+  return instance;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  keln::win::SingleInstance& instance = running();
+  int raised = 0;
+  instance.setRaiseHandler([&] { ++raised; });
+
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string& name = instanceName();
+  std::memcpy(addr.sun_path + 1, name.data(), name.size());
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0)
+    std::abort();
+  // A short request fits the socket's buffer; the end of input ends it.
+  const size_t sent = std::min<size_t>(size, 4096);
+  if (sent)
+    (void)send(fd, data, sent, MSG_NOSIGNAL);
+  shutdown(fd, SHUT_WR);
+  instance.serviceRequests(1000);
+  close(fd);
+
+  const std::string_view request(reinterpret_cast<const char*>(data), sent);
+  const std::string_view line = request.substr(0, request.find('\n'));
+  if (raised != (line == "RAISE" ? 1 : 0))
+    std::abort();
+  return 0;
+}

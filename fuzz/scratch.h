@@ -1,0 +1,41 @@
+#pragma once
+// For the targets whose parser reads files: a folder of the fuzzing
+// process's own under the temporary folder, removed when the process ends,
+// and the input written as a file there.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+namespace fuzz {
+
+// The folder for `hint`, made on the first call.
+inline const std::filesystem::path& ScratchFolder(const char* hint) {
+  static const std::filesystem::path folder = [hint] {
+    const std::filesystem::path f =
+        std::filesystem::temp_directory_path() /
+        ("keln-fuzz-" + std::string(hint) + "-" + std::to_string(getpid()));
+    std::filesystem::create_directories(f);
+    // Made before the handler is registered, so it is destroyed after it runs.
+    static const std::filesystem::path removed = f;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(removed, ec);
+    });
+    return f;
+  }();
+  return folder;
+}
+
+// Replaces the file with the bytes.
+inline void WriteInput(const std::filesystem::path& file, const uint8_t* data, size_t size) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+}  // namespace fuzz

@@ -48,6 +48,15 @@ struct DocumentDialogs {
   // Runs the external-image dialog over the preset; true for OK, with the
   // answer in `info`.
   std::function<bool(ExtVolInfo& info)> externalImage;
+  // The new-track dialog: the chosen kind (0 ISO, 1 ISO/UDF, 2 UDF, 3 XA,
+  // 4 DA); nothing on Cancel. XA and DA are hidden unless the medium is a CD.
+  std::function<std::optional<int>(bool cdOnlyKindsHidden, int initialChoice)> createNewTrack;
+  // The ISRC dialog for track n and its current ISRC; nothing on Cancel.
+  std::function<std::optional<std::string>(int trackNumber, const std::string& currentIsrc)> isrc;
+  // The pause dialog for track n (0: all tracks), in frames within
+  // [minimum, maximum]; nothing on Cancel.
+  std::function<std::optional<int>(int trackNumber, int pauseFrames, int minimum, int maximum)>
+      pause;
   // The volume property sheet (first page 1 for the layer break); none
   // while the sheet is not built.
   std::function<void(CDiscSession* session, bool layerBreakFirst)> volumeProperties;

@@ -10,6 +10,7 @@
 #include <app/settings/gensettings.h>
 #include <app/shell/kelnguiapp.h>
 #include <app/shell/mainframe.h>
+#include <project/dialogs/projectdialogs.h>
 #include <project/model/projectrules.h>
 
 namespace app {
@@ -103,6 +104,22 @@ class Host : public project::DocumentHost {
 project::DocumentHost& AppDocumentHost() {
   static Host host;
   return host;
+}
+
+project::DocumentDialogs AppDocumentDialogs() {
+  return project::MakeDocumentDialogs([] {
+    project::NewProjectContext context;
+    if (CKelnGuiApp* app = GetKelnApp()) {
+      context.settings = &app->Settings();
+      context.profile = &app->Store().profile();
+      context.api = app->GetApi();
+      context.checkProjectName = [](const std::string& name) {
+        CKelnGuiApp* a = GetKelnApp();
+        return !a || a->CheckProjectName(name);
+      };
+    }
+    return context;
+  });
 }
 
 }  // namespace app

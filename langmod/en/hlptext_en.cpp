@@ -185,6 +185,31 @@ const TextEntry kTextTable[] = {
      "sectors."},
     {5754, "When ticked, the pause before the track is part of the image file."},
     {5750, "The length of the pause before the track in frames, 75 to a second (0 to 4500)."},
+    {4809, "Chooses the folder where the project file is made."},
+    {57670, "Starts help mode: click a control to read what it does."},
+    // New track dialog.
+    {4370, "The new track holds an ISO 9660 file system."},
+    {4371, "The new track holds an ISO 9660 file system with a UDF file system beside it."},
+    {4372, "The new track holds a UDF file system only."},
+    {4373, "The new track holds a CD-ROM XA file system (CDs only)."},
+    {4369, "The new track is an audio track (CDs only)."},
+    // ISRC and pause dialogs.
+    {4480,
+     "The International Standard Recording Code of the track: twelve letters and digits, for "
+     "example USRC17607839."},
+    {4482, "The pause before the track in frames, 75 to a second."},
+    {4485, "Raises or lowers the pause by one frame."},
+    // Layer break dialog.
+    {4728, "The sector where the second layer begins, within the limits shown above."},
+    {4730, "Moves the layer break by the sectors it must be a multiple of."},
+    // Image source dialog.
+    {4777, "Mounts a DDP image."},
+    {4778, "Mounts a physical image file."},
+    {4779, "Mounts the image on the tape drive."},
+    {5720, "The sector where the second layer of the Blu-ray disc begins."},
+    {5722, "The sector where the second layer of the HD DVD begins."},
+    {5770, "Changes the sector where the second layer of the Blu-ray disc begins."},
+    {5771, "Changes the sector where the second layer of the HD DVD begins."},
 };
 
 const int kTextCount = sizeof kTextTable / sizeof kTextTable[0];

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QPixmap>
+#include <QTabBar>
 
 #include <algorithm>
 
@@ -198,11 +199,26 @@ void CNewPrjDlg::CreatePages() {
   audio_ = std::make_unique<CNewPrjPrefAudioPage>(audio, this);
   boot_ = std::make_unique<CNewPrjPrefBootDiscPage>(boot, this);
 
+  // The pages sit over the placeholder and follow the option tabs in the
+  // Tab order, as the placeholder does in the template.
   const QRect area = GetDlgItemRect(IDC_NEWPRJ_PAGE_AREA);
+  QWidget* tabs = GetDlgItem(IDC_NEWPRJ_OPTION_TABS);
+  // The tab bar inside the tab control is what holds the focus.
+  QWidget* before = tabs->findChild<QTabBar*>();
+  if (!before)
+    before = tabs;
   for (int i = kIsoPage; i <= kBootPage; ++i) {
     app::CKelnDialog* page = PageOf(i);
     page->Create(window());
     page->window()->setGeometry(area);
+    page->window()->stackUnder(tabs);
+    for (QWidget* w : page->window()->findChildren<QWidget*>()) {
+      // A drop-down list's popup is a window of its own.
+      if (!(w->focusPolicy() & Qt::TabFocus) || w->window() != window())
+        continue;
+      QWidget::setTabOrder(before, w);
+      before = w;
+    }
     page->ShowWindow(i == kBootPage);
   }
 }

@@ -45,10 +45,6 @@ const ui::DialogTemplate kTemplate{
     213};
 const ui::TemplateRegistration kRegistration(kTemplate);
 
-std::string stringResource(int id) {
-  return app::LoadStringResource(id).value_or("");
-}
-
 }  // namespace
 
 CAppendDlg::CAppendDlg(CRecorder* recorder, ui::Wnd* parent)
@@ -183,14 +179,14 @@ void CAppendDlg::OnOK() {
     return;
   if (nameRequired_ && name_.empty()) {
     ui::AfxMessageBox(app::UiText(72), ui::MB_OK | ui::MB_ICONEXCLAMATION,
-                      stringResource(IDS_CAPTION_ERROR));
+                      app::LoadStringResource(IDS_CAPTION_ERROR).value_or(""));
     return;
   }
   const bool compatible = IsTrackTypeCompatible(SelectedRawMode(), SelectedTrackMode(choice_));
   const bool safe = IsAppendPositionSafe(*info_, session_, track_);
   if (const int question = AppendWarningTextId(compatible, safe)) {
     if (ui::AfxMessageBox(app::UiText(question), ui::MB_YESNO | ui::MB_ICONINFORMATION,
-                          stringResource(IDS_CAPTION_WARNING)) != ui::IDYES)
+                          app::LoadStringResource(IDS_CAPTION_WARNING).value_or("")) != ui::IDYES)
       return;
   }
   EndDialog(ui::IDOK);

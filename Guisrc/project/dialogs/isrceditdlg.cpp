@@ -34,16 +34,6 @@ const ui::DialogTemplate kTemplate{
     }};
 const ui::TemplateRegistration kRegistration(kTemplate);
 
-// "%d" in a text from a language module, filled with the number; nothing
-// else in the text is read as a conversion.
-std::string fillNumber(const std::string& format, int n) {
-  std::string out = format;
-  const size_t at = out.find("%d");
-  if (at != std::string::npos)
-    out.replace(at, 2, std::to_string(n));
-  return out;
-}
-
 }  // namespace
 
 CISRCEditDlg::CISRCEditDlg(int trackNumber, const std::string& isrc, ui::Wnd* parent)
@@ -51,7 +41,7 @@ CISRCEditDlg::CISRCEditDlg(int trackNumber, const std::string& isrc, ui::Wnd* pa
 
 bool CISRCEditDlg::OnInitDialog() {
   SetWindowText(app::UiText(845));
-  prompt_ = fillNumber(app::UiText(846), trackNumber_);
+  prompt_ = FillNumber(app::UiText(846), trackNumber_);
   // Printable ASCII only: an ISRC is letters and digits, and the track's
   // record keeps twelve bytes.
   if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(IDC_ISRC_CODE)))

@@ -54,11 +54,7 @@ bool CPauseEditDlg::OnInitDialog() {
   if (trackNumber_ == 0) {
     SetWindowText(app::UiText(1012));
   } else {
-    std::string title = app::UiText(1013);
-    const size_t at = title.find("%d");
-    if (at != std::string::npos)
-      title.replace(at, 2, std::to_string(trackNumber_));
-    SetWindowText(title);
+    SetWindowText(FillNumber(app::UiText(1013), trackNumber_));
   }
   SetDlgItemText(IDC_PAUSE_FRAMES_LABEL, app::UiText(757));
   SetDlgItemText(IDC_PAUSE_SECONDS_LABEL, app::UiText(764));

@@ -79,6 +79,7 @@ TEST(IsrcRules, TwelvePrintableAsciiCharacters) {
   EXPECT_FALSE(IsIsrcText("USRC176078390"));
   EXPECT_FALSE(IsIsrcText("US\xc3\xa9"));
   EXPECT_FALSE(IsIsrcText(std::string("US\0X", 4)));
+  EXPECT_EQ(FillNumber("&ISRC of track %d: %s %n", 3), "&ISRC of track 3: %s %n");
 }
 
 }  // namespace

@@ -62,9 +62,9 @@ const ui::DialogTemplate kTemplate{
          ui::WS_TABSTOP, 1110},
         {Ctl::CheckBox, IDC_NEWPRJ_PAD, "Pad disc to 1GB requirement", 265, 132, 210, 10,
          ui::WS_TABSTOP},
-        {Ctl::Tab, IDC_NEWPRJ_OPTION_TABS, "", 7, 145, 468, 14, ui::WS_TABSTOP},
-        {Ctl::GroupBox, IDC_NEWPRJ_OPTION_FRAME, "", 7, 158, 468, 84, 0},
-        {Ctl::Static, IDC_NEWPRJ_PAGE_AREA, "", 10, 164, 462, 76, ui::WS_HIDDEN},
+        {Ctl::GroupBox, IDC_NEWPRJ_OPTION_FRAME, "", 7, 145, 468, 97, 0},
+        {Ctl::Tab, IDC_NEWPRJ_OPTION_TABS, "", 7, 145, 468, 97, ui::WS_TABSTOP},
+        {Ctl::Static, IDC_NEWPRJ_PAGE_AREA, "", 10, 163, 462, 76, ui::WS_HIDDEN},
         {Ctl::Static, IDC_NEWPRJ_STATUS, "", 7, 249, 300, 10, ui::SS_NOPREFIX},
         {Ctl::Button, ui::IDOK, "Create", 370, 246, 50, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON,
          1107},
@@ -160,6 +160,7 @@ bool CNewPrjDlg::OnInitDialog() {
   CheckDlgButton(IDC_NEWPRJ_OFFLINE, 0);
 
   ui::TabCtrl medium = Tab(IDC_NEWPRJ_MEDIUM_TABS);
+  medium.SetMinTabWidth(48);
   for (int i = 0; i < 4; ++i)
     medium.InsertItem(i, kMediumTabs[i]);
   mediumClass_ = MediumClassOfType(projectType_);
@@ -199,8 +200,8 @@ void CNewPrjDlg::CreatePages() {
   audio_ = std::make_unique<CNewPrjPrefAudioPage>(audio, this);
   boot_ = std::make_unique<CNewPrjPrefBootDiscPage>(boot, this);
 
-  // The pages sit over the placeholder and follow the option tabs in the
-  // Tab order, as the placeholder does in the template.
+  // The pages sit over the placeholder inside the option tabs' panel, above
+  // it so that they take the mouse, and follow the tabs in the Tab order.
   const QRect area = GetDlgItemRect(IDC_NEWPRJ_PAGE_AREA);
   QWidget* tabs = GetDlgItem(IDC_NEWPRJ_OPTION_TABS);
   // The tab bar inside the tab control is what holds the focus.
@@ -211,7 +212,7 @@ void CNewPrjDlg::CreatePages() {
     app::CKelnDialog* page = PageOf(i);
     page->Create(window());
     page->window()->setGeometry(area);
-    page->window()->stackUnder(tabs);
+    page->window()->raise();
     for (QWidget* w : page->window()->findChildren<QWidget*>()) {
       // A drop-down list's popup is a window of its own.
       if (!(w->focusPolicy() & Qt::TabFocus) || w->window() != window())

@@ -152,8 +152,9 @@ bool CNewPrjDlg::OnInitDialog() {
   app::SGuiSettings* s = context_.settings;
   folder_ = s ? s->WorkingDirectory : "";
   statusLabel_.SetTextColor(ui::RGB(255, 0, 0));
-  MakeDefaultName();
+  // The folder first: the name's check looks for the volume file there.
   SetDlgItemText(IDC_NEWPRJ_FOLDER, folder_);
+  MakeDefaultName();
   GotoDlgCtrl(IDC_NEWPRJ_NAME);
 
   CheckDlgButton(IDC_NEWPRJ_BOOTABLE, 0);

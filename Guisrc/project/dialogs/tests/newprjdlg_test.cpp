@@ -187,10 +187,13 @@ TEST_F(WizardTest, CancelChangesNothing) {
 
 TEST_F(WizardTest, NameChecksKeepOkDisabled) {
   std::ofstream(work / "TAKEN.VOL") << "x";
+  std::ofstream(work / "UNTITLED001.vol") << "x";
+  std::ofstream(work / "UNTITLED002.VOL") << "x";
   std::string path;
   RunNewProject(
       12,
       [this](CNewPrjDlg& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_NEWPRJ_NAME), "UNTITLED003");
         EXPECT_TRUE(d.IsDlgItemEnabled(ui::IDOK));
         d.SetDlgItemText(IDC_NEWPRJ_NAME, "taken");
         EXPECT_FALSE(d.IsDlgItemEnabled(ui::IDOK));

@@ -13,6 +13,12 @@
 namespace project::test {
 namespace {
 
+// A copy of a packed record's field: the test macros bind by reference.
+template <class T>
+T Field(T v) {
+  return v;
+}
+
 TEST(NewProjectTables, EveryTypeBelongsToTheMediumThatListsIt) {
   for (int medium = MEDIUM_CD; medium <= MEDIUM_BD; ++medium)
     for (const ProjectTypeEntry& row : ProjectTypes(medium))
@@ -142,11 +148,11 @@ TEST(WizardResult, IsoTypeTakesTheIsoPage) {
   EXPECT_TRUE(r.choices.bootable);
   EXPECT_TRUE(r.choices.padTo1GB);            // not offered: padded
   EXPECT_FALSE(r.choices.optimizeForAdding);  // not offered
-  EXPECT_EQ(r.saved.IsoJolietHandling, 4u);
-  EXPECT_EQ(r.saved.AddRockRidgeInfo, 1u);
-  EXPECT_EQ(r.engine.DefaultUID, 1000u);
-  EXPECT_EQ(r.engine.DefaultDirMode, 0750u);
-  EXPECT_EQ(r.engine.CPMI, 0xA0);
+  EXPECT_EQ(Field(r.saved.IsoJolietHandling), 4u);
+  EXPECT_EQ(Field(r.saved.AddRockRidgeInfo), 1u);
+  EXPECT_EQ(Field(r.engine.DefaultUID), 1000u);
+  EXPECT_EQ(Field(r.engine.DefaultDirMode), 0750u);
+  EXPECT_EQ(Field(r.engine.CPMI), 0xA0);
   ASSERT_TRUE(r.boot);
   EXPECT_EQ(r.boot->path, "/boot.kbt");
   EXPECT_FALSE(r.audioDiscAtOnce);
@@ -159,13 +165,13 @@ TEST(WizardResult, PureUdfStoresRockRidgeOffAndNeutralIdsReachTheEngine) {
   WizardPages pages;
   pages.udf = {2, 0x201, 0x102};
   const WizardResult r = MapWizardResult(c, pages, startParams());
-  EXPECT_EQ(r.saved.AddRockRidgeInfo, 0u);
-  EXPECT_EQ(r.saved.DefaultUID, 7u);  // the settings file keeps the ids
-  EXPECT_EQ(r.engine.DefaultUID, 0u);
-  EXPECT_EQ(r.engine.DefaultGID, 0u);
-  EXPECT_EQ(r.engine.DefaultFileMode, 0555u);
-  EXPECT_EQ(r.engine.DefaultDirMode, 0555u);
-  EXPECT_EQ(r.engine.UDFVersion, 0x201);
+  EXPECT_EQ(Field(r.saved.AddRockRidgeInfo), 0u);
+  EXPECT_EQ(Field(r.saved.DefaultUID), 7u);  // the settings file keeps the ids
+  EXPECT_EQ(Field(r.engine.DefaultUID), 0u);
+  EXPECT_EQ(Field(r.engine.DefaultGID), 0u);
+  EXPECT_EQ(Field(r.engine.DefaultFileMode), 0555u);
+  EXPECT_EQ(Field(r.engine.DefaultDirMode), 0555u);
+  EXPECT_EQ(Field(r.engine.UDFVersion), 0x201);
   EXPECT_EQ(r.choices.trackMethod, 2);
   EXPECT_TRUE(r.choices.offlineFormatting);
   EXPECT_FALSE(r.choices.bootable);
@@ -207,7 +213,7 @@ TEST(WizardResult, VideoTypeTakesCssPadAndOptimize) {
   EXPECT_TRUE(r.choices.css);
   EXPECT_FALSE(r.choices.padTo1GB);
   EXPECT_TRUE(r.choices.optimizeForAdding);
-  EXPECT_EQ(r.saved.AddRockRidgeInfo, 0u);  // no Rock Ridge on this type
+  EXPECT_EQ(Field(r.saved.AddRockRidgeInfo), 0u);  // no Rock Ridge on this type
 }
 
 TEST(WizardResult, SettingsOfTheResult) {

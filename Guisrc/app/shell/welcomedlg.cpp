@@ -8,6 +8,8 @@
 #include <QRadialGradient>
 #include <QWidget>
 
+#include <algorithm>
+
 #include <app/common/product.h>
 
 namespace app {
@@ -111,7 +113,10 @@ void CWelcomeDlg::DoDataExchange(ui::DataExchange& dx) {
 
 void CWelcomeDlg::OnPaint(QPainter& p) {
   p.fillRect(GetClientRect(), Qt::white);
-  drawDisc(p, QRect(10, 60, 300, 240));
+  // The disc keeps clear of the check box below it.
+  QRect disc = QRect(10, 60, 300, 240).intersected(GetClientRect());
+  disc.setBottom(std::min(disc.bottom(), DluY(154) - 4));
+  drawDisc(p, disc);
   drawBanner(p, QRect(10, 10, 212, 76));
 }
 

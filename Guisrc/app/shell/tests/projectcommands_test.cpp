@@ -202,6 +202,58 @@ TEST_F(ProjectCommands, DeleteRemovesProjectsWithTheirFilesAndListsWhatStays) {
   keln.ExitInstance();
 }
 
+// Button 5071 of the project bar acts by the chosen project type, and
+// closes the open project.
+TEST_F(ProjectCommands, ProjectButtonActsByTheChosenType) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  std::vector<std::string> started;
+  project::DocumentDialogs dialogs;
+  dialogs.newProject = [&started](int32_t type) {
+    started.push_back("new " + std::to_string(type));
+    return std::optional<project::NewProjectChoices>();
+  };
+  dialogs.append = [&started](CRecorder*) {
+    started.push_back("append");
+    return std::optional<project::AppendTarget>();
+  };
+  keln.SetDocumentDialogs(dialogs);
+  const struct {
+    int32_t type;
+    const char* started;  // null: a file is asked for
+    size_t fileRequests;
+  } cases[] = {{12, "new 12", 0}, {20, "new 20", 0}, {200, "append", 0},
+               {300, nullptr, 1}, {100, nullptr, 1}, {250, nullptr, 1}};
+  std::vector<std::string> filters;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    started.clear();
+    ui.files.fileRequests.clear();
+    ui.files.fileAnswers = {{}};
+    keln.SetProjectType(c.type);
+    keln.MainFrame()->OnProjectButton();
+    EXPECT_EQ(started,
+              c.started ? std::vector<std::string>{c.started} : std::vector<std::string>{});
+    ASSERT_EQ(ui.files.fileRequests.size(), c.fileRequests);
+    if (c.fileRequests)
+      filters.push_back(ui.files.fileRequests[0].filter);
+    EXPECT_EQ(keln.DocTemplate()->DocumentCount(), 0u);
+  }
+  // 250 asks for an image as 100 does, not for a project as 300 does.
+  ASSERT_EQ(filters.size(), 3u);
+  EXPECT_EQ(filters[1], filters[2]);
+  EXPECT_NE(filters[0], filters[1]);
+
+  wizard(keln, "Button");
+  keln.SetProjectType(12);
+  keln.MainFrame()->OnProjectButton();
+  ASSERT_TRUE(keln.IsProjectOpen());
+  keln.MainFrame()->OnProjectButton();
+  EXPECT_FALSE(keln.IsProjectOpen());
+  EXPECT_EQ(keln.DocTemplate()->DocumentCount(), 0u);
+  keln.ExitInstance();
+}
+
 // The engine's calls of ParseCommandHandle since the trace was cleared.
 std::vector<std::string> handleCommands() {
   std::vector<std::string> out;

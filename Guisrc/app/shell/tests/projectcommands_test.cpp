@@ -202,6 +202,39 @@ TEST_F(ProjectCommands, DeleteRemovesProjectsWithTheirFilesAndListsWhatStays) {
   keln.ExitInstance();
 }
 
+// Add to Existing FPW Disc holds the selected recorder for the project it
+// opens and gives it back with it; a locked recorder stops it first.
+TEST_F(ProjectCommands, FixedPacketProjectHoldsItsRecorderUntilItCloses) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  CMainFrame* frame = keln.MainFrame();
+  devices::CDeviceManager* table = frame->DeviceTable();
+  selectRow(frame, 0);
+
+  ASSERT_NE(table->LockSelectedRecorder(nullptr), nullptr);
+  EXPECT_FALSE(enabled(keln, res::ID_FILE_ADD_TO_FPW_DISC));
+  ui.boxes.shown.clear();
+  keln.OnAppendFPW();
+  ASSERT_EQ(ui.boxes.shown.size(), 1u);
+  EXPECT_EQ(ui.boxes.shown[0].text, "Recorder is locked, cannot create a new image");
+  EXPECT_EQ(ui.boxes.shown[0].caption, "New Volume");
+  EXPECT_EQ(keln.DocTemplate()->DocumentCount(), 0u);
+  table->ReleaseRecorder(table->Row(0).recorder.get(), false);
+
+  ASSERT_TRUE(enabled(keln, res::ID_FILE_ADD_TO_FPW_DISC));
+  EXPECT_TRUE(frame->Router().Dispatch(res::ID_FILE_ADD_TO_FPW_DISC));
+  ASSERT_TRUE(keln.IsProjectOpen());
+  EXPECT_EQ(projectTitle(keln), "Volume: FPW001");
+  EXPECT_EQ(table->Row(0).locked, 1) << "the project holds its recorder";
+  EXPECT_FALSE(enabled(keln, res::ID_FILE_APPEND_SESSION));
+
+  EXPECT_TRUE(frame->Router().Dispatch(res::ID_FILE_CLOSE_PROJECT));
+  EXPECT_FALSE(keln.IsProjectOpen());
+  EXPECT_EQ(table->Row(0).locked, 0) << "closing gives the recorder back";
+  EXPECT_NE(table->Row(0).recorder, nullptr) << "given back without closing it";
+  keln.ExitInstance();
+}
+
 // Button 5071 of the project bar acts by the chosen project type, and
 // closes the open project.
 TEST_F(ProjectCommands, ProjectButtonActsByTheChosenType) {

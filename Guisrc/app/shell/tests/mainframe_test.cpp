@@ -137,16 +137,12 @@ TEST_F(MainFrameTest, BatchWithExitEndsWithTheBatchResult) {
   }
 }
 
-// The engine's calls of ParseCommand since the trace was cleared.
+// The engine's calls of ParseCommand since the trace was cleared, up to
+// their first argument.
 std::vector<std::string> parsedCommands() {
   std::vector<std::string> out;
-  for (int32_t i = 0, n = tk_trace_count(); i < n; ++i) {
-    char line[1024] = {};
-    tk_trace_line(i, line, sizeof line);
-    const std::string text = line;
-    if (text.rfind("ParseCommand(", 0) == 0)
-      out.push_back(text.substr(0, text.find(',')));
-  }
+  for (const std::string& line : test::TracedCalls("ParseCommand"))
+    out.push_back(line.substr(0, line.find(',')));
   return out;
 }
 

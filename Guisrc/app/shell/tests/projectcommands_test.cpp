@@ -18,8 +18,6 @@
 #include <cstdio>
 #include <fstream>
 
-#include <kelntk32/trace.h>
-
 #include <app/shell/kelnguiapp.h>
 #include <app/shell/mainframe.h>
 #include <app/shell/runcommanddlg.h>
@@ -287,18 +285,6 @@ TEST_F(ProjectCommands, ProjectButtonActsByTheChosenType) {
   keln.ExitInstance();
 }
 
-// The engine's calls of ParseCommandHandle since the trace was cleared.
-std::vector<std::string> handleCommands() {
-  std::vector<std::string> out;
-  for (int32_t i = 0, n = tk_trace_count(); i < n; ++i) {
-    char line[1024] = {};
-    tk_trace_line(i, line, sizeof line);
-    if (std::string(line).rfind("ParseCommandHandle(", 0) == 0)
-      out.push_back(line);
-  }
-  return out;
-}
-
 TEST_F(ProjectCommands, RunCommandReachesTheEngineWithTheHandleItsKindNeeds) {
   CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
@@ -314,7 +300,7 @@ TEST_F(ProjectCommands, RunCommandReachesTheEngineWithTheHandleItsKindNeeds) {
     tk_trace_enable(1);
     EXPECT_TRUE(frame->Router().Dispatch(res::ID_FILE_RUN_COMMAND));
     tk_trace_enable(0);
-    return handleCommands();
+    return test::TracedCalls("ParseCommandHandle");
   };
 
   // A volume command without an open volume does nothing.

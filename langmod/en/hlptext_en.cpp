@@ -210,6 +210,20 @@ const TextEntry kTextTable[] = {
     {5722, "The sector where the second layer of the HD DVD begins."},
     {5770, "Changes the sector where the second layer of the Blu-ray disc begins."},
     {5771, "Changes the sector where the second layer of the HD DVD begins."},
+
+    // Run KELN Command.
+    {5107,
+     "Type one command of the engine's command language, for example a command word followed by "
+     "its arguments, then choose Execute. A volume command works on the open project, a "
+     "recorder command on the selected recorder."},
+
+    // Start window.
+    {5494, "Creates a new project of the type chosen in the project bar."},
+    {5496, "Opens an existing project file."},
+    {5492, "Copies a disc from one drive to one or more recorders."},
+    {5489, "Adds a new session to the disc in the selected recorder."},
+    {5491, "Clear this box so that the start window does not show the next time KELN starts."},
+    {8, "Closes the start window without starting anything."},
 };
 
 const int kTextCount = sizeof kTextTable / sizeof kTextTable[0];

@@ -61,6 +61,8 @@ struct TestHost : DocumentHost {
   bool LoadGenParams(GenParams_t*) override { return true; }
   std::string BootImagePath() const override { return bootImage; }
   int32_t BootMediaType() const override { return 0; }
+  DocumentSettings Settings() const override { return settings; }
+  std::string ProgramFolder() const override { return programFolder; }
 
   CKELNApi* api = nullptr;
   int32_t projectType = 12;
@@ -73,6 +75,8 @@ struct TestHost : DocumentHost {
   int locks = 0, releases = 0;
   std::vector<int32_t> barTypes;
   std::string bootImage;
+  DocumentSettings settings;
+  std::string programFolder;
 };
 
 class DocTest : public ::testing::Test {

@@ -91,8 +91,8 @@ TEST_F(AudioTrackTest, EachFormatBecomesATrackWithItsCDText) {
     EXPECT_STREQ(block->Entries[i + 1].Performer, rows[i].performer) << rows[i].file;
   }
   // The converted files are CD audio to an independent reader.
-  EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"song.wav", "studio.wav", "tune.wav",
-                                                   "untagged.wav"}));
+  EXPECT_EQ(WorkFiles(),
+            (std::vector<std::string>{"song.wav", "studio.wav", "tune.wav", "untagged.wav"}));
   const auto probe = keln::controls::testing::Probe(work / "song.wav");
   ASSERT_TRUE(probe.ok);
   EXPECT_EQ(probe.codecName, "pcm_s16le");

@@ -32,6 +32,25 @@ T Value(T v) {
   return v;
 }
 
+// The engine's call trace, one line a call.
+inline std::vector<std::string> traceLines() {
+  std::vector<std::string> lines;
+  char line[512];
+  for (int32_t i = 0; i < tk_trace_count(); ++i) {
+    if (tk_trace_line(i, line, sizeof line) > 0)
+      lines.emplace_back(line);
+  }
+  return lines;
+}
+
+inline bool traced(const std::string& start) {
+  for (const std::string& l : traceLines()) {
+    if (l.rfind(start, 0) == 0)
+      return true;
+  }
+  return false;
+}
+
 // The main window that busy frames disable.
 class MainWindow : public ui::Wnd {
  public:

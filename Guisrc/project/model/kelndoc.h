@@ -251,6 +251,10 @@ class CKelnDoc : public ui::Document {
     bool created = false;
   };
   AudioTrackTarget TrackForAudioFile(uint16_t pauseFrames);
+  // Opens track n for a change that only an audio track takes, telling the
+  // user when it is not one, and reads its parameters.
+  enum class AudioTrackOpening { Opened, NotAudio, Unreadable };
+  AudioTrackOpening OpenAudioTrack(int track, int notAudioText, int caption, TrackParams_t& params);
   // Writes the current track's parameters and reads back what the engine
   // kept; false when they cannot be read back.
   bool WriteTrackParams(const TrackParams_t& params, TrackParams_t& kept);

@@ -58,19 +58,26 @@ bool isLink(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+// The host file or folder an entry is restored to; empty when cancelled.
+std::string chooseRestoreTarget(bool folder, const std::string& name, const std::string& start) {
+  unsigned flags = app::OFN_HIDEREADONLY | kPathMustExist | kNoReadOnlyReturn;
+  if (folder)
+    flags |= kNoChangeDir;
+  app::CKelnFileDialog dialog(folder, GetUIText(folder ? 677 : 678), GetUIText(146), GetUIText(144),
+                              nullptr, "|", name, {}, flags);
+  dialog.SetFilterIndex(1);
+  dialog.SetInitialDir(start);
+  return dialog.DoModal() == ui::IDOK ? dialog.GetPathName() : std::string();
+}
+
 }  // namespace
 
 bool CKelnDoc::ExtractFile(const std::string& entry) {
-  app::CKelnFileDialog dialog(false, GetUIText(678), GetUIText(146), GetUIText(144), nullptr, "|",
-                              entry, {},
-                              app::OFN_HIDEREADONLY | kPathMustExist | kNoReadOnlyReturn);
-  dialog.SetFilterIndex(1);
-  dialog.SetInitialDir(WorkingDirectory());
-  if (dialog.DoModal() != ui::IDOK || dialog.GetPathName().empty())
+  const std::string target = chooseRestoreTarget(false, entry, WorkingDirectory());
+  if (target.empty())
     return false;
-  const std::string target = dialog.GetPathName();
   WaitCursor wait;
-  // The user named this file; a link there is replaced, never written through.
+  // Even where the user chose the name, a link there is not written through.
   DocumentListing listing(*this);
   if (isLink(target) || !listing.ReadFile(entry, target)) {
     reportFailure(664, target);
@@ -80,14 +87,9 @@ bool CKelnDoc::ExtractFile(const std::string& entry) {
 }
 
 bool CKelnDoc::ExtractDirectoryTree(const std::string& folder) {
-  app::CKelnFileDialog dialog(
-      true, GetUIText(677), GetUIText(146), GetUIText(144), nullptr, "|", folder, {},
-      app::OFN_HIDEREADONLY | kPathMustExist | kNoReadOnlyReturn | kNoChangeDir);
-  dialog.SetFilterIndex(1);
-  dialog.SetInitialDir(WorkingDirectory());
-  if (dialog.DoModal() != ui::IDOK || dialog.GetPathName().empty())
+  const std::string host = chooseRestoreTarget(true, folder, WorkingDirectory());
+  if (host.empty())
     return false;
-  const std::string host = dialog.GetPathName();
   WaitCursor wait;
   if (!MakeHostFolder(host)) {
     reportFailure(661, host);

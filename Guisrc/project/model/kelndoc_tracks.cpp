@@ -193,16 +193,29 @@ bool CKelnDoc::WriteTrackParams(const TrackParams_t& params, TrackParams_t& kept
   return m_pTrackImage->mf_GetParams(&kept, &err) != 0;
 }
 
-int CKelnDoc::SetTrackISRC(int track, bool refresh) {
+CKelnDoc::AudioTrackOpening CKelnDoc::OpenAudioTrack(int track, int notAudioText, int caption,
+                                                     TrackParams_t& params) {
   OpenTrack(track);
   if (!IsAudioTrack(track) || GetCurrentTrack() != track) {
-    DocMessageBox(Owner::None, FillNumber(GetUIText(672), track), GetUIText(673), ui::MB_OK);
-    return 2;
+    DocMessageBox(Owner::None, FillNumber(GetUIText(notAudioText), track), GetUIText(caption),
+                  ui::MB_OK);
+    return AudioTrackOpening::NotAudio;
   }
-  TrackParams_t params{};
   TKError_t err{};
-  if (!m_pTrackImage->mf_GetParams(&params, &err))
-    return 1;
+  return m_pTrackImage->mf_GetParams(&params, &err) ? AudioTrackOpening::Opened
+                                                    : AudioTrackOpening::Unreadable;
+}
+
+int CKelnDoc::SetTrackISRC(int track, bool refresh) {
+  TrackParams_t params{};
+  switch (OpenAudioTrack(track, 672, 673, params)) {
+    case AudioTrackOpening::NotAudio:
+      return 2;
+    case AudioTrackOpening::Unreadable:
+      return 1;
+    case AudioTrackOpening::Opened:
+      break;
+  }
   std::optional<std::string> entered;
   if (dialogs_.isrc)
     entered = dialogs_.isrc(track, std::string(params.ISRC, strnlen(params.ISRC, 12)));
@@ -223,15 +236,15 @@ int CKelnDoc::SetTrackISRC(int track, bool refresh) {
 }
 
 int CKelnDoc::SetTrackPause(int track, bool refresh) {
-  OpenTrack(track);
-  if (!IsAudioTrack(track) || GetCurrentTrack() != track) {
-    DocMessageBox(Owner::None, FillNumber(GetUIText(674), track), GetUIText(676), ui::MB_OK);
-    return 3;
-  }
   TrackParams_t params{};
-  TKError_t err{};
-  if (!m_pTrackImage->mf_GetParams(&params, &err))
-    return 2;
+  switch (OpenAudioTrack(track, 674, 676, params)) {
+    case AudioTrackOpening::NotAudio:
+      return 3;
+    case AudioTrackOpening::Unreadable:
+      return 2;
+    case AudioTrackOpening::Opened:
+      break;
+  }
   const PauseRange range = PauseRangeOfTrack(track);
   std::optional<int> entered;
   if (dialogs_.pause)

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <project/model/tests/hosttree.h>
 #include <project/model/tests/trackfixture.h>
 
 namespace project::test {
@@ -17,14 +18,6 @@ std::string readWhole(const fs::path& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-std::vector<std::string> treeOf(const fs::path& root) {
-  std::vector<std::string> found;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    found.push_back(fs::relative(e.path(), root).string() + (e.is_directory() ? "/" : ""));
-  std::sort(found.begin(), found.end());
-  return found;
 }
 
 class FilesTest : public TrackDocTest {
@@ -120,7 +113,7 @@ TEST_F(FilesTest, ExtractingATreeWhoseFirstEntryIsAFolder) {
   EXPECT_TRUE(doc->ExtractDirectoryTree("\\"));
   ASSERT_EQ(ui_.files.fileRequests.size(), 1u);
   EXPECT_EQ(ui_.files.fileRequests[0].acceptLabel, "&Create");
-  EXPECT_EQ(treeOf(host),
+  EXPECT_EQ(HostTree(host),
             (std::vector<std::string>{"DOCS/", "DOCS/OLD/", "DOCS/inner.txt", "a.txt", "b.txt"}));
   EXPECT_EQ(readWhole(host / "a.txt"), "alpha");
   EXPECT_EQ(readWhole(host / "DOCS" / "inner.txt"), "inner");

@@ -34,12 +34,6 @@ class ImportTest : public TrackDocTest {
     doc->ChangeDirectory(current);
     return names;
   }
-  std::vector<std::string> Captions() const {
-    std::vector<std::string> captions;
-    for (const auto& b : ui_.boxes.shown)
-      captions.push_back(b.caption);
-    return captions;
-  }
   void ChooseFolder(const std::string& folder) {
     ui_.modal.byTemplate[app::CDirSelectionDlg::IDD] = [folder](ui::Dialog& d) {
       ASSERT_TRUE(static_cast<app::CDirSelectionDlg&>(d).FolderTree()->SelectPath(folder));

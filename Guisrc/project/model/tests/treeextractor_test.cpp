@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <project/model/tests/hosttree.h>
 #include <project/model/treeextractor.h>
 
 namespace project {
@@ -81,14 +82,6 @@ class MemoryListing : public TrackListing {
   std::size_t position_ = 0;
 };
 
-std::vector<std::string> treeOf(const fs::path& root) {
-  std::vector<std::string> found;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    found.push_back(fs::relative(e.path(), root).string() + (e.is_directory() ? "/" : ""));
-  std::sort(found.begin(), found.end());
-  return found;
-}
-
 // The folder comes first, so its listing moves the one position before the
 // files after it are read.
 TEST(ExtractTree, AFolderBeforeFilesGivesEveryEntryOnce) {
@@ -104,7 +97,7 @@ TEST(ExtractTree, AFolderBeforeFilesGivesEveryEntryOnce) {
 
   const ExtractOutcome outcome = ExtractTree(track, host.string());
   ASSERT_TRUE(outcome.ok()) << outcome.path;
-  EXPECT_EQ(treeOf(host),
+  EXPECT_EQ(test::HostTree(host),
             (std::vector<std::string>{"one.txt", "sub/", "sub/after.txt", "sub/deeper/",
                                       "sub/deeper/deep.txt", "sub/inner.txt", "two.txt"}));
   for (const auto& [path, count] : track.reads)
@@ -134,7 +127,7 @@ TEST(ExtractTree, HostileNamesAreRefusedAndNothingLeavesTheTarget) {
     const ExtractOutcome outcome = ExtractTree(track, host.string());
     EXPECT_EQ(outcome.failure, r.folder ? ExtractOutcome::Folder : ExtractOutcome::File);
     // What came before stays; nothing was written beside the target.
-    EXPECT_EQ(treeOf(base), (std::vector<std::string>{"target/", "target/before.txt"}));
+    EXPECT_EQ(test::HostTree(base), (std::vector<std::string>{"target/", "target/before.txt"}));
     EXPECT_EQ(track.reads.count("\\later.txt"), 0u);
   }
 }
@@ -166,7 +159,7 @@ TEST(ExtractTree, LinksOnTheHostAreNeverFollowed) {
   std::string text;
   in >> text;
   EXPECT_EQ(text, "keep");
-  EXPECT_EQ(treeOf(outside), std::vector<std::string>{"victim.txt"});
+  EXPECT_EQ(test::HostTree(outside), std::vector<std::string>{"victim.txt"});
 }
 
 TEST(MakeHostFolder, ExistingFoldersOnlyWhenTheyAreRealFolders) {

@@ -120,6 +120,18 @@ TEST_F(TrackDocTest, ClearingADataTrackKeepsItsTypeAndParameters) {
   EXPECT_EQ(Sources(2).size(), 0u);
 }
 
+TEST_F(TrackDocTest, VerifyingATrackGivesTheMainWindowBack) {
+  NewProject(Choices(12, work.string(), "Data"));
+  ASSERT_TRUE(doc->OpenTrack(1));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("a.txt", "a")));
+  EXPECT_TRUE(doc->VerifyCurrentTrack());
+  EXPECT_TRUE(MainEnabled());
+  // A source that went away fails the verify.
+  fs::remove(sources / "a.txt");
+  EXPECT_FALSE(doc->VerifyCurrentTrack());
+  EXPECT_TRUE(MainEnabled());
+}
+
 TEST_F(TrackDocTest, VideoCDTracksAreNotCleared) {
   NewProject(Choices(12, work.string(), "Data"));
   ASSERT_TRUE(doc->NewVirtualTrack(115, 2, false, 150, 0));

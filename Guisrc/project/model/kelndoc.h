@@ -243,7 +243,7 @@ class CKelnDoc : public ui::Document {
   bool ImportTS(bool video, const std::string& folder, ui::Wnd* owner, bool clear);
   // Deletes a track without the questions of DeleteTrack, for undoing
   // what an operation made.
-  bool RemoveTrack(int track);
+  bool RemoveTrack(int track, bool tree = false);
   // The track an added audio file goes into: the empty audio track 2, or a
   // new one at the end (track 0 when none could be made).
   struct AudioTrackTarget {

@@ -98,20 +98,15 @@ bool CKelnDoc::DeleteTrack(int track, bool tree) {
                       ui::MB_YESNO | ui::MB_ICONWARNING) != ui::IDYES)
       return false;
   }
+  return RemoveTrack(track, tree);
+}
+
+bool CKelnDoc::RemoveTrack(int track, bool tree) {
   if (!m_pTrackImage)
     return false;
   TKError_t err{};
   const bool deleted = m_pTrackImage->mf_Delete(track, &err, IsVirtualTrack() ? 1 : 0) != 0;
   RefreshProject(tree);
-  return deleted;
-}
-
-bool CKelnDoc::RemoveTrack(int track) {
-  if (!m_pTrackImage)
-    return false;
-  TKError_t err{};
-  const bool deleted = m_pTrackImage->mf_Delete(track, &err, IsVirtualTrack() ? 1 : 0) != 0;
-  RefreshProject(false);
   return deleted;
 }
 

@@ -90,6 +90,19 @@ class Host : public project::DocumentHost {
     return app() ? std::string(app()->Settings().BootImagePath) : std::string();
   }
   int32_t BootMediaType() const override { return app() ? app()->Settings().BootMediaType : 0; }
+  project::DocumentSettings Settings() const override {
+    project::DocumentSettings s;
+    if (!app())
+      return s;
+    const SGuiSettings& g = app()->Settings();
+    s.audioPregap = g.AudioPregap;
+    s.overwriteWaveFiles = g.OverwriteWaveFiles;
+    s.tempWaveDirectory = g.TempWaveDirectory;
+    return s;
+  }
+  std::string ProgramFolder() const override {
+    return app() ? app()->ProgramFolder().string() : project::DocumentHost::ProgramFolder();
+  }
 
  private:
   static CKelnGuiApp* app() { return GetKelnApp(); }

@@ -1,6 +1,7 @@
 // Building a dialog's controls from its template, wiring their Qt signals to
 // the dialog's notifications, and the by-id control operations.
 #include <kelnui/dialog.h>
+#include <kelnui/windowtext.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -96,6 +97,8 @@ QWidget* Dialog::MakeControl(const ControlTemplate& c, QWidget* previous) {
       auto* l = new QLabel(labelText(c.text, c.style & SS_NOPREFIX), parent);
       l->setAlignment(staticAlignment(c.style));
       l->setWordWrap(!(c.style & SS_CENTERIMAGE));
+      if (c.style & SS_PATHELLIPSIS)
+        SetPathEllipsis(l);
       if (c.style & (WS_EX_CLIENTEDGE | WS_BORDER))
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
       w = l;
@@ -340,7 +343,10 @@ void Dialog::SetDlgItemText(int id, const std::string& text) {
   } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
     e->setPlainText(s);
   } else if (auto* l = qobject_cast<QLabel*>(w)) {
-    l->setText(labelText(text, false));
+    if (HasPathEllipsis(l))
+      SetWindowTextOf(l, text);
+    else
+      l->setText(labelText(text, false));
   } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
     b->setText(s);
   } else if (auto* g = qobject_cast<QGroupBox*>(w)) {

@@ -18,7 +18,7 @@ void SetWindowTextOf(QWidget* w, const std::string& text) {
   if (auto* l = qobject_cast<QLabel*>(w)) {
     l->setTextFormat(Qt::PlainText);
     l->setProperty(kFullTextProperty, s);
-    if (l->property(kEllipsisProperty).toBool()) {
+    if (HasPathEllipsis(l)) {
       s = l->fontMetrics().elidedText(s, Qt::ElideMiddle, l->contentsRect().width());
     }
     l->setText(s);
@@ -43,6 +43,10 @@ std::string WindowTextOf(const QWidget* w) {
   if (auto* b = qobject_cast<const QAbstractButton*>(w))
     return b->text().toStdString();
   return w->isWindow() ? w->windowTitle().toStdString() : std::string();
+}
+
+bool HasPathEllipsis(const QLabel* label) {
+  return label && label->property(kEllipsisProperty).toBool();
 }
 
 void SetPathEllipsis(QLabel* label) {

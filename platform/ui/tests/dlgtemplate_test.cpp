@@ -6,6 +6,8 @@
 #include <kelnui/dialog.h>
 #include <kelnui/dlgtemplate.h>
 
+#include <QLabel>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -20,19 +22,22 @@ using namespace ui;
 constexpr int kLabel = 100;
 constexpr int kButton = 101;
 constexpr int kUntranslated = 102;
+constexpr int kPath = 103;
 
-const DialogTemplate kLabelled{9701,
-                               "Literal caption",
-                               120,
-                               60,
-                               0,
-                               8,
-                               {
-                                   {Ctl::Static, kLabel, "Literal label", 7, 7, 80, 10, 0, 501},
-                                   {Ctl::Button, kButton, "Cancel", 7, 20, 50, 14, 0, 83},
-                                   {Ctl::Static, kUntranslated, "Kept", 7, 40, 80, 10, 0, 999},
-                               },
-                               500};
+const DialogTemplate kLabelled{
+    9701,
+    "Literal caption",
+    120,
+    60,
+    0,
+    8,
+    {
+        {Ctl::Static, kLabel, "Literal label", 7, 7, 80, 10, 0, 501},
+        {Ctl::Button, kButton, "Cancel", 7, 20, 50, 14, 0, 83},
+        {Ctl::Static, kUntranslated, "Kept", 7, 40, 80, 10, 0, 999},
+        {Ctl::Static, kPath, "", 7, 52, 60, 8, SS_PATHELLIPSIS | SS_NOPREFIX},
+    },
+    500};
 const TemplateRegistration kLabelledRegistration(kLabelled);
 
 const char* programTexts(int id) {
@@ -92,6 +97,24 @@ TEST(TemplateTexts, ControlsAndCaptionTakeTheProgramsTextAndKeepTheLiteralOtherw
     dialog.DestroyWindow();
   }
   SetTemplateTextSource(nullptr);
+}
+
+// A path too long for its field shows its start and end on one line (a
+// wrapped path hid its last folder below the field), and the dialog still
+// reads the whole path back.
+TEST(TemplateStyles, PathEllipsisKeepsOneLineWithTheEndOfThePathVisible) {
+  Dialog dialog(9701);
+  ASSERT_TRUE(dialog.Create(nullptr));
+  const std::string path = "/home/someone/Documents/KELN Projects/Deeply nested/last folder";
+  dialog.SetDlgItemText(kPath, path);
+  auto* label = qobject_cast<QLabel*>(dialog.GetDlgItem(kPath));
+  ASSERT_NE(label, nullptr);
+  EXPECT_FALSE(label->wordWrap());
+  EXPECT_NE(label->text().toStdString(), path);
+  EXPECT_TRUE(label->text().endsWith("folder")) << label->text().toStdString();
+  EXPECT_TRUE(label->text().startsWith("/home")) << label->text().toStdString();
+  EXPECT_EQ(dialog.GetDlgItemText(kPath), path);
+  dialog.DestroyWindow();
 }
 
 }  // namespace

@@ -17,5 +17,6 @@ std::string WindowTextOf(const QWidget* w);
 // From now on the label shortens a text that does not fit by leaving out its
 // middle, as a path ellipsis does.
 void SetPathEllipsis(QLabel* label);
+bool HasPathEllipsis(const QLabel* label);
 
 }  // namespace ui

@@ -50,6 +50,7 @@ void CMainFrame::BuildCommandMap() {
   // Exit closes the frame under the closing rules: refused while busy.
   OnCommand(res::ID_APP_EXIT, &CMainFrame::OnClose);
   BuildInfoCommandMap();
+  BuildDeviceCommandMap();
 }
 
 }  // namespace app

@@ -196,6 +196,37 @@ TEST_F(DeviceJobsTest, EraseFirstOnlyForARewritableDiscThatHoldsSomething) {
   }
 }
 
+// A disc read into a track list, written to another recorder: as a track
+// list, and as the writing side of a disc copy with its source named.
+TEST_F(DeviceJobsTest, TrackListJobsWriteWhatTheEngineRead) {
+  Start();
+  CRecorder* reader = Lock(RowOf("rewritable"));
+  TKCDDescr_t* trackList = nullptr;
+  TKError_t err{};
+  ASSERT_TRUE(
+      reader->mf_ReadCD(&trackList, keln::test::freshFolder("read").c_str(), TK_WM_DAO, 1, &err))
+      << err.ErrorText;
+  ASSERT_TRUE(table_->ReleaseRecorder(reader, false));
+  struct Case {
+    const char* recorder;
+    bool discCopy;
+    int32_t activity;
+    const char* result;
+  };
+  for (const Case& c : {Case{"first", false, ACT_WRITE_TLF, "Tracklist successfully written"},
+                        Case{"second", true, ACT_DISC_COPY_WRITE, "Disc copy was successful"}}) {
+    const int row = RowOf(c.recorder);
+    CRecorder* writer = Lock(row);
+    ASSERT_TRUE(
+        StartWriteTrackListJob(*table_, trackList, writer, c.discCopy, "the source", nullptr));
+    EXPECT_EQ(table_->Row(row).activity, c.activity);
+    EXPECT_STREQ(table_->Row(row).sourceName, c.discCopy ? "the source" : "");
+    RefreshUntilFree(row);
+    EXPECT_EQ(Result(row), c.result);
+    EXPECT_EQ(Disc(writer)->sessionCount, 1);
+  }
+}
+
 TEST_F(DeviceJobsTest, RefusedStartEndsWithTheActivitysFailureText) {
   Start();
   const int row = RowOf("first");

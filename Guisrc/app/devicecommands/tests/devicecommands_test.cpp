@@ -396,6 +396,37 @@ TEST_F(DeviceCommandsTest, FormatAsksAgainWithoutADiscAndGivesTheRecorderBackOnC
   EXPECT_EQ(table_->Row(first).locked, 0);
 }
 
+TEST_F(DeviceCommandsTest, CloseSessionClosesAnAppendableDisc) {
+  const int row = RowOf("rewritable");
+  Select(row);
+  commands_.OnFixateDisc();
+  EXPECT_TRUE(prompts_.shown.empty());
+  EXPECT_EQ(table_->Row(row).locked, 0);
+  auto info = std::make_unique<TKDiscInfoEx_t>();
+  TKError_t err{};
+  ASSERT_TRUE(RecorderOf(row)->mf_DiscInfo(info.get(), &err, 0, KELN_MODE_OWN));
+  EXPECT_EQ(info->firstWritable, -1) << "closed";
+}
+
+// A direct copy is watched on both rows; the reading side's success leaves
+// its result empty, the writing side reports the copy.
+TEST_F(DeviceCommandsTest, DirectCopyWatchesBothRows) {
+  const int from = RowOf("rewritable"), to = RowOf("first");
+  Select(from);
+  CRecorder* source = table_->LockSelectedRecorder(nullptr);
+  Select(to);
+  CRecorder* destination = table_->LockSelectedRecorder(nullptr);
+  ASSERT_TRUE(source && destination);
+  ASSERT_TRUE(commands_.CopyDiscDirect(0, source, destination));
+  EXPECT_STREQ(table_->Row(from).sourceName, table_->Row(from).displayName);
+  EXPECT_STREQ(table_->Row(to).deviceNameCopy, table_->Row(to).displayName);
+  RefreshUntilFree(to);
+  RefreshUntilFree(from);
+  EXPECT_EQ(Result(to), "Disc copy was successful");
+  EXPECT_EQ(Result(from), "");
+  EXPECT_EQ(Sessions(destination), Sessions(source));
+}
+
 TEST_F(DeviceCommandsTest, TheJukeboxBarToggles) {
   commands_.OnJukeboxControl();
   EXPECT_TRUE(host_.jukeboxBar);

@@ -68,6 +68,9 @@ class DeviceCommands {
   int Box(const std::string& text, const std::string& caption, unsigned type);
   void WriteImageProject(bool write, CRecorder* recorder, uint32_t flags, int* answer);
   void TrayCommand(bool eject);
+  // The loaded disc's information, read under the busy window; the read's
+  // result.
+  int ReadDiscInfo(CRecorder* recorder, TKDiscInfoEx_t& disc);
 
   DeviceCommandHost& host_;
 };

@@ -11,8 +11,7 @@
 #include <kelnapi/recorder.h>
 #include <kelnaw32/kelnaw32.h>
 #include <kelnui/services.h>
-
-#include <QGuiApplication>
+#include <project/model/waitcursor.h>
 
 #include <memory>
 
@@ -28,17 +27,6 @@ namespace {
 constexpr uint64_t kMediaRewritable = 0x2;
 constexpr uint64_t kMediaDVD = 0x10000000;
 constexpr uint32_t kProgressFixate = 0;
-
-struct WaitCursor {
-  WaitCursor() {
-    if (QGuiApplication::instance())
-      QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~WaitCursor() {
-    if (QGuiApplication::instance())
-      QGuiApplication::restoreOverrideCursor();
-  }
-};
 
 }  // namespace
 
@@ -72,6 +60,18 @@ int DeviceCommands::Box(const std::string& text, const std::string& caption, uns
   return ui::Services().messageBoxes->Show(host_.MainWidget(), box);
 }
 
+int DeviceCommands::ReadDiscInfo(CRecorder* recorder, TKDiscInfoEx_t& disc) {
+  TKError_t err{};
+  int read = 0;
+  {
+    BusyWindowScope busy("Discinfo.avi", UiText(730), UiText(237), false, false);
+    read = recorder->mf_DiscInfo(&disc, &err, 0,
+                                 static_cast<uint16_t>(recorder->mf_GetCommandMode() + 0x10));
+  }
+  host_.ResetStatusTargets();
+  return read;
+}
+
 // ---------------------------------------------------------------- tray
 
 void DeviceCommands::TrayCommand(bool eject) {
@@ -79,7 +79,7 @@ void DeviceCommands::TrayCommand(bool eject) {
   if (!recorder)
     return;
   {
-    WaitCursor wait;
+    project::WaitCursor wait;
     TKError_t err{};
     if (eject) {
       recorder->mf_Eject(&err);
@@ -136,14 +136,8 @@ void DeviceCommands::OnFormatDisc() {
     return;
   for (;;) {
     auto disc = std::make_unique<TKDiscInfoEx_t>();
+    const int read = ReadDiscInfo(recorder, *disc);
     TKError_t err{};
-    int read = 0;
-    {
-      BusyWindowScope busy("Discinfo.avi", UiText(730), UiText(237), false, false);
-      read = recorder->mf_DiscInfo(disc.get(), &err, 0,
-                                   static_cast<uint16_t>(recorder->mf_GetCommandMode() + 0x10));
-    }
-    host_.ResetStatusTargets();
     const bool dvd = (disc->mediaFlags & kMediaDVD) != 0;
     const bool rewritable = (disc->mediaFlags & kMediaRewritable) != 0;
     if (!read || !rewritable) {
@@ -183,7 +177,7 @@ void DeviceCommands::OnFixateDisc() {
   }
   {
     ProgressWindowScope progress(kProgressFixate);
-    WaitCursor wait;
+    project::WaitCursor wait;
     recorder->mf_FixateDisc(&err);
   }
   host_.ResetStatusTargets();

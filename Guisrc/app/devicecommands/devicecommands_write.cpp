@@ -187,14 +187,7 @@ int DeviceCommands::CheckDiscForWrite(CRecorder* recorder, const _TKVDirVolumeIn
   const char* recorderName = host_.Devices()->GetRecorderName(recorder);
   for (;;) {
     auto disc = std::make_unique<TKDiscInfoEx_t>();
-    TKError_t err{};
-    int read = 0;
-    {
-      BusyWindowScope busy("Discinfo.avi", UiText(730), UiText(237), false, false);
-      read = recorder->mf_DiscInfo(disc.get(), &err, 0,
-                                   static_cast<uint16_t>(recorder->mf_GetCommandMode() + 0x10));
-    }
-    host_.ResetStatusTargets();
+    const int read = ReadDiscInfo(recorder, *disc);
 
     PrjMediaType_t media = PRJ_MEDIA_NOT_SET;
     uint32_t extra = 0;

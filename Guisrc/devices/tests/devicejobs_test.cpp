@@ -88,37 +88,12 @@ class DeviceJobsTest : public DeviceTableTest {
     }
   }
 
-  int RowOf(const char* product) const {
-    for (int i = 0; i < table_->Count(); ++i) {
-      if (std::string(table_->Row(i).displayName).find(product) != std::string::npos)
-        return i;
-    }
-    return -1;
-  }
-
   CRecorder* Lock(int row) {
     Select(row);
     return table_->LockSelectedRecorder(nullptr);
   }
 
-  // Refreshes, as the device timer does, until the row is free again.
-  void RefreshUntilFree(int row) {
-    while (table_->Row(row).locked) {
-      table_->UpdateDeviceRows();
-      std::this_thread::yield();
-    }
-  }
-
-  std::string Result(int row) { return dlg_->List()->GetItemText(row, 6); }
-
   fs::path DiscFolder(const std::string& id) const { return state_ / "discs" / id; }
-
-  std::unique_ptr<TKDiscInfoEx_t> Disc(CRecorder* recorder) {
-    auto info = std::make_unique<TKDiscInfoEx_t>();
-    TKError_t err{};
-    recorder->mf_DiscInfo(info.get(), &err, 0, KELN_MODE_OWN);
-    return info;
-  }
 
   // The workers wait between polls until the test lets them go.
   void GateThePolls() {
@@ -136,7 +111,7 @@ TEST_F(DeviceJobsTest, TwoRecordersWriteAtOnceAndBothDiscsRead) {
   Start();
   MakeVolume("Alpha");
   MakeVolume("Beta");
-  const int first = RowOf("first"), second = RowOf("second");
+  const int first = RowOfProduct("first"), second = RowOfProduct("second");
   ASSERT_GE(first, 0);
   ASSERT_GE(second, 0);
   CRecorder* a = Lock(first);
@@ -180,7 +155,7 @@ TEST_F(DeviceJobsTest, EraseFirstOnlyForARewritableDiscThatHoldsSomething) {
   for (const Case& c : {Case{"rewritable", "rw", true}, Case{"blankrw", "blank-rw", false},
                         Case{"first", "cdr1", false}}) {
     SCOPED_TRACE(c.recorder);
-    const int row = RowOf(c.recorder);
+    const int row = RowOfProduct(c.recorder);
     CRecorder* recorder = Lock(row);
     ASSERT_NE(recorder, nullptr);
     const auto before = Disc(recorder);
@@ -200,7 +175,7 @@ TEST_F(DeviceJobsTest, EraseFirstOnlyForARewritableDiscThatHoldsSomething) {
 // list, and as the writing side of a disc copy with its source named.
 TEST_F(DeviceJobsTest, TrackListJobsWriteWhatTheEngineRead) {
   Start();
-  CRecorder* reader = Lock(RowOf("rewritable"));
+  CRecorder* reader = Lock(RowOfProduct("rewritable"));
   TKCDDescr_t* trackList = nullptr;
   TKError_t err{};
   ASSERT_TRUE(
@@ -215,7 +190,7 @@ TEST_F(DeviceJobsTest, TrackListJobsWriteWhatTheEngineRead) {
   };
   for (const Case& c : {Case{"first", false, ACT_WRITE_TLF, "Tracklist successfully written"},
                         Case{"second", true, ACT_DISC_COPY_WRITE, "Disc copy was successful"}}) {
-    const int row = RowOf(c.recorder);
+    const int row = RowOfProduct(c.recorder);
     CRecorder* writer = Lock(row);
     ASSERT_TRUE(
         StartWriteTrackListJob(*table_, trackList, writer, c.discCopy, "the source", nullptr));
@@ -229,7 +204,7 @@ TEST_F(DeviceJobsTest, TrackListJobsWriteWhatTheEngineRead) {
 
 TEST_F(DeviceJobsTest, RefusedStartEndsWithTheActivitysFailureText) {
   Start();
-  const int row = RowOf("first");
+  const int row = RowOfProduct("first");
   CRecorder* recorder = Lock(row);
   ASSERT_NE(recorder, nullptr);
   // No such volume: the engine refuses the write.
@@ -251,7 +226,7 @@ TEST_F(DeviceJobsTest, RefusedStartEndsWithTheActivitysFailureText) {
 TEST_F(DeviceJobsTest, CancelBeforeTheStartFailsAndWritesNothing) {
   Start();
   MakeVolume("Delta");
-  const int row = RowOf("first");
+  const int row = RowOfProduct("first");
   CRecorder* recorder = Lock(row);
   GateThePolls();
   ASSERT_TRUE(StartWriteVolumeJob(*table_, "Delta", recorder, nullptr));
@@ -271,7 +246,7 @@ TEST_F(DeviceJobsTest, CancelBeforeTheStartFailsAndWritesNothing) {
 TEST_F(DeviceJobsTest, CancelAfterTheEndKeepsTheSuccess) {
   Start();
   MakeVolume("Eps");
-  const int row = RowOf("first");
+  const int row = RowOfProduct("first");
   CRecorder* recorder = Lock(row);
   ASSERT_TRUE(StartWriteVolumeJob(*table_, "Eps", recorder, nullptr));
   while (!table_->Row(row).finished.load(std::memory_order_acquire))
@@ -283,7 +258,7 @@ TEST_F(DeviceJobsTest, CancelAfterTheEndKeepsTheSuccess) {
 
 TEST_F(DeviceJobsTest, MonitoredEraseReportsFromTheEngineStatus) {
   Start();
-  const int row = RowOf("rewritable");
+  const int row = RowOfProduct("rewritable");
   CRecorder* recorder = Lock(row);
   TKError_t err{};
   ASSERT_TRUE(recorder->mf_EraseDisc(1, 0, &err, 0)) << err.ErrorText;
@@ -294,7 +269,7 @@ TEST_F(DeviceJobsTest, MonitoredEraseReportsFromTheEngineStatus) {
 
   // A refused erase leaves its failure in the device's status; an activity
   // the table does not know names the device.
-  const int first = RowOf("first");
+  const int first = RowOfProduct("first");
   recorder = Lock(first);
   EXPECT_FALSE(recorder->mf_EraseDisc(1, 0, &err, 0));
   ASSERT_TRUE(StartDeviceMonitor(*table_, recorder, 42, nullptr));
@@ -310,7 +285,7 @@ class DeviceJobsSlowTest : public DeviceJobsTest {};
 TEST_F(DeviceJobsSlowTest, CancelWhileWritingStopsTheEngineJob) {
   Start(1000);
   MakeVolume("Slow");
-  const int row = RowOf("first");
+  const int row = RowOfProduct("first");
   CRecorder* recorder = Lock(row);
   ASSERT_TRUE(StartWriteVolumeJob(*table_, "Slow", recorder, nullptr));
   while (table_->Row(row).state.load() != 8 && !table_->Row(row).finished.load())

@@ -140,31 +140,12 @@ class DeviceCommandsTest : public DeviceTableTest {
     return {};
   }
 
-  int RowOf(const char* product) const {
-    for (int i = 0; i < table_->Count(); ++i) {
-      if (std::string(table_->Row(i).displayName).find(product) != std::string::npos)
-        return i;
-    }
-    return -1;
-  }
   CRecorder* RecorderOf(int row) {
     if (!table_->Row(row).recorder)
       table_->OpenRecorder(row);
     return table_->Row(row).recorder.get();
   }
-  void RefreshUntilFree(int row) {
-    while (table_->Row(row).locked) {
-      table_->UpdateDeviceRows();
-      std::this_thread::yield();
-    }
-  }
-  std::string Result(int row) { return dlg_->List()->GetItemText(row, 6); }
-  int Sessions(CRecorder* recorder) {
-    auto info = std::make_unique<TKDiscInfoEx_t>();
-    TKError_t err{};
-    recorder->mf_DiscInfo(info.get(), &err, 0, KELN_MODE_OWN);
-    return info->sessionCount;
-  }
+  int Sessions(CRecorder* recorder) { return Disc(recorder)->sessionCount; }
   // The volume chosen in the file dialog of Write Volume.
   void ChooseFile(const std::string& path) { services_.files.fileAnswers.push_back({path}); }
 
@@ -175,7 +156,7 @@ class DeviceCommandsTest : public DeviceTableTest {
 };
 
 TEST_F(DeviceCommandsTest, WriteVolumeWritesTheChosenVolumeToTheSelectedRecorder) {
-  const int row = RowOf("first");
+  const int row = RowOfProduct("first");
   Select(row);
   const std::string volume = MakeVolume("Alpha");
   ChooseFile(volume);
@@ -188,7 +169,7 @@ TEST_F(DeviceCommandsTest, WriteVolumeWritesTheChosenVolumeToTheSelectedRecorder
 }
 
 TEST_F(DeviceCommandsTest, AFileThatIsNoVolumeIsRefusedBeforeAnyLock) {
-  const int row = RowOf("first");
+  const int row = RowOfProduct("first");
   Select(row);
   const std::string volume = MakeVolume("Beta");
   ChooseFile(volume.substr(0, volume.size() - 4) + ".iso");
@@ -200,7 +181,7 @@ TEST_F(DeviceCommandsTest, AFileThatIsNoVolumeIsRefusedBeforeAnyLock) {
 }
 
 TEST_F(DeviceCommandsTest, NoDiscPromptsUntilADiscIsLoaded) {
-  const int row = RowOf("first");
+  const int row = RowOfProduct("first");
   Select(row);
   commands_.OnEject();
   EXPECT_EQ(table_->Row(row).locked, 0);
@@ -221,7 +202,7 @@ TEST_F(DeviceCommandsTest, NoDiscPromptsUntilADiscIsLoaded) {
 }
 
 TEST_F(DeviceCommandsTest, CancelInTheDiscPromptGivesTheRecorderBack) {
-  const int row = RowOf("first");
+  const int row = RowOfProduct("first");
   Select(row);
   commands_.OnEject();
   ChooseFile(MakeVolume("Delta"));
@@ -233,7 +214,7 @@ TEST_F(DeviceCommandsTest, CancelInTheDiscPromptGivesTheRecorderBack) {
 }
 
 TEST_F(DeviceCommandsTest, AFirstSessionOnADiscThatHoldsDataAsksAndErasesFirst) {
-  const int row = RowOf("rewritable");
+  const int row = RowOfProduct("rewritable");
   Select(row);
   const std::string path = MakeVolume("Eps");
 
@@ -262,7 +243,7 @@ TEST_F(DeviceCommandsTest, AFirstSessionOnADiscThatHoldsDataAsksAndErasesFirst) 
 }
 
 TEST_F(DeviceCommandsTest, AVolumeInUseIsRefusedBeforeAnyDiscCheck) {
-  const int row = RowOf("first");
+  const int row = RowOfProduct("first");
   Select(row);
   const fs::path volume = MakeVolume("Zeta");
   const fs::path lock = volume.parent_path() / ("." + volume.filename().string() + ".lock");
@@ -280,7 +261,7 @@ TEST_F(DeviceCommandsTest, AVolumeInUseIsRefusedBeforeAnyDiscCheck) {
 }
 
 TEST_F(DeviceCommandsTest, TestWriteOnARecorderThatCannotIsRefused) {
-  const int row = RowOf("notest");
+  const int row = RowOfProduct("notest");
   Select(row);
   ChooseFile(MakeVolume("Eta"));
   commands_.OnTestWriteVolume();
@@ -291,7 +272,7 @@ TEST_F(DeviceCommandsTest, TestWriteOnARecorderThatCannotIsRefused) {
 }
 
 TEST_F(DeviceCommandsTest, WritingTheOpenProjectClosesItEvenWhenRefused) {
-  const int row = RowOf("notest");
+  const int row = RowOfProduct("notest");
   Select(row);
   const std::string volume = MakeVolume("Theta");
   host_.volumePath = volume.substr(0, volume.size() - 4);
@@ -311,7 +292,7 @@ TEST_F(DeviceCommandsTest, WritingTheOpenProjectClosesItEvenWhenRefused) {
 
 // Commands on a row that another command holds.
 TEST_F(DeviceCommandsTest, LockedRowsAreRefusedWithTheCommandsCaption) {
-  const int row = RowOf("first");
+  const int row = RowOfProduct("first");
   Select(row);
   ASSERT_NE(table_->LockSelectedRecorder(nullptr), nullptr);
   struct Case {
@@ -339,7 +320,7 @@ TEST_F(DeviceCommandsTest, LockedRowsAreRefusedWithTheCommandsCaption) {
 }
 
 TEST_F(DeviceCommandsTest, EraseRunsUnderAMonitorWithTheChosenMode) {
-  const int row = RowOf("rewritable");
+  const int row = RowOfProduct("rewritable");
   Select(row);
   services_.modal.byTemplate[CEraseSelectDlg::IDD] = [](ui::Dialog& dlg) {
     dlg.ClickDlgButton(res::IDC_ERASE_FULL);
@@ -356,7 +337,7 @@ TEST_F(DeviceCommandsTest, EraseRunsUnderAMonitorWithTheChosenMode) {
   };
   commands_.OnEraseDisc();
   EXPECT_EQ(table_->Row(row).locked, 0);
-  const int first = RowOf("first");
+  const int first = RowOfProduct("first");
   Select(first);
   services_.modal.byTemplate[CEraseSelectDlg::IDD] = [](ui::Dialog& dlg) {
     dlg.ClickDlgButton(ui::IDOK);
@@ -368,7 +349,7 @@ TEST_F(DeviceCommandsTest, EraseRunsUnderAMonitorWithTheChosenMode) {
 }
 
 TEST_F(DeviceCommandsTest, FormatAsksAgainWithoutADiscAndGivesTheRecorderBackOnCancel) {
-  const int row = RowOf("rewritable");
+  const int row = RowOfProduct("rewritable");
   Select(row);
   commands_.OnEject();
   CRecorder* recorder = RecorderOf(row);
@@ -388,7 +369,7 @@ TEST_F(DeviceCommandsTest, FormatAsksAgainWithoutADiscAndGivesTheRecorderBackOnC
   EXPECT_EQ(Result(row), "Disc format was successful");
 
   // A disc that cannot be formatted: Cancel gives the recorder back.
-  const int first = RowOf("first");
+  const int first = RowOfProduct("first");
   Select(first);
   prompts_.shown.clear();
   commands_.OnFormatDisc();
@@ -397,7 +378,7 @@ TEST_F(DeviceCommandsTest, FormatAsksAgainWithoutADiscAndGivesTheRecorderBackOnC
 }
 
 TEST_F(DeviceCommandsTest, CloseSessionClosesAnAppendableDisc) {
-  const int row = RowOf("rewritable");
+  const int row = RowOfProduct("rewritable");
   Select(row);
   commands_.OnFixateDisc();
   EXPECT_TRUE(prompts_.shown.empty());
@@ -411,7 +392,7 @@ TEST_F(DeviceCommandsTest, CloseSessionClosesAnAppendableDisc) {
 // A direct copy is watched on both rows; the reading side's success leaves
 // its result empty, the writing side reports the copy.
 TEST_F(DeviceCommandsTest, DirectCopyWatchesBothRows) {
-  const int from = RowOf("rewritable"), to = RowOf("first");
+  const int from = RowOfProduct("rewritable"), to = RowOfProduct("first");
   Select(from);
   CRecorder* source = table_->LockSelectedRecorder(nullptr);
   Select(to);

@@ -38,6 +38,16 @@ std::string workingFolder(CKELNApi* api) {
   return api && api->mf_GetCurrentWorkingDirectory(folder, sizeof folder, &err) ? folder : "";
 }
 
+// The one file the user chose, starting in the engine's working folder;
+// empty when the user cancelled.
+std::string chooseFile(DeviceCommandHost& host, ui::FileRequest request) {
+  request.open = true;
+  request.initialDir = workingFolder(host.Api());
+  const std::vector<std::string> chosen =
+      ui::Services().files->ChooseFiles(host.MainWidget(), request);
+  return chosen.empty() ? std::string() : chosen.front();
+}
+
 }  // namespace
 
 void DeviceCommands::OnWriteProject() {
@@ -61,19 +71,16 @@ void DeviceCommands::OnTestWriteProject() {
 
 void DeviceCommands::WriteVolumeFile(bool write) {
   ui::FileRequest request;
-  request.open = true;
   request.filter = UiText(645);
   if (request.filter.empty())
     request.filter = "Project files (*.vol)|*.vol|";
-  request.initialDir = workingFolder(host_.Api());
-  const std::vector<std::string> chosen =
-      ui::Services().files->ChooseFiles(host_.MainWidget(), request);
-  if (chosen.empty() || chosen.front().empty())
+  const std::string chosen = chooseFile(host_, request);
+  if (chosen.empty())
     return;
   std::string path;
-  if (!VolumePathWithoutExtension(chosen.front(), &path)) {
+  if (!VolumePathWithoutExtension(chosen, &path)) {
     // Cutting four characters off any other name would name another file.
-    Box(NotAVolumeFileText(chosen.front()), "", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    Box(NotAVolumeFileText(chosen), "", ui::MB_OK | ui::MB_ICONEXCLAMATION);
     return;
   }
   if (CRecorder* recorder = LockRecorder(nullptr))
@@ -238,16 +245,13 @@ int DeviceCommands::CheckDiscForWrite(CRecorder* recorder, const _TKVDirVolumeIn
 
 void DeviceCommands::WriteBinCueImage() {
   ui::FileRequest request;
-  request.open = true;
   request.defaultExt = "cue";
   request.filter = "Bin/Cue Image (*.cue)|*.cue||";
-  request.initialDir = workingFolder(host_.Api());
-  const std::vector<std::string> chosen =
-      ui::Services().files->ChooseFiles(host_.MainWidget(), request);
-  if (chosen.empty() || chosen.front().empty())
+  const std::string chosen = chooseFile(host_, request);
+  if (chosen.empty())
     return;
   if (CRecorder* recorder = LockRecorder(nullptr))
-    StartWriteExtImage(recorder, chosen.front());
+    StartWriteExtImage(recorder, chosen);
 }
 
 void DeviceCommands::StartWriteExtImage(CRecorder* recorder, const std::string& path) {

@@ -408,6 +408,30 @@ TEST_F(DeviceCommandsTest, DirectCopyWatchesBothRows) {
   EXPECT_EQ(Sessions(destination), Sessions(source));
 }
 
+TEST_F(DeviceCommandsTest, BinCueImagesAreWrittenUnderAMonitor) {
+  const int row = RowOfProduct("first");
+  Select(row);
+  const fs::path folder = keln::test::freshFolder("image");
+  std::ofstream(folder / "disc.bin", std::ios::binary) << std::string(2048 * 300, 'D');
+  std::ofstream(folder / "disc.cue") << "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE1/2048\n"
+                                        "    INDEX 01 00:00:00\n";
+  ChooseFile((folder / "disc.cue").string());
+  commands_.OnWriteBinCueImage();
+  ASSERT_EQ(services_.files.fileRequests.size(), 1u);
+  EXPECT_EQ(services_.files.fileRequests[0].defaultExt, "cue");
+  RefreshUntilFree(row);
+  EXPECT_EQ(Result(row), "Bin/Cue image successfully written");
+  EXPECT_EQ(Sessions(RecorderOf(row)), 1);
+
+  // A sheet the engine refuses: the row tells why, the recorder is free.
+  std::ofstream(folder / "bad.cue") << "TRACK 01 AUDIO\n";
+  ChooseFile((folder / "bad.cue").string());
+  commands_.OnWriteBinCueImage();
+  EXPECT_EQ(table_->Row(row).locked, 0);
+  table_->UpdateDeviceRows();
+  EXPECT_EQ(Result(row).rfind("Writing Bin/Cue image failed", 0), 0u) << Result(row);
+}
+
 TEST_F(DeviceCommandsTest, TheJukeboxBarToggles) {
   commands_.OnJukeboxControl();
   EXPECT_TRUE(host_.jukeboxBar);

@@ -8,6 +8,7 @@
 #include <devices/progresslistctrl.h>
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
+#include <kelnaw32/kelnaw32.h>
 #include <kelntk32/errors.h>
 #include <testsupport/hermetic.h>
 #include <testsupport/runtool.h>
@@ -169,6 +170,19 @@ TEST_F(DeviceJobsTest, EraseFirstOnlyForARewritableDiscThatHoldsSomething) {
       EXPECT_EQ(before->sessionCount, 0);
     }
   }
+
+  // An erase nobody agreed to (a jukebox writer's disc) is told in the row.
+  const int row = RowOfProduct("rewritable");
+  CRecorder* recorder = Lock(row);
+  auto job = std::make_unique<DeviceJob_t>();
+  InitWriteVolumeJob(*job);
+  job->eraseUnasked = 1;
+  job->writeFlags = DEVJOB_FLAGS_WRITE;
+  st_strcpy(job->volumePath, "Gamma", sizeof job->volumePath - 1);
+  ASSERT_TRUE(StartDeviceJob(*table_, recorder, ACT_WRITE_VOLUME, std::move(job), nullptr));
+  RefreshUntilFree(row);
+  EXPECT_EQ(Result(row), "Recording was successful; the disc was quick-erased first");
+  EXPECT_EQ(Disc(recorder)->sessionCount, 1);
 }
 
 // A disc read into a track list, written to another recorder: as a track

@@ -386,7 +386,8 @@ TEST_F(DeviceCommandsTest, CloseSessionClosesAnAppendableDisc) {
   auto info = std::make_unique<TKDiscInfoEx_t>();
   TKError_t err{};
   ASSERT_TRUE(RecorderOf(row)->mf_DiscInfo(info.get(), &err, 0, KELN_MODE_OWN));
-  EXPECT_EQ(info->firstWritable, -1) << "closed";
+  const int32_t firstWritable = info->firstWritable;  // a packed field: copied
+  EXPECT_EQ(firstWritable, -1) << "closed";
 }
 
 // A direct copy is watched on both rows; the reading side's success leaves

@@ -39,6 +39,18 @@ inline constexpr int IDC_LOGSET_SIZE = 4736;
 inline constexpr int IDC_LOGSET_BUFFER_LABEL = 5127;
 inline constexpr int IDC_LOGSET_SIZE_LABEL = 5139;
 
+// IDD_RUN_COMMAND
+inline constexpr int IDC_RUNCMD_LINE = 5107;
+inline constexpr int IDC_RUNCMD_PROMPT = 5108;
+
+// IDD_WELCOME
+inline constexpr int IDC_WELCOME_APPEND = 5489;
+inline constexpr int IDC_WELCOME_SHOW_AT_START = 5491;
+inline constexpr int IDC_WELCOME_COPY_DISC = 5492;
+inline constexpr int IDC_WELCOME_NEW = 5494;
+inline constexpr int IDC_WELCOME_OPEN = 5496;
+inline constexpr int IDC_WELCOME_CLOSE = 8;
+
 // IDD_STARTUP
 inline constexpr int IDC_STARTUP_LIST = 4008;
 

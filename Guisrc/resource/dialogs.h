@@ -11,7 +11,11 @@ inline constexpr int IDD_GENERIC = 1121;
 inline constexpr int IDD_LOG = 1136;
 inline constexpr int IDD_LOG_SETTINGS = 1137;
 inline constexpr int IDD_NEWBUSY = 1144;
+// The engine command line the user types (Run KELN Command).
+inline constexpr int IDD_RUN_COMMAND = 1167;
 inline constexpr int IDD_STARTUP = 1171;
+// The start window (ShowWelcomeDlg).
+inline constexpr int IDD_WELCOME = 1212;
 inline constexpr int IDD_WRITECD = 1213;
 // The recorder settings' Advanced page; the settings pages' default template.
 inline constexpr int IDD_RECSET_ADVANCED = 1505;

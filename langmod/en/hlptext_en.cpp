@@ -91,6 +91,20 @@ const TextEntry kTextTable[] = {
     {5527, "A credit for a format that this program writes."},
     {6405, "The program's icon."},
     {6411, "The logo that belongs with the credit beside it."},
+
+    // Run KELN Command.
+    {5107,
+     "Type one command of the engine's command language, for example a command word followed by "
+     "its arguments, then choose Execute. A volume command works on the open project, a "
+     "recorder command on the selected recorder."},
+
+    // Start window.
+    {5494, "Creates a new project of the type chosen in the project bar."},
+    {5496, "Opens an existing project file."},
+    {5492, "Copies a disc from one drive to one or more recorders."},
+    {5489, "Adds a new session to the disc in the selected recorder."},
+    {5491, "Clear this box so that the start window does not show the next time KELN starts."},
+    {8, "Closes the start window without starting anything."},
 };
 
 const int kTextCount = sizeof kTextTable / sizeof kTextTable[0];

@@ -25,6 +25,7 @@
 #include <app/shell/documenthost.h>
 #include <app/shell/mainframe.h>
 #include <app/shell/starupdlg.h>
+#include <app/shell/welcomedlg.h>
 
 namespace app {
 
@@ -53,11 +54,12 @@ CKelnGuiApp::CKelnGuiApp(StartupServices services) : services_(std::move(service
   }
   if (services_.instanceName.empty())
     services_.instanceName = kInstanceName;
-  OnCommand(res::ID_HELP_UPDATES, &CKelnGuiApp::OnUpdates);
+  BuildProjectCommandMap();
 }
 
 CKelnGuiApp::~CKelnGuiApp() {
   instanceNotifier_.reset();
+  welcome_.reset();
   // Frames and documents go before the session and the texts they use.
   CloseAllDocuments();
   mainFrame_.reset();
@@ -177,8 +179,21 @@ bool CKelnGuiApp::InitInstance() {
     Settings().ShowFileAssociationDlg = false;
     RunFileAssociationDlg();
   }
+  if (Settings().ShowWelcomeDlg)
+    ShowWelcomeDialog();
   startFailed_ = false;
   return true;
+}
+
+void CKelnGuiApp::ShowWelcomeDialog() {
+  WelcomeActions actions;
+  actions.newProject = [this] { NewProject(GetProjectType()); };
+  actions.openProject = [this] { OpenProjectOrImage(false); };
+  actions.appendDisc = [this] { AppendToDisc(nullptr); };
+  // Copy Disc stays disabled: the copy-disc window is not part of this build.
+  welcome_ = std::make_unique<CWelcomeDlg>(std::move(actions), &Settings().ShowWelcomeDlg,
+                                           mainFrame_.get());
+  welcome_->Create();
 }
 
 void CKelnGuiApp::PlaceMainFrame() {
@@ -201,6 +216,7 @@ int CKelnGuiApp::ExitInstance() {
   if (instance_)
     instance_->release();
   // The main frame goes first; its destructor shuts the engine down.
+  welcome_.reset();
   CloseAllDocuments();
   mainFrame_.reset();
   if (startupComplete_)

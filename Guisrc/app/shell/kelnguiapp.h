@@ -21,6 +21,7 @@
 #include <kelnapi/tape.h>
 #include <kelnui/winapp.h>
 #include <langmod/textfunc.h>
+#include <project/model/documentdialogs.h>
 #include <win/eventlog.h>
 #include <win/singleinstance.h>
 
@@ -33,12 +34,18 @@
 class QSocketNotifier;
 
 namespace ui {
+class MDIChildWnd;
 class MultiDocTemplate;
+}  // namespace ui
+
+namespace project {
+class CKelnDoc;
 }
 
 namespace app {
 
 class CMainFrame;
+class CWelcomeDlg;
 
 struct StartupServices {
   SystemFolders folders = SystemFolders::real();
@@ -76,6 +83,45 @@ class CKelnGuiApp : public ui::WinApp {
   // The Updates command: the product-information dialog.
   void OnUpdates();
 
+  // ---- Project commands. Each opener makes a new document through the
+  // template and shows it in a maximised project window when the document
+  // opened a project; otherwise the document is closed again at once.
+  void OnNewProject();
+  void OnOpenProject();
+  void OnOpenImage();
+  void OnAppendSession();
+  void OnCloseProject();
+  // Deletes the chosen projects (".vol" files) with their track-information
+  // files under a busy window whose Cancel stops before the next project;
+  // the files that stay are listed.
+  void OnDeleteProject();
+  void OnAppendFPW();
+  // F1 and Help > Manual: the user guide in the desktop's viewer.
+  void OnManual();
+  void OnContextSensitiveHelp();
+  // A new project of a type through the wizard; a volume that this attempt
+  // made and that did not open is deleted again.
+  bool NewProject(int32_t projectType);
+  // The command line's volume or image when it names one, else the
+  // document asks for the file.
+  bool OpenProjectOrImage(bool image);
+  bool OpenPhysicalImage();
+  // Append to the disc in `recorder` (null: the selected recorder).
+  bool AppendToDisc(CRecorder* recorder);
+  // Closes the open project after the layer-break reminder.
+  void CloseCurrentProject();
+  // Wraps an image the user chooses in a volume for Copy Disc Image; the
+  // volume stays on disk for the caller. False at once while a project is open.
+  bool PrepareImageCopy(std::string& volumePath, std::string& imagePath, std::string& description);
+  void SetProjectWindowTitle(ui::MDIChildWnd* frame, project::CKelnDoc* doc);
+  // Dialogs that every new project document uses in place of its own, so a
+  // test answers the wizard and its neighbours; nothing puts them back.
+  void SetDocumentDialogs(std::optional<project::DocumentDialogs> dialogs) {
+    documentDialogs_ = std::move(dialogs);
+  }
+  // "DOCS/<product name> - User Guide.pdf" in the program folder.
+  std::filesystem::path UserGuidePath() const;
+
   SGuiSettings& Settings() { return store_.record(); }
   AppSettings& Store() { return store_; }
   const STextFunc& UiTexts() const { return uiModule_.table(); }
@@ -87,6 +133,9 @@ class CKelnGuiApp : public ui::WinApp {
   const std::filesystem::path& SettingsPath() const { return store_.location().file; }
   ui::MultiDocTemplate* DocTemplate() const { return docTemplate_; }
   CMainFrame* MainFrame() const { return mainFrame_.get(); }
+  // The start window, made after the main window when ShowWelcomeDlg is on.
+  CWelcomeDlg* WelcomeDialog() const { return welcome_.get(); }
+  void ShowWelcomeDialog();
   bool StartupComplete() const { return startupComplete_; }
 
   // ---- Shared state: plain reads and writes on the GUI thread, except
@@ -98,6 +147,9 @@ class CKelnGuiApp : public ui::WinApp {
   void SetProjectType(int32_t type);
   bool IsProjectOpen() const { return projectOpen_; }
   void SetProjectOpen(bool open) { projectOpen_ = open; }
+  // Set while a DDP command holds its DDP writer open.
+  bool IsDDPWriterOpen() const { return ddpWriterOpen_; }
+  void SetDDPWriterOpen(bool open) { ddpWriterOpen_ = open; }
   // 1 CD, 2 DVD, 3 HD DVD, 4 Blu-ray.
   int32_t GetMediaClass() const { return mediaClass_; }
   void SetMediaClass(int32_t mediaClass) { mediaClass_ = mediaClass; }
@@ -178,6 +230,11 @@ class CKelnGuiApp : public ui::WinApp {
   // A message through the engine's message-dialog callback, as the
   // engine's own messages are shown.
   void ShowMessage(const std::string& text);
+  void BuildProjectCommandMap();
+  project::CKelnDoc* CreateProjectDocument();
+  bool ShowProject(project::CKelnDoc* doc);
+  void GiveUpProject(project::CKelnDoc* doc);
+  bool OpenProjectOfType(int32_t projectType);
 
   StartupServices services_;
   // Made first and destroyed last: the engine calls it until it has stopped.
@@ -194,9 +251,12 @@ class CKelnGuiApp : public ui::WinApp {
   CommandLineSwitches commandLine_;
   ui::MultiDocTemplate* docTemplate_ = nullptr;
   std::unique_ptr<CMainFrame> mainFrame_;
+  std::unique_ptr<CWelcomeDlg> welcome_;
+  std::optional<project::DocumentDialogs> documentDialogs_;
   bool startupComplete_ = false;
   bool startFailed_ = false;  // ended by an error, not by handing over to a running instance
   bool projectOpen_ = false;
+  bool ddpWriterOpen_ = false;
   int32_t mediaClass_ = 1;
   std::string extImagePath_;
   int32_t extImageType_ = 0;

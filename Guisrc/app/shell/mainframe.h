@@ -18,10 +18,10 @@
 #include <string>
 
 #include <app/devicecommands/devicecommandhost.h>
-#include <app/devicecommands/devicecommandrules.h>
 #include <app/devicecommands/devicecommands.h>
 #include <app/dialogs/contexthelp.h>
 #include <app/logwindow/logresizebar.h>
+#include <app/shell/commandrules.h>
 
 class QComboBox;
 class QMenuBar;
@@ -91,6 +91,18 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   std::string GetProjectBarTip(int ctrlId) const;
   ui::Document* GetProjectDocument() const;
   bool IsProjectOpen() const;
+  // Button 5071 of the project bar: close the open project, otherwise
+  // open, append or create by the chosen project type.
+  void OnProjectButton();
+
+  // ---- command map
+  // The state the update rules look at; the engine's log state only when
+  // `askEngine`.
+  FrameState CurrentState(bool askEngine = false) const;
+  // Whether any target of the command chain has a handler for the command.
+  bool IsHandled(int id);
+  void OnShowProjectBar();
+  void OnCancelAction();
 
   // ---- engine command window commands
   void OnGenerateLog();
@@ -102,6 +114,12 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   // From the first activation: the command line's batch, and with /X the
   // end of the program with an exit code that says whether it succeeded.
   int RunCommandLineBatch();
+  // Run Command: one engine command line typed by the user, run on the
+  // handle its engine kind asks for (the open volume's or the selected
+  // recorder's) under a progress window.
+  void OnRunCommand();
+  // "/V" and "/I": the application opens the command line's volume or image.
+  bool OpenFromCommandLine(bool image);
   // The engine kind of a command line and the progress window it gets
   // (kinds 17, 18, 19); true when a progress window is to be shown.
   bool ClassifyCommand(const std::string& line, int32_t* engineKind, uint32_t* progressKind) const;
@@ -142,7 +160,6 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   void BuildCommandMap();
   // The device commands and their enabling rules (mainframe_devices.cpp).
   void BuildDeviceCommandMap();
-  DeviceCommandState DeviceCommandSnapshot() const;
   void UpdateToolBar();
   // The engine's reason for a failed batch: log lines, and on standard
   // error too when the run ends the program ("/X").

@@ -1,13 +1,11 @@
-// The main frame's commands on the devices: the handlers are DeviceCommands'
-// and the enabling rules IsDeviceCommandEnabled's, over a snapshot of the
-// frame taken when a menu or the toolbar asks.
+// The main frame's commands on the devices, handled by DeviceCommands; their
+// update rules are rows of the frame's command table.
 #include <kelnui/mainwnd.h>
 #include <project/model/kelndoc.h>
 
 #include <QMainWindow>
 
 #include <app/devicecommands/devicecommandhost.h>
-#include <app/devicecommands/devicecommandrules.h>
 #include <app/devicecommands/devicecommands.h>
 #include <app/shell/kelnguiapp.h>
 #include <app/shell/mainframe.h>
@@ -15,10 +13,6 @@
 namespace app {
 
 namespace {
-
-// Packet-written tracks as the engine reports their write kind.
-constexpr uint32_t kFixedPackets = 3;
-constexpr uint32_t kVariablePackets = 4;
 
 class FrameDeviceHost : public DeviceCommandHost {
  public:
@@ -40,8 +34,7 @@ class FrameDeviceHost : public DeviceCommandHost {
     if (!doc || !IsProjectOpen())
       return {};
     const std::string path = doc->GetVolumePath();
-    doc->RemindLayerBreak();
-    doc->CloseCurrentVolume();
+    app()->CloseCurrentProject();
     return path;
   }
 
@@ -73,28 +66,8 @@ void CMainFrame::BuildDeviceCommandMap() {
       {res::ID_JUKEBOX_MEDIA_SCAN, &DeviceCommands::OnMediaScan},
       {res::ID_JUKEBOX_CONTROL, &DeviceCommands::OnJukeboxControl},
   };
-  for (const auto& [id, handler] : handlers) {
+  for (const auto& [id, handler] : handlers)
     OnCommand(id, std::function<void()>([c, fn = handler] { (c->*fn)(); }));
-    OnUpdateCommandUI(id, std::function<void(ui::CmdUI&)>([this, id = id](ui::CmdUI& u) {
-                        u.Enable(IsDeviceCommandEnabled(id, DeviceCommandSnapshot()));
-                      }));
-  }
-}
-
-DeviceCommandState CMainFrame::DeviceCommandSnapshot() const {
-  DeviceCommandState s;
-  s.devicesReady = devicesInitialised_;
-  s.hasSelection = devices_->GetSelectedIndex() >= 0;
-  s.deviceClass = devices_->GetSelectedDeviceClass();
-  s.rowLocked = devices_->IsSelectedLocked() != 0;
-  s.jukeboxFound = jukeboxPresent_;
-  auto* doc = dynamic_cast<project::CKelnDoc*>(GetProjectDocument());
-  s.projectOpen = doc && IsProjectOpen();
-  if (doc) {
-    const uint32_t kind = doc->GetCachedTrackWriteKind();
-    s.packetTrack = kind == kFixedPackets || kind == kVariablePackets;
-  }
-  return s;
 }
 
 }  // namespace app

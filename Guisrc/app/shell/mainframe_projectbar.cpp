@@ -110,12 +110,38 @@ bool CMainFrame::CreateProjectBar() {
                        app->SetProjectType(projectCombo_->itemData(index).toInt());
                      UpdateProjectButton();
                    });
-  // Buttons 5071 (the project action) and 5072 (its settings) start
-  // nothing in this build: there is no project document to act on.
+  QObject::connect(projectButton_, &QPushButton::clicked, projectButton_,
+                   [this] { OnProjectButton(); });
 
   CKelnGuiApp* app = GetKelnApp();
   projectBar_->setVisible(app ? app->Settings().ShowProjectBar : true);
   return true;
+}
+
+void CMainFrame::OnProjectButton() {
+  CKelnGuiApp* app = GetKelnApp();
+  if (!app)
+    return;
+  if (app->IsProjectOpen()) {
+    app->CloseCurrentProject();
+    return;
+  }
+  const int32_t type = app->GetProjectType();
+  switch (type) {
+    case 100:
+    case 250:
+      app->OpenProjectOrImage(true);
+      break;
+    case 200:
+      app->AppendToDisc(nullptr);
+      break;
+    case 300:
+      app->OpenProjectOrImage(false);
+      break;
+    default:
+      app->NewProject(type);
+      break;
+  }
 }
 
 void CMainFrame::FillProjectTypeCombo() {

@@ -64,16 +64,12 @@ void CMainFrame::ActivateFrame(int nCmdShow) {
     if (cl.batch && !cl.path.empty()) {
       RunCommandLineBatch();
     } else if ((cl.volume || cl.image) && !cl.path.empty()) {
-      // This build cannot open a volume or an image from the command line:
-      // the user is told, not left wondering.
-      if (EngineCallbacks* callbacks = EngineCallbacks::Current()) {
-        const std::string line = std::string(cl.volume ? "Opening a volume" : "Opening an image") +
-                                 " from the command line is not available yet: " + cl.path;
-        callbacks->WriteLine(line.c_str());
-      }
+      OpenFromCommandLine(cl.image);
     }
     app->ForgetCommandLinePath();
   }
+  // The scan and the command line changed what the buttons' rules see.
+  UpdateToolBar();
   SetDeviceTimer(true);
 }
 

@@ -67,7 +67,10 @@ bool CKelnDoc::NewVolume(int32_t projectType, std::string& volumePath) {
   m_bOfflineFormatting = c.offlineFormatting;
   m_nMediumCapacity = c.mediumCapacity;
   const std::string fileName = c.name + ".VOL";
-  volumePath = JoinFolder(c.folder, fileName);
+  // The path is handed out only once this attempt has made the volume: a
+  // caller deletes what it names when the project does not open, and an
+  // existing project of the same name is never that.
+  volumePath.clear();
 
   if (c.trackMethod == 1 || c.trackMethod == 2) {
     m_pLockedRecorder = host_.LockSelectedRecorder();
@@ -98,7 +101,9 @@ bool CKelnDoc::NewVolume(int32_t projectType, std::string& volumePath) {
       EngineFailureReport report;
       made = m_pSession->mf_New(fileName.c_str(), c.mediumCapacity,
                                 NewVolumeFlags(type, c.mediumCapacity), &err) != 0;
-      if (!made)
+      if (made)
+        volumePath = JoinFolder(c.folder, fileName);
+      else
         report.Show(err, GetUIText(660));
     }
     if (made) {

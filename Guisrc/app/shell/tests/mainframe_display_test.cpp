@@ -14,6 +14,8 @@
 #include <app/dialogs/contexthelp.h>
 #include <app/logwindow/logresizebar.h>
 #include <app/shell/tests/mainframe_fixture.h>
+#include <app/shell/tests/wmclose.h>
+#include <app/shell/welcomedlg.h>
 
 namespace app {
 
@@ -101,6 +103,25 @@ TEST_F(MainFrameTest, HelpPopupStaysAfterTheClickThatOpensIt) {
   EXPECT_EQ(frame->Help().Popup()->ShownText().rfind("The devices the engine found", 0), 0u)
       << frame->Help().Popup()->ShownText();
   EXPECT_EQ(*frame->HelpModeFlag(), 0);
+  keln.ExitInstance();
+}
+
+// The start window has no caption bar, but the window manager can still
+// close it: the main window must not stay disabled for the rest of the run.
+TEST_F(MainFrameTest, WelcomeClosedByTheWindowManagerGivesTheMainWindowBack) {
+  shipSettings("[Generic]\nShowMaximized=FALSE\nShowWelcomeDlg=TRUE\n");
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  CWelcomeDlg* welcome = keln.WelcomeDialog();
+  ASSERT_NE(welcome, nullptr);
+  QWidget* main = keln.MainFrame()->GetSafeHwnd();
+  QWidget* window = welcome->window();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  EXPECT_FALSE(main->isEnabled());
+  ASSERT_TRUE(test::CloseAsTheWindowManager(window->winId()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
+  EXPECT_TRUE(main->isEnabled());
+  EXPECT_FALSE(keln.IsProjectOpen()) << "closing starts nothing";
   keln.ExitInstance();
 }
 

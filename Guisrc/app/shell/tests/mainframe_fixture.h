@@ -15,12 +15,25 @@
 #include <app/shell/mainframe.h>
 #include <app/shell/starupdlg.h>
 #include <app/testing/startup_fixture.h>
+#include <kelntk32/trace.h>
 
 namespace app::test {
 
 namespace fs = std::filesystem;
 
 inline const fs::path kFrameBin = KELN_BIN_DIR;
+
+// The engine's trace lines of one function since the trace was cleared.
+inline std::vector<std::string> TracedCalls(const std::string& function) {
+  std::vector<std::string> out;
+  for (int32_t i = 0, n = tk_trace_count(); i < n; ++i) {
+    char line[1024] = {};
+    tk_trace_line(i, line, sizeof line);
+    if (std::string(line).rfind(function + "(", 0) == 0)
+      out.push_back(line);
+  }
+  return out;
+}
 
 class NoLog : public keln::win::EventLog {
  public:

@@ -5,6 +5,7 @@
 #include <devices/devicetexts.h>
 #include <devices/progresslistctrl.h>
 #include <gtest/gtest.h>
+#include <kelnui/doctemplate.h>
 #include <kelnui/messages.h>
 #include <kelnui/testing/scriptedui.h>
 #include <unistd.h>
@@ -136,16 +137,12 @@ TEST_F(MainFrameTest, BatchWithExitEndsWithTheBatchResult) {
   }
 }
 
-// The engine's calls of ParseCommand since the trace was cleared.
+// The engine's calls of ParseCommand since the trace was cleared, up to
+// their first argument.
 std::vector<std::string> parsedCommands() {
   std::vector<std::string> out;
-  for (int32_t i = 0, n = tk_trace_count(); i < n; ++i) {
-    char line[1024] = {};
-    tk_trace_line(i, line, sizeof line);
-    const std::string text = line;
-    if (text.rfind("ParseCommand(", 0) == 0)
-      out.push_back(text.substr(0, text.find(',')));
-  }
+  for (const std::string& line : test::TracedCalls("ParseCommand"))
+    out.push_back(line.substr(0, line.find(',')));
   return out;
 }
 
@@ -215,16 +212,18 @@ TEST_F(MainFrameTest, BatchWithoutExitGoesOn) {
   keln.ExitInstance();
 }
 
-// Opening a volume from the command line is not built yet: the user is told
-// in the log instead of the switch being dropped without a word.
-TEST_F(MainFrameTest, VolumeSwitchSaysItIsNotAvailableYet) {
-  args = {"/V", batch("project.vol", "").string()};
-  app::CKelnGuiApp keln(services());
-  ASSERT_TRUE(keln.InitInstance());
-  const QStringList lines = linesOf(keln.MainFrame()->LogBar().ListBox());
-  EXPECT_FALSE(lines.filter("not available yet").filter("project.vol").isEmpty())
-      << lines.join("|").toStdString();
-  keln.ExitInstance();
+// A command-line volume that does not open leaves no empty project window.
+TEST_F(MainFrameTest, VolumeSwitchWithABrokenFileOpensNothing) {
+  for (const char* sw : {"/V", "/I"}) {
+    SCOPED_TRACE(sw);
+    args = {sw, batch("broken.vol", "not a volume\n").string()};
+    app::CKelnGuiApp keln(services());
+    ASSERT_TRUE(keln.InitInstance());
+    EXPECT_FALSE(keln.IsProjectOpen());
+    EXPECT_EQ(keln.DocTemplate()->DocumentCount(), 0u);
+    EXPECT_TRUE(keln.MainFrame()->GetSafeHwnd()->isEnabled());
+    keln.ExitInstance();
+  }
 }
 
 // Cancel in the progress window of a batch is delivered by the message pump
@@ -547,8 +546,9 @@ TEST_F(MainFrameTest, ExitIsAlwaysEnabledAndClosesUnderTheClosingRules) {
   keln.ExitInstance();
 }
 
-// Right after start the toolbar shows each command's rule (only context help
-// has a handler in this build), as pictures that all fit the window.
+// Right after start the toolbar shows each command's rule (disc
+// information, ripping and copying have no handler in this build), as
+// pictures that all fit the window.
 TEST_F(MainFrameTest, ToolbarShowsPicturesThatFollowTheRulesFromTheStart) {
   app::CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
@@ -563,9 +563,16 @@ TEST_F(MainFrameTest, ToolbarShowsPicturesThatFollowTheRulesFromTheStart) {
     if (action->isSeparator())
       continue;
     ++buttons;
-    const int id = action->data().isValid() ? action->data().toInt() : 0;
+    const int id = action == frame->Router().FindAction(ui::ID_CONTEXT_HELP) ? ui::ID_CONTEXT_HELP
+                   : action->data().isValid() ? action->data().toInt()
+                                              : 0;
     SCOPED_TRACE(action->toolTip().toStdString());
-    EXPECT_EQ(action->isEnabled(), action == frame->Router().FindAction(ui::ID_CONTEXT_HELP)) << id;
+    // The scan leaves the first recorder selected: a session can be
+    // appended and the disc erased.
+    const std::set<int> enabled = {ui::ID_CONTEXT_HELP,         res::ID_FILE_NEW_PROJECT,
+                                   res::ID_FILE_OPEN_PROJECT,   res::ID_FILE_DELETE_PROJECT,
+                                   res::ID_FILE_APPEND_SESSION, res::ID_RECORDER_ERASE_DISC};
+    EXPECT_EQ(action->isEnabled(), enabled.count(id) == 1) << id;
     EXPECT_FALSE(action->icon().isNull());
     EXPECT_FALSE(action->toolTip().isEmpty());
     QWidget* button = bar->widgetForAction(action);

@@ -121,6 +121,7 @@ TEST_F(DocTest, PacketProjectWithoutARecorderIsRefusedBeforeAnythingIsMade) {
     dialogs.newProject = [c](int32_t) { return std::optional<NewProjectChoices>(c); };
     std::string path;
     EXPECT_FALSE(MakeDoc().NewProject(path));
+    EXPECT_EQ(path, "");
     ASSERT_EQ(ui_.boxes.shown.size(), 1u);
     EXPECT_EQ(ui_.boxes.shown[0].caption, "New Volume");
     EXPECT_EQ(ui_.boxes.shown[0].text, "Recorder is locked, cannot create a new image");
@@ -138,8 +139,11 @@ TEST_F(DocTest, FailedCreateIsReportedWithTheEnginesText) {
   dialogs.newProject = [this](int32_t) {
     return std::optional<NewProjectChoices>(Choices(12, work.string(), "Twice"));
   };
-  std::string path;
+  std::string path = "left over";
   EXPECT_FALSE(MakeDoc().NewProject(path));
+  // Nothing was made, so nothing is named for the caller to delete: the
+  // existing project of that name is not this attempt's.
+  EXPECT_EQ(path, "");
   ASSERT_EQ(ui_.boxes.shown.size(), 1u);
   EXPECT_NE(ui_.boxes.shown[0].text.find("Twice"), std::string::npos) << ui_.boxes.shown[0].text;
   EXPECT_FALSE(host.open);

@@ -31,4 +31,20 @@ inline constexpr int IDD_DIR_SELECTION = 1097;
 inline constexpr int IDD_FILE_ASSOCIATION = 1114;
 inline constexpr int IDD_UPDATES = 1120;
 
+// The project's dialogs: the new-project wizard and its option pages, the
+// append, external-image, new-track, layer-break, mount, ISRC and pause
+// dialogs (control ids in projectcontrols.h).
+inline constexpr int IDD_APPEND = 1057;
+inline constexpr int IDD_CREATE_NEW_TRACK = 1088;
+inline constexpr int IDD_ISRC_EDIT = 1107;
+inline constexpr int IDD_PAUSE_EDIT = 1108;
+inline constexpr int IDD_EXT_VOL_INFO = 1113;
+inline constexpr int IDD_LAYERBREAK = 1135;
+inline constexpr int IDD_MOUNT_DDP = 1140;
+inline constexpr int IDD_NEW_PROJECT = 1143;
+inline constexpr int IDD_NEWPRJ_AUDIO = 1145;
+inline constexpr int IDD_NEWPRJ_BOOT = 1147;
+inline constexpr int IDD_NEWPRJ_ISO = 1148;
+inline constexpr int IDD_NEWPRJ_UDF = 1149;
+
 }  // namespace res

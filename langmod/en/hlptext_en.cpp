@@ -91,6 +91,133 @@ const TextEntry kTextTable[] = {
     {5527, "A credit for a format that this program writes."},
     {6405, "The program's icon."},
     {6411, "The logo that belongs with the credit beside it."},
+    // New project wizard.
+    {4807, "When ticked, the disc starts from a boot image, as set on the Boot Image tab."},
+    {4812,
+     "The name of the new project. Its project file is this name with .VOL in the project "
+     "folder; the name may not hold \\ \" % & ' * , . / : ; < > ? or |."},
+    {4815, "The kind of project selected in the list beside it."},
+    {4816,
+     "The kinds of project for the chosen medium. Rest the mouse on a kind to read what it is "
+     "for."},
+    {4817,
+     "When ticked, the disc is formatted by the recorder while it is written, and its track is "
+     "written at once."},
+    {4818, "The options of the chosen kind of project, one tab for each group."},
+    {4819, "The folder where the project file is made."},
+    {4823, "The size of the disc the project is made for."},
+    {4825, "The medium the project is made for: CD, DVD, HD DVD or Blu-ray."},
+    {4828, "When ticked, the DDP image made from this project asks for CSS encryption."},
+    {4830, "Says why the project cannot be made under the name typed."},
+    {6413, "When ticked, a DVD-Video disc is padded to the 1 GB that some players need."},
+    // Its ISO page.
+    {4987,
+     "How file and folder names that are not ISO 9660 names are written: kept as they are with "
+     "Joliet names beside them, or translated to ISO names."},
+    {4958,
+     "When ticked, the disc carries UNIX Rock Ridge information: long names, owners and access "
+     "modes."},
+    {4960, "The owner id the files and folders get on the disc (-999999999 to 999999999)."},
+    {4959, "The group id the files and folders get on the disc (-999999999 to 999999999)."},
+    {6412,
+     "When ticked, the project is laid out so that files can be added after the DVD-Video "
+     "contents were imported."},
+    {4980, "Owner may read the files."},
+    {4981, "Owner may change the files."},
+    {4982, "Owner may run the files."},
+    {4972, "Group may read the files."},
+    {4973, "Group may change the files."},
+    {4974, "Group may run the files."},
+    {4977, "Others may read the files."},
+    {4978, "Others may change the files."},
+    {4979, "Others may run the files."},
+    {4969, "Owner may list the folders."},
+    {4970, "Owner may change the folders."},
+    {4971, "Owner may open the folders."},
+    {4961, "Group may list the folders."},
+    {4962, "Group may change the folders."},
+    {4963, "Group may open the folders."},
+    {4966, "Others may list the folders."},
+    {4967, "Others may change the folders."},
+    {4968, "Others may open the folders."},
+    // Its UDF page.
+    {4995,
+     "How the UDF track is written: at once, or in fixed or variable packets that can be added "
+     "to later."},
+    {4997, "The UDF version of the data track. Packet writing needs version 1.50 or later."},
+    {4999, "The UDF version of DVD-Video and DVD-Audio tracks."},
+    // Its audio page.
+    {4868,
+     "Disc at once writes the whole disc in one pass, with the pauses you set; track at once "
+     "writes each track by itself, with pauses of two seconds."},
+    {4859, "The pause before each track in frames, 75 to a second (0 to 750)."},
+    {4860, "Raises or lowers the pause by one frame."},
+    {4862, "The pause in seconds."},
+    {4867, "Adds CD-Text: titles and performers that players can show."},
+    // Its boot page.
+    {4903, "The boot image the disc starts from."},
+    {4905, "Chooses the boot image file."},
+    {4906, "Makes a boot image from a disk or an image file."},
+    {4907,
+     "The drive a computer sees when it starts from the disc: none, a floppy disk of one of "
+     "three sizes, or a hard disk."},
+    // Append dialog.
+    {4021,
+     "The tracks on the disc in the recorder. The new session continues after the chosen track; "
+     "the first track of the last session is the safe choice."},
+    {4024, "The new track holds data in mode 1."},
+    {4028, "The new track holds data in mode 2 (CD-ROM XA)."},
+    {4023, "The new track holds audio."},
+    {4025,
+     "The name of the new volume after an audio track: letters, digits and underscores; blanks "
+     "become underscores."},
+    // External image dialog.
+    {5740, "The image file that the project is made from."},
+    {5702, "The image is of a CD."},
+    {5703, "The image is of a DVD."},
+    {5700, "The image is of a Blu-ray disc."},
+    {5701, "The image is of an HD DVD."},
+    {5716, "The DVD has one layer."},
+    {5714, "The DVD has two layers; the second is read from the outside in."},
+    {5715, "The DVD has two layers, each read from the inside out."},
+    {5710, "The Blu-ray disc has one layer."},
+    {5711, "The Blu-ray disc has two layers."},
+    {5712, "The HD DVD has one layer."},
+    {5713, "The HD DVD has two layers."},
+    {5724, "The sector where the second layer of the DVD begins."},
+    {5772, "Changes the sector where the second layer begins."},
+    {5773, "Whether the DVD image is a data disc or a DVD-Video disc."},
+    {5752, "The kind of track in the CD image: data mode 1, XA, CD-i or audio."},
+    {5755,
+     "The size of each sector in the image; the ECC/EDC and scrambled kinds are raw 2352-byte "
+     "sectors."},
+    {5754, "When ticked, the pause before the track is part of the image file."},
+    {5750, "The length of the pause before the track in frames, 75 to a second (0 to 4500)."},
+    {4809, "Chooses the folder where the project file is made."},
+    {57670, "Starts help mode: click a control to read what it does."},
+    // New track dialog.
+    {4370, "The new track holds an ISO 9660 file system."},
+    {4371, "The new track holds an ISO 9660 file system with a UDF file system beside it."},
+    {4372, "The new track holds a UDF file system only."},
+    {4373, "The new track holds a CD-ROM XA file system (CDs only)."},
+    {4369, "The new track is an audio track (CDs only)."},
+    // ISRC and pause dialogs.
+    {4480,
+     "The International Standard Recording Code of the track: twelve letters and digits, for "
+     "example USRC17607839."},
+    {4482, "The pause before the track in frames, 75 to a second."},
+    {4485, "Raises or lowers the pause by one frame."},
+    // Layer break dialog.
+    {4728, "The sector where the second layer begins, within the limits shown above."},
+    {4730, "Moves the layer break by the sectors it must be a multiple of."},
+    // Image source dialog.
+    {4777, "Mounts a DDP image."},
+    {4778, "Mounts a physical image file."},
+    {4779, "Mounts the image on the tape drive."},
+    {5720, "The sector where the second layer of the Blu-ray disc begins."},
+    {5722, "The sector where the second layer of the HD DVD begins."},
+    {5770, "Changes the sector where the second layer of the Blu-ray disc begins."},
+    {5771, "Changes the sector where the second layer of the HD DVD begins."},
 
     // Run KELN Command.
     {5107,

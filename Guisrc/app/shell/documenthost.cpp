@@ -10,6 +10,7 @@
 #include <app/settings/gensettings.h>
 #include <app/shell/kelnguiapp.h>
 #include <app/shell/mainframe.h>
+#include <project/dialogs/projectdialogs.h>
 #include <project/model/projectrules.h>
 
 namespace app {
@@ -89,6 +90,19 @@ class Host : public project::DocumentHost {
     return app() ? std::string(app()->Settings().BootImagePath) : std::string();
   }
   int32_t BootMediaType() const override { return app() ? app()->Settings().BootMediaType : 0; }
+  project::DocumentSettings Settings() const override {
+    project::DocumentSettings s;
+    if (!app())
+      return s;
+    const SGuiSettings& g = app()->Settings();
+    s.audioPregap = g.AudioPregap;
+    s.overwriteWaveFiles = g.OverwriteWaveFiles;
+    s.tempWaveDirectory = g.TempWaveDirectory;
+    return s;
+  }
+  std::string ProgramFolder() const override {
+    return app() ? app()->ProgramFolder().string() : project::DocumentHost::ProgramFolder();
+  }
 
  private:
   static CKelnGuiApp* app() { return GetKelnApp(); }
@@ -103,6 +117,22 @@ class Host : public project::DocumentHost {
 project::DocumentHost& AppDocumentHost() {
   static Host host;
   return host;
+}
+
+project::DocumentDialogs AppDocumentDialogs() {
+  return project::MakeDocumentDialogs([] {
+    project::NewProjectContext context;
+    if (CKelnGuiApp* app = GetKelnApp()) {
+      context.settings = &app->Settings();
+      context.profile = &app->Store().profile();
+      context.api = app->GetApi();
+      context.checkProjectName = [](const std::string& name) {
+        CKelnGuiApp* a = GetKelnApp();
+        return !a || a->CheckProjectName(name);
+      };
+    }
+    return context;
+  });
 }
 
 }  // namespace app

@@ -155,7 +155,7 @@ bool CKelnGuiApp::InitInstance() {
   // The one document template.
   auto docTemplate = std::make_unique<ui::MultiDocTemplate>(
       res::IDR_MAINFRAME, kProductTitle,
-      [] { return std::make_unique<project::CKelnDoc>(AppDocumentHost()); },
+      [] { return std::make_unique<project::CKelnDoc>(AppDocumentHost(), AppDocumentDialogs()); },
       [] { return std::make_unique<project::CDataChildFrame>(); },
       [] { return std::make_unique<project::CViewImageFileList>(); });
   docTemplate_ = docTemplate.get();

@@ -13,6 +13,14 @@ class CRecorder;
 
 namespace project {
 
+// The settings (section Generic) that the document's track and file
+// operations follow.
+struct DocumentSettings {
+  int32_t audioPregap = 150;  // frames, for disc-at-once volumes
+  bool overwriteWaveFiles = false;
+  std::string tempWaveDirectory;
+};
+
 class DocumentHost {
  public:
   virtual ~DocumentHost() = default;
@@ -47,6 +55,11 @@ class DocumentHost {
   virtual bool LoadGenParams(GenParams_t* params) = 0;
   virtual std::string BootImagePath() const = 0;
   virtual int32_t BootMediaType() const = 0;
+
+  virtual DocumentSettings Settings() const { return {}; }
+  // The folder of the running program, where the outside audio tools are
+  // looked for.
+  virtual std::string ProgramFolder() const;
 };
 
 }  // namespace project

@@ -1,12 +1,19 @@
 // The document's life, its framework overrides and its command map.
 #include <project/model/kelndoc.h>
 
+#include <app/shellutil/extappl.h>
 #include <kelnapi/kelnapi.h>
 #include <resource/commands.h>
+
+#include <QCoreApplication>
 
 #include <project/model/projectrules.h>
 
 namespace project {
+
+std::string DocumentHost::ProgramFolder() const {
+  return QCoreApplication::applicationDirPath().toStdString();
+}
 
 CKelnDoc::CKelnDoc(DocumentHost& host, DocumentDialogs dialogs)
     : host_(host), dialogs_(std::move(dialogs)), m_pApi(host.Api()) {
@@ -56,6 +63,10 @@ void CKelnDoc::BuildCommandMap() {
   OnCommand(res::ID_PROJECT_VERIFY, &CKelnDoc::OnVerifyVolume);
   OnUpdateCommandUI(res::ID_PROJECT_VERIFY, &CKelnDoc::OnUpdateVolumeOperation);
   OnUpdateCommandUI(res::ID_FILE_RUN_COMMAND, &CKelnDoc::OnUpdateRun);
+  OnCommand(res::ID_VIEW_IMPORT_VIDEO_TS, &CKelnDoc::OnImportVideoTS);
+  OnUpdateCommandUI(res::ID_VIEW_IMPORT_VIDEO_TS, &CKelnDoc::OnUpdateImportVideoTS);
+  OnCommand(res::ID_VIEW_IMPORT_AUDIO_TS, &CKelnDoc::OnImportAudioTS);
+  OnUpdateCommandUI(res::ID_VIEW_IMPORT_AUDIO_TS, &CKelnDoc::OnUpdateImportAudioTS);
 }
 
 void CKelnDoc::OnUpdateVolumeOperation(ui::CmdUI& cmd) {

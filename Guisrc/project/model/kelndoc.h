@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <project/model/documentdialogs.h>
 #include <project/model/documenthost.h>
@@ -27,9 +28,15 @@
 class CKELNApi;
 class CRecorder;
 
+namespace app {
+class CBusyDlg;
+class CExtAppl;
+}  // namespace app
+
 namespace ui {
 class View;
-}
+class Wnd;
+}  // namespace ui
 
 namespace project {
 
@@ -121,6 +128,80 @@ class CKelnDoc : public ui::Document {
   bool IsPureUDFTrack() const;
   bool UsesJolietNames();
 
+  // ---- tracks (kelndoc_tracks.cpp, kelndoc_trackmove.cpp, kelndoc_audiotrack.cpp)
+  bool NewVirtualTrack(int32_t trackType, uint16_t position, bool tree, uint16_t pauseFrames,
+                       uint32_t options);
+  bool NewExternalTrack(const std::string& imageFile, int32_t trackType, int a, int unit, int c,
+                        uint32_t d, uint32_t e, bool tree);
+  bool OpenTrack(int track);
+  bool VerifyCurrentTrack();
+  bool ConvertCurrentTrackToPhysical(const std::string& targetFile, int a, uint16_t b, uint16_t c,
+                                     uint16_t d, int e, int f);
+  // Asks first where the volume's type would change; false when declined.
+  bool DeleteTrack(int track, bool tree);
+  bool ClearTrackContents(int track);
+  // Moves audio track `from` to position `to` (counted before the move)
+  // with its files, ISRC, pause and CD-Text. Checks every source file
+  // before anything is deleted; false (and the volume as it was) when one
+  // is missing or the track cannot be read.
+  bool MoveAudioTrack(int from, int to, bool refresh);
+  void CreateTrack(ui::Wnd* parent);
+  // False when nothing was added: declined, no folder, or a failed copy or
+  // conversion (the track made for it removed again).
+  bool AddAudioTrackFromFile(const std::string& file, app::CBusyDlg* busy, bool convert,
+                             bool keepCurrentTrack, bool ask);
+  // 0 accepted, 1 refused by the engine, 2 not an audio track, 3 cancelled
+  // or empty.
+  int SetTrackISRC(int track, bool refresh);
+  // 0 accepted, 2 refused by the engine, 3 not an audio track, 4 cancelled.
+  int SetTrackPause(int track, bool refresh);
+  // -1 asks for the pause.
+  void SetPauseOfAllTracks(int pauseFrames);
+  bool GetCDText(TKCDTextDiscInfo_t& block);
+  bool AddCDText(const TKCDTextDiscInfo_t& block);
+  std::string MakeWaveFileName(bool unique, const std::string& source, const std::string& extension,
+                               const std::string& folder) const;
+
+  // ---- files and folders of the current track (kelndoc_files.cpp)
+  const char* GetCurrentDirectory();
+  bool ChangeDirectory(const std::string& path);
+  bool GetFirstFile(FileInfo_t& info);
+  bool GetNextFile(FileInfo_t& info);
+  bool CopyFileToImage(const std::string& hostFile);
+  bool CopyTreeToImage(const std::string& hostFolder, const std::string& target);
+  bool DeleteTree(const std::string& folder);
+  bool DeleteImageFile(const std::string& name);
+  bool RenameImageFile(const std::string& oldName, const std::string& newName);
+  bool NewDirectory(const std::string& name);
+  // Tries all three; true only when all three succeed.
+  bool SetFileModeOwnerGroup(const std::string& name, uint32_t mode, int owner, int group,
+                             int flag);
+  bool SetActiveFileSystems(int a, int b, int c);
+  bool ConvertMP3ToWav(const std::string& source, const std::string& target);
+  bool IsImageDirectoryEmpty(const std::string& folder);
+  bool HasRockRidge() const { return m_TrackInfo.RockRidge != 0; }
+  bool GetTrackFileEntry(std::string& entry) const;
+
+  // ---- extraction, audio tools and reload (kelndoc_extract.cpp)
+  // False when the file dialog was cancelled or the file could not be made.
+  bool ExtractFile(const std::string& entry);
+  bool ExtractDirectoryTree(const std::string& folder);
+  // The current folder, recursively, into `hostFolder`; names that would
+  // leave it are refused, symbolic links never followed.
+  bool ExtractDirectory(const std::string& hostFolder);
+  // Whether tool 1 to 3 is in the program folder; its commands follow it.
+  bool IsAudioToolAvailable(int tool) const;
+  void RunAudioTool(int tool, const std::string& file, ui::Wnd* owner);
+  // Copies the entries of the current folder again from their sources. An
+  // entry whose source is gone is kept as it is; the names of those (and
+  // of any that could not be copied again) are returned.
+  std::vector<std::string> ReloadDirectoryFiles();
+
+  // ---- VIDEO_TS and AUDIO_TS (kelndoc_import.cpp)
+  bool ImportVideoTS(const std::string& folder, ui::Wnd* owner, bool clear);
+  bool ImportAudioTS(const std::string& folder, ui::Wnd* owner);
+  bool ImportTSDirectory(const std::string& folder, bool video, TKError_t* err);
+
   // ---- project values of the application
   int32_t GetProjectType() const { return host_.GetProjectType(); }
   void SetProjectType(int32_t type) { host_.SetProjectType(type); }
@@ -155,6 +236,28 @@ class CKelnDoc : public ui::Document {
   void OnUpdateRun(ui::CmdUI& cmd);
   void OnVerifyVolume();
   void OnConvertVolumeToPhysical();
+  void OnImportVideoTS();
+  void OnImportAudioTS();
+  void OnUpdateImportVideoTS(ui::CmdUI& cmd);
+  void OnUpdateImportAudioTS(ui::CmdUI& cmd);
+  bool ImportTS(bool video, const std::string& folder, ui::Wnd* owner, bool clear);
+  // Deletes a track without the questions of DeleteTrack, for undoing
+  // what an operation made.
+  bool RemoveTrack(int track, bool tree = false);
+  // The track an added audio file goes into: the empty audio track 2, or a
+  // new one at the end (track 0 when none could be made).
+  struct AudioTrackTarget {
+    int track = 0;
+    bool created = false;
+  };
+  AudioTrackTarget TrackForAudioFile(uint16_t pauseFrames);
+  // Opens track n for a change that only an audio track takes, telling the
+  // user when it is not one, and reads its parameters.
+  enum class AudioTrackOpening { Opened, NotAudio, Unreadable };
+  AudioTrackOpening OpenAudioTrack(int track, int notAudioText, int caption, TrackParams_t& params);
+  // Writes the current track's parameters and reads back what the engine
+  // kept; false when they cannot be read back.
+  bool WriteTrackParams(const TrackParams_t& params, TrackParams_t& kept);
 
   // Reads the volume information into `info` inside the command-mode
   // bracket; false when the engine cannot give it.
@@ -185,6 +288,8 @@ class CKelnDoc : public ui::Document {
   CRecorder* m_pLockedRecorder = nullptr;
   uint32_t m_nMediumCapacity = 0;
   bool m_bOfflineFormatting = false;
+  char m_szDirBuffer[sizeof(CurTrackInfo_t::CurrentDirectory)] = {};
+  std::unique_ptr<app::CExtAppl> m_pAudioTool;
 };
 
 }  // namespace project

@@ -1,6 +1,7 @@
 #pragma once
 // The wait cursor for the life of a scope, where the program has a GUI.
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace project {

@@ -92,6 +92,8 @@ int TabCtrl::InsertItem(int index, const std::string& text, LPARAM data) {
   ControlWidget::Quiet quiet(t);
   const int at = t->bar()->insertTab(index, QString::fromStdString(text));
   t->bar()->setTabData(at, QVariant::fromValue<qlonglong>(data));
+  // A hidden bar does not tell its layout that its height changed.
+  t->bar()->updateGeometry();
   return at;
 }
 
@@ -101,6 +103,7 @@ bool TabCtrl::DeleteItem(int index) {
     return false;
   ControlWidget::Quiet quiet(t);
   t->bar()->removeTab(index);
+  t->bar()->updateGeometry();
   return true;
 }
 
@@ -111,6 +114,7 @@ void TabCtrl::DeleteAllItems() {
   ControlWidget::Quiet quiet(t);
   while (t->bar()->count() > 0)
     t->bar()->removeTab(0);
+  t->bar()->updateGeometry();
 }
 
 int TabCtrl::GetItemCount() const {

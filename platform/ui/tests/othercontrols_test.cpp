@@ -21,6 +21,22 @@ namespace {
 
 using namespace controls;
 
+// A bar refilled while its dialog is hidden takes its height back when
+// the dialog shows again.
+TEST_F(ControlsTest, TabsRefilledWhileHiddenShowTheirBar) {
+  ui::TabCtrl tabs = dlg.Tab(kTabs);
+  auto* bar = tabs.widget()->findChild<QTabBar*>();
+  ASSERT_NE(bar, nullptr);
+  tabs.DeleteAllItems();
+  QApplication::processEvents();
+  dlg.ShowWindow(false);
+  tabs.InsertItem(0, "ISO", 1);
+  dlg.ShowWindow(true);
+  QApplication::processEvents();
+  EXPECT_EQ(bar->height(), bar->sizeHint().height());
+  EXPECT_GT(bar->height(), 0);
+}
+
 TEST_F(ControlsTest, TabChangeIsAskedFirstAndCanBeRefused) {
   ui::TabCtrl tabs = dlg.Tab(kTabs);
   tabs.InsertItem(0, "ISO", 11);

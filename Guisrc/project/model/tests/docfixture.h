@@ -32,6 +32,25 @@ T Value(T v) {
   return v;
 }
 
+// The engine's call trace, one line a call.
+inline std::vector<std::string> traceLines() {
+  std::vector<std::string> lines;
+  char line[512];
+  for (int32_t i = 0; i < tk_trace_count(); ++i) {
+    if (tk_trace_line(i, line, sizeof line) > 0)
+      lines.emplace_back(line);
+  }
+  return lines;
+}
+
+inline bool traced(const std::string& start) {
+  for (const std::string& l : traceLines()) {
+    if (l.rfind(start, 0) == 0)
+      return true;
+  }
+  return false;
+}
+
 // The main window that busy frames disable.
 class MainWindow : public ui::Wnd {
  public:
@@ -61,6 +80,8 @@ struct TestHost : DocumentHost {
   bool LoadGenParams(GenParams_t*) override { return true; }
   std::string BootImagePath() const override { return bootImage; }
   int32_t BootMediaType() const override { return 0; }
+  DocumentSettings Settings() const override { return settings; }
+  std::string ProgramFolder() const override { return programFolder; }
 
   CKELNApi* api = nullptr;
   int32_t projectType = 12;
@@ -73,6 +94,8 @@ struct TestHost : DocumentHost {
   int locks = 0, releases = 0;
   std::vector<int32_t> barTypes;
   std::string bootImage;
+  DocumentSettings settings;
+  std::string programFolder;
 };
 
 class DocTest : public ::testing::Test {

@@ -23,24 +23,6 @@ void writeImage(const fs::path& file, size_t sectors, size_t sectorSize = 2048) 
     out << sector;
 }
 
-std::vector<std::string> traceLines() {
-  std::vector<std::string> lines;
-  char line[512];
-  for (int32_t i = 0; i < tk_trace_count(); ++i) {
-    if (tk_trace_line(i, line, sizeof line) > 0)
-      lines.emplace_back(line);
-  }
-  return lines;
-}
-
-bool traced(const std::string& start) {
-  for (const std::string& l : traceLines()) {
-    if (l.rfind(start, 0) == 0)
-      return true;
-  }
-  return false;
-}
-
 TEST_F(DocTest, CommandModeComesBackAfterAFailingRead) {
   CDiscSession session(api_.get());
   session.mf_SetCommandMode(0x1);

@@ -1,0 +1,63 @@
+#include <project/dialogs/smalldialogrules.h>
+
+#include <cstdio>
+
+namespace project {
+
+LayerBreakCheck CheckLayerBreak(uint32_t value, uint32_t multiple, uint32_t minimum,
+                                uint32_t maximum) {
+  if (value < minimum || value > maximum)
+    return LayerBreakCheck::OutOfRange;
+  if (multiple != 0 && value % multiple != 0)
+    return LayerBreakCheck::NotMultiple;
+  return LayerBreakCheck::Ok;
+}
+
+std::string LayerBreakMessage(const std::string& subject, uint32_t multiple, uint32_t minimum,
+                              uint32_t maximum) {
+  char tail[160];
+  std::snprintf(tail, sizeof tail,
+                ", the value must be a multiple of %u sectors.\nmin value: %u, max value: %u",
+                multiple, minimum, maximum);
+  return subject + tail;
+}
+
+std::string LayerBreakMultipleMessage(uint32_t multiple) {
+  char text[96];
+  std::snprintf(text, sizeof text, "The layer break value must be a multiple of %u sectors",
+                multiple);
+  return text;
+}
+
+uint32_t ClampPause(uint32_t frames, uint32_t minimum, uint32_t maximum) {
+  if (frames > maximum)
+    frames = maximum;
+  if (frames < minimum)
+    frames = minimum;
+  return frames;
+}
+
+std::string FramesSecondsText(uint32_t frames) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(static_cast<float>(frames) / 75.0f));
+  return text;
+}
+
+std::string FillNumber(const std::string& format, int n) {
+  std::string out = format;
+  const size_t at = out.find("%d");
+  if (at != std::string::npos)
+    out.replace(at, 2, std::to_string(n));
+  return out;
+}
+
+bool IsIsrcText(const std::string& text) {
+  if (text.size() > static_cast<size_t>(kIsrcLength))
+    return false;
+  for (char c : text)
+    if (c < 0x20 || c > 0x7E)
+      return false;
+  return true;
+}
+
+}  // namespace project

@@ -1,0 +1,305 @@
+// The new-project wizard offscreen, run by the document's New Project
+// operation over the real engine.
+#include <kelnapi/kelnapi.h>
+#include <resource/projectcontrols.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+#include <project/dialogs/newprjprefaudiopage.h>
+#include <project/dialogs/newprjprefisopage.h>
+#include <project/dialogs/newprjprefudfpage.h>
+#include <project/dialogs/tests/wizardfixture.h>
+
+namespace project::test {
+namespace {
+
+using namespace res;
+
+TEST_F(WizardTest, CreatesAProjectOfEachMedium) {
+  struct Case {
+    int tab;
+    int row;
+    int32_t type;
+    int32_t* savedSize;
+  } cases[] = {
+      {0, 0, 12, &settings.DefVolSizeCD},
+      {1, 4, 3, &settings.DefVolSizeDVD},
+      {2, 0, 80, &settings.DefVolSizeHDDVD},
+      {3, 0, 90, &settings.DefVolSizeBD},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const std::string name = "MEDIUM" + std::to_string(++n);
+    uint32_t capacity = 0;
+    std::string path;
+    const bool made = RunNewProject(
+        20,
+        [&](CNewPrjDlg& d) {
+          ChooseTab(d, IDC_NEWPRJ_MEDIUM_TABS, c.tab);
+          d.ListView(IDC_NEWPRJ_TYPES).SetItemState(c.row, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+          d.SetDlgItemText(IDC_NEWPRJ_NAME, name);
+          ui::ComboBox sizes = d.Combo(IDC_NEWPRJ_SIZE);
+          capacity = static_cast<uint32_t>(sizes.GetItemData(sizes.GetCurSel()));
+          d.ClickDlgButton(ui::IDOK);
+        },
+        path);
+    EXPECT_TRUE(made);
+    EXPECT_EQ(path, (work / (name + ".VOL")).string());
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(doc->GetProjectType(), c.type);
+    EXPECT_EQ(settings.ProjectType, c.type);
+    EXPECT_EQ(static_cast<uint32_t>(*c.savedSize), capacity);
+    doc.reset();
+  }
+}
+
+TEST_F(WizardTest, TypeZeroOpensAudioCDWithItsOwnTabOnly) {
+  std::string path;
+  RunNewProject(
+      0,
+      [](CNewPrjDlg& d) {
+        EXPECT_EQ(d.Tab(IDC_NEWPRJ_MEDIUM_TABS).GetCurSel(), 0);
+        EXPECT_EQ(d.ProjectType(), 20);
+        EXPECT_EQ(d.GetDlgItemText(IDC_NEWPRJ_TYPE_NAME), "Audio CD");
+        EXPECT_EQ(TabTexts(d, IDC_NEWPRJ_OPTION_TABS), std::vector<std::string>{"Audio"});
+        EXPECT_FALSE(d.IsDlgItemVisible(IDC_NEWPRJ_BOOTABLE));
+        EXPECT_EQ(d.GetDlgItemText(IDC_NEWPRJ_NAME), "UNTITLED001");
+      },
+      path);
+}
+
+TEST_F(WizardTest, TypeAbsentFromItsMediumTakesTheFirstRow) {
+  settings.DefVolSizeDVD = 1;
+  std::string path;
+  RunNewProject(
+      5,
+      [](CNewPrjDlg& d) {
+        EXPECT_EQ(d.Tab(IDC_NEWPRJ_MEDIUM_TABS).GetCurSel(), 1);
+        EXPECT_EQ(d.ProjectType(), 2);
+        // No saved DVD size matches: the 2.6 GB row.
+        ui::ComboBox sizes = d.Combo(IDC_NEWPRJ_SIZE);
+        EXPECT_EQ(sizes.GetItemData(sizes.GetCurSel()), 1296176);
+        d.ClickDlgButton(ui::IDOK);
+      },
+      path);
+  EXPECT_EQ(settings.DefVolSizeDVD, 1296176);
+}
+
+TEST_F(WizardTest, MixedModeAndVideoTypesShowTheirOptions) {
+  std::string path;
+  RunNewProject(
+      51,
+      [](CNewPrjDlg& d) {
+        EXPECT_EQ(TabTexts(d, IDC_NEWPRJ_OPTION_TABS),
+                  (std::vector<std::string>{"ISO", "UDF", "Audio"}));
+        EXPECT_FALSE(d.AudioPage()->IsDlgButtonChecked(IDC_PRJAUDIO_CDTEXT));
+        EXPECT_FALSE(d.UdfPage()->IsDlgItemEnabled(IDC_PRJUDF_METHOD));
+        d.ClickDlgButton(IDC_NEWPRJ_OFFLINE);
+        EXPECT_FALSE(d.UdfPage()->IsDlgItemEnabled(IDC_PRJUDF_METHOD));
+        d.ClickDlgButton(IDC_NEWPRJ_OFFLINE);
+        EXPECT_FALSE(d.UdfPage()->IsDlgItemEnabled(IDC_PRJUDF_METHOD));
+        // Make bootable adds the boot tab at the end.
+        d.ClickDlgButton(IDC_NEWPRJ_BOOTABLE);
+        EXPECT_EQ(TabTexts(d, IDC_NEWPRJ_OPTION_TABS).back(), "Boot Image");
+        d.ClickDlgButton(IDC_NEWPRJ_BOOTABLE);
+        EXPECT_EQ(TabTexts(d, IDC_NEWPRJ_OPTION_TABS).size(), 3u);
+      },
+      path);
+
+  RunNewProject(
+      6,
+      [](CNewPrjDlg& d) {
+        EXPECT_TRUE(d.IsDlgItemVisible(IDC_NEWPRJ_CSS));
+        EXPECT_TRUE(d.IsDlgItemVisible(IDC_NEWPRJ_PAD));
+        EXPECT_TRUE(d.IsDlgButtonChecked(IDC_NEWPRJ_PAD));
+        EXPECT_EQ(TabTexts(d, IDC_NEWPRJ_OPTION_TABS), (std::vector<std::string>{"ISO", "UDF"}));
+        EXPECT_FALSE(d.UdfPage()->IsDlgItemVisible(IDC_PRJUDF_DATA_VERSION));
+      },
+      path);
+}
+
+TEST_F(WizardTest, OfflineFormattingFixesThePureUdfTrackMethod) {
+  std::string path;
+  RunNewProject(
+      10,
+      [](CNewPrjDlg& d) {
+        CNewPrjPrefUDFPage& udf = *d.UdfPage();
+        ui::ComboBox methods = udf.Combo(IDC_PRJUDF_METHOD);
+        ASSERT_EQ(methods.GetCount(), 3);  // at once, fixed, variable packets
+        EXPECT_TRUE(udf.IsDlgItemEnabled(IDC_PRJUDF_METHOD));
+        ChooseRow(udf, IDC_PRJUDF_METHOD, 2);  // variable packets
+        ui::ComboBox versions = udf.Combo(IDC_PRJUDF_DATA_VERSION);
+        EXPECT_EQ(versions.FindItemData(0x102), -1);
+        EXPECT_EQ(versions.GetItemData(versions.GetCurSel()), 0x201);
+        ChooseRow(udf, IDC_PRJUDF_METHOD, 0);
+        EXPECT_GE(udf.Combo(IDC_PRJUDF_DATA_VERSION).FindItemData(0x102), 0);
+
+        ChooseRow(udf, IDC_PRJUDF_METHOD, 1);
+        d.ClickDlgButton(IDC_NEWPRJ_OFFLINE);
+        EXPECT_FALSE(udf.IsDlgItemEnabled(IDC_PRJUDF_METHOD));
+        EXPECT_EQ(methods.GetCurSel(), 0);
+        d.ClickDlgButton(IDC_NEWPRJ_OFFLINE);
+        EXPECT_TRUE(udf.IsDlgItemEnabled(IDC_PRJUDF_METHOD));
+        d.ClickDlgButton(ui::IDOK);
+      },
+      path);
+  // A pure UDF project stores Rock Ridge off.
+  EXPECT_EQ(profile.getInt("Generator", "AddRockRidgeInfo", -1), 0);
+}
+
+TEST_F(WizardTest, OkKeepsTheEngineParametersTheSettingsDoNotHold) {
+  GenParams_t gp{};
+  TKError_t err{};
+  ASSERT_TRUE(api_->mf_GetGenParams(&gp, &err));
+  gp.CPMI = 0xB0;
+  gp.ManufacturingInfo[0] = 'M';
+  ASSERT_TRUE(api_->mf_SetGenParams(&gp, &err));
+  std::string path;
+  EXPECT_TRUE(RunNewProject(
+      12, [](CNewPrjDlg& d) { d.ClickDlgButton(ui::IDOK); }, path));
+  GenParams_t after{};
+  ASSERT_TRUE(api_->mf_GetGenParams(&after, &err));
+  EXPECT_EQ(Value(after.CPMI), 0xB0);
+  EXPECT_EQ(after.ManufacturingInfo[0], 'M');
+}
+
+TEST_F(WizardTest, CancelChangesNothing) {
+  const int32_t cdSize = settings.DefVolSizeCD;
+  std::string path;
+  EXPECT_FALSE(RunNewProject(
+      12,
+      [](CNewPrjDlg& d) {
+        d.SetDlgItemText(IDC_NEWPRJ_NAME, "CANCELLED");
+        d.ClickDlgButton(IDC_NEWPRJ_BOOTABLE);
+        d.ClickDlgButton(ui::IDCANCEL);
+      },
+      path));
+  EXPECT_FALSE(std::filesystem::exists(work / "CANCELLED.VOL"));
+  EXPECT_FALSE(profile.find("Generator", "AddRockRidgeInfo"));
+  EXPECT_EQ(settings.DefVolSizeCD, cdSize);
+  EXPECT_FALSE(std::filesystem::exists(work / "KELN.INI"));
+}
+
+TEST_F(WizardTest, NameChecksKeepOkDisabled) {
+  std::ofstream(work / "TAKEN.VOL") << "x";
+  std::ofstream(work / "UNTITLED001.vol") << "x";
+  std::ofstream(work / "UNTITLED002.VOL") << "x";
+  std::string path;
+  RunNewProject(
+      12,
+      [this](CNewPrjDlg& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_NEWPRJ_NAME), "UNTITLED003");
+        EXPECT_TRUE(d.IsDlgItemEnabled(ui::IDOK));
+        d.SetDlgItemText(IDC_NEWPRJ_NAME, "taken");
+        EXPECT_FALSE(d.IsDlgItemEnabled(ui::IDOK));
+        EXPECT_EQ(d.GetDlgItemText(IDC_NEWPRJ_STATUS), "Volume name already exits");
+        d.SetDlgItemText(IDC_NEWPRJ_NAME, "");
+        EXPECT_FALSE(d.IsDlgItemEnabled(ui::IDOK));
+        d.SetDlgItemText(IDC_NEWPRJ_NAME, "a.b");
+        EXPECT_FALSE(d.IsDlgItemEnabled(ui::IDOK));
+        EXPECT_EQ(ui_.boxes.shown.size(), 1u);
+        // Enter with OK disabled does not create anything.
+        d.Command(ui::IDOK, ui::BN_CLICKED);
+        EXPECT_FALSE(d.IsEnded());
+        d.SetDlgItemText(IDC_NEWPRJ_NAME, "FREE");
+        EXPECT_TRUE(d.IsDlgItemEnabled(ui::IDOK));
+        EXPECT_EQ(d.GetDlgItemText(IDC_NEWPRJ_STATUS), "");
+      },
+      path);
+}
+
+TEST_F(WizardTest, MissingBootImageKeepsTheWizardOpen) {
+  std::strcpy(settings.BootImagePath, (work / "missing.kbt").c_str());
+  std::string path;
+  EXPECT_FALSE(RunNewProject(
+      12,
+      [this](CNewPrjDlg& d) {
+        d.ClickDlgButton(IDC_NEWPRJ_BOOTABLE);
+        d.ClickDlgButton(ui::IDOK);
+        EXPECT_FALSE(d.IsEnded());
+        ASSERT_EQ(ui_.boxes.shown.size(), 1u);
+        EXPECT_EQ(ui_.boxes.shown[0].caption, "Boot Image Check");
+      },
+      path));
+  EXPECT_FALSE(profile.find("Generator", "AddRockRidgeInfo"));
+}
+
+TEST_F(WizardTest, KeysInAPageFieldNeverEndTheWizard) {
+  std::string path;
+  RunNewProject(
+      12,
+      [](CNewPrjDlg& d) {
+        CNewPrjPrefISOPage& iso = *d.IsoPage();
+        iso.ClickDlgButton(IDC_PRJISO_ROCK_RIDGE);
+        if (!iso.IsDlgButtonChecked(IDC_PRJISO_ROCK_RIDGE))
+          iso.ClickDlgButton(IDC_PRJISO_ROCK_RIDGE);
+        auto* owner = qobject_cast<QLineEdit*>(iso.GetDlgItem(IDC_PRJISO_OWNER_ID));
+        ASSERT_NE(owner, nullptr);
+        owner->setFocus();
+        QTest::keyClick(owner, Qt::Key_Return);
+        EXPECT_FALSE(d.IsEnded());
+        QTest::keyClick(owner, Qt::Key_Escape);
+        EXPECT_FALSE(d.IsEnded());
+        // Nothing but a number in range can be typed into an id.
+        owner->clear();
+        QTest::keyClicks(owner, "12x34");
+        EXPECT_EQ(owner->text(), "1234");
+        QTest::keyClicks(owner, "123456789");
+        EXPECT_LE(owner->text().size(), 9);
+        // An emptied id refuses OK with the layer's message, and Cancel still leaves.
+        owner->clear();
+        d.ClickDlgButton(ui::IDOK);
+        EXPECT_FALSE(d.IsEnded());
+        d.ClickDlgButton(ui::IDCANCEL);
+        EXPECT_TRUE(d.IsEnded());
+        EXPECT_EQ(d.EndCode(), ui::IDCANCEL);
+      },
+      path);
+  EXPECT_EQ(ui_.boxes.shown.size(), 1u);
+}
+
+TEST_F(WizardTest, AudioPageTrackAtOnceResetsThePregap) {
+  std::string path;
+  RunNewProject(
+      20,
+      [](CNewPrjDlg& d) {
+        CNewPrjPrefAudioPage& audio = *d.AudioPage();
+        audio.SetDlgItemText(IDC_PRJAUDIO_PREGAP, "300");
+        EXPECT_EQ(audio.GetDlgItemText(IDC_PRJAUDIO_SECONDS), "4.00");
+        audio.SetDlgItemText(IDC_PRJAUDIO_PREGAP, "");  // retyping: no message
+        ChooseRow(audio, IDC_PRJAUDIO_METHOD, 1);
+        EXPECT_FALSE(audio.IsDlgItemEnabled(IDC_PRJAUDIO_PREGAP));
+        EXPECT_EQ(audio.GetDlgItemText(IDC_PRJAUDIO_PREGAP), "150");
+        EXPECT_EQ(audio.GetDlgItemText(IDC_PRJAUDIO_SECONDS), "2.00");
+        NewPrjAudioSettings_t s;
+        audio.GetSettings(s);
+        EXPECT_EQ(s.discAtOnce, 0);
+        EXPECT_EQ(s.cdText, 0);
+        EXPECT_EQ(s.pregap, 150);
+        d.ClickDlgButton(ui::IDOK);
+      },
+      path);
+  EXPECT_FALSE(settings.AudioWriteDAO);
+}
+
+TEST_F(WizardTest, Mp3CdOffersTwoNameHandlings) {
+  std::string path;
+  RunNewProject(
+      52,
+      [](CNewPrjDlg& d) {
+        ui::ComboBox names = d.IsoPage()->Combo(IDC_PRJISO_NAMES);
+        EXPECT_EQ(names.GetCount(), 2);
+        EXPECT_EQ(names.GetCurSel(), 1);
+        d.ClickDlgButton(ui::IDOK);
+      },
+      path);
+  EXPECT_EQ(profile.getInt("Generator", "IsoJolietHandling", -1), 2);
+}
+
+}  // namespace
+}  // namespace project::test

@@ -1,0 +1,153 @@
+// Adding an audio file as an audio track: copied as it is when the engine
+// takes it, else converted into a CD WAV file in the working folder first.
+#include <project/model/kelndoc.h>
+
+#include <app/callbacks/enginecallbacks.h>
+#include <app/progress/busydlg.h>
+#include <audio/audiofileconverter.h>
+#include <kelnaw32/kelnaw32.h>
+#include <kelnui/services.h>
+#include <resource/controls.h>
+
+#include <QProgressBar>
+
+#include <fstream>
+#include <memory>
+
+#include <project/model/documentmessages.h>
+#include <project/model/filedialogs.h>
+#include <project/model/trackrules.h>
+#include <project/model/wavenames.h>
+
+namespace project {
+
+namespace {
+
+// The busy window's bar and Cancel button as a conversion sees them.
+class BusyConversionProgress : public audio::ConversionProgress {
+ public:
+  explicit BusyConversionProgress(app::CBusyDlg* window) : window_(window) {}
+  void SetPercent(int32_t percent) override {
+    if (window_) {
+      if (auto* bar = qobject_cast<QProgressBar*>(window_->GetDlgItem(res::IDC_BUSY_PROGRESS)))
+        bar->setValue(percent);
+    }
+    if (app::EngineCallbacks* c = app::EngineCallbacks::Current())
+      c->Pump().PumpOneMessage();
+  }
+  bool CancelRequested() const override {
+    app::EngineCallbacks* c = app::EngineCallbacks::Current();
+    return (window_ && window_->IsCancelled()) || (c && c->IsInterruptRequested());
+  }
+
+ private:
+  app::CBusyDlg* window_;
+};
+
+void setLines(app::CBusyDlg* w, const std::string& first, const std::string& second,
+              const std::string& third, const char* clip) {
+  if (!w)
+    return;
+  w->SetText(first, 0);
+  w->SetText(second, 1);
+  w->SetText(third, 2);
+  w->SetAnimation(clip);
+}
+
+void copyText(char* to, std::size_t size, const char* from) {
+  st_strcpy(to, from, size - 1);
+}
+
+}  // namespace
+
+std::string CKelnDoc::MakeWaveFileName(bool unique, const std::string& source,
+                                       const std::string& extension,
+                                       const std::string& folder) const {
+  return UniqueWaveFileName(unique, source, extension, folder);
+}
+
+CKelnDoc::AudioTrackTarget CKelnDoc::TrackForAudioFile(uint16_t pauseFrames) {
+  if (GetTrackCount() == 2 && IsAudioTrack(2) && OpenTrack(2)) {
+    FileInfo_t entry{};
+    if (!GetFirstFile(entry)) {
+      DocMessageBox(Owner::None, GetUIText(1271), GetUIText(1270),
+                    ui::MB_OK | ui::MB_ICONINFORMATION);
+      return {2, false};
+    }
+  }
+  const int position = GetTrackCount() + 1;
+  if (!NewVirtualTrack(TK_TRACK_AUDIO, static_cast<uint16_t>(position), false, pauseFrames, 0))
+    return {};
+  return {position, true};
+}
+
+bool CKelnDoc::AddAudioTrackFromFile(const std::string& file, app::CBusyDlg* busy, bool convert,
+                                     bool keepCurrentTrack, bool ask) {
+  const DocumentSettings settings = host_.Settings();
+  const uint16_t pause = static_cast<uint16_t>(GetVolumeWriteMethod() == 1 ? settings.audioPregap
+                                                                           : kDefaultPauseFrames);
+  const bool unique = !settings.overwriteWaveFiles;
+  const std::string folder = WorkingDirectory();
+  RefreshProject(false);
+
+  const std::string defaultTitle = std::ifstream(file) ? AudioFileTitle(file) : std::string();
+  if (convert && folder.empty())
+    return false;
+  if (ask) {
+    if (const int question = AudioTrackQuestion(GetProjectType())) {
+      if (DocMessageBox(Owner::None, GetUIText(question), GetUIText(235),
+                        ui::MB_YESNO | ui::MB_ICONWARNING) != ui::IDYES)
+        return false;
+    }
+  }
+
+  // Only a track this call made is removed again when its file cannot go in.
+  AudioTrackTarget target{GetCurrentTrack(), false};
+  auto makeTrack = [&] {
+    if (!keepCurrentTrack)
+      target = TrackForAudioFile(pause);
+    return target.track != 0 && (target.track == GetCurrentTrack() || OpenTrack(target.track));
+  };
+  auto undo = [&] {
+    if (target.created)
+      RemoveTrack(target.track);
+    return false;
+  };
+
+  if (!convert) {
+    setLines(busy, GetUIText(236), file, "", "Filecopy.avi");
+    if (!makeTrack())
+      return false;
+    return CopyFileToImage(file) || undo();
+  }
+
+  const std::string wave = MakeWaveFileName(unique, file, "wav", folder);
+  if (!makeTrack())
+    return false;
+  setLines(busy, GetUIText(233), file, wave, "MP3ToWav.avi");
+  if (busy)
+    busy->ShowProgress();
+  audio::CAudioFileConverter converter;
+  BusyConversionProgress progress(busy);
+  const bool converted = converter.ConvertToCDWave(progress, file, wave) != 0;
+  if (busy)
+    busy->ShowDlgItem(res::IDC_BUSY_PROGRESS, false);
+  if (!converted)
+    return undo();
+
+  audio::AudioFileInfo_t info{};
+  converter.ReadFileInfo(file, info);
+  auto cdText = std::make_unique<TKCDTextDiscInfo_t>();
+  if (GetCDText(*cdText)) {
+    cdText->Enabled = 1;
+    cdText->LastTrack = static_cast<uint8_t>(GetTrackCount());
+    TKCDTextEntry_t& entry = cdText->Entries[target.track];
+    copyText(entry.Title, sizeof entry.Title, info.title[0] ? info.title : defaultTitle.c_str());
+    copyText(entry.Performer, sizeof entry.Performer, info.artist);
+    AddCDText(*cdText);
+  }
+  setLines(busy, GetUIText(236), wave, "", "Filecopy.avi");
+  return CopyFileToImage(wave) || undo();
+}
+
+}  // namespace project

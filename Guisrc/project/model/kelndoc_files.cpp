@@ -1,0 +1,127 @@
+// The files and folders of the current track: one engine call each, on a
+// valid track image only.
+#include <project/model/kelndoc.h>
+
+#include <cstring>
+
+#include <project/model/commandmode.h>
+#include <project/model/waitcursor.h>
+
+namespace project {
+
+const char* CKelnDoc::GetCurrentDirectory() {
+  char* folder = m_TrackInfo.CurrentDirectory;
+  if (folder[0] == '\0')
+    std::strcpy(folder, "\\");
+  const std::size_t length = strnlen(folder, sizeof m_TrackInfo.CurrentDirectory);
+  const std::size_t kept = length < 2 ? length : length - 1;
+  std::memcpy(m_szDirBuffer, folder, kept);
+  m_szDirBuffer[kept] = '\0';
+  return m_szDirBuffer;
+}
+
+bool CKelnDoc::ChangeDirectory(const std::string& path) {
+  if (m_TrackInfo.TrackType == TK_TRACK_AUDIO || !m_pTrackImage)
+    return false;
+  WaitCursor wait;
+  bool changed = false;
+  {
+    CommandModeBracket bracket(*m_pTrackImage, kModeChangeDir);
+    TKError_t err{};
+    changed = m_pTrackImage->mf_ChangeDir(path.c_str(), &err) != 0;
+  }
+  RefreshTrackInfo();
+  return changed;
+}
+
+// Names and sources are UTF-8 throughout, so they reach the views unchanged.
+bool CKelnDoc::GetFirstFile(FileInfo_t& info) {
+  TKError_t err{};
+  return m_pTrackImage && m_pTrackImage->mf_IsValid() &&
+         m_pTrackImage->mf_GetFirstFile(&info, &err);
+}
+
+bool CKelnDoc::GetNextFile(FileInfo_t& info) {
+  TKError_t err{};
+  return m_pTrackImage && m_pTrackImage->mf_IsValid() && m_pTrackImage->mf_GetNextFile(&info, &err);
+}
+
+bool CKelnDoc::CopyFileToImage(const std::string& hostFile) {
+  TKError_t err{};
+  return m_pTrackImage && m_pTrackImage->mf_IsValid() &&
+         m_pTrackImage->mf_Copy(hostFile.c_str(), &err);
+}
+
+bool CKelnDoc::CopyTreeToImage(const std::string& hostFolder, const std::string& target) {
+  TKError_t err{};
+  return m_pTrackImage && m_pTrackImage->mf_IsValid() &&
+         m_pTrackImage->mf_CopyTree(hostFolder.c_str(), target.c_str(), &err);
+}
+
+bool CKelnDoc::DeleteTree(const std::string& folder) {
+  TKError_t err{};
+  return m_pTrackImage && m_pTrackImage->mf_IsValid() &&
+         m_pTrackImage->mf_DelTree(folder.c_str(), &err);
+}
+
+bool CKelnDoc::DeleteImageFile(const std::string& name) {
+  TKError_t err{};
+  return m_pTrackImage && m_pTrackImage->mf_IsValid() &&
+         m_pTrackImage->mf_DelFile(name.c_str(), &err);
+}
+
+bool CKelnDoc::RenameImageFile(const std::string& oldName, const std::string& newName) {
+  TKError_t err{};
+  return m_pTrackImage && m_pTrackImage->mf_IsValid() &&
+         m_pTrackImage->mf_Rename(oldName.c_str(), newName.c_str(), &err);
+}
+
+bool CKelnDoc::NewDirectory(const std::string& name) {
+  TKError_t err{};
+  return m_pTrackImage && m_pTrackImage->mf_IsValid() &&
+         m_pTrackImage->mf_NewDir(name.c_str(), &err);
+}
+
+bool CKelnDoc::SetFileModeOwnerGroup(const std::string& name, uint32_t mode, int owner, int group,
+                                     int flag) {
+  if (!m_pTrackImage || !m_pTrackImage->mf_IsValid())
+    return false;
+  TKError_t err{};
+  const bool modeSet = m_pTrackImage->mf_ChangeFileMode(mode, name.c_str(), flag, &err) != 0;
+  const bool ownerSet = m_pTrackImage->mf_ChangeFileOwner(owner, name.c_str(), flag, &err) != 0;
+  const bool groupSet = m_pTrackImage->mf_ChangeFileGroup(group, name.c_str(), flag, &err) != 0;
+  return modeSet && ownerSet && groupSet;
+}
+
+bool CKelnDoc::SetActiveFileSystems(int a, int b, int c) {
+  TKError_t err{};
+  return m_pTrackImage && m_pTrackImage->mf_IsValid() &&
+         m_pTrackImage->mf_SetActiveFileSystems(a, b, c, &err);
+}
+
+bool CKelnDoc::ConvertMP3ToWav(const std::string& source, const std::string& target) {
+  TKError_t err{};
+  return m_pTrackImage && m_pTrackImage->mf_IsValid() &&
+         m_pTrackImage->mf_ConvertMP3ToWav(source.c_str(), target.c_str(), &err);
+}
+
+bool CKelnDoc::IsImageDirectoryEmpty(const std::string& folder) {
+  const std::string current = GetCurrentDirectory();
+  // A folder that is not there holds nothing; listing on would list the
+  // folder we are in.
+  if (!ChangeDirectory(folder))
+    return true;
+  FileInfo_t entry{};
+  const bool empty = !GetFirstFile(entry);
+  ChangeDirectory(current);
+  return empty;
+}
+
+bool CKelnDoc::GetTrackFileEntry(std::string& entry) const {
+  if (!m_TrackInfo.HasFileEntry)
+    return false;
+  entry.assign(m_TrackInfo.FileEntry, strnlen(m_TrackInfo.FileEntry, sizeof m_TrackInfo.FileEntry));
+  return true;
+}
+
+}  // namespace project

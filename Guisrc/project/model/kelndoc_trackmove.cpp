@@ -1,0 +1,84 @@
+// Moving an audio track to another place in the volume: the track is made
+// again at its new place and takes its files, parameters and CD-Text along.
+#include <project/model/kelndoc.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include <project/model/commandmode.h>
+#include <project/model/trackrules.h>
+
+namespace project {
+
+namespace {
+
+std::string sourceOf(const FileInfo_t& info) {
+  return std::string(info.SourcePath, strnlen(info.SourcePath, sizeof info.SourcePath));
+}
+
+}  // namespace
+
+bool CKelnDoc::MoveAudioTrack(int from, int to, bool refresh) {
+  if (!m_pTrackImage || from == to || from < 1 || from > GetTrackCount() || to < 1 ||
+      to > GetTrackCount() || !IsAudioTrack(from))
+    return false;
+  auto cdText = std::make_unique<TKCDTextDiscInfo_t>();
+  const bool haveCDText = GetCDText(*cdText);
+  CommandModeBracket bracket(*m_pTrackImage, kModeChangeDir);
+
+  if (!OpenTrack(from) || GetCurrentTrack() != from)
+    return false;
+  std::vector<std::string> sources;
+  FileInfo_t entry{};
+  for (bool more = GetFirstFile(entry); more; more = GetNextFile(entry))
+    sources.push_back(sourceOf(entry));
+  TrackParams_t params{};
+  TKError_t err{};
+  if (!m_pTrackImage->mf_GetParams(&params, &err))
+    return false;
+  // The files are copied again from their sources after the track is gone,
+  // so a source that is missing now would lose its file.
+  for (const std::string& source : sources) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(source, ec))
+      return false;
+  }
+
+  if (!RemoveTrack(from))
+    return false;
+  const int target = from < to ? to - 1 : to;
+  if (!NewVirtualTrack(TK_TRACK_AUDIO, static_cast<uint16_t>(target), false, kDefaultPauseFrames,
+                       0))
+    return false;
+  OpenTrack(target);
+
+  // Every track between the old and the new place moves by one, and so
+  // does its CD-Text entry.
+  if (haveCDText) {
+    MoveCDTextEntry(*cdText, from, target);
+    AddCDText(*cdText);
+  }
+
+  bool copied = true;
+  for (const std::string& source : sources)
+    copied = CopyFileToImage(source) && copied;
+  // All of the moved track's parameters, its ISRC and pause among them.
+  m_pTrackImage->mf_SetParams(params, &err);
+
+  if (OpenTrack(1)) {
+    TrackParams_t first{};
+    if (m_pTrackImage->mf_GetParams(&first, &err) && first.PauseFrames > 225) {
+      first.PauseFrames = kDefaultPauseFrames;
+      m_pTrackImage->mf_SetParams(first, &err);
+    }
+  }
+  OpenTrack(target);
+  if (refresh)
+    RefreshProject(false);
+  return copied;
+}
+
+}  // namespace project

@@ -1,0 +1,300 @@
+// Making, selecting, verifying, converting, deleting and clearing tracks,
+// their ISRC and pause, and the session's CD-Text.
+#include <project/model/kelndoc.h>
+
+#include <app/common/apptexts.h>
+#include <app/progress/operationscope.h>
+#include <app/shellutil/kelnfiledialog.h>
+#include <audio/audiofileconverter.h>
+#include <kelnui/services.h>
+#include <resource/controls.h>
+
+#include <cstring>
+
+#include <project/model/commandmode.h>
+#include <project/model/documentmessages.h>
+#include <project/model/filedialogs.h>
+#include <project/model/trackrules.h>
+#include <project/model/waitcursor.h>
+
+namespace project {
+
+namespace {
+
+constexpr int kTargetSubAction = 16;
+constexpr int kTargetTrackProgress = 31;
+
+bool isCDTextProject(int32_t type) {
+  return type != 50 && type != 51 && type != 60;
+}
+
+}  // namespace
+
+bool CKelnDoc::NewVirtualTrack(int32_t trackType, uint16_t position, bool tree,
+                               uint16_t pauseFrames, uint32_t options) {
+  if (!m_pTrackImage)
+    return false;
+  WaitCursor wait;
+  TKError_t err{};
+  const bool made = m_pTrackImage->mf_NewVirt(static_cast<TKTrackType>(trackType), position, 0,
+                                              options, m_pLockedRecorder, &err) != 0;
+  if (made && trackType == TK_TRACK_AUDIO) {
+    TrackParams_t params{};
+    if (m_pTrackImage->mf_GetParams(&params, &err)) {
+      params.PauseFrames = pauseFrames;
+      m_pTrackImage->mf_SetParams(params, &err);
+    }
+  }
+  RefreshProject(tree);
+  return made;
+}
+
+bool CKelnDoc::NewExternalTrack(const std::string& imageFile, int32_t trackType, int a, int unit,
+                                int c, uint32_t d, uint32_t e, bool tree) {
+  if (!m_pTrackImage)
+    return false;
+  TKError_t err{};
+  const bool made = m_pTrackImage->mf_NewExt(imageFile.c_str(), static_cast<TKTrackType>(trackType),
+                                             a, unit, c, d, e, 0, &err) != 0;
+  RefreshProject(tree);
+  return made;
+}
+
+bool CKelnDoc::OpenTrack(int track) {
+  WaitCursor wait;
+  if (track == GetCurrentTrack()) {
+    RefreshTrackInfo();
+    return true;
+  }
+  TKError_t err{};
+  const bool opened = m_pTrackImage && m_pTrackImage->mf_Open(track, &err) != 0;
+  RefreshTrackInfo();
+  return opened;
+}
+
+bool CKelnDoc::VerifyCurrentTrack() {
+  if (!m_pTrackImage)
+    return false;
+  app::BusyWindowScope busy("Verifyimage.avi", GetUIText(687), GetUIText(685), true, false,
+                            {{kTargetTrackProgress, res::IDC_BUSY_PROGRESS}});
+  TKError_t err{};
+  return m_pTrackImage->mf_Verify(&err) != 0;
+}
+
+bool CKelnDoc::ConvertCurrentTrackToPhysical(const std::string& targetFile, int a, uint16_t b,
+                                             uint16_t c, uint16_t d, int e, int f) {
+  if (!m_pTrackImage)
+    return false;
+  app::BusyWindowScope busy("Filecopy.avi", GetUIText(659), GetUIText(657), true, false,
+                            {{kTargetTrackProgress, res::IDC_BUSY_PROGRESS}});
+  TKError_t err{};
+  return m_pTrackImage->mf_ConvertToPhysical(&err, targetFile.c_str(), a, b, c, d, e, f) != 0;
+}
+
+bool CKelnDoc::DeleteTrack(int track, bool tree) {
+  WaitCursor wait;
+  if (const int question = DeleteTrackQuestion(track, GetTrackCount(), GetProjectType())) {
+    if (DocMessageBox(Owner::None, GetUIText(question), GetUIText(693),
+                      ui::MB_YESNO | ui::MB_ICONWARNING) != ui::IDYES)
+      return false;
+  }
+  return RemoveTrack(track, tree);
+}
+
+bool CKelnDoc::RemoveTrack(int track, bool tree) {
+  if (!m_pTrackImage)
+    return false;
+  TKError_t err{};
+  const bool deleted = m_pTrackImage->mf_Delete(track, &err, IsVirtualTrack() ? 1 : 0) != 0;
+  RefreshProject(tree);
+  return deleted;
+}
+
+bool CKelnDoc::ClearTrackContents(int track) {
+  if (IsVCDTrack(track) || !m_pTrackImage)
+    return false;
+  if (!OpenTrack(track) || GetCurrentTrack() != track || !IsVirtualTrack())
+    return false;
+  CommandModeBracket bracket(*m_pTrackImage, kModeChangeDir);
+  const int32_t type = m_TrackInfo.TrackType;
+  const uint32_t flags = m_TrackInfo.TrackFlags;
+  TrackParams_t params{};
+  TKError_t err{};
+  const bool haveParams = m_pTrackImage->mf_GetParams(&params, &err) != 0;
+  // The track is made again in its place, so the volume keeps its type:
+  // nothing to ask about.
+  if (!RemoveTrack(track))
+    return false;
+  const bool made = NewVirtualTrack(type, static_cast<uint16_t>(track), true, kDefaultPauseFrames,
+                                    RecreatedTrackOptions(flags));
+  if (made && haveParams) {
+    m_pTrackImage->mf_SetParams(params, &err);
+    RefreshTrackInfo();
+  }
+  return made;
+}
+
+void CKelnDoc::CreateTrack(ui::Wnd* parent) {
+  const int32_t projectType = GetProjectType();
+  int32_t trackType = TK_TRACK_AUDIO;
+  uint16_t position = static_cast<uint16_t>(GetTrackCount() + 1);
+  if (projectType == 20 || projectType == 0 || !IsCDMedium()) {
+    std::optional<int> choice;
+    if (dialogs_.createNewTrack)
+      choice = dialogs_.createNewTrack(!IsCDMedium(), 0);
+    if (!choice)
+      return;
+    trackType = TrackTypeOfChoice(*choice);
+    if (trackType != TK_TRACK_AUDIO)
+      position = 1;
+  }
+
+  if (trackType == TK_TRACK_AUDIO) {
+    if (const int question = AudioTrackQuestion(projectType)) {
+      if (DocMessageBox(Owner::None, GetUIText(question), GetUIText(269),
+                        ui::MB_YESNO | ui::MB_ICONWARNING) != ui::IDYES)
+        return;
+    }
+    const std::string filter = GetUIText(767) + " |*.WAV;*.MP3;*.WMA;*.OGG|";
+    app::CKelnFileDialog dialog(true, GetUIText(679), app::FillText("%s:", GetUIText(770)),
+                                GetUIText(808), parent, filter, {}, {},
+                                app::OFN_EXPLORER | app::OFN_HIDEREADONLY | 0x800);
+    dialog.SetFilterIndex(1);
+    dialog.SetInitialDir(host_.Settings().tempWaveDirectory);
+    if (dialog.DoModal() == ui::IDOK) {
+      const std::string file = dialog.GetPathName();
+      int32_t convert = 0, isWma = 0;
+      audio::CAudioFileConverter().CheckFileType(file, convert, isWma);
+      app::BusyWindowScope busy("MP3ToWav.avi", GetUIText(235), GetUIText(233), true, true,
+                                {{kTargetSubAction, res::IDC_BUSY_LINE2},
+                                 {kTargetTrackProgress, res::IDC_BUSY_PROGRESS}});
+      busy.Window().SetText(GetUIText(233), 0);
+      busy.Window().SetText(file, 1);
+      busy.Window().SetText("", 2);
+      AddAudioTrackFromFile(file, &busy.Window(), convert != 0, false, false);
+    }
+  } else {
+    if (GetTrackCount() > 0 && DocMessageBox(Owner::None, GetUIText(692), GetUIText(269),
+                                             ui::MB_YESNO | ui::MB_ICONWARNING) != ui::IDYES)
+      return;
+    NewVirtualTrack(trackType, position, true, kDefaultPauseFrames, 0);
+  }
+  RefreshTreeView();
+}
+
+bool CKelnDoc::WriteTrackParams(const TrackParams_t& params, TrackParams_t& kept) {
+  TKError_t err{};
+  m_pTrackImage->mf_SetParams(params, &err);
+  return m_pTrackImage->mf_GetParams(&kept, &err) != 0;
+}
+
+CKelnDoc::AudioTrackOpening CKelnDoc::OpenAudioTrack(int track, int notAudioText, int caption,
+                                                     TrackParams_t& params) {
+  OpenTrack(track);
+  if (!IsAudioTrack(track) || GetCurrentTrack() != track) {
+    DocMessageBox(Owner::None, FillNumber(GetUIText(notAudioText), track), GetUIText(caption),
+                  ui::MB_OK);
+    return AudioTrackOpening::NotAudio;
+  }
+  TKError_t err{};
+  return m_pTrackImage->mf_GetParams(&params, &err) ? AudioTrackOpening::Opened
+                                                    : AudioTrackOpening::Unreadable;
+}
+
+int CKelnDoc::SetTrackISRC(int track, bool refresh) {
+  TrackParams_t params{};
+  switch (OpenAudioTrack(track, 672, 673, params)) {
+    case AudioTrackOpening::NotAudio:
+      return 2;
+    case AudioTrackOpening::Unreadable:
+      return 1;
+    case AudioTrackOpening::Opened:
+      break;
+  }
+  std::optional<std::string> entered;
+  if (dialogs_.isrc)
+    entered = dialogs_.isrc(track, std::string(params.ISRC, strnlen(params.ISRC, 12)));
+  if (!entered || entered->empty())
+    return 3;
+  const std::string isrc = entered->substr(0, 12);
+  std::memset(params.ISRC, 0, sizeof params.ISRC);
+  std::memcpy(params.ISRC, isrc.data(), isrc.size());
+  TrackParams_t kept{};
+  if (!WriteTrackParams(params, kept) || std::string(kept.ISRC, strnlen(kept.ISRC, 12)) != isrc) {
+    DocMessageBox(Owner::None, FillNumber(GetUIText(670), track), GetUIText(673), ui::MB_OK);
+    return 1;
+  }
+  RefreshTrackInfo();
+  if (refresh)
+    RefreshListView();
+  return 0;
+}
+
+int CKelnDoc::SetTrackPause(int track, bool refresh) {
+  TrackParams_t params{};
+  switch (OpenAudioTrack(track, 674, 676, params)) {
+    case AudioTrackOpening::NotAudio:
+      return 3;
+    case AudioTrackOpening::Unreadable:
+      return 2;
+    case AudioTrackOpening::Opened:
+      break;
+  }
+  const PauseRange range = PauseRangeOfTrack(track);
+  std::optional<int> entered;
+  if (dialogs_.pause)
+    entered = dialogs_.pause(track, params.PauseFrames, range.minimum, range.maximum);
+  if (!entered)
+    return 4;
+  params.PauseFrames = static_cast<uint16_t>(*entered);
+  TrackParams_t kept{};
+  const bool taken = WriteTrackParams(params, kept) && kept.PauseFrames == *entered;
+  RefreshTrackInfo();
+  if (!taken)
+    DocMessageBox(Owner::None, FillNumber(GetUIText(671), track), GetUIText(676), ui::MB_OK);
+  if (refresh)
+    RefreshListView();
+  return taken ? 0 : 2;
+}
+
+void CKelnDoc::SetPauseOfAllTracks(int pauseFrames) {
+  if (pauseFrames == -1) {
+    std::optional<int> entered;
+    if (dialogs_.pause)
+      entered = dialogs_.pause(0, kDefaultPauseFrames, 0, 4500);
+    if (!entered)
+      return;
+    pauseFrames = *entered;
+  }
+  const PauseRange first = PauseRangeOfTrack(1);
+  for (int track = 1; track <= GetTrackCount(); ++track) {
+    if (!OpenTrack(track) || !IsVirtualTrack())
+      continue;
+    if (track == 1 && (pauseFrames < first.minimum || pauseFrames > first.maximum))
+      continue;
+    TrackParams_t params{};
+    TKError_t err{};
+    if (!m_pTrackImage->mf_GetParams(&params, &err))
+      continue;
+    params.PauseFrames = static_cast<uint16_t>(pauseFrames);
+    m_pTrackImage->mf_SetParams(params, &err);
+  }
+  RefreshTrackInfo();
+}
+
+bool CKelnDoc::GetCDText(TKCDTextDiscInfo_t& block) {
+  if (!isCDTextProject(GetProjectType()))
+    return true;
+  TKError_t err{};
+  return m_pSession && m_pSession->mf_GetCDText(&err, &block) != 0;
+}
+
+bool CKelnDoc::AddCDText(const TKCDTextDiscInfo_t& block) {
+  if (!isCDTextProject(GetProjectType()))
+    return true;
+  TKError_t err{};
+  // The engine only reads the block.
+  return m_pSession && m_pSession->mf_AddCDText(&err, const_cast<TKCDTextDiscInfo_t*>(&block)) != 0;
+}
+
+}  // namespace project

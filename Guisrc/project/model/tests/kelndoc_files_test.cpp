@@ -1,0 +1,223 @@
+// The files and folders of a track over the real engine: navigation, the
+// Rock Ridge attributes, extraction to the host, the outside audio tools
+// and reloading files from their sources.
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <project/model/tests/hosttree.h>
+#include <project/model/tests/trackfixture.h>
+
+namespace project::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class FilesTest : public TrackDocTest {
+ protected:
+  void SetUp() override {
+    TrackDocTest::SetUp();
+    NewProject(Choices(50, work.string(), "Mixed"));
+    doc->RefreshProject(false);
+    ASSERT_TRUE(doc->OpenTrack(1));
+  }
+  FileInfo_t Entry(const std::string& name) {
+    FileInfo_t info{};
+    for (bool more = doc->GetFirstFile(info); more; more = doc->GetNextFile(info))
+      if (name == info.FileName)
+        return info;
+    ADD_FAILURE() << name << " is not listed";
+    return {};
+  }
+};
+
+TEST_F(FilesTest, CurrentDirectoryAndChangingIt) {
+  EXPECT_STREQ(doc->GetCurrentDirectory(), "\\");
+  ASSERT_TRUE(doc->NewDirectory("A"));
+  ASSERT_TRUE(doc->ChangeDirectory("A"));
+  ASSERT_TRUE(doc->NewDirectory("B"));
+  ASSERT_TRUE(doc->ChangeDirectory("B"));
+  EXPECT_STREQ(doc->GetCurrentDirectory(), "\\A\\B");
+  EXPECT_TRUE(doc->IsImageDirectoryEmpty("\\A\\B"));
+  EXPECT_FALSE(doc->IsImageDirectoryEmpty("\\A"));
+  EXPECT_TRUE(doc->IsImageDirectoryEmpty("\\NOT_THERE")) << "a missing folder holds nothing";
+  EXPECT_STREQ(doc->GetCurrentDirectory(), "\\A\\B");
+  ASSERT_TRUE(doc->ChangeDirectory("\\"));
+  EXPECT_STREQ(doc->GetCurrentDirectory(), "\\");
+
+  // An audio track has no folders: refused, and the caches stay.
+  ASSERT_TRUE(doc->OpenTrack(2));
+  CurTrackInfo_t before{};
+  doc->GetTrackInfo(before);
+  EXPECT_FALSE(doc->ChangeDirectory("\\"));
+  CurTrackInfo_t after{};
+  doc->GetTrackInfo(after);
+  EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+}
+
+// All three are tried whatever the first answered; true only when all
+// three succeed.
+TEST_F(FilesTest, ModeOwnerAndGroupAreAllTried) {
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("f.txt", "f")));
+  EXPECT_TRUE(doc->SetFileModeOwnerGroup("f.txt", 0640, 1001, 1002, 0));
+  FileInfo_t info = Entry("f.txt");
+  EXPECT_EQ(Value(info.FileMode) & 07777, 0640u);
+  EXPECT_EQ(Value(info.FileUID), 1001);
+  EXPECT_EQ(Value(info.FileGID), 1002);
+
+  // A mode the engine refuses; owner and group still change.
+  EXPECT_FALSE(doc->SetFileModeOwnerGroup("f.txt", 010000, 2001, 2002, 0));
+  info = Entry("f.txt");
+  EXPECT_EQ(Value(info.FileMode) & 07777, 0640u);
+  EXPECT_EQ(Value(info.FileUID), 2001);
+  EXPECT_EQ(Value(info.FileGID), 2002);
+  EXPECT_FALSE(doc->SetFileModeOwnerGroup("missing.txt", 0644, 0, 0, 0));
+}
+
+TEST_F(FilesTest, EditingEntries) {
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("one.txt", "1")));
+  ASSERT_TRUE(doc->RenameImageFile("one.txt", "uno.txt"));
+  const fs::path tree = keln::test::freshFolder("tree");
+  fs::create_directories(tree / "x" / "y");
+  std::ofstream(tree / "x" / "y" / "z.txt") << "z";
+  ASSERT_TRUE(doc->CopyTreeToImage(tree.string(), "\\COPY"));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"COPY\\", "uno.txt"}));
+  EXPECT_TRUE(doc->DeleteTree("\\COPY"));
+  EXPECT_TRUE(doc->DeleteImageFile("uno.txt"));
+  EXPECT_FALSE(doc->DeleteImageFile("uno.txt"));
+  EXPECT_TRUE(Entries().empty());
+}
+
+// The folder comes first, so extracting it moves the engine's one listing
+// position before the files after it are read.
+TEST_F(FilesTest, ExtractingATreeWhoseFirstEntryIsAFolder) {
+  ASSERT_TRUE(doc->NewDirectory("DOCS"));
+  ASSERT_TRUE(doc->ChangeDirectory("DOCS"));
+  ASSERT_TRUE(doc->NewDirectory("OLD"));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("inner.txt", "inner")));
+  ASSERT_TRUE(doc->ChangeDirectory("\\"));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("a.txt", "alpha")));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("b.txt", "beta")));
+  ASSERT_EQ(Entries(), (std::vector<std::string>{"DOCS\\", "a.txt", "b.txt"}));
+
+  const fs::path host = keln::test::freshFolder("restore") / "Tree";
+  ui_.files.fileAnswers = {{host.string()}};
+  ASSERT_TRUE(doc->ChangeDirectory("\\"));
+  EXPECT_TRUE(doc->ExtractDirectoryTree("\\"));
+  ASSERT_EQ(ui_.files.fileRequests.size(), 1u);
+  EXPECT_EQ(ui_.files.fileRequests[0].acceptLabel, "&Create");
+  EXPECT_EQ(HostTree(host),
+            (std::vector<std::string>{"DOCS/", "DOCS/OLD/", "DOCS/inner.txt", "a.txt", "b.txt"}));
+  EXPECT_EQ(readWhole(host / "a.txt"), "alpha");
+  EXPECT_EQ(readWhole(host / "DOCS" / "inner.txt"), "inner");
+  EXPECT_EQ(callbacks_.MessagesShown(), 0u);
+}
+
+// A link on the host where an entry goes is neither followed nor written
+// through; the extraction stops there and says which file.
+TEST_F(FilesTest, ExtractionNeverWritesThroughAHostLink) {
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("a.txt", "alpha")));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("b.txt", "beta")));
+  const fs::path base = keln::test::freshFolder("linked");
+  std::ofstream(base / "victim") << "keep";
+  fs::create_directory(base / "target");
+  fs::create_symlink(base / "victim", base / "target" / "b.txt");
+  EXPECT_FALSE(doc->ExtractDirectory((base / "target").string()));
+  EXPECT_EQ(readWhole(base / "victim"), "keep");
+  EXPECT_EQ(readWhole(base / "target" / "a.txt"), "alpha");
+  EXPECT_TRUE(fs::is_symlink(base / "target" / "b.txt"));
+  EXPECT_EQ(callbacks_.MessagesShown(), 1u);
+}
+
+TEST_F(FilesTest, ExtractingOneFile) {
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("a.txt", "alpha")));
+  const fs::path out = keln::test::freshFolder("single") / "copy.txt";
+  ui_.files.fileAnswers = {{out.string()}, {}};
+  EXPECT_TRUE(doc->ExtractFile("a.txt"));
+  EXPECT_EQ(ui_.files.fileRequests[0].fileName, "a.txt");
+  EXPECT_FALSE(ui_.files.fileRequests[0].open);
+  EXPECT_EQ(readWhole(out), "alpha");
+  EXPECT_FALSE(doc->ExtractFile("a.txt")) << "cancelled";
+  // A failed read is reported, not passed over.
+  ui_.files.fileAnswers = {{(out.parent_path() / "gone.txt").string()}};
+  EXPECT_FALSE(doc->ExtractFile("gone.txt"));
+  EXPECT_EQ(callbacks_.MessagesShown(), 1u);
+}
+
+// The reload copies every file again from its source; an entry whose source
+// is gone stays as it was and is named.
+TEST_F(FilesTest, ReloadKeepsEntriesWhoseSourceIsGone) {
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("kept.txt", "1")));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("grown.txt", "1")));
+  ASSERT_TRUE(doc->NewDirectory("SUB"));
+  fs::remove(sources / "kept.txt");
+  std::ofstream(sources / "grown.txt") << "123456";
+
+  EXPECT_EQ(doc->ReloadDirectoryFiles(), std::vector<std::string>{"kept.txt"});
+  const std::vector<std::string> entries = Entries();
+  EXPECT_EQ(entries.size(), 3u);
+  EXPECT_EQ(Value(Entry("kept.txt").FileSize), 1u);
+  EXPECT_EQ(Value(Entry("grown.txt").FileSize), 6u);
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "SUB\\"), 1);
+}
+
+class AudioToolTest : public TrackDocTest {
+ protected:
+  void SetUp() override {
+    TrackDocTest::SetUp();
+    host.programFolder = programFolder.string();
+    MakeDoc();
+  }
+  // A tool that writes each argument it gets on a line of its own.
+  void InstallTool(const char* name) {
+    const fs::path tool = programFolder / name;
+    std::ofstream(tool) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
+                        << (programFolder / "args.txt").string() << "'\n";
+    fs::permissions(tool, fs::perms::owner_all);
+  }
+  std::vector<std::string> Arguments() {
+    std::vector<std::string> lines;
+    std::ifstream in(programFolder / "args.txt");
+    for (std::string line; std::getline(in, line);)
+      lines.push_back(line);
+    return lines;
+  }
+  fs::path programFolder = keln::test::freshFolder("program");
+};
+
+// The name reaches the tool as it is: blanks, quotes and shell characters
+// split or start nothing.
+TEST_F(AudioToolTest, TheToolGetsTheFileNameIntact) {
+  InstallTool("algoclic");
+  const std::string file = TextFile("my \"best\" take; $(touch x) 'a'.wav", std::string(1000, 'a'));
+  EXPECT_TRUE(doc->IsAudioToolAvailable(1));
+  doc->RunAudioTool(1, file, nullptr);
+  EXPECT_EQ(Arguments(), (std::vector<std::string>{file, file, "0", "1000"}));
+  EXPECT_FALSE(fs::exists(fs::current_path() / "x"));
+}
+
+TEST_F(AudioToolTest, NothingStartsWithoutAToolOrAFile) {
+  InstallTool("algonorm");
+  const std::string file = TextFile("a.wav", "abc");
+  EXPECT_FALSE(doc->IsAudioToolAvailable(1)) << "algoclic is not installed";
+  EXPECT_TRUE(doc->IsAudioToolAvailable(2));
+  EXPECT_FALSE(doc->IsAudioToolAvailable(3));
+  EXPECT_FALSE(doc->IsAudioToolAvailable(4));
+  doc->RunAudioTool(1, file, nullptr);
+  doc->RunAudioTool(4, file, nullptr);
+  doc->RunAudioTool(2, "", nullptr);
+  EXPECT_FALSE(fs::exists(programFolder / "args.txt"));
+  EXPECT_TRUE(ui_.boxes.shown.empty());
+  doc->RunAudioTool(2, file, nullptr);
+  EXPECT_EQ(Arguments(), (std::vector<std::string>{file, file, "0", "3"}));
+}
+
+}  // namespace
+}  // namespace project::test

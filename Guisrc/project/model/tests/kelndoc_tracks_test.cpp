@@ -1,0 +1,265 @@
+// The document's track operations over the real engine: moving a track with
+// everything it has, the questions before deleting, clearing, and the ISRC
+// and pause settings checked by reading them back.
+#include <project/model/tests/trackfixture.h>
+
+#include <cstring>
+
+namespace project::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MoveTest : public TrackDocTest {
+ protected:
+  void SetUp() override {
+    TrackDocTest::SetUp();
+    AudioProject(4);
+    auto block = std::make_unique<TKCDTextDiscInfo_t>();
+    block->Enabled = 1;
+    block->LastTrack = 4;
+    std::strcpy(block->Disc.Title, "Album");
+    for (int n = 1; n <= 4; ++n) {
+      std::snprintf(block->Entries[n].Title, 161, "Song %d", n);
+      std::snprintf(block->Entries[n].Performer, 161, "Singer %d", n);
+    }
+    ASSERT_TRUE(doc->AddCDText(*block));
+    SetParams(2, 300, "USRC17607839");
+  }
+  std::vector<std::string> Titles() {
+    auto block = CDText();
+    std::vector<std::string> titles;
+    for (int n = 1; n <= 4; ++n)
+      titles.push_back(std::string(block->Entries[n].Title) + "/" + block->Entries[n].Performer);
+    return titles;
+  }
+};
+
+// The track ends at position 3, since the target counts after the removal,
+// and every other track keeps its own CD-Text.
+TEST_F(MoveTest, SecondOfFourToFourthCarriesEverything) {
+  ASSERT_TRUE(doc->MoveAudioTrack(2, 4, true));
+  ASSERT_EQ(doc->GetTrackCount(), 4);
+  EXPECT_EQ(doc->GetCurrentTrack(), 3);
+  EXPECT_EQ(Sources(1), std::vector<std::string>{"t1.wav"});
+  EXPECT_EQ(Sources(2), std::vector<std::string>{"t3.wav"});
+  EXPECT_EQ(Sources(3), std::vector<std::string>{"t2.wav"});
+  EXPECT_EQ(Sources(4), std::vector<std::string>{"t4.wav"});
+  const TrackParams_t moved = Params(3);
+  EXPECT_STREQ(moved.ISRC, "USRC17607839");
+  EXPECT_EQ(Value(moved.PauseFrames), 300);
+  EXPECT_EQ(Value(Params(2).PauseFrames), 150);
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Song 1/Singer 1", "Song 3/Singer 3",
+                                                "Song 2/Singer 2", "Song 4/Singer 4"}));
+  auto block = CDText();
+  EXPECT_STREQ(block->Disc.Title, "Album");
+  EXPECT_EQ(block->Enabled, 1);
+  EXPECT_EQ(block->LastTrack, 4);
+}
+
+// Track 2 with its pause of 300 becomes the first track, which takes at
+// most 225 frames.
+TEST_F(MoveTest, BackwardMoveAndTheFirstTrackPause) {
+  ASSERT_TRUE(doc->MoveAudioTrack(1, 3, false));
+  EXPECT_EQ(Sources(1), std::vector<std::string>{"t2.wav"});
+  EXPECT_EQ(Value(Params(1).PauseFrames), 150);
+  EXPECT_STREQ(Params(1).ISRC, "USRC17607839");
+  EXPECT_EQ(Sources(2), std::vector<std::string>{"t1.wav"});
+  ASSERT_TRUE(doc->MoveAudioTrack(4, 1, false));
+  EXPECT_EQ(Sources(1), std::vector<std::string>{"t4.wav"});
+  EXPECT_EQ(Sources(2), std::vector<std::string>{"t2.wav"});
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Song 4/Singer 4", "Song 2/Singer 2",
+                                                "Song 1/Singer 1", "Song 3/Singer 3"}));
+}
+
+// The files are copied again from their sources; a source that is gone
+// stops the move before the track is deleted.
+TEST_F(MoveTest, MissingSourceStopsBeforeAnythingIsDeleted) {
+  fs::remove(sources / "t2.wav");
+  EXPECT_FALSE(doc->MoveAudioTrack(2, 4, true));
+  doc->RefreshProject(false);
+  ASSERT_EQ(doc->GetTrackCount(), 4);
+  EXPECT_EQ(Sources(2), std::vector<std::string>{"t2.wav"});
+  EXPECT_STREQ(Params(2).ISRC, "USRC17607839");
+  EXPECT_EQ(Titles()[1], "Song 2/Singer 2");
+}
+
+TEST_F(TrackDocTest, DeleteAsksWhereTheVolumeTypeChanges) {
+  NewProject(Choices(50, work.string(), "Mixed"));
+  ASSERT_EQ(doc->GetTrackCount(), 2);
+  ui_.boxes.answers = {ui::IDNO};
+  EXPECT_FALSE(doc->DeleteTrack(1, false));
+  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
+  EXPECT_EQ(ui_.boxes.shown[0].caption, "Volume Type Change");
+  EXPECT_EQ(doc->GetTrackCount(), 2);
+  // Track 2 of three is deleted without a question.
+  ASSERT_TRUE(doc->NewVirtualTrack(200, 3, false, 150, 0));
+  EXPECT_TRUE(doc->DeleteTrack(2, false));
+  EXPECT_EQ(ui_.boxes.shown.size(), 1u);
+  EXPECT_EQ(doc->GetTrackCount(), 2);
+  ui_.boxes.answers = {ui::IDYES};
+  EXPECT_TRUE(doc->DeleteTrack(2, false));
+  EXPECT_EQ(ui_.boxes.shown.size(), 2u);
+  EXPECT_EQ(doc->GetTrackCount(), 1);
+}
+
+TEST_F(TrackDocTest, ClearingADataTrackKeepsItsTypeAndParameters) {
+  NewProject(Choices(50, work.string(), "Mixed"));
+  ASSERT_TRUE(doc->OpenTrack(1));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("a.txt", "a")));
+  ASSERT_TRUE(doc->NewDirectory("DOCS"));
+  ASSERT_TRUE(doc->SetTrackVolumeIdentifier("KEEPME"));
+  ASSERT_EQ(Entries(1).size(), 2u);
+
+  EXPECT_TRUE(doc->ClearTrackContents(1));
+  EXPECT_TRUE(ui_.boxes.shown.empty()) << "the track is made again in place: nothing to ask";
+  EXPECT_EQ(doc->GetTrackCount(), 2);
+  EXPECT_EQ(doc->GetTrackType(1), 2);
+  EXPECT_TRUE(Entries(1).empty());
+  EXPECT_STREQ(Params(1).VolumeIdentifier, "KEEPME");
+  EXPECT_EQ(Sources(2).size(), 0u);
+}
+
+TEST_F(TrackDocTest, VerifyingATrackGivesTheMainWindowBack) {
+  NewProject(Choices(12, work.string(), "Data"));
+  ASSERT_TRUE(doc->OpenTrack(1));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("a.txt", "a")));
+  EXPECT_TRUE(doc->VerifyCurrentTrack());
+  EXPECT_TRUE(MainEnabled());
+  // A source that went away fails the verify.
+  fs::remove(sources / "a.txt");
+  EXPECT_FALSE(doc->VerifyCurrentTrack());
+  EXPECT_TRUE(MainEnabled());
+}
+
+TEST_F(TrackDocTest, VideoCDTracksAreNotCleared) {
+  NewProject(Choices(12, work.string(), "Data"));
+  ASSERT_TRUE(doc->NewVirtualTrack(115, 2, false, 150, 0));
+  ASSERT_EQ(doc->GetTrackType(2), 115);
+  EXPECT_FALSE(doc->ClearTrackContents(2));
+  EXPECT_EQ(doc->GetTrackCount(), 2);
+}
+
+struct IsrcRow {
+  const char* name;
+  int track;
+  std::optional<std::string> entered;
+  int result;
+  const char* stored;
+  const char* message;
+};
+
+class IsrcTest : public TrackDocTest, public ::testing::WithParamInterface<IsrcRow> {};
+
+TEST_P(IsrcTest, ReadBackDecides) {
+  const IsrcRow& row = GetParam();
+  NewProject(Choices(50, work.string(), "Mixed"));
+  ASSERT_TRUE(doc->NewVirtualTrack(200, 3, false, 150, 0));
+  SetParams(3, 150, "GBAYE0000001");
+  std::vector<std::string> asked;
+  doc->Dialogs().isrc = [&](int track, const std::string& current) {
+    asked.push_back(std::to_string(track) + ":" + current);
+    return row.entered;
+  };
+  EXPECT_EQ(doc->SetTrackISRC(row.track, true), row.result);
+  if (row.track == 3) {
+    EXPECT_EQ(asked, std::vector<std::string>{"3:GBAYE0000001"});
+  } else {
+    EXPECT_TRUE(asked.empty());
+  }
+  EXPECT_STREQ(Params(3).ISRC, row.stored);
+  if (row.message) {
+    ASSERT_EQ(ui_.boxes.shown.size(), 1u);
+    EXPECT_EQ(ui_.boxes.shown[0].text, row.message);
+    EXPECT_EQ(ui_.boxes.shown[0].caption, "ISRC change warning");
+  } else {
+    EXPECT_TRUE(ui_.boxes.shown.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, IsrcTest,
+    ::testing::Values(IsrcRow{"accepted", 3, "USRC17607839", 0, "USRC17607839", nullptr},
+                      IsrcRow{"cut_to_twelve", 3, "USRC17607839XYZ", 0, "USRC17607839", nullptr},
+                      IsrcRow{
+                          "refused", 3, "12-bad", 1, "GBAYE0000001",
+                          "The ISRC for track 3 was not accepted because it was an invalid code."},
+                      IsrcRow{"not_audio", 1, "USRC17607839", 2, "GBAYE0000001",
+                              "Track 1 can not have an ISRC, it is not an audio track"},
+                      IsrcRow{"cancelled", 3, std::nullopt, 3, "GBAYE0000001", nullptr},
+                      IsrcRow{"empty", 3, "", 3, "GBAYE0000001", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PauseRow {
+  const char* name;
+  int track;
+  std::optional<int> entered;
+  int result;
+  int range[2];
+  int stored;  // of the track asked for
+};
+
+class PauseTest : public TrackDocTest, public ::testing::WithParamInterface<PauseRow> {};
+
+TEST_P(PauseTest, ReadBackDecides) {
+  const PauseRow& row = GetParam();
+  AudioProject(2);
+  std::vector<int> asked;
+  doc->Dialogs().pause = [&](int track, int pause, int minimum, int maximum) {
+    asked = {track, pause, minimum, maximum};
+    return row.entered;
+  };
+  EXPECT_EQ(doc->SetTrackPause(row.track, true), row.result);
+  EXPECT_EQ(asked, (std::vector<int>{row.track, 150, row.range[0], row.range[1]}));
+  EXPECT_EQ(Value(Params(row.track).PauseFrames), row.stored);
+  if (row.result == 2) {
+    ASSERT_EQ(ui_.boxes.shown.size(), 1u);
+    EXPECT_EQ(ui_.boxes.shown[0].text, "The pause for track " + std::to_string(row.track) +
+                                           " was not accepted because it was invalid.");
+  } else {
+    EXPECT_TRUE(ui_.boxes.shown.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PauseTest,
+                         ::testing::Values(PauseRow{"second", 2, 4500, 0, {0, 4500}, 4500},
+                                           PauseRow{"second_none", 2, 0, 0, {0, 4500}, 0},
+                                           PauseRow{"first", 1, 225, 0, {150, 225}, 225},
+                                           PauseRow{"first_refused", 1, 300, 2, {150, 225}, 150},
+                                           PauseRow{
+                                               "cancelled", 2, std::nullopt, 4, {0, 4500}, 150}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TrackDocTest, PauseOfANonAudioTrackIsNotAsked) {
+  NewProject(Choices(50, work.string(), "Mixed"));
+  bool asked = false;
+  doc->Dialogs().pause = [&](int, int, int, int) {
+    asked = true;
+    return std::optional<int>(150);
+  };
+  EXPECT_EQ(doc->SetTrackPause(1, false), 3);
+  EXPECT_FALSE(asked);
+  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
+  EXPECT_EQ(ui_.boxes.shown[0].text, "Track 1 is not an audio track.");
+}
+
+TEST_F(TrackDocTest, PauseOfAllTracksLeavesTrackOneInItsRange) {
+  AudioProject(3);
+  doc->SetPauseOfAllTracks(300);
+  EXPECT_EQ(Value(Params(1).PauseFrames), 150);
+  EXPECT_EQ(Value(Params(2).PauseFrames), 300);
+  EXPECT_EQ(Value(Params(3).PauseFrames), 300);
+  doc->Dialogs().pause = [](int track, int pause, int minimum, int maximum) {
+    EXPECT_EQ(track, 0);
+    EXPECT_EQ(pause, 150);
+    EXPECT_EQ(minimum, 0);
+    EXPECT_EQ(maximum, 4500);
+    return std::optional<int>(200);
+  };
+  doc->SetPauseOfAllTracks(-1);
+  for (int n = 1; n <= 3; ++n)
+    EXPECT_EQ(Value(Params(n).PauseFrames), 200) << n;
+}
+
+}  // namespace
+}  // namespace project::test

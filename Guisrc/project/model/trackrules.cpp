@@ -1,0 +1,74 @@
+#include <project/model/trackrules.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace project {
+
+int DeleteTrackQuestion(int track, int trackCount, int32_t projectType) {
+  if (trackCount <= 1 || projectType == 20)
+    return 0;
+  if (track == 1)
+    return 690;
+  if (track == 2 && trackCount == 2)
+    return 691;
+  return 0;
+}
+
+int AudioTrackQuestion(int32_t projectType) {
+  switch (projectType) {
+    case 10:
+    case 11:
+    case 12:
+      return 1277;
+    case 15:
+      return 1278;
+    case 75:
+      return 1279;
+    default:
+      return 0;
+  }
+}
+
+PauseRange PauseRangeOfTrack(int track) {
+  return track == 1 ? PauseRange{150, 225} : PauseRange{0, 4500};
+}
+
+int32_t TrackTypeOfChoice(int choice) {
+  switch (choice) {
+    case 0:
+      return TK_TRACK_DATA_ISO9660;
+    case 1:
+      return TK_TRACK_DATA_ISO_UDF;
+    case 2:
+      return TK_TRACK_DATA_UDF;
+    case 3:
+      return TK_TRACK_CDROM_XA;
+    default:
+      return TK_TRACK_AUDIO;
+  }
+}
+
+uint32_t RecreatedTrackOptions(uint32_t trackFlags) {
+  uint32_t options = 0;
+  if (trackFlags & 0x400)
+    options |= 0x10;
+  if (trackFlags & 0x100)
+    options |= 0x1;
+  if (trackFlags & 0x10)
+    options |= 0x2;
+  return options;
+}
+
+void MoveCDTextEntry(TKCDTextDiscInfo_t& block, int from, int to) {
+  const int last = static_cast<int>(std::size(block.Entries)) - 1;
+  if (from < 1 || to < 1 || from > last || to > last || from == to)
+    return;
+  TKCDTextEntry_t* entries = block.Entries;
+  if (from < to)
+    std::rotate(entries + from, entries + from + 1, entries + to + 1);
+  else
+    std::rotate(entries + to, entries + from, entries + from + 1);
+}
+
+}  // namespace project

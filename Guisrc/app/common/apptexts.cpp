@@ -55,4 +55,12 @@ std::string FillText(const std::string& format, const std::string& arg) {
   return out;
 }
 
+std::string FillNumber(const std::string& format, int number) {
+  std::string out = format;
+  size_t at = out.find("%d");
+  if (at != std::string::npos)
+    out.replace(at, 2, std::to_string(number));
+  return out;
+}
+
 }  // namespace app

@@ -26,4 +26,7 @@ std::string HelpText(int id);
 // cannot make the program read arguments that are not there.
 std::string FillText(const std::string& format, const std::string& arg);
 
+// The same for the first "%d", filled with a number.
+std::string FillNumber(const std::string& format, int number);
+
 }  // namespace app

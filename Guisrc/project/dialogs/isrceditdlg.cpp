@@ -41,7 +41,7 @@ CISRCEditDlg::CISRCEditDlg(int trackNumber, const std::string& isrc, ui::Wnd* pa
 
 bool CISRCEditDlg::OnInitDialog() {
   SetWindowText(app::UiText(845));
-  prompt_ = FillNumber(app::UiText(846), trackNumber_);
+  prompt_ = app::FillNumber(app::UiText(846), trackNumber_);
   // Printable ASCII only: an ISRC is letters and digits, and the track's
   // record keeps twelve bytes.
   if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(IDC_ISRC_CODE)))

@@ -54,7 +54,7 @@ bool CPauseEditDlg::OnInitDialog() {
   if (trackNumber_ == 0) {
     SetWindowText(app::UiText(1012));
   } else {
-    SetWindowText(FillNumber(app::UiText(1013), trackNumber_));
+    SetWindowText(app::FillNumber(app::UiText(1013), trackNumber_));
   }
   SetDlgItemText(IDC_PAUSE_FRAMES_LABEL, app::UiText(757));
   SetDlgItemText(IDC_PAUSE_SECONDS_LABEL, app::UiText(764));

@@ -43,14 +43,6 @@ std::string FramesSecondsText(uint32_t frames) {
   return text;
 }
 
-std::string FillNumber(const std::string& format, int n) {
-  std::string out = format;
-  const size_t at = out.find("%d");
-  if (at != std::string::npos)
-    out.replace(at, 2, std::to_string(n));
-  return out;
-}
-
 bool IsIsrcText(const std::string& text) {
   if (text.size() > static_cast<size_t>(kIsrcLength))
     return false;

@@ -29,10 +29,6 @@ uint32_t ClampPause(uint32_t frames, uint32_t minimum, uint32_t maximum);
 // "%.2f" of the frames in seconds, 75 frames a second.
 std::string FramesSecondsText(uint32_t frames);
 
-// The first "%d" of a text from a language module, filled with the number;
-// nothing else in the text is read as a conversion.
-std::string FillNumber(const std::string& format, int n);
-
 // The longest ISRC: twelve characters of printable ASCII.
 inline constexpr int kIsrcLength = 12;
 bool IsIsrcText(const std::string& text);

@@ -36,14 +36,6 @@ std::string EngineErrorText(const TKError_t& err) {
   return text;
 }
 
-std::string FillNumber(const std::string& format, int number) {
-  std::string text = format;
-  const std::size_t at = text.find("%d");
-  if (at != std::string::npos)
-    text.replace(at, 2, std::to_string(number));
-  return text;
-}
-
 EngineFailureReport::EngineFailureReport() : shownBefore_(engineMessagesShown()) {}
 
 void EngineFailureReport::Show(const TKError_t& err, const std::string& caption) const {

@@ -28,10 +28,6 @@ class EngineFailureReport {
   uint64_t shownBefore_;
 };
 
-// A text with "%d" in it, filled with one number; only the first "%d" is
-// replaced and no other conversion is interpreted.
-std::string FillNumber(const std::string& format, int number);
-
 // The text the user sees for an engine error.
 std::string EngineErrorText(const TKError_t& err);
 

@@ -192,7 +192,7 @@ CKelnDoc::AudioTrackOpening CKelnDoc::OpenAudioTrack(int track, int notAudioText
                                                      TrackParams_t& params) {
   OpenTrack(track);
   if (!IsAudioTrack(track) || GetCurrentTrack() != track) {
-    DocMessageBox(Owner::None, FillNumber(GetUIText(notAudioText), track), GetUIText(caption),
+    DocMessageBox(Owner::None, app::FillNumber(GetUIText(notAudioText), track), GetUIText(caption),
                   ui::MB_OK);
     return AudioTrackOpening::NotAudio;
   }
@@ -221,7 +221,7 @@ int CKelnDoc::SetTrackISRC(int track, bool refresh) {
   std::memcpy(params.ISRC, isrc.data(), isrc.size());
   TrackParams_t kept{};
   if (!WriteTrackParams(params, kept) || std::string(kept.ISRC, strnlen(kept.ISRC, 12)) != isrc) {
-    DocMessageBox(Owner::None, FillNumber(GetUIText(670), track), GetUIText(673), ui::MB_OK);
+    DocMessageBox(Owner::None, app::FillNumber(GetUIText(670), track), GetUIText(673), ui::MB_OK);
     return 1;
   }
   RefreshTrackInfo();
@@ -251,7 +251,7 @@ int CKelnDoc::SetTrackPause(int track, bool refresh) {
   const bool taken = WriteTrackParams(params, kept) && kept.PauseFrames == *entered;
   RefreshTrackInfo();
   if (!taken)
-    DocMessageBox(Owner::None, FillNumber(GetUIText(671), track), GetUIText(676), ui::MB_OK);
+    DocMessageBox(Owner::None, app::FillNumber(GetUIText(671), track), GetUIText(676), ui::MB_OK);
   if (refresh)
     RefreshListView();
   return taken ? 0 : 2;

@@ -2,6 +2,7 @@
 // pause range and the ISRC text.
 #include <gtest/gtest.h>
 
+#include <app/common/apptexts.h>
 #include <project/dialogs/extvolrules.h>
 #include <project/dialogs/smalldialogrules.h>
 #include <project/model/externalimage.h>
@@ -79,7 +80,7 @@ TEST(IsrcRules, TwelvePrintableAsciiCharacters) {
   EXPECT_FALSE(IsIsrcText("USRC176078390"));
   EXPECT_FALSE(IsIsrcText("US\xc3\xa9"));
   EXPECT_FALSE(IsIsrcText(std::string("US\0X", 4)));
-  EXPECT_EQ(FillNumber("&ISRC of track %d: %s %n", 3), "&ISRC of track 3: %s %n");
+  EXPECT_EQ(app::FillNumber("&ISRC of track %d: %s %n", 3), "&ISRC of track 3: %s %n");
 }
 
 }  // namespace

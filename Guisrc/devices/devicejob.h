@@ -22,6 +22,9 @@ struct DeviceJob_t {
   int32_t kind = 0;
   // 1: quick-erase a rewritable disc that is not blank before writing.
   uint8_t eraseFirst = 0;
+  // 1: nobody agreed to that erase (a jukebox writer's disc, loaded by the
+  // medium changer): the result text says the disc was erased.
+  uint8_t eraseUnasked = 0;
   uint32_t writeFlags = 0;
   char volumePath[2048] = {};        // kind 1
   TKCDDescr_t* trackList = nullptr;  // kind 2; not owned by the job

@@ -64,6 +64,8 @@ class CDeviceManager {
 
   // ---- lookup
   DeviceEntry_t* GetEntry(const CRecorder* recorder);
+  // The recorder's row, or -1.
+  int GetRowIndex(const CRecorder* recorder) const { return RowOf(recorder); }
   int GetSelectedIndex() const;
   bool IsSelectedRecorder(const CRecorder* recorder) const;
   int IsSelectedLocked() const;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include <devices/devicemanager.h>
+#include <devices/enginerecparams.h>
 #include <devices/progresslistctrl.h>
 
 namespace devices {
@@ -22,26 +23,6 @@ namespace {
 constexpr size_t kSpeedsBegin = offsetof(RecParamsEx_t, WriteCDRSpeed);
 constexpr size_t kSpeedsEnd = offsetof(RecParamsEx_t, ReadBDRESpeed) + sizeof(uint16_t);
 static_assert(kSpeedsEnd - kSpeedsBegin == 18 * sizeof(uint16_t));
-
-// A record allocated by the engine, given back on every way out.
-class EngineRecParams {
- public:
-  explicit EngineRecParams(CKELNApi* api) : api_(api) {
-    if (api_)
-      api_->mf_AllocateRecParams(&rec_);
-  }
-  ~EngineRecParams() {
-    if (rec_)
-      api_->mf_DeAllocateRecParams(rec_);
-  }
-  EngineRecParams(const EngineRecParams&) = delete;
-  EngineRecParams& operator=(const EngineRecParams&) = delete;
-  RecParamsEx_t* get() const { return rec_; }
-
- private:
-  CKELNApi* api_;
-  RecParamsEx_t* rec_ = nullptr;
-};
 
 }  // namespace
 

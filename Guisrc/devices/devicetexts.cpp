@@ -151,6 +151,31 @@ std::string ActivityText(int32_t activity) {
   }
 }
 
+std::string DeviceResultText(int32_t activity, bool success, const char* deviceName) {
+  struct Texts {
+    const char* success;
+    const char* failure;
+  };
+  static const Texts kTexts[] = {
+      {"Recording was successful", "Recording failed"},
+      {"Recording test was successful", "Recording test failed"},
+      {"", "Disc copy reading failed"},
+      {"Disc copy was successful", "Disc copy writing failed"},
+      {"Disc format was successful", "Disc format disc failed"},
+      {"Erase disc was successful", "Erase disc failed"},
+      {"Tracklist successfully written", "Writing tracklist failed"},
+      {"Bin/Cue image successfully written", "Writing Bin/Cue image failed"},
+      {"DDP to Disc was successful", "DDP to Disc failed"},
+  };
+  if (activity >= ACT_WRITE_VOLUME && activity <= ACT_DDP_TO_DISC) {
+    const Texts& t = kTexts[activity - ACT_WRITE_VOLUME];
+    return success ? t.success : t.failure;
+  }
+  if (success)
+    return "Unknown action was successful";
+  return std::string("Unknown action failed on device: ") + (deviceName ? deviceName : "");
+}
+
 int DeviceIcon(uint8_t deviceClass, uint8_t engineType) {
   if (deviceClass == DEVCLASS_JUKEBOX)
     return IMG_JUKEBOX;

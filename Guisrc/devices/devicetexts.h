@@ -34,6 +34,12 @@ std::string ActionText(int32_t state, int32_t speed, bool cancelling, bool jukeb
 // The "Status" column of a locked row.
 std::string ActivityText(int32_t activity);
 
+// The result text a job's end leaves in the row, by the row's activity; the
+// device name fills the text of an activity the table does not know. The
+// success of a disc copy's reading side is the empty text: its writing side
+// reports the copy.
+std::string DeviceResultText(int32_t activity, bool success, const char* deviceName);
+
 // Images of the device window's image list.
 enum DeviceImage : int {
   IMG_DEVICE = 0,

@@ -79,6 +79,7 @@ inline constexpr int ID_RECORDER_COPY_DISC = 32980;
 inline constexpr int ID_RECORDER_COPY_IMAGE = 33500;
 inline constexpr int ID_RECORDER_TEST_WRITE_VOLUME = 32994;
 inline constexpr int ID_RECORDER_WRITE_VOLUME = 32995;
+inline constexpr int ID_RECORDER_WRITE_BINCUE = 32984;  // in no menu
 inline constexpr int ID_RECORDER_CLOSE_SESSION = 32986;
 inline constexpr int ID_RECORDER_ERASE_DISC = 32983;
 inline constexpr int ID_RECORDER_FORMAT_DISC = 32987;

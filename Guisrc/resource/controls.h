@@ -108,4 +108,15 @@ inline constexpr int IDC_UPDATES_DEVKIT_LIST = 4581;
 inline constexpr int IDC_UPDATES_DEVKIT_INTRO = 4582;
 inline constexpr int IDC_UPDATES_PRODUCT_GROUP = 4585;
 
+// IDD_CREATE_BOOTIMG
+inline constexpr int IDC_BOOTIMG_BROWSE = 4362;
+inline constexpr int IDC_BOOTIMG_PATH = 4363;
+inline constexpr int IDC_BOOTIMG_FILE_LABEL = 4365;
+inline constexpr int IDC_BOOTIMG_DRIVES = 4366;
+inline constexpr int IDC_BOOTIMG_DRIVE_LABEL = 4368;
+
+// IDD_ERASE_SELECT
+inline constexpr int IDC_ERASE_FULL = 4486;
+inline constexpr int IDC_ERASE_QUICK = 4487;
+
 }  // namespace res

@@ -20,6 +20,10 @@ inline constexpr int IDD_WRITECD = 1213;
 // The recorder settings' Advanced page; the settings pages' default template.
 inline constexpr int IDD_RECSET_ADVANCED = 1505;
 
+// The device side's small dialogs: boot image and erase choice.
+inline constexpr int IDD_CREATE_BOOTIMG = 1085;
+inline constexpr int IDD_ERASE_SELECT = 1109;
+
 // The shell's utility windows: folder chooser, file associations, about
 // and product information.
 inline constexpr int IDD_ABOUT = 1056;

@@ -9,6 +9,14 @@ const TextEntry kTextTable[] = {
      "The lines of the disc-toolkit engine while it starts: which devices it found and what it "
      "prepared."},
     {4148, "How far the running operation has come."},
+    {4362, "Chooses the file the boot image is saved as."},
+    {4363,
+     "The file the boot image is saved as. Create makes it from the disk in the drive above."},
+    {4366,
+     "The removable drive whose disk holds the boot image; an image file's path may be typed "
+     "instead."},
+    {4486, "Erases the whole disc. This takes as long as writing the full disc."},
+    {4487, "Erases only the disc's table of contents, so the disc counts as blank. This is quick."},
     {4586, "Answers the question with this button's choice."},
     {4587, "Answers the question with this button's choice."},
     {4588, "Answers the question with this button's choice."},

@@ -100,7 +100,6 @@ bool LogVisible(const FrameState& s) {
 namespace {
 constexpr int ID_SCSI_DISK_SETTINGS = 32962;
 constexpr int ID_ADVANCED_READ_SETTINGS = 32963;
-constexpr int ID_WRITE_BIN_CUE = 32984;
 constexpr int ID_SELECT_DEVICE = 32992;
 constexpr int ID_MOUNT_IMAGE = 32896;
 constexpr int ID_HELP_INDEX = 57666;
@@ -169,7 +168,7 @@ const std::vector<CommandRule>& MainFrameCommandRules() {
       {ID_SCSI_DISK_SETTINGS, Always},
       {ID_ADVANCED_READ_SETTINGS, Always},
       {res::ID_LOG_WINDOW_SETTINGS, Always},
-      {ID_WRITE_BIN_CUE, ReadyFreeRecorder},
+      {res::ID_RECORDER_WRITE_BINCUE, ReadyFreeRecorder},
       {ID_SELECT_DEVICE, Always},
       {ID_MOUNT_IMAGE, Always},
       {ID_HELP_INDEX, Always},

@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+#include <app/devicecommands/devicecommandhost.h>
+#include <app/devicecommands/devicecommands.h>
 #include <app/dialogs/contexthelp.h>
 #include <app/logwindow/logresizebar.h>
 #include <app/shell/commandrules.h>
@@ -156,6 +158,8 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   bool CreateToolBar();
   bool CreateProjectBar();
   void BuildCommandMap();
+  // The device commands and their enabling rules (mainframe_devices.cpp).
+  void BuildDeviceCommandMap();
   void UpdateToolBar();
   // The engine's reason for a failed batch: log lines, and on standard
   // error too when the run ends the program ("/X").
@@ -170,6 +174,8 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   void EndHelpMode();
 
   std::unique_ptr<devices::CDeviceManager> devices_;
+  std::unique_ptr<DeviceCommandHost> deviceCommandHost_;
+  std::unique_ptr<DeviceCommands> deviceCommands_;
   ui::SizingControlBar jukeboxBar_;
   devices::CDeviceResizeBar deviceBar_;
   CLogResizeBar logBar_;

@@ -30,6 +30,8 @@ void CMainFrame::BuildCommandMap() {
   // Exit closes the frame under the closing rules: refused while busy.
   OnCommand(res::ID_APP_EXIT, &CMainFrame::OnClose);
   BuildInfoCommandMap();
+  // The device commands are handled before the rules ask what is handled.
+  BuildDeviceCommandMap();
 
   for (const CommandRule& row : MainFrameCommandRules()) {
     OnUpdateCommandUI(row.id, std::function<void(ui::CmdUI&)>([this, &row](ui::CmdUI& u) {

@@ -2,12 +2,14 @@
 
 #include <app/common/apptexts.h>
 #include <devices/progresslistctrl.h>
+#include <kelnapi/recorder.h>
 #include <kelnui/messages.h>
 #include <testsupport/hermetic.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <thread>
 
 namespace devices::test {
 namespace {
@@ -81,6 +83,32 @@ int DeviceTableTest::RowOfClass(uint8_t cls) const {
       return i;
   }
   return -1;
+}
+
+int DeviceTableTest::RowOfProduct(const char* product) const {
+  for (int i = 0; i < table_->Count(); ++i) {
+    if (std::string(table_->Row(i).displayName).find(product) != std::string::npos)
+      return i;
+  }
+  return -1;
+}
+
+void DeviceTableTest::RefreshUntilFree(int row) {
+  while (table_->Row(row).locked) {
+    table_->UpdateDeviceRows();
+    std::this_thread::yield();
+  }
+}
+
+std::string DeviceTableTest::Result(int row) const {
+  return dlg_->List()->GetItemText(row, 6);
+}
+
+std::unique_ptr<TKDiscInfoEx_t> DeviceTableTest::Disc(CRecorder* recorder) {
+  auto info = std::make_unique<TKDiscInfoEx_t>();
+  TKError_t err{};
+  recorder->mf_DiscInfo(info.get(), &err, 0, KELN_MODE_OWN);
+  return info;
 }
 
 void DeviceTableTest::Select(int row) {

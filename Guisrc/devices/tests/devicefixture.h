@@ -51,7 +51,15 @@ class DeviceTableTest : public ::testing::Test {
   // Starts the engine and scans; call after choosing a world.
   void StartAndScan();
   int RowOfClass(uint8_t cls) const;
+  // The row whose display name holds `product`, or -1.
+  int RowOfProduct(const char* product) const;
   void Select(int row);
+  // Refreshes, as the device timer does, until the row is free again.
+  void RefreshUntilFree(int row);
+  // The row's "Last action result" as the device window shows it.
+  std::string Result(int row) const;
+  // The disc information the recorder reports now.
+  static std::unique_ptr<TKDiscInfoEx_t> Disc(CRecorder* recorder);
 
   ui::testing::ScopedServices services_;
   std::unique_ptr<CKELNApi> api_;

@@ -173,3 +173,34 @@ TEST(DeviceEntry, LongResultTextIsCutAtACharacterBoundary) {
 
 }  // namespace
 }  // namespace devices
+
+namespace devices {
+namespace {
+
+TEST(DeviceResultText, ByActivityAndOutcome) {
+  struct Case {
+    int32_t activity;
+    bool success;
+    const char* text;
+  };
+  const Case cases[] = {
+      {ACT_WRITE_VOLUME, true, "Recording was successful"},
+      {ACT_WRITE_VOLUME, false, "Recording failed"},
+      {ACT_TEST_WRITE, false, "Recording test failed"},
+      {ACT_DISC_COPY_READ, true, ""},
+      {ACT_DISC_COPY_READ, false, "Disc copy reading failed"},
+      {ACT_FORMAT_DISC, false, "Disc format disc failed"},
+      {ACT_ERASE_DISC, true, "Erase disc was successful"},
+      {ACT_WRITE_TLF, true, "Tracklist successfully written"},
+      {ACT_WRITE_BINCUE, false, "Writing Bin/Cue image failed"},
+      {ACT_DDP_TO_DISC, true, "DDP to Disc was successful"},
+      {0, true, "Unknown action was successful"},
+      {0, false, "Unknown action failed on device: Burner"},
+      {10, false, "Unknown action failed on device: Burner"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DeviceResultText(c.activity, c.success, "Burner"), c.text) << c.activity;
+}
+
+}  // namespace
+}  // namespace devices

@@ -489,6 +489,45 @@ TEST_F(MainFrameTest, HelpModeEndsAfterOneClick) {
   keln.ExitInstance();
 }
 
+// The device commands follow the selected row: a free recorder enables the
+// disc commands, a locked one disables them, and the jukebox row toggles
+// the Jukebox bar. Commands whose dialogs are not built stay disabled.
+TEST_F(MainFrameTest, DeviceCommandsFollowTheSelectedRow) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  app::CMainFrame* frame = keln.MainFrame();
+  ui::CommandRouter& router = frame->Router();
+  devices::CDeviceManager* table = frame->DeviceTable();
+  devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
+  auto select = [&](uint8_t cls) {
+    for (int i = 0; i < table->Count(); ++i)
+      list->SetSelected(i, table->Row(i).address.Kind == cls && table->GetSelectedIndex() < 0);
+  };
+  select(devices::DEVCLASS_RECORDER);
+  ASSERT_EQ(table->GetSelectedDeviceClass(), devices::DEVCLASS_RECORDER);
+  for (int id :
+       {res::ID_RECORDER_ERASE_DISC, res::ID_RECORDER_FORMAT_DISC, res::ID_RECORDER_CLOSE_SESSION,
+        res::ID_RECORDER_OPEN_TRAY, res::ID_RECORDER_WRITE_VOLUME})
+    EXPECT_TRUE(router.Query(id).enabled) << id;
+  EXPECT_FALSE(router.Query(res::ID_RECORDER_WRITE_PROJECT).enabled) << "no project";
+  EXPECT_FALSE(router.Query(res::ID_RECORDER_DISC_INFO).enabled);
+  EXPECT_FALSE(router.Query(res::ID_RECORDER_COPY_DISC).enabled);
+  CRecorder* recorder = table->LockSelectedRecorder(nullptr);
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_FALSE(router.Query(res::ID_RECORDER_ERASE_DISC).enabled);
+  EXPECT_TRUE(table->ReleaseRecorder(recorder, false));
+
+  select(devices::DEVCLASS_JUKEBOX);
+  ASSERT_TRUE(router.Query(res::ID_JUKEBOX_CONTROL).enabled);
+  const bool shown = frame->JukeboxBar().IsVisible();
+  EXPECT_TRUE(router.Dispatch(res::ID_JUKEBOX_CONTROL));
+  EXPECT_NE(frame->JukeboxBar().IsVisible(), shown);
+  EXPECT_TRUE(router.Dispatch(res::ID_JUKEBOX_CONTROL));
+  EXPECT_EQ(frame->JukeboxBar().IsVisible(), shown);
+  EXPECT_FALSE(router.Query(res::ID_RECORDER_ERASE_DISC).enabled);
+  keln.ExitInstance();
+}
+
 // File > Exit has a handler: it is enabled from the start and closes the
 // program under the closing rules, which refuse while a device is busy.
 TEST_F(MainFrameTest, ExitIsAlwaysEnabledAndClosesUnderTheClosingRules) {
@@ -507,9 +546,9 @@ TEST_F(MainFrameTest, ExitIsAlwaysEnabledAndClosesUnderTheClosingRules) {
   keln.ExitInstance();
 }
 
-// Right after start the toolbar shows each command's rule (the device
-// commands have no handler in this build), as pictures that all fit the
-// window.
+// Right after start the toolbar shows each command's rule (disc
+// information, ripping and copying have no handler in this build), as
+// pictures that all fit the window.
 TEST_F(MainFrameTest, ToolbarShowsPicturesThatFollowTheRulesFromTheStart) {
   app::CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
@@ -528,10 +567,11 @@ TEST_F(MainFrameTest, ToolbarShowsPicturesThatFollowTheRulesFromTheStart) {
                    : action->data().isValid() ? action->data().toInt()
                                               : 0;
     SCOPED_TRACE(action->toolTip().toStdString());
-    // The scan leaves the first recorder selected: a session can be appended.
-    const std::set<int> enabled = {ui::ID_CONTEXT_HELP, res::ID_FILE_NEW_PROJECT,
-                                   res::ID_FILE_OPEN_PROJECT, res::ID_FILE_DELETE_PROJECT,
-                                   res::ID_FILE_APPEND_SESSION};
+    // The scan leaves the first recorder selected: a session can be
+    // appended and the disc erased.
+    const std::set<int> enabled = {ui::ID_CONTEXT_HELP,         res::ID_FILE_NEW_PROJECT,
+                                   res::ID_FILE_OPEN_PROJECT,   res::ID_FILE_DELETE_PROJECT,
+                                   res::ID_FILE_APPEND_SESSION, res::ID_RECORDER_ERASE_DISC};
     EXPECT_EQ(action->isEnabled(), enabled.count(id) == 1) << id;
     EXPECT_FALSE(action->icon().isNull());
     EXPECT_FALSE(action->toolTip().isEmpty());

@@ -410,7 +410,7 @@ TEST_F(ProjectCommands, CommandsWithoutAHandlerStayDisabled) {
   CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
   selectRow(keln.MainFrame(), 0);
-  for (int id : {res::ID_FILE_PREFERENCES, res::ID_RECORDER_ERASE_DISC, res::ID_RECORDER_DISC_INFO,
+  for (int id : {res::ID_FILE_PREFERENCES, res::ID_RECORDER_COPY_DISC, res::ID_RECORDER_DISC_INFO,
                  res::ID_WINDOW_SELECT_DEVICE, res::ID_FILE_AUDIO_EDITOR})
     EXPECT_FALSE(enabled(keln, id)) << id;
   for (int id : {res::ID_FILE_APPEND_SESSION, res::ID_FILE_ADD_TO_FPW_DISC, res::ID_APP_ABOUT,

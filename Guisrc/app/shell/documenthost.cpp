@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include <app/devicecommands/createbootimgdlg.h>
 #include <app/settings/gensettings.h>
 #include <app/shell/kelnguiapp.h>
 #include <app/shell/mainframe.h>
@@ -129,6 +130,14 @@ project::DocumentDialogs AppDocumentDialogs() {
       context.checkProjectName = [](const std::string& name) {
         CKelnGuiApp* a = GetKelnApp();
         return !a || a->CheckProjectName(name);
+      };
+      // A boot image is made in the engine's working folder.
+      context.createBootImage = [] {
+        CKelnGuiApp* a = GetKelnApp();
+        std::string folder;
+        if (!a || !a->GetWorkingDirectory(folder))
+          return std::string();
+        return RunCreateBootImage(a->GetApi(), folder);
       };
     }
     return context;

@@ -199,7 +199,7 @@ void CNewPrjDlg::CreatePages() {
   iso_ = std::make_unique<CNewPrjPrefISOPage>(iso, this);
   udf_ = std::make_unique<CNewPrjPrefUDFPage>(udf, this);
   audio_ = std::make_unique<CNewPrjPrefAudioPage>(audio, this);
-  boot_ = std::make_unique<CNewPrjPrefBootDiscPage>(boot, this);
+  boot_ = std::make_unique<CNewPrjPrefBootDiscPage>(boot, context_.createBootImage, this);
 
   // The pages sit over the placeholder inside the option tabs' panel, above
   // it so that they take the mouse, and follow the tabs in the Tab order.

@@ -42,6 +42,9 @@ struct NewProjectContext {
   // The program's project-name check (it shows its own message); unset:
   // the name rules with a message box.
   std::function<bool(const std::string&)> checkProjectName;
+  // Makes a boot image and answers its path (empty: none was made); unset,
+  // the boot page's button stays disabled.
+  std::function<std::string()> createBootImage;
 };
 
 class CNewPrjDlg : public app::CKelnDialog {

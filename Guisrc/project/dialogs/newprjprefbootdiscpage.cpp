@@ -4,6 +4,7 @@
 #include <kelnui/services.h>
 #include <resource/projectcontrols.h>
 
+#include <utility>
 #include <vector>
 
 namespace project {
@@ -28,7 +29,7 @@ const ui::DialogTemplate kTemplate{
         {Ctl::Static, IDC_PRJBOOT_MEDIA_LABEL, "Simulate &media type:", 4, 37, 90, 10, 0},
         {Ctl::ComboBox, IDC_PRJBOOT_MEDIA, "", 96, 35, 120, 80, ui::WS_TABSTOP},
         {Ctl::Button, IDC_PRJBOOT_CREATE, "&Create a boot image...", 226, 34, 120, 14,
-         ui::WS_TABSTOP | ui::WS_DISABLED},
+         ui::WS_TABSTOP},
     }};
 const ui::TemplateRegistration kRegistration(kTemplate);
 
@@ -38,9 +39,11 @@ constexpr const char* kMediaTypes[] = {"None", "Floppy 1.2MB", "Diskette 1.44MB"
 }  // namespace
 
 CNewPrjPrefBootDiscPage::CNewPrjPrefBootDiscPage(const NewPrjBootSettings_t& settings,
+                                                 std::function<std::string()> createBootImage,
                                                  ui::Wnd* parent)
-    : CKelnDialog(IDD, parent), s_(settings) {
+    : CKelnDialog(IDD, parent), s_(settings), createBootImage_(std::move(createBootImage)) {
   On(ui::BN_CLICKED, IDC_PRJBOOT_BROWSE, [this] { OnChooseFile(); });
+  On(ui::BN_CLICKED, IDC_PRJBOOT_CREATE, [this] { OnCreateBootImage(); });
   On(ui::CBN_SELCHANGE, IDC_PRJBOOT_MEDIA, [this] {
     ui::ComboBox media = Combo(IDC_PRJBOOT_MEDIA);
     if (media.GetCurSel() >= 0)
@@ -55,6 +58,7 @@ bool CNewPrjPrefBootDiscPage::OnInitDialog() {
   for (int i = 0; i < 5; ++i)
     media.SetItemData(media.AddString(kMediaTypes[i]), i);
   media.SetCurSel(media.FindItemData(s_.mediaType));
+  EnableDlgItem(IDC_PRJBOOT_CREATE, static_cast<bool>(createBootImage_));
   return true;
 }
 
@@ -68,6 +72,16 @@ void CNewPrjPrefBootDiscPage::OnChooseFile() {
   if (chosen.empty())
     return;  // cancelled: the previous path stays
   s_.path = chosen.front();
+  SetDlgItemText(IDC_PRJBOOT_PATH, s_.path);
+}
+
+void CNewPrjPrefBootDiscPage::OnCreateBootImage() {
+  if (!createBootImage_)
+    return;
+  const std::string created = createBootImage_();
+  if (created.empty())
+    return;  // nothing made: the previous path stays
+  s_.path = created;
   SetDlgItemText(IDC_PRJBOOT_PATH, s_.path);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // CNewPrjPrefBootDiscPage: the wizard's boot options: the boot image file
-// and the media type it simulates. Making a boot image here is not offered
-// yet: its button stays disabled.
+// and the media type it simulates, or a boot image made on the spot.
 #include <app/dialogs/kelndialog.h>
 #include <resource/dialogs.h>
 
 #include <project/dialogs/newprojectrecords.h>
+
+#include <functional>
+#include <string>
 
 namespace project {
 
@@ -13,7 +15,11 @@ class CNewPrjPrefBootDiscPage : public app::CKelnDialog {
  public:
   static constexpr int IDD = res::IDD_NEWPRJ_BOOT;
 
-  explicit CNewPrjPrefBootDiscPage(const NewPrjBootSettings_t& settings, ui::Wnd* parent = nullptr);
+  // `createBootImage` makes a boot image and answers its path (empty when
+  // none was made); without it the create button stays disabled.
+  CNewPrjPrefBootDiscPage(const NewPrjBootSettings_t& settings,
+                          std::function<std::string()> createBootImage = {},
+                          ui::Wnd* parent = nullptr);
 
   bool OnInitDialog() override;
   void OnOK() override {}
@@ -23,8 +29,10 @@ class CNewPrjPrefBootDiscPage : public app::CKelnDialog {
 
  private:
   void OnChooseFile();
+  void OnCreateBootImage();
 
   NewPrjBootSettings_t s_;
+  std::function<std::string()> createBootImage_;
 };
 
 }  // namespace project

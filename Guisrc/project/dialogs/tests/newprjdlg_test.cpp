@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include <project/dialogs/newprjprefaudiopage.h>
+#include <project/dialogs/newprjprefbootdiscpage.h>
 #include <project/dialogs/newprjprefisopage.h>
 #include <project/dialogs/newprjprefudfpage.h>
 #include <project/dialogs/tests/wizardfixture.h>
@@ -227,6 +228,47 @@ TEST_F(WizardTest, MissingBootImageKeepsTheWizardOpen) {
       },
       path));
   EXPECT_FALSE(profile.find("Generator", "AddRockRidgeInfo"));
+}
+
+// The boot page's create button is there only when the program can make a
+// boot image; a made image becomes the page's path, none keeps the old one.
+TEST_F(WizardTest, TheBootPageTakesAMadeBootImage) {
+  const std::string previous = (work / "previous.kbt").string();
+  const std::string made = (work / "made" / "bootimg.kbt").string();
+  struct Case {
+    const char* name;
+    bool canMake;
+    std::string answer;
+    bool enabled;
+    std::string shown;
+  } cases[] = {
+      {"no maker", false, "", false, previous},
+      {"nothing made", true, "", true, previous},
+      {"an image made", true, made, true, made},
+  };
+  for (const Case& c : cases) {
+    std::strcpy(settings.BootImagePath, previous.c_str());
+    int calls = 0;
+    createBootImage = c.canMake ? std::function<std::string()>([&] {
+      ++calls;
+      return c.answer;
+    })
+                                : nullptr;
+    std::string path;
+    RunNewProject(
+        12,
+        [&](CNewPrjDlg& d) {
+          d.ClickDlgButton(IDC_NEWPRJ_BOOTABLE);
+          CNewPrjPrefBootDiscPage& boot = *d.BootPage();
+          EXPECT_EQ(boot.IsDlgItemEnabled(IDC_PRJBOOT_CREATE), c.enabled) << c.name;
+          if (c.enabled)
+            boot.ClickDlgButton(IDC_PRJBOOT_CREATE);
+          EXPECT_EQ(boot.GetDlgItemText(IDC_PRJBOOT_PATH), c.shown) << c.name;
+          d.ClickDlgButton(ui::IDCANCEL);
+        },
+        path);
+    EXPECT_EQ(calls, c.enabled ? 1 : 0) << c.name;
+  }
 }
 
 TEST_F(WizardTest, KeysInAPageFieldNeverEndTheWizard) {

@@ -10,6 +10,8 @@
 #include <QTabBar>
 
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include <project/dialogs/newprjdlg.h>
 #include <project/dialogs/projectdialogs.h>
@@ -48,7 +50,7 @@ class WizardTest : public DocTest {
     app::LoadGuiSettings(profile, &settings, work);
     std::strncpy(settings.WorkingDirectory, work.c_str(), sizeof settings.WorkingDirectory - 1);
     dialogs = MakeDocumentDialogs([this] {
-      return NewProjectContext{&settings, &profile, api_.get(), {}};
+      return NewProjectContext{&settings, &profile, api_.get(), {}, createBootImage};
     });
   }
   // The wizard as the document's New Project operation runs it, with a
@@ -61,6 +63,7 @@ class WizardTest : public DocTest {
     return MakeDoc().NewProject(path);
   }
 
+  std::function<std::string()> createBootImage;
   app::SGuiSettings settings{};
   keln::win::ProfileFile profile{work / "KELN.INI"};
 };

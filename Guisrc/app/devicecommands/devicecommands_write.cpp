@@ -20,6 +20,7 @@
 #include <app/devicecommands/devicecommandhost.h>
 #include <app/devicecommands/writerules.h>
 #include <app/progress/operationscope.h>
+#include <project/model/projectrules.h>
 
 namespace app {
 
@@ -27,8 +28,6 @@ namespace {
 
 constexpr uint32_t kVolumeInUse = 0x1000;
 constexpr uint32_t kImageOptionPhysicalFiles = 0x1;
-constexpr int32_t kProjectExternalImage = 100;
-constexpr int32_t kProjectTrackListFile = 250;
 constexpr int kBinCueImageKind = 13;
 constexpr uint32_t kProgressWritingCD = 3;
 
@@ -137,7 +136,8 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
   }
   host_.ResetStatusTargets();
 
-  if (projectType == kProjectExternalImage || projectType == kProjectTrackListFile) {
+  if (projectType == project::kProjectExternalImage ||
+      projectType == project::kProjectAudioDocument) {
     int answer = 0;
     WriteImageProject(write, recorder, flags, &answer);
     return answer;
@@ -166,7 +166,7 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
 void DeviceCommands::WriteImageProject(bool write, CRecorder* recorder, uint32_t flags,
                                        int* answer) {
   devices::DeviceEntry_t* row = host_.Devices()->GetEntry(recorder);
-  const bool trackList = host_.ProjectType() == kProjectTrackListFile;
+  const bool trackList = host_.ProjectType() == project::kProjectAudioDocument;
   const int32_t activity = trackList ? devices::ACT_WRITE_TLF
                            : write   ? devices::ACT_WRITE_VOLUME
                                      : devices::ACT_TEST_WRITE;

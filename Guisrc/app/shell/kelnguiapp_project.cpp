@@ -6,6 +6,7 @@
 #include <kelnui/mdichildwnd.h>
 #include <kelnui/services.h>
 #include <project/model/kelndoc.h>
+#include <project/model/projectrules.h>
 #include <resource/commands.h>
 
 #include <QWidget>
@@ -15,13 +16,6 @@
 #include <app/shell/mainframe.h>
 
 namespace app {
-
-namespace {
-
-constexpr int32_t kTypeOpening = 300;
-constexpr int32_t kTypeExternalImage = 100;
-
-}  // namespace
 
 void CKelnGuiApp::BuildProjectCommandMap() {
   OnCommand(res::ID_FILE_NEW_PROJECT, &CKelnGuiApp::OnNewProject);
@@ -123,7 +117,7 @@ bool CKelnGuiApp::OpenProjectOfType(int32_t projectType) {
 }
 
 void CKelnGuiApp::OnOpenProject() {
-  OpenProjectOfType(kTypeOpening);
+  OpenProjectOfType(project::kProjectOpening);
 }
 
 void CKelnGuiApp::OnOpenImage() {
@@ -131,11 +125,11 @@ void CKelnGuiApp::OnOpenImage() {
 }
 
 bool CKelnGuiApp::OpenPhysicalImage() {
-  return OpenProjectOfType(kTypeExternalImage);
+  return OpenProjectOfType(project::kProjectExternalImage);
 }
 
 bool CKelnGuiApp::OpenProjectOrImage(bool image) {
-  return image ? OpenPhysicalImage() : OpenProjectOfType(kTypeOpening);
+  return image ? OpenPhysicalImage() : OpenProjectOfType(project::kProjectOpening);
 }
 
 void CKelnGuiApp::OnAppendSession() {
@@ -177,7 +171,7 @@ void CKelnGuiApp::OnAppendFPW() {
     table->ReleaseRecorder(recorder, false);
     return;
   }
-  SetProjectType(kTypeOpening);
+  SetProjectType(project::kProjectOpening);
   doc->RefreshProject(true);
   const bool ok = doc->OpenFixedPacketVolume(recorder);
   // The document holds the recorder from here and gives it back, without
@@ -212,7 +206,7 @@ bool CKelnGuiApp::PrepareImageCopy(std::string& volumePath, std::string& imagePa
   project::CKelnDoc* doc = CreateProjectDocument();
   if (!doc)
     return false;
-  SetProjectType(kTypeExternalImage);
+  SetProjectType(project::kProjectExternalImage);
   doc->RefreshProject(true);
   const bool ok = doc->OpenExternalImageWithDialog(volumePath, imagePath, description);
   const bool open = IsProjectOpen();

@@ -108,14 +108,7 @@ CNewPrjDlg::CNewPrjDlg(int32_t projectType, NewProjectContext context, ui::Wnd* 
       context_(std::move(context)),
       projectType_(projectType == 0 ? 20 : projectType) {
   On(ui::EN_CHANGE, IDC_NEWPRJ_NAME, [this] { OnNameChanged(); });
-  On(ui::TCN_SELCHANGING, IDC_NEWPRJ_OPTION_TABS, [this](ui::NotifyInfo&) {
-    if (app::CKelnDialog* page = PageOf(Tab(IDC_NEWPRJ_OPTION_TABS).GetCurSel()))
-      page->ShowWindow(false);
-  });
-  On(ui::TCN_SELCHANGE, IDC_NEWPRJ_OPTION_TABS, [this](ui::NotifyInfo&) {
-    if (app::CKelnDialog* page = PageOf(Tab(IDC_NEWPRJ_OPTION_TABS).GetCurSel()))
-      page->ShowWindow(true);
-  });
+  On(ui::TCN_SELCHANGE, IDC_NEWPRJ_OPTION_TABS, [this](ui::NotifyInfo&) { ShowOptionPage(); });
   On(ui::TCN_SELCHANGE, IDC_NEWPRJ_MEDIUM_TABS, [this](ui::NotifyInfo&) { OnMediumTabChanged(); });
   On(ui::LVN_ITEMCHANGED, IDC_NEWPRJ_TYPES, &CNewPrjDlg::OnTypeItemChanged);
   On(ui::LVN_ITEMACTIVATE, IDC_NEWPRJ_TYPES, [](ui::NotifyInfo& n) { n.result = 0; });
@@ -238,6 +231,21 @@ app::CKelnDialog* CNewPrjDlg::PageOf(int page) const {
     default:
       return nullptr;
   }
+}
+
+// A tab carries its page: which tabs there are depends on the type and on
+// Make bootable, so a tab's position says nothing about its page. Only the
+// selected tab's page shows, however the selection moved.
+void CNewPrjDlg::ShowOptionPage() {
+  ui::TabCtrl tabs = Tab(IDC_NEWPRJ_OPTION_TABS);
+  const int index = tabs.GetCurSel();
+  app::CKelnDialog* selected =
+      index < 0 ? nullptr : PageOf(static_cast<int>(tabs.GetItemData(index)));
+  for (int i = kIsoPage; i <= kBootPage; ++i)
+    if (app::CKelnDialog* page = PageOf(i); page != selected)
+      page->ShowWindow(false);
+  if (selected)
+    selected->ShowWindow(true);
 }
 
 void CNewPrjDlg::OnDestroy() {
@@ -396,11 +404,8 @@ void CNewPrjDlg::SelectOptionTab(int index) {
   ui::TabCtrl tabs = Tab(IDC_NEWPRJ_OPTION_TABS);
   if (index >= tabs.GetItemCount())
     return;
-  for (int i = kIsoPage; i <= kBootPage; ++i)
-    PageOf(i)->ShowWindow(false);
   tabs.SetCurSel(index);
-  if (app::CKelnDialog* page = PageOf(static_cast<int>(tabs.GetItemData(index))))
-    page->ShowWindow(true);
+  ShowOptionPage();
 }
 
 void CNewPrjDlg::OnMakeBootable() {

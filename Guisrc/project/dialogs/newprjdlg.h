@@ -85,6 +85,7 @@ class CNewPrjDlg : public app::CKelnDialog {
   void RemoveOptionTab(Page page);
   void SelectOptionTab(int index);
   app::CKelnDialog* PageOf(int page) const;
+  void ShowOptionPage();
   void MakeDefaultName();
   void OnNameChanged();
   void OnMediumTabChanged();

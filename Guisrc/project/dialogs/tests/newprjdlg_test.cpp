@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <project/dialogs/newprjprefaudiopage.h>
 #include <project/dialogs/newprjprefbootdiscpage.h>
@@ -228,6 +229,33 @@ TEST_F(WizardTest, MissingBootImageKeepsTheWizardOpen) {
       },
       path));
   EXPECT_FALSE(profile.find("Generator", "AddRockRidgeInfo"));
+}
+
+// Which tabs there are depends on the type and on Make bootable, so the tab
+// the user picks must show the page it names, not the page at its position.
+TEST_F(WizardTest, EachOptionTabTheUserPicksShowsItsOwnPage) {
+  for (int32_t type : {12, 51}) {
+    std::string path;
+    RunNewProject(
+        type,
+        [type](CNewPrjDlg& d) {
+          d.ClickDlgButton(IDC_NEWPRJ_BOOTABLE);
+          const std::map<std::string, app::CKelnDialog*> pages{{"ISO", d.IsoPage()},
+                                                               {"UDF", d.UdfPage()},
+                                                               {"Audio", d.AudioPage()},
+                                                               {"Boot Image", d.BootPage()}};
+          const std::vector<std::string> tabs = TabTexts(d, IDC_NEWPRJ_OPTION_TABS);
+          ASSERT_EQ(tabs.back(), "Boot Image") << type;
+          for (size_t i = tabs.size(); i-- > 0;) {
+            ChooseTab(d, IDC_NEWPRJ_OPTION_TABS, static_cast<int>(i));
+            for (const auto& [name, page] : pages)
+              EXPECT_EQ(!page->GetSafeHwnd()->isHidden(), name == tabs[i])
+                  << "type " << type << ", tab " << tabs[i] << ", page " << name;
+          }
+          d.ClickDlgButton(ui::IDCANCEL);
+        },
+        path);
+  }
 }
 
 // The boot page's create button is there only when the program can make a

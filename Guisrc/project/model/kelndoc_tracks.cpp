@@ -98,7 +98,17 @@ bool CKelnDoc::DeleteTrack(int track, bool tree) {
                       ui::MB_YESNO | ui::MB_ICONWARNING) != ui::IDYES)
       return false;
   }
-  return RemoveTrack(track, tree);
+  // The tracks after the deleted one move down by one; their CD-Text
+  // entries follow them, so no track shows its neighbour's texts.
+  auto cdText = std::make_unique<TKCDTextDiscInfo_t>();
+  const bool haveCDText = GetCDText(*cdText);
+  if (!RemoveTrack(track, tree))
+    return false;
+  if (haveCDText) {
+    RemoveCDTextEntry(*cdText, track);
+    AddCDText(*cdText);
+  }
+  return true;
 }
 
 bool CKelnDoc::RemoveTrack(int track, bool tree) {

@@ -71,4 +71,14 @@ void MoveCDTextEntry(TKCDTextDiscInfo_t& block, int from, int to) {
     std::rotate(entries + to, entries + from, entries + from + 1);
 }
 
+void RemoveCDTextEntry(TKCDTextDiscInfo_t& block, int track) {
+  const int last = static_cast<int>(std::size(block.Entries)) - 1;
+  if (track < 1 || track > last)
+    return;
+  std::rotate(block.Entries + track, block.Entries + track + 1, block.Entries + last + 1);
+  block.Entries[last] = {};
+  if (block.LastTrack >= track && block.LastTrack > 0)
+    --block.LastTrack;
+}
+
 }  // namespace project

@@ -40,4 +40,8 @@ uint32_t RecreatedTrackOptions(uint32_t trackFlags);
 // every track keeps its own texts.
 void MoveCDTextEntry(TKCDTextDiscInfo_t& block, int from, int to);
 
+// Takes the CD-Text entry of a deleted track out: the entries after it
+// follow their tracks down by one and the freed last entry is empty.
+void RemoveCDTextEntry(TKCDTextDiscInfo_t& block, int track);
+
 }  // namespace project

@@ -57,6 +57,17 @@ TEST_F(MoveTest, SecondOfFourToFourthCarriesEverything) {
   EXPECT_EQ(block->LastTrack, 4);
 }
 
+// Deleting track 2 moves tracks 3 and 4 down, each with its own CD-Text.
+TEST_F(MoveTest, DeletedTrackTakesItsCDTextAlong) {
+  ASSERT_TRUE(doc->DeleteTrack(2, false));
+  ASSERT_EQ(doc->GetTrackCount(), 3);
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Song 1/Singer 1", "Song 3/Singer 3",
+                                                "Song 4/Singer 4", "/"}));
+  auto block = CDText();
+  EXPECT_STREQ(block->Disc.Title, "Album");
+  EXPECT_EQ(block->LastTrack, 3);
+}
+
 // Track 2 with its pause of 300 becomes the first track, which takes at
 // most 225 frames.
 TEST_F(MoveTest, BackwardMoveAndTheFirstTrackPause) {

@@ -99,6 +99,40 @@ TEST(MoveCDTextEntry, EntriesFollowTheirTracks) {
   }
 }
 
+// A deleted track's entry leaves; the later tracks keep their own texts.
+TEST(RemoveCDTextEntry, LaterEntriesFollowTheirTracks) {
+  struct Row {
+    const char* name;
+    int track;
+    const char* order;  // the titles of entries 1..5 afterwards
+    int lastTrack;
+  } rows[] = {
+      {"first", 1, "BCDE", 4},
+      {"middle", 3, "ABDE", 4},
+      {"last", 5, "ABCD", 4},
+      {"none", 0, "ABCDE", 5},
+      {"past_the_table", 200, "ABCDE", 5},
+  };
+  for (const Row& r : rows) {
+    auto block = std::make_unique<TKCDTextDiscInfo_t>();
+    std::strcpy(block->Disc.Title, "Disc");
+    block->LastTrack = 5;
+    for (int t = 1; t <= 5; ++t)
+      block->Entries[t].Title[0] = static_cast<char>('A' + t - 1);
+    const auto lastEntry = std::size(block->Entries) - 1;
+    std::strcpy(block->Entries[lastEntry].Title, "Z");
+    RemoveCDTextEntry(*block, r.track);
+    std::string order;
+    for (int t = 1; t <= 5; ++t)
+      order += block->Entries[t].Title;
+    EXPECT_EQ(order, r.order) << r.name;
+    EXPECT_EQ(block->LastTrack, r.lastTrack) << r.name;
+    EXPECT_STREQ(block->Disc.Title, "Disc") << r.name;
+    const bool removed = r.track >= 1 && r.track <= static_cast<int>(lastEntry);
+    EXPECT_STREQ(block->Entries[lastEntry].Title, removed ? "" : "Z") << r.name;
+  }
+}
+
 TEST(WaveNames, UniqueNamesCountFromZero) {
   const fs::path dir = keln::test::freshFolder("wavenames");
   const std::string source = "/music/Song.mp3";

@@ -66,7 +66,8 @@ class DeviceCommands {
   // the recorder is given back.
   void RefuseStart(CRecorder* recorder, int32_t activity, const TKError_t& err);
   int Box(const std::string& text, const std::string& caption, unsigned type);
-  void WriteImageProject(bool write, CRecorder* recorder, uint32_t flags, int* answer);
+  // The engine's answer to the write of an external image or track list.
+  int WriteImageProject(bool write, CRecorder* recorder, uint32_t flags, bool trackList);
   void TrayCommand(bool eject);
   // The loaded disc's information, read under the busy window; the read's
   // result.

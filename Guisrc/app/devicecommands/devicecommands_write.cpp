@@ -137,11 +137,8 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
   host_.ResetStatusTargets();
 
   if (projectType == project::kProjectExternalImage ||
-      projectType == project::kProjectAudioDocument) {
-    int answer = 0;
-    WriteImageProject(write, recorder, flags, &answer);
-    return answer;
-  }
+      projectType == project::kProjectAudioDocument)
+    return WriteImageProject(write, recorder, flags, projectType == project::kProjectAudioDocument);
 
   auto job = std::make_unique<devices::DeviceJob_t>();
   devices::InitWriteVolumeJob(*job);
@@ -163,10 +160,9 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
 // An external image or a track-list file is written while the caller waits,
 // under the progress window; its outcome goes into the row like a job's,
 // and the recorder is given back.
-void DeviceCommands::WriteImageProject(bool write, CRecorder* recorder, uint32_t flags,
-                                       int* answer) {
+int DeviceCommands::WriteImageProject(bool write, CRecorder* recorder, uint32_t flags,
+                                      bool trackList) {
   devices::DeviceEntry_t* row = host_.Devices()->GetEntry(recorder);
-  const bool trackList = host_.ProjectType() == project::kProjectAudioDocument;
   const int32_t activity = trackList ? devices::ACT_WRITE_TLF
                            : write   ? devices::ACT_WRITE_VOLUME
                                      : devices::ACT_TEST_WRITE;
@@ -176,16 +172,18 @@ void DeviceCommands::WriteImageProject(bool write, CRecorder* recorder, uint32_t
   }
   const std::string image = host_.ExtImagePath();
   TKError_t err{};
+  int answer = 0;
   {
     ProgressWindowScope progress(kProgressWritingCD);
-    *answer = trackList
-                  ? recorder->mf_WriteTrackListFile(image.c_str(), &err, flags)
-                  : recorder->mf_WriteExtImage(image.c_str(), host_.ExtImageType(), 1, &err, flags);
+    answer = trackList
+                 ? recorder->mf_WriteTrackListFile(image.c_str(), &err, flags)
+                 : recorder->mf_WriteExtImage(image.c_str(), host_.ExtImageType(), 1, &err, flags);
   }
   host_.ResetStatusTargets();
   if (row)
-    row->SetOutcome(err, devices::DeviceResultText(activity, *answer != 0, row->deviceNameCopy));
+    row->SetOutcome(err, devices::DeviceResultText(activity, answer != 0, row->deviceNameCopy));
   Release(recorder);
+  return answer;
 }
 
 int DeviceCommands::CheckDiscForWrite(CRecorder* recorder, const _TKVDirVolumeInfo_t* volume,

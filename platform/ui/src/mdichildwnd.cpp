@@ -4,8 +4,10 @@
 #include <kelnui/mdiframewnd.h>
 #include <kelnui/view.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMetaObject>
 #include <QVBoxLayout>
 
@@ -40,6 +42,12 @@ bool MDIChildWnd::LoadFrame(MDIFrameWnd* mainFrame, Document* document,
         Qt::QueuedConnection);
   });
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
+  // The program's accelerators own the keyboard: the child window's system
+  // menu brings shortcuts of its own (Close is Ctrl+W on this desktop),
+  // which made the same keys of the main menu ambiguous, so neither ran.
+  if (QMenu* menu = sub->systemMenu())
+    for (QAction* action : menu->actions())
+      action->setShortcuts({});
   sub->setProperty("kelnChildFrame", QVariant::fromValue<void*>(this));
   AttachWidget(sub);
   auto* client = new QWidget;

@@ -3,6 +3,9 @@
 // platform never gives.
 #include <gtest/gtest.h>
 #include <kelnui/testing/scriptedui.h>
+#include <project/model/documentdialogs.h>
+#include <resource/commands.h>
+#include <testsupport/hermetic.h>
 
 #include <QAbstractItemView>
 #include <QListWidget>
@@ -77,6 +80,33 @@ TEST_F(MainFrameTest, ShortcutsReachTheirCommandsOnTheActiveWindow) {
       frame->OnHelpClick(frame->MainWindow()->frameGeometry().bottomRight() + QPoint(50, 50));
     keln.ExitInstance();
   }
+}
+
+// With a project open its window sits in the frame; the main menu's keys
+// still reach their commands (Ctrl+W is also the child window's own Close).
+TEST_F(MainFrameTest, ShortcutsReachTheirCommandsWithAProjectOpen) {
+  app::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  project::DocumentDialogs dialogs;
+  project::NewProjectChoices choices;
+  choices.projectType = 12;
+  choices.folder = keln::test::freshFolder("keys").string();
+  choices.name = "Keys";
+  choices.mediumCapacity = 333000;
+  dialogs.newProject = [choices](int32_t) { return choices; };
+  keln.SetDocumentDialogs(dialogs);
+  CMainFrame* frame = keln.MainFrame();
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  ASSERT_TRUE(keln.IsProjectOpen());
+  ASSERT_TRUE(activate(*frame));
+  ui.boxes.answers = {ui::IDNO};
+  ui.boxes.shown.clear();
+  keln.Settings().ConfirmRealWrite = true;
+  QTest::keyClick(frame->MainWindow(), Qt::Key_W, Qt::ControlModifier);
+  // Write Project asks first; No leaves the project open.
+  ASSERT_EQ(ui.boxes.shown.size(), 1u);
+  EXPECT_TRUE(keln.IsProjectOpen());
+  keln.ExitInstance();
 }
 
 // Help mode, then a click on the device table: the popup shows the table's

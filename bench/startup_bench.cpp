@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include <app/shell/kelnguiapp.h>
-#include <app/shell/mainframe.h>
+#include <shell/frame/kelnguiapp.h>
+#include <shell/frame/mainframe.h>
 
 namespace {
 
@@ -48,12 +48,12 @@ int main(int argc, char** argv) {
   constexpr double kGoalMs = 1000.0;
   std::vector<double> ms;
   for (int run = 0; run < kRuns; ++run) {
-    app::StartupServices services;
+    shell::StartupServices services;
     // The language modules and the start-up picture are built beside keln.
     services.programFolder = KELN_BIN_DIR;
     services.instanceName = "KELNBENCH_" + std::to_string(getpid()) + "_" + std::to_string(run);
     const auto start = std::chrono::steady_clock::now();
-    app::CKelnGuiApp keln(std::move(services));
+    shell::CKelnGuiApp keln(std::move(services));
     const bool started = keln.InitInstance();
     const auto shown = std::chrono::steady_clock::now();
     if (!started || !keln.MainFrame()) {

@@ -2,7 +2,7 @@
 // The guide's list view: the files of the document's current folder in a
 // report list, renamed in place, sorted by a click on a column, deleted by
 // command, key or context menu, and added by dropping files on it.
-#include <kelnui/listview.h>
+#include <kelnui/ctrlview.h>
 
 #include <guide/guidedoc.h>
 

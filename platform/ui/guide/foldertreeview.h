@@ -2,7 +2,7 @@
 // The guide's tree view: the document's folders, each folder's subfolders
 // made when it first opens. Selecting a folder makes it the document's
 // current folder and tells the other views with a hint.
-#include <kelnui/treeview.h>
+#include <kelnui/ctrlview.h>
 
 #include <guide/guidedoc.h>
 

@@ -22,9 +22,9 @@
 #include <QToolButton>
 
 #include "dialogwindow.h"
-#include "listcontrol.h"
+#include "listctrlwidget.h"
 #include "tabcontrol.h"
-#include "treecontrol.h"
+#include "treectrlwidget.h"
 #include "updownwidget.h"
 
 namespace ui {

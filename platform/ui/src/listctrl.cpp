@@ -3,7 +3,7 @@
 
 #include <QHeaderView>
 
-#include "listcontrol.h"
+#include "listctrlwidget.h"
 
 namespace ui {
 

@@ -1,7 +1,7 @@
 #include <kelnui/treectrl.h>
 #include <kelnui/wnd.h>
 
-#include "treecontrol.h"
+#include "treectrlwidget.h"
 
 namespace ui {
 

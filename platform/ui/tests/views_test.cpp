@@ -7,7 +7,7 @@
 #include <kelnui/document.h>
 #include <kelnui/formview.h>
 #include <kelnui/imagelist.h>
-#include <kelnui/listview.h>
+#include <kelnui/ctrlview.h>
 #include <kelnui/mdichildwnd.h>
 #include <kelnui/mdiframewnd.h>
 #include <kelnui/menu.h>

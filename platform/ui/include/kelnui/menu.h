@@ -1,6 +1,6 @@
 #pragma once
-// Menu: a menu made from the program's menu tables, changed as the Parts
-// change theirs (relabelled by command or position, items greyed, checked,
+// Menu: a menu made from the program's menu tables, changed as the program's
+// windows change theirs (relabelled by command or position, items greyed, checked,
 // removed, a separator turned into a text item) and shown as a popup.
 //
 // TrackPopupMenu gives each command item the state its owner's update

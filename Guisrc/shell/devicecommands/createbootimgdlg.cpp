@@ -1,0 +1,133 @@
+#include <shell/devicecommands/createbootimgdlg.h>
+
+#include <kelnapi/kelnapi.h>
+#include <kelnui/dlgtemplate.h>
+#include <kelnui/services.h>
+#include <resource/controls.h>
+#include <win/drivetype.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <app/callbacks/statustargets.h>
+#include <app/progress/operationscope.h>
+
+namespace shell {
+namespace {
+
+const ui::DialogTemplate kTemplate{
+    CCreateBootImgDlg::IDD,
+    "Create boot image",
+    230,
+    92,
+    ui::DS_CENTER,
+    8,
+    {
+        {ui::Ctl::Static, res::IDC_BOOTIMG_DRIVE_LABEL, "", 7, 7, 216, 10, 0},
+        {ui::Ctl::ComboBox, res::IDC_BOOTIMG_DRIVES, "", 7, 19, 120, 60,
+         ui::WS_TABSTOP | ui::CBS_DROPDOWN},
+        {ui::Ctl::Static, res::IDC_BOOTIMG_FILE_LABEL, "", 7, 38, 216, 10, 0},
+        {ui::Ctl::Edit, res::IDC_BOOTIMG_PATH, "", 7, 50, 194, 12,
+         ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
+        {ui::Ctl::Button, res::IDC_BOOTIMG_BROWSE, "..", 205, 49, 18, 14, ui::WS_TABSTOP},
+        {ui::Ctl::Button, ui::IDOK, "Create", 56, 70, 55, 14,
+         ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON},
+        {ui::Ctl::Button, ui::IDCANCEL, "Cancel", 119, 70, 55, 14, ui::WS_TABSTOP},
+    }};
+const ui::TemplateRegistration kRegistration(kTemplate);
+
+}  // namespace
+
+std::vector<std::string> MountedRemovableDrives() {
+  std::vector<std::string> drives;
+  std::ifstream table("/proc/self/mountinfo");
+  std::string line;
+  while (std::getline(table, line)) {
+    // Field 5 is the mount point.
+    std::istringstream fields(line);
+    std::string field, mountPoint;
+    for (int i = 0; i < 5 && fields >> field; ++i)
+      mountPoint = field;
+    if (!mountPoint.empty() && keln::win::driveType(mountPoint) == keln::win::DriveType::Removable)
+      drives.push_back(mountPoint);
+  }
+  return drives;
+}
+
+CCreateBootImgDlg::CCreateBootImgDlg(CKELNApi* api, ui::Wnd* parent, RemovableDriveLister drives)
+    : ui::Dialog(IDD, parent), api_(api), drives_(std::move(drives)) {
+  On(ui::BN_CLICKED, res::IDC_BOOTIMG_BROWSE, &CCreateBootImgDlg::OnBrowse);
+}
+
+void CCreateBootImgDlg::SetBootImageFolder(const std::string& folder) {
+  outputPath_ = folder;
+  if (!outputPath_.empty() && outputPath_.back() != '/')
+    outputPath_ += '/';
+  outputPath_ += "bootimg.kbt";
+}
+
+bool CCreateBootImgDlg::OnInitDialog() {
+  ui::Dialog::OnInitDialog();
+  SetDlgItemText(res::IDC_BOOTIMG_DRIVE_LABEL, "Source &drive to read the boot image from:");
+  SetDlgItemText(res::IDC_BOOTIMG_FILE_LABEL, "&Save boot image file as:");
+  SetDlgItemText(res::IDC_BOOTIMG_PATH, outputPath_);
+  SetDlgItemText(ui::IDOK, "Create");
+  ui::ComboBox drives = Combo(res::IDC_BOOTIMG_DRIVES);
+  for (const std::string& drive : drives_ ? drives_() : MountedRemovableDrives())
+    drives.AddString(drive);
+  if (drives.GetCount() > 0)
+    drives.SetCurSel(0);
+  return true;
+}
+
+void CCreateBootImgDlg::OnBrowse() {
+  ui::FileRequest request;
+  request.open = false;
+  request.overwritePrompt = true;
+  request.defaultExt = "kbt";
+  request.fileName = "bootimg";
+  request.filter = "Boot images (*.kbt)|*.kbt||";
+  request.initialDir = std::filesystem::path(outputPath_).parent_path().string();
+  const std::vector<std::string> chosen = ui::Services().files->ChooseFiles(window(), request);
+  if (chosen.empty() || chosen.front().empty())
+    return;
+  // The chosen file is kept as it is: a separator after it would name a
+  // folder that the engine cannot create the image as.
+  outputPath_ = chosen.front();
+  SetDlgItemText(res::IDC_BOOTIMG_PATH, outputPath_);
+}
+
+void CCreateBootImgDlg::OnOK() {
+  driveText_ = GetDlgItemText(res::IDC_BOOTIMG_DRIVES);
+  outputPath_ = GetDlgItemText(res::IDC_BOOTIMG_PATH);
+  TKError_t err{};
+  int made = 0;
+  {
+    app::BusyWindowScope busy("filecopy.avi", "Boot Image", "Creating boot image, please wait...",
+                              false, false, {{app::TGT_ACTION, res::IDC_BUSY_LINE2}}, this);
+    made = api_ && api_->mf_CreateBootImage(api_->mf_GetCommandMode(), &err, driveText_.c_str(),
+                                            outputPath_.c_str());
+  }
+  if (made) {
+    created_ = true;
+    EndDialog(ui::IDOK);
+    return;
+  }
+  ui::MessageBoxRequest box;
+  box.text =
+      "Boot image creation was not successful.\nMake sure there is a valid disk in the selected "
+      "drive.";
+  box.caption = "Boot image creation error";
+  box.type = ui::MB_OK;
+  ui::Services().messageBoxes->Show(window(), box);
+}
+
+std::string RunCreateBootImage(CKELNApi* api, const std::string& folder, ui::Wnd* parent) {
+  CCreateBootImgDlg dlg(api, parent);
+  dlg.SetBootImageFolder(folder);
+  dlg.DoModal();
+  return dlg.GetBootImagePath();
+}
+
+}  // namespace shell

@@ -1,0 +1,48 @@
+#pragma once
+// What the device commands reach in the main frame and the application:
+// the engine session, the device table, the status targets, the open
+// project and the Jukebox bar. The main frame gives the real one; tests
+// give their own over a real engine.
+#include <cstdint>
+#include <string>
+
+class CKELNApi;
+class QWidget;
+
+namespace devices {
+class CDeviceManager;
+class DeviceJobListener;
+}  // namespace devices
+
+namespace shell {
+
+class DeviceCommandHost {
+ public:
+  virtual ~DeviceCommandHost() = default;
+  virtual CKELNApi* Api() = 0;
+  virtual devices::CDeviceManager* Devices() = 0;
+  // Told when a job the commands started has ended; null: nobody.
+  virtual devices::DeviceJobListener* JobListener() = 0;
+  // The status-bar panes show the engine's status again.
+  virtual void ResetStatusTargets() = 0;
+  // The owner of the commands' message boxes.
+  virtual QWidget* MainWidget() = 0;
+  // The setting Recording/ConfirmRealWrite.
+  virtual bool ConfirmRealWrite() const = 0;
+
+  // ---- the open project
+  virtual bool IsProjectOpen() const = 0;
+  virtual int32_t ProjectType() const = 0;
+  // The image of an external-image (100) or track-list-file (250) project.
+  virtual std::string ExtImagePath() const = 0;
+  virtual int32_t ExtImageType() const = 0;
+  // The open project's volume path (working folder and name, no extension);
+  // the project is closed. Empty when no project is open.
+  virtual std::string CloseProjectForWrite() = 0;
+
+  // ---- the Jukebox bar
+  virtual bool IsJukeboxBarVisible() const = 0;
+  virtual void ShowJukeboxBar(bool show) = 0;
+};
+
+}  // namespace shell

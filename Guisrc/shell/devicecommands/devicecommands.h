@@ -1,0 +1,79 @@
+#pragma once
+// DeviceCommands: the main frame's commands on the device selected in the
+// device window. The write commands lock the recorder, check the volume
+// and the loaded disc and hand the write to a device job; the tray, erase,
+// format and close-session commands act on the disc; erase and format
+// continue on a device monitor. Every command that locks a recorder gives it
+// back on every way out, unless a started job or monitor owns it; that
+// row is freed by the device table's refresh when the work has ended.
+//
+// Everything runs on the GUI thread. Messages go through the UI services,
+// so tests answer them.
+#include <kelntk32/records.h>
+
+#include <cstdint>
+#include <string>
+
+class CRecorder;
+
+namespace shell {
+
+class DeviceCommandHost;
+
+class DeviceCommands {
+ public:
+  explicit DeviceCommands(DeviceCommandHost& host) : host_(host) {}
+
+  // ---- writing (Recorder menu)
+  void OnWriteProject();
+  void OnTestWriteProject();
+  void OnWriteVolume() { WriteVolumeFile(true); }
+  void OnTestWriteVolume() { WriteVolumeFile(false); }
+  void OnWriteBinCueImage() { WriteBinCueImage(); }
+  void WriteVolumeFile(bool write);
+  // The write of the open project (no path) or of the volume at `path`
+  // (without ".vol") on a locked recorder. Answers the engine's answer of an
+  // external-image or track-list-file write, else 0.
+  int WriteProject(bool write, CRecorder* recorder, const std::string* path);
+  // 1 a usable disc is loaded, 2 the user agreed to overwrite a disc that
+  // is not blank, 0 cancelled or refused. One source is given.
+  int CheckDiscForWrite(CRecorder* recorder, const _TKVDirVolumeInfo_t* volume,
+                        const TKCDDescr_t* trackList, const char* ddpFolder,
+                        const char* ddpSecondPath, bool allowNotBlank);
+  void WriteBinCueImage();
+  void StartWriteExtImage(CRecorder* recorder, const std::string& path);
+
+  // ---- the disc and the tray
+  void OnEject();
+  void OnRetract();
+  void OnEraseDisc();
+  // Mode 1 a full erase, else quick; false when nothing was started.
+  bool EraseDisc(int mode, CRecorder* recorder);
+  void OnFormatDisc();
+  void OnFixateDisc();
+  // Copies the source's disc to the destination's; both rows are watched.
+  bool CopyDiscDirect(int testFirst, CRecorder* source, CRecorder* destination);
+
+  // ---- jukebox
+  void OnMediaScan();
+  void OnJukeboxControl();
+
+ private:
+  // Locks the selected recorder; with a caption, a refusal says so.
+  CRecorder* LockRecorder(const char* refusalCaption);
+  void Release(CRecorder* recorder);
+  // An engine start the engine refused: its failure goes into the row, and
+  // the recorder is given back.
+  void RefuseStart(CRecorder* recorder, int32_t activity, const TKError_t& err);
+  int Box(const std::string& text, const std::string& caption, unsigned type);
+  // The engine's answer to the write of an external image or track list.
+  int WriteImageProject(bool write, CRecorder* recorder, uint32_t flags, bool trackList);
+  void TrayCommand(bool eject);
+  // The loaded disc's information, read under the busy window; the read's
+  // result.
+  int ReadDiscInfo(CRecorder* recorder, TKDiscInfoEx_t& disc);
+
+  DeviceCommandHost& host_;
+};
+
+}  // namespace shell

@@ -1,0 +1,221 @@
+// The commands on the selected recorder's disc and tray, the jukebox
+// commands, and what all the device commands share.
+#include <shell/devicecommands/devicecommands.h>
+
+#include <devices/devicejobstarters.h>
+#include <devices/devicemanager.h>
+#include <devices/devicetexts.h>
+#include <devices/enginerecparams.h>
+#include <kelnapi/jukebox.h>
+#include <kelnapi/kelnapi.h>
+#include <kelnapi/recorder.h>
+#include <kelnaw32/kelnaw32.h>
+#include <kelnui/services.h>
+#include <project/model/waitcursor.h>
+
+#include <memory>
+
+#include <app/common/apptexts.h>
+#include <app/progress/operationscope.h>
+#include <shell/devicecommands/devicecommandhost.h>
+#include <shell/devicecommands/eraseselectdlg.h>
+
+namespace shell {
+
+namespace {
+
+constexpr uint64_t kMediaRewritable = 0x2;
+constexpr uint64_t kMediaDVD = 0x10000000;
+constexpr uint32_t kProgressFixate = 0;
+
+}  // namespace
+
+// ---------------------------------------------------------------- shared
+
+CRecorder* DeviceCommands::LockRecorder(const char* refusalCaption) {
+  devices::CDeviceManager* table = host_.Devices();
+  CRecorder* recorder = table ? table->LockSelectedRecorder(nullptr) : nullptr;
+  if (!recorder && refusalCaption)
+    Box("Device is locked", refusalCaption, ui::MB_OK);
+  return recorder;
+}
+
+void DeviceCommands::Release(CRecorder* recorder) {
+  if (recorder)
+    host_.Devices()->ReleaseRecorder(recorder, false);
+}
+
+void DeviceCommands::RefuseStart(CRecorder* recorder, int32_t activity, const TKError_t& err) {
+  if (devices::DeviceEntry_t* row = host_.Devices()->GetEntry(recorder)) {
+    row->SetOutcome(err, devices::DeviceResultText(activity, false, row->displayName));
+  }
+  Release(recorder);
+}
+
+int DeviceCommands::Box(const std::string& text, const std::string& caption, unsigned type) {
+  ui::MessageBoxRequest box;
+  box.text = text;
+  box.caption = caption.empty() ? ui::AppName() : caption;
+  box.type = type;
+  return ui::Services().messageBoxes->Show(host_.MainWidget(), box);
+}
+
+int DeviceCommands::ReadDiscInfo(CRecorder* recorder, TKDiscInfoEx_t& disc) {
+  TKError_t err{};
+  int read = 0;
+  {
+    app::BusyWindowScope busy("Discinfo.avi", app::UiText(730), app::UiText(237), false, false);
+    read = recorder->mf_DiscInfo(&disc, &err, 0,
+                                 static_cast<uint16_t>(recorder->mf_GetCommandMode() + 0x10));
+  }
+  host_.ResetStatusTargets();
+  return read;
+}
+
+// ---------------------------------------------------------------- tray
+
+void DeviceCommands::TrayCommand(bool eject) {
+  CRecorder* recorder = LockRecorder(eject ? "Eject" : "Retract");
+  if (!recorder)
+    return;
+  {
+    project::WaitCursor wait;
+    TKError_t err{};
+    if (eject) {
+      recorder->mf_Eject(&err);
+    } else {
+      recorder->mf_Retract(&err);
+    }
+  }
+  host_.ResetStatusTargets();
+  Release(recorder);
+}
+
+void DeviceCommands::OnEject() {
+  TrayCommand(true);
+}
+
+void DeviceCommands::OnRetract() {
+  TrayCommand(false);
+}
+
+// ---------------------------------------------------------------- erase, format
+
+void DeviceCommands::OnEraseDisc() {
+  CRecorder* recorder = LockRecorder(nullptr);
+  if (!recorder)
+    return;
+  const char* name = host_.Devices()->GetRecorderName(recorder);
+  CEraseSelectDlg dlg(name ? name : "");
+  if (dlg.DoModal() != ui::IDOK) {
+    Release(recorder);
+    return;
+  }
+  EraseDisc(dlg.Choice(), recorder);
+}
+
+bool DeviceCommands::EraseDisc(int mode, CRecorder* recorder) {
+  devices::CDeviceManager* table = host_.Devices();
+  if (!table->GetEntry(recorder)) {
+    Box("Device is locked by another process", "", ui::MB_OK);
+    return false;
+  }
+  TKError_t err{};
+  const int quick = mode != CEraseSelectDlg::kFullErase ? 1 : 0;
+  if (recorder->mf_EraseDisc(quick, 0, &err, 0) &&
+      devices::StartDeviceMonitor(*table, recorder, devices::ACT_ERASE_DISC, host_.JobListener())) {
+    return true;
+  }
+  RefuseStart(recorder, devices::ACT_ERASE_DISC, err);
+  return false;
+}
+
+void DeviceCommands::OnFormatDisc() {
+  CRecorder* recorder = LockRecorder("Format");
+  if (!recorder)
+    return;
+  for (;;) {
+    auto disc = std::make_unique<TKDiscInfoEx_t>();
+    const int read = ReadDiscInfo(recorder, *disc);
+    TKError_t err{};
+    const bool dvd = (disc->mediaFlags & kMediaDVD) != 0;
+    const bool rewritable = (disc->mediaFlags & kMediaRewritable) != 0;
+    if (!read || !rewritable) {
+      const int text = !read ? 1099 : 1100;
+      if (Box(app::UiText(text), "", ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION) != ui::IDOK) {
+        Release(recorder);
+        return;
+      }
+      continue;
+    }
+    if (Box(app::UiText(dvd ? 1098 : 1097), "", ui::MB_OKCANCEL | ui::MB_ICONINFORMATION) !=
+        ui::IDOK) {
+      Release(recorder);
+      return;
+    }
+    if (recorder->mf_FormatDisc(0, &err) &&
+        devices::StartDeviceMonitor(*host_.Devices(), recorder, devices::ACT_FORMAT_DISC,
+                                    host_.JobListener())) {
+      return;
+    }
+    RefuseStart(recorder, devices::ACT_FORMAT_DISC, err);
+    return;
+  }
+}
+
+// ---------------------------------------------------------------- close session
+
+void DeviceCommands::OnFixateDisc() {
+  CRecorder* recorder = LockRecorder("Fixate");
+  if (!recorder)
+    return;
+  devices::EngineRecParams params(host_.Api());
+  TKError_t err{};
+  if (!params.get() || !recorder->mf_GetParams(params.get(), &err, KELN_MODE_OWN)) {
+    Box(app::UiText(632), "", ui::MB_OK | ui::MB_ICONERROR);
+    Release(recorder);
+    return;
+  }
+  {
+    app::ProgressWindowScope progress(kProgressFixate);
+    project::WaitCursor wait;
+    recorder->mf_FixateDisc(&err);
+  }
+  host_.ResetStatusTargets();
+  Release(recorder);
+}
+
+// ---------------------------------------------------------------- copy
+
+bool DeviceCommands::CopyDiscDirect(int testFirst, CRecorder* source, CRecorder* destination) {
+  devices::CDeviceManager* table = host_.Devices();
+  TKError_t err{};
+  if (!destination || !destination->mf_CopyCDDirect(testFirst, source, 0, &err))
+    return false;
+  const char* to = table->GetRecorderName(destination);
+  const char* from = table->GetRecorderName(source);
+  const bool written = devices::StartDeviceMonitor(
+      *table, destination, devices::ACT_DISC_COPY_WRITE, host_.JobListener(), to, from);
+  const bool read = devices::StartDeviceMonitor(*table, source, devices::ACT_DISC_COPY_READ,
+                                                host_.JobListener(), to, from);
+  return written && read;
+}
+
+// ---------------------------------------------------------------- jukebox
+
+void DeviceCommands::OnMediaScan() {
+  {
+    app::BusyWindowScope busy("Discinfo.avi", app::UiText(739), app::UiText(234), false, false);
+    if (CJukebox* jukebox = host_.Devices()->GetSelectedJukebox()) {
+      TKError_t err{};
+      jukebox->mf_MediaScan(&err);
+    }
+  }
+  host_.ResetStatusTargets();
+}
+
+void DeviceCommands::OnJukeboxControl() {
+  host_.ShowJukeboxBar(!host_.IsJukeboxBarVisible());
+}
+
+}  // namespace shell

@@ -1,0 +1,274 @@
+// The write commands: a project or a volume file to the selected recorder,
+// the disc check before it, and Bin/Cue images.
+#include <shell/devicecommands/devicecommands.h>
+
+#include <devices/devicejobstarters.h>
+#include <devices/devicemanager.h>
+#include <devices/devicetexts.h>
+#include <devices/enginerecparams.h>
+#include <kelnapi/kelnapi.h>
+#include <kelnapi/recorder.h>
+#include <kelnaw32/kelnaw32.h>
+#include <kelnui/services.h>
+#include <project/model/volumedirinfo.h>
+
+#include <memory>
+
+#include <app/callbacks/enginecallbacks.h>
+#include <app/callbacks/statustargets.h>
+#include <app/common/apptexts.h>
+#include <app/progress/operationscope.h>
+#include <project/model/projectrules.h>
+#include <shell/devicecommands/devicecommandhost.h>
+#include <shell/devicecommands/writerules.h>
+
+namespace shell {
+
+namespace {
+
+constexpr uint32_t kVolumeInUse = 0x1000;
+constexpr uint32_t kImageOptionPhysicalFiles = 0x1;
+constexpr int kBinCueImageKind = 13;
+constexpr uint32_t kProgressWritingCD = 3;
+
+std::string workingFolder(CKELNApi* api) {
+  char folder[1025] = {};
+  TKError_t err{};
+  return api && api->mf_GetCurrentWorkingDirectory(folder, sizeof folder, &err) ? folder : "";
+}
+
+// The one file the user chose, starting in the engine's working folder;
+// empty when the user cancelled.
+std::string chooseFile(DeviceCommandHost& host, ui::FileRequest request) {
+  request.open = true;
+  request.initialDir = workingFolder(host.Api());
+  const std::vector<std::string> chosen =
+      ui::Services().files->ChooseFiles(host.MainWidget(), request);
+  return chosen.empty() ? std::string() : chosen.front();
+}
+
+}  // namespace
+
+void DeviceCommands::OnWriteProject() {
+  CRecorder* recorder = LockRecorder(nullptr);
+  if (!recorder)
+    return;
+  if (host_.ConfirmRealWrite()) {
+    const char* name = host_.Devices()->GetRecorderName(recorder);
+    if (Box(app::UiText(1062), name ? name : "", ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES) {
+      Release(recorder);
+      return;
+    }
+  }
+  WriteProject(true, recorder, nullptr);
+}
+
+void DeviceCommands::OnTestWriteProject() {
+  if (CRecorder* recorder = LockRecorder(nullptr))
+    WriteProject(false, recorder, nullptr);
+}
+
+void DeviceCommands::WriteVolumeFile(bool write) {
+  ui::FileRequest request;
+  request.filter = app::UiText(645);
+  if (request.filter.empty())
+    request.filter = "Project files (*.vol)|*.vol|";
+  const std::string chosen = chooseFile(host_, request);
+  if (chosen.empty())
+    return;
+  std::string path;
+  if (!VolumePathWithoutExtension(chosen, &path)) {
+    // Cutting four characters off any other name would name another file.
+    Box(NotAVolumeFileText(chosen), "", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    return;
+  }
+  if (CRecorder* recorder = LockRecorder(nullptr))
+    WriteProject(write, recorder, &path);
+}
+
+int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::string* givenPath) {
+  devices::CDeviceManager* table = host_.Devices();
+  CKELNApi* api = host_.Api();
+  const uint32_t flags = write ? devices::DEVJOB_FLAGS_WRITE : devices::DEVJOB_FLAGS_TEST_WRITE;
+  // The project's values are read before the project is closed.
+  const int32_t projectType = givenPath ? 0 : host_.ProjectType();
+  const std::string path = givenPath ? *givenPath : host_.CloseProjectForWrite();
+
+  if (!write && !recorder->mf_CanDoTestWrite()) {
+    Box("The selected device cannot do test writes", "Test Write", ui::MB_OK);
+    Release(recorder);
+    return 0;
+  }
+  // The volume list's record is large: it lives on the heap.
+  auto volume = std::make_unique<_TKVDirVolumeInfo_t>();
+  if (!api || path.empty() || !project::FindVolumeDirInfo(*api, *volume, path + ".vol")) {
+    Release(recorder);
+    return 0;
+  }
+  if (volume->VolumeFlags & kVolumeInUse) {
+    Box("The selected volume cannot be used because it is already in use by another process", "",
+        ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    Release(recorder);
+    return 0;
+  }
+  // The medium changer of a jukebox writer brings the discs itself.
+  const bool jukeboxWriter = table->IsJukeboxWriter(recorder);
+  if (!jukeboxWriter && !CheckDiscForWrite(recorder, volume.get(), nullptr, nullptr, nullptr,
+                                           volume->SessionNumber > 1)) {
+    Release(recorder);
+    return 0;
+  }
+  devices::EngineRecParams params(api);
+  TKError_t err{};
+  if (!params.get() || !recorder->mf_GetParams(params.get(), &err, KELN_MODE_OWN)) {
+    Box(app::UiText(632), "", ui::MB_OK | ui::MB_ICONERROR);
+    Release(recorder);
+    return 0;
+  }
+  if (params.get()->ImageOptions & kImageOptionPhysicalFiles) {
+    // A failed conversion does not stop the write: the engine makes the
+    // images itself then.
+    app::BusyWindowScope busy("Filecopy.avi", app::UiText(658), app::UiText(656), true, false,
+                              {{app::TGT_PROGRESS_TRACK, res::IDC_BUSY_PROGRESS},
+                               {app::TGT_ACTION, res::IDC_BUSY_LINE2}});
+    TKError_t convertErr{};
+    api->mf_ConvertVolumeToPhysical(volume->VolumeName, &convertErr);
+  }
+  host_.ResetStatusTargets();
+
+  if (projectType == project::kProjectExternalImage ||
+      projectType == project::kProjectAudioDocument)
+    return WriteImageProject(write, recorder, flags, projectType == project::kProjectAudioDocument);
+
+  auto job = std::make_unique<devices::DeviceJob_t>();
+  devices::InitWriteVolumeJob(*job);
+  job->eraseFirst = volume->SessionNumber == 1 ? 1 : 0;
+  job->eraseUnasked = jukeboxWriter ? 1 : 0;
+  job->writeFlags = flags;
+  // The engine writes a volume of its working folder, named as it lists it.
+  st_strcpy(job->volumePath, volume->VolumeName, sizeof job->volumePath - 1);
+  if (devices::DeviceEntry_t* row = table->GetEntry(recorder))
+    st_strcpy(row->volumePath, path.c_str(), sizeof row->volumePath - 1);
+  if (!devices::StartDeviceJob(*table, recorder,
+                               write ? devices::ACT_WRITE_VOLUME : devices::ACT_TEST_WRITE,
+                               std::move(job), host_.JobListener())) {
+    Release(recorder);
+  }
+  return 0;
+}
+
+// An external image or a track-list file is written while the caller waits,
+// under the progress window; its outcome goes into the row like a job's,
+// and the recorder is given back.
+int DeviceCommands::WriteImageProject(bool write, CRecorder* recorder, uint32_t flags,
+                                      bool trackList) {
+  devices::DeviceEntry_t* row = host_.Devices()->GetEntry(recorder);
+  const int32_t activity = trackList ? devices::ACT_WRITE_TLF
+                           : write   ? devices::ACT_WRITE_VOLUME
+                                     : devices::ACT_TEST_WRITE;
+  if (row) {
+    row->activity = activity;
+    st_strcpy(row->deviceNameCopy, row->displayName, sizeof row->deviceNameCopy - 1);
+  }
+  const std::string image = host_.ExtImagePath();
+  TKError_t err{};
+  int answer = 0;
+  {
+    app::ProgressWindowScope progress(kProgressWritingCD);
+    answer = trackList
+                 ? recorder->mf_WriteTrackListFile(image.c_str(), &err, flags)
+                 : recorder->mf_WriteExtImage(image.c_str(), host_.ExtImageType(), 1, &err, flags);
+  }
+  host_.ResetStatusTargets();
+  if (row)
+    row->SetOutcome(err, devices::DeviceResultText(activity, answer != 0, row->deviceNameCopy));
+  Release(recorder);
+  return answer;
+}
+
+int DeviceCommands::CheckDiscForWrite(CRecorder* recorder, const _TKVDirVolumeInfo_t* volume,
+                                      const TKCDDescr_t* trackList, const char* ddpFolder,
+                                      const char* ddpSecondPath, bool allowNotBlank) {
+  const char* recorderName = host_.Devices()->GetRecorderName(recorder);
+  for (;;) {
+    auto disc = std::make_unique<TKDiscInfoEx_t>();
+    const int read = ReadDiscInfo(recorder, *disc);
+
+    PrjMediaType_t media = PRJ_MEDIA_NOT_SET;
+    uint32_t extra = 0;
+    TKError_t check{};
+    int writable = 0;
+    if (volume) {
+      writable = recorder->mf_IsWritableToDisc(volume, disc.get(), &media, &extra, &check);
+    } else if (trackList) {
+      writable = recorder->mf_IsWritableToDisc(trackList, disc.get(), &media, &extra, &check);
+    } else if (ddpFolder) {
+      writable = recorder->mf_IsWritableToDisc(ddpFolder, ddpSecondPath ? ddpSecondPath : "",
+                                               disc.get(), &media, &extra, &check);
+    } else {
+      return 0;
+    }
+    if (!writable && allowNotBlank && check.ErrorCode == ERR_DISC_NOT_BLANK)
+      writable = 1;
+
+    if (media == PRJ_MEDIA_DVD) {
+      if ((extra & kExtraDualLayer) && (extra & kExtraPTP) &&
+          Box("The DDP image is for a DVD-9 PTP disc, but recording is only possible as "
+              "OTP.\nClick OK to continue anyway.",
+              "", ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION) != ui::IDOK) {
+        return 0;
+      }
+      if (extra & kExtraEncrypted) {
+        Box("The DDP image is for this DVD disc contains encrypted data.\nKeln is not licensed "
+            "to unscramble encrypted data\n.Therefore the image cannot be used to record to DVD "
+            "disc.",
+            "", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        return 0;
+      }
+    }
+    if (read && writable)
+      return 1;
+    const DiscPrompt prompt = DiscPromptFor(read != 0, check.ErrorCode, allowNotBlank, media, extra,
+                                            recorderName ? recorderName : "");
+    if (prompt.askOverwrite) {
+      return Box("Loaded disc is not blank, do you want to overwrite it?", "",
+                 ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION) == ui::IDOK
+                 ? 2
+                 : 0;
+    }
+    if (Box(prompt.text, "", ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION) != ui::IDOK)
+      return 0;
+  }
+}
+
+void DeviceCommands::WriteBinCueImage() {
+  ui::FileRequest request;
+  request.defaultExt = "cue";
+  request.filter = "Bin/Cue Image (*.cue)|*.cue||";
+  const std::string chosen = chooseFile(host_, request);
+  if (chosen.empty())
+    return;
+  if (CRecorder* recorder = LockRecorder(nullptr))
+    StartWriteExtImage(recorder, chosen);
+}
+
+void DeviceCommands::StartWriteExtImage(CRecorder* recorder, const std::string& path) {
+  if (!recorder)
+    return;
+  host_.ResetStatusTargets();
+  if (app::EngineCallbacks* callbacks = app::EngineCallbacks::Current()) {
+    callbacks->Targets().RegisterStatusTarget(app::TGT_ACTION, static_cast<QWidget*>(nullptr));
+    callbacks->Targets().RegisterStatusTarget(app::TGT_TEMPLINE, static_cast<QWidget*>(nullptr));
+  }
+  recorder->mf_SetWriteEnable(1);
+  TKError_t err{};
+  if (recorder->mf_WriteExtImage(path.c_str(), kBinCueImageKind, 0, &err,
+                                 devices::DEVJOB_FLAGS_WRITE) &&
+      devices::StartDeviceMonitor(*host_.Devices(), recorder, devices::ACT_WRITE_BINCUE,
+                                  host_.JobListener())) {
+    return;
+  }
+  RefuseStart(recorder, devices::ACT_WRITE_BINCUE, err);
+}
+
+}  // namespace shell

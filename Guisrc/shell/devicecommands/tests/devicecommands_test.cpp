@@ -1,0 +1,444 @@
+// The device commands over the real engine at time scale 0, with a scripted
+// prompter: writing a volume through the disc check and its prompt loop,
+// the refusals before it, the lock refusals and the erase.
+#include <devices/devicejobthreads.h>
+#include <devices/progresslistctrl.h>
+#include <kelnapi/kelnapi.h>
+#include <kelnapi/recorder.h>
+#include <kelnui/dialog.h>
+#include <shell/devicecommands/devicecommandhost.h>
+#include <shell/devicecommands/devicecommands.h>
+#include <shell/devicecommands/eraseselectdlg.h>
+#include <testsupport/hermetic.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include <devices/tests/devicefixture.h>
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+using devices::test::DeviceTableTest;
+
+std::string recorderSection(const std::string& id, const std::string& address,
+                            const std::string& disc, int testWrite) {
+  std::ostringstream s;
+  s << "[device " << id << "]\nkind = 102\nvendor = KELN\nproduct = " << id
+    << "\nrevision = 1.00\naddress = " << address << "\ntestwrite = " << testWrite
+    << "\nwritemethods = 0x7b11007f\nmediacapacity = 0x7b11007f\nreadtracks = 0x17f00018f\n"
+       "tao = 7\ndao = 7\nmultisession = 0xf1d\nfixation = 0x303\nerase = 0xf\n"
+       "speeds.cdr-write = 4 8 16\nspeeds.cdrw-write = 4 10\ndisc = "
+    << disc << "\n\n";
+  return s.str();
+}
+
+std::string World() {
+  return "[engine]\ntimescale = 0\nrealdrives = 0\n\n" +
+         recorderSection("first", "0:1:0", "cdr1", 1) +
+         recorderSection("rewritable", "0:2:0", "rw", 1) +
+         recorderSection("notest", "0:3:0", "cdr2", 0) +
+         "[disc cdr1]\nmedium = cd\ncapacity = 359847\n\n"
+         "[disc cdr2]\nmedium = cd\ncapacity = 359847\n\n"
+         "[disc rw]\nmedium = cd\ntype = rw\nstate = appendable\ncontent = data\n"
+         "capacity = 359847\nused = 20000\n";
+}
+
+// Message boxes answered by steps of the test, which may change the world
+// (load a disc) before they answer.
+class PromptScript : public ui::MessageBoxService {
+ public:
+  using Step = std::function<int(const ui::MessageBoxRequest&)>;
+  int Show(QWidget*, const ui::MessageBoxRequest& request) override {
+    shown.push_back(request);
+    if (steps.empty())
+      return ui::IDCANCEL;
+    Step step = steps.front();
+    steps.pop_front();
+    return step(request);
+  }
+  std::deque<Step> steps;
+  std::vector<ui::MessageBoxRequest> shown;
+};
+
+class TestHost : public DeviceCommandHost {
+ public:
+  CKELNApi* Api() override { return api; }
+  devices::CDeviceManager* Devices() override { return table; }
+  devices::DeviceJobListener* JobListener() override { return nullptr; }
+  void ResetStatusTargets() override { ++resets; }
+  QWidget* MainWidget() override { return nullptr; }
+  bool ConfirmRealWrite() const override { return confirm; }
+  bool IsProjectOpen() const override { return !volumePath.empty(); }
+  int32_t ProjectType() const override { return projectType; }
+  std::string ExtImagePath() const override { return extImage; }
+  int32_t ExtImageType() const override { return 0; }
+  std::string CloseProjectForWrite() override {
+    ++closed;
+    return std::exchange(volumePath, std::string());
+  }
+  bool IsJukeboxBarVisible() const override { return jukeboxBar; }
+  void ShowJukeboxBar(bool show) override { jukeboxBar = show; }
+
+  CKELNApi* api = nullptr;
+  devices::CDeviceManager* table = nullptr;
+  bool confirm = false;
+  std::string volumePath;
+  int32_t projectType = 1;
+  std::string extImage;
+  bool jukeboxBar = false;
+  int resets = 0;
+  int closed = 0;
+};
+
+class DeviceCommandsTest : public DeviceTableTest {
+ protected:
+  void SetUp() override {
+    DeviceTableTest::SetUp();
+    state_ = keln::test::freshFolder("state");
+    setenv("KELN_ENGINE_STATE", state_.c_str(), 1);
+    devices::SetDevicePollWait([] { std::this_thread::yield(); });
+    ui::Services().messageBoxes = &prompts_;
+    devices::test::UseWorld(World());
+    StartAndScan();
+    host_.api = api_.get();
+    host_.table = table_.get();
+  }
+  void TearDown() override {
+    table_.reset();
+    devices::SetDevicePollWait(nullptr);
+    DeviceTableTest::TearDown();
+  }
+
+  // A data volume in the working folder; answers its file.
+  std::string MakeVolume(const std::string& name) {
+    const fs::path file = keln::test::freshFolder("files") / "readme.txt";
+    std::ofstream(file) << "device commands\n";
+    for (const std::string& line : {"NEWVOL " + name, std::string("NEWTRK 2"),
+                                    "COPY \"" + file.string() + "\"", std::string("CLOSEVOL")}) {
+      TKError_t err{};
+      EXPECT_TRUE(api_->mf_ParseCommand(line.c_str(), api_->mf_GetCommandMode(), &err, nullptr))
+          << line << ": " << err.ErrorText;
+    }
+    _TKVDirVolumeInfo_t* list = nullptr;
+    TKError_t err{};
+    EXPECT_TRUE(api_->mf_VDir(&list, &err));
+    for (; list; list = list->Next) {
+      if (std::string(list->VolumeName) == name)
+        return list->VolumePath;
+    }
+    ADD_FAILURE() << "no volume " << name;
+    return {};
+  }
+
+  CRecorder* RecorderOf(int row) {
+    if (!table_->Row(row).recorder)
+      table_->OpenRecorder(row);
+    return table_->Row(row).recorder.get();
+  }
+  int Sessions(CRecorder* recorder) { return Disc(recorder)->sessionCount; }
+  // The volume chosen in the file dialog of Write Volume.
+  void ChooseFile(const std::string& path) { services_.files.fileAnswers.push_back({path}); }
+
+  fs::path state_;
+  PromptScript prompts_;
+  TestHost host_;
+  DeviceCommands commands_{host_};
+};
+
+TEST_F(DeviceCommandsTest, WriteVolumeWritesTheChosenVolumeToTheSelectedRecorder) {
+  const int row = RowOfProduct("first");
+  Select(row);
+  const std::string volume = MakeVolume("Alpha");
+  ChooseFile(volume);
+  commands_.OnWriteVolume();
+  EXPECT_TRUE(prompts_.shown.empty());
+  EXPECT_EQ(table_->Row(row).volumePath, volume.substr(0, volume.size() - 4));
+  RefreshUntilFree(row);
+  EXPECT_EQ(Result(row), "Recording was successful");
+  EXPECT_EQ(Sessions(RecorderOf(row)), 1);
+}
+
+TEST_F(DeviceCommandsTest, AFileThatIsNoVolumeIsRefusedBeforeAnyLock) {
+  const int row = RowOfProduct("first");
+  Select(row);
+  const std::string volume = MakeVolume("Beta");
+  ChooseFile(volume.substr(0, volume.size() - 4) + ".iso");
+  commands_.OnTestWriteVolume();
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_NE(prompts_.shown[0].text.find("is not a volume file"), std::string::npos);
+  EXPECT_EQ(table_->Row(row).locked, 0);
+  EXPECT_EQ(Sessions(RecorderOf(row)), 0);
+}
+
+TEST_F(DeviceCommandsTest, NoDiscPromptsUntilADiscIsLoaded) {
+  const int row = RowOfProduct("first");
+  Select(row);
+  commands_.OnEject();
+  EXPECT_EQ(table_->Row(row).locked, 0);
+  ChooseFile(MakeVolume("Gamma"));
+  CRecorder* recorder = RecorderOf(row);
+  prompts_.steps.push_back([recorder](const ui::MessageBoxRequest& box) {
+    EXPECT_EQ(box.text.rfind("No disc loaded.\nInsert a blank or overwritable disc (type CD)", 0),
+              0u)
+        << box.text;
+    TKError_t err{};
+    recorder->mf_Retract(&err);  // the user loads the disc
+    return ui::IDOK;
+  });
+  commands_.OnWriteVolume();
+  EXPECT_EQ(prompts_.shown.size(), 1u);
+  RefreshUntilFree(row);
+  EXPECT_EQ(Result(row), "Recording was successful");
+}
+
+TEST_F(DeviceCommandsTest, CancelInTheDiscPromptGivesTheRecorderBack) {
+  const int row = RowOfProduct("first");
+  Select(row);
+  commands_.OnEject();
+  ChooseFile(MakeVolume("Delta"));
+  prompts_.steps.push_back([](const ui::MessageBoxRequest&) { return ui::IDCANCEL; });
+  commands_.OnWriteVolume();
+  EXPECT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(table_->Row(row).locked, 0);
+  EXPECT_TRUE(table_->AreAllDevicesIdle());
+}
+
+TEST_F(DeviceCommandsTest, AFirstSessionOnADiscThatHoldsDataAsksAndErasesFirst) {
+  const int row = RowOfProduct("rewritable");
+  Select(row);
+  const std::string path = MakeVolume("Eps");
+
+  // A later session accepts such a disc without asking.
+  auto volume = std::make_unique<_TKVDirVolumeInfo_t>();
+  TKError_t err{};
+  _TKVDirVolumeInfo_t* list = nullptr;
+  ASSERT_TRUE(api_->mf_VDir(&list, &err));
+  *volume = *list;
+  EXPECT_EQ(
+      commands_.CheckDiscForWrite(RecorderOf(row), volume.get(), nullptr, nullptr, nullptr, true),
+      1);
+  EXPECT_TRUE(prompts_.shown.empty());
+
+  // The first session asks, and the job erases the disc before it writes.
+  ChooseFile(path);
+  prompts_.steps.push_back([](const ui::MessageBoxRequest& box) {
+    EXPECT_EQ(box.text, "Loaded disc is not blank, do you want to overwrite it?");
+    return ui::IDOK;
+  });
+  commands_.OnWriteVolume();
+  EXPECT_EQ(prompts_.shown.size(), 1u);
+  RefreshUntilFree(row);
+  EXPECT_EQ(Result(row), "Recording was successful");
+  EXPECT_EQ(Sessions(RecorderOf(row)), 1);  // the old session went with the erase
+}
+
+TEST_F(DeviceCommandsTest, AVolumeInUseIsRefusedBeforeAnyDiscCheck) {
+  const int row = RowOfProduct("first");
+  Select(row);
+  const fs::path volume = MakeVolume("Zeta");
+  const fs::path lock = volume.parent_path() / ("." + volume.filename().string() + ".lock");
+  const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  ChooseFile(volume.string());
+  commands_.OnWriteVolume();
+  ::close(fd);
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].text,
+            "The selected volume cannot be used because it is already in use by another process");
+  EXPECT_EQ(host_.resets, 0);  // no disc was read
+  EXPECT_EQ(table_->Row(row).locked, 0);
+}
+
+TEST_F(DeviceCommandsTest, TestWriteOnARecorderThatCannotIsRefused) {
+  const int row = RowOfProduct("notest");
+  Select(row);
+  ChooseFile(MakeVolume("Eta"));
+  commands_.OnTestWriteVolume();
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].text, "The selected device cannot do test writes");
+  EXPECT_EQ(prompts_.shown[0].caption, "Test Write");
+  EXPECT_EQ(table_->Row(row).locked, 0);
+}
+
+TEST_F(DeviceCommandsTest, WritingTheOpenProjectClosesItEvenWhenRefused) {
+  const int row = RowOfProduct("notest");
+  Select(row);
+  const std::string volume = MakeVolume("Theta");
+  host_.volumePath = volume.substr(0, volume.size() - 4);
+  commands_.OnTestWriteProject();
+  EXPECT_EQ(host_.closed, 1);
+  EXPECT_FALSE(host_.IsProjectOpen());
+  EXPECT_EQ(table_->Row(row).locked, 0);
+
+  // Written for real, with the confirmation the settings ask for.
+  host_.volumePath = volume.substr(0, volume.size() - 4);
+  host_.confirm = true;
+  prompts_.steps.push_back([](const ui::MessageBoxRequest&) { return ui::IDYES; });
+  commands_.OnWriteProject();
+  RefreshUntilFree(row);
+  EXPECT_EQ(Result(row), "Recording was successful");
+}
+
+// Commands on a row that another command holds.
+TEST_F(DeviceCommandsTest, LockedRowsAreRefusedWithTheCommandsCaption) {
+  const int row = RowOfProduct("first");
+  Select(row);
+  ASSERT_NE(table_->LockSelectedRecorder(nullptr), nullptr);
+  struct Case {
+    void (DeviceCommands::*command)();
+    const char* caption;  // null: refused silently
+  };
+  const Case cases[] = {
+      {&DeviceCommands::OnEject, "Eject"},       {&DeviceCommands::OnRetract, "Retract"},
+      {&DeviceCommands::OnFormatDisc, "Format"}, {&DeviceCommands::OnFixateDisc, "Fixate"},
+      {&DeviceCommands::OnEraseDisc, nullptr},   {&DeviceCommands::OnWriteProject, nullptr},
+  };
+  for (const Case& c : cases) {
+    prompts_.shown.clear();
+    (commands_.*c.command)();
+    if (c.caption) {
+      ASSERT_EQ(prompts_.shown.size(), 1u) << c.caption;
+      EXPECT_EQ(prompts_.shown[0].text, "Device is locked");
+      EXPECT_EQ(prompts_.shown[0].caption, c.caption);
+    } else {
+      EXPECT_TRUE(prompts_.shown.empty());
+    }
+    EXPECT_EQ(table_->Row(row).locked, 1);
+  }
+  EXPECT_TRUE(services_.modal.ran.empty());
+}
+
+TEST_F(DeviceCommandsTest, EraseRunsUnderAMonitorWithTheChosenMode) {
+  const int row = RowOfProduct("rewritable");
+  Select(row);
+  services_.modal.byTemplate[CEraseSelectDlg::IDD] = [](ui::Dialog& dlg) {
+    dlg.ClickDlgButton(res::IDC_ERASE_FULL);
+    dlg.ClickDlgButton(ui::IDOK);
+  };
+  commands_.OnEraseDisc();
+  RefreshUntilFree(row);
+  EXPECT_EQ(Result(row), "Erase disc was successful");
+  EXPECT_EQ(Sessions(RecorderOf(row)), 0);
+
+  // Cancel gives the recorder back; an erase the engine refuses shows why.
+  services_.modal.byTemplate[CEraseSelectDlg::IDD] = [](ui::Dialog& dlg) {
+    dlg.ClickDlgButton(ui::IDCANCEL);
+  };
+  commands_.OnEraseDisc();
+  EXPECT_EQ(table_->Row(row).locked, 0);
+  const int first = RowOfProduct("first");
+  Select(first);
+  services_.modal.byTemplate[CEraseSelectDlg::IDD] = [](ui::Dialog& dlg) {
+    dlg.ClickDlgButton(ui::IDOK);
+  };
+  commands_.OnEraseDisc();
+  EXPECT_EQ(table_->Row(first).locked, 0);
+  table_->UpdateDeviceRows();
+  EXPECT_EQ(Result(first).rfind("Erase disc failed", 0), 0u) << Result(first);
+}
+
+TEST_F(DeviceCommandsTest, FormatAsksAgainWithoutADiscAndGivesTheRecorderBackOnCancel) {
+  const int row = RowOfProduct("rewritable");
+  Select(row);
+  commands_.OnEject();
+  CRecorder* recorder = RecorderOf(row);
+  prompts_.steps.push_back([recorder](const ui::MessageBoxRequest& box) {
+    EXPECT_EQ(box.type & 0xF, unsigned{ui::MB_OKCANCEL});
+    TKError_t err{};
+    recorder->mf_Retract(&err);
+    return ui::IDOK;  // try again, now with the disc
+  });
+  prompts_.steps.push_back([](const ui::MessageBoxRequest& box) {
+    EXPECT_EQ(box.type & 0xF0, unsigned{ui::MB_ICONINFORMATION});  // the CD-RW question
+    return ui::IDOK;
+  });
+  commands_.OnFormatDisc();
+  EXPECT_EQ(prompts_.shown.size(), 2u);
+  RefreshUntilFree(row);
+  EXPECT_EQ(Result(row), "Disc format was successful");
+
+  // A disc that cannot be formatted: Cancel gives the recorder back.
+  const int first = RowOfProduct("first");
+  Select(first);
+  prompts_.shown.clear();
+  commands_.OnFormatDisc();
+  EXPECT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(table_->Row(first).locked, 0);
+}
+
+TEST_F(DeviceCommandsTest, CloseSessionClosesAnAppendableDisc) {
+  const int row = RowOfProduct("rewritable");
+  Select(row);
+  commands_.OnFixateDisc();
+  EXPECT_TRUE(prompts_.shown.empty());
+  EXPECT_EQ(table_->Row(row).locked, 0);
+  auto info = std::make_unique<TKDiscInfoEx_t>();
+  TKError_t err{};
+  ASSERT_TRUE(RecorderOf(row)->mf_DiscInfo(info.get(), &err, 0, KELN_MODE_OWN));
+  const int32_t firstWritable = info->firstWritable;  // a packed field: copied
+  EXPECT_EQ(firstWritable, -1) << "closed";
+}
+
+// A direct copy is watched on both rows; the reading side's success leaves
+// its result empty, the writing side reports the copy.
+TEST_F(DeviceCommandsTest, DirectCopyWatchesBothRows) {
+  const int from = RowOfProduct("rewritable"), to = RowOfProduct("first");
+  Select(from);
+  CRecorder* source = table_->LockSelectedRecorder(nullptr);
+  Select(to);
+  CRecorder* destination = table_->LockSelectedRecorder(nullptr);
+  ASSERT_TRUE(source && destination);
+  ASSERT_TRUE(commands_.CopyDiscDirect(0, source, destination));
+  EXPECT_STREQ(table_->Row(from).sourceName, table_->Row(from).displayName);
+  EXPECT_STREQ(table_->Row(to).deviceNameCopy, table_->Row(to).displayName);
+  RefreshUntilFree(to);
+  RefreshUntilFree(from);
+  EXPECT_EQ(Result(to), "Disc copy was successful");
+  EXPECT_EQ(Result(from), "");
+  EXPECT_EQ(Sessions(destination), Sessions(source));
+}
+
+TEST_F(DeviceCommandsTest, BinCueImagesAreWrittenUnderAMonitor) {
+  const int row = RowOfProduct("first");
+  Select(row);
+  const fs::path folder = keln::test::freshFolder("image");
+  std::ofstream(folder / "disc.bin", std::ios::binary) << std::string(2048 * 300, 'D');
+  std::ofstream(folder / "disc.cue") << "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE1/2048\n"
+                                        "    INDEX 01 00:00:00\n";
+  ChooseFile((folder / "disc.cue").string());
+  commands_.OnWriteBinCueImage();
+  ASSERT_EQ(services_.files.fileRequests.size(), 1u);
+  EXPECT_EQ(services_.files.fileRequests[0].defaultExt, "cue");
+  RefreshUntilFree(row);
+  EXPECT_EQ(Result(row), "Bin/Cue image successfully written");
+  EXPECT_EQ(Sessions(RecorderOf(row)), 1);
+
+  // A sheet the engine refuses: the row tells why, the recorder is free.
+  std::ofstream(folder / "bad.cue") << "TRACK 01 AUDIO\n";
+  ChooseFile((folder / "bad.cue").string());
+  commands_.OnWriteBinCueImage();
+  EXPECT_EQ(table_->Row(row).locked, 0);
+  table_->UpdateDeviceRows();
+  EXPECT_EQ(Result(row).rfind("Writing Bin/Cue image failed", 0), 0u) << Result(row);
+}
+
+TEST_F(DeviceCommandsTest, TheJukeboxBarToggles) {
+  commands_.OnJukeboxControl();
+  EXPECT_TRUE(host_.jukeboxBar);
+  commands_.OnJukeboxControl();
+  EXPECT_FALSE(host_.jukeboxBar);
+}
+
+}  // namespace
+}  // namespace shell

@@ -1,0 +1,184 @@
+// The erase choice and boot image dialogs, offscreen with scripted runs,
+// and the speed list of a combo box.
+#include <kelnapi/kelnapi.h>
+#include <kelnui/testing/scriptedui.h>
+#include <resource/controls.h>
+#include <shell/devicecommands/createbootimgdlg.h>
+#include <shell/devicecommands/eraseselectdlg.h>
+#include <shell/devicecommands/speedcombo.h>
+#include <testsupport/hermetic.h>
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(EraseSelectDlg, QuickUnlessTheTotalEraseIsPicked) {
+  ui::testing::ScopedServices services;
+  struct Case {
+    int click;  // 0: none
+    int answer;
+    int choice;
+  };
+  const Case cases[] = {{0, ui::IDOK, CEraseSelectDlg::kQuickErase},
+                        {res::IDC_ERASE_FULL, ui::IDOK, CEraseSelectDlg::kFullErase},
+                        {res::IDC_ERASE_QUICK, ui::IDOK, CEraseSelectDlg::kQuickErase},
+                        {0, ui::IDCANCEL, CEraseSelectDlg::kQuickErase}};
+  for (const Case& c : cases) {
+    std::string title;
+    bool quickChecked = false;
+    services.modal.any = [&](ui::Dialog& dlg) {
+      title = dlg.GetWindowText();
+      quickChecked = dlg.IsDlgButtonChecked(res::IDC_ERASE_QUICK) != 0;
+      if (c.click)
+        dlg.ClickDlgButton(c.click);
+      dlg.ClickDlgButton(c.answer);
+    };
+    CEraseSelectDlg dlg("Burner");
+    EXPECT_EQ(dlg.DoModal(), c.answer);
+    EXPECT_EQ(dlg.Choice(), c.choice) << c.click;
+    EXPECT_TRUE(quickChecked);
+    EXPECT_EQ(title, "Erase disc Burner");
+  }
+}
+
+class CreateBootImgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path state = keln::test::freshFolder("state");
+    setenv("KELN_ENGINE_STATE", state.c_str(), 1);
+    fs::create_directories(state / "discs");
+    std::ofstream(state / "discs" / "floppy.img", std::ios::binary) << std::string(4096, 'B');
+    const fs::path world = keln::test::freshFolder("world") / "world.ini";
+    std::ofstream(world) << "[engine]\ntimescale = 0\nrealdrives = 0\n\n"
+                            "[device removable]\nkind = 2\nvendor = KELN\naddress = 0:5:0\n"
+                            "drive = H:\ndisc = floppy\n\n[disc floppy]\ncapacity = 2\n";
+    setenv("KELN_ENGINE_WORLD", world.c_str(), 1);
+    api_ = std::make_unique<CKELNApi>();
+    SUserFunc callbacks{};
+    TKError_t err{};
+    api_->mf_LoadLib();
+    ASSERT_TRUE(api_->mf_Initialize(&callbacks, LANG_ENGLISH, &err)) << err.ErrorText;
+    folder_ = keln::test::freshFolder("boot").string();
+  }
+  void TearDown() override {
+    api_.reset();
+    unsetenv("KELN_ENGINE_WORLD");
+  }
+
+  ui::testing::ScopedServices services_;
+  std::unique_ptr<CKELNApi> api_;
+  std::string folder_;
+};
+
+TEST_F(CreateBootImgTest, CreatesTheImageFromTheRemovableDrive) {
+  std::string drive, shownPath;
+  services_.modal.any = [&](ui::Dialog& dlg) {
+    drive = dlg.GetDlgItemText(res::IDC_BOOTIMG_DRIVES);
+    shownPath = dlg.GetDlgItemText(res::IDC_BOOTIMG_PATH);
+    dlg.ClickDlgButton(ui::IDOK);
+  };
+  CCreateBootImgDlg dlg(api_.get(), nullptr, [] { return std::vector<std::string>{"H:"}; });
+  dlg.SetBootImageFolder(folder_);
+  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+  EXPECT_EQ(drive, "H:");
+  EXPECT_EQ(shownPath, folder_ + "/bootimg.kbt");
+  EXPECT_EQ(dlg.GetBootImagePath(), folder_ + "/bootimg.kbt");
+  std::ifstream made(dlg.GetBootImagePath(), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(made), {}), std::string(4096, 'B'));
+  EXPECT_TRUE(services_.boxes.shown.empty());
+}
+
+TEST_F(CreateBootImgTest, WithoutADriveCreateFailsAndTheDialogStaysOpen) {
+  int drives = -1;
+  bool stillOpen = false;
+  services_.modal.any = [&](ui::Dialog& dlg) {
+    drives = dlg.Combo(res::IDC_BOOTIMG_DRIVES).GetCount();
+    dlg.ClickDlgButton(ui::IDOK);
+    stillOpen = dlg.window() && dlg.window()->isVisible() ? true : dlg.window() != nullptr;
+    dlg.ClickDlgButton(ui::IDCANCEL);
+  };
+  CCreateBootImgDlg dlg(api_.get(), nullptr, [] { return std::vector<std::string>{}; });
+  dlg.SetBootImageFolder(folder_);
+  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  EXPECT_EQ(drives, 0);
+  EXPECT_TRUE(stillOpen);
+  ASSERT_EQ(services_.boxes.shown.size(), 1u);
+  EXPECT_EQ(services_.boxes.shown[0].caption, "Boot image creation error");
+  EXPECT_EQ(dlg.GetBootImagePath(), "");
+  EXPECT_FALSE(fs::exists(folder_ + "/bootimg.kbt"));
+}
+
+TEST_F(CreateBootImgTest, ABrowsedPathIsKeptAsItIs) {
+  const std::string chosen = folder_ + "/rescue.kbt";
+  services_.files.fileAnswers.push_back({chosen});
+  std::string shown;
+  services_.modal.any = [&](ui::Dialog& dlg) {
+    dlg.ClickDlgButton(res::IDC_BOOTIMG_BROWSE);
+    shown = dlg.GetDlgItemText(res::IDC_BOOTIMG_PATH);
+    dlg.ClickDlgButton(ui::IDOK);
+  };
+  CCreateBootImgDlg dlg(api_.get(), nullptr, [] { return std::vector<std::string>{"H:"}; });
+  dlg.SetBootImageFolder(folder_);
+  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+  ASSERT_EQ(services_.files.fileRequests.size(), 1u);
+  EXPECT_EQ(services_.files.fileRequests[0].defaultExt, "kbt");
+  EXPECT_EQ(services_.files.fileRequests[0].initialDir, folder_);
+  EXPECT_EQ(shown, chosen);
+  EXPECT_EQ(dlg.GetBootImagePath(), chosen);
+  EXPECT_TRUE(fs::exists(chosen));
+
+  // Cancel leaves nothing created.
+  services_.modal.any = [](ui::Dialog& dlg) { dlg.ClickDlgButton(ui::IDCANCEL); };
+  EXPECT_EQ(RunCreateBootImage(api_.get(), folder_), "");
+}
+
+TEST(FillSpeedCombo, EntriesSelectionAndEnabling) {
+  struct Case {
+    std::vector<uint16_t> speeds;  // zero-terminated below
+    uint16_t current;
+    std::vector<std::string> texts;
+    int selected;
+    bool enabled;
+  };
+  std::vector<uint16_t> many(70, 8);
+  const Case cases[] = {
+      {{1, 2, 3, 4}, 3, {"1", "2", "2.4", "4"}, 2, true},
+      {{4, 8, 16}, 10, {"4", "8", "16"}, 2, true},
+      {{16}, 16, {"16"}, 0, false},
+      {{}, 4, {}, -1, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint16_t> list = c.speeds;
+    list.push_back(0);
+    QComboBox combo;
+    FillSpeedCombo(&combo, list.data(), c.current);
+    std::vector<std::string> texts;
+    for (int i = 0; i < combo.count(); ++i)
+      texts.push_back(combo.itemText(i).toStdString());
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_EQ(combo.currentIndex(), c.selected);
+    EXPECT_EQ(combo.isEnabled(), c.enabled);
+    if (c.selected >= 0) {
+      EXPECT_EQ(combo.itemData(c.selected).toInt(), c.speeds[static_cast<size_t>(c.selected)]);
+    }
+  }
+  many.push_back(0);
+  QComboBox combo;
+  FillSpeedCombo(&combo, many.data(), 8);
+  EXPECT_EQ(combo.count(), 64);
+}
+
+}  // namespace
+}  // namespace shell

@@ -1,0 +1,32 @@
+#pragma once
+// The rules of the write commands that need no window: which chosen file
+// names a volume, and what the disc prompt says.
+#include <kelntk32/records.h>
+
+#include <cstdint>
+#include <string>
+
+namespace shell {
+
+// Extra bits of the writability test.
+inline constexpr uint32_t kExtraDualLayer = 0x10000;
+inline constexpr uint32_t kExtraPTP = 0x20000;
+inline constexpr uint32_t kExtraEncrypted = 0x80000;
+
+// The chosen file without its ".vol" (any case); false for any other name.
+bool VolumePathWithoutExtension(const std::string& chosen, std::string* path);
+std::string NotAVolumeFileText(const std::string& chosen);
+
+// "CD", "DVD single layer", ... of the medium the project needs.
+std::string MediaText(PrjMediaType_t media, uint32_t extra);
+
+struct DiscPrompt {
+  bool askOverwrite = false;  // ask to overwrite instead of asking for a disc
+  std::string text;           // the request for a disc, with its reason
+};
+// After a disc check that did not pass: the disc information was read or
+// not, and the writability test's code.
+DiscPrompt DiscPromptFor(bool discRead, uint32_t code, bool allowNotBlank, PrjMediaType_t media,
+                         uint32_t extra, const std::string& recorderName);
+
+}  // namespace shell

@@ -1,0 +1,287 @@
+#include <shell/frame/kelnguiapp.h>
+
+#include <app/common/product.h>
+#include <app/settings/gensettings.h>
+#include <app/startup/defaultfolders.h>
+#include <app/startup/instancecheck.h>
+#include <app/startup/placement.h>
+#include <app/startup/textformat.h>
+#include <kelnui/doctemplate.h>
+#include <kelnui/services.h>
+#include <project/model/kelndoc.h>
+#include <project/views/datachildframe.h>
+#include <project/views/viewimagefilelist.h>
+#include <resource/commands.h>
+#include <win/knownfolders.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <cstdio>
+
+#include <app/common/apptexts.h>
+#include <shell/frame/appdocumenthost.h>
+#include <shell/frame/mainframe.h>
+#include <shell/frame/starupdlg.h>
+#include <shell/frame/welcomedlg.h>
+
+namespace shell {
+
+namespace {
+
+void showWarning(const std::string& text, const std::string& caption = {}) {
+  ui::AfxMessageBox(text, ui::MB_OK | ui::MB_ICONWARNING, caption);
+}
+
+// The class layer's own start-failure messages (engine version, engine
+// start) open a message box with no owner.
+void showToolkitMessage(const char* title, const char* text) {
+  ui::AfxMessageBox(text ? text : "", ui::MB_OK | ui::MB_ICONERROR, title ? title : "");
+}
+
+}  // namespace
+
+CKelnGuiApp* GetKelnApp() {
+  return dynamic_cast<CKelnGuiApp*>(ui::AfxGetApp());
+}
+
+CKelnGuiApp::CKelnGuiApp(StartupServices services) : services_(std::move(services)) {
+  if (services_.launchFolder.empty()) {
+    std::error_code ec;
+    services_.launchFolder = std::filesystem::current_path(ec);
+  }
+  if (services_.instanceName.empty())
+    services_.instanceName = app::kInstanceName;
+  BuildProjectCommandMap();
+}
+
+CKelnGuiApp::~CKelnGuiApp() {
+  instanceNotifier_.reset();
+  welcome_.reset();
+  // Frames and documents go before the session and the texts they use.
+  CloseAllDocuments();
+  mainFrame_.reset();
+  ReleaseDeviceObjects();
+  api_.reset();
+}
+
+bool CKelnGuiApp::InitApplication() {
+  return true;
+}
+
+bool CKelnGuiApp::ClaimInstance() {
+  if (!services_.eventLog)
+    systemLog_ = keln::win::makeSystemEventLog();
+  keln::win::EventLog& log = services_.eventLog ? *services_.eventLog : *systemLog_;
+  instance_ =
+      std::make_unique<keln::win::SingleInstance>(services_.instanceName, services_.actingUid);
+  bool first = app::ClaimSingleInstance(
+      *instance_, log,
+      [](const std::string& caption, const std::string& text) { showWarning(text, caption); });
+  if (!first)
+    return false;
+  instance_->setRaiseHandler([this] { RaiseMainWindow(); });
+  instanceNotifier_ =
+      std::make_unique<QSocketNotifier>(instance_->listenFd(), QSocketNotifier::Read);
+  QObject::connect(instanceNotifier_.get(), &QSocketNotifier::activated, instanceNotifier_.get(),
+                   [this] { instance_->serviceRequests(0); });
+  return true;
+}
+
+void CKelnGuiApp::RaiseMainWindow() {
+  QWidget* w = mainFrame_ ? mainFrame_->GetSafeHwnd() : nullptr;
+  if (!w)
+    return;
+  if (w->isMinimized())
+    w->showNormal();
+  w->raise();
+  w->activateWindow();
+}
+
+bool CKelnGuiApp::InitInstance() {
+  // One instance per machine.
+  if (!ClaimInstance()) {
+    // A caller waiting for "/B ... /X" must not take this for a batch that ran.
+    const app::CommandLineSwitches cl =
+        app::ReadCommandLineSwitches(services_.args, services_.launchFolder);
+    if (cl.batch && cl.exitAfter && !cl.path.empty()) {
+      std::fprintf(stderr, "Another instance of KELN is running: the batch %s was not run.\n",
+                   cl.path.c_str());
+      startFailed_ = true;
+    }
+    return false;
+  }
+  // From here every early return is a failed start.
+  startFailed_ = true;
+
+  // The product title names the program from here on.
+  ui::SetAppName(app::kProductTitle);
+
+  // The program folder.
+  programFolder_ = services_.programFolder;
+  if (programFolder_.empty())
+    programFolder_ = keln::win::programFolder().value_or("");
+
+  // Settings folder, first-start copy, settings record, default
+  // folders. The program folder becomes the current folder afterwards;
+  // command-line names were already bound to the launch folder.
+  store_.load(programFolder_, services_.folders);
+  std::error_code ec;
+  std::filesystem::current_path(programFolder_, ec);
+
+  // The language modules of the settings' language.
+  if (!LoadUITextModule(Settings().LanguageCode))
+    return false;
+  if (!LoadHelpTextModule(Settings().LanguageCode))
+    return false;
+
+  // The toolkit session.
+  CKELNApi::mf_SetMessageHook(&showToolkitMessage);
+  api_ = std::make_unique<CKELNApi>();
+
+  // The command line.
+  ReadCommandLineSwitches();
+
+  // The start-up window runs the engine start-up.
+  {
+    CStarupDlg startup;
+    startup.DoModal();
+  }
+  if (!api_->mf_IsInitialized())
+    return false;
+
+  // The one document template.
+  auto docTemplate = std::make_unique<ui::MultiDocTemplate>(
+      res::IDR_MAINFRAME, app::kProductTitle,
+      [] { return std::make_unique<project::CKelnDoc>(AppDocumentHost(), AppDocumentDialogs()); },
+      [] { return std::make_unique<project::CDataChildFrame>(); },
+      [] { return std::make_unique<project::CViewImageFileList>(); });
+  docTemplate_ = docTemplate.get();
+  AddDocTemplate(std::move(docTemplate));
+
+  // The main frame.
+  mainFrame_ = std::make_unique<CMainFrame>();
+  if (!mainFrame_->LoadFrame(app::kProductTitle)) {
+    mainFrame_.reset();
+    return false;
+  }
+  SetMainFrame(mainFrame_.get());
+
+  // Placement, then the first activation.
+  PlaceMainFrame();
+  mainFrame_->ActivateFrame(-1);
+  startupComplete_ = true;
+
+  // The optional first-start dialogs.
+  if (Settings().ShowFileAssociationDlg) {
+    Settings().ShowFileAssociationDlg = false;
+    RunFileAssociationDlg();
+  }
+  if (Settings().ShowWelcomeDlg)
+    ShowWelcomeDialog();
+  startFailed_ = false;
+  return true;
+}
+
+void CKelnGuiApp::ShowWelcomeDialog() {
+  WelcomeActions actions;
+  actions.newProject = [this] { NewProject(GetProjectType()); };
+  actions.openProject = [this] { OpenProjectOrImage(false); };
+  actions.appendDisc = [this] { AppendToDisc(nullptr); };
+  // Copy Disc stays disabled: the copy-disc window is not part of this build.
+  welcome_ = std::make_unique<CWelcomeDlg>(std::move(actions), &Settings().ShowWelcomeDlg,
+                                           mainFrame_.get());
+  welcome_->Create();
+}
+
+void CKelnGuiApp::PlaceMainFrame() {
+  QWidget* w = mainFrame_->GetSafeHwnd();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  app::MainWindowPlacement p = PlaceMainWindow(
+      &Settings(), {area.x(), area.y(), area.width(), area.height()}, w->width(), w->height());
+  if (p.maximized) {
+    // Shown, not activated: the first activation is step 16's.
+    w->showMaximized();
+    return;
+  }
+  w->resize(p.rect.width, p.rect.height);
+  w->move(p.rect.x, p.rect.y);
+}
+
+int CKelnGuiApp::ExitInstance() {
+  instanceNotifier_.reset();
+  if (instance_)
+    instance_->release();
+  // The main frame goes first; its destructor shuts the engine down.
+  welcome_.reset();
+  CloseAllDocuments();
+  mainFrame_.reset();
+  if (startupComplete_)
+    store_.save();
+  ReleaseDeviceObjects();
+  api_.reset();
+  app::RegisterUiTexts(nullptr);
+  app::RegisterHelpTexts(nullptr);
+  uiModule_.unload();
+  helpModule_.unload();
+  // A start that failed ends with a failure code; the user was told why.
+  if (startFailed_)
+    SetExitCode(1);
+  return ui::WinApp::ExitInstance();
+}
+
+bool CKelnGuiApp::LoadUITextModule(int32_t code) {
+  std::string message;
+  if (!app::LoadUITextModule(programFolder_, code, &uiModule_, &message)) {
+    showWarning(message);
+    return false;
+  }
+  app::RegisterUiTexts(&uiModule_.table());
+  return true;
+}
+
+bool CKelnGuiApp::LoadHelpTextModule(int32_t code) {
+  std::string message;
+  if (!app::LoadHelpTextModule(programFolder_, code, uiModule_.table(), &helpModule_, &message)) {
+    showWarning(message);
+    return false;
+  }
+  app::RegisterHelpTexts(&helpModule_.table());
+  return true;
+}
+
+void CKelnGuiApp::ReadCommandLineSwitches() {
+  commandLine_ = app::ReadCommandLineSwitches(services_.args, services_.launchFolder);
+  if (!commandLine_.message.empty())
+    ui::AfxMessageBox(commandLine_.message, ui::MB_OK);
+}
+
+void CKelnGuiApp::CreateDefaultFolders(bool projects, bool temporary, bool audio) {
+  app::CreateDefaultFolders(&Settings(), {projects, temporary, audio}, services_.folders);
+}
+
+int CKelnGuiApp::StartEngine() {
+  if (!api_)
+    return 0;
+  userFunc_ = app::EngineCallbacks::UserFunc();
+  if (!api_->mf_LoadLib()) {
+    ShowMessage(app::FormatText(app::UiText(704), {app::kProductTitle}));
+    return 0;
+  }
+  TKError_t err{};
+  if (api_->mf_Initialize(&userFunc_, static_cast<ELanguageType>(Settings().LanguageCode), &err)) {
+    api_->mf_SetCommandMode(static_cast<uint16_t>(app::LoadCommandMode(store_.profile())));
+    api_->mf_SetCurrentWorkingDirectory(Settings().WorkingDirectory, &err);
+    GenParams_t gen{};
+    api_->mf_GetGenDefaults(&gen, &err);
+    app::LoadGenParams(store_.profile(), &gen);
+    api_->mf_SetGenDefaults(&gen, &err);
+    api_->mf_InitGen(&err);
+  }
+  return 1;
+}
+
+}  // namespace shell

@@ -1,0 +1,90 @@
+// The application's help commands (the user guide, the note on context
+// help) and Delete Project.
+#include <kelnapi/kelnapi.h>
+#include <kelnui/services.h>
+#include <project/model/filedialogs.h>
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <filesystem>
+
+#include <app/common/apptexts.h>
+#include <app/common/product.h>
+#include <app/progress/operationscope.h>
+#include <app/shellutil/desktopopen.h>
+#include <shell/frame/kelnguiapp.h>
+#include <shell/frame/mainframe.h>
+#include <shell/frame/projectfiles.h>
+
+namespace shell {
+
+namespace {
+
+// The shell's answers below 32 that the message reports.
+constexpr int kShellFileNotFound = 2;
+constexpr int kShellNoAssociation = 31;
+
+}  // namespace
+
+std::filesystem::path CKelnGuiApp::UserGuidePath() const {
+  return programFolder_ / "DOCS" / (std::string(app::kProductName) + " - User Guide.pdf");
+}
+
+void CKelnGuiApp::OnManual() {
+  const std::string path = UserGuidePath().string();
+  std::error_code ec;
+  int error = 0;
+  if (!std::filesystem::is_regular_file(path, ec))
+    error = kShellFileNotFound;
+  else if (!app::OpenWithDesktop(path))
+    error = kShellNoAssociation;
+  if (!error)
+    return;
+  char text[4096];
+  std::snprintf(text, sizeof text,
+                "KELN was unable to launch the online Acrobat manual %s: error %d", path.c_str(),
+                error);
+  callbacks_.MessageDialog(text, 3, 2, nullptr);
+}
+
+void CKelnGuiApp::OnContextSensitiveHelp() {
+  ui::AfxMessageBox(app::UiText(835), ui::MB_OK | ui::MB_ICONINFORMATION, app::UiText(834));
+}
+
+void CKelnGuiApp::OnDeleteProject() {
+  std::string filter = app::UiText(645) + "|";
+  int filterIndex = 1;
+  std::string folder, path, text;
+  GetWorkingDirectory(folder);
+  std::vector<std::string> chosen;
+  if (!project::ShowFileOpenDialog(project::OPEN_DELETE_PROJECT, folder, filter, filterIndex, path,
+                                   text, chosen) ||
+      chosen.empty())
+    return;
+
+  DeleteProjectsResult result;
+  {
+    app::BusyWindowScope busy("Filedel.avi", app::UiText(696), app::UiText(697), false, true);
+    app::CBusyDlg& window = busy.Window();
+    result = DeleteProjectFiles(
+        chosen,
+        [this](const std::string& file) {
+          TKError_t err{};
+          return api_ && api_->mf_DeleteVolPath(file.c_str(), &err) != 0;
+        },
+        [this, &window] {
+          // Between two projects the busy window's Cancel gets its turn.
+          QCoreApplication::processEvents();
+          return window.IsCancelled() || IsInterruptRequested();
+        });
+  }
+  SetInterruptRequest(false);
+  if (mainFrame_)
+    mainFrame_->ResetStatusTargets();
+  if (!result.notDeleted.empty())
+    ui::AfxMessageBox(NotDeletedMessage(result.notDeleted), ui::MB_OK | ui::MB_ICONWARNING,
+                      project::GetUIText(696));
+}
+
+}  // namespace shell

@@ -1,0 +1,372 @@
+// The main frame: its bars, closing, the device timer and the status targets.
+#include <shell/frame/mainframe.h>
+
+#include <kelnui/barstate.h>
+#include <kelnui/doctemplate.h>
+#include <kelnui/mainwnd.h>
+#include <kelnui/messages.h>
+#include <kelnui/services.h>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDockWidget>
+#include <QEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QSessionManager>
+#include <QSize>
+#include <QStatusTipEvent>
+#include <QToolBar>
+
+#include <app/callbacks/enginecallbacks.h>
+#include <app/callbacks/kelnstatusbar.h>
+#include <app/common/apptexts.h>
+#include <app/common/dialogkeys.h>
+#include <shell/frame/kelnguiapp.h>
+#include <shell/frame/mainmenu.h>
+#include <shell/frame/toolbaricons.h>
+
+namespace shell {
+
+namespace {
+
+// The main window would show prompts with QStatusBar::showMessage, which
+// hides every pane while it lasts; the frame puts them into pane 0 instead.
+class PromptFilter : public QObject {
+ public:
+  PromptFilter(CMainFrame* frame, QObject* parent) : QObject(parent), frame_(frame) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::StatusTip)
+      return QObject::eventFilter(watched, event);
+    frame_->ShowPrompt(static_cast<QStatusTipEvent*>(event)->tip().toStdString());
+    return true;
+  }
+
+ private:
+  CMainFrame* frame_;
+};
+
+// The toolbar's buttons in order; 0 is a separator.
+constexpr int kToolbarButtons[] = {res::ID_FILE_NEW_PROJECT,
+                                   res::ID_FILE_OPEN_PROJECT,
+                                   res::ID_FILE_APPEND_SESSION,
+                                   res::ID_FILE_CLOSE_PROJECT,
+                                   res::ID_FILE_DELETE_PROJECT,
+                                   0,
+                                   res::ID_RECORDER_DISC_INFO,
+                                   res::ID_RECORDER_RIP_DISC,
+                                   res::ID_RECORDER_ERASE_DISC,
+                                   res::ID_RECORDER_COPY_DISC,
+                                   res::ID_RECORDER_TEST_WRITE_PROJECT,
+                                   res::ID_RECORDER_WRITE_PROJECT,
+                                   0,
+                                   res::ID_MASTERING_WRITE_TO_TAPE,
+                                   res::ID_JUKEBOX_CONTROL,
+                                   0,
+                                   res::ID_VIEW_LEVEL_UP,
+                                   0,
+                                   ui::ID_CONTEXT_HELP};
+
+}  // namespace
+
+CMainFrame::CMainFrame() {
+  CKelnGuiApp* app = GetKelnApp();
+  devices_ = std::make_unique<devices::CDeviceManager>(
+      app ? app->GetApi() : nullptr,
+      app && app->Store().persistent() ? &app->Store().profile() : nullptr);
+  ui::SetHelpModeFlag(&helpMode_);
+  OnMessage(ui::WM_DEVICE_ROW_DBLCLK, &CMainFrame::OnDeviceRowDblClk);
+  BuildCommandMap();
+}
+
+CMainFrame::~CMainFrame() {
+  ui::SetHelpModeFlag(nullptr);
+  EndHelpMode();
+  UnregisterLogTargets();
+  if (CKelnGuiApp* app = GetKelnApp())
+    app->StopEngine();
+  // The table goes after the engine stopped; it joins any worker first.
+  devices_.reset();
+}
+
+bool CMainFrame::CreateBar(ui::SizingControlBar& bar, const char* name, int id, unsigned sides,
+                           int dockBarId) {
+  if (!bar.Create(name, this, QSize(200, 100), id))
+    return false;
+  bar.EnableDocking(sides);
+  DockControlBar(&bar, dockBarId);
+  return true;
+}
+
+bool CMainFrame::CreateDeviceAndLogBars() {
+  if (!deviceBar_.Create("Device", this, QSize(200, 100), res::ID_DEVICE_BAR))
+    return false;
+  deviceBar_.EnableDocking(ui::CBRS_ALIGN_BOTTOM);
+  DockControlBar(&deviceBar_, ui::AFX_IDW_DOCKBAR_BOTTOM);
+  // No command shows the device bar again, so it has no close button.
+  deviceBar_.Dock()->setFeatures(deviceBar_.Dock()->features() & ~QDockWidget::DockWidgetClosable);
+  if (!logBar_.Create("Log", this, QSize(200, 100), res::ID_LOG_BAR))
+    return false;
+  logBar_.EnableDocking(ui::CBRS_ALIGN_BOTTOM);
+  DockControlBar(&logBar_, ui::AFX_IDW_DOCKBAR_BOTTOM);
+  // The log goes under the device table, so both get the frame's whole
+  // width and the table's progress and result columns stay in view.
+  MainWindow()->splitDockWidget(deviceBar_.Dock(), logBar_.Dock(), Qt::Vertical);
+  // The log bar's own close button is Show Log's "off".
+  app::OnEvent(logBar_.Dock(), QEvent::Close, [] {
+    if (CKelnGuiApp* app = GetKelnApp())
+      app->Settings().ShowLogWindow = false;
+  });
+
+  auto accel = [this](const QKeySequence& keys) { return RunAccelerator(keys); };
+  deviceBar_.Dialog().SetAccelerators(accel);
+  logBar_.Dialog().SetAccelerators(accel);
+  if (devices::CProgressListCtrl* list = deviceBar_.GetDeviceList()) {
+    list->SetMainWnd(this);
+    list->SetDeviceMenu([this] { return static_cast<int>(devices_->GetSelectedDeviceClass()); },
+                        [this](int position, QPoint at) { ShowDevicePopup(position, at); });
+  }
+  return true;
+}
+
+void CMainFrame::SizeBottomBars() {
+  // Sizes given before the window is shown are lost to the split: the
+  // shown frame gives each bottom bar its default height.
+  MainWindow()->resizeDocks({deviceBar_.Dock(), logBar_.Dock()},
+                            {deviceBar_.DefaultSize().height(), logBar_.DefaultSize().height()},
+                            Qt::Vertical);
+}
+
+bool CMainFrame::CreateStatusBar() {
+  QMainWindow* window = MainWindow();
+  if (!window)
+    return false;
+  statusBar_ = new app::CKELNStatusBar(window);
+  statusBar_->SetUpMainPanes();
+  // Panes that do not fit are cut off; they never make the window wider.
+  statusBar_->setSizePolicy(QSizePolicy::Ignored, statusBar_->sizePolicy().verticalPolicy());
+  window->setStatusBar(statusBar_);
+  window->installEventFilter(new PromptFilter(this, window));
+  return true;
+}
+
+bool CMainFrame::CreateToolBar() {
+  QMainWindow* window = MainWindow();
+  if (!window)
+    return false;
+  toolBar_ = window->addToolBar(QStringLiteral("Toolbar"));
+  toolBar_->setObjectName(QStringLiteral("Bar%1").arg(0xE800));
+  toolBar_->setMovable(false);
+  toolBar_->setSizePolicy(QSizePolicy::Ignored, toolBar_->sizePolicy().verticalPolicy());
+  // Pictures only: the command's tip names the button.
+  toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  toolBar_->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
+  for (int id : kToolbarButtons) {
+    if (id == 0) {
+      toolBar_->addSeparator();
+      continue;
+    }
+    std::string label = MenuLabel(id, app::UiTextFunction());
+    if (label.empty())
+      label = CommandTip(id, app::UiTextFunction());
+    QAction* action = Router().Action(id, label, window);
+    action->setIcon(ToolbarIcon(id));
+    toolBar_->addAction(action);
+  }
+  // The buttons follow their rules whenever the program is idle, as menus
+  // do when they open.
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                   toolBar_, [this] { UpdateToolBar(); });
+  return true;
+}
+
+void CMainFrame::UpdateToolBar() {
+  if (!toolBar_)
+    return;
+  for (int id : kToolbarButtons) {
+    if (id)
+      Router().UpdateAction(id);
+  }
+}
+
+int CMainFrame::OnCreate() {
+  QMainWindow* window = MainWindow();
+  if (!window)
+    return -1;
+  AddMainAccelerators(Router());
+  BuildMainMenu(window->menuBar(), Router(), window);
+  if (!CreateToolBar())
+    return -1;
+  RelabelMenus(window->menuBar());
+  if (!CreateStatusBar())
+    return -1;
+  if (!CreateProjectBar())
+    return -1;
+
+  EnableDocking(ui::CBRS_ALIGN_ANY);
+  if (!CreateBar(jukeboxBar_, "Jukebox", res::ID_JUKEBOX_BAR, ui::CBRS_ALIGN_ANY,
+                 ui::AFX_IDW_DOCKBAR_LEFT) ||
+      !CreateDeviceAndLogBars())
+    return -1;
+  CKelnGuiApp* app = GetKelnApp();
+  // Shown by the device scan when it finds a jukebox.
+  ShowControlBar(&jukeboxBar_, false);
+  ResetStatusTargets();
+  if (app && app->Store().persistent())
+    restoredBarState_ =
+        ui::LoadBarState(*this, app->Store().profile(), app->SettingsPath().string());
+  // A saved layout keeps places and sizes, never a hidden device table;
+  // the log's visibility is Show Log's setting.
+  ShowControlBar(&deviceBar_, true);
+  ShowControlBar(&logBar_, app && app->Settings().ShowLogWindow);
+  // The session manager asks before a log-off (LoadFrame installs the
+  // accelerators, once).
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, window,
+                   [this](QSessionManager& manager) {
+                     if (!CommitSessionData())
+                       manager.cancel();
+                   });
+  UpdateToolBar();
+  return 0;
+}
+
+QMenuBar* CMainFrame::MenuBar() const {
+  QMainWindow* window = MainWindow();
+  return window ? window->menuBar() : nullptr;
+}
+
+void CMainFrame::RelabelMenus(QMenuBar* menu) {
+  RelabelMainMenu(menu, app::UiTextFunction());
+  SetCommandTips(Router(), app::UiTextFunction());
+}
+
+bool CMainFrame::RunAccelerator(const QKeySequence& keys) {
+  const int id = Router().AcceleratorCommand(keys);
+  if (!id)
+    return false;
+  Router().Dispatch(id);
+  return true;
+}
+
+void CMainFrame::ShowDevicePopup(int position, QPoint screenPos) {
+  // The device menus are the main menu's popups, relabelled afresh.
+  QMenuBar* bar = MenuBar();
+  RelabelMenus(bar);
+  Router().UpdateActions();
+  if (QMenu* popup = MainMenuPopup(bar, position))
+    popup->popup(screenPos);
+}
+
+// ---------------------------------------------------------------- closing
+
+void CMainFrame::OnClose() {
+  if (!devices_->AreAllDevicesIdle() || busy_) {
+    ui::AfxMessageBox("The application cannot be closed, some devices are still busy.",
+                      ui::MB_OK | ui::MB_ICONWARNING, "Close Application");
+    return;
+  }
+  SaveLayout();
+  UnregisterLogTargets();
+  ui::MDIFrameWnd::OnClose();
+}
+
+bool CMainFrame::OnQueryEndSession() {
+  return devices_->AreAllDevicesIdle() && !busy_;
+}
+
+bool CMainFrame::CommitSessionData() {
+  if (!OnQueryEndSession())
+    return false;
+  // The session may end without closing the frame or the program: the
+  // layout and the settings are written now.
+  SaveLayout();
+  if (CKelnGuiApp* app = GetKelnApp(); app && app->StartupComplete())
+    app->Store().save();
+  return true;
+}
+
+void CMainFrame::SaveLayout() {
+  CKelnGuiApp* app = GetKelnApp();
+  if (app && app->Store().persistent())
+    ui::SaveBarState(*this, app->Store().profile(), app->SettingsPath().string());
+}
+
+void CMainFrame::OnEndSession(bool ending) {
+  if (ending)
+    OnClose();
+}
+
+void CMainFrame::DestroyWindow() {
+  SetDeviceTimer(false);
+  ui::MDIFrameWnd::DestroyWindow();
+}
+
+// ---------------------------------------------------------------- timer
+
+void CMainFrame::SetDeviceTimer(bool on) {
+  if (on) {
+    SetTimer(kDeviceTimerId, kDeviceTimerMs);
+    deviceTimer_ = kDeviceTimerId;
+  } else if (deviceTimer_) {
+    KillTimer(deviceTimer_);
+    deviceTimer_ = 0;
+  }
+}
+
+void CMainFrame::OnTimer(int id) {
+  if (id == deviceTimer_ && deviceTimer_)
+    devices_->UpdateDeviceRows();
+  ui::MDIFrameWnd::OnTimer(id);
+}
+
+// ---------------------------------------------------------------- status targets
+
+void CMainFrame::ResetStatusTargets() {
+  if (app::EngineCallbacks* callbacks = app::EngineCallbacks::Current())
+    callbacks->Targets().ResetStatusTargets(statusBar_);
+}
+
+void CMainFrame::SetStatusPaneText(int pane, const std::string& text) {
+  if (statusBar_)
+    statusBar_->SetPaneText(pane, text);
+}
+
+void CMainFrame::ShowPrompt(const std::string& prompt) {
+  SetStatusPaneText(0, prompt);
+}
+
+// ---------------------------------------------------------------- device table
+
+ui::LRESULT CMainFrame::OnDeviceRowDblClk(ui::WPARAM row, ui::LPARAM column) {
+  devices_->OnDeviceRowDblClk(static_cast<int>(static_cast<intptr_t>(row)),
+                              static_cast<int>(column));
+  return 0;
+}
+
+void CMainFrame::SetJukeboxPresent() {
+  jukeboxPresent_ = true;
+}
+
+void CMainFrame::HideJukeboxBar() {
+  ShowControlBar(&jukeboxBar_, false);
+}
+
+void CMainFrame::SetNoDeviceKind() {
+  if (CKelnGuiApp* app = GetKelnApp())
+    app->SetSelectedDeviceKind(devices::DEVCLASS_NONE);
+}
+
+bool CMainFrame::ShowDiscInformation() {
+  // The disc information window is not part of this build.
+  return false;
+}
+
+ui::Document* CMainFrame::GetProjectDocument() const {
+  CKelnGuiApp* app = GetKelnApp();
+  ui::MultiDocTemplate* t = app ? app->DocTemplate() : nullptr;
+  return t ? t->GetFirstDocument() : nullptr;
+}
+
+}  // namespace shell

@@ -1,0 +1,202 @@
+#pragma once
+// CMainFrame: the program's main window. It owns the toolbar, the status
+// bar, the project bar, the Jukebox, Device and Log docking bars and the
+// device table. Its first activation initialises the devices under a busy
+// window and then acts on the command line ("/B" batch, "/V" volume, "/I"
+// image); afterwards a 300 ms timer keeps the device window current. It
+// refuses to close while a device is busy, and its destruction shuts the
+// engine down.
+#include <devices/devicehost.h>
+#include <devices/devicemanager.h>
+#include <devices/deviceresizebar.h>
+#include <kelnui/controlbar.h>
+#include <kelnui/mdiframewnd.h>
+#include <resource/commands.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <app/dialogs/contexthelp.h>
+#include <app/logwindow/logresizebar.h>
+#include <shell/devicecommands/devicecommandhost.h>
+#include <shell/devicecommands/devicecommands.h>
+#include <shell/frame/commandrules.h>
+
+class QComboBox;
+class QMenuBar;
+class QPushButton;
+class QToolBar;
+
+namespace app {
+class CKELNStatusBar;
+}
+
+namespace shell {
+
+inline constexpr int kDeviceTimerId = 10;
+inline constexpr int kDeviceTimerMs = 300;
+
+class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
+ public:
+  CMainFrame();
+  ~CMainFrame() override;
+
+  void ActivateFrame(int nCmdShow = -1) override;
+  void OnClose() override;
+  void DestroyWindow() override;
+  // The session end: allowed only when the devices are idle and the frame
+  // is not busy. A session that really ends closes the frame.
+  bool OnQueryEndSession();
+  void OnEndSession(bool ending);
+  // The session manager's question before a log-off: false refuses it
+  // (a device or the frame is busy); true keeps the bar layout first.
+  bool CommitSessionData();
+
+  ui::SizingControlBar& JukeboxBar() { return jukeboxBar_; }
+  devices::CDeviceResizeBar& DeviceBar() { return deviceBar_; }
+  app::CLogResizeBar& LogBar() { return logBar_; }
+  app::CKELNStatusBar* StatusBar() const { return statusBar_; }
+  QToolBar* ToolBar() const { return toolBar_; }
+  QToolBar* ProjectBar() const { return projectBar_; }
+  QMenuBar* MenuBar() const;
+  // True when OnCreate restored a saved layout.
+  bool RestoredBarState() const { return restoredBarState_; }
+  devices::CDeviceManager* DeviceTable() const { return devices_.get(); }
+
+  // ---- state
+  void SetDeviceTimer(bool on);
+  bool DeviceTimerRunning() const { return deviceTimer_ != 0; }
+  void SetBusy(bool busy) { busy_ = busy; }
+  bool IsBusy() const { return busy_ != 0; }
+  bool DevicesInitialised() const { return devicesInitialised_; }
+  bool JukeboxPresent() const { return jukeboxPresent_; }
+  int* HelpModeFlag() { return &helpMode_; }
+  const app::ContextHelp& Help() const { return help_; }
+
+  // ---- status targets
+  void ResetStatusTargets();
+  void RegisterLogTargets();
+  void UnregisterLogTargets();
+  void SetStatusPaneText(int pane, const std::string& text);
+  // The prompt of the menu item or toolbar button under the pointer goes
+  // into pane 0, so the other panes stay in view; a command without a
+  // prompt empties the pane.
+  void ShowPrompt(const std::string& prompt);
+  void ClearWriteMethodPane() { SetStatusPaneText(3, ""); }
+
+  // ---- menus and the project bar
+  void RelabelMenus(QMenuBar* menu);
+  void FillProjectTypeCombo();
+  void UpdateProjectButton();
+  void SetDefaultProjectButton();
+  std::string GetProjectBarTip(int ctrlId) const;
+  ui::Document* GetProjectDocument() const;
+  bool IsProjectOpen() const;
+  // Button 5071 of the project bar: close the open project, otherwise
+  // open, append or create by the chosen project type.
+  void OnProjectButton();
+
+  // ---- command map
+  // The state the update rules look at; the engine's log state only when
+  // `askEngine`.
+  FrameState CurrentState(bool askEngine = false) const;
+  // Whether any target of the command chain has a handler for the command.
+  bool IsHandled(int id);
+  void OnShowProjectBar();
+  void OnCancelAction();
+
+  // ---- engine command window commands
+  void OnGenerateLog();
+  void OnRunBatch();
+  // The batch-file dialog; false when the user chose nothing.
+  bool AskBatchFile(std::string* path);
+  // The engine's batch result (nonzero: success).
+  int RunBatchFile(const std::string& path, bool automatic);
+  // From the first activation: the command line's batch, and with /X the
+  // end of the program with an exit code that says whether it succeeded.
+  int RunCommandLineBatch();
+  // Run Command: one engine command line typed by the user, run on the
+  // handle its engine kind asks for (the open volume's or the selected
+  // recorder's) under a progress window.
+  void OnRunCommand();
+  // "/V" and "/I": the application opens the command line's volume or image.
+  bool OpenFromCommandLine(bool image);
+  // The engine kind of a command line and the progress window it gets
+  // (kinds 17, 18, 19); true when a progress window is to be shown.
+  bool ClassifyCommand(const std::string& line, int32_t* engineKind, uint32_t* progressKind) const;
+  // How the process ends after "/B /X"; tests replace it.
+  using ProcessExit = std::function<void(int code)>;
+  static void SetProcessExit(ProcessExit exit);
+
+  // ---- log window
+  void OnShowLog();
+  void OnLogWindowSettings();
+  void ResizeLogWindow(int lines);
+
+  // ---- context help: one click after the command shows the help of the
+  // control under it (help mode ends with that click).
+  void OnContextHelp();
+  // A left click in help mode; true when it was used for help.
+  bool OnHelpClick(QPoint screenPos);
+
+  // ---- device table
+  ui::LRESULT OnDeviceRowDblClk(ui::WPARAM row, ui::LPARAM column);
+  void SetJukeboxPresent() override;
+  void HideJukeboxBar() override;
+  void SetNoDeviceKind() override;
+  bool ShowDiscInformation() override;
+
+ protected:
+  int OnCreate() override;
+  void OnTimer(int id) override;
+
+ private:
+  bool CreateBar(ui::SizingControlBar& bar, const char* name, int id, unsigned sides,
+                 int dockBarId);
+  bool CreateDeviceAndLogBars();
+  void SizeBottomBars();
+  bool CreateStatusBar();
+  bool CreateToolBar();
+  bool CreateProjectBar();
+  void BuildCommandMap();
+  // The device commands and their enabling rules (mainframe_devices.cpp).
+  void BuildDeviceCommandMap();
+  void UpdateToolBar();
+  // The engine's reason for a failed batch: log lines, and on standard
+  // error too when the run ends the program ("/X").
+  void ReportBatchFailure(const TKError_t& err);
+  void SaveLayout();
+  // The About command and the other windows of the shell's utilities.
+  void BuildInfoCommandMap();
+  void OnAbout();
+  // Whether the accelerators ran a command for keys pressed in a bar.
+  bool RunAccelerator(const QKeySequence& keys);
+  void ShowDevicePopup(int position, QPoint screenPos);
+  void EndHelpMode();
+
+  std::unique_ptr<devices::CDeviceManager> devices_;
+  std::unique_ptr<DeviceCommandHost> deviceCommandHost_;
+  std::unique_ptr<DeviceCommands> deviceCommands_;
+  ui::SizingControlBar jukeboxBar_;
+  devices::CDeviceResizeBar deviceBar_;
+  app::CLogResizeBar logBar_;
+  app::CKELNStatusBar* statusBar_ = nullptr;  // owned by the Qt window
+  QToolBar* toolBar_ = nullptr;
+  QToolBar* projectBar_ = nullptr;
+  QComboBox* projectCombo_ = nullptr;
+  QPushButton* projectButton_ = nullptr;
+  QPushButton* settingsButton_ = nullptr;
+  app::ContextHelp help_;
+  QObject* helpClickFilter_ = nullptr;
+  int helpMode_ = 0;
+  int busy_ = 0;
+  int deviceTimer_ = 0;
+  bool restoredBarState_ = false;
+  bool activated_ = false;
+  bool devicesInitialised_ = false;
+  bool jukeboxPresent_ = false;
+  bool logTargetsRegistered_ = false;
+};
+
+}  // namespace shell

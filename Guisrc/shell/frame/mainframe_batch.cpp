@@ -1,0 +1,195 @@
+// The engine's command interface from the main frame: the engine log file
+// and command batches (from the menu and from the command line).
+#include <kelnapi/kelnapi.h>
+#include <kelnapi/recorder.h>
+#include <kelnui/services.h>
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#include <app/callbacks/callbackrules.h>
+#include <app/callbacks/enginecallbacks.h>
+#include <app/common/apptexts.h>
+#include <app/progress/operationscope.h>
+#include <shell/frame/batchcommands.h>
+#include <shell/frame/kelnguiapp.h>
+#include <shell/frame/mainframe.h>
+
+namespace shell {
+
+namespace {
+
+struct WaitCursor {
+  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+std::string workingDirectory(CKELNApi* api) {
+  char folder[KELN_PATH_SIZE] = {};
+  TKError_t err{};
+  return api && api->mf_GetCurrentWorkingDirectory(folder, sizeof folder, &err) ? folder : "";
+}
+
+}  // namespace
+
+void CMainFrame::OnGenerateLog() {
+  CKelnGuiApp* app = GetKelnApp();
+  CKELNApi* api = app ? app->GetApi() : nullptr;
+  if (!api)
+    return;
+  TKError_t err{};
+  // Errors of both engine calls are not shown: the engine reports them.
+  if (api->mf_IsLoggingActive()) {
+    api->mf_StopLogging(&err);
+  } else {
+    ui::FileRequest request;
+    request.open = false;
+    request.title = app::UiText(145);
+    request.locationLabel = app::UiText(146);
+    request.acceptLabel = app::UiText(144);
+    // No default extension: the name is used as the user typed it.
+    request.filter = app::UiText(646) + "|";
+    request.initialDir = workingDirectory(api);
+    const std::vector<std::string> chosen =
+        ui::Services().files->ChooseFiles(GetSafeHwnd(), request);
+    if (!chosen.empty() && !chosen[0].empty()) {
+      WaitCursor wait;
+      api->mf_StartLogging(chosen[0].c_str(), &err);
+    }
+  }
+  ResetStatusTargets();
+}
+
+bool CMainFrame::ClassifyCommand(const std::string& line, int32_t* engineKind,
+                                 uint32_t* progressKind) const {
+  CKelnGuiApp* app = GetKelnApp();
+  CKELNApi* api = app ? app->GetApi() : nullptr;
+  TKEngine_t kind = 0;
+  if (!api || !api->mf_GetCommandEngine(line.c_str(), &kind))
+    kind = 0;
+  const CommandClass c = ClassifyCommandLine(line, kind);
+  if (engineKind)
+    *engineKind = c.engineKind;
+  if (progressKind)
+    *progressKind = c.progressKind;
+  return c.showProgress;
+}
+
+void CMainFrame::OnRunBatch() {
+  CKelnGuiApp* app = GetKelnApp();
+  CKELNApi* api = app ? app->GetApi() : nullptr;
+  if (!api)
+    return;
+  std::string path;
+  if (!AskBatchFile(&path))
+    return;
+  SetBusy(true);
+  RunBatchFile(path, app->Settings().AutomaticBatchMode);
+  SetBusy(false);
+  if (app::EngineCallbacks* callbacks = app::EngineCallbacks::Current())
+    callbacks->DisplayStatus(path.c_str(), app::kStatusItemVolume);
+  ResetStatusTargets();
+}
+
+bool CMainFrame::AskBatchFile(std::string* path) {
+  CKelnGuiApp* app = GetKelnApp();
+  ui::FileRequest request;
+  request.open = true;
+  request.title = app::UiText(1076);
+  request.locationLabel = app::UiText(1077);
+  request.acceptLabel = app::UiText(1078);
+  request.filter = app::UiText(641) + app::UiText(646) + app::UiText(640) + "|";
+  request.initialDir = workingDirectory(app ? app->GetApi() : nullptr);
+  const std::vector<std::string> chosen = ui::Services().files->ChooseFiles(GetSafeHwnd(), request);
+  if (chosen.empty() || chosen[0].empty())
+    return false;
+  *path = chosen[0];
+  return true;
+}
+
+int CMainFrame::RunBatchFile(const std::string& path, bool automatic) {
+  CKelnGuiApp* app = GetKelnApp();
+  CKELNApi* api = app ? app->GetApi() : nullptr;
+  if (!api)
+    return 0;
+  const uint16_t mode = api->mf_GetCommandMode();
+  bool bracketed = false;
+
+  // Recorders: none may stay open in the program while the engine's
+  // batch uses them; with BatchForcedInitCDR the selected recorder is
+  // prepared for the batch instead.
+  const uint8_t cls = devices_->GetSelectedDeviceClass();
+  if (!app->Settings().BatchForcedInitCDR) {
+    std::vector<CRecorder*> all;
+    devices_->LockFreeRecorders(all, false, true, false);
+    devices_->ReleaseRecorders(all, true);
+  } else if (cls != devices::DEVCLASS_JUKEBOX && cls != devices::DEVCLASS_TAPE) {
+    CRecorder* recorder = devices_->LockSelectedRecorder(nullptr);
+    if (!recorder) {
+      ui::AfxMessageBox("Recorder is locked, cannot create a new image",
+                        ui::MB_OK | ui::MB_ICONWARNING, "New Volume");
+      return 0;
+    }
+    RecParamsEx_t* params = nullptr;
+    api->mf_AllocateRecParams(&params);
+    TKError_t err{};
+    if (params) {
+      recorder->mf_GetParams(params, &err, KELN_MODE_OWN);
+      // The selected device's address goes into the interface block.
+      if (const tagKelnDeviceInfo_t* addr = devices_->GetSelectedDeviceInfo();
+          addr && params->Interface) {
+        params->Interface->BusID = addr->HostAdapter;
+        params->Interface->TargetID = addr->Target;
+        params->Interface->Reserved4 = addr->Lun;
+      }
+    }
+    devices_->ReleaseRecorder(recorder, false);
+    std::vector<CRecorder*> all;
+    devices_->LockFreeRecorders(all, false, false, false);
+    devices_->ReleaseRecorders(all, true);
+    if (params) {
+      api->mf_ParseCommand("INITCDR", mode, &err, params);
+      api->mf_DeAllocateRecParams(params);
+      bracketed = true;
+    }
+  }
+
+  // The batch under its progress window; the frame is disabled while
+  // it runs and comes back however the run ends.
+  int result = 0;
+  {
+    app::ProgressWindowScope progress(kBatchProgressKind, this);
+    progress.Window().SetWindowText(app::FillText(app::UiText(1105), path));
+    TKError_t err{};
+    result = api->mf_RunBatch(path.c_str(), automatic ? 1 : 0, &err);
+    if (!result)
+      ReportBatchFailure(err);
+    if (bracketed) {
+      TKError_t exitErr{};
+      api->mf_ParseCommand("EXITCDR", mode, &exitErr, nullptr);
+    }
+  }
+  ResetStatusTargets();
+  return result;
+}
+
+void CMainFrame::ReportBatchFailure(const TKError_t& err) {
+  // The engine's reason (the unknown words with file and line, or the
+  // failing line's error) is the only thing that says why the batch failed.
+  std::string reason(err.ErrorText, strnlen(err.ErrorText, sizeof err.ErrorText));
+  if (reason.empty())
+    reason = "The batch failed.";
+  CKelnGuiApp* app = GetKelnApp();
+  if (app && app->CommandLine().exitAfter)
+    std::fprintf(stderr, "%s\n", reason.c_str());
+  std::stringstream lines(reason);
+  for (std::string line; std::getline(lines, line);) {
+    if (app::EngineCallbacks* callbacks = app::EngineCallbacks::Current())
+      callbacks->WriteLine(line.c_str());
+  }
+}
+
+}  // namespace shell

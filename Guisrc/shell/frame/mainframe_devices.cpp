@@ -1,0 +1,73 @@
+// The main frame's commands on the devices, handled by DeviceCommands; their
+// update rules are rows of the frame's command table.
+#include <kelnui/mainwnd.h>
+#include <project/model/kelndoc.h>
+
+#include <QMainWindow>
+
+#include <shell/devicecommands/devicecommandhost.h>
+#include <shell/devicecommands/devicecommands.h>
+#include <shell/frame/kelnguiapp.h>
+#include <shell/frame/mainframe.h>
+
+namespace shell {
+
+namespace {
+
+class FrameDeviceHost : public DeviceCommandHost {
+ public:
+  explicit FrameDeviceHost(CMainFrame& frame) : frame_(frame) {}
+
+  CKELNApi* Api() override { return app() ? app()->GetApi() : nullptr; }
+  devices::CDeviceManager* Devices() override { return frame_.DeviceTable(); }
+  devices::DeviceJobListener* JobListener() override { return nullptr; }
+  void ResetStatusTargets() override { frame_.ResetStatusTargets(); }
+  QWidget* MainWidget() override { return frame_.MainWindow(); }
+  bool ConfirmRealWrite() const override { return app() && app()->Settings().ConfirmRealWrite; }
+
+  bool IsProjectOpen() const override { return app() && app()->IsProjectOpen(); }
+  int32_t ProjectType() const override { return app() ? app()->GetProjectType() : 0; }
+  std::string ExtImagePath() const override { return app() ? app()->GetExtImagePath() : ""; }
+  int32_t ExtImageType() const override { return app() ? app()->GetExtImageType() : 0; }
+  std::string CloseProjectForWrite() override {
+    auto* doc = dynamic_cast<project::CKelnDoc*>(frame_.GetProjectDocument());
+    if (!doc || !IsProjectOpen())
+      return {};
+    const std::string path = doc->GetVolumePath();
+    app()->CloseCurrentProject();
+    return path;
+  }
+
+  bool IsJukeboxBarVisible() const override { return frame_.JukeboxBar().IsVisible(); }
+  void ShowJukeboxBar(bool show) override { frame_.ShowControlBar(&frame_.JukeboxBar(), show); }
+
+ private:
+  static CKelnGuiApp* app() { return GetKelnApp(); }
+  CMainFrame& frame_;
+};
+
+}  // namespace
+
+void CMainFrame::BuildDeviceCommandMap() {
+  deviceCommandHost_ = std::make_unique<FrameDeviceHost>(*this);
+  deviceCommands_ = std::make_unique<DeviceCommands>(*deviceCommandHost_);
+  DeviceCommands* c = deviceCommands_.get();
+  const std::pair<int, void (DeviceCommands::*)()> handlers[] = {
+      {res::ID_RECORDER_WRITE_PROJECT, &DeviceCommands::OnWriteProject},
+      {res::ID_RECORDER_TEST_WRITE_PROJECT, &DeviceCommands::OnTestWriteProject},
+      {res::ID_RECORDER_WRITE_VOLUME, &DeviceCommands::OnWriteVolume},
+      {res::ID_RECORDER_TEST_WRITE_VOLUME, &DeviceCommands::OnTestWriteVolume},
+      {res::ID_RECORDER_WRITE_BINCUE, &DeviceCommands::OnWriteBinCueImage},
+      {res::ID_RECORDER_OPEN_TRAY, &DeviceCommands::OnEject},
+      {res::ID_RECORDER_CLOSE_TRAY, &DeviceCommands::OnRetract},
+      {res::ID_RECORDER_ERASE_DISC, &DeviceCommands::OnEraseDisc},
+      {res::ID_RECORDER_FORMAT_DISC, &DeviceCommands::OnFormatDisc},
+      {res::ID_RECORDER_CLOSE_SESSION, &DeviceCommands::OnFixateDisc},
+      {res::ID_JUKEBOX_MEDIA_SCAN, &DeviceCommands::OnMediaScan},
+      {res::ID_JUKEBOX_CONTROL, &DeviceCommands::OnJukeboxControl},
+  };
+  for (const auto& [id, handler] : handlers)
+    OnCommand(id, std::function<void()>([c, fn = handler] { (c->*fn)(); }));
+}
+
+}  // namespace shell

@@ -1,0 +1,88 @@
+// Run KELN Command: one engine command line, run on the handle its engine
+// kind asks for, and the command line's "/V" and "/I".
+#include <kelnapi/kelnapi.h>
+#include <kelnapi/recorder.h>
+#include <kelnui/services.h>
+#include <project/model/kelndoc.h>
+
+#include <optional>
+
+#include <app/progress/operationscope.h>
+#include <shell/frame/kelnguiapp.h>
+#include <shell/frame/mainframe.h>
+#include <shell/frame/runcommanddlg.h>
+
+namespace shell {
+
+namespace {
+
+// The engine kinds whose commands need a handle: the open volume's and the
+// selected recorder's.
+constexpr int32_t kVolumeEngine = 2;
+constexpr int32_t kRecorderEngine = 3;
+
+}  // namespace
+
+bool CMainFrame::OpenFromCommandLine(bool image) {
+  if (CKelnGuiApp* app = GetKelnApp())
+    app->OpenProjectOrImage(image);
+  return true;
+}
+
+void CMainFrame::OnRunCommand() {
+  CKelnGuiApp* app = GetKelnApp();
+  CKELNApi* api = app ? app->GetApi() : nullptr;
+  if (!app || !api)
+    return;
+  app->SetInterruptRequest(false);
+  std::string line;
+  {
+    CRunCommandDlg dlg(this);
+    if (dlg.DoModal() == ui::IDOK)
+      line = dlg.GetCommand();
+  }
+  if (!line.empty()) {
+    if (!logBar_.IsVisible())
+      ShowControlBar(&logBar_, true);
+
+    int32_t engineKind = 0;
+    uint32_t progressKind = 0;
+    const bool withProgress = ClassifyCommand(line, &engineKind, &progressKind);
+    std::optional<app::ProgressWindowScope> progress;
+    if (withProgress) {
+      progress.emplace(progressKind, this);
+      progress->Window().SetWindowText(line);
+    }
+
+    auto* doc = dynamic_cast<project::CKelnDoc*>(GetProjectDocument());
+    bool run = true;
+    TKHandle handle = 0;
+    CRecorder* recorder = nullptr;
+    if (engineKind == kVolumeEngine) {
+      handle = doc && doc->Session() ? doc->Session()->mf_GetHandle() : 0;
+      run = handle != 0;
+    } else if (engineKind == kRecorderEngine) {
+      recorder = devices_->LockSelectedRecorder(nullptr);
+      if (!recorder)
+        ui::AfxMessageBox("Device is locked, command couldn't be executed", ui::MB_OK);
+      handle = recorder ? recorder->mf_GetDeviceHandle() : 0;
+      run = handle != 0;
+    }
+    if (run) {
+      SetBusy(true);
+      TKError_t err{};
+      api->mf_ParseCommandHandle(line.c_str(), api->mf_GetCommandMode(), &err, handle);
+      SetBusy(false);
+    }
+    if (recorder)
+      devices_->ReleaseRecorder(recorder, false);
+    progress.reset();
+
+    if (app->IsProjectOpen() && doc)
+      doc->RefreshProject(true);
+  }
+  ResetStatusTargets();
+  app->SetInterruptRequest(false);
+}
+
+}  // namespace shell

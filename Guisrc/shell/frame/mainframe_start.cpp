@@ -1,0 +1,93 @@
+// The main frame's first activation: the device initialisation under a busy
+// window, then the command line, then the device timer.
+#include <kelnui/services.h>
+
+#include <QGuiApplication>
+#include <QMainWindow>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <app/callbacks/enginecallbacks.h>
+#include <app/common/apptexts.h>
+#include <app/progress/operationscope.h>
+#include <shell/frame/kelnguiapp.h>
+#include <shell/frame/mainframe.h>
+
+namespace shell {
+
+namespace {
+
+CMainFrame::ProcessExit& processExit() {
+  static CMainFrame::ProcessExit exit = [](int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+  };
+  return exit;
+}
+
+}  // namespace
+
+void CMainFrame::SetProcessExit(ProcessExit exit) {
+  processExit() = exit ? std::move(exit) : ProcessExit([](int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+  });
+}
+
+void CMainFrame::ActivateFrame(int nCmdShow) {
+  if (activated_) {
+    // Later activations only show the frame: the devices are scanned once.
+    ui::MDIFrameWnd::ActivateFrame(nCmdShow);
+    return;
+  }
+  activated_ = true;
+  RegisterLogTargets();
+  ui::MDIFrameWnd::ActivateFrame(nCmdShow);
+  if (!restoredBarState_)
+    SizeBottomBars();
+  FillProjectTypeCombo();
+
+  {
+    app::BusyWindowScope busy("Initdevices.avi", app::UiText(1101), app::UiText(1102), false,
+                              false);
+    if (CKelnGuiApp* app = GetKelnApp())
+      app->CreateDeviceObjects();  // result not used
+    devices_->ScanDevices(this, deviceBar_.GetDeviceList());
+    devicesInitialised_ = true;
+    ResetStatusTargets();
+  }
+  SetDefaultProjectButton();
+
+  CKelnGuiApp* app = GetKelnApp();
+  if (app) {
+    const app::CommandLineSwitches& cl = app->CommandLine();
+    if (cl.batch && !cl.path.empty()) {
+      RunCommandLineBatch();
+    } else if ((cl.volume || cl.image) && !cl.path.empty()) {
+      OpenFromCommandLine(cl.image);
+    }
+    app->ForgetCommandLinePath();
+  }
+  // The scan and the command line changed what the buttons' rules see.
+  UpdateToolBar();
+  SetDeviceTimer(true);
+}
+
+int CMainFrame::RunCommandLineBatch() {
+  CKelnGuiApp* app = GetKelnApp();
+  if (!app || app->CommandLine().path.empty())
+    return 0;
+  const app::CommandLineSwitches cl = app->CommandLine();
+  const int result = RunBatchFile(cl.path, cl.automatic);
+  if (cl.exitAfter) {
+    // The caller of "/B /X" learns from the exit code whether the batch
+    // worked. The engine is stopped first so its files are complete; the
+    // settings are not saved.
+    app->StopEngine();
+    processExit()(result ? 0 : 1);
+  }
+  return result;
+}
+
+}  // namespace shell

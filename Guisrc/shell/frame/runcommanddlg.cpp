@@ -1,0 +1,40 @@
+#include <shell/frame/runcommanddlg.h>
+
+#include <kelnui/dlgtemplate.h>
+
+namespace shell {
+namespace {
+
+using ui::Ctl;
+
+// Captions and labels are UI texts 497, 498, 86 and 84.
+const ui::DialogTemplate kTemplate{
+    CRunCommandDlg::IDD,
+    "Run Keln Command",
+    250,
+    74,
+    ui::DS_CENTER,
+    8,
+    {
+        {Ctl::GroupBox, -1, "", 7, 4, 236, 44, 0},
+        {Ctl::Icon, -1, "", 14, 16, 20, 20, 0},
+        {Ctl::Static, res::IDC_RUNCMD_PROMPT, "Please enter a Keln command:", 42, 14, 194, 10, 0,
+         498},
+        {Ctl::Edit, res::IDC_RUNCMD_LINE, "", 42, 27, 194, 13,
+         ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
+        {Ctl::Button, ui::IDOK, "&Execute", 131, 54, 54, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON,
+         86},
+        {Ctl::Button, ui::IDCANCEL, "&Cancel", 189, 54, 54, 14, ui::WS_TABSTOP, 84},
+    },
+    497};
+const ui::TemplateRegistration kRegistration(kTemplate);
+
+}  // namespace
+
+CRunCommandDlg::CRunCommandDlg(ui::Wnd* parent) : ui::Dialog(IDD, parent) {}
+
+void CRunCommandDlg::DoDataExchange(ui::DataExchange& dx) {
+  ui::DDX_Text(dx, res::IDC_RUNCMD_LINE, command_);
+}
+
+}  // namespace shell

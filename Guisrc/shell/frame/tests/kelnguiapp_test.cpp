@@ -1,0 +1,231 @@
+// The application's start-up and shut-down, offscreen, with the real engine
+// and language modules and scripted UI services: the start-up window runs
+// the engine start-up from its timers, which the test fires.
+#include <gtest/gtest.h>
+#include <kelnui/doctemplate.h>
+#include <kelnui/testing/scriptedui.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QScreen>
+#include <QWidget>
+
+#include <atomic>
+#include <thread>
+
+#include <app/callbacks/enginecallbacks.h>
+#include <shell/frame/kelnguiapp.h>
+#include <shell/frame/mainframe.h>
+#include <shell/frame/starupdlg.h>
+#include <shell/frame/tests/appstart_fixture.h>
+
+namespace fs = std::filesystem;
+using AppStart = shell::test::AppStart;
+
+TEST_F(AppStart, FirstStartRunsTheEngineAndShowsTheMainWindow) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance()) << ::testing::PrintToString(shownTexts());
+  EXPECT_TRUE(ui.boxes.shown.empty()) << ::testing::PrintToString(shownTexts());
+  EXPECT_GT(startupLines, 0) << "the engine's start-up lines land in the start-up window";
+  ASSERT_NE(keln.GetApi(), nullptr);
+  EXPECT_TRUE(keln.GetApi()->mf_IsInitialized());
+  ASSERT_NE(keln.MainFrame(), nullptr);
+  EXPECT_EQ(keln.MainFrame()->GetWindowText(), "KELN-Studio");
+  EXPECT_TRUE(keln.MainFrame()->GetSafeHwnd()->isVisible());
+  EXPECT_TRUE(keln.StartupComplete());
+  EXPECT_EQ(keln.DocTemplate()->DocumentCount(), 0u) << "no project after start-up";
+
+  EXPECT_TRUE(fs::exists(settingsFile()));
+  for (const char* f : {keln.Settings().WorkingDirectory, keln.Settings().TempDirectory,
+                        keln.Settings().TempWaveDirectory})
+    EXPECT_TRUE(fs::is_directory(f)) << f;
+
+  EXPECT_EQ(keln.ExitInstance(), 0);
+  EXPECT_TRUE(shutDownSaved());
+}
+
+// The start-up window takes the line targets for the engine start and gives
+// back what they held when it goes.
+TEST_F(AppStart, StartupWindowHoldsTheLineTargetsOnlyWhileItIsUp) {
+  app::EngineCallbacks callbacks;
+  app::StatusTargets& targets = callbacks.Targets();
+  QListWidget before;
+  targets.RegisterStatusTarget(app::TGT_LOGLINE, &before);
+  QWidget* duringTemp = nullptr;
+  QWidget* duringLog = nullptr;
+  QWidget* list = nullptr;
+  ui.modal.byTemplate[shell::CStarupDlg::IDD] = [&](ui::Dialog& d) {
+    ui.timers.Fire(d, shell::kStartupTimerStart);
+    ui::testing::RunEventLoopOnce();
+    list = d.GetDlgItem(res::IDC_STARTUP_LIST);
+    duringTemp = targets.GetStatusTarget(app::TGT_TEMPLINE);
+    duringLog = targets.GetStatusTarget(app::TGT_LOGLINE);
+    ui.timers.Fire(d, shell::kStartupTimerClose);
+  };
+  {
+    shell::CStarupDlg startup;
+    startup.DoModal();
+  }
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(duringTemp, list);
+  EXPECT_EQ(duringLog, list);
+  EXPECT_EQ(targets.GetStatusTarget(app::TGT_LOGLINE), &before);
+  EXPECT_EQ(targets.GetStatusTarget(app::TGT_TEMPLINE), nullptr);
+}
+
+TEST_F(AppStart, StoredWidth300GivesACentred430By322WindowAndTheFileKeeps300) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  QWidget* w = keln.MainFrame()->GetSafeHwnd();
+  EXPECT_EQ(w->width(), 430);
+  EXPECT_EQ(w->height(), 322);
+  QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(w->x(), area.x() + (area.width() - 430) / 2);
+  EXPECT_EQ(w->y(), area.y() + (area.height() - 322) / 2);
+  EXPECT_EQ(keln.Settings().WinSizeWidth, 430);
+  keln.ExitInstance();
+  ASSERT_TRUE(shutDownSaved());
+  EXPECT_NE(readText(settingsFile()).find("WinSizeWidth=300"), std::string::npos);
+}
+
+TEST_F(AppStart, MaximisedStartIgnoresTheStoredWidth) {
+  shipSettings("[Generic]\nShowMaximized=TRUE\nWinSizeWidth=300\n");
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  EXPECT_TRUE(keln.MainFrame()->GetSafeHwnd()->isMaximized());
+  EXPECT_EQ(keln.Settings().WinSizeWidth, 300);
+  keln.ExitInstance();
+}
+
+TEST_F(AppStart, MissingUIModuleIsShownAndEndsTheStart) {
+  fs::remove(program / "uitxten.so");
+  shell::CKelnGuiApp keln(services());
+  EXPECT_FALSE(keln.InitInstance());
+  EXPECT_EQ(shownTexts(),
+            std::vector<std::string>{"Unable to load " + (program / "uitxten.so").string() + "."});
+  EXPECT_EQ(keln.MainFrame(), nullptr);
+  EXPECT_EQ(keln.ExitInstance(), 1) << "a failed start ends with a failure code";
+  EXPECT_FALSE(shutDownSaved());
+}
+
+TEST_F(AppStart, EngineThatFailsToStartEndsWithoutSavingSettings) {
+  // A world whose engine answers for another version: the session refuses it.
+  fs::path world = keln::test::freshFolder("world") / "world.ini";
+  std::ofstream(world) << "[engine]\nversion = 9.9.9\n";
+  setenv("KELN_ENGINE_WORLD", world.c_str(), 1);
+  shell::CKelnGuiApp keln(services());
+  EXPECT_FALSE(keln.InitInstance());
+  unsetenv("KELN_ENGINE_WORLD");
+  EXPECT_FALSE(keln.GetApi()->mf_IsInitialized());
+  ASSERT_EQ(ui.boxes.shown.size(), 1u) << "the session's own message";
+  EXPECT_NE(ui.boxes.shown[0].text.find("wrong version"), std::string::npos);
+  EXPECT_EQ(keln.MainFrame(), nullptr);
+  EXPECT_FALSE(keln.StartupComplete());
+  EXPECT_EQ(keln.ExitInstance(), 1);
+  EXPECT_FALSE(shutDownSaved());
+}
+
+TEST_F(AppStart, CommandLineMessageLetsTheStartGoOn) {
+  args = {"/Q"};
+  shell::CKelnGuiApp keln(services());
+  EXPECT_TRUE(keln.InitInstance());
+  EXPECT_EQ(shownTexts(), std::vector<std::string>{"Wrong commandline arguments"});
+  keln.ExitInstance();
+}
+
+TEST_F(AppStart, SecondStartOfTheSameUserRaisesTheFirstAndWritesNoEvent) {
+  keln::win::SingleInstance first(instanceName);
+  ASSERT_EQ(first.claim(), keln::win::InstanceClaim::First);
+  std::atomic<int> raised{0};
+  first.setRaiseHandler([&] { ++raised; });
+  std::thread loop([&] { first.serviceRequests(10000); });
+
+  shell::CKelnGuiApp keln(services());
+  EXPECT_FALSE(keln.InitInstance());
+  loop.join();
+  EXPECT_EQ(raised.load(), 1);
+  EXPECT_TRUE(log.events.empty());
+  EXPECT_TRUE(ui.boxes.shown.empty());
+  EXPECT_FALSE(fs::exists(settingsFile())) << "the second process touches no settings";
+  EXPECT_EQ(keln.ExitInstance(), 0);
+}
+
+// A caller of "/B file /X" waits for the batch's exit code: a second start
+// that hands over to the running program must not report a batch that ran.
+TEST_F(AppStart, SecondStartWithABatchToRunEndsWithAFailureAndSaysWhy) {
+  keln::win::SingleInstance first(instanceName);
+  ASSERT_EQ(first.claim(), keln::win::InstanceClaim::First);
+  std::thread loop([&] { first.serviceRequests(10000); });
+  args = {"/B", "/home/u/start/job.kbf", "/X"};
+  shell::CKelnGuiApp keln(services());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(keln.InitInstance());
+  const std::string err = testing::internal::GetCapturedStderr();
+  loop.join();
+  EXPECT_NE(err.find("Another instance"), std::string::npos) << err;
+  EXPECT_NE(err.find("job.kbf"), std::string::npos) << err;
+  EXPECT_NE(keln.ExitInstance(), 0);
+}
+
+// The start timer posts the engine start; the close timer, due at the same
+// moment, must find it done instead of waiting five more seconds.
+TEST_F(AppStart, StartupWindowClosesOnTheFirstCloseTickAfterTheEngineStart) {
+  bool endedAtOnce = false;
+  int nextClose = -1;
+  ui.modal.byTemplate[shell::CStarupDlg::IDD] = [&](ui::Dialog& d) {
+    ui.timers.Fire(d, shell::kStartupTimerStart);
+    ui.timers.Fire(d, shell::kStartupTimerClose);  // no event loop in between
+    endedAtOnce = d.IsEnded();
+    nextClose = ui.timers.Interval(d, shell::kStartupTimerClose);
+    if (!endedAtOnce) {
+      ui::testing::RunEventLoopOnce();
+      ui.timers.Fire(d, shell::kStartupTimerClose);
+    }
+  };
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  EXPECT_TRUE(endedAtOnce);
+  EXPECT_EQ(nextClose, -1) << "the close timer was started again";
+  keln.ExitInstance();
+}
+
+TEST_F(AppStart, RunningProgramComesForwardForASecondStartOfItsUser) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  QWidget* w = keln.MainFrame()->GetSafeHwnd();
+  w->showMinimized();
+  ASSERT_TRUE(w->isMinimized());
+  // The second start does not wait for the answer; the program answers
+  // when its event loop looks at the request.
+  keln::win::SingleInstance second(instanceName);
+  EXPECT_EQ(second.claim(/*replyTimeoutMs=*/1), keln::win::InstanceClaim::RaiseRunning);
+  ui::testing::RunEventLoopOnce();
+  EXPECT_FALSE(w->isMinimized());
+  keln.ExitInstance();
+}
+
+TEST_F(AppStart, StartOfAnotherUserWarnsWritesOneEventAndEnds) {
+  keln::win::SingleInstance first(instanceName);
+  ASSERT_EQ(first.claim(), keln::win::InstanceClaim::First);
+  actingUid = geteuid() + 1;
+  shell::CKelnGuiApp keln(services());
+  EXPECT_FALSE(keln.InitInstance());
+  ASSERT_EQ(log.events.size(), 1u);
+  EXPECT_EQ(log.events[0].first, "KELN-Studio 8.01");
+  EXPECT_EQ(log.events[0].second, 0x40020100u);
+  EXPECT_EQ(shownTexts(), std::vector<std::string>{"Another user is using KELN.\nIt is not allowed "
+                                                   "to start multiple instances of KELN."});
+  keln.ExitInstance();
+}
+
+TEST_F(AppStart, ClosingTheMainWindowSavesTheSettingsAndTheBarLayout) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  keln.MainFrame()->GetSafeHwnd()->close();
+  ui::testing::RunEventLoopOnce();
+  keln.ExitInstance();
+  EXPECT_TRUE(shutDownSaved());
+  const std::string text = readText(settingsFile());
+  EXPECT_NE(text.find("KELN.INI-Summary]"), std::string::npos) << text;
+}

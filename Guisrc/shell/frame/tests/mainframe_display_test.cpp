@@ -1,0 +1,160 @@
+// The main window on a real X display (a private Xvfb): keyboard shortcuts
+// and the context-help popup need an active window, which the offscreen
+// platform never gives.
+#include <gtest/gtest.h>
+#include <kelnui/testing/scriptedui.h>
+#include <project/model/documentdialogs.h>
+#include <resource/commands.h>
+#include <testsupport/hermetic.h>
+
+#include <QAbstractItemView>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QTest>
+
+#include <functional>
+
+#include <app/dialogs/contexthelp.h>
+#include <app/logwindow/logresizebar.h>
+#include <shell/frame/tests/mainframe_fixture.h>
+#include <shell/frame/tests/wmclose.h>
+#include <shell/frame/welcomedlg.h>
+
+namespace shell {
+
+namespace {
+
+using test::MainFrameTest;
+
+// Waits (events only) until the frame's window has the keyboard.
+::testing::AssertionResult activate(CMainFrame& frame) {
+  QMainWindow* window = frame.MainWindow();
+  window->show();
+  window->activateWindow();
+  if (!QTest::qWaitForWindowActive(window))
+    return ::testing::AssertionFailure() << "the main window never became active";
+  return ::testing::AssertionSuccess();
+}
+
+// Each shortcut of the main window reaches its command, also from the log
+// list, which passes command keys on to the frame.
+TEST_F(MainFrameTest, ShortcutsReachTheirCommandsOnTheActiveWindow) {
+  const struct Case {
+    const char* name;
+    QKeyCombination keys;
+    bool inLogList;
+    std::function<bool(CMainFrame&, ui::testing::ScopedServices&)> reached;
+  } cases[] = {
+      {"Ctrl+B asks for a batch file", Qt::CTRL | Qt::Key_B, false,
+       [](CMainFrame&, ui::testing::ScopedServices& s) {
+         return s.files.fileRequests.size() == 1;
+       }},
+      {"Ctrl+L asks for a log file", Qt::CTRL | Qt::Key_L, false,
+       [](CMainFrame&, ui::testing::ScopedServices& s) {
+         return s.files.fileRequests.size() == 1;
+       }},
+      {"Ctrl+B in the log list", Qt::CTRL | Qt::Key_B, true,
+       [](CMainFrame&, ui::testing::ScopedServices& s) {
+         return s.files.fileRequests.size() == 1;
+       }},
+      {"Shift+F1 starts help mode", Qt::SHIFT | Qt::Key_F1, false,
+       [](CMainFrame& f, ui::testing::ScopedServices&) { return *f.HelpModeFlag() == 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.files.fileRequests.clear();
+    ui.files.fileAnswers = {{}};  // the dialog is cancelled
+    shell::CKelnGuiApp keln(services());
+    ASSERT_TRUE(keln.InitInstance());
+    CMainFrame* frame = keln.MainFrame();
+    ASSERT_TRUE(activate(*frame));
+    QWidget* target = frame->MainWindow();
+    if (c.inLogList) {
+      target = frame->LogBar().ListBox();
+      target->setFocus();
+    }
+    QTest::keyClick(target, c.keys.key(), c.keys.keyboardModifiers());
+    EXPECT_TRUE(c.reached(*frame, ui));
+    // Leave help mode with a click outside the frame.
+    if (*frame->HelpModeFlag())
+      frame->OnHelpClick(frame->MainWindow()->frameGeometry().bottomRight() + QPoint(50, 50));
+    keln.ExitInstance();
+  }
+}
+
+// With a project open its window sits in the frame; the main menu's keys
+// still reach their commands (Ctrl+W is also the child window's own Close).
+TEST_F(MainFrameTest, ShortcutsReachTheirCommandsWithAProjectOpen) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  project::DocumentDialogs dialogs;
+  project::NewProjectChoices choices;
+  choices.projectType = 12;
+  choices.folder = keln::test::freshFolder("keys").string();
+  choices.name = "Keys";
+  choices.mediumCapacity = 333000;
+  dialogs.newProject = [choices](int32_t) { return choices; };
+  keln.SetDocumentDialogs(dialogs);
+  CMainFrame* frame = keln.MainFrame();
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  ASSERT_TRUE(keln.IsProjectOpen());
+  ASSERT_TRUE(activate(*frame));
+  ui.boxes.answers = {ui::IDNO};
+  ui.boxes.shown.clear();
+  keln.Settings().ConfirmRealWrite = true;
+  QTest::keyClick(frame->MainWindow(), Qt::Key_W, Qt::ControlModifier);
+  // Write Project asks first; No leaves the project open.
+  ASSERT_EQ(ui.boxes.shown.size(), 1u);
+  EXPECT_TRUE(keln.IsProjectOpen());
+  keln.ExitInstance();
+}
+
+// Help mode, then a click on the device table: the popup shows the table's
+// help and is still there once the click is over.
+TEST_F(MainFrameTest, HelpPopupStaysAfterTheClickThatOpensIt) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  CMainFrame* frame = keln.MainFrame();
+  frame->MainWindow()->resize(1024, 768);
+  ASSERT_TRUE(activate(*frame));
+  frame->OnContextHelp();
+  QAbstractItemView* view =
+      frame->DeviceBar().GetDeviceList()->widget()->findChild<QAbstractItemView*>();
+  ASSERT_NE(view, nullptr);
+  QWidget* table = view->viewport();
+  QTest::mouseClick(table, Qt::LeftButton, {}, table->rect().center());
+  QTRY_VERIFY(frame->Help().Popup() != nullptr);
+  QTRY_VERIFY(frame->Help().Popup()->IsShowing());
+  // Whatever the window system still delivers of that click: it stays.
+  for (int i = 0; i < 5; ++i)
+    QCoreApplication::processEvents();
+  ASSERT_NE(frame->Help().Popup(), nullptr);
+  EXPECT_TRUE(frame->Help().Popup()->IsShowing());
+  EXPECT_EQ(frame->Help().Popup()->ShownText().rfind("The devices the engine found", 0), 0u)
+      << frame->Help().Popup()->ShownText();
+  EXPECT_EQ(*frame->HelpModeFlag(), 0);
+  keln.ExitInstance();
+}
+
+// The start window has no caption bar, but the window manager can still
+// close it: the main window must not stay disabled for the rest of the run.
+TEST_F(MainFrameTest, WelcomeClosedByTheWindowManagerGivesTheMainWindowBack) {
+  shipSettings("[Generic]\nShowMaximized=FALSE\nShowWelcomeDlg=TRUE\n");
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  CWelcomeDlg* welcome = keln.WelcomeDialog();
+  ASSERT_NE(welcome, nullptr);
+  QWidget* main = keln.MainFrame()->GetSafeHwnd();
+  QWidget* window = welcome->window();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  EXPECT_FALSE(main->isEnabled());
+  ASSERT_TRUE(test::CloseAsTheWindowManager(window->winId()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
+  EXPECT_TRUE(main->isEnabled());
+  EXPECT_FALSE(keln.IsProjectOpen()) << "closing starts nothing";
+  keln.ExitInstance();
+}
+
+}  // namespace
+
+}  // namespace shell

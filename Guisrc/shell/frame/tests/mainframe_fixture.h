@@ -1,0 +1,81 @@
+#pragma once
+// The main frame over a real start-up (engine, language modules, the
+// built-in world) with scripted UI services; the command line's exit is
+// recorded instead of ending the test.
+#include <gtest/gtest.h>
+#include <kelnui/testing/scriptedui.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <app/testing/startup_fixture.h>
+#include <kelntk32/trace.h>
+#include <shell/frame/kelnguiapp.h>
+#include <shell/frame/mainframe.h>
+#include <shell/frame/starupdlg.h>
+
+namespace shell::test {
+
+namespace fs = std::filesystem;
+
+inline const fs::path kFrameBin = KELN_BIN_DIR;
+
+// The engine's trace lines of one function since the trace was cleared.
+inline std::vector<std::string> TracedCalls(const std::string& function) {
+  std::vector<std::string> out;
+  for (int32_t i = 0, n = tk_trace_count(); i < n; ++i) {
+    char line[1024] = {};
+    tk_trace_line(i, line, sizeof line);
+    if (std::string(line).rfind(function + "(", 0) == 0)
+      out.push_back(line);
+  }
+  return out;
+}
+
+class NoLog : public keln::win::EventLog {
+ public:
+  void reportInformation(const std::string&, uint32_t, const std::string&) override {}
+};
+
+class MainFrameTest : public app::StartupFixture {
+ protected:
+  MainFrameTest() {
+    fs::copy_file(kFrameBin / "uitxten.so", program / "uitxten.so");
+    fs::copy_file(kFrameBin / "hlptxten.so", program / "hlptxten.so");
+    shipSettings("[Generic]\nShowMaximized=FALSE\nShowLogWindow=TRUE\n");
+    ui.modal.byTemplate[shell::CStarupDlg::IDD] = [this](ui::Dialog& d) {
+      ui.timers.Fire(d, shell::kStartupTimerStart);
+      ui::testing::RunEventLoopOnce();
+      ui.timers.Fire(d, shell::kStartupTimerClose);
+    };
+    shell::CMainFrame::SetProcessExit([this](int code) { exitCodes.push_back(code); });
+  }
+  ~MainFrameTest() override { shell::CMainFrame::SetProcessExit({}); }
+
+  shell::StartupServices services() {
+    static int counter = 0;
+    shell::StartupServices s;
+    s.folders = folders();
+    s.programFolder = program;
+    s.launchFolder = program;
+    s.args = args;
+    s.instanceName = "KELNTEST_FRAME_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
+    s.eventLog = &log;
+    return s;
+  }
+  fs::path batch(const std::string& name, const std::string& text) {
+    fs::path p = program / name;
+    std::ofstream(p) << text;
+    return p;
+  }
+
+  ui::testing::ScopedServices ui;
+  NoLog log;
+  std::vector<std::string> args;
+  std::vector<int> exitCodes;
+};
+
+}  // namespace shell::test

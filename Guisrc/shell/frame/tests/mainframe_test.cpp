@@ -1,0 +1,762 @@
+// The main frame over a real start-up (engine, language modules, the
+// built-in world), offscreen with scripted UI services: the devices it
+// lists, its closing rules, the command line's batch and its exit code,
+// the double click on a device row, the log window and help mode.
+#include <devices/devicetexts.h>
+#include <devices/progresslistctrl.h>
+#include <gtest/gtest.h>
+#include <kelnui/doctemplate.h>
+#include <kelnui/messages.h>
+#include <kelnui/testing/scriptedui.h>
+#include <unistd.h>
+
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <fstream>
+#include <set>
+
+#include <kelntk32/trace.h>
+
+#include <app/callbacks/enginecallbacks.h>
+#include <app/callbacks/kelnstatusbar.h>
+#include <app/common/apptexts.h>
+#include <app/logwindow/logwinsetdlg.h>
+#include <app/progress/writecddlg.h>
+#include <app/testing/startup_fixture.h>
+#include <shell/frame/kelnguiapp.h>
+#include <shell/frame/mainframe.h>
+#include <shell/frame/mainmenu.h>
+#include <shell/frame/starupdlg.h>
+
+#include <shell/frame/tests/mainframe_fixture.h>
+
+namespace shell {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using test::MainFrameTest;
+
+QStringList linesOf(const QListWidget* box) {
+  QStringList lines;
+  for (int i = 0; i < box->count(); ++i)
+    lines << box->item(i)->text();
+  return lines;
+}
+
+TEST_F(MainFrameTest, FirstActivationListsTheDevicesAndStartsTheTimer) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->DevicesInitialised());
+  EXPECT_TRUE(frame->JukeboxPresent());
+  EXPECT_TRUE(frame->DeviceTimerRunning());
+  ASSERT_EQ(frame->DeviceTable()->Count(), 5);
+  devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetItemCount(), 5);
+  EXPECT_EQ(list->GetItemText(4, 0), "Tape    :  KELN DDP Tape Unit 1.00");
+
+  // The timer's tick refreshes the rows.
+  ui.timers.Fire(*frame, shell::kDeviceTimerId);
+  EXPECT_EQ(list->GetItemText(0, 1), "Available");
+  EXPECT_EQ(list->GetItemText(0, 2), "Idle");
+
+  // The menus speak the language module's texts; the bars exist.
+  QMenuBar* menu = frame->MenuBar();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->actions().size(), 9);
+  EXPECT_EQ(menu->actions()[0]->text(), "&File");
+  EXPECT_EQ(menu->actions()[6]->text(), "&Mastering");
+  EXPECT_GE(frame->StatusBar()->MinHeight(), 25);
+  EXPECT_EQ(frame->StatusBar()->PaneCount(), 4);
+  EXPECT_TRUE(frame->LogBar().IsVisible());
+  EXPECT_TRUE(frame->DeviceBar().IsVisible());
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, ClosingIsRefusedWhileARowIsBusyOrTheFrameIsBusy) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  devices::DeviceEntry_t& row = frame->DeviceTable()->Row(1);
+
+  row.state.store(8);
+  frame->OnClose();
+  ASSERT_EQ(ui.boxes.shown.size(), 1u);
+  EXPECT_EQ(ui.boxes.shown[0].text,
+            "The application cannot be closed, some devices are still busy.");
+  EXPECT_EQ(ui.boxes.shown[0].caption, "Close Application");
+  EXPECT_EQ(ui.boxes.shown[0].type & ui::MB_ICONMASK, ui::MB_ICONWARNING);
+  EXPECT_NE(frame->GetSafeHwnd(), nullptr);
+  EXPECT_FALSE(frame->OnQueryEndSession());
+  row.state.store(0);
+
+  frame->SetBusy(true);
+  frame->OnClose();
+  EXPECT_EQ(ui.boxes.shown.size(), 2u);
+  EXPECT_NE(frame->GetSafeHwnd(), nullptr);
+  EXPECT_FALSE(frame->OnQueryEndSession());
+  frame->SetBusy(false);
+  EXPECT_TRUE(frame->OnQueryEndSession());
+
+  frame->OnClose();
+  EXPECT_EQ(ui.boxes.shown.size(), 2u);
+  EXPECT_EQ(frame->GetSafeHwnd(), nullptr) << "an idle frame closes";
+  EXPECT_FALSE(frame->DeviceTimerRunning());
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, BatchWithExitEndsWithTheBatchResult) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int code;
+  } cases[] = {{"bad.kbf", "NOSUCHCOMMAND\n", 1}, {"good.kbf", "# nothing to do\n", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    exitCodes.clear();
+    args = {"/B", batch(c.name, c.text).string(), "/X"};
+    shell::CKelnGuiApp keln(services());
+    ASSERT_TRUE(keln.InitInstance());
+    EXPECT_EQ(exitCodes, std::vector<int>{c.code});
+    EXPECT_TRUE(keln.CommandLine().path.empty()) << "the path is forgotten after its action";
+    keln.ExitInstance();
+  }
+}
+
+// The engine's calls of ParseCommand since the trace was cleared, up to
+// their first argument.
+std::vector<std::string> parsedCommands() {
+  std::vector<std::string> out;
+  for (const std::string& line : test::TracedCalls("ParseCommand"))
+    out.push_back(line.substr(0, line.find(',')));
+  return out;
+}
+
+TEST_F(MainFrameTest, BatchPreparationFollowsForcedInitAndTheSelectedRow) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  devices::CDeviceManager* table = frame->DeviceTable();
+  devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
+  const fs::path file = batch("good.kbf", "# nothing to do\n");
+  auto select = [&](int row) {
+    for (int i = 0; i < list->GetItemCount(); ++i)
+      list->SetSelected(i, i == row);
+  };
+  struct Case {
+    const char* name;
+    bool forced;
+    int row;
+    bool bracketed;
+  } cases[] = {{"forced, recorder", true, 0, true},
+               {"forced, tape", true, 4, false},
+               {"not forced", false, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    keln.Settings().BatchForcedInitCDR = c.forced;
+    select(c.row);
+    // A recorder that the program holds open before the batch.
+    ASSERT_NE(table->GetFreeRecorderByDrive("F:"), nullptr);
+    tk_trace_clear();
+    tk_trace_enable(1);
+    EXPECT_NE(frame->RunBatchFile(file.string(), true), 0);
+    tk_trace_enable(0);
+    const std::vector<std::string> parsed = parsedCommands();
+    if (c.bracketed) {
+      EXPECT_EQ(parsed, (std::vector<std::string>{"ParseCommand(line=\"INITCDR\"",
+                                                  "ParseCommand(line=\"EXITCDR\""}));
+    } else {
+      EXPECT_TRUE(parsed.empty()) << ::testing::PrintToString(parsed);
+    }
+    if (c.row != 4) {
+      // Every free recorder was given back closed before the batch ran.
+      EXPECT_EQ(table->Row(1).recorder, nullptr);
+    }
+    for (int i = 0; i < table->Count(); ++i)
+      EXPECT_EQ(table->Row(i).locked, 0) << i;
+  }
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, BatchWithoutExitGoesOn) {
+  args = {"/B", batch("good.kbf", "# nothing to do\n").string()};
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  EXPECT_TRUE(exitCodes.empty());
+  EXPECT_TRUE(keln.MainFrame()->DeviceTimerRunning());
+  EXPECT_TRUE(keln.MainFrame()->GetSafeHwnd()->isEnabled()) << "the frame comes back after the run";
+  // The engine's lines of the run are in the log window, which the
+  // registry holds as the line targets once the start-up window has gone.
+  QListWidget* box = keln.MainFrame()->LogBar().ListBox();
+  ASSERT_NE(box, nullptr);
+  const app::StatusTargets& targets = keln.Callbacks().Targets();
+  EXPECT_EQ(targets.GetStatusTarget(app::TGT_LOGLINE), box);
+  EXPECT_EQ(targets.GetStatusTarget(app::TGT_TEMPLINE), box);
+  const QStringList lines = linesOf(box);
+  EXPECT_FALSE(lines.filter("Batch started: ").isEmpty()) << lines.join("|").toStdString();
+  EXPECT_FALSE(lines.filter("Batch done: ").isEmpty()) << lines.join("|").toStdString();
+  keln.ExitInstance();
+}
+
+// A command-line volume that does not open leaves no empty project window.
+TEST_F(MainFrameTest, VolumeSwitchWithABrokenFileOpensNothing) {
+  for (const char* sw : {"/V", "/I"}) {
+    SCOPED_TRACE(sw);
+    args = {sw, batch("broken.vol", "not a volume\n").string()};
+    shell::CKelnGuiApp keln(services());
+    ASSERT_TRUE(keln.InitInstance());
+    EXPECT_FALSE(keln.IsProjectOpen());
+    EXPECT_EQ(keln.DocTemplate()->DocumentCount(), 0u);
+    EXPECT_TRUE(keln.MainFrame()->GetSafeHwnd()->isEnabled());
+    keln.ExitInstance();
+  }
+}
+
+// Cancel in the progress window of a batch is delivered by the message pump
+// of the engine's interrupt callback, inside the engine call, and stops the
+// batch through the application's one interrupt flag.
+TEST_F(MainFrameTest, CancelDuringABatchStopsItThroughTheApplicationsFlag) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  const fs::path file = batch("two.kbf", "INITCDR\nEXITCDR\n");
+  bool flagSeen = false;
+  bool clicked = false;
+  QMetaObject::invokeMethod(
+      qApp,
+      [&] {
+        auto* window = dynamic_cast<app::CWriteCDDlg*>(
+            keln.Callbacks().Targets().Slot(app::TGT_BUSYWND).wnd.get());
+        auto* cancel = window
+                           ? qobject_cast<QPushButton*>(window->GetDlgItem(res::IDC_WRITECD_CANCEL))
+                           : nullptr;
+        if (!cancel || !cancel->isEnabled())
+          return;
+        cancel->click();
+        clicked = true;
+        flagSeen = keln.IsInterruptRequested();
+      },
+      Qt::QueuedConnection);
+  EXPECT_EQ(frame->RunBatchFile(file.string(), true), 0);
+  EXPECT_TRUE(clicked) << "the progress window was up during the engine call";
+  EXPECT_TRUE(flagSeen);
+
+  const QStringList lines = linesOf(frame->LogBar().ListBox());
+  EXPECT_TRUE(lines.contains("User interrupt detected")) << lines.join("|").toStdString();
+  EXPECT_TRUE(lines.filter("INITCDR").isEmpty()) << "no command ran";
+  EXPECT_TRUE(frame->GetSafeHwnd()->isEnabled());
+  // After the run the main status bar's panes are the status targets again.
+  EXPECT_EQ(keln.Callbacks().Targets().GetStatusTarget(app::TGT_ACTION), frame->StatusBar());
+  EXPECT_EQ(keln.Callbacks().Targets().Slot(app::TGT_BUSYWND).wnd.get(), nullptr);
+  keln.ExitInstance();
+}
+
+// Menu and toolbar prompts land in pane 0; the other panes stay in view.
+TEST_F(MainFrameTest, PromptsGoToTheFirstPaneAndLeaveTheOthersShown) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  frame->MainWindow()->show();
+  app::CKELNStatusBar* bar = frame->StatusBar();
+  bar->SetPaneText(1, "Track 2");
+
+  QAction* open = frame->Router().FindAction(32907);
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->toolTip(), "Open a project");
+  open->showStatusText(frame->MenuBar());
+  EXPECT_EQ(bar->GetPaneText(0), "Open a project");
+  EXPECT_TRUE(bar->currentMessage().isEmpty()) << "no message hides the panes";
+  EXPECT_TRUE(bar->Pane(1)->isVisible());
+  EXPECT_EQ(bar->GetPaneText(1), "Track 2");
+
+  // A toolbar button's prompt, then a command without one: the pane empties.
+  QStatusTipEvent help(frame->Router().FindAction(57669)->statusTip());
+  QCoreApplication::sendEvent(frame->ToolBar(), &help);
+  EXPECT_EQ(bar->GetPaneText(0), "Context Sensitive Help");
+  QAction* exit = frame->Router().FindAction(57665);
+  ASSERT_NE(exit, nullptr);
+  EXPECT_TRUE(exit->statusTip().isEmpty());
+  exit->showStatusText(frame->MenuBar());
+  EXPECT_EQ(bar->GetPaneText(0), "");
+  keln.ExitInstance();
+}
+
+// A language's tip longer than a tooltip holds is cut before the character
+// that would be split; commands without a tip have none.
+TEST(CommandTips, CutAtACharacterAndEmptyForOtherCommands) {
+  static const std::string longText = std::string(79, 'a') + "\xC3\xA9 more";
+  TxtGetFn longTexts = [](int) { return longText.c_str(); };
+  EXPECT_EQ(shell::CommandTip(32903, longTexts), std::string(79, 'a'));
+  TxtGetFn none = [](int) { return ""; };
+  EXPECT_EQ(shell::CommandTip(32990, none), "Rip Disc");
+  EXPECT_EQ(shell::CommandTip(32903, none), "Create a new project");
+  EXPECT_EQ(shell::CommandTip(57665, none), "");
+}
+
+TEST_F(MainFrameTest, DoubleClickOnAResultShowsItsErrorText) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  frame->SendMessage(ui::WM_DEVICE_ROW_DBLCLK, 0, 6);
+  ASSERT_EQ(ui.boxes.shown.size(), 1u);
+  EXPECT_EQ(ui.boxes.shown[0].text, "No extra information available");
+
+  // The device column of a recorder: disc information is not built yet, so
+  // nothing happens and the row keeps its result.
+  frame->DeviceTable()->Row(0).SetResultText("Recording was successful");
+  frame->SendMessage(ui::WM_DEVICE_ROW_DBLCLK, 0, 0);
+  EXPECT_EQ(frame->DeviceTable()->Row(0).ResultText(), "Recording was successful");
+  EXPECT_EQ(ui.boxes.shown.size(), 1u);
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, LogListSwallowsEscapeAndEnterAndPassesCommandKeys) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  QListWidget* box = frame->LogBar().ListBox();
+  ASSERT_NE(box, nullptr);
+  frame->GetSafeHwnd()->show();
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Escape);
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_TRUE(frame->LogBar().IsVisible());
+  EXPECT_FALSE(frame->LogBar().Dialog().IsEnded());
+
+  // Ctrl+L (Generate Log File) pressed in the log list reaches the frame.
+  ui.files.fileAnswers = {{}};  // the save dialog is cancelled
+  QTest::keyClick(box, Qt::Key_L, Qt::ControlModifier);
+  EXPECT_EQ(ui.files.fileRequests.size(), 1u);
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, GenerateLogStartsThenStops) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  const fs::path logFile = program / "engine.log";
+  ui.files.fileAnswers = {{logFile.string()}};
+  frame->OnGenerateLog();
+  EXPECT_TRUE(keln.GetApi()->mf_IsLoggingActive());
+  ASSERT_EQ(ui.files.fileRequests.size(), 1u);
+  const ui::FileRequest& request = ui.files.fileRequests[0];
+  EXPECT_FALSE(request.open);
+  EXPECT_EQ(request.title, "Create Logfile");
+  EXPECT_EQ(request.locationLabel, "Create &In:");
+  EXPECT_EQ(request.acceptLabel, "&Create");
+  EXPECT_EQ(request.defaultExt, "") << "the name is taken as typed";
+  frame->OnGenerateLog();  // the second stops without asking
+  EXPECT_FALSE(keln.GetApi()->mf_IsLoggingActive());
+  EXPECT_EQ(ui.files.fileRequests.size(), 1u);
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, LogWindowSettingsRefuseOutOfRangeValues) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  struct Case {
+    const char* size;
+    const char* buffer;
+    bool accepted;
+  } cases[] = {{"3", "50", false},  {"4", "50", true},  {"25", "50", true},  {"26", "50", false},
+               {"10", "24", false}, {"10", "25", true}, {"10", "150", true}, {"10", "151", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.size) + "/" + c.buffer);
+    const size_t boxes = ui.boxes.shown.size();
+    int end = -1;
+    ui.modal.byTemplate[app::CLogWinSetDlg::IDD] = [&](ui::Dialog& d) {
+      EXPECT_EQ(d.GetDlgItemText(res::IDC_LOGSET_SIZE_LABEL), "Size");
+      d.SetDlgItemText(res::IDC_LOGSET_SIZE, c.size);
+      d.SetDlgItemText(res::IDC_LOGSET_BUFFER, c.buffer);
+      d.ClickDlgButton(ui::IDOK);
+      end = d.IsEnded() ? d.EndCode() : -1;
+    };
+    app::CLogWinSetDlg dlg;
+    dlg.DoModal();
+    EXPECT_EQ(end == ui::IDOK, c.accepted);
+    EXPECT_EQ(ui.boxes.shown.size() > boxes, !c.accepted) << "the range message";
+    if (c.accepted) {
+      EXPECT_EQ(dlg.WindowSize(), std::stoi(c.size));
+    }
+  }
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, ClassifyCommandAsksTheEngineForTheKind) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  int32_t engineKind = -1;
+  uint32_t progressKind = 0;
+  EXPECT_TRUE(keln.MainFrame()->ClassifyCommand("erasecd 1", &engineKind, &progressKind));
+  EXPECT_EQ(progressKind, 19u);
+  TKEngine_t expected = 0;
+  ASSERT_TRUE(keln.GetApi()->mf_GetCommandEngine("erasecd 1", &expected));
+  EXPECT_EQ(engineKind, expected);
+  EXPECT_FALSE(keln.MainFrame()->ClassifyCommand("", &engineKind, &progressKind));
+  EXPECT_EQ(progressKind, 17u);
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, ResizeLogWindowShowsThatManyLines) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  frame->MainWindow()->resize(900, 700);
+  frame->MainWindow()->show();
+  QListWidget* box = frame->LogBar().ListBox();
+  box->addItem("a line");
+  for (int lines : {4, 12}) {
+    frame->ResizeLogWindow(lines);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->height(), lines * box->sizeHintForRow(0) + 2 * box->frameWidth()) << lines;
+  }
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, ProjectBarListsTheTypesAndFollowsTheOpenProject) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  auto* combo = frame->ProjectBar()->findChild<QComboBox*>();
+  ASSERT_NE(combo, nullptr);
+  const int types[] = {90, 80, 1,  2,  3,  6,  7,  9, 8,   10,  11,
+                       12, 15, 52, 20, 50, 51, 60, 0, 200, 300, 100};
+  ASSERT_EQ(combo->count(), 22);
+  for (int i = 0; i < 22; ++i)
+    EXPECT_EQ(combo->itemData(i).toInt(), types[i]) << i;
+  EXPECT_EQ(combo->itemText(0), "New Blu-ray data disc (UDF)");
+  EXPECT_EQ(combo->itemData(combo->currentIndex()).toInt(), keln.GetProjectType());
+
+  QPushButton* button = nullptr;
+  for (QPushButton* b : frame->ProjectBar()->findChildren<QPushButton*>())
+    if (b->property(ui::kCtrlIdProperty).toInt() == 5071)
+      button = b;
+  ASSERT_NE(button, nullptr);
+  keln.SetProjectType(300);
+  frame->UpdateProjectButton();
+  EXPECT_EQ(button->text(), "Open...");
+  keln.SetProjectOpen(true);
+  frame->UpdateProjectButton();
+  EXPECT_EQ(button->text(), "Close");
+  EXPECT_FALSE(combo->isEnabled());
+  EXPECT_EQ(frame->GetProjectBarTip(5071), "Edit Disc Project");
+  keln.SetProjectOpen(false);
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, ClicksOnTheDeviceBarItselfDoNotFloatIt) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  frame->MainWindow()->show();
+  QDockWidget* dock = frame->DeviceBar().Dock();
+  ASSERT_FALSE(dock->isFloating());
+  QTest::mouseDClick(dock, Qt::LeftButton, {}, QPoint(10, 5));  // the title
+  EXPECT_FALSE(dock->isFloating());
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, HelpModeEndsAfterOneClick) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  QMainWindow* window = frame->MainWindow();
+  window->show();
+  frame->OnContextHelp();
+  EXPECT_EQ(*frame->HelpModeFlag(), 1);
+  const QPoint inside = window->mapToGlobal(window->rect().center());
+  EXPECT_TRUE(frame->OnHelpClick(inside));
+  EXPECT_EQ(*frame->HelpModeFlag(), 0);
+
+  frame->OnContextHelp();
+  const QPoint outside = window->frameGeometry().bottomRight() + QPoint(50, 50);
+  EXPECT_FALSE(frame->OnHelpClick(outside)) << "a click outside is not passed on";
+  EXPECT_EQ(*frame->HelpModeFlag(), 0);
+  keln.ExitInstance();
+}
+
+// The device commands follow the selected row: a free recorder enables the
+// disc commands, a locked one disables them, and the jukebox row toggles
+// the Jukebox bar. Commands whose dialogs are not built stay disabled.
+TEST_F(MainFrameTest, DeviceCommandsFollowTheSelectedRow) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  ui::CommandRouter& router = frame->Router();
+  devices::CDeviceManager* table = frame->DeviceTable();
+  devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
+  auto select = [&](uint8_t cls) {
+    for (int i = 0; i < table->Count(); ++i)
+      list->SetSelected(i, table->Row(i).address.Kind == cls && table->GetSelectedIndex() < 0);
+  };
+  select(devices::DEVCLASS_RECORDER);
+  ASSERT_EQ(table->GetSelectedDeviceClass(), devices::DEVCLASS_RECORDER);
+  for (int id :
+       {res::ID_RECORDER_ERASE_DISC, res::ID_RECORDER_FORMAT_DISC, res::ID_RECORDER_CLOSE_SESSION,
+        res::ID_RECORDER_OPEN_TRAY, res::ID_RECORDER_WRITE_VOLUME})
+    EXPECT_TRUE(router.Query(id).enabled) << id;
+  EXPECT_FALSE(router.Query(res::ID_RECORDER_WRITE_PROJECT).enabled) << "no project";
+  EXPECT_FALSE(router.Query(res::ID_RECORDER_DISC_INFO).enabled);
+  EXPECT_FALSE(router.Query(res::ID_RECORDER_COPY_DISC).enabled);
+  CRecorder* recorder = table->LockSelectedRecorder(nullptr);
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_FALSE(router.Query(res::ID_RECORDER_ERASE_DISC).enabled);
+  EXPECT_TRUE(table->ReleaseRecorder(recorder, false));
+
+  select(devices::DEVCLASS_JUKEBOX);
+  ASSERT_TRUE(router.Query(res::ID_JUKEBOX_CONTROL).enabled);
+  const bool shown = frame->JukeboxBar().IsVisible();
+  EXPECT_TRUE(router.Dispatch(res::ID_JUKEBOX_CONTROL));
+  EXPECT_NE(frame->JukeboxBar().IsVisible(), shown);
+  EXPECT_TRUE(router.Dispatch(res::ID_JUKEBOX_CONTROL));
+  EXPECT_EQ(frame->JukeboxBar().IsVisible(), shown);
+  EXPECT_FALSE(router.Query(res::ID_RECORDER_ERASE_DISC).enabled);
+  keln.ExitInstance();
+}
+
+// File > Exit has a handler: it is enabled from the start and closes the
+// program under the closing rules, which refuse while a device is busy.
+TEST_F(MainFrameTest, ExitIsAlwaysEnabledAndClosesUnderTheClosingRules) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  ui::CommandRouter& router = frame->Router();
+  frame->DeviceTable()->Row(0).state.store(8);
+  EXPECT_TRUE(router.Query(res::ID_APP_EXIT).enabled);
+  EXPECT_TRUE(router.Dispatch(res::ID_APP_EXIT));
+  EXPECT_EQ(ui.boxes.shown.size(), 1u) << "the busy warning";
+  EXPECT_NE(frame->GetSafeHwnd(), nullptr);
+  frame->DeviceTable()->Row(0).state.store(0);
+  EXPECT_TRUE(router.Dispatch(res::ID_APP_EXIT));
+  EXPECT_EQ(frame->GetSafeHwnd(), nullptr);
+  keln.ExitInstance();
+}
+
+// Right after start the toolbar shows each command's rule (disc
+// information, ripping and copying have no handler in this build), as
+// pictures that all fit the window.
+TEST_F(MainFrameTest, ToolbarShowsPicturesThatFollowTheRulesFromTheStart) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  QToolBar* bar = frame->ToolBar();
+  frame->MainWindow()->resize(640, 480);
+  frame->MainWindow()->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+  int buttons = 0;
+  for (QAction* action : bar->actions()) {
+    if (action->isSeparator())
+      continue;
+    ++buttons;
+    const int id = action == frame->Router().FindAction(ui::ID_CONTEXT_HELP) ? ui::ID_CONTEXT_HELP
+                   : action->data().isValid() ? action->data().toInt()
+                                              : 0;
+    SCOPED_TRACE(action->toolTip().toStdString());
+    // The scan leaves the first recorder selected: a session can be
+    // appended and the disc erased.
+    const std::set<int> enabled = {ui::ID_CONTEXT_HELP,         res::ID_FILE_NEW_PROJECT,
+                                   res::ID_FILE_OPEN_PROJECT,   res::ID_FILE_DELETE_PROJECT,
+                                   res::ID_FILE_APPEND_SESSION, res::ID_RECORDER_ERASE_DISC};
+    EXPECT_EQ(action->isEnabled(), enabled.count(id) == 1) << id;
+    EXPECT_FALSE(action->icon().isNull());
+    EXPECT_FALSE(action->toolTip().isEmpty());
+    QWidget* button = bar->widgetForAction(action);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible()) << "the button fits the toolbar";
+  }
+  EXPECT_EQ(buttons, 15);
+  EXPECT_EQ(frame->Router().FindAction(res::ID_FILE_NEW_PROJECT)->toolTip(),
+            "Create a new project");
+  keln.ExitInstance();
+}
+
+// Menus show the shortcut labels as the menu resource writes them.
+TEST_F(MainFrameTest, MenusShowTheKeysAsTheMenuWritesThem) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  const struct {
+    int id;
+    const char* label;
+  } cases[] = {{res::ID_FILE_NEW_PROJECT, "&New KELN Project...\tCtrl + N"},
+               {res::ID_VIEW_REFRESH, "&Refresh\t<F5>"},
+               {res::ID_EDIT_DELETE, "&Delete\tDel"},
+               {res::ID_WINDOW_SELECT_DEVICE, "Select Device Window\t<F9>"},
+               {res::ID_APP_EXIT, "E&xit"}};
+  for (const auto& c : cases) {
+    QAction* action = keln.MainFrame()->Router().FindAction(c.id);
+    ASSERT_NE(action, nullptr) << c.id;
+    EXPECT_EQ(action->text().toStdString(), c.label);
+  }
+  keln.ExitInstance();
+}
+
+// No command brings the device bar back, so it has no close button and a
+// saved layout never hides it; the log bar follows Show Log's setting, its
+// close button included.
+TEST_F(MainFrameTest, DeviceBarCannotBeLostAndALayoutWithBothBarsHiddenIsShown) {
+  {
+    shell::CKelnGuiApp keln(services());
+    ASSERT_TRUE(keln.InitInstance());
+    shell::CMainFrame* frame = keln.MainFrame();
+    EXPECT_FALSE(frame->DeviceBar().Dock()->features() & QDockWidget::DockWidgetClosable);
+    EXPECT_TRUE(frame->LogBar().Dock()->features() & QDockWidget::DockWidgetClosable);
+    frame->DeviceBar().Dock()->hide();
+    frame->LogBar().Dock()->hide();
+    frame->OnClose();
+    keln.ExitInstance();
+  }
+  {
+    shell::CKelnGuiApp keln(services());
+    ASSERT_TRUE(keln.InitInstance());
+    shell::CMainFrame* frame = keln.MainFrame();
+    EXPECT_TRUE(frame->RestoredBarState());
+    EXPECT_TRUE(frame->DeviceBar().IsVisible());
+    EXPECT_TRUE(frame->LogBar().IsVisible());
+    frame->MainWindow()->show();
+    frame->LogBar().Dock()->close();  // its close button
+    EXPECT_FALSE(keln.Settings().ShowLogWindow);
+    EXPECT_EQ(frame->Router().Query(res::ID_VIEW_SHOW_LOG).check, 0);
+    keln.ExitInstance();
+  }
+}
+
+// The device table and the log each get the frame's whole width, so the
+// table's progress and result columns are in view at the start size.
+TEST_F(MainFrameTest, DeviceTableAndLogAreStackedAtFullWidth) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  frame->MainWindow()->show();
+  QCoreApplication::processEvents();
+  const QRect device = frame->DeviceBar().Dock()->geometry();
+  const QRect log = frame->LogBar().Dock()->geometry();
+  EXPECT_GE(device.width(), frame->MainWindow()->width() * 9 / 10);
+  EXPECT_EQ(log.width(), device.width());
+  EXPECT_GE(log.top(), device.bottom());
+  devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
+  EXPECT_GT(list->GetItemCount(), 0);
+  keln.ExitInstance();
+}
+
+// A log-off asks first: refused while busy; allowed, it keeps the layout.
+TEST_F(MainFrameTest, SessionEndIsRefusedWhileBusyAndOtherwiseKeepsTheLayout) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  const fs::path settings = keln.SettingsPath();
+  frame->SetBusy(true);
+  EXPECT_FALSE(frame->CommitSessionData());
+  std::ifstream before(settings);
+  const std::string beforeText((std::istreambuf_iterator<char>(before)), {});
+  EXPECT_EQ(beforeText.find("-Summary]"), std::string::npos);
+  frame->SetBusy(false);
+  EXPECT_TRUE(frame->CommitSessionData());
+  std::ifstream after(settings);
+  const std::string afterText((std::istreambuf_iterator<char>(after)), {});
+  EXPECT_NE(afterText.find("-Summary]"), std::string::npos) << afterText;
+  keln.ExitInstance();
+}
+
+// A failed batch says why: the engine's reason goes to the log window, and
+// in a "/B /X" run to standard error, with the exit code 1.
+TEST_F(MainFrameTest, FailedBatchTellsWhyInTheLogAndOnStandardError) {
+  const fs::path job = batch("bad.kbf", "# a typo\nFROBNICATE 1\n");
+  args = {"/B", job.string(), "/X"};
+  shell::CKelnGuiApp keln(services());
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(keln.InitInstance());
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(exitCodes, std::vector<int>{1});
+  EXPECT_NE(err.find("line 2: unknown command word \"FROBNICATE\""), std::string::npos) << err;
+  ui::testing::RunEventLoopOnce();
+  const QStringList lines = linesOf(keln.MainFrame()->LogBar().ListBox());
+  EXPECT_TRUE(lines.join('\n').contains("unknown command word \"FROBNICATE\""))
+      << lines.join('\n').toStdString();
+  keln.ExitInstance();
+}
+
+// Run Batch File: the dialog of batch files with its texts; after the run
+// the batch's path goes to the volume status item.
+TEST_F(MainFrameTest, RunBatchAsksWithItsTextsAndShowsThePath) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  QLabel volume;
+  keln.Callbacks().Targets().RegisterStatusTarget(app::TGT_VOLUME, &volume);
+  const fs::path job = batch("bad.kbf", "NOSUCHWORD\n");
+  ui.files.fileAnswers = {{job.string()}};
+  frame->OnRunBatch();
+  ASSERT_EQ(ui.files.fileRequests.size(), 1u);
+  const ui::FileRequest& request = ui.files.fileRequests[0];
+  EXPECT_TRUE(request.open);
+  EXPECT_EQ(request.title, "Open KELN batchfile");
+  EXPECT_EQ(request.locationLabel, "Look &in:");
+  EXPECT_EQ(request.acceptLabel, "&Open");
+  EXPECT_EQ(request.filter,
+            "KELN Batch files (*.kbf)|*.kbf|KELN log files (*.log)|*.log|All files (*.*)|*.*||");
+  ui::testing::RunEventLoopOnce();
+  EXPECT_TRUE(volume.text().contains(QString::fromStdString(job.string())))
+      << volume.text().toStdString();
+  EXPECT_TRUE(linesOf(frame->LogBar().ListBox()).join('\n').contains("NOSUCHWORD"));
+  keln.ExitInstance();
+}
+
+// F1 on any control must explain that control: every control of every
+// registered dialog has its own English help text. Labels, group boxes,
+// frames, pictures and OK/Cancel have none of their own.
+TEST_F(MainFrameTest, EveryControlOfEveryDialogHasItsOwnHelpText) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  const TxtGetFn help = app::HelpTextFunction();
+  const std::string fallback = help(app::ContextHelp::kFallbackHelpText);
+  std::set<int> walked;
+  for (const ui::DialogTemplate* t : ui::RegisteredTemplates()) {
+    walked.insert(t->id);
+    for (const ui::ControlTemplate& c : t->controls) {
+      const bool ownText = c.kind != ui::Ctl::Static && c.kind != ui::Ctl::GroupBox &&
+                           c.kind != ui::Ctl::Frame && c.kind != ui::Ctl::Icon &&
+                           c.kind != ui::Ctl::Animation && c.id != ui::IDOK &&
+                           c.id != ui::IDCANCEL && c.id > 0;
+      if (!ownText)
+        continue;
+      const char* text = help(c.id);
+      EXPECT_TRUE(text && *text && text != fallback)
+          << "dialog " << t->id << " control " << c.id << " has no help text";
+    }
+  }
+  // The walk saw the program's dialogs, not an empty registry.
+  for (int id : {res::IDD_BUSY, res::IDD_DEVICES, res::IDD_GENERIC, res::IDD_LOG,
+                 res::IDD_LOG_SETTINGS, res::IDD_STARTUP, res::IDD_WRITECD})
+    EXPECT_TRUE(walked.count(id)) << id;
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, AboutAndUpdatesOpenFromTheirCommands) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  ui.modal.ran.clear();
+  EXPECT_TRUE(frame->Router().Dispatch(57664));  // About, the frame's
+  EXPECT_TRUE(frame->Router().Dispatch(32925));  // Updates, the application's
+  EXPECT_EQ(ui.modal.ran, (std::vector<int>{1056, 1120}));
+  keln.ExitInstance();
+}
+
+}  // namespace
+
+}  // namespace shell

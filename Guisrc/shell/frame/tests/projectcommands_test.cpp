@@ -1,0 +1,423 @@
+// The application's project commands through the main frame's router, over
+// the real engine with the wizard and the file dialogs scripted: the
+// project window, the rules that follow the open project, the command
+// line's "/V", Delete Project, Run KELN Command and the user guide.
+#include <devices/progresslistctrl.h>
+#include <gtest/gtest.h>
+#include <kelnapi/discsession.h>
+#include <kelnapi/recorder.h>
+#include <kelnui/doctemplate.h>
+#include <kelnui/mdichildwnd.h>
+#include <kelnui/testing/scriptedui.h>
+#include <project/model/kelndoc.h>
+#include <resource/commands.h>
+#include <resource/controls.h>
+
+#include <QWidget>
+
+#include <cstdio>
+#include <fstream>
+
+#include <app/shellutil/desktopopen.h>
+#include <shell/frame/kelnguiapp.h>
+#include <shell/frame/mainframe.h>
+#include <shell/frame/runcommanddlg.h>
+
+#include <shell/frame/tests/mainframe_fixture.h>
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProjectCommands : public test::MainFrameTest {
+ protected:
+  ProjectCommands() : work(keln::test::freshFolder("work")) {
+    // The generic dialog behind the engine's message callback: its text.
+    ui.modal.byTemplate[res::IDD_GENERIC] = [this](ui::Dialog& d) {
+      messages.push_back(d.GetDlgItemText(res::IDC_GENERIC_MESSAGE));
+    };
+  }
+  ~ProjectCommands() override { app::SetDesktopOpener(nullptr); }
+
+  // The wizard answers with a data CD project of that name in `work`; no
+  // name: the wizard is cancelled.
+  void wizard(CKelnGuiApp& keln, const std::string& name) {
+    project::DocumentDialogs dialogs;
+    std::optional<project::NewProjectChoices> answer;
+    if (!name.empty()) {
+      answer.emplace();
+      answer->projectType = 12;
+      answer->folder = work.string();
+      answer->name = name;
+      answer->mediumCapacity = 333000;
+    }
+    dialogs.newProject = [answer](int32_t) { return answer; };
+    keln.SetDocumentDialogs(dialogs);
+  }
+  static bool enabled(CKelnGuiApp& keln, int id) {
+    return keln.MainFrame()->Router().Query(id).enabled;
+  }
+  static std::string projectTitle(CKelnGuiApp& keln) {
+    ui::MultiDocTemplate* t = keln.DocTemplate();
+    if (!t->GetFirstDocument())
+      return {};
+    const std::vector<ui::MDIChildWnd*> frames = t->FramesOf(t->GetFirstDocument());
+    return frames.size() == 1 ? frames[0]->GetWindowText()
+                              : "frames: " + std::to_string(frames.size());
+  }
+  void makeProject(CKelnGuiApp& keln, const std::string& name) {
+    wizard(keln, name);
+    ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+    ASSERT_TRUE(keln.IsProjectOpen()) << name;
+    ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_CLOSE_PROJECT));
+    ASSERT_FALSE(keln.IsProjectOpen());
+  }
+  static void selectRow(CMainFrame* frame, int row) {
+    devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
+    for (int i = 0; i < list->GetItemCount(); ++i)
+      list->SetSelected(i, i == row);
+  }
+
+  fs::path work;
+  std::vector<std::string> messages;
+};
+
+TEST_F(ProjectCommands, NewCloseAndOpenShowOneProjectWindowAndTheRulesFollow) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  EXPECT_TRUE(enabled(keln, res::ID_FILE_NEW_PROJECT));
+  EXPECT_FALSE(enabled(keln, res::ID_FILE_CLOSE_PROJECT));
+
+  wizard(keln, "Holiday");
+  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  ASSERT_TRUE(keln.IsProjectOpen());
+  EXPECT_EQ(keln.DocTemplate()->DocumentCount(), 1u);
+  EXPECT_EQ(projectTitle(keln), "Volume: Holiday");
+  EXPECT_TRUE(fs::exists(work / "Holiday.VOL"));
+  for (int id : {res::ID_FILE_NEW_PROJECT, res::ID_FILE_OPEN_PROJECT, res::ID_FILE_DELETE_PROJECT,
+                 res::ID_FILE_OPEN_DISC_IMAGE})
+    EXPECT_FALSE(enabled(keln, id)) << id;
+  EXPECT_TRUE(enabled(keln, res::ID_FILE_CLOSE_PROJECT));
+
+  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_CLOSE_PROJECT));
+  EXPECT_FALSE(keln.IsProjectOpen());
+  EXPECT_EQ(keln.DocTemplate()->DocumentCount(), 0u);
+  EXPECT_TRUE(fs::exists(work / "Holiday.VOL"));
+
+  // Open asks for the file; Cancel leaves no empty project window.
+  ui.files.fileAnswers.push_back({});
+  EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_OPEN_PROJECT));
+  EXPECT_FALSE(keln.IsProjectOpen());
+  EXPECT_EQ(keln.DocTemplate()->DocumentCount(), 0u);
+  ui.files.fileAnswers.push_back({(work / "Holiday.VOL").string()});
+  EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_OPEN_PROJECT));
+  ASSERT_TRUE(keln.IsProjectOpen());
+  EXPECT_EQ(projectTitle(keln), "Volume: Holiday");
+  EXPECT_EQ(ui.files.fileRequests.size(), 2u);
+  keln.ExitInstance();
+}
+
+// A create that fails because the project exists must not delete that
+// project; a cancelled wizard makes nothing.
+TEST_F(ProjectCommands, FailedCreateLeavesAnExistingProjectOfTheSameName) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  makeProject(keln, "Twice");
+  const auto before = fs::last_write_time(work / "Twice.VOL");
+
+  wizard(keln, "Twice");
+  EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  EXPECT_FALSE(keln.IsProjectOpen());
+  EXPECT_EQ(keln.DocTemplate()->DocumentCount(), 0u);
+  ASSERT_TRUE(fs::exists(work / "Twice.VOL")) << "the existing project was deleted";
+  EXPECT_EQ(fs::last_write_time(work / "Twice.VOL"), before);
+  EXPECT_FALSE(messages.empty() && ui.boxes.shown.empty()) << "the failure is shown";
+
+  wizard(keln, "");
+  EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  EXPECT_FALSE(keln.IsProjectOpen());
+  EXPECT_EQ(keln.DocTemplate()->DocumentCount(), 0u);
+  EXPECT_TRUE(fs::exists(work / "Twice.VOL"));
+  keln.ExitInstance();
+}
+
+TEST_F(ProjectCommands, VolumeSwitchOpensTheNamedProjectWithoutADialog) {
+  {
+    CKelnGuiApp first(services());
+    ASSERT_TRUE(first.InitInstance());
+    makeProject(first, "Named");
+    first.ExitInstance();
+  }
+  args = {"/V", (work / "Named.VOL").string()};
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  EXPECT_TRUE(keln.IsProjectOpen());
+  EXPECT_EQ(projectTitle(keln), "Volume: Named");
+  EXPECT_TRUE(ui.files.fileRequests.empty());
+  EXPECT_TRUE(keln.CommandLine().path.empty()) << "a later Open asks again";
+  keln.ExitInstance();
+}
+
+TEST_F(ProjectCommands, DeleteRemovesProjectsWithTheirFilesAndListsWhatStays) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  makeProject(keln, "Gone");
+  makeProject(keln, "Busy");
+  std::ofstream(work / "Gone.wtt") << "track information";
+  std::ofstream(work / "notes.txt") << "not a project";
+  std::ofstream(work / "notes.wtt") << "not a project's either";
+  // Another session holds Busy open: the engine refuses to delete it.
+  CDiscSession other(keln.GetApi());
+  TKError_t err{};
+  std::string folder;
+  ASSERT_TRUE(keln.GetWorkingDirectory(folder));
+  keln.SetWorkingDirectory(work.string().c_str());
+  ASSERT_TRUE(other.mf_Open("Busy", nullptr, &err)) << err.ErrorText;
+  keln.SetWorkingDirectory(folder.c_str());
+
+  EXPECT_TRUE(enabled(keln, res::ID_FILE_DELETE_PROJECT));
+  const std::string busy = (work / "Busy.VOL").string();
+  const std::string notes = (work / "notes.txt").string();
+  ui.files.fileAnswers.push_back({(work / "Gone.VOL").string(), busy, notes});
+  ui.boxes.shown.clear();
+  EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_DELETE_PROJECT));
+  ASSERT_EQ(ui.files.fileRequests.size(), 1u);
+  EXPECT_TRUE(ui.files.fileRequests[0].multiple);
+
+  EXPECT_FALSE(fs::exists(work / "Gone.VOL"));
+  EXPECT_FALSE(fs::exists(work / "Gone.wtt"));
+  EXPECT_TRUE(fs::exists(busy));
+  EXPECT_TRUE(fs::exists(notes));
+  EXPECT_TRUE(fs::exists(work / "notes.wtt"));
+  ASSERT_EQ(ui.boxes.shown.size(), 1u);
+  const std::string& listed = ui.boxes.shown[0].text;
+  EXPECT_NE(listed.find(busy), std::string::npos) << listed;
+  EXPECT_NE(listed.find(notes), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("Gone"), std::string::npos) << listed;
+  EXPECT_TRUE(keln.MainFrame()->GetSafeHwnd()->isEnabled());
+  other.mf_Close(&err);
+  keln.ExitInstance();
+}
+
+// Add to Existing FPW Disc holds the selected recorder for the project it
+// opens and gives it back with it; a locked recorder stops it first.
+TEST_F(ProjectCommands, FixedPacketProjectHoldsItsRecorderUntilItCloses) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  CMainFrame* frame = keln.MainFrame();
+  devices::CDeviceManager* table = frame->DeviceTable();
+  selectRow(frame, 0);
+
+  ASSERT_NE(table->LockSelectedRecorder(nullptr), nullptr);
+  EXPECT_FALSE(enabled(keln, res::ID_FILE_ADD_TO_FPW_DISC));
+  ui.boxes.shown.clear();
+  keln.OnAppendFPW();
+  ASSERT_EQ(ui.boxes.shown.size(), 1u);
+  EXPECT_EQ(ui.boxes.shown[0].text, "Recorder is locked, cannot create a new image");
+  EXPECT_EQ(ui.boxes.shown[0].caption, "New Volume");
+  EXPECT_EQ(keln.DocTemplate()->DocumentCount(), 0u);
+  table->ReleaseRecorder(table->Row(0).recorder.get(), false);
+
+  ASSERT_TRUE(enabled(keln, res::ID_FILE_ADD_TO_FPW_DISC));
+  EXPECT_TRUE(frame->Router().Dispatch(res::ID_FILE_ADD_TO_FPW_DISC));
+  ASSERT_TRUE(keln.IsProjectOpen());
+  EXPECT_EQ(projectTitle(keln), "Volume: FPW001");
+  EXPECT_EQ(table->Row(0).locked, 1) << "the project holds its recorder";
+  EXPECT_FALSE(enabled(keln, res::ID_FILE_APPEND_SESSION));
+
+  EXPECT_TRUE(frame->Router().Dispatch(res::ID_FILE_CLOSE_PROJECT));
+  EXPECT_FALSE(keln.IsProjectOpen());
+  EXPECT_EQ(table->Row(0).locked, 0) << "closing gives the recorder back";
+  EXPECT_NE(table->Row(0).recorder, nullptr) << "given back without closing it";
+  keln.ExitInstance();
+}
+
+// Button 5071 of the project bar acts by the chosen project type, and
+// closes the open project.
+TEST_F(ProjectCommands, ProjectButtonActsByTheChosenType) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  std::vector<std::string> started;
+  project::DocumentDialogs dialogs;
+  dialogs.newProject = [&started](int32_t type) {
+    started.push_back("new " + std::to_string(type));
+    return std::optional<project::NewProjectChoices>();
+  };
+  dialogs.append = [&started](CRecorder*) {
+    started.push_back("append");
+    return std::optional<project::AppendTarget>();
+  };
+  keln.SetDocumentDialogs(dialogs);
+  const struct {
+    int32_t type;
+    const char* started;  // null: a file is asked for
+    size_t fileRequests;
+  } cases[] = {{12, "new 12", 0}, {20, "new 20", 0}, {200, "append", 0},
+               {300, nullptr, 1}, {100, nullptr, 1}, {250, nullptr, 1}};
+  std::vector<std::string> filters;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    started.clear();
+    ui.files.fileRequests.clear();
+    ui.files.fileAnswers = {{}};
+    keln.SetProjectType(c.type);
+    keln.MainFrame()->OnProjectButton();
+    EXPECT_EQ(started,
+              c.started ? std::vector<std::string>{c.started} : std::vector<std::string>{});
+    ASSERT_EQ(ui.files.fileRequests.size(), c.fileRequests);
+    if (c.fileRequests)
+      filters.push_back(ui.files.fileRequests[0].filter);
+    EXPECT_EQ(keln.DocTemplate()->DocumentCount(), 0u);
+  }
+  // 250 asks for an image as 100 does, not for a project as 300 does.
+  ASSERT_EQ(filters.size(), 3u);
+  EXPECT_EQ(filters[1], filters[2]);
+  EXPECT_NE(filters[0], filters[1]);
+
+  wizard(keln, "Button");
+  keln.SetProjectType(12);
+  keln.MainFrame()->OnProjectButton();
+  ASSERT_TRUE(keln.IsProjectOpen());
+  keln.MainFrame()->OnProjectButton();
+  EXPECT_FALSE(keln.IsProjectOpen());
+  EXPECT_EQ(keln.DocTemplate()->DocumentCount(), 0u);
+  keln.ExitInstance();
+}
+
+TEST_F(ProjectCommands, RunCommandReachesTheEngineWithTheHandleItsKindNeeds) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  CMainFrame* frame = keln.MainFrame();
+  std::string typed;
+  ui.modal.byTemplate[CRunCommandDlg::IDD] = [&typed](ui::Dialog& d) {
+    d.SetDlgItemText(res::IDC_RUNCMD_LINE, typed);
+    d.ClickDlgButton(ui::IDOK);
+  };
+  auto run = [&](const std::string& line) {
+    typed = line;
+    tk_trace_clear();
+    tk_trace_enable(1);
+    EXPECT_TRUE(frame->Router().Dispatch(res::ID_FILE_RUN_COMMAND));
+    tk_trace_enable(0);
+    return test::TracedCalls("ParseCommandHandle");
+  };
+
+  // A volume command without an open volume does nothing.
+  EXPECT_TRUE(run("VOLINFO").empty());
+
+  // The selected recorder's handle, and the recorder given back afterwards.
+  selectRow(frame, 0);
+  std::vector<std::string> calls = run("session");
+  ASSERT_EQ(calls.size(), 1u);
+  const TKHandle recorder = frame->DeviceTable()->Row(0).recorder->mf_GetDeviceHandle();
+  ASSERT_NE(recorder, 0u);
+  EXPECT_NE(calls[0].find("line=\"session\""), std::string::npos) << calls[0];
+  EXPECT_NE(calls[0].find("device=" + std::to_string(recorder) + ")"), std::string::npos)
+      << calls[0];
+  EXPECT_EQ(frame->DeviceTable()->Row(0).locked, 0);
+
+  // A locked recorder is refused and left as it was.
+  ASSERT_NE(frame->DeviceTable()->LockSelectedRecorder(nullptr), nullptr);
+  ui.boxes.shown.clear();
+  EXPECT_TRUE(run("SESSION").empty());
+  ASSERT_EQ(ui.boxes.shown.size(), 1u);
+  EXPECT_EQ(ui.boxes.shown[0].text, "Device is locked, command couldn't be executed");
+  EXPECT_EQ(frame->DeviceTable()->Row(0).locked, 1);
+  frame->DeviceTable()->ReleaseRecorder(frame->DeviceTable()->Row(0).recorder.get(), false);
+
+  // With a project open: the volume's handle.
+  wizard(keln, "Commands");
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  auto* doc = dynamic_cast<project::CKelnDoc*>(keln.DocTemplate()->GetFirstDocument());
+  ASSERT_NE(doc, nullptr);
+  const TKHandle volume = doc->Session()->mf_GetHandle();
+  calls = run("VOLINFO");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_NE(calls[0].find("device=" + std::to_string(volume) + ")"), std::string::npos) << calls[0];
+
+  // An empty line and Cancel run nothing.
+  EXPECT_TRUE(run("").empty());
+  ui.modal.byTemplate[CRunCommandDlg::IDD] = [](ui::Dialog& d) {
+    d.SetDlgItemText(res::IDC_RUNCMD_LINE, "VOLINFO");
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  EXPECT_TRUE(run("VOLINFO").empty());
+  EXPECT_TRUE(frame->GetSafeHwnd()->isEnabled());
+  keln.ExitInstance();
+}
+
+std::string commandOutput(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
+      out.append(buffer, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+// The guide is built into the program folder as a PDF that another reader
+// opens, and F1 hands it to the desktop's viewer.
+TEST_F(ProjectCommands, ManualOpensTheBuiltGuideOrSaysWhyNot) {
+  const fs::path built = test::kFrameBin / "DOCS" / "KELN Studio - User Guide.pdf";
+  ASSERT_TRUE(fs::exists(built));
+  const std::string info = commandOutput("pdfinfo '" + built.string() + "'");
+  const size_t title = info.find("Title:");
+  ASSERT_NE(title, std::string::npos) << info;
+  const std::string titleLine = info.substr(title, info.find('\n', title) - title);
+  EXPECT_EQ(titleLine.substr(titleLine.find_first_not_of(' ', 6)), "KELN Studio - User Guide");
+  const size_t pages = info.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << info;
+  EXPECT_GE(std::stoi(info.substr(pages + 6)), 2) << info;
+  const std::string text = commandOutput("pdftotext '" + built.string() + "' -");
+  for (const char* words : {"Run KELN Command", "Delete KELN Project", "/V <project file>"})
+    EXPECT_NE(text.find(words), std::string::npos) << words;
+
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  EXPECT_EQ(keln.UserGuidePath(), program / "DOCS" / "KELN Studio - User Guide.pdf");
+  std::vector<std::string> opened;
+  bool viewerAnswers = true;
+  app::SetDesktopOpener([&](const std::string& path) {
+    opened.push_back(path);
+    return viewerAnswers;
+  });
+  const std::string missing = keln.UserGuidePath().string();
+  EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(ui::ID_HELP));
+  EXPECT_TRUE(opened.empty());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0],
+            "KELN was unable to launch the online Acrobat manual " + missing + ": error 2");
+
+  fs::create_directories(program / "DOCS");
+  fs::copy_file(built, keln.UserGuidePath());
+  EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_HELP_MANUAL));
+  EXPECT_EQ(opened, (std::vector<std::string>{missing}));
+  EXPECT_EQ(messages.size(), 1u);
+
+  viewerAnswers = false;
+  EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(ui::ID_HELP));
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_NE(messages[1].find(": error 31"), std::string::npos) << messages[1];
+  keln.ExitInstance();
+}
+
+// Commands whose handlers are not part of this build stay disabled whatever
+// their rule says; those that are follow their rule.
+TEST_F(ProjectCommands, CommandsWithoutAHandlerStayDisabled) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  selectRow(keln.MainFrame(), 0);
+  for (int id : {res::ID_FILE_PREFERENCES, res::ID_RECORDER_COPY_DISC, res::ID_RECORDER_DISC_INFO,
+                 res::ID_WINDOW_SELECT_DEVICE, res::ID_FILE_AUDIO_EDITOR})
+    EXPECT_FALSE(enabled(keln, id)) << id;
+  for (int id : {res::ID_FILE_APPEND_SESSION, res::ID_FILE_ADD_TO_FPW_DISC, res::ID_APP_ABOUT,
+                 res::ID_HELP_MANUAL, res::ID_FILE_RUN_COMMAND})
+    EXPECT_TRUE(enabled(keln, id)) << id;
+  keln.ExitInstance();
+}
+
+}  // namespace
+}  // namespace shell

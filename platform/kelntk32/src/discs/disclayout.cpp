@@ -165,10 +165,6 @@ const DiscTrack* DiscLayout::trackAt(uint32_t sector) const {
   return nullptr;
 }
 
-bool DiscLayout::writable() const {
-  return !unfinished && (state == DiscState::Blank || state == DiscState::Appendable);
-}
-
 uint32_t nextSessionStart(Medium medium, std::size_t sessionsBefore, uint32_t end) {
   if (medium == Medium::CD)
     return end + (sessionsBefore <= 1 ? 11400u : 6900u);

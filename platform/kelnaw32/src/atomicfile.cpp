@@ -34,6 +34,24 @@ fs::path temporaryName(const fs::path& folder) {
   return folder / name;
 }
 
+// Moves all `size` bytes of `data` with `call(bytes, count, done)` (a write
+// of what is left after `done` bytes), going on after interrupted and short
+// calls. 0, or the errno of the failure.
+template <typename Call>
+int moveAll(const void* data, std::size_t size, Call call) {
+  const auto* p = static_cast<const char*>(data);
+  uint64_t done = 0;
+  while (done < size) {
+    const ssize_t n = call(p + done, size - done, done);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return n < 0 ? errno : EIO;
+    done += static_cast<uint64_t>(n);
+  }
+  return 0;
+}
+
 // Makes a rename in `folder` outlast a crash. The rename has happened
 // whatever this answers, so its failure is not the caller's to handle.
 void flushFolder(const fs::path& folder) {
@@ -124,34 +142,18 @@ bool AtomicFile::open(const fs::path& target, std::optional<mode_t> mode) {
 bool AtomicFile::write(const void* data, std::size_t size) {
   if (fd_ < 0)
     return fail(Step::Write, EBADF);
-  const auto* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::write(fd_, p, size);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return spoil(n < 0 ? errno : EIO);
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
+  const int e = moveAll(
+      data, size, [this](const char* p, std::size_t n, uint64_t) { return ::write(fd_, p, n); });
+  return e == 0 || spoil(e);
 }
 
 bool AtomicFile::writeAt(uint64_t offset, const void* data, std::size_t size) {
   if (fd_ < 0)
     return fail(Step::Write, EBADF);
-  const auto* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::pwrite(fd_, p, size, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return spoil(n < 0 ? errno : EIO);
-    p += n;
-    size -= static_cast<std::size_t>(n);
-    offset += static_cast<uint64_t>(n);
-  }
-  return true;
+  const int e = moveAll(data, size, [this, offset](const char* p, std::size_t n, uint64_t done) {
+    return ::pwrite(fd_, p, n, static_cast<off_t>(offset + done));
+  });
+  return e == 0 || spoil(e);
 }
 
 int64_t AtomicFile::seek(int64_t offset, int whence) {
@@ -183,8 +185,9 @@ bool AtomicFile::resize(uint64_t bytes) {
 bool AtomicFile::flush() {
   if (fd_ < 0)
     return fail(Step::Write, EBADF);
+  // Data whose flush failed may be lost even when a later flush succeeds.
   if (::fsync(fd_) != 0)
-    return fail(Step::Write, errno);
+    return spoil(errno);
   return true;
 }
 

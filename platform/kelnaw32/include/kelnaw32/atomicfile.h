@@ -63,8 +63,8 @@ class AtomicFile {
   // Flushes the data, closes the file, renames it over the target and
   // flushes the folder, so the new contents outlast a crash. After a
   // failure the temporary file is gone and the target is as it was. A file
-  // whose write or resize failed is never committed: commit() abandons it
-  // and keeps that failure's error.
+  // whose write, resize or flush failed is never committed: commit()
+  // abandons it and keeps that failure's error.
   bool commit();
   // Closes and removes the temporary file; the target stays as it was.
   void abandon();
@@ -83,7 +83,8 @@ class AtomicFile {
 
  private:
   bool fail(Step step, int error);
-  // A failed write or resize: the contents are not what the caller meant.
+  // A failed write, resize or flush: the contents are not what the caller
+  // meant.
   bool spoil(int error);
 
   std::filesystem::path target_;

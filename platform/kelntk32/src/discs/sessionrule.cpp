@@ -8,16 +8,39 @@ uint32_t sessionStart(const DiscLayout& disc) {
   return disc.state == DiscState::Blank ? 0 : disc.next;
 }
 
-bool checkTakesSession(const DiscLayout& disc, const std::string& discName, Failure& f) {
+namespace {
+
+// Why a disc takes no further session.
+enum class Refusal { None, Pressed, Unfinished, Closed };
+
+Refusal refusalOf(const DiscLayout& disc) {
   if (disc.material == DiscMaterial::ROM)
-    return refuse(f, TK_ERR_DISC_NOT_WRITABLE, discName + " is a pressed disc");
+    return Refusal::Pressed;
   // A session left half-written closes the disc whatever its state says.
   if (disc.unfinished)
-    return refuse(f, TK_ERR_DISC_NOT_WRITABLE,
-                  discName + " holds an unfinished session" +
-                      (disc.rewritable() ? "; erase it first" : " and cannot be written again"));
-  if (disc.state == DiscState::Closed)
-    return refuse(f, TK_ERR_DISC_NOT_WRITABLE, discName + " is closed");
+    return Refusal::Unfinished;
+  return disc.state == DiscState::Closed ? Refusal::Closed : Refusal::None;
+}
+
+}  // namespace
+
+bool takesSession(const DiscLayout& disc) {
+  return refusalOf(disc) == Refusal::None;
+}
+
+bool checkTakesSession(const DiscLayout& disc, const std::string& discName, Failure& f) {
+  switch (refusalOf(disc)) {
+    case Refusal::Pressed:
+      return refuse(f, TK_ERR_DISC_NOT_WRITABLE, discName + " is a pressed disc");
+    case Refusal::Unfinished:
+      return refuse(f, TK_ERR_DISC_NOT_WRITABLE,
+                    discName + " holds an unfinished session" +
+                        (disc.rewritable() ? "; erase it first" : " and cannot be written again"));
+    case Refusal::Closed:
+      return refuse(f, TK_ERR_DISC_NOT_WRITABLE, discName + " is closed");
+    case Refusal::None:
+      break;
+  }
   return true;
 }
 
@@ -43,15 +66,17 @@ bool checkSessionRoom(const DiscLayout& disc, uint32_t start, uint64_t sectors,
 }
 
 bool checkClosable(const DiscLayout& disc, const std::string& discName, Failure& f) {
-  if (disc.material == DiscMaterial::ROM)
-    return refuse(f, TK_ERR_DISC_NOT_WRITABLE, discName + " is a pressed disc");
-  if (disc.unfinished)
-    return refuse(f, TK_ERR_DISC_NOT_WRITABLE, discName + " holds an unfinished session");
-  if (disc.state == DiscState::Blank)
-    return refuse(f, TK_ERR_DISC_NOT_WRITABLE, discName + " is blank; there is nothing to close");
-  if (disc.state == DiscState::Closed)
-    return refuse(f, TK_ERR_DISC_NOT_WRITABLE, discName + " is closed already");
-  return true;
+  switch (refusalOf(disc)) {
+    case Refusal::None:
+      if (disc.state == DiscState::Appendable)
+        return true;
+      return refuse(f, TK_ERR_DISC_NOT_WRITABLE, discName + " is blank; there is nothing to close");
+    case Refusal::Closed:
+      return refuse(f, TK_ERR_DISC_NOT_WRITABLE, discName + " is closed already");
+    default:
+      // Pressed, or left unfinished: refused as for a session.
+      return checkTakesSession(disc, discName, f);
+  }
 }
 
 }  // namespace keln::tk::discs

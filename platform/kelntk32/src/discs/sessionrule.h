@@ -27,6 +27,9 @@ uint32_t sessionStart(const DiscLayout& disc);
 // The disc takes a further session: it is not pressed, holds no session left
 // unfinished and is not closed. TK_ERR_DISC_NOT_WRITABLE otherwise.
 bool checkTakesSession(const DiscLayout& disc, const std::string& discName, Failure& f);
+// The same answer without the failure (the disc information's first
+// writable sector).
+bool takesSession(const DiscLayout& disc);
 
 // A session may start at `start` when the first sector one may start at is
 // `first` (sessionStart(disc), or later where sessions written before it in

@@ -4,7 +4,10 @@
 #   - every header of Guisrc declares its names in a namespace;
 #   - Guisrc includes its own headers by their path from Guisrc/, in angle
 #     brackets, never by a bare or relative name in quotes;
-#   - no planning note is left in the code.
+#   - no planning note is left in the code;
+#   - folders include only what CONTRIBUTING.md lets them, no two folders
+#     include each other, and the engine keeps its include form
+#     (scripts/check-includes.py).
 # Prints each offence and exits 1 when there is any.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -42,7 +45,11 @@ if grep -nE '(//|/\*).*\b(SEAM|XXX):|(//|/\*) *(TODO|FIXME)\b.*\bissue' "${sourc
   offence "Planning notes in code (above): say why the code is as it is, or nothing."
 fi
 
+if ! python3 scripts/check-includes.py; then
+  offence "Include directions (above): see CONTRIBUTING.md, Where code goes and Includes."
+fi
+
 if [[ $failed -ne 0 ]]; then
   exit 1
 fi
-echo "check-tree: formatting, namespaces, include form: OK"
+echo "check-tree: formatting, namespaces, include form and directions: OK"

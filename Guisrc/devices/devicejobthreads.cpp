@@ -39,15 +39,14 @@ DevicePollWait currentWait() {
   return [] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); };
 }
 
-// Passes the owner's cancel on to the engine, once; true once it has.
-bool forwardCancel(app::JobContext& context, CRecorder* recorder, bool& forwarded) {
-  if (!forwarded && context.CancelRequested()) {
-    TKError_t err{};
-    recorder->mf_SetCDRStatus(1, &err);
-    context.ReportStopping();
-    forwarded = true;
-  }
-  return forwarded;
+// Passes the owner's cancel on to the engine, once: `forwarded` says it has.
+void forwardCancel(app::JobContext& context, CRecorder* recorder, bool& forwarded) {
+  if (forwarded || !context.CancelRequested())
+    return;
+  TKError_t err{};
+  recorder->mf_SetCDRStatus(1, &err);
+  context.ReportStopping();
+  forwarded = true;
 }
 
 void reportStatus(app::JobContext& context, const TKDeviceStatusEx_t& status) {

@@ -43,8 +43,8 @@ struct AspiOptions {
   std::chrono::milliseconds retryAfter{10000};
   // steady_clock::now when null.
   std::function<std::chrono::steady_clock::time_point()> clock;
-  // One line for each device left out and each failed listing; dropped when
-  // null.
+  // One line for each device left out, each failed listing and each claim
+  // refused; called from any thread. Dropped when null.
   std::function<void(const std::string&)> log;
 };
 

@@ -215,6 +215,21 @@ TEST_F(DrvSetupProgram, MaintenanceOfAnUncountedApplicationReleasesNothing) {
   EXPECT_EQ(storeReferences(), (std::vector<std::string>{kAppA, "KELN_LEGACY"}));
 }
 
+TEST_F(DrvSetupProgram, ARecordPointingOutsideTheStoreRemovesNothing) {
+  ASSERT_EQ(run({"INSTALL", kAppA, "App A", "/S"}).exitCode, 1);
+  const fs::path victim = programFolder / "KelnAspiWDM.inf";
+  const std::string record = std::string("SOFTWARE\\Keln Software\\DIFx\\") + kAppA;
+  registry().setValue(RegistryView::Native64, record, "Path",
+                      RegistryValue::string(victim.string()));
+  const auto result = run({"UNINSTALL", kAppA, "App A"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, std::string(kBanner) + "ERROR 57\n");
+  EXPECT_TRUE(fs::exists(victim));
+  EXPECT_TRUE(recorded(kAppA));
+  EXPECT_EQ(counts(), (std::vector<int64_t>{1, 1, 1}));
+  EXPECT_EQ(storeReferences(), (std::vector<std::string>{kAppA, "KELN_LEGACY"}));
+}
+
 TEST_F(DrvSetupProgram, ARestartIsReportedByBothVerbs) {
   ASSERT_EQ(run({"INSTALL", kAppA, "App A", "/S"}).exitCode, 1);
   std::ofstream(root / "DriverStore" / "devices-in-use");

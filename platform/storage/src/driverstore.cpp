@@ -108,6 +108,13 @@ bool sameApp(const std::string& a, const std::string& b) {
   return lower(a) == lower(b);
 }
 
+std::vector<Reference> readReferences(const fs::path& package) {
+  std::string text;
+  if (readBounded(package / kReferencesFile, kReferencesLimit, &text) != ReadOutcome::Read)
+    return {};
+  return parseReferences(text);
+}
+
 bool writeReferences(const fs::path& file, const std::vector<Reference>& refs) {
   std::string text;
   for (const Reference& ref : refs)
@@ -133,26 +140,16 @@ DriverStoreResult DriverStore::install(const fs::path& inf, const DriverPackageA
                                        bool* restartNeeded) {
   log("Installing the driver package '" + inf.string() + "' for application " + app.appId + " (" +
       app.displayName + ").");
-  if (inf.native().size() > kPathLimit)
-    return DriverStoreResult::FileNameTooLong;
   std::string contents;
-  switch (readBounded(inf, kInfLimit, &contents)) {
-    case ReadOutcome::Missing:
-      log("The package's description file is missing.");
-      return DriverStoreResult::FileNotFound;
-    case ReadOutcome::Unreadable:
-    case ReadOutcome::TooLarge:
-      log("The package's description file cannot be read.");
-      return DriverStoreResult::InvalidData;
-    case ReadOutcome::Read:
-      break;
-  }
+  fs::path package;
+  if (const DriverStoreResult read = readPackage(inf, &contents, &package);
+      read != DriverStoreResult::Success)
+    return read;
   if (!hasVersionSection(contents)) {
     log("The package's description file has no [Version] section.");
     return DriverStoreResult::InvalidData;
   }
 
-  const fs::path package = m_folder / (lower(inf.stem().string()) + "_" + contentKey(contents));
   const fs::path stored = package / inf.filename();
   std::error_code ec;
   if (fs::exists(stored, ec)) {
@@ -166,11 +163,8 @@ DriverStoreResult DriverStore::install(const fs::path& inf, const DriverPackageA
     log("Copied the package into the store as '" + stored.string() + "'.");
   }
 
-  std::string text;
   const fs::path refsFile = package / kReferencesFile;
-  if (readBounded(refsFile, kReferencesLimit, &text) != ReadOutcome::Read)
-    text.clear();
-  std::vector<Reference> refs = parseReferences(text);
+  std::vector<Reference> refs = readReferences(package);
   const bool known = std::any_of(refs.begin(), refs.end(),
                                  [&](const Reference& r) { return sameApp(r.appId, app.appId); });
   if (known) {
@@ -184,34 +178,50 @@ DriverStoreResult DriverStore::install(const fs::path& inf, const DriverPackageA
     }
     log("Added the reference of application " + app.appId + ".");
   }
-  if (fs::exists(m_folder / kInUseFile, ec)) {
-    log("Devices of the package are in use; the change takes effect after a restart.");
-    *restartNeeded = true;
-  }
+  noteRestart(restartNeeded);
   log("The installation is complete.");
   return DriverStoreResult::Success;
 }
 
 DriverStoreResult DriverStore::storedPath(const fs::path& inf, fs::path* stored) const {
+  std::string contents;
+  fs::path package;
+  if (const DriverStoreResult read = readPackage(inf, &contents, &package);
+      read != DriverStoreResult::Success)
+    return read;
+  std::error_code ec;
+  if (!fs::is_regular_file(package / inf.filename(), ec))
+    return DriverStoreResult::PackageNotInStore;
+  *stored = package / inf.filename();
+  return DriverStoreResult::Success;
+}
+
+// A package's place: its description file's name and a key of its contents.
+DriverStoreResult DriverStore::readPackage(const fs::path& inf, std::string* contents,
+                                           fs::path* package) const {
   if (inf.native().size() > kPathLimit)
     return DriverStoreResult::FileNameTooLong;
-  std::string contents;
-  switch (readBounded(inf, kInfLimit, &contents)) {
+  switch (readBounded(inf, kInfLimit, contents)) {
     case ReadOutcome::Missing:
+      log("The package's description file is missing.");
       return DriverStoreResult::FileNotFound;
     case ReadOutcome::Unreadable:
     case ReadOutcome::TooLarge:
+      log("The package's description file cannot be read.");
       return DriverStoreResult::InvalidData;
     case ReadOutcome::Read:
       break;
   }
-  const fs::path candidate =
-      m_folder / (lower(inf.stem().string()) + "_" + contentKey(contents)) / inf.filename();
-  std::error_code ec;
-  if (!fs::is_regular_file(candidate, ec))
-    return DriverStoreResult::PackageNotInStore;
-  *stored = candidate;
+  *package = m_folder / (lower(inf.stem().string()) + "_" + contentKey(*contents));
   return DriverStoreResult::Success;
+}
+
+void DriverStore::noteRestart(bool* restartNeeded) const {
+  std::error_code ec;
+  if (fs::exists(m_folder / kInUseFile, ec)) {
+    log("Devices of the package are in use; the change takes effect after a restart.");
+    *restartNeeded = true;
+  }
 }
 
 // The stored path comes back from a record that others can edit: only a file
@@ -230,10 +240,8 @@ bool DriverStore::packageFolderOf(const fs::path& storedInf, fs::path* out) cons
 std::vector<std::string> DriverStore::references(const fs::path& storedInf) const {
   std::vector<std::string> ids;
   fs::path package;
-  std::string text;
-  if (packageFolderOf(storedInf, &package) &&
-      readBounded(package / kReferencesFile, kReferencesLimit, &text) == ReadOutcome::Read) {
-    for (const Reference& ref : parseReferences(text))
+  if (packageFolderOf(storedInf, &package)) {
+    for (const Reference& ref : readReferences(package))
       ids.push_back(ref.appId);
   }
   return ids;
@@ -253,11 +261,8 @@ DriverStoreResult DriverStore::uninstall(const fs::path& storedInf, const Driver
     log("The package is not in the store.");
     return DriverStoreResult::PackageNotInStore;
   }
-  std::string text;
   const fs::path refsFile = package / kReferencesFile;
-  if (readBounded(refsFile, kReferencesLimit, &text) != ReadOutcome::Read)
-    text.clear();
-  std::vector<Reference> refs = parseReferences(text);
+  std::vector<Reference> refs = readReferences(package);
   const auto mine = std::remove_if(refs.begin(), refs.end(),
                                    [&](const Reference& r) { return sameApp(r.appId, app.appId); });
   if (mine != refs.end()) {
@@ -268,10 +273,7 @@ DriverStoreResult DriverStore::uninstall(const fs::path& storedInf, const Driver
     }
     log("Removed the reference of application " + app.appId + ".");
   }
-  if (fs::exists(m_folder / kInUseFile, ec)) {
-    log("Devices of the package are in use; the change takes effect after a restart.");
-    *restartNeeded = true;
-  }
+  noteRestart(restartNeeded);
   if (!refs.empty()) {
     log("Other applications still reference the package; it stays in the store.");
     return DriverStoreResult::DependentApplicationsExist;

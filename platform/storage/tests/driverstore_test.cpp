@@ -122,6 +122,11 @@ TEST_F(DriverStoreTest, DevicesInUseAskForARestart) {
   bool restart = false;
   ASSERT_EQ(store.install(inf, app("{A}"), &restart), DriverStoreResult::Success);
   EXPECT_FALSE(restart);
+  // A request of an earlier call stays: callers gather them in one flag.
+  restart = true;
+  ASSERT_EQ(store.install(inf, app("{A}"), &restart), DriverStoreResult::Success);
+  EXPECT_TRUE(restart);
+  restart = false;
   std::ofstream(store.folder() / "devices-in-use");
   EXPECT_EQ(store.install(inf, app("{B}"), &restart), DriverStoreResult::Success);
   EXPECT_TRUE(restart);

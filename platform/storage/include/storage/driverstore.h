@@ -71,6 +71,9 @@ class DriverStore {
 
  private:
   void log(const std::string& line) const;
+  DriverStoreResult readPackage(const std::filesystem::path& inf, std::string* contents,
+                                std::filesystem::path* package) const;
+  void noteRestart(bool* restartNeeded) const;
   bool packageFolderOf(const std::filesystem::path& storedInf, std::filesystem::path* out) const;
 
   std::filesystem::path m_folder;

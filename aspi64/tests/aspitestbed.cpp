@@ -2,6 +2,7 @@
 
 #include <testsupport/hermetic.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace keln::aspi::test {
@@ -69,7 +70,7 @@ SRB_ExecSCSICmd execSrb(uint8_t adapter, uint8_t target, uint8_t lun,
   srb.SRB_BufLen = length;
   srb.SRB_SenseLen = senseLength;
   srb.SRB_CDBLen = static_cast<uint8_t>(cdb.size());
-  std::memcpy(srb.CDBByte, cdb.begin(), std::min(cdb.size(), sizeof srb.CDBByte));
+  std::copy_n(cdb.begin(), std::min(cdb.size(), sizeof srb.CDBByte), srb.CDBByte);
   return srb;
 }
 

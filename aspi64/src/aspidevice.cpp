@@ -87,10 +87,32 @@ uint8_t AspiDevice::execute(SRB_ExecSCSICmd* srb, std::chrono::milliseconds wait
     return SS_INVALID_SRB;
   }
 
-  std::unique_lock lock(m_requestLock, std::defer_lock);
-  if (!lock.try_lock_for(wait))
+  if (!takeTurn(wait))
     return SS_ASPI_IS_BUSY;
+  const uint8_t status = runRequest(srb, direction);
+  endTurn();
+  return status;
+}
 
+bool AspiDevice::takeTurn(std::chrono::milliseconds wait) {
+  std::unique_lock lock(m_turnLock);
+  if (!m_turnFree.wait_for(lock, wait, [this] { return !m_requestBusy; }))
+    return false;
+  m_requestBusy = true;
+  return true;
+}
+
+void AspiDevice::endTurn() {
+  {
+    std::lock_guard lock(m_turnLock);
+    m_requestBusy = false;
+  }
+  m_turnFree.notify_one();
+}
+
+uint8_t AspiDevice::runRequest(SRB_ExecSCSICmd* srb, int direction) {
+  const uint32_t length = srb->SRB_BufLen;
+  const uint8_t cdbLength = srb->SRB_CDBLen;
   std::memset(&m_request, 0, sizeof m_request);
   std::memset(m_sense, 0, sizeof m_sense);
   std::memset(m_cdb, 0, sizeof m_cdb);
@@ -103,7 +125,7 @@ uint8_t AspiDevice::execute(SRB_ExecSCSICmd* srb, std::chrono::milliseconds wait
   m_request.mx_sb_len = std::min(senseWanted, kRequestSenseSize);
   m_request.sbp = m_sense;
   m_request.dxfer_len = direction == SG_DXFER_NONE ? 0 : length;
-  m_request.dxferp = direction == SG_DXFER_NONE ? nullptr : buffer;
+  m_request.dxferp = direction == SG_DXFER_NONE ? nullptr : srb->SRB_BufPointer;
   m_request.timeout = m_timeoutSeconds.load() * 1000u;
   srb->SRB_Status = SS_PENDING;
 

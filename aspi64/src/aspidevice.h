@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -69,7 +70,18 @@ class AspiDevice {
   const uint32_t m_maxTransfer;
   std::atomic<uint32_t> m_timeoutSeconds{kDefaultTimeoutSeconds};
 
-  std::timed_mutex m_requestLock;  // the request below and the command it carries
+  // Whose turn it is at the request: a command waits for its turn at most
+  // the caller's wait. (A timed mutex would do, but its timed lock is one the
+  // thread checker cannot follow.)
+  bool takeTurn(std::chrono::milliseconds wait);
+  void endTurn();
+  uint8_t runRequest(SRB_ExecSCSICmd* srb, int direction);
+
+  std::mutex m_turnLock;
+  std::condition_variable m_turnFree;
+  bool m_requestBusy = false;  // guarded by m_turnLock
+
+  // The request, used only by the command whose turn it is.
   sg_io_hdr_t m_request{};
   uint8_t m_cdb[16] = {};
   uint8_t m_sense[kRequestSenseSize] = {};

@@ -32,6 +32,9 @@ PREFIXES = {
     "kelnapi": "kelnapi",
     "langmod": "langmod",
     "testsupport": "testsupport",
+    "storage": "platform/storage",
+    "kelnaspi64": "aspi64",
+    "drvsetup": "drvsetup",
 }
 # Folders of Guisrc with concerns one level down.
 GUISRC_GROUPS = {"app", "project", "shell"}
@@ -49,6 +52,9 @@ RULES = {
     "platform/kelntk32": PLATFORM_BASE + ["platform/win"],
     "platform/ui": PLATFORM_BASE + ["platform/win"],
     "platform/controls": PLATFORM_BASE + ["platform/win", "platform/ui"],
+    "platform/storage": PLATFORM_BASE + ["platform/win"],
+    "aspi64": PLATFORM_BASE + ["platform/storage", "platform/win"],
+    "drvsetup": PLATFORM_BASE + ["platform/storage", "platform/win"],
     "langmod": PLATFORM_BASE,
     "kelnapi": PLATFORM_BASE + ["platform/kelntk32"],
     "Guisrc/resource": [],

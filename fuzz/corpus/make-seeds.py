@@ -117,6 +117,16 @@ put("mpegheader", "layer3", bytes([0xFF, 0xFB, 0x90, 0x64, 0xFF, 0xF3, 0x48, 0xC
 put("trackinfo", "cdtext", b"\x05TITLETITLE=One\nARTIST=Two\n")
 put("playlist", "m3u", "#EXTM3U\n#EXTINF:10,Title\nmusic/one.mp3\r\n\n/abs/two.wav\n")
 
+# --- the driver installer: a registry view file and command lines
+put("registryfile", "record",
+    "KelnRegistry 1\nkey\tSOFTWARE\nkey\tSOFTWARE\\Keln Software\\DIFx\\{A}\n"
+    "value\tPath\t1\t2f782e696e6600\nvalue\tSharedFilesCounted\t4\t01000000\n"
+    "key\tSYSTEM\\Class\\{X}\nvalue\tUpperFilters\t7\t78004b656c6e4173706957444d00790000\n")
+put("drvsetupargs", "install",
+    "INSTALL\n{11111111-2222-3333-4444-555555555555}\nApp\n/NOCDROM\n/S\n")
+put("drvsetupargs", "uninstall",
+    "UNINSTALL\n11111111-2222-3333-4444-555555555555\nApp\n/D\n")
+
 # The volume seed (volume/two-folders) is the engine's own volume file,
 # written by the batch "newvol Seed / NEWTRK 2 / MKDIR A / MKDIR B"; the
 # other seeds of this folder are made above.

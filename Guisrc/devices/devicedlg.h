@@ -5,18 +5,17 @@
 // and bar into it. The window itself holds no device logic.
 #include <app/common/dialogkeys.h>
 #include <kelnui/dialog.h>
-#include <resource/controls.h>
-#include <resource/dialogs.h>
 
 #include <memory>
 
+#include <devices/deviceids.h>
 #include <devices/progresslistctrl.h>
 
 namespace devices {
 
 class CDeviceDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_DEVICES;
+  static constexpr int IDD = IDD_DEVICES;
 
   explicit CDeviceDlg(ui::Wnd* parent = nullptr);
   ~CDeviceDlg() override;

@@ -116,6 +116,13 @@ inline constexpr int ID_APP_ABOUT = 57664;
 
 inline constexpr int ID_LOG_WINDOW_SETTINGS = 33035;  // sent by no menu item
 
+// Commands of the frame's map that no menu item sends.
+inline constexpr int ID_MOUNT_IMAGE = 32896;
+inline constexpr int ID_SCSI_DISK_SETTINGS = 32962;
+inline constexpr int ID_ADVANCED_READ_SETTINGS = 32963;
+inline constexpr int ID_SELECT_DEVICE = 32992;
+inline constexpr int ID_HELP_INDEX = 57666;  // the help contents; no viewer here
+
 // Status bar panes.
 inline constexpr unsigned ID_SEPARATOR = 0;
 inline constexpr unsigned ID_INDICATOR_SUBACTION = 32998;

@@ -5,20 +5,19 @@
 // itself out around its message and ends with a small end code.
 #include <kelnui/dialog.h>
 #include <langmod/textfunc.h>
-#include <resource/controls.h>
-#include <resource/dialogs.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include <app/dialogs/dialogids.h>
 #include <app/dialogs/genericlayout.h>
 
 namespace app {
 
 class CGenericDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_GENERIC;
+  static constexpr int IDD = IDD_GENERIC;
 
   CGenericDlg(int kind, const std::string& message, ui::Wnd* parent = nullptr);
 

@@ -14,7 +14,7 @@ const ui::DialogTemplate kTemplate{CLogDlg::IDD,
                                    ui::DS_CHILD,
                                    8,
                                    {
-                                       {ui::Ctl::ListBox, res::IDC_LOG_LIST, "", 0, 0, 450, 40,
+                                       {ui::Ctl::ListBox, IDC_LOG_LIST, "", 0, 0, 450, 40,
                                         ui::WS_BORDER | ui::WS_TABSTOP | ui::WS_VSCROLL},
                                    }};
 const ui::TemplateRegistration kRegistration(kTemplate);
@@ -34,7 +34,7 @@ bool CLogDlg::OnInitDialog() {
 }
 
 QListWidget* CLogDlg::ListBox() const {
-  return qobject_cast<QListWidget*>(GetDlgItem(res::IDC_LOG_LIST));
+  return qobject_cast<QListWidget*>(GetDlgItem(IDC_LOG_LIST));
 }
 
 void CLogDlg::FitList() {

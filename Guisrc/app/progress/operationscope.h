@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <app/progress/busydlg.h>
+#include <app/progress/progressids.h>
 #include <app/progress/writecddlg.h>
 
 namespace app {
@@ -27,7 +28,7 @@ class BusyWindowScope {
  public:
   BusyWindowScope(const std::string& clip, const std::string& title, const std::string& firstLine,
                   bool showProgress, bool allowCancel,
-                  const std::vector<TargetControl>& targets = {{10, res::IDC_BUSY_LINE2}},
+                  const std::vector<TargetControl>& targets = {{10, IDC_BUSY_LINE2}},
                   ui::Wnd* owner = nullptr);
   CBusyDlg& Window() { return *dlg_; }
 

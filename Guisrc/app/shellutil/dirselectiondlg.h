@@ -5,16 +5,17 @@
 // allows them. Cancel leaves the selection empty.
 #include <controls/shell/shellfoldertree.h>
 #include <kelnui/dialog.h>
-#include <resource/dialogs.h>
 
 #include <memory>
 #include <string>
+
+#include <app/shellutil/shellutilids.h>
 
 namespace app {
 
 class CDirSelectionDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_DIR_SELECTION;
+  static constexpr int IDD = IDD_DIR_SELECTION;
 
   CDirSelectionDlg(std::string caption, std::string prompt, bool showNewFolder,
                    bool allowSystemFolders, ui::Wnd* parent = nullptr);

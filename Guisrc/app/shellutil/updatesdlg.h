@@ -3,13 +3,14 @@
 // the application's title, a link to the update page and two groups that
 // point to the maker's other products and development kits.
 #include <kelnui/dialog.h>
-#include <resource/dialogs.h>
+
+#include <app/shellutil/shellutilids.h>
 
 namespace app {
 
 class CKelnUpdatesDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_UPDATES;
+  static constexpr int IDD = IDD_UPDATES;
   explicit CKelnUpdatesDlg(ui::Wnd* parent = nullptr);
 
  protected:

@@ -3,7 +3,6 @@
 #include <kelnapi/recorder.h>
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/services.h>
-#include <resource/projectcontrols.h>
 #include <resource/strings.h>
 
 #include <app/callbacks/enginecallbacks.h>
@@ -15,7 +14,6 @@ namespace project {
 
 namespace {
 
-using namespace res;
 using ui::Ctl;
 
 const ui::DialogTemplate kTemplate{
@@ -179,14 +177,15 @@ void CAppendDlg::OnOK() {
     return;
   if (nameRequired_ && name_.empty()) {
     ui::AfxMessageBox(app::UiText(72), ui::MB_OK | ui::MB_ICONEXCLAMATION,
-                      app::LoadStringResource(IDS_CAPTION_ERROR).value_or(""));
+                      app::LoadStringResource(res::IDS_CAPTION_ERROR).value_or(""));
     return;
   }
   const bool compatible = IsTrackTypeCompatible(SelectedRawMode(), SelectedTrackMode(choice_));
   const bool safe = IsAppendPositionSafe(*info_, session_, track_);
   if (const int question = AppendWarningTextId(compatible, safe)) {
     if (ui::AfxMessageBox(app::UiText(question), ui::MB_YESNO | ui::MB_ICONINFORMATION,
-                          app::LoadStringResource(IDS_CAPTION_WARNING).value_or("")) != ui::IDYES)
+                          app::LoadStringResource(res::IDS_CAPTION_WARNING).value_or("")) !=
+        ui::IDYES)
       return;
   }
   EndDialog(ui::IDOK);

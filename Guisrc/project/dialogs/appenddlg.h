@@ -5,13 +5,13 @@
 // disc that cannot take another session ends it with kCannotAppend before
 // it shows.
 #include <kelntk32/records.h>
-#include <resource/dialogs.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 
 #include <app/dialogs/kelndialog.h>
+#include <project/dialogs/projectdialogids.h>
 #include <project/model/documentdialogs.h>
 
 class CRecorder;
@@ -20,7 +20,7 @@ namespace project {
 
 class CAppendDlg : public app::CKelnDialog {
  public:
-  static constexpr int IDD = res::IDD_APPEND;
+  static constexpr int IDD = IDD_APPEND;
   static constexpr int kCannotAppend = 3;
   // Reads the loaded disc's information; false when it cannot be read.
   using DiscReader = std::function<bool(TKDiscInfoEx_t& info)>;

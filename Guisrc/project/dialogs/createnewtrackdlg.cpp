@@ -1,7 +1,6 @@
 #include <project/dialogs/createnewtrackdlg.h>
 
 #include <kelnui/dlgtemplate.h>
-#include <resource/projectcontrols.h>
 
 #include <QApplication>
 #include <QPixmap>
@@ -13,7 +12,6 @@ namespace project {
 
 namespace {
 
-using namespace res;
 using ui::Ctl;
 
 const ui::DialogTemplate kTemplate{

@@ -1,7 +1,6 @@
 #include <project/dialogs/extvolinfodlg.h>
 
 #include <kelnui/dlgtemplate.h>
-#include <resource/projectcontrols.h>
 
 #include <app/common/apptexts.h>
 #include <project/dialogs/extvolrules.h>
@@ -12,7 +11,6 @@ namespace project {
 
 namespace {
 
-using namespace res;
 using ui::Ctl;
 constexpr ui::Style kRadio = ui::WS_TABSTOP;
 

@@ -2,18 +2,18 @@
 // CExtVolInfoDlg: the format of a foreign image file, preset with what the
 // document guessed: the medium and its layers and DVD layer break, and for
 // a CD the track type, sector size and pregap. OK needs a medium.
-#include <resource/dialogs.h>
 
 #include <string>
 
 #include <app/dialogs/kelndialog.h>
+#include <project/dialogs/projectdialogids.h>
 #include <project/model/externalimage.h>
 
 namespace project {
 
 class CExtVolInfoDlg : public app::CKelnDialog {
  public:
-  static constexpr int IDD = res::IDD_EXT_VOL_INFO;
+  static constexpr int IDD = IDD_EXT_VOL_INFO;
 
   explicit CExtVolInfoDlg(const ExtVolInfo& preset, ui::Wnd* parent = nullptr);
 

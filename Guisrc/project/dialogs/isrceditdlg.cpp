@@ -1,7 +1,6 @@
 #include <project/dialogs/isrceditdlg.h>
 
 #include <kelnui/dlgtemplate.h>
-#include <resource/projectcontrols.h>
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -14,7 +13,6 @@ namespace project {
 
 namespace {
 
-using namespace res;
 using ui::Ctl;
 
 const ui::DialogTemplate kTemplate{

@@ -5,7 +5,6 @@
 #include <kelnui/imagelist.h>
 #include <kelnui/listctrl.h>
 #include <kelnui/services.h>
-#include <resource/projectcontrols.h>
 
 #include <QColor>
 #include <QPainter>
@@ -29,7 +28,6 @@ namespace project {
 
 namespace {
 
-using namespace res;
 using ui::Ctl;
 
 const ui::DialogTemplate kTemplate{

@@ -6,7 +6,6 @@
 // the volume. Cancel changes nothing.
 #include <kelntk32/records.h>
 #include <kelnui/label.h>
-#include <resource/dialogs.h>
 
 #include <array>
 #include <functional>
@@ -17,6 +16,7 @@
 #include <app/dialogs/kelndialog.h>
 #include <project/dialogs/newprojectresult.h>
 #include <project/dialogs/newprojecttables.h>
+#include <project/dialogs/projectdialogids.h>
 
 class CKELNApi;
 
@@ -49,7 +49,7 @@ struct NewProjectContext {
 
 class CNewPrjDlg : public app::CKelnDialog {
  public:
-  static constexpr int IDD = res::IDD_NEW_PROJECT;
+  static constexpr int IDD = IDD_NEW_PROJECT;
   static constexpr int kNameLimit = 32;
 
   CNewPrjDlg(int32_t projectType, NewProjectContext context, ui::Wnd* parent = nullptr);

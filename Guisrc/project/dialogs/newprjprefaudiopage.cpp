@@ -1,7 +1,6 @@
 #include <project/dialogs/newprjprefaudiopage.h>
 
 #include <kelnui/dlgtemplate.h>
-#include <resource/projectcontrols.h>
 
 #include <QIntValidator>
 #include <QLineEdit>
@@ -15,7 +14,6 @@ namespace project {
 
 namespace {
 
-using namespace res;
 using ui::Ctl;
 
 const ui::DialogTemplate kTemplate{

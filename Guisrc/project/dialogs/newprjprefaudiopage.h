@@ -2,17 +2,17 @@
 // CNewPrjPrefAudioPage: the wizard's audio options: disc or track at once,
 // and for disc at once the default pregap (0 to 750 frames).
 #include <app/dialogs/kelndialog.h>
-#include <resource/dialogs.h>
 
 #include <string>
 
 #include <project/dialogs/newprojectrecords.h>
+#include <project/dialogs/projectdialogids.h>
 
 namespace project {
 
 class CNewPrjPrefAudioPage : public app::CKelnDialog {
  public:
-  static constexpr int IDD = res::IDD_NEWPRJ_AUDIO;
+  static constexpr int IDD = IDD_NEWPRJ_AUDIO;
   static constexpr int32_t kMinPregap = 0;
   static constexpr int32_t kMaxPregap = 750;
 

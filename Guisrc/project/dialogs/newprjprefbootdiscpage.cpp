@@ -2,7 +2,6 @@
 
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/services.h>
-#include <resource/projectcontrols.h>
 
 #include <utility>
 #include <vector>
@@ -11,7 +10,6 @@ namespace project {
 
 namespace {
 
-using namespace res;
 using ui::Ctl;
 
 const ui::DialogTemplate kTemplate{

@@ -1,7 +1,6 @@
 #include <project/dialogs/newprjprefisopage.h>
 
 #include <kelnui/dlgtemplate.h>
-#include <resource/projectcontrols.h>
 
 #include <QIntValidator>
 #include <QLineEdit>
@@ -12,7 +11,6 @@ namespace project {
 
 namespace {
 
-using namespace res;
 using ui::Ctl;
 
 // Mode bits 0x100 down to 0x1: owner r w x, group r w x, other r w x.

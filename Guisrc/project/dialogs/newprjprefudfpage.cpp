@@ -1,7 +1,6 @@
 #include <project/dialogs/newprjprefudfpage.h>
 
 #include <kelnui/dlgtemplate.h>
-#include <resource/projectcontrols.h>
 
 #include <app/common/apptexts.h>
 
@@ -9,7 +8,6 @@ namespace project {
 
 namespace {
 
-using namespace res;
 using ui::Ctl;
 
 const ui::DialogTemplate kTemplate{

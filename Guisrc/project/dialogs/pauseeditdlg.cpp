@@ -1,7 +1,6 @@
 #include <project/dialogs/pauseeditdlg.h>
 
 #include <kelnui/dlgtemplate.h>
-#include <resource/projectcontrols.h>
 
 #include <app/common/apptexts.h>
 #include <project/dialogs/smalldialogrules.h>
@@ -10,7 +9,6 @@ namespace project {
 
 namespace {
 
-using namespace res;
 using ui::Ctl;
 
 const ui::DialogTemplate kTemplate{

@@ -7,13 +7,13 @@
 #include <audio/audiofileconverter.h>
 #include <kelnaw32/kelnaw32.h>
 #include <kelnui/services.h>
-#include <resource/controls.h>
 
 #include <QProgressBar>
 
 #include <fstream>
 #include <memory>
 
+#include <app/progress/progressids.h>
 #include <project/model/documentmessages.h>
 #include <project/model/filedialogs.h>
 #include <project/model/trackrules.h>
@@ -29,7 +29,7 @@ class BusyConversionProgress : public audio::ConversionProgress {
   explicit BusyConversionProgress(app::CBusyDlg* window) : window_(window) {}
   void SetPercent(int32_t percent) override {
     if (window_) {
-      if (auto* bar = qobject_cast<QProgressBar*>(window_->GetDlgItem(res::IDC_BUSY_PROGRESS)))
+      if (auto* bar = qobject_cast<QProgressBar*>(window_->GetDlgItem(app::IDC_BUSY_PROGRESS)))
         bar->setValue(percent);
     }
     if (app::EngineCallbacks* c = app::EngineCallbacks::Current())
@@ -131,7 +131,7 @@ bool CKelnDoc::AddAudioTrackFromFile(const std::string& file, app::CBusyDlg* bus
   BusyConversionProgress progress(busy);
   const bool converted = converter.ConvertToCDWave(progress, file, wave) != 0;
   if (busy)
-    busy->ShowDlgItem(res::IDC_BUSY_PROGRESS, false);
+    busy->ShowDlgItem(app::IDC_BUSY_PROGRESS, false);
   if (!converted)
     return undo();
 

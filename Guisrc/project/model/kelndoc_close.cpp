@@ -9,10 +9,10 @@
 #include <app/progress/operationscope.h>
 #include <kelnapi/kelnapi.h>
 #include <kelnui/services.h>
-#include <resource/controls.h>
 
 #include <optional>
 
+#include <app/progress/progressids.h>
 #include <project/model/documentmessages.h>
 #include <project/model/filedialogs.h>
 #include <project/model/projectrules.h>
@@ -28,8 +28,8 @@ bool isFileSelection(int32_t type) {
 
 // A busy window whose progress bar and second line follow the engine.
 const std::vector<app::TargetControl> kProgressTargets = {
-    {app::TGT_PROGRESS_TRACK, res::IDC_BUSY_PROGRESS},
-    {app::TGT_ACTION, res::IDC_BUSY_LINE2},
+    {app::TGT_PROGRESS_TRACK, app::IDC_BUSY_PROGRESS},
+    {app::TGT_ACTION, app::IDC_BUSY_LINE2},
 };
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <app/shellutil/kelnfiledialog.h>
 #include <audio/audiofileconverter.h>
 #include <kelnui/services.h>
-#include <resource/controls.h>
 
 #include <cstring>
 
+#include <app/progress/progressids.h>
 #include <project/model/commandmode.h>
 #include <project/model/documentmessages.h>
 #include <project/model/filedialogs.h>
@@ -76,7 +76,7 @@ bool CKelnDoc::VerifyCurrentTrack() {
   if (!m_pTrackImage)
     return false;
   app::BusyWindowScope busy("Verifyimage.avi", GetUIText(687), GetUIText(685), true, false,
-                            {{kTargetTrackProgress, res::IDC_BUSY_PROGRESS}});
+                            {{kTargetTrackProgress, app::IDC_BUSY_PROGRESS}});
   TKError_t err{};
   return m_pTrackImage->mf_Verify(&err) != 0;
 }
@@ -86,7 +86,7 @@ bool CKelnDoc::ConvertCurrentTrackToPhysical(const std::string& targetFile, int 
   if (!m_pTrackImage)
     return false;
   app::BusyWindowScope busy("Filecopy.avi", GetUIText(659), GetUIText(657), true, false,
-                            {{kTargetTrackProgress, res::IDC_BUSY_PROGRESS}});
+                            {{kTargetTrackProgress, app::IDC_BUSY_PROGRESS}});
   TKError_t err{};
   return m_pTrackImage->mf_ConvertToPhysical(&err, targetFile.c_str(), a, b, c, d, e, f) != 0;
 }
@@ -176,8 +176,8 @@ void CKelnDoc::CreateTrack(ui::Wnd* parent) {
       int32_t convert = 0, isWma = 0;
       audio::CAudioFileConverter().CheckFileType(file, convert, isWma);
       app::BusyWindowScope busy("MP3ToWav.avi", GetUIText(235), GetUIText(233), true, true,
-                                {{kTargetSubAction, res::IDC_BUSY_LINE2},
-                                 {kTargetTrackProgress, res::IDC_BUSY_PROGRESS}});
+                                {{kTargetSubAction, app::IDC_BUSY_LINE2},
+                                 {kTargetTrackProgress, app::IDC_BUSY_PROGRESS}});
       busy.Window().SetText(GetUIText(233), 0);
       busy.Window().SetText(file, 1);
       busy.Window().SetText("", 2);

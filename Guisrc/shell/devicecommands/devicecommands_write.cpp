@@ -18,6 +18,7 @@
 #include <app/callbacks/statustargets.h>
 #include <app/common/apptexts.h>
 #include <app/progress/operationscope.h>
+#include <app/progress/progressids.h>
 #include <project/model/projectrules.h>
 #include <shell/devicecommands/devicecommandhost.h>
 #include <shell/devicecommands/writerules.h>
@@ -129,8 +130,8 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
     // A failed conversion does not stop the write: the engine makes the
     // images itself then.
     app::BusyWindowScope busy("Filecopy.avi", app::UiText(658), app::UiText(656), true, false,
-                              {{app::TGT_PROGRESS_TRACK, res::IDC_BUSY_PROGRESS},
-                               {app::TGT_ACTION, res::IDC_BUSY_LINE2}});
+                              {{app::TGT_PROGRESS_TRACK, app::IDC_BUSY_PROGRESS},
+                               {app::TGT_ACTION, app::IDC_BUSY_LINE2}});
     TKError_t convertErr{};
     api->mf_ConvertVolumeToPhysical(volume->VolumeName, &convertErr);
   }

@@ -3,16 +3,16 @@
 // KELN Command runs. The dialog only collects the line; the main frame
 // runs it.
 #include <kelnui/dialog.h>
-#include <resource/controls.h>
-#include <resource/dialogs.h>
 
 #include <string>
+
+#include <shell/frame/frameids.h>
 
 namespace shell {
 
 class CRunCommandDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_RUN_COMMAND;
+  static constexpr int IDD = IDD_RUN_COMMAND;
 
   explicit CRunCommandDlg(ui::Wnd* parent = nullptr);
 

@@ -2,7 +2,6 @@
 // pause dialogs offscreen, through their control ids.
 #include <app/testing/englishtexts.h>
 #include <kelnui/testing/scriptedui.h>
-#include <resource/projectcontrols.h>
 
 #include <gtest/gtest.h>
 
@@ -16,14 +15,13 @@
 #include <project/dialogs/layerbreakdlg.h>
 #include <project/dialogs/mountddpdlg.h>
 #include <project/dialogs/pauseeditdlg.h>
+#include <project/dialogs/projectdialogids.h>
 #include <project/dialogs/projectdialogs.h>
 #include <project/dialogs/smalldialogrules.h>
 #include <project/dialogs/tests/wizardfixture.h>
 
 namespace project::test {
 namespace {
-
-using namespace res;
 
 class SmallDialogTest : public ::testing::Test {
  protected:

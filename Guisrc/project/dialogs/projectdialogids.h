@@ -1,10 +1,11 @@
 #pragma once
-// Control ids of the project's dialogs, by dialog. Each number is its
-// resource table's.
+// Template and control ids of the project's dialogs: the new-project wizard
+// and its option pages, the append, external-image, new-track, layer-break,
+// mount, ISRC and pause dialogs.
 
-namespace res {
+namespace project {
 
-// IDD_NEW_PROJECT
+inline constexpr int IDD_NEW_PROJECT = 1143;
 inline constexpr int IDC_NEWPRJ_BOOTABLE = 4807;
 inline constexpr int IDC_NEWPRJ_BROWSE = 4809;
 inline constexpr int IDC_NEWPRJ_NAME = 4812;
@@ -25,7 +26,7 @@ inline constexpr int IDC_NEWPRJ_OPTION_FRAME = 4831;
 inline constexpr int IDC_NEWPRJ_PAGE_AREA = 5150;
 inline constexpr int IDC_NEWPRJ_PAD = 6413;
 
-// IDD_NEWPRJ_ISO
+inline constexpr int IDD_NEWPRJ_ISO = 1148;
 inline constexpr int IDC_PRJISO_ROCK_RIDGE = 4958;
 inline constexpr int IDC_PRJISO_GROUP_ID = 4959;
 inline constexpr int IDC_PRJISO_OWNER_ID = 4960;
@@ -43,7 +44,7 @@ inline constexpr int IDC_PRJISO_HEAD_W = 4992;
 inline constexpr int IDC_PRJISO_HEAD_X = 4993;
 inline constexpr int IDC_PRJISO_OPTIMIZE = 6412;
 
-// IDD_NEWPRJ_UDF
+inline constexpr int IDD_NEWPRJ_UDF = 1149;
 inline constexpr int IDC_PRJUDF_METHOD = 4995;
 inline constexpr int IDC_PRJUDF_METHOD_LABEL = 4996;
 inline constexpr int IDC_PRJUDF_DATA_VERSION = 4997;
@@ -51,7 +52,7 @@ inline constexpr int IDC_PRJUDF_DATA_LABEL = 4998;
 inline constexpr int IDC_PRJUDF_VIDEO_VERSION = 4999;
 inline constexpr int IDC_PRJUDF_VIDEO_LABEL = 5000;
 
-// IDD_NEWPRJ_AUDIO
+inline constexpr int IDD_NEWPRJ_AUDIO = 1145;
 inline constexpr int IDC_PRJAUDIO_PREGAP_LABEL = 4858;
 inline constexpr int IDC_PRJAUDIO_PREGAP = 4859;
 inline constexpr int IDC_PRJAUDIO_PREGAP_SPIN = 4860;
@@ -61,7 +62,7 @@ inline constexpr int IDC_PRJAUDIO_CDTEXT = 4867;
 inline constexpr int IDC_PRJAUDIO_METHOD = 4868;
 inline constexpr int IDC_PRJAUDIO_METHOD_LABEL = 4869;
 
-// IDD_NEWPRJ_BOOT
+inline constexpr int IDD_NEWPRJ_BOOT = 1147;
 inline constexpr int IDC_PRJBOOT_PATH = 4903;
 inline constexpr int IDC_PRJBOOT_PATH_LABEL = 4904;
 inline constexpr int IDC_PRJBOOT_BROWSE = 4905;
@@ -69,7 +70,7 @@ inline constexpr int IDC_PRJBOOT_CREATE = 4906;
 inline constexpr int IDC_PRJBOOT_MEDIA = 4907;
 inline constexpr int IDC_PRJBOOT_MEDIA_LABEL = 4908;
 
-// IDD_APPEND
+inline constexpr int IDD_APPEND = 1057;
 inline constexpr int IDC_APPEND_TARGET = 4021;
 inline constexpr int IDC_APPEND_TARGET_LABEL = 4022;
 inline constexpr int IDC_APPEND_AUDIO = 4023;
@@ -79,7 +80,7 @@ inline constexpr int IDC_APPEND_NAME_LABEL = 4026;
 inline constexpr int IDC_APPEND_TYPE_GROUP = 4027;
 inline constexpr int IDC_APPEND_MODE2 = 4028;
 
-// IDD_EXT_VOL_INFO
+inline constexpr int IDD_EXT_VOL_INFO = 1113;
 inline constexpr int IDC_EXTVOL_BD = 5700;
 inline constexpr int IDC_EXTVOL_HDDVD = 5701;
 inline constexpr int IDC_EXTVOL_CD = 5702;
@@ -117,7 +118,7 @@ inline constexpr int IDC_EXTVOL_DVD_CHANGE = 5772;
 inline constexpr int IDC_EXTVOL_DVD_TYPE = 5773;
 inline constexpr int IDC_EXTVOL_EXPLANATION = 6410;
 
-// IDD_CREATE_NEW_TRACK
+inline constexpr int IDD_CREATE_NEW_TRACK = 1088;
 inline constexpr int IDC_NEWTRACK_DA = 4369;
 inline constexpr int IDC_NEWTRACK_ISO = 4370;
 inline constexpr int IDC_NEWTRACK_ISO_UDF = 4371;
@@ -125,27 +126,27 @@ inline constexpr int IDC_NEWTRACK_UDF = 4372;
 inline constexpr int IDC_NEWTRACK_XA = 4373;
 inline constexpr int IDC_NEWTRACK_PROMPT = 4374;
 
-// IDD_LAYERBREAK
+inline constexpr int IDD_LAYERBREAK = 1135;
 inline constexpr int IDC_LAYERBREAK_LABEL = 4727;
 inline constexpr int IDC_LAYERBREAK_VALUE = 4728;
 inline constexpr int IDC_LAYERBREAK_GROUP = 4729;
 inline constexpr int IDC_LAYERBREAK_SPIN = 4730;
 inline constexpr int IDC_LAYERBREAK_MESSAGE = 4731;
 
-// IDD_MOUNT_DDP
+inline constexpr int IDD_MOUNT_DDP = 1140;
 inline constexpr int IDC_MOUNT_DDP_IMAGE = 4777;
 inline constexpr int IDC_MOUNT_PHYSICAL = 4778;
 inline constexpr int IDC_MOUNT_TAPE = 4779;
 
-// IDD_ISRC_EDIT
+inline constexpr int IDD_ISRC_EDIT = 1107;
 inline constexpr int IDC_ISRC_PROMPT = 4479;
 inline constexpr int IDC_ISRC_CODE = 4480;
 
-// IDD_PAUSE_EDIT
+inline constexpr int IDD_PAUSE_EDIT = 1108;
 inline constexpr int IDC_PAUSE_FRAMES_LABEL = 4481;
 inline constexpr int IDC_PAUSE_FRAMES = 4482;
 inline constexpr int IDC_PAUSE_SECONDS_LABEL = 4483;
 inline constexpr int IDC_PAUSE_SECONDS = 4484;
 inline constexpr int IDC_PAUSE_SPIN = 4485;
 
-}  // namespace res
+}  // namespace project

@@ -36,4 +36,29 @@ inline constexpr int IDS_PROGRESS_SPEED = 602;
 inline constexpr int IDS_PROGRESS_TOTAL = 605;
 inline constexpr int IDS_PROGRESS_TRACK = 606;
 
+// The progress window's captions and notes, by operation kind.
+inline constexpr int IDS_PROGRESS_DISC_TO_DDP = 243;
+inline constexpr int IDS_PROGRESS_DISC_TO_TAPE = 245;
+inline constexpr int IDS_PROGRESS_FULL_ERASE = 310;
+inline constexpr int IDS_PROGRESS_QUICK_ERASE = 311;
+inline constexpr int IDS_PROGRESS_CLOSING_SESSION = 337;
+inline constexpr int IDS_PROGRESS_KEEP_LOAD_LOW = 603;
+inline constexpr int IDS_PROGRESS_NO_EXPLORER = 604;
+inline constexpr int IDS_PROGRESS_DDP_FOLDER = 607;
+inline constexpr int IDS_PROGRESS_TEST_CD = 608;
+inline constexpr int IDS_PROGRESS_TEST_DVD = 609;
+inline constexpr int IDS_PROGRESS_WRITE_CD = 610;
+inline constexpr int IDS_PROGRESS_WRITE_DVDRAM = 611;
+inline constexpr int IDS_PROGRESS_WRITE_DVD = 612;
+inline constexpr int IDS_PROGRESS_WRITE_TAPE = 613;
+inline constexpr int IDS_PROGRESS_COPY_DISC = 1326;
+inline constexpr int IDS_PROGRESS_COPYING_DISC = 1327;
+inline constexpr int IDS_PROGRESS_FORMAT_PACKETS = 1328;
+inline constexpr int IDS_PROGRESS_READ_TAPE = 1329;
+inline constexpr int IDS_PROGRESS_RESTORING_TAPE = 1330;
+inline constexpr int IDS_PROGRESS_BATCH_FILE = 1331;
+inline constexpr int IDS_PROGRESS_COMMAND = 1332;
+inline constexpr int IDS_PROGRESS_VERIFYING_DDP = 1333;
+inline constexpr int IDS_PROGRESS_VERIFY_DDP = 1334;
+
 }  // namespace app

@@ -1,5 +1,7 @@
-#include <app/common/commonids.h>
 #include <app/shellutil/dirselectiondlg.h>
+
+#include <app/common/apptexts.h>
+#include <app/common/commonids.h>
 #include <app/shellutil/folderguard.h>
 #include <controls/shell/shellfolders.h>
 #include <kelnui/dlgtemplate.h>
@@ -73,7 +75,7 @@ void CDirSelectionDlg::OnOK() {
       std::string text = kRefusedFormat;
       text.replace(text.find("%s"), 2, *refused);
       ui::Services().messageBoxes->Show(
-          GetSafeHwnd(), {text, "Directory Selection", ui::MB_OK | ui::MB_ICONEXCLAMATION});
+          GetSafeHwnd(), {text, UiText(IDS_DIR_SELECTION), ui::MB_OK | ui::MB_ICONEXCLAMATION});
       return;
     }
   }

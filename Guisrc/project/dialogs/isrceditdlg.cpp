@@ -38,8 +38,8 @@ CISRCEditDlg::CISRCEditDlg(int trackNumber, const std::string& isrc, ui::Wnd* pa
     : ui::Dialog(IDD, parent), isrc_(isrc), trackNumber_(trackNumber) {}
 
 bool CISRCEditDlg::OnInitDialog() {
-  SetWindowText(app::UiText(845));
-  prompt_ = app::FillNumber(app::UiText(846), trackNumber_);
+  SetWindowText(app::UiText(IDS_ISRC_CAPTION));
+  prompt_ = app::FillNumber(app::UiText(IDS_ISRC_PROMPT), trackNumber_);
   // Printable ASCII only: an ISRC is letters and digits, and the track's
   // record keeps twelve bytes.
   if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(IDC_ISRC_CODE)))

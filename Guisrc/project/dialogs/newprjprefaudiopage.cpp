@@ -52,8 +52,8 @@ CNewPrjPrefAudioPage::CNewPrjPrefAudioPage(const NewPrjAudioSettings_t& settings
 bool CNewPrjPrefAudioPage::OnInitDialog() {
   CKelnDialog::OnInitDialog();
   ui::ComboBox methods = Combo(IDC_PRJAUDIO_METHOD);
-  methods.AddString(app::UiText(107));
-  methods.AddString(app::UiText(116));
+  methods.AddString(app::UiText(IDS_DISC_AT_ONCE));
+  methods.AddString(app::UiText(IDS_TRACK_AT_ONCE));
   methods.SetCurSel(s_.discAtOnce ? 0 : 1);
   if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(IDC_PRJAUDIO_PREGAP)))
     edit->setValidator(new QIntValidator(kMinPregap, kMaxPregap, edit));

@@ -3,6 +3,7 @@
 #include <kelnui/dlgtemplate.h>
 
 #include <app/common/apptexts.h>
+#include <app/common/commonids.h>
 
 namespace shell {
 namespace {
@@ -40,12 +41,12 @@ CEraseSelectDlg::CEraseSelectDlg(const std::string& deviceName, ui::Wnd* parent)
 
 bool CEraseSelectDlg::OnInitDialog() {
   ui::Dialog::OnInitDialog();
-  std::string title = app::UiText(312);
+  std::string title = app::UiText(IDS_ERASE_CAPTION);
   SetWindowText((title.empty() ? std::string("Erase disc") : title) + " " + deviceName_);
-  label(*this, IDC_ERASE_FULL, 313);
-  label(*this, IDC_ERASE_QUICK, 314);
-  label(*this, ui::IDOK, 90);
-  label(*this, ui::IDCANCEL, 84);
+  label(*this, IDC_ERASE_FULL, IDS_ERASE_FULL);
+  label(*this, IDC_ERASE_QUICK, IDS_ERASE_QUICK);
+  label(*this, ui::IDOK, app::IDS_OK_MNEMONIC);
+  label(*this, ui::IDCANCEL, app::IDS_CANCEL_MNEMONIC);
   CheckRadioButton(IDC_ERASE_FULL, IDC_ERASE_QUICK, IDC_ERASE_QUICK);
   return true;
 }

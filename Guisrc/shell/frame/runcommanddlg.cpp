@@ -2,6 +2,8 @@
 
 #include <kelnui/dlgtemplate.h>
 
+#include <app/common/commonids.h>
+
 namespace shell {
 namespace {
 
@@ -18,14 +20,16 @@ const ui::DialogTemplate kTemplate{
     {
         {Ctl::GroupBox, -1, "", 7, 4, 236, 44, 0},
         {Ctl::Icon, -1, "", 14, 16, 20, 20, 0},
-        {Ctl::Static, IDC_RUNCMD_PROMPT, "Please enter a Keln command:", 42, 14, 194, 10, 0, 498},
+        {Ctl::Static, IDC_RUNCMD_PROMPT, "Please enter a Keln command:", 42, 14, 194, 10, 0,
+         IDS_RUNCMD_PROMPT},
         {Ctl::Edit, IDC_RUNCMD_LINE, "", 42, 27, 194, 13,
          ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
         {Ctl::Button, ui::IDOK, "&Execute", 131, 54, 54, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON,
-         86},
-        {Ctl::Button, ui::IDCANCEL, "&Cancel", 189, 54, 54, 14, ui::WS_TABSTOP, 84},
+         IDS_EXECUTE},
+        {Ctl::Button, ui::IDCANCEL, "&Cancel", 189, 54, 54, 14, ui::WS_TABSTOP,
+         app::IDS_CANCEL_MNEMONIC},
     },
-    497};
+    IDS_RUNCMD_CAPTION};
 const ui::TemplateRegistration kRegistration(kTemplate);
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include <app/common/commonids.h>
 #include <app/common/product.h>
 
 namespace shell {
@@ -26,15 +27,19 @@ const ui::DialogTemplate kTemplate{
     ui::DS_NOCAPTION,
     8,
     {
-        {Ctl::Button, IDC_WELCOME_NEW, "&New project", 193, 40, 61, 14, ui::WS_TABSTOP, 1167},
-        {Ctl::Button, IDC_WELCOME_OPEN, "&Open project", 193, 60, 61, 14, ui::WS_TABSTOP, 1168},
-        {Ctl::Button, IDC_WELCOME_COPY_DISC, "&Copy Disc", 193, 80, 61, 14, ui::WS_TABSTOP, 1166},
-        {Ctl::Button, IDC_WELCOME_APPEND, "&Append Disc", 193, 100, 61, 14, ui::WS_TABSTOP, 1164},
+        {Ctl::Button, IDC_WELCOME_NEW, "&New project", 193, 40, 61, 14, ui::WS_TABSTOP,
+         IDS_WELCOME_NEW},
+        {Ctl::Button, IDC_WELCOME_OPEN, "&Open project", 193, 60, 61, 14, ui::WS_TABSTOP,
+         IDS_WELCOME_OPEN},
+        {Ctl::Button, IDC_WELCOME_COPY_DISC, "&Copy Disc", 193, 80, 61, 14, ui::WS_TABSTOP,
+         IDS_WELCOME_COPY_DISC},
+        {Ctl::Button, IDC_WELCOME_APPEND, "&Append Disc", 193, 100, 61, 14, ui::WS_TABSTOP,
+         IDS_WELCOME_APPEND},
         {Ctl::CheckBox, IDC_WELCOME_SHOW_AT_START, "&Show this dialog next time at startup", 13,
-         154, 175, 10, ui::WS_TABSTOP, 1169},
-        {Ctl::Button, IDC_WELCOME_CLOSE, "Close", 193, 150, 61, 14, ui::WS_TABSTOP, 768},
+         154, 175, 10, ui::WS_TABSTOP, IDS_WELCOME_SHOW_AT_START},
+        {Ctl::Button, IDC_WELCOME_CLOSE, "Close", 193, 150, 61, 14, ui::WS_TABSTOP, app::IDS_CLOSE},
     },
-    1165};
+    IDS_WELCOME_CAPTION};
 const ui::TemplateRegistration kRegistration(kTemplate);
 
 // The two pictures of the window: the product's name (212 x 76) and a disc

@@ -3,6 +3,7 @@
 // New Folder makes and selects a folder inside the selected one.
 #include <app/shellutil/dirselectiondlg.h>
 #include <app/shellutil/shellutilids.h>
+#include <app/testing/testtexts.h>
 #include <gtest/gtest.h>
 #include <kelnui/testing/scriptedui.h>
 #include <testsupport/hermetic.h>
@@ -20,6 +21,8 @@ CDirSelectionDlg& Chooser(ui::Dialog& d) {
 
 TEST(DirSelectionDlg, RefusesSystemFolderThenTakesAnother) {
   ui::testing::ScopedServices services;
+  apptest::ScopedTexts texts;
+  apptest::uiTable()[IDS_DIR_SELECTION] = "Directory Selection";
   const fs::path folder = keln::test::freshFolder("projects");
   services.modal.byTemplate[CDirSelectionDlg::IDD] = [&](ui::Dialog& d) {
     EXPECT_EQ(d.GetDlgItemText(IDC_DIRSEL_PROMPT), "Pick a folder");

@@ -97,8 +97,8 @@ TEST_F(SmallDialogTest, AppendAfterAudioNeedsANameAndAsksForThePosition) {
   };
   ASSERT_EQ(dlg.DoModal(), ui::IDOK);
   ASSERT_EQ(ui_.boxes.shown.size(), 4u);
-  EXPECT_EQ(ui_.boxes.shown[0].text, app::UiText(72));
-  EXPECT_EQ(ui_.boxes.shown[2].text, app::UiText(65));
+  EXPECT_EQ(ui_.boxes.shown[0].text, app::UiText(IDS_APPEND_NAME_REQUIRED));
+  EXPECT_EQ(ui_.boxes.shown[2].text, app::UiText(IDS_APPEND_UNSAFE));
   const AppendTarget t = dlg.GetAppendTarget();
   EXPECT_EQ(t.sessionValue, 1);
   EXPECT_EQ(t.trackValue, 2);
@@ -147,7 +147,7 @@ TEST_F(SmallDialogTest, AppendToABlankDiscOffersNothing) {
     EXPECT_FALSE(d.IsDlgItemEnabled(ui::IDOK));
   };
   EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
-  EXPECT_EQ(ui_.boxes.shown.back().text, app::UiText(76));
+  EXPECT_EQ(ui_.boxes.shown.back().text, app::UiText(IDS_NO_DISC_INFO));
 }
 
 // ---------------------------------------------------------------- external image

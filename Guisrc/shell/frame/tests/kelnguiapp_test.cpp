@@ -59,7 +59,7 @@ TEST_F(AppStart, StartupWindowHoldsTheLineTargetsOnlyWhileItIsUp) {
   ui.modal.byTemplate[shell::CStarupDlg::IDD] = [&](ui::Dialog& d) {
     ui.timers.Fire(d, shell::kStartupTimerStart);
     ui::testing::RunEventLoopOnce();
-    list = d.GetDlgItem(IDC_STARTUP_LIST);
+    list = d.GetDlgItem(shell::IDC_STARTUP_LIST);
     duringTemp = targets.GetStatusTarget(app::TGT_TEMPLINE);
     duringLog = targets.GetStatusTarget(app::TGT_LOGLINE);
     ui.timers.Fire(d, shell::kStartupTimerClose);

@@ -35,6 +35,7 @@
 #include <app/logwindow/logwinsetdlg.h>
 #include <app/progress/progressids.h>
 #include <app/progress/writecddlg.h>
+#include <app/shellutil/shellutilids.h>
 #include <app/testing/startup_fixture.h>
 #include <devices/deviceids.h>
 #include <shell/frame/frameids.h>
@@ -448,7 +449,7 @@ TEST_F(MainFrameTest, ProjectBarListsTheTypesAndFollowsTheOpenProject) {
 
   QPushButton* button = nullptr;
   for (QPushButton* b : frame->ProjectBar()->findChildren<QPushButton*>())
-    if (b->property(ui::kCtrlIdProperty).toInt() == 5071)
+    if (b->property(ui::kCtrlIdProperty).toInt() == IDC_PROJECTBAR_BUTTON)
       button = b;
   ASSERT_NE(button, nullptr);
   keln.SetProjectType(300);
@@ -458,7 +459,7 @@ TEST_F(MainFrameTest, ProjectBarListsTheTypesAndFollowsTheOpenProject) {
   frame->UpdateProjectButton();
   EXPECT_EQ(button->text(), "Close");
   EXPECT_FALSE(combo->isEnabled());
-  EXPECT_EQ(frame->GetProjectBarTip(5071), "Edit Disc Project");
+  EXPECT_EQ(frame->GetProjectBarTip(IDC_PROJECTBAR_BUTTON), "Edit Disc Project");
   keln.SetProjectOpen(false);
   keln.ExitInstance();
 }
@@ -758,7 +759,7 @@ TEST_F(MainFrameTest, AboutAndUpdatesOpenFromTheirCommands) {
   ui.modal.ran.clear();
   EXPECT_TRUE(frame->Router().Dispatch(57664));  // About, the frame's
   EXPECT_TRUE(frame->Router().Dispatch(32925));  // Updates, the application's
-  EXPECT_EQ(ui.modal.ran, (std::vector<int>{1056, 1120}));
+  EXPECT_EQ(ui.modal.ran, (std::vector<int>{app::IDD_ABOUT, app::IDD_UPDATES}));
   keln.ExitInstance();
 }
 

@@ -2,9 +2,13 @@
 
 #include <kelnui/dlgtemplate.h>
 
+#include <devices/deviceids.h>
 #include <devices/deviceimages.h>
 
 namespace devices {
+
+const int CDeviceDlg::IDD = IDD_DEVICES;
+
 namespace {
 
 const ui::DialogTemplate kTemplate{

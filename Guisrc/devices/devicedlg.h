@@ -8,14 +8,13 @@
 
 #include <memory>
 
-#include <devices/deviceids.h>
 #include <devices/progresslistctrl.h>
 
 namespace devices {
 
 class CDeviceDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = IDD_DEVICES;
+  static const int IDD;  // IDD_DEVICES
 
   explicit CDeviceDlg(ui::Wnd* parent = nullptr);
   ~CDeviceDlg() override;

@@ -1,5 +1,5 @@
 #pragma once
-// Template and control ids of the device window.
+// Template, control and text ids of the device window and its list.
 
 namespace devices {
 

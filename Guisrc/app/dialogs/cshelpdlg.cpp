@@ -5,7 +5,11 @@
 #include <QLabel>
 #include <QScreen>
 
+#include <app/dialogs/dialogids.h>
+
 namespace app {
+
+const int CCsHelpDlg::IDD = IDD_CSHELP;
 
 namespace {
 

@@ -8,14 +8,13 @@
 
 #include <string>
 
-#include <app/dialogs/dialogids.h>
 #include <app/dialogs/helpwrap.h>
 
 namespace app {
 
 class CCsHelpDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = IDD_CSHELP;
+  static const int IDD;  // IDD_CSHELP
   static constexpr ui::COLORREF kPanelColour = ui::RGB(255, 255, 239);
 
   explicit CCsHelpDlg(ui::Wnd* parent = nullptr);

@@ -7,8 +7,11 @@
 #include <QStyle>
 
 #include <app/common/apptexts.h>
+#include <app/dialogs/dialogids.h>
 
 namespace app {
+
+const int CGenericDlg::IDD = IDD_GENERIC;
 
 namespace {
 

@@ -10,14 +10,13 @@
 #include <string>
 #include <vector>
 
-#include <app/dialogs/dialogids.h>
 #include <app/dialogs/genericlayout.h>
 
 namespace app {
 
 class CGenericDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = IDD_GENERIC;
+  static const int IDD;  // IDD_GENERIC
 
   CGenericDlg(int kind, const std::string& message, ui::Wnd* parent = nullptr);
 

@@ -4,7 +4,12 @@
 
 #include <QEvent>
 
+#include <app/logwindow/logwindowids.h>
+
 namespace app {
+
+const int CLogDlg::IDD = IDD_LOG;
+
 namespace {
 
 const ui::DialogTemplate kTemplate{CLogDlg::IDD,

@@ -8,13 +8,12 @@
 #include <QListWidget>
 
 #include <app/common/dialogkeys.h>
-#include <app/logwindow/logwindowids.h>
 
 namespace app {
 
 class CLogDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = IDD_LOG;
+  static const int IDD;  // IDD_LOG
 
   explicit CLogDlg(ui::Wnd* parent = nullptr);
 

@@ -2,7 +2,12 @@
 
 #include <kelnui/dlgtemplate.h>
 
+#include <app/logwindow/logwindowids.h>
+
 namespace app {
+
+const int CLogWinSetDlg::IDD = IDD_LOG_SETTINGS;
+
 namespace {
 
 const ui::DialogTemplate kTemplate{

@@ -6,13 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include <app/logwindow/logwindowids.h>
-
 namespace app {
 
 class CLogWinSetDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = IDD_LOG_SETTINGS;
+  static const int IDD;  // IDD_LOG_SETTINGS
 
   explicit CLogWinSetDlg(ui::Wnd* parent = nullptr);
 

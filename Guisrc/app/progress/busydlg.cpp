@@ -9,8 +9,11 @@
 
 #include <app/callbacks/enginecallbacks.h>
 #include <app/progress/busytemplates.h>
+#include <app/progress/progressids.h>
 
 namespace app {
+
+const int CBusyDlg::IDD = IDD_BUSY;
 
 CBusyDlg::CBusyDlg(const std::string& clip, const std::string& title, const std::string& firstLine,
                    bool showProgress, bool allowCancel, ui::Wnd* owner)

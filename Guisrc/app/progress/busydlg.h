@@ -9,13 +9,11 @@
 
 #include <string>
 
-#include <app/progress/progressids.h>
-
 namespace app {
 
 class CBusyDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = IDD_BUSY;
+  static const int IDD;  // IDD_BUSY
 
   // clip: a file of the program folder; owner: the window disabled while
   // this one is up (by default the main window).

@@ -8,8 +8,11 @@
 
 #include <app/progress/busydlg.h>
 #include <app/progress/busytemplates.h>
+#include <app/progress/progressids.h>
 
 namespace app {
+
+const int CNewBusyDlg::IDD = IDD_NEWBUSY;
 
 CNewBusyDlg::CNewBusyDlg(ui::Wnd* parent) : CNewBusyDlg(std::string(), std::string(), parent) {}
 

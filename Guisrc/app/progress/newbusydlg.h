@@ -8,13 +8,11 @@
 
 #include <string>
 
-#include <app/progress/progressids.h>
-
 namespace app {
 
 class CNewBusyDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = IDD_NEWBUSY;
+  static const int IDD;  // IDD_NEWBUSY
 
   explicit CNewBusyDlg(ui::Wnd* parent = nullptr);
   CNewBusyDlg(const std::string& title, const std::string& firstLine, ui::Wnd* parent = nullptr);

@@ -1,6 +1,7 @@
 #include <app/progress/operationscope.h>
 
 #include <app/callbacks/enginecallbacks.h>
+#include <app/progress/progressids.h>
 
 namespace app {
 
@@ -30,6 +31,10 @@ void clearInterrupt() {
 }
 
 }  // namespace
+
+std::vector<TargetControl> BusyActionLine() {
+  return {{TGT_ACTION, IDC_BUSY_LINE2}};
+}
 
 BusyWindowScope::BusyWindowScope(const std::string& clip, const std::string& title,
                                  const std::string& firstLine, bool showProgress, bool allowCancel,

@@ -9,9 +9,12 @@
 #include <app/callbacks/enginecallbacks.h>
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
+#include <app/progress/progressids.h>
 #include <app/progress/progresskinds.h>
 
 namespace app {
+
+const int CWriteCDDlg::IDD = IDD_WRITECD;
 
 namespace {
 

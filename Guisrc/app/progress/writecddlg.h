@@ -15,13 +15,11 @@
 #include <cstdint>
 #include <string>
 
-#include <app/progress/progressids.h>
-
 namespace app {
 
 class CWriteCDDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = IDD_WRITECD;
+  static const int IDD;  // IDD_WRITECD
 
   explicit CWriteCDDlg(std::uint32_t kind, ui::Wnd* parent = nullptr);
   ~CWriteCDDlg() override;

@@ -12,6 +12,9 @@
 #include <QIcon>
 
 namespace app {
+
+const int CAboutDlg::IDD = IDD_ABOUT;
+
 namespace {
 
 using ui::Ctl;

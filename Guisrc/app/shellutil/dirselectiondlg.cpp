@@ -3,12 +3,16 @@
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
 #include <app/shellutil/folderguard.h>
+#include <app/shellutil/shellutilids.h>
 #include <controls/shell/shellfolders.h>
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/services.h>
 #include <win/knownfolders.h>
 
 namespace app {
+
+const int CDirSelectionDlg::IDD = IDD_DIR_SELECTION;
+
 namespace {
 
 using ui::Ctl;

@@ -9,13 +9,11 @@
 #include <memory>
 #include <string>
 
-#include <app/shellutil/shellutilids.h>
-
 namespace app {
 
 class CDirSelectionDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = IDD_DIR_SELECTION;
+  static const int IDD;  // IDD_DIR_SELECTION
 
   CDirSelectionDlg(std::string caption, std::string prompt, bool showNewFolder,
                    bool allowSystemFolders, ui::Wnd* parent = nullptr);

@@ -7,8 +7,12 @@
 #include <algorithm>
 
 #include <app/common/commonids.h>
+#include <app/shellutil/shellutilids.h>
 
 namespace app {
+
+const int CFileAssociationDlg::IDD = IDD_FILE_ASSOCIATION;
+
 namespace {
 
 using ui::Ctl;

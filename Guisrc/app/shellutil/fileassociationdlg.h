@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <app/shellutil/shellutilids.h>
-
 namespace app {
 
 // The association of one extension: "<base>-<ext>.desktop" running the
@@ -28,7 +26,7 @@ std::vector<std::string> BatchSwitches(bool automatic, bool exitAfter);
 
 class CFileAssociationDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = IDD_FILE_ASSOCIATION;
+  static const int IDD;  // IDD_FILE_ASSOCIATION
 
   struct FileType {
     std::string typeName;                // the type's default entry; empty: none

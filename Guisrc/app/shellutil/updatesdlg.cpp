@@ -9,6 +9,9 @@
 #include <resource/strings.h>
 
 namespace app {
+
+const int CKelnUpdatesDlg::IDD = IDD_UPDATES;
+
 namespace {
 
 using ui::Ctl;

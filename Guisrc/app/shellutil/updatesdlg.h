@@ -4,13 +4,11 @@
 // point to the maker's other products and development kits.
 #include <kelnui/dialog.h>
 
-#include <app/shellutil/shellutilids.h>
-
 namespace app {
 
 class CKelnUpdatesDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = IDD_UPDATES;
+  static const int IDD;  // IDD_UPDATES
   explicit CKelnUpdatesDlg(ui::Wnd* parent = nullptr);
 
  protected:

@@ -10,8 +10,11 @@
 #include <app/common/commonids.h>
 #include <app/settings/stringresources.h>
 #include <project/dialogs/appendrules.h>
+#include <project/dialogs/projectdialogids.h>
 
 namespace project {
+
+const int CAppendDlg::IDD = IDD_APPEND;
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include <string>
 
 #include <app/dialogs/kelndialog.h>
-#include <project/dialogs/projectdialogids.h>
 #include <project/model/documentdialogs.h>
 
 class CRecorder;
@@ -20,7 +19,7 @@ namespace project {
 
 class CAppendDlg : public app::CKelnDialog {
  public:
-  static constexpr int IDD = IDD_APPEND;
+  static const int IDD;  // IDD_APPEND
   static constexpr int kCannotAppend = 3;
   // Reads the loaded disc's information; false when it cannot be read.
   using DiscReader = std::function<bool(TKDiscInfoEx_t& info)>;

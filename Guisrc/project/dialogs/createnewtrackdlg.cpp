@@ -8,9 +8,12 @@
 
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
+#include <project/dialogs/projectdialogids.h>
 #include <project/model/projectmodelids.h>
 
 namespace project {
+
+const int CCreateNewTrackDlg::IDD = IDD_CREATE_NEW_TRACK;
 
 namespace {
 

@@ -3,13 +3,11 @@
 // UDF, and on a CD also XA and audio.
 #include <kelnui/dialog.h>
 
-#include <project/dialogs/projectdialogids.h>
-
 namespace project {
 
 class CCreateNewTrackDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = IDD_CREATE_NEW_TRACK;
+  static const int IDD;  // IDD_CREATE_NEW_TRACK
 
   CCreateNewTrackDlg(bool cdOnlyKindsHidden, int choice, ui::Wnd* parent = nullptr);
 

@@ -6,9 +6,12 @@
 #include <app/common/commonids.h>
 #include <project/dialogs/extvolrules.h>
 #include <project/dialogs/layerbreakdlg.h>
+#include <project/dialogs/projectdialogids.h>
 #include <project/dialogs/smalldialogrules.h>
 
 namespace project {
+
+const int CExtVolInfoDlg::IDD = IDD_EXT_VOL_INFO;
 
 namespace {
 

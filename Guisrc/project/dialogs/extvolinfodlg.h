@@ -6,14 +6,13 @@
 #include <string>
 
 #include <app/dialogs/kelndialog.h>
-#include <project/dialogs/projectdialogids.h>
 #include <project/model/externalimage.h>
 
 namespace project {
 
 class CExtVolInfoDlg : public app::CKelnDialog {
  public:
-  static constexpr int IDD = IDD_EXT_VOL_INFO;
+  static const int IDD;  // IDD_EXT_VOL_INFO
 
   explicit CExtVolInfoDlg(const ExtVolInfo& preset, ui::Wnd* parent = nullptr);
 

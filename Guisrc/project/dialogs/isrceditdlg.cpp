@@ -7,9 +7,12 @@
 #include <QRegularExpressionValidator>
 
 #include <app/common/apptexts.h>
+#include <project/dialogs/projectdialogids.h>
 #include <project/dialogs/smalldialogrules.h>
 
 namespace project {
+
+const int CISRCEditDlg::IDD = IDD_ISRC_EDIT;
 
 namespace {
 

@@ -5,13 +5,11 @@
 
 #include <string>
 
-#include <project/dialogs/projectdialogids.h>
-
 namespace project {
 
 class CISRCEditDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = IDD_ISRC_EDIT;
+  static const int IDD;  // IDD_ISRC_EDIT
 
   CISRCEditDlg(int trackNumber, const std::string& isrc, ui::Wnd* parent = nullptr);
 

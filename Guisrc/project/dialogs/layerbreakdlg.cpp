@@ -5,9 +5,12 @@
 
 #include <climits>
 
+#include <project/dialogs/projectdialogids.h>
 #include <project/dialogs/smalldialogrules.h>
 
 namespace project {
+
+const int CLayerbreakDlg::IDD = IDD_LAYERBREAK;
 
 namespace {
 

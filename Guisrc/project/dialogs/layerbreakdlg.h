@@ -7,13 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include <project/dialogs/projectdialogids.h>
-
 namespace project {
 
 class CLayerbreakDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = IDD_LAYERBREAK;
+  static const int IDD;  // IDD_LAYERBREAK
 
   CLayerbreakDlg(uint32_t multiple, uint32_t value, uint32_t minimum, uint32_t maximum,
                  std::string message, ui::Wnd* parent = nullptr);

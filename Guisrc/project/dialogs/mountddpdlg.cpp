@@ -2,7 +2,11 @@
 
 #include <kelnui/dlgtemplate.h>
 
+#include <project/dialogs/projectdialogids.h>
+
 namespace project {
+
+const int CMountDDPDlg::IDD = IDD_MOUNT_DDP;
 
 namespace {
 

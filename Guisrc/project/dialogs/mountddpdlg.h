@@ -3,13 +3,11 @@
 // physical image or a tape drive.
 #include <kelnui/dialog.h>
 
-#include <project/dialogs/projectdialogids.h>
-
 namespace project {
 
 class CMountDDPDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = IDD_MOUNT_DDP;
+  static const int IDD;  // IDD_MOUNT_DDP
 
   explicit CMountDDPDlg(ui::Wnd* parent = nullptr);
 

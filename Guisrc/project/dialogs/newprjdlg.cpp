@@ -23,9 +23,12 @@
 #include <project/dialogs/newprjprefbootdiscpage.h>
 #include <project/dialogs/newprjprefisopage.h>
 #include <project/dialogs/newprjprefudfpage.h>
+#include <project/dialogs/projectdialogids.h>
 #include <project/model/documentmessages.h>
 
 namespace project {
+
+const int CNewPrjDlg::IDD = IDD_NEW_PROJECT;
 
 namespace {
 

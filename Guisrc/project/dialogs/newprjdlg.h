@@ -16,7 +16,6 @@
 #include <app/dialogs/kelndialog.h>
 #include <project/dialogs/newprojectresult.h>
 #include <project/dialogs/newprojecttables.h>
-#include <project/dialogs/projectdialogids.h>
 
 class CKELNApi;
 
@@ -49,7 +48,7 @@ struct NewProjectContext {
 
 class CNewPrjDlg : public app::CKelnDialog {
  public:
-  static constexpr int IDD = IDD_NEW_PROJECT;
+  static const int IDD;  // IDD_NEW_PROJECT
   static constexpr int kNameLimit = 32;
 
   CNewPrjDlg(int32_t projectType, NewProjectContext context, ui::Wnd* parent = nullptr);

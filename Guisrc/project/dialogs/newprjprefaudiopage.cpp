@@ -8,9 +8,12 @@
 #include <algorithm>
 
 #include <app/common/apptexts.h>
+#include <project/dialogs/projectdialogids.h>
 #include <project/dialogs/smalldialogrules.h>
 
 namespace project {
+
+const int CNewPrjPrefAudioPage::IDD = IDD_NEWPRJ_AUDIO;
 
 namespace {
 

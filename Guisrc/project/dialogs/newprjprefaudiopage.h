@@ -6,13 +6,12 @@
 #include <string>
 
 #include <project/dialogs/newprojectrecords.h>
-#include <project/dialogs/projectdialogids.h>
 
 namespace project {
 
 class CNewPrjPrefAudioPage : public app::CKelnDialog {
  public:
-  static constexpr int IDD = IDD_NEWPRJ_AUDIO;
+  static const int IDD;  // IDD_NEWPRJ_AUDIO
   static constexpr int32_t kMinPregap = 0;
   static constexpr int32_t kMaxPregap = 750;
 

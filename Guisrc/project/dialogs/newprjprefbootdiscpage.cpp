@@ -6,7 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include <project/dialogs/projectdialogids.h>
+
 namespace project {
+
+const int CNewPrjPrefBootDiscPage::IDD = IDD_NEWPRJ_BOOT;
 
 namespace {
 

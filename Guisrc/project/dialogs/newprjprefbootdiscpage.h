@@ -4,7 +4,6 @@
 #include <app/dialogs/kelndialog.h>
 
 #include <project/dialogs/newprojectrecords.h>
-#include <project/dialogs/projectdialogids.h>
 
 #include <functional>
 #include <string>
@@ -13,7 +12,7 @@ namespace project {
 
 class CNewPrjPrefBootDiscPage : public app::CKelnDialog {
  public:
-  static constexpr int IDD = IDD_NEWPRJ_BOOT;
+  static const int IDD;  // IDD_NEWPRJ_BOOT
 
   // `createBootImage` makes a boot image and answers its path (empty when
   // none was made); without it the create button stays disabled.

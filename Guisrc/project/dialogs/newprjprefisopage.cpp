@@ -6,8 +6,11 @@
 #include <QLineEdit>
 
 #include <app/common/apptexts.h>
+#include <project/dialogs/projectdialogids.h>
 
 namespace project {
+
+const int CNewPrjPrefISOPage::IDD = IDD_NEWPRJ_ISO;
 
 namespace {
 

@@ -5,13 +5,12 @@
 #include <app/dialogs/kelndialog.h>
 
 #include <project/dialogs/newprojectrecords.h>
-#include <project/dialogs/projectdialogids.h>
 
 namespace project {
 
 class CNewPrjPrefISOPage : public app::CKelnDialog {
  public:
-  static constexpr int IDD = IDD_NEWPRJ_ISO;
+  static const int IDD;  // IDD_NEWPRJ_ISO
   static constexpr int32_t kIdLimit = 999999999;
 
   explicit CNewPrjPrefISOPage(const NewPrjISOSettings_t& settings, ui::Wnd* parent = nullptr);

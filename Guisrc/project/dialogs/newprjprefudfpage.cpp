@@ -3,8 +3,11 @@
 #include <kelnui/dlgtemplate.h>
 
 #include <app/common/apptexts.h>
+#include <project/dialogs/projectdialogids.h>
 
 namespace project {
+
+const int CNewPrjPrefUDFPage::IDD = IDD_NEWPRJ_UDF;
 
 namespace {
 

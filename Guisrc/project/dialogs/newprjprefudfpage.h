@@ -4,13 +4,12 @@
 #include <app/dialogs/kelndialog.h>
 
 #include <project/dialogs/newprojectrecords.h>
-#include <project/dialogs/projectdialogids.h>
 
 namespace project {
 
 class CNewPrjPrefUDFPage : public app::CKelnDialog {
  public:
-  static constexpr int IDD = IDD_NEWPRJ_UDF;
+  static const int IDD;  // IDD_NEWPRJ_UDF
 
   explicit CNewPrjPrefUDFPage(const NewPrjUDFSettings_t& settings, ui::Wnd* parent = nullptr);
 

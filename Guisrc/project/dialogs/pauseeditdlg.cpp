@@ -3,9 +3,12 @@
 #include <kelnui/dlgtemplate.h>
 
 #include <app/common/apptexts.h>
+#include <project/dialogs/projectdialogids.h>
 #include <project/dialogs/smalldialogrules.h>
 
 namespace project {
+
+const int CPauseEditDlg::IDD = IDD_PAUSE_EDIT;
 
 namespace {
 

@@ -6,13 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include <project/dialogs/projectdialogids.h>
-
 namespace project {
 
 class CPauseEditDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = IDD_PAUSE_EDIT;
+  static const int IDD;  // IDD_PAUSE_EDIT
 
   // Track 0 means every track.
   CPauseEditDlg(int trackNumber, uint32_t pause, uint32_t minimum, uint32_t maximum,

@@ -1,7 +1,7 @@
 #pragma once
-// Template and control ids of the project's dialogs: the new-project wizard
-// and its option pages, the append, external-image, new-track, layer-break,
-// mount, ISRC and pause dialogs.
+// Template, control and text ids of the project's dialogs: the new-project
+// wizard and its option pages, the append, external-image, new-track,
+// layer-break, mount, ISRC and pause dialogs.
 
 namespace project {
 

@@ -12,8 +12,12 @@
 #include <app/callbacks/statustargets.h>
 #include <app/progress/operationscope.h>
 #include <app/progress/progressids.h>
+#include <shell/devicecommands/devicecommandids.h>
 
 namespace shell {
+
+const int CCreateBootImgDlg::IDD = IDD_CREATE_BOOTIMG;
+
 namespace {
 
 const ui::DialogTemplate kTemplate{

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <shell/devicecommands/devicecommandids.h>
-
 class CKELNApi;
 
 namespace shell {
@@ -22,7 +20,7 @@ std::vector<std::string> MountedRemovableDrives();
 
 class CCreateBootImgDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = IDD_CREATE_BOOTIMG;
+  static const int IDD;  // IDD_CREATE_BOOTIMG
 
   // A null lister lists the mounted removable drives.
   CCreateBootImgDlg(CKELNApi* api, ui::Wnd* parent = nullptr, RemovableDriveLister drives = {});

@@ -1,6 +1,6 @@
 #pragma once
-// Template and control ids of the Recorder commands' small dialogs: boot
-// image and erase choice.
+// Template, control and text ids of the Recorder commands: their small
+// dialogs (boot image, erase choice), busy windows and questions.
 
 namespace shell {
 

@@ -4,8 +4,12 @@
 
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
+#include <shell/devicecommands/devicecommandids.h>
 
 namespace shell {
+
+const int CEraseSelectDlg::IDD = IDD_ERASE_SELECT;
+
 namespace {
 
 const ui::DialogTemplate kTemplate{

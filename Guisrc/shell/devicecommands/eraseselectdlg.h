@@ -5,13 +5,11 @@
 
 #include <string>
 
-#include <shell/devicecommands/devicecommandids.h>
-
 namespace shell {
 
 class CEraseSelectDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = IDD_ERASE_SELECT;
+  static const int IDD;  // IDD_ERASE_SELECT
   enum Choice { kFullErase = 1, kQuickErase = 2 };
 
   CEraseSelectDlg(const std::string& deviceName, ui::Wnd* parent = nullptr);

@@ -3,8 +3,12 @@
 #include <kelnui/dlgtemplate.h>
 
 #include <app/common/commonids.h>
+#include <shell/frame/frameids.h>
 
 namespace shell {
+
+const int CRunCommandDlg::IDD = IDD_RUN_COMMAND;
+
 namespace {
 
 using ui::Ctl;

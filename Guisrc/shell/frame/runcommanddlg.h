@@ -6,13 +6,11 @@
 
 #include <string>
 
-#include <shell/frame/frameids.h>
-
 namespace shell {
 
 class CRunCommandDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = IDD_RUN_COMMAND;
+  static const int IDD;  // IDD_RUN_COMMAND
 
   explicit CRunCommandDlg(ui::Wnd* parent = nullptr);
 

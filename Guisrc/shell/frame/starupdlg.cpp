@@ -5,9 +5,12 @@
 #include <QListWidget>
 
 #include <app/callbacks/enginecallbacks.h>
+#include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 
 namespace shell {
+
+const int CStarupDlg::IDD = IDD_STARTUP;
 
 namespace {
 

@@ -12,7 +12,6 @@
 
 #include <app/callbacks/statustargets.h>
 #include <app/dialogs/dlgdib.h>
-#include <shell/frame/frameids.h>
 
 namespace shell {
 
@@ -22,7 +21,7 @@ inline constexpr int kStartupListHeight = 48;
 
 class CStarupDlg : public app::CDlgDIB {
  public:
-  static constexpr int IDD = IDD_STARTUP;
+  static const int IDD;  // IDD_STARTUP
 
   CStarupDlg();
   ~CStarupDlg() override;

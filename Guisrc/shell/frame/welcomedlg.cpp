@@ -12,8 +12,12 @@
 
 #include <app/common/commonids.h>
 #include <app/common/product.h>
+#include <shell/frame/frameids.h>
 
 namespace shell {
+
+const int CWelcomeDlg::IDD = IDD_WELCOME;
+
 namespace {
 
 using ui::Ctl;

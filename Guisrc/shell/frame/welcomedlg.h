@@ -8,8 +8,6 @@
 
 #include <functional>
 
-#include <shell/frame/frameids.h>
-
 namespace shell {
 
 // What the four buttons start; a null action leaves its button disabled.
@@ -22,7 +20,7 @@ struct WelcomeActions {
 
 class CWelcomeDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = IDD_WELCOME;
+  static const int IDD;  // IDD_WELCOME
 
   // `showAtStartup` is the settings field the check box writes at once;
   // `mainWindow` is disabled while the window shows.

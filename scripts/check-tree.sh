@@ -9,7 +9,10 @@
 #     concerns (*ids.h) and command ids in Guisrc/resource/commands.h, each
 #     name once; no two dialog templates share an id, no UI text number has
 #     two names, and every named UI text is in the English text table;
-#   - UI texts are looked up by name, never by a bare number.
+#   - UI texts are looked up by name, never by a bare number;
+#   - folders include only what CONTRIBUTING.md lets them, no two folders
+#     include each other, and the engine keeps its include form
+#     (scripts/check-includes.py).
 # Prints each offence and exits 1 when there is any.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -78,8 +81,11 @@ if bare=$(grep -nE '\b(UiText|GetUIText|HelpText|textOr)\(\s*([^();]*\?\s*)?[0-9
   echo "$bare" >&2
   offence "UI texts looked up by a bare number (above): name the text in the concern's ids header."
 fi
+if ! python3 scripts/check-includes.py; then
+  offence "Include directions (above): see CONTRIBUTING.md, Where code goes and Includes."
+fi
 
 if [[ $failed -ne 0 ]]; then
   exit 1
 fi
-echo "check-tree: formatting, namespaces, include form, ids: OK"
+echo "check-tree: formatting, namespaces, include form and directions, ids: OK"

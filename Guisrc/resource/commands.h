@@ -8,7 +8,10 @@ namespace res {
 
 inline constexpr int IDR_MAINFRAME = 1356;
 
-// Docking bars and the project bar.
+// The main window's toolbar and status bar, the docking bars and the
+// project bar.
+inline constexpr int ID_MAIN_TOOLBAR = 0xE800;
+inline constexpr int ID_STATUS_BAR = 0xE801;
 inline constexpr int ID_PROJECT_BAR = 1166;
 inline constexpr int ID_JUKEBOX_BAR = 59424;
 inline constexpr int ID_DEVICE_BAR = 59425;

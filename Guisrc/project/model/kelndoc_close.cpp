@@ -110,7 +110,7 @@ bool CKelnDoc::EndIncrementalWriting() {
     ended = m_pSession->mf_EndIPW(&err) != 0;
   }
   if (!ended)
-    report.Show(err, "Closing Session");
+    report.Show(err, GetUIText(app::IDS_PROGRESS_CLOSING_SESSION));
   return ended;
 }
 

@@ -3,22 +3,23 @@
 #include <app/common/apptexts.h>
 #include <app/shellutil/kelnfiledialog.h>
 #include <kelnui/wintypes.h>
+#include <project/model/projectmodelids.h>
 
 namespace project {
 
 void BuildFileDialogFilter(int kind, std::string& filter, int& filterIndex) {
   switch (kind) {
     case FILTER_PROJECT:
-      filter = GetUIText(645);
+      filter = GetUIText(IDS_FILTER_PROJECT);
       break;
     case FILTER_EXTERNAL_IMAGE:
-      filter = GetUIText(644);
+      filter = GetUIText(IDS_FILTER_EXTERNAL_IMAGE);
       break;
     case FILTER_TRACK_LIST:
-      filter = GetUIText(643) + GetUIText(649);
+      filter = GetUIText(IDS_FILTER_CUE) + GetUIText(IDS_FILTER_TRACK_LIST);
       break;
     case FILTER_BATCH_AND_LOG:
-      filter = GetUIText(641) + GetUIText(646) + GetUIText(640);
+      filter = GetUIText(IDS_FILTER_BATCH) + GetUIText(IDS_FILTER_LOG) + GetUIText(IDS_FILTER_ALL);
       break;
     default:
       filter.clear();
@@ -31,15 +32,15 @@ void BuildFileDialogFilter(int kind, std::string& filter, int& filterIndex) {
 OpenDialogTexts OpenDialogTextIds(int kind) {
   switch (kind) {
     case OPEN_BATCH:
-      return {1076, 1077, 1078};
+      return {IDS_OPEN_BATCH_TITLE, IDS_OPEN_BATCH_FROM, IDS_OPEN_BATCH_BUTTON};
     case OPEN_TRACK_LIST:
-      return {1079, 1080, 1081};
+      return {IDS_OPEN_CUE_TITLE, IDS_OPEN_CUE_FROM, IDS_OPEN_CUE_BUTTON};
     case OPEN_EXTERNAL_IMAGE:
-      return {1082, 1083, 1084};
+      return {IDS_OPEN_IMAGE_TITLE, IDS_OPEN_IMAGE_FROM, IDS_OPEN_IMAGE_BUTTON};
     case OPEN_DELETE_PROJECT:
-      return {1073, 1074, 1075};
+      return {IDS_DELETE_PROJECT_TITLE, IDS_DELETE_PROJECT_FROM, IDS_DELETE_PROJECT_BUTTON};
     default:
-      return {1088, 1089, 1090};
+      return {IDS_OPEN_PROJECT_TITLE, IDS_OPEN_PROJECT_FROM, IDS_OPEN_PROJECT_BUTTON};
   }
 }
 

@@ -7,15 +7,16 @@
 #include <audio/audiofileconverter.h>
 #include <kelnaw32/kelnaw32.h>
 #include <kelnui/services.h>
-#include <resource/controls.h>
 
 #include <QProgressBar>
 
 #include <fstream>
 #include <memory>
 
+#include <app/progress/progressids.h>
 #include <project/model/documentmessages.h>
 #include <project/model/filedialogs.h>
+#include <project/model/projectmodelids.h>
 #include <project/model/trackrules.h>
 #include <project/model/wavenames.h>
 
@@ -29,7 +30,7 @@ class BusyConversionProgress : public audio::ConversionProgress {
   explicit BusyConversionProgress(app::CBusyDlg* window) : window_(window) {}
   void SetPercent(int32_t percent) override {
     if (window_) {
-      if (auto* bar = qobject_cast<QProgressBar*>(window_->GetDlgItem(res::IDC_BUSY_PROGRESS)))
+      if (auto* bar = qobject_cast<QProgressBar*>(window_->GetDlgItem(app::IDC_BUSY_PROGRESS)))
         bar->setValue(percent);
     }
     if (app::EngineCallbacks* c = app::EngineCallbacks::Current())
@@ -70,8 +71,8 @@ CKelnDoc::AudioTrackTarget CKelnDoc::TrackForAudioFile(uint16_t pauseFrames) {
   if (GetTrackCount() == 2 && IsAudioTrack(2) && OpenTrack(2)) {
     FileInfo_t entry{};
     if (!GetFirstFile(entry)) {
-      DocMessageBox(Owner::None, GetUIText(1271), GetUIText(1270),
-                    ui::MB_OK | ui::MB_ICONINFORMATION);
+      DocMessageBox(Owner::None, GetUIText(IDS_TRACK2_EMPTY_AUDIO),
+                    GetUIText(IDS_EMPTY_AUDIO_TRACK), ui::MB_OK | ui::MB_ICONINFORMATION);
       return {2, false};
     }
   }
@@ -95,7 +96,7 @@ bool CKelnDoc::AddAudioTrackFromFile(const std::string& file, app::CBusyDlg* bus
     return false;
   if (ask) {
     if (const int question = AudioTrackQuestion(GetProjectType())) {
-      if (DocMessageBox(Owner::None, GetUIText(question), GetUIText(235),
+      if (DocMessageBox(Owner::None, GetUIText(question), GetUIText(IDS_LOADING_FILES),
                         ui::MB_YESNO | ui::MB_ICONWARNING) != ui::IDYES)
         return false;
     }
@@ -115,7 +116,7 @@ bool CKelnDoc::AddAudioTrackFromFile(const std::string& file, app::CBusyDlg* bus
   };
 
   if (!convert) {
-    setLines(busy, GetUIText(236), file, "", "Filecopy.avi");
+    setLines(busy, GetUIText(IDS_LOADING_FILES_BUSY), file, "", "Filecopy.avi");
     if (!makeTrack())
       return false;
     return CopyFileToImage(file) || undo();
@@ -124,14 +125,14 @@ bool CKelnDoc::AddAudioTrackFromFile(const std::string& file, app::CBusyDlg* bus
   const std::string wave = MakeWaveFileName(unique, file, "wav", folder);
   if (!makeTrack())
     return false;
-  setLines(busy, GetUIText(233), file, wave, "MP3ToWav.avi");
+  setLines(busy, GetUIText(IDS_CONVERTING_TO_WAV), file, wave, "MP3ToWav.avi");
   if (busy)
     busy->ShowProgress();
   audio::CAudioFileConverter converter;
   BusyConversionProgress progress(busy);
   const bool converted = converter.ConvertToCDWave(progress, file, wave) != 0;
   if (busy)
-    busy->ShowDlgItem(res::IDC_BUSY_PROGRESS, false);
+    busy->ShowDlgItem(app::IDC_BUSY_PROGRESS, false);
   if (!converted)
     return undo();
 
@@ -146,7 +147,7 @@ bool CKelnDoc::AddAudioTrackFromFile(const std::string& file, app::CBusyDlg* bus
     copyText(entry.Performer, sizeof entry.Performer, info.artist);
     AddCDText(*cdText);
   }
-  setLines(busy, GetUIText(236), wave, "", "Filecopy.avi");
+  setLines(busy, GetUIText(IDS_LOADING_FILES_BUSY), wave, "", "Filecopy.avi");
   return CopyFileToImage(wave) || undo();
 }
 

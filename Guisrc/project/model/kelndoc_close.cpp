@@ -9,12 +9,14 @@
 #include <app/progress/operationscope.h>
 #include <kelnapi/kelnapi.h>
 #include <kelnui/services.h>
-#include <resource/controls.h>
 
 #include <optional>
 
+#include <app/common/commonids.h>
+#include <app/progress/progressids.h>
 #include <project/model/documentmessages.h>
 #include <project/model/filedialogs.h>
+#include <project/model/projectmodelids.h>
 #include <project/model/projectrules.h>
 #include <project/model/waitcursor.h>
 
@@ -28,8 +30,8 @@ bool isFileSelection(int32_t type) {
 
 // A busy window whose progress bar and second line follow the engine.
 const std::vector<app::TargetControl> kProgressTargets = {
-    {app::TGT_PROGRESS_TRACK, res::IDC_BUSY_PROGRESS},
-    {app::TGT_ACTION, res::IDC_BUSY_LINE2},
+    {app::TGT_PROGRESS_TRACK, app::IDC_BUSY_PROGRESS},
+    {app::TGT_ACTION, app::IDC_BUSY_LINE2},
 };
 
 }  // namespace
@@ -54,19 +56,19 @@ void CKelnDoc::CloseVolume(int32_t projectType) {
     EngineFailureReport report;
     bool saved;
     {
-      const std::string saving = app::FillText(GetUIText(653), GetVolumeName());
-      app::BusyWindowScope busy("Openvol.avi", GetUIText(652), saving, false, false);
+      const std::string saving = app::FillText(GetUIText(IDS_SAVING_PROJECT), GetVolumeName());
+      app::BusyWindowScope busy("Openvol.avi", GetUIText(IDS_SAVE_PROJECT), saving, false, false);
       saved = m_pSession->mf_Close(&err) != 0;
     }
     // The engine keeps a volume it could not save open and saves it again
     // when the engine stops; the user has to know that this save failed.
     if (!saved)
-      report.Show(err, GetUIText(652));
+      report.Show(err, GetUIText(IDS_SAVE_PROJECT));
   } else if (HasVolumeOperations(projectType) && m_pSession && m_pSession->mf_GetHandle()) {
     TKError_t err{};
     EngineFailureReport report;
     if (!m_pSession->mf_Close(&err))
-      report.Show(err, GetUIText(652));
+      report.Show(err, GetUIText(IDS_SAVE_PROJECT));
   }
   m_pTrackImage.reset();
   m_pSession.reset();
@@ -75,10 +77,10 @@ void CKelnDoc::CloseVolume(int32_t projectType) {
 }
 
 bool CKelnDoc::ConfirmCloseProject(int32_t projectType) {
-  const int text = isFileSelection(projectType) ? 1056 : 1057;
-  const int answer =
-      DocMessageBox(Owner::None, GetUIText(text), app::FillText(GetUIText(724), ui::AppName()),
-                    ui::MB_YESNO | ui::MB_ICONQUESTION);
+  const int text = isFileSelection(projectType) ? IDS_ASK_DESELECT_FILE : IDS_ASK_CLOSE_SELECTED;
+  const int answer = DocMessageBox(Owner::None, GetUIText(text),
+                                   app::FillText(GetUIText(app::IDS_TITLE_QUESTION), ui::AppName()),
+                                   ui::MB_YESNO | ui::MB_ICONQUESTION);
   if (answer != ui::IDYES)
     return false;
   if (isFileSelection(projectType)) {
@@ -93,7 +95,7 @@ bool CKelnDoc::ConfirmCloseProject(int32_t projectType) {
   EngineFailureReport report;
   const bool closed = m_pSession->mf_Close(&err) != 0;
   if (!closed)
-    report.Show(err, GetUIText(652));
+    report.Show(err, GetUIText(IDS_SAVE_PROJECT));
   return closed;
 }
 
@@ -108,7 +110,7 @@ bool CKelnDoc::EndIncrementalWriting() {
     ended = m_pSession->mf_EndIPW(&err) != 0;
   }
   if (!ended)
-    report.Show(err, "Closing Session");
+    report.Show(err, GetUIText(app::IDS_PROGRESS_CLOSING_SESSION));
   return ended;
 }
 
@@ -119,16 +121,16 @@ bool CKelnDoc::VerifyVolume() {
   EngineFailureReport report;
   bool verified;
   {
-    app::BusyWindowScope busy("Verifyimage.avi", GetUIText(688), GetUIText(686), true, false,
-                              kProgressTargets);
+    app::BusyWindowScope busy("Verifyimage.avi", GetUIText(IDS_VERIFY_VOLUME),
+                              GetUIText(IDS_VERIFYING_VOLUME), true, false, kProgressTargets);
     verified = m_pSession->mf_Verify(&err) != 0;
   }
   if (verified) {
     DocMessageBox(Owner::MainWindow,
                   "The volume was verified: every source file is present and unchanged.",
-                  GetUIText(688), ui::MB_OK | ui::MB_ICONINFORMATION);
+                  GetUIText(IDS_VERIFY_VOLUME), ui::MB_OK | ui::MB_ICONINFORMATION);
   } else {
-    report.Show(err, GetUIText(688));
+    report.Show(err, GetUIText(IDS_VERIFY_VOLUME));
   }
   return verified;
 }
@@ -157,12 +159,12 @@ bool CKelnDoc::ConvertVolumeToPhysical() {
   EngineFailureReport report;
   bool converted;
   {
-    app::BusyWindowScope busy("Filecopy.avi", GetUIText(658), GetUIText(656), true, false,
-                              kProgressTargets);
+    app::BusyWindowScope busy("Filecopy.avi", GetUIText(IDS_CONVERT_PROJECT),
+                              GetUIText(IDS_BUILDING_PHYSICAL), true, false, kProgressTargets);
     converted = m_pSession->mf_ConvertToPhysical(&err) != 0;
   }
   if (!converted)
-    report.Show(err, GetUIText(658));
+    report.Show(err, GetUIText(IDS_CONVERT_PROJECT));
   return converted;
 }
 

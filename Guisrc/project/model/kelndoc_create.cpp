@@ -12,8 +12,10 @@
 #include <limits>
 #include <optional>
 
+#include <app/common/commonids.h>
 #include <project/model/documentmessages.h>
 #include <project/model/filedialogs.h>
+#include <project/model/projectmodelids.h>
 #include <project/model/projectrules.h>
 #include <project/model/volumenames.h>
 #include <project/model/waitcursor.h>
@@ -42,8 +44,9 @@ bool CKelnDoc::NewProject(std::string& volumePath) {
 
 bool CKelnDoc::NewVolume(int32_t projectType, std::string& volumePath) {
   if (IsProjectOpen()) {
-    const int answer = DocMessageBox(Owner::None, GetUIText(1054),
-                                     app::FillText(GetUIText(724), ui::AppName()), ui::MB_YESNO);
+    const int answer = DocMessageBox(
+        Owner::None, GetUIText(IDS_ASK_CLOSE_PROJECT),
+        app::FillText(GetUIText(app::IDS_TITLE_QUESTION), ui::AppName()), ui::MB_YESNO);
     if (answer != ui::IDYES) {
       SetProjectOpen(true);
       m_nProjectType = projectType;
@@ -87,10 +90,10 @@ bool CKelnDoc::NewVolume(int32_t projectType, std::string& volumePath) {
     std::optional<app::BusyWindowScope> busy;
     if (c.trackMethod == 2) {
       formatting.emplace(21u);
-      formatting->Window().SetActionText(GetUIText(665));
+      formatting->Window().SetActionText(GetUIText(IDS_PREPARING_PACKETS));
     } else {
-      busy.emplace("Newvol.avi", GetUIText(660), GetUIText(662), false, false,
-                   std::vector<app::TargetControl>{});
+      busy.emplace("Newvol.avi", GetUIText(IDS_CREATE_VOLUME), GetUIText(IDS_CREATING_VOLUME),
+                   false, false, std::vector<app::TargetControl>{});
     }
     WaitCursor wait;
     TKError_t err{};
@@ -104,7 +107,7 @@ bool CKelnDoc::NewVolume(int32_t projectType, std::string& volumePath) {
       if (made)
         volumePath = JoinFolder(c.folder, fileName);
       else
-        report.Show(err, GetUIText(660));
+        report.Show(err, GetUIText(IDS_CREATE_VOLUME));
     }
     if (made) {
       if (isAudioOrMixed(type)) {
@@ -123,7 +126,7 @@ bool CKelnDoc::NewVolume(int32_t projectType, std::string& volumePath) {
         if (made)
           SetTrackVolumeIdentifier(c.name);
         else
-          report.Show(err, GetUIText(660));
+          report.Show(err, GetUIText(IDS_CREATE_VOLUME));
       }
       if (IsMixedModeType(type))
         NewVirtualAudioTrack(2, 150);
@@ -174,7 +177,7 @@ bool CKelnDoc::NewVideoProject(bool dvd, const std::string& folder, const std::s
   const uint32_t sectors = static_cast<uint32_t>(std::strtoul(capacity.c_str(), nullptr, 10));
   EngineFailureReport report;
   if (!m_pSession->mf_New(volumePath.c_str(), sectors, dvd ? 1 : 0, &err)) {
-    report.Show(err, GetUIText(660));
+    report.Show(err, GetUIText(IDS_CREATE_VOLUME));
     return false;
   }
   SetProjectOpen(true);
@@ -185,7 +188,7 @@ bool CKelnDoc::NewVideoProject(bool dvd, const std::string& folder, const std::s
     if (made)
       SetTrackVolumeIdentifier(volumePath);
     else
-      report.Show(err, GetUIText(660));
+      report.Show(err, GetUIText(IDS_CREATE_VOLUME));
   }
   return made;
 }
@@ -201,9 +204,9 @@ bool CKelnDoc::NewFixedPacketVolume() {
   EnsureToolkitObjects();
   bool made = false;
   {
-    std::string title = GetUIText(910);
+    std::string title = GetUIText(IDS_MENU_FILE_ADD_TO_FPW_DISC);
     std::erase(title, '&');
-    app::BusyWindowScope busy("Newvol.avi", title, GetUIText(662), false, false,
+    app::BusyWindowScope busy("Newvol.avi", title, GetUIText(IDS_CREATING_VOLUME), false, false,
                               std::vector<app::TargetControl>{});
     const std::string folder = WorkingDirectory();
     // No upper bound: the first free number from 001 on.

@@ -18,6 +18,7 @@
 #include <project/model/audiotools.h>
 #include <project/model/documentmessages.h>
 #include <project/model/filedialogs.h>
+#include <project/model/projectmodelids.h>
 #include <project/model/treeextractor.h>
 #include <project/model/waitcursor.h>
 
@@ -63,8 +64,9 @@ std::string chooseRestoreTarget(bool folder, const std::string& name, const std:
   unsigned flags = app::OFN_HIDEREADONLY | kPathMustExist | kNoReadOnlyReturn;
   if (folder)
     flags |= kNoChangeDir;
-  app::CKelnFileDialog dialog(folder, GetUIText(folder ? 677 : 678), GetUIText(146), GetUIText(144),
-                              nullptr, "|", name, {}, flags);
+  app::CKelnFileDialog dialog(folder, GetUIText(folder ? IDS_RESTORE_TREE : IDS_RESTORE_FILE),
+                              GetUIText(IDS_CREATE_IN), GetUIText(IDS_CREATE_BUTTON), nullptr, "|",
+                              name, {}, flags);
   dialog.SetFilterIndex(1);
   dialog.SetInitialDir(start);
   return dialog.DoModal() == ui::IDOK ? dialog.GetPathName() : std::string();
@@ -80,7 +82,7 @@ bool CKelnDoc::ExtractFile(const std::string& entry) {
   // Even where the user chose the name, a link there is not written through.
   DocumentListing listing(*this);
   if (isLink(target) || !listing.ReadFile(entry, target)) {
-    reportFailure(664, target);
+    reportFailure(IDS_CANNOT_RESTORE_FILE, target);
     return false;
   }
   return true;
@@ -92,7 +94,7 @@ bool CKelnDoc::ExtractDirectoryTree(const std::string& folder) {
     return false;
   WaitCursor wait;
   if (!MakeHostFolder(host)) {
-    reportFailure(661, host);
+    reportFailure(IDS_CANNOT_CREATE_FOLDER, host);
     return false;
   }
   if (!ChangeDirectory(folder))
@@ -106,9 +108,9 @@ bool CKelnDoc::ExtractDirectory(const std::string& hostFolder) {
   DocumentListing listing(*this);
   const ExtractOutcome outcome = ExtractTree(listing, hostFolder);
   if (outcome.failure == ExtractOutcome::Folder)
-    reportFailure(661, outcome.path);
+    reportFailure(IDS_CANNOT_CREATE_FOLDER, outcome.path);
   else if (outcome.failure == ExtractOutcome::File)
-    reportFailure(664, outcome.path);
+    reportFailure(IDS_CANNOT_RESTORE_FILE, outcome.path);
   return outcome.ok();
 }
 

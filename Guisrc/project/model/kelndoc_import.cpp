@@ -12,6 +12,7 @@
 
 #include <project/model/documentmessages.h>
 #include <project/model/filedialogs.h>
+#include <project/model/projectmodelids.h>
 
 namespace project {
 
@@ -24,29 +25,18 @@ struct ImportTexts {
   const char* failureText;
 };
 
-const ImportTexts kVideo{779,
-                         778,
-                         689,
-                         695,
-                         667,
-                         669,
-                         681,
-                         "\\VIDEO_TS",
-                         "Import VIDEO_TS",
+const ImportTexts kVideo{IDS_VIDEO_TS_SELECTION,       IDS_CHOOSE_VIDEO_TS, IDS_VIDEO_TS_NOT_EMPTY,
+                         IDS_ASK_IMPORT_VIDEO_TS,      IDS_IMPORT_VIDEO_TS, IDS_IMPORTING_VIDEO_TS,
+                         IDS_SELECTING_VIDEO_TS,       "\\VIDEO_TS",        "Import VIDEO_TS",
                          "Import VIDEO_TS failed.\n%s"};
-const ImportTexts kAudio{777,
-                         776,
-                         654,
-                         694,
-                         666,
-                         668,
-                         680,
-                         "\\AUDIO_TS",
-                         "Import AUDIO_TS",
+const ImportTexts kAudio{IDS_AUDIO_TS_SELECTION,       IDS_CHOOSE_AUDIO_TS, IDS_AUDIO_TS_NOT_EMPTY,
+                         IDS_ASK_IMPORT_AUDIO_TS,      IDS_IMPORT_AUDIO_TS, IDS_IMPORTING_AUDIO_TS,
+                         IDS_SELECTING_AUDIO_TS,       "\\AUDIO_TS",        "Import AUDIO_TS",
                          "Import AUDIO_TS failed.\n%s"};
 
 int ask(ui::Wnd* owner, int textId, ui::UINT icon) {
-  ui::MessageBoxRequest request{GetUIText(textId), GetUIText(790), ui::MB_YESNO | icon};
+  ui::MessageBoxRequest request{GetUIText(textId), GetUIText(IDS_IMPORT_VIDEO_TS_FILES),
+                                ui::MB_YESNO | icon};
   return ui::Services().messageBoxes->Show(owner ? owner->GetSafeHwnd() : nullptr, request);
 }
 
@@ -103,7 +93,7 @@ bool CKelnDoc::ImportTS(bool video, const std::string& givenFolder, ui::Wnd* own
       app::BusyWindowScope busy("Filecopy.avi", GetUIText(t.busyTitle), GetUIText(t.busyLine),
                                 false, true, {}, owner);
       if (clearFirst) {
-        busy.Window().SetText(GetUIText(655), 0);
+        busy.Window().SetText(GetUIText(IDS_CLEARING_CONTENTS), 0);
         if (!ClearTrackContents(GetCurrentTrack()))
           return false;
       }
@@ -139,7 +129,7 @@ void CKelnDoc::OnImportAudioTS() {
   if (!ImportAudioTS({}, main))
     return;
   app::EngineCallbacks* c = app::EngineCallbacks::Current();
-  const std::string question = GetUIText(1058);
+  const std::string question = GetUIText(IDS_ASK_IMPORT_VIDEO_TOO);
   if (c && c->QuestionDialog(question.c_str(), 1, 0, nullptr) == 1)
     ImportVideoTS({}, main, false);
 }

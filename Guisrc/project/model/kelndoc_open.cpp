@@ -12,6 +12,7 @@
 
 #include <project/model/documentmessages.h>
 #include <project/model/filedialogs.h>
+#include <project/model/projectmodelids.h>
 #include <project/model/projectrules.h>
 #include <project/model/volumedirinfo.h>
 #include <project/model/volumenames.h>
@@ -52,8 +53,8 @@ bool CKelnDoc::OpenVolume(int32_t projectType, const std::string& volumePath) {
   }
 
   EnsureToolkitObjects();
-  app::BusyWindowScope busy("Openvol.avi", GetUIText(808), GetUIText(675), false, false,
-                            std::vector<app::TargetControl>{});
+  app::BusyWindowScope busy("Openvol.avi", GetUIText(IDS_OPEN), GetUIText(IDS_OPENING_VOLUME),
+                            false, false, std::vector<app::TargetControl>{});
   if (projectType == kProjectExternalImage) {
     std::string description, wrapper;
     const bool opened = OpenExternalImage(path, description, wrapper);
@@ -87,7 +88,7 @@ bool CKelnDoc::OpenVolume(int32_t projectType, const std::string& volumePath) {
   bool opened = m_pSession->mf_Open(name.c_str(), nullptr, &err) != 0;
   SetProjectOpen(opened);
   if (!opened) {
-    report.Show(err, GetUIText(808));
+    report.Show(err, GetUIText(IDS_OPEN));
     SetProjectType(previousType);
     return false;
   }
@@ -105,7 +106,8 @@ bool CKelnDoc::OpenExternalImageWithDialog(std::string& wrapperPath, std::string
                                            std::string& description) {
   CloseCurrentVolume();
   SetDefaultTrackType(kProjectExternalImage);
-  app::CKelnFileDialog dialog(true, {}, {}, {}, nullptr, GetUIText(644), {}, {},
+  app::CKelnFileDialog dialog(true, {}, {}, {}, nullptr, GetUIText(IDS_FILTER_EXTERNAL_IMAGE), {},
+                              {},
                               app::OFN_HIDEREADONLY | app::OFN_FILEMUSTEXIST | app::OFN_EXPLORER);
   dialog.SetInitialDir(WorkingDirectory());
   if (dialog.DoModal() != ui::IDOK || dialog.GetPathName().empty())
@@ -151,7 +153,7 @@ bool CKelnDoc::CreateWrapperVolume(const std::string& imagePath, ExtVolInfo& ans
 
   TKError_t err{};
   EngineFailureReport report;
-  const std::string caption = GetUIText(1082);
+  const std::string caption = GetUIText(IDS_OPEN_IMAGE_TITLE);
   if (!m_pSession->mf_New(name.c_str(), plan.capacity, plan.volumeFlags, &err)) {
     report.Show(err, caption);
     return false;
@@ -189,7 +191,8 @@ bool CKelnDoc::AppendToVolume(CRecorder* recorder) {
   if (m_pLockedRecorder->mf_DiscInfo(&disc, &err, 0, KELN_MODE_OWN) && dialogs_.append)
     target = dialogs_.append(m_pLockedRecorder);
   if (target) {
-    app::BusyWindowScope busy("Append.avi", GetUIText(812), GetUIText(813), false, false,
+    app::BusyWindowScope busy("Append.avi", GetUIText(IDS_READ_CONTENTS),
+                              GetUIText(IDS_READING_CONTENTS), false, false,
                               std::vector<app::TargetControl>{});
     GenParams_t gen{};
     m_pApi->mf_GetGenParams(&gen, &err);

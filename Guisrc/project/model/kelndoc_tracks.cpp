@@ -7,13 +7,14 @@
 #include <app/shellutil/kelnfiledialog.h>
 #include <audio/audiofileconverter.h>
 #include <kelnui/services.h>
-#include <resource/controls.h>
 
 #include <cstring>
 
+#include <app/progress/progressids.h>
 #include <project/model/commandmode.h>
 #include <project/model/documentmessages.h>
 #include <project/model/filedialogs.h>
+#include <project/model/projectmodelids.h>
 #include <project/model/trackrules.h>
 #include <project/model/waitcursor.h>
 
@@ -75,8 +76,9 @@ bool CKelnDoc::OpenTrack(int track) {
 bool CKelnDoc::VerifyCurrentTrack() {
   if (!m_pTrackImage)
     return false;
-  app::BusyWindowScope busy("Verifyimage.avi", GetUIText(687), GetUIText(685), true, false,
-                            {{kTargetTrackProgress, res::IDC_BUSY_PROGRESS}});
+  app::BusyWindowScope busy("Verifyimage.avi", GetUIText(IDS_VERIFY_TRACK),
+                            GetUIText(IDS_VERIFYING_TRACK), true, false,
+                            {{kTargetTrackProgress, app::IDC_BUSY_PROGRESS}});
   TKError_t err{};
   return m_pTrackImage->mf_Verify(&err) != 0;
 }
@@ -85,8 +87,9 @@ bool CKelnDoc::ConvertCurrentTrackToPhysical(const std::string& targetFile, int 
                                              uint16_t c, uint16_t d, int e, int f) {
   if (!m_pTrackImage)
     return false;
-  app::BusyWindowScope busy("Filecopy.avi", GetUIText(659), GetUIText(657), true, false,
-                            {{kTargetTrackProgress, res::IDC_BUSY_PROGRESS}});
+  app::BusyWindowScope busy("Filecopy.avi", GetUIText(IDS_CONVERT_TRACK),
+                            GetUIText(IDS_CONVERTING_TRACK), true, false,
+                            {{kTargetTrackProgress, app::IDC_BUSY_PROGRESS}});
   TKError_t err{};
   return m_pTrackImage->mf_ConvertToPhysical(&err, targetFile.c_str(), a, b, c, d, e, f) != 0;
 }
@@ -94,7 +97,7 @@ bool CKelnDoc::ConvertCurrentTrackToPhysical(const std::string& targetFile, int 
 bool CKelnDoc::DeleteTrack(int track, bool tree) {
   WaitCursor wait;
   if (const int question = DeleteTrackQuestion(track, GetTrackCount(), GetProjectType())) {
-    if (DocMessageBox(Owner::None, GetUIText(question), GetUIText(693),
+    if (DocMessageBox(Owner::None, GetUIText(question), GetUIText(IDS_VOLUME_TYPE_CHANGE),
                       ui::MB_YESNO | ui::MB_ICONWARNING) != ui::IDYES)
       return false;
   }
@@ -161,13 +164,14 @@ void CKelnDoc::CreateTrack(ui::Wnd* parent) {
 
   if (trackType == TK_TRACK_AUDIO) {
     if (const int question = AudioTrackQuestion(projectType)) {
-      if (DocMessageBox(Owner::None, GetUIText(question), GetUIText(269),
+      if (DocMessageBox(Owner::None, GetUIText(question), GetUIText(IDS_CREATE_NEW_TRACK),
                         ui::MB_YESNO | ui::MB_ICONWARNING) != ui::IDYES)
         return;
     }
-    const std::string filter = GetUIText(767) + " |*.WAV;*.MP3;*.WMA;*.OGG|";
-    app::CKelnFileDialog dialog(true, GetUIText(679), app::FillText("%s:", GetUIText(770)),
-                                GetUIText(808), parent, filter, {}, {},
+    const std::string filter = GetUIText(IDS_AUDIO_FILES) + " |*.WAV;*.MP3;*.WMA;*.OGG|";
+    app::CKelnFileDialog dialog(true, GetUIText(IDS_SELECT_AUDIO_FILE),
+                                app::FillText("%s:", GetUIText(IDS_DIRECTORY)), GetUIText(IDS_OPEN),
+                                parent, filter, {}, {},
                                 app::OFN_EXPLORER | app::OFN_HIDEREADONLY | 0x800);
     dialog.SetFilterIndex(1);
     dialog.SetInitialDir(host_.Settings().tempWaveDirectory);
@@ -175,16 +179,18 @@ void CKelnDoc::CreateTrack(ui::Wnd* parent) {
       const std::string file = dialog.GetPathName();
       int32_t convert = 0, isWma = 0;
       audio::CAudioFileConverter().CheckFileType(file, convert, isWma);
-      app::BusyWindowScope busy("MP3ToWav.avi", GetUIText(235), GetUIText(233), true, true,
-                                {{kTargetSubAction, res::IDC_BUSY_LINE2},
-                                 {kTargetTrackProgress, res::IDC_BUSY_PROGRESS}});
-      busy.Window().SetText(GetUIText(233), 0);
+      app::BusyWindowScope busy("MP3ToWav.avi", GetUIText(IDS_LOADING_FILES),
+                                GetUIText(IDS_CONVERTING_TO_WAV), true, true,
+                                {{kTargetSubAction, app::IDC_BUSY_LINE2},
+                                 {kTargetTrackProgress, app::IDC_BUSY_PROGRESS}});
+      busy.Window().SetText(GetUIText(IDS_CONVERTING_TO_WAV), 0);
       busy.Window().SetText(file, 1);
       busy.Window().SetText("", 2);
       AddAudioTrackFromFile(file, &busy.Window(), convert != 0, false, false);
     }
   } else {
-    if (GetTrackCount() > 0 && DocMessageBox(Owner::None, GetUIText(692), GetUIText(269),
+    if (GetTrackCount() > 0 && DocMessageBox(Owner::None, GetUIText(IDS_ASK_CREATE_DATA_TRACK),
+                                             GetUIText(IDS_CREATE_NEW_TRACK),
                                              ui::MB_YESNO | ui::MB_ICONWARNING) != ui::IDYES)
       return;
     NewVirtualTrack(trackType, position, true, kDefaultPauseFrames, 0);
@@ -213,7 +219,7 @@ CKelnDoc::AudioTrackOpening CKelnDoc::OpenAudioTrack(int track, int notAudioText
 
 int CKelnDoc::SetTrackISRC(int track, bool refresh) {
   TrackParams_t params{};
-  switch (OpenAudioTrack(track, 672, 673, params)) {
+  switch (OpenAudioTrack(track, IDS_ISRC_NOT_AUDIO, IDS_ISRC_WARNING, params)) {
     case AudioTrackOpening::NotAudio:
       return 2;
     case AudioTrackOpening::Unreadable:
@@ -231,7 +237,8 @@ int CKelnDoc::SetTrackISRC(int track, bool refresh) {
   std::memcpy(params.ISRC, isrc.data(), isrc.size());
   TrackParams_t kept{};
   if (!WriteTrackParams(params, kept) || std::string(kept.ISRC, strnlen(kept.ISRC, 12)) != isrc) {
-    DocMessageBox(Owner::None, app::FillNumber(GetUIText(670), track), GetUIText(673), ui::MB_OK);
+    DocMessageBox(Owner::None, app::FillNumber(GetUIText(IDS_ISRC_REFUSED), track),
+                  GetUIText(IDS_ISRC_WARNING), ui::MB_OK);
     return 1;
   }
   RefreshTrackInfo();
@@ -242,7 +249,7 @@ int CKelnDoc::SetTrackISRC(int track, bool refresh) {
 
 int CKelnDoc::SetTrackPause(int track, bool refresh) {
   TrackParams_t params{};
-  switch (OpenAudioTrack(track, 674, 676, params)) {
+  switch (OpenAudioTrack(track, IDS_PAUSE_NOT_AUDIO, IDS_EDIT_PAUSE, params)) {
     case AudioTrackOpening::NotAudio:
       return 3;
     case AudioTrackOpening::Unreadable:
@@ -261,7 +268,8 @@ int CKelnDoc::SetTrackPause(int track, bool refresh) {
   const bool taken = WriteTrackParams(params, kept) && kept.PauseFrames == *entered;
   RefreshTrackInfo();
   if (!taken)
-    DocMessageBox(Owner::None, app::FillNumber(GetUIText(671), track), GetUIText(676), ui::MB_OK);
+    DocMessageBox(Owner::None, app::FillNumber(GetUIText(IDS_PAUSE_REFUSED), track),
+                  GetUIText(IDS_EDIT_PAUSE), ui::MB_OK);
   if (refresh)
     RefreshListView();
   return taken ? 0 : 2;

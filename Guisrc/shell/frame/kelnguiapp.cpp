@@ -23,6 +23,7 @@
 
 #include <app/common/apptexts.h>
 #include <shell/frame/appdocumenthost.h>
+#include <shell/frame/frameids.h>
 #include <shell/frame/mainframe.h>
 #include <shell/frame/starupdlg.h>
 #include <shell/frame/welcomedlg.h>
@@ -268,7 +269,7 @@ int CKelnGuiApp::StartEngine() {
     return 0;
   userFunc_ = app::EngineCallbacks::UserFunc();
   if (!api_->mf_LoadLib()) {
-    ShowMessage(app::FormatText(app::UiText(704), {app::kProductTitle}));
+    ShowMessage(app::FormatText(app::UiText(IDS_ENGINE_LOAD_FAILED), {app::kProductTitle}));
     return 0;
   }
   TKError_t err{};

@@ -1,7 +1,6 @@
 // The new-project wizard offscreen, run by the document's New Project
 // operation over the real engine.
 #include <kelnapi/kelnapi.h>
-#include <resource/projectcontrols.h>
 
 #include <QLineEdit>
 #include <QTest>
@@ -14,12 +13,11 @@
 #include <project/dialogs/newprjprefbootdiscpage.h>
 #include <project/dialogs/newprjprefisopage.h>
 #include <project/dialogs/newprjprefudfpage.h>
+#include <project/dialogs/projectdialogids.h>
 #include <project/dialogs/tests/wizardfixture.h>
 
 namespace project::test {
 namespace {
-
-using namespace res;
 
 TEST_F(WizardTest, CreatesAProjectOfEachMedium) {
   struct Case {

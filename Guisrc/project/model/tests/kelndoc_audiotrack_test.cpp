@@ -3,10 +3,10 @@
 // files written by hand, and a file that only looks like audio.
 #include <app/progress/operationscope.h>
 #include <audio/audiofileconverter.h>
-#include <resource/controls.h>
 
 #include <cstring>
 
+#include <app/progress/progressids.h>
 #include <project/model/projectrules.h>
 
 #include <project/model/tests/trackfixture.h>
@@ -47,7 +47,7 @@ class AudioTrackTest : public TrackDocTest {
     int32_t convert = 0, isWma = 0;
     audio::CAudioFileConverter().CheckFileType(file, convert, isWma);
     app::BusyWindowScope busy("MP3ToWav.avi", "Loading files", "Converting to WAV...", true, true,
-                              {{31, res::IDC_BUSY_PROGRESS}});
+                              {{31, app::IDC_BUSY_PROGRESS}});
     return doc->AddAudioTrackFromFile(file, &busy.Window(), convert != 0, false, false);
   }
   std::vector<std::string> WorkFiles() const {

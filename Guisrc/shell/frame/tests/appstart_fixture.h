@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <app/testing/startup_fixture.h>
+#include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/starupdlg.h>
 
@@ -37,7 +38,7 @@ class AppStart : public app::StartupFixture {
     ui.modal.byTemplate[shell::CStarupDlg::IDD] = [this](ui::Dialog& d) {
       ui.timers.Fire(d, shell::kStartupTimerStart);
       ui::testing::RunEventLoopOnce();
-      startupLines = d.List(res::IDC_STARTUP_LIST).GetCount();
+      startupLines = d.List(IDC_STARTUP_LIST).GetCount();
       ui.timers.Fire(d, shell::kStartupTimerClose);
     };
   }

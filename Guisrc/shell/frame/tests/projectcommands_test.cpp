@@ -11,14 +11,15 @@
 #include <kelnui/testing/scriptedui.h>
 #include <project/model/kelndoc.h>
 #include <resource/commands.h>
-#include <resource/controls.h>
 
 #include <QWidget>
 
 #include <cstdio>
 #include <fstream>
 
+#include <app/dialogs/dialogids.h>
 #include <app/shellutil/testing/recordingdesktopopener.h>
+#include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
 #include <shell/frame/runcommanddlg.h>
@@ -34,8 +35,8 @@ class ProjectCommands : public test::MainFrameTest {
  protected:
   ProjectCommands() : work(keln::test::freshFolder("work")) {
     // The generic dialog behind the engine's message callback: its text.
-    ui.modal.byTemplate[res::IDD_GENERIC] = [this](ui::Dialog& d) {
-      messages.push_back(d.GetDlgItemText(res::IDC_GENERIC_MESSAGE));
+    ui.modal.byTemplate[app::IDD_GENERIC] = [this](ui::Dialog& d) {
+      messages.push_back(d.GetDlgItemText(app::IDC_GENERIC_MESSAGE));
     };
   }
 
@@ -290,7 +291,7 @@ TEST_F(ProjectCommands, RunCommandReachesTheEngineWithTheHandleItsKindNeeds) {
   CMainFrame* frame = keln.MainFrame();
   std::string typed;
   ui.modal.byTemplate[CRunCommandDlg::IDD] = [&typed](ui::Dialog& d) {
-    d.SetDlgItemText(res::IDC_RUNCMD_LINE, typed);
+    d.SetDlgItemText(IDC_RUNCMD_LINE, typed);
     d.ClickDlgButton(ui::IDOK);
   };
   auto run = [&](const std::string& line) {
@@ -338,7 +339,7 @@ TEST_F(ProjectCommands, RunCommandReachesTheEngineWithTheHandleItsKindNeeds) {
   // An empty line and Cancel run nothing.
   EXPECT_TRUE(run("").empty());
   ui.modal.byTemplate[CRunCommandDlg::IDD] = [](ui::Dialog& d) {
-    d.SetDlgItemText(res::IDC_RUNCMD_LINE, "VOLINFO");
+    d.SetDlgItemText(IDC_RUNCMD_LINE, "VOLINFO");
     d.ClickDlgButton(ui::IDCANCEL);
   };
   EXPECT_TRUE(run("VOLINFO").empty());

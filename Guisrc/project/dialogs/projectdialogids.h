@@ -1,10 +1,11 @@
 #pragma once
-// Control ids of the project's dialogs, by dialog. Each number is its
-// resource table's.
+// Template, control and text ids of the project's dialogs: the new-project
+// wizard and its option pages, the append, external-image, new-track,
+// layer-break, mount, ISRC and pause dialogs.
 
-namespace res {
+namespace project {
 
-// IDD_NEW_PROJECT
+inline constexpr int IDD_NEW_PROJECT = 1143;
 inline constexpr int IDC_NEWPRJ_BOOTABLE = 4807;
 inline constexpr int IDC_NEWPRJ_BROWSE = 4809;
 inline constexpr int IDC_NEWPRJ_NAME = 4812;
@@ -25,7 +26,7 @@ inline constexpr int IDC_NEWPRJ_OPTION_FRAME = 4831;
 inline constexpr int IDC_NEWPRJ_PAGE_AREA = 5150;
 inline constexpr int IDC_NEWPRJ_PAD = 6413;
 
-// IDD_NEWPRJ_ISO
+inline constexpr int IDD_NEWPRJ_ISO = 1148;
 inline constexpr int IDC_PRJISO_ROCK_RIDGE = 4958;
 inline constexpr int IDC_PRJISO_GROUP_ID = 4959;
 inline constexpr int IDC_PRJISO_OWNER_ID = 4960;
@@ -43,7 +44,7 @@ inline constexpr int IDC_PRJISO_HEAD_W = 4992;
 inline constexpr int IDC_PRJISO_HEAD_X = 4993;
 inline constexpr int IDC_PRJISO_OPTIMIZE = 6412;
 
-// IDD_NEWPRJ_UDF
+inline constexpr int IDD_NEWPRJ_UDF = 1149;
 inline constexpr int IDC_PRJUDF_METHOD = 4995;
 inline constexpr int IDC_PRJUDF_METHOD_LABEL = 4996;
 inline constexpr int IDC_PRJUDF_DATA_VERSION = 4997;
@@ -51,7 +52,7 @@ inline constexpr int IDC_PRJUDF_DATA_LABEL = 4998;
 inline constexpr int IDC_PRJUDF_VIDEO_VERSION = 4999;
 inline constexpr int IDC_PRJUDF_VIDEO_LABEL = 5000;
 
-// IDD_NEWPRJ_AUDIO
+inline constexpr int IDD_NEWPRJ_AUDIO = 1145;
 inline constexpr int IDC_PRJAUDIO_PREGAP_LABEL = 4858;
 inline constexpr int IDC_PRJAUDIO_PREGAP = 4859;
 inline constexpr int IDC_PRJAUDIO_PREGAP_SPIN = 4860;
@@ -61,7 +62,7 @@ inline constexpr int IDC_PRJAUDIO_CDTEXT = 4867;
 inline constexpr int IDC_PRJAUDIO_METHOD = 4868;
 inline constexpr int IDC_PRJAUDIO_METHOD_LABEL = 4869;
 
-// IDD_NEWPRJ_BOOT
+inline constexpr int IDD_NEWPRJ_BOOT = 1147;
 inline constexpr int IDC_PRJBOOT_PATH = 4903;
 inline constexpr int IDC_PRJBOOT_PATH_LABEL = 4904;
 inline constexpr int IDC_PRJBOOT_BROWSE = 4905;
@@ -69,7 +70,7 @@ inline constexpr int IDC_PRJBOOT_CREATE = 4906;
 inline constexpr int IDC_PRJBOOT_MEDIA = 4907;
 inline constexpr int IDC_PRJBOOT_MEDIA_LABEL = 4908;
 
-// IDD_APPEND
+inline constexpr int IDD_APPEND = 1057;
 inline constexpr int IDC_APPEND_TARGET = 4021;
 inline constexpr int IDC_APPEND_TARGET_LABEL = 4022;
 inline constexpr int IDC_APPEND_AUDIO = 4023;
@@ -79,7 +80,7 @@ inline constexpr int IDC_APPEND_NAME_LABEL = 4026;
 inline constexpr int IDC_APPEND_TYPE_GROUP = 4027;
 inline constexpr int IDC_APPEND_MODE2 = 4028;
 
-// IDD_EXT_VOL_INFO
+inline constexpr int IDD_EXT_VOL_INFO = 1113;
 inline constexpr int IDC_EXTVOL_BD = 5700;
 inline constexpr int IDC_EXTVOL_HDDVD = 5701;
 inline constexpr int IDC_EXTVOL_CD = 5702;
@@ -117,7 +118,7 @@ inline constexpr int IDC_EXTVOL_DVD_CHANGE = 5772;
 inline constexpr int IDC_EXTVOL_DVD_TYPE = 5773;
 inline constexpr int IDC_EXTVOL_EXPLANATION = 6410;
 
-// IDD_CREATE_NEW_TRACK
+inline constexpr int IDD_CREATE_NEW_TRACK = 1088;
 inline constexpr int IDC_NEWTRACK_DA = 4369;
 inline constexpr int IDC_NEWTRACK_ISO = 4370;
 inline constexpr int IDC_NEWTRACK_ISO_UDF = 4371;
@@ -125,27 +126,116 @@ inline constexpr int IDC_NEWTRACK_UDF = 4372;
 inline constexpr int IDC_NEWTRACK_XA = 4373;
 inline constexpr int IDC_NEWTRACK_PROMPT = 4374;
 
-// IDD_LAYERBREAK
+inline constexpr int IDD_LAYERBREAK = 1135;
 inline constexpr int IDC_LAYERBREAK_LABEL = 4727;
 inline constexpr int IDC_LAYERBREAK_VALUE = 4728;
 inline constexpr int IDC_LAYERBREAK_GROUP = 4729;
 inline constexpr int IDC_LAYERBREAK_SPIN = 4730;
 inline constexpr int IDC_LAYERBREAK_MESSAGE = 4731;
 
-// IDD_MOUNT_DDP
+inline constexpr int IDD_MOUNT_DDP = 1140;
 inline constexpr int IDC_MOUNT_DDP_IMAGE = 4777;
 inline constexpr int IDC_MOUNT_PHYSICAL = 4778;
 inline constexpr int IDC_MOUNT_TAPE = 4779;
 
-// IDD_ISRC_EDIT
+inline constexpr int IDD_ISRC_EDIT = 1107;
 inline constexpr int IDC_ISRC_PROMPT = 4479;
 inline constexpr int IDC_ISRC_CODE = 4480;
 
-// IDD_PAUSE_EDIT
+inline constexpr int IDD_PAUSE_EDIT = 1108;
 inline constexpr int IDC_PAUSE_FRAMES_LABEL = 4481;
 inline constexpr int IDC_PAUSE_FRAMES = 4482;
 inline constexpr int IDC_PAUSE_SECONDS_LABEL = 4483;
 inline constexpr int IDC_PAUSE_SECONDS = 4484;
 inline constexpr int IDC_PAUSE_SPIN = 4485;
 
-}  // namespace res
+// UI texts of the project's dialogs.
+inline constexpr int IDS_APPEND_NONSTANDARD = 64;
+inline constexpr int IDS_APPEND_UNSAFE = 65;
+inline constexpr int IDS_APPEND_NONSTANDARD_UNSAFE = 66;
+inline constexpr int IDS_APPEND_CAPTION = 67;
+inline constexpr int IDS_APPEND_NAME_REQUIRED = 72;
+inline constexpr int IDS_APPEND_SINGLE_SESSION = 75;
+inline constexpr int IDS_NO_DISC_INFO = 76;
+inline constexpr int IDS_DISC_AT_ONCE = 107;
+inline constexpr int IDS_TRACK_AT_ONCE = 116;
+inline constexpr int IDS_APPEND_BLANK_DISC = 210;
+inline constexpr int IDS_APPEND_TYPE_GROUP = 211;
+inline constexpr int IDS_APPEND_TEMPLATE_CAPTION = 213;
+inline constexpr int IDS_APPEND_AUDIO = 214;
+inline constexpr int IDS_APPEND_MODE1 = 215;
+inline constexpr int IDS_APPEND_MODE2 = 216;
+inline constexpr int IDS_APPEND_TARGET = 217;
+inline constexpr int IDS_APPEND_NAME = 218;
+inline constexpr int IDS_EXTVOL_PREGAP_INCLUDED = 316;
+inline constexpr int IDS_EXTVOL_CD = 318;
+inline constexpr int IDS_EXTVOL_DVD = 319;
+inline constexpr int IDS_EXTVOL_DVD_OTP = 320;
+inline constexpr int IDS_EXTVOL_DVD_PTP = 321;
+inline constexpr int IDS_EXTVOL_DVD_SINGLE = 322;
+inline constexpr int IDS_EXTVOL_FILE = 323;
+inline constexpr int IDS_EXTVOL_PREGAP = 325;
+inline constexpr int IDS_EXTVOL_TRACK_TYPE = 326;
+inline constexpr int IDS_EXTVOL_DVD_BREAK = 327;
+inline constexpr int IDS_EXTVOL_SECTOR_SIZE = 328;
+inline constexpr int IDS_PRJISO_DIR_MODE = 397;
+inline constexpr int IDS_PRJISO_ROCK_RIDGE = 398;
+inline constexpr int IDS_PRJISO_NAMES = 400;
+inline constexpr int IDS_PRJUDF_VERSION = 403;
+inline constexpr int IDS_SECTOR_2048 = 634;
+inline constexpr int IDS_SECTOR_2336 = 635;
+inline constexpr int IDS_SECTOR_2340 = 636;
+inline constexpr int IDS_SECTOR_2352 = 637;
+inline constexpr int IDS_GB = 736;
+inline constexpr int IDS_MB = 740;
+inline constexpr int IDS_PRJISO_FILE_MODE = 756;
+inline constexpr int IDS_PAUSE_FRAMES = 757;
+inline constexpr int IDS_PRJISO_GROUP = 758;
+inline constexpr int IDS_PRJISO_GROUP_ID = 759;
+inline constexpr int IDS_PRJISO_OTHER = 761;
+inline constexpr int IDS_PRJISO_OWNER = 762;
+inline constexpr int IDS_PRJISO_OWNER_ID = 763;
+inline constexpr int IDS_PAUSE_SECONDS = 764;
+inline constexpr int IDS_UDF_102 = 828;
+inline constexpr int IDS_UDF_150 = 829;
+inline constexpr int IDS_UDF_200 = 830;
+inline constexpr int IDS_UDF_201 = 831;
+inline constexpr int IDS_APPEND_NAME_INVALID = 844;
+inline constexpr int IDS_ISRC_CAPTION = 845;
+inline constexpr int IDS_ISRC_PROMPT = 846;
+inline constexpr int IDS_CD_SIZE_FORMAT = 1002;
+inline constexpr int IDS_NAMES_JOLIET_LONG = 1003;
+inline constexpr int IDS_NAMES_JOLIET_8_3 = 1004;
+inline constexpr int IDS_NAMES_ISO_UNTRANSLATED = 1005;
+inline constexpr int IDS_NAMES_ISO_LONG = 1007;
+inline constexpr int IDS_NAMES_ISO_8_3 = 1008;
+inline constexpr int IDS_NAMES_ISO_UPPER_CASE = 1011;
+inline constexpr int IDS_PAUSE_ALL_TRACKS = 1012;
+inline constexpr int IDS_PAUSE_BEFORE_TRACK = 1013;
+inline constexpr int IDS_LAYERBREAK_LABEL = 1045;
+inline constexpr int IDS_NEW_PROJECT = 1103;
+inline constexpr int IDS_NEWPRJ_BOOTABLE = 1106;
+inline constexpr int IDS_NEWPRJ_CREATE = 1107;
+inline constexpr int IDS_NEWPRJ_OFFLINE = 1110;
+inline constexpr int IDS_NEWPRJ_FOLDER = 1111;
+inline constexpr int IDS_TYPE_INFO_BD_UDF = 1113;
+inline constexpr int IDS_TYPE_INFO_CD_XA = 1114;
+inline constexpr int IDS_TYPE_INFO_CD_ISO_UDF = 1115;
+inline constexpr int IDS_TYPE_INFO_CD_ISO = 1116;
+inline constexpr int IDS_TYPE_INFO_CD_UDF = 1117;
+inline constexpr int IDS_TYPE_INFO_DVD_AUDIO = 1118;
+inline constexpr int IDS_TYPE_INFO_DVD_ISO_UDF = 1119;
+inline constexpr int IDS_TYPE_INFO_DVD_ISO = 1120;
+inline constexpr int IDS_TYPE_INFO_DVD_UDF = 1121;
+inline constexpr int IDS_TYPE_INFO_DVD_VIDEO = 1122;
+inline constexpr int IDS_TYPE_INFO_HDDVD_UDF = 1123;
+inline constexpr int IDS_TYPE_INFO_MIXED1_ISO_UDF = 1124;
+inline constexpr int IDS_TYPE_INFO_MIXED1_ISO = 1125;
+inline constexpr int IDS_TYPE_INFO_MIXED2 = 1126;
+inline constexpr int IDS_NEWPRJ_NAME = 1128;
+inline constexpr int IDS_NEWPRJ_SIZE = 1129;
+inline constexpr int IDS_METHOD_AT_ONCE = 1130;
+inline constexpr int IDS_METHOD_FIXED_PACKETS = 1131;
+inline constexpr int IDS_METHOD_VARIABLE_PACKETS = 1132;
+
+}  // namespace project

@@ -197,6 +197,12 @@ int tk_retract(uint16_t mode, TKError_t* err, TKHandle device);
 // CD-Text. No disc: code 2020.
 int tk_discinfo_ex(uint16_t mode, TKError_t* err, TKDiscInfoEx_t* info, uint32_t flags,
                    TKHandle device);
+// The whole CD-Text of the loaded disc's lead-in (every text of the disc and
+// of each track, genre code, character code, language), the block zeroed
+// first; `Enabled` is 1 when the disc has CD-Text. A real CD's packs are
+// read from its lead-in and taken only when every CRC is right. No disc:
+// code 2020.
+int tk_getdisccdtext(uint16_t mode, TKError_t* err, TKCDTextDiscInfo_t* rec, TKHandle device);
 // Device jobs. Each claims its device(s) before it returns, so a status poll
 // from then on sees them busy; a second job on a busy device fails with
 // TK_ERR_DEVICE_BUSY. With nw the call returns once the job is on its way and

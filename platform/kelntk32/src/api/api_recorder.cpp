@@ -128,4 +128,21 @@ int tk_discinfo_ex(uint16_t mode, TKError_t* err, TKDiscInfoEx_t* info, uint32_t
       });
 }
 
+int tk_getdisccdtext(uint16_t mode, TKError_t* err, TKCDTextDiscInfo_t* rec, TKHandle device) {
+  TK_TRACE(TA(mode), TA(rec), TA(device));
+  return onRecorder(
+      __func__, err, device, rec != nullptr, Read::Information, [&](EngineState& s, Device& d) {
+        std::memset(rec, 0, sizeof *rec);
+        std::unique_ptr<DeviceBackend> drive = backendFor(s, d);
+        discs::DiscLayout layout;
+        if (!drive->discLayout(layout))
+          return fail(err, TK_CLASS_ENGINE, TK_ERR_NO_DISC,
+                      format(drive->trayOpen() ? "tk_getdisccdtext: no disc: the tray of %s is open"
+                                               : "tk_getdisccdtext: no disc in %s",
+                             d.id.c_str()));
+        discs::cdTextToBlock(layout.cdText, *rec);
+        return 1;
+      });
+}
+
 }  // extern "C"

@@ -74,8 +74,6 @@ struct TrackSource {
   uint32_t pregap = 0;  // sectors of silence or zeros before the track (not in the file)
   uint8_t control = 0;
   std::string isrc;
-  std::string title;
-  std::string performer;
   // A file the engine made for this write alone; the drive may consume it.
   bool temporary = false;
 
@@ -91,8 +89,7 @@ struct SessionPlan {
   bool closeDisc = false;  // no session may follow
   bool testWrite = false;  // everything but the writing: the disc stays as it is
   std::string catalog;
-  std::string title;  // the disc's CD-Text
-  std::string performer;
+  discs::CdText cdText;  // the session's CD-Text, its tracks numbered from 1
 
   // The sector after the session's last track.
   uint32_t end() const;

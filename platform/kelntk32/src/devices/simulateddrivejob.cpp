@@ -260,8 +260,6 @@ bool SimulatedDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, F
     t.control = src.control;
     t.file = discs::trackFileName(t.number, t.mode);
     t.isrc = src.isrc;
-    t.title = src.title;
-    t.performer = src.performer;
     at = t.end();
     const uint32_t sectorBytes = discs::fileSectorBytes(t.mode);
     CopyProgress progress = walk.track(done, t.number, t.length, sectorBytes, outcome);
@@ -383,10 +381,10 @@ bool SimulatedDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, F
                : std::min(d.capacity, discs::nextSessionStart(d.medium, d.sessions.size(), at));
   if (d.catalog.empty())
     d.catalog = plan.catalog;
-  if (d.title.empty() && d.performer.empty()) {
-    d.title = plan.title;
-    d.performer = plan.performer;
-  }
+  // A disc has one lead-in with CD-Text that players read: the first
+  // session's that has any.
+  if (d.cdText.empty())
+    d.cdText = plan.cdText.renumbered(static_cast<int>(session.firstTrack) - 1);
   if (!commit(d, f))
     return false;
   ctx.line("Session " + std::to_string(session.number) + " written to " + discName(d) +
@@ -478,6 +476,7 @@ bool SimulatedDriveJob::erase(EraseKind kind, JobContext& ctx, Failure& f) {
   for (std::size_t i = keepTracks; i < d.tracks.size(); ++i)
     gone.push_back(folder / d.tracks[i].file);
   d.tracks.resize(keepTracks);
+  d.cdText = d.cdText.tracksBetween(1, static_cast<uint32_t>(keepTracks));
   while (!d.sessions.empty() && d.sessions.back().firstTrack > keepTracks)
     d.sessions.pop_back();
   if (!d.sessions.empty())
@@ -490,8 +489,7 @@ bool SimulatedDriveJob::erase(EraseKind kind, JobContext& ctx, Failure& f) {
     d.state = discs::DiscState::Blank;
     d.next = 0;
     d.catalog.clear();
-    d.title.clear();
-    d.performer.clear();
+    d.cdText = {};
   } else {
     d.state = discs::DiscState::Appendable;
     d.next = discs::nextSessionStart(d.medium, d.sessions.size(), d.tracks.back().end());
@@ -529,8 +527,7 @@ bool SimulatedDriveJob::format(JobContext& ctx, Failure& f) {
   d.tracks.clear();
   d.sessions.clear();
   d.catalog.clear();
-  d.title.clear();
-  d.performer.clear();
+  d.cdText = {};
   d.unfinished.reset();
   d.state = discs::DiscState::Blank;
   d.next = 0;

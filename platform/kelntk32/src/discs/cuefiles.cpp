@@ -33,8 +33,9 @@ bool realPath(const fs::path& p, std::string& out) {
 }
 
 bool factsOf(const CueFile& file, const std::string& folderReal, const fs::path& folder,
-             CueFilePolicy policy, FileFacts& out, std::string& error) {
-  const std::string quoted = "FILE \"" + file.name + "\"";
+             CueFilePolicy policy, FileFacts& out, std::string& error,
+             const char* command = "FILE") {
+  const std::string quoted = std::string(command) + " \"" + file.name + "\"";
   const fs::path named(file.name);
   if (policy == CueFilePolicy::FolderOnly &&
       (named.has_parent_path() || file.name == "." || file.name == "..")) {
@@ -97,6 +98,56 @@ std::string trackName(const CueTrack& t) {
 }
 
 }  // namespace
+
+bool readCueCdText(const CueSheet& sheet, const fs::path& folder, CueFilePolicy policy, CdText& out,
+                   std::string& error) {
+  out = CdText{};
+  if (!sheet.cdTextFile.empty()) {
+    std::string folderReal;
+    if (!realPath(folder, folderReal)) {
+      error = "the sheet's folder " + folder.string() + " cannot be found";
+      return false;
+    }
+    FileFacts facts;
+    if (!factsOf(CueFile{sheet.cdTextFile, CueFileType::Binary}, folderReal, folder, policy, facts,
+                 error, "CDTEXTFILE"))
+      return false;
+    // 256 packs and a header are the most a lead-in holds.
+    constexpr uint64_t kMostBytes = 256 * kCdTextPackBytes + 4;
+    const std::string quoted = "CDTEXTFILE \"" + sheet.cdTextFile + "\"";
+    if (facts.dataBytes > kMostBytes) {
+      error = quoted + " is larger than the CD-Text a disc holds";
+      return false;
+    }
+    std::vector<uint8_t> bytes(facts.dataBytes);
+    const int fd = ::open(facts.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const ssize_t got = fd < 0 ? -1 : ::pread(fd, bytes.data(), bytes.size(), 0);
+    if (fd >= 0)
+      ::close(fd);
+    if (got != static_cast<ssize_t>(bytes.size())) {
+      error = quoted + " cannot be read: " + std::strerror(errno);
+      return false;
+    }
+    std::string why;
+    if (!decodeCdTextPacks(bytes.data(), bytes.size(), out, why)) {
+      error = quoted + ": " + why;
+      return false;
+    }
+  }
+  const auto fill = [&](uint32_t track, CdTextField field, const std::string& text) {
+    if (out.text(track, field).empty() && !text.empty())
+      out.set(track, field, text);
+  };
+  fill(0, CdTextField::Title, sheet.title);
+  fill(0, CdTextField::Performer, sheet.performer);
+  fill(0, CdTextField::Songwriter, sheet.songwriter);
+  for (const CueTrack& t : sheet.tracks) {
+    fill(t.number, CdTextField::Title, t.title);
+    fill(t.number, CdTextField::Performer, t.performer);
+    fill(t.number, CdTextField::Songwriter, t.songwriter);
+  }
+  return true;
+}
 
 bool resolveCueFiles(const CueSheet& sheet, const fs::path& folder, CueFilePolicy policy,
                      std::vector<CueTrackData>& out, std::string& error) {

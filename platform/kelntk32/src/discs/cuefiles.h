@@ -7,6 +7,7 @@
 // plain files are read, never a device or a pipe, and nothing is created or
 // written. Every position is checked against its file's size.
 
+#include "discs/cdtext.h"
 #include "discs/cuesheet.h"
 
 #include <filesystem>
@@ -32,5 +33,12 @@ struct CueTrackData {
 // what the sheet says of it.
 bool resolveCueFiles(const CueSheet& sheet, const std::filesystem::path& folder,
                      CueFilePolicy policy, std::vector<CueTrackData>& out, std::string& error);
+
+// The CD-Text of `sheet`: the packs of its CDTEXTFILE (taken under the same
+// rules as its FILEs) with its TITLE, PERFORMER and SONGWRITER lines filling
+// what the packs leave empty. False with `error` for a pack file that may
+// not be read or does not decode.
+bool readCueCdText(const CueSheet& sheet, const std::filesystem::path& folder, CueFilePolicy policy,
+                   CdText& out, std::string& error);
 
 }  // namespace keln::tk::discs

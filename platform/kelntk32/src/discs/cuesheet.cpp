@@ -244,8 +244,12 @@ bool Parser::command(std::vector<std::string>& w) {
     (pre ? t->pregap : t->postgap) = frames;
     return true;
   }
-  if (sameWord(c, "CDTEXTFILE"))
-    return fail("CD-Text files (CDTEXTFILE) are not read; give the texts as TITLE and PERFORMER");
+  if (sameWord(c, "CDTEXTFILE")) {
+    if (t || !sheet_->cdTextFile.empty() || w.size() != 2 || w[1].empty() || !plainText(w[1]))
+      return fail("CDTEXTFILE takes one file name, once, before the first track");
+    sheet_->cdTextFile = w[1];
+    return true;
+  }
   return fail("unknown command \"" + c + "\"");
 }
 
@@ -428,6 +432,8 @@ std::string writeCueSheet(const CueSheet& sheet) {
     out += "PERFORMER " + quoted(sheet.performer) + "\n";
   if (!sheet.songwriter.empty())
     out += "SONGWRITER " + quoted(sheet.songwriter) + "\n";
+  if (!sheet.cdTextFile.empty())
+    out += "CDTEXTFILE " + quoted(sheet.cdTextFile) + "\n";
   uint32_t session = 0;
   std::size_t file = SIZE_MAX;
   for (const CueTrack& t : sheet.tracks) {

@@ -80,6 +80,7 @@ struct CueSheet {
   std::string title;
   std::string performer;
   std::string songwriter;
+  std::string cdTextFile;  // CDTEXTFILE: the lead-in's CD-Text packs, or empty
   std::vector<CueFile> files;
   std::vector<CueSession> sessions;  // one at least once there are tracks
   std::vector<CueTrack> tracks;

@@ -1,5 +1,6 @@
 #include "discs/discfolder.h"
 
+#include "discs/cuefiles.h"
 #include "discs/wavedata.h"
 #include "iso/isowriter.h"
 
@@ -216,8 +217,6 @@ bool readTracks(const fs::path& folder, const CueSheet& sheet, DiscLayout& d, st
     t.control = c.control;
     t.file = f.name;
     t.isrc = c.isrc;
-    t.title = c.title;
-    t.performer = c.performer;
     if (!trackSectors(folder / f.name, t.mode, t.length, error))
       return false;
     const bool firstOfSession = d.tracks.empty() || d.tracks.back().session != t.session;
@@ -293,8 +292,11 @@ bool makeDataTrack(const fs::path& file, const Disc& disc, const DiscTrack& t, s
 CueSheet layoutCueSheet(const DiscLayout& d) {
   CueSheet sheet;
   sheet.catalog = d.catalog;
-  sheet.title = d.title;
-  sheet.performer = d.performer;
+  sheet.title = d.cdText.text(0, CdTextField::Title);
+  sheet.performer = d.cdText.text(0, CdTextField::Performer);
+  sheet.songwriter = d.cdText.text(0, CdTextField::Songwriter);
+  if (!d.cdText.empty())
+    sheet.cdTextFile = kCdTextFileName;
   for (const DiscSession& s : d.sessions)
     sheet.sessions.push_back(CueSession{s.number, s.start});
   for (const DiscTrack& t : d.tracks) {
@@ -305,8 +307,9 @@ CueSheet layoutCueSheet(const DiscLayout& d) {
     c.pregap = t.pregap;
     c.control = t.control;
     c.isrc = t.isrc;
-    c.title = t.title;
-    c.performer = t.performer;
+    c.title = d.cdText.text(t.number, CdTextField::Title);
+    c.performer = d.cdText.text(t.number, CdTextField::Performer);
+    c.songwriter = d.cdText.text(t.number, CdTextField::Songwriter);
     c.file = sheet.files.size();
     sheet.files.push_back(
         CueFile{t.file, t.mode == TrackMode::Audio ? CueFileType::Wave : CueFileType::Binary});
@@ -335,8 +338,10 @@ bool loadDiscFolder(const fs::path& folder, DiscLayout& out, std::string& origin
     return false;
   }
   out.catalog = sheet.catalog;
-  out.title = sheet.title;
-  out.performer = sheet.performer;
+  if (!readCueCdText(sheet, folder, CueFilePolicy::FolderOnly, out.cdText, error)) {
+    error = "disc.cue: " + error;
+    return false;
+  }
   return readTracks(folder, sheet, out, error);
 }
 
@@ -347,6 +352,22 @@ bool saveDiscFolder(const fs::path& folder, const DiscLayout& layout, const std:
   if (ec) {
     error = folder.string() + ": cannot be made: " + ec.message();
     return false;
+  }
+  // The packs go first, so a sheet never names a pack file that is not there.
+  if (!layout.tracks.empty() && !layout.cdText.empty()) {
+    std::vector<uint8_t> packs;
+    if (!encodeCdTextPacks(layout.cdText, layout.tracks.front().number, layout.tracks.back().number,
+                           packs, error))
+      return false;
+    const std::vector<uint8_t> file = cdTextPackFile(packs);
+    const keln::win::AtomicWriteResult cdt = keln::win::WriteFileAtomically(
+        folder / kCdTextFileName, std::string(file.begin(), file.end()), 0644);
+    if (!cdt.ok) {
+      error = (folder / kCdTextFileName).string() + ": cannot be written: " + cdt.reason;
+      return false;
+    }
+  } else {
+    fs::remove(folder / kCdTextFileName, ec);
   }
   if (!layout.tracks.empty()) {
     const keln::win::AtomicWriteResult cue = keln::win::WriteFileAtomically(

@@ -7,7 +7,11 @@
 //                 lines with their first sector (REM START), one FILE a track
 //   track01.iso   a data track (MODE1/2048): the ISO 9660 image of its session
 //   track02.wav   an audio track: CD audio
-//   track03.bin   a mode 2 track (MODE2/2336)
+//   track03.bin   a mode 2 track (MODE2/2352: sync, header, subheader,
+//                 EDC and ECC as the disc holds them)
+//   disc.cdt      the CD-Text packs of the lead-in, named by the sheet's
+//                 CDTEXTFILE line (the sheet repeats title, performer and
+//                 songwriter for readers that take only those)
 //
 // disc.state is a text of key=value lines after "KELNDISC 1": medium (cd,
 // dvd, hddvd, bd), type (rom, r, rw), state (blank, appendable, closed),
@@ -27,6 +31,7 @@ namespace keln::tk::discs {
 
 inline constexpr const char* kStateFileName = "disc.state";
 inline constexpr const char* kCueFileName = "disc.cue";
+inline constexpr const char* kCdTextFileName = "disc.cdt";
 
 // Reads the folder; false with `error` when it holds no disc or a damaged one.
 bool loadDiscFolder(const std::filesystem::path& folder, DiscLayout& out, std::string& origin,

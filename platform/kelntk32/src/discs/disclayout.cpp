@@ -15,6 +15,7 @@ namespace {
 constexpr uint32_t kKindAudio = 0;
 constexpr uint32_t kKindBlank = 1;
 constexpr uint32_t kKindData = 3;
+constexpr uint32_t kKindXa = 4;  // a CD with mode 2 (CD-ROM XA) tracks
 
 constexpr uint64_t high(uint32_t bits) {
   return static_cast<uint64_t>(bits) << 32;
@@ -67,6 +68,9 @@ uint64_t fileSystems(const DiscLayout& d) {
   }
   if (audio)
     f |= TK_FS_CDDA;
+  if (std::any_of(d.tracks.begin(), d.tracks.end(),
+                  [](const DiscTrack& t) { return t.mode == TrackMode::Mode2; }))
+    f |= TK_FS_XA;
   return f;
 }
 
@@ -82,6 +86,15 @@ int32_t reportedMode(TrackMode mode) {
   }
 }
 
+// The five texts a disc-information record has room for, of the disc or a
+// track.
+void copyCdText(const CdText& text, uint32_t track, char (*fields[5])[161]) {
+  const CdTextField shown[] = {CdTextField::Title, CdTextField::Performer, CdTextField::Songwriter,
+                               CdTextField::Composer, CdTextField::Arranger};
+  for (std::size_t i = 0; i < std::size(shown); ++i)
+    copyField(*fields[i], text.text(track, shown[i]));
+}
+
 void describeTracks(const DiscLayout& d, uint32_t flags, TKDiscInfoEx_t& info) {
   for (const DiscTrack& t : d.tracks) {
     if (t.number == 0 || t.number >= std::size(info.tracks))
@@ -94,8 +107,8 @@ void describeTracks(const DiscLayout& d, uint32_t flags, TKDiscInfoEx_t& info) {
     if (flags & kDiscInfoIsrc)
       copyField(r.isrc, t.isrc);
     if (flags & kDiscInfoCdText) {
-      copyField(r.title, t.title);
-      copyField(r.performer, t.performer);
+      char(*fields[5])[161] = {&r.title, &r.performer, &r.songwriter, &r.composer, &r.arranger};
+      copyCdText(d.cdText, t.number, fields);
     }
   }
   std::size_t count = 0;
@@ -198,8 +211,8 @@ DiscLayout layoutOfWorldDisc(const Disc& disc) {
   d.state = disc.state;
   d.capacity = disc.capacity;
   d.layers = disc.layers;
-  d.title = disc.title;
-  d.performer = disc.performer;
+  d.cdText.set(0, CdTextField::Title, disc.title);
+  d.cdText.set(0, CdTextField::Performer, disc.performer);
   if (disc.state == DiscState::Blank)
     return d;
   d.next = disc.state == DiscState::Appendable ? disc.used : 0;
@@ -219,8 +232,8 @@ DiscLayout layoutOfWorldDisc(const Disc& disc) {
     t.file = trackFileName(n, t.mode);
     if (auto texts = disc.trackTexts.find(n); texts != disc.trackTexts.end()) {
       t.isrc = texts->second.isrc;
-      t.title = texts->second.title;
-      t.performer = texts->second.performer;
+      d.cdText.set(n, CdTextField::Title, texts->second.title);
+      d.cdText.set(n, CdTextField::Performer, texts->second.performer);
     }
     d.tracks.push_back(std::move(t));
   }
@@ -243,15 +256,18 @@ void describeLayout(const DiscLayout& d, uint32_t flags, TKDiscInfoEx_t& info) {
     const bool audioOnly =
         !d.tracks.empty() &&
         std::all_of(d.tracks.begin(), d.tracks.end(), [](const DiscTrack& t) { return t.audio(); });
-    info.discKind = audioOnly ? kKindAudio : kKindData;
+    const bool xa = std::any_of(d.tracks.begin(), d.tracks.end(),
+                                [](const DiscTrack& t) { return t.mode == TrackMode::Mode2; });
+    info.discKind = audioOnly ? kKindAudio : xa ? kKindXa : kKindData;
     describeTracks(d, flags, info);
   }
   if (d.medium == Medium::DVD)
     describeDvd(d, info);
   copyField(info.mediaCatalogCode, d.catalog);
   if ((flags & kDiscInfoCdText) != 0) {
-    copyField(info.discCdText[0], d.title);
-    copyField(info.discCdText[1], d.performer);
+    char(*fields[5])[161] = {&info.discCdText[0], &info.discCdText[1], &info.discCdText[2],
+                             &info.discCdText[3], &info.discCdText[4]};
+    copyCdText(d.cdText, 0, fields);
   }
 }
 

@@ -4,6 +4,7 @@
 // simulated drive keeps one per disc (discstore.h), a real drive would read
 // it from the disc's table of contents, and the jobs plan their work from it.
 
+#include "discs/cdtext.h"
 #include "discs/cuesheet.h"
 #include "world/world.h"
 
@@ -31,8 +32,6 @@ struct DiscTrack {
   uint8_t control = 0;
   std::string file;  // the track's file, a plain name in the disc's folder
   std::string isrc;
-  std::string title;
-  std::string performer;
 
   uint32_t end() const { return start + length; }
   bool audio() const { return mode == TrackMode::Audio; }
@@ -62,8 +61,7 @@ struct DiscLayout {
   uint32_t next = 0;  // an appendable disc's next writable sector
   std::optional<UnfinishedSession> unfinished;
   std::string catalog;  // 13 digits, or empty
-  std::string title;    // the disc's CD-Text
-  std::string performer;
+  CdText cdText;        // the CD-Text of the disc's lead-in, tracks by their numbers
   std::vector<DiscSession> sessions;
   std::vector<DiscTrack> tracks;
 

@@ -43,8 +43,10 @@ bool planCueImage(const fs::path& sheetFile, ImagePlan& out, Failure& f) {
           discs::CueFilePolicy::UserSheet, data, error))
     return refuse(f, TK_ERR_CUE_SHEET, sheetFile.string() + ": " + error);
   out.catalog = sheet.catalog;
-  out.title = sheet.title;
-  out.performer = sheet.performer;
+  if (!discs::readCueCdText(
+          sheet, sheetFile.parent_path().empty() ? fs::path(".") : sheetFile.parent_path(),
+          discs::CueFilePolicy::UserSheet, out.cdText, error))
+    return refuse(f, TK_ERR_CUE_SHEET, sheetFile.string() + ": " + error);
   for (std::size_t i = 0; i < sheet.tracks.size(); ++i) {
     const discs::CueTrack& t = sheet.tracks[i];
     if (out.sessions.empty() || sheet.tracks[i - 1].session != t.session) {
@@ -63,8 +65,6 @@ bool planCueImage(const fs::path& sheetFile, ImagePlan& out, Failure& f) {
     src.pregap = data[i].pregap;
     src.control = t.control;
     src.isrc = t.isrc;
-    src.title = t.title;
-    src.performer = t.performer;
     out.sessions.back().tracks.push_back(std::move(src));
   }
   return true;

@@ -1,5 +1,6 @@
 #include "jobs/volumeplan.h"
 
+#include "discs/cdtext.h"
 #include "discs/wavedata.h"
 #include "iso/isoreader.h"
 #include "iso/isowriter.h"
@@ -295,18 +296,13 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
       return refuse(f, TK_ERR_INTERRUPTED, "stopped on request while the images were made");
     src.control = controlBits(t.params.TrackControl);
     src.isrc = text(t.params.ISRC);
-    if (vol.cdText && vol.cdText->Enabled && number < 100) {
-      src.title = text(vol.cdText->Entries[number].Title);
-      src.performer = text(vol.cdText->Entries[number].Performer);
-    }
     at = trackStart + src.sectors();
     plan.tracks.push_back(std::move(src));
   }
   plan.catalog = text(vol.params.MediaCatalogCode);
-  if (vol.cdText && vol.cdText->Enabled) {
-    plan.title = text(vol.cdText->Disc.Title);
-    plan.performer = text(vol.cdText->Disc.Performer);
-  }
+  if (vol.cdText && vol.cdText->Enabled)
+    plan.cdText = discs::cdTextFromBlock(*vol.cdText)
+                      .tracksBetween(1, static_cast<uint32_t>(plan.tracks.size()));
   ctx.setPhase(40, 100);
   return true;
 }

@@ -220,8 +220,7 @@ bool writeImagePlan(JobRun& run, std::size_t index, ImagePlan& image, const std:
     plan.closeDisc = k + 1 == count && closeLast;
     if (k == 0) {
       plan.catalog = image.catalog;
-      plan.title = image.title;
-      plan.performer = image.performer;
+      plan.cdText = image.cdText.tracksBetween(1, static_cast<uint32_t>(s.tracks.size()));
     }
     d.ctx->setPhase(static_cast<int>(k * 100 / count), static_cast<int>((k + 1) * 100 / count));
     plan.testWrite = test;

@@ -63,22 +63,6 @@ struct WriteSetup {
   }
 };
 
-void setText(burn_track* t, int type, const std::string& text) {
-  if (text.empty())
-    return;
-  std::vector<unsigned char> payload(text.begin(), text.end());
-  payload.push_back(0);
-  burn_track_set_cdtext(t, 0, type, nullptr, payload.data(), static_cast<int>(payload.size()), 0);
-}
-
-void setText(burn_session* s, int type, const std::string& text) {
-  if (text.empty())
-    return;
-  std::vector<unsigned char> payload(text.begin(), text.end());
-  payload.push_back(0);
-  burn_session_set_cdtext(s, 0, type, nullptr, payload.data(), static_cast<int>(payload.size()), 0);
-}
-
 }  // namespace
 
 BurnDriveJob::BurnDriveJob(BurnDevice device, std::shared_ptr<HeldDrive> held,
@@ -213,8 +197,6 @@ bool BurnDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, Failur
       }
       if (i > 0 && fed.pregap > 0)
         burn_track_set_pregap_size(t, static_cast<int>(fed.pregap), 0);
-      setText(t, 0x80, src.title);
-      setText(t, 0x81, src.performer);
     }
     burn_source* source =
         newTrackFeed(fed, static_cast<uint32_t>(i + 1), pregapInStream, w.gate, f);
@@ -225,8 +207,6 @@ bool BurnDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, Failur
     total += feedSectors(fed, pregapInStream) * discs::discSectorBytes(src.mode());
     burn_session_add_track(w.session, t, BURN_POS_END);
   }
-  setText(w.session, 0x80, plan.title);
-  setText(w.session, 0x81, plan.performer);
 
   w.opts = burn_write_opts_new(bd);
   burn_write_opts_set_simulate(w.opts, plan.testWrite ? 1 : 0);
@@ -239,6 +219,19 @@ bool BurnDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, Failur
     std::copy(plan.catalog.begin(), plan.catalog.end(), mcn);
     burn_write_opts_set_mediacatalog(w.opts, mcn);
     burn_write_opts_set_has_mediacatalog(w.opts, 1);
+  }
+  // The lead-in's CD-Text goes as the packs the engine made, so a disc
+  // carries every text of the block; libburn checks their CRCs.
+  std::vector<uint8_t> packs;
+  std::string packError;
+  if (cd && !discs::encodeCdTextPacks(plan.cdText, 1, static_cast<uint32_t>(plan.tracks.size()),
+                                      packs, packError))
+    return refuse(f, TK_ERR_CANNOT_WRITE, device_.name + ": " + packError);
+  if (!packs.empty() &&
+      burn_write_opts_set_leadin_text(
+          w.opts, packs.data(), static_cast<int>(packs.size() / discs::kCdTextPackBytes), 0) <= 0) {
+    passLines(ctx);
+    return refuse(f, TK_ERR_CANNOT_WRITE, device_.name + " refused the disc's CD-Text");
   }
   if (device_.pseudo())
     burn_write_opts_set_start_byte(w.opts, static_cast<off_t>(plan.start) * 2048);

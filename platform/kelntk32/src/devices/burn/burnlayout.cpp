@@ -7,6 +7,7 @@
 #include <libburn/libburn.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 using namespace ::burn;
@@ -68,6 +69,21 @@ void readToc(burn_drive* d, DiscLayout& out) {
   burn_disc_free(disc);
 }
 
+// The CD-Text of a CD's lead-in, decoded with the packs' CRCs checked. A
+// disc without any, or with packs that do not decode, has none: a damaged
+// text is not shown as if it were the disc's.
+void readLeadInText(burn_drive* d, DiscLayout& out) {
+  unsigned char* packs = nullptr;
+  int count = 0;
+  if (burn_disc_get_leadin_text(d, &packs, &count, 0) > 0 && packs && count > 0) {
+    std::string ignored;
+    if (!discs::decodeCdTextPacks(packs, static_cast<std::size_t>(count) * discs::kCdTextPackBytes,
+                                  out.cdText, ignored))
+      out.cdText = {};
+  }
+  std::free(packs);
+}
+
 bool realLayout(burn_drive* d, const BurnDevice& device, DiscLayout& out, Failure& f) {
   burn_disc_status status = burn_disc_get_status(d);
   // A drive that is still spinning up says so for a moment.
@@ -93,6 +109,8 @@ bool realLayout(burn_drive* d, const BurnDevice& device, DiscLayout& out, Failur
               : status == BURN_DISC_APPENDABLE ? DiscState::Appendable
                                                : DiscState::Closed;
   readToc(d, out);
+  if (out.medium == Medium::CD && !out.tracks.empty())
+    readLeadInText(d, out);
   if (out.state == DiscState::Closed) {
     int capacity = 0;
     if (burn_get_read_capacity(d, &capacity, 0) > 0 && capacity > 0)

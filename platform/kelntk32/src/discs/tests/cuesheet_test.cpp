@@ -115,7 +115,8 @@ TEST(CueSheet, RefusesWhatIsMalformedOrTooLarge) {
       {"sessions out of order", "REM SESSION 02\n" + track},
       {"a session without tracks", "REM SESSION 01\nREM SESSION 02\n" + track},
       {"a PREGAP after the index", track + "    PREGAP 00:02:00\n"},
-      {"a CD-Text file", "CDTEXTFILE \"x.cdt\"\n" + track},
+      {"a CD-Text file inside a track", track + "CDTEXTFILE \"x.cdt\"\n"},
+      {"two CD-Text files", "CDTEXTFILE \"x.cdt\"\nCDTEXTFILE \"y.cdt\"\n" + track},
       {"a line longer than 4096 bytes", "REM " + std::string(5000, 'r') + "\n" + track},
       {"a sheet larger than 256 KiB", track + std::string(300 * 1024, '\n')},
   };
@@ -132,7 +133,7 @@ TEST(CueSheet, RefusesWhatIsMalformedOrTooLarge) {
 
 TEST(CueSheet, WritesWhatItReadsBackTheSame) {
   const std::string text =
-      "CATALOG 0123456789012\nTITLE \"A \\\\ B\"\n"
+      "CATALOG 0123456789012\nTITLE \"A \\\\ B\"\nCDTEXTFILE \"disc.cdt\"\n"
       "REM SESSION 01\nFILE \"a.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n"
       "  TRACK 02 AUDIO\n    FLAGS 4CH\n    ISRC USABC0912345\n    PREGAP 00:02:00\n"
       "    INDEX 00 01:00:00\n    INDEX 01 01:02:00\n"
@@ -148,6 +149,7 @@ TEST(CueSheet, WritesWhatItReadsBackTheSame) {
   EXPECT_EQ(again.tracks[2].performer, "Ünïcode");
   EXPECT_EQ(again.session(2)->start.value_or(0), 40000u);
   EXPECT_EQ(again.tracks[1].control, 0x8);
+  EXPECT_EQ(again.cdTextFile, "disc.cdt");
 }
 
 TEST(CueSheetFuzzEntry, TakesEveryCutAndEveryByteFlipOfASheet) {

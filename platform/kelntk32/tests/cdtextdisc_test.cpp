@@ -1,0 +1,116 @@
+// A disc's CD-Text: every text of the block that a volume carries is on the
+// written disc, comes back from it whole, and is in the lead-in packs that
+// an independent reader decodes.
+#include "discjobtest.h"
+
+#include <cstring>
+
+namespace {
+
+using keln::test::field;
+using keln::test::readFile;
+using keln::test::tool;
+namespace fs = std::filesystem;
+
+class DiscCdText : public keln::test::DiscJobs {};
+
+void put(char (&field)[161], const char* text) {
+  std::strncpy(field, text, sizeof field - 1);
+}
+
+std::unique_ptr<TKCDTextDiscInfo_t> everyField() {
+  auto b = std::make_unique<TKCDTextDiscInfo_t>();
+  put(b->Disc.Title, "Album");
+  put(b->Disc.Performer, "The Band");
+  put(b->Disc.Songwriter, "Ann Writer");
+  put(b->Disc.Composer, "Bob Composer");
+  put(b->Disc.Arranger, "Cid Arranger");
+  put(b->Disc.Message, "Played loud");
+  put(b->Disc.Identifier, "XY-1234");
+  put(b->Disc.GenreText, "Jazz fusion");
+  put(b->Disc.ProviderInfo, "0123456789012");
+  for (int n = 1; n <= 2; ++n) {
+    TKCDTextEntry_t& e = b->Entries[n];
+    const std::string s = std::to_string(n);
+    put(e.Title, ("Title " + s).c_str());
+    put(e.Performer, ("Performer " + s).c_str());
+    put(e.Songwriter, ("Songwriter " + s).c_str());
+    put(e.Composer, ("Composer " + s).c_str());
+    put(e.Arranger, ("Arranger " + s).c_str());
+    put(e.Message, ("Message " + s).c_str());
+    put(e.ProviderInfo, n == 1 ? "USABC0912345" : "USABC0912346");
+  }
+  b->LastTrack = 2;
+  b->Enabled = 1;
+  b->GenreCode = 14;
+  b->CharacterSet = 0;
+  b->LanguageCode = 9;
+  return b;
+}
+
+TEST_F(DiscCdText, EveryFieldOfTheBlockIsOnTheWrittenDiscAndComesBackWhole) {
+  const fs::path a = cdWave("a.wav", 300, 1);
+  const fs::path b = cdWave("b.wav", 150, 2);
+  ASSERT_TRUE(run("NEWVOL Music\nNEWTRK 200\nCOPY \"" + a.string() + "\"\nNEWTRK 200\nCOPY \"" +
+                  b.string() + "\"\nCLOSEVOL"));
+  const TKHandle v = tk_openvol(1, &err, "Music", 0);
+  ASSERT_NE(v, 0u) << err.ErrorText;
+  const auto sent = everyField();
+  ASSERT_NE(tk_addcdtext(1, &err, v, sent.get()), 0) << err.ErrorText;
+  ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+  const TKHandle h = open(keln::test::kCopier);  // a CD-RW, erased at the end
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "Music", 16, h, 0, 0), 0) << err.ErrorText;
+
+  auto back = std::make_unique<TKCDTextDiscInfo_t>();
+  ASSERT_NE(tk_getdisccdtext(1, &err, back.get(), h), 0) << err.ErrorText;
+  EXPECT_EQ(std::memcmp(back.get(), sent.get(), sizeof *back), 0)
+      << "title " << back->Disc.Title << ", message " << back->Disc.Message << ", genre "
+      << back->GenreCode << ", track 2 message " << back->Entries[2].Message;
+
+  // The disc information shows the five texts it has room for.
+  auto info = disc(h);
+  EXPECT_STREQ(info->discCdText[2], "Ann Writer");
+  EXPECT_STREQ(info->discCdText[4], "Cid Arranger");
+  EXPECT_STREQ(info->tracks[2].composer, "Composer 2");
+  EXPECT_STREQ(info->tracks[1].songwriter, "Songwriter 1");
+
+  // The lead-in packs, read by an independent decoder.
+  const fs::path folder = discFolder("cdrw");
+  std::string out;
+  ASSERT_TRUE(tool({"cdrskin", "textfile_to_v07t=" + (folder / "disc.cdt").string()}, out));
+  std::string lines;  // the report with its column padding taken out
+  for (char c : out)
+    if (c != ' ' || lines.empty() || lines.back() != ' ')
+      lines += c;
+  for (const char* text :
+       {"Album Title = Album", "Artist Name = The Band", "Songwriter = Ann Writer",
+        "Composer = Bob Composer", "Arranger = Cid Arranger", "Album Message = Played loud",
+        "Catalog Number = XY-1234", "Genre Code = Jazz", "Genre Information = Jazz fusion",
+        "UPC / EAN = 0123456789012", "Text Code = 8859", "Language Code = English",
+        "Track 01 Title = Title 1", "Track 02 Message = Message 2",
+        "Track 02 Arranger = Arranger 2", "ISRC 01 = USABC0912345", "ISRC 02 = USABC0912346",
+        "Last Track Number = 2"})
+    EXPECT_NE(lines.find(text), std::string::npos) << text << "\n" << out;
+  EXPECT_NE(readFile(folder / "disc.cue").find("CDTEXTFILE \"disc.cdt\""), std::string::npos);
+
+  // Erasing the disc takes its CD-Text with it.
+  ASSERT_NE(tk_erasecd(1, &err, 1, 0, 0, h), 0) << err.ErrorText;
+  ASSERT_NE(tk_getdisccdtext(1, &err, back.get(), h), 0) << err.ErrorText;
+  EXPECT_EQ(back->Enabled, 0);
+  EXPECT_FALSE(fs::exists(folder / "disc.cdt"));
+}
+
+TEST_F(DiscCdText, ADiscWithoutCdTextAnswersAnEmptyBlockAndNoDiscAnError) {
+  const TKHandle h = open(keln::test::kBurner);
+  auto back = std::make_unique<TKCDTextDiscInfo_t>();
+  back->Enabled = 7;
+  ASSERT_NE(tk_getdisccdtext(1, &err, back.get(), h), 0) << err.ErrorText;
+  EXPECT_EQ(back->Enabled, 0);
+  ASSERT_NE(tk_eject(1, &err, h), 0);
+  EXPECT_EQ(tk_getdisccdtext(1, &err, back.get(), h), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NO_DISC);
+  EXPECT_EQ(tk_getdisccdtext(1, &err, nullptr, h), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_INVALID_ARGUMENT);
+}
+
+}  // namespace

@@ -93,6 +93,13 @@ TEST_F(DiscCdText, EveryFieldOfTheBlockIsOnTheWrittenDiscAndComesBackWhole) {
     EXPECT_NE(lines.find(text), std::string::npos) << text << "\n" << out;
   EXPECT_NE(readFile(folder / "disc.cue").find("CDTEXTFILE \"disc.cdt\""), std::string::npos);
 
+  // A direct copy carries it to the other disc whole.
+  const TKHandle copy = open(keln::test::kSpare);
+  ASSERT_NE(tk_copycddirect(1, &err, 0, h, copy, 0), 0) << err.ErrorText;
+  auto copied = std::make_unique<TKCDTextDiscInfo_t>();
+  ASSERT_NE(tk_getdisccdtext(1, &err, copied.get(), copy), 0) << err.ErrorText;
+  EXPECT_EQ(std::memcmp(copied.get(), sent.get(), sizeof *copied), 0);
+
   // Erasing the disc takes its CD-Text with it.
   ASSERT_NE(tk_erasecd(1, &err, 1, 0, 0, h), 0) << err.ErrorText;
   ASSERT_NE(tk_getdisccdtext(1, &err, back.get(), h), 0) << err.ErrorText;

@@ -345,6 +345,21 @@ bool loadDiscFolder(const fs::path& folder, DiscLayout& out, std::string& origin
   return readTracks(folder, sheet, out, error);
 }
 
+bool writeCdTextPackFile(const fs::path& file, const DiscLayout& layout, std::string& error) {
+  std::vector<uint8_t> packs;
+  if (!encodeCdTextPacks(layout.cdText, layout.tracks.empty() ? 1 : layout.tracks.front().number,
+                         layout.tracks.empty() ? 1 : layout.tracks.back().number, packs, error))
+    return false;
+  const std::vector<uint8_t> bytes = cdTextPackFile(packs);
+  const keln::win::AtomicWriteResult r =
+      keln::win::WriteFileAtomically(file, std::string(bytes.begin(), bytes.end()), 0644);
+  if (!r.ok) {
+    error = file.string() + ": cannot be written: " + r.reason;
+    return false;
+  }
+  return true;
+}
+
 bool saveDiscFolder(const fs::path& folder, const DiscLayout& layout, const std::string& origin,
                     std::string& error) {
   std::error_code ec;
@@ -355,17 +370,8 @@ bool saveDiscFolder(const fs::path& folder, const DiscLayout& layout, const std:
   }
   // The packs go first, so a sheet never names a pack file that is not there.
   if (!layout.tracks.empty() && !layout.cdText.empty()) {
-    std::vector<uint8_t> packs;
-    if (!encodeCdTextPacks(layout.cdText, layout.tracks.front().number, layout.tracks.back().number,
-                           packs, error))
+    if (!writeCdTextPackFile(folder / kCdTextFileName, layout, error))
       return false;
-    const std::vector<uint8_t> file = cdTextPackFile(packs);
-    const keln::win::AtomicWriteResult cdt = keln::win::WriteFileAtomically(
-        folder / kCdTextFileName, std::string(file.begin(), file.end()), 0644);
-    if (!cdt.ok) {
-      error = (folder / kCdTextFileName).string() + ": cannot be written: " + cdt.reason;
-      return false;
-    }
   } else {
     fs::remove(folder / kCdTextFileName, ec);
   }

@@ -37,6 +37,11 @@ inline constexpr const char* kCdTextFileName = "disc.cdt";
 bool loadDiscFolder(const std::filesystem::path& folder, DiscLayout& out, std::string& origin,
                     std::string& error);
 
+// Writes the CD-Text packs of `layout` (after a 4-byte header, as a sheet's
+// CDTEXTFILE names them) to `file`, replaced whole.
+bool writeCdTextPackFile(const std::filesystem::path& file, const DiscLayout& layout,
+                         std::string& error);
+
 // Writes the CUE sheet and the state file of `layout` (the track files are
 // the caller's). False with `error` when a file cannot be written; what was
 // there stays.

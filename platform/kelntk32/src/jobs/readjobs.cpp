@@ -116,6 +116,13 @@ bool readTrackList(JobRun& run, std::size_t index, const fs::path& sheet, const 
       return false;
     cue.files[cue.tracks[i].file].name = beside ? name : (folder / name).string();
   }
+  if (!cue.cdTextFile.empty()) {
+    const std::string name = stem + ".cdt";
+    std::string error;
+    if (!discs::writeCdTextPackFile(folder / name, disc, error))
+      return refuse(f, TK_ERR_FILE_IO, error);
+    cue.cdTextFile = beside ? name : (folder / name).string();
+  }
   const keln::win::AtomicWriteResult r =
       keln::win::WriteFileAtomically(sheet, discs::writeCueSheet(cue), 0644);
   if (!r.ok)

@@ -67,6 +67,10 @@ int CKELNApi::mf_ScanJuke(TKDevicePre_t** out, TKError_t* err, uint16_t mode) {
 int CKELNApi::mf_ScanTape(TKDevicePre_t** out, TKError_t* err, uint16_t mode) {
   return tk_scantape(mf_EffectiveMode(mode), err, out);
 }
+int CKELNApi::mf_GetMountFolder(const char* drive, char* folder, uint32_t size, TKError_t* err,
+                                uint16_t mode) {
+  return tk_getmountfolder(mf_EffectiveMode(mode), err, drive, folder, size);
+}
 
 int CKELNApi::mf_ScanSCSIDevices(TKDevicePre_t* list, TKError_t* err, int recorders, int jukeboxes,
                                  int tapes, int disks, uint16_t mode) {

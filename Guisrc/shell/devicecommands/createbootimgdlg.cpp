@@ -3,11 +3,9 @@
 #include <kelnapi/kelnapi.h>
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/services.h>
-#include <win/drivetype.h>
 
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <app/callbacks/statustargets.h>
 #include <app/progress/operationscope.h>
@@ -43,24 +41,42 @@ const ui::TemplateRegistration kRegistration(kTemplate);
 
 }  // namespace
 
-std::vector<std::string> MountedRemovableDrives() {
-  std::vector<std::string> drives;
-  std::ifstream table("/proc/self/mountinfo");
-  std::string line;
-  while (std::getline(table, line)) {
-    // Field 5 is the mount point.
-    std::istringstream fields(line);
-    std::string field, mountPoint;
-    for (int i = 0; i < 5 && fields >> field; ++i)
-      mountPoint = field;
-    if (!mountPoint.empty() && keln::win::driveType(mountPoint) == keln::win::DriveType::Removable)
-      drives.push_back(mountPoint);
+std::vector<RemovableDrive> EngineRemovableDrives(CKELNApi* api) {
+  std::vector<RemovableDrive> drives;
+  TKDevicePre_t* chain = nullptr;
+  TKError_t err{};
+  if (!api || !api->mf_ScanDisk(&chain, &err, api->mf_GetCommandMode()))
+    return drives;
+  for (const TKDevicePre_t* e = chain; e; e = e->Next) {
+    const std::string drive(e->Extra, strnlen(e->Extra, sizeof e->Extra));
+    if (drive.empty())
+      continue;
+    char folder[4096] = {};
+    if (!api->mf_GetMountFolder(drive.c_str(), folder, sizeof folder, &err,
+                                api->mf_GetCommandMode()))
+      folder[0] = '\0';
+    drives.push_back({drive, folder});
   }
   return drives;
 }
 
+std::string RemovableDriveRow(const RemovableDrive& drive) {
+  return drive.mountFolder.empty() ? drive.drive
+                                   : drive.drive + " (" + drive.mountFolder + ")";
+}
+
+std::string DriveTextOfChoice(const std::string& text, const std::vector<RemovableDrive>& drives) {
+  for (const RemovableDrive& d : drives)
+    if (text == RemovableDriveRow(d))
+      return d.drive;
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos)
+    return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 CCreateBootImgDlg::CCreateBootImgDlg(CKELNApi* api, ui::Wnd* parent, RemovableDriveLister drives)
-    : ui::Dialog(IDD, parent), api_(api), drives_(std::move(drives)) {
+    : ui::Dialog(IDD, parent), api_(api), lister_(std::move(drives)) {
   On(ui::BN_CLICKED, IDC_BOOTIMG_BROWSE, &CCreateBootImgDlg::OnBrowse);
 }
 
@@ -78,8 +94,9 @@ bool CCreateBootImgDlg::OnInitDialog() {
   SetDlgItemText(IDC_BOOTIMG_PATH, outputPath_);
   SetDlgItemText(ui::IDOK, "Create");
   ui::ComboBox drives = Combo(IDC_BOOTIMG_DRIVES);
-  for (const std::string& drive : drives_ ? drives_() : MountedRemovableDrives())
-    drives.AddString(drive);
+  drives_ = lister_ ? lister_() : EngineRemovableDrives(api_);
+  for (const RemovableDrive& drive : drives_)
+    drives.AddString(RemovableDriveRow(drive));
   if (drives.GetCount() > 0)
     drives.SetCurSel(0);
   return true;
@@ -103,7 +120,7 @@ void CCreateBootImgDlg::OnBrowse() {
 }
 
 void CCreateBootImgDlg::OnOK() {
-  driveText_ = GetDlgItemText(IDC_BOOTIMG_DRIVES);
+  driveText_ = DriveTextOfChoice(GetDlgItemText(IDC_BOOTIMG_DRIVES), drives_);
   outputPath_ = GetDlgItemText(IDC_BOOTIMG_PATH);
   TKError_t err{};
   int made = 0;

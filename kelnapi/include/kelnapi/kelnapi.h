@@ -94,6 +94,10 @@ class KELNAPI_EXPORT CKELNApi {
   int mf_ScanDisk(TKDevicePre_t** out, TKError_t* err, uint16_t mode);
   int mf_ScanJuke(TKDevicePre_t** out, TKError_t* err, uint16_t mode);
   int mf_ScanTape(TKDevicePre_t** out, TKError_t* err, uint16_t mode);
+  // The mount folder of the device whose drive text is `drive` into
+  // `folder` of `size` bytes (tk_getmountfolder): empty when not mounted.
+  int mf_GetMountFolder(const char* drive, char* folder, uint32_t size, TKError_t* err,
+                        uint16_t mode);
   // Copies the devices of the asked kinds into the caller's own chain (its
   // entries linked by Next), in the order recorders, disks, jukeboxes, tapes;
   // devices beyond the chain's end are dropped. TRUE when at least one entry

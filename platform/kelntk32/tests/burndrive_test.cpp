@@ -151,6 +151,42 @@ TEST_F(BurnDrives, AWrittenVolumeReadsBackAsTheSimulatedDriveReadsItsCopy) {
   EXPECT_NE(out.find("/Files/docs/data.bin"), std::string::npos) << out;
 }
 
+// What pycdlib reads of an image: each file's ISO 9660 name, its XA
+// attributes and its bytes' length.
+std::string xaFiles(const fs::path& iso) {
+  std::string out;
+  EXPECT_TRUE(keln::test::tool(
+      {"/usr/bin/python3", "-c",
+       "import pycdlib, sys, io\n"
+       "iso = pycdlib.PyCdlib()\niso.open(sys.argv[1])\n"
+       "for path, dirs, files in iso.walk(iso_path='/'):\n"
+       "    for f in sorted(files):\n"
+       "        p = path.rstrip('/') + '/' + f\n"
+       "        r = iso.get_record(iso_path=p)\n"
+       "        b = io.BytesIO()\n        iso.get_file_from_iso_fp(b, iso_path=p)\n"
+       "        print(p, r.xa_record is not None, len(b.getvalue()))\n",
+       iso.string()},
+      out));
+  return out;
+}
+
+TEST_F(BurnDrives, AnXaVolumeOnThePseudoDrivesDvdIsItsUserDataAsOnTheSimulatedDvd) {
+  const fs::path host = hostTree("xa-files");
+  ASSERT_TRUE(run("NEWVOL Xa 0 1\nNEWTRK 110\nCOPYTREE \"" + host.string() + "\" Files\nCLOSEVOL"));
+  const TKHandle sim = open(kSimDvd);
+  const TKHandle real = open(kPseudo);
+  for (TKHandle h : {sim, real})
+    ASSERT_NE(tk_writecd_vol(1, &err, 0, "Xa", 16, h, 0, 0), 0) << err.ErrorText;
+  const fs::path fromSim = work() / "xa-sim.iso";
+  const fs::path fromPseudo = work() / "xa-pseudo.iso";
+  ASSERT_NE(tk_readtrack(1, &err, fromSim.c_str(), 1, 0, 0, 0, sim, 0, 0), 0) << err.ErrorText;
+  ASSERT_NE(tk_readtrack(1, &err, fromPseudo.c_str(), 1, 0, 0, 0, real, 0, 0), 0) << err.ErrorText;
+  const std::string listed = xaFiles(fromPseudo);
+  EXPECT_NE(listed.find("/FILES/DOCS/DATA.BIN;1 True"), std::string::npos) << listed;
+  EXPECT_EQ(listed, xaFiles(fromSim));
+  EXPECT_EQ(keln::test::bytesOf(fromPseudo, 16 * 2048 + 1024, 8), "CD-XA001");
+}
+
 TEST_F(BurnDrives, DiscInformationOfBlankAppendableAndClosedPseudoMedia) {
   const fs::path image = dataImage("One");
   const TKHandle appendable = open(kPseudo);

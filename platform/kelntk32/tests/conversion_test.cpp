@@ -184,11 +184,14 @@ TEST_F(Conversion, AudioTracksBecomeCdAudioWholeSectorsAndTheCueSheetTiesThemUp)
   EXPECT_EQ((fs::file_size(dir_ / "Songs.images" / "track01.wav") - 44) / 2352, 75u);
   const std::string cue = readFile(dir_ / "Songs.images" / "Songs.cue");
   EXPECT_EQ(cue,
-            "TITLE \"The Album\"\n"
+            "TITLE \"The Album\"\nCDTEXTFILE \"Songs.cdt\"\n"
             "FILE \"track01.wav\" WAVE\n  TRACK 01 AUDIO\n    ISRC USABC9912345\n"
             "    PREGAP 00:02:00\n    INDEX 01 00:00:00\n"
             "FILE \"track02.wav\" WAVE\n  TRACK 02 AUDIO\n    PERFORMER \"Band\"\n"
             "    PREGAP 00:01:00\n    INDEX 01 00:00:00\n");
+  // The packs beside the sheet hold the texts whole.
+  const std::string packs = output("cdrskin textfile_to_v07t=" + quoted(dir_ / "Songs.images" / "Songs.cdt"));
+  EXPECT_NE(packs.find("Track 02 Artist     = Band"), std::string::npos) << packs;
 }
 
 TEST_F(Conversion, Mp3FilesDecodeToCdWaveInsideTheEngine) {

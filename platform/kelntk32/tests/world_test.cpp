@@ -53,7 +53,7 @@ TEST_F(DefaultWorld, ScansListEveryDeviceWithItsKind) {
                                   {20, "KELN", "DVD-ROM Reader", "1.00", "G:", 0, 3, 0},
                               }));
   EXPECT_EQ(scan(tk_scandisk),
-            (std::vector<Entry>{{2, "KELN", "Removable Drive", "1.00", "", 0, 5, 0}}));
+            (std::vector<Entry>{{2, "KELN", "Removable Drive", "1.00", "H:", 0, 5, 0}}));
   EXPECT_EQ(scan(tk_scanjuke),
             (std::vector<Entry>{{3, "KELN", "Disc Jukebox", "1.00", "", 1, 0, 0}}));
   EXPECT_EQ(scan(tk_scantape),
@@ -68,6 +68,22 @@ TEST_F(DefaultWorld, AChainStaysValidUntilTheNextCallOfTheSameScan) {
   ASSERT_NE(tk_scandisk(1, &err, &tapes), 0);
   EXPECT_EQ(walk(recorders).size(), 3u);
   EXPECT_STREQ(recorders->Product, "DVD Writer");
+}
+
+TEST_F(DefaultWorld, EachDriveReportsItsMountFolderUnderTheStateFolder) {
+  const std::filesystem::path mounts = std::filesystem::path(getenv("KELN_ENGINE_STATE")) / "mounts";
+  char folder[1024] = {};
+  ASSERT_NE(tk_getmountfolder(1, &err, "h", folder, sizeof folder), 0) << err.ErrorText;
+  EXPECT_EQ(std::filesystem::path(folder), mounts / "removable");
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  ASSERT_NE(tk_getmountfolder(1, &err, "E:", folder, sizeof folder), 0) << err.ErrorText;
+  EXPECT_EQ(std::filesystem::path(folder), mounts / "dvdwriter");
+
+  EXPECT_EQ(tk_getmountfolder(1, &err, "Q:", folder, sizeof folder), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NO_RECORDER);
+  EXPECT_STREQ(folder, "");
+  EXPECT_EQ(tk_getmountfolder(1, &err, "H:", folder, 4), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_BUFFER_TOO_SMALL);
 }
 
 TEST_F(DefaultWorld, ANullResultPointerIsRefused) {

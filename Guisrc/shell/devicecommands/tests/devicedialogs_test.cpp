@@ -89,15 +89,38 @@ TEST_F(CreateBootImgTest, CreatesTheImageFromTheRemovableDrive) {
     shownPath = dlg.GetDlgItemText(IDC_BOOTIMG_PATH);
     dlg.ClickDlgButton(ui::IDOK);
   };
-  CCreateBootImgDlg dlg(api_.get(), nullptr, [] { return std::vector<std::string>{"H:"}; });
+  // The engine's own list: its removable drive with the mount folder it reports.
+  CCreateBootImgDlg dlg(api_.get());
   dlg.SetBootImageFolder(folder_);
   EXPECT_EQ(dlg.DoModal(), ui::IDOK);
-  EXPECT_EQ(drive, "H:");
+  const std::string mount = std::string(getenv("KELN_ENGINE_STATE")) + "/mounts/removable";
+  EXPECT_EQ(drive, "H: (" + mount + ")");
+  EXPECT_TRUE(fs::is_directory(mount));
   EXPECT_EQ(shownPath, folder_ + "/bootimg.kbt");
   EXPECT_EQ(dlg.GetBootImagePath(), folder_ + "/bootimg.kbt");
   std::ifstream made(dlg.GetBootImagePath(), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(made), {}), std::string(4096, 'B'));
   EXPECT_TRUE(services_.boxes.shown.empty());
+}
+
+TEST(CreateBootImgRules, TheEngineIsAskedForTheDriveOfTheRowShownOrTheTextAsTyped) {
+  const std::vector<RemovableDrive> drives = {{"H:", "/state/mounts/removable"}, {"I:", ""}};
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string asked;
+  };
+  const Case cases[] = {
+      {"a row with its mount folder", "H: (/state/mounts/removable)", "H:"},
+      {"a row without one", "I:", "I:"},
+      {"a drive text typed", " h: ", "h:"},
+      {"an image file typed", "/srv/boot/floppy.img", "/srv/boot/floppy.img"},
+      {"nothing", "  ", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DriveTextOfChoice(c.text, drives), c.asked) << c.name;
+  EXPECT_EQ(RemovableDriveRow(drives[0]), "H: (/state/mounts/removable)");
+  EXPECT_EQ(RemovableDriveRow(drives[1]), "I:");
 }
 
 TEST_F(CreateBootImgTest, WithoutADriveCreateFailsAndTheDialogStaysOpen) {
@@ -109,7 +132,7 @@ TEST_F(CreateBootImgTest, WithoutADriveCreateFailsAndTheDialogStaysOpen) {
     stillOpen = dlg.window() && dlg.window()->isVisible() ? true : dlg.window() != nullptr;
     dlg.ClickDlgButton(ui::IDCANCEL);
   };
-  CCreateBootImgDlg dlg(api_.get(), nullptr, [] { return std::vector<std::string>{}; });
+  CCreateBootImgDlg dlg(api_.get(), nullptr, [] { return std::vector<RemovableDrive>{}; });
   dlg.SetBootImageFolder(folder_);
   EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
   EXPECT_EQ(drives, 0);
@@ -129,7 +152,7 @@ TEST_F(CreateBootImgTest, ABrowsedPathIsKeptAsItIs) {
     shown = dlg.GetDlgItemText(IDC_BOOTIMG_PATH);
     dlg.ClickDlgButton(ui::IDOK);
   };
-  CCreateBootImgDlg dlg(api_.get(), nullptr, [] { return std::vector<std::string>{"H:"}; });
+  CCreateBootImgDlg dlg(api_.get(), nullptr, [] { return std::vector<RemovableDrive>{{"H:", ""}}; });
   dlg.SetBootImageFolder(folder_);
   EXPECT_EQ(dlg.DoModal(), ui::IDOK);
   ASSERT_EQ(services_.files.fileRequests.size(), 1u);

@@ -140,6 +140,13 @@ int tk_scancdr(uint16_t mode, TKError_t* err, TKDevicePre_t** out);
 int tk_scandisk(uint16_t mode, TKError_t* err, TKDevicePre_t** out);
 int tk_scanjuke(uint16_t mode, TKError_t* err, TKDevicePre_t** out);
 int tk_scantape(uint16_t mode, TKError_t* err, TKDevicePre_t** out);
+// The mount folder of the recorder, reader or removable drive whose drive
+// text is `drive` (without regard to case or the colon), into `folder` of
+// `size` bytes: a simulated device's folder under the state folder's
+// "mounts" (made when missing), a real drive's mount point, or the empty
+// text when it is not mounted. An unknown drive text: TK_ERR_NO_RECORDER.
+int tk_getmountfolder(uint16_t mode, TKError_t* err, const char* drive, char* folder,
+                      uint32_t size);
 
 // Volumes of the working folder: a chain owned by the engine, in file-name
 // order; *out is null when there is none. tk_delvol_byname deletes the

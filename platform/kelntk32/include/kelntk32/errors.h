@@ -67,6 +67,7 @@ enum : uint32_t {
   TK_ERR_VERIFY = 417,           // verification found sources that changed or vanished
   TK_ERR_BOOT_IMAGE = 418,       // a boot image that does not suit its media type
   TK_ERR_NO_PACKET_TRACK = 419,  // tk_endipw on a volume without a packet-written track
+  TK_ERR_SOUND_OUTPUT = 425,     // the sound output cannot be opened or fails while playing
 
   // Class TK_CLASS_ENGINE: device jobs and the discs they work on.
   TK_ERR_DEVICE_BUSY = 500,   // the device runs a job already

@@ -5,11 +5,14 @@
 #include "core/enginecore.h"
 #include "core/errorrecord.h"
 #include "core/textfield.h"
+#include "devices/mountfolder.h"
 #include "volume/openvolume.h"
 #include "volume/volumefile.h"
 
 #include <kelntk32/engine.h>
 
+#include <cctype>
+#include <cstring>
 #include <system_error>
 
 using namespace keln::tk;
@@ -70,8 +73,8 @@ int scan(const char* function, ScanKind kind, TKError_t* err, TKDevicePre_t** ou
       copyField(e.Vendor, d.vendor);
       copyField(e.Product, d.product);
       copyField(e.Revision, d.revision);
-      // Only recorders and readers report a drive text.
-      if (kind == ScanKind::Recorders)
+      // Recorders, readers and removable drives report a drive text.
+      if (kind == ScanKind::Recorders || kind == ScanKind::Disks)
         copyField(e.Extra, d.drive);
       e.HostAdapter = d.address.bus;
       e.Target = d.address.target;
@@ -84,6 +87,17 @@ int scan(const char* function, ScanKind kind, TKError_t* err, TKDevicePre_t** ou
       *out = chain.data();
     return 1;
   });
+}
+
+// Drive texts are compared without their colon and without regard to case.
+bool sameDrive(std::string a, std::string b) {
+  for (std::string* t : {&a, &b}) {
+    if (!t->empty() && t->back() == ':')
+      t->pop_back();
+    for (char& c : *t)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return !a.empty() && a == b;
 }
 
 bool validVolumeName(const char* name) {
@@ -115,6 +129,35 @@ int tk_scanjuke(uint16_t mode, TKError_t* err, TKDevicePre_t** out) {
 int tk_scantape(uint16_t mode, TKError_t* err, TKDevicePre_t** out) {
   TK_TRACE(TA(mode), TA(out));
   return scan(__func__, ScanKind::Tapes, err, out);
+}
+
+int tk_getmountfolder(uint16_t mode, TKError_t* err, const char* drive, char* folder,
+                      uint32_t size) {
+  TK_TRACE(TA(mode), TA(drive), TA(folder), TA(size));
+  return core().run(__func__, err, [&](EngineState& s) {
+    if (!drive || !folder || size == 0)
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
+                  "tk_getmountfolder: the drive text or the buffer is missing");
+    folder[0] = '\0';
+    for (const Device& d : s.world.devices) {
+      if (d.drive.empty() || !sameDrive(d.drive, drive))
+        continue;
+      fs::path mount;
+      std::string error;
+      if (!mountFolder(s.stateFolder, d, mount, error))
+        return fail(err, TK_CLASS_ENGINE, TK_ERR_FILE_IO,
+                    format("tk_getmountfolder: %s", error.c_str()));
+      const std::string text = mount.string();
+      if (text.size() >= size)
+        return fail(err, TK_CLASS_ENGINE, TK_ERR_BUFFER_TOO_SMALL,
+                    format("tk_getmountfolder: the mount folder of %s needs %zu bytes",
+                           d.drive.c_str(), text.size() + 1));
+      std::memcpy(folder, text.c_str(), text.size() + 1);
+      return 1;
+    }
+    return fail(err, TK_CLASS_ENGINE, TK_ERR_NO_RECORDER,
+                format("tk_getmountfolder: no drive has the drive text \"%s\"", drive));
+  });
 }
 
 int tk_vdir(uint16_t mode, TKError_t* err, _TKVDirVolumeInfo_t** out) {

@@ -2,6 +2,7 @@
 
 #include "commands/disccommands.h"
 #include "commands/jukeboxcommands.h"
+#include "commands/playcommands.h"
 #include "commands/recordercommands.h"
 #include "commands/volumecommands.h"
 #include "core/enginecore.h"
@@ -38,8 +39,8 @@ CommandTable::CommandTable() {
       {"SETCDRPARMS", kEngineDevice, commandSetCdrParms},
       {"VERIFYFILECRC", kEngineSession, notSimulated},
       {"MP3TOWAVE", kEngineSession, commandMp3ToWave},
-      {"PLAYMP3", kEngineSession, notSimulated},
-      {"PLAYWAVE", kEngineSession, notSimulated},
+      {"PLAYMP3", kEngineSession, commandPlayFile},
+      {"PLAYWAVE", kEngineSession, commandPlayFile},
       // Volumes and the files of their tracks.
       {"NEWVOL", kEngineSession, commandNewVol},
       {"OPENVOL", kEngineSession, commandOpenVol},
@@ -83,7 +84,7 @@ CommandTable::CommandTable() {
       {"READSECTOR", kEngineDevice, commandReadSector},
       {"JUKEINFO", kEngineDevice, commandJukeInfo},
       {"MOVEMEDIUM", kEngineDevice, commandMoveMedium},
-      {"PLAYTRACK", kEngineDevice, notSimulated},
+      {"PLAYTRACK", kEngineDevice, commandPlayTrack},
       {"COPYCD", kEngineDevice, commandCopyCd},
       {"ERASECD", kEngineDevice, commandEraseCd},
       {"ERASESESSION", kEngineDevice, commandEraseSession},

@@ -345,10 +345,10 @@ bool loadDiscFolder(const fs::path& folder, DiscLayout& out, std::string& origin
   return readTracks(folder, sheet, out, error);
 }
 
-bool writeCdTextPackFile(const fs::path& file, const DiscLayout& layout, std::string& error) {
+bool writeCdTextPackFile(const fs::path& file, const CdText& text, uint32_t firstTrack,
+                         uint32_t lastTrack, std::string& error) {
   std::vector<uint8_t> packs;
-  if (!encodeCdTextPacks(layout.cdText, layout.tracks.empty() ? 1 : layout.tracks.front().number,
-                         layout.tracks.empty() ? 1 : layout.tracks.back().number, packs, error))
+  if (!encodeCdTextPacks(text, firstTrack, lastTrack, packs, error))
     return false;
   const std::vector<uint8_t> bytes = cdTextPackFile(packs);
   const keln::win::AtomicWriteResult r =
@@ -358,6 +358,12 @@ bool writeCdTextPackFile(const fs::path& file, const DiscLayout& layout, std::st
     return false;
   }
   return true;
+}
+
+bool writeCdTextPackFile(const fs::path& file, const DiscLayout& layout, std::string& error) {
+  return writeCdTextPackFile(file, layout.cdText,
+                             layout.tracks.empty() ? 1 : layout.tracks.front().number,
+                             layout.tracks.empty() ? 1 : layout.tracks.back().number, error);
 }
 
 bool saveDiscFolder(const fs::path& folder, const DiscLayout& layout, const std::string& origin,

@@ -91,6 +91,22 @@ bool imageSource(const fs::path& file, bool temporary, TrackSource& src, Failure
   return true;
 }
 
+// A CD-ROM XA track's image (mode 2 form 1 sectors of 2352 bytes) as a
+// track's source.
+bool xaSource(const fs::path& file, bool temporary, TrackSource& src, Failure& f) {
+  uint64_t size = 0;
+  if (!fileBytes(file, size, f))
+    return false;
+  if (size % 2352 != 0)
+    return refuse(f, TK_ERR_CONVERSION, file.string() + " does not hold whole sectors of 2352 bytes");
+  src.file = file;
+  src.offset = 0;
+  src.bytes = size;
+  src.fileMode = TrackMode::Mode2Raw;
+  src.temporary = temporary;
+  return true;
+}
+
 // A physical track's image file as a track's source.
 bool externalSource(const Track& t, std::size_t number, TrackSource& src, Failure& f) {
   const volume::ExternalImage& e = *t.external;
@@ -233,9 +249,11 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
       ctx.setProgress(static_cast<uint32_t>(number), percent, percent);
       return !ctx.stopRequested();
     };
-    const fs::path target =
-        in.staging / discs::trackFileName(static_cast<uint32_t>(number),
-                                          audio ? TrackMode::Audio : TrackMode::Mode1);
+    const bool xa = t.kind() == TrackKind::Xa;
+    const fs::path target = in.staging / discs::trackFileName(static_cast<uint32_t>(number),
+                                                              audio ? TrackMode::Audio
+                                                              : xa  ? TrackMode::Mode2Raw
+                                                                    : TrackMode::Mode1);
     const bool reuse =
         in.usePhysicalImages && !t.physicalImage.empty() && fs::is_regular_file(t.physicalImage);
     if (t.external) {
@@ -253,6 +271,30 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
         t.physicalImage = kept;
         if (!ok || !waveSource(target, true, src, f))
           return false;
+      }
+    } else if (xa && !t.external) {
+      // An XA image's addresses and sector headers are the disc's own, so one
+      // made earlier is taken only where it was made for.
+      if (imported)
+        return refuse(f, TK_ERR_FS_UNSUPPORTED,
+                      label(number) + ": a session that takes over the disc's files is written "
+                                      "as a mode 1 track, not as CD-ROM XA");
+      // A medium without mode 2 (DVD and beyond) takes the user data alone.
+      const bool cd = in.disc->medium == discs::Medium::CD;
+      if (reuse && trackStart == 0 && cd) {
+        if (!xaSource(t.physicalImage, false, src, f))
+          return false;
+      } else if (!cd) {
+        const fs::path data = in.staging / discs::trackFileName(static_cast<uint32_t>(number),
+                                                                TrackMode::Mode1);
+        if (!volume::writeXaImage(vol, t, data, trackStart, volume::XaSectors::UserData, progress,
+                                  f) ||
+            !imageSource(data, true, src, f))
+          return false;
+      } else if (!volume::writeXaImage(vol, t, target, trackStart, volume::XaSectors::Form1,
+                                       progress, f) ||
+                 !xaSource(target, true, src, f)) {
+        return false;
       }
     } else if (trackStart == 0 && !imported) {
       if (reuse) {

@@ -1,5 +1,6 @@
 #include "volume/physical.h"
 
+#include "discs/discfolder.h"
 #include "volume/audiodecoder.h"
 #include "volume/names.h"
 #include "volume/wavefile.h"
@@ -10,6 +11,7 @@
 #include "bridge/bridgeimage.h"
 #include "iso/isowriter.h"
 #include "udf/udfimage.h"
+#include "xa/xaimage.h"
 
 #include <sys/stat.h>
 
@@ -81,8 +83,11 @@ bool convertible(const Track& t, std::size_t number, Failure& f) {
       return true;
     }
     case TrackKind::Xa:
-      return refuse(f, TK_ERR_FS_UNSUPPORTED,
-                    track + "CD-ROM XA tracks are not converted to images");
+      if (!t.fs.iso9660)
+        return refuse(f, TK_ERR_FS_UNSUPPORTED,
+                      track + "a CD-ROM XA track keeps its XA attributes in ISO 9660, which is "
+                              "switched off for the track");
+      return true;
     case TrackKind::VideoCd:
       return refuse(f, TK_ERR_FS_UNSUPPORTED,
                     track + "Video CD tracks are not converted to images");
@@ -183,6 +188,56 @@ bool writeAudio(const Volume& vol, const Track& t, const fs::path& target,
 
 }  // namespace
 
+std::string imageFileName(const Track& t, std::size_t number) {
+  const char* extension = t.kind() == TrackKind::Audio ? ".wav"
+                          : t.kind() == TrackKind::Xa  ? ".bin"
+                                                       : ".iso";
+  return trackLabel(number) + extension;
+}
+
+bool writeXaImage(const Volume& vol, const Track& t, const fs::path& target, uint32_t startSector,
+                  XaSectors sectors, const ConversionProgress& progress, Failure& f) {
+  image::ImageNode root;
+  image::ImageOptions options;
+  if (!buildImageTree(vol, t, root, options, f))
+    return false;
+  // Rock Ridge leaves every record the room its XA field takes.
+  options.rockRidge = true;
+  options.startSector = startSector;
+  // As form 1 sectors the ISO 9660 image is a step on the way and goes in
+  // every case.
+  const bool raw = sectors == XaSectors::Form1;
+  const fs::path iso =
+      raw ? target.parent_path() / ("." + target.filename().string() + ".iso") : target;
+  struct Remove {
+    fs::path file;
+    ~Remove() {
+      std::error_code ec;
+      fs::remove(file, ec);
+    }
+  } removeIso{raw ? iso : fs::path()};
+  image::IsoWriteResult result;
+  image::Progress half = [&](uint64_t done, uint64_t total) {
+    return !progress || progress(total ? static_cast<int>(done * 50 / total) : 0);
+  };
+  if (!image::writeIsoImage(root, options, iso, half, result))
+    return refuse(f,
+                  result.failure == image::IsoWriteError::Cancelled ? TK_ERR_INTERRUPTED
+                                                                    : TK_ERR_CONVERSION,
+                  target.string() + ": " + result.error);
+  std::string error;
+  if (!image::addXaAttributes(iso, startSector, error))
+    return refuse(f, TK_ERR_CONVERSION, error);
+  if (!raw)
+    return true;
+  image::Progress rest = [&](uint64_t done, uint64_t total) {
+    return !progress || progress(50 + (total ? static_cast<int>(done * 50 / total) : 0));
+  };
+  if (!image::writeForm1Track(iso, target, startSector, rest, error))
+    return refuse(f, TK_ERR_CONVERSION, error);
+  return true;
+}
+
 fs::path imageFolder(const OpenVolume& v) {
   return v.file().parent_path() / (v.file().stem().string() + ".images");
 }
@@ -260,7 +315,7 @@ bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
   const bool audio = t.kind() == TrackKind::Audio;
   fs::path out = target;
   if (out.empty())
-    out = imageFolder(v) / (trackLabel(number) + (audio ? ".wav" : ".iso"));
+    out = imageFolder(v) / imageFileName(t, number);
   else if (out.is_relative())
     out = v.file().parent_path() / out;
   std::error_code ec;
@@ -270,6 +325,9 @@ bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
                   out.parent_path().string() + ": cannot be made: " + ec.message());
   if (audio) {
     if (!writeAudio(v.vol, t, out, progress, f))
+      return false;
+  } else if (t.kind() == TrackKind::Xa) {
+    if (!writeXaImage(v.vol, t, out, 0, XaSectors::Form1, progress, f))
       return false;
   } else {
     image::ImageNode root;
@@ -295,22 +353,34 @@ bool convertVolume(OpenVolume& v, const std::string& folder, const ConversionPro
   for (std::size_t i = 0; i < count; ++i) {
     if (!v.vol.tracks[i].isVirtual())
       continue;
-    const bool audio = v.vol.tracks[i].kind() == TrackKind::Audio;
     auto part = [&](int percent) {
       return !progress || progress(static_cast<int>((i * 100 + percent) / count));
     };
-    if (!convertTrack(v, i + 1, (into / (trackLabel(i + 1) + (audio ? ".wav" : ".iso"))).string(),
-                      part, f))
+    if (!convertTrack(v, i + 1, (into / imageFileName(v.vol.tracks[i], i + 1)).string(), part, f))
       return false;
   }
+  // The CD-Text goes whole as the lead-in's packs beside the sheet, which
+  // names them; the sheet repeats the texts that CUE readers take.
+  std::string cdTextFile;
+  if (v.vol.cdText && v.vol.cdText->Enabled) {
+    const discs::CdText text = discs::cdTextFromBlock(*v.vol.cdText);
+    if (!text.empty()) {
+      cdTextFile = v.vol.name + ".cdt";
+      std::string error;
+      if (!discs::writeCdTextPackFile(into / cdTextFile, text, 1, static_cast<uint32_t>(count),
+                                      error))
+        return refuse(f, TK_ERR_FILE_IO, error);
+    }
+  }
   const fs::path cue = into / (v.vol.name + ".cue");
-  keln::win::AtomicWriteResult r = keln::win::WriteFileAtomically(cue, cueSheet(v.vol, into), 0644);
+  keln::win::AtomicWriteResult r =
+      keln::win::WriteFileAtomically(cue, cueSheet(v.vol, into, cdTextFile), 0644);
   if (!r.ok)
     return refuse(f, TK_ERR_FILE_IO, cue.string() + ": cannot be written: " + r.reason);
   return true;
 }
 
-std::string cueSheet(const Volume& vol, const fs::path& folder) {
+std::string cueSheet(const Volume& vol, const fs::path& folder, const std::string& cdTextFile) {
   std::string out;
   auto quoted = [](std::string s) {
     for (char& c : s)
@@ -327,6 +397,8 @@ std::string cueSheet(const Volume& vol, const fs::path& folder) {
     if (std::string s = text(cd->Disc.Performer); !s.empty())
       out += "PERFORMER " + quoted(s) + "\n";
   }
+  if (!cdTextFile.empty())
+    out += "CDTEXTFILE " + quoted(cdTextFile) + "\n";
   for (std::size_t i = 0; i < vol.tracks.size(); ++i) {
     const Track& t = vol.tracks[i];
     const bool audio = t.kind() == TrackKind::Audio;
@@ -342,7 +414,7 @@ std::string cueSheet(const Volume& vol, const fs::path& folder) {
       fs::path image =
           t.physicalImage.empty() ? folder / trackLabel(i + 1) : fs::path(t.physicalImage);
       file = image.parent_path() == folder ? image.filename().string() : image.string();
-      mode = audio ? "AUDIO" : "MODE1/2048";
+      mode = audio ? "AUDIO" : t.kind() == TrackKind::Xa ? "MODE2/2352" : "MODE1/2048";
     }
     char number[24];
     std::snprintf(number, sizeof number, "%02zu", i + 1);

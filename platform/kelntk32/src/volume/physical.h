@@ -4,7 +4,10 @@
 // when it has a boot image, level 3 for files of 4 GiB and more), a UDF
 // image when UDF is its only file system, or a bridge of both when it has
 // ISO 9660 and UDF; UDF in the track's revision, 1.02 for video tracks. An
-// audio track becomes CD audio in a WAV file. A volume's images go to the folder
+// audio track becomes CD audio in a WAV file. A CD-ROM XA track becomes an
+// ISO 9660 image (with Joliet when asked) whose records carry XA attributes
+// in place of Rock Ridge, as mode 2 form 1 sectors of 2352 bytes (trackNN.bin,
+// MODE2/2352 in the sheet). A volume's images go to the folder
 // "NAME.images" beside its volume file (track01.iso, track02.wav, ...) with
 // the CUE sheet "NAME.cue" that ties them together. Every file is written
 // under a temporary name and renamed when complete.
@@ -29,6 +32,21 @@ std::filesystem::path imageFolder(const OpenVolume& v);
 bool buildImageTree(const Volume& vol, const Track& t, image::ImageNode& root,
                     image::ImageOptions& options, Failure& f);
 
+// How a CD-ROM XA track's image holds its sectors: as mode 2 form 1 sectors
+// of 2352 bytes, or (for media without mode 2) as their 2048 bytes of user
+// data alone.
+enum class XaSectors { Form1, UserData };
+
+// Writes the image of the CD-ROM XA track `t` to `target`, the first sector
+// being the disc's sector `startSector` (its ISO 9660 addresses and sector
+// headers count from there).
+bool writeXaImage(const Volume& vol, const Track& t, const std::filesystem::path& target,
+                  uint32_t startSector, XaSectors sectors, const ConversionProgress& progress,
+                  Failure& f);
+
+// The file name of track `number`'s image: trackNN.iso, .bin or .wav.
+std::string imageFileName(const Track& t, std::size_t number);
+
 // Converts track `number` (from 1) to `target` (empty: the default name in
 // the image folder). The track remembers the file written.
 bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
@@ -37,7 +55,9 @@ bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
 // writes the CUE sheet; external images stay where they are.
 bool convertVolume(OpenVolume& v, const std::string& folder, const ConversionProgress& progress,
                    Failure& f);
-// The CUE sheet of the volume's images.
-std::string cueSheet(const Volume& vol, const std::filesystem::path& folder);
+// The CUE sheet of the volume's images; `cdTextFile` names the CD-Text pack
+// file beside it (none when empty).
+std::string cueSheet(const Volume& vol, const std::filesystem::path& folder,
+                     const std::string& cdTextFile = {});
 
 }  // namespace keln::tk::volume

@@ -1,0 +1,26 @@
+#pragma once
+// Where a device's disc shows on the host: the folder a file manager or a
+// path the user typed leads to. A simulated device's is a folder of the
+// state folder's "mounts", named by the device's id and made when asked for;
+// a real drive's is where the system mounted its device node, if anywhere;
+// a pseudo-drive has none.
+
+#include "world/world.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace keln::tk {
+
+// The mount folder of `d`; empty when it has none. A simulated device's
+// folder is made when missing; false with `error` when it cannot be.
+bool mountFolder(const std::filesystem::path& stateFolder, const Device& d,
+                 std::filesystem::path& out, std::string& error);
+
+// The mount point of the block device `node` in the text of a mountinfo
+// file (/proc/self/mountinfo); empty when it is not mounted. Both sides are
+// compared as the kernel names them, escapes (\040 for a blank) read.
+std::string mountPointOf(std::string_view mountinfo, const std::string& node);
+
+}  // namespace keln::tk

@@ -1,0 +1,215 @@
+#include "xa/xaimage.h"
+
+#include "xa/cdsector.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace keln::tk::image {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kSector = 2048;
+constexpr std::size_t kXaBytes = 14;
+constexpr uint16_t kXaForm1 = 0x0800;
+constexpr uint16_t kXaDirectory = 0x8000;
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+uint32_t le32(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+bool readAt(int fd, uint64_t offset, uint8_t* into, std::size_t size) {
+  return ::pread(fd, into, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
+}
+
+bool writeAt(int fd, uint64_t offset, const uint8_t* from, std::size_t size) {
+  return ::pwrite(fd, from, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
+}
+
+// The XA field of a record from the Rock Ridge PX entry in its system-use
+// area: owner and group, read and execute for owner, group and others, form
+// 1, and the directory bit. Without a PX entry: readable by all.
+std::array<uint8_t, kXaBytes> xaField(const uint8_t* su, std::size_t size, bool directory) {
+  uint32_t mode = directory ? 0555 : 0444;
+  uint32_t uid = 0;
+  uint32_t gid = 0;
+  for (std::size_t at = 0; at + 4 <= size;) {
+    const uint8_t length = su[at + 2];
+    if (length < 4 || at + length > size)
+      break;
+    if (su[at] == 'P' && su[at + 1] == 'X' && length >= 36) {
+      mode = le32(su + at + 4);
+      uid = le32(su + at + 20);
+      gid = le32(su + at + 28);
+    }
+    at += length;
+  }
+  uint16_t attributes = kXaForm1 | (directory ? kXaDirectory : 0);
+  const uint32_t bits[6][2] = {{0400, 0x0001}, {0100, 0x0004}, {0040, 0x0010},
+                               {0010, 0x0040}, {0004, 0x0100}, {0001, 0x0400}};
+  for (const auto& b : bits)
+    if (mode & b[0])
+      attributes |= static_cast<uint16_t>(b[1]);
+  std::array<uint8_t, kXaBytes> f{};
+  f[0] = static_cast<uint8_t>(gid >> 8);
+  f[1] = static_cast<uint8_t>(gid);
+  f[2] = static_cast<uint8_t>(uid >> 8);
+  f[3] = static_cast<uint8_t>(uid);
+  f[4] = static_cast<uint8_t>(attributes >> 8);
+  f[5] = static_cast<uint8_t>(attributes);
+  f[6] = 'X';
+  f[7] = 'A';
+  return f;
+}
+
+struct Pass {
+  int fd;
+  uint32_t start;
+  std::set<uint32_t> seen;
+  std::string& error;
+
+  bool directory(uint32_t extent, uint32_t bytes, int depth) {
+    if (extent < start || !seen.insert(extent).second)
+      return true;
+    if (depth > 64)
+      return (error = "the image's folders nest deeper than ISO 9660 allows", false);
+    std::vector<std::pair<uint32_t, uint32_t>> children;
+    const uint32_t sectors = (bytes + kSector - 1) / kSector;
+    for (uint32_t n = 0; n < sectors; ++n) {
+      const uint64_t offset = (uint64_t{extent} - start + n) * kSector;
+      uint8_t in[kSector];
+      uint8_t out[kSector] = {};
+      if (!readAt(fd, offset, in, kSector))
+        return (error = "a folder of the image cannot be read", false);
+      std::size_t at = 0;
+      std::size_t put = 0;
+      while (at < kSector && in[at] != 0) {
+        const uint8_t length = in[at];
+        const uint8_t nameLength = at + 33 <= kSector ? in[at + 32] : 0;
+        const std::size_t suStart = 33 + nameLength + (nameLength % 2 == 0 ? 1 : 0);
+        if (length < 34 || at + length > kSector || suStart > length)
+          return (error = "a folder of the image holds a malformed record", false);
+        if (length - suStart < kXaBytes)
+          return (error = "a record of the image has no room for its XA field", false);
+        const bool isDirectory = (in[at + 25] & 0x02) != 0;
+        const auto field = xaField(in + at + suStart, length - suStart, isDirectory);
+        std::memcpy(out + put, in + at, suStart);
+        std::memcpy(out + put + suStart, field.data(), kXaBytes);
+        out[put] = static_cast<uint8_t>(suStart + kXaBytes);
+        const bool self = nameLength == 1 && (in[at + 33] == 0 || in[at + 33] == 1);
+        if (isDirectory && !self)
+          children.emplace_back(le32(in + at + 2), le32(in + at + 10));
+        put += suStart + kXaBytes;
+        at += length;
+      }
+      if (!writeAt(fd, offset, out, kSector))
+        return (error = "a folder of the image cannot be written", false);
+    }
+    for (const auto& [childExtent, childBytes] : children)
+      if (!directory(childExtent, childBytes, depth + 1))
+        return false;
+    return true;
+  }
+};
+
+}  // namespace
+
+bool addXaAttributes(const fs::path& iso, uint32_t startSector, std::string& error) {
+  Fd fd(::open(iso.c_str(), O_RDWR | O_CLOEXEC));
+  if (fd.get() < 0) {
+    error = iso.string() + ": cannot be opened: " + std::strerror(errno);
+    return false;
+  }
+  uint8_t pvd[kSector];
+  if (!readAt(fd.get(), 16 * kSector, pvd, kSector) || pvd[0] != 1 ||
+      std::memcmp(pvd + 1, "CD001", 5) != 0) {
+    error = iso.string() + ": has no ISO 9660 primary volume descriptor";
+    return false;
+  }
+  std::memcpy(pvd + 1024, "CD-XA001", 8);
+  if (!writeAt(fd.get(), 16 * kSector, pvd, kSector)) {
+    error = iso.string() + ": cannot be written: " + std::strerror(errno);
+    return false;
+  }
+  std::string why;
+  Pass pass{fd.get(), startSector, {}, why};
+  if (!pass.directory(le32(pvd + 156 + 2), le32(pvd + 156 + 10), 0)) {
+    error = iso.string() + ": " + why;
+    return false;
+  }
+  return true;
+}
+
+bool writeForm1Track(const fs::path& iso, const fs::path& target, uint32_t startLba,
+                     const Progress& progress, std::string& error) {
+  Fd in(::open(iso.c_str(), O_RDONLY | O_CLOEXEC));
+  const off_t size = in.get() < 0 ? -1 : ::lseek(in.get(), 0, SEEK_END);
+  if (size < 0 || size % static_cast<off_t>(kSector) != 0) {
+    error = iso.string() + (size < 0 ? ": cannot be read" : ": does not hold whole sectors");
+    return false;
+  }
+  const uint64_t sectors = static_cast<uint64_t>(size) / kSector;
+  ImageOutput out;
+  ImageError failure;
+  if (!out.open(target, failure)) {
+    error = failure.text;
+    return false;
+  }
+  constexpr uint64_t kBatch = 256;
+  std::vector<uint8_t> data(kBatch * kSector);
+  std::vector<uint8_t> raw(kBatch * kRawSectorBytes);
+  RawSector sector;
+  for (uint64_t n = 0; n < sectors; n += kBatch) {
+    const uint64_t count = std::min(kBatch, sectors - n);
+    if (!readAt(in.get(), n * kSector, data.data(), count * kSector)) {
+      error = iso.string() + ": cannot be read: " + std::strerror(errno);
+      return false;
+    }
+    for (uint64_t k = 0; k < count; ++k) {
+      Subheader sub;
+      // The track's last sector ends its record and its file.
+      if (n + k + 1 == sectors)
+        sub.submode |= kSubmodeEndOfRecord | kSubmodeEndOfFile;
+      makeForm1Sector(static_cast<uint32_t>(startLba + n + k), sub, data.data() + k * kSector,
+                      sector);
+      std::memcpy(raw.data() + k * kRawSectorBytes, sector.data(), kRawSectorBytes);
+    }
+    if (!out.write(n * kRawSectorBytes, raw.data(), count * kRawSectorBytes, failure)) {
+      error = failure.text;
+      return false;
+    }
+    if (progress && !progress((n + count) * kRawSectorBytes, sectors * kRawSectorBytes)) {
+      error = target.string() + ": stopped";
+      return false;
+    }
+  }
+  if (!out.commit(sectors * kRawSectorBytes, failure)) {
+    error = failure.text;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace keln::tk::image

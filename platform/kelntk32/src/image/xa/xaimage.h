@@ -1,0 +1,35 @@
+#pragma once
+// CD-ROM XA data tracks from ISO 9660 images. libisofs writes no XA
+// attributes, so the image is written with Rock Ridge, which gives every
+// directory record of the ISO 9660 tree a system-use area of more than the
+// 14 bytes XA needs, and this pass puts the XA field there: each record is
+// written anew with the XA field as its whole system-use area, the records
+// of each directory sector moved together, and the primary descriptor is
+// marked "CD-XA001". The owner, group and read and execute permissions come
+// from the Rock Ridge entry the record held. The Joliet tree, the path
+// tables and the file data stay as they are. The track then goes to the
+// disc as mode 2 form 1 sectors.
+
+#include "imageoutput.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace keln::tk::image {
+
+// Rewrites the ISO 9660 directory records of `iso` (an image of 2048-byte
+// sectors whose first sector is the volume's sector `startSector`) with XA
+// fields. False with `error` for an image that is not ISO 9660, a record
+// without room for the field, or a read or write that fails; the file may
+// then be half changed, so callers pass a temporary file.
+bool addXaAttributes(const std::filesystem::path& iso, uint32_t startSector, std::string& error);
+
+// Writes the 2048-byte sectors of `iso` as mode 2 form 1 sectors of 2352
+// bytes (sync, header, subheader, EDC, ECC) to `target`, replaced whole;
+// the first is the disc's sector `startLba` (0 for a track at 00:02:00).
+// `progress` may stop it.
+bool writeForm1Track(const std::filesystem::path& iso, const std::filesystem::path& target,
+                     uint32_t startLba, const Progress& progress, std::string& error);
+
+}  // namespace keln::tk::image

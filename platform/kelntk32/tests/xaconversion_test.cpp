@@ -1,0 +1,101 @@
+// CD-ROM XA tracks converted to images: mode 2 form 1 sectors of 2352 bytes
+// whose user data is an ISO 9660 volume with XA attributes, read by
+// independent programs (isoinfo, pycdlib).
+#include "enginetest.h"
+
+#include <testsupport/hermetic.h>
+
+#include <cstdio>
+
+namespace {
+
+using keln::test::readFile;
+using keln::test::writeFile;
+namespace fs = std::filesystem;
+
+std::string output(const std::string& command) {
+  std::string out;
+  FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+  if (!p)
+    return out;
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, p))
+    out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+std::string quoted(const fs::path& p) {
+  return "'" + p.string() + "'";
+}
+
+// The user data of every mode 2 form 1 sector of `raw` (2352 bytes each, or
+// 2336 without sync and header) as an image of 2048-byte sectors.
+void userData(const fs::path& raw, std::size_t sectorBytes, const fs::path& iso) {
+  const std::string bytes = readFile(raw);
+  const std::size_t dataAt = sectorBytes == 2352 ? 24 : 8;
+  std::string out;
+  for (std::size_t at = 0; at + sectorBytes <= bytes.size(); at += sectorBytes)
+    out.append(bytes, at + dataAt, 2048);
+  writeFile(iso, out);
+}
+
+// Each entry of the folder as pycdlib reads its XA field: name, then the
+// attributes (in the byte order the field has on the disc) or "none".
+std::string xaListing(const fs::path& iso, const std::string& folder) {
+  return output(
+      "/usr/bin/python3 -c 'import pycdlib, sys\n"
+      "iso = pycdlib.PyCdlib()\niso.open(sys.argv[1])\n"
+      "for c in iso.list_children(iso_path=sys.argv[2]):\n"
+      "    x = c.xa_record\n"
+      "    a = \"none\" if x is None else \"%04x\" % int.from_bytes(x._attributes.to_bytes(2, "
+      "\"little\"), \"big\")\n"
+      "    print(c.file_identifier().decode(), a)' " +
+      quoted(iso) + " " + folder);
+}
+
+using XaConversion = keln::test::EngineInFolder;
+
+TEST_F(XaConversion, AnXaTrackBecomesForm1SectorsWhoseIsoVolumeCarriesXaAttributes) {
+  const fs::path host = keln::test::freshFolder("xa");
+  fs::create_directories(host / "tree" / "bin");
+  writeFile(host / "tree" / "readme.txt", "read me\n");
+  writeFile(host / "tree" / "bin" / "run.sh", "#!/bin/sh\n");
+  writeFile(host / "tree" / "data.bin", std::string(70000, 'd'));
+  ASSERT_NE(batch("NEWVOL Xa\nNEWTRK 110\nTRKPARM VOLUMEID XADISC\nCOPYTREE \"" +
+                  (host / "tree").string() +
+                  "\" Files\nCHMOD \\Files\\bin\\run.sh 750\nCHMOD \\Files\\readme.txt 640\n"
+                  "PHYSVOL\nCLOSEVOL\n"),
+            0)
+      << err.ErrorText;
+  const fs::path images = dir_ / "Xa.images";
+  const fs::path bin = images / "track01.bin";
+  ASSERT_TRUE(fs::exists(bin));
+  EXPECT_EQ(fs::file_size(bin) % 2352, 0u);
+  const std::string cue = readFile(images / "Xa.cue");
+  EXPECT_NE(cue.find("FILE \"track01.bin\" BINARY\n  TRACK 01 MODE2/2352"), std::string::npos)
+      << cue;
+
+  const fs::path iso = dir_ / "xa-user-data.iso";
+  userData(bin, 2352, iso);
+  EXPECT_NE(output("isoinfo -d -i " + quoted(iso)).find("Volume id: XADISC"), std::string::npos);
+  EXPECT_TRUE(output("isoinfo -x \"/FILES/DATA.BIN;1\" -i " + quoted(iso)) ==
+              std::string(70000, 'd'));
+  // Form 1 (0x0800), directory (0x8000), read and execute by owner (0x1,
+  // 0x4), group (0x10, 0x40) and others (0x100, 0x400) as the modes give.
+  const std::string files = xaListing(iso, "/FILES");
+  EXPECT_NE(files.find("BIN 8d55"), std::string::npos) << files;
+  EXPECT_NE(files.find("README.TXT;1 0811"), std::string::npos) << files;
+  EXPECT_NE(files.find("DATA.BIN;1 0911"), std::string::npos) << files;
+  const std::string bins = xaListing(iso, "/FILES/BIN");
+  EXPECT_NE(bins.find("RUN.SH;1 0855"), std::string::npos) << bins;
+}
+
+TEST_F(XaConversion, AnXaTrackWithoutIso9660IsRefusedNamingTheTrack) {
+  ASSERT_NE(batch("NEWVOL Bare\nNEWTRK 110\nACTIVEFS 0 0 1\nCLOSEVOL\n"), 0) << err.ErrorText;
+  EXPECT_EQ(batch("OPENVOL Bare\nPHYSVOL\n"), 0);
+  EXPECT_EQ(keln::test::field(err.ErrorCode), TK_ERR_FS_UNSUPPORTED);
+  EXPECT_NE(std::string(err.ErrorText).find("track 1"), std::string::npos) << err.ErrorText;
+}
+
+}  // namespace

@@ -364,11 +364,12 @@ bool BurnDriveJob::readTrack(uint32_t number, int fd, uint64_t offset, JobContex
   const DiscTrack* t = d.track(number);
   if (!t)
     return refuse(f, TK_ERR_NO_TRACK, discName(d) + " has no track " + std::to_string(number));
+  if (t->audio())
+    return readAudioTrack(d, *t, fd, offset, ctx, f);
   if (t->mode != discs::TrackMode::Mode1)
     return refuse(f, TK_ERR_TRACK_KIND,
                   "track " + std::to_string(number) + " of " + discName(d) +
-                      (t->audio() ? " is an audio track; audio tracks are not read raw yet"
-                                  : " is a mode 2 track; only 2048-byte data sectors are read"));
+                      " is a mode 2 track; only 2048-byte data sectors and CD audio are read");
   ctx.setState(kStateReading);
   const uint64_t bytes = uint64_t{t->length} * 2048;
   std::vector<char> buffer(kCopyBlockBytes);
@@ -395,6 +396,51 @@ bool BurnDriveJob::readTrack(uint32_t number, int fd, uint64_t offset, JobContex
   return true;
 }
 
+bool BurnDriveJob::readAudioTrack(const DiscLayout& d, const DiscTrack& t, int fd, uint64_t offset,
+                                  JobContext& ctx, Failure& f) {
+  if (device_.pseudo())
+    return refuse(f, TK_ERR_TRACK_KIND, device_.name + " is a pseudo-drive; it holds no CD audio");
+  // The recorder's audio read speed (0: the drive's fastest), in kB/s of
+  // CD audio (1x is 176.4 kB/s).
+  const uint16_t factor = d.rewritable() ? params_.ReadCDRWSpeedAudio : params_.ReadCDSpeedAudio;
+  burn_drive_set_speed(drive(), factor ? factor * 177 : 0, 0);
+  ctx.setSpeed(factor);
+  ctx.setState(kStateReading);
+  constexpr uint32_t kBlock = 16;  // sectors a read asks for
+  constexpr uint32_t kSectorBytes = 2352;
+  std::vector<char> buffer(kBlock * kSectorBytes);
+  const unsigned retries = params_.C2ReadErrorRetries;
+  for (uint32_t done = 0; done < t.length;) {
+    ctx.setProgress(t.number, percentOf(done, t.length), percentOf(done, t.length));
+    if (ctx.stopRequested())
+      return refuse(f, TK_ERR_INTERRUPTED,
+                    "stopped on request (reading track " + std::to_string(t.number) + " of " +
+                        discName(d) + ")");
+    const uint32_t n = std::min(kBlock, t.length - done);
+    off_t got = 0;
+    // A sector that does not read is read again as often as the recorder's
+    // parameters say (libburn steps through the block sector by sector on
+    // its last try) before the job fails on it.
+    int rc = 0;
+    for (unsigned attempt = 0; attempt <= retries && rc <= 0; ++attempt)
+      rc = burn_read_audio(drive(), static_cast<int>(t.start + done), buffer.data(),
+                                 static_cast<off_t>(n) * kSectorBytes, &got,
+                                 attempt < retries ? 2 | 4 : 0);
+    if (rc <= 0) {
+      f = driveFailure(
+          TK_ERR_DRIVE_FAILED, "reading track " + std::to_string(t.number) + " of " + discName(d),
+          "sector " + std::to_string(t.start + done + got / kSectorBytes) + " cannot be read");
+      return false;
+    }
+    if (!writeAllAt(fd, buffer.data(), uint64_t{n} * kSectorBytes,
+                    offset + uint64_t{done} * kSectorBytes))
+      return refuse(f, TK_ERR_FILE_IO, "the audio file cannot be written");
+    done += n;
+  }
+  ctx.setProgress(t.number, 100, 100);
+  return true;
+}
+
 bool BurnDriveJob::readSector(uint32_t sector, std::vector<uint8_t>& out, Failure& f) {
   std::lock_guard use(held_->use);
   DiscLayout d;
@@ -404,9 +450,22 @@ bool BurnDriveJob::readSector(uint32_t sector, std::vector<uint8_t>& out, Failur
   if (!t)
     return refuse(f, TK_ERR_NO_TRACK,
                   "sector " + std::to_string(sector) + " of " + discName(d) + " is in no track");
+  if (t->audio() && !device_.pseudo()) {
+    out.assign(2352, 0);
+    off_t got = 0;
+    if (burn_read_audio(drive(), static_cast<int>(sector), reinterpret_cast<char*>(out.data()),
+                              2352, &got, 0) <= 0) {
+      f = driveFailure(TK_ERR_DRIVE_FAILED,
+                       "sector " + std::to_string(sector) + " of " + discName(d),
+                       "it cannot be read");
+      return false;
+    }
+    return true;
+  }
   if (t->mode != discs::TrackMode::Mode1)
     return refuse(f, TK_ERR_TRACK_KIND,
-                  "sector " + std::to_string(sector) + " is not in a track of 2048-byte sectors");
+                  "sector " + std::to_string(sector) +
+                      " is not in a track of 2048-byte sectors or CD audio");
   out.assign(2048, 0);
   off_t got = 0;
   if (burn_read_data(drive(), static_cast<off_t>(uint64_t{sector} * 2048),

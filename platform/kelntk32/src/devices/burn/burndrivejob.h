@@ -56,6 +56,11 @@ class BurnDriveJob : public DriveJob {
   void followUnstoppable(JobContext& ctx);
   // The write speed libburn is given, in kB/s (0: the drive's fastest).
   int writeSpeed(const discs::DiscLayout& d) const;
+  // CD audio of track `t` as 2352-byte sectors to `fd` from `offset`, at the
+  // recorder's audio read speed, each block tried again as its C2 read
+  // retries say.
+  bool readAudioTrack(const discs::DiscLayout& d, const discs::DiscTrack& t, int fd,
+                      uint64_t offset, JobContext& ctx, Failure& f);
   void passLines(JobContext& ctx) const;
 
   BurnDevice device_;

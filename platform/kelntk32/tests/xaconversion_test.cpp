@@ -99,3 +99,31 @@ TEST_F(XaConversion, AnXaTrackWithoutIso9660IsRefusedNamingTheTrack) {
 }
 
 }  // namespace
+
+namespace {
+
+using HfsConversion = keln::test::EngineInFolder;
+
+// Track types 5 and 6 get an HFS+ side over the ISO 9660 volume's files,
+// which an HFS+ reader lists and extracts.
+TEST_F(HfsConversion, AnHfsTrackIsReadByAnHfsPlusReaderWithItsIsoSide) {
+  const fs::path host = keln::test::freshFolder("hfs");
+  fs::create_directories(host / "tree" / "Sub");
+  writeFile(host / "tree" / "Read Me.txt", "read me\n");
+  writeFile(host / "tree" / "Sub" / "data.bin", std::string(5000, 'h'));
+  ASSERT_NE(batch("NEWVOL Mac\nNEWTRK 5\nTRKPARM VOLUMEID MACDISC\nCOPYTREE \"" +
+                  (host / "tree").string() + "\" Files\nPHYSTRK\nCLOSEVOL\n"),
+            0)
+      << err.ErrorText;
+  const fs::path iso = dir_ / "Mac.images" / "track01.iso";
+  ASSERT_TRUE(fs::exists(iso));
+  const std::string listed = output("7z l -thfs " + quoted(iso));
+  EXPECT_NE(listed.find("Files/Sub/data.bin"), std::string::npos) << listed;
+  EXPECT_NE(listed.find("Files/Read Me.txt"), std::string::npos) << listed;
+  const fs::path out = dir_ / "hfs-out";
+  output("7z x -thfs -o" + quoted(out) + " " + quoted(iso));
+  EXPECT_EQ(readFile(out / "MACDISC" / "Files" / "Sub" / "data.bin"), std::string(5000, 'h'));
+  EXPECT_EQ(output("isoinfo -R -x /Files/Sub/data.bin -i " + quoted(iso)), std::string(5000, 'h'));
+}
+
+}  // namespace

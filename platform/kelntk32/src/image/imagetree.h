@@ -58,6 +58,9 @@ struct ImageOptions {
   // File systems to write. At least one; the writer refuses what it cannot.
   bool iso9660 = true;
   bool joliet = true;
+  // An HFS+ file system over the same file data, for Macintosh readers
+  // (ISO 9660 images only).
+  bool hfsPlus = false;
   bool rockRidge = true;
   bool udf = false;
   int isoLevel = 2;              // 1, 2 or 3 (3: files of 4 GiB and more as several extents)

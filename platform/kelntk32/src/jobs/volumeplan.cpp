@@ -149,8 +149,6 @@ bool externalSource(const Track& t, std::size_t number, TrackSource& src, Failur
 std::string notMovable(const Track& t) {
   if (t.fs.udf || volume::hasUdf(t.type))
     return "a track with UDF is written only as the first track of a blank disc";
-  if (volume::hasHfs(t.type))
-    return "HFS file systems (track types 5 and 6) are not written";
   if (t.kind() != TrackKind::Data)
     return "tracks of type " + std::to_string(t.type) + " are not converted to images";
   return {};

@@ -60,11 +60,11 @@ bool convertible(const Track& t, std::size_t number, Failure& f) {
       return true;
     case TrackKind::Data:
     case TrackKind::DataUdf: {
-      if (hasHfs(t.type))
+      if (hasHfs(t.type) && (!t.fs.iso9660 || t.fs.udf))
         return refuse(f, TK_ERR_FS_UNSUPPORTED,
                       track +
-                          "HFS file systems (track types 5 and 6) are not written; the track is "
-                          "not converted rather than written without its HFS");
+                          "its HFS+ side is written beside ISO 9660 alone; the track is not "
+                          "converted rather than written without it");
       if (!t.fs.udf)
         return true;
       image::ImageError error;
@@ -260,6 +260,7 @@ bool buildImageTree(const Volume& vol, const Track& t, image::ImageNode& root,
   options.rockRidge = t.fs.iso9660 && p.AddRockRidgeInfo != 0;
   options.udf = t.fs.udf;
   options.udfRevision = udfRevisionOf(t);
+  options.hfsPlus = hasHfs(t.type) && options.iso9660 && !options.udf;
   options.isoLevel = large ? 3 : levelOneNames(nameHandling(t)) ? 1 : 2;
   options.volumeId = text(p.VolumeIdentifier);
   if (options.volumeId.empty())

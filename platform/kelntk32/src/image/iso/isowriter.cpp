@@ -66,6 +66,7 @@ WriteOptsHandle makeWriteOptions(const ImageOptions& options, uint8_t* head, int
   iso_write_opts_set_iso_level(raw, options.isoLevel);
   iso_write_opts_set_rockridge(raw, options.rockRidge ? 1 : 0);
   iso_write_opts_set_joliet(raw, options.joliet ? 1 : 0);
+  iso_write_opts_set_hfsplus(raw, options.hfsPlus ? 1 : 0);
   // Deep folders and long paths stay where they are rather than being left
   // out or moved.
   iso_write_opts_set_allow_deep_paths(raw, 1);

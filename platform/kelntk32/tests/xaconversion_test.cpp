@@ -127,3 +127,67 @@ TEST_F(HfsConversion, AnHfsTrackIsReadByAnHfsPlusReaderWithItsIsoSide) {
 }
 
 }  // namespace
+
+namespace {
+
+using VideoStreams = keln::test::EngineInFolder;
+
+// Streams made by ffmpeg for each disc, and some that no disc takes: each
+// is measured, and refused with a text that names the file and the fault.
+TEST_F(VideoStreams, EachDiscTakesItsOwnMpegStreamsAndRefusesOthersSayingWhy) {
+  struct Stream {
+    const char* name;
+    const char* options;
+  };
+  const Stream streams[] = {
+      {"pal.mpg", "-target pal-vcd"},
+      {"ntsc.mpg", "-target ntsc-svcd"},
+      {"big.mpg", "-target pal-vcd -s 640x480"},
+      {"clip.mp4", "-c:v mpeg4 -s 352x288 -r 25"},
+  };
+  for (const Stream& s : streams)
+    output("ffmpeg -v error -f lavfi -i testsrc=duration=1:size=352x288:rate=25 -f lavfi -i "
+           "sine=duration=1 -shortest " +
+           std::string(s.options) + " " + quoted(dir_ / s.name));
+  struct Case {
+    const char* file;
+    int32_t disc;
+    int32_t standard;
+    uint32_t kind;  // 0: refused
+    const char* why;
+  };
+  const Case cases[] = {
+      {"pal.mpg", 0, 0, 1, ""},
+      {"ntsc.mpg", 1, 1, 2, ""},
+      {"pal.mpg", 0, 1, 0, "NTSC takes 352x240"},
+      {"pal.mpg", 1, 0, 0, "an SVCD takes MPEG-2 video"},
+      {"big.mpg", 0, 0, 0, "pictures are 640x480"},
+      {"clip.mp4", 0, 0, 0, "not an MPEG program stream"},
+      {"pal.mpg", 7, 0, 0, "disc type 7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.disc) + "/" +
+                 std::to_string(c.standard));
+    TKMMFileInfo info{};
+    const int ok = tk_getmmfileinfo(1, &err, c.file, c.disc, c.standard, &info);
+    if (c.kind) {
+      ASSERT_NE(ok, 0) << err.ErrorText;
+      EXPECT_EQ(info.Kind, c.kind);
+      EXPECT_NEAR(info.DurationMs, 1000, 100);
+      EXPECT_GT(info.BitRate, 0u);
+    } else {
+      EXPECT_EQ(ok, 0);
+      EXPECT_EQ(keln::test::field(err.ErrorCode), TK_ERR_VIDEO_STREAM);
+      EXPECT_NE(std::string(err.ErrorText).find(c.why), std::string::npos) << err.ErrorText;
+      EXPECT_NE(std::string(err.ErrorText).find(c.file), std::string::npos) << err.ErrorText;
+    }
+  }
+  TKMMFileInfo info{};
+  EXPECT_EQ(tk_getmmfileinfo(1, &err, "ntsc.mpg", 1, 1, &info), 1);
+  EXPECT_EQ(info.Width, 480u);
+  EXPECT_EQ(info.Height, 480u);
+  EXPECT_EQ(tk_getmmfileinfo(1, &err, "missing.mpg", 0, 0, &info), 0);
+  EXPECT_EQ(keln::test::field(err.ErrorCode), TK_ERR_VIDEO_STREAM);
+}
+
+}  // namespace

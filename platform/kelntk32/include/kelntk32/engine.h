@@ -172,6 +172,12 @@ int tk_ConvertJpegToVCDPic(uint16_t mode, TKError_t* err, const char* src, const
                            int b, int c);
 int tk_ConvertBmpToVCDPic(uint16_t mode, TKError_t* err, const char* src, const char* dst, int a,
                           int b, int c);
+// Measures the multimedia file (a relative name in the working folder) with
+// FFmpeg into `info` (Kind 1 an MPEG-1 system stream, 2 an MPEG-2 program
+// stream; picture size, length in ms, bits a second) and checks it against
+// the disc type (0 Video CD, 1 SVCD) in the standard (0 PAL, 1 NTSC): a
+// stream the disc does not take fails with TK_ERR_VIDEO_STREAM and a text
+// naming the file and what is wrong, the measures filled as far as read.
 int tk_getmmfileinfo(uint16_t mode, TKError_t* err, const char* file, TKVideoDiscType discType,
                      TKVideoStandard standard, TKMMFileInfo* info);
 // A boot image into `outputFile` (replaced whole): the disk in the removable

@@ -68,6 +68,7 @@ enum : uint32_t {
   TK_ERR_BOOT_IMAGE = 418,       // a boot image that does not suit its media type
   TK_ERR_NO_PACKET_TRACK = 419,  // tk_endipw on a volume without a packet-written track
   TK_ERR_SOUND_OUTPUT = 425,     // the sound output cannot be opened or fails while playing
+  TK_ERR_VIDEO_STREAM = 426,     // a multimedia file the video disc type does not take
 
   // Class TK_CLASS_ENGINE: device jobs and the discs they work on.
   TK_ERR_DEVICE_BUSY = 500,   // the device runs a job already

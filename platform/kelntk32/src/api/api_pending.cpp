@@ -52,12 +52,6 @@ int tk_ConvertBmpToVCDPic(uint16_t mode, TKError_t* err, const char* src, const 
   return pending(err, __func__);
 }
 
-int tk_getmmfileinfo(uint16_t mode, TKError_t* err, const char* file, TKVideoDiscType discType,
-                     TKVideoStandard standard, TKMMFileInfo* info) {
-  TK_TRACE(TA(mode), TA(file), TA(discType), TA(standard), TA(info));
-  return pending(err, __func__);
-}
-
 int tk_verifyfilecrc(uint16_t mode, TKError_t* err, int kind, const char* file, const char* extra) {
   TK_TRACE(TA(mode), TA(kind), TA(file), TA(extra));
   return pending(err, __func__);

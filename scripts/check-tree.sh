@@ -4,6 +4,9 @@
 #   - every header of Guisrc declares its names in a namespace;
 #   - Guisrc includes its own headers by their path from Guisrc/, in angle
 #     brackets, never by a bare or relative name in quotes;
+#   - the project document (Guisrc/project/model) includes no window header:
+#     of the window layer only its widget-free core (platform/ui/core), no
+#     Qt, and none of the folders that hold windows;
 #   - no planning note is left in the code.
 # Prints each offence and exits 1 when there is any.
 set -euo pipefail
@@ -38,6 +41,24 @@ for file in "${sources[@]}"; do
   fi
 done
 
+# The document reaches windows only through its DocumentUI; a program of the
+# model alone links no window library (its tests hold that at run time).
+mapfile -t ui_core < <(ls platform/ui/core/include/kelnui)
+window_headers='^#include <(Q|app/(progress|callbacks|shellutil|dialogs|logwindow)/|project/(dialogs|views|ui)/|shell/)'
+for file in "${sources[@]}"; do
+  [[ "$file" == Guisrc/project/model/* ]] || continue
+  while IFS= read -r hit; do
+    offence "$file:$hit: the project document includes no window header"
+  done < <(grep -nE "$window_headers" "$file")
+  while IFS=: read -r number header; do
+    header=${header#'#include <kelnui/'}
+    header=${header%%>*}
+    if [[ " ${ui_core[*]} " != *" $header "* ]]; then
+      offence "$file:$number: <kelnui/$header> is a window header; the document may include the layer's core only (${ui_core[*]})"
+    fi
+  done < <(grep -n '^#include <kelnui/' "$file")
+done
+
 if grep -nE '(//|/\*).*\b(SEAM|XXX):|(//|/\*) *(TODO|FIXME)\b.*\bissue' "${sources[@]}" >&2; then
   offence "Planning notes in code (above): say why the code is as it is, or nothing."
 fi
@@ -45,4 +66,4 @@ fi
 if [[ $failed -ne 0 ]]; then
   exit 1
 fi
-echo "check-tree: formatting, namespaces, include form: OK"
+echo "check-tree: formatting, namespaces, include form, document includes: OK"

@@ -24,6 +24,7 @@
 #include <project/dialogs/newprjprefisopage.h>
 #include <project/dialogs/newprjprefudfpage.h>
 #include <project/model/documentmessages.h>
+#include <project/ui/windoweddocumentui.h>
 
 namespace project {
 
@@ -502,7 +503,7 @@ void CNewPrjDlg::OnOK() {
     app::SaveGenParams(*context_.profile, &r.saved);
   if (context_.api) {
     TKError_t err{};
-    EngineFailureReport report;
+    EngineFailureReport report(ProgramDocumentUI());
     if (!context_.api->mf_SetGenParams(&r.engine, &err)) {
       // The project would be made with other parameters than the ones chosen.
       report.Show(err, app::UiText(1103));

@@ -22,6 +22,7 @@
 #include <cstdio>
 
 #include <app/common/apptexts.h>
+#include <project/ui/windoweddocumentui.h>
 #include <shell/frame/appdocumenthost.h>
 #include <shell/frame/mainframe.h>
 #include <shell/frame/starupdlg.h>
@@ -155,7 +156,10 @@ bool CKelnGuiApp::InitInstance() {
   // The one document template.
   auto docTemplate = std::make_unique<ui::MultiDocTemplate>(
       res::IDR_MAINFRAME, app::kProductTitle,
-      [] { return std::make_unique<project::CKelnDoc>(AppDocumentHost(), AppDocumentDialogs()); },
+      [] {
+        return std::make_unique<project::CKelnDoc>(AppDocumentHost(), project::ProgramDocumentUI(),
+                                                   AppDocumentDialogs());
+      },
       [] { return std::make_unique<project::CDataChildFrame>(); },
       [] { return std::make_unique<project::CViewImageFileList>(); });
   docTemplate_ = docTemplate.get();

@@ -13,6 +13,7 @@
 #include <app/common/product.h>
 #include <app/progress/operationscope.h>
 #include <app/shellutil/desktopopen.h>
+#include <project/ui/windoweddocumentui.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
 #include <shell/frame/projectfiles.h>
@@ -58,8 +59,8 @@ void CKelnGuiApp::OnDeleteProject() {
   std::string folder, path, text;
   GetWorkingDirectory(folder);
   std::vector<std::string> chosen;
-  if (!project::ShowFileOpenDialog(project::OPEN_DELETE_PROJECT, folder, filter, filterIndex, path,
-                                   text, chosen) ||
+  if (!project::ShowFileOpenDialog(project::ProgramDocumentUI(), project::OPEN_DELETE_PROJECT,
+                                   folder, filter, filterIndex, path, text, chosen) ||
       chosen.empty())
     return;
 

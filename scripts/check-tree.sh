@@ -4,10 +4,14 @@
 #   - every header of Guisrc declares its names in a namespace;
 #   - Guisrc includes its own headers by their path from Guisrc/, in angle
 #     brackets, never by a bare or relative name in quotes;
-#   - the project document (Guisrc/project/model) includes no window header:
-#     of the window layer only its widget-free core (platform/ui/core), no
-#     Qt, and none of the folders that hold windows;
-#   - no planning note is left in the code.
+#   - the project document (Guisrc/project/model, its tests too) includes
+#     of the window layer only its widget-free core (platform/ui/core) and
+#     no Qt header;
+#   - no planning note is left in the code;
+#   - folders include only what CONTRIBUTING.md lets them, no two folders
+#     include each other, and the engine keeps its include form
+#     (scripts/check-includes.py); the document's row there refuses the
+#     folders that hold windows.
 # Prints each offence and exits 1 when there is any.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -43,13 +47,13 @@ done
 
 # The document reaches windows only through its DocumentUI; a program of the
 # model alone links no window library (its tests hold that at run time).
+# Which folders it may include is its row in check-includes.py.
 mapfile -t ui_core < <(ls platform/ui/core/include/kelnui)
-window_headers='^#include <(Q|app/(progress|callbacks|shellutil|dialogs|logwindow)/|project/(dialogs|views|ui)/|shell/)'
 for file in "${sources[@]}"; do
   [[ "$file" == Guisrc/project/model/* ]] || continue
   while IFS= read -r hit; do
-    offence "$file:$hit: the project document includes no window header"
-  done < <(grep -nE "$window_headers" "$file")
+    offence "$file:$hit: the project document includes no Qt header"
+  done < <(grep -nE '^#include <Q' "$file")
   while IFS=: read -r number header; do
     header=${header#'#include <kelnui/'}
     header=${header%%>*}
@@ -63,7 +67,11 @@ if grep -nE '(//|/\*).*\b(SEAM|XXX):|(//|/\*) *(TODO|FIXME)\b.*\bissue' "${sourc
   offence "Planning notes in code (above): say why the code is as it is, or nothing."
 fi
 
+if ! python3 scripts/check-includes.py; then
+  offence "Include directions (above): see CONTRIBUTING.md, Where code goes and Includes."
+fi
+
 if [[ $failed -ne 0 ]]; then
   exit 1
 fi
-echo "check-tree: formatting, namespaces, include form, document includes: OK"
+echo "check-tree: formatting, namespaces, include form and directions, document includes: OK"

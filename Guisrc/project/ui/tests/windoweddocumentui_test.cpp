@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <kelnui/mainwnd.h>
 #include <kelnui/messages.h>
+#include <kelnui/testing/mainwindow.h>
 #include <kelnui/testing/scriptedui.h>
 #include <kelnui/windowtext.h>
 #include <resource/controls.h>
@@ -28,16 +29,6 @@ namespace project::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-class MainWindow : public ui::Wnd {
- public:
-  MainWindow() {
-    AttachWidget(new QWidget);
-    GetSafeHwnd()->show();
-    ui::SetMainWnd(this);
-  }
-  ~MainWindow() override { ui::SetMainWnd(nullptr); }
-};
 
 // A window of the caller's that counts the end notices of outside programs.
 class View : public ui::Wnd {
@@ -79,7 +70,7 @@ class WindowedUITest : public ::testing::Test {
   ui::testing::ScopedServices services;
   apptest::EnglishTexts texts;
   app::EngineCallbacks callbacks;
-  MainWindow main;
+  ui::testing::ScopedMainWindow main;
   View view;
   WindowedDocumentUI docUi;
 };

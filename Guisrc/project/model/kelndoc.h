@@ -151,9 +151,10 @@ class CKelnDoc : public ui::Document {
   bool AddAudioTrackFromFile(const std::string& file, BusyWindow* busy, bool convert,
                              bool keepCurrentTrack, bool ask);
   // 0 accepted, 1 refused by the engine, 2 not an audio track, 3 cancelled
-  // or empty.
+  // or empty. With `refresh` an accepted ISRC is a Track notice.
   int SetTrackISRC(int track, bool refresh);
   // 0 accepted, 2 refused by the engine, 3 not an audio track, 4 cancelled.
+  // With `refresh` a written pause (0 or 2) is a Track notice.
   int SetTrackPause(int track, bool refresh);
   // -1 asks for the pause.
   void SetPauseOfAllTracks(int pauseFrames);
@@ -232,7 +233,6 @@ class CKelnDoc : public ui::Document {
   CRecorder* LockedRecorder() const { return m_pLockedRecorder; }
   bool VideoTSImportArmed() const { return m_bVideoTSImportArmed; }
   DocumentDialogs& Dialogs() { return dialogs_; }
-  DocumentUI& UI() { return ui_; }
 
  private:
   void BuildCommandMap();

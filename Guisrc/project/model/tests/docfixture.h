@@ -146,8 +146,9 @@ class DocTest : public ::testing::Test {
       texts.push_back(b.text);
     return texts;
   }
-  // Busy and progress windows disable the main window; none may be left up.
-  bool MainEnabled() const { return ui_.OpenWindows() == 0; }
+  // Busy and progress windows disable the main window and the wait cursor
+  // covers it; neither may be left behind.
+  bool MainEnabled() const { return ui_.OpenWindows() == 0 && ui_.waitCursorDepth == 0; }
 
   apptest::EnglishTexts texts_;
   testing::ScriptedDocumentUI ui_;  // outlives the document

@@ -187,9 +187,7 @@ int DeviceIcon(uint8_t deviceClass, uint8_t engineType) {
 RowView BuildRowView(const DeviceEntry_t& row) {
   RowView v;
   const bool jukebox = row.address.Kind == DEVCLASS_JUKEBOX;
-  v.action = ActionText(row.state.load(std::memory_order_relaxed),
-                        row.speed.load(std::memory_order_relaxed),
-                        row.cancelling.load(std::memory_order_relaxed) != 0, jukebox);
+  v.action = ActionText(row.live.phase, row.live.speed, row.live.stopping, jukebox);
 
   v.result = row.ResultText();
   if (v.result.empty()) {
@@ -213,9 +211,9 @@ RowView BuildRowView(const DeviceEntry_t& row) {
   }
 
   v.hasBars = row.recorder != nullptr;
-  v.bars[0] = row.totalProgress.load(std::memory_order_relaxed);
-  v.bars[1] = row.trackProgress.load(std::memory_order_relaxed);
-  v.bars[2] = row.bufferFill.load(std::memory_order_relaxed);
+  v.bars[0] = row.live.totalPercent;
+  v.bars[1] = row.live.itemPercent;
+  v.bars[2] = row.live.bufferFill;
   return v;
 }
 

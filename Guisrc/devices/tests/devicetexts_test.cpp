@@ -139,7 +139,7 @@ TEST(RowView, StatusOfLockedAndJukeboxRows) {
 
   DeviceEntry_t juke;
   juke.address.Kind = DEVCLASS_JUKEBOX;
-  juke.state = 8;
+  juke.live.phase = 8;
   v = BuildRowView(juke);
   EXPECT_EQ(v.status, "Not Initialized");
   EXPECT_EQ(v.statusImage, IMG_AVAILABLE);

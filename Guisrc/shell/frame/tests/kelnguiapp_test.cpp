@@ -212,8 +212,8 @@ TEST_F(AppStart, StartOfAnotherUserWarnsWritesOneEventAndEnds) {
   shell::CKelnGuiApp keln(services());
   EXPECT_FALSE(keln.InitInstance());
   ASSERT_EQ(log.events.size(), 1u);
-  EXPECT_EQ(log.events[0].first, "KELN-Studio 8.01");
-  EXPECT_EQ(log.events[0].second, 0x40020100u);
+  EXPECT_EQ(log.events[0].source, "KELN-Studio 8.01");
+  EXPECT_EQ(log.events[0].id, 0x40020100u);
   EXPECT_EQ(shownTexts(), std::vector<std::string>{"Another user is using KELN.\nIt is not allowed "
                                                    "to start multiple instances of KELN."});
   keln.ExitInstance();

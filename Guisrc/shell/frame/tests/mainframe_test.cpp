@@ -93,7 +93,7 @@ TEST_F(MainFrameTest, ClosingIsRefusedWhileARowIsBusyOrTheFrameIsBusy) {
   shell::CMainFrame* frame = keln.MainFrame();
   devices::DeviceEntry_t& row = frame->DeviceTable()->Row(1);
 
-  row.state.store(8);
+  row.live.phase = 8;
   frame->OnClose();
   ASSERT_EQ(ui.boxes.shown.size(), 1u);
   EXPECT_EQ(ui.boxes.shown[0].text,
@@ -102,7 +102,7 @@ TEST_F(MainFrameTest, ClosingIsRefusedWhileARowIsBusyOrTheFrameIsBusy) {
   EXPECT_EQ(ui.boxes.shown[0].type & ui::MB_ICONMASK, ui::MB_ICONWARNING);
   EXPECT_NE(frame->GetSafeHwnd(), nullptr);
   EXPECT_FALSE(frame->OnQueryEndSession());
-  row.state.store(0);
+  row.live.phase = 0;
 
   frame->SetBusy(true);
   frame->OnClose();
@@ -535,12 +535,12 @@ TEST_F(MainFrameTest, ExitIsAlwaysEnabledAndClosesUnderTheClosingRules) {
   ASSERT_TRUE(keln.InitInstance());
   shell::CMainFrame* frame = keln.MainFrame();
   ui::CommandRouter& router = frame->Router();
-  frame->DeviceTable()->Row(0).state.store(8);
+  frame->DeviceTable()->Row(0).live.phase = 8;
   EXPECT_TRUE(router.Query(res::ID_APP_EXIT).enabled);
   EXPECT_TRUE(router.Dispatch(res::ID_APP_EXIT));
   EXPECT_EQ(ui.boxes.shown.size(), 1u) << "the busy warning";
   EXPECT_NE(frame->GetSafeHwnd(), nullptr);
-  frame->DeviceTable()->Row(0).state.store(0);
+  frame->DeviceTable()->Row(0).live.phase = 0;
   EXPECT_TRUE(router.Dispatch(res::ID_APP_EXIT));
   EXPECT_EQ(frame->GetSafeHwnd(), nullptr);
   keln.ExitInstance();

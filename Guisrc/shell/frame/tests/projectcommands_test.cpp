@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include <app/shellutil/desktopopen.h>
+#include <app/shellutil/testing/recordingdesktopopener.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
 #include <shell/frame/runcommanddlg.h>
@@ -38,7 +38,6 @@ class ProjectCommands : public test::MainFrameTest {
       messages.push_back(d.GetDlgItemText(res::IDC_GENERIC_MESSAGE));
     };
   }
-  ~ProjectCommands() override { app::SetDesktopOpener(nullptr); }
 
   // The wizard answers with a data CD project of that name in `work`; no
   // name: the wizard is cancelled.
@@ -378,12 +377,8 @@ TEST_F(ProjectCommands, ManualOpensTheBuiltGuideOrSaysWhyNot) {
   CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
   EXPECT_EQ(keln.UserGuidePath(), program / "DOCS" / "KELN Studio - User Guide.pdf");
-  std::vector<std::string> opened;
-  bool viewerAnswers = true;
-  app::SetDesktopOpener([&](const std::string& path) {
-    opened.push_back(path);
-    return viewerAnswers;
-  });
+  app::testing::RecordingDesktopOpener viewer;
+  const std::vector<std::string>& opened = viewer.opened;
   const std::string missing = keln.UserGuidePath().string();
   EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(ui::ID_HELP));
   EXPECT_TRUE(opened.empty());
@@ -397,7 +392,7 @@ TEST_F(ProjectCommands, ManualOpensTheBuiltGuideOrSaysWhyNot) {
   EXPECT_EQ(opened, (std::vector<std::string>{missing}));
   EXPECT_EQ(messages.size(), 1u);
 
-  viewerAnswers = false;
+  viewer.answer = false;
   EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(ui::ID_HELP));
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_NE(messages[1].find(": error 31"), std::string::npos) << messages[1];

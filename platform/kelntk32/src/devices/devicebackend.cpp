@@ -1,9 +1,19 @@
-// What every device backend answers the same way, whatever drives it.
+// What every device backend answers the same way, whatever drives it, and
+// which backend drives a device.
 #include "devices/devicebackend.h"
+
+#include "devices/burn/burndrive.h"
+#include "devices/simulateddrive.h"
 
 #include <cstring>
 
 namespace keln::tk {
+
+std::unique_ptr<DeviceBackend> backendFor(EngineState& s, Device& d) {
+  if (!d.burnAddress.empty())
+    return std::make_unique<burnbackend::BurnDrive>(d);
+  return std::make_unique<SimulatedDrive>(s, d);
+}
 
 bool DeviceBackend::discInfo(uint32_t flags, TKDiscInfoEx_t& out) const {
   discs::DiscLayout layout;

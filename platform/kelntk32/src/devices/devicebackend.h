@@ -1,8 +1,9 @@
 #pragma once
 // The interface every drive of the engine sits behind, so that nothing above
 // it asks whether a device is simulated or real: the simulated drive
-// (simulateddrive.h) answers from the world and its disc folders; a real
-// recorder's backend answers from the drive.
+// (simulateddrive.h) answers from the world and its disc folders, and is the
+// drive the tests use; a real recorder's backend (burn/burndrive.h, over
+// libburn) answers from the drive.
 //
 // Two halves. DeviceBackend is asked under the engine lock, on the caller's
 // thread: information, the tray, the loaded disc. Its startJob hands out a
@@ -138,7 +139,8 @@ class DeviceBackend {
   virtual std::unique_ptr<DriveJob> startJob(const RecParamsEx_t& params, Failure& f) = 0;
 };
 
-// The backend of a device of the world (only simulated drives so far).
+// The backend of a device of the world: the libburn drive for a device the
+// world gives a drive address, the simulated drive otherwise.
 std::unique_ptr<DeviceBackend> backendFor(EngineState& s, Device& d);
 
 }  // namespace keln::tk

@@ -33,6 +33,9 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kColumns = 4;
 constexpr int kScrollSteps = 200;
+// Each step is timed this many times on fresh windows and the best time
+// kept: the first run also pays for fonts and caches.
+constexpr int kRuns = 5;
 
 // The rows every contestant shows: a name, a size, a type and a date, and
 // the size as the item data the sorts compare.
@@ -132,7 +135,7 @@ class BareTableModel : public QAbstractTableModel {
 };
 
 struct Timing {
-  double fill = 0, sort = 0, scroll = 0;
+  double fill = 1e9, sort = 1e9, scroll = 1e9;
 };
 
 Timing timeBareList(const Rows& rows) {
@@ -225,27 +228,84 @@ Timing timePlainList(const Rows& rows, Place place) {
   return t;
 }
 
+// An owner-data list over the rows, as the program's lists over their
+// snapshots are: texts made on request, a sort that reorders an index.
+class BenchRows : public ui::ListRowSource {
+ public:
+  explicit BenchRows(const Rows& rows) : rows_(rows), order_(rows.cells.size()) {
+    std::iota(order_.begin(), order_.end(), 0);
+  }
+  int RowCount() const override { return static_cast<int>(order_.size()); }
+  std::string Text(int row, int column) const override {
+    return rows_.cells[at(row)][static_cast<size_t>(column)];
+  }
+  ui::LPARAM Data(int row) const override { return rows_.keys[at(row)]; }
+  bool Reorder(const std::vector<int>& order) override {
+    std::vector<int> moved(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+      moved[i] = order_[static_cast<size_t>(order[i])];
+    order_ = std::move(moved);
+    return true;
+  }
+
+ private:
+  size_t at(int row) const { return static_cast<size_t>(order_[static_cast<size_t>(row)]); }
+  const Rows& rows_;
+  std::vector<int> order_;
+};
+
+Timing timeOwnerDataList(const Rows& rows) {
+  Timing t;
+  Owner owner;
+  ui::ListCtrl list = makeList(owner, ui::LVS_OWNERDATA);
+  BenchRows source(rows);
+  t.fill = secondsOf([&] {
+    list.SetRowSource(&source);
+    settle(scrollAreaOf(list));
+  });
+  if (list.GetItemCount() != kRows || list.GetItemText(kRows / 2, 0) != rows.cells[kRows / 2][0]) {
+    std::fprintf(stderr, "the owner-data list does not show the rows\n");
+    std::exit(1);
+  }
+  list.SetItemState(kRows / 2, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  t.sort = secondsOf([&] {
+    list.SortItems(compareKeys, 0);
+    settle(scrollAreaOf(list));
+  });
+  t.scroll = secondsOf([&] { scrollThrough(scrollAreaOf(list)); });
+  return t;
+}
+
+// Keeps the best time of each step.
+void keepBest(Timing& best, const Timing& t) {
+  best.fill = std::min(best.fill, t.fill);
+  best.sort = std::min(best.sort, t.sort);
+  best.scroll = std::min(best.scroll, t.scroll);
+}
+
 // ---------------------------------------------------------------- trees
 
-// A parent with every row as its child, filled by appending or at the front.
-double timeOurTree(const Rows& rows, bool atFront) {
+// A parent with every row as its child, filled by appending or at the
+// front, walked as a program walks children, sorted by name and scrolled.
+Timing timeOurTree(const Rows& rows, bool atFront) {
+  Timing t;
   Owner owner;
   ui::TreeCtrl tree = ui::TreeCtrl::Create(owner.GetSafeHwnd(), owner, 1001,
                                            ui::TVS_HASBUTTONS | ui::TVS_LINESATROOT);
   tree.MoveWindow(QRect(0, 0, 800, 600));
   owner.GetSafeHwnd()->show();
   auto* view = qobject_cast<QAbstractScrollArea*>(tree.Viewport()->parentWidget());
-  return secondsOf([&] {
-    ui::HTREEITEM parent = tree.InsertItem("All files");
+  ui::HTREEITEM parent = tree.InsertItem("All files");
+  t.fill = secondsOf([&] {
     tree.Expand(parent, ui::TVE_EXPAND);
     for (int n = 0; n < kRows; ++n) {
-      const int i = atFront ? kRows - 1 - n : n;
+      // Names in reverse, so the sort has work to do.
+      const int i = atFront ? n : kRows - 1 - n;
       tree.InsertItem(rows.cells[static_cast<size_t>(i)][0], parent,
                       atFront ? ui::TVI_FIRST : ui::TVI_LAST);
     }
     tree.Expand(parent, ui::TVE_EXPAND);
     settle(view);
-    // Walking the children as a program does.
     int seen = 0;
     for (ui::HTREEITEM c = tree.GetChildItem(parent); c; c = tree.GetNextSiblingItem(c))
       ++seen;
@@ -253,27 +313,38 @@ double timeOurTree(const Rows& rows, bool atFront) {
       std::fprintf(stderr, "the tree lost children\n");
       std::exit(1);
     }
-    scrollThrough(view);
   });
+  t.sort = secondsOf([&] {
+    tree.SortChildren(parent);
+    settle(view);
+  });
+  t.scroll = secondsOf([&] { scrollThrough(view); });
+  return t;
 }
 
-double timeBareTree(const Rows& rows) {
+Timing timeBareTree(const Rows& rows) {
+  Timing t;
   QTreeView view;
   view.setUniformRowHeights(true);
   view.resize(800, 600);
   view.show();
   QStandardItemModel model;
   view.setModel(&model);
-  return secondsOf([&] {
-    auto* parent = new QStandardItem("All files");
-    model.appendRow(parent);
+  auto* parent = new QStandardItem("All files");
+  model.appendRow(parent);
+  t.fill = secondsOf([&] {
     view.expand(parent->index());
-    for (int i = 0; i < kRows; ++i)
+    for (int i = kRows - 1; i >= 0; --i)
       parent->appendRow(
           new QStandardItem(QString::fromStdString(rows.cells[static_cast<size_t>(i)][0])));
     settle(&view);
-    scrollThrough(&view);
   });
+  t.sort = secondsOf([&] {
+    parent->sortChildren(0);
+    settle(&view);
+  });
+  t.scroll = secondsOf([&] { scrollThrough(&view); });
+  return t;
 }
 
 void printRow(const char* what, double ours, double bare) {
@@ -287,13 +358,24 @@ int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   const Rows rows = makeRows();
 
-  const Timing bare = timeBareList(rows);
-  const Timing append = timePlainList(rows, Place::End);
-  const Timing top = timePlainList(rows, Place::Top);
-  const Timing middle = timePlainList(rows, Place::Middle);
+  // The contestants take turns, so a machine busy for a while slows them alike.
+  Timing bare, ownerData, append, top, middle, bareTree, treeEnd, treeFront;
+  for (int run = 0; run < kRuns; ++run) {
+    keepBest(bare, timeBareList(rows));
+    keepBest(ownerData, timeOwnerDataList(rows));
+    keepBest(append, timePlainList(rows, Place::End));
+    keepBest(top, timePlainList(rows, Place::Top));
+    keepBest(middle, timePlainList(rows, Place::Middle));
+    keepBest(bareTree, timeBareTree(rows));
+    keepBest(treeEnd, timeOurTree(rows, false));
+    keepBest(treeFront, timeOurTree(rows, true));
+  }
 
-  std::printf("%d rows, %d columns                  ours        bare Qt   ratio\n", kRows,
-              kColumns);
+  std::printf("%d rows, %d columns, best of %d    ours        bare Qt   ratio\n", kRows, kColumns,
+              kRuns);
+  printRow("owner-data list: fill", ownerData.fill, bare.fill);
+  printRow("owner-data list: sort", ownerData.sort, bare.sort);
+  printRow("owner-data list: scroll", ownerData.scroll, bare.scroll);
   printRow("plain list: fill, appending", append.fill, bare.fill);
   printRow("plain list: fill, at the top", top.fill, bare.fill);
   printRow("plain list: fill, in the middle", middle.fill, bare.fill);
@@ -302,8 +384,9 @@ int main(int argc, char** argv) {
   std::printf("plain list: top / append %.2fx, middle / append %.2fx\n", top.fill / append.fill,
               middle.fill / append.fill);
 
-  const double bareTree = timeBareTree(rows);
-  printRow("tree: fill one parent, appending", timeOurTree(rows, false), bareTree);
-  printRow("tree: fill one parent, at the front", timeOurTree(rows, true), bareTree);
+  printRow("tree, one parent: fill, appending", treeEnd.fill, bareTree.fill);
+  printRow("tree, one parent: fill, at the front", treeFront.fill, bareTree.fill);
+  printRow("tree, one parent: sort", treeEnd.sort, bareTree.sort);
+  printRow("tree, one parent: scroll", treeEnd.scroll, bareTree.scroll);
   return 0;
 }

@@ -52,10 +52,6 @@ class HostedView : public Base {
     return edit(index, QAbstractItemView::AllEditTriggers, nullptr);
   }
   QModelIndex editing() const { return editing_; }
-  // Lays the items out again before the next paint (or the next question
-  // about places): for what the view keeps of each item, such as whether
-  // it shows an expand button.
-  void relayoutLater() { this->scheduleDelayedItemsLayout(); }
 
  protected:
   bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger,

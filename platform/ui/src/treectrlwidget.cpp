@@ -245,8 +245,8 @@ void TreeControlWidget::removeNode(TreeItem* node) {
 }
 
 void TreeControlWidget::buttonChanged(TreeItem* node) {
+  // The view takes an item's button anew when the item changes.
   model_->touch(node);
-  view_->relayoutLater();
 }
 
 void TreeControlWidget::removeAll() {

@@ -28,7 +28,7 @@ CProgressListCtrl::~CProgressListCtrl() {
 void CProgressListCtrl::ShowDevices(std::vector<DeviceListSource::Device> devices) {
   DeleteAllItems();
   rows_.SetDevices(std::move(devices));
-  SetItemCount(rows_.RowCount());
+  RowsReset();
 }
 
 void CProgressListCtrl::ShowRowView(int row, const RowView& view) {

@@ -311,6 +311,14 @@ bool ListCtrl::SetItemCountEx(int count, UINT flags) {
   return true;
 }
 
+bool ListCtrl::RowsReset() {
+  auto* l = list(*this);
+  if (!l || !l->rowSource())
+    return false;
+  l->setCount(0, true);
+  return true;
+}
+
 bool ListCtrl::RedrawItems(int first, int last) {
   auto* l = list(*this);
   if (!l || first < 0 || first > last)

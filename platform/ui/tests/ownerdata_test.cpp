@@ -156,7 +156,7 @@ TEST_F(OwnerDataTest, StatesFollowTheirRowsThroughRefreshes) {
 
   for (VectorRows::Row& r : rows.rows)
     r.name += " (new)";
-  ASSERT_TRUE(list.SetItemCount(8));
+  ASSERT_TRUE(list.RowsReset());
   EXPECT_EQ(list.GetItemText(2, 0), "row 2 (new)");
   EXPECT_EQ(Selected(), (std::vector<std::string>{"row 2 (new)", "row 5 (new)"}));
   EXPECT_EQ(Focused(), "row 5 (new)");

@@ -26,8 +26,8 @@
 // (LVN_ODCACHEHINT) which rows it is about to ask for. It keeps the rows'
 // states (selection, focus, cut, drop highlight, state images) as any list
 // does and tells their changes the same way; the owner tells it when rows
-// change (SetItemCount, RedrawItems, RowsInserted, RowsRemoved, RowsMoved),
-// and the states move with their rows. The calls that would store cells
+// change (RowsReset or SetItemCount, RedrawItems, RowsInserted, RowsRemoved,
+// RowsMoved), and the states move with their rows. The calls that would store cells
 // (InsertItem, DeleteItem, SetItemText, SetItemImage, SetItemData) are
 // refused there.
 #include <kelnui/ctrlhandle.h>
@@ -196,6 +196,10 @@ class ListCtrl : public CtrlHandle {
   // not used. A plain list answers true and changes nothing.
   bool SetItemCount(int count);
   bool SetItemCountEx(int count, UINT flags = LVSICF_NOINVALIDATEALL);
+  // The source has new rows, as many as its RowCount() says: every row may
+  // show something else; rows that remain keep their states (a snapshot
+  // refresh). The same as SetItemCount for a list with a row source.
+  bool RowsReset();
   // Rows first to last show something else now.
   bool RedrawItems(int first, int last);
   // `count` rows were inserted at `first`, or removed from `first` on; the

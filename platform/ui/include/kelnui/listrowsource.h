@@ -8,7 +8,7 @@
 //
 // Every call comes on the GUI thread. The source answers for rows 0 to
 // RowCount() - 1 at any time, the same way, until its owner tells the
-// control that rows changed (ListCtrl::SetItemCount, RedrawItems,
+// control that rows changed (ListCtrl::RowsReset, RedrawItems,
 // RowsInserted, RowsRemoved, RowsMoved); a source over a snapshot swaps
 // its snapshot and tells the control in one step.
 #include <kelnui/wintypes.h>

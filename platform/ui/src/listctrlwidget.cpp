@@ -152,6 +152,9 @@ ListControlWidget::~ListControlWidget() {
   disconnect(selection_, nullptr, this, nullptr);
   disconnect(model_, nullptr, this, nullptr);
   disconnect(report_->header(), nullptr, this, nullptr);
+  // The views go after this; they must not ask a source gone before them.
+  if (model_->ownerData())
+    model_->setSource(nullptr);
 }
 
 QAbstractItemView* ListControlWidget::current() const {

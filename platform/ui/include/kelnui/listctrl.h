@@ -26,10 +26,13 @@
 // (LVN_ODCACHEHINT) which rows it is about to ask for. It keeps the rows'
 // states (selection, focus, cut, drop highlight, state images) as any list
 // does and tells their changes the same way; the owner tells it when rows
-// change (RowsReset or SetItemCount, RedrawItems, RowsInserted, RowsRemoved,
-// RowsMoved), and the states move with their rows. The calls that would store cells
-// (InsertItem, DeleteItem, SetItemText, SetItemImage, SetItemData) are
-// refused there.
+// change (RowsReset or SetItemCount, RedrawItems, RowsInserted,
+// RowsRemoved, RowsMoved), and the states move with their rows. The calls
+// that would store cells (InsertItem, DeleteItem, SetItemText,
+// SetItemImage, SetItemData) are refused there; DeleteAllItems leaves the
+// list empty until the next RowsReset or SetItemCount. The owner's
+// LVN_GETDISPINFO and LVN_ODCACHEHINT handlers, like a source, only
+// answer: they come while the list paints, and change nothing in it.
 #include <kelnui/ctrlhandle.h>
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/editctrl.h>

@@ -117,8 +117,9 @@ class TreeCtrl : public CtrlHandle {
   // shows none while there are no children; I_CHILDRENCALLBACK asks the
   // owner (TVN_GETDISPINFO, mask TVIF_CHILDREN, answered in cChildren) once,
   // when the tree first lays the item out, and keeps the answer until the
-  // flag is set again. A button that brings no children on its first
-  // expanding goes.
+  // flag is set again. The handler only answers: it comes while the tree
+  // lays out its items, and changes nothing in it. A button that brings no
+  // children on its first expanding goes.
   int GetItemChildren(HTREEITEM item) const;
   bool SetItemChildren(HTREEITEM item, int cChildren);
   bool ItemHasChildren(HTREEITEM item) const;

@@ -135,7 +135,7 @@ class BareTableModel : public QAbstractTableModel {
 };
 
 struct Timing {
-  double fill = 1e9, sort = 1e9, scroll = 1e9;
+  double fill = 1e9, sort = 1e9, scroll = 1e9, erase = 1e9;
 };
 
 Timing timeBareList(const Rows& rows) {
@@ -190,6 +190,17 @@ int compareKeys(ui::LPARAM a, ui::LPARAM b, ui::LPARAM) {
   return (a > b) - (a < b);
 }
 
+// The middle row selected, the rows sorted by their item data, then
+// scrolled through.
+void sortAndScroll(ui::ListCtrl& list, Timing& t) {
+  list.SetItemState(kRows / 2, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  t.sort = secondsOf([&] {
+    list.SortItems(compareKeys, 0);
+    settle(scrollAreaOf(list));
+  });
+  t.scroll = secondsOf([&] { scrollThrough(scrollAreaOf(list)); });
+}
+
 enum class Place { End, Top, Middle };
 
 Timing timePlainList(const Rows& rows, Place place) {
@@ -219,12 +230,13 @@ Timing timePlainList(const Rows& rows, Place place) {
     std::fprintf(stderr, "the plain list's rows are out of order\n");
     std::exit(1);
   }
-  list.SetItemState(kRows / 2, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
-  t.sort = secondsOf([&] {
-    list.SortItems(compareKeys, 0);
+  sortAndScroll(list, t);
+  // Every row deleted, one at a time from the top, the selected one among them.
+  t.erase = secondsOf([&] {
+    while (list.GetItemCount() > 0)
+      list.DeleteItem(0);
     settle(scrollAreaOf(list));
   });
-  t.scroll = secondsOf([&] { scrollThrough(scrollAreaOf(list)); });
   return t;
 }
 
@@ -267,12 +279,7 @@ Timing timeOwnerDataList(const Rows& rows) {
     std::fprintf(stderr, "the owner-data list does not show the rows\n");
     std::exit(1);
   }
-  list.SetItemState(kRows / 2, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
-  t.sort = secondsOf([&] {
-    list.SortItems(compareKeys, 0);
-    settle(scrollAreaOf(list));
-  });
-  t.scroll = secondsOf([&] { scrollThrough(scrollAreaOf(list)); });
+  sortAndScroll(list, t);
   return t;
 }
 
@@ -281,6 +288,7 @@ void keepBest(Timing& best, const Timing& t) {
   best.fill = std::min(best.fill, t.fill);
   best.sort = std::min(best.sort, t.sort);
   best.scroll = std::min(best.scroll, t.scroll);
+  best.erase = std::min(best.erase, t.erase);
 }
 
 // ---------------------------------------------------------------- trees
@@ -381,8 +389,9 @@ int main(int argc, char** argv) {
   printRow("plain list: fill, in the middle", middle.fill, bare.fill);
   printRow("plain list: sort", append.sort, bare.sort);
   printRow("plain list: scroll", append.scroll, bare.scroll);
-  std::printf("plain list: top / append %.2fx, middle / append %.2fx\n", top.fill / append.fill,
-              middle.fill / append.fill);
+  std::printf("plain list: delete every row from the top  %.3f s\n", append.erase);
+  std::printf("plain list: top / append %.2fx, middle / append %.2fx, delete / append %.2fx\n",
+              top.fill / append.fill, middle.fill / append.fill, append.erase / append.fill);
 
   printRow("tree, one parent: fill, appending", treeEnd.fill, bareTree.fill);
   printRow("tree, one parent: fill, at the front", treeFront.fill, bareTree.fill);

@@ -52,6 +52,11 @@ class AskedRows : public ListRowSource {
   ControlWidget* list_;
 };
 
+// The rows the owner answers for; null while a program's source shows.
+AskedRows* askedRows(const ListModel* model) {
+  return dynamic_cast<AskedRows*>(model->source());
+}
+
 QAbstractItemView* configured(QAbstractItemView* v, ListModel* model, QItemSelectionModel* sel,
                               ItemDelegate* delegate) {
   v->setModel(model);
@@ -295,7 +300,7 @@ void ListControlWidget::dropRowsQuietly(int first, int count) {
 
 void ListControlWidget::removeAll() {
   silent_ = true;
-  if (auto* asked = dynamic_cast<AskedRows*>(model_->source()))
+  if (AskedRows* asked = askedRows(model_))
     asked->count = 0;
   model_->clear();
   silent_ = false;
@@ -313,7 +318,7 @@ bool ListControlWidget::sortBy(const std::function<int(LPARAM, LPARAM)>& compare
 // ---------------------------------------------------------------- owner data
 
 ListRowSource* ListControlWidget::rowSource() const {
-  return ownerData() && model_->source() != asked_.get() ? model_->source() : nullptr;
+  return askedRows(model_) ? nullptr : model_->source();
 }
 
 bool ListControlWidget::setRowSource(ListRowSource* source) {
@@ -336,7 +341,7 @@ bool ListControlWidget::setRowSource(ListRowSource* source) {
 void ListControlWidget::setCount(int count, bool redrawAll) {
   if (!ownerData())
     return;
-  if (auto* asked = dynamic_cast<AskedRows*>(model_->source()))
+  if (AskedRows* asked = askedRows(model_))
     asked->count = std::max(0, count);
   count = std::max(0, model_->source()->RowCount());
   const int old = model_->count();
@@ -353,7 +358,7 @@ bool ListControlWidget::rowsInserted(int first, int count) {
   if (!ownerData() || first < 0 || first > model_->count() || count < 0)
     return false;
   ListRowSource* source = model_->source();
-  if (auto* asked = dynamic_cast<AskedRows*>(source))
+  if (AskedRows* asked = askedRows(model_))
     asked->count += count;
   if (source->RowCount() != model_->count() + count) {
     // The source tells another story: show what it has.
@@ -371,7 +376,7 @@ bool ListControlWidget::rowsRemoved(int first, int count) {
   if (!ownerData() || first < 0 || count < 0 || first + count > model_->count())
     return false;
   ListRowSource* source = model_->source();
-  if (auto* asked = dynamic_cast<AskedRows*>(source))
+  if (AskedRows* asked = askedRows(model_))
     asked->count -= count;
   if (source->RowCount() != model_->count() - count) {
     setCount(source->RowCount(), true);

@@ -61,8 +61,7 @@ std::vector<RemovableDrive> EngineRemovableDrives(CKELNApi* api) {
 }
 
 std::string RemovableDriveRow(const RemovableDrive& drive) {
-  return drive.mountFolder.empty() ? drive.drive
-                                   : drive.drive + " (" + drive.mountFolder + ")";
+  return drive.mountFolder.empty() ? drive.drive : drive.drive + " (" + drive.mountFolder + ")";
 }
 
 std::string DriveTextOfChoice(const std::string& text, const std::vector<RemovableDrive>& drives) {

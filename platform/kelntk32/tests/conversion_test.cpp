@@ -190,7 +190,8 @@ TEST_F(Conversion, AudioTracksBecomeCdAudioWholeSectorsAndTheCueSheetTiesThemUp)
             "FILE \"track02.wav\" WAVE\n  TRACK 02 AUDIO\n    PERFORMER \"Band\"\n"
             "    PREGAP 00:01:00\n    INDEX 01 00:00:00\n");
   // The packs beside the sheet hold the texts whole.
-  const std::string packs = output("cdrskin textfile_to_v07t=" + quoted(dir_ / "Songs.images" / "Songs.cdt"));
+  const std::string packs =
+      output("cdrskin textfile_to_v07t=" + quoted(dir_ / "Songs.images" / "Songs.cdt"));
   EXPECT_NE(packs.find("Track 02 Artist     = Band"), std::string::npos) << packs;
 }
 

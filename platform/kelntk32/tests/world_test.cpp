@@ -71,7 +71,8 @@ TEST_F(DefaultWorld, AChainStaysValidUntilTheNextCallOfTheSameScan) {
 }
 
 TEST_F(DefaultWorld, EachDriveReportsItsMountFolderUnderTheStateFolder) {
-  const std::filesystem::path mounts = std::filesystem::path(getenv("KELN_ENGINE_STATE")) / "mounts";
+  const std::filesystem::path mounts =
+      std::filesystem::path(getenv("KELN_ENGINE_STATE")) / "mounts";
   char folder[1024] = {};
   ASSERT_NE(tk_getmountfolder(1, &err, "h", folder, sizeof folder), 0) << err.ErrorText;
   EXPECT_EQ(std::filesystem::path(folder), mounts / "removable");

@@ -146,9 +146,10 @@ TEST_F(VideoStreams, EachDiscTakesItsOwnMpegStreamsAndRefusesOthersSayingWhy) {
       {"clip.mp4", "-c:v mpeg4 -s 352x288 -r 25"},
   };
   for (const Stream& s : streams)
-    output("ffmpeg -v error -f lavfi -i testsrc=duration=1:size=352x288:rate=25 -f lavfi -i "
-           "sine=duration=1 -shortest " +
-           std::string(s.options) + " " + quoted(dir_ / s.name));
+    output(
+        "ffmpeg -v error -f lavfi -i testsrc=duration=1:size=352x288:rate=25 -f lavfi -i "
+        "sine=duration=1 -shortest " +
+        std::string(s.options) + " " + quoted(dir_ / s.name));
   struct Case {
     const char* file;
     int32_t disc;

@@ -152,7 +152,9 @@ TEST_F(CreateBootImgTest, ABrowsedPathIsKeptAsItIs) {
     shown = dlg.GetDlgItemText(IDC_BOOTIMG_PATH);
     dlg.ClickDlgButton(ui::IDOK);
   };
-  CCreateBootImgDlg dlg(api_.get(), nullptr, [] { return std::vector<RemovableDrive>{{"H:", ""}}; });
+  CCreateBootImgDlg dlg(api_.get(), nullptr, [] {
+    return std::vector<RemovableDrive>{{"H:", ""}};
+  });
   dlg.SetBootImageFolder(folder_);
   EXPECT_EQ(dlg.DoModal(), ui::IDOK);
   ASSERT_EQ(services_.files.fileRequests.size(), 1u);

@@ -58,7 +58,8 @@ bool writeFrames(snd_pcm_t* pcm, const uint8_t* data, std::size_t bytes, const s
     if (written < 0)
       written = snd_pcm_recover(pcm, static_cast<int>(written), 1);
     if (written < 0) {
-      error = "the sound output \"" + device + "\" failed: " + snd_strerror(static_cast<int>(written));
+      error =
+          "the sound output \"" + device + "\" failed: " + snd_strerror(static_cast<int>(written));
       return false;
     }
     data += static_cast<std::size_t>(written) * volume::kCdFrameBytes;

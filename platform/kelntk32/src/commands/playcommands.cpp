@@ -20,9 +20,9 @@ namespace {
 int play(const CommandCall& call, const std::string& file, const std::string& what,
          TKError_t* err) {
   std::string error;
-  const audio::PlayEnd end =
-      audio::playAudioFile(file, audio::outputDeviceName(),
-                           [] { return EngineCore::instance().userInterrupt() != 0; }, error);
+  const audio::PlayEnd end = audio::playAudioFile(
+      file, audio::outputDeviceName(), [] { return EngineCore::instance().userInterrupt() != 0; },
+      error);
   const std::string& word = call.words[0];
   switch (end) {
     case audio::PlayEnd::Done:
@@ -76,8 +76,8 @@ int commandPlayTrack(const CommandCall& call, TKError_t* err) {
     return 0;
   std::error_code ec;
   fs::create_directories(jobs, ec);
-  const fs::path wav = jobs / ("play-" + std::to_string(::getpid()) + "-" +
-                               std::to_string(call.handle) + ".wav");
+  const fs::path wav =
+      jobs / ("play-" + std::to_string(::getpid()) + "-" + std::to_string(call.handle) + ".wav");
   struct Remove {
     fs::path file;
     ~Remove() {

@@ -98,7 +98,8 @@ bool xaSource(const fs::path& file, bool temporary, TrackSource& src, Failure& f
   if (!fileBytes(file, size, f))
     return false;
   if (size % 2352 != 0)
-    return refuse(f, TK_ERR_CONVERSION, file.string() + " does not hold whole sectors of 2352 bytes");
+    return refuse(f, TK_ERR_CONVERSION,
+                  file.string() + " does not hold whole sectors of 2352 bytes");
   src.file = file;
   src.offset = 0;
   src.bytes = size;
@@ -248,10 +249,10 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
       return !ctx.stopRequested();
     };
     const bool xa = t.kind() == TrackKind::Xa;
-    const fs::path target = in.staging / discs::trackFileName(static_cast<uint32_t>(number),
-                                                              audio ? TrackMode::Audio
-                                                              : xa  ? TrackMode::Mode2Raw
-                                                                    : TrackMode::Mode1);
+    const fs::path target =
+        in.staging / discs::trackFileName(static_cast<uint32_t>(number), audio ? TrackMode::Audio
+                                                                         : xa  ? TrackMode::Mode2Raw
+                                                                               : TrackMode::Mode1);
     const bool reuse =
         in.usePhysicalImages && !t.physicalImage.empty() && fs::is_regular_file(t.physicalImage);
     if (t.external) {
@@ -275,16 +276,17 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
       // made earlier is taken only where it was made for.
       if (imported)
         return refuse(f, TK_ERR_FS_UNSUPPORTED,
-                      label(number) + ": a session that takes over the disc's files is written "
-                                      "as a mode 1 track, not as CD-ROM XA");
+                      label(number) +
+                          ": a session that takes over the disc's files is written "
+                          "as a mode 1 track, not as CD-ROM XA");
       // A medium without mode 2 (DVD and beyond) takes the user data alone.
       const bool cd = in.disc->medium == discs::Medium::CD;
       if (reuse && trackStart == 0 && cd) {
         if (!xaSource(t.physicalImage, false, src, f))
           return false;
       } else if (!cd) {
-        const fs::path data = in.staging / discs::trackFileName(static_cast<uint32_t>(number),
-                                                                TrackMode::Mode1);
+        const fs::path data =
+            in.staging / discs::trackFileName(static_cast<uint32_t>(number), TrackMode::Mode1);
         if (!volume::writeXaImage(vol, t, data, trackStart, volume::XaSectors::UserData, progress,
                                   f) ||
             !imageSource(data, true, src, f))

@@ -17,7 +17,7 @@ enum : int32_t { kPal = 0, kNtsc = 1 };
 enum : uint32_t { kMpeg1SystemStream = 1, kMpeg2ProgramStream = 2 };
 
 struct MpegFacts {
-  std::string container;  // FFmpeg's name of the format ("mpeg")
+  std::string container;   // FFmpeg's name of the format ("mpeg")
   std::string videoCodec;  // "mpeg1video", "mpeg2video"; empty without video
   std::string audioCodec;  // "mp2"; empty without audio
   uint32_t width = 0;

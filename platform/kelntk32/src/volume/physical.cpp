@@ -85,8 +85,9 @@ bool convertible(const Track& t, std::size_t number, Failure& f) {
     case TrackKind::Xa:
       if (!t.fs.iso9660)
         return refuse(f, TK_ERR_FS_UNSUPPORTED,
-                      track + "a CD-ROM XA track keeps its XA attributes in ISO 9660, which is "
-                              "switched off for the track");
+                      track +
+                          "a CD-ROM XA track keeps its XA attributes in ISO 9660, which is "
+                          "switched off for the track");
       return true;
     case TrackKind::VideoCd:
       return refuse(f, TK_ERR_FS_UNSUPPORTED,
@@ -221,10 +222,10 @@ bool writeXaImage(const Volume& vol, const Track& t, const fs::path& target, uin
     return !progress || progress(total ? static_cast<int>(done * 50 / total) : 0);
   };
   if (!image::writeIsoImage(root, options, iso, half, result))
-    return refuse(f,
-                  result.failure == image::IsoWriteError::Cancelled ? TK_ERR_INTERRUPTED
-                                                                    : TK_ERR_CONVERSION,
-                  target.string() + ": " + result.error);
+    return refuse(
+        f,
+        result.failure == image::IsoWriteError::Cancelled ? TK_ERR_INTERRUPTED : TK_ERR_CONVERSION,
+        target.string() + ": " + result.error);
   std::string error;
   if (!image::addXaAttributes(iso, startSector, error))
     return refuse(f, TK_ERR_CONVERSION, error);

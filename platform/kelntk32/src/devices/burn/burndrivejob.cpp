@@ -424,8 +424,8 @@ bool BurnDriveJob::readAudioTrack(const DiscLayout& d, const DiscTrack& t, int f
     int rc = 0;
     for (unsigned attempt = 0; attempt <= retries && rc <= 0; ++attempt)
       rc = burn_read_audio(drive(), static_cast<int>(t.start + done), buffer.data(),
-                                 static_cast<off_t>(n) * kSectorBytes, &got,
-                                 attempt < retries ? 2 | 4 : 0);
+                           static_cast<off_t>(n) * kSectorBytes, &got,
+                           attempt < retries ? 2 | 4 : 0);
     if (rc <= 0) {
       f = driveFailure(
           TK_ERR_DRIVE_FAILED, "reading track " + std::to_string(t.number) + " of " + discName(d),
@@ -454,7 +454,7 @@ bool BurnDriveJob::readSector(uint32_t sector, std::vector<uint8_t>& out, Failur
     out.assign(2352, 0);
     off_t got = 0;
     if (burn_read_audio(drive(), static_cast<int>(sector), reinterpret_cast<char*>(out.data()),
-                              2352, &got, 0) <= 0) {
+                        2352, &got, 0) <= 0) {
       f = driveFailure(TK_ERR_DRIVE_FAILED,
                        "sector " + std::to_string(sector) + " of " + discName(d),
                        "it cannot be read");
@@ -463,9 +463,9 @@ bool BurnDriveJob::readSector(uint32_t sector, std::vector<uint8_t>& out, Failur
     return true;
   }
   if (t->mode != discs::TrackMode::Mode1)
-    return refuse(f, TK_ERR_TRACK_KIND,
-                  "sector " + std::to_string(sector) +
-                      " is not in a track of 2048-byte sectors or CD audio");
+    return refuse(
+        f, TK_ERR_TRACK_KIND,
+        "sector " + std::to_string(sector) + " is not in a track of 2048-byte sectors or CD audio");
   out.assign(2048, 0);
   off_t got = 0;
   if (burn_read_data(drive(), static_cast<off_t>(uint64_t{sector} * 2048),

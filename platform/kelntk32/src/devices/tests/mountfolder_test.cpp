@@ -18,8 +18,8 @@ TEST(MountFolder, ARealDriveIsFoundByItsDeviceNodeInTheMountTable) {
   };
   const Case cases[] = {
       {"/dev/sr0", "/media/ann/RESCUE DISK"},  // the escaped blank read
-      {"/dev/sdb1", "/media/ann/STICK"},      // optional fields before the dash
-      {"/dev/sr1", ""},                       // not mounted
+      {"/dev/sdb1", "/media/ann/STICK"},       // optional fields before the dash
+      {"/dev/sr1", ""},                        // not mounted
   };
   for (const Case& c : cases)
     EXPECT_EQ(mountPointOf(table, c.node), c.mountPoint) << c.node;

@@ -32,15 +32,17 @@ const Tables& tables() {
   return t;
 }
 
-uint8_t bcd(uint32_t v) { return static_cast<uint8_t>((v / 10) << 4 | (v % 10)); }
+uint8_t bcd(uint32_t v) {
+  return static_cast<uint8_t>((v / 10) << 4 | (v % 10));
+}
 
 // One parity block of the product code over the 2064 bytes (43 x 24 words
 // of two bytes seen as two byte planes) from the header on: `vectors`
 // vectors of `length` bytes, each stepping `step` bytes through the block,
 // the vector's start moving by `startStep`; their two parity bytes go to
 // `parity` and `parity + vectors`.
-void parityBlock(const uint8_t* block, std::size_t vectors, std::size_t length, std::size_t startStep,
-                 std::size_t step, uint8_t* parity) {
+void parityBlock(const uint8_t* block, std::size_t vectors, std::size_t length,
+                 std::size_t startStep, std::size_t step, uint8_t* parity) {
   const Tables& t = tables();
   const std::size_t size = vectors * length;
   for (std::size_t v = 0; v < vectors; ++v) {

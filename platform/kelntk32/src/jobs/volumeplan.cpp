@@ -77,35 +77,27 @@ bool waveSource(const fs::path& file, bool temporary, TrackSource& src, Failure&
 }
 
 // A data image (2048-byte sectors) as a track's source.
-bool imageSource(const fs::path& file, bool temporary, TrackSource& src, Failure& f) {
+// An image file of whole sectors of `mode` as a track's source.
+bool sectorSource(const fs::path& file, bool temporary, TrackMode mode, TrackSource& src,
+                  Failure& f) {
   uint64_t size = 0;
   if (!fileBytes(file, size, f))
     return false;
-  if (size % 2048 != 0)
-    return refuse(f, TK_ERR_CONVERSION, file.string() + " does not hold whole sectors");
+  const uint32_t sector = discs::fileSectorBytes(mode);
+  if (size % sector != 0)
+    return refuse(
+        f, TK_ERR_CONVERSION,
+        file.string() + " does not hold whole sectors of " + std::to_string(sector) + " bytes");
   src.file = file;
   src.offset = 0;
   src.bytes = size;
-  src.fileMode = TrackMode::Mode1;
+  src.fileMode = mode;
   src.temporary = temporary;
   return true;
 }
 
-// A CD-ROM XA track's image (mode 2 form 1 sectors of 2352 bytes) as a
-// track's source.
-bool xaSource(const fs::path& file, bool temporary, TrackSource& src, Failure& f) {
-  uint64_t size = 0;
-  if (!fileBytes(file, size, f))
-    return false;
-  if (size % 2352 != 0)
-    return refuse(f, TK_ERR_CONVERSION,
-                  file.string() + " does not hold whole sectors of 2352 bytes");
-  src.file = file;
-  src.offset = 0;
-  src.bytes = size;
-  src.fileMode = TrackMode::Mode2Raw;
-  src.temporary = temporary;
-  return true;
+bool imageSource(const fs::path& file, bool temporary, TrackSource& src, Failure& f) {
+  return sectorSource(file, temporary, TrackMode::Mode1, src, f);
 }
 
 // A physical track's image file as a track's source.
@@ -282,7 +274,7 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
       // A medium without mode 2 (DVD and beyond) takes the user data alone.
       const bool cd = in.disc->medium == discs::Medium::CD;
       if (reuse && trackStart == 0 && cd) {
-        if (!xaSource(t.physicalImage, false, src, f))
+        if (!sectorSource(t.physicalImage, false, TrackMode::Mode2Raw, src, f))
           return false;
       } else if (!cd) {
         const fs::path data =
@@ -293,7 +285,7 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
           return false;
       } else if (!volume::writeXaImage(vol, t, target, trackStart, volume::XaSectors::Form1,
                                        progress, f) ||
-                 !xaSource(target, true, src, f)) {
+                 !sectorSource(target, true, TrackMode::Mode2Raw, src, f)) {
         return false;
       }
     } else if (trackStart == 0 && !imported) {

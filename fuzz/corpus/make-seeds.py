@@ -130,3 +130,29 @@ put("drvsetupargs", "uninstall",
 # The volume seed (volume/two-folders) is the engine's own volume file,
 # written by the batch "newvol Seed / NEWTRK 2 / MKDIR A / MKDIR B"; the
 # other seeds of this folder are made above.
+
+
+# --- CD-Text packs of a lead-in
+def crc16(data):
+    crc = 0
+    for byte in data:
+        crc ^= byte << 8
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x1021 if crc & 0x8000 else crc << 1) & 0xFFFF
+    return (~crc) & 0xFFFF
+
+
+def packs(items):
+    out = b""
+    for seq, (kind, track, text12) in enumerate(items):
+        head = bytes([kind, track, seq, 0]) + text12.ljust(12, b"\0")
+        out += head + struct.pack(">H", crc16(head))
+    return out
+
+
+titles = b"Album\0One\0Two\0"
+size_info = bytes([0, 1, 2, 0]) + bytes([2] + [0] * 14 + [3]) + bytes([4] + [0] * 7) + bytes([9] + [0] * 7)
+cdtext = packs([(0x80, 0, titles[:12]), (0x80, 2, titles[12:]),
+                (0x8F, 0, size_info[:12]), (0x8F, 1, size_info[12:24]), (0x8F, 2, size_info[24:])])
+put("cdtext", "titles", cdtext)
+put("cdtext", "titles-with-header", struct.pack(">HH", len(cdtext) + 2, 0) + cdtext)

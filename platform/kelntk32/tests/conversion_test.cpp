@@ -298,6 +298,22 @@ TEST_F(XaConversion, AnXaTrackBecomesForm1SectorsWhoseIsoVolumeCarriesXaAttribut
   EXPECT_NE(bins.find("RUN.SH;1 0855"), std::string::npos) << bins;
 }
 
+// A CD-I track is the XA track of a CD-I bridge disc: ISO 9660 with XA
+// fields in form 1 sectors, which ISO 9660 readers open.
+TEST_F(XaConversion, ACdiTrackIsWrittenAsTheXaTrackOfABridgeDisc) {
+  const fs::path host = keln::test::freshFolder("cdi");
+  writeFile(host / "tree" / "app.bin", std::string(3000, 'c'));
+  ASSERT_NE(batch("NEWVOL Cdi\nNEWTRK 150\nCOPYTREE \"" + (host / "tree").string() +
+                  "\" CDI\nPHYSVOL\nCLOSEVOL\n"),
+            0)
+      << err.ErrorText;
+  const fs::path iso = dir_ / "cdi-user-data.iso";
+  userData(dir_ / "Cdi.images" / "track01.bin", 2352, iso);
+  EXPECT_EQ(readFile(iso).substr(16 * 2048 + 1024, 8), "CD-XA001");
+  EXPECT_TRUE(output("isoinfo -x \"/CDI/APP.BIN;1\" -i " + quoted(iso)) == std::string(3000, 'c'));
+  EXPECT_NE(xaListing(iso, "/CDI").find("APP.BIN;1 0"), std::string::npos);
+}
+
 TEST_F(XaConversion, AnXaTrackWithoutIso9660IsRefusedNamingTheTrack) {
   ASSERT_NE(batch("NEWVOL Bare\nNEWTRK 110\nACTIVEFS 0 0 1\nCLOSEVOL\n"), 0) << err.ErrorText;
   EXPECT_EQ(batch("OPENVOL Bare\nPHYSVOL\n"), 0);

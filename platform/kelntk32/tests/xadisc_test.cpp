@@ -48,4 +48,20 @@ TEST_F(XaDisc, AnXaVolumeIsAMode2TrackOfForm1SectorsOnTheDisc) {
   EXPECT_EQ(bytesOf(work() / "back.bin"), bytesOf(track));
 }
 
+TEST_F(XaDisc, TheBinCueImageOfAnXaVolumeIsWrittenWithoutItsSyncAndHeaders) {
+  const fs::path tree = hostTree("tree");
+  ASSERT_TRUE(
+      run("NEWVOL Image\nNEWTRK 110\nCOPYTREE \"" + tree.string() + "\" Files\nPHYSVOL\nCLOSEVOL"));
+  const fs::path images = work() / "Image.images";
+  const TKHandle h = open(keln::test::kSpare);
+  ASSERT_NE(tk_writecd_ext(1, &err, 0, (images / "Image.cue").c_str(), 13, 16, 0, h, 0), 0)
+      << err.ErrorText;
+  const std::string raw = readFile(images / "track01.bin");
+  std::string expected;
+  for (std::size_t at = 0; at + 2352 <= raw.size(); at += 2352)
+    expected.append(raw, at + 16, 2336);
+  EXPECT_TRUE(readFile(discFolder("cdr2") / "track01.bin") == expected);
+  EXPECT_EQ(field(disc(h)->discKind), 4u);
+}
+
 }  // namespace

@@ -47,12 +47,13 @@ std::string comparable(const std::string& path) {
   return s;
 }
 
-// The last mount on that point: a later mount hides the earlier ones.
-bool findMount(const fs::path& table, const std::string& point, Mount* out) {
+// Calls `row` with the fields of each well-formed line of the table and the
+// place of its "-" separator; false when the table cannot be read.
+template <typename Row>
+bool forEachMount(const fs::path& table, Row row) {
   std::ifstream in(table);
   if (!in)
     return false;
-  bool found = false;
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
@@ -68,12 +69,21 @@ bool findMount(const fs::path& table, const std::string& point, Mount* out) {
     }
     if (dash == 0 || dash + 1 >= f.size())
       continue;
+    row(f, dash);
+  }
+  return true;
+}
+
+// The last mount on that point: a later mount hides the earlier ones.
+bool findMount(const fs::path& table, const std::string& point, Mount* out) {
+  bool found = false;
+  forEachMount(table, [&](const std::vector<std::string>& f, size_t dash) {
     if (unescapeOctal(f[4]) != point)
-      continue;
+      return;
     out->device = f[2];
     out->fsType = f[dash + 1];
     found = true;
-  }
+  });
   return found;
 }
 
@@ -110,6 +120,21 @@ DriveType driveType(const std::string& path, const DriveProbe& probe) {
   if (readAttribute(node / "removable") == "1")
     return DriveType::Removable;
   return DriveType::Fixed;
+}
+
+std::string mountPointOf(const std::string& node, const DriveProbe& probe) {
+  if (node.empty())
+    return {};
+  const std::string wanted = comparable(node);
+  std::string point;
+  forEachMount(probe.mountInfo, [&](const std::vector<std::string>& f, size_t dash) {
+    if (dash + 2 >= f.size())
+      return;
+    const std::string source = unescapeOctal(f[dash + 2]);
+    if (source == node || comparable(source) == wanted)
+      point = unescapeOctal(f[4]);
+  });
+  return point;
 }
 
 }  // namespace keln::win

@@ -87,3 +87,26 @@ TEST(DriveType, TheSystemsOwnTableAnswersForTheRoot) {
   EXPECT_NE(keln::win::driveType("/"), DriveType::NotADrive);
   EXPECT_EQ(keln::win::driveType(keln::test::freshFolder("plain").string()), DriveType::NotADrive);
 }
+
+TEST(DriveType, ADeviceIsFoundAtTheMountPointTheTableGivesIt) {
+  const fs::path root = keln::test::freshFolder("mountpoints");
+  writeFile(root / "mountinfo",
+            "22 1 0:21 / /proc rw,nosuid shared:12 - proc proc rw\n"
+            "98 29 11:0 / /media/ann/RESCUE\\040DISK ro,nosuid shared:51 - iso9660 /dev/sr0 ro\n"
+            "99 29 8:17 / /media/ann/STICK rw master:3 shared:52 - vfat /dev/sdb1 rw\n"
+            "broken line\n");
+  const DriveProbe probe{root / "mountinfo", root};
+  struct Case {
+    const char* node;
+    const char* mountPoint;
+  };
+  const Case cases[] = {
+      {"/dev/sr0", "/media/ann/RESCUE DISK"},  // the escaped blank read
+      {"/dev/sdb1", "/media/ann/STICK"},       // optional fields before the dash
+      {"/dev/sr1", ""},                        // not mounted
+      {"", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(keln::win::mountPointOf(c.node, probe), c.mountPoint) << c.node;
+  EXPECT_EQ(keln::win::mountPointOf("/dev/sr0", DriveProbe{root / "missing", root}), "");
+}

@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 namespace keln::tk {
 
@@ -17,10 +16,5 @@ namespace keln::tk {
 // folder is made when missing; false with `error` when it cannot be.
 bool mountFolder(const std::filesystem::path& stateFolder, const Device& d,
                  std::filesystem::path& out, std::string& error);
-
-// The mount point of the block device `node` in the text of a mountinfo
-// file (/proc/self/mountinfo); empty when it is not mounted. Both sides are
-// compared as the kernel names them, escapes (\040 for a blank) read.
-std::string mountPointOf(std::string_view mountinfo, const std::string& node);
 
 }  // namespace keln::tk

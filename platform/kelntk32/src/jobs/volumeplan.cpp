@@ -240,7 +240,7 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
       ctx.setProgress(static_cast<uint32_t>(number), percent, percent);
       return !ctx.stopRequested();
     };
-    const bool xa = t.kind() == TrackKind::Xa;
+    const bool xa = volume::writtenAsXa(t);
     const fs::path target =
         in.staging / discs::trackFileName(static_cast<uint32_t>(number), audio ? TrackMode::Audio
                                                                          : xa  ? TrackMode::Mode2Raw

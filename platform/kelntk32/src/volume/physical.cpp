@@ -83,17 +83,16 @@ bool convertible(const Track& t, std::size_t number, Failure& f) {
       return true;
     }
     case TrackKind::Xa:
+    case TrackKind::Cdi:
       if (!t.fs.iso9660)
         return refuse(f, TK_ERR_FS_UNSUPPORTED,
                       track +
-                          "a CD-ROM XA track keeps its XA attributes in ISO 9660, which is "
-                          "switched off for the track");
+                          "a CD-ROM XA or CD-I track keeps its XA attributes in ISO 9660, which "
+                          "is switched off for the track");
       return true;
     case TrackKind::VideoCd:
       return refuse(f, TK_ERR_FS_UNSUPPORTED,
                     track + "Video CD tracks are not converted to images");
-    case TrackKind::Cdi:
-      return refuse(f, TK_ERR_FS_UNSUPPORTED, track + "CD-I tracks are not converted to images");
   }
   return true;
 }
@@ -190,9 +189,7 @@ bool writeAudio(const Volume& vol, const Track& t, const fs::path& target,
 }  // namespace
 
 std::string imageFileName(const Track& t, std::size_t number) {
-  const char* extension = t.kind() == TrackKind::Audio ? ".wav"
-                          : t.kind() == TrackKind::Xa  ? ".bin"
-                                                       : ".iso";
+  const char* extension = t.kind() == TrackKind::Audio ? ".wav" : writtenAsXa(t) ? ".bin" : ".iso";
   return trackLabel(number) + extension;
 }
 
@@ -328,7 +325,7 @@ bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
   if (audio) {
     if (!writeAudio(v.vol, t, out, progress, f))
       return false;
-  } else if (t.kind() == TrackKind::Xa) {
+  } else if (writtenAsXa(t)) {
     if (!writeXaImage(v.vol, t, out, 0, XaSectors::Form1, progress, f))
       return false;
   } else {
@@ -416,7 +413,7 @@ std::string cueSheet(const Volume& vol, const fs::path& folder, const std::strin
       fs::path image =
           t.physicalImage.empty() ? folder / trackLabel(i + 1) : fs::path(t.physicalImage);
       file = image.parent_path() == folder ? image.filename().string() : image.string();
-      mode = audio ? "AUDIO" : t.kind() == TrackKind::Xa ? "MODE2/2352" : "MODE1/2048";
+      mode = audio ? "AUDIO" : writtenAsXa(t) ? "MODE2/2352" : "MODE1/2048";
     }
     char number[24];
     std::snprintf(number, sizeof number, "%02zu", i + 1);

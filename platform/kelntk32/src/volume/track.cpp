@@ -46,6 +46,10 @@ bool hasHfs(int32_t type) {
   return type == 5 || type == 6;
 }
 
+bool writtenAsXa(const Track& t) {
+  return t.kind() == TrackKind::Xa || t.kind() == TrackKind::Cdi;
+}
+
 TrackKind Track::kind() const {
   TrackKind k = TrackKind::Data;
   trackKindOf(type, k);

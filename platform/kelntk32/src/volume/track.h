@@ -73,6 +73,10 @@ struct Track {
   TrackKind kind() const;
 };
 
+// Whether the track is written as ISO 9660 with XA fields in mode 2 form 1
+// sectors: CD-ROM XA tracks, and CD-I tracks as a CD-I bridge disc's.
+bool writtenAsXa(const Track& t);
+
 // The TrackFlags word of CurTrackInfo_t: bit 0 virtual, and the option flags
 // 0x10 (CSS), 0x1 and 0x2 (offline formatting) as 0x400, 0x100 and 0x10.
 uint32_t trackFlags(const Track& t);

@@ -25,4 +25,8 @@ struct DriveProbe {
 
 DriveType driveType(const std::string& path, const DriveProbe& probe = {});
 
+// Where the block device `node` ("/dev/sr0") is mounted (the latest mount
+// of it); empty when it is not mounted or the table cannot be read.
+std::string mountPointOf(const std::string& node, const DriveProbe& probe = {});
+
 }  // namespace keln::win

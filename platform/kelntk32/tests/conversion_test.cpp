@@ -302,6 +302,7 @@ TEST_F(XaConversion, AnXaTrackBecomesForm1SectorsWhoseIsoVolumeCarriesXaAttribut
 // fields in form 1 sectors, which ISO 9660 readers open.
 TEST_F(XaConversion, ACdiTrackIsWrittenAsTheXaTrackOfABridgeDisc) {
   const fs::path host = keln::test::freshFolder("cdi");
+  fs::create_directories(host / "tree");
   writeFile(host / "tree" / "app.bin", std::string(3000, 'c'));
   ASSERT_NE(batch("NEWVOL Cdi\nNEWTRK 150\nCOPYTREE \"" + (host / "tree").string() +
                   "\" CDI\nPHYSVOL\nCLOSEVOL\n"),

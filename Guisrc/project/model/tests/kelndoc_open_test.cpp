@@ -217,7 +217,7 @@ TEST_F(DocTest, VerifyShowsItsOutcome) {
 }
 
 TEST_F(DocTest, FailedConversionIsReported) {
-  NewProject(Choices(15, work.string(), "Xa"));  // XA tracks are not written
+  NewProject(Choices(70, work.string(), "Vcd"));  // Video CD tracks are not written
   EXPECT_FALSE(doc->ConvertVolumeToPhysical());
   ASSERT_EQ(ui_.asked.size(), 1u);
   EXPECT_FALSE(ui_.asked[0].text.empty());

@@ -2,9 +2,13 @@
 
 #include <kelnui/dlgtemplate.h>
 
+#include <devices/deviceids.h>
 #include <devices/deviceimages.h>
 
 namespace devices {
+
+const int CDeviceDlg::IDD = IDD_DEVICES;
+
 namespace {
 
 const ui::DialogTemplate kTemplate{
@@ -15,7 +19,7 @@ const ui::DialogTemplate kTemplate{
     ui::DS_CHILD,
     8,
     {
-        {ui::Ctl::ListView, res::IDC_DEVICE_LIST, "", 0, 0, 450, 60,
+        {ui::Ctl::ListView, IDC_DEVICE_LIST, "", 0, 0, 450, 60,
          ui::WS_BORDER | ui::WS_TABSTOP | ui::LVS_SINGLESEL | ui::LVS_SHOWSELALWAYS},
     }};
 const ui::TemplateRegistration kRegistration(kTemplate);
@@ -42,7 +46,7 @@ CDeviceDlg::~CDeviceDlg() = default;
 
 bool CDeviceDlg::OnInitDialog() {
   ui::Dialog::OnInitDialog();
-  ui::ListCtrl list = ListView(res::IDC_DEVICE_LIST);
+  ui::ListCtrl list = ListView(IDC_DEVICE_LIST);
   if (!list.exists())
     return false;
   // Cut-off cells show whole as tips.
@@ -59,7 +63,7 @@ bool CDeviceDlg::OnInitDialog() {
 }
 
 void CDeviceDlg::FitList() {
-  QWidget* list = GetDlgItem(res::IDC_DEVICE_LIST);
+  QWidget* list = GetDlgItem(IDC_DEVICE_LIST);
   if (!list || !window())
     return;
   list->setGeometry(window()->rect());

@@ -5,8 +5,6 @@
 // and bar into it. The window itself holds no device logic.
 #include <app/common/dialogkeys.h>
 #include <kelnui/dialog.h>
-#include <resource/controls.h>
-#include <resource/dialogs.h>
 
 #include <memory>
 
@@ -16,7 +14,7 @@ namespace devices {
 
 class CDeviceDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_DEVICES;
+  static const int IDD;  // IDD_DEVICES
 
   explicit CDeviceDlg(ui::Wnd* parent = nullptr);
   ~CDeviceDlg() override;

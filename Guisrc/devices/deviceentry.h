@@ -1,22 +1,21 @@
 #pragma once
 // DeviceEntry_t: one row of the device table.
 //
-// Threads: a row's worker thread writes the live fields (state, progress,
-// buffer, speed, cancelling) as atomics and the result text and error copy
-// under the row's lock; the table stores `finished` with release when the
-// worker's work has returned. The GUI thread writes `cancelRequest` and
-// reads everything in its refresh, taking `finished` with acquire. Every other field belongs to the
-// GUI thread: it is written before the worker starts or after the worker has finished and been
-// joined.
+// Threads: every field belongs to the GUI thread. Work on the row runs as
+// the row's one background job (`worker`), which reports only through its
+// own status; the refresh copies that status into `live` and, once the job
+// has ended, its outcome into the result text and error. The fields the
+// work reads (the recorder, the job, the activity and the names) are set
+// before it starts and stay until it has ended: the table refuses to reset
+// or release a row whose job runs.
 #include <kelntk32/records.h>
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
+#include <app/jobs/backgroundjob.h>
+#include <app/jobs/jobstatus.h>
 #include <devices/devicejob.h>
 #include <devices/savedrecorderparams.h>
 
@@ -53,22 +52,17 @@ enum DeviceActivity : int32_t {
 };
 
 struct DeviceEntry_t {
-  // --- live fields, written by the worker
-  std::atomic<int32_t> state{0};           // engine device state; 0 idle
-  std::atomic<int32_t> trackProgress{-1};  // percent; -1 none
-  std::atomic<int32_t> totalProgress{-1};
-  std::atomic<int32_t> bufferFill{-1};
-  std::atomic<int32_t> speed{0};          // 0 not reported
-  std::atomic<int32_t> cancelRequest{0};  // GUI sets, worker takes (exchange)
-  std::atomic<int32_t> cancelling{0};
-  std::atomic<int32_t> finished{0};  // release store, acquire load
+  // The job running on the row, or ended and not yet taken by the refresh;
+  // null otherwise.
+  std::unique_ptr<app::BackgroundJob> worker;
+  // What the refresh last read of the job (its phase is the engine's device
+  // state, its item percent the track's); the defaults when the row is idle.
+  app::JobStatus live;
 
-  // --- GUI thread
   // The class-layer objects are held with their deleters, so the row and the
   // rules over it need none of the class layer's code.
   std::shared_ptr<CRecorder> recorder;  // for a jukebox row: its writer
   std::unique_ptr<DeviceJob_t> job;
-  std::thread worker;  // joined before the row is reset
   char volumePath[1025] = {};
   char sourceName[1024] = {};
   char deviceNameCopy[1024] = {};
@@ -83,13 +77,12 @@ struct DeviceEntry_t {
   int32_t locked = 0;
   std::unique_ptr<SavedRecorderParams> savedParams;  // while a job has changed them
 
-  // --- shared texts: the worker writes them, the refresh reads them
+  // The last result: its text (column 6) and the engine's error behind it.
   std::string ResultText() const;
   void SetResultText(const std::string& text);
   TKError_t Error() const;
   // The error and the result text together, as a job's end stores them.
   void SetOutcome(const TKError_t& error, const std::string& text);
-  // Error code and text only (the refresh needs no more).
   uint32_t ErrorCode() const;
 
   DeviceEntry_t();
@@ -98,7 +91,6 @@ struct DeviceEntry_t {
   DeviceEntry_t& operator=(const DeviceEntry_t&) = delete;
 
  private:
-  mutable std::mutex textLock_;
   char resultText_[1027] = {};
   TKError_t error_{};
 };

@@ -1,7 +1,7 @@
 #pragma once
 // DeviceJob_t: a job that the program starts itself on a device row (write
 // a volume, a track list or a DDP folder). The row owns it from the job's
-// start until the row is reset; the row's worker thread reads it.
+// start until the row is reset; the row's background job reads it.
 #include <kelntk32/records.h>
 
 #include <cstdint>

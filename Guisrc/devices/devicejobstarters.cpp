@@ -10,7 +10,7 @@ namespace devices {
 namespace {
 
 // The recorder's row, ready for new work; null when the recorder has no row
-// or its last worker still runs.
+// or its last job still runs.
 DeviceEntry_t* rowForWork(CDeviceManager& table, CRecorder* recorder, int* index) {
   *index = table.GetRowIndex(recorder);
   if (*index < 0 || table.IsWorkerRunning(*index))

@@ -1,9 +1,10 @@
 #pragma once
 // Starting work on a recorder's row: a job of the program (its DeviceJob_t
 // and DeviceJobThreadProc) or the watch over an engine operation the caller
-// has started (DeviceMonitorThreadProc). The caller has locked the row; the
-// refresh frees it when the worker has finished, and then tells the
-// listener. Each answers true when the worker was started.
+// has started (DeviceMonitorThreadProc), each as the row's background job.
+// The caller has locked the row; the refresh frees it when the job has
+// ended, and then tells the listener. Each answers true when the job was
+// started.
 #include <kelntk32/records.h>
 
 #include <cstdint>

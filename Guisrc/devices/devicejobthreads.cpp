@@ -3,6 +3,8 @@
 #include <kelnapi/recorder.h>
 #include <kelntk32/errors.h>
 
+#include <chrono>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -37,22 +39,22 @@ DevicePollWait currentWait() {
   return [] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); };
 }
 
-// Passes a cancel of the GUI on to the engine once; true when one came.
-bool forwardCancel(DeviceEntry_t& row, CRecorder* recorder) {
-  if (!row.cancelRequest.exchange(0))
-    return false;
+// Passes the owner's cancel on to the engine, once: `forwarded` says it has.
+void forwardCancel(app::JobContext& context, CRecorder* recorder, bool& forwarded) {
+  if (forwarded || !context.CancelRequested())
+    return;
   TKError_t err{};
   recorder->mf_SetCDRStatus(1, &err);
-  row.cancelling.store(1, std::memory_order_relaxed);
-  return true;
+  context.ReportStopping();
+  forwarded = true;
 }
 
-void copyStatus(DeviceEntry_t& row, const TKDeviceStatusEx_t& status) {
-  row.trackProgress.store(status.TrackProgress, std::memory_order_relaxed);
-  row.totalProgress.store(status.TotalProgress, std::memory_order_relaxed);
-  row.bufferFill.store(status.BufferFill, std::memory_order_relaxed);
-  row.state.store(static_cast<int32_t>(status.State), std::memory_order_relaxed);
-  row.speed.store(static_cast<int32_t>(status.Speed), std::memory_order_relaxed);
+void reportStatus(app::JobContext& context, const TKDeviceStatusEx_t& status) {
+  context.SetItemPercent(status.TrackProgress);
+  context.SetTotalPercent(status.TotalProgress);
+  context.SetBufferFill(status.BufferFill);
+  context.SetPhase(static_cast<int32_t>(status.State));
+  context.SetSpeed(static_cast<int32_t>(status.Speed));
 }
 
 // A rewritable disc that holds something: the job quick-erases it first.
@@ -81,12 +83,17 @@ bool startJob(const DeviceJob_t& job, CRecorder* recorder, TKError_t& err) {
   }
 }
 
-void storeOutcome(DeviceEntry_t& row, bool success, const TKError_t& error,
-                  const std::string& note = {}) {
+// The row's result text for the outcome, with the engine's error behind it.
+app::JobOutcome outcome(const DeviceEntry_t& row, bool success, bool cancelled,
+                        const TKError_t& error, const std::string& note = {}) {
   std::string text = DeviceResultText(row.activity, success, row.deviceNameCopy);
   if (!note.empty())
     text += note;
-  row.SetOutcome(error, text);
+  const app::JobState state = success     ? app::JobState::Succeeded
+                              : cancelled ? app::JobState::Cancelled
+                                          : app::JobState::Failed;
+  return {state, static_cast<int32_t>(error.ErrorCode), text,
+          std::string(error.ErrorText, strnlen(error.ErrorText, sizeof error.ErrorText))};
 }
 
 }  // namespace
@@ -96,16 +103,14 @@ void SetDevicePollWait(DevicePollWait wait) {
   installedWait() = std::move(wait);
 }
 
-void DeviceJobThreadProc(DeviceEntry_t& row) {
+app::JobOutcome DeviceJobThreadProc(const DeviceEntry_t& row, app::JobContext& context) {
   const DevicePollWait wait = currentWait();
-  row.SetResultText("");
   CRecorder* recorder = row.recorder.get();
   const DeviceJob_t* job = row.job.get();
   if (!recorder || !job) {
     TKError_t err{};
     CToolkitObject::mf_SetErrorInfo(&err, TK_ERR_INVALID_ARGUMENT, 0);
-    storeOutcome(row, false, err);
-    return;
+    return outcome(row, false, false, err);
   }
 
   bool erasePending = job->eraseFirst && discNeedsErase(recorder);
@@ -119,8 +124,7 @@ void DeviceJobThreadProc(DeviceEntry_t& row) {
 
   for (bool done = false; !done;) {
     wait();
-    if (forwardCancel(row, recorder))
-      cancelled = true;
+    forwardCancel(context, recorder, cancelled);
     TKError_t err{};
     *status = TKDeviceStatusEx_t{};
     recorder->mf_GetCDRStatusEx(status.get(), &err);
@@ -150,49 +154,46 @@ void DeviceJobThreadProc(DeviceEntry_t& row) {
       }
     }
     if (!startFailed)
-      copyStatus(row, *status);
+      reportStatus(context, *status);
     if (!done)
       wait();
   }
 
   // A job that never started its engine work, or that the user stopped,
   // failed whatever the status of the device's last job says.
-  if (startFailed) {
-    storeOutcome(row, false, startError);
-    return;
-  }
+  if (startFailed)
+    return outcome(row, false, cancelled, startError);
   const bool success = jobStarted && !cancelled && status->Error.ErrorCode == 0;
   TKError_t error = status->Error;
   if (!jobStarted && error.ErrorCode == 0)
     CToolkitObject::mf_SetErrorInfo(&error, TK_ERR_INTERRUPTED, 0);
-  storeOutcome(row, success, error,
-               erased && job->eraseUnasked ? "; the disc was quick-erased first" : "");
+  return outcome(row, success, cancelled, error,
+                 erased && job->eraseUnasked ? "; the disc was quick-erased first" : "");
 }
 
-void DeviceMonitorThreadProc(DeviceEntry_t& row) {
+app::JobOutcome DeviceMonitorThreadProc(const DeviceEntry_t& row, app::JobContext& context) {
   const DevicePollWait wait = currentWait();
-  row.SetResultText("");
   CRecorder* recorder = row.recorder.get();
   auto status = std::make_unique<TKDeviceStatusEx_t>();
   if (!recorder) {
     CToolkitObject::mf_SetErrorInfo(&status->Error, TK_ERR_INVALID_ARGUMENT, 0);
-    storeOutcome(row, false, status->Error);
-    return;
+    return outcome(row, false, false, status->Error);
   }
   // The engine's background starts report busy before they return, so the
   // first poll sees the operation running unless it has already ended.
+  bool cancelled = false;
   for (bool done = false; !done;) {
     wait();
-    forwardCancel(row, recorder);
+    forwardCancel(context, recorder, cancelled);
     TKError_t err{};
     *status = TKDeviceStatusEx_t{};
     recorder->mf_GetCDRStatusEx(status.get(), &err);
     done = status->State == 0;
-    copyStatus(row, *status);
+    reportStatus(context, *status);
     if (!done)
       wait();
   }
-  storeOutcome(row, status->Error.ErrorCode == 0, status->Error);
+  return outcome(row, status->Error.ErrorCode == 0, cancelled, status->Error);
 }
 
 }  // namespace devices

@@ -1,15 +1,17 @@
 #pragma once
-// The work of a device row's worker thread (run by CDeviceManager's
-// StartWorker): DeviceJobThreadProc for the jobs the program starts itself
-// (the row's DeviceJob_t: write a volume, a track list or a DDP folder),
+// The work of a device row's job (run by CDeviceManager's StartWorker):
+// DeviceJobThreadProc for the jobs the program starts itself (the row's
+// DeviceJob_t: write a volume, a track list or a DDP folder),
 // DeviceMonitorThreadProc for an engine operation the GUI thread has
-// already started (erase, format, direct copy, Bin/Cue image). Both copy the
-// engine's device status into the row once a second, pass a cancel on to the
-// engine and at the end store the result text and the engine's error in the
-// row; the table sets `finished` when they return.
-#include <chrono>
+// already started (erase, format, direct copy, Bin/Cue image). Both read
+// the row's recorder, job, activity and device name, report the engine's
+// device status once a second (the state as the phase, the track's
+// progress as the item percent), pass a cancel on to the engine once, and
+// end with the row's result text, the engine's error code and its text.
 #include <functional>
 
+#include <app/jobs/jobcontext.h>
+#include <app/jobs/jobstatus.h>
 #include <devices/deviceentry.h>
 
 namespace devices {
@@ -21,7 +23,7 @@ namespace devices {
 using DevicePollWait = std::function<void()>;
 void SetDevicePollWait(DevicePollWait wait);
 
-void DeviceJobThreadProc(DeviceEntry_t& row);
-void DeviceMonitorThreadProc(DeviceEntry_t& row);
+app::JobOutcome DeviceJobThreadProc(const DeviceEntry_t& row, app::JobContext& context);
+app::JobOutcome DeviceMonitorThreadProc(const DeviceEntry_t& row, app::JobContext& context);
 
 }  // namespace devices

@@ -41,15 +41,14 @@ CDeviceManager::CDeviceManager(CKELNApi* api, const keln::win::ProfileFile* prof
     : api_(api), profile_(profile) {}
 
 CDeviceManager::~CDeviceManager() {
-  // No worker may outlive the rows it writes: ask them to stop, then wait.
-  for (int i = 0; i < kMaxRows; ++i) {
-    if (rows_[static_cast<size_t>(i)].worker.joinable()) {
-      rows_[static_cast<size_t>(i)].cancelRequest.store(1);
-    }
+  // No job may outlive the rows it reads: ask them all to stop, then wait.
+  for (DeviceEntry_t& r : rows_) {
+    if (r.worker)
+      r.worker->Cancel();
   }
   for (int i = 0; i < kMaxRows; ++i) {
-    JoinWorker(i);
     DeviceEntry_t& r = rows_[static_cast<size_t>(i)];
+    r.worker.reset();
     r.savedParams.reset();
     r.job.reset();
     r.jukebox.reset();
@@ -59,15 +58,9 @@ CDeviceManager::~CDeviceManager() {
   }
 }
 
-void CDeviceManager::JoinWorker(int row) {
-  DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
-  if (r.worker.joinable())
-    r.worker.join();
-}
-
 bool CDeviceManager::IsWorkerRunning(int row) const {
   const DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
-  return r.worker.joinable() && !r.finished.load(std::memory_order_acquire);
+  return r.worker && !r.worker->Ended();
 }
 
 bool CDeviceManager::RefuseWhileWorking(int row, const char* what) const {
@@ -78,16 +71,18 @@ bool CDeviceManager::RefuseWhileWorking(int row, const char* what) const {
   return true;
 }
 
-bool CDeviceManager::StartWorker(int row, std::function<void(DeviceEntry_t&)> work) {
+bool CDeviceManager::StartWorker(int row, RowWork work) {
   if (row < 0 || row >= kMaxRows || !work || RefuseWhileWorking(row, "a second job"))
     return false;
-  JoinWorker(row);
   DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
-  ResetLiveFields(r);
-  r.worker = std::thread([&r, work = std::move(work)] {
-    work(r);
-    r.finished.store(1, std::memory_order_release);
-  });
+  DropEndedJob(r);
+  r.live = app::JobStatus{};
+  r.SetResultText("");
+  auto job = std::make_unique<app::BackgroundJob>();
+  if (!job->Start(
+          [&r, work = std::move(work)](app::JobContext& context) { return work(r, context); }))
+    return false;
+  r.worker = std::move(job);
   return true;
 }
 
@@ -260,8 +255,8 @@ const char* CDeviceManager::GetRecorderName(const CRecorder* recorder) const {
 bool CDeviceManager::AreAllDevicesIdle() const {
   for (int i = 0; i < count_; ++i) {
     const DeviceEntry_t& r = rows_[static_cast<size_t>(i)];
-    // A worker that has not yet been joined still owns its row.
-    if (r.state.load(std::memory_order_relaxed) != 0 || r.worker.joinable())
+    // A job that the refresh has not yet taken still owns its row.
+    if (r.live.phase != 0 || r.worker)
       return false;
   }
   return true;

@@ -6,11 +6,12 @@
 // result of the job running on the row, and paints all of it into the
 // device window's list every 300 ms (UpdateDeviceRows).
 //
-// Every operation runs on the GUI thread. A row's worker thread (started
-// with StartWorker) writes only the row's live fields; `finished` is set
-// after its work returns, and the refresh joins it before the row is reset.
-// Nothing but the table's destructor waits for a running worker: the GUI
-// thread must stay free for the questions a worker may be waiting on.
+// Every operation runs on the GUI thread. Work on a row runs as the row's
+// background job (started with StartWorker), which reports through its own
+// status; the refresh reads that status, and once the job has ended it
+// joins it, stores its outcome in the row and frees the row. Nothing but the
+// table's destructor waits for a running job: the GUI thread must stay free
+// for the questions a job's engine calls may be waiting on.
 #include <kelntk32/records.h>
 #include <win/profilefile.h>
 
@@ -21,9 +22,10 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include <app/jobs/jobcontext.h>
+#include <app/jobs/jobstatus.h>
 #include <devices/deviceentry.h>
 
 class CKELNApi;
@@ -85,7 +87,7 @@ class CDeviceManager {
                          bool saveParams);
   // Puts the saved parameters back, frees the row and, with `close`, closes
   // the recorder. Refused (false, logged, nothing changed) while the row's
-  // worker runs.
+  // job runs.
   bool ReleaseRecorder(const CRecorder* recorder, bool close);
   int ReleaseRecorders(const std::vector<CRecorder*>& list, bool close);
   static void RemoveRecorder(std::vector<CRecorder*>& list, const CRecorder* recorder);
@@ -109,18 +111,23 @@ class CDeviceManager {
 
   // ---- rows
   // Frees the row for the next job. Refused (false, logged, nothing changed)
-  // while the row's worker runs; a worker that has finished is joined.
+  // while the row's job runs; a job that has ended is joined and dropped.
   bool ResetEntry(int row);
   bool OpenRecorder(int row);
   bool OpenJukebox(int row);
   bool OpenTape(int row);
-  // Starts a job's worker on a row. The row's live fields and its cancel
-  // request are reset before the thread starts, so a cancel pressed while no
-  // job ran cannot stop this one. `work` runs on the new thread; `finished`
-  // is set (release) when it returns. False, and nothing started, while an
-  // earlier worker of the row runs.
-  bool StartWorker(int row, std::function<void(DeviceEntry_t&)> work);
-  // A worker was started on the row and has not finished.
+  // The work of a row's job: it may read the row's fields that the GUI
+  // thread set before the start (recorder, job, activity, names), reports
+  // through the context and gives back the row's result text with the
+  // engine's error code and text.
+  using RowWork =
+      std::function<app::JobOutcome(const DeviceEntry_t& row, app::JobContext& context)>;
+  // Starts `work` as the row's new job. The row's result text and live
+  // status are cleared first; the job is new, so a cancel pressed before it
+  // cannot stop it. False, and nothing started, while an earlier job of the
+  // row runs or when no thread can be made.
+  bool StartWorker(int row, RowWork work);
+  // A job was started on the row and has not ended.
   bool IsWorkerRunning(int row) const;
 
  private:
@@ -128,8 +135,13 @@ class CDeviceManager {
   bool IsJukeboxOrTape(int row) const;
   void CreateRowBars(int row);
   void DestroyRowBars(int row);
-  void JoinWorker(int row);
-  void ResetLiveFields(DeviceEntry_t& r);
+  // The refresh has read the row's ended job into `live`: its outcome goes
+  // into the row, the saved parameters back to the recorder, the listener
+  // is told and the row is freed.
+  void EndJob(int row);
+  // A job that has ended and that the refresh has not taken: its outcome
+  // stays in the row, the job goes.
+  static void DropEndedJob(DeviceEntry_t& r);
   bool RefuseWhileWorking(int row, const char* what) const;
   void ApplyRowView(int row);
 

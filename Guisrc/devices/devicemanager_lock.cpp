@@ -197,7 +197,10 @@ bool CDeviceManager::CancelSelectedAction() {
   const int row = GetSelectedIndex();
   if (row < 0)
     return false;
-  rows_[static_cast<size_t>(row)].cancelRequest.store(1);
+  // A row without a running job has nothing to stop; the next job starts
+  // with a request of its own.
+  if (IsWorkerRunning(row))
+    rows_[static_cast<size_t>(row)].worker->Cancel();
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <kelnapi/jukebox.h>
 #include <kelnapi/recorder.h>
 #include <kelnapi/tape.h>
+#include <kelnaw32/kelnaw32.h>
 #include <kelnui/messages.h>
 #include <kelnui/services.h>
 
@@ -16,47 +17,65 @@
 
 namespace devices {
 
-void CDeviceManager::ResetLiveFields(DeviceEntry_t& r) {
-  r.state.store(0, std::memory_order_relaxed);
-  r.trackProgress.store(-1, std::memory_order_relaxed);
-  r.totalProgress.store(-1, std::memory_order_relaxed);
-  r.bufferFill.store(-1, std::memory_order_relaxed);
-  r.speed.store(0, std::memory_order_relaxed);
-  r.cancelRequest.store(0);
-  r.cancelling.store(0, std::memory_order_relaxed);
-  r.finished.store(0, std::memory_order_relaxed);
+namespace {
+
+// An ended job's outcome as the row keeps it: the result text, with the
+// engine's error code and text behind it.
+void storeOutcome(DeviceEntry_t& r, const app::JobStatus& end) {
+  TKError_t error{};
+  error.ErrorCode = static_cast<uint32_t>(end.code);
+  st_strcpy(error.ErrorText, end.detail.c_str(), sizeof error.ErrorText - 1);
+  r.SetOutcome(error, end.resultText);
 }
+
+}  // namespace
 
 bool CDeviceManager::ResetEntry(int row) {
   if (RefuseWhileWorking(row, "reset"))
     return false;
-  JoinWorker(row);  // finished: the join is immediate
   DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
+  DropEndedJob(r);
   r.locked = 0;
   r.activity = ACT_NONE;
-  ResetLiveFields(r);
+  r.live = app::JobStatus{};
   r.jobListener = nullptr;
   r.job.reset();
   return true;
 }
 
+void CDeviceManager::DropEndedJob(DeviceEntry_t& r) {
+  if (!r.worker)
+    return;
+  storeOutcome(r, r.worker->Status());
+  r.worker.reset();  // ended: the join is immediate
+}
+
 void CDeviceManager::UpdateDeviceRows() {
   for (int i = 0; i < count_; ++i) {
     DeviceEntry_t& r = rows_[static_cast<size_t>(i)];
-    // Taken, not read: the engine calls below pump the callbacks, which may
-    // run this refresh again, and the job must end only once.
-    if (r.finished.exchange(0, std::memory_order_acq_rel)) {
-      // The worker's last write was `finished`: the join is immediate, and
-      // nothing else writes the row from now on.
-      JoinWorker(i);
-      if (r.savedParams)
-        RestoreParams(r.recorder.get(), r.savedParams);
-      if (r.jobListener)
-        r.jobListener->OnDeviceJobDone(r.recorder.get());
-      ResetEntry(i);
+    if (r.worker) {
+      r.live = r.worker->Status();
+      if (r.live.Ended())
+        EndJob(i);
     }
     ApplyRowView(i);
   }
+}
+
+void CDeviceManager::EndJob(int row) {
+  DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
+  // Taken from the row first: the engine calls below pump the callbacks,
+  // which may run this refresh again, and the job must end only once. The
+  // work has returned, so the join is immediate and nothing else reads the
+  // row from now on.
+  const std::unique_ptr<app::BackgroundJob> ended = std::move(r.worker);
+  ended->Join();
+  storeOutcome(r, r.live);
+  if (r.savedParams)
+    RestoreParams(r.recorder.get(), r.savedParams);
+  if (r.jobListener)
+    r.jobListener->OnDeviceJobDone(r.recorder.get());
+  ResetEntry(row);
 }
 
 void CDeviceManager::ApplyRowView(int row) {

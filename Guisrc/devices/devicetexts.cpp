@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <devices/deviceids.h>
+
 namespace devices {
 
 const char* const kExtraInfoSuffix = ", double click here for extra information";
@@ -16,16 +18,16 @@ DeviceTypeRule ClassifyDeviceType(uint32_t t) {
   };
   switch (t) {
     case 0:
-      listed(DEVCLASS_CDROM, 157, "%s (CD-ROM): ");
+      listed(DEVCLASS_CDROM, IDS_DEVICE_CDROM, "%s (CD-ROM): ");
       break;
     case 3:
-      listed(DEVCLASS_JUKEBOX, 159, "CD Jukebox: ");
+      listed(DEVCLASS_JUKEBOX, IDS_DEVICE_JUKEBOX, "CD Jukebox: ");
       break;
     case 10:
-      listed(DEVCLASS_TAPE, 175, "Tape    : ");
+      listed(DEVCLASS_TAPE, IDS_DEVICE_TAPE, "Tape    : ");
       break;
     case 20:
-      listed(DEVCLASS_DVDROM, 165, "%s (DVD-ROM): ");
+      listed(DEVCLASS_DVDROM, IDS_DEVICE_DVDROM, "%s (DVD-ROM): ");
       break;
     case 100:
     case 101:
@@ -41,7 +43,7 @@ DeviceTypeRule ClassifyDeviceType(uint32_t t) {
       listed(DEVCLASS_RECORDER, 0, "%s (DVD Recorder): ");
       break;
     case 104:
-      listed(DEVCLASS_RECORDER, 164, "%s (DVD-RAM): ");
+      listed(DEVCLASS_RECORDER, IDS_DEVICE_DVDRAM, "%s (DVD-RAM): ");
       break;
     case 110:
     case 111:
@@ -55,7 +57,7 @@ DeviceTypeRule ClassifyDeviceType(uint32_t t) {
       listed(DEVCLASS_RECORDER, 0, "%s (Blu-ray Recorder): ");
       break;
     case 200:
-      listed(DEVCLASS_RECORDER, 174, "%s Removable HDD (Iomega REV): ");
+      listed(DEVCLASS_RECORDER, IDS_DEVICE_REMOVABLE_HDD, "%s Removable HDD (Iomega REV): ");
       break;
     case 201:
       listed(DEVCLASS_RECORDER, 0, "%s (Optical Memory): ");
@@ -187,9 +189,7 @@ int DeviceIcon(uint8_t deviceClass, uint8_t engineType) {
 RowView BuildRowView(const DeviceEntry_t& row) {
   RowView v;
   const bool jukebox = row.address.Kind == DEVCLASS_JUKEBOX;
-  v.action = ActionText(row.state.load(std::memory_order_relaxed),
-                        row.speed.load(std::memory_order_relaxed),
-                        row.cancelling.load(std::memory_order_relaxed) != 0, jukebox);
+  v.action = ActionText(row.live.phase, row.live.speed, row.live.stopping, jukebox);
 
   v.result = row.ResultText();
   if (v.result.empty()) {
@@ -213,9 +213,9 @@ RowView BuildRowView(const DeviceEntry_t& row) {
   }
 
   v.hasBars = row.recorder != nullptr;
-  v.bars[0] = row.totalProgress.load(std::memory_order_relaxed);
-  v.bars[1] = row.trackProgress.load(std::memory_order_relaxed);
-  v.bars[2] = row.bufferFill.load(std::memory_order_relaxed);
+  v.bars[0] = row.live.totalPercent;
+  v.bars[1] = row.live.itemPercent;
+  v.bars[2] = row.live.bufferFill;
   return v;
 }
 

@@ -8,7 +8,10 @@ namespace res {
 
 inline constexpr int IDR_MAINFRAME = 1356;
 
-// Docking bars and the project bar.
+// The main window's toolbar and status bar, the docking bars and the
+// project bar.
+inline constexpr int ID_MAIN_TOOLBAR = 0xE800;
+inline constexpr int ID_STATUS_BAR = 0xE801;
 inline constexpr int ID_PROJECT_BAR = 1166;
 inline constexpr int ID_JUKEBOX_BAR = 59424;
 inline constexpr int ID_DEVICE_BAR = 59425;
@@ -115,6 +118,13 @@ inline constexpr int ID_HELP_UPDATES = 32925;
 inline constexpr int ID_APP_ABOUT = 57664;
 
 inline constexpr int ID_LOG_WINDOW_SETTINGS = 33035;  // sent by no menu item
+
+// Commands of the frame's map that no menu item sends.
+inline constexpr int ID_MOUNT_IMAGE = 32896;
+inline constexpr int ID_SCSI_DISK_SETTINGS = 32962;
+inline constexpr int ID_ADVANCED_READ_SETTINGS = 32963;
+inline constexpr int ID_SELECT_DEVICE = 32992;
+inline constexpr int ID_HELP_INDEX = 57666;  // the help contents; no viewer here
 
 // Status bar panes.
 inline constexpr unsigned ID_SEPARATOR = 0;

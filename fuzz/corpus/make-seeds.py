@@ -133,6 +133,16 @@ put("udfreader", "lengths-resealed",
 # A tag CRC length that runs past the sector.
 put("udfreader", "crc-length-past-sector", udf_damage(1, [(s, 11, 0x7F, 0) for s in range(32)]))
 
+# --- the driver installer: a registry view file and command lines
+put("registryfile", "record",
+    "KelnRegistry 1\nkey\tSOFTWARE\nkey\tSOFTWARE\\Keln Software\\DIFx\\{A}\n"
+    "value\tPath\t1\t2f782e696e6600\nvalue\tSharedFilesCounted\t4\t01000000\n"
+    "key\tSYSTEM\\Class\\{X}\nvalue\tUpperFilters\t7\t78004b656c6e4173706957444d00790000\n")
+put("drvsetupargs", "install",
+    "INSTALL\n{11111111-2222-3333-4444-555555555555}\nApp\n/NOCDROM\n/S\n")
+put("drvsetupargs", "uninstall",
+    "UNINSTALL\n11111111-2222-3333-4444-555555555555\nApp\n/D\n")
+
 # The volume seed (volume/two-folders) is the engine's own volume file,
 # written by the batch "newvol Seed / NEWTRK 2 / MKDIR A / MKDIR B"; the
 # other seeds of this folder are made above.

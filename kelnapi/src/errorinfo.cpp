@@ -1,5 +1,7 @@
 #include "errorinfo.h"
 
+#include <kelnaw32/utf8.h>
+
 #include <cstring>
 
 namespace kelnapi {
@@ -33,8 +35,7 @@ const char* textOf(uint32_t code) {
 }
 
 void setText(TKError_t* err, const char* text) {
-  std::strncpy(err->ErrorText, text, sizeof err->ErrorText - 1);
-  err->ErrorText[sizeof err->ErrorText - 1] = '\0';
+  keln::copyField(err->ErrorText, text);
 }
 
 }  // namespace

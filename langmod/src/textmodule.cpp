@@ -93,10 +93,8 @@ int txt_copy(char* buf, int size, int id) {
   if (!buf || size <= 0)
     return 0;
   Text text = lookup(id);
-  int length = utf8Cut(text.data, text.length, size - 1);
-  std::memcpy(buf, text.data, length);
-  buf[length] = '\0';
-  return length;
+  return static_cast<int>(keln::copyField(buf, static_cast<size_t>(size),
+                                          {text.data, static_cast<size_t>(text.length)}));
 }
 
 // Like txt_copy, then a "\n"; 0 when there is no room beyond the newline.

@@ -105,9 +105,7 @@ std::string FormatDefaultValue(std::int32_t value, bool isSigned) {
 void CopyToBuffer(const std::string& text, char* buffer, std::int32_t size) {
   if (!buffer || size <= 0)
     return;
-  const std::size_t n = keln::utf8CutLength(text, static_cast<std::size_t>(size) - 1);
-  std::memcpy(buffer, text.data(), n);
-  buffer[n] = '\0';
+  keln::copyField(buffer, static_cast<std::size_t>(size), text);
 }
 
 std::string StatusText(std::int32_t item, const std::string& text, const std::string& title) {

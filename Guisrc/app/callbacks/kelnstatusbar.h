@@ -17,7 +17,7 @@ namespace app {
 
 class CKELNStatusBar : public QStatusBar {
  public:
-  static constexpr int kBarId = 0xE801;
+  static constexpr int kBarId = res::ID_STATUS_BAR;
   // Pane styles.
   static constexpr std::uint32_t SBPS_NORMAL = 0;
   static constexpr std::uint32_t SBPS_STRETCH = 0x800;

@@ -21,9 +21,7 @@ bool CStringQueue::Pop(char* buffer, size_t size) {
     buffer[0] = '\0';
     return false;
   }
-  const size_t n = keln::utf8CutLength(*first, size - 1);
-  std::memcpy(buffer, first->data(), n);
-  buffer[n] = '\0';
+  keln::copyField(buffer, size, *first);
   return true;
 }
 

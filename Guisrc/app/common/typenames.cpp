@@ -1,5 +1,7 @@
 #include <app/common/typenames.h>
 
+#include <app/common/commonids.h>
+
 namespace app {
 
 namespace {
@@ -16,7 +18,7 @@ std::string text(TxtGetFn uiText, int id) {
 std::string ProjectTypeName(int32_t projectType, TxtGetFn uiText) {
   switch (projectType) {
     case 0:
-      return text(uiText, 781);
+      return text(uiText, IDS_TYPE_EMPTY);
     case 1:
       return "Data DVD - UDF";
     case 2:
@@ -47,7 +49,7 @@ std::string ProjectTypeName(int32_t projectType, TxtGetFn uiText) {
     case 51:
     case 60:
     case 76:
-      return text(uiText, 800) + " CD";
+      return text(uiText, IDS_TYPE_MIXED_MODE) + " CD";
     case 70:
       return "Video CD";
     case 71:
@@ -59,7 +61,7 @@ std::string ProjectTypeName(int32_t projectType, TxtGetFn uiText) {
     case 90:
       return "Data Blu-ray - UDF";
     default:
-      return text(uiText, 54);
+      return text(uiText, IDS_UNKNOWN_TYPE);
   }
 }
 
@@ -72,19 +74,20 @@ bool TrackTypeName(int32_t trackType, int32_t projectType, TxtGetFn uiText, std:
       break;
     case 2:
     case 6:
-      found = text(uiText, 1213);
+      found = text(uiText, IDS_TRACK_DATA_ISO);
       break;
     case 25:
-      found = text(uiText, projectType == kDvdAudioProject ? 1210 : 1216);
+      found = text(uiText, projectType == kDvdAudioProject ? IDS_TRACK_AUDIO_ISO_UDF
+                                                           : IDS_TRACK_VIDEO_ISO_UDF);
       break;
     case 26:
       found = "DVD video ISO/UDF hybrid for WMV-HD";
       break;
     case 30:
-      found = text(uiText, 1214);
+      found = text(uiText, IDS_TRACK_DATA_ISO_UDF);
       break;
     case 40:
-      found = text(uiText, 1215);
+      found = text(uiText, IDS_TRACK_DATA_UDF);
       break;
     case 41:
       found = "DVD Pure UDF track for WMV-HD";
@@ -92,7 +95,7 @@ bool TrackTypeName(int32_t trackType, int32_t projectType, TxtGetFn uiText, std:
     case 110:
     case 130:
     case 131:
-      found = text(uiText, 1212);
+      found = text(uiText, IDS_TRACK_CDROM_XA);
       break;
     case 115:
       found = "VCD Data";
@@ -101,10 +104,10 @@ bool TrackTypeName(int32_t trackType, int32_t projectType, TxtGetFn uiText, std:
       found = "VCD MPEG";
       break;
     case 150:
-      found = text(uiText, 1211);
+      found = text(uiText, IDS_TRACK_CDI);
       break;
     case 200:
-      found = text(uiText, 1209);
+      found = text(uiText, IDS_TRACK_AUDIO);
       break;
     default:
       if (name)

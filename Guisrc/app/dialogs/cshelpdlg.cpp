@@ -5,24 +5,27 @@
 #include <QLabel>
 #include <QScreen>
 
+#include <app/dialogs/dialogids.h>
+
 namespace app {
+
+const int CCsHelpDlg::IDD = IDD_CSHELP;
 
 namespace {
 
 using namespace ui;
-const DialogTemplate kTemplate{
-    CCsHelpDlg::IDD,
-    "",
-    100,
-    40,
-    DS_NOCAPTION,
-    8,
-    {
-        {Ctl::Static, res::IDC_CSHELP_SHADOW, "", 0, 0, 10, 10, SS_NOPREFIX},
-        {Ctl::Static, res::IDC_CSHELP_PANEL, "", 0, 0, 10, 10, SS_NOPREFIX},
-        {Ctl::Static, res::IDC_CSHELP_TEXT, "", 0, 0, 10, 10, SS_NOPREFIX},
-        {Ctl::Frame, res::IDC_CSHELP_FRAME, "", 0, 0, 10, 10, 0},
-    }};
+const DialogTemplate kTemplate{CCsHelpDlg::IDD,
+                               "",
+                               100,
+                               40,
+                               DS_NOCAPTION,
+                               8,
+                               {
+                                   {Ctl::Static, IDC_CSHELP_SHADOW, "", 0, 0, 10, 10, SS_NOPREFIX},
+                                   {Ctl::Static, IDC_CSHELP_PANEL, "", 0, 0, 10, 10, SS_NOPREFIX},
+                                   {Ctl::Static, IDC_CSHELP_TEXT, "", 0, 0, 10, 10, SS_NOPREFIX},
+                                   {Ctl::Frame, IDC_CSHELP_FRAME, "", 0, 0, 10, 10, 0},
+                               }};
 const TemplateRegistration kRegistration(kTemplate);
 
 QRect rect(const Box& b) {
@@ -34,12 +37,12 @@ QRect rect(const Box& b) {
 CCsHelpDlg::CCsHelpDlg(ui::Wnd* parent) : ui::Dialog(IDD, parent) {}
 
 void CCsHelpDlg::DoDataExchange(ui::DataExchange& dx) {
-  ui::DDX_Control(dx, res::IDC_CSHELP_SHADOW, shadow_);
-  ui::DDX_Control(dx, res::IDC_CSHELP_PANEL, panel_);
-  ui::DDX_Control(dx, res::IDC_CSHELP_TEXT, label_);
-  ui::DDX_Text(dx, res::IDC_CSHELP_TEXT, text_);
-  ui::DDX_Text(dx, res::IDC_CSHELP_SHADOW, shadowText_);
-  ui::DDX_Text(dx, res::IDC_CSHELP_PANEL, panelText_);
+  ui::DDX_Control(dx, IDC_CSHELP_SHADOW, shadow_);
+  ui::DDX_Control(dx, IDC_CSHELP_PANEL, panel_);
+  ui::DDX_Control(dx, IDC_CSHELP_TEXT, label_);
+  ui::DDX_Text(dx, IDC_CSHELP_TEXT, text_);
+  ui::DDX_Text(dx, IDC_CSHELP_SHADOW, shadowText_);
+  ui::DDX_Text(dx, IDC_CSHELP_PANEL, panelText_);
 }
 
 bool CCsHelpDlg::OnInitDialog() {
@@ -77,10 +80,10 @@ void CCsHelpDlg::ShowHelpText(const std::string& text, int x, int y) {
     screen = s->geometry();
   place_ = PlaceHelpPopup(cx, cy, wrapped.lines, x, y, screen.width(), screen.height());
   window()->setGeometry(rect(place_.window));
-  MoveDlgItem(res::IDC_CSHELP_SHADOW, rect(place_.shadow));
-  MoveDlgItem(res::IDC_CSHELP_PANEL, rect(place_.panel));
-  MoveDlgItem(res::IDC_CSHELP_TEXT, rect(place_.label));
-  MoveDlgItem(res::IDC_CSHELP_FRAME, rect(place_.frame));
+  MoveDlgItem(IDC_CSHELP_SHADOW, rect(place_.shadow));
+  MoveDlgItem(IDC_CSHELP_PANEL, rect(place_.panel));
+  MoveDlgItem(IDC_CSHELP_TEXT, rect(place_.label));
+  MoveDlgItem(IDC_CSHELP_FRAME, rect(place_.frame));
   text_ = wrapped.text;
   UpdateData(false);
   ShowWindow(true);

@@ -5,8 +5,6 @@
 // owner's next help request or the owner's end.
 #include <kelnui/dialog.h>
 #include <kelnui/label.h>
-#include <resource/controls.h>
-#include <resource/dialogs.h>
 
 #include <string>
 
@@ -16,7 +14,7 @@ namespace app {
 
 class CCsHelpDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_CSHELP;
+  static const int IDD;  // IDD_CSHELP
   static constexpr ui::COLORREF kPanelColour = ui::RGB(255, 255, 239);
 
   explicit CCsHelpDlg(ui::Wnd* parent = nullptr);

@@ -7,8 +7,11 @@
 #include <QStyle>
 
 #include <app/common/apptexts.h>
+#include <app/dialogs/dialogids.h>
 
 namespace app {
+
+const int CGenericDlg::IDD = IDD_GENERIC;
 
 namespace {
 
@@ -21,15 +24,15 @@ const DialogTemplate kTemplate{
     DS_CENTER,
     8,
     {
-        {Ctl::Icon, res::IDC_GENERIC_ICON, "", 8, 8, 21, 20, 0},
-        {Ctl::Static, res::IDC_GENERIC_MESSAGE, "", 40, 8, 270, 20, SS_NOPREFIX},
-        {Ctl::Edit, res::IDC_GENERIC_ENTRY, "", 40, 35, 270, 13,
+        {Ctl::Icon, IDC_GENERIC_ICON, "", 8, 8, 21, 20, 0},
+        {Ctl::Static, IDC_GENERIC_MESSAGE, "", 40, 8, 270, 20, SS_NOPREFIX},
+        {Ctl::Edit, IDC_GENERIC_ENTRY, "", 40, 35, 270, 13,
          WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
-        {Ctl::Button, res::IDC_GENERIC_BUTTON1, "", 40, 55, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
-        {Ctl::Button, res::IDC_GENERIC_BUTTON2, "", 95, 55, 50, 14, WS_TABSTOP},
-        {Ctl::Button, res::IDC_GENERIC_BUTTON3, "", 150, 55, 50, 14, WS_TABSTOP},
-        {Ctl::Button, res::IDC_GENERIC_BUTTON4, "", 205, 55, 50, 14, WS_TABSTOP},
-        {Ctl::Button, res::IDC_GENERIC_BUTTON5, "", 260, 55, 50, 14, WS_TABSTOP},
+        {Ctl::Button, IDC_GENERIC_BUTTON1, "", 40, 55, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+        {Ctl::Button, IDC_GENERIC_BUTTON2, "", 95, 55, 50, 14, WS_TABSTOP},
+        {Ctl::Button, IDC_GENERIC_BUTTON3, "", 150, 55, 50, 14, WS_TABSTOP},
+        {Ctl::Button, IDC_GENERIC_BUTTON4, "", 205, 55, 50, 14, WS_TABSTOP},
+        {Ctl::Button, IDC_GENERIC_BUTTON5, "", 260, 55, 50, 14, WS_TABSTOP},
     }};
 const TemplateRegistration kRegistration(kTemplate);
 
@@ -58,7 +61,7 @@ PixelRect pixels(const QRect& r) {
 CGenericDlg::CGenericDlg(int kind, const std::string& message, ui::Wnd* parent)
     : ui::Dialog(IDD, parent), kind_(kind), message_(message), uiText_(UiTextFunction()) {
   for (int i = 0; i < 5; ++i) {
-    On(BN_CLICKED, res::IDC_GENERIC_BUTTON1 + i, [this, i] { OnButton(i); });
+    On(BN_CLICKED, IDC_GENERIC_BUTTON1 + i, [this, i] { OnButton(i); });
   }
   On(BN_CLICKED, ID_HELP, [] {});  // the Help command does nothing here
 }
@@ -80,15 +83,15 @@ void CGenericDlg::SetNumberRange(std::int32_t min, std::int32_t max, std::int32_
 }
 
 void CGenericDlg::DoDataExchange(ui::DataExchange& dx) {
-  ui::DDX_Text(dx, res::IDC_GENERIC_ENTRY, entry_);
+  ui::DDX_Text(dx, IDC_GENERIC_ENTRY, entry_);
 }
 
 GenericGeometry CGenericDlg::Geometry() const {
   GenericGeometry g;
-  g.message = pixels(GetDlgItemRect(res::IDC_GENERIC_MESSAGE));
-  g.entry = pixels(GetDlgItemRect(res::IDC_GENERIC_ENTRY));
+  g.message = pixels(GetDlgItemRect(IDC_GENERIC_MESSAGE));
+  g.entry = pixels(GetDlgItemRect(IDC_GENERIC_ENTRY));
   for (int i = 0; i < 5; ++i)
-    g.buttons[i] = pixels(GetDlgItemRect(res::IDC_GENERIC_BUTTON1 + i));
+    g.buttons[i] = pixels(GetDlgItemRect(IDC_GENERIC_BUTTON1 + i));
   g.clientWidth = GetClientRect().width();
   g.clientHeight = GetClientRect().height();
   return g;
@@ -106,13 +109,12 @@ bool CGenericDlg::OnInitDialog() {
   };
   layout_ = LayoutGenericDialog(kind_, message_, captions_, Geometry(), measure);
 
-  QRect msg = GetDlgItemRect(res::IDC_GENERIC_MESSAGE);
-  MoveDlgItem(res::IDC_GENERIC_MESSAGE,
-              QRect(msg.x(), msg.y(), layout_.message.w, layout_.message.h));
+  QRect msg = GetDlgItemRect(IDC_GENERIC_MESSAGE);
+  MoveDlgItem(IDC_GENERIC_MESSAGE, QRect(msg.x(), msg.y(), layout_.message.w, layout_.message.h));
   SetClientSize(GetClientRect().width(), layout_.clientHeight);
   for (int i = 0; i < 5; ++i) {
     const ButtonPlace& b = layout_.buttons[i];
-    int id = res::IDC_GENERIC_BUTTON1 + i;
+    int id = IDC_GENERIC_BUTTON1 + i;
     ShowDlgItem(id, b.visible);
     if (!b.visible)
       continue;
@@ -121,20 +123,20 @@ bool CGenericDlg::OnInitDialog() {
     MoveDlgItem(id, QRect(b.x, b.y, r.width(), r.height()));
   }
   if (layout_.entryVisible) {
-    QRect r = GetDlgItemRect(res::IDC_GENERIC_ENTRY);
-    MoveDlgItem(res::IDC_GENERIC_ENTRY, QRect(r.x(), layout_.entryY, r.width(), r.height()));
-    GotoDlgCtrl(res::IDC_GENERIC_ENTRY);  // focus, whole text selected
+    QRect r = GetDlgItemRect(IDC_GENERIC_ENTRY);
+    MoveDlgItem(IDC_GENERIC_ENTRY, QRect(r.x(), layout_.entryY, r.width(), r.height()));
+    GotoDlgCtrl(IDC_GENERIC_ENTRY);  // focus, whole text selected
   } else {
-    ShowDlgItem(res::IDC_GENERIC_ENTRY, false);
+    ShowDlgItem(IDC_GENERIC_ENTRY, false);
   }
   if (kind_ == kFreeButtons && focusButton_ >= 0 && focusButton_ < 5 &&
       layout_.buttons[focusButton_].visible) {
-    GotoDlgCtrl(res::IDC_GENERIC_BUTTON1 + focusButton_);
+    GotoDlgCtrl(IDC_GENERIC_BUTTON1 + focusButton_);
   }
   QStyle* style = QApplication::style();
   int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize);
-  SetDlgItemPixmap(res::IDC_GENERIC_ICON, style->standardIcon(iconOf(kind_)).pixmap(size, size));
-  SetDlgItemText(res::IDC_GENERIC_MESSAGE, layout_.display);
+  SetDlgItemPixmap(IDC_GENERIC_ICON, style->standardIcon(iconOf(kind_)).pixmap(size, size));
+  SetDlgItemText(IDC_GENERIC_MESSAGE, layout_.display);
   return !layout_.entryVisible;
 }
 

@@ -5,8 +5,6 @@
 // itself out around its message and ends with a small end code.
 #include <kelnui/dialog.h>
 #include <langmod/textfunc.h>
-#include <resource/controls.h>
-#include <resource/dialogs.h>
 
 #include <cstdint>
 #include <string>
@@ -18,7 +16,7 @@ namespace app {
 
 class CGenericDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_GENERIC;
+  static const int IDD;  // IDD_GENERIC
 
   CGenericDlg(int kind, const std::string& message, ui::Wnd* parent = nullptr);
 

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include <app/common/commonids.h>
+
 namespace app {
 
 namespace {
@@ -50,15 +52,15 @@ std::string InsertLineBreaks(const std::string& message, int lineLength) {
 int GenericCaptionTextId(int kind) {
   switch (kind) {
     case kMsgError:
-      return 722;
+      return IDS_TITLE_ERROR;
     case kMsgWarningCancel:
-      return 725;
+      return IDS_TITLE_WARNING;
     case kQuestionYesNo:
     case kEntryText:
     case kEntryNumber:
-      return 724;
+      return IDS_TITLE_QUESTION;
     default:
-      return 723;
+      return IDS_TITLE_MESSAGE;
   }
 }
 
@@ -98,12 +100,12 @@ GenericLayout LayoutGenericDialog(int kind, const std::string& message,
   switch (kind) {
     case kMsgOkCancel:
     case kMsgWarningCancel:
-      place(0, pair, 89);
-      place(1, pair + bw + gap, 83);
+      place(0, pair, IDS_OK);
+      place(1, pair + bw + gap, IDS_CANCEL);
       break;
     case kQuestionYesNo:
-      place(0, pair, 719);
-      place(1, pair + bw + gap, 718);
+      place(0, pair, IDS_YES);
+      place(1, pair + bw + gap, IDS_NO);
       break;
     case kFreeButtons:
       for (size_t i = 0; i < captions.size() && i < 5; ++i) {
@@ -111,10 +113,10 @@ GenericLayout LayoutGenericDialog(int kind, const std::string& message,
       }
       // Without captions the dialog could not be closed: one OK button.
       if (captions.empty())
-        place(0, one, 89);
+        place(0, one, IDS_OK);
       break;
     default:  // 1, 11, 31, 32 and kinds this dialog does not know
-      place(0, one, 89);
+      place(0, one, IDS_OK);
       break;
   }
   return out;

@@ -4,7 +4,12 @@
 
 #include <QEvent>
 
+#include <app/logwindow/logwindowids.h>
+
 namespace app {
+
+const int CLogDlg::IDD = IDD_LOG;
+
 namespace {
 
 const ui::DialogTemplate kTemplate{CLogDlg::IDD,
@@ -14,7 +19,7 @@ const ui::DialogTemplate kTemplate{CLogDlg::IDD,
                                    ui::DS_CHILD,
                                    8,
                                    {
-                                       {ui::Ctl::ListBox, res::IDC_LOG_LIST, "", 0, 0, 450, 40,
+                                       {ui::Ctl::ListBox, IDC_LOG_LIST, "", 0, 0, 450, 40,
                                         ui::WS_BORDER | ui::WS_TABSTOP | ui::WS_VSCROLL},
                                    }};
 const ui::TemplateRegistration kRegistration(kTemplate);
@@ -34,7 +39,7 @@ bool CLogDlg::OnInitDialog() {
 }
 
 QListWidget* CLogDlg::ListBox() const {
-  return qobject_cast<QListWidget*>(GetDlgItem(res::IDC_LOG_LIST));
+  return qobject_cast<QListWidget*>(GetDlgItem(IDC_LOG_LIST));
 }
 
 void CLogDlg::FitList() {

@@ -4,8 +4,6 @@
 // registers the list box as the targets of the line callbacks. Escape and
 // Enter do nothing here; other command keys go to the main window.
 #include <kelnui/dialog.h>
-#include <resource/controls.h>
-#include <resource/dialogs.h>
 
 #include <QListWidget>
 
@@ -15,7 +13,7 @@ namespace app {
 
 class CLogDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_LOG;
+  static const int IDD;  // IDD_LOG
 
   explicit CLogDlg(ui::Wnd* parent = nullptr);
 

@@ -2,8 +2,6 @@
 // CLogWinSetDlg: the log window's settings: its height in lines (4 to 25)
 // and a scroll-back size (25 to 150) that nothing uses. Nothing is stored.
 #include <kelnui/dialog.h>
-#include <resource/controls.h>
-#include <resource/dialogs.h>
 
 #include <cstdint>
 #include <string>
@@ -12,7 +10,7 @@ namespace app {
 
 class CLogWinSetDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_LOG_SETTINGS;
+  static const int IDD;  // IDD_LOG_SETTINGS
 
   explicit CLogWinSetDlg(ui::Wnd* parent = nullptr);
 

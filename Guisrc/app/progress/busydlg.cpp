@@ -9,8 +9,11 @@
 
 #include <app/callbacks/enginecallbacks.h>
 #include <app/progress/busytemplates.h>
+#include <app/progress/progressids.h>
 
 namespace app {
+
+const int CBusyDlg::IDD = IDD_BUSY;
 
 CBusyDlg::CBusyDlg(const std::string& clip, const std::string& title, const std::string& firstLine,
                    bool showProgress, bool allowCancel, ui::Wnd* owner)
@@ -41,15 +44,15 @@ QWidget* CBusyDlg::OwnerWidget() const {
 
 bool CBusyDlg::OnInitDialog() {
   ui::Dialog::OnInitDialog();
-  for (int id : {res::IDC_BUSY_LINE1, res::IDC_BUSY_LINE2, res::IDC_BUSY_LINE3}) {
+  for (int id : {IDC_BUSY_LINE1, IDC_BUSY_LINE2, IDC_BUSY_LINE3}) {
     ui::SetPathEllipsis(qobject_cast<QLabel*>(GetDlgItem(id)));
   }
   Refresh();
   SetWindowText(title_);
-  ui::SetWindowTextOf(GetDlgItem(res::IDC_BUSY_LINE2), "");
-  ui::SetWindowTextOf(GetDlgItem(res::IDC_BUSY_LINE3), "");
+  ui::SetWindowTextOf(GetDlgItem(IDC_BUSY_LINE2), "");
+  ui::SetWindowTextOf(GetDlgItem(IDC_BUSY_LINE3), "");
   if (!showProgress_)
-    ShowDlgItem(res::IDC_BUSY_PROGRESS, false);
+    ShowDlgItem(IDC_BUSY_PROGRESS, false);
   if (!allowCancel_)
     EnableDlgItem(ui::IDCANCEL, false);
   if (auto* c = EngineCallbacks::Current()) {
@@ -69,25 +72,25 @@ bool CBusyDlg::OnInitDialog() {
 void CBusyDlg::SetText(const std::string& text, int line) {
   if (line < 0 || line > 2)
     return;
-  ui::SetWindowTextOf(GetDlgItem(res::IDC_BUSY_LINE1 + line), text);
+  ui::SetWindowTextOf(GetDlgItem(IDC_BUSY_LINE1 + line), text);
 }
 
 void CBusyDlg::ShowProgress(int) {
-  ShowDlgItem(res::IDC_BUSY_PROGRESS, true);
+  ShowDlgItem(IDC_BUSY_PROGRESS, true);
 }
 
 void CBusyDlg::SetAnimation(const std::string& clip) {
-  ui::AnimateCtrl a = Animation(res::IDC_BUSY_ANIMATE);
+  ui::AnimateCtrl a = Animation(IDC_BUSY_ANIMATE);
   // A clip that cannot be read leaves the control empty; the window works on.
   if (a.Open(ui::ProgramFile(clip).string()))
     a.Play(0, -1, -1);
 }
 
 void CBusyDlg::Refresh() {
-  ui::SetWindowTextOf(GetDlgItem(res::IDC_BUSY_LINE1), m_firstLine);
-  ui::SetWindowTextOf(GetDlgItem(res::IDC_BUSY_TIME), m_timeLine);
-  ui::SetWindowTextOf(GetDlgItem(res::IDC_BUSY_LINE2), m_secondLine);
-  ui::SetWindowTextOf(GetDlgItem(res::IDC_BUSY_LINE3), m_thirdLine);
+  ui::SetWindowTextOf(GetDlgItem(IDC_BUSY_LINE1), m_firstLine);
+  ui::SetWindowTextOf(GetDlgItem(IDC_BUSY_TIME), m_timeLine);
+  ui::SetWindowTextOf(GetDlgItem(IDC_BUSY_LINE2), m_secondLine);
+  ui::SetWindowTextOf(GetDlgItem(IDC_BUSY_LINE3), m_thirdLine);
   if (QWidget* w = GetSafeHwnd())
     w->repaint();
 }
@@ -97,7 +100,7 @@ void CBusyDlg::EnableCancel(bool enable) {
 }
 
 void CBusyDlg::ResetProgress() {
-  Progress(res::IDC_BUSY_PROGRESS).SetPos(0);
+  Progress(IDC_BUSY_PROGRESS).SetPos(0);
   Refresh();
 }
 
@@ -118,7 +121,7 @@ void CBusyDlg::OnDestroy() {
     owner->setEnabled(true);
     owner->activateWindow();
   }
-  Animation(res::IDC_BUSY_ANIMATE).Close();
+  Animation(IDC_BUSY_ANIMATE).Close();
   if (auto* c = EngineCallbacks::Current(); c && pumping_) {
     c->Pump().Disable();
     c->SetInterruptRequest(false);

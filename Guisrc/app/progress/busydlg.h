@@ -6,8 +6,6 @@
 // through the user-interrupt flag. The code that shows it registers its
 // controls as status targets and destroys it (see BusyWindowScope).
 #include <kelnui/dialog.h>
-#include <resource/controls.h>
-#include <resource/dialogs.h>
 
 #include <string>
 
@@ -15,7 +13,7 @@ namespace app {
 
 class CBusyDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_BUSY;
+  static const int IDD;  // IDD_BUSY
 
   // clip: a file of the program folder; owner: the window disabled while
   // this one is up (by default the main window).

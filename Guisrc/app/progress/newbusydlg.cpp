@@ -8,8 +8,11 @@
 
 #include <app/progress/busydlg.h>
 #include <app/progress/busytemplates.h>
+#include <app/progress/progressids.h>
 
 namespace app {
+
+const int CNewBusyDlg::IDD = IDD_NEWBUSY;
 
 CNewBusyDlg::CNewBusyDlg(ui::Wnd* parent) : CNewBusyDlg(std::string(), std::string(), parent) {}
 
@@ -31,17 +34,17 @@ bool CNewBusyDlg::OnInitDialog() {
 
 void CNewBusyDlg::SetText(const std::string& text, int line) {
   if (line >= 0 && line <= 2)
-    ui::SetWindowTextOf(GetDlgItem(res::IDC_BUSY_LINE1 + line), text);
+    ui::SetWindowTextOf(GetDlgItem(IDC_BUSY_LINE1 + line), text);
 }
 
 void CNewBusyDlg::SetProgress(int pos) {
-  Progress(res::IDC_BUSY_PROGRESS).SetPos(pos);
+  Progress(IDC_BUSY_PROGRESS).SetPos(pos);
 }
 void CNewBusyDlg::ResetProgress() {
   SetProgress(0);
 }
 void CNewBusyDlg::ShowProgress() {
-  ShowDlgItem(res::IDC_BUSY_PROGRESS, true);
+  ShowDlgItem(IDC_BUSY_PROGRESS, true);
 }
 void CNewBusyDlg::EnableCancel(bool enable) {
   EnableDlgItem(ui::IDCANCEL, enable);

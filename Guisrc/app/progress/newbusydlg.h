@@ -5,8 +5,6 @@
 // made with new and deletes itself once its window is destroyed, by
 // DestroyWindow or by the message WM_BUSY_CLOSE.
 #include <kelnui/dialog.h>
-#include <resource/controls.h>
-#include <resource/dialogs.h>
 
 #include <string>
 
@@ -14,7 +12,7 @@ namespace app {
 
 class CNewBusyDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_NEWBUSY;
+  static const int IDD;  // IDD_NEWBUSY
 
   explicit CNewBusyDlg(ui::Wnd* parent = nullptr);
   CNewBusyDlg(const std::string& title, const std::string& firstLine, ui::Wnd* parent = nullptr);

@@ -1,6 +1,7 @@
 #include <app/progress/operationscope.h>
 
 #include <app/callbacks/enginecallbacks.h>
+#include <app/progress/progressids.h>
 
 namespace app {
 
@@ -31,6 +32,10 @@ void clearInterrupt() {
 
 }  // namespace
 
+std::vector<TargetControl> BusyActionLine() {
+  return {{TGT_ACTION, IDC_BUSY_LINE2}};
+}
+
 BusyWindowScope::BusyWindowScope(const std::string& clip, const std::string& title,
                                  const std::string& firstLine, bool showProgress, bool allowCancel,
                                  const std::vector<TargetControl>& targets, ui::Wnd* owner) {
@@ -49,13 +54,13 @@ ProgressWindowScope::ProgressWindowScope(std::uint32_t kind, ui::Wnd* parent, bo
   frame_.AtExit([this] { dlg_.reset(); });
   dlg_->Create();
   dlg_->ShowCentred();
-  registerFor(frame_, TGT_PROGRESS_TOTAL, dlg_->GetDlgItem(res::IDC_WRITECD_TOTAL));
-  registerFor(frame_, TGT_PROGRESS_TRACK, dlg_->GetDlgItem(res::IDC_WRITECD_TRACK));
+  registerFor(frame_, TGT_PROGRESS_TOTAL, dlg_->GetDlgItem(IDC_WRITECD_TOTAL));
+  registerFor(frame_, TGT_PROGRESS_TRACK, dlg_->GetDlgItem(IDC_WRITECD_TRACK));
   if (buffer)
-    registerFor(frame_, TGT_PROGRESS_BUFFER, dlg_->GetDlgItem(res::IDC_WRITECD_BUFFER));
-  registerFor(frame_, TGT_ACTION, dlg_->GetDlgItem(res::IDC_WRITECD_ACTION));
+    registerFor(frame_, TGT_PROGRESS_BUFFER, dlg_->GetDlgItem(IDC_WRITECD_BUFFER));
+  registerFor(frame_, TGT_ACTION, dlg_->GetDlgItem(IDC_WRITECD_ACTION));
   if (speed)
-    registerFor(frame_, TGT_DIR2, dlg_->GetDlgItem(res::IDC_WRITECD_SPEED));
+    registerFor(frame_, TGT_DIR2, dlg_->GetDlgItem(IDC_WRITECD_SPEED));
   registerFor(frame_, TGT_BUSYWND, nullptr, dlg_.get());
 }
 

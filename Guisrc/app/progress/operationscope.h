@@ -23,11 +23,15 @@ struct TargetControl {
   int ctrlId;
 };
 
+// The busy window's second line as the action text's target (10), where a
+// busy window shows what it does unless its caller names other targets.
+std::vector<TargetControl> BusyActionLine();
+
 class BusyWindowScope {
  public:
   BusyWindowScope(const std::string& clip, const std::string& title, const std::string& firstLine,
                   bool showProgress, bool allowCancel,
-                  const std::vector<TargetControl>& targets = {{10, res::IDC_BUSY_LINE2}},
+                  const std::vector<TargetControl>& targets = BusyActionLine(),
                   ui::Wnd* owner = nullptr);
   CBusyDlg& Window() { return *dlg_; }
 

@@ -1,5 +1,9 @@
 #include <app/progress/progresskinds.h>
 
+#include <app/common/commonids.h>
+
+#include <app/progress/progressids.h>
+
 namespace app {
 
 namespace {
@@ -8,28 +12,30 @@ constexpr unsigned kSpeedBuffer = kRowSpeed | kRowBuffer;
 
 // Kinds 0 to 21, in order.
 const ProgressKindLook kLooks[] = {
-    {true, 337, "", 604, "", false, kRowBuffer},
-    {true, 310, "", 604, "", false, kRowBuffer},
-    {true, 311, "", 604, "", false, kRowBuffer},
-    {true, 610, "", 603, "", false, 0},
-    {true, 608, "", 603, "", true, 0},
-    {true, 612, "", 603, "", false, 0},
-    {true, 609, "", 603, "", true, 0},
-    {true, 611, "", 603, "", false, 0},
-    {true, 613, "", 603, "", true, kSpeedBuffer},
-    {true, 607, "", 603, "", true, kSpeedBuffer},
-    {true, 245, "", 603, "", true, kSpeedBuffer},
-    {true, 243, "", 603, "", true, kSpeedBuffer},
-    {true, 1334, "", 1333, "", true, kRowTrack | kSpeedBuffer},
-    {true, 1329, "", 1330, "", true, kRowTotal | kRowTrack | kSpeedBuffer},
-    {true, 1326, "", 1327, "", true, 0},
-    {true, 1326, "", 1327, "", true, 0},
+    {true, IDS_PROGRESS_CLOSING_SESSION, "", IDS_PROGRESS_NO_EXPLORER, "", false, kRowBuffer},
+    {true, IDS_PROGRESS_FULL_ERASE, "", IDS_PROGRESS_NO_EXPLORER, "", false, kRowBuffer},
+    {true, IDS_PROGRESS_QUICK_ERASE, "", IDS_PROGRESS_NO_EXPLORER, "", false, kRowBuffer},
+    {true, IDS_PROGRESS_WRITE_CD, "", IDS_PROGRESS_KEEP_LOAD_LOW, "", false, 0},
+    {true, IDS_PROGRESS_TEST_CD, "", IDS_PROGRESS_KEEP_LOAD_LOW, "", true, 0},
+    {true, IDS_PROGRESS_WRITE_DVD, "", IDS_PROGRESS_KEEP_LOAD_LOW, "", false, 0},
+    {true, IDS_PROGRESS_TEST_DVD, "", IDS_PROGRESS_KEEP_LOAD_LOW, "", true, 0},
+    {true, IDS_PROGRESS_WRITE_DVDRAM, "", IDS_PROGRESS_KEEP_LOAD_LOW, "", false, 0},
+    {true, IDS_PROGRESS_WRITE_TAPE, "", IDS_PROGRESS_KEEP_LOAD_LOW, "", true, kSpeedBuffer},
+    {true, IDS_PROGRESS_DDP_FOLDER, "", IDS_PROGRESS_KEEP_LOAD_LOW, "", true, kSpeedBuffer},
+    {true, IDS_PROGRESS_DISC_TO_TAPE, "", IDS_PROGRESS_KEEP_LOAD_LOW, "", true, kSpeedBuffer},
+    {true, IDS_PROGRESS_DISC_TO_DDP, "", IDS_PROGRESS_KEEP_LOAD_LOW, "", true, kSpeedBuffer},
+    {true, IDS_PROGRESS_VERIFY_DDP, "", IDS_PROGRESS_VERIFYING_DDP, "", true,
+     kRowTrack | kSpeedBuffer},
+    {true, IDS_PROGRESS_READ_TAPE, "", IDS_PROGRESS_RESTORING_TAPE, "", true,
+     kRowTotal | kRowTrack | kSpeedBuffer},
+    {true, IDS_PROGRESS_COPY_DISC, "", IDS_PROGRESS_COPYING_DISC, "", true, 0},
+    {true, IDS_PROGRESS_COPY_DISC, "", IDS_PROGRESS_COPYING_DISC, "", true, 0},
     {true, 0, "DDP to Disc", 0, "Copying DDP image to disc ...", true, 0},
-    {true, 1332, "", 0, "", true, kRowTotal | kRowTrack | kSpeedBuffer},
-    {true, 1332, "", 0, "", true, kSpeedBuffer},
-    {true, 1332, "", 0, "", true, 0},
-    {true, 1331, "", 0, "", true, 0},
-    {true, 1328, "", 0, "", false, kRowBuffer},
+    {true, IDS_PROGRESS_COMMAND, "", 0, "", true, kRowTotal | kRowTrack | kSpeedBuffer},
+    {true, IDS_PROGRESS_COMMAND, "", 0, "", true, kSpeedBuffer},
+    {true, IDS_PROGRESS_COMMAND, "", 0, "", true, 0},
+    {true, IDS_PROGRESS_BATCH_FILE, "", 0, "", true, 0},
+    {true, IDS_PROGRESS_FORMAT_PACKETS, "", 0, "", false, kRowBuffer},
 };
 
 bool readsTrackSkipped(std::uint32_t kind) {

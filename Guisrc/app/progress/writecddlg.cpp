@@ -5,13 +5,16 @@
 #include <kelnui/messages.h>
 #include <kelnui/programfile.h>
 #include <kelnui/windowtext.h>
-#include <resource/texts.h>
 
 #include <app/callbacks/enginecallbacks.h>
 #include <app/common/apptexts.h>
+#include <app/common/commonids.h>
+#include <app/progress/progressids.h>
 #include <app/progress/progresskinds.h>
 
 namespace app {
+
+const int CWriteCDDlg::IDD = IDD_WRITECD;
 
 namespace {
 
@@ -25,27 +28,22 @@ const DialogTemplate kTemplate{
     0,
     8,
     {
-        {Ctl::Static, res::IDC_WRITECD_INFO, "", 7, 7, 263, 17, SS_NOPREFIX},
-        {Ctl::Animation, res::IDC_WRITECD_ANIMATE, "", 16, 31, 246, 37, ACS_TRANSPARENT},
-        {Ctl::GroupBox, res::IDC_WRITECD_INFO_GROUP, "Info", 5, 70, 274, 91, 0,
-         res::IDS_PROGRESS_INFO},
-        {Ctl::Static, res::IDC_WRITECD_ACTION_LABEL, "Action:", 13, 84, 94, 10, 0,
-         res::IDS_PROGRESS_ACTION},
-        {Ctl::Static, res::IDC_WRITECD_ACTION, "", 112, 82, 162, 12, SS_CENTERIMAGE | SS_NOPREFIX},
-        {Ctl::Static, res::IDC_WRITECD_TOTAL_LABEL, "Total progress:", 13, 100, 94, 10, 0,
-         res::IDS_PROGRESS_TOTAL},
-        {Ctl::Progress, res::IDC_WRITECD_TOTAL, "", 112, 101, 162, 8, WS_EX_CLIENTEDGE},
-        {Ctl::Static, res::IDC_WRITECD_TRACK_LABEL, "Track progress:", 13, 116, 94, 10, 0,
-         res::IDS_PROGRESS_TRACK},
-        {Ctl::Progress, res::IDC_WRITECD_TRACK, "", 112, 116, 162, 8, WS_EX_CLIENTEDGE},
-        {Ctl::Static, res::IDC_WRITECD_BUFFER_LABEL, "Buffer:", 13, 132, 94, 10, 0,
-         res::IDS_PROGRESS_BUFFER},
-        {Ctl::Progress, res::IDC_WRITECD_BUFFER, "", 112, 131, 162, 8, WS_EX_CLIENTEDGE},
-        {Ctl::Static, res::IDC_WRITECD_SPEED_LABEL, "Speed:", 13, 148, 94, 10, 0,
-         res::IDS_PROGRESS_SPEED},
-        {Ctl::Static, res::IDC_WRITECD_SPEED, "", 112, 146, 162, 12, SS_CENTERIMAGE | SS_NOPREFIX},
-        {Ctl::Button, res::IDC_WRITECD_CANCEL, "Cancel", 230, 167, 50, 14, WS_TABSTOP,
-         res::IDS_CANCEL},
+        {Ctl::Static, IDC_WRITECD_INFO, "", 7, 7, 263, 17, SS_NOPREFIX},
+        {Ctl::Animation, IDC_WRITECD_ANIMATE, "", 16, 31, 246, 37, ACS_TRANSPARENT},
+        {Ctl::GroupBox, IDC_WRITECD_INFO_GROUP, "Info", 5, 70, 274, 91, 0, IDS_PROGRESS_INFO},
+        {Ctl::Static, IDC_WRITECD_ACTION_LABEL, "Action:", 13, 84, 94, 10, 0, IDS_PROGRESS_ACTION},
+        {Ctl::Static, IDC_WRITECD_ACTION, "", 112, 82, 162, 12, SS_CENTERIMAGE | SS_NOPREFIX},
+        {Ctl::Static, IDC_WRITECD_TOTAL_LABEL, "Total progress:", 13, 100, 94, 10, 0,
+         IDS_PROGRESS_TOTAL},
+        {Ctl::Progress, IDC_WRITECD_TOTAL, "", 112, 101, 162, 8, WS_EX_CLIENTEDGE},
+        {Ctl::Static, IDC_WRITECD_TRACK_LABEL, "Track progress:", 13, 116, 94, 10, 0,
+         IDS_PROGRESS_TRACK},
+        {Ctl::Progress, IDC_WRITECD_TRACK, "", 112, 116, 162, 8, WS_EX_CLIENTEDGE},
+        {Ctl::Static, IDC_WRITECD_BUFFER_LABEL, "Buffer:", 13, 132, 94, 10, 0, IDS_PROGRESS_BUFFER},
+        {Ctl::Progress, IDC_WRITECD_BUFFER, "", 112, 131, 162, 8, WS_EX_CLIENTEDGE},
+        {Ctl::Static, IDC_WRITECD_SPEED_LABEL, "Speed:", 13, 148, 94, 10, 0, IDS_PROGRESS_SPEED},
+        {Ctl::Static, IDC_WRITECD_SPEED, "", 112, 146, 162, 12, SS_CENTERIMAGE | SS_NOPREFIX},
+        {Ctl::Button, IDC_WRITECD_CANCEL, "Cancel", 230, 167, 50, 14, WS_TABSTOP, IDS_CANCEL},
     }};
 const TemplateRegistration kRegistration(kTemplate);
 
@@ -54,17 +52,17 @@ struct Row {
   int label, control;
 };
 constexpr Row kRows[] = {
-    {kRowTotal, res::IDC_WRITECD_TOTAL_LABEL, res::IDC_WRITECD_TOTAL},
-    {kRowTrack, res::IDC_WRITECD_TRACK_LABEL, res::IDC_WRITECD_TRACK},
-    {kRowSpeed, res::IDC_WRITECD_SPEED_LABEL, res::IDC_WRITECD_SPEED},
-    {kRowBuffer, res::IDC_WRITECD_BUFFER_LABEL, res::IDC_WRITECD_BUFFER},
+    {kRowTotal, IDC_WRITECD_TOTAL_LABEL, IDC_WRITECD_TOTAL},
+    {kRowTrack, IDC_WRITECD_TRACK_LABEL, IDC_WRITECD_TRACK},
+    {kRowSpeed, IDC_WRITECD_SPEED_LABEL, IDC_WRITECD_SPEED},
+    {kRowBuffer, IDC_WRITECD_BUFFER_LABEL, IDC_WRITECD_BUFFER},
 };
 
 }  // namespace
 
 CWriteCDDlg::CWriteCDDlg(std::uint32_t kind, ui::Wnd* parent)
     : ui::Dialog(IDD), kind_(kind), uiText_(UiTextFunction()), parent_(parent) {
-  On(BN_CLICKED, res::IDC_WRITECD_CANCEL, &CWriteCDDlg::OnCancelButton);
+  On(BN_CLICKED, IDC_WRITECD_CANCEL, &CWriteCDDlg::OnCancelButton);
   OnMessage(WM_ANIMATION_CODE, &CWriteCDDlg::OnAnimationCode);
   OnMessage(WM_ANIMATION_PERCENT, &CWriteCDDlg::OnAnimationRun);
 }
@@ -100,9 +98,9 @@ bool CWriteCDDlg::OnInitDialog() {
   ProgressKindLook look = LookOfProgressKind(kind_);
   if (look.known) {
     SetWindowText(look.captionId ? uiText_(look.captionId) : look.captionText);
-    ui::SetWindowTextOf(GetDlgItem(res::IDC_WRITECD_INFO),
+    ui::SetWindowTextOf(GetDlgItem(IDC_WRITECD_INFO),
                         look.infoId ? uiText_(look.infoId) : look.infoText);
-    EnableDlgItem(res::IDC_WRITECD_CANCEL, look.cancel);
+    EnableDlgItem(IDC_WRITECD_CANCEL, look.cancel);
     for (const Row& r : kRows) {
       bool show = !(look.hidden & r.row);
       ShowDlgItem(r.label, show);
@@ -117,11 +115,11 @@ bool CWriteCDDlg::OnInitDialog() {
 }
 
 void CWriteCDDlg::SetActionText(const std::string& text) {
-  ui::SetWindowTextOf(GetDlgItem(res::IDC_WRITECD_INFO), text);
+  ui::SetWindowTextOf(GetDlgItem(IDC_WRITECD_INFO), text);
 }
 
 void CWriteCDDlg::SetAnimation(const std::string& clip) {
-  ui::AnimateCtrl a = Animation(res::IDC_WRITECD_ANIMATE);
+  ui::AnimateCtrl a = Animation(IDC_WRITECD_ANIMATE);
   a.Close();
   if (a.Open(ui::ProgramFile(clip).string()))
     a.Play(0, -1, -1);
@@ -134,7 +132,7 @@ LRESULT CWriteCDDlg::OnAnimationCode(WPARAM code, LPARAM) {
 }
 
 LRESULT CWriteCDDlg::OnAnimationRun(WPARAM, LPARAM run) {
-  ui::AnimateCtrl a = Animation(res::IDC_WRITECD_ANIMATE);
+  ui::AnimateCtrl a = Animation(IDC_WRITECD_ANIMATE);
   if (run == 0) {
     a.Play(0, -1, -1);
   } else {
@@ -145,7 +143,7 @@ LRESULT CWriteCDDlg::OnAnimationRun(WPARAM, LPARAM run) {
 }
 
 void CWriteCDDlg::OnCancelButton() {
-  EnableDlgItem(res::IDC_WRITECD_CANCEL, false);
+  EnableDlgItem(IDC_WRITECD_CANCEL, false);
   if (auto* c = EngineCallbacks::Current())
     c->SetInterruptRequest(true);
 }
@@ -153,12 +151,12 @@ void CWriteCDDlg::OnCancelButton() {
 // Esc and the close box act as the Cancel button while it is enabled and do
 // nothing otherwise; the window stays until its caller destroys it.
 void CWriteCDDlg::OnCancel() {
-  if (IsDlgItemEnabled(res::IDC_WRITECD_CANCEL))
+  if (IsDlgItemEnabled(IDC_WRITECD_CANCEL))
     OnCancelButton();
 }
 
 void CWriteCDDlg::OnDestroy() {
-  Animation(res::IDC_WRITECD_ANIMATE).Close();
+  Animation(IDC_WRITECD_ANIMATE).Close();
   if (auto* c = EngineCallbacks::Current()) {
     if (pumping_)
       c->Pump().Disable();

@@ -11,8 +11,6 @@
 // and destroys it (see ProgressWindowScope).
 #include <kelnui/dialog.h>
 #include <langmod/textfunc.h>
-#include <resource/controls.h>
-#include <resource/dialogs.h>
 
 #include <cstdint>
 #include <string>
@@ -21,7 +19,7 @@ namespace app {
 
 class CWriteCDDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_WRITECD;
+  static const int IDD;  // IDD_WRITECD
 
   explicit CWriteCDDlg(std::uint32_t kind, ui::Wnd* parent = nullptr);
   ~CWriteCDDlg() override;

@@ -1,17 +1,20 @@
 #include <app/common/apptexts.h>
+#include <app/common/commonids.h>
 #include <app/common/product.h>
 #include <app/shellutil/aboutdlg.h>
 #include <app/shellutil/hyperlink.h>
 #include <app/shellutil/productinfo.h>
+#include <app/shellutil/shellutilids.h>
 #include <kelnui/dataexchange.h>
 #include <kelnui/dlgtemplate.h>
-#include <resource/controls.h>
-#include <resource/texts.h>
 
 #include <QApplication>
 #include <QIcon>
 
 namespace app {
+
+const int CAboutDlg::IDD = IDD_ABOUT;
+
 namespace {
 
 using ui::Ctl;
@@ -24,19 +27,19 @@ const ui::DialogTemplate kTemplate{
     ui::DS_CENTER,
     8,
     {
-        {Ctl::Icon, res::IDC_ABOUT_ICON, "", 9, 9, 20, 20, 0},
-        {Ctl::Static, res::IDC_ABOUT_VERSION, "", 82, 8, 203, 8, ui::SS_NOPREFIX},
-        {Ctl::Static, res::IDC_ABOUT_BUILD, "", 82, 20, 203, 8, ui::SS_NOPREFIX},
-        {Ctl::Static, res::IDC_ABOUT_RIGHTS, "", 82, 32, 203, 8, ui::SS_NOPREFIX},
-        {Ctl::Static, res::IDC_HOME_PAGE_LINK, "", 82, 46, 170, 8, ui::SS_NOPREFIX},
-        {Ctl::Static, res::IDC_ABOUT_WARNING, "", 82, 62, 263, 29, ui::SS_NOPREFIX},
-        {Ctl::Static, res::IDC_ABOUT_CREDIT_AUDIO, "", 82, 101, 263, 15, ui::SS_NOPREFIX},
-        {Ctl::Icon, res::IDC_ABOUT_LOGO, "", 9, 123, 59, 24, 0},
-        {Ctl::Static, res::IDC_ABOUT_CREDIT_DDP, "", 82, 122, 263, 45, ui::SS_NOPREFIX},
+        {Ctl::Icon, IDC_ABOUT_ICON, "", 9, 9, 20, 20, 0},
+        {Ctl::Static, IDC_ABOUT_VERSION, "", 82, 8, 203, 8, ui::SS_NOPREFIX},
+        {Ctl::Static, IDC_ABOUT_BUILD, "", 82, 20, 203, 8, ui::SS_NOPREFIX},
+        {Ctl::Static, IDC_ABOUT_RIGHTS, "", 82, 32, 203, 8, ui::SS_NOPREFIX},
+        {Ctl::Static, IDC_HOME_PAGE_LINK, "", 82, 46, 170, 8, ui::SS_NOPREFIX},
+        {Ctl::Static, IDC_ABOUT_WARNING, "", 82, 62, 263, 29, ui::SS_NOPREFIX},
+        {Ctl::Static, IDC_ABOUT_CREDIT_AUDIO, "", 82, 101, 263, 15, ui::SS_NOPREFIX},
+        {Ctl::Icon, IDC_ABOUT_LOGO, "", 9, 123, 59, 24, 0},
+        {Ctl::Static, IDC_ABOUT_CREDIT_DDP, "", 82, 122, 263, 45, ui::SS_NOPREFIX},
         {Ctl::Button, ui::IDOK, "Close", 297, 173, 48, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON,
-         res::IDS_CLOSE},
+         IDS_CLOSE},
     },
-    res::IDS_ABOUT_CAPTION};
+    IDS_ABOUT_CAPTION};
 const ui::TemplateRegistration kRegistration(kTemplate);
 
 }  // namespace
@@ -49,24 +52,23 @@ std::string BuildLine(const std::string& version, int buildNumber, const std::st
 CAboutDlg::CAboutDlg(ui::Wnd* parent) : CKelnDialog(IDD, parent) {}
 
 bool CAboutDlg::OnInitDialog() {
-  SetDlgItemText(res::IDC_ABOUT_RIGHTS, kRightsNotice);
-  SetDlgItemText(res::IDC_ABOUT_CREDIT_AUDIO, kAudioCodingCredit);
-  SetDlgItemText(res::IDC_ABOUT_CREDIT_DDP, kDdpCredit);
-  SetDlgItemText(res::IDC_ABOUT_WARNING,
-                 UiText(res::IDS_LEGAL_WARNING1) + " " + UiText(res::IDS_LEGAL_WARNING2));
+  SetDlgItemText(IDC_ABOUT_RIGHTS, kRightsNotice);
+  SetDlgItemText(IDC_ABOUT_CREDIT_AUDIO, kAudioCodingCredit);
+  SetDlgItemText(IDC_ABOUT_CREDIT_DDP, kDdpCredit);
+  SetDlgItemText(IDC_ABOUT_WARNING, UiText(IDS_LEGAL_WARNING1) + " " + UiText(IDS_LEGAL_WARNING2));
   versionLine_ = kProductName;
   buildLine_ = BuildLine(kVersionText, kBuildNumber, __DATE__, __TIME__);
-  SetHyperlink(*this, res::IDC_HOME_PAGE_LINK, kHomePageUrl, kHomePageUrl);
+  SetHyperlink(*this, IDC_HOME_PAGE_LINK, kHomePageUrl, kHomePageUrl);
   CKelnDialog::OnInitDialog();  // the version and build lines into their controls
   const QIcon icon = QApplication::windowIcon();
   if (!icon.isNull())
-    SetDlgItemPixmap(res::IDC_ABOUT_ICON, icon.pixmap(96, 96));
+    SetDlgItemPixmap(IDC_ABOUT_ICON, icon.pixmap(96, 96));
   return true;
 }
 
 void CAboutDlg::DoDataExchange(ui::DataExchange& dx) {
-  ui::DDX_Text(dx, res::IDC_ABOUT_BUILD, buildLine_);
-  ui::DDX_Text(dx, res::IDC_ABOUT_VERSION, versionLine_);
+  ui::DDX_Text(dx, IDC_ABOUT_BUILD, buildLine_);
+  ui::DDX_Text(dx, IDC_ABOUT_VERSION, versionLine_);
 }
 
 }  // namespace app

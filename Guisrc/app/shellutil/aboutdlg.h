@@ -3,7 +3,6 @@
 // rights notice, legal warning, credits and a link to the home page. It
 // shows and changes nothing else.
 #include <app/dialogs/kelndialog.h>
-#include <resource/dialogs.h>
 
 #include <string>
 
@@ -11,7 +10,7 @@ namespace app {
 
 class CAboutDlg : public CKelnDialog {
  public:
-  static constexpr int IDD = res::IDD_ABOUT;
+  static const int IDD;  // IDD_ABOUT
   explicit CAboutDlg(ui::Wnd* parent = nullptr);
 
  protected:

@@ -1,7 +1,8 @@
 #pragma once
 // Opening a file in the desktop's default program for its type (the
 // user's PDF viewer for the guide). Tests put an opener of their own in
-// place, so no viewer starts.
+// place (app/shellutil/testing/recordingdesktopopener.h), so no viewer
+// starts.
 #include <functional>
 #include <string>
 

@@ -1,13 +1,18 @@
 #include <app/shellutil/dirselectiondlg.h>
+
+#include <app/common/apptexts.h>
+#include <app/common/commonids.h>
 #include <app/shellutil/folderguard.h>
+#include <app/shellutil/shellutilids.h>
 #include <controls/shell/shellfolders.h>
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/services.h>
-#include <resource/controls.h>
-#include <resource/texts.h>
 #include <win/knownfolders.h>
 
 namespace app {
+
+const int CDirSelectionDlg::IDD = IDD_DIR_SELECTION;
+
 namespace {
 
 using ui::Ctl;
@@ -20,17 +25,17 @@ const ui::DialogTemplate kTemplate{
     ui::DS_CENTER,
     8,
     {
-        {Ctl::Static, res::IDC_DIRSEL_PROMPT, "", 7, 5, 224, 12, ui::SS_NOPREFIX},
-        {Ctl::TreeView, res::IDC_DIRSEL_TREE, "", 7, 18, 223, 87,
+        {Ctl::Static, IDC_DIRSEL_PROMPT, "", 7, 5, 224, 12, ui::SS_NOPREFIX},
+        {Ctl::TreeView, IDC_DIRSEL_TREE, "", 7, 18, 223, 87,
          ui::WS_BORDER | ui::WS_TABSTOP | ui::TVS_HASLINES | ui::TVS_HASBUTTONS |
              ui::TVS_LINESATROOT | ui::TVS_SHOWSELALWAYS},
-        {Ctl::Button, res::IDC_DIRSEL_NEW_FOLDER, "&New Folder", 7, 112, 50, 14, ui::WS_TABSTOP,
-         res::IDS_NEW_FOLDER},
+        {Ctl::Button, IDC_DIRSEL_NEW_FOLDER, "&New Folder", 7, 112, 50, 14, ui::WS_TABSTOP,
+         IDS_NEW_FOLDER},
         {Ctl::Button, ui::IDOK, "OK", 128, 112, 50, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON,
-         res::IDS_OK},
-        {Ctl::Button, ui::IDCANCEL, "Cancel", 181, 112, 50, 14, ui::WS_TABSTOP, res::IDS_CANCEL},
+         IDS_OK},
+        {Ctl::Button, ui::IDCANCEL, "Cancel", 181, 112, 50, 14, ui::WS_TABSTOP, IDS_CANCEL},
     },
-    res::IDS_DIR_SELECTION};
+    IDS_DIR_SELECTION};
 const ui::TemplateRegistration kRegistration(kTemplate);
 
 constexpr char kRefusedFormat[] =
@@ -45,23 +50,23 @@ CDirSelectionDlg::CDirSelectionDlg(std::string caption, std::string prompt, bool
       prompt_(std::move(prompt)),
       showNewFolder_(showNewFolder),
       allowSystemFolders_(allowSystemFolders) {
-  On(ui::BN_CLICKED, res::IDC_DIRSEL_NEW_FOLDER, &CDirSelectionDlg::OnNewFolder);
+  On(ui::BN_CLICKED, IDC_DIRSEL_NEW_FOLDER, &CDirSelectionDlg::OnNewFolder);
 }
 
 CDirSelectionDlg::~CDirSelectionDlg() = default;
 
 bool CDirSelectionDlg::OnInitDialog() {
   ui::Dialog::OnInitDialog();
-  tree_ = std::make_unique<keln::controls::ShellFolderTree>(Tree(res::IDC_DIRSEL_TREE));
+  tree_ = std::make_unique<keln::controls::ShellFolderTree>(Tree(IDC_DIRSEL_TREE));
   tree_->SetRoot("/");
   std::string start = initialDir_;
   if (start.empty() || !tree_->SelectPath(start)) {
     if (std::optional<std::filesystem::path> home = keln::win::homeFolder())
       tree_->SelectPath(home->string());
   }
-  SetDlgItemText(res::IDC_DIRSEL_PROMPT, prompt_);
+  SetDlgItemText(IDC_DIRSEL_PROMPT, prompt_);
   SetWindowText(caption_);
-  ShowDlgItem(res::IDC_DIRSEL_NEW_FOLDER, showNewFolder_);
+  ShowDlgItem(IDC_DIRSEL_NEW_FOLDER, showNewFolder_);
   return true;
 }
 
@@ -74,7 +79,7 @@ void CDirSelectionDlg::OnOK() {
       std::string text = kRefusedFormat;
       text.replace(text.find("%s"), 2, *refused);
       ui::Services().messageBoxes->Show(
-          GetSafeHwnd(), {text, "Directory Selection", ui::MB_OK | ui::MB_ICONEXCLAMATION});
+          GetSafeHwnd(), {text, UiText(IDS_DIR_SELECTION), ui::MB_OK | ui::MB_ICONEXCLAMATION});
       return;
     }
   }

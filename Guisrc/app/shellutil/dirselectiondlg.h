@@ -5,7 +5,6 @@
 // allows them. Cancel leaves the selection empty.
 #include <controls/shell/shellfoldertree.h>
 #include <kelnui/dialog.h>
-#include <resource/dialogs.h>
 
 #include <memory>
 #include <string>
@@ -14,7 +13,7 @@ namespace app {
 
 class CDirSelectionDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_DIR_SELECTION;
+  static const int IDD;  // IDD_DIR_SELECTION
 
   CDirSelectionDlg(std::string caption, std::string prompt, bool showNewFolder,
                    bool allowSystemFolders, ui::Wnd* parent = nullptr);

@@ -2,13 +2,17 @@
 #include <kelnui/dataexchange.h>
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/services.h>
-#include <resource/controls.h>
-#include <resource/texts.h>
 #include <win/knownfolders.h>
 
 #include <algorithm>
 
+#include <app/common/commonids.h>
+#include <app/shellutil/shellutilids.h>
+
 namespace app {
+
+const int CFileAssociationDlg::IDD = IDD_FILE_ASSOCIATION;
+
 namespace {
 
 using ui::Ctl;
@@ -23,26 +27,26 @@ const ui::DialogTemplate kTemplate{
     {
         {Ctl::GroupBox, -1, "", 7, 1, 296, 124, 0},
         {Ctl::Icon, -1, "", 14, 13, 20, 20, 0},
-        {Ctl::Static, res::IDC_ASSOC_TITLE, "File types to be associated with KELN.EXE", 43, 18,
-         174, 10, 0, res::IDS_ASSOC_TITLE},
-        {Ctl::CheckBox, res::IDC_ASSOC_VOLUME, ".&VOL  KELN project file", 43, 39, 98, 10,
-         ui::WS_TABSTOP, res::IDS_ASSOC_VOLUME},
-        {Ctl::CheckBox, res::IDC_ASSOC_ISO, ".&ISO Image file", 148, 39, 120, 10, ui::WS_TABSTOP},
-        {Ctl::CheckBox, res::IDC_ASSOC_BATCH, ".&KBF  Batch file", 43, 52, 133, 10, ui::WS_TABSTOP,
-         res::IDS_ASSOC_BATCH},
-        {Ctl::Static, res::IDC_ASSOC_OPTIONS_TEXT,
+        {Ctl::Static, IDC_ASSOC_TITLE, "File types to be associated with KELN.EXE", 43, 18, 174, 10,
+         0, IDS_ASSOC_TITLE},
+        {Ctl::CheckBox, IDC_ASSOC_VOLUME, ".&VOL  KELN project file", 43, 39, 98, 10,
+         ui::WS_TABSTOP, IDS_ASSOC_VOLUME},
+        {Ctl::CheckBox, IDC_ASSOC_ISO, ".&ISO Image file", 148, 39, 120, 10, ui::WS_TABSTOP},
+        {Ctl::CheckBox, IDC_ASSOC_BATCH, ".&KBF  Batch file", 43, 52, 133, 10, ui::WS_TABSTOP,
+         IDS_ASSOC_BATCH},
+        {Ctl::Static, IDC_ASSOC_OPTIONS_TEXT,
          "Command line options for batch files (.KBF), to be used with the file association.", 44,
-         68, 176, 19, ui::WS_HIDDEN, res::IDS_ASSOC_OPTIONS},
-        {Ctl::CheckBox, res::IDC_ASSOC_AUTOMATIC,
+         68, 176, 19, ui::WS_HIDDEN, IDS_ASSOC_OPTIONS},
+        {Ctl::CheckBox, IDC_ASSOC_AUTOMATIC,
          "/&A  run batch file automatically, without user intervention", 44, 93, 192, 10,
-         ui::WS_TABSTOP | ui::WS_HIDDEN, res::IDS_ASSOC_AUTOMATIC},
-        {Ctl::CheckBox, res::IDC_ASSOC_EXIT, "/&X  exits KELN after running the batch file", 44,
-         107, 192, 10, ui::WS_TABSTOP | ui::WS_HIDDEN, res::IDS_ASSOC_EXIT},
+         ui::WS_TABSTOP | ui::WS_HIDDEN, IDS_ASSOC_AUTOMATIC},
+        {Ctl::CheckBox, IDC_ASSOC_EXIT, "/&X  exits KELN after running the batch file", 44, 107,
+         192, 10, ui::WS_TABSTOP | ui::WS_HIDDEN, IDS_ASSOC_EXIT},
         {Ctl::Button, ui::IDOK, "OK", 101, 132, 50, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON,
-         res::IDS_OK},
-        {Ctl::Button, ui::IDCANCEL, "Cancel", 156, 132, 50, 14, ui::WS_TABSTOP, res::IDS_CANCEL},
+         IDS_OK},
+        {Ctl::Button, ui::IDCANCEL, "Cancel", 156, 132, 50, 14, ui::WS_TABSTOP, IDS_CANCEL},
     },
-    res::IDS_ASSOC_CAPTION};
+    IDS_ASSOC_CAPTION};
 const ui::TemplateRegistration kRegistration(kTemplate);
 
 struct OwnType {
@@ -108,7 +112,7 @@ CFileAssociationDlg::CFileAssociationDlg(bool firstStart, ui::Wnd* parent)
       firstStart_(firstStart),
       programFolder_(keln::win::programFolder().value_or(std::filesystem::path("/"))),
       baseName_(RunningProgramName()) {
-  On(ui::BN_CLICKED, res::IDC_ASSOC_BATCH, &CFileAssociationDlg::OnBatchClicked);
+  On(ui::BN_CLICKED, IDC_ASSOC_BATCH, &CFileAssociationDlg::OnBatchClicked);
 }
 
 void CFileAssociationDlg::SetProgram(std::filesystem::path folder, std::string baseName) {
@@ -172,21 +176,21 @@ bool CFileAssociationDlg::OnInitDialog() {
 }
 
 void CFileAssociationDlg::DoDataExchange(ui::DataExchange& dx) {
-  ui::DDX_Check(dx, res::IDC_ASSOC_BATCH, m_batch);
-  ui::DDX_Check(dx, res::IDC_ASSOC_AUTOMATIC, m_automatic);
-  ui::DDX_Check(dx, res::IDC_ASSOC_EXIT, m_exit);
-  ui::DDX_Check(dx, res::IDC_ASSOC_VOLUME, m_volume);
-  ui::DDX_Check(dx, res::IDC_ASSOC_ISO, m_iso);
+  ui::DDX_Check(dx, IDC_ASSOC_BATCH, m_batch);
+  ui::DDX_Check(dx, IDC_ASSOC_AUTOMATIC, m_automatic);
+  ui::DDX_Check(dx, IDC_ASSOC_EXIT, m_exit);
+  ui::DDX_Check(dx, IDC_ASSOC_VOLUME, m_volume);
+  ui::DDX_Check(dx, IDC_ASSOC_ISO, m_iso);
 }
 
 void CFileAssociationDlg::ShowBatchOptions(bool show) {
-  ShowDlgItem(res::IDC_ASSOC_OPTIONS_TEXT, show);
-  ShowDlgItem(res::IDC_ASSOC_AUTOMATIC, show);
-  ShowDlgItem(res::IDC_ASSOC_EXIT, show);
+  ShowDlgItem(IDC_ASSOC_OPTIONS_TEXT, show);
+  ShowDlgItem(IDC_ASSOC_AUTOMATIC, show);
+  ShowDlgItem(IDC_ASSOC_EXIT, show);
 }
 
 void CFileAssociationDlg::OnBatchClicked() {
-  ShowBatchOptions(IsDlgButtonChecked(res::IDC_ASSOC_BATCH) != 0);
+  ShowBatchOptions(IsDlgButtonChecked(IDC_ASSOC_BATCH) != 0);
 }
 
 std::vector<std::string> CFileAssociationDlg::ApplyAssociations() {

@@ -6,7 +6,6 @@
 // layer: desktop entries, MIME types and the default-application list);
 // a type that could not be written is reported.
 #include <kelnui/dialog.h>
-#include <resource/dialogs.h>
 #include <win/fileassociations.h>
 
 #include <filesystem>
@@ -27,7 +26,7 @@ std::vector<std::string> BatchSwitches(bool automatic, bool exitAfter);
 
 class CFileAssociationDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_FILE_ASSOCIATION;
+  static const int IDD;  // IDD_FILE_ASSOCIATION
 
   struct FileType {
     std::string typeName;                // the type's default entry; empty: none

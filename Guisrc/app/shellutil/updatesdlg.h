@@ -3,13 +3,12 @@
 // the application's title, a link to the update page and two groups that
 // point to the maker's other products and development kits.
 #include <kelnui/dialog.h>
-#include <resource/dialogs.h>
 
 namespace app {
 
 class CKelnUpdatesDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_UPDATES;
+  static const int IDD;  // IDD_UPDATES
   explicit CKelnUpdatesDlg(ui::Wnd* parent = nullptr);
 
  protected:

@@ -1,5 +1,6 @@
 #include <app/settings/languagesetting.h>
 #include <app/startup/languagemodule.h>
+#include <app/startup/startupids.h>
 #include <app/startup/textformat.h>
 #include <dlfcn.h>
 
@@ -59,8 +60,9 @@ bool LoadHelpTextModule(const std::filesystem::path& programFolder, int32_t code
     return true;
   const std::string file = module->file().string();
   *message = module->failure() == LanguageModule::Failure::NotLoaded
-                 ? FormatText(ui.txt_get(705), {file, std::to_string(module->loadError())})
-                 : FormatText(ui.txt_get(703), {KELN_HLPTXT_INIT, file});
+                 ? FormatText(ui.txt_get(IDS_MODULE_LOAD_FAILED),
+                              {file, std::to_string(module->loadError())})
+                 : FormatText(ui.txt_get(IDS_MODULE_ENTRY_MISSING), {KELN_HLPTXT_INIT, file});
   return false;
 }
 

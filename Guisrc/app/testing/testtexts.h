@@ -6,13 +6,20 @@
 #include <string>
 
 #include <app/common/apptexts.h>
+#include <app/common/commonids.h>
 
 namespace apptest {
 
 inline std::map<int, std::string>& uiTable() {
   static std::map<int, std::string> t = {
-      {89, "OK"},        {83, "Cancel"},      {719, "&Yes"},        {718, "&No"},
-      {722, "%s ERROR"}, {723, "%s MESSAGE"}, {724, "%s QUESTION"}, {725, "%s WARNING"},
+      {app::IDS_OK, "OK"},
+      {app::IDS_CANCEL, "Cancel"},
+      {app::IDS_YES, "&Yes"},
+      {app::IDS_NO, "&No"},
+      {app::IDS_TITLE_ERROR, "%s ERROR"},
+      {app::IDS_TITLE_MESSAGE, "%s MESSAGE"},
+      {app::IDS_TITLE_QUESTION, "%s QUESTION"},
+      {app::IDS_TITLE_WARNING, "%s WARNING"},
   };
   return t;
 }

@@ -2,6 +2,9 @@
 // file with the guide's title. Run at build time; the guide is placed in
 // the program folder's DOCS folder.
 //   makeguide <text file> <PDF file> <title>
+#include <kelnaw32/atomicfile.h>
+
+#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMarginsF>
@@ -11,6 +14,7 @@
 #include <QTextDocument>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -29,12 +33,12 @@ int main(int argc, char** argv) {
   }
   const QString text = QString::fromUtf8(source.readAll());
 
-  // Written beside the target and renamed, so a failed run leaves no half
-  // guide behind.
-  const QString target = QString::fromLocal8Bit(argv[2]);
-  const QString partial = target + QStringLiteral(".part");
+  // Laid out in memory and put in place whole, so a failed run leaves no
+  // half guide behind.
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
   {
-    QPdfWriter writer(partial);
+    QPdfWriter writer(&pdf);
     writer.setTitle(QString::fromUtf8(argv[3]));
     writer.setCreator(QStringLiteral("makeguide"));
     writer.setResolution(300);
@@ -47,9 +51,11 @@ int main(int argc, char** argv) {
     doc.setMarkdown(text);
     doc.print(&writer);
   }
-  QFile::remove(target);
-  if (!QFile::rename(partial, target)) {
-    std::fprintf(stderr, "makeguide: cannot write %s\n", argv[2]);
+  keln::AtomicFile out;
+  if (!out.open(argv[2]) ||
+      !out.write(pdf.data().constData(), static_cast<std::size_t>(pdf.data().size())) ||
+      !out.commit()) {
+    std::fprintf(stderr, "makeguide: cannot write %s: %s\n", argv[2], std::strerror(out.error()));
     return 1;
   }
   return 0;

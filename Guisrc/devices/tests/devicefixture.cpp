@@ -1,6 +1,7 @@
 #include <devices/tests/devicefixture.h>
 
 #include <app/common/apptexts.h>
+#include <devices/deviceids.h>
 #include <devices/progresslistctrl.h>
 #include <kelnapi/recorder.h>
 #include <kelnui/messages.h>
@@ -16,12 +17,12 @@ namespace {
 
 const char* uiText(int id) {
   static const std::map<int, std::string> table = {
-      {157, "%s (CD-ROM): "},
-      {159, "CD Jukebox: "},
-      {164, "%s (DVD-RAM): "},
-      {165, "%s (DVD-ROM): "},
-      {174, "%s Removable HDD (Iomega REV): "},
-      {175, "Tape    : "},
+      {IDS_DEVICE_CDROM, "%s (CD-ROM): "},
+      {IDS_DEVICE_JUKEBOX, "CD Jukebox: "},
+      {IDS_DEVICE_DVDRAM, "%s (DVD-RAM): "},
+      {IDS_DEVICE_DVDROM, "%s (DVD-ROM): "},
+      {IDS_DEVICE_REMOVABLE_HDD, "%s Removable HDD (Iomega REV): "},
+      {IDS_DEVICE_TAPE, "Tape    : "},
   };
   auto it = table.find(id);
   return it == table.end() ? "" : it->second.c_str();

@@ -1,8 +1,8 @@
-// The end of a job on a device row: a worker thread writes the row's live
-// fields and, last, `finished`; the refresh on the GUI thread joins it,
-// puts the saved parameters back, posts the end-of-job message exactly once
-// and frees the row. Runs under ThreadSanitizer, which catches a row field
-// shared without the agreed atomics or lock.
+// The end of a job on a device row: the row's background job reports its
+// status and, last, its outcome; the refresh on the GUI thread joins it,
+// stores the outcome in the row, puts the saved parameters back, posts the
+// end-of-job message exactly once and frees the row. Runs under
+// ThreadSanitizer, which catches a row field shared with the job's thread.
 #include <devices/devicetexts.h>
 #include <devices/progresslistctrl.h>
 #include <kelnapi/kelnapi.h>
@@ -19,25 +19,30 @@
 namespace devices::test {
 namespace {
 
-// What a worker does on its row, step by step as the test allows it.
-std::function<void(DeviceEntry_t&)> FakeJob(std::shared_future<void> busy,
-                                            std::shared_future<void> end, uint32_t errorCode) {
-  return [busy, end, errorCode](DeviceEntry_t& row) {
-    row.SetResultText("");
-    row.state.store(8, std::memory_order_relaxed);
-    row.totalProgress.store(40, std::memory_order_relaxed);
-    row.trackProgress.store(60, std::memory_order_relaxed);
-    row.bufferFill.store(90, std::memory_order_relaxed);
-    row.speed.store(16, std::memory_order_relaxed);
+// What a job does on its row, step by step as the test allows it.
+CDeviceManager::RowWork FakeJob(std::shared_future<void> busy, std::shared_future<void> end,
+                                uint32_t errorCode) {
+  return [busy, end, errorCode](const DeviceEntry_t&, app::JobContext& context) {
+    context.SetPhase(8);
+    context.SetTotalPercent(40);
+    context.SetItemPercent(60);
+    context.SetBufferFill(90);
+    context.SetSpeed(16);
     busy.wait();
-    if (row.cancelRequest.exchange(0))
-      row.cancelling.store(1, std::memory_order_relaxed);
+    if (context.CancelRequested())
+      context.ReportStopping();
     end.wait();
-    TKError_t err{};
-    err.ErrorCode = errorCode;
-    row.state.store(0, std::memory_order_relaxed);
-    row.SetOutcome(err, errorCode ? "Recording failed" : "Recording was successful");
+    context.SetPhase(0);
+    if (errorCode)
+      return app::JobOutcome::Failure(static_cast<int32_t>(errorCode), "Recording failed");
+    return app::JobOutcome::Success("Recording was successful");
   };
+}
+
+// Waits, without a clock, until the row's job has returned.
+void WaitForTheEnd(const DeviceEntry_t& row) {
+  while (!row.worker->Ended())
+    std::this_thread::yield();
 }
 
 class DeviceJobEndTest : public DeviceTableTest {
@@ -58,8 +63,7 @@ class DeviceJobEndTest : public DeviceTableTest {
   // Lets the job end and waits, without a clock, for its last write.
   void LetTheJobEnd(int row) {
     end_.set_value();
-    while (!table_->Row(row).finished.load(std::memory_order_acquire))
-      std::this_thread::yield();
+    WaitForTheEnd(table_->Row(row));
   }
 
   void TearDown() override {
@@ -110,9 +114,9 @@ TEST_F(DeviceJobEndTest, FinishedJobResetsRowRestoresParamsAndNotifiesOnce) {
   EXPECT_EQ(row.locked, 0);
   EXPECT_EQ(row.activity, ACT_NONE);
   EXPECT_EQ(row.job, nullptr);
-  EXPECT_FALSE(row.worker.joinable());
+  EXPECT_EQ(row.worker, nullptr);
   EXPECT_EQ(row.savedParams, nullptr);
-  EXPECT_EQ(row.totalProgress.load(), -1);
+  EXPECT_EQ(row.live.totalPercent, -1);
   EXPECT_EQ(recorder->mf_GetWriteCDRSpeed(), speedBefore);
   EXPECT_TRUE(table_->AreAllDevicesIdle());
   EXPECT_EQ(list->GetItemText(0, 1), "Available");
@@ -128,7 +132,7 @@ TEST_F(DeviceJobEndTest, CancelledJobShowsCancellingThenTheFailure) {
   ASSERT_NE(recorder, nullptr);
   DeviceEntry_t& row = table_->Row(1);
   ASSERT_TRUE(StartScriptedJob(1, 7));
-  while (row.state.load() != 8)
+  while (row.worker->Status().phase != 8)
     std::this_thread::yield();
   table_->UpdateDeviceRows();
   devices::CProgressListCtrl* list = dlg_->List();
@@ -136,7 +140,7 @@ TEST_F(DeviceJobEndTest, CancelledJobShowsCancellingThenTheFailure) {
 
   ASSERT_TRUE(table_->CancelSelectedAction());
   LetTheJobRun();
-  while (!row.cancelling.load())
+  while (!row.worker->Status().stopping)
     std::this_thread::yield();
   table_->UpdateDeviceRows();
   EXPECT_EQ(list->GetItemText(1, 2), "Cancelling Writing");
@@ -151,13 +155,14 @@ TEST_F(DeviceJobEndTest, CancelledJobShowsCancellingThenTheFailure) {
 
 TEST_F(DeviceJobEndTest, TableDestroyedWhileAWorkerRunsStopsAndJoinsIt) {
   StartAndScan();
-  // A worker that ends once it is asked to cancel.
-  ASSERT_TRUE(table_->StartWorker(0, [](DeviceEntry_t& row) {
-    while (!row.cancelRequest.load())
+  // A job that ends once it is asked to cancel.
+  ASSERT_TRUE(table_->StartWorker(0, [](const DeviceEntry_t&, app::JobContext& context) {
+    while (!context.CancelRequested())
       std::this_thread::yield();
+    return app::JobOutcome::Cancelled();
   }));
   EXPECT_FALSE(table_->AreAllDevicesIdle());
-  table_.reset();  // must not return before the worker has ended
+  table_.reset();  // must not return before the job has ended
   SUCCEED();
 }
 
@@ -168,23 +173,31 @@ TEST_F(DeviceJobEndTest, ACancelPressedBeforeTheJobStartsDoesNotReachIt) {
   Select(0);
   CRecorder* recorder = table_->LockSelectedRecorder(nullptr);
   ASSERT_NE(recorder, nullptr);
-  ASSERT_TRUE(table_->CancelSelectedAction());
   DeviceEntry_t& row = table_->Row(0);
-  row.trackProgress.store(70);  // left by an earlier job
-
-  std::promise<int> seen;
-  ASSERT_TRUE(table_->StartWorker(0, [&seen](DeviceEntry_t& r) {
-    seen.set_value(r.cancelRequest.load() * 10 + (r.trackProgress.load() == -1));
+  // An earlier job left its progress in the row.
+  ASSERT_TRUE(table_->StartWorker(0, [](const DeviceEntry_t&, app::JobContext& context) {
+    context.SetItemPercent(70);
+    return app::JobOutcome::Success();
   }));
-  EXPECT_EQ(seen.get_future().get(), 1) << "no cancel, no progress of an earlier job";
-  while (!row.finished.load(std::memory_order_acquire))
-    std::this_thread::yield();
+  WaitForTheEnd(row);
+  row.live = row.worker->Status();
+  ASSERT_EQ(row.live.itemPercent, 70);
+  ASSERT_TRUE(table_->CancelSelectedAction());
+
+  std::promise<bool> sawCancel;
+  ASSERT_TRUE(table_->StartWorker(0, [&sawCancel](const DeviceEntry_t&, app::JobContext& context) {
+    sawCancel.set_value(context.CancelRequested());
+    return app::JobOutcome::Success();
+  }));
+  EXPECT_EQ(row.live.itemPercent, -1) << "no progress of an earlier job";
+  EXPECT_FALSE(sawCancel.get_future().get()) << "no cancel";
+  WaitForTheEnd(row);
   table_->UpdateDeviceRows();
   table_->ReleaseRecorder(recorder, false);
 }
 
-// Releasing or resetting a row under a running worker once cancelled and
-// joined it on the GUI thread, which hangs when the worker waits for that
+// Releasing or resetting a row under a running job once cancelled and
+// joined it on the GUI thread, which hangs when the job waits for that
 // thread. Both are refused; the job goes on and ends as usual.
 TEST_F(DeviceJobEndTest, ReleaseAndResetAreRefusedWhileTheWorkerRuns) {
   StartAndScan();
@@ -194,11 +207,13 @@ TEST_F(DeviceJobEndTest, ReleaseAndResetAreRefusedWhileTheWorkerRuns) {
   ASSERT_TRUE(StartScriptedJob(0, 0));
   EXPECT_FALSE(table_->ReleaseRecorder(recorder, true));
   EXPECT_FALSE(table_->ResetEntry(0));
-  EXPECT_FALSE(table_->StartWorker(0, [](DeviceEntry_t&) {})) << "a second job on a busy row";
+  EXPECT_FALSE(table_->StartWorker(0, [](const DeviceEntry_t&, app::JobContext&) {
+    return app::JobOutcome::Success();
+  })) << "a second job on a busy row";
   EXPECT_TRUE(table_->IsWorkerRunning(0));
   EXPECT_EQ(row.locked, 1);
   EXPECT_EQ(row.activity, ACT_WRITE_VOLUME);
-  EXPECT_EQ(row.cancelRequest.load(), 0);
+  EXPECT_FALSE(row.worker->Status().cancelRequested);
   EXPECT_NE(row.recorder, nullptr);
 
   LetTheJobRun();
@@ -233,9 +248,9 @@ TEST_F(DeviceJobEndTest, ARefreshReenteredAtTheJobsEndPostsTheEndOnce) {
   notify.table = table_.get();
   DeviceEntry_t& row = table_->Row(0);
   row.jobListener = &notify;
-  ASSERT_TRUE(table_->StartWorker(0, [](DeviceEntry_t&) {}));
-  while (!row.finished.load(std::memory_order_acquire))
-    std::this_thread::yield();
+  ASSERT_TRUE(table_->StartWorker(
+      0, [](const DeviceEntry_t&, app::JobContext&) { return app::JobOutcome::Success(); }));
+  WaitForTheEnd(row);
   table_->UpdateDeviceRows();
   ui::testing::RunEventLoopOnce();
   EXPECT_TRUE(notify.reentered);

@@ -1,7 +1,7 @@
-// Device jobs over the real engine at time scale 0: a worker writes a
-// volume (erasing a rewritable disc first when it holds something), a
-// monitor watches an erase, and the refresh on the GUI thread frees the rows
-// while they run. The tests run under ThreadSanitizer.
+// Device jobs over the real engine at time scale 0: a job writes a volume
+// (erasing a rewritable disc first when it holds something), a monitor
+// watches an erase, and the refresh on the GUI thread frees the rows while
+// they run. The tests run under ThreadSanitizer.
 #include <devices/devicejobstarters.h>
 #include <devices/devicejobthreads.h>
 #include <devices/devicetexts.h>
@@ -66,7 +66,7 @@ class DeviceJobsTest : public DeviceTableTest {
   }
   void TearDown() override {
     gate_ = {};
-    table_.reset();  // joins every worker
+    table_.reset();  // joins every job
     SetDevicePollWait(nullptr);
     DeviceTableTest::TearDown();
   }
@@ -244,8 +244,8 @@ TEST_F(DeviceJobsTest, CancelBeforeTheStartFailsAndWritesNothing) {
   CRecorder* recorder = Lock(row);
   GateThePolls();
   ASSERT_TRUE(StartWriteVolumeJob(*table_, "Delta", recorder, nullptr));
-  table_->Row(row).cancelRequest.store(1);
-  // The program may not close while the worker lives.
+  table_->Row(row).worker->Cancel();
+  // The program may not close while the job lives.
   table_->UpdateDeviceRows();
   EXPECT_FALSE(table_->AreAllDevicesIdle());
   EXPECT_FALSE(table_->ResetEntry(row));
@@ -263,9 +263,9 @@ TEST_F(DeviceJobsTest, CancelAfterTheEndKeepsTheSuccess) {
   const int row = RowOfProduct("first");
   CRecorder* recorder = Lock(row);
   ASSERT_TRUE(StartWriteVolumeJob(*table_, "Eps", recorder, nullptr));
-  while (!table_->Row(row).finished.load(std::memory_order_acquire))
+  while (!table_->Row(row).worker->Ended())
     std::this_thread::yield();
-  table_->Row(row).cancelRequest.store(1);
+  table_->Row(row).worker->Cancel();
   RefreshUntilFree(row);
   EXPECT_EQ(Result(row), "Recording was successful");
 }
@@ -302,11 +302,12 @@ TEST_F(DeviceJobsSlowTest, CancelWhileWritingStopsTheEngineJob) {
   const int row = RowOfProduct("first");
   CRecorder* recorder = Lock(row);
   ASSERT_TRUE(StartWriteVolumeJob(*table_, "Slow", recorder, nullptr));
-  while (table_->Row(row).state.load() != 8 && !table_->Row(row).finished.load())
+  DeviceEntry_t& r = table_->Row(row);
+  while (r.live.phase != 8 && r.worker)
     table_->UpdateDeviceRows();
-  ASSERT_FALSE(table_->Row(row).finished.load());
-  table_->Row(row).cancelRequest.store(1);
-  while (!table_->Row(row).cancelling.load())
+  ASSERT_NE(r.worker, nullptr) << "the write ended before it was seen writing";
+  r.worker->Cancel();
+  while (!r.worker->Status().stopping)
     std::this_thread::yield();
   table_->UpdateDeviceRows();
   // The next poll may already have seen the device idle.

@@ -6,6 +6,7 @@
 #include <kelnui/testing/scriptedui.h>
 
 #include <sstream>
+#include <thread>
 
 #include <devices/tests/devicefixture.h>
 
@@ -266,10 +267,18 @@ TEST_F(DeviceTableTest, DoubleClickOnTheResultColumnShowsTheError) {
 
 TEST_F(DeviceTableTest, CancelGoesToTheSelectedRow) {
   StartAndScan();
+  // Jobs that run until they are cancelled; the table stops the other one.
+  const auto untilCancelled = [](const DeviceEntry_t&, app::JobContext& context) {
+    while (!context.CancelRequested())
+      std::this_thread::yield();
+    return app::JobOutcome::Cancelled();
+  };
+  ASSERT_TRUE(table_->StartWorker(0, untilCancelled));
+  ASSERT_TRUE(table_->StartWorker(1, untilCancelled));
   Select(1);
   EXPECT_TRUE(table_->CancelSelectedAction());
-  EXPECT_EQ(table_->Row(1).cancelRequest.load(), 1);
-  EXPECT_EQ(table_->Row(0).cancelRequest.load(), 0);
+  EXPECT_TRUE(table_->Row(1).worker->Status().cancelRequested);
+  EXPECT_FALSE(table_->Row(0).worker->Status().cancelRequested);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The device table's rules without a window: scan classification, column
 // texts and images, and the row view a refresh paints.
+#include <devices/deviceids.h>
 #include <devices/devicetexts.h>
 
 #include <gtest/gtest.h>
@@ -21,17 +22,18 @@ struct TypeCase {
 
 TEST(DeviceTypeRule, ClassifiesEveryEngineType) {
   const TypeCase cases[] = {
-      {"cdrom", 0, false, true, DEVCLASS_CDROM, 157, "%s (CD-ROM): "},
-      {"jukebox", 3, false, true, DEVCLASS_JUKEBOX, 159, "CD Jukebox: "},
-      {"tape", 10, false, true, DEVCLASS_TAPE, 175, "Tape    : "},
-      {"dvdrom", 20, false, true, DEVCLASS_DVDROM, 165, "%s (DVD-ROM): "},
+      {"cdrom", 0, false, true, DEVCLASS_CDROM, IDS_DEVICE_CDROM, "%s (CD-ROM): "},
+      {"jukebox", 3, false, true, DEVCLASS_JUKEBOX, IDS_DEVICE_JUKEBOX, "CD Jukebox: "},
+      {"tape", 10, false, true, DEVCLASS_TAPE, IDS_DEVICE_TAPE, "Tape    : "},
+      {"dvdrom", 20, false, true, DEVCLASS_DVDROM, IDS_DEVICE_DVDROM, "%s (DVD-ROM): "},
       {"cdr", 101, false, true, DEVCLASS_RECORDER, 0, "%s (CD Recorder): "},
       {"dvdr", 107, false, true, DEVCLASS_RECORDER, 0, "%s (DVD Recorder): "},
-      {"dvdram", 104, false, true, DEVCLASS_RECORDER, 164, "%s (DVD-RAM): "},
+      {"dvdram", 104, false, true, DEVCLASS_RECORDER, IDS_DEVICE_DVDRAM, "%s (DVD-RAM): "},
       {"dvddl", 112, false, true, DEVCLASS_RECORDER, 0, "%s (DVD-DL Recorder): "},
       {"hddvd", 130, false, true, DEVCLASS_RECORDER, 0, "%s (HD DVD Recorder): "},
       {"bd", 140, false, true, DEVCLASS_RECORDER, 0, "%s (Blu-ray Recorder): "},
-      {"rev", 200, false, true, DEVCLASS_RECORDER, 174, "%s Removable HDD (Iomega REV): "},
+      {"rev", 200, false, true, DEVCLASS_RECORDER, IDS_DEVICE_REMOVABLE_HDD,
+       "%s Removable HDD (Iomega REV): "},
       {"optical", 201, false, true, DEVCLASS_RECORDER, 0, "%s (Optical Memory): "},
       {"disk", 2, false, false, DEVCLASS_NONE, 0, ""},
       {"otherreader", 7, false, false, DEVCLASS_NONE, 0, ""},
@@ -139,7 +141,7 @@ TEST(RowView, StatusOfLockedAndJukeboxRows) {
 
   DeviceEntry_t juke;
   juke.address.Kind = DEVCLASS_JUKEBOX;
-  juke.state = 8;
+  juke.live.phase = 8;
   v = BuildRowView(juke);
   EXPECT_EQ(v.status, "Not Initialized");
   EXPECT_EQ(v.statusImage, IMG_AVAILABLE);

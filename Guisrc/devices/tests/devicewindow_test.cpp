@@ -121,9 +121,9 @@ TEST_F(DeviceWindowTest, BarsLieInTheirCellsAndShowOnlyPositiveValues) {
   DeviceEntry_t& row = table_->Row(0);
   Select(0);
   ASSERT_NE(table_->LockSelectedRecorder(nullptr), nullptr);
-  row.totalProgress.store(30);
-  row.trackProgress.store(0);
-  row.bufferFill.store(75);
+  row.live.totalPercent = 30;
+  row.live.itemPercent = 0;
+  row.live.bufferFill = 75;
   table_->UpdateDeviceRows();
   devices::CProgressListCtrl* list = dlg_->List();
   list->PlaceBars();

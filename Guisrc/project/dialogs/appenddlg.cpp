@@ -3,19 +3,21 @@
 #include <kelnapi/recorder.h>
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/services.h>
-#include <resource/projectcontrols.h>
 #include <resource/strings.h>
 
 #include <app/callbacks/enginecallbacks.h>
 #include <app/common/apptexts.h>
+#include <app/common/commonids.h>
 #include <app/settings/stringresources.h>
 #include <project/dialogs/appendrules.h>
+#include <project/dialogs/projectdialogids.h>
 
 namespace project {
 
+const int CAppendDlg::IDD = IDD_APPEND;
+
 namespace {
 
-using namespace res;
 using ui::Ctl;
 
 const ui::DialogTemplate kTemplate{
@@ -27,22 +29,26 @@ const ui::DialogTemplate kTemplate{
     8,
     {
         {Ctl::Static, IDC_APPEND_TARGET_LABEL, "&Existing track on the disc to append to", 7, 7,
-         274, 10, 0, 217},
+         274, 10, 0, IDS_APPEND_TARGET},
         {Ctl::ComboBox, IDC_APPEND_TARGET, "", 7, 19, 274, 100, ui::WS_TABSTOP | ui::CBS_SORT},
-        {Ctl::GroupBox, IDC_APPEND_TYPE_GROUP, "New &track type to create", 7, 38, 274, 50, 0, 211},
+        {Ctl::GroupBox, IDC_APPEND_TYPE_GROUP, "New &track type to create", 7, 38, 274, 50, 0,
+         IDS_APPEND_TYPE_GROUP},
         {Ctl::RadioButton, IDC_APPEND_MODE1, "Data mode &1 (CD-ROM)", 14, 50, 200, 10,
-         ui::WS_GROUP | ui::WS_TABSTOP, 215},
-        {Ctl::RadioButton, IDC_APPEND_MODE2, "Data mode &2 (CD-ROM XA)", 14, 62, 200, 10, 0, 216},
-        {Ctl::RadioButton, IDC_APPEND_AUDIO, "&Audio", 14, 74, 200, 10, 0, 214},
+         ui::WS_GROUP | ui::WS_TABSTOP, IDS_APPEND_MODE1},
+        {Ctl::RadioButton, IDC_APPEND_MODE2, "Data mode &2 (CD-ROM XA)", 14, 62, 200, 10, 0,
+         IDS_APPEND_MODE2},
+        {Ctl::RadioButton, IDC_APPEND_AUDIO, "&Audio", 14, 74, 200, 10, 0, IDS_APPEND_AUDIO},
         {Ctl::Static, IDC_APPEND_NAME_LABEL, "New &project filename:", 7, 97, 100, 10,
-         ui::WS_DISABLED, 218},
+         ui::WS_DISABLED, IDS_APPEND_NAME},
         {Ctl::Edit, IDC_APPEND_NAME, "", 110, 95, 171, 12,
          ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL | ui::WS_DISABLED},
-        {Ctl::Button, ui::IDOK, "&OK", 118, 117, 50, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON, 90},
-        {Ctl::Button, ui::IDCANCEL, "&Cancel", 174, 117, 50, 14, ui::WS_TABSTOP, 84},
+        {Ctl::Button, ui::IDOK, "&OK", 118, 117, 50, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON,
+         app::IDS_OK_MNEMONIC},
+        {Ctl::Button, ui::IDCANCEL, "&Cancel", 174, 117, 50, 14, ui::WS_TABSTOP,
+         app::IDS_CANCEL_MNEMONIC},
         {Ctl::Button, ui::ID_HELP, "&Help", 230, 117, 50, 14, ui::WS_TABSTOP},
     },
-    213};
+    IDS_APPEND_TEMPLATE_CAPTION};
 const ui::TemplateRegistration kRegistration(kTemplate);
 
 }  // namespace
@@ -78,17 +84,17 @@ bool CAppendDlg::OnInitDialog() {
   *info_ = TKDiscInfoEx_t{};
   if (reader_ && reader_(*info_)) {
     if (info_->firstWritable == -1) {
-      if (AskDisc(75, 1) == 2) {
+      if (AskDisc(IDS_APPEND_SINGLE_SESSION, 1) == 2) {
         EndDialog(kCannotAppend);
         return false;
       }
-    } else if (info_->firstWritable == 0 && AskDisc(210, 2) == 3) {
+    } else if (info_->firstWritable == 0 && AskDisc(IDS_APPEND_BLANK_DISC, 2) == 3) {
       EndDialog(kCannotAppend);
       return false;
     }
   } else {
     *info_ = TKDiscInfoEx_t{};
-    if (AskDisc(76, 2) == 3) {
+    if (AskDisc(IDS_NO_DISC_INFO, 2) == 3) {
       EndDialog(kCannotAppend);
       return false;
     }
@@ -97,7 +103,7 @@ bool CAppendDlg::OnInitDialog() {
   FillTargetList();
   SelectDefaultTarget();
   OnSelchangeTarget();
-  SetWindowText(app::UiText(67));
+  SetWindowText(app::UiText(IDS_APPEND_CAPTION));
   return CKelnDialog::OnInitDialog();
 }
 
@@ -168,7 +174,7 @@ void CAppendDlg::DoDataExchange(ui::DataExchange& dx) {
   }
   const std::optional<std::string> name = ValidateAppendVolumeName(GetDlgItemText(IDC_APPEND_NAME));
   if (!name) {
-    dx.Fail(app::UiText(844));
+    dx.Fail(app::UiText(IDS_APPEND_NAME_INVALID));
     return;
   }
   name_ = *name;
@@ -178,15 +184,16 @@ void CAppendDlg::OnOK() {
   if (!UpdateData(true))
     return;
   if (nameRequired_ && name_.empty()) {
-    ui::AfxMessageBox(app::UiText(72), ui::MB_OK | ui::MB_ICONEXCLAMATION,
-                      app::LoadStringResource(IDS_CAPTION_ERROR).value_or(""));
+    ui::AfxMessageBox(app::UiText(IDS_APPEND_NAME_REQUIRED), ui::MB_OK | ui::MB_ICONEXCLAMATION,
+                      app::LoadStringResource(res::IDS_CAPTION_ERROR).value_or(""));
     return;
   }
   const bool compatible = IsTrackTypeCompatible(SelectedRawMode(), SelectedTrackMode(choice_));
   const bool safe = IsAppendPositionSafe(*info_, session_, track_);
   if (const int question = AppendWarningTextId(compatible, safe)) {
     if (ui::AfxMessageBox(app::UiText(question), ui::MB_YESNO | ui::MB_ICONINFORMATION,
-                          app::LoadStringResource(IDS_CAPTION_WARNING).value_or("")) != ui::IDYES)
+                          app::LoadStringResource(res::IDS_CAPTION_WARNING).value_or("")) !=
+        ui::IDYES)
       return;
   }
   EndDialog(ui::IDOK);

@@ -5,7 +5,6 @@
 // disc that cannot take another session ends it with kCannotAppend before
 // it shows.
 #include <kelntk32/records.h>
-#include <resource/dialogs.h>
 
 #include <functional>
 #include <memory>
@@ -20,7 +19,7 @@ namespace project {
 
 class CAppendDlg : public app::CKelnDialog {
  public:
-  static constexpr int IDD = res::IDD_APPEND;
+  static const int IDD;  // IDD_APPEND
   static constexpr int kCannotAppend = 3;
   // Reads the loaded disc's information; false when it cannot be read.
   using DiscReader = std::function<bool(TKDiscInfoEx_t& info)>;

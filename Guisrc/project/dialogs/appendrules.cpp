@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include <app/settings/stringresources.h>
+#include <project/dialogs/projectdialogids.h>
 #include <resource/strings.h>
 
 namespace project {
@@ -132,10 +133,10 @@ int AppendWarningTextId(bool compatible, bool safe) {
   if (compatible && safe)
     return 0;
   if (compatible)
-    return 65;
+    return IDS_APPEND_UNSAFE;
   if (safe)
-    return 64;
-  return 66;
+    return IDS_APPEND_NONSTANDARD;
+  return IDS_APPEND_NONSTANDARD_UNSAFE;
 }
 
 std::optional<std::string> ValidateAppendVolumeName(const std::string& typed) {

@@ -1,19 +1,22 @@
 #include <project/dialogs/createnewtrackdlg.h>
 
 #include <kelnui/dlgtemplate.h>
-#include <resource/projectcontrols.h>
 
 #include <QApplication>
 #include <QPixmap>
 #include <QStyle>
 
 #include <app/common/apptexts.h>
+#include <app/common/commonids.h>
+#include <project/dialogs/projectdialogids.h>
+#include <project/model/projectmodelids.h>
 
 namespace project {
 
+const int CCreateNewTrackDlg::IDD = IDD_CREATE_NEW_TRACK;
+
 namespace {
 
-using namespace res;
 using ui::Ctl;
 
 const ui::DialogTemplate kTemplate{
@@ -33,10 +36,12 @@ const ui::DialogTemplate kTemplate{
         {Ctl::RadioButton, IDC_NEWTRACK_UDF, "&UDF", 34, 58, 140, 10, 0},
         {Ctl::RadioButton, IDC_NEWTRACK_XA, "&XA", 34, 72, 140, 10, 0},
         {Ctl::RadioButton, IDC_NEWTRACK_DA, "DA (&Audio)", 34, 86, 140, 10, 0},
-        {Ctl::Button, ui::IDOK, "&OK", 40, 110, 50, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON, 90},
-        {Ctl::Button, ui::IDCANCEL, "&Cancel", 100, 110, 50, 14, ui::WS_TABSTOP, 84},
+        {Ctl::Button, ui::IDOK, "&OK", 40, 110, 50, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON,
+         app::IDS_OK_MNEMONIC},
+        {Ctl::Button, ui::IDCANCEL, "&Cancel", 100, 110, 50, 14, ui::WS_TABSTOP,
+         app::IDS_CANCEL_MNEMONIC},
     },
-    269};
+    IDS_CREATE_NEW_TRACK};
 const ui::TemplateRegistration kRegistration(kTemplate);
 
 }  // namespace

@@ -2,13 +2,12 @@
 // CCreateNewTrackDlg: the file-system kind of a new track: ISO, ISO/UDF,
 // UDF, and on a CD also XA and audio.
 #include <kelnui/dialog.h>
-#include <resource/dialogs.h>
 
 namespace project {
 
 class CCreateNewTrackDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_CREATE_NEW_TRACK;
+  static const int IDD;  // IDD_CREATE_NEW_TRACK
 
   CCreateNewTrackDlg(bool cdOnlyKindsHidden, int choice, ui::Wnd* parent = nullptr);
 

@@ -1,18 +1,20 @@
 #include <project/dialogs/extvolinfodlg.h>
 
 #include <kelnui/dlgtemplate.h>
-#include <resource/projectcontrols.h>
 
 #include <app/common/apptexts.h>
+#include <app/common/commonids.h>
 #include <project/dialogs/extvolrules.h>
 #include <project/dialogs/layerbreakdlg.h>
+#include <project/dialogs/projectdialogids.h>
 #include <project/dialogs/smalldialogrules.h>
 
 namespace project {
 
+const int CExtVolInfoDlg::IDD = IDD_EXT_VOL_INFO;
+
 namespace {
 
-using namespace res;
 using ui::Ctl;
 constexpr ui::Style kRadio = ui::WS_TABSTOP;
 
@@ -27,41 +29,43 @@ const ui::DialogTemplate kTemplate{
         // The medium group, in the order of its choices: BD, HD DVD, DVD, CD.
         {Ctl::RadioButton, IDC_EXTVOL_BD, "BD medium", 7, 232, 70, 10, kRadio | ui::WS_GROUP},
         {Ctl::RadioButton, IDC_EXTVOL_HDDVD, "HDDVD medium", 7, 280, 70, 10, kRadio},
-        {Ctl::RadioButton, IDC_EXTVOL_DVD, "&DVD medium", 7, 150, 70, 10, kRadio, 319},
-        {Ctl::RadioButton, IDC_EXTVOL_CD, "&CD medium", 7, 70, 70, 10, kRadio, 318},
+        {Ctl::RadioButton, IDC_EXTVOL_DVD, "&DVD medium", 7, 150, 70, 10, kRadio, IDS_EXTVOL_DVD},
+        {Ctl::RadioButton, IDC_EXTVOL_CD, "&CD medium", 7, 70, 70, 10, kRadio, IDS_EXTVOL_CD},
         {Ctl::Static, IDC_EXTVOL_EXPLANATION,
          "External images do not contain format information. KELN has analyzed the external "
          "image and made a default selection for you. Please change the settings below if they "
          "are incorrect.",
          7, 7, 390, 24, ui::SS_NOPREFIX},
         {Ctl::Static, IDC_EXTVOL_FILE_LABEL, "External track image file &name", 7, 36, 200, 10, 0,
-         323},
+         IDS_EXTVOL_FILE},
         {Ctl::Edit, IDC_EXTVOL_FILE, "", 7, 47, 390, 12,
          ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_READONLY | ui::ES_AUTOHSCROLL},
         // CD
         {Ctl::GroupBox, IDC_EXTVOL_CD_GROUP, "CD", 80, 64, 317, 76, 0},
-        {Ctl::Static, IDC_EXTVOL_TRACK_TYPE_LABEL, "Track &Type", 88, 77, 80, 10, 0, 326},
+        {Ctl::Static, IDC_EXTVOL_TRACK_TYPE_LABEL, "Track &Type", 88, 77, 80, 10, 0,
+         IDS_EXTVOL_TRACK_TYPE},
         {Ctl::ComboBox, IDC_EXTVOL_TRACK_TYPE, "", 170, 75, 100, 60, ui::WS_TABSTOP},
-        {Ctl::Static, IDC_EXTVOL_SECTOR_SIZE_LABEL, "S&ector size:", 88, 93, 80, 10, 0, 328},
+        {Ctl::Static, IDC_EXTVOL_SECTOR_SIZE_LABEL, "S&ector size:", 88, 93, 80, 10, 0,
+         IDS_EXTVOL_SECTOR_SIZE},
         {Ctl::ComboBox, IDC_EXTVOL_SECTOR_SIZE, "", 170, 91, 120, 80, ui::WS_TABSTOP},
         {Ctl::CheckBox, IDC_EXTVOL_PREGAP_INCLUDED, "Pregap/pause &included in image file", 88, 108,
-         220, 10, ui::WS_TABSTOP, 316},
+         220, 10, ui::WS_TABSTOP, IDS_EXTVOL_PREGAP_INCLUDED},
         {Ctl::Static, IDC_EXTVOL_PREGAP_LABEL, "Pregap/pause size in &frames:", 88, 124, 110, 10, 0,
-         325},
+         IDS_EXTVOL_PREGAP},
         {Ctl::Edit, IDC_EXTVOL_PREGAP, "", 200, 122, 50, 12,
          ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_NUMBER},
         // DVD
         {Ctl::GroupBox, IDC_EXTVOL_DVD_GROUP, "DVD", 80, 144, 317, 78, 0},
         {Ctl::RadioButton, IDC_EXTVOL_DVD_SINGLE, "DVD &single layer", 88, 156, 300, 10,
-         kRadio | ui::WS_GROUP, 322},
+         kRadio | ui::WS_GROUP, IDS_EXTVOL_DVD_SINGLE},
         {Ctl::RadioButton, IDC_EXTVOL_DVD_OTP, "DVD dual layer, &opposite track path (OTP)", 88,
-         168, 300, 10, kRadio, 320},
+         168, 300, 10, kRadio, IDS_EXTVOL_DVD_OTP},
         {Ctl::RadioButton, IDC_EXTVOL_DVD_PTP, "DVD dual layer, &parallel track path (PTP)", 88,
-         180, 300, 10, kRadio, 321},
+         180, 300, 10, kRadio, IDS_EXTVOL_DVD_PTP},
         {Ctl::Static, IDC_EXTVOL_DVD_TYPE_LABEL, "DVD image type", 88, 196, 70, 10, 0},
         {Ctl::ComboBox, IDC_EXTVOL_DVD_TYPE, "", 160, 194, 100, 40, ui::WS_TABSTOP},
         {Ctl::Static, IDC_EXTVOL_DVD_BREAK_LABEL, "&Break point between layers (in sectors)", 88,
-         210, 140, 10, 0, 327},
+         210, 140, 10, 0, IDS_EXTVOL_DVD_BREAK},
         {Ctl::Edit, IDC_EXTVOL_DVD_BREAK, "", 230, 208, 70, 12,
          ui::WS_BORDER | ui::ES_READONLY | ui::WS_TABSTOP},
         {Ctl::Button, IDC_EXTVOL_DVD_CHANGE, "Change...", 304, 207, 50, 14, ui::WS_TABSTOP},
@@ -83,9 +87,10 @@ const ui::DialogTemplate kTemplate{
          302, 140, 10, 0},
         {Ctl::Edit, IDC_EXTVOL_HDDVD_BREAK, "", 230, 300, 70, 12, ui::WS_BORDER | ui::ES_READONLY},
         {Ctl::Button, IDC_EXTVOL_HDDVD_CHANGE, "Change...", 304, 299, 50, 14, 0},
-        {Ctl::Button, ui::IDOK, "OK", 237, 324, 50, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON, 89},
-        {Ctl::Button, ui::IDCANCEL, "Cancel", 292, 324, 50, 14, ui::WS_TABSTOP, 83},
-        {Ctl::Button, ui::ID_HELP, "Help", 347, 324, 50, 14, ui::WS_TABSTOP, 87},
+        {Ctl::Button, ui::IDOK, "OK", 237, 324, 50, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON,
+         app::IDS_OK},
+        {Ctl::Button, ui::IDCANCEL, "Cancel", 292, 324, 50, 14, ui::WS_TABSTOP, app::IDS_CANCEL},
+        {Ctl::Button, ui::ID_HELP, "Help", 347, 324, 50, 14, ui::WS_TABSTOP, app::IDS_HELP},
     }};
 const ui::TemplateRegistration kRegistration(kTemplate);
 
@@ -116,9 +121,9 @@ bool CExtVolInfoDlg::OnInitDialog() {
   types.SetCurSel(types.FindItemData(info_.trackType));
 
   ui::ComboBox sizes = Combo(IDC_EXTVOL_SECTOR_SIZE);
-  const std::string size2352 = app::UiText(637);
-  for (int id : {634, 635, 636, 637})
-    sizes.SetItemData(sizes.AddString(app::UiText(id)), id - 634);
+  const std::string size2352 = app::UiText(IDS_SECTOR_2352);
+  for (int id : {IDS_SECTOR_2048, IDS_SECTOR_2336, IDS_SECTOR_2340, IDS_SECTOR_2352})
+    sizes.SetItemData(sizes.AddString(app::UiText(id)), id - IDS_SECTOR_2048);
   sizes.SetItemData(sizes.AddString(size2352 + " ECCEDC"), kSectorRowEccEdc);
   sizes.SetItemData(sizes.AddString(size2352 + " SCRAMBLED"), kSectorRowScrambled);
   sizes.SetCurSel(SectorSizeRowFor(info_.sectorSize));

@@ -2,7 +2,6 @@
 // CExtVolInfoDlg: the format of a foreign image file, preset with what the
 // document guessed: the medium and its layers and DVD layer break, and for
 // a CD the track type, sector size and pregap. OK needs a medium.
-#include <resource/dialogs.h>
 
 #include <string>
 
@@ -13,7 +12,7 @@ namespace project {
 
 class CExtVolInfoDlg : public app::CKelnDialog {
  public:
-  static constexpr int IDD = res::IDD_EXT_VOL_INFO;
+  static const int IDD;  // IDD_EXT_VOL_INFO
 
   explicit CExtVolInfoDlg(const ExtVolInfo& preset, ui::Wnd* parent = nullptr);
 

@@ -1,20 +1,21 @@
 #include <project/dialogs/isrceditdlg.h>
 
 #include <kelnui/dlgtemplate.h>
-#include <resource/projectcontrols.h>
 
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
 #include <app/common/apptexts.h>
+#include <project/dialogs/projectdialogids.h>
 #include <project/dialogs/smalldialogrules.h>
 
 namespace project {
 
+const int CISRCEditDlg::IDD = IDD_ISRC_EDIT;
+
 namespace {
 
-using namespace res;
 using ui::Ctl;
 
 const ui::DialogTemplate kTemplate{
@@ -40,8 +41,8 @@ CISRCEditDlg::CISRCEditDlg(int trackNumber, const std::string& isrc, ui::Wnd* pa
     : ui::Dialog(IDD, parent), isrc_(isrc), trackNumber_(trackNumber) {}
 
 bool CISRCEditDlg::OnInitDialog() {
-  SetWindowText(app::UiText(845));
-  prompt_ = app::FillNumber(app::UiText(846), trackNumber_);
+  SetWindowText(app::UiText(IDS_ISRC_CAPTION));
+  prompt_ = app::FillNumber(app::UiText(IDS_ISRC_PROMPT), trackNumber_);
   // Printable ASCII only: an ISRC is letters and digits, and the track's
   // record keeps twelve bytes.
   if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(IDC_ISRC_CODE)))

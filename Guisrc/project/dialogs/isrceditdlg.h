@@ -2,7 +2,6 @@
 // CISRCEditDlg: the ISRC of an audio track, at most twelve characters of
 // printable ASCII; whether the code is valid is the engine's decision.
 #include <kelnui/dialog.h>
-#include <resource/dialogs.h>
 
 #include <string>
 
@@ -10,7 +9,7 @@ namespace project {
 
 class CISRCEditDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_ISRC_EDIT;
+  static const int IDD;  // IDD_ISRC_EDIT
 
   CISRCEditDlg(int trackNumber, const std::string& isrc, ui::Wnd* parent = nullptr);
 

@@ -2,17 +2,18 @@
 
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/services.h>
-#include <resource/projectcontrols.h>
 
 #include <climits>
 
+#include <project/dialogs/projectdialogids.h>
 #include <project/dialogs/smalldialogrules.h>
 
 namespace project {
 
+const int CLayerbreakDlg::IDD = IDD_LAYERBREAK;
+
 namespace {
 
-using namespace res;
 using ui::Ctl;
 
 const ui::DialogTemplate kTemplate{
@@ -25,7 +26,8 @@ const ui::DialogTemplate kTemplate{
     {
         {Ctl::GroupBox, IDC_LAYERBREAK_GROUP, "", 7, 4, 271, 58, 0},
         {Ctl::Static, IDC_LAYERBREAK_MESSAGE, "", 14, 14, 257, 20, ui::SS_NOPREFIX},
-        {Ctl::Static, IDC_LAYERBREAK_LABEL, "Break point between layers", 14, 42, 110, 10, 0, 1045},
+        {Ctl::Static, IDC_LAYERBREAK_LABEL, "Break point between layers", 14, 42, 110, 10, 0,
+         IDS_LAYERBREAK_LABEL},
         {Ctl::Edit, IDC_LAYERBREAK_VALUE, "", 130, 40, 70, 12,
          ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_NUMBER},
         {Ctl::UpDown, IDC_LAYERBREAK_SPIN, "", 200, 40, 10, 12,

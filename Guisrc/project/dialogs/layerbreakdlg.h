@@ -3,7 +3,6 @@
 // range and a multiple of a number of sectors; it stays open until the
 // value is valid or the user cancels.
 #include <kelnui/dialog.h>
-#include <resource/dialogs.h>
 
 #include <cstdint>
 #include <string>
@@ -12,7 +11,7 @@ namespace project {
 
 class CLayerbreakDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_LAYERBREAK;
+  static const int IDD;  // IDD_LAYERBREAK
 
   CLayerbreakDlg(uint32_t multiple, uint32_t value, uint32_t minimum, uint32_t maximum,
                  std::string message, ui::Wnd* parent = nullptr);

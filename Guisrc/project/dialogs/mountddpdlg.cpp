@@ -1,13 +1,15 @@
 #include <project/dialogs/mountddpdlg.h>
 
 #include <kelnui/dlgtemplate.h>
-#include <resource/projectcontrols.h>
+
+#include <project/dialogs/projectdialogids.h>
 
 namespace project {
 
+const int CMountDDPDlg::IDD = IDD_MOUNT_DDP;
+
 namespace {
 
-using namespace res;
 using ui::Ctl;
 
 const ui::DialogTemplate kTemplate{

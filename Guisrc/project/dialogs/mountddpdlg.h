@@ -2,13 +2,12 @@
 // CMountDDPDlg: which kind of image source to mount: a DDP image, a
 // physical image or a tape drive.
 #include <kelnui/dialog.h>
-#include <resource/dialogs.h>
 
 namespace project {
 
 class CMountDDPDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_MOUNT_DDP;
+  static const int IDD;  // IDD_MOUNT_DDP
 
   explicit CMountDDPDlg(ui::Wnd* parent = nullptr);
 

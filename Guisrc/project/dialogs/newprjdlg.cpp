@@ -5,7 +5,6 @@
 #include <kelnui/imagelist.h>
 #include <kelnui/listctrl.h>
 #include <kelnui/services.h>
-#include <resource/projectcontrols.h>
 
 #include <QColor>
 #include <QPainter>
@@ -15,6 +14,7 @@
 #include <algorithm>
 
 #include <app/common/apptexts.h>
+#include <app/common/commonids.h>
 #include <app/common/folderhelpers.h>
 #include <app/common/namerules.h>
 #include <app/settings/gensettings.h>
@@ -23,13 +23,16 @@
 #include <project/dialogs/newprjprefbootdiscpage.h>
 #include <project/dialogs/newprjprefisopage.h>
 #include <project/dialogs/newprjprefudfpage.h>
+#include <project/dialogs/projectdialogids.h>
 #include <project/model/documentmessages.h>
+#include <project/ui/windoweddocumentui.h>
 
 namespace project {
 
+const int CNewPrjDlg::IDD = IDD_NEW_PROJECT;
+
 namespace {
 
-using namespace res;
 using ui::Ctl;
 
 const ui::DialogTemplate kTemplate{
@@ -45,21 +48,22 @@ const ui::DialogTemplate kTemplate{
          ui::WS_TABSTOP | ui::WS_BORDER | ui::LVS_ICON | ui::LVS_SINGLESEL | ui::LVS_SHOWSELALWAYS},
         {Ctl::Icon, IDC_NEWPRJ_BANNER, "", 265, 21, 210, 20, 0},
         {Ctl::Static, IDC_NEWPRJ_TYPE_NAME, "", 268, 24, 204, 14, ui::SS_NOPREFIX},
-        {Ctl::Static, IDC_NEWPRJ_NAME_LABEL, "Project &name:", 265, 49, 62, 10, 0, 1128},
+        {Ctl::Static, IDC_NEWPRJ_NAME_LABEL, "Project &name:", 265, 49, 62, 10, 0, IDS_NEWPRJ_NAME},
         {Ctl::Edit, IDC_NEWPRJ_NAME, "", 330, 47, 145, 12,
          ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
-        {Ctl::Static, IDC_NEWPRJ_SIZE_LABEL, "&Size:", 265, 65, 62, 10, 0, 1129},
+        {Ctl::Static, IDC_NEWPRJ_SIZE_LABEL, "&Size:", 265, 65, 62, 10, 0, IDS_NEWPRJ_SIZE},
         {Ctl::ComboBox, IDC_NEWPRJ_SIZE, "", 330, 63, 145, 120, ui::WS_TABSTOP},
-        {Ctl::Static, IDC_NEWPRJ_FOLDER_LABEL, "Project &dir.:", 265, 81, 62, 10, 0, 1111},
+        {Ctl::Static, IDC_NEWPRJ_FOLDER_LABEL, "Project &dir.:", 265, 81, 62, 10, 0,
+         IDS_NEWPRJ_FOLDER},
         {Ctl::Static, IDC_NEWPRJ_FOLDER, "", 330, 81, 128, 10,
          ui::SS_PATHELLIPSIS | ui::SS_NOPREFIX},
         {Ctl::Button, IDC_NEWPRJ_BROWSE, "..", 460, 79, 15, 12, ui::WS_HIDDEN | ui::WS_DISABLED},
         {Ctl::CheckBox, IDC_NEWPRJ_BOOTABLE, "Make &bootable", 265, 96, 210, 10, ui::WS_TABSTOP,
-         1106},
+         IDS_NEWPRJ_BOOTABLE},
         {Ctl::CheckBox, IDC_NEWPRJ_CSS, "Flag for CSS &encryption (in DDP image)", 265, 108, 210,
          10, ui::WS_TABSTOP},
         {Ctl::CheckBox, IDC_NEWPRJ_OFFLINE, "Use &offline formatting", 265, 120, 210, 10,
-         ui::WS_TABSTOP, 1110},
+         ui::WS_TABSTOP, IDS_NEWPRJ_OFFLINE},
         {Ctl::CheckBox, IDC_NEWPRJ_PAD, "Pad disc to 1GB requirement", 265, 132, 210, 10,
          ui::WS_TABSTOP},
         {Ctl::GroupBox, IDC_NEWPRJ_OPTION_FRAME, "", 7, 145, 468, 97, 0},
@@ -67,10 +71,10 @@ const ui::DialogTemplate kTemplate{
         {Ctl::Static, IDC_NEWPRJ_PAGE_AREA, "", 10, 163, 462, 76, ui::WS_HIDDEN},
         {Ctl::Static, IDC_NEWPRJ_STATUS, "", 7, 249, 300, 10, ui::SS_NOPREFIX},
         {Ctl::Button, ui::IDOK, "Create", 370, 246, 50, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON,
-         1107},
-        {Ctl::Button, ui::IDCANCEL, "Cancel", 425, 246, 50, 14, ui::WS_TABSTOP, 83},
+         IDS_NEWPRJ_CREATE},
+        {Ctl::Button, ui::IDCANCEL, "Cancel", 425, 246, 50, 14, ui::WS_TABSTOP, app::IDS_CANCEL},
     },
-    1103};
+    IDS_NEW_PROJECT};
 const ui::TemplateRegistration kRegistration(kTemplate);
 
 constexpr const char* kMediumTabs[] = {"CD", "DVD", "HD DVD", "Blu-ray"};
@@ -278,9 +282,9 @@ void CNewPrjDlg::FillTypeList() {
 void CNewPrjDlg::FillSizeList() {
   ui::ComboBox sizes = Combo(IDC_NEWPRJ_SIZE);
   sizes.ResetContent();
-  const std::string cdFormat = app::UiText(1002);
-  const std::string mb = app::UiText(740);
-  const std::string gb = app::UiText(736);
+  const std::string cdFormat = app::UiText(IDS_CD_SIZE_FORMAT);
+  const std::string mb = app::UiText(IDS_MB);
+  const std::string gb = app::UiText(IDS_GB);
   for (const MediumSizeRow& r : MediumSizes(mediumClass_)) {
     const int at = sizes.AddString(MediumSizeText(mediumClass_, r, cdFormat, mb, gb));
     sizes.SetItemData(at, r.sectors);
@@ -502,10 +506,10 @@ void CNewPrjDlg::OnOK() {
     app::SaveGenParams(*context_.profile, &r.saved);
   if (context_.api) {
     TKError_t err{};
-    EngineFailureReport report;
+    EngineFailureReport report(ProgramDocumentUI());
     if (!context_.api->mf_SetGenParams(&r.engine, &err)) {
       // The project would be made with other parameters than the ones chosen.
-      report.Show(err, app::UiText(1103));
+      report.Show(err, app::UiText(IDS_NEW_PROJECT));
       return;
     }
   }

@@ -6,7 +6,6 @@
 // the volume. Cancel changes nothing.
 #include <kelntk32/records.h>
 #include <kelnui/label.h>
-#include <resource/dialogs.h>
 
 #include <array>
 #include <functional>
@@ -49,7 +48,7 @@ struct NewProjectContext {
 
 class CNewPrjDlg : public app::CKelnDialog {
  public:
-  static constexpr int IDD = res::IDD_NEW_PROJECT;
+  static const int IDD;  // IDD_NEW_PROJECT
   static constexpr int kNameLimit = 32;
 
   CNewPrjDlg(int32_t projectType, NewProjectContext context, ui::Wnd* parent = nullptr);

@@ -1,7 +1,6 @@
 #include <project/dialogs/newprjprefaudiopage.h>
 
 #include <kelnui/dlgtemplate.h>
-#include <resource/projectcontrols.h>
 
 #include <QIntValidator>
 #include <QLineEdit>
@@ -9,13 +8,15 @@
 #include <algorithm>
 
 #include <app/common/apptexts.h>
+#include <project/dialogs/projectdialogids.h>
 #include <project/dialogs/smalldialogrules.h>
 
 namespace project {
 
+const int CNewPrjPrefAudioPage::IDD = IDD_NEWPRJ_AUDIO;
+
 namespace {
 
-using namespace res;
 using ui::Ctl;
 
 const ui::DialogTemplate kTemplate{
@@ -54,8 +55,8 @@ CNewPrjPrefAudioPage::CNewPrjPrefAudioPage(const NewPrjAudioSettings_t& settings
 bool CNewPrjPrefAudioPage::OnInitDialog() {
   CKelnDialog::OnInitDialog();
   ui::ComboBox methods = Combo(IDC_PRJAUDIO_METHOD);
-  methods.AddString(app::UiText(107));
-  methods.AddString(app::UiText(116));
+  methods.AddString(app::UiText(IDS_DISC_AT_ONCE));
+  methods.AddString(app::UiText(IDS_TRACK_AT_ONCE));
   methods.SetCurSel(s_.discAtOnce ? 0 : 1);
   if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(IDC_PRJAUDIO_PREGAP)))
     edit->setValidator(new QIntValidator(kMinPregap, kMaxPregap, edit));

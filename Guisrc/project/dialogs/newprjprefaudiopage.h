@@ -2,7 +2,6 @@
 // CNewPrjPrefAudioPage: the wizard's audio options: disc or track at once,
 // and for disc at once the default pregap (0 to 750 frames).
 #include <app/dialogs/kelndialog.h>
-#include <resource/dialogs.h>
 
 #include <string>
 
@@ -12,7 +11,7 @@ namespace project {
 
 class CNewPrjPrefAudioPage : public app::CKelnDialog {
  public:
-  static constexpr int IDD = res::IDD_NEWPRJ_AUDIO;
+  static const int IDD;  // IDD_NEWPRJ_AUDIO
   static constexpr int32_t kMinPregap = 0;
   static constexpr int32_t kMaxPregap = 750;
 

@@ -2,16 +2,18 @@
 
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/services.h>
-#include <resource/projectcontrols.h>
 
 #include <utility>
 #include <vector>
 
+#include <project/dialogs/projectdialogids.h>
+
 namespace project {
+
+const int CNewPrjPrefBootDiscPage::IDD = IDD_NEWPRJ_BOOT;
 
 namespace {
 
-using namespace res;
 using ui::Ctl;
 
 const ui::DialogTemplate kTemplate{

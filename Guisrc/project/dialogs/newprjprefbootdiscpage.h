@@ -2,7 +2,6 @@
 // CNewPrjPrefBootDiscPage: the wizard's boot options: the boot image file
 // and the media type it simulates, or a boot image made on the spot.
 #include <app/dialogs/kelndialog.h>
-#include <resource/dialogs.h>
 
 #include <project/dialogs/newprojectrecords.h>
 
@@ -13,7 +12,7 @@ namespace project {
 
 class CNewPrjPrefBootDiscPage : public app::CKelnDialog {
  public:
-  static constexpr int IDD = res::IDD_NEWPRJ_BOOT;
+  static const int IDD;  // IDD_NEWPRJ_BOOT
 
   // `createBootImage` makes a boot image and answers its path (empty when
   // none was made); without it the create button stays disabled.

@@ -1,18 +1,19 @@
 #include <project/dialogs/newprjprefisopage.h>
 
 #include <kelnui/dlgtemplate.h>
-#include <resource/projectcontrols.h>
 
 #include <QIntValidator>
 #include <QLineEdit>
 
 #include <app/common/apptexts.h>
+#include <project/dialogs/projectdialogids.h>
 
 namespace project {
 
+const int CNewPrjPrefISOPage::IDD = IDD_NEWPRJ_ISO;
+
 namespace {
 
-using namespace res;
 using ui::Ctl;
 
 // Mode bits 0x100 down to 0x1: owner r w x, group r w x, other r w x.
@@ -23,30 +24,34 @@ constexpr int kDetailLabels[] = {
     IDC_PRJISO_FILE_MODE_LABEL, IDC_PRJISO_DIR_MODE_LABEL, IDC_PRJISO_OWNER_ID_LABEL,
     IDC_PRJISO_GROUP_ID_LABEL,  IDC_PRJISO_HEAD_R,         IDC_PRJISO_HEAD_W,
     IDC_PRJISO_HEAD_X,          IDC_PRJISO_OWNER_ID,       IDC_PRJISO_GROUP_ID};
-constexpr int kNameHandlingTexts[6] = {1003, 1004, 1005, 1011, 1007, 1008};
+constexpr int kNameHandlingTexts[6] = {IDS_NAMES_JOLIET_LONG,      IDS_NAMES_JOLIET_8_3,
+                                       IDS_NAMES_ISO_UNTRANSLATED, IDS_NAMES_ISO_UPPER_CASE,
+                                       IDS_NAMES_ISO_LONG,         IDS_NAMES_ISO_8_3};
 
 ui::DialogTemplate makeTemplate() {
   ui::DialogTemplate t{CNewPrjPrefISOPage::IDD, "", 462, 76, ui::DS_CHILD, 8, {}};
   auto& c = t.controls;
   c = {
-      {Ctl::Static, IDC_PRJISO_NAMES_LABEL, "Non &ISO name handling", 4, 3, 100, 10, 0, 400},
+      {Ctl::Static, IDC_PRJISO_NAMES_LABEL, "Non &ISO name handling", 4, 3, 100, 10, 0,
+       IDS_PRJISO_NAMES},
       {Ctl::ComboBox, IDC_PRJISO_NAMES, "", 106, 1, 300, 100, ui::WS_TABSTOP},
       {Ctl::CheckBox, IDC_PRJISO_OPTIMIZE, "Optimize for adding additional files after import", 4,
        16, 300, 10, ui::WS_TABSTOP},
       {Ctl::CheckBox, IDC_PRJISO_ROCK_RIDGE, "Add &UNIX Rock Ridge information", 4, 28, 200, 10,
-       ui::WS_TABSTOP, 398},
-      {Ctl::Static, IDC_PRJISO_OWNER_ID_LABEL, "Owner ID", 4, 44, 40, 10, 0, 763},
+       ui::WS_TABSTOP, IDS_PRJISO_ROCK_RIDGE},
+      {Ctl::Static, IDC_PRJISO_OWNER_ID_LABEL, "Owner ID", 4, 44, 40, 10, 0, IDS_PRJISO_OWNER_ID},
       {Ctl::Edit, IDC_PRJISO_OWNER_ID, "", 46, 42, 54, 12, ui::WS_BORDER | ui::WS_TABSTOP},
-      {Ctl::Static, IDC_PRJISO_GROUP_ID_LABEL, "Group ID", 4, 60, 40, 10, 0, 759},
+      {Ctl::Static, IDC_PRJISO_GROUP_ID_LABEL, "Group ID", 4, 60, 40, 10, 0, IDS_PRJISO_GROUP_ID},
       {Ctl::Edit, IDC_PRJISO_GROUP_ID, "", 46, 58, 54, 12, ui::WS_BORDER | ui::WS_TABSTOP},
-      {Ctl::Static, IDC_PRJISO_OWNER_LABEL, "Owner", 160, 28, 40, 8, 0, 762},
-      {Ctl::Static, IDC_PRJISO_GROUP_LABEL, "Group", 210, 28, 40, 8, 0, 758},
-      {Ctl::Static, IDC_PRJISO_OTHER_LABEL, "Other", 260, 28, 40, 8, 0, 761},
+      {Ctl::Static, IDC_PRJISO_OWNER_LABEL, "Owner", 160, 28, 40, 8, 0, IDS_PRJISO_OWNER},
+      {Ctl::Static, IDC_PRJISO_GROUP_LABEL, "Group", 210, 28, 40, 8, 0, IDS_PRJISO_GROUP},
+      {Ctl::Static, IDC_PRJISO_OTHER_LABEL, "Other", 260, 28, 40, 8, 0, IDS_PRJISO_OTHER},
       {Ctl::Static, IDC_PRJISO_HEAD_R, "r    w    x", 160, 37, 44, 8, 0},
       {Ctl::Static, IDC_PRJISO_HEAD_W, "r    w    x", 210, 37, 44, 8, 0},
       {Ctl::Static, IDC_PRJISO_HEAD_X, "r    w    x", 260, 37, 44, 8, 0},
-      {Ctl::Static, IDC_PRJISO_FILE_MODE_LABEL, "File mode", 112, 47, 46, 8, 0, 756},
-      {Ctl::Static, IDC_PRJISO_DIR_MODE_LABEL, "Dir. mode", 112, 59, 46, 8, 0, 397},
+      {Ctl::Static, IDC_PRJISO_FILE_MODE_LABEL, "File mode", 112, 47, 46, 8, 0,
+       IDS_PRJISO_FILE_MODE},
+      {Ctl::Static, IDC_PRJISO_DIR_MODE_LABEL, "Dir. mode", 112, 59, 46, 8, 0, IDS_PRJISO_DIR_MODE},
   };
   for (int row = 0; row < 2; ++row) {
     const int* boxes = row == 0 ? kFileModeBoxes : kDirModeBoxes;
@@ -111,8 +116,8 @@ int32_t CNewPrjPrefISOPage::ReadMode(const int (&boxes)[9]) const {
 void CNewPrjPrefISOPage::SetNameHandlingChoices(bool mp3Wma) {
   ui::ComboBox names = Combo(IDC_PRJISO_NAMES);
   names.ResetContent();
-  names.AddString(app::UiText(1003));
-  names.AddString(app::UiText(1004));
+  names.AddString(app::UiText(IDS_NAMES_JOLIET_LONG));
+  names.AddString(app::UiText(IDS_NAMES_JOLIET_8_3));
   if (mp3Wma) {
     names.SetCurSel(1);
     s_.nameHandling = 2;

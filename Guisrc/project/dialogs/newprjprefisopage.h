@@ -3,7 +3,6 @@
 // are not ISO names, the optimize option, and Rock Ridge with its owner,
 // group and default modes. Enter and Esc inside the page do nothing.
 #include <app/dialogs/kelndialog.h>
-#include <resource/dialogs.h>
 
 #include <project/dialogs/newprojectrecords.h>
 
@@ -11,7 +10,7 @@ namespace project {
 
 class CNewPrjPrefISOPage : public app::CKelnDialog {
  public:
-  static constexpr int IDD = res::IDD_NEWPRJ_ISO;
+  static const int IDD;  // IDD_NEWPRJ_ISO
   static constexpr int32_t kIdLimit = 999999999;
 
   explicit CNewPrjPrefISOPage(const NewPrjISOSettings_t& settings, ui::Wnd* parent = nullptr);

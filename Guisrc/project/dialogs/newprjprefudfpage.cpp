@@ -1,15 +1,16 @@
 #include <project/dialogs/newprjprefudfpage.h>
 
 #include <kelnui/dlgtemplate.h>
-#include <resource/projectcontrols.h>
 
 #include <app/common/apptexts.h>
+#include <project/dialogs/projectdialogids.h>
 
 namespace project {
 
+const int CNewPrjPrefUDFPage::IDD = IDD_NEWPRJ_UDF;
+
 namespace {
 
-using namespace res;
 using ui::Ctl;
 
 const ui::DialogTemplate kTemplate{
@@ -23,7 +24,7 @@ const ui::DialogTemplate kTemplate{
         {Ctl::Static, IDC_PRJUDF_METHOD_LABEL, "&Track method", 4, 3, 150, 10, 0},
         {Ctl::ComboBox, IDC_PRJUDF_METHOD, "", 160, 1, 140, 60, ui::WS_TABSTOP},
         {Ctl::Static, IDC_PRJUDF_DATA_LABEL, "UD&F version for ISO/UDF data tracks", 4, 21, 150, 10,
-         0, 403},
+         0, IDS_PRJUDF_VERSION},
         {Ctl::ComboBox, IDC_PRJUDF_DATA_VERSION, "", 160, 19, 140, 60, ui::WS_TABSTOP},
         {Ctl::Static, IDC_PRJUDF_VIDEO_LABEL, "&UDF version for DVD-Video / DVD-Audio", 4, 21, 150,
          10, ui::WS_HIDDEN},
@@ -69,10 +70,10 @@ void CNewPrjPrefUDFPage::FillTrackMethods(bool video, bool fixedAllowed) {
   methods.ResetContent();
   ShowDlgItem(IDC_PRJUDF_METHOD, !video);
   ShowDlgItem(IDC_PRJUDF_METHOD_LABEL, !video);
-  methods.SetItemData(methods.AddString(app::UiText(1130)), 0);
+  methods.SetItemData(methods.AddString(app::UiText(IDS_METHOD_AT_ONCE)), 0);
   if (fixedAllowed)
-    methods.SetItemData(methods.AddString(app::UiText(1131)), 2);
-  methods.SetItemData(methods.AddString(app::UiText(1132)), 1);
+    methods.SetItemData(methods.AddString(app::UiText(IDS_METHOD_FIXED_PACKETS)), 2);
+  methods.SetItemData(methods.AddString(app::UiText(IDS_METHOD_VARIABLE_PACKETS)), 1);
 }
 
 void CNewPrjPrefUDFPage::SelectTrackMethod(int method, bool offlineFormatting) {
@@ -94,14 +95,14 @@ void CNewPrjPrefUDFPage::FillVersions(bool packetWriting) {
   data.ResetContent();
   video.ResetContent();
   if (!packetWriting)
-    data.SetItemData(data.AddString(app::UiText(828)), 0x102);
+    data.SetItemData(data.AddString(app::UiText(IDS_UDF_102)), 0x102);
   else if (s_.dataVersion == 0x102)
     s_.dataVersion = 0x201;  // packet writing needs UDF 1.50 or later
-  data.SetItemData(data.AddString(app::UiText(829)), 0x150);
-  data.SetItemData(data.AddString(app::UiText(830)), 0x200);
-  data.SetItemData(data.AddString(app::UiText(831)), 0x201);
+  data.SetItemData(data.AddString(app::UiText(IDS_UDF_150)), 0x150);
+  data.SetItemData(data.AddString(app::UiText(IDS_UDF_200)), 0x200);
+  data.SetItemData(data.AddString(app::UiText(IDS_UDF_201)), 0x201);
   data.SetCurSel(data.FindItemData(s_.dataVersion));
-  video.SetItemData(video.AddString(app::UiText(828)), 0x102);
+  video.SetItemData(video.AddString(app::UiText(IDS_UDF_102)), 0x102);
   if (s_.videoVersion == 0x102)
     video.SetCurSel(0);
   EnableDlgItem(IDC_PRJUDF_VIDEO_VERSION, false);

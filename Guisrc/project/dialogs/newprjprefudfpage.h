@@ -2,7 +2,6 @@
 // CNewPrjPrefUDFPage: the wizard's UDF options: the track method and the
 // UDF versions of data and video tracks.
 #include <app/dialogs/kelndialog.h>
-#include <resource/dialogs.h>
 
 #include <project/dialogs/newprojectrecords.h>
 
@@ -10,7 +9,7 @@ namespace project {
 
 class CNewPrjPrefUDFPage : public app::CKelnDialog {
  public:
-  static constexpr int IDD = res::IDD_NEWPRJ_UDF;
+  static const int IDD;  // IDD_NEWPRJ_UDF
 
   explicit CNewPrjPrefUDFPage(const NewPrjUDFSettings_t& settings, ui::Wnd* parent = nullptr);
 

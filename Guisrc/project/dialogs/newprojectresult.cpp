@@ -1,6 +1,7 @@
 #include <project/dialogs/newprojectresult.h>
 
 #include <app/settings/guisettings.h>
+#include <kelnaw32/utf8.h>
 
 #include <algorithm>
 
@@ -13,13 +14,6 @@ namespace {
 
 // Unix r-x for everyone: what a disc without Rock Ridge shows.
 constexpr uint32_t kNeutralMode = 0555;
-
-template <size_t N>
-void copyText(char (&field)[N], const std::string& text) {
-  const size_t n = std::min(text.size(), N - 1);
-  std::copy_n(text.data(), n, field);
-  field[n] = '\0';
-}
 
 }  // namespace
 
@@ -88,7 +82,7 @@ WizardResult MapWizardResult(const WizardControls& c, const WizardPages& pages,
 
 void ApplyWizardSettings(const WizardResult& r, int mediumClass, app::SGuiSettings& s) {
   if (r.boot) {
-    copyText(s.BootImagePath, r.boot->path);
+    keln::copyField(s.BootImagePath, r.boot->path);
     s.BootMediaType = r.boot->mediaType;
   }
   if (r.audioDiscAtOnce)

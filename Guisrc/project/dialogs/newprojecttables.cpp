@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include <project/dialogs/projectdialogids.h>
 #include <project/model/volumenames.h>
 
 namespace project {
@@ -174,33 +175,33 @@ std::string MediumSizeText(int mediumClass, const MediumSizeRow& row, const std:
 int TypeDescriptionTextId(int32_t type) {
   switch (type) {
     case 1:
-      return 1121;
+      return IDS_TYPE_INFO_DVD_UDF;
     case 2:
-      return 1119;
+      return IDS_TYPE_INFO_DVD_ISO_UDF;
     case 3:
-      return 1120;
+      return IDS_TYPE_INFO_DVD_ISO;
     case 6:
-      return 1122;
+      return IDS_TYPE_INFO_DVD_VIDEO;
     case 7:
-      return 1118;
+      return IDS_TYPE_INFO_DVD_AUDIO;
     case 10:
-      return 1117;
+      return IDS_TYPE_INFO_CD_UDF;
     case 11:
-      return 1115;
+      return IDS_TYPE_INFO_CD_ISO_UDF;
     case 12:
-      return 1116;
+      return IDS_TYPE_INFO_CD_ISO;
     case 15:
-      return 1114;
+      return IDS_TYPE_INFO_CD_XA;
     case 50:
-      return 1125;
+      return IDS_TYPE_INFO_MIXED1_ISO;
     case 51:
-      return 1124;
+      return IDS_TYPE_INFO_MIXED1_ISO_UDF;
     case 60:
-      return 1126;
+      return IDS_TYPE_INFO_MIXED2;
     case 80:
-      return 1123;
+      return IDS_TYPE_INFO_HDDVD_UDF;
     case 90:
-      return 1113;
+      return IDS_TYPE_INFO_BD_UDF;
     default:
       return 0;
   }

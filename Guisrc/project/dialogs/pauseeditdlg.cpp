@@ -1,16 +1,17 @@
 #include <project/dialogs/pauseeditdlg.h>
 
 #include <kelnui/dlgtemplate.h>
-#include <resource/projectcontrols.h>
 
 #include <app/common/apptexts.h>
+#include <project/dialogs/projectdialogids.h>
 #include <project/dialogs/smalldialogrules.h>
 
 namespace project {
 
+const int CPauseEditDlg::IDD = IDD_PAUSE_EDIT;
+
 namespace {
 
-using namespace res;
 using ui::Ctl;
 
 const ui::DialogTemplate kTemplate{
@@ -52,12 +53,12 @@ CPauseEditDlg::CPauseEditDlg(int trackNumber, uint32_t pause, uint32_t minimum, 
 
 bool CPauseEditDlg::OnInitDialog() {
   if (trackNumber_ == 0) {
-    SetWindowText(app::UiText(1012));
+    SetWindowText(app::UiText(IDS_PAUSE_ALL_TRACKS));
   } else {
-    SetWindowText(app::FillNumber(app::UiText(1013), trackNumber_));
+    SetWindowText(app::FillNumber(app::UiText(IDS_PAUSE_BEFORE_TRACK), trackNumber_));
   }
-  SetDlgItemText(IDC_PAUSE_FRAMES_LABEL, app::UiText(757));
-  SetDlgItemText(IDC_PAUSE_SECONDS_LABEL, app::UiText(764));
+  SetDlgItemText(IDC_PAUSE_FRAMES_LABEL, app::UiText(IDS_PAUSE_FRAMES));
+  SetDlgItemText(IDC_PAUSE_SECONDS_LABEL, app::UiText(IDS_PAUSE_SECONDS));
   ui::UpDownCtrl spin = Spin(IDC_PAUSE_SPIN);
   spin.SetBase(10);
   spin.SetRange(spinBound(minimum_), spinBound(maximum_));

@@ -2,7 +2,6 @@
 // CPauseEditDlg: the pause before a track (or before every track) in
 // frames, within a range, with its length in seconds beside it.
 #include <kelnui/dialog.h>
-#include <resource/dialogs.h>
 
 #include <cstdint>
 #include <string>
@@ -11,7 +10,7 @@ namespace project {
 
 class CPauseEditDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_PAUSE_EDIT;
+  static const int IDD;  // IDD_PAUSE_EDIT
 
   // Track 0 means every track.
   CPauseEditDlg(int trackNumber, uint32_t pause, uint32_t minimum, uint32_t maximum,

@@ -3,20 +3,14 @@
 // sheets and closing.
 #include <project/model/kelndoc.h>
 
-#include <app/callbacks/enginecallbacks.h>
-#include <app/callbacks/statustargets.h>
 #include <app/common/apptexts.h>
-#include <app/progress/operationscope.h>
 #include <kelnapi/kelnapi.h>
-#include <kelnui/services.h>
-#include <resource/controls.h>
 
-#include <optional>
-
+#include <app/common/commonids.h>
 #include <project/model/documentmessages.h>
 #include <project/model/filedialogs.h>
+#include <project/model/projectmodelids.h>
 #include <project/model/projectrules.h>
-#include <project/model/waitcursor.h>
 
 namespace project {
 
@@ -27,46 +21,45 @@ bool isFileSelection(int32_t type) {
 }
 
 // A busy window whose progress bar and second line follow the engine.
-const std::vector<app::TargetControl> kProgressTargets = {
-    {app::TGT_PROGRESS_TRACK, res::IDC_BUSY_PROGRESS},
-    {app::TGT_ACTION, res::IDC_BUSY_LINE2},
-};
+BusyRequest followingBusy(const char* clip, const std::string& title, const std::string& line) {
+  return {clip, title, line, true, false, kFollowTrackProgress | kFollowAction};
+}
 
 }  // namespace
 
 void CKelnDoc::CloseCurrentVolume() {
-  WaitCursor wait;
+  WaitCursor wait(ui_);
   CloseVolume(GetProjectType());
 }
 
 void CKelnDoc::CloseVolume(int32_t projectType) {
   if (IsProjectOpen() && m_pSession) {
     if (GetTrackCount() > 0 && GetCurrentTrackWriteKind() == 4) {
-      const int answer = DocMessageBox(
-          Owner::None,
-          "Do you want to close the incrementally written track and session for the disc to be "
-          "readable in a ROM device?\nWhen it is closed no additional data can be added anymore.",
-          "Variable Packets Project", ui::MB_YESNO | ui::MB_ICONQUESTION);
+      const int answer = ui_.ShowMessage(
+          {"Do you want to close the incrementally written track and session for the disc to be "
+           "readable in a ROM device?\nWhen it is closed no additional data can be added anymore.",
+           "Variable Packets Project", ui::MB_YESNO | ui::MB_ICONQUESTION});
       if (answer == ui::IDYES)
         EndIncrementalWriting();
     }
     TKError_t err{};
-    EngineFailureReport report;
+    EngineFailureReport report(ui_);
     bool saved;
     {
-      const std::string saving = app::FillText(GetUIText(653), GetVolumeName());
-      app::BusyWindowScope busy("Openvol.avi", GetUIText(652), saving, false, false);
+      const std::string saving = app::FillText(GetUIText(IDS_SAVING_PROJECT), GetVolumeName());
+      const auto busy = ui_.ShowBusyWindow(
+          {"Openvol.avi", GetUIText(IDS_SAVE_PROJECT), saving, false, false, kFollowAction});
       saved = m_pSession->mf_Close(&err) != 0;
     }
     // The engine keeps a volume it could not save open and saves it again
     // when the engine stops; the user has to know that this save failed.
     if (!saved)
-      report.Show(err, GetUIText(652));
+      report.Show(err, GetUIText(IDS_SAVE_PROJECT));
   } else if (HasVolumeOperations(projectType) && m_pSession && m_pSession->mf_GetHandle()) {
     TKError_t err{};
-    EngineFailureReport report;
+    EngineFailureReport report(ui_);
     if (!m_pSession->mf_Close(&err))
-      report.Show(err, GetUIText(652));
+      report.Show(err, GetUIText(IDS_SAVE_PROJECT));
   }
   m_pTrackImage.reset();
   m_pSession.reset();
@@ -75,25 +68,24 @@ void CKelnDoc::CloseVolume(int32_t projectType) {
 }
 
 bool CKelnDoc::ConfirmCloseProject(int32_t projectType) {
-  const int text = isFileSelection(projectType) ? 1056 : 1057;
-  const int answer =
-      DocMessageBox(Owner::None, GetUIText(text), app::FillText(GetUIText(724), ui::AppName()),
-                    ui::MB_YESNO | ui::MB_ICONQUESTION);
+  const int text = isFileSelection(projectType) ? IDS_ASK_DESELECT_FILE : IDS_ASK_CLOSE_SELECTED;
+  const int answer = ui_.ShowMessage(
+      {GetUIText(text), app::FillText(GetUIText(app::IDS_TITLE_QUESTION), ui_.AppName()),
+       ui::MB_YESNO | ui::MB_ICONQUESTION});
   if (answer != ui::IDYES)
     return false;
   if (isFileSelection(projectType)) {
-    if (app::EngineCallbacks* c = app::EngineCallbacks::Current())
-      c->DisplayStatus(nullptr, 1);
+    ui_.EngineStatus({}, 1);
     return true;
   }
   if (!m_pSession)
     return false;
-  WaitCursor wait;
+  WaitCursor wait(ui_);
   TKError_t err{};
-  EngineFailureReport report;
+  EngineFailureReport report(ui_);
   const bool closed = m_pSession->mf_Close(&err) != 0;
   if (!closed)
-    report.Show(err, GetUIText(652));
+    report.Show(err, GetUIText(IDS_SAVE_PROJECT));
   return closed;
 }
 
@@ -101,14 +93,14 @@ bool CKelnDoc::EndIncrementalWriting() {
   if (!m_pSession)
     return false;
   TKError_t err{};
-  EngineFailureReport report;
+  EngineFailureReport report(ui_);
   bool ended;
   {
-    app::ProgressWindowScope progress(0u);
+    const auto progress = ui_.ShowProgressWindow(0, {});
     ended = m_pSession->mf_EndIPW(&err) != 0;
   }
   if (!ended)
-    report.Show(err, "Closing Session");
+    report.Show(err, GetUIText(app::IDS_PROGRESS_CLOSING_SESSION));
   return ended;
 }
 
@@ -116,19 +108,20 @@ bool CKelnDoc::VerifyVolume() {
   if (!m_pSession)
     return false;
   TKError_t err{};
-  EngineFailureReport report;
+  EngineFailureReport report(ui_);
   bool verified;
   {
-    app::BusyWindowScope busy("Verifyimage.avi", GetUIText(688), GetUIText(686), true, false,
-                              kProgressTargets);
+    const auto busy = ui_.ShowBusyWindow(followingBusy(
+        "Verifyimage.avi", GetUIText(IDS_VERIFY_VOLUME), GetUIText(IDS_VERIFYING_VOLUME)));
     verified = m_pSession->mf_Verify(&err) != 0;
   }
   if (verified) {
-    DocMessageBox(Owner::MainWindow,
-                  "The volume was verified: every source file is present and unchanged.",
-                  GetUIText(688), ui::MB_OK | ui::MB_ICONINFORMATION);
+    ui_.ShowMessage({"The volume was verified: every source file is present and unchanged.",
+                     GetUIText(IDS_VERIFY_VOLUME),
+                     ui::MB_OK | ui::MB_ICONINFORMATION,
+                     {Owner::MainWindow}});
   } else {
-    report.Show(err, GetUIText(688));
+    report.Show(err, GetUIText(IDS_VERIFY_VOLUME));
   }
   return verified;
 }
@@ -146,23 +139,25 @@ bool CKelnDoc::ConvertVolumeToPhysical() {
     if (current >= 1)
       m_pTrackImage->mf_Open(current, &err);
     if (!firstVirtual) {
-      DocMessageBox(Owner::MainWindow,
-                    "This type of volume cannot be converted to a physical image, it already "
-                    "contains a physical track",
-                    "Convert Volume To Physical Image", ui::MB_OK | ui::MB_ICONINFORMATION);
+      ui_.ShowMessage(
+          {"This type of volume cannot be converted to a physical image, it already "
+           "contains a physical track",
+           "Convert Volume To Physical Image",
+           ui::MB_OK | ui::MB_ICONINFORMATION,
+           {Owner::MainWindow}});
       return false;
     }
   }
   TKError_t err{};
-  EngineFailureReport report;
+  EngineFailureReport report(ui_);
   bool converted;
   {
-    app::BusyWindowScope busy("Filecopy.avi", GetUIText(658), GetUIText(656), true, false,
-                              kProgressTargets);
+    const auto busy = ui_.ShowBusyWindow(followingBusy(
+        "Filecopy.avi", GetUIText(IDS_CONVERT_PROJECT), GetUIText(IDS_BUILDING_PHYSICAL)));
     converted = m_pSession->mf_ConvertToPhysical(&err) != 0;
   }
   if (!converted)
-    report.Show(err, GetUIText(658));
+    report.Show(err, GetUIText(IDS_CONVERT_PROJECT));
   return converted;
 }
 
@@ -171,11 +166,12 @@ bool CKelnDoc::RemindLayerBreak() {
   const int32_t type = GetProjectType();
   if (IsVirtualTrack() && (size == 4148992 || size == 4171712) &&
       (type == 5 || type == 6 || type == 9)) {
-    const int answer = DocMessageBox(
-        Owner::MainWindow,
-        "For multi-layer DVD projects it is important that the layer break setting is "
-        "correct.\nDo you want to verify the layer break setting before closing the project?",
-        "Layer Break", ui::MB_YESNO);
+    const int answer = ui_.ShowMessage(
+        {"For multi-layer DVD projects it is important that the layer break setting is "
+         "correct.\nDo you want to verify the layer break setting before closing the project?",
+         "Layer Break",
+         ui::MB_YESNO,
+         {Owner::MainWindow}});
     if (answer == ui::IDYES)
       ShowVolumeProperties(true);
   }

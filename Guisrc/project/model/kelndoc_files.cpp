@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include <project/model/commandmode.h>
-#include <project/model/waitcursor.h>
 
 namespace project {
 
@@ -23,7 +22,7 @@ const char* CKelnDoc::GetCurrentDirectory() {
 bool CKelnDoc::ChangeDirectory(const std::string& path) {
   if (m_TrackInfo.TrackType == TK_TRACK_AUDIO || !m_pTrackImage)
     return false;
-  WaitCursor wait;
+  WaitCursor wait(ui_);
   bool changed = false;
   {
     CommandModeBracket bracket(*m_pTrackImage, kModeChangeDir);

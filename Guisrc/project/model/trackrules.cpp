@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <iterator>
 
+#include <project/model/projectmodelids.h>
+
 namespace project {
 
 int DeleteTrackQuestion(int track, int trackCount, int32_t projectType) {
   if (trackCount <= 1 || projectType == 20)
     return 0;
   if (track == 1)
-    return 690;
+    return IDS_ASK_DELETE_DATA_TRACK;
   if (track == 2 && trackCount == 2)
-    return 691;
+    return IDS_ASK_DELETE_AUDIO_TRACK;
   return 0;
 }
 
@@ -20,11 +22,11 @@ int AudioTrackQuestion(int32_t projectType) {
     case 10:
     case 11:
     case 12:
-      return 1277;
+      return IDS_ASK_AUDIO_TRACK_DATA;
     case 15:
-      return 1278;
+      return IDS_ASK_AUDIO_TRACK_XA;
     case 75:
-      return 1279;
+      return IDS_ASK_AUDIO_TRACK_CDI;
     default:
       return 0;
   }

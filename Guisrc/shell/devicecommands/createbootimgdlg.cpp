@@ -3,7 +3,6 @@
 #include <kelnapi/kelnapi.h>
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/services.h>
-#include <resource/controls.h>
 #include <win/drivetype.h>
 
 #include <filesystem>
@@ -12,8 +11,13 @@
 
 #include <app/callbacks/statustargets.h>
 #include <app/progress/operationscope.h>
+#include <app/progress/progressids.h>
+#include <shell/devicecommands/devicecommandids.h>
 
 namespace shell {
+
+const int CCreateBootImgDlg::IDD = IDD_CREATE_BOOTIMG;
+
 namespace {
 
 const ui::DialogTemplate kTemplate{
@@ -24,13 +28,13 @@ const ui::DialogTemplate kTemplate{
     ui::DS_CENTER,
     8,
     {
-        {ui::Ctl::Static, res::IDC_BOOTIMG_DRIVE_LABEL, "", 7, 7, 216, 10, 0},
-        {ui::Ctl::ComboBox, res::IDC_BOOTIMG_DRIVES, "", 7, 19, 120, 60,
+        {ui::Ctl::Static, IDC_BOOTIMG_DRIVE_LABEL, "", 7, 7, 216, 10, 0},
+        {ui::Ctl::ComboBox, IDC_BOOTIMG_DRIVES, "", 7, 19, 120, 60,
          ui::WS_TABSTOP | ui::CBS_DROPDOWN},
-        {ui::Ctl::Static, res::IDC_BOOTIMG_FILE_LABEL, "", 7, 38, 216, 10, 0},
-        {ui::Ctl::Edit, res::IDC_BOOTIMG_PATH, "", 7, 50, 194, 12,
+        {ui::Ctl::Static, IDC_BOOTIMG_FILE_LABEL, "", 7, 38, 216, 10, 0},
+        {ui::Ctl::Edit, IDC_BOOTIMG_PATH, "", 7, 50, 194, 12,
          ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
-        {ui::Ctl::Button, res::IDC_BOOTIMG_BROWSE, "..", 205, 49, 18, 14, ui::WS_TABSTOP},
+        {ui::Ctl::Button, IDC_BOOTIMG_BROWSE, "..", 205, 49, 18, 14, ui::WS_TABSTOP},
         {ui::Ctl::Button, ui::IDOK, "Create", 56, 70, 55, 14,
          ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON},
         {ui::Ctl::Button, ui::IDCANCEL, "Cancel", 119, 70, 55, 14, ui::WS_TABSTOP},
@@ -57,7 +61,7 @@ std::vector<std::string> MountedRemovableDrives() {
 
 CCreateBootImgDlg::CCreateBootImgDlg(CKELNApi* api, ui::Wnd* parent, RemovableDriveLister drives)
     : ui::Dialog(IDD, parent), api_(api), drives_(std::move(drives)) {
-  On(ui::BN_CLICKED, res::IDC_BOOTIMG_BROWSE, &CCreateBootImgDlg::OnBrowse);
+  On(ui::BN_CLICKED, IDC_BOOTIMG_BROWSE, &CCreateBootImgDlg::OnBrowse);
 }
 
 void CCreateBootImgDlg::SetBootImageFolder(const std::string& folder) {
@@ -69,11 +73,11 @@ void CCreateBootImgDlg::SetBootImageFolder(const std::string& folder) {
 
 bool CCreateBootImgDlg::OnInitDialog() {
   ui::Dialog::OnInitDialog();
-  SetDlgItemText(res::IDC_BOOTIMG_DRIVE_LABEL, "Source &drive to read the boot image from:");
-  SetDlgItemText(res::IDC_BOOTIMG_FILE_LABEL, "&Save boot image file as:");
-  SetDlgItemText(res::IDC_BOOTIMG_PATH, outputPath_);
+  SetDlgItemText(IDC_BOOTIMG_DRIVE_LABEL, "Source &drive to read the boot image from:");
+  SetDlgItemText(IDC_BOOTIMG_FILE_LABEL, "&Save boot image file as:");
+  SetDlgItemText(IDC_BOOTIMG_PATH, outputPath_);
   SetDlgItemText(ui::IDOK, "Create");
-  ui::ComboBox drives = Combo(res::IDC_BOOTIMG_DRIVES);
+  ui::ComboBox drives = Combo(IDC_BOOTIMG_DRIVES);
   for (const std::string& drive : drives_ ? drives_() : MountedRemovableDrives())
     drives.AddString(drive);
   if (drives.GetCount() > 0)
@@ -95,17 +99,17 @@ void CCreateBootImgDlg::OnBrowse() {
   // The chosen file is kept as it is: a separator after it would name a
   // folder that the engine cannot create the image as.
   outputPath_ = chosen.front();
-  SetDlgItemText(res::IDC_BOOTIMG_PATH, outputPath_);
+  SetDlgItemText(IDC_BOOTIMG_PATH, outputPath_);
 }
 
 void CCreateBootImgDlg::OnOK() {
-  driveText_ = GetDlgItemText(res::IDC_BOOTIMG_DRIVES);
-  outputPath_ = GetDlgItemText(res::IDC_BOOTIMG_PATH);
+  driveText_ = GetDlgItemText(IDC_BOOTIMG_DRIVES);
+  outputPath_ = GetDlgItemText(IDC_BOOTIMG_PATH);
   TKError_t err{};
   int made = 0;
   {
     app::BusyWindowScope busy("filecopy.avi", "Boot Image", "Creating boot image, please wait...",
-                              false, false, {{app::TGT_ACTION, res::IDC_BUSY_LINE2}}, this);
+                              false, false, {{app::TGT_ACTION, app::IDC_BUSY_LINE2}}, this);
     made = api_ && api_->mf_CreateBootImage(api_->mf_GetCommandMode(), &err, driveText_.c_str(),
                                             outputPath_.c_str());
   }

@@ -4,7 +4,6 @@
 // The boot-image settings of a data volume open it and take the created
 // file's path from it (RunCreateBootImage).
 #include <kelnui/dialog.h>
-#include <resource/dialogs.h>
 
 #include <functional>
 #include <string>
@@ -21,7 +20,7 @@ std::vector<std::string> MountedRemovableDrives();
 
 class CCreateBootImgDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_CREATE_BOOTIMG;
+  static const int IDD;  // IDD_CREATE_BOOTIMG
 
   // A null lister lists the mounted removable drives.
   CCreateBootImgDlg(CKELNApi* api, ui::Wnd* parent = nullptr, RemovableDriveLister drives = {});

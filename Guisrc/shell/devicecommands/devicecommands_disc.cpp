@@ -11,13 +11,14 @@
 #include <kelnapi/recorder.h>
 #include <kelnaw32/kelnaw32.h>
 #include <kelnui/services.h>
-#include <project/model/waitcursor.h>
 
 #include <memory>
 
 #include <app/common/apptexts.h>
 #include <app/progress/operationscope.h>
+#include <app/progress/waitcursor.h>
 #include <shell/devicecommands/devicecommandhost.h>
+#include <shell/devicecommands/devicecommandids.h>
 #include <shell/devicecommands/eraseselectdlg.h>
 
 namespace shell {
@@ -64,7 +65,8 @@ int DeviceCommands::ReadDiscInfo(CRecorder* recorder, TKDiscInfoEx_t& disc) {
   TKError_t err{};
   int read = 0;
   {
-    app::BusyWindowScope busy("Discinfo.avi", app::UiText(730), app::UiText(237), false, false);
+    app::BusyWindowScope busy("Discinfo.avi", app::UiText(IDS_DISC_INFO),
+                              app::UiText(IDS_READING_DISC_INFO), false, false);
     read = recorder->mf_DiscInfo(&disc, &err, 0,
                                  static_cast<uint16_t>(recorder->mf_GetCommandMode() + 0x10));
   }
@@ -79,7 +81,7 @@ void DeviceCommands::TrayCommand(bool eject) {
   if (!recorder)
     return;
   {
-    project::WaitCursor wait;
+    app::WaitCursor wait;
     TKError_t err{};
     if (eject) {
       recorder->mf_Eject(&err);
@@ -141,15 +143,15 @@ void DeviceCommands::OnFormatDisc() {
     const bool dvd = (disc->mediaFlags & kMediaDVD) != 0;
     const bool rewritable = (disc->mediaFlags & kMediaRewritable) != 0;
     if (!read || !rewritable) {
-      const int text = !read ? 1099 : 1100;
+      const int text = !read ? IDS_FORMAT_NO_DISC : IDS_FORMAT_NOT_RW;
       if (Box(app::UiText(text), "", ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION) != ui::IDOK) {
         Release(recorder);
         return;
       }
       continue;
     }
-    if (Box(app::UiText(dvd ? 1098 : 1097), "", ui::MB_OKCANCEL | ui::MB_ICONINFORMATION) !=
-        ui::IDOK) {
+    if (Box(app::UiText(dvd ? IDS_ASK_ERASE_DVDRW : IDS_ASK_ERASE_CDRW), "",
+            ui::MB_OKCANCEL | ui::MB_ICONINFORMATION) != ui::IDOK) {
       Release(recorder);
       return;
     }
@@ -172,13 +174,13 @@ void DeviceCommands::OnFixateDisc() {
   devices::EngineRecParams params(host_.Api());
   TKError_t err{};
   if (!params.get() || !recorder->mf_GetParams(params.get(), &err, KELN_MODE_OWN)) {
-    Box(app::UiText(632), "", ui::MB_OK | ui::MB_ICONERROR);
+    Box(app::UiText(IDS_WRITE_ENABLE_FAILED), "", ui::MB_OK | ui::MB_ICONERROR);
     Release(recorder);
     return;
   }
   {
     app::ProgressWindowScope progress(kProgressFixate);
-    project::WaitCursor wait;
+    app::WaitCursor wait;
     recorder->mf_FixateDisc(&err);
   }
   host_.ResetStatusTargets();
@@ -205,7 +207,8 @@ bool DeviceCommands::CopyDiscDirect(int testFirst, CRecorder* source, CRecorder*
 
 void DeviceCommands::OnMediaScan() {
   {
-    app::BusyWindowScope busy("Discinfo.avi", app::UiText(739), app::UiText(234), false, false);
+    app::BusyWindowScope busy("Discinfo.avi", app::UiText(IDS_INITIALIZE_CHANGER),
+                              app::UiText(IDS_INITIALIZING_CHANGER), false, false);
     if (CJukebox* jukebox = host_.Devices()->GetSelectedJukebox()) {
       TKError_t err{};
       jukebox->mf_MediaScan(&err);

@@ -18,8 +18,12 @@
 #include <app/callbacks/statustargets.h>
 #include <app/common/apptexts.h>
 #include <app/progress/operationscope.h>
+#include <app/progress/progressids.h>
+#include <project/model/projectmodelids.h>
 #include <project/model/projectrules.h>
+#include <project/ui/windoweddocumentui.h>
 #include <shell/devicecommands/devicecommandhost.h>
+#include <shell/devicecommands/devicecommandids.h>
 #include <shell/devicecommands/writerules.h>
 
 namespace shell {
@@ -55,7 +59,8 @@ void DeviceCommands::OnWriteProject() {
     return;
   if (host_.ConfirmRealWrite()) {
     const char* name = host_.Devices()->GetRecorderName(recorder);
-    if (Box(app::UiText(1062), name ? name : "", ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES) {
+    if (Box(app::UiText(IDS_ASK_WRITE_DISC), name ? name : "",
+            ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES) {
       Release(recorder);
       return;
     }
@@ -70,7 +75,7 @@ void DeviceCommands::OnTestWriteProject() {
 
 void DeviceCommands::WriteVolumeFile(bool write) {
   ui::FileRequest request;
-  request.filter = app::UiText(645);
+  request.filter = app::UiText(project::IDS_FILTER_PROJECT);
   if (request.filter.empty())
     request.filter = "Project files (*.vol)|*.vol|";
   const std::string chosen = chooseFile(host_, request);
@@ -101,7 +106,8 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
   }
   // The volume list's record is large: it lives on the heap.
   auto volume = std::make_unique<_TKVDirVolumeInfo_t>();
-  if (!api || path.empty() || !project::FindVolumeDirInfo(*api, *volume, path + ".vol")) {
+  if (!api || path.empty() ||
+      !project::FindVolumeDirInfo(project::ProgramDocumentUI(), *api, *volume, path + ".vol")) {
     Release(recorder);
     return 0;
   }
@@ -121,16 +127,17 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
   devices::EngineRecParams params(api);
   TKError_t err{};
   if (!params.get() || !recorder->mf_GetParams(params.get(), &err, KELN_MODE_OWN)) {
-    Box(app::UiText(632), "", ui::MB_OK | ui::MB_ICONERROR);
+    Box(app::UiText(IDS_WRITE_ENABLE_FAILED), "", ui::MB_OK | ui::MB_ICONERROR);
     Release(recorder);
     return 0;
   }
   if (params.get()->ImageOptions & kImageOptionPhysicalFiles) {
     // A failed conversion does not stop the write: the engine makes the
     // images itself then.
-    app::BusyWindowScope busy("Filecopy.avi", app::UiText(658), app::UiText(656), true, false,
-                              {{app::TGT_PROGRESS_TRACK, res::IDC_BUSY_PROGRESS},
-                               {app::TGT_ACTION, res::IDC_BUSY_LINE2}});
+    app::BusyWindowScope busy("Filecopy.avi", app::UiText(project::IDS_CONVERT_PROJECT),
+                              app::UiText(project::IDS_BUILDING_PHYSICAL), true, false,
+                              {{app::TGT_PROGRESS_TRACK, app::IDC_BUSY_PROGRESS},
+                               {app::TGT_ACTION, app::IDC_BUSY_LINE2}});
     TKError_t convertErr{};
     api->mf_ConvertVolumeToPhysical(volume->VolumeName, &convertErr);
   }

@@ -1,11 +1,15 @@
 #include <shell/devicecommands/eraseselectdlg.h>
 
 #include <kelnui/dlgtemplate.h>
-#include <resource/controls.h>
 
 #include <app/common/apptexts.h>
+#include <app/common/commonids.h>
+#include <shell/devicecommands/devicecommandids.h>
 
 namespace shell {
+
+const int CEraseSelectDlg::IDD = IDD_ERASE_SELECT;
+
 namespace {
 
 const ui::DialogTemplate kTemplate{
@@ -16,9 +20,9 @@ const ui::DialogTemplate kTemplate{
     ui::DS_CENTER,
     8,
     {
-        {ui::Ctl::RadioButton, res::IDC_ERASE_FULL, "&Total erase disc", 14, 10, 160, 12,
+        {ui::Ctl::RadioButton, IDC_ERASE_FULL, "&Total erase disc", 14, 10, 160, 12,
          ui::WS_TABSTOP | ui::WS_GROUP},
-        {ui::Ctl::RadioButton, res::IDC_ERASE_QUICK, "&Quick erase disc", 14, 26, 160, 12, 0},
+        {ui::Ctl::RadioButton, IDC_ERASE_QUICK, "&Quick erase disc", 14, 26, 160, 12, 0},
         {ui::Ctl::Button, ui::IDOK, "&OK", 36, 48, 50, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON},
         {ui::Ctl::Button, ui::IDCANCEL, "&Cancel", 100, 48, 50, 14, ui::WS_TABSTOP},
     }};
@@ -35,19 +39,19 @@ void label(ui::Dialog& dlg, int id, int textId) {
 
 CEraseSelectDlg::CEraseSelectDlg(const std::string& deviceName, ui::Wnd* parent)
     : ui::Dialog(IDD, parent), deviceName_(deviceName) {
-  On(ui::BN_CLICKED, res::IDC_ERASE_FULL, [this] { choice_ = kFullErase; });
-  On(ui::BN_CLICKED, res::IDC_ERASE_QUICK, [this] { choice_ = kQuickErase; });
+  On(ui::BN_CLICKED, IDC_ERASE_FULL, [this] { choice_ = kFullErase; });
+  On(ui::BN_CLICKED, IDC_ERASE_QUICK, [this] { choice_ = kQuickErase; });
 }
 
 bool CEraseSelectDlg::OnInitDialog() {
   ui::Dialog::OnInitDialog();
-  std::string title = app::UiText(312);
+  std::string title = app::UiText(IDS_ERASE_CAPTION);
   SetWindowText((title.empty() ? std::string("Erase disc") : title) + " " + deviceName_);
-  label(*this, res::IDC_ERASE_FULL, 313);
-  label(*this, res::IDC_ERASE_QUICK, 314);
-  label(*this, ui::IDOK, 90);
-  label(*this, ui::IDCANCEL, 84);
-  CheckRadioButton(res::IDC_ERASE_FULL, res::IDC_ERASE_QUICK, res::IDC_ERASE_QUICK);
+  label(*this, IDC_ERASE_FULL, IDS_ERASE_FULL);
+  label(*this, IDC_ERASE_QUICK, IDS_ERASE_QUICK);
+  label(*this, ui::IDOK, app::IDS_OK_MNEMONIC);
+  label(*this, ui::IDCANCEL, app::IDS_CANCEL_MNEMONIC);
+  CheckRadioButton(IDC_ERASE_FULL, IDC_ERASE_QUICK, IDC_ERASE_QUICK);
   return true;
 }
 

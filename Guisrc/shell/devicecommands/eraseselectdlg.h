@@ -2,7 +2,6 @@
 // CEraseSelectDlg: asks whether a recorder's disc is erased completely (1)
 // or quickly (2, the answer unless the user picks the total erase).
 #include <kelnui/dialog.h>
-#include <resource/dialogs.h>
 
 #include <string>
 
@@ -10,7 +9,7 @@ namespace shell {
 
 class CEraseSelectDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_ERASE_SELECT;
+  static const int IDD;  // IDD_ERASE_SELECT
   enum Choice { kFullErase = 1, kQuickErase = 2 };
 
   CEraseSelectDlg(const std::string& deviceName, ui::Wnd* parent = nullptr);

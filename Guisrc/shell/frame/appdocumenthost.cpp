@@ -11,14 +11,13 @@
 #include <project/dialogs/projectdialogs.h>
 #include <project/model/projectrules.h>
 #include <shell/devicecommands/createbootimgdlg.h>
+#include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
 
 namespace shell {
 
 namespace {
-
-constexpr int kProjectTypeComboId = 5070;
 
 class Host : public project::DocumentHost {
  public:
@@ -73,7 +72,7 @@ class Host : public project::DocumentHost {
       return;
     if (QToolBar* bar = frame->ProjectBar()) {
       for (QComboBox* combo : bar->findChildren<QComboBox*>()) {
-        if (ui::ControlIdOf(combo) != kProjectTypeComboId || combo->count() == 0)
+        if (ui::ControlIdOf(combo) != IDC_PROJECTBAR_TYPES || combo->count() == 0)
           continue;
         std::vector<int32_t> data;
         for (int i = 0; i < combo->count(); ++i)

@@ -96,15 +96,6 @@ bool LogVisible(const FrameState& s) {
 
 }  // namespace rules
 
-// Map-only commands that no menu item sends.
-namespace {
-constexpr int ID_SCSI_DISK_SETTINGS = 32962;
-constexpr int ID_ADVANCED_READ_SETTINGS = 32963;
-constexpr int ID_SELECT_DEVICE = 32992;
-constexpr int ID_MOUNT_IMAGE = 32896;
-constexpr int ID_HELP_INDEX = 57666;
-}  // namespace
-
 const std::vector<CommandRule>& MainFrameCommandRules() {
   using namespace rules;
   static const std::vector<CommandRule> table = {
@@ -165,13 +156,13 @@ const std::vector<CommandRule>& MainFrameCommandRules() {
       {res::ID_APP_ABOUT, Always},
       {ui::ID_CONTEXT_HELP, Always},
       // Sent by no menu item, button or key.
-      {ID_SCSI_DISK_SETTINGS, Always},
-      {ID_ADVANCED_READ_SETTINGS, Always},
+      {res::ID_SCSI_DISK_SETTINGS, Always},
+      {res::ID_ADVANCED_READ_SETTINGS, Always},
       {res::ID_LOG_WINDOW_SETTINGS, Always},
       {res::ID_RECORDER_WRITE_BINCUE, ReadyFreeRecorder},
-      {ID_SELECT_DEVICE, Always},
-      {ID_MOUNT_IMAGE, Always},
-      {ID_HELP_INDEX, Always},
+      {res::ID_SELECT_DEVICE, Always},
+      {res::ID_MOUNT_IMAGE, Always},
+      {res::ID_HELP_INDEX, Always},
   };
   return table;
 }

@@ -22,7 +22,9 @@
 #include <cstdio>
 
 #include <app/common/apptexts.h>
+#include <project/ui/windoweddocumentui.h>
 #include <shell/frame/appdocumenthost.h>
+#include <shell/frame/frameids.h>
 #include <shell/frame/mainframe.h>
 #include <shell/frame/starupdlg.h>
 #include <shell/frame/welcomedlg.h>
@@ -155,7 +157,10 @@ bool CKelnGuiApp::InitInstance() {
   // The one document template.
   auto docTemplate = std::make_unique<ui::MultiDocTemplate>(
       res::IDR_MAINFRAME, app::kProductTitle,
-      [] { return std::make_unique<project::CKelnDoc>(AppDocumentHost(), AppDocumentDialogs()); },
+      [] {
+        return std::make_unique<project::CKelnDoc>(AppDocumentHost(), project::ProgramDocumentUI(),
+                                                   AppDocumentDialogs());
+      },
       [] { return std::make_unique<project::CDataChildFrame>(); },
       [] { return std::make_unique<project::CViewImageFileList>(); });
   docTemplate_ = docTemplate.get();
@@ -268,7 +273,7 @@ int CKelnGuiApp::StartEngine() {
     return 0;
   userFunc_ = app::EngineCallbacks::UserFunc();
   if (!api_->mf_LoadLib()) {
-    ShowMessage(app::FormatText(app::UiText(704), {app::kProductTitle}));
+    ShowMessage(app::FormatText(app::UiText(IDS_ENGINE_LOAD_FAILED), {app::kProductTitle}));
     return 0;
   }
   TKError_t err{};

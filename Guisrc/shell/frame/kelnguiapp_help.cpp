@@ -13,6 +13,9 @@
 #include <app/common/product.h>
 #include <app/progress/operationscope.h>
 #include <app/shellutil/desktopopen.h>
+#include <project/model/projectmodelids.h>
+#include <project/ui/windoweddocumentui.h>
+#include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
 #include <shell/frame/projectfiles.h>
@@ -49,23 +52,25 @@ void CKelnGuiApp::OnManual() {
 }
 
 void CKelnGuiApp::OnContextSensitiveHelp() {
-  ui::AfxMessageBox(app::UiText(835), ui::MB_OK | ui::MB_ICONINFORMATION, app::UiText(834));
+  ui::AfxMessageBox(app::UiText(IDS_CONTEXT_HELP_NOTE), ui::MB_OK | ui::MB_ICONINFORMATION,
+                    app::UiText(IDS_CONTEXT_HELP));
 }
 
 void CKelnGuiApp::OnDeleteProject() {
-  std::string filter = app::UiText(645) + "|";
+  std::string filter = app::UiText(project::IDS_FILTER_PROJECT) + "|";
   int filterIndex = 1;
   std::string folder, path, text;
   GetWorkingDirectory(folder);
   std::vector<std::string> chosen;
-  if (!project::ShowFileOpenDialog(project::OPEN_DELETE_PROJECT, folder, filter, filterIndex, path,
-                                   text, chosen) ||
+  if (!project::ShowFileOpenDialog(project::ProgramDocumentUI(), project::OPEN_DELETE_PROJECT,
+                                   folder, filter, filterIndex, path, text, chosen) ||
       chosen.empty())
     return;
 
   DeleteProjectsResult result;
   {
-    app::BusyWindowScope busy("Filedel.avi", app::UiText(696), app::UiText(697), false, true);
+    app::BusyWindowScope busy("Filedel.avi", app::UiText(IDS_DELETE_PROJECT_FILES),
+                              app::UiText(IDS_DELETING_PROJECT_FILES), false, true);
     app::CBusyDlg& window = busy.Window();
     result = DeleteProjectFiles(
         chosen,
@@ -84,7 +89,7 @@ void CKelnGuiApp::OnDeleteProject() {
     mainFrame_->ResetStatusTargets();
   if (!result.notDeleted.empty())
     ui::AfxMessageBox(NotDeletedMessage(result.notDeleted), ui::MB_OK | ui::MB_ICONWARNING,
-                      project::GetUIText(696));
+                      project::GetUIText(IDS_DELETE_PROJECT_FILES));
 }
 
 }  // namespace shell

@@ -12,6 +12,8 @@
 #include <QWidget>
 
 #include <app/common/apptexts.h>
+#include <app/common/commonids.h>
+#include <project/model/projectmodelids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
 
@@ -149,8 +151,9 @@ bool CKelnGuiApp::AppendToDisc(CRecorder* recorder) {
 
 void CKelnGuiApp::OnAppendFPW() {
   if (IsProjectOpen()) {
-    const int answer = ui::AfxMessageBox(app::UiText(1054), ui::MB_YESNO,
-                                         app::FillText(app::UiText(724), ui::AppName()));
+    const int answer =
+        ui::AfxMessageBox(app::UiText(project::IDS_ASK_CLOSE_PROJECT), ui::MB_YESNO,
+                          app::FillText(app::UiText(app::IDS_TITLE_QUESTION), ui::AppName()));
     if (answer != ui::IDYES)
       return;
     // The open project goes with its window: its volume is closed first.

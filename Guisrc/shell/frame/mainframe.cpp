@@ -157,7 +157,7 @@ bool CMainFrame::CreateToolBar() {
   if (!window)
     return false;
   toolBar_ = window->addToolBar(QStringLiteral("Toolbar"));
-  toolBar_->setObjectName(QStringLiteral("Bar%1").arg(0xE800));
+  toolBar_->setObjectName(QStringLiteral("Bar%1").arg(res::ID_MAIN_TOOLBAR));
   toolBar_->setMovable(false);
   toolBar_->setSizePolicy(QSizePolicy::Ignored, toolBar_->sizePolicy().verticalPolicy());
   // Pictures only: the command's tip names the button.

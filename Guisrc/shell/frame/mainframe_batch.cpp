@@ -14,7 +14,9 @@
 #include <app/callbacks/enginecallbacks.h>
 #include <app/common/apptexts.h>
 #include <app/progress/operationscope.h>
+#include <project/model/projectmodelids.h>
 #include <shell/frame/batchcommands.h>
+#include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
 
@@ -47,11 +49,11 @@ void CMainFrame::OnGenerateLog() {
   } else {
     ui::FileRequest request;
     request.open = false;
-    request.title = app::UiText(145);
-    request.locationLabel = app::UiText(146);
-    request.acceptLabel = app::UiText(144);
+    request.title = app::UiText(IDS_CREATE_LOGFILE);
+    request.locationLabel = app::UiText(project::IDS_CREATE_IN);
+    request.acceptLabel = app::UiText(project::IDS_CREATE_BUTTON);
     // No default extension: the name is used as the user typed it.
-    request.filter = app::UiText(646) + "|";
+    request.filter = app::UiText(project::IDS_FILTER_LOG) + "|";
     request.initialDir = workingDirectory(api);
     const std::vector<std::string> chosen =
         ui::Services().files->ChooseFiles(GetSafeHwnd(), request);
@@ -98,10 +100,11 @@ bool CMainFrame::AskBatchFile(std::string* path) {
   CKelnGuiApp* app = GetKelnApp();
   ui::FileRequest request;
   request.open = true;
-  request.title = app::UiText(1076);
-  request.locationLabel = app::UiText(1077);
-  request.acceptLabel = app::UiText(1078);
-  request.filter = app::UiText(641) + app::UiText(646) + app::UiText(640) + "|";
+  request.title = app::UiText(project::IDS_OPEN_BATCH_TITLE);
+  request.locationLabel = app::UiText(project::IDS_OPEN_BATCH_FROM);
+  request.acceptLabel = app::UiText(project::IDS_OPEN_BATCH_BUTTON);
+  request.filter = app::UiText(project::IDS_FILTER_BATCH) + app::UiText(project::IDS_FILTER_LOG) +
+                   app::UiText(project::IDS_FILTER_ALL) + "|";
   request.initialDir = workingDirectory(app ? app->GetApi() : nullptr);
   const std::vector<std::string> chosen = ui::Services().files->ChooseFiles(GetSafeHwnd(), request);
   if (chosen.empty() || chosen[0].empty())
@@ -162,7 +165,7 @@ int CMainFrame::RunBatchFile(const std::string& path, bool automatic) {
   int result = 0;
   {
     app::ProgressWindowScope progress(kBatchProgressKind, this);
-    progress.Window().SetWindowText(app::FillText(app::UiText(1105), path));
+    progress.Window().SetWindowText(app::FillText(app::UiText(IDS_RUNNING_FILE), path));
     TKError_t err{};
     result = api->mf_RunBatch(path.c_str(), automatic ? 1 : 0, &err);
     if (!result)

@@ -12,10 +12,6 @@
 
 namespace shell {
 
-namespace {
-constexpr int kHelpIndexCommand = 57666;
-}  // namespace
-
 void CMainFrame::BuildCommandMap() {
   OnCommand(res::ID_FILE_GENERATE_LOG, &CMainFrame::OnGenerateLog);
   OnCommand(res::ID_FILE_RUN_BATCH, &CMainFrame::OnRunBatch);
@@ -26,7 +22,7 @@ void CMainFrame::BuildCommandMap() {
   OnCommand(res::ID_CANCEL_ACTION, &CMainFrame::OnCancelAction);
   OnCommand(ui::ID_CONTEXT_HELP, &CMainFrame::OnContextHelp);
   // The help contents have no viewer here: the guide is F1's.
-  OnCommand(kHelpIndexCommand, std::function<void()>([] {}));
+  OnCommand(res::ID_HELP_INDEX, std::function<void()>([] {}));
   // Exit closes the frame under the closing rules: refused while busy.
   OnCommand(res::ID_APP_EXIT, &CMainFrame::OnClose);
   BuildInfoCommandMap();

@@ -7,6 +7,8 @@
 #include <QToolBar>
 
 #include <app/common/apptexts.h>
+#include <app/common/commonids.h>
+#include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
 #include <shell/frame/projecttypes.h>
@@ -15,46 +17,46 @@ namespace shell {
 
 const std::vector<ProjectTypeEntry>& ProjectTypeEntries() {
   static const std::vector<ProjectTypeEntry> entries = {
-      {121, "New Blu-ray data disc (UDF)", 90},
-      {136, "New HD DVD ROM (UDF)", 80},
-      {131, "New DVD-ROM (UDF)", 1},
-      {130, "New DVD-ROM (ISO/UDF)", 2},
-      {129, "New DVD-ROM (ISO)", 3},
-      {132, "New DVD-Video (ISO/UDF)", 6},
-      {128, "New DVD-Audio (ISO/UDF)", 7},
+      {IDS_NEW_BD_UDF, "New Blu-ray data disc (UDF)", 90},
+      {IDS_NEW_HDDVD_UDF, "New HD DVD ROM (UDF)", 80},
+      {IDS_NEW_DVD_UDF, "New DVD-ROM (UDF)", 1},
+      {IDS_NEW_DVD_ISO_UDF, "New DVD-ROM (ISO/UDF)", 2},
+      {IDS_NEW_DVD_ISO, "New DVD-ROM (ISO)", 3},
+      {IDS_NEW_DVD_VIDEO, "New DVD-Video (ISO/UDF)", 6},
+      {IDS_NEW_DVD_AUDIO, "New DVD-Audio (ISO/UDF)", 7},
       {0, "New WMV-HD / DVD-Video", 9},
       {0, "New WMV-HD", 8},
-      {126, "New CD-ROM (UDF)", 10},
-      {125, "New CD-ROM (ISO/UDF)", 11},
-      {124, "New CD-ROM (ISO)", 12},
-      {123, "New CD-ROM XA", 15},
+      {IDS_NEW_CD_UDF, "New CD-ROM (UDF)", 10},
+      {IDS_NEW_CD_ISO_UDF, "New CD-ROM (ISO/UDF)", 11},
+      {IDS_NEW_CD_ISO, "New CD-ROM (ISO)", 12},
+      {IDS_NEW_CD_XA, "New CD-ROM XA", 15},
       {0, "New MP3/WMA CD", 52},
-      {127, "New CD-Audio", 20},
-      {137, "New Mixed Mode 1 (CD-ROM ISO + Audio)", 50},
-      {138, "New Mixed Mode 1 (CD-ROM ISO/UDF + Audio)", 51},
-      {139, "New Mixed Mode 2 (CD-ROM XA + Audio)", 60},
-      {134, "New empty project", 0},
-      {140, "Add new session to disc", 200},
-      {143, "Open existing KELN project", 300},
-      {135, "Open external physical image", 100},
+      {IDS_NEW_CD_AUDIO, "New CD-Audio", 20},
+      {IDS_NEW_MIXED1_ISO, "New Mixed Mode 1 (CD-ROM ISO + Audio)", 50},
+      {IDS_NEW_MIXED1_ISO_UDF, "New Mixed Mode 1 (CD-ROM ISO/UDF + Audio)", 51},
+      {IDS_NEW_MIXED2, "New Mixed Mode 2 (CD-ROM XA + Audio)", 60},
+      {IDS_NEW_EMPTY, "New empty project", 0},
+      {IDS_ADD_SESSION, "Add new session to disc", 200},
+      {IDS_OPEN_EXISTING_PROJECT, "Open existing KELN project", 300},
+      {IDS_OPEN_PHYSICAL_IMAGE, "Open external physical image", 100},
   };
   return entries;
 }
 
 int ProjectButtonTextId(bool projectOpen, int32_t projectType) {
   if (projectOpen)
-    return 768;
+    return app::IDS_CLOSE;
   switch (projectType) {
     case 100:
-      return 8;
+      return IDS_PROJECTBAR_OPEN_IMAGE;
     case 200:
       return 0;
     case 250:
-      return 7;
+      return IDS_PROJECTBAR_OPEN_AUDIO;
     case 300:
-      return 9;
+      return IDS_PROJECTBAR_OPEN_PROJECT;
     default:
-      return 1;
+      return IDS_PROJECTBAR_CREATE;
   }
 }
 
@@ -87,16 +89,16 @@ bool CMainFrame::CreateProjectBar() {
   window->addToolBarBreak();
   window->addToolBar(Qt::TopToolBarArea, projectBar_);
 
-  auto* label = new QLabel(q(textOr(442, "KELN Project")), projectBar_);
-  label->setProperty(ui::kCtrlIdProperty, 5073);
+  auto* label = new QLabel(q(textOr(IDS_PROJECTBAR_TITLE, "KELN Project")), projectBar_);
+  label->setProperty(ui::kCtrlIdProperty, IDC_PROJECTBAR_LABEL);
   projectCombo_ = new QComboBox(projectBar_);
-  projectCombo_->setProperty(ui::kCtrlIdProperty, 5070);
-  projectCombo_->setToolTip(q(GetProjectBarTip(5070)));
-  projectButton_ = new QPushButton(q(textOr(1, "Create...")), projectBar_);
-  projectButton_->setProperty(ui::kCtrlIdProperty, 5071);
-  settingsButton_ = new QPushButton(q(textOr(444, "Settings")), projectBar_);
-  settingsButton_->setProperty(ui::kCtrlIdProperty, 5072);
-  settingsButton_->setToolTip(q(GetProjectBarTip(5072)));
+  projectCombo_->setProperty(ui::kCtrlIdProperty, IDC_PROJECTBAR_TYPES);
+  projectCombo_->setToolTip(q(GetProjectBarTip(IDC_PROJECTBAR_TYPES)));
+  projectButton_ = new QPushButton(q(textOr(IDS_PROJECTBAR_CREATE, "Create...")), projectBar_);
+  projectButton_->setProperty(ui::kCtrlIdProperty, IDC_PROJECTBAR_BUTTON);
+  settingsButton_ = new QPushButton(q(textOr(IDS_PROJECTBAR_SETTINGS, "Settings")), projectBar_);
+  settingsButton_->setProperty(ui::kCtrlIdProperty, IDC_PROJECTBAR_SETTINGS);
+  settingsButton_->setToolTip(q(GetProjectBarTip(IDC_PROJECTBAR_SETTINGS)));
   projectBar_->addWidget(label);
   projectBar_->addWidget(projectCombo_);
   projectBar_->addWidget(projectButton_);
@@ -178,7 +180,7 @@ void CMainFrame::UpdateProjectButton() {
                         : type == 100 || type == 250 || type == 300 ? "Open..."
                                                                     : "Create...";
   projectButton_->setText(q(textOr(id, literal)));
-  projectButton_->setToolTip(q(GetProjectBarTip(5071)));
+  projectButton_->setToolTip(q(GetProjectBarTip(IDC_PROJECTBAR_BUTTON)));
   if (projectCombo_)
     projectCombo_->setEnabled(!open);
 }
@@ -192,13 +194,13 @@ void CMainFrame::SetDefaultProjectButton() {
 
 std::string CMainFrame::GetProjectBarTip(int ctrlId) const {
   switch (ctrlId) {
-    case 5070:
-      return textOr(1174, "Change type of project");
-    case 5071:
-      return IsProjectOpen() ? textOr(1177, "Edit Disc Project")
-                             : textOr(1175, "Create Disc Project");
-    case 5072:
-      return textOr(1202, "Change project settings");
+    case IDC_PROJECTBAR_TYPES:
+      return textOr(IDS_TIP_PROJECT_TYPE, "Change type of project");
+    case IDC_PROJECTBAR_BUTTON:
+      return IsProjectOpen() ? textOr(IDS_TIP_EDIT_PROJECT, "Edit Disc Project")
+                             : textOr(IDS_TIP_CREATE_PROJECT, "Create Disc Project");
+    case IDC_PROJECTBAR_SETTINGS:
+      return textOr(IDS_TIP_PROJECT_SETTINGS, "Change project settings");
     default:
       return {};
   }

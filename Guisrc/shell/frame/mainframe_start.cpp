@@ -11,6 +11,7 @@
 #include <app/callbacks/enginecallbacks.h>
 #include <app/common/apptexts.h>
 #include <app/progress/operationscope.h>
+#include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
 
@@ -49,8 +50,8 @@ void CMainFrame::ActivateFrame(int nCmdShow) {
   FillProjectTypeCombo();
 
   {
-    app::BusyWindowScope busy("Initdevices.avi", app::UiText(1101), app::UiText(1102), false,
-                              false);
+    app::BusyWindowScope busy("Initdevices.avi", app::UiText(IDS_INITIALIZATION),
+                              app::UiText(IDS_INITIALIZING_DEVICES), false, false);
     if (CKelnGuiApp* app = GetKelnApp())
       app->CreateDeviceObjects();  // result not used
     devices_->ScanDevices(this, deviceBar_.GetDeviceList());

@@ -3,8 +3,6 @@
 // KELN Command runs. The dialog only collects the line; the main frame
 // runs it.
 #include <kelnui/dialog.h>
-#include <resource/controls.h>
-#include <resource/dialogs.h>
 
 #include <string>
 
@@ -12,7 +10,7 @@ namespace shell {
 
 class CRunCommandDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_RUN_COMMAND;
+  static const int IDD;  // IDD_RUN_COMMAND
 
   explicit CRunCommandDlg(ui::Wnd* parent = nullptr);
 

@@ -5,21 +5,24 @@
 #include <QListWidget>
 
 #include <app/callbacks/enginecallbacks.h>
+#include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 
 namespace shell {
 
+const int CStarupDlg::IDD = IDD_STARTUP;
+
 namespace {
 
 // A pop-up with a modal frame and no caption, holding the list box.
-const ui::DialogTemplate kStartupTemplate{CStarupDlg::IDD,
-                                          "",
-                                          270,
-                                          180,
-                                          ui::DS_NOCAPTION,
-                                          8,
-                                          {{ui::Ctl::ListBox, res::IDC_STARTUP_LIST, "", 0, 150,
-                                            270, 30, ui::WS_BORDER | ui::WS_VSCROLL}}};
+const ui::DialogTemplate kStartupTemplate{
+    CStarupDlg::IDD,
+    "",
+    270,
+    180,
+    ui::DS_NOCAPTION,
+    8,
+    {{ui::Ctl::ListBox, IDC_STARTUP_LIST, "", 0, 150, 270, 30, ui::WS_BORDER | ui::WS_VSCROLL}}};
 const ui::TemplateRegistration kRegistration(kStartupTemplate);
 
 }  // namespace
@@ -44,7 +47,7 @@ bool CStarupDlg::OnInitDialog() {
   const int height = GetDIBHeight() > 0 ? GetDIBHeight() : 0;
   // The list box sits below the picture, so the client area holds both.
   SetClientSize(width, height + kStartupListHeight);
-  MoveDlgItem(res::IDC_STARTUP_LIST, QRect(0, height, width, kStartupListHeight));
+  MoveDlgItem(IDC_STARTUP_LIST, QRect(0, height, width, kStartupListHeight));
   CenterWindow();
   ready_ = true;
   SetTimer(kStartupTimerStart, 500);
@@ -78,7 +81,7 @@ ui::LRESULT CStarupDlg::OnStartEngine(ui::WPARAM, ui::LPARAM) {
 
 void CStarupDlg::RegisterLineTargets() {
   app::EngineCallbacks* callbacks = app::EngineCallbacks::Current();
-  auto* box = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_STARTUP_LIST));
+  auto* box = qobject_cast<QListWidget*>(GetDlgItem(IDC_STARTUP_LIST));
   if (!callbacks || !box || savedTargets_)
     return;
   app::StatusTargets& targets = callbacks->Targets();

@@ -12,8 +12,6 @@
 
 #include <app/callbacks/statustargets.h>
 #include <app/dialogs/dlgdib.h>
-#include <resource/controls.h>
-#include <resource/dialogs.h>
 
 namespace shell {
 
@@ -23,7 +21,7 @@ inline constexpr int kStartupListHeight = 48;
 
 class CStarupDlg : public app::CDlgDIB {
  public:
-  static constexpr int IDD = res::IDD_STARTUP;
+  static const int IDD;  // IDD_STARTUP
 
   CStarupDlg();
   ~CStarupDlg() override;

@@ -10,9 +10,14 @@
 
 #include <algorithm>
 
+#include <app/common/commonids.h>
 #include <app/common/product.h>
+#include <shell/frame/frameids.h>
 
 namespace shell {
+
+const int CWelcomeDlg::IDD = IDD_WELCOME;
+
 namespace {
 
 using ui::Ctl;
@@ -26,18 +31,19 @@ const ui::DialogTemplate kTemplate{
     ui::DS_NOCAPTION,
     8,
     {
-        {Ctl::Button, res::IDC_WELCOME_NEW, "&New project", 193, 40, 61, 14, ui::WS_TABSTOP, 1167},
-        {Ctl::Button, res::IDC_WELCOME_OPEN, "&Open project", 193, 60, 61, 14, ui::WS_TABSTOP,
-         1168},
-        {Ctl::Button, res::IDC_WELCOME_COPY_DISC, "&Copy Disc", 193, 80, 61, 14, ui::WS_TABSTOP,
-         1166},
-        {Ctl::Button, res::IDC_WELCOME_APPEND, "&Append Disc", 193, 100, 61, 14, ui::WS_TABSTOP,
-         1164},
-        {Ctl::CheckBox, res::IDC_WELCOME_SHOW_AT_START, "&Show this dialog next time at startup",
-         13, 154, 175, 10, ui::WS_TABSTOP, 1169},
-        {Ctl::Button, res::IDC_WELCOME_CLOSE, "Close", 193, 150, 61, 14, ui::WS_TABSTOP, 768},
+        {Ctl::Button, IDC_WELCOME_NEW, "&New project", 193, 40, 61, 14, ui::WS_TABSTOP,
+         IDS_WELCOME_NEW},
+        {Ctl::Button, IDC_WELCOME_OPEN, "&Open project", 193, 60, 61, 14, ui::WS_TABSTOP,
+         IDS_WELCOME_OPEN},
+        {Ctl::Button, IDC_WELCOME_COPY_DISC, "&Copy Disc", 193, 80, 61, 14, ui::WS_TABSTOP,
+         IDS_WELCOME_COPY_DISC},
+        {Ctl::Button, IDC_WELCOME_APPEND, "&Append Disc", 193, 100, 61, 14, ui::WS_TABSTOP,
+         IDS_WELCOME_APPEND},
+        {Ctl::CheckBox, IDC_WELCOME_SHOW_AT_START, "&Show this dialog next time at startup", 13,
+         154, 175, 10, ui::WS_TABSTOP, IDS_WELCOME_SHOW_AT_START},
+        {Ctl::Button, IDC_WELCOME_CLOSE, "Close", 193, 150, 61, 14, ui::WS_TABSTOP, app::IDS_CLOSE},
     },
-    1165};
+    IDS_WELCOME_CAPTION};
 const ui::TemplateRegistration kRegistration(kTemplate);
 
 // The two pictures of the window: the product's name (212 x 76) and a disc
@@ -78,12 +84,12 @@ CWelcomeDlg::CWelcomeDlg(WelcomeActions actions, bool* showAtStartup, ui::Wnd* m
       actions_(std::move(actions)),
       showAtStartup_(showAtStartup),
       mainWindow_(mainWindow) {
-  On(ui::BN_CLICKED, res::IDC_WELCOME_NEW, &CWelcomeDlg::OnNewProject);
-  On(ui::BN_CLICKED, res::IDC_WELCOME_OPEN, &CWelcomeDlg::OnOpenProject);
-  On(ui::BN_CLICKED, res::IDC_WELCOME_COPY_DISC, &CWelcomeDlg::OnCopyDisc);
-  On(ui::BN_CLICKED, res::IDC_WELCOME_APPEND, &CWelcomeDlg::OnAppendDisc);
-  On(ui::BN_CLICKED, res::IDC_WELCOME_SHOW_AT_START, &CWelcomeDlg::OnShowAtStartup);
-  On(ui::BN_CLICKED, res::IDC_WELCOME_CLOSE, &CWelcomeDlg::OnClose);
+  On(ui::BN_CLICKED, IDC_WELCOME_NEW, &CWelcomeDlg::OnNewProject);
+  On(ui::BN_CLICKED, IDC_WELCOME_OPEN, &CWelcomeDlg::OnOpenProject);
+  On(ui::BN_CLICKED, IDC_WELCOME_COPY_DISC, &CWelcomeDlg::OnCopyDisc);
+  On(ui::BN_CLICKED, IDC_WELCOME_APPEND, &CWelcomeDlg::OnAppendDisc);
+  On(ui::BN_CLICKED, IDC_WELCOME_SHOW_AT_START, &CWelcomeDlg::OnShowAtStartup);
+  On(ui::BN_CLICKED, IDC_WELCOME_CLOSE, &CWelcomeDlg::OnClose);
 }
 
 bool CWelcomeDlg::OnInitDialog() {
@@ -100,15 +106,15 @@ bool CWelcomeDlg::OnInitDialog() {
   EnableMainWindow(false);
   showChecked_ = 1;
   UpdateData(false);
-  EnableDlgItem(res::IDC_WELCOME_NEW, static_cast<bool>(actions_.newProject));
-  EnableDlgItem(res::IDC_WELCOME_OPEN, static_cast<bool>(actions_.openProject));
-  EnableDlgItem(res::IDC_WELCOME_COPY_DISC, static_cast<bool>(actions_.copyDisc));
-  EnableDlgItem(res::IDC_WELCOME_APPEND, static_cast<bool>(actions_.appendDisc));
+  EnableDlgItem(IDC_WELCOME_NEW, static_cast<bool>(actions_.newProject));
+  EnableDlgItem(IDC_WELCOME_OPEN, static_cast<bool>(actions_.openProject));
+  EnableDlgItem(IDC_WELCOME_COPY_DISC, static_cast<bool>(actions_.copyDisc));
+  EnableDlgItem(IDC_WELCOME_APPEND, static_cast<bool>(actions_.appendDisc));
   return true;
 }
 
 void CWelcomeDlg::DoDataExchange(ui::DataExchange& dx) {
-  ui::DDX_Check(dx, res::IDC_WELCOME_SHOW_AT_START, showChecked_);
+  ui::DDX_Check(dx, IDC_WELCOME_SHOW_AT_START, showChecked_);
 }
 
 void CWelcomeDlg::OnPaint(QPainter& p) {

@@ -5,8 +5,6 @@
 // loop; however it goes away (a button, Esc, the window manager's close)
 // the main window is enabled again and takes the focus.
 #include <kelnui/dialog.h>
-#include <resource/controls.h>
-#include <resource/dialogs.h>
 
 #include <functional>
 
@@ -22,7 +20,7 @@ struct WelcomeActions {
 
 class CWelcomeDlg : public ui::Dialog {
  public:
-  static constexpr int IDD = res::IDD_WELCOME;
+  static const int IDD;  // IDD_WELCOME
 
   // `showAtStartup` is the settings field the check box writes at once;
   // `mainWindow` is disabled while the window shows.

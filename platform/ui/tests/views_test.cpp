@@ -3,11 +3,11 @@
 // input hooks (keys, mouse with capture and cursor, drops of files, the
 // context menu), update hints, form and scroll views.
 #include <gtest/gtest.h>
+#include <kelnui/ctrlview.h>
 #include <kelnui/doctemplate.h>
 #include <kelnui/document.h>
 #include <kelnui/formview.h>
 #include <kelnui/imagelist.h>
-#include <kelnui/ctrlview.h>
 #include <kelnui/mdichildwnd.h>
 #include <kelnui/mdiframewnd.h>
 #include <kelnui/menu.h>

@@ -21,6 +21,7 @@
 #include <app/callbacks/enginecallbacks.h>
 #include <app/callbacks/guithreadqueue.h>
 #include <app/callbacks/kelnstatusbar.h>
+#include <app/dialogs/dialogids.h>
 #include <app/dialogs/genericdlg.h>
 #include <app/testing/testtexts.h>
 
@@ -210,8 +211,8 @@ TEST_F(CallbacksTest, UserInterruptReadsTheFlagAndSaysSo) {
 
 TEST_F(CallbacksTest, DialogsAnswerWithTheirEndCodeAndFillTheEnginesBuffers) {
   services.modal.byTemplate[CGenericDlg::IDD] = [](ui::Dialog& d) {
-    d.SetDlgItemText(res::IDC_GENERIC_ENTRY, "");
-    d.ClickDlgButton(res::IDC_GENERIC_BUTTON1);
+    d.SetDlgItemText(IDC_GENERIC_ENTRY, "");
+    d.ClickDlgButton(IDC_GENERIC_BUTTON1);
   };
   char buf[16];
   EXPECT_EQ(f.GetText(nullptr, "Volume name:", nullptr, "DEFAULT", buf, sizeof buf), 2);
@@ -223,8 +224,8 @@ TEST_F(CallbacksTest, DialogsAnswerWithTheirEndCodeAndFillTheEnginesBuffers) {
   EXPECT_EQ(buf[0], 'x');
 
   services.modal.byTemplate[CGenericDlg::IDD] = [](ui::Dialog& d) {
-    EXPECT_EQ(d.GetDlgItemText(res::IDC_GENERIC_ENTRY), "4294967295");
-    d.ClickDlgButton(res::IDC_GENERIC_BUTTON1);
+    EXPECT_EQ(d.GetDlgItemText(IDC_GENERIC_ENTRY), "4294967295");
+    d.ClickDlgButton(IDC_GENERIC_BUTTON1);
   };
   int32_t value = 0;
   f.GetValue(nullptr, "Copies:", nullptr, 0, -1, -1, 1, 0, &value);
@@ -232,17 +233,17 @@ TEST_F(CallbacksTest, DialogsAnswerWithTheirEndCodeAndFillTheEnginesBuffers) {
   f.GetValue(nullptr, "Copies:", nullptr, 0, -1, -1, 1, 0, nullptr);  // no crash
 
   services.modal.byTemplate[CGenericDlg::IDD] = [](ui::Dialog& d) {
-    EXPECT_EQ(d.GetDlgItemText(res::IDC_GENERIC_BUTTON2), "Skip");
-    EXPECT_FALSE(d.IsDlgItemVisible(res::IDC_GENERIC_BUTTON3));
-    d.ClickDlgButton(res::IDC_GENERIC_BUTTON2);
+    EXPECT_EQ(d.GetDlgItemText(IDC_GENERIC_BUTTON2), "Skip");
+    EXPECT_FALSE(d.IsDlgItemVisible(IDC_GENERIC_BUTTON3));
+    d.ClickDlgButton(IDC_GENERIC_BUTTON2);
   };
   const char* captions[] = {"Retry", "Skip", ""};
   EXPECT_EQ(f.QuestionDialog(nullptr, "Disc is not blank", nullptr, 2, 1, captions), 1);
   // A null caption list: one OK button, so the dialog can still be closed.
   services.modal.byTemplate[CGenericDlg::IDD] = [](ui::Dialog& d) {
-    EXPECT_EQ(d.GetDlgItemText(res::IDC_GENERIC_BUTTON1), "OK");
-    EXPECT_FALSE(d.IsDlgItemVisible(res::IDC_GENERIC_BUTTON2));
-    d.ClickDlgButton(res::IDC_GENERIC_BUTTON1);
+    EXPECT_EQ(d.GetDlgItemText(IDC_GENERIC_BUTTON1), "OK");
+    EXPECT_FALSE(d.IsDlgItemVisible(IDC_GENERIC_BUTTON2));
+    d.ClickDlgButton(IDC_GENERIC_BUTTON1);
   };
   EXPECT_EQ(f.MessageDialog(nullptr, "Disc is not blank", nullptr, 5, 0, nullptr), 0);
 }
@@ -298,7 +299,7 @@ TEST_F(CallbacksTest, LinesFromAWorkerLandOnlyWhenTheEventLoopRuns) {
 
 TEST_F(CallbacksTest, QuestionFromAWorkerGetsTheScriptedAnswer) {
   services.modal.byTemplate[CGenericDlg::IDD] = [](ui::Dialog& d) {
-    d.ClickDlgButton(res::IDC_GENERIC_BUTTON1);  // Yes
+    d.ClickDlgButton(IDC_GENERIC_BUTTON1);  // Yes
   };
   int32_t answer = -1;
   char text[32] = "";

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <app/dialogs/dialogids.h>
 #include <app/dialogs/kelndialog.h>
 #include <app/dialogs/kelnpropertypage.h>
 #include <app/dialogs/kelnpropertysheet.h>
@@ -56,7 +57,7 @@ TEST_F(HelpTest, F1OverAControlShowsItsTextAtTheMouse) {
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(popup->IsShowing());
   EXPECT_EQ(popup->ShownText(), "Type the code of the track.");
-  EXPECT_EQ(popup->GetDlgItemText(res::IDC_CSHELP_TEXT), "Type the code of the track.");
+  EXPECT_EQ(popup->GetDlgItemText(IDC_CSHELP_TEXT), "Type the code of the track.");
 }
 
 TEST_F(HelpTest, UnknownIdShowsTheGeneralTextAndEmptyShowsNothing) {
@@ -143,9 +144,9 @@ TEST_F(HelpTest, PopupIsYellowOverABlackShadow) {
   d.OnHelpInfo(ui::HelpInfo{kNamed, QPoint(screen.width() - 10, screen.height() - 10)});
   CCsHelpDlg* popup = d.Help().Popup();
   auto bg = [&](int id) { return popup->GetDlgItem(id)->palette().color(QPalette::Window); };
-  EXPECT_EQ(bg(res::IDC_CSHELP_TEXT), QColor(255, 255, 239));
-  EXPECT_EQ(bg(res::IDC_CSHELP_PANEL), QColor(255, 255, 239));
-  EXPECT_EQ(bg(res::IDC_CSHELP_SHADOW), QColor(0, 0, 0));
+  EXPECT_EQ(bg(IDC_CSHELP_TEXT), QColor(255, 255, 239));
+  EXPECT_EQ(bg(IDC_CSHELP_PANEL), QColor(255, 255, 239));
+  EXPECT_EQ(bg(IDC_CSHELP_SHADOW), QColor(0, 0, 0));
   // Near the bottom right corner the popup moved to stay on the screen.
   QRect w = popup->window()->geometry();
   EXPECT_EQ(w.right() - 8, screen.width() - 1);

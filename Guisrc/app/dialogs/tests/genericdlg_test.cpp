@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include <app/dialogs/dialogids.h>
 #include <app/dialogs/genericdlg.h>
 #include <app/testing/testtexts.h>
 
@@ -30,11 +31,11 @@ TEST_F(GenericDlgTest, MessageShowsOneOkAndEscapeEndsWithTwo) {
   CGenericDlg d(app::kMsgOk, "Recording was successful");
   int code = run(d, [](CGenericDlg& g) {
     EXPECT_EQ(g.GetWindowText(), ui::AppName() + " MESSAGE");
-    EXPECT_TRUE(g.IsDlgItemVisible(res::IDC_GENERIC_BUTTON1));
-    EXPECT_EQ(g.GetDlgItemText(res::IDC_GENERIC_BUTTON1), "OK");
-    EXPECT_FALSE(g.IsDlgItemVisible(res::IDC_GENERIC_BUTTON2));
-    EXPECT_FALSE(g.IsDlgItemVisible(res::IDC_GENERIC_ENTRY));
-    EXPECT_EQ(g.GetDlgItemText(res::IDC_GENERIC_MESSAGE), "Recording was successful");
+    EXPECT_TRUE(g.IsDlgItemVisible(app::IDC_GENERIC_BUTTON1));
+    EXPECT_EQ(g.GetDlgItemText(app::IDC_GENERIC_BUTTON1), "OK");
+    EXPECT_FALSE(g.IsDlgItemVisible(app::IDC_GENERIC_BUTTON2));
+    EXPECT_FALSE(g.IsDlgItemVisible(app::IDC_GENERIC_ENTRY));
+    EXPECT_EQ(g.GetDlgItemText(app::IDC_GENERIC_MESSAGE), "Recording was successful");
     // Without the entry band the dialog is shorter than its template.
     EXPECT_EQ(g.GetClientRect().height(), g.DluY(79) - (g.DluY(55) - g.DluY(35)));
     QTest::keyClick(g.window(), Qt::Key_Escape);
@@ -45,14 +46,14 @@ TEST_F(GenericDlgTest, MessageShowsOneOkAndEscapeEndsWithTwo) {
 TEST_F(GenericDlgTest, LongMessageGrowsTheDialogAndMovesTheButtonsDown) {
   CGenericDlg d(app::kMsgError, std::string(600, 'w'));
   run(d, [](CGenericDlg& g) {
-    QRect button = g.GetDlgItemRect(res::IDC_GENERIC_BUTTON1);
-    QRect message = g.GetDlgItemRect(res::IDC_GENERIC_MESSAGE);
+    QRect button = g.GetDlgItemRect(app::IDC_GENERIC_BUTTON1);
+    QRect message = g.GetDlgItemRect(app::IDC_GENERIC_MESSAGE);
     EXPECT_GT(message.height(), g.DluY(20));
     EXPECT_LE(message.width(), g.DluX(270));
     EXPECT_GE(button.top(), message.bottom());
     EXPECT_GT(g.GetClientRect().height(), g.DluY(79) - g.DluY(20));
     EXPECT_NE(g.DisplayText().find('\n'), std::string::npos);
-    g.ClickDlgButton(res::IDC_GENERIC_BUTTON1);
+    g.ClickDlgButton(app::IDC_GENERIC_BUTTON1);
   });
   EXPECT_EQ(d.EndCode(), 2);
 }
@@ -63,8 +64,8 @@ TEST_F(GenericDlgTest, QuestionIgnoresEscapeAndNoAnswersZero) {
     QTest::keyClick(g.window(), Qt::Key_Escape);
     g.window()->close();
     EXPECT_FALSE(g.IsEnded()) << "Esc and the close box do nothing here";
-    EXPECT_EQ(g.GetDlgItemText(res::IDC_GENERIC_BUTTON2), "&No");
-    g.ClickDlgButton(res::IDC_GENERIC_BUTTON2);
+    EXPECT_EQ(g.GetDlgItemText(app::IDC_GENERIC_BUTTON2), "&No");
+    g.ClickDlgButton(app::IDC_GENERIC_BUTTON2);
   });
   EXPECT_EQ(code, 0);
 }
@@ -73,13 +74,13 @@ TEST_F(GenericDlgTest, NumberEntryStaysOpenOnARefusedValue) {
   CGenericDlg d(app::kEntryNumber, "Number of copies:");
   d.SetNumberRange(1, 10, 3, false, true);
   int code = run(d, [&](CGenericDlg& g) {
-    EXPECT_TRUE(g.IsDlgItemVisible(res::IDC_GENERIC_ENTRY));
-    g.SetDlgItemText(res::IDC_GENERIC_ENTRY, "11");
-    QTest::keyClick(g.GetDlgItem(res::IDC_GENERIC_ENTRY), Qt::Key_Return);
+    EXPECT_TRUE(g.IsDlgItemVisible(app::IDC_GENERIC_ENTRY));
+    g.SetDlgItemText(app::IDC_GENERIC_ENTRY, "11");
+    QTest::keyClick(g.GetDlgItem(app::IDC_GENERIC_ENTRY), Qt::Key_Return);
     EXPECT_FALSE(g.IsEnded());
     EXPECT_TRUE(services.boxes.shown.empty()) << "no message for a refused number";
-    g.SetDlgItemText(res::IDC_GENERIC_ENTRY, "0x7");
-    QTest::keyClick(g.GetDlgItem(res::IDC_GENERIC_ENTRY), Qt::Key_Return);
+    g.SetDlgItemText(app::IDC_GENERIC_ENTRY, "0x7");
+    QTest::keyClick(g.GetDlgItem(app::IDC_GENERIC_ENTRY), Qt::Key_Return);
   });
   EXPECT_EQ(code, 2);
   EXPECT_EQ(d.GetResultValue(), 7);
@@ -87,7 +88,7 @@ TEST_F(GenericDlgTest, NumberEntryStaysOpenOnARefusedValue) {
   CGenericDlg withDefault(app::kEntryNumber, "Number of copies:");
   withDefault.SetNumberRange(1, 10, 3, true, true);
   withDefault.SetEntryText("11");
-  EXPECT_EQ(run(withDefault, [](CGenericDlg& g) { g.ClickDlgButton(res::IDC_GENERIC_BUTTON1); }),
+  EXPECT_EQ(run(withDefault, [](CGenericDlg& g) { g.ClickDlgButton(app::IDC_GENERIC_BUTTON1); }),
             2);
   EXPECT_EQ(withDefault.GetResultValue(), 3);
 }
@@ -97,9 +98,9 @@ TEST_F(GenericDlgTest, TextEntryTakesTheTextAndEscapeAnswersThree) {
   d.SetEntryText("OLD");
   EXPECT_EQ(run(d,
                 [](CGenericDlg& g) {
-                  EXPECT_EQ(g.GetDlgItemText(res::IDC_GENERIC_ENTRY), "OLD");
-                  g.SetDlgItemText(res::IDC_GENERIC_ENTRY, "NEW");
-                  g.ClickDlgButton(res::IDC_GENERIC_BUTTON1);
+                  EXPECT_EQ(g.GetDlgItemText(app::IDC_GENERIC_ENTRY), "OLD");
+                  g.SetDlgItemText(app::IDC_GENERIC_ENTRY, "NEW");
+                  g.ClickDlgButton(app::IDC_GENERIC_BUTTON1);
                 }),
             2);
   EXPECT_EQ(d.GetEntryText(), "NEW");
@@ -112,13 +113,13 @@ TEST_F(GenericDlgTest, FreeButtonsTakeTheCaptionsAndTheFocus) {
   d.SetCaptions({"Retry", "Skip"}, 2);
   d.SetFocusButton(1);
   int code = run(d, [](CGenericDlg& g) {
-    EXPECT_EQ(g.GetDlgItemText(res::IDC_GENERIC_BUTTON1), "Retry");
-    EXPECT_EQ(g.GetDlgItemText(res::IDC_GENERIC_BUTTON2), "Skip");
-    EXPECT_FALSE(g.IsDlgItemVisible(res::IDC_GENERIC_BUTTON3));
+    EXPECT_EQ(g.GetDlgItemText(app::IDC_GENERIC_BUTTON1), "Retry");
+    EXPECT_EQ(g.GetDlgItemText(app::IDC_GENERIC_BUTTON2), "Skip");
+    EXPECT_FALSE(g.IsDlgItemVisible(app::IDC_GENERIC_BUTTON3));
     QTest::keyClick(g.window(), Qt::Key_Escape);
     EXPECT_FALSE(g.IsEnded());
     // Enter presses the focused button.
-    QTest::keyClick(g.GetDlgItem(res::IDC_GENERIC_BUTTON2), Qt::Key_Return);
+    QTest::keyClick(g.GetDlgItem(app::IDC_GENERIC_BUTTON2), Qt::Key_Return);
   });
   EXPECT_EQ(code, 1);
 }
@@ -128,9 +129,9 @@ TEST_F(GenericDlgTest, FreeButtonsWithoutCaptionsShowOneOk) {
   CGenericDlg d(app::kFreeButtons, "Message");
   d.SetCaptions({}, 1);
   int code = run(d, [](CGenericDlg& g) {
-    EXPECT_TRUE(g.IsDlgItemVisible(res::IDC_GENERIC_BUTTON1));
-    EXPECT_EQ(g.GetDlgItemText(res::IDC_GENERIC_BUTTON1), "OK");
-    g.ClickDlgButton(res::IDC_GENERIC_BUTTON1);
+    EXPECT_TRUE(g.IsDlgItemVisible(app::IDC_GENERIC_BUTTON1));
+    EXPECT_EQ(g.GetDlgItemText(app::IDC_GENERIC_BUTTON1), "OK");
+    g.ClickDlgButton(app::IDC_GENERIC_BUTTON1);
   });
   EXPECT_EQ(code, 0);
 }

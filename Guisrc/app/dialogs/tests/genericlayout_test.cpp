@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include <app/common/commonids.h>
 #include <app/dialogs/genericlayout.h>
 
 namespace {
@@ -94,14 +95,14 @@ TEST(GenericLayout, ButtonsByKind) {
     std::vector<int> textIds;  // per visible button; 0 = caption
   };
   const Row rows[] = {
-      {"message", kMsgOk, {}, {89}},
-      {"message with cancel", kMsgOkCancel, {}, {89, 83}},
-      {"error", kMsgError, {}, {89}},
-      {"warning with cancel", kMsgWarningCancel, {}, {89, 83}},
-      {"question", kQuestionYesNo, {}, {719, 718}},
-      {"text entry", kEntryText, {}, {89}},
+      {"message", kMsgOk, {}, {IDS_OK}},
+      {"message with cancel", kMsgOkCancel, {}, {IDS_OK, IDS_CANCEL}},
+      {"error", kMsgError, {}, {IDS_OK}},
+      {"warning with cancel", kMsgWarningCancel, {}, {IDS_OK, IDS_CANCEL}},
+      {"question", kQuestionYesNo, {}, {IDS_YES, IDS_NO}},
+      {"text entry", kEntryText, {}, {IDS_OK}},
       {"free buttons", kFreeButtons, {"Retry", "Skip"}, {0, 0}},
-      {"free buttons without captions get one OK", kFreeButtons, {}, {89}},
+      {"free buttons without captions get one OK", kFreeButtons, {}, {IDS_OK}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <kelnui/mainwnd.h>
 #include <kelnui/messages.h>
+#include <kelnui/testing/mainwindow.h>
 #include <kelnui/testing/scriptedui.h>
 #include <kelnui/windowtext.h>
 
@@ -17,6 +18,7 @@
 #include <app/progress/busydlg.h>
 #include <app/progress/newbusydlg.h>
 #include <app/progress/operationscope.h>
+#include <app/progress/progressids.h>
 #include <app/progress/progresskinds.h>
 #include <app/progress/writecddlg.h>
 #include <app/testing/englishtexts.h>
@@ -25,23 +27,13 @@ namespace {
 
 using namespace app;
 
-class MainWindow : public ui::Wnd {
- public:
-  MainWindow() {
-    AttachWidget(new QWidget);
-    GetSafeHwnd()->show();
-    ui::SetMainWnd(this);
-  }
-  ~MainWindow() override { ui::SetMainWnd(nullptr); }
-};
-
 class BusyWindowsTest : public testing::Test {
  protected:
   ui::testing::ScopedServices services;
   apptest::EnglishTexts texts;
   EngineCallbacks cb;
   SUserFunc f = EngineCallbacks::UserFunc();
-  MainWindow main;
+  ui::testing::ScopedMainWindow main;
   QWidget* mainWidget() { return main.GetSafeHwnd(); }
 };
 
@@ -52,13 +44,13 @@ TEST_F(BusyWindowsTest, BusyWindowShowsWhatItWasMadeWithAndAlwaysPumps) {
       ASSERT_TRUE(dlg.Create());
       EXPECT_TRUE(cb.Pump().IsEnabled()) << "with or without Cancel and progress bar";
       EXPECT_EQ(dlg.GetWindowText(), "Copy files");
-      EXPECT_EQ(ui::WindowTextOf(dlg.GetDlgItem(res::IDC_BUSY_LINE1)), "Copying /home/user/a.wav");
-      EXPECT_EQ(ui::WindowTextOf(dlg.GetDlgItem(res::IDC_BUSY_LINE2)), "");
-      EXPECT_EQ(dlg.IsDlgItemVisible(res::IDC_BUSY_PROGRESS), progress);
+      EXPECT_EQ(ui::WindowTextOf(dlg.GetDlgItem(IDC_BUSY_LINE1)), "Copying /home/user/a.wav");
+      EXPECT_EQ(ui::WindowTextOf(dlg.GetDlgItem(IDC_BUSY_LINE2)), "");
+      EXPECT_EQ(dlg.IsDlgItemVisible(IDC_BUSY_PROGRESS), progress);
       EXPECT_EQ(dlg.IsDlgItemEnabled(ui::IDCANCEL), cancel);
       // "filecopy.avi" finds the clip "Filecopy.avi" of the program folder.
-      EXPECT_GT(dlg.Animation(res::IDC_BUSY_ANIMATE).FrameCount(), 0);
-      EXPECT_TRUE(dlg.Animation(res::IDC_BUSY_ANIMATE).IsPlaying());
+      EXPECT_GT(dlg.Animation(IDC_BUSY_ANIMATE).FrameCount(), 0);
+      EXPECT_TRUE(dlg.Animation(IDC_BUSY_ANIMATE).IsPlaying());
       EXPECT_TRUE(dlg.window()->isVisible());
       dlg.DestroyWindow();
       EXPECT_FALSE(cb.Pump().IsEnabled());
@@ -104,29 +96,29 @@ TEST_F(BusyWindowsTest, EscapeDoesNothingWhileCancelIsDisabled) {
 TEST_F(BusyWindowsTest, SetTextRefreshAndAMissingClip) {
   CBusyDlg dlg("nonexistent.avi", "Open", "first", true, true);
   ASSERT_TRUE(dlg.Create());
-  EXPECT_EQ(dlg.Animation(res::IDC_BUSY_ANIMATE).FrameCount(), 0) << "the window works without it";
+  EXPECT_EQ(dlg.Animation(IDC_BUSY_ANIMATE).FrameCount(), 0) << "the window works without it";
   dlg.SetText("second", 1);
   dlg.SetText("nowhere", 3);
   dlg.SetText("nowhere", -1);
-  EXPECT_EQ(ui::WindowTextOf(dlg.GetDlgItem(res::IDC_BUSY_LINE2)), "second");
-  EXPECT_EQ(ui::WindowTextOf(dlg.GetDlgItem(res::IDC_BUSY_LINE3)), "");
+  EXPECT_EQ(ui::WindowTextOf(dlg.GetDlgItem(IDC_BUSY_LINE2)), "second");
+  EXPECT_EQ(ui::WindowTextOf(dlg.GetDlgItem(IDC_BUSY_LINE3)), "");
   dlg.Refresh();
-  EXPECT_EQ(ui::WindowTextOf(dlg.GetDlgItem(res::IDC_BUSY_LINE2)), "") << "the stored text is back";
+  EXPECT_EQ(ui::WindowTextOf(dlg.GetDlgItem(IDC_BUSY_LINE2)), "") << "the stored text is back";
   dlg.m_thirdLine = "Tom & Jerry <b>.wav";
   dlg.Refresh();
-  EXPECT_EQ(ui::WindowTextOf(dlg.GetDlgItem(res::IDC_BUSY_LINE3)), "Tom & Jerry <b>.wav");
+  EXPECT_EQ(ui::WindowTextOf(dlg.GetDlgItem(IDC_BUSY_LINE3)), "Tom & Jerry <b>.wav");
   // A path too long for its line loses its middle on screen, not in the text.
   std::string path = "/home/user/KELN Projects/" + std::string(300, 'x') + "/track01.wav";
   dlg.SetText(path, 0);
-  auto* line = qobject_cast<QLabel*>(dlg.GetDlgItem(res::IDC_BUSY_LINE1));
+  auto* line = qobject_cast<QLabel*>(dlg.GetDlgItem(IDC_BUSY_LINE1));
   ASSERT_NE(line, nullptr);
   EXPECT_TRUE(line->text().startsWith("/home/user/"));
   EXPECT_TRUE(line->text().endsWith("track01.wav"));
   EXPECT_LT(line->text().size(), static_cast<qsizetype>(path.size()));
   EXPECT_EQ(ui::WindowTextOf(line), path);
-  dlg.Progress(res::IDC_BUSY_PROGRESS).SetPos(40);
+  dlg.Progress(IDC_BUSY_PROGRESS).SetPos(40);
   dlg.ResetProgress();
-  EXPECT_EQ(dlg.Progress(res::IDC_BUSY_PROGRESS).GetPos(), 0);
+  EXPECT_EQ(dlg.Progress(IDC_BUSY_PROGRESS).GetPos(), 0);
 }
 
 TEST_F(BusyWindowsTest, NestedBusyWindowKeepsThePumpOnForTheOuterOne) {
@@ -144,14 +136,13 @@ TEST_F(BusyWindowsTest, StatusGoesToTheBusyWindowAndBackToThePanes) {
   bar.SetUpMainPanes();
   cb.Targets().RegisterStatusPane(TGT_ACTION, &bar, 0);
   {
-    BusyWindowScope scope(
-        "Openvol.avi", "Open project", "", true, true,
-        {{TGT_ACTION, res::IDC_BUSY_LINE2}, {TGT_PROGRESS_TOTAL, res::IDC_BUSY_PROGRESS}});
+    BusyWindowScope scope("Openvol.avi", "Open project", "", true, true,
+                          {{TGT_ACTION, IDC_BUSY_LINE2}, {TGT_PROGRESS_TOTAL, IDC_BUSY_PROGRESS}});
     f.DisplayStatus(nullptr, "Reading directory", nullptr, 4);
     f.DisplayPercentage(nullptr, 60, 2);
     CBusyDlg& dlg = scope.Window();
-    EXPECT_EQ(ui::WindowTextOf(dlg.GetDlgItem(res::IDC_BUSY_LINE2)), "Reading directory");
-    EXPECT_EQ(dlg.Progress(res::IDC_BUSY_PROGRESS).GetPos(), 60);
+    EXPECT_EQ(ui::WindowTextOf(dlg.GetDlgItem(IDC_BUSY_LINE2)), "Reading directory");
+    EXPECT_EQ(dlg.Progress(IDC_BUSY_PROGRESS).GetPos(), 60);
     EXPECT_EQ(bar.GetPaneText(0), " ");
   }
   f.DisplayStatus(nullptr, "Ready", nullptr, 4);
@@ -218,16 +209,16 @@ TEST_F(BusyWindowsTest, EveryProgressKindShowsItsTextsRowsAndCancel) {
     D& dlg = scope.Window();
     SCOPED_TRACE("kind " + std::to_string(r.kind));
     EXPECT_EQ(dlg.GetWindowText(), r.caption);
-    EXPECT_EQ(ui::WindowTextOf(dlg.GetDlgItem(res::IDC_WRITECD_INFO)), r.info);
-    EXPECT_EQ(dlg.IsDlgItemEnabled(res::IDC_WRITECD_CANCEL), r.cancel);
-    EXPECT_EQ(dlg.IsDlgItemVisible(res::IDC_WRITECD_TOTAL), r.total);
-    EXPECT_EQ(dlg.IsDlgItemVisible(res::IDC_WRITECD_TOTAL_LABEL), r.total);
-    EXPECT_EQ(dlg.IsDlgItemVisible(res::IDC_WRITECD_TRACK), r.track);
-    EXPECT_EQ(dlg.IsDlgItemVisible(res::IDC_WRITECD_SPEED), r.speed);
-    EXPECT_EQ(dlg.IsDlgItemVisible(res::IDC_WRITECD_BUFFER), r.buffer);
-    EXPECT_EQ(dlg.IsDlgItemVisible(res::IDC_WRITECD_BUFFER_LABEL), r.buffer);
-    EXPECT_EQ(dlg.GetDlgItemText(res::IDC_WRITECD_CANCEL), "Cancel");
-    EXPECT_EQ(dlg.GetDlgItemText(res::IDC_WRITECD_TRACK_LABEL), "Track progress:");
+    EXPECT_EQ(ui::WindowTextOf(dlg.GetDlgItem(IDC_WRITECD_INFO)), r.info);
+    EXPECT_EQ(dlg.IsDlgItemEnabled(IDC_WRITECD_CANCEL), r.cancel);
+    EXPECT_EQ(dlg.IsDlgItemVisible(IDC_WRITECD_TOTAL), r.total);
+    EXPECT_EQ(dlg.IsDlgItemVisible(IDC_WRITECD_TOTAL_LABEL), r.total);
+    EXPECT_EQ(dlg.IsDlgItemVisible(IDC_WRITECD_TRACK), r.track);
+    EXPECT_EQ(dlg.IsDlgItemVisible(IDC_WRITECD_SPEED), r.speed);
+    EXPECT_EQ(dlg.IsDlgItemVisible(IDC_WRITECD_BUFFER), r.buffer);
+    EXPECT_EQ(dlg.IsDlgItemVisible(IDC_WRITECD_BUFFER_LABEL), r.buffer);
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_WRITECD_CANCEL), "Cancel");
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_WRITECD_TRACK_LABEL), "Track progress:");
     EXPECT_TRUE(cb.Pump().IsEnabled());
   }
   EXPECT_FALSE(cb.Pump().IsEnabled());
@@ -238,7 +229,7 @@ TEST_F(BusyWindowsTest, ProgressWindowFollowsThePercentageCallback) {
   {
     ProgressWindowScope scope(3);
     D& dlg = scope.Window();
-    ui::AnimateCtrl clip = dlg.Animation(res::IDC_WRITECD_ANIMATE);
+    ui::AnimateCtrl clip = dlg.Animation(IDC_WRITECD_ANIMATE);
     f.DisplayPercentage(nullptr, 0, 11);  // writing a track: code 10
     EXPECT_NE(clip.Clip().find("Writecd.avi"), std::string::npos);
     EXPECT_TRUE(clip.IsPlaying());
@@ -247,11 +238,11 @@ TEST_F(BusyWindowsTest, ProgressWindowFollowsThePercentageCallback) {
     f.DisplayPercentage(nullptr, 80, 100);
     f.DisplayStatus(nullptr, "Writing track 1", nullptr, 4);
     f.DisplayStatus(nullptr, "8x", nullptr, 20);
-    EXPECT_EQ(dlg.Progress(res::IDC_WRITECD_TRACK).GetPos(), 45);
-    EXPECT_EQ(dlg.Progress(res::IDC_WRITECD_TOTAL).GetPos(), 20);
-    EXPECT_EQ(dlg.Progress(res::IDC_WRITECD_BUFFER).GetPos(), 80);
-    EXPECT_EQ(ui::WindowTextOf(dlg.GetDlgItem(res::IDC_WRITECD_ACTION)), "Writing track 1");
-    EXPECT_EQ(ui::WindowTextOf(dlg.GetDlgItem(res::IDC_WRITECD_SPEED)), "8x");
+    EXPECT_EQ(dlg.Progress(IDC_WRITECD_TRACK).GetPos(), 45);
+    EXPECT_EQ(dlg.Progress(IDC_WRITECD_TOTAL).GetPos(), 20);
+    EXPECT_EQ(dlg.Progress(IDC_WRITECD_BUFFER).GetPos(), 80);
+    EXPECT_EQ(ui::WindowTextOf(dlg.GetDlgItem(IDC_WRITECD_ACTION)), "Writing track 1");
+    EXPECT_EQ(ui::WindowTextOf(dlg.GetDlgItem(IDC_WRITECD_SPEED)), "8x");
     f.DisplayPercentage(nullptr, -1, 11);  // stop: the clip rests on its first frame
     EXPECT_FALSE(clip.IsPlaying());
     EXPECT_EQ(clip.CurrentFrame(), 0);
@@ -273,7 +264,7 @@ TEST_F(BusyWindowsTest, ProgressWindowEscapeIsCancelOnlyWhileCancelIsEnabled) {
   ProgressWindowScope test(4);  // a test run: Cancel enabled
   QTest::keyClick(test.Window().window(), Qt::Key_Escape);
   EXPECT_TRUE(cb.IsInterruptRequested());
-  EXPECT_FALSE(test.Window().IsDlgItemEnabled(res::IDC_WRITECD_CANCEL));
+  EXPECT_FALSE(test.Window().IsDlgItemEnabled(IDC_WRITECD_CANCEL));
   EXPECT_TRUE(test.Window().window()->isVisible()) << "the window stays until the operation ends";
 }
 

@@ -14,6 +14,7 @@
 
 #include <app/callbacks/enginecallbacks.h>
 #include <app/progress/operationscope.h>
+#include <app/progress/progressids.h>
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_F(EngineCallbacksTest, CancelPressedDuringABatchStopsIt) {
   std::string batch = (folder / "run.kbf").string();
   std::ofstream(batch) << "# two commands\nINITCDR\nEXITCDR\n";
   ProgressWindowScope scope(20);
-  auto* cancel = qobject_cast<QPushButton*>(scope.Window().GetDlgItem(res::IDC_WRITECD_CANCEL));
+  auto* cancel = qobject_cast<QPushButton*>(scope.Window().GetDlgItem(IDC_WRITECD_CANCEL));
   ASSERT_TRUE(cancel && cancel->isEnabled());
   // The click waits in the queue: only the pump of the interrupt callback,
   // inside the engine call, can deliver it.

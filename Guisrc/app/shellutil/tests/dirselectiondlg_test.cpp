@@ -2,9 +2,10 @@
 // guard keeps it open on a system folder, Cancel leaves no selection, and
 // New Folder makes and selects a folder inside the selected one.
 #include <app/shellutil/dirselectiondlg.h>
+#include <app/shellutil/shellutilids.h>
+#include <app/testing/testtexts.h>
 #include <gtest/gtest.h>
 #include <kelnui/testing/scriptedui.h>
-#include <resource/controls.h>
 #include <testsupport/hermetic.h>
 
 #include <filesystem>
@@ -20,9 +21,11 @@ CDirSelectionDlg& Chooser(ui::Dialog& d) {
 
 TEST(DirSelectionDlg, RefusesSystemFolderThenTakesAnother) {
   ui::testing::ScopedServices services;
+  apptest::ScopedTexts texts;
+  apptest::uiTable()[IDS_DIR_SELECTION] = "Directory Selection";
   const fs::path folder = keln::test::freshFolder("projects");
   services.modal.byTemplate[CDirSelectionDlg::IDD] = [&](ui::Dialog& d) {
-    EXPECT_EQ(d.GetDlgItemText(res::IDC_DIRSEL_PROMPT), "Pick a folder");
+    EXPECT_EQ(d.GetDlgItemText(IDC_DIRSEL_PROMPT), "Pick a folder");
     EXPECT_EQ(Chooser(d).FolderTree()->GetSelectedPath(), folder.string()) << "the initial folder";
     ASSERT_TRUE(Chooser(d).FolderTree()->SelectPath("/etc"));
     d.ClickDlgButton(ui::IDOK);
@@ -55,7 +58,7 @@ TEST(DirSelectionDlg, SystemFoldersAllowedWhenTheCallerSaysSo) {
 TEST(DirSelectionDlg, CancelAfterARefusalLeavesNoSelection) {
   ui::testing::ScopedServices services;
   services.modal.byTemplate[CDirSelectionDlg::IDD] = [&](ui::Dialog& d) {
-    EXPECT_FALSE(d.IsDlgItemVisible(res::IDC_DIRSEL_NEW_FOLDER));
+    EXPECT_FALSE(d.IsDlgItemVisible(IDC_DIRSEL_NEW_FOLDER));
     ASSERT_TRUE(Chooser(d).FolderTree()->SelectPath("/usr"));
     d.ClickDlgButton(ui::IDOK);
     d.ClickDlgButton(ui::IDCANCEL);
@@ -70,10 +73,10 @@ TEST(DirSelectionDlg, NewFolderIsMadeInsideTheSelectedOneAndSelected) {
   const fs::path parent = keln::test::freshFolder("parent");
   fs::create_directory(parent / "New Folder");
   services.modal.byTemplate[CDirSelectionDlg::IDD] = [&](ui::Dialog& d) {
-    ASSERT_TRUE(d.IsDlgItemVisible(res::IDC_DIRSEL_NEW_FOLDER));
-    EXPECT_EQ(d.GetDlgItemText(res::IDC_DIRSEL_NEW_FOLDER), "&New Folder");
+    ASSERT_TRUE(d.IsDlgItemVisible(IDC_DIRSEL_NEW_FOLDER));
+    EXPECT_EQ(d.GetDlgItemText(IDC_DIRSEL_NEW_FOLDER), "&New Folder");
     ASSERT_TRUE(Chooser(d).FolderTree()->SelectPath(parent.string() + "/"));
-    d.ClickDlgButton(res::IDC_DIRSEL_NEW_FOLDER);
+    d.ClickDlgButton(IDC_DIRSEL_NEW_FOLDER);
     d.ClickDlgButton(ui::IDOK);
   };
   CDirSelectionDlg dlg("Directory Selection", "", true, false);

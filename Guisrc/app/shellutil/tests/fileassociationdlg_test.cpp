@@ -2,9 +2,9 @@
 // state read from what is stored, OK writing one entry per type with its
 // switches, another program's type left alone, a failed write reported.
 #include <app/shellutil/fileassociationdlg.h>
+#include <app/shellutil/shellutilids.h>
 #include <gtest/gtest.h>
 #include <kelnui/testing/scriptedui.h>
-#include <resource/controls.h>
 #include <testsupport/hermetic.h>
 #include <testsupport/scopedenv.h>
 
@@ -73,12 +73,12 @@ TEST(FileAssociationDlg, OpeningShowsWhatIsStored) {
     XdgSandbox box;
     c.setUp();
     RunDialog(false, [&](ui::Dialog& d) {
-      EXPECT_EQ(d.IsDlgButtonChecked(res::IDC_ASSOC_VOLUME), c.volume);
-      EXPECT_EQ(d.IsDlgButtonChecked(res::IDC_ASSOC_ISO), c.iso);
-      EXPECT_EQ(d.IsDlgButtonChecked(res::IDC_ASSOC_BATCH), c.batch);
-      EXPECT_EQ(d.IsDlgButtonChecked(res::IDC_ASSOC_AUTOMATIC), c.automatic);
-      EXPECT_EQ(d.IsDlgButtonChecked(res::IDC_ASSOC_EXIT), c.exitAfter);
-      for (int id : {res::IDC_ASSOC_OPTIONS_TEXT, res::IDC_ASSOC_AUTOMATIC, res::IDC_ASSOC_EXIT})
+      EXPECT_EQ(d.IsDlgButtonChecked(IDC_ASSOC_VOLUME), c.volume);
+      EXPECT_EQ(d.IsDlgButtonChecked(IDC_ASSOC_ISO), c.iso);
+      EXPECT_EQ(d.IsDlgButtonChecked(IDC_ASSOC_BATCH), c.batch);
+      EXPECT_EQ(d.IsDlgButtonChecked(IDC_ASSOC_AUTOMATIC), c.automatic);
+      EXPECT_EQ(d.IsDlgButtonChecked(IDC_ASSOC_EXIT), c.exitAfter);
+      for (int id : {IDC_ASSOC_OPTIONS_TEXT, IDC_ASSOC_AUTOMATIC, IDC_ASSOC_EXIT})
         EXPECT_EQ(d.IsDlgItemVisible(id), c.batch != 0) << id;
     });
   }
@@ -87,10 +87,10 @@ TEST(FileAssociationDlg, OpeningShowsWhatIsStored) {
 TEST(FileAssociationDlg, FirstStartTicksAllAndOkWritesEachCommand) {
   XdgSandbox box;
   const int end = RunDialog(true, [](ui::Dialog& d) {
-    EXPECT_EQ(d.IsDlgButtonChecked(res::IDC_ASSOC_VOLUME), 1);
-    EXPECT_EQ(d.IsDlgButtonChecked(res::IDC_ASSOC_ISO), 1);
-    EXPECT_EQ(d.IsDlgButtonChecked(res::IDC_ASSOC_BATCH), 1);
-    d.ClickDlgButton(res::IDC_ASSOC_AUTOMATIC);
+    EXPECT_EQ(d.IsDlgButtonChecked(IDC_ASSOC_VOLUME), 1);
+    EXPECT_EQ(d.IsDlgButtonChecked(IDC_ASSOC_ISO), 1);
+    EXPECT_EQ(d.IsDlgButtonChecked(IDC_ASSOC_BATCH), 1);
+    d.ClickDlgButton(IDC_ASSOC_AUTOMATIC);
     d.ClickDlgButton(ui::IDOK);
   });
   EXPECT_EQ(end, ui::IDOK);
@@ -114,8 +114,8 @@ TEST(FileAssociationDlg, UntickingLeavesAnotherProgramsTypeAlone) {
   std::stringstream before;
   before << std::ifstream(list).rdbuf();
   RunDialog(false, [](ui::Dialog& d) {
-    EXPECT_EQ(d.IsDlgButtonChecked(res::IDC_ASSOC_ISO), 0);
-    d.ClickDlgButton(res::IDC_ASSOC_VOLUME);  // untick: the program's own entry goes
+    EXPECT_EQ(d.IsDlgButtonChecked(IDC_ASSOC_ISO), 0);
+    d.ClickDlgButton(IDC_ASSOC_VOLUME);  // untick: the program's own entry goes
     d.ClickDlgButton(ui::IDOK);
   });
   std::stringstream after;
@@ -129,13 +129,13 @@ TEST(FileAssociationDlg, UntickingLeavesAnotherProgramsTypeAlone) {
 TEST(FileAssociationDlg, BatchBoxShowsAndHidesItsOptions) {
   XdgSandbox box;
   RunDialog(false, [](ui::Dialog& d) {
-    EXPECT_FALSE(d.IsDlgItemVisible(res::IDC_ASSOC_EXIT));
-    d.ClickDlgButton(res::IDC_ASSOC_BATCH);
-    EXPECT_TRUE(d.IsDlgItemVisible(res::IDC_ASSOC_EXIT));
-    d.ClickDlgButton(res::IDC_ASSOC_EXIT);
-    d.ClickDlgButton(res::IDC_ASSOC_BATCH);
-    EXPECT_FALSE(d.IsDlgItemVisible(res::IDC_ASSOC_EXIT));
-    EXPECT_EQ(d.IsDlgButtonChecked(res::IDC_ASSOC_EXIT), 1) << "hiding keeps the tick";
+    EXPECT_FALSE(d.IsDlgItemVisible(IDC_ASSOC_EXIT));
+    d.ClickDlgButton(IDC_ASSOC_BATCH);
+    EXPECT_TRUE(d.IsDlgItemVisible(IDC_ASSOC_EXIT));
+    d.ClickDlgButton(IDC_ASSOC_EXIT);
+    d.ClickDlgButton(IDC_ASSOC_BATCH);
+    EXPECT_FALSE(d.IsDlgItemVisible(IDC_ASSOC_EXIT));
+    EXPECT_EQ(d.IsDlgButtonChecked(IDC_ASSOC_EXIT), 1) << "hiding keeps the tick";
   });
 }
 

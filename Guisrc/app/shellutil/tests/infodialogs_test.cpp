@@ -3,10 +3,10 @@
 #include <app/common/product.h>
 #include <app/shellutil/aboutdlg.h>
 #include <app/shellutil/productinfo.h>
+#include <app/shellutil/shellutilids.h>
 #include <app/shellutil/updatesdlg.h>
 #include <gtest/gtest.h>
 #include <kelnui/testing/scriptedui.h>
-#include <resource/controls.h>
 
 #include <QLabel>
 
@@ -26,13 +26,12 @@ TEST(InfoDialogs, BuildLineFormat) {
 TEST(InfoDialogs, AboutShowsProductBuildAndHomePage) {
   ui::testing::ScopedServices services;
   services.modal.byTemplate[CAboutDlg::IDD] = [](ui::Dialog& d) {
-    EXPECT_EQ(d.GetDlgItemText(res::IDC_ABOUT_VERSION), kProductName);
-    EXPECT_EQ(d.GetDlgItemText(res::IDC_ABOUT_BUILD)
-                  .rfind(std::string("Build ") + kVersionText + ".7, ", 0),
-              0u);
-    EXPECT_EQ(d.GetDlgItemText(res::IDC_ABOUT_RIGHTS), kRightsNotice);
-    EXPECT_TRUE(
-        LinkOf(d, res::IDC_HOME_PAGE_LINK).contains(QString("href=\"") + kHomePageUrl + "\""));
+    EXPECT_EQ(d.GetDlgItemText(IDC_ABOUT_VERSION), kProductName);
+    EXPECT_EQ(
+        d.GetDlgItemText(IDC_ABOUT_BUILD).rfind(std::string("Build ") + kVersionText + ".7, ", 0),
+        0u);
+    EXPECT_EQ(d.GetDlgItemText(IDC_ABOUT_RIGHTS), kRightsNotice);
+    EXPECT_TRUE(LinkOf(d, IDC_HOME_PAGE_LINK).contains(QString("href=\"") + kHomePageUrl + "\""));
     EXPECT_EQ(d.GetDlgItemText(ui::IDOK), "Close");
     d.ClickDlgButton(ui::IDOK);
   };
@@ -44,19 +43,19 @@ TEST(InfoDialogs, AboutShowsProductBuildAndHomePage) {
 TEST(InfoDialogs, UpdatesShowsTitleAndFourLinks) {
   ui::testing::ScopedServices services;
   services.modal.byTemplate[CKelnUpdatesDlg::IDD] = [](ui::Dialog& d) {
-    EXPECT_EQ(d.GetDlgItemText(res::IDC_UPDATES_TITLE), kProductTitle);
+    EXPECT_EQ(d.GetDlgItemText(IDC_UPDATES_TITLE), kProductTitle);
     const struct {
       int id;
       const char* url;
-    } links[] = {{res::IDC_HOME_PAGE_LINK, kHomePageUrl},
-                 {res::IDC_UPDATES_UPDATE_LINK, kUpdatePageUrl},
-                 {res::IDC_UPDATES_PRODUCT_LINK, kProductPageUrl},
-                 {res::IDC_UPDATES_DEVKIT_LINK, kDevKitPageUrl}};
+    } links[] = {{IDC_HOME_PAGE_LINK, kHomePageUrl},
+                 {IDC_UPDATES_UPDATE_LINK, kUpdatePageUrl},
+                 {IDC_UPDATES_PRODUCT_LINK, kProductPageUrl},
+                 {IDC_UPDATES_DEVKIT_LINK, kDevKitPageUrl}};
     for (const auto& l : links) {
       EXPECT_TRUE(LinkOf(d, l.id).contains(QString("href=\"") + l.url + "\"")) << l.id;
       EXPECT_TRUE(QString(l.url).startsWith("https://"));
     }
-    EXPECT_FALSE(d.IsDlgItemVisible(res::IDC_HOME_PAGE_LINK));
+    EXPECT_FALSE(d.IsDlgItemVisible(IDC_HOME_PAGE_LINK));
     d.ClickDlgButton(ui::IDOK);
   };
   CKelnUpdatesDlg dlg;

@@ -3,6 +3,7 @@
 #include <app/startup/instancecheck.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <win/testing/recordingeventlog.h>
 
 #include <atomic>
 #include <thread>
@@ -13,20 +14,6 @@ namespace app {
 using keln::win::SingleInstance;
 
 namespace {
-
-struct RecordedEvent {
-  std::string source;
-  uint32_t id;
-  std::string text;
-};
-
-class RecordingLog : public keln::win::EventLog {
- public:
-  void reportInformation(const std::string& source, uint32_t id, const std::string& text) override {
-    events.push_back({source, id, text});
-  }
-  std::vector<RecordedEvent> events;
-};
 
 struct Warnings {
   WarningFn fn() {
@@ -46,7 +33,7 @@ std::string uniqueName() {
 
 TEST(InstanceCheck, SecondStartOfTheSameUserRaisesTheFirstAndWritesNoEvent) {
   const std::string name = uniqueName();
-  RecordingLog log;
+  keln::win::testing::RecordingEventLog log;
   Warnings warnings;
   SingleInstance first(name);
   ASSERT_TRUE(ClaimSingleInstance(first, log, warnings.fn()));
@@ -64,7 +51,7 @@ TEST(InstanceCheck, SecondStartOfTheSameUserRaisesTheFirstAndWritesNoEvent) {
 
 TEST(InstanceCheck, StartOfAnotherUserWarnsAndWritesOneEvent) {
   const std::string name = uniqueName();
-  RecordingLog log;
+  keln::win::testing::RecordingEventLog log;
   Warnings warnings;
   SingleInstance first(name);
   ASSERT_TRUE(ClaimSingleInstance(first, log, warnings.fn()));

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <project/dialogs/appendrules.h>
+#include <project/dialogs/projectdialogids.h>
 
 namespace project::test {
 namespace {
@@ -124,9 +125,9 @@ TEST(AppendRules, WarningsOfCompatibilityAndPosition) {
     EXPECT_EQ(IsTrackTypeCompatible(c.raw, SelectedTrackMode(c.choice)), c.compatible)
         << c.raw << " " << c.choice;
   EXPECT_EQ(AppendWarningTextId(true, true), 0);
-  EXPECT_EQ(AppendWarningTextId(true, false), 65);
-  EXPECT_EQ(AppendWarningTextId(false, true), 64);
-  EXPECT_EQ(AppendWarningTextId(false, false), 66);
+  EXPECT_EQ(AppendWarningTextId(true, false), IDS_APPEND_UNSAFE);
+  EXPECT_EQ(AppendWarningTextId(false, true), IDS_APPEND_NONSTANDARD);
+  EXPECT_EQ(AppendWarningTextId(false, false), IDS_APPEND_NONSTANDARD_UNSAFE);
 }
 
 TEST(AppendRules, VolumeNames) {

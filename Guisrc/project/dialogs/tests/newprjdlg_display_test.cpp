@@ -1,7 +1,6 @@
 // The new-project wizard on a real X display (a private Xvfb): the keys
 // reach the focused field only on an active window.
 #include <kelnui/testing/activewindow.h>
-#include <resource/projectcontrols.h>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -9,12 +8,11 @@
 
 #include <project/dialogs/newprjprefaudiopage.h>
 #include <project/dialogs/newprjprefisopage.h>
+#include <project/dialogs/projectdialogids.h>
 #include <project/dialogs/tests/wizardfixture.h>
 
 namespace project::test {
 namespace {
-
-using namespace res;
 
 // Shows the wizard active and runs `keys` on it.
 void onActiveWizard(CNewPrjDlg& d, const std::function<void(CNewPrjDlg&)>& keys) {
@@ -56,7 +54,7 @@ TEST_F(WizardTest, EnterAndEscInAPageFieldStayInThePage) {
         });
       },
       path));
-  EXPECT_TRUE(ui_.boxes.shown.empty());
+  EXPECT_TRUE(services_.boxes.shown.empty());
 }
 
 TEST_F(WizardTest, EnterInTheNameCreatesAndTabReachesTheVisiblePage) {

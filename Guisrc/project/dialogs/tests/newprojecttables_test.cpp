@@ -9,6 +9,7 @@
 
 #include <project/dialogs/newprojectresult.h>
 #include <project/dialogs/newprojecttables.h>
+#include <project/dialogs/projectdialogids.h>
 
 namespace project::test {
 namespace {
@@ -104,7 +105,7 @@ TEST(NewProjectTables, OptionTabsInOrderAndBootOnlyWhenChecked) {
 }
 
 TEST(NewProjectTables, DescriptionsByTextOrLiteral) {
-  EXPECT_EQ(TypeDescriptionTextId(12), 1116);
+  EXPECT_EQ(TypeDescriptionTextId(12), IDS_TYPE_INFO_CD_ISO);
   EXPECT_EQ(TypeDescriptionTextId(20), 0);
   EXPECT_NE(std::string(TypeDescriptionLiteral(20)).find("Audio CD"), std::string::npos);
   EXPECT_STREQ(TypeDescriptionLiteral(52), "");

@@ -2,7 +2,6 @@
 // pause dialogs offscreen, through their control ids.
 #include <app/testing/englishtexts.h>
 #include <kelnui/testing/scriptedui.h>
-#include <resource/projectcontrols.h>
 
 #include <gtest/gtest.h>
 
@@ -16,14 +15,13 @@
 #include <project/dialogs/layerbreakdlg.h>
 #include <project/dialogs/mountddpdlg.h>
 #include <project/dialogs/pauseeditdlg.h>
+#include <project/dialogs/projectdialogids.h>
 #include <project/dialogs/projectdialogs.h>
 #include <project/dialogs/smalldialogrules.h>
 #include <project/dialogs/tests/wizardfixture.h>
 
 namespace project::test {
 namespace {
-
-using namespace res;
 
 class SmallDialogTest : public ::testing::Test {
  protected:
@@ -99,8 +97,8 @@ TEST_F(SmallDialogTest, AppendAfterAudioNeedsANameAndAsksForThePosition) {
   };
   ASSERT_EQ(dlg.DoModal(), ui::IDOK);
   ASSERT_EQ(ui_.boxes.shown.size(), 4u);
-  EXPECT_EQ(ui_.boxes.shown[0].text, app::UiText(72));
-  EXPECT_EQ(ui_.boxes.shown[2].text, app::UiText(65));
+  EXPECT_EQ(ui_.boxes.shown[0].text, app::UiText(IDS_APPEND_NAME_REQUIRED));
+  EXPECT_EQ(ui_.boxes.shown[2].text, app::UiText(IDS_APPEND_UNSAFE));
   const AppendTarget t = dlg.GetAppendTarget();
   EXPECT_EQ(t.sessionValue, 1);
   EXPECT_EQ(t.trackValue, 2);
@@ -149,7 +147,7 @@ TEST_F(SmallDialogTest, AppendToABlankDiscOffersNothing) {
     EXPECT_FALSE(d.IsDlgItemEnabled(ui::IDOK));
   };
   EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
-  EXPECT_EQ(ui_.boxes.shown.back().text, app::UiText(76));
+  EXPECT_EQ(ui_.boxes.shown.back().text, app::UiText(IDS_NO_DISC_INFO));
 }
 
 // ---------------------------------------------------------------- external image

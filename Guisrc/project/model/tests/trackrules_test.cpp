@@ -13,6 +13,7 @@
 
 #include <project/model/audiotools.h>
 #include <project/model/entrynames.h>
+#include <project/model/projectmodelids.h>
 #include <project/model/trackrules.h>
 #include <project/model/wavenames.h>
 
@@ -27,10 +28,14 @@ TEST(DeleteTrackQuestion, AskedOnlyWhereTheVolumeTypeChanges) {
     int32_t type;
     int question;
   } rows[] = {
-      {1, 2, 50, 690},                                  // the data track of a mixed-mode volume
-      {1, 3, 50, 690}, {2, 2, 50, 691},                 // the one audio track
-      {2, 3, 50, 0},   {3, 3, 50, 0},   {1, 1, 12, 0},  // the only track
-      {1, 2, 20, 0},   {2, 2, 20, 0},                   // an audio project stays one
+      {1, 2, 50, IDS_ASK_DELETE_DATA_TRACK},  // the data track of a mixed-mode volume
+      {1, 3, 50, IDS_ASK_DELETE_DATA_TRACK},
+      {2, 2, 50, IDS_ASK_DELETE_AUDIO_TRACK},  // the one audio track
+      {2, 3, 50, 0},
+      {3, 3, 50, 0},
+      {1, 1, 12, 0},  // the only track
+      {1, 2, 20, 0},
+      {2, 2, 20, 0},  // an audio project stays one
   };
   for (const Row& r : rows)
     EXPECT_EQ(DeleteTrackQuestion(r.track, r.count, r.type), r.question)
@@ -39,9 +44,9 @@ TEST(DeleteTrackQuestion, AskedOnlyWhereTheVolumeTypeChanges) {
 
 TEST(AudioTrackQuestion, DataProjectsThatBecomeMixedMode) {
   for (int32_t type : {10, 11, 12})
-    EXPECT_EQ(AudioTrackQuestion(type), 1277) << type;
-  EXPECT_EQ(AudioTrackQuestion(15), 1278);
-  EXPECT_EQ(AudioTrackQuestion(75), 1279);
+    EXPECT_EQ(AudioTrackQuestion(type), IDS_ASK_AUDIO_TRACK_DATA) << type;
+  EXPECT_EQ(AudioTrackQuestion(15), IDS_ASK_AUDIO_TRACK_XA);
+  EXPECT_EQ(AudioTrackQuestion(75), IDS_ASK_AUDIO_TRACK_CDI);
   for (int32_t type : {0, 20, 50, 1, 6})
     EXPECT_EQ(AudioTrackQuestion(type), 0) << type;
 }

@@ -7,6 +7,7 @@
 #include <kelnapi/recorder.h>
 #include <kelnui/dialog.h>
 #include <shell/devicecommands/devicecommandhost.h>
+#include <shell/devicecommands/devicecommandids.h>
 #include <shell/devicecommands/devicecommands.h>
 #include <shell/devicecommands/eraseselectdlg.h>
 #include <testsupport/hermetic.h>
@@ -323,7 +324,7 @@ TEST_F(DeviceCommandsTest, EraseRunsUnderAMonitorWithTheChosenMode) {
   const int row = RowOfProduct("rewritable");
   Select(row);
   services_.modal.byTemplate[CEraseSelectDlg::IDD] = [](ui::Dialog& dlg) {
-    dlg.ClickDlgButton(res::IDC_ERASE_FULL);
+    dlg.ClickDlgButton(IDC_ERASE_FULL);
     dlg.ClickDlgButton(ui::IDOK);
   };
   commands_.OnEraseDisc();

@@ -2,8 +2,8 @@
 // and the speed list of a combo box.
 #include <kelnapi/kelnapi.h>
 #include <kelnui/testing/scriptedui.h>
-#include <resource/controls.h>
 #include <shell/devicecommands/createbootimgdlg.h>
+#include <shell/devicecommands/devicecommandids.h>
 #include <shell/devicecommands/eraseselectdlg.h>
 #include <shell/devicecommands/speedcombo.h>
 #include <testsupport/hermetic.h>
@@ -32,15 +32,15 @@ TEST(EraseSelectDlg, QuickUnlessTheTotalEraseIsPicked) {
     int choice;
   };
   const Case cases[] = {{0, ui::IDOK, CEraseSelectDlg::kQuickErase},
-                        {res::IDC_ERASE_FULL, ui::IDOK, CEraseSelectDlg::kFullErase},
-                        {res::IDC_ERASE_QUICK, ui::IDOK, CEraseSelectDlg::kQuickErase},
+                        {IDC_ERASE_FULL, ui::IDOK, CEraseSelectDlg::kFullErase},
+                        {IDC_ERASE_QUICK, ui::IDOK, CEraseSelectDlg::kQuickErase},
                         {0, ui::IDCANCEL, CEraseSelectDlg::kQuickErase}};
   for (const Case& c : cases) {
     std::string title;
     bool quickChecked = false;
     services.modal.any = [&](ui::Dialog& dlg) {
       title = dlg.GetWindowText();
-      quickChecked = dlg.IsDlgButtonChecked(res::IDC_ERASE_QUICK) != 0;
+      quickChecked = dlg.IsDlgButtonChecked(IDC_ERASE_QUICK) != 0;
       if (c.click)
         dlg.ClickDlgButton(c.click);
       dlg.ClickDlgButton(c.answer);
@@ -85,8 +85,8 @@ class CreateBootImgTest : public ::testing::Test {
 TEST_F(CreateBootImgTest, CreatesTheImageFromTheRemovableDrive) {
   std::string drive, shownPath;
   services_.modal.any = [&](ui::Dialog& dlg) {
-    drive = dlg.GetDlgItemText(res::IDC_BOOTIMG_DRIVES);
-    shownPath = dlg.GetDlgItemText(res::IDC_BOOTIMG_PATH);
+    drive = dlg.GetDlgItemText(IDC_BOOTIMG_DRIVES);
+    shownPath = dlg.GetDlgItemText(IDC_BOOTIMG_PATH);
     dlg.ClickDlgButton(ui::IDOK);
   };
   CCreateBootImgDlg dlg(api_.get(), nullptr, [] { return std::vector<std::string>{"H:"}; });
@@ -104,7 +104,7 @@ TEST_F(CreateBootImgTest, WithoutADriveCreateFailsAndTheDialogStaysOpen) {
   int drives = -1;
   bool stillOpen = false;
   services_.modal.any = [&](ui::Dialog& dlg) {
-    drives = dlg.Combo(res::IDC_BOOTIMG_DRIVES).GetCount();
+    drives = dlg.Combo(IDC_BOOTIMG_DRIVES).GetCount();
     dlg.ClickDlgButton(ui::IDOK);
     stillOpen = dlg.window() && dlg.window()->isVisible() ? true : dlg.window() != nullptr;
     dlg.ClickDlgButton(ui::IDCANCEL);
@@ -125,8 +125,8 @@ TEST_F(CreateBootImgTest, ABrowsedPathIsKeptAsItIs) {
   services_.files.fileAnswers.push_back({chosen});
   std::string shown;
   services_.modal.any = [&](ui::Dialog& dlg) {
-    dlg.ClickDlgButton(res::IDC_BOOTIMG_BROWSE);
-    shown = dlg.GetDlgItemText(res::IDC_BOOTIMG_PATH);
+    dlg.ClickDlgButton(IDC_BOOTIMG_BROWSE);
+    shown = dlg.GetDlgItemText(IDC_BOOTIMG_PATH);
     dlg.ClickDlgButton(ui::IDOK);
   };
   CCreateBootImgDlg dlg(api_.get(), nullptr, [] { return std::vector<std::string>{"H:"}; });

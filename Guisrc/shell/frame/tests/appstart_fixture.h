@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <kelnui/testing/scriptedui.h>
 #include <unistd.h>
+#include <win/testing/recordingeventlog.h>
 
 #include <filesystem>
 #include <optional>
@@ -13,20 +14,13 @@
 #include <vector>
 
 #include <app/testing/startup_fixture.h>
+#include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/starupdlg.h>
 
 namespace shell::test {
 
 inline const std::filesystem::path kBin = KELN_BIN_DIR;
-
-class RecordingLog : public keln::win::EventLog {
- public:
-  void reportInformation(const std::string& source, uint32_t id, const std::string&) override {
-    events.emplace_back(source, id);
-  }
-  std::vector<std::pair<std::string, uint32_t>> events;
-};
 
 inline std::string uniqueInstanceName() {
   static int counter = 0;
@@ -44,7 +38,7 @@ class AppStart : public app::StartupFixture {
     ui.modal.byTemplate[shell::CStarupDlg::IDD] = [this](ui::Dialog& d) {
       ui.timers.Fire(d, shell::kStartupTimerStart);
       ui::testing::RunEventLoopOnce();
-      startupLines = d.List(res::IDC_STARTUP_LIST).GetCount();
+      startupLines = d.List(IDC_STARTUP_LIST).GetCount();
       ui.timers.Fire(d, shell::kStartupTimerClose);
     };
   }
@@ -74,7 +68,7 @@ class AppStart : public app::StartupFixture {
   }
 
   ui::testing::ScopedServices ui;
-  RecordingLog log;
+  keln::win::testing::RecordingEventLog log;
   std::vector<std::string> args;
   std::string instanceName = uniqueInstanceName();
   std::optional<uid_t> actingUid;

@@ -49,12 +49,12 @@ const std::set<int> kAlways = {res::ID_FILE_GENERATE_LOG,
                                res::ID_HELP_UPDATES,
                                res::ID_APP_ABOUT,
                                ui::ID_CONTEXT_HELP,
-                               32962,
-                               32963,
+                               res::ID_SCSI_DISK_SETTINGS,
+                               res::ID_ADVANCED_READ_SETTINGS,
                                res::ID_LOG_WINDOW_SETTINGS,
-                               32992,
-                               32896,
-                               57666};
+                               res::ID_SELECT_DEVICE,
+                               res::ID_MOUNT_IMAGE,
+                               res::ID_HELP_INDEX};
 
 std::set<int> with(std::set<int> base, std::initializer_list<int> more) {
   base.insert(more.begin(), more.end());
@@ -73,7 +73,7 @@ TEST(CommandRules, EachSituationEnablesExactlyItsCommands) {
   const std::set<int> recorderOnly = {ID_FILE_APPEND_SESSION,        ID_FILE_ADD_TO_FPW_DISC,
                                       ID_RECORDER_TEST_WRITE_VOLUME, ID_RECORDER_WRITE_VOLUME,
                                       ID_RECORDER_CLOSE_SESSION,     ID_RECORDER_ERASE_DISC,
-                                      ID_RECORDER_FORMAT_DISC,       32984};
+                                      ID_RECORDER_FORMAT_DISC,       ID_RECORDER_WRITE_BINCUE};
   auto join = [](std::initializer_list<std::set<int>> sets) {
     std::set<int> all;
     for (const auto& s : sets)
@@ -165,7 +165,7 @@ TEST(CommandRules, EachSituationEnablesExactlyItsCommands) {
                {ID_FILE_RUN_BATCH, ID_FILE_CLOSE_PROJECT, ID_RECORDER_WRITE_PROJECT,
                 ID_RECORDER_TEST_WRITE_PROJECT, ID_RECORDER_TEST_WRITE_VOLUME,
                 ID_RECORDER_WRITE_VOLUME, ID_RECORDER_CLOSE_SESSION, ID_RECORDER_ERASE_DISC,
-                ID_RECORDER_FORMAT_DISC, 32984, ID_MASTERING_PROJECT_TO_DDP}})});
+                ID_RECORDER_FORMAT_DISC, ID_RECORDER_WRITE_BINCUE, ID_MASTERING_PROJECT_TO_DDP}})});
     s.packetTrack = true;
     // A packet-written track is written as it is made: no Write Project.
     std::set<int> packet = cases.back().enabled;

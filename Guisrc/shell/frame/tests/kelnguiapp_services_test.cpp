@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <app/callbacks/enginecallbacks.h>
+#include <app/dialogs/dialogids.h>
 #include <app/dialogs/genericdlg.h>
 #include <shell/frame/tests/appstart_fixture.h>
 
@@ -61,8 +62,8 @@ TEST_F(AppServices, ProjectNameWithAPointIsRefusedAndThePointNamed) {
   // The message comes as the engine's own messages do: in the generic dialog.
   std::vector<std::string> shown;
   ui.modal.byTemplate[app::CGenericDlg::IDD] = [&](ui::Dialog& d) {
-    shown.push_back(d.GetDlgItemText(res::IDC_GENERIC_MESSAGE));
-    d.ClickDlgButton(res::IDC_GENERIC_BUTTON1);
+    shown.push_back(d.GetDlgItemText(app::IDC_GENERIC_MESSAGE));
+    d.ClickDlgButton(app::IDC_GENERIC_BUTTON1);
   };
   EXPECT_FALSE(keln().CheckProjectName("My.Disc"));
   ASSERT_EQ(shown.size(), 1u);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include <app/callbacks/enginecallbacks.h>
+#include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
 #include <shell/frame/starupdlg.h>
@@ -58,7 +59,7 @@ TEST_F(AppStart, StartupWindowHoldsTheLineTargetsOnlyWhileItIsUp) {
   ui.modal.byTemplate[shell::CStarupDlg::IDD] = [&](ui::Dialog& d) {
     ui.timers.Fire(d, shell::kStartupTimerStart);
     ui::testing::RunEventLoopOnce();
-    list = d.GetDlgItem(res::IDC_STARTUP_LIST);
+    list = d.GetDlgItem(shell::IDC_STARTUP_LIST);
     duringTemp = targets.GetStatusTarget(app::TGT_TEMPLINE);
     duringLog = targets.GetStatusTarget(app::TGT_LOGLINE);
     ui.timers.Fire(d, shell::kStartupTimerClose);
@@ -212,8 +213,8 @@ TEST_F(AppStart, StartOfAnotherUserWarnsWritesOneEventAndEnds) {
   shell::CKelnGuiApp keln(services());
   EXPECT_FALSE(keln.InitInstance());
   ASSERT_EQ(log.events.size(), 1u);
-  EXPECT_EQ(log.events[0].first, "KELN-Studio 8.01");
-  EXPECT_EQ(log.events[0].second, 0x40020100u);
+  EXPECT_EQ(log.events[0].source, "KELN-Studio 8.01");
+  EXPECT_EQ(log.events[0].id, 0x40020100u);
   EXPECT_EQ(shownTexts(), std::vector<std::string>{"Another user is using KELN.\nIt is not allowed "
                                                    "to start multiple instances of KELN."});
   keln.ExitInstance();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <kelnui/testing/scriptedui.h>
 #include <unistd.h>
+#include <win/testing/recordingeventlog.h>
 
 #include <filesystem>
 #include <fstream>
@@ -34,11 +35,6 @@ inline std::vector<std::string> TracedCalls(const std::string& function) {
   }
   return out;
 }
-
-class NoLog : public keln::win::EventLog {
- public:
-  void reportInformation(const std::string&, uint32_t, const std::string&) override {}
-};
 
 class MainFrameTest : public app::StartupFixture {
  protected:
@@ -73,7 +69,7 @@ class MainFrameTest : public app::StartupFixture {
   }
 
   ui::testing::ScopedServices ui;
-  NoLog log;
+  keln::win::testing::RecordingEventLog log;
   std::vector<std::string> args;
   std::vector<int> exitCodes;
 };

@@ -30,9 +30,15 @@
 #include <app/callbacks/enginecallbacks.h>
 #include <app/callbacks/kelnstatusbar.h>
 #include <app/common/apptexts.h>
+#include <app/dialogs/dialogids.h>
+#include <app/logwindow/logwindowids.h>
 #include <app/logwindow/logwinsetdlg.h>
+#include <app/progress/progressids.h>
 #include <app/progress/writecddlg.h>
+#include <app/shellutil/shellutilids.h>
 #include <app/testing/startup_fixture.h>
+#include <devices/deviceids.h>
+#include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
 #include <shell/frame/mainmenu.h>
@@ -93,7 +99,7 @@ TEST_F(MainFrameTest, ClosingIsRefusedWhileARowIsBusyOrTheFrameIsBusy) {
   shell::CMainFrame* frame = keln.MainFrame();
   devices::DeviceEntry_t& row = frame->DeviceTable()->Row(1);
 
-  row.state.store(8);
+  row.live.phase = 8;
   frame->OnClose();
   ASSERT_EQ(ui.boxes.shown.size(), 1u);
   EXPECT_EQ(ui.boxes.shown[0].text,
@@ -102,7 +108,7 @@ TEST_F(MainFrameTest, ClosingIsRefusedWhileARowIsBusyOrTheFrameIsBusy) {
   EXPECT_EQ(ui.boxes.shown[0].type & ui::MB_ICONMASK, ui::MB_ICONWARNING);
   EXPECT_NE(frame->GetSafeHwnd(), nullptr);
   EXPECT_FALSE(frame->OnQueryEndSession());
-  row.state.store(0);
+  row.live.phase = 0;
 
   frame->SetBusy(true);
   frame->OnClose();
@@ -242,7 +248,7 @@ TEST_F(MainFrameTest, CancelDuringABatchStopsItThroughTheApplicationsFlag) {
         auto* window = dynamic_cast<app::CWriteCDDlg*>(
             keln.Callbacks().Targets().Slot(app::TGT_BUSYWND).wnd.get());
         auto* cancel = window
-                           ? qobject_cast<QPushButton*>(window->GetDlgItem(res::IDC_WRITECD_CANCEL))
+                           ? qobject_cast<QPushButton*>(window->GetDlgItem(app::IDC_WRITECD_CANCEL))
                            : nullptr;
         if (!cancel || !cancel->isEnabled())
           return;
@@ -379,9 +385,9 @@ TEST_F(MainFrameTest, LogWindowSettingsRefuseOutOfRangeValues) {
     const size_t boxes = ui.boxes.shown.size();
     int end = -1;
     ui.modal.byTemplate[app::CLogWinSetDlg::IDD] = [&](ui::Dialog& d) {
-      EXPECT_EQ(d.GetDlgItemText(res::IDC_LOGSET_SIZE_LABEL), "Size");
-      d.SetDlgItemText(res::IDC_LOGSET_SIZE, c.size);
-      d.SetDlgItemText(res::IDC_LOGSET_BUFFER, c.buffer);
+      EXPECT_EQ(d.GetDlgItemText(app::IDC_LOGSET_SIZE_LABEL), "Size");
+      d.SetDlgItemText(app::IDC_LOGSET_SIZE, c.size);
+      d.SetDlgItemText(app::IDC_LOGSET_BUFFER, c.buffer);
       d.ClickDlgButton(ui::IDOK);
       end = d.IsEnded() ? d.EndCode() : -1;
     };
@@ -443,7 +449,7 @@ TEST_F(MainFrameTest, ProjectBarListsTheTypesAndFollowsTheOpenProject) {
 
   QPushButton* button = nullptr;
   for (QPushButton* b : frame->ProjectBar()->findChildren<QPushButton*>())
-    if (b->property(ui::kCtrlIdProperty).toInt() == 5071)
+    if (b->property(ui::kCtrlIdProperty).toInt() == IDC_PROJECTBAR_BUTTON)
       button = b;
   ASSERT_NE(button, nullptr);
   keln.SetProjectType(300);
@@ -453,7 +459,7 @@ TEST_F(MainFrameTest, ProjectBarListsTheTypesAndFollowsTheOpenProject) {
   frame->UpdateProjectButton();
   EXPECT_EQ(button->text(), "Close");
   EXPECT_FALSE(combo->isEnabled());
-  EXPECT_EQ(frame->GetProjectBarTip(5071), "Edit Disc Project");
+  EXPECT_EQ(frame->GetProjectBarTip(IDC_PROJECTBAR_BUTTON), "Edit Disc Project");
   keln.SetProjectOpen(false);
   keln.ExitInstance();
 }
@@ -535,12 +541,12 @@ TEST_F(MainFrameTest, ExitIsAlwaysEnabledAndClosesUnderTheClosingRules) {
   ASSERT_TRUE(keln.InitInstance());
   shell::CMainFrame* frame = keln.MainFrame();
   ui::CommandRouter& router = frame->Router();
-  frame->DeviceTable()->Row(0).state.store(8);
+  frame->DeviceTable()->Row(0).live.phase = 8;
   EXPECT_TRUE(router.Query(res::ID_APP_EXIT).enabled);
   EXPECT_TRUE(router.Dispatch(res::ID_APP_EXIT));
   EXPECT_EQ(ui.boxes.shown.size(), 1u) << "the busy warning";
   EXPECT_NE(frame->GetSafeHwnd(), nullptr);
-  frame->DeviceTable()->Row(0).state.store(0);
+  frame->DeviceTable()->Row(0).live.phase = 0;
   EXPECT_TRUE(router.Dispatch(res::ID_APP_EXIT));
   EXPECT_EQ(frame->GetSafeHwnd(), nullptr);
   keln.ExitInstance();
@@ -740,8 +746,8 @@ TEST_F(MainFrameTest, EveryControlOfEveryDialogHasItsOwnHelpText) {
     }
   }
   // The walk saw the program's dialogs, not an empty registry.
-  for (int id : {res::IDD_BUSY, res::IDD_DEVICES, res::IDD_GENERIC, res::IDD_LOG,
-                 res::IDD_LOG_SETTINGS, res::IDD_STARTUP, res::IDD_WRITECD})
+  for (int id : {app::IDD_BUSY, devices::IDD_DEVICES, app::IDD_GENERIC, app::IDD_LOG,
+                 app::IDD_LOG_SETTINGS, IDD_STARTUP, app::IDD_WRITECD})
     EXPECT_TRUE(walked.count(id)) << id;
   keln.ExitInstance();
 }
@@ -753,7 +759,7 @@ TEST_F(MainFrameTest, AboutAndUpdatesOpenFromTheirCommands) {
   ui.modal.ran.clear();
   EXPECT_TRUE(frame->Router().Dispatch(57664));  // About, the frame's
   EXPECT_TRUE(frame->Router().Dispatch(32925));  // Updates, the application's
-  EXPECT_EQ(ui.modal.ran, (std::vector<int>{1056, 1120}));
+  EXPECT_EQ(ui.modal.ran, (std::vector<int>{app::IDD_ABOUT, app::IDD_UPDATES}));
   keln.ExitInstance();
 }
 

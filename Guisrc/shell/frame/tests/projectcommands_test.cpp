@@ -11,14 +11,15 @@
 #include <kelnui/testing/scriptedui.h>
 #include <project/model/kelndoc.h>
 #include <resource/commands.h>
-#include <resource/controls.h>
 
 #include <QWidget>
 
 #include <cstdio>
 #include <fstream>
 
-#include <app/shellutil/desktopopen.h>
+#include <app/dialogs/dialogids.h>
+#include <app/shellutil/testing/recordingdesktopopener.h>
+#include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
 #include <shell/frame/runcommanddlg.h>
@@ -34,11 +35,10 @@ class ProjectCommands : public test::MainFrameTest {
  protected:
   ProjectCommands() : work(keln::test::freshFolder("work")) {
     // The generic dialog behind the engine's message callback: its text.
-    ui.modal.byTemplate[res::IDD_GENERIC] = [this](ui::Dialog& d) {
-      messages.push_back(d.GetDlgItemText(res::IDC_GENERIC_MESSAGE));
+    ui.modal.byTemplate[app::IDD_GENERIC] = [this](ui::Dialog& d) {
+      messages.push_back(d.GetDlgItemText(app::IDC_GENERIC_MESSAGE));
     };
   }
-  ~ProjectCommands() override { app::SetDesktopOpener(nullptr); }
 
   // The wizard answers with a data CD project of that name in `work`; no
   // name: the wizard is cancelled.
@@ -291,7 +291,7 @@ TEST_F(ProjectCommands, RunCommandReachesTheEngineWithTheHandleItsKindNeeds) {
   CMainFrame* frame = keln.MainFrame();
   std::string typed;
   ui.modal.byTemplate[CRunCommandDlg::IDD] = [&typed](ui::Dialog& d) {
-    d.SetDlgItemText(res::IDC_RUNCMD_LINE, typed);
+    d.SetDlgItemText(IDC_RUNCMD_LINE, typed);
     d.ClickDlgButton(ui::IDOK);
   };
   auto run = [&](const std::string& line) {
@@ -339,7 +339,7 @@ TEST_F(ProjectCommands, RunCommandReachesTheEngineWithTheHandleItsKindNeeds) {
   // An empty line and Cancel run nothing.
   EXPECT_TRUE(run("").empty());
   ui.modal.byTemplate[CRunCommandDlg::IDD] = [](ui::Dialog& d) {
-    d.SetDlgItemText(res::IDC_RUNCMD_LINE, "VOLINFO");
+    d.SetDlgItemText(IDC_RUNCMD_LINE, "VOLINFO");
     d.ClickDlgButton(ui::IDCANCEL);
   };
   EXPECT_TRUE(run("VOLINFO").empty());
@@ -378,12 +378,8 @@ TEST_F(ProjectCommands, ManualOpensTheBuiltGuideOrSaysWhyNot) {
   CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
   EXPECT_EQ(keln.UserGuidePath(), program / "DOCS" / "KELN Studio - User Guide.pdf");
-  std::vector<std::string> opened;
-  bool viewerAnswers = true;
-  app::SetDesktopOpener([&](const std::string& path) {
-    opened.push_back(path);
-    return viewerAnswers;
-  });
+  app::testing::RecordingDesktopOpener viewer;
+  const std::vector<std::string>& opened = viewer.opened;
   const std::string missing = keln.UserGuidePath().string();
   EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(ui::ID_HELP));
   EXPECT_TRUE(opened.empty());
@@ -397,7 +393,7 @@ TEST_F(ProjectCommands, ManualOpensTheBuiltGuideOrSaysWhyNot) {
   EXPECT_EQ(opened, (std::vector<std::string>{missing}));
   EXPECT_EQ(messages.size(), 1u);
 
-  viewerAnswers = false;
+  viewer.answer = false;
   EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(ui::ID_HELP));
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_NE(messages[1].find(": error 31"), std::string::npos) << messages[1];

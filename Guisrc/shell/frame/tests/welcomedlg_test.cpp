@@ -10,6 +10,7 @@
 
 #include <map>
 
+#include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
 #include <shell/frame/welcomedlg.h>
@@ -29,10 +30,9 @@ TEST_F(MainFrameTest, WelcomeButtonsGiveTheMainWindowBackAndStartTheirOwnOperati
     const char* name;
     int button;  // IDCANCEL: Esc
     const char* started;
-  } cases[] = {
-      {"new", res::IDC_WELCOME_NEW, "new"},         {"open", res::IDC_WELCOME_OPEN, "open"},
-      {"copy", res::IDC_WELCOME_COPY_DISC, "copy"}, {"append", res::IDC_WELCOME_APPEND, "append"},
-      {"close", res::IDC_WELCOME_CLOSE, nullptr},   {"Esc", ui::IDCANCEL, nullptr}};
+  } cases[] = {{"new", IDC_WELCOME_NEW, "new"},         {"open", IDC_WELCOME_OPEN, "open"},
+               {"copy", IDC_WELCOME_COPY_DISC, "copy"}, {"append", IDC_WELCOME_APPEND, "append"},
+               {"close", IDC_WELCOME_CLOSE, nullptr},   {"Esc", ui::IDCANCEL, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> started;
@@ -52,7 +52,7 @@ TEST_F(MainFrameTest, WelcomeButtonsGiveTheMainWindowBackAndStartTheirOwnOperati
     ASSERT_TRUE(dlg.Create());
     EXPECT_TRUE(dlg.window()->isVisible());
     EXPECT_FALSE(main->isEnabled());
-    EXPECT_EQ(dlg.IsDlgButtonChecked(res::IDC_WELCOME_SHOW_AT_START), 1);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_WELCOME_SHOW_AT_START), 1);
     dlg.ClickDlgButton(c.button);
     EXPECT_TRUE(main->isEnabled());
     EXPECT_FALSE(dlg.window()->isVisible());
@@ -71,16 +71,16 @@ TEST_F(MainFrameTest, WelcomeShowsAtStartWhenSetAndTheBoxTurnsItOff) {
   ASSERT_NE(welcome, nullptr);
   EXPECT_TRUE(welcome->window()->isVisible());
   EXPECT_EQ(welcome->GetWindowText(), "Welcome");
-  EXPECT_EQ(welcome->GetDlgItemText(res::IDC_WELCOME_NEW), "&New project");
+  EXPECT_EQ(welcome->GetDlgItemText(IDC_WELCOME_NEW), "&New project");
   EXPECT_FALSE(keln.MainFrame()->GetSafeHwnd()->isEnabled());
   // Copy Disc has no window in this build.
-  EXPECT_FALSE(welcome->IsDlgItemEnabled(res::IDC_WELCOME_COPY_DISC));
-  EXPECT_TRUE(welcome->IsDlgItemEnabled(res::IDC_WELCOME_APPEND));
+  EXPECT_FALSE(welcome->IsDlgItemEnabled(IDC_WELCOME_COPY_DISC));
+  EXPECT_TRUE(welcome->IsDlgItemEnabled(IDC_WELCOME_APPEND));
 
-  welcome->ClickDlgButton(res::IDC_WELCOME_SHOW_AT_START);
+  welcome->ClickDlgButton(IDC_WELCOME_SHOW_AT_START);
   EXPECT_FALSE(keln.Settings().ShowWelcomeDlg);
   // New project with the wizard cancelled: back to an enabled main window.
-  welcome->ClickDlgButton(res::IDC_WELCOME_NEW);
+  welcome->ClickDlgButton(IDC_WELCOME_NEW);
   EXPECT_TRUE(keln.MainFrame()->GetSafeHwnd()->isEnabled());
   EXPECT_FALSE(keln.IsProjectOpen());
   EXPECT_EQ(keln.DocTemplate()->DocumentCount(), 0u);

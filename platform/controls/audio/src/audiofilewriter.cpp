@@ -4,12 +4,11 @@
 
 #include "encoderbackend.h"
 #include "ffmpegutil.h"
-#include "outputfile.h"
 
 namespace keln::controls {
 
 struct AudioFileWriter::Impl {
-  detail::OutputFile file;
+  keln::AtomicFile file;
   std::unique_ptr<detail::EncoderBackend> encoder;
   PcmFormat input;
   bool started = false;
@@ -19,7 +18,7 @@ struct AudioFileWriter::Impl {
   // The encoder goes first: it may still point at the file.
   void Reset() {
     encoder.reset();
-    file.Drop();
+    file.abandon();
     started = false;
   }
 };
@@ -39,7 +38,7 @@ AudioStatus AudioFileWriter::Create(const std::string& path, const EncoderSpec& 
                                                      : detail::MakeLibraryEncoder();
   AudioStatus status = d_->encoder->Open(spec, input);
   // The file is created last, so settings that fail leave no trace.
-  if (status == AudioStatus::Ok && !d_->file.Create(path))
+  if (status == AudioStatus::Ok && !d_->file.open(path))
     status = AudioStatus::OutputCreate;
   if (status == AudioStatus::Ok)
     status = d_->encoder->Start(d_->file);
@@ -64,7 +63,7 @@ AudioStatus AudioFileWriter::Finish() {
     return AudioStatus::Encode;
   AudioStatus status = d_->encoder->Finish();
   d_->encoder.reset();
-  if (status == AudioStatus::Ok && !d_->file.Commit())
+  if (status == AudioStatus::Ok && !d_->file.commit())
     status = AudioStatus::Write;
   d_->Reset();  // drops the temporary file unless it was committed
   return status;

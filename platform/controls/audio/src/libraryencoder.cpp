@@ -75,16 +75,17 @@ bool RateAllowed(const AVCodec& codec, int rate) {
   return false;
 }
 
+// The file's failures reach the muxer as negative errno values.
 int WriteToFile(void* opaque, uint8_t* buffer, int size) {
-  int64_t n = static_cast<OutputFile*>(opaque)->Write(buffer, static_cast<size_t>(size));
-  return n < 0 ? static_cast<int>(n) : size;
+  auto* file = static_cast<keln::AtomicFile*>(opaque);
+  return file->write(buffer, static_cast<size_t>(size)) ? size : AVERROR(file->error());
 }
 
 int64_t SeekInFile(void* opaque, int64_t offset, int whence) {
-  auto* file = static_cast<OutputFile*>(opaque);
-  if (whence & AVSEEK_SIZE)
-    return file->Size();
-  return file->Seek(offset, whence & ~AVSEEK_FORCE);
+  auto* file = static_cast<keln::AtomicFile*>(opaque);
+  const int64_t at =
+      (whence & AVSEEK_SIZE) ? file->size() : file->seek(offset, whence & ~AVSEEK_FORCE);
+  return at < 0 ? AVERROR(file->error()) : at;
 }
 
 class LibraryEncoder final : public EncoderBackend {
@@ -119,7 +120,7 @@ class LibraryEncoder final : public EncoderBackend {
     return status == AudioStatus::Ok ? SetUpQueue() : status;
   }
 
-  AudioStatus Start(OutputFile& file) override {
+  AudioStatus Start(keln::AtomicFile& file) override {
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
     if (!buffer)
       return AudioStatus::Write;

@@ -55,7 +55,7 @@ class VorbisEncoder final : public EncoderBackend {
     return AudioStatus::Ok;
   }
 
-  AudioStatus Start(OutputFile& file) override {
+  AudioStatus Start(keln::AtomicFile& file) override {
     file_ = &file;
     ogg_packet identification, comments, codebooks;
     if (vorbis_analysis_headerout(&dsp_, &comment_, &identification, &comments, &codebooks) != 0)
@@ -124,8 +124,8 @@ class VorbisEncoder final : public EncoderBackend {
   }
 
   bool WritePage(const ogg_page& page) {
-    return file_->Write(page.header, static_cast<size_t>(page.header_len)) >= 0 &&
-           file_->Write(page.body, static_cast<size_t>(page.body_len)) >= 0;
+    return file_->write(page.header, static_cast<size_t>(page.header_len)) &&
+           file_->write(page.body, static_cast<size_t>(page.body_len));
   }
 
   vorbis_info info_;
@@ -136,7 +136,7 @@ class VorbisEncoder final : public EncoderBackend {
   bool analysisReady_ = false;
   bool streamReady_ = false;
   SampleConverter converter_;
-  OutputFile* file_ = nullptr;
+  keln::AtomicFile* file_ = nullptr;
 };
 
 }  // namespace

@@ -85,15 +85,15 @@ int tk_createbootimage(uint16_t mode, TKError_t* err, const char* driveText,
       return fail(err, TK_CLASS_ENGINE, TK_ERR_NO_BOOT_DISK,
                   format("%s: %s holds no data for a boot image", function, from.c_str()));
     }
-    jobs::OutputFile out;
+    keln::AtomicFile out;
     Failure f;
     std::string error;
     const uint64_t bytes = static_cast<uint64_t>(st.st_size);
-    bool ok = out.open(target, f);
+    bool ok = jobs::openOutput(out, target, f);
     if (ok && copyBytes(in, 0, out.fd(), 0, bytes, {}, error) != CopyEnd::Done)
       ok = refuse(f, TK_ERR_FILE_IO, from + ": " + error);
     ::close(in);
-    if (!ok || !out.commit(bytes, f))
+    if (!ok || !jobs::commitOutput(out, bytes, f))
       return fail(err, f.errorClass, f.code, std::string(function) + ": " + f.text);
     EngineCore::instance().writeLine("Boot image made from " + from + ": " + target.string());
     return 1;

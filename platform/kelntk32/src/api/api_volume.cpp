@@ -113,9 +113,10 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
     };
     if (core().jobs().busy(id))
       return refused(TK_ERR_DEVICE_BUSY, id + " is busy with a job");
-    if (disc.material == discs::DiscMaterial::ROM || disc.unfinished ||
-        disc.state == discs::DiscState::Closed)
-      return refused(TK_ERR_DISC_NOT_WRITABLE, "the disc in " + id + " takes no further session");
+    Failure taken;
+    if (!discs::checkTakesSession(
+            disc, "the " + discs::mediumText(disc.medium, disc.material) + " in " + id, taken))
+      return call.fail(taken);
     // The data track whose files the session takes over.
     uint16_t imported = 0;
     if (a == 0) {
@@ -130,7 +131,7 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
       if (t->mode == discs::TrackMode::Mode1)
         imported = b;
     }
-    const uint32_t start = disc.state == discs::DiscState::Blank ? 0 : disc.next;
+    const uint32_t start = discs::sessionStart(disc);
     const uint32_t number = static_cast<uint32_t>(disc.sessions.size() + 1);
     char fallback[16];
     std::snprintf(fallback, sizeof fallback, "SESSION%02u", number);

@@ -4,6 +4,7 @@
 #include "core/enginecore.h"
 #include "core/errorrecord.h"
 
+#include <kelnaw32/utf8.h>
 #include <kelntk32/engine.h>
 
 #include <algorithm>
@@ -34,7 +35,7 @@ void line(const std::string& text) {
 template <std::size_t N>
 void setText(char (&field)[N], const std::string& text) {
   std::memset(field, 0, N);
-  std::memcpy(field, text.data(), std::min(text.size(), N - 1));
+  keln::copyField(field, text);
 }
 
 }  // namespace

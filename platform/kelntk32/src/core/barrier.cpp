@@ -1,5 +1,6 @@
 #include "core/barrier.h"
 
+#include <kelnaw32/utf8.h>
 #include <kelntk32/errors.h>
 
 #include <cstdio>
@@ -18,8 +19,13 @@ void failEscaped(TKError_t* err, const char* function, std::exception_ptr escape
     std::snprintf(err->ErrorText, sizeof err->ErrorText, "%s: out of memory", function);
   } catch (const std::exception& e) {
     err->ErrorCode = TK_ERR_INTERNAL;
-    std::snprintf(err->ErrorText, sizeof err->ErrorText, "%s: internal error: %s", function,
-                  e.what());
+    // The reason may name a path: cut at a character boundary, and without
+    // allocating on the way out of a failure.
+    const int n =
+        std::snprintf(err->ErrorText, sizeof err->ErrorText, "%s: internal error: ", function);
+    if (n > 0 && static_cast<std::size_t>(n) < sizeof err->ErrorText)
+      keln::copyField(err->ErrorText + n, sizeof err->ErrorText - static_cast<std::size_t>(n),
+                      e.what());
   } catch (...) {
     err->ErrorCode = TK_ERR_INTERNAL;
     std::snprintf(err->ErrorText, sizeof err->ErrorText, "%s: internal error", function);

@@ -18,7 +18,7 @@ void TraceArg::appendText(const char* value) {
     return;
   }
   std::string_view all(value);
-  std::size_t n = utf8Prefix(all, kMaxTextBytes);
+  std::size_t n = keln::utf8CutLength(all, kMaxTextBytes);
   text_ += '"';
   for (char c : all.substr(0, n)) {
     if (c == '"' || c == '\\')
@@ -97,7 +97,7 @@ int32_t tk_trace_line(int32_t index, char* buffer, int32_t size) {
   if (!CallTrace::instance().line(index, line))
     return -1;
   if (buffer && size > 0)
-    keln::tk::copyField(buffer, static_cast<std::size_t>(size), line);
+    keln::copyField(buffer, static_cast<std::size_t>(size), line);
   return static_cast<int32_t>(line.size());
 }
 

@@ -1,23 +1,15 @@
 #pragma once
-// Copying texts into the fixed-size text fields of the toolkit records.
+// Copying texts into the fixed-size text fields of the toolkit records: the
+// runtime's UTF-8 field copy (keln::copyField, at most size - 1 bytes, cut at
+// a character boundary, always terminated), and tidying a field read back.
+
+#include <kelnaw32/utf8.h>
 
 #include <cstddef>
-#include <string_view>
 
 namespace keln::tk {
 
-// The longest prefix of `text` of at most `maxBytes` bytes that does not end
-// inside a UTF-8 sequence.
-std::size_t utf8Prefix(std::string_view text, std::size_t maxBytes);
-
-// Copies `text` into a field of `size` bytes: at most size - 1 bytes, cut at
-// a character boundary, always terminated. A size of 0 writes nothing.
-void copyField(char* field, std::size_t size, std::string_view text);
-
-template <std::size_t N>
-void copyField(char (&field)[N], std::string_view text) {
-  copyField(field, N, text);
-}
+using keln::copyField;
 
 // Keeps a field's text up to its terminator (at most N - 1 bytes) and zeroes
 // every byte after it.

@@ -1,8 +1,9 @@
 #pragma once
 // The interface every drive of the engine sits behind, so that nothing above
 // it asks whether a device is simulated or real: the simulated drive
-// (simulateddrive.h) answers from the world and its disc folders; a real
-// recorder's backend answers from the drive.
+// (simulateddrive.h) answers from the world and its disc folders, and is the
+// drive the tests use; a real recorder's backend (burn/burndrive.h, over
+// libburn) answers from the drive.
 //
 // Two halves. DeviceBackend is asked under the engine lock, on the caller's
 // thread: information, the tray, the loaded disc. Its startJob hands out a
@@ -15,6 +16,7 @@
 
 #include "core/errorrecord.h"
 #include "discs/disclayout.h"
+#include "discs/sessionrule.h"
 
 #include <kelntk32/records.h>
 
@@ -103,7 +105,9 @@ class DriveJob {
   virtual ~DriveJob() = default;
   // The loaded disc as the drive finds it now; false with `f` without one.
   virtual bool layout(discs::DiscLayout& out, Failure& f) = 0;
-  // Writes a session at plan.start.
+  // Where the drive puts a session on its disc.
+  virtual discs::SessionPlacement sessionPlacement() const = 0;
+  // Writes a session at plan.start, after checkSessionPlan.
   virtual bool writeSession(const SessionPlan& plan, JobContext& ctx, Failure& f) = 0;
   // Writes the sectors of `track` as the disc holds them (2048, 2336 or 2352
   // bytes each) to `fd` from byte `offset` on; holes stay holes.
@@ -138,7 +142,15 @@ class DeviceBackend {
   virtual std::unique_ptr<DriveJob> startJob(const RecParamsEx_t& params, Failure& f) = 0;
 };
 
-// The backend of a device of the world (only simulated drives so far).
+// What every drive checks before it writes `plan` to `disc` (named
+// `discName` in the texts): the plan has tracks (TK_ERR_INVALID_ARGUMENT),
+// and the disc takes the session where it starts, placed as the drive places
+// sessions, and has room for it (discs/sessionrule.h).
+bool checkSessionPlan(const SessionPlan& plan, const discs::DiscLayout& disc,
+                      discs::SessionPlacement placement, const std::string& discName, Failure& f);
+
+// The backend of a device of the world: the libburn drive for a device the
+// world gives a drive address, the simulated drive otherwise.
 std::unique_ptr<DeviceBackend> backendFor(EngineState& s, Device& d);
 
 }  // namespace keln::tk

@@ -4,6 +4,7 @@
 #include "devices/sectorcopy.h"
 #include "discs/wavedata.h"
 
+#include <kelnaw32/atomicfile.h>
 #include <kelntk32/errors.h>
 
 #include <fcntl.h>
@@ -222,22 +223,8 @@ bool SimulatedDriveJob::layout(DiscLayout& out, Failure& f) {
 
 bool SimulatedDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, Failure& f) {
   DiscLayout d;
-  if (!layout(d, f))
+  if (!layout(d, f) || !checkSessionPlan(plan, d, sessionPlacement(), discName(d), f))
     return false;
-  if (d.material == discs::DiscMaterial::ROM)
-    return refuse(f, TK_ERR_DISC_NOT_WRITABLE, discName(d) + " is a pressed disc");
-  if (!d.writable())
-    return refuse(f, TK_ERR_DISC_NOT_WRITABLE,
-                  discName(d) + (d.unfinished ? " holds an unfinished session" : " is closed"));
-  const uint32_t first = d.state == discs::DiscState::Blank ? 0 : d.next;
-  if (plan.start < first || plan.tracks.empty())
-    return refuse(
-        f, TK_ERR_DISC_NOT_WRITABLE,
-        discName(d) + " takes a session at sector " + std::to_string(first) + " or later");
-  if (plan.end() > d.capacity)
-    return refuse(f, TK_ERR_DISC_FULL,
-                  discName(d) + " holds " + std::to_string(d.capacity) +
-                      " sectors; the session would end at sector " + std::to_string(plan.end()));
   const uint16_t speed = speedFor(d, true);
   ctx.setSpeed(speed);
   ctx.setState(kStateWriting);
@@ -248,7 +235,14 @@ bool SimulatedDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, F
     total += t.sectors();
   Walk walk(*this, ctx, total, s_.timeScale * sectorSeconds(d.medium) / speed);
 
-  std::vector<fs::path> made;  // temporary files of this session
+  // The session's track files until every track is complete: each written
+  // anew, or a file the engine made for this write alone moved beside the
+  // disc's files.
+  struct Part {
+    keln::AtomicFile written;
+    fs::path moved;
+  };
+  std::vector<Part> parts;
   std::vector<DiscTrack> tracks;
   uint64_t done = 0;
   uint32_t at = plan.start;
@@ -276,8 +270,8 @@ bool SimulatedDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, F
       done += t.length;
       continue;
     }
-    const fs::path part = folder / ("." + t.file + ".part");
-    made.push_back(part);
+    const fs::path target = folder / t.file;
+    Part& part = parts.emplace_back();
     const uint64_t dataStart = t.audio() ? discs::kWaveHeaderBytes : 0;
     const uint64_t dataBytes = uint64_t{t.length} * sectorBytes;
     // A file the engine made for this write alone, already as the disc keeps
@@ -285,47 +279,46 @@ bool SimulatedDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, F
     const bool inPlace = src.temporary && src.fileMode == t.mode && src.offset == dataStart &&
                          src.bytes == dataBytes;
     CopyEnd end = CopyEnd::Done;
-    Fd out;
     if (inPlace) {
-      if (::rename(src.file.c_str(), part.c_str()) != 0) {
-        error = part.string() + ": " + std::strerror(errno);
+      part.moved = folder / ("." + t.file + ".part");
+      if (::rename(src.file.c_str(), part.moved.c_str()) != 0) {
+        error = part.moved.string() + ": " + std::strerror(errno);
         end = CopyEnd::Failed;
       } else {
         end = passBytes(dataBytes, progress);
       }
     } else {
+      keln::AtomicFile& out = part.written;
       Fd in;
       in.fd = ::open(src.file.c_str(), O_RDONLY | O_CLOEXEC);
-      out.fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-      if (in.fd < 0 || out.fd < 0) {
-        error = (in.fd < 0 ? src.file : part).string() + ": " + std::strerror(errno);
+      if (in.fd < 0) {
+        error = src.file.string() + ": " + std::strerror(errno);
+        end = CopyEnd::Failed;
+      } else if (!out.open(target)) {
+        error = target.string() + ": " + std::strerror(out.error());
         end = CopyEnd::Failed;
       } else if (t.audio() && dataBytes + dataStart > UINT32_MAX) {
         error =
             "an audio track of " + std::to_string(t.length) + " sectors is too long for a WAV file";
         end = CopyEnd::Failed;
       } else {
-        if (t.audio()) {
-          const auto header = discs::cdWaveHeader(static_cast<uint32_t>(dataBytes));
-          if (!writeAllAt(out.fd, header.data(), header.size(), 0))
-            end = CopyEnd::Failed;
-        }
         const uint32_t srcBytes = discs::fileSectorBytes(src.fileMode);
-        if (end != CopyEnd::Done)
-          error = part.string() + ": " + std::strerror(errno);
-        else if (srcBytes == sectorBytes)
-          end = copyBytes(in.fd, src.offset, out.fd, dataStart, std::min(src.bytes, dataBytes),
+        const auto header = discs::cdWaveHeader(static_cast<uint32_t>(dataBytes));
+        if (t.audio() && !out.writeAt(0, header.data(), header.size())) {
+          error = target.string() + ": " + std::strerror(out.error());
+          end = CopyEnd::Failed;
+        } else if (srcBytes == sectorBytes) {
+          end = copyBytes(in.fd, src.offset, out.fd(), dataStart, std::min(src.bytes, dataBytes),
                           progress, error);
-        else
-          end = copySectorData(in.fd, src.offset, srcBytes, 16, sectorBytes, t.length, out.fd,
+        } else {
+          end = copySectorData(in.fd, src.offset, srcBytes, 16, sectorBytes, t.length, out.fd(),
                                dataStart, progress, error);
+        }
       }
-    }
-    if (end == CopyEnd::Done && !inPlace &&
-        (::ftruncate(out.fd, static_cast<off_t>(dataStart + dataBytes)) != 0 ||
-         ::fdatasync(out.fd) != 0)) {
-      error = part.string() + ": " + std::strerror(errno);
-      end = CopyEnd::Failed;
+      if (end == CopyEnd::Done && !out.resize(dataStart + dataBytes)) {
+        error = target.string() + ": " + std::strerror(out.error());
+        end = CopyEnd::Failed;
+      }
     }
     if (end == CopyEnd::Failed)
       outcome = Outcome::Faulted;
@@ -334,6 +327,15 @@ bool SimulatedDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, F
     done += t.length;
     tracks.push_back(std::move(t));
   }
+  // What was moved in stays out of the disc's files unless the session is
+  // complete; what was written goes with its Part.
+  auto dropParts = [&parts] {
+    std::error_code ec;
+    for (const Part& p : parts)
+      if (!p.moved.empty())
+        fs::remove(p.moved, ec);
+    parts.clear();
+  };
   ctx.setBuffer(0);
   if (plan.testWrite) {
     if (outcome != Outcome::Done)
@@ -343,7 +345,7 @@ bool SimulatedDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, F
     return true;
   }
   if (outcome != Outcome::Done || !error.empty()) {
-    removeFiles(made);
+    dropParts();
     // The sectors that reached the disc stay used.
     spoil(d, plan.start, static_cast<uint32_t>(std::max<uint64_t>(walk.reached(), 1)));
     Failure kept;
@@ -359,11 +361,15 @@ bool SimulatedDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, F
   }
   // Every track is complete: into place, then into the disc's contents.
   for (std::size_t i = 0; i < tracks.size(); ++i) {
+    const fs::path target = folder / tracks[i].file;
     std::error_code ec;
-    fs::rename(made[i], folder / tracks[i].file, ec);
+    if (!parts[i].moved.empty())
+      fs::rename(parts[i].moved, target, ec);
+    else if (!parts[i].written.commit())
+      ec.assign(parts[i].written.error(), std::generic_category());
     if (ec) {
-      removeFiles(made);
-      return refuse(f, TK_ERR_FILE_IO, (folder / tracks[i].file).string() + ": " + ec.message());
+      dropParts();
+      return refuse(f, TK_ERR_FILE_IO, target.string() + ": " + ec.message());
     }
   }
   DiscSession session{static_cast<uint32_t>(d.sessions.size() + 1), plan.start,
@@ -543,12 +549,8 @@ bool SimulatedDriveJob::format(JobContext& ctx, Failure& f) {
 
 bool SimulatedDriveJob::fixate(JobContext& ctx, Failure& f) {
   DiscLayout d;
-  if (!layout(d, f))
+  if (!layout(d, f) || !discs::checkClosable(d, discName(d), f))
     return false;
-  if (d.unfinished || d.state != discs::DiscState::Appendable)
-    return refuse(
-        f, TK_ERR_DISC_NOT_WRITABLE,
-        discName(d) + (d.state == discs::DiscState::Blank ? " is blank" : " is closed already"));
   const uint16_t speed = speedFor(d, true);
   ctx.setSpeed(speed);
   ctx.setState(kStateFinalizing);

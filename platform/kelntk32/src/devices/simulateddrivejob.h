@@ -36,6 +36,11 @@ class SimulatedDriveJob : public DriveJob {
   explicit SimulatedDriveJob(SimulatedJobSetup setup) : s_(std::move(setup)) {}
 
   bool layout(discs::DiscLayout& out, Failure& f) override;
+  // The engine lays the disc out itself: a session may start past the next
+  // writable sector.
+  discs::SessionPlacement sessionPlacement() const override {
+    return discs::SessionPlacement::AtNextOrLater;
+  }
   bool writeSession(const SessionPlan& plan, JobContext& ctx, Failure& f) override;
   bool readTrack(uint32_t track, int fd, uint64_t offset, JobContext& ctx, Failure& f) override;
   bool readSector(uint32_t sector, std::vector<uint8_t>& out, Failure& f) override;

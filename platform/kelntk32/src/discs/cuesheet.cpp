@@ -1,6 +1,6 @@
 #include "discs/cuesheet.h"
 
-#include "volume/names.h"
+#include <kelnaw32/utf8.h>
 
 #include <algorithm>
 #include <cctype>
@@ -20,7 +20,7 @@ bool sameWord(std::string_view a, std::string_view b) {
 // True when `text` is well-formed UTF-8 without control characters and
 // without a double quote, which a sheet cannot hold inside a quoted text.
 bool plainText(std::string_view text) {
-  return volume::validUtf8(text) && std::none_of(text.begin(), text.end(), [](char ch) {
+  return keln::utf8Valid(text) && std::none_of(text.begin(), text.end(), [](char ch) {
            const auto c = static_cast<unsigned char>(ch);
            return c < 0x20 || c == 0x7F || c == '"';
          });

@@ -3,6 +3,7 @@
 #include "discs/wavedata.h"
 #include "iso/isowriter.h"
 
+#include <kelnaw32/atomicfile.h>
 #include <win/atomicfile.h>
 
 #include <fcntl.h>
@@ -258,17 +259,12 @@ std::string fnvHex(const std::string& text) {
 
 bool writeSparse(const fs::path& file, const uint8_t* head, std::size_t headBytes, uint64_t size,
                  std::string& error) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  bool ok = fd >= 0;
-  if (ok && headBytes)
-    ok = ::pwrite(fd, head, headBytes, 0) == static_cast<ssize_t>(headBytes);
-  if (ok)
-    ok = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
-  if (fd >= 0)
-    ok = ::close(fd) == 0 && ok;
-  if (!ok)
-    error = file.string() + ": cannot be written: " + std::strerror(errno);
-  return ok;
+  keln::AtomicFile out;
+  if (out.open(file) && (headBytes == 0 || out.writeAt(0, head, headBytes)) && out.resize(size) &&
+      out.commit())
+    return true;
+  error = file.string() + ": cannot be written: " + std::strerror(out.error());
+  return false;
 }
 
 // An empty ISO 9660 image at the track's start, padded to the track's length;

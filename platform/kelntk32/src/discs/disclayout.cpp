@@ -1,6 +1,7 @@
 #include "discs/disclayout.h"
 
 #include "core/textfield.h"
+#include "discs/sessionrule.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -165,10 +166,6 @@ const DiscTrack* DiscLayout::trackAt(uint32_t sector) const {
   return nullptr;
 }
 
-bool DiscLayout::writable() const {
-  return !unfinished && (state == DiscState::Blank || state == DiscState::Appendable);
-}
-
 uint32_t nextSessionStart(Medium medium, std::size_t sessionsBefore, uint32_t end) {
   if (medium == Medium::CD)
     return end + (sessionsBefore <= 1 ? 11400u : 6900u);
@@ -239,20 +236,9 @@ void describeLayout(const DiscLayout& d, uint32_t flags, TKDiscInfoEx_t& info) {
   info.leadOut = static_cast<int32_t>(d.capacity);
   info.mediaFlags = mediaFlags(d);
   info.fileSystems = fileSystems(d);
-  switch (d.state) {
-    case DiscState::Blank:
-      info.discKind = kKindBlank;
-      info.firstWritable = 0;
-      break;
-    case DiscState::Appendable:
-      info.firstWritable = static_cast<int32_t>(d.next);
-      break;
-    case DiscState::Closed:
-      info.firstWritable = -1;
-      break;
-  }
-  if (d.unfinished)
-    info.firstWritable = -1;
+  if (d.state == DiscState::Blank)
+    info.discKind = kKindBlank;
+  info.firstWritable = takesSession(d) ? static_cast<int32_t>(sessionStart(d)) : -1;
   if (d.state != DiscState::Blank || d.unfinished) {
     const bool audioOnly =
         !d.tracks.empty() &&

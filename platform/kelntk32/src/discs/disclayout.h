@@ -72,8 +72,6 @@ struct DiscLayout {
   const DiscTrack* track(uint32_t number) const;
   // The track that holds `sector`; null when none does.
   const DiscTrack* trackAt(uint32_t sector) const;
-  // True when a session can be written: blank or appendable, nothing unfinished.
-  bool writable() const;
   bool rewritable() const { return material == DiscMaterial::RW; }
 };
 

@@ -6,10 +6,8 @@
 
 #include <kelntk32/errors.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <random>
 #include <vector>
 
 namespace keln::tk::image {
@@ -31,27 +29,6 @@ bool allZero(const uint8_t* p, size_t n) {
   return true;
 }
 
-bool writeAll(int fd, const uint8_t* p, size_t n, uint64_t offset) {
-  while (n > 0) {
-    ssize_t done = ::pwrite(fd, p, n, static_cast<off_t>(offset));
-    if (done < 0 && errno == EINTR)
-      continue;
-    if (done <= 0)
-      return false;
-    p += done;
-    n -= static_cast<size_t>(done);
-    offset += static_cast<uint64_t>(done);
-  }
-  return true;
-}
-
-std::string uniqueSuffix() {
-  static std::atomic<unsigned> counter{0};
-  std::random_device random;
-  return std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" +
-         std::to_string(random());
-}
-
 bool failWith(ImageError& error, uint32_t code, std::string text) {
   error.code = code;
   error.text = std::move(text);
@@ -64,33 +41,15 @@ ImageError writingStopped() {
   return {TK_ERR_INTERRUPTED, "Writing the image was stopped"};
 }
 
-ImageOutput::~ImageOutput() {
-  discard();
-}
-
 bool ImageOutput::fail(ImageError& error, const char* what) {
-  std::string text = target_.string() + ": " + what;
-  if (errno)
-    text += std::string(": ") + std::strerror(errno);
+  std::string text = file_.target().string() + ": " + what;
+  if (file_.error())
+    text += std::string(": ") + std::strerror(file_.error());
   return failWith(error, TK_ERR_FILE_IO, text);
 }
 
 bool ImageOutput::open(const fs::path& target, ImageError& error) {
-  discard();
-  target_ = target;
-  fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    // A short name of our own: a target name at the length limit leaves no
-    // room for a suffix.
-    temporary_ = folder / (".keln-" + uniqueSuffix() + ".part");
-    fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ >= 0)
-      return true;
-    if (errno != EEXIST)
-      break;
-  }
-  temporary_.clear();
-  return fail(error, "cannot create the image");
+  return file_.open(target) || fail(error, "cannot create the image");
 }
 
 bool ImageOutput::write(uint64_t offset, const void* data, size_t size, ImageError& error) {
@@ -111,7 +70,7 @@ bool ImageOutput::write(uint64_t offset, const void* data, size_t size, ImageErr
         break;
       end += next;
     }
-    if (!writeAll(fd_, bytes + pos, end - pos, offset + pos))
+    if (!file_.writeAt(offset + pos, bytes + pos, end - pos))
       return fail(error, "cannot write the image");
     pos = end;
   }
@@ -119,35 +78,17 @@ bool ImageOutput::write(uint64_t offset, const void* data, size_t size, ImageErr
 }
 
 bool ImageOutput::commit(uint64_t size, ImageError& error) {
-  errno = 0;
-  if (fd_ < 0)
+  if (!file_.isOpen())
     return fail(error, "the image is not open");
-  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0 || ::fsync(fd_) != 0)
-    return fail(error, "cannot write the image");
-  if (::close(fd_) != 0) {
-    fd_ = -1;
-    return fail(error, "cannot write the image");
-  }
-  fd_ = -1;
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0)
-    return fail(error, "cannot replace the image");
-  temporary_.clear();
-  fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  if (file_.resize(size) && file_.commit())
+    return true;
+  return fail(error, file_.failedStep() == keln::AtomicFile::Step::Replace
+                         ? "cannot replace the image"
+                         : "cannot write the image");
 }
 
 void ImageOutput::discard() {
-  if (fd_ >= 0)
-    ::close(fd_);
-  fd_ = -1;
-  if (!temporary_.empty())
-    ::unlink(temporary_.c_str());
-  temporary_.clear();
+  file_.abandon();
 }
 
 bool copyFileData(ImageOutput& out, uint64_t offset, const fs::path& source, uint64_t sourceOffset,

@@ -1,8 +1,10 @@
 #pragma once
-// An image file on its way to its final name: written into a temporary file
-// beside the target and renamed over it only when every byte is there, so a
-// failed or cancelled write never leaves a partial image behind. Runs of zero
-// bytes are skipped rather than written, so a sparse source stays sparse.
+// An image file on its way to its final name: a keln::AtomicFile, which
+// puts it under the target's name only when every byte is there, so a failed
+// or cancelled write never leaves a partial image behind. Runs of zero bytes
+// are skipped rather than written, so a sparse source stays sparse.
+
+#include <kelnaw32/atomicfile.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -17,28 +19,25 @@ class ImageOutput {
   ImageOutput() = default;
   ImageOutput(const ImageOutput&) = delete;
   ImageOutput& operator=(const ImageOutput&) = delete;
-  // Removes the temporary file unless commit() succeeded.
-  ~ImageOutput();
+  // The temporary file goes unless commit() succeeded.
 
   // Creates the temporary file beside `target`.
   bool open(const std::filesystem::path& target, ImageError& error);
   // Writes `size` bytes at byte `offset`; blocks of zeros become holes.
   bool write(uint64_t offset, const void* data, size_t size, ImageError& error);
-  // Gives the file `size` bytes (a hole to the end), flushes it to disk and
-  // renames it over the target.
+  // Gives the file `size` bytes (a hole to the end) and puts it under the
+  // target's name.
   bool commit(uint64_t size, ImageError& error);
   // Removes the temporary file; the target stays as it was.
   void discard();
   // The file being written, for a writer that reads back what it wrote
   // before committing it. Empty unless open.
-  const std::filesystem::path& temporaryPath() const { return temporary_; }
+  const std::filesystem::path& temporaryPath() const { return file_.temporaryPath(); }
 
  private:
   bool fail(ImageError& error, const char* what);
 
-  std::filesystem::path target_;
-  std::filesystem::path temporary_;
-  int fd_ = -1;
+  keln::AtomicFile file_;
 };
 
 // The failure of a writer whose Progress asked it to stop.

@@ -111,14 +111,8 @@ int fixateJob(const char* function, TKError_t* err, TKHandle device) {
   spec.check = [](JobRun& run, Failure& f) {
     DiscLayout disc;
     JobDevice& d = run.device();
-    if (!d.drive->layout(disc, f) || !checkWriter(d, disc, f))
-      return false;
-    if (disc.unfinished || disc.state != discs::DiscState::Appendable)
-      return refuse(f, TK_ERR_DISC_NOT_WRITABLE,
-                    discText(d, disc) + (disc.state == discs::DiscState::Blank
-                                             ? " is blank; there is nothing to close"
-                                             : " is not appendable"));
-    return true;
+    return d.drive->layout(disc, f) && checkWriter(d, disc, f) &&
+           discs::checkClosable(disc, discText(d, disc), f);
   };
   spec.work = [](JobRun& run, Failure& f) { return run.device().drive->fixate(run.ctx(), f); };
   return runJob(spec, err);
@@ -137,9 +131,12 @@ int copyDirectJob(const char* function, TKError_t* err, TKHandle source, TKHandl
     if (!copySource(run, 1, from, f))
       return false;
     JobDevice& d = run.device(0);
-    return d.drive->layout(to, f) && checkWriter(d, to, f) && checkSessionWritable(d, to, f) &&
-           checkMedium(d, to, from.medium, discText(run.device(1), from), f) &&
-           checkRoom(d, to, sessionStart(to), from.used(), discText(run.device(1), from), f);
+    if (!d.drive->layout(to, f) || !checkWriter(d, to, f) || !checkSessionWritable(d, to, f))
+      return false;
+    const std::string what = discText(run.device(1), from);
+    const uint32_t start = discs::sessionStart(to);
+    return checkMedium(d, to, from.medium, what, f) &&
+           checkSessionSpace(d, to, start, start, from.used(), what, f);
   };
   spec.work = [image, testFirst](JobRun& run, Failure& f) {
     DiscLayout from, to;

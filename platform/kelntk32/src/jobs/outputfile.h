@@ -1,33 +1,23 @@
 #pragma once
-// A file a read job makes for the user: written into a temporary file beside
-// its target and renamed over it only when complete, so a failed or stopped
-// read never leaves a partial file under the target's name (and an earlier
-// file of that name stays as it was).
+// A file the engine makes for the user (a track or disc read, a boot image):
+// a keln::AtomicFile, so a failed or stopped job never leaves a partial file
+// under the target's name (and an earlier file of that name stays as it
+// was), with the engine's codes and texts for its failures.
 
 #include "core/errorrecord.h"
+
+#include <kelnaw32/atomicfile.h>
 
 #include <cstdint>
 #include <filesystem>
 
 namespace keln::tk::jobs {
 
-class OutputFile {
- public:
-  OutputFile() = default;
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-  // Removes the temporary file unless commit() succeeded.
-  ~OutputFile();
-
-  bool open(const std::filesystem::path& target, Failure& f);
-  int fd() const { return fd_; }
-  // Gives the file `size` bytes, flushes it and renames it into place.
-  bool commit(uint64_t size, Failure& f);
-
- private:
-  std::filesystem::path target_;
-  std::filesystem::path temporary_;
-  int fd_ = -1;
-};
+// Opens `out` for `target`: TK_ERR_FOLDER_NOT_FOUND when its folder is not
+// there, TK_ERR_FILE_IO when the file cannot be made.
+bool openOutput(keln::AtomicFile& out, const std::filesystem::path& target, Failure& f);
+// Gives the file `size` bytes and puts it under its name; TK_ERR_FILE_IO
+// when that fails.
+bool commitOutput(keln::AtomicFile& out, uint64_t size, Failure& f);
 
 }  // namespace keln::tk::jobs

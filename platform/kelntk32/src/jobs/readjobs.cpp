@@ -1,6 +1,5 @@
 #include "jobs/readjobs.h"
 
-#include "core/fileio.h"
 #include "devices/sectorcopy.h"
 #include "discs/discfolder.h"
 #include "discs/wavedata.h"
@@ -43,19 +42,19 @@ bool discWithContents(JobRun& run, std::size_t index, DiscLayout& disc, Failure&
 // when `wave`.
 bool readOneTrack(JobRun& run, std::size_t index, const DiscTrack& t, const fs::path& target,
                   bool wave, Failure& f) {
-  OutputFile out;
-  if (!out.open(target, f))
+  keln::AtomicFile out;
+  if (!openOutput(out, target, f))
     return false;
   const uint64_t bytes = uint64_t{t.length} * discs::fileSectorBytes(t.mode);
   uint64_t at = 0;
   if (wave) {
     const auto header = discs::cdWaveHeader(static_cast<uint32_t>(bytes));
-    if (!writeAllAt(out.fd(), header.data(), header.size(), 0))
+    if (!out.writeAt(0, header.data(), header.size()))
       return refuse(f, TK_ERR_FILE_IO, target.string() + ": cannot be written");
     at = header.size();
   }
   return run.device(index).drive->readTrack(t.number, out.fd(), at, run.ctx(index), f) &&
-         out.commit(at + bytes, f);
+         commitOutput(out, at + bytes, f);
 }
 
 // The share of the reading of `disc` that tracks before `t` take, and `t`'s end.
@@ -80,8 +79,8 @@ bool readImage(JobRun& run, const fs::path& target, Failure& f) {
                     "track " + std::to_string(t.number) +
                         " is not a data track of 2048-byte sectors; a disc with audio or mode 2 "
                         "tracks is read to a track list (.cue), not to one image");
-  OutputFile out;
-  if (!out.open(target, f))
+  keln::AtomicFile out;
+  if (!openOutput(out, target, f))
     return false;
   uint32_t end = 0;
   for (const DiscTrack& t : disc.tracks) {
@@ -90,7 +89,7 @@ bool readImage(JobRun& run, const fs::path& target, Failure& f) {
       return false;
     end = std::max(end, t.end());
   }
-  if (!out.commit(uint64_t{end} * 2048, f))
+  if (!commitOutput(out, uint64_t{end} * 2048, f))
     return false;
   run.ctx().line("Disc image written: " + target.string() + " (" + std::to_string(end) +
                  " sectors, " + std::to_string(disc.sessions.size()) + " sessions)");

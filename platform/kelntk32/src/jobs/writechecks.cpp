@@ -51,15 +51,14 @@ bool checkWriter(const JobDevice& device, const DiscLayout& disc, Failure& f) {
 }
 
 bool checkSessionWritable(const JobDevice& device, const DiscLayout& disc, Failure& f) {
-  if (disc.material == discs::DiscMaterial::ROM)
-    return refuse(f, TK_ERR_DISC_NOT_WRITABLE, discText(device, disc) + " is a pressed disc");
-  if (disc.unfinished)
-    return refuse(f, TK_ERR_DISC_NOT_WRITABLE,
-                  discText(device, disc) + " holds an unfinished session" +
-                      (disc.rewritable() ? "; erase it first" : " and cannot be written again"));
-  if (disc.state == discs::DiscState::Closed)
-    return refuse(f, TK_ERR_DISC_NOT_WRITABLE, discText(device, disc) + " is closed");
-  return true;
+  return discs::checkTakesSession(disc, discText(device, disc), f);
+}
+
+bool checkSessionSpace(const JobDevice& device, const DiscLayout& disc, uint32_t first,
+                       uint32_t start, uint64_t sectors, const std::string& what, Failure& f) {
+  const std::string name = discText(device, disc);
+  return discs::checkSessionStart(first, start, device.drive->sessionPlacement(), what, name, f) &&
+         discs::checkSessionRoom(disc, start, sectors, what, name, f);
 }
 
 bool checkMedium(const JobDevice& device, const DiscLayout& disc, Medium medium,
@@ -69,20 +68,6 @@ bool checkMedium(const JobDevice& device, const DiscLayout& disc, Medium medium,
   return refuse(
       f, TK_ERR_WRONG_MEDIUM,
       what + " is for a " + mediumName(medium) + " disc; " + discText(device, disc) + " is not");
-}
-
-uint32_t sessionStart(const DiscLayout& disc) {
-  return disc.state == discs::DiscState::Blank ? 0 : disc.next;
-}
-
-bool checkRoom(const JobDevice& device, const DiscLayout& disc, uint32_t start, uint64_t sectors,
-               const std::string& what, Failure& f) {
-  if (uint64_t{start} + sectors <= disc.capacity)
-    return true;
-  const uint64_t free = disc.capacity > start ? disc.capacity - start : 0;
-  return refuse(f, TK_ERR_DISC_FULL,
-                what + " takes " + std::to_string(sectors) + " sectors; " + discText(device, disc) +
-                    " has " + std::to_string(free) + " free");
 }
 
 bool closesDisc(const RecParamsEx_t& params, Medium medium) {

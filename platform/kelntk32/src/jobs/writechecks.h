@@ -1,11 +1,13 @@
 #pragma once
 // What is checked before the first byte of a write: the device can write the
-// disc's medium and is allowed to, the disc takes a session, it is of the
-// medium the data is for, and the data fits. Each check fails with the
-// engine's text and code, so a refused write changes nothing.
+// disc's medium and is allowed to, the disc takes a session where it is to go
+// and has room for it (the disc's session rule, discs/sessionrule.h), and it
+// is of the medium the data is for. Each check fails with the engine's text
+// and code, so a refused write changes nothing.
 
 #include "devices/devicebackend.h"
 #include "discs/disclayout.h"
+#include "discs/sessionrule.h"
 #include "jobs/jobrun.h"
 
 #include <optional>
@@ -14,16 +16,16 @@ namespace keln::tk::jobs {
 
 // The device writes discs of the disc's medium, and writing is enabled.
 bool checkWriter(const JobDevice& device, const discs::DiscLayout& disc, Failure& f);
-// The disc takes another session: not pressed, not closed, nothing left half-written.
+// The disc takes another session (discs::checkTakesSession).
 bool checkSessionWritable(const JobDevice& device, const discs::DiscLayout& disc, Failure& f);
+// A session of `sectors` sectors may start at `start` on the disc in
+// `device`, where the first sector one may start at is `first`: placed as
+// the device's drive places sessions, and within the capacity.
+bool checkSessionSpace(const JobDevice& device, const discs::DiscLayout& disc, uint32_t first,
+                       uint32_t start, uint64_t sectors, const std::string& what, Failure& f);
 // The disc is of `medium`; `what` names the data ("the volume").
 bool checkMedium(const JobDevice& device, const discs::DiscLayout& disc, discs::Medium medium,
                  const std::string& what, Failure& f);
-// `sectors` sectors from `start` fit the disc.
-bool checkRoom(const JobDevice& device, const discs::DiscLayout& disc, uint32_t start,
-               uint64_t sectors, const std::string& what, Failure& f);
-// The sector a new session starts at: 0 on a blank disc, else the next writable one.
-uint32_t sessionStart(const discs::DiscLayout& disc);
 // Whether a write with these parameters closes the disc: fixation on and no
 // further session asked for on the medium.
 bool closesDisc(const RecParamsEx_t& params, discs::Medium medium);

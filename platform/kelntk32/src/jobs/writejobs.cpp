@@ -89,13 +89,13 @@ bool checkVolume(JobRun& run, WriteState& w, const std::string& name, TKHandle h
     const std::string what = "the volume " + v.vol.name;
     if (!checkMedium(d, w.disc, mediumOfVolumeFlags(volume::volumeFlags(v.vol)), what, f))
       return false;
-    w.start = sessionStart(w.disc);
+    w.start = discs::sessionStart(w.disc);
     if (v.vol.append && v.vol.append->startSector != w.start)
       return refuse(f, TK_ERR_DISC_CHANGED,
                     what + " was made for a session at sector " +
                         std::to_string(v.vol.append->startSector) + "; " + discText(d, w.disc) +
                         " takes one at sector " + std::to_string(w.start));
-    return checkRoom(d, w.disc, w.start, estimateVolume(v.vol), what, f);
+    return checkSessionSpace(d, w.disc, w.start, w.start, estimateVolume(v.vol), what, f);
   });
 }
 
@@ -103,8 +103,8 @@ bool writePlanned(JobRun& run, SessionPlan& plan, const std::string& what, uint3
                   Failure& f) {
   JobDevice& d = run.device();
   DiscLayout disc;
-  if (!d.drive->layout(disc, f) ||
-      !checkRoom(d, disc, plan.start, plan.end() - plan.start, what, f))
+  if (!d.drive->layout(disc, f) || !checkSessionSpace(d, disc, discs::sessionStart(disc),
+                                                      plan.start, plan.end() - plan.start, what, f))
     return false;
   plan.testWrite = (flags & kFlagTestWrite) != 0;
   return d.drive->writeSession(plan, run.ctx(), f);
@@ -159,11 +159,11 @@ int estimateVolumeJob(const char* function, TKError_t* err, TKHandle device, con
       return false;
     return w->held.with(f, [&](volume::OpenVolume& v) {
       const uint32_t sectors = estimateVolume(v.vol);
-      const uint32_t start = sessionStart(w->disc);
+      const uint32_t start = discs::sessionStart(w->disc);
       run.ctx().line("Estimate: the volume " + v.vol.name + " takes " + std::to_string(sectors) +
                      " sectors (" + discs::cueTime(sectors) + ")");
       return checkSessionWritable(d, w->disc, f) &&
-             checkRoom(d, w->disc, start, sectors, "the volume " + v.vol.name, f);
+             checkSessionSpace(d, w->disc, start, start, sectors, "the volume " + v.vol.name, f);
     });
   };
   return runJob(spec, err);
@@ -186,19 +186,14 @@ bool checkImagePlan(JobRun& run, std::size_t index, const ImagePlan& image, Disc
   if (image.medium && !checkMedium(d, disc, *image.medium, what, f))
     return false;
   // Where the sessions go, one after the other as the medium leaves room.
-  uint32_t at = sessionStart(disc);
+  uint32_t at = discs::sessionStart(disc);
   std::size_t before = disc.sessions.size();
   for (const ImageSession& s : image.sessions) {
-    if (s.start && *s.start < at)
-      return refuse(f, TK_ERR_DISC_NOT_WRITABLE,
-                    what + " holds a session for sector " + std::to_string(*s.start) + "; " +
-                        discText(d, disc) + " takes one at sector " + std::to_string(at) +
-                        " or later");
     const uint32_t start = s.start ? *s.start : at;
     uint64_t sectors = 0;
     for (std::size_t i = 0; i < s.tracks.size(); ++i)
       sectors += (i ? s.tracks[i].pregap : 0) + s.tracks[i].sectors();
-    if (!checkRoom(d, disc, start, sectors, what, f))
+    if (!checkSessionSpace(d, disc, at, start, sectors, what, f))
       return false;
     at = discs::nextSessionStart(disc.medium, ++before, static_cast<uint32_t>(start + sectors));
   }
@@ -219,7 +214,8 @@ bool writeImagePlan(JobRun& run, std::size_t index, ImagePlan& image, const std:
     SessionPlan plan;
     // A test write leaves the disc as it is, so a later session is tried
     // where the one before it would have left room.
-    plan.start = s.start ? *s.start : test && k > 0 ? testStart : sessionStart(disc);
+    const uint32_t first = test && k > 0 ? testStart : discs::sessionStart(disc);
+    plan.start = s.start ? *s.start : first;
     plan.tracks = s.tracks;
     plan.closeDisc = k + 1 == count && closeLast;
     if (k == 0) {
@@ -229,7 +225,7 @@ bool writeImagePlan(JobRun& run, std::size_t index, ImagePlan& image, const std:
     }
     d.ctx->setPhase(static_cast<int>(k * 100 / count), static_cast<int>((k + 1) * 100 / count));
     plan.testWrite = test;
-    if (!checkRoom(d, disc, plan.start, plan.end() - plan.start, what, f) ||
+    if (!checkSessionSpace(d, disc, first, plan.start, plan.end() - plan.start, what, f) ||
         !d.drive->writeSession(plan, *d.ctx, f))
       return false;
     testStart = discs::nextSessionStart(disc.medium, disc.sessions.size() + 1, plan.end());

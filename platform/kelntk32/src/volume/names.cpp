@@ -1,5 +1,7 @@
 #include "volume/names.h"
 
+#include <kelnaw32/utf8.h>
+
 #include <cctype>
 
 namespace keln::tk::volume {
@@ -14,15 +16,11 @@ char upperAscii(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Code units the name takes in UTF-16, for the Joliet limit.
+// Code units the name (valid UTF-8) takes in UTF-16, for the Joliet limit.
 std::size_t utf16Length(std::string_view utf8) {
   std::size_t n = 0;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if ((c & 0xC0) == 0x80)
-      continue;
-    n += c >= 0xF0 ? 2 : 1;
-  }
+  for (std::size_t pos = 0; pos < utf8.size();)
+    n += keln::utf8Next(utf8, pos) > 0xFFFF ? 2 : 1;
   return n;
 }
 
@@ -81,33 +79,6 @@ bool translatesNames(uint32_t handling) {
   return handling >= 4 && handling <= 6;
 }
 
-bool validUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    std::size_t len = c < 0x80           ? 1
-                      : (c >> 5) == 0x6  ? 2
-                      : (c >> 4) == 0xE  ? 3
-                      : (c >> 3) == 0x1E ? 4
-                                         : 0;
-    if (len == 0 || i + len > text.size())
-      return false;
-    uint32_t cp = len == 1 ? c : c & (0x7F >> len);
-    for (std::size_t k = 1; k < len; ++k) {
-      unsigned char cc = static_cast<unsigned char>(text[i + k]);
-      if ((cc & 0xC0) != 0x80)
-        return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not text.
-    static const uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
-      return false;
-    i += len;
-  }
-  return true;
-}
-
 bool checkName(const Track& t, std::string_view name, bool folder, std::string& stored,
                std::string& why) {
   if (name.empty()) {
@@ -122,7 +93,7 @@ bool checkName(const Track& t, std::string_view name, bool folder, std::string& 
     why = "a name holds at most 255 bytes";
     return false;
   }
-  if (!validUtf8(name)) {
+  if (!keln::utf8Valid(name)) {
     why = "the name is not UTF-8 text";
     return false;
   }
@@ -190,8 +161,9 @@ std::string numberedName(const Track& t, std::string_view stored, bool folder, u
   const std::string suffix = "~" + std::to_string(n);
   const std::size_t limit =
       levelOneNames(nameHandling(t)) ? 8 : kMaxShortName - (ext.empty() ? 0 : ext.size() + 1);
+  // A name kept as given may hold characters of several bytes.
   std::string out(
-      base.substr(0, limit > suffix.size() ? std::min(base.size(), limit - suffix.size()) : 0));
+      base.substr(0, limit > suffix.size() ? keln::utf8CutLength(base, limit - suffix.size()) : 0));
   out += suffix;
   if (!ext.empty()) {
     out += '.';

@@ -40,7 +40,4 @@ std::string numberedName(const Track& t, std::string_view stored, bool folder, u
 // numbered instead of refused.
 bool translatesNames(uint32_t handling);
 
-// True for well-formed UTF-8.
-bool validUtf8(std::string_view text);
-
 }  // namespace keln::tk::volume

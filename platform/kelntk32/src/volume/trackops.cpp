@@ -203,11 +203,11 @@ void fillTrackInfo(const OpenVolume& v, const Track& t, CurTrackInfo_t& out) {
   std::string folder = t.tree.path(v.folder);
   if (folder.back() != '\\')
     folder += '\\';
-  std::strncpy(out.CurrentDirectory, folder.c_str(), sizeof out.CurrentDirectory - 1);
+  copyField(out.CurrentDirectory, folder);
   if (t.external) {
     out.HasFileEntry = 1;
     out.ImageFileFlag = 1;
-    std::strncpy(out.FileEntry, t.external->file.c_str(), sizeof out.FileEntry - 1);
+    copyField(out.FileEntry, t.external->file);
     out.PhysicalImageSectorSize = t.external->sectorSize;
   }
 }

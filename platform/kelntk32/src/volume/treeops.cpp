@@ -4,14 +4,11 @@
 #include "volume/names.h"
 #include "volume/trackops.h"
 
+#include <kelnaw32/atomicfile.h>
+#include <kelnaw32/utf8.h>
 #include <kelntk32/errors.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -173,19 +170,12 @@ void fillDate(int64_t mtime, TKFileDate_t& d) {
   d.Second = static_cast<uint8_t>(tm.tm_sec);
 }
 
-template <std::size_t N>
-void putText(char (&field)[N], std::string_view text) {
-  std::size_t n = std::min(text.size(), N - 1);
-  std::memcpy(field, text.data(), n);
-  field[n] = '\0';
-}
-
 void fillEntry(const Volume& vol, const Track& t, uint32_t index, FileInfo_t& out) {
   std::memset(&out, 0, sizeof out);
   const FsNode& n = t.tree.node(index);
-  putText(out.FileName, n.name);
+  copyField(out.FileName, n.name);
   if (!n.isFolder())
-    putText(out.SourcePath, sourcePath(vol, t, index));
+    copyField(out.SourcePath, sourcePath(vol, t, index));
   out.FileMode = n.mode;
   out.FileUID = static_cast<int32_t>(n.uid);
   out.FileGID = static_cast<int32_t>(n.gid);
@@ -210,37 +200,22 @@ bool copyBytes(const std::string& from, const std::string& to, uint64_t& size, F
   std::ifstream in(from, std::ios::binary);
   if (!in)
     return refuse(f, TK_ERR_HOST_PATH, from + ": cannot be read");
-  fs::path target(to);
-  fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0)
-    return refuse(f, TK_ERR_FILE_IO, to + ": cannot be written: " + std::strerror(errno));
-  ::fchmod(fd, 0644);
+  keln::AtomicFile out;
+  if (!out.open(to))
+    return refuse(f, TK_ERR_FILE_IO, to + ": cannot be written: " + std::strerror(out.error()));
   std::vector<char> buffer(1 << 20);
   size = 0;
-  bool ok = true;
-  while (ok && in) {
+  bool written = true;
+  while (written && in) {
     in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    std::streamsize got = in.gcount();
-    for (std::streamsize done = 0; ok && done < got;) {
-      ssize_t n = ::write(fd, buffer.data() + done, static_cast<std::size_t>(got - done));
-      if (n < 0 && errno == EINTR)
-        continue;
-      ok = n > 0;
-      done += n > 0 ? n : 0;
-    }
+    const std::streamsize got = in.gcount();
+    written = out.write(buffer.data(), static_cast<std::size_t>(got));
     size += static_cast<uint64_t>(got);
   }
-  ok = ok && !in.bad() && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || ::rename(temp.c_str(), to.c_str()) != 0) {
-    int e = errno;
-    ::unlink(temp.c_str());
-    return refuse(f, in.bad() ? TK_ERR_HOST_PATH : TK_ERR_FILE_IO,
-                  (in.bad() ? from + ": cannot be read" : to + ": cannot be written: ") +
-                      (in.bad() ? "" : std::strerror(e)));
-  }
+  if (in.bad())
+    return refuse(f, TK_ERR_HOST_PATH, from + ": cannot be read");
+  if (!written || !out.commit())
+    return refuse(f, TK_ERR_FILE_IO, to + ": cannot be written: " + std::strerror(out.error()));
   return true;
 }
 
@@ -272,8 +247,8 @@ bool listEntry(OpenVolume& v, bool first, FileInfo_t& out, Failure& f) {
       return refuse(f, TK_ERR_NO_MORE_FILES, "no more entries");
     std::memset(&out, 0, sizeof out);
     const std::string& file = t->external->file;
-    putText(out.FileName, fs::path(file).filename().string());
-    putText(out.SourcePath, file);
+    copyField(out.FileName, fs::path(file).filename().string());
+    copyField(out.SourcePath, file);
     out.FileSize = t->external->length;
     out.FileMode = 0444;
     ++v.listPosition;

@@ -8,7 +8,7 @@ namespace keln::tk::volume {
 
 void fillVolumeInfo(const OpenVolume& v, CurVolumeInfo_t& out) {
   std::memset(&out, 0, sizeof out);
-  std::strncpy(out.VolumeName, v.vol.name.c_str(), sizeof out.VolumeName - 1);
+  copyField(out.VolumeName, v.vol.name);
   out.VolumeKind = volumeKind(v.vol);
   out.VolumeFlags = volumeFlags(v.vol);
   out.SessionNumber = v.vol.session;

@@ -4,6 +4,7 @@
 #include "volume/physical.h"
 #include "volume/volumefile.h"
 
+#include <kelnaw32/utf8.h>
 #include <kelntk32/errors.h>
 
 #include <algorithm>
@@ -29,7 +30,7 @@ bool volumeName(const std::string& given, std::string& name, std::string& why) {
     return (why = "\"" + given + "\" is a path, not a volume name", false);
   if (name.size() > kMaxVolumeName)
     return (why = "\"" + given + "\": a volume name holds at most 32 bytes", false);
-  if (!validUtf8(name) || std::any_of(name.begin(), name.end(), [](char c) {
+  if (!keln::utf8Valid(name) || std::any_of(name.begin(), name.end(), [](char c) {
         return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
       }))
     return (why = "\"" + given + "\": a volume name is text without control characters", false);

@@ -1,7 +1,9 @@
 #pragma once
 // Writing CD audio as a WAV file (RIFF, PCM, 44.1 kHz, 16-bit, stereo)
-// through a temporary file beside the target and a rename, so a failure
-// never leaves a half-written file under the target's name.
+// through a keln::AtomicFile, so a failure never leaves a half-written file
+// under the target's name.
+
+#include <kelnaw32/atomicfile.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +14,7 @@ namespace keln::tk::volume {
 
 class WaveWriter {
  public:
-  WaveWriter() = default;
-  ~WaveWriter();  // abandons an unfinished file
+  WaveWriter() = default;  // an unfinished file is abandoned when it goes
   WaveWriter(const WaveWriter&) = delete;
   WaveWriter& operator=(const WaveWriter&) = delete;
 
@@ -21,16 +22,15 @@ class WaveWriter {
   bool write(const uint8_t* data, std::size_t size, std::string& error);
   // Pads the audio with silence to whole CD sectors of 2352 bytes.
   bool padToSector(std::string& error);
-  // Completes the header, flushes and renames into place.
+  // Completes the header and puts the file under its name.
   bool finish(std::string& error);
   uint64_t dataBytes() const { return dataBytes_; }
 
  private:
-  void abandon();
+  // The failure text of the latest step, the file abandoned.
+  bool fail(std::string& error);
 
-  std::filesystem::path target_;
-  std::string temp_;
-  int fd_ = -1;
+  keln::AtomicFile file_;
   uint64_t dataBytes_ = 0;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// Replacing a file so that a crash leaves either the old or the new contents:
-// a temporary file beside the target, written and flushed to disk, renamed
-// over the target, and the folder flushed so the rename itself lasts.
+// Replacing a file with contents held in memory, so that a crash leaves
+// either the old or the new contents: the runtime's keln::AtomicFile
+// (<kelnaw32/atomicfile.h>) with the whole text in one write.
 
 #include <sys/types.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 // The system's event log: on Linux, syslog. An interface, so tests record
-// the events instead of writing to the machine's log.
+// the events instead of writing to the machine's log
+// (win/testing/recordingeventlog.h).
 
 #include <cstdint>
 #include <memory>
@@ -17,15 +18,8 @@ class EventLog {
                                  const std::string& text) = 0;
 };
 
-// Writes through syslog(3) at LOG_INFO with the source as the ident, the
-// event id in hexadecimal before the text.
-class SyslogEventLog : public EventLog {
- public:
-  void reportInformation(const std::string& source, uint32_t eventId,
-                         const std::string& text) override;
-};
-
-// The log of this machine.
+// The log of this machine: syslog(3) at LOG_INFO with the source as the
+// ident, the event id in hexadecimal before the text.
 std::unique_ptr<EventLog> makeSystemEventLog();
 
 }  // namespace keln::win

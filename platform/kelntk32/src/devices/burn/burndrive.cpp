@@ -2,19 +2,12 @@
 
 #include "devices/burn/burndrivejob.h"
 #include "devices/recorderdevice.h"
-#include "devices/simulateddrive.h"
 
 #include <libburn/libburn.h>
 
 #include <cstring>
 
 namespace keln::tk {
-
-std::unique_ptr<DeviceBackend> backendFor(EngineState& s, Device& d) {
-  if (!d.burnAddress.empty())
-    return std::make_unique<burnbackend::BurnDrive>(d);
-  return std::make_unique<SimulatedDrive>(s, d);
-}
 
 namespace burnbackend {
 

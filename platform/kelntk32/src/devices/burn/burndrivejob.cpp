@@ -138,14 +138,14 @@ int BurnDriveJob::writeSpeed(const DiscLayout& d) const {
   return factor * oneX(d.medium);
 }
 
+discs::SessionPlacement BurnDriveJob::sessionPlacement() const {
+  return device_.pseudo() ? discs::SessionPlacement::AtNextOrLater
+                          : discs::SessionPlacement::AtNext;
+}
+
 bool BurnDriveJob::checkPlan(const SessionPlan& plan, const DiscLayout& d, Failure& f) const {
-  if (d.material == discs::DiscMaterial::ROM)
-    return refuse(f, TK_ERR_DISC_NOT_WRITABLE, discName(d) + " is a pressed disc");
-  if (!d.writable())
-    return refuse(f, TK_ERR_DISC_NOT_WRITABLE,
-                  discName(d) + (d.unfinished ? " holds an unfinished session" : " is closed"));
-  if (plan.tracks.empty())
-    return refuse(f, TK_ERR_INVALID_ARGUMENT, "a session without tracks");
+  if (!checkSessionPlan(plan, d, sessionPlacement(), discName(d), f))
+    return false;
   for (const TrackSource& t : plan.tracks) {
     if (t.mode() == discs::TrackMode::Audio && d.medium != discs::Medium::CD)
       return refuse(f, TK_ERR_CANNOT_WRITE,
@@ -158,17 +158,6 @@ bool BurnDriveJob::checkPlan(const SessionPlan& plan, const DiscLayout& d, Failu
           f, TK_ERR_CANNOT_WRITE,
           device_.name + " is a pseudo-drive; it writes data tracks of 2048-byte sectors only");
   }
-  // A real drive writes where the disc's next writable sector is; a
-  // pseudo-drive anywhere behind what is written.
-  const uint32_t first = d.state == DiscState::Blank ? 0 : d.next;
-  if (plan.start < first || (!device_.pseudo() && plan.start != first))
-    return refuse(f, TK_ERR_DISC_NOT_WRITABLE,
-                  discName(d) + " takes a session at sector " + std::to_string(first) +
-                      (device_.pseudo() ? " or later" : " only"));
-  if (plan.end() > d.capacity)
-    return refuse(f, TK_ERR_DISC_FULL,
-                  discName(d) + " holds " + std::to_string(d.capacity) +
-                      " sectors; the session would end at sector " + std::to_string(plan.end()));
   return true;
 }
 
@@ -479,11 +468,8 @@ bool BurnDriveJob::rework(Rework how, JobContext& ctx, Failure& f) {
 bool BurnDriveJob::fixate(JobContext& ctx, Failure& f) {
   std::lock_guard use(held_->use);
   DiscLayout d;
-  if (!readLayout(d, f))
+  if (!readLayout(d, f) || !discs::checkClosable(d, discName(d), f))
     return false;
-  if (d.unfinished || d.state != DiscState::Appendable)
-    return refuse(f, TK_ERR_DISC_NOT_WRITABLE,
-                  discName(d) + (d.state == DiscState::Blank ? " is blank" : " is closed already"));
   ctx.setState(kStateFinalizing);
   if (device_.pseudo()) {
     if (ctx.stopRequested())

@@ -30,6 +30,9 @@ class BurnDriveJob : public DriveJob {
                const RecorderCaps& caps);
 
   bool layout(discs::DiscLayout& out, Failure& f) override;
+  // A real drive writes where the disc's next writable sector is; a
+  // pseudo-drive's medium is laid out by the engine (pseudomedium.h).
+  discs::SessionPlacement sessionPlacement() const override;
   bool writeSession(const SessionPlan& plan, JobContext& ctx, Failure& f) override;
   bool readTrack(uint32_t track, int fd, uint64_t offset, JobContext& ctx, Failure& f) override;
   bool readSector(uint32_t sector, std::vector<uint8_t>& out, Failure& f) override;
@@ -42,7 +45,8 @@ class BurnDriveJob : public DriveJob {
   // The layout under the held lock; remembered for status calls.
   bool readLayout(discs::DiscLayout& out, Failure& f);
   std::string discName(const discs::DiscLayout& d) const;
-  // What a write cannot do on this drive and medium, checked before it starts.
+  // The session rule, then what this drive cannot write on this medium;
+  // checked before anything is written.
   bool checkPlan(const SessionPlan& plan, const discs::DiscLayout& d, Failure& f) const;
   enum class Rework { QuickErase, FullErase, Format };
   // An erase or a format of the whole rewritable disc.

@@ -1,5 +1,7 @@
 #include "udfstrings.h"
 
+#include <kelnaw32/utf8.h>
+
 #include <cstring>
 
 #include "udftag.h"
@@ -8,41 +10,7 @@ namespace keln::tk::image::udf {
 
 namespace {
 
-constexpr char32_t kBad = 0xFFFFFFFF;
 constexpr char32_t kReplacement = 0xFFFD;
-
-// The next code point of strict UTF-8 at `pos`, or kBad (and one byte
-// consumed) for anything else: overlong forms, surrogates, values past
-// U+10FFFF.
-char32_t nextCodePoint(const std::string& s, size_t& pos) {
-  const auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
-  uint8_t lead = byte(pos);
-  int extra = lead < 0x80           ? 0
-              : (lead >> 5) == 0x06 ? 1
-              : (lead >> 4) == 0x0E ? 2
-              : (lead >> 3) == 0x1E ? 3
-                                    : -1;
-  if (extra < 0 || s.size() - pos <= static_cast<size_t>(extra)) {
-    ++pos;
-    return kBad;
-  }
-  char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-  for (int i = 1; i <= extra; ++i) {
-    uint8_t next = byte(pos + static_cast<size_t>(i));
-    if ((next & 0xC0) != 0x80) {
-      ++pos;
-      return kBad;
-    }
-    c = (c << 6) | (next & 0x3F);
-  }
-  static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-  if (c < kMinimum[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-    ++pos;
-    return kBad;
-  }
-  pos += static_cast<size_t>(extra) + 1;
-  return c;
-}
 
 bool forbiddenInName(char32_t c) {
   return c == 0 || c == U'/' || c == 0xFEFF || c == 0xFFFE;
@@ -127,8 +95,8 @@ NameProblem encodeName(const std::string& utf8, std::vector<uint8_t>& out) {
     return NameProblem::Forbidden;
   std::u32string text;
   for (size_t pos = 0; pos < utf8.size();) {
-    char32_t c = nextCodePoint(utf8, pos);
-    if (c == kBad)
+    char32_t c = keln::utf8Next(utf8, pos);
+    if (c == keln::kNotUtf8)
       return NameProblem::NotUtf8;
     if (forbiddenInName(c))
       return NameProblem::Forbidden;
@@ -145,8 +113,8 @@ NameProblem encodeName(const std::string& utf8, std::vector<uint8_t>& out) {
 std::vector<uint8_t> encodeText(const std::string& utf8, size_t maxBytes) {
   std::u32string text;
   for (size_t pos = 0; pos < utf8.size();) {
-    char32_t c = nextCodePoint(utf8, pos);
-    text += (c == kBad || forbiddenInName(c)) ? U'_' : c;
+    char32_t c = keln::utf8Next(utf8, pos);
+    text += (c == keln::kNotUtf8 || forbiddenInName(c)) ? U'_' : c;
   }
   return compress(text, maxBytes);
 }

@@ -81,6 +81,14 @@ TEST(Names, ATakenTranslationIsNumberedWithinItsLimits) {
   EXPECT_EQ(numberedName(trackWith(6), "LONGFILE.HTM", false, 1), "LONGFI~1.HTM");
   EXPECT_EQ(numberedName(trackWith(6), "DOCUMENT", true, 12), "DOCUM~12");
   EXPECT_EQ(numberedName(trackWith(5), "A.TXT", false, 3), "A~3.TXT");
+
+  // Handling 4 keeps characters of several bytes; the cut for the number
+  // never splits one.
+  std::string accented;
+  for (int i = 0; i < 31; ++i)
+    accented += "\xc3\x89";
+  const std::string numbered = numberedName(trackWith(4), "A" + accented, true, 1);
+  EXPECT_EQ(numbered, "A" + accented.substr(0, 60) + "~1");
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// UI text numbers of the texts that windows of several concerns show
+// (buttons, message titles) and of the type names this folder gives. A text
+// that one concern alone shows is named in that concern's ids header.
+
+namespace app {
+
+inline constexpr int IDS_UNKNOWN_TYPE = 54;
+inline constexpr int IDS_CANCEL = 83;
+inline constexpr int IDS_CANCEL_MNEMONIC = 84;
+inline constexpr int IDS_HELP = 87;
+inline constexpr int IDS_OK = 89;
+inline constexpr int IDS_OK_MNEMONIC = 90;
+inline constexpr int IDS_NO = 718;
+inline constexpr int IDS_YES = 719;
+inline constexpr int IDS_TITLE_ERROR = 722;
+inline constexpr int IDS_TITLE_MESSAGE = 723;
+inline constexpr int IDS_TITLE_QUESTION = 724;
+inline constexpr int IDS_TITLE_WARNING = 725;
+inline constexpr int IDS_CLOSE = 768;
+// Shown by the closing-session progress and by the document when a close fails.
+inline constexpr int IDS_PROGRESS_CLOSING_SESSION = 337;
+inline constexpr int IDS_TYPE_EMPTY = 781;
+inline constexpr int IDS_TYPE_MIXED_MODE = 800;
+inline constexpr int IDS_TRACK_AUDIO = 1209;
+inline constexpr int IDS_TRACK_AUDIO_ISO_UDF = 1210;
+inline constexpr int IDS_TRACK_CDI = 1211;
+inline constexpr int IDS_TRACK_CDROM_XA = 1212;
+inline constexpr int IDS_TRACK_DATA_ISO = 1213;
+inline constexpr int IDS_TRACK_DATA_ISO_UDF = 1214;
+inline constexpr int IDS_TRACK_DATA_UDF = 1215;
+inline constexpr int IDS_TRACK_VIDEO_ISO_UDF = 1216;
+
+}  // namespace app

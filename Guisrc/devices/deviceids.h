@@ -1,0 +1,17 @@
+#pragma once
+// Template, control and text ids of the device window and its list.
+
+namespace devices {
+
+inline constexpr int IDD_DEVICES = 1091;
+inline constexpr int IDC_DEVICE_LIST = 4732;
+
+// The device labels of the device list.
+inline constexpr int IDS_DEVICE_CDROM = 157;
+inline constexpr int IDS_DEVICE_JUKEBOX = 159;
+inline constexpr int IDS_DEVICE_DVDRAM = 164;
+inline constexpr int IDS_DEVICE_DVDROM = 165;
+inline constexpr int IDS_DEVICE_REMOVABLE_HDD = 174;
+inline constexpr int IDS_DEVICE_TAPE = 175;
+
+}  // namespace devices

@@ -1,0 +1,33 @@
+#pragma once
+// Template, control and text ids of the Recorder commands: their small
+// dialogs (boot image, erase choice), busy windows and questions.
+
+namespace shell {
+
+inline constexpr int IDD_CREATE_BOOTIMG = 1085;
+inline constexpr int IDC_BOOTIMG_BROWSE = 4362;
+inline constexpr int IDC_BOOTIMG_PATH = 4363;
+inline constexpr int IDC_BOOTIMG_FILE_LABEL = 4365;
+inline constexpr int IDC_BOOTIMG_DRIVES = 4366;
+inline constexpr int IDC_BOOTIMG_DRIVE_LABEL = 4368;
+
+inline constexpr int IDD_ERASE_SELECT = 1109;
+inline constexpr int IDC_ERASE_FULL = 4486;
+inline constexpr int IDC_ERASE_QUICK = 4487;
+
+// UI texts of the Recorder commands.
+inline constexpr int IDS_INITIALIZING_CHANGER = 234;
+inline constexpr int IDS_READING_DISC_INFO = 237;
+inline constexpr int IDS_ERASE_CAPTION = 312;
+inline constexpr int IDS_ERASE_FULL = 313;
+inline constexpr int IDS_ERASE_QUICK = 314;
+inline constexpr int IDS_WRITE_ENABLE_FAILED = 632;
+inline constexpr int IDS_DISC_INFO = 730;
+inline constexpr int IDS_INITIALIZE_CHANGER = 739;
+inline constexpr int IDS_ASK_WRITE_DISC = 1062;
+inline constexpr int IDS_ASK_ERASE_CDRW = 1097;
+inline constexpr int IDS_ASK_ERASE_DVDRW = 1098;
+inline constexpr int IDS_FORMAT_NO_DISC = 1099;
+inline constexpr int IDS_FORMAT_NOT_RW = 1100;
+
+}  // namespace shell

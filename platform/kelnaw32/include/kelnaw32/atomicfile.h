@@ -1,0 +1,98 @@
+#pragma once
+// Replacing a file whole: the new contents go into a temporary file beside
+// the target, and only commit() puts them under the target's name (flush the
+// data, rename over the target, flush the folder). Until then the target
+// stays as it was, and a file that is abandoned, or never committed, leaves
+// nothing behind: no partial file is ever seen under the target's name.
+//
+// Every failure keeps the system's errno (error()), so the caller can say
+// why ("No space left on device"), and the step that failed (failedStep()).
+// One object is used by one thread at a time.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace keln {
+
+class AtomicFile {
+ public:
+  // What a failure was doing.
+  enum class Step {
+    None,
+    Create,   // making the temporary file or giving it its mode
+    Write,    // writing, moving, sizing or flushing its data
+    Replace,  // renaming it over the target
+  };
+
+  AtomicFile() = default;
+  // Abandons the file unless it was committed.
+  ~AtomicFile();
+  AtomicFile(AtomicFile&& other) noexcept;
+  AtomicFile& operator=(AtomicFile&& other) noexcept;
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Creates the temporary file, a name of its own (never an existing file)
+  // in the target's folder, open for reading and writing, not inherited by
+  // child processes. Its permission bits are `mode` when given; otherwise
+  // those of the file it replaces, or 0666 less the umask for a new file.
+  // An object that was open is abandoned first.
+  bool open(const std::filesystem::path& target, std::optional<mode_t> mode = std::nullopt);
+
+  // Writes all of `data` at the current position and moves past it.
+  bool write(const void* data, std::size_t size);
+  bool write(std::string_view data) { return write(data.data(), data.size()); }
+  // Writes all of `data` at `offset`; the current position stays (headers
+  // whose sizes are known last).
+  bool writeAt(uint64_t offset, const void* data, std::size_t size);
+  // Moves the current position as lseek does; the new position, or -1.
+  int64_t seek(int64_t offset, int whence);
+  // The file's size now, or -1.
+  int64_t size();
+  // Cuts or extends the file to `bytes` (an extension reads as zeros and
+  // takes no space where the file system keeps holes).
+  bool resize(uint64_t bytes);
+  // Flushes the data written so far to the disk; commit() does it too.
+  bool flush();
+
+  // Flushes the data, closes the file, renames it over the target and
+  // flushes the folder, so the new contents outlast a crash. After a
+  // failure the temporary file is gone and the target is as it was. A file
+  // whose write, resize or flush failed is never committed: commit()
+  // abandons it and keeps that failure's error.
+  bool commit();
+  // Closes and removes the temporary file; the target stays as it was.
+  void abandon();
+
+  bool isOpen() const { return fd_ >= 0; }
+  // The open file, for code that writes through the descriptor itself
+  // (pwrite at its own offsets); -1 when not open. Never closed by others.
+  int fd() const { return fd_; }
+  const std::filesystem::path& target() const { return target_; }
+  // The temporary file while open; empty otherwise.
+  const std::filesystem::path& temporaryPath() const { return temporary_; }
+
+  // The errno of the latest failure, 0 when there was none.
+  int error() const { return error_; }
+  Step failedStep() const { return step_; }
+
+ private:
+  bool fail(Step step, int error);
+  // A failed write, resize or flush: the contents are not what the caller
+  // meant.
+  bool spoil(int error);
+
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  int fd_ = -1;
+  int error_ = 0;
+  Step step_ = Step::None;
+  bool spoiled_ = false;
+};
+
+}  // namespace keln

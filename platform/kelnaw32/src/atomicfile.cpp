@@ -1,0 +1,231 @@
+// Replacing a file whole, over POSIX.
+#include <kelnaw32/atomicfile.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <utility>
+
+namespace keln {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path folderOf(const fs::path& target) {
+  return target.has_parent_path() ? target.parent_path() : fs::path(".");
+}
+
+// A short name of our own: a target whose name is as long as a name may be
+// leaves no room for a suffix. The process, a counter and a random number
+// keep two writers, in one process or two, from meeting.
+fs::path temporaryName(const fs::path& folder) {
+  static std::atomic<unsigned> counter{0};
+  std::random_device random;
+  char name[64];
+  std::snprintf(name, sizeof name, ".keln-%d-%u-%08x.part", static_cast<int>(::getpid()),
+                counter.fetch_add(1, std::memory_order_relaxed), static_cast<unsigned>(random()));
+  return folder / name;
+}
+
+// Moves all `size` bytes of `data` with `call(bytes, count, done)` (a write
+// of what is left after `done` bytes), going on after interrupted and short
+// calls. 0, or the errno of the failure.
+template <typename Call>
+int moveAll(const void* data, std::size_t size, Call call) {
+  const auto* p = static_cast<const char*>(data);
+  uint64_t done = 0;
+  while (done < size) {
+    const ssize_t n = call(p + done, size - done, done);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return n < 0 ? errno : EIO;
+    done += static_cast<uint64_t>(n);
+  }
+  return 0;
+}
+
+// Makes a rename in `folder` outlast a crash. The rename has happened
+// whatever this answers, so its failure is not the caller's to handle.
+void flushFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+AtomicFile::~AtomicFile() {
+  abandon();
+}
+
+AtomicFile::AtomicFile(AtomicFile&& other) noexcept
+    : target_(std::move(other.target_)),
+      temporary_(std::move(other.temporary_)),
+      fd_(std::exchange(other.fd_, -1)),
+      error_(other.error_),
+      step_(other.step_),
+      spoiled_(other.spoiled_) {
+  other.temporary_.clear();
+}
+
+AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
+  if (this != &other) {
+    abandon();
+    target_ = std::move(other.target_);
+    temporary_ = std::move(other.temporary_);
+    other.temporary_.clear();
+    fd_ = std::exchange(other.fd_, -1);
+    error_ = other.error_;
+    step_ = other.step_;
+    spoiled_ = other.spoiled_;
+  }
+  return *this;
+}
+
+bool AtomicFile::fail(Step step, int error) {
+  error_ = error ? error : EIO;
+  step_ = step;
+  return false;
+}
+
+bool AtomicFile::spoil(int error) {
+  spoiled_ = true;
+  return fail(Step::Write, error);
+}
+
+bool AtomicFile::open(const fs::path& target, std::optional<mode_t> mode) {
+  abandon();
+  error_ = 0;
+  step_ = Step::None;
+  spoiled_ = false;
+  target_ = target;
+  if (target.empty())
+    return fail(Step::Create, ENOENT);
+  if (!mode) {
+    // The replacement keeps the permissions of what it replaces.
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      mode = st.st_mode & 07777;
+  }
+  const fs::path folder = folderOf(target);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    fs::path name = temporaryName(folder);
+    // 0666 leaves a new file's mode to the user's umask.
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST)
+        continue;
+      return fail(Step::Create, errno);
+    }
+    fd_ = fd;
+    temporary_ = std::move(name);
+    if (mode && ::fchmod(fd_, *mode) != 0) {
+      const int e = errno;
+      abandon();
+      return fail(Step::Create, e);
+    }
+    return true;
+  }
+  return fail(Step::Create, EEXIST);
+}
+
+bool AtomicFile::write(const void* data, std::size_t size) {
+  if (fd_ < 0)
+    return fail(Step::Write, EBADF);
+  const int e = moveAll(
+      data, size, [this](const char* p, std::size_t n, uint64_t) { return ::write(fd_, p, n); });
+  return e == 0 || spoil(e);
+}
+
+bool AtomicFile::writeAt(uint64_t offset, const void* data, std::size_t size) {
+  if (fd_ < 0)
+    return fail(Step::Write, EBADF);
+  const int e = moveAll(data, size, [this, offset](const char* p, std::size_t n, uint64_t done) {
+    return ::pwrite(fd_, p, n, static_cast<off_t>(offset + done));
+  });
+  return e == 0 || spoil(e);
+}
+
+int64_t AtomicFile::seek(int64_t offset, int whence) {
+  if (fd_ < 0)
+    return fail(Step::Write, EBADF), -1;
+  const off_t at = ::lseek(fd_, static_cast<off_t>(offset), whence);
+  if (at < 0)
+    return fail(Step::Write, errno), -1;
+  return static_cast<int64_t>(at);
+}
+
+int64_t AtomicFile::size() {
+  struct stat st {};
+  if (fd_ < 0)
+    return fail(Step::Write, EBADF), -1;
+  if (::fstat(fd_, &st) != 0)
+    return fail(Step::Write, errno), -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+bool AtomicFile::resize(uint64_t bytes) {
+  if (fd_ < 0)
+    return fail(Step::Write, EBADF);
+  if (::ftruncate(fd_, static_cast<off_t>(bytes)) != 0)
+    return spoil(errno);
+  return true;
+}
+
+bool AtomicFile::flush() {
+  if (fd_ < 0)
+    return fail(Step::Write, EBADF);
+  // Data whose flush failed may be lost even when a later flush succeeds.
+  if (::fsync(fd_) != 0)
+    return spoil(errno);
+  return true;
+}
+
+bool AtomicFile::commit() {
+  if (spoiled_) {
+    // The contents are not what the caller wrote; its error stays.
+    abandon();
+    return false;
+  }
+  if (!flush()) {
+    abandon();
+    return false;
+  }
+  // A file system may report a failed write only when the file is closed.
+  const int closed = ::close(fd_);
+  fd_ = -1;
+  if (closed != 0) {
+    const int e = errno;
+    abandon();
+    return fail(Step::Write, e);
+  }
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    const int e = errno;
+    abandon();
+    return fail(Step::Replace, e);
+  }
+  temporary_.clear();
+  flushFolder(folderOf(target_));
+  return true;
+}
+
+void AtomicFile::abandon() {
+  if (fd_ >= 0)
+    ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty())
+    ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+}  // namespace keln

@@ -1,0 +1,224 @@
+// Replacing a file whole: the target holds either its old contents or all of
+// the new ones, never a part; nothing of an abandoned or failed write stays
+// behind; the permissions are the ones the file should have.
+#include <kelnaw32/atomicfile.h>
+
+#include <gtest/gtest.h>
+#include <testsupport/hermetic.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string contentsOf(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text, mode_t mode = 0644) {
+  std::ofstream(p, std::ios::binary) << text;
+  fs::permissions(p, static_cast<fs::perms>(mode));
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+mode_t modeOf(const fs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+  return st.st_mode & 07777;
+}
+
+// Files may grow to `bytes` while it lives: a write past that fails with
+// EFBIG, as a full disk fails with ENOSPC, whoever runs the test.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+TEST(AtomicFile, StreamedAndPositionedWritesReplaceTheTargetAtCommit) {
+  const fs::path dir = keln::test::freshFolder("replace");
+  const fs::path target = dir / "track.wav";
+  writeFile(target, "the old contents");
+
+  keln::AtomicFile out;
+  ASSERT_TRUE(out.open(target));
+  EXPECT_EQ(out.temporaryPath().parent_path(), dir) << "beside the target, so rename is atomic";
+  ASSERT_TRUE(out.write(std::string_view("HEAD")));
+  ASSERT_TRUE(out.write(std::string_view("body")));
+  ASSERT_TRUE(out.writeAt(0, "head", 4)) << "a header written last";
+  EXPECT_EQ(out.seek(0, SEEK_CUR), 8) << "a positioned write leaves the position alone";
+  ASSERT_TRUE(out.resize(12)) << "extended with zeros";
+  EXPECT_EQ(out.size(), 12);
+  EXPECT_EQ(contentsOf(target), "the old contents") << "nothing shows before commit";
+
+  ASSERT_TRUE(out.commit()) << std::strerror(out.error());
+  EXPECT_EQ(contentsOf(target), std::string("headbody\0\0\0\0", 12));
+  EXPECT_EQ(namesIn(dir), std::vector<std::string>{"track.wav"});
+  EXPECT_FALSE(out.isOpen());
+  EXPECT_TRUE(out.temporaryPath().empty());
+}
+
+TEST(AtomicFile, AFailedWriteNeverReachesTheTarget) {
+  const fs::path dir = keln::test::freshFolder("failed");
+  const fs::path target = dir / "image.iso";
+  writeFile(target, "old image");
+  const std::string block(4096, 'x');
+
+  keln::AtomicFile out;
+  ASSERT_TRUE(out.open(target));
+  ASSERT_TRUE(out.write(block));
+  {
+    FileSizeLimit limit(8192);
+    EXPECT_TRUE(out.write(block));
+    EXPECT_FALSE(out.write(block)) << "past the limit";
+  }
+  EXPECT_EQ(out.error(), EFBIG) << "the system's reason, for the caller's text";
+  EXPECT_EQ(out.failedStep(), keln::AtomicFile::Step::Write);
+
+  // A caller that goes on and commits anyway still gets no partial file.
+  EXPECT_FALSE(out.commit());
+  EXPECT_EQ(out.error(), EFBIG) << "the write's failure is the one reported";
+  EXPECT_EQ(contentsOf(target), "old image");
+  EXPECT_EQ(namesIn(dir), std::vector<std::string>{"image.iso"}) << "the temporary file is gone";
+}
+
+TEST(AtomicFile, AbandonedOrDestroyedWithoutCommitLeavesNothing) {
+  const fs::path dir = keln::test::freshFolder("abandon");
+  writeFile(dir / "kept.txt", "kept");
+  {
+    keln::AtomicFile out;
+    ASSERT_TRUE(out.open(dir / "kept.txt"));
+    ASSERT_TRUE(out.write(std::string_view("replacement")));
+    ASSERT_TRUE(fs::exists(out.temporaryPath()));
+  }
+  keln::AtomicFile other;
+  ASSERT_TRUE(other.open(dir / "new.txt"));
+  ASSERT_TRUE(other.write(std::string_view("never committed")));
+  other.abandon();
+  EXPECT_FALSE(other.isOpen());
+
+  EXPECT_EQ(namesIn(dir), std::vector<std::string>{"kept.txt"});
+  EXPECT_EQ(contentsOf(dir / "kept.txt"), "kept");
+}
+
+TEST(AtomicFile, ModeIsTheReplacedFilesOrTheUmasksOrTheOneAskedFor) {
+  struct Case {
+    const char* name;
+    int existing;  // the target's mode before, -1 when there is none
+    std::optional<mode_t> asked;
+    mode_t expected;
+  } cases[] = {
+      {"new file: 0666 less the umask", -1, std::nullopt, 0640},
+      {"replaced file keeps its mode", 0600, std::nullopt, 0600},
+      {"replaced executable keeps its mode", 0751, std::nullopt, 0751},
+      {"a mode asked for wins over the old one", 0644, 0600, 0600},
+      {"a mode asked for is not masked", -1, 0666, 0666},
+  };
+  const mode_t oldMask = ::umask(027);
+  const fs::path dir = keln::test::freshFolder("mode");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path target = dir / c.name;
+    if (c.existing >= 0)
+      writeFile(target, "old", static_cast<mode_t>(c.existing));
+    keln::AtomicFile out;
+    ASSERT_TRUE(out.open(target, c.asked));
+    ASSERT_TRUE(out.write(std::string_view("new")));
+    ASSERT_TRUE(out.commit());
+    EXPECT_EQ(modeOf(target), c.expected) << std::oct << modeOf(target);
+  }
+  ::umask(oldMask);
+}
+
+TEST(AtomicFile, FailuresToCreateOrReplaceNameTheStepAndLeaveNothing) {
+  const fs::path dir = keln::test::freshFolder("steps");
+
+  keln::AtomicFile missing;
+  EXPECT_FALSE(missing.open(dir / "no" / "such" / "file"));
+  EXPECT_EQ(missing.failedStep(), keln::AtomicFile::Step::Create);
+  EXPECT_EQ(missing.error(), ENOENT);
+  EXPECT_FALSE(missing.commit());
+
+  // A folder that holds something cannot be replaced by a file.
+  fs::create_directory(dir / "folder");
+  writeFile(dir / "folder" / "inside", "inside");
+  keln::AtomicFile out;
+  ASSERT_TRUE(out.open(dir / "folder"));
+  ASSERT_TRUE(out.write(std::string_view("file")));
+  EXPECT_FALSE(out.commit());
+  EXPECT_EQ(out.failedStep(), keln::AtomicFile::Step::Replace);
+  EXPECT_NE(out.error(), 0);
+  EXPECT_EQ(namesIn(dir), std::vector<std::string>{"folder"});
+  EXPECT_EQ(contentsOf(dir / "folder" / "inside"), "inside");
+}
+
+TEST(AtomicFile, WritersOfOneTargetNeverShareATemporaryFile) {
+  const fs::path dir = keln::test::freshFolder("two");
+  const fs::path target = dir / "disc.cue";
+  keln::AtomicFile first, second;
+  ASSERT_TRUE(first.open(target));
+  ASSERT_TRUE(second.open(target));
+  EXPECT_NE(first.temporaryPath(), second.temporaryPath());
+  ASSERT_TRUE(first.write(std::string_view("first")));
+  ASSERT_TRUE(second.write(std::string_view("second")));
+  ASSERT_TRUE(second.commit());
+  ASSERT_TRUE(first.commit());
+  EXPECT_EQ(contentsOf(target), "first") << "the last commit wins, whole";
+  EXPECT_EQ(namesIn(dir), std::vector<std::string>{"disc.cue"});
+}
+
+TEST(AtomicFile, AMovedWriterCarriesTheFileAlong) {
+  const fs::path dir = keln::test::freshFolder("moved");
+  std::vector<keln::AtomicFile> files;
+  for (const char* name : {"track01.iso", "track02.iso"}) {
+    keln::AtomicFile out;
+    ASSERT_TRUE(out.open(dir / name));
+    ASSERT_TRUE(out.write(std::string_view(name)));
+    files.push_back(std::move(out));
+    EXPECT_FALSE(out.isOpen());
+  }
+  files.reserve(16);  // moves them again
+  for (keln::AtomicFile& f : files)
+    ASSERT_TRUE(f.commit());
+  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"track01.iso", "track02.iso"}));
+  EXPECT_EQ(contentsOf(dir / "track02.iso"), "track02.iso");
+}
+
+}  // namespace

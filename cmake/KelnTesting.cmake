@@ -1,5 +1,5 @@
 # keln_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>]
-#               [SHARDS <n>] [EACH_CASE])
+#               [EACH_CASE])
 #
 # One GoogleTest program, run by CTest as one test: the whole program in one
 # process, so its start-up (sandbox, QApplication, engine) is paid once, not
@@ -15,22 +15,20 @@
 # widget tests that run on a private X server (keln_x11_test_env starts Xvfb
 # itself), so `ctest -L display` runs them.
 #
-# SHARDS <n> splits a long program into n CTest tests <name>.1of<n> ...,
-# each running its share of the cases (GoogleTest's own sharding), so that
-# ctest -j keeps every core busy to the end. EACH_CASE registers every case
-# as a CTest test of its own in a fresh process, for a program whose cases
-# leave process-wide state behind that a later case must not meet.
+# EACH_CASE registers every case as a CTest test <name>.Suite.Case of its
+# own in a fresh process, for a program whose cases leave process-wide state
+# behind that a later case must not meet.
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
 add_custom_target(keln_thread_tests)
 
 # How long one CTest test may run: a whole program, under the sanitizers, on
-# a machine busy with other builds.
-set(KELN_TEST_TIMEOUT 1500)
+# a machine busy with other builds (the longest take about 150 s there).
+set(KELN_TEST_TIMEOUT 900)
 
 function(keln_add_test name)
-  cmake_parse_arguments(ARG "EACH_CASE" "SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "EACH_CASE" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE keln_test_main GTest::gtest GTest::gmock ${ARG_LIBS})
   # One label a test, as the suites select them: thread, slow, display or unit.
@@ -45,20 +43,10 @@ function(keln_add_test name)
   endif()
   if(ARG_EACH_CASE)
     gtest_discover_tests(${name}
+      TEST_PREFIX ${name}.
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
       PROPERTIES LABELS ${label} TIMEOUT 300)
-  elseif(ARG_SHARDS GREATER 1)
-    math(EXPR last "${ARG_SHARDS} - 1")
-    foreach(index RANGE ${last})
-      math(EXPR number "${index} + 1")
-      set(test ${name}.${number}of${ARG_SHARDS})
-      add_test(NAME ${test} COMMAND ${name})
-      set_tests_properties(${test} PROPERTIES
-        LABELS ${label}
-        TIMEOUT ${KELN_TEST_TIMEOUT}
-        ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
-    endforeach()
   else()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT ${KELN_TEST_TIMEOUT})

@@ -415,4 +415,74 @@ TEST_F(VideoStreams, EachDiscTakesItsOwnMpegStreamsAndRefusesOthersSayingWhy) {
   EXPECT_EQ(keln::test::field(err.ErrorCode), TK_ERR_VIDEO_STREAM);
 }
 
+// A Video CD converted to images: its data track an XA volume, its MPEG
+// track the stream in form 2 sectors; a track whose stream no Video CD or
+// SVCD takes is refused with a text naming the file and the fault.
+TEST_F(VideoStreams, AVideoCdBecomesMode2ImagesAndForeignStreamsAreRefused) {
+  const struct {
+    const char* name;
+    const char* options;
+  } streams[] = {
+      {"ntsc.mpg", "-target ntsc-svcd"},
+      {"big.mpg", "-target pal-vcd -s 640x480"},
+      {"clip.mp4", "-c:v mpeg4 -s 352x288 -r 25"},
+  };
+  for (const auto& s : streams)
+    output(
+        "ffmpeg -v error -f lavfi -i testsrc=duration=1:size=352x288:rate=25 -f lavfi -i "
+        "sine=duration=1 -shortest " +
+        std::string(s.options) + " " + quoted(dir_ / s.name));
+  writeFile(dir_ / "notes.txt", "not a stream");
+
+  ASSERT_NE(batch("NEWVOL Svcd\nNEWTRK 115\nNEWTRK 116\nCOPY \"" + (dir_ / "ntsc.mpg").string() +
+                  "\"\nPHYSVOL\nCLOSEVOL\n"),
+            0)
+      << err.ErrorText;
+  const fs::path images = dir_ / "Svcd.images";
+  const std::string cue = readFile(images / "Svcd.cue");
+  EXPECT_NE(cue.find("TRACK 01 MODE2/2352"), std::string::npos) << cue;
+  EXPECT_NE(cue.find("TRACK 02 MODE2/2352"), std::string::npos) << cue;
+  const fs::path iso = dir_ / "svcd-user-data.iso";
+  userData(images / "track01.bin", 2352, iso);
+  EXPECT_EQ(readFile(iso).substr(16 * 2048 + 1024, 8), "CD-XA001");
+  const std::string mpeg = readFile(images / "track02.bin");
+  const uint64_t streamSectors = (fs::file_size(dir_ / "ntsc.mpg") + 2323) / 2324;
+  EXPECT_EQ(mpeg.size(), (30 + streamSectors + 45) * 2352);
+  // The first stream sector: mode 2, form 2 and real time, its data the
+  // stream's first bytes.
+  const std::size_t first = 30 * 2352;
+  EXPECT_EQ(mpeg[first + 15], 2);
+  EXPECT_EQ(mpeg[first + 18] & 0x60, 0x60);
+  EXPECT_TRUE(mpeg.compare(first + 24, 2324, readFile(dir_ / "ntsc.mpg"), 0, 2324) == 0);
+
+  const struct {
+    const char* files;
+    const char* named;  // the file the text names
+    const char* why;
+  } refused[] = {
+      {"clip.mp4", "clip.mp4", "not an MPEG program stream"},
+      {"big.mpg", "big.mpg", "pictures are 640x480"},
+      {"notes.txt", "notes.txt", ""},
+      {"ntsc.mpg big.mpg", "", "holds 2 entries"},
+  };
+  int n = 0;
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.files);
+    const std::string name = "Bad" + std::to_string(n++);
+    std::string copies;
+    std::istringstream names(r.files);
+    for (std::string file; names >> file;)
+      copies += "COPY \"" + (dir_ / file).string() + "\"\n";
+    ASSERT_NE(batch("NEWVOL " + name + "\nNEWTRK 115\nNEWTRK 116\n" + copies + "CLOSEVOL\n"), 0)
+        << err.ErrorText;
+    EXPECT_EQ(batch("OPENVOL " + name + "\nPHYSVOL\n"), 0);
+    EXPECT_EQ(keln::test::field(err.ErrorCode), TK_ERR_VIDEO_STREAM);
+    const std::string text = err.ErrorText;
+    EXPECT_NE(text.find("track 2"), std::string::npos) << text;
+    EXPECT_NE(text.find(r.named), std::string::npos) << text;
+    EXPECT_NE(text.find(r.why), std::string::npos) << text;
+    batch("CLOSEVOL\n");
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // A CD-ROM XA volume written to a simulated CD: a mode 2 track the drive
 // reports as such, kept as MODE2/2336 sectors in the disc's folder and read
-// back as the disc holds it.
+// back as the disc holds it. A Video CD's MPEG track goes there as form 2
+// sectors whose user data is its stream.
 #include "discjobtest.h"
 
 namespace {
@@ -62,6 +63,46 @@ TEST_F(XaDisc, TheBinCueImageOfAnXaVolumeIsWrittenWithoutItsSyncAndHeaders) {
     expected.append(raw, at + 16, 2336);
   EXPECT_TRUE(readFile(discFolder("cdr2") / "track01.bin") == expected);
   EXPECT_EQ(field(disc(h)->discKind), 4u);
+}
+
+TEST_F(XaDisc, AVideoCdsMpegTrackIsItsStreamInForm2SectorsOnTheDisc) {
+  const fs::path stream = work() / "pal.mpg";
+  std::string out;
+  ASSERT_TRUE(keln::test::tool(
+      {"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=duration=1:size=352x288:rate=25",
+       "-f", "lavfi", "-i", "sine=duration=1", "-shortest", "-target", "pal-vcd", stream.string()},
+      out));
+  ASSERT_TRUE(
+      run("NEWVOL Vcd\nNEWTRK 115\nNEWTRK 116\nCOPY \"" + stream.string() + "\"\nCLOSEVOL"));
+  const TKHandle h = open(keln::test::kBurner);
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "Vcd", 16, h, 0, 0), 0) << err.ErrorText;
+  auto info = disc(h);
+  EXPECT_EQ(field(info->tracks[1].trackMode), TK_MODE_2);
+  EXPECT_EQ(field(info->tracks[2].trackMode), TK_MODE_2);
+
+  // The stream's sectors are real-time form 2 sectors between empty margins;
+  // their user data, less the zeros that fill the last, is the stream.
+  const std::string sectors = readFile(discFolder("cdr") / "track02.bin");
+  ASSERT_EQ(sectors.size() % 2336, 0u);
+  std::string data;
+  std::size_t margins = 0;
+  for (std::size_t at = 0; at + 2336 <= sectors.size(); at += 2336) {
+    ASSERT_EQ(sectors[at + 2] & 0x20, 0x20) << "sector " << at / 2336;
+    if (sectors[at + 2] & 0x40)
+      data.append(sectors, at + 8, 2324);
+    else
+      ++margins;
+  }
+  EXPECT_EQ(margins, 75u);
+  const std::string original = readFile(stream);
+  ASSERT_GE(data.size(), original.size());
+  EXPECT_TRUE(data.compare(0, original.size(), original) == 0);
+  const fs::path extracted = work() / "extracted.mpg";
+  keln::test::writeFile(extracted, data);
+  ASSERT_TRUE(keln::test::tool({"ffprobe", "-v", "error", "-show_entries", "stream=codec_name",
+                                "-of", "csv=p=0", extracted.string()},
+                               out));
+  EXPECT_NE(out.find("mpeg1video"), std::string::npos) << out;
 }
 
 }  // namespace

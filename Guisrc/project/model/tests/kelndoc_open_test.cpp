@@ -217,10 +217,17 @@ TEST_F(DocTest, VerifyShowsItsOutcome) {
 }
 
 TEST_F(DocTest, FailedConversionIsReported) {
-  NewProject(Choices(70, work.string(), "Vcd"));  // Video CD tracks are not written
+  // A Video CD whose MPEG track holds no MPEG stream.
+  const fs::path source = keln::test::freshFolder("sources") / "notes.txt";
+  std::ofstream(source) << "not a stream";
+  NewProject(Choices(70, work.string(), "Vcd"));
+  TKError_t err{};
+  ASSERT_TRUE(doc->TrackImage()->mf_NewVirt(TK_TRACK_VCD_MPEG, 0, 0, 0, nullptr, &err))
+      << err.ErrorText;
+  ASSERT_TRUE(doc->TrackImage()->mf_Copy(source.c_str(), &err)) << err.ErrorText;
   EXPECT_FALSE(doc->ConvertVolumeToPhysical());
   ASSERT_EQ(ui_.asked.size(), 1u);
-  EXPECT_FALSE(ui_.asked[0].text.empty());
+  EXPECT_NE(ui_.asked[0].text.find("notes.txt"), std::string::npos) << ui_.asked[0].text;
   EXPECT_TRUE(MainEnabled());
   doc->CloseVolume(host.projectType);
 }

@@ -243,8 +243,9 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
     const bool xa = volume::writtenAsXa(t);
     const fs::path target =
         in.staging / discs::trackFileName(static_cast<uint32_t>(number), audio ? TrackMode::Audio
-                                                                         : xa  ? TrackMode::Mode2Raw
-                                                                               : TrackMode::Mode1);
+                                                                         : volume::writtenAsMode2(t)
+                                                                             ? TrackMode::Mode2Raw
+                                                                             : TrackMode::Mode1);
     const bool reuse =
         in.usePhysicalImages && !t.physicalImage.empty() && fs::is_regular_file(t.physicalImage);
     if (t.external) {
@@ -263,6 +264,15 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
         if (!ok || !waveSource(target, true, src, f))
           return false;
       }
+    } else if (volume::isMpegTrack(t)) {
+      // Form 2 sectors exist on CDs only; their headers are the disc's own
+      // addresses, so the track is made for where it lies.
+      if (in.disc->medium != discs::Medium::CD)
+        return refuse(f, TK_ERR_FS_UNSUPPORTED,
+                      label(number) + ": an MPEG track's mode 2 form 2 sectors go to CDs only");
+      if (!volume::writeMpegTrack(vol, t, number, target, trackStart, progress, f) ||
+          !sectorSource(target, true, TrackMode::Mode2Raw, src, f))
+        return false;
     } else if (xa && !t.external) {
       // An XA image's addresses and sector headers are the disc's own, so one
       // made earlier is taken only where it was made for.

@@ -1,6 +1,7 @@
 #include "volume/physical.h"
 
 #include "discs/discfolder.h"
+#include "video/mpegprobe.h"
 #include "volume/audiodecoder.h"
 #include "volume/names.h"
 #include "volume/wavefile.h"
@@ -91,8 +92,15 @@ bool convertible(const Track& t, std::size_t number, Failure& f) {
                           "is switched off for the track");
       return true;
     case TrackKind::VideoCd:
-      return refuse(f, TK_ERR_FS_UNSUPPORTED,
-                    track + "Video CD tracks are not converted to images");
+      // An MPEG track's stream is checked when it is read.
+      if (isMpegTrack(t))
+        return true;
+      if (!t.fs.iso9660)
+        return refuse(f, TK_ERR_FS_UNSUPPORTED,
+                      track +
+                          "a Video CD's data track is ISO 9660 with XA attributes, which is "
+                          "switched off for the track");
+      return true;
   }
   return true;
 }
@@ -189,7 +197,9 @@ bool writeAudio(const Volume& vol, const Track& t, const fs::path& target,
 }  // namespace
 
 std::string imageFileName(const Track& t, std::size_t number) {
-  const char* extension = t.kind() == TrackKind::Audio ? ".wav" : writtenAsXa(t) ? ".bin" : ".iso";
+  const char* extension = t.kind() == TrackKind::Audio ? ".wav"
+                          : writtenAsMode2(t)          ? ".bin"
+                                                       : ".iso";
   return trackLabel(number) + extension;
 }
 
@@ -233,6 +243,35 @@ bool writeXaImage(const Volume& vol, const Track& t, const fs::path& target, uin
   };
   if (!image::writeForm1Track(iso, target, startSector, rest, error))
     return refuse(f, TK_ERR_CONVERSION, error);
+  return true;
+}
+
+bool writeMpegTrack(const Volume& vol, const Track& t, std::size_t number, const fs::path& target,
+                    uint32_t startSector, const ConversionProgress& progress, Failure& f) {
+  const std::string track = "track " + std::to_string(number) + ": ";
+  const std::vector<uint32_t> files = t.tree.children(FileTree::kRoot);
+  if (files.size() != 1 || t.tree.node(files.front()).isFolder())
+    return refuse(f, TK_ERR_VIDEO_STREAM,
+                  track + "an MPEG track holds one MPEG stream, its only file, and it holds " +
+                      std::to_string(files.size()) + " entries");
+  const std::string stream = sourcePath(vol, t, files.front());
+  // The stream's own video says which disc it is for: MPEG-1 a Video CD,
+  // anything else is checked as for an SVCD; its frame rate the standard.
+  video::MpegFacts facts;
+  std::string why;
+  if (!video::probeMpeg(stream, facts, why))
+    return refuse(f, TK_ERR_VIDEO_STREAM, track + why);
+  const int32_t disc = facts.videoCodec == "mpeg1video" ? video::kVideoCd : video::kSuperVideoCd;
+  const int32_t standard =
+      facts.frameRate > 24.5 && facts.frameRate < 25.5 ? video::kPal : video::kNtsc;
+  if (!video::checkMpeg(facts, disc, standard, why))
+    return refuse(f, TK_ERR_VIDEO_STREAM, track + stream + ": " + why);
+  std::string error;
+  image::Progress bytes = [&](uint64_t done, uint64_t total) {
+    return !progress || progress(total ? static_cast<int>(done * 100 / total) : 0);
+  };
+  if (!image::writeForm2Track(stream, target, startSector, bytes, error))
+    return refuse(f, TK_ERR_CONVERSION, track + error);
   return true;
 }
 
@@ -328,6 +367,9 @@ bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
   } else if (writtenAsXa(t)) {
     if (!writeXaImage(v.vol, t, out, 0, XaSectors::Form1, progress, f))
       return false;
+  } else if (isMpegTrack(t)) {
+    if (!writeMpegTrack(v.vol, t, number, out, 0, progress, f))
+      return false;
   } else {
     image::ImageNode root;
     image::ImageOptions options;
@@ -413,7 +455,7 @@ std::string cueSheet(const Volume& vol, const fs::path& folder, const std::strin
       fs::path image =
           t.physicalImage.empty() ? folder / trackLabel(i + 1) : fs::path(t.physicalImage);
       file = image.parent_path() == folder ? image.filename().string() : image.string();
-      mode = audio ? "AUDIO" : writtenAsXa(t) ? "MODE2/2352" : "MODE1/2048";
+      mode = audio ? "AUDIO" : writtenAsMode2(t) ? "MODE2/2352" : "MODE1/2048";
     }
     char number[24];
     std::snprintf(number, sizeof number, "%02zu", i + 1);

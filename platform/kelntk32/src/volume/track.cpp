@@ -47,7 +47,15 @@ bool hasHfs(int32_t type) {
 }
 
 bool writtenAsXa(const Track& t) {
-  return t.kind() == TrackKind::Xa || t.kind() == TrackKind::Cdi;
+  return t.kind() == TrackKind::Xa || t.kind() == TrackKind::Cdi || t.type == TK_TRACK_VCD_DATA;
+}
+
+bool isMpegTrack(const Track& t) {
+  return t.type == TK_TRACK_VCD_MPEG;
+}
+
+bool writtenAsMode2(const Track& t) {
+  return writtenAsXa(t) || isMpegTrack(t);
 }
 
 TrackKind Track::kind() const {

@@ -1,5 +1,7 @@
 #include "volume/volume.h"
 
+#include "xa/xaimage.h"
+
 #include <algorithm>
 
 namespace keln::tk::volume {
@@ -113,6 +115,12 @@ uint32_t trackSectors(const Volume& v, const Track& t) {
     for (uint32_t child : tree.children(FileTree::kRoot))
       sectors += tree.node(child).audioSectors;
     return clampSectors(sectors);
+  }
+  if (isMpegTrack(t)) {
+    uint64_t bytes = 0;
+    for (uint32_t child : tree.children(FileTree::kRoot))
+      bytes += tree.node(child).size;
+    return clampSectors(bytes ? image::mpegTrackSectors(bytes) : 0);
   }
   // System area, volume descriptors and path tables, one directory record
   // sector per folder and file system, then the files' own sectors.

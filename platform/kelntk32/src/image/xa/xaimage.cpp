@@ -5,8 +5,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -162,15 +164,13 @@ bool addXaAttributes(const fs::path& iso, uint32_t startSector, std::string& err
   return true;
 }
 
-bool writeForm1Track(const fs::path& iso, const fs::path& target, uint32_t startLba,
+namespace {
+
+// Writes `sectors` raw sectors to `target`, each made by `make` (its index
+// from 0, into the sector), in batches; `progress` may stop it.
+bool writeRawSectors(const fs::path& target, uint64_t sectors,
+                     const std::function<bool(uint64_t, RawSector&)>& make,
                      const Progress& progress, std::string& error) {
-  Fd in(::open(iso.c_str(), O_RDONLY | O_CLOEXEC));
-  const off_t size = in.get() < 0 ? -1 : ::lseek(in.get(), 0, SEEK_END);
-  if (size < 0 || size % static_cast<off_t>(kSector) != 0) {
-    error = iso.string() + (size < 0 ? ": cannot be read" : ": does not hold whole sectors");
-    return false;
-  }
-  const uint64_t sectors = static_cast<uint64_t>(size) / kSector;
   ImageOutput out;
   ImageError failure;
   if (!out.open(target, failure)) {
@@ -178,22 +178,13 @@ bool writeForm1Track(const fs::path& iso, const fs::path& target, uint32_t start
     return false;
   }
   constexpr uint64_t kBatch = 256;
-  std::vector<uint8_t> data(kBatch * kSector);
   std::vector<uint8_t> raw(kBatch * kRawSectorBytes);
   RawSector sector;
   for (uint64_t n = 0; n < sectors; n += kBatch) {
     const uint64_t count = std::min(kBatch, sectors - n);
-    if (!readAt(in.get(), n * kSector, data.data(), count * kSector)) {
-      error = iso.string() + ": cannot be read: " + std::strerror(errno);
-      return false;
-    }
     for (uint64_t k = 0; k < count; ++k) {
-      Subheader sub;
-      // The track's last sector ends its record and its file.
-      if (n + k + 1 == sectors)
-        sub.submode |= kSubmodeEndOfRecord | kSubmodeEndOfFile;
-      makeForm1Sector(static_cast<uint32_t>(startLba + n + k), sub, data.data() + k * kSector,
-                      sector);
+      if (!make(n + k, sector))
+        return false;
       std::memcpy(raw.data() + k * kRawSectorBytes, sector.data(), kRawSectorBytes);
     }
     if (!out.write(n * kRawSectorBytes, raw.data(), count * kRawSectorBytes, failure)) {
@@ -210,6 +201,100 @@ bool writeForm1Track(const fs::path& iso, const fs::path& target, uint32_t start
     return false;
   }
   return true;
+}
+
+// The submode of a stream sector by the first video or audio packet that
+// starts in it; a piece with neither is plain real-time data.
+Subheader streamSubheader(const uint8_t* data, std::size_t size) {
+  Subheader sub;
+  sub.file = 1;
+  sub.channel = 1;
+  sub.submode = kSubmodeForm2 | kSubmodeRealTime;
+  for (std::size_t i = 0; i + 3 < size; ++i) {
+    if (data[i] != 0 || data[i + 1] != 0 || data[i + 2] != 1)
+      continue;
+    const uint8_t id = data[i + 3];
+    if (id >= 0xE0 && id <= 0xEF) {
+      sub.submode |= kSubmodeVideo;
+      sub.coding = 0x0F;
+      break;
+    }
+    if (id >= 0xC0 && id <= 0xDF) {
+      sub.submode |= kSubmodeAudio;
+      sub.coding = 0x7F;
+      break;
+    }
+  }
+  return sub;
+}
+
+}  // namespace
+
+bool writeForm1Track(const fs::path& iso, const fs::path& target, uint32_t startLba,
+                     const Progress& progress, std::string& error) {
+  Fd in(::open(iso.c_str(), O_RDONLY | O_CLOEXEC));
+  const off_t size = in.get() < 0 ? -1 : ::lseek(in.get(), 0, SEEK_END);
+  if (size < 0 || size % static_cast<off_t>(kSector) != 0) {
+    error = iso.string() + (size < 0 ? ": cannot be read" : ": does not hold whole sectors");
+    return false;
+  }
+  const uint64_t sectors = static_cast<uint64_t>(size) / kSector;
+  std::vector<uint8_t> data(kSector);
+  auto make = [&](uint64_t n, RawSector& sector) {
+    if (!readAt(in.get(), n * kSector, data.data(), kSector)) {
+      error = iso.string() + ": cannot be read: " + std::strerror(errno);
+      return false;
+    }
+    Subheader sub;
+    // The track's last sector ends its record and its file.
+    if (n + 1 == sectors)
+      sub.submode |= kSubmodeEndOfRecord | kSubmodeEndOfFile;
+    makeForm1Sector(static_cast<uint32_t>(startLba + n), sub, data.data(), sector);
+    return true;
+  };
+  return writeRawSectors(target, sectors, make, progress, error);
+}
+
+uint64_t mpegTrackSectors(uint64_t streamBytes) {
+  return kMpegFrontMargin + (streamBytes + kMpegStreamSectorBytes - 1) / kMpegStreamSectorBytes +
+         kMpegRearMargin;
+}
+
+bool writeForm2Track(const fs::path& stream, const fs::path& target, uint32_t startLba,
+                     const Progress& progress, std::string& error) {
+  Fd in(::open(stream.c_str(), O_RDONLY | O_CLOEXEC));
+  const off_t size = in.get() < 0 ? -1 : ::lseek(in.get(), 0, SEEK_END);
+  if (size <= 0) {
+    error = stream.string() + (size < 0 ? ": cannot be read" : ": is empty");
+    return false;
+  }
+  const uint64_t bytes = static_cast<uint64_t>(size);
+  const uint64_t streamSectors = mpegTrackSectors(bytes) - kMpegFrontMargin - kMpegRearMargin;
+  std::vector<uint8_t> data(kForm2DataBytes);
+  auto make = [&](uint64_t n, RawSector& sector) {
+    const uint32_t lba = static_cast<uint32_t>(startLba + n);
+    std::fill(data.begin(), data.end(), 0);
+    if (n < kMpegFrontMargin || n >= kMpegFrontMargin + streamSectors) {
+      Subheader margin;
+      margin.submode = kSubmodeForm2;
+      makeForm2Sector(lba, margin, data.data(), sector);
+      return true;
+    }
+    const uint64_t piece = n - kMpegFrontMargin;
+    const uint64_t offset = piece * kMpegStreamSectorBytes;
+    const std::size_t take =
+        static_cast<std::size_t>(std::min<uint64_t>(kMpegStreamSectorBytes, bytes - offset));
+    if (!readAt(in.get(), offset, data.data(), take)) {
+      error = stream.string() + ": cannot be read: " + std::strerror(errno);
+      return false;
+    }
+    Subheader sub = streamSubheader(data.data(), take);
+    if (piece + 1 == streamSectors)
+      sub.submode |= kSubmodeEndOfRecord | kSubmodeEndOfFile;
+    makeForm2Sector(lba, sub, data.data(), sector);
+    return true;
+  };
+  return writeRawSectors(target, mpegTrackSectors(bytes), make, progress, error);
 }
 
 }  // namespace keln::tk::image

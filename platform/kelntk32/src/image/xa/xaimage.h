@@ -32,4 +32,23 @@ bool addXaAttributes(const std::filesystem::path& iso, uint32_t startSector, std
 bool writeForm1Track(const std::filesystem::path& iso, const std::filesystem::path& target,
                      uint32_t startLba, const Progress& progress, std::string& error);
 
+// Sectors of the MPEG tracks of Video CDs and SVCDs: an empty front
+// margin, the stream in pieces of 2324 bytes, one a mode 2 form 2 sector
+// (the last piece filled up with zeros), and an empty rear margin. Margin
+// sectors are form 2 sectors of zeros; the stream's sectors are real-time
+// sectors of file 1, channel 1, marked video or audio by the first packet
+// a piece starts, and the last one ends the record and the file.
+inline constexpr uint32_t kMpegFrontMargin = 30;
+inline constexpr uint32_t kMpegRearMargin = 45;
+inline constexpr uint32_t kMpegStreamSectorBytes = 2324;
+
+// The sectors an MPEG track of a stream of `streamBytes` takes.
+uint64_t mpegTrackSectors(uint64_t streamBytes);
+
+// Writes the MPEG track of `stream` as raw sectors of 2352 bytes to `target`,
+// replaced whole; the first is the disc's sector `startLba`. `progress` may
+// stop it.
+bool writeForm2Track(const std::filesystem::path& stream, const std::filesystem::path& target,
+                     uint32_t startLba, const Progress& progress, std::string& error);
+
 }  // namespace keln::tk::image

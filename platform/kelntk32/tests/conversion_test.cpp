@@ -366,6 +366,7 @@ TEST_F(VideoStreams, EachDiscTakesItsOwnMpegStreamsAndRefusesOthersSayingWhy) {
   const Stream streams[] = {
       {"pal.mpg", "-target pal-vcd"},
       {"ntsc.mpg", "-target ntsc-svcd"},
+      {"pal.mpg", "-target pal-vcd"},
       {"big.mpg", "-target pal-vcd -s 640x480"},
       {"clip.mp4", "-c:v mpeg4 -s 352x288 -r 25"},
   };
@@ -424,6 +425,7 @@ TEST_F(VideoStreams, AVideoCdBecomesMode2ImagesAndForeignStreamsAreRefused) {
     const char* options;
   } streams[] = {
       {"ntsc.mpg", "-target ntsc-svcd"},
+      {"pal.mpg", "-target pal-vcd"},
       {"big.mpg", "-target pal-vcd -s 640x480"},
       {"clip.mp4", "-c:v mpeg4 -s 352x288 -r 25"},
   };
@@ -455,6 +457,8 @@ TEST_F(VideoStreams, AVideoCdBecomesMode2ImagesAndForeignStreamsAreRefused) {
   EXPECT_EQ(mpeg[first + 18] & 0x60, 0x60);
   EXPECT_TRUE(mpeg.compare(first + 24, 2324, readFile(dir_ / "ntsc.mpg"), 0, 2324) == 0);
 
+  // Each case a volume of a data track and MPEG tracks of the files given,
+  // "|" starting the next track; its last MPEG track is refused.
   const struct {
     const char* files;
     const char* named;  // the file the text names
@@ -464,21 +468,28 @@ TEST_F(VideoStreams, AVideoCdBecomesMode2ImagesAndForeignStreamsAreRefused) {
       {"big.mpg", "big.mpg", "pictures are 640x480"},
       {"notes.txt", "notes.txt", ""},
       {"ntsc.mpg big.mpg", "", "holds 2 entries"},
+      {"pal.mpg | ntsc.mpg", "ntsc.mpg",
+       "track 2, the first MPEG track, makes the disc a Video CD"},
   };
   int n = 0;
   for (const auto& r : refused) {
     SCOPED_TRACE(r.files);
     const std::string name = "Bad" + std::to_string(n++);
-    std::string copies;
+    std::string tracks = "NEWTRK 116\n";
+    int last = 2;
     std::istringstream names(r.files);
-    for (std::string file; names >> file;)
-      copies += "COPY \"" + (dir_ / file).string() + "\"\n";
-    ASSERT_NE(batch("NEWVOL " + name + "\nNEWTRK 115\nNEWTRK 116\n" + copies + "CLOSEVOL\n"), 0)
+    for (std::string file; names >> file;) {
+      if (file == "|")
+        tracks += "NEWTRK 116\n", ++last;
+      else
+        tracks += "COPY \"" + (dir_ / file).string() + "\"\n";
+    }
+    ASSERT_NE(batch("NEWVOL " + name + "\nNEWTRK 115\n" + tracks + "CLOSEVOL\n"), 0)
         << err.ErrorText;
     EXPECT_EQ(batch("OPENVOL " + name + "\nPHYSVOL\n"), 0);
     EXPECT_EQ(keln::test::field(err.ErrorCode), TK_ERR_VIDEO_STREAM);
     const std::string text = err.ErrorText;
-    EXPECT_NE(text.find("track 2"), std::string::npos) << text;
+    EXPECT_NE(text.find("track " + std::to_string(last) + ": "), std::string::npos) << text;
     EXPECT_NE(text.find(r.named), std::string::npos) << text;
     EXPECT_NE(text.find(r.why), std::string::npos) << text;
     batch("CLOSEVOL\n");

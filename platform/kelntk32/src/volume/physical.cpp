@@ -246,26 +246,62 @@ bool writeXaImage(const Volume& vol, const Track& t, const fs::path& target, uin
   return true;
 }
 
+namespace {
+
+// The stream of the MPEG track `t`, its only file, and what FFmpeg finds in
+// it; false with `why` for a track without exactly one file or a file
+// FFmpeg cannot read.
+bool mpegStreamOf(const Volume& vol, const Track& t, std::string& stream, video::MpegFacts& facts,
+                  std::string& why) {
+  const std::vector<uint32_t>& files = t.tree.children(FileTree::kRoot);
+  if (files.size() != 1 || t.tree.node(files.front()).isFolder()) {
+    why = "an MPEG track holds one MPEG stream, its only file, and it holds " +
+          std::to_string(files.size()) + " entries";
+    return false;
+  }
+  stream = sourcePath(vol, t, files.front());
+  return video::probeMpeg(stream, facts, why);
+}
+
+// The disc an MPEG stream is for: MPEG-1 video a Video CD, anything else is
+// checked as for an SVCD.
+int32_t discFor(const video::MpegFacts& facts) {
+  return facts.videoCodec == "mpeg1video" ? video::kVideoCd : video::kSuperVideoCd;
+}
+
+}  // namespace
+
 bool writeMpegTrack(const Volume& vol, const Track& t, std::size_t number, const fs::path& target,
                     uint32_t startSector, const ConversionProgress& progress, Failure& f) {
   const std::string track = "track " + std::to_string(number) + ": ";
-  const std::vector<uint32_t> files = t.tree.children(FileTree::kRoot);
-  if (files.size() != 1 || t.tree.node(files.front()).isFolder())
-    return refuse(f, TK_ERR_VIDEO_STREAM,
-                  track + "an MPEG track holds one MPEG stream, its only file, and it holds " +
-                      std::to_string(files.size()) + " entries");
-  const std::string stream = sourcePath(vol, t, files.front());
-  // The stream's own video says which disc it is for: MPEG-1 a Video CD,
-  // anything else is checked as for an SVCD; its frame rate the standard.
+  std::string stream;
   video::MpegFacts facts;
   std::string why;
-  if (!video::probeMpeg(stream, facts, why))
+  if (!mpegStreamOf(vol, t, stream, facts, why))
     return refuse(f, TK_ERR_VIDEO_STREAM, track + why);
-  const int32_t disc = facts.videoCodec == "mpeg1video" ? video::kVideoCd : video::kSuperVideoCd;
+  // The volume's first MPEG track says which disc it is; its frame rate the
+  // standard of each stream.
+  int32_t disc = discFor(facts);
+  std::string firstSays;
+  for (std::size_t i = 0; i < vol.tracks.size(); ++i) {
+    const Track& first = vol.tracks[i];
+    if (!isMpegTrack(first))
+      continue;
+    if (&first == &t)
+      break;
+    std::string firstStream, ignored;
+    video::MpegFacts firstFacts;
+    if (mpegStreamOf(vol, first, firstStream, firstFacts, ignored)) {
+      disc = discFor(firstFacts);
+      firstSays = "track " + std::to_string(i + 1) + ", the first MPEG track, makes the disc " +
+                  (disc == video::kVideoCd ? "a Video CD" : "an SVCD") + "; ";
+    }
+    break;
+  }
   const int32_t standard =
       facts.frameRate > 24.5 && facts.frameRate < 25.5 ? video::kPal : video::kNtsc;
   if (!video::checkMpeg(facts, disc, standard, why))
-    return refuse(f, TK_ERR_VIDEO_STREAM, track + stream + ": " + why);
+    return refuse(f, TK_ERR_VIDEO_STREAM, track + firstSays + stream + ": " + why);
   std::string error;
   image::Progress bytes = [&](uint64_t done, uint64_t total) {
     return !progress || progress(total ? static_cast<int>(done * 100 / total) : 0);

@@ -46,11 +46,11 @@ bool writeXaImage(const Volume& vol, const Track& t, const std::filesystem::path
 
 // Writes the image of the MPEG track `t` (track `number`) to `target` as
 // raw mode 2 sectors, the first being the disc's sector `startSector`. Its
-// one file is checked first as a stream a Video CD takes (MPEG-1 video) or
-// an SVCD (any other), in PAL (25 frames a second) or NTSC: a track without
-// exactly one file, a file FFmpeg cannot read or a stream the disc does not
-// take fails with TK_ERR_VIDEO_STREAM and a text naming the file and the
-// fault.
+// one file is checked first as a stream the disc takes: a Video CD when the
+// volume's first MPEG track has MPEG-1 video, an SVCD otherwise; in PAL (25
+// frames a second) or NTSC. A track without exactly one file, a file FFmpeg
+// cannot read or a stream the disc does not take fails with
+// TK_ERR_VIDEO_STREAM and a text naming the file and the fault.
 bool writeMpegTrack(const Volume& vol, const Track& t, std::size_t number,
                     const std::filesystem::path& target, uint32_t startSector,
                     const ConversionProgress& progress, Failure& f);

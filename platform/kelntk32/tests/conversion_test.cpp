@@ -496,4 +496,34 @@ TEST_F(VideoStreams, AVideoCdBecomesMode2ImagesAndForeignStreamsAreRefused) {
   }
 }
 
+// The first picture of an MPEG stream becomes a BMP file that ffprobe reads,
+// its colours those of the picture; a file without video is refused naming
+// it.
+TEST_F(VideoStreams, AnMpegStillBecomesABmpPictureOfItsColours) {
+  output(
+      "ffmpeg -v error -f lavfi -i color=c=red:size=352x288:rate=25:duration=1 -target pal-vcd " +
+      quoted(dir_ / "red.mpg"));
+  output("ffmpeg -v error -f lavfi -i sine=duration=1 " + quoted(dir_ / "tone.wav"));
+  ASSERT_EQ(tk_ConvertMpegtoBmp(1, &err, "red.mpg", "red.bmp"), 1) << err.ErrorText;
+  const std::string probed =
+      output("ffprobe -v error -show_entries stream=codec_name,width,height -of csv=p=0 " +
+             quoted(dir_ / "red.bmp"));
+  EXPECT_EQ(probed, "bmp,352,288\n");
+  // The middle pixel, blue, green, red (rows of 352 * 3 bytes, bottom up).
+  const std::string bmp = readFile(dir_ / "red.bmp");
+  ASSERT_EQ(bmp.size(), 54u + 352 * 3 * 288);
+  const std::size_t middle = 54 + 144 * 352 * 3 + 176 * 3;
+  EXPECT_LT(static_cast<uint8_t>(bmp[middle]), 40);
+  EXPECT_LT(static_cast<uint8_t>(bmp[middle + 1]), 40);
+  EXPECT_GT(static_cast<uint8_t>(bmp[middle + 2]), 215);
+
+  for (const char* file : {"tone.wav", "missing.mpg"}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(tk_ConvertMpegtoBmp(1, &err, file, "out.bmp"), 0);
+    EXPECT_EQ(keln::test::field(err.ErrorCode), TK_ERR_VIDEO_STREAM);
+    EXPECT_NE(std::string(err.ErrorText).find(file), std::string::npos) << err.ErrorText;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "out.bmp"));
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // Entry points whose simulation is not built yet: DDP image sets written to
-// discs, the tape and DDP writes, the picture conversions. Each fails with a
+// discs, the tape and DDP writes, the pictures converted to MPEG stills. Each fails with a
 // text that names it, so no caller mistakes it for work done.
 
 #include "core/calltrace.h"
@@ -22,11 +22,6 @@ int pending(TKError_t* err, const char* function) {
 }  // namespace
 
 extern "C" {
-
-int tk_ConvertMpegtoBmp(uint16_t mode, TKError_t* err, const char* src, const char* dst) {
-  TK_TRACE(TA(mode), TA(src), TA(dst));
-  return pending(err, __func__);
-}
 
 int tk_ConvertBmptoMpeg(uint16_t mode, TKError_t* err, const char* src, const char* dst, uint32_t a,
                         int b, uint32_t c, int d) {

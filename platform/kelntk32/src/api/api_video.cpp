@@ -1,9 +1,11 @@
-// Entry point: multimedia files measured and checked for a video disc.
+// Entry points: multimedia files measured and checked for a video disc;
+// MPEG stills to pictures.
 
 #include "core/calltrace.h"
 #include "core/enginecore.h"
 #include "core/errorrecord.h"
 #include "video/mpegprobe.h"
+#include "video/stillpicture.h"
 
 #include <kelntk32/engine.h>
 
@@ -11,6 +13,16 @@
 #include <filesystem>
 
 using namespace keln::tk;
+
+namespace {
+
+// A host path of a call: relative ones are taken in the working folder.
+std::filesystem::path hostPath(const EngineState& s, const char* name) {
+  const std::filesystem::path p(name);
+  return p.is_absolute() ? p : s.workingFolder / p;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -22,8 +34,7 @@ int tk_getmmfileinfo(uint16_t mode, TKError_t* err, const char* file, TKVideoDis
         if (!file || !*file || !info)
           return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
                       "tk_getmmfileinfo: the file name or the record is missing");
-        path = std::filesystem::path(file).is_absolute() ? std::filesystem::path(file)
-                                                         : s.workingFolder / file;
+        path = hostPath(s, file);
         return 1;
       }))
     return 0;
@@ -42,6 +53,25 @@ int tk_getmmfileinfo(uint16_t mode, TKError_t* err, const char* file, TKVideoDis
                 "tk_getmmfileinfo: " + path.string() + ": " + why);
   info->Kind =
       facts.videoCodec == "mpeg1video" ? video::kMpeg1SystemStream : video::kMpeg2ProgramStream;
+  return 1;
+}
+
+int tk_ConvertMpegtoBmp(uint16_t mode, TKError_t* err, const char* src, const char* dst) {
+  TK_TRACE(TA(mode), TA(src), TA(dst));
+  std::filesystem::path from, to;
+  if (!EngineCore::instance().run(__func__, err, [&](EngineState& s) {
+        if (!src || !*src || !dst || !*dst)
+          return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
+                      "tk_ConvertMpegtoBmp: the source or the target is missing");
+        from = hostPath(s, src);
+        to = hostPath(s, dst);
+        return 1;
+      }))
+    return 0;
+  // FFmpeg decodes outside the engine lock.
+  std::string why;
+  if (!video::mpegToBmp(from, to, why))
+    return fail(err, TK_CLASS_ENGINE, TK_ERR_VIDEO_STREAM, "tk_ConvertMpegtoBmp: " + why);
   return 1;
 }
 

@@ -1,0 +1,166 @@
+#include "video/stillpicture.h"
+
+#include <win/atomicfile.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/frame.h>
+#include <libavutil/pixdesc.h>
+}
+
+#include <algorithm>
+#include <cstdint>
+
+namespace keln::tk::video {
+
+namespace {
+
+struct Decoding {
+  AVFormatContext* format = nullptr;
+  AVCodecContext* codec = nullptr;
+  AVPacket* packet = nullptr;
+  AVFrame* frame = nullptr;
+  ~Decoding() {
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    if (format)
+      avformat_close_input(&format);
+  }
+};
+
+// Reads packets of stream `index` into the decoder until it gives a
+// picture; at the end of the file what the decoder still holds.
+bool firstPicture(Decoding& d, int index) {
+  for (;;) {
+    if (av_read_frame(d.format, d.packet) < 0) {
+      avcodec_send_packet(d.codec, nullptr);
+      return avcodec_receive_frame(d.codec, d.frame) == 0;
+    }
+    if (d.packet->stream_index == index)
+      avcodec_send_packet(d.codec, d.packet);
+    av_packet_unref(d.packet);
+    if (avcodec_receive_frame(d.codec, d.frame) == 0)
+      return true;
+  }
+}
+
+uint8_t clamp(int v) {
+  return static_cast<uint8_t>(std::clamp(v, 0, 255));
+}
+
+void put16(std::string& out, uint16_t v) {
+  out.push_back(static_cast<char>(v & 0xFF));
+  out.push_back(static_cast<char>(v >> 8));
+}
+
+void put32(std::string& out, uint32_t v) {
+  put16(out, static_cast<uint16_t>(v & 0xFFFF));
+  put16(out, static_cast<uint16_t>(v >> 16));
+}
+
+// The picture as a BMP file: headers, then the rows bottom up as blue,
+// green, red, each filled up to four bytes.
+std::string bmpOf(const AVFrame& f, const AVPixFmtDescriptor& desc) {
+  const uint32_t width = static_cast<uint32_t>(f.width);
+  const uint32_t height = static_cast<uint32_t>(f.height);
+  const uint32_t row = (width * 3 + 3) / 4 * 4;
+  const uint32_t pixels = row * height;
+  std::string out;
+  out.reserve(54 + pixels);
+  out += "BM";
+  put32(out, 54 + pixels);
+  put32(out, 0);
+  put32(out, 54);
+  put32(out, 40);
+  put32(out, width);
+  put32(out, height);
+  put16(out, 1);
+  put16(out, 24);
+  put32(out, 0);
+  put32(out, pixels);
+  put32(out, 2835);  // 72 dots an inch
+  put32(out, 2835);
+  put32(out, 0);
+  put32(out, 0);
+  const bool full = f.color_range == AVCOL_RANGE_JPEG || f.format == AV_PIX_FMT_YUVJ420P ||
+                    f.format == AV_PIX_FMT_YUVJ422P || f.format == AV_PIX_FMT_YUVJ444P;
+  for (uint32_t y = height; y-- > 0;) {
+    const uint8_t* luma = f.data[0] + static_cast<std::ptrdiff_t>(y) * f.linesize[0];
+    const uint32_t cy = y >> desc.log2_chroma_h;
+    const uint8_t* cb = f.data[1] + static_cast<std::ptrdiff_t>(cy) * f.linesize[1];
+    const uint8_t* cr = f.data[2] + static_cast<std::ptrdiff_t>(cy) * f.linesize[2];
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint32_t cx = x >> desc.log2_chroma_w;
+      const int d = cb[cx] - 128;
+      const int e = cr[cx] - 128;
+      int r, g, b;
+      if (full) {
+        const int c = luma[x] * 256;
+        r = (c + 359 * e + 128) >> 8;
+        g = (c - 88 * d - 183 * e + 128) >> 8;
+        b = (c + 454 * d + 128) >> 8;
+      } else {
+        const int c = (luma[x] - 16) * 298;
+        r = (c + 409 * e + 128) >> 8;
+        g = (c - 100 * d - 208 * e + 128) >> 8;
+        b = (c + 516 * d + 128) >> 8;
+      }
+      out.push_back(static_cast<char>(clamp(b)));
+      out.push_back(static_cast<char>(clamp(g)));
+      out.push_back(static_cast<char>(clamp(r)));
+    }
+    out.append(row - width * 3, '\0');
+  }
+  return out;
+}
+
+}  // namespace
+
+bool mpegToBmp(const std::filesystem::path& stream, const std::filesystem::path& bmp,
+               std::string& error) {
+  const std::string name = stream.string();
+  Decoding d;
+  if (avformat_open_input(&d.format, name.c_str(), nullptr, nullptr) < 0 ||
+      avformat_find_stream_info(d.format, nullptr) < 0) {
+    error = name + ": cannot be read as a multimedia file";
+    return false;
+  }
+  const AVCodec* decoder = nullptr;
+  const int index = av_find_best_stream(d.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+  if (index < 0 || !decoder) {
+    error = name + ": holds no video that can be decoded";
+    return false;
+  }
+  d.codec = avcodec_alloc_context3(decoder);
+  d.packet = av_packet_alloc();
+  d.frame = av_frame_alloc();
+  if (!d.codec || !d.packet || !d.frame ||
+      avcodec_parameters_to_context(d.codec, d.format->streams[index]->codecpar) < 0 ||
+      avcodec_open2(d.codec, decoder, nullptr) < 0) {
+    error = name + ": its video decoder cannot be opened";
+    return false;
+  }
+  if (!firstPicture(d, index) || d.frame->width <= 0 || d.frame->height <= 0) {
+    error = name + ": no picture of its video decodes";
+    return false;
+  }
+  const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(d.frame->format));
+  if (!desc || (desc->flags & (AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL)) ||
+      !(desc->flags & AV_PIX_FMT_FLAG_PLANAR) || desc->nb_components < 3 ||
+      desc->comp[0].depth != 8) {
+    error = name + ": its pictures are " + (desc ? desc->name : "of an unknown format") +
+            ", not 8-bit YUV";
+    return false;
+  }
+  const keln::win::AtomicWriteResult r =
+      keln::win::WriteFileAtomically(bmp, bmpOf(*d.frame, *desc), 0644);
+  if (!r.ok) {
+    error = bmp.string() + ": cannot be written: " + r.reason;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace keln::tk::video

@@ -162,7 +162,10 @@ void tk_free_recparams_ex(RecParamsEx_t* rec);
 int tk_allocate_tapeparams(TKTapeParams_t** out);
 void tk_free_tapeparams(TKTapeParams_t* rec);
 
-// Picture and multimedia conversions.
+// Picture and multimedia conversions. tk_ConvertMpegtoBmp writes the first
+// picture of the video file `src` to `dst` (replaced whole) as a 24-bit BMP;
+// relative paths are taken in the working folder. A file without 8-bit YUV
+// video that decodes fails with TK_ERR_VIDEO_STREAM and a text naming it.
 int tk_ConvertMpegtoBmp(uint16_t mode, TKError_t* err, const char* src, const char* dst);
 int tk_ConvertBmptoMpeg(uint16_t mode, TKError_t* err, const char* src, const char* dst, uint32_t a,
                         int b, uint32_t c, int d);

@@ -284,12 +284,23 @@ void CAudioFileConversionDlg::Start() {
       return;
     }
   }
-  if (statesPresent_)
-    list_->ClearStates();
+  // After a run, Start goes on with the files that are not converted yet;
+  // Clear States (or new settings) converts the whole list again.
+  const bool resume = statesPresent_;
   std::vector<std::string> sources;
   for (int row = 0; row < list_->GetItemCount(); ++row) {
+    if (resume && list_->GetRowStatus(row) == ENTRY_CONVERTED) {
+      list_->SetEntryIndex(row, -1);
+      continue;
+    }
+    list_->SetEntryIndex(row, static_cast<int32_t>(sources.size()));
     sources.push_back(list_->GetItemPath(row));
-    list_->SetEntryIndex(row, row);
+  }
+  if (sources.empty()) {
+    messageBox(GetSafeHwnd(),
+               "Every file of the list is converted. Choose Clear States to convert them again.",
+               "Start Conversion", ui::MB_OK | ui::MB_ICONINFORMATION);
+    return;
   }
   state_ = RUNNING;
   SetControls();
@@ -312,26 +323,27 @@ bool CAudioFileConversionDlg::RunEnded() const {
 }
 
 void CAudioFileConversionDlg::RefreshRows() {
-  const int count = std::min(list_->GetItemCount(), run_->Count());
-  const int last = std::min(run_->Current(), count - 1);
+  const int32_t current = run_->Current();
+  int lastShown = -1;
   bool settled = true;
-  for (int row = firstChanging_; row <= last; ++row) {
+  for (int row = firstChanging_; row < list_->GetItemCount(); ++row) {
     const int32_t entry = list_->GetEntryIndex(row);
-    const int32_t status = run_->EntryStatus(entry);
-    if (status == ENTRY_NOT_CONVERTED) {
-      settled = false;
-      continue;
+    const int32_t status =
+        entry >= 0 && entry <= current ? run_->EntryStatus(entry) : ENTRY_NOT_CONVERTED;
+    if (entry >= 0 && status != ENTRY_NOT_CONVERTED) {
+      list_->SetRowStatus(row, EntryStatusText(status, run_->EntryPercent(entry)), status, true);
+      if (status == ENTRY_CONVERTED)
+        list_->SetRowOutput(row, run_->OutputPath(entry));
+      lastShown = row;
     }
-    list_->SetRowStatus(row, EntryStatusText(status, run_->EntryPercent(entry)), status, true);
-    const bool done =
-        status == ENTRY_CONVERTED || status == ENTRY_FAILED || status == ENTRY_CANCELLED;
-    if (done && settled && row == firstChanging_)
-      ++firstChanging_;
-    else
-      settled = false;
+    const bool done = entry < 0 || status == ENTRY_CONVERTED || status == ENTRY_FAILED ||
+                      status == ENTRY_CANCELLED;
+    settled = settled && done;
+    if (settled)
+      firstChanging_ = row + 1;
   }
-  if (last >= 0)
-    list_->EnsureRowVisible(last);
+  if (lastShown >= 0)
+    list_->EnsureRowVisible(lastShown);
 }
 
 void CAudioFileConversionDlg::OnTimer(int id) {
@@ -351,9 +363,10 @@ void CAudioFileConversionDlg::EndRun() {
   state_ = cancelled ? CANCELLED : FINISHED;
   SetControls();
   std::string failures;
-  for (int32_t i = 0; i < run_->Count(); ++i) {
-    if (run_->EntryStatus(i) == ENTRY_FAILED)
-      failures += "\n" + list_->GetItemPath(i) + ": " + run_->FailureReason(i);
+  for (int row = 0; row < list_->GetItemCount(); ++row) {
+    const int32_t entry = list_->GetEntryIndex(row);
+    if (entry >= 0 && run_->EntryStatus(entry) == ENTRY_FAILED)
+      failures += "\n" + list_->GetItemPath(row) + ": " + run_->FailureReason(entry);
   }
   list_->SetLocked(false);
   std::string text = cancelled ? "Operation was canceled" : "Audio file conversion finished";
@@ -438,11 +451,8 @@ void CAudioFileConversionDlg::PlayOriginal(int row) {
 }
 
 void CAudioFileConversionDlg::PlayConverted(int row) {
-  if (!statesPresent_ || !run_)
-    return;
-  const int32_t entry = list_->GetEntryIndex(row);
-  if (run_->EntryStatus(entry) == ENTRY_CONVERTED)
-    app::OpenWithDesktop(run_->OutputPath(entry));
+  if (statesPresent_ && list_->GetRowStatus(row) == ENTRY_CONVERTED)
+    app::OpenWithDesktop(list_->GetRowOutput(row));
 }
 
 void CAudioFileConversionDlg::AddTreeFolder(bool recursive) {

@@ -3,6 +3,7 @@
 #include <kelnui/imagelist.h>
 #include <kelnui/listrowsource.h>
 #include <kelnui/messages.h>
+#include <kelnui/view.h>
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -13,7 +14,6 @@
 #include <QPainter>
 #include <QPalette>
 #include <QStyle>
-#include <QUrl>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +34,7 @@ struct CAudiofileConvListCtrl::Row {
   int32_t status = ENTRY_NOT_CONVERTED;
   int32_t entryIndex = -1;
   std::string statusText;
+  std::string output;
   int icon = -1;
 };
 
@@ -91,17 +92,6 @@ ui::ImageList StatePictures() {
     p.drawLine(QPointF(12, 4), QPointF(4, 12));
   }));
   return list;
-}
-
-std::vector<std::string> localFiles(const QMimeData* mime) {
-  std::vector<std::string> paths;
-  if (!mime || !mime->hasUrls())
-    return paths;
-  for (const QUrl& url : mime->urls()) {
-    if (url.isLocalFile() && !url.toLocalFile().isEmpty())
-      paths.push_back(url.toLocalFile().toStdString());
-  }
-  return paths;
 }
 
 int compareText(const std::string& a, const std::string& b) {
@@ -337,8 +327,10 @@ int CAudiofileConvListCtrl::ClearFiles() {
 
 int CAudiofileConvListCtrl::ClearStates() {
   Notice(ui::WM_LIST_CHANGING, 3);
-  for (int row = 0; row < static_cast<int>(rows_.size()); ++row)
+  for (int row = 0; row < static_cast<int>(rows_.size()); ++row) {
     SetRowStatus(row, "", ENTRY_NOT_CONVERTED, false);
+    rows_[static_cast<size_t>(row)].output.clear();
+  }
   return static_cast<int>(rows_.size());
 }
 
@@ -358,6 +350,16 @@ void CAudiofileConvListCtrl::SetRowStatus(int row, const std::string& text, int3
 int32_t CAudiofileConvListCtrl::GetRowStatus(int row) const {
   return row >= 0 && row < static_cast<int>(rows_.size()) ? rows_[static_cast<size_t>(row)].status
                                                           : ENTRY_NOT_CONVERTED;
+}
+
+void CAudiofileConvListCtrl::SetRowOutput(int row, const std::string& path) {
+  if (row >= 0 && row < static_cast<int>(rows_.size()))
+    rows_[static_cast<size_t>(row)].output = path;
+}
+
+std::string CAudiofileConvListCtrl::GetRowOutput(int row) const {
+  return row >= 0 && row < static_cast<int>(rows_.size()) ? rows_[static_cast<size_t>(row)].output
+                                                          : std::string();
 }
 
 void CAudiofileConvListCtrl::SortByColumn(int column) {
@@ -449,7 +451,7 @@ bool CAudiofileConvListCtrl::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* d = static_cast<QDropEvent*>(event);
-      if (!locked_ && !localFiles(d->mimeData()).empty())
+      if (!locked_ && !ui::LocalFilesOf(d->mimeData()).empty())
         d->acceptProposedAction();
       else
         d->ignore();
@@ -457,7 +459,7 @@ bool CAudiofileConvListCtrl::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Drop: {
       auto* d = static_cast<QDropEvent*>(event);
-      const std::vector<std::string> paths = localFiles(d->mimeData());
+      const std::vector<std::string> paths = ui::LocalFilesOf(d->mimeData());
       if (locked_ || paths.empty()) {
         d->ignore();
         return true;

@@ -58,6 +58,9 @@ class CAudiofileConvListCtrl : public QObject, public ui::ListCtrl {
   int ClearStates();
   void SetRowStatus(int row, const std::string& text, int32_t status, bool animate);
   int32_t GetRowStatus(int row) const;
+  // The file a row was converted to; empty until then and after ClearStates.
+  void SetRowOutput(int row, const std::string& path);
+  std::string GetRowOutput(int row) const;
 
   void SetLocked(bool locked) { locked_ = locked; }
   bool IsLocked() const { return locked_; }

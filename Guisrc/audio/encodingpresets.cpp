@@ -132,63 +132,57 @@ bool IsCombinationSupported(const AudioEncodingSettings_t& s, const CodecChecks&
   }
 }
 
-void StorePresetValue(app::AudioEncoderPresets_t& p, int32_t formatCode, PresetField field,
-                      int32_t value) {
+namespace {
+
+// The presets of one format: channels, sample rate and the third value (the
+// bit rate, or PCM's bits per sample); all null for WMA and unknown codes.
+struct FormatFields {
   int32_t* channels = nullptr;
   int32_t* rate = nullptr;
-  int32_t* third = nullptr;  // bit rate, or PCM's bits per sample
+  int32_t* third = nullptr;
+};
+
+FormatFields fieldsOf(app::AudioEncoderPresets_t& p, int32_t formatCode) {
   switch (formatCode) {
     case AUDIO_FORMAT_MP3:
-      channels = &p.AudioEncMP3Chan, rate = &p.AudioEncMP3Freq, third = &p.AudioEncMP3Bitr;
-      break;
+      return {&p.AudioEncMP3Chan, &p.AudioEncMP3Freq, &p.AudioEncMP3Bitr};
     case AUDIO_FORMAT_MP2:
-      channels = &p.AudioEncMP2Chan, rate = &p.AudioEncMP2Freq, third = &p.AudioEncMP2Bitr;
-      break;
+      return {&p.AudioEncMP2Chan, &p.AudioEncMP2Freq, &p.AudioEncMP2Bitr};
     case AUDIO_FORMAT_OGG:
-      channels = &p.AudioEncOGGChan, rate = &p.AudioEncOGGFreq, third = &p.AudioEncOGGBitr;
-      break;
+      return {&p.AudioEncOGGChan, &p.AudioEncOGGFreq, &p.AudioEncOGGBitr};
     case AUDIO_FORMAT_PCM:
-      channels = &p.AudioEncPCMChan, rate = &p.AudioEncPCMFreq, third = &p.AudioEncPCMBps;
-      break;
+      return {&p.AudioEncPCMChan, &p.AudioEncPCMFreq, &p.AudioEncPCMBps};
     default:
-      return;
+      return {};
   }
-  int32_t* target = field == PresetField::Channels     ? channels
-                    : field == PresetField::SampleRate ? rate
-                                                       : third;
-  *target = value;
+}
+
+}  // namespace
+
+void StorePresetValue(app::AudioEncoderPresets_t& p, int32_t formatCode, PresetField field,
+                      int32_t value) {
+  const FormatFields f = fieldsOf(p, formatCode);
+  int32_t* target = field == PresetField::Channels     ? f.channels
+                    : field == PresetField::SampleRate ? f.rate
+                                                       : f.third;
+  if (target)
+    *target = value;
 }
 
 void StoreSelectedFormat(const app::AudioEncoderPresets_t& chosen,
                          app::AudioEncoderPresets_t& record) {
-  record.AudioEncFormatSel = chosen.AudioEncFormatSel;
-  switch (chosen.AudioEncFormatSel) {
-    case AUDIO_FORMAT_MP3:
-      record.AudioEncMP3Chan = chosen.AudioEncMP3Chan;
-      record.AudioEncMP3Bitr = chosen.AudioEncMP3Bitr;
-      record.AudioEncMP3Freq = chosen.AudioEncMP3Freq;
-      break;
-    case AUDIO_FORMAT_MP2:
-      record.AudioEncMP2Chan = chosen.AudioEncMP2Chan;
-      record.AudioEncMP2Bitr = chosen.AudioEncMP2Bitr;
-      record.AudioEncMP2Freq = chosen.AudioEncMP2Freq;
-      break;
-    case AUDIO_FORMAT_OGG:
-      record.AudioEncOGGChan = chosen.AudioEncOGGChan;
-      record.AudioEncOGGBitr = chosen.AudioEncOGGBitr;
-      record.AudioEncOGGFreq = chosen.AudioEncOGGFreq;
-      break;
-    case AUDIO_FORMAT_PCM:
-      record.AudioEncPCMChan = chosen.AudioEncPCMChan;
-      record.AudioEncPCMFreq = chosen.AudioEncPCMFreq;
-      record.AudioEncPCMBps = chosen.AudioEncPCMBps;
-      break;
-    case AUDIO_FORMAT_WMA:
-      record.AudioEncWMAProf = chosen.AudioEncWMAProf;
-      break;
-    default:
-      break;
-  }
+  const int32_t code = chosen.AudioEncFormatSel;
+  record.AudioEncFormatSel = code;
+  if (code == AUDIO_FORMAT_WMA)
+    record.AudioEncWMAProf = chosen.AudioEncWMAProf;
+  app::AudioEncoderPresets_t from = chosen;
+  const FormatFields source = fieldsOf(from, code);
+  const FormatFields target = fieldsOf(record, code);
+  if (!source.channels)
+    return;
+  *target.channels = *source.channels;
+  *target.rate = *source.rate;
+  *target.third = *source.third;
 }
 
 const char* FormatExtension(int32_t formatCode) {

@@ -31,17 +31,6 @@ namespace fs = std::filesystem;
 using keln::controls::testing::WriteToneWave;
 using ui::testing::ScopedServices;
 
-app::AudioEncoderPresets_t DefaultPresets() {
-  app::AudioEncoderPresets_t p{};
-  p.AudioEncMP3Chan = 2, p.AudioEncMP3Bitr = 128, p.AudioEncMP3Freq = 44100;
-  p.AudioEncMP2Chan = 2, p.AudioEncMP2Bitr = 128, p.AudioEncMP2Freq = 44100;
-  p.AudioEncOGGChan = 2, p.AudioEncOGGBitr = 128, p.AudioEncOGGFreq = 44100;
-  p.AudioEncWMAProf = 22;
-  p.AudioEncPCMChan = 2, p.AudioEncPCMFreq = 44100, p.AudioEncPCMBps = 16;
-  p.AudioEncFormatSel = AUDIO_FORMAT_WMA;
-  return p;
-}
-
 void Touch(const fs::path& p) {
   fs::create_directories(p.parent_path());
   std::ofstream(p) << "x";
@@ -64,7 +53,7 @@ std::vector<int> ItemValues(ui::Dialog& d, int comboId) {
 
 TEST(AudioEncodingSettingsDlg, OpensOnTheDefaultWmaProfile) {
   ScopedServices services;
-  app::AudioEncoderPresets_t presets = DefaultPresets();
+  app::AudioEncoderPresets_t presets = test::DefaultPresets();
   CAudioEncodingSettingsDlg dlg(presets, "/music");
   services.modal.any = [](ui::Dialog& d) {
     EXPECT_TRUE(d.IsDlgButtonChecked(IDC_AUDENC_WMA));
@@ -82,7 +71,7 @@ TEST(AudioEncodingSettingsDlg, OpensOnTheDefaultWmaProfile) {
 
 TEST(AudioEncodingSettingsDlg, CancelAfterSwitchesChangesNothing) {
   ScopedServices services;
-  app::AudioEncoderPresets_t presets = DefaultPresets();
+  app::AudioEncoderPresets_t presets = test::DefaultPresets();
   const app::AudioEncoderPresets_t before = presets;
   CAudioEncodingSettingsDlg dlg(presets, "");
   services.modal.any = [](ui::Dialog& d) {
@@ -102,7 +91,7 @@ TEST(AudioEncodingSettingsDlg, CancelAfterSwitchesChangesNothing) {
 
 TEST(AudioEncodingSettingsDlg, SwitchingKeepsEachFormatsValuesAndOkWritesOneFormat) {
   ScopedServices services;
-  app::AudioEncoderPresets_t presets = DefaultPresets();
+  app::AudioEncoderPresets_t presets = test::DefaultPresets();
   CAudioEncodingSettingsDlg dlg(presets, "");
   services.modal.any = [](ui::Dialog& d) {
     d.ClickDlgButton(IDC_AUDENC_PCM);
@@ -127,7 +116,7 @@ TEST(AudioEncodingSettingsDlg, SwitchingKeepsEachFormatsValuesAndOkWritesOneForm
 
 TEST(AudioEncodingSettingsDlg, Mp2ListsAndAnUnsupportedCombination) {
   ScopedServices services;
-  app::AudioEncoderPresets_t presets = DefaultPresets();
+  app::AudioEncoderPresets_t presets = test::DefaultPresets();
   presets.AudioEncMP2Freq = 48000;  // matches no item of MP2's list
   CAudioEncodingSettingsDlg dlg(presets, "");
   services.modal.any = [&](ui::Dialog& d) {
@@ -191,9 +180,9 @@ class ConversionWindow : public ::testing::Test {
       names.push_back(fs::relative(list_->GetItemPath(r), dir_).string());
     return names;
   }
-  // Fires the refresh timer until row 0 converts.
-  void WaitUntilConverting() {
-    while (list_->GetItemText(0, 2).rfind("Converting", 0) != 0) {
+  // Fires the refresh timer until the row converts.
+  void WaitUntilConverting(int row = 0) {
+    while (list_->GetItemText(row, 2).rfind("Converting", 0) != 0) {
       services_.timers.Fire(*dlg_, CAudioFileConversionDlg::kRefreshTimer);
       std::this_thread::yield();
     }
@@ -210,7 +199,7 @@ class ConversionWindow : public ::testing::Test {
 
   ScopedServices services_;
   fs::path dir_;
-  app::AudioEncoderPresets_t presets_ = DefaultPresets();
+  app::AudioEncoderPresets_t presets_ = test::DefaultPresets();
   std::unique_ptr<CAudioFileConversionDlg> dlg_;
   CAudiofileConvListCtrl* list_ = nullptr;
 };
@@ -343,6 +332,33 @@ TEST_F(ConversionWindow, CloseDuringARunAsksAndNeverClosesUnderTheJobs) {
   EXPECT_FALSE(fs::exists(dir_ / "out" / "long.wma"));
   dlg_->ClickDlgButton(ui::IDCANCEL);  // idle: Close closes
   EXPECT_TRUE(dlg_->IsEnded());
+}
+
+TEST_F(ConversionWindow, StartAfterACancelGoesOnWithTheFilesNotConverted) {
+  WriteToneWave(dir_ / "a.wav", {44100, 2, 16, 0.2});
+  WriteToneWave(dir_ / "b.wav", {44100, 2, 16, 30.0});
+  for (const char* f : {"a.wav", "b.wav"})
+    list_->AddFile((dir_ / f).string(), true);
+  dlg_->SetWorkers(1);
+  dlg_->ClickDlgButton(ui::IDOK);
+  WaitUntilConverting(1);
+  services_.boxes.answers = {ui::IDYES};
+  dlg_->ClickDlgButton(ui::IDCANCEL);
+  RunToTheEnd();
+  EXPECT_EQ(list_->GetItemText(0, 2), "Success");
+  EXPECT_EQ(list_->GetItemText(1, 2), "Canceled");
+  EXPECT_EQ(test::FilesIn(dir_ / "out"), (std::vector<std::string>{"a.wma"}));
+
+  dlg_->ClickDlgButton(ui::IDOK);  // goes on with b alone: a is not made twice
+  RunToTheEnd();
+  EXPECT_EQ(list_->GetItemText(0, 2), "Success");
+  EXPECT_EQ(list_->GetItemText(1, 2), "Success");
+  EXPECT_EQ(test::FilesIn(dir_ / "out"), (std::vector<std::string>{"a.wma", "b.wma"}));
+
+  dlg_->ClickDlgButton(ui::IDOK);  // nothing left to convert
+  EXPECT_EQ(dlg_->GetState(), CAudioFileConversionDlg::IDLE);
+  EXPECT_EQ(services_.boxes.shown.back().text,
+            "Every file of the list is converted. Choose Clear States to convert them again.");
 }
 
 TEST_F(ConversionWindow, ADestroyedWindowLetsItsRunGo) {

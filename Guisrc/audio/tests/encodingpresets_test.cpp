@@ -5,23 +5,14 @@
 
 #include <cstring>
 
+#include <audio/tests/audiotestsupport.h>
+
 namespace audio {
 namespace {
 
-app::AudioEncoderPresets_t Defaults() {
-  app::AudioEncoderPresets_t p{};
-  p.AudioEncMP3Chan = 2, p.AudioEncMP3Bitr = 128, p.AudioEncMP3Freq = 44100;
-  p.AudioEncMP2Chan = 2, p.AudioEncMP2Bitr = 128, p.AudioEncMP2Freq = 44100;
-  p.AudioEncOGGChan = 2, p.AudioEncOGGBitr = 128, p.AudioEncOGGFreq = 44100;
-  p.AudioEncWMAProf = 22;
-  p.AudioEncPCMChan = 2, p.AudioEncPCMFreq = 44100, p.AudioEncPCMBps = 16;
-  p.AudioEncFormatSel = AUDIO_FORMAT_WMA;
-  std::strcpy(p.AudioEncOutputDir, "/music/out");
-  return p;
-}
-
 TEST(EncodingPresets, SettingsCarryOnlyTheirFormatsValues) {
-  app::AudioEncoderPresets_t p = Defaults();
+  app::AudioEncoderPresets_t p = test::DefaultPresets();
+  std::strcpy(p.AudioEncOutputDir, "/music/out");
   p.AudioEncPCMFreq = 22050, p.AudioEncPCMBps = 8, p.AudioEncPCMChan = 1;
   AudioEncodingSettings_t s{99, 7, 7, 7, 7, 7};
   MakeEncodingSettings(s, p, AUDIO_FORMAT_PCM);
@@ -37,7 +28,7 @@ TEST(EncodingPresets, SettingsCarryOnlyTheirFormatsValues) {
   EXPECT_EQ(u.formatCode, 42);
   EXPECT_EQ(u.sampleRate, 3);
 
-  EXPECT_EQ(GetCurrentEncodingSettings(Defaults()).wmaProfile, 22);
+  EXPECT_EQ(GetCurrentEncodingSettings(test::DefaultPresets()).wmaProfile, 22);
   EXPECT_EQ(GetEncoderOutputFolder(p), "/music/out");
 }
 
@@ -58,11 +49,12 @@ TEST(EncodingPresets, Descriptions) {
   };
   for (const Row& r : rows)
     EXPECT_EQ(DescribeEncodingSettings(r.s), r.text) << r.name;
-  EXPECT_EQ(DescribeCurrentEncoding(Defaults()).rfind("WMA, profile: 22, ", 0), 0u);
+  EXPECT_EQ(DescribeCurrentEncoding(test::DefaultPresets()).rfind("WMA, profile: 22, ", 0), 0u);
 }
 
 TEST(EncodingPresets, OkWritesTheSelectedFormatsValuesOnly) {
-  app::AudioEncoderPresets_t record = Defaults();
+  app::AudioEncoderPresets_t record = test::DefaultPresets();
+  std::strcpy(record.AudioEncOutputDir, "/music/out");
   app::AudioEncoderPresets_t chosen = record;
   chosen.AudioEncFormatSel = AUDIO_FORMAT_MP3;
   StorePresetValue(chosen, AUDIO_FORMAT_MP3, PresetField::BitRate, 192);

@@ -60,9 +60,9 @@ const ui::DialogTemplate kTemplate{
          ui::WS_BORDER | ui::ES_READONLY | ui::ES_AUTOHSCROLL | ui::WS_GROUP},
         {Ctl::Button, IDC_AUDCONV_BROWSE, "&Browse", 336, 237, 50, 14,
          ui::WS_TABSTOP | ui::WS_HIDDEN},
-        {Ctl::GroupBox, IDC_AUDCONV_ENCODING_GROUP, "Encoding Settings", 7, 266, 298, 28, 0},
+        {Ctl::GroupBox, IDC_AUDCONV_ENCODING_GROUP, "Encoding Settings", 7, 264, 298, 30, 0},
         {Ctl::Static, IDC_AUDCONV_DESCRIPTION, "", 14, 278, 230, 10, ui::SS_PATHELLIPSIS},
-        {Ctl::Button, IDC_AUDCONV_CHANGE, "C&hange", 250, 275, 50, 14, ui::WS_TABSTOP},
+        {Ctl::Button, IDC_AUDCONV_CHANGE, "C&hange", 250, 276, 50, 14, ui::WS_TABSTOP},
         {Ctl::Button, ui::IDOK, "&Start", 312, 280, 38, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON},
         {Ctl::Button, ui::IDCANCEL, "&Close", 355, 280, 38, 14, ui::WS_TABSTOP},
     }};

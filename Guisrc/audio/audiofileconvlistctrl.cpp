@@ -117,6 +117,8 @@ CAudiofileConvListCtrl::CAudiofileConvListCtrl(const ui::ListCtrl& list, ui::Wnd
 CAudiofileConvListCtrl::~CAudiofileConvListCtrl() {
   if (viewport_)
     viewport_->removeEventFilter(this);
+  if (QWidget* w = widget())
+    w->removeEventFilter(this);
   if (exists())
     SetRowSource(nullptr);
 }
@@ -131,14 +133,19 @@ void CAudiofileConvListCtrl::InitList() {
   InsertColumn(0, "Filename", ui::LVCFMT_LEFT, 184);
   InsertColumn(1, "File path", ui::LVCFMT_LEFT, 84);
   InsertColumn(2, "Conversion result", ui::LVCFMT_LEFT, 84);
-  // The columns share the width in proportion.
-  const int width = GetClientRect().width();
+  // The columns share the width in proportion. The control has its
+  // template's size now; its client area is laid out only when it shows.
+  const int width = widget() ? widget()->width() -
+                                   2 * widget()->style()->pixelMetric(QStyle::PM_DefaultFrameWidth)
+                             : 0;
   if (width > 0) {
     const int total = 184 + 84 + 84;
     SetColumnWidth(0, width * 184 / total);
     SetColumnWidth(1, width * 84 / total);
     SetColumnWidth(2, width - width * 184 / total - width * 84 / total);
   }
+  if (QWidget* w = widget())
+    w->installEventFilter(this);
   viewport_ = Viewport();
   if (viewport_) {
     viewport_->setAcceptDrops(true);
@@ -435,16 +442,18 @@ bool CAudiofileConvListCtrl::Reflect(ui::NotifyInfo& n) {
         return true;
       }
       return false;
-    case ui::NM_SETFOCUS:
-      if (!rows_.empty() && GetSelectionMark() < 0)
-        SetSelectionMark(0);
-      return false;
     default:
       return false;
   }
 }
 
 bool CAudiofileConvListCtrl::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == widget() && event->type() == QEvent::FocusIn) {
+    // The keyboard's context menu and Shift-selection start from the mark.
+    if (!rows_.empty() && GetSelectionMark() < 0)
+      SetSelectionMark(0);
+    return false;
+  }
   if (watched != viewport_)
     return false;
   switch (event->type()) {

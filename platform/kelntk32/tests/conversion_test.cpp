@@ -356,25 +356,24 @@ namespace {
 
 using VideoStreams = keln::test::EngineInFolder;
 
-// Streams made by ffmpeg for each disc, and some that no disc takes: each
-// is measured, and refused with a text that names the file and the fault.
-TEST_F(VideoStreams, EachDiscTakesItsOwnMpegStreamsAndRefusesOthersSayingWhy) {
-  struct Stream {
-    const char* name;
-    const char* options;
-  };
-  const Stream streams[] = {
-      {"pal.mpg", "-target pal-vcd"},
-      {"ntsc.mpg", "-target ntsc-svcd"},
-      {"pal.mpg", "-target pal-vcd"},
-      {"big.mpg", "-target pal-vcd -s 640x480"},
-      {"clip.mp4", "-c:v mpeg4 -s 352x288 -r 25"},
-  };
-  for (const Stream& s : streams)
+// Makes one-second streams of a test picture and a tone in `dir`, each file
+// with the ffmpeg output options given beside its name.
+void makeStreams(const fs::path& dir,
+                 std::initializer_list<std::pair<const char*, const char*>> streams) {
+  for (const auto& [name, options] : streams)
     output(
         "ffmpeg -v error -f lavfi -i testsrc=duration=1:size=352x288:rate=25 -f lavfi -i "
         "sine=duration=1 -shortest " +
-        std::string(s.options) + " " + quoted(dir_ / s.name));
+        std::string(options) + " " + quoted(dir / name));
+}
+
+// Streams made by ffmpeg for each disc, and some that no disc takes: each
+// is measured, and refused with a text that names the file and the fault.
+TEST_F(VideoStreams, EachDiscTakesItsOwnMpegStreamsAndRefusesOthersSayingWhy) {
+  makeStreams(dir_, {{"pal.mpg", "-target pal-vcd"},
+                     {"ntsc.mpg", "-target ntsc-svcd"},
+                     {"big.mpg", "-target pal-vcd -s 640x480"},
+                     {"clip.mp4", "-c:v mpeg4 -s 352x288 -r 25"}});
   struct Case {
     const char* file;
     int32_t disc;
@@ -420,20 +419,10 @@ TEST_F(VideoStreams, EachDiscTakesItsOwnMpegStreamsAndRefusesOthersSayingWhy) {
 // track the stream in form 2 sectors; a track whose stream no Video CD or
 // SVCD takes is refused with a text naming the file and the fault.
 TEST_F(VideoStreams, AVideoCdBecomesMode2ImagesAndForeignStreamsAreRefused) {
-  const struct {
-    const char* name;
-    const char* options;
-  } streams[] = {
-      {"ntsc.mpg", "-target ntsc-svcd"},
-      {"pal.mpg", "-target pal-vcd"},
-      {"big.mpg", "-target pal-vcd -s 640x480"},
-      {"clip.mp4", "-c:v mpeg4 -s 352x288 -r 25"},
-  };
-  for (const auto& s : streams)
-    output(
-        "ffmpeg -v error -f lavfi -i testsrc=duration=1:size=352x288:rate=25 -f lavfi -i "
-        "sine=duration=1 -shortest " +
-        std::string(s.options) + " " + quoted(dir_ / s.name));
+  makeStreams(dir_, {{"ntsc.mpg", "-target ntsc-svcd"},
+                     {"pal.mpg", "-target pal-vcd"},
+                     {"big.mpg", "-target pal-vcd -s 640x480"},
+                     {"clip.mp4", "-c:v mpeg4 -s 352x288 -r 25"}});
   writeFile(dir_ / "notes.txt", "not a stream");
 
   ASSERT_NE(batch("NEWVOL Svcd\nNEWTRK 115\nNEWTRK 116\nCOPY \"" + (dir_ / "ntsc.mpg").string() +

@@ -261,7 +261,7 @@ TEST_F(TapeTest, DdpFolderWritesNeedNoOpenUnitAndPassZeroLast) {
   tape.mf_WriteTrackListToDDPDir(nullptr, "/dst", "SET", &err_, 77);
   err_ = TKError_t{};
   EXPECT_FALSE(tape.mf_ConvertCDToDDPDir("/dst", "SET", 1, &err_, source, 77));
-  EXPECT_EQ(+err_.ErrorCode, TK_ERR_NOT_SIMULATED);
+  EXPECT_EQ(+err_.ErrorCode, TK_ERR_BAD_HANDLE) << "no recorder is open under that handle";
   const std::string handle = std::to_string(source);
   EXPECT_EQ(
       traceLines(),

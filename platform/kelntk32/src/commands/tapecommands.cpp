@@ -1,0 +1,47 @@
+#include "commands/tapecommands.h"
+
+#include "commands/commandargs.h"
+
+#include <kelntk32/engine.h>
+
+namespace keln::tk {
+
+namespace {
+
+constexpr uint16_t kKindTrackList = 12;
+constexpr uint16_t kKindBinCue = 13;
+
+// The image kind of a source by its extension; 0 for a volume name.
+uint16_t imageKind(const std::string& source) {
+  const std::string ext = lowerExtension(source);
+  if (ext == ".cue")
+    return kKindBinCue;
+  if (ext == ".tlf")
+    return kKindTrackList;
+  if (ext == ".iso" || ext == ".img")
+    return TK_TRACK_DATA;
+  return 0;
+}
+
+}  // namespace
+
+int commandVerifyFileCrc(const CommandCall& call, TKError_t* err) {
+  if (!arguments(call, 1, 1))
+    return syntax(err, call, "the folder of a DDP image set");
+  return tk_verifyfilecrc(call.mode, err, 1, call.words[1].c_str(), "");
+}
+
+int commandWriteDdpDir(const CommandCall& call, TKError_t* err) {
+  if (!arguments(call, 3, 3))
+    return syntax(err, call,
+                  "a volume name or an image file (.cue, .tlf, .iso, .img), the destination "
+                  "folder and the set's name");
+  const std::string& source = call.words[1];
+  const char* destination = call.words[2].c_str();
+  const char* name = call.words[3].c_str();
+  if (const uint16_t kind = imageKind(source))
+    return tk_writeddpdir_ext(call.mode, err, source.c_str(), kind, destination, name, 0);
+  return tk_writeddpdir_vol(call.mode, err, source.c_str(), destination, name, 0);
+}
+
+}  // namespace keln::tk

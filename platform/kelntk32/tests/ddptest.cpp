@@ -46,7 +46,27 @@ capabilities = 0xf100f1
 sectorsizes = 0xb000b
 blockfactors = 0x3f003f
 capacity = 67108864
+
+[device smalltape]
+kind = 10
+vendor = KELN
+product = Small Tape
+address = 1:5:0
+capabilities = 0xf100f1
+sectorsizes = 0xb000b
+blockfactors = 0x3f003f
+capacity = 1048576
 )";
+}
+
+int tapeCount(const fs::path& unitFolder) {
+  int n = 0;
+  char name[32];
+  for (;; ++n) {
+    std::snprintf(name, sizeof name, "tape%02d.dat", n + 1);
+    if (!fs::exists(unitFolder / name))
+      return n;
+  }
 }
 
 void DdpJobs::buildAlbum(const std::string& name, const std::vector<uint32_t>& sectors) {

@@ -18,10 +18,14 @@ enum DdpTarget : uint8_t {
   kDualLayer = 10,
   kDualLayer2 = 11,
 };
-// The tape unit's address (bus 1, target 4) and its capacity in bytes.
+// The tape units' addresses (bus 1).
 inline constexpr uint8_t kTapeBus = 1;
 inline constexpr uint8_t kTapeTarget = 4;
-inline constexpr uint64_t kTapeCapacity = 64u << 20;
+// A tape unit whose tapes hold 1 MiB.
+inline constexpr uint8_t kSmallTapeTarget = 5;
+
+// The tapes a unit's folder holds (tape01.dat, tape02.dat, ...).
+int tapeCount(const std::filesystem::path& unitFolder);
 
 std::string ddpWorld();
 

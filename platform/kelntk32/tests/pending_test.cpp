@@ -16,7 +16,7 @@ TEST_F(Pending, FailNamingTheFunction) {
     std::function<int(TKError_t*)> call;
   };
   const Case cases[] = {
-      {"tk_writetape_vol", [](TKError_t* e) { return tk_writetape_vol(1, e, "V"); }},
+      {"tk_ConvertMpegtoBmp", [](TKError_t* e) { return tk_ConvertMpegtoBmp(1, e, "a", "b"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

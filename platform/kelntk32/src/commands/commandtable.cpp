@@ -96,9 +96,9 @@ CommandTable::CommandTable() {
       {"READTRACK", kEngineDevice, commandReadTrack},
       {"WRITECD", kEngineDevice, commandWriteCd},
       // Tape unit and DDP image sets.
-      {"VERIFYTP", kEngineTape, notSimulated},
-      {"WRITETP", kEngineTape, notSimulated},
-      {"READTAPE", kEngineTape, notSimulated},
+      {"VERIFYTP", kEngineTape, commandVerifyTp},
+      {"WRITETP", kEngineTape, commandWriteTp},
+      {"READTAPE", kEngineTape, commandReadTape},
       {"WRITEDDPDIR", kEngineTape, commandWriteDdpDir},
   };
 }

@@ -14,5 +14,8 @@ namespace keln::tk {
 
 int commandVerifyFileCrc(const CommandCall& call, TKError_t* err);
 int commandWriteDdpDir(const CommandCall& call, TKError_t* err);
+int commandWriteTp(const CommandCall& call, TKError_t* err);
+int commandVerifyTp(const CommandCall& call, TKError_t* err);
+int commandReadTape(const CommandCall& call, TKError_t* err);
 
 }  // namespace keln::tk

@@ -64,7 +64,9 @@ int writeSetFromVolume(const char* function, TKError_t* err, const std::string& 
   auto job = std::make_shared<SetJob>();
   JobSpec spec(function, {}, kStateChecking);
   spec.units = {kDdpWriter};
-  spec.locked = [job](EngineState& s, TKError_t*) { return takeParams(s, job->params); };
+  spec.locked = [job](EngineState& s, std::vector<JobUnit>&, TKError_t*) {
+    return takeParams(s, job->params);
+  };
   spec.check = [job, name, volume, destination, setName](JobRun& run, Failure& f) {
     if (!volume && name.empty())
       return refuse(f, TK_ERR_INVALID_ARGUMENT, "the volume name is empty");
@@ -100,7 +102,9 @@ int writeSetFromImage(const char* function, TKError_t* err, const std::string& f
   auto job = std::make_shared<SetJob>();
   JobSpec spec(function, {}, kStateChecking);
   spec.units = {kDdpWriter};
-  spec.locked = [job](EngineState& s, TKError_t*) { return takeParams(s, job->params); };
+  spec.locked = [job](EngineState& s, std::vector<JobUnit>&, TKError_t*) {
+    return takeParams(s, job->params);
+  };
   spec.check = [job, file, kind, descrFlags, destination, setName](JobRun& run, Failure& f) {
     if (file.empty())
       return refuse(f, TK_ERR_INVALID_ARGUMENT, "the image file name is empty");
@@ -121,7 +125,9 @@ int writeSetFromDisc(const char* function, TKError_t* err, TKHandle source,
   auto job = std::make_shared<SetJob>();
   JobSpec spec(function, {source}, kStateDiscInfo);
   spec.units = {kDdpWriter};
-  spec.locked = [job](EngineState& s, TKError_t*) { return takeParams(s, job->params); };
+  spec.locked = [job](EngineState& s, std::vector<JobUnit>&, TKError_t*) {
+    return takeParams(s, job->params);
+  };
   spec.check = [job, destination, setName, rwSubcode](JobRun& run, Failure& f) {
     if (rwSubcode)
       return refuse(f, TK_ERR_FS_UNSUPPORTED,
@@ -130,8 +136,9 @@ int writeSetFromDisc(const char* function, TKError_t* err, TKHandle source,
   };
   spec.work = [job](JobRun& run, Failure& f) {
     ddp::DdpSource src;
+    fs::path staging;
     run.ctx().setPhase(0, 50);
-    if (!discSource(run, 0, job->disc, src, f))
+    if (!run.staging(staging, f) || !discSource(run, 0, job->disc, staging, src, f))
       return false;
     run.ctx().setPhase(50, 100);
     return writeSet(run, 0, *job, src, f);

@@ -155,12 +155,9 @@ bool checkDiscForSet(JobRun& run, std::size_t index, discs::DiscLayout& disc, Fa
   return true;
 }
 
-bool discSource(JobRun& run, std::size_t index, const discs::DiscLayout& disc, ddp::DdpSource& out,
-                Failure& f) {
+bool discSource(JobRun& run, std::size_t index, const discs::DiscLayout& disc,
+                const fs::path& staging, ddp::DdpSource& out, Failure& f) {
   JobDevice& d = run.device(index);
-  fs::path staging;
-  if (!run.staging(staging, f))
-    return false;
   out = ddp::DdpSource{};
   out.medium = disc.medium;
   out.twoLayers = disc.layers == 2;

@@ -37,9 +37,9 @@ bool planExternal(const std::filesystem::path& file, uint16_t kind, ImagePlan& o
 // The disc of device `index`: its medium and tracks checked (one session, a
 // CD or DVD).
 bool checkDiscForSet(JobRun& run, std::size_t index, discs::DiscLayout& disc, Failure& f);
-// Its tracks read into the job's folder as the source of a set.
-bool discSource(JobRun& run, std::size_t index, const discs::DiscLayout& disc, ddp::DdpSource& out,
-                Failure& f);
+// Its tracks read into `folder` as the source of a set.
+bool discSource(JobRun& run, std::size_t index, const discs::DiscLayout& disc,
+                const std::filesystem::path& folder, ddp::DdpSource& out, Failure& f);
 
 // The image a recorder writes from a set: its tracks in the set's image
 // files. Where the set stores them otherwise than a disc takes them (a DVD's

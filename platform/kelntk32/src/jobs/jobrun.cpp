@@ -183,9 +183,10 @@ int runJob(const JobSpec& spec, TKError_t* err) {
       ids.push_back(jd.id);
       run->devices.push_back(std::move(jd));
     }
-    if (spec.locked && !spec.locked(s, err))
+    std::vector<JobUnit> units = spec.units;
+    if (spec.locked && !spec.locked(s, units, err))
       return 0;
-    for (const JobUnit& u : spec.units) {
+    for (const JobUnit& u : units) {
       JobDevice jd;
       jd.id = u.id;
       jd.name = u.name;

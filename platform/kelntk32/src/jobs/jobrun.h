@@ -112,8 +112,9 @@ struct JobSpec {
   bool background;
   uint32_t state;  // the devices' state while the job is checked
   // Runs under the engine lock before anything is claimed: takes what the
-  // job needs from the engine's state; 0 (with `err` filled) ends the start.
-  std::function<int(EngineState& s, TKError_t* err)> locked;
+  // job needs from the engine's state and may add the units it finds there
+  // to `units`; 0 (with `err` filled) ends the start.
+  std::function<int(EngineState& s, std::vector<JobUnit>& units, TKError_t* err)> locked;
   // Runs on the caller's thread once the devices are busy: a failure ends
   // the start with its text (the caller's error record and the status).
   JobStep check;

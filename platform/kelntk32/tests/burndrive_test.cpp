@@ -151,6 +151,24 @@ TEST_F(BurnDrives, AWrittenVolumeReadsBackAsTheSimulatedDriveReadsItsCopy) {
   EXPECT_NE(out.find("/Files/docs/data.bin"), std::string::npos) << out;
 }
 
+// A DDP set of a DVD goes to a real drive through libburn, and the drive's
+// disc comes back as a set: the same image both ways.
+TEST_F(BurnDrives, ADvdSetIsWrittenToTheDriveAndReadBackIntoASet) {
+  dataImage("Movie");
+  const fs::path out = work() / "out";
+  fs::create_directories(out);
+  ASSERT_NE(tk_writeddpdir_vol(1, &err, "Movie", out.c_str(), "set", 0), 0) << err.ErrorText;
+  const std::string image = readFile(out / "set" / "IMAGE.DAT");
+  ASSERT_EQ(image.size() % (16 * 2048), 0u);
+  const TKHandle real = open(kPseudo);
+  ASSERT_NE(tk_writecd_ddp(1, &err, 0, (out / "set").c_str(), "", 16, real, 0, 0), 0)
+      << err.ErrorText;
+  EXPECT_EQ(keln::test::bytesOf(pseudo(), 0, image.size()), image) << "the medium file";
+  ASSERT_NE(tk_cdtoddpdir(1, &err, out.c_str(), "back", 0, 0, real), 0) << err.ErrorText;
+  EXPECT_EQ(readFile(out / "back" / "IMAGE.DAT"), image);
+  ASSERT_NE(tk_verifyfilecrc(1, &err, 1, (out / "back").c_str(), ""), 0) << err.ErrorText;
+}
+
 TEST_F(BurnDrives, DiscInformationOfBlankAppendableAndClosedPseudoMedia) {
   const fs::path image = dataImage("One");
   const TKHandle appendable = open(kPseudo);

@@ -1,5 +1,7 @@
 #include "ddp/crc32.h"
 
+#include <immintrin.h>
+
 #include <array>
 #include <cstring>
 
@@ -78,12 +80,10 @@ uint32_t powerModP(uint64_t n, unsigned k) {
   return p;
 }
 
-}  // namespace
-
-uint32_t crc32(uint32_t crc, const void* data, std::size_t size) {
+// The CRC's register (not inverted) after `size` more bytes, from tables:
+// sixteen bytes a step, then a byte a step.
+uint32_t tableStep(uint32_t c, const uint8_t* p, std::size_t size) {
   const auto& t = kTables.t;
-  const auto* p = static_cast<const uint8_t*>(data);
-  uint32_t c = ~crc;
   while (size >= 16) {
     const uint32_t a = load32(p) ^ c;
     const uint32_t b = load32(p + 4);
@@ -98,7 +98,83 @@ uint32_t crc32(uint32_t crc, const void* data, std::size_t size) {
   }
   while (size--)
     c = (c >> 8) ^ t[0][(c ^ *p++) & 0xFF];
-  return ~c;
+  return c;
+}
+
+inline __m128i load(const uint8_t* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// `x` carried 128 bits (with `k` the powers for that distance) onto `next`.
+__attribute__((target("pclmul"))) inline __m128i fold(__m128i x, __m128i k, __m128i next) {
+  return _mm_xor_si128(
+      _mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
+}
+
+// The same by folding with carry-less multiplication: four 128-bit lanes
+// folded 64 bytes at a time, then into one, then reduced to 32 bits
+// (Barrett). The constants are powers of x modulo the polynomial,
+// bit-reflected (R1, R2 for a 512-bit fold, R3, R4 for 128 bits, R5 for the
+// last 32), and the polynomial with its quotient for the reduction. `size`
+// is a multiple of 16, at least 64.
+__attribute__((target("pclmul,sse4.1"))) uint32_t foldStep(uint32_t c, const uint8_t* p,
+                                                           std::size_t size) {
+  const __m128i r2r1 = _mm_set_epi64x(0x1C6E41596, 0x154442BD4);
+  const __m128i r4r3 = _mm_set_epi64x(0x0CCAA009E, 0x1751997D0);
+  const __m128i r5 = _mm_set_epi64x(0, 0x163CD6124);
+  const __m128i poly = _mm_set_epi64x(0x1F7011641, 0x1DB710641);
+  const __m128i low32 = _mm_set_epi32(0, 0, 0, -1);
+  __m128i x1 = _mm_xor_si128(load(p), _mm_cvtsi32_si128(static_cast<int>(c)));
+  __m128i x2 = load(p + 16);
+  __m128i x3 = load(p + 32);
+  __m128i x4 = load(p + 48);
+  p += 64;
+  size -= 64;
+  while (size >= 64) {
+    x1 = fold(x1, r2r1, load(p));
+    x2 = fold(x2, r2r1, load(p + 16));
+    x3 = fold(x3, r2r1, load(p + 32));
+    x4 = fold(x4, r2r1, load(p + 48));
+    p += 64;
+    size -= 64;
+  }
+  x1 = fold(x1, r4r3, x2);
+  x1 = fold(x1, r4r3, x3);
+  x1 = fold(x1, r4r3, x4);
+  while (size >= 16) {
+    x1 = fold(x1, r4r3, load(p));
+    p += 16;
+    size -= 16;
+  }
+  // 128 bits to 64, then to 32 with 32 zero bits appended.
+  x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), _mm_clmulepi64_si128(r4r3, x1, 0x01));
+  __m128i t = _mm_srli_si128(x1, 4);
+  x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, low32), r5, 0x00), t);
+  // Barrett reduction to the 32-bit remainder.
+  t = x1;
+  x1 = _mm_clmulepi64_si128(_mm_and_si128(x1, low32), poly, 0x10);
+  x1 = _mm_clmulepi64_si128(_mm_and_si128(x1, low32), poly, 0x00);
+  return static_cast<uint32_t>(_mm_extract_epi32(_mm_xor_si128(x1, t), 1));
+}
+
+const bool kFolds = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+
+}  // namespace
+
+uint32_t crc32(uint32_t crc, const void* data, std::size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  uint32_t c = ~crc;
+  if (kFolds && size >= 64) {
+    const std::size_t n = size & ~std::size_t{15};
+    c = foldStep(c, p, n);
+    p += n;
+    size -= n;
+  }
+  return ~tableStep(c, p, size);
+}
+
+uint32_t crc32Table(uint32_t crc, const void* data, std::size_t size) {
+  return ~tableStep(~crc, static_cast<const uint8_t*>(data), size);
 }
 
 uint32_t crc32Combine(uint32_t crcA, uint32_t crcB, uint64_t lengthB) {

@@ -10,7 +10,10 @@
 namespace keln::tk::ddp {
 
 // The CRC of `size` more bytes after data whose CRC is `crc` (0 to start).
+// Folds with carry-less multiplication where the processor has it.
 uint32_t crc32(uint32_t crc, const void* data, std::size_t size);
+// The same from tables alone, whatever the processor (for checking the fold).
+uint32_t crc32Table(uint32_t crc, const void* data, std::size_t size);
 
 // The CRC of A followed by B, from the CRC of A, the CRC of B and B's length.
 uint32_t crc32Combine(uint32_t crcA, uint32_t crcB, uint64_t lengthB);

@@ -69,6 +69,28 @@ bool writeSmall(const fs::path& file, const std::string& data, Failure& f) {
   return ok || refuse(f, TK_ERR_FILE_IO, systemError(file));
 }
 
+// Bytes [from, to) of the file the pieces make, written to `fd` and their
+// CRC taken: through a buffer of the worker's own, read from the sources
+// (the page cache, for sources just read) and handed to the kernel.
+bool writeChunk(const std::vector<Piece>& pieces, int fd, const fs::path& target, uint64_t from,
+                uint64_t to, uint32_t* crc, std::string& why) {
+  thread_local PieceReader reader;
+  thread_local std::vector<uint8_t> buffer;
+  const std::size_t n = static_cast<std::size_t>(to - from);
+  buffer.resize(n);
+  if (!reader.read(pieces, from, buffer.data(), n, why))
+    return false;
+  if (crc)
+    *crc = crc32(0, buffer.data(), n);
+  if (!writeAllAt(fd, buffer.data(), n, from)) {
+    why = systemError(target);
+    return false;
+  }
+  // The disk starts on the data now, so the flush at the end is short.
+  ::sync_file_range(fd, static_cast<off_t>(from), static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+  return true;
+}
+
 }  // namespace
 
 bool validSetName(const std::string& name, std::string& why) {
@@ -116,6 +138,7 @@ bool writePieces(const std::vector<Piece>& pieces, const fs::path& target,
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
+
   const uint64_t size = piecesSize(pieces);
   const std::size_t count = static_cast<std::size_t>((size + kChunkBytes - 1) / kChunkBytes);
   std::vector<uint32_t> crcs(count);
@@ -123,24 +146,9 @@ bool writePieces(const std::vector<Piece>& pieces, const fs::path& target,
   const ChunksEnd end = runChunks(
       count,
       [&](std::size_t i, std::string& why) {
-        thread_local std::vector<uint8_t> buffer;
-        thread_local PieceReader reader;
-        buffer.resize(kChunkBytes);
         const uint64_t from = uint64_t{i} * kChunkBytes;
-        const std::size_t n =
-            static_cast<std::size_t>(std::min<uint64_t>(kChunkBytes, size - from));
-        if (!reader.read(pieces, from, buffer.data(), n, why))
-          return false;
-        if (crc)
-          crcs[i] = crc32(0, buffer.data(), n);
-        if (!writeAllAt(fd, buffer.data(), n, from)) {
-          why = systemError(target);
-          return false;
-        }
-        // The disk starts on the data now, so the flush at the end is short.
-        ::sync_file_range(fd, static_cast<off_t>(from), static_cast<off_t>(n),
-                          SYNC_FILE_RANGE_WRITE);
-        return true;
+        const uint64_t to = std::min<uint64_t>(from + kChunkBytes, size);
+        return writeChunk(pieces, fd, target, from, to, crc ? &crcs[i] : nullptr, why);
       },
       [&](std::size_t done) {
         return !tick || tick(std::min<uint64_t>(done * uint64_t{kChunkBytes}, size));
@@ -206,6 +214,7 @@ bool writeSetFolder(const SetPlan& plan, const fs::path& destination, const std:
   }
   if (!writeSmall(part.path() / kChecksumFile, checksumText(setName, sums), f))
     return false;
+
   for (auto it = folders.rbegin(); it != folders.rend(); ++it)
     if (!syncFolder(*it))
       return refuse(f, TK_ERR_FILE_IO, systemError(*it));

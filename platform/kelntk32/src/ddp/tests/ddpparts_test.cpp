@@ -31,6 +31,12 @@ TEST(DdpParts, TheCrcIsTheZipCrcAndJoinsFromPiecesAtAnyCut) {
   for (std::size_t i = 0; i < data.size(); ++i)
     data[i] = static_cast<char>(i * 7 + i / 251);
   const uint32_t whole = crc32(0, data.data(), data.size());
+  EXPECT_EQ(whole, crc32Table(0, data.data(), data.size())) << "the fold gives the tables' CRC";
+  for (std::size_t size : {63u, 64u, 65u, 80u, 127u, 128u, 129u, 1000u, 4097u})
+    for (std::size_t offset : {0u, 1u, 3u})
+      EXPECT_EQ(crc32(0x12345678, data.data() + offset, size),
+                crc32Table(0x12345678, data.data() + offset, size))
+          << size << " bytes from " << offset;
   for (std::size_t cut : {0u, 1u, 15u, 16u, 17u, 4096u, 99999u, 100000u}) {
     SCOPED_TRACE(cut);
     const uint32_t a = crc32(0, data.data(), cut);

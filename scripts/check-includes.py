@@ -71,6 +71,13 @@ RULES = {
     "Guisrc/app/testing": GUISRC_BASE + APP("common", "settings", "startup"),
     "Guisrc/audio": GUISRC_BASE + APP("common", "jobs"),
     "Guisrc/devices": GUISRC_BASE + APP("common", "settings", "jobs"),
+    # The project document: no folder that holds windows (of platform/ui
+    # only the widget-free core, which check-tree.sh holds).
+    "Guisrc/project/model": GUISRC_BASE + APP("common") + ["Guisrc/audio"],
+    "Guisrc/project/ui": GUISRC_BASE + APP("common", "callbacks", "progress", "shellutil")
+    + ["Guisrc/project/model"],
+    "Guisrc/project/views": GUISRC_BASE + APP("common") + ["Guisrc/audio", "Guisrc/project/model",
+                                                           "Guisrc/project/dialogs"],
 }
 
 # Folders nobody below includes: the top of the program.

@@ -4,6 +4,9 @@
 #   - every header of Guisrc declares its names in a namespace;
 #   - Guisrc includes its own headers by their path from Guisrc/, in angle
 #     brackets, never by a bare or relative name in quotes;
+#   - the project document (Guisrc/project/model, its tests too) includes
+#     of the window layer only its widget-free core (platform/ui/core) and
+#     no Qt header;
 #   - no planning note is left in the code;
 #   - dialog, control and text ids are declared in the ids headers of their
 #     concerns (*ids.h) and command ids in Guisrc/resource/commands.h, each
@@ -12,7 +15,8 @@
 #   - UI texts are looked up by name, never by a bare number;
 #   - folders include only what CONTRIBUTING.md lets them, no two folders
 #     include each other, and the engine keeps its include form
-#     (scripts/check-includes.py).
+#     (scripts/check-includes.py); the document's row there refuses the
+#     folders that hold windows.
 # Prints each offence and exits 1 when there is any.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -44,6 +48,24 @@ for file in "${sources[@]}"; do
   if grep -n '^#include "' "$file" >/dev/null; then
     offence "$file: $(grep -n '^#include "' "$file" | head -1): include Guisrc headers as <app/...>, <devices/...>"
   fi
+done
+
+# The document reaches windows only through its DocumentUI; a program of the
+# model alone links no window library (its tests hold that at run time).
+# Which folders it may include is its row in check-includes.py.
+mapfile -t ui_core < <(ls platform/ui/core/include/kelnui)
+for file in "${sources[@]}"; do
+  [[ "$file" == Guisrc/project/model/* ]] || continue
+  while IFS= read -r hit; do
+    offence "$file:$hit: the project document includes no Qt header"
+  done < <(grep -nE '^#include <Q' "$file")
+  while IFS=: read -r number header; do
+    header=${header#'#include <kelnui/'}
+    header=${header%%>*}
+    if [[ " ${ui_core[*]} " != *" $header "* ]]; then
+      offence "$file:$number: <kelnui/$header> is a window header; the document may include the layer's core only (${ui_core[*]})"
+    fi
+  done < <(grep -n '^#include <kelnui/' "$file")
 done
 
 if grep -nE '(//|/\*).*\b(SEAM|XXX):|(//|/\*) *(TODO|FIXME)\b.*\bissue' "${sources[@]}" >&2; then
@@ -88,4 +110,4 @@ fi
 if [[ $failed -ne 0 ]]; then
   exit 1
 fi
-echo "check-tree: formatting, namespaces, include form and directions, ids: OK"
+echo "check-tree: formatting, namespaces, include form and directions, ids, document includes: OK"

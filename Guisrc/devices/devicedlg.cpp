@@ -11,17 +11,17 @@ const int CDeviceDlg::IDD = IDD_DEVICES;
 
 namespace {
 
-const ui::DialogTemplate kTemplate{
-    CDeviceDlg::IDD,
-    "",
-    450,
-    60,
-    ui::DS_CHILD,
-    8,
-    {
-        {ui::Ctl::ListView, IDC_DEVICE_LIST, "", 0, 0, 450, 60,
-         ui::WS_BORDER | ui::WS_TABSTOP | ui::LVS_SINGLESEL | ui::LVS_SHOWSELALWAYS},
-    }};
+const ui::DialogTemplate kTemplate{CDeviceDlg::IDD,
+                                   "",
+                                   450,
+                                   60,
+                                   ui::DS_CHILD,
+                                   8,
+                                   {
+                                       {ui::Ctl::ListView, IDC_DEVICE_LIST, "", 0, 0, 450, 60,
+                                        ui::WS_BORDER | ui::WS_TABSTOP | ui::LVS_SINGLESEL |
+                                            ui::LVS_SHOWSELALWAYS | ui::LVS_OWNERDATA},
+                                   }};
 const ui::TemplateRegistration kRegistration(kTemplate);
 
 struct Column {

@@ -181,15 +181,16 @@ void CDeviceManager::DestroyRowBars(int row) {
 void CDeviceManager::FillDeviceList() {
   if (!list_)
     return;
-  list_->DeleteAllItems();
+  std::vector<DeviceListSource::Device> shown;
   for (int i = 0; i < count_; ++i) {
     const DeviceEntry_t& r = rows_[static_cast<size_t>(i)];
-    list_->InsertItem(i, r.displayName, DeviceIcon(r.address.Kind, r.deviceType));
-    if (i == 0)
-      list_->SetFocused(0);
+    shown.push_back({r.displayName, DeviceIcon(r.address.Kind, r.deviceType)});
   }
-  if (count_ > 0)
+  list_->ShowDevices(std::move(shown));
+  if (count_ > 0) {
+    list_->SetFocused(0);
     list_->SetSelected(0, true);
+  }
 }
 
 // ---------------------------------------------------------------- lookups

@@ -82,12 +82,9 @@ void CDeviceManager::ApplyRowView(int row) {
   if (!list_)
     return;
   const DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
+  // The list paints from this snapshot of the row until the next refresh.
   const RowView v = BuildRowView(r);
-  list_->SetItemText(row, 6, v.result);
-  list_->SetItemImage(row, 6, v.resultImage);
-  list_->SetItemText(row, 1, v.status);
-  list_->SetItemImage(row, 1, v.statusImage);
-  list_->SetItemText(row, 2, v.action);
+  list_->ShowRowView(row, v);
   if (!v.hasBars)
     return;
   // bars_ holds track, total, buffer; the view gives total, track, buffer.

@@ -14,11 +14,26 @@ CProgressListCtrl::CProgressListCtrl(const ui::ListCtrl& list) : ui::ListCtrl(li
   if (viewport_)
     viewport_->installEventFilter(this);
   AddNotifyHook(this, [this](ui::NotifyInfo& n) { return Reflect(n); });
+  SetRowSource(&rows_);
 }
 
 CProgressListCtrl::~CProgressListCtrl() {
   if (viewport_)
     viewport_->removeEventFilter(this);
+  // The list may outlive this object by a moment; it must not ask a source gone.
+  if (exists())
+    SetRowSource(nullptr);
+}
+
+void CProgressListCtrl::ShowDevices(std::vector<DeviceListSource::Device> devices) {
+  DeleteAllItems();
+  rows_.SetDevices(std::move(devices));
+  RowsReset();
+}
+
+void CProgressListCtrl::ShowRowView(int row, const RowView& view) {
+  if (rows_.SetView(row, view))
+    RedrawItems(row, row);
 }
 
 bool CProgressListCtrl::Reflect(ui::NotifyInfo& n) {

@@ -6,6 +6,10 @@
 // a cell to the main window (WM_DEVICE_ROW_DBLCLK, sent) and opens the
 // device menus on a right click and from the keyboard.
 //
+// The list is an owner-data list (LVS_OWNERDATA): its cells are the values
+// of a DeviceListSource this class keeps, which the device table fills
+// (ShowDevices after a scan, ShowRowView on each refresh).
+//
 // It owns none of the bars: the host makes them as children of the list's
 // client area (BarParent), hands them over row by row and destroys them.
 #include <kelnui/listctrl.h>
@@ -18,6 +22,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <devices/devicelistsource.h>
 
 namespace devices {
 
@@ -30,6 +37,13 @@ class CProgressListCtrl : public QObject, public ui::ListCtrl {
 
   // Where the bars live: the list's client area.
   QWidget* BarParent() const { return Viewport(); }
+
+  // ---- rows
+  // The scan's devices, one row each; every row's state goes with the old rows.
+  void ShowDevices(std::vector<DeviceListSource::Device> devices);
+  // A row's state as the refresh saw it; the row repaints when it shows
+  // something new.
+  void ShowRowView(int row, const RowView& view);
 
   // ---- bars
   void SetRowProgressCtrls(int row, QProgressBar* a, QProgressBar* b, QProgressBar* c);
@@ -71,6 +85,7 @@ class CProgressListCtrl : public QObject, public ui::ListCtrl {
   bool Reflect(ui::NotifyInfo& n);
 
   QPointer<QWidget> viewport_;
+  DeviceListSource rows_;
   QPointer<QProgressBar> bars_[3][kMaxRows];
   int columns_[3] = {0, 0, 0};
   ClassQuery selectedClass_;

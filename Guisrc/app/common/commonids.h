@@ -18,6 +18,8 @@ inline constexpr int IDS_TITLE_MESSAGE = 723;
 inline constexpr int IDS_TITLE_QUESTION = 724;
 inline constexpr int IDS_TITLE_WARNING = 725;
 inline constexpr int IDS_CLOSE = 768;
+// Shown by the closing-session progress and by the document when a close fails.
+inline constexpr int IDS_PROGRESS_CLOSING_SESSION = 337;
 inline constexpr int IDS_TYPE_EMPTY = 781;
 inline constexpr int IDS_TYPE_MIXED_MODE = 800;
 inline constexpr int IDS_TRACK_AUDIO = 1209;

@@ -41,7 +41,6 @@ inline constexpr int IDS_PROGRESS_DISC_TO_DDP = 243;
 inline constexpr int IDS_PROGRESS_DISC_TO_TAPE = 245;
 inline constexpr int IDS_PROGRESS_FULL_ERASE = 310;
 inline constexpr int IDS_PROGRESS_QUICK_ERASE = 311;
-inline constexpr int IDS_PROGRESS_CLOSING_SESSION = 337;
 inline constexpr int IDS_PROGRESS_KEEP_LOAD_LOW = 603;
 inline constexpr int IDS_PROGRESS_NO_EXPLORER = 604;
 inline constexpr int IDS_PROGRESS_DDP_FOLDER = 607;

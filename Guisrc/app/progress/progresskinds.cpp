@@ -1,5 +1,7 @@
 #include <app/progress/progresskinds.h>
 
+#include <app/common/commonids.h>
+
 #include <app/progress/progressids.h>
 
 namespace app {

@@ -2,20 +2,16 @@
 // CKelnFileDialog: the program's open and save dialog, run through the
 // layer's file service (so tests script it). It keeps three texts: a
 // title, a location label and the OK button's label; only the last is
-// shown, on the accept button. Filters are written "desc|pat;pat|...|".
+// shown, on the accept button. Filters are written "desc|pat;pat|...|"; the
+// flags are those of filedialogflags.h.
 #include <kelnui/wnd.h>
 
 #include <string>
 #include <vector>
 
-namespace app {
+#include <app/common/filedialogflags.h>
 
-// The flags callers pass, with the values the resource code uses.
-inline constexpr unsigned OFN_OVERWRITEPROMPT = 0x2;
-inline constexpr unsigned OFN_HIDEREADONLY = 0x4;
-inline constexpr unsigned OFN_ALLOWMULTISELECT = 0x200;
-inline constexpr unsigned OFN_FILEMUSTEXIST = 0x1000;
-inline constexpr unsigned OFN_EXPLORER = 0x80000;
+namespace app {
 
 class CKelnFileDialog {
  public:

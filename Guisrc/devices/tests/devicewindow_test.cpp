@@ -180,9 +180,10 @@ TEST_F(DeviceWindowTest, CutOffCellsShowWholeAsTips) {
   StartAndScan();
   host_widget_->show();
   devices::CProgressListCtrl* list = dlg_->List();
-  list->SetItemText(0, 6, "a last action result far longer than its column is wide, and more");
+  table_->Row(0).SetResultText("a last action result far longer than its column is wide, and more");
+  table_->Row(1).SetResultText("");
+  table_->UpdateDeviceRows();
   list->SetColumnWidth(6, 60);
-  list->SetItemText(1, 6, "");
   auto tipAt = [&](int row, int col) {
     const QPoint at = list->GetSubItemRect(row, col).center();
     QHelpEvent help(QEvent::ToolTip, at, list->ClientToScreen(at));

@@ -25,6 +25,7 @@
 #include <project/dialogs/newprjprefudfpage.h>
 #include <project/dialogs/projectdialogids.h>
 #include <project/model/documentmessages.h>
+#include <project/ui/windoweddocumentui.h>
 
 namespace project {
 
@@ -505,7 +506,7 @@ void CNewPrjDlg::OnOK() {
     app::SaveGenParams(*context_.profile, &r.saved);
   if (context_.api) {
     TKError_t err{};
-    EngineFailureReport report;
+    EngineFailureReport report(ProgramDocumentUI());
     if (!context_.api->mf_SetGenParams(&r.engine, &err)) {
       // The project would be made with other parameters than the ones chosen.
       report.Show(err, app::UiText(IDS_NEW_PROJECT));

@@ -1,8 +1,7 @@
 #include <project/model/filedialogs.h>
 
 #include <app/common/apptexts.h>
-#include <app/shellutil/kelnfiledialog.h>
-#include <kelnui/wintypes.h>
+#include <app/common/filedialogflags.h>
 #include <project/model/projectmodelids.h>
 
 namespace project {
@@ -44,26 +43,30 @@ OpenDialogTexts OpenDialogTextIds(int kind) {
   }
 }
 
-bool ShowFileOpenDialog(int kind, const std::string& folder, const std::string& filter,
-                        int& filterIndex, std::string& path, std::string& text,
-                        std::vector<std::string>& paths) {
+bool ShowFileOpenDialog(DocumentUI& documentUi, int kind, const std::string& folder,
+                        const std::string& filter, int& filterIndex, std::string& path,
+                        std::string& text, std::vector<std::string>& paths) {
   const OpenDialogTexts texts = OpenDialogTextIds(kind);
-  unsigned flags = app::OFN_HIDEREADONLY | app::OFN_EXPLORER;
+  FileChoice choice;
+  choice.title = GetUIText(texts.title);
+  choice.locationLabel = GetUIText(texts.folderLabel);
+  choice.acceptLabel = GetUIText(texts.okText);
+  choice.filter = filter;
+  choice.initialDir = folder;
+  choice.flags = app::OFN_HIDEREADONLY | app::OFN_EXPLORER;
   if (kind == OPEN_DELETE_PROJECT)
-    flags |= app::OFN_ALLOWMULTISELECT;
-  app::CKelnFileDialog dialog(true, GetUIText(texts.title), GetUIText(texts.folderLabel),
-                              GetUIText(texts.okText), nullptr, filter, {}, {}, flags);
-  dialog.SetInitialDir(folder);
-  dialog.SetFilterIndex(filterIndex);
-  // The layer's chooser has no error of its own to report: a dialog that
-  // does not come up answers as cancelled.
-  if (dialog.DoModal() != ui::IDOK)
+    choice.flags |= app::OFN_ALLOWMULTISELECT;
+  choice.filterIndex = filterIndex;
+  // The chooser has no error of its own to report: one that does not come
+  // up answers as cancelled.
+  const FileAnswer answer = documentUi.ChooseFiles(choice);
+  if (answer.paths.empty())
     return false;
   if (kind == OPEN_DELETE_PROJECT) {
-    paths = dialog.GetPathNames();
+    paths = answer.paths;
   } else {
-    filterIndex = dialog.GetFilterIndex();
-    path = dialog.GetPathName();
+    filterIndex = answer.filterIndex;
+    path = answer.paths.front();
   }
   text.clear();
   return true;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <project/model/documentui.h>
+
 namespace project {
 
 // Filter kinds.
@@ -36,12 +38,13 @@ struct OpenDialogTexts {
 };
 OpenDialogTexts OpenDialogTextIds(int kind);
 
-// The open dialog of a kind through the UI services, starting in `folder`
-// with the filter. On OK: the chosen path in `path` (kind 5: every chosen
-// path in `paths`), `text` emptied; true. False when cancelled.
-bool ShowFileOpenDialog(int kind, const std::string& folder, const std::string& filter,
-                        int& filterIndex, std::string& path, std::string& text,
-                        std::vector<std::string>& paths);
+// The open dialog of a kind through the document's UI, starting in
+// `folder` with the filter. On OK: the chosen path in `path` and the filter
+// in force in `filterIndex` (kind 5: every chosen path in `paths`), `text`
+// emptied; true. False when cancelled.
+bool ShowFileOpenDialog(DocumentUI& documentUi, int kind, const std::string& folder,
+                        const std::string& filter, int& filterIndex, std::string& path,
+                        std::string& text, std::vector<std::string>& paths);
 
 // The UI text of a number ("" without one).
 std::string GetUIText(int id);

@@ -1,22 +1,21 @@
 // The document's life, its framework overrides and its command map.
 #include <project/model/kelndoc.h>
 
-#include <app/shellutil/extappl.h>
 #include <kelnapi/kelnapi.h>
 #include <resource/commands.h>
-
-#include <QCoreApplication>
+#include <win/knownfolders.h>
 
 #include <project/model/projectrules.h>
 
 namespace project {
 
 std::string DocumentHost::ProgramFolder() const {
-  return QCoreApplication::applicationDirPath().toStdString();
+  const auto folder = keln::win::programFolder();
+  return folder ? folder->string() : std::string();
 }
 
-CKelnDoc::CKelnDoc(DocumentHost& host, DocumentDialogs dialogs)
-    : host_(host), dialogs_(std::move(dialogs)), m_pApi(host.Api()) {
+CKelnDoc::CKelnDoc(DocumentHost& host, DocumentUI& ui, DocumentDialogs dialogs)
+    : host_(host), ui_(ui), dialogs_(std::move(dialogs)), m_pApi(host.Api()) {
   ClearVolumeInfo();
   ClearTrackInfo();
   ClearTrackParams();

@@ -7,43 +7,37 @@
 // and creates, opens, appends, verifies, converts and closes volumes.
 //
 // Every operation runs on the GUI thread. Long engine calls run inside a
-// busy frame (the main window disabled, a busy or progress window shown,
-// restored on every way out). Windows are reached only through the UI
-// services and the dialog factories; the application's values through the
-// host. Nothing is stored through the document framework: the engine keeps
-// the volume in its file.
+// busy or progress window (the main window disabled, restored on every way
+// out). The document opens no window itself: questions, choices, busy
+// windows and outside programs go through its DocumentUI, its own dialogs
+// through the dialog factories, the application's values through the host.
+// Views learn what changed as the document's observers. Nothing is stored
+// through the document framework: the engine keeps the volume in its file.
 #include <kelnapi/discsession.h>
 #include <kelnapi/disctrackimage.h>
 #include <kelntk32/records.h>
 #include <kelnui/document.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <project/model/documentdialogs.h>
 #include <project/model/documenthost.h>
+#include <project/model/documentobserver.h>
+#include <project/model/documentui.h>
 
 class CKELNApi;
 class CRecorder;
-
-namespace app {
-class CBusyDlg;
-class CExtAppl;
-}  // namespace app
-
-namespace ui {
-class View;
-class Wnd;
-}  // namespace ui
 
 namespace project {
 
 class CKelnDoc : public ui::Document {
  public:
-  // The host must outlive the document.
-  explicit CKelnDoc(DocumentHost& host, DocumentDialogs dialogs = {});
+  // The host and the UI must outlive the document.
+  CKelnDoc(DocumentHost& host, DocumentUI& ui, DocumentDialogs dialogs = {});
   ~CKelnDoc() override;
 
   // ---- the document framework
@@ -54,7 +48,7 @@ class CKelnDoc : public ui::Document {
 
   // ---- refresh
   // Re-reads the volume, derives the project values and refreshes the
-  // project bar (and the tree view when `tree`).
+  // project bar; with `tree`, the observers are told the volume changed.
   void RefreshProject(bool tree);
   // Re-reads the current track and refines the project type.
   void RefreshTrackInfo();
@@ -63,11 +57,14 @@ class CKelnDoc : public ui::Document {
   void ClearTrackInfo();
   void ClearTrackParams();
   void RefreshProjectBar();
+  // Tell the observers that the volume changed (its tree of tracks and
+  // folders is shown again), or that the entries of the current folder did.
   void RefreshTreeView();
   void RefreshListView();
-  // The views register themselves; null takes them back.
-  void SetTreeView(ui::View* view) { m_pTreeView = view; }
-  void SetListView(ui::View* view) { m_pListView = view; }
+  // Views register themselves and unregister before they go; the document
+  // owns none.
+  void AddObserver(DocumentObserver& observer) { observers_.Add(observer); }
+  void RemoveObserver(DocumentObserver& observer) { observers_.Remove(observer); }
 
   // ---- creating and opening (the results say whether the volume is open)
   bool NewProject(std::string& volumePath);
@@ -145,15 +142,20 @@ class CKelnDoc : public ui::Document {
   // before anything is deleted; false (and the volume as it was) when one
   // is missing or the track cannot be read.
   bool MoveAudioTrack(int from, int to, bool refresh);
-  void CreateTrack(ui::Wnd* parent);
+  // Asks for the kind of track and, for an audio track, its file; the
+  // file chooser belongs to `parent`.
+  void CreateTrack(const Owner& parent);
   // False when nothing was added: declined, no folder, or a failed copy or
-  // conversion (the track made for it removed again).
-  bool AddAudioTrackFromFile(const std::string& file, app::CBusyDlg* busy, bool convert,
+  // conversion (the track made for it removed again). The busy window (may
+  // be null) shows the steps and the conversion's percentage, and its
+  // Cancel stops the conversion.
+  bool AddAudioTrackFromFile(const std::string& file, BusyWindow* busy, bool convert,
                              bool keepCurrentTrack, bool ask);
   // 0 accepted, 1 refused by the engine, 2 not an audio track, 3 cancelled
-  // or empty.
+  // or empty. With `refresh` an accepted ISRC is a Track notice.
   int SetTrackISRC(int track, bool refresh);
   // 0 accepted, 2 refused by the engine, 3 not an audio track, 4 cancelled.
+  // With `refresh` a written pause (0 or 2) is a Track notice.
   int SetTrackPause(int track, bool refresh);
   // -1 asks for the pause.
   void SetPauseOfAllTracks(int pauseFrames);
@@ -163,6 +165,9 @@ class CKelnDoc : public ui::Document {
                                const std::string& folder) const;
 
   // ---- files and folders of the current track (kelndoc_files.cpp)
+  // The engine's error of the last of these calls that failed: copying,
+  // deleting, renaming, making a folder, changing Rock Ridge values.
+  const TKError_t& LastFileError() const { return m_LastFileError; }
   const char* GetCurrentDirectory();
   bool ChangeDirectory(const std::string& path);
   bool GetFirstFile(FileInfo_t& info);
@@ -171,6 +176,8 @@ class CKelnDoc : public ui::Document {
   bool CopyTreeToImage(const std::string& hostFolder, const std::string& target);
   bool DeleteTree(const std::string& folder);
   bool DeleteImageFile(const std::string& name);
+  // A new name that is not one plain entry name (IsNewEntryName) is refused
+  // before the engine is asked.
   bool RenameImageFile(const std::string& oldName, const std::string& newName);
   bool NewDirectory(const std::string& name);
   // Tries all three; true only when all three succeed.
@@ -191,15 +198,18 @@ class CKelnDoc : public ui::Document {
   bool ExtractDirectory(const std::string& hostFolder);
   // Whether tool 1 to 3 is in the program folder; its commands follow it.
   bool IsAudioToolAvailable(int tool) const;
-  void RunAudioTool(int tool, const std::string& file, ui::Wnd* owner);
+  // Runs the tool on the file and returns when it has ended; `owner` is
+  // told of the end.
+  void RunAudioTool(int tool, const std::string& file, const Owner& owner);
   // Copies the entries of the current folder again from their sources. An
   // entry whose source is gone is kept as it is; the names of those (and
   // of any that could not be copied again) are returned.
   std::vector<std::string> ReloadDirectoryFiles();
 
   // ---- VIDEO_TS and AUDIO_TS (kelndoc_import.cpp)
-  bool ImportVideoTS(const std::string& folder, ui::Wnd* owner, bool clear);
-  bool ImportAudioTS(const std::string& folder, ui::Wnd* owner);
+  // An empty folder is asked for; questions and windows belong to `owner`.
+  bool ImportVideoTS(const std::string& folder, const Owner& owner, bool clear);
+  bool ImportAudioTS(const std::string& folder, const Owner& owner);
   bool ImportTSDirectory(const std::string& folder, bool video, TKError_t* err);
 
   // ---- project values of the application
@@ -220,6 +230,7 @@ class CKelnDoc : public ui::Document {
   int32_t GetExtImageType() const { return host_.GetExtImageType(); }
   void SetExtImageType(int32_t type) { host_.SetExtImageType(type); }
   bool IsMixedModeProject() const;
+  DocumentSettings Settings() const { return host_.Settings(); }
 
   // ---- the document's own state
   int32_t DocumentProjectType() const { return m_nProjectType; }
@@ -229,6 +240,9 @@ class CKelnDoc : public ui::Document {
   CRecorder* LockedRecorder() const { return m_pLockedRecorder; }
   bool VideoTSImportArmed() const { return m_bVideoTSImportArmed; }
   DocumentDialogs& Dialogs() { return dialogs_; }
+  // What the document asks and shows through; its views ask and show
+  // through the same.
+  DocumentUI& UI() const { return ui_; }
 
  private:
   void BuildCommandMap();
@@ -240,7 +254,7 @@ class CKelnDoc : public ui::Document {
   void OnImportAudioTS();
   void OnUpdateImportVideoTS(ui::CmdUI& cmd);
   void OnUpdateImportAudioTS(ui::CmdUI& cmd);
-  bool ImportTS(bool video, const std::string& folder, ui::Wnd* owner, bool clear);
+  bool ImportTS(bool video, const std::string& folder, const Owner& owner, bool clear);
   // Deletes a track without the questions of DeleteTrack, for undoing
   // what an operation made.
   bool RemoveTrack(int track, bool tree = false);
@@ -258,6 +272,11 @@ class CKelnDoc : public ui::Document {
   // Writes the current track's parameters and reads back what the engine
   // kept; false when they cannot be read back.
   bool WriteTrackParams(const TrackParams_t& params, TrackParams_t& kept);
+  // Runs a file call of the current track, keeping its error; false
+  // without a valid track.
+  bool FileCall(const std::function<int(TKError_t*)>& call);
+  // Keeps a refusal of `name` as the last file error; false.
+  bool RefuseName(const std::string& name);
 
   // Reads the volume information into `info` inside the command-mode
   // bracket; false when the engine cannot give it.
@@ -272,9 +291,9 @@ class CKelnDoc : public ui::Document {
                            std::string& description, std::string& wrapperPath);
 
   DocumentHost& host_;
+  DocumentUI& ui_;
   DocumentDialogs dialogs_;
-  ui::View* m_pTreeView = nullptr;
-  ui::View* m_pListView = nullptr;
+  DocumentObservers observers_;
   int32_t m_nProjectType = 12;
   CKELNApi* m_pApi;
   std::unique_ptr<CDiscSession> m_pSession;
@@ -289,7 +308,7 @@ class CKelnDoc : public ui::Document {
   uint32_t m_nMediumCapacity = 0;
   bool m_bOfflineFormatting = false;
   char m_szDirBuffer[sizeof(CurTrackInfo_t::CurrentDirectory)] = {};
-  std::unique_ptr<app::CExtAppl> m_pAudioTool;
+  TKError_t m_LastFileError{};
 };
 
 }  // namespace project

@@ -2,19 +2,12 @@
 // takes it, else converted into a CD WAV file in the working folder first.
 #include <project/model/kelndoc.h>
 
-#include <app/callbacks/enginecallbacks.h>
-#include <app/progress/busydlg.h>
 #include <audio/audiofileconverter.h>
 #include <kelnaw32/kelnaw32.h>
-#include <kelnui/services.h>
-
-#include <QProgressBar>
 
 #include <fstream>
 #include <memory>
 
-#include <app/progress/progressids.h>
-#include <project/model/documentmessages.h>
 #include <project/model/filedialogs.h>
 #include <project/model/projectmodelids.h>
 #include <project/model/trackrules.h>
@@ -24,34 +17,28 @@ namespace project {
 
 namespace {
 
-// The busy window's bar and Cancel button as a conversion sees them.
+// The busy window's bar and Cancel button as a conversion sees them;
+// without a window the conversion runs to its end unseen.
 class BusyConversionProgress : public audio::ConversionProgress {
  public:
-  explicit BusyConversionProgress(app::CBusyDlg* window) : window_(window) {}
+  explicit BusyConversionProgress(BusyWindow* window) : window_(window) {}
   void SetPercent(int32_t percent) override {
-    if (window_) {
-      if (auto* bar = qobject_cast<QProgressBar*>(window_->GetDlgItem(app::IDC_BUSY_PROGRESS)))
-        bar->setValue(percent);
-    }
-    if (app::EngineCallbacks* c = app::EngineCallbacks::Current())
-      c->Pump().PumpOneMessage();
+    if (window_)
+      window_->SetPercent(percent);
   }
-  bool CancelRequested() const override {
-    app::EngineCallbacks* c = app::EngineCallbacks::Current();
-    return (window_ && window_->IsCancelled()) || (c && c->IsInterruptRequested());
-  }
+  bool CancelRequested() const override { return window_ && window_->CancelRequested(); }
 
  private:
-  app::CBusyDlg* window_;
+  BusyWindow* window_;
 };
 
-void setLines(app::CBusyDlg* w, const std::string& first, const std::string& second,
+void setLines(BusyWindow* w, const std::string& first, const std::string& second,
               const std::string& third, const char* clip) {
   if (!w)
     return;
-  w->SetText(first, 0);
-  w->SetText(second, 1);
-  w->SetText(third, 2);
+  w->SetLine(0, first);
+  w->SetLine(1, second);
+  w->SetLine(2, third);
   w->SetAnimation(clip);
 }
 
@@ -71,8 +58,8 @@ CKelnDoc::AudioTrackTarget CKelnDoc::TrackForAudioFile(uint16_t pauseFrames) {
   if (GetTrackCount() == 2 && IsAudioTrack(2) && OpenTrack(2)) {
     FileInfo_t entry{};
     if (!GetFirstFile(entry)) {
-      DocMessageBox(Owner::None, GetUIText(IDS_TRACK2_EMPTY_AUDIO),
-                    GetUIText(IDS_EMPTY_AUDIO_TRACK), ui::MB_OK | ui::MB_ICONINFORMATION);
+      ui_.ShowMessage({GetUIText(IDS_TRACK2_EMPTY_AUDIO), GetUIText(IDS_EMPTY_AUDIO_TRACK),
+                       ui::MB_OK | ui::MB_ICONINFORMATION});
       return {2, false};
     }
   }
@@ -82,7 +69,7 @@ CKelnDoc::AudioTrackTarget CKelnDoc::TrackForAudioFile(uint16_t pauseFrames) {
   return {position, true};
 }
 
-bool CKelnDoc::AddAudioTrackFromFile(const std::string& file, app::CBusyDlg* busy, bool convert,
+bool CKelnDoc::AddAudioTrackFromFile(const std::string& file, BusyWindow* busy, bool convert,
                                      bool keepCurrentTrack, bool ask) {
   const DocumentSettings settings = host_.Settings();
   const uint16_t pause = static_cast<uint16_t>(GetVolumeWriteMethod() == 1 ? settings.audioPregap
@@ -96,8 +83,8 @@ bool CKelnDoc::AddAudioTrackFromFile(const std::string& file, app::CBusyDlg* bus
     return false;
   if (ask) {
     if (const int question = AudioTrackQuestion(GetProjectType())) {
-      if (DocMessageBox(Owner::None, GetUIText(question), GetUIText(IDS_LOADING_FILES),
-                        ui::MB_YESNO | ui::MB_ICONWARNING) != ui::IDYES)
+      if (ui_.ShowMessage({GetUIText(question), GetUIText(IDS_LOADING_FILES),
+                           ui::MB_YESNO | ui::MB_ICONWARNING}) != ui::IDYES)
         return false;
     }
   }
@@ -127,12 +114,12 @@ bool CKelnDoc::AddAudioTrackFromFile(const std::string& file, app::CBusyDlg* bus
     return false;
   setLines(busy, GetUIText(IDS_CONVERTING_TO_WAV), file, wave, "MP3ToWav.avi");
   if (busy)
-    busy->ShowProgress();
+    busy->ShowProgressBar(true);
   audio::CAudioFileConverter converter;
   BusyConversionProgress progress(busy);
   const bool converted = converter.ConvertToCDWave(progress, file, wave) != 0;
   if (busy)
-    busy->ShowDlgItem(app::IDC_BUSY_PROGRESS, false);
+    busy->ShowProgressBar(false);
   if (!converted)
     return undo();
 

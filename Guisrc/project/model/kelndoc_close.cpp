@@ -3,22 +3,14 @@
 // sheets and closing.
 #include <project/model/kelndoc.h>
 
-#include <app/callbacks/enginecallbacks.h>
-#include <app/callbacks/statustargets.h>
 #include <app/common/apptexts.h>
-#include <app/progress/operationscope.h>
 #include <kelnapi/kelnapi.h>
-#include <kelnui/services.h>
-
-#include <optional>
 
 #include <app/common/commonids.h>
-#include <app/progress/progressids.h>
 #include <project/model/documentmessages.h>
 #include <project/model/filedialogs.h>
 #include <project/model/projectmodelids.h>
 #include <project/model/projectrules.h>
-#include <project/model/waitcursor.h>
 
 namespace project {
 
@@ -29,35 +21,34 @@ bool isFileSelection(int32_t type) {
 }
 
 // A busy window whose progress bar and second line follow the engine.
-const std::vector<app::TargetControl> kProgressTargets = {
-    {app::TGT_PROGRESS_TRACK, app::IDC_BUSY_PROGRESS},
-    {app::TGT_ACTION, app::IDC_BUSY_LINE2},
-};
+BusyRequest followingBusy(const char* clip, const std::string& title, const std::string& line) {
+  return {clip, title, line, true, false, kFollowTrackProgress | kFollowAction};
+}
 
 }  // namespace
 
 void CKelnDoc::CloseCurrentVolume() {
-  WaitCursor wait;
+  WaitCursor wait(ui_);
   CloseVolume(GetProjectType());
 }
 
 void CKelnDoc::CloseVolume(int32_t projectType) {
   if (IsProjectOpen() && m_pSession) {
     if (GetTrackCount() > 0 && GetCurrentTrackWriteKind() == 4) {
-      const int answer = DocMessageBox(
-          Owner::None,
-          "Do you want to close the incrementally written track and session for the disc to be "
-          "readable in a ROM device?\nWhen it is closed no additional data can be added anymore.",
-          "Variable Packets Project", ui::MB_YESNO | ui::MB_ICONQUESTION);
+      const int answer = ui_.ShowMessage(
+          {"Do you want to close the incrementally written track and session for the disc to be "
+           "readable in a ROM device?\nWhen it is closed no additional data can be added anymore.",
+           "Variable Packets Project", ui::MB_YESNO | ui::MB_ICONQUESTION});
       if (answer == ui::IDYES)
         EndIncrementalWriting();
     }
     TKError_t err{};
-    EngineFailureReport report;
+    EngineFailureReport report(ui_);
     bool saved;
     {
       const std::string saving = app::FillText(GetUIText(IDS_SAVING_PROJECT), GetVolumeName());
-      app::BusyWindowScope busy("Openvol.avi", GetUIText(IDS_SAVE_PROJECT), saving, false, false);
+      const auto busy = ui_.ShowBusyWindow(
+          {"Openvol.avi", GetUIText(IDS_SAVE_PROJECT), saving, false, false, kFollowAction});
       saved = m_pSession->mf_Close(&err) != 0;
     }
     // The engine keeps a volume it could not save open and saves it again
@@ -66,7 +57,7 @@ void CKelnDoc::CloseVolume(int32_t projectType) {
       report.Show(err, GetUIText(IDS_SAVE_PROJECT));
   } else if (HasVolumeOperations(projectType) && m_pSession && m_pSession->mf_GetHandle()) {
     TKError_t err{};
-    EngineFailureReport report;
+    EngineFailureReport report(ui_);
     if (!m_pSession->mf_Close(&err))
       report.Show(err, GetUIText(IDS_SAVE_PROJECT));
   }
@@ -78,21 +69,20 @@ void CKelnDoc::CloseVolume(int32_t projectType) {
 
 bool CKelnDoc::ConfirmCloseProject(int32_t projectType) {
   const int text = isFileSelection(projectType) ? IDS_ASK_DESELECT_FILE : IDS_ASK_CLOSE_SELECTED;
-  const int answer = DocMessageBox(Owner::None, GetUIText(text),
-                                   app::FillText(GetUIText(app::IDS_TITLE_QUESTION), ui::AppName()),
-                                   ui::MB_YESNO | ui::MB_ICONQUESTION);
+  const int answer = ui_.ShowMessage(
+      {GetUIText(text), app::FillText(GetUIText(app::IDS_TITLE_QUESTION), ui_.AppName()),
+       ui::MB_YESNO | ui::MB_ICONQUESTION});
   if (answer != ui::IDYES)
     return false;
   if (isFileSelection(projectType)) {
-    if (app::EngineCallbacks* c = app::EngineCallbacks::Current())
-      c->DisplayStatus(nullptr, 1);
+    ui_.EngineStatus({}, 1);
     return true;
   }
   if (!m_pSession)
     return false;
-  WaitCursor wait;
+  WaitCursor wait(ui_);
   TKError_t err{};
-  EngineFailureReport report;
+  EngineFailureReport report(ui_);
   const bool closed = m_pSession->mf_Close(&err) != 0;
   if (!closed)
     report.Show(err, GetUIText(IDS_SAVE_PROJECT));
@@ -103,10 +93,10 @@ bool CKelnDoc::EndIncrementalWriting() {
   if (!m_pSession)
     return false;
   TKError_t err{};
-  EngineFailureReport report;
+  EngineFailureReport report(ui_);
   bool ended;
   {
-    app::ProgressWindowScope progress(0u);
+    const auto progress = ui_.ShowProgressWindow(0, {});
     ended = m_pSession->mf_EndIPW(&err) != 0;
   }
   if (!ended)
@@ -118,17 +108,18 @@ bool CKelnDoc::VerifyVolume() {
   if (!m_pSession)
     return false;
   TKError_t err{};
-  EngineFailureReport report;
+  EngineFailureReport report(ui_);
   bool verified;
   {
-    app::BusyWindowScope busy("Verifyimage.avi", GetUIText(IDS_VERIFY_VOLUME),
-                              GetUIText(IDS_VERIFYING_VOLUME), true, false, kProgressTargets);
+    const auto busy = ui_.ShowBusyWindow(followingBusy(
+        "Verifyimage.avi", GetUIText(IDS_VERIFY_VOLUME), GetUIText(IDS_VERIFYING_VOLUME)));
     verified = m_pSession->mf_Verify(&err) != 0;
   }
   if (verified) {
-    DocMessageBox(Owner::MainWindow,
-                  "The volume was verified: every source file is present and unchanged.",
-                  GetUIText(IDS_VERIFY_VOLUME), ui::MB_OK | ui::MB_ICONINFORMATION);
+    ui_.ShowMessage({"The volume was verified: every source file is present and unchanged.",
+                     GetUIText(IDS_VERIFY_VOLUME),
+                     ui::MB_OK | ui::MB_ICONINFORMATION,
+                     {Owner::MainWindow}});
   } else {
     report.Show(err, GetUIText(IDS_VERIFY_VOLUME));
   }
@@ -148,19 +139,21 @@ bool CKelnDoc::ConvertVolumeToPhysical() {
     if (current >= 1)
       m_pTrackImage->mf_Open(current, &err);
     if (!firstVirtual) {
-      DocMessageBox(Owner::MainWindow,
-                    "This type of volume cannot be converted to a physical image, it already "
-                    "contains a physical track",
-                    "Convert Volume To Physical Image", ui::MB_OK | ui::MB_ICONINFORMATION);
+      ui_.ShowMessage(
+          {"This type of volume cannot be converted to a physical image, it already "
+           "contains a physical track",
+           "Convert Volume To Physical Image",
+           ui::MB_OK | ui::MB_ICONINFORMATION,
+           {Owner::MainWindow}});
       return false;
     }
   }
   TKError_t err{};
-  EngineFailureReport report;
+  EngineFailureReport report(ui_);
   bool converted;
   {
-    app::BusyWindowScope busy("Filecopy.avi", GetUIText(IDS_CONVERT_PROJECT),
-                              GetUIText(IDS_BUILDING_PHYSICAL), true, false, kProgressTargets);
+    const auto busy = ui_.ShowBusyWindow(followingBusy(
+        "Filecopy.avi", GetUIText(IDS_CONVERT_PROJECT), GetUIText(IDS_BUILDING_PHYSICAL)));
     converted = m_pSession->mf_ConvertToPhysical(&err) != 0;
   }
   if (!converted)
@@ -173,11 +166,12 @@ bool CKelnDoc::RemindLayerBreak() {
   const int32_t type = GetProjectType();
   if (IsVirtualTrack() && (size == 4148992 || size == 4171712) &&
       (type == 5 || type == 6 || type == 9)) {
-    const int answer = DocMessageBox(
-        Owner::MainWindow,
-        "For multi-layer DVD projects it is important that the layer break setting is "
-        "correct.\nDo you want to verify the layer break setting before closing the project?",
-        "Layer Break", ui::MB_YESNO);
+    const int answer = ui_.ShowMessage(
+        {"For multi-layer DVD projects it is important that the layer break setting is "
+         "correct.\nDo you want to verify the layer break setting before closing the project?",
+         "Layer Break",
+         ui::MB_YESNO,
+         {Owner::MainWindow}});
     if (answer == ui::IDYES)
       ShowVolumeProperties(true);
   }

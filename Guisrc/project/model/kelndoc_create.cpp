@@ -2,11 +2,8 @@
 // it, and a fixed-packet volume.
 #include <project/model/kelndoc.h>
 
-#include <app/callbacks/enginecallbacks.h>
 #include <app/common/apptexts.h>
-#include <app/progress/operationscope.h>
 #include <kelnapi/kelnapi.h>
-#include <kelnui/services.h>
 
 #include <cstdlib>
 #include <limits>
@@ -18,16 +15,10 @@
 #include <project/model/projectmodelids.h>
 #include <project/model/projectrules.h>
 #include <project/model/volumenames.h>
-#include <project/model/waitcursor.h>
 
 namespace project {
 
 namespace {
-
-void clearInterrupt() {
-  if (app::EngineCallbacks* c = app::EngineCallbacks::Current())
-    c->SetInterruptRequest(false);
-}
 
 bool isAudioOrMixed(int32_t type) {
   return type == 20 || IsMixedModeType(type);
@@ -44,9 +35,9 @@ bool CKelnDoc::NewProject(std::string& volumePath) {
 
 bool CKelnDoc::NewVolume(int32_t projectType, std::string& volumePath) {
   if (IsProjectOpen()) {
-    const int answer = DocMessageBox(
-        Owner::None, GetUIText(IDS_ASK_CLOSE_PROJECT),
-        app::FillText(GetUIText(app::IDS_TITLE_QUESTION), ui::AppName()), ui::MB_YESNO);
+    const int answer = ui_.ShowMessage(
+        {GetUIText(IDS_ASK_CLOSE_PROJECT),
+         app::FillText(GetUIText(app::IDS_TITLE_QUESTION), ui_.AppName()), ui::MB_YESNO});
     if (answer != ui::IDYES) {
       SetProjectOpen(true);
       m_nProjectType = projectType;
@@ -78,30 +69,26 @@ bool CKelnDoc::NewVolume(int32_t projectType, std::string& volumePath) {
   if (c.trackMethod == 1 || c.trackMethod == 2) {
     m_pLockedRecorder = host_.LockSelectedRecorder();
     if (!m_pLockedRecorder) {
-      DocMessageBox(Owner::None, "Recorder is locked, cannot create a new image", "New Volume",
-                    ui::MB_OK | ui::MB_ICONWARNING);
+      ui_.ShowMessage({"Recorder is locked, cannot create a new image", "New Volume",
+                       ui::MB_OK | ui::MB_ICONWARNING});
       return false;
     }
   }
 
   bool made = false;
   {
-    std::optional<app::ProgressWindowScope> formatting;
-    std::optional<app::BusyWindowScope> busy;
-    if (c.trackMethod == 2) {
-      formatting.emplace(21u);
-      formatting->Window().SetActionText(GetUIText(IDS_PREPARING_PACKETS));
-    } else {
-      busy.emplace("Newvol.avi", GetUIText(IDS_CREATE_VOLUME), GetUIText(IDS_CREATING_VOLUME),
-                   false, false, std::vector<app::TargetControl>{});
-    }
-    WaitCursor wait;
+    // Fixed packets are formatted while the volume is made.
+    const std::unique_ptr<UiScope> window =
+        c.trackMethod == 2 ? ui_.ShowProgressWindow(21, GetUIText(IDS_PREPARING_PACKETS))
+                           : ui_.ShowBusyWindow({"Newvol.avi", GetUIText(IDS_CREATE_VOLUME),
+                                                 GetUIText(IDS_CREATING_VOLUME)});
+    WaitCursor wait(ui_);
     TKError_t err{};
     m_pApi->mf_SetCurrentWorkingDirectory(c.folder.c_str(), &err);
     SetProjectType(type);
     SetDefaultTrackType(type);
     if (m_pSession) {
-      EngineFailureReport report;
+      EngineFailureReport report(ui_);
       made = m_pSession->mf_New(fileName.c_str(), c.mediumCapacity,
                                 NewVolumeFlags(type, c.mediumCapacity), &err) != 0;
       if (made)
@@ -119,7 +106,7 @@ bool CKelnDoc::NewVolume(int32_t projectType, std::string& volumePath) {
       }
       if (type != 0 && type != 20 && type != 70 && m_pTrackImage) {
         TrackOptionChoices options{c.offlineFormatting, c.css, c.optimizeForAdding, c.padTo1GB};
-        EngineFailureReport report;
+        EngineFailureReport report(ui_);
         made = m_pTrackImage->mf_NewVirt(static_cast<TKTrackType>(m_nDefaultTrackType), 1,
                                          c.trackMethod, FirstTrackOptions(options),
                                          m_pLockedRecorder, &err) != 0;
@@ -133,15 +120,15 @@ bool CKelnDoc::NewVolume(int32_t projectType, std::string& volumePath) {
       SetProjectOpen(true);
     }
   }
-  clearInterrupt();
+  ui_.ClearStopRequest();
 
   if (c.bootable && m_pTrackImage) {
     TKError_t err{};
     if (!m_pTrackImage->mf_ImportBootImage(m_pTrackImage->mf_GetCommandMode(), &err,
                                            host_.BootImagePath().c_str(),
                                            static_cast<TKBootCDMediaType_t>(host_.BootMediaType())))
-      DocMessageBox(Owner::None, "Import boot image failed", "Import Boot Image",
-                    ui::MB_OK | ui::MB_ICONWARNING);
+      ui_.ShowMessage(
+          {"Import boot image failed", "Import Boot Image", ui::MB_OK | ui::MB_ICONWARNING});
   }
   m_nProjectType = type;
   return made;
@@ -165,7 +152,7 @@ bool CKelnDoc::NewVirtualAudioTrack(uint16_t position, uint16_t pauseFrames) {
 
 bool CKelnDoc::NewVideoProject(bool dvd, const std::string& folder, const std::string& volumePath,
                                const std::string& capacity) {
-  WaitCursor wait;
+  WaitCursor wait(ui_);
   EnsureToolkitObjects();
   m_bVideoTSImportArmed = !dvd;
   TKError_t err{};
@@ -175,7 +162,7 @@ bool CKelnDoc::NewVideoProject(bool dvd, const std::string& folder, const std::s
   if (!m_pSession)
     return false;
   const uint32_t sectors = static_cast<uint32_t>(std::strtoul(capacity.c_str(), nullptr, 10));
-  EngineFailureReport report;
+  EngineFailureReport report(ui_);
   if (!m_pSession->mf_New(volumePath.c_str(), sectors, dvd ? 1 : 0, &err)) {
     report.Show(err, GetUIText(IDS_CREATE_VOLUME));
     return false;
@@ -206,14 +193,13 @@ bool CKelnDoc::NewFixedPacketVolume() {
   {
     std::string title = GetUIText(IDS_MENU_FILE_ADD_TO_FPW_DISC);
     std::erase(title, '&');
-    app::BusyWindowScope busy("Newvol.avi", title, GetUIText(IDS_CREATING_VOLUME), false, false,
-                              std::vector<app::TargetControl>{});
+    const auto busy = ui_.ShowBusyWindow({"Newvol.avi", title, GetUIText(IDS_CREATING_VOLUME)});
     const std::string folder = WorkingDirectory();
     // No upper bound: the first free number from 001 on.
     const std::optional<int> number =
         FindFreeVolumeNumber(folder, FixedPacketName, 1, std::numeric_limits<int>::max() - 1);
     TKError_t err{};
-    EngineFailureReport report;
+    EngineFailureReport report(ui_);
     if (number && m_pSession && m_pSession->mf_New(FixedPacketName(*number).c_str(), 74, 1, &err)) {
       if (m_pTrackImage) {
         made = m_pTrackImage->mf_NewVirt(TK_TRACK_DATA_UDF, 1, 3, 0, m_pLockedRecorder, &err) != 0;
@@ -227,7 +213,7 @@ bool CKelnDoc::NewFixedPacketVolume() {
       report.Show(err, title);
     }
   }
-  clearInterrupt();
+  ui_.ClearStopRequest();
   return made;
 }
 

@@ -3,11 +3,8 @@
 // the current folder from their sources.
 #include <project/model/kelndoc.h>
 
-#include <app/callbacks/enginecallbacks.h>
 #include <app/common/apptexts.h>
-#include <app/shellutil/extappl.h>
-#include <app/shellutil/kelnfiledialog.h>
-#include <kelnui/wintypes.h>
+#include <app/common/filedialogflags.h>
 
 #include <sys/stat.h>
 
@@ -16,19 +13,13 @@
 #include <system_error>
 
 #include <project/model/audiotools.h>
-#include <project/model/documentmessages.h>
 #include <project/model/filedialogs.h>
 #include <project/model/projectmodelids.h>
 #include <project/model/treeextractor.h>
-#include <project/model/waitcursor.h>
 
 namespace project {
 
 namespace {
-
-constexpr unsigned kPathMustExist = 0x800;
-constexpr unsigned kNoReadOnlyReturn = 0x8000;
-constexpr unsigned kNoChangeDir = 0x8;
 
 // The engine's side of an extraction: the document's current track.
 class DocumentListing : public TrackListing {
@@ -48,10 +39,9 @@ class DocumentListing : public TrackListing {
   CKelnDoc& doc_;
 };
 
-void reportFailure(int textId, const std::string& path) {
-  const std::string text = app::FillText(GetUIText(textId), path);
-  if (app::EngineCallbacks* c = app::EngineCallbacks::Current())
-    c->MessageDialog(text.c_str(), 3, 2, nullptr);
+// Shown as the engine shows its own failures.
+void reportFailure(DocumentUI& documentUi, int textId, const std::string& path) {
+  documentUi.EngineMessage(app::FillText(GetUIText(textId), path), 3, 2);
 }
 
 bool isLink(const std::string& path) {
@@ -60,41 +50,47 @@ bool isLink(const std::string& path) {
 }
 
 // The host file or folder an entry is restored to; empty when cancelled.
-std::string chooseRestoreTarget(bool folder, const std::string& name, const std::string& start) {
-  unsigned flags = app::OFN_HIDEREADONLY | kPathMustExist | kNoReadOnlyReturn;
+std::string chooseRestoreTarget(DocumentUI& documentUi, bool folder, const std::string& name,
+                                const std::string& start) {
+  FileChoice choice;
+  choice.open = folder;
+  choice.title = GetUIText(folder ? IDS_RESTORE_TREE : IDS_RESTORE_FILE);
+  choice.locationLabel = GetUIText(IDS_CREATE_IN);
+  choice.acceptLabel = GetUIText(IDS_CREATE_BUTTON);
+  choice.filter = "|";
+  choice.fileName = name;
+  choice.initialDir = start;
+  choice.flags = app::OFN_HIDEREADONLY | app::OFN_PATHMUSTEXIST | app::OFN_NOREADONLYRETURN;
   if (folder)
-    flags |= kNoChangeDir;
-  app::CKelnFileDialog dialog(folder, GetUIText(folder ? IDS_RESTORE_TREE : IDS_RESTORE_FILE),
-                              GetUIText(IDS_CREATE_IN), GetUIText(IDS_CREATE_BUTTON), nullptr, "|",
-                              name, {}, flags);
-  dialog.SetFilterIndex(1);
-  dialog.SetInitialDir(start);
-  return dialog.DoModal() == ui::IDOK ? dialog.GetPathName() : std::string();
+    choice.flags |= app::OFN_NOCHANGEDIR;
+  choice.filterIndex = 1;
+  const FileAnswer answer = documentUi.ChooseFiles(choice);
+  return answer.paths.empty() ? std::string() : answer.paths.front();
 }
 
 }  // namespace
 
 bool CKelnDoc::ExtractFile(const std::string& entry) {
-  const std::string target = chooseRestoreTarget(false, entry, WorkingDirectory());
+  const std::string target = chooseRestoreTarget(ui_, false, entry, WorkingDirectory());
   if (target.empty())
     return false;
-  WaitCursor wait;
+  WaitCursor wait(ui_);
   // Even where the user chose the name, a link there is not written through.
   DocumentListing listing(*this);
   if (isLink(target) || !listing.ReadFile(entry, target)) {
-    reportFailure(IDS_CANNOT_RESTORE_FILE, target);
+    reportFailure(ui_, 664, target);
     return false;
   }
   return true;
 }
 
 bool CKelnDoc::ExtractDirectoryTree(const std::string& folder) {
-  const std::string host = chooseRestoreTarget(true, folder, WorkingDirectory());
+  const std::string host = chooseRestoreTarget(ui_, true, folder, WorkingDirectory());
   if (host.empty())
     return false;
-  WaitCursor wait;
+  WaitCursor wait(ui_);
   if (!MakeHostFolder(host)) {
-    reportFailure(IDS_CANNOT_CREATE_FOLDER, host);
+    reportFailure(ui_, 661, host);
     return false;
   }
   if (!ChangeDirectory(folder))
@@ -108,9 +104,9 @@ bool CKelnDoc::ExtractDirectory(const std::string& hostFolder) {
   DocumentListing listing(*this);
   const ExtractOutcome outcome = ExtractTree(listing, hostFolder);
   if (outcome.failure == ExtractOutcome::Folder)
-    reportFailure(IDS_CANNOT_CREATE_FOLDER, outcome.path);
+    reportFailure(ui_, 661, outcome.path);
   else if (outcome.failure == ExtractOutcome::File)
-    reportFailure(IDS_CANNOT_RESTORE_FILE, outcome.path);
+    reportFailure(ui_, 664, outcome.path);
   return outcome.ok();
 }
 
@@ -120,15 +116,13 @@ bool CKelnDoc::IsAudioToolAvailable(int tool) const {
   return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-void CKelnDoc::RunAudioTool(int tool, const std::string& file, ui::Wnd* owner) {
+void CKelnDoc::RunAudioTool(int tool, const std::string& file, const Owner& owner) {
   const std::string path = AudioToolPath(host_.ProgramFolder(), tool);
   if (path.empty() || file.empty() || !IsAudioToolAvailable(tool))
     return;
   std::error_code ec;
   const uintmax_t size = std::filesystem::file_size(file, ec);
-  m_pAudioTool.reset();
-  m_pAudioTool = std::make_unique<app::CExtAppl>(owner);
-  m_pAudioTool->Run(path, AudioToolArguments(file, ec ? 0 : size));
+  ui_.RunProgram(path, AudioToolArguments(file, ec ? 0 : size), owner);
 }
 
 std::vector<std::string> CKelnDoc::ReloadDirectoryFiles() {

@@ -2,13 +2,7 @@
 // or AUDIO_TS folder of the current video track.
 #include <project/model/kelndoc.h>
 
-#include <app/callbacks/enginecallbacks.h>
 #include <app/common/apptexts.h>
-#include <app/progress/operationscope.h>
-#include <app/shellutil/dirselectiondlg.h>
-#include <kelnui/mainwnd.h>
-#include <kelnui/services.h>
-#include <kelnui/wnd.h>
 
 #include <project/model/documentmessages.h>
 #include <project/model/filedialogs.h>
@@ -34,15 +28,14 @@ const ImportTexts kAudio{IDS_AUDIO_TS_SELECTION,       IDS_CHOOSE_AUDIO_TS, IDS_
                          IDS_SELECTING_AUDIO_TS,       "\\AUDIO_TS",        "Import AUDIO_TS",
                          "Import AUDIO_TS failed.\n%s"};
 
-int ask(ui::Wnd* owner, int textId, ui::UINT icon) {
-  ui::MessageBoxRequest request{GetUIText(textId), GetUIText(IDS_IMPORT_VIDEO_TS_FILES),
-                                ui::MB_YESNO | icon};
-  return ui::Services().messageBoxes->Show(owner ? owner->GetSafeHwnd() : nullptr, request);
+int ask(DocumentUI& documentUi, const Owner& owner, int textId, ui::UINT icon) {
+  return documentUi.ShowMessage(
+      {GetUIText(textId), GetUIText(IDS_IMPORT_VIDEO_TS_FILES), ui::MB_YESNO | icon, owner});
 }
 
 }  // namespace
 
-bool CKelnDoc::ImportVideoTS(const std::string& folder, ui::Wnd* owner, bool clear) {
+bool CKelnDoc::ImportVideoTS(const std::string& folder, const Owner& owner, bool clear) {
   // Made right after a new DVD-Video project, the first request comes from
   // the project tree filling for the first time: it only arms the next.
   if (!m_bVideoTSImportArmed) {
@@ -52,22 +45,21 @@ bool CKelnDoc::ImportVideoTS(const std::string& folder, ui::Wnd* owner, bool cle
   return ImportTS(true, folder, owner, clear);
 }
 
-bool CKelnDoc::ImportAudioTS(const std::string& folder, ui::Wnd* owner) {
+bool CKelnDoc::ImportAudioTS(const std::string& folder, const Owner& owner) {
   return ImportTS(false, folder, owner, true);
 }
 
-bool CKelnDoc::ImportTS(bool video, const std::string& givenFolder, ui::Wnd* owner, bool clear) {
+bool CKelnDoc::ImportTS(bool video, const std::string& givenFolder, const Owner& owner,
+                        bool clear) {
   const ImportTexts& t = video ? kVideo : kAudio;
   if (!IsVideoTrack(GetCurrentTrack()))
     return false;
   std::string folder = givenFolder;
   const bool chosen = folder.empty();
   if (chosen) {
-    app::CDirSelectionDlg chooser(GetUIText(t.chooserCaption), GetUIText(t.chooserPrompt), false,
-                                  false, owner);
-    if (chooser.DoModal() != ui::IDOK || chooser.GetSelectedDir().empty())
+    folder = ui_.ChooseFolder({GetUIText(t.chooserCaption), GetUIText(t.chooserPrompt), owner});
+    if (folder.empty())
       return false;
-    folder = chooser.GetSelectedDir();
   }
 
   bool import = true;
@@ -78,10 +70,10 @@ bool CKelnDoc::ImportTS(bool video, const std::string& givenFolder, ui::Wnd* own
       // the empty target folder (an earlier VIDEO_TS import) are kept.
       clearFirst = video ? clear : IsImageDirectoryEmpty("\\");
     } else {
-      import = ask(owner, t.importQuestion, ui::MB_ICONQUESTION) == ui::IDYES;
+      import = ask(ui_, owner, t.importQuestion, ui::MB_ICONQUESTION) == ui::IDYES;
     }
   } else {
-    if (ask(owner, t.notEmpty, ui::MB_ICONWARNING) != ui::IDYES)
+    if (ask(ui_, owner, t.notEmpty, ui::MB_ICONWARNING) != ui::IDYES)
       return false;
     clearFirst = true;
   }
@@ -90,23 +82,23 @@ bool CKelnDoc::ImportTS(bool video, const std::string& givenFolder, ui::Wnd* own
   if (import) {
     TKError_t err{};
     {
-      app::BusyWindowScope busy("Filecopy.avi", GetUIText(t.busyTitle), GetUIText(t.busyLine),
-                                false, true, {}, owner);
+      const auto busy = ui_.ShowBusyWindow(
+          {"Filecopy.avi", GetUIText(t.busyTitle), GetUIText(t.busyLine), false, true, 0, owner});
       if (clearFirst) {
-        busy.Window().SetText(GetUIText(IDS_CLEARING_CONTENTS), 0);
+        busy->SetLine(0, GetUIText(IDS_CLEARING_CONTENTS));
         if (!ClearTrackContents(GetCurrentTrack()))
           return false;
       }
-      busy.Window().SetText(GetUIText(t.busyLine), 0);
+      busy->SetLine(0, GetUIText(t.busyLine));
       imported = ImportTSDirectory(folder, video, &err);
-      busy.Window().SetText(GetUIText(t.lastLine), 0);
+      busy->SetLine(0, GetUIText(t.lastLine));
       ChangeDirectory(t.folder);
     }
     if (video && GetProjectType() == 9)
       SetActiveFileSystems(0, 0, 1);
     if (!imported)
-      DocMessageBox(Owner::None, app::FillText(t.failureText, EngineErrorText(err)),
-                    t.failureCaption, ui::MB_OK | ui::MB_ICONWARNING);
+      ui_.ShowMessage({app::FillText(t.failureText, EngineErrorText(err)), t.failureCaption,
+                       ui::MB_OK | ui::MB_ICONWARNING});
   }
   RefreshProject(false);
   RefreshListView();
@@ -121,16 +113,14 @@ bool CKelnDoc::ImportTSDirectory(const std::string& folder, bool video, TKError_
 }
 
 void CKelnDoc::OnImportVideoTS() {
-  ImportVideoTS({}, nullptr, true);
+  ImportVideoTS({}, {}, true);
 }
 
 void CKelnDoc::OnImportAudioTS() {
-  ui::Wnd* main = ui::GetMainWnd();
+  const Owner main{Owner::MainWindow};
   if (!ImportAudioTS({}, main))
     return;
-  app::EngineCallbacks* c = app::EngineCallbacks::Current();
-  const std::string question = GetUIText(IDS_ASK_IMPORT_VIDEO_TOO);
-  if (c && c->QuestionDialog(question.c_str(), 1, 0, nullptr) == 1)
+  if (ui_.EngineQuestion(GetUIText(IDS_ASK_IMPORT_VIDEO_TOO), 1, 0) == 1)
     ImportVideoTS({}, main, false);
 }
 

@@ -2,8 +2,7 @@
 // a session appended to the disc in a recorder.
 #include <project/model/kelndoc.h>
 
-#include <app/progress/operationscope.h>
-#include <app/shellutil/kelnfiledialog.h>
+#include <app/common/filedialogflags.h>
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
 
@@ -16,7 +15,6 @@
 #include <project/model/projectrules.h>
 #include <project/model/volumedirinfo.h>
 #include <project/model/volumenames.h>
-#include <project/model/waitcursor.h>
 
 namespace project {
 
@@ -46,15 +44,16 @@ bool CKelnDoc::OpenVolume(int32_t projectType, const std::string& volumePath) {
     BuildFileDialogFilter(
         projectType == kProjectExternalImage ? FILTER_EXTERNAL_IMAGE : FILTER_PROJECT, filter,
         index);
-    if (!ShowFileOpenDialog(OPEN_PROJECT, WorkingDirectory(), filter, index, path, text, paths)) {
+    if (!ShowFileOpenDialog(ui_, OPEN_PROJECT, WorkingDirectory(), filter, index, path, text,
+                            paths)) {
       SetProjectOpen(false);
       return false;
     }
   }
 
   EnsureToolkitObjects();
-  app::BusyWindowScope busy("Openvol.avi", GetUIText(IDS_OPEN), GetUIText(IDS_OPENING_VOLUME),
-                            false, false, std::vector<app::TargetControl>{});
+  const auto busy =
+      ui_.ShowBusyWindow({"Openvol.avi", GetUIText(IDS_OPEN), GetUIText(IDS_OPENING_VOLUME)});
   if (projectType == kProjectExternalImage) {
     std::string description, wrapper;
     const bool opened = OpenExternalImage(path, description, wrapper);
@@ -78,13 +77,13 @@ bool CKelnDoc::OpenVolume(int32_t projectType, const std::string& volumePath) {
   }
   _TKVDirVolumeInfo_t entry{};
   const std::string fileName = std::filesystem::path(path).filename().string();
-  if (!FindVolumeDirInfo(*m_pApi, entry, JoinFolder(WorkingDirectory(), fileName))) {
+  if (!FindVolumeDirInfo(ui_, *m_pApi, entry, JoinFolder(WorkingDirectory(), fileName))) {
     SetProjectType(previousType);
     return false;
   }
   m_pLockedRecorder = NeedsLockedRecorder(entry) ? host_.LockSelectedRecorder() : nullptr;
 
-  EngineFailureReport report;
+  EngineFailureReport report(ui_);
   bool opened = m_pSession->mf_Open(name.c_str(), nullptr, &err) != 0;
   SetProjectOpen(opened);
   if (!opened) {
@@ -106,13 +105,14 @@ bool CKelnDoc::OpenExternalImageWithDialog(std::string& wrapperPath, std::string
                                            std::string& description) {
   CloseCurrentVolume();
   SetDefaultTrackType(kProjectExternalImage);
-  app::CKelnFileDialog dialog(true, {}, {}, {}, nullptr, GetUIText(IDS_FILTER_EXTERNAL_IMAGE), {},
-                              {},
-                              app::OFN_HIDEREADONLY | app::OFN_FILEMUSTEXIST | app::OFN_EXPLORER);
-  dialog.SetInitialDir(WorkingDirectory());
-  if (dialog.DoModal() != ui::IDOK || dialog.GetPathName().empty())
+  FileChoice choice;
+  choice.filter = GetUIText(IDS_FILTER_EXTERNAL_IMAGE);
+  choice.initialDir = WorkingDirectory();
+  choice.flags = app::OFN_HIDEREADONLY | app::OFN_FILEMUSTEXIST | app::OFN_EXPLORER;
+  const FileAnswer answer = ui_.ChooseFiles(choice);
+  if (answer.paths.empty() || answer.paths.front().empty())
     return false;
-  const std::string chosen = dialog.GetPathName();
+  const std::string chosen = answer.paths.front();
   const bool opened = OpenExternalImage(chosen, description, wrapperPath);
   if (opened)
     SetProjectOpen(true);
@@ -152,7 +152,7 @@ bool CKelnDoc::CreateWrapperVolume(const std::string& imagePath, ExtVolInfo& ans
   wrapperPath = JoinFolder(folder, name + ".vol");
 
   TKError_t err{};
-  EngineFailureReport report;
+  EngineFailureReport report(ui_);
   const std::string caption = GetUIText(IDS_OPEN_IMAGE_TITLE);
   if (!m_pSession->mf_New(name.c_str(), plan.capacity, plan.volumeFlags, &err)) {
     report.Show(err, caption);
@@ -176,12 +176,12 @@ bool CKelnDoc::CreateWrapperVolume(const std::string& imagePath, ExtVolInfo& ans
 }
 
 bool CKelnDoc::AppendToVolume(CRecorder* recorder) {
-  WaitCursor wait;
+  WaitCursor wait(ui_);
   EnsureToolkitObjects();
   m_pLockedRecorder = recorder ? recorder : host_.LockSelectedRecorder();
   if (!m_pLockedRecorder) {
-    DocMessageBox(Owner::None, "Recorder is locked, cannot append", "Append to Volume",
-                  ui::MB_OK | ui::MB_ICONWARNING);
+    ui_.ShowMessage(
+        {"Recorder is locked, cannot append", "Append to Volume", ui::MB_OK | ui::MB_ICONWARNING});
     return false;
   }
   bool appended = false;
@@ -191,13 +191,12 @@ bool CKelnDoc::AppendToVolume(CRecorder* recorder) {
   if (m_pLockedRecorder->mf_DiscInfo(&disc, &err, 0, KELN_MODE_OWN) && dialogs_.append)
     target = dialogs_.append(m_pLockedRecorder);
   if (target) {
-    app::BusyWindowScope busy("Append.avi", GetUIText(IDS_READ_CONTENTS),
-                              GetUIText(IDS_READING_CONTENTS), false, false,
-                              std::vector<app::TargetControl>{});
+    const auto busy = ui_.ShowBusyWindow(
+        {"Append.avi", GetUIText(IDS_READ_CONTENTS), GetUIText(IDS_READING_CONTENTS)});
     GenParams_t gen{};
     m_pApi->mf_GetGenParams(&gen, &err);
     host_.LoadGenParams(&gen);
-    EngineFailureReport report;
+    EngineFailureReport report(ui_);
     appended =
         m_pSession && m_pSession->mf_AppendCustom(target->sessionValue, target->trackValue,
                                                   target->volumeName.c_str(), target->trackType,

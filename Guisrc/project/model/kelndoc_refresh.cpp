@@ -2,13 +2,10 @@
 // with the engine.
 #include <project/model/kelndoc.h>
 
-#include <kelnui/view.h>
-
 #include <cstring>
 
 #include <project/model/commandmode.h>
 #include <project/model/projectrules.h>
-#include <project/model/waitcursor.h>
 
 namespace project {
 
@@ -19,7 +16,7 @@ bool CKelnDoc::ReadVolumeInfo(CurVolumeInfo_t& info, uint16_t extraBits) {
 }
 
 void CKelnDoc::RefreshProject(bool tree) {
-  WaitCursor wait;
+  WaitCursor wait(ui_);
   auto noVolume = [this] {
     SetProjectOpen(false);
     ClearVolumeInfo();
@@ -53,7 +50,7 @@ void CKelnDoc::RefreshProject(bool tree) {
 }
 
 void CKelnDoc::RefreshTrackInfo() {
-  WaitCursor wait;
+  WaitCursor wait(ui_);
   ClearTrackInfo();
   ClearTrackParams();
   if (IsProjectOpen() && m_VolumeInfo.TrackCount > 0 && m_pTrackImage) {
@@ -100,13 +97,11 @@ void CKelnDoc::RefreshProjectBar() {
 }
 
 void CKelnDoc::RefreshTreeView() {
-  if (m_pTreeView)
-    m_pTreeView->OnUpdate(nullptr, 0, nullptr);
+  observers_.Notify({DocumentChange::Volume});
 }
 
 void CKelnDoc::RefreshListView() {
-  if (m_pListView)
-    m_pListView->OnUpdate(nullptr, 0, nullptr);
+  observers_.Notify({DocumentChange::Entries, 0, GetCurrentDirectory()});
 }
 
 }  // namespace project

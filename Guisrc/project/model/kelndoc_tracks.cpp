@@ -3,27 +3,19 @@
 #include <project/model/kelndoc.h>
 
 #include <app/common/apptexts.h>
-#include <app/progress/operationscope.h>
-#include <app/shellutil/kelnfiledialog.h>
+#include <app/common/filedialogflags.h>
 #include <audio/audiofileconverter.h>
-#include <kelnui/services.h>
 
 #include <cstring>
 
-#include <app/progress/progressids.h>
 #include <project/model/commandmode.h>
-#include <project/model/documentmessages.h>
 #include <project/model/filedialogs.h>
 #include <project/model/projectmodelids.h>
 #include <project/model/trackrules.h>
-#include <project/model/waitcursor.h>
 
 namespace project {
 
 namespace {
-
-constexpr int kTargetSubAction = 16;
-constexpr int kTargetTrackProgress = 31;
 
 bool isCDTextProject(int32_t type) {
   return type != 50 && type != 51 && type != 60;
@@ -35,7 +27,7 @@ bool CKelnDoc::NewVirtualTrack(int32_t trackType, uint16_t position, bool tree,
                                uint16_t pauseFrames, uint32_t options) {
   if (!m_pTrackImage)
     return false;
-  WaitCursor wait;
+  WaitCursor wait(ui_);
   TKError_t err{};
   const bool made = m_pTrackImage->mf_NewVirt(static_cast<TKTrackType>(trackType), position, 0,
                                               options, m_pLockedRecorder, &err) != 0;
@@ -62,7 +54,7 @@ bool CKelnDoc::NewExternalTrack(const std::string& imageFile, int32_t trackType,
 }
 
 bool CKelnDoc::OpenTrack(int track) {
-  WaitCursor wait;
+  WaitCursor wait(ui_);
   if (track == GetCurrentTrack()) {
     RefreshTrackInfo();
     return true;
@@ -76,9 +68,9 @@ bool CKelnDoc::OpenTrack(int track) {
 bool CKelnDoc::VerifyCurrentTrack() {
   if (!m_pTrackImage)
     return false;
-  app::BusyWindowScope busy("Verifyimage.avi", GetUIText(IDS_VERIFY_TRACK),
-                            GetUIText(IDS_VERIFYING_TRACK), true, false,
-                            {{kTargetTrackProgress, app::IDC_BUSY_PROGRESS}});
+  const auto busy =
+      ui_.ShowBusyWindow({"Verifyimage.avi", GetUIText(IDS_VERIFY_TRACK),
+                          GetUIText(IDS_VERIFYING_TRACK), true, false, kFollowTrackProgress});
   TKError_t err{};
   return m_pTrackImage->mf_Verify(&err) != 0;
 }
@@ -87,18 +79,18 @@ bool CKelnDoc::ConvertCurrentTrackToPhysical(const std::string& targetFile, int 
                                              uint16_t c, uint16_t d, int e, int f) {
   if (!m_pTrackImage)
     return false;
-  app::BusyWindowScope busy("Filecopy.avi", GetUIText(IDS_CONVERT_TRACK),
-                            GetUIText(IDS_CONVERTING_TRACK), true, false,
-                            {{kTargetTrackProgress, app::IDC_BUSY_PROGRESS}});
+  const auto busy =
+      ui_.ShowBusyWindow({"Filecopy.avi", GetUIText(IDS_CONVERT_TRACK),
+                          GetUIText(IDS_CONVERTING_TRACK), true, false, kFollowTrackProgress});
   TKError_t err{};
   return m_pTrackImage->mf_ConvertToPhysical(&err, targetFile.c_str(), a, b, c, d, e, f) != 0;
 }
 
 bool CKelnDoc::DeleteTrack(int track, bool tree) {
-  WaitCursor wait;
+  WaitCursor wait(ui_);
   if (const int question = DeleteTrackQuestion(track, GetTrackCount(), GetProjectType())) {
-    if (DocMessageBox(Owner::None, GetUIText(question), GetUIText(IDS_VOLUME_TYPE_CHANGE),
-                      ui::MB_YESNO | ui::MB_ICONWARNING) != ui::IDYES)
+    if (ui_.ShowMessage({GetUIText(question), GetUIText(IDS_VOLUME_TYPE_CHANGE),
+                         ui::MB_YESNO | ui::MB_ICONWARNING}) != ui::IDYES)
       return false;
   }
   // The tracks after the deleted one move down by one; their CD-Text
@@ -147,7 +139,7 @@ bool CKelnDoc::ClearTrackContents(int track) {
   return made;
 }
 
-void CKelnDoc::CreateTrack(ui::Wnd* parent) {
+void CKelnDoc::CreateTrack(const Owner& parent) {
   const int32_t projectType = GetProjectType();
   int32_t trackType = TK_TRACK_AUDIO;
   uint16_t position = static_cast<uint16_t>(GetTrackCount() + 1);
@@ -164,34 +156,36 @@ void CKelnDoc::CreateTrack(ui::Wnd* parent) {
 
   if (trackType == TK_TRACK_AUDIO) {
     if (const int question = AudioTrackQuestion(projectType)) {
-      if (DocMessageBox(Owner::None, GetUIText(question), GetUIText(IDS_CREATE_NEW_TRACK),
-                        ui::MB_YESNO | ui::MB_ICONWARNING) != ui::IDYES)
+      if (ui_.ShowMessage({GetUIText(question), GetUIText(IDS_CREATE_NEW_TRACK),
+                           ui::MB_YESNO | ui::MB_ICONWARNING}) != ui::IDYES)
         return;
     }
-    const std::string filter = GetUIText(IDS_AUDIO_FILES) + " |*.WAV;*.MP3;*.WMA;*.OGG|";
-    app::CKelnFileDialog dialog(true, GetUIText(IDS_SELECT_AUDIO_FILE),
-                                app::FillText("%s:", GetUIText(IDS_DIRECTORY)), GetUIText(IDS_OPEN),
-                                parent, filter, {}, {},
-                                app::OFN_EXPLORER | app::OFN_HIDEREADONLY | 0x800);
-    dialog.SetFilterIndex(1);
-    dialog.SetInitialDir(host_.Settings().tempWaveDirectory);
-    if (dialog.DoModal() == ui::IDOK) {
-      const std::string file = dialog.GetPathName();
+    FileChoice choice;
+    choice.title = GetUIText(IDS_SELECT_AUDIO_FILE);
+    choice.locationLabel = app::FillText("%s:", GetUIText(IDS_DIRECTORY));
+    choice.acceptLabel = GetUIText(IDS_OPEN);
+    choice.filter = GetUIText(IDS_AUDIO_FILES) + " |*.WAV;*.MP3;*.WMA;*.OGG|";
+    choice.initialDir = host_.Settings().tempWaveDirectory;
+    choice.flags = app::OFN_EXPLORER | app::OFN_HIDEREADONLY | app::OFN_PATHMUSTEXIST;
+    choice.filterIndex = 1;
+    choice.owner = parent;
+    const FileAnswer answer = ui_.ChooseFiles(choice);
+    if (!answer.paths.empty()) {
+      const std::string& file = answer.paths.front();
       int32_t convert = 0, isWma = 0;
       audio::CAudioFileConverter().CheckFileType(file, convert, isWma);
-      app::BusyWindowScope busy("MP3ToWav.avi", GetUIText(IDS_LOADING_FILES),
-                                GetUIText(IDS_CONVERTING_TO_WAV), true, true,
-                                {{kTargetSubAction, app::IDC_BUSY_LINE2},
-                                 {kTargetTrackProgress, app::IDC_BUSY_PROGRESS}});
-      busy.Window().SetText(GetUIText(IDS_CONVERTING_TO_WAV), 0);
-      busy.Window().SetText(file, 1);
-      busy.Window().SetText("", 2);
-      AddAudioTrackFromFile(file, &busy.Window(), convert != 0, false, false);
+      const auto busy = ui_.ShowBusyWindow({"MP3ToWav.avi", GetUIText(IDS_LOADING_FILES),
+                                            GetUIText(IDS_CONVERTING_TO_WAV), true, true,
+                                            kFollowSubAction | kFollowTrackProgress});
+      busy->SetLine(0, GetUIText(IDS_CONVERTING_TO_WAV));
+      busy->SetLine(1, file);
+      busy->SetLine(2, "");
+      AddAudioTrackFromFile(file, busy.get(), convert != 0, false, false);
     }
   } else {
-    if (GetTrackCount() > 0 && DocMessageBox(Owner::None, GetUIText(IDS_ASK_CREATE_DATA_TRACK),
-                                             GetUIText(IDS_CREATE_NEW_TRACK),
-                                             ui::MB_YESNO | ui::MB_ICONWARNING) != ui::IDYES)
+    if (GetTrackCount() > 0 &&
+        ui_.ShowMessage({GetUIText(IDS_ASK_CREATE_DATA_TRACK), GetUIText(IDS_CREATE_NEW_TRACK),
+                         ui::MB_YESNO | ui::MB_ICONWARNING}) != ui::IDYES)
       return;
     NewVirtualTrack(trackType, position, true, kDefaultPauseFrames, 0);
   }
@@ -208,8 +202,7 @@ CKelnDoc::AudioTrackOpening CKelnDoc::OpenAudioTrack(int track, int notAudioText
                                                      TrackParams_t& params) {
   OpenTrack(track);
   if (!IsAudioTrack(track) || GetCurrentTrack() != track) {
-    DocMessageBox(Owner::None, app::FillNumber(GetUIText(notAudioText), track), GetUIText(caption),
-                  ui::MB_OK);
+    ui_.ShowMessage({app::FillNumber(GetUIText(notAudioText), track), GetUIText(caption)});
     return AudioTrackOpening::NotAudio;
   }
   TKError_t err{};
@@ -237,13 +230,13 @@ int CKelnDoc::SetTrackISRC(int track, bool refresh) {
   std::memcpy(params.ISRC, isrc.data(), isrc.size());
   TrackParams_t kept{};
   if (!WriteTrackParams(params, kept) || std::string(kept.ISRC, strnlen(kept.ISRC, 12)) != isrc) {
-    DocMessageBox(Owner::None, app::FillNumber(GetUIText(IDS_ISRC_REFUSED), track),
-                  GetUIText(IDS_ISRC_WARNING), ui::MB_OK);
+    ui_.ShowMessage(
+        {app::FillNumber(GetUIText(IDS_ISRC_REFUSED), track), GetUIText(IDS_ISRC_WARNING)});
     return 1;
   }
   RefreshTrackInfo();
   if (refresh)
-    RefreshListView();
+    observers_.Notify({DocumentChange::Track, track});
   return 0;
 }
 
@@ -268,10 +261,10 @@ int CKelnDoc::SetTrackPause(int track, bool refresh) {
   const bool taken = WriteTrackParams(params, kept) && kept.PauseFrames == *entered;
   RefreshTrackInfo();
   if (!taken)
-    DocMessageBox(Owner::None, app::FillNumber(GetUIText(IDS_PAUSE_REFUSED), track),
-                  GetUIText(IDS_EDIT_PAUSE), ui::MB_OK);
+    ui_.ShowMessage(
+        {app::FillNumber(GetUIText(IDS_PAUSE_REFUSED), track), GetUIText(IDS_EDIT_PAUSE)});
   if (refresh)
-    RefreshListView();
+    observers_.Notify({DocumentChange::Track, track});
   return taken ? 0 : 2;
 }
 

@@ -22,7 +22,8 @@ VolumeLookup LookUpVolume(CKELNApi& api, const std::string& volumePath, _TKVDirV
   return VolumeLookup::NotFound;
 }
 
-bool FindVolumeDirInfo(CKELNApi& api, _TKVDirVolumeInfo_t& out, const std::string& volumePath) {
+bool FindVolumeDirInfo(DocumentUI& documentUi, CKELNApi& api, _TKVDirVolumeInfo_t& out,
+                       const std::string& volumePath) {
   TKError_t err{};
   switch (LookUpVolume(api, volumePath, out, err)) {
     case VolumeLookup::Found:
@@ -30,8 +31,10 @@ bool FindVolumeDirInfo(CKELNApi& api, _TKVDirVolumeInfo_t& out, const std::strin
     case VolumeLookup::NotFound:
       return false;
     case VolumeLookup::ListUnreadable:
-      DocMessageBox(Owner::MainWindow, EngineErrorText(err), "Volume Info",
-                    ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION);
+      documentUi.ShowMessage({EngineErrorText(err),
+                              "Volume Info",
+                              ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION,
+                              {Owner::MainWindow}});
       return false;
   }
   return false;

@@ -11,12 +11,12 @@
 #include <kelnapi/recorder.h>
 #include <kelnaw32/kelnaw32.h>
 #include <kelnui/services.h>
-#include <project/model/waitcursor.h>
 
 #include <memory>
 
 #include <app/common/apptexts.h>
 #include <app/progress/operationscope.h>
+#include <app/progress/waitcursor.h>
 #include <shell/devicecommands/devicecommandhost.h>
 #include <shell/devicecommands/devicecommandids.h>
 #include <shell/devicecommands/eraseselectdlg.h>
@@ -81,7 +81,7 @@ void DeviceCommands::TrayCommand(bool eject) {
   if (!recorder)
     return;
   {
-    project::WaitCursor wait;
+    app::WaitCursor wait;
     TKError_t err{};
     if (eject) {
       recorder->mf_Eject(&err);
@@ -180,7 +180,7 @@ void DeviceCommands::OnFixateDisc() {
   }
   {
     app::ProgressWindowScope progress(kProgressFixate);
-    project::WaitCursor wait;
+    app::WaitCursor wait;
     recorder->mf_FixateDisc(&err);
   }
   host_.ResetStatusTargets();

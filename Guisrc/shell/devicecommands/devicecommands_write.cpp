@@ -21,6 +21,7 @@
 #include <app/progress/progressids.h>
 #include <project/model/projectmodelids.h>
 #include <project/model/projectrules.h>
+#include <project/ui/windoweddocumentui.h>
 #include <shell/devicecommands/devicecommandhost.h>
 #include <shell/devicecommands/devicecommandids.h>
 #include <shell/devicecommands/writerules.h>
@@ -105,7 +106,8 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
   }
   // The volume list's record is large: it lives on the heap.
   auto volume = std::make_unique<_TKVDirVolumeInfo_t>();
-  if (!api || path.empty() || !project::FindVolumeDirInfo(*api, *volume, path + ".vol")) {
+  if (!api || path.empty() ||
+      !project::FindVolumeDirInfo(project::ProgramDocumentUI(), *api, *volume, path + ".vol")) {
     Release(recorder);
     return 0;
   }

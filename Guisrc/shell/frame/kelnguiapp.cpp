@@ -22,6 +22,7 @@
 #include <cstdio>
 
 #include <app/common/apptexts.h>
+#include <project/ui/windoweddocumentui.h>
 #include <shell/frame/appdocumenthost.h>
 #include <shell/frame/frameids.h>
 #include <shell/frame/mainframe.h>
@@ -156,7 +157,10 @@ bool CKelnGuiApp::InitInstance() {
   // The one document template.
   auto docTemplate = std::make_unique<ui::MultiDocTemplate>(
       res::IDR_MAINFRAME, app::kProductTitle,
-      [] { return std::make_unique<project::CKelnDoc>(AppDocumentHost(), AppDocumentDialogs()); },
+      [] {
+        return std::make_unique<project::CKelnDoc>(AppDocumentHost(), project::ProgramDocumentUI(),
+                                                   AppDocumentDialogs());
+      },
       [] { return std::make_unique<project::CDataChildFrame>(); },
       [] { return std::make_unique<project::CViewImageFileList>(); });
   docTemplate_ = docTemplate.get();

@@ -14,6 +14,7 @@
 #include <app/progress/operationscope.h>
 #include <app/shellutil/desktopopen.h>
 #include <project/model/projectmodelids.h>
+#include <project/ui/windoweddocumentui.h>
 #include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
@@ -61,8 +62,8 @@ void CKelnGuiApp::OnDeleteProject() {
   std::string folder, path, text;
   GetWorkingDirectory(folder);
   std::vector<std::string> chosen;
-  if (!project::ShowFileOpenDialog(project::OPEN_DELETE_PROJECT, folder, filter, filterIndex, path,
-                                   text, chosen) ||
+  if (!project::ShowFileOpenDialog(project::ProgramDocumentUI(), project::OPEN_DELETE_PROJECT,
+                                   folder, filter, filterIndex, path, text, chosen) ||
       chosen.empty())
     return;
 

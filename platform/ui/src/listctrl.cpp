@@ -13,15 +13,10 @@ ListControlWidget* list(const CtrlHandle& h) {
 }
 
 // The cell of an item's column, made when the item has none yet; null for
-// a row or a column the list does not have.
+// a row or a column the list does not have, and in an owner-data list.
 ListModel::Cell* cellOf(const CtrlHandle& h, int row, int subItem) {
   ListControlWidget* l = list(h);
-  ListModel::Item* it = l ? l->model()->item(row) : nullptr;
-  if (!it || subItem < 0 || subItem >= std::max(1, l->model()->columns()))
-    return nullptr;
-  if (static_cast<int>(it->cells.size()) <= subItem)
-    it->cells.resize(static_cast<size_t>(subItem) + 1);
-  return &it->cells[static_cast<size_t>(subItem)];
+  return l ? l->model()->cell(row, subItem) : nullptr;
 }
 constexpr int kDefaultColumnWidth = 100;
 }  // namespace
@@ -179,15 +174,12 @@ bool ListCtrl::SetItemText(int row, int subItem, const std::string& text) {
 
 std::string ListCtrl::GetItemText(int row, int subItem) const {
   auto* l = list(*this);
-  const ListModel::Item* it = l ? l->model()->item(row) : nullptr;
-  if (!it || subItem < 0 || subItem >= static_cast<int>(it->cells.size()))
-    return {};
-  return it->cells[static_cast<size_t>(subItem)].text.toStdString();
+  return l ? l->model()->text(row, subItem).toStdString() : std::string();
 }
 
 bool ListCtrl::SetItemData(int row, LPARAM data) {
   auto* l = list(*this);
-  ListModel::Item* it = l ? l->model()->item(row) : nullptr;
+  ListModel::Row* it = l && !l->ownerData() ? l->model()->row(row) : nullptr;
   if (!it)
     return false;
   it->data = data;
@@ -196,8 +188,7 @@ bool ListCtrl::SetItemData(int row, LPARAM data) {
 
 LPARAM ListCtrl::GetItemData(int row) const {
   auto* l = list(*this);
-  const ListModel::Item* it = l ? l->model()->item(row) : nullptr;
-  return it ? it->data : 0;
+  return l ? l->model()->rowParam(row) : 0;
 }
 
 bool ListCtrl::SetItemImage(int row, int subItem, int image) {
@@ -213,15 +204,12 @@ bool ListCtrl::SetItemImage(int row, int subItem, int image) {
 
 int ListCtrl::GetItemImage(int row, int subItem) const {
   auto* l = list(*this);
-  const ListModel::Item* it = l ? l->model()->item(row) : nullptr;
-  if (!it || subItem < 0 || subItem >= static_cast<int>(it->cells.size()))
-    return -1;
-  return it->cells[static_cast<size_t>(subItem)].image;
+  return l ? l->model()->image(row, subItem) : -1;
 }
 
 bool ListCtrl::SetItemState(int row, UINT state, UINT mask) {
   auto* l = list(*this);
-  if (!l || (row != -1 && !l->model()->item(row)))
+  if (!l || (row != -1 && !l->model()->row(row)))
     return false;
   l->setState(row, state, mask);
   return true;
@@ -244,24 +232,12 @@ bool ListCtrl::GetCheck(int row) const {
 
 int ListCtrl::GetNextItem(int start, UINT flags) const {
   auto* l = list(*this);
-  if (!l)
-    return -1;
-  for (int r = std::max(0, start + 1); r < l->model()->count(); ++r) {
-    const UINT s = l->state(r);
-    if ((flags & LVNI_SELECTED) && !(s & LVIS_SELECTED))
-      continue;
-    if ((flags & LVNI_FOCUSED) && !(s & LVIS_FOCUSED))
-      continue;
-    return r;
-  }
-  return -1;
+  return l ? l->nextItem(start, flags) : -1;
 }
 
 int ListCtrl::GetSelectedCount() const {
-  int n = 0;
-  for (int r = GetNextSelected(-1); r >= 0; r = GetNextSelected(r))
-    ++n;
-  return n;
+  auto* l = list(*this);
+  return l ? l->selectedCount() : 0;
 }
 
 int ListCtrl::GetSelectionMark() const {
@@ -306,17 +282,71 @@ bool ListCtrl::SortItems(PFNLVCOMPARE compare, LPARAM param) {
 
 bool ListCtrl::SortItems(const std::function<int(LPARAM, LPARAM)>& compare) {
   auto* l = list(*this);
-  if (!l || !compare)
+  return l && compare && l->sortBy(compare);
+}
+
+// ---------------------------------------------------------------- owner data
+
+bool ListCtrl::SetRowSource(ListRowSource* source) {
+  auto* l = list(*this);
+  return l && l->setRowSource(source);
+}
+
+ListRowSource* ListCtrl::GetRowSource() const {
+  auto* l = list(*this);
+  return l ? l->rowSource() : nullptr;
+}
+
+bool ListCtrl::SetItemCount(int count) {
+  return SetItemCountEx(count, 0);
+}
+
+bool ListCtrl::SetItemCountEx(int count, UINT flags) {
+  auto* l = list(*this);
+  if (!l)
     return false;
-  l->sortBy(compare);
+  // A plain list needs no room made ahead.
+  if (l->ownerData())
+    l->setCount(count, !(flags & LVSICF_NOINVALIDATEALL));
   return true;
+}
+
+bool ListCtrl::RowsReset() {
+  auto* l = list(*this);
+  if (!l || !l->rowSource())
+    return false;
+  l->setCount(0, true);
+  return true;
+}
+
+bool ListCtrl::RedrawItems(int first, int last) {
+  auto* l = list(*this);
+  if (!l || first < 0 || first > last)
+    return false;
+  l->model()->redraw(first, last);
+  return true;
+}
+
+bool ListCtrl::RowsInserted(int first, int count) {
+  auto* l = list(*this);
+  return l && l->rowsInserted(first, count);
+}
+
+bool ListCtrl::RowsRemoved(int first, int count) {
+  auto* l = list(*this);
+  return l && l->rowsRemoved(first, count);
+}
+
+bool ListCtrl::RowsMoved(const std::vector<int>& order) {
+  auto* l = list(*this);
+  return l && l->rowsMoved(order);
 }
 
 // ---------------------------------------------------------------- places
 
 bool ListCtrl::EnsureVisible(int row, bool partialOK) {
   auto* l = list(*this);
-  if (!l || !l->model()->item(row))
+  if (!l || !l->model()->row(row))
     return false;
   const QModelIndex i = l->model()->index(row, 0);
   if (partialOK && l->current()->viewport()->rect().intersects(l->current()->visualRect(i)))
@@ -349,11 +379,11 @@ int ListCtrl::GetCountPerPage() const {
 
 QRect ListCtrl::GetItemRect(int row, int code) const {
   auto* l = list(*this);
-  if (!l || !l->model()->item(row))
+  if (!l || !l->model()->row(row))
     return {};
   QRect first = l->cellRect(row, 0);
   const int icon = l->current()->iconSize().width();
-  const bool hasIcon = l->model()->item(row)->cells[0].image >= 0;
+  const bool hasIcon = l->model()->image(row, 0) >= 0;
   if (code == LVIR_BOUNDS) {
     if (l->view() != LV_VIEW_DETAILS)
       return first;
@@ -433,7 +463,7 @@ int ListCtrl::SetHotItem(int row) {
 
 QPixmap ListCtrl::CreateDragImage(int row) const {
   auto* l = list(*this);
-  if (!l || !l->model()->item(row))
+  if (!l || !l->model()->row(row))
     return {};
   return l->viewport()->grab(
       GetItemRect(row, l->view() == LV_VIEW_DETAILS ? LVIR_LABEL : LVIR_BOUNDS) |

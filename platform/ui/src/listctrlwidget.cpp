@@ -17,6 +17,46 @@ namespace ui {
 
 namespace {
 
+// The rows of an owner-data list without a row source: each cell asked of
+// the owner with LVN_GETDISPINFO, as many rows as the program said. Item
+// data are not asked for (an owner-data row has none of its own).
+class AskedRows : public ListRowSource {
+ public:
+  explicit AskedRows(ControlWidget* list) : list_(list) {}
+  int count = 0;
+
+  int RowCount() const override { return count; }
+  std::string Text(int row, int column) const override {
+    NotifyInfo n = ask(row, column, LVIF_TEXT);
+    return n.text.value_or(std::string());
+  }
+  int Image(int row, int column) const override { return ask(row, column, LVIF_IMAGE).image; }
+  void CacheHint(int first, int last) override {
+    NotifyInfo n;
+    n.code = LVN_ODCACHEHINT;
+    n.item = first;
+    n.itemTo = last;
+    list_->send(n);
+  }
+
+ private:
+  NotifyInfo ask(int row, int column, UINT mask) const {
+    NotifyInfo n;
+    n.code = LVN_GETDISPINFO;
+    n.item = row;
+    n.subItem = column;
+    n.mask = mask;
+    list_->send(n);
+    return n;
+  }
+  ControlWidget* list_;
+};
+
+// The rows the owner answers for; null while a program's source shows.
+AskedRows* askedRows(const ListModel* model) {
+  return dynamic_cast<AskedRows*>(model->source());
+}
+
 QAbstractItemView* configured(QAbstractItemView* v, ListModel* model, QItemSelectionModel* sel,
                               ItemDelegate* delegate) {
   v->setModel(model);
@@ -61,6 +101,10 @@ ListControlWidget::ListControlWidget(QWidget* parent, Style style)
 
   for (ItemDelegate* d : {reportDelegate_, iconsDelegate_})
     serveEditors(d, [this](const QModelIndex& i, const QString& t) { commitEdit(i, t); });
+  if (ownerData()) {
+    asked_ = std::make_unique<AskedRows>(this);
+    model_->setSource(asked_.get());
+  }
   model_->onStateImage = [this](int row, UINT, UINT) {
     if (!silent_)
       tellChanges({row});
@@ -84,9 +128,12 @@ ListControlWidget::ListControlWidget(QWidget* parent, Style style)
           });
   connect(model_, &QAbstractItemModel::rowsInserted, this,
           [this](const QModelIndex&, int a, int b) {
-            told_.insert(told_.begin() + a, static_cast<size_t>(b - a + 1), 0);
-            for (int r = a; r <= b; ++r)
-              told_[static_cast<size_t>(r)] = state(r);
+            // New rows start as told, in the states they come with: the
+            // model's own, and the selection when they went in inside a
+            // selected block (all of them alike).
+            const UINT selected = state(a) & LVIS_SELECTED;
+            for (int r = a; selected && r <= b; ++r)
+              model_->row(r)->told |= selected;
           });
   connect(report_->header(), &QHeaderView::sectionClicked, this, [this](int col) {
     NotifyInfo n;
@@ -110,6 +157,9 @@ ListControlWidget::~ListControlWidget() {
   disconnect(selection_, nullptr, this, nullptr);
   disconnect(model_, nullptr, this, nullptr);
   disconnect(report_->header(), nullptr, this, nullptr);
+  // The views go after this; they must not ask a source gone before them.
+  if (model_->ownerData())
+    model_->setSource(nullptr);
 }
 
 QAbstractItemView* ListControlWidget::current() const {
@@ -147,7 +197,8 @@ void ListControlWidget::applyStyle() {
 }
 
 void ListControlWidget::setStyle(Style style) {
-  style_ = style;
+  // Owner data is what the list was made with.
+  style_ = (style & ~LVS_OWNERDATA) | (style_ & LVS_OWNERDATA);
   applyStyle();
 }
 
@@ -209,11 +260,17 @@ void ListControlWidget::setExStyle(UINT ex) {
     model_->setCheckBoxes(ex & LVS_EX_CHECKBOXES);
     silent_ = was;
   }
-  resetStates();
+  // Check boxes coming or going change every row's state image untold.
+  for (int r = 0; r < model_->count(); ++r) {
+    ListModel::Row* row = model_->row(r);
+    row->told = (row->told & ~LVIS_STATEIMAGEMASK) | (row->state & LVIS_STATEIMAGEMASK);
+  }
   current()->viewport()->update();
 }
 
 int ListControlWidget::insertItem(int row, const QString& text, int image) {
+  if (ownerData())
+    return -1;
   const int at = model_->insertItem(row, text, image);
   if (mark_ >= at)
     ++mark_;
@@ -221,36 +278,154 @@ int ListControlWidget::insertItem(int row, const QString& text, int image) {
 }
 
 bool ListControlWidget::removeItem(int row) {
-  if (!model_->item(row))
+  if (ownerData() || !model_->row(row))
     return false;
-  silent_ = true;
-  model_->removeItem(row);
-  silent_ = false;
-  if (mark_ == row)
-    mark_ = -1;
-  else if (mark_ > row)
-    --mark_;
-  resetStates();
+  dropRowsQuietly(row, 1);
   return true;
+}
+
+void ListControlWidget::dropRowsQuietly(int first, int count) {
+  silent_ = true;
+  model_->dropRows(first, count);
+  silent_ = false;
+  if (mark_ >= first + count)
+    mark_ -= count;
+  else if (mark_ >= first)
+    mark_ = -1;
+  // The focus of a row that went passes to a neighbour without a word.
+  const int focus = selection_->currentIndex().row();
+  if (ListModel::Row* r = model_->row(focus))
+    r->told = state(focus);
 }
 
 void ListControlWidget::removeAll() {
   silent_ = true;
+  if (AskedRows* asked = askedRows(model_))
+    asked->count = 0;
   model_->clear();
   silent_ = false;
   mark_ = -1;
-  told_.clear();
 }
 
-void ListControlWidget::sortBy(const std::function<int(LPARAM, LPARAM)>& compare) {
+bool ListControlWidget::sortBy(const std::function<int(LPARAM, LPARAM)>& compare) {
+  // Each row's told state moves with the row, as do selection and focus.
   silent_ = true;
-  model_->sortBy(compare);
+  const bool sorted = model_->sortBy(compare);
   silent_ = false;
-  resetStates();
+  return sorted;
 }
+
+// ---------------------------------------------------------------- owner data
+
+ListRowSource* ListControlWidget::rowSource() const {
+  return askedRows(model_) ? nullptr : model_->source();
+}
+
+bool ListControlWidget::setRowSource(ListRowSource* source) {
+  if (!ownerData())
+    return false;
+  if (!source) {
+    asked_ = std::make_unique<AskedRows>(this);
+    source = asked_.get();
+  }
+  silent_ = true;
+  model_->setSource(source);
+  silent_ = false;
+  if (source != asked_.get())
+    asked_.reset();
+  mark_ = -1;
+  hintFirst_ = hintLast_ = -1;
+  return true;
+}
+
+void ListControlWidget::setCount(int count, bool redrawAll) {
+  if (!ownerData())
+    return;
+  if (AskedRows* asked = askedRows(model_))
+    asked->count = std::max(0, count);
+  count = std::max(0, model_->source()->RowCount());
+  const int old = model_->count();
+  if (count < old)
+    dropRowsQuietly(count, old - count);
+  if (redrawAll)
+    model_->redraw(0, std::min(old, count) - 1);
+  if (count > old)
+    model_->addRows(old, count - old);
+  hintFirst_ = hintLast_ = -1;
+}
+
+bool ListControlWidget::rowsInserted(int first, int count) {
+  if (!ownerData() || first < 0 || first > model_->count() || count < 0)
+    return false;
+  ListRowSource* source = model_->source();
+  if (AskedRows* asked = askedRows(model_))
+    asked->count += count;
+  if (source->RowCount() != model_->count() + count) {
+    // The source tells another story: show what it has.
+    setCount(source->RowCount(), true);
+    return false;
+  }
+  model_->addRows(first, count);
+  if (mark_ >= first)
+    mark_ += count;
+  hintFirst_ = hintLast_ = -1;
+  return true;
+}
+
+bool ListControlWidget::rowsRemoved(int first, int count) {
+  if (!ownerData() || first < 0 || count < 0 || first + count > model_->count())
+    return false;
+  ListRowSource* source = model_->source();
+  if (AskedRows* asked = askedRows(model_))
+    asked->count -= count;
+  if (source->RowCount() != model_->count() - count) {
+    setCount(source->RowCount(), true);
+    return false;
+  }
+  if (count > 0)
+    dropRowsQuietly(first, count);
+  hintFirst_ = hintLast_ = -1;
+  return true;
+}
+
+bool ListControlWidget::rowsMoved(const std::vector<int>& order) {
+  if (!ownerData() || static_cast<int>(order.size()) != model_->count())
+    return false;
+  std::vector<bool> seen(order.size());
+  for (int from : order) {
+    if (from < 0 || from >= model_->count() || seen[static_cast<size_t>(from)])
+      return false;
+    seen[static_cast<size_t>(from)] = true;
+  }
+  silent_ = true;
+  model_->reorderRows(order);
+  silent_ = false;
+  hintFirst_ = hintLast_ = -1;
+  return true;
+}
+
+void ListControlWidget::hintCache(QAbstractItemView* view) {
+  const int count = model_->count();
+  if (!model_->source() || count == 0)
+    return;
+  const QRect area = view->viewport()->rect();
+  int first = view->indexAt(area.topLeft()).row();
+  int last = view->indexAt(area.bottomRight()).row();
+  if (view == report_)
+    last = view->indexAt(QPoint(0, area.bottom())).row();
+  first = first < 0 ? 0 : first;
+  last = last < 0 ? count - 1 : last;
+  if (first == hintFirst_ && last == hintLast_)
+    return;
+  hintFirst_ = first;
+  hintLast_ = last;
+  model_->source()->CacheHint(first, last);
+}
+
+// ---------------------------------------------------------------- states
 
 UINT ListControlWidget::state(int row) const {
-  const ListModel::Item* it = model_->item(row);
+  const ListModel::Row* it = model_->row(row);
   if (!it)
     return 0;
   UINT s = it->state;
@@ -268,7 +443,7 @@ void ListControlWidget::setState(int row, UINT state, UINT mask) {
       setState(r, state, mask);
     return;
   }
-  ListModel::Item* it = model_->item(row);
+  ListModel::Row* it = model_->row(row);
   if (!it)
     return;
   const QModelIndex index = model_->index(row, 0);
@@ -305,13 +480,14 @@ void ListControlWidget::tellChanges(std::vector<int> rows) {
   };
   std::vector<Change> losing, gaining;
   for (int row : rows) {
-    if (row < 0 || row >= static_cast<int>(told_.size()))
+    ListModel::Row* r = model_->row(row);
+    if (!r)
       continue;
-    const UINT before = told_[static_cast<size_t>(row)];
+    const UINT before = r->told;
     const UINT after = state(row);
     if (before == after)
       continue;
-    told_[static_cast<size_t>(row)] = after;
+    r->told = after;
     ((before & ~after) ? losing : gaining).push_back({row, before, after});
   }
   losing.insert(losing.end(), gaining.begin(), gaining.end());
@@ -322,20 +498,47 @@ void ListControlWidget::tellChanges(std::vector<int> rows) {
     n.subItem = 0;
     n.oldState = c.before;
     n.newState = c.after;
-    if (const ListModel::Item* it = model_->item(c.row))
-      n.lParam = it->data;
+    n.lParam = model_->rowParam(c.row);
     send(n);
   }
 }
 
-void ListControlWidget::resetStates() {
-  told_.assign(static_cast<size_t>(model_->count()), 0);
-  for (int r = 0; r < model_->count(); ++r)
-    told_[static_cast<size_t>(r)] = state(r);
+int ListControlWidget::nextItem(int after, UINT flags) const {
+  const int next = std::max(0, after + 1);
+  if (next >= model_->count())
+    return -1;
+  if (flags & LVNI_FOCUSED) {
+    const int focus = selection_->currentIndex().row();
+    if (focus < next || ((flags & LVNI_SELECTED) && !(state(focus) & LVIS_SELECTED)))
+      return -1;
+    return focus;
+  }
+  if (!(flags & LVNI_SELECTED))
+    return next;
+  // The first selected row from `next` on, from the selection's blocks (a
+  // row is selected through its first column).
+  int best = -1;
+  for (const QItemSelectionRange& r : selection_->selection()) {
+    if (r.left() != 0 || r.bottom() < next)
+      continue;
+    const int candidate = std::max(r.top(), next);
+    if (best < 0 || candidate < best)
+      best = candidate;
+  }
+  return best;
+}
+
+int ListControlWidget::selectedCount() const {
+  // Blocks never share a row's first column.
+  int n = 0;
+  for (const QItemSelectionRange& r : selection_->selection())
+    if (r.left() == 0)
+      n += r.height();
+  return n;
 }
 
 QRect ListControlWidget::cellRect(int row, int col) const {
-  if (!model_->item(row))
+  if (!model_->row(row))
     return {};
   if (view_ != LV_VIEW_DETAILS)
     return icons_->visualRect(model_->index(row, 0));
@@ -350,7 +553,7 @@ int ListControlWidget::rowAt(QPoint p) const {
 // ---------------------------------------------------------------- editing
 
 bool ListControlWidget::editLabel(int row) {
-  if (!model_->item(row))
+  if (!model_->row(row))
     return false;
   const QModelIndex index = model_->index(row, 0);
   current()->setFocus(Qt::OtherFocusReason);
@@ -365,36 +568,34 @@ bool ListControlWidget::editLabel(int row) {
 bool ListControlWidget::beginEdit(const QModelIndex& index) {
   if (!(style_ & LVS_EDITLABELS))
     return false;
-  const ListModel::Item* it = model_->item(index.row());
   QLineEdit* e = prepareEditor(viewport(), index.data(Qt::EditRole).toString());
   NotifyInfo n;
   n.code = LVN_BEGINLABELEDIT;
   n.item = index.row();
   n.subItem = 0;
-  n.lParam = it ? it->data : 0;
+  n.lParam = model_->rowParam(index.row());
   n.text = e->text().toStdString();
   send(n);
   return keepEditor(e, n.result != 0);
 }
 
 void ListControlWidget::commitEdit(const QModelIndex& index, const QString& text) {
-  ListModel::Item* it = model_->item(index.row());
-  if (!it)
+  if (!model_->row(index.row()))
     return;
   NotifyInfo n;
   n.code = LVN_ENDLABELEDIT;
   n.item = index.row();
   n.subItem = 0;
-  n.lParam = it->data;
+  n.lParam = model_->rowParam(index.row());
   n.text = text.toStdString();
   const QPersistentModelIndex row = index;
   send(n);
-  // The handler may have rebuilt the rows; a refused label keeps the old text.
+  // The handler may have rebuilt the rows; a refused label keeps the old
+  // text. An owner-data row shows what its source has now.
   if (n.result != 0 && row.isValid()) {
-    if (ListModel::Item* still = model_->item(row.row())) {
-      still->cells[0].text = text;
-      model_->touch(row.row(), 0);
-    }
+    if (ListModel::Cell* still = model_->cell(row.row(), 0))
+      still->text = text;
+    model_->touch(row.row(), 0);
   }
 }
 
@@ -403,8 +604,7 @@ void ListControlWidget::editCancelled(const QModelIndex& index) {
   n.code = LVN_ENDLABELEDIT;
   n.item = index.row();
   n.subItem = 0;
-  if (const ListModel::Item* it = model_->item(index.row()))
-    n.lParam = it->data;
+  n.lParam = model_->rowParam(index.row());
   send(n);
 }
 
@@ -417,8 +617,7 @@ void ListControlWidget::notifyMouse(int code, QAbstractItemView* view, QPoint po
   n.item = at.isValid() ? at.row() : -1;
   n.subItem = at.isValid() ? (view == report_ ? at.column() : 0) : -1;
   n.point = pos;
-  if (const ListModel::Item* it = model_->item(n.item))
-    n.lParam = it->data;
+  n.lParam = model_->rowParam(n.item);
   send(n);
   if (code == NM_RCLICK && n.result == 0)
     contextMenu(view->viewport()->mapToGlobal(pos));
@@ -447,8 +646,7 @@ bool ListControlWidget::beforeViewportEvent(QAbstractItemView* view, QEvent* e) 
         n.item = pressRow_;
         n.subItem = 0;
         n.point = pressPos();
-        if (const ListModel::Item* it = model_->item(pressRow_))
-          n.lParam = it->data;
+        n.lParam = model_->rowParam(pressRow_);
         send(n);
       }
       // The moves of a drag are the owner's, not a selection by dragging.
@@ -456,6 +654,9 @@ bool ListControlWidget::beforeViewportEvent(QAbstractItemView* view, QEvent* e) 
     }
     case QEvent::ToolTip:
       return tipAt(view, e);
+    case QEvent::Paint:
+      hintCache(view);
+      return false;
     default:
       return false;
   }
@@ -498,7 +699,7 @@ bool ListControlWidget::keyPress(QAbstractItemView*, QKeyEvent* e) {
       a.code = LVN_ITEMACTIVATE;
       a.item = row;
       a.subItem = 0;
-      a.lParam = model_->item(row)->data;
+      a.lParam = model_->rowParam(row);
       send(a);
     }
     return true;
@@ -521,7 +722,7 @@ bool ListControlWidget::tipAt(QAbstractItemView* view, QEvent* e) {
     n.code = LVN_GETINFOTIP;
     n.item = at.row();
     n.subItem = view == report_ ? at.column() : 0;
-    n.lParam = model_->item(at.row())->data;
+    n.lParam = model_->rowParam(at.row());
     n.text = cut ? text.toStdString() : std::string();
     send(n);
     if (n.text)

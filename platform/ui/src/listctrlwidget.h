@@ -3,14 +3,17 @@
 // selection model, and two Qt views of them of which one is shown: a tree
 // view for the report view, a list view for the icon, small-icon and list
 // views. The control turns what the user does into the notifications of a
-// list control and keeps the per-row states it has told its owner, so each
-// change is told once with the state before and after.
+// list control and keeps with each row the state it has told its owner, so
+// each change is told once with the state before and after. An owner-data
+// list (LVS_OWNERDATA) shows the rows of a row source, by default one that
+// asks the owner with LVN_GETDISPINFO.
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/listctrl.h>
 
 #include <QItemSelectionModel>
 #include <QPointer>
 
+#include <memory>
 #include <vector>
 
 #include "itemcontrol.h"
@@ -42,10 +45,24 @@ class ListControlWidget : public ItemControl {
   int insertItem(int row, const QString& text, int image);
   bool removeItem(int row);
   void removeAll();
-  void sortBy(const std::function<int(LPARAM, LPARAM)>& compare);
+  bool sortBy(const std::function<int(LPARAM, LPARAM)>& compare);
+
+  // ---- Owner data (ListCtrl's contract)
+  bool ownerData() const { return style_ & LVS_OWNERDATA; }
+  // The program's source; null while the owner is asked.
+  ListRowSource* rowSource() const;
+  bool setRowSource(ListRowSource* source);
+  // The list has `count` rows now (a program's source: its own count).
+  void setCount(int count, bool redrawAll);
+  bool rowsInserted(int first, int count);
+  bool rowsRemoved(int first, int count);
+  bool rowsMoved(const std::vector<int>& order);
 
   UINT state(int row) const;
   void setState(int row, UINT state, UINT mask);
+  // The next row after `after` with the LVNI_ flags; -1 none.
+  int nextItem(int after, UINT flags) const;
+  int selectedCount() const;
   int selectionMark() const { return mark_; }
   void setSelectionMark(int row) { mark_ = row; }
 
@@ -73,7 +90,11 @@ class ListControlWidget : public ItemControl {
   // Tells LVN_ITEMCHANGED for the rows whose states differ from what was
   // last told, the rows losing a state first.
   void tellChanges(std::vector<int> rows);
-  void resetStates();
+  // Rows leave without a word; a row that took the focus from one of them
+  // counts as told.
+  void dropRowsQuietly(int first, int count);
+  // The rows an owner-data list is about to paint, for its source.
+  void hintCache(QAbstractItemView* view);
   // A tip for the cell under the mouse; true: the event is done with.
   bool tipAt(QAbstractItemView* view, QEvent* e);
   void notifyMouse(int code, QAbstractItemView* view, QPoint pos);
@@ -89,10 +110,12 @@ class ListControlWidget : public ItemControl {
   int view_ = LV_VIEW_DETAILS;
   Style style_ = 0;
   UINT exStyle_ = 0;
-  std::vector<UINT> told_;  // per row, the states last told
-  bool silent_ = false;     // rows go or move: nothing to tell
+  bool silent_ = false;  // rows go or move: nothing to tell
   int mark_ = -1;
   int pressRow_ = -1;  // the item a drag would take
+  // An owner-data list's rows while the owner answers LVN_GETDISPINFO.
+  std::unique_ptr<ListRowSource> asked_;
+  int hintFirst_ = -1, hintLast_ = -1;  // the rows the source was last told of
 };
 
 }  // namespace ui

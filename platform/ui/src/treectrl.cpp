@@ -84,10 +84,11 @@ HTREEITEM TreeCtrl::InsertItem(const std::string& text, int image, int selectedI
   } else if (after == TVI_SORT) {
     // Before the first sibling that sorts after the new text.
     place = p;
-    for (auto& c : p->children) {
+    for (int i = 0; i < p->children.size(); ++i) {
+      TreeItem* c = p->children.at(i);
       if (QString::compare(c->text, label, Qt::CaseInsensitive) > 0)
         break;
-      place = c.get();
+      place = c;
     }
   } else if (after != TVI_LAST && t->model()->owns(after) && after->parent == p) {
     place = after;
@@ -205,18 +206,30 @@ int TreeCtrl::GetItemChildren(HTREEITEM item) const {
   Node x = nodeOf(*this, item);
   if (!x)
     return 0;
-  return x.n->cChildren < 0 ? (x.n->children.empty() ? 0 : 1) : x.n->cChildren;
+  switch (x.n->button) {
+    case TreeButton::Always:
+      return 1;
+    case TreeButton::Never:
+      return 0;
+    case TreeButton::Asked:
+      return I_CHILDRENCALLBACK;
+    default:
+      return x.n->children.empty() ? 0 : 1;
+  }
 }
 
 bool TreeCtrl::SetItemChildren(HTREEITEM item, int cChildren) {
   Node x = nodeOf(*this, item);
   if (!x)
     return false;
-  x.n->cChildren = cChildren > 0 ? 1 : 0;
+  x.n->button = cChildren == I_CHILDRENCALLBACK ? TreeButton::Asked
+                : cChildren > 0                 ? TreeButton::Always
+                                                : TreeButton::Never;
+  x.n->answer = -1;
   // A fresh promise of children is asked for again on the next expanding.
-  if (cChildren > 0 && x.n->children.empty())
+  if (cChildren != 0 && x.n->children.empty())
     x.n->state &= ~(TVIS_EXPANDEDONCE | TVIS_EXPANDED);
-  x.t->model()->repaintAll();
+  x.t->buttonChanged(x.n);
   return true;
 }
 
@@ -237,9 +250,7 @@ bool TreeCtrl::SetCheck(HTREEITEM item, bool checked) {
 
 HTREEITEM TreeCtrl::GetRootItem() const {
   auto* t = tree(*this);
-  if (!t || t->model()->root()->children.empty())
-    return nullptr;
-  return t->model()->root()->children.front().get();
+  return t ? t->model()->root()->children.front() : nullptr;
 }
 
 HTREEITEM TreeCtrl::GetParentItem(HTREEITEM item) const {
@@ -252,7 +263,7 @@ HTREEITEM TreeCtrl::GetParentItem(HTREEITEM item) const {
 HTREEITEM TreeCtrl::GetChildItem(HTREEITEM item) const {
   auto* t = tree(*this);
   TreeItem* p = t ? parentOf(t, item) : nullptr;
-  return p && !p->children.empty() ? p->children.front().get() : nullptr;
+  return p ? p->children.front() : nullptr;
 }
 
 HTREEITEM TreeCtrl::GetNextSiblingItem(HTREEITEM item) const {
@@ -260,9 +271,8 @@ HTREEITEM TreeCtrl::GetNextSiblingItem(HTREEITEM item) const {
   if (!x)
     return nullptr;
   const int row = x.t->model()->rowOf(x.n);
-  const auto& siblings = x.n->parent->children;
-  return row + 1 < static_cast<int>(siblings.size()) ? siblings[static_cast<size_t>(row) + 1].get()
-                                                     : nullptr;
+  const Siblings& siblings = x.n->parent->children;
+  return row + 1 < siblings.size() ? siblings.at(row + 1) : nullptr;
 }
 
 HTREEITEM TreeCtrl::GetPrevSiblingItem(HTREEITEM item) const {
@@ -270,7 +280,7 @@ HTREEITEM TreeCtrl::GetPrevSiblingItem(HTREEITEM item) const {
   if (!x)
     return nullptr;
   const int row = x.t->model()->rowOf(x.n);
-  return row > 0 ? x.n->parent->children[static_cast<size_t>(row) - 1].get() : nullptr;
+  return row > 0 ? x.n->parent->children.at(row - 1) : nullptr;
 }
 
 HTREEITEM TreeCtrl::GetFirstVisibleItem() const {

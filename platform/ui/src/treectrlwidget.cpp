@@ -68,6 +68,12 @@ TreeControlWidget::TreeControlWidget(QWidget* parent, Style style)
   setFocusPolicy(Qt::StrongFocus);
 
   selection_->allow = [this](const QModelIndex& to) { return allowSelection(to); };
+  model_->askChildren = [this](TreeItem* node) {
+    NotifyInfo n = about(TVN_GETDISPINFO, node);
+    n.mask = TVIF_CHILDREN;
+    send(n);
+    return n.cChildren > 0;
+  };
   connect(selection_, &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& now, const QModelIndex& before) {
             TreeItem* n = now.isValid() ? model_->node(now) : nullptr;
@@ -91,6 +97,7 @@ TreeControlWidget::~TreeControlWidget() {
   // As the list's: nothing the parts do on their way out reaches back.
   view_->forgetHost();
   selection_->allow = nullptr;
+  model_->askChildren = nullptr;
   delegate_->makeEditor = nullptr;
   delegate_->onCommit = nullptr;
   disconnect(selection_, nullptr, this, nullptr);
@@ -165,10 +172,10 @@ void TreeControlWidget::userExpanded(const QModelIndex& index, bool expanding) {
   }
   if (expanding) {
     node->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
-    if (node->children.empty() && node->cChildren == 1) {
-      // Nothing came of it: the button goes.
-      node->cChildren = 0;
-      model_->repaintAll();
+    if (node->children.empty() && model_->showsButton(node)) {
+      // Nothing came of the promise: the button goes.
+      node->button = TreeButton::Never;
+      buttonChanged(node);
     }
   } else {
     node->state &= ~TVIS_EXPANDED;
@@ -200,9 +207,9 @@ bool TreeControlWidget::expand(TreeItem* node, UINT code) {
   if (first && !askExpand(node, TVE_EXPAND))
     return false;
   if (node->children.empty()) {
-    if (first && node->cChildren == 1) {
-      node->cChildren = 0;
-      model_->repaintAll();
+    if (first && model_->showsButton(node)) {
+      node->button = TreeButton::Never;
+      buttonChanged(node);
     }
     return false;
   }
@@ -235,6 +242,11 @@ void TreeControlWidget::removeNode(TreeItem* node) {
   model_->remove(node);
   silent_ = false;
   model_->setSelected(selected());
+}
+
+void TreeControlWidget::buttonChanged(TreeItem* node) {
+  // The view takes an item's button anew when the item changes.
+  model_->touch(node);
 }
 
 void TreeControlWidget::removeAll() {

@@ -46,6 +46,8 @@ class TreeControlWidget : public ItemControl {
   void setDropTarget(TreeItem* node);
   void removeNode(TreeItem* node);
   void removeAll();
+  // Whether a node shows a button may have changed.
+  void buttonChanged(TreeItem* node);
 
   bool editLabel(TreeItem* node);
 

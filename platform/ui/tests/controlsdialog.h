@@ -14,8 +14,9 @@
 namespace controls {
 
 enum : int {
-  kSingle = 100,  // report list, single selection
-  kMulti = 101,   // report list, several, label editing
+  kSingle = 100,     // report list, single selection
+  kMulti = 101,      // report list, several, label editing
+  kOwnerData = 102,  // report list of owner data, several
   kTree = 200,
   kTabs = 300,
 };
@@ -26,7 +27,7 @@ inline const ui::DialogTemplate& ControlsTemplate() {
       9101,
       "Controls",
       300,
-      200,
+      280,
       0,
       8,
       {
@@ -35,6 +36,7 @@ inline const ui::DialogTemplate& ControlsTemplate() {
           {Ctl::TreeView, kTree, "", 5, 90, 140, 100,
            TVS_HASBUTTONS | TVS_LINESATROOT | TVS_EDITLABELS},
           {Ctl::Tab, kTabs, "", 150, 90, 140, 60, 0},
+          {Ctl::ListView, kOwnerData, "", 5, 195, 290, 80, LVS_OWNERDATA},
       }};
   return t;
 }
@@ -42,13 +44,14 @@ inline const ui::DialogTemplate& ControlsTemplate() {
 class ControlsDlg : public ui::Dialog {
  public:
   ControlsDlg() : ui::Dialog(ControlsTemplate()) {
-    for (int id : {kSingle, kMulti, kTree, kTabs}) {
-      for (int code :
-           {ui::LVN_ITEMCHANGED, ui::LVN_BEGINLABELEDIT, ui::LVN_ENDLABELEDIT, ui::LVN_BEGINDRAG,
-            ui::LVN_COLUMNCLICK, ui::LVN_GETINFOTIP, ui::LVN_ITEMACTIVATE, ui::NM_CLICK,
-            ui::NM_DBLCLK, ui::NM_RCLICK, ui::TVN_SELCHANGING, ui::TVN_SELCHANGED,
-            ui::TVN_ITEMEXPANDING, ui::TVN_ITEMEXPANDED, ui::TVN_BEGINLABELEDIT,
-            ui::TVN_ENDLABELEDIT, ui::TCN_SELCHANGING, ui::TCN_SELCHANGE}) {
+    for (int id : {kSingle, kMulti, kOwnerData, kTree, kTabs}) {
+      for (int code : {ui::LVN_ITEMCHANGED,  ui::LVN_BEGINLABELEDIT, ui::LVN_ENDLABELEDIT,
+                       ui::LVN_BEGINDRAG,    ui::LVN_COLUMNCLICK,    ui::LVN_GETINFOTIP,
+                       ui::LVN_ITEMACTIVATE, ui::LVN_GETDISPINFO,    ui::LVN_ODCACHEHINT,
+                       ui::NM_CLICK,         ui::NM_DBLCLK,          ui::NM_RCLICK,
+                       ui::TVN_SELCHANGING,  ui::TVN_SELCHANGED,     ui::TVN_ITEMEXPANDING,
+                       ui::TVN_ITEMEXPANDED, ui::TVN_GETDISPINFO,    ui::TVN_BEGINLABELEDIT,
+                       ui::TVN_ENDLABELEDIT, ui::TCN_SELCHANGING,    ui::TCN_SELCHANGE}) {
         OnNotify(code, id, [this](ui::NotifyInfo& n) {
           auto it = answer.find(n.code);
           if (it != answer.end())

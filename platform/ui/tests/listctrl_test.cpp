@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QToolTip>
 
+#include <random>
+
 #include "controlsdialog.h"
 
 namespace {
@@ -171,6 +173,112 @@ TEST_F(ControlsTest, SortByItemDataComparesSixtyFourBitValues) {
   std::vector<std::string> after = names();
   std::sort(after.begin(), after.end());
   EXPECT_EQ(after, (std::vector<std::string>{"big", "big2", "huge", "neg", "zero"}));
+}
+
+// Rows going in at the top or in the middle, and rows going out, move the
+// others with their states; nothing is told, and what is told later starts
+// from the state each row really had.
+TEST_F(ControlsTest, InsertsAndDeletesMoveStatesWithTheirRows) {
+  ui::ListCtrl list = dlg.ListView(kMulti);
+  Fill(list, {"a", "b", "c", "d", "e"});
+  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  list.SetItemState(3, LVIS_FOCUSED, LVIS_FOCUSED);
+  list.SetItemState(4, ui::LVIS_CUT, ui::LVIS_CUT);
+  dlg.seen.clear();
+
+  EXPECT_EQ(list.InsertItem(0, "x"), 0);
+  EXPECT_EQ(list.InsertItem(3, "y"), 3);
+  const std::vector<std::string> order = {"x", "a", "b", "y", "c", "d", "e"};
+  for (int row = 0; row < list.GetItemCount(); ++row)
+    EXPECT_EQ(list.GetItemText(row, 0), order[static_cast<size_t>(row)]) << row;
+  const UINT all = LVIS_SELECTED | LVIS_FOCUSED | ui::LVIS_CUT;
+  EXPECT_EQ(list.GetItemState(2, all), LVIS_SELECTED) << "b";
+  EXPECT_EQ(list.GetItemState(5, all), LVIS_FOCUSED) << "d";
+  EXPECT_EQ(list.GetItemState(6, all), ui::LVIS_CUT) << "e";
+  EXPECT_EQ(list.GetItemState(0, all) | list.GetItemState(3, all), 0u) << "new rows";
+  EXPECT_EQ(list.GetNextSelected(), 2);
+  EXPECT_EQ(list.GetNextItem(-1, ui::LVNI_FOCUSED), 5);
+  EXPECT_TRUE(dlg.Seen(ui::LVN_ITEMCHANGED, kMulti).empty()) << "an insert changes no state";
+
+  list.SetItemState(2, 0, LVIS_SELECTED);
+  auto changes = dlg.Seen(ui::LVN_ITEMCHANGED, kMulti);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].item, 2);
+  EXPECT_EQ(changes[0].oldState, LVIS_SELECTED);
+  EXPECT_EQ(changes[0].newState, 0u);
+
+  // The focused row goes: the focus passes to the row above without a word,
+  // and that row's next change starts from the focus it took.
+  dlg.seen.clear();
+  ASSERT_TRUE(list.DeleteItem(5));
+  EXPECT_TRUE(dlg.Seen(ui::LVN_ITEMCHANGED, kMulti).empty());
+  EXPECT_EQ(list.GetNextItem(-1, ui::LVNI_FOCUSED), 4);
+  list.SetItemState(4, LVIS_SELECTED, LVIS_SELECTED);
+  changes = dlg.Seen(ui::LVN_ITEMCHANGED, kMulti);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].oldState, LVIS_FOCUSED);
+  EXPECT_EQ(changes[0].newState, LVIS_SELECTED | LVIS_FOCUSED);
+  EXPECT_EQ(list.GetItemState(5, all), ui::LVIS_CUT) << "e moved up";
+}
+
+// Thousands of rows put in and taken out anywhere (across the blocks the
+// list keeps its rows in), then sorted: every row keeps its text, data and
+// selection, as a plain vector of the same rows has them.
+TEST_F(ControlsTest, ManyRowsKeepTheirPlaceWhereverTheyGo) {
+  ui::ListCtrl list = dlg.ListView(kMulti);
+  Fill(list, {});
+  struct Row {
+    std::string text;
+    LPARAM data;
+    bool selected;
+  };
+  std::vector<Row> rows;
+  std::mt19937 random(20240611);
+  auto check = [&](const char* phase) {
+    SCOPED_TRACE(phase);
+    ASSERT_EQ(list.GetItemCount(), static_cast<int>(rows.size()));
+    int selected = 0;
+    for (int r = 0; r < list.GetItemCount(); ++r) {
+      const Row& want = rows[static_cast<size_t>(r)];
+      ASSERT_EQ(list.GetItemText(r, 0), want.text) << r;
+      ASSERT_EQ(list.GetItemText(r, 1), std::to_string(want.data)) << r;
+      ASSERT_EQ(list.GetItemData(r), want.data) << r;
+      ASSERT_EQ(list.GetItemState(r, LVIS_SELECTED) != 0, want.selected) << r;
+      selected += want.selected;
+    }
+    EXPECT_EQ(list.GetSelectedCount(), selected);
+  };
+  auto insert = [&](int at, int n) {
+    const LPARAM data = static_cast<LPARAM>(random() % 1000);
+    const std::string text = "row " + std::to_string(n);
+    ASSERT_EQ(list.InsertItem(at, text), at);
+    list.SetItemText(at, 1, std::to_string(data));
+    list.SetItemData(at, data);
+    const bool select = n % 7 == 0;
+    if (select)
+      list.SetItemState(at, LVIS_SELECTED, LVIS_SELECTED);
+    rows.insert(rows.begin() + at, {text, data, select});
+  };
+  for (int n = 0; n < 3000; ++n) {
+    const int count = static_cast<int>(rows.size());
+    const int place = n % 4;
+    insert(place == 0   ? 0
+           : place == 1 ? count
+           : place == 2 ? count / 2
+                        : static_cast<int>(random() % static_cast<unsigned>(count + 1)),
+           n);
+  }
+  check("after the inserts");
+  for (int n = 0; n < 2000; ++n) {
+    const int at = n % 3 == 0 ? 0 : static_cast<int>(random() % rows.size());
+    ASSERT_TRUE(list.DeleteItem(at));
+    rows.erase(rows.begin() + at);
+  }
+  check("after the deletes");
+  ASSERT_TRUE(list.SortItems(compareData, 1));
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const Row& a, const Row& b) { return a.data < b.data; });
+  check("after the sort");
 }
 
 // Switching among the four views keeps the items, their states and texts,

@@ -6,6 +6,9 @@
 
 #include <QTreeView>
 
+#include <random>
+#include <set>
+
 #include "controlsdialog.h"
 
 namespace {
@@ -141,6 +144,111 @@ TEST_F(TreeTest, ExpandingAsksTheOwnerWhoMayRefuse) {
   tree.SetItemChildren(empty, 1);
   EXPECT_FALSE(tree.Expand(empty));
   EXPECT_FALSE(tree.ItemHasChildren(empty));
+}
+
+// Children put in at the front, at the end and after any sibling, then
+// taken out and sorted: the siblings are where a plain vector of them has
+// them, walked forwards and backwards.
+TEST_F(TreeTest, ChildrenKeepTheirPlaceWhereverTheyGo) {
+  HTREEITEM parent = tree.InsertItem("parent");
+  std::vector<HTREEITEM> kids;
+  std::mt19937 random(7);
+  auto check = [&](const char* phase) {
+    SCOPED_TRACE(phase);
+    HTREEITEM c = tree.GetChildItem(parent);
+    for (size_t i = 0; i < kids.size(); ++i, c = tree.GetNextSiblingItem(c))
+      ASSERT_EQ(c, kids[i]) << i;
+    EXPECT_EQ(c, nullptr);
+    c = kids.empty() ? nullptr : kids.back();
+    for (size_t i = kids.size(); i-- > 0; c = tree.GetPrevSiblingItem(c))
+      ASSERT_EQ(c, kids[i]) << i;
+    EXPECT_EQ(tree.GetCount(), static_cast<int>(kids.size()) + 1);
+  };
+  for (int n = 0; n < 2000; ++n) {
+    const std::string name = "child " + std::to_string(random() % 100000);
+    const int place = n % 3;
+    if (place == 0 || kids.empty()) {
+      kids.insert(kids.begin(), tree.InsertItem(name, parent, ui::TVI_FIRST));
+    } else if (place == 1) {
+      kids.push_back(tree.InsertItem(name, parent, ui::TVI_LAST));
+    } else {
+      const size_t after = random() % kids.size();
+      kids.insert(kids.begin() + static_cast<std::ptrdiff_t>(after) + 1,
+                  tree.InsertItem(name, parent, kids[after]));
+    }
+  }
+  check("after the inserts");
+  for (int n = 0; n < 1200; ++n) {
+    const size_t at = n % 2 == 0 ? 0 : random() % kids.size();
+    ASSERT_TRUE(tree.DeleteItem(kids[at]));
+    kids.erase(kids.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  check("after the deletes");
+  ASSERT_TRUE(tree.SortChildren(parent));
+  std::stable_sort(kids.begin(), kids.end(), [&](HTREEITEM a, HTREEITEM b) {
+    return QString::fromStdString(tree.GetItemText(a))
+               .compare(QString::fromStdString(tree.GetItemText(b)), Qt::CaseInsensitive) < 0;
+  });
+  check("after the sort");
+  tree.Expand(parent);
+  EXPECT_EQ(tree.GetNextVisibleItem(parent), kids.front());
+  EXPECT_EQ(tree.GetNextVisibleItem(kids[5]), kids[6]);
+}
+
+// Items whose owner says whether they have children are asked once each,
+// only when the tree lays them out: nothing under a closed parent. An item
+// that said yes opens on demand; asking again takes setting the flag again.
+TEST_F(TreeTest, ChildrenCallbackAsksOnlyForItemsLaidOut) {
+  HTREEITEM folder = tree.InsertItem("folder");
+  std::vector<HTREEITEM> subs;
+  for (int i = 0; i < 300; ++i) {
+    subs.push_back(tree.InsertItem("sub " + std::to_string(i), folder));
+    tree.SetItemData(subs.back(), i);
+    tree.SetItemChildren(subs.back(), ui::I_CHILDRENCALLBACK);
+  }
+  std::vector<HTREEITEM> asked;
+  dlg.answer[ui::TVN_GETDISPINFO] = [&](ui::NotifyInfo& n) {
+    EXPECT_EQ(n.mask & ui::TVIF_CHILDREN, ui::TVIF_CHILDREN);
+    asked.push_back(n.hItem);
+    n.cChildren = n.lParam % 2 == 0 ? 1 : 0;  // the even ones have subfolders
+  };
+  view->viewport()->repaint();
+  EXPECT_TRUE(asked.empty()) << "the folder is closed";
+  EXPECT_EQ(tree.GetItemChildren(subs[0]), ui::I_CHILDRENCALLBACK);
+
+  ASSERT_TRUE(tree.Expand(folder));
+  view->viewport()->repaint();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(std::set<HTREEITEM>(asked.begin(), asked.end()).size(), asked.size())
+      << "each item asked once";
+  const size_t before = asked.size();
+  EXPECT_TRUE(tree.ItemHasChildren(subs[2]));
+  EXPECT_FALSE(tree.ItemHasChildren(subs[3]));
+  view->viewport()->repaint();
+  EXPECT_EQ(asked.size(), before) << "the answers are kept";
+
+  // Opened by the user, the item is filled on demand.
+  dlg.answer[ui::TVN_ITEMEXPANDING] = [&](ui::NotifyInfo& n) {
+    if (n.action == static_cast<int>(ui::TVE_EXPAND) && !tree.GetChildItem(n.hItem))
+      tree.InsertItem("deeper", n.hItem);
+  };
+  tree.SelectItem(subs[2]);
+  view->setFocus();
+  key(Qt::Key_Right);
+  EXPECT_TRUE(shownExpanded(subs[2]));
+  EXPECT_EQ(tree.GetItemText(tree.GetNextVisibleItem(subs[2])), "deeper");
+
+  // Set again, the flag is asked again, and the button it brings works at once.
+  dlg.answer[ui::TVN_GETDISPINFO] = [&](ui::NotifyInfo& n) {
+    asked.push_back(n.hItem);
+    n.cChildren = 1;
+  };
+  tree.SetItemChildren(subs[3], ui::I_CHILDRENCALLBACK);
+  EXPECT_TRUE(tree.ItemHasChildren(subs[3]));
+  EXPECT_EQ(asked.back(), subs[3]);
+  tree.SelectItem(subs[3]);
+  key(Qt::Key_Right);
+  EXPECT_TRUE(shownExpanded(subs[3]));
 }
 
 // A selection change is asked first and told after, with the old and the

@@ -420,6 +420,40 @@ TEST(Views, FormViewControlsAndCommands) {
   EXPECT_TRUE(view.Form().window()->isVisible());
 }
 
+// A list view of owner data answers its own control's LVN_GETDISPINFO; a
+// paint asks for the rows shown, not for the 100,000 the view has.
+TEST(Views, OwnerDataListViewAnswersItsOwnControl) {
+  ui::testing::ScopedServices services;
+  struct FilesView : ui::ListView {
+    FilesView() {
+      OnNotifyReflect(ui::LVN_GETDISPINFO, [this](ui::NotifyInfo& n) {
+        ++asked;
+        n.text = "file " + std::to_string(n.item);
+      });
+    }
+    bool PreCreateWindow(ui::CreateStruct& cs) override {
+      cs.style |= ui::LVS_OWNERDATA;
+      return true;
+    }
+    void OnInitialUpdate() override {
+      GetListCtrl().InsertColumn(0, "Name", ui::LVCFMT_LEFT, 100);
+      GetListCtrl().SetItemCount(100000);
+    }
+    int asked = 0;
+  } view;
+  Doc doc;
+  ASSERT_TRUE(view.Create(nullptr, ui::CreateContext{&doc, nullptr}));
+  view.SendInitialUpdate();
+  view.GetSafeHwnd()->resize(200, 150);
+  view.GetSafeHwnd()->show();
+  ui::ListCtrl list = view.GetListCtrl();
+  list.Viewport()->repaint();
+  EXPECT_EQ(list.GetItemCount(), 100000);
+  EXPECT_GT(view.asked, 0);
+  EXPECT_LT(view.asked, 200);
+  EXPECT_EQ(list.GetItemText(99999, 0), "file 99999");
+}
+
 // A scroll view draws on its whole area and tells its scrolling.
 TEST(Views, ScrollViewScrollsAndTellsIt) {
   struct Scroller : ui::ScrollView {

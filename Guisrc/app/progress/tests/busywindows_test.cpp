@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <kelnui/mainwnd.h>
 #include <kelnui/messages.h>
+#include <kelnui/testing/mainwindow.h>
 #include <kelnui/testing/scriptedui.h>
 #include <kelnui/windowtext.h>
 
@@ -26,23 +27,13 @@ namespace {
 
 using namespace app;
 
-class MainWindow : public ui::Wnd {
- public:
-  MainWindow() {
-    AttachWidget(new QWidget);
-    GetSafeHwnd()->show();
-    ui::SetMainWnd(this);
-  }
-  ~MainWindow() override { ui::SetMainWnd(nullptr); }
-};
-
 class BusyWindowsTest : public testing::Test {
  protected:
   ui::testing::ScopedServices services;
   apptest::EnglishTexts texts;
   EngineCallbacks cb;
   SUserFunc f = EngineCallbacks::UserFunc();
-  MainWindow main;
+  ui::testing::ScopedMainWindow main;
   QWidget* mainWidget() { return main.GetSafeHwnd(); }
 };
 

@@ -54,7 +54,7 @@ TEST_F(WizardTest, EnterAndEscInAPageFieldStayInThePage) {
         });
       },
       path));
-  EXPECT_TRUE(ui_.boxes.shown.empty());
+  EXPECT_TRUE(services_.boxes.shown.empty());
 }
 
 TEST_F(WizardTest, EnterInTheNameCreatesAndTabReachesTheVisiblePage) {

@@ -202,7 +202,7 @@ TEST_F(WizardTest, NameChecksKeepOkDisabled) {
         EXPECT_FALSE(d.IsDlgItemEnabled(ui::IDOK));
         d.SetDlgItemText(IDC_NEWPRJ_NAME, "a.b");
         EXPECT_FALSE(d.IsDlgItemEnabled(ui::IDOK));
-        EXPECT_EQ(ui_.boxes.shown.size(), 1u);
+        EXPECT_EQ(services_.boxes.shown.size(), 1u);
         // Enter with OK disabled does not create anything.
         d.Command(ui::IDOK, ui::BN_CLICKED);
         EXPECT_FALSE(d.IsEnded());
@@ -222,8 +222,8 @@ TEST_F(WizardTest, MissingBootImageKeepsTheWizardOpen) {
         d.ClickDlgButton(IDC_NEWPRJ_BOOTABLE);
         d.ClickDlgButton(ui::IDOK);
         EXPECT_FALSE(d.IsEnded());
-        ASSERT_EQ(ui_.boxes.shown.size(), 1u);
-        EXPECT_EQ(ui_.boxes.shown[0].caption, "Boot Image Check");
+        ASSERT_EQ(services_.boxes.shown.size(), 1u);
+        EXPECT_EQ(services_.boxes.shown[0].caption, "Boot Image Check");
       },
       path));
   EXPECT_FALSE(profile.find("Generator", "AddRockRidgeInfo"));
@@ -328,7 +328,7 @@ TEST_F(WizardTest, KeysInAPageFieldNeverEndTheWizard) {
         EXPECT_EQ(d.EndCode(), ui::IDCANCEL);
       },
       path);
-  EXPECT_EQ(ui_.boxes.shown.size(), 1u);
+  EXPECT_EQ(services_.boxes.shown.size(), 1u);
 }
 
 TEST_F(WizardTest, AudioPageTrackAtOnceResetsThePregap) {

@@ -1,9 +1,11 @@
 #pragma once
 // The new-project wizard run by the document over the real engine: the
-// document fixture with a settings record, a settings file and the real
-// dialog factories; helpers that act on controls as the user does.
+// document fixture with a settings record, a settings file, the real
+// dialog factories and scripted UI services for the wizard's own windows;
+// helpers that act on controls as the user does.
 #include <app/settings/gensettings.h>
 #include <app/settings/guisettings.h>
+#include <kelnui/testing/scriptedui.h>
 #include <win/profilefile.h>
 
 #include <QComboBox>
@@ -56,13 +58,14 @@ class WizardTest : public DocTest {
   // The wizard as the document's New Project operation runs it, with a
   // script for its modal run.
   bool RunNewProject(int32_t type, std::function<void(CNewPrjDlg&)> script, std::string& path) {
-    ui_.modal.byTemplate[CNewPrjDlg::IDD] = [script](ui::Dialog& d) {
+    services_.modal.byTemplate[CNewPrjDlg::IDD] = [script](ui::Dialog& d) {
       script(dynamic_cast<CNewPrjDlg&>(d));
     };
     host.projectType = type;
     return MakeDoc().NewProject(path);
   }
 
+  ui::testing::ScopedServices services_;
   std::function<std::string()> createBootImage;
   app::SGuiSettings settings{};
   keln::win::ProfileFile profile{work / "KELN.INI"};

@@ -1,20 +1,13 @@
 #pragma once
-// The project document over the real engine, offscreen: the English UI
-// texts, the engine callbacks, a working folder of the test's own, a main
-// window that busy frames disable, scripted UI services and a host that
-// keeps the application's project values.
-#include <app/callbacks/enginecallbacks.h>
+// The project document over the real engine, without a window: the English
+// UI texts, a working folder of the test's own, the scripted document UI
+// and a host that keeps the application's project values.
 #include <app/testing/englishtexts.h>
 #include <kelnapi/kelnapi.h>
 #include <kelntk32/trace.h>
-#include <kelnui/mainwnd.h>
-#include <kelnui/testing/scriptedui.h>
-#include <kelnui/wnd.h>
 #include <testsupport/hermetic.h>
 
 #include <gtest/gtest.h>
-
-#include <QWidget>
 
 #include <filesystem>
 #include <memory>
@@ -22,6 +15,7 @@
 #include <vector>
 
 #include <project/model/kelndoc.h>
+#include <project/model/testing/scripteddocumentui.h>
 
 namespace project::test {
 
@@ -51,10 +45,10 @@ inline bool traced(const std::string& start) {
   return false;
 }
 
-// The main window that busy frames disable.
-class MainWindow : public ui::Wnd {
- public:
-  MainWindow() { AttachWidget(new QWidget); }
+// The change notices the document sent, in order.
+struct ChangeLog : DocumentObserver {
+  void OnDocumentChanged(const DocumentChange& change) override { changes.push_back(change); }
+  std::vector<DocumentChange> changes;
 };
 
 struct TestHost : DocumentHost {
@@ -102,19 +96,19 @@ class DocTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(texts_.ok());
-    ui::SetMainWnd(&main_);
     StartEngine();
   }
   void TearDown() override {
     doc.reset();
     api_.reset();
-    ui::SetMainWnd(nullptr);
     tk_trace_enable(0);
   }
+  // The engine asks nothing of a user here: what the document shows goes
+  // through the scripted UI.
   void StartEngine() {
     api_ = std::make_unique<CKELNApi>();
     api_->mf_LoadLib();
-    SUserFunc callbacks = app::EngineCallbacks::UserFunc();
+    SUserFunc callbacks{};
     TKError_t err{};
     ASSERT_TRUE(api_->mf_Initialize(&callbacks, LANG_ENGLISH, &err)) << err.ErrorText;
     ASSERT_TRUE(api_->mf_SetCurrentWorkingDirectory(work.c_str(), &err)) << err.ErrorText;
@@ -125,7 +119,8 @@ class DocTest : public ::testing::Test {
     api_.reset();
   }
   CKelnDoc& MakeDoc() {
-    doc = std::make_unique<CKelnDoc>(host, dialogs);
+    doc = std::make_unique<CKelnDoc>(host, ui_, dialogs);
+    doc->AddObserver(notices);
     return *doc;
   }
   static NewProjectChoices Choices(int32_t type, const std::string& folder, const std::string& name,
@@ -147,19 +142,20 @@ class DocTest : public ::testing::Test {
   }
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> texts;
-    for (const auto& b : ui_.boxes.shown)
+    for (const auto& b : ui_.asked)
       texts.push_back(b.text);
     return texts;
   }
-  bool MainEnabled() const { return main_.GetSafeHwnd()->isEnabled(); }
+  // Busy and progress windows disable the main window and the wait cursor
+  // covers it; neither may be left behind.
+  bool MainEnabled() const { return ui_.OpenWindows() == 0 && ui_.waitCursorDepth == 0; }
 
   apptest::EnglishTexts texts_;
-  ui::testing::ScopedServices ui_;
-  app::EngineCallbacks callbacks_;  // outlives the engine
-  MainWindow main_;
+  testing::ScriptedDocumentUI ui_;  // outlives the document
   std::unique_ptr<CKELNApi> api_;
   std::filesystem::path work = keln::test::freshFolder("work");
   TestHost host;
+  ChangeLog notices;  // registered with every document made
   DocumentDialogs dialogs;
   std::unique_ptr<CKelnDoc> doc;
 };

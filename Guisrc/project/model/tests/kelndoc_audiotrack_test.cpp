@@ -1,12 +1,10 @@
 // Adding audio files as audio tracks over the real engine and the real
 // converter: MP3 and OGG files made here with the audio libraries, WAV
 // files written by hand, and a file that only looks like audio.
-#include <app/progress/operationscope.h>
 #include <audio/audiofileconverter.h>
 
 #include <cstring>
 
-#include <app/progress/progressids.h>
 #include <project/model/projectrules.h>
 
 #include <project/model/tests/trackfixture.h>
@@ -46,9 +44,9 @@ class AudioTrackTest : public TrackDocTest {
   bool Add(const std::string& file) {
     int32_t convert = 0, isWma = 0;
     audio::CAudioFileConverter().CheckFileType(file, convert, isWma);
-    app::BusyWindowScope busy("MP3ToWav.avi", "Loading files", "Converting to WAV...", true, true,
-                              {{31, app::IDC_BUSY_PROGRESS}});
-    return doc->AddAudioTrackFromFile(file, &busy.Window(), convert != 0, false, false);
+    const auto busy = ui_.ShowBusyWindow({"MP3ToWav.avi", "Loading files", "Converting to WAV...",
+                                          true, true, kFollowTrackProgress});
+    return doc->AddAudioTrackFromFile(file, busy.get(), convert != 0, false, false);
   }
   std::vector<std::string> WorkFiles() const {
     std::vector<std::string> names;
@@ -98,7 +96,7 @@ TEST_F(AudioTrackTest, EachFormatBecomesATrackWithItsCDText) {
   EXPECT_EQ(probe.codecName, "pcm_s16le");
   EXPECT_EQ(probe.sampleRate, 44100);
   EXPECT_EQ(probe.channels, 2);
-  EXPECT_TRUE(ui_.boxes.shown.empty());
+  EXPECT_TRUE(ui_.asked.empty());
 }
 
 // A failed conversion or copy removes the track made for it, and only that
@@ -124,12 +122,12 @@ TEST_F(AudioTrackTest, TheEmptyAudioTrackOfAMixedProjectIsFilledFirst) {
   ASSERT_TRUE(Add(Tone("first.wav")));
   EXPECT_EQ(doc->GetTrackCount(), 2);
   EXPECT_EQ(Entries(2), std::vector<std::string>{"first.wav"});
-  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
-  EXPECT_EQ(ui_.boxes.shown[0].caption, "Empty Audio Track");
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_EQ(ui_.asked[0].caption, "Empty Audio Track");
   ASSERT_TRUE(Add(Tone("second.wav")));
   EXPECT_EQ(doc->GetTrackCount(), 3);
   EXPECT_EQ(Entries(3), std::vector<std::string>{"second.wav"});
-  EXPECT_EQ(ui_.boxes.shown.size(), 1u);
+  EXPECT_EQ(ui_.asked.size(), 1u);
 }
 
 // A conversion into the empty track 2 that fails leaves track 2 in place.
@@ -152,12 +150,12 @@ TEST_F(AudioTrackTest, TheSameFileTwiceGetsANumberedName) {
 
 TEST_F(AudioTrackTest, ADataProjectAsksBeforeItBecomesMixedMode) {
   NewProject(Choices(12, work.string(), "Data"));
-  ui_.boxes.answers = {ui::IDNO};
+  ui_.answers = {ui::IDNO};
   EXPECT_FALSE(doc->AddAudioTrackFromFile(Tone("a.wav"), nullptr, false, false, true));
-  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
-  EXPECT_EQ(ui_.boxes.shown[0].caption, "Loading files");
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_EQ(ui_.asked[0].caption, "Loading files");
   EXPECT_EQ(doc->GetTrackCount(), 1);
-  ui_.boxes.answers = {ui::IDYES};
+  ui_.answers = {ui::IDYES};
   EXPECT_TRUE(doc->AddAudioTrackFromFile(Tone("a.wav"), nullptr, false, false, true));
   EXPECT_EQ(doc->GetTrackCount(), 2);
 }
@@ -172,27 +170,31 @@ TEST_F(AudioTrackTest, CreateTrackAsksForTheFileAndAddsIt) {
     return std::optional<int>(4);
   };
   const std::string file = Encoded("made.ogg", audio::AUDIO_FORMAT_OGG, "");
-  ui_.files.fileAnswers = {{file}};
-  doc->CreateTrack(nullptr);
-  ASSERT_EQ(ui_.files.fileRequests.size(), 1u);
-  EXPECT_EQ(ui_.files.fileRequests[0].acceptLabel, "Open");
-  EXPECT_EQ(ui_.files.fileRequests[0].filter, "Audio files |*.WAV;*.MP3;*.WMA;*.OGG|");
+  ui_.fileAnswers = {{file}};
+  doc->CreateTrack({});
+  ASSERT_EQ(ui_.fileChoices.size(), 1u);
+  EXPECT_EQ(ui_.fileChoices[0].acceptLabel, "Open");
+  EXPECT_EQ(ui_.fileChoices[0].filter, "Audio files |*.WAV;*.MP3;*.WMA;*.OGG|");
   EXPECT_EQ(doc->GetTrackCount(), 1);
   EXPECT_EQ(Entries(1), std::vector<std::string>{"made.wav"});
   EXPECT_TRUE(MainEnabled());
 
   // A data track asks first once the volume has tracks.
   doc->Dialogs().createNewTrack = [](bool, int) { return std::optional<int>(0); };
-  ui_.boxes.answers = {ui::IDNO};
-  doc->CreateTrack(nullptr);
+  ui_.answers = {ui::IDNO};
+  notices.changes.clear();
+  doc->CreateTrack({});
   EXPECT_EQ(doc->GetTrackCount(), 1);
-  ui_.boxes.answers = {ui::IDYES};
-  doc->CreateTrack(nullptr);
+  EXPECT_TRUE(notices.changes.empty());
+  ui_.answers = {ui::IDYES};
+  doc->CreateTrack({});
   EXPECT_EQ(doc->GetTrackCount(), 2);
   EXPECT_EQ(doc->GetTrackType(1), 2);
+  ASSERT_FALSE(notices.changes.empty());
+  EXPECT_EQ(notices.changes.back(), DocumentChange{DocumentChange::Volume});
   // Cancelled: nothing made.
   doc->Dialogs().createNewTrack = [](bool, int) { return std::optional<int>(); };
-  doc->CreateTrack(nullptr);
+  doc->CreateTrack({});
   EXPECT_EQ(doc->GetTrackCount(), 2);
 }
 

@@ -39,7 +39,7 @@ TEST_P(CreateEachKind, MadeSavedOnCloseAndReopened) {
   EXPECT_EQ(host.mediaClass, row.mediumClass);
 
   doc->CloseVolume(host.projectType);
-  EXPECT_TRUE(ui_.boxes.shown.empty()) << BoxTexts().front();
+  EXPECT_TRUE(ui_.asked.empty()) << BoxTexts().front();
   EXPECT_FALSE(host.open);
   EXPECT_TRUE(fs::exists(path));
   EXPECT_TRUE(MainEnabled());
@@ -111,7 +111,7 @@ TEST_F(DocTest, CancelledWizardMakesNothing) {
   EXPECT_EQ(path, "");
   EXPECT_FALSE(host.open);
   EXPECT_TRUE(fs::is_empty(work));
-  EXPECT_TRUE(ui_.boxes.shown.empty());
+  EXPECT_TRUE(ui_.asked.empty());
 }
 
 TEST_F(DocTest, PacketProjectWithoutARecorderIsRefusedBeforeAnythingIsMade) {
@@ -122,10 +122,10 @@ TEST_F(DocTest, PacketProjectWithoutARecorderIsRefusedBeforeAnythingIsMade) {
     std::string path;
     EXPECT_FALSE(MakeDoc().NewProject(path));
     EXPECT_EQ(path, "");
-    ASSERT_EQ(ui_.boxes.shown.size(), 1u);
-    EXPECT_EQ(ui_.boxes.shown[0].caption, "New Volume");
-    EXPECT_EQ(ui_.boxes.shown[0].text, "Recorder is locked, cannot create a new image");
-    ui_.boxes.shown.clear();
+    ASSERT_EQ(ui_.asked.size(), 1u);
+    EXPECT_EQ(ui_.asked[0].caption, "New Volume");
+    EXPECT_EQ(ui_.asked[0].text, "Recorder is locked, cannot create a new image");
+    ui_.asked.clear();
     EXPECT_TRUE(fs::is_empty(work));
     EXPECT_TRUE(MainEnabled());
   }
@@ -144,8 +144,8 @@ TEST_F(DocTest, FailedCreateIsReportedWithTheEnginesText) {
   // Nothing was made, so nothing is named for the caller to delete: the
   // existing project of that name is not this attempt's.
   EXPECT_EQ(path, "");
-  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
-  EXPECT_NE(ui_.boxes.shown[0].text.find("Twice"), std::string::npos) << ui_.boxes.shown[0].text;
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_NE(ui_.asked[0].text.find("Twice"), std::string::npos) << ui_.asked[0].text;
   EXPECT_FALSE(host.open);
   EXPECT_TRUE(MainEnabled());
 }
@@ -162,10 +162,10 @@ TEST_F(DocTest, VideoProjectsWithoutWizard) {
   // closes; the property sheet opens on that page.
   bool layerPage = false;
   doc->Dialogs().volumeProperties = [&](CDiscSession*, bool first) { layerPage = first; };
-  ui_.boxes.answers = {ui::IDYES};
+  ui_.answers = {ui::IDYES};
   EXPECT_TRUE(doc->RemindLayerBreak());
-  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
-  EXPECT_EQ(ui_.boxes.shown[0].caption, "Layer Break");
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_EQ(ui_.asked[0].caption, "Layer Break");
   EXPECT_TRUE(layerPage);
   doc->CloseVolume(host.projectType);
 

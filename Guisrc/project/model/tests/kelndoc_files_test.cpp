@@ -108,16 +108,16 @@ TEST_F(FilesTest, ExtractingATreeWhoseFirstEntryIsAFolder) {
   ASSERT_EQ(Entries(), (std::vector<std::string>{"DOCS\\", "a.txt", "b.txt"}));
 
   const fs::path host = keln::test::freshFolder("restore") / "Tree";
-  ui_.files.fileAnswers = {{host.string()}};
+  ui_.fileAnswers = {{host.string()}};
   ASSERT_TRUE(doc->ChangeDirectory("\\"));
   EXPECT_TRUE(doc->ExtractDirectoryTree("\\"));
-  ASSERT_EQ(ui_.files.fileRequests.size(), 1u);
-  EXPECT_EQ(ui_.files.fileRequests[0].acceptLabel, "&Create");
+  ASSERT_EQ(ui_.fileChoices.size(), 1u);
+  EXPECT_EQ(ui_.fileChoices[0].acceptLabel, "&Create");
   EXPECT_EQ(HostTree(host),
             (std::vector<std::string>{"DOCS/", "DOCS/OLD/", "DOCS/inner.txt", "a.txt", "b.txt"}));
   EXPECT_EQ(readWhole(host / "a.txt"), "alpha");
   EXPECT_EQ(readWhole(host / "DOCS" / "inner.txt"), "inner");
-  EXPECT_EQ(callbacks_.MessagesShown(), 0u);
+  EXPECT_EQ(ui_.engineMessages.size(), 0u);
 }
 
 // A link on the host where an entry goes is neither followed nor written
@@ -133,22 +133,22 @@ TEST_F(FilesTest, ExtractionNeverWritesThroughAHostLink) {
   EXPECT_EQ(readWhole(base / "victim"), "keep");
   EXPECT_EQ(readWhole(base / "target" / "a.txt"), "alpha");
   EXPECT_TRUE(fs::is_symlink(base / "target" / "b.txt"));
-  EXPECT_EQ(callbacks_.MessagesShown(), 1u);
+  EXPECT_EQ(ui_.engineMessages.size(), 1u);
 }
 
 TEST_F(FilesTest, ExtractingOneFile) {
   ASSERT_TRUE(doc->CopyFileToImage(TextFile("a.txt", "alpha")));
   const fs::path out = keln::test::freshFolder("single") / "copy.txt";
-  ui_.files.fileAnswers = {{out.string()}, {}};
+  ui_.fileAnswers = {{out.string()}, {}};
   EXPECT_TRUE(doc->ExtractFile("a.txt"));
-  EXPECT_EQ(ui_.files.fileRequests[0].fileName, "a.txt");
-  EXPECT_FALSE(ui_.files.fileRequests[0].open);
+  EXPECT_EQ(ui_.fileChoices[0].fileName, "a.txt");
+  EXPECT_FALSE(ui_.fileChoices[0].open);
   EXPECT_EQ(readWhole(out), "alpha");
   EXPECT_FALSE(doc->ExtractFile("a.txt")) << "cancelled";
   // A failed read is reported, not passed over.
-  ui_.files.fileAnswers = {{(out.parent_path() / "gone.txt").string()}};
+  ui_.fileAnswers = {{(out.parent_path() / "gone.txt").string()}};
   EXPECT_FALSE(doc->ExtractFile("gone.txt"));
-  EXPECT_EQ(callbacks_.MessagesShown(), 1u);
+  EXPECT_EQ(ui_.engineMessages.size(), 1u);
 }
 
 // The reload copies every file again from its source; an entry whose source
@@ -175,32 +175,27 @@ class AudioToolTest : public TrackDocTest {
     host.programFolder = programFolder.string();
     MakeDoc();
   }
-  // A tool that writes each argument it gets on a line of its own.
   void InstallTool(const char* name) {
     const fs::path tool = programFolder / name;
-    std::ofstream(tool) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
-                        << (programFolder / "args.txt").string() << "'\n";
+    std::ofstream(tool) << "#!/bin/sh\n";
     fs::permissions(tool, fs::perms::owner_all);
   }
-  std::vector<std::string> Arguments() {
-    std::vector<std::string> lines;
-    std::ifstream in(programFolder / "args.txt");
-    for (std::string line; std::getline(in, line);)
-      lines.push_back(line);
-    return lines;
+  std::vector<std::string> Arguments(std::size_t run = 0) {
+    return run < ui_.runs.size() ? ui_.runs[run].arguments : std::vector<std::string>{};
   }
   fs::path programFolder = keln::test::freshFolder("program");
 };
 
-// The name reaches the tool as it is: blanks, quotes and shell characters
-// split or start nothing.
+// The name goes to the tool as one argument, never split or quoted (the
+// runner passes the list on with no shell between).
 TEST_F(AudioToolTest, TheToolGetsTheFileNameIntact) {
   InstallTool("algoclic");
   const std::string file = TextFile("my \"best\" take; $(touch x) 'a'.wav", std::string(1000, 'a'));
   EXPECT_TRUE(doc->IsAudioToolAvailable(1));
-  doc->RunAudioTool(1, file, nullptr);
+  doc->RunAudioTool(1, file, {});
+  ASSERT_EQ(ui_.runs.size(), 1u);
+  EXPECT_EQ(ui_.runs[0].program, (programFolder / "algoclic").string());
   EXPECT_EQ(Arguments(), (std::vector<std::string>{file, file, "0", "1000"}));
-  EXPECT_FALSE(fs::exists(fs::current_path() / "x"));
 }
 
 TEST_F(AudioToolTest, NothingStartsWithoutAToolOrAFile) {
@@ -210,12 +205,12 @@ TEST_F(AudioToolTest, NothingStartsWithoutAToolOrAFile) {
   EXPECT_TRUE(doc->IsAudioToolAvailable(2));
   EXPECT_FALSE(doc->IsAudioToolAvailable(3));
   EXPECT_FALSE(doc->IsAudioToolAvailable(4));
-  doc->RunAudioTool(1, file, nullptr);
-  doc->RunAudioTool(4, file, nullptr);
-  doc->RunAudioTool(2, "", nullptr);
-  EXPECT_FALSE(fs::exists(programFolder / "args.txt"));
-  EXPECT_TRUE(ui_.boxes.shown.empty());
-  doc->RunAudioTool(2, file, nullptr);
+  doc->RunAudioTool(1, file, {});
+  doc->RunAudioTool(4, file, {});
+  doc->RunAudioTool(2, "", {});
+  EXPECT_TRUE(ui_.runs.empty());
+  EXPECT_TRUE(ui_.asked.empty());
+  doc->RunAudioTool(2, file, {});
   EXPECT_EQ(Arguments(), (std::vector<std::string>{file, file, "0", "3"}));
 }
 

@@ -1,7 +1,6 @@
 // Importing VIDEO_TS and AUDIO_TS folders into a DVD project's video track
 // over the real engine: the armed flag, the questions before anything is
 // cleared, and the failure text.
-#include <app/shellutil/dirselectiondlg.h>
 #include <resource/commands.h>
 
 #include <project/model/tests/trackfixture.h>
@@ -34,12 +33,7 @@ class ImportTest : public TrackDocTest {
     doc->ChangeDirectory(current);
     return names;
   }
-  void ChooseFolder(const std::string& folder) {
-    ui_.modal.byTemplate[app::CDirSelectionDlg::IDD] = [folder](ui::Dialog& d) {
-      ASSERT_TRUE(static_cast<app::CDirSelectionDlg&>(d).FolderTree()->SelectPath(folder));
-      d.ClickDlgButton(ui::IDOK);
-    };
-  }
+  void ChooseFolder(const std::string& folder) { ui_.folderAnswers = {folder}; }
   const std::vector<std::string> videoFiles{"VIDEO_TS.IFO", "VTS_01_1.VOB"};
 };
 
@@ -49,50 +43,54 @@ TEST_F(ImportTest, TheFirstRequestOnlyArmsTheNext) {
   NewDvdVideo();
   const std::string folder = TsFolder("video", videoFiles);
   EXPECT_FALSE(doc->VideoTSImportArmed());
-  EXPECT_TRUE(doc->ImportVideoTS(folder, nullptr, true));
+  notices.changes.clear();
+  EXPECT_TRUE(doc->ImportVideoTS(folder, {}, true));
   EXPECT_TRUE(doc->VideoTSImportArmed());
-  EXPECT_TRUE(ui_.boxes.shown.empty());
+  EXPECT_TRUE(ui_.asked.empty());
+  EXPECT_TRUE(notices.changes.empty());
   EXPECT_TRUE(In("\\VIDEO_TS").empty());
 
-  ui_.boxes.answers = {ui::IDYES};
-  EXPECT_TRUE(doc->ImportVideoTS(folder, nullptr, true));
-  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
-  EXPECT_EQ(ui_.boxes.shown[0].text,
+  ui_.answers = {ui::IDYES};
+  EXPECT_TRUE(doc->ImportVideoTS(folder, {}, true));
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_EQ(ui_.asked[0].text,
             "Do you want to import the files from this directory into the VIDEO_TS directory?");
   EXPECT_EQ(In("\\VIDEO_TS"), videoFiles);
   EXPECT_STREQ(doc->GetCurrentDirectory(), "\\VIDEO_TS");
+  EXPECT_EQ(notices.changes,
+            (std::vector<DocumentChange>{{DocumentChange::Entries, 0, "\\VIDEO_TS"}}));
   EXPECT_TRUE(MainEnabled());
 }
 
 TEST_F(ImportTest, DecliningTheImportQuestionImportsNothing) {
   NewDvdVideo();
-  doc->ImportVideoTS({}, nullptr, true);  // arms
-  ui_.boxes.answers = {ui::IDNO};
-  EXPECT_FALSE(doc->ImportVideoTS(TsFolder("video", videoFiles), nullptr, true));
+  doc->ImportVideoTS({}, {}, true);  // arms
+  ui_.answers = {ui::IDNO};
+  EXPECT_FALSE(doc->ImportVideoTS(TsFolder("video", videoFiles), {}, true));
   EXPECT_TRUE(In("\\VIDEO_TS").empty());
 }
 
 // Files in the target folder are cleared only when the user says so.
 TEST_F(ImportTest, AFullTargetAsksBeforeTheTrackIsCleared) {
   NewDvdVideo();
-  doc->ImportVideoTS({}, nullptr, true);
-  ui_.boxes.answers = {ui::IDYES};
-  ASSERT_TRUE(doc->ImportVideoTS(TsFolder("first", videoFiles), nullptr, true));
+  doc->ImportVideoTS({}, {}, true);
+  ui_.answers = {ui::IDYES};
+  ASSERT_TRUE(doc->ImportVideoTS(TsFolder("first", videoFiles), {}, true));
   ASSERT_TRUE(doc->ChangeDirectory("\\"));
   ASSERT_TRUE(doc->CopyFileToImage(TextFile("readme.txt", "r")));
   const std::string second = TsFolder("second", {"VIDEO_TS.IFO", "VTS_02_1.VOB"});
 
-  ui_.boxes.shown.clear();
-  ui_.boxes.answers = {ui::IDNO};
-  EXPECT_FALSE(doc->ImportVideoTS(second, nullptr, true));
-  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
-  EXPECT_EQ(ui_.boxes.shown[0].caption, "Import VIDEO_TS Files");
-  EXPECT_EQ(ui_.boxes.shown[0].type & 0xF0, ui::MB_ICONWARNING);
+  ui_.asked.clear();
+  ui_.answers = {ui::IDNO};
+  EXPECT_FALSE(doc->ImportVideoTS(second, {}, true));
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_EQ(ui_.asked[0].caption, "Import VIDEO_TS Files");
+  EXPECT_EQ(ui_.asked[0].type & 0xF0, ui::MB_ICONWARNING);
   EXPECT_EQ(In("\\VIDEO_TS"), videoFiles);
   EXPECT_EQ(In("\\").size(), 2u);
 
-  ui_.boxes.answers = {ui::IDYES};
-  EXPECT_TRUE(doc->ImportVideoTS(second, nullptr, true));
+  ui_.answers = {ui::IDYES};
+  EXPECT_TRUE(doc->ImportVideoTS(second, {}, true));
   EXPECT_EQ(In("\\VIDEO_TS"), (std::vector<std::string>{"VIDEO_TS.IFO", "VTS_02_1.VOB"}));
   EXPECT_EQ(In("\\"), std::vector<std::string>{"VIDEO_TS\\"}) << "the track was cleared";
   EXPECT_EQ(doc->GetTrackCount(), 1);
@@ -103,14 +101,14 @@ TEST_F(ImportTest, AFullTargetAsksBeforeTheTrackIsCleared) {
 // the track.
 TEST_F(ImportTest, AnAudioImportKeepsTheVideoFiles) {
   NewDvdVideo();
-  doc->ImportVideoTS({}, nullptr, true);
-  ui_.boxes.answers = {ui::IDYES};
-  ASSERT_TRUE(doc->ImportVideoTS(TsFolder("video", videoFiles), nullptr, true));
-  ui_.boxes.shown.clear();
+  doc->ImportVideoTS({}, {}, true);
+  ui_.answers = {ui::IDYES};
+  ASSERT_TRUE(doc->ImportVideoTS(TsFolder("video", videoFiles), {}, true));
+  ui_.asked.clear();
 
   ChooseFolder(TsFolder("audio", {"AUDIO_TS.IFO", "ATS_01_1.AOB"}));
-  EXPECT_TRUE(doc->ImportAudioTS({}, nullptr));
-  EXPECT_TRUE(ui_.boxes.shown.empty());
+  EXPECT_TRUE(doc->ImportAudioTS({}, {}));
+  EXPECT_TRUE(ui_.asked.empty());
   EXPECT_EQ(In("\\AUDIO_TS"), (std::vector<std::string>{"ATS_01_1.AOB", "AUDIO_TS.IFO"}));
   EXPECT_EQ(In("\\VIDEO_TS"), videoFiles);
   EXPECT_EQ(host.projectType, 7) << "a DVD-Audio project now";
@@ -118,33 +116,33 @@ TEST_F(ImportTest, AnAudioImportKeepsTheVideoFiles) {
 
 TEST_F(ImportTest, ChoosingNothingImportsNothing) {
   NewDvdVideo();
-  EXPECT_FALSE(doc->ImportAudioTS({}, nullptr));
-  ASSERT_EQ(ui_.modal.ran.size(), 1u);
-  EXPECT_EQ(ui_.modal.ran[0], app::CDirSelectionDlg::IDD);
+  EXPECT_FALSE(doc->ImportAudioTS({}, {}));
+  ASSERT_EQ(ui_.folderChoices.size(), 1u);
+  EXPECT_EQ(ui_.folderChoices[0].caption, "KELN DVD-Audio import selection");
   EXPECT_TRUE(In("\\AUDIO_TS").empty());
 }
 
 TEST_F(ImportTest, AFailedImportShowsTheEngineText) {
   NewDvdVideo();
-  doc->ImportVideoTS({}, nullptr, true);
-  ui_.boxes.answers = {ui::IDYES};
-  EXPECT_FALSE(doc->ImportVideoTS((work / "no such folder").string(), nullptr, true));
-  ASSERT_EQ(ui_.boxes.shown.size(), 2u);
-  EXPECT_EQ(ui_.boxes.shown[1].caption, "Import VIDEO_TS");
-  EXPECT_EQ(ui_.boxes.shown[1].text.rfind("Import VIDEO_TS failed.\n", 0), 0u);
-  EXPECT_GT(ui_.boxes.shown[1].text.size(), std::string("Import VIDEO_TS failed.\n").size());
+  doc->ImportVideoTS({}, {}, true);
+  ui_.answers = {ui::IDYES};
+  EXPECT_FALSE(doc->ImportVideoTS((work / "no such folder").string(), {}, true));
+  ASSERT_EQ(ui_.asked.size(), 2u);
+  EXPECT_EQ(ui_.asked[1].caption, "Import VIDEO_TS");
+  EXPECT_EQ(ui_.asked[1].text.rfind("Import VIDEO_TS failed.\n", 0), 0u);
+  EXPECT_GT(ui_.asked[1].text.size(), std::string("Import VIDEO_TS failed.\n").size());
 }
 
 TEST_F(ImportTest, AHybridTrackGetsItsFileSystemsSetAfterTheImport) {
   NewDvdVideo();
-  doc->ImportVideoTS({}, nullptr, true);
+  doc->ImportVideoTS({}, {}, true);
   ASSERT_TRUE(doc->DeleteTrack(1, false));
   ASSERT_TRUE(doc->NewVirtualTrack(26, 1, false, 0, 0x4));
   ASSERT_EQ(host.projectType, 9);
   tk_trace_clear();
   tk_trace_enable(1);
-  ui_.boxes.answers = {ui::IDYES};
-  EXPECT_TRUE(doc->ImportVideoTS(TsFolder("video", videoFiles), nullptr, true));
+  ui_.answers = {ui::IDYES};
+  EXPECT_TRUE(doc->ImportVideoTS(TsFolder("video", videoFiles), {}, true));
   EXPECT_TRUE(traced("tk_setactivefilesystems(")) << "type 9";
 }
 
@@ -153,8 +151,8 @@ TEST_F(ImportTest, AVideoCDTrackIsNoVideoTrack) {
   ASSERT_TRUE(doc->NewVideoProject(false, work.string(), "Vcd", "333000"));
   doc->RefreshProject(false);
   EXPECT_TRUE(doc->VideoTSImportArmed());
-  EXPECT_FALSE(doc->ImportVideoTS(TsFolder("video", videoFiles), nullptr, true));
-  EXPECT_TRUE(ui_.boxes.shown.empty());
+  EXPECT_FALSE(doc->ImportVideoTS(TsFolder("video", videoFiles), {}, true));
+  EXPECT_TRUE(ui_.asked.empty());
 }
 
 TEST_F(ImportTest, TheCommandsFollowTheProjectType) {

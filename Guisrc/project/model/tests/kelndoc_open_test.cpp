@@ -88,8 +88,8 @@ TEST_F(DocTest, ForeignImageBecomesAnExternalImageProject) {
 
   // A single physical track cannot be converted, and the user is told.
   EXPECT_FALSE(doc->ConvertVolumeToPhysical());
-  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
-  EXPECT_EQ(ui_.boxes.shown[0].caption, "Convert Volume To Physical Image");
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_EQ(ui_.asked[0].caption, "Convert Volume To Physical Image");
   doc->CloseVolume(host.projectType);
 }
 
@@ -120,23 +120,23 @@ TEST_F(DocTest, FailedWrapperTrackLeavesNoWrapperBehind) {
   EXPECT_FALSE(MakeDoc().OpenExternalImage(image.string(), description, wrapper));
   EXPECT_EQ(host.extType, -1);
   EXPECT_TRUE(fs::is_empty(work));
-  EXPECT_EQ(ui_.boxes.shown.size(), 1u);
+  EXPECT_EQ(ui_.asked.size(), 1u);
 }
 
 TEST_F(DocTest, ForeignImageChosenInTheFileDialog) {
   const fs::path image = keln::test::freshFolder("images") / "chosen.iso";
   writeImage(image, 8);
   dialogs.externalImage = [](ExtVolInfo&) { return true; };
-  ui_.files.fileAnswers = {{image.string()}};
+  ui_.fileAnswers = {{image.string()}};
   std::string wrapper, chosen, description;
   ASSERT_TRUE(MakeDoc().OpenExternalImageWithDialog(wrapper, chosen, description));
   EXPECT_EQ(chosen, image.string());
   EXPECT_EQ(wrapper, (work / "Extern000.vol").string());
-  EXPECT_EQ(ui_.files.fileRequests.at(0).initialDir, work.string());
+  EXPECT_EQ(ui_.fileChoices.at(0).initialDir, work.string());
   EXPECT_TRUE(host.open);
   doc->CloseVolume(host.projectType);
 
-  ui_.files.fileAnswers = {{}};
+  ui_.fileAnswers = {{}};
   EXPECT_FALSE(MakeDoc().OpenExternalImageWithDialog(wrapper, chosen, description));
 }
 
@@ -148,27 +148,27 @@ TEST_F(DocTest, CancelledImageDialogMakesNothing) {
   EXPECT_FALSE(MakeDoc().OpenExternalImage(image.string(), description, wrapper));
   EXPECT_EQ(host.extType, -1);
   EXPECT_TRUE(fs::is_empty(work));
-  EXPECT_TRUE(ui_.boxes.shown.empty());
+  EXPECT_TRUE(ui_.asked.empty());
 }
 
 TEST_F(DocTest, OpenProjectFromTheFileDialog) {
   const std::string path = NewProject(Choices(12, work.string(), "Chosen"));
   doc->CloseVolume(host.projectType);
-  ui_.files.fileAnswers = {{path}};
+  ui_.fileAnswers = {{path}};
   host.projectType = kProjectOpening;
   ASSERT_TRUE(MakeDoc().OpenProjectFile(""));
-  ASSERT_EQ(ui_.files.fileRequests.size(), 1u);
-  EXPECT_EQ(ui_.files.fileRequests[0].acceptLabel, "&Open");
-  EXPECT_EQ(ui_.files.fileRequests[0].filter, "Project files (*.vol)|*.vol||");
+  ASSERT_EQ(ui_.fileChoices.size(), 1u);
+  EXPECT_EQ(ui_.fileChoices[0].acceptLabel, "&Open");
+  EXPECT_EQ(ui_.fileChoices[0].filter, "Project files (*.vol)|*.vol||");
   doc->RefreshProject(true);
   EXPECT_EQ(host.projectType, 12);
   doc->CloseVolume(host.projectType);
 
-  ui_.files.fileAnswers = {{}};  // cancelled
+  ui_.fileAnswers = {{}};  // cancelled
   host.projectType = kProjectOpening;
   EXPECT_FALSE(MakeDoc().OpenProjectFile(""));
   EXPECT_FALSE(host.open);
-  EXPECT_TRUE(ui_.boxes.shown.empty());
+  EXPECT_TRUE(ui_.asked.empty());
 }
 
 // The type that marks an open in progress is kept in the settings: a failed
@@ -178,7 +178,7 @@ TEST_F(DocTest, FailedOpenPutsThePreviousTypeBack) {
   EXPECT_FALSE(MakeDoc().OpenProjectFile((work / "Missing.VOL").string()));
   EXPECT_EQ(host.projectType, kProjectOpening);
   EXPECT_FALSE(host.open);
-  EXPECT_TRUE(ui_.boxes.shown.empty());
+  EXPECT_TRUE(ui_.asked.empty());
   EXPECT_TRUE(MainEnabled());
 }
 
@@ -188,13 +188,13 @@ TEST_F(DocTest, VolumeDirInfoOfPresentAndMissingVolumes) {
   _TKVDirVolumeInfo_t entry{};
   std::string otherCase = path;
   otherCase.replace(otherCase.size() - 4, 4, ".vol");
-  ASSERT_TRUE(FindVolumeDirInfo(*api_, entry, otherCase));
+  ASSERT_TRUE(FindVolumeDirInfo(ui_, *api_, entry, otherCase));
   EXPECT_STREQ(entry.VolumePath, path.c_str());
   EXPECT_EQ(Value(entry.FirstTrackType), 2);
   EXPECT_EQ(Value(entry.Next), nullptr);
   EXPECT_FALSE(NeedsLockedRecorder(entry));
-  EXPECT_FALSE(FindVolumeDirInfo(*api_, entry, (work / "Other.VOL").string()));
-  EXPECT_TRUE(ui_.boxes.shown.empty());
+  EXPECT_FALSE(FindVolumeDirInfo(ui_, *api_, entry, (work / "Other.VOL").string()));
+  EXPECT_TRUE(ui_.asked.empty());
 }
 
 TEST_F(DocTest, VerifyShowsItsOutcome) {
@@ -204,15 +204,14 @@ TEST_F(DocTest, VerifyShowsItsOutcome) {
   TKError_t err{};
   ASSERT_TRUE(doc->TrackImage()->mf_Copy(source.c_str(), &err)) << err.ErrorText;
   EXPECT_TRUE(doc->VerifyVolume());
-  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
-  EXPECT_EQ(ui_.boxes.shown[0].caption, "Verify volume");
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_EQ(ui_.asked[0].caption, "Verify volume");
   EXPECT_TRUE(MainEnabled());
 
   fs::remove(source);
   EXPECT_FALSE(doc->VerifyVolume());
-  ASSERT_EQ(ui_.boxes.shown.size(), 2u);
-  EXPECT_NE(ui_.boxes.shown[1].text.find("notes.txt"), std::string::npos)
-      << ui_.boxes.shown[1].text;
+  ASSERT_EQ(ui_.asked.size(), 2u);
+  EXPECT_NE(ui_.asked[1].text.find("notes.txt"), std::string::npos) << ui_.asked[1].text;
   EXPECT_TRUE(MainEnabled());
   doc->CloseVolume(host.projectType);
 }
@@ -220,8 +219,8 @@ TEST_F(DocTest, VerifyShowsItsOutcome) {
 TEST_F(DocTest, FailedConversionIsReported) {
   NewProject(Choices(15, work.string(), "Xa"));  // XA tracks are not written
   EXPECT_FALSE(doc->ConvertVolumeToPhysical());
-  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
-  EXPECT_FALSE(ui_.boxes.shown[0].text.empty());
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_FALSE(ui_.asked[0].text.empty());
   EXPECT_TRUE(MainEnabled());
   doc->CloseVolume(host.projectType);
 }
@@ -229,7 +228,7 @@ TEST_F(DocTest, FailedConversionIsReported) {
 TEST_F(DocTest, EndingIncrementalWritingWithoutAPacketTrackIsReported) {
   NewProject(Choices(12, work.string(), "AtOnce"));
   EXPECT_FALSE(doc->EndIncrementalWriting());
-  EXPECT_EQ(ui_.boxes.shown.size(), 1u);
+  EXPECT_EQ(ui_.asked.size(), 1u);
   EXPECT_TRUE(MainEnabled());
   doc->CloseVolume(host.projectType);
 }
@@ -246,9 +245,9 @@ TEST_F(DocTest, FailedSaveOnCloseIsReportedAndTheProjectKept) {
   fs::rename(folder, away);
   std::ofstream(folder) << "not a folder";
   doc->CloseVolume(host.projectType);
-  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
-  EXPECT_EQ(ui_.boxes.shown[0].caption, "Save Project");
-  EXPECT_NE(ui_.boxes.shown[0].text.find("Kept"), std::string::npos) << ui_.boxes.shown[0].text;
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_EQ(ui_.asked[0].caption, "Save Project");
+  EXPECT_NE(ui_.asked[0].text.find("Kept"), std::string::npos) << ui_.asked[0].text;
   EXPECT_FALSE(host.open);
   EXPECT_TRUE(MainEnabled());
 
@@ -265,16 +264,15 @@ TEST_F(DocTest, FailedSaveOnCloseIsReportedAndTheProjectKept) {
 
 TEST_F(DocTest, OpeningOverAnOpenProjectAsksFirst) {
   const std::string first = NewProject(Choices(12, work.string(), "First"));
-  ui_.boxes.answers = {ui::IDNO};
+  ui_.answers = {ui::IDNO};
   EXPECT_FALSE(doc->OpenVolume(12, first));
-  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
-  EXPECT_EQ(ui_.boxes.shown[0].text,
-            "This action will close the currently selected project.\nContinue?");
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_EQ(ui_.asked[0].text, "This action will close the currently selected project.\nContinue?");
   EXPECT_TRUE(host.open);
   EXPECT_NE(doc->Session()->mf_GetHandle(), 0u);
 
   // Yes closes (and saves) the open volume, then opens the one asked for.
-  ui_.boxes.answers = {ui::IDYES};
+  ui_.answers = {ui::IDYES};
   EXPECT_TRUE(doc->OpenVolume(12, first));
   EXPECT_TRUE(host.open);
   doc->CloseVolume(host.projectType);
@@ -282,9 +280,9 @@ TEST_F(DocTest, OpeningOverAnOpenProjectAsksFirst) {
 
 TEST_F(DocTest, AppendWithoutAFreeRecorderIsRefused) {
   EXPECT_FALSE(MakeDoc().AppendSession());
-  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
-  EXPECT_EQ(ui_.boxes.shown[0].caption, "Append to Volume");
-  EXPECT_EQ(ui_.boxes.shown[0].text, "Recorder is locked, cannot append");
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_EQ(ui_.asked[0].caption, "Append to Volume");
+  EXPECT_EQ(ui_.asked[0].text, "Recorder is locked, cannot append");
   EXPECT_FALSE(host.open);
 }
 

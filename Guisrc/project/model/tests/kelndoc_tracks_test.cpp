@@ -98,19 +98,19 @@ TEST_F(MoveTest, MissingSourceStopsBeforeAnythingIsDeleted) {
 TEST_F(TrackDocTest, DeleteAsksWhereTheVolumeTypeChanges) {
   NewProject(Choices(50, work.string(), "Mixed"));
   ASSERT_EQ(doc->GetTrackCount(), 2);
-  ui_.boxes.answers = {ui::IDNO};
+  ui_.answers = {ui::IDNO};
   EXPECT_FALSE(doc->DeleteTrack(1, false));
-  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
-  EXPECT_EQ(ui_.boxes.shown[0].caption, "Volume Type Change");
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_EQ(ui_.asked[0].caption, "Volume Type Change");
   EXPECT_EQ(doc->GetTrackCount(), 2);
   // Track 2 of three is deleted without a question.
   ASSERT_TRUE(doc->NewVirtualTrack(200, 3, false, 150, 0));
   EXPECT_TRUE(doc->DeleteTrack(2, false));
-  EXPECT_EQ(ui_.boxes.shown.size(), 1u);
+  EXPECT_EQ(ui_.asked.size(), 1u);
   EXPECT_EQ(doc->GetTrackCount(), 2);
-  ui_.boxes.answers = {ui::IDYES};
+  ui_.answers = {ui::IDYES};
   EXPECT_TRUE(doc->DeleteTrack(2, false));
-  EXPECT_EQ(ui_.boxes.shown.size(), 2u);
+  EXPECT_EQ(ui_.asked.size(), 2u);
   EXPECT_EQ(doc->GetTrackCount(), 1);
 }
 
@@ -123,7 +123,7 @@ TEST_F(TrackDocTest, ClearingADataTrackKeepsItsTypeAndParameters) {
   ASSERT_EQ(Entries(1).size(), 2u);
 
   EXPECT_TRUE(doc->ClearTrackContents(1));
-  EXPECT_TRUE(ui_.boxes.shown.empty()) << "the track is made again in place: nothing to ask";
+  EXPECT_TRUE(ui_.asked.empty()) << "the track is made again in place: nothing to ask";
   EXPECT_EQ(doc->GetTrackCount(), 2);
   EXPECT_EQ(doc->GetTrackType(1), 2);
   EXPECT_TRUE(Entries(1).empty());
@@ -172,7 +172,14 @@ TEST_P(IsrcTest, ReadBackDecides) {
     asked.push_back(std::to_string(track) + ":" + current);
     return row.entered;
   };
+  notices.changes.clear();
   EXPECT_EQ(doc->SetTrackISRC(row.track, true), row.result);
+  // The views hear of an ISRC that was taken, and of nothing else.
+  if (row.result == 0) {
+    EXPECT_EQ(notices.changes, (std::vector<DocumentChange>{{DocumentChange::Track, 3}}));
+  } else {
+    EXPECT_TRUE(notices.changes.empty());
+  }
   if (row.track == 3) {
     EXPECT_EQ(asked, std::vector<std::string>{"3:GBAYE0000001"});
   } else {
@@ -180,11 +187,11 @@ TEST_P(IsrcTest, ReadBackDecides) {
   }
   EXPECT_STREQ(Params(3).ISRC, row.stored);
   if (row.message) {
-    ASSERT_EQ(ui_.boxes.shown.size(), 1u);
-    EXPECT_EQ(ui_.boxes.shown[0].text, row.message);
-    EXPECT_EQ(ui_.boxes.shown[0].caption, "ISRC change warning");
+    ASSERT_EQ(ui_.asked.size(), 1u);
+    EXPECT_EQ(ui_.asked[0].text, row.message);
+    EXPECT_EQ(ui_.asked[0].caption, "ISRC change warning");
   } else {
-    EXPECT_TRUE(ui_.boxes.shown.empty());
+    EXPECT_TRUE(ui_.asked.empty());
   }
 }
 
@@ -220,15 +227,23 @@ TEST_P(PauseTest, ReadBackDecides) {
     asked = {track, pause, minimum, maximum};
     return row.entered;
   };
+  notices.changes.clear();
   EXPECT_EQ(doc->SetTrackPause(row.track, true), row.result);
+  // Once the pause was written the views show what the engine kept, even
+  // when it refused the value.
+  if (row.result == 0 || row.result == 2) {
+    EXPECT_EQ(notices.changes, (std::vector<DocumentChange>{{DocumentChange::Track, row.track}}));
+  } else {
+    EXPECT_TRUE(notices.changes.empty());
+  }
   EXPECT_EQ(asked, (std::vector<int>{row.track, 150, row.range[0], row.range[1]}));
   EXPECT_EQ(Value(Params(row.track).PauseFrames), row.stored);
   if (row.result == 2) {
-    ASSERT_EQ(ui_.boxes.shown.size(), 1u);
-    EXPECT_EQ(ui_.boxes.shown[0].text, "The pause for track " + std::to_string(row.track) +
-                                           " was not accepted because it was invalid.");
+    ASSERT_EQ(ui_.asked.size(), 1u);
+    EXPECT_EQ(ui_.asked[0].text, "The pause for track " + std::to_string(row.track) +
+                                     " was not accepted because it was invalid.");
   } else {
-    EXPECT_TRUE(ui_.boxes.shown.empty());
+    EXPECT_TRUE(ui_.asked.empty());
   }
 }
 
@@ -250,8 +265,8 @@ TEST_F(TrackDocTest, PauseOfANonAudioTrackIsNotAsked) {
   };
   EXPECT_EQ(doc->SetTrackPause(1, false), 3);
   EXPECT_FALSE(asked);
-  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
-  EXPECT_EQ(ui_.boxes.shown[0].text, "Track 1 is not an audio track.");
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_EQ(ui_.asked[0].text, "Track 1 is not an audio track.");
 }
 
 TEST_F(TrackDocTest, PauseOfAllTracksLeavesTrackOneInItsRange) {

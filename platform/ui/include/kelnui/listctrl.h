@@ -18,15 +18,32 @@
 //
 // Points and rectangles are in the control's client coordinates: the area
 // below the column headers where the items are.
+//
+// A list made with LVS_OWNERDATA keeps no cells: it shows the rows of a row
+// source (listrowsource.h, SetRowSource) or, without one, asks its owner for
+// each cell it shows with LVN_GETDISPINFO, for as many rows as SetItemCount
+// said. Before it paints it tells the source (CacheHint) or the owner
+// (LVN_ODCACHEHINT) which rows it is about to ask for. It keeps the rows'
+// states (selection, focus, cut, drop highlight, state images) as any list
+// does and tells their changes the same way; the owner tells it when rows
+// change (RowsReset or SetItemCount, RedrawItems, RowsInserted,
+// RowsRemoved, RowsMoved), and the states move with their rows. The calls
+// that would store cells (InsertItem, DeleteItem, SetItemText,
+// SetItemImage, SetItemData) are refused there; DeleteAllItems leaves the
+// list empty until the next RowsReset or SetItemCount. The owner's
+// LVN_GETDISPINFO and LVN_ODCACHEHINT handlers, like a source, only
+// answer: they come while the list paints, and change nothing in it.
 #include <kelnui/ctrlhandle.h>
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/editctrl.h>
 #include <kelnui/imagelist.h>
+#include <kelnui/listrowsource.h>
 
 #include <QPixmap>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -74,6 +91,14 @@ constexpr UINT LVHT_ONITEMSTATEICON = 0x8;
 constexpr UINT LVHT_ONITEM = 0xE;
 constexpr UINT LVHT_BELOW = 0x10;
 constexpr UINT LVHT_TORIGHT = 0x20;
+
+// What LVN_GETDISPINFO asks (NotifyInfo::mask).
+constexpr UINT LVIF_TEXT = 0x1;
+constexpr UINT LVIF_IMAGE = 0x2;
+
+// SetItemCountEx.
+constexpr UINT LVSICF_NOINVALIDATEALL = 0x1;  // the rows kept are unchanged: no repaint
+constexpr UINT LVSICF_NOSCROLL = 0x2;         // (the list never scrolls on a new count)
 
 // Column alignment.
 constexpr int LVCFMT_LEFT = 0;
@@ -155,9 +180,39 @@ class ListCtrl : public CtrlHandle {
 
   // ---- Sorting: rows reorder by the comparison of their item data; items
   // keep their texts, data and states; rows that compare equal keep their
-  // order. A comparison that contradicts itself gives some order, never a fault.
+  // order. A comparison that contradicts itself gives some order, never a
+  // fault. An owner-data list's source reorders its rows (Reorder); false
+  // when it does not.
   bool SortItems(PFNLVCOMPARE compare, LPARAM param);
   bool SortItems(const std::function<int(LPARAM, LPARAM)>& compare);
+
+  // ---- Owner data (LVS_OWNERDATA lists; false elsewhere)
+  // Shows the rows of `source` (not owned; it must outlive the list or be
+  // replaced first), as many as its RowCount(), none with a state. Null
+  // goes back to asking the owner, with no rows.
+  bool SetRowSource(ListRowSource* source);
+  ListRowSource* GetRowSource() const;
+  // The rows are `count` now, every one of them may show something else
+  // (with LVSICF_NOINVALIDATEALL only the count changed). Rows that remain
+  // keep their states; rows past the new end go without a notification.
+  // With a row source the count is the source's RowCount() and `count` is
+  // not used. A plain list answers true and changes nothing.
+  bool SetItemCount(int count);
+  bool SetItemCountEx(int count, UINT flags = LVSICF_NOINVALIDATEALL);
+  // The source has new rows, as many as its RowCount() says: every row may
+  // show something else; rows that remain keep their states (a snapshot
+  // refresh). The same as SetItemCount for a list with a row source.
+  bool RowsReset();
+  // Rows first to last show something else now.
+  bool RedrawItems(int first, int last);
+  // `count` rows were inserted at `first`, or removed from `first` on; the
+  // other rows' states move with them. A row source already has the change;
+  // without one the count grows or shrinks by `count`.
+  bool RowsInserted(int first, int count);
+  bool RowsRemoved(int first, int count);
+  // The source reordered its rows: row i shows what row order[i] showed
+  // (`order` a permutation of every row); states follow their rows.
+  bool RowsMoved(const std::vector<int>& order);
 
   // ---- Places
   bool EnsureVisible(int row, bool partialOK = false);

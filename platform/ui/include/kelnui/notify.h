@@ -32,12 +32,17 @@ constexpr int LVN_ENDLABELEDIT = -106;    // text: the new label, none when canc
                                           // result nonzero takes it, 0 keeps the old text
 constexpr int LVN_BEGINDRAG = -109;       // item, point
 constexpr int LVN_BEGINRDRAG = -111;
+constexpr int LVN_ODCACHEHINT = -113;   // owner data: item to itemTo are about to be painted
 constexpr int LVN_ITEMACTIVATE = -114;  // double click or Enter on an item
+constexpr int LVN_GETDISPINFO = -150;   // owner data: item, subItem and mask (LVIF_TEXT,
+                                        // LVIF_IMAGE) ask; the handler puts text and image
 constexpr int LVN_KEYDOWN = -155;       // key
 constexpr int LVN_GETINFOTIP = -157;    // item; the handler puts the tip into text
 
 // Tree controls.
 constexpr int TVN_SELCHANGING = -401;    // hItem, hOldItem, action; result nonzero refuses
+constexpr int TVN_GETDISPINFO = -403;    // hItem and mask TVIF_CHILDREN ask whether an item
+                                         // of I_CHILDRENCALLBACK has children: cChildren
 constexpr int TVN_ITEMEXPANDING = -405;  // hItem, action TVE_EXPAND/TVE_COLLAPSE; result
                                          // nonzero refuses
 constexpr int TVN_ITEMEXPANDED = -406;
@@ -73,7 +78,11 @@ struct NotifyInfo {
   LPARAM lParam = 0;                // the item's data
   QPoint point;                     // in the control's client coordinates (clicks, drags)
   int key = 0;                      // LVN_KEYDOWN, TVN_KEYDOWN: the Qt key
-  std::optional<std::string> text;  // label edits (in), info tips (out)
+  std::optional<std::string> text;  // label edits (in), info tips and display info (out)
+  UINT mask = 0;                    // LVN_GETDISPINFO, TVN_GETDISPINFO: what is asked
+  int image = -1;                   // LVN_GETDISPINFO: the cell's image (out)
+  int itemTo = -1;                  // LVN_ODCACHEHINT: the last row (item: the first)
+  int cChildren = 0;                // TVN_GETDISPINFO: 1 the item has children (out)
   LRESULT result = 0;               // the handler's answer
   bool handled = false;             // set when a handler ran
 };

@@ -32,6 +32,11 @@ inline const HTREEITEM TVI_FIRST = reinterpret_cast<HTREEITEM>(static_cast<intpt
 inline const HTREEITEM TVI_LAST = reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x0FFFE));
 inline const HTREEITEM TVI_SORT = reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x0FFFD));
 
+// SetItemChildren: the owner says whether the item has children when the
+// tree first needs to know (TVN_GETDISPINFO with TVIF_CHILDREN).
+constexpr int I_CHILDRENCALLBACK = -1;
+constexpr UINT TVIF_CHILDREN = 0x40;
+
 // Expand.
 constexpr UINT TVE_COLLAPSE = 0x1;
 constexpr UINT TVE_EXPAND = 0x2;
@@ -109,7 +114,12 @@ class TreeCtrl : public CtrlHandle {
   UINT GetItemState(HTREEITEM item, UINT mask) const;
   bool SetItemState(HTREEITEM item, UINT state, UINT mask);
   // The expand-button flag: 1 shows a button before any child exists, 0
-  // shows none while there are no children.
+  // shows none while there are no children; I_CHILDRENCALLBACK asks the
+  // owner (TVN_GETDISPINFO, mask TVIF_CHILDREN, answered in cChildren) once,
+  // when the tree first lays the item out, and keeps the answer until the
+  // flag is set again. The handler only answers: it comes while the tree
+  // lays out its items, and changes nothing in it. A button that brings no
+  // children on its first expanding goes.
   int GetItemChildren(HTREEITEM item) const;
   bool SetItemChildren(HTREEITEM item, int cChildren);
   bool ItemHasChildren(HTREEITEM item) const;

@@ -12,6 +12,7 @@
 // class's version lets the control go on as usual (Default); one that does
 // not keeps the event for itself.
 #include <kelnui/cmdtarget.h>
+#include <kelnui/document.h>
 #include <kelnui/wnd.h>
 
 #include <QPoint>
@@ -25,7 +26,6 @@ class QWidget;
 
 namespace ui {
 
-class Document;
 class MDIChildWnd;
 class View;
 class ViewInput;
@@ -40,20 +40,13 @@ constexpr UINT MK_SHIFT = 0x4;
 constexpr UINT MK_CONTROL = 0x8;
 constexpr UINT MK_MBUTTON = 0x10;
 
-// A hint that travels with an update from one view to the others; views
-// that know the kind of hint cast it.
-class UpdateHint {
- public:
-  virtual ~UpdateHint() = default;
-};
-
 // What a view is made with: its document and frame.
 struct CreateContext {
   Document* document = nullptr;
   MDIChildWnd* frame = nullptr;
 };
 
-class View : public Wnd, public CmdTarget {
+class View : public Wnd, public CmdTarget, private DocumentView {
  public:
   View() = default;
   ~View() override;
@@ -74,7 +67,7 @@ class View : public Wnd, public CmdTarget {
   void SendInitialUpdate();
   bool HadInitialUpdate() const { return initialUpdateDone_; }
   // The document changed; sender is the view that changed it, or null.
-  virtual void OnUpdate(View* sender, LPARAM hint, UpdateHint* pHint) {
+  void OnUpdate(View* sender, LPARAM hint, UpdateHint* pHint) override {
     (void)sender, (void)hint, (void)pHint;
   }
   // The frame made this view active, or another one instead.
@@ -133,10 +126,11 @@ class View : public Wnd, public CmdTarget {
   void WatchInput();
 
  private:
-  friend class Document;
   friend class MDIChildWnd;
   friend class ViewInput;
   void Detach();
+  View* AsView() override { return this; }
+  void OnDocumentGone() override { document_ = nullptr; }
 
   Document* document_ = nullptr;
   MDIChildWnd* frame_ = nullptr;

@@ -14,20 +14,7 @@ int ScriptedMessageBoxes::Show(QWidget*, const MessageBoxRequest& request) {
     answers.pop_front();
     return a;
   }
-  static const int kFirst[] = {IDOK, IDOK, IDABORT, IDYES, IDYES, IDRETRY};
-  static const int kSecond[] = {IDOK, IDCANCEL, IDRETRY, IDNO, IDNO, IDCANCEL};
-  static const int kThird[] = {IDOK, IDCANCEL, IDIGNORE, IDCANCEL, IDNO, IDCANCEL};
-  UINT type = request.type & MB_TYPEMASK;
-  if (type > 5)
-    type = 0;
-  switch (request.type & MB_DEFMASK) {
-    case MB_DEFBUTTON2:
-      return kSecond[type];
-    case MB_DEFBUTTON3:
-      return kThird[type];
-    default:
-      return kFirst[type];
-  }
+  return DefaultAnswer(request.type);
 }
 
 int ScriptedModal::Run(Dialog& dialog) {

@@ -2,6 +2,10 @@
 // Document: the data of one open document and the views that show it. The
 // document template makes it and its frames, and deletes it when it is
 // closed; views observe it and are told of changes by UpdateAllViews.
+//
+// Part of the layer's widget-free core: the document knows its views only
+// as DocumentView, the side of a view that takes updates, so a program's
+// document class links no widget library.
 #include <kelnui/cmdtarget.h>
 #include <kelnui/wintypes.h>
 
@@ -10,9 +14,35 @@
 
 namespace ui {
 
+class Document;
 class MultiDocTemplate;
-class UpdateHint;
 class View;
+
+// A hint that travels with an update from one view to the others; views
+// that know the kind of hint cast it.
+class UpdateHint {
+ public:
+  virtual ~UpdateHint() = default;
+};
+
+// What a document knows of a view attached to it. The layer's View
+// (view.h) is the one implementation: it attaches itself when it is made
+// and detaches when it goes.
+class DocumentView {
+ public:
+  // The view itself, to compare with an update's sender.
+  virtual View* AsView() = 0;
+  // The document changed; sender is the view that changed it, or null.
+  virtual void OnUpdate(View* sender, LPARAM hint, UpdateHint* pHint) = 0;
+
+ protected:
+  ~DocumentView() = default;
+
+ private:
+  friend class Document;
+  // The document is deleted while the view still shows it.
+  virtual void OnDocumentGone() = 0;
+};
 
 class Document : public CmdTarget {
  public:
@@ -37,20 +67,24 @@ class Document : public CmdTarget {
   void SetPathName(const std::string& path) { pathName_ = path; }
   MultiDocTemplate* GetDocTemplate() const { return template_; }
 
-  const std::vector<View*>& Views() const { return views_; }
-  // OnUpdate(sender, hint, pHint) of every view but the sender.
+  // The attached views, in the order they attached.
+  std::vector<View*> Views() const;
+  // OnUpdate(sender, hint, pHint) of every view but the sender. A view
+  // that detaches during the round is not called after that.
   void UpdateAllViews(View* sender, LPARAM hint = 0, UpdateHint* pHint = nullptr);
+
+  // A view attaches when it is made for this document and detaches when
+  // it goes; attaching twice keeps one entry.
+  void AddView(DocumentView* view);
+  void RemoveView(DocumentView* view);
 
  private:
   friend class MultiDocTemplate;
-  friend class View;
-  void AddView(View* v);
-  void RemoveView(View* v);
 
   std::string title_;
   std::string pathName_;
   MultiDocTemplate* template_ = nullptr;
-  std::vector<View*> views_;
+  std::vector<DocumentView*> views_;
 };
 
 }  // namespace ui

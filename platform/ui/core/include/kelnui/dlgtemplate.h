@@ -100,6 +100,9 @@ constexpr Style TVS_DISABLEDRAGDROP = 1ull << 59;
 constexpr Style TVS_INFOTIP = 1ull << 60;
 // A button the program draws: an icon above its caption, a pushed-in state.
 constexpr Style BS_OWNERDRAW = 1ull << 61;
+// A list whose rows come from its owner (listctrl.h, listrowsource.h); set
+// when the list is made, never changed after.
+constexpr Style LVS_OWNERDATA = 1ull << 62;
 
 // Dialog styles.
 constexpr Style DS_CHILD = 1ull << 0;      // a child window inside another (pages, panes)

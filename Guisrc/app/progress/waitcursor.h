@@ -1,10 +1,11 @@
 #pragma once
-// The wait cursor for the life of a scope, where the program has a GUI.
+// The wait cursor for the life of a scope, where the program has a GUI
+// (nothing without one, as in a batch run).
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 
-namespace project {
+namespace app {
 
 class WaitCursor {
  public:
@@ -23,4 +24,4 @@ class WaitCursor {
   bool on_;
 };
 
-}  // namespace project
+}  // namespace app

@@ -92,4 +92,23 @@ constexpr UINT MB_DEFBUTTON2 = 0x100;
 constexpr UINT MB_DEFBUTTON3 = 0x200;
 constexpr UINT MB_DEFMASK = 0xF00;
 
+// What a message box of this type answers when the user takes its default
+// button (Enter): the id of that button.
+constexpr int DefaultAnswer(UINT type) {
+  constexpr int kFirst[] = {IDOK, IDOK, IDABORT, IDYES, IDYES, IDRETRY};
+  constexpr int kSecond[] = {IDOK, IDCANCEL, IDRETRY, IDNO, IDNO, IDCANCEL};
+  constexpr int kThird[] = {IDOK, IDCANCEL, IDIGNORE, IDCANCEL, IDNO, IDCANCEL};
+  UINT buttons = type & MB_TYPEMASK;
+  if (buttons > 5)
+    buttons = 0;
+  switch (type & MB_DEFMASK) {
+    case MB_DEFBUTTON2:
+      return kSecond[buttons];
+    case MB_DEFBUTTON3:
+      return kThird[buttons];
+    default:
+      return kFirst[buttons];
+  }
+}
+
 }  // namespace ui

@@ -11,7 +11,36 @@ namespace fs = std::filesystem;
 using keln::test::field;
 using keln::test::readFile;
 using keln::test::writeFile;
-using DdpDamage = keln::test::DdpJobs;
+
+// A damage done to a copy of a good set, and the words the refusal names it by.
+struct Damage {
+  const char* name;
+  std::function<void(const fs::path&)> damage;
+  const char* named;
+};
+
+class DdpDamage : public keln::test::DdpJobs {
+ protected:
+  // Each damage, done to a copy of the set `good`, makes `check` fail with
+  // `code` and a text that names the damage.
+  void expectEachRefused(const std::vector<Damage>& damages,
+                         const std::function<int(const fs::path&)>& check, uint32_t code) {
+    for (const Damage& d : damages) {
+      SCOPED_TRACE(d.name);
+      const fs::path set = out(std::string("bad-") + d.name);
+      fs::copy(out("good"), set, fs::copy_options::recursive);
+      d.damage(set);
+      err = TKError_t{};
+      EXPECT_EQ(check(set), 0);
+      EXPECT_EQ(field(err.ErrorCode), code) << err.ErrorText;
+      EXPECT_NE(std::string(err.ErrorText).find(d.named), std::string::npos) << err.ErrorText;
+    }
+  }
+  int readSetInfo(const fs::path& set) {
+    uint32_t flags = 0;
+    return tk_getddpinfo(1, &err, &flags, set.c_str(), "");
+  }
+};
 
 void patch(const fs::path& file, std::size_t at, const std::string& bytes) {
   std::string data = readFile(file);
@@ -33,14 +62,8 @@ bool leftovers(const fs::path& folder) {
 TEST_F(DdpDamage, EachDamagedFieldOfACdSetIsRefusedByName) {
   buildAlbum("Album", {120, 80, 60});
   ASSERT_NE(tk_writeddpdir_vol(1, &err, "Album", out().c_str(), "good", 0), 0) << err.ErrorText;
-  using Damage = std::function<void(const fs::path&)>;
-  struct Case {
-    const char* name;
-    Damage damage;
-    const char* named;
-  };
   // DDPMS: the PQ and CD-Text packets, then the image's at byte 256.
-  const Case cases[] = {
+  const std::vector<Damage> damages = {
       {"level", [](auto& s) { patch(s / "DDPID", 0, "DDP 9.99"); }, "DDPID (level)"},
       {"upc", [](auto& s) { patch(s / "DDPID", 8, "12345678901AB"); }, "UPC (UPC/EAN code)"},
       {"type", [](auto& s) { patch(s / "DDPID", 87, "XX"); }, "TYPE (disc type)"},
@@ -86,17 +109,8 @@ TEST_F(DdpDamage, EachDamagedFieldOfACdSetIsRefusedByName) {
        },
        "is not a regular file"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const fs::path set = out(std::string("bad-") + c.name);
-    fs::copy(out("good"), set, fs::copy_options::recursive);
-    c.damage(set);
-    uint32_t flags = 0;
-    err = TKError_t{};
-    EXPECT_EQ(tk_getddpinfo(1, &err, &flags, set.c_str(), ""), 0);
-    EXPECT_EQ(field(err.ErrorCode), TK_ERR_DDP_SET) << err.ErrorText;
-    EXPECT_NE(std::string(err.ErrorText).find(c.named), std::string::npos) << err.ErrorText;
-  }
+  expectEachRefused(
+      damages, [&](const fs::path& set) { return readSetInfo(set); }, TK_ERR_DDP_SET);
   // A damaged set is never written to a disc.
   const TKHandle h = open(keln::test::kBurner);
   EXPECT_EQ(tk_writecd_ddp(1, &err, 0, out("bad-pq order").c_str(), "", 16, h, 0, 0), 0);
@@ -107,12 +121,7 @@ TEST_F(DdpDamage, EachDamagedFieldOfACdSetIsRefusedByName) {
 TEST_F(DdpDamage, EachDamagedFieldOfADvdSetIsRefusedByName) {
   buildDvd("Movie", true);
   ASSERT_NE(tk_writeddpdir_vol(1, &err, "Movie", out().c_str(), "good", 0), 0) << err.ErrorText;
-  struct Case {
-    const char* name;
-    std::function<void(const fs::path&)> damage;
-    const char* named;
-  };
-  const Case cases[] = {
+  const std::vector<Damage> damages = {
       {"data zone", [](auto& s) { patch(s / "SIDEALAYER0" / "CONTROL.DAT", 5, "\x04"); },
        "the data zone starts"},
       {"direction", [](auto& s) { patch(s / "SIDEALAYER1" / "DDPID", 93, "I"); },
@@ -126,28 +135,15 @@ TEST_F(DdpDamage, EachDamagedFieldOfADvdSetIsRefusedByName) {
       {"layer 1 start", [](auto& s) { patch(s / "SIDEALAYER1" / "DDPMS", 150, "00196608"); },
        "DSS (data stream start) of the image"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const fs::path set = out(std::string("bad-") + c.name);
-    fs::copy(out("good"), set, fs::copy_options::recursive);
-    c.damage(set);
-    uint32_t flags = 0;
-    EXPECT_EQ(tk_getddpinfo(1, &err, &flags, set.c_str(), ""), 0);
-    EXPECT_EQ(field(err.ErrorCode), TK_ERR_DDP_SET) << err.ErrorText;
-    EXPECT_NE(std::string(err.ErrorText).find(c.named), std::string::npos) << err.ErrorText;
-  }
+  expectEachRefused(
+      damages, [&](const fs::path& set) { return readSetInfo(set); }, TK_ERR_DDP_SET);
 }
 
 TEST_F(DdpDamage, TheChecksumFileCatchesAChangedFileAndCoversTheWholeSet) {
   buildAlbum("Album", {120, 80, 60});
   ASSERT_NE(tk_writeddpdir_vol(1, &err, "Album", out().c_str(), "good", 0), 0) << err.ErrorText;
   ASSERT_NE(tk_verifyfilecrc(1, &err, 1, out("good").c_str(), ""), 0) << err.ErrorText;
-  struct Case {
-    const char* name;
-    std::function<void(const fs::path&)> damage;
-    const char* named;
-  };
-  const Case cases[] = {
+  const std::vector<Damage> damages = {
       {"changed byte", [](auto& s) { patch(s / "IMAGE.DAT", 400000, "\x7f"); }, "IMAGE.DAT ("},
       {"no list", [](auto& s) { fs::remove(s / "CHECKSUM.SFV"); }, "checksum file is missing"},
       {"outside",
@@ -165,15 +161,9 @@ TEST_F(DdpDamage, TheChecksumFileCatchesAChangedFileAndCoversTheWholeSet) {
        "PQDESCR is not in the checksum file"},
       {"no crc", [](auto& s) { writeFile(s / "CHECKSUM.SFV", "DDPID\n"); }, "line 1"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const fs::path set = out(std::string("bad-") + c.name);
-    fs::copy(out("good"), set, fs::copy_options::recursive);
-    c.damage(set);
-    EXPECT_EQ(tk_verifyfilecrc(1, &err, 1, set.c_str(), ""), 0);
-    EXPECT_EQ(field(err.ErrorCode), TK_ERR_CHECKSUM) << err.ErrorText;
-    EXPECT_NE(std::string(err.ErrorText).find(c.named), std::string::npos) << err.ErrorText;
-  }
+  expectEachRefused(
+      damages, [&](const fs::path& set) { return tk_verifyfilecrc(1, &err, 1, set.c_str(), ""); },
+      TK_ERR_CHECKSUM);
 }
 
 TEST_F(DdpDamage, ARefusedWriteLeavesEverythingAsItWas) {

@@ -142,39 +142,20 @@ bool fileCrc(const fs::path& file, uint32_t& crc, const std::function<bool(uint6
     return refuse(f, TK_ERR_FILE_IO, file.string() + " is not a regular file");
   const uint64_t size = static_cast<uint64_t>(st.st_size);
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  const std::size_t count = static_cast<std::size_t>((size + kChunkBytes - 1) / kChunkBytes);
-  std::vector<uint32_t> crcs(count);
-  std::string error;
-  const ChunksEnd end = runChunks(
-      count,
-      [&](std::size_t i, std::string& why) {
+  return runFileChunks(
+      size,
+      [&](uint64_t from, uint64_t to, uint32_t& chunkCrc, std::string& why) {
         thread_local std::vector<uint8_t> buffer;
-        buffer.resize(kChunkBytes);
-        const uint64_t from = uint64_t{i} * kChunkBytes;
-        const std::size_t n =
-            static_cast<std::size_t>(std::min<uint64_t>(kChunkBytes, size - from));
+        const std::size_t n = static_cast<std::size_t>(to - from);
+        buffer.resize(n);
         if (!readAllAt(fd, buffer.data(), n, from)) {
           why = file.string() + ": " + (errno ? std::strerror(errno) : "the file shrank");
           return false;
         }
-        crcs[i] = crc32(0, buffer.data(), n);
+        chunkCrc = crc32(0, buffer.data(), n);
         return true;
       },
-      [&](std::size_t done) {
-        return !tick || tick(std::min<uint64_t>(done * uint64_t{kChunkBytes}, size));
-      },
-      error);
-  if (end == ChunksEnd::Failed)
-    return refuse(f, TK_ERR_FILE_IO, error);
-  if (end == ChunksEnd::Stopped)
-    return refuse(f, TK_ERR_INTERRUPTED, "stopped on request");
-  uint32_t c = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const uint64_t n = std::min<uint64_t>(kChunkBytes, size - uint64_t{i} * kChunkBytes);
-    c = crc32Combine(c, crcs[i], n);
-  }
-  crc = c;
-  return true;
+      tick, &crc, f);
 }
 
 bool verifySet(const fs::path& folder, JobContext& ctx, Failure& f) {

@@ -1,5 +1,9 @@
 #include "ddp/chunkrunner.h"
 
+#include "ddp/crc32.h"
+
+#include <kelntk32/errors.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -85,6 +89,31 @@ ChunksEnd runChunks(std::size_t count, const std::function<bool(std::size_t, std
     return ChunksEnd::Failed;
   }
   return stopped ? ChunksEnd::Stopped : ChunksEnd::Done;
+}
+
+bool runFileChunks(uint64_t size,
+                   const std::function<bool(uint64_t, uint64_t, uint32_t&, std::string&)>& work,
+                   const std::function<bool(uint64_t)>& tick, uint32_t* crc, Failure& f) {
+  const std::size_t count = static_cast<std::size_t>((size + kChunkBytes - 1) / kChunkBytes);
+  std::vector<uint32_t> crcs(count);
+  std::string error;
+  const ChunksEnd end = runChunks(
+      count,
+      [&](std::size_t i, std::string& why) {
+        const uint64_t from = uint64_t{i} * kChunkBytes;
+        return work(from, std::min<uint64_t>(from + kChunkBytes, size), crcs[i], why);
+      },
+      [&](std::size_t done) {
+        return !tick || tick(std::min<uint64_t>(done * uint64_t{kChunkBytes}, size));
+      },
+      error);
+  if (end == ChunksEnd::Failed)
+    return refuse(f, TK_ERR_FILE_IO, error);
+  if (end == ChunksEnd::Stopped)
+    return refuse(f, TK_ERR_INTERRUPTED, "stopped on request");
+  if (crc)
+    *crc = crc32OfChunks(crcs, kChunkBytes, size);
+  return true;
 }
 
 }  // namespace keln::tk::ddp

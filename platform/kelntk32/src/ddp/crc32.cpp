@@ -2,6 +2,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -180,6 +181,13 @@ uint32_t crc32Table(uint32_t crc, const void* data, std::size_t size) {
 uint32_t crc32Combine(uint32_t crcA, uint32_t crcB, uint64_t lengthB) {
   // Appending n bytes multiplies A's CRC by x^(8n); B's CRC adds on top.
   return multiplyModP(powerModP(lengthB, 3), crcA) ^ crcB;
+}
+
+uint32_t crc32OfChunks(const std::vector<uint32_t>& crcs, uint64_t chunkBytes, uint64_t size) {
+  uint32_t c = 0;
+  for (std::size_t i = 0; i < crcs.size(); ++i)
+    c = crc32Combine(c, crcs[i], std::min<uint64_t>(chunkBytes, size - i * chunkBytes));
+  return c;
 }
 
 }  // namespace keln::tk::ddp

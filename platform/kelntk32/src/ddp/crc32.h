@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace keln::tk::ddp {
 
@@ -17,5 +18,8 @@ uint32_t crc32Table(uint32_t crc, const void* data, std::size_t size);
 
 // The CRC of A followed by B, from the CRC of A, the CRC of B and B's length.
 uint32_t crc32Combine(uint32_t crcA, uint32_t crcB, uint64_t lengthB);
+// The CRC of `size` bytes from the CRCs of their chunks of `chunkBytes` (the
+// last one the rest).
+uint32_t crc32OfChunks(const std::vector<uint32_t>& crcs, uint64_t chunkBytes, uint64_t size);
 
 }  // namespace keln::tk::ddp

@@ -4,6 +4,7 @@
 #include "ddp/checksums.h"
 #include "ddp/chunkrunner.h"
 #include "ddp/crc32.h"
+#include "ddp/tempfolder.h"
 
 #include <kelnaw32/utf8.h>
 #include <kelntk32/errors.h>
@@ -34,29 +35,6 @@ bool syncFolder(const fs::path& folder) {
   ::close(fd);
   return ok;
 }
-
-// The temporary folder, removed unless it became the set.
-class PartFolder {
- public:
-  ~PartFolder() {
-    if (!path_.empty()) {
-      std::error_code ec;
-      fs::remove_all(path_, ec);
-    }
-  }
-  bool make(const fs::path& destination, Failure& f) {
-    std::string pattern = (destination / ".ddp-part-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-      return refuse(f, TK_ERR_FILE_IO, systemError(destination));
-    path_ = pattern;
-    return true;
-  }
-  const fs::path& path() const { return path_; }
-  void keep() { path_.clear(); }
-
- private:
-  fs::path path_;
-};
 
 bool writeSmall(const fs::path& file, const std::string& data, Failure& f) {
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -139,34 +117,13 @@ bool writePieces(const std::vector<Piece>& pieces, const fs::path& target,
     ~Closer() { ::close(fd); }
   } closer{fd};
 
-  const uint64_t size = piecesSize(pieces);
-  const std::size_t count = static_cast<std::size_t>((size + kChunkBytes - 1) / kChunkBytes);
-  std::vector<uint32_t> crcs(count);
-  std::string error;
-  const ChunksEnd end = runChunks(
-      count,
-      [&](std::size_t i, std::string& why) {
-        const uint64_t from = uint64_t{i} * kChunkBytes;
-        const uint64_t to = std::min<uint64_t>(from + kChunkBytes, size);
-        return writeChunk(pieces, fd, target, from, to, crc ? &crcs[i] : nullptr, why);
-      },
-      [&](std::size_t done) {
-        return !tick || tick(std::min<uint64_t>(done * uint64_t{kChunkBytes}, size));
-      },
-      error);
-  if (end == ChunksEnd::Failed)
-    return refuse(f, TK_ERR_FILE_IO, error);
-  if (end == ChunksEnd::Stopped)
-    return refuse(f, TK_ERR_INTERRUPTED, "stopped on request");
+  const auto chunk = [&](uint64_t from, uint64_t to, uint32_t& chunkCrc, std::string& why) {
+    return writeChunk(pieces, fd, target, from, to, crc ? &chunkCrc : nullptr, why);
+  };
+  if (!runFileChunks(piecesSize(pieces), chunk, tick, crc, f))
+    return false;
   if (::fdatasync(fd) != 0)
     return refuse(f, TK_ERR_FILE_IO, systemError(target));
-  if (crc) {
-    uint32_t c = 0;
-    for (std::size_t i = 0; i < count; ++i)
-      c = crc32Combine(c, crcs[i],
-                       std::min<uint64_t>(kChunkBytes, size - uint64_t{i} * kChunkBytes));
-    *crc = c;
-  }
   return true;
 }
 
@@ -175,8 +132,8 @@ bool writeSetFolder(const SetPlan& plan, const fs::path& destination, const std:
   if (!checkSetTarget(destination, setName, f))
     return false;
   const fs::path target = destination / setName;
-  PartFolder part;
-  if (!part.make(destination, f))
+  TemporaryFolder part;
+  if (!part.make(destination, ".ddp-part-", f))
     return false;
   ctx.setState(kStateWriting);
   const uint64_t total = std::max<uint64_t>(plan.bytes(), 1);

@@ -32,10 +32,13 @@ struct SetJob {
   discs::DiscLayout disc;
 };
 
-// The mastering parameters of the open tape unit, else the defaults.
-int takeParams(EngineState& s, TKTapeParams_t& out) {
-  out = s.tape.open ? s.tape.params.rec : s.tapeDefaults.rec;
-  return 1;
+// The step that takes the mastering parameters of the open tape unit, else
+// the defaults.
+auto takeParams(const std::shared_ptr<SetJob>& job) {
+  return [job](EngineState& s, std::vector<JobUnit>&, TKError_t*) {
+    job->params = s.tape.open ? s.tape.params.rec : s.tapeDefaults.rec;
+    return 1;
+  };
 }
 
 bool checkTarget(JobRun& run, SetJob& job, const std::string& destination,
@@ -64,34 +67,16 @@ int writeSetFromVolume(const char* function, TKError_t* err, const std::string& 
   auto job = std::make_shared<SetJob>();
   JobSpec spec(function, {}, kStateChecking);
   spec.units = {kDdpWriter};
-  spec.locked = [job](EngineState& s, std::vector<JobUnit>&, TKError_t*) {
-    return takeParams(s, job->params);
-  };
+  spec.locked = takeParams(job);
   spec.check = [job, name, volume, destination, setName](JobRun& run, Failure& f) {
-    if (!volume && name.empty())
-      return refuse(f, TK_ERR_INVALID_ARGUMENT, "the volume name is empty");
-    if (!holdVolume(run, name, volume, job->held, f))
-      return false;
-    const bool suits = job->held.with(f, [&](volume::OpenVolume& v) {
-      if (std::string why = volumeRefusal(v.vol); !why.empty())
-        return refuse(f, TK_ERR_FS_UNSUPPORTED, why);
-      const Medium m = mediumOfVolumeFlags(volume::volumeFlags(v.vol));
-      if (m != Medium::CD && m != Medium::DVD)
-        return refuse(f, TK_ERR_WRONG_MEDIUM,
-                      "the volume " + v.vol.name + " is for " +
-                          (m == Medium::BD ? "Blu-ray discs" : "HD DVDs") +
-                          "; DDP image sets are made for CDs and DVDs");
-      return true;
-    });
-    return suits && checkTarget(run, *job, destination, setName, f);
+    std::string volumeName;
+    return holdVolumeForSet(run, name, volume, job->held, volumeName, f) &&
+           checkTarget(run, *job, destination, setName, f);
   };
   spec.work = [job](JobRun& run, Failure& f) {
     ddp::DdpSource source;
     const bool physical = job->params.UsePhysicalImageFiles != 0;
-    if (!job->held.with(
-            f, [&](volume::OpenVolume& v) { return volumeSource(run, v, physical, source, f); }))
-      return false;
-    return writeSet(run, 0, *job, source, f);
+    return volumeSource(run, job->held, physical, source, f) && writeSet(run, 0, *job, source, f);
   };
   return runJob(spec, err);
 }
@@ -102,9 +87,7 @@ int writeSetFromImage(const char* function, TKError_t* err, const std::string& f
   auto job = std::make_shared<SetJob>();
   JobSpec spec(function, {}, kStateChecking);
   spec.units = {kDdpWriter};
-  spec.locked = [job](EngineState& s, std::vector<JobUnit>&, TKError_t*) {
-    return takeParams(s, job->params);
-  };
+  spec.locked = takeParams(job);
   spec.check = [job, file, kind, descrFlags, destination, setName](JobRun& run, Failure& f) {
     if (file.empty())
       return refuse(f, TK_ERR_INVALID_ARGUMENT, "the image file name is empty");
@@ -125,9 +108,7 @@ int writeSetFromDisc(const char* function, TKError_t* err, TKHandle source,
   auto job = std::make_shared<SetJob>();
   JobSpec spec(function, {source}, kStateDiscInfo);
   spec.units = {kDdpWriter};
-  spec.locked = [job](EngineState& s, std::vector<JobUnit>&, TKError_t*) {
-    return takeParams(s, job->params);
-  };
+  spec.locked = takeParams(job);
   spec.check = [job, destination, setName, rwSubcode](JobRun& run, Failure& f) {
     if (rwSubcode)
       return refuse(f, TK_ERR_FS_UNSUPPORTED,

@@ -67,19 +67,9 @@ bool stage(JobRun& run, const std::string& name, const std::vector<ddp::Piece>& 
       pieces, out, [&](uint64_t) { return !ctx.stopRequested(); }, nullptr, f);
 }
 
-}  // namespace
-
-std::string volumeRefusal(const volume::Volume& v) {
-  if (v.append && v.append->importTrack)
-    return "the volume " + v.name +
-           " continues a disc's session (tk_session); it is written to that disc only";
-  return {};
-}
-
-bool volumeSource(JobRun& run, volume::OpenVolume& v, bool usePhysicalImages, ddp::DdpSource& out,
-                  Failure& f) {
-  if (std::string why = volumeRefusal(v.vol); !why.empty())
-    return refuse(f, TK_ERR_FS_UNSUPPORTED, why);
+// The source of the volume `v`, whose lock the caller holds.
+bool convertedVolume(JobRun& run, volume::OpenVolume& v, bool usePhysicalImages,
+                     ddp::DdpSource& out, Failure& f) {
   fs::path staging;
   if (!run.staging(staging, f))
     return false;
@@ -104,6 +94,37 @@ bool volumeSource(JobRun& run, volume::OpenVolume& v, bool usePhysicalImages, dd
   if (p.DVDLinearDensity || p.DVDTrackDensity)
     out.density = static_cast<uint8_t>((p.DVDLinearDensity << 4) | (p.DVDTrackDensity & 0x0F));
   return true;
+}
+
+}  // namespace
+
+bool holdVolumeForSet(JobRun& run, const std::string& name, TKHandle handle, HeldVolume& held,
+                      std::string& volumeName, Failure& f) {
+  if (!handle && name.empty())
+    return refuse(f, TK_ERR_INVALID_ARGUMENT, "the volume name is empty");
+  if (!holdVolume(run, name, handle, held, f))
+    return false;
+  return held.with(f, [&](volume::OpenVolume& v) {
+    volumeName = v.vol.name;
+    if (v.vol.append && v.vol.append->importTrack)
+      return refuse(
+          f, TK_ERR_FS_UNSUPPORTED,
+          "the volume " + v.vol.name +
+              " continues a disc's session (tk_session); it is written to that disc only");
+    const Medium m = mediumOfVolumeFlags(volume::volumeFlags(v.vol));
+    if (m != Medium::CD && m != Medium::DVD)
+      return refuse(f, TK_ERR_WRONG_MEDIUM,
+                    "the volume " + v.vol.name + " is for " +
+                        (m == Medium::BD ? "Blu-ray discs" : "HD DVDs") +
+                        "; DDP image sets and tapes master CDs and DVDs");
+    return true;
+  });
+}
+
+bool volumeSource(JobRun& run, HeldVolume& held, bool usePhysicalImages, ddp::DdpSource& out,
+                  Failure& f) {
+  return held.with(
+      f, [&](volume::OpenVolume& v) { return convertedVolume(run, v, usePhysicalImages, out, f); });
 }
 
 bool planExternal(const fs::path& file, uint16_t kind, ImagePlan& out, Failure& f) {

@@ -16,13 +16,18 @@
 
 namespace keln::tk::jobs {
 
-// Why a volume is not made into a set or tape (empty when it can be): one
-// made to continue a disc (tk_session) needs that disc's files.
-std::string volumeRefusal(const volume::Volume& v);
+// The volume a set or tape is made of (`name` of the working folder, or
+// the open volume behind `handle` when it is not 0), held for the job and
+// checked: a CD or DVD volume (TK_ERR_WRONG_MEDIUM), not one made to
+// continue a disc (tk_session), which needs that disc's files
+// (TK_ERR_FS_UNSUPPORTED). `volumeName` gets its name.
+bool holdVolumeForSet(JobRun& run, const std::string& name, TKHandle handle, HeldVolume& held,
+                      std::string& volumeName, Failure& f);
 
-// The source of the volume `v`, whose lock the caller holds; the job's
-// device 0 reports the conversions.
-bool volumeSource(JobRun& run, volume::OpenVolume& v, bool usePhysicalImages, ddp::DdpSource& out,
+// The source of the held volume: its virtual tracks made into images in the
+// job's folder (the images of an earlier conversion with
+// `usePhysicalImages`); the job's device 0 reports the conversions.
+bool volumeSource(JobRun& run, HeldVolume& held, bool usePhysicalImages, ddp::DdpSource& out,
                   Failure& f);
 
 // The source of an external image (one session); `descrFlags` name the

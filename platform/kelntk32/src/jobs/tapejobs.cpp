@@ -2,6 +2,7 @@
 
 #include "core/enginecore.h"
 #include "ddp/checksums.h"
+#include "ddp/tempfolder.h"
 #include "jobs/ddpsources.h"
 #include "jobs/jobrun.h"
 #include "jobs/writechecks.h"
@@ -10,10 +11,6 @@
 #include "volume/volume.h"
 
 #include <kelntk32/errors.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 
 namespace keln::tk::jobs {
 
@@ -31,33 +28,10 @@ struct TapeJob {
   discs::DiscLayout disc;
 };
 
-// A folder made for one job under a folder the caller named, removed with
-// what it holds when the job ends.
-class TemporaryFolder {
- public:
-  ~TemporaryFolder() {
-    if (!path_.empty()) {
-      std::error_code ec;
-      fs::remove_all(path_, ec);
-    }
-  }
-  bool make(const fs::path& under, Failure& f) {
-    std::string pattern = (under / ".keln-tape-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-      return refuse(f, TK_ERR_FILE_IO, under.string() + ": " + std::strerror(errno));
-    path_ = pattern;
-    return true;
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 // The open tape unit, claimed as the job's unit. `writing` names what the
 // null device cannot do.
-int takeTape(const char* function, EngineState& s, TapeJob& job, std::vector<JobUnit>& units,
-             bool writing, TKError_t* err) {
+int tapeOf(const char* function, EngineState& s, TapeJob& job, std::vector<JobUnit>& units,
+           bool writing, TKError_t* err) {
   if (!s.tape.open)
     return fail(err, TK_CLASS_ENGINE, TK_ERR_TAPE_CLOSED,
                 format("%s: no tape unit is open", function));
@@ -75,6 +49,13 @@ int takeTape(const char* function, EngineState& s, TapeJob& job, std::vector<Job
   job.capacity = d->tape.capacity;
   units.push_back({d->id, "the tape unit " + d->vendor + " " + d->product + " (" + d->id + ")"});
   return 1;
+}
+
+// The step that takes the open tape unit for `job`.
+auto takeTape(const char* function, const std::shared_ptr<TapeJob>& job, bool writing) {
+  return [function, job, writing](EngineState& s, std::vector<JobUnit>& units, TKError_t* err) {
+    return tapeOf(function, s, *job, units, writing, err);
+  };
 }
 
 // Restores the tapes into the job's folder and checks them there.
@@ -130,32 +111,15 @@ int writeTapeFromVolume(const char* function, TKError_t* err, const std::string&
                         TKHandle volume) {
   auto job = std::make_shared<TapeJob>();
   JobSpec spec(function, {}, kStateChecking);
-  spec.locked = [job, function](EngineState& s, std::vector<JobUnit>& units, TKError_t* e) {
-    return takeTape(function, s, *job, units, true, e);
-  };
+  spec.locked = takeTape(function, job, true);
   spec.check = [job, name, volume](JobRun& run, Failure& f) {
-    if (!volume && name.empty())
-      return refuse(f, TK_ERR_INVALID_ARGUMENT, "the volume name is empty");
-    if (!holdVolume(run, name, volume, job->held, f))
-      return false;
-    return job->held.with(f, [&](volume::OpenVolume& v) {
-      job->setName = v.vol.name;
-      if (std::string why = volumeRefusal(v.vol); !why.empty())
-        return refuse(f, TK_ERR_FS_UNSUPPORTED, why);
-      const Medium m = mediumOfVolumeFlags(volume::volumeFlags(v.vol));
-      return m == Medium::CD || m == Medium::DVD ||
-             refuse(
-                 f, TK_ERR_WRONG_MEDIUM,
-                 "the volume " + v.vol.name + " is for neither CDs nor DVDs, which tapes master");
-    });
+    return holdVolumeForSet(run, name, volume, job->held, job->setName, f);
   };
   spec.work = [job](JobRun& run, Failure& f) {
     ddp::DdpSource source;
     const bool physical = job->params.UsePhysicalImageFiles != 0;
-    if (!job->held.with(
-            f, [&](volume::OpenVolume& v) { return volumeSource(run, v, physical, source, f); }))
-      return false;
-    return writeToTape(run, 0, *job, source, f);
+    return volumeSource(run, job->held, physical, source, f) &&
+           writeToTape(run, 0, *job, source, f);
   };
   return runJob(spec, err);
 }
@@ -164,9 +128,7 @@ int writeTapeFromImage(const char* function, TKError_t* err, const std::string& 
                        std::optional<uint32_t> descrFlags) {
   auto job = std::make_shared<TapeJob>();
   JobSpec spec(function, {}, kStateChecking);
-  spec.locked = [job, function](EngineState& s, std::vector<JobUnit>& units, TKError_t* e) {
-    return takeTape(function, s, *job, units, true, e);
-  };
+  spec.locked = takeTape(function, job, true);
   spec.check = [job, file, kind, descrFlags](JobRun& run, Failure& f) {
     if (file.empty())
       return refuse(f, TK_ERR_INVALID_ARGUMENT, "the image file name is empty");
@@ -187,9 +149,7 @@ int writeTapeFromDisc(const char* function, TKError_t* err, TKHandle source, boo
                       const std::string& tempRoot, int rwSubcode) {
   auto job = std::make_shared<TapeJob>();
   JobSpec spec(function, {source}, kStateDiscInfo);
-  spec.locked = [job, function](EngineState& s, std::vector<JobUnit>& units, TKError_t* e) {
-    return takeTape(function, s, *job, units, true, e);
-  };
+  spec.locked = takeTape(function, job, true);
   spec.check = [job, throughFolder, tempRoot, rwSubcode](JobRun& run, Failure& f) {
     if (rwSubcode)
       return refuse(f, TK_ERR_FS_UNSUPPORTED,
@@ -202,9 +162,9 @@ int writeTapeFromDisc(const char* function, TKError_t* err, TKHandle source, boo
     return checkDiscForSet(run, 0, job->disc, f);
   };
   spec.work = [job, throughFolder, tempRoot](JobRun& run, Failure& f) {
-    TemporaryFolder temporary;
+    ddp::TemporaryFolder temporary;
     fs::path folder;
-    if (throughFolder ? !temporary.make(run.hostPath(tempRoot.c_str()), f)
+    if (throughFolder ? !temporary.make(run.hostPath(tempRoot.c_str()), ".keln-tape-", f)
                       : !run.staging(folder, f))
       return false;
     if (throughFolder)
@@ -222,9 +182,7 @@ int writeTapeFromDisc(const char* function, TKError_t* err, TKHandle source, boo
 int readTapeJob(const char* function, TKError_t* err, const std::string& folder) {
   auto job = std::make_shared<TapeJob>();
   JobSpec spec(function, {}, kStateReading);
-  spec.locked = [job, function](EngineState& s, std::vector<JobUnit>& units, TKError_t* e) {
-    return takeTape(function, s, *job, units, false, e);
-  };
+  spec.locked = takeTape(function, job, false);
   spec.work = [job, folder](JobRun& run, Failure& f) {
     if (folder.empty())
       return refuse(f, TK_ERR_INVALID_ARGUMENT, "the folder name is empty");
@@ -236,9 +194,7 @@ int readTapeJob(const char* function, TKError_t* err, const std::string& folder)
 int verifyTapeJob(const char* function, TKError_t* err) {
   auto job = std::make_shared<TapeJob>();
   JobSpec spec(function, {}, kStateVerifying);
-  spec.locked = [job, function](EngineState& s, std::vector<JobUnit>& units, TKError_t* e) {
-    return takeTape(function, s, *job, units, false, e);
-  };
+  spec.locked = takeTape(function, job, false);
   spec.work = [job](JobRun& run, Failure& f) { return verifyTapes(run, 0, *job, f); };
   return runJob(spec, err);
 }

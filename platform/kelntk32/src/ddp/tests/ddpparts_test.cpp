@@ -25,6 +25,20 @@ namespace {
 using namespace keln::tk;
 using namespace keln::tk::ddp;
 
+// A main data stream's map packet.
+MapPacket mainStream(uint64_t sectors, uint32_t start, const char* mode, char storage,
+                     const char* name) {
+  MapPacket m;
+  m.stream = "D0";
+  m.length = sectors;
+  m.start = start;
+  m.cdMode = mode;
+  m.storage = storage;
+  m.scrambled = '0';
+  m.name = name;
+  return m;
+}
+
 TEST(DdpParts, TheCrcIsTheZipCrcAndJoinsFromPiecesAtAnyCut) {
   EXPECT_EQ(crc32(0, "123456789", 9), 0xCBF43926u);
   std::string data(100000, '\0');
@@ -107,14 +121,7 @@ TEST(DdpParts, RecordsReadBackAsWritten) {
   EXPECT_EQ(idBack.scrambling, '3');
   EXPECT_TRUE(idBack.copyProtectionValid);
 
-  MapPacket m;
-  m.stream = "D0";
-  m.length = 12345678;
-  m.start = 196608;
-  m.cdMode = "DA";
-  m.storage = '1';
-  m.scrambled = '0';
-  m.name = "IMAGE01.DAT";
+  const MapPacket m = mainStream(12345678, 196608, "DA", '1', "IMAGE01.DAT");
   MapPacket mBack;
   ASSERT_TRUE(decodeMapPacket(encodeMapPacket(m), mBack, why)) << why;
   EXPECT_EQ(mBack.length, m.length);
@@ -238,14 +245,7 @@ TEST(DdpParts, TheSetFuzzEntryTakesItsSeedsAndCutsOfThem) {
   pq.length = 3 * kPqBytes;
   pq.subcode = "PQ DESCR";
   pq.name = "PQDESCR";
-  MapPacket image;
-  image.stream = "D0";
-  image.length = 151;
-  image.start = 0;
-  image.cdMode = "DA";
-  image.storage = '0';
-  image.scrambled = '0';
-  image.name = "IMAGE.DAT";
+  const MapPacket image = mainStream(151, 0, "DA", '0', "IMAGE.DAT");
   PqEntry e;
   e.index = 0;
   std::string entries = encodePqEntry(e);

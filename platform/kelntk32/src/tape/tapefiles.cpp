@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kLabelBytes = 80;
-constexpr uint32_t kMaxLabelledBlock = 99999;  // five digits in HDR2
 
 std::string number(uint64_t value, int width) {
   char buf[24];

@@ -90,6 +90,14 @@ bool released(const fs::path& medium) {
   return free;
 }
 
+// Threads of this process now.
+std::size_t threadCount() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const fs::directory_entry& e : fs::directory_iterator("/proc/self/task"))
+    ++n;
+  return n;
+}
+
 class BurnDrives : public keln::test::DiscJobs {
  protected:
   BurnDrives() : DiscJobs(burnWorld()) {}
@@ -295,10 +303,15 @@ TEST_F(BurnDrives, AStoppedWriteEndsWithinABlockAndLeavesAnUnfinishedSession) {
   ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0);
   ASSERT_NE(tk_setworkingdir(1, &err, work().c_str()), 0);
   const TKHandle h = open(kPseudo);
+  const std::size_t threads = threadCount();
   EXPECT_FALSE(writeImage(h, image));
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_INTERRUPTED) << err.ErrorText;
   EXPECT_NE(std::string(err.ErrorText).find("unfinished session"), std::string::npos)
       << err.ErrorText;
+  // libburn's writer finishes a stopped write after the drive is reported
+  // idle; the job ends only after it, or the engine's stop would free the
+  // drive under it.
+  EXPECT_EQ(threadCount(), threads) << "libburn's writer outlived the job";
   TKDeviceStatusEx_t status{};
   ASSERT_NE(tk_getcdrstatus_ex(&err, h, &status), 0);
   EXPECT_EQ(field(status.Error.ErrorCode), TK_ERR_INTERRUPTED);

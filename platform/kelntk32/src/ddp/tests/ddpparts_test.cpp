@@ -81,7 +81,9 @@ TEST(DdpParts, CdTextPacksReadBackAsWrittenAndRefuseADamagedPack) {
   EXPECT_STREQ(out->Disc.Performer, "The Band");
   EXPECT_STREQ(out->Disc.Identifier, "CAT-001");
   EXPECT_STREQ(out->Disc.GenreText, "Jazz");
-  EXPECT_EQ(out->GenreCode, 10);
+  // A copy: the record is packed and the field unaligned.
+  const uint16_t genre = out->GenreCode;
+  EXPECT_EQ(genre, 10);
   EXPECT_EQ(out->LanguageCode, 0x07);
   EXPECT_EQ(out->LastTrack, 3);
   EXPECT_EQ(std::string(out->Entries[1].Title), std::string(160, 'x'));
@@ -215,9 +217,26 @@ TEST(DdpParts, TheChunkRunnerEndsOnAStopOrAFailure) {
                 50, work, [](std::size_t) { return true; }, error),
             ChunksEnd::Done);
   EXPECT_EQ(worked, 50);
+  // Chunks past the first wait until the stop is said, so it comes while
+  // chunks are still to do however fast the workers run.
+  std::atomic<bool> told{false};
+  worked = 0;
   EXPECT_EQ(runChunks(
-                1000, work, [](std::size_t done) { return done < 3; }, error),
+                1000,
+                [&](std::size_t i, std::string&) {
+                  if (i > 0)
+                    told.wait(false);
+                  ++worked;
+                  return true;
+                },
+                [&](std::size_t) {
+                  told = true;
+                  told.notify_all();
+                  return false;
+                },
+                error),
             ChunksEnd::Stopped);
+  EXPECT_LT(worked, 1000);
   EXPECT_EQ(runChunks(
                 100,
                 [](std::size_t i, std::string& why) {

@@ -119,6 +119,40 @@ TEST_F(TapeJobs, ADiscGoesToTapeDirectlyOrThroughAFolder) {
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_FOLDER_NOT_FOUND) << err.ErrorText;
 }
 
+TEST_F(TapeJobs, AnOpenVolumeAndATrackListGoToTapeAsTheVolumesSet) {
+  buildAlbum("Album", {120, 80, 60});
+  const TKHandle h = open(keln::test::kBurner);
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "Album", 16, h, 0, 0), 0) << err.ErrorText;
+  ASSERT_NE(tk_writeddpdir_vol(1, &err, "Album", out().c_str(), "volume", 0), 0) << err.ErrorText;
+  const std::vector<std::string> expected = discLines(readSet(out("volume")));
+  TKCDDescr_t* descr = nullptr;
+  ASSERT_NE(tk_readcd(1, &err, "copy.tlf", "copy", TK_WM_DAO, 0, &descr, h, 0), 0) << err.ErrorText;
+  const std::string list = (work() / "copy" / "copy.tlf").string();
+  const TKHandle v = tk_openvol(1, &err, "Album", 0);
+  ASSERT_NE(v, 0u) << err.ErrorText;
+  openTape(keln::test::kTapeTarget, [](TKTapeParams_t& p) { p.FileOptionForCD = 4; });
+  struct Case {
+    const char* name;
+    std::function<int()> write;
+  };
+  const Case cases[] = {
+      {"handle", [&] { return tk_writetape_handle(1, &err, v); }},
+      {"descr", [&] { return tk_writetape_descr(1, &err, descr); }},
+      {"tracklist", [&] { return tk_writetape_ext(1, &err, list.c_str(), 12); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.write(), 0) << err.ErrorText;
+    const fs::path folder = restored(c.name);
+    ASSERT_NE(tk_readtape(1, &err, folder.c_str()), 0) << err.ErrorText;
+    ASSERT_NE(tk_verifyfilecrc(1, &err, 1, folder.c_str(), ""), 0) << err.ErrorText;
+    EXPECT_EQ(discLines(readSet(folder)), expected);
+  }
+  ASSERT_NE(tk_closevol(1, &err, v), 0);
+  EXPECT_EQ(tk_writetape_handle(1, &err, 0), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_BAD_HANDLE) << err.ErrorText;
+}
+
 TEST_F(TapeJobs, AFullTapeFailsAndStaysReadableUpToItsLastCompleteFile) {
   buildAlbum("Album", {300, 151, 200});
   openTape(keln::test::kSmallTapeTarget, [](TKTapeParams_t& p) { p.FileOptionForCD = 4; });

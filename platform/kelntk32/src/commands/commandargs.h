@@ -5,6 +5,7 @@
 
 #include "commands/commandtable.h"
 #include "core/errorrecord.h"
+#include "jobs/imageplan.h"
 
 #include <kelntk32/engine.h>
 #include <kelntk32/errors.h>
@@ -52,6 +53,19 @@ inline std::string lowerExtension(const std::string& name) {
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext;
+}
+
+// The image kind of a source a command names, by its extension (a Bin/Cue
+// image, a track-list file, a plain data image); 0 for a volume name.
+inline uint16_t imageKind(const std::string& source) {
+  const std::string ext = lowerExtension(source);
+  if (ext == ".cue")
+    return jobs::kKindBinCue;
+  if (ext == ".tlf")
+    return jobs::kKindTrackList;
+  if (ext == ".iso" || ext == ".img")
+    return TK_TRACK_DATA;
+  return 0;
 }
 
 // A host path a command names, a relative one taken in the working folder.

@@ -80,7 +80,6 @@ int commandWriteCd(const CommandCall& call, TKError_t* err) {
                   "a volume name, an image file (.cue, .tlf, .iso, .img) or the folder of a "
                   "DDP image set, then optionally TEST");
   const std::string& source = call.words[1];
-  const std::string ext = lowerExtension(source);
   std::filesystem::path folder;
   if (!workingPath(call, source, folder, err))
     return 0;
@@ -88,13 +87,8 @@ int commandWriteCd(const CommandCall& call, TKError_t* err) {
   if (std::filesystem::exists(folder / "DDPID", ec) ||
       std::filesystem::is_directory(folder / "SIDEALAYER0", ec))
     return tk_writecd_ddp(call.mode, err, 0, source.c_str(), "", flags, call.handle, 0, 0);
-  if (ext == ".cue")
-    return tk_writecd_ext(call.mode, err, 0, source.c_str(), 13, flags, 0, call.handle, 0);
-  if (ext == ".tlf")
-    return tk_writecd_ext(call.mode, err, 0, source.c_str(), 12, flags, 0, call.handle, 0);
-  if (ext == ".iso" || ext == ".img")
-    return tk_writecd_ext(call.mode, err, 0, source.c_str(), TK_TRACK_DATA, flags, 0, call.handle,
-                          0);
+  if (const uint16_t kind = imageKind(source))
+    return tk_writecd_ext(call.mode, err, 0, source.c_str(), kind, flags, 0, call.handle, 0);
   return tk_writecd_vol(call.mode, err, 0, source.c_str(), flags, call.handle, 0, 0);
 }
 

@@ -7,24 +7,7 @@
 
 namespace keln::tk {
 
-namespace {
-
-constexpr uint16_t kKindTrackList = 12;
-constexpr uint16_t kKindBinCue = 13;
-
-// The image kind of a source by its extension; 0 for a volume name.
-uint16_t imageKind(const std::string& source) {
-  const std::string ext = lowerExtension(source);
-  if (ext == ".cue")
-    return kKindBinCue;
-  if (ext == ".tlf")
-    return kKindTrackList;
-  if (ext == ".iso" || ext == ".img")
-    return TK_TRACK_DATA;
-  return 0;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int commandVerifyFileCrc(const CommandCall& call, TKError_t* err) {
   if (!arguments(call, 1, 1))

@@ -21,8 +21,6 @@ using discs::TrackMode;
 
 namespace {
 
-constexpr uint16_t kKindTrackList = 12;
-constexpr uint16_t kKindBinCue = 13;
 // The sectors a CD set describes (99:59:74) and a DVD layer holds.
 constexpr uint64_t kCdSetSectors = 450000;
 constexpr uint64_t kDvdLayerSectors = 2295104;

@@ -19,9 +19,6 @@ using discs::DiscLayout;
 
 namespace {
 
-constexpr uint16_t kKindTrackList = 12;
-constexpr uint16_t kKindBinCue = 13;
-
 // What the check of a write finds for its work.
 struct WriteState {
   HeldVolume held;

@@ -4,6 +4,7 @@
 #include "commands/jukeboxcommands.h"
 #include "commands/playcommands.h"
 #include "commands/recordercommands.h"
+#include "commands/tapecommands.h"
 #include "commands/volumecommands.h"
 #include "core/enginecore.h"
 #include "core/errorrecord.h"
@@ -22,22 +23,15 @@ std::string upper(std::string_view s) {
   return out;
 }
 
-// Words whose simulation comes with the devices, volumes and tapes.
-int notSimulated(const CommandCall& call, TKError_t* err) {
-  return fail(err, TK_CLASS_ENGINE, TK_ERR_NOT_SIMULATED,
-              format("%s: not simulated yet", call.words[0].c_str()));
-}
-
 }  // namespace
 
 CommandTable::CommandTable() {
-  // Later parts of the engine replace notSimulated with their handlers.
   words_ = {
       // Session and recorder preparation.
       {"INITCDR", kEngineSession, commandInitCdr},
       {"EXITCDR", kEngineSession, commandExitCdr},
       {"SETCDRPARMS", kEngineDevice, commandSetCdrParms},
-      {"VERIFYFILECRC", kEngineSession, notSimulated},
+      {"VERIFYFILECRC", kEngineSession, commandVerifyFileCrc},
       {"MP3TOWAVE", kEngineSession, commandMp3ToWave},
       {"PLAYMP3", kEngineSession, commandPlayFile},
       {"PLAYWAVE", kEngineSession, commandPlayFile},
@@ -96,10 +90,10 @@ CommandTable::CommandTable() {
       {"READTRACK", kEngineDevice, commandReadTrack},
       {"WRITECD", kEngineDevice, commandWriteCd},
       // Tape unit and DDP image sets.
-      {"VERIFYTP", kEngineTape, notSimulated},
-      {"WRITETP", kEngineTape, notSimulated},
-      {"READTAPE", kEngineTape, notSimulated},
-      {"WRITEDDPDIR", kEngineTape, notSimulated},
+      {"VERIFYTP", kEngineTape, commandVerifyTp},
+      {"WRITETP", kEngineTape, commandWriteTp},
+      {"READTAPE", kEngineTape, commandReadTape},
+      {"WRITEDDPDIR", kEngineTape, commandWriteDdpDir},
   };
 }
 

@@ -41,17 +41,6 @@ int play(const CommandCall& call, const std::string& file, const std::string& wh
               format("%s: %s cannot be played: %s", word.c_str(), what.c_str(), error.c_str()));
 }
 
-bool workingPath(const CommandCall& call, const std::string& named, fs::path& out, TKError_t* err) {
-  out = named;
-  if (out.is_relative()) {
-    char folder[4096];
-    if (!tk_getworkingdir(call.mode, err, folder, sizeof folder))
-      return false;
-    out = fs::path(folder) / named;
-  }
-  return true;
-}
-
 }  // namespace
 
 int commandPlayFile(const CommandCall& call, TKError_t* err) {

@@ -141,7 +141,7 @@ int commandReadSector(const CommandCall& call, TKError_t* err) {
       target = std::filesystem::path(folder) / named;
     }
     const keln::win::AtomicWriteResult r = keln::win::WriteFileAtomically(
-        target, std::string_view(reinterpret_cast<const char*>(rec->Data), rec->SectorSize), 0644);
+        target, std::string_view(reinterpret_cast<const char*>(rec->Data), rec->SectorSize));
     if (!r.ok)
       return fail(err, TK_CLASS_ENGINE, TK_ERR_FILE_IO,
                   format("READSECTOR: %s cannot be written: %s", target.c_str(), r.reason.c_str()));

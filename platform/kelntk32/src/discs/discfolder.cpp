@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -25,8 +26,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kStateMagic = "KELNDISC 1";
-constexpr std::size_t kMaxStateBytes = 4096;
+// Version 2 carries the CUE sheet after its keys, so one rename commits the
+// whole disc; version 1 folders (the sheet alone in disc.cue) are still read.
+constexpr const char* kStateMagic = "KELNDISC 2";
+constexpr const char* kStateMagicOne = "KELNDISC 1";
+// The line after which a version 2 state file holds the disc's CUE sheet.
+constexpr const char* kSheetMark = "--- disc.cue";
+constexpr std::size_t kMaxStateBytes = 4096 + kMaxCueBytes;
 
 struct Name {
   const char* text;
@@ -86,7 +92,7 @@ bool readSmallFile(const fs::path& file, std::size_t limit, std::string& out, st
   return true;
 }
 
-std::string stateText(const DiscLayout& d, const std::string& origin) {
+std::string stateText(const DiscLayout& d, const std::string& origin, const std::string& sheet) {
   std::ostringstream o;
   o << kStateMagic << "\n"
     << "medium=" << nameOf(kMedia, static_cast<int>(d.medium)) << "\n"
@@ -98,20 +104,33 @@ std::string stateText(const DiscLayout& d, const std::string& origin) {
     << "origin=" << origin << "\n";
   if (d.unfinished)
     o << "unfinished=" << d.unfinished->start << " " << d.unfinished->sectors << "\n";
+  if (!sheet.empty())
+    o << kSheetMark << "\n" << sheet;
   return o.str();
 }
 
-bool parseState(const std::string& text, DiscLayout& d, std::string& origin, std::string& error) {
+// Reads the keys of a state file; `sheet` gets the CUE sheet a version 2
+// file carries (nullopt for version 1, whose sheet is disc.cue alone).
+bool parseState(const std::string& text, DiscLayout& d, std::string& origin,
+                std::optional<std::string>& sheet, std::string& error) {
   std::istringstream in(text);
   std::string line;
-  if (!std::getline(in, line) || line != kStateMagic) {
+  if (!std::getline(in, line) || (line != kStateMagic && line != kStateMagicOne)) {
     error = "disc.state is not a disc state file";
     return false;
   }
+  if (line == kStateMagic)
+    sheet.emplace();
+  else
+    sheet.reset();
   std::map<std::string, std::string> values;
   int number = 1;
   while (std::getline(in, line)) {
     ++number;
+    if (sheet && line == kSheetMark) {
+      sheet->assign(std::istreambuf_iterator<char>(in), {});
+      break;
+    }
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos ||
         !values.emplace(line.substr(0, eq), line.substr(eq + 1)).second) {
@@ -319,17 +338,38 @@ bool loadDiscFolder(const fs::path& folder, DiscLayout& out, std::string& origin
                     std::string& error) {
   out = DiscLayout{};
   std::string text;
+  std::optional<std::string> carried;
   if (!readSmallFile(folder / kStateFileName, kMaxStateBytes, text, error) ||
-      !parseState(text, out, origin, error))
+      !parseState(text, out, origin, carried, error))
     return false;
-  // A disc with nothing readable on it has no sheet: a blank one, or one
-  // whose only session was left unfinished.
   std::error_code ec;
-  if (out.state == DiscState::Blank || (out.unfinished && !fs::exists(folder / kCueFileName, ec)))
-    return true;
+  if (carried) {
+    // The state file is the disc; disc.cue is its copy for other programs,
+    // written after it, so a kill between the two leaves an old or missing
+    // copy that is put right here.
+    std::string copy, ignored;
+    if (carried->empty())
+      fs::remove(folder / kCueFileName, ec);
+    else if (!readSmallFile(folder / kCueFileName, kMaxCueBytes, copy, ignored) || copy != *carried)
+      keln::win::WriteFileAtomically(folder / kCueFileName, *carried);
+    // A disc with nothing readable on it has no sheet: a blank one, or one
+    // whose only session was left unfinished.
+    if (carried->empty()) {
+      if (out.state == DiscState::Blank || out.unfinished)
+        return true;
+      error = "disc.state: a written disc without its CUE sheet";
+      return false;
+    }
+    text = std::move(*carried);
+  } else {
+    // A disc with nothing readable on it has no sheet: a blank one, or one
+    // whose only session was left unfinished.
+    if (out.state == DiscState::Blank || (out.unfinished && !fs::exists(folder / kCueFileName, ec)))
+      return true;
+    if (!readSmallFile(folder / kCueFileName, kMaxCueBytes, text, error))
+      return false;
+  }
   CueSheet sheet;
-  if (!readSmallFile(folder / kCueFileName, kMaxCueBytes, text, error))
-    return false;
   if (!parseCueSheet(text, sheet, error)) {
     error = "disc.cue: " + error;
     return false;
@@ -341,29 +381,31 @@ bool loadDiscFolder(const fs::path& folder, DiscLayout& out, std::string& origin
 }
 
 bool saveDiscFolder(const fs::path& folder, const DiscLayout& layout, const std::string& origin,
-                    std::string& error) {
+                    std::string& error, const std::function<bool()>& afterState) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) {
     error = folder.string() + ": cannot be made: " + ec.message();
     return false;
   }
-  if (!layout.tracks.empty()) {
-    const keln::win::AtomicWriteResult cue = keln::win::WriteFileAtomically(
-        folder / kCueFileName, writeCueSheet(layoutCueSheet(layout)), 0644);
-    if (!cue.ok) {
-      error = (folder / kCueFileName).string() + ": cannot be written: " + cue.reason;
-      return false;
-    }
-  } else {
-    fs::remove(folder / kCueFileName, ec);
-  }
+  // One rename commits the disc: the state file carries its sheet.
+  const std::string sheet =
+      layout.tracks.empty() ? std::string() : writeCueSheet(layoutCueSheet(layout));
   const keln::win::AtomicWriteResult state =
-      keln::win::WriteFileAtomically(folder / kStateFileName, stateText(layout, origin), 0644);
+      keln::win::WriteFileAtomically(folder / kStateFileName, stateText(layout, origin, sheet));
   if (!state.ok) {
     error = (folder / kStateFileName).string() + ": cannot be written: " + state.reason;
     return false;
   }
+  if (afterState && !afterState())
+    return true;
+  if (sheet.empty()) {
+    fs::remove(folder / kCueFileName, ec);
+    return true;
+  }
+  // The disc is committed: a copy that cannot be written now is put right
+  // when the folder is next read.
+  keln::win::WriteFileAtomically(folder / kCueFileName, sheet);
   return true;
 }
 

@@ -248,4 +248,47 @@ TEST_F(DiscState, AStoppedWriteEndsAfterOneBlockAndSaysSo) {
   }
 }
 
+// What a process killed while a write runs leaves of the disc: its state
+// file as it stands once data flows, taken from the first progress report
+// of the track (the seam that stands for the kill).
+fs::path g_stateFile;
+std::string g_stateWhileWriting;
+
+int32_t keepStateOnFirstTrackProgress(void*, int32_t percent, int32_t type) {
+  if (type == 12 && percent > 0 && g_stateWhileWriting.empty())
+    g_stateWhileWriting = readFile(g_stateFile);
+  return 0;
+}
+
+TEST_F(DiscState, AWriteKilledPartWayReadsAsAnUnfinishedSession) {
+  const fs::path image = sparseImage(40u << 20);
+  ASSERT_TRUE(run("NEWVOL Ext\nNEWTRKEXT \"" + image.string() + "\" 1 2048\nCLOSEVOL"));
+  ExitKelnToolkit();
+  SUserFunc callbacks = keln::test::LineSink::callbacks();
+  callbacks.DisplayPercentage = keepStateOnFirstTrackProgress;
+  g_stateFile = discFolder("cdr2") / "disc.state";
+  g_stateWhileWriting.clear();
+  ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0);
+  ASSERT_NE(tk_setworkingdir(1, &err, work().c_str()), 0);
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "Ext", 16, open(keln::test::kSpare), 0, 0), 0)
+      << err.ErrorText;
+  ASSERT_FALSE(g_stateWhileWriting.empty()) << "no state while the data was written";
+
+  // The next start finds the disc as the kill left it: the state of the
+  // write under way, the track not yet in place.
+  ExitKelnToolkit();
+  writeFile(g_stateFile, g_stateWhileWriting);
+  fs::remove(discFolder("cdr2") / "track01.iso");
+  callbacks.DisplayPercentage = nullptr;
+  ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0);
+  ASSERT_NE(tk_setworkingdir(1, &err, work().c_str()), 0);
+  const TKHandle h = open(keln::test::kSpare);
+  auto info = disc(h);
+  EXPECT_EQ(field(info->firstWritable), -1) << "a CD-R with an unfinished session, not blank";
+  ASSERT_EQ(field(info->sessionCount), 1);
+  EXPECT_EQ(field(info->sessions[1].firstTrack), 0);
+  EXPECT_EQ(tk_writecd_vol(1, &err, 0, "Ext", 16, h, 0, 0), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_DISC_NOT_WRITABLE) << err.ErrorText;
+}
+
 }  // namespace

@@ -262,20 +262,13 @@ int32_t interruptOnceAsked(void*) {
 }
 
 TEST_F(BurnDrives, AStoppedWriteEndsWithinABlockAndLeavesAnUnfinishedSession) {
-  // 40 MiB are five blocks of 8 MiB; zeros keep the file sparse.
-  const fs::path image = work() / "big.iso";
-  {
-    std::ofstream out(image, std::ios::binary);
-    out.seekp((40u << 20) - 1);
-    out.put('\0');
-  }
-  ExitKelnToolkit();
+  // 40 MiB are five blocks of 8 MiB.
+  const fs::path image = keln::test::sparseImage(40u << 20);
   SUserFunc callbacks = keln::test::LineSink::callbacks();
   callbacks.DisplayPercentage = askOnFirstTrackProgress;
   callbacks.GetUserInterrupt = interruptOnceAsked;
   g_stopAsked = false;
-  ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0);
-  ASSERT_NE(tk_setworkingdir(1, &err, work().c_str()), 0);
+  restartEngine(callbacks);
   const TKHandle h = open(kPseudo);
   EXPECT_FALSE(writeImage(h, image));
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_INTERRUPTED) << err.ErrorText;
@@ -293,42 +286,24 @@ TEST_F(BurnDrives, AStoppedWriteEndsWithinABlockAndLeavesAnUnfinishedSession) {
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_DISC_NOT_WRITABLE) << err.ErrorText;
 }
 
-// What a process killed while the pseudo-drive writes leaves on disk: the
-// medium's table as it stands once data flows, taken from the first progress
-// report of the track (the seam that stands for the kill).
-std::string g_tableWhileWriting;
-fs::path g_tableFile;
-
-int32_t keepTableOnFirstTrackProgress(void*, int32_t percent, int32_t type) {
-  if (type == 12 && percent > 0 && g_tableWhileWriting.empty())
-    g_tableWhileWriting = readFile(g_tableFile);
-  return 0;
-}
-
+// A process killed while the pseudo-drive writes leaves the medium's table
+// as it stands once data flows, and a medium cut short; the next start
+// reads the medium from them.
 TEST_F(BurnDrives, AWriteKilledPartWayReadsAsAnUnfinishedSession) {
-  const fs::path image = work() / "big.iso";
-  {
-    std::ofstream out(image, std::ios::binary);
-    out.seekp((40u << 20) - 1);
-    out.put('\0');
-  }
-  ExitKelnToolkit();
+  using keln::test::FileWhileWriting;
+  const fs::path image = keln::test::sparseImage(40u << 20);
   SUserFunc callbacks = keln::test::LineSink::callbacks();
-  callbacks.DisplayPercentage = keepTableOnFirstTrackProgress;
-  g_tableFile = fs::path(pseudo().string() + ".toc");
-  g_tableWhileWriting.clear();
-  ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0);
-  ASSERT_NE(tk_setworkingdir(1, &err, work().c_str()), 0);
+  callbacks.DisplayPercentage = FileWhileWriting::callback;
+  const fs::path table = pseudo().string() + ".toc";
+  FileWhileWriting::watch(table);
+  restartEngine(callbacks);
   ASSERT_TRUE(writeImage(open(kPseudo), image)) << err.ErrorText;
-  ASSERT_FALSE(g_tableWhileWriting.empty()) << "no table while the data was written";
+  ASSERT_FALSE(FileWhileWriting::taken().empty()) << "no table while the data was written";
 
-  // The next start finds the table and a medium cut short as the kill left them.
   ExitKelnToolkit();
-  writeFile(g_tableFile, g_tableWhileWriting);
+  writeFile(table, FileWhileWriting::taken());
   fs::resize_file(pseudo(), 8u << 20);
-  callbacks.DisplayPercentage = nullptr;
-  ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0);
-  ASSERT_NE(tk_setworkingdir(1, &err, work().c_str()), 0);
+  restartEngine(keln::test::LineSink::callbacks());
   const TKHandle h = open(kPseudo);
   auto info = disc(h);
   EXPECT_EQ(field(info->firstWritable), -1) << "a write-once medium with an unfinished session";

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -305,25 +306,58 @@ TEST_F(HostileAudio, SourcesNoCdAudioComesFromAreRefusedBeforeDecoding) {
 }
 
 // A write that fails (here: past the file size limit, as on a full disk)
-// is reported with its own reason, not as a stop.
+// is reported once, with its own reason and the file it failed on named
+// once, not as a stop: MP3TOWAVE, an audio track and a data track.
 TEST_F(HostileAudio, AWriteFailureIsReportedAsItselfNotAsAStop) {
   const fs::path host = keln::test::freshFolder("full");
   toneWav(host / "long.wav", 44100, 2, 2.0);
-  struct rlimit old {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 64 * 1024;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const int ok = tk_mp3towave(1, &err, (host / "long.wav").c_str(), (host / "out.wav").c_str());
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(ok, 0);
-  const std::string text = err.ErrorText;
-  EXPECT_EQ(text.find("stopped"), std::string::npos) << text;
-  EXPECT_NE(text.find(std::strerror(EFBIG)), std::string::npos) << text;
-  EXPECT_EQ(field(err.ErrorCode), TK_ERR_FILE_IO);
-  EXPECT_FALSE(fs::exists(host / "out.wav"));
+  writeFile(host / "big.bin", std::string(300000, 'b'));
+  struct Case {
+    const char* what;
+    std::function<int()> convert;
+    fs::path target;
+    uint32_t code;
+  } cases[] = {
+      {"MP3TOWAVE",
+       [&] {
+         return tk_mp3towave(1, &err, (host / "long.wav").c_str(), (host / "out.wav").c_str());
+       },
+       host / "out.wav", TK_ERR_FILE_IO},
+      {"an audio track",
+       [&] {
+         return batch("NEWVOL Songs\nNEWTRK 200\nCOPY \"" + (host / "long.wav").string() +
+                      "\"\nPHYSVOL\n");
+       },
+       dir_ / "Songs.images" / "track01.wav", TK_ERR_FILE_IO},
+      {"a data track",
+       [&] {
+         return batch("NEWVOL Data\nNEWTRK 2\nCOPY \"" + (host / "big.bin").string() +
+                      "\"\nPHYSVOL\n");
+       },
+       dir_ / "Data.images" / "track01.iso", TK_ERR_CONVERSION},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int ok = c.convert();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(ok, 0);
+    const std::string text = err.ErrorText;
+    EXPECT_EQ(text.find("stopped"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::strerror(EFBIG)), std::string::npos) << text;
+    const std::size_t named = text.find(c.target.string());
+    EXPECT_NE(named, std::string::npos) << text;
+    EXPECT_EQ(text.find(c.target.string(), named + 1), std::string::npos)
+        << "named twice: " << text;
+    EXPECT_EQ(field(err.ErrorCode), c.code) << text;
+    EXPECT_FALSE(fs::exists(c.target));
+  }
 }
 
 }  // namespace

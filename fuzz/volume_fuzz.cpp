@@ -1,5 +1,6 @@
 // Any bytes as a volume file: refused or read, never a crash; what is read
-// writes and reads back the same. The engine's volume tests also run this
+// writes and reads back the same, and what passes the checks of a file from
+// elsewhere names nothing outside its folder. The engine's volume tests also run this
 // entry over every cut and byte flip of a volume file.
 #include "volume/volumefile.h"
 
@@ -18,6 +19,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string written = writeVolumeText(v);
     if (!readVolumeText(written, again, error) || writeVolumeText(again) != written)
       __builtin_trap();
+    // The checks of a file from elsewhere: what they let through names no
+    // image outside the volume's folder, and keeps that through a save.
+    const std::filesystem::path folder = "/volumes/here";
+    if (checkVolumePaths(v, folder, error)) {
+      for (const Track& t : v.tracks)
+        if (!t.physicalImage.empty() && !liesIn(t.physicalImage, folder))
+          __builtin_trap();
+      Volume saved;
+      if (!readVolumeText(writeVolumeText(v, folder), saved, error) ||
+          !checkVolumePaths(saved, folder, error))
+        __builtin_trap();
+    }
   }
   VolumeSummary summary;
   readSummaryText(text, summary, error);

@@ -241,3 +241,25 @@ cdtext = packs([(0x80, 0, titles[:12]), (0x80, 2, titles[12:]),
                 (0x8F, 0, size_info[:12]), (0x8F, 1, size_info[12:24]), (0x8F, 2, size_info[24:])])
 put("cdtext", "titles", cdtext)
 put("cdtext", "titles-with-header", struct.pack(">HH", len(cdtext) + 2, 0) + cdtext)
+# --- the engine's audio sources, earlier sessions and pseudo-drive tables
+def wav(rate, channels, frames):
+    data = bytes((i * 37) & 255 for i in range(frames * channels * 2))
+    fmt = struct.pack("<HHIIHH", 1, channels, rate, rate * channels * 2, channels * 2, 16)
+    return b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVE" + chunk(b"fmt ", fmt) + \
+        chunk(b"data", data)
+
+
+put("audiodecoder", "cd-stereo", wav(44100, 2, 64))
+put("audiodecoder", "mono-22050", wav(22050, 1, 64))
+# Rates no CD source has: refused before decoding.
+put("audiodecoder", "one-hertz", wav(1, 2, 64))
+put("pseudotoc", "two-sessions",
+    "KELNTOC 1\nstate=appendable\ncapacity=2295104\nnext=4096\n"
+    "track=1 0 1000\ntrack=2 2000 500\n")
+put("pseudotoc", "unfinished", "KELNTOC 1\nstate=closed\ncapacity=2295104\nnext=0\n"
+    "track=1 0 1000\nunfinished=1008 300\n")
+
+# The audiodecoder seed joined.mp3 is a stereo MP3 followed by a mono one
+# (ffmpeg's sine source, 0.1 s each, 44100 Hz stereo then 22050 Hz mono);
+# the isoimport seeds are genisoimage -R -J images of folders A/B with a
+# file, plain and with B's records pointing back at the root (a loop).

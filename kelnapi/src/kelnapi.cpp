@@ -30,7 +30,13 @@ struct CKELNApi::EngineSession {
   EngineSession() = default;
   EngineSession(const EngineSession&) = delete;
   EngineSession& operator=(const EngineSession&) = delete;
-  ~EngineSession() { ExitKelnToolkit(); }
+  ~EngineSession() { stop(); }
+  // Stops the engine once, for every holder.
+  void stop() {
+    if (!stopped.exchange(true))
+      ExitKelnToolkit();
+  }
+  std::atomic<bool> stopped{false};
 };
 
 CKELNApi::CKELNApi() : m_Initialized(0), m_CommandMode(0) {}
@@ -65,12 +71,19 @@ int CKELNApi::mf_Initialize(const SUserFunc* callbacks, ELanguageType language, 
     m_Session.reset();
     return 0;
   }
-  if (!m_Session)
+  if (!m_Session || m_Session->stopped)
     m_Session = std::make_shared<EngineSession>();
   return 1;
 }
 
 int CKELNApi::mf_DeInitialize() {
+  // The program's end: its open volumes are saved and unlocked and its jobs
+  // stopped now, not when the last copy goes (which may be never, when the
+  // process ends by exit).
+  if (m_Session)
+    m_Session->stop();
+  m_Session.reset();
+  m_Initialized = 0;
   return 1;
 }
 

@@ -66,8 +66,6 @@ TEST_F(SessionTest, StartsSetsTheWorkingFolderAndStopsInTheDestructor) {
     char small[4] = "abc";
     EXPECT_EQ(api.mf_GetCurrentWorkingDirectory(small, sizeof small, &err_), nullptr);
     EXPECT_STREQ(small, "abc");
-    EXPECT_TRUE(api.mf_DeInitialize());
-    EXPECT_TRUE(api.mf_IsInitialized()) << "the engine stops only in the destructor";
   }
   EXPECT_EQ(traceLinesOf("ExitKelnToolkit").size(), 1u);
 
@@ -141,6 +139,26 @@ TEST_F(SessionTest, CopiesKeepTheEngineRunningUntilTheLastOneGoes) {
   EXPECT_EQ(traceLinesOf("ExitKelnToolkit").size(), 1u);
   CKELNApi again;
   start(again);
+}
+
+// The program's end: a process that exits right after mf_DeInitialize
+// must find the engine stopped (its volumes saved and unlocked), even while
+// a copy still holds it; the copy's end stops nothing a second time.
+TEST_F(SessionTest, DeInitializeStopsTheEngineAtOnceForEveryHolder) {
+  {
+    CKELNApi api;
+    start(api);
+    CKELNApi copy(api);
+    EXPECT_TRUE(api.mf_DeInitialize());
+    EXPECT_FALSE(api.mf_IsInitialized());
+    EXPECT_EQ(traceLinesOf("ExitKelnToolkit").size(), 1u);
+    char buffer[KELN_PATH_SIZE];
+    EXPECT_EQ(copy.mf_GetCurrentWorkingDirectory(buffer, sizeof buffer, &err_), nullptr);
+    EXPECT_EQ(+err_.ErrorCode, TK_ERR_NOT_INITIALIZED);
+    // Started again through the copy, the engine has a holder again.
+    start(copy);
+  }
+  EXPECT_EQ(traceLinesOf("ExitKelnToolkit").size(), 2u);
 }
 
 TEST_F(SessionTest, RockRidgeSwitchGoesThroughTheGeneratorParameters) {

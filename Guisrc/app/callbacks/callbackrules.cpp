@@ -108,6 +108,14 @@ void CopyToBuffer(const std::string& text, char* buffer, std::int32_t size) {
   keln::copyField(buffer, static_cast<std::size_t>(size), text);
 }
 
+std::string LogLineText(const char* text) {
+  const std::size_t length = strnlen(text, kMaxLogLineBytes + 1);
+  if (length <= kMaxLogLineBytes)
+    return std::string(text, length);
+  std::string line(text, keln::utf8CutLength({text, length}, kMaxLogLineBytes));
+  return line + kLogLineCutMark;
+}
+
 std::string StatusText(std::int32_t item, const std::string& text, const std::string& title) {
   if (item != 1)
     return text;

@@ -3,6 +3,7 @@
 // item or a percentage type goes to, which dialog kind a message type
 // shows, and how arguments from the engine are read and answers written
 // back. Tested from tables.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,6 +48,18 @@ std::string FormatDefaultValue(std::int32_t value, bool isSigned);
 // bytes, cut at a character boundary, always terminated. Nothing is written
 // for a null buffer or a size of 0 or less.
 void CopyToBuffer(const std::string& text, char* buffer, std::int32_t size);
+
+// The longest log line kept whole, in bytes. A list box lays out and paints
+// a line of megabytes for minutes; no line the engine makes comes near this.
+inline constexpr std::size_t kMaxLogLineBytes = 4096;
+// The mark that ends a cut log line (a horizontal ellipsis).
+inline constexpr const char* kLogLineCutMark = "\xE2\x80\xA6";
+
+// A log line as the log window takes it: the text whole when it holds at
+// most kMaxLogLineBytes bytes, else its first kMaxLogLineBytes bytes at most,
+// cut at a character boundary, followed by kLogLineCutMark. Reads no more of
+// the text than it keeps (the text need not end within the bound).
+std::string LogLineText(const char* text);
 
 // The status text of an item: item 1 is the application title, with
 // " -  " and the text after it when there is a text.

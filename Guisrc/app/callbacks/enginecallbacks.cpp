@@ -94,13 +94,13 @@ std::int32_t EngineCallbacks::ShowPercentage(std::int32_t percent, std::int32_t 
 void EngineCallbacks::WriteLine(const char* text) {
   if (!text)
     return queue_.Post([this] { AddLine(TGT_LOGLINE, nullptr, false); });
-  queue_.Post([this, t = std::string(text)] { AddLine(TGT_LOGLINE, t.c_str(), false); });
+  queue_.Post([this, t = LogLineText(text)] { AddLine(TGT_LOGLINE, t.c_str(), false); });
 }
 
 void EngineCallbacks::TemporaryLine(const char* text) {
   if (!text)
     return queue_.Post([this] { AddLine(TGT_TEMPLINE, nullptr, true); });
-  queue_.Post([this, t = std::string(text)] { AddLine(TGT_TEMPLINE, t.c_str(), true); });
+  queue_.Post([this, t = LogLineText(text)] { AddLine(TGT_TEMPLINE, t.c_str(), true); });
 }
 
 void EngineCallbacks::AddLine(int target, const char* text, bool temporary) {

@@ -61,6 +61,8 @@ class EngineCallbacks {
                         std::int32_t* value);
   std::int32_t GetText(const char* prompt, const char* defaultText, char* buffer,
                        std::int32_t size);
+  // A log line longer than kMaxLogLineBytes is cut, with a mark, before it
+  // is handed to the GUI thread (LogLineText).
   void WriteLine(const char* text);
   void TemporaryLine(const char* text);
   std::int32_t GetUserInterrupt();

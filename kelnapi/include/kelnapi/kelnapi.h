@@ -43,7 +43,10 @@ class KELNAPI_EXPORT CKELNApi {
   // callbacks and the language. A failure is shown through the message hook
   // and leaves the session not initialised.
   int mf_Initialize(const SUserFunc* callbacks, ELanguageType language, TKError_t* err);
-  // TRUE; the engine stops when its last holder is destroyed.
+  // Stops the engine now for every holder (jobs stopped, open volumes saved,
+  // closed and unlocked) and leaves this session not initialised; TRUE.
+  // Copies that still hold the engine then fail as before a start. Without
+  // it the engine stops when its last holder is destroyed.
   int mf_DeInitialize();
   int mf_IsInitialized() const;
   int mf_SetCommandMode(uint16_t mode);

@@ -324,20 +324,13 @@ int32_t interruptOnceAsked(void*) {
 }
 
 TEST_F(BurnDrives, AStoppedWriteEndsWithinABlockAndLeavesAnUnfinishedSession) {
-  // 40 MiB are five blocks of 8 MiB; zeros keep the file sparse.
-  const fs::path image = work() / "big.iso";
-  {
-    std::ofstream out(image, std::ios::binary);
-    out.seekp((40u << 20) - 1);
-    out.put('\0');
-  }
-  ExitKelnToolkit();
+  // 40 MiB are five blocks of 8 MiB.
+  const fs::path image = keln::test::sparseImage(40u << 20);
   SUserFunc callbacks = keln::test::LineSink::callbacks();
   callbacks.DisplayPercentage = askOnFirstTrackProgress;
   callbacks.GetUserInterrupt = interruptOnceAsked;
   g_stopAsked = false;
-  ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0);
-  ASSERT_NE(tk_setworkingdir(1, &err, work().c_str()), 0);
+  restartEngine(callbacks);
   const TKHandle h = open(kPseudo);
   const std::size_t threads = threadCount();
   EXPECT_FALSE(writeImage(h, image));
@@ -356,6 +349,32 @@ TEST_F(BurnDrives, AStoppedWriteEndsWithinABlockAndLeavesAnUnfinishedSession) {
   auto info = disc(h);
   EXPECT_EQ(field(info->firstWritable), -1) << "a write-once medium with an unfinished session";
   EXPECT_EQ(field(info->sessions[1].firstTrack), 0);
+  EXPECT_FALSE(writeImage(h, image));
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_DISC_NOT_WRITABLE) << err.ErrorText;
+}
+
+// A process killed while the pseudo-drive writes leaves the medium's table
+// as it stands once data flows, and a medium cut short; the next start
+// reads the medium from them.
+TEST_F(BurnDrives, AWriteKilledPartWayReadsAsAnUnfinishedSession) {
+  using keln::test::FileWhileWriting;
+  const fs::path image = keln::test::sparseImage(40u << 20);
+  SUserFunc callbacks = keln::test::LineSink::callbacks();
+  callbacks.DisplayPercentage = FileWhileWriting::callback;
+  const fs::path table = pseudo().string() + ".toc";
+  FileWhileWriting::watch(table);
+  restartEngine(callbacks);
+  ASSERT_TRUE(writeImage(open(kPseudo), image)) << err.ErrorText;
+  ASSERT_FALSE(FileWhileWriting::taken().empty()) << "no table while the data was written";
+
+  ExitKelnToolkit();
+  writeFile(table, FileWhileWriting::taken());
+  fs::resize_file(pseudo(), 8u << 20);
+  restartEngine(keln::test::LineSink::callbacks());
+  const TKHandle h = open(kPseudo);
+  auto info = disc(h);
+  EXPECT_EQ(field(info->firstWritable), -1) << "a write-once medium with an unfinished session";
+  EXPECT_EQ(field(info->sessions[1].firstTrack), 0) << "the cut session holds no track";
   EXPECT_FALSE(writeImage(h, image));
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_DISC_NOT_WRITABLE) << err.ErrorText;
 }

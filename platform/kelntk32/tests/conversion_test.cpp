@@ -6,8 +6,13 @@
 
 #include <testsupport/hermetic.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -513,6 +518,205 @@ TEST_F(VideoStreams, AnMpegStillBecomesABmpPictureOfItsColours) {
     EXPECT_NE(std::string(err.ErrorText).find(file), std::string::npos) << err.ErrorText;
   }
   EXPECT_FALSE(fs::exists(dir_ / "out.bmp"));
+}
+
+}  // namespace
+
+namespace {
+
+using HostileAudio = keln::test::EngineInFolder;
+
+// Two MP3 files joined end to end, stereo then mono at another rate: the
+// decoder's converter set up for the first part would read a channel the
+// second part does not have. Both entry points decode it whole.
+TEST_F(HostileAudio, AStreamThatTurnsFromStereoToMonoDecodesWhole) {
+  const fs::path host = keln::test::freshFolder("joined");
+  const fs::path stereo = host / "stereo.mp3", mono = host / "mono.mp3";
+  output("ffmpeg -v error -f lavfi -i sine=frequency=440:duration=1 -ac 2 -ar 44100 " +
+         quoted(stereo));
+  output("ffmpeg -v error -f lavfi -i sine=frequency=660:duration=1 -ac 1 -ar 22050 " +
+         quoted(mono));
+  ASSERT_TRUE(fs::exists(stereo) && fs::exists(mono)) << "ffmpeg made no MP3";
+  writeFile(host / "joined.mp3", readFile(stereo) + readFile(mono));
+
+  ASSERT_NE(tk_mp3towave(1, &err, (host / "joined.mp3").c_str(), (host / "joined.wav").c_str()), 0)
+      << err.ErrorText;
+  // About two seconds of CD audio: the mono part was not dropped.
+  const uint64_t seconds = (fs::file_size(host / "joined.wav") - 44) / (44100 * 4);
+  EXPECT_GE(seconds, 1u);
+  EXPECT_GE(fs::file_size(host / "joined.wav") - 44, uint64_t{44100 * 4 * 19 / 10});
+
+  ASSERT_NE(batch("NEWVOL Joined\nNEWTRK 200\nCOPY \"" + (host / "joined.mp3").string() +
+                  "\"\nPHYSVOL\n"),
+            0)
+      << err.ErrorText;
+  EXPECT_GE(fs::file_size(dir_ / "Joined.images" / "track01.wav") - 44,
+            uint64_t{44100 * 4 * 19 / 10});
+}
+
+// Sources no CD audio comes from are refused at once with their name,
+// before anything is decoded: a FIFO (whose open would block for ever) and
+// sample rates that would turn a tiny file into minutes of work and
+// gigabytes of output.
+TEST_F(HostileAudio, SourcesNoCdAudioComesFromAreRefusedBeforeDecoding) {
+  const fs::path host = keln::test::freshFolder("hostile");
+  ASSERT_EQ(::mkfifo((host / "pipe.wav").c_str(), 0600), 0);
+  toneWav(host / "slow.wav", 1, 2, 2000);
+  toneWav(host / "fast.wav", 2000000000, 1, 0.000001);
+  int n = 0;
+  for (const char* name : {"pipe.wav", "slow.wav", "fast.wav"}) {
+    SCOPED_TRACE(name);
+    const std::string index = std::to_string(++n);
+    const fs::path out = host / (std::string(name) + ".out.wav");
+    EXPECT_EQ(tk_mp3towave(1, &err, (host / name).c_str(), out.c_str()), 0);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_AUDIO);
+    EXPECT_NE(std::string(err.ErrorText).find(name), std::string::npos) << err.ErrorText;
+    EXPECT_FALSE(fs::exists(out));
+    // The same in a volume: refused when added, and when the file was
+    // swapped for such a source after it was added.
+    EXPECT_EQ(
+        batch("NEWVOL Bad" + index + "\nNEWTRK 200\nCOPY \"" + (host / name).string() + "\"\n"), 0);
+    EXPECT_NE(std::string(err.ErrorText).find(name), std::string::npos) << err.ErrorText;
+    const fs::path swapped = host / ("swapped" + index + ".wav");
+    toneWav(swapped, 44100, 2, 0.1);
+    ASSERT_NE(batch("NEWVOL Swap" + index + "\nNEWTRK 200\nCOPY \"" + swapped.string() +
+                    "\"\nCLOSEVOL\n"),
+              0)
+        << err.ErrorText;
+    fs::remove(swapped);
+    if (fs::is_fifo(host / name))
+      ASSERT_EQ(::mkfifo(swapped.c_str(), 0600), 0);
+    else
+      fs::copy_file(host / name, swapped);
+    EXPECT_EQ(batch("OPENVOL Swap" + index + "\nPHYSVOL\n"), 0);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_AUDIO);
+    EXPECT_NE(std::string(err.ErrorText).find(swapped.filename().string()), std::string::npos)
+        << err.ErrorText;
+  }
+}
+
+// A write that fails (here: past the file size limit, as on a full disk)
+// is reported once, with its own reason and the file it failed on named
+// once, not as a stop: MP3TOWAVE, an audio track and a data track.
+TEST_F(HostileAudio, AWriteFailureIsReportedAsItselfNotAsAStop) {
+  const fs::path host = keln::test::freshFolder("full");
+  toneWav(host / "long.wav", 44100, 2, 2.0);
+  writeFile(host / "big.bin", std::string(300000, 'b'));
+  struct Case {
+    const char* what;
+    std::function<int()> convert;
+    fs::path target;
+    uint32_t code;
+  } cases[] = {
+      {"MP3TOWAVE",
+       [&] {
+         return tk_mp3towave(1, &err, (host / "long.wav").c_str(), (host / "out.wav").c_str());
+       },
+       host / "out.wav", TK_ERR_FILE_IO},
+      {"an audio track",
+       [&] {
+         return batch("NEWVOL Songs\nNEWTRK 200\nCOPY \"" + (host / "long.wav").string() +
+                      "\"\nPHYSVOL\n");
+       },
+       dir_ / "Songs.images" / "track01.wav", TK_ERR_FILE_IO},
+      {"a data track",
+       [&] {
+         return batch("NEWVOL Data\nNEWTRK 2\nCOPY \"" + (host / "big.bin").string() +
+                      "\"\nPHYSVOL\n");
+       },
+       dir_ / "Data.images" / "track01.iso", TK_ERR_CONVERSION},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int ok = c.convert();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(ok, 0);
+    const std::string text = err.ErrorText;
+    EXPECT_EQ(text.find("stopped"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::strerror(EFBIG)), std::string::npos) << text;
+    const std::size_t named = text.find(c.target.string());
+    EXPECT_NE(named, std::string::npos) << text;
+    EXPECT_EQ(text.find(c.target.string(), named + 1), std::string::npos)
+        << "named twice: " << text;
+    EXPECT_EQ(field(err.ErrorCode), c.code) << text;
+    EXPECT_FALSE(fs::exists(c.target));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using HostileVolume = keln::test::EngineInFolder;
+
+// A volume file from elsewhere that names a path for its CUE sheet or an
+// image outside its folder is refused whole; one whose image is a file of
+// the folder that the engine did not write for it (another volume) keeps
+// that file when its track is deleted.
+TEST_F(HostileVolume, AVolumeFromElsewhereWritesAndDeletesNothingOutsideItsOwn) {
+  const fs::path host = keln::test::freshFolder("hostilevol");
+  writeFile(host / "data.txt", "data");
+  writeFile(host / "victim.txt", "mine");
+  ASSERT_NE(batch("NEWVOL Host\nNEWTRK 2\nCOPY \"" + (host / "data.txt").string() +
+                  "\"\nCLOSEVOL\nNEWVOL Other\nCLOSEVOL\n"),
+            0)
+      << err.ErrorText;
+  const std::string good = readFile(dir_ / "Host.VOL");
+  const std::string other = readFile(dir_ / "Other.VOL");
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string t = good;
+    t.replace(t.find(from), from.size(), to);
+    return t;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+  } refused[] = {
+      {"a name that climbs out", replaced("name=Host", "name=../../escape")},
+      {"an image outside the folder",
+       replaced("track=1\n", "track=1\nimage=" + (host / "victim.txt").string() + "\n")},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    writeFile(dir_ / "Host.VOL", c.text);
+    EXPECT_EQ(batch("OPENVOL Host\nPHYSVOL\nDELTRK 1\nCLOSEVOL\n"), 0);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_VOLUME_FILE) << err.ErrorText;
+    EXPECT_EQ(readFile(dir_ / "Host.VOL"), c.text) << "the refused file is left as it was";
+  }
+  EXPECT_EQ(readFile(host / "victim.txt"), "mine");
+  EXPECT_FALSE(fs::exists(dir_.parent_path() / "escape.cue"));
+
+  writeFile(dir_ / "Host.VOL", replaced("track=1\n", "track=1\nimage=Other.VOL\n"));
+  ASSERT_NE(batch("OPENVOL Host\nDELTRK 1\nCLOSEVOL\n"), 0) << err.ErrorText;
+  EXPECT_EQ(readFile(dir_ / "Other.VOL"), other) << "another volume's file is not the track's";
+}
+
+// CD-Text with line breaks and quotes would break the CUE sheet it is
+// written into: the sheet holds it as one line that reads back.
+TEST_F(HostileVolume, CdTextWithLineBreaksKeepsTheCueSheetReadable) {
+  const fs::path host = keln::test::freshFolder("cdtext");
+  toneWav(host / "a.wav", 44100, 2, 0.1);
+  ASSERT_NE(batch("NEWVOL Texts\nNEWTRK 200\nCOPY \"" + (host / "a.wav").string() +
+                  "\"\nCDTEXT 0 TITLE x\nCLOSEVOL\n"),
+            0)
+      << err.ErrorText;
+  // The line break comes from a volume file: a command line cannot hold one.
+  std::string text = readFile(dir_ / "Texts.VOL");
+  const std::size_t at = text.find("cdtext=");
+  ASSERT_NE(at, std::string::npos) << text;
+  const std::size_t value = text.find(' ', at) + 1;
+  text.replace(value, text.find('\n', at) - value, "Line%0Abreak%22quoted%22%0D");
+  writeFile(dir_ / "Texts.VOL", text);
+  ASSERT_NE(batch("OPENVOL Texts\nPHYSVOL\nCLOSEVOL\n"), 0) << err.ErrorText;
+  const std::string cue = readFile(dir_ / "Texts.images" / "Texts.cue");
+  EXPECT_NE(cue.find("TITLE \"Line break'quoted' \"\n"), std::string::npos) << cue;
 }
 
 }  // namespace

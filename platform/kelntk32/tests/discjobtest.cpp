@@ -1,6 +1,7 @@
 #include "discjobtest.h"
 
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 namespace keln::test {
@@ -19,6 +20,59 @@ void DiscJobs::TearDown() {
   tk_free_recparams_ex(rec);
   EngineInWorld::TearDown();
   state_.reset();
+}
+
+void DiscJobs::restartEngine(const SUserFunc& callbacks) {
+  ExitKelnToolkit();
+  ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0) << err.ErrorText;
+  ASSERT_NE(tk_setworkingdir(1, &err, dir_.c_str()), 0) << err.ErrorText;
+}
+
+fs::path sparseImage(uint64_t bytes) {
+  const fs::path file = freshFolder("sparse") / "big.iso";
+  writeFile(file, "start");
+  fs::resize_file(file, bytes);
+  return file;
+}
+
+namespace {
+
+// The progress report may come from the job's thread.
+struct Watched {
+  std::mutex mutex;
+  fs::path file;
+  std::string taken;
+  bool done = false;
+};
+
+Watched& watched() {
+  static Watched w;
+  return w;
+}
+
+}  // namespace
+
+void FileWhileWriting::watch(const fs::path& file) {
+  std::lock_guard lock(watched().mutex);
+  watched().file = file;
+  watched().taken.clear();
+  watched().done = false;
+}
+
+std::string FileWhileWriting::taken() {
+  std::lock_guard lock(watched().mutex);
+  return watched().taken;
+}
+
+int32_t FileWhileWriting::callback(void*, int32_t percent, int32_t type) {
+  if (type != 12 || percent <= 0)
+    return 0;
+  std::lock_guard lock(watched().mutex);
+  if (!watched().done) {
+    watched().taken = readFile(watched().file);
+    watched().done = true;
+  }
+  return 0;
 }
 
 TKHandle DiscJobs::open(uint8_t target) {

@@ -198,12 +198,32 @@ class DiscJobs : public EngineInWorld {
   // A WAV file of CD audio of `sectors` sectors.
   std::filesystem::path cdWave(const std::string& name, uint32_t sectors, int seed);
   std::filesystem::path work() const { return dir_; }
+  // Stops the engine and starts it again with `callbacks`, in the working
+  // folder.
+  void restartEngine(const SUserFunc& callbacks);
 
   RecParamsEx_t* rec = nullptr;
 
  private:
   std::filesystem::path dir_;
   std::optional<ScopedEnv> state_;
+};
+
+// A sparse image of `bytes` bytes (zeros after a short start): a track of
+// several blocks of the drive's work that takes no space.
+std::filesystem::path sparseImage(uint64_t bytes);
+
+// The seam that stands for a process killed while a track is written: the
+// contents of one file (a disc's state, a medium's table) as they stand at
+// the first progress report of the track, once data flows. `callback` goes
+// in as the engine's DisplayPercentage.
+class FileWhileWriting {
+ public:
+  // Forgets what was taken and watches `file` from now on.
+  static void watch(const std::filesystem::path& file);
+  // The contents taken; empty before the report, or when there was no file.
+  static std::string taken();
+  static int32_t callback(void*, int32_t percent, int32_t type);
 };
 
 // Sectors as a CUE sheet writes them.

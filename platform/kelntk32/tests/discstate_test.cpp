@@ -11,6 +11,7 @@ namespace {
 using keln::test::bytesOf;
 using keln::test::field;
 using keln::test::readFile;
+using keln::test::sparseImage;
 using keln::test::writeFile;
 namespace fs = std::filesystem;
 
@@ -166,14 +167,6 @@ TEST_F(DiscState, ARewritableDiscTakesSessionsAndLosesThemToErasing) {
   EXPECT_FALSE(fs::exists(discFolder("cdrw") / "disc.cue"));
 }
 
-// A large track from a sparse image: several blocks of the drive's work.
-fs::path sparseImage(uint64_t bytes) {
-  const fs::path file = keln::test::freshFolder("sparse") / "big.iso";
-  writeFile(file, "start");
-  fs::resize_file(file, bytes);
-  return file;
-}
-
 TEST_F(DiscState, AJobTheWorldFailsPartWayLeavesAnUnfinishedSession) {
   const fs::path image = sparseImage(40u << 20);
   ASSERT_TRUE(run("NEWVOL Ext\nNEWTRKEXT \"" + image.string() + "\" 1 2048\nCLOSEVOL"));
@@ -223,14 +216,12 @@ TEST_F(DiscState, AStoppedWriteEndsAfterOneBlockAndSaysSo) {
   ASSERT_TRUE(run("NEWVOL Ext\nNEWTRKEXT \"" + image.string() + "\" 1 2048\nCLOSEVOL"));
   for (int by : {0, 1}) {
     SCOPED_TRACE(by == 0 ? "tk_setcdrstatus" : "GetUserInterrupt");
-    ExitKelnToolkit();
     SUserFunc callbacks = keln::test::LineSink::callbacks();
     callbacks.DisplayPercentage = by == 0 ? stopAtFirstTrackProgress : askOnFirstTrackProgress;
     callbacks.GetUserInterrupt = interruptOnceAsked;
     g_stopBy = by;
     g_stopAsked = false;
-    ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0);
-    ASSERT_NE(tk_setworkingdir(1, &err, work().c_str()), 0);
+    restartEngine(callbacks);
     const uint8_t target = by == 0 ? keln::test::kBurner : keln::test::kSpare;
     const TKHandle h = open(target);
     g_device = h;
@@ -246,6 +237,36 @@ TEST_F(DiscState, AStoppedWriteEndsAfterOneBlockAndSaysSo) {
     EXPECT_EQ(field(info->firstWritable), -1) << "a CD-R with an unfinished session";
     EXPECT_EQ(field(info->sessions[1].firstTrack), 0);
   }
+}
+
+// A process killed while a write runs leaves the disc's state as it stands
+// once data flows; the next start reads the disc from that.
+TEST_F(DiscState, AWriteKilledPartWayReadsAsAnUnfinishedSession) {
+  using keln::test::FileWhileWriting;
+  const fs::path image = sparseImage(40u << 20);
+  ASSERT_TRUE(run("NEWVOL Ext\nNEWTRKEXT \"" + image.string() + "\" 1 2048\nCLOSEVOL"));
+  SUserFunc callbacks = keln::test::LineSink::callbacks();
+  callbacks.DisplayPercentage = FileWhileWriting::callback;
+  const fs::path state = discFolder("cdr2") / "disc.state";
+  FileWhileWriting::watch(state);
+  restartEngine(callbacks);
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "Ext", 16, open(keln::test::kSpare), 0, 0), 0)
+      << err.ErrorText;
+  ASSERT_FALSE(FileWhileWriting::taken().empty()) << "no state while the data was written";
+
+  // The next start finds the disc as the kill left it: the state of the
+  // write under way, the track not yet in place.
+  ExitKelnToolkit();
+  writeFile(state, FileWhileWriting::taken());
+  fs::remove(discFolder("cdr2") / "track01.iso");
+  restartEngine(keln::test::LineSink::callbacks());
+  const TKHandle h = open(keln::test::kSpare);
+  auto info = disc(h);
+  EXPECT_EQ(field(info->firstWritable), -1) << "a CD-R with an unfinished session, not blank";
+  ASSERT_EQ(field(info->sessionCount), 1);
+  EXPECT_EQ(field(info->sessions[1].firstTrack), 0);
+  EXPECT_EQ(tk_writecd_vol(1, &err, 0, "Ext", 16, h, 0, 0), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_DISC_NOT_WRITABLE) << err.ErrorText;
 }
 
 }  // namespace

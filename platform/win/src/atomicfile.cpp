@@ -7,7 +7,7 @@
 namespace keln::win {
 
 AtomicWriteResult WriteFileAtomically(const std::filesystem::path& target,
-                                      std::string_view contents, mode_t mode,
+                                      std::string_view contents, std::optional<mode_t> mode,
                                       const std::function<bool()>& beforeRename) {
   AtomicWriteResult result;
   keln::AtomicFile file;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <app/callbacks/callbackrules.h>
 #include <app/dialogs/genericlayout.h>
@@ -79,6 +81,31 @@ TEST(CallbackRules, TextsAreCopiedIntoTheBufferWithinItsSize) {
   EXPECT_STREQ(buf, "h");
   CopyToBuffer("abcdefghij", buf, 8);
   EXPECT_STREQ(buf, "abcdefg");
+}
+
+TEST(CallbackRules, LongLogLinesAreCutAtACharacterWithAMark) {
+  const std::string mark = kLogLineCutMark;
+  const std::string full(kMaxLogLineBytes, 'a');
+  const std::string eAcute = "\xC3\xA9";
+  struct Case {
+    const char* what;
+    std::string text, expected;
+  } cases[] = {
+      {"empty", "", ""},
+      {"short", "1: WRITECD", "1: WRITECD"},
+      {"exactly the bound", full, full},
+      {"one byte over", full + "b", full + mark},
+      {"a character across the bound", full.substr(1) + eAcute, full.substr(1) + mark},
+      {"a character ending on the bound", full.substr(2) + eAcute + "b",
+       full.substr(2) + eAcute + mark},
+      {"megabytes", std::string(4 << 20, 'x'), std::string(kMaxLogLineBytes, 'x') + mark},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LogLineText(c.text.c_str()), c.expected) << c.what;
+
+  // A text that has no terminator within the bound is read no further.
+  std::vector<char> unterminated(kMaxLogLineBytes + 1, 'z');
+  EXPECT_EQ(LogLineText(unterminated.data()), std::string(kMaxLogLineBytes, 'z') + mark);
 }
 
 }  // namespace

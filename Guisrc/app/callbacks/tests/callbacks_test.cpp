@@ -16,8 +16,10 @@
 #include <QListWidget>
 #include <QProgressBar>
 
+#include <cstring>
 #include <thread>
 
+#include <app/callbacks/callbackrules.h>
 #include <app/callbacks/enginecallbacks.h>
 #include <app/callbacks/guithreadqueue.h>
 #include <app/callbacks/kelnstatusbar.h>
@@ -185,6 +187,22 @@ TEST_F(CallbacksTest, LogKeepsTheLast256LinesAndTemporaryLinesAreReplaced) {
   EXPECT_EQ(box.item(0)->text(), "Track 1 read");
   f.WriteLine(nullptr, nullptr);
   EXPECT_EQ(box.item(1)->text(), "pszMessage == NULL !?!");
+}
+
+TEST_F(CallbacksTest, AMegabyteLineReachesTheLogCutWithAMark) {
+  QListWidget box;
+  targets().RegisterStatusTarget(TGT_LOGLINE, &box);
+  targets().RegisterStatusTarget(TGT_TEMPLINE, &box);
+  const std::string huge(1 << 20, 'x');
+  f.WriteLine(nullptr, ("1: " + huge).c_str());
+  f.TemporaryLine(nullptr, huge.c_str());
+  f.WriteLine(nullptr, "next");
+  ASSERT_EQ(box.count(), 2);
+  const std::string first = box.item(0)->text().toStdString();
+  EXPECT_EQ(first.size(), kMaxLogLineBytes + std::strlen(kLogLineCutMark));
+  EXPECT_EQ(first.substr(0, 4), "1: x");
+  EXPECT_TRUE(first.ends_with(kLogLineCutMark));
+  EXPECT_EQ(box.item(1)->text(), "next") << "the cut temporary line is still replaced";
 }
 
 TEST_F(CallbacksTest, TemporaryLineInAnotherBoxNeverCostsALastingLine) {

@@ -144,6 +144,48 @@ TEST_F(MainFrameTest, BatchWithExitEndsWithTheBatchResult) {
   }
 }
 
+// "/B ... /X" ends the process at once: a volume the batch left open must
+// be saved with what the batch put in and unlocked before that, whether the
+// batch ran or failed on a later line.
+TEST_F(MainFrameTest, BatchWithExitSavesAndUnlocksTheVolumesItLeftOpen) {
+  const fs::path source = program / "keep.txt";
+  std::ofstream(source) << "kept";
+  struct Case {
+    const char* name;
+    const char* last;
+    int code;
+  } cases[] = {{"ran.kbf", "# done\n", 0}, {"failed.kbf", "DELTRK 9\n", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string volume = std::string("Left") + (c.code ? "Failed" : "Ran");
+    const fs::path file = batch(
+        c.name, "NEWVOL " + volume + "\nNEWTRK 2\nCOPY \"" + source.string() + "\"\n" + c.last);
+    // What a caller finds once the process has exited: looked at from the
+    // exit itself, since the test's process goes on.
+    std::string saved;
+    bool locked = true;
+    shell::CMainFrame::SetProcessExit([&](int code) {
+      exitCodes.push_back(code);
+      const fs::path root = fs::path(std::getenv("HOME")).parent_path();
+      for (const auto& e : fs::recursive_directory_iterator(root)) {
+        if (e.path().filename() == volume + ".VOL") {
+          std::ifstream in(e.path());
+          saved.assign(std::istreambuf_iterator<char>(in), {});
+          locked = fs::exists(e.path().parent_path() / ("." + volume + ".VOL.lock"));
+        }
+      }
+    });
+    args = {"/B", file.string(), "/X"};
+    shell::CKelnGuiApp keln(services());
+    ASSERT_TRUE(keln.InitInstance());
+    EXPECT_EQ(exitCodes, std::vector<int>{c.code});
+    EXPECT_NE(saved.find("keep.txt"), std::string::npos) << saved;
+    EXPECT_FALSE(locked) << "the lock file outlived the process";
+    exitCodes.clear();
+    keln.ExitInstance();
+  }
+}
+
 // The engine's calls of ParseCommand since the trace was cleared, up to
 // their first argument.
 std::vector<std::string> parsedCommands() {

@@ -24,23 +24,9 @@ int tk_mp3towave(uint16_t mode, TKError_t* err, const char* mp3File, const char*
     volume::WaveWriter out;
     if (!out.open(to, error))
       return call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_FILE_IO, error});
-    int last = -1;
-    bool decoded = volume::decodeAudio(
-        from,
-        [&](const uint8_t* data, std::size_t size) {
-          if (!out.write(data, size, error))
-            return false;
-          int percent =
-              total ? static_cast<int>(std::min<uint64_t>(out.dataBytes() * 100 / total, 100)) : 0;
-          if (percent != last && !call.progress(last = percent)) {
-            error = to + ": stopped";
-            return false;
-          }
-          return true;
-        },
-        error);
-    if (!decoded)
-      return call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_AUDIO, error});
+    uint32_t code = 0;
+    if (!volume::decodeToWave(from, out, total, call.progress, code, error))
+      return call.fail(Failure{TK_CLASS_ENGINE, code, error});
     if (!out.finish(error))
       return call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_FILE_IO, error});
     call.lines.push_back("WAV file written: " + to);

@@ -91,7 +91,8 @@ int tk_phystrk(uint16_t mode, TKError_t* err, TKHandle volume, const char* file,
     const std::string target = file && *file ? call.hostPath(file) : std::string();
     if (!volume::convertTrack(v, v.current, target, call.progress, fail))
       return call.fail(fail);
-    call.lines.push_back("Physical image written: " + t->physicalImage);
+    call.lines.push_back("Physical image written: " +
+                         (t->physicalImage.empty() ? target : t->physicalImage));
     return 1;
   });
 }

@@ -130,7 +130,7 @@ int commandReadSector(const CommandCall& call, TKError_t* err) {
     if (!workingPath(call, call.words[2], target, err))
       return 0;
     const keln::win::AtomicWriteResult r = keln::win::WriteFileAtomically(
-        target, std::string_view(reinterpret_cast<const char*>(rec->Data), rec->SectorSize), 0644);
+        target, std::string_view(reinterpret_cast<const char*>(rec->Data), rec->SectorSize));
     if (!r.ok)
       return fail(err, TK_CLASS_ENGINE, TK_ERR_FILE_IO,
                   format("READSECTOR: %s cannot be written: %s", target.c_str(), r.reason.c_str()));

@@ -1,6 +1,7 @@
 #include "core/enginecore.h"
 
 #include "core/barrier.h"
+#include "core/leftovers.h"
 #include "devices/burn/burnlibrary.h"
 #include "devices/burn/machinedrives.h"
 #include "volume/volumestore.h"
@@ -94,6 +95,9 @@ int EngineCore::start(const SUserFunc* callbacks, ELanguageType language, TKErro
     fresh.tapeDefaults = defaultTapeParams(fresh.world);
     fresh.discs = std::make_shared<discs::DiscStore>(stateFolder / "discs");
     std::vector<std::string> discLines;
+    // What killed processes left of their jobs and saves.
+    removeLeftovers(stateFolder / "jobs", Leftover::StagingFolder, discLines);
+    removeLeftovers(stateFolder / "volumes", Leftover::PartialFile, discLines);
     fresh.discs->open(fresh.world, discLines);
     fresh.started = true;
     state_ = std::move(fresh);

@@ -1,6 +1,7 @@
 #include "devices/simulateddrivejob.h"
 
 #include "core/fileio.h"
+#include "core/leftovers.h"
 #include "devices/sectorcopy.h"
 #include "discs/wavedata.h"
 
@@ -194,12 +195,6 @@ bool SimulatedDriveJob::commit(const DiscLayout& d, Failure& f) {
   return refuse(f, TK_ERR_FILE_IO, error);
 }
 
-void SimulatedDriveJob::spoil(DiscLayout& d, uint32_t start, uint32_t sectors) {
-  d.unfinished = discs::UnfinishedSession{start, sectors};
-  d.state = discs::DiscState::Closed;
-  d.next = 0;
-}
-
 bool SimulatedDriveJob::openTrack(const DiscTrack& t, Fd& in, uint64_t& from, Failure& f) {
   const fs::path file = s_.store->folder(s_.disc) / t.file;
   in.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -246,8 +241,18 @@ bool SimulatedDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, F
   std::vector<DiscTrack> tracks;
   uint64_t done = 0;
   uint32_t at = plan.start;
-  Outcome outcome = walk.advance(0);
   std::string error;
+  if (!plan.testWrite) {
+    // Recorded before any data reaches the disc: a process killed from here
+    // on leaves the session unfinished, as a stopped write does, instead of
+    // a disc that reads as before and is written again.
+    DiscLayout interrupted = d;
+    discs::leaveUnfinished(interrupted, plan.start,
+                           static_cast<uint32_t>(std::max<uint64_t>(total, 1)));
+    if (!s_.store->recordWriteStart(s_.disc, interrupted, error))
+      return refuse(f, TK_ERR_FILE_IO, error);
+  }
+  Outcome outcome = walk.advance(0);
   for (std::size_t i = 0; i < plan.tracks.size() && outcome == Outcome::Done; ++i) {
     const TrackSource& src = plan.tracks[i];
     DiscTrack t;
@@ -278,7 +283,7 @@ bool SimulatedDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, F
                          src.bytes == dataBytes;
     CopyEnd end = CopyEnd::Done;
     if (inPlace) {
-      part.moved = folder / ("." + t.file + ".part");
+      part.moved = folder / partialName(t.file);
       if (::rename(src.file.c_str(), part.moved.c_str()) != 0) {
         error = part.moved.string() + ": " + std::strerror(errno);
         end = CopyEnd::Failed;
@@ -345,7 +350,8 @@ bool SimulatedDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, F
   if (outcome != Outcome::Done || !error.empty()) {
     dropParts();
     // The sectors that reached the disc stay used.
-    spoil(d, plan.start, static_cast<uint32_t>(std::max<uint64_t>(walk.reached(), 1)));
+    discs::leaveUnfinished(d, plan.start,
+                           static_cast<uint32_t>(std::max<uint64_t>(walk.reached(), 1)));
     Failure kept;
     commit(d, kept);
     const std::string what = "writing stopped after " + std::to_string(walk.reached()) + " of " +
@@ -484,7 +490,7 @@ bool SimulatedDriveJob::erase(EraseKind kind, JobContext& ctx, Failure& f) {
   d.unfinished.reset();
   if (outcome != Outcome::Done) {
     // Half-erased: what was being erased is gone and the disc needs erasing.
-    spoil(d, keepTracks ? d.tracks.back().end() : 0, 0);
+    discs::leaveUnfinished(d, keepTracks ? d.tracks.back().end() : 0, 0);
   } else if (d.tracks.empty()) {
     d.state = discs::DiscState::Blank;
     d.next = 0;
@@ -532,7 +538,7 @@ bool SimulatedDriveJob::format(JobContext& ctx, Failure& f) {
   d.state = discs::DiscState::Blank;
   d.next = 0;
   if (outcome != Outcome::Done)
-    spoil(d, 0, 0);
+    discs::leaveUnfinished(d, 0, 0);
   if (!commit(d, f))
     return false;
   removeFiles(gone);

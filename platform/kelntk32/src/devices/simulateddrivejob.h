@@ -68,8 +68,6 @@ class SimulatedDriveJob : public DriveJob {
   bool stopped(Outcome outcome, const std::string& what, Failure& f) const;
   bool commit(const discs::DiscLayout& d, Failure& f);
   std::string discName(const discs::DiscLayout& d) const;
-  // Everything of the disc made unreadable by a job that stopped half-way.
-  void spoil(discs::DiscLayout& d, uint32_t start, uint32_t sectors);
   // Opens the file of track `t`; `from` is where its sectors start (a WAV
   // file's samples).
   bool openTrack(const discs::DiscTrack& t, Fd& in, uint64_t& from, Failure& f);

@@ -232,18 +232,19 @@ bool Parser::command(std::vector<std::string>& w) {
     }
     return true;
   }
-  if (sameWord(c, "PREGAP") || sameWord(c, "POSTGAP")) {
-    const bool pre = sameWord(c, "PREGAP");
+  if (sameWord(c, "PREGAP")) {
     uint32_t frames = 0;
     if (!t || w.size() != 2 || !parseTime(w[1], frames))
-      return fail(std::string(pre ? "PREGAP" : "POSTGAP") + " takes mm:ss:ff, inside a track");
-    if (pre && lastIndex_ >= 0)
+      return fail("PREGAP takes mm:ss:ff, inside a track");
+    if (lastIndex_ >= 0)
       return fail("PREGAP comes before the track's INDEX lines");
-    if (!pre && lastIndex_ < 1)
-      return fail("POSTGAP comes after the track's INDEX 01");
-    (pre ? t->pregap : t->postgap) = frames;
+    t->pregap = frames;
     return true;
   }
+  // No disc layout here keeps a gap after a track's data; reading the sheet
+  // without it would move every later track.
+  if (sameWord(c, "POSTGAP"))
+    return fail("POSTGAP is not taken: give the gap as the next track's PREGAP");
   if (sameWord(c, "CDTEXTFILE")) {
     if (t || !sheet_->cdTextFile.empty() || w.size() != 2 || w[1].empty() || !plainText(w[1]))
       return fail("CDTEXTFILE takes one file name, once, before the first track");
@@ -362,13 +363,27 @@ bool Parser::indexCommand(const std::vector<std::string>& w) {
   return true;
 }
 
-// A text in double quotes; a quote inside becomes an apostrophe.
-std::string quoted(std::string s) {
-  std::replace(s.begin(), s.end(), '"', '\'');
-  return "\"" + s + "\"";
+std::string quoted(std::string_view s, std::size_t maxBytes = kMaxCueText) {
+  return "\"" + cueText(s, maxBytes) + "\"";
 }
 
 }  // namespace
+
+std::string cueText(std::string_view text, std::size_t maxBytes) {
+  std::string out(text);
+  const bool utf8 = keln::utf8Valid(out);
+  for (char& ch : out) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F)
+      ch = ' ';
+    else if (c == '"')
+      ch = '\'';
+    else if (c >= 0x80 && !utf8)
+      ch = '?';
+  }
+  keln::utf8Cut(out, maxBytes);
+  return out;
+}
 
 uint32_t fileSectorBytes(TrackMode mode) {
   switch (mode) {
@@ -448,7 +463,8 @@ std::string writeCueSheet(const CueSheet& sheet) {
     if (t.file != file) {
       file = t.file;
       const CueFile& f = sheet.files[file];
-      out += "FILE " + quoted(f.name) + (f.type == CueFileType::Wave ? " WAVE\n" : " BINARY\n");
+      out += "FILE " + quoted(f.name, kMaxCueFileName) +
+             (f.type == CueFileType::Wave ? " WAVE\n" : " BINARY\n");
     }
     char number[8];
     std::snprintf(number, sizeof number, "%02u", t.number);
@@ -476,8 +492,6 @@ std::string writeCueSheet(const CueSheet& sheet) {
     if (t.index0)
       out += "    INDEX 00 " + cueTime(*t.index0) + "\n";
     out += "    INDEX 01 " + cueTime(t.index1) + "\n";
-    if (t.postgap)
-      out += "    POSTGAP " + cueTime(t.postgap) + "\n";
   }
   return out;
 }

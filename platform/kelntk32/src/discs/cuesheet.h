@@ -49,7 +49,8 @@ struct CueFile {
 // Limits the reader holds sheets to.
 inline constexpr std::size_t kMaxCueBytes = 256 * 1024;
 inline constexpr std::size_t kMaxCueLine = 4096;
-inline constexpr std::size_t kMaxCueText = 160;  // a CD-Text text
+inline constexpr std::size_t kMaxCueText = 160;                   // a CD-Text text
+inline constexpr std::size_t kMaxCueFileName = kMaxCueLine - 32;  // room for FILE "..." BINARY
 inline constexpr uint32_t kMaxCueTracks = 99;
 // Positions and gaps in sectors; 999 minutes covers the largest DVD image.
 inline constexpr uint32_t kMaxCueFrames = 999u * 60 * 75 + 59 * 75 + 74;
@@ -62,13 +63,19 @@ struct CueTrack {
   uint32_t index1 = 0;             // sector of the file where the track starts (INDEX 01)
   std::optional<uint32_t> index0;  // INDEX 00: the pregap stored in the file
   uint32_t pregap = 0;             // PREGAP: sectors of silence before the track, not in the file
-  uint32_t postgap = 0;            // POSTGAP
   uint8_t control = 0;             // FLAGS: 0x1 PRE, 0x2 DCP, 0x8 4CH (Q sub-channel control bits)
   std::string isrc;                // 12 letters and digits, or empty
   std::string title;
   std::string performer;
   std::string songwriter;
 };
+
+// `text` as a quoted text of a sheet can hold it, so the sheet reads back:
+// line breaks and other control characters become blanks, a double quote an
+// apostrophe, a text that is not UTF-8 has its other bytes as '?', and the
+// whole is cut to `maxBytes` (a CD-Text text's 160 bytes, or a file name's
+// room on a line).
+std::string cueText(std::string_view text, std::size_t maxBytes = kMaxCueText);
 
 struct CueSession {
   uint32_t number = 1;

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -26,8 +27,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kStateMagic = "KELNDISC 1";
-constexpr std::size_t kMaxStateBytes = 4096;
+// Version 2 carries the CUE sheet after its keys, so one rename commits the
+// whole disc; version 1 folders (the sheet alone in disc.cue) are still read.
+constexpr const char* kStateMagic = "KELNDISC 2";
+constexpr const char* kStateMagicOne = "KELNDISC 1";
+// The line after which a version 2 state file holds the disc's CUE sheet.
+constexpr const char* kSheetMark = "--- disc.cue";
+constexpr std::size_t kMaxStateBytes = 4096 + kMaxCueBytes;
 
 struct Name {
   const char* text;
@@ -87,7 +93,7 @@ bool readSmallFile(const fs::path& file, std::size_t limit, std::string& out, st
   return true;
 }
 
-std::string stateText(const DiscLayout& d, const std::string& origin) {
+std::string stateText(const DiscLayout& d, const std::string& origin, const std::string& sheet) {
   std::ostringstream o;
   o << kStateMagic << "\n"
     << "medium=" << nameOf(kMedia, static_cast<int>(d.medium)) << "\n"
@@ -99,20 +105,33 @@ std::string stateText(const DiscLayout& d, const std::string& origin) {
     << "origin=" << origin << "\n";
   if (d.unfinished)
     o << "unfinished=" << d.unfinished->start << " " << d.unfinished->sectors << "\n";
+  if (!sheet.empty())
+    o << kSheetMark << "\n" << sheet;
   return o.str();
 }
 
-bool parseState(const std::string& text, DiscLayout& d, std::string& origin, std::string& error) {
+// Reads the keys of a state file; `sheet` gets the CUE sheet a version 2
+// file carries (nullopt for version 1, whose sheet is disc.cue alone).
+bool parseState(const std::string& text, DiscLayout& d, std::string& origin,
+                std::optional<std::string>& sheet, std::string& error) {
   std::istringstream in(text);
   std::string line;
-  if (!std::getline(in, line) || line != kStateMagic) {
+  if (!std::getline(in, line) || (line != kStateMagic && line != kStateMagicOne)) {
     error = "disc.state is not a disc state file";
     return false;
   }
+  if (line == kStateMagic)
+    sheet.emplace();
+  else
+    sheet.reset();
   std::map<std::string, std::string> values;
   int number = 1;
   while (std::getline(in, line)) {
     ++number;
+    if (sheet && line == kSheetMark) {
+      sheet->assign(std::istreambuf_iterator<char>(in), {});
+      break;
+    }
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos ||
         !values.emplace(line.substr(0, eq), line.substr(eq + 1)).second) {
@@ -322,17 +341,38 @@ bool loadDiscFolder(const fs::path& folder, DiscLayout& out, std::string& origin
                     std::string& error) {
   out = DiscLayout{};
   std::string text;
+  std::optional<std::string> carried;
   if (!readSmallFile(folder / kStateFileName, kMaxStateBytes, text, error) ||
-      !parseState(text, out, origin, error))
+      !parseState(text, out, origin, carried, error))
     return false;
-  // A disc with nothing readable on it has no sheet: a blank one, or one
-  // whose only session was left unfinished.
   std::error_code ec;
-  if (out.state == DiscState::Blank || (out.unfinished && !fs::exists(folder / kCueFileName, ec)))
-    return true;
+  if (carried) {
+    // The state file is the disc; disc.cue is its copy for other programs,
+    // written after it, so a kill between the two leaves an old or missing
+    // copy that is put right here.
+    std::string copy, ignored;
+    if (carried->empty())
+      fs::remove(folder / kCueFileName, ec);
+    else if (!readSmallFile(folder / kCueFileName, kMaxCueBytes, copy, ignored) || copy != *carried)
+      keln::win::WriteFileAtomically(folder / kCueFileName, *carried);
+    // A disc with nothing readable on it has no sheet: a blank one, or one
+    // whose only session was left unfinished.
+    if (carried->empty()) {
+      if (out.state == DiscState::Blank || out.unfinished)
+        return true;
+      error = "disc.state: a written disc without its CUE sheet";
+      return false;
+    }
+    text = std::move(*carried);
+  } else {
+    // A disc with nothing readable on it has no sheet: a blank one, or one
+    // whose only session was left unfinished.
+    if (out.state == DiscState::Blank || (out.unfinished && !fs::exists(folder / kCueFileName, ec)))
+      return true;
+    if (!readSmallFile(folder / kCueFileName, kMaxCueBytes, text, error))
+      return false;
+  }
   CueSheet sheet;
-  if (!readSmallFile(folder / kCueFileName, kMaxCueBytes, text, error))
-    return false;
   if (!parseCueSheet(text, sheet, error)) {
     error = "disc.cue: " + error;
     return false;
@@ -352,7 +392,7 @@ bool writeCdTextPackFile(const fs::path& file, const CdText& text, uint32_t firs
     return false;
   const std::vector<uint8_t> bytes = cdTextPackFile(packs);
   const keln::win::AtomicWriteResult r =
-      keln::win::WriteFileAtomically(file, std::string(bytes.begin(), bytes.end()), 0644);
+      keln::win::WriteFileAtomically(file, std::string(bytes.begin(), bytes.end()));
   if (!r.ok) {
     error = file.string() + ": cannot be written: " + r.reason;
     return false;
@@ -367,36 +407,38 @@ bool writeCdTextPackFile(const fs::path& file, const DiscLayout& layout, std::st
 }
 
 bool saveDiscFolder(const fs::path& folder, const DiscLayout& layout, const std::string& origin,
-                    std::string& error) {
+                    std::string& error, const std::function<bool()>& afterState) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) {
     error = folder.string() + ": cannot be made: " + ec.message();
     return false;
   }
-  // The packs go first, so a sheet never names a pack file that is not there.
-  if (!layout.tracks.empty() && !layout.cdText.empty()) {
-    if (!writeCdTextPackFile(folder / kCdTextFileName, layout, error))
-      return false;
-  } else {
-    fs::remove(folder / kCdTextFileName, ec);
-  }
-  if (!layout.tracks.empty()) {
-    const keln::win::AtomicWriteResult cue = keln::win::WriteFileAtomically(
-        folder / kCueFileName, writeCueSheet(layoutCueSheet(layout)), 0644);
-    if (!cue.ok) {
-      error = (folder / kCueFileName).string() + ": cannot be written: " + cue.reason;
-      return false;
-    }
-  } else {
-    fs::remove(folder / kCueFileName, ec);
-  }
+  // The packs go first, so a committed sheet never names a pack file that is
+  // not there; a pack file no longer named goes once the state is committed.
+  const bool packs = !layout.tracks.empty() && !layout.cdText.empty();
+  if (packs && !writeCdTextPackFile(folder / kCdTextFileName, layout, error))
+    return false;
+  // One rename commits the disc: the state file carries its sheet.
+  const std::string sheet =
+      layout.tracks.empty() ? std::string() : writeCueSheet(layoutCueSheet(layout));
   const keln::win::AtomicWriteResult state =
-      keln::win::WriteFileAtomically(folder / kStateFileName, stateText(layout, origin), 0644);
+      keln::win::WriteFileAtomically(folder / kStateFileName, stateText(layout, origin, sheet));
   if (!state.ok) {
     error = (folder / kStateFileName).string() + ": cannot be written: " + state.reason;
     return false;
   }
+  if (!packs)
+    fs::remove(folder / kCdTextFileName, ec);
+  if (afterState && !afterState())
+    return true;
+  if (sheet.empty()) {
+    fs::remove(folder / kCueFileName, ec);
+    return true;
+  }
+  // The disc is committed: a copy that cannot be written now is put right
+  // when the folder is next read.
+  keln::win::WriteFileAtomically(folder / kCueFileName, sheet);
   return true;
 }
 

@@ -13,18 +13,22 @@
 //                 CDTEXTFILE line (the sheet repeats title, performer and
 //                 songwriter for readers that take only those)
 //
-// disc.state is a text of key=value lines after "KELNDISC 1": medium (cd,
+// disc.state is a text of key=value lines after "KELNDISC 2": medium (cd,
 // dvd, hddvd, bd), type (rom, r, rw), state (blank, appendable, closed),
 // capacity and next (sectors), layers, origin (the world description the
-// disc was made from) and, after a job that stopped half-way, unfinished
-// (START SECTORS). A blank disc has no CUE sheet. Both files are replaced
-// whole (the CUE sheet first, the state last), and reading refuses a folder
-// whose files do not agree: a track file that is missing, not a plain file of
-// the folder, or not whole sectors.
+// disc was made from) and, after a job that stopped half-way or while a
+// write runs, unfinished (START SECTORS); then the line "--- disc.cue" and
+// the disc's CUE sheet. A blank disc has no CUE sheet. The state file alone
+// is the disc, replaced whole in one rename; disc.cue is its copy for other
+// programs, written after it and put right when the folder is read. Reading
+// refuses a folder whose files do not agree: a track file that is missing,
+// not a plain file of the folder, or not whole sectors. A "KELNDISC 1" state
+// file (keys only, the sheet in disc.cue alone) is still read.
 
 #include "discs/disclayout.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace keln::tk::discs {
@@ -46,11 +50,14 @@ bool writeCdTextPackFile(const std::filesystem::path& file, const CdText& text, 
 bool writeCdTextPackFile(const std::filesystem::path& file, const DiscLayout& layout,
                          std::string& error);
 
-// Writes the CUE sheet and the state file of `layout` (the track files are
-// the caller's). False with `error` when a file cannot be written; what was
-// there stays.
+// Commits `layout` in one step, the state file with its sheet (the track
+// files are the caller's), then writes disc.cue. False with `error` when the
+// state cannot be written; what was there stays. `afterState` runs between
+// the two writes; false skips the second, as a kill there would (a test
+// seam).
 bool saveDiscFolder(const std::filesystem::path& folder, const DiscLayout& layout,
-                    const std::string& origin, std::string& error);
+                    const std::string& origin, std::string& error,
+                    const std::function<bool()>& afterState = {});
 
 // The CUE sheet of a layout, its sessions with their first sectors.
 CueSheet layoutCueSheet(const DiscLayout& layout);

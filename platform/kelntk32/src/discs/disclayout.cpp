@@ -179,6 +179,12 @@ const DiscTrack* DiscLayout::trackAt(uint32_t sector) const {
   return nullptr;
 }
 
+void leaveUnfinished(DiscLayout& d, uint32_t start, uint32_t sectors) {
+  d.unfinished = UnfinishedSession{start, sectors};
+  d.state = DiscState::Closed;
+  d.next = 0;
+}
+
 uint32_t nextSessionStart(Medium medium, std::size_t sessionsBefore, uint32_t end) {
   if (medium == Medium::CD)
     return end + (sessionsBefore <= 1 ? 11400u : 6900u);

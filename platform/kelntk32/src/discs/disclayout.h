@@ -79,6 +79,11 @@ struct DiscLayout {
 // it at the next block of their error-correction unit.
 uint32_t nextSessionStart(Medium medium, std::size_t sessionsBefore, uint32_t end);
 
+// Leaves `d` with a session that a write stopped part-way: `sectors` from
+// `start` used, the disc closed to further sessions (a rewritable one until
+// it is erased).
+void leaveUnfinished(DiscLayout& d, uint32_t start, uint32_t sectors);
+
 // The medium as a text ("CD-R", "DVD-RW", "BD-ROM") for the engine's texts.
 std::string mediumText(Medium medium, DiscMaterial material);
 

@@ -1,5 +1,6 @@
 #include "discs/discstore.h"
 
+#include "core/leftovers.h"
 #include "discs/discfolder.h"
 
 #include <system_error>
@@ -17,6 +18,7 @@ void DiscStore::open(const World& world, std::vector<std::string>& lines) {
     Entry e;
     std::string error;
     std::error_code ec;
+    removeLeftovers(here, Leftover::PartialFile, lines);
     if (fs::exists(here / kStateFileName, ec)) {
       if (loadDiscFolder(here, e.layout, e.origin, error) && e.origin == origin) {
         discs_.emplace(disc.id, std::move(e));
@@ -48,6 +50,17 @@ bool DiscStore::layout(const std::string& id, DiscLayout& out) const {
     return false;
   out = it->second.layout;
   return true;
+}
+
+bool DiscStore::recordWriteStart(const std::string& id, const DiscLayout& interrupted,
+                                 std::string& error) {
+  std::lock_guard lock(mutex_);
+  auto it = discs_.find(id);
+  if (it == discs_.end()) {
+    error = "the disc " + id + " is not in the world";
+    return false;
+  }
+  return saveDiscFolder(folder(id), interrupted, it->second.origin, error);
 }
 
 bool DiscStore::commit(const std::string& id, const DiscLayout& layout, std::string& error) {

@@ -23,7 +23,8 @@ class DiscStore {
   // `discsFolder` is the state folder's "discs".
   explicit DiscStore(std::filesystem::path discsFolder) : folder_(std::move(discsFolder)) {}
 
-  // Reads or makes the folder of every disc of `world`. A folder that cannot
+  // Reads or makes the folder of every disc of `world`, first removing the
+  // partial files of processes that are gone. A folder that cannot
   // be read is set aside as "ID.damaged" and the disc made anew; what
   // happened is added to `lines`.
   void open(const World& world, std::vector<std::string>& lines);
@@ -32,6 +33,10 @@ class DiscStore {
   bool layout(const std::string& id, DiscLayout& out) const;
   // The folder of the disc's files.
   std::filesystem::path folder(const std::string& id) const { return folder_ / id; }
+  // Saves `interrupted`, what the disc is should the process end before the
+  // write that starts now commits (a session left unfinished), without
+  // taking it: the disc read meanwhile is the one before the write.
+  bool recordWriteStart(const std::string& id, const DiscLayout& interrupted, std::string& error);
   // Saves `layout` as the disc's and takes it. False with `error` when the
   // folder cannot be written; the disc then stays as it was.
   bool commit(const std::string& id, const DiscLayout& layout, std::string& error);

@@ -124,7 +124,7 @@ bool readTrackList(JobRun& run, std::size_t index, const fs::path& sheet, const 
     cue.cdTextFile = beside ? name : (folder / name).string();
   }
   const keln::win::AtomicWriteResult r =
-      keln::win::WriteFileAtomically(sheet, discs::writeCueSheet(cue), 0644);
+      keln::win::WriteFileAtomically(sheet, discs::writeCueSheet(cue));
   if (!r.ok)
     return refuse(f, TK_ERR_FILE_IO, sheet.string() + ": cannot be written: " + r.reason);
   return true;

@@ -210,12 +210,21 @@ std::unique_ptr<image::ImageNode> importTrack(JobRun& run, const discs::DiscTrac
     return f.code ? nullptr
                   : (refuse(f, TK_ERR_FILE_IO, file.string() + ": cannot be written"), nullptr);
   std::string error;
-  auto tree = image::importIsoTree(file, image::IsoReadOptions{t.start, t.start}, error);
-  if (!tree)
+  EngineJobContext& ctx = *run.device().ctx;
+  image::IsoReadOptions options;
+  options.sessionStart = t.start;
+  options.fileStartSector = t.start;
+  options.stop = [&ctx] { return ctx.stopRequested(); };
+  auto tree = image::importIsoTree(file, options, error);
+  if (tree)
+    return tree;
+  if (ctx.stopRequested())
+    refuse(f, TK_ERR_INTERRUPTED, "stopped on request while the earlier session was read");
+  else
     refuse(
         f, TK_ERR_CONVERSION,
         "the files of disc track " + std::to_string(t.number) + " cannot be taken over: " + error);
-  return tree;
+  return nullptr;
 }
 
 }  // namespace

@@ -8,6 +8,10 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -32,6 +36,13 @@ struct Input {
 };
 
 bool openInput(const std::string& path, Input& in, bool withDecoder, std::string& error) {
+  // Only a regular file: a FIFO or a device would block the open, or
+  // stream without end.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0)
+    return (error = path + ": cannot be read: " + std::strerror(errno), false);
+  if (!S_ISREG(st.st_mode))
+    return (error = path + ": is not a regular file", false);
   int rc = avformat_open_input(&in.format, path.c_str(), nullptr, nullptr);
   if (rc < 0)
     return (error = path + ": cannot be read as audio: " + avText(rc), false);
@@ -55,10 +66,78 @@ bool openInput(const std::string& path, Input& in, bool withDecoder, std::string
   return true;
 }
 
-struct Resampler {
-  SwrContext* swr = nullptr;
-  ~Resampler() { swr_free(&swr); }
+// The resampler for the frames' current channel layout, sample format and
+// rate. A stream may change any of them part-way (two files joined end to
+// end), so every frame is checked and the resampler rebuilt for it.
+class Resampler {
+ public:
+  ~Resampler() {
+    swr_free(&swr_);
+    av_channel_layout_uninit(&layout_);
+  }
+  bool takes(const AVFrame& f) const {
+    return swr_ && f.format == format_ && f.sample_rate == rate_ &&
+           av_channel_layout_compare(&f.ch_layout, &layout_) == 0;
+  }
+  int setup(const AVFrame& f) {
+    swr_free(&swr_);
+    av_channel_layout_uninit(&layout_);
+    // A layout the stream leaves unspecified is taken as the usual one for
+    // its channel count; `layout_` keeps the frame's own for the comparison.
+    AVChannelLayout in{};
+    if (f.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+      av_channel_layout_default(&in, f.ch_layout.nb_channels);
+    else if (int rc = av_channel_layout_copy(&in, &f.ch_layout); rc < 0)
+      return rc;
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    int rc = swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_S16, kCdRate, &in,
+                                 static_cast<AVSampleFormat>(f.format), f.sample_rate, 0, nullptr);
+    av_channel_layout_uninit(&in);
+    if (rc >= 0)
+      rc = swr_init(swr_);
+    if (rc >= 0)
+      rc = av_channel_layout_copy(&layout_, &f.ch_layout);
+    if (rc < 0) {
+      swr_free(&swr_);
+      return rc;
+    }
+    format_ = f.format;
+    rate_ = f.sample_rate;
+    return 0;
+  }
+  bool ready() const { return swr_ != nullptr; }
+  SwrContext* get() const { return swr_; }
+
+ private:
+  SwrContext* swr_ = nullptr;
+  AVChannelLayout layout_{};
+  int format_ = AV_SAMPLE_FMT_NONE;
+  int rate_ = 0;
 };
+
+// What no source of CD audio has: a rate below telephone quality or above
+// the highest studio rate, more channels than a surround mix, audio longer
+// than the longest CD. Such a header would make a tiny file decode for
+// minutes into gigabytes.
+constexpr int kMinSourceRate = 8000;
+constexpr int kMaxSourceRate = 384000;
+constexpr int kMaxSourceChannels = 16;
+
+bool sourceShapeFits(const std::string& path, int rate, int channels, std::string& error) {
+  if (rate < kMinSourceRate || rate > kMaxSourceRate)
+    return (error = path + ": a sample rate of " + std::to_string(rate) +
+                    " Hz is not one of an audio source (8000 to 384000 Hz)",
+            false);
+  if (channels < 1 || channels > kMaxSourceChannels)
+    return (error = path + ": " + std::to_string(channels) +
+                    " channels are not those of an audio source (1 to 16)",
+            false);
+  return true;
+}
+
+std::string tooLong(const std::string& path) {
+  return path + ": the audio is longer than a CD can hold";
+}
 
 }  // namespace
 
@@ -67,34 +146,27 @@ bool probeAudio(const std::string& path, uint64_t& cdBytes, std::string& error) 
   if (!openInput(path, in, false, error))
     return false;
   const AVStream* s = in.format->streams[in.stream];
+  if (!sourceShapeFits(path, s->codecpar->sample_rate, s->codecpar->ch_layout.nb_channels, error))
+    return false;
   double seconds = 0;
   if (s->duration != AV_NOPTS_VALUE && s->duration > 0)
     seconds = static_cast<double>(s->duration) * av_q2d(s->time_base);
   else if (in.format->duration != AV_NOPTS_VALUE && in.format->duration > 0)
     seconds = static_cast<double>(in.format->duration) / AV_TIME_BASE;
+  if (!(seconds * kCdRate * kCdFrameBytes <= static_cast<double>(kMaxCdAudioBytes)))
+    return (error = tooLong(path), false);
   cdBytes = static_cast<uint64_t>(seconds * kCdRate + 0.5) * kCdFrameBytes;
   return true;
 }
 
 bool decodeAudio(const std::string& path,
                  const std::function<bool(const uint8_t*, std::size_t)>& sink, std::string& error) {
+  error.clear();
   Input in;
   if (!openInput(path, in, true, error))
     return false;
-  AVChannelLayout inLayout{};
-  if (in.codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-    av_channel_layout_default(&inLayout, in.codec->ch_layout.nb_channels);
-  else
-    av_channel_layout_copy(&inLayout, &in.codec->ch_layout);
-  AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-  Resampler r;
-  int rc = swr_alloc_set_opts2(&r.swr, &stereo, AV_SAMPLE_FMT_S16, kCdRate, &inLayout,
-                               in.codec->sample_fmt, in.codec->sample_rate, 0, nullptr);
-  av_channel_layout_uninit(&inLayout);
-  if (rc >= 0)
-    rc = swr_init(r.swr);
-  if (rc < 0)
-    return (error = path + ": the audio cannot be converted: " + avText(rc), false);
+  if (!sourceShapeFits(path, in.codec->sample_rate, in.codec->ch_layout.nb_channels, error))
+    return false;
 
   std::unique_ptr<AVPacket, void (*)(AVPacket*)> packet(av_packet_alloc(),
                                                         [](AVPacket* p) { av_packet_free(&p); });
@@ -102,23 +174,45 @@ bool decodeAudio(const std::string& path,
                                                      [](AVFrame* f) { av_frame_free(&f); });
   if (!packet || !frame)
     throw std::bad_alloc();
+  Resampler r;
   std::vector<uint8_t> out;
-  bool stopped = false;
+  uint64_t written = 0;
 
+  // Converts `samples` input samples (none: what the resampler still holds)
+  // and hands the result on. The sink's own failure text wins; a sink that
+  // stops without one was stopped by its user.
   auto emit = [&](const uint8_t** data, int samples) {
-    const int capacity = swr_get_out_samples(r.swr, samples);
+    if (!r.ready())
+      return true;
+    const int capacity = swr_get_out_samples(r.get(), samples);
     if (capacity <= 0)
       return true;
     out.resize(static_cast<std::size_t>(capacity) * kCdFrameBytes);
     uint8_t* dst = out.data();
-    int got = swr_convert(r.swr, &dst, capacity, data, samples);
+    int got = swr_convert(r.get(), &dst, capacity, data, samples);
     if (got < 0)
       return (error = path + ": the audio cannot be converted: " + avText(got), false);
-    if (got > 0 && !sink(out.data(), static_cast<std::size_t>(got) * kCdFrameBytes)) {
-      stopped = true;
-      return (error = path + ": stopped", false);
+    const std::size_t bytes = static_cast<std::size_t>(got) * kCdFrameBytes;
+    if ((written += bytes) > kMaxCdAudioBytes)
+      return (error = tooLong(path), false);
+    if (got > 0 && !sink(out.data(), bytes)) {
+      if (error.empty())
+        error = path + ": stopped";
+      return false;
     }
     return true;
+  };
+  auto convert = [&](const AVFrame& f) {
+    if (!r.takes(f)) {
+      if (!sourceShapeFits(path, f.sample_rate, f.ch_layout.nb_channels, error))
+        return false;
+      // What the old resampler holds belongs to the audio before the change.
+      if (!emit(nullptr, 0))
+        return false;
+      if (int rc = r.setup(f); rc < 0)
+        return (error = path + ": the audio cannot be converted: " + avText(rc), false);
+    }
+    return emit(const_cast<const uint8_t**>(f.extended_data), f.nb_samples);
   };
   auto drain = [&]() {
     while (true) {
@@ -127,13 +221,14 @@ bool decodeAudio(const std::string& path,
         return true;
       if (got < 0)
         return (error = path + ": the audio cannot be decoded: " + avText(got), false);
-      bool ok = emit(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+      bool ok = convert(*frame);
       av_frame_unref(frame.get());
       if (!ok)
         return false;
     }
   };
 
+  int rc = 0;
   while ((rc = av_read_frame(in.format, packet.get())) >= 0) {
     bool ok = true;
     if (packet->stream_index == in.stream) {
@@ -155,10 +250,7 @@ bool decodeAudio(const std::string& path,
   if (!drain())
     return false;
   // What the resampler still holds.
-  if (!emit(nullptr, 0))
-    return false;
-  (void)stopped;
-  return true;
+  return emit(nullptr, 0);
 }
 
 }  // namespace keln::tk::volume

@@ -12,13 +12,20 @@ namespace keln::tk::volume {
 inline constexpr uint32_t kCdRate = 44100;
 inline constexpr uint32_t kCdFrameBytes = 4;  // one sample of two 16-bit channels
 inline constexpr uint32_t kCdSectorBytes = 2352;
+// The most audio a CD can address (99:59:74): no track is longer.
+inline constexpr uint64_t kMaxCdAudioBytes = uint64_t{(99 * 60 + 59) * 75 + 75} * kCdSectorBytes;
 
 // The length of the file as CD audio in bytes, from its header (an estimate
-// for formats that do not state it exactly). False when it is no audio file.
+// for formats that do not state it exactly). False, with the reason, when it
+// is no regular file, no audio file, or audio no CD source has (a sample
+// rate, channel count or length outside what a CD track can come from).
 bool probeAudio(const std::string& path, uint64_t& cdBytes, std::string& error);
 
-// Decodes the file and hands the CD audio to `sink` as it comes; a sink that
-// returns false stops the decode, which then fails with "stopped".
+// Decodes the file and hands the CD audio to `sink` as it comes, following
+// every change of channel layout, sample format and rate inside the stream.
+// The same refusals as probeAudio hold, also for a change part-way. A sink
+// that returns false stops the decode: the failure text is the one the sink
+// put in `error`, or "stopped" when it left it empty.
 bool decodeAudio(const std::string& path,
                  const std::function<bool(const uint8_t* data, std::size_t size)>& sink,
                  std::string& error);

@@ -30,7 +30,7 @@ bool OpenVolume::lockAgainstOthers(std::string& error) {
   const fs::path path = lockPath(file_);
   // Retried when the file was replaced between open and lock.
   for (int attempt = 0; attempt < 8; ++attempt) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) {
       error = path.string() + ": " + std::strerror(errno);
       return false;

@@ -1,9 +1,11 @@
 #include "volume/physical.h"
 
+#include "discs/cuesheet.h"
 #include "discs/discfolder.h"
 #include "video/mpegprobe.h"
 #include "volume/audiodecoder.h"
 #include "volume/names.h"
+#include "volume/volumefile.h"
 #include "volume/wavefile.h"
 
 #include <kelntk32/errors.h>
@@ -148,16 +150,24 @@ bool writeDataImage(const Track& t, const image::ImageNode& root,
   image::Progress report = [&](uint64_t done, uint64_t total) {
     return !progress || progress(total ? static_cast<int>(done * 100 / total) : 0);
   };
-  image::ImageError error;
+  // A writer's failure of the image file itself names the file already.
+  auto failed = [&](uint32_t code, const std::string& text) {
+    return refuse(f, code,
+                  text.rfind(target.string(), 0) == 0 ? text : target.string() + ": " + text);
+  };
   if (!options.udf) {
-    if (!image::writeIsoImage(root, options, target, report, error.text))
-      return refuse(f, TK_ERR_CONVERSION, target.string() + ": " + error.text);
+    image::IsoWriteResult result;
+    if (!image::writeIsoImage(root, options, target, report, result))
+      return failed(result.failure == image::IsoWriteError::Cancelled ? TK_ERR_INTERRUPTED
+                                                                      : TK_ERR_CONVERSION,
+                    result.error);
     return true;
   }
+  image::ImageError error;
   const bool written = options.iso9660 ? image::writeBridgeImage(root, options, isVideoTrack(t),
                                                                  target, report, error)
                                        : image::writeUdfImage(root, options, target, report, error);
-  return written || refuse(f, error.code, target.string() + ": " + error.text);
+  return written || failed(error.code, error.text);
 }
 
 bool writeAudio(const Volume& vol, const Track& t, const fs::path& target,
@@ -170,24 +180,9 @@ bool writeAudio(const Volume& vol, const Track& t, const fs::path& target,
   if (!out.open(target, error))
     return refuse(f, TK_ERR_FILE_IO, error);
   for (uint32_t child : t.tree.children(FileTree::kRoot)) {
-    const std::string source = sourcePath(vol, t, child);
-    int last = -1;
-    bool ok = decodeAudio(
-        source,
-        [&](const uint8_t* data, std::size_t size) {
-          if (!out.write(data, size, error))
-            return false;
-          int percent =
-              total ? static_cast<int>(std::min<uint64_t>(out.dataBytes() * 100 / total, 100)) : 0;
-          if (percent != last && progress && !progress(last = percent)) {
-            error = target.string() + ": stopped";
-            return false;
-          }
-          return true;
-        },
-        error);
-    if (!ok)
-      return refuse(f, TK_ERR_AUDIO, error);
+    uint32_t code = 0;
+    if (!decodeToWave(sourcePath(vol, t, child), out, total, progress, code, error))
+      return refuse(f, code, error);
   }
   if (!out.padToSector(error) || !out.finish(error))
     return refuse(f, TK_ERR_FILE_IO, error);
@@ -413,7 +408,12 @@ bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
         !writeDataImage(t, root, options, out, progress, f))
       return false;
   }
-  t.physicalImage = out.string();
+  // The volume keeps only images in its own folder (a volume file from
+  // elsewhere may name no others); one written elsewhere is the caller's.
+  if (liesIn(out, v.file().parent_path()))
+    t.physicalImage = out.lexically_normal().string();
+  else
+    t.physicalImage.clear();
   return true;
 }
 
@@ -451,7 +451,7 @@ bool convertVolume(OpenVolume& v, const std::string& folder, const ConversionPro
   }
   const fs::path cue = into / (v.vol.name + ".cue");
   keln::win::AtomicWriteResult r =
-      keln::win::WriteFileAtomically(cue, cueSheet(v.vol, into, cdTextFile), 0644);
+      keln::win::WriteFileAtomically(cue, cueSheet(v.vol, into, cdTextFile));
   if (!r.ok)
     return refuse(f, TK_ERR_FILE_IO, cue.string() + ": cannot be written: " + r.reason);
   return true;
@@ -459,11 +459,8 @@ bool convertVolume(OpenVolume& v, const std::string& folder, const ConversionPro
 
 std::string cueSheet(const Volume& vol, const fs::path& folder, const std::string& cdTextFile) {
   std::string out;
-  auto quoted = [](std::string s) {
-    for (char& c : s)
-      if (c == '"')
-        c = '\'';
-    return "\"" + s + "\"";
+  auto quoted = [](std::string_view s, std::size_t maxBytes = discs::kMaxCueText) {
+    return "\"" + discs::cueText(s, maxBytes) + "\"";
   };
   if (const std::string mcn = text(vol.params.MediaCatalogCode); !mcn.empty())
     out += "CATALOG " + mcn + "\n";
@@ -495,7 +492,8 @@ std::string cueSheet(const Volume& vol, const fs::path& folder, const std::strin
     }
     char number[24];
     std::snprintf(number, sizeof number, "%02zu", i + 1);
-    out += "FILE " + quoted(file) + (audio && !t.external ? " WAVE\n" : " BINARY\n");
+    out += "FILE " + quoted(file, discs::kMaxCueFileName) +
+           (audio && !t.external ? " WAVE\n" : " BINARY\n");
     out += std::string("  TRACK ") + number + " " + mode + "\n";
     if (audio) {
       if (cd && i + 1 < 100) {

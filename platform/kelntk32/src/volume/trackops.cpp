@@ -1,6 +1,8 @@
 #include "volume/trackops.h"
 
 #include "core/textfield.h"
+#include "volume/physical.h"
+#include "volume/volumefile.h"
 
 #include <kelntk32/errors.h>
 
@@ -172,7 +174,9 @@ bool deleteTrack(OpenVolume& v, uint16_t number, Failure& f) {
                       std::to_string(tracks.size()) + ")");
   const std::string image = tracks[number - 1].physicalImage;
   tracks.erase(tracks.begin() + (number - 1));
-  if (!image.empty()) {
+  // Only an image the engine wrote into the volume's image folder goes with
+  // its track; a file named elsewhere is not the volume's to delete.
+  if (!image.empty() && liesIn(image, imageFolder(v))) {
     std::error_code ec;
     fs::remove(image, ec);
   }

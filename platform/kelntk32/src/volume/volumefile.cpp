@@ -96,17 +96,46 @@ bool VolumeFile::load(const fs::path& file, Volume& out, std::string& error) {
   std::string text;
   if (!readWhole(file, text, error))
     return false;
-  if (!readVolumeText(text, out, error)) {
+  Volume v;
+  if (!readVolumeText(text, v, error) || !checkVolumePaths(v, file.parent_path(), error)) {
     error = file.string() + ": " + error;
     return false;
+  }
+  out = std::move(v);
+  return true;
+}
+
+bool liesIn(const fs::path& path, const fs::path& folder) {
+  const fs::path rel = path.lexically_normal().lexically_relative(folder.lexically_normal());
+  return !rel.empty() && rel != "." && *rel.begin() != "..";
+}
+
+std::string imageEntry(const std::string& image, const fs::path& folder) {
+  if (folder.empty() || !liesIn(image, folder))
+    return image;
+  return fs::path(image).lexically_normal().lexically_relative(folder.lexically_normal()).string();
+}
+
+bool checkVolumePaths(Volume& v, const fs::path& folder, std::string& error) {
+  for (std::size_t i = 0; i < v.tracks.size(); ++i) {
+    std::string& image = v.tracks[i].physicalImage;
+    if (image.empty())
+      continue;
+    const fs::path whole = (folder / image).lexically_normal();
+    if (!liesIn(whole, folder))
+      return (error = "track " + std::to_string(i + 1) + ": its image " + image +
+                      " lies outside the volume's folder " + folder.string(),
+              false);
+    image = whole.string();
   }
   return true;
 }
 
 bool VolumeFile::save(const fs::path& file, const Volume& v, std::string& error,
                       const std::function<bool()>& beforeRename) {
-  const std::string text = writeVolumeText(v);
-  keln::win::AtomicWriteResult r = keln::win::WriteFileAtomically(file, text, 0644, beforeRename);
+  const std::string text = writeVolumeText(v, file.parent_path());
+  keln::win::AtomicWriteResult r =
+      keln::win::WriteFileAtomically(file, text, std::nullopt, beforeRename);
   if (!r.ok) {
     error = file.string() + ": the volume cannot be saved" +
             (r.reason.empty() ? std::string() : ": " + r.reason);

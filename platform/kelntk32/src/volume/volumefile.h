@@ -32,12 +32,25 @@ struct VolumeSummary {
   int32_t firstTrackType = 0;
 };
 
-// The text of a volume file.
-std::string writeVolumeText(const Volume& v);
+// The text of a volume file. Image paths that lie in `folder` (the volume
+// file's folder) are written relative to it, so the volume's folder can move.
+std::string writeVolumeText(const Volume& v, const std::filesystem::path& folder = {});
 // Reads a whole volume file's text into `out`. False with `error`
 // ("line N: ...") when the text is not a complete volume file of a version
 // this engine reads; `out` is then untouched.
 bool readVolumeText(std::string_view text, Volume& out, std::string& error);
+// The checks of a volume read from a file in `folder` that its text alone
+// cannot make: every track's image lies in `folder` (a relative path is
+// taken from there and made whole), as the engine records only images it
+// wrote there. False with `error` naming the track otherwise.
+bool checkVolumePaths(Volume& v, const std::filesystem::path& folder, std::string& error);
+// The image path as a volume file keeps it: relative to `folder` when it
+// lies there, else as it is.
+std::string imageEntry(const std::string& image, const std::filesystem::path& folder);
+// True when `path` names something inside `folder` (not the folder itself),
+// judged on the paths alone.
+bool liesIn(const std::filesystem::path& path, const std::filesystem::path& folder);
+
 // Reads the head of a volume file's text (up to its first source or track).
 bool readSummaryText(std::string_view text, VolumeSummary& out, std::string& error);
 
@@ -54,7 +67,8 @@ class VolumeFile {
   // Reads the head of a file for the volume list; errors name the file.
   static bool readSummary(const std::filesystem::path& file, VolumeSummary& out,
                           std::string& error);
-  // Reads a whole file; errors name the file and the line.
+  // Reads a whole file and checks its paths (checkVolumePaths); errors
+  // name the file and the line or track.
   static bool load(const std::filesystem::path& file, Volume& out, std::string& error);
   // Writes the whole volume through a temporary file and a rename; on failure
   // the file on disk is as it was. `beforeRename` is the seam tests use to

@@ -2,6 +2,7 @@
 // is handed out only when the whole text, up to its end line, was read.
 #include "volume/textcodec.h"
 #include "volume/volumefile.h"
+#include "volume/volumestore.h"
 
 #include <cstring>
 #include <set>
@@ -188,7 +189,10 @@ bool VolumeParser::header(std::string_view key, std::string_view value, Volume& 
   Numbers n{fields(value)};
   CurVolumeParamsEx_t& p = v.params;
   if (key == "name") {
-    if (!unescape(value, v.name) || v.name.size() > kMaxVolumeName)
+    // One path component, as the engine makes names: the name also names
+    // the CUE sheet written beside the volume's images.
+    std::string checked, why;
+    if (!unescape(value, v.name) || !volumeName(v.name, checked, why) || checked != v.name)
       return bad();
     s.name = v.name;
   } else if (key == "flags") {

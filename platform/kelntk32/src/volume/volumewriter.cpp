@@ -86,7 +86,8 @@ void writeCdText(Out& o, const TKCDTextDiscInfo_t& rec) {
   }
 }
 
-void writeTrack(Out& o, const Volume& v, const Track& t, std::size_t number, uint64_t& nodes) {
+void writeTrack(Out& o, const Volume& v, const Track& t, std::size_t number, uint64_t& nodes,
+                const std::filesystem::path& folder) {
   (void)v;
   const TrackParams_t& p = t.params;
   o.key("track").num(number).end();
@@ -140,7 +141,7 @@ void writeTrack(Out& o, const Volume& v, const Track& t, std::size_t number, uin
         .end();
   }
   if (!t.physicalImage.empty())
-    o.key("image").str(t.physicalImage).end();
+    o.key("image").str(imageEntry(t.physicalImage, folder)).end();
   if (t.incrementalEnded)
     o.key("ended").num(1).end();
 
@@ -172,7 +173,7 @@ void writeTrack(Out& o, const Volume& v, const Track& t, std::size_t number, uin
 
 }  // namespace
 
-std::string writeVolumeText(const Volume& v) {
+std::string writeVolumeText(const Volume& v, const std::filesystem::path& folder) {
   Out o;
   o.text.reserve(
       256 + 96 * static_cast<std::size_t>(v.tracks.empty() ? 0 : v.tracks[0].tree.slotCount()));
@@ -223,7 +224,7 @@ std::string writeVolumeText(const Volume& v) {
     o.key("source").num(i).str(v.sourceFolderText(i)).end();
   uint64_t nodes = 0;
   for (std::size_t i = 0; i < v.tracks.size(); ++i)
-    writeTrack(o, v, v.tracks[i], i + 1, nodes);
+    writeTrack(o, v, v.tracks[i], i + 1, nodes, folder);
   o.key("end").num(v.tracks.size()).num(nodes).end();
   return std::move(o.text);
 }

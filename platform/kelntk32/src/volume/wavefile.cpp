@@ -3,6 +3,9 @@
 #include "discs/wavedata.h"
 #include "volume/audiodecoder.h"
 
+#include <kelntk32/errors.h>
+
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -55,6 +58,29 @@ bool WaveWriter::finish(std::string& error) {
   if (!file_.writeAt(0, h.data(), h.size()) || !file_.commit())
     return fail(error);
   return true;
+}
+
+bool decodeToWave(const std::string& source, WaveWriter& out, uint64_t total,
+                  const std::function<bool(int)>& progress, uint32_t& code, std::string& error) {
+  int last = -1;
+  code = TK_ERR_AUDIO;
+  return decodeAudio(
+      source,
+      [&](const uint8_t* data, std::size_t size) {
+        if (!out.write(data, size, error)) {
+          code = TK_ERR_FILE_IO;
+          return false;
+        }
+        const int percent =
+            total ? static_cast<int>(std::min<uint64_t>(out.dataBytes() * 100 / total, 100)) : 0;
+        if (percent != last && progress && !progress(last = percent)) {
+          code = TK_ERR_INTERRUPTED;
+          error = out.target().string() + ": stopped";
+          return false;
+        }
+        return true;
+      },
+      error);
 }
 
 }  // namespace keln::tk::volume

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace keln::tk::volume {
@@ -25,6 +26,7 @@ class WaveWriter {
   // Completes the header and puts the file under its name.
   bool finish(std::string& error);
   uint64_t dataBytes() const { return dataBytes_; }
+  const std::filesystem::path& target() const { return file_.target(); }
 
  private:
   // The failure text of the latest step, the file abandoned.
@@ -33,5 +35,14 @@ class WaveWriter {
   keln::AtomicFile file_;
   uint64_t dataBytes_ = 0;
 };
+
+// Decodes the audio file `source` (audiodecoder.h) onto the end of `out`,
+// telling `progress` (when set) the percentage of `total` bytes that `out`
+// holds; false from it stops. False with the first failure's code and text:
+// TK_ERR_AUDIO for the source, TK_ERR_FILE_IO for the WAV file (its reason,
+// "No space left on device"), TK_ERR_INTERRUPTED for a stop.
+bool decodeToWave(const std::string& source, WaveWriter& out, uint64_t total,
+                  const std::function<bool(int percent)>& progress, uint32_t& code,
+                  std::string& error);
 
 }  // namespace keln::tk::volume

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,12 +22,15 @@ struct AtomicWriteResult {
   std::string reason;  // the system's reason; may be empty
 };
 
-// Writes `contents` to `target` with file mode `mode`. `beforeRename`, when
+// Writes `contents` to `target` with file mode `mode`; without one, the file
+// keeps the mode of the file it replaces, and a new file gets 0666 less the
+// umask. `beforeRename`, when
 // set, runs between the flush and the rename; returning false abandons the
 // save (the seam tests use to stand for a crash). On any failure the
 // temporary file is removed and the target is left as it was.
 AtomicWriteResult WriteFileAtomically(const std::filesystem::path& target,
-                                      std::string_view contents, mode_t mode,
+                                      std::string_view contents,
+                                      std::optional<mode_t> mode = std::nullopt,
                                       const std::function<bool()>& beforeRename = {});
 
 }  // namespace keln::win

@@ -248,6 +248,16 @@ bool BurnDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, Failur
   ctx.setState(kStateWriting);
   ctx.setBuffer(100);
   ctx.setProgress(1, 0, 0);
+  if (device_.pseudo() && !plan.testWrite) {
+    // Recorded before libburn writes: a process killed from here on leaves
+    // the medium with an unfinished session, as a stopped write does,
+    // instead of a file that reads as a closed disc or as blank.
+    DiscLayout interrupted = d;
+    discs::leaveUnfinished(interrupted, plan.start,
+                           static_cast<uint32_t>(std::max<uint64_t>((total + 2047) / 2048, 1)));
+    if (!savePseudoMedium(device_.mediumFile(), interrupted, f))
+      return false;
+  }
 
   burn_disc_write(w.opts, w.disc);
   // The job's thread answers each block the sources read: progress, then
@@ -304,10 +314,7 @@ bool BurnDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, Failur
                              (d.rewritable() ? " and must be erased before it is written again"
                                              : " and cannot be written again");
     if (device_.pseudo()) {
-      d.unfinished = discs::UnfinishedSession{
-          plan.start, static_cast<uint32_t>(std::max<uint64_t>(reached, 1))};
-      d.state = DiscState::Closed;
-      d.next = 0;
+      discs::leaveUnfinished(d, plan.start, static_cast<uint32_t>(std::max<uint64_t>(reached, 1)));
       Failure kept;
       savePseudoMedium(device_.mediumFile(), d, kept);
       held_->remember(d);

@@ -156,7 +156,7 @@ bool GrabbedDrive::grab(const std::string& address, bool load, Failure& f) {
     return false;
   if (address.rfind("stdio:", 0) == 0) {
     const std::string file = address.substr(6);
-    lockFd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    lockFd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (lockFd_ < 0 || ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
       if (lockFd_ >= 0)

@@ -134,7 +134,7 @@ bool savePseudoMedium(const fs::path& medium, const DiscLayout& d, Failure& f) {
   for (const DiscTrack& t : d.tracks)
     out << "track=" << t.session << " " << t.start << " " << t.length << "\n";
   const fs::path toc = pseudoTocFile(medium);
-  const win::AtomicWriteResult r = win::WriteFileAtomically(toc, out.str(), 0644);
+  const win::AtomicWriteResult r = win::WriteFileAtomically(toc, out.str());
   if (!r.ok)
     return refuse(f, TK_ERR_FILE_IO, toc.string() + ": cannot be written: " + r.reason);
   return true;

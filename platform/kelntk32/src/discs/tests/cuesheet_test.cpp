@@ -33,8 +33,7 @@ TEST(CueSheet, ReadsTheSheetsOfOtherProgramsAndItsOwn) {
                     "    ISRC USABC0912345\r\n"
                     "    PREGAP 00:01:00\r\n"
                     "    INDEX 00 10:00:00\r\n"
-                    "    INDEX 01 10:02:00\r\n"
-                    "    POSTGAP 00:00:30\r\n",
+                    "    INDEX 01 10:02:00\r\n",
                     s, error))
       << error;
   EXPECT_EQ(s.catalog, "0123456789012");
@@ -53,7 +52,6 @@ TEST(CueSheet, ReadsTheSheetsOfOtherProgramsAndItsOwn) {
   ASSERT_TRUE(t.index0.has_value());
   EXPECT_EQ(*t.index0, 10u * 4500);
   EXPECT_EQ(t.index1, 10u * 4500 + 150);
-  EXPECT_EQ(t.postgap, 30u);
   EXPECT_EQ(t.session, 1u);
 
   // The engine's own: sessions with their first sectors, one file a track.
@@ -117,6 +115,7 @@ TEST(CueSheet, RefusesWhatIsMalformedOrTooLarge) {
       {"a PREGAP after the index", track + "    PREGAP 00:02:00\n"},
       {"a CD-Text file inside a track", track + "CDTEXTFILE \"x.cdt\"\n"},
       {"two CD-Text files", "CDTEXTFILE \"x.cdt\"\nCDTEXTFILE \"y.cdt\"\n" + track},
+      {"a POSTGAP, which no layout keeps", track + "    POSTGAP 00:00:30\n"},
       {"a line longer than 4096 bytes", "REM " + std::string(5000, 'r') + "\n" + track},
       {"a sheet larger than 256 KiB", track + std::string(300 * 1024, '\n')},
   };

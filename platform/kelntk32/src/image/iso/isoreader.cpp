@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 
+#include "iso/isodirectorycheck.h"
 #include "iso/isolibrary.h"
 #include "iso/libisofsapi.h"
 
@@ -21,9 +22,31 @@ constexpr uint64_t kSector = 2048;
 struct ImageFileSource {
   std::filesystem::path path;
   uint32_t fileStartSector = 0;
+  const std::function<bool()>* stop = nullptr;  // the reader's stop request, when it has one
   int fd = -1;
   std::string failure;  // the first read that failed, for the error text
 };
+
+// Reads medium sector `lba` from the open file; false with the reason.
+bool readSector(const ImageFileSource& file, uint32_t lba, uint8_t* buffer, std::string& why) {
+  if (file.stop && *file.stop && (*file.stop)())
+    return (why = "stopped", false);
+  if (lba < file.fileStartSector)
+    return (why = "sector " + std::to_string(lba) + " lies before the start of the file", false);
+  const off_t at = static_cast<off_t>((lba - file.fileStartSector) * kSector);
+  size_t got = 0;
+  while (got < kSector) {
+    ssize_t n = ::pread(file.fd, buffer + got, kSector - got, at + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      return (why = std::string("cannot be read: ") + std::strerror(errno), false);
+    if (n == 0)
+      return (why = "ends before sector " + std::to_string(lba), false);
+    got += static_cast<size_t>(n);
+  }
+  return true;
+}
 
 ImageFileSource* sourceOf(IsoDataSource* src) {
   return static_cast<ImageFileSource*>(src->data);
@@ -50,26 +73,12 @@ int sourceClose(IsoDataSource* src) {
 
 int sourceReadBlock(IsoDataSource* src, uint32_t lba, uint8_t* buffer) {
   ImageFileSource* file = sourceOf(src);
-  auto refuse = [&](std::string why) {
-    if (file->failure.empty())
-      file->failure = std::move(why);
-    return static_cast<int>(ISO_DATA_SOURCE_FAILURE);
-  };
-  if (lba < file->fileStartSector)
-    return refuse("sector " + std::to_string(lba) + " lies before the start of the file");
-  const off_t at = static_cast<off_t>((lba - file->fileStartSector) * kSector);
-  size_t got = 0;
-  while (got < kSector) {
-    ssize_t n = ::pread(file->fd, buffer + got, kSector - got, at + static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      return refuse(std::string("cannot be read: ") + std::strerror(errno));
-    if (n == 0)
-      return refuse("ends before sector " + std::to_string(lba));
-    got += static_cast<size_t>(n);
-  }
-  return ISO_SUCCESS;
+  std::string why;
+  if (readSector(*file, lba, buffer, why))
+    return ISO_SUCCESS;
+  if (file->failure.empty())
+    file->failure = std::move(why);
+  return static_cast<int>(ISO_DATA_SOURCE_FAILURE);
 }
 
 void sourceFree(IsoDataSource* src) {
@@ -89,7 +98,8 @@ using FileVisit =
 
 class TreeWalk {
  public:
-  explicit TreeWalk(FileVisit visit) : visit_(std::move(visit)) {}
+  TreeWalk(FileVisit visit, const std::function<bool()>& stop)
+      : visit_(std::move(visit)), stop_(stop) {}
 
   static void copyAttributes(IsoNode* from, ImageNode& to) {
     to.mode = iso_node_get_mode(from);
@@ -108,8 +118,12 @@ class TreeWalk {
     }
     IsoNode* child = nullptr;
     bool ok = true;
-    while (ok && iso_dir_iter_next(iter, &child) == 1)
-      ok = add(child, into, path, error);
+    while (ok && iso_dir_iter_next(iter, &child) == 1) {
+      if (stop_ && stop_())
+        ok = (error = "stopped", false);
+      else
+        ok = add(child, into, path, error);
+    }
     iso_dir_iter_free(iter);
     return ok;
   }
@@ -148,7 +162,30 @@ class TreeWalk {
   }
 
   FileVisit visit_;
+  const std::function<bool()>& stop_;
 };
+
+// Refuses folders that loop or nest too deep before libisofs follows them.
+bool checkFolders(const std::filesystem::path& image, const IsoReadOptions& options,
+                  const std::string& named, std::string& error) {
+  ImageFileSource file{image, options.fileStartSector, &options.stop, -1, {}};
+  file.fd = ::open(image.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file.fd < 0) {
+    error = named + " cannot be opened: " + std::strerror(errno);
+    return false;
+  }
+  std::string why;
+  const bool ok = checkIsoFolders(
+      options.sessionStart,
+      [&file](uint32_t lba, uint8_t* into, std::string& e) {
+        return readSector(file, lba, into, e);
+      },
+      options.stop, why);
+  ::close(file.fd);
+  if (!ok)
+    error = why == "stopped" ? why : named + " cannot be read: " + why;
+  return ok;
+}
 
 // Reads the image's tree and walks it, handing every file to `visit`.
 std::unique_ptr<ImageNode> readTree(const std::filesystem::path& image,
@@ -164,8 +201,10 @@ std::unique_ptr<ImageNode> readTree(const std::filesystem::path& image,
     return nullptr;
   }
   ImageHandle handle(raw);
+  if (!checkFolders(image, options, named, error))
+    return nullptr;
 
-  auto* file = new ImageFileSource{image, options.fileStartSector, -1, {}};
+  auto* file = new ImageFileSource{image, options.fileStartSector, &options.stop, -1, {}};
   // libisofs releases the data source with free() once its last reference
   // goes.
   auto* src = static_cast<IsoDataSource*>(std::malloc(sizeof(IsoDataSource)));
@@ -190,6 +229,8 @@ std::unique_ptr<ImageNode> readTree(const std::filesystem::path& image,
   iso_data_source_unref(src);
   if (rc < 0) {
     std::string messages = iso::takeLibraryMessages(iso_image_get_msg_id(raw));
+    if (why == "stopped")
+      return (error = why, nullptr);
     error = named + " cannot be read: " + (why.empty() ? iso::libraryErrorText(rc) : why);
     if (!messages.empty())
       error += " (" + messages + ")";
@@ -200,7 +241,7 @@ std::unique_ptr<ImageNode> readTree(const std::filesystem::path& image,
   IsoDir* top = iso_image_get_root(raw);
   auto root = std::make_unique<ImageNode>();
   root->kind = NodeKind::Directory;
-  TreeWalk walk(visit);
+  TreeWalk walk(visit, options.stop);
   TreeWalk::copyAttributes(reinterpret_cast<IsoNode*>(top), *root);
   if (!walk.walk(top, *root, "/", error))
     return nullptr;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ struct IsoReadOptions {
   // (as writeIsoImage writes it).
   uint32_t fileStartSector = 0;
   IsoTree tree = IsoTree::Preferred;
+  // Asked between sectors and entries; true ends the read with "stopped".
+  std::function<bool()> stop = nullptr;
 };
 
 // One piece of a file's data as its directory record gives it.
@@ -60,7 +63,9 @@ bool readIsoExtents(const std::filesystem::path& image, const IsoReadOptions& op
                     std::vector<IsoFileExtents>& files, std::string& error);
 
 // The tree of the image at `image`: each file's source is `image` and its
-// `sourceOffset` the byte offset of its data in that file. A file whose
+// `sourceOffset` the byte offset of its data in that file. Both readers
+// refuse an image whose folders form a loop or nest too deep
+// (isodirectorycheck.h) before the tree is read. A file whose
 // extents are not contiguous cannot be one range of the image file and is
 // refused with its name. Null on failure, with `error` set.
 std::unique_ptr<ImageNode> importIsoTree(const std::filesystem::path& image,

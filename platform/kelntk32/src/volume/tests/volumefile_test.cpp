@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <fstream>
 
@@ -124,6 +126,9 @@ TEST(VolumeFile, DamagedTruncatedAndForeignTextsAreRefusedNamingTheLine) {
       {"node before its folder", replaced("node=0 d", "node=9 d"), lineOf("node=0 d"),
        "its folder comes later"},
       {"bad escape", replaced("name=Sample", "name=Sam%zple"), 2, "bad value"},
+      // The name also names the CUE sheet written beside the images.
+      {"a name that climbs out", replaced("name=Sample", "name=../Sample"), 2, "bad value"},
+      {"a name that is a path", replaced("name=Sample", "name=/tmp/Sample"), 2, "bad value"},
       {"text after the end", good + "name=again\n", lineOf("end=") + 1, "after the end line"},
   };
   for (const Case& c : cases) {
@@ -157,6 +162,63 @@ TEST(VolumeFile, ASaveInterruptedBeforeTheRenameLeavesTheOldFileWhole) {
   Volume back;
   EXPECT_TRUE(VolumeFile::load(file, back, error)) << error;
   EXPECT_EQ(back.tracks.size(), 2u);
+}
+
+namespace {
+
+std::string contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+}  // namespace
+
+// A volume from elsewhere may name no image outside its own folder (the
+// engine deletes a track's image with it); images inside are kept relative,
+// so the folder can move.
+TEST(VolumeFile, ImagesLieInTheVolumesFolderOrTheFileIsRefused) {
+  const fs::path folder = keln::test::freshFolder("images");
+  Volume v = sample();
+  v.tracks[0].physicalImage = (folder / "V.images" / "track01.iso").string();
+  std::string error;
+  ASSERT_TRUE(VolumeFile::save(folder / "V.VOL", v, error)) << error;
+  const std::string text = contents(folder / "V.VOL");
+  EXPECT_NE(text.find("\nimage=V.images/track01.iso\n"), std::string::npos) << text;
+
+  const fs::path moved = keln::test::freshFolder("moved");
+  fs::copy_file(folder / "V.VOL", moved / "V.VOL");
+  Volume back;
+  ASSERT_TRUE(VolumeFile::load(moved / "V.VOL", back, error)) << error;
+  EXPECT_EQ(back.tracks[0].physicalImage, (moved / "V.images" / "track01.iso").string());
+
+  for (const char* image : {"/etc/passwd", "../other/track01.iso", "V.images/../../x.iso"}) {
+    SCOPED_TRACE(image);
+    std::string hostile = text;
+    const std::string from = "image=V.images/track01.iso";
+    hostile.replace(hostile.find(from), from.size(), std::string("image=") + image);
+    std::ofstream(folder / "H.VOL", std::ios::binary | std::ios::trunc) << hostile;
+    Volume out;
+    EXPECT_FALSE(VolumeFile::load(folder / "H.VOL", out, error));
+    EXPECT_NE(error.find("track 1"), std::string::npos) << error;
+    EXPECT_NE(error.find("outside the volume's folder"), std::string::npos) << error;
+  }
+}
+
+// A new volume file follows the umask; saving keeps the mode the user gave
+// an existing one.
+TEST(VolumeFile, SavesFollowTheUmaskAndKeepAFilesMode) {
+  const fs::path folder = keln::test::freshFolder("modes");
+  const mode_t old = ::umask(077);
+  std::string error;
+  const bool saved = VolumeFile::save(folder / "V.VOL", sample(), error);
+  ::umask(old);
+  ASSERT_TRUE(saved) << error;
+  auto mode = [&] { return fs::status(folder / "V.VOL").permissions() & fs::perms::all; };
+  EXPECT_EQ(mode(), fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(folder / "V.VOL",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(VolumeFile::save(folder / "V.VOL", sample(), error)) << error;
+  EXPECT_EQ(mode(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+#include "core/leftovers.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <system_error>
+
+namespace keln::tk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kPart = ".part";
+
+std::optional<pid_t> number(std::string_view text) {
+  long long n = 0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || p != text.data() + text.size() || n <= 0 || n > INT32_MAX)
+    return std::nullopt;
+  return static_cast<pid_t>(n);
+}
+
+}  // namespace
+
+std::string partialName(std::string_view file) {
+  return "." + std::string(file) + "." + std::to_string(::getpid()) + std::string(kPart);
+}
+
+std::optional<pid_t> leftoverOwner(std::string_view name, Leftover kind) {
+  if (kind == Leftover::PartialFile) {
+    if (name.size() <= kPart.size() + 1 || name.front() != '.' ||
+        name.substr(name.size() - kPart.size()) != kPart)
+      return std::nullopt;
+    // ".keln-PID-N-R.part" (the runtime's) or ".NAME.PID.part" (ours).
+    std::string_view stem = name.substr(1, name.size() - 1 - kPart.size());
+    if (stem.substr(0, 5) == "keln-") {
+      stem.remove_prefix(5);
+      return number(stem.substr(0, stem.find('-')));
+    }
+    const std::size_t dot = stem.rfind('.');
+    return dot == std::string_view::npos ? std::nullopt : number(stem.substr(dot + 1));
+  }
+  // A staging folder: DEVICE.PID.N.
+  const std::size_t last = name.rfind('.');
+  if (last == std::string_view::npos || last == 0 || !number(name.substr(last + 1)))
+    return std::nullopt;
+  const std::size_t before = name.rfind('.', last - 1);
+  if (before == std::string_view::npos)
+    return std::nullopt;
+  return number(name.substr(before + 1, last - before - 1));
+}
+
+bool processGone(pid_t pid) {
+  return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+void removeLeftovers(const fs::path& folder, Leftover kind, std::vector<std::string>& lines) {
+  std::error_code ec;
+  std::vector<fs::path> gone;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code type;
+    const bool fits = kind == Leftover::PartialFile
+                          ? it->is_regular_file(type)
+                          : it->is_directory(type) && !it->is_symlink(type);
+    const std::optional<pid_t> owner = leftoverOwner(it->path().filename().string(), kind);
+    if (fits && owner && *owner != ::getpid() && processGone(*owner))
+      gone.push_back(it->path());
+  }
+  for (const fs::path& p : gone) {
+    std::error_code removed;
+    fs::remove_all(p, removed);
+    lines.push_back(
+        removed ? p.string() + ", left by an ended process, cannot be removed: " + removed.message()
+                : "Removed " + p.string() + ", left by an ended process");
+  }
+}
+
+}  // namespace keln::tk

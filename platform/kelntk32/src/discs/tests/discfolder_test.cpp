@@ -1,0 +1,135 @@
+// A disc's folder commits in one step: a process killed between the state
+// file and its CUE sheet copy, or while a session is written, leaves a disc
+// the next start reads as its last consistent state.
+#include "discs/discfolder.h"
+
+#include "core/leftovers.h"
+#include "discs/sessionrule.h"
+
+#include <testsupport/hermetic.h>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace {
+
+using namespace keln::tk;
+using namespace keln::tk::discs;
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Appends a data session of one track of `length` sectors, with its file.
+void addSession(const fs::path& folder, DiscLayout& d, uint32_t length) {
+  DiscTrack t;
+  t.number = static_cast<uint32_t>(d.tracks.size() + 1);
+  t.session = static_cast<uint32_t>(d.sessions.size() + 1);
+  t.start = d.state == DiscState::Blank ? 0 : d.next;
+  t.length = length;
+  t.file = trackFileName(t.number, TrackMode::Mode1);
+  std::ofstream(folder / t.file, std::ios::binary) << std::string(uint64_t{length} * 2048, 'd');
+  d.sessions.push_back(DiscSession{t.session, t.start, t.number, t.number});
+  d.state = DiscState::Appendable;
+  d.next = nextSessionStart(d.medium, d.sessions.size(), t.end());
+  d.tracks.push_back(std::move(t));
+}
+
+DiscLayout blankCd() {
+  DiscLayout d;
+  d.capacity = 359847;
+  return d;
+}
+
+// Killed between the state file and disc.cue: the disc is the second
+// session's, its copy of the sheet is put right, and the next session goes
+// after the second instead of over it.
+TEST(DiscFolder, AKillBetweenTheTwoWritesOfACommitLeavesTheNewDisc) {
+  const fs::path folder = keln::test::freshFolder("disc");
+  DiscLayout d = blankCd();
+  addSession(folder, d, 20);
+  std::string error;
+  ASSERT_TRUE(saveDiscFolder(folder, d, "origin", error)) << error;
+  const std::string firstSheet = contents(folder / kCueFileName);
+  addSession(folder, d, 30);
+  ASSERT_TRUE(saveDiscFolder(folder, d, "origin", error, [] { return false; })) << error;
+  EXPECT_EQ(contents(folder / kCueFileName), firstSheet) << "the seam stood for a kill";
+
+  DiscLayout back;
+  std::string origin;
+  ASSERT_TRUE(loadDiscFolder(folder, back, origin, error)) << error;
+  ASSERT_EQ(back.sessions.size(), 2u);
+  EXPECT_EQ(back.next, d.next);
+  EXPECT_GE(sessionStart(back), back.tracks.back().end()) << "the next session overwrites one";
+  EXPECT_EQ(contents(folder / kCueFileName), writeCueSheet(layoutCueSheet(d)));
+}
+
+// A write records its start before data goes to the disc: killed while
+// writing, the disc reads as holding an unfinished session, as a stopped
+// write leaves it, and the partial file of the gone process is removed.
+TEST(DiscFolder, AWriteKilledPartWayReadsAsAnUnfinishedSession) {
+  const fs::path folder = keln::test::freshFolder("killed");
+  DiscLayout d = blankCd();
+  addSession(folder, d, 20);
+  std::string error;
+  ASSERT_TRUE(saveDiscFolder(folder, d, "origin", error)) << error;
+  DiscLayout interrupted = d;
+  leaveUnfinished(interrupted, d.next, 500);
+  ASSERT_TRUE(saveDiscFolder(folder, interrupted, "origin", error)) << error;
+  // What the killed writer left: a child that has ended stands for it.
+  const pid_t child = ::fork();
+  if (child == 0)
+    ::_exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string partial = ".track02.iso." + std::to_string(child) + ".part";
+  std::ofstream(folder / partial) << "half";
+  std::ofstream(folder / ("." + std::string("track02.iso.") + std::to_string(::getpid()) + ".part"))
+      << "ours";
+
+  std::vector<std::string> lines;
+  removeLeftovers(folder, Leftover::PartialFile, lines);
+  EXPECT_FALSE(fs::exists(folder / partial));
+  EXPECT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(fs::exists(
+      folder / ("." + std::string("track02.iso.") + std::to_string(::getpid()) + ".part")))
+      << "a running process's file stays";
+
+  DiscLayout back;
+  std::string origin;
+  ASSERT_TRUE(loadDiscFolder(folder, back, origin, error)) << error;
+  ASSERT_TRUE(back.unfinished.has_value());
+  EXPECT_EQ(back.unfinished->start, d.next);
+  EXPECT_EQ(back.state, DiscState::Closed);
+  EXPECT_EQ(back.sessions.size(), 1u) << "the session before is still read";
+  Failure f;
+  EXPECT_FALSE(checkTakesSession(back, "the disc", f)) << "a write-once disc is not written again";
+}
+
+// Names of leftovers: only the kinds the engine makes, with their process.
+TEST(DiscFolder, LeftoverNamesAreReadOnlyForTheKindsTheEngineMakes) {
+  struct Case {
+    const char* name;
+    Leftover kind;
+    std::optional<pid_t> owner;
+  } cases[] = {
+      {".track01.iso.1234.part", Leftover::PartialFile, 1234},
+      {".keln-77-3-0a1b2c3d.part", Leftover::PartialFile, 77},
+      {"track01.iso", Leftover::PartialFile, std::nullopt},
+      {".notes.part", Leftover::PartialFile, std::nullopt},
+      {"cdr.4321.2", Leftover::StagingFolder, 4321},
+      {"my.photos.2019", Leftover::StagingFolder, std::nullopt},
+      {"cdr.4321.2", Leftover::PartialFile, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(leftoverOwner(c.name, c.kind), c.owner);
+  }
+}
+
+}  // namespace

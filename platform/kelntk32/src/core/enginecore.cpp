@@ -1,10 +1,12 @@
 #include "core/enginecore.h"
 
 #include "core/barrier.h"
+#include "core/leftovers.h"
 #include "devices/burn/burnlibrary.h"
 #include "devices/burn/machinedrives.h"
 #include "volume/volumestore.h"
 #include "world/paramdefaults.h"
+#include "world/traystate.h"
 #include "world/worldfile.h"
 
 #include <cstdlib>
@@ -94,6 +96,9 @@ int EngineCore::start(const SUserFunc* callbacks, ELanguageType language, TKErro
     fresh.tapeDefaults = defaultTapeParams(fresh.world);
     fresh.discs = std::make_shared<discs::DiscStore>(stateFolder / "discs");
     std::vector<std::string> discLines;
+    removeStaleJobFolders(stateFolder / "jobs", discLines);
+    removeLeftovers(fresh.workingFolder, discLines);
+    restoreTrayState(fresh.world, stateFolder / kTrayStateFileName, discLines);
     fresh.discs->open(fresh.world, discLines);
     fresh.started = true;
     state_ = std::move(fresh);

@@ -6,6 +6,7 @@
 #include <kelnui/mainwnd.h>
 #include <kelnui/messages.h>
 #include <kelnui/services.h>
+#include <project/model/kelndoc.h>
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -78,6 +79,7 @@ CMainFrame::CMainFrame() {
       app && app->Store().persistent() ? &app->Store().profile() : nullptr);
   ui::SetHelpModeFlag(&helpMode_);
   OnMessage(ui::WM_DEVICE_ROW_DBLCLK, &CMainFrame::OnDeviceRowDblClk);
+  OnMessage(ui::WM_REFRESH_ACTIVE_DOC, &CMainFrame::OnRefreshProject);
   BuildCommandMap();
 }
 
@@ -338,6 +340,16 @@ void CMainFrame::ShowPrompt(const std::string& prompt) {
 }
 
 // ---------------------------------------------------------------- device table
+
+void CMainFrame::RefreshProject() {
+  if (auto* doc = dynamic_cast<project::CKelnDoc*>(GetProjectDocument()))
+    doc->RefreshProject(true);
+}
+
+ui::LRESULT CMainFrame::OnRefreshProject(ui::WPARAM, ui::LPARAM) {
+  RefreshProject();
+  return 0;
+}
 
 ui::LRESULT CMainFrame::OnDeviceRowDblClk(ui::WPARAM row, ui::LPARAM column) {
   devices_->OnDeviceRowDblClk(static_cast<int>(static_cast<intptr_t>(row)),

@@ -140,6 +140,12 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   // A left click in help mode; true when it was used for help.
   bool OnHelpClick(QPoint screenPos);
 
+  // ---- the open project: reads the active document's volume again and
+  // refreshes its views (after a batch or a command changed the volume).
+  // WM_REFRESH_ACTIVE_DOC asks for the same when it is handled.
+  void RefreshProject();
+  ui::LRESULT OnRefreshProject(ui::WPARAM, ui::LPARAM);
+
   // ---- device table
   ui::LRESULT OnDeviceRowDblClk(ui::WPARAM row, ui::LPARAM column);
   void SetJukeboxPresent() override;

@@ -696,6 +696,20 @@ TEST_F(MainFrameTest, FailedBatchTellsWhyInTheLogAndOnStandardError) {
   keln.ExitInstance();
 }
 
+// A "/B /X" run without a display (the tests' offscreen platform) writes
+// what the batch's words answer to standard output, where its caller reads.
+TEST_F(MainFrameTest, HeadlessBatchWritesTheLogToStandardOutput) {
+  const fs::path job = batch("dir.kbf", "NEWVOL Echoed 1\nNEWTRK 1\nMKDIR Inner\nDIR\nCLOSEVOL\n");
+  args = {"/B", job.string(), "/X"};
+  shell::CKelnGuiApp keln(services());
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(keln.InitInstance());
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(exitCodes, std::vector<int>{0});
+  EXPECT_NE(out.find("Inner\\"), std::string::npos) << out;
+  keln.ExitInstance();
+}
+
 // Run Batch File: the dialog of batch files with its texts; after the run
 // the batch's path goes to the volume status item.
 TEST_F(MainFrameTest, RunBatchAsksWithItsTextsAndShowsThePath) {

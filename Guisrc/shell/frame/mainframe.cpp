@@ -217,8 +217,7 @@ int CMainFrame::OnCreate() {
   ShowControlBar(&jukeboxBar_, false);
   ResetStatusTargets();
   if (app && app->Store().persistent())
-    restoredBarState_ =
-        ui::LoadBarState(*this, app->Store().profile(), app->SettingsPath().string());
+    restoredBarState_ = ui::LoadBarState(*this, app->Store().profile(), LayoutProfileName(*app));
   // A saved layout keeps places and sizes, never a hidden device table;
   // the log's visibility is Show Log's setting.
   ShowControlBar(&deviceBar_, true);
@@ -291,8 +290,26 @@ bool CMainFrame::CommitSessionData() {
 
 void CMainFrame::SaveLayout() {
   CKelnGuiApp* app = GetKelnApp();
-  if (app && app->Store().persistent())
-    ui::SaveBarState(*this, app->Store().profile(), app->SettingsPath().string());
+  if (!app)
+    return;
+  // The next start places the window as the user left it: maximised or
+  // not (a window never shown says nothing about it).
+  if (QMainWindow* window = MainWindow(); window && window->isVisible())
+    app->Settings().ShowMaximized = window->isMaximized();
+  if (!app->Store().persistent())
+    return;
+  // Sections once named after the file's whole path go: that name changed
+  // whenever the settings folder moved.
+  keln::win::ProfileFile& profile = app->Store().profile();
+  const std::string oldPrefix = app->SettingsPath().string() + "-";
+  for (const std::string& name : profile.sectionNames())
+    if (name.rfind(oldPrefix, 0) == 0)
+      profile.eraseSection(name);
+  ui::SaveBarState(*this, profile, LayoutProfileName(*app));
+}
+
+std::string CMainFrame::LayoutProfileName(const CKelnGuiApp& app) {
+  return app.SettingsPath().filename().string();
 }
 
 void CMainFrame::OnEndSession(bool ending) {

@@ -34,6 +34,8 @@ class CKELNStatusBar;
 
 namespace shell {
 
+class CKelnGuiApp;
+
 inline constexpr int kDeviceTimerId = 10;
 inline constexpr int kDeviceTimerMs = 300;
 
@@ -162,6 +164,9 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
                  int dockBarId);
   bool CreateDeviceAndLogBars();
   void SizeBottomBars();
+  // The name the docking layout's sections are formed from: the settings
+  // file's name, which stays when its folder moves.
+  static std::string LayoutProfileName(const CKelnGuiApp& app);
   bool CreateStatusBar();
   bool CreateToolBar();
   bool CreateProjectBar();

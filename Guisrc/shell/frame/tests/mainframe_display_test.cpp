@@ -158,6 +158,28 @@ TEST_F(MainFrameTest, WelcomeClosedByTheWindowManagerGivesTheMainWindowBack) {
   keln.ExitInstance();
 }
 
+// Under a window manager the start window, which disables the main window,
+// must not open behind it: it stays on top of the main window and has the
+// keyboard, or nothing could be clicked.
+TEST_F(MainFrameTest, WelcomeOpensOnTopOfTheMainWindowUnderAWindowManager) {
+  test::WindowManager manager;
+  ASSERT_TRUE(manager.Running()) << manager.Error();
+  shipSettings("[Generic]\nShowMaximized=FALSE\nShowWelcomeDlg=TRUE\n");
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  QWidget* main = keln.MainFrame()->GetSafeHwnd();
+  ASSERT_NE(keln.WelcomeDialog(), nullptr);
+  QWidget* welcome = keln.WelcomeDialog()->window();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(welcome));
+  EXPECT_FALSE(main->isEnabled());
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return test::WindowManager::ActiveWindow() == welcome->winId();
+  })) << "the start window does not have the keyboard";
+  EXPECT_TRUE(test::WindowManager::StackedAbove(welcome->winId(), main->winId()))
+      << "the start window lies behind the main window";
+  keln.ExitInstance();
+}
+
 // What a second start shows of the frame, measured once it is on screen.
 struct FrameLayout {
   bool maximized = false;

@@ -198,6 +198,43 @@ TEST_F(MainFrameTest, BatchPreparationFollowsForcedInitAndTheSelectedRow) {
   keln.ExitInstance();
 }
 
+// With BatchForcedInitCDR the batch's recorder is the selected row's, the
+// second recorder as well as the first.
+TEST_F(MainFrameTest, ForcedInitOpensTheSelectedRecorder) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  devices::CDeviceManager* table = frame->DeviceTable();
+  devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
+  QListWidget* box = frame->LogBar().ListBox();
+  const fs::path file = batch("good.kbf", "# nothing to do\n");
+  keln.Settings().BatchForcedInitCDR = true;
+  for (int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    ASSERT_EQ(table->Row(row).address.Kind, devices::DEVCLASS_RECORDER);
+    for (int i = 0; i < list->GetItemCount(); ++i)
+      list->SetSelected(i, i == row);
+    box->clear();
+    EXPECT_NE(frame->RunBatchFile(file.string(), true), 0);
+    const tagKelnDeviceInfo_t& a = table->Row(row).address;
+    const std::string at = " at " + std::to_string(a.HostAdapter) + ":" + std::to_string(a.Target) +
+                           ":" + std::to_string(a.Lun);
+    // Locking the free recorders opens them too; INITCDR's is the last
+    // one opened before the batch starts.
+    const QStringList lines = linesOf(box);
+    QString opened;
+    for (const QString& line : lines) {
+      if (line.startsWith("Batch started"))
+        break;
+      if (line.startsWith("Recorder opened"))
+        opened = line;
+    }
+    EXPECT_TRUE(opened.endsWith(QString::fromStdString(at))) << at << "\n"
+                                                             << lines.join("\n").toStdString();
+  }
+  keln.ExitInstance();
+}
+
 TEST_F(MainFrameTest, BatchWithoutExitGoesOn) {
   args = {"/B", batch("good.kbf", "# nothing to do\n").string()};
   shell::CKelnGuiApp keln(services());

@@ -83,6 +83,20 @@ TEST_F(TrackFiles, ACopiedTreeListsInNameOrderAndMergesIntoAnExistingFolder) {
   EXPECT_STREQ(info.CurrentDirectory, "\\");
 }
 
+// The root is a folder like any other: a tree copied to "\\" (or to the
+// current folder's "..") is merged into it, beside what it holds.
+TEST_F(TrackFiles, ATreeCopiedToTheRootIsMergedIntoIt) {
+  file(host_ / "tree" / "top.txt");
+  file(host_ / "tree" / "sub" / "deep.txt");
+  file(host_ / "more" / "sub" / "extra.txt");
+  ASSERT_NE(tk_copytree(1, &err, v_, (host_ / "tree").c_str(), "\\"), 0) << err.ErrorText;
+  ASSERT_NE(tk_newdir(1, &err, v_, "Inner"), 0) << err.ErrorText;
+  ASSERT_NE(tk_cd(1, &err, v_, "Inner"), 0) << err.ErrorText;
+  ASSERT_NE(tk_copytree(1, &err, v_, (host_ / "more").c_str(), ".."), 0) << err.ErrorText;
+  EXPECT_EQ(everything(), (std::set<std::string>{"\\Inner", "\\sub", "\\sub\\deep.txt",
+                                                 "\\sub\\extra.txt", "\\top.txt"}));
+}
+
 TEST_F(TrackFiles, RefusedCopiesNameTheCauseAndAddNothing) {
   file(host_ / "ok" / "one.txt");
   ASSERT_NE(tk_copytree(1, &err, v_, (host_ / "ok").c_str(), "Ok"), 0) << err.ErrorText;

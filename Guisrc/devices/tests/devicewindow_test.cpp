@@ -139,6 +139,8 @@ TEST_F(DeviceWindowTest, BarsLieInTheirCellsAndShowOnlyPositiveValues) {
   ASSERT_NE(total, nullptr);
   EXPECT_TRUE(total->isVisible());
   EXPECT_EQ(total->value(), 30);
+  EXPECT_TRUE(total->isTextVisible());
+  EXPECT_EQ(total->text().toStdString(), "30%");
   EXPECT_EQ(total->geometry(), list->GetSubItemRect(0, 3));
 
   // Rows without a recorder leave their bars alone (hidden since the scan).

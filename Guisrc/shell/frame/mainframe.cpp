@@ -12,12 +12,15 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QEvent>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QSessionManager>
 #include <QSize>
 #include <QStatusTipEvent>
 #include <QToolBar>
+
+#include <algorithm>
 
 #include <app/callbacks/enginecallbacks.h>
 #include <app/callbacks/kelnstatusbar.h>
@@ -139,6 +142,23 @@ void CMainFrame::SizeBottomBars() {
   MainWindow()->resizeDocks({deviceBar_.Dock(), logBar_.Dock()},
                             {deviceBar_.DefaultSize().height(), logBar_.DefaultSize().height()},
                             Qt::Vertical);
+}
+
+void CMainFrame::FitDeviceBarToRows() {
+  devices::CProgressListCtrl* list = deviceBar_.GetDeviceList();
+  QWidget* viewport = list ? list->Viewport() : nullptr;
+  const int rows = list ? list->GetItemCount() : 0;
+  if (!viewport || rows <= 0 || !MainWindow()->isVisible())
+    return;
+  // Every row the scan found, whole, unless that leaves the project area
+  // less than the table.
+  MainWindow()->layout()->activate();
+  const int chrome = deviceBar_.Dock()->height() - viewport->height();
+  const int wanted = chrome + rows * list->GetItemRect(0).height() + 2;
+  const int most = MainWindow()->height() / 2;
+  const int height = std::min(wanted, most);
+  if (height > deviceBar_.Dock()->height())
+    MainWindow()->resizeDocks({deviceBar_.Dock()}, {height}, Qt::Vertical);
 }
 
 bool CMainFrame::CreateStatusBar() {

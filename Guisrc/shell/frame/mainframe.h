@@ -164,6 +164,8 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
                  int dockBarId);
   bool CreateDeviceAndLogBars();
   void SizeBottomBars();
+  // Makes the device bar tall enough for every row of the table.
+  void FitDeviceBarToRows();
   // The name the docking layout's sections are formed from: the settings
   // file's name, which stays when its folder moves.
   static std::string LayoutProfileName(const CKelnGuiApp& app);

@@ -56,6 +56,8 @@ void CMainFrame::ActivateFrame(int nCmdShow) {
       app->CreateDeviceObjects();  // result not used
     devices_->ScanDevices(this, deviceBar_.GetDeviceList());
     devicesInitialised_ = true;
+    if (!restoredBarState_)
+      FitDeviceBarToRows();
     ResetStatusTargets();
   }
   SetDefaultProjectButton();

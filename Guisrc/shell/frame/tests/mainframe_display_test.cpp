@@ -180,6 +180,26 @@ TEST_F(MainFrameTest, WelcomeOpensOnTopOfTheMainWindowUnderAWindowManager) {
   keln.ExitInstance();
 }
 
+// A first start at the default size shows every device of the built-in
+// world whole in the table, not two and a half of them.
+TEST_F(MainFrameTest, FirstStartShowsEveryDeviceRowWhole) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  CMainFrame* frame = keln.MainFrame();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame->MainWindow()));
+  QCoreApplication::processEvents();
+  devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
+  ASSERT_GE(list->GetItemCount(), 5);
+  const QRect view = list->Viewport()->rect();
+  for (int row = 0; row < list->GetItemCount(); ++row) {
+    const QRect r = list->GetItemRect(row);
+    EXPECT_TRUE(r.top() >= view.top() && r.bottom() <= view.bottom())
+        << "row " << row << " is cut off: " << r.top() << ".." << r.bottom() << " in "
+        << view.height();
+  }
+  keln.ExitInstance();
+}
+
 // What a second start shows of the frame, measured once it is on screen.
 struct FrameLayout {
   bool maximized = false;

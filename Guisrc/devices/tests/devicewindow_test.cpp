@@ -7,6 +7,7 @@
 #include <kelnui/testing/activewindow.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QProgressBar>
@@ -113,6 +114,15 @@ TEST_F(DeviceWindowTest, DeviceMenuByClassAndNoneWithoutSelection) {
   Select(-1);
   list->OnContextMenu(QPoint(-1, -1));
   EXPECT_EQ(shown.size(), before);
+}
+
+// The Action column holds its longest text whole.
+TEST_F(DeviceWindowTest, ActionColumnHoldsItsLongestText) {
+  StartAndScan();
+  devices::CProgressListCtrl* list = dlg_->List();
+  const QFontMetrics metrics(list->widget()->font());
+  for (const char* text : {"Converting to physical", "Cancelling Formatting", "Getting disc info"})
+    EXPECT_GT(list->GetColumnWidth(2), metrics.horizontalAdvance(text)) << text;
 }
 
 TEST_F(DeviceWindowTest, BarsLieInTheirCellsAndShowOnlyPositiveValues) {

@@ -2,8 +2,14 @@
 
 #include <kelnui/dlgtemplate.h>
 
+#include <QFontMetrics>
+#include <QWidget>
+
+#include <algorithm>
+
 #include <devices/deviceids.h>
 #include <devices/deviceimages.h>
+#include <devices/devicetexts.h>
 
 namespace devices {
 
@@ -38,6 +44,9 @@ constexpr Column kColumns[] = {
     {"Last action result", 350},
 };
 
+constexpr int kActionColumn = 2;
+constexpr int32_t kLastActionState = 99;
+
 }  // namespace
 
 CDeviceDlg::CDeviceDlg(ui::Wnd* parent) : ui::Dialog(IDD, parent) {}
@@ -55,6 +64,14 @@ bool CDeviceDlg::OnInitDialog() {
   int i = 0;
   for (const Column& c : kColumns)
     list.InsertColumn(i++, c.title, ui::LVCFMT_LEFT, c.width);
+  // The Action column fits the longest action a row can show.
+  const QFontMetrics metrics(list.widget()->font());
+  int action = 0;
+  for (int32_t state = 0; state <= kLastActionState; ++state)
+    for (bool cancelling : {false, true})
+      action = std::max(action, metrics.horizontalAdvance(QString::fromStdString(
+                                    ActionText(state, 52, cancelling, false))));
+  list.SetColumnWidth(kActionColumn, std::max(kColumns[kActionColumn].width, action + 16));
   list_ = std::make_unique<CProgressListCtrl>(list);
   app::OnResize(window(), [this] { FitList(); });
   keys_.Watch(window());

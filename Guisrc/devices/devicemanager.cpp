@@ -161,7 +161,10 @@ void CDeviceManager::CreateRowBars(int row) {
     auto* bar = new QProgressBar(parent);
     bar->setProperty("ctrlId", ids[k]);
     bar->setRange(0, 100);
-    bar->setTextVisible(false);
+    // The percentage as text too: a bar's length alone is hard to read.
+    bar->setTextVisible(true);
+    bar->setFormat(QStringLiteral("%p%"));
+    bar->setAlignment(Qt::AlignCenter);
     bar->setAutoFillBackground(true);
     bar->setPalette(list_->widget()->palette());
     bar->hide();

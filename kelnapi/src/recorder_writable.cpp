@@ -16,7 +16,10 @@ constexpr uint32_t kEncrypted = 0x80000;
 int checkDisc(PrjMediaType_t project, const TKDiscInfoEx_t& disc, const uint32_t* volumeSize,
               TKError_t* err) {
   const int32_t state = disc.firstWritable;
-  if (state < 0) {
+  // A rewritable disc that holds data is erased before a first session, so
+  // all of it is room, closed or not; only its contents stand in the way.
+  const bool rewritable = (disc.mediaFlags & TK_MEDIA_LO_ERASABLE) != 0;
+  if (state < 0 && !rewritable) {
     CToolkitObject::mf_SetErrorInfo(err, ERR_DISC_NOT_WRITABLE, 0);
     return 0;
   }
@@ -25,12 +28,13 @@ int checkDisc(PrjMediaType_t project, const TKDiscInfoEx_t& disc, const uint32_t
     CToolkitObject::mf_SetErrorInfo(err, ERR_DISC_TYPE_DIFFERS, 0);
     return 0;
   }
-  const uint32_t room = static_cast<uint32_t>(disc.leadOut) - static_cast<uint32_t>(state);
+  const uint32_t used = rewritable || state < 0 ? 0 : static_cast<uint32_t>(state);
+  const uint32_t room = static_cast<uint32_t>(disc.leadOut) - used;
   if (volumeSize && room < *volumeSize) {
     CToolkitObject::mf_SetErrorInfo(err, ERR_DISC_TOO_SMALL, 0);
     return 0;
   }
-  if (state > 0) {
+  if (state != 0) {
     CToolkitObject::mf_SetErrorInfo(err, ERR_DISC_NOT_BLANK, 0);
     return 0;
   }

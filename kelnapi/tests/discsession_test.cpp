@@ -81,7 +81,9 @@ TEST_F(DiscSessionTest, AppendNewDoesNotCloseFirstWhileOpenDoes) {
   ASSERT_TRUE(other.mf_New("Other", 0, 0, &err_));
   const std::string held = handleText(other);
   tk_trace_clear();
-  EXPECT_FALSE(other.mf_Open("Append", nullptr, &err_)) << "still open from the first object";
+  // The engine still holds the volume the failed append left; opening it
+  // adopts that volume instead of refusing it until a restart.
+  EXPECT_TRUE(other.mf_Open("Append", nullptr, &err_)) << err_.ErrorText;
   const auto lines = traceLines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "tk_closevol(mode=1, volume=" + held + ")");

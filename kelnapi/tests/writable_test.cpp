@@ -17,6 +17,7 @@ struct DiscShape {
 
 constexpr uint64_t kCd = 0x20;
 constexpr uint64_t kDvdR = 0x10000080;
+constexpr uint64_t kCdRw = 0x20 | 0x2;  // erasable
 
 struct Case {
   const char* name;
@@ -55,6 +56,25 @@ const Case kCases[] = {
      0,
      340000,
      {kCd, 20000, 359847},
+     0,
+     2705,
+     PRJ_MEDIA_CD,
+     0},
+    // A rewritable disc that holds data is offered an overwrite, closed or
+    // not, and all of it counts as room.
+    {"closed CD-RW is not blank", 0, 1000, {kCdRw, -1, 359847}, 0, 2660, PRJ_MEDIA_CD, 0},
+    {"appendable CD-RW, the volume fits once erased",
+     0,
+     350000,
+     {kCdRw | 0x1, 20000, 359847},
+     0,
+     2660,
+     PRJ_MEDIA_CD,
+     0},
+    {"closed CD-RW too small even when erased",
+     0,
+     360000,
+     {kCdRw, -1, 359847},
      0,
      2705,
      PRJ_MEDIA_CD,

@@ -92,6 +92,10 @@ std::int32_t EngineCallbacks::ShowPercentage(std::int32_t percent, std::int32_t 
 // ---------------------------------------------------------------- log lines
 
 void EngineCallbacks::WriteLine(const char* text) {
+  if (std::FILE* echo = logEcho_.load(std::memory_order_acquire); echo && text) {
+    std::fprintf(echo, "%s\n", text);
+    std::fflush(echo);
+  }
   if (!text)
     return queue_.Post([this] { AddLine(TGT_LOGLINE, nullptr, false); });
   queue_.Post([this, t = LogLineText(text)] { AddLine(TGT_LOGLINE, t.c_str(), false); });

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ class EngineCallbacks {
   // Answers the previous value.
   bool SetInterruptRequest(bool on) { return interrupt_.exchange(on, std::memory_order_acq_rel); }
   bool IsInterruptRequested() const { return interrupt_.load(std::memory_order_acquire); }
+
+  // Where the engine's log lines also go, besides the log window; null (the
+  // start) for nowhere. A run without a display, whose log window nobody
+  // sees, gives standard output. Callable on any thread.
+  void SetLogEcho(std::FILE* out) { logEcho_.store(out, std::memory_order_release); }
 
   // ---- The nine callbacks, callable on any thread.
   void DisplayStatus(const char* text, std::int32_t item);
@@ -91,6 +97,7 @@ class EngineCallbacks {
   LogLineWriter lines_;
   std::atomic<bool> interrupt_{false};
   std::atomic<std::uint64_t> messagesShown_{0};
+  std::atomic<std::FILE*> logEcho_{nullptr};
   int lastAnimation_ = -1;
 };
 

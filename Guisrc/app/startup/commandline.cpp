@@ -1,12 +1,18 @@
 #include <app/startup/commandline.h>
 #include <kelnaw32/kelnaw32.h>
 
+#include <cctype>
+
 namespace app {
 
 namespace {
 
 bool is(const std::string& token, const char* word) {
   return st_stricmp(token.c_str(), word) == 0;
+}
+
+bool isSwitch(const std::string& token) {
+  return token.size() == 2 && token[0] == '/' && std::isalpha(static_cast<unsigned char>(token[1]));
 }
 
 }  // namespace
@@ -38,16 +44,29 @@ CommandLineSwitches ReadCommandLineSwitches(const std::vector<std::string>& args
         s.automatic = true;
       } else if (is(args[i], "/X")) {
         s.exitAfter = true;
+      } else if (isSwitch(args[i])) {
+        s.message = "unknown switch " + args[i];
+        return s;
       } else {
         // A later file name replaces an earlier one.
         s.batch = true;
         s.path = CommandLineFullPath(args[i], launchFolder);
       }
     }
+    if (!s.batch)
+      s.message = "batch file missing";
   } else {
     s.message = "Wrong commandline arguments";
   }
   return s;
+}
+
+std::string CommandLineRefusal(const CommandLineSwitches& switches) {
+  return "keln: " + switches.message +
+         "\nUsage: keln [/V <project volume> | /I <image> | /B [/A] [/X] <batch file>]\n"
+         "  /V  open a project volume\n"
+         "  /I  open a physical image\n"
+         "  /B  run a command batch; /A in automatic mode, /X ending the program afterwards\n";
 }
 
 }  // namespace app

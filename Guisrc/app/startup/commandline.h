@@ -7,6 +7,9 @@
 //   keln /B [/A] [/X] <batch> run a command batch, /A in automatic mode,
 //                             /X ending the program afterwards
 //
+// A switch is "/" and one letter; any other word is a file name, so an
+// absolute path is never taken for a switch.
+//
 // Switches compare without regard to case. Relative file names are taken
 // from the folder the program was started from, which the caller captures
 // before anything changes the current folder.
@@ -24,10 +27,15 @@ struct CommandLineSwitches {
   bool volume = false;     // /V
   bool image = false;      // /I
   bool batch = false;      // /B with a batch file
-  // The message to show, empty when the command line is fine; start-up goes
-  // on either way.
+  // Why the command line cannot be used (a switch without its file, an
+  // unknown switch); empty when it is fine. The program then prints it with
+  // the usage on standard error and ends.
   std::string message;
 };
+
+// What is printed on standard error for a command line that cannot be used:
+// the reason and the usage.
+std::string CommandLineRefusal(const CommandLineSwitches& switches);
 
 // `args` are the arguments after the program name.
 CommandLineSwitches ReadCommandLineSwitches(const std::vector<std::string>& args,

@@ -7,6 +7,7 @@
 #include <kelnui/testing/activewindow.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QProgressBar>
@@ -115,6 +116,15 @@ TEST_F(DeviceWindowTest, DeviceMenuByClassAndNoneWithoutSelection) {
   EXPECT_EQ(shown.size(), before);
 }
 
+// The Action column holds its longest text whole.
+TEST_F(DeviceWindowTest, ActionColumnHoldsItsLongestText) {
+  StartAndScan();
+  devices::CProgressListCtrl* list = dlg_->List();
+  const QFontMetrics metrics(list->widget()->font());
+  for (const char* text : {"Converting to physical", "Cancelling Formatting", "Getting disc info"})
+    EXPECT_GT(list->GetColumnWidth(2), metrics.horizontalAdvance(text)) << text;
+}
+
 TEST_F(DeviceWindowTest, BarsLieInTheirCellsAndShowOnlyPositiveValues) {
   StartAndScan();
   host_widget_->show();
@@ -139,6 +149,8 @@ TEST_F(DeviceWindowTest, BarsLieInTheirCellsAndShowOnlyPositiveValues) {
   ASSERT_NE(total, nullptr);
   EXPECT_TRUE(total->isVisible());
   EXPECT_EQ(total->value(), 30);
+  EXPECT_TRUE(total->isTextVisible());
+  EXPECT_EQ(total->text().toStdString(), "30%");
   EXPECT_EQ(total->geometry(), list->GetSubItemRect(0, 3));
 
   // Rows without a recorder leave their bars alone (hidden since the scan).

@@ -435,25 +435,17 @@ void CNewPrjDlg::MakeDefaultName() {
   SetDlgItemText(IDC_NEWPRJ_NAME, DefaultProjectName(folder_).value_or(""));
 }
 
-bool CNewPrjDlg::CheckProjectName(const std::string& name) {
-  if (context_.checkProjectName)
-    return context_.checkProjectName(name);
-  const char refused = app::RefusedProjectNameChar(name);
-  if (!refused)
-    return true;
-  ui::AfxMessageBox(app::ProjectNameMessage(refused), ui::MB_OK | ui::MB_ICONEXCLAMATION);
-  return false;
-}
-
 void CNewPrjDlg::OnNameChanged() {
   name_ = GetDlgItemText(IDC_NEWPRJ_NAME);
   if (name_.empty()) {
     EnableDlgItem(ui::IDOK, false);
     return;
   }
-  if (!CheckProjectName(name_)) {
+  // Checked on every keystroke: a note beside the field, never a box that
+  // would take the keys the user goes on typing.
+  if (const char refused = app::RefusedProjectNameChar(name_)) {
     EnableDlgItem(ui::IDOK, false);
-    statusLabel_.SetText("");
+    statusLabel_.SetText(app::ProjectNameMessage(refused));
     return;
   }
   if (VolumeFileExists(GetDlgItemText(IDC_NEWPRJ_FOLDER), name_)) {
@@ -502,8 +494,6 @@ void CNewPrjDlg::OnOK() {
   }
 
   WizardResult r = MapWizardResult(c, pages, genParams_);
-  if (context_.profile)
-    app::SaveGenParams(*context_.profile, &r.saved);
   if (context_.api) {
     TKError_t err{};
     EngineFailureReport report(ProgramDocumentUI());
@@ -513,6 +503,9 @@ void CNewPrjDlg::OnOK() {
       return;
     }
   }
+  // Only parameters the engine took are remembered for the next project.
+  if (context_.profile)
+    app::SaveGenParams(*context_.profile, &r.saved);
   if (context_.settings)
     ApplyWizardSettings(r, mediumClass_, *context_.settings);
   result_ = std::move(r);

@@ -38,9 +38,6 @@ struct NewProjectContext {
   app::SGuiSettings* settings = nullptr;
   keln::win::ProfileFile* profile = nullptr;  // the Generator section
   CKELNApi* api = nullptr;                    // the generator parameters
-  // The program's project-name check (it shows its own message); unset:
-  // the name rules with a message box.
-  std::function<bool(const std::string&)> checkProjectName;
   // Makes a boot image and answers its path (empty: none was made); unset,
   // the boot page's button stays disabled.
   std::function<std::string()> createBootImage;
@@ -93,7 +90,6 @@ class CNewPrjDlg : public app::CKelnDialog {
   void OnMakeBootable();
   void OnOfflineFormatting();
   bool TrackMethodSelectable() const;
-  bool CheckProjectName(const std::string& name);
   int32_t& DefaultSizeOf(int mediumClass);
 
   NewProjectContext context_;

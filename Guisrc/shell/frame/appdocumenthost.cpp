@@ -126,10 +126,6 @@ project::DocumentDialogs AppDocumentDialogs() {
       context.settings = &app->Settings();
       context.profile = &app->Store().profile();
       context.api = app->GetApi();
-      context.checkProjectName = [](const std::string& name) {
-        CKelnGuiApp* a = GetKelnApp();
-        return !a || a->CheckProjectName(name);
-      };
       // A boot image is made in the engine's working folder.
       context.createBootImage = [] {
         CKelnGuiApp* a = GetKelnApp();

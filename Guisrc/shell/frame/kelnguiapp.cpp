@@ -103,11 +103,18 @@ void CKelnGuiApp::RaiseMainWindow() {
 }
 
 bool CKelnGuiApp::InitInstance() {
+  // A command line that cannot be used ends the program before any window:
+  // under "/X" a caller would otherwise wait for a window nobody closes.
+  const app::CommandLineSwitches cl =
+      app::ReadCommandLineSwitches(services_.args, services_.launchFolder);
+  if (!cl.message.empty()) {
+    std::fputs(app::CommandLineRefusal(cl).c_str(), stderr);
+    SetExitCode(2);
+    return false;
+  }
   // One instance per machine.
   if (!ClaimInstance()) {
     // A caller waiting for "/B ... /X" must not take this for a batch that ran.
-    const app::CommandLineSwitches cl =
-        app::ReadCommandLineSwitches(services_.args, services_.launchFolder);
     if (cl.batch && cl.exitAfter && !cl.path.empty()) {
       std::fprintf(stderr, "Another instance of KELN is running: the batch %s was not run.\n",
                    cl.path.c_str());
@@ -260,8 +267,6 @@ bool CKelnGuiApp::LoadHelpTextModule(int32_t code) {
 
 void CKelnGuiApp::ReadCommandLineSwitches() {
   commandLine_ = app::ReadCommandLineSwitches(services_.args, services_.launchFolder);
-  if (!commandLine_.message.empty())
-    ui::AfxMessageBox(commandLine_.message, ui::MB_OK);
 }
 
 void CKelnGuiApp::CreateDefaultFolders(bool projects, bool temporary, bool audio) {

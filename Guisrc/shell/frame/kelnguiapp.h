@@ -193,6 +193,11 @@ class CKelnGuiApp : public ui::WinApp {
   CTape* Tape() const { return tape_.get(); }
   // The engine shut-down, from the main frame's destructor.
   bool StopEngine();
+  // SIGTERM, SIGINT or SIGHUP (TerminationSignals): asks the running engine
+  // call to stop and ends the event loops; ExitInstance then stops the jobs,
+  // which remove what they had not finished, and saves the settings. The
+  // exit code is 128 plus the signal's number.
+  void EndOnSignal(int signo);
   bool GetProjectTypeName(std::string& name, int32_t projectType) const;
   // The name of a track type in the current project, cut to fit `size`
   // bytes; false and an empty text for a type without a name.

@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 
-#include <cstdio>
 #include <filesystem>
 
 #include <app/common/apptexts.h>
@@ -22,14 +21,6 @@
 
 namespace shell {
 
-namespace {
-
-// The shell's answers below 32 that the message reports.
-constexpr int kShellFileNotFound = 2;
-constexpr int kShellNoAssociation = 31;
-
-}  // namespace
-
 std::filesystem::path CKelnGuiApp::UserGuidePath() const {
   return programFolder_ / "DOCS" / (std::string(app::kProductName) + " - User Guide.pdf");
 }
@@ -37,18 +28,13 @@ std::filesystem::path CKelnGuiApp::UserGuidePath() const {
 void CKelnGuiApp::OnManual() {
   const std::string path = UserGuidePath().string();
   std::error_code ec;
-  int error = 0;
+  int text = 0;
   if (!std::filesystem::is_regular_file(path, ec))
-    error = kShellFileNotFound;
+    text = IDS_GUIDE_MISSING;
   else if (!app::OpenWithDesktop(path))
-    error = kShellNoAssociation;
-  if (!error)
-    return;
-  char text[4096];
-  std::snprintf(text, sizeof text,
-                "KELN was unable to launch the online Acrobat manual %s: error %d", path.c_str(),
-                error);
-  callbacks_.MessageDialog(text, 3, 2, nullptr);
+    text = IDS_GUIDE_NO_VIEWER;
+  if (text)
+    callbacks_.MessageDialog(app::FillText(app::UiText(text), path).c_str(), 3, 2, nullptr);
 }
 
 void CKelnGuiApp::OnContextSensitiveHelp() {

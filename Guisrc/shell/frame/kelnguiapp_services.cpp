@@ -4,6 +4,8 @@
 #include <app/settings/devicesettings.h>
 #include <kelnaw32/kelnaw32.h>
 
+#include <QCoreApplication>
+
 #include <app/common/apptexts.h>
 #include <app/common/typenames.h>
 #include <shell/frame/kelnguiapp.h>
@@ -59,6 +61,13 @@ bool CKelnGuiApp::CreateDeviceObjects() {
 void CKelnGuiApp::ReleaseDeviceObjects() {
   tape_.reset();
   jukebox_.reset();
+}
+
+void CKelnGuiApp::EndOnSignal(int signo) {
+  SetInterruptRequest(true);
+  SetExitCode(128 + signo);
+  // Every event loop ends, the modal ones of a running command too.
+  QCoreApplication::exit(128 + signo);
 }
 
 bool CKelnGuiApp::StopEngine() {

@@ -2,10 +2,49 @@
 // and the shut-down; its exit code is the process's.
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <app/startup/commandline.h>
+
 #include <shell/frame/kelnguiapp.h>
+#include <shell/frame/terminationsignals.h>
+
+namespace {
+
+QtMessageHandler g_qtDefault = nullptr;
+bool g_headless = false;
+
+// Notes of Qt's platform plugins ("This plugin does not support raise()")
+// speak of the display, not of the user's work: a run without a display
+// keeps them off the terminal, where a batch's own output goes.
+void quietPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  const bool platformNote =
+      (context.category && std::strncmp(context.category, "qt.qpa", 6) == 0) ||
+      text.startsWith(QLatin1String("This plugin does not support"));
+  if (g_headless && platformNote && type != QtFatalMsg && type != QtCriticalMsg)
+    return;
+  if (g_qtDefault)
+    g_qtDefault(type, context, text);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  // A command line that cannot be used ends before Qt needs a display.
+  const app::CommandLineSwitches cl = app::ReadCommandLineSwitches(
+      std::vector<std::string>(argv + 1, argv + argc), std::filesystem::current_path());
+  if (!cl.message.empty()) {
+    std::fputs(app::CommandLineRefusal(cl).c_str(), stderr);
+    return 2;
+  }
+  g_qtDefault = qInstallMessageHandler(quietPlatformNotes);
   QApplication qt(argc, argv);
+  const QString platform = QGuiApplication::platformName();
+  g_headless = platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
   // The main frame ends the loop itself when it is destroyed; the start-up
   // window closing before the frame exists must not.
   qt.setQuitOnLastWindowClosed(false);
@@ -15,5 +54,6 @@ int main(int argc, char** argv) {
   for (qsizetype i = 1; i < arguments.size(); ++i)
     services.args.push_back(arguments[i].toStdString());
   shell::CKelnGuiApp keln(std::move(services));
+  shell::TerminationSignals stopSignals([&keln](int signo) { keln.EndOnSignal(signo); });
   return keln.Run();
 }

@@ -6,17 +6,21 @@
 #include <kelnui/mainwnd.h>
 #include <kelnui/messages.h>
 #include <kelnui/services.h>
+#include <project/model/kelndoc.h>
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDockWidget>
 #include <QEvent>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QSessionManager>
 #include <QSize>
 #include <QStatusTipEvent>
 #include <QToolBar>
+
+#include <algorithm>
 
 #include <app/callbacks/enginecallbacks.h>
 #include <app/callbacks/kelnstatusbar.h>
@@ -78,6 +82,7 @@ CMainFrame::CMainFrame() {
       app && app->Store().persistent() ? &app->Store().profile() : nullptr);
   ui::SetHelpModeFlag(&helpMode_);
   OnMessage(ui::WM_DEVICE_ROW_DBLCLK, &CMainFrame::OnDeviceRowDblClk);
+  OnMessage(ui::WM_REFRESH_ACTIVE_DOC, &CMainFrame::OnRefreshProject);
   BuildCommandMap();
 }
 
@@ -137,6 +142,23 @@ void CMainFrame::SizeBottomBars() {
   MainWindow()->resizeDocks({deviceBar_.Dock(), logBar_.Dock()},
                             {deviceBar_.DefaultSize().height(), logBar_.DefaultSize().height()},
                             Qt::Vertical);
+}
+
+void CMainFrame::FitDeviceBarToRows() {
+  devices::CProgressListCtrl* list = deviceBar_.GetDeviceList();
+  QWidget* viewport = list ? list->Viewport() : nullptr;
+  const int rows = list ? list->GetItemCount() : 0;
+  if (!viewport || rows <= 0 || !MainWindow()->isVisible())
+    return;
+  // Every row the scan found, whole, unless that leaves the project area
+  // less than the table.
+  MainWindow()->layout()->activate();
+  const int chrome = deviceBar_.Dock()->height() - viewport->height();
+  const int wanted = chrome + rows * list->GetItemRect(0).height() + 2;
+  const int most = MainWindow()->height() / 2;
+  const int height = std::min(wanted, most);
+  if (height > deviceBar_.Dock()->height())
+    MainWindow()->resizeDocks({deviceBar_.Dock()}, {height}, Qt::Vertical);
 }
 
 bool CMainFrame::CreateStatusBar() {
@@ -215,8 +237,7 @@ int CMainFrame::OnCreate() {
   ShowControlBar(&jukeboxBar_, false);
   ResetStatusTargets();
   if (app && app->Store().persistent())
-    restoredBarState_ =
-        ui::LoadBarState(*this, app->Store().profile(), app->SettingsPath().string());
+    restoredBarState_ = ui::LoadBarState(*this, app->Store().profile(), LayoutProfileName(*app));
   // A saved layout keeps places and sizes, never a hidden device table;
   // the log's visibility is Show Log's setting.
   ShowControlBar(&deviceBar_, true);
@@ -289,8 +310,26 @@ bool CMainFrame::CommitSessionData() {
 
 void CMainFrame::SaveLayout() {
   CKelnGuiApp* app = GetKelnApp();
-  if (app && app->Store().persistent())
-    ui::SaveBarState(*this, app->Store().profile(), app->SettingsPath().string());
+  if (!app)
+    return;
+  // The next start places the window as the user left it: maximised or
+  // not (a window never shown says nothing about it).
+  if (QMainWindow* window = MainWindow(); window && window->isVisible())
+    app->Settings().ShowMaximized = window->isMaximized();
+  if (!app->Store().persistent())
+    return;
+  // Sections once named after the file's whole path go: that name changed
+  // whenever the settings folder moved.
+  keln::win::ProfileFile& profile = app->Store().profile();
+  const std::string oldPrefix = app->SettingsPath().string() + "-";
+  for (const std::string& name : profile.sectionNames())
+    if (name.rfind(oldPrefix, 0) == 0)
+      profile.eraseSection(name);
+  ui::SaveBarState(*this, profile, LayoutProfileName(*app));
+}
+
+std::string CMainFrame::LayoutProfileName(const CKelnGuiApp& app) {
+  return app.SettingsPath().filename().string();
 }
 
 void CMainFrame::OnEndSession(bool ending) {
@@ -338,6 +377,16 @@ void CMainFrame::ShowPrompt(const std::string& prompt) {
 }
 
 // ---------------------------------------------------------------- device table
+
+void CMainFrame::RefreshProject() {
+  if (auto* doc = dynamic_cast<project::CKelnDoc*>(GetProjectDocument()))
+    doc->RefreshProject(true);
+}
+
+ui::LRESULT CMainFrame::OnRefreshProject(ui::WPARAM, ui::LPARAM) {
+  RefreshProject();
+  return 0;
+}
 
 ui::LRESULT CMainFrame::OnDeviceRowDblClk(ui::WPARAM row, ui::LPARAM column) {
   devices_->OnDeviceRowDblClk(static_cast<int>(static_cast<intptr_t>(row)),

@@ -34,6 +34,8 @@ class CKELNStatusBar;
 
 namespace shell {
 
+class CKelnGuiApp;
+
 inline constexpr int kDeviceTimerId = 10;
 inline constexpr int kDeviceTimerMs = 300;
 
@@ -140,6 +142,12 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   // A left click in help mode; true when it was used for help.
   bool OnHelpClick(QPoint screenPos);
 
+  // ---- the open project: reads the active document's volume again and
+  // refreshes its views (after a batch or a command changed the volume).
+  // WM_REFRESH_ACTIVE_DOC asks for the same when it is handled.
+  void RefreshProject();
+  ui::LRESULT OnRefreshProject(ui::WPARAM, ui::LPARAM);
+
   // ---- device table
   ui::LRESULT OnDeviceRowDblClk(ui::WPARAM row, ui::LPARAM column);
   void SetJukeboxPresent() override;
@@ -156,6 +164,11 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
                  int dockBarId);
   bool CreateDeviceAndLogBars();
   void SizeBottomBars();
+  // Makes the device bar tall enough for every row of the table.
+  void FitDeviceBarToRows();
+  // The name the docking layout's sections are formed from: the settings
+  // file's name, which stays when its folder moves.
+  static std::string LayoutProfileName(const CKelnGuiApp& app);
   bool CreateStatusBar();
   bool CreateToolBar();
   bool CreateProjectBar();

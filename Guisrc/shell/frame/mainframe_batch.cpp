@@ -14,7 +14,9 @@
 #include <app/callbacks/enginecallbacks.h>
 #include <app/common/apptexts.h>
 #include <app/progress/operationscope.h>
+#include <project/model/documentmessages.h>
 #include <project/model/projectmodelids.h>
+#include <project/ui/windoweddocumentui.h>
 #include <shell/frame/batchcommands.h>
 #include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
@@ -43,9 +45,12 @@ void CMainFrame::OnGenerateLog() {
   if (!api)
     return;
   TKError_t err{};
-  // Errors of both engine calls are not shown: the engine reports them.
+  // A log that cannot be started or stopped says why, unless the engine's
+  // own message already did.
+  project::EngineFailureReport report(project::ProgramDocumentUI());
   if (api->mf_IsLoggingActive()) {
-    api->mf_StopLogging(&err);
+    if (!api->mf_StopLogging(&err))
+      report.Show(err, app::UiText(IDS_CREATE_LOGFILE));
   } else {
     ui::FileRequest request;
     request.open = false;
@@ -58,8 +63,13 @@ void CMainFrame::OnGenerateLog() {
     const std::vector<std::string> chosen =
         ui::Services().files->ChooseFiles(GetSafeHwnd(), request);
     if (!chosen.empty() && !chosen[0].empty()) {
-      WaitCursor wait;
-      api->mf_StartLogging(chosen[0].c_str(), &err);
+      bool started = false;
+      {
+        WaitCursor wait;
+        started = api->mf_StartLogging(chosen[0].c_str(), &err) != 0;
+      }
+      if (!started)
+        report.Show(err, app::UiText(IDS_CREATE_LOGFILE));
     }
   }
   ResetStatusTargets();
@@ -93,6 +103,8 @@ void CMainFrame::OnRunBatch() {
   SetBusy(false);
   if (app::EngineCallbacks* callbacks = app::EngineCallbacks::Current())
     callbacks->DisplayStatus(path.c_str(), app::kStatusItemVolume);
+  // The batch may have changed the open project's volume.
+  RefreshProject();
   ResetStatusTargets();
 }
 

@@ -7,7 +7,11 @@
 
 #include <optional>
 
+#include <app/common/apptexts.h>
 #include <app/progress/operationscope.h>
+#include <project/model/documentmessages.h>
+#include <project/ui/windoweddocumentui.h>
+#include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
 #include <shell/frame/runcommanddlg.h>
@@ -61,6 +65,9 @@ void CMainFrame::OnRunCommand() {
     if (engineKind == kVolumeEngine) {
       handle = doc && doc->Session() ? doc->Session()->mf_GetHandle() : 0;
       run = handle != 0;
+      if (!run)
+        ui::AfxMessageBox(app::FillText(app::UiText(IDS_RUNCMD_NO_PROJECT), line),
+                          ui::MB_OK | ui::MB_ICONEXCLAMATION, app::UiText(IDS_RUNCMD_CAPTION));
     } else if (engineKind == kRecorderEngine) {
       recorder = devices_->LockSelectedRecorder(nullptr);
       if (!recorder)
@@ -71,8 +78,16 @@ void CMainFrame::OnRunCommand() {
     if (run) {
       SetBusy(true);
       TKError_t err{};
-      api->mf_ParseCommandHandle(line.c_str(), api->mf_GetCommandMode(), &err, handle);
+      project::EngineFailureReport report(project::ProgramDocumentUI());
+      const int ran =
+          api->mf_ParseCommandHandle(line.c_str(), api->mf_GetCommandMode(), &err, handle);
       SetBusy(false);
+      // The engine's reason is the only word on why the line did nothing:
+      // into the log as a batch's, and in a box unless the engine showed one.
+      if (!ran) {
+        ReportBatchFailure(err);
+        report.Show(err, app::UiText(IDS_RUNCMD_CAPTION));
+      }
     }
     if (recorder)
       devices_->ReleaseRecorder(recorder, false);

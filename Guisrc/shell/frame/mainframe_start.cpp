@@ -56,6 +56,8 @@ void CMainFrame::ActivateFrame(int nCmdShow) {
       app->CreateDeviceObjects();  // result not used
     devices_->ScanDevices(this, deviceBar_.GetDeviceList());
     devicesInitialised_ = true;
+    if (!restoredBarState_)
+      FitDeviceBarToRows();
     ResetStatusTargets();
   }
   SetDefaultProjectButton();
@@ -80,7 +82,17 @@ int CMainFrame::RunCommandLineBatch() {
   if (!app || app->CommandLine().path.empty())
     return 0;
   const app::CommandLineSwitches cl = app->CommandLine();
+  // Without a display nobody sees the log window: what the batch's words
+  // answer (DIR, VOLINFO) goes to standard output as well.
+  const QString platform = QGuiApplication::platformName();
+  const bool headless =
+      platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+  app::EngineCallbacks* callbacks = app::EngineCallbacks::Current();
+  if (headless && cl.exitAfter && callbacks)
+    callbacks->SetLogEcho(stdout);
   const int result = RunBatchFile(cl.path, cl.automatic);
+  if (callbacks)
+    callbacks->SetLogEcho(nullptr);
   if (cl.exitAfter) {
     // The caller of "/B /X" learns from the exit code whether the batch
     // worked. The engine is stopped first so its files are complete; the

@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QRadialGradient>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -102,8 +103,20 @@ bool CWelcomeDlg::OnInitDialog() {
     w->setAutoFillBackground(true);
   }
   CenterWindow();
+  // It disables the main window, so a window manager must keep it above
+  // that window and give it the keyboard, or nothing is left to click.
+  QWidget* main = mainWindow_ ? mainWindow_->GetSafeHwnd() : nullptr;
+  if (QDialog* w = window(); w && main) {
+    w->winId();
+    main->winId();
+    w->windowHandle()->setTransientParent(main->windowHandle());
+  }
   ShowWindow(true);
   EnableMainWindow(false);
+  if (QDialog* w = window()) {
+    w->raise();
+    w->activateWindow();
+  }
   showChecked_ = 1;
   UpdateData(false);
   EnableDlgItem(IDC_WELCOME_NEW, static_cast<bool>(actions_.newProject));

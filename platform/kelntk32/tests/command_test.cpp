@@ -120,9 +120,45 @@ TEST_F(Batches, AFailingCommandStopsTheBatchNamingItsLine) {
   EXPECT_EQ(run("# prepare\nnewvol Test\nMKDIR A\nNEWTRK 2\nMKDIR A\n"), 0);
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_NO_TRACK);
   EXPECT_EQ(std::string(err.ErrorText),
-            (dir_ / "run.kbf").string() + " line 3: tk_newdir: no track is selected");
-  // What ran before the failing line stays: the volume was made.
+            (dir_ / "run.kbf").string() + " line 3: Making the folder: no track is selected");
+  // What ran before the failing line stays: the volume was made, and opening
+  // it adopts the volume the engine still holds rather than refusing it.
   EXPECT_TRUE(std::filesystem::exists(dir_ / "Test.VOL"));
+  const TKHandle v = tk_openvol(1, &err, "Test", 0);
+  ASSERT_NE(v, 0u) << err.ErrorText;
+  EXPECT_NE(tk_closevol(1, &err, v), 0);
+}
+
+// Every TRKPARM and VOLPARM word sets its field of a packed record; under
+// the sanitizer build a reference bound to such a field is reported.
+TEST_F(Batches, EveryTrackAndVolumeParameterWordSetsItsField) {
+  ASSERT_NE(run("NEWVOL Params\nNEWTRK 2\n"
+                "TRKPARM VOLUMEID VOL\nTRKPARM SYSTEMID SYS\nTRKPARM PUBLISHERID PUB\n"
+                "TRKPARM PREPARERID PREP\nTRKPARM APPLICATIONID APP\nTRKPARM HANDLING 2\n"
+                "TRKPARM ROCKRIDGE ON\nTRKPARM NESTING 7\nTRKPARM FILEMODE 640\n"
+                "TRKPARM DIRMODE 750\nTRKPARM UID 1001\nTRKPARM GID 1002\n"
+                "VOLPARM WRITEMETHOD 2\nVOLPARM MCN 1234567890123\n"),
+            0)
+      << err.ErrorText;
+  const TKHandle v = tk_openvol(1, &err, "Params", 0);
+  ASSERT_NE(v, 0u) << err.ErrorText;
+  TrackParams_t p{};
+  ASSERT_NE(tk_seltrk(1, &err, v, 1, 0), 0) << err.ErrorText;
+  ASSERT_NE(tk_gettrackparms(1, &err, v, &p), 0) << err.ErrorText;
+  EXPECT_STREQ(p.VolumeIdentifier, "VOL");
+  EXPECT_STREQ(p.ApplicationIdentifier, "APP");
+  EXPECT_EQ(field(p.IsoJolietHandling), 2u);
+  EXPECT_EQ(field(p.AddRockRidgeInfo), 1u);
+  EXPECT_EQ(field(p.MaxDirNestingLevel), 7u);
+  EXPECT_EQ(field(p.DefaultFileMode), 0640u);
+  EXPECT_EQ(field(p.DefaultDirMode), 0750u);
+  EXPECT_EQ(field(p.DefaultUID), 1001u);
+  EXPECT_EQ(field(p.DefaultGID), 1002u);
+  CurVolumeParamsEx_t vp{};
+  ASSERT_NE(tk_getvolparms_ex(1, &err, v, &vp), 0) << err.ErrorText;
+  EXPECT_EQ(field(vp.WriteMethod), 2u);
+  EXPECT_STREQ(vp.MediaCatalogCode, "1234567890123");
+  EXPECT_NE(tk_closevol(1, &err, v), 0);
 }
 
 TEST_F(Batches, AMissingFileOrNameFails) {

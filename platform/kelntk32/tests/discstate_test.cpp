@@ -231,6 +231,12 @@ TEST_F(DiscState, AStoppedWriteEndsAfterOneBlockAndSaysSo) {
     ASSERT_NE(tk_getcdrstatus_ex(&err, h, &status), 0);
     EXPECT_EQ(field(status.State), 0u);
     EXPECT_EQ(field(status.Error.ErrorCode), TK_ERR_INTERRUPTED);
+    // Both the caller and a later poll read it as the user's stop, not a fault.
+    EXPECT_EQ(std::string(err.ErrorText)
+                  .rfind("Writing the volume to the disc was stopped by the user", 0),
+              0u)
+        << err.ErrorText;
+    EXPECT_STREQ(status.Error.ErrorText, err.ErrorText);
     // 40 MiB are five blocks: the stop came after the first.
     EXPECT_LE(field(status.TrackProgress), 20);
     auto info = disc(h);

@@ -4,6 +4,9 @@
 
 #include <testsupport/hermetic.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <functional>
 
@@ -43,7 +46,9 @@ TEST(EngineLifecycle, CallsBeforeTheStartFailWithNotInitialized) {
     TKError_t err{};
     EXPECT_EQ(c.call(&err), 0);
     EXPECT_EQ(field(err.ErrorCode), TK_ERR_NOT_INITIALIZED);
-    EXPECT_NE(std::string(err.ErrorText).find(c.name), std::string::npos) << err.ErrorText;
+    const std::string text = err.ErrorText;
+    EXPECT_NE(text.find("the engine is not started"), std::string::npos) << text;
+    EXPECT_EQ(text.find("tk_"), std::string::npos) << "names go to the engine log: " << text;
   }
   EXPECT_STREQ(buf, "untouched");
 }
@@ -136,6 +141,43 @@ TEST(EngineState, TheStateFolderIsMadeWhereTheEnvironmentSays) {
   ExitKelnToolkit();
   EXPECT_TRUE(std::filesystem::is_directory(dir / "discs"));
   EXPECT_EQ(std::string(buf), (dir / "volumes").string());
+}
+
+// A program killed mid-write leaves its partial files, its jobs' staging
+// folders and its volumes' lock files; the next start removes those of
+// processes that are gone and nothing of one that runs.
+TEST(EngineState, AStartRemovesWhatAKilledProgramLeftBehind) {
+  const pid_t child = ::fork();
+  if (child == 0)
+    ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);
+  const std::string gone = std::to_string(child);
+  const std::string alive = std::to_string(::getpid());
+  auto dir = keln::test::freshFolder("state");
+  ScopedEnv state("KELN_ENGINE_STATE", dir.string());
+  const auto volumes = dir / "volumes";
+  const auto elsewhere = keln::test::freshFolder("images");
+  std::filesystem::create_directories(volumes);
+  std::filesystem::create_directories(dir / "jobs" / ("dvdwriter." + gone + ".1"));
+  std::filesystem::create_directories(dir / "jobs" / ("dvdwriter." + alive + ".1"));
+  for (const auto& folder : {volumes, elsewhere}) {
+    keln::test::writeFile(folder / (".keln-" + gone + "-0-1234abcd.part"), "half");
+    keln::test::writeFile(folder / (".keln-" + alive + "-0-1234abcd.part"), "being written");
+    keln::test::writeFile(folder / ".Old.VOL.lock", "");
+  }
+  TKError_t err{};
+  ASSERT_NE(InitKelnToolkitEx(nullptr, LANG_ENGLISH, 0x4000000, &err), 0) << err.ErrorText;
+  ASSERT_NE(tk_setworkingdir(1, &err, elsewhere.c_str()), 0) << err.ErrorText;
+  ExitKelnToolkit();
+  for (const auto& folder : {volumes, elsewhere}) {
+    SCOPED_TRACE(folder.string());
+    EXPECT_FALSE(std::filesystem::exists(folder / (".keln-" + gone + "-0-1234abcd.part")));
+    EXPECT_TRUE(std::filesystem::exists(folder / (".keln-" + alive + "-0-1234abcd.part")));
+    EXPECT_FALSE(std::filesystem::exists(folder / ".Old.VOL.lock"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "jobs" / ("dvdwriter." + gone + ".1")));
+  EXPECT_TRUE(std::filesystem::exists(dir / "jobs" / ("dvdwriter." + alive + ".1")));
 }
 
 TEST(EngineState, WithoutTheVariableTheStateLivesUnderXdgDataHome) {

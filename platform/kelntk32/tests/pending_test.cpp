@@ -10,7 +10,7 @@ using keln::test::field;
 using keln::test::StartedEngine;
 using Pending = StartedEngine;
 
-TEST_F(Pending, FailNamingTheFunction) {
+TEST_F(Pending, FailSayingTheyAreNotSimulated) {
   struct Case {
     const char* name;
     std::function<int(TKError_t*)> call;
@@ -31,7 +31,9 @@ TEST_F(Pending, FailNamingTheFunction) {
     EXPECT_EQ(c.call(&err), 0);
     EXPECT_EQ(field(err.ErrorClass), TK_CLASS_ENGINE);
     EXPECT_EQ(field(err.ErrorCode), TK_ERR_NOT_SIMULATED);
-    EXPECT_EQ(std::string(err.ErrorText), std::string(c.name) + ": not simulated yet");
+    const std::string text = err.ErrorText;
+    EXPECT_NE(text.find("not simulated yet"), std::string::npos) << text;
+    EXPECT_EQ(text.find("tk_"), std::string::npos) << "names go to the engine log: " << text;
   }
 }
 

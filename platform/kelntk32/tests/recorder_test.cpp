@@ -102,6 +102,7 @@ times = 2
 class Recorders : public keln::test::EngineInWorld {
  protected:
   Recorders() : EngineInWorld(kWorld) {}
+  explicit Recorders(const char* world) : EngineInWorld(world) {}
   void SetUp() override {
     EngineInWorld::SetUp();
     ASSERT_NE(tk_allocate_recparams_ex(&rec), 0);
@@ -439,6 +440,110 @@ TEST_F(Discs, AnEmptyDriveOrAnOpenTrayHasNoDisc) {
   ASSERT_NE(tk_retract(1, &err, h), 0);
   EXPECT_NE(tk_discinfo_ex(1, &err, info.get(), 0, again), 0) << err.ErrorText;
   EXPECT_EQ(field(info->discKind), 1u);
+}
+
+// --- swapping discs: a drive's stack
+
+const char* const kStackWorld = R"([engine]
+timescale = 0
+
+[disc used-rw]
+medium = cd
+type = rw
+state = closed
+content = data
+capacity = 359847
+used = 5000
+
+[disc blank-1]
+medium = cd
+capacity = 359847
+
+[disc blank-2]
+medium = dvd
+capacity = 2295104
+
+[device swapper]
+kind = 102
+vendor = ACME
+address = 0:1:0
+disc = used-rw
+stack = blank-1 blank-2
+
+[device shelf]
+kind = 102
+vendor = ACME
+address = 0:2:0
+stack = blank-2x
+
+[disc blank-2x]
+medium = cd
+capacity = 1000
+)";
+
+class DiscStack : public Recorders {
+ protected:
+  DiscStack() : Recorders(kStackWorld) {}
+  // Each test starts from the world's stacks, whatever an earlier one swapped.
+  void SetUp() override {
+    std::filesystem::remove(keln::test::sandboxRoot() / "engine-state" / "trays.state");
+    Recorders::SetUp();
+  }
+
+  // The capacity of the loaded disc, which tells the world's discs apart;
+  // 0 with no disc.
+  int32_t loaded(TKHandle h) {
+    auto info = std::make_unique<TKDiscInfoEx_t>();
+    TKError_t e{};
+    return tk_discinfo_ex(1, &e, info.get(), 0, h) ? field(info->leadOut) : 0;
+  }
+  void swap(TKHandle h) {
+    ASSERT_NE(tk_eject(1, &err, h), 0) << err.ErrorText;
+    ASSERT_NE(tk_retract(1, &err, h), 0) << err.ErrorText;
+  }
+};
+
+TEST_F(DiscStack, OpeningAndClosingTheTrayLoadsTheNextDiscInTurn) {
+  TKHandle h = openOrFail(0, 1);
+  EXPECT_EQ(loaded(h), 359847);
+  // Closing a tray that was shut changes nothing.
+  ASSERT_NE(tk_retract(1, &err, h), 0);
+  auto info = std::make_unique<TKDiscInfoEx_t>();
+  ASSERT_NE(tk_discinfo_ex(1, &err, info.get(), 0, h), 0);
+  EXPECT_EQ(field(info->firstWritable), -1) << "still the closed rewritable disc";
+
+  swap(h);
+  ASSERT_NE(tk_discinfo_ex(1, &err, info.get(), 0, h), 0);
+  EXPECT_EQ(field(info->firstWritable), 0) << "a blank CD came in";
+  swap(h);
+  EXPECT_EQ(loaded(h), 2295104);
+  // The discs taken out wait at the back: the first comes round again.
+  swap(h);
+  ASSERT_NE(tk_discinfo_ex(1, &err, info.get(), 0, h), 0);
+  EXPECT_EQ(field(info->firstWritable), -1);
+
+  // An empty drive with a stack loads its first disc.
+  TKHandle shelf = openOrFail(0, 2);
+  EXPECT_EQ(loaded(shelf), 0);
+  swap(shelf);
+  EXPECT_EQ(loaded(shelf), 1000);
+}
+
+TEST_F(DiscStack, TheSwappedDiscsAndAnOpenTrayOutlastARestart) {
+  TKHandle h = openOrFail(0, 1);
+  swap(h);
+  swap(h);
+  TKHandle shelf = openOrFail(0, 2);
+  ASSERT_NE(tk_eject(1, &err, shelf), 0);
+  restartWith("");
+  h = openOrFail(0, 1);
+  EXPECT_EQ(loaded(h), 2295104);
+  shelf = openOrFail(0, 2);
+  EXPECT_EQ(loaded(shelf), 0) << "its tray is still open";
+  ASSERT_NE(tk_retract(1, &err, shelf), 0);
+  EXPECT_EQ(loaded(shelf), 1000);
+  swap(h);
+  EXPECT_EQ(loaded(h), 359847) << "the stack kept its order";
 }
 
 }  // namespace

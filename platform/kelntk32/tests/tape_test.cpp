@@ -154,7 +154,9 @@ TEST_F(TapeUnit, CallsOnAClosedUnitFail) {
     err = TKError_t{};
     EXPECT_EQ(call(), 0);
     EXPECT_EQ(field(err.ErrorCode), TK_ERR_TAPE_CLOSED);
-    EXPECT_EQ(std::string(err.ErrorText), std::string(name) + ": no tape unit is open");
+    const std::string text = err.ErrorText;
+    EXPECT_NE(text.find("no tape unit is open"), std::string::npos) << text;
+    EXPECT_EQ(text.find("tk_"), std::string::npos) << text;
   }
 }
 

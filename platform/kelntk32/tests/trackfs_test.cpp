@@ -83,6 +83,20 @@ TEST_F(TrackFiles, ACopiedTreeListsInNameOrderAndMergesIntoAnExistingFolder) {
   EXPECT_STREQ(info.CurrentDirectory, "\\");
 }
 
+// The root is a folder like any other: a tree copied to "\\" (or to the
+// current folder's "..") is merged into it, beside what it holds.
+TEST_F(TrackFiles, ATreeCopiedToTheRootIsMergedIntoIt) {
+  file(host_ / "tree" / "top.txt");
+  file(host_ / "tree" / "sub" / "deep.txt");
+  file(host_ / "more" / "sub" / "extra.txt");
+  ASSERT_NE(tk_copytree(1, &err, v_, (host_ / "tree").c_str(), "\\"), 0) << err.ErrorText;
+  ASSERT_NE(tk_newdir(1, &err, v_, "Inner"), 0) << err.ErrorText;
+  ASSERT_NE(tk_cd(1, &err, v_, "Inner"), 0) << err.ErrorText;
+  ASSERT_NE(tk_copytree(1, &err, v_, (host_ / "more").c_str(), ".."), 0) << err.ErrorText;
+  EXPECT_EQ(everything(), (std::set<std::string>{"\\Inner", "\\sub", "\\sub\\deep.txt",
+                                                 "\\sub\\extra.txt", "\\top.txt"}));
+}
+
 TEST_F(TrackFiles, RefusedCopiesNameTheCauseAndAddNothing) {
   file(host_ / "ok" / "one.txt");
   ASSERT_NE(tk_copytree(1, &err, v_, (host_ / "ok").c_str(), "Ok"), 0) << err.ErrorText;
@@ -99,6 +113,7 @@ TEST_F(TrackFiles, RefusedCopiesNameTheCauseAndAddNothing) {
     std::function<int()> call;
     uint32_t code;
     std::string named;
+    const char* says = "";  // the reason in words, where it matters
   } cases[] = {
       {"a file of that name is there",
        [&] { return tk_copytree(1, &err, v_, (host_ / "clash").c_str(), "Ok"); },
@@ -108,15 +123,15 @@ TEST_F(TrackFiles, RefusedCopiesNameTheCauseAndAddNothing) {
        (host_ / "loop" / "again").string()},
       {"a link to nothing",
        [&] { return tk_copytree(1, &err, v_, (host_ / "dangling").c_str(), "D"); },
-       TK_ERR_HOST_PATH, (host_ / "dangling" / "broken").string()},
+       TK_ERR_HOST_PATH, (host_ / "dangling" / "broken").string(), "a symbolic link to nothing"},
       {"a name Joliet cannot hold",
        [&] { return tk_copytree(1, &err, v_, (host_ / "bad").c_str(), "Bad"); }, TK_ERR_BAD_NAME,
        "what?.txt"},
       {"a host folder that is gone",
        [&] { return tk_copytree(1, &err, v_, (host_ / "gone").c_str(), "G"); }, TK_ERR_HOST_PATH,
-       (host_ / "gone").string()},
+       (host_ / "gone").string(), "does not exist"},
       {"a host file that is gone", [&] { return tk_copy(1, &err, v_, (host_ / "x.txt").c_str()); },
-       TK_ERR_HOST_PATH, (host_ / "x.txt").string()},
+       TK_ERR_HOST_PATH, (host_ / "x.txt").string(), "Adding the file: "},
       {"a folder deeper than the nesting level",
        [&] {
          TrackParams_t p{};
@@ -132,7 +147,11 @@ TEST_F(TrackFiles, RefusedCopiesNameTheCauseAndAddNothing) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.call(), 0);
     EXPECT_EQ(field(err.ErrorCode), c.code) << err.ErrorText;
-    EXPECT_NE(std::string(err.ErrorText).find(c.named), std::string::npos) << err.ErrorText;
+    const std::string text = err.ErrorText;
+    EXPECT_NE(text.find(c.named), std::string::npos) << text;
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    // The user reads the operation in words, never the engine's own names.
+    EXPECT_EQ(text.find("tk_"), std::string::npos) << text;
     EXPECT_EQ(everything(), before);
   }
 }

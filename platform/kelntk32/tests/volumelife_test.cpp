@@ -95,8 +95,6 @@ TEST_F(VolumeLife, MakingAndOpeningRefuseWhatCannotBeAVolume) {
       {"a path", [&] { return tk_newvol(1, &err, "../up", 0, 0); }, TK_ERR_INVALID_ARGUMENT},
       {"33 bytes", [&] { return tk_newvol(1, &err, std::string(33, 'n').c_str(), 0, 0); },
        TK_ERR_INVALID_ARGUMENT},
-      {"a volume open already", [&] { return tk_openvol(1, &err, "Open", 0); },
-       TK_ERR_VOLUME_IN_USE},
       {"no such volume", [&] { return tk_openvol(1, &err, "Nowhere", 0); },
        TK_ERR_VOLUME_NOT_FOUND},
       {"a recorder handle that is not open", [&] { return tk_openvol(1, &err, "Taken", 0x77); },
@@ -107,6 +105,8 @@ TEST_F(VolumeLife, MakingAndOpeningRefuseWhatCannotBeAVolume) {
     EXPECT_EQ(c.call(), 0u);
     EXPECT_EQ(field(err.ErrorCode), c.code) << err.ErrorText;
   }
+  // A volume open already is adopted, not refused.
+  EXPECT_EQ(tk_openvol(1, &err, "Open", 0), open) << err.ErrorText;
   EXPECT_NE(tk_closevol(1, &err, open), 0);
 }
 

@@ -170,7 +170,7 @@ TEST_F(WorldFile, AnInjectedScanFaultFailsAsOftenAsItSays) {
   EXPECT_EQ(tk_scanjuke(1, &err, &chain), 0);
   EXPECT_EQ(field(err.ErrorClass), TK_CLASS_WORLD);
   EXPECT_EQ(field(err.ErrorCode), 2100u);
-  EXPECT_STREQ(err.ErrorText, "tk_scanjuke: The changer does not answer");
+  EXPECT_STREQ(err.ErrorText, "Looking for jukeboxes: The changer does not answer");
   EXPECT_EQ(chain, nullptr);
   // Once only: the second scan finds the jukebox.
   EXPECT_EQ(scan(tk_scanjuke).size(), 1u);
@@ -220,6 +220,11 @@ TEST_F(WorldFile, MalformedFilesFailTheStartNamingTheLine) {
            "disc = d\n[device b]\nkind = 0\nvendor = V\n"
            "address = 0:2:0\ndisc = d\n",
        8, "two places"},
+      {"disc both loaded and in the stack",
+       "[disc d]\ncapacity = 10\n" + device + "disc = d\nstack = d\n", 3, "two places"},
+      {"unknown disc in a stack", device + "stack = nothing\n", 1, "no disc"},
+      {"stack on a tape unit", "[device t]\nkind = 10\nvendor = V\nstack = d\n", 4,
+       "does not apply"},
       {"blank disc with content", "[disc d]\ncapacity = 10\ncontent = data\n", 1, "blank"},
       {"pressed disc not closed", "[disc d]\ncapacity = 10\ntype = rom\n", 1, "closed"},
       {"image with a path", "[disc d]\ncapacity = 10\nimage = ../x\n", 3, "plain file name"},

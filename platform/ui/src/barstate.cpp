@@ -14,6 +14,8 @@ namespace ui {
 
 namespace {
 
+constexpr const char* kDockLayoutKey = "DockLayout";
+
 constexpr int kDockAreas[] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT,
                               AFX_IDW_DOCKBAR_BOTTOM};
 
@@ -119,6 +121,11 @@ bool SaveBarState(const MDIFrameWnd& frame, ProfileFile& profile, const std::str
     }
   }
   ok &= profile.setInt(summary, "Bars", entry);
+  // The entries name sides and order only; how the bars of one side are
+  // split (the log under the device table, not beside it) and their sizes
+  // are in the window's own record of its docks.
+  if (QMainWindow* window = frame.MainWindow())
+    ok &= profile.setString(summary, kDockLayoutKey, window->saveState().toBase64().toStdString());
   return profile.save() && ok;
 }
 
@@ -130,6 +137,11 @@ bool LoadBarState(MDIFrameWnd& frame, const ProfileFile& profile, const std::str
     return false;
 
   QMainWindow* window = frame.MainWindow();
+  const std::string layout =
+      profile.getString(section(profileName, "-Summary"), kDockLayoutKey, "");
+  if (!layout.empty() &&
+      window->restoreState(QByteArray::fromBase64(QByteArray::fromStdString(layout))))
+    return true;
   for (size_t i = 0; i < entries.size(); ++i) {
     const SavedBarEntry& e = entries[i];
     if (SizingControlBar* bar = frame.GetControlBar(e.barId)) {

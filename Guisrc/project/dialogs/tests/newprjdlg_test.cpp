@@ -200,9 +200,14 @@ TEST_F(WizardTest, NameChecksKeepOkDisabled) {
         EXPECT_EQ(d.GetDlgItemText(IDC_NEWPRJ_STATUS), "Volume name already exits");
         d.SetDlgItemText(IDC_NEWPRJ_NAME, "");
         EXPECT_FALSE(d.IsDlgItemEnabled(ui::IDOK));
+        // A refused character is named beside the field, without a box
+        // that would swallow the next keys.
         d.SetDlgItemText(IDC_NEWPRJ_NAME, "a.b");
         EXPECT_FALSE(d.IsDlgItemEnabled(ui::IDOK));
-        EXPECT_EQ(services_.boxes.shown.size(), 1u);
+        EXPECT_EQ(d.GetDlgItemText(IDC_NEWPRJ_STATUS),
+                  "The character '.' is not allowed in a KELN project name.");
+        d.SetDlgItemText(IDC_NEWPRJ_NAME, "a.bc");
+        EXPECT_TRUE(services_.boxes.shown.empty());
         // Enter with OK disabled does not create anything.
         d.Command(ui::IDOK, ui::BN_CLICKED);
         EXPECT_FALSE(d.IsEnded());
@@ -211,6 +216,23 @@ TEST_F(WizardTest, NameChecksKeepOkDisabled) {
         EXPECT_EQ(d.GetDlgItemText(IDC_NEWPRJ_STATUS), "");
       },
       path);
+}
+
+// The Generator section is written only once the engine took the
+// parameters: a refusal leaves the settings as they were.
+TEST_F(WizardTest, ParametersTheEngineRefusesAreNotSaved) {
+  std::string path;
+  EXPECT_FALSE(RunNewProject(
+      12,
+      [this](CNewPrjDlg& d) {
+        ExitKelnToolkit();  // from here the engine refuses every call
+        d.ClickDlgButton(ui::IDOK);
+        EXPECT_FALSE(d.IsEnded());
+        EXPECT_EQ(services_.boxes.shown.size(), 1u) << "the engine's reason";
+        d.ClickDlgButton(ui::IDCANCEL);
+      },
+      path));
+  EXPECT_FALSE(profile.find("Generator", "AddRockRidgeInfo"));
 }
 
 TEST_F(WizardTest, MissingBootImageKeepsTheWizardOpen) {

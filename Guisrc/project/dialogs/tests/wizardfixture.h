@@ -52,7 +52,7 @@ class WizardTest : public DocTest {
     app::LoadGuiSettings(profile, &settings, work);
     std::strncpy(settings.WorkingDirectory, work.c_str(), sizeof settings.WorkingDirectory - 1);
     dialogs = MakeDocumentDialogs([this] {
-      return NewProjectContext{&settings, &profile, api_.get(), {}, createBootImage};
+      return NewProjectContext{&settings, &profile, api_.get(), createBootImage};
     });
   }
   // The wizard as the document's New Project operation runs it, with a

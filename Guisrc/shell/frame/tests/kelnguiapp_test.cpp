@@ -11,7 +11,10 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <QCoreApplication>
+
 #include <atomic>
+#include <csignal>
 #include <thread>
 
 #include <app/callbacks/enginecallbacks.h>
@@ -19,6 +22,7 @@
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
 #include <shell/frame/starupdlg.h>
+#include <shell/frame/terminationsignals.h>
 #include <shell/frame/tests/appstart_fixture.h>
 
 namespace fs = std::filesystem;
@@ -127,12 +131,47 @@ TEST_F(AppStart, EngineThatFailsToStartEndsWithoutSavingSettings) {
   EXPECT_FALSE(shutDownSaved());
 }
 
-TEST_F(AppStart, CommandLineMessageLetsTheStartGoOn) {
-  args = {"/Q"};
+// A command line the program cannot use ends it at once with the usage on
+// standard error and 2: no window waits for a caller that runs "/B /X".
+TEST_F(AppStart, AnUnusableCommandLineEndsWithTheUsageAndTwo) {
+  const std::vector<std::vector<std::string>> lines = {
+      {"/Q"}, {"/B", "/X"}, {"/V"}, {"/B", "/Q", "/X", "job.kbf"}};
+  for (const std::vector<std::string>& line : lines) {
+    SCOPED_TRACE(line[0] + (line.size() > 1 ? " " + line[1] : ""));
+    args = line;
+    shell::CKelnGuiApp keln(services());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(keln.InitInstance());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Usage: keln"), std::string::npos) << err;
+    EXPECT_EQ(keln.MainFrame(), nullptr);
+    EXPECT_TRUE(ui.boxes.shown.empty());
+    EXPECT_EQ(keln.ExitInstance(), 2);
+    EXPECT_FALSE(shutDownSaved());
+  }
+}
+
+// SIGTERM (as SIGINT and SIGHUP) ends the program as Exit does: the
+// running engine call is asked to stop, the settings are saved and the exit
+// code says which signal it was.
+TEST_F(AppStart, ATerminationSignalEndsTheProgramAndSavesItsSettings) {
   shell::CKelnGuiApp keln(services());
-  EXPECT_TRUE(keln.InitInstance());
-  EXPECT_EQ(shownTexts(), std::vector<std::string>{"Wrong commandline arguments"});
-  keln.ExitInstance();
+  ASSERT_TRUE(keln.InitInstance());
+  int seen = 0;
+  {
+    shell::TerminationSignals stopSignals([&](int signo) {
+      seen = signo;
+      keln.EndOnSignal(signo);
+    });
+    ASSERT_TRUE(stopSignals.Installed());
+    ::raise(SIGTERM);
+    for (int round = 0; round < 100 && seen == 0; ++round)
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+  EXPECT_EQ(seen, SIGTERM);
+  EXPECT_TRUE(keln.IsInterruptRequested());
+  EXPECT_EQ(keln.ExitInstance(), 128 + SIGTERM);
+  EXPECT_TRUE(shutDownSaved());
 }
 
 TEST_F(AppStart, SecondStartOfTheSameUserRaisesTheFirstAndWritesNoEvent) {

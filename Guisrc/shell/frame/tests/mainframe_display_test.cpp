@@ -8,11 +8,14 @@
 #include <testsupport/hermetic.h>
 
 #include <QAbstractItemView>
+#include <QDockWidget>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QTest>
 
+#include <filesystem>
 #include <functional>
+#include <vector>
 
 #include <app/dialogs/contexthelp.h>
 #include <app/logwindow/logresizebar.h>
@@ -153,6 +156,115 @@ TEST_F(MainFrameTest, WelcomeClosedByTheWindowManagerGivesTheMainWindowBack) {
   EXPECT_TRUE(main->isEnabled());
   EXPECT_FALSE(keln.IsProjectOpen()) << "closing starts nothing";
   keln.ExitInstance();
+}
+
+// Under a window manager the start window, which disables the main window,
+// must not open behind it: it stays on top of the main window and has the
+// keyboard, or nothing could be clicked.
+TEST_F(MainFrameTest, WelcomeOpensOnTopOfTheMainWindowUnderAWindowManager) {
+  test::WindowManager manager;
+  ASSERT_TRUE(manager.Running()) << manager.Error();
+  shipSettings("[Generic]\nShowMaximized=FALSE\nShowWelcomeDlg=TRUE\n");
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  QWidget* main = keln.MainFrame()->GetSafeHwnd();
+  ASSERT_NE(keln.WelcomeDialog(), nullptr);
+  QWidget* welcome = keln.WelcomeDialog()->window();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(welcome));
+  EXPECT_FALSE(main->isEnabled());
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return test::WindowManager::ActiveWindow() == welcome->winId();
+  })) << "the start window does not have the keyboard";
+  EXPECT_TRUE(test::WindowManager::StackedAbove(welcome->winId(), main->winId()))
+      << "the start window lies behind the main window";
+  keln.ExitInstance();
+}
+
+// A first start at the default size shows every device of the built-in
+// world whole in the table, not two and a half of them.
+TEST_F(MainFrameTest, FirstStartShowsEveryDeviceRowWhole) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  CMainFrame* frame = keln.MainFrame();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame->MainWindow()));
+  QCoreApplication::processEvents();
+  devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
+  ASSERT_GE(list->GetItemCount(), 5);
+  const QRect view = list->Viewport()->rect();
+  for (int row = 0; row < list->GetItemCount(); ++row) {
+    const QRect r = list->GetItemRect(row);
+    EXPECT_TRUE(r.top() >= view.top() && r.bottom() <= view.bottom())
+        << "row " << row << " is cut off: " << r.top() << ".." << r.bottom() << " in "
+        << view.height();
+  }
+  keln.ExitInstance();
+}
+
+// What a second start shows of the frame, measured once it is on screen.
+struct FrameLayout {
+  bool maximized = false;
+  QRect device, log;
+  int windowWidth = 0;
+  std::vector<int> columns;
+};
+
+FrameLayout measure(CMainFrame& frame) {
+  QMainWindow* window = frame.MainWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+  QCoreApplication::processEvents();
+  FrameLayout l;
+  l.maximized = window->isMaximized();
+  l.device = frame.DeviceBar().Dock()->geometry();
+  l.log = frame.LogBar().Dock()->geometry();
+  l.windowWidth = window->width();
+  devices::CProgressListCtrl* list = frame.DeviceBar().GetDeviceList();
+  for (int i = 0; i < list->GetColumnCount(); ++i)
+    l.columns.push_back(list->GetColumnWidth(i));
+  return l;
+}
+
+// A restart shows what the user left: the device table over the log, both
+// at the frame's width, with the table's height and columns as they were,
+// and a window that was maximised is maximised again.
+TEST_F(MainFrameTest, SecondStartShowsTheLayoutTheFirstLeft) {
+  for (bool maximize : {false, true}) {
+    SCOPED_TRACE(maximize ? "maximised" : "normal");
+    shipSettings("[Generic]\nShowMaximized=FALSE\nShowLogWindow=TRUE\n");
+    FrameLayout first;
+    {
+      shell::CKelnGuiApp keln(services());
+      ASSERT_TRUE(keln.InitInstance());
+      CMainFrame* frame = keln.MainFrame();
+      QMainWindow* window = frame->MainWindow();
+      window->resize(900, 700);
+      if (maximize)
+        window->showMaximized();
+      else
+        window->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+      window->resizeDocks({frame->DeviceBar().Dock()}, {230}, Qt::Vertical);
+      first = measure(*frame);
+      ASSERT_GE(first.device.width(), first.windowWidth * 9 / 10);
+      frame->OnClose();
+      keln.ExitInstance();
+    }
+    shell::CKelnGuiApp keln(services());
+    ASSERT_TRUE(keln.InitInstance());
+    CMainFrame* frame = keln.MainFrame();
+    EXPECT_TRUE(frame->RestoredBarState());
+    const FrameLayout second = measure(*frame);
+    EXPECT_EQ(second.maximized, maximize);
+    EXPECT_GE(second.device.width(), second.windowWidth * 9 / 10) << "the bars share one row";
+    EXPECT_EQ(second.log.width(), second.device.width());
+    EXPECT_GE(second.log.top(), second.device.bottom());
+    if (second.windowWidth == first.windowWidth) {
+      EXPECT_EQ(second.device.height(), first.device.height());
+    }
+    EXPECT_EQ(second.columns, first.columns);
+    const std::filesystem::path settings = keln.SettingsPath();
+    keln.ExitInstance();
+    std::filesystem::remove(settings);
+  }
 }
 
 }  // namespace

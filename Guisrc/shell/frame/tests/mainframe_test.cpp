@@ -241,6 +241,43 @@ TEST_F(MainFrameTest, BatchPreparationFollowsForcedInitAndTheSelectedRow) {
   keln.ExitInstance();
 }
 
+// With BatchForcedInitCDR the batch's recorder is the selected row's, the
+// second recorder as well as the first.
+TEST_F(MainFrameTest, ForcedInitOpensTheSelectedRecorder) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  devices::CDeviceManager* table = frame->DeviceTable();
+  devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
+  QListWidget* box = frame->LogBar().ListBox();
+  const fs::path file = batch("good.kbf", "# nothing to do\n");
+  keln.Settings().BatchForcedInitCDR = true;
+  for (int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    ASSERT_EQ(table->Row(row).address.Kind, devices::DEVCLASS_RECORDER);
+    for (int i = 0; i < list->GetItemCount(); ++i)
+      list->SetSelected(i, i == row);
+    box->clear();
+    EXPECT_NE(frame->RunBatchFile(file.string(), true), 0);
+    const tagKelnDeviceInfo_t& a = table->Row(row).address;
+    const std::string at = " at " + std::to_string(a.HostAdapter) + ":" + std::to_string(a.Target) +
+                           ":" + std::to_string(a.Lun);
+    // Locking the free recorders opens them too; INITCDR's is the last
+    // one opened before the batch starts.
+    const QStringList lines = linesOf(box);
+    QString opened;
+    for (const QString& line : lines) {
+      if (line.startsWith("Batch started"))
+        break;
+      if (line.startsWith("Recorder opened"))
+        opened = line;
+    }
+    EXPECT_TRUE(opened.endsWith(QString::fromStdString(at))) << at << "\n"
+                                                             << lines.join("\n").toStdString();
+  }
+  keln.ExitInstance();
+}
+
 TEST_F(MainFrameTest, BatchWithoutExitGoesOn) {
   args = {"/B", batch("good.kbf", "# nothing to do\n").string()};
   shell::CKelnGuiApp keln(services());
@@ -736,6 +773,20 @@ TEST_F(MainFrameTest, FailedBatchTellsWhyInTheLogAndOnStandardError) {
   const QStringList lines = linesOf(keln.MainFrame()->LogBar().ListBox());
   EXPECT_TRUE(lines.join('\n').contains("unknown command word \"FROBNICATE\""))
       << lines.join('\n').toStdString();
+  keln.ExitInstance();
+}
+
+// A "/B /X" run without a display (the tests' offscreen platform) writes
+// what the batch's words answer to standard output, where its caller reads.
+TEST_F(MainFrameTest, HeadlessBatchWritesTheLogToStandardOutput) {
+  const fs::path job = batch("dir.kbf", "NEWVOL Echoed 1\nNEWTRK 1\nMKDIR Inner\nDIR\nCLOSEVOL\n");
+  args = {"/B", job.string(), "/X"};
+  shell::CKelnGuiApp keln(services());
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(keln.InitInstance());
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(exitCodes, std::vector<int>{0});
+  EXPECT_NE(out.find("Inner\\"), std::string::npos) << out;
   keln.ExitInstance();
 }
 

@@ -12,6 +12,8 @@
 #include <project/model/kelndoc.h>
 #include <resource/commands.h>
 
+#include <QCoreApplication>
+#include <QListWidget>
 #include <QWidget>
 
 #include <cstdio>
@@ -303,8 +305,12 @@ TEST_F(ProjectCommands, RunCommandReachesTheEngineWithTheHandleItsKindNeeds) {
     return test::TracedCalls("ParseCommandHandle");
   };
 
-  // A volume command without an open volume does nothing.
+  // A volume command without an open volume runs nothing and says why.
+  ui.boxes.shown.clear();
   EXPECT_TRUE(run("VOLINFO").empty());
+  ASSERT_EQ(ui.boxes.shown.size(), 1u);
+  EXPECT_NE(ui.boxes.shown[0].text.find("No project is open: \"VOLINFO\""), std::string::npos)
+      << ui.boxes.shown[0].text;
 
   // The selected recorder's handle, and the recorder given back afterwards.
   selectRow(frame, 0);
@@ -347,6 +353,76 @@ TEST_F(ProjectCommands, RunCommandReachesTheEngineWithTheHandleItsKindNeeds) {
   keln.ExitInstance();
 }
 
+// A line that fails in the engine ends with its reason in the log and in a
+// box, never with nothing; what an information word answers is in the log.
+TEST_F(ProjectCommands, RunCommandShowsTheEngineFailureAndTheAnswerOfDir) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  CMainFrame* frame = keln.MainFrame();
+  wizard(keln, "Answers");
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  std::string typed;
+  ui.modal.byTemplate[CRunCommandDlg::IDD] = [&typed](ui::Dialog& d) {
+    d.SetDlgItemText(IDC_RUNCMD_LINE, typed);
+    d.ClickDlgButton(ui::IDOK);
+  };
+  const fs::path file = work / "inside.txt";
+  std::ofstream(file) << "data";
+  typed = "COPY \"" + file.string() + "\"";
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_FILE_RUN_COMMAND));
+  EXPECT_TRUE(ui.boxes.shown.empty());
+  QListWidget* log = frame->LogBar().ListBox();
+  auto logText = [&] {
+    QCoreApplication::processEvents();
+    std::string all;
+    for (int i = 0; i < log->count(); ++i)
+      all += log->item(i)->text().toStdString() + "\n";
+    return all;
+  };
+  const fs::path missing = work / "never-there.txt";
+  struct Case {
+    const char* name;
+    std::string line;
+    std::string names;  // what the box and the log line must name
+  } cases[] = {
+      {"an unknown word", "FROBNICATE now", "FROBNICATE"},
+      {"a missing file", "COPY \"" + missing.string() + "\"", missing.string()},
+      {"a dropped file URL", "COPY file://" + missing.string(), "never-there.txt: does not exist"},
+      {"a folder that cannot be written", "READFILE inside.txt /proc/keln-not-here/out.txt",
+       "/proc/keln-not-here/out.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.boxes.shown.clear();
+    log->clear();
+    typed = c.line;
+    EXPECT_TRUE(frame->Router().Dispatch(res::ID_FILE_RUN_COMMAND));
+    ASSERT_EQ(ui.boxes.shown.size() + messages.size(), 1u) << "shown once";
+    const std::string shown = ui.boxes.shown.empty() ? messages.back() : ui.boxes.shown[0].text;
+    EXPECT_NE(shown.find(c.names), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("tk_"), std::string::npos) << shown;
+    EXPECT_NE(logText().find(c.names), std::string::npos) << logText();
+    messages.clear();
+  }
+
+  // DIR answers with the entries of the volume's folder, one line each.
+  ui.boxes.shown.clear();
+  log->clear();
+  typed = "DIR";
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_FILE_RUN_COMMAND));
+  EXPECT_TRUE(ui.boxes.shown.empty());
+  EXPECT_NE(logText().find("inside.txt 4"), std::string::npos) << logText();
+
+  // An engine log in a folder that cannot be written says so, naming it.
+  ui.boxes.shown.clear();
+  ui.files.fileAnswers.push_back({"/proc/keln-not-here/engine.log"});
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_FILE_GENERATE_LOG));
+  ASSERT_EQ(ui.boxes.shown.size(), 1u);
+  EXPECT_NE(ui.boxes.shown[0].text.find("/proc/keln-not-here/engine.log"), std::string::npos)
+      << ui.boxes.shown[0].text;
+  keln.ExitInstance();
+}
+
 std::string commandOutput(const std::string& command) {
   std::string out;
   if (FILE* p = ::popen(command.c_str(), "r")) {
@@ -385,7 +461,7 @@ TEST_F(ProjectCommands, ManualOpensTheBuiltGuideOrSaysWhyNot) {
   EXPECT_TRUE(opened.empty());
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0],
-            "KELN was unable to launch the online Acrobat manual " + missing + ": error 2");
+            "The user guide " + missing + " cannot be shown: the file does not exist.");
 
   fs::create_directories(program / "DOCS");
   fs::copy_file(built, keln.UserGuidePath());
@@ -396,7 +472,8 @@ TEST_F(ProjectCommands, ManualOpensTheBuiltGuideOrSaysWhyNot) {
   viewer.answer = false;
   EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(ui::ID_HELP));
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_NE(messages[1].find(": error 31"), std::string::npos) << messages[1];
+  EXPECT_EQ(messages[1], "The user guide " + missing +
+                             " cannot be shown: no program to open PDF files was found.");
   keln.ExitInstance();
 }
 

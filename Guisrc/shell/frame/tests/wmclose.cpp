@@ -1,9 +1,46 @@
 // Kept apart: Xlib's macros clash with the names of other headers.
 #include <shell/frame/tests/wmclose.h>
 
+// Qt's headers before Xlib's, which define Status and Bool.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
 
 namespace shell::test {
+
+namespace {
+
+// The window ids of a root window property of type WINDOW.
+std::vector<Window> rootWindows(const char* property) {
+  std::vector<Window> out;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display)
+    return out;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, property, False),
+                         0, 4096, False, XA_WINDOW, &type, &format, &count, &after,
+                         &data) == Success &&
+      data && format == 32) {
+    const auto* ids = reinterpret_cast<const unsigned long*>(data);
+    out.assign(ids, ids + count);
+  }
+  if (data)
+    XFree(data);
+  XCloseDisplay(display);
+  return out;
+}
+
+}  // namespace
 
 bool CloseAsTheWindowManager(uint64_t windowId) {
   Display* display = XOpenDisplay(nullptr);
@@ -20,6 +57,61 @@ bool CloseAsTheWindowManager(uint64_t windowId) {
   XFlush(display);
   XCloseDisplay(display);
   return sent != 0;
+}
+
+WindowManager::WindowManager() {
+  pid_ = fork();
+  if (pid_ < 0) {
+    error_ = "fork failed";
+    return;
+  }
+  if (pid_ == 0) {
+    // The test's own HOME and XDG folders hold no configuration of it, so
+    // it runs on its defaults; no session manager.
+    execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Managing once it names its check window on the root window; the wait
+  // runs the test's events, as Qt's own waits do.
+  QDeadlineTimer deadline(30000);
+  while (!deadline.hasExpired()) {
+    if (!rootWindows("_NET_SUPPORTING_WM_CHECK").empty()) {
+      running_ = true;
+      return;
+    }
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      error_ = "openbox ended at once (is it installed?)";
+      return;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  error_ = "openbox never took the display";
+}
+
+WindowManager::~WindowManager() {
+  if (pid_ <= 0)
+    return;
+  kill(pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+}
+
+uint64_t WindowManager::ActiveWindow() {
+  const std::vector<Window> active = rootWindows("_NET_ACTIVE_WINDOW");
+  return active.empty() ? 0 : active.front();
+}
+
+bool WindowManager::StackedAbove(uint64_t upper, uint64_t lower) {
+  const std::vector<Window> order = rootWindows("_NET_CLIENT_LIST_STACKING");
+  int up = -1, low = -1;
+  for (int i = 0; i < static_cast<int>(order.size()); ++i) {
+    if (order[i] == upper)
+      up = i;
+    if (order[i] == lower)
+      low = i;
+  }
+  return up >= 0 && low >= 0 && up > low;
 }
 
 }  // namespace shell::test

@@ -4,6 +4,7 @@
 #include "core/calltrace.h"
 #include "core/enginecore.h"
 #include "core/errorrecord.h"
+#include "core/leftovers.h"
 #include "core/recordcalls.h"
 #include "core/textfield.h"
 #include "world/worldfile.h"
@@ -84,6 +85,10 @@ int tk_setworkingdir(uint16_t mode, TKError_t* err, const char* path) {
     while (text.size() > 1 && text.back() == '/')
       text.pop_back();
     s.workingFolder = text;
+    // Volumes are opened and images made here: what a killed program left
+    // in this folder goes before anything new is made.
+    removeLeftovers(s.workingFolder, Leftover::PartialFile, s.lines);
+    removeStaleVolumeLocks(s.workingFolder, s.lines);
     return 1;
   });
 }

@@ -75,11 +75,19 @@ TKHandle tk_openvol(uint16_t mode, TKError_t* err, const char* name, TKHandle de
     if (!needText(call, name, "the volume name") || !deviceOrNone(call, device))
       return 0;
     std::string plain, why;
+    // A volume this engine holds already (a batch's, a project's) is adopted:
+    // the caller gets its handle rather than a refusal nobody can lift.
     if (volume::volumeName(name, plain, why))
       if (auto file = volume::VolumeFile::find(call.workingFolder, plain))
-        if (core().volumes().handleOf(*file))
-          return call.fail(
-              Failure{TK_CLASS_ENGINE, TK_ERR_VOLUME_IN_USE, file->string() + " is open already"});
+        if (const TKHandle held = core().volumes().handleOf(*file)) {
+          TKError_t scratch{};
+          core().run(call.function, &scratch, [&](EngineState& s) {
+            s.commandVolume = held;
+            s.lines.push_back("Volume adopted: " + file->string());
+            return 1;
+          });
+          return held;
+        }
     Failure f;
     auto v = volume::openVolume(call.workingFolder, name, f);
     if (!v)

@@ -40,6 +40,19 @@ bool number(const std::string& text, T& out, int base = 10) {
   return ec == std::errc{} && end == text.data() + text.size();
 }
 
+// A whole number for a field of a packed record, which a reference may not
+// bind to: parsed into a value of the field's type (pass the field by value
+// for its type) and stored by `store`. False, nothing stored, when `text`
+// is not such a number.
+template <typename T, typename Store>
+bool packedNumber(const std::string& text, T /*field*/, Store store, int base = 10) {
+  T value{};
+  if (!number(text, value, base))
+    return false;
+  store(value);
+  return true;
+}
+
 // `a` is the upper-case word `b`, in any case.
 inline bool upperEquals(const std::string& a, const char* b) {
   return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {

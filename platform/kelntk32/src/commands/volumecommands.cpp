@@ -112,7 +112,7 @@ int commandVolParm(const CommandCall& call, TKError_t* err) {
       return syntax(err, call, usage);
     setText(p.MediaCatalogCode, value);
   } else if (upperEquals(key, "WRITEMETHOD")) {
-    if (!number(value, p.WriteMethod))
+    if (!packedNumber(value, p.WriteMethod, [&](auto v) { p.WriteMethod = v; }))
       return syntax(err, call, usage);
   } else {
     return syntax(err, call, usage);
@@ -258,22 +258,25 @@ int commandTrkParm(const CommandCall& call, TKError_t* err) {
     }
   }
   int on = 0;
+  // The record is packed: its numbers are parsed into values and copied in.
   if (upperEquals(key, "HANDLING"))
-    ok = number(value, p.IsoJolietHandling);
+    ok = packedNumber(value, p.IsoJolietHandling, [&](auto v) { p.IsoJolietHandling = v; });
   else if (upperEquals(key, "ROCKRIDGE"))
     ok = flag(value, on) && ((p.AddRockRidgeInfo = static_cast<uint32_t>(on)), true);
   else if (upperEquals(key, "NESTING"))
-    ok = number(value, p.MaxDirNestingLevel);
+    ok = packedNumber(value, p.MaxDirNestingLevel, [&](auto v) { p.MaxDirNestingLevel = v; });
   else if (upperEquals(key, "FILEMODE"))
-    ok = number(value, p.DefaultFileMode, 8);
+    ok = packedNumber(
+        value, p.DefaultFileMode, [&](auto v) { p.DefaultFileMode = v; }, 8);
   else if (upperEquals(key, "DIRMODE"))
-    ok = number(value, p.DefaultDirMode, 8);
+    ok = packedNumber(
+        value, p.DefaultDirMode, [&](auto v) { p.DefaultDirMode = v; }, 8);
   else if (upperEquals(key, "UID"))
-    ok = number(value, p.DefaultUID);
+    ok = packedNumber(value, p.DefaultUID, [&](auto v) { p.DefaultUID = v; });
   else if (upperEquals(key, "GID"))
-    ok = number(value, p.DefaultGID);
+    ok = packedNumber(value, p.DefaultGID, [&](auto v) { p.DefaultGID = v; });
   else if (upperEquals(key, "PAUSE"))
-    ok = number(value, p.PauseFrames);
+    ok = packedNumber(value, p.PauseFrames, [&](auto v) { p.PauseFrames = v; });
   else if (upperEquals(key, "ISRC"))
     ok = value.size() < sizeof p.ISRC && (setText(p.ISRC, value), true);
   if (!ok)

@@ -1,5 +1,7 @@
 #include "core/barrier.h"
 
+#include "core/usertext.h"
+
 #include <kelnaw32/utf8.h>
 #include <kelntk32/errors.h>
 
@@ -12,6 +14,8 @@ void failEscaped(TKError_t* err, const char* function, std::exception_ptr escape
     return;
   err->ErrorClass = TK_CLASS_ENGINE;
   err->ErrorExtra = 0;
+  if (const char* words = operationWords(function))
+    function = words;
   try {
     std::rethrow_exception(escaped);
   } catch (const std::bad_alloc&) {

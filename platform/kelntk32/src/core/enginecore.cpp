@@ -6,6 +6,7 @@
 #include "devices/burn/machinedrives.h"
 #include "volume/volumestore.h"
 #include "world/paramdefaults.h"
+#include "world/traystate.h"
 #include "world/worldfile.h"
 
 #include <cstdlib>
@@ -98,6 +99,9 @@ int EngineCore::start(const SUserFunc* callbacks, ELanguageType language, TKErro
     // What killed processes left of their jobs and saves.
     removeLeftovers(stateFolder / "jobs", Leftover::StagingFolder, discLines);
     removeLeftovers(stateFolder / "volumes", Leftover::PartialFile, discLines);
+    removeLeftovers(fresh.workingFolder, Leftover::PartialFile, discLines);
+    removeStaleVolumeLocks(fresh.workingFolder, discLines);
+    restoreTrayState(fresh.world, stateFolder / kTrayStateFileName, discLines);
     fresh.discs->open(fresh.world, discLines);
     fresh.started = true;
     state_ = std::move(fresh);

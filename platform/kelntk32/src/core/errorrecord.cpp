@@ -1,6 +1,8 @@
 #include "core/errorrecord.h"
 
+#include "core/enginecore.h"
 #include "core/textfield.h"
+#include "core/usertext.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -13,7 +15,11 @@ int fail(TKError_t* err, uint32_t errorClass, uint32_t code, const std::string& 
     err->ErrorClass = errorClass;
     err->ErrorCode = code;
     err->ErrorExtra = 0;
-    copyField(err->ErrorText, text);
+    const std::string shown = userText(text, code);
+    // The entry point's name helps whoever reads the engine log, not the user.
+    if (shown != text && EngineCore::instance().log().active())
+      EngineCore::instance().log().write(text);
+    copyField(err->ErrorText, shown);
   }
   return 0;
 }

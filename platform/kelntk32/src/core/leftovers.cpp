@@ -1,5 +1,7 @@
 #include "core/leftovers.h"
 
+#include "volume/openvolume.h"
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -75,6 +77,27 @@ void removeLeftovers(const fs::path& folder, Leftover kind, std::vector<std::str
     lines.push_back(
         removed ? p.string() + ", left by an ended process, cannot be removed: " + removed.message()
                 : "Removed " + p.string() + ", left by an ended process");
+  }
+}
+
+void removeStaleVolumeLocks(const fs::path& folder, std::vector<std::string>& lines) {
+  std::error_code ec;
+  std::vector<fs::path> stale;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    constexpr std::string_view kLock = ".lock";
+    if (name.size() <= 1 + kLock.size() || name[0] != '.' || !name.ends_with(kLock))
+      continue;
+    // The volume file's own path: the lock's name without its dot and ".lock".
+    const fs::path volume = folder / name.substr(1, name.size() - 1 - kLock.size());
+    std::error_code type;
+    if (it->is_regular_file(type) && !volume::OpenVolume::lockedByOthers(volume))
+      stale.push_back(it->path());
+  }
+  for (const fs::path& p : stale) {
+    std::error_code removed;
+    if (fs::remove(p, removed))
+      lines.push_back("Removed " + p.string() + ", left by an ended process");
   }
 }
 

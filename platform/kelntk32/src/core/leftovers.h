@@ -3,7 +3,8 @@
 // removes when the job ends: staging folders under the state folder's
 // "jobs" (DEVICE.PID.N), partial files beside a disc's files (".NAME.PID.part"
 // and the runtime's ".keln-PID-...part"). A process that was killed leaves
-// them behind; the next start removes those whose process is gone.
+// them behind; the next start removes those whose process is gone, and the
+// lock files of volumes that no process holds.
 
 #include <sys/types.h>
 
@@ -35,5 +36,9 @@ bool processGone(pid_t pid);
 // folders; nothing else is touched); a line for each is added to `lines`.
 void removeLeftovers(const std::filesystem::path& folder, Leftover kind,
                      std::vector<std::string>& lines);
+
+// Removes the lock files of volumes (".NAME.VOL.lock") directly in `folder`
+// that no process holds any more; a line for each is added to `lines`.
+void removeStaleVolumeLocks(const std::filesystem::path& folder, std::vector<std::string>& lines);
 
 }  // namespace keln::tk

@@ -4,6 +4,7 @@
 #include "core/textfield.h"
 #include "devices/recorderdevice.h"
 #include "devices/simulateddrivejob.h"
+#include "world/traystate.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,7 +31,20 @@ bool SimulatedDrive::trayOpen() const {
 }
 
 void SimulatedDrive::moveTray(bool open) {
+  // Closing a tray that was opened is where a user swaps discs: the loaded
+  // one goes to the back of the stack and the front one comes in.
+  if (!open && device_.trayOpen && !device_.stack.empty()) {
+    if (!device_.disc.empty())
+      device_.stack.push_back(device_.disc);
+    device_.disc = device_.stack.front();
+    device_.stack.erase(device_.stack.begin());
+    state_.lines.push_back(format("%s: disc %s loaded", device_.id.c_str(), device_.disc.c_str()));
+  }
   device_.trayOpen = open;
+  std::string error;
+  if (!state_.stateFolder.empty() &&
+      !saveTrayState(state_.world, state_.stateFolder / kTrayStateFileName, error))
+    state_.lines.push_back(error);
 }
 
 std::filesystem::path SimulatedDrive::discFolder() const {

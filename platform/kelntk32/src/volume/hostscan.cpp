@@ -19,12 +19,18 @@ bool systemReadable(int folderFd, const char* name) {
   return ::faccessat(folderFd, name, R_OK, AT_EACCESS) == 0;
 }
 
-std::string reasonFor(int e) {
+// Why `path` cannot be reached after a call failed with `e`. A missing file
+// and a symbolic link whose target is missing both answer ENOENT; only the
+// link itself is there.
+std::string reasonFor(int e, const std::string& path) {
+  struct stat link {};
   switch (e) {
     case ELOOP:
       return "is a symbolic-link loop";
     case ENOENT:
-      return "is gone (or a symbolic link to nothing)";
+      if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+        return "is a symbolic link to nothing";
+      return "does not exist";
     case EACCES:
     case EPERM:
       return "cannot be read";
@@ -44,11 +50,11 @@ class Scanner {
   bool folder(const std::string& path, uint32_t self, std::string& error) {
     int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-      return (error = path + ": " + reasonFor(errno), false);
+      return (error = path + ": " + reasonFor(errno, path), false);
     DIR* dir = ::fdopendir(fd);
     if (!dir) {
       ::close(fd);
-      return (error = path + ": " + reasonFor(errno), false);
+      return (error = path + ": " + reasonFor(errno, path), false);
     }
     const uint32_t hostFolder = static_cast<uint32_t>(out_.folders.size());
     out_.folders.push_back(path);
@@ -63,7 +69,7 @@ class Scanner {
         continue;
       struct stat st {};
       if (::fstatat(fd, name.c_str(), &st, 0) != 0) {
-        error = join(path, name) + ": " + reasonFor(errno);
+        error = join(path, name) + ": " + reasonFor(errno, join(path, name));
         ok = false;
         break;
       }
@@ -95,7 +101,7 @@ class Scanner {
       errno = 0;
     }
     if (ok && errno != 0) {
-      error = path + ": " + reasonFor(errno);
+      error = path + ": " + reasonFor(errno, path);
       ok = false;
     }
     ::closedir(dir);
@@ -105,7 +111,7 @@ class Scanner {
       const std::string sub = join(path, name);
       struct stat st {};
       if (::stat(sub.c_str(), &st) != 0)
-        return (error = sub + ": " + reasonFor(errno), false);
+        return (error = sub + ": " + reasonFor(errno, sub), false);
       if (!ancestors_.insert({st.st_dev, st.st_ino}).second)
         return (error = sub + ": is a symbolic-link loop (it leads back to a folder above it)",
                 false);
@@ -134,7 +140,7 @@ bool scanHostTree(const std::string& top, const HostScanOptions& options, HostSc
   HostScan scan;
   struct stat st {};
   if (::stat(top.c_str(), &st) != 0)
-    return (error = top + ": " + reasonFor(errno), false);
+    return (error = top + ": " + reasonFor(errno, top), false);
   if (!S_ISDIR(st.st_mode))
     return (error = top + ": is not a folder", false);
   Scanner scanner(options, scan);
@@ -149,7 +155,7 @@ bool statHostFile(const std::string& path, const HostScanOptions& options, uint6
                   int64_t& mtime, std::string& error) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0)
-    return (error = path + ": " + reasonFor(errno), false);
+    return (error = path + ": " + reasonFor(errno, path), false);
   if (!S_ISREG(st.st_mode))
     return (error = path + ": is not a regular file", false);
   const std::size_t slash = path.rfind('/');

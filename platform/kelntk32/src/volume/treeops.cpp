@@ -305,9 +305,14 @@ bool copyHostTree(OpenVolume& v, const std::string& hostFolder, std::string_view
     target = std::string_view(hostFolder).substr(hostFolder.rfind('/') + 1);
   uint32_t parent = 0;
   std::string_view lastName;
-  if (!resolveParent(v, *t, target, parent, lastName, f))
-    return false;
-  uint32_t top = lookup(*t, parent, lastName);
+  uint32_t top = kNoIndex;
+  // A target that names an existing folder, the root ("\\") and ".." as
+  // well, is merged into; otherwise its last name is made in its parent.
+  if (Failure notThere; !resolve(v, *t, target, top, notThere) || !tree.node(top).isFolder()) {
+    if (!resolveParent(v, *t, target, parent, lastName, f))
+      return false;
+    top = lookup(*t, parent, lastName);
+  }
   std::string topName;
   if (top != kNoIndex && !tree.node(top).isFolder())
     return refuse(f, TK_ERR_NAME_EXISTS, "\"" + std::string(target) + "\" is a file in the track");

@@ -42,6 +42,14 @@ std::shared_ptr<OpenVolume> VolumeRegistry::take(TKHandle handle) {
   return v;
 }
 
+std::vector<TKHandle> VolumeRegistry::handles() const {
+  std::lock_guard lock(mutex_);
+  std::vector<TKHandle> out;
+  for (const auto& [h, open] : open_)
+    out.push_back(h);
+  return out;
+}
+
 TKHandle VolumeRegistry::handleOf(const std::filesystem::path& file) const {
   std::lock_guard lock(mutex_);
   for (const auto& [h, open] : open_)

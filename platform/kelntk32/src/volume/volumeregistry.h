@@ -28,6 +28,8 @@ class VolumeRegistry {
   // The handle of the open volume named `name` (exactly, else without regard
   // to case), or 0.
   TKHandle handleOfName(const std::string& name) const;
+  // The handles of every open volume.
+  std::vector<TKHandle> handles() const;
   // Every open volume, taken out of the registry.
   std::vector<std::shared_ptr<OpenVolume>> takeAll();
 

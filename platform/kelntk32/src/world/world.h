@@ -115,8 +115,12 @@ struct Device {
   RecorderCaps caps;      // recorders and readers
   std::string disc;       // id of the loaded disc; "" = none
   bool trayOpen = false;  // recorders and readers: an open tray reads as no disc
-  JukeboxParts jukebox;   // kind 3
-  TapeParts tape;         // kind 10
+  // Recorders and readers: the discs waiting beside the drive, the next to
+  // load first. Closing an opened tray puts the loaded disc at the back and
+  // loads the front one, as a user swaps discs.
+  std::vector<std::string> stack;
+  JukeboxParts jukebox;  // kind 3
+  TapeParts tape;        // kind 10
   // Recorders and readers driven through libburn rather than simulated: the
   // drive's address ("/dev/sr0", or "stdio:PATH" for a pseudo-drive whose
   // medium is the file PATH); empty for a simulated device.

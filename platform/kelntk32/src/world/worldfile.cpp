@@ -400,6 +400,8 @@ Device readDevice(const Section& s) {
       haveAddress = true;
     } else if (k == "disc" && (isRecorderScanKind(d.kind) || d.kind == kKindDisk))
       d.disc = e.value;
+    else if (k == "stack" && isRecorderScanKind(d.kind))
+      d.stack = words(e.value);
     else if (isRecorderScanKind(d.kind) && readRecorderKey(e, d.caps))
       continue;
     else if (k == "stdio" && isWriterKind(d.kind)) {
@@ -420,7 +422,7 @@ Device readDevice(const Section& s) {
     raise(s.line, format("device %s: vendor is missing", s.id.c_str()));
   if (!haveAddress)
     raise(s.line, format("device %s: address is missing", s.id.c_str()));
-  if (!d.burnAddress.empty() && !d.disc.empty())
+  if (!d.burnAddress.empty() && (!d.disc.empty() || !d.stack.empty()))
     raise(s.line,
           format("device %s: a pseudo-drive's medium is its stdio file, not a disc", s.id.c_str()));
   if (d.kind == kKindJukebox) {
@@ -503,6 +505,8 @@ void checkReferences(const std::vector<Section>& sections, World& w) {
         raise(lineOf("device", d.id), format("device %s: address taken by device %s", d.id.c_str(),
                                              w.devices[j].id.c_str()));
     useDisc(d, d.disc);
+    for (const std::string& disc : d.stack)
+      useDisc(d, disc);
     if (d.kind != kKindJukebox)
       continue;
     const Device* writer = w.findDevice(d.jukebox.writer);

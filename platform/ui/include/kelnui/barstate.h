@@ -8,7 +8,10 @@
 // frame: an entry's listed bar ids (taken modulo 0x10000, 0 skipped) must
 // each be a bar or a dock area of the frame, and an entry that does not
 // float must itself name one. Otherwise the whole layout is ignored and
-// the bars keep the layout the frame gave them.
+// the bars keep the layout the frame gave them. The summary section also
+// keeps the window's own record of its docks ("DockLayout"): how the bars of
+// one side are split and their sizes; a layout saved without it is placed
+// from the entries alone.
 #include <win/profilefile.h>
 
 #include <functional>

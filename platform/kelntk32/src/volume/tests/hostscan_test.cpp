@@ -59,7 +59,7 @@ TEST(HostScan, LoopsLinksToNothingAndUnreadableEntriesNameThemselves) {
        "up: is a symbolic-link loop"},
       {"a link to nothing",
        [](const fs::path& t) { fs::create_symlink(t / "gone", t / "dangling"); },
-       "dangling: is gone"},
+       "dangling: is a symbolic link to nothing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -17,6 +17,7 @@ namespace app {
 namespace {
 std::atomic<EngineCallbacks*> g_current{nullptr};
 constexpr int kPumpRounds = 25;
+constexpr int kLinePumpRounds = 3;
 std::string textOf(const char* s) {
   return s ? std::string(s) : std::string();
 }
@@ -109,7 +110,10 @@ void EngineCallbacks::AddLine(int target, const char* text, bool temporary) {
     return;
   if (!text)
     return LogLineWriter::AddPlainLine(box, "pszMessage == NULL !?!");
-  lines_.AddLogLine(box, text, temporary);
+  // Once a frame, while a busy or progress window is up, the user's input
+  // gets its turn too: a long listing keeps the window answering.
+  if (lines_.AddLogLine(box, text, temporary))
+    pump_.PumpMessages(kLinePumpRounds);
 }
 
 // ---------------------------------------------------------------- interrupt

@@ -112,6 +112,103 @@ void BM_Add100000Files(benchmark::State& state) {
 }
 BENCHMARK(BM_Add100000Files)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// The same 100,000 files in one folder, beside the BM_Add100000Files run of
+// 1,000 folders of 100: a big folder costs about what many small ones do
+// (goal: within 1.2 times).
+fs::path makeFlatTree(int files) {
+  const fs::path top = benchRoot() / "flat";
+  const fs::path done = benchRoot() / "flat.done";
+  if (fs::exists(done))
+    return top;
+  fs::remove_all(top);
+  fs::create_directories(top);
+  for (int i = 0; i < files; ++i)
+    std::ofstream(top / ("file" + std::to_string(i) + ".dat"), std::ios::binary) << "x";
+  std::ofstream(done) << "made\n";
+  return top;
+}
+
+void BM_AddOneFolderOf100000Files(benchmark::State& state) {
+  const fs::path tree = makeFlatTree(100000);
+  startEngine();
+  for (auto _ : state) {
+    state.PauseTiming();
+    TKHandle v = freshVolume("Flat");
+    state.ResumeTiming();
+    TKError_t err{};
+    if (!tk_copytree(1, &err, v, tree.c_str(), "flat")) {
+      state.SkipWithError(err.ErrorText);
+      break;
+    }
+    state.PauseTiming();
+    tk_closevol(1, &err, v);
+    state.ResumeTiming();
+  }
+  state.counters["files/s"] = benchmark::Counter(100000.0 * static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AddOneFolderOf100000Files)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+// 20,000 files copied one call each into one folder (as a batch of COPY
+// lines does), in an order that is not their sorted one: per file about
+// what a tree copy costs (goal: flat files/s as the count grows).
+void BM_Copy20000FilesOneByOne(benchmark::State& state) {
+  const fs::path tree = makeFlatTree(100000);
+  startEngine();
+  std::vector<std::string> files;
+  for (int i = 0; i < 20000; ++i)
+    files.push_back((tree / ("file" + std::to_string((i * 7919) % 100000) + ".dat")).string());
+  for (auto _ : state) {
+    state.PauseTiming();
+    TKHandle v = freshVolume("OneByOne");
+    state.ResumeTiming();
+    TKError_t err{};
+    for (const std::string& file : files) {
+      if (!tk_copy(1, &err, v, file.c_str())) {
+        state.SkipWithError(err.ErrorText);
+        break;
+      }
+    }
+    state.PauseTiming();
+    tk_closevol(1, &err, v);
+    state.ResumeTiming();
+  }
+  state.counters["files/s"] = benchmark::Counter(20000.0 * static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Copy20000FilesOneByOne)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Closing a volume of 100,000 files that was opened and only read: nothing
+// to write (goal: a few milliseconds, not the save's time).
+void BM_CloseUnchanged100000Files(benchmark::State& state) {
+  const fs::path tree = makeTree("small", 100000, 512);
+  startEngine();
+  TKHandle v = freshVolume("Unchanged");
+  TKError_t err{};
+  if (!v || !tk_copytree(1, &err, v, tree.c_str(), "tree") || !tk_closevol(1, &err, v)) {
+    state.SkipWithError(err.ErrorText);
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    v = tk_openvol(1, &err, "Unchanged", 0);
+    CurVolumeInfo_t info{};
+    tk_getvolinfo(1, &err, v, &info);
+    state.ResumeTiming();
+    if (!tk_closevol(1, &err, v)) {
+      state.SkipWithError(err.ErrorText);
+      break;
+    }
+  }
+}
+BENCHMARK(BM_CloseUnchanged100000Files)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
 // Seconds of `cp -r --reflink=never` of the tree into a fresh folder.
 double copySeconds(const fs::path& tree) {
   const fs::path target = benchRoot() / "copy";

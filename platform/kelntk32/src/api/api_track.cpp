@@ -58,7 +58,7 @@ int tk_newtrkext(uint16_t mode, TKError_t* err, TKHandle volume, const char* nam
 
 int tk_seltrk(uint16_t mode, TKError_t* err, TKHandle volume, uint16_t track, int reserved) {
   TK_TRACE(TA(mode), TA(volume), TA(track), TA(reserved));
-  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+  return readVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     Failure f;
     return volume::selectTrack(v, track, f) ? 1 : call.fail(f);
   });
@@ -74,7 +74,7 @@ int tk_deltrk(uint16_t mode, TKError_t* err, TKHandle volume, uint16_t track, in
 
 int tk_verifytrk(uint16_t mode, TKError_t* err, TKHandle volume) {
   TK_TRACE(TA(mode), TA(volume));
-  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+  return readVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     Failure f;
     return volume::verifyTrack(v, v.current, call.progress, f) ? 1 : call.fail(f);
   });
@@ -98,7 +98,7 @@ int tk_phystrk(uint16_t mode, TKError_t* err, TKHandle volume, const char* file,
 
 int tk_gettrackparms(uint16_t mode, TKError_t* err, TKHandle volume, TrackParams_t* rec) {
   TK_TRACE(TA(mode), TA(volume), TA(rec));
-  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+  return readVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     if (!rec)
       return missingRecord(call);
     Failure f;
@@ -122,7 +122,7 @@ int tk_settrackparms(uint16_t mode, TKError_t* err, TKHandle volume, const Track
 
 int tk_gettrackinfo(uint16_t mode, TKError_t* err, TKHandle volume, CurTrackInfo_t* info) {
   TK_TRACE(TA(mode), TA(volume), TA(info));
-  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+  return readVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     if (!info)
       return missingRecord(call);
     Failure f;

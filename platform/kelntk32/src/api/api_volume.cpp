@@ -177,7 +177,7 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
 
 int tk_closevol(uint16_t mode, TKError_t* err, TKHandle volume) {
   TK_TRACE(TA(mode), TA(volume));
-  int closed = onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+  int closed = readVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     Failure f;
     bool saved = volume::closeVolume(v, f);
     call.lines.push_back((saved ? "Volume saved: " : "Volume closed unsaved: ") +
@@ -207,7 +207,7 @@ int tk_delvol(uint16_t mode, TKError_t* err, TKHandle volume, int reserved) {
 
 int tk_verifyvol(uint16_t mode, TKError_t* err, TKHandle volume) {
   TK_TRACE(TA(mode), TA(volume));
-  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+  return readVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     Failure f;
     return volume::verifyVolume(v, call.progress, f) ? 1 : call.fail(f);
   });
@@ -245,7 +245,7 @@ int tk_endipw(uint16_t mode, TKError_t* err, TKHandle volume, int reserved) {
 
 int tk_getvolparms_ex(uint16_t mode, TKError_t* err, TKHandle volume, CurVolumeParamsEx_t* rec) {
   TK_TRACE(TA(mode), TA(volume), TA(rec));
-  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+  return readVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     if (!rec)
       return missingRecord(call);
     *rec = v.vol.params;
@@ -266,7 +266,7 @@ int tk_setvolparms_ex(uint16_t mode, TKError_t* err, TKHandle volume,
 
 int tk_getvolinfo(uint16_t mode, TKError_t* err, TKHandle volume, CurVolumeInfo_t* info) {
   TK_TRACE(TA(mode), TA(volume), TA(info));
-  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+  return readVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     if (!info)
       return missingRecord(call);
     volume::fillVolumeInfo(v, *info);
@@ -276,7 +276,7 @@ int tk_getvolinfo(uint16_t mode, TKError_t* err, TKHandle volume, CurVolumeInfo_
 
 int tk_tdir(uint16_t mode, TKError_t* err, TKHandle volume, TKTDirInfo_t* rec) {
   TK_TRACE(TA(mode), TA(volume), TA(rec));
-  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+  return readVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     if (!rec)
       return missingRecord(call);
     volume::fillTrackDirectory(v.vol, *rec);
@@ -298,7 +298,7 @@ int tk_addcdtext(uint16_t mode, TKError_t* err, TKHandle volume, const TKCDTextD
 
 int tk_getcdtext(uint16_t mode, TKError_t* err, TKHandle volume, TKCDTextDiscInfo_t* rec) {
   TK_TRACE(TA(mode), TA(volume), TA(rec));
-  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+  return readVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     if (!rec)
       return missingRecord(call);
     if (v.vol.cdText)

@@ -30,6 +30,8 @@
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
 
+#include "benchhome.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,22 +40,6 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// A home of its own, so no real settings or engine state are touched.
-fs::path makeHome() {
-  const fs::path root = fs::temp_directory_path() / ("keln-log-bench-" + std::to_string(getpid()));
-  for (const char* sub : {"home/.config", "home/.local/share", "engine", "runtime", "work"})
-    fs::create_directories(root / sub);
-  fs::permissions(root / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-  setenv("HOME", (root / "home").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (root / "home/.config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (root / "home/.local/share").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
-  setenv("KELN_ENGINE_STATE", (root / "engine").c_str(), 1);
-  unsetenv("KELN_ENGINE_WORLD");
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  return root;
 }
 
 // `count` empty host files in one folder.
@@ -144,7 +130,7 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const fs::path root = makeHome();
+  const fs::path root = bench::makeHome("keln-log-bench-", {"work"});
   QApplication qt(argc, argv);
   qt.setQuitOnLastWindowClosed(false);
   int lines = 100000;

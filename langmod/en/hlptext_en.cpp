@@ -207,6 +207,22 @@ const TextEntry kTextTable[] = {
      "example USRC17607839."},
     {4482, "The pause before the track in frames, 75 to a second."},
     {4485, "Raises or lowers the pause by one frame."},
+    // The Rock Ridge properties of files and folders.
+    {5226, "The file or folder whose Rock Ridge properties are changed."},
+    {5232, "Owner may read the file, or list the folder."},
+    {5233, "Owner may change the file, or add and remove entries of the folder."},
+    {5234, "Owner may run the file, or enter the folder."},
+    {5222, "Group may read the file, or list the folder."},
+    {5223, "Group may change the file, or add and remove entries of the folder."},
+    {5224, "Group may run the file, or enter the folder."},
+    {5229, "Others may read the file, or list the folder."},
+    {5230, "Others may change the file, or add and remove entries of the folder."},
+    {5231, "Others may run the file, or enter the folder."},
+    {5221, "The number of the owner on the disc (0 to 9999)."},
+    {5220, "The number of the group on the disc (0 to 9999)."},
+    {5219, "When ticked, a folder's files and folders, all the way down, get the same values too."},
+    // The one-line text prompt.
+    {4472, "Type the text asked for above."},
     // Layer break dialog.
     {4728, "The sector where the second layer begins, within the limits shown above."},
     {4730, "Moves the layer break by the sectors it must be a multiple of."},

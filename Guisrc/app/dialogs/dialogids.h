@@ -22,6 +22,11 @@ inline constexpr int IDC_GENERIC_ENTRY = 4591;
 inline constexpr int IDC_GENERIC_ICON = 4592;
 inline constexpr int IDC_GENERIC_MESSAGE = 4593;
 
+// The one-line text prompt.
+inline constexpr int IDD_GET_TEXT = 1124;
+inline constexpr int IDC_GETTEXT_PROMPT = 4400;
+inline constexpr int IDC_GETTEXT_TEXT = 4472;
+
 // The recorder settings' Advanced page; the settings pages' default template.
 inline constexpr int IDD_RECSET_ADVANCED = 1505;
 

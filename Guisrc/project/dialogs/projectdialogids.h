@@ -138,6 +138,31 @@ inline constexpr int IDC_MOUNT_DDP_IMAGE = 4777;
 inline constexpr int IDC_MOUNT_PHYSICAL = 4778;
 inline constexpr int IDC_MOUNT_TAPE = 4779;
 
+// The Rock Ridge properties of files and folders.
+inline constexpr int IDD_UNIX_RR_PROPERTIES = 1178;
+inline constexpr int IDC_RRPROP_RECURSIVE = 5219;
+inline constexpr int IDC_RRPROP_GROUP_ID = 5220;
+inline constexpr int IDC_RRPROP_OWNER_ID = 5221;
+inline constexpr int IDC_RRPROP_GROUP_R = 5222;
+inline constexpr int IDC_RRPROP_GROUP_W = 5223;
+inline constexpr int IDC_RRPROP_GROUP_X = 5224;
+inline constexpr int IDC_RRPROP_MODE_LABEL = 5225;
+inline constexpr int IDC_RRPROP_NAME = 5226;
+inline constexpr int IDC_RRPROP_NAME_LABEL = 5228;
+inline constexpr int IDC_RRPROP_OTHER_R = 5229;
+inline constexpr int IDC_RRPROP_OTHER_W = 5230;
+inline constexpr int IDC_RRPROP_OTHER_X = 5231;
+inline constexpr int IDC_RRPROP_OWNER_R = 5232;
+inline constexpr int IDC_RRPROP_OWNER_W = 5233;
+inline constexpr int IDC_RRPROP_OWNER_X = 5234;
+inline constexpr int IDC_RRPROP_GROUP_LABEL = 5235;
+inline constexpr int IDC_RRPROP_GROUP_ID_LABEL = 5236;
+inline constexpr int IDC_RRPROP_OTHER_LABEL = 5237;
+inline constexpr int IDC_RRPROP_OWNER_LABEL = 5238;
+inline constexpr int IDC_RRPROP_OWNER_ID_LABEL = 5239;
+inline constexpr int IDS_RRPROP_FILE_NAME = 1219;
+inline constexpr int IDS_RRPROP_RECURSIVE = 1218;
+
 inline constexpr int IDD_ISRC_EDIT = 1107;
 inline constexpr int IDC_ISRC_PROMPT = 4479;
 inline constexpr int IDC_ISRC_CODE = 4480;

@@ -52,4 +52,20 @@ bool IsIsrcText(const std::string& text) {
   return true;
 }
 
+void ModeToFlags(uint32_t mode, bool (&flags)[9]) {
+  for (int i = 0; i < 9; ++i)
+    flags[i] = (mode & kPermissionBits[i]) != 0;
+}
+
+uint32_t FlagsToMode(const bool (&flags)[9]) {
+  uint32_t mode = 0;
+  for (int i = 0; i < 9; ++i)
+    mode |= flags[i] ? kPermissionBits[i] : 0;
+  return mode;
+}
+
+uint32_t MergeModeBits(uint32_t entryMode, uint32_t permissions) {
+  return (entryMode & 07000u) | (permissions & 0777u);
+}
+
 }  // namespace project

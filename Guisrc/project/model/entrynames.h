@@ -11,6 +11,10 @@ namespace project {
 // rules out absolute names).
 bool IsSafeEntryName(const std::string& name);
 
+// A name the user gives an entry (a rename, a new folder): a safe entry
+// name without control characters (below 0x20, and 0x7F).
+bool IsNewEntryName(const std::string& name);
+
 // The host path of entry `name` inside `folder`, or nothing when the name
 // is not safe.
 std::optional<std::string> EntryHostPath(const std::string& folder, const std::string& name);

@@ -19,6 +19,7 @@
 #include <kelnui/document.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,6 +165,9 @@ class CKelnDoc : public ui::Document {
                                const std::string& folder) const;
 
   // ---- files and folders of the current track (kelndoc_files.cpp)
+  // The engine's error of the last of these calls that failed: copying,
+  // deleting, renaming, making a folder, changing Rock Ridge values.
+  const TKError_t& LastFileError() const { return m_LastFileError; }
   const char* GetCurrentDirectory();
   bool ChangeDirectory(const std::string& path);
   bool GetFirstFile(FileInfo_t& info);
@@ -172,6 +176,8 @@ class CKelnDoc : public ui::Document {
   bool CopyTreeToImage(const std::string& hostFolder, const std::string& target);
   bool DeleteTree(const std::string& folder);
   bool DeleteImageFile(const std::string& name);
+  // A new name that is not one plain entry name (IsNewEntryName) is refused
+  // before the engine is asked.
   bool RenameImageFile(const std::string& oldName, const std::string& newName);
   bool NewDirectory(const std::string& name);
   // Tries all three; true only when all three succeed.
@@ -224,6 +230,7 @@ class CKelnDoc : public ui::Document {
   int32_t GetExtImageType() const { return host_.GetExtImageType(); }
   void SetExtImageType(int32_t type) { host_.SetExtImageType(type); }
   bool IsMixedModeProject() const;
+  DocumentSettings Settings() const { return host_.Settings(); }
 
   // ---- the document's own state
   int32_t DocumentProjectType() const { return m_nProjectType; }
@@ -233,6 +240,9 @@ class CKelnDoc : public ui::Document {
   CRecorder* LockedRecorder() const { return m_pLockedRecorder; }
   bool VideoTSImportArmed() const { return m_bVideoTSImportArmed; }
   DocumentDialogs& Dialogs() { return dialogs_; }
+  // What the document asks and shows through; its views ask and show
+  // through the same.
+  DocumentUI& UI() const { return ui_; }
 
  private:
   void BuildCommandMap();
@@ -262,6 +272,11 @@ class CKelnDoc : public ui::Document {
   // Writes the current track's parameters and reads back what the engine
   // kept; false when they cannot be read back.
   bool WriteTrackParams(const TrackParams_t& params, TrackParams_t& kept);
+  // Runs a file call of the current track, keeping its error; false
+  // without a valid track.
+  bool FileCall(const std::function<int(TKError_t*)>& call);
+  // Keeps a refusal of `name` as the last file error; false.
+  bool RefuseName(const std::string& name);
 
   // Reads the volume information into `info` inside the command-mode
   // bracket; false when the engine cannot give it.
@@ -293,6 +308,7 @@ class CKelnDoc : public ui::Document {
   uint32_t m_nMediumCapacity = 0;
   bool m_bOfflineFormatting = false;
   char m_szDirBuffer[sizeof(CurTrackInfo_t::CurrentDirectory)] = {};
+  TKError_t m_LastFileError{};
 };
 
 }  // namespace project

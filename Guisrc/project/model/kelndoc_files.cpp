@@ -2,11 +2,38 @@
 // valid track image only.
 #include <project/model/kelndoc.h>
 
+#include <kelntk32/errors.h>
+
+#include <cstdio>
 #include <cstring>
 
 #include <project/model/commandmode.h>
+#include <project/model/entrynames.h>
 
 namespace project {
+
+bool CKelnDoc::FileCall(const std::function<int(TKError_t*)>& call) {
+  if (!m_pTrackImage || !m_pTrackImage->mf_IsValid()) {
+    m_LastFileError = TKError_t{};
+    std::snprintf(m_LastFileError.ErrorText, sizeof m_LastFileError.ErrorText,
+                  "No track of the project is open.");
+    return false;
+  }
+  TKError_t err{};
+  if (call(&err) != 0)
+    return true;
+  m_LastFileError = err;
+  return false;
+}
+
+bool CKelnDoc::RefuseName(const std::string& name) {
+  m_LastFileError = TKError_t{};
+  m_LastFileError.ErrorClass = TK_CLASS_ENGINE;
+  m_LastFileError.ErrorCode = TK_ERR_INVALID_ARGUMENT;
+  std::snprintf(m_LastFileError.ErrorText, sizeof m_LastFileError.ErrorText,
+                "\"%s\" is not a name a file or folder can take.", name.c_str());
+  return false;
+}
 
 const char* CKelnDoc::GetCurrentDirectory() {
   char* folder = m_TrackInfo.CurrentDirectory;
@@ -46,49 +73,49 @@ bool CKelnDoc::GetNextFile(FileInfo_t& info) {
 }
 
 bool CKelnDoc::CopyFileToImage(const std::string& hostFile) {
-  TKError_t err{};
-  return m_pTrackImage && m_pTrackImage->mf_IsValid() &&
-         m_pTrackImage->mf_Copy(hostFile.c_str(), &err);
+  return FileCall([&](TKError_t* err) { return m_pTrackImage->mf_Copy(hostFile.c_str(), err); });
 }
 
 bool CKelnDoc::CopyTreeToImage(const std::string& hostFolder, const std::string& target) {
-  TKError_t err{};
-  return m_pTrackImage && m_pTrackImage->mf_IsValid() &&
-         m_pTrackImage->mf_CopyTree(hostFolder.c_str(), target.c_str(), &err);
+  return FileCall([&](TKError_t* err) {
+    return m_pTrackImage->mf_CopyTree(hostFolder.c_str(), target.c_str(), err);
+  });
 }
 
 bool CKelnDoc::DeleteTree(const std::string& folder) {
-  TKError_t err{};
-  return m_pTrackImage && m_pTrackImage->mf_IsValid() &&
-         m_pTrackImage->mf_DelTree(folder.c_str(), &err);
+  return FileCall([&](TKError_t* err) { return m_pTrackImage->mf_DelTree(folder.c_str(), err); });
 }
 
 bool CKelnDoc::DeleteImageFile(const std::string& name) {
-  TKError_t err{};
-  return m_pTrackImage && m_pTrackImage->mf_IsValid() &&
-         m_pTrackImage->mf_DelFile(name.c_str(), &err);
+  return FileCall([&](TKError_t* err) { return m_pTrackImage->mf_DelFile(name.c_str(), err); });
 }
 
 bool CKelnDoc::RenameImageFile(const std::string& oldName, const std::string& newName) {
-  TKError_t err{};
-  return m_pTrackImage && m_pTrackImage->mf_IsValid() &&
-         m_pTrackImage->mf_Rename(oldName.c_str(), newName.c_str(), &err);
+  if (!IsNewEntryName(newName))
+    return RefuseName(newName);
+  return FileCall([&](TKError_t* err) {
+    return m_pTrackImage->mf_Rename(oldName.c_str(), newName.c_str(), err);
+  });
 }
 
 bool CKelnDoc::NewDirectory(const std::string& name) {
-  TKError_t err{};
-  return m_pTrackImage && m_pTrackImage->mf_IsValid() &&
-         m_pTrackImage->mf_NewDir(name.c_str(), &err);
+  if (!IsNewEntryName(name))
+    return RefuseName(name);
+  return FileCall([&](TKError_t* err) { return m_pTrackImage->mf_NewDir(name.c_str(), err); });
 }
 
 bool CKelnDoc::SetFileModeOwnerGroup(const std::string& name, uint32_t mode, int owner, int group,
                                      int flag) {
   if (!m_pTrackImage || !m_pTrackImage->mf_IsValid())
     return false;
-  TKError_t err{};
-  const bool modeSet = m_pTrackImage->mf_ChangeFileMode(mode, name.c_str(), flag, &err) != 0;
-  const bool ownerSet = m_pTrackImage->mf_ChangeFileOwner(owner, name.c_str(), flag, &err) != 0;
-  const bool groupSet = m_pTrackImage->mf_ChangeFileGroup(group, name.c_str(), flag, &err) != 0;
+  // The first failure's text is the one kept: the later calls may fail
+  // only because of it.
+  TKError_t err[3] = {};
+  const bool modeSet = m_pTrackImage->mf_ChangeFileMode(mode, name.c_str(), flag, &err[0]) != 0;
+  const bool ownerSet = m_pTrackImage->mf_ChangeFileOwner(owner, name.c_str(), flag, &err[1]) != 0;
+  const bool groupSet = m_pTrackImage->mf_ChangeFileGroup(group, name.c_str(), flag, &err[2]) != 0;
+  if (!modeSet || !ownerSet || !groupSet)
+    m_LastFileError = err[!modeSet ? 0 : !ownerSet ? 1 : 2];
   return modeSet && ownerSet && groupSet;
 }
 

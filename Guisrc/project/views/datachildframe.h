@@ -1,14 +1,55 @@
 #pragma once
-// CDataChildFrame: the child frame of a data project, holding its views.
-//
-// In this build the frame holds the one view the template makes.
+// CDataChildFrame: the frame of an open project, split into four panes.
+// The upper row shows the computer's folders (a folder tree, and beside it
+// the folder's files or a disc's information); the lower row shows the
+// project (its tree, and beside it the file list or the track list, as the
+// tree's selection asks). The panes that other windows fill keep an empty
+// view until those windows exist. The file list is the view the
+// document's changes are shown in first.
 #include <kelnui/mdichildwnd.h>
+#include <kelnui/splitterwnd.h>
 
 namespace project {
 
+class CViewImageFileList;
+
 class CDataChildFrame : public ui::MDIChildWnd {
  public:
+  // ShowPaneView kinds.
+  enum PaneKind {
+    kExplorerList = 0,  // the upper right pane shows the folder's files
+    kDiscInfoList = 1,  // ... a disc's information, when the files show
+    kFileList = 2,      // the lower right pane shows the file list, when the track list shows
+    kTrackList = 3,     // ... the track list, when the file list shows
+    kDiscInfoAlways = 4,
+  };
+
   CDataChildFrame() = default;
+
+  void ShowPaneView(int kind);
+  // Both columns take half the client width.
+  void SplitColumnsEvenly();
+
+  bool ExplorerListShown() const { return explorerListShown_; }
+  bool FileListShown() const { return fileListShown_; }
+  CViewImageFileList* FileList() const;
+  // The view the lower right pane shows.
+  ui::View* ListPaneView() const;
+  ui::SplitterWnd& Splitter() { return splitter_; }
+
+ protected:
+  bool OnCreateClient(const ui::CreateContext& context) override;
+
+ private:
+  ui::SplitterWnd splitter_;
+  bool explorerListShown_ = true;
+  bool fileListShown_ = true;
+  int explorerTreeId_ = 0;
+  int discInfoListId_ = 0;
+  int explorerListId_ = 0;
+  int projectTreeId_ = 0;
+  int trackListId_ = 0;
+  int fileListId_ = 0;
 };
 
 }  // namespace project

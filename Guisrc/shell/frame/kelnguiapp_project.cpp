@@ -7,6 +7,7 @@
 #include <kelnui/services.h>
 #include <project/model/kelndoc.h>
 #include <project/model/projectrules.h>
+#include <project/views/datachildframe.h>
 #include <resource/commands.h>
 
 #include <QWidget>
@@ -71,6 +72,11 @@ bool CKelnGuiApp::ShowProject(project::CKelnDoc* doc) {
     main->repaint();
   docTemplate_->InitialUpdateFrame(frame, doc, false);
   frame->ActivateFrame(3);
+  // The panes split the frame as it now stands, and the file list takes the keys.
+  if (auto* data = dynamic_cast<project::CDataChildFrame*>(frame)) {
+    data->SplitColumnsEvenly();
+    data->SetActiveView(data->ListPaneView(), true);
+  }
   doc->RefreshProject(true);
   SetProjectWindowTitle(frame, doc);
   return true;

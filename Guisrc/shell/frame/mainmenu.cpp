@@ -1,6 +1,7 @@
 #include <kelnaw32/utf8.h>
 #include <kelnui/wintypes.h>
 #include <project/model/projectmodelids.h>
+#include <project/views/projectviewids.h>
 #include <resource/commands.h>
 #include <shell/frame/frameids.h>
 #include <shell/frame/mainmenu.h>
@@ -66,15 +67,15 @@ const std::vector<MenuPopupDef>& MainMenuResource() {
        {{res::ID_EDIT_NEW_FOLDER, IDS_MENU_EDIT_NEW_FOLDER, "Create &New Folder\tCtrl + F"},
         {res::ID_EDIT_RENAME_FILE, IDS_MENU_EDIT_RENAME_FILE, "&Rename File\tF2"},
         {res::ID_EDIT_DELETE, IDS_MENU_EDIT_DELETE, "&Delete\tDel"},
-        {res::ID_EDIT_ROCK_RIDGE_PROPERTIES, IDS_MENU_EDIT_ROCK_RIDGE_PROPERTIES,
+        {res::ID_EDIT_ROCK_RIDGE_PROPERTIES, project::IDS_MENU_EDIT_ROCK_RIDGE_PROPERTIES,
          "Rock Ridge &File Properties"},
         {res::ID_EDIT_SELECT_ALL, IDS_MENU_EDIT_SELECT_ALL, "Select &All\tCtrl + A"},
         {res::ID_EDIT_RESTORE_FILES, IDS_MENU_EDIT_RESTORE_FILES, "Restore &Files/Folders"},
         {res::ID_EDIT_COPY_TO_PROJECT, IDS_MENU_EDIT_COPY_TO_PROJECT,
          "&Copy Selection to Project\tCtrl + C"}}},
-      {IDS_MENU_VIEW,
+      {project::IDS_MENU_VIEW,
        "&View",
-       {{res::ID_VIEW_PLAY, IDS_MENU_VIEW_PLAY, "Pla&y"},
+       {{res::ID_VIEW_PLAY, project::IDS_MENU_VIEW_PLAY, "Pla&y"},
         {res::ID_VIEW_TRACK_PAUSE, IDS_MENU_VIEW_TRACK_PAUSE, "Set Track Pa&use"},
         {res::ID_VIEW_PAUSE_ALL_TRACKS, IDS_MENU_VIEW_PAUSE_ALL_TRACKS,
          "Set Pause for A&ll Tracks"},
@@ -86,10 +87,10 @@ const std::vector<MenuPopupDef>& MainMenuResource() {
         {res::ID_VIEW_CLEAR_TRACK, IDS_MENU_VIEW_CLEAR_TRACK, "Clear Track C&ontents"},
         {res::ID_VIEW_LEVEL_UP, IDS_MENU_VIEW_LEVEL_UP, "&Go One Level Up"},
         sep,
-        {res::ID_VIEW_LARGE_ICONS, IDS_MENU_VIEW_LARGE_ICONS, "&Large Icons"},
-        {res::ID_VIEW_SMALL_ICONS, IDS_MENU_VIEW_SMALL_ICONS, "&Small Icons"},
-        {res::ID_VIEW_LIST, IDS_MENU_VIEW_LIST, "L&ist"},
-        {res::ID_VIEW_DETAILS, IDS_MENU_VIEW_DETAILS, "&Details"},
+        {res::ID_VIEW_LARGE_ICONS, project::IDS_MENU_VIEW_LARGE_ICONS, "&Large Icons"},
+        {res::ID_VIEW_SMALL_ICONS, project::IDS_MENU_VIEW_SMALL_ICONS, "&Small Icons"},
+        {res::ID_VIEW_LIST, project::IDS_MENU_VIEW_LIST, "L&ist"},
+        {res::ID_VIEW_DETAILS, project::IDS_MENU_VIEW_DETAILS, "&Details"},
         {res::ID_VIEW_REFRESH, IDS_MENU_VIEW_REFRESH, "&Refresh\t<F5>"}}},
       {IDS_MENU_PROJECT,
        "&Project",
@@ -176,7 +177,7 @@ const MenuItemDef kCommandTips[] = {
     {res::ID_EDIT_COPY_TO_PROJECT, IDS_TIP_EDIT_COPY_TO_PROJECT, "Copy tracks to image"},
     {res::ID_EDIT_NEW_FOLDER, IDS_TIP_EDIT_NEW_FOLDER, "Create a new directory"},
     {res::ID_VIEW_DELETE_TRACK, IDS_TIP_VIEW_DELETE_TRACK, "Delete a track from the project"},
-    {res::ID_VIEW_LEVEL_UP, IDS_TIP_VIEW_LEVEL_UP, "Go one level up"},
+    {res::ID_VIEW_LEVEL_UP, project::IDS_TIP_VIEW_LEVEL_UP, "Go one level up"},
     {res::ID_VIEW_EXPLORER, IDS_TIP_VIEW_EXPLORER, "Explorer view"},
     {res::ID_FILE_APPEND_SESSION, IDS_TIP_FILE_APPEND_SESSION, "Append session to a disc"},
     {res::ID_FILE_CLOSE_PROJECT, IDS_TIP_FILE_CLOSE_PROJECT, "Close the project"},

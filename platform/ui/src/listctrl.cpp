@@ -188,7 +188,7 @@ bool ListCtrl::SetItemData(int row, LPARAM data) {
 
 LPARAM ListCtrl::GetItemData(int row) const {
   auto* l = list(*this);
-  return l ? l->model()->itemData(row) : 0;
+  return l ? l->model()->rowParam(row) : 0;
 }
 
 bool ListCtrl::SetItemImage(int row, int subItem, int image) {

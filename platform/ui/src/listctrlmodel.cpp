@@ -50,7 +50,7 @@ int ListModel::image(int r, int col) const {
   return col < static_cast<int>(it->cells.size()) ? it->cells[static_cast<size_t>(col)].image : -1;
 }
 
-LPARAM ListModel::itemData(int r) const {
+LPARAM ListModel::rowParam(int r) const {
   const Row* it = row(r);
   if (!it)
     return 0;
@@ -281,7 +281,7 @@ bool ListModel::sortBy(const std::function<int(LPARAM, LPARAM)>& compare) {
   // The item data once each, not twice a comparison.
   std::vector<LPARAM> keys(static_cast<size_t>(count()));
   for (int r = 0; r < count(); ++r)
-    keys[static_cast<size_t>(r)] = itemData(r);
+    keys[static_cast<size_t>(r)] = rowParam(r);
   const std::vector<int> order = StableOrder(count(), [&](int a, int b) {
     return compare(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]);
   });

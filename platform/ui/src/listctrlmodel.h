@@ -49,7 +49,7 @@ class ListModel : public QAbstractTableModel {
   // What a row shows, from the cells or from the source.
   QString text(int row, int col) const;
   int image(int row, int col) const;
-  LPARAM itemData(int row) const;
+  LPARAM rowParam(int row) const;
 
   // ---- Rows of a plain list
   int insertItem(int row, const QString& text, int image);

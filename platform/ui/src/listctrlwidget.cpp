@@ -498,7 +498,7 @@ void ListControlWidget::tellChanges(std::vector<int> rows) {
     n.subItem = 0;
     n.oldState = c.before;
     n.newState = c.after;
-    n.lParam = model_->itemData(c.row);
+    n.lParam = model_->rowParam(c.row);
     send(n);
   }
 }
@@ -573,7 +573,7 @@ bool ListControlWidget::beginEdit(const QModelIndex& index) {
   n.code = LVN_BEGINLABELEDIT;
   n.item = index.row();
   n.subItem = 0;
-  n.lParam = model_->itemData(index.row());
+  n.lParam = model_->rowParam(index.row());
   n.text = e->text().toStdString();
   send(n);
   return keepEditor(e, n.result != 0);
@@ -586,7 +586,7 @@ void ListControlWidget::commitEdit(const QModelIndex& index, const QString& text
   n.code = LVN_ENDLABELEDIT;
   n.item = index.row();
   n.subItem = 0;
-  n.lParam = model_->itemData(index.row());
+  n.lParam = model_->rowParam(index.row());
   n.text = text.toStdString();
   const QPersistentModelIndex row = index;
   send(n);
@@ -604,7 +604,7 @@ void ListControlWidget::editCancelled(const QModelIndex& index) {
   n.code = LVN_ENDLABELEDIT;
   n.item = index.row();
   n.subItem = 0;
-  n.lParam = model_->itemData(index.row());
+  n.lParam = model_->rowParam(index.row());
   send(n);
 }
 
@@ -617,7 +617,7 @@ void ListControlWidget::notifyMouse(int code, QAbstractItemView* view, QPoint po
   n.item = at.isValid() ? at.row() : -1;
   n.subItem = at.isValid() ? (view == report_ ? at.column() : 0) : -1;
   n.point = pos;
-  n.lParam = model_->itemData(n.item);
+  n.lParam = model_->rowParam(n.item);
   send(n);
   if (code == NM_RCLICK && n.result == 0)
     contextMenu(view->viewport()->mapToGlobal(pos));
@@ -646,7 +646,7 @@ bool ListControlWidget::beforeViewportEvent(QAbstractItemView* view, QEvent* e) 
         n.item = pressRow_;
         n.subItem = 0;
         n.point = pressPos();
-        n.lParam = model_->itemData(pressRow_);
+        n.lParam = model_->rowParam(pressRow_);
         send(n);
       }
       // The moves of a drag are the owner's, not a selection by dragging.
@@ -699,7 +699,7 @@ bool ListControlWidget::keyPress(QAbstractItemView*, QKeyEvent* e) {
       a.code = LVN_ITEMACTIVATE;
       a.item = row;
       a.subItem = 0;
-      a.lParam = model_->itemData(row);
+      a.lParam = model_->rowParam(row);
       send(a);
     }
     return true;
@@ -722,7 +722,7 @@ bool ListControlWidget::tipAt(QAbstractItemView* view, QEvent* e) {
     n.code = LVN_GETINFOTIP;
     n.item = at.row();
     n.subItem = view == report_ ? at.column() : 0;
-    n.lParam = model_->itemData(at.row());
+    n.lParam = model_->rowParam(at.row());
     n.text = cut ? text.toStdString() : std::string();
     send(n);
     if (n.text)

@@ -1,0 +1,96 @@
+#include <project/views/datachildframe.h>
+
+#include <kelnui/view.h>
+
+#include <QWidget>
+
+#include <project/views/viewimagefilelist.h>
+
+namespace project {
+
+bool CDataChildFrame::OnCreateClient(const ui::CreateContext& context) {
+  explorerListShown_ = true;
+  fileListShown_ = true;
+  // The template's view is the file list; the other panes' views are the frame's.
+  std::unique_ptr<ui::View> fileList = TakeTemplateView();
+  if (!dynamic_cast<CViewImageFileList*>(fileList.get()))
+    fileList = std::make_unique<CViewImageFileList>();
+  if (!splitter_.CreateStatic(ClientArea(), 2, 2))
+    return false;
+  explorerTreeId_ = splitter_.AddView(0, 0, std::make_unique<ui::View>(), context);
+  discInfoListId_ = splitter_.AddView(0, 1, std::make_unique<ui::View>(), context);
+  explorerListId_ = splitter_.AddView(0, 1, std::make_unique<ui::View>(), context);
+  projectTreeId_ = splitter_.AddView(1, 0, std::make_unique<ui::View>(), context);
+  if (!projectTreeId_)
+    return false;
+  trackListId_ = splitter_.AddView(1, 1, std::make_unique<ui::View>(), context);
+  fileListId_ = splitter_.AddView(1, 1, std::move(fileList), context);
+  if (!explorerTreeId_ || !discInfoListId_ || !explorerListId_ || !trackListId_ || !fileListId_)
+    return false;
+  splitter_.ShowView(explorerListId_);
+  splitter_.ShowView(fileListId_);
+  splitter_.SetRowInfo(0, 240, 0);
+  SplitColumnsEvenly();
+  SetActiveView(splitter_.GetView(fileListId_), false);
+  return true;
+}
+
+void CDataChildFrame::SplitColumnsEvenly() {
+  QWidget* area = ClientArea();
+  const int half = area ? area->width() / 2 : 0;
+  splitter_.SetColumnInfo(0, half, 0);
+  splitter_.SetColumnInfo(1, half, 0);
+  splitter_.RecalcLayout();
+  if (QWidget* w = splitter_.widget())
+    w->repaint();
+}
+
+CViewImageFileList* CDataChildFrame::FileList() const {
+  return dynamic_cast<CViewImageFileList*>(splitter_.GetView(fileListId_));
+}
+
+ui::View* CDataChildFrame::ListPaneView() const {
+  return splitter_.GetPane(1, 1);
+}
+
+void CDataChildFrame::ShowPaneView(int kind) {
+  switch (kind) {
+    case kDiscInfoAlways:
+      splitter_.ShowView(explorerTreeId_);
+      splitter_.ShowView(discInfoListId_);
+      explorerListShown_ = false;
+      break;
+    case kExplorerList:
+      if (explorerListShown_)
+        return;
+      splitter_.ShowView(explorerTreeId_);
+      splitter_.ShowView(explorerListId_);
+      explorerListShown_ = true;
+      break;
+    case kDiscInfoList:
+      if (!explorerListShown_)
+        return;
+      splitter_.ShowView(explorerTreeId_);
+      splitter_.ShowView(discInfoListId_);
+      explorerListShown_ = false;
+      break;
+    case kTrackList:
+    case kFileList: {
+      const bool toFiles = kind == kFileList;
+      if (fileListShown_ == toFiles)
+        return;
+      splitter_.ShowView(toFiles ? fileListId_ : trackListId_);
+      fileListShown_ = toFiles;
+      if (!GetActiveView())
+        SetActiveView(ListPaneView(), false);
+      // The list now shown shows the document as it is now.
+      if (toFiles)
+        FileList()->Refresh();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace project

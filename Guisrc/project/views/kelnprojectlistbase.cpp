@@ -1,0 +1,210 @@
+#include <project/views/kelnprojectlistbase.h>
+
+#include <kelnui/notify.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <strings.h>
+#include <algorithm>
+
+#include <app/common/apptexts.h>
+#include <app/common/sortclass.h>
+#include <project/model/kelndoc.h>
+#include <project/views/filelistrules.h>
+#include <project/views/projectviewids.h>
+
+namespace project {
+
+namespace {
+
+// The engine's status item that the status bar's free-space pane shows.
+constexpr int kFreeSpaceStatusItem = 7;
+const char* const kVideoTSFolder = "\\VIDEO_TS";
+
+// One sort state for every project list, for the life of the program.
+struct SortState {
+  int column = -1;
+  bool ascending = true;
+};
+SortState& sortState() {
+  static SortState state;
+  return state;
+}
+
+}  // namespace
+
+CKELNProjectListBase::CKELNProjectListBase() {
+  OnNotifyReflect(ui::LVN_COLUMNCLICK, &CKELNProjectListBase::OnColumnClick);
+}
+
+CKELNProjectListBase::~CKELNProjectListBase() {
+  if (observed_ && GetDocument())
+    observed_->RemoveObserver(*this);
+}
+
+CKelnDoc* CKELNProjectListBase::GetKelnDoc() const {
+  return dynamic_cast<CKelnDoc*>(GetDocument());
+}
+
+bool CKELNProjectListBase::PreCreateWindow(ui::CreateStruct& cs) {
+  cs.style |= ui::LVS_REPORT | ui::LVS_SHOWSELALWAYS | ui::LVS_OWNERDATA;
+  if (editLabels_)
+    cs.style |= ui::LVS_EDITLABELS;
+  return true;
+}
+
+void CKELNProjectListBase::OnInitialUpdate() {
+  if (CKelnDoc* doc = GetKelnDoc()) {
+    doc->AddObserver(*this);
+    observed_ = doc;
+  }
+  ui::ListView::OnInitialUpdate();
+}
+
+void CKELNProjectListBase::OnDocumentChanged(const DocumentChange& change) {
+  if (change.kind == DocumentChange::Track)
+    return;
+  // A hidden list is filled when it is shown (the frame refreshes it).
+  QWidget* w = GetSafeHwnd();
+  if (w && w->isVisibleTo(w->window()))
+    Refresh();
+}
+
+void CKELNProjectListBase::SetViewStyle(int style) {
+  GetListCtrl().SetView(style & 3);
+}
+
+int CKELNProjectListBase::GetViewStyle() const {
+  return GetListCtrl().GetView();
+}
+
+void CKELNProjectListBase::RemoveAllColumns() {
+  ui::ListCtrl list = GetListCtrl();
+  for (int col = list.GetColumnCount() - 1; col >= 0; --col)
+    list.DeleteColumn(col);
+  columnCount_ = 0;
+}
+
+void CKELNProjectListBase::AddColumn(int column, const std::string& heading, int format, int width,
+                                     int sortType) {
+  GetListCtrl().InsertColumn(column, heading, format, width);
+  if (column >= 0 && column < kMaxColumns)
+    sortTypes_[column] = sortType;
+  columnCount_ = std::max(columnCount_, column + 1);
+}
+
+int CKELNProjectListBase::SortType(int column) const {
+  return column >= 0 && column < kMaxColumns ? sortTypes_[column] : 0;
+}
+
+void CKELNProjectListBase::SelectAll() {
+  ui::ListCtrl list = GetListCtrl();
+  for (int row = 0; row < list.GetItemCount(); ++row)
+    list.SetItemState(row, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+}
+
+bool CKELNProjectListBase::HasSelection() const {
+  return GetListCtrl().GetSelectedCount() > 0;
+}
+
+int CKELNProjectListBase::HitTestEx(QPoint point, int* column, int* left, int* width) const {
+  ui::ListCtrl list = GetListCtrl();
+  if (column)
+    *column = 0;
+  if (list.GetView() != ui::LV_VIEW_DETAILS)
+    return list.HitTest(point);
+  int sub = -1;
+  const int row = list.SubItemHitTest(point, &sub);
+  if (column)
+    *column = row >= 0 ? sub : -1;
+  if (row >= 0 && sub >= 0) {
+    const QRect cell = list.GetSubItemRect(row, sub);
+    if (left)
+      *left = cell.left();
+    if (width)
+      *width = list.GetColumnWidth(sub);
+  }
+  return row;
+}
+
+int CKELNProjectListBase::LastSortedColumn() {
+  return sortState().column;
+}
+
+bool CKELNProjectListBase::SortAscending() {
+  return sortState().ascending;
+}
+
+void CKELNProjectListBase::OnHeaderItemClick(int column) {
+  SortState& s = sortState();
+  s.ascending = column == s.column ? !s.ascending : true;
+  s.column = column;
+  SortRows(column, s.ascending, SortType(column));
+}
+
+void CKELNProjectListBase::OnColumnClick(ui::NotifyInfo& n) {
+  OnHeaderItemClick(n.subItem);
+  n.result = 0;
+}
+
+void CKELNProjectListBase::ShowFreeSpace() {
+  CKelnDoc* doc = GetKelnDoc();
+  if (!doc)
+    return;
+  CurVolumeInfo_t info{};
+  if (!doc->GetVolumeInfo(info))
+    return;
+  const std::string text =
+      FreeSpaceText(doc->GetProjectType(), FreeSectors(info.MaxSize, info.VolumeSize), false);
+  doc->UI().EngineStatus(text, kFreeSpaceStatusItem);
+}
+
+bool CKELNProjectListBase::IsInVideoTSFolder() const {
+  CKelnDoc* doc = GetKelnDoc();
+  return doc && strcasecmp(doc->GetCurrentDirectory(), kVideoTSFolder) == 0;
+}
+
+bool CKELNProjectListBase::IsVideoTSEmpty() const {
+  CKelnDoc* doc = GetKelnDoc();
+  return !doc || doc->IsImageDirectoryEmpty(kVideoTSFolder);
+}
+
+bool CKELNProjectListBase::IsFirstSelectedVideoTS() const {
+  ui::ListCtrl list = GetListCtrl();
+  const int row = list.GetNextSelected(-1);
+  return row >= 0 && strcasecmp(list.GetItemText(row, 0).c_str(), "VIDEO_TS") == 0;
+}
+
+void CKELNProjectListBase::OnDropFiles(const std::vector<std::string>& paths) {
+  CKelnDoc* doc = GetKelnDoc();
+  if (!doc || paths.empty())
+    return;
+  const bool video = doc->IsVideoTrack(doc->GetCurrentTrack());
+  const bool inVideoTS = video && IsInVideoTSFolder();
+  switch (RouteDrop(video, inVideoTS, video && !inVideoTS && IsVideoTSEmpty())) {
+    case DropRoute::ImportVideoTS:
+      ImportVideoTS(paths);
+      break;
+    case DropRoute::RefuseUntilVideoTS:
+      doc->UI().ShowMessage({app::UiText(IDS_ADD_VIDEO_TS_FIRST), "DVD Video",
+                             ui::MB_OK | ui::MB_ICONEXCLAMATION, Owner::Of(this)});
+      break;
+    case DropRoute::AddFiles:
+      AddFiles(paths);
+      break;
+  }
+}
+
+void CKELNProjectListBase::OnHScroll(int pos) {
+  (void)pos;
+  QWidget* w = GetSafeHwnd();
+  if (w && QApplication::focusWidget() != w)
+    SetFocus();
+}
+
+void CKELNProjectListBase::OnVScroll(int pos) {
+  OnHScroll(pos);
+}
+
+}  // namespace project

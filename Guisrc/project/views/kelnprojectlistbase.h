@@ -1,0 +1,109 @@
+#pragma once
+// CKELNProjectListBase: the list view both list panes of an open project
+// derive from (the file list, the track list). Its list holds no cells: the
+// derived view gives it a row source over a snapshot of the document. It
+// keeps the column bookkeeping and the sort by a click on a column header
+// (one sort state shared by every project list), the drop target for files
+// from the desktop with the DVD-Video rules, the free-space status text,
+// and the four operations through which the document's other windows hand
+// files and tracks to whichever list is shown.
+//
+// The view observes its document: a change notice of the volume or of the
+// entries of a folder refreshes it while it is shown.
+#include <kelnui/ctrlview.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <project/model/documentobserver.h>
+
+namespace project {
+
+class CKelnDoc;
+
+class CKELNProjectListBase : public ui::ListView, public DocumentObserver {
+ public:
+  static constexpr int kMaxColumns = 20;
+
+  CKELNProjectListBase();
+  ~CKELNProjectListBase() override;
+
+  CKelnDoc* GetKelnDoc() const;
+
+  // ---- what the document's other windows call
+  // Adds the files and folders at these local paths to the project.
+  virtual void AddFiles(const std::vector<std::string>& paths) { (void)paths; }
+  // Adds one file read from a disc track; false when the list takes none.
+  virtual bool AddTrackFile(const std::string& path, const std::string& title,
+                            const std::string& performer, bool ask, bool newTrack, bool refresh) {
+    (void)path, (void)title, (void)performer, (void)ask, (void)newTrack, (void)refresh;
+    return false;
+  }
+  // Builds the rows again from the document.
+  virtual void Refresh() {}
+  // A dropped VIDEO_TS folder for a DVD-Video project.
+  virtual void ImportVideoTS(const std::vector<std::string>& paths) { (void)paths; }
+
+  // ---- styles and columns
+  void SetEditLabels(bool on) { editLabels_ = on; }
+  void SetViewStyle(int style);
+  int GetViewStyle() const;
+  void SetColumnCount(int count) { columnCount_ = count; }
+  int GetColumnCount() const { return columnCount_; }
+  void RemoveAllColumns();
+  void SelectAll();
+  bool HasSelection() const;
+  // The row under a client point; in the report view also its column (-1
+  // right of the last one) with the column's left edge and width.
+  int HitTestEx(QPoint point, int* column, int* left = nullptr, int* width = nullptr) const;
+
+  // ---- the header's sort; the state is the process's
+  static int LastSortedColumn();
+  static bool SortAscending();
+  // As a left click on a column header: the same column again turns the
+  // order round, another sorts ascending.
+  void OnHeaderItemClick(int column);
+
+  // ---- the status bar's free-space text for the document's volume
+  void ShowFreeSpace();
+
+  // ---- DVD-Video
+  bool IsInVideoTSFolder() const;
+  bool IsVideoTSEmpty() const;
+  bool IsFirstSelectedVideoTS() const;
+
+  // A drop of local paths, as a drop from the desktop or another of the
+  // program's windows reaches it.
+  void OnDropFiles(const std::vector<std::string>& paths) override;
+
+  bool IsAudioEditorOpen() const { return audioEditorOpen_; }
+  void SetAudioEditorOpen(bool open) { audioEditorOpen_ = open; }
+
+ protected:
+  bool PreCreateWindow(ui::CreateStruct& cs) override;
+  void OnInitialUpdate() override;
+  // Scrolling takes the focus first, which ends an in-place edit.
+  void OnHScroll(int pos) override;
+  void OnVScroll(int pos) override;
+  void OnDocumentChanged(const DocumentChange& change) override;
+
+  // Sorts the rows by a column in the given direction; the base knows no rows.
+  virtual void SortRows(int column, bool ascending, int sortType) {
+    (void)column, (void)ascending, (void)sortType;
+  }
+  // Inserts a column with its sort type.
+  void AddColumn(int column, const std::string& heading, int format, int width, int sortType);
+  int SortType(int column) const;
+
+ private:
+  void OnColumnClick(ui::NotifyInfo& n);
+
+  bool editLabels_ = false;
+  int columnCount_ = 0;
+  int sortTypes_[kMaxColumns] = {};
+  bool audioEditorOpen_ = false;
+  CKelnDoc* observed_ = nullptr;
+};
+
+}  // namespace project

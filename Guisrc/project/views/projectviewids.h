@@ -1,0 +1,79 @@
+#pragma once
+// UI text numbers of the project's views: the file list's columns, status
+// text, context menus and messages. The main frame's menus show the view
+// items' labels too and take their names from here.
+
+namespace project {
+
+// Busy windows of the file list.
+inline constexpr int IDS_REMOVING_FILES = 240;
+inline constexpr int IDS_REMOVING_FILES_BUSY = 241;
+
+// Drops and adding.
+inline constexpr int IDS_ADD_VIDEO_TS_FIRST = 706;
+inline constexpr int IDS_NO_FOLDERS_ON_AUDIO_TRACK = 1262;
+inline constexpr int IDS_ASK_ADD_TO_TRACK = 1261;
+inline constexpr int IDS_ASK_LOAD_CDA = 1258;
+inline constexpr int IDS_CD_TRACK_COPY = 1265;
+inline constexpr int IDS_NOT_AUDIO_FILE = 1284;
+inline constexpr int IDS_NOT_LOADED_NO_SPACE = 1290;
+inline constexpr int IDS_IMPORT_VIDEO_TS_FOLDER_ONLY = 1275;
+inline constexpr int IDS_IMPORT_VIDEO_TS_ONE_ONLY = 1276;
+inline constexpr int IDS_VIDEO_TS_NOT_DELETED = 1283;
+
+// Columns, rows and the status text.
+inline constexpr int IDS_COL_NAME = 1282;
+inline constexpr int IDS_COL_SIZE = 816;
+inline constexpr int IDS_COL_TYPE = 1303;
+inline constexpr int IDS_COL_MODIFIED = 1280;
+inline constexpr int IDS_COL_START_SECTOR = 1295;
+inline constexpr int IDS_COL_ATTRIBUTES = 1260;
+inline constexpr int IDS_COL_NEW_OLD = 1259;
+inline constexpr int IDS_COL_RR_MODE = 1289;
+inline constexpr int IDS_COL_RR_OWNER = 1293;
+inline constexpr int IDS_COL_RR_GROUP = 1292;
+inline constexpr int IDS_COL_IMAGE_NAME = 1286;
+inline constexpr int IDS_COL_TRACK_TYPE = 1301;
+inline constexpr int IDS_COL_TRACK_SIZE = 1298;
+inline constexpr int IDS_COL_SECTOR_SIZE = 1294;
+inline constexpr int IDS_HIDDEN_MARK = 789;
+inline constexpr int IDS_NEW_ENTRY = 802;
+inline constexpr int IDS_PREVIOUS_SESSION = 1287;
+inline constexpr int IDS_MEGABYTES = 798;
+inline constexpr int IDS_FREE_SPACE = 1248;
+
+// New folders, renaming and the other changes.
+inline constexpr int IDS_FOLDER_BASE = 784;
+inline constexpr int IDS_RENAME_EXISTS = 1288;
+inline constexpr int IDS_RENAME_FAILED = 1240;
+inline constexpr int IDS_NAME_REFUSED = 1241;
+inline constexpr int IDS_NOT_ADDED = 1242;
+inline constexpr int IDS_CANNOT_READ_PATH = 1243;
+inline constexpr int IDS_NOT_REMOVED = 1244;
+inline constexpr int IDS_RR_NOT_CHANGED = 1245;
+inline constexpr int IDS_FOLDER_NOT_MADE = 1246;
+inline constexpr int IDS_NOT_RELOADED = 1247;
+inline constexpr int IDS_RR_MULTIPLE = 1281;
+inline constexpr int IDS_RR_TITLE = 1291;
+inline constexpr int IDS_RR_CHANGING = 1267;
+inline constexpr int IDS_RR_FOR = 1274;
+
+// The context menus' items; the main frame's menus label these commands
+// with the same texts.
+inline constexpr int IDS_TIP_VIEW_LEVEL_UP = 1161;
+inline constexpr int IDS_MENU_VIEW = 994;
+inline constexpr int IDS_MENU_VIEW_LARGE_ICONS = 974;
+inline constexpr int IDS_MENU_VIEW_SMALL_ICONS = 976;
+inline constexpr int IDS_MENU_VIEW_LIST = 975;
+inline constexpr int IDS_MENU_VIEW_DETAILS = 973;
+inline constexpr int IDS_MENU_NEW_DIRECTORY = 1150;
+inline constexpr int IDS_MENU_RENAME = 1156;
+inline constexpr int IDS_MENU_DELETE = 1147;
+inline constexpr int IDS_MENU_RESTORE = 1157;
+inline constexpr int IDS_MENU_SELECT_ALL = 1159;
+inline constexpr int IDS_MENU_VIEW_PLAY = 1153;
+inline constexpr int IDS_MENU_EDIT_ROCK_RIDGE_PROPERTIES = 902;
+inline constexpr int IDS_MENU_AUDIO_FILTERS = 1137;
+inline constexpr int IDS_MENU_DECLICK = 1144;
+
+}  // namespace project

@@ -1,0 +1,230 @@
+// The file list's rules from tables: cells, free space, drop routing, new
+// folder names, the command rules and the context menus' kinds.
+#include <app/testing/englishtexts.h>
+#include <resource/commands.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <project/views/filelistrules.h>
+
+namespace project::test {
+namespace {
+
+TEST(FileListCells, SizesDatesAndSectors) {
+  struct {
+    uint64_t bytes;
+    const char* text;
+  } sizes[] = {{0, "0 KB"},
+               {1, "1 KB"},
+               {1024, "1 KB"},
+               {1025, "2 KB"},
+               // 64-bit counts: no truncation to 32 bits.
+               {uint64_t{5} << 40, "5368709120 KB"}};
+  for (const auto& c : sizes)
+    EXPECT_EQ(FormatSizeKB(c.bytes), c.text) << c.bytes;
+
+  TKFileDate_t date{};
+  date.Year = 124;
+  date.Month = 3;
+  date.Day = 9;
+  date.Hour = 7;
+  date.Minute = 5;
+  EXPECT_EQ(FormatDate(date), "03/09/2024 07:05");
+
+  EXPECT_EQ(StartSectorText(0x80000005u), "*5");
+  EXPECT_EQ(StartSectorText(0xF0000007u), "*7") << "the top four bits are cleared";
+  EXPECT_EQ(StartSectorText(1234), "1234");
+  EXPECT_EQ(FormatSectorsAsTime(4500 + 75 + 2), "01:01.02");
+
+  struct {
+    uint32_t start, sessionStart;
+    bool previous;
+  } sessions[] = {{10, 20, true}, {20, 20, false}, {30, 20, false}, {0x80000005u, 20, false}};
+  for (const auto& c : sessions)
+    EXPECT_EQ(IsPreviousSession(c.start, c.sessionStart), c.previous) << c.start;
+
+  EXPECT_EQ(FileSystemWord(true, true), "UDF");
+  EXPECT_EQ(FileSystemWord(false, true), "Joliet");
+  EXPECT_EQ(FileSystemWord(false, false), "ISO");
+}
+
+TEST(FileListCells, FreeSpaceNeverWrapsRound) {
+  apptest::EnglishTexts texts;
+  ASSERT_TRUE(texts.ok());
+  EXPECT_EQ(FreeSectors(1000, 400), 600u);
+  EXPECT_EQ(FreeSectors(400, 1000), 0u) << "an overfull volume has nothing left";
+  struct {
+    int32_t type;
+    uint64_t sectors;
+    const char* text;
+  } cases[] = {
+      {12, 511, "Free Space: 0MB"},  // under 1 MiB
+      {12, 512, "Free Space: 1MB"},
+      {12, 0, "Free Space: 0MB"},
+      {20, 4500, "Free Space: 01:00.00"},  // an audio CD in time
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FreeSpaceText(c.type, c.sectors, false), c.text) << c.type << " " << c.sectors;
+}
+
+TEST(FileListDrops, RouteByTrackAndFolder) {
+  struct {
+    const char* label;
+    bool video, inVideoTS, videoTSEmpty;
+    DropRoute route;
+  } cases[] = {
+      {"video track, in VIDEO_TS", true, true, true, DropRoute::ImportVideoTS},
+      {"video track, VIDEO_TS empty", true, false, true, DropRoute::RefuseUntilVideoTS},
+      {"video track, VIDEO_TS filled", true, false, false, DropRoute::AddFiles},
+      {"data track, a folder named VIDEO_TS", false, true, true, DropRoute::AddFiles},
+      {"data track", false, false, true, DropRoute::AddFiles},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RouteDrop(c.video, c.inVideoTS, c.videoTSEmpty), c.route) << c.label;
+}
+
+TEST(FileListNames, NewFolderSkipsTakenNamesWithoutRegardToCase) {
+  struct {
+    std::vector<std::string> taken;
+    const char* name;
+  } cases[] = {
+      {{}, "Folder"},
+      {{"Folder", "Folder1"}, "Folder2"},
+      {{"folder"}, "Folder1"},
+      {{"FOLDER", "folder1", "Folder3"}, "Folder2"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(NewFolderName("Folder", c.taken), c.name);
+}
+
+// A data track of a data CD, shown as a file system, one row selected.
+FileListState dataTrack() {
+  FileListState s;
+  s.projectType = 12;
+  s.trackType = 2;
+  s.layout = 1;
+  s.selected = 1;
+  return s;
+}
+
+TEST(FileListRules, CommandsByState) {
+  struct Case {
+    const char* label;
+    FileListState state;
+    int id;
+    bool enabled;
+  };
+  FileListState audio = dataTrack();
+  audio.trackType = 200;
+  audio.audioTrack = audio.audioNode = true;
+  FileListState physical = dataTrack();
+  physical.layout = 2;
+  physical.virtualTrack = false;
+  FileListState packet = dataTrack();
+  packet.packetWritten = true;
+  FileListState video = dataTrack();
+  video.trackType = 25;
+  video.videoTrack = true;
+  video.videoTSEmpty = false;
+  FileListState inVideoTS = video;
+  inVideoTS.inVideoTSFolder = true;
+  FileListState videoTSSelected = video;
+  videoTSSelected.firstSelectedIsVideoTS = true;
+  FileListState emptyVideo = video;
+  emptyVideo.videoTSEmpty = true;
+  FileListState vcdData = dataTrack();
+  vcdData.projectType = 70;
+  vcdData.trackType = 115;
+  FileListState vcdMpeg = vcdData;
+  vcdMpeg.trackType = 116;
+  FileListState rockRidge = dataTrack();
+  rockRidge.rockRidge = true;
+  FileListState rockRidgeNone = rockRidge;
+  rockRidgeNone.selected = 0;
+  FileListState pureUdf = rockRidge;
+  pureUdf.pureUDF = true;
+  FileListState dvd = dataTrack();
+  dvd.dvdMedium = true;
+  FileListState audioTwo = audio;
+  audioTwo.selected = 2;
+
+  const Case cases[] = {
+      {"data: new folder", dataTrack(), res::ID_EDIT_NEW_FOLDER, true},
+      {"audio: no new folder", audio, res::ID_EDIT_NEW_FOLDER, false},
+      {"physical: no new folder", physical, res::ID_EDIT_NEW_FOLDER, false},
+      {"video: new folder beside a filled VIDEO_TS", video, res::ID_EDIT_NEW_FOLDER, true},
+      {"video: no new folder inside VIDEO_TS", inVideoTS, res::ID_EDIT_NEW_FOLDER, false},
+      {"video: no new folder before VIDEO_TS", emptyVideo, res::ID_EDIT_NEW_FOLDER, false},
+      {"VCD data track: new folder", vcdData, res::ID_EDIT_NEW_FOLDER, true},
+      {"VCD MPEG track: no new folder", vcdMpeg, res::ID_EDIT_NEW_FOLDER, false},
+      {"data: rename", dataTrack(), res::ID_EDIT_RENAME_FILE, true},
+      {"video: VIDEO_TS is not renamed", videoTSSelected, res::ID_EDIT_RENAME_FILE, false},
+      {"data: delete", dataTrack(), res::ID_EDIT_DELETE, true},
+      {"physical: no delete", physical, res::ID_EDIT_DELETE, false},
+      {"video: VIDEO_TS is not deleted", videoTSSelected, res::ID_EDIT_DELETE, false},
+      {"audio: delete", audio, res::ID_EDIT_DELETE, true},
+      {"data: restore", dataTrack(), res::ID_EDIT_RESTORE_FILES, true},
+      {"packet: no restore", packet, res::ID_EDIT_RESTORE_FILES, false},
+      {"video: no restore", video, res::ID_EDIT_RESTORE_FILES, false},
+      {"VCD: no restore", vcdData, res::ID_EDIT_RESTORE_FILES, false},
+      {"Rock Ridge: properties", rockRidge, res::ID_EDIT_ROCK_RIDGE_PROPERTIES, true},
+      {"Rock Ridge, no selection", rockRidgeNone, res::ID_EDIT_ROCK_RIDGE_PROPERTIES, false},
+      {"Rock Ridge on pure UDF", pureUdf, res::ID_EDIT_ROCK_RIDGE_PROPERTIES, false},
+      {"no Rock Ridge", dataTrack(), res::ID_EDIT_ROCK_RIDGE_PROPERTIES, false},
+      {"audio: play one", audio, res::ID_VIEW_PLAY, true},
+      {"audio: not two", audioTwo, res::ID_VIEW_PLAY, false},
+      {"data: new track", dataTrack(), res::ID_VIEW_NEW_TRACK, true},
+      {"DVD: no new track", dvd, res::ID_VIEW_NEW_TRACK, false},
+      {"VCD: no new track", vcdData, res::ID_VIEW_NEW_TRACK, false},
+      {"packet: no convert", packet, res::ID_PROJECT_CONVERT_TRACK, false},
+      {"packet: no verify", packet, res::ID_PROJECT_VERIFY_TRACK, false},
+      {"physical: view styles off", physical, res::ID_VIEW_DETAILS, false},
+      {"physical: select all", physical, res::ID_EDIT_SELECT_ALL, true},
+      {"a command not the list's", dataTrack(), res::ID_VIEW_IMPORT_AUDIO_TS, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FileListCommandEnabled(c.id, c.state), c.enabled) << c.label;
+}
+
+TEST(FileListRules, ContextMenuKindsAndGreyedItems) {
+  auto greyed = [](int kind, const FileListState& s, int id) {
+    const std::vector<int> g = GreyedMenuItems(kind, s);
+    return std::find(g.begin(), g.end(), id) != g.end();
+  };
+  FileListState s = dataTrack();
+  EXPECT_EQ(ContextMenuKind(s), 1);
+  s.trackType = 200;
+  s.audioTrack = true;
+  EXPECT_EQ(ContextMenuKind(s), 0);
+  s = dataTrack();
+  s.videoTrack = true;
+  EXPECT_EQ(ContextMenuKind(s), 2);
+  s = dataTrack();
+  s.vcdTrack = true;
+  s.trackType = 116;
+  EXPECT_EQ(ContextMenuKind(s), 3);
+  s.trackType = 115;
+  EXPECT_EQ(ContextMenuKind(s), 4);
+  s.virtualTrack = false;
+  EXPECT_EQ(ContextMenuKind(s), -1) << "a physical image shows no menu";
+
+  FileListState none = dataTrack();
+  none.selected = 0;
+  EXPECT_TRUE(greyed(1, none, res::ID_EDIT_RENAME_FILE));
+  EXPECT_TRUE(greyed(1, none, res::ID_EDIT_DELETE));
+  EXPECT_FALSE(greyed(1, dataTrack(), res::ID_EDIT_DELETE));
+  EXPECT_TRUE(greyed(1, dataTrack(), res::ID_EDIT_ROCK_RIDGE_PROPERTIES));
+  FileListState two = dataTrack();
+  two.selected = 2;
+  EXPECT_TRUE(greyed(0, two, res::ID_VIEW_PLAY)) << "play takes exactly one row";
+  EXPECT_FALSE(greyed(0, dataTrack(), res::ID_VIEW_PLAY));
+  EXPECT_TRUE(greyed(3, dataTrack(), res::ID_VIEW_DETAILS));
+  const std::vector<int> audioItems = ContextMenuItems(0);
+  EXPECT_EQ(std::count(audioItems.begin(), audioItems.end(), res::ID_EDIT_NEW_FOLDER), 0);
+  EXPECT_EQ(std::count(audioItems.begin(), audioItems.end(), res::ID_VIEW_PLAY), 1);
+}
+
+}  // namespace
+}  // namespace project::test

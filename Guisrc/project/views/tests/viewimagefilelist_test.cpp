@@ -1,0 +1,246 @@
+// The file list over the real engine, offscreen: its rows and columns,
+// sorting, drops, deletes, renames, new folders and Rock Ridge changes,
+// with the scripted document UI answering.
+#include <kelnui/dialog.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <project/dialogs/projectdialogids.h>
+#include <project/views/tests/viewfixture.h>
+
+namespace project::test {
+namespace {
+
+bool contains(const std::vector<std::string>& texts, const std::string& part) {
+  return std::any_of(texts.begin(), texts.end(),
+                     [&](const std::string& t) { return t.find(part) != std::string::npos; });
+}
+
+TEST_F(FileListTest, FoldersFirstFirstRowSelectedAndCells) {
+  std::ofstream(sources / "empty.txt");
+  ASSERT_TRUE(doc->CopyFileToImage((sources / "empty.txt").string()));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("b.txt", std::string(1025, 'x'))));
+  ASSERT_TRUE(doc->NewDirectory("Zeta"));
+  ASSERT_TRUE(doc->NewDirectory("Alpha"));
+  CViewImageFileList& l = List();
+  const std::vector<std::string> names = Names();
+  ASSERT_EQ(names.size(), 4u);
+  EXPECT_EQ(names[0] == "Zeta" || names[0] == "Alpha", true) << names[0];
+  EXPECT_TRUE(l.Rows().At(0)->directory && l.Rows().At(1)->directory);
+  EXPECT_EQ(l.GetListCtrl().GetNextSelected(-1), 0);
+
+  const ui::ListCtrl c = l.GetListCtrl();
+  const int folder = 0, empty = l.Rows().FindName("empty.txt"), b = l.Rows().FindName("b.txt");
+  EXPECT_EQ(c.GetItemText(folder, COL_SIZE), "") << "a folder shows no size";
+  EXPECT_EQ(c.GetItemText(folder, COL_NEW_OLD), "");
+  EXPECT_EQ(c.GetItemText(empty, COL_SIZE), "0 KB");
+  EXPECT_EQ(c.GetItemText(b, COL_SIZE), "2 KB");
+  EXPECT_EQ(c.GetItemText(b, COL_NEW_OLD), "New");
+  EXPECT_EQ(c.GetItemData(folder), 0);
+  EXPECT_EQ(c.GetItemData(b), 1);
+  EXPECT_EQ(l.Layout(), CViewImageFileList::kFileSystemLayout);
+  EXPECT_TRUE(contains({c.GetColumnText(0)}, "Name ("));
+  EXPECT_TRUE(contains(std::vector<std::string>{ui_.statuses.back().first}, "Free Space: "));
+}
+
+TEST_F(FileListTest, RockRidgeColumnsFollowTheTrack) {
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("f.txt", "x")));
+  RockRidge(false);
+  CViewImageFileList& l = List();
+  EXPECT_EQ(l.GetColumnCount(), 7);
+  RockRidge(true);
+  ASSERT_TRUE(doc->SetFileModeOwnerGroup("f.txt", 04750, 12, 34, 0));
+  doc->RefreshListView();
+  EXPECT_EQ(l.GetColumnCount(), 10) << "the columns are built again when Rock Ridge comes on";
+  EXPECT_EQ(l.GetListCtrl().GetColumnCount(), 10);
+  const int row = l.Rows().FindName("f.txt");
+  EXPECT_EQ(l.GetListCtrl().GetItemText(row, COL_RR_OWNER), "12");
+  EXPECT_EQ(l.GetListCtrl().GetItemText(row, COL_RR_GROUP), "34");
+  RockRidge(false);
+  doc->RefreshListView();
+  EXPECT_EQ(l.GetListCtrl().GetColumnCount(), 7);
+}
+
+TEST_F(FileListTest, HeaderClicksSortAndRegroupFolders) {
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("b.txt", std::string(3000, 'x'))));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("a.txt", std::string(5000, 'x'))));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("c.txt", "x")));
+  ASSERT_TRUE(doc->NewDirectory("m"));
+  CViewImageFileList& l = List();
+  // The sort state is the process's: start from another column.
+  l.OnHeaderItemClick(COL_TYPE);
+  l.OnHeaderItemClick(COL_NAME);
+  EXPECT_TRUE(CKELNProjectListBase::SortAscending());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"m", "a.txt", "b.txt", "c.txt"}));
+  l.OnHeaderItemClick(COL_NAME);
+  EXPECT_FALSE(CKELNProjectListBase::SortAscending());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"c.txt", "b.txt", "a.txt", "m"}))
+      << "descending: folders gather at the bottom";
+  l.OnHeaderItemClick(COL_SIZE);
+  EXPECT_TRUE(CKELNProjectListBase::SortAscending());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"m", "c.txt", "b.txt", "a.txt"}));
+}
+
+TEST_F(FileListTest, DropAddsFilesAndFoldersAndReportsWhatFails) {
+  const std::string music = Folder("Music");
+  std::ofstream(sources / "Music" / "song.txt") << "la";
+  const std::string file = TextFile("notes.txt", "n");
+  CViewImageFileList& l = List();
+  l.OnDropFiles({music + "/", file, (sources / "vanished").string()});
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"Music\\", "notes.txt"}))
+      << "a folder dropped with a trailing separator keeps its name";
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Music", "notes.txt"}));
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_TRUE(contains({ui_.asked[0].text}, "vanished cannot be read"));
+  EXPECT_TRUE(MainEnabled());
+
+  // A second copy of the same file is refused by the engine, and its text shown.
+  ui_.asked.clear();
+  l.OnDropFiles({file});
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_TRUE(contains({ui_.asked[0].text}, "notes.txt could not be added to the project."));
+  EXPECT_GT(ui_.asked[0].text.size(),
+            std::string("notes.txt could not be added to the project.").size() + 2)
+      << "the engine's own text follows";
+}
+
+TEST_F(FileListTest, DeleteRemovesTheSelectionAndReportsFailures) {
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("a.txt", "a")));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("b.txt", "b")));
+  ASSERT_TRUE(doc->NewDirectory("D"));
+  ASSERT_TRUE(doc->ChangeDirectory("D"));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("inner.txt", "i")));
+  ASSERT_TRUE(doc->ChangeDirectory("\\"));
+  List();
+  Select({"D", "a.txt"});
+  List().OnDelete();
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"b.txt"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"b.txt"}));
+  EXPECT_TRUE(ui_.asked.empty());
+  EXPECT_TRUE(MainEnabled());
+}
+
+TEST_F(FileListTest, RenameRefusesPathsAndReportsClashes) {
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("a.txt", "a")));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("b.txt", "b")));
+  CViewImageFileList& l = List();
+  auto rename = [&](const std::string& from, const std::string& to, bool escape = false) {
+    const int row = l.Rows().FindName(from);
+    ui::ListCtrl c = l.GetListCtrl();
+    EXPECT_TRUE(c.EditLabel(row));
+    QWidget* editor = c.GetEditControl().widget();
+    EXPECT_NE(editor, nullptr);
+    if (!editor)
+      return;
+    EXPECT_TRUE(l.IsEditingLabel());
+    c.GetEditControl().SetWindowText(to);
+    QTest::keyClick(editor, escape ? Qt::Key_Escape : Qt::Key_Return);
+    QApplication::processEvents();
+  };
+  for (const char* refused : {"..", ".", "x\\y", "x/y", "tab\there"}) {
+    ui_.asked.clear();
+    rename("a.txt", refused);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"a.txt", "b.txt"})) << refused;
+    ASSERT_EQ(ui_.asked.size(), 1u) << refused;
+    EXPECT_TRUE(contains({ui_.asked[0].text}, "A name cannot be")) << refused;
+  }
+  ui_.asked.clear();
+  rename("a.txt", "b.txt");
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_TRUE(contains({ui_.asked[0].text}, "Rename failed, name already exists"));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"a.txt", "b.txt"}));
+
+  ui_.asked.clear();
+  rename("a.txt", "gone.txt", true);
+  EXPECT_TRUE(ui_.asked.empty()) << "Esc changes nothing";
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"a.txt", "b.txt"}));
+  EXPECT_FALSE(l.IsEditingLabel());
+
+  rename("a.txt", "c.txt");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"b.txt", "c.txt"}));
+  EXPECT_EQ(l.Rows().FindName("c.txt") >= 0, true);
+}
+
+TEST_F(FileListTest, NewFolderTakesTheFirstFreeNameAndStartsItsRename) {
+  ASSERT_TRUE(doc->NewDirectory("Folder"));
+  ASSERT_TRUE(doc->NewDirectory("folder1"));
+  CViewImageFileList& l = List();
+  l.OnNewFolder();
+  EXPECT_TRUE(contains(Entries(), "Folder2\\"));
+  EXPECT_TRUE(l.IsEditingLabel()) << "the new folder's name is edited at once";
+  l.GetListCtrl().CancelEditLabel();
+}
+
+TEST_F(FileListTest, RockRidgeOnSeveralRowsKeepsEachEntrysSpecialBits) {
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("a.txt", "a")));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("b.txt", "b")));
+  RockRidge(true);
+  ASSERT_TRUE(doc->SetFileModeOwnerGroup("a.txt", 04755, 5, 6, 0));
+  ASSERT_TRUE(doc->SetFileModeOwnerGroup("b.txt", 0644, 7, 8, 0));
+  List();
+  Select({"a.txt", "b.txt"});
+  std::string shownName;
+  services.modal.byTemplate[IDD_UNIX_RR_PROPERTIES] = [&](ui::Dialog& d) {
+    shownName = d.GetDlgItemText(IDC_RRPROP_NAME);
+    EXPECT_EQ(d.GetDlgItemText(IDC_RRPROP_OWNER_ID), "5") << "the first entry's own values";
+    EXPECT_TRUE(d.IsDlgButtonChecked(IDC_RRPROP_OWNER_X));
+    d.CheckDlgButton(IDC_RRPROP_OTHER_R, false);
+    d.CheckDlgButton(IDC_RRPROP_OTHER_X, false);
+    d.SetDlgItemText(IDC_RRPROP_OWNER_ID, "100");
+    d.SetDlgItemText(IDC_RRPROP_GROUP_ID, "200");
+    d.ClickDlgButton(ui::IDOK);
+  };
+  List().OnRockRidgeProperties();
+  EXPECT_EQ(shownName, "Multiple files or folders are selected");
+  auto entry = [&](const std::string& name) {
+    FileInfo_t info{};
+    for (bool more = doc->GetFirstFile(info); more; more = doc->GetNextFile(info))
+      if (name == info.FileName)
+        return info;
+    return FileInfo_t{};
+  };
+  EXPECT_EQ(entry("a.txt").FileMode & 07777u, 04750u) << "setuid stays";
+  EXPECT_EQ(entry("b.txt").FileMode & 07777u, 0750u);
+  EXPECT_EQ(Value(entry("b.txt").FileUID), 100);
+  EXPECT_EQ(Value(entry("a.txt").FileGID), 200);
+  EXPECT_TRUE(MainEnabled());
+
+  // Cancel changes nothing.
+  services.modal.byTemplate[IDD_UNIX_RR_PROPERTIES] = [](ui::Dialog& d) {
+    d.SetDlgItemText(IDC_RRPROP_OWNER_ID, "1");
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  List().OnRockRidgeProperties();
+  EXPECT_EQ(Value(entry("b.txt").FileUID), 100);
+}
+
+TEST_F(FileListTest, DropOnAnAudioTrackRefusesFoldersAndAsksOnce) {
+  dialogs = {};
+  NewProject(Choices(20, work.string(), "Audio"));
+  ASSERT_TRUE(doc->NewVirtualTrack(200, 1, false, 150, 0));
+  ASSERT_TRUE(doc->CopyFileToImage(Tone("first.wav")));
+  doc->RefreshProject(false);
+  ASSERT_TRUE(doc->OpenTrack(1));
+  ui_.answers = {ui::IDNO};  // a new track for every file
+  List().OnDropFiles({Folder("Dir"), Tone("one.wav"), Tone("two.wav")});
+  std::vector<std::string> texts = BoxTexts();
+  EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                          [](const std::string& t) {
+                            return t.find("Can not copy directories") != std::string::npos;
+                          }),
+            1);
+  EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                          [](const std::string& t) {
+                            return t.find("Do you want to add the selected files") !=
+                                   std::string::npos;
+                          }),
+            1)
+      << "asked once, the answer holds for the later files";
+  doc->RefreshProject(false);
+  EXPECT_EQ(doc->GetTrackCount(), 3);
+  EXPECT_TRUE(MainEnabled());
+}
+
+}  // namespace
+}  // namespace project::test

@@ -1,0 +1,293 @@
+// The file list's layouts, rows and navigation.
+#include <project/views/viewimagefilelist.h>
+
+#include <kelnapi/kelnapi.h>
+#include <kelnui/filetypes.h>
+#include <kelnui/notify.h>
+#include <resource/commands.h>
+
+#include <QPainter>
+#include <QPixmap>
+
+#include <cstdio>
+#include <cstring>
+
+#include <app/common/apptexts.h>
+#include <app/common/sortclass.h>
+#include <app/common/typenames.h>
+#include <project/model/commandmode.h>
+#include <project/model/kelndoc.h>
+#include <project/views/projectviewids.h>
+
+namespace project {
+
+namespace {
+
+// The view's own pictures; the physical image's row shows the disc.
+ui::ImageList makeImages() {
+  ui::ImageList images;
+  images.Create(16, 16, 6, 1);
+  for (int i = 0; i < 6; ++i) {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    if (i == FileListSource::kPhysicalImage) {
+      QPainter p(&picture);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setBrush(QColor(192, 192, 200));
+      p.setPen(QColor(96, 96, 112));
+      p.drawEllipse(1, 1, 14, 14);
+      p.setBrush(Qt::white);
+      p.drawEllipse(6, 6, 4, 4);
+    }
+    images.Add(picture);
+  }
+  return images;
+}
+
+}  // namespace
+
+CViewImageFileList::CViewImageFileList() {
+  SetEditLabels(true);
+  BuildCommandMap();
+  OnNotifyReflect(ui::LVN_BEGINLABELEDIT, &CViewImageFileList::OnBeginLabelEdit);
+  OnNotifyReflect(ui::LVN_ENDLABELEDIT, &CViewImageFileList::OnEndLabelEdit);
+}
+
+CViewImageFileList::~CViewImageFileList() {
+  // The free-space text belongs to the list that showed it.
+  if (CKelnDoc* doc = GetKelnDoc())
+    doc->UI().EngineStatus("", 7);
+  if (GetSafeHwnd())
+    GetListCtrl().SetRowSource(nullptr);
+}
+
+void CViewImageFileList::OnInitialUpdate() {
+  images_ = makeImages();
+  editingLabel_ = false;
+  GetListCtrl().SetRowSource(&source_);
+  CKELNProjectListBase::OnInitialUpdate();
+}
+
+void CViewImageFileList::OnUpdate(ui::View*, ui::LPARAM, ui::UpdateHint*) {
+  Refresh();
+}
+
+void CViewImageFileList::Refresh() {
+  CKelnDoc* doc = GetKelnDoc();
+  if (!doc || !GetSafeHwnd())
+    return;
+  CurVolumeInfo_t info{};
+  sessionStart_ = doc->GetVolumeInfo(info) ? info.SessionStartSector : 0;
+  audioPregap_ = doc->GetVolumeWriteMethod() == 1 ? doc->Settings().audioPregap : 150;
+  if (doc->IsVirtualTrack())
+    FillFileSystemTrack(doc->HasRockRidge() && !doc->IsPureUDFTrack());
+  else
+    FillPhysicalTrack();
+  ShowFreeSpace();
+}
+
+void CViewImageFileList::SetupFileColumns(bool rockRidge, const std::string& word) {
+  ui::ListCtrl list = GetListCtrl();
+  list.SetExtendedStyle(0);
+  RemoveAllColumns();
+  const std::string name = app::UiText(IDS_COL_NAME) + " (" + word + ")";
+  AddColumn(COL_NAME, name, ui::LVCFMT_LEFT, 200, app::SORT_TEXT_REGROUP);
+  AddColumn(COL_SIZE, app::UiText(IDS_COL_SIZE), ui::LVCFMT_RIGHT, 75, app::SORT_INTEGER);
+  AddColumn(COL_TYPE, app::UiText(IDS_COL_TYPE), ui::LVCFMT_LEFT, 150, app::SORT_TEXT);
+  AddColumn(COL_MODIFIED, app::UiText(IDS_COL_MODIFIED), ui::LVCFMT_RIGHT, 100, app::SORT_DATE);
+  AddColumn(COL_START_SECTOR, app::UiText(IDS_COL_START_SECTOR), ui::LVCFMT_RIGHT, 75,
+            app::SORT_INTEGER);
+  AddColumn(COL_ATTRIBUTES, app::UiText(IDS_COL_ATTRIBUTES), ui::LVCFMT_RIGHT, 75, app::SORT_TEXT);
+  AddColumn(COL_NEW_OLD, app::UiText(IDS_COL_NEW_OLD), ui::LVCFMT_RIGHT, 75, app::SORT_TEXT);
+  if (rockRidge) {
+    AddColumn(COL_RR_MODE, app::UiText(IDS_COL_RR_MODE), ui::LVCFMT_RIGHT, 75,
+              app::SORT_TEXT_REGROUP);
+    AddColumn(COL_RR_OWNER, app::UiText(IDS_COL_RR_OWNER), ui::LVCFMT_RIGHT, 75, app::SORT_INTEGER);
+    AddColumn(COL_RR_GROUP, app::UiText(IDS_COL_RR_GROUP), ui::LVCFMT_RIGHT, 75, app::SORT_INTEGER);
+  }
+  SetColumnCount(rockRidge ? 10 : 7);
+  columnsRockRidge_ = rockRidge;
+  columnsWord_ = word;
+}
+
+void CViewImageFileList::SetupPhysicalColumns() {
+  SetViewStyle(ui::LV_VIEW_DETAILS);
+  GetListCtrl().SetExtendedStyle(0);
+  DragAcceptFiles(false);
+  RemoveAllColumns();
+  AddColumn(0, app::UiText(IDS_COL_IMAGE_NAME), ui::LVCFMT_LEFT, 200, app::SORT_TEXT_REGROUP);
+  AddColumn(1, app::UiText(IDS_COL_TRACK_TYPE), ui::LVCFMT_LEFT, 100, app::SORT_TEXT);
+  AddColumn(2, app::UiText(IDS_COL_TRACK_SIZE), ui::LVCFMT_RIGHT, 120, app::SORT_INTEGER);
+  AddColumn(3, app::UiText(IDS_COL_SECTOR_SIZE), ui::LVCFMT_RIGHT, 70, app::SORT_INTEGER);
+  SetColumnCount(4);
+  columnsWord_.clear();
+}
+
+void CViewImageFileList::FillFileSystemTrack(bool rockRidge) {
+  CKelnDoc* doc = GetKelnDoc();
+  ui::ListCtrl list = GetListCtrl();
+  const std::string word = FileSystemWord(doc->IsUDFTrack(), doc->UsesJolietNames());
+  if (layout_ != kFileSystemLayout || rockRidge != columnsRockRidge_ || word != columnsWord_) {
+    layout_ = kFileSystemLayout;
+    SetViewStyle(GetViewStyle());
+    SetupFileColumns(rockRidge, word);
+  }
+  DragAcceptFiles(true);
+  const bool small = GetViewStyle() != ui::LV_VIEW_ICON;
+  list.SetImageList(ui::SystemImageList(small), small ? ui::LVSIL_SMALL : ui::LVSIL_NORMAL);
+
+  std::vector<FileListSource::Entry> entries;
+  std::size_t folders = 0;
+  if (doc->IsProjectOpen() && doc->IsVirtualTrack()) {
+    FileInfo_t info{};
+    for (bool more = doc->GetFirstFile(info); more; more = doc->GetNextFile(info)) {
+      FileListSource::Entry e = FileListSource::FromFileInfo(info);
+      // Folders first, in the order read; files after them.
+      if (e.directory)
+        entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(folders++), std::move(e));
+      else
+        entries.push_back(std::move(e));
+    }
+  }
+  source_.SetEntries(std::move(entries), rockRidge, sessionStart_);
+  list.RowsReset();
+  SelectFirstRow();
+}
+
+void CViewImageFileList::FillPhysicalTrack() {
+  CKelnDoc* doc = GetKelnDoc();
+  CurTrackInfo_t info{};
+  if (!doc->GetTrackInfo(info))
+    return;
+  ui::ListCtrl list = GetListCtrl();
+  if (layout_ != kPhysicalLayout) {
+    layout_ = kPhysicalLayout;
+    SetupPhysicalColumns();
+    list.SetImageList(images_,
+                      GetViewStyle() == ui::LV_VIEW_ICON ? ui::LVSIL_NORMAL : ui::LVSIL_SMALL);
+  }
+  std::string entry;
+  std::optional<std::array<std::string, 4>> row;
+  if (doc->GetTrackFileEntry(entry)) {
+    std::string typeName;
+    app::TrackTypeName(info.TrackType, doc->GetProjectType(), app::UiTextFunction(), &typeName);
+    char size[64];
+    std::snprintf(size, sizeof size, "%6.2f%s", info.MaxSize / 512.0,
+                  app::UiText(IDS_MEGABYTES).c_str());
+    row = std::array<std::string, 4>{entry, typeName, size,
+                                     std::to_string(info.PhysicalImageSectorSize)};
+  }
+  source_.SetPhysicalRow(std::move(row));
+  list.RowsReset();
+}
+
+void CViewImageFileList::SelectFirstRow() {
+  ui::ListCtrl list = GetListCtrl();
+  for (int row = list.GetNextSelected(-1); row >= 0; row = list.GetNextSelected(row))
+    list.SetItemState(row, 0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+  if (list.GetItemCount() > 0) {
+    list.SetItemState(0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                      ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+    list.SetSelectionMark(0);
+    list.EnsureVisible(0);
+  }
+}
+
+void CViewImageFileList::SortRows(int column, bool ascending, int sortType) {
+  (void)sortType;
+  if (layout_ != kFileSystemLayout || column < 0 || column >= GetColumnCount())
+    return;
+  const std::vector<int> order = source_.SortOrder(column, ascending);
+  if (source_.Reorder(order))
+    GetListCtrl().RowsMoved(order);
+}
+
+void CViewImageFileList::OnViewStyle(int id) {
+  int style = ui::LV_VIEW_DETAILS;
+  if (id == res::ID_VIEW_LARGE_ICONS)
+    style = ui::LV_VIEW_ICON;
+  else if (id == res::ID_VIEW_LIST)
+    style = ui::LV_VIEW_LIST;
+  else if (id == res::ID_VIEW_SMALL_ICONS)
+    style = ui::LV_VIEW_SMALLICON;
+  if (GetViewStyle() == style)
+    return;
+  SetViewStyle(style);
+  Refresh();
+}
+
+void CViewImageFileList::OnUpdateViewStyle(ui::CmdUI& cmd) {
+  int style = ui::LV_VIEW_DETAILS;
+  if (cmd.Id() == res::ID_VIEW_LARGE_ICONS)
+    style = ui::LV_VIEW_ICON;
+  else if (cmd.Id() == res::ID_VIEW_LIST)
+    style = ui::LV_VIEW_LIST;
+  else if (cmd.Id() == res::ID_VIEW_SMALL_ICONS)
+    style = ui::LV_VIEW_SMALLICON;
+  cmd.SetCheck(GetViewStyle() == style ? 1 : 0);
+  cmd.Enable(layout_ == kFileSystemLayout);
+}
+
+void CViewImageFileList::OnLButtonDblClk(ui::UINT flags, QPoint point) {
+  int column = 0;
+  const int row = HitTestEx(point, &column);
+  CKELNProjectListBase::OnLButtonDblClk(flags, point);
+  OpenFolderRow(row);
+}
+
+void CViewImageFileList::OpenFolderRow(int row) {
+  const FileListSource::Entry* e = source_.At(row);
+  CKelnDoc* doc = GetKelnDoc();
+  if (!e || !e->directory || !doc)
+    return;
+  const std::string name = e->name;
+  if (doc->ChangeDirectory(name))
+    doc->RefreshListView();
+}
+
+void CViewImageFileList::OnUpOneLevel() {
+  CKelnDoc* doc = GetKelnDoc();
+  if (!doc || std::strcmp(doc->GetCurrentDirectory(), "\\") == 0)
+    return;
+  if (doc->ChangeDirectory(".."))
+    doc->RefreshListView();
+}
+
+std::vector<FileListSource::Entry> CViewImageFileList::SelectedEntries() const {
+  std::vector<FileListSource::Entry> entries;
+  ui::ListCtrl list = GetListCtrl();
+  for (int row = list.GetNextSelected(-1); row >= 0; row = list.GetNextSelected(row)) {
+    if (const FileListSource::Entry* e = source_.At(row))
+      entries.push_back(*e);
+  }
+  return entries;
+}
+
+FileListState CViewImageFileList::State() const {
+  FileListState s;
+  CKelnDoc* doc = GetKelnDoc();
+  if (!doc)
+    return s;
+  const int track = doc->GetCurrentTrack();
+  s.projectType = doc->GetProjectType();
+  s.trackType = doc->GetTrackType(track);
+  s.layout = layout_;
+  s.virtualTrack = doc->IsVirtualTrack();
+  s.videoTrack = doc->IsVideoTrack(track);
+  s.vcdTrack = doc->IsVCDTrack(track);
+  s.audioTrack = doc->IsAudioTrack(track);
+  s.audioNode = s.audioTrack;
+  s.packetWritten = doc->IsPacketWrittenTrack();
+  s.rockRidge = doc->HasRockRidge();
+  s.pureUDF = doc->IsPureUDFTrack();
+  s.dvdMedium = doc->IsDVDMedium();
+  if (s.videoTrack) {
+    s.inVideoTSFolder = IsInVideoTSFolder();
+    s.videoTSEmpty = !s.inVideoTSFolder && IsVideoTSEmpty();
+    s.firstSelectedIsVideoTS = IsFirstSelectedVideoTS();
+  }
+  s.selected = GetListCtrl().GetSelectedCount();
+  return s;
+}
+
+}  // namespace project

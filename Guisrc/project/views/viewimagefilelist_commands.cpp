@@ -1,0 +1,262 @@
+// The file list's commands, their rules, its context menu and the rename
+// in place.
+#include <kelntk32/errors.h>
+#include <kelnui/menu.h>
+#include <kelnui/notify.h>
+#include <resource/commands.h>
+
+#include <app/common/apptexts.h>
+#include <project/model/entrynames.h>
+#include <project/model/kelndoc.h>
+#include <project/views/projectviewids.h>
+#include <project/views/viewimagefilelist.h>
+
+namespace project {
+
+namespace {
+
+constexpr int kLabelLimit = 64;
+
+int itemText(int id) {
+  switch (id) {
+    case res::ID_VIEW_LEVEL_UP:
+      return IDS_TIP_VIEW_LEVEL_UP;
+    case res::ID_VIEW_LARGE_ICONS:
+      return IDS_MENU_VIEW_LARGE_ICONS;
+    case res::ID_VIEW_SMALL_ICONS:
+      return IDS_MENU_VIEW_SMALL_ICONS;
+    case res::ID_VIEW_LIST:
+      return IDS_MENU_VIEW_LIST;
+    case res::ID_VIEW_DETAILS:
+      return IDS_MENU_VIEW_DETAILS;
+    case res::ID_EDIT_NEW_FOLDER:
+      return IDS_MENU_NEW_DIRECTORY;
+    case res::ID_EDIT_RENAME_FILE:
+      return IDS_MENU_RENAME;
+    case res::ID_EDIT_DELETE:
+      return IDS_MENU_DELETE;
+    case res::ID_EDIT_RESTORE_FILES:
+      return IDS_MENU_RESTORE;
+    case res::ID_EDIT_SELECT_ALL:
+      return IDS_MENU_SELECT_ALL;
+    case res::ID_VIEW_PLAY:
+      return IDS_MENU_VIEW_PLAY;
+    case res::ID_EDIT_ROCK_RIDGE_PROPERTIES:
+      return IDS_MENU_EDIT_ROCK_RIDGE_PROPERTIES;
+    default:
+      return 0;
+  }
+}
+
+// The popup of a kind, labelled from the UI texts.
+std::vector<ui::MenuItemTemplate> contextMenu(int kind) {
+  std::vector<ui::MenuItemTemplate> items;
+  for (int id : ContextMenuItems(kind)) {
+    if (id == kViewSubmenu) {
+      ui::MenuItemTemplate view{0, app::UiText(IDS_MENU_VIEW), {}};
+      for (int style : {res::ID_VIEW_LARGE_ICONS, res::ID_VIEW_SMALL_ICONS, res::ID_VIEW_LIST,
+                        res::ID_VIEW_DETAILS})
+        view.popup.push_back({style, app::UiText(itemText(style)), {}});
+      items.push_back(std::move(view));
+    } else {
+      items.push_back({id, id ? app::UiText(itemText(id)) : std::string(), {}});
+    }
+  }
+  return {{0, "FILE LIST", std::move(items)}};
+}
+
+}  // namespace
+
+void CViewImageFileList::BuildCommandMap() {
+  OnCommand(res::ID_EDIT_NEW_FOLDER, &CViewImageFileList::OnNewFolder);
+  OnCommand(res::ID_EDIT_RENAME_FILE, &CViewImageFileList::OnRename);
+  OnCommand(res::ID_EDIT_DELETE, &CViewImageFileList::OnDelete);
+  OnCommand(res::ID_EDIT_RESTORE_FILES, &CViewImageFileList::OnRestore);
+  OnCommand(res::ID_EDIT_ROCK_RIDGE_PROPERTIES, &CViewImageFileList::OnRockRidgeProperties);
+  OnCommand(res::ID_EDIT_SELECT_ALL, [this] { SelectAll(); });
+  OnCommand(res::ID_VIEW_LEVEL_UP, &CViewImageFileList::OnUpOneLevel);
+  OnCommand(res::ID_VIEW_NEW_TRACK, &CViewImageFileList::OnNewTrack);
+  OnCommand(res::ID_PROJECT_CONVERT_TRACK, &CViewImageFileList::OnConvertTrack);
+  OnCommand(res::ID_PROJECT_TRACK_PROPERTIES, &CViewImageFileList::OnTrackProperties);
+  OnCommand(res::ID_PROJECT_VERIFY_TRACK, &CViewImageFileList::OnVerifyTrack);
+  OnCommand(res::ID_VIEW_REFRESH, [this] { Refresh(); });
+  for (int id :
+       {res::ID_EDIT_NEW_FOLDER, res::ID_EDIT_RENAME_FILE, res::ID_EDIT_DELETE,
+        res::ID_EDIT_RESTORE_FILES, res::ID_EDIT_ROCK_RIDGE_PROPERTIES, res::ID_EDIT_SELECT_ALL,
+        res::ID_VIEW_LEVEL_UP, res::ID_VIEW_NEW_TRACK, res::ID_PROJECT_CONVERT_TRACK,
+        res::ID_PROJECT_TRACK_PROPERTIES, res::ID_PROJECT_VERIFY_TRACK, res::ID_VIEW_REFRESH})
+    OnUpdateCommandUI(id, &CViewImageFileList::OnUpdateCommand);
+  for (int id : {res::ID_VIEW_LARGE_ICONS, res::ID_VIEW_SMALL_ICONS, res::ID_VIEW_LIST,
+                 res::ID_VIEW_DETAILS}) {
+    OnCommand(id, [this, id] { OnViewStyle(id); });
+    OnUpdateCommandUI(id, &CViewImageFileList::OnUpdateViewStyle);
+  }
+}
+
+void CViewImageFileList::OnUpdateCommand(ui::CmdUI& cmd) {
+  cmd.Enable(FileListCommandEnabled(cmd.Id(), State()));
+}
+
+void CViewImageFileList::OnKeyDown(int qtKey, Qt::KeyboardModifiers mods) {
+  if (qtKey == Qt::Key_Delete && mods == Qt::NoModifier && !editingLabel_) {
+    if (FileListCommandEnabled(res::ID_EDIT_DELETE, State()))
+      OnDelete();
+    return;
+  }
+  CKELNProjectListBase::OnKeyDown(qtKey, mods);
+}
+
+void CViewImageFileList::OnNewTrack() {
+  if (CKelnDoc* doc = GetKelnDoc())
+    doc->CreateTrack(Owner(Owner::MainWindow));
+}
+
+void CViewImageFileList::OnConvertTrack() {
+  if (CKelnDoc* doc = GetKelnDoc())
+    doc->ConvertCurrentTrackToPhysical("", 0, 0, 0, 0, 0, 0);
+}
+
+void CViewImageFileList::OnTrackProperties() {
+  if (CKelnDoc* doc = GetKelnDoc())
+    doc->ShowTrackProperties(doc->GetTrackType(doc->GetCurrentTrack()), doc->IsVirtualTrack());
+}
+
+void CViewImageFileList::OnVerifyTrack() {
+  if (CKelnDoc* doc = GetKelnDoc())
+    doc->VerifyCurrentTrack();
+}
+
+// ---------------------------------------------------------------- new folder
+
+void CViewImageFileList::OnNewFolder() {
+  CKelnDoc* doc = GetKelnDoc();
+  if (!doc)
+    return;
+  std::vector<std::string> taken;
+  taken.reserve(static_cast<std::size_t>(source_.RowCount()));
+  for (int row = 0; row < source_.RowCount(); ++row)
+    taken.push_back(source_.Text(row, COL_NAME));
+  const std::string name = NewFolderName(app::UiText(IDS_FOLDER_BASE), taken);
+  const uint64_t shown = doc->UI().EngineMessagesShown();
+  if (!doc->NewDirectory(name)) {
+    ReportFileFailure(IDS_FOLDER_NOT_MADE, name, doc->UI().AppName(), shown);
+    return;
+  }
+  doc->RefreshListView();
+  const int row = source_.FindName(name);
+  if (row < 0 || doc->IsPacketWrittenTrack())
+    return;
+  ui::ListCtrl list = GetListCtrl();
+  for (int r = list.GetNextSelected(-1); r >= 0; r = list.GetNextSelected(r))
+    list.SetItemState(r, 0, ui::LVIS_SELECTED);
+  list.SetItemState(row, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                    ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+  list.EnsureVisible(row);
+  list.EditLabel(row);
+}
+
+// ---------------------------------------------------------------- rename
+
+void CViewImageFileList::OnRename() {
+  const int row = GetListCtrl().GetNextSelected(-1);
+  if (row >= 0)
+    GetListCtrl().EditLabel(row);
+}
+
+void CViewImageFileList::OnBeginLabelEdit(ui::NotifyInfo& n) {
+  if (layout_ != kFileSystemLayout || State().audioNode || !source_.At(n.item)) {
+    n.result = 1;
+    return;
+  }
+  editingLabel_ = true;
+  GetListCtrl().GetEditControl().LimitText(kLabelLimit);
+  n.result = 0;
+}
+
+void CViewImageFileList::OnEndLabelEdit(ui::NotifyInfo& n) {
+  editingLabel_ = false;
+  // The list never keeps the typed text: a refresh shows the document's name.
+  n.result = 0;
+  CKelnDoc* doc = GetKelnDoc();
+  const FileListSource::Entry* e = source_.At(n.item);
+  if (!n.text || n.text->empty() || !doc || !e || *n.text == e->name)
+    return;
+  const std::string oldName = e->name;
+  const std::string newName = *n.text;
+  // One plain name: separators, "." and "..", NUL and control characters
+  // would make the engine act on another path.
+  if (!IsNewEntryName(newName)) {
+    doc->UI().ShowMessage({app::UiText(IDS_NAME_REFUSED), doc->UI().AppName(),
+                           ui::MB_OK | ui::MB_ICONERROR, Owner::Of(this)});
+    return;
+  }
+  const uint64_t shown = doc->UI().EngineMessagesShown();
+  if (doc->RenameImageFile(oldName, newName)) {
+    doc->RefreshListView();
+    return;
+  }
+  const int sentence =
+      doc->LastFileError().ErrorCode == TK_ERR_NAME_EXISTS ? IDS_RENAME_EXISTS : IDS_RENAME_FAILED;
+  ReportFileFailure(sentence, oldName, doc->UI().AppName(), shown);
+}
+
+// ---------------------------------------------------------------- restore
+
+void CViewImageFileList::OnRestore() {
+  CKelnDoc* doc = GetKelnDoc();
+  const int row = GetListCtrl().GetNextSelected(-1);
+  const FileListSource::Entry* e = source_.At(row);
+  if (!doc || !e)
+    return;
+  const std::string name = e->name;
+  if (e->directory)
+    doc->ExtractDirectoryTree(name);
+  else
+    doc->ExtractFile(name);
+}
+
+// ---------------------------------------------------------------- context menu
+
+void CViewImageFileList::OnContextMenu(int, QPoint point) {
+  const FileListState state = State();
+  const int kind = ContextMenuKind(state);
+  if (kind < 0)
+    return;
+  ui::ListCtrl list = GetListCtrl();
+  if (point == QPoint(-1, -1)) {
+    // From the keyboard: the last selected row's icon, else the list's corner.
+    int last = -1;
+    for (int row = list.GetNextSelected(-1); row >= 0; row = list.GetNextSelected(row))
+      last = row;
+    point = list.ClientToScreen(last >= 0 ? list.GetItemRect(last, ui::LVIR_ICON).center()
+                                          : QPoint(0, 0));
+  }
+  ui::Menu menu;
+  menu.LoadMenu(contextMenu(kind));
+  ui::Menu popup = menu.GetSubMenu(0);
+  for (int id : GreyedMenuItems(kind, state))
+    popup.EnableMenuItem(static_cast<ui::UINT>(id), ui::MF_BYCOMMAND | ui::MF_GRAYED);
+  popup.TrackPopupMenu(ui::TPM_LEFTALIGN | ui::TPM_RIGHTBUTTON, point.x(), point.y(), this);
+}
+
+// ---------------------------------------------------------------- failures
+
+void CViewImageFileList::ReportFileFailure(int sentence, const std::string& subject,
+                                           const std::string& caption, uint64_t shownBefore) {
+  if (CKelnDoc* doc = GetKelnDoc())
+    ReportFailure(sentence, subject, caption, doc->LastFileError(), shownBefore);
+}
+
+void CViewImageFileList::ReportFailure(int sentence, const std::string& subject,
+                                       const std::string& caption, const TKError_t& err,
+                                       uint64_t shownBefore) {
+  CKelnDoc* doc = GetKelnDoc();
+  if (!doc)
+    return;
+  std::string text = app::FillText(app::UiText(sentence), subject);
+  if (doc->UI().EngineMessagesShown() == shownBefore && err.ErrorText[0] != '\0')
+    text += std::string("\n\n") + err.ErrorText;
+  doc->UI().ShowMessage({text, caption, ui::MB_OK | ui::MB_ICONEXCLAMATION, Owner::Of(this)});
+}
+
+}  // namespace project

@@ -4,7 +4,8 @@
 #   asan     (the default) every test under AddressSanitizer and UBSan, built by clang
 #   default  every test in the plain build, the one ./run.sh starts
 #   tsan     the tests labelled thread under ThreadSanitizer
-# Extra ctest arguments go in CTEST_ARGS, e.g. CTEST_ARGS="-R Settings" ./test.sh;
+# Extra ctest arguments go in CTEST_ARGS, e.g. CTEST_ARGS="-R settings" ./test.sh
+# (each test program is one test; GTEST_FILTER="Suite.*" picks cases in it);
 # KELN_SLOW_TESTS=1 adds the tests labelled slow.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"

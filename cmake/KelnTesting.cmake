@@ -1,23 +1,37 @@
-# keln_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>])
+# keln_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>]
+#               [EACH_CASE])
 #
-# One GoogleTest program, registered with CTest test by test. Every test
-# program links the hermetic main (temporary HOME and XDG folders, fixed
-# locale). LABELS thread marks the tests that CI also runs under
-# ThreadSanitizer (the target keln_thread_tests builds just those programs);
-# LABELS slow the long runs that ./test.sh leaves out unless KELN_SLOW_TESTS=1;
-# LABELS display the widget tests that run on a private X server
-# (keln_x11_test_env starts Xvfb itself), so `ctest -L display` runs them.
+# One GoogleTest program, run by CTest as one test: the whole program in one
+# process, so its start-up (sandbox, QApplication, engine) is paid once, not
+# once a case. A failure names its cases in the program's "[  FAILED  ]"
+# lines, which ctest --output-on-failure prints; one case alone runs as
+# `GTEST_FILTER=Suite.Case ctest -R <name>` or through the program itself
+# (`bin/<name> --gtest_filter=Suite.Case`). Every test program links the
+# hermetic main (temporary HOME and XDG folders, fixed locale).
+#
+# LABELS thread marks the tests that CI also runs under ThreadSanitizer (the
+# target keln_thread_tests builds just those programs); LABELS slow the long
+# runs that ./test.sh leaves out unless KELN_SLOW_TESTS=1; LABELS display the
+# widget tests that run on a private X server (keln_x11_test_env starts Xvfb
+# itself), so `ctest -L display` runs them.
+#
+# EACH_CASE registers every case as a CTest test <name>.Suite.Case of its
+# own in a fresh process, for a program whose cases leave process-wide state
+# behind that a later case must not meet.
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
 add_custom_target(keln_thread_tests)
 
+# How long one CTest test may run: a whole program, under the sanitizers, on
+# a machine busy with other builds (the longest take about 150 s there).
+set(KELN_TEST_TIMEOUT 900)
+
 function(keln_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "EACH_CASE" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE keln_test_main GTest::gtest GTest::gmock ${ARG_LIBS})
-  # One label a test: the discovered tests' properties lose every list
-  # separator, so "unit;thread" would arrive as one label "unit thread".
+  # One label a test, as the suites select them: thread, slow, display or unit.
   set(label unit)
   if("thread" IN_LIST ARG_LABELS)
     set(label thread)
@@ -27,10 +41,16 @@ function(keln_add_test name)
   elseif("display" IN_LIST ARG_LABELS)
     set(label display)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label} TIMEOUT 300)
+  if(ARG_EACH_CASE)
+    gtest_discover_tests(${name}
+      TEST_PREFIX ${name}.
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS ${label} TIMEOUT 300)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT ${KELN_TEST_TIMEOUT})
+  endif()
 endfunction()
 
 # keln_add_fuzz_target(<name> SOURCES <files...> [LIBS <targets...>])

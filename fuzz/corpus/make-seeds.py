@@ -117,6 +117,22 @@ put("mpegheader", "layer3", bytes([0xFF, 0xFB, 0x90, 0x64, 0xFF, 0xF3, 0x48, 0xC
 put("trackinfo", "cdtext", b"\x05TITLETITLE=One\nARTIST=Two\n")
 put("playlist", "m3u", "#EXTM3U\n#EXTINF:10,Title\nmusic/one.mp3\r\n\n/abs/two.wav\n")
 
+# --- damage to the UDF sample image (see udfreader_fuzz.cpp): a revision
+# byte, then changes of 5 bytes (structure sector, offset, byte, re-seal)
+def udf_damage(revision_bit, changes):
+    return bytes([revision_bit]) + b"".join(
+        struct.pack("<BHBB", sector, offset, value, reseal)
+        for sector, offset, value, reseal in changes)
+
+
+put("udfreader", "intact-1.02", udf_damage(0, []))
+put("udfreader", "intact-2.01", udf_damage(1, []))
+# Lengths and locations past the tag, re-sealed so the reader walks them.
+put("udfreader", "lengths-resealed",
+    udf_damage(0, [(s, 20 + 4 * (s % 8), 0xFF, 1) for s in range(32)]))
+# A tag CRC length that runs past the sector.
+put("udfreader", "crc-length-past-sector", udf_damage(1, [(s, 11, 0x7F, 0) for s in range(32)]))
+
 # --- the driver installer: a registry view file and command lines
 put("registryfile", "record",
     "KelnRegistry 1\nkey\tSOFTWARE\nkey\tSOFTWARE\\Keln Software\\DIFx\\{A}\n"

@@ -1,12 +1,12 @@
 // The tests' UDF reader meets damaged images: it must report a problem or
 // read what it can, and never read outside the image it was given (the
-// sanitizer build proves the second part).
+// sanitizer build proves the second part). The cases here are fixed ones;
+// random damage is the fuzz target's (fuzz/udfreader_fuzz.cpp).
 
 #include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
 
 #include <cstring>
-#include <random>
 
 #include "udf/udfimage.h"
 #include "udfreader.h"
@@ -39,16 +39,6 @@ std::vector<uint8_t> sampleImage(uint16_t revision) {
 
 uint32_t sectorsOf(const std::vector<uint8_t>& image) {
   return static_cast<uint32_t>(image.size() / 2048);
-}
-
-// Re-seals the descriptor at the start of a sector after a change, so the
-// reader walks into the changed fields instead of stopping at the CRC.
-void reseal(std::vector<uint8_t>& image, uint32_t sector) {
-  uint8_t* d = image.data() + uint64_t{sector} * 2048;
-  const uint16_t id = keln::tk::image::udf::get16(d);
-  const size_t length = std::min<size_t>(16 + keln::tk::image::udf::get16(d + 10), 2048);
-  keln::tk::image::udf::finishTag(d, id, keln::tk::image::udf::get16(d + 2),
-                                  keln::tk::image::udf::get32(d + 12), length);
 }
 
 }  // namespace
@@ -86,38 +76,6 @@ TEST(UdfReader, TruncatedImagesAreRefusedWithoutReadingPastThem) {
       EXPECT_EQ(readData(readerForBytes(cut), a, data), whole) << keep;
     }
     readUdf(readerForBytes(cut), keep, volume, problem);
-  }
-}
-
-TEST(UdfReader, DamagedFieldsNeverLeadOutsideTheImage) {
-  for (uint16_t revision : {0x102, 0x201}) {
-    const std::vector<uint8_t> image = sampleImage(revision);
-    // The sectors that hold structures: damage goes there.
-    std::vector<uint32_t> structures;
-    for (uint32_t s = 0; s < sectorsOf(image); ++s) {
-      const uint8_t* d = image.data() + uint64_t{s} * 2048;
-      if (std::any_of(d, d + 2048, [](uint8_t b) { return b != 0; }))
-        structures.push_back(s);
-    }
-    std::mt19937 random(revision);
-    for (int round = 0; round < 3000; ++round) {
-      std::vector<uint8_t> damaged = image;
-      const uint32_t sector = structures[random() % structures.size()];
-      for (int hits = 1 + static_cast<int>(random() % 4); hits > 0; --hits) {
-        // Mostly the first bytes, where the lengths and addresses are.
-        const size_t offset = random() % 4 == 0 ? random() % 2048 : random() % 256;
-        damaged[uint64_t{sector} * 2048 + offset] = static_cast<uint8_t>(random());
-      }
-      if (random() % 2)
-        reseal(damaged, sector);
-      ReadVolume volume;
-      std::string problem;
-      for (bool checkTags : {true, false}) {
-        if (!readUdf(readerForBytes(damaged), sectorsOf(damaged), volume, problem, checkTags)) {
-          EXPECT_FALSE(problem.empty());
-        }
-      }
-    }
   }
 }
 

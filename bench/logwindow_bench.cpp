@@ -4,8 +4,10 @@
 // - 100,000 COPY lines: each batch line is echoed, then one host file copied;
 // - a DIR of one folder of 100,000 entries: one line an entry.
 // Prints each round's seconds, the median ratio program / engine (goal: 1.5
-// or less) and the longest time the program's window went without handling
-// its events during a run (it should stay well under a tenth of a second).
+// or less), the longest time the program's window went without handling
+// its events during a run (it should stay well under a tenth of a second)
+// and the most memory the program held after a batch above what it held
+// when its window was up (goal: 20 MiB or less).
 // Runs on the platform QT_QPA_PLATFORM names (offscreen when unset); under
 // `xvfb-run -a` it paints to a real X server, as a user's desktop does.
 // A plain program: it starts the program and the engine itself.
@@ -62,7 +64,17 @@ struct Batch {
   fs::path file;
   std::vector<double> engine, program;
   double longestGap = 0;  // seconds without the program's event loop turning
+  double keptMiB = 0;     // the most the program held after a run above its start
 };
+
+// Resident memory of the process in MiB (VmRSS).
+double residentMiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0)
+      return std::stod(line.substr(6)) / 1024;
+  return 0;
+}
 
 double runEngineAlone(const fs::path& work, const fs::path& batch) {
   TKError_t err{};
@@ -96,6 +108,7 @@ double runProgram(int run, const fs::path& work, Batch& batch) {
     api->mf_SetCurrentWorkingDirectory(work.c_str(), &err);
   for (int i = 0; i < 20; ++i)
     QCoreApplication::processEvents();
+  const double startMiB = residentMiB();
 
   // A timer that fires whenever the event loop gets a turn: the longest
   // interval between two firings is the longest the window was deaf.
@@ -116,6 +129,9 @@ double runProgram(int run, const fs::path& work, Batch& batch) {
   gap = std::max(gap, std::chrono::duration<double>(Clock::now() - last).count());
   tick.stop();
   batch.longestGap = std::max(batch.longestGap, gap);
+  for (int i = 0; i < 20; ++i)
+    QCoreApplication::processEvents();
+  batch.keptMiB = std::max(batch.keptMiB, residentMiB() - startMiB);
   keln.ExitInstance();
   if (!ok)
     std::fprintf(stderr, "program: the batch failed\n");
@@ -130,6 +146,7 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each round as it ends
   const fs::path root = bench::makeHome("keln-log-bench-", {"work"});
   QApplication qt(argc, argv);
   qt.setQuitOnLastWindowClosed(false);
@@ -138,6 +155,7 @@ int main(int argc, char** argv) {
     lines = std::max(1, std::atoi(n));
   constexpr int kRounds = 3;
   constexpr double kGoal = 1.5;
+  constexpr double kKeptGoalMiB = 20;
 
   const fs::path work = root / "work";
   const fs::path files = makeFiles(root, lines);
@@ -148,8 +166,8 @@ int main(int argc, char** argv) {
   writeBatch(root / "copies.bat", copies);
   writeBatch(root / "dir.bat", {"NEWVOL LOGBENCH", "NEWTRK 2", "COPYTREE " + files.string() + " F",
                                 "CD F", "DIR", "DELVOL"});
-  std::vector<Batch> batches{{"COPY lines", root / "copies.bat", {}, {}, 0},
-                             {"DIR of one folder", root / "dir.bat", {}, {}, 0}};
+  std::vector<Batch> batches{{"COPY lines", root / "copies.bat", {}, {}, 0, 0},
+                             {"DIR of one folder", root / "dir.bat", {}, {}, 0, 0}};
 
   std::printf("%d lines a batch, platform %s, load average at start:", lines,
               qPrintable(QGuiApplication::platformName()));
@@ -180,12 +198,15 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < b.engine.size(); ++i)
       ratios.push_back(b.program[i] / b.engine[i]);
     const double ratio = median(ratios);
-    met = met && !ratios.empty() && ratio <= kGoal;
+    const bool fast = !ratios.empty() && ratio <= kGoal;
+    const bool small = b.keptMiB <= kKeptGoalMiB;
+    met = met && fast && small;
     std::printf(
         "%s: engine median %.3f s, program median %.3f s, median ratio %.2f (goal %.1f: %s); "
-        "longest deaf spell %.0f ms\n",
-        b.name, median(b.engine), median(b.program), ratio, kGoal,
-        !ratios.empty() && ratio <= kGoal ? "met" : "NOT met", b.longestGap * 1000);
+        "longest deaf spell %.0f ms; held after the batch %.0f MiB above the start (goal %.0f: "
+        "%s)\n",
+        b.name, median(b.engine), median(b.program), ratio, kGoal, fast ? "met" : "NOT met",
+        b.longestGap * 1000, b.keptMiB, kKeptGoalMiB, small ? "met" : "NOT met");
   }
   std::error_code ec;
   fs::remove_all(root, ec);

@@ -30,13 +30,26 @@ fs::path benchRoot() {
   return dir && *dir ? fs::path(dir) : fs::temp_directory_path() / "keln-volume-bench";
 }
 
-// Resident memory of the process in bytes (VmRSS).
-uint64_t residentBytes() {
+// A figure of /proc/self/status in bytes: VmRSS (resident now) or VmHWM
+// (the most resident since the last resetPeak).
+uint64_t statusBytes(const std::string& key) {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0)
-      return std::stoull(line.substr(6)) * 1024;
+    if (line.rfind(key, 0) == 0)
+      return std::stoull(line.substr(key.size())) * 1024;
   return 0;
+}
+uint64_t residentBytes() {
+  return statusBytes("VmRSS:");
+}
+uint64_t peakBytes() {
+  return statusBytes("VmHWM:");
+}
+void resetPeak() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+double mib(uint64_t bytes) {
+  return static_cast<double>(bytes) / (1 << 20);
 }
 
 // Makes `files` files of `bytes` bytes each, 100 to a folder, once.
@@ -90,6 +103,7 @@ void BM_Add100000Files(benchmark::State& state) {
   const fs::path tree = makeTree("small", 100000, 512);
   startEngine();
   uint64_t held = 0;
+  int64_t kept = 0;
   for (auto _ : state) {
     state.PauseTiming();
     malloc_trim(0);
@@ -104,11 +118,15 @@ void BM_Add100000Files(benchmark::State& state) {
     state.PauseTiming();
     held = residentBytes() - before;
     tk_closevol(1, &err, v);
+    // What the engine gave back by itself: no trim of the benchmark's own.
+    kept = static_cast<int64_t>(residentBytes()) - static_cast<int64_t>(before);
     state.ResumeTiming();
   }
   state.counters["files/s"] = benchmark::Counter(100000.0 * static_cast<double>(state.iterations()),
                                                  benchmark::Counter::kIsRate);
-  state.counters["held MiB"] = static_cast<double>(held) / (1 << 20);
+  state.counters["held MiB"] = mib(held);
+  // Goal: 20 MiB at most once the volume is closed.
+  state.counters["kept after close MiB"] = static_cast<double>(kept) / (1 << 20);
 }
 BENCHMARK(BM_Add100000Files)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -226,6 +244,9 @@ double copySeconds(const fs::path& tree) {
 
 void convertTree(benchmark::State& state, const fs::path& tree, uint64_t bytes, const char* name) {
   startEngine();
+  malloc_trim(0);
+  const uint64_t base = residentBytes();
+  resetPeak();
   TKHandle v = freshVolume(name);
   TKError_t err{};
   if (!v || !tk_copytree(1, &err, v, tree.c_str(), "tree")) {
@@ -244,11 +265,17 @@ void convertTree(benchmark::State& state, const fs::path& tree, uint64_t bytes, 
     ::sync();
     state.ResumeTiming();
   }
+  const uint64_t peak = peakBytes();
   tk_closevol(1, &err, v);
-  const double mib = static_cast<double>(bytes) / (1 << 20);
-  state.counters["MiB/s"] = benchmark::Counter(mib * static_cast<double>(state.iterations()),
+  const int64_t kept = static_cast<int64_t>(residentBytes()) - static_cast<int64_t>(base);
+  const double size = mib(bytes);
+  state.counters["MiB/s"] = benchmark::Counter(size * static_cast<double>(state.iterations()),
                                                benchmark::Counter::kIsRate);
-  state.counters["cp MiB/s"] = copy > 0 ? mib / copy : 0;
+  state.counters["cp MiB/s"] = copy > 0 ? size / copy : 0;
+  // The volume and its conversion at their largest, and what stays once the
+  // volume is closed (goal: 20 MiB at most).
+  state.counters["peak MiB"] = mib(peak > base ? peak - base : 0);
+  state.counters["kept after close MiB"] = static_cast<double>(kept) / (1 << 20);
 }
 
 void BM_Convert2GiBIn2000Files(benchmark::State& state) {

@@ -119,9 +119,11 @@ void EngineCallbacks::AddLine(int target, const char* text, bool temporary) {
 // ---------------------------------------------------------------- interrupt
 
 std::int32_t EngineCallbacks::GetUserInterrupt() {
-  // The pump delivers a Cancel click or an Esc like any other input.
+  // The pump delivers a Cancel click or an Esc like any other input. The
+  // engine polls once a file or block, far more often than a user acts, so
+  // the queue is looked at only when the pump has not run for a while.
   if (queue_.OnGuiThread())
-    pump_.PumpMessages(3);
+    pump_.PumpMessagesIfDue(3);
   bool stop = IsInterruptRequested();
   if (stop)
     WriteLine("User interrupt detected");

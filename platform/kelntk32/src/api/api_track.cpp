@@ -2,6 +2,7 @@
 // systems, boot image and conversion.
 
 #include "api/volumecalls.h"
+#include "core/freememory.h"
 #include "volume/physical.h"
 #include "volume/trackops.h"
 #include "volume/treeops.h"
@@ -89,7 +90,10 @@ int tk_phystrk(uint16_t mode, TKError_t* err, TKHandle volume, const char* file,
     if (!volume::selectedTrack(v, t, fail))
       return call.fail(fail);
     const std::string target = file && *file ? call.hostPath(file) : std::string();
-    if (!volume::convertTrack(v, v.current, target, call.progress, fail))
+    const bool converted = volume::convertTrack(v, v.current, target, call.progress, fail);
+    // The image's plan of every file is gone now, written or not.
+    returnFreeMemory();
+    if (!converted)
       return call.fail(fail);
     call.lines.push_back("Physical image written: " + t->physicalImage);
     return 1;

@@ -2,6 +2,7 @@
 // their information, parameters, track directory and CD-Text.
 
 #include "api/volumecalls.h"
+#include "core/freememory.h"
 #include "core/textfield.h"
 #include "devices/devicebackend.h"
 #include "devices/recorderdevice.h"
@@ -42,6 +43,8 @@ TKHandle registerVolume(const VolumeCall& call, std::shared_ptr<OpenVolume> v, T
 
 // Forgets a volume that was closed or deleted.
 void forget(TKHandle handle) {
+  // The volume goes here unless a call still holds it; either way its tree
+  // is freed by now or soon, and the memory goes back with this one.
   core().volumes().take(handle);
   TKError_t scratch{};
   core().run("forget", &scratch, [&](EngineState& s) {
@@ -49,6 +52,7 @@ void forget(TKHandle handle) {
       s.commandVolume = 0;
     return 1;
   });
+  returnFreeMemory();
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Volumes at scale over the real engine:
 // - a generated tree of 100,000 small files added to a data track: files per
 //   second and the engine memory the volume holds (goal: added in under 3 s,
-//   held in under 100 MiB);
+//   held in under 100 MiB; once it is closed, within 20 MiB of before);
 // - a tree of 2 GiB in 2,000 files converted to an ISO image: MiB/s beside
-//   `cp -r --reflink=never` of the same tree on the same disk, both with a
-//   warm cache (goal: at least 0.8 of the copy's rate).
+//   `cp -r --reflink=never` of the same tree on the same disk, in turns over
+//   three rounds with one flush policy, both with a warm cache (goal: a
+//   median ratio of at least 0.8 of the copy's rate); the conversion's peak
+//   memory and what stays once its volume is closed.
 // The trees are made once in KELN_BENCH_DIR (default: a folder in /tmp) and
 // kept for later runs.
 #include <benchmark/benchmark.h>
@@ -20,6 +22,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "fairpairs.h"
 
 namespace fs = std::filesystem;
 
@@ -227,21 +231,9 @@ BENCHMARK(BM_CloseUnchanged100000Files)
     ->Iterations(3)
     ->UseRealTime();
 
-// Seconds of `cp -r --reflink=never` of the tree into a fresh folder.
-double copySeconds(const fs::path& tree) {
-  const fs::path target = benchRoot() / "copy";
-  fs::remove_all(target);
-  const std::string command =
-      "cp -r --reflink=never '" + tree.string() + "' '" + target.string() + "' && sync";
-  const auto start = std::chrono::steady_clock::now();
-  if (std::system(command.c_str()) != 0)
-    return 0;
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  fs::remove_all(target);
-  return seconds;
-}
-
+// The tree converted to an ISO image beside `cp -r --reflink=never` of it
+// into a fresh folder, in turns for three rounds with one flush policy for
+// both (fairpairs.h), both from a warm cache.
 void convertTree(benchmark::State& state, const fs::path& tree, uint64_t bytes, const char* name) {
   startEngine();
   malloc_trim(0);
@@ -253,25 +245,40 @@ void convertTree(benchmark::State& state, const fs::path& tree, uint64_t bytes, 
     state.SkipWithError(err.ErrorText);
     return;
   }
-  // Both read from a warm cache: one copy before measuring.
-  copySeconds(tree);
-  const double copy = copySeconds(tree);
-  for (auto _ : state) {
-    if (!tk_phystrk(1, &err, v, "", 0, 0, 0, 0, 0, 0)) {
-      state.SkipWithError(err.ErrorText);
-      break;
-    }
-    state.PauseTiming();
-    ::sync();
-    state.ResumeTiming();
-  }
+  const fs::path copy = benchRoot() / "copy";
+  const std::string command =
+      "cp -r --reflink=never '" + tree.string() + "' '" + copy.string() + "'";
+  const bench::Side cp{[&] { fs::remove_all(copy); },
+                       [&](std::string& error) {
+                         error = "cp -r failed";
+                         return std::system(command.c_str()) == 0;
+                       },
+                       copy};
+  const bench::Side convert{[] {},
+                            [&](std::string& error) {
+                              const bool ok = tk_phystrk(1, &err, v, "", 0, 0, 0, 0, 0, 0) != 0;
+                              error = err.ErrorText;
+                              return ok;
+                            },
+                            benchRoot() / "work"};  // where the image goes
+  bench::PairTimes times;
+  std::string error;
+  cp.run(error);  // a warm cache for both
+  const bool ran = bench::runPairs(benchRoot(), 3, cp, convert, times, error);
   const uint64_t peak = peakBytes();
   tk_closevol(1, &err, v);
   const int64_t kept = static_cast<int64_t>(residentBytes()) - static_cast<int64_t>(base);
+  if (!ran) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state)
+    state.SetIterationTime(bench::median(times.ours));
   const double size = mib(bytes);
-  state.counters["MiB/s"] = benchmark::Counter(size * static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
-  state.counters["cp MiB/s"] = copy > 0 ? size / copy : 0;
+  state.counters["MiB/s"] = size / bench::median(times.ours);
+  state.counters["cp MiB/s"] = size / bench::median(times.reference);
+  // Goal for the large tree: 0.8 or more.
+  state.counters["median ratio"] = times.speedRatio();
   // The volume and its conversion at their largest, and what stays once the
   // volume is closed (goal: 20 MiB at most).
   state.counters["peak MiB"] = mib(peak > base ? peak - base : 0);
@@ -281,12 +288,12 @@ void convertTree(benchmark::State& state, const fs::path& tree, uint64_t bytes, 
 void BM_Convert2GiBIn2000Files(benchmark::State& state) {
   convertTree(state, makeTree("large", 2000, 1 << 20), uint64_t{2000} << 20, "Large");
 }
-BENCHMARK(BM_Convert2GiBIn2000Files)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Convert2GiBIn2000Files)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 void BM_Convert100000Files(benchmark::State& state) {
   convertTree(state, makeTree("small", 100000, 512), uint64_t{100000} * 512, "SmallImage");
 }
-BENCHMARK(BM_Convert100000Files)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Convert100000Files)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 }  // namespace
 

@@ -1,9 +1,10 @@
 #pragma once
 // Our work timed beside a reference tool's doing the same, fairly:
-// - one flush policy for both: each side's time runs until every file it
-//   made is on disk (fdatasync of each, as neither side asks for it itself),
-//   and before either starts the file system that holds both is flushed
-//   untimed (syncfs), so neither side pays for the other's write-back;
+// - one flush policy for both: each side's time runs until the file system
+//   that holds its output has written everything back (one syncfs, so a
+//   side that makes many files pays no call per file), and before either
+//   starts that file system is flushed untimed, so neither side pays for
+//   the other's write-back;
 // - the sides alternate, reference then ours (A B A B), for several rounds,
 //   and the ratio is the median of the rounds' ratios, so a burst of the
 //   machine's other work moves one round, not the answer.
@@ -28,26 +29,6 @@ inline bool flushFileSystem(const std::filesystem::path& path) {
   const bool ok = ::syncfs(fd) == 0;
   ::close(fd);
   return ok;
-}
-
-// Writes each regular file at or under `path` to disk.
-inline bool flushFiles(const std::filesystem::path& path) {
-  namespace fs = std::filesystem;
-  auto flushOne = [](const fs::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-      return false;
-    const bool ok = ::fdatasync(fd) == 0;
-    ::close(fd);
-    return ok;
-  };
-  std::error_code ec;
-  if (!fs::is_directory(path, ec))
-    return flushOne(path);
-  for (const auto& entry : fs::recursive_directory_iterator(path, ec))
-    if (entry.is_regular_file() && !flushOne(entry.path()))
-      return false;
-  return !ec;
 }
 
 inline double median(std::vector<double> v) {
@@ -89,7 +70,7 @@ inline bool runPairs(const std::filesystem::path& folder, int rounds, const Side
     const auto start = Clock::now();
     if (!side.run(error))
       return false;
-    if (!flushFiles(side.output)) {
+    if (!flushFileSystem(side.output)) {
       error = "cannot flush " + side.output.string();
       return false;
     }

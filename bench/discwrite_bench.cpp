@@ -1,8 +1,8 @@
 // Writing a 2 GiB volume's image to a simulated recorder at time scale 0:
-// MiB/s beside `cp --reflink=never` of the same bytes on the same disk, both
-// flushed to disk and both from a warm cache (goal: at least 0.9 of the
-// copy's rate). The image is made once in KELN_BENCH_DIR (default: a folder
-// in /tmp) and kept for later runs.
+// MiB/s beside `cp --reflink=never` of the same bytes on the same disk, in
+// turns over three rounds, both flushed the same way and both from a warm
+// cache (goal: a median ratio of at least 0.9 of the copy's rate). The image is made once in
+// KELN_BENCH_DIR (default: a folder in /tmp) and kept for later runs.
 #include <benchmark/benchmark.h>
 #include <kelntk32/engine.h>
 #include <kelntk32/errors.h>
@@ -14,6 +14,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "fairpairs.h"
 
 namespace fs = std::filesystem;
 
@@ -83,47 +85,46 @@ TKHandle startEngine(const fs::path& image) {
   return recorder;
 }
 
-// Seconds of `cp --reflink=never` of the image and a sync.
-double copySeconds(const fs::path& image) {
-  const fs::path target = benchRoot() / "copy.iso";
-  fs::remove(target);
-  const std::string command =
-      "cp --reflink=never '" + image.string() + "' '" + target.string() + "' && sync";
-  const auto start = std::chrono::steady_clock::now();
-  if (std::system(command.c_str()) != 0)
-    return 0;
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  fs::remove(target);
-  return seconds;
-}
-
+// The image written to the recorder beside `cp --reflink=never` of it, in
+// turns over three rounds with one flush policy for both (fairpairs.h); the
+// disc is erased between writes, untimed.
 void BM_Write2GiBImageToARecorder(benchmark::State& state) {
   const fs::path image = makeImage();
   const TKHandle recorder = startEngine(image);
-  copySeconds(image);  // a warm cache for both
-  const double copy = copySeconds(image);
+  const fs::path copy = benchRoot() / "copy.iso";
+  const std::string command = "cp --reflink=never '" + image.string() + "' '" + copy.string() + "'";
   TKError_t err{};
-  for (auto _ : state) {
-    if (!tk_writecd_vol(1, &err, 0, "Big", 16, recorder, 0, 0)) {
-      state.SkipWithError(err.ErrorText);
-      break;
-    }
-    state.PauseTiming();
-    ::sync();
-    tk_erasecd(1, &err, 1, 0, 0, recorder);
-    ::sync();
-    state.ResumeTiming();
+  const bench::Side cp{[&] { fs::remove(copy); },
+                       [&](std::string& error) {
+                         error = "cp failed";
+                         return std::system(command.c_str()) == 0;
+                       },
+                       copy};
+  const bench::Side write{[&] { tk_erasecd(1, &err, 1, 0, 0, recorder); },
+                          [&](std::string& error) {
+                            const bool ok = tk_writecd_vol(1, &err, 0, "Big", 16, recorder, 0, 0);
+                            error = err.ErrorText;
+                            return ok;
+                          },
+                          benchRoot() / "state"};  // the simulated disc
+  bench::PairTimes times;
+  std::string error;
+  cp.run(error);  // a warm cache for both
+  if (!bench::runPairs(benchRoot(), 3, cp, write, times, error)) {
+    state.SkipWithError(error.c_str());
+    return;
   }
+  for (auto _ : state)
+    state.SetIterationTime(bench::median(times.ours));
   const double mib = static_cast<double>(kImageBytes) / (1 << 20);
-  state.counters["MiB/s"] = benchmark::Counter(mib * static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
-  state.counters["cp MiB/s"] = copy > 0 ? mib / copy : 0;
+  state.counters["MiB/s"] = mib / bench::median(times.ours);
+  state.counters["cp MiB/s"] = mib / bench::median(times.reference);
+  state.counters["median ratio"] = times.speedRatio();  // goal: 0.9 or more
 }
 BENCHMARK(BM_Write2GiBImageToARecorder)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
+    ->Iterations(1)
+    ->UseManualTime();
 
 }  // namespace
 

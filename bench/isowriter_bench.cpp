@@ -1,22 +1,26 @@
 // Writing a 2 GiB tree of 2,000 files as an ISO image, beside copying the
-// same tree with `cp -r --reflink=never` into the same folder. Both start
-// from a warm cache; the image must come out at 0.8 of cp's speed or better.
+// same tree with `cp -r --reflink=never` into the same folder, in turns for
+// three rounds with one flush policy for both (fairpairs.h): the image must
+// come out at 0.8 of cp's speed or better (the median of the rounds' ratios).
+// Both start from a warm cache. The image is read back once and every file's
+// bytes compared with its source, and the copy's files counted and sized.
 //
 // The tree, the copy and the image go to $KELN_BENCH_DIR, else to the
-// current folder, and are removed at the end.
-#include <benchmark/benchmark.h>
+// current folder, and are removed at the end. A plain program.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <vector>
 
+#include "fairpairs.h"
+#include "iso/isoreader.h"
 #include "iso/isowriter.h"
 
 namespace fs = std::filesystem;
@@ -27,19 +31,15 @@ extern char** environ;
 namespace {
 
 constexpr int kFiles = 2000;
-constexpr uint64_t kTreeBytes = 2ull << 30;
-constexpr uint64_t kFileBytes = kTreeBytes / kFiles;
-constexpr int kFilesPerFolder = 100;
-
-// The fastest run of each, so a write-back of the machine's other work in
-// one run does not decide the ratio.
-double g_copySeconds = 0;
-double g_imageSeconds = 0;
-
-void keepFastest(double& best, double seconds) {
-  if (best == 0 || seconds < best)
-    best = seconds;
+// 2 GiB unless KELN_BENCH_TREE_MIB asks for less (a disk without room for
+// the tree, its copy and its image).
+uint64_t treeBytes() {
+  const char* mib = std::getenv("KELN_BENCH_TREE_MIB");
+  return mib && std::atoi(mib) > 0 ? uint64_t(std::atoi(mib)) << 20 : 2ull << 30;
 }
+const uint64_t kTreeBytes = treeBytes();
+const uint64_t kFileBytes = kTreeBytes / kFiles / 8 * 8;
+constexpr int kFilesPerFolder = 100;
 
 fs::path benchFolder() {
   const char* chosen = std::getenv("KELN_BENCH_DIR");
@@ -102,79 +102,91 @@ bool runCopy(const fs::path& from, const fs::path& to) {
   return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-struct Fixture {
-  fs::path folder = benchFolder();
-  fs::path tree = folder / "tree";
-  ImageNode root;
-  Fixture() {
-    fs::create_directories(tree);
-    makeTree(tree, root);
+// Every file of the image holds its source's bytes.
+bool imageMatchesTree(const fs::path& image, const fs::path& tree, std::string& error) {
+  std::vector<IsoFileExtents> files;
+  if (!readIsoExtents(image, {}, files, error))
+    return false;
+  if (files.size() != kFiles) {
+    error = "the image holds " + std::to_string(files.size()) + " files";
+    return false;
   }
-  ~Fixture() { fs::remove_all(folder); }
-};
+  std::ifstream in(image, std::ios::binary);
+  std::vector<char> got, want;
+  for (const IsoFileExtents& file : files) {
+    std::ifstream source(tree / file.path.substr(1), std::ios::binary);
+    want.assign(file.size, 0);
+    source.read(want.data(), static_cast<std::streamsize>(want.size()));
+    got.clear();
+    for (const IsoExtent& e : file.extents) {
+      const std::size_t at = got.size();
+      got.resize(at + e.bytes);
+      in.seekg(static_cast<std::streamoff>(e.sector) * 2048);
+      in.read(got.data() + at, e.bytes);
+    }
+    if (!source || !in || got != want) {
+      error = file.path + " differs from its source";
+      return false;
+    }
+  }
+  return true;
+}
 
-Fixture& fixture() {
-  static Fixture f;
-  return f;
+// The copy holds every file at its size.
+bool copyMatchesTree(const fs::path& copy, std::string& error) {
+  int count = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(copy))
+    if (entry.is_regular_file() && entry.file_size() == kFileBytes)
+      ++count;
+  if (count == kFiles)
+    return true;
+  error = "the copy holds " + std::to_string(count) + " whole files";
+  return false;
 }
 
 double mibPerSecond(double seconds) {
   return seconds > 0 ? static_cast<double>(kTreeBytes) / (1 << 20) / seconds : 0;
 }
 
-// Times `run` once per iteration, after `clear` has removed what the last
-// one made; `run` fills `error` and answers false on failure.
-template <typename Clear, typename Run>
-void timeRuns(benchmark::State& state, double& fastest, Clear clear, Run run) {
-  Fixture& f = fixture();
-  warm(f.tree);
-  for (auto _ : state) {
-    clear();
-    std::string error;
-    const auto start = std::chrono::steady_clock::now();
-    if (!run(error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    state.SetIterationTime(took.count());
-    keepFastest(fastest, took.count());
-  }
-  clear();
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTreeBytes));
-}
-
-void BM_CopyTreeWithCp(benchmark::State& state) {
-  const fs::path copy = fixture().folder / "copy";
-  timeRuns(
-      state, g_copySeconds, [&] { fs::remove_all(copy); },
-      [&](std::string& error) {
-        error = "cp -r failed";
-        return runCopy(fixture().tree, copy);
-      });
-}
-
-void BM_WriteIsoImage(benchmark::State& state) {
-  const fs::path image = fixture().folder / "tree.iso";
-  ImageOptions options;
-  options.volumeId = "BENCH";
-  timeRuns(
-      state, g_imageSeconds, [&] { fs::remove(image); },
-      [&](std::string& error) { return writeIsoImage(fixture().root, options, image, {}, error); });
-}
-
-BENCHMARK(BM_CopyTreeWithCp)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteIsoImage)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (g_copySeconds > 0 && g_imageSeconds > 0)
-    std::printf(
-        "cp -r --reflink=never: %.0f MiB/s, ISO image: %.0f MiB/s, ratio %.2f (goal 0.80)\n",
-        mibPerSecond(g_copySeconds), mibPerSecond(g_imageSeconds), g_copySeconds / g_imageSeconds);
-  return 0;
+int main() {
+  constexpr int kRounds = 3;
+  constexpr double kGoal = 0.8;
+  const fs::path folder = benchFolder();
+  const fs::path tree = folder / "tree", copy = folder / "copy", image = folder / "tree.iso";
+  ImageNode root;
+  fs::create_directories(tree);
+  makeTree(tree, root);
+  warm(tree);
+  ImageOptions options;
+  options.volumeId = "BENCH";
+
+  const bench::Side cp{[&] { fs::remove_all(copy); },
+                       [&](std::string& error) {
+                         error = "cp -r failed";
+                         return runCopy(tree, copy);
+                       },
+                       copy};
+  const bench::Side iso{
+      [&] { fs::remove(image); },
+      [&](std::string& error) { return writeIsoImage(root, options, image, {}, error); }, image};
+  bench::PairTimes times;
+  std::string error;
+  bool ok = bench::runPairs(folder, kRounds, cp, iso, times, error);
+  // Once more each, untimed, with the outputs checked.
+  ok = ok && cp.run(error) && copyMatchesTree(copy, error) && iso.run(error) &&
+       imageMatchesTree(image, tree, error);
+  fs::remove_all(folder);
+  if (!ok) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  const double ratio = times.speedRatio();
+  std::printf(
+      "cp -r --reflink=never: median %.0f MiB/s, ISO image: median %.0f MiB/s, median ratio %.2f "
+      "(goal %.2f: %s); both outputs checked\n",
+      mibPerSecond(bench::median(times.reference)), mibPerSecond(bench::median(times.ours)), ratio,
+      kGoal, ratio >= kGoal ? "met" : "NOT met");
+  return ratio >= kGoal ? 0 : 1;
 }

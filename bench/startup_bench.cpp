@@ -18,30 +18,10 @@
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
 
-namespace {
-
-// A home of its own, so no real settings or engine state are touched.
-std::filesystem::path makeHome() {
-  const std::filesystem::path root =
-      std::filesystem::temp_directory_path() / ("keln-startup-bench-" + std::to_string(getpid()));
-  for (const char* sub : {"home/.config", "home/.local/share", "engine", "runtime"})
-    std::filesystem::create_directories(root / sub);
-  std::filesystem::permissions(root / "runtime", std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::replace);
-  setenv("HOME", (root / "home").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (root / "home/.config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (root / "home/.local/share").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
-  setenv("KELN_ENGINE_STATE", (root / "engine").c_str(), 1);
-  unsetenv("KELN_ENGINE_WORLD");
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  return root;
-}
-
-}  // namespace
+#include "benchhome.h"
 
 int main(int argc, char** argv) {
-  const std::filesystem::path root = makeHome();
+  const std::filesystem::path root = bench::makeHome("keln-startup-bench-");
   QApplication qt(argc, argv);
   qt.setQuitOnLastWindowClosed(false);
   constexpr int kRuns = 5;

@@ -17,6 +17,7 @@ namespace app {
 namespace {
 std::atomic<EngineCallbacks*> g_current{nullptr};
 constexpr int kPumpRounds = 25;
+constexpr int kLinePumpRounds = 3;
 std::string textOf(const char* s) {
   return s ? std::string(s) : std::string();
 }
@@ -113,15 +114,20 @@ void EngineCallbacks::AddLine(int target, const char* text, bool temporary) {
     return;
   if (!text)
     return LogLineWriter::AddPlainLine(box, "pszMessage == NULL !?!");
-  lines_.AddLogLine(box, text, temporary);
+  // Once a frame, while a busy or progress window is up, the user's input
+  // gets its turn too: a long listing keeps the window answering.
+  if (lines_.AddLogLine(box, text, temporary))
+    pump_.PumpMessages(kLinePumpRounds);
 }
 
 // ---------------------------------------------------------------- interrupt
 
 std::int32_t EngineCallbacks::GetUserInterrupt() {
-  // The pump delivers a Cancel click or an Esc like any other input.
+  // The pump delivers a Cancel click or an Esc like any other input. The
+  // engine polls once a file or block, far more often than a user acts, so
+  // the queue is looked at only when the pump has not run for a while.
   if (queue_.OnGuiThread())
-    pump_.PumpMessages(3);
+    pump_.PumpMessagesIfDue(3);
   bool stop = IsInterruptRequested();
   if (stop)
     WriteLine("User interrupt detected");

@@ -43,6 +43,7 @@ class EngineCallbacks {
 
   StatusTargets& Targets() { return targets_; }
   MessagePump& Pump() { return pump_; }
+  LogLineWriter& Lines() { return lines_; }
 
   // Set by the Cancel buttons of the busy and progress windows, cleared by
   // the code that starts an operation and by a busy window going away.

@@ -5,6 +5,8 @@
 
 namespace app {
 
+MessagePump::MessagePump() : now_([] { return Clock::now(); }) {}
+
 int MessagePump::PumpOneMessage() {
   if (!IsEnabled())
     return 0;
@@ -15,11 +17,19 @@ int MessagePump::PumpOneMessage() {
 }
 
 int MessagePump::PumpMessages(int count) {
+  if (IsEnabled())
+    lastPump_ = now_();
   for (int i = 0; i < count; ++i) {
     if (!PumpOneMessage())
       return 0;
   }
   return count;
+}
+
+int MessagePump::PumpMessagesIfDue(int count) {
+  if (!IsEnabled() || now_() - lastPump_ < kPollInterval)
+    return 0;
+  return PumpMessages(count);
 }
 
 }  // namespace app

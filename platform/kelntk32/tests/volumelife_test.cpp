@@ -4,7 +4,10 @@
 
 #include <testsupport/hermetic.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -157,6 +160,56 @@ TEST_F(VolumeLife, AVolumeThatCannotBeSavedStaysOpenUntilItCanBe) {
   fs::create_directories(folder);
   ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
   EXPECT_NE(readFile(folder / "Precious.VOL").find(" Work\n"), std::string::npos);
+}
+
+// Closing writes the volume file only when a call may have changed the
+// volume; a file removed while the volume was open is written again.
+TEST_F(VolumeLife, ClosingRewritesTheFileOnlyWhenSomethingChanged) {
+  TKHandle v = newVolume("Steady");
+  ASSERT_NE(tk_newtrk(1, &err, v, 0, 0, TK_TRACK_DATA_ISO9660, 1, 0), 0);
+  ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+  const fs::path file = dir_ / "Steady.VOL";
+  const fs::path note = source("note.txt", "hello");
+  const struct Case {
+    const char* name;
+    std::function<void(TKHandle)> calls;
+    bool rewritten;
+  } cases[] = {
+      {"nothing", [](TKHandle) {}, false},
+      {"only reads, lists and moves the selection",
+       [&](TKHandle h) {
+         CurVolumeInfo_t info{};
+         TKTDirInfo_t dir{};
+         TrackParams_t params{};
+         FileInfo_t entry{};
+         tk_getvolinfo(1, &err, h, &info);
+         tk_tdir(1, &err, h, &dir);
+         tk_seltrk(1, &err, h, 1, 0);
+         tk_gettrackparms(1, &err, h, &params);
+         tk_cd(1, &err, h, "\\");
+         tk_getfirstfile(1, &err, h, &entry);
+         tk_verifyvol(1, &err, h);
+       },
+       false},
+      {"a file copied in", [&](TKHandle h) { tk_copy(1, &err, h, note.c_str()); }, true},
+      {"a refused change", [&](TKHandle h) { tk_newdir(1, &err, h, ""); }, true},
+      {"the file removed meanwhile", [&](TKHandle) { fs::remove(file); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    v = tk_openvol(1, &err, "Steady", 0);
+    ASSERT_NE(v, 0u) << err.ErrorText;
+    ASSERT_NE(tk_seltrk(1, &err, v, 1, 0), 0);
+    c.calls(v);
+    // Saving goes through a new file and a rename: a new inode says it was
+    // written, and so does a file that is there again.
+    struct stat old {};
+    const bool there = ::stat(file.c_str(), &old) == 0;
+    ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+    struct stat now {};
+    ASSERT_EQ(::stat(file.c_str(), &now), 0);
+    EXPECT_EQ(!there || now.st_ino != old.st_ino, c.rewritten);
+  }
 }
 
 TEST_F(VolumeLife, StoppingTheEngineSavesItsOpenVolumes) {

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -276,6 +277,43 @@ TEST_F(CallbacksTest, InterruptPollDeliversTheUsersInputAndDropsNone) {
   cb.Pump().Enable();
   EXPECT_EQ(f.GetUserInterrupt(nullptr), 0);
   EXPECT_EQ(edit.text(), "a") << "a key that is neither Esc nor Cancel still arrives";
+  cb.Pump().Disable();
+}
+
+TEST_F(CallbacksTest, InterruptPollsPumpOncePerIntervalWhateverPumpedLast) {
+  auto now = MessagePump::Clock::time_point() + std::chrono::hours(1);
+  cb.Pump().SetClock([&] { return now; });
+  QLineEdit edit;
+  edit.show();
+  auto type = [&](char c) {
+    QCoreApplication::postEvent(
+        &edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(QChar(c))));
+  };
+  cb.Pump().Enable();
+  type('a');
+  EXPECT_EQ(f.GetUserInterrupt(nullptr), 0);
+  EXPECT_EQ(edit.text(), "a") << "the first poll pumps";
+  type('b');
+  now += MessagePump::kPollInterval - std::chrono::milliseconds(1);
+  EXPECT_EQ(f.GetUserInterrupt(nullptr), 0);
+  EXPECT_EQ(edit.text(), "a") << "a poll within the interval leaves the queue alone";
+  now += std::chrono::milliseconds(1);
+  EXPECT_EQ(f.GetUserInterrupt(nullptr), 0);
+  EXPECT_EQ(edit.text(), "ab") << "the interval has passed: the key is delivered";
+
+  // A status text pumps as before, and starts the interval again for the polls.
+  type('c');
+  now += MessagePump::kPollInterval;
+  f.DisplayStatus(nullptr, "Reading", nullptr, 0);
+  EXPECT_EQ(edit.text(), "abc");
+  type('d');
+  now += std::chrono::milliseconds(1);
+  EXPECT_EQ(f.GetUserInterrupt(nullptr), 0);
+  EXPECT_EQ(edit.text(), "abc");
+  // A Cancel is read from the flag at every poll, pumped or not.
+  cb.SetInterruptRequest(true);
+  EXPECT_EQ(f.GetUserInterrupt(nullptr), 1);
+  cb.SetInterruptRequest(false);
   cb.Pump().Disable();
 }
 

@@ -2,6 +2,7 @@
 // systems, boot image and conversion.
 
 #include "api/volumecalls.h"
+#include "core/freememory.h"
 #include "volume/physical.h"
 #include "volume/trackops.h"
 #include "volume/treeops.h"
@@ -58,7 +59,7 @@ int tk_newtrkext(uint16_t mode, TKError_t* err, TKHandle volume, const char* nam
 
 int tk_seltrk(uint16_t mode, TKError_t* err, TKHandle volume, uint16_t track, int reserved) {
   TK_TRACE(TA(mode), TA(volume), TA(track), TA(reserved));
-  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+  return readVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     Failure f;
     return volume::selectTrack(v, track, f) ? 1 : call.fail(f);
   });
@@ -74,7 +75,7 @@ int tk_deltrk(uint16_t mode, TKError_t* err, TKHandle volume, uint16_t track, in
 
 int tk_verifytrk(uint16_t mode, TKError_t* err, TKHandle volume) {
   TK_TRACE(TA(mode), TA(volume));
-  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+  return readVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     Failure f;
     return volume::verifyTrack(v, v.current, call.progress, f) ? 1 : call.fail(f);
   });
@@ -89,7 +90,10 @@ int tk_phystrk(uint16_t mode, TKError_t* err, TKHandle volume, const char* file,
     if (!volume::selectedTrack(v, t, fail))
       return call.fail(fail);
     const std::string target = file && *file ? call.hostPath(file) : std::string();
-    if (!volume::convertTrack(v, v.current, target, call.progress, fail))
+    const bool converted = volume::convertTrack(v, v.current, target, call.progress, fail);
+    // The image's plan of every file is gone now, written or not.
+    returnFreeMemory();
+    if (!converted)
       return call.fail(fail);
     call.lines.push_back("Physical image written: " +
                          (t->physicalImage.empty() ? target : t->physicalImage));
@@ -99,7 +103,7 @@ int tk_phystrk(uint16_t mode, TKError_t* err, TKHandle volume, const char* file,
 
 int tk_gettrackparms(uint16_t mode, TKError_t* err, TKHandle volume, TrackParams_t* rec) {
   TK_TRACE(TA(mode), TA(volume), TA(rec));
-  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+  return readVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     if (!rec)
       return missingRecord(call);
     Failure f;
@@ -123,7 +127,7 @@ int tk_settrackparms(uint16_t mode, TKError_t* err, TKHandle volume, const Track
 
 int tk_gettrackinfo(uint16_t mode, TKError_t* err, TKHandle volume, CurTrackInfo_t* info) {
   TK_TRACE(TA(mode), TA(volume), TA(info));
-  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+  return readVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     if (!info)
       return missingRecord(call);
     Failure f;

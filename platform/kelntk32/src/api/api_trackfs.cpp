@@ -11,12 +11,14 @@ using namespace keln::tk::api;
 
 namespace {
 
-template <typename Op>
+// `reads`: the call changes nothing the volume file holds.
+template <bool reads = false, typename Op>
 int treeCall(const char* function, TKError_t* err, TKHandle volume, Op op) {
-  return onVolume(function, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+  auto body = [&](OpenVolume& v, VolumeCall& call) {
     Failure f;
     return op(v, call, f) ? 1 : call.fail(f);
-  });
+  };
+  return reads ? readVolume(function, err, volume, body) : onVolume(function, err, volume, body);
 }
 
 int attribute(const char* function, TKError_t* err, TKHandle volume, const char* path,
@@ -33,14 +35,14 @@ extern "C" {
 
 int tk_cd(uint16_t mode, TKError_t* err, TKHandle volume, const char* path) {
   TK_TRACE(TA(mode), TA(volume), TA(path));
-  return treeCall(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call, Failure& f) {
+  return treeCall<true>(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call, Failure& f) {
     return needText(call, path, "the path") && volume::changeFolder(v, path, f);
   });
 }
 
 int tk_getfirstfile(uint16_t mode, TKError_t* err, TKHandle volume, FileInfo_t* info) {
   TK_TRACE(TA(mode), TA(volume), TA(info));
-  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+  return readVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     Failure f;
     return !info ? missingRecord(call) : volume::listEntry(v, true, *info, f) ? 1 : call.fail(f);
   });
@@ -48,7 +50,7 @@ int tk_getfirstfile(uint16_t mode, TKError_t* err, TKHandle volume, FileInfo_t* 
 
 int tk_getnextfile(uint16_t mode, TKError_t* err, TKHandle volume, FileInfo_t* info) {
   TK_TRACE(TA(mode), TA(volume), TA(info));
-  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+  return readVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     Failure f;
     return !info ? missingRecord(call) : volume::listEntry(v, false, *info, f) ? 1 : call.fail(f);
   });
@@ -106,7 +108,7 @@ int tk_deltree(uint16_t mode, TKError_t* err, TKHandle volume, const char* path)
 int tk_readfile(uint16_t mode, TKError_t* err, TKHandle volume, const char* path,
                 const char* hostFile, int reserved, uint32_t* size) {
   TK_TRACE(TA(mode), TA(volume), TA(path), TA(hostFile), TA(reserved), TA(size));
-  return treeCall(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call, Failure& f) {
+  return treeCall<true>(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call, Failure& f) {
     uint64_t bytes = 0;
     if (!needText(call, path, "the path") || !needText(call, hostFile, "the host file") ||
         !volume::readEntry(v, path, call.hostPath(hostFile), bytes, f))

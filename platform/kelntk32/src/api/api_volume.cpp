@@ -2,6 +2,7 @@
 // their information, parameters, track directory and CD-Text.
 
 #include "api/volumecalls.h"
+#include "core/freememory.h"
 #include "core/textfield.h"
 #include "devices/devicebackend.h"
 #include "devices/recorderdevice.h"
@@ -42,6 +43,8 @@ TKHandle registerVolume(const VolumeCall& call, std::shared_ptr<OpenVolume> v, T
 
 // Forgets a volume that was closed or deleted.
 void forget(TKHandle handle) {
+  // The volume goes here unless a call still holds it; either way its tree
+  // is freed by now or soon, and the memory goes back with this one.
   core().volumes().take(handle);
   TKError_t scratch{};
   core().run("forget", &scratch, [&](EngineState& s) {
@@ -49,6 +52,7 @@ void forget(TKHandle handle) {
       s.commandVolume = 0;
     return 1;
   });
+  returnFreeMemory();
 }
 
 }  // namespace
@@ -185,7 +189,7 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
 
 int tk_closevol(uint16_t mode, TKError_t* err, TKHandle volume) {
   TK_TRACE(TA(mode), TA(volume));
-  int closed = onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+  int closed = readVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     Failure f;
     bool saved = volume::closeVolume(v, f);
     call.lines.push_back((saved ? "Volume saved: " : "Volume closed unsaved: ") +
@@ -215,7 +219,7 @@ int tk_delvol(uint16_t mode, TKError_t* err, TKHandle volume, int reserved) {
 
 int tk_verifyvol(uint16_t mode, TKError_t* err, TKHandle volume) {
   TK_TRACE(TA(mode), TA(volume));
-  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+  return readVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     Failure f;
     return volume::verifyVolume(v, call.progress, f) ? 1 : call.fail(f);
   });
@@ -253,7 +257,7 @@ int tk_endipw(uint16_t mode, TKError_t* err, TKHandle volume, int reserved) {
 
 int tk_getvolparms_ex(uint16_t mode, TKError_t* err, TKHandle volume, CurVolumeParamsEx_t* rec) {
   TK_TRACE(TA(mode), TA(volume), TA(rec));
-  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+  return readVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     if (!rec)
       return missingRecord(call);
     *rec = v.vol.params;
@@ -274,7 +278,7 @@ int tk_setvolparms_ex(uint16_t mode, TKError_t* err, TKHandle volume,
 
 int tk_getvolinfo(uint16_t mode, TKError_t* err, TKHandle volume, CurVolumeInfo_t* info) {
   TK_TRACE(TA(mode), TA(volume), TA(info));
-  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+  return readVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     if (!info)
       return missingRecord(call);
     volume::fillVolumeInfo(v, *info);
@@ -284,7 +288,7 @@ int tk_getvolinfo(uint16_t mode, TKError_t* err, TKHandle volume, CurVolumeInfo_
 
 int tk_tdir(uint16_t mode, TKError_t* err, TKHandle volume, TKTDirInfo_t* rec) {
   TK_TRACE(TA(mode), TA(volume), TA(rec));
-  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+  return readVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     if (!rec)
       return missingRecord(call);
     volume::fillTrackDirectory(v.vol, *rec);
@@ -306,7 +310,7 @@ int tk_addcdtext(uint16_t mode, TKError_t* err, TKHandle volume, const TKCDTextD
 
 int tk_getcdtext(uint16_t mode, TKError_t* err, TKHandle volume, TKCDTextDiscInfo_t* rec) {
   TK_TRACE(TA(mode), TA(volume), TA(rec));
-  return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+  return readVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     if (!rec)
       return missingRecord(call);
     if (v.vol.cdText)

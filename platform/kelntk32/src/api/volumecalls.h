@@ -24,11 +24,21 @@ inline EngineCore& core() {
   return EngineCore::instance();
 }
 
-// Runs body(volume, call) on the open volume behind `handle`.
+// Runs body(volume, call) on the open volume behind `handle`; the volume is
+// saved again when it is closed.
 template <typename Body>
 int onVolume(const char* function, TKError_t* err, TKHandle handle, Body body) {
   return core().runVolume(function, err, handle,
                           [&](OpenVolume& v, VolumeCall& call) { return body(v, call); });
+}
+
+// The same for a body that changes nothing the volume file holds (it reads,
+// lists, verifies or moves the selection), so closing an otherwise untouched
+// volume writes nothing.
+template <typename Body>
+int readVolume(const char* function, TKError_t* err, TKHandle handle, Body body) {
+  return core().runVolume(
+      function, err, handle, [&](OpenVolume& v, VolumeCall& call) { return body(v, call); }, true);
 }
 
 // Runs body(call) for a call that needs the engine started but no open

@@ -216,9 +216,9 @@ void EngineCore::endVolumeCall(volume::VolumeCall& call) {
   call.lines.clear();
 }
 
-int EngineCore::runVolume(
-    const char* function, TKError_t* err, TKHandle handle,
-    const std::function<int(volume::OpenVolume&, volume::VolumeCall&)>& body) {
+int EngineCore::runVolume(const char* function, TKError_t* err, TKHandle handle,
+                          const std::function<int(volume::OpenVolume&, volume::VolumeCall&)>& body,
+                          bool reads) {
   volume::VolumeCall call;
   int result = guarded(function, err, 0, [&] {
     if (!startVolumeCall(function, err, call))
@@ -238,6 +238,9 @@ int EngineCore::runVolume(
     if (v->closed)
       return fail(err, TK_CLASS_ENGINE, TK_ERR_BAD_HANDLE,
                   format("%s: the volume was closed", function));
+    // Before the body: a call that fails half-way may have changed something.
+    if (!reads)
+      v->unsaved = true;
     return body(*v, call);
   });
   guardedVoid(function, [&] { endVolumeCall(call); });

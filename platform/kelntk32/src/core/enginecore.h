@@ -112,9 +112,11 @@ class EngineCore {
   // Runs `body` on the open volume behind `handle` with that volume's lock
   // held (and not the engine lock). Fails with TK_ERR_BAD_HANDLE for a
   // handle that is not an open volume's, TK_ERR_VOLUME_BUSY when called from
-  // inside a call on the same volume.
+  // inside a call on the same volume. Unless `reads` says the body leaves
+  // the saved content alone, the volume counts as unsaved from then on.
   int runVolume(const char* function, TKError_t* err, TKHandle handle,
-                const std::function<int(volume::OpenVolume&, volume::VolumeCall&)>& body);
+                const std::function<int(volume::OpenVolume&, volume::VolumeCall&)>& body,
+                bool reads = false);
   // The values a volume call starts from, taken under the engine lock; false
   // (with `err` filled) when the engine is not started.
   bool startVolumeCall(const char* function, TKError_t* err, volume::VolumeCall& call);

@@ -2,6 +2,7 @@
 
 #include "core/barrier.h"
 #include "core/enginecore.h"
+#include "core/freememory.h"
 #include "devices/recorderdevice.h"
 
 #include <unistd.h>
@@ -223,6 +224,7 @@ int runJob(const JobSpec& spec, TKError_t* err) {
     std::shared_ptr<RunningJob> job = run->job;
     run.reset();  // the job's temporary files go before it ends
     core.jobs().finish(job, e);
+    returnFreeMemory();
     if (!ok && err)
       *err = e;
     return ok ? 1 : 0;
@@ -239,6 +241,7 @@ int runJob(const JobSpec& spec, TKError_t* err) {
       std::shared_ptr<RunningJob> ended = run->job;
       run.reset();
       EngineCore::instance().jobs().finish(ended, e);
+      returnFreeMemory();
     });
     return true;
   });

@@ -17,11 +17,19 @@ bool FileTree::alive(uint32_t index) const {
 }
 
 const std::vector<uint32_t>& FileTree::children(uint32_t folder) const {
-  return folders_[nodes_[folder].folder];
+  Children& c = folders_[nodes_[folder].folder];
+  settle(c);
+  return c.sorted;
 }
 
 uint32_t FileTree::find(uint32_t folder, std::string_view name) const {
-  const std::vector<uint32_t>& list = children(folder);
+  const Children& c = folders_[nodes_[folder].folder];
+  if (!c.recentIndex.empty()) {
+    auto hit = c.recentIndex.find(name);
+    if (hit != c.recentIndex.end())
+      return hit->second;
+  }
+  const std::vector<uint32_t>& list = c.sorted;
   auto it = std::lower_bound(list.begin(), list.end(), name,
                              [&](uint32_t i, std::string_view n) { return nodes_[i].name < n; });
   return it != list.end() && nodes_[*it].name == name ? *it : kNoIndex;
@@ -44,13 +52,13 @@ uint32_t FileTree::add(uint32_t parent, std::string name, bool folder) {
 
 uint32_t FileTree::addFolder(uint32_t parent, std::string name) {
   uint32_t index = add(parent, std::move(name), true);
-  insertSorted(parent, index);
+  insertRecent(parent, index);
   return index;
 }
 
 uint32_t FileTree::addFile(uint32_t parent, std::string name) {
   uint32_t index = add(parent, std::move(name), false);
-  insertSorted(parent, index);
+  insertRecent(parent, index);
   return index;
 }
 
@@ -64,26 +72,48 @@ std::vector<uint32_t> FileTree::addMany(uint32_t parent, const std::vector<std::
   std::vector<uint32_t> sorted = added;
   std::sort(sorted.begin(), sorted.end(),
             [&](uint32_t a, uint32_t b) { return nodes_[a].name < nodes_[b].name; });
-  std::vector<uint32_t>& list = folders_[nodes_[parent].folder];
-  std::vector<uint32_t> merged;
-  merged.reserve(list.size() + sorted.size());
-  std::merge(list.begin(), list.end(), sorted.begin(), sorted.end(), std::back_inserter(merged),
-             [&](uint32_t a, uint32_t b) { return nodes_[a].name < nodes_[b].name; });
-  list.swap(merged);
+  Children& c = folders_[nodes_[parent].folder];
+  settle(c);
+  mergeSorted(c.sorted, sorted);
   return added;
 }
 
-void FileTree::insertSorted(uint32_t parent, uint32_t child) {
-  std::vector<uint32_t>& list = folders_[nodes_[parent].folder];
-  auto it = std::lower_bound(list.begin(), list.end(), child, [&](uint32_t a, uint32_t b) {
-    return nodes_[a].name < nodes_[b].name;
-  });
-  list.insert(it, child);
+void FileTree::insertRecent(uint32_t parent, uint32_t child) {
+  Children& c = folders_[nodes_[parent].folder];
+  c.recent.push_back(child);
+  c.recentIndex.emplace(nodes_[child].name, child);
+  // Merged once the waiting names are a share of the folder: each merge
+  // moves the folder once, so a name costs a few moves however many come.
+  if (c.recent.size() > 64 + c.sorted.size() / 4)
+    settle(c);
+}
+
+void FileTree::settle(Children& c) const {
+  if (c.recent.empty())
+    return;
+  std::sort(c.recent.begin(), c.recent.end(),
+            [&](uint32_t a, uint32_t b) { return nodes_[a].name < nodes_[b].name; });
+  mergeSorted(c.sorted, c.recent);
+  std::vector<uint32_t>().swap(c.recent);
+  NameIndex().swap(c.recentIndex);
+}
+
+void FileTree::mergeSorted(std::vector<uint32_t>& list, std::vector<uint32_t>& more) const {
+  const auto byName = [&](uint32_t a, uint32_t b) { return nodes_[a].name < nodes_[b].name; };
+  if (list.empty()) {
+    list.swap(more);
+    return;
+  }
+  const std::size_t front = list.size();
+  list.insert(list.end(), more.begin(), more.end());
+  std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(front), list.end(),
+                     byName);
 }
 
 void FileTree::eraseChild(uint32_t parent, uint32_t child) {
-  std::vector<uint32_t>& list = folders_[nodes_[parent].folder];
-  list.erase(std::remove(list.begin(), list.end(), child), list.end());
+  Children& c = folders_[nodes_[parent].folder];
+  settle(c);
+  c.sorted.erase(std::remove(c.sorted.begin(), c.sorted.end(), child), c.sorted.end());
 }
 
 void FileTree::remove(uint32_t index) {
@@ -95,7 +125,7 @@ void FileTree::remove(uint32_t index) {
   for (uint32_t i : doomed) {
     FsNode& n = nodes_[i];
     if (n.isFolder()) {
-      std::vector<uint32_t>().swap(folders_[n.folder]);
+      folders_[n.folder] = Children{};
       --liveFolders_;
     } else {
       --liveFiles_;
@@ -114,7 +144,7 @@ void FileTree::rename(uint32_t index, std::string name) {
   nodes_[index].name = std::move(name);
   if (hostName(index) == nodes_[index].name)
     hostNames_.erase(index);
-  insertSorted(parent, index);
+  insertRecent(parent, index);
 }
 
 std::string_view FileTree::hostName(uint32_t index) const {

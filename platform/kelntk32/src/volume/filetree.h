@@ -6,11 +6,20 @@
 // source table and a host name, which is the node's own name unless the
 // track changed it. The table is sized for 100,000 files and more: a node
 // costs well under 100 bytes while its name fits the string's own buffer.
+//
+// Children added one at a time (a file copied in per call) wait in a short
+// unsorted list, found by a hash of their names, and join the sorted ones in
+// one merge when the folder is next listed or walked, or once that list has
+// grown to a share of the folder: a folder filled one file at a time costs
+// about what one filled at once does. The tree is used by one thread at a
+// time (the volume's lock); reading it may finish such a merge.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace keln::tk::volume {
@@ -83,17 +92,34 @@ class FileTree {
   void walk(uint32_t from, Visit visit) const {
     visit(from);
     if (nodes_[from].isFolder())
-      for (uint32_t child : folders_[nodes_[from].folder])
+      for (uint32_t child : children(from))
         walk(child, visit);
   }
 
  private:
+  // A folder's children: `sorted` by name, then `recent` in the order they
+  // came, each of those found by name through `recentIndex`.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using NameIndex = std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>>;
+  struct Children {
+    std::vector<uint32_t> sorted;
+    std::vector<uint32_t> recent;
+    NameIndex recentIndex;
+  };
+
   uint32_t add(uint32_t parent, std::string name, bool folder);
-  void insertSorted(uint32_t parent, uint32_t child);
+  void insertRecent(uint32_t parent, uint32_t child);
   void eraseChild(uint32_t parent, uint32_t child);
+  // Moves a folder's recent children into its sorted ones.
+  void settle(Children& c) const;
+  // Merges the sorted run `more` into `list`, keeping name order.
+  void mergeSorted(std::vector<uint32_t>& list, std::vector<uint32_t>& more) const;
 
   std::vector<FsNode> nodes_;
-  std::vector<std::vector<uint32_t>> folders_;
+  mutable std::vector<Children> folders_;
   std::unordered_map<uint32_t, std::string> hostNames_;
   uint32_t liveFolders_ = 0;
   uint32_t liveFiles_ = 0;

@@ -34,6 +34,10 @@ class OpenVolume {
   // Set once closed; later calls fail as for a stale handle. Read after a
   // call ends without the volume's lock.
   std::atomic<bool> closed{false};
+  // True while `vol` may hold something its file does not: set by every call
+  // that may change the volume, cleared when the file is made, loaded or
+  // saved. Under the volume's lock.
+  bool unsaved = true;
 
   Track* track() { return current ? &vol.tracks[current - 1] : nullptr; }
   // Selects track n (from 1; 0 for none) and its root folder.

@@ -12,9 +12,10 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <map>
-#include <set>
 #include <system_error>
+#include <unordered_set>
 
 namespace keln::tk::volume {
 
@@ -116,10 +117,17 @@ bool resolveParent(const OpenVolume& v, const Track& t, std::string_view path, u
   return true;
 }
 
+// Names given to entries of a folder that is still being planned, found by
+// hash: a folder of 100,000 entries costs what 1,000 folders of 100 do.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using NameSet = std::unordered_set<std::string, NameHash, std::equal_to<>>;
+
 // The name a new entry gets in `folder`, numbered when a translation is taken.
 bool nameForNew(const Track& t, uint32_t folder, std::string_view name, bool isFolder,
-                const std::set<std::string, std::less<>>* taken, std::string& stored,
-                const std::string& shownAs, Failure& f) {
+                const NameSet* taken, std::string& stored, const std::string& shownAs, Failure& f) {
   std::string why;
   if (!checkName(t, name, isFolder, stored, why))
     return refuse(f, TK_ERR_BAD_NAME, shownAs + ": " + why);
@@ -334,7 +342,7 @@ bool copyHostTree(OpenVolume& v, const std::string& hostFolder, std::string_view
   std::vector<uint32_t> dest(count, kNew);  // an existing folder merged into, or kNew
   std::vector<uint32_t> relDepth(count, 0);
   std::vector<std::string> names(count);
-  std::map<uint32_t, std::set<std::string, std::less<>>> takenInNew;  // by parent entry
+  std::map<uint32_t, NameSet> takenInNew;  // by parent entry
   const uint32_t topDepth = (top != kNoIndex ? tree.depth(top) : tree.depth(parent) + 1);
   uint64_t newFolders = top == kNoIndex ? 1 : 0;
   uint32_t deepest = top == kNoIndex ? topDepth : 0;
@@ -344,7 +352,8 @@ bool copyHostTree(OpenVolume& v, const std::string& hostFolder, std::string_view
     const bool underTop = e.parent == HostScan::kTop;
     const uint32_t parentDest = underTop ? (top != kNoIndex ? top : kNew) : dest[e.parent];
     relDepth[i] = underTop ? 1 : relDepth[e.parent] + 1;
-    const std::string shownAs = scan.folders[e.hostFolder] + "/" + e.name;
+    // Made only for a message: most entries never need it.
+    const auto shownAs = [&] { return scan.folders[e.hostFolder] + "/" + e.name; };
     auto& taken = takenInNew[underTop ? kNoIndex : e.parent];
     const uint32_t lookIn = parentDest == kNew ? kNoIndex : parentDest;
     if (lookIn != kNoIndex) {
@@ -354,22 +363,22 @@ bool copyHostTree(OpenVolume& v, const std::string& hostFolder, std::string_view
           dest[i] = existing;
           continue;
         }
-        return refuse(
-            f, TK_ERR_NAME_EXISTS,
-            shownAs + ": \"" + tree.node(existing).name + "\" is already in " + tree.path(lookIn));
+        return refuse(f, TK_ERR_NAME_EXISTS,
+                      shownAs() + ": \"" + tree.node(existing).name + "\" is already in " +
+                          tree.path(lookIn));
       }
     }
     std::string why;
     if (lookIn == kNoIndex) {
       if (!checkName(*t, e.name, e.folder, names[i], why))
-        return refuse(f, TK_ERR_BAD_NAME, shownAs + ": " + why);
+        return refuse(f, TK_ERR_BAD_NAME, shownAs() + ": " + why);
       if (taken.count(names[i])) {
         if (!translatesNames(nameHandling(*t)))
-          return refuse(f, TK_ERR_NAME_EXISTS, shownAs + ": \"" + names[i] + "\" is taken");
+          return refuse(f, TK_ERR_NAME_EXISTS, shownAs() + ": \"" + names[i] + "\" is taken");
         for (unsigned n = 1; taken.count(names[i]); ++n)
           names[i] = numberedName(*t, names[i], e.folder, n);
       }
-    } else if (!nameForNew(*t, lookIn, e.name, e.folder, &taken, names[i], shownAs, f)) {
+    } else if (!nameForNew(*t, lookIn, e.name, e.folder, &taken, names[i], shownAs(), f)) {
       return false;
     }
     taken.insert(names[i]);
@@ -377,7 +386,7 @@ bool copyHostTree(OpenVolume& v, const std::string& hostFolder, std::string_view
       ++newFolders;
       if (topDepth + relDepth[i] > deepest) {
         deepest = topDepth + relDepth[i];
-        deepestPath = shownAs;
+        deepestPath = shownAs();
       }
     }
   }

@@ -57,6 +57,7 @@ std::shared_ptr<OpenVolume> createVolume(const fs::path& folder, const std::stri
     return refuse(f, TK_ERR_VOLUME_IN_USE, v->file().string() + ": " + error), nullptr;
   if (!VolumeFile::save(v->file(), v->vol, error))
     return refuse(f, TK_ERR_FILE_IO, error), nullptr;
+  v->unsaved = false;
   return v;
 }
 
@@ -75,6 +76,7 @@ std::shared_ptr<OpenVolume> openVolume(const fs::path& folder, const std::string
     return refuse(f, TK_ERR_VOLUME_IN_USE, file->string() + ": " + error), nullptr;
   if (!VolumeFile::load(*file, v->vol, error))
     return refuse(f, TK_ERR_VOLUME_FILE, error), nullptr;
+  v->unsaved = false;
   return v;
 }
 
@@ -82,11 +84,15 @@ bool saveVolume(OpenVolume& v, Failure& f) {
   std::string error;
   if (!VolumeFile::save(v.file(), v.vol, error))
     return refuse(f, TK_ERR_FILE_IO, error);
+  v.unsaved = false;
   return true;
 }
 
 bool closeVolume(OpenVolume& v, Failure& f) {
-  if (!saveVolume(v, f)) {
+  // An untouched volume's file already holds it, unless someone removed it.
+  std::error_code ec;
+  const bool current = !v.unsaved && fs::is_regular_file(v.file(), ec);
+  if (!current && !saveVolume(v, f)) {
     f.text += "; the volume stays open and is saved again when it is closed or the engine stops";
     return false;
   }

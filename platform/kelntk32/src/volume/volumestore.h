@@ -28,8 +28,9 @@ std::shared_ptr<OpenVolume> openVolume(const std::filesystem::path& folder, cons
                                        Failure& f);
 // Saves the volume whole; the file on disk stays as it was when that fails.
 bool saveVolume(OpenVolume& v, Failure& f);
-// Saves and gives the volume up (and its lock against other processes). A
-// volume that cannot be saved stays open, so nothing of it is lost: the
+// Saves and gives the volume up (and its lock against other processes); a
+// volume unchanged since it was last saved or opened is not written again.
+// A volume that cannot be saved stays open, so nothing of it is lost: the
 // call fails and the next close, or the engine's stop, saves it again.
 bool closeVolume(OpenVolume& v, Failure& f);
 // Removes the volume file and the image folder of its conversions.

@@ -85,6 +85,7 @@ IsoImageHandle IsoTreeBuilder::build(const ImageNode& root, IsoWriteError& kind,
       image.reset(made);
       imageId_ = iso_image_get_msg_id(made);
       setIdentifiers(made);
+      root_ = &root;
       IsoDir* top = iso_image_get_root(made);
       setAttributes(reinterpret_cast<IsoNode*>(top), root);
       if (!addChildren(made, top, root, "/") || !addBootEntries(made, root))
@@ -189,8 +190,7 @@ bool IsoTreeBuilder::addNode(IsoImage* image, IsoDir* dir, const ImageNode& chil
       break;
     }
     case NodeKind::File: {
-      IsoStream* stream =
-          newSourceStream(SourceSpec{child.source, child.sourceOffset, child.size, here}, failure_);
+      IsoStream* stream = newSourceStream(SourceSpec{&child, root_}, failure_);
       if (!stream)
         return refuse(IsoWriteError::LibraryFailed, "Out of memory adding " + here);
       IsoFile* file = nullptr;

@@ -31,7 +31,8 @@ class IsoTreeBuilder {
                  const std::unordered_map<const ImageNode*, int>* sortWeights = nullptr)
       : options_(options), failure_(failure), now_(now), sortWeights_(sortWeights) {}
 
-  // The image of `root`, or null with `kind` and `error` set.
+  // The image of `root`, or null with `kind` and `error` set. Its file
+  // streams read their nodes of `root`, which must outlive the image.
   IsoImageHandle build(const ImageNode& root, IsoWriteError& kind, std::string& error);
 
  private:
@@ -49,6 +50,7 @@ class IsoTreeBuilder {
   SourceFailure& failure_;
   time_t now_;
   const std::unordered_map<const ImageNode*, int>* sortWeights_;
+  const ImageNode* root_ = nullptr;
   int imageId_ = -1;
   IsoWriteError kind_ = IsoWriteError::None;
   std::string error_;

@@ -32,6 +32,24 @@ constexpr uint64_t kReadPiece = 1 << 20;
 constexpr unsigned int kStreamFsId = 0x4B4C4E31;
 std::atomic<ino_t> g_nextStreamId{1};
 
+// The path of `file` in the image ("/A/b.txt"), found from the root: only
+// messages need it, so no stream keeps one.
+bool pathBelow(const ImageNode& dir, const ImageNode* file, std::string& path) {
+  for (const auto& child : dir.children) {
+    const std::size_t before = path.size();
+    path += (path == "/" ? "" : "/") + child->name;
+    if (child.get() == file || (child->isDirectory() && pathBelow(*child, file, path)))
+      return true;
+    path.resize(before);
+  }
+  return false;
+}
+
+std::string imagePathOf(const ImageNode& root, const ImageNode* file) {
+  std::string path = "/";
+  return pathBelow(root, file, path) ? path : "/" + file->name;
+}
+
 class SourceStream {
  public:
   SourceStream(SourceSpec spec, SourceFailure& failure)
@@ -44,7 +62,7 @@ class SourceStream {
     closeFile();
     return rc;
   }
-  off_t size() const { return static_cast<off_t>(spec_.size); }
+  off_t size() const { return static_cast<off_t>(file().size); }
   int read(void* buf, size_t count);
   ino_t id() const { return id_; }
 
@@ -59,9 +77,10 @@ class SourceStream {
     fd_ = -1;
     buffer_.reset();
   }
+  const ImageNode& file() const { return *spec_.file; }
   void fail(IsoWriteError kind, const std::string& why) {
-    failure_.record(
-        kind, "\"" + spec_.source.string() + "\" (" + spec_.imagePath + " in the image) " + why);
+    failure_.record(kind, "\"" + file().source.string() + "\" (" +
+                              imagePathOf(*spec_.root, spec_.file) + " in the image) " + why);
   }
 
   SourceSpec spec_;
@@ -80,10 +99,10 @@ int SourceStream::open() {
   delivered_ = 0;
   bufferStart_ = bufferFill_ = 0;
   opened_ = true;
-  if (spec_.source.empty())
+  if (file().source.empty())
     return ISO_SUCCESS;
   closeFile();
-  fd_ = ::open(spec_.source.c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = ::open(file().source.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) {
     fail(IsoWriteError::SourceUnreadable, std::string("cannot be opened: ") + std::strerror(errno));
     return ISO_FILE_ERROR;
@@ -99,9 +118,9 @@ int SourceStream::open() {
   }
   if (!checkSize(st))
     return ISO_FILE_ERROR;
-  ::posix_fadvise(fd_, static_cast<off_t>(spec_.offset), static_cast<off_t>(spec_.size),
+  ::posix_fadvise(fd_, static_cast<off_t>(file().sourceOffset), static_cast<off_t>(file().size),
                   POSIX_FADV_SEQUENTIAL);
-  bufferCapacity_ = std::min<uint64_t>(kReadPiece, std::max<uint64_t>(spec_.size, 1));
+  bufferCapacity_ = std::min<uint64_t>(kReadPiece, std::max<uint64_t>(file().size, 1));
   buffer_ = std::make_unique_for_overwrite<char[]>(bufferCapacity_);
   return ISO_SUCCESS;
 }
@@ -112,23 +131,24 @@ bool SourceStream::checkSize(const struct stat& st) {
   if (!S_ISREG(st.st_mode))
     return true;
   const uint64_t have = static_cast<uint64_t>(st.st_size);
-  const bool whole = spec_.offset == 0;
-  if (whole ? have == spec_.size : have >= spec_.offset + spec_.size)
+  const bool whole = file().sourceOffset == 0;
+  if (whole ? have == file().size : have >= file().sourceOffset + file().size)
     return true;
   if (whole)
     fail(IsoWriteError::SourceChanged, "has changed size: " + std::to_string(have) +
-                                           " bytes instead of " + std::to_string(spec_.size));
+                                           " bytes instead of " + std::to_string(file().size));
   else
     fail(IsoWriteError::SourceChanged, "has changed size: " + std::to_string(have) +
-                                           " bytes, too short for " + std::to_string(spec_.size) +
-                                           " bytes from offset " + std::to_string(spec_.offset));
+                                           " bytes, too short for " + std::to_string(file().size) +
+                                           " bytes from offset " +
+                                           std::to_string(file().sourceOffset));
   return false;
 }
 
 // A file that grew or shrank while it was read is as wrong as one that had
 // changed before.
 bool SourceStream::checkSizeAtEnd() {
-  if (fd_ < 0 || !opened_ || delivered_ < spec_.size)
+  if (fd_ < 0 || !opened_ || delivered_ < file().size)
     return true;
   struct stat st {};
   if (::fstat(fd_, &st) != 0)
@@ -140,7 +160,7 @@ bool SourceStream::checkSizeAtEnd() {
 // no reading. Only a hole that lies wholly within the file's current size
 // counts, so a file that shrank is still caught by the read.
 bool SourceStream::isHole(uint64_t want) const {
-  const off_t at = static_cast<off_t>(spec_.offset + bufferStart_);
+  const off_t at = static_cast<off_t>(file().sourceOffset + bufferStart_);
   off_t data = ::lseek(fd_, at, SEEK_DATA);
   if (data < 0) {
     struct stat st {};
@@ -154,7 +174,7 @@ bool SourceStream::isHole(uint64_t want) const {
 bool SourceStream::fill() {
   bufferStart_ += bufferFill_;
   bufferFill_ = 0;
-  const uint64_t want = std::min(bufferCapacity_, spec_.size - bufferStart_);
+  const uint64_t want = std::min(bufferCapacity_, file().size - bufferStart_);
   if (isHole(want)) {
     std::memset(buffer_.get(), 0, want);
     bufferFill_ = want;
@@ -162,7 +182,7 @@ bool SourceStream::fill() {
   }
   while (bufferFill_ < want) {
     ssize_t n = ::pread(fd_, buffer_.get() + bufferFill_, want - bufferFill_,
-                        static_cast<off_t>(spec_.offset + bufferStart_ + bufferFill_));
+                        static_cast<off_t>(file().sourceOffset + bufferStart_ + bufferFill_));
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0) {
@@ -172,7 +192,7 @@ bool SourceStream::fill() {
     if (n == 0) {
       fail(IsoWriteError::SourceChanged, "has changed size: it ended after " +
                                              std::to_string(bufferStart_ + bufferFill_) + " of " +
-                                             std::to_string(spec_.size) + " bytes");
+                                             std::to_string(file().size) + " bytes");
       return false;
     }
     bufferFill_ += static_cast<uint64_t>(n);
@@ -183,7 +203,7 @@ bool SourceStream::fill() {
 int SourceStream::read(void* buf, size_t count) {
   if (!opened_)
     return ISO_FILE_NOT_OPENED;
-  const uint64_t left = spec_.size - delivered_;
+  const uint64_t left = file().size - delivered_;
   const size_t n = static_cast<size_t>(std::min<uint64_t>(count, left));
   if (n == 0)
     return 0;

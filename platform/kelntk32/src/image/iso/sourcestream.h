@@ -4,21 +4,20 @@
 // file. A source that cannot be read or no longer has the expected size
 // records the failure, naming the file, and makes libisofs stop.
 
+#include "imagetree.h"
 #include "iso/libisofsapi.h"
-
-#include <cstdint>
-#include <filesystem>
-#include <string>
 
 namespace keln::tk::image::iso {
 
 class SourceFailure;
 
+// The file's node of the tree being written, which holds its source, offset
+// and size: the stream reads them there rather than keeping copies, so a
+// tree of a million files holds each source path once. `root` names the
+// file's place in the image for messages. Both must outlive the stream.
 struct SourceSpec {
-  std::filesystem::path source;  // empty: zeros
-  uint64_t offset = 0;
-  uint64_t size = 0;
-  std::string imagePath;  // the file's path in the image, for messages
+  const ImageNode* file = nullptr;
+  const ImageNode* root = nullptr;
 };
 
 // A new stream with one reference, which the caller hands to libisofs (or

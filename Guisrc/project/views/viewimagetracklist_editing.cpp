@@ -87,8 +87,10 @@ bool CViewImageTrackList::BeginCellEdit(int row, int column) {
   // to the list ends the edit.
   QWidget* surface = GetSafeHwnd();
   QPoint topLeft = cell.topLeft();
-  if (auto* viewport = surface->findChild<QWidget*>("qt_scrollarea_viewport"))
-    topLeft = viewport->mapTo(surface, topLeft);
+  for (QWidget* viewport : surface->findChildren<QWidget*>("qt_scrollarea_viewport")) {
+    if (viewport->isVisibleTo(surface))
+      topLeft = viewport->mapTo(surface, topLeft);
+  }
   editor_ = new app::CLVEdit(this, text, row, column, false, surface);
   editor_->setObjectName(QString::number(kCellEditorId));
   if (column == TCOL_ISRC) {

@@ -155,21 +155,21 @@ int TrackListMenuFor(int32_t trackType, int32_t projectType, bool pauseEditable)
   }
 }
 
-std::vector<TrackListMenuItem> TrackListMenuItems(int menu) {
-  const TrackListMenuItem newTrack{res::ID_VIEW_NEW_TRACK, IDS_MENU_VIEW_NEW_TRACK};
-  const TrackListMenuItem clear{res::ID_VIEW_CLEAR_TRACK, IDS_MENU_VIEW_CLEAR_TRACK};
-  const TrackListMenuItem del{res::ID_VIEW_DELETE_TRACK, IDS_MENU_VIEW_DELETE_TRACK};
-  const TrackListMenuItem pause{res::ID_VIEW_TRACK_PAUSE, IDS_MENU_VIEW_TRACK_PAUSE};
-  const TrackListMenuItem pauseAll{res::ID_VIEW_PAUSE_ALL_TRACKS, IDS_MENU_VIEW_PAUSE_ALL_TRACKS};
-  const TrackListMenuItem artist{res::ID_VIEW_SET_ARTIST_ALL, 0, "Set A&rtist for All Tracks"};
-  const TrackListMenuItem cdText{res::ID_VIEW_EDIT_CDTEXT, 0, "Edit CDTe&xt"};
-  const TrackListMenuItem isrc{res::ID_VIEW_TRACK_ISRC, IDS_MENU_VIEW_TRACK_ISRC};
-  const TrackListMenuItem play{res::ID_VIEW_PLAY, IDS_MENU_VIEW_PLAY};
-  const TrackListMenuItem edit{res::ID_VIEW_EDIT_AUDIO_TRACK, 0, "&Edit Track"};
-  const TrackListMenuItem convert{res::ID_PROJECT_CONVERT_TRACK, IDS_MENU_PROJECT_CONVERT_TRACK};
-  const TrackListMenuItem verify{res::ID_PROJECT_VERIFY_TRACK, IDS_MENU_PROJECT_VERIFY_TRACK};
-  const TrackListMenuItem all{res::ID_EDIT_SELECT_ALL, IDS_MENU_EDIT_SELECT_ALL};
-  const TrackListMenuItem properties{res::ID_PROJECT_TRACK_PROPERTIES, IDS_MENU_TRACK_PROPERTIES};
+std::vector<ViewMenuItem> TrackListMenuItems(int menu) {
+  const ViewMenuItem newTrack{res::ID_VIEW_NEW_TRACK, IDS_MENU_VIEW_NEW_TRACK};
+  const ViewMenuItem clear{res::ID_VIEW_CLEAR_TRACK, IDS_MENU_VIEW_CLEAR_TRACK};
+  const ViewMenuItem del{res::ID_VIEW_DELETE_TRACK, IDS_MENU_VIEW_DELETE_TRACK};
+  const ViewMenuItem pause{res::ID_VIEW_TRACK_PAUSE, IDS_MENU_VIEW_TRACK_PAUSE};
+  const ViewMenuItem pauseAll{res::ID_VIEW_PAUSE_ALL_TRACKS, IDS_MENU_VIEW_PAUSE_ALL_TRACKS};
+  const ViewMenuItem artist{res::ID_VIEW_SET_ARTIST_ALL, 0, "Set A&rtist for All Tracks"};
+  const ViewMenuItem cdText{res::ID_VIEW_EDIT_CDTEXT, 0, "Edit CDTe&xt"};
+  const ViewMenuItem isrc{res::ID_VIEW_TRACK_ISRC, IDS_MENU_VIEW_TRACK_ISRC};
+  const ViewMenuItem play{res::ID_VIEW_PLAY, IDS_MENU_VIEW_PLAY};
+  const ViewMenuItem edit{res::ID_VIEW_EDIT_AUDIO_TRACK, 0, "&Edit Track"};
+  const ViewMenuItem convert{res::ID_PROJECT_CONVERT_TRACK, IDS_MENU_PROJECT_CONVERT_TRACK};
+  const ViewMenuItem verify{res::ID_PROJECT_VERIFY_TRACK, IDS_MENU_PROJECT_VERIFY_TRACK};
+  const ViewMenuItem all{res::ID_EDIT_SELECT_ALL, IDS_MENU_EDIT_SELECT_ALL};
+  const ViewMenuItem properties{res::ID_PROJECT_TRACK_PROPERTIES, IDS_MENU_TRACK_PROPERTIES};
   switch (menu) {
     case 1384:
       return {{res::ID_VIEW_CLEAR_TRACK, IDS_MENU_CLEAR_CONTENTS},

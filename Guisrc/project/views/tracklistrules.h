@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <project/views/treerules.h>
+
 namespace project {
 
 // Columns of the track list; the last four only in the audio layout.
@@ -74,12 +76,7 @@ bool TrackListCommandEnabled(int id, const TrackListState& s);
 // row): 1384 video, 1367 and 1368 audio (with and without the pause items),
 // 1386 Video CD, 1383 any other; 0 (none) for no row in a Video CD project.
 int TrackListMenuFor(int32_t trackType, int32_t projectType, bool pauseEditable);
-struct TrackListMenuItem {
-  int id = 0;
-  int text = 0;  // the UI text; 0 where the item has a literal
-  const char* literal = "";
-};
-std::vector<TrackListMenuItem> TrackListMenuItems(int menu);
+std::vector<ViewMenuItem> TrackListMenuItems(int menu);
 // Items greyed on top of their commands' rules.
 std::vector<int> TrackListMenuGreyed(int menu, int32_t trackType);
 

@@ -125,12 +125,12 @@ int TreeMenuFor(int kind, bool currentVideo, bool pauseEditable) {
   }
 }
 
-std::vector<TreeMenuItem> TreeMenuItems(int menu) {
-  const TreeMenuItem verify{res::ID_PROJECT_VERIFY_TRACK, IDS_MENU_VERIFY_CONTENTS};
-  const TreeMenuItem convert{res::ID_PROJECT_CONVERT_TRACK, IDS_MENU_CONVERT_TO_PHYSICAL};
-  const TreeMenuItem properties{res::ID_PROJECT_TRACK_PROPERTIES, IDS_MENU_PROPERTIES};
-  const TreeMenuItem clear{res::ID_VIEW_CLEAR_TRACK, IDS_MENU_CLEAR_CONTENTS};
-  const TreeMenuItem deleteTrack{res::ID_VIEW_DELETE_TRACK, IDS_MENU_VIEW_DELETE_TRACK};
+std::vector<ViewMenuItem> TreeMenuItems(int menu) {
+  const ViewMenuItem verify{res::ID_PROJECT_VERIFY_TRACK, IDS_MENU_VERIFY_CONTENTS};
+  const ViewMenuItem convert{res::ID_PROJECT_CONVERT_TRACK, IDS_MENU_CONVERT_TO_PHYSICAL};
+  const ViewMenuItem properties{res::ID_PROJECT_TRACK_PROPERTIES, IDS_MENU_PROPERTIES};
+  const ViewMenuItem clear{res::ID_VIEW_CLEAR_TRACK, IDS_MENU_CLEAR_CONTENTS};
+  const ViewMenuItem deleteTrack{res::ID_VIEW_DELETE_TRACK, IDS_MENU_VIEW_DELETE_TRACK};
   switch (menu) {
     case 1392:
       return {{res::ID_EDIT_DELETE, IDS_MENU_DELETE}};
@@ -143,7 +143,7 @@ std::vector<TreeMenuItem> TreeMenuItems(int menu) {
       return {deleteTrack, clear, verify, convert, properties};
     case 1364:
     case 1365: {
-      std::vector<TreeMenuItem> items{
+      std::vector<ViewMenuItem> items{
           {res::ID_VIEW_CLEAR_TRACK, IDS_MENU_VIEW_CLEAR_TRACK},
           deleteTrack,
           verify,

@@ -73,12 +73,13 @@ bool TreeCommandEnabled(int id, const TreeState& s);
 // a disc-at-once volume, 1365 other audio track, 1396 video track, 1395
 // Video CD track; 0 for none.
 int TreeMenuFor(int kind, bool currentVideo, bool pauseEditable);
-struct TreeMenuItem {
+// An item of a project view's context menu.
+struct ViewMenuItem {
   int id = 0;    // 0: a separator
   int text = 0;  // the UI text; 0 where the item has a literal
   const char* literal = "";
 };
-std::vector<TreeMenuItem> TreeMenuItems(int menu);
+std::vector<ViewMenuItem> TreeMenuItems(int menu);
 // The items a menu shows greyed on top of its commands' own rules.
 std::vector<int> TreeMenuGreyed(int menu, int kind, const TreeState& s);
 

@@ -2,12 +2,9 @@
 #include <project/views/viewimagetracklist.h>
 
 #include <kelnui/mdichildwnd.h>
-#include <kelnui/menu.h>
 #include <kelnui/messages.h>
 #include <kelnui/notify.h>
 #include <resource/commands.h>
-
-#include <QPainter>
 
 #include <app/common/apptexts.h>
 #include <app/common/typenames.h>
@@ -16,36 +13,11 @@
 #include <project/model/projectrules.h>
 #include <project/views/projectviewids.h>
 #include <project/views/treerules.h>
+#include <project/views/viewmenus.h>
 
 namespace project {
 
-namespace {
-
-// The list's pictures: the project tree's disc with a document, a note
-// or a camera, at the same places.
-ui::ImageList makeImages() {
-  ui::ImageList images;
-  images.Create(16, 16, 8, 1);
-  for (int i = 0; i < 8; ++i) {
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    if (i == kNodeDataTrack || i == kNodeAudioTrack || i == kNodeVideoTrack) {
-      QPainter p(&picture);
-      p.setRenderHint(QPainter::Antialiasing);
-      p.setPen(QColor(96, 96, 112));
-      p.setBrush(QColor(192, 192, 208));
-      p.drawEllipse(1, 1, 14, 14);
-      p.setBrush(i == kNodeAudioTrack   ? QColor(40, 40, 160)
-                 : i == kNodeVideoTrack ? QColor(64, 64, 64)
-                                        : Qt::white);
-      p.drawRect(8, 8, 6, 7);
-    }
-    images.Add(picture);
-  }
-  return images;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 CViewImageTrackList::Hooks& CViewImageTrackList::hooks() {
   static Hooks h;
@@ -86,7 +58,7 @@ CViewImageTrackList::~CViewImageTrackList() {
 }
 
 void CViewImageTrackList::OnInitialUpdate() {
-  images_ = makeImages();
+  images_ = ProjectNodeImages();
   CKelnDoc* doc = GetKelnDoc();
   // Decided before the first fill, which resets the pauses unless the
   // volume is written disc-at-once.
@@ -237,7 +209,8 @@ void CViewImageTrackList::DeleteSelectedTracks() {
 
 // ---------------------------------------------------------------- commands
 
-void CViewImageTrackList::SetPauseOfSelection() {
+void CViewImageTrackList::AskForEachSelectedTrack(
+    const std::function<int(CKelnDoc&, int track)>& ask, int askAgain) {
   CKelnDoc* doc = GetKelnDoc();
   if (!doc)
     return;
@@ -245,26 +218,23 @@ void CViewImageTrackList::SetPauseOfSelection() {
   ui::ListCtrl list = GetListCtrl();
   for (int row = list.GetNextSelected(-1); row >= 0; row = list.GetNextSelected(row)) {
     do
-      last = doc->SetTrackPause(row + 1, false);
-    while (last == 2);
+      last = ask(*doc, row + 1);
+    while (last == askAgain);
   }
   if (last == 0)
     Refresh();
 }
 
+void CViewImageTrackList::SetPauseOfSelection() {
+  // The dialog comes again while the engine does not keep the pause.
+  AskForEachSelectedTrack([](CKelnDoc& doc, int track) { return doc.SetTrackPause(track, false); },
+                          2);
+}
+
 void CViewImageTrackList::SetISRCOfSelection() {
-  CKelnDoc* doc = GetKelnDoc();
-  if (!doc)
-    return;
-  int last = 0;
-  ui::ListCtrl list = GetListCtrl();
-  for (int row = list.GetNextSelected(-1); row >= 0; row = list.GetNextSelected(row)) {
-    do
-      last = doc->SetTrackISRC(row + 1, false);
-    while (last == 1);
-  }
-  if (last == 0)
-    Refresh();
+  // The dialog comes again while the engine refuses the code.
+  AskForEachSelectedTrack([](CKelnDoc& doc, int track) { return doc.SetTrackISRC(track, false); },
+                          1);
 }
 
 void CViewImageTrackList::BuildCommandMap() {
@@ -371,18 +341,10 @@ void CViewImageTrackList::OnContextMenu(int, QPoint point) {
     row = HitTestEx(list.ScreenToClient(point), &column);
   }
   const int menuId = MenuAt(row);
-  if (!menuId)
-    return;
-  std::vector<ui::MenuItemTemplate> items;
-  for (const TrackListMenuItem& item : TrackListMenuItems(menuId))
-    items.push_back({item.id, item.text ? app::UiText(item.text) : item.literal, {}});
-  ui::Menu menu;
-  menu.LoadMenu({{0, "TRACK LIST", std::move(items)}});
-  ui::Menu popup = menu.GetSubMenu(0);
   const TrackListSource::Track* t = source_.At(row);
-  for (int id : TrackListMenuGreyed(menuId, t ? t->type : -1))
-    popup.EnableMenuItem(static_cast<ui::UINT>(id), ui::MF_BYCOMMAND | ui::MF_GRAYED);
-  popup.TrackPopupMenu(ui::TPM_LEFTALIGN | ui::TPM_RIGHTBUTTON, point.x(), point.y(), this);
+  if (menuId)
+    ShowViewMenu("TRACK LIST", TrackListMenuItems(menuId),
+                 TrackListMenuGreyed(menuId, t ? t->type : -1), point, this);
 }
 
 void CViewImageTrackList::OnKeyDown(int qtKey, Qt::KeyboardModifiers mods) {

@@ -94,6 +94,13 @@ class CViewImageTrackList : public CKELNProjectListBase {
   void SetupColumns(bool audioLayout);
   int FirstSelectedRow() const;
   void SelectRow(int row);
+  // Runs `ask` for the track of each selected row, again while it answers
+  // `askAgain`; refreshes when the last answer was 0 (also when no row is
+  // selected).
+  void AskForEachSelectedTrack(const std::function<int(CKelnDoc&, int track)>& ask, int askAgain);
+  // The first selected row's track made current, with its first file's
+  // source; false unless it is an audio track that has a file.
+  bool FirstSelectedAudioFile(int& track, std::string& file);
   void OnBeginDrag(ui::NotifyInfo& n);
   void EndCellEdit();
   // Reads the session's CD-Text, lets `change` edit it, and writes it

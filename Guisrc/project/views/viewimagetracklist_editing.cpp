@@ -367,13 +367,22 @@ bool CViewImageTrackList::AddTrackFile(const std::string& path, const std::strin
 
 // ---------------------------------------------------------------- audio editor
 
-void CViewImageTrackList::EditAudioTrack() {
+bool CViewImageTrackList::FirstSelectedAudioFile(int& track, std::string& file) {
   CKelnDoc* doc = GetKelnDoc();
   const int row = FirstSelectedRow();
-  if (!doc || row < 0 || !hooks().editor || !doc->OpenTrack(row + 1) || !doc->IsAudioTrack(row + 1))
-    return;
   FileInfo_t first{};
-  if (!doc->GetFirstFile(first))
+  if (!doc || row < 0 || !doc->OpenTrack(row + 1) || !doc->IsAudioTrack(row + 1) ||
+      !doc->GetFirstFile(first))
+    return false;
+  track = row + 1;
+  file = first.SourcePath;
+  return true;
+}
+
+void CViewImageTrackList::EditAudioTrack() {
+  int track = 0;
+  std::string file;
+  if (!hooks().editor || !FirstSelectedAudioFile(track, file))
     return;
   GetSafeHwnd()->setEnabled(false);
   if (auto* frame = dynamic_cast<CDataChildFrame*>(GetParentFrame()))
@@ -381,10 +390,10 @@ void CViewImageTrackList::EditAudioTrack() {
       tree->GetSafeHwnd()->setEnabled(false);
   SetAudioEditorOpen(true);
   const std::weak_ptr<CViewImageTrackList*> self = self_;
-  hooks().editor(row + 1, first.SourcePath, [self](int track) {
+  hooks().editor(track, file, [self](int closed) {
     // The editor may close after the list has gone.
     if (auto alive = self.lock(); alive && *alive)
-      (*alive)->OnAudioEditorClosed(track);
+      (*alive)->OnAudioEditorClosed(closed);
   });
 }
 
@@ -403,13 +412,10 @@ void CViewImageTrackList::OnAudioEditorClosed(int track) {
 }
 
 void CViewImageTrackList::PlaySelectedTrack() {
-  CKelnDoc* doc = GetKelnDoc();
-  const int row = FirstSelectedRow();
-  if (!doc || row < 0 || !hooks().player || !doc->OpenTrack(row + 1) || !doc->IsAudioTrack(row + 1))
-    return;
-  FileInfo_t first{};
-  if (doc->GetFirstFile(first))
-    hooks().player(row + 1, first.SourcePath, {});
+  int track = 0;
+  std::string file;
+  if (hooks().player && FirstSelectedAudioFile(track, file))
+    hooks().player(track, file, {});
 }
 
 }  // namespace project

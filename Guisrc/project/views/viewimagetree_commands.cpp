@@ -1,6 +1,5 @@
 // The project tree's commands, their rules, its context menus, deleting
 // and drops.
-#include <kelnui/menu.h>
 #include <resource/commands.h>
 
 #include <app/common/apptexts.h>
@@ -9,6 +8,7 @@
 #include <project/views/kelnprojectlistbase.h>
 #include <project/views/projectviewids.h>
 #include <project/views/viewimagetree.h>
+#include <project/views/viewmenus.h>
 
 namespace project {
 
@@ -105,15 +105,8 @@ void CViewImageTree::OnContextMenu(int, QPoint point) {
   const int menuId = SelectedMenu();
   if (!menuId)
     return;
-  std::vector<ui::MenuItemTemplate> items;
-  for (const TreeMenuItem& item : TreeMenuItems(menuId))
-    items.push_back({item.id, item.text ? app::UiText(item.text) : item.literal, {}});
-  ui::Menu menu;
-  menu.LoadMenu({{0, "TREE", std::move(items)}});
-  ui::Menu popup = menu.GetSubMenu(0);
-  for (int id : TreeMenuGreyed(menuId, SelectedKind(), State()))
-    popup.EnableMenuItem(static_cast<ui::UINT>(id), ui::MF_BYCOMMAND | ui::MF_GRAYED);
-  popup.TrackPopupMenu(ui::TPM_LEFTALIGN | ui::TPM_RIGHTBUTTON, point.x(), point.y(), this);
+  ShowViewMenu("TREE", TreeMenuItems(menuId), TreeMenuGreyed(menuId, SelectedKind(), State()),
+               point, this);
 }
 
 void CViewImageTree::OnKeyDown(int qtKey, Qt::KeyboardModifiers mods) {

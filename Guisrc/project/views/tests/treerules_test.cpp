@@ -135,7 +135,7 @@ TEST(TreeRules, EachNodeKindShowsItsMenu) {
 
   auto ids = [](int menu) {
     std::vector<int> out;
-    for (const TreeMenuItem& i : TreeMenuItems(menu))
+    for (const ViewMenuItem& i : TreeMenuItems(menu))
       out.push_back(i.id);
     return out;
   };
@@ -149,7 +149,7 @@ TEST(TreeRules, EachNodeKindShowsItsMenu) {
   EXPECT_EQ(ids(1365).size() + 2, ids(1364).size());
   EXPECT_TRUE(has(ids(1396), res::ID_VIEW_IMPORT_VIDEO_TS));
   for (int menu : {1392, 1360, 1362, 1364, 1365, 1396, 1395})
-    for (const TreeMenuItem& i : TreeMenuItems(menu))
+    for (const ViewMenuItem& i : TreeMenuItems(menu))
       EXPECT_TRUE(i.text != 0 || i.literal[0] != '\0') << menu << " item " << i.id;
 
   TreeState s;

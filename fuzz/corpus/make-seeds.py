@@ -143,6 +143,75 @@ put("drvsetupargs", "install",
 put("drvsetupargs", "uninstall",
     "UNINSTALL\n11111111-2222-3333-4444-555555555555\nApp\n/D\n")
 
+# --- DDP image sets: records of a file index, a 24-bit length and the bytes
+# (DDPID 0, DDPMS 1, PQDESCR 2, CDTEXT.BIN 3, IMAGE.DAT 4, CONTROL.DAT 5)
+def ddp_field(text, width):
+    return text.encode().ljust(width)[:width]
+
+
+def ddp_file(index, data, length=None):
+    length = len(data) if length is None else length
+    return bytes([index]) + length.to_bytes(3, "little") + data
+
+
+def ddp_map(stream, length, start, sub, mode, name):
+    p = bytearray(b" " * 128)
+    p[0:4] = b"VVVM"
+    p[4:6] = stream.encode()
+    p[14:22] = b"%08d" % length
+    if start is not None:
+        p[22:30] = b"%08d" % start
+    p[30:38] = ddp_field(sub, 8)
+    p[38:42] = ddp_field(mode, 4)
+    p[71:74] = b"%03d" % len(name)
+    p[74:91] = ddp_field(name, 17)
+    return bytes(p)
+
+
+def ddp_pq(track, index, frames, control=0x01):
+    e = bytearray(b" " * 64)
+    e[0:4] = b"VVVS"
+    e[4:6] = b"AA" if track == "AA" else b"%02d" % track
+    e[6:8] = b"%02d" % index
+    e[8:16] = b"00%02d%02d%02d" % (frames // 4500, frames // 75 % 60, frames % 75)
+    e[16:20] = b"%02X00" % control
+    return bytes(e)
+
+
+ddp_id = ddp_field("DDP 2.00", 87) + b"CD1010" + b" " * 35
+put("ddpset", "audio-cd",
+    ddp_file(0, ddp_id) +
+    ddp_file(1, ddp_map("S0", 192, None, "PQ DESCR", "", "PQDESCR") +
+             ddp_map("D0", 301, 0, "", "DA00", "IMAGE.DAT")) +
+    ddp_file(2, ddp_pq(1, 0, 0) + ddp_pq(1, 1, 150) + ddp_pq("AA", 1, 301)) +
+    ddp_file(4, b"", 301 * 2352))
+
+
+# --- simulated tapes: 32-bit block lengths, 0 a file mark, labelled files
+def tape_block(data):
+    return len(data).to_bytes(4, "little") + data
+
+
+def tape_label(ident, text):
+    return (ident + text).ljust(80).encode()
+
+
+def tape_file(name, data, code=""):
+    hdr1 = tape_label("HDR1", name.ljust(17) + code.ljust(6) + "0001" + "0001")
+    eof1 = bytearray(tape_label("EOF1", name.ljust(17) + code.ljust(6) + "0001" + "0001"))
+    eof1[54:60] = b"%06d" % 1
+    hdr2 = tape_label("HDR2", "F%05d%05d" % (len(data), len(data)))
+    eof2 = tape_label("EOF2", "F%05d%05d" % (len(data), len(data)))
+    mark = bytes(4)
+    return tape_block(hdr1) + tape_block(hdr2) + mark + tape_block(data) + mark + \
+        tape_block(bytes(eof1)) + tape_block(eof2) + mark
+
+
+tape_vol = tape_block(tape_label("VOL1", "KELN01"))
+put("tape", "one-file", tape_vol + tape_file("DDPID", ddp_id) + bytes(4))
+put("tape", "layer-file", tape_vol + tape_file("IMAGE.DAT", bytes(2048), "L1") + bytes(4))
+put("tape", "hostile-name", tape_vol + tape_file("../../escape", b"x") + bytes(4))
+
 # The volume seed (volume/two-folders) is the engine's own volume file,
 # written by the batch "newvol Seed / NEWTRK 2 / MKDIR A / MKDIR B"; the
 # other seeds of this folder are made above.

@@ -232,8 +232,8 @@ TEST_F(TapeTest, TapeWritesOnTheOpenUnitReachTheEngineWithTheirArguments) {
   for (const Case& c : cases) {
     tk_trace_clear();
     err_ = TKError_t{};
-    EXPECT_FALSE(c.call()) << "never a false success";
-    EXPECT_EQ(+err_.ErrorCode, TK_ERR_NOT_SIMULATED);
+    EXPECT_FALSE(c.call()) << "nothing of these exists to write or read";
+    EXPECT_NE(+err_.ErrorCode, 0u) << "a failure says why";
     ASSERT_EQ(traceLines().size(), 1u);
     if (c.line) {
       EXPECT_EQ(traceLines()[0], c.line);
@@ -261,7 +261,7 @@ TEST_F(TapeTest, DdpFolderWritesNeedNoOpenUnitAndPassZeroLast) {
   tape.mf_WriteTrackListToDDPDir(nullptr, "/dst", "SET", &err_, 77);
   err_ = TKError_t{};
   EXPECT_FALSE(tape.mf_ConvertCDToDDPDir("/dst", "SET", 1, &err_, source, 77));
-  EXPECT_EQ(+err_.ErrorCode, TK_ERR_NOT_SIMULATED);
+  EXPECT_EQ(+err_.ErrorCode, TK_ERR_BAD_HANDLE) << "no recorder is open under that handle";
   const std::string handle = std::to_string(source);
   EXPECT_EQ(
       traceLines(),

@@ -90,6 +90,14 @@ bool released(const fs::path& medium) {
   return free;
 }
 
+// Threads of this process now.
+std::size_t threadCount() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const fs::directory_entry& e : fs::directory_iterator("/proc/self/task"))
+    ++n;
+  return n;
+}
+
 class BurnDrives : public keln::test::DiscJobs {
  protected:
   BurnDrives() : DiscJobs(burnWorld()) {}
@@ -149,6 +157,24 @@ TEST_F(BurnDrives, AWrittenVolumeReadsBackAsTheSimulatedDriveReadsItsCopy) {
   std::string out;
   ASSERT_TRUE(keln::test::tool({"isoinfo", "-f", "-R", "-i", fromPseudo.string()}, out));
   EXPECT_NE(out.find("/Files/docs/data.bin"), std::string::npos) << out;
+}
+
+// A DDP set of a DVD goes to a real drive through libburn, and the drive's
+// disc comes back as a set: the same image both ways.
+TEST_F(BurnDrives, ADvdSetIsWrittenToTheDriveAndReadBackIntoASet) {
+  dataImage("Movie");
+  const fs::path out = work() / "out";
+  fs::create_directories(out);
+  ASSERT_NE(tk_writeddpdir_vol(1, &err, "Movie", out.c_str(), "set", 0), 0) << err.ErrorText;
+  const std::string image = readFile(out / "set" / "IMAGE.DAT");
+  ASSERT_EQ(image.size() % (16 * 2048), 0u);
+  const TKHandle real = open(kPseudo);
+  ASSERT_NE(tk_writecd_ddp(1, &err, 0, (out / "set").c_str(), "", 16, real, 0, 0), 0)
+      << err.ErrorText;
+  EXPECT_EQ(keln::test::bytesOf(pseudo(), 0, image.size()), image) << "the medium file";
+  ASSERT_NE(tk_cdtoddpdir(1, &err, out.c_str(), "back", 0, 0, real), 0) << err.ErrorText;
+  EXPECT_EQ(readFile(out / "back" / "IMAGE.DAT"), image);
+  ASSERT_NE(tk_verifyfilecrc(1, &err, 1, (out / "back").c_str(), ""), 0) << err.ErrorText;
 }
 
 TEST_F(BurnDrives, DiscInformationOfBlankAppendableAndClosedPseudoMedia) {
@@ -277,10 +303,15 @@ TEST_F(BurnDrives, AStoppedWriteEndsWithinABlockAndLeavesAnUnfinishedSession) {
   ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0);
   ASSERT_NE(tk_setworkingdir(1, &err, work().c_str()), 0);
   const TKHandle h = open(kPseudo);
+  const std::size_t threads = threadCount();
   EXPECT_FALSE(writeImage(h, image));
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_INTERRUPTED) << err.ErrorText;
   EXPECT_NE(std::string(err.ErrorText).find("unfinished session"), std::string::npos)
       << err.ErrorText;
+  // libburn's writer finishes a stopped write after the drive is reported
+  // idle; the job ends only after it, or the engine's stop would free the
+  // drive under it.
+  EXPECT_EQ(threadCount(), threads) << "libburn's writer outlived the job";
   TKDeviceStatusEx_t status{};
   ASSERT_NE(tk_getcdrstatus_ex(&err, h, &status), 0);
   EXPECT_EQ(field(status.Error.ErrorCode), TK_ERR_INTERRUPTED);

@@ -11,18 +11,12 @@ using keln::test::StartedEngine;
 using Pending = StartedEngine;
 
 TEST_F(Pending, FailNamingTheFunction) {
-  uint32_t flags = 0;
   struct Case {
     const char* name;
     std::function<int(TKError_t*)> call;
   };
   const Case cases[] = {
-      {"tk_writecd_ddp",
-       [](TKError_t* e) { return tk_writecd_ddp(1, e, 0, "d", "f", 16, 1, 0, 0); }},
-      {"tk_writetape_vol", [](TKError_t* e) { return tk_writetape_vol(1, e, "V"); }},
-      {"tk_cdtoddpdir", [](TKError_t* e) { return tk_cdtoddpdir(1, e, "d", "s", 0, 0, 1); }},
-      {"tk_getddpinfo", [&](TKError_t* e) { return tk_getddpinfo(1, e, &flags, "a", "b"); }},
-      {"tk_verifyfilecrc", [](TKError_t* e) { return tk_verifyfilecrc(1, e, 1, "x", ""); }},
+      {"tk_ConvertMpegtoBmp", [](TKError_t* e) { return tk_ConvertMpegtoBmp(1, e, "a", "b"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

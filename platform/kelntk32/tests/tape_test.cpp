@@ -146,6 +146,8 @@ TEST_F(TapeUnit, CallsOnAClosedUnitFail) {
       {"tk_tapeunitinfo", [&] { return tk_tapeunitinfo(1, &err, &info); }},
       {"tk_gettapeparms", [&] { return tk_gettapeparms(1, &err, rec_); }},
       {"tk_settapeparms", [&] { return tk_settapeparms(1, &err, rec_); }},
+      {"tk_writetape_vol", [&] { return tk_writetape_vol(1, &err, "V"); }},
+      {"tk_readtape", [&] { return tk_readtape(1, &err, "/tmp"); }},
   };
   for (const auto& [name, call] : calls) {
     SCOPED_TRACE(name);

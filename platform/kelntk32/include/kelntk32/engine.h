@@ -171,7 +171,10 @@ int tk_getmmfileinfo(uint16_t mode, TKError_t* err, const char* file, TKVideoDis
 // drive whose drive text is `driveText`, or the image file of that path.
 int tk_createbootimage(uint16_t mode, TKError_t* err, const char* driveText,
                        const char* outputFile);
-// Checksums of a DDP image set; `kind` is 1, `extra` "".
+// Checks the DDP image set in `file` (its folder, or a layer folder of it)
+// against the checksum file it carries, CHECKSUM.SFV: every file listed must
+// have its CRC-32 and every file of the set must be listed
+// (TK_ERR_CHECKSUM otherwise). `kind` is 1, `extra` "". Waits.
 int tk_verifyfilecrc(uint16_t mode, TKError_t* err, int kind, const char* file, const char* extra);
 int tk_mp3towave(uint16_t mode, TKError_t* err, const char* mp3File, const char* waveFile);
 
@@ -244,7 +247,10 @@ int tk_writecd_ext(uint16_t mode, TKError_t* err, int reserved1, const char* fil
 // The track list of a description that tk_readcd handed out.
 int tk_writecd_descr(uint16_t mode, TKError_t* err, int reserved1, TKCDDescr_t* descr,
                      uint32_t flags, TKHandle device, int nw, int reserved2);
-// A DDP image set to the disc: not simulated yet (TK_ERR_NOT_SIMULATED).
+// A DDP image set to the disc: the set in `folder` (with SIDEALAYER0 and
+// SIDEALAYER1 inside, or layer 0's folder with `file` naming layer 1's),
+// read and checked before the job starts (TK_ERR_DDP_SET); its tracks,
+// pauses, ISRCs, catalogue number and CD-Text titles as the set has them.
 int tk_writecd_ddp(uint16_t mode, TKError_t* err, int reserved1, const char* folder,
                    const char* file, uint32_t flags, TKHandle device, int nw, int reserved2);
 // Closes an appendable disc: no session follows. Waits.
@@ -263,7 +269,11 @@ int tk_getcdrstatus_ex(TKError_t* err, TKHandle device, TKDeviceStatusEx_t* rec)
 // value 1 asks the device's running job to stop; it is seen within one block
 // and the job ends with TK_ERR_INTERRUPTED. No job: TK_ERR_NO_JOB. No mode.
 int tk_setcdrstatus(TKError_t* err, TKHandle device, int value);
-// The description flags of a DDP image set.
+// Reads the DDP image set in `folder` (and `file`, as tk_writecd_ddp takes
+// them), every field checked; *flags = its description flags: 0 for a CD,
+// 0x1000 for a DVD with 0x10000 for two layers, 0x20000 for a parallel
+// track path, 0x80000 for CSS. A damaged set fails with TK_ERR_DDP_SET and
+// a text naming the file and the field.
 int tk_getddpinfo(uint16_t mode, TKError_t* err, uint32_t* flags, const char* folder,
                   const char* file);
 
@@ -288,12 +298,23 @@ int tk_writetape_handle(uint16_t mode, TKError_t* err, TKHandle volume);
 int tk_writetape_vol(uint16_t mode, TKError_t* err, const char* name);
 int tk_writetape_ext(uint16_t mode, TKError_t* err, const char* file, uint16_t kind);
 int tk_writetape_descr(uint16_t mode, TKError_t* err, TKCDDescr_t* descr);
-// A disc to the open tape: fromDrive 0 reads the named source, 1 the disc in
-// the recorder `source`.
+// Tape jobs run on the open unit (TK_ERR_TAPE_CLOSED without one; the null
+// device holds no tape) and wait. A write starts the unit's tapes anew with
+// the source as a DDP set (or its images alone) in the unit's parameters; a
+// full tape fails with TK_ERR_TAPE_FULL and keeps its complete files.
+//
+// The disc of the recorder `source` (its device handle) to the open tape:
+// fromDrive 0 reads it through a folder made under `name` (the temporary
+// root), 1 directly.
 int tk_cdtotape(uint16_t mode, TKError_t* err, int fromDrive, const char* name, int rwSubcode,
                 TKHandle source);
+// Restores the tapes' files into `folder`; names that would leave it fail
+// with TK_ERR_TAPE_NAME before anything is written.
 int tk_readtape(uint16_t mode, TKError_t* err, const char* folder);
-// DDP image sets: a folder named `setName` inside `destination`.
+// DDP image sets: the folder `setName` made inside `destination`, whole or
+// not at all (TK_ERR_SET_EXISTS when that name is taken), with its checksum
+// file; the mastering parameters of the open tape unit, else the defaults.
+// No open unit is needed. Wait.
 int tk_writeddpdir_handle(uint16_t mode, TKError_t* err, TKHandle volume, const char* destination,
                           const char* setName, uint32_t reserved);
 int tk_writeddpdir_vol(uint16_t mode, TKError_t* err, const char* name, const char* destination,
@@ -302,6 +323,7 @@ int tk_writeddpdir_ext(uint16_t mode, TKError_t* err, const char* file, uint16_t
                        const char* destination, const char* setName, uint32_t reserved);
 int tk_writeddpdir_descr(uint16_t mode, TKError_t* err, TKCDDescr_t* descr, const char* destination,
                          const char* setName, uint32_t reserved);
+// The disc of the recorder `source` (its device handle) as a set.
 int tk_cdtoddpdir(uint16_t mode, TKError_t* err, const char* destination, const char* setName,
                   int reserved, int rwSubcode, TKHandle source);
 

@@ -39,6 +39,9 @@ enum : uint32_t {
   TK_ERR_TAPE_NOT_FOUND = 300,  // no tape unit at the tape defaults' bus and target
   TK_ERR_TAPE_OPEN = 301,       // tk_inittape while a unit is open
   TK_ERR_TAPE_CLOSED = 302,     // a tape call while no unit is open
+  TK_ERR_TAPE_FULL = 303,       // the tape has no room for what is written; the files before stay
+  TK_ERR_TAPE_FORMAT = 304,     // a tape that is blank, damaged or holds nothing the engine reads
+  TK_ERR_TAPE_NAME = 305,       // a file name on a tape that would leave the folder restored into
 
   // Class TK_CLASS_ENGINE: jukeboxes.
   TK_ERR_NOT_IN_JUKEBOX = 310,  // the device is not a drive of any jukebox
@@ -82,6 +85,12 @@ enum : uint32_t {
   TK_ERR_NO_BOOT_DISK = 510,       // no disk with data in the drive a boot image is read from
   TK_ERR_DRIVE_ACCESS = 511,       // a real drive that cannot be opened: held elsewhere, no access
   TK_ERR_DRIVE_FAILED = 512,       // a real drive reported a failure; the text is the drive's
+
+  // Class TK_CLASS_ENGINE: DDP image sets and their checksums.
+  TK_ERR_DDP_SET = 600,     // a DDP set that is damaged, incomplete or foreign; the text names
+                            // the file and the field
+  TK_ERR_SET_EXISTS = 601,  // the set's folder (or a file of its name) is already there
+  TK_ERR_CHECKSUM = 602,    // files that differ from the checksum file, or none to check against
 
   // Class TK_CLASS_ENGINE: UDF file systems.
   TK_ERR_UDF_REVISION = 440,  // a UDF revision the engine cannot write

@@ -1,6 +1,6 @@
-// Entry points whose simulation is not built yet: DDP image sets written to
-// discs, the tape and DDP writes, the picture conversions. Each fails with a
-// text that names it, so no caller mistakes it for work done.
+// Entry points whose simulation is not built yet: the picture and
+// multimedia conversions. Each fails with a text that names it, so no caller
+// mistakes it for work done.
 
 #include "core/calltrace.h"
 #include "core/enginecore.h"
@@ -55,85 +55,6 @@ int tk_ConvertBmpToVCDPic(uint16_t mode, TKError_t* err, const char* src, const 
 int tk_getmmfileinfo(uint16_t mode, TKError_t* err, const char* file, TKVideoDiscType discType,
                      TKVideoStandard standard, TKMMFileInfo* info) {
   TK_TRACE(TA(mode), TA(file), TA(discType), TA(standard), TA(info));
-  return pending(err, __func__);
-}
-
-int tk_verifyfilecrc(uint16_t mode, TKError_t* err, int kind, const char* file, const char* extra) {
-  TK_TRACE(TA(mode), TA(kind), TA(file), TA(extra));
-  return pending(err, __func__);
-}
-
-int tk_writecd_ddp(uint16_t mode, TKError_t* err, int reserved1, const char* folder,
-                   const char* file, uint32_t flags, TKHandle device, int nw, int reserved2) {
-  TK_TRACE(TA(mode), TA(reserved1), TA(folder), TA(file), TA(flags), TA(device), TA(nw),
-           TA(reserved2));
-  return pending(err, __func__);
-}
-
-int tk_getddpinfo(uint16_t mode, TKError_t* err, uint32_t* flags, const char* folder,
-                  const char* file) {
-  TK_TRACE(TA(mode), TA(flags), TA(folder), TA(file));
-  return pending(err, __func__);
-}
-
-int tk_writetape_handle(uint16_t mode, TKError_t* err, TKHandle volume) {
-  TK_TRACE(TA(mode), TA(volume));
-  return pending(err, __func__);
-}
-
-int tk_writetape_vol(uint16_t mode, TKError_t* err, const char* name) {
-  TK_TRACE(TA(mode), TA(name));
-  return pending(err, __func__);
-}
-
-int tk_writetape_ext(uint16_t mode, TKError_t* err, const char* file, uint16_t kind) {
-  TK_TRACE(TA(mode), TA(file), TA(kind));
-  return pending(err, __func__);
-}
-
-int tk_writetape_descr(uint16_t mode, TKError_t* err, TKCDDescr_t* descr) {
-  TK_TRACE(TA(mode), TA(descr));
-  return pending(err, __func__);
-}
-
-int tk_cdtotape(uint16_t mode, TKError_t* err, int fromDrive, const char* name, int rwSubcode,
-                TKHandle source) {
-  TK_TRACE(TA(mode), TA(fromDrive), TA(name), TA(rwSubcode), TA(source));
-  return pending(err, __func__);
-}
-
-int tk_readtape(uint16_t mode, TKError_t* err, const char* folder) {
-  TK_TRACE(TA(mode), TA(folder));
-  return pending(err, __func__);
-}
-
-int tk_writeddpdir_handle(uint16_t mode, TKError_t* err, TKHandle volume, const char* destination,
-                          const char* setName, uint32_t reserved) {
-  TK_TRACE(TA(mode), TA(volume), TA(destination), TA(setName), TA(reserved));
-  return pending(err, __func__);
-}
-
-int tk_writeddpdir_vol(uint16_t mode, TKError_t* err, const char* name, const char* destination,
-                       const char* setName, uint32_t reserved) {
-  TK_TRACE(TA(mode), TA(name), TA(destination), TA(setName), TA(reserved));
-  return pending(err, __func__);
-}
-
-int tk_writeddpdir_ext(uint16_t mode, TKError_t* err, const char* file, uint16_t kind,
-                       const char* destination, const char* setName, uint32_t reserved) {
-  TK_TRACE(TA(mode), TA(file), TA(kind), TA(destination), TA(setName), TA(reserved));
-  return pending(err, __func__);
-}
-
-int tk_writeddpdir_descr(uint16_t mode, TKError_t* err, TKCDDescr_t* descr, const char* destination,
-                         const char* setName, uint32_t reserved) {
-  TK_TRACE(TA(mode), TA(descr), TA(destination), TA(setName), TA(reserved));
-  return pending(err, __func__);
-}
-
-int tk_cdtoddpdir(uint16_t mode, TKError_t* err, const char* destination, const char* setName,
-                  int reserved, int rwSubcode, TKHandle source) {
-  TK_TRACE(TA(mode), TA(destination), TA(setName), TA(reserved), TA(rwSubcode), TA(source));
   return pending(err, __func__);
 }
 

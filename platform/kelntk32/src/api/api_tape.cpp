@@ -1,15 +1,18 @@
 // Entry points: the tape unit. One unit is open at a time, so the calls take
 // no handle; tk_inittape opens the unit at the tape defaults' bus and target.
-// A tape is a folder of the engine's state, tapes/<device id>, that holds
-// what was written to it. Interface kind 0 in the defaults names the null
-// device instead: a DDP writer that needs no tape unit and offers every DDP
-// variant, file strategy, sector size and blocking factor.
+// A unit's tapes are files of the engine's state, tapes/<device id>/tapeNN.dat,
+// holding what was written to them (tape/tapemedium.h). Interface kind 0 in
+// the defaults names the null device instead: a DDP writer that needs no
+// tape unit and offers every DDP variant, file strategy, sector size and
+// blocking factor.
 
 #include "core/calltrace.h"
 #include "core/enginecore.h"
 #include "core/errorrecord.h"
 #include "core/recordcalls.h"
 #include "core/textfield.h"
+#include "jobs/tapejobs.h"
+#include "jobs/tracklists.h"
 #include "world/tapeparams.h"
 
 #include <kelntk32/engine.h>
@@ -94,6 +97,10 @@ int tk_exittape(uint16_t mode, TKError_t* err) {
   return core().run(__func__, err, [&](EngineState& s) {
     if (!s.tape.open)
       return tapeClosed(err, "tk_exittape");
+    if (!s.tape.nullDevice && core().jobs().busy(s.tape.deviceId))
+      return fail(
+          err, TK_CLASS_ENGINE, TK_ERR_DEVICE_BUSY,
+          format("tk_exittape: the tape unit %s is busy with a job", s.tape.deviceId.c_str()));
     s.lines.push_back("Tape unit closed: " +
                       (s.tape.nullDevice ? std::string("the null device") : s.tape.deviceId));
     s.tape = OpenTape{};
@@ -149,6 +156,51 @@ int tk_settapeparms(uint16_t mode, TKError_t* err, const TKTapeParams_t* rec) {
     writeTapeParams(r, s.tape.params);
     return 1;
   });
+}
+
+int tk_writetape_handle(uint16_t mode, TKError_t* err, TKHandle volume) {
+  TK_TRACE(TA(mode), TA(volume));
+  if (!volume)
+    return core().run(__func__, err, [&](EngineState&) {
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_BAD_HANDLE,
+                  "tk_writetape_handle: 0 is not the handle of an open volume");
+    });
+  return jobs::writeTapeFromVolume(__func__, err, "", volume);
+}
+
+int tk_writetape_vol(uint16_t mode, TKError_t* err, const char* name) {
+  TK_TRACE(TA(mode), TA(name));
+  return jobs::writeTapeFromVolume(__func__, err, name ? name : "", 0);
+}
+
+int tk_writetape_ext(uint16_t mode, TKError_t* err, const char* file, uint16_t kind) {
+  TK_TRACE(TA(mode), TA(file), TA(kind));
+  return jobs::writeTapeFromImage(__func__, err, file ? file : "", kind, std::nullopt);
+}
+
+int tk_writetape_descr(uint16_t mode, TKError_t* err, TKCDDescr_t* descr) {
+  TK_TRACE(TA(mode), TA(descr));
+  const std::optional<fs::path> sheet = jobs::describedFile(descr);
+  if (!sheet)
+    return core().run(__func__, err, [&](EngineState&) {
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
+                  "tk_writetape_descr: the record is not a track-list description of the "
+                  "engine's");
+    });
+  return jobs::writeTapeFromImage(__func__, err, sheet->string(), 12, uint32_t{descr->DescrFlags});
+}
+
+int tk_cdtotape(uint16_t mode, TKError_t* err, int fromDrive, const char* name, int rwSubcode,
+                TKHandle source) {
+  TK_TRACE(TA(mode), TA(fromDrive), TA(name), TA(rwSubcode), TA(source));
+  // 0 reads the disc through a folder made under `name`, 1 directly.
+  return jobs::writeTapeFromDisc(__func__, err, source, fromDrive == 0, name ? name : "",
+                                 rwSubcode);
+}
+
+int tk_readtape(uint16_t mode, TKError_t* err, const char* folder) {
+  TK_TRACE(TA(mode), TA(folder));
+  return jobs::readTapeJob(__func__, err, folder ? folder : "");
 }
 
 }  // extern "C"

@@ -5,13 +5,16 @@
 
 #include "commands/commandtable.h"
 #include "core/errorrecord.h"
+#include "jobs/imageplan.h"
 
+#include <kelntk32/engine.h>
 #include <kelntk32/errors.h>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace keln::tk {
@@ -42,6 +45,42 @@ inline bool upperEquals(const std::string& a, const char* b) {
   return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {
            return std::toupper(static_cast<unsigned char>(x)) == y;
          });
+}
+
+// The extension of a file name, in lower case (".cue").
+inline std::string lowerExtension(const std::string& name) {
+  std::string ext = std::filesystem::path(name).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext;
+}
+
+// The image kind of a source a command names, by its extension (a Bin/Cue
+// image, a track-list file, a plain data image); 0 for a volume name.
+inline uint16_t imageKind(const std::string& source) {
+  const std::string ext = lowerExtension(source);
+  if (ext == ".cue")
+    return jobs::kKindBinCue;
+  if (ext == ".tlf")
+    return jobs::kKindTrackList;
+  if (ext == ".iso" || ext == ".img")
+    return TK_TRACK_DATA;
+  return 0;
+}
+
+// A host path a command names, a relative one taken in the working folder.
+inline bool workingPath(const CommandCall& call, const std::string& name,
+                        std::filesystem::path& out, TKError_t* err) {
+  const std::filesystem::path named(name);
+  if (named.is_absolute()) {
+    out = named;
+    return true;
+  }
+  char folder[4096];
+  if (!tk_getworkingdir(call.mode, err, folder, sizeof folder))
+    return false;
+  out = std::filesystem::path(folder) / named;
+  return true;
 }
 
 }  // namespace keln::tk

@@ -3,6 +3,7 @@
 #include "commands/disccommands.h"
 #include "commands/jukeboxcommands.h"
 #include "commands/recordercommands.h"
+#include "commands/tapecommands.h"
 #include "commands/volumecommands.h"
 #include "core/enginecore.h"
 #include "core/errorrecord.h"
@@ -36,7 +37,7 @@ CommandTable::CommandTable() {
       {"INITCDR", kEngineSession, commandInitCdr},
       {"EXITCDR", kEngineSession, commandExitCdr},
       {"SETCDRPARMS", kEngineDevice, commandSetCdrParms},
-      {"VERIFYFILECRC", kEngineSession, notSimulated},
+      {"VERIFYFILECRC", kEngineSession, commandVerifyFileCrc},
       {"MP3TOWAVE", kEngineSession, commandMp3ToWave},
       {"PLAYMP3", kEngineSession, notSimulated},
       {"PLAYWAVE", kEngineSession, notSimulated},
@@ -95,10 +96,10 @@ CommandTable::CommandTable() {
       {"READTRACK", kEngineDevice, commandReadTrack},
       {"WRITECD", kEngineDevice, commandWriteCd},
       // Tape unit and DDP image sets.
-      {"VERIFYTP", kEngineTape, notSimulated},
-      {"WRITETP", kEngineTape, notSimulated},
-      {"READTAPE", kEngineTape, notSimulated},
-      {"WRITEDDPDIR", kEngineTape, notSimulated},
+      {"VERIFYTP", kEngineTape, commandVerifyTp},
+      {"WRITETP", kEngineTape, commandWriteTp},
+      {"READTAPE", kEngineTape, commandReadTape},
+      {"WRITEDDPDIR", kEngineTape, commandWriteDdpDir},
   };
 }
 

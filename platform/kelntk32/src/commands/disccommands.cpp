@@ -18,13 +18,6 @@ namespace {
 constexpr uint32_t kWrite = 16;
 constexpr uint32_t kTestWrite = 17;
 
-std::string lowerExtension(const std::string& name) {
-  std::string ext = std::filesystem::path(name).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext;
-}
-
 // The optional TEST word at `index`; false for another word there.
 bool testWord(const CommandCall& call, std::size_t index, uint32_t& flags) {
   flags = kWrite;
@@ -84,17 +77,18 @@ int commandWriteCd(const CommandCall& call, TKError_t* err) {
   uint32_t flags = kWrite;
   if (!arguments(call, 1, 2) || !testWord(call, 2, flags))
     return syntax(err, call,
-                  "a volume name or an image file (.cue, .tlf, .iso, .img), then "
-                  "optionally TEST");
+                  "a volume name, an image file (.cue, .tlf, .iso, .img) or the folder of a "
+                  "DDP image set, then optionally TEST");
   const std::string& source = call.words[1];
-  const std::string ext = lowerExtension(source);
-  if (ext == ".cue")
-    return tk_writecd_ext(call.mode, err, 0, source.c_str(), 13, flags, 0, call.handle, 0);
-  if (ext == ".tlf")
-    return tk_writecd_ext(call.mode, err, 0, source.c_str(), 12, flags, 0, call.handle, 0);
-  if (ext == ".iso" || ext == ".img")
-    return tk_writecd_ext(call.mode, err, 0, source.c_str(), TK_TRACK_DATA, flags, 0, call.handle,
-                          0);
+  std::filesystem::path folder;
+  if (!workingPath(call, source, folder, err))
+    return 0;
+  std::error_code ec;
+  if (std::filesystem::exists(folder / "DDPID", ec) ||
+      std::filesystem::is_directory(folder / "SIDEALAYER0", ec))
+    return tk_writecd_ddp(call.mode, err, 0, source.c_str(), "", flags, call.handle, 0, 0);
+  if (const uint16_t kind = imageKind(source))
+    return tk_writecd_ext(call.mode, err, 0, source.c_str(), kind, flags, 0, call.handle, 0);
   return tk_writecd_vol(call.mode, err, 0, source.c_str(), flags, call.handle, 0, 0);
 }
 
@@ -132,14 +126,9 @@ int commandReadSector(const CommandCall& call, TKError_t* err) {
   if (!tk_readsector(call.mode, err, rec.get(), call.handle))
     return 0;
   if (call.words.size() > 2) {
-    const std::filesystem::path named(call.words[2]);
-    std::filesystem::path target = named;
-    if (named.is_relative()) {
-      char folder[4096];
-      if (!tk_getworkingdir(call.mode, err, folder, sizeof folder))
-        return 0;
-      target = std::filesystem::path(folder) / named;
-    }
+    std::filesystem::path target;
+    if (!workingPath(call, call.words[2], target, err))
+      return 0;
     const keln::win::AtomicWriteResult r = keln::win::WriteFileAtomically(
         target, std::string_view(reinterpret_cast<const char*>(rec->Data), rec->SectorSize), 0644);
     if (!r.ok)

@@ -3,7 +3,8 @@
 // (ParseCommandHandle's device, else the one INITCDR opened) and waits for
 // its job; files and volumes are named as the engine's calls take them.
 //   WRITECD SOURCE [TEST]   a volume, or an image: ".cue" Bin/Cue, ".tlf" a
-//                           track-list file, ".iso"/".img" a data image
+//                           track-list file, ".iso"/".img" a data image, a
+//                           folder a DDP image set
 //   ESTIMATE VOLUME         the volume's sectors against the disc
 //   READCD FILE [FOLDER]    the disc to a track list, or ".iso"/".img" one image
 //   READTRACK N FILE [WAV]  one track, its sectors or (WAV) a WAV file

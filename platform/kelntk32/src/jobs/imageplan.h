@@ -13,6 +13,11 @@
 
 namespace keln::tk::jobs {
 
+// The kinds of an external image that are not a track type: a track-list
+// file of the engine's and a Bin/Cue image.
+inline constexpr uint16_t kKindTrackList = 12;
+inline constexpr uint16_t kKindBinCue = 13;
+
 struct ImageSession {
   std::vector<TrackSource> tracks;
   std::optional<uint32_t> start;  // where the sheet says the session starts

@@ -183,6 +183,16 @@ int runJob(const JobSpec& spec, TKError_t* err) {
       ids.push_back(jd.id);
       run->devices.push_back(std::move(jd));
     }
+    std::vector<JobUnit> units = spec.units;
+    if (spec.locked && !spec.locked(s, units, err))
+      return 0;
+    for (const JobUnit& u : units) {
+      JobDevice jd;
+      jd.id = u.id;
+      jd.name = u.name;
+      ids.push_back(jd.id);
+      run->devices.push_back(std::move(jd));
+    }
     run->job = core.jobs().claim(ids, spec.state, spec.function, err);
     if (!run->job)
       return 0;

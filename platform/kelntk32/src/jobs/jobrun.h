@@ -92,6 +92,15 @@ struct JobRun {
 
 using JobStep = std::function<bool(JobRun& run, Failure& f)>;
 
+// What a job takes besides recorders: the tape unit, the DDP writer, the
+// checksum checker. It is claimed like a device (a second job on it is
+// refused as busy, the engine's stop reaches it) and reports through a
+// context of its own, but drives no disc (its JobDevice has no drive).
+struct JobUnit {
+  std::string id;    // never a device id of the world (those hold no blank)
+  std::string name;  // for the texts
+};
+
 struct JobSpec {
   JobSpec(const char* function, std::vector<TKHandle> devices, uint32_t state,
           bool background = false)
@@ -99,8 +108,13 @@ struct JobSpec {
 
   const char* function;
   std::vector<TKHandle> devices;  // the first is the one the job is started on
+  std::vector<JobUnit> units;     // after the devices
   bool background;
   uint32_t state;  // the devices' state while the job is checked
+  // Runs under the engine lock before anything is claimed: takes what the
+  // job needs from the engine's state and may add the units it finds there
+  // to `units`; 0 (with `err` filled) ends the start.
+  std::function<int(EngineState& s, std::vector<JobUnit>& units, TKError_t* err)> locked;
   // Runs on the caller's thread once the devices are busy: a failure ends
   // the start with its text (the caller's error record and the status).
   JobStep check;

@@ -75,6 +75,27 @@ bool waveSource(const fs::path& file, bool temporary, TrackSource& src, Failure&
   return true;
 }
 
+// The one file of an audio track when it is a WAV file of CD audio already,
+// which then is the track's source as it is: decoding it would give the same
+// samples. Empty otherwise.
+std::string cdWaveOf(const volume::Volume& vol, const Track& t) {
+  const auto& files = t.tree.children(volume::FileTree::kRoot);
+  if (files.size() != 1)
+    return {};
+  const std::string file = volume::sourcePath(vol, t, files.front());
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return {};
+  struct stat st {};
+  uint64_t offset = 0, bytes = 0;
+  std::string error;
+  const bool wave =
+      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+      discs::findCdWaveData(fd, static_cast<uint64_t>(st.st_size), offset, bytes, error);
+  ::close(fd);
+  return wave ? file : std::string();
+}
+
 // A data image (2048-byte sectors) as a track's source.
 bool imageSource(const fs::path& file, bool temporary, TrackSource& src, Failure& f) {
   uint64_t size = 0;
@@ -205,7 +226,7 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
 
   std::unique_ptr<image::ImageNode> imported;
   if (vol.append && vol.append->importTrack) {
-    const discs::DiscTrack* t = in.disc->track(vol.append->importTrack);
+    const discs::DiscTrack* t = in.disc ? in.disc->track(vol.append->importTrack) : nullptr;
     if (!t || t->mode != TrackMode::Mode1)
       return refuse(f, TK_ERR_DISC_CHANGED,
                     "the disc no longer holds data track " +
@@ -243,6 +264,9 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
     } else if (audio) {
       if (reuse) {
         if (!waveSource(t.physicalImage, false, src, f))
+          return false;
+      } else if (const std::string wave = cdWaveOf(vol, t); !wave.empty()) {
+        if (!waveSource(wave, false, src, f))
           return false;
       } else {
         // The conversion records its image in the track; the volume keeps the

@@ -2,6 +2,7 @@
 
 #include "core/enginecore.h"
 #include "discs/cuesheet.h"
+#include "jobs/heldvolume.h"
 #include "jobs/imageplan.h"
 #include "jobs/jobrun.h"
 #include "jobs/volumeplan.h"
@@ -17,56 +18,6 @@ namespace fs = std::filesystem;
 using discs::DiscLayout;
 
 namespace {
-
-constexpr uint16_t kKindTrackList = 12;
-constexpr uint16_t kKindBinCue = 13;
-
-// The volume a write works on: an open volume of the engine (entered for
-// each use, so calls on it wait), or one read from its file for the job.
-struct HeldVolume {
-  std::shared_ptr<volume::OpenVolume> v;
-  bool registered = false;
-
-  template <typename Use>
-  bool with(Failure& f, Use use) {
-    if (!registered)
-      return use(*v);
-    if (!v->enter())
-      return refuse(f, TK_ERR_VOLUME_BUSY, "the volume is busy with a call of this thread");
-    struct Leave {
-      volume::OpenVolume& v;
-      ~Leave() { v.leave(); }
-    } leave{*v};
-    if (v->closed)
-      return refuse(f, TK_ERR_BAD_HANDLE, "the volume was closed");
-    return use(*v);
-  }
-};
-
-bool holdVolume(JobRun& run, const std::string& name, TKHandle handle, HeldVolume& out,
-                Failure& f) {
-  volume::VolumeRegistry& open = EngineCore::instance().volumes();
-  if (handle) {
-    out.v = open.find(handle);
-    out.registered = true;
-    if (!out.v)
-      return refuse(f, TK_ERR_BAD_HANDLE,
-                    std::to_string(handle) + " is not the handle of an open volume");
-    return true;
-  }
-  std::string plain, why;
-  if (!volume::volumeName(name, plain, why))
-    return refuse(f, TK_ERR_INVALID_ARGUMENT, why);
-  if (auto file = volume::VolumeFile::find(run.workingFolder, plain))
-    if (TKHandle h = open.handleOf(*file)) {
-      out.v = open.find(h);
-      out.registered = out.v != nullptr;
-      if (out.v)
-        return true;
-    }
-  out.v = volume::openVolume(run.workingFolder, plain, f);
-  return out.v != nullptr;
-}
 
 // What the check of a write finds for its work.
 struct WriteState {
@@ -233,26 +184,45 @@ bool writeImagePlan(JobRun& run, std::size_t index, ImagePlan& image, const std:
   return true;
 }
 
+int writeImageJob(const char* function, TKError_t* err, TKHandle device,
+                  const ImagePlanner& planner, uint32_t flags, bool background) {
+  struct State {
+    ImagePlan image;
+    DiscLayout disc;
+    std::string what;
+    std::optional<uint32_t> descrFlags;
+  };
+  auto w = std::make_shared<State>();
+  JobSpec spec(function, {device}, kStateChecking, background);
+  spec.check = [w, planner](JobRun& run, Failure& f) {
+    return planner(run, false, w->image, w->what, w->descrFlags, f) &&
+           checkImagePlan(run, 0, w->image, w->disc, w->what, w->descrFlags, f);
+  };
+  spec.work = [w, planner, flags](JobRun& run, Failure& f) {
+    if (!planner(run, true, w->image, w->what, w->descrFlags, f))
+      return false;
+    return writeImagePlan(run, 0, w->image, w->what, flags,
+                          closesDisc(run.device().params, w->disc.medium), f);
+  };
+  return runJob(spec, err);
+}
+
 int writeImage(const char* function, TKError_t* err, TKHandle device, const std::string& file,
                uint16_t kind, uint32_t flags, bool background, std::optional<uint32_t> descrFlags) {
-  auto w = std::make_shared<WriteState>();
-  JobSpec spec(function, {device}, kStateChecking, background);
-  spec.check = [w, file, kind, descrFlags](JobRun& run, Failure& f) {
+  auto planner = [file, kind, descrFlags](JobRun& run, bool forWork, ImagePlan& image,
+                                          std::string& what, std::optional<uint32_t>& medium,
+                                          Failure& f) {
+    if (forWork)
+      return true;  // planned when checked
     if (file.empty())
       return refuse(f, TK_ERR_INVALID_ARGUMENT, "the image file name is empty");
     const fs::path path = run.hostPath(file.c_str());
     const bool sheet = kind == kKindTrackList || kind == kKindBinCue;
-    if (!(sheet ? planCueImage(path, w->image, f) : planPlainImage(path, kind, w->image, f)))
-      return false;
-    return checkImagePlan(run, 0, w->image, w->disc, "the image " + path.filename().string(),
-                          descrFlags, f);
+    what = "the image " + path.filename().string();
+    medium = descrFlags;
+    return sheet ? planCueImage(path, image, f) : planPlainImage(path, kind, image, f);
   };
-  spec.work = [w, file, flags](JobRun& run, Failure& f) {
-    const std::string what = "the image " + fs::path(file).filename().string();
-    return writeImagePlan(run, 0, w->image, what, flags,
-                          closesDisc(run.device().params, w->disc.medium), f);
-  };
-  return runJob(spec, err);
+  return writeImageJob(function, err, device, planner, flags, background);
 }
 
 }  // namespace keln::tk::jobs

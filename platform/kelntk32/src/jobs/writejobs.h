@@ -10,6 +10,7 @@
 #include <kelntk32/records.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,18 @@ int writeVolume(const char* function, TKError_t* err, TKHandle device, const cha
 
 // Measures the volume `name` against the disc: its sectors, and whether they fit.
 int estimateVolumeJob(const char* function, TKError_t* err, TKHandle device, const char* name);
+
+// Plans the image a write takes: first while the write is checked
+// (`forWork` false), then again when its work starts (`forWork` true), where
+// a planner that has copies to make makes them. `what` names the image in
+// the texts; `descrFlags` the medium it is for, when it says.
+using ImagePlanner =
+    std::function<bool(JobRun& run, bool forWork, ImagePlan& image, std::string& what,
+                       std::optional<uint32_t>& descrFlags, Failure& f)>;
+
+// Writes the image the planner gives to the disc in `device`.
+int writeImageJob(const char* function, TKError_t* err, TKHandle device,
+                  const ImagePlanner& planner, uint32_t flags, bool background);
 
 // An external image: `kind` 12 a track-list file, 13 a Bin/Cue image, else
 // the track type of a plain image. `descrFlags`, when given, are the flags

@@ -94,10 +94,14 @@ struct JukeboxParts {
   std::vector<std::string> drives;     // device ids; drive 1 is the writer
 };
 
+// What a tape of the unit holds, by default: 40 GB, a DLT tape's native size.
+inline constexpr uint64_t kDefaultTapeCapacity = 40'000'000'000ull;
+
 struct TapeParts {
   uint32_t capabilityFlags = 0;
   uint32_t sectorSizeFlags = 0;
   uint32_t blockFactorFlags = 0;
+  uint64_t capacity = kDefaultTapeCapacity;  // bytes of data a tape holds
 };
 
 struct Device {

@@ -360,7 +360,11 @@ bool readTapeKey(const Entry& e, TapeParts& t) {
     t.sectorSizeFlags = static_cast<uint32_t>(parseUnsigned(e, UINT32_MAX));
   else if (k == "blockfactors")
     t.blockFactorFlags = static_cast<uint32_t>(parseUnsigned(e, UINT32_MAX));
-  else
+  else if (k == "capacity") {
+    t.capacity = parseUnsigned(e, 1ull << 50);
+    if (t.capacity < 65536)
+      raise(e.line, "capacity: a tape holds at least 65536 bytes");
+  } else
     return false;
   return true;
 }

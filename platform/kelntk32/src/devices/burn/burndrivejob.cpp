@@ -282,6 +282,9 @@ bool BurnDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, Failur
       w.gate->abandon();
   }
   w.gate->abandon();
+  // Idle is reported before libburn's writer has ended; the drive and
+  // libburn's messages are its until it has.
+  w.gate->waitForWriter();
   ctx.setBuffer(0);
   const bool wroteWell = burn_drive_wrote_well(bd) == 1 && !stopped;
   const uint64_t reached = w.gate->bytes.load() / 2048;

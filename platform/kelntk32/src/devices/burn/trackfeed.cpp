@@ -46,6 +46,7 @@ TrackFeed* feedOf(burn_source* s) {
 
 int readSector(burn_source* s, unsigned char* out, int size) {
   TrackFeed& feed = *feedOf(s);
+  noteWriter(feed.gate);
   if (feed.next >= feed.sectors)
     return 0;
   if (size != static_cast<int>(feed.discBytes))
@@ -72,6 +73,7 @@ int readSector(burn_source* s, unsigned char* out, int size) {
 
 off_t feedSize(burn_source* s) {
   const TrackFeed& feed = *feedOf(s);
+  noteWriter(feed.gate);
   return static_cast<off_t>(feed.sectors * feed.discBytes);
 }
 
@@ -88,6 +90,42 @@ int cancelFeed(burn_source*) {
 }
 
 }  // namespace
+
+// The gates of the writes this thread called sources for, told when the
+// thread ends: thread_local objects are destroyed after the thread's own
+// function has returned, so libburn is done with the drive by then.
+struct WriterEnd {
+  std::vector<std::shared_ptr<FeedGate>> gates;
+
+  ~WriterEnd() {
+    for (const std::shared_ptr<FeedGate>& gate : gates) {
+      std::lock_guard lock(gate->mutex_);
+      gate->writerRunning_ = false;
+      gate->cv_.notify_all();
+    }
+  }
+};
+
+void noteWriter(const std::shared_ptr<FeedGate>& gate) {
+  if (std::this_thread::get_id() == gate->job_)
+    return;
+  {
+    std::lock_guard lock(gate->mutex_);
+    if (gate->writerSeen_)
+      return;
+    gate->writerSeen_ = true;
+    gate->writerRunning_ = true;
+  }
+  thread_local WriterEnd end;
+  end.gates.push_back(gate);
+}
+
+FeedGate::FeedGate() : job_(std::this_thread::get_id()) {}
+
+void FeedGate::waitForWriter() {
+  std::unique_lock lock(mutex_);
+  cv_.wait(lock, [&] { return !writerRunning_; });
+}
 
 bool FeedGate::blockDone(uint64_t done, uint32_t number) {
   std::unique_lock lock(mutex_);

@@ -8,6 +8,13 @@
 // kCopyBlockBytes a source waits at the FeedGate until the job's thread has
 // reported the progress and looked at its stop request, so a stop is seen
 // within one block and the job thread alone talks to the engine.
+//
+// libburn reports the drive idle before that thread has ended: after a
+// failed or stopped write it waits half a second, then posts a message and
+// updates the drive. The gate therefore notes the thread the first time it
+// calls a source (for its size, which libburn asks before it writes) and
+// tells the job when it has ended, so the drive is let go and libburn
+// finished only once nothing of libburn's runs any more.
 
 #include "devices/devicebackend.h"
 
@@ -17,6 +24,8 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace burn {
 struct burn_source;
@@ -26,6 +35,9 @@ namespace keln::tk::burnbackend {
 
 class FeedGate {
  public:
+  // Made on the job's thread: calls from that thread are not libburn's writer.
+  FeedGate();
+
   // libburn's side: `bytes` of the write are read. Waits for the answer;
   // false when the write is to stop.
   bool blockDone(uint64_t bytes, uint32_t track);
@@ -35,6 +47,9 @@ class FeedGate {
   void answer(bool go);
   // Every wait from now on ends at once with a stop.
   void abandon();
+  // The job's side, once libburn reports the drive idle: waits until the
+  // thread that called the sources has ended; at once when none did.
+  void waitForWriter();
 
   // Bytes read so far and the track they belong to, for progress between blocks.
   std::atomic<uint64_t> bytes{0};
@@ -49,7 +64,18 @@ class FeedGate {
   bool abandoned_ = false;
   uint64_t pendingBytes_ = 0;
   uint32_t pendingTrack_ = 0;
+  std::thread::id job_;
+  bool writerSeen_ = false;
+  bool writerRunning_ = false;
+
+  friend void noteWriter(const std::shared_ptr<FeedGate>& gate);
+  friend struct WriterEnd;
 };
+
+// Called by a source on whatever thread libburn calls it: the first call
+// from a thread other than the job's marks libburn's writer, and that
+// thread's end is reported to `gate`.
+void noteWriter(const std::shared_ptr<FeedGate>& gate);
 
 // A source for `track` (number `number` of the session, for progress).
 // Null with `f` when its file cannot be opened. The caller hands it to a

@@ -1,0 +1,388 @@
+#include "tape/tapefiles.h"
+
+#include "ddp/checksums.h"
+#include "ddp/crc32.h"
+#include "tape/tapemedium.h"
+
+#include <kelnaw32/atomicfile.h>
+#include <kelntk32/errors.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+namespace keln::tk::tape {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kLabelBytes = 80;
+
+std::string number(uint64_t value, int width) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%0*llu", width, static_cast<unsigned long long>(value));
+  return buf;
+}
+
+std::string labelOf(const char* id) {
+  std::string l(kLabelBytes, ' ');
+  l.replace(0, 4, id);
+  return l;
+}
+
+void put(std::string& l, std::size_t at, const std::string& text) {
+  l.replace(at, text.size(), text);
+}
+
+std::string volumeLabel(int tape) {
+  std::string l = labelOf("VOL1");
+  put(l, 4, "KELN" + number(static_cast<uint64_t>(tape), 2));
+  put(l, 37, "KELN");
+  put(l, 79, "3");
+  return l;
+}
+
+// The folder a file belongs in as HDR1 records it (the file set identifier).
+std::string folderCode(const std::string& folder) {
+  return folder.empty() ? "" : folder == kTapeFolders[1] ? "L0" : "L1";
+}
+
+std::string fileLabel(const char* id, const TapeEntry& e, int sequence, uint64_t blocks) {
+  std::string l = labelOf(id);
+  put(l, 4, e.name);
+  put(l, 21, folderCode(e.folder));
+  put(l, 27, "0001");
+  put(l, 31, number(static_cast<uint64_t>(sequence), 4));
+  put(l, 54, number(blocks, 6));
+  put(l, 60, "KELN");
+  return l;
+}
+
+std::string formatLabel(const char* id, uint32_t blockBytes) {
+  std::string l = labelOf(id);
+  put(l, 4, "F");
+  put(l, 5, number(blockBytes, 5));
+  put(l, 10, number(blockBytes, 5));
+  return l;
+}
+
+std::string trimmed(const std::string& s) {
+  std::size_t end = s.size();
+  while (end > 0 && s[end - 1] == ' ')
+    --end;
+  return s.substr(0, end);
+}
+
+bool digits(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Where a write stands, for its progress and its stop.
+struct WriteProgress {
+  JobContext& ctx;
+  uint64_t total;
+  uint64_t done = 0;
+  bool go(uint64_t bytes) {
+    done += bytes;
+    const int percent = total ? static_cast<int>(std::min<uint64_t>(done * 100 / total, 100)) : 100;
+    ctx.setProgress(0, percent, percent);
+    return !ctx.stopRequested();
+  }
+};
+
+bool writeFile(TapeWriter& w, const TapeEntry& e, int sequence, const std::string* data,
+               const std::vector<ddp::Piece>* pieces, uint32_t& crc, WriteProgress& progress,
+               Failure& f) {
+  const uint64_t size = data ? data->size() : ddp::piecesSize(*pieces);
+  const uint64_t blocks = (size + e.blockBytes - 1) / e.blockBytes;
+  const std::string hdr1 = fileLabel("HDR1", e, sequence, 0);
+  const std::string hdr2 = formatLabel("HDR2", e.blockBytes);
+  if (!w.block(hdr1.data(), hdr1.size(), f) || !w.block(hdr2.data(), hdr2.size(), f) || !w.mark(f))
+    return false;
+  ddp::PieceReader reader;
+  std::vector<uint8_t> buffer(e.blockBytes);
+  crc = 0;
+  for (uint64_t at = 0; at < size; at += e.blockBytes) {
+    const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(e.blockBytes, size - at));
+    if (data) {
+      std::memcpy(buffer.data(), data->data() + at, n);
+    } else if (std::string why; !reader.read(*pieces, at, buffer.data(), n, why)) {
+      return refuse(f, TK_ERR_FILE_IO, why);
+    }
+    crc = ddp::crc32(crc, buffer.data(), n);
+    if (!w.block(buffer.data(), n, f))
+      return false;
+    if (!progress.go(n))
+      return refuse(f, TK_ERR_INTERRUPTED, "stopped on request");
+  }
+  const std::string eof1 = fileLabel("EOF1", e, sequence, blocks);
+  const std::string eof2 = formatLabel("EOF2", e.blockBytes);
+  if (!w.mark(f) || !w.block(eof1.data(), eof1.size(), f) ||
+      !w.block(eof2.data(), eof2.size(), f) || !w.mark(f))
+    return false;
+  w.fileComplete();
+  return true;
+}
+
+// Reads the labelled files of the unit's tapes; `visit` is told of each
+// file and its blocks.
+class TapeVisitor {
+ public:
+  virtual ~TapeVisitor() = default;
+  virtual bool begin(const TapeFileInfo& info, Failure& f) = 0;
+  virtual bool data(const uint8_t* bytes, std::size_t size, Failure& f) = 0;
+  virtual bool end(const TapeFileInfo& info, Failure& f) = 0;
+};
+
+bool walkTapes(const fs::path& unitFolder, TapeVisitor& visit, Failure& f) {
+  const int tapes = tapeCount(unitFolder);
+  if (tapes == 0)
+    return refuse(f, TK_ERR_TAPE_FORMAT, "the tape unit holds no written tape");
+  std::vector<uint8_t> rec;
+  for (int t = 1; t <= tapes; ++t) {
+    const std::string tapeName = "tape " + std::to_string(t);
+    auto bad = [&](const std::string& what) {
+      return refuse(f, TK_ERR_TAPE_FORMAT, tapeName + ": " + what);
+    };
+    TapeReader r;
+    if (!r.open(tapeFile(unitFolder, t), f))
+      return false;
+    TapeReader::Record kind;
+    auto label = [&](const char* id, std::string& out) {
+      if (!r.next(kind, rec, f))
+        return false;
+      if (kind != TapeReader::Record::Block || rec.size() != kLabelBytes ||
+          std::memcmp(rec.data(), id, 4) != 0)
+        return bad(std::string("where a ") + id + " label belongs there is none");
+      out.assign(rec.begin(), rec.end());
+      for (char c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
+          return bad(std::string("the ") + id + " label holds bytes that are not printable");
+      return true;
+    };
+    auto markNext = [&](const char* where) {
+      if (!r.next(kind, rec, f))
+        return false;
+      return kind == TapeReader::Record::Mark || bad(std::string("no file mark ") + where);
+    };
+    std::string vol;
+    if (!label("VOL1", vol))
+      return false;
+    int sequence = 0;
+    for (;;) {
+      if (!r.next(kind, rec, f))
+        return false;
+      if (kind != TapeReader::Record::Block)
+        break;  // the second file mark (or the end) ends the tape's files
+      if (rec.size() != kLabelBytes || std::memcmp(rec.data(), "HDR1", 4) != 0)
+        return bad("where a HDR1 label belongs there is none");
+      const std::string hdr1(rec.begin(), rec.end());
+      std::string hdr2, eof1, eof2;
+      if (!label("HDR2", hdr2) || !markNext("after the HDR2 label"))
+        return false;
+      TapeFileInfo info;
+      info.tape = t;
+      info.name = trimmed(hdr1.substr(4, 17));
+      const std::string code = trimmed(hdr1.substr(21, 6));
+      if (!ddp::validStreamName(info.name))
+        return refuse(f, TK_ERR_TAPE_NAME,
+                      tapeName + ": the file name \"" + info.name +
+                          "\" is not a plain name; nothing is restored from this tape");
+      if (code == "L0" || code == "L1")
+        info.folder = kTapeFolders[code == "L0" ? 1 : 2];
+      else if (!code.empty())
+        return refuse(
+            f, TK_ERR_TAPE_NAME,
+            tapeName + ": " + info.name + " names the folder \"" + code + "\", which no set has");
+      const std::string length = hdr2.substr(5, 5);
+      if (hdr2[4] != 'F' || !digits(length) || std::stoul(length) == 0)
+        return bad(info.name + ": the HDR2 label's record format or block length is malformed");
+      const uint32_t blockBytes = static_cast<uint32_t>(std::stoul(length));
+      ++sequence;
+      if (!visit.begin(info, f))
+        return false;
+      uint64_t blocks = 0;
+      bool shortBlock = false;
+      for (;;) {
+        if (!r.next(kind, rec, f))
+          return false;
+        if (kind == TapeReader::Record::Mark)
+          break;
+        if (kind == TapeReader::Record::End)
+          return bad(info.name + ": the tape ends inside the file");
+        if (rec.size() > blockBytes || shortBlock)
+          return bad(info.name + ": block " + std::to_string(blocks + 1) +
+                     " does not have the file's block length");
+        shortBlock = rec.size() < blockBytes;
+        ++blocks;
+        info.bytes += rec.size();
+        if (!visit.data(rec.data(), rec.size(), f))
+          return false;
+      }
+      if (!label("EOF1", eof1) || !label("EOF2", eof2) || !markNext("after the EOF2 label"))
+        return false;
+      if (eof1.substr(4, 23) != hdr1.substr(4, 23))
+        return bad(info.name + ": the EOF1 label names another file");
+      const std::string count = eof1.substr(54, 6);
+      if (!digits(count) || std::stoull(count) != blocks)
+        return bad(info.name + ": the EOF1 label counts " + count + " blocks, the tape holds " +
+                   std::to_string(blocks));
+      if (eof2.substr(4, 11) != hdr2.substr(4, 11))
+        return bad(info.name + ": the EOF2 label differs from HDR2");
+      if (!visit.end(info, f))
+        return false;
+    }
+  }
+  return true;
+}
+
+class Lister : public TapeVisitor {
+ public:
+  explicit Lister(std::vector<TapeFileInfo>& out) : out_(out) {}
+  bool begin(const TapeFileInfo&, Failure&) override { return true; }
+  bool data(const uint8_t*, std::size_t, Failure&) override { return true; }
+  bool end(const TapeFileInfo& info, Failure&) override {
+    out_.push_back(info);
+    return true;
+  }
+
+ private:
+  std::vector<TapeFileInfo>& out_;
+};
+
+class Restorer : public TapeVisitor {
+ public:
+  Restorer(const fs::path& folder, JobContext& ctx, uint64_t total)
+      : folder_(folder), ctx_(ctx), total_(total) {}
+  bool begin(const TapeFileInfo& info, Failure& f) override {
+    const fs::path target = folder_ / info.relative();
+    if (!out_.open(target, 0644))
+      return refuse(f, TK_ERR_FILE_IO, target.string() + ": " + std::strerror(out_.error()));
+    return true;
+  }
+  bool data(const uint8_t* bytes, std::size_t size, Failure& f) override {
+    if (!out_.write(bytes, size))
+      return refuse(f, TK_ERR_FILE_IO, out_.target().string() + ": " + std::strerror(out_.error()));
+    done_ += size;
+    const int percent = total_ ? static_cast<int>(done_ * 100 / total_) : 100;
+    ctx_.setProgress(0, percent, percent);
+    if (ctx_.stopRequested()) {
+      out_.abandon();
+      return refuse(f, TK_ERR_INTERRUPTED, "stopped on request");
+    }
+    return true;
+  }
+  bool end(const TapeFileInfo&, Failure& f) override {
+    if (!out_.commit())
+      return refuse(f, TK_ERR_FILE_IO, out_.target().string() + ": " + std::strerror(out_.error()));
+    ++restored_;
+    return true;
+  }
+  int restored() const { return restored_; }
+
+ private:
+  fs::path folder_;
+  JobContext& ctx_;
+  uint64_t total_;
+  uint64_t done_ = 0;
+  int restored_ = 0;
+  keln::AtomicFile out_;
+};
+
+}  // namespace
+
+bool writeTapes(const TapeLayout& layout, const std::string& setName, const fs::path& unitFolder,
+                uint64_t capacity, JobContext& ctx, Failure& f) {
+  uint64_t total = 0;
+  for (const auto& tape : layout)
+    for (const TapeEntry& e : tape)
+      total += e.source ? e.source->size() : 0;
+  for (int n = tapeCount(unitFolder); n > 0; --n) {
+    std::error_code ec;
+    fs::remove(tapeFile(unitFolder, n), ec);
+  }
+  ctx.setState(kStateWriting);
+  WriteProgress progress{ctx, total};
+  std::vector<ddp::ChecksumEntry> sums;
+  for (std::size_t t = 0; t < layout.size(); ++t) {
+    TapeWriter w;
+    const std::string volume = volumeLabel(static_cast<int>(t + 1));
+    if (!w.open(tapeFile(unitFolder, static_cast<int>(t + 1)), capacity, f) ||
+        !w.block(volume.data(), volume.size(), f))
+      return false;
+    w.fileComplete();
+    int sequence = 0;
+    for (const TapeEntry& e : layout[t]) {
+      uint32_t crc = 0;
+      bool ok;
+      if (e.source) {
+        const ddp::PlannedFile& p = *e.source;
+        ok = writeFile(w, e, ++sequence, p.image ? nullptr : &p.data, p.image ? &p.pieces : nullptr,
+                       crc, progress, f);
+        sums.push_back({e.folder.empty() ? e.name : e.folder + "/" + e.name, crc});
+      } else {
+        const std::string text = ddp::checksumText(setName, sums);
+        ok = writeFile(w, e, ++sequence, &text, nullptr, crc, progress, f);
+      }
+      if (!ok) {
+        f.text = "tape " + std::to_string(t + 1) + ": " + f.text;
+        Failure ignored;
+        w.rollBack(ignored);
+        return false;
+      }
+    }
+    if (!w.finish(f))
+      return false;
+    if (t + 1 < layout.size())
+      ctx.line("Tape " + std::to_string(t + 1) + " is written; the unit takes the next tape");
+  }
+  return true;
+}
+
+bool listTapes(const fs::path& unitFolder, std::vector<TapeFileInfo>& out, Failure& f) {
+  out.clear();
+  Lister lister(out);
+  return walkTapes(unitFolder, lister, f);
+}
+
+bool restoreTapes(const fs::path& unitFolder, const fs::path& folder, JobContext& ctx, Failure& f) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return refuse(f, TK_ERR_FOLDER_NOT_FOUND, folder.string() + " is not a folder");
+  std::vector<TapeFileInfo> files;
+  if (!listTapes(unitFolder, files, f))
+    return false;
+  std::set<fs::path> seen;
+  uint64_t total = 0;
+  for (const TapeFileInfo& info : files) {
+    if (!seen.insert(info.relative()).second)
+      return refuse(f, TK_ERR_TAPE_FORMAT,
+                    info.relative().string() + " is on the tapes twice; nothing is restored");
+    total += info.bytes;
+    if (info.folder.empty())
+      continue;
+    // A layer folder is made, or taken when it is a real folder: never
+    // through a link.
+    const fs::path sub = folder / info.folder;
+    if (::lstat(sub.c_str(), &st) == 0) {
+      if (!S_ISDIR(st.st_mode))
+        return refuse(f, TK_ERR_TAPE_NAME,
+                      sub.string() + " is a link or a file; nothing is restored through it");
+    } else if (::mkdir(sub.c_str(), 0777) != 0) {
+      return refuse(f, TK_ERR_FILE_IO, sub.string() + ": " + std::strerror(errno));
+    }
+  }
+  ctx.setState(kStateReading);
+  Restorer restorer(folder, ctx, total);
+  if (!walkTapes(unitFolder, restorer, f))
+    return false;
+  ctx.line("Restored " + std::to_string(restorer.restored()) + " files from tape into " +
+           folder.string());
+  return true;
+}
+
+}  // namespace keln::tk::tape

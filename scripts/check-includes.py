@@ -77,8 +77,8 @@ RULES = {
     "Guisrc/project/model": GUISRC_BASE + APP("common") + ["Guisrc/audio"],
     "Guisrc/project/ui": GUISRC_BASE + APP("common", "callbacks", "progress", "shellutil")
     + ["Guisrc/project/model"],
-    "Guisrc/project/views": GUISRC_BASE + APP("common") + ["Guisrc/audio", "Guisrc/project/model",
-                                                           "Guisrc/project/dialogs"],
+    "Guisrc/project/views": GUISRC_BASE + APP("common", "dialogs")
+    + ["Guisrc/audio", "Guisrc/project/model", "Guisrc/project/dialogs"],
 }
 
 # Folders nobody below includes: the top of the program.

@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include <project/views/viewimagefilelist.h>
+#include <project/views/viewimagetracklist.h>
+#include <project/views/viewimagetree.h>
 
 namespace project {
 
@@ -20,10 +22,10 @@ bool CDataChildFrame::OnCreateClient(const ui::CreateContext& context) {
   explorerTreeId_ = splitter_.AddView(0, 0, std::make_unique<ui::View>(), context);
   discInfoListId_ = splitter_.AddView(0, 1, std::make_unique<ui::View>(), context);
   explorerListId_ = splitter_.AddView(0, 1, std::make_unique<ui::View>(), context);
-  projectTreeId_ = splitter_.AddView(1, 0, std::make_unique<ui::View>(), context);
+  projectTreeId_ = splitter_.AddView(1, 0, std::make_unique<CViewImageTree>(), context);
   if (!projectTreeId_)
     return false;
-  trackListId_ = splitter_.AddView(1, 1, std::make_unique<ui::View>(), context);
+  trackListId_ = splitter_.AddView(1, 1, std::make_unique<CViewImageTrackList>(), context);
   fileListId_ = splitter_.AddView(1, 1, std::move(fileList), context);
   if (!explorerTreeId_ || !discInfoListId_ || !explorerListId_ || !trackListId_ || !fileListId_)
     return false;
@@ -43,6 +45,14 @@ void CDataChildFrame::SplitColumnsEvenly() {
   splitter_.RecalcLayout();
   if (QWidget* w = splitter_.widget())
     w->repaint();
+}
+
+CViewImageTrackList* CDataChildFrame::TrackList() const {
+  return dynamic_cast<CViewImageTrackList*>(splitter_.GetView(trackListId_));
+}
+
+CViewImageTree* CDataChildFrame::Tree() const {
+  return dynamic_cast<CViewImageTree*>(splitter_.GetView(projectTreeId_));
 }
 
 CViewImageFileList* CDataChildFrame::FileList() const {
@@ -86,6 +96,8 @@ void CDataChildFrame::ShowPaneView(int kind) {
       // The list now shown shows the document as it is now.
       if (toFiles)
         FileList()->Refresh();
+      else
+        TrackList()->Refresh();
       break;
     }
     default:

@@ -4,14 +4,16 @@
 // the folder's files or a disc's information); the lower row shows the
 // project (its tree, and beside it the file list or the track list, as the
 // tree's selection asks). The panes that other windows fill keep an empty
-// view until those windows exist. The file list is the view the
-// document's changes are shown in first.
+// view until those windows exist. The file list is the list shown first;
+// the tree's first selection shows the list its node asks for.
 #include <kelnui/mdichildwnd.h>
 #include <kelnui/splitterwnd.h>
 
 namespace project {
 
 class CViewImageFileList;
+class CViewImageTrackList;
+class CViewImageTree;
 
 class CDataChildFrame : public ui::MDIChildWnd {
  public:
@@ -33,6 +35,8 @@ class CDataChildFrame : public ui::MDIChildWnd {
   bool ExplorerListShown() const { return explorerListShown_; }
   bool FileListShown() const { return fileListShown_; }
   CViewImageFileList* FileList() const;
+  CViewImageTrackList* TrackList() const;
+  CViewImageTree* Tree() const;
   // The view the lower right pane shows.
   ui::View* ListPaneView() const;
   ui::SplitterWnd& Splitter() { return splitter_; }

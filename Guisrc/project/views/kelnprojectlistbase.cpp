@@ -9,8 +9,10 @@
 #include <algorithm>
 
 #include <app/common/apptexts.h>
+#include <app/common/droppedpaths.h>
 #include <app/common/sortclass.h>
 #include <project/model/kelndoc.h>
+#include <project/model/projectmodelids.h>
 #include <project/views/filelistrules.h>
 #include <project/views/projectviewids.h>
 
@@ -144,7 +146,8 @@ void CKELNProjectListBase::OnHeaderItemClick(int column) {
 }
 
 void CKELNProjectListBase::OnColumnClick(ui::NotifyInfo& n) {
-  OnHeaderItemClick(n.subItem);
+  if (HeaderSorts())
+    OnHeaderItemClick(n.subItem);
   n.result = 0;
 }
 
@@ -205,6 +208,28 @@ void CKELNProjectListBase::OnHScroll(int pos) {
 
 void CKELNProjectListBase::OnVScroll(int pos) {
   OnHScroll(pos);
+}
+
+void CKELNProjectListBase::ImportVideoTS(const std::vector<std::string>& paths) {
+  CKelnDoc* doc = GetKelnDoc();
+  if (!doc || paths.empty())
+    return;
+  const std::string caption = app::UiText(IDS_IMPORT_VIDEO_TS_FILES);
+  auto refuse = [&](int text) {
+    doc->UI().ShowMessage(
+        {app::UiText(text), caption, ui::MB_OK | ui::MB_ICONEXCLAMATION, Owner::Of(this)});
+  };
+  if (paths.size() > 1) {
+    refuse(IDS_IMPORT_VIDEO_TS_ONE_ONLY);
+    return;
+  }
+  const app::DroppedPath dropped = app::ExamineDroppedPath(paths.front());
+  if (dropped.kind == app::DroppedPath::Folder)
+    doc->ImportVideoTS(dropped.path, Owner::Of(this), true);
+  else if (dropped.kind == app::DroppedPath::File)
+    refuse(IDS_IMPORT_VIDEO_TS_FOLDER_ONLY);
+  else
+    refuse(IDS_CANNOT_READ_PATH);
 }
 
 }  // namespace project

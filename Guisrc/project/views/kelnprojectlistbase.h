@@ -42,8 +42,9 @@ class CKELNProjectListBase : public ui::ListView, public DocumentObserver {
   }
   // Builds the rows again from the document.
   virtual void Refresh() {}
-  // A dropped VIDEO_TS folder for a DVD-Video project.
-  virtual void ImportVideoTS(const std::vector<std::string>& paths) { (void)paths; }
+  // A dropped VIDEO_TS folder for a DVD-Video project: exactly one folder
+  // is imported; a file or several paths are refused with a message.
+  virtual void ImportVideoTS(const std::vector<std::string>& paths);
 
   // ---- styles and columns
   void SetEditLabels(bool on) { editLabels_ = on; }
@@ -88,6 +89,9 @@ class CKELNProjectListBase : public ui::ListView, public DocumentObserver {
   void OnVScroll(int pos) override;
   void OnDocumentChanged(const DocumentChange& change) override;
 
+  // Whether a click on a column header sorts the rows (and changes the
+  // process's sort state); a list whose rows keep a fixed order says no.
+  virtual bool HeaderSorts() const { return true; }
   // Sorts the rows by a column in the given direction; the base knows no rows.
   virtual void SortRows(int column, bool ascending, int sortType) {
     (void)column, (void)ascending, (void)sortType;

@@ -76,4 +76,39 @@ inline constexpr int IDS_MENU_EDIT_ROCK_RIDGE_PROPERTIES = 902;
 inline constexpr int IDS_MENU_AUDIO_FILTERS = 1137;
 inline constexpr int IDS_MENU_DECLICK = 1144;
 
+// The project tree's labels and context menus; the main frame's menus
+// label the track commands with the same texts.
+inline constexpr int IDS_TREE_VOLUME = 832;
+inline constexpr int IDS_TREE_SESSION = 814;
+inline constexpr int IDS_MENU_VIEW_CLEAR_TRACK = 891;
+inline constexpr int IDS_MENU_VIEW_DELETE_TRACK = 896;
+inline constexpr int IDS_MENU_VIEW_TRACK_ISRC = 905;
+inline constexpr int IDS_MENU_VIEW_TRACK_PAUSE = 906;
+inline constexpr int IDS_MENU_PROJECT_CONVERT_TRACK = 937;
+inline constexpr int IDS_MENU_CLEAR_CONTENTS = 1138;
+inline constexpr int IDS_MENU_CONVERT_TO_PHYSICAL = 1139;
+inline constexpr int IDS_MENU_CREATE_NEW_TRACK = 1143;
+inline constexpr int IDS_MENU_IMPORT_VIDEO_TS = 1149;
+inline constexpr int IDS_MENU_PROPERTIES = 1154;
+inline constexpr int IDS_MENU_TRACK_PROPERTIES = 1160;
+inline constexpr int IDS_MENU_VERIFY_CONTENTS = 1162;
+
+// The track list's columns and context menus.
+inline constexpr int IDS_COL_TRACK = 820;
+inline constexpr int IDS_COL_TRACK_KIND = 822;
+inline constexpr int IDS_COL_LENGTH = 796;
+inline constexpr int IDS_COL_TRACK_TIME = 1299;
+inline constexpr int IDS_COL_PAUSE = 810;
+inline constexpr int IDS_COL_TRACK_TITLE = 1300;
+inline constexpr int IDS_COL_ARTIST = 1296;
+inline constexpr int IDS_COL_ISRC = 792;
+inline constexpr int IDS_MENU_VIEW_NEW_TRACK = 894;
+inline constexpr int IDS_MENU_EDIT_SELECT_ALL = 903;
+inline constexpr int IDS_MENU_VIEW_PAUSE_ALL_TRACKS = 904;
+inline constexpr int IDS_MENU_PROJECT_VERIFY_TRACK = 939;
+inline constexpr int IDS_MENU_CONVERT_TRACK_TO_PHYSICAL = 1140;
+inline constexpr int IDS_MENU_VERIFY_TRACK = 1163;
+inline constexpr int IDS_AUDIO_CD_FULL = 1249;
+inline constexpr int IDS_NO_FOLDERS_IN_TRACK_LIST = 1263;
+
 }  // namespace project

@@ -39,7 +39,6 @@ class CViewImageFileList : public CKELNProjectListBase {
   bool AddTrackFile(const std::string& path, const std::string& title, const std::string& performer,
                     bool ask, bool newTrack, bool refresh) override;
   void Refresh() override;
-  void ImportVideoTS(const std::vector<std::string>& paths) override;
 
   // ---- what tests and the frame read
   int Layout() const { return layout_; }

@@ -141,28 +141,6 @@ bool CViewImageFileList::AddTrackFile(const std::string& path, const std::string
   return true;
 }
 
-void CViewImageFileList::ImportVideoTS(const std::vector<std::string>& paths) {
-  CKelnDoc* doc = GetKelnDoc();
-  if (!doc || paths.empty())
-    return;
-  const std::string caption = app::UiText(IDS_IMPORT_VIDEO_TS_FILES);
-  auto refuse = [&](int text) {
-    doc->UI().ShowMessage(
-        {app::UiText(text), caption, ui::MB_OK | ui::MB_ICONEXCLAMATION, Owner::Of(this)});
-  };
-  if (paths.size() > 1) {
-    refuse(IDS_IMPORT_VIDEO_TS_ONE_ONLY);
-    return;
-  }
-  const app::DroppedPath dropped = app::ExamineDroppedPath(paths.front());
-  if (dropped.kind == app::DroppedPath::Folder)
-    doc->ImportVideoTS(dropped.path, Owner::Of(this), true);
-  else if (dropped.kind == app::DroppedPath::File)
-    refuse(IDS_IMPORT_VIDEO_TS_FOLDER_ONLY);
-  else
-    refuse(IDS_CANNOT_READ_PATH);
-}
-
 void CViewImageFileList::OnDelete() {
   CKelnDoc* doc = GetKelnDoc();
   if (!doc)

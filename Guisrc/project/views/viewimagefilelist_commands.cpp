@@ -8,6 +8,7 @@
 #include <app/common/apptexts.h>
 #include <project/model/entrynames.h>
 #include <project/model/kelndoc.h>
+#include <project/views/failurereport.h>
 #include <project/views/projectviewids.h>
 #include <project/views/viewimagefilelist.h>
 
@@ -250,13 +251,8 @@ void CViewImageFileList::ReportFileFailure(int sentence, const std::string& subj
 void CViewImageFileList::ReportFailure(int sentence, const std::string& subject,
                                        const std::string& caption, const TKError_t& err,
                                        uint64_t shownBefore) {
-  CKelnDoc* doc = GetKelnDoc();
-  if (!doc)
-    return;
-  std::string text = app::FillText(app::UiText(sentence), subject);
-  if (doc->UI().EngineMessagesShown() == shownBefore && err.ErrorText[0] != '\0')
-    text += std::string("\n\n") + err.ErrorText;
-  doc->UI().ShowMessage({text, caption, ui::MB_OK | ui::MB_ICONEXCLAMATION, Owner::Of(this)});
+  if (CKelnDoc* doc = GetKelnDoc())
+    ReportEngineFailure(*doc, this, sentence, subject, caption, err, shownBefore);
 }
 
 }  // namespace project

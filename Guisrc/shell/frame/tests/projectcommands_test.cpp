@@ -10,6 +10,10 @@
 #include <kelnui/mdichildwnd.h>
 #include <kelnui/testing/scriptedui.h>
 #include <project/model/kelndoc.h>
+#include <project/views/datachildframe.h>
+#include <project/views/viewimagefilelist.h>
+#include <project/views/viewimagetracklist.h>
+#include <project/views/viewimagetree.h>
 #include <resource/commands.h>
 
 #include <QCoreApplication>
@@ -117,6 +121,38 @@ TEST_F(ProjectCommands, NewCloseAndOpenShowOneProjectWindowAndTheRulesFollow) {
   ASSERT_TRUE(keln.IsProjectOpen());
   EXPECT_EQ(projectTitle(keln), "Volume: Holiday");
   EXPECT_EQ(ui.files.fileRequests.size(), 2u);
+  keln.ExitInstance();
+}
+
+// A project window shows the project's tree; the tree's root shows the
+// track list beside it, a track the file list of its folder.
+TEST_F(ProjectCommands, TheProjectTreeChoosesTheListBesideIt) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  wizard(keln, "Panes");
+  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  ui::MultiDocTemplate* t = keln.DocTemplate();
+  auto* frame = dynamic_cast<project::CDataChildFrame*>(t->FramesOf(t->GetFirstDocument())[0]);
+  ASSERT_TRUE(frame);
+  project::CViewImageTree* tree = frame->Tree();
+  ASSERT_TRUE(tree);
+  EXPECT_GE(tree->GetTreeCtrl().GetCount(), 2) << "the volume and its track";
+  EXPECT_EQ(tree->SelectedKind(), project::kNodeDataTrack);
+  EXPECT_EQ(frame->ListPaneView(), frame->FileList());
+
+  ASSERT_TRUE(tree->SelectParentNode());
+  EXPECT_EQ(tree->SelectedKind(), project::kNodeRoot);
+  EXPECT_EQ(frame->ListPaneView(), frame->TrackList());
+  EXPECT_EQ(frame->TrackList()->GetListCtrl().GetItemCount(), 1) << "one row a track";
+  EXPECT_TRUE(tree->SelectTrackNode(1));
+  EXPECT_EQ(frame->ListPaneView(), frame->FileList());
+  EXPECT_FALSE(tree->SelectTrackNode(2)) << "there is no second track";
+
+  // Files dropped on the tree go to the list beside it.
+  const fs::path dropped = work / "dropped.txt";
+  std::ofstream(dropped) << "x";
+  tree->OnDropFiles({dropped.string()});
+  EXPECT_GE(frame->FileList()->Rows().FindName("dropped.txt"), 0);
   keln.ExitInstance();
 }
 

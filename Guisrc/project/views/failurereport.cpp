@@ -1,0 +1,16 @@
+#include <project/views/failurereport.h>
+
+#include <app/common/apptexts.h>
+#include <project/model/kelndoc.h>
+
+namespace project {
+
+void ReportEngineFailure(CKelnDoc& doc, ui::Wnd* owner, int sentence, const std::string& subject,
+                         const std::string& caption, const TKError_t& err, uint64_t shownBefore) {
+  std::string text = app::FillText(app::UiText(sentence), subject);
+  if (doc.UI().EngineMessagesShown() == shownBefore && err.ErrorText[0] != '\0')
+    text += std::string("\n\n") + err.ErrorText;
+  doc.UI().ShowMessage({text, caption, ui::MB_OK | ui::MB_ICONEXCLAMATION, Owner::Of(owner)});
+}
+
+}  // namespace project

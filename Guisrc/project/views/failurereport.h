@@ -1,0 +1,23 @@
+#pragma once
+// How the project's views report a change the engine refused: the
+// program's sentence about the entry or track, then the engine's own text,
+// unless the engine already showed a message of its own meanwhile.
+#include <kelntk32/records.h>
+
+#include <cstdint>
+#include <string>
+
+namespace ui {
+class Wnd;
+}
+
+namespace project {
+
+class CKelnDoc;
+
+// `sentence` is a UI text with one %s, filled with `subject`; `shownBefore`
+// is the count of engine messages shown before the change was tried.
+void ReportEngineFailure(CKelnDoc& doc, ui::Wnd* owner, int sentence, const std::string& subject,
+                         const std::string& caption, const TKError_t& err, uint64_t shownBefore);
+
+}  // namespace project

@@ -1,0 +1,248 @@
+// The project tree over the real engine, offscreen: its rebuild, the
+// selection that moves the document (and with it the file list), the
+// folder nodes, deleting, and the notices it follows.
+#include <kelnui/testing/scriptedui.h>
+#include <resource/commands.h>
+
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+#include <project/model/tests/trackfixture.h>
+#include <project/views/viewimagefilelist.h>
+#include <project/views/viewimagetree.h>
+
+namespace project::test {
+namespace {
+
+class TreeTest : public TrackDocTest {
+ protected:
+  void TearDown() override {
+    tree.reset();
+    list.reset();
+    host.reset();
+    TrackDocTest::TearDown();
+  }
+  template <typename V>
+  std::unique_ptr<V> Make() {
+    if (!host) {
+      host = std::make_unique<QWidget>();
+      host->resize(600, 400);
+      host->show();
+    }
+    auto view = std::make_unique<V>();
+    ui::CreateContext context;
+    context.document = doc.get();
+    EXPECT_TRUE(view->Create(host.get(), context));
+    view->GetSafeHwnd()->resize(300, 400);
+    view->GetSafeHwnd()->show();
+    view->SendInitialUpdate();
+    return view;
+  }
+  CViewImageTree& Tree() {
+    if (!tree)
+      tree = Make<CViewImageTree>();
+    return *tree;
+  }
+  CViewImageFileList& List() {
+    if (!list)
+      list = Make<CViewImageFileList>();
+    return *list;
+  }
+  ui::TreeCtrl Ctrl() { return Tree().GetTreeCtrl(); }
+  // The texts of the nodes, each indented by its depth.
+  std::vector<std::string> Nodes() {
+    std::vector<std::string> out;
+    ui::TreeCtrl t = Ctrl();
+    std::function<void(ui::HTREEITEM, int)> walk = [&](ui::HTREEITEM item, int depth) {
+      for (; item; item = t.GetNextSiblingItem(item)) {
+        out.push_back(std::string(static_cast<std::size_t>(depth), ' ') + t.GetItemText(item));
+        walk(t.GetChildItem(item), depth + 1);
+      }
+    };
+    walk(t.GetRootItem(), 0);
+    return out;
+  }
+  ui::HTREEITEM Child(ui::HTREEITEM parent, const std::string& text) {
+    ui::TreeCtrl t = Ctrl();
+    for (ui::HTREEITEM c = t.GetChildItem(parent); c; c = t.GetNextSiblingItem(c))
+      if (t.GetItemText(c) == text)
+        return c;
+    return nullptr;
+  }
+  std::vector<std::string> ListNames() {
+    std::vector<std::string> names;
+    const ui::ListCtrl l = List().GetListCtrl();
+    for (int row = 0; row < l.GetItemCount(); ++row)
+      names.push_back(l.GetItemText(row, 0));
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  void DataProjectWithFolders() {
+    NewProject(Choices(12, work.string(), "Data"));
+    doc->RefreshProject(false);
+    ASSERT_TRUE(doc->OpenTrack(1));
+    ASSERT_TRUE(doc->NewDirectory("A"));
+    ASSERT_TRUE(doc->ChangeDirectory("A"));
+    ASSERT_TRUE(doc->NewDirectory("B"));
+    ASSERT_TRUE(doc->ChangeDirectory("B"));
+    ASSERT_TRUE(doc->CopyFileToImage(TextFile("deep.txt", "x")));
+    ASSERT_TRUE(doc->ChangeDirectory("\\"));
+    ASSERT_TRUE(doc->CopyFileToImage(TextFile("top.txt", "x")));
+  }
+
+  ui::testing::ScopedServices services;
+  std::unique_ptr<QWidget> host;
+  std::unique_ptr<CViewImageTree> tree;
+  std::unique_ptr<CViewImageFileList> list;
+};
+
+TEST_F(TreeTest, RebuildShowsTheVolumeItsTracksAndReselectsTheCurrentTrack) {
+  DataProjectWithFolders();
+  ASSERT_TRUE(doc->NewVirtualTrack(200, 2, false, 150, 0));
+  ASSERT_TRUE(doc->CopyFileToImage(Tone("t.wav")));
+  doc->RefreshProject(false);
+  ASSERT_TRUE(doc->OpenTrack(2));
+  Tree();
+  const std::vector<std::string> nodes = Nodes();
+  ASSERT_GE(nodes.size(), 3u);
+  EXPECT_EQ(nodes[0].rfind("Volume: Data (", 0), 0u) << nodes[0];
+  EXPECT_EQ(nodes[1].rfind(" Track 1 (", 0), 0u) << nodes[1];
+  EXPECT_EQ(nodes[2].rfind(" Track 2 (", 0), 0u) << nodes[2];
+  EXPECT_EQ(Tree().SelectedKind(), kNodeAudioTrack) << "the current track is selected again";
+  EXPECT_TRUE(Tree().IsAudioTrackNodeSelected());
+  EXPECT_EQ(doc->GetCurrentTrack(), 2);
+
+  // A volume notice builds the tree again on the track now current.
+  ASSERT_TRUE(doc->OpenTrack(1));
+  doc->RefreshTreeView();
+  EXPECT_EQ(Tree().SelectedKind(), kNodeDataTrack);
+}
+
+TEST_F(TreeTest, AnAudioCdSelectsTheRootAndAnEmptyProjectShowsNothing) {
+  AudioProject(2);
+  ASSERT_TRUE(doc->OpenTrack(2));
+  Tree();
+  EXPECT_EQ(Tree().SelectedKind(), kNodeRoot);
+  EXPECT_EQ(Nodes().size(), 3u);
+  EXPECT_EQ(Tree().SelectedMenu(), 1360);
+  // Without tracks a project of a type other than 0 shows no node.
+  ASSERT_TRUE(doc->DeleteTrack(2, false));
+  ASSERT_TRUE(doc->DeleteTrack(1, false));
+  doc->RefreshProject(true);
+  ASSERT_EQ(doc->GetTrackCount(), 0);
+  // A volume of no tracks is of type 0, whose tree is the root alone.
+  EXPECT_EQ(Nodes().size(), doc->GetProjectType() == 0 ? 1u : 0u) << doc->GetProjectType();
+}
+
+TEST_F(TreeTest, SelectingAFolderTwoLevelsDownShowsItInTheFileList) {
+  DataProjectWithFolders();
+  List();
+  Tree();
+  EXPECT_EQ(ListNames(), (std::vector<std::string>{"A", "top.txt"}));
+  ui::TreeCtrl t = Ctrl();
+  const ui::HTREEITEM track = t.GetChildItem(t.GetRootItem());
+  const ui::HTREEITEM a = Child(track, "A");
+  ASSERT_TRUE(a) << "the track's folders are shown under it";
+  t.SelectItem(a);
+  EXPECT_EQ(std::string(doc->GetCurrentDirectory()), "\\A");
+  const ui::HTREEITEM b = Child(a, "B");
+  ASSERT_TRUE(b);
+  t.SelectItem(b);
+  EXPECT_EQ(std::string(doc->GetCurrentDirectory()), "\\A\\B");
+  EXPECT_EQ(ListNames(), std::vector<std::string>{"deep.txt"});
+  EXPECT_EQ(Tree().SelectedMenu(), 1392);
+
+  EXPECT_TRUE(Tree().SelectParentNode());
+  EXPECT_EQ(std::string(doc->GetCurrentDirectory()), "\\A");
+  EXPECT_EQ(ListNames(), std::vector<std::string>{"B"});
+  Tree().SelectParentNode();
+  Tree().SelectParentNode();
+  EXPECT_EQ(Tree().SelectedKind(), kNodeRoot);
+  EXPECT_FALSE(Tree().SelectParentNode()) << "the root has no parent";
+  EXPECT_FALSE(TreeCommandEnabled(res::ID_VIEW_LEVEL_UP, Tree().State()));
+}
+
+TEST_F(TreeTest, TheTreeFollowsTheListIntoAFolderAndAnImportedOne) {
+  DataProjectWithFolders();
+  List();
+  Tree();
+  // The list's double click on a folder moves the document; the tree follows.
+  List().OpenFolderRow(List().Rows().FindName("A"));
+  EXPECT_EQ(Ctrl().GetItemText(Ctrl().GetSelectedItem()), "A");
+  List().OpenFolderRow(List().Rows().FindName("B"));
+  EXPECT_EQ(Ctrl().GetItemText(Ctrl().GetSelectedItem()), "B");
+  // A folder made elsewhere appears under the selected node when its
+  // folder's entries are shown again.
+  ASSERT_TRUE(doc->ChangeDirectory("\\"));
+  ASSERT_TRUE(doc->NewDirectory("New"));
+  doc->RefreshListView();
+  EXPECT_EQ(Tree().SelectedKind(), kNodeDataTrack);
+  EXPECT_TRUE(Child(Ctrl().GetSelectedItem(), "New"));
+  EXPECT_TRUE(Child(Ctrl().GetSelectedItem(), "A"));
+}
+
+TEST_F(TreeTest, FolderNodesDifferingInCaseFollowTheTracksNames) {
+  DataProjectWithFolders();
+  Tree();
+  ui::TreeCtrl t = Ctrl();
+  t.SelectItem(t.GetChildItem(t.GetRootItem()));
+  Tree().AddDirectoryNode("a");
+  EXPECT_TRUE(Child(t.GetSelectedItem(), "a")) << "Joliet names keep their case";
+  EXPECT_TRUE(Child(t.GetSelectedItem(), "A"));
+  Tree().RemoveDirectoryNode("a");
+  EXPECT_FALSE(Child(t.GetSelectedItem(), "a"));
+
+  TrackParams_t p{};
+  ASSERT_TRUE(doc->GetTrackParams(p));
+  p.IsoJolietHandling = 4;
+  TKError_t err{};
+  ASSERT_TRUE(doc->TrackImage()->mf_SetParams(p, &err)) << err.ErrorText;
+  doc->RefreshTrackInfo();
+  if (!doc->IsUDFTrack()) {
+    Tree().AddDirectoryNode("a");
+    int count = 0;
+    for (ui::HTREEITEM c = t.GetChildItem(t.GetSelectedItem()); c; c = t.GetNextSiblingItem(c))
+      count += t.GetItemText(c) == "A" ? 1 : 0;
+    EXPECT_EQ(count, 1) << "upper-cased ISO names meet the node there is";
+    EXPECT_FALSE(Child(t.GetSelectedItem(), "a"));
+  }
+}
+
+TEST_F(TreeTest, DeletingAFolderNodeRemovesItsTreeUnderTheBusyWindow) {
+  DataProjectWithFolders();
+  List();
+  Tree();
+  ui::TreeCtrl t = Ctrl();
+  const ui::HTREEITEM track = t.GetChildItem(t.GetRootItem());
+  t.SelectItem(Child(track, "A"));
+  const std::size_t windows = ui_.windows.size();
+  Tree().OnDelete();
+  EXPECT_EQ(Tree().SelectedKind(), kNodeDataTrack) << "the parent is selected";
+  EXPECT_FALSE(Child(t.GetSelectedItem(), "A"));
+  EXPECT_EQ(ListNames(), std::vector<std::string>{"top.txt"});
+  EXPECT_EQ(Entries(), std::vector<std::string>{"top.txt"});
+  ASSERT_EQ(ui_.windows.size(), windows + 1);
+  EXPECT_EQ(ui_.windows.back().busy.clip, "Filedel.avi");
+  EXPECT_EQ(ui_.OpenWindows(), 0);
+  EXPECT_TRUE(ui_.asked.empty());
+}
+
+TEST_F(TreeTest, DeleteKeyOnATrackNodeDeletesTheTrack) {
+  NewProject(Choices(12, work.string(), "Mixed"));
+  doc->RefreshProject(false);
+  ASSERT_TRUE(doc->NewVirtualTrack(200, 2, false, 150, 0));
+  ASSERT_TRUE(doc->CopyFileToImage(Tone("m.wav")));
+  doc->RefreshProject(false);
+  ASSERT_TRUE(doc->OpenTrack(2));
+  Tree();
+  ASSERT_EQ(Tree().SelectedKind(), kNodeAudioTrack);
+  ui_.answers.push_back(ui::IDYES);
+  QTest::keyClick(Tree().GetSafeHwnd(), Qt::Key_Delete);
+  EXPECT_EQ(doc->GetTrackCount(), 1);
+  EXPECT_EQ(Nodes().size(), 2u) << "the tree is built again without the track";
+}
+
+}  // namespace
+}  // namespace project::test

@@ -1,0 +1,141 @@
+// The project tree and the track list on a real X display (a private
+// Xvfb): dragging a row, the keys of a cell editor and the context menu
+// from the keyboard need an active window, which the offscreen platform
+// never gives.
+#include <kelnui/testing/activewindow.h>
+#include <kelnui/testing/scriptedui.h>
+#include <resource/commands.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+#include <app/dialogs/lvedit.h>
+#include <project/model/tests/trackfixture.h>
+#include <project/views/viewimagetracklist.h>
+#include <project/views/viewimagetree.h>
+
+namespace project::test {
+namespace {
+
+class ViewsDisplayTest : public TrackDocTest {
+ protected:
+  void TearDown() override {
+    tree.reset();
+    list.reset();
+    host.reset();
+    TrackDocTest::TearDown();
+  }
+  // The track list (and the tree beside it) in an active window.
+  void Show() {
+    host = std::make_unique<QWidget>();
+    host->resize(1000, 400);
+    ui::CreateContext context;
+    context.document = doc.get();
+    tree = std::make_unique<CViewImageTree>();
+    ASSERT_TRUE(tree->Create(host.get(), context));
+    tree->GetSafeHwnd()->setGeometry(0, 0, 200, 400);
+    list = std::make_unique<CViewImageTrackList>();
+    ASSERT_TRUE(list->Create(host.get(), context));
+    list->GetSafeHwnd()->setGeometry(200, 0, 800, 400);
+    ASSERT_TRUE(ui::testing::ShowActive(host.get()));
+    tree->SendInitialUpdate();
+    list->SendInitialUpdate();
+    list->Refresh();
+  }
+  QWidget* Viewport() {
+    // The report's viewport: the one shown.
+    for (QWidget* w : list->GetSafeHwnd()->findChildren<QWidget*>("qt_scrollarea_viewport"))
+      if (w->isVisible())
+        return w;
+    return list->GetSafeHwnd();
+  }
+  QPoint CellCenter(int row, int column) {
+    return list->GetListCtrl().GetSubItemRect(row, column).center();
+  }
+
+  ui::testing::ScopedServices services;
+  std::unique_ptr<QWidget> host;
+  std::unique_ptr<CViewImageTree> tree;
+  std::unique_ptr<CViewImageTrackList> list;
+};
+
+TEST_F(ViewsDisplayTest, DraggingARowUpMovesItsTrackBeforeTheRowDroppedOn) {
+  AudioProject(3);
+  Show();
+  QWidget* v = Viewport();
+  const QPoint from = CellCenter(2, TCOL_TYPE);
+  const QPoint onto = CellCenter(0, TCOL_TYPE);
+  ui::ListCtrl rows = list->GetListCtrl();
+  for (int r = 0; r < rows.GetItemCount(); ++r)
+    rows.SetItemState(r, r == 2 ? ui::LVIS_SELECTED | ui::LVIS_FOCUSED : 0,
+                      ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+  QTest::mousePress(v, Qt::LeftButton, {}, from);
+  // Sideways within the row until the drag begins, then up to the target.
+  std::vector<QPoint> path;
+  for (int dx = 4; dx <= 4 * QApplication::startDragDistance(); dx += 4)
+    path.push_back(from + QPoint(dx, 0));
+  const QPoint turn = path.back();
+  for (int step = 1; step <= 8; ++step)
+    path.push_back(turn + (onto + QPoint(turn.x() - from.x(), 0) - turn) * step / 8);
+  for (const QPoint& at : path) {
+    QMouseEvent move(QEvent::MouseMove, at, v->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(v, &move);
+  }
+  EXPECT_TRUE(list->IsDragging());
+  QTest::mouseRelease(v, Qt::LeftButton, {}, onto);
+  EXPECT_FALSE(list->IsDragging());
+  EXPECT_EQ(Sources(1), std::vector<std::string>{"t3.wav"});
+  EXPECT_EQ(Sources(2), std::vector<std::string>{"t1.wav"});
+  EXPECT_EQ(Sources(3), std::vector<std::string>{"t2.wav"});
+}
+
+TEST_F(ViewsDisplayTest, ADoubleClickedTitleCellTakesTypedTextOnEnterAndDropsItOnEsc) {
+  AudioProject(2);
+  Show();
+  QWidget* v = Viewport();
+  QTest::mouseClick(v, Qt::LeftButton, {}, CellCenter(1, TCOL_TITLE));
+  QTest::mouseDClick(v, Qt::LeftButton, {}, CellCenter(1, TCOL_TITLE));
+  app::CLVEdit* editor = list->CellEditor();
+  ASSERT_TRUE(editor) << "the double click opens the cell's editor";
+  ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->hasFocus(); }));
+  QTest::keyClicks(editor, "Night");
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_FALSE(list->CellEditor());
+  EXPECT_EQ(CDTextTitle(*CDText(), 2), "Night");
+  EXPECT_EQ(list->GetListCtrl().GetItemText(1, TCOL_TITLE), "Night");
+
+  QTest::mouseDClick(v, Qt::LeftButton, {}, CellCenter(1, TCOL_TITLE));
+  editor = list->CellEditor();
+  ASSERT_TRUE(editor);
+  ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->hasFocus(); }));
+  QTest::keyClicks(editor, "Day");
+  QTest::keyClick(editor, Qt::Key_Escape);
+  EXPECT_FALSE(list->CellEditor());
+  EXPECT_EQ(CDTextTitle(*CDText(), 2), "Night");
+}
+
+TEST_F(ViewsDisplayTest, TheMenuKeyOpensOneContextMenuAtTheSelection) {
+  AudioProject(2);
+  ASSERT_TRUE(doc->OpenTrack(2));
+  Show();
+  list->GetListCtrl().SetItemState(1, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                                   ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+  list->GetSafeHwnd()->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
+  ASSERT_EQ(services.menus.shown.size(), 1u) << "one menu, once";
+  EXPECT_TRUE(services.menus.shown[0].Find(res::ID_VIEW_DELETE_TRACK));
+  EXPECT_TRUE(services.menus.shown[0].Find(res::ID_VIEW_TRACK_ISRC));
+
+  // The tree's root shows the disc's menu.
+  tree->GetSafeHwnd()->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
+  ASSERT_EQ(services.menus.shown.size(), 2u);
+  EXPECT_TRUE(services.menus.shown[1].Find(res::ID_PROJECT_VOLUME_PROPERTIES));
+}
+
+}  // namespace
+}  // namespace project::test

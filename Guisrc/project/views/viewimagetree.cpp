@@ -1,0 +1,447 @@
+// The project tree: its rebuild, the selection that drives the document
+// and the list pane, and the folder nodes that follow the document.
+#include <project/views/viewimagetree.h>
+
+#include <kelnui/mdichildwnd.h>
+#include <kelnui/notify.h>
+#include <resource/commands.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include <app/common/apptexts.h>
+#include <app/common/typenames.h>
+#include <project/model/kelndoc.h>
+#include <project/views/datachildframe.h>
+#include <project/views/kelnprojectlistbase.h>
+#include <project/views/projectviewids.h>
+#include <project/views/viewmenus.h>
+
+namespace project {
+
+namespace {
+
+std::vector<std::string> splitFolder(const std::string& folder) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : folder) {
+    if (c == '\\') {
+      if (!part.empty())
+        parts.push_back(std::move(part));
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty())
+    parts.push_back(std::move(part));
+  return parts;
+}
+
+}  // namespace
+
+CViewImageTree::CViewImageTree() {
+  BuildCommandMap();
+  OnNotifyReflect(ui::TVN_SELCHANGED, &CViewImageTree::OnSelChanged);
+}
+
+CViewImageTree::~CViewImageTree() {
+  if (observed_ && GetDocument())
+    observed_->RemoveObserver(*this);
+  suppressSelection_ = true;
+}
+
+CKelnDoc* CViewImageTree::GetKelnDoc() const {
+  return dynamic_cast<CKelnDoc*>(GetDocument());
+}
+
+bool CViewImageTree::PreCreateWindow(ui::CreateStruct& cs) {
+  cs.style |= ui::TVS_HASBUTTONS | ui::TVS_HASLINES | ui::TVS_LINESATROOT | ui::TVS_SHOWSELALWAYS;
+  return true;
+}
+
+void CViewImageTree::OnInitialUpdate() {
+  images_ = ProjectNodeImages();
+  CKelnDoc* doc = GetKelnDoc();
+  if (doc) {
+    doc->AddObserver(*this);
+    observed_ = doc;
+  }
+  DragAcceptFiles(true);
+  ui::TreeView::OnInitialUpdate();
+  pauseEditable_ = doc && doc->GetVolumeWriteMethod() == 1;
+}
+
+void CViewImageTree::OnUpdate(ui::View*, ui::LPARAM, ui::UpdateHint*) {
+  Rebuild();
+}
+
+void CViewImageTree::Refresh() {
+  Rebuild();
+}
+
+void CViewImageTree::OnDocumentChanged(const DocumentChange& change) {
+  if (!GetSafeHwnd() || suppressSelection_)
+    return;
+  if (change.kind == DocumentChange::Volume)
+    Rebuild();
+  else if (change.kind == DocumentChange::Entries)
+    FollowDocument();
+}
+
+// ---------------------------------------------------------------- rebuild
+
+void CViewImageTree::Rebuild() {
+  CKelnDoc* doc = GetKelnDoc();
+  if (!doc || !GetSafeHwnd())
+    return;
+  ui::TreeCtrl tree = GetTreeCtrl();
+  int remembered = SelectedKind() == kNodeRoot ? 0 : doc->GetCurrentTrack();
+  suppressSelection_ = true;
+  tree.DeleteAllItems();
+  suppressSelection_ = false;
+  if (!doc->IsProjectOpen())
+    return;
+  tree.SetImageList(images_, ui::TVSIL_NORMAL);
+  const int32_t projectType = doc->GetProjectType();
+  const int tracks = doc->GetTrackCount();
+  if (tracks == 0 && projectType != 0)
+    return;
+  if (projectType == 20)
+    remembered = -1;
+
+  const TxtGetFn texts = app::UiTextFunction();
+  const std::string rootLabel = RootLabel(
+      app::UiText(IDS_TREE_VOLUME), app::UiText(IDS_TREE_SESSION), doc->GetSessionNumber(),
+      doc->GetVolumeName(), app::ProjectTypeName(projectType, texts));
+  const ui::HTREEITEM root = tree.InsertItem(rootLabel, kNodeRoot, kNodeRoot);
+  tree.SetItemData(root, 0);
+  ui::HTREEITEM noted = nullptr;
+  int lastKind = -1;
+  const std::string trackWord = app::UiText(IDS_COL_TRACK);
+  for (int n = 1; n <= tracks; ++n) {
+    const int32_t type = doc->GetTrackType(n);
+    std::string typeName;
+    app::TrackTypeName(type, projectType, texts, &typeName);
+    lastKind = TrackNodeKind(type);
+    const ui::HTREEITEM item =
+        tree.InsertItem(TrackLabel(trackWord, n, typeName), lastKind, lastKind, root);
+    tree.SetItemData(item, n);
+    if (n == remembered)
+      noted = item;
+  }
+  tree.Expand(root, ui::TVE_EXPAND);
+  const ui::HTREEITEM target = noted ? noted : root;
+  if (tree.GetSelectedItem() == target)
+    SelectionChanged();
+  else
+    tree.SelectItem(target);
+  tree.EnsureVisible(target);
+  OfferImport(lastKind);
+  firstFill_ = false;
+}
+
+void CViewImageTree::OfferImport(int lastKind) {
+  CKelnDoc* doc = GetKelnDoc();
+  if (!firstFill_ || lastKind != kNodeVideoTrack || !doc->IsVirtualTrack())
+    return;
+  if (!doc->IsImageDirectoryEmpty("\\VIDEO_TS") || !doc->IsImageDirectoryEmpty("\\AUDIO_TS"))
+    return;
+  firstFill_ = false;
+  const int32_t type = doc->GetProjectType();
+  if (type == 7)
+    doc->RunCommand(res::ID_VIEW_IMPORT_AUDIO_TS);
+  else if (type == 6 || type == 9)
+    doc->ImportVideoTS({}, Owner::Of(this), true);
+}
+
+// ---------------------------------------------------------------- selection
+
+void CViewImageTree::OnSelChanged(ui::NotifyInfo&) {
+  if (!suppressSelection_)
+    SelectionChanged();
+}
+
+int CViewImageTree::NodeKind(ui::HTREEITEM item) const {
+  int image = -1, selected = -1;
+  if (!item || !GetTreeCtrl().GetItemImage(item, image, selected))
+    return -1;
+  return image;
+}
+
+int CViewImageTree::SelectedKind() const {
+  if (!GetSafeHwnd())
+    return -1;
+  return NodeKind(GetTreeCtrl().GetSelectedItem());
+}
+
+int CViewImageTree::NodeTrack(ui::HTREEITEM item, std::string* folder) const {
+  ui::TreeCtrl tree = GetTreeCtrl();
+  const int kind = NodeKind(item);
+  if (folder)
+    folder->clear();
+  if (IsTrackNodeKind(kind))
+    return static_cast<int>(tree.GetItemData(item));
+  if (kind != kNodeDirectory)
+    return 0;
+  std::vector<std::string> folders{tree.GetItemText(item)};
+  for (ui::HTREEITEM up = tree.GetParentItem(item); up; up = tree.GetParentItem(up)) {
+    const int upKind = NodeKind(up);
+    if (upKind == kNodeDataTrack || upKind == kNodeVideoTrack || upKind == kNodeVcdTrack) {
+      std::reverse(folders.begin(), folders.end());
+      if (folder)
+        *folder = DirectoryNodePath(folders);
+      return static_cast<int>(tree.GetItemData(up));
+    }
+    folders.push_back(tree.GetItemText(up));
+  }
+  return 0;
+}
+
+void CViewImageTree::SelectionChanged() {
+  CKelnDoc* doc = GetKelnDoc();
+  ui::TreeCtrl tree = GetTreeCtrl();
+  const ui::HTREEITEM item = tree.GetSelectedItem();
+  if (!doc || !item)
+    return;
+  QWidget* w = GetSafeHwnd();
+  w->setUpdatesEnabled(false);
+  const int kind = NodeKind(item);
+  const bool root = kind == kNodeRoot;
+  ShowListPane(root);
+  std::string folder;
+  const int track = NodeTrack(item, &folder);
+  if (!root)
+    tree.EnsureVisible(item);
+  // The notices this selection causes are its own: the tree is where the
+  // document goes.
+  suppressSelection_ = true;
+  if (!root && track != doc->GetCurrentTrack())
+    doc->OpenTrack(track);
+  if (!root && IsVcdProject(doc->GetProjectType()) && track != 1) {
+    // The Video CD's MPEG tracks have no files to list.
+    doc->OpenTrack(track);
+  } else {
+    if (!root && doc->GetTrackType(track) != 200 && doc->IsVirtualTrack()) {
+      doc->ChangeDirectory("\\");
+      if (!folder.empty())
+        doc->ChangeDirectory(folder);
+    }
+    doc->RefreshListView();
+  }
+  suppressSelection_ = false;
+  SyncChildFolders();
+  w->setUpdatesEnabled(true);
+  if (ui::MDIChildWnd* frame = GetParentFrame())
+    frame->SetActiveView(this, false);
+}
+
+void CViewImageTree::SelectQuietly(ui::HTREEITEM item) {
+  suppressSelection_ = true;
+  GetTreeCtrl().SelectItem(item);
+  suppressSelection_ = false;
+}
+
+bool CViewImageTree::SelectTrackNode(int track) {
+  ui::TreeCtrl tree = GetTreeCtrl();
+  ui::HTREEITEM child = tree.GetChildItem(tree.GetRootItem());
+  for (int n = 1; child && n < track; ++n)
+    child = tree.GetNextSiblingItem(child);
+  if (!child || track < 1)
+    return false;
+  tree.SelectItem(child);
+  return true;
+}
+
+void CViewImageTree::SelectChildByName(const std::string& name) {
+  ui::TreeCtrl tree = GetTreeCtrl();
+  for (ui::HTREEITEM c = tree.GetChildItem(tree.GetSelectedItem()); c;
+       c = tree.GetNextSiblingItem(c)) {
+    if (tree.GetItemText(c) == name) {
+      tree.SelectItem(c);
+      return;
+    }
+  }
+}
+
+bool CViewImageTree::SelectParentNode() {
+  ui::TreeCtrl tree = GetTreeCtrl();
+  const ui::HTREEITEM parent = tree.GetParentItem(tree.GetSelectedItem());
+  if (!parent)
+    return false;
+  tree.SelectItem(parent);
+  return true;
+}
+
+bool CViewImageTree::IsAudioTrackNodeSelected() const {
+  return SelectedKind() == kNodeAudioTrack;
+}
+
+void CViewImageTree::FollowDocument() {
+  CKelnDoc* doc = GetKelnDoc();
+  ui::TreeCtrl tree = GetTreeCtrl();
+  const ui::HTREEITEM selected = tree.GetSelectedItem();
+  // The root shows the track list, whose notices move no node.
+  if (!doc || !selected || NodeKind(selected) == kNodeRoot)
+    return;
+  const int track = doc->GetCurrentTrack();
+  const std::string current = doc->GetCurrentDirectory();
+  std::string folder;
+  const int shown = NodeTrack(selected, &folder);
+  if (shown != track || "\\" + folder != current) {
+    ui::HTREEITEM node = tree.GetChildItem(tree.GetRootItem());
+    for (int n = 1; node && n < track; ++n)
+      node = tree.GetNextSiblingItem(node);
+    if (!node)
+      return;
+    SelectQuietly(node);
+    if (doc->IsVirtualTrack() && !doc->IsAudioTrack(track)) {
+      for (const std::string& part : splitFolder(current)) {
+        AddDirectoryNode(part);
+        ui::HTREEITEM child = tree.GetChildItem(tree.GetSelectedItem());
+        while (child && tree.GetItemText(child) != part)
+          child = tree.GetNextSiblingItem(child);
+        if (!child)
+          break;
+        SelectQuietly(child);
+      }
+    }
+    tree.EnsureVisible(tree.GetSelectedItem());
+  }
+  SyncChildFolders();
+}
+
+// ---------------------------------------------------------------- folder nodes
+
+void CViewImageTree::AddDirectoryNode(const std::string& name) {
+  CKelnDoc* doc = GetKelnDoc();
+  ui::TreeCtrl tree = GetTreeCtrl();
+  const ui::HTREEITEM selected = tree.GetSelectedItem();
+  if (!doc || !TakesDirectoryNodes(NodeKind(selected)))
+    return;
+  TrackParams_t params{};
+  doc->GetTrackParams(params);
+  const std::string nodeName = DirectoryNodeName(name, params.IsoJolietHandling, doc->IsUDFTrack());
+  const ui::HTREEITEM first = tree.GetChildItem(selected);
+  for (ui::HTREEITEM c = first; c; c = tree.GetNextSiblingItem(c)) {
+    if (tree.GetItemText(c) == nodeName) {
+      tree.SetItemData(c, kDirectoryKnown);
+      if (tree.GetItemChildren(selected) != 1)
+        tree.SetItemChildren(selected, 1);
+      return;
+    }
+  }
+  const ui::HTREEITEM added = tree.InsertItem(nodeName, kNodeDirectory, 1, selected);
+  tree.SetItemData(added, kDirectoryUnknown);
+  tree.SortChildren(selected);
+  tree.Expand(selected, ui::TVE_EXPAND);
+}
+
+void CViewImageTree::RemoveDirectoryNode(const std::string& name) {
+  CKelnDoc* doc = GetKelnDoc();
+  ui::TreeCtrl tree = GetTreeCtrl();
+  const ui::HTREEITEM selected = tree.GetSelectedItem();
+  for (ui::HTREEITEM c = tree.GetChildItem(selected); c; c = tree.GetNextSiblingItem(c)) {
+    if (tree.GetItemText(c) == name) {
+      tree.DeleteItem(c);
+      const std::string current = doc->GetCurrentDirectory();
+      if (!HasSubdirectories(current, current))
+        tree.SetItemChildren(selected, 0);
+      return;
+    }
+  }
+}
+
+void CViewImageTree::SyncChildFolders() {
+  CKelnDoc* doc = GetKelnDoc();
+  ui::TreeCtrl tree = GetTreeCtrl();
+  const ui::HTREEITEM selected = tree.GetSelectedItem();
+  if (!doc || !TakesDirectoryNodes(NodeKind(selected)) || !doc->IsVirtualTrack() ||
+      doc->IsAudioTrack(doc->GetCurrentTrack()))
+    return;
+  TrackParams_t params{};
+  doc->GetTrackParams(params);
+  const bool udf = doc->IsUDFTrack();
+  std::unordered_set<std::string> folders;
+  FileInfo_t info{};
+  for (bool more = doc->GetFirstFile(info); more; more = doc->GetNextFile(info)) {
+    if (info.IsDirectory)
+      folders.insert(DirectoryNodeName(info.FileName, params.IsoJolietHandling, udf));
+  }
+  std::unordered_set<std::string> shown;
+  for (ui::HTREEITEM c = tree.GetChildItem(selected); c;) {
+    const ui::HTREEITEM next = tree.GetNextSiblingItem(c);
+    std::string text = tree.GetItemText(c);
+    if (folders.count(text))
+      shown.insert(std::move(text));
+    else
+      tree.DeleteItem(c);
+    c = next;
+  }
+  bool added = false;
+  for (const std::string& name : folders) {
+    if (shown.count(name))
+      continue;
+    const ui::HTREEITEM item = tree.InsertItem(name, kNodeDirectory, 1, selected);
+    tree.SetItemData(item, kDirectoryUnknown);
+    added = true;
+  }
+  if (added) {
+    tree.SortChildren(selected);
+    tree.Expand(selected, ui::TVE_EXPAND);
+  }
+  tree.SetItemChildren(selected, folders.empty() ? 0 : 1);
+  UpdateChildButtons();
+}
+
+void CViewImageTree::UpdateChildButtons() {
+  CKelnDoc* doc = GetKelnDoc();
+  ui::TreeCtrl tree = GetTreeCtrl();
+  if (!doc)
+    return;
+  const std::string current = doc->GetCurrentDirectory();
+  for (ui::HTREEITEM c = tree.GetChildItem(tree.GetSelectedItem()); c;
+       c = tree.GetNextSiblingItem(c)) {
+    if (tree.GetItemData(c) != kDirectoryUnknown)
+      continue;
+    const std::string folder =
+        (current == "\\" ? std::string("\\") : current + "\\") + tree.GetItemText(c);
+    if (HasSubdirectories(folder, current))
+      tree.SetItemChildren(c, 1);
+    tree.SetItemData(c, kDirectoryKnown);
+  }
+}
+
+bool CViewImageTree::HasSubdirectories(const std::string& folder, const std::string& returnTo) {
+  CKelnDoc* doc = GetKelnDoc();
+  bool found = false;
+  if (doc->ChangeDirectory(folder)) {
+    FileInfo_t info{};
+    for (bool more = doc->GetFirstFile(info); more && !found; more = doc->GetNextFile(info))
+      found = info.IsDirectory != 0;
+  }
+  doc->ChangeDirectory(returnTo);
+  return found;
+}
+
+void CViewImageTree::UpdateSelectedNodeButton() {
+  CKelnDoc* doc = GetKelnDoc();
+  ui::TreeCtrl tree = GetTreeCtrl();
+  const std::string current = doc->GetCurrentDirectory();
+  tree.SetItemChildren(tree.GetSelectedItem(), HasSubdirectories(current, current) ? 1 : 0);
+}
+
+// ---------------------------------------------------------------- the frame
+
+CKELNProjectListBase* CViewImageTree::ListView() const {
+  auto* frame = dynamic_cast<CDataChildFrame*>(GetParentFrame());
+  return frame ? dynamic_cast<CKELNProjectListBase*>(frame->ListPaneView()) : nullptr;
+}
+
+void CViewImageTree::ShowListPane(bool trackList) {
+  if (auto* frame = dynamic_cast<CDataChildFrame*>(GetParentFrame()))
+    frame->ShowPaneView(trackList ? CDataChildFrame::kTrackList : CDataChildFrame::kFileList);
+}
+
+}  // namespace project

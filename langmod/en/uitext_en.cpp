@@ -855,6 +855,7 @@ const TextEntry kTextTable[] = {
     {1246, "The folder %s could not be made in the project."},
     {1247, "These files were kept as they were, because their source files could not be read again:\n%s"},
     {1248, "Free Space"},
+    {1253, "Choose the folder the tree is restored into, or make a new one."},
     {1256, "Only audio tracks can be copied. Track %0d is not an audio track."},
     {1257, "Device [no disc]"},
     {1258, "Can not load audio tracks directly from CDROM,\ndo you want to load %s anyway?"},

@@ -11,6 +11,7 @@
 #include <app/common/apptexts.h>
 #include <app/common/sortclass.h>
 #include <project/model/kelndoc.h>
+#include <project/model/projectrules.h>
 #include <project/views/filelistrules.h>
 #include <project/views/projectviewids.h>
 

@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSessionManager>
 #include <QSize>
 #include <QStatusTipEvent>
@@ -189,6 +190,8 @@ void CMainFrame::UpdateToolBar() {
     if (id)
       Router().UpdateAction(id);
   }
+  if (settingsButton_)
+    settingsButton_->setEnabled(Router().Query(res::ID_PROJECT_SETTINGS).enabled);
 }
 
 int CMainFrame::OnCreate() {

@@ -10,6 +10,7 @@
 // A plain program: each step runs on fresh windows, as a user's list would
 // be filled once, and the best of a few runs is printed. The host files are
 // made once in KELN_BENCH_DIR (default: a folder in /tmp) and kept.
+#include <bench/benchsupport.h>
 #include <kelnapi/kelnapi.h>
 #include <kelnui/listctrl.h>
 #include <kelnui/view.h>
@@ -45,16 +46,7 @@ constexpr int kDropped = 10000;
 constexpr int kRuns = 3;
 
 fs::path benchRoot() {
-  const char* dir = std::getenv("KELN_BENCH_DIR");
-  return dir && *dir ? fs::path(dir) : fs::temp_directory_path() / "keln-filelist-bench";
-}
-
-uint64_t residentBytes() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0)
-      return std::stoull(line.substr(6)) * 1024;
-  return 0;
+  return keln::bench::BenchRoot("keln-filelist-bench");
 }
 
 double secondsOf(const std::function<void()>& step) {
@@ -186,10 +178,10 @@ void listingAndSorting() {
     QWidget parent;
     parent.resize(1000, 700);
     malloc_trim(0);
-    const uint64_t before = residentBytes();
+    const uint64_t before = keln::bench::ResidentBytes();
     std::unique_ptr<project::CViewImageFileList> list;
     const double s = secondsOf([&] { list = project.Show(parent); });
-    held = residentBytes() - std::min(before, residentBytes());
+    held = keln::bench::ResidentBytes() - std::min(before, keln::bench::ResidentBytes());
     if (list->GetListCtrl().GetItemCount() != kListed)
       std::fprintf(stderr, "the list shows %d rows\n", list->GetListCtrl().GetItemCount());
     return s;
@@ -253,6 +245,8 @@ void dropping() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Each figure shows as soon as it is known.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   const fs::path state = benchRoot() / "state";
   fs::create_directories(state);

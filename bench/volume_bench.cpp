@@ -7,6 +7,7 @@
 //   warm cache (goal: at least 0.8 of the copy's rate).
 // The trees are made once in KELN_BENCH_DIR (default: a folder in /tmp) and
 // kept for later runs.
+#include <bench/benchsupport.h>
 #include <benchmark/benchmark.h>
 #include <kelntk32/engine.h>
 #include <kelntk32/errors.h>
@@ -26,17 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path benchRoot() {
-  const char* dir = std::getenv("KELN_BENCH_DIR");
-  return dir && *dir ? fs::path(dir) : fs::temp_directory_path() / "keln-volume-bench";
-}
-
-// Resident memory of the process in bytes (VmRSS).
-uint64_t residentBytes() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0)
-      return std::stoull(line.substr(6)) * 1024;
-  return 0;
+  return keln::bench::BenchRoot("keln-volume-bench");
 }
 
 // Makes `files` files of `bytes` bytes each, 100 to a folder, once.
@@ -93,7 +84,7 @@ void BM_Add100000Files(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     malloc_trim(0);
-    const uint64_t before = residentBytes();
+    const uint64_t before = keln::bench::ResidentBytes();
     TKHandle v = freshVolume("Small");
     state.ResumeTiming();
     TKError_t err{};
@@ -102,7 +93,7 @@ void BM_Add100000Files(benchmark::State& state) {
       break;
     }
     state.PauseTiming();
-    held = residentBytes() - before;
+    held = keln::bench::ResidentBytes() - before;
     tk_closevol(1, &err, v);
     state.ResumeTiming();
   }

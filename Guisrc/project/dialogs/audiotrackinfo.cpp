@@ -1,8 +1,7 @@
 #include <project/dialogs/audiotrackinfo.h>
 
-#include <app/common/apptexts.h>
 #include <project/dialogs/projectdialogids.h>
-#include <project/dialogs/trackinfolines.h>
+#include <project/dialogs/trackinfopage.h>
 
 namespace project {
 
@@ -21,13 +20,6 @@ const ui::TemplateRegistration kRegistration(kTemplate);
 
 }  // namespace
 
-CAudioTrackInfo::CAudioTrackInfo() : ui::PropertyPage(IDD) {
-  SetTitle(app::UiText(IDS_TRACK_INFORMATION));
-}
-
-bool CAudioTrackInfo::OnInitDialog() {
-  ShowTrackInfo(*this, kControls, info_, typeName_);
-  return true;
-}
+CAudioTrackInfo::CAudioTrackInfo() : TrackInfoPage(IDD, kControls) {}
 
 }  // namespace project

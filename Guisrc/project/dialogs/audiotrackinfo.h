@@ -2,27 +2,15 @@
 // CAudioTrackInfo: the track property sheet's information page of an audio
 // track: its number, type, sizes, free space and, for a track made of one
 // image file, that file's name and sector size. It changes nothing.
-#include <kelntk32/records.h>
-#include <kelnui/propertysheet.h>
-
-#include <string>
+#include <project/dialogs/trackinfopage.h>
 
 namespace project {
 
-class CAudioTrackInfo : public ui::PropertyPage {
+class CAudioTrackInfo : public TrackInfoPage {
  public:
   static const int IDD;  // IDD_AUDIO_TRACK_INFO
 
   CAudioTrackInfo();
-
-  void SetTrackInfo(const CurTrackInfo_t& info) { info_ = info; }
-  void SetTrackType(const std::string& name) { typeName_ = name; }
-
-  bool OnInitDialog() override;
-
- private:
-  CurTrackInfo_t info_{};
-  std::string typeName_;
 };
 
 }  // namespace project

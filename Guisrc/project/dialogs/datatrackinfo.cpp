@@ -1,8 +1,7 @@
 #include <project/dialogs/datatrackinfo.h>
 
-#include <app/common/apptexts.h>
 #include <project/dialogs/projectdialogids.h>
-#include <project/dialogs/trackinfolines.h>
+#include <project/dialogs/trackinfopage.h>
 
 namespace project {
 
@@ -32,13 +31,6 @@ const ui::TemplateRegistration kRegistration(kTemplate);
 
 }  // namespace
 
-CDataTrackInfo::CDataTrackInfo() : ui::PropertyPage(IDD) {
-  SetTitle(app::UiText(IDS_TRACK_INFORMATION));
-}
-
-bool CDataTrackInfo::OnInitDialog() {
-  ShowTrackInfo(*this, kControls, info_, typeName_);
-  return true;
-}
+CDataTrackInfo::CDataTrackInfo() : TrackInfoPage(IDD, kControls) {}
 
 }  // namespace project

@@ -1,4 +1,4 @@
-#include <project/dialogs/trackinfolines.h>
+#include <project/dialogs/trackinfopage.h>
 
 #include <cstring>
 #include <vector>
@@ -45,11 +45,18 @@ ui::DialogTemplate TrackInfoTemplate(int templateId, const TrackInfoControls& c)
   return t;
 }
 
-void ShowTrackInfo(ui::Dialog& page, const TrackInfoControls& c, const CurTrackInfo_t& info,
-                   const std::string& typeName) {
+TrackInfoPage::TrackInfoPage(int templateId, const TrackInfoControls& controls)
+    : ui::PropertyPage(templateId), controls_(controls) {
+  SetTitle(app::UiText(IDS_TRACK_INFORMATION));
+}
+
+bool TrackInfoPage::OnInitDialog() {
+  const TrackInfoControls& c = controls_;
+  const CurTrackInfo_t& info = info_;
+  ui::Dialog& page = *this;
   const std::string format = app::UiText(IDS_SECTOR_SIZE);
   page.SetDlgItemText(c.number, std::to_string(info.TrackNumber));
-  page.SetDlgItemText(c.type, typeName);
+  page.SetDlgItemText(c.type, typeName_);
   page.SetDlgItemText(c.max, SectorSizeText(format, info.MaxSize));
   page.SetDlgItemText(c.size, SectorSizeText(format, info.TrackSize));
   page.SetDlgItemText(c.free, SectorSizeText(format, FreeSectors(info.MaxSize, info.TrackSize)));
@@ -65,6 +72,7 @@ void ShowTrackInfo(ui::Dialog& page, const TrackInfoControls& c, const CurTrackI
     page.EnableDlgItem(id, image);
   // The name only displays.
   page.EnableDlgItem(c.image, false);
+  return true;
 }
 
 }  // namespace project

@@ -10,22 +10,22 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
 #include <QUrl>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include <app/testing/xdndsource.h>
 #include <project/model/kelndoc.h>
 #include <project/views/datachildframe.h>
 #include <project/views/viewimagefilelist.h>
 #include <shell/frame/tests/mainframe_fixture.h>
-#include <shell/frame/tests/outsidedrag.h>
 
 namespace shell {
 namespace {
@@ -120,19 +120,14 @@ TEST_F(FileListDisplayTest, DropFromAnotherProgramAddsFilesAndFolders) {
   const std::string one = Source("one.txt");
   const std::string two = Source("with space.txt");
   Source("Pics/p.jpg");
-  const std::vector<std::string> uris = {
-      QUrl::fromLocalFile(QString::fromStdString(one)).toString().toStdString(),
-      QUrl::fromLocalFile(QString::fromStdString(two)).toString().toStdString(),
-      QUrl::fromLocalFile(QString::fromStdString((sources_ / "Pics").string()) + "/")
-          .toString()
-          .toStdString()};
+  std::string uris;
+  for (const QString& path : {QString::fromStdString(one), QString::fromStdString(two),
+                              QString::fromStdString((sources_ / "Pics").string()) + "/"})
+    uris += QUrl::fromLocalFile(path).toEncoded().toStdString() + "\r\n";
   QWidget* target = list_->GetSafeHwnd();
   const QPoint at = target->mapToGlobal(target->rect().center());
-  auto dropped = test::DropFromAnotherClient(frame_->MainWindow()->winId(), at.x(), at.y(), uris);
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return dropped.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-      20000));
-  EXPECT_EQ(dropped.get(), test::OutsideDropOutcome::Dropped);
+  ASSERT_TRUE(apptest::DropFilesFromOutside(frame_->MainWindow()->winId(), at.x(), at.y(), uris,
+                                            [] { QCoreApplication::processEvents(); }));
   EXPECT_EQ(Entries(), (std::vector<std::string>{"Pics", "one.txt", "with space.txt"}))
       << "a folder dropped with a trailing separator keeps its name";
   EXPECT_EQ(list_->GetListCtrl().GetItemCount(), 3);

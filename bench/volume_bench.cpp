@@ -9,6 +9,7 @@
 //   memory and what stays once its volume is closed.
 // The trees are made once in KELN_BENCH_DIR (default: a folder in /tmp) and
 // kept for later runs.
+#include <bench/benchsupport.h>
 #include <benchmark/benchmark.h>
 #include <kelntk32/engine.h>
 #include <kelntk32/errors.h>
@@ -30,8 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path benchRoot() {
-  const char* dir = std::getenv("KELN_BENCH_DIR");
-  return dir && *dir ? fs::path(dir) : fs::temp_directory_path() / "keln-volume-bench";
+  return keln::bench::BenchRoot("keln-volume-bench");
 }
 
 // A figure of /proc/self/status in bytes: VmRSS (resident now) or VmHWM
@@ -42,9 +42,6 @@ uint64_t statusBytes(const std::string& key) {
     if (line.rfind(key, 0) == 0)
       return std::stoull(line.substr(key.size())) * 1024;
   return 0;
-}
-uint64_t residentBytes() {
-  return statusBytes("VmRSS:");
 }
 uint64_t peakBytes() {
   return statusBytes("VmHWM:");
@@ -111,7 +108,7 @@ void BM_Add100000Files(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     malloc_trim(0);
-    const uint64_t before = residentBytes();
+    const uint64_t before = keln::bench::ResidentBytes();
     TKHandle v = freshVolume("Small");
     state.ResumeTiming();
     TKError_t err{};
@@ -120,10 +117,10 @@ void BM_Add100000Files(benchmark::State& state) {
       break;
     }
     state.PauseTiming();
-    held = residentBytes() - before;
+    held = keln::bench::ResidentBytes() - before;
     tk_closevol(1, &err, v);
     // What the engine gave back by itself: no trim of the benchmark's own.
-    kept = static_cast<int64_t>(residentBytes()) - static_cast<int64_t>(before);
+    kept = static_cast<int64_t>(keln::bench::ResidentBytes()) - static_cast<int64_t>(before);
     state.ResumeTiming();
   }
   state.counters["files/s"] = benchmark::Counter(100000.0 * static_cast<double>(state.iterations()),
@@ -237,7 +234,7 @@ BENCHMARK(BM_CloseUnchanged100000Files)
 void convertTree(benchmark::State& state, const fs::path& tree, uint64_t bytes, const char* name) {
   startEngine();
   malloc_trim(0);
-  const uint64_t base = residentBytes();
+  const uint64_t base = keln::bench::ResidentBytes();
   resetPeak();
   TKHandle v = freshVolume(name);
   TKError_t err{};
@@ -267,7 +264,8 @@ void convertTree(benchmark::State& state, const fs::path& tree, uint64_t bytes, 
   const bool ran = bench::runPairs(benchRoot(), 3, cp, convert, times, error);
   const uint64_t peak = peakBytes();
   tk_closevol(1, &err, v);
-  const int64_t kept = static_cast<int64_t>(residentBytes()) - static_cast<int64_t>(base);
+  const int64_t kept =
+      static_cast<int64_t>(keln::bench::ResidentBytes()) - static_cast<int64_t>(base);
   if (!ran) {
     state.SkipWithError(error.c_str());
     return;

@@ -68,6 +68,8 @@ inline constexpr int ID_VIEW_DISC = 33029;
 
 // Project menu.
 inline constexpr int ID_PROJECT_VOLUME_PROPERTIES = 32976;
+// The project bar's Settings button: the volume properties of the document.
+inline constexpr int ID_PROJECT_SETTINGS = 5072;
 inline constexpr int ID_PROJECT_TRACK_PROPERTIES = 32973;
 inline constexpr int ID_PROJECT_CONVERT_TO_PHYSICAL = 32975;
 inline constexpr int ID_PROJECT_CONVERT_TRACK = 32972;

@@ -10,7 +10,7 @@
 #include <kelnui/testing/scriptedui.h>
 #include <testsupport/hermetic.h>
 
-#include <audio/tests/xdndsource.h>
+#include <app/testing/xdndsource.h>
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -50,8 +50,8 @@ TEST(ConversionListDisplay, FilesDraggedFromAnotherProgramAreListed) {
                 .toEncoded()
                 .toStdString() +
             "\r\n";
-  ASSERT_TRUE(test::DropFilesFromOutside(dlg.window()->winId(), at.x(), at.y(), uris,
-                                         [] { QCoreApplication::processEvents(); }));
+  ASSERT_TRUE(apptest::DropFilesFromOutside(dlg.window()->winId(), at.x(), at.y(), uris,
+                                            [] { QCoreApplication::processEvents(); }));
   ASSERT_EQ(list->GetItemCount(), 2);
   EXPECT_EQ(list->GetItemPath(0), (dir / "one.mp3").string());
   EXPECT_EQ(list->GetItemPath(1), (dir / "two.wav").string());

@@ -1,14 +1,21 @@
 #include <project/dialogs/projectdialogs.h>
 
+#include <app/common/apptexts.h>
+#include <app/common/typenames.h>
+
 #include <project/dialogs/appenddlg.h>
 #include <project/dialogs/createnewtrackdlg.h>
 #include <project/dialogs/extvolinfodlg.h>
 #include <project/dialogs/isrceditdlg.h>
 #include <project/dialogs/pauseeditdlg.h>
+#include <project/dialogs/projectdialogids.h>
+#include <project/dialogs/trackpropsheet.h>
+#include <project/dialogs/volumepropsheet.h>
 
 namespace project {
 
-DocumentDialogs MakeDocumentDialogs(std::function<NewProjectContext()> wizardContext) {
+DocumentDialogs MakeDocumentDialogs(std::function<NewProjectContext()> wizardContext,
+                                    std::function<PropertySheetContext()> sheetContext) {
   DocumentDialogs d;
   d.newProject = [wizardContext](int32_t type) -> std::optional<NewProjectChoices> {
     CNewPrjDlg dlg(type, wizardContext ? wizardContext() : NewProjectContext{});
@@ -47,6 +54,24 @@ DocumentDialogs MakeDocumentDialogs(std::function<NewProjectContext()> wizardCon
     if (dlg.DoModal() != ui::IDOK)
       return std::nullopt;
     return static_cast<int>(dlg.GetPause());
+  };
+  d.volumeProperties = [sheetContext](CDiscSession* session, bool layerBreakFirst) {
+    const PropertySheetContext context = sheetContext ? sheetContext() : PropertySheetContext{};
+    CVolumePropSheet sheet(app::UiText(IDS_VOLUME) + " " + app::UiText(IDS_PROPERTIES),
+                           context.mediaClass, context.projectTypeName, nullptr,
+                           layerBreakFirst ? 1 : 0);
+    sheet.SetSession(session);
+    sheet.Run();
+  };
+  d.trackProperties = [sheetContext](CDiscTrackImage* track, CDiscSession* session, int32_t kind,
+                                     bool settingsPages, bool mixedMode) {
+    const PropertySheetContext context = sheetContext ? sheetContext() : PropertySheetContext{};
+    std::string typeName;
+    app::TrackTypeName(kind, context.projectType, app::UiTextFunction(), &typeName);
+    CTrackPropSheet sheet(track, app::UiText(IDS_TRACK) + " " + app::UiText(IDS_PROPERTIES), kind,
+                          settingsPages, mixedMode, typeName);
+    sheet.SetSession(session);
+    sheet.Run();
   };
   return d;
 }

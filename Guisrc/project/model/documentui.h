@@ -79,6 +79,9 @@ struct FolderChoice {
   std::string caption;
   std::string prompt;
   Owner owner;
+  // A New Folder button lets the user name a folder that is not there yet.
+  bool newFolder = false;
+  std::string initialDir;  // the folder selected first; empty: the chooser's own
 };
 
 // The engine status a busy window shows while it is up.

@@ -66,6 +66,16 @@ void CKelnDoc::BuildCommandMap() {
   OnUpdateCommandUI(res::ID_VIEW_IMPORT_VIDEO_TS, &CKelnDoc::OnUpdateImportVideoTS);
   OnCommand(res::ID_VIEW_IMPORT_AUDIO_TS, &CKelnDoc::OnImportAudioTS);
   OnUpdateCommandUI(res::ID_VIEW_IMPORT_AUDIO_TS, &CKelnDoc::OnUpdateImportAudioTS);
+  OnCommand(res::ID_PROJECT_VOLUME_PROPERTIES, [this] { ShowVolumeProperties(false); });
+  OnCommand(res::ID_PROJECT_SETTINGS, [this] { ShowVolumeProperties(false); });
+  OnUpdateCommandUI(res::ID_PROJECT_SETTINGS, &CKelnDoc::OnUpdateProjectSettings);
+}
+
+// A disc image opened as a project (types 100 and 250) has no volume
+// settings to show.
+void CKelnDoc::OnUpdateProjectSettings(ui::CmdUI& cmd) {
+  const int32_t type = GetProjectType();
+  cmd.Enable(IsProjectOpen() && type != 100 && type != 250);
 }
 
 void CKelnDoc::OnUpdateVolumeOperation(ui::CmdUI& cmd) {

@@ -248,6 +248,7 @@ class CKelnDoc : public ui::Document {
   void BuildCommandMap();
   void OnUpdateVolumeOperation(ui::CmdUI& cmd);
   void OnUpdateRun(ui::CmdUI& cmd);
+  void OnUpdateProjectSettings(ui::CmdUI& cmd);
   void OnVerifyVolume();
   void OnConvertVolumeToPhysical();
   void OnImportVideoTS();

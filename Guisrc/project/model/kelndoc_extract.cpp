@@ -49,20 +49,18 @@ bool isLink(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-// The host file or folder an entry is restored to; empty when cancelled.
-std::string chooseRestoreTarget(DocumentUI& documentUi, bool folder, const std::string& name,
-                                const std::string& start) {
+// The host file an entry is restored to; empty when cancelled.
+std::string chooseRestoreFile(DocumentUI& documentUi, const std::string& name,
+                              const std::string& start) {
   FileChoice choice;
-  choice.open = folder;
-  choice.title = GetUIText(folder ? IDS_RESTORE_TREE : IDS_RESTORE_FILE);
+  choice.open = false;
+  choice.title = GetUIText(IDS_RESTORE_FILE);
   choice.locationLabel = GetUIText(IDS_CREATE_IN);
   choice.acceptLabel = GetUIText(IDS_CREATE_BUTTON);
   choice.filter = "|";
   choice.fileName = name;
   choice.initialDir = start;
   choice.flags = app::OFN_HIDEREADONLY | app::OFN_PATHMUSTEXIST | app::OFN_NOREADONLYRETURN;
-  if (folder)
-    choice.flags |= app::OFN_NOCHANGEDIR;
   choice.filterIndex = 1;
   const FileAnswer answer = documentUi.ChooseFiles(choice);
   return answer.paths.empty() ? std::string() : answer.paths.front();
@@ -71,7 +69,7 @@ std::string chooseRestoreTarget(DocumentUI& documentUi, bool folder, const std::
 }  // namespace
 
 bool CKelnDoc::ExtractFile(const std::string& entry) {
-  const std::string target = chooseRestoreTarget(ui_, false, entry, WorkingDirectory());
+  const std::string target = chooseRestoreFile(ui_, entry, WorkingDirectory());
   if (target.empty())
     return false;
   WaitCursor wait(ui_);
@@ -85,7 +83,12 @@ bool CKelnDoc::ExtractFile(const std::string& entry) {
 }
 
 bool CKelnDoc::ExtractDirectoryTree(const std::string& folder) {
-  const std::string host = chooseRestoreTarget(ui_, true, folder, WorkingDirectory());
+  // A folder chooser, not a file dialog: the tree goes into a folder, which
+  // the user may make there and then.
+  FolderChoice choice(GetUIText(IDS_RESTORE_TREE), GetUIText(IDS_RESTORE_TREE_PROMPT));
+  choice.newFolder = true;
+  choice.initialDir = WorkingDirectory();
+  const std::string host = ui_.ChooseFolder(choice);
   if (host.empty())
     return false;
   WaitCursor wait(ui_);

@@ -44,6 +44,7 @@ inline constexpr int IDS_OPENING_VOLUME = 675;
 inline constexpr int IDS_EDIT_PAUSE = 676;
 inline constexpr int IDS_RESTORE_TREE = 677;
 inline constexpr int IDS_RESTORE_FILE = 678;
+inline constexpr int IDS_RESTORE_TREE_PROMPT = 1253;
 inline constexpr int IDS_SELECT_AUDIO_FILE = 679;
 inline constexpr int IDS_SELECTING_AUDIO_TS = 680;
 inline constexpr int IDS_SELECTING_VIDEO_TS = 681;

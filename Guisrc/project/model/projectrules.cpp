@@ -12,6 +12,10 @@ int32_t MediumClassOfFlags(uint32_t volumeFlags) {
   return MEDIUM_CD;
 }
 
+uint32_t FreeSectors(uint32_t maxSize, uint32_t volumeSize) {
+  return volumeSize >= maxSize ? 0 : maxSize - volumeSize;
+}
+
 int32_t VolumeMinutes(uint32_t sectors) {
   return static_cast<int32_t>((sectors / 75u) / 60u);
 }

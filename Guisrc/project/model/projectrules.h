@@ -30,6 +30,10 @@ inline constexpr uint32_t kVolumeFlagDvdAudio = 0x400;
 // The medium class of a volume's flags: Blu-ray before HD DVD before DVD.
 int32_t MediumClassOfFlags(uint32_t volumeFlags);
 
+// The sectors left on the medium; a volume larger than its medium has
+// none left, never a number wrapped round.
+uint32_t FreeSectors(uint32_t maxSize, uint32_t volumeSize);
+
 // Whole minutes of a volume of `sectors` (75 sectors a second).
 int32_t VolumeMinutes(uint32_t sectors);
 

@@ -110,8 +110,10 @@ FileAnswer WindowedDocumentUI::ChooseFiles(const FileChoice& choice) {
 }
 
 std::string WindowedDocumentUI::ChooseFolder(const FolderChoice& choice) {
-  app::CDirSelectionDlg chooser(choice.caption, choice.prompt, false, false,
+  app::CDirSelectionDlg chooser(choice.caption, choice.prompt, choice.newFolder, false,
                                 windowOf(choice.owner));
+  if (!choice.initialDir.empty())
+    chooser.SetInitialDir(choice.initialDir);
   return chooser.DoModal() == ui::IDOK ? chooser.GetSelectedDir() : std::string();
 }
 

@@ -71,10 +71,6 @@ std::string FileSystemWord(bool udf, bool joliet) {
   return udf ? "UDF" : joliet ? "Joliet" : "ISO";
 }
 
-uint64_t FreeSectors(uint32_t maxSize, uint32_t volumeSize) {
-  return volumeSize >= maxSize ? 0 : uint64_t{maxSize} - volumeSize;
-}
-
 std::string FreeSpaceText(int32_t projectType, uint64_t freeSectors, bool mode2) {
   const std::string label = app::UiText(IDS_FREE_SPACE);
   if (projectType == kAudioCDProject) {

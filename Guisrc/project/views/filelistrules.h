@@ -28,10 +28,7 @@ bool IsPreviousSession(uint32_t startSector, uint32_t sessionStart);
 // The word that heads the name column: "UDF", "Joliet" or "ISO".
 std::string FileSystemWord(bool udf, bool joliet);
 
-// ---- free space
-// The sectors left on the medium; a volume larger than its medium has
-// none left, never a number wrapped round.
-uint64_t FreeSectors(uint32_t maxSize, uint32_t volumeSize);
+// ---- free space (the sectors left: FreeSectors of projectrules.h)
 // "Free Space: 12MB", or for an audio CD "Free Space: mm:ss.ff".
 std::string FreeSpaceText(int32_t projectType, uint64_t freeSectors, bool mode2);
 

@@ -13,6 +13,7 @@
 #include <app/common/sortclass.h>
 #include <project/model/kelndoc.h>
 #include <project/model/projectmodelids.h>
+#include <project/model/projectrules.h>
 #include <project/views/filelistrules.h>
 #include <project/views/projectviewids.h>
 

@@ -120,23 +120,33 @@ project::DocumentHost& AppDocumentHost() {
 }
 
 project::DocumentDialogs AppDocumentDialogs() {
-  return project::MakeDocumentDialogs([] {
-    project::NewProjectContext context;
-    if (CKelnGuiApp* app = GetKelnApp()) {
-      context.settings = &app->Settings();
-      context.profile = &app->Store().profile();
-      context.api = app->GetApi();
-      // A boot image is made in the engine's working folder.
-      context.createBootImage = [] {
-        CKelnGuiApp* a = GetKelnApp();
-        std::string folder;
-        if (!a || !a->GetWorkingDirectory(folder))
-          return std::string();
-        return RunCreateBootImage(a->GetApi(), folder);
-      };
-    }
-    return context;
-  });
+  return project::MakeDocumentDialogs(
+      [] {
+        project::NewProjectContext context;
+        if (CKelnGuiApp* app = GetKelnApp()) {
+          context.settings = &app->Settings();
+          context.profile = &app->Store().profile();
+          context.api = app->GetApi();
+          // A boot image is made in the engine's working folder.
+          context.createBootImage = [] {
+            CKelnGuiApp* a = GetKelnApp();
+            std::string folder;
+            if (!a || !a->GetWorkingDirectory(folder))
+              return std::string();
+            return RunCreateBootImage(a->GetApi(), folder);
+          };
+        }
+        return context;
+      },
+      [] {
+        project::PropertySheetContext context;
+        if (CKelnGuiApp* app = GetKelnApp()) {
+          context.mediaClass = app->GetMediaClass();
+          context.projectType = app->GetProjectType();
+          app->GetProjectTypeName(context.projectTypeName, app->GetProjectType());
+        }
+        return context;
+      });
 }
 
 }  // namespace shell

@@ -15,6 +15,7 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSessionManager>
 #include <QSize>
 #include <QStatusTipEvent>
@@ -211,6 +212,8 @@ void CMainFrame::UpdateToolBar() {
     if (id)
       Router().UpdateAction(id);
   }
+  if (settingsButton_)
+    settingsButton_->setEnabled(Router().Query(res::ID_PROJECT_SETTINGS).enabled);
 }
 
 int CMainFrame::OnCreate() {

@@ -1,5 +1,7 @@
 // The main frame's project bar: the project-type list and the project
 // buttons.
+#include <resource/commands.h>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
@@ -114,6 +116,11 @@ bool CMainFrame::CreateProjectBar() {
                    });
   QObject::connect(projectButton_, &QPushButton::clicked, projectButton_,
                    [this] { OnProjectButton(); });
+  // The open document's volume settings; the button follows the command's
+  // rule whenever the program is idle.
+  QObject::connect(settingsButton_, &QPushButton::clicked, settingsButton_,
+                   [this] { Router().Dispatch(res::ID_PROJECT_SETTINGS); });
+  settingsButton_->setEnabled(Router().Query(res::ID_PROJECT_SETTINGS).enabled);
 
   CKelnGuiApp* app = GetKelnApp();
   projectBar_->setVisible(app ? app->Settings().ShowProjectBar : true);

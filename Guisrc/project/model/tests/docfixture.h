@@ -16,6 +16,7 @@
 
 #include <project/model/kelndoc.h>
 #include <project/model/testing/scripteddocumentui.h>
+#include <project/model/testing/testhost.h>
 
 namespace project::test {
 
@@ -49,47 +50,6 @@ inline bool traced(const std::string& start) {
 struct ChangeLog : DocumentObserver {
   void OnDocumentChanged(const DocumentChange& change) override { changes.push_back(change); }
   std::vector<DocumentChange> changes;
-};
-
-struct TestHost : DocumentHost {
-  CKELNApi* Api() override { return api; }
-  int32_t GetProjectType() const override { return projectType; }
-  void SetProjectType(int32_t t) override { projectType = t; }
-  bool IsProjectOpen() const override { return open; }
-  void SetProjectOpen(bool o) override { open = o; }
-  int32_t GetMediaClass() const override { return mediaClass; }
-  void SetMediaClass(int32_t m) override { mediaClass = m; }
-  int32_t GetVolumeMinutes() const override { return minutes; }
-  void SetVolumeMinutes(int32_t m) override { minutes = m; }
-  std::string GetExtImagePath() const override { return extPath; }
-  void SetExtImagePath(const std::string& p) override { extPath = p; }
-  int32_t GetExtImageType() const override { return extType; }
-  void SetExtImageType(int32_t t) override { extType = t; }
-  CRecorder* LockSelectedRecorder() override {
-    ++locks;
-    return lockable;
-  }
-  void ReleaseRecorder(const CRecorder*) override { ++releases; }
-  void RefreshProjectBar(int32_t type) override { barTypes.push_back(type); }
-  bool LoadGenParams(GenParams_t*) override { return true; }
-  std::string BootImagePath() const override { return bootImage; }
-  int32_t BootMediaType() const override { return 0; }
-  DocumentSettings Settings() const override { return settings; }
-  std::string ProgramFolder() const override { return programFolder; }
-
-  CKELNApi* api = nullptr;
-  int32_t projectType = 12;
-  bool open = false;
-  int32_t mediaClass = 1;
-  int32_t minutes = 0;
-  std::string extPath;
-  int32_t extType = 0;
-  CRecorder* lockable = nullptr;
-  int locks = 0, releases = 0;
-  std::vector<int32_t> barTypes;
-  std::string bootImage;
-  DocumentSettings settings;
-  std::string programFolder;
 };
 
 class DocTest : public ::testing::Test {
@@ -154,7 +114,7 @@ class DocTest : public ::testing::Test {
   testing::ScriptedDocumentUI ui_;  // outlives the document
   std::unique_ptr<CKELNApi> api_;
   std::filesystem::path work = keln::test::freshFolder("work");
-  TestHost host;
+  testing::TestHost host;
   ChangeLog notices;  // registered with every document made
   DocumentDialogs dialogs;
   std::unique_ptr<CKelnDoc> doc;

@@ -2,6 +2,8 @@
 // them on close and opening them again.
 #include <project/model/tests/docfixture.h>
 
+#include <resource/commands.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -173,6 +175,28 @@ TEST_F(DocTest, VideoProjectsWithoutWizard) {
   EXPECT_EQ(host.projectType, 70);
   EXPECT_TRUE(doc->VideoTSImportArmed());
   doc->CloseVolume(host.projectType);
+}
+
+// The menu's Volume Properties and the project bar's Settings button open
+// the volume sheet on the first page; the button is refused for a disc
+// image opened as a project.
+TEST_F(DocTest, VolumePropertiesCommandsOpenTheSheet) {
+  NewProject(Choices(12, work.string(), "Settings"));
+  std::vector<bool> opened;
+  doc->Dialogs().volumeProperties = [&](CDiscSession* session, bool first) {
+    EXPECT_EQ(session, doc->Session());
+    opened.push_back(first);
+  };
+  const std::vector<ui::CmdTarget*> chain = {doc.get()};
+  for (int id : {res::ID_PROJECT_VOLUME_PROPERTIES, res::ID_PROJECT_SETTINGS}) {
+    EXPECT_TRUE(ui::QueryChain(chain, id).enabled) << id;
+    EXPECT_TRUE(ui::DispatchChain(chain, id)) << id;
+  }
+  EXPECT_EQ(opened, (std::vector<bool>{false, false}));
+  for (int32_t image : {100, 250}) {
+    host.projectType = image;
+    EXPECT_FALSE(ui::QueryChain(chain, res::ID_PROJECT_SETTINGS).enabled) << image;
+  }
 }
 
 TEST_F(DocTest, FixedPacketVolumeTakesTheNextFreeName) {

@@ -107,12 +107,15 @@ TEST_F(FilesTest, ExtractingATreeWhoseFirstEntryIsAFolder) {
   ASSERT_TRUE(doc->CopyFileToImage(TextFile("b.txt", "beta")));
   ASSERT_EQ(Entries(), (std::vector<std::string>{"DOCS\\", "a.txt", "b.txt"}));
 
+  // The chooser may name a folder that is not there yet: it is made.
   const fs::path host = keln::test::freshFolder("restore") / "Tree";
-  ui_.fileAnswers = {{host.string()}};
+  ui_.folderAnswers = {host.string()};
   ASSERT_TRUE(doc->ChangeDirectory("\\"));
   EXPECT_TRUE(doc->ExtractDirectoryTree("\\"));
-  ASSERT_EQ(ui_.fileChoices.size(), 1u);
-  EXPECT_EQ(ui_.fileChoices[0].acceptLabel, "&Create");
+  ASSERT_EQ(ui_.folderChoices.size(), 1u);
+  EXPECT_TRUE(ui_.folderChoices[0].newFolder) << "a folder chooser with a New Folder button";
+  EXPECT_EQ(ui_.folderChoices[0].caption, "Restore Directory Tree");
+  EXPECT_TRUE(ui_.fileChoices.empty());
   EXPECT_EQ(HostTree(host),
             (std::vector<std::string>{"DOCS/", "DOCS/OLD/", "DOCS/inner.txt", "a.txt", "b.txt"}));
   EXPECT_EQ(readWhole(host / "a.txt"), "alpha");

@@ -23,6 +23,7 @@
 #include <app/common/filedialogflags.h>
 #include <app/progress/progressids.h>
 #include <app/shellutil/dirselectiondlg.h>
+#include <app/shellutil/shellutilids.h>
 #include <app/testing/englishtexts.h>
 #include <project/ui/windoweddocumentui.h>
 
@@ -139,6 +140,18 @@ TEST_F(WindowedUITest, FolderChoiceRunsTheChooser) {
   services.modal.byTemplate.clear();
   EXPECT_EQ(docUi.ChooseFolder({"Pick one", "Where?", {}}), "") << "cancelled";
   EXPECT_EQ(services.modal.ran.size(), 2u);
+
+  // A choice that may name a new folder shows the button and starts where
+  // it is told.
+  const fs::path start = keln::test::freshFolder("start");
+  services.modal.byTemplate[app::CDirSelectionDlg::IDD] = [&](ui::Dialog& d) {
+    EXPECT_TRUE(d.GetDlgItem(app::IDC_DIRSEL_NEW_FOLDER)->isVisibleTo(d.GetSafeHwnd()));
+    d.ClickDlgButton(ui::IDOK);
+  };
+  FolderChoice withNew("Pick one", "Where?");
+  withNew.newFolder = true;
+  withNew.initialDir = start.string();
+  EXPECT_EQ(docUi.ChooseFolder(withNew), start.string());
 }
 
 TEST_F(WindowedUITest, BusyWindowFollowsTheEngineAndGivesEverythingBack) {

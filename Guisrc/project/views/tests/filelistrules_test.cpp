@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include <project/model/projectrules.h>
 #include <project/views/filelistrules.h>
 
 namespace project::test {

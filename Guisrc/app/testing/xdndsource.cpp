@@ -1,4 +1,4 @@
-#include <audio/tests/xdndsource.h>
+#include <app/testing/xdndsource.h>
 
 #include <X11/Xlib.h>
 
@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <map>
 
-namespace audio::test {
+namespace apptest {
 
 namespace {
 
@@ -124,4 +124,4 @@ bool DropFilesFromOutside(unsigned long target, int x, int y, const std::string&
   return drop.get();
 }
 
-}  // namespace audio::test
+}  // namespace apptest

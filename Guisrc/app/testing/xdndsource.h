@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-namespace audio::test {
+namespace apptest {
 
 // Drags `uris` ("file:///..." lines) onto the X window `target` at the root
 // point (x, y) and drops them, calling `pump` to let the program under test
@@ -16,4 +16,4 @@ namespace audio::test {
 bool DropFilesFromOutside(unsigned long target, int x, int y, const std::string& uris,
                           const std::function<void()>& pump);
 
-}  // namespace audio::test
+}  // namespace apptest

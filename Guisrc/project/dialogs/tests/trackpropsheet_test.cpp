@@ -1,0 +1,205 @@
+// The track property sheet offscreen over the real engine, opened by the
+// document through its dialog factory: what OK without a visit, Cancel and
+// each page write; values the user cannot see never hold the sheet; an
+// ISRC the engine drops is reported.
+#include <kelnapi/disctrackimage.h>
+#include <kelnui/testing/scriptedui.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <project/dialogs/projectdialogids.h>
+#include <project/dialogs/projectdialogs.h>
+#include <project/dialogs/trackpropsheet.h>
+#include <project/model/tests/trackfixture.h>
+
+namespace project::test {
+namespace {
+
+class TrackSheetTest : public TrackDocTest {
+ protected:
+  void SetUp() override {
+    TrackDocTest::SetUp();
+    dialogs = MakeDocumentDialogs({}, [this] {
+      return PropertySheetContext{host.mediaClass, host.projectType, "Data Project"};
+    });
+  }
+  void DataProject() {
+    NewProject(Choices(12, work.string(), "Data"));
+    doc->RefreshProject(false);
+    ASSERT_TRUE(doc->OpenTrack(1));
+  }
+  void Store(const TrackParams_t& p) {
+    TKError_t err{};
+    ASSERT_TRUE(doc->TrackImage()->mf_SetParams(p, &err)) << err.ErrorText;
+  }
+  TrackParams_t Read() {
+    TrackParams_t p{};
+    TKError_t err{};
+    EXPECT_TRUE(doc->TrackImage()->mf_GetParams(&p, &err)) << err.ErrorText;
+    return p;
+  }
+  // Runs the sheet as the Track Properties command does.
+  void Open(std::function<void(CTrackPropSheet&)> script) {
+    services_.modal.any = [script](ui::Dialog& d) { script(dynamic_cast<CTrackPropSheet&>(d)); };
+    doc->ShowTrackProperties(doc->GetTrackType(doc->GetCurrentTrack()), doc->IsVirtualTrack());
+  }
+  static int PageIndex(CTrackPropSheet& s, TrackPage page) {
+    for (std::size_t i = 0; i < s.Pages().size(); ++i)
+      if (s.Pages()[i] == page)
+        return static_cast<int>(i);
+    return -1;
+  }
+
+  ui::testing::ScopedServices services_;
+};
+
+TEST_F(TrackSheetTest, DataTrackOkWithoutAVisitWritesWhatWasReadAndCancelNothing) {
+  DataProject();
+  TrackParams_t p = Read();
+  std::strcpy(p.SystemIdentifier, "LINUX");
+  Store(p);
+  const TrackParams_t before = Read();
+  std::vector<std::string> titles;
+  Open([&](CTrackPropSheet& s) {
+    for (int i = 0; i < s.GetPageCount(); ++i)
+      titles.push_back(s.GetPage(i)->Title());
+    EXPECT_EQ(s.DataInfoPage().GetDlgItemText(IDC_DATINFO_NUMBER), "1");
+    EXPECT_FALSE(s.DataInfoPage().GetDlgItem(IDC_DATINFO_IMAGE_GROUP)->isEnabled())
+        << "built from files";
+    s.ClickDlgButton(ui::IDOK);
+  });
+  EXPECT_EQ(titles, (std::vector<std::string>{"&Track information", "Volume descriptor",
+                                              "Files and Folders"}));
+  TrackParams_t after = Read();
+  EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+
+  Open([](CTrackPropSheet& s) {
+    ASSERT_TRUE(s.SetActivePage(1));
+    s.VolumeDescriptorPage().SetDlgItemText(IDC_PVD_VOLUME, "CHANGED");
+    s.ClickDlgButton(ui::IDCANCEL);
+  });
+  after = Read();
+  EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+}
+
+TEST_F(TrackSheetTest, IdentifiersAndNestingLevelThroughThePages) {
+  DataProject();
+  Open([this](CTrackPropSheet& s) {
+    ASSERT_TRUE(s.SetActivePage(PageIndex(s, TrackPage::VolumeDescriptor)));
+    CPVDSet& pvd = s.VolumeDescriptorPage();
+    EXPECT_TRUE(pvd.GetDlgItem(IDC_PVD_PUBLISHER)->isVisible());
+    pvd.SetDlgItemText(IDC_PVD_VOLUME, "HOLIDAY");
+    pvd.SetDlgItemText(IDC_PVD_PUBLISHER, "Ünïcode Publisher");
+    ASSERT_TRUE(s.SetActivePage(PageIndex(s, TrackPage::Formatting)));
+    CCurrVolSet& f = s.FormattingPage();
+    for (const char* refused : {"0", "25"}) {
+      f.SetDlgItemText(IDC_CVS_NESTING, refused);
+      s.ClickDlgButton(ui::IDOK);
+      EXPECT_FALSE(s.IsEnded()) << refused;
+    }
+    EXPECT_EQ(services_.boxes.shown.size(), 2u);
+    f.SetDlgItemText(IDC_CVS_NESTING, "24");
+    s.ClickDlgButton(ui::IDOK);
+    EXPECT_TRUE(s.IsEnded());
+  });
+  const TrackParams_t p = Read();
+  EXPECT_STREQ(p.VolumeIdentifier, "HOLIDAY");
+  EXPECT_STREQ(p.PublisherIdentifier, "Ünïcode Publisher");
+  EXPECT_EQ(Value(p.MaxDirNestingLevel), 24);
+}
+
+// Without Rock Ridge the ids are hidden: a stored id the page would refuse
+// neither holds the user nor changes. With Rock Ridge the modes are the
+// page's, the bits above the nine permissions are kept.
+TEST_F(TrackSheetTest, RockRidgeValuesOnlyWhereTheUserSeesThem) {
+  DataProject();
+  TrackParams_t p = Read();
+  p.AddRockRidgeInfo = 0;
+  p.DefaultUID = 1000000000;
+  p.DefaultFileMode = 0644;
+  Store(p);
+  Open([](CTrackPropSheet& s) {
+    ASSERT_TRUE(s.SetActivePage(2));
+    EXPECT_FALSE(s.FormattingPage().GetDlgItem(IDC_CVS_OWNER_ID)->isVisible());
+    s.ClickDlgButton(ui::IDOK);
+    EXPECT_TRUE(s.IsEnded()) << "a hidden id never traps the user";
+  });
+  EXPECT_EQ(Value(Read().DefaultUID), 1000000000u);
+  EXPECT_TRUE(services_.boxes.shown.empty());
+
+  p = Read();
+  p.AddRockRidgeInfo = 1;
+  p.DefaultFileMode = 04755;
+  p.DefaultUID = 12;
+  Store(p);
+  Open([](CTrackPropSheet& s) {
+    ASSERT_TRUE(s.SetActivePage(2));
+    CCurrVolSet& f = s.FormattingPage();
+    EXPECT_TRUE(f.GetDlgItem(IDC_CVS_OWNER_ID)->isVisible());
+    EXPECT_EQ(f.GetDlgItemText(IDC_CVS_OWNER_ID), "12");
+    f.CheckDlgButton(5393, 0);  // owner write off
+    f.SetDlgItemText(IDC_CVS_OWNER_ID, "500");
+    s.ClickDlgButton(ui::IDOK);
+  });
+  const TrackParams_t after = Read();
+  EXPECT_EQ(Value(after.DefaultFileMode), 04555u) << "setuid kept, owner write cleared";
+  EXPECT_EQ(Value(after.DefaultUID), 500u);
+  EXPECT_EQ(Value(after.AddRockRidgeInfo), 1u);
+}
+
+// An audio track: copy protection is the inverted copy bit, the pause is
+// read only unless the volume is written at once, and an ISRC the engine
+// does not keep is reported.
+TEST_F(TrackSheetTest, AudioTrackSettings) {
+  AudioProject(2);
+  ASSERT_TRUE(doc->OpenTrack(2));
+  TrackParams_t p = Read();
+  p.TrackControl = 0x20;
+  Store(p);
+  const bool pauseEditable = doc->GetVolumeWriteMethod() == 1;
+  Open([&](CTrackPropSheet& s) {
+    ASSERT_EQ(s.GetPageCount(), 2);
+    ASSERT_TRUE(s.SetActivePage(1));
+    CAudioTrackSet& a = s.AudioSettingsPage();
+    EXPECT_FALSE(a.IsDlgButtonChecked(IDC_AUDSET_COPY_PROTECTION));
+    EXPECT_FALSE(a.GetDlgItem(IDC_AUDSET_FOUR_CHANNELS)->isVisible());
+    EXPECT_EQ(a.GetDlgItem(IDC_AUDSET_PAUSE_SPIN)->isEnabled(), pauseEditable);
+    a.CheckDlgButton(IDC_AUDSET_COPY_PROTECTION, 1);
+    a.CheckDlgButton(IDC_AUDSET_PRE_EMPHASIS, 1);
+    a.SetDlgItemText(IDC_AUDSET_ISRC, "USRC17607839");
+    s.ClickDlgButton(ui::IDOK);
+  });
+  p = Read();
+  EXPECT_EQ(Value(p.TrackControl), 0x10);
+  EXPECT_STREQ(p.ISRC, "USRC17607839");
+  EXPECT_TRUE(services_.boxes.shown.empty());
+
+  Open([](CTrackPropSheet& s) {
+    ASSERT_TRUE(s.SetActivePage(1));
+    s.AudioSettingsPage().SetDlgItemText(IDC_AUDSET_ISRC, "not-an-isrc");
+    s.ClickDlgButton(ui::IDOK);
+  });
+  EXPECT_STREQ(Read().ISRC, "USRC17607839");
+  ASSERT_EQ(services_.boxes.shown.size(), 1u);
+  EXPECT_NE(services_.boxes.shown[0].text.find("ISRC for track 2"), std::string::npos)
+      << services_.boxes.shown[0].text;
+}
+
+// A pause outside the range in a read-only field does not hold the sheet.
+TEST_F(TrackSheetTest, ReadOnlyPauseIsNeverChecked) {
+  AudioProject(2);
+  ASSERT_TRUE(doc->OpenTrack(2));
+  ASSERT_NE(doc->GetVolumeWriteMethod(), 1u) << "a volume whose pauses are fixed";
+  Open([](CTrackPropSheet& s) {
+    ASSERT_TRUE(s.SetActivePage(1));
+    s.AudioSettingsPage().SetDlgItemText(IDC_AUDSET_PAUSE, "5000");
+    s.ClickDlgButton(ui::IDOK);
+    EXPECT_TRUE(s.IsEnded());
+  });
+  EXPECT_EQ(Value(Read().PauseFrames), 150);
+}
+
+}  // namespace
+}  // namespace project::test

@@ -1,0 +1,215 @@
+// A data project's file list in the main window on a real X display (a
+// private Xvfb): a drop from another program, the rename keys, Delete in the
+// name editor and the keyboard's context menu need an active window and
+// the frame's own keys.
+#include <gtest/gtest.h>
+#include <kelnui/testing/scriptedui.h>
+#include <project/model/documentdialogs.h>
+#include <resource/commands.h>
+#include <testsupport/hermetic.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTest>
+#include <QUrl>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <app/testing/xdndsource.h>
+#include <project/model/kelndoc.h>
+#include <project/views/datachildframe.h>
+#include <project/views/viewimagefilelist.h>
+#include <shell/frame/tests/mainframe_fixture.h>
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileListDisplayTest : public test::MainFrameTest {
+ protected:
+  void SetUp() override {
+    keln_ = std::make_unique<CKelnGuiApp>(services());
+    ASSERT_TRUE(keln_->InitInstance());
+    project::DocumentDialogs dialogs;
+    project::NewProjectChoices choices;
+    choices.projectType = 12;
+    choices.folder = keln::test::freshFolder("project").string();
+    choices.name = "Shown";
+    choices.mediumCapacity = 333000;
+    dialogs.newProject = [choices](int32_t) { return choices; };
+    keln_->SetDocumentDialogs(dialogs);
+    frame_ = keln_->MainFrame();
+    ASSERT_TRUE(frame_->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+    auto* child = dynamic_cast<project::CDataChildFrame*>(frame_->MDIGetActive());
+    ASSERT_NE(child, nullptr);
+    list_ = child->FileList();
+    ASSERT_NE(list_, nullptr);
+    doc_ = list_->GetKelnDoc();
+    ASSERT_NE(doc_, nullptr);
+    QMainWindow* window = frame_->MainWindow();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  }
+  void TearDown() override {
+    if (keln_)
+      keln_->ExitInstance();
+    keln_.reset();
+  }
+
+  // The item view the list shows now, with the keyboard.
+  QAbstractItemView* FocusedList() {
+    for (auto* v : list_->GetSafeHwnd()->findChildren<QAbstractItemView*>()) {
+      if (v->isVisible()) {
+        v->setFocus();
+        if (QTest::qWaitFor([v] { return v->hasFocus(); }))
+          return v;
+      }
+    }
+    return nullptr;
+  }
+  std::string Source(const std::string& name, const std::string& text = "x") {
+    const fs::path p = sources_ / name;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+    return p.string();
+  }
+  // The names of the project folder's entries, as the engine lists them.
+  std::vector<std::string> Entries() {
+    std::vector<std::string> names;
+    FileInfo_t info{};
+    for (bool more = doc_->GetFirstFile(info); more; more = doc_->GetNextFile(info))
+      names.push_back(info.FileName);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  void SelectOnly(const std::string& name) {
+    ui::ListCtrl l = list_->GetListCtrl();
+    for (int row = 0; row < l.GetItemCount(); ++row)
+      l.SetItemState(row, l.GetItemText(row, 0) == name ? ui::LVIS_SELECTED | ui::LVIS_FOCUSED : 0,
+                     ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+  }
+  // The name editor once F2 has opened it.
+  QLineEdit* RenameWithF2(QAbstractItemView* view) {
+    QTest::keyClick(view, Qt::Key_F2);
+    QLineEdit* editor = nullptr;
+    const bool opened = QTest::qWaitFor([&] {
+      editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      return editor != nullptr;
+    });
+    return opened ? editor : nullptr;
+  }
+
+  fs::path sources_ = keln::test::freshFolder("sources");
+  std::unique_ptr<CKelnGuiApp> keln_;
+  CMainFrame* frame_ = nullptr;
+  project::CViewImageFileList* list_ = nullptr;
+  project::CKelnDoc* doc_ = nullptr;
+};
+
+// Files and a folder dragged from another program (as a desktop file
+// manager drags them) land in the project's current folder.
+TEST_F(FileListDisplayTest, DropFromAnotherProgramAddsFilesAndFolders) {
+  const std::string one = Source("one.txt");
+  const std::string two = Source("with space.txt");
+  Source("Pics/p.jpg");
+  std::string uris;
+  for (const QString& path : {QString::fromStdString(one), QString::fromStdString(two),
+                              QString::fromStdString((sources_ / "Pics").string()) + "/"})
+    uris += QUrl::fromLocalFile(path).toEncoded().toStdString() + "\r\n";
+  QWidget* target = list_->GetSafeHwnd();
+  const QPoint at = target->mapToGlobal(target->rect().center());
+  ASSERT_TRUE(apptest::DropFilesFromOutside(frame_->MainWindow()->winId(), at.x(), at.y(), uris,
+                                            [] { QCoreApplication::processEvents(); }));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"Pics", "one.txt", "with space.txt"}))
+      << "a folder dropped with a trailing separator keeps its name";
+  EXPECT_EQ(list_->GetListCtrl().GetItemCount(), 3);
+}
+
+// F2 opens the name editor on the selected row; Esc leaves the name as it
+// was, Enter renames the entry.
+TEST_F(FileListDisplayTest, F2RenamesEscKeepsEnterTakes) {
+  ASSERT_TRUE(doc_->CopyFileToImage(Source("a.txt")));
+  doc_->RefreshListView();
+  SelectOnly("a.txt");
+  QAbstractItemView* view = FocusedList();
+  ASSERT_NE(view, nullptr);
+
+  QLineEdit* editor = RenameWithF2(view);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), "a.txt");
+  editor->selectAll();
+  QTest::keyClicks(editor, "b.txt");
+  QTest::keyClick(editor, Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !list_->IsEditingLabel(); }));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"a.txt"}));
+
+  view = FocusedList();
+  ASSERT_NE(view, nullptr);
+  editor = RenameWithF2(view);
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "c.txt");
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !list_->IsEditingLabel(); }));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"c.txt"}));
+  EXPECT_TRUE(ui.boxes.shown.empty());
+}
+
+// Delete inside the name editor takes one character of the name; the entry
+// stays. Outside the editor the same key removes the selected entry.
+TEST_F(FileListDisplayTest, DeleteInTheNameEditorEditsTheName) {
+  ASSERT_TRUE(doc_->CopyFileToImage(Source("keep.txt")));
+  doc_->RefreshListView();
+  SelectOnly("keep.txt");
+  QAbstractItemView* view = FocusedList();
+  ASSERT_NE(view, nullptr);
+  QLineEdit* editor = RenameWithF2(view);
+  ASSERT_NE(editor, nullptr);
+  editor->setCursorPosition(0);
+  QTest::keyClick(editor, Qt::Key_Delete);
+  EXPECT_EQ(editor->text(), "eep.txt");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"keep.txt"}));
+  QTest::keyClick(editor, Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !list_->IsEditingLabel(); }));
+
+  view = FocusedList();
+  ASSERT_NE(view, nullptr);
+  SelectOnly("keep.txt");
+  QTest::keyClick(view, Qt::Key_Delete);
+  EXPECT_TRUE(Entries().empty());
+}
+
+// The menu key opens the context menu at the list's top-left corner when no
+// row is selected; its commands act on the list.
+TEST_F(FileListDisplayTest, MenuKeyOpensTheContextMenu) {
+  QAbstractItemView* view = FocusedList();
+  ASSERT_NE(view, nullptr);
+  SelectOnly("");
+  ui.menus.choices = {res::ID_EDIT_NEW_FOLDER};
+  QTest::keyClick(view, Qt::Key_Menu);
+  ASSERT_EQ(ui.menus.shown.size(), 1u);
+  EXPECT_EQ(ui.menus.shown[0].at, list_->GetListCtrl().ClientToScreen(QPoint(0, 0)));
+  EXPECT_NE(ui.menus.shown[0].Find(res::ID_EDIT_RENAME_FILE), nullptr);
+  // The new folder's name editor opens; Esc keeps the name it was given.
+  if (QLineEdit* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+    QTest::keyClick(editor, Qt::Key_Escape);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"Folder"}));
+
+  // Shift+F10 is the same key.
+  SelectOnly("Folder");
+  view = FocusedList();
+  ASSERT_NE(view, nullptr);
+  QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+  EXPECT_EQ(ui.menus.shown.size(), 2u);
+}
+
+}  // namespace
+}  // namespace shell

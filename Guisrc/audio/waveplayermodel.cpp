@@ -228,12 +228,14 @@ void WavePlayerModel::DeviceEnded(controls::DeviceEnd end) {
   if (end == controls::DeviceEnd::Failure) {
     device_->Stop();
     state_ = PlayerState::Closed;
-    if (onFailure_)
-      onFailure_(recordingMode_ ? PlayerFailure::CannotRecord : PlayerFailure::PlaybackFailed);
+    if (onEnd_)
+      onEnd_(recordingMode_ ? PlayerFailure::CannotRecord : PlayerFailure::PlaybackFailed);
     return;
   }
   Stop();
   positionUpdate_ = false;
+  if (onEnd_)
+    onEnd_(PlayerFailure::None);
 }
 
 std::string WavePlayerModel::FormatTime(int64_t ms) {

@@ -88,13 +88,11 @@ class WavePlayerModel {
   PlayerFailure SliderReleased(int64_t ms);
 
   // Answers from the device, run on the model's thread (through `post`):
-  // the end of play goes back to the start; a failure closes the player
-  // and is told to the failure handler as PlaybackFailed (CannotRecord
-  // when recording).
+  // the end of play goes back to the start; a failure closes the player.
+  // Either is then told to the end handler: None for the end of play,
+  // PlaybackFailed (CannotRecord when recording) for a failure.
   void DeviceEnded(keln::controls::DeviceEnd end);
-  void SetFailureHandler(std::function<void(PlayerFailure)> handler) {
-    onFailure_ = std::move(handler);
-  }
+  void SetEndHandler(std::function<void(PlayerFailure)> handler) { onEnd_ = std::move(handler); }
 
   PlayerState State() const { return state_; }
   bool RecordingMode() const { return recordingMode_; }
@@ -121,7 +119,7 @@ class WavePlayerModel {
 
   std::unique_ptr<keln::controls::WaveDevice> device_;
   Post post_;
-  std::function<void(PlayerFailure)> onFailure_;
+  std::function<void(PlayerFailure)> onEnd_;
   keln::controls::AudioEditorEngine audio_;
   keln::controls::MemorySoundSink recorded_;
   std::unique_ptr<keln::controls::MemorySoundSource> source_;

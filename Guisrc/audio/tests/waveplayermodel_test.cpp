@@ -27,7 +27,10 @@ class WavePlayerTest : public ::testing::Test {
     device_ = device.get();
     player_ = std::make_unique<WavePlayerModel>(
         std::move(device), [this](std::function<void()> f) { posted_.push_back(std::move(f)); });
-    player_->SetFailureHandler([this](PlayerFailure f) { failures_.push_back(f); });
+    player_->SetEndHandler([this](PlayerFailure f) {
+      if (f != PlayerFailure::None)
+        failures_.push_back(f);
+    });
   }
 
   void RunPosted() {

@@ -74,10 +74,9 @@ AudioEditorSession::JobPoll AudioEditorSession::Poll() {
   return poll;
 }
 
-AudioEditorSession::JobPoll AudioEditorSession::Finish() {
+void AudioEditorSession::Wait() {
   if (job_)
     job_->Join();
-  return Poll();
 }
 
 void AudioEditorSession::CancelJob() {

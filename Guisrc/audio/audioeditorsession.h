@@ -47,8 +47,8 @@ class AudioEditorSession {
   // Called from the window's timer: the running job's percent, and once it
   // has ended, its outcome (the job is then joined and forgotten).
   JobPoll Poll();
-  // Waits for the running job to end and finishes it as Poll does.
-  JobPoll Finish();
+  // Waits for the running job to end; the next Poll finishes it.
+  void Wait();
   // Stops the running job and waits for it: the engine is as the
   // operation left it (an effect stopped part-way changes nothing).
   void CancelJob();

@@ -48,7 +48,8 @@ TEST_F(AudioEditorSessionTest, AnEffectRunsAsAJobUnderItsOperationState) {
   EXPECT_EQ(session_->State(), 50);
   EXPECT_TRUE(session_->Busy());
   EXPECT_FALSE(session_->Start(EditorOperation::Invert, [](auto&, auto&) { return true; }));
-  AudioEditorSession::JobPoll done = session_->Finish();
+  session_->Wait();
+  AudioEditorSession::JobPoll done = session_->Poll();
   EXPECT_TRUE(done.ended);
   EXPECT_TRUE(done.ok);
   EXPECT_EQ(session_->State(), 0);
@@ -102,7 +103,8 @@ TEST_F(AudioEditorSessionTest, PlaysFromTheSelectionPausesAndEnds) {
     return engine.Reverse() == controls::EditStatus::Ok;
   }));
   EXPECT_EQ(device_->State(), controls::DeviceState::Stopped);
-  EXPECT_TRUE(session_->Finish().ok);
+  session_->Wait();
+  EXPECT_TRUE(session_->Poll().ok);
   RunPosted();
   EXPECT_EQ(ended, 1);
 

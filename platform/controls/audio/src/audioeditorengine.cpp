@@ -245,7 +245,9 @@ void AudioEditorEngine::SetPosition(int64_t position) {
 int32_t AudioEditorEngine::AddMarker(int64_t position) {
   position = ToFrame(position);
   auto at = std::upper_bound(markers_.begin(), markers_.end(), position);
-  return static_cast<int32_t>(markers_.insert(at, position) - markers_.begin());
+  // The begin is taken after the insert, which may move the markers.
+  auto inserted = markers_.insert(at, position);
+  return static_cast<int32_t>(inserted - markers_.begin());
 }
 
 int64_t AudioEditorEngine::MarkerPosition(int32_t number) const {

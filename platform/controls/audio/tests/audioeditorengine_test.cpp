@@ -113,9 +113,9 @@ TEST(AudioEditorEngine, ClipboardEditsMoveMarkersAndUndoRestoresThem) {
   const std::vector<int16_t> original = Copy(engine.Samples());
   EXPECT_EQ(engine.Paste(), EditStatus::ClipboardEmpty);
   EXPECT_EQ(engine.Copy(), EditStatus::EmptySelection);
-  engine.AddMarker(80);
-  engine.AddMarker(10);
-  engine.AddMarker(30);
+  EXPECT_EQ(engine.AddMarker(80), 0);
+  EXPECT_EQ(engine.AddMarker(10), 0);
+  EXPECT_EQ(engine.AddMarker(30), 1);  // its number, even when the markers move in memory
   ASSERT_EQ(engine.MarkerCount(), 3);
   EXPECT_EQ(engine.MarkerPosition(0), 10);
 

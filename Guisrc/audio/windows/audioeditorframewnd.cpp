@@ -318,7 +318,7 @@ void CAudioEditorFrameWnd::BuildMenus() {
 
 void CAudioEditorFrameWnd::BuildCommandMap() {
   OnCommand(res::ID_AE_FILE_NEW, [this] {
-    OpenAudioEditor("", nullptr, 0, window_ ? window_->parentWidget() : nullptr);
+    OpenAudioEditor("", nullptr, 0, window_ ? window_->parentWidget() : nullptr, workingFolder_);
   });
   if (standAlone_)
     OnCommand(res::ID_AE_FILE_OPEN, [this] { OnOpen(); });
@@ -397,6 +397,11 @@ void CAudioEditorFrameWnd::BuildCommandMap() {
       on = false;
     ui.Enable(on);
   });
+}
+
+void CAudioEditorFrameWnd::SetWorkingFolder(const std::string& folder) {
+  workingFolder_ = folder;
+  session_->Engine().SetWorkingFolder(folder);
 }
 
 int CAudioEditorFrameWnd::OpenFile(const std::string& path, CloseNotification notify,
@@ -656,7 +661,8 @@ void CAudioEditorFrameWnd::NotifyClose() {
 
 CAudioEditorFrameWnd* OpenAudioEditor(const std::string& path,
                                       CAudioEditorFrameWnd::CloseNotification notify,
-                                      int32_t callerValue, QWidget* owner) {
+                                      int32_t callerValue, QWidget* owner,
+                                      const std::string& workingFolder) {
   std::string file = path;
   if (file.empty()) {
     ui::FileRequest request;
@@ -667,6 +673,8 @@ CAudioEditorFrameWnd* OpenAudioEditor(const std::string& path,
     file = chosen.front();
   }
   CAudioEditorFrameWnd* frame = CAudioEditorFrameWnd::Create(path.empty(), owner);
+  if (!workingFolder.empty())
+    frame->SetWorkingFolder(workingFolder);
   frame->OpenFile(file, std::move(notify), callerValue);
   return frame;
 }

@@ -16,6 +16,7 @@
 
 #include <controls/audio/wavedevice.h>
 
+#include <QMainWindow>
 #include <QPointer>
 
 #include <cstdint>
@@ -24,7 +25,6 @@
 #include <string>
 
 class QLabel;
-class QMainWindow;
 class QProgressBar;
 
 namespace audio {
@@ -45,6 +45,8 @@ class CAudioEditorFrameWnd : public ui::CmdTarget {
   // Keeps the caller and loads `path`. 1 (there is always a view).
   int OpenFile(const std::string& path, CloseNotification notify, int32_t callerValue);
   bool IsStandAlone() const { return standAlone_; }
+  // Where undo data of long audio is kept; windows opened by New get it too.
+  void SetWorkingFolder(const std::string& folder);
   // Status pane 0, 1 or 2 and the meters; ignored once the window closes.
   void SetStatusText(int pane, const std::string& text);
   void SetLevels(int32_t left, int32_t right);
@@ -102,6 +104,7 @@ class CAudioEditorFrameWnd : public ui::CmdTarget {
 
   bool standAlone_;
   bool closing_ = false;
+  std::string workingFolder_;
   bool alignMarkers_ = false;
   CloseNotification notify_;
   int32_t callerValue_ = 0;
@@ -120,9 +123,12 @@ class CAudioEditorFrameWnd : public ui::CmdTarget {
 
 // Opens an editor window. Without a path the user picks a file first (and
 // cancelling opens nothing: null); a path means editing a project's track,
-// whose caller gets `notify` with `callerValue` when the window goes.
+// whose caller gets `notify` with `callerValue` when the window goes. Undo
+// data of long audio is kept in `workingFolder` (the engine's working
+// folder) when one is given.
 CAudioEditorFrameWnd* OpenAudioEditor(const std::string& path,
                                       CAudioEditorFrameWnd::CloseNotification notify,
-                                      int32_t callerValue, QWidget* owner);
+                                      int32_t callerValue, QWidget* owner,
+                                      const std::string& workingFolder = {});
 
 }  // namespace audio

@@ -260,4 +260,9 @@ void CWavePlayer::OnDestroy() {
   model_.reset();
 }
 
+void PlayWaveFile(const std::string& path, ui::Wnd* parent) {
+  CWavePlayer player(path, 1000, false, true, parent);
+  player.DoModal();
+}
+
 }  // namespace audio

@@ -59,4 +59,8 @@ class CWavePlayer : public ui::Dialog {
   bool dragging_ = false;
 };
 
+// Plays `path` in a modal player (timer 1000 ms, playing at once), as the
+// project's lists do for an audio track; the result is not needed.
+void PlayWaveFile(const std::string& path, ui::Wnd* parent = nullptr);
+
 }  // namespace audio

@@ -69,7 +69,8 @@ RULES = {
     "Guisrc/app/progress": GUISRC_BASE + APP("common", "settings", "dialogs", "callbacks"),
     "Guisrc/app/tools": GUISRC_BASE + APP("common"),
     "Guisrc/app/testing": GUISRC_BASE + APP("common", "settings", "startup"),
-    "Guisrc/audio": GUISRC_BASE + APP("common", "jobs"),
+    "Guisrc/audio": GUISRC_BASE + APP("common", "settings", "jobs", "dialogs", "progress",
+                                      "shellutil"),
     "Guisrc/devices": GUISRC_BASE + APP("common", "settings", "jobs"),
     # The project document: no folder that holds windows (of platform/ui
     # only the widget-free core, which check-tree.sh holds).

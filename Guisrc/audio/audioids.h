@@ -1,9 +1,56 @@
 #pragma once
-// Template, control and text ids of the audio windows: the wave player and
-// the audio editor's value dialog.
+// Template, control and text ids of the audio windows: the encoding
+// settings dialog, the audio file conversion window with its list, the
+// folder question, the wave player and the audio editor's value dialog.
 
 namespace audio {
 
+// Audio Encoding Settings.
+inline constexpr int IDD_AUDIO_ENCODING_SETTINGS = 1066;
+inline constexpr int IDC_AUDENC_BITRATE = 4080;
+inline constexpr int IDC_AUDENC_BITRATE_LABEL = 4081;
+inline constexpr int IDC_AUDENC_CHANNELS = 4082;
+inline constexpr int IDC_AUDENC_CHANNELS_LABEL = 4083;
+inline constexpr int IDC_AUDENC_GROUP = 4084;
+inline constexpr int IDC_AUDENC_FOLDER_GROUP = 4085;
+inline constexpr int IDC_AUDENC_FREQUENCY = 4086;
+inline constexpr int IDC_AUDENC_FREQUENCY_LABEL = 4087;
+inline constexpr int IDC_AUDENC_MP2 = 4088;
+inline constexpr int IDC_AUDENC_MP3 = 4089;
+inline constexpr int IDC_AUDENC_OGG = 4090;
+inline constexpr int IDC_AUDENC_BROWSE = 4091;
+inline constexpr int IDC_AUDENC_FOLDER = 4092;
+inline constexpr int IDC_AUDENC_PCM = 4094;
+inline constexpr int IDC_AUDENC_WMA_PROFILE = 4095;
+inline constexpr int IDC_AUDENC_WMA = 4096;
+inline constexpr int IDC_AUDENC_WMA_LABEL = 4097;
+
+// Audio Encoder: the conversion window.
+inline constexpr int IDD_AUDIO_FILE_CONVERSION = 1067;
+inline constexpr int IDC_AUDCONV_LIST_GROUP = 4101;
+inline constexpr int IDC_AUDCONV_CHANGE = 4102;
+inline constexpr int IDC_AUDCONV_ENCODING_GROUP = 4103;
+inline constexpr int IDC_AUDCONV_DESCRIPTION = 4104;
+inline constexpr int IDC_AUDCONV_TREE = 4106;
+inline constexpr int IDC_AUDCONV_FILES = 4107;
+inline constexpr int IDC_AUDCONV_SAVE_LABEL = 4108;
+inline constexpr int IDC_AUDCONV_BROWSE = 4109;
+inline constexpr int IDC_AUDCONV_LIST = 4110;
+inline constexpr int IDC_AUDCONV_FOLDER = 4112;
+inline constexpr int IDC_AUDCONV_SOURCE_LOCATION = 4113;
+inline constexpr int IDC_AUDCONV_DIRECTORY = 4114;
+inline constexpr int IDC_AUDCONV_EXPLORER_GROUP = 4115;
+
+// Add sub directory contents: the folder question.
+inline constexpr int IDD_AUDIO_CONV_QUESTION = 1068;
+inline constexpr int IDC_AUDQ_SKIP = 4179;
+inline constexpr int IDC_AUDQ_TEXT = 4458;
+inline constexpr int IDC_AUDQ_NO = 4845;
+inline constexpr int IDC_AUDQ_NO_ALL = 4847;
+inline constexpr int IDC_AUDQ_YES = 5513;
+inline constexpr int IDC_AUDQ_YES_ALL = 5514;
+
+// The wave player.
 inline constexpr int IDD_WAVE_PLAYER = 1210;
 inline constexpr int IDC_WAVE_PLAYER_SLIDER = 5117;
 inline constexpr int IDC_WAVE_PLAYER_BACKGROUND = 5124;
@@ -19,6 +66,7 @@ inline constexpr int IDC_WAVE_PLAYER_SAVE = 4163;
 inline constexpr int IDC_WAVE_PLAYER_STOP = 4165;
 inline constexpr int IDC_WAVE_PLAYER_TIME_MODE = 4166;
 
+// The audio editor's value dialog.
 inline constexpr int IDD_AUDIO_EDITOR_GET_VALUE = 1062;
 inline constexpr int IDC_GET_VALUE_EDIT1 = 4043;
 inline constexpr int IDC_GET_VALUE_SPIN1 = 4044;
@@ -27,6 +75,7 @@ inline constexpr int IDC_GET_VALUE_EDIT2 = 4046;
 inline constexpr int IDC_GET_VALUE_SPIN2 = 4047;
 inline constexpr int IDC_GET_VALUE_LABEL2 = 4048;
 
+// The player's texts.
 inline constexpr int IDS_PLAYER_TIME = 1133;
 inline constexpr int IDS_PLAYER_CAPTION = 1134;
 inline constexpr int IDS_RECORDER_CAPTION = 1135;

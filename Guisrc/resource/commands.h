@@ -106,6 +106,24 @@ inline constexpr int ID_MASTERING_FTP_SETTINGS = 33116;
 inline constexpr int ID_MASTERING_RESTORE_TAPE = 33200;
 inline constexpr int ID_MASTERING_SETTINGS = 33210;
 
+// Audio menu.
+inline constexpr int ID_AUDIO_CONVERT_FILES = 33060;
+inline constexpr int ID_AUDIO_ENCODER_SETTINGS = 33061;
+
+// The audio conversion window's context menus (1349 the explorer's file
+// list, 1350 its folder tree, 1351 the conversion list).
+inline constexpr int ID_AUDCONV_ADD_ALL_FILES = 32812;
+inline constexpr int ID_AUDCONV_ADD_SELECTED_FILES = 32814;
+inline constexpr int ID_AUDCONV_HIDE_UNSUPPORTED = 32815;
+inline constexpr int ID_AUDCONV_PLAY_FILE = 32816;
+inline constexpr int ID_AUDCONV_ADD_FOLDER = 32817;
+inline constexpr int ID_AUDCONV_ADD_FOLDER_RECURSIVE = 32818;
+inline constexpr int ID_AUDCONV_CLEAR_FILES = 32819;
+inline constexpr int ID_AUDCONV_CLEAR_STATES = 32820;
+inline constexpr int ID_AUDCONV_PLAY_CONVERTED = 32821;
+inline constexpr int ID_AUDCONV_PLAY_ORIGINAL = 32822;
+inline constexpr int ID_AUDCONV_REMOVE_SELECTION = 32824;
+
 // Window menu.
 inline constexpr int ID_WINDOW_SELECT_DEVICE = 33034;
 inline constexpr int ID_VIEW_SHOW_PROJECTBAR = 33038;

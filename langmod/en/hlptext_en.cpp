@@ -51,6 +51,56 @@ const TextEntry kTextTable[] = {
      "to see what that control does. The user guide on the Help menu describes "
      "every window of KELN."},
 
+    // Audio encoding settings.
+    {4080,
+     "The bit rate of the encoded audio in kilobits a second; for PCM (WAV) the bits of each "
+     "sample. Higher rates sound better and make larger files."},
+    {4082,
+     "Mono, stereo, or for MP2 joint stereo, which saves room on sound that is alike in both "
+     "channels."},
+    {4084,
+     "The format audio files are encoded in, and its settings. Each format keeps its own "
+     "settings."},
+    {4086, "The sample rate of the encoded audio. 44100 Hz is the rate of audio CDs."},
+    {4088, "Encodes MPEG-1 Layer II (MP2) files."},
+    {4089, "Encodes MP3 files."},
+    {4090, "Encodes Ogg Vorbis files."},
+    {4092, "The folder converted files are saved in."},
+    {4091, "Chooses the folder converted files are saved in."},
+    {4094, "Writes uncompressed PCM audio in WAV files."},
+    {4095, "The WMA profile: its bit rate, sample rate and channels together."},
+    {4096, "Encodes WMA files with the profile chosen beside it."},
+
+    // Audio file conversion.
+    {4102, "Changes the format and settings the files are converted to."},
+    {4104, "The format and settings the files are converted to."},
+    {4106,
+     "The folders of this computer. Right-click a folder to add its audio files to the conversion "
+     "list, with or without its subfolders."},
+    {4107,
+     "The files of the folder chosen on the left. Double-click a file, or right-click for more "
+     "choices, to add it to the conversion list."},
+    {4109, "Chooses the folder converted files are saved in."},
+    {4110,
+     "The files to convert, with the result of each. Drag audio files or folders here from the "
+     "file manager, or add them from the explorer above. Delete removes the selected files; a "
+     "click on a column heading sorts the list."},
+    {4112,
+     "The folder converted files are saved in. A converted file never replaces an existing file: "
+     "it gets a numbered name instead."},
+    {4113, "Saves each converted file in the folder of its source file."},
+    {4114, "Saves the converted files in the folder shown beside it."},
+
+    // The folder question of the conversion list.
+    {4179, "Leaves this folder out."},
+    {4458, "The folder the question is about."},
+    {4845, "Adds the files of this folder, without its subfolders."},
+    {4847,
+     "Adds the files of this folder and of every folder still to come, without their subfolders."},
+    {5513, "Adds the files of this folder and of all its subfolders."},
+    {5514,
+     "Adds the files of this folder and of every folder still to come, with all their subfolders."},
+
     // Folder chooser.
     {4174, "Makes a new folder inside the selected folder and selects it."},
     {5075,

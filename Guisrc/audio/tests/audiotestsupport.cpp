@@ -1,5 +1,7 @@
 #include <audio/tests/audiotestsupport.h>
 
+#include <audio/audiorecords.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -45,6 +47,17 @@ void WriteSunAudio(const std::filesystem::path& path, int32_t sampleRate, int32_
   be32(bytes, 1);  // channels
   bytes.append(dataBytes, '\0');
   WriteWhole(path, bytes);
+}
+
+app::AudioEncoderPresets_t DefaultPresets() {
+  app::AudioEncoderPresets_t p{};
+  p.AudioEncMP3Chan = 2, p.AudioEncMP3Bitr = 128, p.AudioEncMP3Freq = 44100;
+  p.AudioEncMP2Chan = 2, p.AudioEncMP2Bitr = 128, p.AudioEncMP2Freq = 44100;
+  p.AudioEncOGGChan = 2, p.AudioEncOGGBitr = 128, p.AudioEncOGGFreq = 44100;
+  p.AudioEncWMAProf = 22;
+  p.AudioEncPCMChan = 2, p.AudioEncPCMFreq = 44100, p.AudioEncPCMBps = 16;
+  p.AudioEncFormatSel = AUDIO_FORMAT_WMA;
+  return p;
 }
 
 }  // namespace audio::test

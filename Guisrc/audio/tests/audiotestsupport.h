@@ -1,5 +1,6 @@
 #pragma once
 // Helpers of the audio tests.
+#include <app/settings/guisettings.h>
 #include <audio/conversionprogress.h>
 
 #include <cstdint>
@@ -34,5 +35,9 @@ void WriteWhole(const std::filesystem::path& path, const std::string& bytes);
 // A Sun audio (.au) file of silence written by hand: audio that decodes but
 // has no tags of a family the converter writes.
 void WriteSunAudio(const std::filesystem::path& path, int32_t sampleRate, int32_t seconds);
+
+// The encoder presets of a first start: WMA profile 22 selected, each
+// other format at 128 kbit/s or 16 bits, 44100 Hz, stereo.
+app::AudioEncoderPresets_t DefaultPresets();
 
 }  // namespace audio::test

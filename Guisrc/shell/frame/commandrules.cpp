@@ -113,6 +113,9 @@ const std::vector<CommandRule>& MainFrameCommandRules() {
       {res::ID_APP_EXIT, Always},
       {res::ID_FILE_PREFERENCES, Always},
       {res::ID_FILE_AUDIO_EDITOR, NotNT4},
+      // Audio
+      {res::ID_AUDIO_CONVERT_FILES, Always},
+      {res::ID_AUDIO_ENCODER_SETTINGS, Always},
       // Recorder
       {res::ID_RECORDER_WRITE_PROJECT, WriteProject},
       {res::ID_RECORDER_TEST_WRITE_PROJECT, WriteProject},

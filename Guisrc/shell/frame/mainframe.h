@@ -169,6 +169,10 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   void SaveLayout();
   // The About command and the other windows of the shell's utilities.
   void BuildInfoCommandMap();
+  // The Audio menu: converting audio files and the encoder settings.
+  void BuildAudioCommandMap();
+  void OnConvertAudioFiles();
+  void OnEncoderSettings();
   void OnAbout();
   // Whether the accelerators ran a command for keys pressed in a bar.
   bool RunAccelerator(const QKeySequence& keys);

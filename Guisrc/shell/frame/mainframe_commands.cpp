@@ -33,6 +33,7 @@ void CMainFrame::BuildCommandMap() {
   // Exit closes the frame under the closing rules: refused while busy.
   OnCommand(res::ID_APP_EXIT, &CMainFrame::OnClose);
   BuildInfoCommandMap();
+  BuildAudioCommandMap();
   // The device commands are handled before the rules ask what is handled.
   BuildDeviceCommandMap();
 

@@ -40,7 +40,4 @@ class ViewCanvas : public QWidget {
   View* view_;
 };
 
-// The local files a drop carries (file URLs of this machine), in order.
-std::vector<std::string> LocalFilesOf(const QMimeData* mime);
-
 }  // namespace ui

@@ -83,9 +83,10 @@ TEST_F(MainFrameTest, FirstActivationListsTheDevicesAndStartsTheTimer) {
   // The menus speak the language module's texts; the bars exist.
   QMenuBar* menu = frame->MenuBar();
   ASSERT_NE(menu, nullptr);
-  ASSERT_EQ(menu->actions().size(), 9);
+  ASSERT_EQ(menu->actions().size(), 10);
   EXPECT_EQ(menu->actions()[0]->text(), "&File");
   EXPECT_EQ(menu->actions()[6]->text(), "&Mastering");
+  EXPECT_EQ(menu->actions()[7]->text(), "&Audio");
   EXPECT_GE(frame->StatusBar()->MinHeight(), 25);
   EXPECT_EQ(frame->StatusBar()->PaneCount(), 4);
   EXPECT_TRUE(frame->LogBar().IsVisible());

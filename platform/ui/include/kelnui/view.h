@@ -21,10 +21,15 @@
 #include <vector>
 
 class QAbstractScrollArea;
+class QMimeData;
 class QPainter;
 class QWidget;
 
 namespace ui {
+
+// The local files a drop carries (file URLs of this machine), in order:
+// what a view or a control that takes dropped files reads of a drop.
+std::vector<std::string> LocalFilesOf(const QMimeData* mime);
 
 class MDIChildWnd;
 class View;

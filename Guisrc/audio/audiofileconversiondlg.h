@@ -1,0 +1,113 @@
+#pragma once
+// CAudioFileConversionDlg: "Audio Encoder", the window that converts a list
+// of audio files to one format. The user browses folders and files in an
+// explorer pane, collects files in the conversion list, chooses where the
+// results go and the encoding settings, and presses Start; background jobs
+// convert the files in list order and copy each source's tags into its
+// result, while a 200 ms timer shows every file's status. During a run the
+// list is locked, and Cancel (the close box and Escape too) asks whether to
+// abort: the window never closes while a job runs, and it lets its run go
+// (cancelled and joined) when it is destroyed.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QSize>
+
+#include <app/dialogs/kelndialog.h>
+#include <app/settings/guisettings.h>
+#include <audio/audiorecords.h>
+
+class QObject;
+
+namespace keln::controls {
+class ShellFileList;
+class ShellFolderTree;
+}  // namespace keln::controls
+
+namespace audio {
+
+class AudioConversionRun;
+class CAudiofileConvListCtrl;
+
+class CAudioFileConversionDlg : public app::CKelnDialog {
+ public:
+  static const int IDD;  // IDD_AUDIO_FILE_CONVERSION
+  // The files the shell list shows while unsupported ones are hidden, and
+  // the files the conversion list takes.
+  static constexpr const char* kSupportedPatterns = "*.wav;*.pcm;*.mp3;*.wma;*.ogg;*.mp2;*.mpa";
+  static constexpr int kRefreshTimer = 1;
+  static constexpr int kRefreshMs = 200;
+
+  // `presets`: the settings record's encoder presets, which Change and
+  // Browse change; `startFolder`: the folder the explorer opens on.
+  CAudioFileConversionDlg(app::AudioEncoderPresets_t& presets, std::string startFolder,
+                          ui::Wnd* parent = nullptr);
+  ~CAudioFileConversionDlg() override;
+
+  // Job states.
+  enum State : int32_t { IDLE = 0, RUNNING = 1, FINISHED = 2, CANCELLED = 3 };
+  State GetState() const { return state_; }
+  CAudiofileConvListCtrl* ConversionList() const { return list_.get(); }
+  keln::controls::ShellFileList* ShellFiles() const { return files_.get(); }
+  keln::controls::ShellFolderTree* ShellTree() const { return tree_.get(); }
+  bool StatesPresent() const { return statesPresent_; }
+  // Jobs of a run (0: one per processor).
+  void SetWorkers(int workers) { workers_ = workers; }
+  // Whether the run's jobs have all returned (tests wait for it).
+  bool RunEnded() const;
+
+  // Commands of the context menus.
+  void AddSelectedFiles();
+  void AddAllFiles();
+  void ToggleHideUnsupported();
+  void PlayShellFile(int item);
+  void PlayOriginal(int row);
+  void PlayConverted(int row);
+  void AddTreeFolder(bool recursive);
+  void OnContextMenu(int ctrlId, QPoint screenPos) override;
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;  // Start
+  void OnCancel() override;
+  void OnTimer(int id) override;
+  void OnDestroy() override;
+
+ private:
+  void Start();
+  void SetControls();
+  void RefreshRows();
+  void EndRun();
+  void OnChange();
+  void OnBrowse();
+  void LayOut();
+  void ListContextMenu(QPoint screenPos);
+  void FilesContextMenu(QPoint screenPos);
+  void TreeContextMenu(QPoint screenPos);
+  ui::LRESULT OnListChanging(ui::WPARAM code, ui::LPARAM);
+  ui::LRESULT OnListChanged(ui::WPARAM, ui::LPARAM);
+
+  app::AudioEncoderPresets_t& presets_;
+  std::string startFolder_;
+  AudioEncodingSettings_t settings_{};
+  std::string outputFolder_;  // shown; the run takes the presets' folder
+  State state_ = IDLE;
+  bool statesPresent_ = false;
+  bool hideUnsupported_ = true;
+  int firstChanging_ = 0;
+  int contextItem_ = -1;  // the row or item a context menu was opened on
+  int workers_ = 0;
+  std::unique_ptr<AudioConversionRun> run_;
+  std::unique_ptr<CAudiofileConvListCtrl> list_;
+  std::unique_ptr<keln::controls::ShellFolderTree> tree_;
+  std::unique_ptr<keln::controls::ShellFileList> files_;
+  std::unique_ptr<QObject> resizer_;
+  std::unique_ptr<QObject> folderClick_;
+  struct Anchor;
+  std::vector<Anchor> anchors_;
+  QSize initialSize_;
+};
+
+}  // namespace audio

@@ -1,0 +1,290 @@
+#include <audio/conversionrun.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include <app/jobs/jobcontext.h>
+#include <audio/audiofileconverter.h>
+#include <audio/encodingpresets.h>
+
+namespace audio {
+
+namespace fs = std::filesystem;
+
+std::string MakeOutputFileName(const std::string& source, const std::string& folder,
+                               int32_t formatCode,
+                               const std::function<bool(const std::string&)>& taken) {
+  const fs::path src(source);
+  const fs::path dir = folder.empty() ? src.parent_path() : fs::path(folder);
+  const std::string base = src.stem().string();
+  const std::string ext = FormatExtension(formatCode);
+  const auto inUse = [&taken](const fs::path& p) {
+    std::error_code ec;
+    // A dangling link is a name in use too: writing would follow it.
+    return fs::exists(fs::symlink_status(p, ec)) || (taken && taken(p.string()));
+  };
+  fs::path candidate = dir / (base + ext);
+  for (int n = 0; inUse(candidate); ++n) {
+    if (n == 100)
+      return {};
+    char numbered[16];
+    std::snprintf(numbered, sizeof numbered, ".%02d", n);
+    candidate = dir / (base + numbered + ext);
+  }
+  return candidate.string();
+}
+
+std::string ConversionFailureText(int32_t audioStatus) {
+  using keln::controls::AudioStatus;
+  switch (static_cast<AudioStatus>(audioStatus)) {
+    case AudioStatus::SourceOpen:
+    case AudioStatus::NoDecoder:
+      return "the file cannot be opened as audio";
+    case AudioStatus::EmptySource:
+      return "the file holds no audio";
+    case AudioStatus::Decode:
+      return "the file could not be read to its end";
+    case AudioStatus::BadSettings:
+      return "the encoder does not take these encoding settings";
+    case AudioStatus::NoEncoder:
+      return "no encoder for the chosen format";
+    case AudioStatus::OutputCreate:
+      return "the converted file cannot be created in the output folder";
+    case AudioStatus::Encode:
+      return "encoding failed";
+    case AudioStatus::Write:
+      return "the converted file could not be written (is the disk full?)";
+    case AudioStatus::TagFile:
+      return "the tags could not be copied into the converted file";
+    default:
+      return "the conversion failed";
+  }
+}
+
+struct AudioConversionRun::Shared {
+  // Fixed before the jobs start.
+  std::vector<std::string> sources;
+  Options options;
+  // One of each per entry.
+  std::unique_ptr<std::atomic<int32_t>[]> status;
+  std::unique_ptr<std::atomic<int32_t>[]> percent;
+  std::atomic<int32_t> next{0};
+  std::atomic<int32_t> current{-1};
+  std::atomic<bool> cancel{false};
+
+  mutable std::mutex lock;  // the texts below
+  std::vector<std::string> outputs;
+  std::vector<std::string> reasons;
+  std::set<std::string> reserved;
+
+  int32_t Count() const { return static_cast<int32_t>(sources.size()); }
+  void SetReason(int32_t entry, std::string reason) {
+    std::lock_guard<std::mutex> hold(lock);
+    reasons[static_cast<size_t>(entry)] = std::move(reason);
+  }
+  // Chooses the entry's output name and keeps it from the other entries.
+  std::string ReserveOutput(int32_t entry) {
+    std::lock_guard<std::mutex> hold(lock);
+    std::string out = MakeOutputFileName(
+        sources[static_cast<size_t>(entry)], options.outputFolder, options.settings.formatCode,
+        [this](const std::string& p) { return reserved.count(p) > 0; });
+    if (!out.empty())
+      reserved.insert(out);
+    outputs[static_cast<size_t>(entry)] = out;
+    return out;
+  }
+  void Convert(int32_t entry, app::JobContext& context);
+};
+
+namespace {
+
+// The converter's side of one entry: its percent, and the job's cancel.
+class EntryProgress final : public ConversionProgress {
+ public:
+  EntryProgress(std::atomic<int32_t>& percent, app::JobContext& context)
+      : percent_(percent), context_(context) {}
+  void SetPercent(int32_t percent) override { percent_.store(percent); }
+  bool CancelRequested() const override { return context_.CancelRequested(); }
+
+ private:
+  std::atomic<int32_t>& percent_;
+  app::JobContext& context_;
+};
+
+}  // namespace
+
+void AudioConversionRun::Shared::Convert(int32_t entry, app::JobContext& context) {
+  std::atomic<int32_t>& state = status[entry];
+  const std::string& source = sources[static_cast<size_t>(entry)];
+  state.store(ENTRY_INITIALISING);
+  int32_t seen = current.load();
+  while (seen < entry && !current.compare_exchange_weak(seen, entry)) {
+  }
+  context.SetItem(entry + 1, Count(), source);
+
+  CAudioFileConverter converter;
+  auto info = std::make_unique<AudioFileInfo_t>();
+  auto tag = std::make_unique<AudioTagInfo_t>();
+  if (!converter.ReadFileInfo(source, *info)) {
+    SetReason(entry, ConversionFailureText(static_cast<int32_t>(converter.LastStatus())));
+    state.store(ENTRY_FAILED);
+    return;
+  }
+  CopyInfoToTag(*info, *tag);
+  const std::string output = ReserveOutput(entry);
+  if (output.empty()) {
+    SetReason(entry, "every name for the converted file is taken (up to .99)");
+    state.store(ENTRY_FAILED);
+    return;
+  }
+  state.store(ENTRY_CONVERTING);
+  EntryProgress progress(percent[entry], context);
+  if (!converter.EncodeFile(progress, source, output, options.settings)) {
+    // The converter leaves no output after a failure or a cancel.
+    if (converter.LastStatus() == AudioStatus::Cancelled) {
+      state.store(ENTRY_CANCELLED);
+      return;
+    }
+    SetReason(entry, ConversionFailureText(static_cast<int32_t>(converter.LastStatus())));
+    state.store(ENTRY_FAILED);
+    return;
+  }
+  const int tagged = options.settings.formatCode == AUDIO_FORMAT_WMA
+                         ? converter.WriteWMATags(output, *tag)
+                         : converter.WriteTags(output, *tag);
+  if (!tagged) {
+    std::error_code ec;
+    fs::remove(output, ec);  // the run made this file a moment ago
+    SetReason(entry, ConversionFailureText(static_cast<int32_t>(AudioStatus::TagFile)));
+    state.store(ENTRY_FAILED);
+    return;
+  }
+  state.store(ENTRY_CONVERTED);
+}
+
+std::unique_ptr<AudioConversionRun> AudioConversionRun::Start(std::vector<std::string> sources,
+                                                              const Options& options) {
+  auto shared = std::make_shared<Shared>();
+  const size_t count = sources.size();
+  shared->sources = std::move(sources);
+  shared->options = options;
+  shared->status = std::make_unique<std::atomic<int32_t>[]>(count);
+  shared->percent = std::make_unique<std::atomic<int32_t>[]>(count);
+  for (size_t i = 0; i < count; ++i) {
+    shared->status[i].store(ENTRY_NOT_CONVERTED);
+    shared->percent[i].store(0);
+  }
+  shared->outputs.resize(count);
+  shared->reasons.resize(count);
+
+  int workers =
+      options.workers > 0 ? options.workers : static_cast<int>(std::thread::hardware_concurrency());
+  workers = std::clamp(workers, 1, std::max(1, static_cast<int>(count)));
+
+  std::unique_ptr<AudioConversionRun> run(new AudioConversionRun);
+  run->shared_ = shared;
+  for (int w = 0; w < workers; ++w) {
+    auto job = std::make_unique<app::BackgroundJob>();
+    const bool started = job->Start([shared](app::JobContext& context) {
+      for (;;) {
+        if (context.CancelRequested())
+          return app::JobOutcome::Cancelled();
+        const int32_t entry = shared->next.fetch_add(1);
+        if (entry >= shared->Count())
+          return app::JobOutcome::Success();
+        shared->Convert(entry, context);
+      }
+    });
+    if (started)
+      run->jobs_.push_back(std::move(job));
+  }
+  if (run->jobs_.empty())
+    return nullptr;
+  return run;
+}
+
+AudioConversionRun::~AudioConversionRun() {
+  Cancel();
+  Join();
+}
+
+int32_t AudioConversionRun::Count() const {
+  return shared_->Count();
+}
+
+int32_t AudioConversionRun::EntryStatus(int32_t entry) const {
+  if (entry < 0 || entry >= Count())
+    return ENTRY_NOT_CONVERTED;
+  return shared_->status[entry].load();
+}
+
+int32_t AudioConversionRun::EntryPercent(int32_t entry) const {
+  if (entry < 0 || entry >= Count())
+    return 0;
+  return shared_->percent[entry].load();
+}
+
+std::string AudioConversionRun::OutputPath(int32_t entry) const {
+  std::lock_guard<std::mutex> hold(shared_->lock);
+  return entry >= 0 && entry < Count() ? shared_->outputs[static_cast<size_t>(entry)]
+                                       : std::string();
+}
+
+std::string AudioConversionRun::FailureReason(int32_t entry) const {
+  std::lock_guard<std::mutex> hold(shared_->lock);
+  return entry >= 0 && entry < Count() ? shared_->reasons[static_cast<size_t>(entry)]
+                                       : std::string();
+}
+
+int32_t AudioConversionRun::Current() const {
+  return shared_->current.load();
+}
+
+void AudioConversionRun::Cancel() {
+  shared_->cancel.store(true);
+  for (auto& job : jobs_)
+    job->Cancel();
+}
+
+bool AudioConversionRun::CancelRequested() const {
+  return shared_->cancel.load();
+}
+
+bool AudioConversionRun::Ended() const {
+  return std::all_of(jobs_.begin(), jobs_.end(), [](const auto& job) { return job->Ended(); });
+}
+
+void AudioConversionRun::Join() {
+  for (auto& job : jobs_)
+    job->Join();
+  if (joined_)
+    return;
+  joined_ = true;
+  // A job that ended by an exception left its entry part-way.
+  for (int32_t i = 0; i < Count(); ++i) {
+    const int32_t s = shared_->status[i].load();
+    if (s == ENTRY_INITIALISING || s == ENTRY_CONVERTING) {
+      shared_->SetReason(i, ConversionFailureText(-1));
+      shared_->status[i].store(CancelRequested() ? ENTRY_CANCELLED : ENTRY_FAILED);
+      if (const std::string out = OutputPath(i); !out.empty()) {
+        std::error_code ec;
+        fs::remove(out, ec);
+      }
+    }
+  }
+}
+
+bool AudioConversionRun::WasCancelled() const {
+  if (!CancelRequested())
+    return false;
+  for (int32_t i = 0; i < Count(); ++i) {
+    const int32_t s = shared_->status[i].load();
+    if (s == ENTRY_CANCELLED || s == ENTRY_NOT_CONVERTED)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace audio

@@ -1,0 +1,59 @@
+// The Audio menu: the audio file conversion window and the encoder
+// settings, both over the settings record's encoder presets, which are
+// saved when a window changed them.
+#include <kelnui/services.h>
+
+#include <cstring>
+
+#include <audio/audioencodingsettingsdlg.h>
+#include <audio/audiofileconversiondlg.h>
+#include <shell/frame/kelnguiapp.h>
+#include <shell/frame/mainframe.h>
+
+namespace shell {
+
+namespace {
+
+// Saves the record when its presets changed; a failed save is said in words.
+void saveIfChanged(CKelnGuiApp& app, const app::AudioEncoderPresets_t& before) {
+  const app::AudioEncoderPresets_t& now = app.Settings().EncoderPresets;
+  if (std::memcmp(&before, &now, sizeof now) == 0 || !app.Store().persistent())
+    return;
+  if (!app.Store().save()) {
+    ui::Services().messageBoxes->Show(
+        nullptr, {"The encoder settings could not be saved in the settings file \"" +
+                      app.Store().location().file.string() + "\".",
+                  "Encoder Settings", ui::MB_OK | ui::MB_ICONWARNING});
+  }
+}
+
+}  // namespace
+
+void CMainFrame::BuildAudioCommandMap() {
+  OnCommand(res::ID_AUDIO_CONVERT_FILES, &CMainFrame::OnConvertAudioFiles);
+  OnCommand(res::ID_AUDIO_ENCODER_SETTINGS, &CMainFrame::OnEncoderSettings);
+}
+
+void CMainFrame::OnConvertAudioFiles() {
+  CKelnGuiApp* app = GetKelnApp();
+  if (!app)
+    return;
+  app::SGuiSettings& settings = app->Settings();
+  const app::AudioEncoderPresets_t before = settings.EncoderPresets;
+  audio::CAudioFileConversionDlg dlg(settings.EncoderPresets, settings.TempWaveDirectory, this);
+  dlg.DoModal();
+  saveIfChanged(*app, before);
+}
+
+void CMainFrame::OnEncoderSettings() {
+  CKelnGuiApp* app = GetKelnApp();
+  if (!app)
+    return;
+  app::AudioEncoderPresets_t& presets = app->Settings().EncoderPresets;
+  const app::AudioEncoderPresets_t before = presets;
+  audio::CAudioEncodingSettingsDlg dlg(presets, presets.AudioEncOutputDir, this);
+  dlg.DoModal();
+  saveIfChanged(*app, before);
+}
+
+}  // namespace shell

@@ -75,6 +75,21 @@ inline constexpr int IDC_GET_VALUE_EDIT2 = 4046;
 inline constexpr int IDC_GET_VALUE_SPIN2 = 4047;
 inline constexpr int IDC_GET_VALUE_LABEL2 = 4048;
 
+// The audio editor's settings page.
+inline constexpr int IDD_AUDIO_EDITOR_VOLUME_PAGE = 1065;
+inline constexpr int IDC_VOLSET_REC_DEVICE = 4067;
+inline constexpr int IDC_VOLSET_REC_CONTROL = 4068;
+inline constexpr int IDC_VOLSET_REC_ADVANCED = 4069;
+inline constexpr int IDC_VOLSET_REC_BALANCE = 4070;
+inline constexpr int IDC_VOLSET_REC_SELECT = 4071;
+inline constexpr int IDC_VOLSET_REC_VOLUME = 4072;
+inline constexpr int IDC_VOLSET_PLAY_DEVICE = 4066;
+inline constexpr int IDC_VOLSET_PLAY_CONTROL = 4073;
+inline constexpr int IDC_VOLSET_PLAY_ADVANCED = 4074;
+inline constexpr int IDC_VOLSET_PLAY_BALANCE = 4075;
+inline constexpr int IDC_VOLSET_PLAY_SELECT = 4076;
+inline constexpr int IDC_VOLSET_PLAY_VOLUME = 4077;
+
 // The player's texts.
 inline constexpr int IDS_PLAYER_TIME = 1133;
 inline constexpr int IDS_PLAYER_CAPTION = 1134;

@@ -2,6 +2,7 @@
 
 #include <audio/audioeditorrules.h>
 #include <audio/windows/audioeditorgetvalue.h>
+#include <audio/windows/audioeditorvolsetpage.h>
 #include <kelnui/services.h>
 #include <resource/commands.h>
 
@@ -388,8 +389,10 @@ void CAudioEditorFrameWnd::BuildCommandMap() {
   OnCommand(res::ID_AE_TRANSFORM_AMPLIFY_DOWN, [this] {
     Effect(EditorOperation::Amplify, [](auto& e, auto* p) { return e.Amplify(80, p); });
   });
+  OnCommand(res::ID_AE_OPTIONS_SETTINGS, [this] { OnSettings(); });
+  OnCommand(res::ID_AE_SETTINGS, [this] { OnSettings(); });
   // One rule for every command of the editor; a command without a handler
-  // here (the settings and record) stays disabled.
+  // here (record) stays disabled.
   OnUpdateCommandUIRange(res::ID_AE_EDIT_COPY, res::ID_AE_VIEW_ZOOM_OUT, [this](ui::CmdUI& ui) {
     const int id = ui.Id();
     bool on = HasCommand(id) && EditorCommandEnabled(id, session_->State(), standAlone_);
@@ -502,6 +505,13 @@ void CAudioEditorFrameWnd::OnPlay() {
                       ui::MB_OK | ui::MB_ICONERROR);
   else if (status != controls::DeviceStatus::Ok)
     ui::AfxMessageBox("The sound device could not start playing.", ui::MB_OK | ui::MB_ICONERROR);
+}
+
+void CAudioEditorFrameWnd::OnSettings() {
+  std::unique_ptr<controls::SoundMixer> playback = mixers_(controls::MixerDirection::Playback);
+  std::unique_ptr<controls::SoundMixer> recording = mixers_(controls::MixerDirection::Recording);
+  CAudioEditorPropSheet sheet(*playback, *recording);
+  sheet.DoModal();
 }
 
 void CAudioEditorFrameWnd::OnPause() {

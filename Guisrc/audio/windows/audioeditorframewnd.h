@@ -14,6 +14,7 @@
 #include <kelnui/cmdrouter.h>
 #include <kelnui/cmdtarget.h>
 
+#include <controls/audio/soundmixer.h>
 #include <controls/audio/wavedevice.h>
 
 #include <QMainWindow>
@@ -45,6 +46,10 @@ class CAudioEditorFrameWnd : public ui::CmdTarget {
   // Keeps the caller and loads `path`. 1 (there is always a view).
   int OpenFile(const std::string& path, CloseNotification notify, int32_t callerValue);
   bool IsStandAlone() const { return standAlone_; }
+  // Where the settings sheet gets its mixers (the sound system's by default).
+  using MixerFactory =
+      std::function<std::unique_ptr<keln::controls::SoundMixer>(keln::controls::MixerDirection)>;
+  void SetMixerFactory(MixerFactory factory) { mixers_ = std::move(factory); }
   // Where undo data of long audio is kept; windows opened by New get it too.
   void SetWorkingFolder(const std::string& folder);
   // Status pane 0, 1 or 2 and the meters; ignored once the window closes.
@@ -88,6 +93,7 @@ class CAudioEditorFrameWnd : public ui::CmdTarget {
   void OnOpen();
   void OnPlay();
   void OnPause();
+  void OnSettings();
   // Runs an effect as a long operation.
   void Effect(keln::controls::EditorOperation op,
               std::function<keln::controls::EditStatus(keln::controls::AudioEditorEngine&,
@@ -105,6 +111,7 @@ class CAudioEditorFrameWnd : public ui::CmdTarget {
   bool standAlone_;
   bool closing_ = false;
   std::string workingFolder_;
+  MixerFactory mixers_ = keln::controls::MakeSoundMixer;
   bool alignMarkers_ = false;
   CloseNotification notify_;
   int32_t callerValue_ = 0;

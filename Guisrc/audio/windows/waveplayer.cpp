@@ -90,12 +90,7 @@ CWavePlayer::CWavePlayer(const std::string& path, int timerMs, bool recordingMod
   model_ = std::make_unique<WavePlayerModel>(std::move(device), [target](std::function<void()> f) {
     QMetaObject::invokeMethod(target, std::move(f), Qt::QueuedConnection);
   });
-  model_->SetEndHandler([this](PlayerFailure f) {
-    if (f == PlayerFailure::None)
-      Refresh();
-    else
-      Report(f);
-  });
+  model_->SetEndHandler([this](PlayerFailure f) { Report(f); });
   On(ui::BN_CLICKED, IDC_WAVE_PLAYER_PLAY, [this] { OnPlay(); });
   On(ui::BN_CLICKED, IDC_WAVE_PLAYER_PAUSE, [this] { OnPause(); });
   On(ui::BN_CLICKED, IDC_WAVE_PLAYER_STOP, [this] { OnStop(); });
@@ -140,17 +135,17 @@ bool CWavePlayer::OnInitDialog() {
     SetWindowText(app::UiText(IDS_PLAYER_CAPTION));
     failure = model_->OpenForPlay(path_, startAtOnce_);
   }
-  Refresh();
-  if (failure != PlayerFailure::None) {
-    Report(failure);
-    if (model_->State() == PlayerState::Closed)
-      return false;
-  }
+  Report(failure);
+  if (model_->State() == PlayerState::Closed)
+    return false;
   SetTimer(kTimer, timerMs_);
   return true;
 }
 
 void CWavePlayer::Report(PlayerFailure failure) {
+  Refresh();
+  if (failure == PlayerFailure::None)
+    return;
   ui::AfxMessageBox(FailureText(failure), ui::MB_OK | ui::MB_ICONERROR);
   // Without a file, or with a device that failed while playing, there is
   // nothing left to do here.
@@ -161,10 +156,7 @@ void CWavePlayer::Report(PlayerFailure failure) {
 }
 
 void CWavePlayer::OnPlay() {
-  PlayerFailure failure = model_->Play();
-  Refresh();
-  if (failure != PlayerFailure::None)
-    Report(failure);
+  Report(model_->Play());
 }
 
 void CWavePlayer::OnPause() {
@@ -178,10 +170,7 @@ void CWavePlayer::OnStop() {
 }
 
 void CWavePlayer::OnRecord() {
-  PlayerFailure failure = model_->Record();
-  Refresh();
-  if (failure != PlayerFailure::None)
-    Report(failure);
+  Report(model_->Record());
 }
 
 void CWavePlayer::OnTimeMode() {
@@ -220,10 +209,7 @@ void CWavePlayer::OnHScroll(int ctrlId, int pos) {
 
 void CWavePlayer::SliderReleased() {
   dragging_ = false;
-  PlayerFailure failure = model_->SliderReleased(Slider(IDC_WAVE_PLAYER_SLIDER).GetPos());
-  Refresh();
-  if (failure != PlayerFailure::None)
-    Report(failure);
+  Report(model_->SliderReleased(Slider(IDC_WAVE_PLAYER_SLIDER).GetPos()));
 }
 
 void CWavePlayer::Refresh() {

@@ -46,7 +46,8 @@ class CWavePlayer : public ui::Dialog {
   void OnSave();
   // Shows the state, the time and the buttons as the model has them.
   void Refresh();
-  // Shows a failure; one that leaves nothing to do ends the window.
+  // Shows the model, and a failure when there is one; a failure that leaves
+  // nothing to do ends the window.
   void Report(PlayerFailure failure);
 
   std::string path_;

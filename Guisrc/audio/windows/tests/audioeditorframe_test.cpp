@@ -5,6 +5,7 @@
 #include <audio/windows/audioeditorframewnd.h>
 #include <audio/windows/audioeditorgetvalue.h>
 #include <controls/audio/testing/audiofixtures.h>
+#include <controls/audio/testing/fakesoundmixer.h>
 #include <controls/audio/testing/fakewavedevice.h>
 #include <gtest/gtest.h>
 #include <kelnui/testing/scriptedui.h>
@@ -65,7 +66,7 @@ TEST_F(AudioEditorFrameTest, ATrackIsTrimmedFadedNormalisedAndSavedBack) {
   EXPECT_FALSE(Enabled(frame, res::ID_AE_FILE_OPEN));  // not while editing a track
   EXPECT_TRUE(Enabled(frame, res::ID_AE_FILE_NEW));
   EXPECT_TRUE(Enabled(frame, res::ID_AE_FILE_SAVE));
-  EXPECT_FALSE(Enabled(frame, res::ID_AE_OPTIONS_SETTINGS));
+  EXPECT_FALSE(Enabled(frame, res::ID_AE_ACTION_RECORD));  // recording is the player's
   const int64_t length = frame->Session().Engine().Length();
 
   // Trim the first quarter second.
@@ -180,6 +181,26 @@ TEST_F(AudioEditorFrameTest, SaveAsAddsTheExtensionAndAFailedSaveIsShown) {
   ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_FILE_CLOSE));
   ui::testing::RunEventLoopOnce();
   EXPECT_EQ(closed_, std::vector<int32_t>{7});
+}
+
+TEST_F(AudioEditorFrameTest, SettingsShowTheMixersInTheirSheet) {
+  CAudioEditorFrameWnd* frame = OpenTrack(track_);
+  std::vector<controls::MixerDirection> made;
+  frame->SetMixerFactory([&](controls::MixerDirection d) {
+    made.push_back(d);
+    return std::make_unique<controls::testing::FakeSoundMixer>(
+        std::vector<controls::testing::FakeSoundMixer::Device>{{"Card", {{"Master"}}}});
+  });
+  std::string caption;
+  services_.modal.any = [&](ui::Dialog& d) {
+    caption = d.GetWindowText();
+    d.ClickDlgButton(ui::IDOK);
+  };
+  EXPECT_TRUE(Enabled(frame, res::ID_AE_SETTINGS));
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_SETTINGS));
+  EXPECT_EQ(caption, "Audio Editor Settings");
+  EXPECT_EQ(made, (std::vector<controls::MixerDirection>{controls::MixerDirection::Playback,
+                                                         controls::MixerDirection::Recording}));
 }
 
 TEST_F(AudioEditorFrameTest, TheCallerHearsOnceWhenTheMainWindowGoes) {

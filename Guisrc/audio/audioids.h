@@ -1,7 +1,7 @@
 #pragma once
 // Template, control and text ids of the audio windows: the encoding
-// settings dialog, the audio file conversion window with its list, and the
-// folder question.
+// settings dialog, the audio file conversion window with its list, the
+// folder question, the wave player and the audio editor's value dialog.
 
 namespace audio {
 
@@ -49,5 +49,50 @@ inline constexpr int IDC_AUDQ_NO = 4845;
 inline constexpr int IDC_AUDQ_NO_ALL = 4847;
 inline constexpr int IDC_AUDQ_YES = 5513;
 inline constexpr int IDC_AUDQ_YES_ALL = 5514;
+
+// The wave player.
+inline constexpr int IDD_WAVE_PLAYER = 1210;
+inline constexpr int IDC_WAVE_PLAYER_SLIDER = 5117;
+inline constexpr int IDC_WAVE_PLAYER_BACKGROUND = 5124;
+inline constexpr int IDC_WAVE_PLAYER_TIME_MODE_PICTURE = 5128;
+inline constexpr int IDC_WAVE_PLAYER_STATE_PICTURE = 5135;
+inline constexpr int IDC_WAVE_PLAYER_POSITION = 5136;
+inline constexpr int IDC_WAVE_PLAYER_TIME_LABEL = 5140;
+inline constexpr int IDC_WAVE_PLAYER_LENGTH = 5141;
+inline constexpr int IDC_WAVE_PLAYER_PAUSE = 4160;
+inline constexpr int IDC_WAVE_PLAYER_PLAY = 4161;
+inline constexpr int IDC_WAVE_PLAYER_RECORD = 4162;
+inline constexpr int IDC_WAVE_PLAYER_SAVE = 4163;
+inline constexpr int IDC_WAVE_PLAYER_STOP = 4165;
+inline constexpr int IDC_WAVE_PLAYER_TIME_MODE = 4166;
+
+// The audio editor's value dialog.
+inline constexpr int IDD_AUDIO_EDITOR_GET_VALUE = 1062;
+inline constexpr int IDC_GET_VALUE_EDIT1 = 4043;
+inline constexpr int IDC_GET_VALUE_SPIN1 = 4044;
+inline constexpr int IDC_GET_VALUE_LABEL1 = 4045;
+inline constexpr int IDC_GET_VALUE_EDIT2 = 4046;
+inline constexpr int IDC_GET_VALUE_SPIN2 = 4047;
+inline constexpr int IDC_GET_VALUE_LABEL2 = 4048;
+
+// The audio editor's settings page.
+inline constexpr int IDD_AUDIO_EDITOR_VOLUME_PAGE = 1065;
+inline constexpr int IDC_VOLSET_REC_DEVICE = 4067;
+inline constexpr int IDC_VOLSET_REC_CONTROL = 4068;
+inline constexpr int IDC_VOLSET_REC_ADVANCED = 4069;
+inline constexpr int IDC_VOLSET_REC_BALANCE = 4070;
+inline constexpr int IDC_VOLSET_REC_SELECT = 4071;
+inline constexpr int IDC_VOLSET_REC_VOLUME = 4072;
+inline constexpr int IDC_VOLSET_PLAY_DEVICE = 4066;
+inline constexpr int IDC_VOLSET_PLAY_CONTROL = 4073;
+inline constexpr int IDC_VOLSET_PLAY_ADVANCED = 4074;
+inline constexpr int IDC_VOLSET_PLAY_BALANCE = 4075;
+inline constexpr int IDC_VOLSET_PLAY_SELECT = 4076;
+inline constexpr int IDC_VOLSET_PLAY_VOLUME = 4077;
+
+// The player's texts.
+inline constexpr int IDS_PLAYER_TIME = 1133;
+inline constexpr int IDS_PLAYER_CAPTION = 1134;
+inline constexpr int IDS_RECORDER_CAPTION = 1135;
 
 }  // namespace audio

@@ -155,4 +155,42 @@ inline constexpr unsigned ID_INDICATOR_SUBACTION = 32998;
 inline constexpr unsigned ID_INDICATOR_FREE = 32999;
 inline constexpr unsigned ID_INDICATOR_WRITEMETHOD = 33000;
 
+// The audio editor's window: menus 1347 (stand-alone) and 1348 (editing a
+// track), toolbar 1346 and its three status panes.
+inline constexpr int ID_AE_FILE_NEW = 32782;
+inline constexpr int ID_AE_FILE_OPEN = 32783;
+inline constexpr int ID_AE_FILE_SAVE = 32784;
+inline constexpr int ID_AE_FILE_SAVE_AND_CLOSE = 32785;
+inline constexpr int ID_AE_FILE_SAVE_AS = 32786;
+inline constexpr int ID_AE_FILE_CLOSE = 32781;
+inline constexpr int ID_AE_EDIT_COPY = 32775;
+inline constexpr int ID_AE_EDIT_CUT = 32776;
+inline constexpr int ID_AE_EDIT_DELETE = 32777;
+inline constexpr int ID_AE_EDIT_PASTE = 32778;
+inline constexpr int ID_AE_EDIT_REDO = 32779;
+inline constexpr int ID_AE_EDIT_UNDO = 32780;
+inline constexpr int ID_AE_VIEW_ZOOM_FULL = 32808;
+inline constexpr int ID_AE_VIEW_ZOOM_IN = 32809;
+inline constexpr int ID_AE_VIEW_ZOOM_OUT = 32810;
+inline constexpr int ID_AE_ACTION_PAUSE = 32802;
+inline constexpr int ID_AE_ACTION_PLAY = 32803;
+inline constexpr int ID_AE_ACTION_RECORD = 32804;
+inline constexpr int ID_AE_ACTION_STOP = 32805;
+inline constexpr int ID_AE_TRANSFORM_AMPLIFY = 32788;
+inline constexpr int ID_AE_TRANSFORM_AMPLIFY_DOWN = 32789;
+inline constexpr int ID_AE_TRANSFORM_AMPLIFY_UP = 32790;
+inline constexpr int ID_AE_TRANSFORM_FADE = 32791;
+inline constexpr int ID_AE_TRANSFORM_FADE_IN = 32792;
+inline constexpr int ID_AE_TRANSFORM_FADE_OUT = 32793;
+inline constexpr int ID_AE_TRANSFORM_INVERT = 32794;
+inline constexpr int ID_AE_TRANSFORM_SILENCE = 32795;
+inline constexpr int ID_AE_TRANSFORM_NORMALIZE = 32797;
+inline constexpr int ID_AE_TRANSFORM_REVERSE = 32799;
+inline constexpr int ID_AE_TRANSFORM_STRETCH = 32800;
+inline constexpr int ID_AE_OPTIONS_SETTINGS = 32801;
+inline constexpr int ID_AE_SETTINGS = 33017;
+inline constexpr unsigned ID_AE_INDICATOR_OPERATION = 32773;
+inline constexpr unsigned ID_AE_INDICATOR_POSITION = 32806;
+inline constexpr unsigned ID_AE_INDICATOR_SELECTION = 32807;
+
 }  // namespace res

@@ -5,6 +5,7 @@
 
 #include <QToolBar>
 
+#include <audio/windows/audioeditorframewnd.h>
 #include <project/model/kelndoc.h>
 #include <shell/frame/commandrules.h>
 #include <shell/frame/kelnguiapp.h>
@@ -16,6 +17,12 @@ void CMainFrame::BuildCommandMap() {
   OnCommand(res::ID_FILE_GENERATE_LOG, &CMainFrame::OnGenerateLog);
   OnCommand(res::ID_FILE_RUN_BATCH, &CMainFrame::OnRunBatch);
   OnCommand(res::ID_FILE_RUN_COMMAND, &CMainFrame::OnRunCommand);
+  OnCommand(res::ID_FILE_AUDIO_EDITOR, std::function<void()>([this] {
+              std::string workingFolder;
+              if (CKelnGuiApp* app = GetKelnApp())
+                app->GetWorkingDirectory(workingFolder);
+              audio::OpenAudioEditor("", nullptr, 0, GetSafeHwnd(), workingFolder);
+            }));
   OnCommand(res::ID_VIEW_SHOW_LOG, &CMainFrame::OnShowLog);
   OnCommand(res::ID_VIEW_SHOW_PROJECTBAR, &CMainFrame::OnShowProjectBar);
   OnCommand(res::ID_LOG_WINDOW_SETTINGS, &CMainFrame::OnLogWindowSettings);

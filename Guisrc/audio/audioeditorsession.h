@@ -1,0 +1,83 @@
+#pragma once
+// One audio editor window's audio without the window: the engine, the long
+// operations that run on a background job, play through the sound device,
+// and the operation state the window's commands follow.
+//
+// The engine belongs to the job while one runs: the window touches it
+// (selection, markers, clipboard) only while Busy() is false, and every
+// call here that changes audio stops a running play first, because the
+// device reads the samples while it plays.
+#include <app/jobs/backgroundjob.h>
+#include <controls/audio/audioeditorengine.h>
+#include <controls/audio/wavedevice.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace audio {
+
+class AudioEditorSession {
+ public:
+  using Post = std::function<void(std::function<void()>)>;
+  // The work of a long operation, on the job's thread: answers whether it
+  // did what it should (false also when it stopped at the progress's ask).
+  using Work =
+      std::function<bool(keln::controls::AudioEditorEngine&, keln::controls::EffectProgress&)>;
+
+  // `post` hands the device's end of play to the window's thread.
+  AudioEditorSession(std::unique_ptr<keln::controls::WaveDevice> device, Post post);
+  ~AudioEditorSession();  // stops play and the job
+
+  keln::controls::AudioEditorEngine& Engine() { return engine_; }
+  const keln::controls::AudioEditorEngine& Engine() const { return engine_; }
+  // The operation code (keln::controls::EditorOperation) of what runs now.
+  int32_t State() const { return static_cast<int32_t>(engine_.Operation()); }
+  bool Busy() const { return job_ != nullptr; }
+
+  // Starts `work` as operation `op` on a job; false while another runs.
+  bool Start(keln::controls::EditorOperation op, Work work);
+  struct JobPoll {
+    bool running = false;  // a job runs (or has just ended)
+    int32_t percent = 0;
+    bool ended = false;  // it ended now: the state is back to None
+    bool ok = false;     // it ended and did what it should
+  };
+  // Called from the window's timer: the running job's percent, and once it
+  // has ended, its outcome (the job is then joined and forgotten).
+  JobPoll Poll();
+  // Waits for the running job to end; the next Poll finishes it.
+  void Wait();
+  // Stops the running job and waits for it: the engine is as the
+  // operation left it (an effect stopped part-way changes nothing).
+  void CancelJob();
+
+  // Play from the position (or the selection's start), pause, resume,
+  // stop. The device's answer, Ok when it plays.
+  keln::controls::DeviceStatus Play();
+  void Pause();
+  void Resume();
+  void Stop();
+  // Told on the window's thread when play ended by itself; the state is
+  // None by then.
+  void SetPlayEndHandler(std::function<void(keln::controls::DeviceEnd)> handler) {
+    onPlayEnd_ = std::move(handler);
+  }
+  // Where play is, in positions.
+  int64_t PlayPosition() const;
+  // The meter levels (0..92) of the audio around the play position.
+  std::pair<int32_t, int32_t> Levels() const;
+
+ private:
+  keln::controls::AudioEditorEngine engine_;
+  std::unique_ptr<keln::controls::WaveDevice> device_;
+  Post post_;
+  std::unique_ptr<keln::controls::MemorySoundSource> source_;
+  std::unique_ptr<app::BackgroundJob> job_;
+  std::function<void(keln::controls::DeviceEnd)> onPlayEnd_;
+  int64_t playStart_ = 0;  // the frame play started from
+  std::shared_ptr<int64_t> serial_ = std::make_shared<int64_t>(0);
+};
+
+}  // namespace audio

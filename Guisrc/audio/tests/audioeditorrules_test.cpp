@@ -1,0 +1,95 @@
+// The audio editor window's rules: commands by operation state, marker
+// alignment, the names of saved files and pieces.
+#include <audio/audioeditorrules.h>
+
+#include <controls/audio/editoroperation.h>
+#include <gtest/gtest.h>
+#include <resource/commands.h>
+
+namespace audio {
+namespace {
+
+using Op = keln::controls::EditorOperation;
+
+int32_t Code(Op op) {
+  return static_cast<int32_t>(op);
+}
+
+TEST(AudioEditorRules, CommandsFollowTheOperationState) {
+  struct {
+    const char* name;
+    int id;
+    Op state;
+    bool standAlone;
+    bool enabled;
+  } rows[] = {
+      {"play while playing", res::ID_AE_ACTION_PLAY, Op::Play, true, false},
+      {"pause while playing", res::ID_AE_ACTION_PAUSE, Op::Play, true, true},
+      {"stop while playing", res::ID_AE_ACTION_STOP, Op::Play, true, true},
+      {"cut while playing", res::ID_AE_EDIT_CUT, Op::Play, true, false},
+      {"fade in while recording", res::ID_AE_TRANSFORM_FADE_IN, Op::Record, true, false},
+      {"stop while recording", res::ID_AE_ACTION_STOP, Op::Record, true, true},
+      {"pause while recording", res::ID_AE_ACTION_PAUSE, Op::Record, true, false},
+      {"play while paused resumes", res::ID_AE_ACTION_PLAY, Op::Pause, true, true},
+      {"pause while paused", res::ID_AE_ACTION_PAUSE, Op::Pause, true, false},
+      {"stop while paused", res::ID_AE_ACTION_STOP, Op::Pause, true, false},
+      {"open stand-alone", res::ID_AE_FILE_OPEN, Op::None, true, true},
+      {"open editing a track", res::ID_AE_FILE_OPEN, Op::None, false, false},
+      {"new editing a track", res::ID_AE_FILE_NEW, Op::None, false, true},
+      {"save editing a track", res::ID_AE_FILE_SAVE, Op::None, false, true},
+      {"save while playing", res::ID_AE_FILE_SAVE, Op::Play, false, false},
+      {"close while playing", res::ID_AE_FILE_CLOSE, Op::Play, false, true},
+      {"amplify dialog while playing", res::ID_AE_TRANSFORM_AMPLIFY, Op::Play, true, true},
+      {"idle during an effect", res::ID_AE_EDIT_UNDO, Op::Normalize, true, true},
+      {"a command of no editor menu", res::ID_FILE_NEW_PROJECT, Op::None, true, false},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(EditorCommandEnabled(row.id, Code(row.state), row.standAlone), row.enabled)
+        << row.name;
+}
+
+TEST(AudioEditorRules, ToolTipsAndWhatChangesAudio) {
+  EXPECT_EQ(EditorToolTip(res::ID_AE_TRANSFORM_FADE_IN), "Fade In (0->100%)");
+  EXPECT_EQ(EditorToolTip(res::ID_AE_TRANSFORM_AMPLIFY_DOWN), "Amplify -20%");
+  EXPECT_EQ(EditorToolTip(res::ID_AE_FILE_SAVE_AS), "");
+  EXPECT_EQ(EditorToolTip(12345), "");
+  EXPECT_TRUE(EditorCommandChangesAudio(res::ID_AE_EDIT_DELETE));
+  EXPECT_TRUE(EditorCommandChangesAudio(res::ID_AE_TRANSFORM_STRETCH));
+  EXPECT_FALSE(EditorCommandChangesAudio(res::ID_AE_EDIT_COPY));
+  EXPECT_FALSE(EditorCommandChangesAudio(res::ID_AE_ACTION_PLAY));
+}
+
+TEST(AudioEditorRules, MarkersAlignToTheSectorAtOrBeforeThem) {
+  struct {
+    int64_t position, aligned;
+    bool off;
+  } rows[] = {{1000, 0, true}, {5000, 4704, true},  {4704, 4704, false},
+              {0, 0, false},   {1176, 1176, false}, {1175, 0, true}};
+  for (auto row : rows) {
+    EXPECT_EQ(AlignedMarker(row.position), row.aligned) << row.position;
+    EXPECT_EQ(MarkerOffSector(row.position), row.off) << row.position;
+  }
+}
+
+TEST(AudioEditorRules, NamesOfSavedFilesAndPieces) {
+  struct {
+    const char* chosen;
+    const char* written;
+  } rows[] = {{"/m/take", "/m/take.wav"},
+              {"/m/take.WAV", "/m/take.WAV"},
+              {"/m/take.Wav", "/m/take.Wav"},
+              {"/m/take.mp3", "/m/take.mp3.wav"},
+              {"wav", "wav.wav"},
+              {"", ".wav"}};
+  for (auto row : rows)
+    EXPECT_EQ(WaveFileName(row.chosen), row.written) << row.chosen;
+  EXPECT_EQ(SplitPieceName("/m/take.wav", 1), "/m/take1.wav");
+  EXPECT_EQ(SplitPieceName("/m/take.wav", 12), "/m/take12.wav");
+  EXPECT_TRUE(PieceTooShort(0, 470399));
+  EXPECT_FALSE(PieceTooShort(100, 470500));
+  EXPECT_EQ(MeterLabel(0), "-92");
+  EXPECT_EQ(MeterLabel(92), "0");
+}
+
+}  // namespace
+}  // namespace audio

@@ -1,0 +1,141 @@
+#pragma once
+// The wave player and recorder without its window: the device's state
+// (playing, paused, stopped, recording, closed), the buttons each state
+// enables, the time display, seeking with the slider and the end of play.
+// The window calls it from its buttons, timer and slider and shows what it
+// answers; the sound device is handed in, so tests drive a fake one.
+//
+// Everything runs on one thread. The device tells the end of play on a
+// thread of its own: the model hands that through `post`, which the window
+// queues to its own thread (tests run what was posted when they like).
+#include <controls/audio/audioeditorengine.h>
+#include <controls/audio/wavedevice.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace audio {
+
+// The device's state by its codes: 0 playing, 2 paused, 3 stopped (open, at
+// rest), 4 recording, 5 closed.
+enum class PlayerState : int32_t {
+  Playing = 0,
+  Paused = 2,
+  Stopped = 3,
+  Recording = 4,
+  Closed = 5
+};
+
+// Why the player cannot go on; the window words each in its own text.
+enum class PlayerFailure : int32_t {
+  None = 0,
+  FormatNotSupported,  // the file is no audio the decoder reads
+  NoOutputDevice,      // nothing to play on
+  NoInputDevice,       // nothing to record from
+  DeviceRefused,       // the device refuses the file's rate or channels
+  PlaybackFailed,      // the device failed while playing
+  CannotRecord,        // the device failed to start or go on recording
+  SaveFailed,          // the recording could not be written
+};
+
+// What the buttons show: enabled, and for Record and Save whether shown.
+struct PlayerButtons {
+  bool record = true;
+  bool recordShown = true;
+  bool play = true;
+  bool stop = true;
+  bool pause = true;
+  bool timeMode = true;
+  bool slider = true;
+  bool saveShown = true;
+  bool operator==(const PlayerButtons&) const = default;
+};
+
+enum class PlayerPicture : int32_t { Stopped, Playing, Paused };
+
+class WavePlayerModel {
+ public:
+  using Post = std::function<void(std::function<void()>)>;
+
+  WavePlayerModel(std::unique_ptr<keln::controls::WaveDevice> device, Post post);
+  ~WavePlayerModel();  // stops and closes the device
+
+  // Playback mode: reads the file (any format the decoder reads) and, with
+  // `startAtOnce`, plays it from the start. A failure leaves the player
+  // closed.
+  PlayerFailure OpenForPlay(const std::string& path, bool startAtOnce);
+  // Recording mode: 44100 Hz, 2 channels, 16 bits, nothing recorded yet.
+  PlayerFailure OpenForRecord();
+
+  // The buttons. Play always starts at the beginning; Pause pauses, or
+  // resumes what it paused; Stop goes back to the start (after a recording
+  // its length becomes the length).
+  PlayerFailure Play();
+  PlayerFailure Pause();
+  void Stop();
+  PlayerFailure Record();
+  void ToggleTimeMode() { elapsed_ = !elapsed_; }
+  PlayerFailure SaveRecording(const std::string& path) const;
+
+  // The timer: moves the position on unless the slider is held.
+  void Tick();
+  // The slider's thumb is dragged to `ms`: play pauses, the display shows
+  // the thumb's time. Released, play goes on from there, even after play
+  // had ended.
+  void SliderMoved(int64_t ms);
+  PlayerFailure SliderReleased(int64_t ms);
+
+  // Answers from the device, run on the model's thread (through `post`):
+  // the end of play goes back to the start; a failure closes the player.
+  // Either is then told to the end handler: None for the end of play,
+  // PlaybackFailed (CannotRecord when recording) for a failure.
+  void DeviceEnded(keln::controls::DeviceEnd end);
+  void SetEndHandler(std::function<void(PlayerFailure)> handler) { onEnd_ = std::move(handler); }
+
+  PlayerState State() const { return state_; }
+  bool RecordingMode() const { return recordingMode_; }
+  const PlayerButtons& Buttons() const { return buttons_; }
+  PlayerPicture Picture() const { return picture_; }
+  bool ElapsedMode() const { return elapsed_; }
+  int64_t LengthMs() const { return lengthMs_; }
+  int64_t PositionMs() const { return positionMs_; }
+  // The time display: elapsed or remaining, "mm:ss".
+  std::string TimeText() const;
+  std::string LengthText() const;
+
+  // "mm:ss" of a time in milliseconds; negative times show as 00:00.
+  static std::string FormatTime(int64_t ms);
+
+ private:
+  PlayerFailure StartPlay(int64_t fromMs);
+  // The end handler a play or recording gives the device.
+  keln::controls::WaveDevice::EndHandler EndHandler();
+  PlayerFailure FailureOfStart(keln::controls::DeviceStatus status, bool recording) const;
+  int64_t FramesToMs(int64_t frames) const;
+  int64_t MsToFrames(int64_t ms) const;
+  void UpdateButtons();
+
+  std::unique_ptr<keln::controls::WaveDevice> device_;
+  Post post_;
+  std::function<void(PlayerFailure)> onEnd_;
+  keln::controls::AudioEditorEngine audio_;
+  keln::controls::MemorySoundSink recorded_;
+  std::unique_ptr<keln::controls::MemorySoundSource> source_;
+  PlayerState state_ = PlayerState::Closed;
+  PlayerState pausedFrom_ = PlayerState::Playing;
+  PlayerButtons buttons_;
+  PlayerPicture picture_ = PlayerPicture::Stopped;
+  bool recordingMode_ = false;
+  bool positionUpdate_ = true;
+  bool elapsed_ = true;
+  int64_t lengthMs_ = 0;
+  int64_t positionMs_ = 0;
+  int64_t startFrame_ = 0;  // where the running play started
+  // Tells the end of a play apart from the end of an earlier one that
+  // arrives late.
+  std::shared_ptr<int64_t> serial_ = std::make_shared<int64_t>(0);
+};
+
+}  // namespace audio

@@ -1,0 +1,217 @@
+// The audio editor's window over the fake sound device: a track edited and
+// saved back, commands by state, marker alignment, Save As naming, and one
+// close notification on every way out.
+#include <audio/audioids.h>
+#include <audio/windows/audioeditorframewnd.h>
+#include <audio/windows/audioeditorgetvalue.h>
+#include <controls/audio/testing/audiofixtures.h>
+#include <controls/audio/testing/fakesoundmixer.h>
+#include <controls/audio/testing/fakewavedevice.h>
+#include <gtest/gtest.h>
+#include <kelnui/testing/scriptedui.h>
+#include <resource/commands.h>
+#include <testsupport/hermetic.h>
+
+#include <QMainWindow>
+
+namespace audio {
+namespace {
+
+namespace fs = std::filesystem;
+namespace controls = keln::controls;
+using controls::testing::FakeWaveDevice;
+
+class AudioEditorFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = keln::test::freshFolder("editor-frame");
+    track_ = dir_ / "track01.wav";
+    controls::testing::WriteToneWave(track_, {44100, 2, 16, 1.0});
+    owner_ = std::make_unique<QMainWindow>();
+  }
+  void TearDown() override { owner_.reset(); }
+
+  // An editor window editing `path` for a caller whose value is 7.
+  CAudioEditorFrameWnd* OpenTrack(const fs::path& path) {
+    auto device = std::make_unique<FakeWaveDevice>();
+    device_ = device.get();
+    CAudioEditorFrameWnd* frame =
+        CAudioEditorFrameWnd::Create(false, owner_.get(), std::move(device));
+    frame->OpenFile(
+        path.string(), [this](int32_t value) { closed_.push_back(value); }, 7);
+    Settle(frame);
+    return frame;
+  }
+
+  // Lets the running operation end and the window show it.
+  static void Settle(CAudioEditorFrameWnd* frame) {
+    frame->Session().Wait();
+    frame->Tick();
+  }
+
+  static bool Enabled(CAudioEditorFrameWnd* frame, int id) {
+    return frame->Router().Query(id).enabled;
+  }
+
+  fs::path dir_, track_;
+  std::unique_ptr<QMainWindow> owner_;
+  FakeWaveDevice* device_ = nullptr;
+  std::vector<int32_t> closed_;
+  ui::testing::ScopedServices services_;
+};
+
+TEST_F(AudioEditorFrameTest, ATrackIsTrimmedFadedNormalisedAndSavedBack) {
+  CAudioEditorFrameWnd* frame = OpenTrack(track_);
+  EXPECT_EQ(frame->Title(), "Audio Editor - " + track_.string());
+  EXPECT_FALSE(Enabled(frame, res::ID_AE_FILE_OPEN));  // not while editing a track
+  EXPECT_TRUE(Enabled(frame, res::ID_AE_FILE_NEW));
+  EXPECT_TRUE(Enabled(frame, res::ID_AE_FILE_SAVE));
+  EXPECT_FALSE(Enabled(frame, res::ID_AE_ACTION_RECORD));  // recording is the player's
+  const int64_t length = frame->Session().Engine().Length();
+
+  // Trim the first quarter second.
+  frame->Session().Engine().SetSelection(0, 22050);
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_EDIT_DELETE));
+  EXPECT_EQ(frame->Session().Engine().Length(), length - 22050);
+  EXPECT_EQ(frame->StatusText(2), "Sel. sample: 0 - 0");
+
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_TRANSFORM_FADE_IN));
+  EXPECT_EQ(frame->Session().State(), static_cast<int32_t>(controls::EditorOperation::Fade));
+  Settle(frame);
+  EXPECT_EQ(frame->Session().State(), 0);
+  EXPECT_EQ(frame->Session().Engine().Samples()[0], 0);
+
+  services_.modal.byTemplate[CAudioEditorGetValue::IDD] = [](ui::Dialog& d) {
+    EXPECT_EQ(d.GetWindowText(), "Normalize");
+    EXPECT_EQ(d.GetDlgItemText(IDC_GET_VALUE_EDIT1), "80");
+    EXPECT_FALSE(d.IsDlgItemVisible(IDC_GET_VALUE_EDIT2));
+    d.SetDlgItemText(IDC_GET_VALUE_EDIT1, "100");
+    d.ClickDlgButton(ui::IDOK);
+  };
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_TRANSFORM_NORMALIZE));
+  Settle(frame);
+  int32_t peak = 0;
+  for (int16_t s : frame->Session().Engine().Samples())
+    peak = std::max(peak, std::abs(static_cast<int32_t>(s)));
+  EXPECT_EQ(peak, 32767);
+
+  // Save and Close writes the track in place and tells the track list once.
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_FILE_SAVE_AND_CLOSE));
+  Settle(frame);
+  ui::testing::RunEventLoopOnce();
+  EXPECT_EQ(closed_, std::vector<int32_t>{7});
+  controls::testing::ProbeResult probe = controls::testing::Probe(track_);
+  ASSERT_TRUE(probe.ok);
+  EXPECT_NEAR(probe.durationSeconds, 0.75, 0.001);
+  EXPECT_TRUE(services_.boxes.shown.empty());
+}
+
+TEST_F(AudioEditorFrameTest, CommandsFollowPlayAndPause) {
+  CAudioEditorFrameWnd* frame = OpenTrack(track_);
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_ACTION_PLAY));
+  frame->Tick();
+  EXPECT_FALSE(Enabled(frame, res::ID_AE_ACTION_PLAY));
+  EXPECT_TRUE(Enabled(frame, res::ID_AE_ACTION_PAUSE));
+  EXPECT_TRUE(Enabled(frame, res::ID_AE_ACTION_STOP));
+  EXPECT_FALSE(Enabled(frame, res::ID_AE_EDIT_CUT));
+  device_->Advance(1000);
+  frame->Tick();
+  EXPECT_EQ(frame->MeterLevel(0), 86);
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_ACTION_PAUSE));
+  EXPECT_TRUE(Enabled(frame, res::ID_AE_ACTION_PLAY));
+  EXPECT_FALSE(Enabled(frame, res::ID_AE_ACTION_PAUSE));
+  EXPECT_FALSE(Enabled(frame, res::ID_AE_ACTION_STOP));
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_ACTION_PLAY));  // resumes
+  EXPECT_EQ(device_->Calls().back(), "resume");
+  device_->Advance(100000);
+  ui::testing::RunEventLoopOnce();
+  EXPECT_EQ(frame->Session().State(), 0);
+  EXPECT_EQ(frame->MeterLevel(0), 0);
+  EXPECT_TRUE(Enabled(frame, res::ID_AE_EDIT_CUT));
+
+  device_->FailNextStart(controls::DeviceStatus::NoDevice);
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_ACTION_PLAY));
+  ASSERT_EQ(services_.boxes.shown.size(), 1u);
+  EXPECT_EQ(services_.boxes.shown[0].text,
+            "No sound output device was found, so the audio cannot be played.");
+}
+
+TEST_F(AudioEditorFrameTest, MarkersAlignOnceTheUserAgrees) {
+  CAudioEditorFrameWnd* frame = OpenTrack(track_);
+  controls::AudioEditorEngine& engine = frame->Session().Engine();
+  services_.boxes.answers = {ui::IDNO, ui::IDYES};
+  frame->OnMarkerAdded(engine.AddMarker(1000));
+  EXPECT_EQ(engine.MarkerPosition(0), 1000);  // No leaves it
+  frame->OnMarkerAdded(engine.AddMarker(5000));
+  EXPECT_EQ(engine.MarkerPosition(1), 4704);
+  frame->OnMarkerAdded(engine.AddMarker(3000));  // no more questions
+  EXPECT_EQ(engine.MarkerPosition(1), 2352);
+  EXPECT_EQ(services_.boxes.shown.size(), 2u);
+  EXPECT_EQ(services_.boxes.shown[0].caption, "New Marker");
+}
+
+TEST_F(AudioEditorFrameTest, SaveAsAddsTheExtensionAndAFailedSaveIsShown) {
+  auto mp3 = dir_ / "song.mp3";
+  {
+    // An MP3 source: Save goes through Save As and never writes over it.
+    controls::AudioEditorEngine engine;
+    ASSERT_EQ(engine.Load(track_.string()), controls::AudioStatus::Ok);
+    ASSERT_EQ(engine.Save(mp3.string(), false), controls::AudioStatus::Ok);
+  }
+  CAudioEditorFrameWnd* frame = OpenTrack(mp3);
+  const auto mp3Size = fs::file_size(mp3);
+  services_.files.fileAnswers = {{(dir_ / "copy").string()}};
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_FILE_SAVE));
+  Settle(frame);
+  EXPECT_EQ(fs::file_size(mp3), mp3Size);
+  EXPECT_TRUE(fs::exists(dir_ / "copy.wav"));
+  EXPECT_EQ(frame->Title(), "Audio Editor - " + (dir_ / "copy.wav").string());
+  EXPECT_EQ(frame->FilePath(), (dir_ / "copy.wav").string());
+
+  services_.files.fileAnswers = {{(dir_ / "gone" / "x.WAV").string()}};
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_FILE_SAVE_AS));
+  Settle(frame);
+  EXPECT_EQ(frame->Title(), "");
+  EXPECT_EQ(frame->FilePath(), (dir_ / "copy.wav").string());  // kept
+  ASSERT_EQ(services_.boxes.shown.size(), 1u);
+  EXPECT_NE(services_.boxes.shown[0].text.find((dir_ / "gone" / "x.WAV").string()),
+            std::string::npos);
+
+  // Closed after the failure: the caller hears of it once.
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_FILE_CLOSE));
+  ui::testing::RunEventLoopOnce();
+  EXPECT_EQ(closed_, std::vector<int32_t>{7});
+}
+
+TEST_F(AudioEditorFrameTest, SettingsShowTheMixersInTheirSheet) {
+  CAudioEditorFrameWnd* frame = OpenTrack(track_);
+  std::vector<controls::MixerDirection> made;
+  frame->SetMixerFactory([&](controls::MixerDirection d) {
+    made.push_back(d);
+    return std::make_unique<controls::testing::FakeSoundMixer>(
+        std::vector<controls::testing::FakeSoundMixer::Device>{{"Card", {{"Master"}}}});
+  });
+  std::string caption;
+  services_.modal.any = [&](ui::Dialog& d) {
+    caption = d.GetWindowText();
+    d.ClickDlgButton(ui::IDOK);
+  };
+  EXPECT_TRUE(Enabled(frame, res::ID_AE_SETTINGS));
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_SETTINGS));
+  EXPECT_EQ(caption, "Audio Editor Settings");
+  EXPECT_EQ(made, (std::vector<controls::MixerDirection>{controls::MixerDirection::Playback,
+                                                         controls::MixerDirection::Recording}));
+}
+
+TEST_F(AudioEditorFrameTest, TheCallerHearsOnceWhenTheMainWindowGoes) {
+  OpenTrack(track_);
+  owner_.reset();
+  EXPECT_EQ(closed_, std::vector<int32_t>{7});
+
+  // Without a file chosen no window opens.
+  services_.files.fileAnswers = {{}};
+  EXPECT_EQ(OpenAudioEditor("", nullptr, 0, nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace audio

@@ -1,0 +1,155 @@
+#pragma once
+// The audio editor without a window: one piece of audio as interleaved
+// signed 16-bit samples, its selection and markers, an internal clipboard,
+// undo and redo, and the effects. Positions count samples of one channel
+// (2 bytes of audio data each), so a stereo frame is 2 positions; every
+// position the editor keeps lies on a frame boundary.
+//
+// The engine is not thread-safe: one thread at a time calls it. A window
+// runs a long call (Load, Save, an effect) on a worker and leaves the
+// engine alone until it returns; the progress callback is how the worker
+// reports and how the window stops it.
+#include <controls/audio/audioeffects.h>
+#include <controls/audio/audiostatus.h>
+#include <controls/audio/editoroperation.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace keln::controls {
+
+// Why an edit did nothing. Tests compare codes; the window words them.
+enum class EditStatus : int32_t {
+  Ok = 0,
+  NothingLoaded = 1,    // no audio is loaded
+  EmptySelection = 2,   // the edit needs a selection
+  ClipboardEmpty = 3,   // nothing was cut or copied
+  ClipboardFormat = 4,  // the clipboard holds audio of another channel count
+  NothingToUndo = 5,
+  NothingToRedo = 6,
+  BadValue = 7,       // a value out of its range (a speed not above 0)
+  Cancelled = 8,      // the progress callback asked to stop; nothing changed
+  WorkingFolder = 9,  // undo data could not be kept in the working folder
+};
+
+// Start and end of a selection: [start, end), empty when they are equal.
+struct EditorSelection {
+  int64_t start = 0;
+  int64_t end = 0;
+  bool Empty() const { return start == end; }
+  bool operator==(const EditorSelection&) const = default;
+};
+
+class AudioEditorEngine {
+ public:
+  AudioEditorEngine();
+  ~AudioEditorEngine();  // removes the undo data it kept in the working folder
+  AudioEditorEngine(const AudioEditorEngine&) = delete;
+  AudioEditorEngine& operator=(const AudioEditorEngine&) = delete;
+
+  // The folder where undo data beyond `spillBytes` is kept in files instead
+  // of memory. Empty (the default) keeps everything in memory.
+  void SetWorkingFolder(const std::filesystem::path& folder, size_t spillBytes = 16u << 20);
+
+  // Decodes any audio file the reader knows into 16-bit samples at the
+  // file's own rate; more than two channels keep the first two. Replaces
+  // what was loaded, clears selection, markers, undo and redo (the
+  // clipboard stays). On failure nothing changes.
+  AudioStatus Load(const std::string& path, EffectProgress* progress = nullptr);
+  // Starts empty audio of this shape.
+  void New(int32_t sampleRate, int32_t channels);
+  // Writes a 16-bit PCM WAV file, all of the audio or only the selection,
+  // under a temporary name that takes `path` only when complete.
+  AudioStatus Save(const std::string& path, bool selectionOnly,
+                   EffectProgress* progress = nullptr) const;
+
+  bool IsLoaded() const { return channels_ > 0; }
+  int32_t SampleRate() const { return sampleRate_; }
+  int32_t Channels() const { return channels_; }
+  // In positions.
+  int64_t Length() const { return static_cast<int64_t>(samples_.size()); }
+  std::span<const int16_t> Samples() const { return samples_; }
+
+  // The selection, moved down to frame boundaries and clamped to the audio;
+  // start and end may come in either order. The position follows the start.
+  void SetSelection(int64_t start, int64_t end);
+  EditorSelection Selection() const { return selection_; }
+  void SetPosition(int64_t position);
+  int64_t Position() const { return position_; }
+
+  // Markers, sorted by position. Adding gives the new marker's number (0 is
+  // the first); moving keeps the order by renumbering.
+  int32_t AddMarker(int64_t position);
+  int32_t MarkerCount() const { return static_cast<int32_t>(markers_.size()); }
+  int64_t MarkerPosition(int32_t number) const;
+  int32_t MoveMarker(int32_t number, int64_t position);
+  void RemoveMarker(int32_t number);
+
+  // Clipboard and removal, on the selection. Paste replaces the selection,
+  // or inserts at the position when nothing is selected, and selects what
+  // it put in.
+  EditStatus Copy();
+  EditStatus Cut();
+  EditStatus Paste();
+  EditStatus Delete();
+  bool HasClipboard() const { return !clipboard_.empty(); }
+
+  // The effects, on the selection or, without one, on all of the audio.
+  // Each is one step of undo.
+  EditStatus Amplify(double percent, EffectProgress* progress = nullptr);
+  EditStatus Fade(double startPercent, double endPercent, EffectProgress* progress = nullptr);
+  EditStatus Normalize(double percent, EffectProgress* progress = nullptr);
+  EditStatus Stretch(double speedPercent, EffectProgress* progress = nullptr);
+  EditStatus Invert(EffectProgress* progress = nullptr);
+  EditStatus Reverse();
+  EditStatus Silence();
+
+  EditStatus Undo();
+  EditStatus Redo();
+  bool CanUndo() const { return !undo_.empty(); }
+  bool CanRedo() const { return !redo_.empty(); }
+
+  // What the editor is doing, for the window's commands (set by whoever
+  // runs an operation; read from any thread).
+  EditorOperation Operation() const { return operation_.load(std::memory_order_acquire); }
+  void SetOperation(EditorOperation op) { operation_.store(op, std::memory_order_release); }
+
+ private:
+  struct Change;
+  class SampleStore;
+
+  // The range an effect works on: the selection or everything.
+  EditorSelection Target() const;
+  int64_t ToFrame(int64_t position) const;
+  // Replaces [start, start + count) with `with` as one step of undo, moving
+  // markers behind the range and selecting `select`.
+  EditStatus Replace(int64_t start, int64_t count, std::vector<int16_t> with,
+                     EditorSelection select);
+  // Runs an effect in place over the target as one step of undo.
+  template <typename F>
+  EditStatus InPlace(F effect);
+  EditStatus Swap(std::vector<std::unique_ptr<Change>>& from,
+                  std::vector<std::unique_ptr<Change>>& to);
+  void ClearHistory();
+
+  std::vector<int16_t> samples_;
+  int32_t sampleRate_ = 44100;
+  int32_t channels_ = 0;
+  EditorSelection selection_;
+  int64_t position_ = 0;
+  std::vector<int64_t> markers_;
+  std::vector<int16_t> clipboard_;
+  int32_t clipboardChannels_ = 0;
+  std::vector<std::unique_ptr<Change>> undo_;
+  std::vector<std::unique_ptr<Change>> redo_;
+  std::filesystem::path workingFolder_;
+  size_t spillBytes_ = 16u << 20;
+  std::atomic<EditorOperation> operation_{EditorOperation::None};
+};
+
+}  // namespace keln::controls

@@ -1,0 +1,282 @@
+// The audio editor's engine: effects against an independent tool, undo and
+// redo of every edit, markers through edits, files in and out.
+#include <controls/audio/audioeditorengine.h>
+#include <controls/audio/audiofilewriter.h>
+#include <controls/audio/testing/audiofixtures.h>
+#include <gtest/gtest.h>
+#include <testsupport/hermetic.h>
+
+#include <functional>
+#include <numeric>
+
+namespace keln::controls {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Probe;
+using testing::RunProgram;
+using testing::WriteToneWave;
+
+std::vector<int16_t> Copy(std::span<const int16_t> s) {
+  return {s.begin(), s.end()};
+}
+
+// The largest difference of two equally long sample runs.
+int32_t MaxDifference(std::span<const int16_t> a, std::span<const int16_t> b) {
+  int32_t worst = 0;
+  for (size_t i = 0; i < a.size(); ++i)
+    worst = std::max(worst, std::abs(a[i] - b[i]));
+  return worst;
+}
+
+// A stereo engine whose samples are 0, 1, 2, ... (frames (0,1), (2,3), ...).
+void LoadRamp(AudioEditorEngine& engine, const fs::path& dir, int32_t frames) {
+  auto path = dir / "ramp.wav";
+  AudioFileWriter writer;
+  ASSERT_EQ(writer.Create(path.string(), {}, {SampleType::S16, 44100, 2}), AudioStatus::Ok);
+  std::vector<int16_t> ramp(static_cast<size_t>(frames) * 2);
+  std::iota(ramp.begin(), ramp.end(), int16_t{0});
+  ASSERT_EQ(writer.Write(reinterpret_cast<const uint8_t*>(ramp.data()), ramp.size() * 2),
+            AudioStatus::Ok);
+  ASSERT_EQ(writer.Finish(), AudioStatus::Ok);
+  ASSERT_EQ(engine.Load(path.string()), AudioStatus::Ok);
+  ASSERT_EQ(Copy(engine.Samples()), ramp);
+}
+
+struct SoxCase {
+  const char* name;
+  std::function<EditStatus(AudioEditorEngine&)> edit;
+  std::vector<std::string> soxEffect;
+};
+
+TEST(AudioEditorEngine, EffectsMatchSoxAndUndoRedoExactly) {
+  auto dir = keln::test::freshFolder("editor-sox");
+  auto source = dir / "tone.wav";
+  WriteToneWave(source, {44100, 2, 16, 0.5, 440.0});
+  const std::string frames = "22050s";
+  const SoxCase cases[] = {
+      {"amplify down", [](auto& e) { return e.Amplify(50); }, {"vol", "0.5"}},
+      {"amplify up, clipping", [](auto& e) { return e.Amplify(300); }, {"vol", "3"}},
+      {"invert", [](auto& e) { return e.Invert(); }, {"vol", "-1"}},
+      {"reverse", [](auto& e) { return e.Reverse(); }, {"reverse"}},
+      {"fade in", [](auto& e) { return e.Fade(0, 100); }, {"fade", "t", frames}},
+      {"normalize", [](auto& e) { return e.Normalize(100); }, {"norm"}},
+  };
+  for (const SoxCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto expectedPath = dir / (std::string(c.name) + ".wav");
+    std::vector<std::string> argv = {"sox", "-D", source.string(), expectedPath.string()};
+    argv.insert(argv.end(), c.soxEffect.begin(), c.soxEffect.end());
+    ASSERT_EQ(RunProgram(argv), 0);
+    AudioEditorEngine expected;
+    ASSERT_EQ(expected.Load(expectedPath.string()), AudioStatus::Ok);
+
+    AudioEditorEngine engine;
+    ASSERT_EQ(engine.Load(source.string()), AudioStatus::Ok);
+    const std::vector<int16_t> original = Copy(engine.Samples());
+    ASSERT_EQ(c.edit(engine), EditStatus::Ok);
+    ASSERT_EQ(engine.Length(), expected.Length());
+    EXPECT_LE(MaxDifference(engine.Samples(), expected.Samples()), 1);
+    const std::vector<int16_t> edited = Copy(engine.Samples());
+
+    ASSERT_EQ(engine.Undo(), EditStatus::Ok);
+    EXPECT_EQ(Copy(engine.Samples()), original);
+    EXPECT_EQ(engine.Undo(), EditStatus::NothingToUndo);
+    ASSERT_EQ(engine.Redo(), EditStatus::Ok);
+    EXPECT_EQ(Copy(engine.Samples()), edited);
+    EXPECT_EQ(engine.Redo(), EditStatus::NothingToRedo);
+  }
+}
+
+TEST(AudioEditorEngine, EffectsWorkOnTheSelectionOnly) {
+  auto dir = keln::test::freshFolder("editor-selection");
+  AudioEditorEngine engine;
+  LoadRamp(engine, dir, 100);
+  engine.SetSelection(21, 40);  // moves down to the frames 20..40
+  EXPECT_EQ(engine.Selection(), (EditorSelection{20, 40}));
+  ASSERT_EQ(engine.Silence(), EditStatus::Ok);
+  auto s = engine.Samples();
+  EXPECT_EQ(s[19], 19);
+  EXPECT_EQ(s[20], 0);
+  EXPECT_EQ(s[39], 0);
+  EXPECT_EQ(s[40], 40);
+
+  engine.SetSelection(10, 4);  // either order; frames (4,5) .. (8,9) reversed
+  ASSERT_EQ(engine.Reverse(), EditStatus::Ok);
+  EXPECT_EQ(Copy(engine.Samples().subspan(4, 6)), (std::vector<int16_t>{8, 9, 6, 7, 4, 5}));
+}
+
+TEST(AudioEditorEngine, ClipboardEditsMoveMarkersAndUndoRestoresThem) {
+  auto dir = keln::test::freshFolder("editor-clipboard");
+  AudioEditorEngine engine;
+  LoadRamp(engine, dir, 50);
+  const std::vector<int16_t> original = Copy(engine.Samples());
+  EXPECT_EQ(engine.Paste(), EditStatus::ClipboardEmpty);
+  EXPECT_EQ(engine.Copy(), EditStatus::EmptySelection);
+  EXPECT_EQ(engine.AddMarker(80), 0);
+  EXPECT_EQ(engine.AddMarker(10), 0);
+  EXPECT_EQ(engine.AddMarker(30), 1);  // its number, even when the markers move in memory
+  ASSERT_EQ(engine.MarkerCount(), 3);
+  EXPECT_EQ(engine.MarkerPosition(0), 10);
+
+  engine.SetSelection(20, 40);
+  ASSERT_EQ(engine.Cut(), EditStatus::Ok);
+  EXPECT_EQ(engine.Length(), 80);
+  EXPECT_TRUE(engine.Selection().Empty());
+  // Before the cut stays, inside goes to its start, behind moves with the audio.
+  EXPECT_EQ(engine.MarkerPosition(0), 10);
+  EXPECT_EQ(engine.MarkerPosition(1), 20);
+  EXPECT_EQ(engine.MarkerPosition(2), 60);
+
+  engine.SetPosition(0);
+  ASSERT_EQ(engine.Paste(), EditStatus::Ok);  // inserts at the position
+  EXPECT_EQ(engine.Length(), 100);
+  EXPECT_EQ(engine.Selection(), (EditorSelection{0, 20}));
+  EXPECT_EQ(engine.Samples()[0], 20);
+  EXPECT_EQ(engine.MarkerPosition(0), 30);
+
+  ASSERT_EQ(engine.Paste(), EditStatus::Ok);  // replaces the pasted selection
+  EXPECT_EQ(engine.Length(), 100);
+
+  ASSERT_EQ(engine.Undo(), EditStatus::Ok);
+  ASSERT_EQ(engine.Undo(), EditStatus::Ok);
+  ASSERT_EQ(engine.Undo(), EditStatus::Ok);
+  EXPECT_EQ(Copy(engine.Samples()), original);
+  EXPECT_EQ(engine.Selection(), (EditorSelection{20, 40}));
+  EXPECT_EQ(engine.MarkerPosition(1), 30);
+  EXPECT_EQ(engine.MarkerPosition(2), 80);
+
+  // A new edit after undo drops what could be redone.
+  engine.SetSelection(0, 2);
+  ASSERT_EQ(engine.Delete(), EditStatus::Ok);
+  EXPECT_EQ(engine.Redo(), EditStatus::NothingToRedo);
+}
+
+TEST(AudioEditorEngine, StretchChangesTheLengthAndUndoes) {
+  auto dir = keln::test::freshFolder("editor-stretch");
+  AudioEditorEngine engine;
+  LoadRamp(engine, dir, 100);
+  const std::vector<int16_t> original = Copy(engine.Samples());
+  EXPECT_EQ(engine.Stretch(0), EditStatus::BadValue);
+  engine.SetSelection(0, 40);
+  ASSERT_EQ(engine.Stretch(200), EditStatus::Ok);  // twice as fast: half as long
+  EXPECT_EQ(engine.Length(), 180);
+  EXPECT_EQ(engine.Selection(), (EditorSelection{0, 20}));
+  EXPECT_EQ(engine.Samples()[2], 4);  // frame 1 of the result is frame 2 of the source
+  EXPECT_EQ(engine.Samples()[20], 40);
+  ASSERT_EQ(engine.Undo(), EditStatus::Ok);
+  EXPECT_EQ(Copy(engine.Samples()), original);
+}
+
+struct StopAtOnce : EffectProgress {
+  bool Report(int32_t) override { return false; }
+};
+
+TEST(AudioEditorEngine, AStoppedEffectChangesNothing) {
+  auto dir = keln::test::freshFolder("editor-cancel");
+  auto source = dir / "tone.wav";
+  WriteToneWave(source, {44100, 2, 16, 2.0});  // several blocks
+  AudioEditorEngine engine;
+  ASSERT_EQ(engine.Load(source.string()), AudioStatus::Ok);
+  const std::vector<int16_t> original = Copy(engine.Samples());
+  const std::function<EditStatus(EffectProgress*)> effects[] = {
+      [&](EffectProgress* p) { return engine.Amplify(50, p); },
+      [&](EffectProgress* p) { return engine.Fade(100, 0, p); },
+      [&](EffectProgress* p) { return engine.Normalize(90, p); },
+      [&](EffectProgress* p) { return engine.Invert(p); },
+      [&](EffectProgress* p) { return engine.Stretch(150, p); },
+  };
+  for (const auto& effect : effects) {
+    StopAtOnce stop;
+    EXPECT_EQ(effect(&stop), EditStatus::Cancelled);
+    EXPECT_EQ(Copy(engine.Samples()), original);
+    EXPECT_FALSE(engine.CanUndo());
+  }
+}
+
+TEST(AudioEditorEngine, UndoDataBeyondTheLimitLivesInTheWorkingFolderUntilUsed) {
+  auto dir = keln::test::freshFolder("editor-spill");
+  auto work = dir / "work";
+  fs::create_directories(work);
+  auto source = dir / "tone.wav";
+  WriteToneWave(source, {44100, 2, 16, 0.2});
+  {
+    AudioEditorEngine engine;
+    engine.SetWorkingFolder(work, 1024);
+    ASSERT_EQ(engine.Load(source.string()), AudioStatus::Ok);
+    const std::vector<int16_t> original = Copy(engine.Samples());
+    ASSERT_EQ(engine.Amplify(20), EditStatus::Ok);
+    const std::vector<int16_t> quieter = Copy(engine.Samples());
+    ASSERT_EQ(engine.Reverse(), EditStatus::Ok);
+    EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), 2);
+    ASSERT_EQ(engine.Undo(), EditStatus::Ok);
+    ASSERT_EQ(engine.Undo(), EditStatus::Ok);
+    EXPECT_EQ(Copy(engine.Samples()), original);
+    ASSERT_EQ(engine.Redo(), EditStatus::Ok);
+    EXPECT_EQ(Copy(engine.Samples()), quieter);
+  }
+  EXPECT_TRUE(fs::is_empty(work));  // the engine takes its files with it
+}
+
+TEST(AudioEditorEngine, SavesWaveThatAnotherReaderReadsAndLoadsItBack) {
+  auto dir = keln::test::freshFolder("editor-save");
+  auto source = dir / "tone.ogg";
+  {
+    // Loading goes through the decoder of every format: start from Vorbis.
+    auto wav = dir / "tone.wav";
+    WriteToneWave(wav, {48000, 1, 16, 1.0});
+    AudioEditorEngine engine;
+    ASSERT_EQ(engine.Load(wav.string()), AudioStatus::Ok);
+    AudioFileWriter writer;
+    EncoderSpec spec{OutputCodec::OggVorbis, 48000, 1, 128};
+    ASSERT_EQ(writer.Create(source.string(), spec, {SampleType::S16, 48000, 1}), AudioStatus::Ok);
+    ASSERT_EQ(writer.Write(reinterpret_cast<const uint8_t*>(engine.Samples().data()),
+                           engine.Samples().size() * 2),
+              AudioStatus::Ok);
+    ASSERT_EQ(writer.Finish(), AudioStatus::Ok);
+  }
+  AudioEditorEngine engine;
+  ASSERT_EQ(engine.Load(source.string()), AudioStatus::Ok);
+  EXPECT_EQ(engine.SampleRate(), 48000);
+  EXPECT_EQ(engine.Channels(), 1);
+  EXPECT_NEAR(engine.Length(), 48000, 2048);
+
+  auto all = dir / "all.wav";
+  auto part = dir / "part.wav";
+  ASSERT_EQ(engine.Save(all.string(), false), AudioStatus::Ok);
+  engine.SetSelection(0, 12000);
+  ASSERT_EQ(engine.Save(part.string(), true), AudioStatus::Ok);
+  for (auto [path, seconds] : {std::pair{all, engine.Length() / 48000.0}, {part, 0.25}}) {
+    testing::ProbeResult probe = Probe(path);
+    ASSERT_TRUE(probe.ok);
+    EXPECT_EQ(probe.codecName, "pcm_s16le");
+    EXPECT_EQ(probe.sampleRate, 48000);
+    EXPECT_EQ(probe.channels, 1);
+    EXPECT_NEAR(probe.durationSeconds, seconds, 0.001);
+  }
+  AudioEditorEngine again;
+  ASSERT_EQ(again.Load(all.string()), AudioStatus::Ok);
+  EXPECT_EQ(Copy(again.Samples()), Copy(engine.Samples()));
+
+  EXPECT_NE(engine.Save((dir / "no" / "such" / "x.wav").string(), false), AudioStatus::Ok);
+  EXPECT_NE(again.Load((dir / "missing.wav").string()), AudioStatus::Ok);
+  EXPECT_EQ(Copy(again.Samples()), Copy(engine.Samples()));  // a failed load changes nothing
+}
+
+TEST(AudioEditorEngine, LevelsAndOperationNames) {
+  struct {
+    int32_t peak, level;
+  } levels[] = {{0, 0}, {32767, 92}, {32768, 92}, {16384, 86}, {1, 2}, {100, 42}};
+  for (auto row : levels)
+    EXPECT_EQ(LevelOfPeak(row.peak), row.level) << row.peak;
+  struct {
+    int32_t code;
+    const char* name;
+  } names[] = {{0, "No Operation"}, {5, "Pause"},      {8, "Unknown"},  {21, "Convert Sample Type"},
+               {55, "Unknown"},     {60, "Equalizer"}, {61, "Unknown"}, {-1, "Unknown"}};
+  for (auto row : names)
+    EXPECT_STREQ(EditorOperationName(row.code), row.name) << row.code;
+}
+
+}  // namespace
+}  // namespace keln::controls

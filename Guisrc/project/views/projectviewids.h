@@ -78,7 +78,6 @@ inline constexpr int IDS_MENU_DECLICK = 1144;
 
 // The project tree's labels and context menus; the main frame's menus
 // label the track commands with the same texts.
-inline constexpr int IDS_TREE_VOLUME = 832;
 inline constexpr int IDS_TREE_SESSION = 814;
 inline constexpr int IDS_MENU_VIEW_CLEAR_TRACK = 891;
 inline constexpr int IDS_MENU_VIEW_DELETE_TRACK = 896;
@@ -94,7 +93,6 @@ inline constexpr int IDS_MENU_TRACK_PROPERTIES = 1160;
 inline constexpr int IDS_MENU_VERIFY_CONTENTS = 1162;
 
 // The track list's columns and context menus.
-inline constexpr int IDS_COL_TRACK = 820;
 inline constexpr int IDS_COL_TRACK_KIND = 822;
 inline constexpr int IDS_COL_LENGTH = 796;
 inline constexpr int IDS_COL_TRACK_TIME = 1299;

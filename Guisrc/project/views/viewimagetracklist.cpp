@@ -9,6 +9,7 @@
 #include <app/common/apptexts.h>
 #include <app/common/typenames.h>
 #include <app/dialogs/lvedit.h>
+#include <project/dialogs/projectdialogids.h>
 #include <project/model/kelndoc.h>
 #include <project/model/projectrules.h>
 #include <project/views/projectviewids.h>
@@ -86,7 +87,7 @@ void CViewImageTrackList::SetupColumns(bool audioLayout) {
                                              : ui::LVS_EX_FULLROWSELECT);
   const struct {
     int text, width;
-  } columns[] = {{IDS_COL_TRACK, 60},      {IDS_COL_TRACK_KIND, 110}, {IDS_COL_LENGTH, 90},
+  } columns[] = {{IDS_TRACK, 60},          {IDS_COL_TRACK_KIND, 110}, {IDS_COL_LENGTH, 90},
                  {IDS_COL_TRACK_TIME, 90}, {IDS_COL_PAUSE, 90},       {IDS_COL_TRACK_TITLE, 220},
                  {IDS_COL_ARTIST, 110},    {IDS_COL_ISRC, 110}};
   const int count = audioLayout ? 8 : 4;

@@ -12,6 +12,7 @@
 
 #include <app/common/apptexts.h>
 #include <app/common/typenames.h>
+#include <project/dialogs/projectdialogids.h>
 #include <project/model/kelndoc.h>
 #include <project/views/datachildframe.h>
 #include <project/views/kelnprojectlistbase.h>
@@ -112,14 +113,14 @@ void CViewImageTree::Rebuild() {
     remembered = -1;
 
   const TxtGetFn texts = app::UiTextFunction();
-  const std::string rootLabel = RootLabel(
-      app::UiText(IDS_TREE_VOLUME), app::UiText(IDS_TREE_SESSION), doc->GetSessionNumber(),
-      doc->GetVolumeName(), app::ProjectTypeName(projectType, texts));
+  const std::string rootLabel =
+      RootLabel(app::UiText(IDS_VOLUME), app::UiText(IDS_TREE_SESSION), doc->GetSessionNumber(),
+                doc->GetVolumeName(), app::ProjectTypeName(projectType, texts));
   const ui::HTREEITEM root = tree.InsertItem(rootLabel, kNodeRoot, kNodeRoot);
   tree.SetItemData(root, 0);
   ui::HTREEITEM noted = nullptr;
   int lastKind = -1;
-  const std::string trackWord = app::UiText(IDS_COL_TRACK);
+  const std::string trackWord = app::UiText(IDS_TRACK);
   for (int n = 1; n <= tracks; ++n) {
     const int32_t type = doc->GetTrackType(n);
     std::string typeName;

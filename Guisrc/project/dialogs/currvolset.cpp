@@ -121,17 +121,17 @@ void CCurrVolSet::LoadParams(const TrackParams_t& p, bool udf) {
 }
 
 void CCurrVolSet::StoreParams(TrackParams_t& p) const {
-  auto flag = [](uint32_t& field, int value) {
-    // A true value the engine gave keeps its bits.
-    if ((field != 0) != (value != 0))
-      field = value ? 1 : 0;
+  // A true value the engine gave keeps its bits. The record is packed:
+  // fields are read and written by value, never through a reference.
+  auto flag = [](uint32_t field, int value) -> uint32_t {
+    return (field != 0) != (value != 0) ? (value ? 1u : 0u) : field;
   };
-  flag(p.MakeFilesHidden, makeHidden_);
-  flag(p.SpecifyStartSector, startSector_);
-  flag(p.ArchiveOnly, archiveOnly_);
-  flag(p.ArchiveReset, archiveReset_);
-  flag(p.LoadHiddenFiles, loadHidden_);
-  flag(p.LoadSystemFiles, loadSystem_);
+  p.MakeFilesHidden = flag(p.MakeFilesHidden, makeHidden_);
+  p.SpecifyStartSector = flag(p.SpecifyStartSector, startSector_);
+  p.ArchiveOnly = flag(p.ArchiveOnly, archiveOnly_);
+  p.ArchiveReset = flag(p.ArchiveReset, archiveReset_);
+  p.LoadHiddenFiles = flag(p.LoadHiddenFiles, loadHidden_);
+  p.LoadSystemFiles = flag(p.LoadSystemFiles, loadSystem_);
   p.MaxDirNestingLevel = static_cast<uint16_t>(nesting_);
   if (!rockRidge_)
     return;

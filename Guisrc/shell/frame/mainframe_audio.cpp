@@ -7,6 +7,9 @@
 
 #include <audio/audioencodingsettingsdlg.h>
 #include <audio/audiofileconversiondlg.h>
+#include <audio/windows/audioeditorframewnd.h>
+#include <audio/windows/waveplayer.h>
+#include <project/views/viewimagetracklist.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
 
@@ -32,6 +35,29 @@ void saveIfChanged(CKelnGuiApp& app, const app::AudioEncoderPresets_t& before) {
 void CMainFrame::BuildAudioCommandMap() {
   OnCommand(res::ID_AUDIO_CONVERT_FILES, &CMainFrame::OnConvertAudioFiles);
   OnCommand(res::ID_AUDIO_ENCODER_SETTINGS, &CMainFrame::OnEncoderSettings);
+  // The track list edits and plays its tracks' files in the audio editor
+  // and the wave player; the main window is looked up at each call, so a
+  // list never reaches a frame that has gone.
+  project::CViewImageTrackList::SetAudioEditor(
+      [](int track, const std::string& file, std::function<void(int)> closed) {
+        CKelnGuiApp* app = GetKelnApp();
+        std::string workingFolder;
+        if (app)
+          app->GetWorkingDirectory(workingFolder);
+        CMainFrame* frame = app ? app->MainFrame() : nullptr;
+        audio::OpenAudioEditor(
+            file,
+            [closed](int32_t value) {
+              if (closed)
+                closed(value);
+            },
+            track, frame ? frame->GetSafeHwnd() : nullptr, workingFolder);
+      });
+  project::CViewImageTrackList::SetPlayer(
+      [](int, const std::string& file, std::function<void(int)>) {
+        CKelnGuiApp* app = GetKelnApp();
+        audio::PlayWaveFile(file, app ? app->MainFrame() : nullptr);
+      });
 }
 
 void CMainFrame::OnConvertAudioFiles() {

@@ -144,7 +144,7 @@ TEST_F(VolumeSheetTest, DvdLayerBreakThroughTheSheet) {
         s.ClickDlgButton(ui::IDOK);
       },
       true);
-  EXPECT_EQ(Params().DVD9Layer2SplitOffset, 2000000u / 16);
+  EXPECT_EQ(uint32_t{Params().DVD9Layer2SplitOffset}, 2000000u / 16);
   doc->CloseVolume(host.projectType);
 
   Project(2, 2295104, "Single");

@@ -92,16 +92,16 @@ TEST(VolumeSheetRules, DvdStoreChangesOnlyThePagesFields) {
   s.copyright = 0xB0;
   const CurVolumeParamsEx_t before = p;
   StoreDvdSettings(s, p);
-  EXPECT_EQ(p.DVDOptions, 0xA5A5A5A5u) << "bit 0 set, the other bits kept";
-  EXPECT_EQ(p.DVD9Layer2SplitOffset, 2086912u / 16);
-  EXPECT_EQ(p.DVDCopyrightInfo, 0xB0);
-  EXPECT_EQ(p.HDDVDLayerBreak, before.HDDVDLayerBreak);
-  EXPECT_EQ(p.BDLayerBreak, before.BDLayerBreak);
-  EXPECT_EQ(p.WriteMethod, before.WriteMethod);
+  EXPECT_EQ(uint32_t{p.DVDOptions}, 0xA5A5A5A5u) << "bit 0 set, the other bits kept";
+  EXPECT_EQ(uint32_t{p.DVD9Layer2SplitOffset}, 2086912u / 16);
+  EXPECT_EQ(uint32_t{p.DVDCopyrightInfo}, 0xB0);
+  EXPECT_EQ(uint32_t{p.HDDVDLayerBreak}, uint32_t{before.HDDVDLayerBreak});
+  EXPECT_EQ(uint32_t{p.BDLayerBreak}, uint32_t{before.BDLayerBreak});
+  EXPECT_EQ(uint32_t{p.WriteMethod}, uint32_t{before.WriteMethod});
   EXPECT_EQ(std::memcmp(p.MediaCatalogCode, before.MediaCatalogCode, sizeof p.MediaCatalogCode), 0);
   s.parallelTrackPath = false;
   StoreDvdSettings(s, p);
-  EXPECT_EQ(p.DVDOptions, 0xA5A5A5A4u);
+  EXPECT_EQ(uint32_t{p.DVDOptions}, 0xA5A5A5A4u);
 }
 
 // The manufacturing text fills its field at most, cut between characters.

@@ -3,8 +3,8 @@
 //   the rows filled, the first layout and paint), beside the engine's own
 //   listing of the same folder, with the memory the shown list holds
 //   (goal: under 1 s and under 100 MiB more);
-// - the shown list sorted by each column, the first paint included (goal:
-//   each under 1 s);
+// - the shown list sorted by each column, the three Rock Ridge ones too,
+//   the first paint included (goal: each under 1 s);
 // - 10,000 files dropped on the list and added, beside the engine's own
 //   copies of the same files (goal: under 3 s).
 // A plain program: each step runs on fresh windows, as a user's list would
@@ -119,6 +119,15 @@ class Project {
       std::fprintf(stderr, "the project %s could not be made\n", name.c_str());
       std::exit(1);
     }
+    // With Rock Ridge the list has its three more columns (mode, owner,
+    // group), which are sorted too.
+    TrackParams_t params{};
+    if (!doc_->TrackImage()->mf_GetParams(&params, &err) ||
+        (params.AddRockRidgeInfo = 1, !doc_->TrackImage()->mf_SetParams(params, &err))) {
+      std::fprintf(stderr, "Rock Ridge could not be set: %s\n", err.ErrorText);
+      std::exit(1);
+    }
+    doc_->RefreshTrackInfo();
   }
   ~Project() { doc_.reset(); }
 
@@ -194,9 +203,10 @@ void listingAndSorting() {
   QWidget parent;
   parent.resize(1000, 700);
   std::unique_ptr<project::CViewImageFileList> list = project.Show(parent);
-  const char* const kColumns[] = {"name",         "size",       "type",   "date",
-                                  "start sector", "attributes", "new/old"};
-  for (int column = 0; column < 7; ++column) {
+  const char* const kColumns[] = {"name",         "size",       "type",    "date",
+                                  "start sector", "attributes", "new/old", "Rock Ridge mode",
+                                  "owner",        "group"};
+  for (int column = 0; column < 10; ++column) {
     // Two clicks on a column sort it both ways; the slower one counts.
     double worst = 0;
     for (int click = 0; click < 2; ++click) {

@@ -5,7 +5,11 @@
 #include <testsupport/hermetic.h>
 
 #include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstring>
+#include <ctime>
 #include <set>
 
 namespace {
@@ -96,6 +100,69 @@ TEST_F(TrackFiles, ATreeCopiedToTheRootIsMergedIntoIt) {
   ASSERT_NE(tk_copytree(1, &err, v_, (host_ / "more").c_str(), ".."), 0) << err.ErrorText;
   EXPECT_EQ(everything(), (std::set<std::string>{"\\Inner", "\\sub", "\\sub\\deep.txt",
                                                  "\\sub\\extra.txt", "\\top.txt"}));
+}
+
+// Every entry shows the date of what it came from, the folder that COPYTREE
+// makes for the host folder itself as well as those below it (an undated
+// folder would show 01/01/1970); a folder the user makes shows when it was
+// made.
+TEST_F(TrackFiles, EntriesCarryTheDatesOfTheirHostFilesAndFolders) {
+  file(host_ / "tree" / "sub" / "deep.txt");
+  file(host_ / "tree" / "top.txt");
+  const struct {
+    fs::path path;
+    std::time_t when;
+  } dated[] = {{host_ / "tree" / "sub" / "deep.txt", 1300000000},
+               {host_ / "tree" / "sub", 1400000000},
+               {host_ / "tree" / "top.txt", 1450000000},
+               {host_ / "tree", 1500000000}};
+  for (const auto& d : dated) {
+    const timespec times[2] = {{d.when, 0}, {d.when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, d.path.c_str(), times, 0), 0) << d.path;
+  }
+  const std::string line = "COPYTREE \"" + (host_ / "tree").string() + "\" Copied";
+  ASSERT_NE(ParseCommandHandle(line.c_str(), 1, &err, 0, v_), 0) << err.ErrorText;
+  const std::time_t before = std::time(nullptr);
+  ASSERT_NE(tk_newdir(1, &err, v_, "Made"), 0) << err.ErrorText;
+  const std::time_t after = std::time(nullptr);
+
+  // The date of an entry as the listing of its folder gives it.
+  auto dateOf = [&](const std::string& folder, const std::string& name) {
+    EXPECT_NE(tk_cd(1, &err, v_, folder.c_str()), 0) << folder;
+    FileInfo_t info{};
+    TKError_t end{};
+    for (bool more = tk_getfirstfile(1, &end, v_, &info); more;
+         more = tk_getnextfile(1, &end, v_, &info)) {
+      if (name == info.FileName)
+        return info.FileDate;
+    }
+    ADD_FAILURE() << name << " is not in " << folder;
+    return TKFileDate_t{};
+  };
+  auto local = [](std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return std::vector<int>{tm.tm_year, tm.tm_mon + 1, tm.tm_mday,
+                            tm.tm_hour, tm.tm_min,     tm.tm_sec};
+  };
+  auto fields = [](const TKFileDate_t& d) {
+    return std::vector<int>{d.Year, d.Month, d.Day, d.Hour, d.Minute, d.Second};
+  };
+  const struct {
+    const char* folder;
+    const char* name;
+    std::time_t when;
+  } cases[] = {{"\\", "Copied", 1500000000},
+               {"\\Copied", "top.txt", 1450000000},
+               {"\\Copied", "sub", 1400000000},
+               {"\\Copied\\sub", "deep.txt", 1300000000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fields(dateOf(c.folder, c.name)), local(c.when));
+  }
+  const std::vector<int> made = fields(dateOf("\\", "Made"));
+  EXPECT_GE(made, local(before));
+  EXPECT_LE(made, local(after));
 }
 
 TEST_F(TrackFiles, RefusedCopiesNameTheCauseAndAddNothing) {

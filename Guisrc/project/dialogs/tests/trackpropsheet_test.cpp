@@ -4,10 +4,18 @@
 // ISRC the engine drops is reported.
 #include <kelnapi/disctrackimage.h>
 #include <kelnui/testing/scriptedui.h>
+#include <testsupport/runtool.h>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <project/dialogs/projectdialogids.h>
 #include <project/dialogs/projectdialogs.h>
@@ -147,6 +155,111 @@ TEST_F(TrackSheetTest, RockRidgeValuesOnlyWhereTheUserSeesThem) {
   EXPECT_EQ(Value(after.DefaultFileMode), 04555u) << "setuid kept, owner write cleared";
   EXPECT_EQ(Value(after.DefaultUID), 500u);
   EXPECT_EQ(Value(after.AddRockRidgeInfo), 1u);
+}
+
+// What the pages stored is what the image of the track holds, read back by
+// an independent reader: the eight identifiers of the volume descriptor, and
+// the Rock Ridge modes, ids and dates of the files and folders added after.
+TEST_F(TrackSheetTest, TheImageOfTheTrackCarriesWhatThePagesStored) {
+  if (!keln::test::toolAvailable("isoinfo"))
+    GTEST_SKIP() << "isoinfo (genisoimage) is not installed";
+  DataProject();
+  TrackParams_t p = Read();
+  p.AddRockRidgeInfo = 1;
+  Store(p);
+  const char* const kIds[] = {"HOLIDAY_2026",   "KELNSYS",   "KELN PUBLISHER", "KELN PREPARER",
+                              "KELN MASTERING", "COPYRIGHT", "ABSTRACT",       "BIBLIO"};
+  const int kEdits[] = {IDC_PVD_VOLUME,   IDC_PVD_SYSTEM,       IDC_PVD_PUBLISHER,
+                        IDC_PVD_PREPARER, IDC_PVD_APPLICATION,  IDC_PVD_COPYRIGHT,
+                        IDC_PVD_ABSTRACT, IDC_PVD_BIBLIOGRAPHIC};
+  Open([&](CTrackPropSheet& s) {
+    ASSERT_TRUE(s.SetActivePage(PageIndex(s, TrackPage::VolumeDescriptor)));
+    for (int i = 0; i < 8; ++i)
+      s.VolumeDescriptorPage().SetDlgItemText(kEdits[i], kIds[i]);
+    ASSERT_TRUE(s.SetActivePage(PageIndex(s, TrackPage::Formatting)));
+    CCurrVolSet& f = s.FormattingPage();
+    // Files r--r-----, folders rwxr-x---: each box of the two rows set.
+    const int kFileBoxes[9] = {5392, 5393, 5394, 5385, 5386, 5387, 5389, 5390, 5391};
+    const int kDirBoxes[9] = {5382, 5383, 5384, 5375, 5376, 5377, 5379, 5380, 5381};
+    const bool kFile[9] = {true, false, false, true, false, false, false, false, false};
+    const bool kDir[9] = {true, true, true, true, false, true, false, false, false};
+    for (int i = 0; i < 9; ++i) {
+      f.CheckDlgButton(kFileBoxes[i], kFile[i] ? 1 : 0);
+      f.CheckDlgButton(kDirBoxes[i], kDir[i] ? 1 : 0);
+    }
+    f.SetDlgItemText(IDC_CVS_OWNER_ID, "501");
+    f.SetDlgItemText(IDC_CVS_GROUP_ID, "102");
+    s.ClickDlgButton(ui::IDOK);
+    EXPECT_TRUE(s.IsEnded());
+  });
+
+  // Noon UTC, so that the day is the same in every time zone.
+  const std::filesystem::path tree = sources / "Photos";
+  std::filesystem::create_directories(tree / "Summer");
+  std::ofstream(tree / "Summer" / "beach.jpg") << "sand";
+  const struct {
+    std::filesystem::path path;
+    std::time_t when;
+    const char* shown;
+  } dated[] = {{tree / "Summer" / "beach.jpg", 1500033600, "Jul 14 2017"},
+               {tree / "Summer", 1400068800, "May 14 2014"},
+               {tree, 1300017600, "Mar 13 2011"}};
+  for (const auto& d : dated) {
+    const timespec times[2] = {{d.when, 0}, {d.when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, d.path.c_str(), times, 0), 0) << d.path;
+  }
+  ASSERT_TRUE(doc->CopyTreeToImage(tree.string(), "Photos"));
+  // The conversion writes each track's image beside the volume file, in a
+  // folder named after the volume.
+  ASSERT_TRUE(doc->ConvertVolumeToPhysical());
+  const std::filesystem::path image = work / "Data.images" / "track01.iso";
+  ASSERT_TRUE(std::filesystem::is_regular_file(image)) << image;
+
+  const keln::test::ToolResult d = keln::test::runTool({"isoinfo", "-d", "-i", image.string()});
+  ASSERT_EQ(d.exitCode, 0) << d.err;
+  const char* const kShown[] = {
+      "Volume id: ",      "System id: ",         "Publisher id: ",     "Data preparer id: ",
+      "Application id: ", "Copyright File id: ", "Abstract File id: ", "Bibliographic File id: "};
+  for (int i = 0; i < 8; ++i)
+    EXPECT_NE(d.out.find(std::string(kShown[i]) + kIds[i] + "\n"), std::string::npos)
+        << kShown[i] << "\n"
+        << d.out;
+
+  const keln::test::ToolResult l =
+      keln::test::runTool({"isoinfo", "-l", "-R", "-i", image.string()});
+  ASSERT_EQ(l.exitCode, 0) << l.err;
+  // The line isoinfo lists for an entry: mode, links, owner and group (in
+  // octal), size, date, extent, name and a blank.
+  auto lineOf = [&](const std::string& name) {
+    std::istringstream lines(l.out);
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t end = line.find_last_not_of(' ');
+      if (end != std::string::npos && end >= name.size() &&
+          line.compare(end + 1 - name.size(), name.size(), name) == 0 &&
+          line[end - name.size()] == ' ')
+        return line;
+    }
+    return std::string();
+  };
+  const struct {
+    const char* name;
+    const char* mode;
+    const char* date;
+  } entries[] = {{"Photos", "drwxr-x---", "Mar 13 2011"},
+                 {"Summer", "drwxr-x---", "May 14 2014"},
+                 {"beach.jpg", "-r--r-----", "Jul 14 2017"}};
+  for (const auto& e : entries) {
+    SCOPED_TRACE(e.name);
+    const std::string line = lineOf(e.name);
+    ASSERT_FALSE(line.empty()) << l.out;
+    EXPECT_EQ(line.rfind(e.mode, 0), 0u) << line;
+    std::istringstream fields(line);
+    std::string mode, links, owner, group;
+    fields >> mode >> links >> owner >> group;
+    EXPECT_EQ(std::stoul(owner, nullptr, 8), 501u) << line;
+    EXPECT_EQ(std::stoul(group, nullptr, 8), 102u) << line;
+    EXPECT_NE(line.find(e.date), std::string::npos) << line;
+  }
 }
 
 // An audio track: copy protection is the inverted copy bit, the pause is

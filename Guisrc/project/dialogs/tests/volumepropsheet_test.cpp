@@ -10,6 +10,8 @@
 #include <QLineEdit>
 
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include <project/dialogs/layerbreakdlg.h>
 #include <project/dialogs/projectdialogids.h>
@@ -30,7 +32,7 @@ class VolumeSheetTest : public DocTest {
     });
   }
   void Project(int32_t type, uint32_t capacity, const std::string& name = "Props") {
-    NewProject(Choices(type, work.string(), name, capacity));
+    volumeFile_ = NewProject(Choices(type, work.string(), name, capacity));
     doc->RefreshProject(false);
   }
   CurVolumeParamsEx_t Params() {
@@ -60,7 +62,17 @@ class VolumeSheetTest : public DocTest {
     return t;
   }
 
+  // The line of the volume file that starts with `key`, or "".
+  std::string VolumeFileLine(const std::string& key) {
+    std::ifstream in(volumeFile_);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(key, 0) == 0)
+        return line;
+    return {};
+  }
+
   ui::testing::ScopedServices services_;
+  std::string volumeFile_;
 };
 
 // The pages a medium gets, and OK without a visit to the settings page
@@ -146,6 +158,8 @@ TEST_F(VolumeSheetTest, DvdLayerBreakThroughTheSheet) {
       true);
   EXPECT_EQ(uint32_t{Params().DVD9Layer2SplitOffset}, 2000000u / 16);
   doc->CloseVolume(host.projectType);
+  // The volume file keeps it, in units of 16 sectors, for the next opening.
+  EXPECT_EQ(VolumeFileLine("split=").rfind("split=125000 ", 0), 0u) << VolumeFileLine("split=");
 
   Project(2, 2295104, "Single");
   Open([](CVolumePropSheet& s) {

@@ -215,6 +215,28 @@ TEST_F(FileListTest, RockRidgeOnSeveralRowsKeepsEachEntrysSpecialBits) {
   EXPECT_EQ(Value(entry("b.txt").FileUID), 100);
 }
 
+// The VIDEO_TS folder in the root of a video track is never deleted: the
+// rest of the selection goes, and the refusal is said once.
+TEST_F(FileListTest, DeletingInAVideoTrackKeepsVideoTSAndSaysSoOnce) {
+  MakeDoc();
+  ASSERT_TRUE(doc->NewVideoProject(true, work.string(), "Movie", "2298496"));
+  doc->RefreshProject(false);
+  ASSERT_TRUE(doc->IsVideoTrack(doc->GetCurrentTrack()));
+  ASSERT_TRUE(doc->ChangeDirectory("\\"));
+  ASSERT_TRUE(doc->NewDirectory("VIDEO_TS"));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("notes.txt", "n")));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("extra.txt", "e")));
+  Select({"VIDEO_TS", "notes.txt", "extra.txt"});
+  List().OnDelete();
+  const std::vector<std::string> left = Entries();
+  EXPECT_TRUE(contains(left, "VIDEO_TS"));
+  EXPECT_FALSE(contains(left, "notes.txt"));
+  EXPECT_FALSE(contains(left, "extra.txt"));
+  EXPECT_EQ(BoxTexts(),
+            (std::vector<std::string>{"It is not allowed to delete the VIDEO_TS directory."}));
+  EXPECT_TRUE(MainEnabled());
+}
+
 TEST_F(FileListTest, DropOnAnAudioTrackRefusesFoldersAndAsksOnce) {
   dialogs = {};
   NewProject(Choices(20, work.string(), "Audio"));

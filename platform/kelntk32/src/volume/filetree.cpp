@@ -36,6 +36,7 @@ uint32_t FileTree::find(uint32_t folder, std::string_view name) const {
 }
 
 uint32_t FileTree::add(uint32_t parent, std::string name, bool folder) {
+  ++revision_;
   const uint32_t index = static_cast<uint32_t>(nodes_.size());
   FsNode& n = nodes_.emplace_back();
   n.name = std::move(name);
@@ -119,6 +120,7 @@ void FileTree::eraseChild(uint32_t parent, uint32_t child) {
 void FileTree::remove(uint32_t index) {
   if (index == kRoot || !alive(index))
     return;
+  ++revision_;
   eraseChild(nodes_[index].parent, index);
   std::vector<uint32_t> doomed;
   walk(index, [&](uint32_t i) { doomed.push_back(i); });
@@ -157,6 +159,20 @@ void FileTree::setHostName(uint32_t index, std::string hostName) {
     hostNames_.erase(index);
   else
     hostNames_[index] = std::move(hostName);
+}
+
+uint64_t FileTree::fileSectors(uint64_t sectorBytes) const {
+  FileSectors& kept = fileSectors_;
+  if (kept.revision == revision_ && kept.sectorBytes == sectorBytes)
+    return kept.sectors;
+  uint64_t sectors = 0;
+  for (uint32_t i = 1; i < nodes_.size(); ++i) {
+    const FsNode& n = nodes_[i];
+    if (n.parent != kNoIndex && !n.isFolder())
+      sectors += n.size / sectorBytes + (n.size % sectorBytes != 0 ? 1 : 0);
+  }
+  kept = FileSectors{revision_, sectorBytes, sectors};
+  return sectors;
 }
 
 uint32_t FileTree::depth(uint32_t index) const {

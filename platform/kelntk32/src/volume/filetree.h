@@ -55,7 +55,11 @@ class FileTree {
   FileTree();
 
   const FsNode& node(uint32_t index) const { return nodes_[index]; }
-  FsNode& node(uint32_t index) { return nodes_[index]; }
+  // A node handed out for writing may change any sum the tree keeps.
+  FsNode& node(uint32_t index) {
+    ++revision_;
+    return nodes_[index];
+  }
   // Every slot of the table, removed ones too (their parent is kNoIndex).
   uint32_t slotCount() const { return static_cast<uint32_t>(nodes_.size()); }
   bool alive(uint32_t index) const;
@@ -85,6 +89,11 @@ class FileTree {
   // Live folders and files below the root.
   uint32_t folderCount() const { return liveFolders_; }
   uint32_t fileCount() const { return liveFiles_; }
+  // The sectors of `sectorBytes` bytes that the live files' bytes take, each
+  // file rounded up on its own. The sum is kept until a node is added,
+  // removed, renamed or handed out for writing, so that asking it after every
+  // entry of a listing costs nothing more than once.
+  uint64_t fileSectors(uint64_t sectorBytes) const;
   // The path of a node inside the track: "\" for the root, "\A\B" otherwise.
   std::string path(uint32_t index) const;
   // Visits every live node below `from` (itself first), parents before children.
@@ -123,6 +132,15 @@ class FileTree {
   std::unordered_map<uint32_t, std::string> hostNames_;
   uint32_t liveFolders_ = 0;
   uint32_t liveFiles_ = 0;
+  // Counts the changes that may move fileSectors(); the sum is kept with
+  // the count and the sector size it was made for.
+  uint64_t revision_ = 0;
+  struct FileSectors {
+    uint64_t revision = UINT64_MAX;
+    uint64_t sectorBytes = 0;
+    uint64_t sectors = 0;
+  };
+  mutable FileSectors fileSectors_;
 };
 
 }  // namespace keln::tk::volume

@@ -150,6 +150,7 @@ bool scanHostTree(const std::string& top, const HostScanOptions& options, HostSc
     return (error = top + ": " + reasonFor(errno, top), false);
   if (!S_ISDIR(st.st_mode))
     return (error = top + ": is not a folder", false);
+  scan.topMtime = st.st_mtim.tv_sec;
   Scanner scanner(options, scan);
   scanner.ancestors_.insert({st.st_dev, st.st_ino});
   if (!scanner.folder(top, HostScan::kTop, error)) {

@@ -25,6 +25,7 @@ struct HostScan {
   static constexpr uint32_t kTop = UINT32_MAX;
   std::vector<HostEntry> entries;    // parents before their children
   std::vector<std::string> folders;  // host folders, folders[0] the scanned one
+  int64_t topMtime = 0;              // the scanned folder's own modification time
   std::vector<std::string> skipped;  // host paths left out, with the reason
   bool stopped = false;              // the scan ended because `poll` asked to stop
 };

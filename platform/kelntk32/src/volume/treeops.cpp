@@ -402,9 +402,11 @@ bool copyHostTree(OpenVolume& v, const std::string& hostFolder, std::string_view
     return false;
 
   // Then add: each host folder's entries are together in the scan.
+  // A folder made for the tree carries the host folder's date, as every
+  // folder below it does; a folder merged into keeps its own.
   if (top == kNoIndex) {
     top = tree.addFolder(parent, topName);
-    initNode(*t, top, true);
+    initNode(*t, top, true).mtime = scan.topMtime;
   }
   std::vector<uint32_t> made(count, kNoIndex);
   std::vector<uint32_t> sourceOf(scan.folders.size(), kNoIndex);
@@ -468,7 +470,9 @@ bool newFolder(OpenVolume& v, std::string_view path, uint32_t maxFolders, Failur
   if (!nameForNew(*t, parent, name, true, nullptr, stored, shownAs, f) ||
       !checkFolderLimits(*t, t->tree.depth(parent) + 1, 1, maxFolders, shownAs, f))
     return false;
-  initNode(*t, t->tree.addFolder(parent, stored), true);
+  // A folder the user makes has no host folder: it is dated when it is made.
+  initNode(*t, t->tree.addFolder(parent, stored), true).mtime =
+      static_cast<int64_t>(std::time(nullptr));
   return true;
 }
 

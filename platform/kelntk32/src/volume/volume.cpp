@@ -128,9 +128,7 @@ uint32_t trackSectors(const Volume& v, const Track& t) {
   const uint64_t trees = 1 + (t.fs.joliet ? 1 : 0) + (t.fs.udf ? 1 : 0);
   sectors += (tree.folderCount() + 1) * trees;
   sectors += sectorsOf(uint64_t{tree.fileCount()} * 40 * trees, kSector);
-  for (uint32_t i = 1; i < tree.slotCount(); ++i)
-    if (tree.alive(i) && !tree.node(i).isFolder())
-      sectors += sectorsOf(tree.node(i).size, kSector);
+  sectors += tree.fileSectors(kSector);
   return clampSectors(sectors);
 }
 

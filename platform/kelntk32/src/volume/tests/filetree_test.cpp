@@ -78,4 +78,28 @@ TEST(FileTree, ChildrenThatStillWaitCanBeRenamedRemovedAndMixedWithABulkAdd) {
   EXPECT_TRUE(tree.children(FileTree::kRoot).empty());
 }
 
+// The files' sectors are kept between questions, as a listing asks after
+// every entry: each change in between must show in the next answer.
+TEST(FileTree, KeptFileSectorsFollowEveryChange) {
+  FileTree tree;
+  const FileTree& reader = tree;
+  EXPECT_EQ(reader.fileSectors(2048), 0u);
+  const uint32_t folder = tree.addFolder(FileTree::kRoot, "F");
+  const uint32_t a = tree.addFile(folder, "a");
+  EXPECT_EQ(reader.fileSectors(2048), 0u) << "a new file holds no bytes yet";
+  tree.node(a).size = 2049;
+  EXPECT_EQ(reader.fileSectors(2048), 2u) << "a size written through node()";
+  EXPECT_EQ(reader.fileSectors(512), 5u) << "another sector size";
+  const std::vector<uint32_t> more = tree.addMany(FileTree::kRoot, {"b", "c"}, {false, false});
+  tree.node(more[0]).size = 1;
+  tree.node(more[1]).size = 4096;
+  EXPECT_EQ(reader.fileSectors(2048), 5u);
+  tree.rename(more[0], "renamed");
+  EXPECT_EQ(reader.fileSectors(2048), 5u);
+  tree.remove(folder);
+  EXPECT_EQ(reader.fileSectors(2048), 3u) << "the folder's file went with it";
+  tree.remove(more[1]);
+  EXPECT_EQ(reader.fileSectors(2048), 1u);
+}
+
 }  // namespace

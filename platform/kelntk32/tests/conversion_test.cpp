@@ -9,10 +9,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <array>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -491,6 +491,41 @@ TEST_F(VideoStreams, AVideoCdBecomesMode2ImagesAndForeignStreamsAreRefused) {
   }
 }
 
+// A Video CD's data track refuses what would break the disc's structure: a
+// file of its own where a folder or file of the structure goes, and a track
+// after it that is no MPEG track. Nothing is written for the volume.
+TEST_F(VideoStreams, AVideoCdsStructureRefusesFilesInItsPlaceAndTracksOfOtherKinds) {
+  makeStreams(dir_, {{"pal.mpg", "-target pal-vcd"}});
+  const fs::path host = dir_ / "host";
+  fs::create_directories(host / "VCD");
+  writeFile(host / "vcd", "a file where the folder goes");
+  writeFile(host / "VCD" / "LOT.VCD", "a file where the play-list offsets go");
+  output("ffmpeg -v error -f lavfi -i sine=duration=1 " + quoted(host / "tone.wav"));
+  const std::string mpeg = "NEWTRK 116\nCOPY \"" + (dir_ / "pal.mpg").string() + "\"\n";
+  const struct {
+    const char* name;
+    std::string tracks;
+    const char* why;
+  } cases[] = {
+      {"a file named as a folder", "COPY \"" + (host / "vcd").string() + "\"\n" + mpeg,
+       "takes the name of a folder"},
+      {"a file named as a structure file",
+       "COPYTREE \"" + (host / "VCD").string() + "\" VCD\n" + mpeg, "VCD/LOT.VCD"},
+      {"an audio track", mpeg + "NEWTRK 200\nCOPY \"" + (host / "tone.wav").string() + "\"\n",
+       "data track and MPEG tracks only"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = "Refused" + std::to_string(++n);
+    EXPECT_EQ(batch("NEWVOL " + name + "\nNEWTRK 115\n" + c.tracks + "PHYSVOL\n"), 0);
+    EXPECT_EQ(keln::test::field(err.ErrorCode), TK_ERR_FS_UNSUPPORTED);
+    EXPECT_NE(std::string(err.ErrorText).find(c.why), std::string::npos) << err.ErrorText;
+    EXPECT_FALSE(fs::exists(dir_ / (name + ".images") / "track01.bin"));
+    batch("CLOSEVOL\n");
+  }
+}
+
 // The first picture of an MPEG stream becomes a BMP file that ffprobe reads,
 // its colours those of the picture; a file without video is refused naming
 // it.
@@ -558,7 +593,9 @@ TEST_F(VideoStreams, APictureBecomesAnMpegStillOfTheDiscsSize) {
        [this](const char* out) { return tk_ConvertBmptoMpeg(1, &err, "red.bmp", out, 0, 0, 2, 1); },
        0, 0, "mpeg1video,352,288", 2, true},
       {"jpeg to an SVCD track, NTSC, stretched",
-       [this](const char* out) { return tk_ConvertJpegtoMpeg(1, &err, "red.jpg", out, 1, 1, 1, 0); },
+       [this](const char* out) {
+         return tk_ConvertJpegtoMpeg(1, &err, "red.jpg", out, 1, 1, 1, 0);
+       },
        1, 1, "mpeg2video,480,480", 1, false},
       {"jpeg to a high-resolution Video CD still, NTSC",
        [this](const char* out) { return tk_ConvertJpegToVCDPic(1, &err, "red.jpg", out, 0, 1, 1); },
@@ -583,9 +620,9 @@ TEST_F(VideoStreams, APictureBecomesAnMpegStillOfTheDiscsSize) {
                                "csv=p=0 " +
                                quoted(out))),
               c.probed);
-    EXPECT_EQ(output("ffprobe -v error -show_entries format=format_name -of csv=p=0 " +
-                     quoted(out)),
-              "mpeg\n");
+    EXPECT_EQ(
+        output("ffprobe -v error -show_entries format=format_name -of csv=p=0 " + quoted(out)),
+        "mpeg\n");
     if (c.disc >= 0) {
       TKMMFileInfo info{};
       ASSERT_EQ(tk_getmmfileinfo(1, &err, "still.mpg", c.disc, c.standard, &info), 1)

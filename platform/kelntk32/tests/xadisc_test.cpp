@@ -221,12 +221,12 @@ TEST_P(VideoCdDisc, IsRecognisedWithItsStructureAtTheFormatsSectors) {
                                      {"PSD" + ext, 184u}}) {
     const std::size_t at = out.find(file + ";1");
     ASSERT_NE(at, std::string::npos) << file << "\n" << out;
-    EXPECT_NE(out.rfind(extent(sector), at), std::string::npos)
-        << file << "\n" << out;
+    EXPECT_NE(out.rfind(extent(sector), at), std::string::npos) << file << "\n" << out;
   }
   for (const char* name : {"CDI", "EXT", "SEGMENT", d.streams, d.folder})
     EXPECT_NE(out.find(std::string("Directory listing of /") + name + "/"), std::string::npos)
-        << name << "\n" << out;
+        << name << "\n"
+        << out;
   for (const uint32_t start : {track2, track3})
     EXPECT_NE(out.find(extent(start)), std::string::npos) << start << out;
 

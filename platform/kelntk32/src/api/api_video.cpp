@@ -90,9 +90,9 @@ int convertPicture(const char* function, TKError_t* err, const char* src, const 
     if (!api::needText(call, src, "the picture file") || !api::needText(call, dst, "the MPEG file"))
       return 0;
     if (disc != video::kVideoCd && disc != video::kSuperVideoCd)
-      return call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
-                               "the disc type " + std::to_string(disc) +
-                                   " is neither 0 (Video CD) nor 1 (SVCD)"});
+      return call.fail(Failure{
+          TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
+          "the disc type " + std::to_string(disc) + " is neither 0 (Video CD) nor 1 (SVCD)"});
     if (standard != video::kPal && standard != video::kNtsc)
       return call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
                                "the television standard " + std::to_string(standard) +

@@ -258,9 +258,9 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
   // The gap before track `number` (from 2).
   auto pregapOf = [&vol](std::size_t number) -> uint32_t {
     const Track& t = vol.tracks[number - 1];
-    return t.external                        ? t.external->pregap
+    return t.external                     ? t.external->pregap
            : t.kind() == TrackKind::Audio ? t.params.PauseFrames
-                                             : kDataPregap;
+                                          : kDataPregap;
   };
   uint32_t at = in.start;
   for (std::size_t i = 0; i < count; ++i) {

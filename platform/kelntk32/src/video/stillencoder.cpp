@@ -146,8 +146,8 @@ bool encode(Encoding& e, AVFrame* frame) {
 void stillSize(const StillRequest& request, uint32_t& width, uint32_t& height) {
   const bool pal = request.standard == kPal;
   width = request.highResolution ? 704 : request.disc == kVideoCd ? 352 : 480;
-  height = request.disc == kVideoCd && !request.highResolution ? (pal ? 288 : 240)
-                                                               : (pal ? 576 : 480);
+  height =
+      request.disc == kVideoCd && !request.highResolution ? (pal ? 288 : 240) : (pal ? 576 : 480);
 }
 
 bool pictureToMpeg(const std::filesystem::path& picture, PictureKind kind,
@@ -228,10 +228,10 @@ bool pictureToMpeg(const std::filesystem::path& picture, PictureKind kind,
   uint32_t x = 0, y = 0, w = width, h = height;
   if (request.keepProportions)
     fitted(width, height, d.frame->width, d.frame->height, x, y, w, h);
-  e.scale = sws_getContext(d.frame->width, d.frame->height,
-                           static_cast<AVPixelFormat>(d.frame->format), static_cast<int>(w),
-                           static_cast<int>(h), AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr,
-                           nullptr);
+  e.scale =
+      sws_getContext(d.frame->width, d.frame->height, static_cast<AVPixelFormat>(d.frame->format),
+                     static_cast<int>(w), static_cast<int>(h), AV_PIX_FMT_YUV420P, SWS_BICUBIC,
+                     nullptr, nullptr, nullptr);
   if (!e.scale) {
     error = name + ": its pictures cannot be scaled";
     return false;
@@ -246,8 +246,7 @@ bool pictureToMpeg(const std::filesystem::path& picture, PictureKind kind,
     error = mpeg.string() + ": the MPEG stream cannot be begun";
     return false;
   }
-  const int64_t frames =
-      std::max<int64_t>(1, av_rescale(request.seconds, rate.num, rate.den));
+  const int64_t frames = std::max<int64_t>(1, av_rescale(request.seconds, rate.num, rate.den));
   for (int64_t n = 0; n < frames; ++n) {
     if (progress && !progress(static_cast<int>(n * 100 / frames))) {
       code = TK_ERR_INTERRUPTED;

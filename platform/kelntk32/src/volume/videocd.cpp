@@ -11,9 +11,9 @@
 
 #include <sys/stat.h>
 
+#include <strings.h>
 #include <cstring>
 #include <fstream>
-#include <strings.h>
 #include <system_error>
 
 namespace keln::tk::volume {

@@ -18,7 +18,9 @@ constexpr uint8_t kEndList = 0x1F;
 // The empty sectors around an MPEG track's stream.
 constexpr uint32_t kStreamMargins = 30 + 45;
 
-uint8_t bcd(uint32_t n) { return static_cast<uint8_t>((n / 10 % 10) << 4 | n % 10); }
+uint8_t bcd(uint32_t n) {
+  return static_cast<uint8_t>((n / 10 % 10) << 4 | n % 10);
+}
 
 // The minutes, seconds and frames of disc sector `lba` (00:02:00 is 0) in BCD.
 void putMsf(uint8_t* p, uint32_t lba) {
@@ -43,14 +45,18 @@ void putText(uint8_t* p, const std::string& text, std::size_t size) {
   std::memcpy(p, text.data(), std::min(size, text.size()));
 }
 
-std::size_t sectorsFor(std::size_t bytes) { return (bytes + kSector - 1) / kSector; }
+std::size_t sectorsFor(std::size_t bytes) {
+  return (bytes + kSector - 1) / kSector;
+}
 
 std::vector<uint8_t> whole(std::vector<uint8_t> bytes) {
   bytes.resize(std::max<std::size_t>(1, sectorsFor(bytes.size())) * kSector, 0);
   return bytes;
 }
 
-std::size_t entryCount(const VcdDisc& disc) { return std::min(disc.tracks.size(), kMaxEntries); }
+std::size_t entryCount(const VcdDisc& disc) {
+  return std::min(disc.tracks.size(), kMaxEntries);
+}
 
 // The play list's size, a multiple of the PSD's offset unit.
 std::size_t playListBytes(const VcdDisc& disc) {
@@ -58,7 +64,9 @@ std::size_t playListBytes(const VcdDisc& disc) {
   return (bytes + kVcdPsdOffsetUnit - 1) / kVcdPsdOffsetUnit * kVcdPsdOffsetUnit;
 }
 
-std::size_t psdBytes(const VcdDisc& disc) { return playListBytes(disc) + kVcdPsdOffsetUnit; }
+std::size_t psdBytes(const VcdDisc& disc) {
+  return playListBytes(disc) + kVcdPsdOffsetUnit;
+}
 
 }  // namespace
 
@@ -167,7 +175,9 @@ std::vector<std::string> vcdFolders(const VcdDisc& disc) {
   return {"CDI", "EXT", vcdStreamFolder(disc), "SEGMENT", disc.svcd ? "SVCD" : "VCD"};
 }
 
-std::string vcdStreamFolder(const VcdDisc& disc) { return disc.svcd ? "MPEG2" : "MPEGAV"; }
+std::string vcdStreamFolder(const VcdDisc& disc) {
+  return disc.svcd ? "MPEG2" : "MPEGAV";
+}
 
 std::string vcdStreamName(const VcdDisc& disc, std::size_t index) {
   char name[16];

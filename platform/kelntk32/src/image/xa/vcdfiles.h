@@ -36,7 +36,7 @@ struct VcdMpegTrack {
 
 struct VcdDisc {
   bool svcd = false;
-  std::string album;  // the album identifier, at most 16 characters
+  std::string album;                 // the album identifier, at most 16 characters
   std::vector<VcdMpegTrack> tracks;  // tracks 2, 3, ... in order
 };
 

@@ -2,7 +2,7 @@
 // engine's entry points, as a caller's picture files reach them: refused or
 // encoded, never a crash nor a hang. The engine runs once for the whole
 // process, over its built-in world and a state folder of the process's own.
-#include "scratch.h"
+#include "startedengine.h"
 
 #include <kelntk32/engine.h>
 
@@ -11,29 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace {
-
-const std::filesystem::path& StartedEngine() {
-  static const std::filesystem::path folder = [] {
-    const std::filesystem::path f = fuzz::ScratchFolder("stillpicture");
-    setenv("KELN_ENGINE_STATE", (f / "state").c_str(), 1);
-    unsetenv("KELN_ENGINE_WORLD");
-    unsetenv("KELN_ENGINE_REAL_DRIVES");
-    SUserFunc callbacks{};
-    TKError_t err{};
-    if (!InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err))
-      __builtin_trap();
-    // Registered after the scratch folder's removal, so it runs before it.
-    std::atexit([] { ExitKelnToolkit(); });
-    return f;
-  }();
-  return folder;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  const std::filesystem::path& folder = StartedEngine();
+  const std::filesystem::path& folder = fuzz::StartedEngine("stillpicture");
   const std::filesystem::path picture = folder / "picture";
   const std::filesystem::path still = folder / "still.mpg";
   fuzz::WriteInput(picture, data, size);

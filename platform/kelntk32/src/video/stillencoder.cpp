@@ -1,15 +1,12 @@
 #include "video/stillencoder.h"
 
+#include "video/firstpicture.h"
 #include "video/mpegprobe.h"
 
 #include <kelnaw32/atomicfile.h>
 #include <kelntk32/errors.h>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/frame.h>
-#include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
 
@@ -19,20 +16,6 @@ extern "C" {
 namespace keln::tk::video {
 
 namespace {
-
-struct Decoded {
-  AVFormatContext* format = nullptr;
-  AVCodecContext* codec = nullptr;
-  AVPacket* packet = nullptr;
-  AVFrame* frame = nullptr;
-  ~Decoded() {
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    if (format)
-      avformat_close_input(&format);
-  }
-};
 
 constexpr int kIoBuffer = 64 * 1024;
 
@@ -63,49 +46,6 @@ struct Encoding {
     }
   }
 };
-
-bool decodePicture(const std::string& name, PictureKind kind, Decoded& d, std::string& error) {
-  if (avformat_open_input(&d.format, name.c_str(), nullptr, nullptr) < 0 ||
-      avformat_find_stream_info(d.format, nullptr) < 0) {
-    error = name + ": cannot be read as a picture";
-    return false;
-  }
-  const AVCodec* decoder = nullptr;
-  const int index = av_find_best_stream(d.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-  const AVCodecID want = kind == PictureKind::Bmp ? AV_CODEC_ID_BMP : AV_CODEC_ID_MJPEG;
-  if (index < 0 || !decoder || d.format->streams[index]->codecpar->codec_id != want) {
-    error = name + ": is not a " + (kind == PictureKind::Bmp ? "BMP" : "JPEG") + " picture";
-    return false;
-  }
-  d.codec = avcodec_alloc_context3(decoder);
-  d.packet = av_packet_alloc();
-  d.frame = av_frame_alloc();
-  if (!d.codec || !d.packet || !d.frame ||
-      avcodec_parameters_to_context(d.codec, d.format->streams[index]->codecpar) < 0 ||
-      avcodec_open2(d.codec, decoder, nullptr) < 0) {
-    error = name + ": its decoder cannot be opened";
-    return false;
-  }
-  for (;;) {
-    if (av_read_frame(d.format, d.packet) < 0) {
-      avcodec_send_packet(d.codec, nullptr);
-      if (avcodec_receive_frame(d.codec, d.frame) == 0)
-        break;
-      error = name + ": its picture does not decode";
-      return false;
-    }
-    if (d.packet->stream_index == index)
-      avcodec_send_packet(d.codec, d.packet);
-    av_packet_unref(d.packet);
-    if (avcodec_receive_frame(d.codec, d.frame) == 0)
-      break;
-  }
-  if (d.frame->width <= 0 || d.frame->height <= 0) {
-    error = name + ": its picture is empty";
-    return false;
-  }
-  return true;
-}
 
 // The part of a width by height picture, shown at 4:3, that a source of
 // `sourceWidth` by `sourceHeight` square pixels takes when it keeps its
@@ -155,8 +95,10 @@ bool pictureToMpeg(const std::filesystem::path& picture, PictureKind kind,
                    const std::function<bool(int)>& progress, uint32_t& code, std::string& error) {
   code = TK_ERR_VIDEO_STREAM;
   const std::string name = picture.string();
-  Decoded d;
-  if (!decodePicture(name, kind, d, error))
+  FirstPicture d;
+  const bool bmp = kind == PictureKind::Bmp;
+  if (!decodeFirstPicture(name, bmp ? AV_CODEC_ID_BMP : AV_CODEC_ID_MJPEG,
+                          bmp ? ": is not a BMP picture" : ": is not a JPEG picture", d, error))
     return false;
 
   uint32_t width = 0, height = 0;

@@ -4,7 +4,7 @@
 // no more than a CD holds. The engine runs once for the whole process, over
 // its built-in world and a state folder of the process's own.
 #include "discs/wavedata.h"
-#include "scratch.h"
+#include "startedengine.h"
 #include "volume/audiodecoder.h"
 
 #include <kelntk32/engine.h>
@@ -15,30 +15,9 @@
 #include <filesystem>
 #include <system_error>
 
-namespace {
-
-const std::filesystem::path& StartedEngine() {
-  static const std::filesystem::path folder = [] {
-    const std::filesystem::path f = fuzz::ScratchFolder("audiodecoder");
-    setenv("KELN_ENGINE_STATE", (f / "state").c_str(), 1);
-    unsetenv("KELN_ENGINE_WORLD");
-    unsetenv("KELN_ENGINE_REAL_DRIVES");
-    SUserFunc callbacks{};
-    TKError_t err{};
-    if (!InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err))
-      __builtin_trap();
-    // Registered after the scratch folder's removal, so it runs before it.
-    std::atexit([] { ExitKelnToolkit(); });
-    return f;
-  }();
-  return folder;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   using namespace keln::tk::volume;
-  const std::filesystem::path& folder = StartedEngine();
+  const std::filesystem::path& folder = fuzz::StartedEngine("audiodecoder");
   const std::filesystem::path source = folder / "source";
   const std::filesystem::path wave = folder / "out.wav";
   fuzz::WriteInput(source, data, size);

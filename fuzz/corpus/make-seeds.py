@@ -263,3 +263,6 @@ put("pseudotoc", "unfinished", "KELNTOC 1\nstate=closed\ncapacity=2295104\nnext=
 # (ffmpeg's sine source, 0.1 s each, 44100 Hz stereo then 22050 Hz mono);
 # the isoimport seeds are genisoimage -R -J images of folders A/B with a
 # file, plain and with B's records pointing back at the root (a loop).
+# The stillpicture seeds are ffmpeg's colour source as one picture of 16 by
+# 8 pixels: red.bmp (`-f lavfi -i color=c=red:size=16x8 -frames:v 1`) and
+# blue.jpg the same in blue.

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -490,6 +491,41 @@ TEST_F(VideoStreams, AVideoCdBecomesMode2ImagesAndForeignStreamsAreRefused) {
   }
 }
 
+// A Video CD's data track refuses what would break the disc's structure: a
+// file of its own where a folder or file of the structure goes, and a track
+// after it that is no MPEG track. Nothing is written for the volume.
+TEST_F(VideoStreams, AVideoCdsStructureRefusesFilesInItsPlaceAndTracksOfOtherKinds) {
+  makeStreams(dir_, {{"pal.mpg", "-target pal-vcd"}});
+  const fs::path host = dir_ / "host";
+  fs::create_directories(host / "VCD");
+  writeFile(host / "vcd", "a file where the folder goes");
+  writeFile(host / "VCD" / "LOT.VCD", "a file where the play-list offsets go");
+  output("ffmpeg -v error -f lavfi -i sine=duration=1 " + quoted(host / "tone.wav"));
+  const std::string mpeg = "NEWTRK 116\nCOPY \"" + (dir_ / "pal.mpg").string() + "\"\n";
+  const struct {
+    const char* name;
+    std::string tracks;
+    const char* why;
+  } cases[] = {
+      {"a file named as a folder", "COPY \"" + (host / "vcd").string() + "\"\n" + mpeg,
+       "takes the name of a folder"},
+      {"a file named as a structure file",
+       "COPYTREE \"" + (host / "VCD").string() + "\" VCD\n" + mpeg, "VCD/LOT.VCD"},
+      {"an audio track", mpeg + "NEWTRK 200\nCOPY \"" + (host / "tone.wav").string() + "\"\n",
+       "data track and MPEG tracks only"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = "Refused" + std::to_string(++n);
+    EXPECT_EQ(batch("NEWVOL " + name + "\nNEWTRK 115\n" + c.tracks + "PHYSVOL\n"), 0);
+    EXPECT_EQ(keln::test::field(err.ErrorCode), TK_ERR_FS_UNSUPPORTED);
+    EXPECT_NE(std::string(err.ErrorText).find(c.why), std::string::npos) << err.ErrorText;
+    EXPECT_FALSE(fs::exists(dir_ / (name + ".images") / "track01.bin"));
+    batch("CLOSEVOL\n");
+  }
+}
+
 // The first picture of an MPEG stream becomes a BMP file that ffprobe reads,
 // its colours those of the picture; a file without video is refused naming
 // it.
@@ -518,6 +554,145 @@ TEST_F(VideoStreams, AnMpegStillBecomesABmpPictureOfItsColours) {
     EXPECT_NE(std::string(err.ErrorText).find(file), std::string::npos) << err.ErrorText;
   }
   EXPECT_FALSE(fs::exists(dir_ / "out.bmp"));
+}
+
+// The colours (blue, green, red) of the BMP pixel at x, y (from the top).
+std::array<uint8_t, 3> pixelAt(const std::string& bmp, uint32_t x, uint32_t y) {
+  const auto u32 = [&](std::size_t at) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(bmp[at]) |
+                                 static_cast<uint8_t>(bmp[at + 1]) << 8 |
+                                 static_cast<uint8_t>(bmp[at + 2]) << 16);
+  };
+  const uint32_t width = u32(18), height = u32(22);
+  const std::size_t at = 54 + (height - 1 - y) * ((width * 3 + 3) / 4 * 4) + x * 3;
+  return {static_cast<uint8_t>(bmp[at]), static_cast<uint8_t>(bmp[at + 1]),
+          static_cast<uint8_t>(bmp[at + 2])};
+}
+
+// A BMP or JPEG picture becomes an MPEG still of the disc's picture size
+// that ffprobe reads: a track's stream that the disc takes, played for the
+// seconds asked, or one picture of a segment item; the picture keeps its
+// proportions between black bars unless asked to fill the picture.
+TEST_F(VideoStreams, APictureBecomesAnMpegStillOfTheDiscsSize) {
+  // Twice as wide as 4:3: kept, it fills half the height.
+  output("ffmpeg -v error -f lavfi -i color=c=red:size=640x240 -frames:v 1 " +
+         quoted(dir_ / "red.bmp"));
+  output("ffmpeg -v error -f lavfi -i color=c=red:size=640x240 -frames:v 1 " +
+         quoted(dir_ / "red.jpg"));
+  struct Case {
+    const char* name;
+    std::function<int(const char* out)> convert;
+    int32_t disc;  // and the standard below, for tk_getmmfileinfo; -1: a segment still
+    int32_t standard;
+    const char* probed;  // codec, width, height
+    double seconds;
+    bool bars;
+  };
+  const Case cases[] = {
+      {"bmp to a Video CD track, PAL, kept",
+       [this](const char* out) { return tk_ConvertBmptoMpeg(1, &err, "red.bmp", out, 0, 0, 2, 1); },
+       0, 0, "mpeg1video,352,288", 2, true},
+      {"jpeg to an SVCD track, NTSC, stretched",
+       [this](const char* out) {
+         return tk_ConvertJpegtoMpeg(1, &err, "red.jpg", out, 1, 1, 1, 0);
+       },
+       1, 1, "mpeg2video,480,480", 1, false},
+      {"jpeg to a high-resolution Video CD still, NTSC",
+       [this](const char* out) { return tk_ConvertJpegToVCDPic(1, &err, "red.jpg", out, 0, 1, 1); },
+       -1, 1, "mpeg1video,704,480", 0, true},
+      {"bmp to an SVCD still, PAL",
+       [this](const char* out) { return tk_ConvertBmpToVCDPic(1, &err, "red.bmp", out, 1, 0, 0); },
+       -1, 0, "mpeg2video,480,576", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path out = dir_ / "still.mpg";
+    fs::remove(out);
+    ASSERT_EQ(c.convert("still.mpg"), 1) << err.ErrorText;
+    // ffprobe's first line is the stream's; MPEG-2 adds its side data after it.
+    const auto firstLine = [](std::string text) {
+      text.resize(std::min(text.size(), text.find('\n')));
+      if (!text.empty() && text.back() == ',')
+        text.pop_back();
+      return text;
+    };
+    EXPECT_EQ(firstLine(output("ffprobe -v error -show_entries stream=codec_name,width,height -of "
+                               "csv=p=0 " +
+                               quoted(out))),
+              c.probed);
+    EXPECT_EQ(
+        output("ffprobe -v error -show_entries format=format_name -of csv=p=0 " + quoted(out)),
+        "mpeg\n");
+    if (c.disc >= 0) {
+      TKMMFileInfo info{};
+      ASSERT_EQ(tk_getmmfileinfo(1, &err, "still.mpg", c.disc, c.standard, &info), 1)
+          << err.ErrorText;
+      EXPECT_NEAR(info.DurationMs, c.seconds * 1000, 200);
+    } else {
+      EXPECT_EQ(firstLine(output("ffprobe -v error -count_frames -show_entries "
+                                 "stream=nb_read_frames -of csv=p=0 " +
+                                 quoted(out))),
+                "1");
+    }
+    // The picture back: red in the middle; black above and below when kept.
+    ASSERT_EQ(tk_ConvertMpegtoBmp(1, &err, "still.mpg", "back.bmp"), 1) << err.ErrorText;
+    const std::string bmp = readFile(dir_ / "back.bmp");
+    const uint32_t width = static_cast<uint8_t>(bmp[18]) | static_cast<uint8_t>(bmp[19]) << 8;
+    const uint32_t height = static_cast<uint8_t>(bmp[22]) | static_cast<uint8_t>(bmp[23]) << 8;
+    const auto middle = pixelAt(bmp, width / 2, height / 2);
+    EXPECT_GT(middle[2], 200);
+    EXPECT_LT(middle[1], 50);
+    const auto top = pixelAt(bmp, width / 2, height / 16);
+    if (c.bars)
+      EXPECT_LT(top[2], 40) << "a black bar above the picture";
+    else
+      EXPECT_GT(top[2], 200) << "the picture stretched to the top";
+  }
+}
+
+// A picture conversion asked for a disc or standard there is none of, or
+// given a file that is not a picture of the kind it names, fails with the
+// code that says so and writes nothing.
+TEST_F(VideoStreams, APictureConversionRefusesWhatItCannotMake) {
+  output("ffmpeg -v error -f lavfi -i color=c=blue:size=64x48 -frames:v 1 " +
+         quoted(dir_ / "blue.bmp"));
+  writeFile(dir_ / "notes.txt", "not a picture");
+  struct Case {
+    const char* name;
+    std::function<int(TKError_t*)> convert;
+    uint32_t code;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"disc type 2",
+       [](TKError_t* e) { return tk_ConvertBmptoMpeg(1, e, "blue.bmp", "out.mpg", 2, 0, 0, 1); },
+       TK_ERR_INVALID_ARGUMENT, "disc type 2"},
+      {"standard 5",
+       [](TKError_t* e) { return tk_ConvertBmpToVCDPic(1, e, "blue.bmp", "out.mpg", 0, 5, 0); },
+       TK_ERR_INVALID_ARGUMENT, "standard 5"},
+      {"a BMP given as JPEG",
+       [](TKError_t* e) { return tk_ConvertJpegtoMpeg(1, e, "blue.bmp", "out.mpg", 0, 0, 0, 1); },
+       TK_ERR_VIDEO_STREAM, "blue.bmp"},
+      {"a text file",
+       [](TKError_t* e) { return tk_ConvertJpegToVCDPic(1, e, "notes.txt", "out.mpg", 0, 0, 0); },
+       TK_ERR_VIDEO_STREAM, "notes.txt"},
+      {"a missing file",
+       [](TKError_t* e) { return tk_ConvertBmpToVCDPic(1, e, "gone.bmp", "out.mpg", 0, 0, 0); },
+       TK_ERR_VIDEO_STREAM, "gone.bmp"},
+      {"a target in a missing folder",
+       [](TKError_t* e) {
+         return tk_ConvertBmpToVCDPic(1, e, "blue.bmp", "none/out.mpg", 0, 0, 0);
+       },
+       TK_ERR_FILE_IO, "out.mpg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    err = TKError_t{};
+    EXPECT_EQ(c.convert(&err), 0);
+    EXPECT_EQ(keln::test::field(err.ErrorCode), c.code);
+    EXPECT_NE(std::string(err.ErrorText).find(c.named), std::string::npos) << err.ErrorText;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "out.mpg"));
 }
 
 }  // namespace

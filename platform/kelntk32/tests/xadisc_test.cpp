@@ -105,4 +105,151 @@ TEST_F(XaDisc, AVideoCdsMpegTrackIsItsStreamInForm2SectorsOnTheDisc) {
   EXPECT_NE(out.find("mpeg1video"), std::string::npos) << out;
 }
 
+// The disc as a drive reads it whole: one file of raw 2352-byte sectors
+// (sync and header before each 2336 bytes the disc's folder keeps, the gaps
+// between tracks as empty form 2 sectors) and its CUE sheet.
+fs::path rawDiscImage(const fs::path& folder, std::size_t tracks, const fs::path& into) {
+  auto bcd = [](uint32_t n) { return static_cast<char>((n / 10) << 4 | n % 10); };
+  auto msf = [](uint32_t lba) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u", lba / 4500, lba / 75 % 60, lba % 75);
+    return std::string(text);
+  };
+  std::string raw;
+  std::string cue = "FILE \"disc.bin\" BINARY\n";
+  uint32_t lba = 0;
+  auto sector = [&](std::string_view body) {
+    const uint32_t frames = lba++ + 150;
+    raw += std::string("\0\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\0", 12);
+    raw += {bcd(frames / 4500), bcd(frames / 75 % 60), bcd(frames % 75), 2};
+    raw += body;
+  };
+  for (std::size_t n = 1; n <= tracks; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "track%02zu.bin", n);
+    const std::string sectors = readFile(folder / name);
+    std::snprintf(name, sizeof name, "  TRACK %02zu MODE2/2352\n", n);
+    cue += name;
+    if (n > 1) {
+      cue += "    INDEX 00 " + msf(lba) + "\n";
+      std::string gap(2336, '\0');
+      gap[2] = gap[6] = 0x20;
+      for (int i = 0; i < 150; ++i)
+        sector(gap);
+    }
+    cue += "    INDEX 01 " + msf(lba) + "\n";
+    for (std::size_t at = 0; at + 2336 <= sectors.size(); at += 2336)
+      sector(std::string_view(sectors).substr(at, 2336));
+  }
+  keln::test::writeFile(into / "disc.bin", raw);
+  keln::test::writeFile(into / "disc.cue", cue);
+  return into / "disc.cue";
+}
+
+// The user data of a mode 2 track's form 1 sectors in the disc's folder.
+std::string form1UserData(const fs::path& track) {
+  const std::string sectors = readFile(track);
+  std::string data;
+  for (std::size_t at = 0; at + 2336 <= sectors.size(); at += 2336)
+    data.append(sectors, at + 8, 2048);
+  return data;
+}
+
+struct VideoDisc {
+  const char* name;
+  const char* target;  // ffmpeg's preset for the streams
+  const char* size;
+  const char* rate;
+  const char* detected;  // what the independent reader calls the disc
+  const char* folder;    // the structure's folder, its files' extension
+  const char* extension;
+  const char* streams;
+  const char* codec;
+};
+
+class VideoCdDisc : public XaDisc, public ::testing::WithParamInterface<VideoDisc> {};
+
+// A Video CD or SVCD volume written to a CD is a disc an independent Video
+// CD reader recognises: its structure files at their fixed sectors, an entry
+// and a stream file for each MPEG track at the track's sectors, and the
+// plain play list through the tracks.
+TEST_P(VideoCdDisc, IsRecognisedWithItsStructureAtTheFormatsSectors) {
+  const VideoDisc& d = GetParam();
+  const fs::path stream = work() / "clip.mpg";
+  std::string out;
+  ASSERT_TRUE(keln::test::tool(
+      {"ffmpeg", "-v", "error", "-f", "lavfi", "-i",
+       std::string("testsrc=duration=1:size=") + d.size + ":rate=" + d.rate, "-f", "lavfi", "-i",
+       "sine=duration=1", "-shortest", "-target", d.target, stream.string()},
+      out));
+  ASSERT_TRUE(run("NEWVOL Video\nNEWTRK 115\nTRKPARM VOLUMEID ALBUM\nNEWTRK 116\nCOPY \"" +
+                  stream.string() + "\"\nNEWTRK 116\nCOPY \"" + stream.string() + "\"\nCLOSEVOL"));
+  const TKHandle h = open(keln::test::kBurner);
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "Video", 16, h, 0, 0), 0) << err.ErrorText;
+  auto info = disc(h);
+  const uint32_t track2 = static_cast<uint32_t>(field(info->tracks[2].startSector));
+  const uint32_t track3 = static_cast<uint32_t>(field(info->tracks[3].startSector));
+
+  const fs::path cue = rawDiscImage(discFolder("cdr"), 3, work());
+  ASSERT_TRUE(keln::test::tool(
+      {"vcd-info", "--cue-file", cue.string(), "-f", "-I", "-E", "-L", "-p", "-F"}, out));
+  EXPECT_NE(out.find(d.detected), std::string::npos) << out;
+  EXPECT_EQ(out.find("WARN"), std::string::npos) << out;
+  EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+  EXPECT_NE(out.find("album id: `ALBUM"), std::string::npos) << out;
+  EXPECT_NE(out.find("entries: 2"), std::string::npos) << out;
+  // Each entry point is its track's first stream sector, behind the margin.
+  EXPECT_NE(out.find("LSN    " + std::to_string(track2 + 30)), std::string::npos) << out;
+  EXPECT_NE(out.find("LSN    " + std::to_string(track3 + 30)), std::string::npos) << out;
+  EXPECT_NE(out.find("play-item[1]: SEQUENCE[1]"), std::string::npos) << out;
+  EXPECT_NE(out.find("end list descriptor"), std::string::npos) << out;
+
+  // The ISO 9660 view: the structure's files where players read them, each
+  // stream file over its MPEG track.
+  const fs::path userData = work() / "track1.iso";
+  keln::test::writeFile(userData, form1UserData(discFolder("cdr") / "track01.bin"));
+  ASSERT_TRUE(keln::test::tool({"isoinfo", "-l", "-i", userData.string()}, out));
+  const std::string ext = d.extension;
+  auto extent = [](uint32_t sector) {
+    char text[16];
+    std::snprintf(text, sizeof text, "[%7u ", sector);
+    return std::string(text);
+  };
+  for (const auto& [file, sector] : {std::pair{"INFO" + ext, 150u},
+                                     {"ENTRIES" + ext, 151u},
+                                     {"LOT" + ext, 152u},
+                                     {"PSD" + ext, 184u}}) {
+    const std::size_t at = out.find(file + ";1");
+    ASSERT_NE(at, std::string::npos) << file << "\n" << out;
+    EXPECT_NE(out.rfind(extent(sector), at), std::string::npos) << file << "\n" << out;
+  }
+  for (const char* name : {"CDI", "EXT", "SEGMENT", d.streams, d.folder})
+    EXPECT_NE(out.find(std::string("Directory listing of /") + name + "/"), std::string::npos)
+        << name << "\n"
+        << out;
+  for (const uint32_t start : {track2, track3})
+    EXPECT_NE(out.find(extent(start)), std::string::npos) << start << out;
+
+  // The streams stay what ffprobe reads.
+  const std::string sectors = readFile(discFolder("cdr") / "track03.bin");
+  std::string data;
+  for (std::size_t at = 0; at + 2336 <= sectors.size(); at += 2336)
+    if (sectors[at + 2] & 0x40)
+      data.append(sectors, at + 8, 2324);
+  const fs::path extracted = work() / "extracted.mpg";
+  keln::test::writeFile(extracted, data);
+  ASSERT_TRUE(keln::test::tool({"ffprobe", "-v", "error", "-show_entries", "stream=codec_name",
+                                "-of", "csv=p=0", extracted.string()},
+                               out));
+  EXPECT_NE(out.find(d.codec), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Discs, VideoCdDisc,
+    ::testing::Values(VideoDisc{"VideoCdPal", "pal-vcd", "352x288", "25", "VCD 2.0 detected", "VCD",
+                                ".VCD", "MPEGAV", "mpeg1video"},
+                      VideoDisc{"SvcdNtsc", "ntsc-svcd", "480x480", "30000/1001", "SVCD detected",
+                                "SVCD", ".SVD", "MPEG2", "mpeg2video"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

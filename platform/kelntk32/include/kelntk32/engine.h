@@ -162,19 +162,42 @@ void tk_free_recparams_ex(RecParamsEx_t* rec);
 int tk_allocate_tapeparams(TKTapeParams_t** out);
 void tk_free_tapeparams(TKTapeParams_t* rec);
 
-// Picture and multimedia conversions. tk_ConvertMpegtoBmp writes the first
-// picture of the video file `src` to `dst` (replaced whole) as a 24-bit BMP;
-// relative paths are taken in the working folder. A file without 8-bit YUV
-// video that decodes fails with TK_ERR_VIDEO_STREAM and a text naming it.
+// Picture and multimedia conversions; relative paths are taken in the
+// working folder and targets are replaced whole. tk_ConvertMpegtoBmp writes
+// the first picture of the video file `src` to `dst` as a 24-bit BMP; a file
+// without 8-bit YUV video that decodes fails with TK_ERR_VIDEO_STREAM and a
+// text naming it.
+//
+// The picture conversions read a BMP (tk_ConvertBmp...) or JPEG
+// (tk_ConvertJpeg...) picture and write an MPEG still for the disc type
+// `discType` (0 Video CD: MPEG-1 video in an MPEG-1 system stream; 1 SVCD:
+// MPEG-2 video in an MPEG-2 program stream) in the television standard
+// `standard` (0 PAL at 25 pictures a second, 1 NTSC at 29.97), coded for
+// display at 4:3:
+// - tk_ConvertBmptoMpeg and tk_ConvertJpegtoMpeg make a stream for an MPEG
+//   track: pictures of the disc's motion-video size (Video CD 352 by 288 or
+//   240, SVCD 480 by 576 or 480), the still repeated for `seconds` seconds
+//   (0: one picture), so tk_getmmfileinfo accepts it for the same disc type
+//   and standard; `keepProportions` nonzero keeps the picture's proportions
+//   with black bars, 0 stretches it over the whole picture.
+// - tk_ConvertJpegToVCDPic and tk_ConvertBmpToVCDPic make one picture for a
+//   segment play item: of the motion-video size, or of the high-resolution
+//   still's 704 by 576 or 480 when `highResolution` is nonzero; proportions
+//   kept.
+// A disc type or standard outside these fails with TK_ERR_INVALID_ARGUMENT,
+// a file that is no picture of the kind named with TK_ERR_VIDEO_STREAM, a
+// target that cannot be written with TK_ERR_FILE_IO; the call's progress
+// goes to the status callbacks and a stop there ends it with
+// TK_ERR_INTERRUPTED.
 int tk_ConvertMpegtoBmp(uint16_t mode, TKError_t* err, const char* src, const char* dst);
-int tk_ConvertBmptoMpeg(uint16_t mode, TKError_t* err, const char* src, const char* dst, uint32_t a,
-                        int b, uint32_t c, int d);
+int tk_ConvertBmptoMpeg(uint16_t mode, TKError_t* err, const char* src, const char* dst,
+                        uint32_t discType, int standard, uint32_t seconds, int keepProportions);
 int tk_ConvertJpegtoMpeg(uint16_t mode, TKError_t* err, const char* src, const char* dst,
-                         uint32_t a, int b, uint32_t c, int d);
-int tk_ConvertJpegToVCDPic(uint16_t mode, TKError_t* err, const char* src, const char* dst, int a,
-                           int b, int c);
-int tk_ConvertBmpToVCDPic(uint16_t mode, TKError_t* err, const char* src, const char* dst, int a,
-                          int b, int c);
+                         uint32_t discType, int standard, uint32_t seconds, int keepProportions);
+int tk_ConvertJpegToVCDPic(uint16_t mode, TKError_t* err, const char* src, const char* dst,
+                           int discType, int standard, int highResolution);
+int tk_ConvertBmpToVCDPic(uint16_t mode, TKError_t* err, const char* src, const char* dst,
+                          int discType, int standard, int highResolution);
 // Measures the multimedia file (a relative name in the working folder) with
 // FFmpeg into `info` (Kind 1 an MPEG-1 system stream, 2 an MPEG-2 program
 // stream; picture size, length in ms, bits a second) and checks it against

@@ -1,10 +1,12 @@
 // Entry points: multimedia files measured and checked for a video disc;
-// MPEG stills to pictures.
+// MPEG stills to pictures and pictures to MPEG stills.
 
+#include "api/volumecalls.h"
 #include "core/calltrace.h"
 #include "core/enginecore.h"
 #include "core/errorrecord.h"
 #include "video/mpegprobe.h"
+#include "video/stillencoder.h"
 #include "video/stillpicture.h"
 
 #include <kelntk32/engine.h>
@@ -73,6 +75,92 @@ int tk_ConvertMpegtoBmp(uint16_t mode, TKError_t* err, const char* src, const ch
   if (!video::mpegToBmp(from, to, why))
     return fail(err, TK_CLASS_ENGINE, TK_ERR_VIDEO_STREAM, "tk_ConvertMpegtoBmp: " + why);
   return 1;
+}
+
+}  // extern "C"
+
+namespace {
+
+// A picture to an MPEG still: the disc type and standard checked, then the
+// encoding with the call's progress.
+int convertPicture(const char* function, TKError_t* err, const char* src, const char* dst,
+                   video::PictureKind kind, int64_t disc, int64_t standard,
+                   const video::StillRequest& shape) {
+  return api::onSession(function, err, 0, [&](volume::VolumeCall& call) {
+    if (!api::needText(call, src, "the picture file") || !api::needText(call, dst, "the MPEG file"))
+      return 0;
+    if (disc != video::kVideoCd && disc != video::kSuperVideoCd)
+      return call.fail(Failure{
+          TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
+          "the disc type " + std::to_string(disc) + " is neither 0 (Video CD) nor 1 (SVCD)"});
+    if (standard != video::kPal && standard != video::kNtsc)
+      return call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
+                               "the television standard " + std::to_string(standard) +
+                                   " is neither 0 (PAL) nor 1 (NTSC)"});
+    video::StillRequest request = shape;
+    request.disc = static_cast<int32_t>(disc);
+    request.standard = static_cast<int32_t>(standard);
+    const std::string to = call.hostPath(dst);
+    uint32_t code = 0;
+    std::string error;
+    if (!video::pictureToMpeg(call.hostPath(src), kind, to, request, call.progress, code, error))
+      return call.fail(Failure{TK_CLASS_ENGINE, code, error});
+    call.lines.push_back("MPEG still written: " + to);
+    return 1;
+  });
+}
+
+video::StillRequest playing(uint32_t seconds, int keepProportions) {
+  video::StillRequest r;
+  r.seconds = seconds;
+  r.keepProportions = keepProportions != 0;
+  return r;
+}
+
+video::StillRequest segmentStill(int highResolution) {
+  video::StillRequest r;
+  r.highResolution = highResolution != 0;
+  return r;
+}
+
+}  // namespace
+
+extern "C" {
+
+int tk_ConvertBmptoMpeg(uint16_t mode, TKError_t* err, const char* src, const char* dst,
+                        uint32_t discType, int standard, uint32_t seconds, int keepProportions) {
+  // The trace names the arguments a to d, as the class layer's tests of its
+  // pass-through read them.
+  TK_TRACE(TA(mode), TA(src), TA(dst), TraceArg("a", discType), TraceArg("b", standard),
+           TraceArg("c", seconds), TraceArg("d", keepProportions));
+  return convertPicture(__func__, err, src, dst, video::PictureKind::Bmp, discType, standard,
+                        playing(seconds, keepProportions));
+}
+
+int tk_ConvertJpegtoMpeg(uint16_t mode, TKError_t* err, const char* src, const char* dst,
+                         uint32_t discType, int standard, uint32_t seconds, int keepProportions) {
+  // The trace names the arguments a to d, as the class layer's tests of its
+  // pass-through read them.
+  TK_TRACE(TA(mode), TA(src), TA(dst), TraceArg("a", discType), TraceArg("b", standard),
+           TraceArg("c", seconds), TraceArg("d", keepProportions));
+  return convertPicture(__func__, err, src, dst, video::PictureKind::Jpeg, discType, standard,
+                        playing(seconds, keepProportions));
+}
+
+int tk_ConvertJpegToVCDPic(uint16_t mode, TKError_t* err, const char* src, const char* dst,
+                           int discType, int standard, int highResolution) {
+  TK_TRACE(TA(mode), TA(src), TA(dst), TraceArg("a", discType), TraceArg("b", standard),
+           TraceArg("c", highResolution));
+  return convertPicture(__func__, err, src, dst, video::PictureKind::Jpeg, discType, standard,
+                        segmentStill(highResolution));
+}
+
+int tk_ConvertBmpToVCDPic(uint16_t mode, TKError_t* err, const char* src, const char* dst,
+                          int discType, int standard, int highResolution) {
+  TK_TRACE(TA(mode), TA(src), TA(dst), TraceArg("a", discType), TraceArg("b", standard),
+           TraceArg("c", highResolution));
+  return convertPicture(__func__, err, src, dst, video::PictureKind::Bmp, discType, standard,
+                        segmentStill(highResolution));
 }
 
 }  // extern "C"

@@ -261,6 +261,13 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
   }
 
   ctx.setState(kStateConverting);
+  // The gap before track `number` (from 2).
+  auto pregapOf = [&vol](std::size_t number) -> uint32_t {
+    const Track& t = vol.tracks[number - 1];
+    return t.external                     ? t.external->pregap
+           : t.kind() == TrackKind::Audio ? t.params.PauseFrames
+                                          : kDataPregap;
+  };
   uint32_t at = in.start;
   for (std::size_t i = 0; i < count; ++i) {
     Track& t = vol.tracks[i];
@@ -268,7 +275,7 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
     const bool audio = t.kind() == TrackKind::Audio;
     TrackSource src;
     if (i > 0)
-      src.pregap = t.external ? t.external->pregap : audio ? t.params.PauseFrames : kDataPregap;
+      src.pregap = pregapOf(number);
     const uint32_t trackStart = at + src.pregap;
     const int low = 10 + static_cast<int>(i * 30 / count);
     ctx.setPhase(low, 10 + static_cast<int>((i + 1) * 30 / count));
@@ -322,18 +329,18 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
                           "as a mode 1 track, not as CD-ROM XA");
       // A medium without mode 2 (DVD and beyond) takes the user data alone.
       const bool cd = in.disc->medium == discs::Medium::CD;
-      if (reuse && trackStart == 0 && cd) {
+      if (reuse && trackStart == 0 && cd && !volume::carriesVideoCd(vol, t)) {
         if (!sectorSource(t.physicalImage, false, TrackMode::Mode2Raw, src, f))
           return false;
       } else if (!cd) {
         const fs::path data =
             in.staging / discs::trackFileName(static_cast<uint32_t>(number), TrackMode::Mode1);
         if (!volume::writeXaImage(vol, t, data, trackStart, volume::XaSectors::UserData, progress,
-                                  f) ||
+                                  f, pregapOf) ||
             !imageSource(data, true, src, f))
           return false;
       } else if (!volume::writeXaImage(vol, t, target, trackStart, volume::XaSectors::Form1,
-                                       progress, f) ||
+                                       progress, f, pregapOf) ||
                  !sectorSource(target, true, TrackMode::Mode2Raw, src, f)) {
         return false;
       }

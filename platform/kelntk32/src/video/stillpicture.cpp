@@ -1,11 +1,10 @@
 #include "video/stillpicture.h"
 
+#include "video/firstpicture.h"
+
 #include <win/atomicfile.h>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/frame.h>
 #include <libavutil/pixdesc.h>
 }
 
@@ -15,36 +14,6 @@ extern "C" {
 namespace keln::tk::video {
 
 namespace {
-
-struct Decoding {
-  AVFormatContext* format = nullptr;
-  AVCodecContext* codec = nullptr;
-  AVPacket* packet = nullptr;
-  AVFrame* frame = nullptr;
-  ~Decoding() {
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    if (format)
-      avformat_close_input(&format);
-  }
-};
-
-// Reads packets of stream `index` into the decoder until it gives a
-// picture; at the end of the file what the decoder still holds.
-bool firstPicture(Decoding& d, int index) {
-  for (;;) {
-    if (av_read_frame(d.format, d.packet) < 0) {
-      avcodec_send_packet(d.codec, nullptr);
-      return avcodec_receive_frame(d.codec, d.frame) == 0;
-    }
-    if (d.packet->stream_index == index)
-      avcodec_send_packet(d.codec, d.packet);
-    av_packet_unref(d.packet);
-    if (avcodec_receive_frame(d.codec, d.frame) == 0)
-      return true;
-  }
-}
 
 uint8_t clamp(int v) {
   return static_cast<uint8_t>(std::clamp(v, 0, 255));
@@ -121,31 +90,9 @@ std::string bmpOf(const AVFrame& f, const AVPixFmtDescriptor& desc) {
 bool mpegToBmp(const std::filesystem::path& stream, const std::filesystem::path& bmp,
                std::string& error) {
   const std::string name = stream.string();
-  Decoding d;
-  if (avformat_open_input(&d.format, name.c_str(), nullptr, nullptr) < 0 ||
-      avformat_find_stream_info(d.format, nullptr) < 0) {
-    error = name + ": cannot be read as a multimedia file";
+  FirstPicture d;
+  if (!decodeFirstPicture(name, AV_CODEC_ID_NONE, "", d, error))
     return false;
-  }
-  const AVCodec* decoder = nullptr;
-  const int index = av_find_best_stream(d.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-  if (index < 0 || !decoder) {
-    error = name + ": holds no video that can be decoded";
-    return false;
-  }
-  d.codec = avcodec_alloc_context3(decoder);
-  d.packet = av_packet_alloc();
-  d.frame = av_frame_alloc();
-  if (!d.codec || !d.packet || !d.frame ||
-      avcodec_parameters_to_context(d.codec, d.format->streams[index]->codecpar) < 0 ||
-      avcodec_open2(d.codec, decoder, nullptr) < 0) {
-    error = name + ": its video decoder cannot be opened";
-    return false;
-  }
-  if (!firstPicture(d, index) || d.frame->width <= 0 || d.frame->height <= 0) {
-    error = name + ": no picture of its video decodes";
-    return false;
-  }
   const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(d.frame->format));
   if (!desc || (desc->flags & (AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL)) ||
       !(desc->flags & AV_PIX_FMT_FLAG_PLANAR) || desc->nb_components < 3 ||

@@ -199,7 +199,10 @@ std::string imageFileName(const Track& t, std::size_t number) {
 }
 
 bool writeXaImage(const Volume& vol, const Track& t, const fs::path& target, uint32_t startSector,
-                  XaSectors sectors, const ConversionProgress& progress, Failure& f) {
+                  XaSectors sectors, const ConversionProgress& progress, Failure& f,
+                  const TrackGap& gap) {
+  if (carriesVideoCd(vol, t))
+    return writeVideoCdTrack(vol, t, target, startSector, sectors, gap, progress, f);
   image::ImageNode root;
   image::ImageOptions options;
   if (!buildImageTree(vol, t, root, options, f))
@@ -240,31 +243,6 @@ bool writeXaImage(const Volume& vol, const Track& t, const fs::path& target, uin
     return refuse(f, TK_ERR_CONVERSION, error);
   return true;
 }
-
-namespace {
-
-// The stream of the MPEG track `t`, its only file, and what FFmpeg finds in
-// it; false with `why` for a track without exactly one file or a file
-// FFmpeg cannot read.
-bool mpegStreamOf(const Volume& vol, const Track& t, std::string& stream, video::MpegFacts& facts,
-                  std::string& why) {
-  const std::vector<uint32_t>& files = t.tree.children(FileTree::kRoot);
-  if (files.size() != 1 || t.tree.node(files.front()).isFolder()) {
-    why = "an MPEG track holds one MPEG stream, its only file, and it holds " +
-          std::to_string(files.size()) + " entries";
-    return false;
-  }
-  stream = sourcePath(vol, t, files.front());
-  return video::probeMpeg(stream, facts, why);
-}
-
-// The disc an MPEG stream is for: MPEG-1 video a Video CD, anything else is
-// checked as for an SVCD.
-int32_t discFor(const video::MpegFacts& facts) {
-  return facts.videoCodec == "mpeg1video" ? video::kVideoCd : video::kSuperVideoCd;
-}
-
-}  // namespace
 
 bool writeMpegTrack(const Volume& vol, const Track& t, std::size_t number, const fs::path& target,
                     uint32_t startSector, const ConversionProgress& progress, Failure& f) {

@@ -15,14 +15,12 @@
 #include "core/errorrecord.h"
 #include "image/imagetree.h"
 #include "volume/openvolume.h"
+#include "volume/videocd.h"
 
 #include <functional>
 #include <string>
 
 namespace keln::tk::volume {
-
-// Progress in percent of the running conversion; false asks it to stop.
-using ConversionProgress = std::function<bool(int percent)>;
 
 // The folder a volume's images go to by default.
 std::filesystem::path imageFolder(const OpenVolume& v);
@@ -32,17 +30,14 @@ std::filesystem::path imageFolder(const OpenVolume& v);
 bool buildImageTree(const Volume& vol, const Track& t, image::ImageNode& root,
                     image::ImageOptions& options, Failure& f);
 
-// How a CD-ROM XA track's image holds its sectors: as mode 2 form 1 sectors
-// of 2352 bytes, or (for media without mode 2) as their 2048 bytes of user
-// data alone.
-enum class XaSectors { Form1, UserData };
-
 // Writes the image of the CD-ROM XA track `t` to `target`, the first sector
 // being the disc's sector `startSector` (its ISO 9660 addresses and sector
-// headers count from there).
+// headers count from there). A Video CD's data track gets the disc's
+// structure (volume/videocd.h), the tracks after it each behind the gap
+// `gap` gives.
 bool writeXaImage(const Volume& vol, const Track& t, const std::filesystem::path& target,
                   uint32_t startSector, XaSectors sectors, const ConversionProgress& progress,
-                  Failure& f);
+                  Failure& f, const TrackGap& gap = {});
 
 // Writes the image of the MPEG track `t` (track `number`) to `target` as
 // raw mode 2 sectors, the first being the disc's sector `startSector`. Its

@@ -21,6 +21,8 @@ namespace {
 constexpr std::size_t kSector = 2048;
 constexpr std::size_t kXaBytes = 14;
 constexpr uint16_t kXaForm1 = 0x0800;
+constexpr uint16_t kXaForm2 = 0x1000;
+constexpr uint16_t kXaInterleaved = 0x2000;
 constexpr uint16_t kXaDirectory = 0x8000;
 
 class Fd {
@@ -40,6 +42,13 @@ class Fd {
 
 uint32_t le32(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+void putBoth32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) {
+    p[i] = static_cast<uint8_t>(v >> (8 * i));
+    p[7 - i] = static_cast<uint8_t>(v >> (8 * i));
+  }
 }
 
 bool readAt(int fd, uint64_t offset, uint8_t* into, std::size_t size) {
@@ -86,18 +95,54 @@ std::array<uint8_t, kXaBytes> xaField(const uint8_t* su, std::size_t size, bool 
   return f;
 }
 
+// The name of a record as a path component: its identifier without the
+// version.
+std::string recordName(const uint8_t* record) {
+  std::string name(reinterpret_cast<const char*>(record + 33), record[32]);
+  if (const auto semicolon = name.find(';'); semicolon != std::string::npos)
+    name.resize(semicolon);
+  if (!name.empty() && name.back() == '.')
+    name.pop_back();
+  return name;
+}
+
 struct Pass {
   int fd;
   uint32_t start;
   std::set<uint32_t> seen;
   std::string& error;
+  const std::vector<XaPlacement>& placements;
+  std::vector<bool> placed = std::vector<bool>(placements.size(), false);
 
-  bool directory(uint32_t extent, uint32_t bytes, int depth) {
+  // Points the file record `r` (its XA field at `xa`) where a placement of
+  // `path` says.
+  void place(const std::string& path, uint8_t* r, uint8_t* xa) {
+    for (std::size_t i = 0; i < placements.size(); ++i) {
+      if (placements[i].path != path)
+        continue;
+      putBoth32(r + 2, placements[i].extent);
+      putBoth32(r + 10, placements[i].bytes);
+      if (placements[i].form2) {
+        const uint16_t attributes =
+            static_cast<uint16_t>((xa[4] << 8 | xa[5]) & ~kXaForm1) | kXaForm2 | kXaInterleaved;
+        xa[4] = static_cast<uint8_t>(attributes >> 8);
+        xa[5] = static_cast<uint8_t>(attributes);
+        xa[8] = 1;  // the file number of the track's sectors
+      }
+      placed[i] = true;
+    }
+  }
+
+  bool directory(uint32_t extent, uint32_t bytes, int depth, const std::string& path) {
     if (extent < start || !seen.insert(extent).second)
       return true;
     if (depth > 64)
       return (error = "the image's folders nest deeper than ISO 9660 allows", false);
-    std::vector<std::pair<uint32_t, uint32_t>> children;
+    struct Child {
+      uint32_t extent, bytes;
+      std::string path;
+    };
+    std::vector<Child> children;
     const uint32_t sectors = (bytes + kSector - 1) / kSector;
     for (uint32_t n = 0; n < sectors; ++n) {
       const uint64_t offset = (uint64_t{extent} - start + n) * kSector;
@@ -121,16 +166,19 @@ struct Pass {
         std::memcpy(out + put + suStart, field.data(), kXaBytes);
         out[put] = static_cast<uint8_t>(suStart + kXaBytes);
         const bool self = nameLength == 1 && (in[at + 33] == 0 || in[at + 33] == 1);
+        const std::string here = self ? path : path + recordName(in + at);
         if (isDirectory && !self)
-          children.emplace_back(le32(in + at + 2), le32(in + at + 10));
+          children.push_back({le32(in + at + 2), le32(in + at + 10), here + "/"});
+        else if (!isDirectory && !placements.empty())
+          place(here, out + put, out + put + suStart);
         put += suStart + kXaBytes;
         at += length;
       }
       if (!writeAt(fd, offset, out, kSector))
         return (error = "a folder of the image cannot be written", false);
     }
-    for (const auto& [childExtent, childBytes] : children)
-      if (!directory(childExtent, childBytes, depth + 1))
+    for (const Child& child : children)
+      if (!directory(child.extent, child.bytes, depth + 1, child.path))
         return false;
     return true;
   }
@@ -138,7 +186,8 @@ struct Pass {
 
 }  // namespace
 
-bool addXaAttributes(const fs::path& iso, uint32_t startSector, std::string& error) {
+bool addXaAttributes(const fs::path& iso, uint32_t startSector, std::string& error,
+                     const std::vector<XaPlacement>& placements) {
   Fd fd(::open(iso.c_str(), O_RDWR | O_CLOEXEC));
   if (fd.get() < 0) {
     error = iso.string() + ": cannot be opened: " + std::strerror(errno);
@@ -156,11 +205,16 @@ bool addXaAttributes(const fs::path& iso, uint32_t startSector, std::string& err
     return false;
   }
   std::string why;
-  Pass pass{fd.get(), startSector, {}, why};
-  if (!pass.directory(le32(pvd + 156 + 2), le32(pvd + 156 + 10), 0)) {
+  Pass pass{fd.get(), startSector, {}, why, placements};
+  if (!pass.directory(le32(pvd + 156 + 2), le32(pvd + 156 + 10), 0, "")) {
     error = iso.string() + ": " + why;
     return false;
   }
+  for (std::size_t i = 0; i < placements.size(); ++i)
+    if (!pass.placed[i]) {
+      error = iso.string() + ": holds no file " + placements[i].path;
+      return false;
+    }
   return true;
 }
 

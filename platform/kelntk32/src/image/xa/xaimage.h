@@ -15,15 +15,30 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace keln::tk::image {
+
+// A file whose directory record is to point elsewhere than where the image
+// put its data: at the disc's sector `extent`, `bytes` long, in form 2
+// sectors (an MPEG track's real-time sectors) or form 1. `path` names it
+// from the root as the ISO 9660 tree does, without version: "VCD/INFO.VCD".
+struct XaPlacement {
+  std::string path;
+  uint32_t extent = 0;
+  uint32_t bytes = 0;
+  bool form2 = false;
+};
 
 // Rewrites the ISO 9660 directory records of `iso` (an image of 2048-byte
 // sectors whose first sector is the volume's sector `startSector`) with XA
 // fields. False with `error` for an image that is not ISO 9660, a record
 // without room for the field, or a read or write that fails; the file may
-// then be half changed, so callers pass a temporary file.
-bool addXaAttributes(const std::filesystem::path& iso, uint32_t startSector, std::string& error);
+// then be half changed, so callers pass a temporary file. The records of the
+// files `placements` names are pointed where it says; a placement whose file
+// the image lacks fails.
+bool addXaAttributes(const std::filesystem::path& iso, uint32_t startSector, std::string& error,
+                     const std::vector<XaPlacement>& placements = {});
 
 // Writes the 2048-byte sectors of `iso` as mode 2 form 1 sectors of 2352
 // bytes (sync, header, subheader, EDC, ECC) to `target`, replaced whole;

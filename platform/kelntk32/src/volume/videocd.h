@@ -1,0 +1,57 @@
+#pragma once
+// The disc structure of Video CDs and SVCDs, written into the data track
+// (115) that begins their volume: the folders VCD or SVCD with the disc's
+// information, entry points, play-list offsets and play sequence at the
+// sectors players read them from, MPEGAV or MPEG2 with one file for each
+// MPEG track (its directory record pointing at the track's form 2 sectors),
+// and the empty SEGMENT, CDI and EXT folders. The track's own files go
+// beside them. The disc is a Video CD when its first MPEG track has MPEG-1
+// video, an SVCD otherwise.
+
+#include "core/errorrecord.h"
+#include "video/mpegprobe.h"
+#include "volume/volume.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace keln::tk::volume {
+
+// Progress in percent of the running conversion; false asks it to stop.
+using ConversionProgress = std::function<bool(int percent)>;
+// The sectors of the gap before track `number` (from 2) on the disc being
+// made; none when empty.
+using TrackGap = std::function<uint32_t(std::size_t number)>;
+
+// How a CD-ROM XA track's image holds its sectors: as mode 2 form 1 sectors
+// of 2352 bytes, or (for media without mode 2) as their 2048 bytes of user
+// data alone.
+enum class XaSectors { Form1, UserData };
+
+// The stream of the MPEG track `t`, its only file, and what FFmpeg finds in
+// it; false with `why` for a track without exactly one file or a file
+// FFmpeg cannot read.
+bool mpegStreamOf(const Volume& vol, const Track& t, std::string& stream, video::MpegFacts& facts,
+                  std::string& why);
+
+// The disc an MPEG stream is for: MPEG-1 video a Video CD, anything else is
+// checked as for an SVCD.
+int32_t discFor(const video::MpegFacts& facts);
+
+// Whether `t` carries the volume's Video CD structure: a Video CD data track
+// (115) that is the volume's first track.
+bool carriesVideoCd(const Volume& vol, const Track& t);
+
+// Writes the Video CD data track `t` (see carriesVideoCd) to `target` with
+// the disc's structure, its first sector being the disc's `startSector`;
+// the MPEG tracks follow it, each after the gap `gap` gives. Every other
+// track of the volume must be an MPEG track whose stream FFmpeg reads
+// (TK_ERR_FS_UNSUPPORTED, TK_ERR_VIDEO_STREAM); a file of the track where
+// the structure puts one of its own fails with TK_ERR_FS_UNSUPPORTED.
+bool writeVideoCdTrack(const Volume& vol, const Track& t, const std::filesystem::path& target,
+                       uint32_t startSector, XaSectors sectors, const TrackGap& gap,
+                       const ConversionProgress& progress, Failure& f);
+
+}  // namespace keln::tk::volume

@@ -411,6 +411,7 @@ const TextEntry kTextTable[] = {
     {624, "Opposite"},
     {625, "Parallel"},
     {626, "Could not load the recorder parameters"},
+    {627, "The recorder did not take the new settings; they were not saved."},
     {628, "Unable to launch dialog. Dialog reports error code %lu"},
     {631, "Could not load the current preferences.\nPreferences can not be changed."},
     {632, "Unable to change recorder WriteEnable flag."},

@@ -413,6 +413,8 @@ const TextEntry kTextTable[] = {
     {626, "Could not load the recorder parameters"},
     {627, "The recorder did not take the new settings; they were not saved."},
     {628, "Unable to launch dialog. Dialog reports error code %lu"},
+    {629, "The tape unit's current settings could not be read; the default mastering settings are shown."},
+    {630, "The mastering settings could not be read."},
     {631, "Could not load the current preferences.\nPreferences can not be changed."},
     {632, "Unable to change recorder WriteEnable flag."},
     {634, "2048"},

@@ -5,6 +5,9 @@
 
 #include <QComboBox>
 
+#include <cstddef>
+#include <cstring>
+
 #include <app/common/apptexts.h>
 #include <devicesettings/devicesettingsids.h>
 #include <devicesettings/speedcombo.h>
@@ -19,8 +22,10 @@ struct CRecSetMedia::Layout {
   int methodLabel, method, multiSession;
   int labels[4], lists[4];  // first and second write, first and second read
   int speedLists[4];        // the recorder information's lists
-  uint16_t RecParamsEx_t::*fields[4];
-  uint32_t RecParamsEx_t::*multiField;
+  // Offsets in the packed record, read and written by copy: its fields
+  // need not be aligned.
+  std::size_t fields[4];
+  std::size_t multiField;
   Can canMethod;
   Can canList[4];
 };
@@ -118,6 +123,18 @@ bool BdReRead(const CRecorder& r) {
 
 using R = RecParamsEx_t;
 
+template <class T>
+T Field(const RecParamsEx_t& params, std::size_t offset) {
+  T value;
+  std::memcpy(&value, reinterpret_cast<const char*>(&params) + offset, sizeof value);
+  return value;
+}
+
+template <class T>
+void SetField(RecParamsEx_t& params, std::size_t offset, T value) {
+  std::memcpy(reinterpret_cast<char*>(&params) + offset, &value, sizeof value);
+}
+
 const CRecSetMedia::Layout kLayouts[] = {
     {kDvdTemplate,
      IDS_RECDVD_TAB,
@@ -128,8 +145,9 @@ const CRecSetMedia::Layout kLayouts[] = {
       IDC_RECDVD_READ_RW_LABEL},
      {IDC_RECDVD_WRITE_R, IDC_RECDVD_WRITE_RW, IDC_RECDVD_READ, IDC_RECDVD_READ_RW},
      {TK_SPEEDS_DVDR_WRITE, TK_SPEEDS_DVDRW_WRITE, TK_SPEEDS_DVD_READ, TK_SPEEDS_DVDRW_READ},
-     {&R::WriteDVDRSpeed, &R::WriteDVDRWSpeed, &R::ReadDVDSpeed, &R::ReadDVDRWSpeed},
-     &R::MultiSessionDVD,
+     {offsetof(R, WriteDVDRSpeed), offsetof(R, WriteDVDRWSpeed), offsetof(R, ReadDVDSpeed),
+      offsetof(R, ReadDVDRWSpeed)},
+     offsetof(R, MultiSessionDVD),
      DvdWrite,
      {DvdRWrite, DvdRwWrite, DvdRead, DvdRwRead}},
     {kHdDvdTemplate,
@@ -142,8 +160,9 @@ const CRecSetMedia::Layout kLayouts[] = {
      {IDC_RECHDDVD_WRITE_R, IDC_RECHDDVD_WRITE_RW, IDC_RECHDDVD_READ, IDC_RECHDDVD_READ_RW},
      {TK_SPEEDS_HDDVDR_WRITE, TK_SPEEDS_HDDVDRW_WRITE, TK_SPEEDS_HDDVD_READ,
       TK_SPEEDS_HDDVDRW_READ},
-     {&R::WriteHDDVDRSpeed, &R::WriteHDDVDRWSpeed, &R::ReadHDDVDSpeed, &R::ReadHDDVDRWSpeed},
-     &R::MultiSessionHDDVD,
+     {offsetof(R, WriteHDDVDRSpeed), offsetof(R, WriteHDDVDRWSpeed), offsetof(R, ReadHDDVDSpeed),
+      offsetof(R, ReadHDDVDRWSpeed)},
+     offsetof(R, MultiSessionHDDVD),
      HdDvdWrite,
      {HdDvdWrite, HdDvdWrite, HdDvdRead, HdDvdRead}},
     {kBdTemplate,
@@ -155,8 +174,9 @@ const CRecSetMedia::Layout kLayouts[] = {
       IDC_RECBD_READ_RW_LABEL},
      {IDC_RECBD_WRITE_R, IDC_RECBD_WRITE_RW, IDC_RECBD_READ, IDC_RECBD_READ_RW},
      {TK_SPEEDS_BDR_WRITE, TK_SPEEDS_BDRE_WRITE, TK_SPEEDS_BD_READ, TK_SPEEDS_BDRE_READ},
-     {&R::WriteBDRSpeed, &R::WriteBDRESpeed, &R::ReadBDSpeed, &R::ReadBDRESpeed},
-     &R::MultiSessionBD,
+     {offsetof(R, WriteBDRSpeed), offsetof(R, WriteBDRESpeed), offsetof(R, ReadBDSpeed),
+      offsetof(R, ReadBDRESpeed)},
+     offsetof(R, MultiSessionBD),
      BdWrite,
      {BdRWrite, BdReWrite, BdRead, BdReRead}},
 };
@@ -187,17 +207,17 @@ void CRecSetMedia::Load(const RecParamsEx_t& params, const RecorderInfoEx_t& inf
   info_ = info;
   method_ = params.WriteMethodDVD;
   for (int i = 0; i < 4; ++i)
-    speeds_[i] = params.*(layout_.fields[i]);
-  multiSession_ = params.*(layout_.multiField) & 1;
+    speeds_[i] = Field<uint16_t>(params, layout_.fields[i]);
+  multiSession_ = Field<uint32_t>(params, layout_.multiField) & 1;
 }
 
 void CRecSetMedia::Store(RecParamsEx_t& params) const {
   if (family_ == MediaFamily::DVD)
     params.WriteMethodDVD = method_;
   for (int i = 0; i < 4; ++i)
-    params.*(layout_.fields[i]) = speeds_[i];
-  uint32_t& flags = params.*(layout_.multiField);
-  flags = (flags & ~1u) | (multiSession_ ? 1u : 0u);
+    SetField(params, layout_.fields[i], speeds_[i]);
+  const uint32_t flags = Field<uint32_t>(params, layout_.multiField);
+  SetField(params, layout_.multiField, (flags & ~1u) | (multiSession_ ? 1u : 0u));
 }
 
 bool CRecSetMedia::OnInitDialog() {

@@ -53,11 +53,11 @@ TEST_F(ReadSettingsTest, ReadSettingsGoToTheRecordersDefaultsOnly) {
   EXPECT_EQ(services_.boxes.shown[0].text, "Please enter a number from 0 to 1000.");
   Params defaults, after;
   ASSERT_TRUE(r->mf_GetDefaults(&defaults.head, &err, 0x1000));
-  EXPECT_EQ(defaults.head.C2ReadErrorRetries, 77);
-  EXPECT_EQ(defaults.head.ScanIndexes, 1u);
-  EXPECT_EQ(defaults.head.CorrectPostgap, 1u);
+  EXPECT_EQ(+defaults.head.C2ReadErrorRetries, 77);
+  EXPECT_EQ(+defaults.head.ScanIndexes, 1u);
+  EXPECT_EQ(+defaults.head.CorrectPostgap, 1u);
   ASSERT_TRUE(r->mf_GetParams(&after.head, &err, 0x1000));
-  EXPECT_EQ(after.head.C2ReadErrorRetries, current.head.C2ReadErrorRetries);
+  EXPECT_EQ(+after.head.C2ReadErrorRetries, +current.head.C2ReadErrorRetries);
   EXPECT_EQ(IniBytes(), "");
 }
 
@@ -123,15 +123,15 @@ TEST_F(DiskSheetTest, NoticeOnlyAfterAChange) {
   ASSERT_EQ(services_.boxes.shown.size(), 1u);
   EXPECT_EQ(services_.boxes.shown[0].text,
             "Changes to the driver settings will only take effect after a restart of Keln");
-  EXPECT_EQ(Defaults().TargetID, 9);
-  EXPECT_EQ(Defaults().InterfaceKind, 0);
-  EXPECT_EQ(Defaults().SCSIBufferSize, before.SCSIBufferSize);
+  EXPECT_EQ(+Defaults().TargetID, 9);
+  EXPECT_EQ(+Defaults().InterfaceKind, 0);
+  EXPECT_EQ(+Defaults().SCSIBufferSize, +before.SCSIBufferSize);
   keln::win::ProfileFile reread(iniPath_);
   ASSERT_TRUE(reread.load());
   SCSIParams_t loaded{};
   app::LoadDiskParams(reread, &loaded);
-  EXPECT_EQ(loaded.TargetID, 9);
-  EXPECT_EQ(loaded.InterfaceKind, 0);
+  EXPECT_EQ(+loaded.TargetID, 9);
+  EXPECT_EQ(+loaded.InterfaceKind, 0);
 }
 
 TEST_F(DiskSheetTest, AFailedReadShowsTheErrorAndNoSheet) {

@@ -193,19 +193,19 @@ TEST_F(RecorderSheetTest, EditsReachTheRecorderAndTheSettingsFile) {
             SheetResult::Stored);
   EXPECT_EQ(bufferText, "32768 KB");
   const auto after = Read(r);
-  EXPECT_EQ(after->head.WriteMethodCD, 2u);
-  EXPECT_EQ(after->head.WriteCDRSpeed, 16);
-  EXPECT_EQ(after->head.NrOfCopies, 3);
-  EXPECT_EQ(after->head.WriteBufferSize, 33554432u);
+  EXPECT_EQ(+after->head.WriteMethodCD, 2u);
+  EXPECT_EQ(+after->head.WriteCDRSpeed, 16);
+  EXPECT_EQ(+after->head.NrOfCopies, 3);
+  EXPECT_EQ(+after->head.WriteBufferSize, 33554432u);
   EXPECT_FALSE(confirm_);
 
   keln::win::ProfileFile reread(iniPath_);
   ASSERT_TRUE(reread.load());
   Params loaded;
   app::LoadRecorderParams(reread, table_->Row(row_).displayName, &loaded.head);
-  EXPECT_EQ(loaded.head.WriteMethodCD, 2u);
-  EXPECT_EQ(loaded.head.WriteCDRSpeed, 16);
-  EXPECT_EQ(loaded.head.WriteBufferSize, 33554432u);
+  EXPECT_EQ(+loaded.head.WriteMethodCD, 2u);
+  EXPECT_EQ(+loaded.head.WriteCDRSpeed, 16);
+  EXPECT_EQ(+loaded.head.WriteBufferSize, 33554432u);
 }
 
 // A recorder that refuses the parameters: its text is shown, the settings
@@ -283,10 +283,10 @@ TEST_F(RecorderSheetTest, RangesAreCheckedWhenAPageIsLeft) {
     EXPECT_NE(services_.boxes.shown[0].text.find("Please enter a number from"), std::string::npos);
   }
   const auto after = Read(r);
-  EXPECT_EQ(after->head.DiscInfoRetries, 30);
-  EXPECT_EQ(after->head.C2ReadErrorRetries, 1000);
-  EXPECT_EQ(after->interface.NrOfCyclicBuffers, 16);
-  EXPECT_EQ(after->interface.InterfaceKind, 2);
+  EXPECT_EQ(+after->head.DiscInfoRetries, 30);
+  EXPECT_EQ(+after->head.C2ReadErrorRetries, 1000);
+  EXPECT_EQ(+after->interface.NrOfCyclicBuffers, 16);
+  EXPECT_EQ(+after->interface.InterfaceKind, 2);
 }
 
 // Double buffering has no number of buffers: the field is disabled when
@@ -310,8 +310,8 @@ TEST_F(RecorderSheetTest, DoubleBufferingDisablesTheNumberOfBuffers) {
   });
   EXPECT_TRUE(cyclicEnabled);
   EXPECT_FALSE(doubleEnabled);
-  EXPECT_EQ(Read(r)->interface.InterfaceKind, 1);
-  EXPECT_EQ(Read(r)->interface.NrOfCyclicBuffers, buffers);
+  EXPECT_EQ(+Read(r)->interface.InterfaceKind, 1);
+  EXPECT_EQ(+Read(r)->interface.NrOfCyclicBuffers, buffers);
 }
 
 // The driver notice follows a visit to the Driver page, changed or not.
@@ -353,7 +353,7 @@ TEST_F(RecorderSheetTest, ATracksPacketMethodIsShownButNotStored) {
   EXPECT_FALSE(enabled);
   EXPECT_FALSE(ejectEnabled);
   EXPECT_TRUE(eraseEnabled);
-  EXPECT_EQ(Read(r)->head.WriteMethodCD, method);
+  EXPECT_EQ(+Read(r)->head.WriteMethodCD, method);
 }
 
 }  // namespace

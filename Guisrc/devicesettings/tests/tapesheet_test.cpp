@@ -164,9 +164,9 @@ TEST_F(TapeSheetTest, EditsReachTheUnitAndTheSettingsFile) {
             SheetResult::Stored);
   EXPECT_EQ(cmfChecked, !noCmf);
   const auto after = Read(tape);
-  EXPECT_EQ(after->head.NoCMFForDVDVideo != 0, !noCmf);
-  EXPECT_EQ(after->head.FileOptionForDVD, 2u);
-  EXPECT_EQ(after->head.SSCRSTForCSS, 4u);
+  EXPECT_EQ(+after->head.NoCMFForDVDVideo != 0, !noCmf);
+  EXPECT_EQ(+after->head.FileOptionForDVD, 2u);
+  EXPECT_EQ(+after->head.SSCRSTForCSS, 4u);
   EXPECT_LE(std::strlen(after->head.CustomerName), 99u);
   EXPECT_EQ(std::string(after->head.CustomerName), longName.substr(0, 98));
   EXPECT_STREQ(after->head.DiscTitle, "TwoLines");
@@ -175,7 +175,7 @@ TEST_F(TapeSheetTest, EditsReachTheUnitAndTheSettingsFile) {
   ASSERT_TRUE(reread.load());
   TapeParams loaded;
   app::LoadTapeParams(reread, &loaded.head);
-  EXPECT_EQ(loaded.head.FileOptionForDVD, 2u);
+  EXPECT_EQ(+loaded.head.FileOptionForDVD, 2u);
   EXPECT_EQ(std::string(loaded.head.CustomerName), longName.substr(0, 98));
 }
 
@@ -200,9 +200,9 @@ TEST_F(TapeSheetTest, AnUnreadableUnitFallsBackToTheDefaults) {
   ASSERT_TRUE(reread.load());
   TapeParams loaded;
   app::LoadTapeParams(reread, &loaded.head);
-  EXPECT_EQ(loaded.head.CDMode1TrackSectorSize, defaults.head.CDMode1TrackSectorSize);
-  EXPECT_EQ(loaded.head.FileOptionForCD, defaults.head.FileOptionForCD);
-  EXPECT_EQ(loaded.head.GenerateLog, 1u);
+  EXPECT_EQ(+loaded.head.CDMode1TrackSectorSize, +defaults.head.CDMode1TrackSectorSize);
+  EXPECT_EQ(+loaded.head.FileOptionForCD, +defaults.head.FileOptionForCD);
+  EXPECT_EQ(+loaded.head.GenerateLog, 1u);
 }
 
 // Without a unit only the interface of the engine's defaults is edited,
@@ -228,7 +228,7 @@ TEST_F(TapeSheetTest, WithoutAUnitOnlyTheInterfaceKeysAreWritten) {
   TapeParams now;
   TKError_t err{};
   ASSERT_TRUE(defaultsOnly.mf_GetDefaults(&now.head, &err));
-  EXPECT_EQ(now.interface.TargetID, 5);
+  EXPECT_EQ(+now.interface.TargetID, 5);
 }
 
 // A unit that allows one strategy shows it in a fixed list.

@@ -9,6 +9,9 @@ inline constexpr int IDS_UNKNOWN_TYPE = 54;
 inline constexpr int IDS_CANCEL = 83;
 inline constexpr int IDS_CANCEL_MNEMONIC = 84;
 inline constexpr int IDS_HELP = 87;
+// Write methods, named by the new-project pages and the recorder settings.
+inline constexpr int IDS_DISC_AT_ONCE = 107;
+inline constexpr int IDS_TRACK_AT_ONCE = 116;
 inline constexpr int IDS_OK = 89;
 inline constexpr int IDS_OK_MNEMONIC = 90;
 inline constexpr int IDS_NO = 718;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include <app/common/apptexts.h>
+#include <app/common/commonids.h>
 #include <project/dialogs/projectdialogids.h>
 #include <project/dialogs/smalldialogrules.h>
 
@@ -55,8 +56,8 @@ CNewPrjPrefAudioPage::CNewPrjPrefAudioPage(const NewPrjAudioSettings_t& settings
 bool CNewPrjPrefAudioPage::OnInitDialog() {
   CKelnDialog::OnInitDialog();
   ui::ComboBox methods = Combo(IDC_PRJAUDIO_METHOD);
-  methods.AddString(app::UiText(IDS_DISC_AT_ONCE));
-  methods.AddString(app::UiText(IDS_TRACK_AT_ONCE));
+  methods.AddString(app::UiText(app::IDS_DISC_AT_ONCE));
+  methods.AddString(app::UiText(app::IDS_TRACK_AT_ONCE));
   methods.SetCurSel(s_.discAtOnce ? 0 : 1);
   if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(IDC_PRJAUDIO_PREGAP)))
     edit->setValidator(new QIntValidator(kMinPregap, kMaxPregap, edit));

@@ -9,6 +9,10 @@
 class CKELNApi;
 class QWidget;
 
+namespace keln::win {
+class ProfileFile;
+}
+
 namespace devices {
 class CDeviceManager;
 class DeviceJobListener;
@@ -39,6 +43,15 @@ class DeviceCommandHost {
   // The open project's volume path (working folder and name, no extension);
   // the project is closed. Empty when no project is open.
   virtual std::string CloseProjectForWrite() = 0;
+
+  // ---- the device settings sheets
+  // The settings file they store into; null: none.
+  virtual keln::win::ProfileFile* SettingsProfile() { return nullptr; }
+  // The start-up device scan has ended.
+  virtual bool DevicesReady() const { return true; }
+  // The write kind of the open project's current track; 0 without one.
+  virtual int TrackWriteKind() { return 0; }
+  virtual void SetConfirmRealWrite(bool on) { (void)on; }
 
   // ---- the Jukebox bar
   virtual bool IsJukeboxBarVisible() const = 0;

@@ -54,6 +54,18 @@ class DeviceCommands {
   // Copies the source's disc to the destination's; both rows are watched.
   bool CopyDiscDirect(int testFirst, CRecorder* source, CRecorder* destination);
 
+  // ---- settings of the selected device and of the engine's defaults
+  // The recorder settings sheet of the selected recorder or reader, locked
+  // for the run; a locked row is refused with a message.
+  void OnRecorderSettings();
+  // The read settings of the selected recorder (its engine defaults).
+  void OnAdvancedReadSettings();
+  // The mastering settings of the selected tape unit, locked for the run;
+  // without any tape unit in the table, the engine's tape defaults alone.
+  void OnTapeSettings();
+  // The disk interface sheet.
+  void OnDiskSettings();
+
   // ---- jukebox
   void OnMediaScan();
   void OnJukeboxControl();

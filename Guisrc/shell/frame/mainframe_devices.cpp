@@ -38,6 +38,19 @@ class FrameDeviceHost : public DeviceCommandHost {
     return path;
   }
 
+  keln::win::ProfileFile* SettingsProfile() override {
+    return app() ? &app()->Store().profile() : nullptr;
+  }
+  bool DevicesReady() const override { return frame_.DevicesInitialised(); }
+  int TrackWriteKind() override {
+    auto* doc = dynamic_cast<project::CKelnDoc*>(frame_.GetProjectDocument());
+    return doc && IsProjectOpen() ? static_cast<int>(doc->GetCurrentTrackWriteKind()) : 0;
+  }
+  void SetConfirmRealWrite(bool on) override {
+    if (app())
+      app()->Settings().ConfirmRealWrite = on;
+  }
+
   bool IsJukeboxBarVisible() const override { return frame_.JukeboxBar().IsVisible(); }
   void ShowJukeboxBar(bool show) override { frame_.ShowControlBar(&frame_.JukeboxBar(), show); }
 
@@ -63,6 +76,10 @@ void CMainFrame::BuildDeviceCommandMap() {
       {res::ID_RECORDER_ERASE_DISC, &DeviceCommands::OnEraseDisc},
       {res::ID_RECORDER_FORMAT_DISC, &DeviceCommands::OnFormatDisc},
       {res::ID_RECORDER_CLOSE_SESSION, &DeviceCommands::OnFixateDisc},
+      {res::ID_RECORDER_SETTINGS, &DeviceCommands::OnRecorderSettings},
+      {res::ID_ADVANCED_READ_SETTINGS, &DeviceCommands::OnAdvancedReadSettings},
+      {res::ID_MASTERING_SETTINGS, &DeviceCommands::OnTapeSettings},
+      {res::ID_SCSI_DISK_SETTINGS, &DeviceCommands::OnDiskSettings},
       {res::ID_JUKEBOX_MEDIA_SCAN, &DeviceCommands::OnMediaScan},
       {res::ID_JUKEBOX_CONTROL, &DeviceCommands::OnJukeboxControl},
   };

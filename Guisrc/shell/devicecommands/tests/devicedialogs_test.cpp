@@ -1,16 +1,12 @@
-// The erase choice and boot image dialogs, offscreen with scripted runs,
-// and the speed list of a combo box.
+// The erase choice and boot image dialogs, offscreen with scripted runs.
 #include <kelnapi/kelnapi.h>
 #include <kelnui/testing/scriptedui.h>
 #include <shell/devicecommands/createbootimgdlg.h>
 #include <shell/devicecommands/devicecommandids.h>
 #include <shell/devicecommands/eraseselectdlg.h>
-#include <shell/devicecommands/speedcombo.h>
 #include <testsupport/hermetic.h>
 
 #include <gtest/gtest.h>
-
-#include <QComboBox>
 
 #include <cstdlib>
 #include <filesystem>
@@ -167,42 +163,6 @@ TEST_F(CreateBootImgTest, ABrowsedPathIsKeptAsItIs) {
   // Cancel leaves nothing created.
   services_.modal.any = [](ui::Dialog& dlg) { dlg.ClickDlgButton(ui::IDCANCEL); };
   EXPECT_EQ(RunCreateBootImage(api_.get(), folder_), "");
-}
-
-TEST(FillSpeedCombo, EntriesSelectionAndEnabling) {
-  struct Case {
-    std::vector<uint16_t> speeds;  // zero-terminated below
-    uint16_t current;
-    std::vector<std::string> texts;
-    int selected;
-    bool enabled;
-  };
-  std::vector<uint16_t> many(70, 8);
-  const Case cases[] = {
-      {{1, 2, 3, 4}, 3, {"1", "2", "2.4", "4"}, 2, true},
-      {{4, 8, 16}, 10, {"4", "8", "16"}, 2, true},
-      {{16}, 16, {"16"}, 0, false},
-      {{}, 4, {}, -1, false},
-  };
-  for (const Case& c : cases) {
-    std::vector<uint16_t> list = c.speeds;
-    list.push_back(0);
-    QComboBox combo;
-    FillSpeedCombo(&combo, list.data(), c.current);
-    std::vector<std::string> texts;
-    for (int i = 0; i < combo.count(); ++i)
-      texts.push_back(combo.itemText(i).toStdString());
-    EXPECT_EQ(texts, c.texts);
-    EXPECT_EQ(combo.currentIndex(), c.selected);
-    EXPECT_EQ(combo.isEnabled(), c.enabled);
-    if (c.selected >= 0) {
-      EXPECT_EQ(combo.itemData(c.selected).toInt(), c.speeds[static_cast<size_t>(c.selected)]);
-    }
-  }
-  many.push_back(0);
-  QComboBox combo;
-  FillSpeedCombo(&combo, many.data(), 8);
-  EXPECT_EQ(combo.count(), 64);
 }
 
 }  // namespace

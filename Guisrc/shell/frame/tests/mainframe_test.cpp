@@ -26,6 +26,7 @@
 #include <set>
 
 #include <kelntk32/engine.h>
+#include <kelnapi/recorder.h>
 #include <kelntk32/trace.h>
 
 #include <app/callbacks/enginecallbacks.h>
@@ -39,6 +40,9 @@
 #include <app/shellutil/shellutilids.h>
 #include <app/testing/startup_fixture.h>
 #include <devices/deviceids.h>
+#include <devicesettings/cdrset.h>
+#include <devicesettings/devicesettingsids.h>
+#include <devicesettings/tapeset.h>
 #include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
@@ -640,6 +644,59 @@ TEST_F(MainFrameTest, DeviceCommandsFollowTheSelectedRow) {
   EXPECT_TRUE(router.Dispatch(res::ID_JUKEBOX_CONTROL));
   EXPECT_EQ(frame->JukeboxBar().IsVisible(), shown);
   EXPECT_FALSE(router.Query(res::ID_RECORDER_ERASE_DISC).enabled);
+  keln.ExitInstance();
+}
+
+// Recorder > Settings and Mastering > Settings open their sheets on the
+// selected row, locked for the run; what OK takes reaches the recorder and
+// the settings file, and the rows are free again afterwards.
+TEST_F(MainFrameTest, DeviceSettingsOpenFromTheirCommands) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  ui::CommandRouter& router = frame->Router();
+  devices::CDeviceManager* table = frame->DeviceTable();
+  devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
+  auto select = [&](uint8_t cls) {
+    for (int i = 0; i < table->Count(); ++i)
+      list->SetSelected(i, table->Row(i).address.Kind == cls && table->GetSelectedIndex() < 0);
+  };
+  select(devices::DEVCLASS_RECORDER);
+  ASSERT_TRUE(router.Query(res::ID_RECORDER_SETTINGS).enabled);
+  const int row = table->GetSelectedIndex();
+  bool locked = false;
+  ui.modal.any = [&](ui::Dialog& d) {
+    auto& sheet = dynamic_cast<devicesettings::CCDRSet&>(d);
+    locked = table->Row(row).locked != 0;
+    for (int i = 0; i < sheet.GetPageCount(); ++i) {
+      if (sheet.GetPage(i) == sheet.CommonPage()) {
+        ASSERT_TRUE(sheet.SetActivePage(i));
+      }
+    }
+    sheet.CommonPage()->SetDlgItemText(devicesettings::IDC_RECCOMMON_COPIES, "7");
+    sheet.ClickDlgButton(ui::IDOK);
+  };
+  EXPECT_TRUE(router.Dispatch(res::ID_RECORDER_SETTINGS));
+  EXPECT_TRUE(locked);
+  EXPECT_EQ(table->Row(row).locked, 0);
+  EXPECT_EQ(table->Row(row).recorder->mf_GetNrOfCopies(), 7);
+  std::ifstream ini(keln.SettingsPath());
+  const std::string text((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("[Recording_"), std::string::npos);
+
+  select(devices::DEVCLASS_TAPE);
+  ASSERT_TRUE(router.Query(res::ID_MASTERING_SETTINGS).enabled);
+  std::vector<std::string> pages;
+  ui.modal.any = [&](ui::Dialog& d) {
+    auto& sheet = dynamic_cast<devicesettings::CTapeSet&>(d);
+    for (int i = 0; i < sheet.GetPageCount(); ++i)
+      pages.push_back(sheet.GetPage(i)->Title());
+    sheet.ClickDlgButton(ui::IDCANCEL);
+  };
+  EXPECT_TRUE(router.Dispatch(res::ID_MASTERING_SETTINGS));
+  EXPECT_EQ(pages, (std::vector<std::string>{"CD mastering", "DVD mastering", "General", "Customer",
+                                             "Driver"}));
+  EXPECT_EQ(table->Row(table->GetSelectedIndex()).locked, 0);
   keln.ExitInstance();
 }
 

@@ -1,10 +1,10 @@
-#include <shell/devicecommands/speedcombo.h>
+#include <devicesettings/speedcombo.h>
 
 #include <QComboBox>
 
 #include <string>
 
-namespace shell {
+namespace devicesettings {
 
 void FillSpeedCombo(QComboBox* combo, const uint16_t* speeds, uint16_t current) {
   if (!combo)
@@ -24,4 +24,4 @@ void FillSpeedCombo(QComboBox* combo, const uint16_t* speeds, uint16_t current) 
   combo->setEnabled(combo->count() > 1);
 }
 
-}  // namespace shell
+}  // namespace devicesettings

@@ -1,0 +1,45 @@
+#include <devicesettings/scsidiskset.h>
+
+#include <kelnapi/kelnapi.h>
+#include <kelnui/services.h>
+
+#include <app/common/apptexts.h>
+#include <app/common/commonids.h>
+#include <app/common/product.h>
+#include <app/settings/devicesettings.h>
+#include <devicesettings/devicesettingsids.h>
+
+namespace devicesettings {
+
+CSCSIDiskSet::CSCSIDiskSet(CKELNApi* api, const std::string& caption, ui::Wnd* parent,
+                           keln::win::ProfileFile* profile)
+    : app::CKelnPropertySheet(caption, parent, 0), api_(api), profile_(profile) {
+  AddPage(&page_);
+}
+
+SheetResult CSCSIDiskSet::Run() {
+  TKError_t err{};
+  if (!api_ || !api_->mf_GetDiskDefaults(&block_, &err)) {
+    ui::AfxMessageBox(app::UiText(IDS_DISK_PARAMS_UNREADABLE), ui::MB_OK | ui::MB_ICONERROR,
+                      app::FillText(app::UiText(app::IDS_TITLE_ERROR), app::kProductName));
+    return SheetResult::Unreadable;
+  }
+  page_.Load(block_);
+  if (DoModal() != ui::IDOK)
+    return SheetResult::Cancelled;
+  if (page_.Store(block_)) {
+    ui::AfxMessageBox(app::UiText(IDS_DRIVER_RESTART), ui::MB_OK | ui::MB_ICONINFORMATION,
+                      app::UiText(app::IDS_TITLE_MESSAGE));
+  }
+  SheetResult result = SheetResult::Stored;
+  if (!api_->mf_SetDiskDefaults(&block_, &err)) {
+    ui::AfxMessageBox(app::UiText(IDS_DISK_PARAMS_REFUSED), ui::MB_OK | ui::MB_ICONERROR,
+                      app::FillText(app::UiText(app::IDS_TITLE_ERROR), app::kProductName));
+    result = SheetResult::Refused;
+  }
+  if (profile_)
+    app::SaveDiskParams(*profile_, &block_);
+  return result;
+}
+
+}  // namespace devicesettings

@@ -24,6 +24,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace audio {
 
@@ -68,6 +70,7 @@ const std::vector<MenuPopup>& StandAloneMenu() {
         {res::ID_AE_FILE_OPEN, "&Open"},
         {res::ID_AE_FILE_SAVE, "&Save"},
         {res::ID_AE_FILE_SAVE_AS, "Save &As..."},
+        {res::ID_AE_FILE_SPLIT_AT_MARKERS, "Split at &Markers..."},
         {0, ""},
         {res::ID_AE_FILE_CLOSE, "&Close"}}},
       {"&Edit",
@@ -173,6 +176,13 @@ std::string Unsigned(const char* format, int64_t a, int64_t b = 0) {
   std::snprintf(text, sizeof text, format, static_cast<unsigned long long>(a),
                 static_cast<unsigned long long>(b));
   return text;
+}
+
+void ShowSaveFailed(const std::string& path) {
+  ui::AfxMessageBox("The audio could not be saved to " + path +
+                        ". Check that its folder exists, that you may write there and that "
+                        "its disk has space.",
+                    ui::MB_OK | ui::MB_ICONERROR);
 }
 
 }  // namespace
@@ -325,6 +335,7 @@ void CAudioEditorFrameWnd::BuildCommandMap() {
     OnCommand(res::ID_AE_FILE_OPEN, [this] { OnOpen(); });
   OnCommand(res::ID_AE_FILE_SAVE, [this] { OnSave(); });
   OnCommand(res::ID_AE_FILE_SAVE_AS, [this] { OnSaveAs(); });
+  OnCommand(res::ID_AE_FILE_SPLIT_AT_MARKERS, [this] { OnSplitAtMarkers(); });
   OnCommand(res::ID_AE_FILE_SAVE_AND_CLOSE, [this] { OnSaveAndClose(); });
   OnCommand(res::ID_AE_FILE_CLOSE, [this] {
     if (window_)
@@ -437,10 +448,7 @@ void CAudioEditorFrameWnd::SaveTo(const std::string& path, std::function<void(bo
   });
   onJobEnd_ = [path, then = std::move(then)](bool ok) {
     if (!ok)
-      ui::AfxMessageBox("The audio could not be saved to " + path +
-                            ". Check that its folder exists, that you may write there and that "
-                            "its disk has space.",
-                        ui::MB_OK | ui::MB_ICONERROR);
+      ShowSaveFailed(path);
     then(ok);
   };
 }
@@ -469,6 +477,34 @@ void CAudioEditorFrameWnd::OnSaveAs() {
     if (ok)
       filePath_ = name;
   });
+}
+
+void CAudioEditorFrameWnd::OnSplitAtMarkers() {
+  std::vector<controls::EditorSelection> pieces = session_->Engine().MarkerPieces();
+  if (pieces.empty())
+    return;
+  ui::FileRequest request;
+  request.open = false;
+  request.filter = "WAV Files (*.wav)|*.wav|";
+  std::vector<std::string> chosen = ui::Services().files->ChooseFiles(window_, request);
+  if (chosen.empty())
+    return;
+  const std::string base = WaveFileName(chosen.front());
+  auto failed = std::make_shared<std::string>();
+  session_->Start(EditorOperation::Save, [base, pieces, failed](auto& engine, auto& progress) {
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const std::string name = SplitPieceName(base, static_cast<int32_t>(i + 1));
+      if (engine.SaveRange(name, pieces[i], &progress) != controls::AudioStatus::Ok) {
+        *failed = name;
+        return false;
+      }
+    }
+    return true;
+  });
+  onJobEnd_ = [failed](bool ok) {
+    if (!ok && !failed->empty())
+      ShowSaveFailed(*failed);
+  };
 }
 
 void CAudioEditorFrameWnd::OnSaveAndClose() {

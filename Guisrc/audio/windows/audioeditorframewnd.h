@@ -89,6 +89,9 @@ class CAudioEditorFrameWnd : public ui::CmdTarget {
   void SaveTo(const std::string& path, std::function<void(bool)> then);
   void OnSave();
   void OnSaveAs();
+  // Saves the pieces between the markers as WAV files numbered after a
+  // chosen base name; nothing without markers.
+  void OnSplitAtMarkers();
   void OnSaveAndClose();
   void OnOpen();
   void OnPlay();

@@ -341,13 +341,19 @@ void AudioEditorEngine::New(int32_t sampleRate, int32_t channels) {
 
 AudioStatus AudioEditorEngine::Save(const std::string& path, bool selectionOnly,
                                     EffectProgress* progress) const {
+  return SaveRange(path, selectionOnly ? selection_ : EditorSelection{0, Length()}, progress);
+}
+
+AudioStatus AudioEditorEngine::SaveRange(const std::string& path, EditorSelection range,
+                                         EffectProgress* progress) const {
+  range.start = std::clamp<int64_t>(range.start, 0, Length());
+  range.end = std::clamp<int64_t>(range.end, range.start, Length());
   EncoderSpec spec;
   spec.codec = OutputCodec::PcmWave;
   spec.sampleRate = sampleRate_;
   spec.channels = std::max(channels_, 1);
   spec.bitsPerSample = 16;
   PcmFormat input{SampleType::S16, sampleRate_, spec.channels};
-  EditorSelection range = selectionOnly ? selection_ : EditorSelection{0, Length()};
   AudioFileWriter writer;
   AudioStatus status = writer.Create(path, spec, input);
   if (status != AudioStatus::Ok)
@@ -409,6 +415,19 @@ int32_t AudioEditorEngine::MoveMarker(int32_t number, int64_t position) {
 void AudioEditorEngine::RemoveMarker(int32_t number) {
   if (number >= 0 && number < MarkerCount())
     markers_.erase(markers_.begin() + number);
+}
+
+std::vector<EditorSelection> AudioEditorEngine::MarkerPieces() const {
+  std::vector<EditorSelection> pieces;
+  if (markers_.empty())
+    return pieces;
+  int64_t from = 0;
+  for (int64_t m : markers_) {
+    pieces.push_back({from, m});
+    from = m;
+  }
+  pieces.push_back({from, Length()});
+  return pieces;
 }
 
 EditorSelection AudioEditorEngine::Target() const {

@@ -153,6 +153,23 @@ TEST(AudioEditorEngine, ClipboardEditsMoveMarkersAndUndoRestoresThem) {
   EXPECT_EQ(engine.Redo(), EditStatus::NothingToRedo);
 }
 
+TEST(AudioEditorEngine, MarkersCutTheAudioIntoPiecesThatSaveAlone) {
+  auto dir = keln::test::freshFolder("editor-pieces");
+  AudioEditorEngine engine;
+  LoadRamp(engine, dir, 100);
+  EXPECT_TRUE(engine.MarkerPieces().empty());
+  engine.AddMarker(121);
+  engine.AddMarker(40);
+  engine.AddMarker(40);
+  EXPECT_EQ(engine.MarkerPieces(),
+            (std::vector<EditorSelection>{{0, 40}, {40, 40}, {40, 120}, {120, 200}}));
+  auto piece = dir / "piece.wav";
+  ASSERT_EQ(engine.SaveRange(piece.string(), {40, 120}), AudioStatus::Ok);
+  AudioEditorEngine again;
+  ASSERT_EQ(again.Load(piece.string()), AudioStatus::Ok);
+  EXPECT_EQ(Copy(again.Samples()), Copy(engine.Samples().subspan(40, 80)));
+}
+
 TEST(AudioEditorEngine, StretchChangesTheLengthAndUndoes) {
   auto dir = keln::test::freshFolder("editor-stretch");
   AudioEditorEngine engine;

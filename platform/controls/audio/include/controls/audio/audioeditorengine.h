@@ -86,6 +86,10 @@ class AudioEditorEngine {
   // under a temporary name that takes `path` only when complete.
   AudioStatus Save(const std::string& path, bool selectionOnly,
                    EffectProgress* progress = nullptr) const;
+  // The same for the positions [range.start, range.end), clamped to the
+  // audio.
+  AudioStatus SaveRange(const std::string& path, EditorSelection range,
+                        EffectProgress* progress = nullptr) const;
 
   bool IsLoaded() const { return channels_ > 0; }
   int32_t SampleRate() const { return sampleRate_; }
@@ -113,6 +117,11 @@ class AudioEditorEngine {
   int64_t MarkerPosition(int32_t number) const;
   int32_t MoveMarker(int32_t number, int64_t position);
   void RemoveMarker(int32_t number);
+  // The pieces the markers cut the audio into: with n markers, n + 1
+  // ranges from the start to the first marker, between neighbours and from
+  // the last marker to the end (a piece may be empty); none without
+  // markers.
+  std::vector<EditorSelection> MarkerPieces() const;
 
   // Clipboard and removal, on the selection. Paste replaces the selection,
   // or inserts at the position when nothing is selected, and selects what

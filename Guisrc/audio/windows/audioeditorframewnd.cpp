@@ -240,6 +240,7 @@ void CAudioEditorFrameWnd::Build(QWidget* owner) {
     if (!session_->Busy())
       OnMarkerAdded(session_->Engine().AddMarker(session_->Engine().Position()));
   };
+  waveform_->onDeleteKey = [this] { router_.Dispatch(res::ID_AE_EDIT_DELETE); };
   progress_ = new QProgressBar(central);
   progress_->setRange(0, 100);
   progress_->setTextVisible(false);

@@ -1,5 +1,6 @@
 #include <audio/windows/waveformview.h>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -20,6 +21,7 @@ const QColor kMarker(0xC8, 0x32, 0x32);
 WaveformView::WaveformView(QWidget* parent) : QWidget(parent) {
   setMinimumSize(50, 50);
   setMouseTracking(false);
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 void WaveformView::SetEngine(keln::controls::AudioEditorEngine* engine) {
@@ -149,6 +151,14 @@ void WaveformView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (onMarkerWanted)
     onMarkerWanted();
   update();
+}
+
+void WaveformView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && onDeleteKey) {
+    onDeleteKey();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 LevelMeter::LevelMeter(QWidget* parent) : QWidget(parent) {

@@ -9,7 +9,9 @@
 //   editor_bench [minutes]
 #include <controls/audio/audioeditorengine.h>
 #include <controls/audio/testing/audiofixtures.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -54,6 +56,12 @@ int main(int argc, char** argv) {
   const fs::path work = dir / "work";
   fs::create_directories(work);
   keln::controls::testing::WriteToneWave(wav, {44100, 2, 16, minutes * 60, 440});
+  // A user's file is on the disk already, not waiting in the page cache to
+  // be written while the editor reads it.
+  if (int fd = ::open(wav.c_str(), O_RDONLY); fd >= 0) {
+    ::fdatasync(fd);
+    ::close(fd);
+  }
 
   const double before = PeakMiB();
   AudioEditorEngine engine;

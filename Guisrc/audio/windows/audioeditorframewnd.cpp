@@ -464,15 +464,19 @@ void CAudioEditorFrameWnd::OnSave() {
   SaveTo(filePath_, [](bool) {});
 }
 
-void CAudioEditorFrameWnd::OnSaveAs() {
+std::string CAudioEditorFrameWnd::ChooseWaveName(bool overwritePrompt) {
   ui::FileRequest request;
   request.open = false;
-  request.overwritePrompt = true;
+  request.overwritePrompt = overwritePrompt;
   request.filter = "WAV Files (*.wav)|*.wav|";
   std::vector<std::string> chosen = ui::Services().files->ChooseFiles(window_, request);
-  if (chosen.empty())
+  return chosen.empty() ? std::string() : WaveFileName(chosen.front());
+}
+
+void CAudioEditorFrameWnd::OnSaveAs() {
+  const std::string name = ChooseWaveName(true);
+  if (name.empty())
     return;
-  const std::string name = WaveFileName(chosen.front());
   SaveTo(name, [this, name](bool ok) {
     SetTitle(ok ? "Audio Editor - " + name : "");
     if (ok)
@@ -484,13 +488,10 @@ void CAudioEditorFrameWnd::OnSplitAtMarkers() {
   std::vector<controls::EditorSelection> pieces = session_->Engine().MarkerPieces();
   if (pieces.empty())
     return;
-  ui::FileRequest request;
-  request.open = false;
-  request.filter = "WAV Files (*.wav)|*.wav|";
-  std::vector<std::string> chosen = ui::Services().files->ChooseFiles(window_, request);
-  if (chosen.empty())
+  // Several files are written: no one name is asked about.
+  const std::string base = ChooseWaveName(false);
+  if (base.empty())
     return;
-  const std::string base = WaveFileName(chosen.front());
   auto failed = std::make_shared<std::string>();
   session_->Start(EditorOperation::Save, [base, pieces, failed](auto& engine, auto& progress) {
     for (size_t i = 0; i < pieces.size(); ++i) {

@@ -35,34 +35,29 @@ int MakeNamelessFile(const std::filesystem::path& folder) {
   return fd;
 }
 
-bool ReadAll(int fd, void* data, size_t bytes, off_t at) {
-  auto* p = static_cast<char*>(data);
-  while (bytes > 0) {
-    ssize_t n = ::pread(fd, p, bytes, at);
+// Runs `call(offset, bytes, at)` (a pread or pwrite from `offset` into
+// the caller's data) until all `bytes` are through, again after a signal.
+template <typename Call>
+bool Through(size_t bytes, off_t at, Call call) {
+  for (size_t done = 0; done < bytes;) {
+    ssize_t n = call(done, bytes - done, at + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0)
       return false;
-    p += n;
-    at += n;
-    bytes -= static_cast<size_t>(n);
+    done += static_cast<size_t>(n);
   }
   return true;
 }
 
+bool ReadAll(int fd, void* data, size_t bytes, off_t at) {
+  auto* p = static_cast<char*>(data);
+  return Through(bytes, at, [&](size_t o, size_t n, off_t a) { return ::pread(fd, p + o, n, a); });
+}
+
 bool WriteAll(int fd, const void* data, size_t bytes, off_t at) {
   const auto* p = static_cast<const char*>(data);
-  while (bytes > 0) {
-    ssize_t n = ::pwrite(fd, p, bytes, at);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    p += n;
-    at += n;
-    bytes -= static_cast<size_t>(n);
-  }
-  return true;
+  return Through(bytes, at, [&](size_t o, size_t n, off_t a) { return ::pwrite(fd, p + o, n, a); });
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ constexpr CommandRule kRules[] = {
     {res::ID_AE_FILE_OPEN, When::IdleStandAlone, true, "Open"},
     {res::ID_AE_FILE_SAVE, When::Idle, false, "Save"},
     {res::ID_AE_FILE_SAVE_AS, When::Idle, false, ""},
+    {res::ID_AE_FILE_SPLIT_AT_MARKERS, When::Idle, false, ""},
     {res::ID_AE_FILE_SAVE_AND_CLOSE, When::Always, false, ""},
     {res::ID_AE_FILE_CLOSE, When::Always, false, ""},
     {res::ID_AE_EDIT_CUT, When::Idle, true, "Cut"},

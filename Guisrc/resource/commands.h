@@ -162,6 +162,7 @@ inline constexpr int ID_AE_FILE_OPEN = 32783;
 inline constexpr int ID_AE_FILE_SAVE = 32784;
 inline constexpr int ID_AE_FILE_SAVE_AND_CLOSE = 32785;
 inline constexpr int ID_AE_FILE_SAVE_AS = 32786;
+inline constexpr int ID_AE_FILE_SPLIT_AT_MARKERS = 33220;
 inline constexpr int ID_AE_FILE_CLOSE = 32781;
 inline constexpr int ID_AE_EDIT_COPY = 32775;
 inline constexpr int ID_AE_EDIT_CUT = 32776;

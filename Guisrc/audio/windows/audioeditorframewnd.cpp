@@ -24,6 +24,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace audio {
 
@@ -68,6 +70,7 @@ const std::vector<MenuPopup>& StandAloneMenu() {
         {res::ID_AE_FILE_OPEN, "&Open"},
         {res::ID_AE_FILE_SAVE, "&Save"},
         {res::ID_AE_FILE_SAVE_AS, "Save &As..."},
+        {res::ID_AE_FILE_SPLIT_AT_MARKERS, "Split at &Markers..."},
         {0, ""},
         {res::ID_AE_FILE_CLOSE, "&Close"}}},
       {"&Edit",
@@ -175,6 +178,13 @@ std::string Unsigned(const char* format, int64_t a, int64_t b = 0) {
   return text;
 }
 
+void ShowSaveFailed(const std::string& path) {
+  ui::AfxMessageBox("The audio could not be saved to " + path +
+                        ". Check that its folder exists, that you may write there and that "
+                        "its disk has space.",
+                    ui::MB_OK | ui::MB_ICONERROR);
+}
+
 }  // namespace
 
 CAudioEditorFrameWnd::CAudioEditorFrameWnd(bool standAlone,
@@ -230,6 +240,7 @@ void CAudioEditorFrameWnd::Build(QWidget* owner) {
     if (!session_->Busy())
       OnMarkerAdded(session_->Engine().AddMarker(session_->Engine().Position()));
   };
+  waveform_->onDeleteKey = [this] { router_.Dispatch(res::ID_AE_EDIT_DELETE); };
   progress_ = new QProgressBar(central);
   progress_->setRange(0, 100);
   progress_->setTextVisible(false);
@@ -325,6 +336,7 @@ void CAudioEditorFrameWnd::BuildCommandMap() {
     OnCommand(res::ID_AE_FILE_OPEN, [this] { OnOpen(); });
   OnCommand(res::ID_AE_FILE_SAVE, [this] { OnSave(); });
   OnCommand(res::ID_AE_FILE_SAVE_AS, [this] { OnSaveAs(); });
+  OnCommand(res::ID_AE_FILE_SPLIT_AT_MARKERS, [this] { OnSplitAtMarkers(); });
   OnCommand(res::ID_AE_FILE_SAVE_AND_CLOSE, [this] { OnSaveAndClose(); });
   OnCommand(res::ID_AE_FILE_CLOSE, [this] {
     if (window_)
@@ -437,10 +449,7 @@ void CAudioEditorFrameWnd::SaveTo(const std::string& path, std::function<void(bo
   });
   onJobEnd_ = [path, then = std::move(then)](bool ok) {
     if (!ok)
-      ui::AfxMessageBox("The audio could not be saved to " + path +
-                            ". Check that its folder exists, that you may write there and that "
-                            "its disk has space.",
-                        ui::MB_OK | ui::MB_ICONERROR);
+      ShowSaveFailed(path);
     then(ok);
   };
 }
@@ -455,20 +464,49 @@ void CAudioEditorFrameWnd::OnSave() {
   SaveTo(filePath_, [](bool) {});
 }
 
-void CAudioEditorFrameWnd::OnSaveAs() {
+std::string CAudioEditorFrameWnd::ChooseWaveName(bool overwritePrompt) {
   ui::FileRequest request;
   request.open = false;
-  request.overwritePrompt = true;
+  request.overwritePrompt = overwritePrompt;
   request.filter = "WAV Files (*.wav)|*.wav|";
   std::vector<std::string> chosen = ui::Services().files->ChooseFiles(window_, request);
-  if (chosen.empty())
+  return chosen.empty() ? std::string() : WaveFileName(chosen.front());
+}
+
+void CAudioEditorFrameWnd::OnSaveAs() {
+  const std::string name = ChooseWaveName(true);
+  if (name.empty())
     return;
-  const std::string name = WaveFileName(chosen.front());
   SaveTo(name, [this, name](bool ok) {
     SetTitle(ok ? "Audio Editor - " + name : "");
     if (ok)
       filePath_ = name;
   });
+}
+
+void CAudioEditorFrameWnd::OnSplitAtMarkers() {
+  std::vector<controls::EditorSelection> pieces = session_->Engine().MarkerPieces();
+  if (pieces.empty())
+    return;
+  // Several files are written: no one name is asked about.
+  const std::string base = ChooseWaveName(false);
+  if (base.empty())
+    return;
+  auto failed = std::make_shared<std::string>();
+  session_->Start(EditorOperation::Save, [base, pieces, failed](auto& engine, auto& progress) {
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const std::string name = SplitPieceName(base, static_cast<int32_t>(i + 1));
+      if (engine.SaveRange(name, pieces[i], &progress) != controls::AudioStatus::Ok) {
+        *failed = name;
+        return false;
+      }
+    }
+    return true;
+  });
+  onJobEnd_ = [failed](bool ok) {
+    if (!ok && !failed->empty())
+      ShowSaveFailed(*failed);
+  };
 }
 
 void CAudioEditorFrameWnd::OnSaveAndClose() {

@@ -88,7 +88,12 @@ class CAudioEditorFrameWnd : public ui::CmdTarget {
   // the outcome once the save ended.
   void SaveTo(const std::string& path, std::function<void(bool)> then);
   void OnSave();
+  // A WAV name from the file dialog; empty when the user cancelled.
+  std::string ChooseWaveName(bool overwritePrompt);
   void OnSaveAs();
+  // Saves the pieces between the markers as WAV files numbered after a
+  // chosen base name; nothing without markers.
+  void OnSplitAtMarkers();
   void OnSaveAndClose();
   void OnOpen();
   void OnPlay();

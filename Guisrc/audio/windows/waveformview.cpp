@@ -1,5 +1,6 @@
 #include <audio/windows/waveformview.h>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -14,14 +15,13 @@ const QColor kBackground(0xDC, 0xF0, 0xFF);
 const QColor kWave(0x00, 0x53, 0xE1);
 const QColor kSelection(0x32, 0x32, 0x32, 60);
 const QColor kMarker(0xC8, 0x32, 0x32);
-// Samples a column reads at most; more would only cost time on long audio.
-constexpr int64_t kColumnReads = 512;
 
 }  // namespace
 
 WaveformView::WaveformView(QWidget* parent) : QWidget(parent) {
   setMinimumSize(50, 50);
   setMouseTracking(false);
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 void WaveformView::SetEngine(keln::controls::AudioEditorEngine* engine) {
@@ -95,23 +95,15 @@ void WaveformView::paintEvent(QPaintEvent*) {
   const int h = height();
   const int mid = h / 2;
   const int32_t channels = engine_->Channels();
-  auto samples = engine_->Samples();
   const int64_t visible = VisibleLength();
   p.setPen(kWave);
   for (int x = 0; x < w; ++x) {
-    int64_t from = start_ + visible * x / w;
-    int64_t to = std::max(from + channels, start_ + visible * (x + 1) / w);
-    from -= from % channels;
-    to = std::min<int64_t>(to, static_cast<int64_t>(samples.size()));
-    const int64_t frames = (to - from) / channels;
-    const int64_t stride = std::max<int64_t>(1, frames / kColumnReads) * channels;
-    int lo = 0, hi = 0;
-    for (int64_t i = from; i < to; i += stride) {
-      for (int32_t c = 0; c < channels && i + c < to; ++c) {
-        lo = std::min<int>(lo, samples[static_cast<size_t>(i + c)]);
-        hi = std::max<int>(hi, samples[static_cast<size_t>(i + c)]);
-      }
-    }
+    const int64_t from = start_ + visible * x / w;
+    const int64_t to = std::max(from + channels, start_ + visible * (x + 1) / w);
+    // The line always crosses the middle, as an empty column's would.
+    const keln::controls::AudioPeak peak = engine_->Peak(from, to);
+    const int lo = std::min<int>(peak.low, 0);
+    const int hi = std::max<int>(peak.high, 0);
     p.drawLine(x, mid - hi * mid / 32768, x, mid - lo * mid / 32768);
   }
   keln::controls::EditorSelection sel = engine_->Selection();
@@ -159,6 +151,14 @@ void WaveformView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (onMarkerWanted)
     onMarkerWanted();
   update();
+}
+
+void WaveformView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && onDeleteKey) {
+    onDeleteKey();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 LevelMeter::LevelMeter(QWidget* parent) : QWidget(parent) {

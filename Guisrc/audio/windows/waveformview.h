@@ -36,6 +36,8 @@ class WaveformView : public QWidget {
   std::function<void()> onSelectionChanged;
   // Told when a double click asks for a marker at the position.
   std::function<void()> onMarkerWanted;
+  // Told when the Delete key is pressed in the view.
+  std::function<void()> onDeleteKey;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -43,6 +45,7 @@ class WaveformView : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   int XOf(int64_t position) const;

@@ -183,6 +183,32 @@ TEST_F(AudioEditorFrameTest, SaveAsAddsTheExtensionAndAFailedSaveIsShown) {
   EXPECT_EQ(closed_, std::vector<int32_t>{7});
 }
 
+TEST_F(AudioEditorFrameTest, SplitAtMarkersSavesEachPieceUnderANumberedName) {
+  CAudioEditorFrameWnd* frame = OpenTrack(track_);
+  controls::AudioEditorEngine& engine = frame->Session().Engine();
+  // Without markers nothing is asked and nothing written.
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_FILE_SPLIT_AT_MARKERS));
+  Settle(frame);
+  EXPECT_FALSE(fs::exists(dir_ / "take1.wav"));
+
+  engine.AddMarker(60000);
+  engine.AddMarker(30000);
+  EXPECT_TRUE(Enabled(frame, res::ID_AE_FILE_SPLIT_AT_MARKERS));
+  services_.files.fileAnswers = {{(dir_ / "take").string()}};
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_FILE_SPLIT_AT_MARKERS));
+  Settle(frame);
+  const std::pair<const char*, int64_t> pieces[] = {
+      {"take1.wav", 30000}, {"take2.wav", 30000}, {"take3.wav", engine.Length() - 60000}};
+  for (const auto& [name, length] : pieces) {
+    SCOPED_TRACE(name);
+    controls::AudioEditorEngine piece;
+    ASSERT_EQ(piece.Load((dir_ / name).string()), controls::AudioStatus::Ok);
+    EXPECT_EQ(piece.Length(), length);
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "take4.wav"));
+  EXPECT_TRUE(services_.boxes.shown.empty());
+}
+
 TEST_F(AudioEditorFrameTest, SettingsShowTheMixersInTheirSheet) {
   CAudioEditorFrameWnd* frame = OpenTrack(track_);
   std::vector<controls::MixerDirection> made;

@@ -1,9 +1,14 @@
 #include <controls/audio/audioeditorengine.h>
 #include <controls/audio/audiofilereader.h>
 #include <controls/audio/audiofilewriter.h>
-
+#include <fcntl.h>
 #include <unistd.h>
+
+#include "peakcache.h"
+#include "samplebuffer.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,10 +19,13 @@ namespace keln::controls {
 namespace fs = std::filesystem;
 
 // Samples kept for undo or redo: in memory, or in a file of the working
-// folder when there are many of them.
+// folder when there are many of them. A range of a file-backed buffer goes
+// to its file and back by the kernel's copy, never through memory.
 class AudioEditorEngine::SampleStore {
  public:
   ~SampleStore() { Forget(); }
+
+  size_t Count() const { return count_; }
 
   void Put(std::vector<int16_t> samples, const fs::path& folder, size_t spillBytes) {
     Forget();
@@ -26,7 +34,53 @@ class AudioEditorEngine::SampleStore {
       count_ = samples.size();
       return;
     }
+    count_ = samples.size();
     memory_ = std::move(samples);
+  }
+
+  // Keeps [start, start + count) of `from`; false when the working folder
+  // cannot take it.
+  bool PutRange(const SampleBuffer& from, size_t start, size_t count, const fs::path& folder,
+                size_t spillBytes) {
+    Forget();
+    const size_t bytes = count * sizeof(int16_t);
+    if (folder.empty() || bytes <= spillBytes || !from.FileBacked()) {
+      memory_.resize(count);
+      count_ = count;
+      return from.ReadInto(start, memory_);
+    }
+    int fd = MakeFile(folder);
+    if (fd < 0)
+      return false;
+    bool ok = CopyRange(from.Fd(), static_cast<off_t>(start * sizeof(int16_t)), fd, 0, bytes);
+    ::close(fd);
+    if (!ok) {
+      Forget();
+      return false;
+    }
+    count_ = count;
+    return true;
+  }
+
+  // Writes the samples kept over [start, start + Count()) of `to`, which
+  // holds that many there; false when their file cannot be read back.
+  bool WriteInto(SampleBuffer& to, size_t start) {
+    if (file_.empty())
+      return to.Write(start, memory_);
+    int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+      return false;
+    const size_t bytes = count_ * sizeof(int16_t);
+    bool ok;
+    if (to.FileBacked()) {
+      ok = CopyRange(fd, 0, to.Fd(), static_cast<off_t>(start * sizeof(int16_t)), bytes);
+    } else {
+      std::vector<int16_t> samples(count_);
+      ok = ::pread(fd, samples.data(), bytes, 0) == static_cast<ssize_t>(bytes) &&
+           to.Write(start, samples);
+    }
+    ::close(fd);
+    return ok;
   }
 
   // The samples put in; false when their file cannot be read back, and
@@ -34,7 +88,7 @@ class AudioEditorEngine::SampleStore {
   bool Take(std::vector<int16_t>& out) {
     if (file_.empty()) {
       out = std::move(memory_);
-      memory_.clear();
+      Forget();
       return true;
     }
     std::FILE* f = std::fopen(file_.c_str(), "rb");
@@ -50,9 +104,44 @@ class AudioEditorEngine::SampleStore {
   }
 
  private:
-  bool Spill(const std::vector<int16_t>& samples, const fs::path& folder) {
+  int MakeFile(const fs::path& folder) {
     std::string name = (folder / "keln-undo-XXXXXX").string();
-    int fd = ::mkstemp(name.data());
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0)
+      file_ = name;
+    return fd;
+  }
+
+  static bool CopyRange(int in, off_t from, int out, off_t to, size_t bytes) {
+    while (bytes > 0) {
+      ssize_t n = ::copy_file_range(in, &from, out, &to, bytes, 0);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP))
+        return CopyThrough(in, from, out, to, bytes);
+      if (n <= 0)
+        return false;
+      bytes -= static_cast<size_t>(n);
+    }
+    return true;
+  }
+
+  // Where the kernel cannot copy between the two files.
+  static bool CopyThrough(int in, off_t from, int out, off_t to, size_t bytes) {
+    std::vector<char> block(size_t{1} << 20);
+    while (bytes > 0) {
+      ssize_t n = ::pread(in, block.data(), std::min(bytes, block.size()), from);
+      if (n <= 0 || ::pwrite(out, block.data(), static_cast<size_t>(n), to) != n)
+        return false;
+      from += n;
+      to += n;
+      bytes -= static_cast<size_t>(n);
+    }
+    return true;
+  }
+
+  bool Spill(const std::vector<int16_t>& samples, const fs::path& folder) {
+    int fd = MakeFile(folder);
     if (fd < 0)
       return false;
     const auto* p = reinterpret_cast<const char*>(samples.data());
@@ -61,14 +150,13 @@ class AudioEditorEngine::SampleStore {
       ssize_t n = ::write(fd, p, left);
       if (n <= 0) {
         ::close(fd);
-        ::unlink(name.c_str());
+        Forget();
         return false;
       }
       p += n;
       left -= static_cast<size_t>(n);
     }
     ::close(fd);
-    file_ = name;
     return true;
   }
 
@@ -91,7 +179,7 @@ class AudioEditorEngine::SampleStore {
 struct AudioEditorEngine::Change {
   int64_t start = 0;
   int64_t count = 0;
-  SampleStore stored;
+  std::unique_ptr<SampleStore> stored = std::make_unique<SampleStore>();
   EditorSelection selection;
   int64_t position = 0;
   std::vector<int64_t> markers;
@@ -99,13 +187,24 @@ struct AudioEditorEngine::Change {
 
 namespace {
 
+// Samples an effect works on between two reports and two releases of
+// pages: small enough for a responsive Cancel, large enough that neither
+// costs anything.
+constexpr size_t kBlock = size_t{1} << 18;
+
 // Converts one decoded block to 16-bit samples, keeping at most `keep` of
 // its `channels` channels.
-void AppendAs16(std::vector<int16_t>& out, const std::vector<uint8_t>& block, SampleType type,
-                int32_t channels, int32_t keep) {
+void ConvertTo16(std::vector<int16_t>& out, const std::vector<uint8_t>& block, SampleType type,
+                 int32_t channels, int32_t keep) {
   const size_t width = static_cast<size_t>(BytesPerSample(type));
   const size_t count = block.size() / width;
-  out.reserve(out.size() + count);
+  out.clear();
+  if (type == SampleType::S16 && keep == channels) {
+    out.resize(count);
+    std::memcpy(out.data(), block.data(), count * sizeof(int16_t));
+    return;
+  }
+  out.reserve(count);
   for (size_t i = 0; i < count; ++i) {
     if (static_cast<int32_t>(i % static_cast<size_t>(channels)) >= keep)
       continue;
@@ -142,14 +241,46 @@ void AppendAs16(std::vector<int16_t>& out, const std::vector<uint8_t>& block, Sa
   }
 }
 
+// A buffer in the working folder, or in memory when none is set or no
+// file can be made there.
+std::unique_ptr<SampleBuffer> MakeBuffer(const fs::path& folder) {
+  auto buffer = std::make_unique<SampleBuffer>();
+  if (!buffer->Open(folder))
+    buffer->Open({});
+  return buffer;
+}
+
 }  // namespace
 
-AudioEditorEngine::AudioEditorEngine() = default;
+AudioEditorEngine::AudioEditorEngine()
+    : samples_(std::make_unique<SampleBuffer>()), peaks_(std::make_unique<PeakCache>()) {}
 AudioEditorEngine::~AudioEditorEngine() = default;
 
 void AudioEditorEngine::SetWorkingFolder(const fs::path& folder, size_t spillBytes) {
   workingFolder_ = folder;
   spillBytes_ = spillBytes;
+}
+
+int64_t AudioEditorEngine::Length() const {
+  return static_cast<int64_t>(samples_->Size());
+}
+
+std::span<const int16_t> AudioEditorEngine::Samples() const {
+  return samples_->Samples();
+}
+
+AudioPeak AudioEditorEngine::Peak(int64_t start, int64_t end) const {
+  if (!IsLoaded())
+    return {};
+  start = std::clamp<int64_t>(start, 0, Length());
+  end = std::clamp<int64_t>(end, start, Length());
+  // The partial blocks at the ends are read from the file rather than
+  // through the mapping, whose faults would map in pages around them too.
+  std::vector<int16_t> scratch;
+  return peaks_->Range(
+      static_cast<size_t>(start / channels_),
+      static_cast<size_t>((end + channels_ - 1) / channels_),
+      [&](size_t first, size_t count) { return samples_->Read(first, count, scratch); });
 }
 
 AudioStatus AudioEditorEngine::Load(const std::string& path, EffectProgress* progress) {
@@ -160,24 +291,33 @@ AudioStatus AudioEditorEngine::Load(const std::string& path, EffectProgress* pro
   const PcmFormat format = reader.Format();
   const int32_t keep = std::min(format.channels, 2);
   const int64_t expected = reader.LengthUnits();
-  std::vector<int16_t> samples;
-  if (expected > 0)
-    samples.reserve(static_cast<size_t>(expected * keep));
+  std::unique_ptr<SampleBuffer> samples = MakeBuffer(workingFolder_);
+  auto peaks = std::make_unique<PeakCache>();
+  peaks->Reset(keep);
   std::vector<uint8_t> block;
+  std::vector<int16_t> converted;
+  // Blocks of about a megabyte: the decoder's own are small, and each
+  // append to a file is a system call.
+  const size_t blockBytes = std::max<size_t>(static_cast<size_t>(reader.BlockBytes()), 1u << 20);
   for (;;) {
-    status = reader.Read(block, static_cast<size_t>(reader.BlockBytes()));
+    status = reader.Read(block, blockBytes);
     if (status != AudioStatus::Ok)
       return status;
     if (block.empty())
       break;
-    AppendAs16(samples, block, format.type, format.channels, keep);
+    ConvertTo16(converted, block, format.type, format.channels, keep);
+    if (!samples->Append(converted.data(), converted.size()))
+      return AudioStatus::Write;
+    peaks->Feed(converted);
     if (progress && expected > 0) {
-      auto done = static_cast<int64_t>(samples.size()) / keep;
+      auto done = static_cast<int64_t>(samples->Size()) / keep;
       if (!progress->Report(static_cast<int32_t>(std::min<int64_t>(99, done * 100 / expected))))
         return AudioStatus::Cancelled;
     }
   }
+  peaks->Finish();
   samples_ = std::move(samples);
+  peaks_ = std::move(peaks);
   sampleRate_ = format.sampleRate;
   channels_ = keep;
   selection_ = {};
@@ -188,9 +328,11 @@ AudioStatus AudioEditorEngine::Load(const std::string& path, EffectProgress* pro
 }
 
 void AudioEditorEngine::New(int32_t sampleRate, int32_t channels) {
-  samples_.clear();
+  samples_ = MakeBuffer(workingFolder_);
   sampleRate_ = sampleRate;
   channels_ = std::clamp(channels, 1, 2);
+  peaks_->Reset(channels_);
+  peaks_->Finish();
   selection_ = {};
   position_ = 0;
   markers_.clear();
@@ -199,23 +341,30 @@ void AudioEditorEngine::New(int32_t sampleRate, int32_t channels) {
 
 AudioStatus AudioEditorEngine::Save(const std::string& path, bool selectionOnly,
                                     EffectProgress* progress) const {
+  return SaveRange(path, selectionOnly ? selection_ : EditorSelection{0, Length()}, progress);
+}
+
+AudioStatus AudioEditorEngine::SaveRange(const std::string& path, EditorSelection range,
+                                         EffectProgress* progress) const {
+  range.start = std::clamp<int64_t>(range.start, 0, Length());
+  range.end = std::clamp<int64_t>(range.end, range.start, Length());
   EncoderSpec spec;
   spec.codec = OutputCodec::PcmWave;
   spec.sampleRate = sampleRate_;
   spec.channels = std::max(channels_, 1);
   spec.bitsPerSample = 16;
   PcmFormat input{SampleType::S16, sampleRate_, spec.channels};
-  EditorSelection range = selectionOnly ? selection_ : EditorSelection{0, Length()};
   AudioFileWriter writer;
   AudioStatus status = writer.Create(path, spec, input);
   if (status != AudioStatus::Ok)
     return status;
-  constexpr int64_t kBlock = 1 << 16;
+  constexpr auto kSaveBlock = static_cast<int64_t>(kBlock);
   const int64_t total = std::max<int64_t>(range.end - range.start, 1);
-  for (int64_t at = range.start; at < range.end; at += kBlock) {
-    int64_t n = std::min(kBlock, range.end - at);
-    status = writer.Write(reinterpret_cast<const uint8_t*>(samples_.data() + at),
-                          static_cast<size_t>(n) * sizeof(int16_t));
+  std::vector<int16_t> scratch;
+  for (int64_t at = range.start; at < range.end; at += kSaveBlock) {
+    int64_t n = std::min(kSaveBlock, range.end - at);
+    auto block = samples_->Read(static_cast<size_t>(at), static_cast<size_t>(n), scratch);
+    status = writer.Write(reinterpret_cast<const uint8_t*>(block.data()), block.size_bytes());
     if (status != AudioStatus::Ok)
       return status;  // the writer leaves nothing behind when it goes
     if (progress && !progress->Report(static_cast<int32_t>((at + n - range.start) * 99 / total)))
@@ -268,6 +417,19 @@ void AudioEditorEngine::RemoveMarker(int32_t number) {
     markers_.erase(markers_.begin() + number);
 }
 
+std::vector<EditorSelection> AudioEditorEngine::MarkerPieces() const {
+  std::vector<EditorSelection> pieces;
+  if (markers_.empty())
+    return pieces;
+  int64_t from = 0;
+  for (int64_t m : markers_) {
+    pieces.push_back({from, m});
+    from = m;
+  }
+  pieces.push_back({from, Length()});
+  return pieces;
+}
+
 EditorSelection AudioEditorEngine::Target() const {
   return selection_.Empty() ? EditorSelection{0, Length()} : selection_;
 }
@@ -277,7 +439,8 @@ EditStatus AudioEditorEngine::Copy() {
     return EditStatus::NothingLoaded;
   if (selection_.Empty())
     return EditStatus::EmptySelection;
-  clipboard_.assign(samples_.begin() + selection_.start, samples_.begin() + selection_.end);
+  clipboard_.resize(static_cast<size_t>(selection_.end - selection_.start));
+  samples_->ReadInto(static_cast<size_t>(selection_.start), clipboard_);
   clipboardChannels_ = channels_;
   return EditStatus::Ok;
 }
@@ -308,6 +471,12 @@ EditStatus AudioEditorEngine::Paste() {
   return Replace(at.start, at.end - at.start, clipboard_, {at.start, at.start + size});
 }
 
+void AudioEditorEngine::PeaksChanged(int64_t start, int64_t end) {
+  std::vector<int16_t> scratch;
+  peaks_->Update(samples_->Size(), static_cast<size_t>(start), static_cast<size_t>(end),
+                 [&](size_t first, size_t count) { return samples_->Read(first, count, scratch); });
+}
+
 EditStatus AudioEditorEngine::Replace(int64_t start, int64_t count, std::vector<int16_t> with,
                                       EditorSelection select) {
   auto change = std::make_unique<Change>();
@@ -316,9 +485,11 @@ EditStatus AudioEditorEngine::Replace(int64_t start, int64_t count, std::vector<
   change->selection = selection_;
   change->position = position_;
   change->markers = markers_;
-  std::vector<int16_t> removed(samples_.begin() + start, samples_.begin() + start + count);
-  samples_.erase(samples_.begin() + start, samples_.begin() + start + count);
-  samples_.insert(samples_.begin() + start, with.begin(), with.end());
+  if (!change->stored->PutRange(*samples_, static_cast<size_t>(start), static_cast<size_t>(count),
+                                workingFolder_, spillBytes_))
+    return EditStatus::WorkingFolder;
+  if (!samples_->Splice(static_cast<size_t>(start), static_cast<size_t>(count), with))
+    return EditStatus::WorkingFolder;
   // A marker inside the replaced range goes to its start; one behind it
   // keeps its place in the audio.
   const int64_t delta = change->count - count;
@@ -328,7 +499,7 @@ EditStatus AudioEditorEngine::Replace(int64_t start, int64_t count, std::vector<
     else if (m > start)
       m = start;
   }
-  change->stored.Put(std::move(removed), workingFolder_, spillBytes_);
+  PeaksChanged(start, start + change->count);
   undo_.push_back(std::move(change));
   redo_.clear();
   selection_ = select;
@@ -337,59 +508,122 @@ EditStatus AudioEditorEngine::Replace(int64_t start, int64_t count, std::vector<
 }
 
 template <typename F>
+bool AudioEditorEngine::EachBlock(EditorSelection range, EffectProgress* progress, F apply) {
+  const auto total = static_cast<size_t>(range.end - range.start);
+  std::vector<int16_t> scratch;
+  for (size_t done = 0; done < total; done += kBlock) {
+    const size_t n = std::min(kBlock, total - done);
+    const size_t at = static_cast<size_t>(range.start) + done;
+    if (samples_->FileBacked()) {
+      scratch.resize(n);
+      if (!samples_->ReadInto(at, scratch))
+        return false;
+      apply(std::span<int16_t>(scratch), done);
+      if (!samples_->Write(at, scratch))
+        return false;
+    } else {
+      apply(std::span<int16_t>(samples_->Data() + at, n), done);
+    }
+    if (progress && !progress->Report(static_cast<int32_t>((done + n) * 100 / total)))
+      return false;
+  }
+  return true;
+}
+
+template <typename F>
 EditStatus AudioEditorEngine::InPlace(F effect) {
   if (!IsLoaded())
     return EditStatus::NothingLoaded;
   EditorSelection range = Target();
-  std::vector<int16_t> before(samples_.begin() + range.start, samples_.begin() + range.end);
-  std::span<int16_t> target(samples_.data() + range.start,
-                            static_cast<size_t>(range.end - range.start));
-  if (!effect(target)) {
-    std::copy(before.begin(), before.end(), target.begin());
+  const auto start = static_cast<size_t>(range.start);
+  const auto count = static_cast<size_t>(range.end - range.start);
+  auto change = std::make_unique<Change>();
+  if (!change->stored->PutRange(*samples_, start, count, workingFolder_, spillBytes_))
+    return EditStatus::WorkingFolder;
+  if (!effect(range)) {
+    change->stored->WriteInto(*samples_, start);
     return EditStatus::Cancelled;
   }
-  auto change = std::make_unique<Change>();
   change->start = range.start;
   change->count = range.end - range.start;
   change->selection = selection_;
   change->position = position_;
   change->markers = markers_;
-  change->stored.Put(std::move(before), workingFolder_, spillBytes_);
+  PeaksChanged(range.start, range.end);
   undo_.push_back(std::move(change));
   redo_.clear();
   return EditStatus::Ok;
 }
 
 EditStatus AudioEditorEngine::Amplify(double percent, EffectProgress* progress) {
-  return InPlace([&](std::span<int16_t> s) { return controls::Amplify(s, percent, progress); });
+  return InPlace([&](EditorSelection range) {
+    return EachBlock(range, progress,
+                     [&](std::span<int16_t> s, size_t) { controls::Amplify(s, percent); });
+  });
 }
 
 EditStatus AudioEditorEngine::Fade(double startPercent, double endPercent,
                                    EffectProgress* progress) {
-  return InPlace([&](std::span<int16_t> s) {
-    return controls::Fade(s, channels_, startPercent, endPercent, progress);
+  return InPlace([&](EditorSelection range) {
+    // Each block gets the part of the ramp over its own frames.
+    const auto ch = static_cast<size_t>(channels_);
+    const double frames = static_cast<double>(range.end - range.start) / static_cast<double>(ch);
+    const double per = (endPercent - startPercent) / std::max(frames, 1.0);
+    return EachBlock(range, progress, [&](std::span<int16_t> s, size_t done) {
+      const double first = static_cast<double>(done / ch);
+      const double n = static_cast<double>(s.size() / ch);
+      controls::Fade(s, channels_, startPercent + per * first, startPercent + per * (first + n));
+    });
   });
 }
 
 EditStatus AudioEditorEngine::Normalize(double percent, EffectProgress* progress) {
-  return InPlace([&](std::span<int16_t> s) { return controls::Normalize(s, percent, progress); });
+  return InPlace([&](EditorSelection range) {
+    const AudioPeak peak = Peak(range.start, range.end);
+    const int32_t largest = std::max(-static_cast<int32_t>(peak.low), int32_t{peak.high});
+    if (largest == 0)
+      return !progress || progress->Report(100);
+    const double gain = percent * 32767.0 / largest;
+    return EachBlock(range, progress,
+                     [&](std::span<int16_t> s, size_t) { controls::Amplify(s, gain); });
+  });
 }
 
 EditStatus AudioEditorEngine::Invert(EffectProgress* progress) {
-  return InPlace([&](std::span<int16_t> s) { return controls::Invert(s, progress); });
+  return InPlace([&](EditorSelection range) {
+    return EachBlock(range, progress, [](std::span<int16_t> s, size_t) { controls::Invert(s); });
+  });
 }
 
 EditStatus AudioEditorEngine::Reverse() {
-  return InPlace([&](std::span<int16_t> s) {
-    controls::Reverse(s, channels_);
-    return true;
+  return InPlace([&](EditorSelection range) {
+    // The two ends a block at a time, each block reversed and put where
+    // the other was, then the middle that is left.
+    auto low = static_cast<size_t>(range.start);
+    auto high = static_cast<size_t>(range.end);
+    std::vector<int16_t> a(std::min(kBlock, high - low));
+    std::vector<int16_t> b(a.size());
+    bool ok = true;
+    while (ok && high - low >= 2 * kBlock) {
+      ok = samples_->ReadInto(low, a) && samples_->ReadInto(high - kBlock, b);
+      controls::Reverse(a, channels_);
+      controls::Reverse(b, channels_);
+      ok = ok && samples_->Write(low, b) && samples_->Write(high - kBlock, a);
+      low += kBlock;
+      high -= kBlock;
+    }
+    a.resize(high - low);
+    ok = ok && samples_->ReadInto(low, a);
+    controls::Reverse(a, channels_);
+    return ok && samples_->Write(low, a);
   });
 }
 
 EditStatus AudioEditorEngine::Silence() {
-  return InPlace([](std::span<int16_t> s) {
-    std::fill(s.begin(), s.end(), int16_t{0});
-    return true;
+  return InPlace([&](EditorSelection range) {
+    return EachBlock(range, nullptr, [](std::span<int16_t> s, size_t) {
+      std::fill(s.begin(), s.end(), int16_t{0});
+    });
   });
 }
 
@@ -399,9 +633,10 @@ EditStatus AudioEditorEngine::Stretch(double speedPercent, EffectProgress* progr
   if (!(speedPercent > 0))
     return EditStatus::BadValue;
   EditorSelection range = Target();
-  std::span<const int16_t> source(samples_.data() + range.start,
-                                  static_cast<size_t>(range.end - range.start));
+  std::span<const int16_t> source = Samples().subspan(static_cast<size_t>(range.start),
+                                                      static_cast<size_t>(range.end - range.start));
   std::vector<int16_t> out = controls::Stretch(source, channels_, speedPercent, progress);
+  samples_->Release(static_cast<size_t>(range.start), source.size());
   if (out.empty() && !source.empty())
     return EditStatus::Cancelled;
   const auto size = static_cast<int64_t>(out.size());
@@ -413,19 +648,23 @@ EditStatus AudioEditorEngine::Stretch(double speedPercent, EffectProgress* progr
 EditStatus AudioEditorEngine::Swap(std::vector<std::unique_ptr<Change>>& from,
                                    std::vector<std::unique_ptr<Change>>& to) {
   Change& c = *from.back();
-  std::vector<int16_t> restored;
-  if (!c.stored.Take(restored))
+  const auto start = static_cast<size_t>(c.start);
+  const auto count = static_cast<size_t>(c.count);
+  auto current = std::make_unique<SampleStore>();
+  if (!current->PutRange(*samples_, start, count, workingFolder_, spillBytes_))
     return EditStatus::WorkingFolder;
-  const auto begin = samples_.begin() + c.start;
-  std::vector<int16_t> current(begin, begin + c.count);
-  if (static_cast<int64_t>(restored.size()) == c.count) {
-    std::copy(restored.begin(), restored.end(), begin);
+  const size_t restoredCount = c.stored->Count();
+  if (restoredCount == count) {
+    if (!c.stored->WriteInto(*samples_, start))
+      return EditStatus::WorkingFolder;
   } else {
-    samples_.erase(begin, begin + c.count);
-    samples_.insert(samples_.begin() + c.start, restored.begin(), restored.end());
+    std::vector<int16_t> restored;
+    if (!c.stored->Take(restored) || !samples_->Splice(start, count, restored))
+      return EditStatus::WorkingFolder;
   }
-  c.count = static_cast<int64_t>(restored.size());
-  c.stored.Put(std::move(current), workingFolder_, spillBytes_);
+  PeaksChanged(c.start, c.start + static_cast<int64_t>(restoredCount));
+  c.count = static_cast<int64_t>(restoredCount);
+  c.stored = std::move(current);
   std::swap(c.selection, selection_);
   std::swap(c.position, position_);
   std::swap(c.markers, markers_);

@@ -11,13 +11,24 @@ namespace {
 // Cancel, large enough that reporting costs nothing.
 constexpr size_t kBlock = 1 << 16;
 
-int16_t Clip(double v) {
-  double r = std::nearbyint(v);
-  if (r > 32767.0)
-    return 32767;
-  if (r < -32768.0)
-    return -32768;
-  return static_cast<int16_t>(r);
+// Rounds to the nearest value, halves to even as the default rounding
+// does, and clips to the 16-bit range. Written without a library call or a
+// branch so that the loops around it vectorise: adding 1.5 * 2^52 leaves a
+// double of that size no fraction bits, and the range is clipped first.
+inline int16_t Clip(double v) {
+  constexpr double kRound = 6755399441055744.0;
+  v = std::min(std::max(v, -32768.0), 32767.0);
+  return static_cast<int16_t>(static_cast<int32_t>((v + kRound) - kRound));
+}
+
+// A gain ramp over `frames` frames of CH channels each.
+template <size_t CH>
+void Ramp(int16_t* p, size_t frames, double from, double step) {
+  for (size_t f = 0; f < frames; ++f) {
+    const double gain = from + step * static_cast<double>(f);
+    for (size_t c = 0; c < CH; ++c)
+      p[f * CH + c] = Clip(p[f * CH + c] * gain);
+  }
 }
 
 // Runs `apply(first, last)` over the samples block by block with reports.
@@ -36,9 +47,10 @@ bool InBlocks(size_t count, EffectProgress* progress, F apply) {
 
 bool Amplify(std::span<int16_t> samples, double percent, EffectProgress* progress) {
   const double gain = percent / 100.0;
-  return InBlocks(samples.size(), progress, [&](size_t first, size_t last) {
+  int16_t* p = samples.data();
+  return InBlocks(samples.size(), progress, [=](size_t first, size_t last) {
     for (size_t i = first; i < last; ++i)
-      samples[i] = Clip(samples[i] * gain);
+      p[i] = Clip(p[i] * gain);
   });
 }
 
@@ -50,36 +62,64 @@ bool Fade(std::span<int16_t> samples, int32_t channels, double startPercent, dou
     return true;
   const double from = startPercent / 100.0;
   const double step = (endPercent - startPercent) / 100.0 / static_cast<double>(frames);
-  return InBlocks(samples.size(), progress, [&](size_t first, size_t last) {
-    for (size_t i = first; i < last; ++i)
-      samples[i] = Clip(samples[i] * (from + step * static_cast<double>(i / ch)));
+  int16_t* p = samples.data();
+  // Blocks of whole frames, so that a frame never straddles two.
+  return InBlocks(frames, progress, [=](size_t first, size_t last) {
+    const double at = from + step * static_cast<double>(first);
+    if (ch == 2) {
+      Ramp<2>(p + first * 2, last - first, at, step);
+    } else if (ch == 1) {
+      Ramp<1>(p + first, last - first, at, step);
+    } else {
+      for (size_t f = first; f < last; ++f) {
+        const double gain = from + step * static_cast<double>(f);
+        for (size_t c = 0; c < ch; ++c)
+          p[f * ch + c] = Clip(p[f * ch + c] * gain);
+      }
+    }
   });
 }
 
 bool Normalize(std::span<int16_t> samples, double percent, EffectProgress* progress) {
-  int32_t peak = 0;
-  for (int16_t s : samples)
-    peak = std::max(peak, std::abs(static_cast<int32_t>(s)));
+  const int16_t* p = samples.data();
+  int16_t low = 0;
+  int16_t high = 0;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    low = std::min(low, p[i]);
+    high = std::max(high, p[i]);
+  }
+  const int32_t peak = std::max(-static_cast<int32_t>(low), static_cast<int32_t>(high));
   if (peak == 0)
     return !progress || progress->Report(100);
   return Amplify(samples, percent * 32767.0 / peak, progress);
 }
 
 bool Invert(std::span<int16_t> samples, EffectProgress* progress) {
-  return InBlocks(samples.size(), progress, [&](size_t first, size_t last) {
+  int16_t* p = samples.data();
+  // -32768 has no opposite: it is raised to -32767 first and so becomes 32767.
+  return InBlocks(samples.size(), progress, [=](size_t first, size_t last) {
     for (size_t i = first; i < last; ++i)
-      samples[i] = samples[i] == -32768 ? int16_t{32767} : static_cast<int16_t>(-samples[i]);
+      p[i] = static_cast<int16_t>(-std::max(p[i], int16_t{-32767}));
   });
 }
 
 void Reverse(std::span<int16_t> samples, int32_t channels) {
   const size_t ch = static_cast<size_t>(std::max(channels, 1));
   const size_t frames = samples.size() / ch;
+  int16_t* p = samples.data();
+  if (ch <= 2) {
+    // Reversing the samples reverses the frames and the channels within
+    // each; a stereo frame's two are then swapped back.
+    std::reverse(p, p + frames * ch);
+    if (ch == 2) {
+      for (size_t f = 0; f < frames; ++f)
+        std::swap(p[2 * f], p[2 * f + 1]);
+    }
+    return;
+  }
   for (size_t a = 0, b = frames; a + 1 < b; ++a) {
     --b;
-    std::swap_ranges(samples.begin() + static_cast<ptrdiff_t>(a * ch),
-                     samples.begin() + static_cast<ptrdiff_t>(a * ch + ch),
-                     samples.begin() + static_cast<ptrdiff_t>(b * ch));
+    std::swap_ranges(p + a * ch, p + a * ch + ch, p + b * ch);
   }
 }
 
@@ -92,14 +132,16 @@ std::vector<int16_t> Stretch(std::span<const int16_t> samples, int32_t channels,
   const double ratio = speedPercent / 100.0;
   const auto outFrames = static_cast<size_t>(std::llround(static_cast<double>(frames) / ratio));
   std::vector<int16_t> out(outFrames * ch);
-  bool going = InBlocks(outFrames, progress, [&](size_t first, size_t last) {
+  const int16_t* src = samples.data();
+  int16_t* dst = out.data();
+  bool going = InBlocks(outFrames, progress, [=](size_t first, size_t last) {
     for (size_t f = first; f < last; ++f) {
       double at = static_cast<double>(f) * ratio;
       auto i = std::min(static_cast<size_t>(at), frames - 1);
       size_t j = std::min(i + 1, frames - 1);
       double w = at - static_cast<double>(i);
       for (size_t c = 0; c < ch; ++c)
-        out[f * ch + c] = Clip(samples[i * ch + c] * (1.0 - w) + samples[j * ch + c] * w);
+        dst[f * ch + c] = Clip(src[i * ch + c] * (1.0 - w) + src[j * ch + c] * w);
     }
   });
   if (!going)

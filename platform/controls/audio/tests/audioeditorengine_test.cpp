@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
 
+#include <algorithm>
 #include <functional>
 #include <numeric>
 
@@ -152,6 +153,23 @@ TEST(AudioEditorEngine, ClipboardEditsMoveMarkersAndUndoRestoresThem) {
   EXPECT_EQ(engine.Redo(), EditStatus::NothingToRedo);
 }
 
+TEST(AudioEditorEngine, MarkersCutTheAudioIntoPiecesThatSaveAlone) {
+  auto dir = keln::test::freshFolder("editor-pieces");
+  AudioEditorEngine engine;
+  LoadRamp(engine, dir, 100);
+  EXPECT_TRUE(engine.MarkerPieces().empty());
+  engine.AddMarker(121);
+  engine.AddMarker(40);
+  engine.AddMarker(40);
+  EXPECT_EQ(engine.MarkerPieces(),
+            (std::vector<EditorSelection>{{0, 40}, {40, 40}, {40, 120}, {120, 200}}));
+  auto piece = dir / "piece.wav";
+  ASSERT_EQ(engine.SaveRange(piece.string(), {40, 120}), AudioStatus::Ok);
+  AudioEditorEngine again;
+  ASSERT_EQ(again.Load(piece.string()), AudioStatus::Ok);
+  EXPECT_EQ(Copy(again.Samples()), Copy(engine.Samples().subspan(40, 80)));
+}
+
 TEST(AudioEditorEngine, StretchChangesTheLengthAndUndoes) {
   auto dir = keln::test::freshFolder("editor-stretch");
   AudioEditorEngine engine;
@@ -261,6 +279,112 @@ TEST(AudioEditorEngine, SavesWaveThatAnotherReaderReadsAndLoadsItBack) {
   EXPECT_NE(engine.Save((dir / "no" / "such" / "x.wav").string(), false), AudioStatus::Ok);
   EXPECT_NE(again.Load((dir / "missing.wav").string()), AudioStatus::Ok);
   EXPECT_EQ(Copy(again.Samples()), Copy(engine.Samples()));  // a failed load changes nothing
+}
+
+// Stereo noise whose loudness changes every few hundred frames, so that a
+// peak kept for the wrong block or left stale after an edit shows.
+void LoadNoise(AudioEditorEngine& engine, const fs::path& path, int32_t frames) {
+  AudioFileWriter writer;
+  ASSERT_EQ(writer.Create(path.string(), {}, {SampleType::S16, 44100, 2}), AudioStatus::Ok);
+  std::vector<int16_t> noise(static_cast<size_t>(frames) * 2);
+  uint32_t state = 12345;
+  for (size_t i = 0; i < noise.size(); ++i) {
+    state = state * 1664525u + 1013904223u;
+    const int32_t loudness = static_cast<int32_t>((i / 700) % 64 + 1) * 512;
+    noise[i] = static_cast<int16_t>(static_cast<int32_t>(state >> 16) % loudness - loudness / 3);
+  }
+  ASSERT_EQ(writer.Write(reinterpret_cast<const uint8_t*>(noise.data()), noise.size() * 2),
+            AudioStatus::Ok);
+  ASSERT_EQ(writer.Finish(), AudioStatus::Ok);
+  ASSERT_EQ(engine.Load(path.string()), AudioStatus::Ok);
+}
+
+// The peaks of [start, end) read from every sample, widened to whole frames
+// as the engine's are.
+AudioPeak PeakOfSamples(std::span<const int16_t> s, int64_t start, int64_t end) {
+  start -= start % 2;
+  end = std::min<int64_t>(static_cast<int64_t>(s.size()), end + end % 2);
+  if (start >= end)
+    return {};
+  auto [low, high] = std::minmax_element(s.begin() + start, s.begin() + end);
+  return {*low, *high};
+}
+
+TEST(AudioEditorEngine, PeaksFollowEveryEditInMemoryAndInTheWorkingFolder) {
+  auto dir = keln::test::freshFolder("editor-peaks");
+  auto work = dir / "work";
+  fs::create_directories(work);
+  const std::pair<const char*, std::function<EditStatus(AudioEditorEngine&)>> steps[] = {
+      {"amplify a selection",
+       [](auto& e) {
+         e.SetSelection(1001, 50000);
+         return e.Amplify(300);
+       }},
+      {"delete across blocks",
+       [](auto& e) {
+         e.SetSelection(10000, 140000);
+         return e.Delete();
+       }},
+      {"copy",
+       [](auto& e) {
+         e.SetSelection(300, 9000);
+         return e.Copy();
+       }},
+      {"paste inside a block",
+       [](auto& e) {
+         e.SetSelection(5000, 5000);
+         return e.Paste();
+       }},
+      {"stretch",
+       [](auto& e) {
+         e.SetSelection(20000, 60000);
+         return e.Stretch(50);
+       }},
+      {"reverse all",
+       [](auto& e) {
+         e.SetSelection(0, 0);
+         return e.Reverse();
+       }},
+      {"silence",
+       [](auto& e) {
+         e.SetSelection(8192, 17000);
+         return e.Silence();
+       }},
+      {"fade",
+       [](auto& e) {
+         e.SetSelection(0, 0);
+         return e.Fade(100, 10);
+       }},
+      {"normalize", [](auto& e) { return e.Normalize(50); }},
+      {"undo", [](auto& e) { return e.Undo(); }},
+      {"undo", [](auto& e) { return e.Undo(); }},
+      {"undo", [](auto& e) { return e.Undo(); }},
+      {"undo", [](auto& e) { return e.Undo(); }},
+      {"redo", [](auto& e) { return e.Redo(); }},
+  };
+  std::vector<std::vector<int16_t>> results;
+  for (const fs::path& folder : {fs::path(), work}) {
+    SCOPED_TRACE(folder.empty() ? "in memory" : "in the working folder");
+    AudioEditorEngine engine;
+    engine.SetWorkingFolder(folder, 4096);
+    LoadNoise(engine, dir / "noise.wav", 150000);
+    for (const auto& [name, edit] : steps) {
+      SCOPED_TRACE(name);
+      ASSERT_EQ(edit(engine), EditStatus::Ok);
+      auto s = engine.Samples();
+      const int64_t length = engine.Length();
+      EXPECT_EQ(engine.Peak(0, length), PeakOfSamples(s, 0, length));
+      EXPECT_EQ(engine.Peak(length, length + 10), AudioPeak{});
+      for (int64_t width : {1, 3, 512, 8191, 131072 * 2 + 6}) {
+        for (int64_t at = 0; at < length; at += 7919 * 2 + width)
+          ASSERT_EQ(engine.Peak(at, at + width), PeakOfSamples(s, at, at + width))
+              << at << "+" << width;
+      }
+    }
+    results.push_back(Copy(engine.Samples()));
+  }
+  EXPECT_EQ(results[0], results[1]);
+  EXPECT_TRUE(fs::is_empty(work));  // the samples' own file has no name
 }
 
 TEST(AudioEditorEngine, LevelsAndOperationNames) {

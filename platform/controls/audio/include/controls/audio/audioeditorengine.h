@@ -5,6 +5,12 @@
 // (2 bytes of audio data each), so a stereo frame is 2 positions; every
 // position the editor keeps lies on a frame boundary.
 //
+// The samples live in a file of the working folder when there is one,
+// mapped into memory, so a long file costs little resident memory: a long
+// operation touches its pages a block at a time and lets them go again.
+// The peaks the waveform shows are kept per block at several sizes, made
+// while loading and brought up to date over what each edit changed.
+//
 // The engine is not thread-safe: one thread at a time calls it. A window
 // runs a long call (Load, Save, an effect) on a worker and leaves the
 // engine alone until it returns; the progress callback is how the worker
@@ -23,6 +29,9 @@
 
 namespace keln::controls {
 
+class SampleBuffer;
+class PeakCache;
+
 // Why an edit did nothing. Tests compare codes; the window words them.
 enum class EditStatus : int32_t {
   Ok = 0,
@@ -35,6 +44,14 @@ enum class EditStatus : int32_t {
   BadValue = 7,       // a value out of its range (a speed not above 0)
   Cancelled = 8,      // the progress callback asked to stop; nothing changed
   WorkingFolder = 9,  // undo data could not be kept in the working folder
+};
+
+// The smallest and largest sample of a range, over all of its channels;
+// both 0 for an empty range.
+struct AudioPeak {
+  int16_t low = 0;
+  int16_t high = 0;
+  bool operator==(const AudioPeak&) const = default;
 };
 
 // Start and end of a selection: [start, end), empty when they are equal.
@@ -52,8 +69,10 @@ class AudioEditorEngine {
   AudioEditorEngine(const AudioEditorEngine&) = delete;
   AudioEditorEngine& operator=(const AudioEditorEngine&) = delete;
 
-  // The folder where undo data beyond `spillBytes` is kept in files instead
-  // of memory. Empty (the default) keeps everything in memory.
+  // The folder where the samples of the next Load or New are kept, and
+  // where undo data beyond `spillBytes` is kept in files instead of memory.
+  // Empty (the default) keeps everything in memory; so does a folder where
+  // no file can be made.
   void SetWorkingFolder(const std::filesystem::path& folder, size_t spillBytes = 16u << 20);
 
   // Decodes any audio file the reader knows into 16-bit samples at the
@@ -67,13 +86,22 @@ class AudioEditorEngine {
   // under a temporary name that takes `path` only when complete.
   AudioStatus Save(const std::string& path, bool selectionOnly,
                    EffectProgress* progress = nullptr) const;
+  // The same for the positions [range.start, range.end), clamped to the
+  // audio.
+  AudioStatus SaveRange(const std::string& path, EditorSelection range,
+                        EffectProgress* progress = nullptr) const;
 
   bool IsLoaded() const { return channels_ > 0; }
   int32_t SampleRate() const { return sampleRate_; }
   int32_t Channels() const { return channels_; }
   // In positions.
-  int64_t Length() const { return static_cast<int64_t>(samples_.size()); }
-  std::span<const int16_t> Samples() const { return samples_; }
+  int64_t Length() const;
+  // Valid until the next call that changes the audio.
+  std::span<const int16_t> Samples() const;
+  // The peaks of the positions [start, end), widened to whole frames and
+  // clamped to the audio; from the cache, reading at most two partial
+  // blocks of samples.
+  AudioPeak Peak(int64_t start, int64_t end) const;
 
   // The selection, moved down to frame boundaries and clamped to the audio;
   // start and end may come in either order. The position follows the start.
@@ -89,6 +117,11 @@ class AudioEditorEngine {
   int64_t MarkerPosition(int32_t number) const;
   int32_t MoveMarker(int32_t number, int64_t position);
   void RemoveMarker(int32_t number);
+  // The pieces the markers cut the audio into: with n markers, n + 1
+  // ranges from the start to the first marker, between neighbours and from
+  // the last marker to the end (a piece may be empty); none without
+  // markers.
+  std::vector<EditorSelection> MarkerPieces() const;
 
   // Clipboard and removal, on the selection. Paste replaces the selection,
   // or inserts at the position when nothing is selected, and selects what
@@ -122,6 +155,12 @@ class AudioEditorEngine {
  private:
   struct Change;
   class SampleStore;
+  // Calls `apply(samples)` on the target a block at a time, letting each
+  // block's pages go and reporting; false when the progress asked to stop.
+  template <typename F>
+  bool EachBlock(EditorSelection range, EffectProgress* progress, F apply);
+  // Brings the peaks up to date after [start, end) changed.
+  void PeaksChanged(int64_t start, int64_t end);
 
   // The range an effect works on: the selection or everything.
   EditorSelection Target() const;
@@ -130,14 +169,16 @@ class AudioEditorEngine {
   // markers behind the range and selecting `select`.
   EditStatus Replace(int64_t start, int64_t count, std::vector<int16_t> with,
                      EditorSelection select);
-  // Runs an effect in place over the target as one step of undo.
+  // Runs `effect(range)` in place over the target as one step of undo;
+  // the effect answers false when it stopped, and nothing changes then.
   template <typename F>
   EditStatus InPlace(F effect);
   EditStatus Swap(std::vector<std::unique_ptr<Change>>& from,
                   std::vector<std::unique_ptr<Change>>& to);
   void ClearHistory();
 
-  std::vector<int16_t> samples_;
+  std::unique_ptr<SampleBuffer> samples_;
+  std::unique_ptr<PeakCache> peaks_;
   int32_t sampleRate_ = 44100;
   int32_t channels_ = 0;
   EditorSelection selection_;

@@ -1,0 +1,221 @@
+#include "samplebuffer.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace keln::controls {
+
+namespace {
+
+// The mapping grows by at least this many samples (4 MiB), so that loading
+// a long file remaps it a few dozen times, not once a block.
+constexpr size_t kGrowth = size_t{1} << 21;
+
+size_t PageSize() {
+  static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  return page;
+}
+
+int MakeNamelessFile(const std::filesystem::path& folder) {
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0)
+    return fd;
+  // A file system without nameless files: make one and take its name away.
+  std::string name = (folder / "keln-samples-XXXXXX").string();
+  fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0)
+    ::unlink(name.c_str());
+  return fd;
+}
+
+// Runs `call(offset, bytes, at)` (a pread or pwrite from `offset` into
+// the caller's data) until all `bytes` are through, again after a signal.
+template <typename Call>
+bool Through(size_t bytes, off_t at, Call call) {
+  for (size_t done = 0; done < bytes;) {
+    ssize_t n = call(done, bytes - done, at + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool ReadAll(int fd, void* data, size_t bytes, off_t at) {
+  auto* p = static_cast<char*>(data);
+  return Through(bytes, at, [&](size_t o, size_t n, off_t a) { return ::pread(fd, p + o, n, a); });
+}
+
+bool WriteAll(int fd, const void* data, size_t bytes, off_t at) {
+  const auto* p = static_cast<const char*>(data);
+  return Through(bytes, at, [&](size_t o, size_t n, off_t a) { return ::pwrite(fd, p + o, n, a); });
+}
+
+}  // namespace
+
+SampleBuffer::~SampleBuffer() {
+  Close();
+}
+
+SampleBuffer::SampleBuffer(SampleBuffer&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)),
+      fd_(std::exchange(other.fd_, -1)) {}
+
+SampleBuffer& SampleBuffer::operator=(SampleBuffer&& other) noexcept {
+  if (this != &other) {
+    Close();
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+void SampleBuffer::Close() {
+  if (data_)
+    ::munmap(data_, capacity_ * sizeof(int16_t));
+  if (fd_ >= 0)
+    ::close(fd_);
+  data_ = nullptr;
+  size_ = capacity_ = 0;
+  fd_ = -1;
+}
+
+bool SampleBuffer::Open(const std::filesystem::path& folder) {
+  Close();
+  if (folder.empty())
+    return true;
+  fd_ = MakeNamelessFile(folder);
+  return fd_ >= 0;
+}
+
+bool SampleBuffer::Reserve(size_t count) {
+  if (count <= capacity_)
+    return true;
+  const size_t page = PageSize() / sizeof(int16_t);
+  size_t wanted = std::max({count, capacity_ * 2, kGrowth});
+  wanted = (wanted + page - 1) / page * page;
+  const size_t bytes = wanted * sizeof(int16_t);
+  void* p;
+  if (!data_) {
+    p = fd_ >= 0
+            ? ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0)
+            : ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  } else {
+    p = ::mremap(data_, capacity_ * sizeof(int16_t), bytes, MREMAP_MAYMOVE);
+  }
+  if (p == MAP_FAILED)
+    return false;
+  data_ = static_cast<int16_t*>(p);
+  capacity_ = wanted;
+  return true;
+}
+
+bool SampleBuffer::Resize(size_t count) {
+  // The file grows before the mapping is used past its old end: a mapped
+  // page beyond the end of its file cannot be touched.
+  if (fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(count * sizeof(int16_t))) != 0)
+    return false;
+  if (!Reserve(count))
+    return false;
+  size_ = count;
+  return true;
+}
+
+bool SampleBuffer::Append(const int16_t* samples, size_t count) {
+  if (count == 0)
+    return true;
+  if (fd_ < 0) {
+    if (!Reserve(size_ + count))
+      return false;
+    std::memcpy(data_ + size_, samples, count * sizeof(int16_t));
+    size_ += count;
+    return true;
+  }
+  if (!Reserve(size_ + count) ||
+      !WriteAll(fd_, samples, count * sizeof(int16_t), static_cast<off_t>(size_ * sizeof(int16_t))))
+    return false;
+  size_ += count;
+  return true;
+}
+
+std::span<const int16_t> SampleBuffer::Read(size_t start, size_t count,
+                                            std::vector<int16_t>& scratch) const {
+  if (fd_ < 0)
+    return {data_ + start, count};
+  scratch.resize(count);
+  if (!ReadInto(start, scratch))
+    std::fill(scratch.begin(), scratch.end(), int16_t{0});
+  return scratch;
+}
+
+bool SampleBuffer::ReadInto(size_t start, std::span<int16_t> out) const {
+  if (fd_ < 0) {
+    std::copy(data_ + start, data_ + start + out.size(), out.begin());
+    return true;
+  }
+  return ReadAll(fd_, out.data(), out.size_bytes(), static_cast<off_t>(start * sizeof(int16_t)));
+}
+
+bool SampleBuffer::Write(size_t start, std::span<const int16_t> with) {
+  if (fd_ < 0) {
+    std::copy(with.begin(), with.end(), data_ + start);
+    return true;
+  }
+  return WriteAll(fd_, with.data(), with.size_bytes(), static_cast<off_t>(start * sizeof(int16_t)));
+}
+
+bool SampleBuffer::Move(size_t from, size_t to, size_t count) {
+  if (fd_ < 0 || from == to) {
+    std::memmove(data_ + to, data_ + from, count * sizeof(int16_t));
+    return true;
+  }
+  // Block by block from the end that cannot overwrite what is still to move.
+  std::vector<int16_t> block(std::min(count, kGrowth / 4));
+  for (size_t done = 0; done < count;) {
+    const size_t n = std::min(block.size(), count - done);
+    const size_t at = to > from ? count - done - n : done;
+    if (!ReadInto(from + at, {block.data(), n}) || !Write(to + at, {block.data(), n}))
+      return false;
+    done += n;
+  }
+  return true;
+}
+
+bool SampleBuffer::Splice(size_t start, size_t count, std::span<const int16_t> with) {
+  const size_t tail = size_ - start - count;
+  const size_t newSize = size_ - count + with.size();
+  if (newSize > size_ && !Resize(newSize))
+    return false;
+  if (with.size() != count && tail > 0 && !Move(start + count, start + with.size(), tail))
+    return false;
+  if (newSize < size_ && !Resize(newSize))
+    return false;
+  return Write(start, with);
+}
+
+void SampleBuffer::Release(size_t start, size_t count) const {
+  if (fd_ < 0 || !data_ || count == 0)
+    return;
+  const uintptr_t page = PageSize();
+  auto first = reinterpret_cast<uintptr_t>(data_ + start);
+  auto last = reinterpret_cast<uintptr_t>(data_ + start + count);
+  first = (first + page - 1) / page * page;
+  last = last / page * page;
+  if (last > first)
+    ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+}  // namespace keln::controls

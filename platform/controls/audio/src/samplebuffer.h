@@ -1,0 +1,67 @@
+#pragma once
+// The editor's samples in one contiguous run of memory: an anonymous
+// mapping, or a file of the working folder mapped shared, so that a long
+// file costs address space rather than resident memory. The file has no
+// name (it goes when the buffer does); pages of it are resident only while
+// something reads them through the mapping, and Release lets go of them
+// again. Work over long ranges goes through Read and Write instead, block
+// by block: a system call a block costs far less than a fault a page.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace keln::controls {
+
+class SampleBuffer {
+ public:
+  SampleBuffer() = default;
+  ~SampleBuffer();
+  SampleBuffer(const SampleBuffer&) = delete;
+  SampleBuffer& operator=(const SampleBuffer&) = delete;
+  SampleBuffer(SampleBuffer&& other) noexcept;
+  SampleBuffer& operator=(SampleBuffer&& other) noexcept;
+
+  // Starts empty, backed by a file in `folder`, or by memory when `folder`
+  // is empty. False when the file cannot be made.
+  bool Open(const std::filesystem::path& folder);
+
+  int16_t* Data() { return data_; }
+  const int16_t* Data() const { return data_; }
+  size_t Size() const { return size_; }
+  std::span<const int16_t> Samples() const { return {data_, size_}; }
+  bool FileBacked() const { return fd_ >= 0; }
+  // The backing file's descriptor, -1 in memory. Sample i is at byte 2 * i.
+  int Fd() const { return fd_; }
+
+  // Appends samples; a file-backed buffer writes them to the file without
+  // mapping them in. False when the file or memory cannot grow.
+  bool Append(const int16_t* samples, size_t count);
+  // The samples [start, start + count): where they lie in memory, or read
+  // from the file into `scratch`. Valid until the next change.
+  std::span<const int16_t> Read(size_t start, size_t count, std::vector<int16_t>& scratch) const;
+  // Reads [start, start + out.size()) into `out`.
+  bool ReadInto(size_t start, std::span<int16_t> out) const;
+  // Overwrites [start, start + with.size()), which must lie inside.
+  bool Write(size_t start, std::span<const int16_t> with);
+  // Replaces [start, start + count) with `with`, moving what follows.
+  bool Splice(size_t start, size_t count, std::span<const int16_t> with);
+  // Drops the resident pages of a file-backed range (their contents stay
+  // in the file); nothing in memory.
+  void Release(size_t start, size_t count) const;
+
+ private:
+  bool Reserve(size_t count);
+  // Moves `count` samples from `from` to `to` inside the buffer.
+  bool Move(size_t from, size_t to, size_t count);
+  bool Resize(size_t count);
+  void Close();
+
+  int16_t* data_ = nullptr;
+  size_t size_ = 0;      // samples
+  size_t capacity_ = 0;  // samples the mapping covers
+  int fd_ = -1;
+};
+
+}  // namespace keln::controls

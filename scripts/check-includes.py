@@ -77,6 +77,8 @@ RULES = {
     "Guisrc/project/model": GUISRC_BASE + APP("common") + ["Guisrc/audio"],
     "Guisrc/project/ui": GUISRC_BASE + APP("common", "callbacks", "progress", "shellutil")
     + ["Guisrc/project/model"],
+    "Guisrc/project/preferences": GUISRC_BASE + APP("common", "settings", "dialogs", "shellutil")
+    + ["Guisrc/project/dialogs"],
     "Guisrc/project/views": GUISRC_BASE + APP("common", "dialogs")
     + ["Guisrc/audio", "Guisrc/project/model", "Guisrc/project/dialogs"],
 }

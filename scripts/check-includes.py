@@ -67,7 +67,7 @@ RULES = {
     "Guisrc/app/shellutil": GUISRC_BASE + APP("common", "settings", "dialogs"),
     "Guisrc/app/callbacks": GUISRC_BASE + APP("common", "settings", "dialogs"),
     "Guisrc/app/progress": GUISRC_BASE + APP("common", "settings", "dialogs", "callbacks"),
-    "Guisrc/app/tools": GUISRC_BASE + APP("common"),
+    "Guisrc/app/tools": GUISRC_BASE + APP("common", "dialogs"),
     "Guisrc/app/testing": GUISRC_BASE + APP("common", "settings", "startup"),
     "Guisrc/audio": GUISRC_BASE + APP("common", "settings", "jobs", "dialogs", "progress",
                                       "shellutil"),

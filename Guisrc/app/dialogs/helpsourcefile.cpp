@@ -18,20 +18,21 @@ bool isSymbolChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
-// The symbol of one header line that defines `number`, if it does.
-std::optional<std::string> definitionOf(std::string_view line, const std::string& number) {
+// The symbol and id of one header line that defines a number, if it does:
+// the number must be the whole value.
+std::optional<std::pair<std::string, int>> definitionOf(std::string_view line) {
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
     line.remove_suffix(1);
   const auto startsWith = [&](std::string_view prefix) {
     return line.substr(0, prefix.size()) == prefix;
   };
   std::string_view rest;
-  std::string_view valueEnd;
+  bool semicolon = false;
   if (startsWith("#define ")) {
     rest = line.substr(8);
   } else if (startsWith("inline constexpr int ")) {
     rest = line.substr(21);
-    valueEnd = ";";
+    semicolon = true;
   } else {
     return std::nullopt;
   }
@@ -40,27 +41,45 @@ std::optional<std::string> definitionOf(std::string_view line, const std::string
     ++n;
   if (n == 0)
     return std::nullopt;
-  const std::string symbol(rest.substr(0, n));
+  std::string symbol(rest.substr(0, n));
   rest.remove_prefix(n);
   while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t' || rest.front() == '='))
     rest.remove_prefix(1);
-  if (rest != number + std::string(valueEnd))
+  if (semicolon) {
+    if (rest.empty() || rest.back() != ';')
+      return std::nullopt;
+    rest.remove_suffix(1);
+  }
+  if (rest.empty() || rest.size() > 9)
     return std::nullopt;
-  return symbol;
+  int id = 0;
+  for (char c : rest) {
+    if (c < '0' || c > '9')
+      return std::nullopt;
+    id = id * 10 + (c - '0');
+  }
+  return std::make_pair(std::move(symbol), id);
 }
 
 }  // namespace
 
-std::optional<std::string> FindControlSymbol(std::string_view header, int id) {
-  const std::string number = std::to_string(id);
+std::vector<std::pair<std::string, int>> ControlDefinitions(std::string_view header) {
+  std::vector<std::pair<std::string, int>> found;
   while (!header.empty()) {
     const std::size_t end = header.find('\n');
-    const std::string_view line = header.substr(0, end);
-    if (auto symbol = definitionOf(line, number))
-      return symbol;
+    if (auto definition = definitionOf(header.substr(0, end)))
+      found.push_back(std::move(*definition));
     if (end == std::string_view::npos)
       break;
     header.remove_prefix(end + 1);
+  }
+  return found;
+}
+
+std::optional<std::string> FindControlSymbol(std::string_view header, int id) {
+  for (auto& [symbol, value] : ControlDefinitions(header)) {
+    if (value == id)
+      return symbol;
   }
   return std::nullopt;
 }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -31,6 +32,8 @@ inline constexpr int kHelpEntryLines = 21;
 // but the end of the definition, does not match. LF and CR LF both end a
 // line.
 std::optional<std::string> FindControlSymbol(std::string_view header, int id);
+// Every definition of a header in either form, in order: symbol and id.
+std::vector<std::pair<std::string, int>> ControlDefinitions(std::string_view header);
 
 std::string EscapeHelpText(std::string_view text);
 std::string UnescapeHelpText(std::string_view text);

@@ -3,6 +3,7 @@
 #include <kelnui/dlgtemplate.h>
 
 #include <app/common/apptexts.h>
+#include <project/dialogs/datacombo.h>
 #include <project/dialogs/layerbreakdlg.h>
 #include <project/dialogs/projectdialogids.h>
 #include <project/dialogs/smalldialogrules.h>
@@ -60,122 +61,95 @@ const ui::TemplateRegistration kRegistration(kTemplate);
 
 CPrefDVDPage::CPrefDVDPage() : app::CKelnPropertyPage(IDD) {
   SetTitle("DVD");
-  for (int id : {IDC_PREFDVD_BOOK_VERSION, IDC_PREFDVD_LINEAR_DENSITY, IDC_PREFDVD_TRACK_DENSITY,
-                 IDC_PREFDVD_READOUT_RATE, IDC_PREFDVD_CPMI, IDC_PREFDVD_TRACK_PATH})
-    On(ui::CBN_SELCHANGE, id, [this, id] { OnSelChange(id); });
+  for (auto [id, which] : {std::pair{IDC_PREFDVD_BOOK_VERSION, DvdCode::BookVersion},
+                           {IDC_PREFDVD_LINEAR_DENSITY, DvdCode::LinearDensity},
+                           {IDC_PREFDVD_TRACK_DENSITY, DvdCode::TrackDensity},
+                           {IDC_PREFDVD_READOUT_RATE, DvdCode::ReadoutRate},
+                           {IDC_PREFDVD_CPMI, DvdCode::Copyright},
+                           {IDC_PREFDVD_TRACK_PATH, DvdCode::TrackPath}})
+    On(ui::CBN_SELCHANGE, id, [this, id, which] { OnSelChange(id, which); });
   On(ui::BN_CLICKED, IDC_PREFDVD_LAYER_BREAK_CHANGE, [this] { OnChangeLayerBreak(); });
 }
 
 void CPrefDVDPage::LoadSettings(const GenParams_t& p) {
-  bookVersion_ = p.DVDPart1Version;
-  linearDensity_ = p.DVDLinearDensity;
-  trackDensity_ = p.DVDTrackDensity;
-  readoutRate_ = p.DVDMinimalReadoutRate;
-  trackPath_ = p.ParallelLayers;
-  manufacturing_ = loadedManufacturing_ =
+  s_.bookVersion = p.DVDPart1Version;
+  s_.linearDensity = p.DVDLinearDensity;
+  s_.trackDensity = p.DVDTrackDensity;
+  s_.readoutRate = p.DVDMinimalReadoutRate;
+  loadedTrackPath_ = p.ParallelLayers;
+  s_.parallelTrackPath = p.ParallelLayers != 0;
+  s_.manufacturingInfo = loadedManufacturing_ =
       FieldText(p.ManufacturingInfo, sizeof p.ManufacturingInfo);
-  cpmi_ = p.CPMI;
-  dvd9_ = SplitSectors(p.DVD9Layer2SplitOffset);
-  dvd10Side2_ = SplitSectors(p.DVD10Side2SplitOffset);
-  dvd18Side1Layer2_ = SplitSectors(p.DVD18Side1Layer2SplitOffset);
-  dvd18Side2Layer1_ = SplitSectors(p.DVD18Side2Layer1SplitOffset);
-  dvd18Side2Layer2_ = SplitSectors(p.DVD18Side2Layer2SplitOffset);
+  s_.copyright = p.CPMI;
+  s_.dvd9LayerBreak = SplitSectors(p.DVD9Layer2SplitOffset);
+  s_.dvd10Side2Split = SplitSectors(p.DVD10Side2SplitOffset);
+  s_.dvd18Side1Layer2Split = SplitSectors(p.DVD18Side1Layer2SplitOffset);
+  s_.dvd18Side2Layer1Split = SplitSectors(p.DVD18Side2Layer1SplitOffset);
+  s_.dvd18Side2Layer2Split = SplitSectors(p.DVD18Side2Layer2SplitOffset);
 }
 
 void CPrefDVDPage::StoreSettings(GenParams_t& p) const {
-  p.DVDPart1Version = bookVersion_;
-  p.DVDLinearDensity = linearDensity_;
-  p.DVDTrackDensity = trackDensity_;
-  p.DVDMinimalReadoutRate = readoutRate_;
-  p.ParallelLayers = trackPath_;
-  // An untouched text keeps the bytes after its terminator as they were.
-  if (manufacturing_ != loadedManufacturing_)
-    CopyTextField(p.ManufacturingInfo, sizeof p.ManufacturingInfo, manufacturing_);
-  p.CPMI = cpmi_;
-  p.DVD9Layer2SplitOffset = StoredSplit(dvd9_);
-  p.DVD10Side2SplitOffset = StoredSplit(dvd10Side2_);
-  p.DVD18Side1Layer2SplitOffset = StoredSplit(dvd18Side1Layer2_);
-  p.DVD18Side2Layer1SplitOffset = StoredSplit(dvd18Side2Layer1_);
-  p.DVD18Side2Layer2SplitOffset = StoredSplit(dvd18Side2Layer2_);
-}
-
-void CPrefDVDPage::FillCombo(int id, std::initializer_list<std::pair<std::string, int>> rows,
-                             int current) {
-  ui::ComboBox combo = Combo(id);
-  for (const auto& [text, data] : rows) {
-    const int row = combo.AddString(text);
-    if (row < 0)
-      continue;
-    combo.SetItemData(row, data);
-    if (data == current)
-      combo.SetCurSel(row);
-  }
+  p.DVDPart1Version = s_.bookVersion;
+  p.DVDLinearDensity = s_.linearDensity;
+  p.DVDTrackDensity = s_.trackDensity;
+  p.DVDMinimalReadoutRate = s_.readoutRate;
+  if (s_.parallelTrackPath != (loadedTrackPath_ != 0))
+    p.ParallelLayers = s_.parallelTrackPath ? 1 : 0;
+  if (s_.manufacturingInfo != loadedManufacturing_)
+    CopyTextField(p.ManufacturingInfo, sizeof p.ManufacturingInfo, s_.manufacturingInfo);
+  p.CPMI = s_.copyright;
+  p.DVD9Layer2SplitOffset = StoredSplit(s_.dvd9LayerBreak);
+  p.DVD10Side2SplitOffset = StoredSplit(s_.dvd10Side2Split);
+  p.DVD18Side1Layer2SplitOffset = StoredSplit(s_.dvd18Side1Layer2Split);
+  p.DVD18Side2Layer1SplitOffset = StoredSplit(s_.dvd18Side2Layer1Split);
+  p.DVD18Side2Layer2SplitOffset = StoredSplit(s_.dvd18Side2Layer2Split);
 }
 
 bool CPrefDVDPage::OnInitDialog() {
   using app::UiText;
-  FillCombo(IDC_PREFDVD_BOOK_VERSION, {{"0.9", 0}, {"1.0", 1}, {"2.0", 2}}, bookVersion_);
-  FillCombo(IDC_PREFDVD_LINEAR_DENSITY, {{"0.267", 0}, {"0.293", 1}}, linearDensity_);
-  FillCombo(IDC_PREFDVD_TRACK_DENSITY, {{"0.74", 0}, {"0.80", 1}}, trackDensity_);
-  FillCombo(IDC_PREFDVD_READOUT_RATE, {{"2.52", 0}, {"5.04", 1}, {"10.08", 2}}, readoutRate_);
-  FillCombo(IDC_PREFDVD_CPMI,
-            {{UiText(IDS_CPMI_NOT_COPYRIGHTED), 0x00},
-             {UiText(IDS_CPMI_FREE_COPYING), 0x80},
-             {UiText(IDS_CPMI_ONE_GENERATION), 0xA0},
-             {UiText(IDS_CPMI_NO_COPYING), 0xB0}},
-            cpmi_);
-  FillCombo(IDC_PREFDVD_TRACK_PATH,
-            {{UiText(IDS_TRACK_PATH_PARALLEL), 1}, {UiText(IDS_TRACK_PATH_OPPOSITE), 0}},
-            static_cast<int>(trackPath_));
-  SetDlgItemText(IDC_PREFDVD_LAYER_BREAK, std::to_string(dvd9_));
+  FillDataCombo(Combo(IDC_PREFDVD_BOOK_VERSION), {{"0.9", 0}, {"1.0", 1}, {"2.0", 2}},
+                s_.bookVersion);
+  FillDataCombo(Combo(IDC_PREFDVD_LINEAR_DENSITY), {{"0.267", 0}, {"0.293", 1}}, s_.linearDensity);
+  FillDataCombo(Combo(IDC_PREFDVD_TRACK_DENSITY), {{"0.74", 0}, {"0.80", 1}}, s_.trackDensity);
+  FillDataCombo(Combo(IDC_PREFDVD_READOUT_RATE), {{"2.52", 0}, {"5.04", 1}, {"10.08", 2}},
+                s_.readoutRate);
+  FillDataCombo(Combo(IDC_PREFDVD_CPMI),
+                {{UiText(IDS_CPMI_NOT_COPYRIGHTED), 0x00},
+                 {UiText(IDS_CPMI_FREE_COPYING), 0x80},
+                 {UiText(IDS_CPMI_ONE_GENERATION), 0xA0},
+                 {UiText(IDS_CPMI_NO_COPYING), 0xB0}},
+                s_.copyright);
+  FillDataCombo(Combo(IDC_PREFDVD_TRACK_PATH),
+                {{UiText(IDS_TRACK_PATH_PARALLEL), 1}, {UiText(IDS_TRACK_PATH_OPPOSITE), 0}},
+                s_.parallelTrackPath ? 1 : 0);
+  SetDlgItemText(IDC_PREFDVD_LAYER_BREAK, std::to_string(s_.dvd9LayerBreak));
   UpdateData(false);
   return true;
 }
 
 void CPrefDVDPage::DoDataExchange(ui::DataExchange& dx) {
-  ui::DDX_Text(dx, IDC_PREFDVD_MANUFACTURING, manufacturing_);
-  ui::DDV_MaxChars(dx, manufacturing_, kManufacturingLimit);
+  ui::DDX_Text(dx, IDC_PREFDVD_MANUFACTURING, s_.manufacturingInfo);
+  ui::DDV_MaxChars(dx, s_.manufacturingInfo, kManufacturingLimit);
 }
 
-void CPrefDVDPage::OnSelChange(int id) {
+void CPrefDVDPage::OnSelChange(int id, DvdCode which) {
   ui::ComboBox combo = Combo(id);
   const int row = combo.GetCurSel();
-  if (row < 0)
-    return;
-  const auto data = combo.GetItemData(row);
-  switch (id) {
-    case IDC_PREFDVD_BOOK_VERSION:
-      bookVersion_ = static_cast<uint8_t>(data);
-      break;
-    case IDC_PREFDVD_LINEAR_DENSITY:
-      linearDensity_ = static_cast<uint8_t>(data);
-      break;
-    case IDC_PREFDVD_TRACK_DENSITY:
-      trackDensity_ = static_cast<uint8_t>(data);
-      break;
-    case IDC_PREFDVD_READOUT_RATE:
-      readoutRate_ = static_cast<uint8_t>(data);
-      break;
-    case IDC_PREFDVD_CPMI:
-      cpmi_ = static_cast<uint8_t>(data);
-      break;
-    case IDC_PREFDVD_TRACK_PATH:
-      trackPath_ = static_cast<uint32_t>(data);
-      break;
-    default:
-      break;
-  }
+  if (row >= 0)
+    SetDvdCode(s_, which, static_cast<uint8_t>(combo.GetItemData(row)));
 }
 
 void CPrefDVDPage::OnChangeLayerBreak() {
-  const uint32_t current = dvd9_ > UINT32_MAX ? kDvd9BreakMinimum : static_cast<uint32_t>(dvd9_);
-  CLayerbreakDlg dlg(kDvd9BreakMultiple, current, kDvd9BreakMinimum, kDvd9BreakMaximum,
+  const uint64_t current = s_.dvd9LayerBreak;
+  CLayerbreakDlg dlg(kDvd9BreakMultiple,
+                     current > UINT32_MAX ? kDvd9BreakMinimum : static_cast<uint32_t>(current),
+                     kDvd9BreakMinimum, kDvd9BreakMaximum,
                      LayerBreakMessage("DVD-9 layer break", kDvd9BreakMultiple, kDvd9BreakMinimum,
                                        kDvd9BreakMaximum));
   if (dlg.DoModal() != ui::IDOK)
     return;
-  dvd9_ = dlg.GetValue();
-  SetDlgItemText(IDC_PREFDVD_LAYER_BREAK, std::to_string(dvd9_));
+  s_.dvd9LayerBreak = dlg.GetValue();
+  SetDlgItemText(IDC_PREFDVD_LAYER_BREAK, std::to_string(s_.dvd9LayerBreak));
 }
 
 }  // namespace project

@@ -7,11 +7,10 @@
 #include <kelntk32/records.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
-#include <utility>
 
 #include <app/dialogs/kelnpropertypage.h>
+#include <project/dialogs/volumesheetrules.h>
 
 namespace project {
 
@@ -26,29 +25,20 @@ class CPrefDVDPage : public app::CKelnPropertyPage {
   // text is cut to its field on a character boundary.
   void StoreSettings(GenParams_t& p) const;
 
-  uint64_t Dvd9LayerBreak() const { return dvd9_; }
+  uint64_t Dvd9LayerBreak() const { return s_.dvd9LayerBreak; }
 
   bool OnInitDialog() override;
   void DoDataExchange(ui::DataExchange& dx) override;
 
  private:
-  void FillCombo(int id, std::initializer_list<std::pair<std::string, int>> rows, int current);
-  void OnSelChange(int id);
+  void OnSelChange(int id, DvdCode which);
   void OnChangeLayerBreak();
 
-  std::string manufacturing_;
-  uint64_t dvd10Side2_ = 0;
-  uint64_t dvd18Side1Layer2_ = 0;
-  uint64_t dvd18Side2Layer1_ = 0;
-  uint64_t dvd18Side2Layer2_ = 0;
-  uint64_t dvd9_ = 0;
-  uint8_t bookVersion_ = 0;
-  uint8_t readoutRate_ = 0;
-  uint8_t linearDensity_ = 0;
-  uint8_t trackDensity_ = 0;
-  uint8_t cpmi_ = 0;
-  uint32_t trackPath_ = 0;
-  // The loaded text: written back byte for byte when the user left it alone.
+  DvdSettings s_;
+  // As loaded: written back unchanged when the user left them alone (the
+  // track path may be stored as any nonzero value, the text with bytes
+  // after its terminator).
+  uint32_t loadedTrackPath_ = 0;
   std::string loadedManufacturing_;
 };
 

@@ -21,6 +21,7 @@
 #include <app/shellutil/dirselectiondlg.h>
 #include <project/dialogs/layerbreakdlg.h>
 #include <project/dialogs/projectdialogids.h>
+#include <project/model/tests/docfixture.h>
 #include <project/preferences/preferencerules.h>
 #include <project/preferences/preferencesids.h>
 #include <project/preferences/preferencessheet.h>
@@ -37,26 +38,11 @@ std::string fileBytes(const fs::path& p) {
   return s.str();
 }
 
-std::vector<std::string> traceLines() {
-  std::vector<std::string> lines;
-  char line[512];
-  for (int32_t i = 0; i < tk_trace_count(); ++i) {
-    if (tk_trace_line(i, line, sizeof line) > 0)
-      lines.emplace_back(line);
-  }
-  return lines;
-}
-
 int calls(const std::string& function) {
   int n = 0;
   for (const std::string& l : traceLines())
     n += l.rfind(function + "(", 0) == 0 || l == function;
   return n;
-}
-
-template <class T>
-T Value(T v) {
-  return v;
 }
 
 class TestHost : public PreferencesHost {

@@ -18,8 +18,6 @@ namespace {
 
 using ui::Ctl;
 
-constexpr int kPathLimit = 260;
-
 const ui::DialogTemplate kTemplate{
     CPrefGeneralPage::IDD,
     "General",

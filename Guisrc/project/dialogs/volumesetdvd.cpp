@@ -71,7 +71,7 @@ CVolumeSetDVD::CVolumeSetDVD() : ui::PropertyPage(IDD) {
                            {IDC_VOLDVD_READOUT_RATE, DvdCode::ReadoutRate},
                            {IDC_VOLDVD_TRACK_PATH, DvdCode::TrackPath},
                            {IDC_VOLDVD_COPYRIGHT, DvdCode::Copyright}})
-    On(ui::CBN_SELCHANGE, id, [this, id, which] { OnSelChange(id, which); });
+    On(ui::CBN_SELCHANGE, id, [this, id = id, which = which] { OnSelChange(id, which); });
   On(ui::BN_CLICKED, IDC_VOLDVD_LAYER_BREAK_CHANGE, [this] { OnChangeLayerBreak(); });
 }
 

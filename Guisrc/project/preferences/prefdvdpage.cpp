@@ -67,7 +67,7 @@ CPrefDVDPage::CPrefDVDPage() : app::CKelnPropertyPage(IDD) {
                            {IDC_PREFDVD_READOUT_RATE, DvdCode::ReadoutRate},
                            {IDC_PREFDVD_CPMI, DvdCode::Copyright},
                            {IDC_PREFDVD_TRACK_PATH, DvdCode::TrackPath}})
-    On(ui::CBN_SELCHANGE, id, [this, id, which] { OnSelChange(id, which); });
+    On(ui::CBN_SELCHANGE, id, [this, id = id, which = which] { OnSelChange(id, which); });
   On(ui::BN_CLICKED, IDC_PREFDVD_LAYER_BREAK_CHANGE, [this] { OnChangeLayerBreak(); });
 }
 

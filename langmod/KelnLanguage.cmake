@@ -2,7 +2,10 @@
 #
 # Builds the language pair of one two-letter code from the same module source:
 # uitxt<code>.so from <code>/uitext_<code>.cpp (texts cut at 998 bytes) and
-# hlptxt<code>.so from <code>/hlptext_<code>.cpp (cut at 1022 bytes). The
+# hlptxt<code>.so from the help texts of that language in the help-text
+# source Guisrc/helplang.str (cut at 1022 bytes), made into a table at
+# build time by keln_makehelptexts with the control symbols of the ids
+# headers. The
 # modules carry no "lib" prefix because the program loads them by these file
 # names. Each table is also an object library, langmod_uitable_<code> and
 # langmod_hlptable_<code>, so tests can read a table directly.
@@ -10,7 +13,17 @@ set(KELN_LANGMOD_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 function(keln_add_language code)
   _keln_add_text_module(uitxt ${code} ${KELN_LANGMOD_DIR}/${code}/uitext_${code}.cpp 998 uitable)
-  _keln_add_text_module(hlptxt ${code} ${KELN_LANGMOD_DIR}/${code}/hlptext_${code}.cpp 1022 hlptable)
+  set(source ${CMAKE_SOURCE_DIR}/Guisrc/helplang.str)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Guisrc/*ids.h)
+  list(SORT headers)
+  set(table ${CMAKE_CURRENT_BINARY_DIR}/hlptext_${code}.cpp)
+  string(TOUPPER ${code} upper)
+  add_custom_command(
+    OUTPUT ${table}
+    COMMAND keln_makehelptexts ${source} ${upper} ${table} ${headers}
+    DEPENDS keln_makehelptexts ${source} ${headers}
+    COMMENT "Making the ${upper} help texts from helplang.str")
+  _keln_add_text_module(hlptxt ${code} ${table} 1022 hlptable)
 endfunction()
 
 # _keln_add_text_module(<kind> <code> <table source> <cut length> <table kind>

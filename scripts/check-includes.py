@@ -67,7 +67,7 @@ RULES = {
     "Guisrc/app/shellutil": GUISRC_BASE + APP("common", "settings", "dialogs"),
     "Guisrc/app/callbacks": GUISRC_BASE + APP("common", "settings", "dialogs"),
     "Guisrc/app/progress": GUISRC_BASE + APP("common", "settings", "dialogs", "callbacks"),
-    "Guisrc/app/tools": GUISRC_BASE + APP("common"),
+    "Guisrc/app/tools": GUISRC_BASE + APP("common", "dialogs"),
     "Guisrc/app/testing": GUISRC_BASE + APP("common", "settings", "startup"),
     "Guisrc/audio": GUISRC_BASE + APP("common", "settings", "jobs", "dialogs", "progress",
                                       "shellutil"),
@@ -79,6 +79,8 @@ RULES = {
     "Guisrc/project/model": GUISRC_BASE + APP("common") + ["Guisrc/audio"],
     "Guisrc/project/ui": GUISRC_BASE + APP("common", "callbacks", "progress", "shellutil")
     + ["Guisrc/project/model"],
+    "Guisrc/project/preferences": GUISRC_BASE + APP("common", "settings", "dialogs", "shellutil")
+    + ["Guisrc/project/dialogs"],
     "Guisrc/project/views": GUISRC_BASE + APP("common", "dialogs")
     + ["Guisrc/audio", "Guisrc/project/model", "Guisrc/project/dialogs"],
 }

@@ -3,6 +3,8 @@
 #include <kelnui/mainwnd.h>
 
 #include <app/common/apptexts.h>
+#include <app/dialogs/helptextinputdlg.h>
+#include <app/dialogs/helptextmodedlg.h>
 
 namespace app {
 
@@ -25,6 +27,18 @@ void ContextHelp::ReplacePopup() {
 }
 
 bool ContextHelp::OnHelpInfo(const ui::HelpInfo& info) {
+  // The translators' switch: F1 may change the control's help entry in the
+  // tree's help-text source instead of showing it.
+  if (HelpAuthoringEnabled() && info.ctrlId > 0) {
+    CHelpTextModeDlg mode;
+    if (mode.DoModal() == ui::IDOK && mode.Change()) {
+      CHelpTextInputDlg input(ProgramRelativePath("../../Guisrc/helplang.str"),
+                              ProgramRelativePath("../../Guisrc"));
+      input.FindControlSymbol(info.ctrlId);
+      input.DoModal();
+      return true;
+    }
+  }
   ReplacePopup();
   popup_->ShowHelpText(TextFor(info.ctrlId), info.mousePos.x(), info.mousePos.y());
   return true;

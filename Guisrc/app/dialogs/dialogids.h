@@ -27,6 +27,20 @@ inline constexpr int IDD_GET_TEXT = 1124;
 inline constexpr int IDC_GETTEXT_PROMPT = 4400;
 inline constexpr int IDC_GETTEXT_TEXT = 4472;
 
+// Help-text authoring (a developer tool): the editor of one control's help
+// entry and the choice between showing and changing help texts.
+inline constexpr int IDD_HELP_TEXT_INPUT = 1125;
+inline constexpr int IDC_HELPINPUT_TEXT = 4663;
+inline constexpr int IDC_HELPINPUT_LANGUAGE = 4664;
+inline constexpr int IDC_HELPINPUT_SYMBOL = 4665;
+inline constexpr int IDC_HELPINPUT_ID = 4666;
+inline constexpr int IDC_HELPINPUT_LINES = 4667;
+inline constexpr int IDC_HELPINPUT_NAME = 4668;
+inline constexpr int IDC_HELPINPUT_APPLY = 4669;
+inline constexpr int IDD_HELP_TEXT_MODE = 1126;
+inline constexpr int IDC_HELPMODE_CHANGE = 4271;
+inline constexpr int IDC_HELPMODE_SHOW = 5113;
+
 // The recorder settings' Advanced page; the settings pages' default template.
 inline constexpr int IDD_RECSET_ADVANCED = 1505;
 

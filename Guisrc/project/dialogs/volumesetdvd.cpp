@@ -3,6 +3,7 @@
 #include <kelnui/dlgtemplate.h>
 
 #include <app/common/apptexts.h>
+#include <project/dialogs/datacombo.h>
 #include <project/dialogs/layerbreakdlg.h>
 #include <project/dialogs/projectdialogids.h>
 #include <project/dialogs/smalldialogrules.h>
@@ -64,9 +65,13 @@ const ui::TemplateRegistration kRegistration(kTemplate);
 
 CVolumeSetDVD::CVolumeSetDVD() : ui::PropertyPage(IDD) {
   SetTitle(app::UiText(IDS_DVD_SETTINGS));
-  for (int id : {IDC_VOLDVD_BOOK_VERSION, IDC_VOLDVD_LINEAR_DENSITY, IDC_VOLDVD_TRACK_DENSITY,
-                 IDC_VOLDVD_READOUT_RATE, IDC_VOLDVD_TRACK_PATH, IDC_VOLDVD_COPYRIGHT})
-    On(ui::CBN_SELCHANGE, id, [this, id] { OnSelChange(id); });
+  for (auto [id, which] : {std::pair{IDC_VOLDVD_BOOK_VERSION, DvdCode::BookVersion},
+                           {IDC_VOLDVD_LINEAR_DENSITY, DvdCode::LinearDensity},
+                           {IDC_VOLDVD_TRACK_DENSITY, DvdCode::TrackDensity},
+                           {IDC_VOLDVD_READOUT_RATE, DvdCode::ReadoutRate},
+                           {IDC_VOLDVD_TRACK_PATH, DvdCode::TrackPath},
+                           {IDC_VOLDVD_COPYRIGHT, DvdCode::Copyright}})
+    On(ui::CBN_SELCHANGE, id, [this, id = id, which = which] { OnSelChange(id, which); });
   On(ui::BN_CLICKED, IDC_VOLDVD_LAYER_BREAK_CHANGE, [this] { OnChangeLayerBreak(); });
 }
 
@@ -79,36 +84,25 @@ void CVolumeSetDVD::StoreParams(CurVolumeParamsEx_t& params) const {
   StoreDvdSettings(s_, params);
 }
 
-void CVolumeSetDVD::FillCombo(int id, std::initializer_list<std::pair<std::string, int>> rows,
-                              int current) {
-  ui::ComboBox combo = Combo(id);
-  for (const auto& [text, data] : rows) {
-    const int row = combo.AddString(text);
-    if (row < 0)
-      continue;
-    combo.SetItemData(row, data);
-    if (data == current)
-      combo.SetCurSel(row);
-  }
-}
-
 bool CVolumeSetDVD::OnInitDialog() {
   using app::UiText;
-  FillCombo(IDC_VOLDVD_BOOK_VERSION, {{"0.9", 0}, {"1.0", 1}, {"2.0", 2}}, s_.bookVersion);
-  FillCombo(IDC_VOLDVD_LINEAR_DENSITY, {{"0.267", 0}, {"0.293", 1}}, s_.linearDensity);
-  FillCombo(IDC_VOLDVD_TRACK_DENSITY, {{"0.74", 0}, {"0.80", 1}}, s_.trackDensity);
-  FillCombo(IDC_VOLDVD_READOUT_RATE,
-            {{"2.52", 0}, {"5.04", 1}, {"10.08", 2}, {"20.16 (HD DVD)", 3}, {"30.24 (HD DVD)", 4}},
-            s_.readoutRate);
-  FillCombo(IDC_VOLDVD_TRACK_PATH,
-            {{UiText(IDS_TRACK_PATH_PARALLEL), 1}, {UiText(IDS_TRACK_PATH_OPPOSITE), 0}},
-            s_.parallelTrackPath ? 1 : 0);
-  FillCombo(IDC_VOLDVD_COPYRIGHT,
-            {{UiText(IDS_CPMI_NOT_COPYRIGHTED), 0x00},
-             {UiText(IDS_CPMI_FREE_COPYING), 0x80},
-             {UiText(IDS_CPMI_ONE_GENERATION), 0xA0},
-             {UiText(IDS_CPMI_NO_COPYING), 0xB0}},
-            s_.copyright);
+  FillDataCombo(Combo(IDC_VOLDVD_BOOK_VERSION), {{"0.9", 0}, {"1.0", 1}, {"2.0", 2}},
+                s_.bookVersion);
+  FillDataCombo(Combo(IDC_VOLDVD_LINEAR_DENSITY), {{"0.267", 0}, {"0.293", 1}}, s_.linearDensity);
+  FillDataCombo(Combo(IDC_VOLDVD_TRACK_DENSITY), {{"0.74", 0}, {"0.80", 1}}, s_.trackDensity);
+  FillDataCombo(
+      Combo(IDC_VOLDVD_READOUT_RATE),
+      {{"2.52", 0}, {"5.04", 1}, {"10.08", 2}, {"20.16 (HD DVD)", 3}, {"30.24 (HD DVD)", 4}},
+      s_.readoutRate);
+  FillDataCombo(Combo(IDC_VOLDVD_TRACK_PATH),
+                {{UiText(IDS_TRACK_PATH_PARALLEL), 1}, {UiText(IDS_TRACK_PATH_OPPOSITE), 0}},
+                s_.parallelTrackPath ? 1 : 0);
+  FillDataCombo(Combo(IDC_VOLDVD_COPYRIGHT),
+                {{UiText(IDS_CPMI_NOT_COPYRIGHTED), 0x00},
+                 {UiText(IDS_CPMI_FREE_COPYING), 0x80},
+                 {UiText(IDS_CPMI_ONE_GENERATION), 0xA0},
+                 {UiText(IDS_CPMI_NO_COPYING), 0xB0}},
+                s_.copyright);
   const bool changeable = LayerBreakChangeable(volumeFlags_);
   for (int id :
        {IDC_VOLDVD_LAYER_BREAK_LABEL, IDC_VOLDVD_LAYER_BREAK, IDC_VOLDVD_LAYER_BREAK_CHANGE})
@@ -127,34 +121,11 @@ void CVolumeSetDVD::ShowLayerBreak() {
   SetDlgItemText(IDC_VOLDVD_LAYER_BREAK, std::to_string(s_.dvd9LayerBreak));
 }
 
-void CVolumeSetDVD::OnSelChange(int id) {
+void CVolumeSetDVD::OnSelChange(int id, DvdCode which) {
   ui::ComboBox combo = Combo(id);
   const int row = combo.GetCurSel();
-  if (row < 0)
-    return;
-  const auto code = static_cast<uint8_t>(combo.GetItemData(row));
-  switch (id) {
-    case IDC_VOLDVD_BOOK_VERSION:
-      s_.bookVersion = code;
-      break;
-    case IDC_VOLDVD_LINEAR_DENSITY:
-      s_.linearDensity = code;
-      break;
-    case IDC_VOLDVD_TRACK_DENSITY:
-      s_.trackDensity = code;
-      break;
-    case IDC_VOLDVD_READOUT_RATE:
-      s_.readoutRate = code;
-      break;
-    case IDC_VOLDVD_TRACK_PATH:
-      s_.parallelTrackPath = code != 0;
-      break;
-    case IDC_VOLDVD_COPYRIGHT:
-      s_.copyright = code;
-      break;
-    default:
-      break;
-  }
+  if (row >= 0)
+    SetDvdCode(s_, which, static_cast<uint8_t>(combo.GetItemData(row)));
 }
 
 void CVolumeSetDVD::OnChangeLayerBreak() {

@@ -28,8 +28,7 @@ class CVolumeSetDVD : public ui::PropertyPage {
   void DoDataExchange(ui::DataExchange& dx) override;
 
  private:
-  void FillCombo(int id, std::initializer_list<std::pair<std::string, int>> rows, int current);
-  void OnSelChange(int id);
+  void OnSelChange(int id, DvdCode which);
   void OnChangeLayerBreak();
   void ShowLayerBreak();
 

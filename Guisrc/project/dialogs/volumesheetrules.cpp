@@ -84,6 +84,29 @@ void StoreDvdSettings(const DvdSettings& s, CurVolumeParamsEx_t& p) {
   st_strcpy(p.DVDManufacturingInfo, s.manufacturingInfo.c_str(), sizeof p.DVDManufacturingInfo - 1);
 }
 
+void SetDvdCode(DvdSettings& s, DvdCode which, uint8_t code) {
+  switch (which) {
+    case DvdCode::BookVersion:
+      s.bookVersion = code;
+      break;
+    case DvdCode::LinearDensity:
+      s.linearDensity = code;
+      break;
+    case DvdCode::TrackDensity:
+      s.trackDensity = code;
+      break;
+    case DvdCode::ReadoutRate:
+      s.readoutRate = code;
+      break;
+    case DvdCode::Copyright:
+      s.copyright = code;
+      break;
+    case DvdCode::TrackPath:
+      s.parallelTrackPath = code != 0;
+      break;
+  }
+}
+
 bool LayerBreakChangeable(uint32_t volumeFlags) {
   return (volumeFlags & 0x10u) && (volumeFlags & 0x800u);
 }

@@ -48,6 +48,10 @@ struct DvdSettings {
   uint64_t dvd18Side2Layer2Split = 0;
 };
 DvdSettings LoadDvdSettings(const CurVolumeParamsEx_t& params);
+// The settings' lists: SetDvdCode stores a list's chosen code (the track
+// path's as parallel when nonzero).
+enum class DvdCode { BookVersion, LinearDensity, TrackDensity, ReadoutRate, Copyright, TrackPath };
+void SetDvdCode(DvdSettings& s, DvdCode which, uint8_t code);
 // Writes the page's values into `params`; the other bits of DVDOptions and
 // every field the page does not hold stay as they were. The manufacturing
 // text is cut to the field on a character boundary.

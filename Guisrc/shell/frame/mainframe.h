@@ -187,6 +187,8 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   void OnConvertAudioFiles();
   void OnEncoderSettings();
   void OnAbout();
+  // The Preferences command: the preferences sheet, run modally.
+  void OnPreferences();
   // Whether the accelerators ran a command for keys pressed in a bar.
   bool RunAccelerator(const QKeySequence& keys);
   void ShowDevicePopup(int position, QPoint screenPos);

@@ -17,6 +17,7 @@ void CMainFrame::BuildCommandMap() {
   OnCommand(res::ID_FILE_GENERATE_LOG, &CMainFrame::OnGenerateLog);
   OnCommand(res::ID_FILE_RUN_BATCH, &CMainFrame::OnRunBatch);
   OnCommand(res::ID_FILE_RUN_COMMAND, &CMainFrame::OnRunCommand);
+  OnCommand(res::ID_FILE_PREFERENCES, &CMainFrame::OnPreferences);
   OnCommand(res::ID_FILE_AUDIO_EDITOR, std::function<void()>([this] {
               std::string workingFolder;
               if (CKelnGuiApp* app = GetKelnApp())

@@ -10,6 +10,8 @@
 #include <kelnui/mdichildwnd.h>
 #include <kelnui/testing/scriptedui.h>
 #include <project/model/kelndoc.h>
+#include <project/preferences/preferencesids.h>
+#include <project/preferences/preferencessheet.h>
 #include <project/views/datachildframe.h>
 #include <project/views/viewimagefilelist.h>
 #include <project/views/viewimagetracklist.h>
@@ -513,17 +515,55 @@ TEST_F(ProjectCommands, ManualOpensTheBuiltGuideOrSaysWhyNot) {
   keln.ExitInstance();
 }
 
+// The Preferences command: what the sheet stores is in the settings record
+// and the settings file after a restart, and the engine's generator
+// defaults that the next project starts from hold it.
+TEST_F(ProjectCommands, PreferencesSurviveARestart) {
+  {
+    CKelnGuiApp keln(services());
+    ASSERT_TRUE(keln.InitInstance());
+    const bool batchMode = keln.Settings().AutomaticBatchMode;
+    bool shown = false;
+    ui.modal.any = [&](ui::Dialog& d) {
+      auto& sheet = dynamic_cast<project::CPreferencesSheet&>(d);
+      shown = true;
+      EXPECT_EQ(sheet.GetWindowText(), "Preferences");
+      sheet.GeneralPage().CheckDlgButton(project::IDC_PREFGEN_AUTO_BATCH, batchMode ? 0 : 1);
+      ASSERT_TRUE(sheet.SetActivePage(1));
+      sheet.FilesAndFoldersPage().SetDlgItemText(project::IDC_PREFFF_NESTING, "5");
+      ASSERT_TRUE(sheet.SetActivePage(4));
+      sheet.DiscLabelPage().SetDlgItemText(project::IDC_PREFLABEL_SYSTEM, "MY SYSTEM");
+      sheet.ClickDlgButton(ui::IDOK);
+    };
+    EXPECT_TRUE(enabled(keln, res::ID_FILE_PREFERENCES));
+    EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_PREFERENCES));
+    ui.modal.any = nullptr;
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(keln.Settings().AutomaticBatchMode, !batchMode);
+    EXPECT_EQ(keln.ExitInstance(), 0);
+  }
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  GenParams_t gen{};
+  TKError_t err{};
+  ASSERT_TRUE(keln.GetApi()->mf_GetGenDefaults(&gen, &err)) << err.ErrorText;
+  EXPECT_EQ(gen.MaxDirNestingLevel, 5);
+  EXPECT_STREQ(gen.SystemIdf, "MY SYSTEM");
+  keln.ExitInstance();
+}
+
 // Commands whose handlers are not part of this build stay disabled whatever
 // their rule says; those that are follow their rule.
 TEST_F(ProjectCommands, CommandsWithoutAHandlerStayDisabled) {
   CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
   selectRow(keln.MainFrame(), 0);
-  for (int id : {res::ID_FILE_PREFERENCES, res::ID_RECORDER_COPY_DISC, res::ID_RECORDER_DISC_INFO,
-                 res::ID_WINDOW_SELECT_DEVICE})
+  for (int id :
+       {res::ID_RECORDER_COPY_DISC, res::ID_RECORDER_DISC_INFO, res::ID_WINDOW_SELECT_DEVICE})
     EXPECT_FALSE(enabled(keln, id)) << id;
   for (int id : {res::ID_FILE_APPEND_SESSION, res::ID_FILE_ADD_TO_FPW_DISC, res::ID_APP_ABOUT,
-                 res::ID_HELP_MANUAL, res::ID_FILE_RUN_COMMAND, res::ID_FILE_AUDIO_EDITOR})
+                 res::ID_HELP_MANUAL, res::ID_FILE_RUN_COMMAND, res::ID_FILE_AUDIO_EDITOR,
+                 res::ID_FILE_PREFERENCES})
     EXPECT_TRUE(enabled(keln, id)) << id;
   keln.ExitInstance();
 }

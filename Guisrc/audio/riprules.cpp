@@ -55,9 +55,9 @@ RipJob_t BuildRipJob(const TKDiscInfoEx_t& disc, const std::vector<RipRow>& rows
   job.album = album;
   job.genre = genre;
   job.year = year;
-  job.albumFolder = (std::filesystem::path(outputFolder) / SafeNameComponent(artist) /
-                     SafeNameComponent(album))
-                        .string();
+  job.albumFolder =
+      (std::filesystem::path(outputFolder) / SafeNameComponent(artist) / SafeNameComponent(album))
+          .string();
   for (const RipRow& row : rows) {
     if (!row.checked || row.track < 1 || row.track > 99 || row.track > disc.trackCount)
       continue;

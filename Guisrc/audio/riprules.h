@@ -25,10 +25,10 @@ std::string SafeNameComponent(std::string_view text);
 std::string EncodingExtension(int32_t formatCode);
 
 struct RipTrack_t {
-  int track = 0;          // on the disc, from 1
-  bool audio = false;     // encoded; otherwise the track's sectors as they are
-  std::string fileName;   // "NN title.ext", safe
-  std::string title;      // as the user sees it, for the tags
+  int track = 0;         // on the disc, from 1
+  bool audio = false;    // encoded; otherwise the track's sectors as they are
+  std::string fileName;  // "NN title.ext", safe
+  std::string title;     // as the user sees it, for the tags
 };
 
 struct RipJob_t {

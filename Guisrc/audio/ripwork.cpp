@@ -58,8 +58,9 @@ AudioTagInfo_t tagOf(const RipJob_t& job, const RipTrack_t& track) {
   keln::copyField(tag.genre, sizeof tag.genre, job.genre);
   tag.trackNumber = track.track;
   const bool numeric = !job.year.empty() && job.year.size() <= 4 &&
-                       std::all_of(job.year.begin(), job.year.end(),
-                                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+                       std::all_of(job.year.begin(), job.year.end(), [](char c) {
+                         return std::isdigit(static_cast<unsigned char>(c));
+                       });
   tag.year = numeric ? std::stoi(job.year) : 0;
   // ID3 version 1's "unknown": the genre is carried as text only.
   tag.genreIndex = 255;
@@ -110,7 +111,8 @@ TrackResult copyTrack(app::JobContext& context, const RipJob_t& job, const RipTr
       return cleanUp(TrackResult::Cancelled);
     if (!encoded)
       return cleanUp(TrackResult::Failed);
-    const int tagged = wma ? converter.WriteWMATags(partial, tag) : converter.WriteTags(partial, tag);
+    const int tagged =
+        wma ? converter.WriteWMATags(partial, tag) : converter.WriteTags(partial, tag);
     if (!tagged)
       return cleanUp(TrackResult::Failed);
   }
@@ -152,11 +154,10 @@ app::JobOutcome RunRipJob(app::JobContext& context, const RipJob_t& job,
 std::unique_ptr<app::BackgroundJob> StartRipJob(RipJob_t job, std::string tempFolder,
                                                 RipTrackReader read) {
   auto bg = std::make_unique<app::BackgroundJob>();
-  const bool started =
-      bg->Start([job = std::move(job), tempFolder = std::move(tempFolder),
-                 read = std::move(read)](app::JobContext& context) {
-        return RunRipJob(context, job, tempFolder, read);
-      });
+  const bool started = bg->Start([job = std::move(job), tempFolder = std::move(tempFolder),
+                                  read = std::move(read)](app::JobContext& context) {
+    return RunRipJob(context, job, tempFolder, read);
+  });
   return started ? std::move(bg) : nullptr;
 }
 

@@ -370,17 +370,10 @@ bool CFreeDBClient::ParseEntry(const std::vector<std::string>& lines, FreeDBDisc
   return true;
 }
 
+// A query fails with a code only for 202, 403 and 409; the last two say
+// what they say for a read.
 const char* CFreeDBClient::GetQueryResultText(int code) {
-  switch (code) {
-    case 202:
-      return "No match found";
-    case 403:
-      return "Database entry is corrupt";
-    case 409:
-      return "No handshake";
-    default:
-      return "Unknown CDDB response";
-  }
+  return code == 202 ? "No match found" : GetReadResultText(code);
 }
 
 const char* CFreeDBClient::GetReadResultText(int code) {

@@ -175,8 +175,8 @@ void CCopyTracksDlg::FillTrackList() {
     list.SetItemText(row, 1, (t < 10 ? "0" : "") + std::to_string(t));
     uint16_t min = 0;
     uint8_t sec = 0, frame = 0;
-    CKELNApi::mf_SectorsToATime(static_cast<uint32_t>(std::max(track.length, 0)), 1, &min, &sec,
-                                &frame);
+    const int32_t length = track.length;  // a packed field is read by value
+    CKELNApi::mf_SectorsToATime(static_cast<uint32_t>(std::max(length, 0)), 1, &min, &sec, &frame);
     char time[16];
     std::snprintf(time, sizeof time, "%02u:%02u.%02u", min, sec, frame);
     list.SetItemText(row, 2, time);

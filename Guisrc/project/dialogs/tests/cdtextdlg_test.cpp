@@ -101,7 +101,7 @@ TEST_F(CDTextDlgTest, CombosOpenOnTheRecordsCodesAndStoreTheChosenOnes) {
     Choose(d, IDC_CDTEXT_CHARSET, 5);    // Default
     d.ClickDlgButton(ui::IDOK);
   });
-  EXPECT_EQ(block_->GenreCode, 0);
+  EXPECT_EQ(static_cast<int>(block_->GenreCode), 0);
   EXPECT_EQ(block_->LanguageCode, 19);
   EXPECT_EQ(block_->CharacterSet, 0xFF);
   // Dutch and Flemish share code 19: the first row is shown.
@@ -111,7 +111,7 @@ TEST_F(CDTextDlgTest, CombosOpenOnTheRecordsCodesAndStoreTheChosenOnes) {
     Choose(d, IDC_CDTEXT_GENRE, 12);  // Jazz
     d.ClickDlgButton(ui::IDOK);
   });
-  EXPECT_EQ(block_->GenreCode, 14);
+  EXPECT_EQ(static_cast<int>(block_->GenreCode), 14);
 }
 
 TEST_F(CDTextDlgTest, ARefusedStoreIsShownAndTheDialogStaysOpen) {

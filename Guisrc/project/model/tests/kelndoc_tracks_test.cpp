@@ -318,7 +318,7 @@ TEST_F(TrackDocTest, EditedCDTextIsWhatTheSessionKeeps) {
   auto kept = CDText();
   EXPECT_STREQ(kept->Entries[2].Title, "Second");
   EXPECT_STREQ(kept->Disc.Performer, "Band");
-  EXPECT_EQ(kept->GenreCode, 14);
+  EXPECT_EQ(static_cast<int>(kept->GenreCode), 14);
   EXPECT_EQ(notices.changes, (std::vector<DocumentChange>{{DocumentChange::Volume, 0}}));
 
   // Cancelled: nothing is stored and nothing is announced.

@@ -95,4 +95,27 @@ inline constexpr int IDS_PLAYER_TIME = 1133;
 inline constexpr int IDS_PLAYER_CAPTION = 1134;
 inline constexpr int IDS_RECORDER_CAPTION = 1135;
 
+// The copy tracks dialog.
+inline constexpr int IDD_COPY_TRACKS = 1075;
+inline constexpr int IDC_COPYTRACKS_ALBUM = 5083;
+inline constexpr int IDC_COPYTRACKS_ARTIST = 5085;
+inline constexpr int IDC_COPYTRACKS_CANCEL = 5087;
+inline constexpr int IDC_COPYTRACKS_CDTEXT = 5089;
+inline constexpr int IDC_COPYTRACKS_FREEDB = 5090;
+inline constexpr int IDC_COPYTRACKS_COPY = 5091;
+inline constexpr int IDC_COPYTRACKS_FORMAT_LABEL = 5093;
+inline constexpr int IDC_COPYTRACKS_FORMAT = 5094;
+inline constexpr int IDC_COPYTRACKS_GENRE = 5098;
+inline constexpr int IDC_COPYTRACKS_FOLDER_LABEL = 5100;
+inline constexpr int IDC_COPYTRACKS_FOLDER = 5101;
+inline constexpr int IDC_COPYTRACKS_PROGRESS = 5102;
+inline constexpr int IDC_COPYTRACKS_STATUS = 5103;
+inline constexpr int IDC_COPYTRACKS_YEAR = 5105;
+inline constexpr int IDC_COPYTRACKS_LIST = 4750;
+inline constexpr int IDC_COPYTRACKS_MATCH = 4751;
+inline constexpr int IDC_COPYTRACKS_ARTIST_LABEL = 5110;
+inline constexpr int IDC_COPYTRACKS_ALBUM_LABEL = 5111;
+inline constexpr int IDC_COPYTRACKS_YEAR_LABEL = 5112;
+inline constexpr int IDC_COPYTRACKS_GENRE_LABEL = 5113;
+
 }  // namespace audio

@@ -116,6 +116,8 @@ put("cuesheet", "two-tracks",
 put("mpegheader", "layer3", bytes([0xFF, 0xFB, 0x90, 0x64, 0xFF, 0xF3, 0x48, 0xC4]))
 put("trackinfo", "cdtext", b"\x05TITLETITLE=One\nARTIST=Two\n")
 put("playlist", "m3u", "#EXTM3U\n#EXTINF:10,Title\nmusic/one.mp3\r\n\n/abs/two.wav\n")
+put("freedb", "query", b"211 m\r\nrock 0a0b0c0d A / B\r\n.\r\n")
+put("freedb", "entry", b"210 e\r\n# c\r\nDTITLE=A / B\r\nTTITLE0=x\r\nTTITLE0=y\r\n.\r\n")
 
 # --- damage to the UDF sample image (see udfreader_fuzz.cpp): a revision
 # byte, then changes of 5 bytes (structure sector, offset, byte, re-seal)

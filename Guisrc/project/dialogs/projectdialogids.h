@@ -464,4 +464,33 @@ inline constexpr int IDS_TRACK = 820;
 inline constexpr int IDS_NAMES_ISO_PROMPT = 1006;
 inline constexpr int IDS_TRACK_SETTINGS_NOT_SAVED = 1250;
 
+// The CD-Text editor.
+inline constexpr int IDD_CDTEXT = 1079;
+inline constexpr int IDC_CDTEXT_ARRANGER = 4243;
+inline constexpr int IDC_CDTEXT_ARRANGER_LABEL = 4244;
+inline constexpr int IDC_CDTEXT_CHARSET = 4245;
+inline constexpr int IDC_CDTEXT_CHARSET_LABEL = 4246;
+inline constexpr int IDC_CDTEXT_COMPOSER = 4247;
+inline constexpr int IDC_CDTEXT_COMPOSER_LABEL = 4248;
+inline constexpr int IDC_CDTEXT_GENRE = 4249;
+inline constexpr int IDC_CDTEXT_GENRE_TEXT = 4250;
+inline constexpr int IDC_CDTEXT_GENRE_LABEL = 4251;
+inline constexpr int IDC_CDTEXT_GENRE_TEXT_LABEL = 4253;
+inline constexpr int IDC_CDTEXT_IDENTIFIER = 4254;
+inline constexpr int IDC_CDTEXT_IDENTIFIER_LABEL = 4255;
+inline constexpr int IDC_CDTEXT_LANGUAGE = 4256;
+inline constexpr int IDC_CDTEXT_LANGUAGE_LABEL = 4258;
+inline constexpr int IDC_CDTEXT_MESSAGE = 4259;
+inline constexpr int IDC_CDTEXT_MESSAGE_LABEL = 4260;
+inline constexpr int IDC_CDTEXT_PERFORMER = 4261;
+inline constexpr int IDC_CDTEXT_PERFORMER_LABEL = 4262;
+inline constexpr int IDC_CDTEXT_PROVIDER = 4263;
+inline constexpr int IDC_CDTEXT_PROVIDER_LABEL = 4264;
+inline constexpr int IDC_CDTEXT_SELECTION = 4265;
+inline constexpr int IDC_CDTEXT_SELECTION_LABEL = 4266;
+inline constexpr int IDC_CDTEXT_SONGWRITER = 4267;
+inline constexpr int IDC_CDTEXT_SONGWRITER_LABEL = 4268;
+inline constexpr int IDC_CDTEXT_TITLE = 4269;
+inline constexpr int IDC_CDTEXT_TITLE_LABEL = 4270;
+
 }  // namespace project

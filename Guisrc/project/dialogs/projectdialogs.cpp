@@ -4,6 +4,7 @@
 #include <app/common/typenames.h>
 
 #include <project/dialogs/appenddlg.h>
+#include <project/dialogs/cdtextdlg.h>
 #include <project/dialogs/createnewtrackdlg.h>
 #include <project/dialogs/extvolinfodlg.h>
 #include <project/dialogs/isrceditdlg.h>
@@ -47,6 +48,11 @@ DocumentDialogs MakeDocumentDialogs(std::function<NewProjectContext()> wizardCon
     if (dlg.DoModal() != ui::IDOK)
       return std::nullopt;
     return dlg.GetISRC();
+  };
+  d.cdText = [](int track, const TKCDTextDiscInfo_t& block, int trackCount,
+                CCDTextDlg::StoreFunction store) {
+    CCDTextDlg dlg(track, block, trackCount, std::move(store));
+    return dlg.DoModal() == ui::IDOK;
   };
   d.pause = [](int trackNumber, int pauseFrames, int minimum, int maximum) -> std::optional<int> {
     auto frames = [](int v) { return static_cast<uint32_t>(v < 0 ? 0 : v); };

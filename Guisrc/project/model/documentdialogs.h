@@ -57,6 +57,12 @@ struct DocumentDialogs {
   // [minimum, maximum]; nothing on Cancel.
   std::function<std::optional<int>(int trackNumber, int pauseFrames, int minimum, int maximum)>
       pause;
+  // The CD-Text editor on selection `track` (0 the disc) of a session of
+  // `trackCount` tracks whose block is `block`; `store` writes an edited
+  // block (false with the reason). True when the user confirmed.
+  std::function<bool(int track, const TKCDTextDiscInfo_t& block, int trackCount,
+                     std::function<bool(const TKCDTextDiscInfo_t& block, std::string& why)> store)>
+      cdText;
   // The volume property sheet (first page 1 for the layer break); none
   // while the sheet is not built.
   std::function<void(CDiscSession* session, bool layerBreakFirst)> volumeProperties;

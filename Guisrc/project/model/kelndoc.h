@@ -160,6 +160,9 @@ class CKelnDoc : public ui::Document {
   // -1 asks for the pause.
   void SetPauseOfAllTracks(int pauseFrames);
   bool GetCDText(TKCDTextDiscInfo_t& block);
+  // The CD-Text editor on track n (0 the disc); true when the edited texts
+  // were stored. A project without CD-Text says so and answers false.
+  bool EditCDText(int track);
   bool AddCDText(const TKCDTextDiscInfo_t& block);
   std::string MakeWaveFileName(bool unique, const std::string& source, const std::string& extension,
                                const std::string& folder) const;

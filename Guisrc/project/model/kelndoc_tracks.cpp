@@ -308,4 +308,32 @@ bool CKelnDoc::AddCDText(const TKCDTextDiscInfo_t& block) {
   return m_pSession && m_pSession->mf_AddCDText(&err, const_cast<TKCDTextDiscInfo_t*>(&block)) != 0;
 }
 
+bool CKelnDoc::EditCDText(int track) {
+  if (!isCDTextProject(GetProjectType())) {
+    ui_.ShowMessage(
+        {"CD-Text is kept only for audio projects; this project has no CD-Text to "
+         "edit.",
+         {},
+         ui::MB_OK | ui::MB_ICONINFORMATION});
+    return false;
+  }
+  if (!dialogs_.cdText || !m_pSession)
+    return false;
+  auto block = std::make_unique<TKCDTextDiscInfo_t>();
+  // A session that has no CD-Text yet opens on empty texts.
+  if (!GetCDText(*block))
+    *block = {};
+  auto store = [this](const TKCDTextDiscInfo_t& edited, std::string& why) {
+    TKError_t err{};
+    if (m_pSession->mf_AddCDText(&err, const_cast<TKCDTextDiscInfo_t*>(&edited)) != 0)
+      return true;
+    why.assign(err.ErrorText, strnlen(err.ErrorText, sizeof err.ErrorText));
+    return false;
+  };
+  if (!dialogs_.cdText(track, *block, GetTrackCount(), store))
+    return false;
+  observers_.Notify({DocumentChange::Volume, 0});
+  return true;
+}
+
 }  // namespace project

@@ -124,6 +124,8 @@ bool TrackListCommandEnabled(int id, const TrackListState& s) {
       return s.pauseEditable && !editor && !s.packetWritten;
     case res::ID_VIEW_TRACK_ISRC:
       return s.virtualTrack && !editor && s.firstAudio && !mixed;
+    case res::ID_VIEW_EDIT_CDTEXT:
+      return s.virtualTrack && !mixed;
     case res::ID_PROJECT_CONVERT_TRACK:
     case res::ID_PROJECT_VERIFY_TRACK:
       return s.virtualTrack && !s.packetWritten && one && !editor;

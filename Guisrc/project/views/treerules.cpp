@@ -93,6 +93,8 @@ bool TreeCommandEnabled(int id, const TreeState& s) {
       return s.virtualTrack && s.audioNode && s.pauseEditable;
     case res::ID_VIEW_TRACK_ISRC:
       return s.virtualTrack && s.audioNode;
+    case res::ID_VIEW_EDIT_CDTEXT:
+      return s.virtualTrack;
     case res::ID_PROJECT_CONVERT_TRACK:
     case res::ID_PROJECT_VERIFY_TRACK:
       return s.nodeSelected && s.virtualTrack && !root && !s.packetWritten;

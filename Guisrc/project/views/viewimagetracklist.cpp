@@ -238,6 +238,23 @@ void CViewImageTrackList::SetISRCOfSelection() {
                           1);
 }
 
+void CViewImageTrackList::EditCDTextOfSelection() {
+  CKelnDoc* doc = GetKelnDoc();
+  if (!doc)
+    return;
+  // The rows are taken first: a stored edit rebuilds the list.
+  std::vector<int> tracks;
+  ui::ListCtrl list = GetListCtrl();
+  for (int row = list.GetNextSelected(-1); row >= 0; row = list.GetNextSelected(row))
+    if (doc->IsAudioTrack(row + 1))
+      tracks.push_back(row + 1);
+  bool confirmed = false;
+  for (int track : tracks)
+    confirmed = doc->EditCDText(track);
+  if (confirmed)
+    Refresh();
+}
+
 void CViewImageTrackList::BuildCommandMap() {
   auto onFirstTrack = [this](auto action) {
     return [this, action] {
@@ -277,6 +294,7 @@ void CViewImageTrackList::BuildCommandMap() {
     Refresh();
   });
   OnCommand(res::ID_VIEW_TRACK_ISRC, &CViewImageTrackList::SetISRCOfSelection);
+  OnCommand(res::ID_VIEW_EDIT_CDTEXT, &CViewImageTrackList::EditCDTextOfSelection);
   OnCommand(res::ID_PROJECT_CONVERT_TRACK, onFirstTrack([](CKelnDoc& doc) {
               doc.ConvertCurrentTrackToPhysical("", 0, 0, 0, 0, 0, 0);
             }));
@@ -287,12 +305,12 @@ void CViewImageTrackList::BuildCommandMap() {
   OnCommand(res::ID_PROJECT_VERIFY_TRACK,
             onFirstTrack([](CKelnDoc& doc) { doc.VerifyCurrentTrack(); }));
   OnCommand(res::ID_VIEW_REFRESH, [this] { Refresh(); });
-  for (int id :
-       {res::ID_VIEW_CLEAR_TRACK, res::ID_VIEW_NEW_TRACK, res::ID_EDIT_DELETE,
-        res::ID_VIEW_DELETE_TRACK, res::ID_VIEW_EDIT_AUDIO_TRACK, res::ID_VIEW_PLAY,
-        res::ID_EDIT_SELECT_ALL, res::ID_VIEW_SET_ARTIST_ALL, res::ID_VIEW_TRACK_PAUSE,
-        res::ID_VIEW_PAUSE_ALL_TRACKS, res::ID_VIEW_TRACK_ISRC, res::ID_PROJECT_CONVERT_TRACK,
-        res::ID_PROJECT_TRACK_PROPERTIES, res::ID_PROJECT_VERIFY_TRACK, res::ID_VIEW_REFRESH})
+  for (int id : {res::ID_VIEW_CLEAR_TRACK, res::ID_VIEW_NEW_TRACK, res::ID_EDIT_DELETE,
+                 res::ID_VIEW_DELETE_TRACK, res::ID_VIEW_EDIT_AUDIO_TRACK, res::ID_VIEW_PLAY,
+                 res::ID_EDIT_SELECT_ALL, res::ID_VIEW_SET_ARTIST_ALL, res::ID_VIEW_TRACK_PAUSE,
+                 res::ID_VIEW_PAUSE_ALL_TRACKS, res::ID_VIEW_TRACK_ISRC,
+                 res::ID_PROJECT_CONVERT_TRACK, res::ID_PROJECT_TRACK_PROPERTIES,
+                 res::ID_PROJECT_VERIFY_TRACK, res::ID_VIEW_REFRESH, res::ID_VIEW_EDIT_CDTEXT})
     OnUpdateCommandUI(id, &CViewImageTrackList::OnUpdateCommand);
 }
 

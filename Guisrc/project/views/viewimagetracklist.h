@@ -63,6 +63,8 @@ class CViewImageTrackList : public CKELNProjectListBase {
   void DeleteSelectedTracks();
   void SetPauseOfSelection();
   void SetISRCOfSelection();
+  // The CD-Text editor for each selected audio track in turn.
+  void EditCDTextOfSelection();
   void SetArtistForAllTracks();
   void EditAudioTrack();
   void PlaySelectedTrack();

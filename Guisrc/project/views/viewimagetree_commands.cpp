@@ -33,6 +33,8 @@ void CViewImageTree::BuildCommandMap() {
             withDoc([](CKelnDoc& doc) { doc.SetTrackPause(doc.GetCurrentTrack(), false); }));
   OnCommand(res::ID_VIEW_TRACK_ISRC,
             withDoc([](CKelnDoc& doc) { doc.SetTrackISRC(doc.GetCurrentTrack(), false); }));
+  OnCommand(res::ID_VIEW_EDIT_CDTEXT,
+            withDoc([nodeTrack](CKelnDoc& doc) { doc.EditCDText(nodeTrack()); }));
   OnCommand(res::ID_PROJECT_CONVERT_TRACK, withDoc([nodeTrack](CKelnDoc& doc) {
               if (nodeTrack() == doc.GetCurrentTrack())
                 doc.ConvertCurrentTrackToPhysical("", 0, 0, 0, 0, 0, 0);
@@ -49,7 +51,7 @@ void CViewImageTree::BuildCommandMap() {
        {res::ID_VIEW_CLEAR_TRACK, res::ID_VIEW_NEW_TRACK, res::ID_EDIT_DELETE,
         res::ID_VIEW_DELETE_TRACK, res::ID_VIEW_LEVEL_UP, res::ID_VIEW_TRACK_PAUSE,
         res::ID_VIEW_TRACK_ISRC, res::ID_PROJECT_CONVERT_TRACK, res::ID_PROJECT_TRACK_PROPERTIES,
-        res::ID_PROJECT_VERIFY_TRACK, res::ID_VIEW_REFRESH})
+        res::ID_PROJECT_VERIFY_TRACK, res::ID_VIEW_REFRESH, res::ID_VIEW_EDIT_CDTEXT})
     OnUpdateCommandUI(id, &CViewImageTree::OnUpdateCommand);
 }
 

@@ -12,6 +12,9 @@ class QWidget;
 namespace keln::win {
 class ProfileFile;
 }
+namespace app {
+struct SGuiSettings;
+}  // namespace app
 
 namespace devices {
 class CDeviceManager;
@@ -31,6 +34,9 @@ class DeviceCommandHost {
   virtual void ResetStatusTargets() = 0;
   // The owner of the commands' message boxes.
   virtual QWidget* MainWidget() = 0;
+  // The program's settings record; null when there is none (the copy of
+  // disc tracks then takes the defaults).
+  virtual const app::SGuiSettings* Settings() const { return nullptr; }
   // The setting Recording/ConfirmRealWrite.
   virtual bool ConfirmRealWrite() const = 0;
 

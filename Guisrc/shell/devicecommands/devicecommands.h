@@ -50,6 +50,8 @@ class DeviceCommands {
   // Mode 1 a full erase, else quick; false when nothing was started.
   bool EraseDisc(int mode, CRecorder* recorder);
   void OnFormatDisc();
+  // Copies the tracks of the selected recorder's disc to audio files.
+  void OnRipDisc();
   void OnFixateDisc();
   // Copies the source's disc to the destination's; both rows are watched.
   bool CopyDiscDirect(int testFirst, CRecorder* source, CRecorder* destination);

@@ -12,11 +12,16 @@
 #include <kelnaw32/kelnaw32.h>
 #include <kelnui/services.h>
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include <app/common/apptexts.h>
 #include <app/progress/operationscope.h>
 #include <app/progress/waitcursor.h>
+#include <app/settings/guisettings.h>
+#include <audio/copytracksdlg.h>
+#include <audio/encodingpresets.h>
 #include <shell/devicecommands/devicecommandhost.h>
 #include <shell/devicecommands/devicecommandids.h>
 #include <shell/devicecommands/eraseselectdlg.h>
@@ -130,6 +135,40 @@ bool DeviceCommands::EraseDisc(int mode, CRecorder* recorder) {
   }
   RefuseStart(recorder, devices::ACT_ERASE_DISC, err);
   return false;
+}
+
+void DeviceCommands::OnRipDisc() {
+  CRecorder* recorder = LockRecorder("Copy Tracks");
+  if (!recorder)
+    return;
+  auto disc = std::make_unique<TKDiscInfoEx_t>();
+  if (!ReadDiscInfo(recorder, *disc)) {
+    Release(recorder);
+    return;
+  }
+  audio::CopyTracksContext context;
+  const app::SGuiSettings* settings = host_.Settings();
+  if (settings) {
+    context.settings = audio::GetCurrentEncodingSettings(settings->EncoderPresets);
+    context.outputFolder = audio::GetEncoderOutputFolder(settings->EncoderPresets);
+    context.tempFolder = settings->TempWaveDirectory;
+    context.useFreeDB = settings->UseFreeDB;
+    context.freeDBServer = settings->FreeDBServer;
+    context.freeDBScript = settings->FreeDBScript;
+  }
+  std::error_code ec;
+  if (context.tempFolder.empty() || !std::filesystem::is_directory(context.tempFolder, ec))
+    context.tempFolder = std::filesystem::temp_directory_path(ec).string();
+  const char* name = host_.Devices()->GetRecorderName(recorder);
+  context.recorderName = name ? name : "";
+  context.reader = audio::RecorderTrackReader(*recorder);
+  {
+    // The dialog joins its copy before it goes, so the recorder outlives it.
+    audio::CCopyTracksDlg dlg(*disc, std::move(context));
+    dlg.DoModal();
+  }
+  Release(recorder);
+  host_.ResetStatusTargets();
 }
 
 void DeviceCommands::OnFormatDisc() {

@@ -24,6 +24,9 @@ class FrameDeviceHost : public DeviceCommandHost {
   void ResetStatusTargets() override { frame_.ResetStatusTargets(); }
   QWidget* MainWidget() override { return frame_.MainWindow(); }
   bool ConfirmRealWrite() const override { return app() && app()->Settings().ConfirmRealWrite; }
+  const app::SGuiSettings* Settings() const override {
+    return app() ? &app()->Settings() : nullptr;
+  }
 
   bool IsProjectOpen() const override { return app() && app()->IsProjectOpen(); }
   int32_t ProjectType() const override { return app() ? app()->GetProjectType() : 0; }
@@ -73,6 +76,7 @@ void CMainFrame::BuildDeviceCommandMap() {
       {res::ID_RECORDER_WRITE_BINCUE, &DeviceCommands::OnWriteBinCueImage},
       {res::ID_RECORDER_OPEN_TRAY, &DeviceCommands::OnEject},
       {res::ID_RECORDER_CLOSE_TRAY, &DeviceCommands::OnRetract},
+      {res::ID_RECORDER_RIP_DISC, &DeviceCommands::OnRipDisc},
       {res::ID_RECORDER_ERASE_DISC, &DeviceCommands::OnEraseDisc},
       {res::ID_RECORDER_FORMAT_DISC, &DeviceCommands::OnFormatDisc},
       {res::ID_RECORDER_CLOSE_SESSION, &DeviceCommands::OnFixateDisc},

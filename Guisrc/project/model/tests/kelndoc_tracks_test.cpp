@@ -289,3 +289,58 @@ TEST_F(TrackDocTest, PauseOfAllTracksLeavesTrackOneInItsRange) {
 
 }  // namespace
 }  // namespace project::test
+
+namespace project::test {
+namespace {
+
+// The editor gets the session's block and track count; what it stores is
+// what the engine then keeps, and the views rebuild.
+TEST_F(TrackDocTest, EditedCDTextIsWhatTheSessionKeeps) {
+  AudioProject(3);
+  int askedTrack = -1, askedCount = -1;
+  doc->Dialogs().cdText = [&](int track, const TKCDTextDiscInfo_t& block, int trackCount,
+                              auto store) {
+    askedTrack = track;
+    askedCount = trackCount;
+    auto edited = std::make_unique<TKCDTextDiscInfo_t>(block);
+    std::strcpy(edited->Entries[2].Title, "Second");
+    std::strcpy(edited->Disc.Performer, "Band");
+    edited->GenreCode = 14;
+    edited->Enabled = 1;
+    edited->LastTrack = 3;
+    std::string why;
+    return store(*edited, why);
+  };
+  notices.changes.clear();
+  ASSERT_TRUE(doc->EditCDText(2));
+  EXPECT_EQ(askedTrack, 2);
+  EXPECT_EQ(askedCount, 3);
+  auto kept = CDText();
+  EXPECT_STREQ(kept->Entries[2].Title, "Second");
+  EXPECT_STREQ(kept->Disc.Performer, "Band");
+  EXPECT_EQ(static_cast<int>(kept->GenreCode), 14);
+  EXPECT_EQ(notices.changes, (std::vector<DocumentChange>{{DocumentChange::Volume, 0}}));
+
+  // Cancelled: nothing is stored and nothing is announced.
+  doc->Dialogs().cdText = [](int, const TKCDTextDiscInfo_t&, int, auto) { return false; };
+  notices.changes.clear();
+  EXPECT_FALSE(doc->EditCDText(0));
+  EXPECT_TRUE(notices.changes.empty());
+}
+
+// A mixed-mode project keeps no CD-Text: the user is told, no editor opens.
+TEST_F(TrackDocTest, MixedModeProjectsSayTheyKeepNoCDText) {
+  NewProject(Choices(50, work.string(), "Mixed"));
+  bool opened = false;
+  doc->Dialogs().cdText = [&](int, const TKCDTextDiscInfo_t&, int, auto) {
+    opened = true;
+    return true;
+  };
+  EXPECT_FALSE(doc->EditCDText(1));
+  EXPECT_FALSE(opened);
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_NE(ui_.asked[0].text.find("CD-Text"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace project::test

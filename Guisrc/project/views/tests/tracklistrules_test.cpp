@@ -132,7 +132,8 @@ TEST(TrackListRules, CommandRules) {
       {"edit without an editor", res::ID_VIEW_EDIT_AUDIO_TRACK, audio, false},
       {"play with a player", res::ID_VIEW_PLAY, withEditor, true},
       {"edit with an editor", res::ID_VIEW_EDIT_AUDIO_TRACK, withEditor, true},
-      {"CD-Text waits for its editor", res::ID_VIEW_EDIT_CDTEXT, audio, false},
+      {"CD-Text of an audio project", res::ID_VIEW_EDIT_CDTEXT, audio, true},
+      {"CD-Text in mixed mode", res::ID_VIEW_EDIT_CDTEXT, mixed, false},
   };
   for (const auto& r : rows)
     EXPECT_EQ(TrackListCommandEnabled(r.id, r.s), r.enabled) << r.name;

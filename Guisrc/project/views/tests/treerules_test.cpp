@@ -114,7 +114,8 @@ TEST(TreeRules, CommandRulesFollowTheSelectedNodeAndTheTrack) {
       {"properties of a track", res::ID_PROJECT_TRACK_PROPERTIES, data, true},
       {"properties on the root", res::ID_PROJECT_TRACK_PROPERTIES, root, false},
       {"refresh", res::ID_VIEW_REFRESH, none, true},
-      {"CD-Text has no editor yet", res::ID_VIEW_EDIT_CDTEXT, audioDao, false},
+      {"CD-Text on a virtual audio track", res::ID_VIEW_EDIT_CDTEXT, audioDao, true},
+      {"CD-Text without a virtual track", res::ID_VIEW_EDIT_CDTEXT, none, false},
   };
   for (const auto& r : rows)
     EXPECT_EQ(TreeCommandEnabled(r.id, r.s), r.enabled) << r.name;

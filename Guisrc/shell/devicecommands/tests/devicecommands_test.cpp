@@ -1,6 +1,10 @@
 // The device commands over the real engine at time scale 0, with a scripted
 // prompter: writing a volume through the disc check and its prompt loop,
 // the refusals before it, the lock refusals and the erase.
+#include <app/settings/guisettings.h>
+#include <audio/audioids.h>
+#include <audio/copytracksdlg.h>
+#include <controls/audio/testing/audiofixtures.h>
 #include <devices/devicejobthreads.h>
 #include <devices/progresslistctrl.h>
 #include <kelnapi/kelnapi.h>
@@ -48,8 +52,11 @@ std::string World() {
          recorderSection("first", "0:1:0", "cdr1", 1) +
          recorderSection("rewritable", "0:2:0", "rw", 1) +
          recorderSection("notest", "0:3:0", "cdr2", 0) +
+         recorderSection("music", "0:4:0", "cdda", 0) +
          "[disc cdr1]\nmedium = cd\ncapacity = 359847\n\n"
          "[disc cdr2]\nmedium = cd\ncapacity = 359847\n\n"
+         "[disc cdda]\nmedium = cd\nstate = closed\ncontent = audio\ncapacity = 359847\n"
+         "used = 300\ntracks = 2\n\n"
          "[disc rw]\nmedium = cd\ntype = rw\nstate = appendable\ncontent = data\n"
          "capacity = 359847\nused = 20000\n";
 }
@@ -87,6 +94,7 @@ class TestHost : public DeviceCommandHost {
     ++closed;
     return std::exchange(volumePath, std::string());
   }
+  const app::SGuiSettings* Settings() const override { return settings; }
   bool IsJukeboxBarVisible() const override { return jukeboxBar; }
   void ShowJukeboxBar(bool show) override { jukeboxBar = show; }
 
@@ -97,6 +105,7 @@ class TestHost : public DeviceCommandHost {
   int32_t projectType = 1;
   std::string extImage;
   bool jukeboxBar = false;
+  const app::SGuiSettings* settings = nullptr;
   int resets = 0;
   int closed = 0;
 };
@@ -318,6 +327,42 @@ TEST_F(DeviceCommandsTest, LockedRowsAreRefusedWithTheCommandsCaption) {
     EXPECT_EQ(table_->Row(row).locked, 1);
   }
   EXPECT_TRUE(services_.modal.ran.empty());
+}
+
+// Rip Disc reads the audio disc's tracks through the engine into WAV files
+// of the settings' folder, and gives the recorder back.
+TEST_F(DeviceCommandsTest, RipDiscCopiesTheTracksOfTheSelectedRecorder) {
+  const int row = RowOfProduct("music");
+  Select(row);
+  const fs::path out = keln::test::freshFolder("rip-out");
+  auto settings = std::make_unique<app::SGuiSettings>();
+  settings->UseFreeDB = false;
+  app::AudioEncoderPresets_t& presets = settings->EncoderPresets;
+  presets.AudioEncFormatSel = audio::AUDIO_FORMAT_PCM;
+  presets.AudioEncPCMChan = 2;
+  presets.AudioEncPCMFreq = 44100;
+  presets.AudioEncPCMBps = 16;
+  std::snprintf(presets.AudioEncOutputDir, sizeof presets.AudioEncOutputDir, "%s", out.c_str());
+  host_.settings = settings.get();
+  services_.modal.byTemplate[audio::CCopyTracksDlg::IDD] = [](ui::Dialog& dlg) {
+    auto& copy = dynamic_cast<audio::CCopyTracksDlg&>(dlg);
+    EXPECT_EQ(dlg.ListView(audio::IDC_COPYTRACKS_LIST).GetItemCount(), 2);
+    dlg.ClickDlgButton(audio::IDC_COPYTRACKS_COPY);
+    while (copy.Copying()) {
+      copy.OnTimer(20);
+      std::this_thread::yield();
+    }
+    EXPECT_EQ(copy.LastStatus().state, app::JobState::Succeeded) << copy.LastStatus().detail;
+    dlg.ClickDlgButton(ui::IDOK);
+  };
+  commands_.OnRipDisc();
+  EXPECT_EQ(table_->Row(row).locked, 0);
+  const fs::path album = out / "Artist" / "Album";
+  for (const char* name : {"01 Track Title.wav", "02 Track Title.wav"}) {
+    const auto probe = keln::controls::testing::Probe(album / name);
+    EXPECT_EQ(probe.codecName, "pcm_s16le") << name;
+    EXPECT_GT(probe.durationSeconds, 0.0) << name;
+  }
 }
 
 TEST_F(DeviceCommandsTest, EraseRunsUnderAMonitorWithTheChosenMode) {

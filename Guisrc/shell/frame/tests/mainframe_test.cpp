@@ -740,10 +740,11 @@ TEST_F(MainFrameTest, ToolbarShowsPicturesThatFollowTheRulesFromTheStart) {
                                               : 0;
     SCOPED_TRACE(action->toolTip().toStdString());
     // The scan leaves the first recorder selected: a session can be
-    // appended and the disc erased.
+    // appended, the disc erased and its tracks copied.
     const std::set<int> enabled = {ui::ID_CONTEXT_HELP,         res::ID_FILE_NEW_PROJECT,
                                    res::ID_FILE_OPEN_PROJECT,   res::ID_FILE_DELETE_PROJECT,
-                                   res::ID_FILE_APPEND_SESSION, res::ID_RECORDER_ERASE_DISC};
+                                   res::ID_FILE_APPEND_SESSION, res::ID_RECORDER_ERASE_DISC,
+                                   res::ID_RECORDER_RIP_DISC};
     EXPECT_EQ(action->isEnabled(), enabled.count(id) == 1) << id;
     EXPECT_FALSE(action->icon().isNull());
     EXPECT_FALSE(action->toolTip().isEmpty());

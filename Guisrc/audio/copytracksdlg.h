@@ -1,0 +1,77 @@
+#pragma once
+// CCopyTracksDlg: copies the tracks of the disc in a recorder to audio
+// files. Titles come from the disc's CD-Text, from a CDDB lookup or stay
+// "Track Title"; the user checks the tracks, edits titles in place and the
+// album's texts, and starts the copy, which runs as a background job polled
+// every 200 ms. The dialog closes only while no copy runs; destroying it
+// cancels and joins a running copy.
+#include <kelnui/dialog.h>
+
+#include <kelntk32/records.h>
+
+#include <memory>
+#include <string>
+
+#include <app/jobs/backgroundjob.h>
+#include <audio/freedbclient.h>
+#include <audio/riprules.h>
+#include <audio/ripwork.h>
+
+namespace audio {
+
+// What the dialog needs of the program: the settings it reads and how a
+// track is read from the disc.
+struct CopyTracksContext {
+  AudioEncodingSettings_t settings;
+  std::string outputFolder;
+  std::string tempFolder;
+  bool useFreeDB = true;
+  bool cdText = false;  // titles from the disc's CD-Text
+  std::string freeDBServer;
+  std::string freeDBScript;
+  FreeDBClientOptions freeDB;
+  std::string recorderName;
+  RipTrackReader reader;
+};
+
+class CCopyTracksDlg : public ui::Dialog {
+ public:
+  static const int IDD;  // IDD_COPY_TRACKS
+
+  CCopyTracksDlg(const TKDiscInfoEx_t& disc, CopyTracksContext context, ui::Wnd* parent = nullptr);
+  ~CCopyTracksDlg() override;
+
+  bool OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  void OnTimer(int id) override;
+
+  bool Copying() const { return job_ != nullptr; }
+  bool CDTextChosen() const { return context_.cdText; }
+  // The last copy's outcome once it ended.
+  const app::JobStatus& LastStatus() const { return last_; }
+
+ private:
+  void Lookup();
+  bool ReadMatch(int match);
+  void FillTrackList();
+  void FillMatchCombo();
+  void ShowAlbumFields();
+  void OnCDTextSwitch();
+  void OnFreeDBSwitch();
+  void OnMatchChanged();
+  void OnEndTitleEdit(ui::NotifyInfo& n);
+  void OnCopy();
+  void EnableForCopy(bool copying);
+
+  std::unique_ptr<TKDiscInfoEx_t> disc_;
+  CopyTracksContext context_;
+  std::unique_ptr<CFreeDBClient> client_;
+  FreeDBQueryResult_t matches_;
+  FreeDBDiscEntry_t entry_;
+  bool entryRead_ = false;
+  std::unique_ptr<app::BackgroundJob> job_;
+  app::JobStatus last_;
+};
+
+}  // namespace audio

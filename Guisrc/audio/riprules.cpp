@@ -1,0 +1,94 @@
+#include <audio/riprules.h>
+
+#include <kelnaw32/utf8.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace audio {
+
+std::string SafeNameComponent(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F)
+      continue;
+    if (std::string_view("/\\:*?\"<>|").find(ch) != std::string_view::npos)
+      out += '_';
+    else
+      out += ch;
+  }
+  const size_t first = out.find_first_not_of(". ");
+  if (first == std::string::npos)
+    return "_";
+  out.erase(0, first);
+  out.erase(out.find_last_not_of(". ") + 1);
+  keln::utf8Cut(out, 255);
+  return out;
+}
+
+std::string EncodingExtension(int32_t formatCode) {
+  switch (formatCode) {
+    case 1:
+      return "wav";
+    case 2:
+      return "mp3";
+    case 6:
+      return "ogg";
+    case 11:
+      return "wma";
+    case 12:
+      return "mp2";
+    default:
+      return {};
+  }
+}
+
+RipJob_t BuildRipJob(const TKDiscInfoEx_t& disc, const std::vector<RipRow>& rows,
+                     const std::string& outputFolder, const std::string& artist,
+                     const std::string& album, const std::string& genre, const std::string& year,
+                     const AudioEncodingSettings_t& settings) {
+  RipJob_t job;
+  job.settings = settings;
+  job.artist = artist;
+  job.album = album;
+  job.genre = genre;
+  job.year = year;
+  job.albumFolder =
+      (std::filesystem::path(outputFolder) / SafeNameComponent(artist) / SafeNameComponent(album))
+          .string();
+  for (const RipRow& row : rows) {
+    if (!row.checked || row.track < 1 || row.track > 99 || row.track > disc.trackCount)
+      continue;
+    RipTrack_t t;
+    t.track = row.track;
+    t.title = row.title;
+    std::string extension;
+    switch (disc.tracks[row.track].trackMode) {
+      case 0:
+        extension = "md1";
+        break;
+      case 2:
+        extension = "cdi";
+        break;
+      case 3:
+        extension = "xa";
+        break;
+      default:
+        t.audio = true;
+        extension = EncodingExtension(settings.formatCode);
+        break;
+    }
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d ", row.track);
+    // The title is cut so that number and extension still fit one component.
+    std::string title = SafeNameComponent(row.title);
+    keln::utf8Cut(title, 255 - 3 - 1 - extension.size());
+    t.fileName = number + title + "." + extension;
+    job.tracks.push_back(std::move(t));
+  }
+  return job;
+}
+
+}  // namespace audio

@@ -1,0 +1,54 @@
+#pragma once
+// Copying a disc's tracks to files, without windows or threads: names made
+// safe for the host's file system from texts that come from a CDDB server
+// or the disc, and the plan of a copy (which track goes to which file).
+#include <kelntk32/records.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <audio/audiorecords.h>
+
+namespace audio {
+
+// One path component from an outside text: no separators ("/" and "\"
+// become "_"), no control characters, none of the characters other systems
+// refuse (: * ? " < > |), no leading or trailing dots and blanks, never "."
+// or ".." or empty (those become "_"), at most 255 bytes cut on a UTF-8
+// character boundary.
+std::string SafeNameComponent(std::string_view text);
+
+// The file-name extension of an encoding format code (1 wav, 2 mp3, 6 ogg,
+// 11 wma, 12 mp2; empty for any other code).
+std::string EncodingExtension(int32_t formatCode);
+
+struct RipTrack_t {
+  int track = 0;         // on the disc, from 1
+  bool audio = false;    // encoded; otherwise the track's sectors as they are
+  std::string fileName;  // "NN title.ext", safe
+  std::string title;     // as the user sees it, for the tags
+};
+
+struct RipJob_t {
+  AudioEncodingSettings_t settings;
+  std::string artist, album, genre, year;  // as shown, for the tags
+  std::string albumFolder;                 // output folder / artist / album, safe
+  std::vector<RipTrack_t> tracks;
+};
+
+// A row of the copy list: the track, whether it is checked, its title.
+struct RipRow {
+  int track = 0;
+  bool checked = true;
+  std::string title;
+};
+
+// The plan of a copy of the checked rows of `disc` into `outputFolder`.
+RipJob_t BuildRipJob(const TKDiscInfoEx_t& disc, const std::vector<RipRow>& rows,
+                     const std::string& outputFolder, const std::string& artist,
+                     const std::string& album, const std::string& genre, const std::string& year,
+                     const AudioEncodingSettings_t& settings);
+
+}  // namespace audio

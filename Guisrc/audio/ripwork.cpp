@@ -1,0 +1,195 @@
+#include <audio/ripwork.h>
+
+#include <kelnapi/recorder.h>
+#include <kelnaw32/utf8.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include <audio/audiofileconverter.h>
+#include <audio/conversionprogress.h>
+
+namespace audio {
+namespace {
+
+namespace fs = std::filesystem;
+
+class JobProgress final : public ConversionProgress {
+ public:
+  explicit JobProgress(app::JobContext& context) : context_(context) {}
+  void SetPercent(int32_t percent) override { context_.SetItemPercent(50 + percent / 2); }
+  bool CancelRequested() const override { return context_.CancelRequested(); }
+
+ private:
+  app::JobContext& context_;
+};
+
+// A new empty file of a unique name in `folder`, made by mkstemps so that
+// no file of the user's is ever taken; empty when none could be made.
+std::string uniqueFile(const fs::path& folder, const std::string& prefix,
+                       const std::string& extension) {
+  std::string pattern = (folder / (prefix + "XXXXXX")).string() + extension;
+  const int fd = mkstemps(pattern.data(), static_cast<int>(extension.size()));
+  if (fd < 0)
+    return {};
+  ::close(fd);
+  return pattern;
+}
+
+void removeQuietly(const std::string& path) {
+  if (path.empty())
+    return;
+  std::error_code ec;
+  fs::remove(path, ec);
+}
+
+AudioTagInfo_t tagOf(const RipJob_t& job, const RipTrack_t& track) {
+  AudioTagInfo_t tag{};
+  keln::copyField(tag.title, sizeof tag.title, track.title);
+  keln::copyField(tag.album, sizeof tag.album, job.album);
+  keln::copyField(tag.artist, sizeof tag.artist, job.artist);
+  keln::copyField(tag.genre, sizeof tag.genre, job.genre);
+  tag.trackNumber = track.track;
+  const bool numeric = !job.year.empty() && job.year.size() <= 4 &&
+                       std::all_of(job.year.begin(), job.year.end(), [](char c) {
+                         return std::isdigit(static_cast<unsigned char>(c));
+                       });
+  tag.year = numeric ? std::stoi(job.year) : 0;
+  // ID3 version 1's "unknown": the genre is carried as text only.
+  tag.genreIndex = 255;
+  return tag;
+}
+
+enum class TrackResult { Copied, Failed, Cancelled };
+
+TrackResult copyTrack(app::JobContext& context, const RipJob_t& job, const RipTrack_t& track,
+                      const std::string& tempFolder, const RipTrackReader& read) {
+  const fs::path folder(job.albumFolder);
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const fs::path target = folder / track.fileName;
+  const std::string extension = target.extension().string();
+  // The hidden file beside the target keeps the target's extension, which
+  // the tag writer goes by.
+  std::string partial = uniqueFile(folder, ".keln-copy-", extension);
+  if (partial.empty())
+    return TrackResult::Failed;
+  std::string wave;
+  auto cleanUp = [&](TrackResult r) {
+    removeQuietly(wave);
+    if (r != TrackResult::Copied)
+      removeQuietly(partial);
+    return r;
+  };
+  std::string why;
+  if (!track.audio) {
+    if (!read(track.track, partial, false, context, why))
+      return cleanUp(context.CancelRequested() ? TrackResult::Cancelled : TrackResult::Failed);
+  } else {
+    wave = uniqueFile(tempFolder, "keln-track-", ".wav");
+    if (wave.empty())
+      return cleanUp(TrackResult::Failed);
+    if (!read(track.track, wave, true, context, why))
+      return cleanUp(context.CancelRequested() ? TrackResult::Cancelled : TrackResult::Failed);
+    if (context.CancelRequested())
+      return cleanUp(TrackResult::Cancelled);
+    CAudioFileConverter converter;
+    JobProgress progress(context);
+    const AudioTagInfo_t tag = tagOf(job, track);
+    const bool wma = job.settings.formatCode == AUDIO_FORMAT_WMA;
+    const int encoded =
+        wma ? converter.ConvertToWMA(progress, wave, partial, job.settings.wmaProfile)
+            : converter.EncodeFile(progress, wave, partial, job.settings);
+    if (context.CancelRequested())
+      return cleanUp(TrackResult::Cancelled);
+    if (!encoded)
+      return cleanUp(TrackResult::Failed);
+    const int tagged =
+        wma ? converter.WriteWMATags(partial, tag) : converter.WriteTags(partial, tag);
+    if (!tagged)
+      return cleanUp(TrackResult::Failed);
+  }
+  fs::rename(partial, target, ec);
+  return cleanUp(ec ? TrackResult::Failed : TrackResult::Copied);
+}
+
+}  // namespace
+
+app::JobOutcome RunRipJob(app::JobContext& context, const RipJob_t& job,
+                          const std::string& tempFolder, const RipTrackReader& read) {
+  const int count = static_cast<int>(job.tracks.size());
+  std::string failed;
+  int failures = 0;
+  for (int k = 0; k < count; ++k) {
+    if (context.CancelRequested())
+      return app::JobOutcome::Cancelled();
+    const RipTrack_t& track = job.tracks[static_cast<size_t>(k)];
+    context.SetItem(k + 1, count, track.fileName);
+    context.SetItemPercent(0);
+    context.SetTotalPercent(k * 100 / count);
+    switch (copyTrack(context, job, track, tempFolder, read)) {
+      case TrackResult::Copied:
+        break;
+      case TrackResult::Failed:
+        ++failures;
+        failed += track.fileName + "\n";
+        break;
+      case TrackResult::Cancelled:
+        return app::JobOutcome::Cancelled();
+    }
+  }
+  context.SetTotalPercent(100);
+  if (failures > 0)
+    return app::JobOutcome::Failure(failures, {}, failed);
+  return app::JobOutcome::Success();
+}
+
+std::unique_ptr<app::BackgroundJob> StartRipJob(RipJob_t job, std::string tempFolder,
+                                                RipTrackReader read) {
+  auto bg = std::make_unique<app::BackgroundJob>();
+  const bool started = bg->Start([job = std::move(job), tempFolder = std::move(tempFolder),
+                                  read = std::move(read)](app::JobContext& context) {
+    return RunRipJob(context, job, tempFolder, read);
+  });
+  return started ? std::move(bg) : nullptr;
+}
+
+RipTrackReader RecorderTrackReader(CRecorder& recorder) {
+  return [&recorder](int track, const std::string& file, bool audio, app::JobContext& context,
+                     std::string& why) {
+    TKError_t err{};
+    if (!recorder.mf_ReadTrack(track, file.c_str(), audio ? 1 : 0, 0, &err)) {
+      why = err.ErrorText;
+      return false;
+    }
+    bool stopped = false;
+    for (;;) {
+      TKDeviceStatus status{};
+      if (!recorder.mf_GetCDRStatus(&status, &err)) {
+        why = err.ErrorText;
+        return false;
+      }
+      if (status.State == 0) {
+        if (status.Error.ErrorCode != 0) {
+          why = status.Error.ErrorText;
+          return false;
+        }
+        return !stopped;
+      }
+      if (!stopped && context.CancelRequested() && recorder.mf_SetCDRStatus(1, &err))
+        stopped = true;
+      context.SetItemPercent(status.TrackProgress / 2);
+      // The engine's job runs on; its status is worth a look a few times a second.
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  };
+}
+
+}  // namespace audio

@@ -1,0 +1,40 @@
+#pragma once
+// The work of a copy of disc tracks to files, run as a background job: each
+// track is read into a temporary file of its own, encoded by the job's
+// settings into a hidden file beside its target, tagged, and only then
+// renamed to its name. A track that fails is counted and the next one
+// follows; a cancel removes the file of the track it stopped in.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <app/jobs/backgroundjob.h>
+#include <app/jobs/jobcontext.h>
+#include <app/jobs/jobstatus.h>
+#include <audio/riprules.h>
+
+class CRecorder;
+
+namespace audio {
+
+// Reads track `track` of the disc into `file`: a WAV file for an audio
+// track, its sectors otherwise. False with the reason when it failed or was
+// stopped at the context's cancel. Runs on the job's thread.
+using RipTrackReader = std::function<bool(int track, const std::string& file, bool audio,
+                                          app::JobContext& context, std::string& why)>;
+
+// Copies the tracks of `job`; temporary WAV files go to `tempFolder`.
+// Success when every track was copied; Failure with the number of failed
+// tracks as its code and their file names, one a line, as its detail;
+// Cancelled at the context's cancel.
+app::JobOutcome RunRipJob(app::JobContext& context, const RipJob_t& job,
+                          const std::string& tempFolder, const RipTrackReader& read);
+
+std::unique_ptr<app::BackgroundJob> StartRipJob(RipJob_t job, std::string tempFolder,
+                                                RipTrackReader read);
+
+// The reader over a recorder of the engine: the engine's read job, polled,
+// and stopped when the context is cancelled. The recorder must outlive the job.
+RipTrackReader RecorderTrackReader(CRecorder& recorder);
+
+}  // namespace audio

@@ -1,0 +1,143 @@
+// The copy tracks dialog offscreen over a CDDB server of the test's own:
+// titles and album texts from the looked-up entry, another match chosen,
+// the copy run to its end through the dialog's timer with the dialog
+// refusing to close meanwhile, and the texts shown without a lookup.
+#include <audio/audioids.h>
+#include <audio/copytracksdlg.h>
+#include <controls/audio/testing/audiofixtures.h>
+#include <gtest/gtest.h>
+#include <kelnui/listctrl.h>
+#include <kelnui/testing/scriptedui.h>
+#include <testsupport/hermetic.h>
+#include <testsupport/localhttpserver.h>
+#include <testsupport/scopedenv.h>
+
+#include <thread>
+
+#include <audio/tests/audiotestsupport.h>
+
+namespace audio {
+namespace {
+
+namespace fs = std::filesystem;
+using keln::test::HttpAnswer;
+
+class CopyTracksDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    disc_ = std::make_unique<TKDiscInfoEx_t>();
+    *disc_ = {};
+    disc_->trackCount = 2;
+    for (int t = 1; t <= 2; ++t) {
+      disc_->tracks[t].trackMode = 1;
+      disc_->tracks[t].startSector = (t - 1) * 750;
+      disc_->tracks[t].length = 750;
+      std::snprintf(disc_->tracks[t].title, 161, "CD-Text %d", t);
+    }
+    disc_->leadOut = 1500;
+    fs::create_directories(dir_ / "temp");
+  }
+  CopyTracksContext Context(bool useFreeDB) {
+    CopyTracksContext c;
+    c.settings = {AUDIO_FORMAT_PCM, 0, 44100, 0, 16, 2};
+    c.outputFolder = (dir_ / "out").string();
+    c.tempFolder = (dir_ / "temp").string();
+    c.useFreeDB = useFreeDB;
+    c.freeDBServer = server_.HostPort();
+    c.freeDBScript = "/~cddb/cddb.cgi";
+    c.freeDB.connectTimeout = std::chrono::milliseconds(500);
+    c.freeDB.receiveTimeout = std::chrono::milliseconds(300);
+    c.reader = [](int, const std::string& file, bool, app::JobContext&, std::string&) {
+      keln::controls::testing::WriteToneWave(file, {44100, 2, 16, 0.2, 440.0});
+      return true;
+    };
+    return c;
+  }
+  static std::vector<std::string> Titles(ui::Dialog& d) {
+    ui::ListCtrl list = d.ListView(IDC_COPYTRACKS_LIST);
+    std::vector<std::string> titles;
+    for (int row = 0; row < list.GetItemCount(); ++row)
+      titles.push_back(list.GetItemText(row, 0));
+    return titles;
+  }
+
+  ScopedEnv noProxy_{"no_proxy", "*"};
+  ui::testing::ScopedServices ui_;
+  keln::test::LocalHttpServer server_;
+  fs::path dir_ = keln::test::freshFolder("copytracks");
+  std::unique_ptr<TKDiscInfoEx_t> disc_;
+};
+
+TEST_F(CopyTracksDlgTest, LooksUpTitlesAndCopiesTheCheckedTracks) {
+  server_.Script(HttpAnswer::Status(
+      200, "211 two\r\nrock 0a0b0c0d Band / First\r\nfolk 11111111 Other / Second\r\n.\r\n"));
+  server_.Script(
+      HttpAnswer::Status(200,
+                         "210 entry\r\nDTITLE=Band / First\r\nDYEAR=1999\r\nDGENRE=Rock\r\n"
+                         "TTITLE0=One\r\nTTITLE1=Two\r\n.\r\n"));
+  server_.Script(HttpAnswer::Status(
+      200, "210 entry\r\nDTITLE=Other / Second\r\nTTITLE0=Uno\r\nTTITLE1=Dos\r\n.\r\n"));
+  CCopyTracksDlg dlg(*disc_, Context(true));
+  ui_.modal.any = [&](ui::Dialog& d) {
+    EXPECT_EQ(Titles(d), (std::vector<std::string>{"One", "Two"}));
+    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ARTIST), "Band");
+    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_YEAR), "1999");
+    ui::ComboBox matches = d.Combo(IDC_COPYTRACKS_MATCH);
+    ASSERT_EQ(matches.GetCount(), 2);
+    EXPECT_EQ(matches.GetLBText(1), "Other / Second");
+    EXPECT_TRUE(d.IsDlgItemEnabled(IDC_COPYTRACKS_MATCH));
+    matches.SetCurSel(1);
+    d.Command(IDC_COPYTRACKS_MATCH, ui::CBN_SELCHANGE);
+    EXPECT_EQ(Titles(d), (std::vector<std::string>{"Uno", "Dos"}));
+    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ALBUM), "Second");
+
+    d.ListView(IDC_COPYTRACKS_LIST).SetCheck(0, false);
+    d.ClickDlgButton(IDC_COPYTRACKS_COPY);
+    EXPECT_TRUE(dlg.Copying());
+    d.ClickDlgButton(ui::IDOK);
+    EXPECT_FALSE(d.IsEnded()) << "Close does nothing while a copy runs";
+    while (dlg.Copying()) {
+      dlg.OnTimer(20);
+      std::this_thread::yield();
+    }
+    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_STATUS), "Idle");
+    EXPECT_TRUE(d.IsDlgItemEnabled(IDC_COPYTRACKS_COPY));
+    d.ClickDlgButton(ui::IDOK);
+  };
+  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+  EXPECT_EQ(dlg.LastStatus().state, app::JobState::Succeeded);
+  EXPECT_EQ(test::FilesIn(dir_ / "out" / "Other" / "Second"),
+            std::vector<std::string>{"02 Dos.wav"});
+  EXPECT_EQ(server_.Targets().size(), 3u);
+}
+
+TEST_F(CopyTracksDlgTest, WithoutALookupTitlesComeFromTheDiscOrStayUntitled) {
+  CCopyTracksDlg off(*disc_, Context(false));
+  ui_.modal.any = [](ui::Dialog& d) {
+    EXPECT_EQ(Titles(d), (std::vector<std::string>{"Track Title", "Track Title"}));
+    EXPECT_EQ(d.Combo(IDC_COPYTRACKS_MATCH).GetLBText(0), "FreeDB lookup is disabled");
+    EXPECT_FALSE(d.IsDlgItemEnabled(IDC_COPYTRACKS_MATCH));
+    d.CheckDlgButton(IDC_COPYTRACKS_CDTEXT, 1);
+    d.Command(IDC_COPYTRACKS_CDTEXT, ui::BN_CLICKED);
+    EXPECT_EQ(Titles(d), (std::vector<std::string>{"CD-Text 1", "CD-Text 2"}));
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  off.DoModal();
+  EXPECT_TRUE(off.CDTextChosen());
+  EXPECT_TRUE(server_.Targets().empty());
+
+  // A server that cannot be reached: the connection message, then no titles.
+  server_.Script(HttpAnswer::CloseAtOnce());
+  CCopyTracksDlg unreachable(*disc_, Context(true));
+  ui_.modal.any = [](ui::Dialog& d) {
+    EXPECT_EQ(Titles(d), (std::vector<std::string>{"Track Title", "Track Title"}));
+    EXPECT_EQ(d.Combo(IDC_COPYTRACKS_MATCH).GetLBText(0), "No FreeDB information available");
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  unreachable.DoModal();
+  ASSERT_EQ(ui_.boxes.shown.size(), 1u);
+  EXPECT_EQ(ui_.boxes.shown[0].caption, "FreeDB Connection");
+}
+
+}  // namespace
+}  // namespace audio

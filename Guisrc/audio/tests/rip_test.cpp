@@ -1,0 +1,208 @@
+// Copying disc tracks to files: names from outside texts stay inside the
+// output folder, the plan of a copy from the checked rows, and the work on
+// a job of its own: encoded and tagged files read back by ffprobe and an
+// independent tag reader, a failed track counted while the others go on,
+// and a cancel that leaves no partial or temporary file behind.
+#include <audio/riprules.h>
+#include <audio/ripwork.h>
+#include <controls/audio/testing/audiofixtures.h>
+#include <gtest/gtest.h>
+#include <testsupport/hermetic.h>
+
+#include <future>
+#include <memory>
+
+#include <audio/tests/audiotestsupport.h>
+
+namespace audio {
+namespace {
+
+namespace fs = std::filesystem;
+using keln::controls::testing::Probe;
+using keln::controls::testing::RunProgram;
+using keln::controls::testing::WriteToneWave;
+
+TEST(RipRules, OutsideTextsBecomeOneSafeComponent) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string safe;
+  } rows[] = {
+      {"plain", "Some Title", "Some Title"},
+      {"separators", "AC/DC\\Live", "AC_DC_Live"},
+      {"parent", "..", "_"},
+      {"current", ".", "_"},
+      {"empty", "", "_"},
+      {"dots and blanks around", " .hidden. ", "hidden"},
+      {"control characters", "a\nb\tc\x01", "abc"},
+      {"characters others refuse", "a:b*c?\"<>|", "a_b_c_____"},
+      {"traversal inside", "../../etc/passwd", "_.._etc_passwd"},
+      {"UTF-8 kept", "Caf\xC3\xA9", "Caf\xC3\xA9"},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(SafeNameComponent(r.text), r.safe) << r.name;
+  std::string long2;
+  for (int i = 0; i < 200; ++i)
+    long2 += "\xC3\xA9";
+  const std::string cut = SafeNameComponent(long2);
+  EXPECT_EQ(cut.size(), 254u) << "cut on a character boundary";
+}
+
+std::unique_ptr<TKDiscInfoEx_t> Disc(int tracks, int dataTrack = 0) {
+  auto d = std::make_unique<TKDiscInfoEx_t>();
+  *d = {};
+  d->trackCount = static_cast<uint8_t>(tracks);
+  for (int t = 1; t <= tracks; ++t)
+    d->tracks[t].trackMode = t == dataTrack ? 0 : 1;
+  return d;
+}
+
+TEST(RipRules, TheCheckedRowsMakeThePlan) {
+  const AudioEncodingSettings_t mp3{AUDIO_FORMAT_MP3, 0, 44100, 128, 0, 2};
+  auto disc = Disc(99, 2);
+  std::vector<RipRow> rows;
+  for (int t = 1; t <= 99; ++t)
+    rows.push_back({t, true, "Song"});
+  rows[2].title = "..";
+  rows[3].title = std::string(300, 'x');
+  RipJob_t job = BuildRipJob(*disc, rows, "/music", "AC/DC", "..", "Rock", "1980", mp3);
+  ASSERT_EQ(job.tracks.size(), 99u);
+  EXPECT_EQ(job.albumFolder, "/music/AC_DC/_");
+  EXPECT_EQ(job.artist, "AC/DC") << "the tags keep the text";
+  EXPECT_EQ(job.tracks[0].fileName, "01 Song.mp3");
+  EXPECT_TRUE(job.tracks[0].audio);
+  EXPECT_EQ(job.tracks[1].fileName, "02 Song.md1");
+  EXPECT_FALSE(job.tracks[1].audio);
+  EXPECT_EQ(job.tracks[2].fileName, "03 _.mp3");
+  EXPECT_EQ(job.tracks[3].fileName.size(), 255u);
+  EXPECT_EQ(job.tracks[98].track, 99);
+
+  for (RipRow& r : rows)
+    r.checked = false;
+  EXPECT_TRUE(BuildRipJob(*disc, rows, "/music", "A", "B", "", "", mp3).tracks.empty());
+  // Rows past the disc's tracks are not taken.
+  EXPECT_TRUE(BuildRipJob(*Disc(2), {{5, true, "x"}, {0, true, "y"}}, "/m", "A", "B", "", "", mp3)
+                  .tracks.empty());
+}
+
+// A reader that stands in for the disc: a tone WAV file per audio track.
+class RipWorkTest : public ::testing::Test {
+ protected:
+  RipJob_t Plan(const AudioEncodingSettings_t& settings, int tracks) {
+    auto disc = Disc(tracks);
+    std::vector<RipRow> rows;
+    for (int t = 1; t <= tracks; ++t)
+      rows.push_back({t, true, "Title " + std::to_string(t)});
+    return BuildRipJob(*disc, rows, out_.string(), "The Keln Band", "Cold Days", "Folk", "1999",
+                       settings);
+  }
+  static app::JobStatus Finish(app::BackgroundJob& job) {
+    job.Join();
+    return job.Status();
+  }
+  std::vector<std::string> TempFiles() const { return test::FilesIn(temp_); }
+
+  fs::path dir_ = keln::test::freshFolder("rip");
+  fs::path out_ = dir_ / "out";
+  fs::path temp_ = dir_ / "temp";
+  RipTrackReader tone_ = [](int, const std::string& file, bool, app::JobContext&, std::string&) {
+    WriteToneWave(file, {44100, 2, 16, 1.0, 440.0});
+    return true;
+  };
+
+  void SetUp() override { fs::create_directories(temp_); }
+};
+
+TEST_F(RipWorkTest, TracksBecomeTaggedFilesOfTheChosenFormat) {
+  const struct {
+    AudioEncodingSettings_t settings;
+    const char* codec;
+  } formats[] = {
+      {{AUDIO_FORMAT_PCM, 0, 44100, 0, 16, 2}, "pcm_s16le"},
+      {{AUDIO_FORMAT_MP3, 0, 44100, 128, 0, 2}, "mp3"},
+      {{AUDIO_FORMAT_OGG, 0, 44100, 128, 0, 2}, "vorbis"},
+  };
+  for (const auto& f : formats) {
+    fs::remove_all(out_);
+    const RipJob_t plan = Plan(f.settings, 2);
+    auto job = StartRipJob(plan, temp_.string(), tone_);
+    ASSERT_NE(job, nullptr);
+    const app::JobStatus s = Finish(*job);
+    ASSERT_EQ(s.state, app::JobState::Succeeded) << f.codec << ": " << s.detail;
+    const fs::path second = fs::path(plan.albumFolder) / plan.tracks[1].fileName;
+    EXPECT_EQ(test::FilesIn(plan.albumFolder),
+              (std::vector<std::string>{plan.tracks[0].fileName, plan.tracks[1].fileName}))
+        << f.codec << ": only the finished files";
+    const auto probe = Probe(second);
+    EXPECT_EQ(probe.codecName, f.codec);
+    EXPECT_NEAR(probe.durationSeconds, 1.0, 0.06) << f.codec;
+    if (f.settings.formatCode == AUDIO_FORMAT_PCM) {
+      EXPECT_EQ(probe.tags.at("title"), "Title 2");
+      EXPECT_EQ(probe.tags.at("artist"), "The Keln Band");
+    } else {
+      std::string tags;
+      ASSERT_EQ(RunProgram({"mutagen-inspect", second.string()}, &tags), 0);
+      EXPECT_NE(tags.find("Title 2"), std::string::npos) << tags;
+      EXPECT_NE(tags.find("The Keln Band"), std::string::npos) << tags;
+      EXPECT_NE(tags.find("Cold Days"), std::string::npos) << tags;
+    }
+    EXPECT_TRUE(TempFiles().empty()) << f.codec;
+  }
+}
+
+TEST_F(RipWorkTest, AFailedReadIsCountedAndTheNextTrackFollows) {
+  const RipJob_t plan = Plan({AUDIO_FORMAT_PCM, 0, 44100, 0, 16, 2}, 3);
+  RipTrackReader failSecond = [this](int track, const std::string& file, bool audio,
+                                     app::JobContext& c, std::string& why) {
+    if (track == 2) {
+      why = "unreadable sector";
+      return false;
+    }
+    return tone_(track, file, audio, c, why);
+  };
+  auto job = StartRipJob(plan, temp_.string(), failSecond);
+  const app::JobStatus s = Finish(*job);
+  EXPECT_EQ(s.state, app::JobState::Failed);
+  EXPECT_EQ(s.code, 1);
+  EXPECT_EQ(s.detail, plan.tracks[1].fileName + "\n");
+  EXPECT_EQ(test::FilesIn(plan.albumFolder),
+            (std::vector<std::string>{plan.tracks[0].fileName, plan.tracks[2].fileName}));
+  EXPECT_TRUE(TempFiles().empty());
+}
+
+TEST_F(RipWorkTest, ACancelDuringAReadLeavesNoFileOfThatTrack) {
+  const RipJob_t plan = Plan({AUDIO_FORMAT_MP3, 0, 44100, 128, 0, 2}, 3);
+  std::promise<void> inSecond, cancelled;
+  auto cancelledFuture = cancelled.get_future();
+  RipTrackReader blockSecond = [&](int track, const std::string& file, bool audio,
+                                   app::JobContext& c, std::string& why) {
+    if (track == 2) {
+      WriteToneWave(file, {44100, 2, 16, 0.5, 440.0});  // half read
+      inSecond.set_value();
+      cancelledFuture.wait();
+      return false;
+    }
+    return tone_(track, file, audio, c, why);
+  };
+  auto job = StartRipJob(plan, temp_.string(), blockSecond);
+  inSecond.get_future().wait();
+  job->Cancel();
+  cancelled.set_value();
+  const app::JobStatus s = Finish(*job);
+  EXPECT_EQ(s.state, app::JobState::Cancelled);
+  EXPECT_EQ(test::FilesIn(plan.albumFolder), std::vector<std::string>{plan.tracks[0].fileName});
+  EXPECT_TRUE(TempFiles().empty());
+}
+
+TEST_F(RipWorkTest, AnExistingFileOfTheTemporaryNamesIsNeverTouched) {
+  // A user's file beside the targets, named as a fixed temporary name would be.
+  fs::create_directories(temp_);
+  test::WriteWhole(temp_ / "CopiedTrack.wav", "mine");
+  const RipJob_t plan = Plan({AUDIO_FORMAT_PCM, 0, 44100, 0, 16, 2}, 1);
+  auto job = StartRipJob(plan, temp_.string(), tone_);
+  EXPECT_EQ(Finish(*job).state, app::JobState::Succeeded);
+  EXPECT_EQ(test::ReadWhole(temp_ / "CopiedTrack.wav"), "mine");
+}
+
+}  // namespace
+}  // namespace audio

@@ -1,0 +1,154 @@
+#include <win/httpfetch.h>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+
+namespace keln::win {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Transfer {
+  std::string body;
+  std::size_t maxBody = 0;
+  bool tooLarge = false;
+  bool stalled = false;
+  std::chrono::milliseconds receiveTimeout{0};
+  curl_off_t lastReceived = -1;
+  Clock::time_point lastProgress = Clock::now();
+};
+
+size_t writeBody(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  if (t->body.size() + n > t->maxBody) {
+    t->tooLarge = true;
+    return 0;  // libcurl ends the transfer with a write error
+  }
+  t->body.append(data, n);
+  return n;
+}
+
+// libcurl's own stall limit counts whole seconds; this one counts the
+// injected milliseconds since the last byte arrived.
+int onProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
+  auto* t = static_cast<Transfer*>(user);
+  const auto now = Clock::now();
+  if (received != t->lastReceived) {
+    t->lastReceived = received;
+    t->lastProgress = now;
+    return 0;
+  }
+  if (now - t->lastProgress > t->receiveTimeout) {
+    t->stalled = true;
+    return 1;
+  }
+  return 0;
+}
+
+HttpFetchError errorOf(CURLcode code) {
+  switch (code) {
+    case CURLE_URL_MALFORMAT:
+      return HttpFetchError::BadUrl;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+      return HttpFetchError::Connect;
+    case CURLE_OPERATION_TIMEDOUT:
+      return HttpFetchError::TimedOut;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+      return HttpFetchError::Certificate;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_UNSUPPORTED_PROTOCOL:  // an answer without a status line, a redirect elsewhere
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_HTTP2:
+    case CURLE_HTTP3:
+    case CURLE_TOO_MANY_REDIRECTS:
+      return HttpFetchError::Protocol;
+    default:
+      return HttpFetchError::Other;
+  }
+}
+
+class CurlHttpFetcher final : public HttpFetcher {
+ public:
+  CurlHttpFetcher() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  }
+
+  HttpFetchResult get(const std::string& url, const HttpFetchOptions& options) override {
+    HttpFetchResult result;
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+      result.error = HttpFetchError::BadUrl;
+      result.detail = "not an http:// or https:// address";
+      return result;
+    }
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl) {
+      result.detail = "curl_easy_init failed";
+      return result;
+    }
+    Transfer t;
+    t.maxBody = options.maxBodyBytes;
+    t.receiveTimeout = options.receiveTimeout;
+    char error[CURL_ERROR_SIZE] = {};
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.userAgent.empty())
+      curl_easy_setopt(c, CURLOPT_USERAGENT, options.userAgent.c_str());
+    const long connectMs = static_cast<long>(std::max<int64_t>(1, options.connectTimeout.count()));
+    const long receiveMs = static_cast<long>(std::max<int64_t>(1, options.receiveTimeout.count()));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, connectMs + receiveMs);
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+
+    const CURLcode code = curl_easy_perform(c);
+    if (code == CURLE_OK) {
+      long status = 0;
+      curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+      result.error = HttpFetchError::None;
+      result.status = static_cast<int>(status);
+      result.body = std::move(t.body);
+      return result;
+    }
+    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+      result.error = HttpFetchError::TooLarge;
+    else if (t.stalled)
+      result.error = HttpFetchError::TimedOut;
+    else
+      result.error = errorOf(code);
+    result.detail = error[0] ? error : curl_easy_strerror(code);
+    return result;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<HttpFetcher> makeCurlHttpFetcher() {
+  return std::make_unique<CurlHttpFetcher>();
+}
+
+}  // namespace keln::win

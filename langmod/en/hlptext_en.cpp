@@ -133,6 +133,15 @@ const TextEntry kTextTable[] = {
      "system folders cannot be chosen."},
     {5132, "Says what the chosen folder is used for."},
 
+    // Explorer panes of the project window.
+    {5074,
+     "The files of the folder selected on the left. Press Ctrl+C, or drag them onto the project "
+     "below, to add the selected files and folders to the project."},
+    {5076,
+     "The folders of this computer and, below them, the discs in the recorders. Selecting a "
+     "recorder reads its disc."},
+    {5080, "Reads the folders and the recorders' discs again."},
+
     // File associations.
     {4513, "The file types that the desktop opens with KELN when you open such a file."},
     {4514, "When ticked, batch files (.KBF) open in KELN, which runs them."},

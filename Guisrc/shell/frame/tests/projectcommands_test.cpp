@@ -2,6 +2,9 @@
 // the real engine with the wizard and the file dialogs scripted: the
 // project window, the rules that follow the open project, the command
 // line's "/V", Delete Project, Run KELN Command and the user guide.
+#include <controls/shell/shellfilelist.h>
+#include <controls/shell/shellfoldertree.h>
+#include <devices/devicemanager.h>
 #include <devices/progresslistctrl.h>
 #include <gtest/gtest.h>
 #include <kelnapi/discsession.h>
@@ -11,6 +14,8 @@
 #include <kelnui/testing/scriptedui.h>
 #include <project/model/kelndoc.h>
 #include <project/views/datachildframe.h>
+#include <project/views/formviewexplorerlist.h>
+#include <project/views/formviewexplorertree.h>
 #include <project/views/viewimagefilelist.h>
 #include <project/views/viewimagetracklist.h>
 #include <project/views/viewimagetree.h>
@@ -153,6 +158,59 @@ TEST_F(ProjectCommands, TheProjectTreeChoosesTheListBesideIt) {
   std::ofstream(dropped) << "x";
   tree->OnDropFiles({dropped.string()});
   EXPECT_GE(frame->FileList()->Rows().FindName("dropped.txt"), 0);
+  keln.ExitInstance();
+}
+
+// The upper panes explore the host and the device table's drives: a drive
+// shows under its table name, selecting its disc switches the pane beside
+// the tree without touching the row's last result, and Ctrl+C in the
+// explorer list adds to the list the project shows.
+TEST_F(ProjectCommands, TheExplorerPanesShowTheTablesDrivesAndCopyIntoTheProject) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  wizard(keln, "Explored");
+  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  ui::MultiDocTemplate* t = keln.DocTemplate();
+  auto* frame = dynamic_cast<project::CDataChildFrame*>(t->FramesOf(t->GetFirstDocument())[0]);
+  ASSERT_TRUE(frame);
+  project::CFormViewExplorerTree* folders = frame->ExplorerTree();
+  project::CFormViewExplorerList* files = frame->ExplorerList();
+  ASSERT_TRUE(folders && files && folders->Folders() && files->Files());
+  EXPECT_TRUE(frame->ExplorerListShown());
+
+  devices::CDeviceManager* table = keln.MainFrame()->DeviceTable();
+  ASSERT_TRUE(table);
+  int writer = -1;
+  for (int i = 0; i < table->Count() && writer < 0; ++i)
+    if (std::string(table->Row(i).drive) == "E:")
+      writer = i;
+  ASSERT_GE(writer, 0);
+  char mount[4096] = {};
+  TKError_t err{};
+  ASSERT_TRUE(keln.GetApi()->mf_GetMountFolder("E:", mount, sizeof mount, &err, KELN_MODE_OWN));
+  ui::TreeCtrl& tree = folders->Folders()->Tree();
+  ui::HTREEITEM item = folders->Folders()->FindItem(mount);
+  ASSERT_TRUE(item) << "the drive shows beside the host's folders";
+  EXPECT_EQ(tree.GetItemText(item), table->Row(writer).displayName);
+
+  table->Row(writer).SetResultText("Written without errors");
+  ASSERT_TRUE(folders->Folders()->SelectPath(mount));
+  EXPECT_FALSE(frame->ExplorerListShown()) << "a blank disc shows its information";
+  EXPECT_EQ(tree.GetItemText(item), "CD-R (" + std::string(table->Row(writer).displayName) + ")");
+  EXPECT_EQ(table->Row(writer).ResultText(), "Written without errors");
+  ASSERT_TRUE(folders->Folders()->SelectPath(work.string()));
+  EXPECT_TRUE(frame->ExplorerListShown());
+
+  const fs::path copied = work / "copied.txt";
+  std::ofstream(copied) << "x";
+  files->Files()->Refresh();
+  files->RunCommand(res::ID_EDIT_SELECT_ALL);
+  ui::ListCtrl rows = files->Files()->List();
+  for (int r = 0; r < rows.GetItemCount(); ++r)
+    rows.SetItemState(r, files->Files()->GetItemPath(r) == copied.string() ? ui::LVIS_SELECTED : 0,
+                      ui::LVIS_SELECTED);
+  files->RunCommand(res::ID_EDIT_COPY_TO_PROJECT);
+  EXPECT_GE(frame->FileList()->Rows().FindName("copied.txt"), 0);
   keln.ExitInstance();
 }
 

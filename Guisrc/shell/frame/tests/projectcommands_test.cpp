@@ -51,14 +51,14 @@ class ProjectCommands : public test::MainFrameTest {
     };
   }
 
-  // The wizard answers with a data CD project of that name in `work`; no
-  // name: the wizard is cancelled.
-  void wizard(CKelnGuiApp& keln, const std::string& name) {
+  // The wizard answers with a project of that name and type (a data CD) in
+  // `work`; no name: the wizard is cancelled.
+  void wizard(CKelnGuiApp& keln, const std::string& name, int32_t type = 12) {
     project::DocumentDialogs dialogs;
     std::optional<project::NewProjectChoices> answer;
     if (!name.empty()) {
       answer.emplace();
-      answer->projectType = 12;
+      answer->projectType = type;
       answer->folder = work.string();
       answer->name = name;
       answer->mediumCapacity = 333000;
@@ -158,6 +158,41 @@ TEST_F(ProjectCommands, TheProjectTreeChoosesTheListBesideIt) {
   std::ofstream(dropped) << "x";
   tree->OnDropFiles({dropped.string()});
   EXPECT_GE(frame->FileList()->Rows().FindName("dropped.txt"), 0);
+  keln.ExitInstance();
+}
+
+// A Video CD's MPEG track has no files: selecting it leaves the file list
+// empty, and the data track shows its files again.
+TEST_F(ProjectCommands, AVideoCDsMpegTrackEmptiesTheFileList) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  wizard(keln, "Vcd", 70);
+  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  ui::MultiDocTemplate* t = keln.DocTemplate();
+  auto* frame = dynamic_cast<project::CDataChildFrame*>(t->FramesOf(t->GetFirstDocument())[0]);
+  ASSERT_TRUE(frame);
+  project::CKelnDoc* doc = frame->FileList()->GetKelnDoc();
+  ASSERT_TRUE(doc);
+  const fs::path file = work / "readme.txt";
+  std::ofstream(file) << "x";
+  // The Video CD's own track and one MPEG track.
+  ASSERT_EQ(doc->GetTrackCount(), 0);
+  ASSERT_TRUE(doc->NewVirtualTrack(115, 1, false, 150, 0));
+  ASSERT_TRUE(doc->CopyFileToImage(file.string()));
+  ASSERT_TRUE(doc->NewVirtualTrack(116, 2, false, 150, 0));
+  doc->RefreshProject(true);
+  ASSERT_EQ(doc->GetProjectType(), 70);
+  project::CViewImageTree* tree = frame->Tree();
+  ASSERT_TRUE(tree->SelectTrackNode(1));
+  EXPECT_GE(frame->FileList()->Rows().FindName("readme.txt"), 0);
+
+  ASSERT_TRUE(tree->SelectTrackNode(2));
+  EXPECT_EQ(frame->ListPaneView(), frame->FileList());
+  EXPECT_EQ(frame->FileList()->GetListCtrl().GetItemCount(), 0);
+  EXPECT_EQ(doc->GetCurrentTrack(), 2);
+
+  ASSERT_TRUE(tree->SelectTrackNode(1));
+  EXPECT_GE(frame->FileList()->Rows().FindName("readme.txt"), 0);
   keln.ExitInstance();
 }
 

@@ -30,6 +30,7 @@
 
 #include <app/dialogs/dialogids.h>
 #include <app/shellutil/testing/recordingdesktopopener.h>
+#include <shell/frame/appdocumenthost.h>
 #include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
@@ -65,6 +66,10 @@ class ProjectCommands : public test::MainFrameTest {
     }
     dialogs.newProject = [answer](int32_t) { return answer; };
     keln.SetDocumentDialogs(dialogs);
+  }
+  static project::CDataChildFrame* frameOf(CKelnGuiApp& keln) {
+    ui::MultiDocTemplate* t = keln.DocTemplate();
+    return dynamic_cast<project::CDataChildFrame*>(t->FramesOf(t->GetFirstDocument())[0]);
   }
   static bool enabled(CKelnGuiApp& keln, int id) {
     return keln.MainFrame()->Router().Query(id).enabled;
@@ -158,6 +163,33 @@ TEST_F(ProjectCommands, TheProjectTreeChoosesTheListBesideIt) {
   std::ofstream(dropped) << "x";
   tree->OnDropFiles({dropped.string()});
   EXPECT_GE(frame->FileList()->Rows().FindName("dropped.txt"), 0);
+  keln.ExitInstance();
+}
+
+// With the tree active, the main frame's Properties commands open the
+// program's volume and track sheets.
+TEST_F(ProjectCommands, ThePropertyCommandsOfTheTreeOpenTheProgramsSheets) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  wizard(keln, "Sheets");
+  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  // The program's own sheets, as the program's document is made with.
+  const project::DocumentDialogs program = AppDocumentDialogs();
+  project::CKelnDoc* doc = frameOf(keln)->Tree()->GetKelnDoc();
+  doc->Dialogs().volumeProperties = program.volumeProperties;
+  doc->Dialogs().trackProperties = program.trackProperties;
+  project::CDataChildFrame* frame = frameOf(keln);
+  std::vector<std::string> titles;
+  ui.modal.any = [&](ui::Dialog& d) {
+    titles.push_back(d.GetWindowText());
+    d.EndDialog(ui::IDCANCEL);
+  };
+  frame->SetActiveView(frame->Tree(), false);
+  ASSERT_TRUE(frame->Tree()->SelectTrackNode(1));
+  EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_PROJECT_TRACK_PROPERTIES));
+  ASSERT_TRUE(frame->Tree()->SelectParentNode());
+  EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_PROJECT_VOLUME_PROPERTIES));
+  EXPECT_EQ(titles, (std::vector<std::string>{"Track Properties", "Volume Properties"}));
   keln.ExitInstance();
 }
 

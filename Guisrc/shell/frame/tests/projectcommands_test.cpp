@@ -2,6 +2,7 @@
 // the real engine with the wizard and the file dialogs scripted: the
 // project window, the rules that follow the open project, the command
 // line's "/V", Delete Project, Run KELN Command and the user guide.
+#include <controls/audio/testing/audiofixtures.h>
 #include <controls/shell/shellfilelist.h>
 #include <controls/shell/shellfoldertree.h>
 #include <devices/devicemanager.h>
@@ -190,6 +191,37 @@ TEST_F(ProjectCommands, ThePropertyCommandsOfTheTreeOpenTheProgramsSheets) {
   ASSERT_TRUE(frame->Tree()->SelectParentNode());
   EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_PROJECT_VOLUME_PROPERTIES));
   EXPECT_EQ(titles, (std::vector<std::string>{"Track Properties", "Volume Properties"}));
+  keln.ExitInstance();
+}
+
+// A playlist dropped on an audio project's track list, with Yes to the
+// write question, adds its file and then writes the project on the
+// selected recorder, once the drop has returned.
+TEST_F(ProjectCommands, APlaylistWithAWriteWritesTheProjectOnTheSelectedRecorder) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  wizard(keln, "Songs", 20);
+  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  project::CDataChildFrame* frame = frameOf(keln);
+  devices::CDeviceManager* table = keln.MainFrame()->DeviceTable();
+  int writer = -1;
+  for (int i = 0; i < table->Count() && writer < 0; ++i)
+    if (std::string(table->Row(i).drive) == "E:")
+      writer = i;
+  ASSERT_GE(writer, 0);
+  selectRow(keln.MainFrame(), writer);
+  const fs::path song = work / "song.wav";
+  keln::controls::testing::WriteToneWave(song, {44100, 2, 16, 0.5, 440.0});
+  const fs::path list = work / "list.m3u";
+  std::ofstream(list) << song.string() << "\n";
+  ui.boxes.answers = {ui::IDYES, ui::IDOK};
+  frame->TrackList()->AddFiles({list.string()});
+  ASSERT_TRUE(keln.IsProjectOpen()) << "the write waits for the drop to return";
+  EXPECT_EQ(frame->TrackList()->GetListCtrl().GetItemCount(), 1);
+  EXPECT_FALSE(table->Row(writer).locked);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(keln.IsProjectOpen()) << "the project is closed for its write";
+  EXPECT_TRUE(table->Row(writer).locked || table->IsWorkerRunning(writer));
   keln.ExitInstance();
 }
 

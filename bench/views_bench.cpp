@@ -10,6 +10,7 @@
 // made once in KELN_BENCH_DIR (default: a folder in /tmp) and kept.
 #include <bench/benchsupport.h>
 #include <controls/audio/testing/audiofixtures.h>
+#include <kelnapi/disctrackimage.h>
 #include <kelnapi/kelnapi.h>
 #include <kelnui/view.h>
 
@@ -151,21 +152,24 @@ class Project {
   std::vector<std::unique_ptr<ui::View>> views_;
 };
 
-// Every folder of the current track listed by the engine, depth first.
-int walk(project::CKelnDoc& doc, int* folders) {
+// Every folder of the current track listed by the engine itself (the
+// track's own calls, not the document's), depth first.
+int walk(CDiscTrackImage& track, int* folders) {
   std::vector<std::string> names;
   int entries = 0;
   FileInfo_t info{};
-  for (bool more = doc.GetFirstFile(info); more; more = doc.GetNextFile(info)) {
+  TKError_t err{};
+  for (bool more = track.mf_GetFirstFile(&info, &err) != 0; more;
+       more = track.mf_GetNextFile(&info, &err) != 0) {
     ++entries;
     if (info.IsDirectory)
       names.emplace_back(info.FileName);
   }
   for (const std::string& name : names) {
     ++*folders;
-    doc.ChangeDirectory(name);
-    entries += walk(doc, folders);
-    doc.ChangeDirectory("..");
+    track.mf_ChangeDir(name.c_str(), &err);
+    entries += walk(track, folders);
+    track.mf_ChangeDir("..", &err);
   }
   return entries;
 }
@@ -184,11 +188,11 @@ void treeRebuild() {
   const double engine = bestOf([&] {
     folders = 0;
     doc.ChangeDirectory("\\");
-    return secondsOf([&] { entries = walk(doc, &folders); });
+    return secondsOf([&] { entries = walk(*doc.TrackImage(), &folders); });
   });
   doc.ChangeDirectory("\\");
-  std::printf("engine listing of every folder (%d folders, %d entries): %.3f s\n", folders,
-              entries, engine);
+  std::printf("engine listing of every folder (%d folders, %d entries): %.3f s\n", folders, entries,
+              engine);
 
   QWidget parent;
   parent.resize(1000, 700);
@@ -203,9 +207,10 @@ void treeRebuild() {
       Project::Settle();
     });
   });
-  std::printf("tree and file list rebuilt after a change: %.4f s (%.2fx the engine's listing; "
-              "goal: under 0.5 s)\n",
-              rebuilt, rebuilt / engine);
+  std::printf(
+      "tree and file list rebuilt after a change: %.4f s (%.2fx the engine's listing; "
+      "goal: under 0.5 s)\n",
+      rebuilt, rebuilt / engine);
 }
 
 void trackListFill() {
@@ -227,8 +232,7 @@ void trackListFill() {
   text->LastTrack = kTracks;
   for (int n = 1; n <= kTracks; ++n) {
     std::snprintf(text->Entries[n].Title, sizeof text->Entries[n].Title, "Title of track %d", n);
-    std::snprintf(text->Entries[n].Performer, sizeof text->Entries[n].Performer, "Performer %d",
-                  n);
+    std::snprintf(text->Entries[n].Performer, sizeof text->Entries[n].Performer, "Performer %d", n);
   }
   doc.AddCDText(*text);
 
@@ -256,9 +260,10 @@ void trackListFill() {
   });
   if (list.GetListCtrl().GetItemCount() != kTracks)
     std::fprintf(stderr, "the list shows %d rows\n", list.GetListCtrl().GetItemCount());
-  std::printf("track list of %d tracks with CD-Text filled: %.4f s (%.2fx the engine's reads; "
-              "goal: under 0.05 s)\n",
-              kTracks, filled, filled / engine);
+  std::printf(
+      "track list of %d tracks with CD-Text filled: %.4f s (%.2fx the engine's reads; "
+      "goal: under 0.05 s)\n",
+      kTracks, filled, filled / engine);
 }
 
 }  // namespace

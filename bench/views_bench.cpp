@@ -8,31 +8,24 @@
 //   (goal: under 50 ms).
 // A plain program: the best of a few runs is printed. The host files are
 // made once in KELN_BENCH_DIR (default: a folder in /tmp) and kept.
-#include <bench/benchsupport.h>
+#include <bench/projectbench.h>
 #include <controls/audio/testing/audiofixtures.h>
 #include <kelnapi/disctrackimage.h>
 #include <kelnapi/kelnapi.h>
-#include <kelnui/view.h>
 
 #include <QApplication>
 #include <QWidget>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <app/testing/englishtexts.h>
 #include <project/model/kelndoc.h>
-#include <project/model/testing/scripteddocumentui.h>
-#include <project/model/testing/testhost.h>
 #include <project/views/viewimagefilelist.h>
 #include <project/views/viewimagetracklist.h>
 #include <project/views/viewimagetree.h>
@@ -49,19 +42,6 @@ constexpr int kRuns = 5;
 
 fs::path benchRoot() {
   return keln::bench::BenchRoot("keln-views-bench");
-}
-
-double secondsOf(const std::function<void()>& step) {
-  const auto start = std::chrono::steady_clock::now();
-  step();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double bestOf(const std::function<double()>& run) {
-  double best = 1e9;
-  for (int i = 0; i < kRuns; ++i)
-    best = std::min(best, run());
-  return best;
 }
 
 void fillFolder(const fs::path& folder) {
@@ -87,71 +67,6 @@ fs::path makeTree() {
   return tree;
 }
 
-// A project over the real engine with the scripted document UI.
-class Project {
- public:
-  Project(const std::string& base, int32_t type) {
-    static int made = 0;
-    const std::string name = base + std::to_string(++made);
-    const fs::path work = benchRoot() / "work";
-    fs::create_directories(work);
-    api_.mf_LoadLib();
-    SUserFunc callbacks{};
-    TKError_t err{};
-    if (!api_.mf_Initialize(&callbacks, LANG_ENGLISH, &err) ||
-        !api_.mf_SetCurrentWorkingDirectory(work.c_str(), &err)) {
-      std::fprintf(stderr, "the engine did not start: %s\n", err.ErrorText);
-      std::exit(1);
-    }
-    host_.api = &api_;
-    project::NewProjectChoices c;
-    c.projectType = type;
-    c.folder = work.string();
-    c.name = name;
-    dialogs_.newProject = [c](int32_t) { return std::optional<project::NewProjectChoices>(c); };
-    host_.projectType = type;
-    doc_ = std::make_unique<project::CKelnDoc>(host_, ui_, dialogs_);
-    std::string path;
-    if (!doc_->NewProject(path)) {
-      std::fprintf(stderr, "the project %s could not be made\n", name.c_str());
-      std::exit(1);
-    }
-  }
-  ~Project() {
-    views_.clear();
-    doc_.reset();
-  }
-
-  project::CKelnDoc& Doc() { return *doc_; }
-
-  template <typename V>
-  V& Show(QWidget& parent) {
-    auto view = std::make_unique<V>();
-    ui::CreateContext context;
-    context.document = doc_.get();
-    view->Create(&parent, context);
-    view->GetSafeHwnd()->resize(500, 700);
-    parent.show();
-    view->SendInitialUpdate();
-    V& shown = *view;
-    views_.push_back(std::move(view));
-    Settle();
-    return shown;
-  }
-  static void Settle() {
-    QApplication::processEvents();
-    QApplication::processEvents();
-  }
-
- private:
-  CKELNApi api_;
-  project::testing::TestHost host_;
-  project::testing::ScriptedDocumentUI ui_;
-  project::DocumentDialogs dialogs_;
-  std::unique_ptr<project::CKelnDoc> doc_;
-  std::vector<std::unique_ptr<ui::View>> views_;
-};
-
 // Every folder of the current track listed by the engine itself (the
 // track's own calls, not the document's), depth first.
 int walk(CDiscTrackImage& track, int* folders) {
@@ -175,20 +90,20 @@ int walk(CDiscTrackImage& track, int* folders) {
 }
 
 void treeRebuild() {
-  const fs::path tree = makeTree();
-  Project project("Folders", 12);
+  const fs::path hostTree = makeTree();
+  keln::bench::BenchProject project(benchRoot(), "Folders", 12);
   project::CKelnDoc& doc = project.Doc();
   doc.RefreshProject(false);
-  if (!doc.OpenTrack(1) || !doc.CopyTreeToImage(tree.string(), "\\TREE")) {
+  if (!doc.OpenTrack(1) || !doc.CopyTreeToImage(hostTree.string(), "\\TREE")) {
     std::fprintf(stderr, "the tree could not be added\n");
     std::exit(1);
   }
   doc.ChangeDirectory("\\");
   int folders = 0, entries = 0;
-  const double engine = bestOf([&] {
+  const double engine = keln::bench::BestOf(kRuns, [&] {
     folders = 0;
     doc.ChangeDirectory("\\");
-    return secondsOf([&] { entries = walk(*doc.TrackImage(), &folders); });
+    return keln::bench::SecondsOf([&] { entries = walk(*doc.TrackImage(), &folders); });
   });
   doc.ChangeDirectory("\\");
   std::printf("engine listing of every folder (%d folders, %d entries): %.3f s\n", folders, entries,
@@ -196,25 +111,26 @@ void treeRebuild() {
 
   QWidget parent;
   parent.resize(1000, 700);
-  project.Show<project::CViewImageTree>(parent);
-  project.Show<project::CViewImageFileList>(parent);
+  project::CViewImageTree& tree = project.Show<project::CViewImageTree>(parent, 500);
+  project.Show<project::CViewImageFileList>(parent, 500);
   int change = 0;
-  const double rebuilt = bestOf([&] {
-    return secondsOf([&] {
+  const double rebuilt = keln::bench::BestOf(kRuns, [&] {
+    return keln::bench::SecondsOf([&] {
       doc.ChangeDirectory("\\");
       doc.NewDirectory("changed" + std::to_string(++change));
       doc.RefreshProject(true);
-      Project::Settle();
+      keln::bench::BenchProject::Settle(tree);
     });
   });
   std::printf(
       "tree and file list rebuilt after a change: %.4f s (%.2fx the engine's listing; "
       "goal: under 0.5 s)\n",
       rebuilt, rebuilt / engine);
+  project.Forget();
 }
 
 void trackListFill() {
-  Project project("Tracks", 20);
+  keln::bench::BenchProject project(benchRoot(), "Tracks", 20);
   project::CKelnDoc& doc = project.Doc();
   const fs::path tone = benchRoot() / "tone.wav";
   keln::controls::testing::WriteToneWave(tone, {44100, 2, 16, 0.2, 440.0});
@@ -236,8 +152,8 @@ void trackListFill() {
   }
   doc.AddCDText(*text);
 
-  const double engine = bestOf([&] {
-    return secondsOf([&] {
+  const double engine = keln::bench::BestOf(kRuns, [&] {
+    return keln::bench::SecondsOf([&] {
       auto read = std::make_unique<TKCDTextDiscInfo_t>();
       doc.GetCDText(*read);
       TrackParams_t params{};
@@ -251,11 +167,11 @@ void trackListFill() {
 
   QWidget parent;
   parent.resize(1000, 700);
-  project::CViewImageTrackList& list = project.Show<project::CViewImageTrackList>(parent);
-  const double filled = bestOf([&] {
-    return secondsOf([&] {
+  project::CViewImageTrackList& list = project.Show<project::CViewImageTrackList>(parent, 500);
+  const double filled = keln::bench::BestOf(kRuns, [&] {
+    return keln::bench::SecondsOf([&] {
       list.Refresh();
-      Project::Settle();
+      keln::bench::BenchProject::Settle(list);
     });
   });
   if (list.GetListCtrl().GetItemCount() != kTracks)
@@ -264,24 +180,17 @@ void trackListFill() {
       "track list of %d tracks with CD-Text filled: %.4f s (%.2fx the engine's reads; "
       "goal: under 0.05 s)\n",
       kTracks, filled, filled / engine);
+  project.Forget();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const fs::path state = benchRoot() / "state";
-  fs::create_directories(state);
-  setenv("KELN_ENGINE_STATE", state.c_str(), 1);
-  fs::remove_all(benchRoot() / "work");
-  unsetenv("KELN_ENGINE_WORLD");
+  keln::bench::PrepareProjectBench(benchRoot());
   QApplication qt(argc, argv);
   apptest::EnglishTexts texts;
-  if (!texts.ok()) {
-    std::fprintf(stderr, "the English texts were not found in %s\n", KELN_BIN_DIR);
+  if (!keln::bench::TextsFound(texts, KELN_BIN_DIR))
     return 1;
-  }
   trackListFill();
   treeRebuild();
   return 0;

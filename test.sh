@@ -11,11 +11,14 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 preset="${1:-asan}"
 ./scripts/install-deps.sh
-jobs="$(nproc)"
+# CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL, when set, cap the jobs
+# (a machine shared with other builds); otherwise every core is used.
+build_jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+test_jobs="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$jobs"
+cmake --build --preset "$preset" -j "$build_jobs"
 # Tests labelled slow (long runs over images of several GiB) only on request.
 select_slow="-LE slow"
 [[ "${KELN_SLOW_TESTS:-0}" == "1" ]] && select_slow=""
 # shellcheck disable=SC2086
-ctest --preset "$preset" -j "$jobs" $select_slow ${CTEST_ARGS:-}
+ctest --preset "$preset" -j "$test_jobs" $select_slow ${CTEST_ARGS:-}

@@ -1,4 +1,4 @@
-// WAV to MP3 and WAV to OGG of a generated ten-minute tone: the converter
+// WAV to MP3 and WAV to OGG of ten generated minutes of music: the converter
 // beside the command-line encoders on the same file at the same settings
 // (128 kbit/s, 44.1 kHz, stereo; each encoder's default quality). The goal
 // is 0.95 of their speed or better. Times are CPU seconds (the machine may
@@ -11,7 +11,10 @@
 #include <sys/resource.h>
 #include <sys/time.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -64,6 +67,80 @@ Timing Measure(int repeats, const std::function<bool()>& run, bool child) {
   return best;
 }
 
+// Ten minutes of something like music rather than a pure tone, so the
+// encoders work as they do on recordings (a tone leaves a psychoacoustic
+// model almost nothing to do): four voices playing a chord progression, each
+// note with its harmonics, attack and decay, a bass line, a noise burst on
+// every beat as percussion, and the voices panned apart. Deterministic, so
+// every run encodes the same samples.
+bool WriteMusicWave(const fs::path& path, double seconds) {
+  constexpr int kRate = 44100;
+  constexpr double kPi = 3.14159265358979323846;
+  const uint32_t frames = static_cast<uint32_t>(seconds * kRate);
+  const uint32_t dataBytes = frames * 4;
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out)
+    return false;
+  auto put = [out](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+      std::fputc(static_cast<int>((v >> (8 * i)) & 0xFF), out);
+  };
+  std::fputs("RIFF", out);
+  put(36 + dataBytes, 4);
+  std::fputs("WAVEfmt ", out);
+  put(16, 4), put(1, 2), put(2, 2), put(kRate, 4), put(kRate * 4, 4), put(4, 2), put(16, 2);
+  std::fputs("data", out);
+  put(dataBytes, 4);
+
+  // Semitones above A3 (220 Hz) of the chords, one chord every two seconds.
+  static const int kChords[][4] = {{3, 7, 10, 15}, {-2, 2, 5, 10}, {0, 3, 7, 12}, {-4, 0, 3, 8}};
+  const double pan[4] = {0.2, 0.4, 0.6, 0.8};
+  double phase[4][3] = {};
+  double bassPhase = 0;
+  uint32_t noise = 12345;
+  double burst = 0;
+  std::vector<int16_t> block;
+  block.reserve(2 * 4096);
+  for (uint32_t f = 0; f < frames; ++f) {
+    const double t = static_cast<double>(f) / kRate;
+    const int chord = static_cast<int>(t / 2) % 4;
+    const double noteTime = std::fmod(t, 0.5);
+    const double envelope = std::min(1.0, noteTime * 50) * std::exp(-noteTime * 3);
+    double left = 0, right = 0;
+    for (int v = 0; v < 4; ++v) {
+      const double hz = 220 * std::pow(2.0, kChords[chord][v] / 12.0);
+      double voice = 0;
+      for (int h = 0; h < 3; ++h) {
+        phase[v][h] += 2 * kPi * hz * (h + 1) / kRate;
+        if (phase[v][h] > 2 * kPi)
+          phase[v][h] -= 2 * kPi;
+        voice += std::sin(phase[v][h]) / (h + 1);
+      }
+      voice *= 0.12 * envelope;
+      left += voice * (1 - pan[v]);
+      right += voice * pan[v];
+    }
+    bassPhase += 2 * kPi * 55 * std::pow(2.0, kChords[chord][0] / 12.0) / kRate;
+    if (bassPhase > 2 * kPi)
+      bassPhase -= 2 * kPi;
+    const double bass = 0.25 * std::sin(bassPhase) * std::exp(-noteTime * 2);
+    if (f % (kRate / 2) == 0)
+      burst = 0.3;
+    noise = noise * 1664525u + 1013904223u;
+    const double hit = burst * (static_cast<double>(noise >> 8) / (1u << 24) - 0.5);
+    burst *= 0.9995;
+    left += bass + hit;
+    right += bass + hit * 0.8;
+    block.push_back(static_cast<int16_t>(std::clamp(left, -1.0, 1.0) * 32000));
+    block.push_back(static_cast<int16_t>(std::clamp(right, -1.0, 1.0) * 32000));
+    if (block.size() == block.capacity() || f + 1 == frames) {
+      std::fwrite(block.data(), sizeof(int16_t), block.size(), out);
+      block.clear();
+    }
+  }
+  return std::fclose(out) == 0;
+}
+
 class NoProgress : public audio::ConversionProgress {
  public:
   void SetPercent(int32_t) override {}
@@ -79,8 +156,11 @@ int main(int argc, char** argv) {
   if (!mkdtemp(pattern.data()))
     return 1;
   const fs::path dir = pattern;
-  const fs::path wav = dir / "tone.wav";
-  keln::controls::testing::WriteToneWave(wav, {44100, 2, 16, minutes * 60, 440});
+  const fs::path wav = dir / "music.wav";
+  if (!WriteMusicWave(wav, minutes * 60)) {
+    std::fprintf(stderr, "%s cannot be written\n", wav.c_str());
+    return 1;
+  }
 
   struct Row {
     const char* name;
@@ -96,7 +176,7 @@ int main(int argc, char** argv) {
        {"oggenc", "--quiet", "-b", "128", "-o", (dir / "cli.ogg").string(), wav.string()}},
   };
 
-  std::printf("%.1f-minute tone, best of %d\n", minutes, repeats);
+  std::printf("%.1f minutes of music, best of %d\n", minutes, repeats);
   std::printf("%-4s %12s %12s %12s %12s %8s\n", "", "converter", "(wall)", "command", "(wall)",
               "speed");
   int missed = 0;

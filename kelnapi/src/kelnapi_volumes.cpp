@@ -1,7 +1,10 @@
-// Volumes of the working folder: list, delete, convert to physical images.
+// Volumes of the working folder: list, delete, convert to physical images;
+// the volumes the engine holds open.
 #include <kelnapi/kelnapi.h>
 
 #include "errorinfo.h"
+
+#include <algorithm>
 
 int CKELNApi::mf_VDir(_TKVDirVolumeInfo_t** out, TKError_t* err) {
   return tk_vdir(m_CommandMode, err, out);
@@ -47,4 +50,23 @@ int CKELNApi::mf_ConvertVolumeToPhysical(const char* name, TKError_t* err) {
   TKError_t closeErr{};
   tk_closevol(m_CommandMode, converted ? err : &closeErr, volume);
   return converted;
+}
+
+int CKELNApi::mf_GetOpenVolumes(std::vector<TKHandle>* out, TKError_t* err) {
+  if (!out)
+    return 0;
+  out->clear();
+  int count = 0;
+  if (!tk_openvolumes(m_CommandMode, err, nullptr, 0, &count))
+    return 0;
+  // A volume opened between the two calls is listed by the next one.
+  out->resize(static_cast<std::size_t>(count));
+  if (!tk_openvolumes(m_CommandMode, err, out->data(), count, &count))
+    return 0;
+  out->resize(std::min(out->size(), static_cast<std::size_t>(count)));
+  return 1;
+}
+
+int CKELNApi::mf_CloseVolume(TKHandle volume, TKError_t* err) {
+  return tk_closevol(m_CommandMode, err, volume);
 }

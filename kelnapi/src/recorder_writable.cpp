@@ -5,6 +5,8 @@
 #include <kelnaw32/kelnaw32.h>
 #include <kelntk32/engine.h>
 
+#include <cstdio>
+
 namespace {
 
 constexpr uint32_t kDualLayer = 0x10000;
@@ -31,7 +33,11 @@ int checkDisc(PrjMediaType_t project, const TKDiscInfoEx_t& disc, const uint32_t
   const uint32_t used = rewritable || state < 0 ? 0 : static_cast<uint32_t>(state);
   const uint32_t room = static_cast<uint32_t>(disc.leadOut) - used;
   if (volumeSize && room < *volumeSize) {
-    CToolkitObject::mf_SetErrorInfo(err, ERR_DISC_TOO_SMALL, 0);
+    CToolkitObject::mf_SetErrorInfo(err, ERR_DISC_TOO_SMALL, room);
+    if (err)
+      std::snprintf(err->ErrorText, sizeof err->ErrorText,
+                    "The project takes %u sectors; the disc has %u sectors free.", *volumeSize,
+                    room);
     return 0;
   }
   if (state != 0) {

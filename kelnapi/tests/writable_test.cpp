@@ -115,6 +115,15 @@ TEST(Writable, VolumeFormAnswersEachCaseWithItsCode) {
     }
     EXPECT_EQ(media, c.media);
     EXPECT_EQ(extra, c.extra);
+    if (c.code == 2705) {
+      // The prompt names both sizes: the disc's free room comes with the code.
+      const uint32_t room = static_cast<uint32_t>(c.disc.capacity) -
+                            static_cast<uint32_t>(c.disc.state > 0 ? c.disc.state : 0);
+      EXPECT_EQ(+err.ErrorExtra,
+                (c.disc.mediaFlags & TK_MEDIA_LO_ERASABLE) ? uint32_t(c.disc.capacity) : room);
+      EXPECT_NE(std::string(err.ErrorText).find(std::to_string(c.volumeSize)), std::string::npos)
+          << err.ErrorText;
+    }
   }
 }
 

@@ -235,8 +235,14 @@ int DeviceCommands::CheckDiscForWrite(CRecorder* recorder, const _TKVDirVolumeIn
     }
     if (read && writable)
       return 1;
-    const DiscPrompt prompt = DiscPromptFor(read != 0, check.ErrorCode, allowNotBlank, media, extra,
-                                            recorderName ? recorderName : "");
+    DiscRoom room;
+    if (volume) {
+      room.needed = volume->VolumeSize;
+      room.free = check.ErrorExtra;
+    }
+    const DiscPrompt prompt =
+        DiscPromptFor(read != 0, check.ErrorCode, allowNotBlank, media, extra,
+                      recorderName ? recorderName : "", volume ? &room : nullptr);
     if (prompt.askOverwrite) {
       return Box("Loaded disc is not blank, do you want to overwrite it?", "",
                  ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION) == ui::IDOK

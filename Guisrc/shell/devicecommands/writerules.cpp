@@ -2,6 +2,8 @@
 
 #include <kelnaw32/kelnaw32.h>
 
+#include <cstdio>
+
 namespace shell {
 
 bool VolumePathWithoutExtension(const std::string& chosen, std::string* path) {
@@ -32,8 +34,19 @@ std::string MediaText(PrjMediaType_t media, uint32_t extra) {
   }
 }
 
+namespace {
+
+// Sectors as megabytes, as the disc information texts give them.
+std::string Megabytes(uint64_t sectors) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f MB", static_cast<double>(sectors) * 2048 / 1048576);
+  return text;
+}
+
+}  // namespace
+
 DiscPrompt DiscPromptFor(bool discRead, uint32_t code, bool allowNotBlank, PrjMediaType_t media,
-                         uint32_t extra, const std::string& recorderName) {
+                         uint32_t extra, const std::string& recorderName, const DiscRoom* room) {
   DiscPrompt p;
   std::string reason;
   if (!discRead) {
@@ -48,6 +61,9 @@ DiscPrompt DiscPromptFor(bool discRead, uint32_t code, bool allowNotBlank, PrjMe
         break;
       case ERR_DISC_TOO_SMALL:
         reason = "The capacity of the loaded disc is not sufficient\n";
+        if (room)
+          reason += "The project takes " + Megabytes(room->needed) + "; the disc has " +
+                    Megabytes(room->free) + " free.\n";
         break;
       case ERR_DISC_NOT_BLANK:
         if (!allowNotBlank) {

@@ -24,9 +24,17 @@ struct DiscPrompt {
   bool askOverwrite = false;  // ask to overwrite instead of asking for a disc
   std::string text;           // the request for a disc, with its reason
 };
+// What a project takes and what the loaded disc has free, in sectors of
+// 2048 bytes.
+struct DiscRoom {
+  uint64_t needed = 0;
+  uint64_t free = 0;
+};
 // After a disc check that did not pass: the disc information was read or
-// not, and the writability test's code.
+// not, and the writability test's code. A disc too small for the project
+// names both sizes when `room` is given.
 DiscPrompt DiscPromptFor(bool discRead, uint32_t code, bool allowNotBlank, PrjMediaType_t media,
-                         uint32_t extra, const std::string& recorderName);
+                         uint32_t extra, const std::string& recorderName,
+                         const DiscRoom* room = nullptr);
 
 }  // namespace shell

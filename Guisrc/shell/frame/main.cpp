@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -41,6 +42,12 @@ int main(int argc, char** argv) {
     std::fputs(app::CommandLineRefusal(cl).c_str(), stderr);
     return 2;
   }
+  // A batch that ends the program ("/B file /X") runs where there is no
+  // display too, as from a terminal or a scheduled job: without one, and
+  // without a platform the user chose, it runs on the offscreen platform.
+  const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+  if (cl.batch && cl.exitAfter && noDisplay && !std::getenv("QT_QPA_PLATFORM"))
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   g_qtDefault = qInstallMessageHandler(quietPlatformNotes);
   QApplication qt(argc, argv);
   const QString platform = QGuiApplication::platformName();

@@ -6,9 +6,11 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <vector>
 
 #include <app/callbacks/callbackrules.h>
 #include <app/callbacks/enginecallbacks.h>
@@ -36,6 +38,39 @@ std::string workingDirectory(CKELNApi* api) {
   TKError_t err{};
   return api && api->mf_GetCurrentWorkingDirectory(folder, sizeof folder, &err) ? folder : "";
 }
+
+// The volumes a batch opens and leaves open (it failed halfway, or never
+// closed them) are closed when the run ends, however it ends: saved, their
+// lock given back, so the program or a later batch can open them again.
+class BatchVolumes {
+ public:
+  explicit BatchVolumes(CKELNApi& api) : api_(api) {
+    TKError_t err{};
+    listed_ = api_.mf_GetOpenVolumes(&before_, &err) != 0;
+  }
+  ~BatchVolumes() {
+    std::vector<TKHandle> after;
+    TKError_t err{};
+    if (!listed_ || !api_.mf_GetOpenVolumes(&after, &err))
+      return;
+    for (TKHandle volume : after) {
+      if (std::find(before_.begin(), before_.end(), volume) != before_.end())
+        continue;
+      TKError_t closeErr{};
+      if (api_.mf_CloseVolume(volume, &closeErr))
+        continue;
+      if (app::EngineCallbacks* callbacks = app::EngineCallbacks::Current())
+        callbacks->WriteLine(closeErr.ErrorText);
+    }
+  }
+  BatchVolumes(const BatchVolumes&) = delete;
+  BatchVolumes& operator=(const BatchVolumes&) = delete;
+
+ private:
+  CKELNApi& api_;
+  std::vector<TKHandle> before_;
+  bool listed_ = false;
+};
 
 }  // namespace
 
@@ -179,7 +214,10 @@ int CMainFrame::RunBatchFile(const std::string& path, bool automatic) {
     app::ProgressWindowScope progress(kBatchProgressKind, this);
     progress.Window().SetWindowText(app::FillText(app::UiText(IDS_RUNNING_FILE), path));
     TKError_t err{};
-    result = api->mf_RunBatch(path.c_str(), automatic ? 1 : 0, &err);
+    {
+      BatchVolumes volumes(*api);
+      result = api->mf_RunBatch(path.c_str(), automatic ? 1 : 0, &err);
+    }
     if (!result)
       ReportBatchFailure(err);
     if (bracketed) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // Shows a start-failure message: no owner window, error icon. The program
 // installs one that opens a message box; the default writes to standard error.
@@ -85,6 +86,12 @@ class KELNAPI_EXPORT CKELNApi {
   // Opens the named volume, converts it to physical image files and closes
   // it; the conversion's result.
   int mf_ConvertVolumeToPhysical(const char* name, TKError_t* err);
+  // The engine handles of every volume the engine holds open (tk_openvolumes);
+  // the engine's result.
+  int mf_GetOpenVolumes(std::vector<TKHandle>* out, TKError_t* err);
+  // Saves and closes the open volume of engine handle `volume`; the engine's
+  // result (a volume that cannot be saved is closed all the same).
+  int mf_CloseVolume(TKHandle volume, TKError_t* err);
 
   // --- batch runs and the engine log
   int mf_RunBatch(const char* file, int automatic, TKError_t* err);

@@ -247,7 +247,8 @@ class KELNAPI_EXPORT CRecorder : public CToolkitObject {
   // 0x10000 dual layer, 0x20000 DVD-9 warning, 0x80000 encrypted content
   // (0 first). FALSE with class 3 and the code: 2670 the disc cannot be
   // written, 2700 its medium differs from the project's, 2705 it is too
-  // small for the volume (volume form), 2660 it is not blank.
+  // small for the volume (volume form; ErrorExtra the disc's free sectors,
+  // the text both sizes), 2660 it is not blank.
   int mf_IsWritableToDisc(const _TKVDirVolumeInfo_t* volume, const TKDiscInfoEx_t* disc,
                           PrjMediaType_t* media, uint32_t* extra, TKError_t* err);
   int mf_IsWritableToDisc(const TKCDDescr_t* descr, const TKDiscInfoEx_t* disc,

@@ -132,6 +132,9 @@ TEST_F(DiscWrite, ASecondSessionTakesOverTheFirstAndTheWholeDiscReadsAsOneImage)
   const uint32_t s2 = field(info->sessions[2].startSector);
   EXPECT_EQ(s2, uint32_t(end1 + 11400));
   EXPECT_EQ(field(info->tracks[2].startSector), int32_t(s2));
+  // Both trees hold the same bytes: the second session adds its own files
+  // and the folders of both, never the first session's data again.
+  EXPECT_LT(field(info->tracks[2].length), end1 + 16);
 
   ASSERT_NE(tk_readcd(1, &err, "whole.iso", nullptr, TK_WM_DAO, 0, nullptr, h, 0), 0)
       << err.ErrorText;
@@ -160,6 +163,34 @@ TEST_F(DiscWrite, ASecondSessionTakesOverTheFirstAndTheWholeDiscReadsAsOneImage)
                     whole.string()},
                    out));
   EXPECT_TRUE(mentions(out, "readme.txt")) << out;
+
+  // A third session continues the second, whose files lie in both earlier
+  // sessions: the engine reads that tree from the disc and adds one file.
+  const fs::path third = keln::test::freshFolder("third-tree");
+  writeFile(third / "tiny.txt", "hi");
+  const TKHandle v3 = tk_session(1, &err, 0, 0, 0, 0, 1, TK_TRACK_DATA_ISO9660, "Three", h);
+  ASSERT_NE(v3, 0u) << err.ErrorText;
+  ASSERT_NE(tk_copytree(1, &err, v3, third.c_str(), "Third"), 0) << err.ErrorText;
+  ASSERT_NE(tk_closevol(1, &err, v3), 0) << err.ErrorText;
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "Three", 16, h, 0, 0), 0) << err.ErrorText;
+  info = disc(h);
+  ASSERT_EQ(field(info->trackCount), 3);
+  EXPECT_LT(field(info->tracks[3].length), 64) << "folders and a 2-byte file";
+  ASSERT_NE(tk_readcd(1, &err, "three.iso", nullptr, TK_WM_DAO, 0, nullptr, h, 0), 0)
+      << err.ErrorText;
+  const fs::path three = work() / "three.iso";
+  const std::string at3 = std::to_string(field(info->sessions[3].startSector));
+  struct Read {
+    const char* path;
+    std::string bytes;
+  };
+  for (const Read& r : {Read{"/Files/docs/data.bin", readFile(first / "docs" / "data.bin")},
+                        Read{"/More/docs/data.bin", readFile(second / "docs" / "data.bin")},
+                        Read{"/Third/tiny.txt", "hi"}}) {
+    SCOPED_TRACE(r.path);
+    ASSERT_TRUE(tool({"isoinfo", "-R", "-x", r.path, "-T", at3, "-i", three.string()}, out));
+    EXPECT_EQ(out, r.bytes);
+  }
 }
 
 // A Bin/Cue image of a data track in raw sectors and an audio track behind

@@ -4,6 +4,7 @@
 
 #include <testsupport/hermetic.h>
 
+#include <atomic>
 #include <cstring>
 #include <set>
 
@@ -273,6 +274,50 @@ TEST_F(TrackFiles, ACallbackThatCallsBackIntoTheSameVolumeIsRefusedNotDeadlocked
   ASSERT_NE(tk_copytree(1, &err, v_, (host_ / "w").c_str(), "W"), 0);
   ASSERT_NE(tk_verifytrk(1, &err, v_), 0) << err.ErrorText;
   EXPECT_EQ(inner, TK_ERR_VOLUME_BUSY);
+}
+
+std::atomic<int> g_polls{0};
+std::atomic<int> g_stopAfter{-1};  // polls answered "go on" before a stop; -1: never
+
+int32_t countPolls(void*) {
+  const int n = g_polls++;
+  return g_stopAfter >= 0 && n >= g_stopAfter ? 1 : 0;
+}
+
+// A large host tree keeps asking the caller's interrupt callback while it is
+// read, planned and added, so a window that pumps its events there stays
+// responsive; a stop asked for while it is read or planned adds nothing.
+TEST(TreeCopyPolls, ALargeTreeAsksTheInterruptCallbackAndAStopAddsNothing) {
+  SUserFunc callbacks{};
+  callbacks.GetUserInterrupt = countPolls;
+  TKError_t err{};
+  ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0) << err.ErrorText;
+  const fs::path work = keln::test::freshFolder("polls");
+  ASSERT_NE(tk_setworkingdir(1, &err, work.c_str()), 0) << err.ErrorText;
+  const fs::path host = work / "big";
+  fs::create_directories(host);
+  for (int i = 0; i < 1200; ++i)
+    writeFile(host / ("f" + std::to_string(i)), "x");
+  const TKHandle v = tk_newvol(1, &err, "Polls", 0, 0);
+  ASSERT_NE(v, 0u) << err.ErrorText;
+  ASSERT_NE(tk_newtrk(1, &err, v, 0, 0, TK_TRACK_DATA_ISO9660, 1, 0), 0) << err.ErrorText;
+
+  for (int stopAfter : {0, 5}) {
+    SCOPED_TRACE(stopAfter);
+    g_polls = 0;
+    g_stopAfter = stopAfter;
+    EXPECT_EQ(tk_copytree(1, &err, v, host.c_str(), "Big"), 0);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_INTERRUPTED) << err.ErrorText;
+    FileInfo_t info{};
+    TKError_t end{};
+    EXPECT_EQ(tk_getfirstfile(1, &end, v, &info), 0) << "nothing was added: " << info.FileName;
+  }
+  g_polls = 0;
+  g_stopAfter = -1;
+  ASSERT_NE(tk_copytree(1, &err, v, host.c_str(), "Big"), 0) << err.ErrorText;
+  EXPECT_GE(g_polls.load(), 3 * (1200 / 256)) << "read, planned and added, each asked";
+  EXPECT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+  ExitKelnToolkit();
 }
 
 }  // namespace

@@ -69,5 +69,20 @@ TEST(WriteRules, DiscPromptNamesTheReasonAndTheMedium) {
   }
 }
 
+// A disc too small for the volume says how much the project takes and how
+// much the disc has; the sizes leave the other reasons alone.
+TEST(WriteRules, TheCapacityPromptNamesBothSizes) {
+  const DiscRoom room{359847, 333000};
+  const DiscPrompt small =
+      DiscPromptFor(true, ERR_DISC_TOO_SMALL, false, PRJ_MEDIA_CD, 0, "Burner", &room);
+  EXPECT_EQ(small.text,
+            "The capacity of the loaded disc is not sufficient\n"
+            "The project takes 702.83 MB; the disc has 650.39 MB free.\n"
+            "Insert a blank or overwritable disc (type CD) in:\nBurner");
+  const DiscPrompt other =
+      DiscPromptFor(true, ERR_DISC_NOT_WRITABLE, false, PRJ_MEDIA_CD, 0, "Burner", &room);
+  EXPECT_EQ(other.text.find("MB"), std::string::npos) << other.text;
+}
+
 }  // namespace
 }  // namespace shell

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <set>
 
+#include <kelntk32/engine.h>
 #include <kelntk32/trace.h>
 
 #include <app/callbacks/enginecallbacks.h>
@@ -348,6 +349,34 @@ TEST_F(MainFrameTest, CancelDuringABatchStopsItThroughTheApplicationsFlag) {
   // After the run the main status bar's panes are the status targets again.
   EXPECT_EQ(keln.Callbacks().Targets().GetStatusTarget(app::TGT_ACTION), frame->StatusBar());
   EXPECT_EQ(keln.Callbacks().Targets().Slot(app::TGT_BUSYWND).wnd.get(), nullptr);
+  keln.ExitInstance();
+}
+
+// A batch that fails after making a volume, or that never closes the one it
+// opened, leaves it closed and unlocked when it ends: nothing stays held in
+// the engine, and the volume opens afresh afterwards.
+TEST_F(MainFrameTest, ABatchClosesTheVolumesItLeftOpenHoweverItEnds) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  struct Case {
+    const char* name;
+    const char* text;
+    bool ran;
+  };
+  for (const Case& c : {Case{"fails.kbf", "NEWVOL LeftOpen\nCOPY \"/no/such/file\"\n", false},
+                        Case{"ends.kbf", "OPENVOL LeftOpen\n", true}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(frame->RunBatchFile(batch(c.name, c.text).string(), true) != 0, c.ran);
+    TKError_t err{};
+    int count = -1;
+    ASSERT_NE(tk_openvolumes(1, &err, nullptr, 0, &count), 0) << err.ErrorText;
+    EXPECT_EQ(count, 0);
+  }
+  TKError_t err{};
+  const TKHandle volume = tk_openvol(1, &err, "LeftOpen", 0);
+  ASSERT_NE(volume, 0u) << err.ErrorText;
+  EXPECT_NE(tk_closevol(1, &err, volume), 0) << err.ErrorText;
   keln.ExitInstance();
 }
 

@@ -364,6 +364,12 @@ TKHandle tk_openvol(uint16_t mode, TKError_t* err, const char* name, TKHandle de
 TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2, uint16_t a,
                     int reserved3, uint16_t b, TKTrackType type, const char* name, TKHandle device);
 int tk_closevol(uint16_t mode, TKError_t* err, TKHandle volume);
+// The handles of the volumes the engine holds open (made, opened or adopted
+// and not yet closed), in no set order: at most `capacity` of them into
+// `handles` (may be null when `capacity` is 0), and their number into
+// `*count`, which may exceed `capacity`. Fails only without `count` or with a
+// negative capacity (TK_ERR_INVALID_ARGUMENT).
+int tk_openvolumes(uint16_t mode, TKError_t* err, TKHandle* handles, int capacity, int* count);
 int tk_verifyvol(uint16_t mode, TKError_t* err, TKHandle volume);
 int tk_physvol(uint16_t mode, TKError_t* err, TKHandle volume, const char* file, int a, int b,
                int c, int d, int e);

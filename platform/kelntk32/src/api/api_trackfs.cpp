@@ -60,8 +60,12 @@ int tk_copytree(uint16_t mode, TKError_t* err, TKHandle volume, const char* sour
                 const char* target) {
   TK_TRACE(TA(mode), TA(volume), TA(source), TA(target));
   return treeCall(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call, Failure& f) {
+    // A large tree takes a while: the caller's interrupt callback is asked
+    // as it goes, which keeps its window responsive and lets the user stop.
+    volume::HostScanOptions options;
+    options.poll = [] { return core().userInterrupt() != 0; };
     return needText(call, source, "the host folder") &&
-           volume::copyHostTree(v, call.hostPath(source), target ? target : "", {},
+           volume::copyHostTree(v, call.hostPath(source), target ? target : "", options,
                                 call.gen.Base.MaxNrDirsInVolume, call.lines, f);
   });
 }

@@ -13,6 +13,7 @@
 #include "volume/volumeinfo.h"
 #include "volume/volumestore.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace keln::tk;
@@ -201,6 +202,18 @@ int tk_closevol(uint16_t mode, TKError_t* err, TKHandle volume) {
   if (auto v = core().volumes().find(volume); v && v->closed)
     forget(volume);
   return closed;
+}
+
+int tk_openvolumes(uint16_t mode, TKError_t* err, TKHandle* handles, int capacity, int* count) {
+  TK_TRACE(TA(mode), TA(capacity));
+  if (!count || capacity < 0 || (capacity > 0 && !handles))
+    return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
+                "the list of open volumes needs a count and room for its handles");
+  const std::vector<TKHandle> open = core().volumes().handles();
+  const std::size_t copied = std::min(open.size(), static_cast<std::size_t>(capacity));
+  std::copy_n(open.begin(), copied, handles);
+  *count = static_cast<int>(open.size());
+  return 1;
 }
 
 int tk_delvol(uint16_t mode, TKError_t* err, TKHandle volume, int reserved) {

@@ -24,6 +24,11 @@ struct ImageNode {
   std::filesystem::path source;
   uint64_t sourceOffset = 0;
   uint64_t size = 0;
+  // A file of the earlier session that a later session continues: its data
+  // stays where that session put it on the medium, and the later session's
+  // records point there (no `source`). Only a writer that continues that
+  // session (iso/isowriter.h, IsoSessionLayout::earlier) can write it.
+  bool onMedium = false;
   std::string linkTarget;  // symbolic links only
   // POSIX attributes as Rock Ridge and UDF carry them. `mode` holds the type
   // bits too (S_IFDIR, S_IFREG, S_IFLNK).

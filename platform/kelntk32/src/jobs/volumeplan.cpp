@@ -197,25 +197,29 @@ void overlay(image::ImageNode& base, image::ImageNode& top) {
   top.children.clear();
 }
 
-// Reads the disc's track `number` into `file` and reads its tree.
-std::unique_ptr<image::ImageNode> importTrack(JobRun& run, const discs::DiscTrack& t,
-                                              const fs::path& file, Failure& f) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0)
-    return refuse(f, TK_ERR_FILE_IO, file.string() + ": " + std::strerror(errno)), nullptr;
-  const bool read = run.device().drive->readTrack(t.number, fd, 0, run.ctx(), f) &&
-                    ::ftruncate(fd, static_cast<off_t>(uint64_t{t.length} * 2048)) == 0;
-  ::close(fd);
-  if (!read)
-    return f.code ? nullptr
-                  : (refuse(f, TK_ERR_FILE_IO, file.string() + ": cannot be written"), nullptr);
-  std::string error;
+// The disc's sectors as the drive reads them, for the ISO reader and writer.
+image::IsoSectorReader discSectors(JobRun& run) {
+  return [&run](uint32_t sector, uint8_t* into, std::string& why) {
+    std::vector<uint8_t> bytes;
+    Failure f;
+    if (!run.device().drive->readSector(sector, bytes, f))
+      return (why = f.text, false);
+    if (bytes.size() != 2048)
+      return (why = "sector " + std::to_string(sector) + " is not a data sector", false);
+    std::memcpy(into, bytes.data(), bytes.size());
+    return true;
+  };
+}
+
+// The tree of the disc's data track `t`, its files left on the disc.
+std::unique_ptr<image::ImageNode> importTrack(JobRun& run, const discs::DiscTrack& t, Failure& f) {
   EngineJobContext& ctx = *run.device().ctx;
   image::IsoReadOptions options;
   options.sessionStart = t.start;
-  options.fileStartSector = t.start;
   options.stop = [&ctx] { return ctx.stopRequested(); };
-  auto tree = image::importIsoTree(file, options, error);
+  std::string error;
+  auto tree = image::importSessionTree(discSectors(run), options,
+                                       "Disc track " + std::to_string(t.number), error);
   if (tree)
     return tree;
   if (ctx.stopRequested())
@@ -242,6 +246,7 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
   const std::size_t count = vol.tracks.size();
 
   std::unique_ptr<image::ImageNode> imported;
+  image::IsoSessionLayout continued;
   if (vol.append && vol.append->importTrack) {
     const discs::DiscTrack* t = in.disc ? in.disc->track(vol.append->importTrack) : nullptr;
     if (!t || t->mode != TrackMode::Mode1)
@@ -249,9 +254,10 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
                     "the disc no longer holds data track " +
                         std::to_string(vol.append->importTrack) + " that the session continues");
     ctx.setPhase(0, 10);
-    imported = importTrack(run, *t, in.staging / "import.iso", f);
+    imported = importTrack(run, *t, f);
     if (!imported)
       return false;
+    continued.earlier = {t->start, discSectors(run)};
   }
 
   ctx.setState(kStateConverting);
@@ -361,7 +367,10 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
       image::Progress bytes = [&](uint64_t done, uint64_t total) {
         return progress(total ? static_cast<int>(done * 100 / total) : 0);
       };
-      if (!image::writeIsoImage(root, options, target, bytes, result))
+      const bool written = image::writeIsoImage(root, options, continued, target, bytes, result);
+      // Only the first data track continues the earlier session.
+      continued.earlier = {};
+      if (!written)
         return refuse(f,
                       result.failure == image::IsoWriteError::Cancelled ? TK_ERR_INTERRUPTED
                                                                         : TK_ERR_CONVERSION,

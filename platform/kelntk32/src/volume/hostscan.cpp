@@ -67,6 +67,12 @@ class Scanner {
         continue;
       if (!options_.hiddenFiles && name[0] == '.')
         continue;
+      if (++seen_ % kHostPollEvery == 0 && options_.poll && options_.poll()) {
+        out_.stopped = true;
+        error = "stopped on request while " + path + " was read";
+        ok = false;
+        break;
+      }
       struct stat st {};
       if (::fstatat(fd, name.c_str(), &st, 0) != 0) {
         error = join(path, name) + ": " + reasonFor(errno, join(path, name));
@@ -131,6 +137,7 @@ class Scanner {
  private:
   const HostScanOptions& options_;
   HostScan& out_;
+  uint64_t seen_ = 0;
 };
 
 }  // namespace
@@ -145,8 +152,10 @@ bool scanHostTree(const std::string& top, const HostScanOptions& options, HostSc
     return (error = top + ": is not a folder", false);
   Scanner scanner(options, scan);
   scanner.ancestors_.insert({st.st_dev, st.st_ino});
-  if (!scanner.folder(top, HostScan::kTop, error))
+  if (!scanner.folder(top, HostScan::kTop, error)) {
+    out.stopped = scan.stopped;
     return false;
+  }
   out = std::move(scan);
   return true;
 }

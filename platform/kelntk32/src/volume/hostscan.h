@@ -26,13 +26,22 @@ struct HostScan {
   std::vector<HostEntry> entries;    // parents before their children
   std::vector<std::string> folders;  // host folders, folders[0] the scanned one
   std::vector<std::string> skipped;  // host paths left out, with the reason
+  bool stopped = false;              // the scan ended because `poll` asked to stop
 };
+
+// Entries handled between two calls of HostScanOptions::poll.
+inline constexpr uint32_t kHostPollEvery = 256;
 
 struct HostScanOptions {
   bool hiddenFiles = true;  // names starting with "." are taken
   // Whether the effective user may read an entry of an open folder. The
   // default asks the system; tests replace it, since root reads everything.
   std::function<bool(int folderFd, const char* name)> readable;
+  // Asked every kHostPollEvery entries while a long call works, so that the
+  // caller's window stays responsive (the engine's interrupt callback). True
+  // asks to stop: the scan, and a copy before it changes anything, then end
+  // with nothing added.
+  std::function<bool()> poll;
 };
 
 // Scans the folder `top` and everything below it.

@@ -333,7 +333,12 @@ bool copyHostTree(OpenVolume& v, const std::string& hostFolder, std::string_view
   HostScanOptions scanOptions = options;
   scanOptions.hiddenFiles = t->params.LoadHiddenFiles != 0;
   if (!scanHostTree(hostFolder, scanOptions, scan, error))
-    return refuse(f, TK_ERR_HOST_PATH, error);
+    return refuse(f, scan.stopped ? TK_ERR_INTERRUPTED : TK_ERR_HOST_PATH, error);
+  // Asked as the entries are planned and added: a stop is taken until the
+  // first change, after which the copy completes.
+  auto poll = [&options](std::size_t i) {
+    return (i + 1) % kHostPollEvery == 0 && options.poll && options.poll();
+  };
 
   // Plan every entry first: its name, where it goes and the limits, so that
   // a refusal comes before anything changed.
@@ -348,6 +353,9 @@ bool copyHostTree(OpenVolume& v, const std::string& hostFolder, std::string_view
   uint32_t deepest = top == kNoIndex ? topDepth : 0;
   std::string deepestPath = hostFolder;
   for (std::size_t i = 0; i < count; ++i) {
+    if (poll(i))
+      return refuse(f, TK_ERR_INTERRUPTED,
+                    "stopped on request while the copy of " + hostFolder + " was planned");
     const HostEntry& e = scan.entries[i];
     const bool underTop = e.parent == HostScan::kTop;
     const uint32_t parentDest = underTop ? (top != kNoIndex ? top : kNew) : dest[e.parent];
@@ -421,6 +429,8 @@ bool copyHostTree(OpenVolume& v, const std::string& hostFolder, std::string_view
     }
     std::vector<uint32_t> added = tree.addMany(into, groupNames, groupFolders);
     for (std::size_t k = 0; k < added.size(); ++k) {
+      // The track changes from here on: a stop asked for now is not taken.
+      poll(groupEntries[k]);
       const HostEntry& e = scan.entries[groupEntries[k]];
       made[groupEntries[k]] = added[k];
       FsNode& n = initNode(*t, added[k], e.folder);

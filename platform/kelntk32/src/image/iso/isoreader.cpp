@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "iso/isodirectorycheck.h"
+#include "iso/isoimport.h"
 #include "iso/isolibrary.h"
 #include "iso/libisofsapi.h"
 
@@ -17,72 +18,85 @@ namespace {
 
 constexpr uint64_t kSector = 2048;
 
-// The image file as libisofs's data source, sector `fileStartSector` at its
-// first byte.
-struct ImageFileSource {
-  std::filesystem::path path;
-  uint32_t fileStartSector = 0;
-  const std::function<bool()>* stop = nullptr;  // the reader's stop request, when it has one
-  int fd = -1;
-  std::string failure;  // the first read that failed, for the error text
+// An open image file whose first byte is sector `fileStartSector`.
+class ImageFile {
+ public:
+  ImageFile(const std::filesystem::path& path, uint32_t fileStartSector)
+      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), fileStartSector_(fileStartSector) {
+    if (fd_ < 0)
+      openError_ = std::strerror(errno);
+  }
+  ~ImageFile() {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  ImageFile(const ImageFile&) = delete;
+  ImageFile& operator=(const ImageFile&) = delete;
+
+  bool isOpen() const { return fd_ >= 0; }
+  const std::string& openError() const { return openError_; }
+
+  // Reads medium sector `lba`; false with the reason.
+  bool read(uint32_t lba, uint8_t* buffer, std::string& why) const {
+    if (lba < fileStartSector_)
+      return (why = "sector " + std::to_string(lba) + " lies before the start of the file", false);
+    const off_t at = static_cast<off_t>((lba - fileStartSector_) * kSector);
+    size_t got = 0;
+    while (got < kSector) {
+      ssize_t n = ::pread(fd_, buffer + got, kSector - got, at + static_cast<off_t>(got));
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n < 0)
+        return (why = std::string("cannot be read: ") + std::strerror(errno), false);
+      if (n == 0)
+        return (why = "ends before sector " + std::to_string(lba), false);
+      got += static_cast<size_t>(n);
+    }
+    return true;
+  }
+
+  IsoSectorReader reader() const {
+    return [this](uint32_t lba, uint8_t* into, std::string& why) { return read(lba, into, why); };
+  }
+
+ private:
+  int fd_ = -1;
+  uint32_t fileStartSector_ = 0;
+  std::string openError_;
 };
 
-// Reads medium sector `lba` from the open file; false with the reason.
-bool readSector(const ImageFileSource& file, uint32_t lba, uint8_t* buffer, std::string& why) {
-  if (file.stop && *file.stop && (*file.stop)())
-    return (why = "stopped", false);
-  if (lba < file.fileStartSector)
-    return (why = "sector " + std::to_string(lba) + " lies before the start of the file", false);
-  const off_t at = static_cast<off_t>((lba - file.fileStartSector) * kSector);
-  size_t got = 0;
-  while (got < kSector) {
-    ssize_t n = ::pread(file.fd, buffer + got, kSector - got, at + static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      return (why = std::string("cannot be read: ") + std::strerror(errno), false);
-    if (n == 0)
-      return (why = "ends before sector " + std::to_string(lba), false);
-    got += static_cast<size_t>(n);
-  }
-  return true;
+// The medium as libisofs's data source.
+struct SectorSource {
+  IsoSectorReader read;
+  const std::function<bool()>* stop = nullptr;  // the reader's stop request, when it has one
+  std::string failure;                          // the first read that failed, for the error text
+};
+
+SectorSource* sourceOf(IsoDataSource* src) {
+  return static_cast<SectorSource*>(src->data);
 }
 
-ImageFileSource* sourceOf(IsoDataSource* src) {
-  return static_cast<ImageFileSource*>(src->data);
+int sourceOpen(IsoDataSource*) {
+  return ISO_SUCCESS;
 }
 
-int sourceOpen(IsoDataSource* src) {
-  ImageFileSource* file = sourceOf(src);
-  if (file->fd >= 0)
-    return ISO_SUCCESS;
-  file->fd = ::open(file->path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file->fd >= 0)
-    return ISO_SUCCESS;
-  file->failure = std::string("cannot be opened: ") + std::strerror(errno);
-  return ISO_FILE_ERROR;
-}
-
-int sourceClose(IsoDataSource* src) {
-  ImageFileSource* file = sourceOf(src);
-  if (file->fd >= 0)
-    ::close(file->fd);
-  file->fd = -1;
+int sourceClose(IsoDataSource*) {
   return ISO_SUCCESS;
 }
 
 int sourceReadBlock(IsoDataSource* src, uint32_t lba, uint8_t* buffer) {
-  ImageFileSource* file = sourceOf(src);
+  SectorSource* source = sourceOf(src);
   std::string why;
-  if (readSector(*file, lba, buffer, why))
+  if (source->stop && *source->stop && (*source->stop)())
+    why = "stopped";
+  else if (source->read(lba, buffer, why))
     return ISO_SUCCESS;
-  if (file->failure.empty())
-    file->failure = std::move(why);
+  if (source->failure.empty())
+    source->failure = std::move(why);
   return static_cast<int>(ISO_DATA_SOURCE_FAILURE);
 }
 
 void sourceFree(IsoDataSource* src) {
-  sourceClose(src);
   delete sourceOf(src);
 }
 
@@ -165,35 +179,13 @@ class TreeWalk {
   const std::function<bool()>& stop_;
 };
 
-// Refuses folders that loop or nest too deep before libisofs follows them.
-bool checkFolders(const std::filesystem::path& image, const IsoReadOptions& options,
-                  const std::string& named, std::string& error) {
-  ImageFileSource file{image, options.fileStartSector, &options.stop, -1, {}};
-  file.fd = ::open(image.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file.fd < 0) {
-    error = named + " cannot be opened: " + std::strerror(errno);
-    return false;
-  }
-  std::string why;
-  const bool ok = checkIsoFolders(
-      options.sessionStart,
-      [&file](uint32_t lba, uint8_t* into, std::string& e) {
-        return readSector(file, lba, into, e);
-      },
-      options.stop, why);
-  ::close(file.fd);
-  if (!ok)
-    error = why == "stopped" ? why : named + " cannot be read: " + why;
-  return ok;
-}
-
-// Reads the image's tree and walks it, handing every file to `visit`.
-std::unique_ptr<ImageNode> readTree(const std::filesystem::path& image,
-                                    const IsoReadOptions& options, const FileVisit& visit,
+// Reads the image's tree through `read` and walks it, handing every file to
+// `visit`. `named` names the image in the texts.
+std::unique_ptr<ImageNode> readTree(const IsoSectorReader& read, const IsoReadOptions& options,
+                                    const std::string& named, const FileVisit& visit,
                                     std::string& error) {
   if (!iso::startLibrary(error))
     return nullptr;
-  const std::string named = "The ISO image \"" + image.string() + "\"";
   IsoImage* raw = nullptr;
   int rc = iso_image_new("", &raw);
   if (rc < 0) {
@@ -201,42 +193,8 @@ std::unique_ptr<ImageNode> readTree(const std::filesystem::path& image,
     return nullptr;
   }
   ImageHandle handle(raw);
-  if (!checkFolders(image, options, named, error))
+  if (!importIsoSession(raw, read, options, named, error))
     return nullptr;
-
-  auto* file = new ImageFileSource{image, options.fileStartSector, &options.stop, -1, {}};
-  // libisofs releases the data source with free() once its last reference
-  // goes.
-  auto* src = static_cast<IsoDataSource*>(std::malloc(sizeof(IsoDataSource)));
-  if (!src) {
-    delete file;
-    error = named + " cannot be read: out of memory";
-    return nullptr;
-  }
-  *src = IsoDataSource{0, 1, sourceOpen, sourceClose, sourceReadBlock, sourceFree, file};
-  IsoReadOpts* readOpts = nullptr;
-  rc = iso_read_opts_new(&readOpts, 0);
-  if (rc >= 0) {
-    iso_read_opts_set_start_block(readOpts, options.sessionStart);
-    if (options.tree == IsoTree::Iso9660)
-      iso_read_opts_set_no_joliet(readOpts, 1);
-    else if (options.tree == IsoTree::Joliet)
-      iso_read_opts_set_preferjoliet(readOpts, 1);
-    rc = iso_image_import(raw, src, readOpts, nullptr);
-    iso_read_opts_free(readOpts);
-  }
-  const std::string why = file->failure;
-  iso_data_source_unref(src);
-  if (rc < 0) {
-    std::string messages = iso::takeLibraryMessages(iso_image_get_msg_id(raw));
-    if (why == "stopped")
-      return (error = why, nullptr);
-    error = named + " cannot be read: " + (why.empty() ? iso::libraryErrorText(rc) : why);
-    if (!messages.empty())
-      error += " (" + messages + ")";
-    return nullptr;
-  }
-  iso::takeLibraryMessages(iso_image_get_msg_id(raw));
 
   IsoDir* top = iso_image_get_root(raw);
   auto root = std::make_unique<ImageNode>();
@@ -248,7 +206,64 @@ std::unique_ptr<ImageNode> readTree(const std::filesystem::path& image,
   return root;
 }
 
+std::unique_ptr<ImageNode> readFileTree(const std::filesystem::path& image,
+                                        const IsoReadOptions& options, const FileVisit& visit,
+                                        std::string& error) {
+  const std::string named = "The ISO image \"" + image.string() + "\"";
+  const ImageFile file(image, options.fileStartSector);
+  if (!file.isOpen()) {
+    error = named + " cannot be opened: " + file.openError();
+    return nullptr;
+  }
+  return readTree(file.reader(), options, named, visit, error);
+}
+
 }  // namespace
+
+bool importIsoSession(IsoImage* image, const IsoSectorReader& read, const IsoReadOptions& options,
+                      const std::string& named, std::string& error) {
+  // Folders that loop or nest too deep are refused before libisofs follows
+  // them.
+  std::string why;
+  if (!checkIsoFolders(options.sessionStart, read, options.stop, why)) {
+    error = why == "stopped" ? why : named + " cannot be read: " + why;
+    return false;
+  }
+  auto* source = new SectorSource{read, &options.stop, {}};
+  // libisofs releases the data source with free() once its last reference
+  // goes.
+  auto* src = static_cast<IsoDataSource*>(std::malloc(sizeof(IsoDataSource)));
+  if (!src) {
+    delete source;
+    error = named + " cannot be read: out of memory";
+    return false;
+  }
+  *src = IsoDataSource{0, 1, sourceOpen, sourceClose, sourceReadBlock, sourceFree, source};
+  IsoReadOpts* readOpts = nullptr;
+  int rc = iso_read_opts_new(&readOpts, 0);
+  if (rc >= 0) {
+    iso_read_opts_set_start_block(readOpts, options.sessionStart);
+    if (options.tree == IsoTree::Iso9660)
+      iso_read_opts_set_no_joliet(readOpts, 1);
+    else if (options.tree == IsoTree::Joliet)
+      iso_read_opts_set_preferjoliet(readOpts, 1);
+    rc = iso_image_import(image, src, readOpts, nullptr);
+    iso_read_opts_free(readOpts);
+  }
+  why = source->failure;
+  iso_data_source_unref(src);
+  std::string messages = iso::takeLibraryMessages(iso_image_get_msg_id(image));
+  if (rc >= 0)
+    return true;
+  if (why == "stopped") {
+    error = why;
+    return false;
+  }
+  error = named + " cannot be read: " + (why.empty() ? iso::libraryErrorText(rc) : why);
+  if (!messages.empty())
+    error += " (" + messages + ")";
+  return false;
+}
 
 bool readIsoExtents(const std::filesystem::path& image, const IsoReadOptions& options,
                     std::vector<IsoFileExtents>& files, std::string& error) {
@@ -263,7 +278,7 @@ bool readIsoExtents(const std::filesystem::path& image, const IsoReadOptions& op
     files.push_back(std::move(entry));
     return true;
   };
-  if (readTree(image, options, list, error))
+  if (readFileTree(image, options, list, error))
     return true;
   files.clear();
   return false;
@@ -291,7 +306,17 @@ std::unique_ptr<ImageNode> importIsoTree(const std::filesystem::path& image,
     node.sourceOffset = (sections[0].block - options.fileStartSector) * kSector;
     return true;
   };
-  return readTree(image, options, place, error);
+  return readFileTree(image, options, place, error);
+}
+
+std::unique_ptr<ImageNode> importSessionTree(const IsoSectorReader& read,
+                                             const IsoReadOptions& options,
+                                             const std::string& named, std::string& error) {
+  auto keep = [](ImageNode& node, const std::string&, const iso_file_section*, int, std::string&) {
+    node.onMedium = true;
+    return true;
+  };
+  return readTree(read, options, named, keep, error);
 }
 
 }  // namespace keln::tk::image

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "imagetree.h"
+#include "iso/isodirectorycheck.h"
 
 namespace keln::tk::image {
 
@@ -70,5 +71,14 @@ bool readIsoExtents(const std::filesystem::path& image, const IsoReadOptions& op
 // refused with its name. Null on failure, with `error` set.
 std::unique_ptr<ImageNode> importIsoTree(const std::filesystem::path& image,
                                          const IsoReadOptions& options, std::string& error);
+
+// The tree of the session at `options.sessionStart` of a medium read through
+// `read` (`fileStartSector` is not used), for a later session that continues
+// it: every file is marked `onMedium`, its data left where it lies. `named`
+// names the medium in the texts. Null on failure, with `error` set
+// ("stopped" when `options.stop` asked to stop).
+std::unique_ptr<ImageNode> importSessionTree(const IsoSectorReader& read,
+                                             const IsoReadOptions& options,
+                                             const std::string& named, std::string& error);
 
 }  // namespace keln::tk::image

@@ -1,8 +1,12 @@
 #include "iso/isotreebuilder.h"
 
+#include "iso/isoimport.h"
 #include "iso/isolibrary.h"
 #include "iso/sourcefailure.h"
 #include "iso/sourcestream.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace keln::tk::image::iso {
 namespace {
@@ -84,11 +88,16 @@ IsoImageHandle IsoTreeBuilder::build(const ImageNode& root, IsoWriteError& kind,
     } else {
       image.reset(made);
       imageId_ = iso_image_get_msg_id(made);
-      setIdentifiers(made);
       root_ = &root;
+      const bool started = !earlier_ || importEarlier(made);
+      if (started)
+        setIdentifiers(made);
       IsoDir* top = iso_image_get_root(made);
-      setAttributes(reinterpret_cast<IsoNode*>(top), root);
-      if (!addChildren(made, top, root, "/") || !addBootEntries(made, root))
+      if (started)
+        setAttributes(reinterpret_cast<IsoNode*>(top), root);
+      const bool filled = started && (earlier_ ? mergeChildren(made, top, root, "/")
+                                               : addChildren(made, top, root, "/"));
+      if (!filled || !addBootEntries(made, root))
         image.reset();
     }
   }
@@ -126,6 +135,67 @@ bool IsoTreeBuilder::checkSizes(const ImageNode& node, const std::string& path) 
                     here + " has " + std::to_string(child->size) +
                         " bytes: files of 4 GiB and more need ISO level 3");
     if (child->isDirectory() && !checkSizes(*child, here))
+      return false;
+  }
+  return true;
+}
+
+bool IsoTreeBuilder::importEarlier(IsoImage* image) {
+  IsoReadOptions read;
+  read.sessionStart = earlier_->start;
+  std::string error;
+  if (!importIsoSession(image, earlier_->read, read,
+                        "The session at sector " + std::to_string(earlier_->start), error))
+    return refuse(IsoWriteError::SourceUnreadable, error);
+  // The boot entries are the options' alone; the earlier catalogue goes.
+  iso_image_remove_boot_image(image);
+  iso_image_set_volume_id(image, options_.volumeId.c_str());
+  return true;
+}
+
+// Makes `dir`, a folder of the earlier session, hold what `node` holds: its
+// entries that are gone are removed, files kept on the medium stay as they
+// were imported, and everything else is added anew.
+bool IsoTreeBuilder::mergeChildren(IsoImage* image, IsoDir* dir, const ImageNode& node,
+                                   const std::string& path) {
+  std::vector<IsoNode*> gone;
+  IsoDirIter* iter = nullptr;
+  if (iso_dir_get_children(dir, &iter) < 0)
+    return refuse(IsoWriteError::LibraryFailed, "The folder " + path + " cannot be listed");
+  IsoNode* old = nullptr;
+  while (iso_dir_iter_next(iter, &old) == 1) {
+    const char* name = iso_node_get_name(old);
+    const bool kept = std::any_of(node.children.begin(), node.children.end(),
+                                  [name](const auto& c) { return c->name == name; });
+    if (!kept)
+      gone.push_back(old);
+  }
+  iso_dir_iter_free(iter);
+  for (IsoNode* n : gone)
+    iso_node_remove(n);
+
+  for (const auto& child : node.children) {
+    const std::string here = childPath(path, child->name);
+    IsoNode* existing = nullptr;
+    iso_dir_get_node(dir, child->name.c_str(), &existing);
+    const enum IsoNodeType type = existing ? iso_node_get_type(existing) : LIBISO_SPECIAL;
+    if (child->isDirectory() && type == LIBISO_DIR) {
+      setAttributes(existing, *child);
+      if (!mergeChildren(image, reinterpret_cast<IsoDir*>(existing), *child, here))
+        return false;
+      continue;
+    }
+    if (child->kind == NodeKind::File && child->onMedium) {
+      if (type != LIBISO_FILE)
+        return refuse(IsoWriteError::SourceChanged,
+                      here + " is no longer a file of the session at sector " +
+                          std::to_string(earlier_->start));
+      setAttributes(existing, *child);
+      continue;
+    }
+    if (existing)
+      iso_node_remove(existing);
+    if (!addNode(image, dir, *child, path))
       return false;
   }
   return true;
@@ -190,6 +260,9 @@ bool IsoTreeBuilder::addNode(IsoImage* image, IsoDir* dir, const ImageNode& chil
       break;
     }
     case NodeKind::File: {
+      if (child.onMedium)
+        return refuse(IsoWriteError::InvalidRequest,
+                      here + " lies in an earlier session that this image does not continue");
       IsoStream* stream = newSourceStream(SourceSpec{&child, root_}, failure_);
       if (!stream)
         return refuse(IsoWriteError::LibraryFailed, "Out of memory adding " + here);

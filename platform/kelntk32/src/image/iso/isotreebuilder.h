@@ -26,10 +26,15 @@ class IsoTreeBuilder {
  public:
   // `failure` receives what goes wrong with file data later, while the image
   // is written; it must outlive the image. `now` stands for times not set.
-  // `sortWeights` (may be null) gives files their sort weights.
+  // `layout` (may be null) gives files their sort weights and names the
+  // earlier session the image continues.
   IsoTreeBuilder(const ImageOptions& options, SourceFailure& failure, time_t now,
-                 const std::unordered_map<const ImageNode*, int>* sortWeights = nullptr)
-      : options_(options), failure_(failure), now_(now), sortWeights_(sortWeights) {}
+                 const IsoSessionLayout* layout = nullptr)
+      : options_(options),
+        failure_(failure),
+        now_(now),
+        sortWeights_(layout ? &layout->sortWeights : nullptr),
+        earlier_(layout && layout->earlier.read ? &layout->earlier : nullptr) {}
 
   // The image of `root`, or null with `kind` and `error` set. Its file
   // streams read their nodes of `root`, which must outlive the image.
@@ -40,6 +45,8 @@ class IsoTreeBuilder {
   bool checkSizes(const ImageNode& node, const std::string& path);
   bool addChildren(IsoImage* image, IsoDir* dir, const ImageNode& node, const std::string& path);
   bool addNode(IsoImage* image, IsoDir* dir, const ImageNode& child, const std::string& path);
+  bool importEarlier(IsoImage* image);
+  bool mergeChildren(IsoImage* image, IsoDir* dir, const ImageNode& node, const std::string& path);
   void setAttributes(IsoNode* target, const ImageNode& node);
   void setIdentifiers(IsoImage* image);
   bool addBootEntries(IsoImage* image, const ImageNode& root);
@@ -50,6 +57,7 @@ class IsoTreeBuilder {
   SourceFailure& failure_;
   time_t now_;
   const std::unordered_map<const ImageNode*, int>* sortWeights_;
+  const IsoSessionLayout::Earlier* earlier_;
   const ImageNode* root_ = nullptr;
   int imageId_ = -1;
   IsoWriteError kind_ = IsoWriteError::None;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 #include "iso/isolibrary.h"
 #include "iso/isotreebuilder.h"
@@ -57,7 +58,8 @@ bool libraryFailure(IsoWriteResult& result, const SourceFailure& sources, int im
               what + (messages.empty() ? std::string() : ": " + messages));
 }
 
-WriteOptsHandle makeWriteOptions(const ImageOptions& options, uint8_t* head, int& rc) {
+WriteOptsHandle makeWriteOptions(const ImageOptions& options, bool continues, uint8_t* head,
+                                 int& rc) {
   IsoWriteOpts* raw = nullptr;
   rc = iso_write_opts_new(&raw, 0);
   if (rc < 0)
@@ -83,6 +85,10 @@ WriteOptsHandle makeWriteOptions(const ImageOptions& options, uint8_t* head, int
     iso_write_opts_set_pvd_times(raw, t, t, 0, 0, noUuid);
   }
   iso_write_opts_set_ms_block(raw, options.startSector);
+  // The files imported from the earlier session keep their sectors and are
+  // not written again.
+  if (continues)
+    iso_write_opts_set_appendable(raw, 1);
   iso_write_opts_set_sort_files(raw, 1);
   if (head)
     iso_write_opts_set_overwrite_buf(raw, head);
@@ -140,7 +146,7 @@ bool writeIsoSession(const ImageNode& root, const ImageOptions& options,
       options.creationTime != 0 ? static_cast<time_t>(options.creationTime) : std::time(nullptr);
   IsoWriteError kind = IsoWriteError::None;
   iso::IsoImageHandle image =
-      iso::IsoTreeBuilder(options, sources, now, &layout.sortWeights).build(root, kind, error);
+      iso::IsoTreeBuilder(options, sources, now, &layout).build(root, kind, error);
   if (!image)
     return fail(result, kind, error);
   const int imageId = iso_image_get_msg_id(image.get());
@@ -150,7 +156,8 @@ bool writeIsoSession(const ImageNode& root, const ImageOptions& options,
     result.mediumHead.assign(kIsoMediumHeadBytes, 0);
   int rc = 0;
   WriteOptsHandle opts =
-      makeWriteOptions(options, result.mediumHead.empty() ? nullptr : result.mediumHead.data(), rc);
+      makeWriteOptions(options, static_cast<bool>(layout.earlier.read),
+                       result.mediumHead.empty() ? nullptr : result.mediumHead.data(), rc);
   if (!opts)
     return fail(result, IsoWriteError::LibraryFailed,
                 "The image options cannot be made: " + iso::libraryErrorText(rc));
@@ -174,12 +181,24 @@ bool writeIsoSession(const ImageNode& root, const ImageOptions& options,
 bool writeIsoImage(const ImageNode& root, const ImageOptions& options,
                    const std::filesystem::path& out, const Progress& progress,
                    IsoWriteResult& result) {
+  return writeIsoImage(root, options, IsoSessionLayout{}, out, progress, result);
+}
+
+bool writeIsoImage(const ImageNode& root, const ImageOptions& options,
+                   const IsoSessionLayout& layout, const std::filesystem::path& out,
+                   const Progress& progress, IsoWriteResult& result) {
   result = IsoWriteResult{};
   ImageOutput file;
   ImageError outputError;
   if (!file.open(out, outputError))
     return fail(result, IsoWriteError::OutputFailed, outputError.text);
-  if (!writeIsoSession(root, options, IsoSessionLayout{}, file, progress, result))
+  // The file holds the session alone, from its first byte.
+  std::optional<IsoSessionLayout> fromStart;
+  if (layout.outputOffset != 0) {
+    fromStart = layout;
+    fromStart->outputOffset = 0;
+  }
+  if (!writeIsoSession(root, options, fromStart ? *fromStart : layout, file, progress, result))
     return false;
   if (!file.commit(result.imageBytes, outputError))
     return fail(result, IsoWriteError::OutputFailed, outputError.text);

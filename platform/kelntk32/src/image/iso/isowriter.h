@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "imagetree.h"
+#include "iso/isodirectorycheck.h"
 
 namespace keln::tk::image {
 
@@ -82,6 +83,19 @@ struct IsoSessionLayout {
   // The data of a file of higher weight lies at a lower sector; files not
   // named weigh 0, and files of equal weight lie in an order of libisofs's.
   std::unordered_map<const ImageNode*, int> sortWeights;
+
+  // The earlier session on the same medium that this one continues, when
+  // `read` is set: its tree is read again from sector `start` through `read`,
+  // the files of the tree marked `onMedium` keep the data that session put on
+  // the medium, and only the rest is written. The session then holds only
+  // what is new and the folders that lead to every file: its first byte is
+  // still `options.startSector`'s. An `onMedium` file that the earlier
+  // session does not hold at the same path, or any `onMedium` file without
+  // an earlier session, is refused.
+  struct Earlier {
+    uint32_t start = 0;
+    IsoSectorReader read;
+  } earlier;
 };
 
 // Writes the session into `out`, an open output that the caller commits,
@@ -91,6 +105,12 @@ struct IsoSessionLayout {
 bool writeIsoSession(const ImageNode& root, const ImageOptions& options,
                      const IsoSessionLayout& layout, ImageOutput& out, const Progress& progress,
                      IsoWriteResult& result);
+
+// Writes the session as writeIsoImage does, laid out as `layout` says
+// (its outputOffset ignored: the file holds the session only).
+bool writeIsoImage(const ImageNode& root, const ImageOptions& options,
+                   const IsoSessionLayout& layout, const std::filesystem::path& out,
+                   const Progress& progress, IsoWriteResult& result);
 
 // The same, for callers that only need the text of a failure.
 bool writeIsoImage(const ImageNode& root, const ImageOptions& options,

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 #include "iso/sourcefailure.h"
 
@@ -50,10 +51,33 @@ std::string imagePathOf(const ImageNode& root, const ImageNode* file) {
   return pathBelow(root, file, path) ? path : "/" + file->name;
 }
 
+// What a stream's bytes are: the same range of the same host file (found by
+// device and inode, so a file reached through a symbolic or hard link is the
+// same file) gives the same bytes. A stream without a host file, or whose
+// file cannot be found now, is like no other.
+struct DataIdentity {
+  bool known = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  uint64_t offset = 0;
+  uint64_t size = 0;
+
+  static DataIdentity of(const ImageNode& file) {
+    DataIdentity identity;
+    struct stat st {};
+    if (file.source.empty() || ::stat(file.source.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      return identity;
+    return DataIdentity{true, st.st_dev, st.st_ino, file.sourceOffset, file.size};
+  }
+};
+
 class SourceStream {
  public:
   SourceStream(SourceSpec spec, SourceFailure& failure)
-      : spec_(std::move(spec)), failure_(failure), id_(g_nextStreamId++) {}
+      : spec_(std::move(spec)),
+        failure_(failure),
+        id_(g_nextStreamId++),
+        identity_(DataIdentity::of(*spec_.file)) {}
   ~SourceStream() { closeFile(); }
 
   int open();
@@ -65,6 +89,18 @@ class SourceStream {
   off_t size() const { return static_cast<off_t>(file().size); }
   int read(void* buf, size_t count);
   ino_t id() const { return id_; }
+  // Orders streams so that those with the same bytes compare equal: libisofs
+  // then writes those bytes once and points every name at them.
+  int compare(const SourceStream& other) const {
+    const DataIdentity& a = identity_;
+    const DataIdentity& b = other.identity_;
+    if (a.known != b.known)
+      return a.known ? -1 : 1;
+    if (!a.known)
+      return id_ < other.id_ ? -1 : id_ > other.id_ ? 1 : 0;
+    auto key = [](const DataIdentity& i) { return std::tie(i.dev, i.ino, i.offset, i.size); };
+    return key(a) < key(b) ? -1 : key(b) < key(a) ? 1 : 0;
+  }
 
  private:
   bool checkSize(const struct stat& st);
@@ -86,6 +122,7 @@ class SourceStream {
   SourceSpec spec_;
   SourceFailure& failure_;
   ino_t id_;
+  DataIdentity identity_;
   int fd_ = -1;
   bool opened_ = false;
   uint64_t delivered_ = 0;  // bytes handed to libisofs since open
@@ -250,6 +287,9 @@ void streamId(IsoStream* s, unsigned int* fsId, dev_t* devId, ino_t* inoId) {
   *devId = 0;
   *inoId = self(s)->id();
 }
+int streamCompare(IsoStream* a, IsoStream* b) {
+  return self(a)->compare(*self(b));
+}
 void streamFree(IsoStream* s) {
   delete self(s);
 }
@@ -272,7 +312,7 @@ IsoStreamIface g_sourceStreamClass = {
     .free = streamFree,
     .update_size = streamUpdateSize,
     .get_input_stream = streamInput,
-    .cmp_ino = nullptr,       // libisofs compares the ids of get_id
+    .cmp_ino = streamCompare,
     .clone_stream = nullptr,  // version 3: never asked for
 };
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <map>
 
 #include "iso/isoreader.h"
 #include "iso/isowriter.h"
@@ -250,4 +251,47 @@ TEST_F(IsoReaderTest, AStopRequestEndsTheImport) {
   EXPECT_EQ(error, "stopped");
   options.stop = [] { return false; };
   EXPECT_TRUE(importIsoTree(image, options, error)) << error;
+}
+
+// One host file under several names (through a symbolic link, a hard link or
+// the same path twice) is stored once, every name pointing at its data; two
+// ranges of one file are two files.
+TEST_F(IsoReaderTest, AFileReachedUnderSeveralNamesIsStoredOnce) {
+  const std::string content = patterned(300000, 7);
+  ImageNode& original = tree.addFile(tree.root(), "original.bin", content);
+  const fs::path symlink = folder / "through-link";
+  const fs::path hardlink = folder / "hard-link";
+  fs::create_symlink(original.source, symlink);
+  fs::create_hard_link(original.source, hardlink);
+  struct Name {
+    const char* name;
+    fs::path source;
+    uint64_t offset, size;
+  };
+  for (const Name& n : {Name{"same.bin", original.source, 0, content.size()},
+                        Name{"symlinked.bin", symlink, 0, content.size()},
+                        Name{"hardlinked.bin", hardlink, 0, content.size()},
+                        Name{"tail.bin", original.source, 4096, content.size() - 4096}}) {
+    ImageNode& copy = tree.addFile(tree.root(), n.name, "");
+    copy.source = n.source;
+    copy.sourceOffset = n.offset;
+    copy.size = n.size;
+  }
+  const fs::path image = write(tree.root(), ImageOptions{}, "links.iso");
+  std::vector<IsoFileExtents> files;
+  std::string error;
+  ASSERT_TRUE(readIsoExtents(image, IsoReadOptions{}, files, error)) << error;
+  std::map<std::string, IsoFileExtents> byPath;
+  for (const IsoFileExtents& f : files)
+    byPath[f.path] = f;
+  const uint32_t at = byPath.at("/original.bin").extents.at(0).sector;
+  for (const char* path : {"/same.bin", "/symlinked.bin", "/hardlinked.bin"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(byPath.at(path).extents.at(0).sector, at);
+  }
+  EXPECT_NE(byPath.at("/tail.bin").extents.at(0).sector, at);
+  const std::string bytes = readFile(image);
+  EXPECT_EQ(bytesAt(bytes, byPath.at("/tail.bin"), 0), content.substr(4096));
+  EXPECT_LT(bytes.size(), 2 * content.size() + 2 * 1024 * 1024 + 64 * 2048)
+      << "the data of one file and its tail, beside the tree's other files";
 }

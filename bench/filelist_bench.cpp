@@ -10,7 +10,7 @@
 // A plain program: each step runs on fresh windows, as a user's list would
 // be filled once, and the best of a few runs is printed. The host files are
 // made once in KELN_BENCH_DIR (default: a folder in /tmp) and kept.
-#include <bench/benchsupport.h>
+#include <bench/projectbench.h>
 #include <kelnapi/kelnapi.h>
 #include <kelnui/listctrl.h>
 #include <kelnui/view.h>
@@ -49,19 +49,6 @@ fs::path benchRoot() {
   return keln::bench::BenchRoot("keln-filelist-bench");
 }
 
-double secondsOf(const std::function<void()>& step) {
-  const auto start = std::chrono::steady_clock::now();
-  step();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double bestOf(const std::function<double()>& run) {
-  double best = 1e9;
-  for (int i = 0; i < kRuns; ++i)
-    best = std::min(best, run());
-  return best;
-}
-
 // One folder of `count` files of a few bytes each, sizes and names varied
 // so that every column sorts for real; made once.
 fs::path makeFolder(const std::string& name, int count) {
@@ -89,34 +76,13 @@ std::vector<std::string> filesOf(const fs::path& folder) {
   return paths;
 }
 
-// A data project over the real engine, with the scripted document UI; each
-// of a name of its own in a working folder that main empties first.
-class Project {
+// A data project over the real engine, its track 1 open.
+class Project : public keln::bench::BenchProject {
  public:
-  explicit Project(const std::string& base) {
-    static int made = 0;
-    const std::string name = base + std::to_string(++made);
-    const fs::path work = benchRoot() / "work";
-    fs::create_directories(work);
-    api_.mf_LoadLib();
-    SUserFunc callbacks{};
-    TKError_t err{};
-    if (!api_.mf_Initialize(&callbacks, LANG_ENGLISH, &err) ||
-        !api_.mf_SetCurrentWorkingDirectory(work.c_str(), &err)) {
-      std::fprintf(stderr, "the engine did not start: %s\n", err.ErrorText);
-      std::exit(1);
-    }
-    host_.api = &api_;
-    project::NewProjectChoices c;
-    c.projectType = 12;
-    c.folder = work.string();
-    c.name = name;
-    dialogs_.newProject = [c](int32_t) { return std::optional<project::NewProjectChoices>(c); };
-    host_.projectType = c.projectType;
-    doc_ = std::make_unique<project::CKelnDoc>(host_, ui_, dialogs_);
-    std::string path;
-    if (!doc_->NewProject(path) || (doc_->RefreshProject(false), !doc_->OpenTrack(1))) {
-      std::fprintf(stderr, "the project %s could not be made\n", name.c_str());
+  explicit Project(const std::string& base) : BenchProject(benchRoot(), base, 12) {
+    Doc().RefreshProject(false);
+    if (!Doc().OpenTrack(1)) {
+      std::fprintf(stderr, "the project's track could not be opened\n");
       std::exit(1);
     }
     // With Rock Ridge the list has its three more columns (mode, owner,
@@ -129,39 +95,11 @@ class Project {
     }
     doc_->RefreshTrackInfo();
   }
-  ~Project() { doc_.reset(); }
-
-  project::CKelnDoc& Doc() { return *doc_; }
-
-  // The view as the frame makes it, shown, its first layout and paint done.
-  std::unique_ptr<project::CViewImageFileList> Show(QWidget& parent) {
-    auto list = std::make_unique<project::CViewImageFileList>();
-    ui::CreateContext context;
-    context.document = doc_.get();
-    list->Create(&parent, context);
-    list->GetSafeHwnd()->resize(1000, 700);
-    parent.show();
-    list->SendInitialUpdate();
-    Settle(*list);
-    return list;
-  }
-  static void Settle(project::CViewImageFileList& list) {
-    QApplication::processEvents();
-    list.GetSafeHwnd()->repaint();
-    QApplication::processEvents();
-  }
-
- private:
-  CKELNApi api_;
-  project::testing::TestHost host_;
-  project::testing::ScriptedDocumentUI ui_;
-  project::DocumentDialogs dialogs_;
-  std::unique_ptr<project::CKelnDoc> doc_;
 };
 
 double engineListing(project::CKelnDoc& doc) {
   int count = 0;
-  const double seconds = secondsOf([&] {
+  const double seconds = keln::bench::SecondsOf([&] {
     FileInfo_t info{};
     for (bool more = doc.GetFirstFile(info); more; more = doc.GetNextFile(info))
       ++count;
@@ -179,20 +117,22 @@ void listingAndSorting() {
     std::fprintf(stderr, "the folder could not be added\n");
     std::exit(1);
   }
-  const double engine = bestOf([&] { return engineListing(project.Doc()); });
+  const double engine = keln::bench::BestOf(kRuns, [&] { return engineListing(project.Doc()); });
   std::printf("engine listing of %d entries: %.3f s\n", kListed, engine);
 
   uint64_t held = 0;
-  const double shown = bestOf([&] {
+  const double shown = keln::bench::BestOf(kRuns, [&] {
     QWidget parent;
     parent.resize(1000, 700);
     malloc_trim(0);
     const uint64_t before = keln::bench::ResidentBytes();
-    std::unique_ptr<project::CViewImageFileList> list;
-    const double s = secondsOf([&] { list = project.Show(parent); });
+    project::CViewImageFileList* list = nullptr;
+    const double s =
+        keln::bench::SecondsOf([&] { list = &project.Show<project::CViewImageFileList>(parent); });
     held = keln::bench::ResidentBytes() - std::min(before, keln::bench::ResidentBytes());
     if (list->GetListCtrl().GetItemCount() != kListed)
       std::fprintf(stderr, "the list shows %d rows\n", list->GetListCtrl().GetItemCount());
+    project.Forget();
     return s;
   });
   std::printf(
@@ -202,7 +142,7 @@ void listingAndSorting() {
 
   QWidget parent;
   parent.resize(1000, 700);
-  std::unique_ptr<project::CViewImageFileList> list = project.Show(parent);
+  project::CViewImageFileList* list = &project.Show<project::CViewImageFileList>(parent);
   const char* const kColumns[] = {"name",         "size",       "type",    "date",
                                   "start sector", "attributes", "new/old", "Rock Ridge mode",
                                   "owner",        "group"};
@@ -210,40 +150,42 @@ void listingAndSorting() {
     // Two clicks on a column sort it both ways; the slower one counts.
     double worst = 0;
     for (int click = 0; click < 2; ++click) {
-      worst = std::max(worst, secondsOf([&] {
+      worst = std::max(worst, keln::bench::SecondsOf([&] {
                          list->OnHeaderItemClick(column);
-                         Project::Settle(*list);
+                         keln::bench::BenchProject::Settle(*list);
                        }));
     }
     std::printf("sorted by %s: %.3f s (goal: under 1 s)\n", kColumns[column], worst);
   }
+  project.Forget();
 }
 
 void dropping() {
   const fs::path folder = makeFolder("dropped", kDropped);
   const std::vector<std::string> files = filesOf(folder);
 
-  const double engine = bestOf([&] {
+  const double engine = keln::bench::BestOf(kRuns, [&] {
     Project project("EngineCopies");
-    return secondsOf([&] {
+    return keln::bench::SecondsOf([&] {
       for (const std::string& f : files)
         project.Doc().CopyFileToImage(f);
     });
   });
   std::printf("engine copies of %d files: %.3f s\n", kDropped, engine);
 
-  const double dropped = bestOf([&] {
+  const double dropped = keln::bench::BestOf(kRuns, [&] {
     Project project("Dropped");
     QWidget parent;
     parent.resize(1000, 700);
-    std::unique_ptr<project::CViewImageFileList> list = project.Show(parent);
-    const double s = secondsOf([&] {
+    project::CViewImageFileList* list = &project.Show<project::CViewImageFileList>(parent);
+    const double s = keln::bench::SecondsOf([&] {
       list->AddFiles(files);
-      Project::Settle(*list);
+      keln::bench::BenchProject::Settle(*list);
     });
     if (list->GetListCtrl().GetItemCount() != kDropped)
       std::fprintf(stderr, "the list shows %d rows after the drop\n",
                    list->GetListCtrl().GetItemCount());
+    project.Forget();
     return s;
   });
   std::printf(
@@ -255,20 +197,11 @@ void dropping() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Each figure shows as soon as it is known.
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const fs::path state = benchRoot() / "state";
-  fs::create_directories(state);
-  setenv("KELN_ENGINE_STATE", state.c_str(), 1);
-  fs::remove_all(benchRoot() / "work");
-  unsetenv("KELN_ENGINE_WORLD");
+  keln::bench::PrepareProjectBench(benchRoot());
   QApplication qt(argc, argv);
   apptest::EnglishTexts texts;
-  if (!texts.ok()) {
-    std::fprintf(stderr, "the English texts were not found in %s\n", KELN_BIN_DIR);
+  if (!keln::bench::TextsFound(texts, KELN_BIN_DIR))
     return 1;
-  }
   listingAndSorting();
   dropping();
   return 0;

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <project/views/formviewexplorerlist.h>
+#include <project/views/formviewexplorertree.h>
 #include <project/views/viewimagefilelist.h>
 #include <project/views/viewimagetracklist.h>
 #include <project/views/viewimagetree.h>
@@ -19,9 +21,9 @@ bool CDataChildFrame::OnCreateClient(const ui::CreateContext& context) {
     fileList = std::make_unique<CViewImageFileList>();
   if (!splitter_.CreateStatic(ClientArea(), 2, 2))
     return false;
-  explorerTreeId_ = splitter_.AddView(0, 0, std::make_unique<ui::View>(), context);
+  explorerTreeId_ = splitter_.AddView(0, 0, std::make_unique<CFormViewExplorerTree>(), context);
   discInfoListId_ = splitter_.AddView(0, 1, std::make_unique<ui::View>(), context);
-  explorerListId_ = splitter_.AddView(0, 1, std::make_unique<ui::View>(), context);
+  explorerListId_ = splitter_.AddView(0, 1, std::make_unique<CFormViewExplorerList>(), context);
   projectTreeId_ = splitter_.AddView(1, 0, std::make_unique<CViewImageTree>(), context);
   if (!projectTreeId_)
     return false;
@@ -31,6 +33,15 @@ bool CDataChildFrame::OnCreateClient(const ui::CreateContext& context) {
     return false;
   splitter_.ShowView(explorerListId_);
   splitter_.ShowView(fileListId_);
+  // The explorer list is made first, so that the tree drives it from its
+  // first selection; copies go to the list the lower right pane shows.
+  CFormViewExplorerList* files = ExplorerList();
+  CFormViewExplorerTree* folders = ExplorerTree();
+  files->SetDrives(drives_);
+  files->SetProjectList([this] { return dynamic_cast<CKELNProjectListBase*>(ListPaneView()); });
+  files->SendInitialUpdate();
+  folders->SetDrives(drives_);
+  folders->SetFileList(files->Files());
   splitter_.SetRowInfo(0, 240, 0);
   SplitColumnsEvenly();
   SetActiveView(splitter_.GetView(fileListId_), false);
@@ -53,6 +64,14 @@ CViewImageTrackList* CDataChildFrame::TrackList() const {
 
 CViewImageTree* CDataChildFrame::Tree() const {
   return dynamic_cast<CViewImageTree*>(splitter_.GetView(projectTreeId_));
+}
+
+CFormViewExplorerTree* CDataChildFrame::ExplorerTree() const {
+  return dynamic_cast<CFormViewExplorerTree*>(splitter_.GetView(explorerTreeId_));
+}
+
+CFormViewExplorerList* CDataChildFrame::ExplorerList() const {
+  return dynamic_cast<CFormViewExplorerList*>(splitter_.GetView(explorerListId_));
 }
 
 CViewImageFileList* CDataChildFrame::FileList() const {

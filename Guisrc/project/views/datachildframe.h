@@ -5,12 +5,18 @@
 // project (its tree, and beside it the file list or the track list, as the
 // tree's selection asks). The panes that other windows fill keep an empty
 // view until those windows exist. The file list is the list shown first;
-// the tree's first selection shows the list its node asks for.
+// the tree's first selection shows the list its node asks for. The upper
+// row's explorer panes show the recorders' discs through the drives the
+// frame is given.
 #include <kelnui/mdichildwnd.h>
 #include <kelnui/splitterwnd.h>
 
 namespace project {
 
+class ExplorerDrives;
+
+class CFormViewExplorerList;
+class CFormViewExplorerTree;
 class CViewImageFileList;
 class CViewImageTrackList;
 class CViewImageTree;
@@ -26,7 +32,8 @@ class CDataChildFrame : public ui::MDIChildWnd {
     kDiscInfoAlways = 4,
   };
 
-  CDataChildFrame() = default;
+  // The drives the explorer panes show; null shows the host's folders only.
+  explicit CDataChildFrame(ExplorerDrives* drives = nullptr) : drives_(drives) {}
 
   void ShowPaneView(int kind);
   // Both columns take half the client width.
@@ -37,6 +44,8 @@ class CDataChildFrame : public ui::MDIChildWnd {
   CViewImageFileList* FileList() const;
   CViewImageTrackList* TrackList() const;
   CViewImageTree* Tree() const;
+  CFormViewExplorerTree* ExplorerTree() const;
+  CFormViewExplorerList* ExplorerList() const;
   // The view the lower right pane shows.
   ui::View* ListPaneView() const;
   ui::SplitterWnd& Splitter() { return splitter_; }
@@ -45,6 +54,7 @@ class CDataChildFrame : public ui::MDIChildWnd {
   bool OnCreateClient(const ui::CreateContext& context) override;
 
  private:
+  ExplorerDrives* drives_ = nullptr;
   ui::SplitterWnd splitter_;
   bool explorerListShown_ = true;
   bool fileListShown_ = true;

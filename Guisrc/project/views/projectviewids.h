@@ -109,4 +109,11 @@ inline constexpr int IDS_MENU_VERIFY_TRACK = 1163;
 inline constexpr int IDS_AUDIO_CD_FULL = 1249;
 inline constexpr int IDS_NO_FOLDERS_IN_TRACK_LIST = 1263;
 
+// The explorer panes: the host's folders and files above the project.
+inline constexpr int IDD_EXPLORER_LIST = 1111;
+inline constexpr int IDC_EXPLORER_LIST_FILES = 5074;
+inline constexpr int IDD_EXPLORER_TREE = 1112;
+inline constexpr int IDC_EXPLORER_TREE_FOLDERS = 5076;
+inline constexpr int IDC_EXPLORER_TREE_REFRESH = 5080;
+
 }  // namespace project

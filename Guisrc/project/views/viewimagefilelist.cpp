@@ -86,6 +86,12 @@ void CViewImageFileList::Refresh() {
   ShowFreeSpace();
 }
 
+void CViewImageFileList::Clear() {
+  source_.Clear();
+  if (GetSafeHwnd())
+    GetListCtrl().RowsReset();
+}
+
 void CViewImageFileList::SetupFileColumns(bool rockRidge, const std::string& word) {
   ui::ListCtrl list = GetListCtrl();
   list.SetExtendedStyle(0);

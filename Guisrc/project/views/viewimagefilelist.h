@@ -39,6 +39,8 @@ class CViewImageFileList : public CKELNProjectListBase {
   bool AddTrackFile(const std::string& path, const std::string& title, const std::string& performer,
                     bool ask, bool newTrack, bool refresh) override;
   void Refresh() override;
+  // Shows no rows (a track without files to list) until the next refresh.
+  void Clear();
 
   // ---- what tests and the frame read
   int Layout() const { return layout_; }

@@ -17,6 +17,7 @@
 #include <project/views/datachildframe.h>
 #include <project/views/kelnprojectlistbase.h>
 #include <project/views/projectviewids.h>
+#include <project/views/viewimagefilelist.h>
 #include <project/views/viewmenus.h>
 
 namespace project {
@@ -221,8 +222,12 @@ void CViewImageTree::SelectionChanged() {
   if (!root && track != doc->GetCurrentTrack())
     doc->OpenTrack(track);
   if (!root && IsVcdProject(doc->GetProjectType()) && track != 1) {
-    // The Video CD's MPEG tracks have no files to list.
+    // The Video CD's MPEG tracks have no files to list: the list beside the
+    // tree must not go on showing the folder of the track before.
     doc->OpenTrack(track);
+    if (auto* frame = dynamic_cast<CDataChildFrame*>(GetParentFrame()))
+      if (CViewImageFileList* list = frame->FileList())
+        list->Clear();
   } else {
     if (!root && doc->GetTrackType(track) != 200 && doc->IsVirtualTrack()) {
       doc->ChangeDirectory("\\");

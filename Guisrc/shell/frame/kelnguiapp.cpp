@@ -161,6 +161,10 @@ bool CKelnGuiApp::InitInstance() {
   if (!api_->mf_IsInitialized())
     return false;
 
+  drives_ = std::make_unique<TableDrives>(
+      [this] { return mainFrame_ ? mainFrame_->DeviceTable() : nullptr; },
+      [this] { return api_.get(); });
+
   // The one document template.
   auto docTemplate = std::make_unique<ui::MultiDocTemplate>(
       res::IDR_MAINFRAME, app::kProductTitle,
@@ -168,7 +172,7 @@ bool CKelnGuiApp::InitInstance() {
         return std::make_unique<project::CKelnDoc>(AppDocumentHost(), project::ProgramDocumentUI(),
                                                    AppDocumentDialogs());
       },
-      [] { return std::make_unique<project::CDataChildFrame>(); },
+      [this] { return std::make_unique<project::CDataChildFrame>(drives_.get()); },
       [] { return std::make_unique<project::CViewImageFileList>(); });
   docTemplate_ = docTemplate.get();
   AddDocTemplate(std::move(docTemplate));

@@ -22,6 +22,7 @@
 #include <kelnui/winapp.h>
 #include <langmod/textfunc.h>
 #include <project/model/documentdialogs.h>
+#include <shell/frame/tabledrives.h>
 #include <win/eventlog.h>
 #include <win/singleinstance.h>
 
@@ -256,6 +257,8 @@ class CKelnGuiApp : public ui::WinApp {
   app::CommandLineSwitches commandLine_;
   ui::MultiDocTemplate* docTemplate_ = nullptr;
   std::unique_ptr<CMainFrame> mainFrame_;
+  // The explorer panes' drives, over the main frame's device table.
+  std::unique_ptr<TableDrives> drives_;
   std::unique_ptr<CWelcomeDlg> welcome_;
   std::optional<project::DocumentDialogs> documentDialogs_;
   bool startupComplete_ = false;

@@ -4,7 +4,10 @@
 #include <project/model/kelndoc.h>
 
 #include <QMainWindow>
+#include <QTimer>
 
+#include <devices/devicemanager.h>
+#include <project/views/viewimagetracklist.h>
 #include <shell/devicecommands/devicecommandhost.h>
 #include <shell/devicecommands/devicecommands.h>
 #include <shell/frame/kelnguiapp.h>
@@ -89,6 +92,26 @@ void CMainFrame::BuildDeviceCommandMap() {
   };
   for (const auto& [id, handler] : handlers)
     OnCommand(id, std::function<void()>([c, fn = handler] { (c->*fn)(); }));
+  // The write a playlist dropped on the track list asks for: the selected
+  // recorder writes the open project. The write closes the project, whose
+  // list is still handling the drop, so it runs once the drop has returned;
+  // the main window is looked up then, and a frame that went writes nothing.
+  project::CViewImageTrackList::SetProjectWriter([] {
+    CKelnGuiApp* app = GetKelnApp();
+    CMainFrame* frame = app ? app->MainFrame() : nullptr;
+    if (!frame || !frame->MainWindow())
+      return;
+    QTimer::singleShot(0, frame->MainWindow(), [] {
+      CKelnGuiApp* a = GetKelnApp();
+      CMainFrame* f = a ? a->MainFrame() : nullptr;
+      devices::CDeviceManager* table = f ? f->DeviceTable() : nullptr;
+      if (!table || !f->deviceCommands_)
+        return;
+      int reason = 0;
+      if (CRecorder* recorder = table->LockSelectedRecorder(&reason))
+        f->deviceCommands_->WriteProject(true, recorder, nullptr);
+    });
+  });
 }
 
 }  // namespace shell

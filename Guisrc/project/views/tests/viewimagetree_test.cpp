@@ -9,8 +9,12 @@
 
 #include <memory>
 
+#include <project/dialogs/projectdialogs.h>
+#include <project/dialogs/trackpropsheet.h>
+#include <project/dialogs/volumepropsheet.h>
 #include <project/model/tests/trackfixture.h>
 #include <project/views/viewimagefilelist.h>
+#include <project/views/viewimagetracklist.h>
 #include <project/views/viewimagetree.h>
 
 namespace project::test {
@@ -242,6 +246,49 @@ TEST_F(TreeTest, DeleteKeyOnATrackNodeDeletesTheTrack) {
   QTest::keyClick(Tree().GetSafeHwnd(), Qt::Key_Delete);
   EXPECT_EQ(doc->GetTrackCount(), 1);
   EXPECT_EQ(Nodes().size(), 2u) << "the tree is built again without the track";
+}
+
+}  // namespace
+}  // namespace project::test
+
+namespace project::test {
+namespace {
+
+// The property commands of the tree (the volume on the root, a track on
+// its node) and of the track list open the document's property sheets
+// through its dialog factories, on the track the view names.
+TEST_F(TreeTest, PropertyCommandsOpenTheSheetsOfTheirNodes) {
+  DataProjectWithFolders();
+  ASSERT_TRUE(doc->NewVirtualTrack(200, 2, false, 150, 0));
+  ASSERT_TRUE(doc->CopyFileToImage(Tone("t.wav")));
+  doc->RefreshProject(false);
+  doc->Dialogs().volumeProperties = MakeDocumentDialogs({}, {}).volumeProperties;
+  doc->Dialogs().trackProperties = MakeDocumentDialogs({}, {}).trackProperties;
+  std::vector<std::string> opened;
+  services.modal.any = [&](ui::Dialog& d) {
+    if (dynamic_cast<CVolumePropSheet*>(&d))
+      opened.push_back("volume");
+    else if (auto* s = dynamic_cast<CTrackPropSheet*>(&d))
+      opened.push_back("track " + s->GetPage(0)->Title());
+    d.EndDialog(ui::IDCANCEL);
+  };
+
+  ASSERT_TRUE(Tree().SelectTrackNode(1));
+  EXPECT_TRUE(Tree().RouteCommand(res::ID_PROJECT_TRACK_PROPERTIES));
+  ASSERT_TRUE(Tree().SelectParentNode());
+  EXPECT_FALSE(Tree().QueryCommand(res::ID_PROJECT_TRACK_PROPERTIES).enabled);
+  EXPECT_TRUE(Tree().QueryCommand(res::ID_PROJECT_VOLUME_PROPERTIES).enabled);
+  EXPECT_TRUE(Tree().RouteCommand(res::ID_PROJECT_VOLUME_PROPERTIES));
+
+  std::unique_ptr<CViewImageTrackList> tracks = Make<CViewImageTrackList>();
+  ui::ListCtrl rows = tracks->GetListCtrl();
+  ASSERT_EQ(rows.GetItemCount(), 2);
+  rows.SetItemState(0, 0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+  rows.SetItemState(1, ui::LVIS_SELECTED | ui::LVIS_FOCUSED, ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+  EXPECT_TRUE(tracks->RouteCommand(res::ID_PROJECT_TRACK_PROPERTIES));
+  EXPECT_EQ(doc->GetCurrentTrack(), 2) << "the sheet is the selected row's";
+  EXPECT_EQ(opened, (std::vector<std::string>{"track &Track information", "volume",
+                                              "track &Track information"}));
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDrag>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -21,9 +23,12 @@
 #include <fstream>
 #include <memory>
 
+#include <app/testing/pointerdrag.h>
 #include <app/testing/xdndsource.h>
+#include <controls/shell/shellfilelist.h>
 #include <project/model/kelndoc.h>
 #include <project/views/datachildframe.h>
+#include <project/views/formviewexplorerlist.h>
 #include <project/views/viewimagefilelist.h>
 #include <shell/frame/tests/mainframe_fixture.h>
 
@@ -131,6 +136,45 @@ TEST_F(FileListDisplayTest, DropFromAnotherProgramAddsFilesAndFolders) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"Pics", "one.txt", "with space.txt"}))
       << "a folder dropped with a trailing separator keeps its name";
   EXPECT_EQ(list_->GetListCtrl().GetItemCount(), 3);
+}
+
+// A file dragged from the explorer list above the project and dropped on
+// the file list lands in the project's current folder.
+TEST_F(FileListDisplayTest, DragFromTheExplorerListAddsToTheProject) {
+  const std::string file = Source("dragged.txt");
+  auto* child = dynamic_cast<project::CDataChildFrame*>(frame_->MDIGetActive());
+  ASSERT_NE(child, nullptr);
+  project::CFormViewExplorerList* explorer = child->ExplorerList();
+  keln::controls::ShellFileList* files = explorer->Files();
+  ASSERT_TRUE(files->SetFolder(sources_.string()));
+  ui::ListCtrl rows = files->List();
+  int row = -1;
+  for (int r = 0; r < rows.GetItemCount(); ++r)
+    if (files->GetItemPath(r) == file)
+      row = r;
+  ASSERT_GE(row, 0);
+  rows.SetItemState(row, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                    ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+  QCoreApplication::processEvents();
+  const QPoint from = rows.ClientToScreen(rows.GetItemRect(row).center());
+  QWidget* target = list_->GetSafeHwnd();
+  const QPoint to = target->mapToGlobal(target->rect().center());
+
+  apptest::PointerDrag hand(from.x(), from.y(), to.x(), to.y());
+  if (!hand.ok())
+    GTEST_SKIP() << "the display has no test extension";
+  // Asked inside the drag's own loop too: the hand moves on once it sees it.
+  QWidget* source = explorer->GetSafeHwnd();
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!source->findChildren<QDrag*>().isEmpty())
+      hand.Started();
+  });
+  watch.start(0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return hand.Done(); }, 20000));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return Entries() == std::vector<std::string>{"dragged.txt"}; }, 5000))
+      << "the dragged file is in the project";
 }
 
 // F2 opens the name editor on the selected row; Esc leaves the name as it

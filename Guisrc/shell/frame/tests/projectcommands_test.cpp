@@ -2,6 +2,10 @@
 // the real engine with the wizard and the file dialogs scripted: the
 // project window, the rules that follow the open project, the command
 // line's "/V", Delete Project, Run KELN Command and the user guide.
+#include <controls/audio/testing/audiofixtures.h>
+#include <controls/shell/shellfilelist.h>
+#include <controls/shell/shellfoldertree.h>
+#include <devices/devicemanager.h>
 #include <devices/progresslistctrl.h>
 #include <gtest/gtest.h>
 #include <kelnapi/discsession.h>
@@ -13,6 +17,8 @@
 #include <project/preferences/preferencesids.h>
 #include <project/preferences/preferencessheet.h>
 #include <project/views/datachildframe.h>
+#include <project/views/formviewexplorerlist.h>
+#include <project/views/formviewexplorertree.h>
 #include <project/views/viewimagefilelist.h>
 #include <project/views/viewimagetracklist.h>
 #include <project/views/viewimagetree.h>
@@ -27,6 +33,7 @@
 
 #include <app/dialogs/dialogids.h>
 #include <app/shellutil/testing/recordingdesktopopener.h>
+#include <shell/frame/appdocumenthost.h>
 #include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
@@ -48,20 +55,24 @@ class ProjectCommands : public test::MainFrameTest {
     };
   }
 
-  // The wizard answers with a data CD project of that name in `work`; no
-  // name: the wizard is cancelled.
-  void wizard(CKelnGuiApp& keln, const std::string& name) {
+  // The wizard answers with a project of that name and type (a data CD) in
+  // `work`; no name: the wizard is cancelled.
+  void wizard(CKelnGuiApp& keln, const std::string& name, int32_t type = 12) {
     project::DocumentDialogs dialogs;
     std::optional<project::NewProjectChoices> answer;
     if (!name.empty()) {
       answer.emplace();
-      answer->projectType = 12;
+      answer->projectType = type;
       answer->folder = work.string();
       answer->name = name;
       answer->mediumCapacity = 333000;
     }
     dialogs.newProject = [answer](int32_t) { return answer; };
     keln.SetDocumentDialogs(dialogs);
+  }
+  static project::CDataChildFrame* frameOf(CKelnGuiApp& keln) {
+    ui::MultiDocTemplate* t = keln.DocTemplate();
+    return dynamic_cast<project::CDataChildFrame*>(t->FramesOf(t->GetFirstDocument())[0]);
   }
   static bool enabled(CKelnGuiApp& keln, int id) {
     return keln.MainFrame()->Router().Query(id).enabled;
@@ -155,6 +166,152 @@ TEST_F(ProjectCommands, TheProjectTreeChoosesTheListBesideIt) {
   std::ofstream(dropped) << "x";
   tree->OnDropFiles({dropped.string()});
   EXPECT_GE(frame->FileList()->Rows().FindName("dropped.txt"), 0);
+  keln.ExitInstance();
+}
+
+// With the tree active, the main frame's Properties commands open the
+// program's volume and track sheets.
+TEST_F(ProjectCommands, ThePropertyCommandsOfTheTreeOpenTheProgramsSheets) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  wizard(keln, "Sheets");
+  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  // The program's own sheets, as the program's document is made with.
+  const project::DocumentDialogs program = AppDocumentDialogs();
+  project::CKelnDoc* doc = frameOf(keln)->Tree()->GetKelnDoc();
+  doc->Dialogs().volumeProperties = program.volumeProperties;
+  doc->Dialogs().trackProperties = program.trackProperties;
+  project::CDataChildFrame* frame = frameOf(keln);
+  std::vector<std::string> titles;
+  ui.modal.any = [&](ui::Dialog& d) {
+    titles.push_back(d.GetWindowText());
+    d.EndDialog(ui::IDCANCEL);
+  };
+  frame->SetActiveView(frame->Tree(), false);
+  ASSERT_TRUE(frame->Tree()->SelectTrackNode(1));
+  EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_PROJECT_TRACK_PROPERTIES));
+  ASSERT_TRUE(frame->Tree()->SelectParentNode());
+  EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_PROJECT_VOLUME_PROPERTIES));
+  EXPECT_EQ(titles, (std::vector<std::string>{"Track Properties", "Volume Properties"}));
+  keln.ExitInstance();
+}
+
+// A playlist dropped on an audio project's track list, with Yes to the
+// write question, adds its file and then writes the project on the
+// selected recorder, once the drop has returned.
+TEST_F(ProjectCommands, APlaylistWithAWriteWritesTheProjectOnTheSelectedRecorder) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  wizard(keln, "Songs", 20);
+  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  project::CDataChildFrame* frame = frameOf(keln);
+  devices::CDeviceManager* table = keln.MainFrame()->DeviceTable();
+  int writer = -1;
+  for (int i = 0; i < table->Count() && writer < 0; ++i)
+    if (std::string(table->Row(i).drive) == "E:")
+      writer = i;
+  ASSERT_GE(writer, 0);
+  selectRow(keln.MainFrame(), writer);
+  const fs::path song = work / "song.wav";
+  keln::controls::testing::WriteToneWave(song, {44100, 2, 16, 0.5, 440.0});
+  const fs::path list = work / "list.m3u";
+  std::ofstream(list) << song.string() << "\n";
+  ui.boxes.answers = {ui::IDYES, ui::IDOK};
+  frame->TrackList()->AddFiles({list.string()});
+  ASSERT_TRUE(keln.IsProjectOpen()) << "the write waits for the drop to return";
+  EXPECT_EQ(frame->TrackList()->GetListCtrl().GetItemCount(), 1);
+  EXPECT_FALSE(table->Row(writer).locked);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(keln.IsProjectOpen()) << "the project is closed for its write";
+  EXPECT_TRUE(table->Row(writer).locked || table->IsWorkerRunning(writer));
+  keln.ExitInstance();
+}
+
+// A Video CD's MPEG track has no files: selecting it leaves the file list
+// empty, and the data track shows its files again.
+TEST_F(ProjectCommands, AVideoCDsMpegTrackEmptiesTheFileList) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  wizard(keln, "Vcd", 70);
+  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  ui::MultiDocTemplate* t = keln.DocTemplate();
+  auto* frame = dynamic_cast<project::CDataChildFrame*>(t->FramesOf(t->GetFirstDocument())[0]);
+  ASSERT_TRUE(frame);
+  project::CKelnDoc* doc = frame->FileList()->GetKelnDoc();
+  ASSERT_TRUE(doc);
+  const fs::path file = work / "readme.txt";
+  std::ofstream(file) << "x";
+  // The Video CD's own track and one MPEG track.
+  ASSERT_EQ(doc->GetTrackCount(), 0);
+  ASSERT_TRUE(doc->NewVirtualTrack(115, 1, false, 150, 0));
+  ASSERT_TRUE(doc->CopyFileToImage(file.string()));
+  ASSERT_TRUE(doc->NewVirtualTrack(116, 2, false, 150, 0));
+  doc->RefreshProject(true);
+  ASSERT_EQ(doc->GetProjectType(), 70);
+  project::CViewImageTree* tree = frame->Tree();
+  ASSERT_TRUE(tree->SelectTrackNode(1));
+  EXPECT_GE(frame->FileList()->Rows().FindName("readme.txt"), 0);
+
+  ASSERT_TRUE(tree->SelectTrackNode(2));
+  EXPECT_EQ(frame->ListPaneView(), frame->FileList());
+  EXPECT_EQ(frame->FileList()->GetListCtrl().GetItemCount(), 0);
+  EXPECT_EQ(doc->GetCurrentTrack(), 2);
+
+  ASSERT_TRUE(tree->SelectTrackNode(1));
+  EXPECT_GE(frame->FileList()->Rows().FindName("readme.txt"), 0);
+  keln.ExitInstance();
+}
+
+// The upper panes explore the host and the device table's drives: a drive
+// shows under its table name, selecting its disc switches the pane beside
+// the tree without touching the row's last result, and Ctrl+C in the
+// explorer list adds to the list the project shows.
+TEST_F(ProjectCommands, TheExplorerPanesShowTheTablesDrivesAndCopyIntoTheProject) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  wizard(keln, "Explored");
+  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  ui::MultiDocTemplate* t = keln.DocTemplate();
+  auto* frame = dynamic_cast<project::CDataChildFrame*>(t->FramesOf(t->GetFirstDocument())[0]);
+  ASSERT_TRUE(frame);
+  project::CFormViewExplorerTree* folders = frame->ExplorerTree();
+  project::CFormViewExplorerList* files = frame->ExplorerList();
+  ASSERT_TRUE(folders && files && folders->Folders() && files->Files());
+  EXPECT_TRUE(frame->ExplorerListShown());
+
+  devices::CDeviceManager* table = keln.MainFrame()->DeviceTable();
+  ASSERT_TRUE(table);
+  int writer = -1;
+  for (int i = 0; i < table->Count() && writer < 0; ++i)
+    if (std::string(table->Row(i).drive) == "E:")
+      writer = i;
+  ASSERT_GE(writer, 0);
+  char mount[4096] = {};
+  TKError_t err{};
+  ASSERT_TRUE(keln.GetApi()->mf_GetMountFolder("E:", mount, sizeof mount, &err, KELN_MODE_OWN));
+  ui::TreeCtrl& tree = folders->Folders()->Tree();
+  ui::HTREEITEM item = folders->Folders()->FindItem(mount);
+  ASSERT_TRUE(item) << "the drive shows beside the host's folders";
+  EXPECT_EQ(tree.GetItemText(item), table->Row(writer).displayName);
+
+  table->Row(writer).SetResultText("Written without errors");
+  ASSERT_TRUE(folders->Folders()->SelectPath(mount));
+  EXPECT_FALSE(frame->ExplorerListShown()) << "a blank disc shows its information";
+  EXPECT_EQ(tree.GetItemText(item), "CD-R (" + std::string(table->Row(writer).displayName) + ")");
+  EXPECT_EQ(table->Row(writer).ResultText(), "Written without errors");
+  ASSERT_TRUE(folders->Folders()->SelectPath(work.string()));
+  EXPECT_TRUE(frame->ExplorerListShown());
+
+  const fs::path copied = work / "copied.txt";
+  std::ofstream(copied) << "x";
+  files->Files()->Refresh();
+  files->RunCommand(res::ID_EDIT_SELECT_ALL);
+  ui::ListCtrl rows = files->Files()->List();
+  for (int r = 0; r < rows.GetItemCount(); ++r)
+    rows.SetItemState(r, files->Files()->GetItemPath(r) == copied.string() ? ui::LVIS_SELECTED : 0,
+                      ui::LVIS_SELECTED);
+  files->RunCommand(res::ID_EDIT_COPY_TO_PROJECT);
+  EXPECT_GE(frame->FileList()->Rows().FindName("copied.txt"), 0);
   keln.ExitInstance();
 }
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileSystemWatcher>
 
+#include <algorithm>
 #include <vector>
 
 namespace keln::controls {
@@ -75,10 +76,28 @@ std::string ShellFolderTree::GetItemPath(ui::HTREEITEM item) const {
   return item && it != paths_.end() ? it->second : std::string();
 }
 
+ui::HTREEITEM ShellFolderTree::TopItemFor(const std::string& path) const {
+  ui::HTREEITEM best = nullptr;
+  std::size_t bestLength = 0;
+  for (ui::HTREEITEM top = tree_.GetRootItem(); top; top = tree_.GetNextSiblingItem(top)) {
+    const std::string here = GetItemPath(top);
+    if (under(path, here) && (!best || here.size() > bestLength)) {
+      best = top;
+      bestLength = here.size();
+    }
+  }
+  return best;
+}
+
+bool ShellFolderTree::UnderARoot(const std::string& path) const {
+  return std::any_of(roots_.begin(), roots_.end(),
+                     [&](const std::string& root) { return under(path, root); });
+}
+
 ui::HTREEITEM ShellFolderTree::FindItem(const std::string& path) const {
   const std::string clean = CleanPath(path);
-  // Down from the root along the folders the path names.
-  ui::HTREEITEM item = tree_.GetRootItem();
+  // Down from the top folder that holds the path, along the folders it names.
+  ui::HTREEITEM item = TopItemFor(clean);
   while (item) {
     const std::string here = GetItemPath(item);
     if (here == clean)
@@ -118,17 +137,31 @@ void ShellFolderTree::FillChildren(ui::HTREEITEM item) {
 }
 
 bool ShellFolderTree::SetRoot(const std::string& folder) {
-  const std::string clean = CleanPath(folder);
-  if (clean.empty() || !QDir(QString::fromStdString(clean)).exists())
+  return SetRoots({folder});
+}
+
+bool ShellFolderTree::SetRoots(const std::vector<std::string>& folders) {
+  std::vector<std::string> roots;
+  for (const std::string& folder : folders) {
+    const std::string clean = CleanPath(folder);
+    if (!clean.empty() && QDir(QString::fromStdString(clean)).exists() &&
+        std::find(roots.begin(), roots.end(), clean) == roots.end())
+      roots.push_back(clean);
+  }
+  if (roots.empty())
     return false;
   tree_.DeleteAllItems();
   paths_.clear();
   if (!watcher_->directories().isEmpty())
     watcher_->removePaths(watcher_->directories());
-  root_ = clean;
-  ui::HTREEITEM top = AddItem(ui::TVI_ROOT, clean, nameOf(clean), ui::TVI_LAST);
-  FillChildren(top);
-  tree_.Expand(top);
+  roots_ = roots;
+  root_ = roots_.front();
+  for (const std::string& root : roots_) {
+    ui::HTREEITEM top = AddItem(ui::TVI_ROOT, root, nameOf(root), ui::TVI_LAST);
+    FillChildren(top);
+    if (root == root_)
+      tree_.Expand(top);
+  }
   return true;
 }
 
@@ -136,9 +169,9 @@ void ShellFolderTree::SetShowHidden(bool show) {
   if (hidden_ == show)
     return;
   hidden_ = show;
-  if (!root_.empty()) {
+  if (!roots_.empty()) {
     const std::string selected = GetSelectedPath();
-    SetRoot(root_);
+    SetRoots(std::vector<std::string>(roots_));
     SelectPath(selected);
   }
 }
@@ -149,9 +182,9 @@ std::string ShellFolderTree::GetSelectedPath() const {
 
 bool ShellFolderTree::SelectPath(const std::string& path) {
   const std::string clean = CleanPath(path);
-  if (clean.empty() || root_.empty() || !under(clean, root_))
+  if (clean.empty() || !UnderARoot(clean))
     return false;
-  ui::HTREEITEM item = tree_.GetRootItem();
+  ui::HTREEITEM item = TopItemFor(clean);
   while (item && GetItemPath(item) != clean) {
     FillChildren(item);
     tree_.Expand(item);
@@ -197,7 +230,7 @@ void ShellFolderTree::RefreshFolder(const std::string& path) {
   if (!QDir(QString::fromStdString(clean)).exists()) {
     // The folder itself went: its parent shows that.
     const std::string parent = ParentFolder(clean);
-    if (!parent.empty() && under(parent, root_) && parent != clean)
+    if (!parent.empty() && UnderARoot(parent) && parent != clean)
       RefreshFolder(parent);
     return;
   }

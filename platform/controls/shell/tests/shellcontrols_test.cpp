@@ -137,6 +137,34 @@ TEST_F(ShellTest, SelectPathOpensTheFoldersAboveIt) {
   EXPECT_FALSE(tree->SetRoot((root / "missing").string()));
 }
 
+// Several top folders (the host's and a drive's, which may lie below it):
+// a path is found and selected under the top folder that holds it most
+// closely, a missing top folder is left out, and a change below the second
+// top folder shows there.
+TEST_F(ShellTest, SeveralTopFoldersEachShowTheirOwnFolders) {
+  const fs::path drive = root / "a" / "a1";
+  fs::create_directories(drive / "disc");
+  ASSERT_TRUE(tree->SetRoots(
+      {(root / "b").string(), (root / "gone").string(), root.string(), drive.string()}));
+  ui::TreeCtrl& t = tree->Tree();
+  std::vector<std::string> tops;
+  for (ui::HTREEITEM top = t.GetRootItem(); top; top = t.GetNextSiblingItem(top))
+    tops.push_back(tree->GetItemPath(top));
+  EXPECT_EQ(tops, (std::vector<std::string>{(root / "b").string(), root.string(), drive.string()}));
+  EXPECT_EQ(tree->GetRoot(), (root / "b").string());
+
+  ASSERT_TRUE(tree->SelectPath((drive / "disc").string()));
+  ui::HTREEITEM selected = t.GetSelectedItem();
+  EXPECT_EQ(tree->GetItemPath(t.GetParentItem(selected)), drive.string())
+      << "under the drive's own top folder, not three levels down the host's";
+  EXPECT_FALSE(tree->SelectPath("/definitely/not/under/a/root"));
+
+  fs::create_directories(drive / "more");
+  tree->RefreshFolder(drive.string());
+  EXPECT_NE(tree->FindItem((drive / "more").string()), nullptr);
+  EXPECT_FALSE(tree->SetRoots({(root / "gone").string()}));
+}
+
 // The list shows folders first, then the files the filter lets through,
 // opens a folder on a double click, goes up a level and follows changes,
 // keeping what was selected.

@@ -35,6 +35,10 @@ class ShellFolderTree : public QObject {
 
   // The folder at the top; the tree is built afresh with it open.
   bool SetRoot(const std::string& folder);
+  // Several folders at the top, in order (the first open): the host's
+  // folders and beside them the folders where drives show their discs. A
+  // folder that does not exist is left out; false when none is left.
+  bool SetRoots(const std::vector<std::string>& folders);
   const std::string& GetRoot() const { return root_; }
   void SetShowHidden(bool show);
 
@@ -72,9 +76,13 @@ class ShellFolderTree : public QObject {
   std::string Label(const std::string& path, const std::string& name) const;
   // Every item of the tree, each parent before its children.
   std::vector<ui::HTREEITEM> ShownItems() const;
+  // The top item whose folder holds `path` most closely; null for none.
+  ui::HTREEITEM TopItemFor(const std::string& path) const;
+  bool UnderARoot(const std::string& path) const;
 
   ui::TreeCtrl tree_;
   std::string root_;
+  std::vector<std::string> roots_;
   bool hidden_ = false;
   Labeller labeller_;
   ShellFileList* list_ = nullptr;

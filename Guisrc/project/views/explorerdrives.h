@@ -1,0 +1,34 @@
+#pragma once
+// ExplorerDrives: what the explorer panes know of the program's recorders.
+// Each drive shows its disc in a folder of the host (the mount folder the
+// engine reports for it) and has its name in the device table. Asking
+// changes nothing in the table: a row's last result stays, and a recorder
+// is opened only to read its disc.
+#include <string>
+#include <vector>
+
+class CRecorder;
+
+namespace project {
+
+struct ExplorerDrive {
+  std::string folder;  // where the drive's disc shows on the host
+  std::string name;    // the device table's name of the drive
+};
+
+class ExplorerDrives {
+ public:
+  virtual ~ExplorerDrives() = default;
+
+  // The recorders that have a mount folder, in the table's order.
+  virtual std::vector<ExplorerDrive> Drives() const = 0;
+  // True while a command holds the row of the drive shown in `folder`.
+  virtual bool IsLocked(const std::string& folder) const = 0;
+  // The recorder of the drive shown in `folder`, opened on first use, while
+  // no command holds its row; null otherwise. GiveBack hands it back with
+  // its drive left open.
+  virtual CRecorder* TakeFreeRecorder(const std::string& folder) = 0;
+  virtual void GiveBack(CRecorder* recorder) = 0;
+};
+
+}  // namespace project

@@ -1,0 +1,347 @@
+// The explorer panes: their rules from tables, and the folder tree and file
+// list offscreen over the real engine's simulated drives (each shown in the
+// mount folder the engine reports): what a drive's selection reads, shows
+// and labels, the drive's read tries put back, Ctrl+C into the project's
+// file list, and a refresh that keeps the folder.
+#include <controls/shell/shellfilelist.h>
+#include <controls/shell/shellfoldertree.h>
+#include <kelnapi/recorder.h>
+#include <kelnui/testing/scriptedui.h>
+#include <resource/commands.h>
+
+#include <QWidget>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include <project/model/tests/trackfixture.h>
+#include <project/views/explorerrules.h>
+#include <project/views/formviewexplorerlist.h>
+#include <project/views/formviewexplorertree.h>
+#include <project/views/projectviewids.h>
+#include <project/views/viewimagefilelist.h>
+
+namespace project::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------- rules
+
+TKDiscInfoEx_t Disc(uint32_t kind, uint8_t sessions, uint8_t tracks, uint64_t media) {
+  TKDiscInfoEx_t d{};
+  d.discKind = kind;
+  d.sessionCount = sessions;
+  d.trackCount = tracks;
+  d.mediaFlags = media;
+  d.firstWritable = -1;
+  return d;
+}
+
+TEST(ExplorerRulesTest, SelectionOutcomes) {
+  const ExplorerDrive drive{"/mnt/e", "KELN DVD Writer"};
+  const uint64_t cd = TK_MEDIA_LO_CD;
+  const uint64_t dvd = TK_MEDIA_LO_DVD;
+  struct Case {
+    const char* name;
+    bool isDrive;
+    DriveRead read;
+    TKDiscInfoEx_t disc;
+    bool explorerList;
+    DiscInfoShows shows;
+    std::string label;
+    bool keepPath;
+  };
+  const Case cases[] = {
+      {"a folder of the host",
+       false,
+       DriveRead::NoRecorder,
+       {},
+       true,
+       DiscInfoShows::Nothing,
+       "",
+       true},
+      {"a drive a command holds",
+       true,
+       DriveRead::NoRecorder,
+       {},
+       false,
+       DiscInfoShows::DeviceLocked,
+       "Device locked (KELN DVD Writer)",
+       false},
+      {"no disc",
+       true,
+       DriveRead::NoDisc,
+       {},
+       false,
+       DiscInfoShows::NoDisc,
+       "No Disc Loaded (KELN DVD Writer)",
+       false},
+      {"a data disc of one session", true, DriveRead::Read, Disc(4, 1, 1, dvd), true,
+       DiscInfoShows::Nothing, "DVD-ROM (KELN DVD Writer)", true},
+      {"a data CD of two tracks in one session", true, DriveRead::Read, Disc(4, 1, 2, cd), false,
+       DiscInfoShows::Tracks, "CD-ROM (KELN DVD Writer)", true},
+      {"an audio CD", true, DriveRead::Read, Disc(0, 1, 1, cd), false, DiscInfoShows::Tracks,
+       "CD-ROM (KELN DVD Writer)", true},
+      {"an audio DVD of its own kind", true, DriveRead::Read, Disc(0, 1, 3, dvd), false,
+       DiscInfoShows::Properties, "DVD-ROM (KELN DVD Writer)", true},
+      {"a blank disc", true, DriveRead::Read, Disc(1, 0, 0, cd), false, DiscInfoShows::Properties,
+       "CD-ROM (KELN DVD Writer)", true},
+  };
+  for (const Case& c : cases) {
+    const ExplorerSelection s = ExplorerSelectionFor(
+        c.isDrive ? std::optional<ExplorerDrive>(drive) : std::nullopt, c.read, c.disc);
+    EXPECT_EQ(s.explorerList, c.explorerList) << c.name;
+    EXPECT_EQ(s.shows, c.shows) << c.name;
+    EXPECT_EQ(s.label, c.label) << c.name;
+    EXPECT_EQ(s.keepPath, c.keepPath) << c.name;
+  }
+}
+
+TEST(ExplorerRulesTest, MediaNamesDriveFoldersAndCopies) {
+  struct Media {
+    uint64_t flags;
+    uint8_t layers;
+    int32_t firstWritable;
+    const char* name;
+  };
+  const Media media[] = {
+      {TK_MEDIA_LO_CD, 1, -1, "CD-ROM"},
+      {TK_MEDIA_LO_CD, 1, 0, "CD-R"},
+      {TK_MEDIA_LO_CD | TK_MEDIA_LO_ERASABLE, 1, 0, "CD-RW"},
+      {TK_MEDIA_LO_DVDR, 2, 0, "DVD-R DL"},
+      {TK_MEDIA_LO_DVDPRW, 1, 0, "DVD+RW"},
+      {TK_MEDIA_LO_DVD, 1, -1, "DVD-ROM"},
+      {uint64_t{TK_MEDIA_HI_BD_R} << 32, 1, 0, "BD-R"},
+      {uint64_t{TK_MEDIA_HI_HDDVD_ROM} << 32, 1, -1, "HD DVD-ROM"},
+  };
+  for (const Media& m : media) {
+    TKDiscInfoEx_t d{};
+    d.mediaFlags = m.flags;
+    d.layerCount = m.layers;
+    d.firstWritable = m.firstWritable;
+    EXPECT_EQ(DiscMediaTypeName(d), m.name);
+  }
+
+  const std::vector<ExplorerDrive> drives{{"/state/mounts/1", "Writer"}};
+  EXPECT_TRUE(DriveAt(drives, "/state/mounts/1/"));
+  EXPECT_FALSE(DriveAt(drives, "/state/mounts/1/inside")) << "only the drive's own folder";
+  EXPECT_FALSE(DriveAt(drives, ""));
+  EXPECT_EQ(CopyablePaths({"/state/mounts/1", "/home/a.wav", "/home/b.txt", "/media/"}, drives),
+            (std::vector<std::string>{"/home/a.wav", "/home/b.txt"}));
+  EXPECT_EQ(DriveListLabel(drives[0], false), "Writer");
+  EXPECT_EQ(DriveListLabel(drives[0], true), "Device locked (Writer)");
+}
+
+// ---------------------------------------------------------------- panes
+
+// The default world's drives, each opened as the device table opens it and
+// shown in the mount folder the engine reports for its drive text.
+class EngineDrives : public ExplorerDrives {
+ public:
+  void Add(CKELNApi* api, const char* drive, uint8_t target, const std::string& name) {
+    char folder[4096] = {};
+    TKError_t err{};
+    ASSERT_TRUE(api->mf_GetMountFolder(drive, folder, sizeof folder, &err, KELN_MODE_OWN))
+        << err.ErrorText;
+    Row row;
+    row.drive = {folder, name};
+    row.recorder = std::make_unique<CRecorder>(api, 1);
+    const tagKelnDeviceInfo_t at{11, 0, target, 0};
+    ASSERT_TRUE(row.recorder->mf_OpenDrive(&at, &err, KELN_MODE_OWN)) << err.ErrorText;
+    rows.push_back(std::move(row));
+  }
+  std::vector<ExplorerDrive> Drives() const override {
+    std::vector<ExplorerDrive> out;
+    for (const Row& r : rows)
+      out.push_back(r.drive);
+    return out;
+  }
+  bool IsLocked(const std::string& folder) const override {
+    const Row* r = Find(folder);
+    return r && r->locked;
+  }
+  CRecorder* TakeFreeRecorder(const std::string& folder) override {
+    Row* r = const_cast<Row*>(Find(folder));
+    if (!r || r->locked)
+      return nullptr;
+    ++taken;
+    return r->recorder.get();
+  }
+  void GiveBack(CRecorder*) override { ++givenBack; }
+
+  struct Row {
+    ExplorerDrive drive;
+    std::unique_ptr<CRecorder> recorder;
+    bool locked = false;
+  };
+  const Row* Find(const std::string& folder) const {
+    for (const Row& r : rows)
+      if (r.drive.folder == folder)
+        return &r;
+    return nullptr;
+  }
+  std::vector<Row> rows;
+  int taken = 0;
+  int givenBack = 0;
+};
+
+class ExplorerTest : public TrackDocTest {
+ protected:
+  void SetUp() override {
+    TrackDocTest::SetUp();
+    drives.Add(api_.get(), "E:", 1, "KELN DVD Writer");
+    drives.Add(api_.get(), "F:", 2, "KELN BD Writer");
+    drives.Add(api_.get(), "G:", 3, "KELN DVD Reader");
+    host = std::make_unique<QWidget>();
+    host->resize(800, 400);
+    host->show();
+    list = Make<CFormViewExplorerList>();
+    list->SetDrives(&drives);
+    tree = std::make_unique<CFormViewExplorerTree>();
+    tree->SetDrives(&drives);
+    tree->SetFileList(list->Files());
+    Show(*tree);
+  }
+  void TearDown() override {
+    tree.reset();
+    list.reset();
+    files.reset();
+    host.reset();
+    TrackDocTest::TearDown();
+  }
+  template <typename V>
+  std::unique_ptr<V> Make() {
+    auto view = std::make_unique<V>();
+    Show(*view);
+    return view;
+  }
+  template <typename V>
+  void Show(V& view) {
+    ui::CreateContext context;
+    context.document = doc.get();
+    ASSERT_TRUE(view.Create(host.get(), context));
+    view.GetSafeHwnd()->resize(400, 400);
+    view.GetSafeHwnd()->show();
+    view.SendInitialUpdate();
+  }
+  std::string Folder(int row) { return drives.rows[static_cast<std::size_t>(row)].drive.folder; }
+  std::string Label(const std::string& path) {
+    ui::TreeCtrl& t = tree->Folders()->Tree();
+    return t.GetItemText(tree->Folders()->FindItem(path));
+  }
+
+  EngineDrives drives;
+  ui::testing::ScopedServices services;
+  std::unique_ptr<QWidget> host;
+  std::unique_ptr<CFormViewExplorerList> list;
+  std::unique_ptr<CFormViewExplorerTree> tree;
+  std::unique_ptr<CViewImageFileList> files;
+};
+
+// Each drive shows beside the host's folders under its name; selecting it
+// reads its disc (opening nothing else) and says what it found; a host
+// folder is no drive. Every read puts the drive's own try count back.
+TEST_F(ExplorerTest, SelectingDrivesReadsTheirDiscsAndLabelsThem) {
+  for (auto& r : drives.rows)
+    ASSERT_TRUE(r.recorder->mf_SetDiscInfoRetries(7));
+  EXPECT_EQ(Label(Folder(0)), "KELN DVD Writer");
+  EXPECT_EQ(drives.taken, 0) << "labels read no drive";
+
+  ASSERT_TRUE(tree->Folders()->SelectPath(Folder(0)));
+  EXPECT_EQ(Label(Folder(0)), "CD-R (KELN DVD Writer)");
+  EXPECT_EQ(tree->DiscInfoShown(), DiscInfoShows::Properties) << "a blank disc";
+  EXPECT_EQ(tree->SelectedPath(), Folder(0));
+
+  ASSERT_TRUE(tree->Folders()->SelectPath(Folder(2)));
+  EXPECT_EQ(Label(Folder(2)), "DVD-ROM (KELN DVD Reader)");
+  EXPECT_EQ(tree->DiscInfoShown(), DiscInfoShows::Nothing) << "a disc of files shows its files";
+  EXPECT_EQ(list->Files()->GetFolder(), Folder(2));
+
+  ASSERT_TRUE(tree->Folders()->SelectPath(Folder(1)));
+  EXPECT_EQ(Label(Folder(1)), "No Disc Loaded (KELN BD Writer)");
+  EXPECT_EQ(tree->DiscInfoShown(), DiscInfoShows::NoDisc);
+  EXPECT_EQ(tree->SelectedPath(), "");
+
+  drives.rows[0].locked = true;
+  ASSERT_TRUE(tree->Folders()->SelectPath(Folder(0)));
+  EXPECT_EQ(Label(Folder(0)), "Device locked (KELN DVD Writer)");
+  EXPECT_EQ(tree->DiscInfoShown(), DiscInfoShows::DeviceLocked);
+
+  ASSERT_TRUE(tree->Folders()->SelectPath(work.string()));
+  EXPECT_EQ(tree->DiscInfoShown(), DiscInfoShows::Nothing);
+  EXPECT_EQ(tree->SelectedPath(), work.string());
+
+  EXPECT_EQ(drives.taken, 3);
+  EXPECT_EQ(drives.givenBack, drives.taken);
+  for (auto& r : drives.rows)
+    EXPECT_EQ(r.recorder->mf_GetDiscInfoRetries(), 7) << r.drive.name;
+}
+
+// The list labels a drive's folder by name, or as locked after a refresh;
+// Ctrl+C hands the selected files, not the drive's folder, to the
+// project's list, and nothing at all when nothing is selected.
+TEST_F(ExplorerTest, CopyAddsTheSelectedFilesToTheProject) {
+  NewProject(Choices(12, work.string(), "Data"));
+  doc->RefreshProject(false);
+  ASSERT_TRUE(doc->OpenTrack(1));
+  files = Make<CViewImageFileList>();
+  int asked = 0;
+  list->SetProjectList([&] {
+    ++asked;
+    return files.get();
+  });
+  const fs::path shown = fs::path(Folder(0)).parent_path();
+  const fs::path a = shown / "a.txt", b = shown / "b.txt";
+  std::ofstream(a) << "a";
+  std::ofstream(b) << "b";
+  ASSERT_TRUE(list->Files()->SetFolder(shown.string()));
+  ui::ListCtrl rows = list->Files()->List();
+  auto text = [&](const std::string& path) {
+    for (int r = 0; r < rows.GetItemCount(); ++r)
+      if (list->Files()->GetItemPath(r) == path)
+        return rows.GetItemText(r, 0);
+    return std::string("(none)");
+  };
+  EXPECT_EQ(text(Folder(0)), "KELN DVD Writer");
+  drives.rows[0].locked = true;
+  list->RunCommand(res::ID_VIEW_REFRESH);
+  EXPECT_EQ(text(Folder(0)), "Device locked (KELN DVD Writer)");
+  EXPECT_EQ(drives.taken, 0) << "the list's labels open no recorder";
+
+  list->RunCommand(res::ID_EDIT_COPY_TO_PROJECT);
+  EXPECT_EQ(asked, 0) << "nothing selected, nothing added";
+
+  list->RunCommand(res::ID_EDIT_SELECT_ALL);
+  list->RunCommand(res::ID_EDIT_COPY_TO_PROJECT);
+  EXPECT_EQ(asked, 1);
+  std::vector<std::string> names = Entries();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+// Refresh (the button or F5) reads the drives and folders again and keeps
+// the folder selected; the list's view commands check the view shown.
+TEST_F(ExplorerTest, RefreshKeepsTheFolderAndViewsAreChecked) {
+  const fs::path deep = work / "x" / "y";
+  fs::create_directories(deep);
+  ASSERT_TRUE(tree->Folders()->SelectPath(deep.string()));
+  tree->Form().ClickDlgButton(IDC_EXPLORER_TREE_REFRESH);
+  EXPECT_EQ(tree->Folders()->GetSelectedPath(), deep.string());
+  tree->RunCommand(res::ID_VIEW_REFRESH);
+  EXPECT_EQ(tree->Folders()->GetSelectedPath(), deep.string());
+  EXPECT_EQ(list->Files()->GetFolder(), deep.string());
+
+  list->RunCommand(res::ID_VIEW_LIST);
+  ui::CmdUI details(res::ID_VIEW_DETAILS), asList(res::ID_VIEW_LIST);
+  list->RunUpdateRule(details);
+  list->RunUpdateRule(asList);
+  EXPECT_EQ(details.check(), 0);
+  EXPECT_EQ(asList.check(), 1);
+  list->RunCommand(res::ID_VIEW_LEVEL_UP);
+  EXPECT_EQ(list->Files()->GetFolder(), (work / "x").string());
+}
+
+}  // namespace
+}  // namespace project::test

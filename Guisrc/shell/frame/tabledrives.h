@@ -1,0 +1,40 @@
+#pragma once
+// TableDrives: the explorer panes' drives from the main frame's device
+// table: every drive row (recorders and readers) with the mount folder the
+// engine reports for its drive text. Nothing here changes a row: the
+// lookups only read it, a recorder is opened on first use only to read its
+// disc, and giving it back leaves the row (and its last result) as it was.
+#include <project/views/explorerdrives.h>
+
+#include <functional>
+
+class CKELNApi;
+
+namespace devices {
+class CDeviceManager;
+}
+
+namespace shell {
+
+class TableDrives : public project::ExplorerDrives {
+ public:
+  // The table and the session are asked for on every call: either may
+  // come later than the frame, or go before it.
+  TableDrives(std::function<devices::CDeviceManager*()> table, std::function<CKELNApi*()> api)
+      : table_(std::move(table)), api_(std::move(api)) {}
+
+  std::vector<project::ExplorerDrive> Drives() const override;
+  bool IsLocked(const std::string& folder) const override;
+  CRecorder* TakeFreeRecorder(const std::string& folder) override;
+  void GiveBack(CRecorder* recorder) override { (void)recorder; }
+
+ private:
+  // The row of the drive shown in `folder`; -1 for none.
+  int RowOf(const std::string& folder) const;
+  std::string MountFolder(const char* drive) const;
+
+  std::function<devices::CDeviceManager*()> table_;
+  std::function<CKELNApi*()> api_;
+};
+
+}  // namespace shell

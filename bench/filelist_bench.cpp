@@ -88,12 +88,13 @@ class Project : public keln::bench::BenchProject {
     // With Rock Ridge the list has its three more columns (mode, owner,
     // group), which are sorted too.
     TrackParams_t params{};
-    if (!doc_->TrackImage()->mf_GetParams(&params, &err) ||
-        (params.AddRockRidgeInfo = 1, !doc_->TrackImage()->mf_SetParams(params, &err))) {
+    TKError_t err{};
+    if (!Doc().TrackImage()->mf_GetParams(&params, &err) ||
+        (params.AddRockRidgeInfo = 1, !Doc().TrackImage()->mf_SetParams(params, &err))) {
       std::fprintf(stderr, "Rock Ridge could not be set: %s\n", err.ErrorText);
       std::exit(1);
     }
-    doc_->RefreshTrackInfo();
+    Doc().RefreshTrackInfo();
   }
 };
 

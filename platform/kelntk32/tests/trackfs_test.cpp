@@ -4,9 +4,9 @@
 
 #include <testsupport/hermetic.h>
 
-#include <atomic>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <atomic>
 
 #include <cstring>
 #include <ctime>

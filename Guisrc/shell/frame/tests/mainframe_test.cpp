@@ -25,8 +25,8 @@
 #include <fstream>
 #include <set>
 
-#include <kelntk32/engine.h>
 #include <kelnapi/recorder.h>
+#include <kelntk32/engine.h>
 #include <kelntk32/trace.h>
 
 #include <app/callbacks/enginecallbacks.h>

@@ -16,16 +16,6 @@
 namespace devicesettings::test {
 namespace {
 
-struct Params {
-  SCSIParams_t interface {};
-  MediumChangerParams_t changer{};
-  RecParamsEx_t head{};
-  Params() {
-    head.Interface = &interface;
-    head.MediumChanger = &changer;
-  }
-};
-
 using ReadSettingsTest = SheetTest;
 
 TEST_F(ReadSettingsTest, ReadSettingsGoToTheRecordersDefaultsOnly) {

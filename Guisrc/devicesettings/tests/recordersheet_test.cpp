@@ -19,16 +19,6 @@
 namespace devicesettings::test {
 namespace {
 
-struct Params {
-  SCSIParams_t interface {};
-  MediumChangerParams_t changer{};
-  RecParamsEx_t head{};
-  Params() {
-    head.Interface = &interface;
-    head.MediumChanger = &changer;
-  }
-};
-
 // The record's fields between its two pointers.
 bool SameFields(const RecParamsEx_t& a, const RecParamsEx_t& b) {
   const std::size_t from = offsetof(RecParamsEx_t, WriteBufferSize);

@@ -22,6 +22,17 @@
 
 namespace devicesettings::test {
 
+// A recorder's parameter record with the two records it points at.
+struct Params {
+  SCSIParams_t interface {};
+  MediumChangerParams_t changer{};
+  RecParamsEx_t head{};
+  Params() {
+    head.Interface = &interface;
+    head.MediumChanger = &changer;
+  }
+};
+
 class SheetTest : public devices::test::DeviceTableTest {
  protected:
   void SetUp() override {

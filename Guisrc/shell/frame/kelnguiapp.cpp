@@ -15,6 +15,7 @@
 #include <win/knownfolders.h>
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -102,6 +103,32 @@ void CKelnGuiApp::RaiseMainWindow() {
   w->activateWindow();
 }
 
+namespace {
+
+// The program's icon for every window: the desktop's icon theme holds it
+// once installed; otherwise the drawn sizes beside the program folder, in a
+// build tree (bin/../share) or an installed copy (lib/keln/../../share).
+QIcon ProgramIcon(const std::filesystem::path& programFolder) {
+  QIcon icon = QIcon::fromTheme(QStringLiteral("keln"));
+  if (!icon.isNull() || programFolder.empty())
+    return icon;
+  for (const char* share : {"../share", "../../share"}) {
+    const std::filesystem::path theme = programFolder / share / "icons/hicolor";
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+      const std::filesystem::path file =
+          theme / (std::to_string(size) + "x" + std::to_string(size)) / "apps/keln.png";
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(file, ec))
+        icon.addFile(QString::fromStdString(file.string()));
+    }
+    if (!icon.isNull())
+      break;
+  }
+  return icon;
+}
+
+}  // namespace
+
 bool CKelnGuiApp::InitInstance() {
   // A command line that cannot be used ends the program before any window:
   // under "/X" a caller would otherwise wait for a window nobody closes.
@@ -132,6 +159,7 @@ bool CKelnGuiApp::InitInstance() {
   programFolder_ = services_.programFolder;
   if (programFolder_.empty())
     programFolder_ = keln::win::programFolder().value_or("");
+  QGuiApplication::setWindowIcon(ProgramIcon(programFolder_));
 
   // Settings folder, first-start copy, settings record, default
   // folders. The program folder becomes the current folder afterwards;

@@ -8,9 +8,11 @@
 #include <testsupport/hermetic.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDockWidget>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QTest>
 
 #include <filesystem>
@@ -19,6 +21,7 @@
 
 #include <app/dialogs/contexthelp.h>
 #include <app/logwindow/logresizebar.h>
+#include <devicesettings/cdrset.h>
 #include <shell/frame/tests/mainframe_fixture.h>
 #include <shell/frame/tests/wmclose.h>
 #include <shell/frame/welcomedlg.h>
@@ -109,6 +112,65 @@ TEST_F(MainFrameTest, ShortcutsReachTheirCommandsWithAProjectOpen) {
   // Write Project asks first; No leaves the project open.
   ASSERT_EQ(ui.boxes.shown.size(), 1u);
   EXPECT_TRUE(keln.IsProjectOpen());
+  keln.ExitInstance();
+}
+
+// The recorder settings from the device table's context menu (the menu key
+// on the selected row) close with Esc on the active sheet: nothing is
+// stored and the recorder is free again.
+TEST_F(MainFrameTest, RecorderSettingsFromTheDeviceMenuCloseWithEsc) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  CMainFrame* frame = keln.MainFrame();
+  ASSERT_TRUE(activate(*frame));
+  test::SelectFirstRowOfClass(*frame, devices::DEVCLASS_RECORDER);
+  devices::CDeviceManager* table = frame->DeviceTable();
+  const int row = table->GetSelectedIndex();
+  ASSERT_GE(row, 0);
+  const std::string settingsBefore = test::FileText(keln.SettingsPath());
+
+  bool sheetShown = false, endedByEsc = false;
+  int endCode = 0;
+  ui.modal.any = [&](ui::Dialog& d) {
+    auto* sheet = dynamic_cast<devicesettings::CCDRSet*>(&d);
+    ASSERT_NE(sheet, nullptr);
+    QWidget* window = sheet->GetSafeHwnd();
+    window->activateWindow();
+    sheetShown = QTest::qWaitForWindowActive(window);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window,
+                    Qt::Key_Escape);
+    endedByEsc = d.IsEnded();
+    endCode = d.EndCode();
+  };
+  // The menu key on the list, as a user opens the menu.
+  QAbstractItemView* list = nullptr;
+  for (auto* v : frame->DeviceBar().GetDeviceList()->widget()->findChildren<QAbstractItemView*>()) {
+    if (v->isVisible())
+      list = v;
+  }
+  ASSERT_NE(list, nullptr);
+  list->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }));
+  QTest::keyClick(list, Qt::Key_Menu);
+  // The device menu is the Recorder menu, popped up at the row; its
+  // Settings entry is clicked.
+  QMenu* popup = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&popup] { return (popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+  QAction* settings = nullptr;
+  for (QAction* a : popup->actions()) {
+    if (a->data().toInt() == res::ID_RECORDER_SETTINGS)
+      settings = a;
+  }
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(settings->isEnabled());
+  QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(settings).center());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.modal.ran.empty(); })) << "the sheet ran";
+  EXPECT_TRUE(sheetShown);
+  EXPECT_TRUE(endedByEsc) << "Esc closes the sheet";
+  EXPECT_EQ(endCode, ui::IDCANCEL);
+  EXPECT_EQ(table->Row(row).locked, 0);
+  EXPECT_EQ(test::FileText(keln.SettingsPath()), settingsBefore);
   keln.ExitInstance();
 }
 

@@ -9,10 +9,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <app/testing/startup_fixture.h>
+#include <devices/progresslistctrl.h>
 #include <kelntk32/trace.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
@@ -23,6 +25,20 @@ namespace shell::test {
 namespace fs = std::filesystem;
 
 inline const fs::path kFrameBin = KELN_BIN_DIR;
+
+// A file's bytes; empty when it cannot be read.
+inline std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Selects the device table's first row of class `cls` and no other.
+inline void SelectFirstRowOfClass(CMainFrame& frame, uint8_t cls) {
+  devices::CDeviceManager* table = frame.DeviceTable();
+  devices::CProgressListCtrl* list = frame.DeviceBar().GetDeviceList();
+  for (int i = 0; i < table->Count(); ++i)
+    list->SetSelected(i, table->Row(i).address.Kind == cls && table->GetSelectedIndex() < 0);
+}
 
 // The engine's trace lines of one function since the trace was cleared.
 inline std::vector<std::string> TracedCalls(const std::string& function) {

@@ -608,14 +608,6 @@ TEST_F(MainFrameTest, HelpModeEndsAfterOneClick) {
   keln.ExitInstance();
 }
 
-// Selects the device table's first row of class `cls` and no other.
-void SelectFirstRowOfClass(shell::CMainFrame& frame, uint8_t cls) {
-  devices::CDeviceManager* table = frame.DeviceTable();
-  devices::CProgressListCtrl* list = frame.DeviceBar().GetDeviceList();
-  for (int i = 0; i < table->Count(); ++i)
-    list->SetSelected(i, table->Row(i).address.Kind == cls && table->GetSelectedIndex() < 0);
-}
-
 // The device commands follow the selected row: a free recorder enables the
 // disc commands, a locked one disables them, and the jukebox row toggles
 // the Jukebox bar. Commands whose dialogs are not built stay disabled.
@@ -625,7 +617,7 @@ TEST_F(MainFrameTest, DeviceCommandsFollowTheSelectedRow) {
   shell::CMainFrame* frame = keln.MainFrame();
   ui::CommandRouter& router = frame->Router();
   devices::CDeviceManager* table = frame->DeviceTable();
-  auto select = [&](uint8_t cls) { SelectFirstRowOfClass(*frame, cls); };
+  auto select = [&](uint8_t cls) { test::SelectFirstRowOfClass(*frame, cls); };
   select(devices::DEVCLASS_RECORDER);
   ASSERT_EQ(table->GetSelectedDeviceClass(), devices::DEVCLASS_RECORDER);
   for (int id :
@@ -660,7 +652,7 @@ TEST_F(MainFrameTest, DeviceSettingsOpenFromTheirCommands) {
   shell::CMainFrame* frame = keln.MainFrame();
   ui::CommandRouter& router = frame->Router();
   devices::CDeviceManager* table = frame->DeviceTable();
-  auto select = [&](uint8_t cls) { SelectFirstRowOfClass(*frame, cls); };
+  auto select = [&](uint8_t cls) { test::SelectFirstRowOfClass(*frame, cls); };
   select(devices::DEVCLASS_RECORDER);
   ASSERT_TRUE(router.Query(res::ID_RECORDER_SETTINGS).enabled);
   const int row = table->GetSelectedIndex();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <tuple>
 
+#include "dataidentity.h"
 #include "iso/sourcefailure.h"
 
 // libisofs hides the layout of a stream from C++ because its first member is
@@ -51,26 +52,6 @@ std::string imagePathOf(const ImageNode& root, const ImageNode* file) {
   return pathBelow(root, file, path) ? path : "/" + file->name;
 }
 
-// What a stream's bytes are: the same range of the same host file (found by
-// device and inode, so a file reached through a symbolic or hard link is the
-// same file) gives the same bytes. A stream without a host file, or whose
-// file cannot be found now, is like no other.
-struct DataIdentity {
-  bool known = false;
-  dev_t dev = 0;
-  ino_t ino = 0;
-  uint64_t offset = 0;
-  uint64_t size = 0;
-
-  static DataIdentity of(const ImageNode& file) {
-    DataIdentity identity;
-    struct stat st {};
-    if (file.source.empty() || ::stat(file.source.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-      return identity;
-    return DataIdentity{true, st.st_dev, st.st_ino, file.sourceOffset, file.size};
-  }
-};
-
 class SourceStream {
  public:
   SourceStream(SourceSpec spec, SourceFailure& failure)
@@ -98,8 +79,7 @@ class SourceStream {
       return a.known ? -1 : 1;
     if (!a.known)
       return id_ < other.id_ ? -1 : id_ > other.id_ ? 1 : 0;
-    auto key = [](const DataIdentity& i) { return std::tie(i.dev, i.ino, i.offset, i.size); };
-    return key(a) < key(b) ? -1 : key(b) < key(a) ? 1 : 0;
+    return a < b ? -1 : b < a ? 1 : 0;
   }
 
  private:

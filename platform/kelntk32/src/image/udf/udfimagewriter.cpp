@@ -2,8 +2,10 @@
 
 #include <kelntk32/errors.h>
 
+#include <map>
 #include <unordered_set>
 
+#include "dataidentity.h"
 #include "imageoutput.h"
 #include "udfimage.h"
 #include "udfstructures.h"
@@ -42,8 +44,23 @@ bool layOutData(UdfTree& tree, const ImageNode& root, uint32_t partitionStart,
   // Sectors beyond 32 bits cannot be addressed; the closing anchor needs one.
   const uint64_t limit = UINT32_MAX - uint64_t{partitionStart} - 1;
   uint64_t next = tree.metadataBlocks();
+  // A host file reached under several names (links, or the same path added
+  // twice) is stored once; every entry points at the same extents, and only
+  // the first stays in `order`, whose entries' data is written.
+  std::map<DataIdentity, const UdfEntry*> stored;
+  std::vector<UdfEntry*> owners;
   for (UdfEntry* entry : order) {
     entry->extents.clear();
+    const DataIdentity identity =
+        entry->length > 0 ? DataIdentity::of(*entry->node) : DataIdentity{};
+    if (identity.known) {
+      auto [at, added] = stored.emplace(identity, entry);
+      if (!added) {
+        entry->extents = at->second->extents;
+        continue;
+      }
+    }
+    owners.push_back(entry);
     if (next + blocksFor(entry->length) > limit) {
       error.code = TK_ERR_UDF_LAYOUT;
       error.text = "The files are larger than a UDF volume can hold";
@@ -52,6 +69,7 @@ bool layOutData(UdfTree& tree, const ImageNode& root, uint32_t partitionStart,
     appendExtents(entry->extents, static_cast<uint32_t>(next), entry->length);
     next += blocksFor(entry->length);
   }
+  order = std::move(owners);
   partitionBlocks = static_cast<uint32_t>(next);
   return true;
 }

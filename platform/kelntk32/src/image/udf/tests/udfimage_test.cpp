@@ -530,3 +530,41 @@ TEST(UdfImage, LargeFoldersSpanSeveralBlocks) {
     EXPECT_GT(volume.root.child("many")->length, 10u * 2048);
   }
 }
+
+// A host file reached under several names (the same path twice, a symbolic
+// link, a hard link) takes its bytes once; every name reads them back. A
+// different range of the same file is other bytes and stays apart.
+TEST(UdfImage, OneHostFileUnderSeveralNamesIsStoredOnce) {
+  const fs::path work = keln::test::freshFolder("shared-data");
+  const std::string bytes = patternBytes(7, 200 * 2048);
+  writeHostFile(work / "src/data.bin", bytes);
+  fs::create_symlink(work / "src/data.bin", work / "src/via-symlink.bin");
+  fs::create_hard_link(work / "src/data.bin", work / "src/via-hardlink.bin");
+
+  auto build = [&](bool allNames) {
+    auto root = folderNode("");
+    add(*root, fileNode("a.bin", work / "src/data.bin"));
+    if (allNames) {
+      add(*root, fileNode("b.bin", work / "src/data.bin"));
+      add(*root, fileNode("c.bin", work / "src/via-symlink.bin"));
+      add(*root, fileNode("d.bin", work / "src/via-hardlink.bin"));
+    }
+    ImageNode* piece = add(*root, fileNode("piece.bin", work / "src/data.bin"));
+    piece->sourceOffset = 2048;
+    piece->size = 4096;
+    return root;
+  };
+  const fs::path one = work / "one.img";
+  const fs::path four = work / "four.img";
+  ImageError error;
+  ASSERT_TRUE(writeUdfImage(*build(false), optionsFor(0x102), one, {}, error)) << error.text;
+  ASSERT_TRUE(writeUdfImage(*build(true), optionsFor(0x102), four, {}, error)) << error.text;
+  // Three more names add file entries and identifiers, never the 200 blocks.
+  EXPECT_LT(fs::file_size(four), fs::file_size(one) + 8 * 2048);
+
+  Expected expected;
+  for (const char* name : {"a.bin", "b.bin", "c.bin", "d.bin"})
+    expected.files[name] = bytes;
+  expected.files["piece.bin"] = bytes.substr(2048, 4096);
+  expectSevenZipReads(four, expected, work / "extracted");
+}

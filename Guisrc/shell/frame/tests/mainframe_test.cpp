@@ -19,9 +19,11 @@
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <csignal>
 #include <fstream>
 #include <set>
 
@@ -49,6 +51,7 @@
 #include <shell/frame/mainmenu.h>
 #include <shell/frame/starupdlg.h>
 
+#include <shell/frame/terminationsignals.h>
 #include <shell/frame/tests/mainframe_fixture.h>
 
 namespace shell {
@@ -382,6 +385,67 @@ TEST_F(MainFrameTest, ABatchClosesTheVolumesItLeftOpenHoweverItEnds) {
   ASSERT_NE(volume, 0u) << err.ErrorText;
   EXPECT_NE(tk_closevol(1, &err, volume), 0) << err.ErrorText;
   keln.ExitInstance();
+}
+
+// SIGTERM while a batch writes an image: the write stops through the
+// program's interrupt flag, its partial file goes, the volume is closed and
+// unlocked, and the exit code names the signal.
+TEST_F(MainFrameTest, ATerminationSignalDuringAWriteLeavesNoPartialFile) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  const fs::path tree = program / "big";
+  fs::create_directories(tree);
+  {
+    // Sparse: quick to make, but the image still takes every byte.
+    std::ofstream big(tree / "big.bin", std::ios::binary);
+    big.seekp(std::streamoff{1} << 30);
+    big.put('x');
+  }
+  const fs::path work = keln.Settings().WorkingDirectory;
+  auto partialFiles = [&] {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(work, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (name.size() > 5 && name.front() == '.' && name.ends_with(".part"))
+        found.push_back(it->path());
+    }
+    return found;
+  };
+  int seen = 0;
+  bool raised = false;
+  shell::TerminationSignals stopSignals([&](int signo) {
+    seen = signo;
+    keln.EndOnSignal(signo);
+  });
+  ASSERT_TRUE(stopSignals.Installed());
+  // Raised once the image's partial file exists, from the engine call's
+  // own message pump.
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!raised && !partialFiles().empty()) {
+      raised = true;
+      ::raise(SIGTERM);
+    }
+  });
+  watch.start(0);
+  const fs::path file = batch("term.kbf", "NEWVOL Terminated\nNEWTRK 2\nCOPYTREE \"" +
+                                              tree.string() + "\" Files\nPHYSVOL\nCLOSEVOL\n");
+  EXPECT_EQ(frame->RunBatchFile(file.string(), true), 0) << "the batch did not complete";
+  watch.stop();
+  ASSERT_TRUE(raised) << "the write never made its partial file";
+  EXPECT_EQ(seen, SIGTERM);
+  EXPECT_TRUE(keln.IsInterruptRequested());
+  EXPECT_EQ(partialFiles(), std::vector<fs::path>{});
+  EXPECT_FALSE(fs::exists(work / "Terminated.images/track01.iso")) << "no image was finished";
+  EXPECT_TRUE(fs::exists(work / "Terminated.VOL")) << "the project is kept";
+  TKError_t err{};
+  int count = -1;
+  ASSERT_NE(tk_openvolumes(1, &err, nullptr, 0, &count), 0) << err.ErrorText;
+  EXPECT_EQ(count, 0) << "the volume was closed and unlocked";
+  EXPECT_EQ(keln.ExitInstance(), 128 + SIGTERM);
 }
 
 // Menu and toolbar prompts land in pane 0; the other panes stay in view.

@@ -1,6 +1,8 @@
 #include <kelnui/propertysheet.h>
 
 #include <QDialog>
+#include <QKeySequence>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -81,6 +83,21 @@ bool PropertySheet::OnInitDialog() {
   for (int i = 0; i < GetPageCount(); ++i)
     tabs.InsertItem(i, pages_[i]->Title());
   OnNotify(TCN_SELCHANGE, kTabId, [this](const NotifyInfo& n) { OnTabChanged(n); });
+  // Ctrl+Tab and Ctrl+PgDn go to the next page, Ctrl+Shift+Tab and Ctrl+PgUp
+  // to the one before, from whichever control has the focus; the pages wrap.
+  const std::pair<QKeyCombination, int> steps[] = {{Qt::CTRL | Qt::Key_Tab, 1},
+                                                   {Qt::CTRL | Qt::Key_PageDown, 1},
+                                                   {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
+                                                   {Qt::CTRL | Qt::Key_PageUp, -1}};
+  for (const auto& [keys, step] : steps) {
+    auto* shortcut = new QShortcut(QKeySequence(keys), GetSafeHwnd());
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, shortcut, [this, step = step] {
+      const int count = GetPageCount();
+      if (count > 1 && active_ >= 0)
+        SetActivePage((active_ + step + count) % count);
+    });
+  }
   int first = (start_ >= 0 && start_ < GetPageCount()) ? start_ : 0;
   if (GetPageCount() > 0)
     SetActivePage(first);

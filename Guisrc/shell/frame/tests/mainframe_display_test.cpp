@@ -116,8 +116,9 @@ TEST_F(MainFrameTest, ShortcutsReachTheirCommandsWithAProjectOpen) {
 }
 
 // The recorder settings from the device table's context menu (the menu key
-// on the selected row) close with Esc on the active sheet: nothing is
-// stored and the recorder is free again.
+// on the selected row): on the active sheet Ctrl+Tab and Ctrl+PgUp change
+// the page, and Esc closes it; nothing is stored and the recorder is free
+// again.
 TEST_F(MainFrameTest, RecorderSettingsFromTheDeviceMenuCloseWithEsc) {
   shell::CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
@@ -129,7 +130,7 @@ TEST_F(MainFrameTest, RecorderSettingsFromTheDeviceMenuCloseWithEsc) {
   ASSERT_GE(row, 0);
   const std::string settingsBefore = test::FileText(keln.SettingsPath());
 
-  bool sheetShown = false, endedByEsc = false;
+  bool sheetShown = false, pageStepped = false, endedByEsc = false;
   int endCode = 0;
   ui.modal.any = [&](ui::Dialog& d) {
     auto* sheet = dynamic_cast<devicesettings::CCDRSet*>(&d);
@@ -137,6 +138,14 @@ TEST_F(MainFrameTest, RecorderSettingsFromTheDeviceMenuCloseWithEsc) {
     QWidget* window = sheet->GetSafeHwnd();
     window->activateWindow();
     sheetShown = QTest::qWaitForWindowActive(window);
+    // Ctrl+Tab steps through the pages from the focused control, wrapping.
+    const int first = sheet->GetActiveIndex();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab,
+                    Qt::ControlModifier);
+    pageStepped = sheet->GetActiveIndex() == (first + 1) % sheet->GetPageCount();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window,
+                    Qt::Key_PageUp, Qt::ControlModifier);
+    pageStepped = pageStepped && sheet->GetActiveIndex() == first;
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window,
                     Qt::Key_Escape);
     endedByEsc = d.IsEnded();
@@ -167,6 +176,7 @@ TEST_F(MainFrameTest, RecorderSettingsFromTheDeviceMenuCloseWithEsc) {
   QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(settings).center());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.modal.ran.empty(); })) << "the sheet ran";
   EXPECT_TRUE(sheetShown);
+  EXPECT_TRUE(pageStepped) << "Ctrl+Tab and Ctrl+PgUp change the page";
   EXPECT_TRUE(endedByEsc) << "Esc closes the sheet";
   EXPECT_EQ(endCode, ui::IDCANCEL);
   EXPECT_EQ(table->Row(row).locked, 0);

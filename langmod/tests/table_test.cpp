@@ -31,11 +31,13 @@ TEST(UiTableTest, IdsAreUniqueExceptTheKnownDuplicates) {
     EXPECT_TRUE(seen.count(id)) << "id " << id << " missing";
 }
 
+// The historic table runs from 0 to 1334; texts the program added since are
+// numbered from 3000, so neither range can grow into the other.
 TEST(UiTableTest, IdsAndTextsAreInRange) {
   for (int i = 0; i < kTextCount; ++i) {
-    SCOPED_TRACE(kTextTable[i].id);
-    EXPECT_GE(kTextTable[i].id, 0);
-    EXPECT_LE(kTextTable[i].id, 1334);
+    const int id = kTextTable[i].id;
+    SCOPED_TRACE(id);
+    EXPECT_TRUE((id >= 0 && id <= 1334) || (id >= 3000 && id <= 3999));
     ASSERT_NE(kTextTable[i].text, nullptr);
     EXPECT_LE(std::strlen(kTextTable[i].text), 998u);
   }

@@ -1,11 +1,15 @@
 // WAV to MP3 and WAV to OGG of ten generated minutes of music: the converter
 // beside the command-line encoders on the same file at the same settings
 // (128 kbit/s, 44.1 kHz, stereo; each encoder's default quality). The goal
-// is 0.95 of their speed or better. Times are CPU seconds (the machine may
-// be busy with other work), wall seconds beside them. lame runs without its
-// ReplayGain analysis, which the converter does not do either.
+// is 0.95 of their speed or better. The two sides take turns, the encoder
+// then ours, for several rounds, and the answer is the median of the rounds'
+// ratios of CPU seconds (the machine may be busy with other work; wall
+// seconds are printed beside them). lame runs without its ReplayGain
+// analysis, which the converter does not do either. Each output is then
+// decoded by ffmpeg and compared with the source: ours must come as close to
+// it as the encoder's does (signal-to-noise within 1 dB) and last as long.
 //
-//   audioencode_bench [minutes] [repeats]
+//   audioencode_bench [minutes] [rounds]
 #include <audio/audiofileconverter.h>
 #include <controls/audio/testing/audiofixtures.h>
 #include <sys/resource.h>
@@ -17,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -37,10 +42,12 @@ double Seconds(const timeval& t) {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
 }
 
-double ThreadCpu() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+// Every thread of this process: the converter may decode or encode on
+// threads of its own.
+double ProcessCpu() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return Seconds(u.ru_utime) + Seconds(u.ru_stime);
 }
 
 double ChildrenCpu() {
@@ -49,22 +56,83 @@ double ChildrenCpu() {
   return Seconds(u.ru_utime) + Seconds(u.ru_stime);
 }
 
-// The best of `repeats` runs; exits when a run fails.
-Timing Measure(int repeats, const std::function<bool()>& run, bool child) {
-  Timing best{1e300, 1e300};
-  for (int i = 0; i < repeats; ++i) {
-    double cpu0 = child ? ChildrenCpu() : ThreadCpu();
-    auto wall0 = std::chrono::steady_clock::now();
-    if (!run()) {
-      std::fprintf(stderr, "a run failed\n");
-      std::exit(1);
-    }
-    double cpu = (child ? ChildrenCpu() : ThreadCpu()) - cpu0;
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    best.cpu = std::min(best.cpu, cpu);
-    best.wall = std::min(best.wall, wall);
+// One run's CPU and wall seconds; exits when the run fails.
+Timing Measure(const std::function<bool()>& run, bool child) {
+  const double cpu0 = child ? ChildrenCpu() : ProcessCpu();
+  const auto wall0 = std::chrono::steady_clock::now();
+  if (!run()) {
+    std::fprintf(stderr, "a run failed\n");
+    std::exit(1);
   }
-  return best;
+  return {(child ? ChildrenCpu() : ProcessCpu()) - cpu0,
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count()};
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Interleaved 16-bit stereo samples: a WAV file's data (after its 44-byte
+// header, as WriteMusicWave makes it) or ffmpeg's decode of any file.
+std::vector<int16_t> ReadSamples(const fs::path& path, bool wav) {
+  std::string bytes;
+  if (wav) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in)
+      return {};
+    std::fseek(in, 44, SEEK_SET);
+    char buffer[1 << 16];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+      bytes.append(buffer, n);
+    std::fclose(in);
+  } else if (RunProgram({"ffmpeg", "-v", "error", "-i", path.string(), "-f", "s16le", "-ac", "2",
+                         "-ar", "44100", "-"},
+                        &bytes) != 0) {
+    return {};
+  }
+  std::vector<int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
+}
+
+struct Closeness {
+  double snrDb = 0;    // of the decode against the source, once aligned
+  double seconds = 0;  // the decode's length
+};
+
+// Lines the decode up with the source (encoders add a delay of their own:
+// the lag with the best correlation over one second in the middle, within
+// 4096 frames) and measures how far it lies from the source.
+Closeness Compare(const std::vector<int16_t>& source, const std::vector<int16_t>& decoded) {
+  Closeness c;
+  c.seconds = static_cast<double>(decoded.size() / 2) / 44100;
+  const long frames = static_cast<long>(std::min(source.size(), decoded.size()) / 2);
+  constexpr long kWindow = 44100, kMaxLag = 4096;
+  const long middle = frames / 2;
+  if (frames < kWindow + 2 * kMaxLag)
+    return c;
+  long bestLag = 0;
+  double best = -1e300;
+  for (long lag = -kMaxLag; lag <= kMaxLag; ++lag) {
+    double sum = 0;
+    for (long i = middle; i < middle + kWindow; ++i)
+      sum += static_cast<double>(source[2 * i]) * decoded[2 * (i + lag)];
+    if (sum > best)
+      best = sum, bestLag = lag;
+  }
+  double signal = 0, noise = 0;
+  for (long i = kMaxLag; i + kMaxLag < frames; ++i) {
+    for (int ch = 0; ch < 2; ++ch) {
+      const double s = source[2 * i + ch];
+      const double d = decoded[2 * (i + bestLag) + ch];
+      signal += s * s;
+      noise += (s - d) * (s - d);
+    }
+  }
+  c.snrDb = noise > 0 ? 10 * std::log10(signal / noise) : 200;
+  return c;
 }
 
 // Ten minutes of something like music rather than a pure tone, so the
@@ -151,7 +219,7 @@ class NoProgress : public audio::ConversionProgress {
 
 int main(int argc, char** argv) {
   const double minutes = argc > 1 ? std::atof(argv[1]) : 10.0;
-  const int repeats = argc > 2 ? std::atoi(argv[2]) : 1;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   std::string pattern = (fs::temp_directory_path() / "keln-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data()))
     return 1;
@@ -161,41 +229,58 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s cannot be written\n", wav.c_str());
     return 1;
   }
+  const std::vector<int16_t> source = ReadSamples(wav, true);
 
   struct Row {
     const char* name;
     audio::AudioEncodingSettings_t settings;
+    fs::path reference;
     std::vector<std::string> command;
   } rows[] = {
       {"MP3",
        {audio::AUDIO_FORMAT_MP3, 0, 44100, 128, 0, 2},
+       dir / "cli.mp3",
        {"lame", "--quiet", "--noreplaygain", "-b", "128", wav.string(),
         (dir / "cli.mp3").string()}},
       {"OGG",
        {audio::AUDIO_FORMAT_OGG, 0, 44100, 128, 0, 2},
+       dir / "cli.ogg",
        {"oggenc", "--quiet", "-b", "128", "-o", (dir / "cli.ogg").string(), wav.string()}},
   };
 
-  std::printf("%.1f minutes of music, best of %d\n", minutes, repeats);
-  std::printf("%-4s %12s %12s %12s %12s %8s\n", "", "converter", "(wall)", "command", "(wall)",
-              "speed");
+  std::printf("%.1f minutes of music, %d rounds, the encoder then the converter\n", minutes,
+              rounds);
   int missed = 0;
   for (const Row& row : rows) {
     const fs::path out = dir / (std::string("converter.") + (row.name[0] == 'M' ? "mp3" : "ogg"));
-    Timing ours = Measure(
-        repeats,
-        [&] {
-          audio::CAudioFileConverter converter;
-          NoProgress progress;
-          return converter.EncodeFile(progress, wav.string(), out.string(), row.settings) == 1;
-        },
-        false);
-    Timing theirs = Measure(
-        repeats, [&] { return RunProgram(row.command) == 0; }, true);
-    const double speed = theirs.cpu / ours.cpu;
-    missed += speed < 0.95;
-    std::printf("%-4s %11.2fs %11.2fs %11.2fs %11.2fs %8.2f%s\n", row.name, ours.cpu, ours.wall,
-                theirs.cpu, theirs.wall, speed, speed < 0.95 ? "  below the goal of 0.95" : "");
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+      const Timing theirs = Measure([&] { return RunProgram(row.command) == 0; }, true);
+      const Timing ours = Measure(
+          [&] {
+            audio::CAudioFileConverter converter;
+            NoProgress progress;
+            return converter.EncodeFile(progress, wav.string(), out.string(), row.settings) == 1;
+          },
+          false);
+      ratios.push_back(theirs.cpu / ours.cpu);
+      std::printf(
+          "%s round %d: encoder %.2f s CPU (%.2f s wall), converter %.2f s CPU (%.2f s "
+          "wall), ratio %.2f\n",
+          row.name, round + 1, theirs.cpu, theirs.wall, ours.cpu, ours.wall, ratios.back());
+    }
+    const double speed = Median(ratios);
+    const Closeness mine = Compare(source, ReadSamples(out, false));
+    const Closeness ref = Compare(source, ReadSamples(row.reference, false));
+    const bool closeEnough = mine.snrDb >= ref.snrDb - 1.0 &&
+                             std::abs(mine.seconds - minutes * 60) < 0.1 &&
+                             std::abs(ref.seconds - minutes * 60) < 0.1;
+    missed += speed < 0.95 || !closeEnough;
+    std::printf(
+        "%s: median ratio %.2f (goal 0.95: %s); decoded against the source: converter "
+        "%.1f dB over %.2f s, encoder %.1f dB over %.2f s (%s)\n",
+        row.name, speed, speed < 0.95 ? "NOT met" : "met", mine.snrDb, mine.seconds, ref.snrDb,
+        ref.seconds, closeEnough ? "as close" : "NOT as close");
   }
   fs::remove_all(dir);
   return missed == 0 ? 0 : 2;

@@ -114,4 +114,38 @@ bool checkMpeg(const MpegFacts& f, int32_t discType, int32_t standard, std::stri
   return true;
 }
 
+bool checkStill(const MpegFacts& f, int32_t discType, bool& pal, bool& highResolution,
+                std::string& why) {
+  const bool vcd = discType == kVideoCd;
+  const char* disc = vcd ? "a Video CD" : "an SVCD";
+  if (f.container != "mpeg") {
+    why = "it is not an MPEG program stream (" + f.container + "), which " + disc + " takes";
+    return false;
+  }
+  const std::string codec = vcd ? "mpeg1video" : "mpeg2video";
+  if (f.videoCodec != codec) {
+    why = "its video is " + (f.videoCodec.empty() ? std::string("missing") : f.videoCodec) + "; " +
+          disc + " takes " + (vcd ? "MPEG-1" : "MPEG-2") + " stills";
+    return false;
+  }
+  // A still is one picture: no sound, and no more than a moment to play.
+  constexpr uint32_t kStillMs = 500;
+  if (!f.audioCodec.empty() || f.durationMs > kStillMs) {
+    why = "it is no still picture: it plays " + std::to_string(f.durationMs) + " ms" +
+          (f.audioCodec.empty() ? "" : " with sound");
+    return false;
+  }
+  const uint32_t motionWidth = vcd ? 352 : 480;
+  highResolution = f.width == 704;
+  pal = f.height == (highResolution || !vcd ? 576u : 288u);
+  const bool ntsc = f.height == (highResolution || !vcd ? 480u : 240u);
+  if ((f.width != motionWidth && !highResolution) || (!pal && !ntsc)) {
+    why = "its picture is " + size(f.width, f.height) + "; " + disc + " takes stills of " +
+          size(motionWidth, vcd ? 288 : 576) + ", " + size(motionWidth, vcd ? 240 : 480) +
+          ", 704x576 or 704x480";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace keln::tk::video

@@ -526,9 +526,10 @@ fs::path joinedImage(const fs::path& cue) {
 }
 
 // The raw sectors of a Video CD's or SVCD's images, laid end to end as their
-// CUE sheet lays them: each sector's header carries its address there, an
-// independent Video CD reader takes the sheet without a warning, and the
-// stream read out of the last track's image is what ffprobe reads.
+// CUE sheet lays them (each MPEG track behind its gap, as on a disc): each
+// sector's header carries its address there, an independent Video CD reader
+// takes the sheet without a warning, and the stream read out of the last
+// track's image is what ffprobe reads.
 TEST_F(VideoStreams, AVideoCdsImagesCarryTheirAddressesEndToEnd) {
   makeStreams(dir_, {{"pal.mpg", "-target pal-vcd"}, {"ntsc.mpg", "-target ntsc-svcd"}});
   const struct {
@@ -562,6 +563,17 @@ TEST_F(VideoStreams, AVideoCdsImagesCarryTheirAddressesEndToEnd) {
     EXPECT_NE(info.find("entries: 2"), std::string::npos) << info;
     EXPECT_EQ(info.find("WARN"), std::string::npos) << info;
     EXPECT_EQ(info.find("ERROR"), std::string::npos) << info;
+
+    // A track converted alone lies where the volume's images would put it,
+    // the tracks before it measured and gone again.
+    const std::string lone = name + "Lone";
+    ASSERT_NE(batch("NEWVOL " + lone + "\nNEWTRK 115\n" + mpeg + mpeg + "PHYSTRK\nCLOSEVOL\n"), 0)
+        << err.ErrorText;
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir_ / (lone + ".images")))
+      left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"track03.bin"});
+    EXPECT_TRUE(readFile(dir_ / (lone + ".images") / "track03.bin") == lastTrack);
 
     std::string stream;
     for (std::size_t at = 0; at + 2352 <= lastTrack.size(); at += 2352)

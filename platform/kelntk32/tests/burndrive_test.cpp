@@ -306,12 +306,12 @@ TEST_F(BurnDrives, AVideoCdOnThePseudoDrivesDvdIsRefusedBeforeAnythingIsWritten)
   const fs::path stream = work() / "clip.mpg";
   const fs::path picture = work() / "picture.jpg";
   std::string out;
+  ASSERT_TRUE(keln::test::tool(
+      {"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=duration=1:size=352x288:rate=25",
+       "-target", "pal-vcd", stream.string()},
+      out));
   ASSERT_TRUE(keln::test::tool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i",
-                                "testsrc=duration=1:size=352x288:rate=25", "-target", "pal-vcd",
-                                stream.string()},
-                               out));
-  ASSERT_TRUE(keln::test::tool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=640x480",
-                                "-frames:v", "1", picture.string()},
+                                "testsrc=size=640x480", "-frames:v", "1", picture.string()},
                                out));
   const fs::path still = work() / "still.mpg";
   ASSERT_EQ(tk_ConvertJpegToVCDPic(1, &err, picture.c_str(), still.c_str(), 0, 0, 0), 1)

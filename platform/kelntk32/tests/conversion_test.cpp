@@ -558,7 +558,8 @@ TEST_F(VideoStreams, AVideoCdsImagesCarryTheirAddressesEndToEnd) {
       }
     }
     const std::string info =
-        output("vcd-info --cue-file " + quoted(joinedImage(images / (name + ".cue"))) + " -f -I -E -L -p -F");
+        output("vcd-info --cue-file " + quoted(joinedImage(images / (name + ".cue"))) +
+               " -f -I -E -L -p -F");
     EXPECT_NE(info.find(d.detected), std::string::npos) << info;
     EXPECT_NE(info.find("entries: 2"), std::string::npos) << info;
     EXPECT_EQ(info.find("WARN"), std::string::npos) << info;
@@ -609,8 +610,8 @@ TEST_F(VideoStreams, StillsInTheSegmentFolderBecomeSegmentPlayItems) {
             0)
       << err.ErrorText;
   const fs::path images = dir_ / "Stills.images";
-  const std::string info =
-      output("vcd-info --cue-file " + quoted(joinedImage(images / "Stills.cue")) + " -f -I -E -L -p -F");
+  const std::string info = output(
+      "vcd-info --cue-file " + quoted(joinedImage(images / "Stills.cue")) + " -f -I -E -L -p -F");
   EXPECT_NE(info.find("VCD 2.0 detected"), std::string::npos) << info;
   EXPECT_EQ(info.find("WARN"), std::string::npos) << info;
   EXPECT_EQ(info.find("ERROR"), std::string::npos) << info;
@@ -664,13 +665,12 @@ TEST_F(VideoStreams, StillsInTheSegmentFolderBecomeSegmentPlayItems) {
   int n = 0;
   for (const char* foreign : {"pal.mpg", "svcd.mpg", "picture.jpg"}) {
     SCOPED_TRACE(foreign);
-    EXPECT_EQ(batch("NEWVOL Foreign" + std::to_string(++n) + "\nNEWTRK 115\nMKDIR SEGMENT\nCD SEGMENT\nCOPY \"" +
-                    (dir_ / foreign).string() + "\"\nNEWTRK 116\nCOPY \"" +
-                    (dir_ / "pal.mpg").string() + "\"\nPHYSVOL\n"),
+    EXPECT_EQ(batch("NEWVOL Foreign" + std::to_string(++n) +
+                    "\nNEWTRK 115\nMKDIR SEGMENT\nCD SEGMENT\nCOPY \"" + (dir_ / foreign).string() +
+                    "\"\nNEWTRK 116\nCOPY \"" + (dir_ / "pal.mpg").string() + "\"\nPHYSVOL\n"),
               0);
     EXPECT_EQ(keln::test::field(err.ErrorCode), TK_ERR_VIDEO_STREAM);
-    EXPECT_NE(std::string(err.ErrorText).find(std::string("SEGMENT/") + foreign),
-              std::string::npos)
+    EXPECT_NE(std::string(err.ErrorText).find(std::string("SEGMENT/") + foreign), std::string::npos)
         << err.ErrorText;
     batch("CLOSEVOL\n");
   }

@@ -185,17 +185,19 @@ TEST_P(VideoCdDisc, IsRecognisedWithItsStructureAtTheFormatsSectors) {
        std::string("testsrc=duration=1:size=") + d.size + ":rate=" + d.rate, "-f", "lavfi", "-i",
        "sine=duration=1", "-shortest", "-target", d.target, stream.string()},
       out));
-  ASSERT_TRUE(keln::test::tool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=640x480",
-                                "-frames:v", "1", (work() / "picture.jpg").string()},
-                               out));
+  ASSERT_TRUE(
+      keln::test::tool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=640x480",
+                        "-frames:v", "1", (work() / "picture.jpg").string()},
+                       out));
   const fs::path still = work() / "still.mpg";
   ASSERT_EQ(tk_ConvertJpegToVCDPic(1, &err, (work() / "picture.jpg").c_str(), still.c_str(),
                                    d.discType, d.standard, 0),
             1)
       << err.ErrorText;
-  ASSERT_TRUE(run("NEWVOL Video\nNEWTRK 115\nTRKPARM VOLUMEID ALBUM\nMKDIR SEGMENT\nCD SEGMENT\nCOPY \"" +
-                  still.string() + "\"\nNEWTRK 116\nCOPY \"" + stream.string() +
-                  "\"\nNEWTRK 116\nCOPY \"" + stream.string() + "\"\nCLOSEVOL"));
+  ASSERT_TRUE(
+      run("NEWVOL Video\nNEWTRK 115\nTRKPARM VOLUMEID ALBUM\nMKDIR SEGMENT\nCD SEGMENT\nCOPY \"" +
+          still.string() + "\"\nNEWTRK 116\nCOPY \"" + stream.string() + "\"\nNEWTRK 116\nCOPY \"" +
+          stream.string() + "\"\nCLOSEVOL"));
   const TKHandle h = open(keln::test::kBurner);
   ASSERT_NE(tk_writecd_vol(1, &err, 0, "Video", 16, h, 0, 0), 0) << err.ErrorText;
   auto info = disc(h);

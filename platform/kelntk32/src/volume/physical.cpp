@@ -376,8 +376,7 @@ uint64_t sectorsIn(const Track& t, const fs::path& image) {
     return t.external->sectorSize ? length / t.external->sectorSize : 0;
   }
   if (t.kind() == TrackKind::Audio)
-    return bytes > discs::kWaveHeaderBytes ? (bytes - discs::kWaveHeaderBytes) / kCdSectorBytes
-                                           : 0;
+    return bytes > discs::kWaveHeaderBytes ? (bytes - discs::kWaveHeaderBytes) / kCdSectorBytes : 0;
   return bytes / (writtenAsMode2(t) ? kCdSectorBytes : kDataSectorBytes);
 }
 
@@ -429,8 +428,8 @@ bool startInImages(OpenVolume& v, std::size_t number, const fs::path& out,
     } else {
       const fs::path scratch = out.parent_path() / ("." + imageFileName(t, i + 1) + ".measure");
       auto still = [&](int) { return !progress || progress(0); };
-      const bool written = convertible(t, i + 1, f) &&
-                           writeTrackImage(v, i + 1, scratch, 0, still, f);
+      const bool written =
+          convertible(t, i + 1, f) && writeTrackImage(v, i + 1, scratch, 0, still, f);
       if (written)
         at += sectorsIn(t, scratch);
       fs::remove(scratch, ec);

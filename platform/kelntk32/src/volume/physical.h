@@ -55,7 +55,11 @@ bool writeMpegTrack(const Volume& vol, const Track& t, std::size_t number,
 std::string imageFileName(const Track& t, std::size_t number);
 
 // Converts track `number` (from 1) to `target` (empty: the default name in
-// the image folder). The track remembers the file written.
+// the image folder). The track remembers the file written. An MPEG track's
+// image holds its sectors where the volume's images put them laid end to
+// end, behind a 2-second gap when it is not the first track (the CUE sheet's
+// INDEX 00); the images of the tracks before it are measured, and an earlier
+// track without one is written to a scratch file to measure it.
 bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
                   const ConversionProgress& progress, Failure& f);
 // Converts every virtual track into `folder` (empty: the image folder) and

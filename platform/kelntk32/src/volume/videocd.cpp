@@ -108,14 +108,13 @@ bool takeStills(image::ImageNode& root, image::VcdDisc& disc, std::vector<fs::pa
                            highResolution, why))
       return refuse(f, TK_ERR_VIDEO_STREAM, named + " (" + file->source.string() + "): " + why);
     image::VcdSegmentItem item;
-    const uint64_t sectors = image::mpegTrackSectors(file->size) - image::kMpegFrontMargin -
-                             image::kMpegRearMargin;
-    item.segments = static_cast<uint32_t>(
-        std::max<uint64_t>(1, (sectors + image::kVcdSegmentSectors - 1) / image::kVcdSegmentSectors));
-    item.content = pal ? (highResolution ? image::kVcdSegmentPalHighResolution
-                                         : image::kVcdSegmentPalStill)
-                       : (highResolution ? image::kVcdSegmentNtscHighResolution
-                                         : image::kVcdSegmentNtscStill);
+    const uint64_t sectors =
+        image::mpegTrackSectors(file->size) - image::kMpegFrontMargin - image::kMpegRearMargin;
+    item.segments = static_cast<uint32_t>(std::max<uint64_t>(
+        1, (sectors + image::kVcdSegmentSectors - 1) / image::kVcdSegmentSectors));
+    item.content =
+        pal ? (highResolution ? image::kVcdSegmentPalHighResolution : image::kVcdSegmentPalStill)
+            : (highResolution ? image::kVcdSegmentNtscHighResolution : image::kVcdSegmentNtscStill);
     segments += item.segments;
     if (segments > image::kVcdMaxSegments)
       return refuse(f, TK_ERR_FS_UNSUPPORTED,

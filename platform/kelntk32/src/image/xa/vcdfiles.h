@@ -65,10 +65,10 @@ struct VcdSegmentItem {
 
 struct VcdDisc {
   bool svcd = false;
-  std::string album;                    // the album identifier, at most 16 characters
-  std::vector<VcdMpegTrack> tracks;     // tracks 2, 3, ... in order
-  std::vector<VcdSegmentItem> items;    // the segment play items in order
-  uint32_t firstSegment = 0;            // the segment area's first sector (see vcdSegmentArea)
+  std::string album;                  // the album identifier, at most 16 characters
+  std::vector<VcdMpegTrack> tracks;   // tracks 2, 3, ... in order
+  std::vector<VcdSegmentItem> items;  // the segment play items in order
+  uint32_t firstSegment = 0;          // the segment area's first sector (see vcdSegmentArea)
 };
 
 // One file of the structure: its folder and name in the ISO 9660 tree, its

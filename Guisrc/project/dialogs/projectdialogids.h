@@ -492,5 +492,6 @@ inline constexpr int IDC_CDTEXT_SONGWRITER = 4267;
 inline constexpr int IDC_CDTEXT_SONGWRITER_LABEL = 4268;
 inline constexpr int IDC_CDTEXT_TITLE = 4269;
 inline constexpr int IDC_CDTEXT_TITLE_LABEL = 4270;
+inline constexpr int IDS_CDTEXT_NOT_STORED = 3300;
 
 }  // namespace project

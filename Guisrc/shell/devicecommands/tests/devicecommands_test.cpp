@@ -333,31 +333,45 @@ TEST_F(DeviceCommandsTest, LockedRowsAreRefusedWithTheCommandsCaption) {
   EXPECT_TRUE(services_.modal.ran.empty());
 }
 
+// Settings that encode copied tracks in `format` (stereo, 44.1 kHz, MP3 at
+// 128 kbit/s) into `out`, without a CDDB lookup.
+std::unique_ptr<app::SGuiSettings> RipSettings(int32_t format, const fs::path& out) {
+  auto settings = std::make_unique<app::SGuiSettings>();
+  settings->UseFreeDB = false;
+  app::AudioEncoderPresets_t& presets = settings->EncoderPresets;
+  presets.AudioEncFormatSel = format;
+  presets.AudioEncPCMChan = presets.AudioEncMP3Chan = 2;
+  presets.AudioEncPCMFreq = presets.AudioEncMP3Freq = 44100;
+  presets.AudioEncPCMBps = 16;
+  presets.AudioEncMP3Bitr = 128;
+  std::snprintf(presets.AudioEncOutputDir, sizeof presets.AudioEncOutputDir, "%s", out.c_str());
+  return settings;
+}
+
+// In the copy tracks dialog: copies the checked tracks, lets the timer run
+// the copy to its end and closes the dialog.
+void CopyAndClose(ui::Dialog& dlg) {
+  auto& copy = dynamic_cast<audio::CCopyTracksDlg&>(dlg);
+  dlg.ClickDlgButton(audio::IDC_COPYTRACKS_COPY);
+  while (copy.Copying()) {
+    copy.OnTimer(20);
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(copy.LastStatus().state, app::JobState::Succeeded) << copy.LastStatus().detail;
+  dlg.ClickDlgButton(ui::IDOK);
+}
+
 // Rip Disc reads the audio disc's tracks through the engine into WAV files
 // of the settings' folder, and gives the recorder back.
 TEST_F(DeviceCommandsTest, RipDiscCopiesTheTracksOfTheSelectedRecorder) {
   const int row = RowOfProduct("music");
   Select(row);
   const fs::path out = keln::test::freshFolder("rip-out");
-  auto settings = std::make_unique<app::SGuiSettings>();
-  settings->UseFreeDB = false;
-  app::AudioEncoderPresets_t& presets = settings->EncoderPresets;
-  presets.AudioEncFormatSel = audio::AUDIO_FORMAT_PCM;
-  presets.AudioEncPCMChan = 2;
-  presets.AudioEncPCMFreq = 44100;
-  presets.AudioEncPCMBps = 16;
-  std::snprintf(presets.AudioEncOutputDir, sizeof presets.AudioEncOutputDir, "%s", out.c_str());
+  auto settings = RipSettings(audio::AUDIO_FORMAT_PCM, out);
   host_.settings = settings.get();
   services_.modal.byTemplate[audio::CCopyTracksDlg::IDD] = [](ui::Dialog& dlg) {
-    auto& copy = dynamic_cast<audio::CCopyTracksDlg&>(dlg);
     EXPECT_EQ(dlg.ListView(audio::IDC_COPYTRACKS_LIST).GetItemCount(), 2);
-    dlg.ClickDlgButton(audio::IDC_COPYTRACKS_COPY);
-    while (copy.Copying()) {
-      copy.OnTimer(20);
-      std::this_thread::yield();
-    }
-    EXPECT_EQ(copy.LastStatus().state, app::JobState::Succeeded) << copy.LastStatus().detail;
-    dlg.ClickDlgButton(ui::IDOK);
+    CopyAndClose(dlg);
   };
   commands_.OnRipDisc();
   EXPECT_EQ(table_->Row(row).locked, 0);
@@ -367,6 +381,31 @@ TEST_F(DeviceCommandsTest, RipDiscCopiesTheTracksOfTheSelectedRecorder) {
     EXPECT_EQ(probe.codecName, "pcm_s16le") << name;
     EXPECT_GT(probe.durationSeconds, 0.0) << name;
   }
+}
+
+// Refresh Info reads the disc again and opens a new dialog that keeps the
+// choices of the last one; the recorder is given back after the last.
+TEST_F(DeviceCommandsTest, RipDiscRefreshOpensANewDialogWithTheLastChoices) {
+  const int row = RowOfProduct("music");
+  Select(row);
+  auto settings = RipSettings(audio::AUDIO_FORMAT_PCM, keln::test::freshFolder("rip-refresh"));
+  host_.settings = settings.get();
+  int opened = 0;
+  services_.modal.byTemplate[audio::CCopyTracksDlg::IDD] = [&](ui::Dialog& dlg) {
+    auto& copy = dynamic_cast<audio::CCopyTracksDlg&>(dlg);
+    if (++opened == 1) {
+      EXPECT_FALSE(copy.CDTextChosen());
+      dlg.ClickDlgButton(audio::IDC_COPYTRACKS_CDTEXT);
+      dlg.ClickDlgButton(audio::IDC_COPYTRACKS_REFRESH);
+      return;
+    }
+    EXPECT_TRUE(copy.CDTextChosen());
+    EXPECT_TRUE(dlg.IsDlgButtonChecked(audio::IDC_COPYTRACKS_CDTEXT));
+    dlg.ClickDlgButton(ui::IDOK);
+  };
+  commands_.OnRipDisc();
+  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(table_->Row(row).locked, 0);
 }
 
 // Rip Disc as a user meets it: the disc is looked up on a CDDB server (the
@@ -395,30 +434,17 @@ TEST_F(DeviceCommandsTest, RipDiscNamesAndTagsTheFilesFromTheCDDBEntry) {
         "210 folk 0a0b0c0d\r\n# an entry\r\nDISCID=0a0b0c0d\r\nDTITLE=The Keln Band / Cold Days\r\n"
         "DYEAR=1999\r\nDGENRE=Folk\r\nTTITLE0=First Light\r\nTTITLE1=Last Train\r\n.\r\n"));
     const fs::path out = keln::test::freshFolder("rip-cddb");
-    auto settings = std::make_unique<app::SGuiSettings>();
+    auto settings = RipSettings(f.format, out);
     settings->UseFreeDB = true;
     std::snprintf(settings->FreeDBServer, sizeof settings->FreeDBServer, "%s",
                   server.HostPort().c_str());
     std::snprintf(settings->FreeDBScript, sizeof settings->FreeDBScript, "/~cddb/cddb.cgi");
-    app::AudioEncoderPresets_t& presets = settings->EncoderPresets;
-    presets.AudioEncFormatSel = f.format;
-    presets.AudioEncMP3Chan = 2;
-    presets.AudioEncMP3Freq = 44100;
-    presets.AudioEncMP3Bitr = 128;
-    std::snprintf(presets.AudioEncOutputDir, sizeof presets.AudioEncOutputDir, "%s", out.c_str());
     host_.settings = settings.get();
     services_.modal.byTemplate[audio::CCopyTracksDlg::IDD] = [](ui::Dialog& dlg) {
-      auto& copy = dynamic_cast<audio::CCopyTracksDlg&>(dlg);
       ui::ListCtrl list = dlg.ListView(audio::IDC_COPYTRACKS_LIST);
       ASSERT_EQ(list.GetItemCount(), 2);
       EXPECT_EQ(list.GetItemText(1, 4), "Last Train");
-      dlg.ClickDlgButton(audio::IDC_COPYTRACKS_COPY);
-      while (copy.Copying()) {
-        copy.OnTimer(20);
-        std::this_thread::yield();
-      }
-      EXPECT_EQ(copy.LastStatus().state, app::JobState::Succeeded) << copy.LastStatus().detail;
-      dlg.ClickDlgButton(ui::IDOK);
+      CopyAndClose(dlg);
     };
     commands_.OnRipDisc();
     EXPECT_EQ(table_->Row(row).locked, 0);

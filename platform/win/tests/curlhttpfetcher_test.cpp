@@ -190,7 +190,10 @@ TEST(CurlHttpFetcherTest, HttpsTrustsTheGivenAuthoritiesOnly) {
   LocalHttpsServer server(keln::test::freshFolder("https"), "210 over TLS\r\n");
   ASSERT_TRUE(server.Running()) << "openssl and python3 make and serve the certificate";
   HttpFetchOptions trusted = shortTimeouts();
+  // The handshakes with a server in another process may be slow; the
+  // time-outs are not what this test is about.
   trusted.connectTimeout = std::chrono::milliseconds(5000);
+  trusted.receiveTimeout = std::chrono::milliseconds(5000);
   trusted.caFile = server.CaFile();
   const HttpFetchResult ok = makeCurlHttpFetcher()->get(server.Url(), trusted);
   EXPECT_EQ(ok.error, HttpFetchError::None) << ok.detail;

@@ -20,6 +20,7 @@ inline constexpr int IDC_AUDENC_MP3 = 4089;
 inline constexpr int IDC_AUDENC_OGG = 4090;
 inline constexpr int IDC_AUDENC_BROWSE = 4091;
 inline constexpr int IDC_AUDENC_FOLDER = 4092;
+inline constexpr int IDC_AUDENC_FLAC = 4093;
 inline constexpr int IDC_AUDENC_PCM = 4094;
 inline constexpr int IDC_AUDENC_WMA_PROFILE = 4095;
 inline constexpr int IDC_AUDENC_WMA = 4096;
@@ -117,5 +118,15 @@ inline constexpr int IDC_COPYTRACKS_ARTIST_LABEL = 5110;
 inline constexpr int IDC_COPYTRACKS_ALBUM_LABEL = 5111;
 inline constexpr int IDC_COPYTRACKS_YEAR_LABEL = 5112;
 inline constexpr int IDC_COPYTRACKS_GENRE_LABEL = 5113;
+inline constexpr int IDC_COPYTRACKS_ENCODING = 5095;
+inline constexpr int IDC_COPYTRACKS_REFRESH = 5104;
+inline constexpr int IDC_COPYTRACKS_CDTEXT_LABEL = 5114;
+inline constexpr int IDC_COPYTRACKS_FREEDB_LABEL = 5115;
+// The copy list's columns and track kinds.
+inline constexpr int IDS_TRACK_KIND_AUDIO = 178;
+inline constexpr int IDS_TRACK_KIND_MODE1 = 193;
+inline constexpr int IDS_TRACK_KIND_MODE2 = 194;
+inline constexpr int IDS_COL_TIME = 819;
+inline constexpr int IDS_REFRESH_INFO = 1155;
 
 }  // namespace audio

@@ -917,6 +917,8 @@ const TextEntry kTextTable[] = {
     {1332, "Running KELN command"},
     {1333, "Verifying checksum of DDP file..."},
     {1334, "Verify DDP Image"},
+    {3300, "The CD-Text could not be stored in the project: %s"},
+    {3301, "CD-Text is kept only for audio projects; this project has no CD-Text to edit."},
 };
 // clang-format on
 

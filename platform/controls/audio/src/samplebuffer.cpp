@@ -195,15 +195,28 @@ bool SampleBuffer::Move(size_t from, size_t to, size_t count) {
 }
 
 bool SampleBuffer::Splice(size_t start, size_t count, std::span<const int16_t> with) {
+  return Resplice(start, count, with.size()) && Write(start, with);
+}
+
+bool SampleBuffer::Resplice(size_t start, size_t count, size_t newCount) {
   const size_t tail = size_ - start - count;
-  const size_t newSize = size_ - count + with.size();
+  const size_t newSize = size_ - count + newCount;
   if (newSize > size_ && !Resize(newSize))
     return false;
-  if (with.size() != count && tail > 0 && !Move(start + count, start + with.size(), tail))
+  if (newCount != count && tail > 0 && !Move(start + count, start + newCount, tail))
     return false;
-  if (newSize < size_ && !Resize(newSize))
-    return false;
-  return Write(start, with);
+  return newSize >= size_ || Resize(newSize);
+}
+
+bool SampleBuffer::CopyFrom(size_t to, const SampleBuffer& source, size_t from, size_t count) {
+  std::vector<int16_t> block(std::min(count, kGrowth / 4));
+  for (size_t done = 0; done < count;) {
+    const size_t n = std::min(block.size(), count - done);
+    if (!source.ReadInto(from + done, {block.data(), n}) || !Write(to + done, {block.data(), n}))
+      return false;
+    done += n;
+  }
+  return true;
 }
 
 void SampleBuffer::Release(size_t start, size_t count) const {

@@ -47,6 +47,12 @@ class SampleBuffer {
   bool Write(size_t start, std::span<const int16_t> with);
   // Replaces [start, start + count) with `with`, moving what follows.
   bool Splice(size_t start, size_t count, std::span<const int16_t> with);
+  // Makes [start, start + count) `newCount` samples long, moving what
+  // follows; what the range holds then is for the caller to write.
+  bool Resplice(size_t start, size_t count, size_t newCount);
+  // Overwrites [to, to + count) with [from, from + count) of `source`, a
+  // block at a time; both ranges must lie inside.
+  bool CopyFrom(size_t to, const SampleBuffer& source, size_t from, size_t count);
   // Drops the resident pages of a file-backed range (their contents stay
   // in the file); nothing in memory.
   void Release(size_t start, size_t count) const;

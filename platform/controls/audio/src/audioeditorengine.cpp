@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -42,7 +41,7 @@ class AudioEditorEngine::SampleStore {
     int fd = MakeFile(folder);
     if (fd < 0)
       return false;
-    bool ok = CopyRange(from.Fd(), static_cast<off_t>(start * sizeof(int16_t)), fd, 0, bytes);
+    bool ok = SampleBuffer::CopyFileRange(from.Fd(), from.FileOffset(start), fd, 0, bytes);
     ::close(fd);
     if (!ok) {
       Forget();
@@ -55,6 +54,8 @@ class AudioEditorEngine::SampleStore {
   // Writes the samples kept over [start, start + Count()) of `to`, which
   // holds that many there; false when their file cannot be read back.
   bool WriteInto(SampleBuffer& to, size_t start) {
+    if (!to.Own())
+      return false;
     if (file_.empty())
       return to.Write(start, memory_);
     int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
@@ -63,7 +64,7 @@ class AudioEditorEngine::SampleStore {
     const size_t bytes = count_ * sizeof(int16_t);
     bool ok;
     if (to.FileBacked()) {
-      ok = CopyRange(fd, 0, to.Fd(), static_cast<off_t>(start * sizeof(int16_t)), bytes);
+      ok = SampleBuffer::CopyFileRange(fd, 0, to.Fd(), to.FileOffset(start), bytes);
     } else {
       std::vector<int16_t> samples(count_);
       ok = ::pread(fd, samples.data(), bytes, 0) == static_cast<ssize_t>(bytes) &&
@@ -80,34 +81,6 @@ class AudioEditorEngine::SampleStore {
     if (fd >= 0)
       file_ = name;
     return fd;
-  }
-
-  static bool CopyRange(int in, off_t from, int out, off_t to, size_t bytes) {
-    while (bytes > 0) {
-      ssize_t n = ::copy_file_range(in, &from, out, &to, bytes, 0);
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP))
-        return CopyThrough(in, from, out, to, bytes);
-      if (n <= 0)
-        return false;
-      bytes -= static_cast<size_t>(n);
-    }
-    return true;
-  }
-
-  // Where the kernel cannot copy between the two files.
-  static bool CopyThrough(int in, off_t from, int out, off_t to, size_t bytes) {
-    std::vector<char> block(size_t{1} << 20);
-    while (bytes > 0) {
-      ssize_t n = ::pread(in, block.data(), std::min(bytes, block.size()), from);
-      if (n <= 0 || ::pwrite(out, block.data(), static_cast<size_t>(n), to) != n)
-        return false;
-      from += n;
-      to += n;
-      bytes -= static_cast<size_t>(n);
-    }
-    return true;
   }
 
   void Forget() {
@@ -242,50 +215,45 @@ AudioStatus Decode(const std::string& path, SampleBuffer& samples, PeakCache& pe
   return AudioStatus::Ok;
 }
 
-// A plain 16-bit WAV file needs no decoding: its samples are copied in
-// large reads, the peaks taken from each block on the way. False, leaving
-// `status` alone, for any other file.
-bool CopyPcmWave(const std::string& path, SampleBuffer& samples, PeakCache& peaks,
-                 PcmFormat& format, EffectProgress* progress, AudioStatus& status) {
+// A plain 16-bit WAV file needs neither decoding nor copying: the buffer
+// starts over its samples where they lie (its first edit copies them into
+// the working folder), and only the peaks are made now, from large reads.
+// False, leaving `status` alone, for any other file.
+bool OpenPcmWave(const std::string& path, const fs::path& folder, SampleBuffer& samples,
+                 PeakCache& peaks, PcmFormat& format, EffectProgress* progress,
+                 AudioStatus& status) {
   // WAV samples are little-endian, as the samples of every target are.
   static_assert(std::endian::native == std::endian::little);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
     return false;
   PcmWaveData wave;
-  if (!FindPcmWaveData(fd, wave)) {
+  if (!FindPcmWaveData(fd, wave) || wave.bytes == 0) {
     ::close(fd);
     return false;
   }
   ::posix_fadvise(fd, wave.offset, wave.bytes, POSIX_FADV_SEQUENTIAL);
+  if (!samples.OpenOver(fd, wave.offset, static_cast<size_t>(wave.bytes / 2), folder)) {
+    if (!samples.Open(folder))
+      samples.Open({});
+    return false;
+  }
   peaks.Reset(wave.channels);
   status = AudioStatus::Ok;
-  // Larger than the decoder's blocks: each is two system calls and one
-  // pass of the peak scan, nothing per frame.
   std::vector<int16_t> block(size_t{1} << 21);
-  for (int64_t done = 0; done < wave.bytes && status == AudioStatus::Ok;) {
-    const auto want = static_cast<size_t>(
-        std::min<int64_t>(wave.bytes - done, static_cast<int64_t>(block.size() * 2)));
-    const ssize_t got = ::pread(fd, block.data(), want, static_cast<off_t>(wave.offset + done));
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0 || got % 2 != 0) {
+  for (size_t done = 0; done < samples.Size();) {
+    const size_t n = std::min(block.size(), samples.Size() - done);
+    if (!samples.ReadInto(done, {block.data(), n})) {
       status = AudioStatus::Decode;
       break;
     }
-    const size_t count = static_cast<size_t>(got) / 2;
-    if (!samples.Append(block.data(), count)) {
-      status = AudioStatus::Write;
+    peaks.Feed({block.data(), n});
+    done += n;
+    if (!ReportLoad(progress, static_cast<int64_t>(done), static_cast<int64_t>(samples.Size()))) {
+      status = AudioStatus::Cancelled;
       break;
     }
-    peaks.Feed({block.data(), count});
-    done += got;
-    if (!ReportLoad(progress, done, wave.bytes))
-      status = AudioStatus::Cancelled;
   }
-  ::close(fd);
-  if (status == AudioStatus::Ok && wave.bytes == 0)
-    status = AudioStatus::EmptySource;
   peaks.Finish();
   format = {SampleType::S16, wave.sampleRate, wave.channels};
   return true;
@@ -329,7 +297,7 @@ AudioStatus AudioEditorEngine::Load(const std::string& path, EffectProgress* pro
   auto peaks = std::make_unique<PeakCache>();
   PcmFormat format;
   AudioStatus status = AudioStatus::SourceOpen;
-  if (!CopyPcmWave(path, *samples, *peaks, format, progress, status))
+  if (!OpenPcmWave(path, workingFolder_, *samples, *peaks, format, progress, status))
     status = Decode(path, *samples, *peaks, format, progress);
   if (status != AudioStatus::Ok)
     return status;

@@ -561,5 +561,48 @@ TEST(AudioEditorEngine, PlainWaveLoadsAsTheDecoderReadsIt) {
   }
 }
 
+// The editor reads an opened WAV file where it lies until the first edit;
+// no edit writes into it, and saving over it while it is read works.
+TEST(AudioEditorEngine, EditsNeverWriteIntoTheOpenedFile) {
+  auto dir = keln::test::freshFolder("editor-source");
+  auto work = dir / "work";
+  fs::create_directories(work);
+  auto path = dir / "take.wav";
+  WriteToneWave(path, {44100, 2, 16, 1.0});
+  auto bytesOf = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string before = bytesOf(path);
+  for (const fs::path& folder : {fs::path(), work}) {
+    SCOPED_TRACE(folder.string());
+    AudioEditorEngine engine;
+    engine.SetWorkingFolder(folder);
+    ASSERT_EQ(engine.Load(path.string()), AudioStatus::Ok);
+    const std::vector<int16_t> original = Copy(engine.Samples());
+    engine.SetSelection(1000, 5000);
+    ASSERT_EQ(engine.Invert(), EditStatus::Ok);
+    ASSERT_EQ(engine.Delete(), EditStatus::Ok);
+    EXPECT_EQ(bytesOf(path), before);
+    ASSERT_EQ(engine.Undo(), EditStatus::Ok);
+    ASSERT_EQ(engine.Undo(), EditStatus::Ok);
+    EXPECT_TRUE(Copy(engine.Samples()) == original);
+  }
+  // Saved over while the editor still reads it, then edited and saved again.
+  AudioEditorEngine engine;
+  engine.SetWorkingFolder(work);
+  ASSERT_EQ(engine.Load(path.string()), AudioStatus::Ok);
+  const std::vector<int16_t> original = Copy(engine.Samples());
+  ASSERT_EQ(engine.Save(path.string(), false), AudioStatus::Ok);
+  ASSERT_EQ(engine.Amplify(50), EditStatus::Ok);
+  const std::vector<int16_t> quieter = Copy(engine.Samples());
+  AudioEditorEngine reader;
+  ASSERT_EQ(reader.Load(path.string()), AudioStatus::Ok);
+  EXPECT_TRUE(Copy(reader.Samples()) == original);
+  ASSERT_EQ(engine.Save(path.string(), false), AudioStatus::Ok);
+  ASSERT_EQ(reader.Load(path.string()), AudioStatus::Ok);
+  EXPECT_TRUE(Copy(reader.Samples()) == quieter);
+}
+
 }  // namespace
 }  // namespace keln::controls

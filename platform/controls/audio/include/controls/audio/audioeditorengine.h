@@ -7,7 +7,10 @@
 //
 // The samples live in a file of the working folder when there is one,
 // mapped into memory, so a long file costs little resident memory: a long
-// operation touches its pages a block at a time and lets them go again.
+// operation touches its pages a block at a time and lets them go again. A
+// plain 16-bit WAV file is not copied when it is loaded: the samples are
+// read where they lie in it until the first edit copies them over, and no
+// edit ever writes into it.
 // The peaks the waveform shows are kept per block at several sizes, made
 // while loading and brought up to date over what each edit changed.
 //

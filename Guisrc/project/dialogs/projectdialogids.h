@@ -3,6 +3,8 @@
 // wizard and its option pages, the append, external-image, new-track,
 // layer-break, mount, ISRC and pause dialogs.
 
+#include <app/common/commonids.h>
+
 namespace project {
 
 inline constexpr int IDD_NEW_PROJECT = 1143;
@@ -210,7 +212,7 @@ inline constexpr int IDS_SECTOR_2336 = 635;
 inline constexpr int IDS_SECTOR_2340 = 636;
 inline constexpr int IDS_SECTOR_2352 = 637;
 inline constexpr int IDS_GB = 736;
-inline constexpr int IDS_MB = 740;
+using app::IDS_MB;
 inline constexpr int IDS_PRJISO_FILE_MODE = 756;
 inline constexpr int IDS_PAUSE_FRAMES = 757;
 inline constexpr int IDS_PRJISO_GROUP = 758;
@@ -460,7 +462,7 @@ inline constexpr int IDS_PVD_PUBLISHER = 571;
 inline constexpr int IDS_PVD_SYSTEM = 572;
 inline constexpr int IDS_PVD_VOLUME = 573;
 inline constexpr int IDS_AUDSET_SECTORS = 765;
-inline constexpr int IDS_TRACK = 820;
+using app::IDS_TRACK;
 inline constexpr int IDS_NAMES_ISO_PROMPT = 1006;
 inline constexpr int IDS_TRACK_SETTINGS_NOT_SAVED = 1250;
 

@@ -686,10 +686,9 @@ TEST_F(MainFrameTest, DeviceCommandsFollowTheSelectedRow) {
   ASSERT_EQ(table->GetSelectedDeviceClass(), devices::DEVCLASS_RECORDER);
   for (int id :
        {res::ID_RECORDER_ERASE_DISC, res::ID_RECORDER_FORMAT_DISC, res::ID_RECORDER_CLOSE_SESSION,
-        res::ID_RECORDER_OPEN_TRAY, res::ID_RECORDER_WRITE_VOLUME})
+        res::ID_RECORDER_OPEN_TRAY, res::ID_RECORDER_WRITE_VOLUME, res::ID_RECORDER_DISC_INFO})
     EXPECT_TRUE(router.Query(id).enabled) << id;
   EXPECT_FALSE(router.Query(res::ID_RECORDER_WRITE_PROJECT).enabled) << "no project";
-  EXPECT_FALSE(router.Query(res::ID_RECORDER_DISC_INFO).enabled);
   EXPECT_FALSE(router.Query(res::ID_RECORDER_COPY_DISC).enabled);
   CRecorder* recorder = table->LockSelectedRecorder(nullptr);
   ASSERT_NE(recorder, nullptr);

@@ -6,8 +6,8 @@
 #include <kelnui/services.h>
 #include <kelnui/treectrl.h>
 
-#include <cstdio>
 #include <QWidget>
+#include <cstdio>
 
 #include <filesystem>
 #include <system_error>
@@ -72,7 +72,9 @@ std::string Fill(int textId, const std::string& arg) {
 
 CDiscInfoAdvDlg::CDiscInfoAdvDlg(const TKDiscInfoEx_t* disc, int readState,
                                  DiscInfoDlgContext context, ui::Wnd* parent)
-    : app::CKelnDialog(IDD, parent), disc_(disc), readState_(readState),
+    : app::CKelnDialog(IDD, parent),
+      disc_(disc),
+      readState_(readState),
       context_(std::move(context)) {
   On(ui::BN_CLICKED, IDC_DISC_INFO_ADV_REFRESH, [this] { OnRefresh(); });
   On(ui::BN_CLICKED, IDC_DISC_INFO_ADV_APPEND, [this] { OnAppendTo(); });
@@ -143,8 +145,8 @@ void CDiscInfoAdvDlg::BuildTree() {
   treeReady_ = true;
   ui::HTREEITEM device = tree.InsertItem(context_.recorderName, kImageDevice, kImageDevice);
   tree.SetItemData(device, kTreeDevice);
-  ui::HTREEITEM discItem = tree.InsertItem(GetDiscMediaDescription(*disc_, true).media,
-                                           kImageDisc, kImageDisc, device);
+  ui::HTREEITEM discItem =
+      tree.InsertItem(GetDiscMediaDescription(*disc_, true).media, kImageDisc, kImageDisc, device);
   tree.SetItemData(discItem, kTreeDisc);
   const std::string session = app::UiText(app::IDS_TREE_SESSION);
   for (int n = 1; n <= SessionCount(*disc_); ++n) {
@@ -309,10 +311,9 @@ void CDiscInfoAdvDlg::OnCopyTracks() {
   if (Copying() || mode_ != ListMode::Tracks || !context_.reader)
     return;
   const std::string title = app::UiText(IDS_COPY_TRACK_TITLE);
-  app::CKelnFileDialog files(false, title, app::UiText(IDS_CREATE_IN_LABEL),
-                             app::UiText(app::IDS_CREATE_BUTTON), this,
-                             app::UiText(app::IDS_FILTER_ALL) + "|",
-                             app::UiText(IDS_DEFAULT_TRACK_NAME));
+  app::CKelnFileDialog files(
+      false, title, app::UiText(IDS_CREATE_IN_LABEL), app::UiText(app::IDS_CREATE_BUTTON), this,
+      app::UiText(app::IDS_FILTER_ALL) + "|", app::UiText(IDS_DEFAULT_TRACK_NAME));
   files.SetInitialDir(context_.workingDir);
   files.SetFilterIndex(1);
   if (files.DoModal() != ui::IDOK)
@@ -358,13 +359,18 @@ void CDiscInfoAdvDlg::OnCopyTracks() {
   SetTimer(kCopyTimer, kCopyIntervalMs);
 }
 
+void CDiscInfoAdvDlg::CancelCopy() {
+  if (job_)
+    job_->Cancel();
+}
+
 void CDiscInfoAdvDlg::OnTimer(int id) {
   if (id != kCopyTimer || !job_)
     return;
   lastStatus_ = job_->Status();
   if (busy_) {
     if (busy_->IsCancelled())
-      job_->Cancel();
+      CancelCopy();
     char line[96];
     std::snprintf(line, sizeof line, "%s %d", app::UiText(IDS_SAVING_TRACK).c_str(),
                   lastStatus_.item);

@@ -75,6 +75,8 @@ class CDiscInfoAdvDlg : public app::CKelnDialog {
   // A copy of tracks to files runs; the dialog stays until it has ended.
   bool Copying() const { return job_ != nullptr; }
   const app::JobStatus& LastStatus() const { return lastStatus_; }
+  // What the busy window's Cancel does: the copy stops before the next track.
+  void CancelCopy();
 
   bool OnInitDialog() override;
   void OnOK() override;

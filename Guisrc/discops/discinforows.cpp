@@ -47,12 +47,11 @@ std::vector<ListColumn> ListColumns(ListMode mode, bool isCd, const ListOptions&
               {UiText(IDS_COL_TRACK_COUNT), 120},
               {UiText(IDS_COL_START), 120}};
     case ListMode::Tracks: {
-      std::vector<ListColumn> cols = {
-          {UiText(app::IDS_TRACK), 60},
-          {UiText(IDS_COL_START), 70},
-          {UiText(isCd ? IDS_COL_TIME : app::IDS_COL_SIZE), 70},
-          {UiText(app::IDS_COL_SIZE) + " " + UiText(app::IDS_MB), 70},
-          {UiText(app::IDS_COL_TRACK_KIND), 90}};
+      std::vector<ListColumn> cols = {{UiText(app::IDS_TRACK), 60},
+                                      {UiText(IDS_COL_START), 70},
+                                      {UiText(isCd ? IDS_COL_TIME : app::IDS_COL_SIZE), 70},
+                                      {UiText(app::IDS_COL_SIZE) + " " + UiText(app::IDS_MB), 70},
+                                      {UiText(app::IDS_COL_TRACK_KIND), 90}};
       if (isCd && options.isrcOn)
         cols.push_back({UiText(app::IDS_COL_ISRC), 100});
       if (isCd && options.cdTextOn)
@@ -68,8 +67,7 @@ std::vector<ListColumn> ListColumns(ListMode mode, bool isCd, const ListOptions&
   return {};
 }
 
-std::vector<PropertyRow> BuildPropertyRows(const TKDiscInfoEx_t& disc,
-                                           const ListOptions& options) {
+std::vector<PropertyRow> BuildPropertyRows(const TKDiscInfoEx_t& disc, const ListOptions& options) {
   std::vector<PropertyRow> rows;
   rows.reserve(kPropertyRows);
   auto add = [&rows](std::string label, std::string value) {
@@ -94,8 +92,7 @@ std::vector<PropertyRow> BuildPropertyRows(const TKDiscInfoEx_t& disc,
     add(UiText(IDS_PROP_FREE_SPACE),
         first == 0 ? discSize : JoinSizes(FormatFreeSpaceBytes(disc), FormatFreeSpaceTime(disc)));
     const int64_t free = FreeSectors(disc);
-    add(UiText(IDS_PROP_FREE_SECTORS),
-        free < 0 ? none : Format("%lld", free - (cd ? 150 : 0)));
+    add(UiText(IDS_PROP_FREE_SECTORS), free < 0 ? none : Format("%lld", free - (cd ? 150 : 0)));
   }
   add(UiText(IDS_PROP_SESSIONS), Format("%02lld", disc.sessionCount));
   add(UiText(IDS_PROP_TRACKS), Format("%02lld", disc.trackCount));

@@ -251,8 +251,8 @@ std::string FormatFileSystems(const TKDiscInfoEx_t& disc, bool withCdda) {
   static const struct {
     uint32_t bit;
     const char* name;
-  } kNames[] = {{TK_FS_ISO9660, "ISO 9660"}, {TK_FS_XA, "XA"},
-                {TK_FS_JOLIET, "Joliet"},    {TK_FS_ROCK_RIDGE, "Rock Ridge"},
+  } kNames[] = {{TK_FS_ISO9660, "ISO 9660"},    {TK_FS_XA, "XA"},
+                {TK_FS_JOLIET, "Joliet"},       {TK_FS_ROCK_RIDGE, "Rock Ridge"},
                 {TK_FS_APPLE_EXT, "Apple ext"}, {TK_FS_UDF, "UDF"},
                 {TK_FS_APPLE_HFS, "Apple HFS"}};
   const uint64_t bits = disc.fileSystems;

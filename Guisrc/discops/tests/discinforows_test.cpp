@@ -69,10 +69,10 @@ TEST_F(DiscRowsTest, SpaceRowsPerMedium) {
        "702.54 MB   79:57.74 mm:ss.ff", "359699"},
       {"appendable CD-RW", MixedCdrw(), "390.33 MB   44:26.50 mm:ss.ff",
        "195.31 MB   22:13.25 mm:ss.ff", "99850"},
-      {"Blu-ray past 4 GiB: sectors without the lead-in", BluRay(),
-       "1952.83 MB   1000000 sectors", "21912.88 MB   11219392 sectors", "11219392"},
-      {"lead-out before the first writable address", Damaged(),
-       "009.47 MB   01:06.50 mm:ss.ff", "- -   - -", "- -"},
+      {"Blu-ray past 4 GiB: sectors without the lead-in", BluRay(), "1952.83 MB   1000000 sectors",
+       "21912.88 MB   11219392 sectors", "11219392"},
+      {"lead-out before the first writable address", Damaged(), "009.47 MB   01:06.50 mm:ss.ff",
+       "- -   - -", "- -"},
   };
   for (Case& c : cases) {
     const std::vector<PropertyRow> rows = BuildPropertyRows(*c.disc, {});
@@ -172,8 +172,8 @@ TEST_F(DiscRowsTest, TrackRowsWithItemDataAndImages) {
   EXPECT_EQ(audio[0].itemData, 201);
   EXPECT_EQ(audio[0].image, kImageAudioTrack);
   const std::vector<std::string> first = {
-      "01", "00:02.00", "04:26.50", "44.86 MB", "Audio", "DEABC2400001", "First", "", "", "",
-      "Someone"};
+      "01",    "00:02.00", "04:26.50", "44.86 MB", "Audio",  "DEABC2400001",
+      "First", "",         "",         "",         "Someone"};
   EXPECT_EQ(audio[0].cells, first);
 
   const auto data = BuildTrackRows(*mixed, 2, {});

@@ -44,9 +44,7 @@ class FrameDeviceHost : public DeviceCommandHost {
     return path;
   }
 
-  bool AppendToDisc(CRecorder* recorder) override {
-    return app() && app()->AppendToDisc(recorder);
-  }
+  bool AppendToDisc(CRecorder* recorder) override { return app() && app()->AppendToDisc(recorder); }
 
   keln::win::ProfileFile* SettingsProfile() override {
     return app() ? &app()->Store().profile() : nullptr;

@@ -104,4 +104,10 @@ inline constexpr int IDS_CDTEXT_TIP = 3630;
 inline constexpr int IDS_COPY_OVERWRITE = 3631;
 inline constexpr int IDS_COPY_FAILED = 3632;
 
+// The disc information list of the project window.
+inline constexpr int IDS_DISC_MASTERED = 772;
+inline constexpr int IDS_UNKNOWN_TITLE = 3633;
+inline constexpr int IDS_UNKNOWN_ARTIST = 3634;
+inline constexpr int IDS_ALBUM_ID = 3635;
+
 }  // namespace discops

@@ -950,6 +950,9 @@ const TextEntry kTextTable[] = {
     {3630, "CDText"},
     {3631, "These files exist already:\n%s\nDo you want to replace them?"},
     {3632, "These tracks could not be copied:\n%s"},
+    {3633, "Unknown Title"},
+    {3634, "Unknown Artist"},
+    {3635, "AlbumID_"},
 };
 // clang-format on
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <discops/discinforows.h>
+#include <discops/discinfoviewrows.h>
 #include <discops/tests/discfixtures.h>
 
 namespace discops::test {
@@ -240,6 +241,60 @@ TEST(DiscButtons, EraseAndAppend) {
   EXPECT_FALSE(CanErase(*blankRw)) << "nothing written";
   EXPECT_TRUE(IsAppendable(*MixedCdrw()));
   EXPECT_FALSE(IsAppendable(*ClosedAudioCd()));
+}
+
+TEST_F(DiscRowsTest, ViewPropertiesUseAll13RowsOfAClosedDisc) {
+  const Rows rows = Filled(BuildViewPropertyRows(*ClosedAudioCd()));
+  ASSERT_EQ(rows.size(), 13u) << "the view's table, not the dialog's";
+  EXPECT_EQ(rows[4], (std::pair<std::string, std::string>{"Free Sectors", "- -"}));
+  EXPECT_EQ(rows[11], (std::pair<std::string, std::string>{"First writable address",
+                                                           "Disc is mastered"}));
+  EXPECT_EQ(rows[12].first, "Lead-out address");
+  const std::vector<PropertyRow> dvd = BuildViewPropertyRows(*DvdSingleLayer());
+  EXPECT_EQ(dvd[10].label, "Media Catalog Code (UPCEAN)") << "for every medium";
+  EXPECT_EQ(BuildViewPropertyRows(*BluRay())[4].value, "11219242")
+      << "150 less for every medium";
+}
+
+TEST_F(DiscRowsTest, ViewTrackRowsWithTitlesOrPlaceholders) {
+  DiscBuilder mixed = MixedCdrw();
+  const auto unknown = BuildViewTrackRows(*mixed, 2, DiscTitles{false, {}, {}, {}, 0x0a0b0c0du});
+  ASSERT_EQ(unknown.size(), 2u);
+  EXPECT_EQ(unknown[0].cells,
+            (std::vector<std::string>{"03", "Mode 1", "195.31 MB", "22:13.25", "13:22.00",
+                                      "Unknown Title", "Unknown Artist", "AlbumID_168496141"}));
+  EXPECT_EQ(unknown[1].itemData, 304);
+  EXPECT_FALSE(IsAudioItem(unknown[1].itemData));
+
+  const DiscTitles found{true, {"One", "Two"}, "Band", "First", 7};
+  const auto audio = BuildViewTrackRows(*mixed, 1, found);
+  ASSERT_EQ(audio.size(), 2u);
+  EXPECT_TRUE(IsAudioItem(audio[1].itemData));
+  EXPECT_EQ(audio[1].cells[kColTitle], "Two");
+  EXPECT_EQ(audio[1].cells[kColArtist], "Band");
+  EXPECT_EQ(audio[1].cells[kColAlbum], "First");
+  EXPECT_EQ(audio[1].cells[kColType], "Audio");
+  EXPECT_EQ(BuildViewTrackRows(*mixed, 2, found)[0].cells[kColTitle], "")
+      << "an entry without this track's title";
+}
+
+TEST(DiscViewRules, LookupEditsAndDroppedNames) {
+  DiscBuilder xa;
+  xa.Media(TK_MEDIA_LO_CD, 4).Session(0, 1, 1).Track(1, 0, 100, 0);
+  EXPECT_FALSE(LookupApplies(*xa, true)) << "XA disc, one session, one track";
+  xa.Track(2, 100, 100, 1);
+  EXPECT_TRUE(LookupApplies(*xa, true)) << "two tracks in one session";
+  EXPECT_FALSE(LookupApplies(*xa, false));
+  EXPECT_TRUE(LookupApplies(*ClosedAudioCd(), true));
+
+  EXPECT_EQ(EditedCellText(std::string(100, 'x')), std::string(79, 'x'));
+  EXPECT_EQ(EditedCellText(std::string(78, 'x') + "\xc3\xa9"), std::string(78, 'x'))
+      << "never half a character";
+  EXPECT_EQ(EditedCellText("short"), "short");
+
+  EXPECT_EQ(DroppedTrackFileName("AC/DC", "Back: In", 2, "Who?"), "AC_DC - Back_ In - 02 - Who_.wav");
+  EXPECT_EQ(DroppedTrackFileName("..", "a\nb", 1, "t"), "_ - ab - 01 - t.wav");
+  EXPECT_EQ(DroppedTrackFileName(std::string(300, 'a'), "b", 1, "c").size(), 255u);
 }
 
 }  // namespace

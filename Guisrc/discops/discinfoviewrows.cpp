@@ -108,9 +108,8 @@ std::string DroppedTrackFileName(const std::string& artist, const std::string& a
                                  const std::string& title) {
   char number[8];
   std::snprintf(number, sizeof number, "%02d", track);
-  std::string name = audio::SafeNameComponent(artist) + " - " +
-                           audio::SafeNameComponent(album) + " - " + number + " - " +
-                           audio::SafeNameComponent(title);
+  std::string name = audio::SafeNameComponent(artist) + " - " + audio::SafeNameComponent(album) +
+                     " - " + number + " - " + audio::SafeNameComponent(title);
   keln::utf8Cut(name, 255 - 4);
   return name + ".wav";
 }

@@ -247,13 +247,12 @@ TEST_F(DiscRowsTest, ViewPropertiesUseAll13RowsOfAClosedDisc) {
   const Rows rows = Filled(BuildViewPropertyRows(*ClosedAudioCd()));
   ASSERT_EQ(rows.size(), 13u) << "the view's table, not the dialog's";
   EXPECT_EQ(rows[4], (std::pair<std::string, std::string>{"Free Sectors", "- -"}));
-  EXPECT_EQ(rows[11], (std::pair<std::string, std::string>{"First writable address",
-                                                           "Disc is mastered"}));
+  EXPECT_EQ(rows[11],
+            (std::pair<std::string, std::string>{"First writable address", "Disc is mastered"}));
   EXPECT_EQ(rows[12].first, "Lead-out address");
   const std::vector<PropertyRow> dvd = BuildViewPropertyRows(*DvdSingleLayer());
   EXPECT_EQ(dvd[10].label, "Media Catalog Code (UPCEAN)") << "for every medium";
-  EXPECT_EQ(BuildViewPropertyRows(*BluRay())[4].value, "11219242")
-      << "150 less for every medium";
+  EXPECT_EQ(BuildViewPropertyRows(*BluRay())[4].value, "11219242") << "150 less for every medium";
 }
 
 TEST_F(DiscRowsTest, ViewTrackRowsWithTitlesOrPlaceholders) {
@@ -292,7 +291,8 @@ TEST(DiscViewRules, LookupEditsAndDroppedNames) {
       << "never half a character";
   EXPECT_EQ(EditedCellText("short"), "short");
 
-  EXPECT_EQ(DroppedTrackFileName("AC/DC", "Back: In", 2, "Who?"), "AC_DC - Back_ In - 02 - Who_.wav");
+  EXPECT_EQ(DroppedTrackFileName("AC/DC", "Back: In", 2, "Who?"),
+            "AC_DC - Back_ In - 02 - Who_.wav");
   EXPECT_EQ(DroppedTrackFileName("..", "a\nb", 1, "t"), "_ - ab - 01 - t.wav");
   EXPECT_EQ(DroppedTrackFileName(std::string(300, 'a'), "b", 1, "c").size(), 255u);
 }

@@ -13,12 +13,6 @@ namespace {
 
 using app::UiText;
 
-std::string Format(const char* format, long long value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, value);
-  return buf;
-}
-
 std::string SectorValue(uint32_t sector) {
   char buf[48];
   std::snprintf(buf, sizeof buf, "%u (%xh)", sector, sector);
@@ -27,10 +21,6 @@ std::string SectorValue(uint32_t sector) {
 
 std::string YesNo(bool yes) {
   return UiText(yes ? IDS_PROP_YES : IDS_PROP_NO);
-}
-
-std::string JoinSizes(const std::string& bytes, const std::string& time) {
-  return bytes + "   " + time;
 }
 
 const int kCdTextLabels[5] = {IDS_CDTEXT_TITLE, IDS_CDTEXT_PERFORMER, IDS_CDTEXT_SONGWRITER,
@@ -78,24 +68,12 @@ std::vector<PropertyRow> BuildPropertyRows(const TKDiscInfoEx_t& disc, const Lis
   const int32_t first = disc.firstWritable;
   const int32_t leadOut = disc.leadOut;
   const MediaDescription media = GetDiscMediaDescription(disc, true);
-  const std::string no = UiText(IDS_PROP_NO);
-  const std::string discSize = JoinSizes(FormatDiscSizeBytes(disc), FormatDiscSizeTime(disc));
-  const std::string none = "- -";
 
   add(UiText(IDS_PROP_MEDIUM_TYPE), media.media);
-  add(UiText(IDS_PROP_DISC_SIZE), discSize);
-  if (media.overwritable == no) {
-    add(UiText(IDS_PROP_USED_SPACE),
-        first == -1  ? discSize
-        : first == 0 ? none
-                     : JoinSizes(FormatUsedSpaceBytes(disc), FormatUsedSpaceTime(disc)));
-    add(UiText(IDS_PROP_FREE_SPACE),
-        first == 0 ? discSize : JoinSizes(FormatFreeSpaceBytes(disc), FormatFreeSpaceTime(disc)));
-    const int64_t free = FreeSectors(disc);
-    add(UiText(IDS_PROP_FREE_SECTORS), free < 0 ? none : Format("%lld", free - (cd ? 150 : 0)));
-  }
-  add(UiText(IDS_PROP_SESSIONS), Format("%02lld", disc.sessionCount));
-  add(UiText(IDS_PROP_TRACKS), Format("%02lld", disc.trackCount));
+  add(UiText(IDS_PROP_DISC_SIZE), JoinSizes(FormatDiscSizeBytes(disc), FormatDiscSizeTime(disc)));
+  AppendSpaceRows(rows, disc, cd ? 150 : 0);
+  add(UiText(IDS_PROP_SESSIONS), FormatInt("%02lld", disc.sessionCount));
+  add(UiText(IDS_PROP_TRACKS), FormatInt("%02lld", disc.trackCount));
   add(UiText(IDS_PROP_ERASABLE), media.erasable);
   add(UiText(IDS_PROP_OVERWRITABLE), media.overwritable);
   add(UiText(IDS_PROP_APPENDABLE), YesNo(lo & TK_MEDIA_LO_APPENDABLE));
@@ -104,8 +82,8 @@ std::vector<PropertyRow> BuildPropertyRows(const TKDiscInfoEx_t& disc, const Lis
     add(UiText(IDS_PROP_MCN), mcn.empty() ? UiText(IDS_NOT_AVAILABLE) : mcn);
   }
   add(UiText(IDS_PROP_FIRST_WRITABLE),
-      first == -1 ? UiText(IDS_NOT_AVAILABLE) : Format("%lld", first));
-  add(UiText(IDS_PROP_LEAD_OUT), Format("%lld", leadOut));
+      first == -1 ? UiText(IDS_NOT_AVAILABLE) : FormatInt("%lld", first));
+  add(UiText(IDS_PROP_LEAD_OUT), FormatInt("%lld", leadOut));
   add(UiText(IDS_PROP_FILE_SYSTEMS), FormatFileSystems(disc, false));
   if (lo & TK_MEDIA_LO_WRITE_PROTECTED)
     add(UiText(IDS_PROP_WRITE_PROTECTION), UiText(IDS_PROP_ACTIVATED));
@@ -145,16 +123,35 @@ std::vector<PropertyRow> BuildPropertyRows(const TKDiscInfoEx_t& disc, const Lis
   return rows;
 }
 
+void AppendSpaceRows(std::vector<PropertyRow>& rows, const TKDiscInfoEx_t& disc, int lessSectors) {
+  const MediaDescription media = GetDiscMediaDescription(disc, false);
+  if (media.overwritable != UiText(IDS_PROP_NO))
+    return;
+  const int32_t first = disc.firstWritable;
+  const std::string discSize = JoinSizes(FormatDiscSizeBytes(disc), FormatDiscSizeTime(disc));
+  const std::string none = "- -";
+  rows.push_back({UiText(IDS_PROP_USED_SPACE),
+                  first == -1  ? discSize
+                  : first == 0 ? none
+                               : JoinSizes(FormatUsedSpaceBytes(disc), FormatUsedSpaceTime(disc))});
+  rows.push_back(
+      {UiText(IDS_PROP_FREE_SPACE),
+       first == 0 ? discSize : JoinSizes(FormatFreeSpaceBytes(disc), FormatFreeSpaceTime(disc))});
+  const int64_t free = FreeSectors(disc);
+  rows.push_back(
+      {UiText(IDS_PROP_FREE_SECTORS), free < 0 ? none : FormatInt("%lld", free - lessSectors)});
+}
+
 std::vector<std::vector<std::string>> BuildSessionRows(const TKDiscInfoEx_t& disc) {
   std::vector<std::vector<std::string>> rows;
   for (int n = 1; n <= SessionCount(disc); ++n) {
     const TKDiscSession_t& s = disc.sessions[n];
     const TrackRange tracks = SessionTracks(disc, n);
-    std::string number = Format("%02lld", n);
+    std::string number = FormatInt("%02lld", n);
     if (s.firstTrack == 0)
       number += " [" + UiText(IDS_SESSION_UNFINISHED) + "]";
     const uint32_t start = s.startSector;
-    rows.push_back({number, Format("%2lld", tracks.count()), AddressTime(start)});
+    rows.push_back({number, FormatInt("%2lld", tracks.count()), AddressTime(start)});
   }
   return rows;
 }
@@ -195,8 +192,8 @@ std::vector<TrackRow> BuildTrackRows(const TKDiscInfoEx_t& disc, int session,
     std::snprintf(size, sizeof size, "%3.2f %s",
                   static_cast<double>(length) * SectorSize(mode) / 1048576.0,
                   UiText(app::IDS_MEGABYTES).c_str());
-    row.cells = {Format("%02lld", t), cd ? AddressTime(start) : Format("%lld", start),
-                 cd ? LengthTime(length) : Format("%5lld", length), size, type};
+    row.cells = {FormatInt("%02lld", t), cd ? AddressTime(start) : FormatInt("%lld", start),
+                 cd ? LengthTime(length) : FormatInt("%5lld", length), size, type};
     if (cd && options.isrcOn)
       row.cells.push_back(FieldText(track.isrc));
     if (cd && options.cdTextOn) {

@@ -47,6 +47,10 @@ struct PropertyRow {
 // Always kPropertyRows rows; the rows a disc does not fill stay empty.
 std::vector<PropertyRow> BuildPropertyRows(const TKDiscInfoEx_t& disc, const ListOptions& options);
 
+// The used-space, free-space and free-sectors rows of a disc that is not
+// overwritable (none otherwise); the free sectors count `lessSectors` fewer.
+void AppendSpaceRows(std::vector<PropertyRow>& rows, const TKDiscInfoEx_t& disc, int lessSectors);
+
 // Columns: number (with "[Unfinished]"), track count, start as address time.
 std::vector<std::vector<std::string>> BuildSessionRows(const TKDiscInfoEx_t& disc);
 

@@ -46,6 +46,16 @@ std::string RegionText(uint8_t region) {
 
 }  // namespace
 
+std::string FormatInt(const char* format, long long value) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, format, value);
+  return buf;
+}
+
+std::string JoinSizes(const std::string& bytes, const std::string& time) {
+  return bytes + "   " + time;
+}
+
 int SessionCount(const TKDiscInfoEx_t& disc) {
   return std::min<int>(disc.sessionCount, kMaxSession);
 }

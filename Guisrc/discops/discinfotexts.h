@@ -74,6 +74,11 @@ std::string FormatFreeSpaceTime(const TKDiscInfoEx_t& disc);
 // "ISO 9660, XA, ..." in a fixed order; CDDA only with `withCdda`.
 std::string FormatFileSystems(const TKDiscInfoEx_t& disc, bool withCdda);
 
+// One integer through a printf format of the caller's ("%02lld", "%lld").
+std::string FormatInt(const char* format, long long value);
+// A byte text and a time text as the property lists show them together.
+std::string JoinSizes(const std::string& bytes, const std::string& time);
+
 // A fixed-size text field of the record, up to its first zero byte.
 template <size_t N>
 std::string FieldText(const char (&field)[N]) {

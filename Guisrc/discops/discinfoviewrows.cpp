@@ -12,21 +12,7 @@
 
 namespace discops {
 
-namespace {
-
 using app::UiText;
-
-std::string Number(const char* format, long long value) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, format, value);
-  return buf;
-}
-
-std::string JoinSizes(const std::string& bytes, const std::string& time) {
-  return bytes + "   " + time;
-}
-
-}  // namespace
 
 std::vector<PropertyRow> BuildViewPropertyRows(const TKDiscInfoEx_t& disc) {
   std::vector<PropertyRow> rows;
@@ -36,28 +22,18 @@ std::vector<PropertyRow> BuildViewPropertyRows(const TKDiscInfoEx_t& disc) {
   const MediaDescription media = GetDiscMediaDescription(disc, true);
   const int32_t first = disc.firstWritable;
   const int32_t leadOut = disc.leadOut;
-  const std::string discSize = JoinSizes(FormatDiscSizeBytes(disc), FormatDiscSizeTime(disc));
   add(IDS_PROP_MEDIUM_TYPE, media.media);
-  add(IDS_PROP_DISC_SIZE, discSize);
-  if (media.overwritable == UiText(IDS_PROP_NO)) {
-    add(IDS_PROP_USED_SPACE,
-        first == -1  ? discSize
-        : first == 0 ? "- -"
-                     : JoinSizes(FormatUsedSpaceBytes(disc), FormatUsedSpaceTime(disc)));
-    add(IDS_PROP_FREE_SPACE,
-        first == 0 ? discSize : JoinSizes(FormatFreeSpaceBytes(disc), FormatFreeSpaceTime(disc)));
-    const int64_t free = FreeSectors(disc);
-    add(IDS_PROP_FREE_SECTORS, free < 0 ? "- -" : Number("%lld", free - 150));
-  }
-  add(IDS_PROP_SESSIONS, Number("%02lld", disc.sessionCount));
-  add(IDS_PROP_TRACKS, Number("%02lld", disc.trackCount));
+  add(IDS_PROP_DISC_SIZE, JoinSizes(FormatDiscSizeBytes(disc), FormatDiscSizeTime(disc)));
+  AppendSpaceRows(rows, disc, 150);
+  add(IDS_PROP_SESSIONS, FormatInt("%02lld", disc.sessionCount));
+  add(IDS_PROP_TRACKS, FormatInt("%02lld", disc.trackCount));
   add(IDS_PROP_ERASABLE, media.erasable);
   add(IDS_PROP_OVERWRITABLE, media.overwritable);
   add(IDS_PROP_APPENDABLE, UiText(IsAppendable(disc) ? IDS_PROP_YES : IDS_PROP_NO));
   const std::string mcn = FieldText(disc.mediaCatalogCode);
   add(IDS_PROP_MCN, mcn.empty() ? UiText(IDS_NOT_AVAILABLE) : mcn);
-  add(IDS_PROP_FIRST_WRITABLE, first == -1 ? UiText(IDS_DISC_MASTERED) : Number("%lld", first));
-  add(IDS_PROP_LEAD_OUT, Number("%lld", leadOut));
+  add(IDS_PROP_FIRST_WRITABLE, first == -1 ? UiText(IDS_DISC_MASTERED) : FormatInt("%lld", first));
+  add(IDS_PROP_LEAD_OUT, FormatInt("%lld", leadOut));
   rows.resize(kViewPropertyRows);
   return rows;
 }

@@ -45,6 +45,7 @@
 #include <devicesettings/cdrset.h>
 #include <devicesettings/devicesettingsids.h>
 #include <devicesettings/tapeset.h>
+#include <discops/discinfoadvdlg.h>
 #include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
@@ -669,6 +670,33 @@ TEST_F(MainFrameTest, HelpModeEndsAfterOneClick) {
   const QPoint outside = window->frameGeometry().bottomRight() + QPoint(50, 50);
   EXPECT_FALSE(frame->OnHelpClick(outside)) << "a click outside is not passed on";
   EXPECT_EQ(*frame->HelpModeFlag(), 0);
+  keln.ExitInstance();
+}
+
+// A double-click on a recorder row and the Disc Information command open
+// the Disc Information dialog on that recorder, which is free again once
+// the dialog is closed.
+TEST_F(MainFrameTest, DoubleClickOrCommandOpensDiscInformation) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  test::SelectFirstRowOfClass(*frame, devices::DEVCLASS_RECORDER);
+  devices::CDeviceManager* table = frame->DeviceTable();
+  const int row = table->GetSelectedIndex();
+  ASSERT_GE(row, 0);
+  int shown = 0;
+  ui.modal.byTemplate[discops::CDiscInfoAdvDlg::IDD] = [&](ui::Dialog& d) {
+    ++shown;
+    EXPECT_EQ(table->Row(row).locked, 1);
+    EXPECT_NE(d.GetWindowText().find(table->Row(row).displayName), std::string::npos);
+    d.ClickDlgButton(ui::IDOK);
+  };
+  table->OnDeviceRowDblClk(row, 0);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(table->Row(row).locked, 0);
+  EXPECT_TRUE(frame->Router().Dispatch(res::ID_RECORDER_DISC_INFO));
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(table->Row(row).locked, 0);
   keln.ExitInstance();
 }
 

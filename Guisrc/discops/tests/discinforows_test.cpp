@@ -18,8 +18,8 @@ namespace {
 
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
-Rows Filled(const std::vector<PropertyRow>& rows) {
-  EXPECT_EQ(rows.size(), static_cast<size_t>(kPropertyRows));
+Rows Filled(const std::vector<PropertyRow>& rows, int size = kPropertyRows) {
+  EXPECT_EQ(rows.size(), static_cast<size_t>(size));
   Rows out;
   size_t last = 0;
   for (size_t i = 0; i < rows.size(); ++i)
@@ -244,7 +244,7 @@ TEST(DiscButtons, EraseAndAppend) {
 }
 
 TEST_F(DiscRowsTest, ViewPropertiesUseAll13RowsOfAClosedDisc) {
-  const Rows rows = Filled(BuildViewPropertyRows(*ClosedAudioCd()));
+  const Rows rows = Filled(BuildViewPropertyRows(*ClosedAudioCd()), kViewPropertyRows);
   ASSERT_EQ(rows.size(), 13u) << "the view's table, not the dialog's";
   EXPECT_EQ(rows[4], (std::pair<std::string, std::string>{"Free Sectors", "- -"}));
   EXPECT_EQ(rows[11],

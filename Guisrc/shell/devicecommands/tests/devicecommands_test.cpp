@@ -2,6 +2,7 @@
 // prompter: writing a volume through the disc check and its prompt loop,
 // the refusals before it, the lock refusals and the erase.
 #include <app/settings/guisettings.h>
+#include <app/testing/englishtexts.h>
 #include <audio/audioids.h>
 #include <audio/copytracksdlg.h>
 #include <controls/audio/testing/audiofixtures.h>
@@ -379,6 +380,8 @@ TEST_F(DeviceCommandsTest, RipDiscCopiesTheTracksOfTheSelectedRecorder) {
 // tracks copied to files that other programs read, a refresh with the ISRC
 // switch on, and the recorder given back.
 TEST_F(DeviceCommandsTest, DiscInformationShowsAWrittenMixedDiscAndCopiesItsTracks) {
+  const apptest::EnglishTexts texts;
+  ASSERT_TRUE(texts.ok());
   const int row = RowOfProduct("mixed");
   Select(row);
   const fs::path out = keln::test::freshFolder("discinfo-out");

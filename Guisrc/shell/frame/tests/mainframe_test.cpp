@@ -499,11 +499,10 @@ TEST_F(MainFrameTest, DoubleClickOnAResultShowsItsErrorText) {
   ASSERT_EQ(ui.boxes.shown.size(), 1u);
   EXPECT_EQ(ui.boxes.shown[0].text, "No extra information available");
 
-  // The device column of a recorder: disc information is not built yet, so
-  // nothing happens and the row keeps its result.
-  frame->DeviceTable()->Row(0).SetResultText("Recording was successful");
+  // The device column of a recorder opens its disc information instead.
   frame->SendMessage(ui::WM_DEVICE_ROW_DBLCLK, 0, 0);
-  EXPECT_EQ(frame->DeviceTable()->Row(0).ResultText(), "Recording was successful");
+  ASSERT_FALSE(ui.modal.ran.empty());
+  EXPECT_EQ(ui.modal.ran.back(), discops::CDiscInfoAdvDlg::IDD);
   EXPECT_EQ(ui.boxes.shown.size(), 1u);
   keln.ExitInstance();
 }
@@ -801,9 +800,8 @@ TEST_F(MainFrameTest, ExitIsAlwaysEnabledAndClosesUnderTheClosingRules) {
   keln.ExitInstance();
 }
 
-// Right after start the toolbar shows each command's rule (disc
-// information, ripping and copying have no handler in this build), as
-// pictures that all fit the window.
+// Right after start the toolbar shows each command's rule (disc copying has
+// no handler in this build), as pictures that all fit the window.
 TEST_F(MainFrameTest, ToolbarShowsPicturesThatFollowTheRulesFromTheStart) {
   shell::CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
@@ -823,11 +821,11 @@ TEST_F(MainFrameTest, ToolbarShowsPicturesThatFollowTheRulesFromTheStart) {
                                               : 0;
     SCOPED_TRACE(action->toolTip().toStdString());
     // The scan leaves the first recorder selected: a session can be
-    // appended, the disc erased and its tracks copied.
+    // appended, the disc erased, shown and its tracks copied.
     const std::set<int> enabled = {ui::ID_CONTEXT_HELP,         res::ID_FILE_NEW_PROJECT,
                                    res::ID_FILE_OPEN_PROJECT,   res::ID_FILE_DELETE_PROJECT,
                                    res::ID_FILE_APPEND_SESSION, res::ID_RECORDER_ERASE_DISC,
-                                   res::ID_RECORDER_RIP_DISC};
+                                   res::ID_RECORDER_RIP_DISC,   res::ID_RECORDER_DISC_INFO};
     EXPECT_EQ(action->isEnabled(), enabled.count(id) == 1) << id;
     EXPECT_FALSE(action->icon().isNull());
     EXPECT_FALSE(action->toolTip().isEmpty());

@@ -71,6 +71,8 @@ RULES = {
     "Guisrc/app/testing": GUISRC_BASE + APP("common", "settings", "startup"),
     "Guisrc/audio": GUISRC_BASE + APP("common", "settings", "jobs", "dialogs", "progress",
                                       "shellutil"),
+    "Guisrc/discops": GUISRC_BASE + APP("common", "settings", "jobs", "dialogs", "progress",
+                                        "callbacks", "shellutil") + ["Guisrc/audio"],
     "Guisrc/devices": GUISRC_BASE + APP("common", "settings", "jobs"),
     "Guisrc/devicesettings": GUISRC_BASE + APP("common", "settings", "dialogs", "callbacks",
                                                "progress"),

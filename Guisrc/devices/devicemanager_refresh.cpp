@@ -109,8 +109,7 @@ void CDeviceManager::OnDeviceRowDblClk(int row, int column) {
     if (selected < 0 || cls == DEVCLASS_JUKEBOX || cls == DEVCLASS_TAPE || cls == DEVCLASS_NONE) {
       return;
     }
-    // Until the disc information window exists the click does nothing; the
-    // row keeps its last result.
+    // The host opens the disc information of the selected recorder.
     if (host_)
       host_->ShowDiscInformation();
     return;

@@ -3,6 +3,8 @@
 // settings sheet and its pages, the read settings, the disk interface sheet
 // and the mastering (tape and DDP) settings sheet.
 
+#include <app/common/commonids.h>
+
 namespace devicesettings {
 
 // ---- recorder settings: media pages
@@ -189,10 +191,10 @@ inline constexpr int IDS_SCAN_CHECK_CRC = 102;
 inline constexpr int IDS_SCAN_INDEXES = 103;
 inline constexpr int IDS_DRIVER_RESTART = 104;
 inline constexpr int IDS_AT_ONCE = 106;
-inline constexpr int IDS_FIXED_PACKETS = 115;
+using app::IDS_FIXED_PACKETS;
 inline constexpr int IDS_GETTING_RECORDER_PROPERTIES = 117;
 inline constexpr int IDS_RECORDER_SETTINGS = 118;
-inline constexpr int IDS_VARIABLE_PACKETS = 119;
+using app::IDS_VARIABLE_PACKETS;
 inline constexpr int IDS_DISK_PARAMS_UNREADABLE = 202;
 inline constexpr int IDS_DISK_PARAMS_REFUSED = 203;
 inline constexpr int IDS_DISK_BUFFERING = 304;

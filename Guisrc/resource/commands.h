@@ -194,4 +194,11 @@ inline constexpr unsigned ID_AE_INDICATOR_OPERATION = 32773;
 inline constexpr unsigned ID_AE_INDICATOR_POSITION = 32806;
 inline constexpr unsigned ID_AE_INDICATOR_SELECTION = 32807;
 
+// The disc information dialog's context menus.
+inline constexpr int ID_DISCINFO_APPEND = 32837;
+inline constexpr int ID_DISCINFO_COPY_TRACK = 32838;
+inline constexpr int ID_DISCINFO_EJECT = 32839;
+inline constexpr int ID_DISCINFO_REFRESH = 32840;
+inline constexpr int ID_DISCINFO_RETRACT = 32841;
+
 }  // namespace res

@@ -39,4 +39,19 @@ inline constexpr int IDS_COL_SIZE = 816;
 inline constexpr int IDS_COL_TRACK_KIND = 822;
 inline constexpr int IDS_MEGABYTES = 798;
 
+// Disc and track words that the disc information windows share with the
+// project's lists and the recorder settings.
+inline constexpr int IDS_COL_SIZE = 816;
+inline constexpr int IDS_MEGABYTES = 798;
+inline constexpr int IDS_TREE_SESSION = 814;
+inline constexpr int IDS_COL_TRACK_KIND = 822;
+inline constexpr int IDS_COL_ISRC = 792;
+inline constexpr int IDS_MB = 740;
+inline constexpr int IDS_TRACK = 820;
+inline constexpr int IDS_FIXED_PACKETS = 115;
+inline constexpr int IDS_VARIABLE_PACKETS = 119;
+// Save dialogs' button and filter.
+inline constexpr int IDS_CREATE_BUTTON = 144;
+inline constexpr int IDS_FILTER_ALL = 640;
+
 }  // namespace app

@@ -212,7 +212,7 @@ inline constexpr int IDS_SECTOR_2336 = 635;
 inline constexpr int IDS_SECTOR_2340 = 636;
 inline constexpr int IDS_SECTOR_2352 = 637;
 inline constexpr int IDS_GB = 736;
-inline constexpr int IDS_MB = 740;
+using app::IDS_MB;
 inline constexpr int IDS_PRJISO_FILE_MODE = 756;
 inline constexpr int IDS_PAUSE_FRAMES = 757;
 inline constexpr int IDS_PRJISO_GROUP = 758;

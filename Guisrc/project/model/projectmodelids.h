@@ -3,15 +3,17 @@
 // messages and file dialogs. Texts that the frame and the project's dialogs
 // show too are named here once.
 
+#include <app/common/commonids.h>
+
 namespace project {
 
-inline constexpr int IDS_CREATE_BUTTON = 144;
+using app::IDS_CREATE_BUTTON;
 inline constexpr int IDS_CREATE_IN = 146;
 inline constexpr int IDS_CONVERTING_TO_WAV = 233;
 inline constexpr int IDS_LOADING_FILES = 235;
 inline constexpr int IDS_LOADING_FILES_BUSY = 236;
 inline constexpr int IDS_CREATE_NEW_TRACK = 269;
-inline constexpr int IDS_FILTER_ALL = 640;
+using app::IDS_FILTER_ALL;
 inline constexpr int IDS_FILTER_BATCH = 641;
 inline constexpr int IDS_FILTER_CUE = 643;
 inline constexpr int IDS_FILTER_EXTERNAL_IMAGE = 644;

@@ -80,7 +80,7 @@ inline constexpr int IDS_MENU_DECLICK = 1144;
 
 // The project tree's labels and context menus; the main frame's menus
 // label the track commands with the same texts.
-inline constexpr int IDS_TREE_SESSION = 814;
+using app::IDS_TREE_SESSION;
 inline constexpr int IDS_MENU_VIEW_CLEAR_TRACK = 891;
 inline constexpr int IDS_MENU_VIEW_DELETE_TRACK = 896;
 inline constexpr int IDS_MENU_VIEW_TRACK_ISRC = 905;
@@ -101,7 +101,7 @@ inline constexpr int IDS_COL_TRACK_TIME = 1299;
 inline constexpr int IDS_COL_PAUSE = 810;
 inline constexpr int IDS_COL_TRACK_TITLE = 1300;
 inline constexpr int IDS_COL_ARTIST = 1296;
-inline constexpr int IDS_COL_ISRC = 792;
+using app::IDS_COL_ISRC;
 inline constexpr int IDS_MENU_VIEW_NEW_TRACK = 894;
 inline constexpr int IDS_MENU_EDIT_SELECT_ALL = 903;
 inline constexpr int IDS_MENU_VIEW_PAUSE_ALL_TRACKS = 904;

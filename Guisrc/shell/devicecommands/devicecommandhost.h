@@ -7,6 +7,7 @@
 #include <string>
 
 class CKELNApi;
+class CRecorder;
 class QWidget;
 
 namespace keln::win {
@@ -49,6 +50,12 @@ class DeviceCommandHost {
   // The open project's volume path (working folder and name, no extension);
   // the project is closed. Empty when no project is open.
   virtual std::string CloseProjectForWrite() = 0;
+  // Opens an append project on the disc in `recorder`, which the project
+  // then holds; false when none was opened (the recorder is then free).
+  virtual bool AppendToDisc(CRecorder* recorder) {
+    (void)recorder;
+    return false;
+  }
 
   // ---- the device settings sheets
   // The settings file they store into; null: none.

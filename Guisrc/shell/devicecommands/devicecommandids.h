@@ -2,6 +2,8 @@
 // Template, control and text ids of the Recorder commands: their small
 // dialogs (boot image, erase choice), busy windows and questions.
 
+#include <discops/discopsids.h>
+
 namespace shell {
 
 inline constexpr int IDD_CREATE_BOOTIMG = 1085;
@@ -18,11 +20,11 @@ inline constexpr int IDC_ERASE_QUICK = 4487;
 // UI texts of the Recorder commands.
 inline constexpr int IDS_INITIALIZING_CHANGER = 234;
 inline constexpr int IDS_READING_DISC_INFO = 237;
-inline constexpr int IDS_ERASE_CAPTION = 312;
+using discops::IDS_ERASE_CAPTION;
 inline constexpr int IDS_ERASE_FULL = 313;
 inline constexpr int IDS_ERASE_QUICK = 314;
 inline constexpr int IDS_WRITE_ENABLE_FAILED = 632;
-inline constexpr int IDS_DISC_INFO = 730;
+using discops::IDS_DISC_INFO;
 inline constexpr int IDS_INITIALIZE_CHANGER = 739;
 inline constexpr int IDS_ASK_WRITE_DISC = 1062;
 inline constexpr int IDS_ASK_ERASE_CDRW = 1097;

@@ -52,6 +52,9 @@ class DeviceCommands {
   void OnFormatDisc();
   // Copies the tracks of the selected recorder's disc to audio files.
   void OnRipDisc();
+  // The Disc Information dialog over the selected recorder's disc, shown
+  // again after a fresh read for as long as it asks for one.
+  void OnDiscInfo();
   void OnFixateDisc();
   // Copies the source's disc to the destination's; both rows are watched.
   bool CopyDiscDirect(int testFirst, CRecorder* source, CRecorder* destination);
@@ -85,9 +88,13 @@ class DeviceCommands {
   void TrayCommand(bool eject);
   // The loaded disc's information, read under the busy window; the read's
   // result.
-  int ReadDiscInfo(CRecorder* recorder, TKDiscInfoEx_t& disc);
+  int ReadDiscInfo(CRecorder* recorder, TKDiscInfoEx_t& disc, uint32_t flags = 0,
+                   TKError_t* error = nullptr);
 
   DeviceCommandHost& host_;
+  // The Disc Information dialog's read switches, kept between its runs.
+  bool discInfoIsrc_ = false;
+  bool discInfoCdText_ = false;
 };
 
 }  // namespace shell

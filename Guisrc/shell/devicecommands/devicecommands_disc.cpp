@@ -22,6 +22,8 @@
 #include <app/settings/guisettings.h>
 #include <audio/copytracksdlg.h>
 #include <audio/encodingpresets.h>
+#include <audio/ripwork.h>
+#include <discops/discinfoadvdlg.h>
 #include <shell/devicecommands/devicecommandhost.h>
 #include <shell/devicecommands/devicecommandids.h>
 #include <shell/devicecommands/eraseselectdlg.h>
@@ -33,6 +35,9 @@ namespace {
 constexpr uint64_t kMediaRewritable = 0x2;
 constexpr uint64_t kMediaDVD = 0x10000000;
 constexpr uint32_t kProgressFixate = 0;
+// Disc-information read flags and the engine's "no disc" code.
+constexpr uint32_t kReadIsrc = 2;
+constexpr uint32_t kReadCdText = 16;
 
 }  // namespace
 
@@ -66,16 +71,19 @@ int DeviceCommands::Box(const std::string& text, const std::string& caption, uns
   return ui::Services().messageBoxes->Show(host_.MainWidget(), box);
 }
 
-int DeviceCommands::ReadDiscInfo(CRecorder* recorder, TKDiscInfoEx_t& disc) {
+int DeviceCommands::ReadDiscInfo(CRecorder* recorder, TKDiscInfoEx_t& disc, uint32_t flags,
+                                 TKError_t* error) {
   TKError_t err{};
   int read = 0;
   {
     app::BusyWindowScope busy("Discinfo.avi", app::UiText(IDS_DISC_INFO),
                               app::UiText(IDS_READING_DISC_INFO), false, false);
-    read = recorder->mf_DiscInfo(&disc, &err, 0,
+    read = recorder->mf_DiscInfo(&disc, &err, flags,
                                  static_cast<uint16_t>(recorder->mf_GetCommandMode() + 0x10));
   }
   host_.ResetStatusTargets();
+  if (error)
+    *error = err;
   return read;
 }
 
@@ -176,6 +184,63 @@ void DeviceCommands::OnRipDisc() {
   }
   Release(recorder);
   host_.ResetStatusTargets();
+}
+
+void DeviceCommands::OnDiscInfo() {
+  CRecorder* recorder = LockRecorder("Disc Information");
+  if (!recorder)
+    return;
+  const char* name = host_.Devices()->GetRecorderName(recorder);
+  discops::DiscInfoDlgContext context;
+  context.recorderName = name ? name : "";
+  if (CKELNApi* api = host_.Api()) {
+    char folder[1025] = {};
+    TKError_t err{};
+    if (api->mf_GetCurrentWorkingDirectory(folder, sizeof folder, &err))
+      context.workingDir = folder;
+  }
+  context.isProjectOpen = [this] { return host_.IsProjectOpen(); };
+  context.closeProject = [this] { host_.CloseProjectForWrite(); };
+  context.reader = audio::RecorderTrackReader(*recorder);
+  context.eject = [recorder] {
+    TKError_t err{};
+    return recorder->mf_Eject(&err) != 0;
+  };
+  context.retract = [recorder] {
+    TKError_t err{};
+    return recorder->mf_Retract(&err) != 0;
+  };
+  context.startErase = [this, recorder, name] {
+    CEraseSelectDlg choice(name ? name : "");
+    if (choice.DoModal() != ui::IDOK)
+      return false;
+    EraseDisc(choice.Choice(), recorder);
+    return true;
+  };
+  for (;;) {
+    auto disc = std::make_unique<TKDiscInfoEx_t>();
+    TKError_t err{};
+    const uint32_t flags = (discInfoIsrc_ ? kReadIsrc : 0u) | (discInfoCdText_ ? kReadCdText : 0u);
+    const int read = ReadDiscInfo(recorder, *disc, flags, &err);
+    const int state = read ? 2 : err.ErrorCode == TK_ERR_NO_DISC ? 1 : 0;
+    discops::CDiscInfoAdvDlg dlg(disc.get(), state, context);
+    dlg.isrcOn = discInfoIsrc_;
+    dlg.cdTextOn = discInfoCdText_;
+    dlg.DoModal();
+    discInfoIsrc_ = dlg.isrcOn;
+    discInfoCdText_ = dlg.cdTextOn;
+    if (dlg.RefreshRequested())
+      continue;
+    if (dlg.AppendRequested()) {
+      host_.AppendToDisc(recorder);
+      return;
+    }
+    // An erase the dialog started owns the recorder now; a refused one gave
+    // it back already.
+    if (!dlg.EraseStarted())
+      Release(recorder);
+    return;
+  }
 }
 
 void DeviceCommands::OnFormatDisc() {

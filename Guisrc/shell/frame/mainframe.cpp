@@ -27,6 +27,7 @@
 #include <app/callbacks/kelnstatusbar.h>
 #include <app/common/apptexts.h>
 #include <app/common/dialogkeys.h>
+#include <shell/devicecommands/devicecommands.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainmenu.h>
 #include <shell/frame/toolbaricons.h>
@@ -411,8 +412,10 @@ void CMainFrame::SetNoDeviceKind() {
 }
 
 bool CMainFrame::ShowDiscInformation() {
-  // The disc information window is not part of this build.
-  return false;
+  if (!deviceCommands_)
+    return false;
+  deviceCommands_->OnDiscInfo();
+  return true;
 }
 
 ui::Document* CMainFrame::GetProjectDocument() const {

@@ -44,6 +44,8 @@ class FrameDeviceHost : public DeviceCommandHost {
     return path;
   }
 
+  bool AppendToDisc(CRecorder* recorder) override { return app() && app()->AppendToDisc(recorder); }
+
   keln::win::ProfileFile* SettingsProfile() override {
     return app() ? &app()->Store().profile() : nullptr;
   }
@@ -80,6 +82,7 @@ void CMainFrame::BuildDeviceCommandMap() {
       {res::ID_RECORDER_OPEN_TRAY, &DeviceCommands::OnEject},
       {res::ID_RECORDER_CLOSE_TRAY, &DeviceCommands::OnRetract},
       {res::ID_RECORDER_RIP_DISC, &DeviceCommands::OnRipDisc},
+      {res::ID_RECORDER_DISC_INFO, &DeviceCommands::OnDiscInfo},
       {res::ID_RECORDER_ERASE_DISC, &DeviceCommands::OnEraseDisc},
       {res::ID_RECORDER_FORMAT_DISC, &DeviceCommands::OnFormatDisc},
       {res::ID_RECORDER_CLOSE_SESSION, &DeviceCommands::OnFixateDisc},

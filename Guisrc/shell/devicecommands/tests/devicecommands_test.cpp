@@ -2,6 +2,7 @@
 // prompter: writing a volume through the disc check and its prompt loop,
 // the refusals before it, the lock refusals and the erase.
 #include <app/settings/guisettings.h>
+#include <app/testing/englishtexts.h>
 #include <audio/audioids.h>
 #include <audio/copytracksdlg.h>
 #include <controls/audio/testing/audiofixtures.h>
@@ -32,6 +33,11 @@
 #include <thread>
 
 #include <devices/tests/devicefixture.h>
+#include <discops/discinfoadvdlg.h>
+#include <discops/discopsids.h>
+#include <kelnui/listctrl.h>
+#include <kelnui/treectrl.h>
+#include <testsupport/runtool.h>
 
 namespace shell {
 namespace {
@@ -57,12 +63,17 @@ std::string World() {
          recorderSection("rewritable", "0:2:0", "rw", 1) +
          recorderSection("notest", "0:3:0", "cdr2", 0) +
          recorderSection("music", "0:4:0", "cdda", 0) +
+         recorderSection("mixed", "0:5:0", "mix", 0) +
          "[disc cdr1]\nmedium = cd\ncapacity = 359847\n\n"
          "[disc cdr2]\nmedium = cd\ncapacity = 359847\n\n"
          "[disc cdda]\nmedium = cd\nstate = closed\ncontent = audio\ncapacity = 359847\n"
          "used = 300\ntracks = 2\n\n"
          "[disc rw]\nmedium = cd\ntype = rw\nstate = appendable\ncontent = data\n"
-         "capacity = 359847\nused = 20000\n";
+         "capacity = 359847\nused = 20000\n\n"
+         // A data session, then a session of two audio tracks.
+         "[disc mix]\nmedium = cd\ntype = rw\nstate = appendable\ncontent = mixed\n"
+         "capacity = 359847\nused = 3000\nsessions = 2\ntracks = 3\ntrack.2.title = Two\n"
+         "track.2.isrc = DEABC2400002\n";
 }
 
 // Message boxes answered by steps of the test, which may change the world
@@ -478,6 +489,78 @@ TEST_F(DeviceCommandsTest, RipDiscNamesAndTagsTheFilesFromTheCDDBEntry) {
   ASSERT_EQ(targets.size(), 4u);
   EXPECT_EQ(targets[0].rfind("/~cddb/cddb.cgi?cmd=cddb+query+", 0), 0u) << targets[0];
   EXPECT_EQ(targets[1].rfind("/~cddb/cddb.cgi?cmd=cddb+read+folk+0a0b0c0d&", 0), 0u) << targets[1];
+// Disc Information over a written mixed disc: its sessions and tracks, its
+// tracks copied to files that other programs read, a refresh with the ISRC
+// switch on, and the recorder given back.
+TEST_F(DeviceCommandsTest, DiscInformationShowsAWrittenMixedDiscAndCopiesItsTracks) {
+  const apptest::EnglishTexts texts;
+  ASSERT_TRUE(texts.ok());
+  const int row = RowOfProduct("mixed");
+  Select(row);
+  const fs::path out = keln::test::freshFolder("discinfo-out");
+  int runs = 0;
+  auto copy = [&](discops::CDiscInfoAdvDlg& dlg, const fs::path& base) {
+    services_.files.fileAnswers.push_back({base.string()});
+    dlg.ClickDlgButton(discops::IDC_DISC_INFO_ADV_COPY);
+    while (dlg.Copying()) {
+      dlg.OnTimer(31);
+      std::this_thread::yield();
+    }
+    EXPECT_TRUE(dlg.LastStatus().Succeeded()) << dlg.LastStatus().detail;
+  };
+  services_.modal.byTemplate[discops::CDiscInfoAdvDlg::IDD] = [&](ui::Dialog& d) {
+    auto& dlg = dynamic_cast<discops::CDiscInfoAdvDlg&>(d);
+    ui::TreeCtrl tree = d.Tree(discops::IDC_DISC_INFO_ADV_TREE);
+    ui::ListCtrl list = d.ListView(discops::IDC_DISC_INFO_ADV_LIST);
+    const ui::HTREEITEM disc = tree.GetChildItem(tree.GetRootItem());
+    const ui::HTREEITEM first = tree.GetChildItem(disc);
+    const ui::HTREEITEM second = tree.GetNextSiblingItem(first);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(tree.GetNextSiblingItem(second), nullptr) << "two sessions";
+    if (++runs == 2) {
+      EXPECT_TRUE(dlg.isrcOn);
+      tree.SelectItem(second);
+      EXPECT_EQ(list.GetColumnText(5), "ISRC Code");
+      EXPECT_EQ(list.GetItemText(0, 5), "DEABC2400002");
+      d.ClickDlgButton(ui::IDOK);
+      return;
+    }
+    EXPECT_EQ(d.GetWindowText().rfind("Disc Information  ", 0), 0u);
+    tree.SelectItem(disc);
+    EXPECT_EQ(list.GetItemText(0, 1), " 1");
+    EXPECT_EQ(list.GetItemText(1, 1), " 2");
+    tree.SelectItem(second);
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetItemData(0), 202);
+    EXPECT_EQ(list.GetItemText(1, 4), "Audio");
+    for (int r : {0, 1})
+      list.SetItemState(r, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+    copy(dlg, out / "Track");
+    tree.SelectItem(first);
+    ASSERT_EQ(list.GetItemCount(), 1);
+    EXPECT_EQ(list.GetItemData(0), 101);
+    list.SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+    copy(dlg, out / "Data");
+    d.ClickDlgButton(discops::IDC_DISC_INFO_ADV_ISRC);
+  };
+  commands_.OnDiscInfo();
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(table_->Row(row).locked, 0);
+
+  for (const char* name : {"Track02.rba", "Track03.rba"}) {
+    const fs::path file = out / name;
+    ASSERT_TRUE(fs::exists(file)) << name;
+    EXPECT_EQ(fs::file_size(file), 1000u * 2352u) << name;
+    const keln::test::ToolResult probe =
+        keln::test::runTool({"ffprobe", "-v", "error", "-f", "s16le", "-ar", "44100", "-ac", "2",
+                             "-show_entries", "format=duration", "-of", "csv=p=0", file.string()});
+    EXPECT_EQ(probe.exitCode, 0) << probe.err;
+    EXPECT_NEAR(std::stod(probe.out.empty() ? "0" : probe.out), 1000.0 / 75.0, 0.01) << name;
+  }
+  const keln::test::ToolResult iso =
+      keln::test::runTool({"isoinfo", "-d", "-i", (out / "Data01.iso").string()});
+  EXPECT_EQ(iso.exitCode, 0) << iso.err;
+  EXPECT_NE(iso.out.find("Volume id:"), std::string::npos) << iso.out;
 }
 
 TEST_F(DeviceCommandsTest, EraseRunsUnderAMonitorWithTheChosenMode) {

@@ -45,6 +45,7 @@
 #include <devicesettings/cdrset.h>
 #include <devicesettings/devicesettingsids.h>
 #include <devicesettings/tapeset.h>
+#include <discops/discinfoadvdlg.h>
 #include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
@@ -498,11 +499,10 @@ TEST_F(MainFrameTest, DoubleClickOnAResultShowsItsErrorText) {
   ASSERT_EQ(ui.boxes.shown.size(), 1u);
   EXPECT_EQ(ui.boxes.shown[0].text, "No extra information available");
 
-  // The device column of a recorder: disc information is not built yet, so
-  // nothing happens and the row keeps its result.
-  frame->DeviceTable()->Row(0).SetResultText("Recording was successful");
+  // The device column of a recorder opens its disc information instead.
   frame->SendMessage(ui::WM_DEVICE_ROW_DBLCLK, 0, 0);
-  EXPECT_EQ(frame->DeviceTable()->Row(0).ResultText(), "Recording was successful");
+  ASSERT_FALSE(ui.modal.ran.empty());
+  EXPECT_EQ(ui.modal.ran.back(), discops::CDiscInfoAdvDlg::IDD);
   EXPECT_EQ(ui.boxes.shown.size(), 1u);
   keln.ExitInstance();
 }
@@ -672,6 +672,33 @@ TEST_F(MainFrameTest, HelpModeEndsAfterOneClick) {
   keln.ExitInstance();
 }
 
+// A double-click on a recorder row and the Disc Information command open
+// the Disc Information dialog on that recorder, which is free again once
+// the dialog is closed.
+TEST_F(MainFrameTest, DoubleClickOrCommandOpensDiscInformation) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  test::SelectFirstRowOfClass(*frame, devices::DEVCLASS_RECORDER);
+  devices::CDeviceManager* table = frame->DeviceTable();
+  const int row = table->GetSelectedIndex();
+  ASSERT_GE(row, 0);
+  int shown = 0;
+  ui.modal.byTemplate[discops::CDiscInfoAdvDlg::IDD] = [&](ui::Dialog& d) {
+    ++shown;
+    EXPECT_EQ(table->Row(row).locked, 1);
+    EXPECT_NE(d.GetWindowText().find(table->Row(row).displayName), std::string::npos);
+    d.ClickDlgButton(ui::IDOK);
+  };
+  table->OnDeviceRowDblClk(row, 0);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(table->Row(row).locked, 0);
+  EXPECT_TRUE(frame->Router().Dispatch(res::ID_RECORDER_DISC_INFO));
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(table->Row(row).locked, 0);
+  keln.ExitInstance();
+}
+
 // The device commands follow the selected row: a free recorder enables the
 // disc commands, a locked one disables them, and the jukebox row toggles
 // the Jukebox bar. Commands whose dialogs are not built stay disabled.
@@ -686,10 +713,9 @@ TEST_F(MainFrameTest, DeviceCommandsFollowTheSelectedRow) {
   ASSERT_EQ(table->GetSelectedDeviceClass(), devices::DEVCLASS_RECORDER);
   for (int id :
        {res::ID_RECORDER_ERASE_DISC, res::ID_RECORDER_FORMAT_DISC, res::ID_RECORDER_CLOSE_SESSION,
-        res::ID_RECORDER_OPEN_TRAY, res::ID_RECORDER_WRITE_VOLUME})
+        res::ID_RECORDER_OPEN_TRAY, res::ID_RECORDER_WRITE_VOLUME, res::ID_RECORDER_DISC_INFO})
     EXPECT_TRUE(router.Query(id).enabled) << id;
   EXPECT_FALSE(router.Query(res::ID_RECORDER_WRITE_PROJECT).enabled) << "no project";
-  EXPECT_FALSE(router.Query(res::ID_RECORDER_DISC_INFO).enabled);
   EXPECT_FALSE(router.Query(res::ID_RECORDER_COPY_DISC).enabled);
   CRecorder* recorder = table->LockSelectedRecorder(nullptr);
   ASSERT_NE(recorder, nullptr);
@@ -774,9 +800,8 @@ TEST_F(MainFrameTest, ExitIsAlwaysEnabledAndClosesUnderTheClosingRules) {
   keln.ExitInstance();
 }
 
-// Right after start the toolbar shows each command's rule (disc
-// information, ripping and copying have no handler in this build), as
-// pictures that all fit the window.
+// Right after start the toolbar shows each command's rule (disc copying has
+// no handler in this build), as pictures that all fit the window.
 TEST_F(MainFrameTest, ToolbarShowsPicturesThatFollowTheRulesFromTheStart) {
   shell::CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
@@ -796,11 +821,11 @@ TEST_F(MainFrameTest, ToolbarShowsPicturesThatFollowTheRulesFromTheStart) {
                                               : 0;
     SCOPED_TRACE(action->toolTip().toStdString());
     // The scan leaves the first recorder selected: a session can be
-    // appended, the disc erased and its tracks copied.
+    // appended, the disc erased, shown and its tracks copied.
     const std::set<int> enabled = {ui::ID_CONTEXT_HELP,         res::ID_FILE_NEW_PROJECT,
                                    res::ID_FILE_OPEN_PROJECT,   res::ID_FILE_DELETE_PROJECT,
                                    res::ID_FILE_APPEND_SESSION, res::ID_RECORDER_ERASE_DISC,
-                                   res::ID_RECORDER_RIP_DISC};
+                                   res::ID_RECORDER_RIP_DISC,   res::ID_RECORDER_DISC_INFO};
     EXPECT_EQ(action->isEnabled(), enabled.count(id) == 1) << id;
     EXPECT_FALSE(action->icon().isNull());
     EXPECT_FALSE(action->toolTip().isEmpty());

@@ -1,0 +1,113 @@
+#pragma once
+// Dialog template, control and UI text numbers of the disc operations: the
+// disc information dialog and the texts that describe a disc.
+
+namespace discops {
+
+// The disc information dialog.
+inline constexpr int IDD_DISC_INFO_ADV = 1099;
+inline constexpr int IDC_DISC_INFO_ADV_APPEND = 4434;
+inline constexpr int IDC_DISC_INFO_ADV_CDTEXT = 4435;
+inline constexpr int IDC_DISC_INFO_ADV_ISRC = 4436;
+inline constexpr int IDC_DISC_INFO_ADV_COPY = 4437;
+inline constexpr int IDC_DISC_INFO_ADV_ERASE = 4438;
+inline constexpr int IDC_DISC_INFO_ADV_LIST = 4440;
+inline constexpr int IDC_DISC_INFO_ADV_REFRESH = 4442;
+inline constexpr int IDC_DISC_INFO_ADV_TREE = 4443;
+inline constexpr int IDC_DISC_INFO_ADV_FRAME = 4750;
+
+// Medium words of the disc description.
+inline constexpr int IDS_DISC_AUDIO = 179;
+inline constexpr int IDS_DISC_BLANK = 180;
+inline constexpr int IDS_DISC_CDI = 182;
+inline constexpr int IDS_DISC_CDROM_XA = 184;
+inline constexpr int IDS_DISC_DUAL_LAYER_OTP = 185;
+inline constexpr int IDS_DISC_DUAL_LAYER_PTP = 186;
+inline constexpr int IDS_DISC_REGION = 196;
+inline constexpr int IDS_DISC_SINGLE_LAYER = 199;
+inline constexpr int IDS_TRACK_MODE1 = 193;
+inline constexpr int IDS_TRACK_MODE2 = 194;
+inline constexpr int IDS_TRACK_KIND_AUDIO = 178;
+
+// Labels of the property rows.
+inline constexpr int IDS_DISC_INFO = 730;
+inline constexpr int IDS_PROP_APPENDABLE = 766;
+inline constexpr int IDS_PROP_DISC_SIZE = 773;
+inline constexpr int IDS_PROP_ERASABLE = 782;
+inline constexpr int IDS_PROP_FIRST_WRITABLE = 783;
+inline constexpr int IDS_PROP_FREE_SECTORS = 787;
+inline constexpr int IDS_PROP_FREE_SPACE = 788;
+inline constexpr int IDS_PROP_LEAD_OUT = 795;
+inline constexpr int IDS_PROP_MEDIUM_TYPE = 799;
+inline constexpr int IDS_PROP_NO = 804;
+inline constexpr int IDS_NO_DISC_LOADED = 805;
+inline constexpr int IDS_NOT_AVAILABLE = 806;
+inline constexpr int IDS_COL_TRACK_COUNT = 807;
+inline constexpr int IDS_PROP_SESSIONS = 815;
+inline constexpr int IDS_COL_START = 817;
+inline constexpr int IDS_COL_TIME = 819;
+inline constexpr int IDS_PROP_TRACKS = 821;
+inline constexpr int IDS_SESSION_UNFINISHED = 823;
+inline constexpr int IDS_PROP_MCN = 824;
+inline constexpr int IDS_PROP_USED_SPACE = 825;
+inline constexpr int IDS_COL_VALUE = 826;
+inline constexpr int IDS_PROP_YES = 833;
+inline constexpr int IDS_PROP_OVERWRITABLE = 3600;
+inline constexpr int IDS_PROP_FILE_SYSTEMS = 3601;
+inline constexpr int IDS_PROP_WRITE_PROTECTION = 3602;
+inline constexpr int IDS_PROP_ACTIVATED = 3603;
+inline constexpr int IDS_PROP_PART_VERSION = 3604;
+inline constexpr int IDS_PROP_LAYERS = 3605;
+inline constexpr int IDS_PROP_SINGLE_LAYER = 3606;
+inline constexpr int IDS_PROP_DUAL_LAYER_PTP = 3607;
+inline constexpr int IDS_PROP_DUAL_LAYER_OTP = 3608;
+inline constexpr int IDS_PROP_DUAL_LAYER = 3609;
+inline constexpr int IDS_PROP_PHYS_START = 3610;
+inline constexpr int IDS_PROP_PHYS_END = 3611;
+inline constexpr int IDS_PROP_LAYER0_END = 3612;
+inline constexpr int IDS_PROP_LAYER_BREAK = 3613;
+inline constexpr int IDS_PROP_LAYER0_START = 3614;
+inline constexpr int IDS_PROP_LAYER1_START = 3615;
+inline constexpr int IDS_PROP_LAYER_BREAK_PHYS = 3616;
+inline constexpr int IDS_PROP_CDTEXT_INFO = 3617;
+inline constexpr int IDS_CDTEXT_TITLE = 3618;
+inline constexpr int IDS_CDTEXT_PERFORMER = 3619;
+inline constexpr int IDS_CDTEXT_SONGWRITER = 3620;
+inline constexpr int IDS_CDTEXT_COMPOSER = 3621;
+inline constexpr int IDS_CDTEXT_ARRANGER = 3622;
+inline constexpr int IDS_READ_ERROR = 3623;
+
+// The dialog's buttons, menus, copy and append texts.
+inline constexpr int IDS_CD_TEXT_CHECK = 289;
+inline constexpr int IDS_ERASE_CAPTION = 312;
+inline constexpr int IDS_COPY_TRACK_TITLE = 260;
+inline constexpr int IDS_CREATE_IN_LABEL = 151;
+inline constexpr int IDS_APPEND_TO_DISC = 277;
+inline constexpr int IDS_APPEND_CLOSES_PROJECT = 279;
+inline constexpr int IDS_DEFAULT_TRACK_NAME = 281;
+inline constexpr int IDS_ONE_TRACK_ONLY = 282;
+inline constexpr int IDS_READING_TRACK_TEXT = 238;
+inline constexpr int IDS_READING_TRACK = 239;
+inline constexpr int IDS_SAVING_TRACK = 242;
+inline constexpr int IDS_APPEND_TO = 1136;
+inline constexpr int IDS_COPY_TRACK = 1141;
+inline constexpr int IDS_EJECT_TRAY = 1148;
+inline constexpr int IDS_REFRESH_INFO = 1155;
+inline constexpr int IDS_CLOSE_TRAY = 1158;
+inline constexpr int IDS_COPY_TRACK_BUTTON = 3624;
+inline constexpr int IDS_ERASE_BUTTON = 3625;
+inline constexpr int IDS_ISRC_ON = 3626;
+inline constexpr int IDS_ISRC_OFF = 3627;
+inline constexpr int IDS_CDTEXT_ON = 3628;
+inline constexpr int IDS_CDTEXT_OFF = 3629;
+inline constexpr int IDS_CDTEXT_TIP = 3630;
+inline constexpr int IDS_COPY_OVERWRITE = 3631;
+inline constexpr int IDS_COPY_FAILED = 3632;
+
+// The disc information list of the project window.
+inline constexpr int IDS_DISC_MASTERED = 772;
+inline constexpr int IDS_UNKNOWN_TITLE = 3633;
+inline constexpr int IDS_UNKNOWN_ARTIST = 3634;
+inline constexpr int IDS_ALBUM_ID = 3635;
+
+}  // namespace discops

@@ -108,7 +108,11 @@ std::string DecodeAlbumInfoValue(std::string_view stored) {
   for (size_t i = 0; i < stored.size(); ++i) {
     if (stored[i] == '%' && i + 2 < stored.size()) {
       std::string_view code = stored.substr(i + 1, 2);
-      char c = code == "25" ? '%' : code == "23" ? '#' : code == "0D" ? '\r' : code == "0A" ? '\n' : 0;
+      char c = code == "25"   ? '%'
+               : code == "23" ? '#'
+               : code == "0D" ? '\r'
+               : code == "0A" ? '\n'
+                              : 0;
       if (c) {
         out += c;
         i += 2;

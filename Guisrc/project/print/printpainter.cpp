@@ -30,8 +30,7 @@ void DrawBoxText(QPainter& p, int size, const LayoutRect& box, const std::string
   if (size <= 0 || text.empty())
     return;
   p.setFont(LayoutFont(size));
-  p.drawText(Rect(box), alignment | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs,
-             Q(text));
+  p.drawText(Rect(box), alignment | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs, Q(text));
 }
 
 // One spine: the text's line turned along the spine, its top at the band's

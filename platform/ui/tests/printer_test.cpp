@@ -72,7 +72,8 @@ TEST(PdfPrintTest, EveryStartedPageIsWritten) {
 }
 
 TEST(PdfPrintTest, AFileThatCannotBeMadeGivesNoJob) {
-  std::filesystem::path missing = keln::test::freshFolder("pdfmissing") / "no such folder" / "x.pdf";
+  std::filesystem::path missing =
+      keln::test::freshFolder("pdfmissing") / "no such folder" / "x.pdf";
   EXPECT_FALSE(BeginPdfJob(missing.string(), {"Keln", {120, 120}}));
   EXPECT_FALSE(std::filesystem::exists(missing));
 }

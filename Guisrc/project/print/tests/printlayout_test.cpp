@@ -29,10 +29,8 @@ TEST(PrintLayoutTest, SpineTextJoinsArtistAndAlbum) {
     const char* album;
     const char* spine;
   } cases[] = {
-      {"both", "Artist", "Album", "Artist  -  Album"},
-      {"no artist", "", "Album", "Album"},
-      {"no album", "Artist", "", "Artist  -  "},
-      {"neither", "", "", ""},
+      {"both", "Artist", "Album", "Artist  -  Album"}, {"no artist", "", "Album", "Album"},
+      {"no album", "Artist", "", "Artist  -  "},       {"neither", "", "", ""},
       {"blank artist counts", " ", "B", "   -  B"},
   };
   for (const auto& c : cases)

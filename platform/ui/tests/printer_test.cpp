@@ -5,6 +5,7 @@
 #include <kelnui/testing/scriptedprinter.h>
 
 #include <testsupport/hermetic.h>
+#include <testsupport/pdfinfo.h>
 #include <testsupport/runtool.h>
 
 #include <QPainter>
@@ -19,25 +20,8 @@
 namespace ui {
 namespace {
 
-// pdfinfo's "Page size" line as width and height in points; 0 when absent.
-std::pair<double, double> PageSizePoints(const std::string& pdf) {
-  keln::test::ToolResult info = keln::test::runTool({"pdfinfo", pdf});
-  double w = 0, h = 0;
-  size_t at = info.out.find("Page size:");
-  if (at != std::string::npos)
-    std::sscanf(info.out.c_str() + at, "Page size: %lf x %lf", &w, &h);
-  return {w, h};
-}
-
-int PageCount(const std::string& pdf) {
-  keln::test::ToolResult info = keln::test::runTool({"pdfinfo", pdf});
-  size_t at = info.out.find("Pages:");
-  return at == std::string::npos ? 0 : std::stoi(info.out.substr(at + 6));
-}
-
-double Points(double mm) {
-  return mm / 25.4 * 72.0;
-}
+using keln::test::mmToPoints;
+using keln::test::readPdfInfo;
 
 TEST(PdfPrintTest, PagesHaveTheRequestedSizeInPortrait) {
   ASSERT_TRUE(keln::test::toolAvailable("pdfinfo"));
@@ -53,10 +37,10 @@ TEST(PdfPrintTest, PagesHaveTheRequestedSizeInPortrait) {
     ASSERT_TRUE(job);
     job->Painter().drawLine(0, 0, 100, 100);
     ASSERT_TRUE(job->End());
-    auto [w, h] = PageSizePoints(pdf);
-    EXPECT_NEAR(w, Points(c.mm.width()), 0.5);
-    EXPECT_NEAR(h, Points(c.mm.height()), 0.5);
-    EXPECT_EQ(PageCount(pdf), 1);
+    keln::test::PdfInfo info = readPdfInfo(pdf);
+    EXPECT_NEAR(info.widthPt, mmToPoints(c.mm.width()), 0.5);
+    EXPECT_NEAR(info.heightPt, mmToPoints(c.mm.height()), 0.5);
+    EXPECT_EQ(info.pages, 1);
   }
 }
 
@@ -68,7 +52,7 @@ TEST(PdfPrintTest, EveryStartedPageIsWritten) {
   ASSERT_TRUE(job->NewPage());
   job->Painter().drawText(10, 10, "two");
   ASSERT_TRUE(job->End());
-  EXPECT_EQ(PageCount(pdf), 2);
+  EXPECT_EQ(readPdfInfo(pdf).pages, 2);
 }
 
 TEST(PdfPrintTest, AFileThatCannotBeMadeGivesNoJob) {

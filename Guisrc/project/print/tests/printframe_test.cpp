@@ -12,6 +12,7 @@
 #include <kelnui/testing/scriptedui.h>
 #include <resource/commands.h>
 #include <testsupport/hermetic.h>
+#include <testsupport/pdfinfo.h>
 #include <testsupport/runtool.h>
 
 #include <QAction>
@@ -196,13 +197,10 @@ TEST_F(PrintFrameTest, PrintWritesTheLayoutShown) {
   f.Router().Dispatch(res::ID_PRINT_INLAY);
   EXPECT_TRUE(f.Router().Dispatch(res::ID_PRINT_PRINT));
   ASSERT_EQ(printer.requests.size(), 2u);
-  keln::test::ToolResult info = keln::test::runTool({"pdfinfo", inlay});
-  double w = 0, h = 0;
-  size_t at = info.out.find("Page size:");
-  ASSERT_NE(at, std::string::npos) << info.out;
-  std::sscanf(info.out.c_str() + at, "Page size: %lf x %lf", &w, &h);
-  EXPECT_NEAR(w, 151 / 25.4 * 72, 1.0);
-  EXPECT_NEAR(h, 118 / 25.4 * 72, 1.0);
+  keln::test::PdfInfo info = keln::test::readPdfInfo(inlay);
+  EXPECT_EQ(info.pages, 1);
+  EXPECT_NEAR(info.widthPt, keln::test::mmToPoints(151), 1.0);
+  EXPECT_NEAR(info.heightPt, keln::test::mmToPoints(118), 1.0);
   EXPECT_NE(keln::test::runTool({"pdftotext", inlay, "-"}).out.find("Lantern"), std::string::npos);
   EXPECT_TRUE(services_.boxes.shown.empty());
 }

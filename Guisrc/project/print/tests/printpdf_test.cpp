@@ -6,6 +6,7 @@
 
 #include <kelnui/testing/scriptedprinter.h>
 #include <testsupport/hermetic.h>
+#include <testsupport/pdfinfo.h>
 #include <testsupport/runtool.h>
 
 #include <gtest/gtest.h>
@@ -58,15 +59,6 @@ Picture Render(const std::string& pdf) {
   return pic;
 }
 
-std::pair<double, double> PageSizePoints(const std::string& pdf) {
-  keln::test::ToolResult info = keln::test::runTool({"pdfinfo", pdf});
-  double w = 0, h = 0;
-  size_t at = info.out.find("Page size:");
-  if (at != std::string::npos)
-    std::sscanf(info.out.c_str() + at, "Page size: %lf x %lf", &w, &h);
-  return {w, h};
-}
-
 class PrintPdfTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -92,17 +84,16 @@ class PrintPdfTest : public ::testing::Test {
   std::filesystem::path folder_;
 };
 
-double Points(double mm) {
-  return mm / 25.4 * 72.0;
-}
+using keln::test::mmToPoints;
 
 // The page holds the whole insert and at most one point more.
 void ExpectPageFits(const std::string& pdf, double widthMm, double heightMm) {
-  auto [w, h] = PageSizePoints(pdf);
-  EXPECT_GE(w, Points(widthMm));
-  EXPECT_LT(w, Points(widthMm) + 1);
-  EXPECT_GE(h, Points(heightMm));
-  EXPECT_LT(h, Points(heightMm) + 1);
+  keln::test::PdfInfo info = keln::test::readPdfInfo(pdf);
+  EXPECT_EQ(info.pages, 1);
+  EXPECT_GE(info.widthPt, mmToPoints(widthMm));
+  EXPECT_LT(info.widthPt, mmToPoints(widthMm) + 1);
+  EXPECT_GE(info.heightPt, mmToPoints(heightMm));
+  EXPECT_LT(info.heightPt, mmToPoints(heightMm) + 1);
 }
 
 TEST_F(PrintPdfTest, BookletIsOneHundredTwentyMillimetresSquareWithItsTexts) {

@@ -26,6 +26,7 @@
 #include <project/views/viewimagetracklist.h>
 #include <project/views/viewimagetree.h>
 #include <resource/commands.h>
+#include <testsupport/pdfinfo.h>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -756,13 +757,10 @@ TEST_F(ProjectCommands, PrintWindowPrintsAnAudioProjectsBookletAndInlay) {
   } printed[] = {{booklet, 120, 120, "Harbour Lights"}, {inlay, 151, 118, "Tide"}};
   for (const auto& p : printed) {
     SCOPED_TRACE(p.pdf.string());
-    const std::string info = commandOutput("pdfinfo '" + p.pdf.string() + "'");
-    double w = 0, h = 0;
-    const size_t at = info.find("Page size:");
-    ASSERT_NE(at, std::string::npos) << info;
-    std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &w, &h);
-    EXPECT_NEAR(w, p.widthMm / 25.4 * 72, 1.0);
-    EXPECT_NEAR(h, p.heightMm / 25.4 * 72, 1.0);
+    const keln::test::PdfInfo info = keln::test::readPdfInfo(p.pdf.string());
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_NEAR(info.widthPt, keln::test::mmToPoints(p.widthMm), 1.0);
+    EXPECT_NEAR(info.heightPt, keln::test::mmToPoints(p.heightMm), 1.0);
     EXPECT_NE(commandOutput("pdftotext '" + p.pdf.string() + "' -").find(p.words),
               std::string::npos);
   }

@@ -85,6 +85,8 @@ RULES = {
     + ["Guisrc/project/dialogs"],
     "Guisrc/project/views": GUISRC_BASE + APP("common", "dialogs")
     + ["Guisrc/audio", "Guisrc/project/model", "Guisrc/project/dialogs"],
+    # The print window: no document; the track-information file of audio.
+    "Guisrc/project/print": GUISRC_BASE + APP("common", "settings") + ["Guisrc/audio"],
 }
 
 # Folders nobody below includes: the top of the program.

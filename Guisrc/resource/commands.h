@@ -134,6 +134,11 @@ inline constexpr int ID_WINDOW_SELECT_DEVICE = 33034;
 inline constexpr int ID_VIEW_SHOW_PROJECTBAR = 33038;
 inline constexpr int ID_VIEW_SHOW_LOG = 33037;
 
+// The booklet and inlay print window's toolbar.
+inline constexpr int ID_PRINT_BOOKLET = 32830;
+inline constexpr int ID_PRINT_INLAY = 32831;
+inline constexpr int ID_PRINT_PRINT = 32832;
+
 // Help menu.
 inline constexpr int ID_HELP_MANUAL = 32924;
 inline constexpr int ID_HELP_CONTEXT_HELP = 32923;

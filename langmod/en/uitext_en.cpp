@@ -1015,6 +1015,11 @@ const TextEntry kTextTable[] = {
     {3633, "Unknown Title"},
     {3634, "Unknown Artist"},
     {3635, "AlbumID_"},
+    {3200, "Show the booklet, the front insert of 120 x 120 mm\nBooklet"},
+    {3201, "Show the inlay, the back insert of 151 x 118 mm with its two spines\nInlay"},
+    {3202, "Print the layout shown at its true size\nPrint"},
+    {3203, "The layout could not be printed: the printer or the file refused the document."},
+    {3204, "The artist and album could not be saved in %s."},
 };
 // clang-format on
 

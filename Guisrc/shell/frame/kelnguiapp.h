@@ -26,6 +26,9 @@
 #include <win/eventlog.h>
 #include <win/singleinstance.h>
 
+#include <QObject>
+#include <QPointer>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -41,7 +44,8 @@ class MultiDocTemplate;
 
 namespace project {
 class CKelnDoc;
-}
+class CPrintFrame;
+}  // namespace project
 
 namespace shell {
 
@@ -115,6 +119,13 @@ class CKelnGuiApp : public ui::WinApp {
   // volume stays on disk for the caller. False at once while a project is open.
   bool PrepareImageCopy(std::string& volumePath, std::string& imagePath, std::string& description);
   void SetProjectWindowTitle(ui::MDIChildWnd* frame, project::CKelnDoc* doc);
+  // Opens the booklet and inlay print window of the project `name` in
+  // `folder` above the main window, with the track text and second text it
+  // starts with, and keeps it; no command of the program calls it.
+  void OpenPrintWindow(const std::string& folder, const std::string& name,
+                       const std::string& trackText, const std::string& secondText);
+  // The print window's frame; null once its window closed.
+  project::CPrintFrame* PrintFrame() const { return printWindow_ ? printFrame_ : nullptr; }
   // Dialogs that every new project document uses in place of its own, so a
   // test answers the wizard and its neighbours; nothing puts them back.
   void SetDocumentDialogs(std::optional<project::DocumentDialogs> dialogs) {
@@ -273,6 +284,9 @@ class CKelnGuiApp : public ui::WinApp {
   app::LastUsedDevices lastUsedDevices_;
   std::unique_ptr<CJukebox> jukebox_;
   std::unique_ptr<CTape> tape_;
+  // The print window's frame while its window lives (the window owns it).
+  QPointer<QObject> printWindow_;
+  project::CPrintFrame* printFrame_ = nullptr;
 };
 
 // The application object, or null.

@@ -7,6 +7,7 @@
 #include <kelnui/services.h>
 #include <project/model/kelndoc.h>
 #include <project/model/projectrules.h>
+#include <project/print/printframe.h>
 #include <project/views/datachildframe.h>
 #include <resource/commands.h>
 
@@ -221,6 +222,13 @@ bool CKelnGuiApp::PrepareImageCopy(std::string& volumePath, std::string& imagePa
   const bool open = IsProjectOpen();
   GiveUpProject(doc);
   return ok && open;
+}
+
+void CKelnGuiApp::OpenPrintWindow(const std::string& folder, const std::string& name,
+                                  const std::string& trackText, const std::string& secondText) {
+  printFrame_ = project::OpenPrintWindow(folder, name, trackText, secondText,
+                                         mainFrame_ ? mainFrame_->MainWindow() : nullptr);
+  printWindow_ = printFrame_ ? printFrame_->Window() : nullptr;
 }
 
 }  // namespace shell

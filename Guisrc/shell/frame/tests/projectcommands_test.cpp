@@ -2,6 +2,7 @@
 // the real engine with the wizard and the file dialogs scripted: the
 // project window, the rules that follow the open project, the command
 // line's "/V", Delete Project, Run KELN Command and the user guide.
+#include <audio/trackinfodb.h>
 #include <controls/audio/testing/audiofixtures.h>
 #include <controls/shell/shellfilelist.h>
 #include <controls/shell/shellfoldertree.h>
@@ -12,10 +13,12 @@
 #include <kelnapi/recorder.h>
 #include <kelnui/doctemplate.h>
 #include <kelnui/mdichildwnd.h>
+#include <kelnui/testing/scriptedprinter.h>
 #include <kelnui/testing/scriptedui.h>
 #include <project/model/kelndoc.h>
 #include <project/preferences/preferencesids.h>
 #include <project/preferences/preferencessheet.h>
+#include <project/print/printframe.h>
 #include <project/views/datachildframe.h>
 #include <project/views/formviewexplorerlist.h>
 #include <project/views/formviewexplorertree.h>
@@ -23,9 +26,12 @@
 #include <project/views/viewimagetracklist.h>
 #include <project/views/viewimagetree.h>
 #include <resource/commands.h>
+#include <testsupport/pdfinfo.h>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QWidget>
 
 #include <cstdio>
@@ -721,6 +727,51 @@ TEST_F(ProjectCommands, CommandsWithoutAHandlerStayDisabled) {
                  res::ID_FILE_ADD_TO_FPW_DISC, res::ID_APP_ABOUT, res::ID_HELP_MANUAL,
                  res::ID_FILE_RUN_COMMAND, res::ID_FILE_AUDIO_EDITOR, res::ID_FILE_PREFERENCES})
     EXPECT_TRUE(enabled(keln, id)) << id;
+  keln.ExitInstance();
+}
+
+// The print window of an audio project: the booklet and the inlay printed
+// to PDF files of the inserts' sizes, and the artist and album kept beside
+// the project when the window closes.
+TEST_F(ProjectCommands, PrintWindowPrintsAnAudioProjectsBookletAndInlay) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  wizard(keln, "Songs", 20);
+  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  keln.OpenPrintWindow(work.string(), "Songs", "1. Tide\t4:12", "");
+  project::CPrintFrame* print = keln.PrintFrame();
+  ASSERT_TRUE(print);
+  print->SetArtistText("Marina Quell");
+  print->SetAlbumText("Harbour Lights");
+  ui::testing::ScopedPrinter printer;
+  const fs::path booklet = work / "booklet.pdf", inlay = work / "inlay.pdf";
+  printer.answers = {booklet.string(), inlay.string()};
+  ASSERT_TRUE(print->Router().Dispatch(res::ID_PRINT_PRINT));
+  ASSERT_TRUE(print->Router().Dispatch(res::ID_PRINT_INLAY));
+  ASSERT_TRUE(print->Router().Dispatch(res::ID_PRINT_PRINT));
+  const struct {
+    fs::path pdf;
+    double widthMm, heightMm;
+    const char* words;
+  } printed[] = {{booklet, 120, 120, "Harbour Lights"}, {inlay, 151, 118, "Tide"}};
+  for (const auto& p : printed) {
+    SCOPED_TRACE(p.pdf.string());
+    const keln::test::PdfInfo info = keln::test::readPdfInfo(p.pdf.string());
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_NEAR(info.widthPt, keln::test::mmToPoints(p.widthMm), 1.0);
+    EXPECT_NEAR(info.heightPt, keln::test::mmToPoints(p.heightMm), 1.0);
+    EXPECT_NE(commandOutput("pdftotext '" + p.pdf.string() + "' -").find(p.words),
+              std::string::npos);
+  }
+
+  print->Window()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(keln.PrintFrame());
+  std::string artist, album;
+  audio::CTrackInfoDB db(work.string(), "Songs");
+  EXPECT_TRUE(db.GetValues("ALBUMINFO", artist, album));
+  EXPECT_EQ(artist, "Marina Quell");
+  EXPECT_EQ(album, "Harbour Lights");
   keln.ExitInstance();
 }
 

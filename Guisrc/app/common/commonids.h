@@ -33,14 +33,9 @@ inline constexpr int IDS_TRACK_DATA_ISO = 1213;
 inline constexpr int IDS_TRACK_DATA_ISO_UDF = 1214;
 inline constexpr int IDS_TRACK_DATA_UDF = 1215;
 inline constexpr int IDS_TRACK_VIDEO_ISO_UDF = 1216;
-// Track lists: the project's and the copy of a disc's tracks.
-inline constexpr int IDS_TRACK = 820;
-inline constexpr int IDS_COL_SIZE = 816;
-inline constexpr int IDS_COL_TRACK_KIND = 822;
-inline constexpr int IDS_MEGABYTES = 798;
 
-// Disc and track words that the disc information windows share with the
-// project's lists and the recorder settings.
+// Disc and track words that the disc information windows and the copy of a
+// disc's tracks share with the project's lists and the recorder settings.
 inline constexpr int IDS_COL_SIZE = 816;
 inline constexpr int IDS_MEGABYTES = 798;
 inline constexpr int IDS_TREE_SESSION = 814;

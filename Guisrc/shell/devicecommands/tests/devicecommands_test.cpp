@@ -489,6 +489,8 @@ TEST_F(DeviceCommandsTest, RipDiscNamesAndTagsTheFilesFromTheCDDBEntry) {
   ASSERT_EQ(targets.size(), 4u);
   EXPECT_EQ(targets[0].rfind("/~cddb/cddb.cgi?cmd=cddb+query+", 0), 0u) << targets[0];
   EXPECT_EQ(targets[1].rfind("/~cddb/cddb.cgi?cmd=cddb+read+folk+0a0b0c0d&", 0), 0u) << targets[1];
+}
+
 // Disc Information over a written mixed disc: its sessions and tracks, its
 // tracks copied to files that other programs read, a refresh with the ISRC
 // switch on, and the recorder given back.

@@ -75,7 +75,7 @@ RULES = {
     "Guisrc/devicesettings": GUISRC_BASE + APP("common", "settings", "dialogs", "callbacks",
                                                "progress"),
     "Guisrc/delivery": GUISRC_BASE + APP("common", "settings", "dialogs", "jobs", "callbacks",
-                                         "progress", "shellutil"),
+                                         "progress", "shellutil", "testing"),
     # The project document: no folder that holds windows (of platform/ui
     # only the widget-free core, which check-tree.sh holds).
     "Guisrc/project/model": GUISRC_BASE + APP("common") + ["Guisrc/audio"],

@@ -917,6 +917,13 @@ const TextEntry kTextTable[] = {
     {1332, "Running KELN command"},
     {1333, "Verifying checksum of DDP file..."},
     {1334, "Verify DDP Image"},
+    {3700, "The password is too long to be stored protected.\nPlease use at most %d characters."},
+    {3701, "The passwords could not be stored protected: the key file\n%s\ncould not be read or made."},
+    {3702, "Some stored FTP passwords could not be read (the key file is missing or belongs to another user) and were left empty.\nPlease enter them again."},
+    {3703, "The FTP settings could not be saved in the file\n%s:\n%s"},
+    {3704, "SOCKS version 4"},
+    {3705, "SOCKS version 5"},
+    {3706, "D&elete"},
 };
 // clang-format on
 

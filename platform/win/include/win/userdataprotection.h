@@ -40,6 +40,8 @@ class UserDataProtector {
   std::optional<std::string> Unprotect(std::string_view stored,
                                        UnprotectError* error = nullptr) const;
 
+  const std::filesystem::path& KeyFile() const { return m_keyFile; }
+
   static bool IsProtected(std::string_view stored);
 
   // The length of the protected form of a clear text of `clearBytes` bytes.

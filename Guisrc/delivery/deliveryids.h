@@ -68,6 +68,7 @@ inline constexpr int IDS_FTP_PROFILE_NAME = 379;
 inline constexpr int IDS_FTP_PROFILE_FRAME = 380;
 inline constexpr int IDS_FTP_SAVE = 381;
 inline constexpr int IDS_FTP_DELETE = 3706;
+inline constexpr int IDS_DDP_CHECKSUMS_VALID = 876;
 inline constexpr int IDS_FTP_PASSWORD_TOO_LONG = 3700;
 inline constexpr int IDS_FTP_PASSWORD_NOT_PROTECTED = 3701;
 inline constexpr int IDS_FTP_PASSWORDS_UNREADABLE = 3702;

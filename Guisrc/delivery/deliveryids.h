@@ -45,6 +45,12 @@ inline constexpr int IDD_FTP_GET_TEXT = 1117;
 inline constexpr int IDC_FTPTEXT_PROMPT = 4400;
 inline constexpr int IDC_FTPTEXT_TEXT = 4472;
 
+// CZIPDlg
+inline constexpr int IDD_ZIP = 1214;
+inline constexpr int IDC_ZIP_FILE = 5515;
+inline constexpr int IDC_ZIP_COUNT = 5516;
+inline constexpr int IDC_ZIP_PROGRESS = 5517;
+
 // UI texts
 inline constexpr int IDS_FTP_PROFILES = 361;
 inline constexpr int IDS_FTP_ADVANCED_FRAME = 362;
@@ -69,6 +75,15 @@ inline constexpr int IDS_FTP_PROFILE_FRAME = 380;
 inline constexpr int IDS_FTP_SAVE = 381;
 inline constexpr int IDS_FTP_DELETE = 3706;
 inline constexpr int IDS_DDP_CHECKSUMS_VALID = 876;
+inline constexpr int IDS_ZIP_CAPTION = 614;
+inline constexpr int IDS_ZIP_CLOSE = 615;
+inline constexpr int IDS_ZIP_FILES_PROCESSED = 616;
+inline constexpr int IDS_ZIP_FINISHED = 617;
+inline constexpr int IDS_ZIP_CANCELLED = 618;
+inline constexpr int IDS_ZIP_NO_SPACE = 3707;
+inline constexpr int IDS_ZIP_ERROR = 3708;
+inline constexpr int IDS_ZIP_COUNT = 3709;
+inline constexpr int IDS_ZIP_COUNT_MOVING = 3710;
 inline constexpr int IDS_FTP_PASSWORD_TOO_LONG = 3700;
 inline constexpr int IDS_FTP_PASSWORD_NOT_PROTECTED = 3701;
 inline constexpr int IDS_FTP_PASSWORDS_UNREADABLE = 3702;

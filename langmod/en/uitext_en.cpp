@@ -924,6 +924,10 @@ const TextEntry kTextTable[] = {
     {3704, "SOCKS version 4"},
     {3705, "SOCKS version 5"},
     {3706, "D&elete"},
+    {3707, "An error occurred:\n%s\n\nMake sure that there is enough free space to write a temp. file in:\n%s"},
+    {3708, "An error occurred: %s"},
+    {3709, "%s: %d of %d"},
+    {3710, "%s: %d of %d\nMoving temporary file to output folder, this may take a while..."},
 };
 // clang-format on
 

@@ -182,8 +182,14 @@ bool CFTPSession::Stopping() const {
 
 int CFTPSession::UploadFiles(const std::vector<FTPUploadItem_t>& items,
                              const std::string& remoteFolder) {
-  if (!m_loggedIn || !m_connection || items.empty() || m_upload)
+  if (!m_loggedIn || !m_connection || items.empty())
     return 0;
+  if (m_upload) {
+    if (!m_upload->Ended())
+      return 0;
+    m_upload->Join();
+    m_upload.reset();
+  }
   CFTPSession* none = nullptr;
   if (!g_uploading.compare_exchange_strong(none, this))
     return 0;

@@ -51,6 +51,14 @@ std::string craftedFile(int32_t count, int records) {
   return bytes;
 }
 
+// Everything one load gives.
+struct Loaded {
+  FtpLoadOutcome outcome;
+  int selected = -1;
+  FTPSettings_t settings;
+  std::vector<FTPProfile_t> profiles;
+};
+
 class FtpProfileFileTest : public ::testing::Test {
  protected:
   fs::path folder = keln::test::freshFolder("ftpprofiles");
@@ -58,8 +66,11 @@ class FtpProfileFileTest : public ::testing::Test {
   // The key lies outside the profile file's folder, as the real one does.
   keln::win::UserDataProtector protector{keln::test::freshFolder("ftpkey") / "user.key"};
 
-  FtpLoadOutcome load(std::vector<FTPProfile_t>& profiles, int& selected, FTPSettings_t& settings) {
-    return LoadFTPSettings(file, protector, selected, settings, profiles);
+  Loaded load() const { return loadWith(protector); }
+  Loaded loadWith(const keln::win::UserDataProtector& reader) const {
+    Loaded l;
+    l.outcome = LoadFTPSettings(file, reader, l.selected, l.settings, l.profiles);
+    return l;
   }
 };
 
@@ -84,20 +95,15 @@ TEST_F(FtpProfileFileTest, LoadResultsFollowWhatTheFileHolds) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     writeBytes(file, c.bytes);
-    std::vector<FTPProfile_t> profiles;
-    int selected = -1;
-    FTPSettings_t settings;
-    EXPECT_EQ(load(profiles, selected, settings).result, c.result);
-    ASSERT_EQ(profiles.size(), c.profiles);
-    if (!profiles.empty()) {
-      EXPECT_EQ(profiles[0].password, "clear0");
+    const Loaded l = load();
+    EXPECT_EQ(l.outcome.result, c.result);
+    ASSERT_EQ(l.profiles.size(), c.profiles);
+    if (!l.profiles.empty()) {
+      EXPECT_EQ(l.profiles[0].password, "clear0");
     }
   }
   fs::remove(file);
-  std::vector<FTPProfile_t> profiles;
-  int selected = -1;
-  FTPSettings_t settings;
-  EXPECT_EQ(load(profiles, selected, settings).result, FtpLoadResult::Missing);
+  EXPECT_EQ(load().outcome.result, FtpLoadResult::Missing);
 }
 
 TEST_F(FtpProfileFileTest, ProfilesAreAppendedToWhatTheCallerHolds) {
@@ -105,7 +111,8 @@ TEST_F(FtpProfileFileTest, ProfilesAreAppendedToWhatTheCallerHolds) {
   std::vector<FTPProfile_t> profiles{NewFTPProfile("kept")};
   int selected = -1;
   FTPSettings_t settings;
-  ASSERT_EQ(load(profiles, selected, settings).result, FtpLoadResult::Read);
+  ASSERT_EQ(LoadFTPSettings(file, protector, selected, settings, profiles).result,
+            FtpLoadResult::Read);
   ASSERT_EQ(profiles.size(), 2u);
   EXPECT_EQ(profiles[0].name, "kept");
   EXPECT_EQ(profiles[1].name, "P0");
@@ -135,15 +142,12 @@ TEST_F(FtpProfileFileTest, SavedFileRoundTripsWithoutClearPasswordsAndIsPrivate)
   ASSERT_EQ(stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-  std::vector<FTPProfile_t> loaded;
-  int selected = -1;
-  FTPSettings_t loadedSettings;
-  const auto outcome = load(loaded, selected, loadedSettings);
-  EXPECT_EQ(outcome.result, FtpLoadResult::Read);
-  EXPECT_EQ(outcome.unreadablePasswords, 0);
-  EXPECT_EQ(selected, 1);
-  EXPECT_EQ(loadedSettings, settings);
-  EXPECT_EQ(loaded, saved);
+  const Loaded l = load();
+  EXPECT_EQ(l.outcome.result, FtpLoadResult::Read);
+  EXPECT_EQ(l.outcome.unreadablePasswords, 0);
+  EXPECT_EQ(l.selected, 1);
+  EXPECT_EQ(l.settings, settings);
+  EXPECT_EQ(l.profiles, saved);
 }
 
 TEST_F(FtpProfileFileTest, NewSettingsAreWrittenWithTheirDocumentedValues) {
@@ -166,12 +170,10 @@ TEST_F(FtpProfileFileTest, NewSettingsAreWrittenWithTheirDocumentedValues) {
 
 TEST_F(FtpProfileFileTest, ClearPasswordsOfAnOlderFileLoadAndAreSavedProtected) {
   writeBytes(file, craftedFile(1, 1));
-  std::vector<FTPProfile_t> profiles;
-  int selected = -1;
-  FTPSettings_t settings;
-  ASSERT_EQ(load(profiles, selected, settings).result, FtpLoadResult::Read);
-  ASSERT_EQ(profiles.at(0).password, "clear0");
-  ASSERT_EQ(SaveFTPSettings(file, protector, selected, settings, profiles).result,
+  const Loaded l = load();
+  ASSERT_EQ(l.outcome.result, FtpLoadResult::Read);
+  ASSERT_EQ(l.profiles.at(0).password, "clear0");
+  ASSERT_EQ(SaveFTPSettings(file, protector, l.selected, l.settings, l.profiles).result,
             FtpSaveResult::Saved);
   const std::string bytes = readBytes(file);
   EXPECT_EQ(bytes.find("clear0"), std::string::npos);
@@ -208,10 +210,9 @@ TEST_F(FtpProfileFileTest, UnreadableProtectedPasswordsLoadEmptyAndAreCounted) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     writeBytes(file, c.bytes);
-    std::vector<FTPProfile_t> profiles;
-    int selected = -1;
-    FTPSettings_t settings;
-    const auto outcome = LoadFTPSettings(file, c.reader, selected, settings, profiles);
+    const Loaded l = loadWith(c.reader);
+    const auto& outcome = l.outcome;
+    const auto& profiles = l.profiles;
     EXPECT_EQ(outcome.result, FtpLoadResult::Read);
     EXPECT_EQ(outcome.unreadablePasswords, 1);
     ASSERT_EQ(profiles.size(), 1u);
@@ -240,19 +241,17 @@ TEST_F(FtpProfileFileTest, TextFieldsAreBoundedAndCutOnCharacterBoundaries) {
   const std::string host = "h\xC3\xA9\xC3";
   std::memcpy(&bytes[kFtpHeadBytes + 2048], host.data(), host.size());
   writeBytes(file, bytes);
-  std::vector<FTPProfile_t> profiles;
-  int selected = -1;
-  FTPSettings_t settings;
-  ASSERT_EQ(load(profiles, selected, settings).result, FtpLoadResult::Read);
-  EXPECT_EQ(profiles.at(0).name, std::string(kFtpTextBytes, 'n'));
-  EXPECT_EQ(profiles.at(0).host, "h\xC3\xA9");
+  Loaded l = load();
+  ASSERT_EQ(l.outcome.result, FtpLoadResult::Read);
+  EXPECT_EQ(l.profiles.at(0).name, std::string(kFtpTextBytes, 'n'));
+  EXPECT_EQ(l.profiles.at(0).host, "h\xC3\xA9");
 
   // A name of 2047 bytes whose last character would cross the limit.
   FTPProfile_t p = NewFTPProfile(std::string(2046, 'a') + "\xC3\xA9");
   ASSERT_EQ(SaveFTPSettings(file, protector, 0, {}, {p}).result, FtpSaveResult::Saved);
-  profiles.clear();
-  ASSERT_EQ(load(profiles, selected, settings).result, FtpLoadResult::Read);
-  EXPECT_EQ(profiles.at(0).name, std::string(2046, 'a'));
+  l = load();
+  ASSERT_EQ(l.outcome.result, FtpLoadResult::Read);
+  EXPECT_EQ(l.profiles.at(0).name, std::string(2046, 'a'));
 }
 
 TEST(FtpProfileRulesTest, InitialPathsUseSingleForwardSlashes) {

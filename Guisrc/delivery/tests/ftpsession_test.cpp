@@ -2,9 +2,7 @@
 
 #include <controls/ftp/testing/localftpserver.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <testsupport/hermetic.h>
 #include <unistd.h>
 
@@ -99,14 +97,9 @@ TEST_F(FtpSessionTest, AnUploadSendsEveryFileReportingEachEndOnce) {
 
 TEST_F(FtpSessionTest, MissingOrOverlongCredentialsFailBeforeAnyContact) {
   // A listening socket of the test's own: a connection attempt would queue.
-  const int listener = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  ASSERT_EQ(listen(listener, 4), 0);
-  socklen_t len = sizeof a;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+  uint16_t port = 0;
+  const int listener = keln::controls::test::BindLoopback(port, true);
+  ASSERT_GE(listener, 0);
 
   const std::string overlong(keln::controls::kFtpMaxCredentialBytes + 1, 'x');
   const std::pair<std::string, std::string> cases[] = {
@@ -114,7 +107,7 @@ TEST_F(FtpSessionTest, MissingOrOverlongCredentialsFailBeforeAnyContact) {
   for (const auto& [user, password] : cases) {
     CFTPSession s;
     s.SetHost("127.0.0.1");
-    s.SetPort(ntohs(a.sin_port));
+    s.SetPort(port);
     s.SetUser(user);
     s.SetPassword(password);
     EXPECT_EQ(s.Connect(), 0);
@@ -176,6 +169,10 @@ TEST_F(FtpSessionTest, OnlyOneUploadRunsInTheProcess) {
   session.JoinUpload();
   EXPECT_EQ(session.GetMessage(), "");
   EXPECT_EQ(fs::file_size(server.Home() / "a.bin"), 3 * kMiB);
+  // Once it has ended, another upload may start, here or in another session.
+  ASSERT_EQ(other.UploadFiles(items, "/"), 1);
+  other.JoinUpload();
+  EXPECT_EQ(other.GetThreadState(), kUploadFinished);
 }
 
 TEST_F(FtpSessionTest, CancelDuringAPutStopsTheListAndStaysCancel) {

@@ -1,8 +1,6 @@
 #include <controls/ftp/ftpconnection.h>
 #include <controls/ftp/testing/localftpserver.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <testsupport/hermetic.h>
 #include <unistd.h>
 
@@ -161,16 +159,12 @@ TEST(FtpConnectionLoginTest, CredentialsOverTheLibrarysLimitAreRefusedBeforeSend
 
 TEST(FtpConnectionLoginTest, NothingListensGivesConnectFailed) {
   // A port that was free a moment ago: bound, then closed.
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  socklen_t len = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  uint16_t port = 0;
+  const int s = BindLoopback(port, false);
+  ASSERT_GE(s, 0);
   close(s);
   auto ftp = MakeFtpConnection();
-  EXPECT_EQ(ftp->Connect("127.0.0.1", ntohs(a.sin_port)), FtpStatus::ConnectFailed);
+  EXPECT_EQ(ftp->Connect("127.0.0.1", port), FtpStatus::ConnectFailed);
   EXPECT_FALSE(ftp->Connected());
 }
 

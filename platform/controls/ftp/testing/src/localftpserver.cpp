@@ -1,6 +1,8 @@
 #include <controls/ftp/testing/localftpserver.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,23 @@
 extern char** environ;
 
 namespace keln::controls::test {
+
+int BindLoopback(uint16_t& port, bool listening) {
+  const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  if (s < 0 || bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      (listening && listen(s, 4) != 0) ||
+      getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+    if (s >= 0)
+      close(s);
+    return -1;
+  }
+  port = ntohs(a.sin_port);
+  return s;
+}
 
 LocalFtpServer::LocalFtpServer(std::filesystem::path home) : m_home(std::move(home)) {
   int out[2];

@@ -12,6 +12,10 @@
 
 namespace keln::controls::test {
 
+// A TCP socket bound to 127.0.0.1 at a port the system chose, listening
+// when `listening`; the port in `port`. -1 on failure; the caller closes it.
+int BindLoopback(uint16_t& port, bool listening);
+
 class LocalFtpServer {
  public:
   static constexpr const char* kUser = "deliver";

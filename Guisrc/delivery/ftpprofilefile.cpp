@@ -30,16 +30,19 @@ void putInt(char* at, int32_t value) {
 std::string getText(const char* at) {
   const size_t length = strnlen(at, kText - 1);
   std::string text(at, length);
-  // A field cut by an older writer may end inside a character.
-  size_t end = text.size();
-  size_t start = end;
-  while (start > 0 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80)
-    --start;
-  if (start > 0) {
-    const auto lead = static_cast<unsigned char>(text[start - 1]);
-    const size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (end - (start - 1) < need)
-      text.resize(start - 1);
+  // A field cut by an older writer may end inside a character; what is left
+  // after dropping it may again end in one.
+  for (;;) {
+    size_t lead = text.size();
+    while (lead > 0 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80)
+      --lead;
+    if (lead == 0)
+      break;
+    const auto first = static_cast<unsigned char>(text[lead - 1]);
+    const size_t need = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    if (text.size() - (lead - 1) >= need)
+      break;
+    text.resize(lead - 1);
   }
   return text;
 }

@@ -97,7 +97,7 @@ put("commandline", "volume", "/v\n../a volume.vol")
 # --- the FTP profile file: a head with count 1 and one record with a clear
 # password, a head alone, and a count far beyond the records held
 def ftp_text(text, size=2048):
-    return text.encode().ljust(size, b"\0")
+    return (text if isinstance(text, bytes) else text.encode()).ljust(size, b"\0")
 
 
 def ftp_head(count, selected=0):
@@ -114,6 +114,9 @@ def ftp_record(name, password):
 put("ftpprofiles", "one", ftp_head(1) + ftp_record("Plant", "clear"))
 put("ftpprofiles", "empty", ftp_head(0))
 put("ftpprofiles", "overcount", ftp_head(0x7FFFFFFF) + ftp_record("A", "KELNPROT1:AAAA"))
+# once found: a lead byte behind a lead byte at a field's end loaded
+# differently the second time
+put("ftpprofiles", "lead-after-lead", ftp_head(1) + ftp_record(b"P\xc3\xf0", "x"))
 
 put("desktopentry", "exec", '"/opt/my app/keln" --open "a \\"b\\"" %f')
 put("desktopentry", "mimeapps",

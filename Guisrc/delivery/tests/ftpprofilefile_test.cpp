@@ -240,11 +240,16 @@ TEST_F(FtpProfileFileTest, TextFieldsAreBoundedAndCutOnCharacterBoundaries) {
   std::memset(&bytes[kFtpHeadBytes], 'n', 2048);
   const std::string host = "h\xC3\xA9\xC3";
   std::memcpy(&bytes[kFtpHeadBytes + 2048], host.data(), host.size());
+  // A lead byte behind another lead byte: both go, so that a second load
+  // reads what the first one did.
+  const std::string login = "u\xC3\xF0";
+  std::memcpy(&bytes[kFtpHeadBytes + 4104], login.data(), login.size());
   writeBytes(file, bytes);
   Loaded l = load();
   ASSERT_EQ(l.outcome.result, FtpLoadResult::Read);
   EXPECT_EQ(l.profiles.at(0).name, std::string(kFtpTextBytes, 'n'));
   EXPECT_EQ(l.profiles.at(0).host, "h\xC3\xA9");
+  EXPECT_EQ(l.profiles.at(0).login, "u");
 
   // A name of 2047 bytes whose last character would cross the limit.
   FTPProfile_t p = NewFTPProfile(std::string(2046, 'a') + "\xC3\xA9");

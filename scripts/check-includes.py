@@ -76,6 +76,8 @@ RULES = {
     "Guisrc/devices": GUISRC_BASE + APP("common", "settings", "jobs"),
     "Guisrc/devicesettings": GUISRC_BASE + APP("common", "settings", "dialogs", "callbacks",
                                                "progress"),
+    "Guisrc/delivery": GUISRC_BASE + APP("common", "settings", "dialogs", "jobs", "callbacks",
+                                         "progress", "shellutil", "testing"),
     # The project document: no folder that holds windows (of platform/ui
     # only the widget-free core, which check-tree.sh holds).
     "Guisrc/project/model": GUISRC_BASE + APP("common") + ["Guisrc/audio"],

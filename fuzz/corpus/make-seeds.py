@@ -94,6 +94,30 @@ put("commandline", "batch", "/B\n/A\n/X\nrun.kbf")
 put("commandline", "volume", "/v\n../a volume.vol")
 
 # --- file associations (an Exec value, mimeapps.list, a desktop entry) and the mount table
+# --- the FTP profile file: a head with count 1 and one record with a clear
+# password, a head alone, and a count far beyond the records held
+def ftp_text(text, size=2048):
+    return (text if isinstance(text, bytes) else text.encode()).ljust(size, b"\0")
+
+
+def ftp_head(count, selected=0):
+    settings = (struct.pack("<i", 0) + ftp_text("") + struct.pack("<i", 1080) + ftp_text("")
+                + ftp_text("") + struct.pack("<iii", 0, 5, 10))
+    return struct.pack("<ii", count, selected) + settings
+
+
+def ftp_record(name, password):
+    return (ftp_text(name) + ftp_text("ftp.example") + struct.pack("<ii", 21, 1) + ftp_text("user")
+            + ftp_text(password) + ftp_text("/") + b"\0" * 12)
+
+
+put("ftpprofiles", "one", ftp_head(1) + ftp_record("Plant", "clear"))
+put("ftpprofiles", "empty", ftp_head(0))
+put("ftpprofiles", "overcount", ftp_head(0x7FFFFFFF) + ftp_record("A", "KELNPROT1:AAAA"))
+# once found: a lead byte behind a lead byte at a field's end loaded
+# differently the second time
+put("ftpprofiles", "lead-after-lead", ftp_head(1) + ftp_record(b"P\xc3\xf0", "x"))
+
 put("desktopentry", "exec", '"/opt/my app/keln" --open "a \\"b\\"" %f')
 put("desktopentry", "mimeapps",
     "[Default Applications]\napplication/x-keln-vol=keln-vol.desktop;other.desktop;\n"

@@ -1020,6 +1020,17 @@ const TextEntry kTextTable[] = {
     {3202, "Print the layout shown at its true size\nPrint"},
     {3203, "The layout could not be printed: the printer or the file refused the document."},
     {3204, "The artist and album could not be saved in %s."},
+    {3700, "The password is too long to be stored protected.\nPlease use at most %d characters."},
+    {3701, "The passwords could not be stored protected: the key file\n%s\ncould not be read or made."},
+    {3702, "Some stored FTP passwords could not be read (the key file is missing or belongs to another user) and were left empty.\nPlease enter them again."},
+    {3703, "The FTP settings could not be saved in the file\n%s:\n%s"},
+    {3704, "SOCKS version 4"},
+    {3705, "SOCKS version 5"},
+    {3706, "D&elete"},
+    {3707, "An error occurred:\n%s\n\nMake sure that there is enough free space to write a temp. file in:\n%s"},
+    {3708, "An error occurred: %s"},
+    {3709, "%s: %d of %d"},
+    {3710, "%s: %d of %d\nMoving temporary file to output folder, this may take a while..."},
 };
 // clang-format on
 

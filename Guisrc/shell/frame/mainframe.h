@@ -187,6 +187,11 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   void OnConvertAudioFiles();
   void OnEncoderSettings();
   void OnAbout();
+  // The delivery commands: the FTP profiles and the checksum check of a DDP
+  // image set (mainframe_delivery.cpp).
+  void BuildDeliveryCommandMap();
+  void OnFTPSettings();
+  void OnVerifyDDPChecksum();
   // The Preferences command: the preferences sheet, run modally.
   void OnPreferences();
   // Whether the accelerators ran a command for keys pressed in a bar.

@@ -35,6 +35,7 @@ void CMainFrame::BuildCommandMap() {
   OnCommand(res::ID_APP_EXIT, &CMainFrame::OnClose);
   BuildInfoCommandMap();
   BuildAudioCommandMap();
+  BuildDeliveryCommandMap();
   // The device commands are handled before the rules ask what is handled.
   BuildDeviceCommandMap();
 

@@ -1,0 +1,26 @@
+#pragma once
+// Where a DDP image set lies, as its delivery names it: the set's folder,
+// its own name and the folder that holds it, and the zip file made of it
+// beside the set ("<parent>/<set>.zip").
+
+#include <filesystem>
+#include <string>
+
+namespace delivery {
+
+struct DdpSetLocation {
+  std::filesystem::path folder;      // the set's folder, without a trailing slash
+  std::string setName;               // the folder's own name
+  std::string parentFolder;          // the folder that holds it; "" for a set under "/"
+  std::filesystem::path baseFolder;  // the folder the zip's names start in ("/" for "")
+};
+
+// The location of the set chosen as `chosen` (an absolute host path;
+// trailing and doubled slashes are ignored). An empty set name means that
+// no set folder was named ("/" or "").
+DdpSetLocation SplitDdpFolder(const std::string& chosen);
+
+// "<parent>/<set>.zip".
+std::filesystem::path DdpZipFile(const DdpSetLocation& location);
+
+}  // namespace delivery

@@ -1,0 +1,135 @@
+#pragma once
+// CFTPSession: the large-file capable connection of the DDP transfer window.
+// It logs in to one FTP server (always passive), changes folders, lists
+// names, asks 64-bit sizes, and sends a list of files in binary mode as a
+// background job, reporting progress every step and once at each file's end.
+//
+// Threads: the owner's thread calls everything; the upload runs on its job's
+// thread and calls the progress callback there. The transfer state, the
+// message and the last reply are guarded by the session's lock; while an
+// upload runs the owner calls only the state accessors, RequestCancel and
+// RequestAbort. At most one upload runs in the process.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <controls/ftp/ftpconnection.h>
+
+namespace app {
+class BackgroundJob;
+}
+
+namespace delivery {
+
+struct FTPUploadItem_t {
+  std::string localPath;
+  std::string remoteName;  // relative to the remote folder
+  int queueIndex = 0;      // the file's row in the transfer window's queue
+};
+
+// Given back with every progress call of the file it names.
+struct FTPProgressTag_t {
+  int queueIndex = 0;
+  std::string remoteFolder;
+};
+
+// Bytes sent of the file and its size; 1 goes on, -1 stops the transfer.
+using FTPProgressCallback =
+    std::function<int(uint64_t sent, uint64_t total, const FTPProgressTag_t& tag)>;
+
+enum FTPTransferState {
+  kTransferIdle = 0,
+  kTransferSending = 1,
+  kTransferCancel = 2,
+  kTransferAbort = 3
+};
+enum FTPThreadState { kNoUploadThread = 0, kUploadRunning = 1, kUploadFinished = 2 };
+
+class CFTPSession {
+ public:
+  using ConnectionFactory = std::function<std::unique_ptr<keln::controls::FtpConnection>()>;
+
+  // The message of a failed upload whose server said nothing.
+  static constexpr const char* kNoReplyMessage = "FTP error, check connection";
+
+  explicit CFTPSession(ConnectionFactory factory = keln::controls::MakeFtpConnection);
+  // Waits for a running upload after asking it to stop, then disconnects.
+  ~CFTPSession();
+  CFTPSession(const CFTPSession&) = delete;
+  CFTPSession& operator=(const CFTPSession&) = delete;
+
+  // Each refuses (0) while logged in; otherwise stores and gives 1.
+  int SetPort(int port);
+  int SetHost(const std::string& host);
+  int SetUser(const std::string& user);
+  int SetPassword(const std::string& password);
+  int IsLoggedIn() const { return m_loggedIn ? 1 : 0; }
+
+  // Without a connection stores the flag. With one, a passive connection is
+  // never switched to active mode (0); the connection stays passive.
+  int SetPassive(int passive);
+
+  // 1 logged in. An empty login or password fails before any contact; a
+  // login or password longer than the library sends fails with
+  // LastStatus() CredentialsTooLong.
+  int Connect();
+  void Disconnect();
+  keln::controls::FtpStatus LastStatus() const { return m_lastStatus; }
+
+  // The server's last reply; nothing when not logged in.
+  std::optional<std::string> GetLastResponse() const;
+  int ChangeDir(const std::string& folder);
+  // The names of the current folder; nothing on failure.
+  std::unique_ptr<std::vector<std::string>> ListNames();
+  int GetSize(const std::string& name, uint64_t& size);
+
+  // The callback and the bytes between its calls; 0 without a callback.
+  // The idle time is kept for the transfer window's sake: the library waits
+  // on the server without a time-out.
+  int SetCallback(FTPProgressCallback callback, uint64_t callbackBytes, int idleMs);
+
+  // Starts sending `items` into `remoteFolder` (the current folder) in
+  // order; 1 when the upload started. Refused when not logged in, with no
+  // items, or while any upload runs in the process.
+  int UploadFiles(const std::vector<FTPUploadItem_t>& items, const std::string& remoteFolder);
+
+  void SetTransferState(int state);
+  int GetTransferState() const;
+  int GetThreadState() const;
+  std::string GetMessage() const;
+  void RequestCancel() { SetTransferState(kTransferCancel); }
+  void RequestAbort() { SetTransferState(kTransferAbort); }
+  // Waits until a started upload has ended (the owner's thread only).
+  void JoinUpload();
+
+ private:
+  bool UploadLoop(const std::vector<FTPUploadItem_t>& items, const std::string& remoteFolder);
+  void KeepReply();
+  bool Stopping() const;
+
+  ConnectionFactory m_factory;
+  std::unique_ptr<keln::controls::FtpConnection> m_connection;
+  int m_port = 0;
+  std::string m_host;
+  std::string m_user;
+  std::string m_password;
+  int m_passive = 0;
+  std::atomic<bool> m_loggedIn{false};
+  keln::controls::FtpStatus m_lastStatus = keln::controls::FtpStatus::Ok;
+  FTPProgressCallback m_callback;
+  uint64_t m_callbackBytes = 1024 * 1024;
+
+  mutable std::mutex m_lock;
+  int m_transferState = kTransferIdle;  // under m_lock
+  std::string m_message;                // under m_lock
+  std::string m_lastReply;              // under m_lock
+  std::unique_ptr<app::BackgroundJob> m_upload;
+};
+
+}  // namespace delivery

@@ -1,0 +1,225 @@
+#include <delivery/ftpsession.h>
+
+#include <controls/ftp/testing/localftpserver.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <testsupport/hermetic.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <future>
+
+namespace delivery::test {
+namespace {
+
+namespace fs = std::filesystem;
+using keln::controls::test::LocalFtpServer;
+constexpr uint64_t kMiB = 1024 * 1024;
+
+void makeFile(const fs::path& file, uint64_t size) {
+  std::ofstream out(file, std::ios::binary);
+  const std::string block(static_cast<size_t>(std::min<uint64_t>(size, kMiB)), 'k');
+  for (uint64_t left = size; left > 0; left -= std::min<uint64_t>(left, kMiB))
+    out.write(block.data(), static_cast<std::streamsize>(std::min<uint64_t>(left, kMiB)));
+}
+
+struct Report {
+  int queueIndex;
+  uint64_t sent;
+  uint64_t total;
+};
+
+class FtpSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(server.Running()) << server.Error(); }
+
+  void configure(CFTPSession& s, const std::string& password = LocalFtpServer::kPassword) {
+    s.SetHost("127.0.0.1");
+    s.SetPort(server.Port());
+    s.SetUser(LocalFtpServer::kUser);
+    s.SetPassword(password);
+    s.SetPassive(1);
+  }
+
+  fs::path local = keln::test::freshFolder("sessionlocal");
+  LocalFtpServer server{keln::test::freshFolder("sessionhome")};
+  CFTPSession session;
+};
+
+TEST_F(FtpSessionTest, AnUploadSendsEveryFileReportingEachEndOnce) {
+  configure(session);
+  ASSERT_EQ(session.Connect(), 1);
+  EXPECT_EQ(session.SetHost("other"), 0);
+  EXPECT_EQ(session.SetPort(1), 0);
+  EXPECT_EQ(session.SetUser("other"), 0);
+  EXPECT_EQ(session.SetPassword("other"), 0);
+  makeFile(local / "IMAGE.DAT", 2 * kMiB);
+  makeFile(local / "DDPMS", 0);
+  std::vector<Report> reports;
+  ASSERT_EQ(session.SetCallback(
+                [&](uint64_t sent, uint64_t total, const FTPProgressTag_t& tag) {
+                  EXPECT_EQ(tag.remoteFolder, "/");
+                  reports.push_back({tag.queueIndex, sent, total});
+                  return 1;
+                },
+                kMiB, 100000),
+            1);
+  ASSERT_EQ(session.UploadFiles({{(local / "IMAGE.DAT").string(), "IMAGE.DAT", 0},
+                                 {(local / "DDPMS").string(), "DDPMS", 1}},
+                                "/"),
+            1);
+  session.JoinUpload();
+  EXPECT_EQ(session.GetThreadState(), kUploadFinished);
+  EXPECT_EQ(session.GetTransferState(), kTransferIdle);
+  EXPECT_EQ(session.GetMessage(), "");
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_EQ(reports[0].sent, kMiB);
+  EXPECT_EQ(reports[1].sent, 2 * kMiB);
+  EXPECT_EQ(reports[1].total, 2 * kMiB);
+  EXPECT_EQ(reports[2].queueIndex, 1);
+  EXPECT_EQ(reports[2].total, 0u);
+  EXPECT_EQ(fs::file_size(server.Home() / "IMAGE.DAT"), 2 * kMiB);
+  EXPECT_TRUE(fs::exists(server.Home() / "DDPMS"));
+
+  auto names = session.ListNames();
+  ASSERT_TRUE(names);
+  std::sort(names->begin(), names->end());
+  EXPECT_EQ(*names, (std::vector<std::string>{"DDPMS", "IMAGE.DAT"}));
+  uint64_t size = 0;
+  EXPECT_EQ(session.GetSize("huge.bin", size), 1);
+  EXPECT_EQ(size, 5000000000ull);
+  EXPECT_EQ(session.GetSize("", size), 0);
+  session.Disconnect();
+  EXPECT_EQ(session.IsLoggedIn(), 0);
+  EXPECT_FALSE(session.GetLastResponse());
+  EXPECT_FALSE(session.ListNames());
+}
+
+TEST_F(FtpSessionTest, MissingOrOverlongCredentialsFailBeforeAnyContact) {
+  // A listening socket of the test's own: a connection attempt would queue.
+  uint16_t port = 0;
+  const int listener = keln::controls::test::BindLoopback(port, true);
+  ASSERT_GE(listener, 0);
+
+  const std::string overlong(keln::controls::kFtpMaxCredentialBytes + 1, 'x');
+  const std::pair<std::string, std::string> cases[] = {
+      {"user", ""}, {"", "pass"}, {overlong, "pass"}, {"user", overlong}};
+  for (const auto& [user, password] : cases) {
+    CFTPSession s;
+    s.SetHost("127.0.0.1");
+    s.SetPort(port);
+    s.SetUser(user);
+    s.SetPassword(password);
+    EXPECT_EQ(s.Connect(), 0);
+    EXPECT_EQ(s.IsLoggedIn(), 0);
+    if (user.size() > keln::controls::kFtpMaxCredentialBytes ||
+        password.size() > keln::controls::kFtpMaxCredentialBytes) {
+      EXPECT_EQ(s.LastStatus(), keln::controls::FtpStatus::CredentialsTooLong);
+    }
+  }
+  pollfd p{listener, POLLIN, 0};
+  EXPECT_EQ(poll(&p, 1, 0), 0) << "a connection reached the server";
+  close(listener);
+
+  configure(session, "wrong");
+  EXPECT_EQ(session.Connect(), 0);
+}
+
+TEST_F(FtpSessionTest, APassiveConnectionIsNeverSwitchedToActive) {
+  configure(session);
+  ASSERT_EQ(session.Connect(), 1);
+  EXPECT_EQ(session.SetPassive(0), 0);
+  session.Disconnect();
+  session.SetPassive(0);
+  ASSERT_EQ(session.Connect(), 1);
+  EXPECT_EQ(session.SetPassive(0), 1);
+  // Still passive: a listing opens its data connection as before.
+  EXPECT_TRUE(session.ListNames());
+}
+
+TEST_F(FtpSessionTest, OnlyOneUploadRunsInTheProcess) {
+  configure(session);
+  ASSERT_EQ(session.Connect(), 1);
+  CFTPSession other;
+  configure(other);
+  ASSERT_EQ(other.Connect(), 1);
+  makeFile(local / "a.bin", 3 * kMiB);
+  std::promise<void> reached;
+  std::promise<void> release;
+  auto released = release.get_future();
+  bool first = true;
+  session.SetCallback(
+      [&](uint64_t, uint64_t, const FTPProgressTag_t&) {
+        if (first) {
+          first = false;
+          reached.set_value();
+          released.wait();
+        }
+        return 1;
+      },
+      kMiB, 100000);
+  const std::vector<FTPUploadItem_t> items{{(local / "a.bin").string(), "a.bin", 0}};
+  ASSERT_EQ(session.UploadFiles(items, "/"), 1);
+  reached.get_future().wait();
+  EXPECT_EQ(session.GetThreadState(), kUploadRunning);
+  EXPECT_EQ(session.GetTransferState(), kTransferSending);
+  EXPECT_EQ(other.UploadFiles(items, "/"), 0);
+  EXPECT_EQ(session.UploadFiles(items, "/"), 0);
+  release.set_value();
+  session.JoinUpload();
+  EXPECT_EQ(session.GetMessage(), "");
+  EXPECT_EQ(fs::file_size(server.Home() / "a.bin"), 3 * kMiB);
+  // Once it has ended, another upload may start, here or in another session.
+  ASSERT_EQ(other.UploadFiles(items, "/"), 1);
+  other.JoinUpload();
+  EXPECT_EQ(other.GetThreadState(), kUploadFinished);
+}
+
+TEST_F(FtpSessionTest, CancelDuringAPutStopsTheListAndStaysCancel) {
+  configure(session);
+  ASSERT_EQ(session.Connect(), 1);
+  makeFile(local / "a.bin", 4 * kMiB);
+  makeFile(local / "b.bin", 10);
+  std::vector<int> rows;
+  session.SetCallback(
+      [&](uint64_t, uint64_t, const FTPProgressTag_t& tag) {
+        rows.push_back(tag.queueIndex);
+        session.RequestCancel();
+        return 1;
+      },
+      kMiB, 100000);
+  ASSERT_EQ(session.UploadFiles({{(local / "a.bin").string(), "a.bin", 0},
+                                 {(local / "b.bin").string(), "b.bin", 1}},
+                                "/"),
+            1);
+  session.JoinUpload();
+  EXPECT_EQ(session.GetTransferState(), kTransferCancel);
+  EXPECT_EQ(rows, std::vector<int>{0});
+  EXPECT_EQ(session.GetMessage(), "");
+  EXPECT_FALSE(fs::exists(server.Home() / "b.bin"));
+}
+
+TEST_F(FtpSessionTest, AFailedPutEndsTheListWithTheServersReplyOrTheConnectionMessage) {
+  makeFile(local / "x.bin", 10);
+  struct Case {
+    const char* remote;
+    const char* message;
+  };
+  for (const Case c : {Case{"refused.bin", "552 Storage refused."},
+                       Case{"dropped.bin", CFTPSession::kNoReplyMessage}}) {
+    SCOPED_TRACE(c.remote);
+    CFTPSession s;
+    configure(s);
+    ASSERT_EQ(s.Connect(), 1);
+    ASSERT_EQ(s.UploadFiles({{(local / "x.bin").string(), c.remote, 0},
+                             {(local / "x.bin").string(), "after.bin", 1}},
+                            "/"),
+              1);
+    s.JoinUpload();
+    EXPECT_EQ(s.GetMessage(), c.message);
+    EXPECT_FALSE(fs::exists(server.Home() / "after.bin"));
+  }
+}
+
+}  // namespace
+}  // namespace delivery::test

@@ -1,0 +1,61 @@
+// The delivery commands of the Mastering menu: the FTP profiles and the
+// checksum check of a DDP image set.
+#include <kelnapi/kelnapi.h>
+
+#include <resource/commands.h>
+
+#include <app/callbacks/enginecallbacks.h>
+#include <app/common/apptexts.h>
+#include <app/progress/operationscope.h>
+#include <app/shellutil/dirselectiondlg.h>
+#include <app/shellutil/shellutilids.h>
+#include <delivery/deliveryids.h>
+#include <delivery/ftpprofilefile.h>
+#include <delivery/ftpsettingsdlg.h>
+#include <shell/frame/kelnguiapp.h>
+#include <shell/frame/mainframe.h>
+
+namespace shell {
+
+void CMainFrame::BuildDeliveryCommandMap() {
+  OnCommand(res::ID_MASTERING_FTP_SETTINGS, &CMainFrame::OnFTPSettings);
+  OnCommand(res::ID_MASTERING_VERIFY_DDP, &CMainFrame::OnVerifyDDPChecksum);
+}
+
+void CMainFrame::OnFTPSettings() {
+  CKelnGuiApp* app = GetKelnApp();
+  if (!app)
+    return;
+  delivery::CFTPSettingsDlg dlg(
+      this, delivery::FtpProfileFilePath(app->SettingsFolder()),
+      keln::win::UserDataProtector(keln::win::UserDataProtector::DefaultKeyFile()));
+  dlg.DoModal();
+}
+
+void CMainFrame::OnVerifyDDPChecksum() {
+  CKelnGuiApp* app = GetKelnApp();
+  if (!app || !app->GetApi())
+    return;
+  app::CDirSelectionDlg chooser("DDP " + app::UiText(app::IDS_DIR_SELECTION),
+                                app::UiText(app::IDS_DIR_SELECTION_PROMPT), true, false, this);
+  std::string start;
+  if (app->GetWorkingDirectory(start))
+    chooser.SetInitialDir(start);
+  if (chooser.DoModal() != ui::IDOK || chooser.GetSelectedDir().empty())
+    return;
+
+  TKError_t err{};
+  int valid = 0;
+  {
+    // The progress window of kind 12: its bar, its action line and itself
+    // as status targets while the engine reads the set.
+    app::ProgressWindowScope progress(12, this, false, false);
+    valid = app->GetApi()->mf_VerifyFileChecksum(chooser.GetSelectedDir().c_str(), &err);
+  }
+  // A failed check has told the user through the engine's own messages.
+  if (valid)
+    app->Callbacks().MessageDialog(app::UiText(delivery::IDS_DDP_CHECKSUMS_VALID).c_str(), 0, 0,
+                                   nullptr);
+}
+
+}  // namespace shell

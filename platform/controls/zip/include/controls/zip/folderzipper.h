@@ -1,0 +1,53 @@
+#pragma once
+// Zipping one folder (a DDP image set) into one zip file, as its delivery
+// needs: the entries are the folder's own name and everything below it
+// ("DDP_x_001/IMAGE.DAT", "DDP_x_001/SIDEALAYER0/..."), deflated at level 6,
+// Zip64 where sizes need it, AES-256 encrypted when a password is given.
+//
+// The archive is built in the temporary folder and moved to its place only
+// when it is complete; a failed or cancelled run leaves no file at the
+// destination and none in the temporary folder. An existing file at the
+// destination is replaced only by a complete archive.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace keln::controls {
+
+enum class ZipCode {
+  Ok = 0,
+  Cancelled = 1,
+  NoFiles = 2,      // the folder holds no file
+  ReadFailed = 3,   // a file of the folder could not be read
+  WriteFailed = 4,  // the archive could not be written or moved into place
+  NoSpace = 506,    // the temporary folder or the destination is full
+};
+
+struct ZipRequest {
+  std::filesystem::path folder;       // the set's folder; its name heads every entry
+  std::filesystem::path destination;  // the zip file made
+  std::filesystem::path tempFolder;   // where the archive is built
+  std::string password;               // empty: no encryption
+  int level = 6;
+};
+
+struct ZipEvents {
+  // The file being compressed and its percentage.
+  std::function<void(const std::string& file, int percent)> fileProgress;
+  // Files processed of the total.
+  std::function<void(int total, int done)> counts;
+  // Asked between steps; true stops the run.
+  std::function<bool()> cancelRequested;
+};
+
+struct ZipResult {
+  ZipCode code = ZipCode::WriteFailed;
+  std::string detail;  // the library's or the system's reason
+};
+
+// Runs the whole compression on the caller's thread.
+ZipResult ZipFolder(const ZipRequest& request, const ZipEvents& events);
+
+}  // namespace keln::controls

@@ -1,0 +1,239 @@
+// Over libzip: every entry is added by name, and libzip writes the archive
+// when it is closed, reporting a fraction of the whole and asking whether to
+// go on; the file being compressed is found from that fraction and the
+// files' sizes.
+
+#include <controls/zip/folderzipper.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+#include <vector>
+
+namespace keln::controls {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Entry {
+  fs::path source;
+  std::string name;  // inside the archive, "/" separated
+  bool folder = false;
+  uint64_t size = 0;
+};
+
+struct CloseState {
+  const ZipEvents* events = nullptr;
+  const std::vector<Entry>* files = nullptr;
+  std::vector<uint64_t> ends;  // cumulative sizes of the files
+  uint64_t total = 0;
+  size_t current = 0;
+  int lastPercent = -1;
+  bool cancelled = false;
+};
+
+void onProgress(zip_t*, double fraction, void* user) {
+  auto& s = *static_cast<CloseState*>(user);
+  if (s.files->empty())
+    return;
+  const uint64_t done = static_cast<uint64_t>(fraction * static_cast<double>(s.total));
+  size_t at = s.current;
+  while (at + 1 < s.ends.size() && done >= s.ends[at])
+    ++at;
+  if (at != s.current) {
+    if (s.events->fileProgress)
+      s.events->fileProgress((*s.files)[s.current].name, 100);
+    s.current = at;
+    s.lastPercent = -1;
+  }
+  const uint64_t start = at == 0 ? 0 : s.ends[at - 1];
+  const uint64_t size = s.ends[at] - start;
+  const int percent =
+      size == 0
+          ? 100
+          : static_cast<int>(std::min<uint64_t>(100, (done - std::min(done, start)) * 100 / size));
+  if (percent != s.lastPercent) {
+    s.lastPercent = percent;
+    if (s.events->fileProgress)
+      s.events->fileProgress((*s.files)[at].name, percent);
+  }
+  if (s.events->counts)
+    s.events->counts(static_cast<int>(s.files->size()), static_cast<int>(at));
+}
+
+int onCancel(zip_t*, void* user) {
+  auto& s = *static_cast<CloseState*>(user);
+  if (!s.cancelled && s.events->cancelRequested && s.events->cancelRequested())
+    s.cancelled = true;
+  return s.cancelled ? 1 : 0;
+}
+
+ZipResult fromError(zip_error_t* error, ZipCode otherwise) {
+  ZipResult result;
+  result.code = zip_error_code_system(error) == ENOSPC ? ZipCode::NoSpace : otherwise;
+  result.detail = zip_error_strerror(error);
+  return result;
+}
+
+bool collect(const ZipRequest& request, std::vector<Entry>& entries, std::string& why) {
+  std::error_code ec;
+  const std::string top = request.folder.filename().string();
+  entries.push_back({request.folder, top + "/", true, 0});
+  std::vector<Entry> found;
+  for (fs::recursive_directory_iterator it(request.folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const auto relative = it->path().lexically_relative(request.folder).generic_string();
+    if (it->is_directory(ec)) {
+      found.push_back({it->path(), top + "/" + relative + "/", true, 0});
+    } else if (it->is_regular_file(ec)) {
+      found.push_back({it->path(), top + "/" + relative, false, it->file_size(ec)});
+    }
+  }
+  if (ec) {
+    why = ec.message();
+    return false;
+  }
+  // Names in order make archives of one set the same on every run.
+  std::sort(found.begin(), found.end(),
+            [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  entries.insert(entries.end(), found.begin(), found.end());
+  return true;
+}
+
+// Moves the finished archive into place: a rename, or a copy beside the
+// destination renamed over it when the folders lie on different file
+// systems.
+ZipResult moveIntoPlace(const fs::path& built, const fs::path& destination) {
+  std::error_code ec;
+  fs::rename(built, destination, ec);
+  if (!ec)
+    return {ZipCode::Ok, {}};
+  if (ec != std::errc::cross_device_link)
+    return {ZipCode::WriteFailed, ec.message()};
+  const fs::path part = destination.string() + ".part";
+  fs::copy_file(built, part, fs::copy_options::overwrite_existing, ec);
+  if (!ec)
+    fs::rename(part, destination, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(part, ignored);
+    return {ec == std::errc::no_space_on_device ? ZipCode::NoSpace : ZipCode::WriteFailed,
+            ec.message()};
+  }
+  fs::remove(built, ec);
+  return {ZipCode::Ok, {}};
+}
+
+}  // namespace
+
+ZipResult ZipFolder(const ZipRequest& request, const ZipEvents& events) {
+  std::vector<Entry> entries;
+  std::string why;
+  if (!collect(request, entries, why))
+    return {ZipCode::ReadFailed, why};
+  std::vector<Entry> files;
+  for (const auto& e : entries)
+    if (!e.folder)
+      files.push_back(e);
+  if (files.empty())
+    return {ZipCode::NoFiles, {}};
+
+  // A name of our own in the temporary folder; libzip writes beside it and
+  // renames its work over it when closing.
+  std::string pattern = (request.tempFolder / "kelnzip-XXXXXX").string();
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) {
+    const int error = errno;
+    return {error == ENOSPC ? ZipCode::NoSpace : ZipCode::WriteFailed,
+            std::generic_category().message(error)};
+  }
+  close(fd);
+  const fs::path built = pattern;
+  auto discard = [&built] {
+    std::error_code ignored;
+    fs::remove(built, ignored);
+  };
+
+  int openError = 0;
+  zip_t* archive = zip_open(built.c_str(), ZIP_TRUNCATE, &openError);
+  if (!archive) {
+    discard();
+    zip_error_t error;
+    zip_error_init_with_code(&error, openError);
+    ZipResult result = fromError(&error, ZipCode::WriteFailed);
+    zip_error_fini(&error);
+    return result;
+  }
+
+  CloseState state;
+  state.events = &events;
+  state.files = &files;
+  for (const auto& f : files) {
+    state.total += f.size;
+    state.ends.push_back(state.total);
+  }
+  ZipResult failed{ZipCode::Ok, {}};
+  for (const auto& e : entries) {
+    if (events.cancelRequested && events.cancelRequested()) {
+      failed = {ZipCode::Cancelled, {}};
+      break;
+    }
+    zip_int64_t index = -1;
+    if (e.folder) {
+      index = zip_dir_add(archive, e.name.c_str(), ZIP_FL_ENC_UTF_8);
+    } else {
+      zip_source_t* source = zip_source_file(archive, e.source.c_str(), 0, -1);
+      if (source) {
+        index = zip_file_add(archive, e.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0)
+          zip_source_free(source);
+      }
+    }
+    if (index < 0) {
+      failed = fromError(zip_get_error(archive), ZipCode::ReadFailed);
+      break;
+    }
+    struct stat st {};
+    if (stat(e.source.c_str(), &st) == 0)
+      zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), st.st_mtime, 0);
+    if (e.folder)
+      continue;
+    bool ok = zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                       static_cast<zip_uint32_t>(request.level)) == 0;
+    if (ok && !request.password.empty())
+      ok = zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256,
+                                   request.password.c_str()) == 0;
+    if (!ok) {
+      failed = fromError(zip_get_error(archive), ZipCode::WriteFailed);
+      break;
+    }
+  }
+  if (failed.code != ZipCode::Ok) {
+    zip_discard(archive);
+    discard();
+    return failed;
+  }
+
+  zip_register_progress_callback_with_state(archive, 0.001, onProgress, nullptr, &state);
+  zip_register_cancel_callback_with_state(archive, onCancel, nullptr, &state);
+  if (zip_close(archive) != 0) {
+    ZipResult result = state.cancelled ? ZipResult{ZipCode::Cancelled, {}}
+                                       : fromError(zip_get_error(archive), ZipCode::WriteFailed);
+    zip_discard(archive);
+    discard();
+    return result;
+  }
+  if (events.counts)
+    events.counts(static_cast<int>(files.size()), static_cast<int>(files.size()));
+  ZipResult moved = moveIntoPlace(built, request.destination);
+  if (moved.code != ZipCode::Ok)
+    discard();
+  return moved;
+}
+
+}  // namespace keln::controls

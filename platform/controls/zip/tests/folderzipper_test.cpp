@@ -1,0 +1,113 @@
+#include <controls/zip/folderzipper.h>
+#include <gtest/gtest.h>
+#include <testsupport/hermetic.h>
+#include <testsupport/runtool.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace keln::controls::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void makeFile(const fs::path& file, size_t size, char seed) {
+  fs::create_directories(file.parent_path());
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i)
+    bytes[i] = static_cast<char>(seed + (i * 31) % 251);
+  std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(size));
+}
+
+std::string readBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class FolderZipperTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    makeFile(set / "IMAGE.DAT", 300000, 'a');
+    makeFile(set / "DDPID", 128, 'b');
+    makeFile(set / "SIDEALAYER0" / "IMAGE.DAT", 70000, 'c');
+    makeFile(set / "SIDEALAYER1" / "DDPMS", 0, 'd');
+  }
+
+  ZipRequest request(const std::string& password = {}) {
+    return {set, parent / "DDP_x_001.zip", temp, password, 6};
+  }
+
+  fs::path parent = keln::test::freshFolder("zipparent");
+  fs::path set = parent / "DDP_x_001";
+  fs::path temp = keln::test::freshFolder("ziptemp");
+};
+
+TEST_F(FolderZipperTest, AnUnprotectedArchiveHoldsTheSetUnderItsOwnName) {
+  std::vector<std::pair<int, int>> counts;
+  ZipEvents events;
+  events.counts = [&](int total, int done) { counts.emplace_back(total, done); };
+  const auto result = ZipFolder(request(), events);
+  ASSERT_EQ(result.code, ZipCode::Ok) << result.detail;
+  ASSERT_FALSE(counts.empty());
+  EXPECT_EQ(counts.back(), std::make_pair(4, 4));
+  EXPECT_TRUE(fs::is_empty(temp));
+
+  const auto tested = keln::test::runTool({"unzip", "-t", (parent / "DDP_x_001.zip").string()});
+  EXPECT_EQ(tested.exitCode, 0) << tested.out << tested.err;
+  const auto listed = keln::test::runTool({"unzip", "-Z1", (parent / "DDP_x_001.zip").string()});
+  for (const char* name : {"DDP_x_001/IMAGE.DAT", "DDP_x_001/DDPID",
+                           "DDP_x_001/SIDEALAYER0/IMAGE.DAT", "DDP_x_001/SIDEALAYER1/DDPMS"})
+    EXPECT_NE(listed.out.find(std::string(name) + "\n"), std::string::npos) << name;
+  const auto details =
+      keln::test::runTool({"7z", "l", "-slt", (parent / "DDP_x_001.zip").string()});
+  EXPECT_EQ(details.out.find("Encrypted = +"), std::string::npos);
+
+  const fs::path out = keln::test::freshFolder("unzipped");
+  ASSERT_EQ(
+      keln::test::runTool({"unzip", "-q", (parent / "DDP_x_001.zip").string(), "-d", out.string()})
+          .exitCode,
+      0);
+  EXPECT_EQ(readBytes(out / "DDP_x_001" / "IMAGE.DAT"), readBytes(set / "IMAGE.DAT"));
+}
+
+TEST_F(FolderZipperTest, APasswordMakesAnAes256ArchiveThatOpensOnlyWithIt) {
+  const auto result = ZipFolder(request("sesame 42"), {});
+  ASSERT_EQ(result.code, ZipCode::Ok) << result.detail;
+  const std::string zip = (parent / "DDP_x_001.zip").string();
+  const auto details = keln::test::runTool({"7z", "l", "-slt", "-psesame 42", zip});
+  EXPECT_NE(details.out.find("AES-256"), std::string::npos) << details.out;
+  EXPECT_EQ(keln::test::runTool({"7z", "t", "-psesame 42", zip}).exitCode, 0);
+  EXPECT_NE(keln::test::runTool({"7z", "t", "-pwrong", zip}).exitCode, 0);
+}
+
+TEST_F(FolderZipperTest, CancelLeavesNoArchiveAndKeepsAnOldOne) {
+  makeFile(parent / "DDP_x_001.zip", 10, 'z');
+  const std::string before = readBytes(parent / "DDP_x_001.zip");
+  struct Case {
+    const char* name;
+    int cancelAt;  // the number of the question answered with yes
+  };
+  // Before any entry, while adding entries, and while libzip writes.
+  for (const Case c : {Case{"at once", 1}, Case{"adding", 3}, Case{"writing", 8}}) {
+    SCOPED_TRACE(c.name);
+    int asked = 0;
+    ZipEvents events;
+    events.cancelRequested = [&] { return ++asked >= c.cancelAt; };
+    EXPECT_EQ(ZipFolder(request(), events).code, ZipCode::Cancelled);
+    EXPECT_EQ(readBytes(parent / "DDP_x_001.zip"), before);
+    EXPECT_TRUE(fs::is_empty(temp));
+  }
+}
+
+TEST_F(FolderZipperTest, AFolderWithoutFilesAndAMissingTemporaryFolderFail) {
+  const fs::path empty = keln::test::freshFolder("zipempty") / "DDP_0";
+  fs::create_directories(empty / "SIDEALAYER0");
+  EXPECT_EQ(ZipFolder({empty, parent / "e.zip", temp, {}, 6}, {}).code, ZipCode::NoFiles);
+  EXPECT_EQ(ZipFolder({set, parent / "f.zip", temp / "gone", {}, 6}, {}).code,
+            ZipCode::WriteFailed);
+  EXPECT_FALSE(fs::exists(parent / "e.zip"));
+  EXPECT_FALSE(fs::exists(parent / "f.zip"));
+}
+
+}  // namespace
+}  // namespace keln::controls::test

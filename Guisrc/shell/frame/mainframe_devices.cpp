@@ -114,6 +114,8 @@ void CMainFrame::BuildDeviceCommandMap() {
   const std::pair<int, void (MasteringCommands::*)()> mastering[] = {
       {res::ID_MASTERING_WRITE_TO_TAPE, &MasteringCommands::OnWriteProjectToTape},
       {res::ID_MASTERING_PROJECT_TO_DDP, &MasteringCommands::OnProjectToDDP},
+      {res::ID_MASTERING_DISC_TO_TAPE, &MasteringCommands::OnDiscToTape},
+      {res::ID_MASTERING_DISC_TO_DDP, &MasteringCommands::OnDiscToDDP},
       {res::ID_MASTERING_RESTORE_TAPE, &MasteringCommands::OnRestoreTapeFiles},
   };
   for (const auto& [id, handler] : mastering)

@@ -10,6 +10,8 @@
 #include <app/shellutil/dirselectiondlg.h>
 #include <app/shellutil/shellutilids.h>
 #include <devices/devicemanager.h>
+#include <shell/mastering/convertcdtoddpdirdlg.h>
+#include <shell/mastering/convertcdtotapedlg.h>
 #include <shell/mastering/ddpnames.h>
 #include <shell/mastering/ddpwriterscope.h>
 #include <shell/mastering/masteringhost.h>
@@ -163,6 +165,24 @@ void MasteringCommands::OnProjectToDDP() {
   delivery.zip = choice.zip;
   delivery.automatic = choice.sendAutomatically;
   host_.SendDDPImage(delivery);
+}
+
+void MasteringCommands::OnDiscToTape() {
+  {
+    CConvertCDToTapeDlg dlg(host_);
+    dlg.DoModal();
+  }
+  host_.ResetStatusTargets();
+}
+
+void MasteringCommands::OnDiscToDDP() {
+  DdpWriterScope writer(host_.Api(), host_.SettingsProfile(),
+                        [this](bool open) { host_.SetDDPWriterOpen(open); });
+  {
+    CConvertCDToDDPDirDlg dlg(host_, writer.Writer(), writer.IsOpen());
+    dlg.DoModal();
+  }
+  host_.ResetStatusTargets();
 }
 
 void MasteringCommands::OnRestoreTapeFiles() {

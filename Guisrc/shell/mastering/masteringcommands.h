@@ -22,6 +22,8 @@ class MasteringCommands {
 
   void OnWriteProjectToTape();
   void OnProjectToDDP();
+  void OnDiscToTape();
+  void OnDiscToDDP();
   void OnRestoreTapeFiles();
 
   // The write of the open project by its type onto the tape (to tape when

@@ -72,6 +72,11 @@ const char* uiText(int id) {
       {IDS_DDP_NAME_NOT_ONE, "The DDP image directory name must be one folder name"},
       {IDS_TAPE_WRITTEN, "Tape has been successfully recorded"},
       {IDS_TAPE_NOT_OPENED, "The tape unit could not be opened. Nothing was converted."},
+      {IDS_DISC_SUMMARY, "Sessions: %d, Tracks: %d"},
+      {IDS_TEMP_FOLDER_ROW, "%s (%llu MB free) %s"},
+      {IDS_TEMP_FOLDER_NONE, "none"},
+      {IDS_TEMP_FOLDER_LOCAL, "local"},
+      {IDS_TEMP_FOLDER_NETWORK, "network"},
   };
   auto it = table.find(id);
   return it == table.end() ? "" : it->second.c_str();
@@ -103,7 +108,7 @@ void MasteringTest::SetUp() {
   out_ = keln::test::freshFolder("out");
   iniPath_ = keln::test::freshFolder("settings") / "KELN.INI";
   profile_ = std::make_unique<keln::win::ProfileFile>(iniPath_);
-  devices::test::UseWorld(kWorld);
+  devices::test::UseWorld(std::string(kWorld) + ExtraWorld());
   StartAndScan();
   host_.api = api_.get();
   host_.table = table_.get();

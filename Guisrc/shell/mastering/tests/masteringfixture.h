@@ -86,6 +86,8 @@ class MasteringTest : public devices::test::DeviceTableTest {
   uint16_t TapeDefaultsKind();
   void SetTapeDefaultsKind(uint16_t kind);
   void SelectTape();
+  // World lines added to the fixture's own (faults, more devices).
+  virtual std::string ExtraWorld() const { return {}; }
 
   std::filesystem::path state_;
   std::filesystem::path out_;

@@ -1,0 +1,164 @@
+#include <shell/mastering/convertdiscdlg.h>
+
+#include <kelnapi/kelnapi.h>
+#include <kelnapi/recorder.h>
+#include <kelnui/services.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include <app/common/apptexts.h>
+#include <app/progress/operationscope.h>
+#include <app/progress/progressids.h>
+#include <app/progress/waitcursor.h>
+#include <devices/devicemanager.h>
+#include <shell/mastering/masteringhost.h>
+#include <shell/mastering/masteringids.h>
+
+namespace shell {
+
+namespace {
+
+// Disc flags that make a disc a usable source even when its used size reads 0.
+constexpr uint64_t kUsableSourceFlags = 0x20000000ull | 0x40000000ull;
+
+}  // namespace
+
+DiscSummary SummarizeDisc(bool infoValid, const TKDiscInfoEx_t& disc) {
+  DiscSummary s;
+  if (!infoValid) {
+    s.text = app::UiText(IDS_NO_DISC_LOADED);
+    return s;
+  }
+  if (disc.discKind == 1) {
+    s.text = app::UiText(IDS_EMPTY_DISC);
+    return s;
+  }
+  char line[128];
+  std::snprintf(line, sizeof line, app::UiText(IDS_DISC_SUMMARY).c_str(), disc.sessionCount,
+                disc.trackCount);
+  s.text = line;
+  s.usable = disc.firstWritable != 0 || (disc.mediaFlags & kUsableSourceFlags) != 0;
+  return s;
+}
+
+CConvertDiscDlg::CConvertDiscDlg(int templateId, MasteringHost& host, const ConvertDiscIds& ids,
+                                 ui::Wnd* parent)
+    : app::CKelnDialog(templateId, parent),
+      host_(host),
+      ids_(ids),
+      table_(host.Devices()),
+      disc_(std::make_unique<TKDiscInfoEx_t>()) {
+  if (table_)
+    table_->LockFreeRecorders(locked_, false, false, true);
+  On(ui::CBN_SELCHANGE, ids_.source, [this] { RefreshSource(); });
+  On(ui::BN_CLICKED, ids_.refresh, [this] { RefreshSource(); });
+}
+
+CConvertDiscDlg::~CConvertDiscDlg() {
+  ReleaseRecorders();
+}
+
+void CConvertDiscDlg::ReleaseRecorders() {
+  if (released_ || !table_)
+    return;
+  released_ = true;
+  table_->ReleaseRecorders(locked_, false);
+}
+
+bool CConvertDiscDlg::OnInitDialog() {
+  CKelnDialog::OnInitDialog();
+  FillSources();
+  RefreshSource();
+  return true;
+}
+
+void CConvertDiscDlg::FillSources() {
+  ui::ComboBox sources = Combo(ids_.source);
+  sources.ResetContent();
+  int selected = 0;
+  for (CRecorder* r : locked_) {
+    const char* name = table_ ? table_->GetRecorderName(r) : nullptr;
+    const int index = sources.AddString(name ? name : "");
+    sources.SetItemData(index, reinterpret_cast<std::intptr_t>(r));
+    if (table_ && table_->IsSelectedRecorder(r))
+      selected = index;
+  }
+  if (sources.GetCount() > 0)
+    sources.SetCurSel(selected);
+}
+
+void CConvertDiscDlg::RefreshSource() {
+  app::WaitCursor wait;
+  discValid_ = false;
+  source_ = nullptr;
+  SetDlgItemText(ids_.size, "");
+  ui::ComboBox sources = Combo(ids_.source);
+  const int sel = sources.GetCurSel();
+  bool usable = false;
+  if (sel >= 0) {
+    source_ = reinterpret_cast<CRecorder*>(sources.GetItemData(sel));
+    TKError_t err{};
+    const uint16_t mode = source_->mf_GetCommandMode() | 0x10;
+    *disc_ = TKDiscInfoEx_t{};
+    discValid_ = source_->mf_DiscInfo(disc_.get(), &err, 0, mode) != 0;
+    const DiscSummary summary = SummarizeDisc(discValid_, *disc_);
+    SetDlgItemText(ids_.discLine, summary.text);
+    usable = summary.usable;
+    if (usable) {
+      uint64_t sectors = 0;
+      for (int t = 1; t <= disc_->trackCount && t < 100; ++t)
+        sectors += static_cast<uint64_t>(std::max(disc_->tracks[t].length, 0));
+      char size[64];
+      std::snprintf(size, sizeof size, "%llu MB",
+                    static_cast<unsigned long long>(sectors * 2048 / 1048576 + 1));
+      SetDlgItemText(ids_.size, size);
+    }
+  }
+  EnableDlgItem(ui::IDOK, usable);
+  EnableDlgItem(ids_.targetSettings, usable);
+}
+
+void CConvertDiscDlg::OnOK() {
+  if (!source_ || !discValid_)
+    return;
+  const bool scan = IsDlgButtonChecked(ids_.scanIndexes) != 0;
+  const int rwSubcode = IsDlgButtonChecked(ids_.rwSubcode) != 0 ? 1 : 0;
+  if (disc_->discKind == 0 && !scan) {
+    ui::MessageBoxRequest box;
+    box.text = app::UiText(ids_.audioQuestion);
+    box.caption = ui::AppName();
+    box.type = ui::MB_OKCANCEL | ui::MB_ICONWARNING;
+    if (ui::Services().messageBoxes->Show(window(), box) != ui::IDOK) {
+      ReleaseRecorders();
+      EndDialog(ui::IDCANCEL);
+      return;
+    }
+  }
+  if (!TargetReady())
+    return;
+  int converted = 0;
+  {
+    app::ProgressWindowScope progress(ids_.progress, this);
+    source_->mf_SetScanIndexes(scan ? 1 : 0);
+    const char* name = table_ ? table_->GetRecorderName(source_) : nullptr;
+    progress.Window().SetDlgItemText(app::IDC_WRITECD_ACTION, name ? name : "");
+    host_.SetBusy(true);
+    TKError_t err{};
+    converted = Convert(source_->mf_GetDeviceHandle(), rwSubcode, err);
+    host_.SetBusy(false);
+  }
+  host_.ResetStatusTargets();
+  converted_ = converted != 0;
+  ShowWindow(false);
+  AfterConversion(converted_);
+  ReleaseRecorders();
+  EndDialog(ui::IDOK);
+}
+
+void CConvertDiscDlg::OnCancel() {
+  ReleaseRecorders();
+  CKelnDialog::OnCancel();
+}
+
+}  // namespace shell

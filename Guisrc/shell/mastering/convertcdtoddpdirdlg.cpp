@@ -8,6 +8,7 @@
 
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
+#include <app/progress/progressids.h>
 #include <app/settings/guisettings.h>
 #include <app/shellutil/dirselectiondlg.h>
 #include <app/shellutil/shellutilids.h>
@@ -73,7 +74,7 @@ const ui::DialogTemplate kTemplate{
         {Ctl::Button, ui::IDCANCEL, "Cancel", 158, 244, 55, 14, kTab, app::IDS_CANCEL},
         {Ctl::Button, ui::ID_HELP, "Help", 218, 244, 55, 14, kTab, app::IDS_HELP},
     },
-    IDS_DISC_TO_DDP_CAPTION};
+    app::IDS_PROGRESS_DISC_TO_DDP};
 const ui::TemplateRegistration kRegistration(kTemplate);
 
 constexpr ConvertDiscIds kIds{

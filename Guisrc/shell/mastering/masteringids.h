@@ -100,7 +100,6 @@ inline constexpr int IDC_DISCTAPE_TEMP_LABEL = 4357;
 inline constexpr int IDC_DISCTAPE_SOURCE = 4359;
 inline constexpr int IDC_DISCTAPE_SIZE = 4360;
 
-inline constexpr int IDS_DISC_TO_DDP_CAPTION = 243;
 inline constexpr int IDS_DISC_TO_TAPE_CAPTION = 244;
 inline constexpr int IDS_VIA_FOLDER = 249;
 inline constexpr int IDS_TARGET_DRIVE = 250;

@@ -12,7 +12,7 @@
 #include <shell/mastering/convertcdtotapedlg.h>
 #include <shell/mastering/masteringids.h>
 
-#include "masteringfixture.h"
+#include <shell/mastering/tests/masteringfixture.h>
 
 namespace shell::test {
 namespace {

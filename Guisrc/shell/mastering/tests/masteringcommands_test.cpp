@@ -17,7 +17,7 @@
 #include <shell/mastering/projecttoddpdlg.h>
 #include <shell/mastering/writetapedlg.h>
 
-#include "masteringfixture.h"
+#include <shell/mastering/tests/masteringfixture.h>
 
 namespace shell::test {
 namespace {

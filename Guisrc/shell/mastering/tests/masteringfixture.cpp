@@ -1,4 +1,4 @@
-#include "masteringfixture.h"
+#include <shell/mastering/tests/masteringfixture.h>
 
 #include <controls/audio/testing/audiofixtures.h>
 #include <kelnapi/kelnapi.h>

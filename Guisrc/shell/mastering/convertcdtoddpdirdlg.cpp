@@ -14,7 +14,6 @@
 #include <app/shellutil/shellutilids.h>
 #include <devicesettings/devicesettingsids.h>
 #include <devicesettings/tapeset.h>
-#include <shell/devicecommands/devicecommandids.h>
 #include <shell/mastering/masteringhost.h>
 #include <shell/mastering/masteringids.h>
 
@@ -28,55 +27,6 @@ using ui::Ctl;
 constexpr ui::Style kTab = ui::WS_TABSTOP;
 constexpr ui::Style kReadOnly = ui::WS_BORDER | ui::ES_READONLY | ui::ES_AUTOHSCROLL;
 
-const ui::DialogTemplate kTemplate{
-    CConvertCDToDDPDirDlg::IDD,
-    "Converting CD/DVD disc to DDP image",
-    280,
-    262,
-    ui::DS_CENTER,
-    8,
-    {
-        {Ctl::Static, IDC_DISCDDP_SOURCE_LABEL, "S&ource drive", 7, 7, 200, 9, 0, IDS_SOURCE_DRIVE},
-        {Ctl::ComboBox, IDC_DISCDDP_SOURCE, "", 7, 18, 200, 80, kTab},
-        {Ctl::Button, IDC_DISCDDP_REFRESH, "R&efresh", 214, 17, 59, 14, kTab, IDS_REFRESH},
-        {Ctl::GroupBox, IDC_DISCDDP_DISC_GROUP, "Disc Information", 7, 36, 266, 44, 0,
-         IDS_DISC_INFO},
-        {Ctl::Edit, IDC_DISCDDP_DISC_LINE, "", 14, 48, 252, 12, kReadOnly},
-        {Ctl::Static, IDC_DISCDDP_SIZE_LABEL, "Disc Size:", 14, 64, 60, 9, 0, IDS_DISC_SIZE},
-        {Ctl::Edit, IDC_DISCDDP_SIZE, "", 76, 62, 80, 12, kReadOnly},
-        {Ctl::CheckBox, IDC_DISCDDP_SCAN_INDEXES, "Scan all track &index points before copying", 7,
-         86, 266, 10, kTab, devicesettings::IDS_SCAN_INDEXES},
-        {Ctl::CheckBox, IDC_DISCDDP_RW_SUBCODE, "Include R-W subcode data (for CD+G)", 7, 99, 266,
-         10, kTab, IDS_RW_SUBCODE},
-        {Ctl::Static, IDC_DISCDDP_TARGET_LABEL, "&Destination drive", 7, 115, 200, 9, 0,
-         IDS_TARGET_DRIVE},
-        {Ctl::Edit, IDC_DISCDDP_FOLDER, "", 7, 126, 180, 12, kReadOnly},
-        {Ctl::Button, IDC_DISCDDP_BROWSE, "..", 190, 125, 18, 14, kTab},
-        {Ctl::Button, IDC_DISCDDP_SETTINGS, "&Settings", 214, 125, 59, 14, kTab,
-         IDS_SETTINGS_BUTTON},
-        {Ctl::Edit, IDC_DISCDDP_SET_NAME, "", 7, 143, 180, 12, ui::WS_BORDER | kTab},
-        {Ctl::Static, IDC_DISCDDP_NAME_NOTE, "", 7, 158, 266, 9, 0},
-        {Ctl::GroupBox, IDC_DISCDDP_TRANSFER_GROUP, "DDP image transfer", 7, 170, 266, 70, 0,
-         IDS_DDP_TRANSFER},
-        {Ctl::CheckBox, IDC_DISCDDP_SEND_FTP, "Send DDP image using FTP", 14, 181, 180, 10, kTab,
-         IDS_DDP_SEND_FTP},
-        {Ctl::Button, IDC_DISCDDP_FTP_SETTINGS, "FTP Settings", 200, 179, 66, 14, kTab,
-         IDS_DDP_FTP_SETTINGS},
-        {Ctl::CheckBox, IDC_DISCDDP_SEND_AUTO, "Automatically send the image after conversion", 24,
-         194, 242, 10, kTab, IDS_DDP_AUTO_SEND},
-        {Ctl::CheckBox, IDC_DISCDDP_ZIP, "ZIP the image before sending", 24, 206, 242, 10, kTab,
-         IDS_DDP_ZIP},
-        {Ctl::Static, IDC_DISCDDP_PASSWORD_LABEL, "ZIP password:", 24, 218, 120, 18, 0,
-         IDS_DDP_ZIP_PASSWORD},
-        {Ctl::Edit, IDC_DISCDDP_PASSWORD, "", 150, 222, 116, 12,
-         ui::WS_BORDER | kTab | ui::ES_PASSWORD | ui::ES_AUTOHSCROLL},
-        {Ctl::Button, ui::IDOK, "OK", 98, 244, 55, 14, kTab | ui::BS_DEFPUSHBUTTON, app::IDS_OK},
-        {Ctl::Button, ui::IDCANCEL, "Cancel", 158, 244, 55, 14, kTab, app::IDS_CANCEL},
-        {Ctl::Button, ui::ID_HELP, "Help", 218, 244, 55, 14, kTab, app::IDS_HELP},
-    },
-    app::IDS_PROGRESS_DISC_TO_DDP};
-const ui::TemplateRegistration kRegistration(kTemplate);
-
 constexpr ConvertDiscIds kIds{
     IDC_DISCDDP_SOURCE,       IDC_DISCDDP_DISC_LINE,        IDC_DISCDDP_SIZE,
     IDC_DISCDDP_SCAN_INDEXES, IDC_DISCDDP_RW_SUBCODE,       IDC_DISCDDP_REFRESH,
@@ -85,6 +35,41 @@ constexpr SetNameControls kName{IDC_DISCDDP_FOLDER, IDC_DISCDDP_SET_NAME};
 constexpr DeliveryControls kDelivery{IDC_DISCDDP_SEND_FTP, IDC_DISCDDP_SEND_AUTO,
                                      IDC_DISCDDP_ZIP,      IDC_DISCDDP_FTP_SETTINGS,
                                      IDC_DISCDDP_PASSWORD, IDC_DISCDDP_PASSWORD_LABEL};
+
+const ui::DialogTemplate kTemplate = [] {
+  ui::DialogTemplate t{CConvertCDToDDPDirDlg::IDD,
+                       "Converting CD/DVD disc to DDP image",
+                       280,
+                       262,
+                       ui::DS_CENTER,
+                       8,
+                       {},
+                       app::IDS_PROGRESS_DISC_TO_DDP};
+  AppendSourceTemplate(t.controls, kIds,
+                       {IDC_DISCDDP_SOURCE_LABEL, IDC_DISCDDP_DISC_GROUP, IDC_DISCDDP_SIZE_LABEL});
+  t.controls.insert(
+      t.controls.end(),
+      {
+          {Ctl::Static, IDC_DISCDDP_TARGET_LABEL, "&Destination drive", 7, 115, 200, 9, 0,
+           IDS_TARGET_DRIVE},
+          {Ctl::Edit, IDC_DISCDDP_FOLDER, "", 7, 126, 180, 12, kReadOnly},
+          {Ctl::Button, IDC_DISCDDP_BROWSE, "..", 190, 125, 18, 14, kTab},
+          {Ctl::Button, IDC_DISCDDP_SETTINGS, "&Settings", 214, 125, 59, 14, kTab,
+           IDS_SETTINGS_BUTTON},
+          {Ctl::Edit, IDC_DISCDDP_SET_NAME, "", 7, 143, 180, 12, ui::WS_BORDER | kTab},
+          {Ctl::Static, IDC_DISCDDP_NAME_NOTE, "", 7, 158, 266, 9, 0},
+      });
+  AppendDeliveryTemplate(t.controls, kDelivery, IDC_DISCDDP_TRANSFER_GROUP, 7, 170);
+  t.controls.insert(
+      t.controls.end(),
+      {
+          {Ctl::Button, ui::IDOK, "OK", 98, 244, 55, 14, kTab | ui::BS_DEFPUSHBUTTON, app::IDS_OK},
+          {Ctl::Button, ui::IDCANCEL, "Cancel", 158, 244, 55, 14, kTab, app::IDS_CANCEL},
+          {Ctl::Button, ui::ID_HELP, "Help", 218, 244, 55, 14, kTab, app::IDS_HELP},
+      });
+  return t;
+}();
+const ui::TemplateRegistration kRegistration(kTemplate);
 
 }  // namespace
 

@@ -12,7 +12,6 @@
 #include <app/settings/tapesettings.h>
 #include <devicesettings/devicesettingsids.h>
 #include <devicesettings/tapeset.h>
-#include <shell/devicecommands/devicecommandids.h>
 #include <shell/mastering/masteringhost.h>
 #include <shell/mastering/masteringids.h>
 
@@ -24,52 +23,41 @@ namespace {
 
 using ui::Ctl;
 constexpr ui::Style kTab = ui::WS_TABSTOP;
-constexpr ui::Style kReadOnly = ui::WS_BORDER | ui::ES_READONLY | ui::ES_AUTOHSCROLL;
 // The temporary copy needs at least this much free space.
 constexpr uint64_t kMinimumTempMB = 1;
-
-const ui::DialogTemplate kTemplate{
-    CConvertCDToTapeDlg::IDD,
-    "Convert CD/DVD disc to Tape",
-    280,
-    200,
-    ui::DS_CENTER,
-    8,
-    {
-        {Ctl::Static, IDC_DISCTAPE_SOURCE_LABEL, "S&ource drive", 7, 7, 200, 9, 0,
-         IDS_SOURCE_DRIVE},
-        {Ctl::ComboBox, IDC_DISCTAPE_SOURCE, "", 7, 18, 200, 80, kTab},
-        {Ctl::Button, IDC_DISCTAPE_REFRESH, "R&efresh", 214, 17, 59, 14, kTab, IDS_REFRESH},
-        {Ctl::GroupBox, IDC_DISCTAPE_DISC_GROUP, "Disc Information", 7, 36, 266, 44, 0,
-         IDS_DISC_INFO},
-        {Ctl::Edit, IDC_DISCTAPE_DISC_LINE, "", 14, 48, 252, 12, kReadOnly},
-        {Ctl::Static, IDC_DISCTAPE_SIZE_LABEL, "Disc Size:", 14, 64, 60, 9, 0, IDS_DISC_SIZE},
-        {Ctl::Edit, IDC_DISCTAPE_SIZE, "", 76, 62, 80, 12, kReadOnly},
-        {Ctl::CheckBox, IDC_DISCTAPE_SCAN_INDEXES, "Scan all track &index points before copying", 7,
-         86, 266, 10, kTab, devicesettings::IDS_SCAN_INDEXES},
-        {Ctl::CheckBox, IDC_DISCTAPE_RW_SUBCODE, "Include R-W subcode data (for CD+G)", 7, 99, 266,
-         10, kTab, IDS_RW_SUBCODE},
-        {Ctl::Static, IDC_DISCTAPE_TARGET_LABEL, "&Destination drive", 7, 113, 200, 9, 0,
-         IDS_TARGET_DRIVE},
-        {Ctl::ComboBox, IDC_DISCTAPE_TAPES, "", 7, 124, 200, 80, kTab},
-        {Ctl::Button, IDC_DISCTAPE_SETTINGS, "&Settings", 214, 123, 59, 14, kTab,
-         IDS_SETTINGS_BUTTON},
-        {Ctl::CheckBox, IDC_DISCTAPE_VIA_FOLDER, "Copy via hard drive", 7, 142, 200, 10, kTab,
-         IDS_VIA_FOLDER},
-        {Ctl::Static, IDC_DISCTAPE_TEMP_LABEL, "&Temporary storage drive", 17, 155, 190, 9, 0,
-         IDS_TEMP_FOLDER_LABEL},
-        {Ctl::ComboBox, IDC_DISCTAPE_TEMP_FOLDERS, "", 17, 165, 256, 80, kTab},
-        {Ctl::Button, ui::IDOK, "OK", 98, 182, 55, 14, kTab | ui::BS_DEFPUSHBUTTON, app::IDS_OK},
-        {Ctl::Button, ui::IDCANCEL, "Cancel", 158, 182, 55, 14, kTab, app::IDS_CANCEL},
-        {Ctl::Button, ui::ID_HELP, "Help", 218, 182, 55, 14, kTab, app::IDS_HELP},
-    },
-    IDS_DISC_TO_TAPE_CAPTION};
-const ui::TemplateRegistration kRegistration(kTemplate);
 
 constexpr ConvertDiscIds kIds{
     IDC_DISCTAPE_SOURCE,       IDC_DISCTAPE_DISC_LINE,        IDC_DISCTAPE_SIZE,
     IDC_DISCTAPE_SCAN_INDEXES, IDC_DISCTAPE_RW_SUBCODE,       IDC_DISCTAPE_REFRESH,
     IDC_DISCTAPE_SETTINGS,     IDS_ASK_AUDIO_NO_INDEXES_TAPE, kProgressDiscToTape};
+
+const ui::DialogTemplate kTemplate = [] {
+  ui::DialogTemplate t{
+      CConvertCDToTapeDlg::IDD, "Convert CD/DVD disc to Tape", 280, 200, ui::DS_CENTER, 8, {},
+      IDS_DISC_TO_TAPE_CAPTION};
+  AppendSourceTemplate(
+      t.controls, kIds,
+      {IDC_DISCTAPE_SOURCE_LABEL, IDC_DISCTAPE_DISC_GROUP, IDC_DISCTAPE_SIZE_LABEL});
+  t.controls.insert(
+      t.controls.end(),
+      {
+          {Ctl::Static, IDC_DISCTAPE_TARGET_LABEL, "&Destination drive", 7, 113, 200, 9, 0,
+           IDS_TARGET_DRIVE},
+          {Ctl::ComboBox, IDC_DISCTAPE_TAPES, "", 7, 124, 200, 80, kTab},
+          {Ctl::Button, IDC_DISCTAPE_SETTINGS, "&Settings", 214, 123, 59, 14, kTab,
+           IDS_SETTINGS_BUTTON},
+          {Ctl::CheckBox, IDC_DISCTAPE_VIA_FOLDER, "Copy via hard drive", 7, 142, 200, 10, kTab,
+           IDS_VIA_FOLDER},
+          {Ctl::Static, IDC_DISCTAPE_TEMP_LABEL, "&Temporary storage drive", 17, 155, 190, 9, 0,
+           IDS_TEMP_FOLDER_LABEL},
+          {Ctl::ComboBox, IDC_DISCTAPE_TEMP_FOLDERS, "", 17, 165, 256, 80, kTab},
+          {Ctl::Button, ui::IDOK, "OK", 98, 182, 55, 14, kTab | ui::BS_DEFPUSHBUTTON, app::IDS_OK},
+          {Ctl::Button, ui::IDCANCEL, "Cancel", 158, 182, 55, 14, kTab, app::IDS_CANCEL},
+          {Ctl::Button, ui::ID_HELP, "Help", 218, 182, 55, 14, kTab, app::IDS_HELP},
+      });
+  return t;
+}();
+const ui::TemplateRegistration kRegistration(kTemplate);
 
 void showMessage(ui::Dialog& dlg, int text, unsigned icon) {
   ui::MessageBoxRequest box;

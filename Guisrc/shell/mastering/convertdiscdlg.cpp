@@ -12,6 +12,8 @@
 #include <app/progress/progressids.h>
 #include <app/progress/waitcursor.h>
 #include <devices/devicemanager.h>
+#include <devicesettings/devicesettingsids.h>
+#include <shell/devicecommands/devicecommandids.h>
 #include <shell/mastering/masteringhost.h>
 #include <shell/mastering/masteringids.h>
 
@@ -23,6 +25,28 @@ namespace {
 constexpr uint64_t kUsableSourceFlags = 0x20000000ull | 0x40000000ull;
 
 }  // namespace
+
+void AppendSourceTemplate(std::vector<ui::ControlTemplate>& controls, const ConvertDiscIds& ids,
+                          const SourceTemplateIds& labels) {
+  using ui::Ctl;
+  constexpr ui::Style kTab = ui::WS_TABSTOP;
+  constexpr ui::Style kReadOnly = ui::WS_BORDER | ui::ES_READONLY | ui::ES_AUTOHSCROLL;
+  controls.insert(
+      controls.end(),
+      {
+          {Ctl::Static, labels.sourceLabel, "S&ource drive", 7, 7, 200, 9, 0, IDS_SOURCE_DRIVE},
+          {Ctl::ComboBox, ids.source, "", 7, 18, 200, 80, kTab},
+          {Ctl::Button, ids.refresh, "R&efresh", 214, 17, 59, 14, kTab, IDS_REFRESH},
+          {Ctl::GroupBox, labels.discGroup, "Disc Information", 7, 36, 266, 44, 0, IDS_DISC_INFO},
+          {Ctl::Edit, ids.discLine, "", 14, 48, 252, 12, kReadOnly},
+          {Ctl::Static, labels.sizeLabel, "Disc Size:", 14, 64, 60, 9, 0, IDS_DISC_SIZE},
+          {Ctl::Edit, ids.size, "", 76, 62, 80, 12, kReadOnly},
+          {Ctl::CheckBox, ids.scanIndexes, "Scan all track &index points before copying", 7, 86,
+           266, 10, kTab, devicesettings::IDS_SCAN_INDEXES},
+          {Ctl::CheckBox, ids.rwSubcode, "Include R-W subcode data (for CD+G)", 7, 99, 266, 10,
+           kTab, IDS_RW_SUBCODE},
+      });
+}
 
 DiscSummary SummarizeDisc(bool infoValid, const TKDiscInfoEx_t& disc) {
   DiscSummary s;

@@ -6,6 +6,7 @@
 // window: an audio CD read without index scanning is asked about first.
 // The dialogs add their target (a DDP set folder or a tape unit).
 #include <kelntk32/records.h>
+#include <kelnui/dlgtemplate.h>
 
 #include <memory>
 #include <string>
@@ -40,6 +41,18 @@ struct ConvertDiscIds {
   int audioQuestion;  // UI text of the index-scan question
   uint32_t progress;  // progress window kind
 };
+
+// The labels of the source part of a conversion dialog's template.
+struct SourceTemplateIds {
+  int sourceLabel;
+  int discGroup;
+  int sizeLabel;
+};
+// The source part of a template, 266 dialog units wide and 110 high from
+// the top left: source drive with Refresh, the disc information and the two
+// copy options.
+void AppendSourceTemplate(std::vector<ui::ControlTemplate>& controls, const ConvertDiscIds& ids,
+                          const SourceTemplateIds& labels);
 
 // The disc summary the dialogs show: "No disc loaded", "Empty Disc" or the
 // sessions and tracks; and whether the disc can be converted at all.

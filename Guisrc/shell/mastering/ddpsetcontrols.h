@@ -3,9 +3,11 @@
 // folder with a coloured note, and the delivery options (send with FTP,
 // automatically, zipped, with a password) with their enabling rules.
 #include <kelnui/dialog.h>
+#include <kelnui/dlgtemplate.h>
 #include <kelnui/label.h>
 
 #include <string>
+#include <vector>
 
 #include <shell/mastering/ddpnames.h>
 
@@ -31,6 +33,12 @@ struct DeliveryControls {
   int password;
   int passwordLabel;
 };
+
+// The transfer group of a dialog's template at (x, y), 266 by 70 dialog
+// units: the send box with the FTP settings button, the automatic and zip
+// boxes and the password with its label.
+void AppendDeliveryTemplate(std::vector<ui::ControlTemplate>& controls, const DeliveryControls& ids,
+                            int groupId, int x, int y);
 
 // The delivery choices as the controls hold them.
 struct DeliveryChoice {

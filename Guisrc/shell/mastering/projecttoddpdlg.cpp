@@ -20,52 +20,47 @@ namespace {
 using ui::Ctl;
 constexpr ui::Style kTab = ui::WS_TABSTOP;
 
-const ui::DialogTemplate kTemplate{
-    CProjectToDDPDlg::IDD,
-    "Convert KELN project to DDP image",
-    260,
-    214,
-    ui::DS_CENTER,
-    8,
-    {
-        {Ctl::GroupBox, IDC_PRJDDP_DESTINATION_GROUP, "Destination", 7, 7, 246, 86, 0,
-         IDS_DDP_DESTINATION},
-        {Ctl::Static, IDC_PRJDDP_DESTINATION_LABEL, "Save DDP image directory in:", 14, 19, 230, 9,
-         0, IDS_DDP_SAVE_IN},
-        {Ctl::Edit, IDC_PRJDDP_DESTINATION, "", 14, 30, 206, 12,
-         ui::WS_BORDER | ui::ES_READONLY | ui::ES_AUTOHSCROLL},
-        {Ctl::Button, IDC_PRJDDP_BROWSE, "..", 226, 29, 20, 14, kTab},
-        {Ctl::Static, IDC_PRJDDP_SET_NAME_LABEL, "Directory name for DDP image:", 14, 47, 230, 9, 0,
-         IDS_DDP_SET_NAME_LABEL},
-        {Ctl::Edit, IDC_PRJDDP_SET_NAME, "", 14, 58, 160, 12,
-         ui::WS_BORDER | kTab | ui::ES_AUTOHSCROLL},
-        {Ctl::Button, IDC_PRJDDP_DDP_SETTINGS, "DDP Settings", 180, 57, 66, 14, kTab,
-         IDS_DDP_SETTINGS},
-        {Ctl::Static, IDC_PRJDDP_MESSAGE, "", 14, 76, 232, 10, 0},
-        {Ctl::GroupBox, IDC_PRJDDP_TRANSFER_GROUP, "DDP image transfer", 7, 98, 246, 90, 0,
-         IDS_DDP_TRANSFER},
-        {Ctl::CheckBox, IDC_PRJDDP_SEND_FTP, "Send DDP image using FTP", 14, 110, 160, 10, kTab,
-         IDS_DDP_SEND_FTP},
-        {Ctl::Button, IDC_PRJDDP_FTP_SETTINGS, "FTP Settings", 180, 108, 66, 14, kTab,
-         IDS_DDP_FTP_SETTINGS},
-        {Ctl::CheckBox, IDC_PRJDDP_SEND_AUTO, "Automatically send the image after conversion", 24,
-         124, 222, 10, kTab, IDS_DDP_AUTO_SEND},
-        {Ctl::CheckBox, IDC_PRJDDP_ZIP, "ZIP the image before sending", 24, 137, 222, 10, kTab,
-         IDS_DDP_ZIP},
-        {Ctl::Static, IDC_PRJDDP_PASSWORD_LABEL, "ZIP password:", 24, 150, 222, 18, 0,
-         IDS_DDP_ZIP_PASSWORD},
-        {Ctl::Edit, IDC_PRJDDP_PASSWORD, "", 24, 170, 150, 12,
-         ui::WS_BORDER | kTab | ui::ES_PASSWORD | ui::ES_AUTOHSCROLL},
-        {Ctl::Button, ui::IDOK, "OK", 136, 194, 55, 14, kTab | ui::BS_DEFPUSHBUTTON, app::IDS_OK},
-        {Ctl::Button, ui::IDCANCEL, "Cancel", 198, 194, 55, 14, kTab, app::IDS_CANCEL},
-    },
-    IDS_PROJECT_TO_DDP_CAPTION};
-const ui::TemplateRegistration kRegistration(kTemplate);
-
 constexpr SetNameControls kName{IDC_PRJDDP_DESTINATION, IDC_PRJDDP_SET_NAME};
 constexpr DeliveryControls kDelivery{IDC_PRJDDP_SEND_FTP, IDC_PRJDDP_SEND_AUTO,
                                      IDC_PRJDDP_ZIP,      IDC_PRJDDP_FTP_SETTINGS,
                                      IDC_PRJDDP_PASSWORD, IDC_PRJDDP_PASSWORD_LABEL};
+
+const ui::DialogTemplate kTemplate = [] {
+  ui::DialogTemplate t{CProjectToDDPDlg::IDD,
+                       "Convert KELN project to DDP image",
+                       280,
+                       214,
+                       ui::DS_CENTER,
+                       8,
+                       {},
+                       IDS_PROJECT_TO_DDP_CAPTION};
+  t.controls.insert(t.controls.end(),
+                    {
+                        {Ctl::GroupBox, IDC_PRJDDP_DESTINATION_GROUP, "Destination", 7, 7, 266, 86,
+                         0, IDS_DDP_DESTINATION},
+                        {Ctl::Static, IDC_PRJDDP_DESTINATION_LABEL,
+                         "Save DDP image directory in:", 14, 19, 230, 9, 0, IDS_DDP_SAVE_IN},
+                        {Ctl::Edit, IDC_PRJDDP_DESTINATION, "", 14, 30, 206, 12,
+                         ui::WS_BORDER | ui::ES_READONLY | ui::ES_AUTOHSCROLL},
+                        {Ctl::Button, IDC_PRJDDP_BROWSE, "..", 226, 29, 20, 14, kTab},
+                        {Ctl::Static, IDC_PRJDDP_SET_NAME_LABEL, "Directory name for DDP image:",
+                         14, 47, 230, 9, 0, IDS_DDP_SET_NAME_LABEL},
+                        {Ctl::Edit, IDC_PRJDDP_SET_NAME, "", 14, 58, 160, 12,
+                         ui::WS_BORDER | kTab | ui::ES_AUTOHSCROLL},
+                        {Ctl::Button, IDC_PRJDDP_DDP_SETTINGS, "DDP Settings", 180, 57, 66, 14,
+                         kTab, IDS_DDP_SETTINGS},
+                        {Ctl::Static, IDC_PRJDDP_MESSAGE, "", 14, 76, 232, 10, 0},
+                    });
+  AppendDeliveryTemplate(t.controls, kDelivery, IDC_PRJDDP_TRANSFER_GROUP, 7, 98);
+  t.controls.insert(
+      t.controls.end(),
+      {
+          {Ctl::Button, ui::IDOK, "OK", 156, 194, 55, 14, kTab | ui::BS_DEFPUSHBUTTON, app::IDS_OK},
+          {Ctl::Button, ui::IDCANCEL, "Cancel", 218, 194, 55, 14, kTab, app::IDS_CANCEL},
+      });
+  return t;
+}();
+const ui::TemplateRegistration kRegistration(kTemplate);
 
 }  // namespace
 

@@ -104,7 +104,7 @@ bool CConvertCDToDDPDirDlg::OnInitDialog() {
 void CConvertCDToDDPDirDlg::CheckName() {
   problem_ = ShowSetNameCheck(*this, note_, kName);
   // A source that cannot be converted keeps OK disabled whatever the name.
-  if (!Source())
+  if (!SourceUsable())
     EnableDlgItem(ui::IDOK, false);
 }
 

@@ -25,6 +25,7 @@ class CConvertCDToDDPDirDlg : public CConvertDiscDlg {
 
  protected:
   int Convert(TKHandle handle, int rwSubcode, TKError_t& err) override;
+  bool TargetAcceptsOK() override { return problem_ == SetNameProblem::Fine; }
   bool TargetReady() override;
   void AfterConversion(bool converted) override;
 

@@ -115,6 +115,7 @@ void CConvertDiscDlg::FillSources() {
 void CConvertDiscDlg::RefreshSource() {
   app::WaitCursor wait;
   discValid_ = false;
+  usable_ = false;
   source_ = nullptr;
   SetDlgItemText(ids_.size, "");
   ui::ComboBox sources = Combo(ids_.source);
@@ -139,12 +140,13 @@ void CConvertDiscDlg::RefreshSource() {
       SetDlgItemText(ids_.size, size);
     }
   }
-  EnableDlgItem(ui::IDOK, usable);
+  usable_ = usable;
+  EnableDlgItem(ui::IDOK, usable && TargetAcceptsOK());
   EnableDlgItem(ids_.targetSettings, usable);
 }
 
 void CConvertDiscDlg::OnOK() {
-  if (!source_ || !discValid_)
+  if (!source_ || !usable_)
     return;
   const bool scan = IsDlgButtonChecked(ids_.scanIndexes) != 0;
   const int rwSubcode = IsDlgButtonChecked(ids_.rwSubcode) != 0 ? 1 : 0;

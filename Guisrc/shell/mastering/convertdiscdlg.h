@@ -68,6 +68,8 @@ class CConvertDiscDlg : public app::CKelnDialog {
 
   // The source the dialog converts from; null before a refresh found one.
   CRecorder* Source() const { return source_; }
+  // The source's disc can be converted.
+  bool SourceUsable() const { return usable_; }
   const std::vector<CRecorder*>& LockedRecorders() const { return locked_; }
   // Whether the engine converted the disc in the last OnOK.
   bool Converted() const { return converted_; }
@@ -83,6 +85,8 @@ class CConvertDiscDlg : public app::CKelnDialog {
   // window; nonzero when the engine converted the disc. `handle` is the
   // source's device handle.
   virtual int Convert(TKHandle handle, int rwSubcode, TKError_t& err) = 0;
+  // Whether the target lets OK be enabled beside a usable source.
+  virtual bool TargetAcceptsOK() { return true; }
   // Whether the target is ready; when not, it has told the user why.
   virtual bool TargetReady() { return true; }
   // After the progress window has gone.
@@ -101,6 +105,7 @@ class CConvertDiscDlg : public app::CKelnDialog {
   CRecorder* source_ = nullptr;
   std::unique_ptr<TKDiscInfoEx_t> disc_;
   bool discValid_ = false;
+  bool usable_ = false;
   bool converted_ = false;
   bool released_ = false;
 };

@@ -97,6 +97,20 @@ TEST_F(ConvertDiscTest, TheSetNameIsCheckedAgainAfterAFolderChange) {
   EXPECT_FALSE(AnyRowLocked());
 }
 
+TEST_F(ConvertDiscTest, ABlankDiscKeepsOkDisabledWhateverTheName) {
+  Select(RowOfProduct("Spare"));
+  services_.modal.byTemplate[CConvertCDToDDPDirDlg::IDD] = [](ui::Dialog& d) {
+    EXPECT_EQ(d.GetDlgItemText(IDC_DISCDDP_DISC_LINE), "Empty Disc");
+    EXPECT_FALSE(d.IsDlgItemEnabled(ui::IDOK));
+    EXPECT_FALSE(d.IsDlgItemEnabled(IDC_DISCDDP_SETTINGS));
+    d.SetDlgItemText(IDC_DISCDDP_SET_NAME, "fresh");
+    EXPECT_FALSE(d.IsDlgItemEnabled(ui::IDOK));
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  commands_.OnDiscToDDP();
+  EXPECT_TRUE(fs::is_empty(out_));
+}
+
 TEST_F(ConvertDiscTest, AnAudioDiscWithoutIndexScanningIsAskedAboutFirst) {
   WriteAlbumDisc();
   services_.modal.byTemplate[CConvertCDToDDPDirDlg::IDD] = [](ui::Dialog& d) {

@@ -73,6 +73,8 @@ const char* uiText(int id) {
       {IDS_TAPE_WRITTEN, "Tape has been successfully recorded"},
       {IDS_TAPE_NOT_OPENED, "The tape unit could not be opened. Nothing was converted."},
       {IDS_DISC_SUMMARY, "Sessions: %d, Tracks: %d"},
+      {IDS_EMPTY_DISC, "Empty Disc"},
+      {IDS_NO_DISC_LOADED, "No disc loaded"},
       {IDS_TEMP_FOLDER_ROW, "%s (%llu MB free) %s"},
       {IDS_TEMP_FOLDER_NONE, "none"},
       {IDS_TEMP_FOLDER_LOCAL, "local"},

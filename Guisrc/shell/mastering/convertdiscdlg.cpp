@@ -4,7 +4,6 @@
 #include <kelnapi/recorder.h>
 #include <kelnui/services.h>
 
-#include <algorithm>
 #include <cstdio>
 
 #include <app/common/apptexts.h>
@@ -132,8 +131,11 @@ void CConvertDiscDlg::RefreshSource() {
     usable = summary.usable;
     if (usable) {
       uint64_t sectors = 0;
-      for (int t = 1; t <= disc_->trackCount && t < 100; ++t)
-        sectors += static_cast<uint64_t>(std::max(disc_->tracks[t].length, 0));
+      for (int t = 1; t <= disc_->trackCount && t < 100; ++t) {
+        // A copy: the packed record's field may be misaligned for a reference.
+        const int32_t length = disc_->tracks[t].length;
+        sectors += length > 0 ? static_cast<uint64_t>(length) : 0;
+      }
       char size[64];
       std::snprintf(size, sizeof size, "%llu MB",
                     static_cast<unsigned long long>(sectors * 2048 / 1048576 + 1));

@@ -1031,6 +1031,17 @@ const TextEntry kTextTable[] = {
     {3708, "An error occurred: %s"},
     {3709, "%s: %d of %d"},
     {3710, "%s: %d of %d\nMoving temporary file to output folder, this may take a while..."},
+    {3100, "The DDP image directory name must be one folder name: no '/', '\\', '..' or control characters"},
+    {3101, "Write Tape"},
+    {3102, "Write"},
+    {3103, "You are about to write a tape.\n\nBy pressing the button 'DDP settings' below you can verify and change the DDP settings."},
+    {3104, "DDP settings..."},
+    {3105, "The tape unit could not be opened. Nothing was converted."},
+    {3106, "%s (%llu MB free) %s"},
+    {3107, "none"},
+    {3108, "Sessions: %d, Tracks: %d"},
+    {3109, "local"},
+    {3110, "network"},
 };
 // clang-format on
 

@@ -66,20 +66,24 @@ bool ReadyLockedDiscDevice(const FrameState& s) {
 bool JukeboxSelected(const FrameState& s) {
   return s.jukeboxFound && s.deviceClass == devices::DEVCLASS_JUKEBOX;
 }
+// While a DDP command holds its DDP writer, the engine's one tape slot is
+// taken: no other tape or DDP command may start.
 bool ProjectToTape(const FrameState& s) {
-  return s.document && s.deviceClass == devices::DEVCLASS_TAPE && !s.editorBusy && !s.hdOrBluRay;
+  return !s.ddpWriterOpen && s.document && s.deviceClass == devices::DEVCLASS_TAPE &&
+         !s.editorBusy && !s.hdOrBluRay;
 }
 bool ProjectToDdp(const FrameState& s) {
-  return s.document && !s.editorBusy && !s.hdOrBluRay;
+  return !s.ddpWriterOpen && s.document && !s.editorBusy && !s.hdOrBluRay;
 }
 bool DiscToTape(const FrameState& s) {
-  return s.deviceClass == devices::DEVCLASS_TAPE || (s.tapeFound && FreeDiscDevice(s));
+  return !s.ddpWriterOpen &&
+         (s.deviceClass == devices::DEVCLASS_TAPE || (s.tapeFound && FreeDiscDevice(s)));
 }
 bool DiscToDdp(const FrameState& s) {
-  return s.deviceClass == devices::DEVCLASS_TAPE || FreeDiscDevice(s);
+  return !s.ddpWriterOpen && (s.deviceClass == devices::DEVCLASS_TAPE || FreeDiscDevice(s));
 }
 bool TapeSelected(const FrameState& s) {
-  return s.deviceClass == devices::DEVCLASS_TAPE;
+  return !s.ddpWriterOpen && s.deviceClass == devices::DEVCLASS_TAPE;
 }
 bool TapeSettings(const FrameState& s) {
   return s.deviceClass == devices::DEVCLASS_TAPE || !s.tapeFound;

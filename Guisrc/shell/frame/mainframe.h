@@ -22,6 +22,7 @@
 #include <shell/devicecommands/devicecommandhost.h>
 #include <shell/devicecommands/devicecommands.h>
 #include <shell/frame/commandrules.h>
+#include <shell/mastering/masteringcommands.h>
 
 class QComboBox;
 class QMenuBar;
@@ -173,7 +174,8 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   bool CreateToolBar();
   bool CreateProjectBar();
   void BuildCommandMap();
-  // The device commands and their enabling rules (mainframe_devices.cpp).
+  // The device commands, the Tape and DDP commands and their enabling
+  // rules (mainframe_devices.cpp).
   void BuildDeviceCommandMap();
   void UpdateToolBar();
   // The engine's reason for a failed batch: log lines, and on standard
@@ -202,6 +204,7 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   std::unique_ptr<devices::CDeviceManager> devices_;
   std::unique_ptr<DeviceCommandHost> deviceCommandHost_;
   std::unique_ptr<DeviceCommands> deviceCommands_;
+  std::unique_ptr<MasteringCommands> mastering_;
   ui::SizingControlBar jukeboxBar_;
   devices::CDeviceResizeBar deviceBar_;
   app::CLogResizeBar logBar_;

@@ -12,12 +12,13 @@
 #include <shell/devicecommands/devicecommands.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
+#include <shell/mastering/masteringhost.h>
 
 namespace shell {
 
 namespace {
 
-class FrameDeviceHost : public DeviceCommandHost {
+class FrameDeviceHost : public MasteringHost {
  public:
   explicit FrameDeviceHost(CMainFrame& frame) : frame_(frame) {}
 
@@ -62,6 +63,21 @@ class FrameDeviceHost : public DeviceCommandHost {
   bool IsJukeboxBarVisible() const override { return frame_.JukeboxBar().IsVisible(); }
   void ShowJukeboxBar(bool show) override { frame_.ShowControlBar(&frame_.JukeboxBar(), show); }
 
+  std::string VolumeName() const override {
+    auto* doc = dynamic_cast<project::CKelnDoc*>(frame_.GetProjectDocument());
+    return doc && doc->GetVolumeName() ? doc->GetVolumeName() : "";
+  }
+  bool IsCDMedium() const override {
+    auto* doc = dynamic_cast<project::CKelnDoc*>(frame_.GetProjectDocument());
+    return !doc || doc->IsCDMedium();
+  }
+  bool IsDDPWriterOpen() const override { return app() && app()->IsDDPWriterOpen(); }
+  void SetDDPWriterOpen(bool open) override {
+    if (app())
+      app()->SetDDPWriterOpen(open);
+  }
+  void SetBusy(bool busy) override { frame_.SetBusy(busy); }
+
  private:
   static CKelnGuiApp* app() { return GetKelnApp(); }
   CMainFrame& frame_;
@@ -70,7 +86,9 @@ class FrameDeviceHost : public DeviceCommandHost {
 }  // namespace
 
 void CMainFrame::BuildDeviceCommandMap() {
-  deviceCommandHost_ = std::make_unique<FrameDeviceHost>(*this);
+  auto host = std::make_unique<FrameDeviceHost>(*this);
+  mastering_ = std::make_unique<MasteringCommands>(*host);
+  deviceCommandHost_ = std::move(host);
   deviceCommands_ = std::make_unique<DeviceCommands>(*deviceCommandHost_);
   DeviceCommands* c = deviceCommands_.get();
   const std::pair<int, void (DeviceCommands::*)()> handlers[] = {
@@ -95,6 +113,16 @@ void CMainFrame::BuildDeviceCommandMap() {
   };
   for (const auto& [id, handler] : handlers)
     OnCommand(id, std::function<void()>([c, fn = handler] { (c->*fn)(); }));
+  MasteringCommands* m = mastering_.get();
+  const std::pair<int, void (MasteringCommands::*)()> mastering[] = {
+      {res::ID_MASTERING_WRITE_TO_TAPE, &MasteringCommands::OnWriteProjectToTape},
+      {res::ID_MASTERING_PROJECT_TO_DDP, &MasteringCommands::OnProjectToDDP},
+      {res::ID_MASTERING_DISC_TO_TAPE, &MasteringCommands::OnDiscToTape},
+      {res::ID_MASTERING_DISC_TO_DDP, &MasteringCommands::OnDiscToDDP},
+      {res::ID_MASTERING_RESTORE_TAPE, &MasteringCommands::OnRestoreTapeFiles},
+  };
+  for (const auto& [id, handler] : mastering)
+    OnCommand(id, std::function<void()>([m, fn = handler] { (m->*fn)(); }));
   // The write a playlist dropped on the track list asks for: the selected
   // recorder writes the open project. The write closes the project, whose
   // list is still handling the drop, so it runs once the drop has returned;

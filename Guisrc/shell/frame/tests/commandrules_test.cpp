@@ -134,6 +134,16 @@ TEST(CommandRules, EachSituationEnablesExactlyItsCommands) {
                                     ID_MASTERING_DISC_TO_TAPE, ID_MASTERING_DISC_TO_DDP,
                                     ID_MASTERING_RESTORE_TAPE, ID_MASTERING_SETTINGS})});
   }
+  {
+    FrameState s = idle(kTape);
+    s.document = true;
+    s.projectOpen = true;
+    s.ddpWriterOpen = true;
+    // A DDP command holds the engine's tape slot: no tape or DDP command starts beside it.
+    cases.push_back(
+        {"tape with a project, DDP writer open", s,
+         with(kAlways, {ID_FILE_RUN_BATCH, ID_FILE_CLOSE_PROJECT, ID_MASTERING_SETTINGS})});
+  }
   for (bool hd : {false, true}) {
     FrameState s = idle(kTape);
     s.document = true;

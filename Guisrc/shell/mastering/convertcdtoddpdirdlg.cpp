@@ -1,0 +1,159 @@
+#include <shell/mastering/convertcdtoddpdirdlg.h>
+
+#include <kelnapi/tape.h>
+#include <kelnui/dataexchange.h>
+#include <kelnui/dlgtemplate.h>
+
+#include <filesystem>
+
+#include <app/common/apptexts.h>
+#include <app/common/commonids.h>
+#include <app/progress/progressids.h>
+#include <app/settings/guisettings.h>
+#include <app/shellutil/dirselectiondlg.h>
+#include <app/shellutil/shellutilids.h>
+#include <devicesettings/devicesettingsids.h>
+#include <devicesettings/tapeset.h>
+#include <shell/mastering/masteringhost.h>
+#include <shell/mastering/masteringids.h>
+
+namespace shell {
+
+const int CConvertCDToDDPDirDlg::IDD = IDD_DISC_TO_DDP;
+
+namespace {
+
+using ui::Ctl;
+constexpr ui::Style kTab = ui::WS_TABSTOP;
+constexpr ui::Style kReadOnly = ui::WS_BORDER | ui::ES_READONLY | ui::ES_AUTOHSCROLL;
+
+constexpr ConvertDiscIds kIds{
+    IDC_DISCDDP_SOURCE,       IDC_DISCDDP_DISC_LINE,        IDC_DISCDDP_SIZE,
+    IDC_DISCDDP_SCAN_INDEXES, IDC_DISCDDP_RW_SUBCODE,       IDC_DISCDDP_REFRESH,
+    IDC_DISCDDP_SETTINGS,     IDS_ASK_AUDIO_NO_INDEXES_DDP, kProgressDiscToDdp};
+constexpr SetNameControls kName{IDC_DISCDDP_FOLDER, IDC_DISCDDP_SET_NAME};
+constexpr DeliveryControls kDelivery{IDC_DISCDDP_SEND_FTP, IDC_DISCDDP_SEND_AUTO,
+                                     IDC_DISCDDP_ZIP,      IDC_DISCDDP_FTP_SETTINGS,
+                                     IDC_DISCDDP_PASSWORD, IDC_DISCDDP_PASSWORD_LABEL};
+
+const ui::DialogTemplate kTemplate = [] {
+  ui::DialogTemplate t{CConvertCDToDDPDirDlg::IDD,
+                       "Converting CD/DVD disc to DDP image",
+                       280,
+                       262,
+                       ui::DS_CENTER,
+                       8,
+                       {},
+                       app::IDS_PROGRESS_DISC_TO_DDP};
+  AppendSourceTemplate(t.controls, kIds,
+                       {IDC_DISCDDP_SOURCE_LABEL, IDC_DISCDDP_DISC_GROUP, IDC_DISCDDP_SIZE_LABEL});
+  t.controls.insert(
+      t.controls.end(),
+      {
+          {Ctl::Static, IDC_DISCDDP_TARGET_LABEL, "&Destination drive", 7, 115, 200, 9, 0,
+           IDS_TARGET_DRIVE},
+          {Ctl::Edit, IDC_DISCDDP_FOLDER, "", 7, 126, 180, 12, kReadOnly},
+          {Ctl::Button, IDC_DISCDDP_BROWSE, "..", 190, 125, 18, 14, kTab},
+          {Ctl::Button, IDC_DISCDDP_SETTINGS, "&Settings", 214, 125, 59, 14, kTab,
+           IDS_SETTINGS_BUTTON},
+          {Ctl::Edit, IDC_DISCDDP_SET_NAME, "", 7, 143, 180, 12, ui::WS_BORDER | kTab},
+          {Ctl::Static, IDC_DISCDDP_NAME_NOTE, "", 7, 158, 266, 9, 0},
+      });
+  AppendDeliveryTemplate(t.controls, kDelivery, IDC_DISCDDP_TRANSFER_GROUP, 7, 170);
+  t.controls.insert(
+      t.controls.end(),
+      {
+          {Ctl::Button, ui::IDOK, "OK", 98, 244, 55, 14, kTab | ui::BS_DEFPUSHBUTTON, app::IDS_OK},
+          {Ctl::Button, ui::IDCANCEL, "Cancel", 158, 244, 55, 14, kTab, app::IDS_CANCEL},
+          {Ctl::Button, ui::ID_HELP, "Help", 218, 244, 55, 14, kTab, app::IDS_HELP},
+      });
+  return t;
+}();
+const ui::TemplateRegistration kRegistration(kTemplate);
+
+}  // namespace
+
+CConvertCDToDDPDirDlg::CConvertCDToDDPDirDlg(MasteringHost& host, CTape* writer, bool writerOpen,
+                                             ui::Wnd* parent)
+    : CConvertDiscDlg(IDD, host, kIds, parent), writer_(writer), writerOpen_(writerOpen) {
+  On(ui::EN_CHANGE, IDC_DISCDDP_SET_NAME, [this] { CheckName(); });
+  On(ui::BN_CLICKED, IDC_DISCDDP_BROWSE, [this] { OnBrowse(); });
+  On(ui::BN_CLICKED, IDC_DISCDDP_SETTINGS, [this] { OnSettings(); });
+  On(ui::BN_CLICKED, IDC_DISCDDP_SEND_FTP,
+     [this] { ApplyDeliveryStates(*this, kDelivery, host_.CanEditFtpSettings()); });
+  On(ui::BN_CLICKED, IDC_DISCDDP_ZIP, [this] { ApplyZipState(*this, kDelivery); });
+  On(ui::BN_CLICKED, IDC_DISCDDP_FTP_SETTINGS, [this] { host_.EditFtpSettings(); });
+}
+
+void CConvertCDToDDPDirDlg::DoDataExchange(ui::DataExchange& dx) {
+  CConvertDiscDlg::DoDataExchange(dx);
+  ui::DDX_Control(dx, IDC_DISCDDP_NAME_NOTE, note_);
+}
+
+bool CConvertCDToDDPDirDlg::OnInitDialog() {
+  const app::SGuiSettings* settings = host_.Settings();
+  folder_ = settings ? settings->WorkingDirectory : "";
+  CConvertDiscDlg::OnInitDialog();
+  SetDlgItemText(IDC_DISCDDP_FOLDER, folder_);
+  SetDlgItemText(IDC_DISCDDP_SET_NAME, FreeDiscSetName(folder_));
+  InitDeliveryControls(*this, kDelivery, host_.CanEditFtpSettings());
+  CheckName();
+  return true;
+}
+
+void CConvertCDToDDPDirDlg::CheckName() {
+  problem_ = ShowSetNameCheck(*this, note_, kName);
+  // A source that cannot be converted keeps OK disabled whatever the name.
+  if (!SourceUsable())
+    EnableDlgItem(ui::IDOK, false);
+}
+
+void CConvertCDToDDPDirDlg::OnBrowse() {
+  app::CDirSelectionDlg chooser(app::UiText(app::IDS_DIR_SELECTION),
+                                app::UiText(app::IDS_DIR_SELECTION_PROMPT), true, false, this);
+  chooser.SetInitialDir(folder_);
+  if (chooser.DoModal() != ui::IDOK || chooser.GetSelectedDir().empty())
+    return;
+  folder_ = chooser.GetSelectedDir();
+  SetDlgItemText(IDC_DISCDDP_FOLDER, folder_);
+  // A name that was free in the old folder may be taken in the new one.
+  CheckName();
+}
+
+void CConvertCDToDDPDirDlg::OnSettings() {
+  devicesettings::TapeSheetOptions options;
+  options.useCurrentParams = writerOpen_;
+  options.showSCSI = false;
+  options.tapeOptions = false;
+  devicesettings::CTapeSet sheet(app::UiText(devicesettings::IDS_MASTERING_SETTINGS), writer_, this,
+                                 0, options, host_.SettingsProfile());
+  sheet.Run();
+}
+
+bool CConvertCDToDDPDirDlg::TargetReady() {
+  // The name is checked once more: the folder may have changed on disk.
+  CheckName();
+  return problem_ == SetNameProblem::Fine && writer_ != nullptr;
+}
+
+int CConvertCDToDDPDirDlg::Convert(TKHandle handle, int rwSubcode, TKError_t& err) {
+  setName_ = GetDlgItemText(IDC_DISCDDP_SET_NAME);
+  delivery_ = ReadDelivery(*this, kDelivery);
+  return writer_->mf_ConvertCDToDDPDir(folder_.c_str(), setName_.c_str(), rwSubcode, &err, handle,
+                                       0);
+}
+
+void CConvertCDToDDPDirDlg::AfterConversion(bool converted) {
+  if (!converted || !delivery_.sendFtp || !host_.CanSendDDP())
+    return;
+  DdpDelivery d;
+  d.setFolder = (std::filesystem::path(folder_) / setName_).string() + "/";
+  d.destination = folder_;
+  d.setName = setName_;
+  d.zipPassword = delivery_.zipPassword;
+  d.zip = delivery_.zip;
+  d.automatic = delivery_.sendAutomatically;
+  host_.SendDDPImage(d);
+}
+
+}  // namespace shell

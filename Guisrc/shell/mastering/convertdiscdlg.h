@@ -1,0 +1,113 @@
+#pragma once
+// CConvertDiscDlg: what the two disc conversion dialogs share. While it
+// exists it holds every free recorder locked (their parameters saved) and
+// gives them back when it closes. It lists them as sources, shows what the
+// chosen source holds, and runs the conversion inside OnOK under a progress
+// window: an audio CD read without index scanning is asked about first.
+// The dialogs add their target (a DDP set folder or a tape unit).
+#include <kelntk32/records.h>
+#include <kelnui/dlgtemplate.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <app/dialogs/kelndialog.h>
+
+class CKELNApi;
+class CRecorder;
+
+namespace devices {
+class CDeviceManager;
+}
+
+namespace shell {
+
+class MasteringHost;
+
+// The progress window kinds of the two conversions.
+inline constexpr uint32_t kProgressDiscToTape = 10;
+inline constexpr uint32_t kProgressDiscToDdp = 11;
+
+// The controls of one conversion dialog that the base drives.
+struct ConvertDiscIds {
+  int source;
+  int discLine;
+  int size;
+  int scanIndexes;
+  int rwSubcode;
+  int refresh;
+  int targetSettings;
+  int audioQuestion;  // UI text of the index-scan question
+  uint32_t progress;  // progress window kind
+};
+
+// The labels of the source part of a conversion dialog's template.
+struct SourceTemplateIds {
+  int sourceLabel;
+  int discGroup;
+  int sizeLabel;
+};
+// The source part of a template, 266 dialog units wide and 110 high from
+// the top left: source drive with Refresh, the disc information and the two
+// copy options.
+void AppendSourceTemplate(std::vector<ui::ControlTemplate>& controls, const ConvertDiscIds& ids,
+                          const SourceTemplateIds& labels);
+
+// The disc summary the dialogs show: "No disc loaded", "Empty Disc" or the
+// sessions and tracks; and whether the disc can be converted at all.
+struct DiscSummary {
+  std::string text;
+  bool usable = false;
+};
+DiscSummary SummarizeDisc(bool infoValid, const TKDiscInfoEx_t& disc);
+
+class CConvertDiscDlg : public app::CKelnDialog {
+ public:
+  ~CConvertDiscDlg() override;
+
+  // The source the dialog converts from; null before a refresh found one.
+  CRecorder* Source() const { return source_; }
+  // The source's disc can be converted.
+  bool SourceUsable() const { return usable_; }
+  const std::vector<CRecorder*>& LockedRecorders() const { return locked_; }
+  // Whether the engine converted the disc in the last OnOK.
+  bool Converted() const { return converted_; }
+
+  bool OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+
+ protected:
+  CConvertDiscDlg(int templateId, MasteringHost& host, const ConvertDiscIds& ids, ui::Wnd* parent);
+
+  // The target's own conversion, on the GUI thread inside the progress
+  // window; nonzero when the engine converted the disc. `handle` is the
+  // source's device handle.
+  virtual int Convert(TKHandle handle, int rwSubcode, TKError_t& err) = 0;
+  // Whether the target lets OK be enabled beside a usable source.
+  virtual bool TargetAcceptsOK() { return true; }
+  // Whether the target is ready; when not, it has told the user why.
+  virtual bool TargetReady() { return true; }
+  // After the progress window has gone.
+  virtual void AfterConversion(bool converted) { (void)converted; }
+
+  void RefreshSource();
+  MasteringHost& host_;
+
+ private:
+  void FillSources();
+  void ReleaseRecorders();
+
+  ConvertDiscIds ids_;
+  devices::CDeviceManager* table_;
+  std::vector<CRecorder*> locked_;
+  CRecorder* source_ = nullptr;
+  std::unique_ptr<TKDiscInfoEx_t> disc_;
+  bool discValid_ = false;
+  bool usable_ = false;
+  bool converted_ = false;
+  bool released_ = false;
+};
+
+}  // namespace shell

@@ -1,0 +1,165 @@
+#include <shell/mastering/ddpnames.h>
+
+#include <QStorageInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <system_error>
+
+#include <app/common/namerules.h>
+#include <devices/deviceids.h>
+#include <shell/mastering/masteringids.h>
+
+namespace shell {
+
+namespace fs = std::filesystem;
+
+bool IsOneFolderName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..")
+    return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return c == '/' || c == '\\' || u < 0x20 || u == 0x7f;
+  });
+}
+
+SetNameProblem CheckSetName(const fs::path& destination, const std::string& name) {
+  if (name.empty())
+    return SetNameProblem::Missing;
+  if (!IsOneFolderName(name))
+    return SetNameProblem::NotOneName;
+  // Any entry of that name, a dangling link too: the engine would have to
+  // write into or over it.
+  std::error_code ec;
+  if (fs::symlink_status(destination / name, ec).type() != fs::file_type::not_found)
+    return SetNameProblem::Exists;
+  return SetNameProblem::Fine;
+}
+
+int SetNameProblemText(SetNameProblem problem) {
+  switch (problem) {
+    case SetNameProblem::Missing:
+      return IDS_DDP_NAME_MISSING;
+    case SetNameProblem::NotOneName:
+      return IDS_DDP_NAME_NOT_ONE;
+    case SetNameProblem::Exists:
+      return IDS_DDP_NAME_EXISTS;
+    case SetNameProblem::Fine:
+      break;
+  }
+  return 0;
+}
+
+std::string CleanProjectNameForSet(const std::string& projectName) {
+  std::string name = projectName;
+  app::MakeValidFileName(name);
+  for (char& c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f)
+      c = '_';
+  }
+  if (name.find_first_not_of('.') == std::string::npos)
+    name = "_";
+  return name;
+}
+
+namespace {
+
+template <typename MakeName>
+std::string firstFree(const fs::path& destination, MakeName make) {
+  for (int n = 0;; ++n) {
+    std::string name = make(n);
+    std::error_code ec;
+    if (fs::symlink_status(destination / name, ec).type() == fs::file_type::not_found)
+      return name;
+  }
+}
+
+}  // namespace
+
+std::string FreeDiscSetName(const fs::path& destination) {
+  return firstFree(destination, [](int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "DDP%03d", n);
+    return std::string(name);
+  });
+}
+
+std::string FreeProjectSetName(const fs::path& destination, const std::string& projectName) {
+  const std::string project = CleanProjectNameForSet(projectName);
+  return firstFree(destination, [&](int n) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", n);
+    return "DDP_" + project + "_" + number;
+  });
+}
+
+ProjectSource ProjectSourceOf(int32_t projectType) {
+  switch (projectType) {
+    case 100:
+      return ProjectSource::ExtImage;
+    case 250:
+      return ProjectSource::TrackList;
+    default:
+      return ProjectSource::Volume;
+  }
+}
+
+TempFolderList MakeTempFolderList(const std::vector<MountedFolder>& mounted, uint64_t minimumMB) {
+  TempFolderList list;
+  int bestLocal = -1;
+  int bestNetwork = -1;
+  for (const MountedFolder& m : mounted) {
+    if (m.freeMB < minimumMB)
+      continue;
+    const int index = static_cast<int>(list.entries.size());
+    list.entries.push_back(m);
+    int& best = m.network ? bestNetwork : bestLocal;
+    if (best < 0 || m.freeMB > list.entries[best].freeMB)
+      best = index;
+  }
+  const int best = bestLocal >= 0 ? bestLocal : bestNetwork;
+  if (best >= 0 && list.entries[best].freeMB > minimumMB)
+    list.chosen = best;
+  return list;
+}
+
+std::vector<MountedFolder> HostMountedFolders() {
+  static const char* const kNetwork[] = {"nfs",        "nfs4", "cifs", "smb3", "smbfs",    "sshfs",
+                                         "fuse.sshfs", "9p",   "afs",  "ceph", "glusterfs"};
+  static const char* const kPseudo[] = {
+      "proc",       "sysfs",   "devtmpfs", "devpts",    "cgroup",      "cgroup2",
+      "securityfs", "debugfs", "tracefs",  "configfs",  "fusectl",     "mqueue",
+      "pstore",     "bpf",     "autofs",   "hugetlbfs", "binfmt_misc", "squashfs",
+      "iso9660",    "udf",     "overlay",  "nsfs"};
+  std::vector<MountedFolder> folders;
+  for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
+    if (!v.isValid() || !v.isReady() || v.isReadOnly())
+      continue;
+    const std::string type = v.fileSystemType().toStdString();
+    if (std::find(std::begin(kPseudo), std::end(kPseudo), type) != std::end(kPseudo))
+      continue;
+    MountedFolder m;
+    m.root = v.rootPath().toStdString();
+    m.freeMB = static_cast<uint64_t>(std::max<qint64>(v.bytesAvailable(), 0)) / (1024 * 1024);
+    m.network = std::find(std::begin(kNetwork), std::end(kNetwork), type) != std::end(kNetwork);
+    folders.push_back(m);
+  }
+  return folders;
+}
+
+TapeEntryKind TapeEntryKindOf(uint8_t engineType) {
+  static const int kRecorderLabels[] = {
+      IDS_DEVICE_CD_RECORDER,    IDS_DEVICE_CD_RECORDER_2,   IDS_DEVICE_DVD_RECORDER_3,
+      IDS_DEVICE_DVD_RECORDER_4, devices::IDS_DEVICE_DVDRAM, IDS_DEVICE_DVD_RECORDER_6,
+      IDS_DEVICE_DVD_RECORDER_5, IDS_DEVICE_DVD_RECORDER,    IDS_DEVICE_DVD_RECORDER_2};
+  if (engineType == 10)
+    return {devices::IDS_DEVICE_TAPE, 10};
+  if (engineType == 0)
+    return {devices::IDS_DEVICE_CDROM, 11};
+  if (engineType >= 100 && engineType <= 108)
+    return {kRecorderLabels[engineType - 100], 11};
+  return {};
+}
+
+}  // namespace shell

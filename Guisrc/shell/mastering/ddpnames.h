@@ -1,0 +1,87 @@
+#pragma once
+// Rules for the names and folders of DDP image sets and tape runs, without
+// widgets: the set name as one path component, the free set names the
+// dialogs propose, what the project commands write by project type, the
+// temporary folders a disc-to-tape conversion may use and the labels of the
+// tape list.
+#include <kelntk32/records.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+// Why a set name cannot be used; Fine when it can.
+enum class SetNameProblem {
+  Fine,
+  Missing,     // empty
+  NotOneName,  // a separator, "." or "..", or a control character
+  Exists,      // an entry of that name is in the destination folder
+};
+
+// Whether `name` is one path component that stays inside its folder: not
+// empty, no '/' or '\\', not "." or "..", no control character.
+bool IsOneFolderName(const std::string& name);
+
+// The check the dialogs run after every change of the name or of the
+// destination folder: a name that is one component and names no existing
+// file or folder in `destination`.
+SetNameProblem CheckSetName(const std::filesystem::path& destination, const std::string& name);
+
+// The UI text of a problem (0 for Fine).
+int SetNameProblemText(SetNameProblem problem);
+
+// A project name as part of a set name: what a file name cannot hold and
+// control characters become '_', and a name of dots alone becomes "_".
+std::string CleanProjectNameForSet(const std::string& projectName);
+
+// The first "DDP%03d" (disc conversions) whose entry does not exist in
+// `destination`.
+std::string FreeDiscSetName(const std::filesystem::path& destination);
+// The first "DDP_<project>_%03d" with the project name cleaned.
+std::string FreeProjectSetName(const std::filesystem::path& destination,
+                               const std::string& projectName);
+
+// What a project command writes, by the application's project type.
+enum class ProjectSource {
+  ExtImage,   // 100: the external image path with its type
+  TrackList,  // 250: the same path as a track-list file
+  Volume,     // any other: the open volume by its name
+};
+ProjectSource ProjectSourceOf(int32_t projectType);
+
+// A mounted file system a disc-to-tape conversion can keep its temporary
+// copy on.
+struct MountedFolder {
+  std::string root;  // the mount folder, whole
+  uint64_t freeMB = 0;
+  bool network = false;  // a network file system, else local
+};
+
+// The entries of the temporary-folder list and the one chosen.
+struct TempFolderList {
+  std::vector<MountedFolder> entries;  // those with at least the minimum free
+  int chosen = -1;                     // -1: none
+};
+
+// Entries with at least `minimumMB` free, in the given order; the local one
+// with the most free space is chosen, else the network one with the most,
+// when its free space exceeds the minimum.
+TempFolderList MakeTempFolderList(const std::vector<MountedFolder>& mounted, uint64_t minimumMB);
+
+// The host's mounted file systems that can be written, local or network
+// (pseudo file systems left out), with their free space.
+std::vector<MountedFolder> HostMountedFolders();
+
+// An entry of the tape list: the label's UI text and the device class its
+// address gets (10 a tape unit, 11 a recorder), or text 0 for an entry that
+// is not listed.
+struct TapeEntryKind {
+  int labelText = 0;
+  uint8_t deviceClass = 0;
+};
+TapeEntryKind TapeEntryKindOf(uint8_t engineType);
+
+}  // namespace shell

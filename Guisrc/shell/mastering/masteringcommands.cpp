@@ -1,0 +1,211 @@
+#include <shell/mastering/masteringcommands.h>
+
+#include <kelnapi/kelnapi.h>
+#include <kelnapi/tape.h>
+#include <kelnui/services.h>
+
+#include <app/common/apptexts.h>
+#include <app/progress/operationscope.h>
+#include <app/settings/guisettings.h>
+#include <app/shellutil/dirselectiondlg.h>
+#include <app/shellutil/shellutilids.h>
+#include <devices/devicemanager.h>
+#include <shell/mastering/convertcdtoddpdirdlg.h>
+#include <shell/mastering/convertcdtotapedlg.h>
+#include <shell/mastering/ddpnames.h>
+#include <shell/mastering/ddpwriterscope.h>
+#include <shell/mastering/masteringhost.h>
+#include <shell/mastering/masteringids.h>
+#include <shell/mastering/projecttoddpdlg.h>
+#include <shell/mastering/writetapedlg.h>
+
+namespace shell {
+
+namespace {
+
+// Progress window kinds of the commands.
+constexpr uint32_t kWritingTape = 8;
+constexpr uint32_t kWritingDdp = 9;
+constexpr uint32_t kReadingTape = 13;
+
+// The main frame's busy flag for the length of an engine call.
+class BusyFlag {
+ public:
+  explicit BusyFlag(MasteringHost& host) : host_(host) { host_.SetBusy(true); }
+  ~BusyFlag() { host_.SetBusy(false); }
+  BusyFlag(const BusyFlag&) = delete;
+  BusyFlag& operator=(const BusyFlag&) = delete;
+
+ private:
+  MasteringHost& host_;
+};
+
+std::string workingFolder(const MasteringHost& host) {
+  const app::SGuiSettings* settings = host.Settings();
+  return settings ? std::string(settings->WorkingDirectory) : std::string();
+}
+
+// The engine's tape parameter record, freed on every way out.
+class TapeParams {
+ public:
+  explicit TapeParams(CKELNApi* api) : api_(api) {
+    if (api_)
+      api_->mf_AllocateTapeParams(&rec_);
+  }
+  ~TapeParams() {
+    if (api_ && rec_)
+      api_->mf_DeAllocateTapeParams(rec_);
+  }
+  TapeParams(const TapeParams&) = delete;
+  TapeParams& operator=(const TapeParams&) = delete;
+  TKTapeParams_t* get() const { return rec_; }
+
+ private:
+  CKELNApi* api_;
+  TKTapeParams_t* rec_ = nullptr;
+};
+
+}  // namespace
+
+int MasteringCommands::WriteProject(CTape& tape, const std::string& destination,
+                                    const std::string& setName, TKError_t& err) {
+  const bool toTape = destination.empty();
+  const char* dest = destination.c_str();
+  const char* set = setName.c_str();
+  switch (ProjectSourceOf(host_.ProjectType())) {
+    case ProjectSource::ExtImage: {
+      const std::string path = host_.ExtImagePath();
+      const int kind = host_.ExtImageType();
+      return toTape ? tape.mf_WriteExtImageToTape(path.c_str(), kind, &err)
+                    : tape.mf_WriteExtImageToDDPDir(path.c_str(), kind, dest, set, &err, 0);
+    }
+    case ProjectSource::TrackList: {
+      const std::string path = host_.ExtImagePath();
+      return toTape ? tape.mf_WriteTrackListFileToTape(path.c_str(), &err)
+                    : tape.mf_WriteTrackListFileToDDPDir(path.c_str(), dest, set, &err, 0);
+    }
+    case ProjectSource::Volume: {
+      const std::string volume = host_.VolumeName();
+      if (volume.empty())
+        return 0;
+      return toTape ? tape.mf_WriteVolumeToTape(volume.c_str(), &err)
+                    : tape.mf_WriteVolumeToDDPDir(volume.c_str(), dest, set, &err, 0);
+    }
+  }
+  return 0;
+}
+
+void MasteringCommands::OnWriteProjectToTape() {
+  devices::CDeviceManager* table = host_.Devices();
+  CTape* tape = table ? table->LockSelectedTape() : nullptr;
+  if (!tape)
+    return;
+  {
+    CWriteTapeDlg confirm(tape, host_.IsCDMedium(), host_.SettingsProfile());
+    if (confirm.DoModal() != ui::IDOK) {
+      table->ReleaseTape(tape);
+      return;
+    }
+  }
+  TapeParams params(host_.Api());
+  int written = 0;
+  {
+    app::ProgressWindowScope progress(kWritingTape);
+    TKError_t err{};
+    if (params.get() && tape->mf_GetParams(params.get(), &err, 4096)) {
+      BusyFlag busy(host_);
+      written = WriteProject(*tape, {}, {}, err);
+    }
+  }
+  host_.ResetStatusTargets();
+  table->ReleaseTape(tape);
+  if (written) {
+    ui::MessageBoxRequest box;
+    box.text = app::UiText(IDS_TAPE_WRITTEN);
+    box.caption = ui::AppName();
+    box.type = ui::MB_OK | ui::MB_ICONINFORMATION;
+    ui::Services().messageBoxes->Show(host_.MainWidget(), box);
+  }
+}
+
+void MasteringCommands::OnProjectToDDP() {
+  ProjectDdpChoice choice;
+  int written = 0;
+  {
+    DdpWriterScope writer(host_.Api(), host_.SettingsProfile(),
+                          [this](bool open) { host_.SetDDPWriterOpen(open); });
+    CProjectToDDPDlg::Context context;
+    context.writer = writer.Writer();
+    context.writerOpen = writer.IsOpen();
+    context.cdMedium = host_.IsCDMedium();
+    context.profile = host_.SettingsProfile();
+    if (host_.CanEditFtpSettings())
+      context.ftpSettings = [this] { host_.EditFtpSettings(); };
+    CProjectToDDPDlg dlg(workingFolder(host_), host_.VolumeName(), context);
+    if (dlg.DoModal() != ui::IDOK) {
+      host_.ResetStatusTargets();
+      return;
+    }
+    choice = dlg.Choice();
+    {
+      app::ProgressWindowScope progress(kWritingDdp);
+      BusyFlag busy(host_);
+      TKError_t err{};
+      written = WriteProject(*writer.Writer(), choice.destination, choice.setName, err);
+    }
+    host_.ResetStatusTargets();
+  }
+  if (!written || !choice.sendFtp || !host_.CanSendDDP())
+    return;
+  DdpDelivery delivery;
+  delivery.setFolder = (std::filesystem::path(choice.destination) / choice.setName).string() + "/";
+  delivery.destination = choice.destination;
+  delivery.setName = choice.setName;
+  delivery.zipPassword = choice.zipPassword;
+  delivery.zip = choice.zip;
+  delivery.automatic = choice.sendAutomatically;
+  host_.SendDDPImage(delivery);
+}
+
+void MasteringCommands::OnDiscToTape() {
+  {
+    CConvertCDToTapeDlg dlg(host_);
+    dlg.DoModal();
+  }
+  host_.ResetStatusTargets();
+}
+
+void MasteringCommands::OnDiscToDDP() {
+  DdpWriterScope writer(host_.Api(), host_.SettingsProfile(),
+                        [this](bool open) { host_.SetDDPWriterOpen(open); });
+  {
+    CConvertCDToDDPDirDlg dlg(host_, writer.Writer(), writer.IsOpen());
+    dlg.DoModal();
+  }
+  host_.ResetStatusTargets();
+}
+
+void MasteringCommands::OnRestoreTapeFiles() {
+  app::CDirSelectionDlg chooser(app::UiText(app::IDS_DIR_SELECTION),
+                                app::UiText(IDS_SELECT_DDP_FOLDER), true, false);
+  chooser.SetInitialDir(workingFolder(host_));
+  if (chooser.DoModal() != ui::IDOK || chooser.GetSelectedDir().empty())
+    return;
+  const std::string folder = chooser.GetSelectedDir();
+  devices::CDeviceManager* table = host_.Devices();
+  CTape* tape = nullptr;
+  {
+    app::ProgressWindowScope progress(kReadingTape);
+    BusyFlag busy(host_);
+    tape = table ? table->LockSelectedTape() : nullptr;
+    TKError_t err{};
+    // The engine confines every name the tape gives to the folder.
+    if (tape)
+      tape->mf_ReadFiles(folder.c_str(), &err);
+  }
+  host_.ResetStatusTargets();
+  if (tape)
+    table->ReleaseTape(tape);
+}
+
+}  // namespace shell

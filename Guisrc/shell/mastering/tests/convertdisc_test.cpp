@@ -1,0 +1,202 @@
+// The disc conversion dialogs over the simulated recorders and tape unit: a
+// written audio disc converted to a DDP set that reads as the disc, and to
+// a tape whose restored files read as the disc; the index-scan question;
+// a set name checked again after a folder change; a tape unit that cannot
+// be opened reported with nothing converted.
+#include <kelnapi/kelnapi.h>
+#include <kelnui/testing/scriptedui.h>
+#include <testsupport/hermetic.h>
+
+#include <app/shellutil/dirselectiondlg.h>
+#include <shell/mastering/convertcdtoddpdirdlg.h>
+#include <shell/mastering/convertcdtotapedlg.h>
+#include <shell/mastering/masteringids.h>
+
+#include <shell/mastering/tests/masteringfixture.h>
+
+namespace shell::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ConvertDiscTest : public MasteringTest {
+ protected:
+  // The album written to the Burner's disc through a set of its own.
+  void WriteAlbumDisc() {
+    BuildAlbum("Album");
+    const fs::path staging = keln::test::freshFolder("staging");
+    TKError_t err{};
+    ASSERT_NE(tk_writeddpdir_vol(1, &err, "Album", staging.c_str(), "album", 0), 0)
+        << err.ErrorText;
+    ASSERT_NE(WriteSetToDisc(staging / "album", "Burner"), 0);
+    Select(RowOfProduct("Burner"));
+  }
+  bool AnyRowLocked() const {
+    for (int i = 0; i < table_->Count(); ++i)
+      if (table_->Row(i).locked)
+        return true;
+    return false;
+  }
+};
+
+TEST_F(ConvertDiscTest, AnAudioDiscBecomesADdpSetThatReadsAsTheDisc) {
+  WriteAlbumDisc();
+  fs::create_directory(out_ / "DDP000");
+  SetTapeDefaultsKind(2);
+  bool lockedWhileOpen = false;
+  services_.modal.byTemplate[CConvertCDToDDPDirDlg::IDD] = [&](ui::Dialog& d) {
+    lockedWhileOpen = AnyRowLocked();
+    EXPECT_EQ(TapeDefaultsKind(), 0);
+    EXPECT_EQ(d.GetDlgItemText(IDC_DISCDDP_SET_NAME), "DDP001");
+    EXPECT_EQ(d.GetDlgItemText(IDC_DISCDDP_DISC_LINE), "Sessions: 1, Tracks: 3");
+    EXPECT_TRUE(d.IsDlgItemEnabled(ui::IDOK));
+    d.CheckDlgButton(IDC_DISCDDP_SCAN_INDEXES, 1);
+    d.ClickDlgButton(ui::IDOK);
+  };
+  commands_.OnDiscToDDP();
+  EXPECT_TRUE(lockedWhileOpen) << "the free recorders are held while the dialog is open";
+  EXPECT_FALSE(AnyRowLocked()) << "and given back";
+  EXPECT_TRUE(services_.boxes.shown.empty());
+  EXPECT_EQ(TapeDefaultsKind(), 2);
+  EXPECT_EQ(host_.writerMarks, (std::vector<bool>{true, false}));
+
+  const fs::path set = out_ / "DDP001";
+  const std::string fromSet = ReadSet(set);
+  EXPECT_EQ(DiscLines(fromSet), DiscLines(ReadDisc("cdr"))) << fromSet;
+  uint32_t flags = 99;
+  TKError_t err{};
+  ASSERT_NE(tk_getddpinfo(1, &err, &flags, set.c_str(), ""), 0) << err.ErrorText;
+  // The set written back to a blank disc reads as the original disc.
+  ASSERT_NE(WriteSetToDisc(set, "Spare"), 0);
+  EXPECT_EQ(DiscLines(ReadDisc("cdr2")), DiscLines(ReadDisc("cdr")));
+}
+
+TEST_F(ConvertDiscTest, TheSetNameIsCheckedAgainAfterAFolderChange) {
+  WriteAlbumDisc();
+  const fs::path other = keln::test::freshFolder("other");
+  fs::create_directory(other / "DDP000");
+  services_.modal.byTemplate[app::CDirSelectionDlg::IDD] = [&](ui::Dialog& d) {
+    ASSERT_TRUE(static_cast<app::CDirSelectionDlg&>(d).FolderTree()->SelectPath(other.string()));
+    d.ClickDlgButton(ui::IDOK);
+  };
+  services_.modal.byTemplate[CConvertCDToDDPDirDlg::IDD] = [&](ui::Dialog& d) {
+    EXPECT_EQ(d.GetDlgItemText(IDC_DISCDDP_SET_NAME), "DDP000");
+    EXPECT_TRUE(d.IsDlgItemEnabled(ui::IDOK));
+    d.ClickDlgButton(IDC_DISCDDP_BROWSE);
+    EXPECT_EQ(d.GetDlgItemText(IDC_DISCDDP_NAME_NOTE),
+              "The DDP image directory name already exists");
+    EXPECT_FALSE(d.IsDlgItemEnabled(ui::IDOK));
+    d.SetDlgItemText(IDC_DISCDDP_SET_NAME, "../DDP000");
+    EXPECT_FALSE(d.IsDlgItemEnabled(ui::IDOK));
+    d.SetDlgItemText(IDC_DISCDDP_SET_NAME, "");
+    EXPECT_EQ(d.GetDlgItemText(IDC_DISCDDP_NAME_NOTE), "The DDP image directory name is missing");
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  commands_.OnDiscToDDP();
+  EXPECT_TRUE(fs::is_empty(out_));
+  EXPECT_FALSE(AnyRowLocked());
+}
+
+TEST_F(ConvertDiscTest, ABlankDiscKeepsOkDisabledWhateverTheName) {
+  Select(RowOfProduct("Spare"));
+  services_.modal.byTemplate[CConvertCDToDDPDirDlg::IDD] = [](ui::Dialog& d) {
+    EXPECT_EQ(d.GetDlgItemText(IDC_DISCDDP_DISC_LINE), "Empty Disc");
+    EXPECT_FALSE(d.IsDlgItemEnabled(ui::IDOK));
+    EXPECT_FALSE(d.IsDlgItemEnabled(IDC_DISCDDP_SETTINGS));
+    d.SetDlgItemText(IDC_DISCDDP_SET_NAME, "fresh");
+    EXPECT_FALSE(d.IsDlgItemEnabled(ui::IDOK));
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  commands_.OnDiscToDDP();
+  EXPECT_TRUE(fs::is_empty(out_));
+}
+
+TEST_F(ConvertDiscTest, AnAudioDiscWithoutIndexScanningIsAskedAboutFirst) {
+  WriteAlbumDisc();
+  services_.modal.byTemplate[CConvertCDToDDPDirDlg::IDD] = [](ui::Dialog& d) {
+    d.ClickDlgButton(ui::IDOK);
+  };
+  services_.boxes.answers.push_back(ui::IDCANCEL);
+  commands_.OnDiscToDDP();
+  ASSERT_EQ(services_.boxes.shown.size(), 1u);
+  EXPECT_EQ(services_.boxes.shown[0].type & 0xf, ui::MB_OKCANCEL);
+  EXPECT_TRUE(fs::is_empty(out_)) << "Cancel converts nothing";
+  EXPECT_FALSE(AnyRowLocked());
+}
+
+TEST_F(ConvertDiscTest, ADiscConvertedToTapeIsRestoredWithTheSameFiles) {
+  WriteAlbumDisc();
+  services_.modal.byTemplate[CConvertCDToTapeDlg::IDD] = [](ui::Dialog& d) {
+    EXPECT_FALSE(d.IsDlgItemVisible(IDC_DISCTAPE_RW_SUBCODE));
+    EXPECT_FALSE(d.IsDlgItemVisible(IDC_DISCTAPE_TEMP_FOLDERS));
+    d.CheckDlgButton(IDC_DISCTAPE_SCAN_INDEXES, 1);
+    d.ClickDlgButton(ui::IDOK);
+  };
+  commands_.OnDiscToTape();
+  ASSERT_EQ(services_.boxes.shown.size(), 1u);
+  EXPECT_EQ(services_.boxes.shown[0].text, "Tape has been successfully recorded");
+  EXPECT_FALSE(AnyRowLocked());
+
+  SelectTape();
+  const fs::path restored = keln::test::freshFolder("restored");
+  services_.modal.byTemplate[app::CDirSelectionDlg::IDD] = [&](ui::Dialog& d) {
+    ASSERT_TRUE(static_cast<app::CDirSelectionDlg&>(d).FolderTree()->SelectPath(restored.string()));
+    d.ClickDlgButton(ui::IDOK);
+  };
+  commands_.OnRestoreTapeFiles();
+  EXPECT_EQ(DiscLines(ReadSet(restored)), DiscLines(ReadDisc("cdr")));
+}
+
+TEST_F(ConvertDiscTest, TheTemporaryFolderListKeepsWholeMountFolders) {
+  WriteAlbumDisc();
+  const std::vector<MountedFolder> mounts = {
+      {"/", 0, false}, {"/media/user/Backup Disk", 500, false}, {"/net/share", 9000, true}};
+  CConvertCDToTapeDlg::MountLister lister = [&] { return mounts; };
+  services_.modal.byTemplate[CConvertCDToTapeDlg::IDD] = [](ui::Dialog& d) {
+    d.ClickDlgButton(IDC_DISCTAPE_VIA_FOLDER);
+    EXPECT_TRUE(d.IsDlgItemVisible(IDC_DISCTAPE_TEMP_FOLDERS));
+    EXPECT_TRUE(d.IsDlgItemEnabled(IDC_DISCTAPE_TEMP_FOLDERS));
+    EXPECT_EQ(d.Combo(IDC_DISCTAPE_TEMP_FOLDERS).GetCount(), 2);
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  CConvertCDToTapeDlg dlg(host_, nullptr, lister);
+  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  EXPECT_EQ(dlg.TempFolder(), "/media/user/Backup Disk") << "local before network";
+
+  CConvertCDToTapeDlg none(host_, nullptr, [] { return std::vector<MountedFolder>{}; });
+  services_.modal.byTemplate[CConvertCDToTapeDlg::IDD] = [](ui::Dialog& d) {
+    EXPECT_FALSE(d.IsDlgItemEnabled(IDC_DISCTAPE_TEMP_FOLDERS));
+    EXPECT_EQ(d.GetDlgItemText(IDC_DISCTAPE_TEMP_FOLDERS), "none");
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  none.DoModal();
+  EXPECT_TRUE(none.TempFolder().empty());
+}
+
+class DeadTapeTest : public ConvertDiscTest {
+ protected:
+  std::string ExtraWorld() const override {
+    return "\n[fault dead]\nop = open\ntarget = tape\ncode = 2100\n"
+           "text = The tape unit does not answer\n";
+  }
+};
+
+TEST_F(DeadTapeTest, ATapeUnitThatCannotBeOpenedIsReportedAndNothingConverted) {
+  WriteAlbumDisc();
+  services_.modal.byTemplate[CConvertCDToTapeDlg::IDD] = [](ui::Dialog& d) {
+    d.CheckDlgButton(IDC_DISCTAPE_SCAN_INDEXES, 1);
+    d.ClickDlgButton(ui::IDOK);
+    EXPECT_FALSE(d.IsEnded()) << "the dialog stays for another unit or Cancel";
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  commands_.OnDiscToTape();
+  ASSERT_EQ(services_.boxes.shown.size(), 1u);
+  EXPECT_EQ(services_.boxes.shown[0].text,
+            "The tape unit could not be opened. Nothing was converted.");
+  EXPECT_FALSE(fs::exists(state_ / "tapes" / "tape" / "tape01.dat"));
+  EXPECT_EQ(host_.resets, 1);
+  EXPECT_FALSE(AnyRowLocked());
+}
+
+}  // namespace
+}  // namespace shell::test

@@ -1,0 +1,249 @@
+// The Tape and DDP commands over the simulated recorders and tape unit: a
+// data project and an audio project with CD-Text and ISRCs written to DDP
+// sets that the tests' own reader and the engine read back, each set
+// written back to a disc that reads as the set; the DDP writer's interface
+// kind put back on every way out; a project written to tape and restored
+// into a folder; a hostile name on a tape kept inside the folder.
+#include <kelnapi/kelnapi.h>
+#include <kelnapi/tape.h>
+#include <kelnui/testing/scriptedui.h>
+#include <testsupport/hermetic.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <app/shellutil/dirselectiondlg.h>
+#include <shell/mastering/masteringids.h>
+#include <shell/mastering/projecttoddpdlg.h>
+#include <shell/mastering/writetapedlg.h>
+
+#include <shell/mastering/tests/masteringfixture.h>
+
+namespace shell::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool has(const std::string& output, const std::string& line) {
+  return output.find(line + "\n") != std::string::npos;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Answers the folder chooser with `folder` (empty: Cancel).
+void answerChooser(ui::testing::ScopedServices& services, const fs::path& folder) {
+  services.modal.byTemplate[app::CDirSelectionDlg::IDD] = [folder](ui::Dialog& d) {
+    if (folder.empty()) {
+      d.ClickDlgButton(ui::IDCANCEL);
+      return;
+    }
+    ASSERT_TRUE(static_cast<app::CDirSelectionDlg&>(d).FolderTree()->SelectPath(folder.string()));
+    d.ClickDlgButton(ui::IDOK);
+  };
+}
+
+TEST_F(MasteringTest, AnAudioProjectBecomesADdpSetThatWritesBackToTheSameDisc) {
+  BuildAlbum("Album");
+  host_.volume = "Album";
+  SetTapeDefaultsKind(2);
+  std::vector<bool> openInDialog;
+  services_.modal.byTemplate[CProjectToDDPDlg::IDD] = [&](ui::Dialog& d) {
+    openInDialog.push_back(host_.writerOpen);
+    EXPECT_EQ(TapeDefaultsKind(), 0) << "the DDP writer addresses no tape unit";
+    EXPECT_EQ(d.GetDlgItemText(IDC_PRJDDP_DESTINATION), out_.string());
+    EXPECT_EQ(d.GetDlgItemText(IDC_PRJDDP_SET_NAME), "DDP_Album_000");
+    d.ClickDlgButton(ui::IDOK);
+  };
+  commands_.OnProjectToDDP();
+  EXPECT_EQ(openInDialog, std::vector<bool>{true});
+  EXPECT_EQ(host_.writerMarks, (std::vector<bool>{true, false}));
+  EXPECT_EQ(host_.busyMarks, (std::vector<bool>{true, false}));
+  EXPECT_EQ(TapeDefaultsKind(), 2) << "the interface kind is put back";
+  EXPECT_EQ(host_.resets, 1);
+
+  const fs::path set = out_ / "DDP_Album_000";
+  const std::string fromSet = ReadSet(set);
+  EXPECT_TRUE(has(fromSet, "set level DDP 2.00")) << fromSet;
+  EXPECT_TRUE(has(fromSet, "catalog 4006381333931")) << fromSet;
+  EXPECT_NE(fromSet.find("set stream 0 S0 PQ DESCR - PQDESCR"), std::string::npos) << fromSet;
+  EXPECT_NE(fromSet.find("set stream 0 S0 CDTEXT - CDTEXT.BIN"), std::string::npos) << fromSet;
+  EXPECT_NE(fromSet.find("track 1 audio start 0 length 300 pregap 0 isrc USABC0912345 title "
+                         "Song 1 performer Singer"),
+            std::string::npos)
+      << fromSet;
+  EXPECT_NE(fromSet.find("isrc GBXYZ2400001 title Song 3 performer Singer"), std::string::npos)
+      << fromSet;
+  uint32_t flags = 99;
+  TKError_t err{};
+  ASSERT_NE(tk_getddpinfo(1, &err, &flags, set.c_str(), ""), 0) << err.ErrorText;
+  EXPECT_EQ(flags, 0u) << "a CD";
+
+  ASSERT_NE(WriteSetToDisc(set, "Burner"), 0);
+  EXPECT_EQ(DiscLines(ReadDisc("cdr")), DiscLines(fromSet));
+}
+
+TEST_F(MasteringTest, ADataProjectBecomesADdpSetThatWritesBackToTheSameDisc) {
+  BuildData("Files");
+  host_.volume = "Files";
+  services_.modal.byTemplate[CProjectToDDPDlg::IDD] = [&](ui::Dialog& d) {
+    d.SetDlgItemText(IDC_PRJDDP_SET_NAME, "master");
+    d.ClickDlgButton(ui::IDOK);
+  };
+  commands_.OnProjectToDDP();
+  const fs::path set = out_ / "master";
+  const std::string fromSet = ReadSet(set);
+  EXPECT_NE(fromSet.find("track 1 data"), std::string::npos) << fromSet;
+  uint32_t flags = 99;
+  TKError_t err{};
+  ASSERT_NE(tk_getddpinfo(1, &err, &flags, set.c_str(), ""), 0) << err.ErrorText;
+  EXPECT_EQ(flags, 0u);
+  ASSERT_NE(WriteSetToDisc(set, "Spare"), 0);
+  EXPECT_EQ(DiscLines(ReadDisc("cdr2")), DiscLines(fromSet));
+}
+
+TEST_F(MasteringTest, CancelWritesNothingAndPutsTheTapeDefaultsBack) {
+  BuildAlbum("Album");
+  host_.volume = "Album";
+  host_.canSend = true;
+  SetTapeDefaultsKind(2);
+  services_.modal.byTemplate[CProjectToDDPDlg::IDD] = [](ui::Dialog& d) {
+    d.ClickDlgButton(IDC_PRJDDP_SEND_FTP);
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  commands_.OnProjectToDDP();
+  EXPECT_TRUE(fs::is_empty(out_));
+  EXPECT_EQ(TapeDefaultsKind(), 2);
+  EXPECT_FALSE(host_.writerOpen);
+  EXPECT_TRUE(host_.busyMarks.empty());
+  EXPECT_TRUE(host_.sent.empty());
+  keln::win::ProfileFile reread(iniPath_);
+  ASSERT_TRUE(reread.load());
+  EXPECT_EQ(reread.getInt("Tape", "TapeInterface", -1), 2) << "the interface keys are rewritten";
+}
+
+TEST_F(MasteringTest, SendingFollowsOnlyAWrittenSet) {
+  host_.canSend = true;
+  BuildAlbum("Album");
+  services_.modal.byTemplate[CProjectToDDPDlg::IDD] = [](ui::Dialog& d) {
+    d.ClickDlgButton(IDC_PRJDDP_SEND_FTP);
+    d.SetDlgItemText(IDC_PRJDDP_PASSWORD, "secret");
+    d.ClickDlgButton(ui::IDOK);
+  };
+  // No document: the volume write fails and no transfer starts.
+  host_.volume.clear();
+  commands_.OnProjectToDDP();
+  EXPECT_TRUE(host_.sent.empty());
+  EXPECT_FALSE(fs::exists(out_ / "DDP___000"));
+
+  host_.volume = "Album";
+  commands_.OnProjectToDDP();
+  ASSERT_EQ(host_.sent.size(), 1u);
+  const DdpDelivery& d = host_.sent[0];
+  EXPECT_EQ(d.setName, "DDP_Album_000");
+  EXPECT_EQ(d.destination, out_.string());
+  EXPECT_EQ(d.setFolder, (out_ / "DDP_Album_000").string() + "/");
+  EXPECT_EQ(d.zipPassword, "secret");
+  EXPECT_TRUE(d.zip);
+  EXPECT_FALSE(d.automatic);
+}
+
+TEST_F(MasteringTest, AnExternalImageProjectGoesToTheSetFromItsImage) {
+  // A plain data image of 300 sectors; the project's volume name names no
+  // volume, so only the image can make the set.
+  const fs::path image = keln::test::freshFolder("image") / "data.iso";
+  std::ofstream(image, std::ios::binary) << std::string(300 * 2048, 'i');
+  host_.projectType = 100;
+  host_.extImage = image.string();
+  host_.extImageType = 2;  // a data track
+  host_.volume = "NoSuchVolume";
+  services_.modal.byTemplate[CProjectToDDPDlg::IDD] = [](ui::Dialog& d) {
+    d.SetDlgItemText(IDC_PRJDDP_SET_NAME, "image");
+    d.ClickDlgButton(ui::IDOK);
+  };
+  commands_.OnProjectToDDP();
+  const std::string fromSet = ReadSet(out_ / "image");
+  EXPECT_NE(fromSet.find("track 1 data start 0 length 300"), std::string::npos) << fromSet;
+}
+
+TEST_F(MasteringTest, AProjectWrittenToTapeIsRestoredIntoAFolder) {
+  BuildAlbum("Album");
+  host_.volume = "Album";
+  SelectTape();
+  int asked = 0;
+  services_.modal.byTemplate[CWriteTapeDlg::IDD] = [&](ui::Dialog& d) {
+    ++asked;
+    d.ClickDlgButton(ui::IDOK);
+  };
+  commands_.OnWriteProjectToTape();
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(services_.boxes.shown.size(), 1u);
+  EXPECT_EQ(services_.boxes.shown[0].text, "Tape has been successfully recorded");
+  EXPECT_EQ(table_->Row(RowOfClass(devices::DEVCLASS_TAPE)).locked, 0) << "the tape is given back";
+
+  // The same project as a DDP set: the tape holds its files.
+  TKError_t err{};
+  ASSERT_NE(tk_writeddpdir_vol(1, &err, "Album", out_.c_str(), "expected", 0), 0) << err.ErrorText;
+  const fs::path restored = keln::test::freshFolder("restored");
+  answerChooser(services_, restored);
+  commands_.OnRestoreTapeFiles();
+  EXPECT_EQ(table_->Row(RowOfClass(devices::DEVCLASS_TAPE)).locked, 0);
+  EXPECT_TRUE(fs::exists(restored / "DDPID"));
+  EXPECT_EQ(DiscLines(ReadSet(restored)), DiscLines(ReadSet(out_ / "expected")));
+}
+
+TEST_F(MasteringTest, CancelledTapeWriteAndRestoreLockNothing) {
+  BuildAlbum("Album");
+  host_.volume = "Album";
+  SelectTape();
+  services_.modal.byTemplate[CWriteTapeDlg::IDD] = [](ui::Dialog& d) {
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  commands_.OnWriteProjectToTape();
+  answerChooser(services_, {});
+  commands_.OnRestoreTapeFiles();
+  EXPECT_TRUE(services_.boxes.shown.empty());
+  EXPECT_TRUE(host_.busyMarks.empty()) << "no engine call ran";
+  EXPECT_EQ(host_.resets, 0) << "no progress window was shown";
+  EXPECT_EQ(table_->Row(RowOfClass(devices::DEVCLASS_TAPE)).locked, 0);
+  EXPECT_FALSE(fs::exists(state_ / "tapes" / "tape" / "tape01.dat"));
+}
+
+TEST_F(MasteringTest, AHostileNameOnATapeStaysInsideTheChosenFolder) {
+  BuildAlbum("Album");
+  host_.volume = "Album";
+  SelectTape();
+  services_.modal.byTemplate[CWriteTapeDlg::IDD] = [](ui::Dialog& d) {
+    d.ClickDlgButton(ui::IDOK);
+  };
+  commands_.OnWriteProjectToTape();
+  fs::path tapeFile;
+  for (const auto& e : fs::recursive_directory_iterator(state_ / "tapes"))
+    if (e.path().filename() == "tape01.dat")
+      tapeFile = e.path();
+  ASSERT_FALSE(tapeFile.empty());
+  std::string tape = readFile(tapeFile);
+  for (const char* label : {"HDR1PQDESCR", "EOF1PQDESCR"}) {
+    const std::size_t at = tape.find(label);
+    ASSERT_NE(at, std::string::npos);
+    tape.replace(at + 4, 17, "../../escape     ");
+  }
+  std::ofstream(tapeFile, std::ios::binary) << tape;
+
+  const fs::path parent = keln::test::freshFolder("hostile");
+  const fs::path inside = parent / "a" / "inside";
+  fs::create_directories(inside);
+  answerChooser(services_, inside);
+  commands_.OnRestoreTapeFiles();
+  EXPECT_TRUE(fs::is_empty(inside));
+  EXPECT_FALSE(fs::exists(parent / "escape"));
+  EXPECT_FALSE(fs::exists(parent / "a" / "escape"));
+  EXPECT_EQ(table_->Row(RowOfClass(devices::DEVCLASS_TAPE)).locked, 0);
+}
+
+}  // namespace
+}  // namespace shell::test

@@ -72,6 +72,8 @@ RULES = {
     "Guisrc/audio": GUISRC_BASE + APP("common", "settings", "jobs", "dialogs", "progress",
                                       "shellutil"),
     "Guisrc/devices": GUISRC_BASE + APP("common", "settings", "jobs"),
+    "Guisrc/jukebox": GUISRC_BASE + APP("common", "settings", "dialogs", "callbacks", "progress")
+    + ["Guisrc/devices"],
     "Guisrc/devicesettings": GUISRC_BASE + APP("common", "settings", "dialogs", "callbacks",
                                                "progress"),
     # The project document: no folder that holds windows (of platform/ui

@@ -917,6 +917,20 @@ const TextEntry kTextTable[] = {
     {1332, "Running KELN command"},
     {1333, "Verifying checksum of DDP file..."},
     {1334, "Verify DDP Image"},
+    // Texts the program adds.
+    {3000, "No jukeboxes initialized"},
+    {3001, "Jukebox initialized"},
+    {3002, "Settings"},
+    {3003, "Move to..."},
+    {3004, "Initialize the jukebox first"},
+    {3005, "Jukebox Media Scan"},
+    {3006, "Jukebox Writer Selection"},
+    {3007, "Select the writer in the jukebox"},
+    {3008, "Device Selection"},
+    {3009, "Select a device"},
+    {3010, "The medium was not moved: %s"},
+    {3011, "The writer's parameters could not be read: %s"},
+    {3012, "The jukebox settings could not be stored: %s"},
 };
 // clang-format on
 

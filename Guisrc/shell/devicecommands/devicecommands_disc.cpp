@@ -22,6 +22,8 @@
 #include <app/settings/guisettings.h>
 #include <audio/copytracksdlg.h>
 #include <audio/encodingpresets.h>
+#include <jukebox/jukeboxids.h>
+#include <jukebox/jukeboxrecorderselectiondlg.h>
 #include <shell/devicecommands/devicecommandhost.h>
 #include <shell/devicecommands/devicecommandids.h>
 #include <shell/devicecommands/eraseselectdlg.h>
@@ -258,6 +260,19 @@ void DeviceCommands::OnMediaScan() {
 
 void DeviceCommands::OnJukeboxControl() {
   host_.ShowJukeboxBar(!host_.IsJukeboxBarVisible());
+}
+
+void DeviceCommands::OnSelectDevice() {
+  devices::CDeviceManager* table = host_.Devices();
+  if (!table)
+    return;
+  jukebox::CJukeboxRecorderSelectionDlg dlg(*table, app::UiText(jukebox::IDS_DEVICE_SELECTION),
+                                            app::UiText(jukebox::IDS_SELECT_DEVICE), true, false);
+  dlg.DoModal();
+  if (CRecorder* chosen = dlg.Chosen()) {
+    table->SelectRecorderRow(chosen);
+    Release(chosen);
+  }
 }
 
 }  // namespace shell

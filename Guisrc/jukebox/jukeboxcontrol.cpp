@@ -71,15 +71,11 @@ bool CJukeboxControl::MoveMedium(int source, int target) {
 }
 
 void CJukeboxControl::OnTreeDoubleClick() {
-  const ChosenMove move = ChooseMoveForSelection(tree_, info_, window());
-  if (move.target > 0)
-    MoveMedium(move.source, move.target);
+  tree_.OfferMovesForSelection(info_, window());
 }
 
 void CJukeboxControl::OnLoadDisc() {
-  const ChosenMove move = LoadDiscIntoSelection(tree_);
-  if (move.target > 0)
-    MoveMedium(move.source, move.target);
+  tree_.LoadDiscIntoSelection();
 }
 
 }  // namespace jukebox

@@ -178,15 +178,11 @@ void CJukeboxCtrlDlg::OnSettings() {
 }
 
 void CJukeboxCtrlDlg::OnTreeRightClick() {
-  const ChosenMove move = ChooseMoveForSelection(tree_, info_, window());
-  if (move.target > 0)
-    MoveMedium(move.source, move.target);
+  tree_.OfferMovesForSelection(info_, window());
 }
 
 void CJukeboxCtrlDlg::OnLoadDisc() {
-  const ChosenMove move = LoadDiscIntoSelection(tree_);
-  if (move.target > 0)
-    MoveMedium(move.source, move.target);
+  tree_.LoadDiscIntoSelection();
 }
 
 }  // namespace jukebox

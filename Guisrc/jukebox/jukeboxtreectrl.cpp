@@ -123,9 +123,9 @@ JukeboxTree::~JukeboxTree() {
   delete filter_.data();
 }
 
-void JukeboxTree::Attach(ui::TreeCtrl tree, DropHandler onDrop) {
+void JukeboxTree::Attach(ui::TreeCtrl tree, MoveHandler onMove) {
   tree_ = tree;
-  onDrop_ = std::move(onDrop);
+  onMove_ = std::move(onMove);
   images_ = JukeboxImageList();
   tree_.SetImageList(images_, ui::TVSIL_NORMAL);
   if (QWidget* viewport = Viewport()) {
@@ -266,10 +266,10 @@ void JukeboxTree::Drop() {
   const bool accepted = target && target != source_ && CanDropOn(KindOf(target));
   const int element = accepted ? DataOf(target) : 0;
   EndDrag();
-  if (accepted && onDrop_) {
+  if (accepted && onMove_) {
     if (ui::HTREEITEM root = tree_.GetRootItem())
       tree_.EnsureVisible(root);
-    onDrop_(source, element);
+    onMove_(source, element);
   }
 }
 
@@ -302,36 +302,35 @@ bool MoveJukeboxMedium(CJukebox* jukebox, int source, int target,
   return moved;
 }
 
-ChosenMove ChooseMoveForSelection(JukeboxTree& tree, const JukeInfo_t& info, QWidget* owner) {
-  const ui::HTREEITEM selected = tree.Ctrl().GetSelectedItem();
-  const int kind = tree.KindOf(selected);
+void JukeboxTree::OfferMovesForSelection(const JukeInfo_t& info, QWidget* owner) {
+  const ui::HTREEITEM selected = tree_.GetSelectedItem();
+  const int kind = KindOf(selected);
   if (OffersMoveTo(kind)) {
     CJukeboxMoveToDlg dlg(&info);
     dlg.DoModal();
-    if (dlg.Chosen() <= 0)
-      return {};
-    if (QWidget* w = tree.Ctrl().widget())
+    if (dlg.Chosen() <= 0 || !onMove_)
+      return;
+    if (QWidget* w = tree_.widget())
       w->repaint();
-    return {tree.DataOf(selected), dlg.Chosen()};
+    onMove_(DataOf(selected), dlg.Chosen());
+    return;
   }
   if (OffersLoadDisc(kind)) {
     ui::PopupItem loadDisc;
     loadDisc.id = ID_JUKEBOX_LOAD_DISC;
     loadDisc.text = app::UiText(IDS_JUKEBOX_LOAD_DISC);
-    const std::vector<ui::PopupItem> items = {loadDisc};
-    if (ui::Menus().Track(owner, items, QCursor::pos()) == ID_JUKEBOX_LOAD_DISC)
-      return LoadDiscIntoSelection(tree);
+    if (ui::Menus().Track(owner, {loadDisc}, QCursor::pos()) == ID_JUKEBOX_LOAD_DISC)
+      LoadDiscIntoSelection();
   }
-  return {};
 }
 
-ChosenMove LoadDiscIntoSelection(JukeboxTree& tree) {
-  const ui::HTREEITEM selected = tree.Ctrl().GetSelectedItem();
-  if (!OffersLoadDisc(tree.KindOf(selected)))
-    return {};
-  if (ui::HTREEITEM root = tree.Ctrl().GetRootItem())
-    tree.Ctrl().EnsureVisible(root);
-  return {kMailboxElement, tree.DataOf(selected)};
+void JukeboxTree::LoadDiscIntoSelection() {
+  const ui::HTREEITEM selected = tree_.GetSelectedItem();
+  if (!OffersLoadDisc(KindOf(selected)) || !onMove_)
+    return;
+  if (ui::HTREEITEM root = tree_.GetRootItem())
+    tree_.EnsureVisible(root);
+  onMove_(kMailboxElement, DataOf(selected));
 }
 
 }  // namespace jukebox

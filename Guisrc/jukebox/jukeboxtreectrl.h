@@ -5,7 +5,8 @@
 // the cursor says whether a drop there would move the medium, and leaving
 // the tree at its top or bottom edge moves the highlight to the previous or
 // next item, scrolled into view. A release over a target that CanDropOn
-// accepts hands the two element numbers to the owner's drop handler.
+// accepts hands the two element numbers to the owner's move handler, as do
+// the moves chosen from the selected item's choices.
 //
 // GUI thread only. The drag follows the mouse button that started it in the
 // tree; tests drive it through BeginDrag, DragTo and Drop.
@@ -32,7 +33,7 @@ ui::ImageList JukeboxImageList();
 
 class JukeboxTree {
  public:
-  using DropHandler = std::function<void(int source, int target)>;
+  using MoveHandler = std::function<void(int source, int target)>;
 
   JukeboxTree();
   ~JukeboxTree();
@@ -40,7 +41,7 @@ class JukeboxTree {
   JukeboxTree& operator=(const JukeboxTree&) = delete;
 
   // Takes the dialog's tree control; the image list goes onto it.
-  void Attach(ui::TreeCtrl tree, DropHandler onDrop);
+  void Attach(ui::TreeCtrl tree, MoveHandler onMove);
   ui::TreeCtrl& Ctrl() { return tree_; }
 
   // Replaces every item; the root and both groups expanded, the root
@@ -58,6 +59,15 @@ class JukeboxTree {
   std::vector<std::string> Texts() const;
 
   // ---- the drag
+  // ---- moves chosen on the selected item, handed to the move handler
+  // On a medium, the move-to list of `info`'s empty elements; on an empty
+  // drive or slot, the pop-up menu with "Load disc" at the mouse. Other
+  // items offer nothing.
+  void OfferMovesForSelection(const JukeInfo_t& info, QWidget* owner);
+  // "Load disc" on the selected empty drive or slot: the mailbox's medium
+  // goes there; the tree is scrolled to its top first.
+  void LoadDiscIntoSelection();
+
   // Starts dragging the item's medium when CanDragFrom allows it.
   bool BeginDrag(ui::HTREEITEM item);
   bool Dragging() const { return source_ != nullptr; }
@@ -77,7 +87,7 @@ class JukeboxTree {
 
   ui::TreeCtrl tree_;
   ui::ImageList images_;
-  DropHandler onDrop_;
+  MoveHandler onMove_;
   ui::HTREEITEM source_ = nullptr;
   Qt::CursorShape cursor_ = Qt::ArrowCursor;
   bool cursorSet_ = false;
@@ -92,19 +102,5 @@ class JukeboxTree {
 bool MoveJukeboxMedium(CJukebox* jukebox, int source, int target,
                        const std::function<void(const std::string&)>& status,
                        const std::function<void()>& refill);
-
-// A move chosen for the tree's selected item: 0 elements when none was.
-struct ChosenMove {
-  int source = 0;
-  int target = 0;
-};
-// The choice a click offers on the selected item: on a medium, the move-to
-// list of `info`'s empty elements; on an empty drive or slot, the pop-up
-// menu with "Load disc" at the mouse, which moves the mailbox's medium
-// there. Other items offer nothing.
-ChosenMove ChooseMoveForSelection(JukeboxTree& tree, const JukeInfo_t& info, QWidget* owner);
-// "Load disc" on the selected item: from the mailbox to it, when it is an
-// empty drive or slot; the tree is scrolled to its top.
-ChosenMove LoadDiscIntoSelection(JukeboxTree& tree);
 
 }  // namespace jukebox

@@ -1,12 +1,16 @@
 // The audio conversion window's run over many files: 40 WAV files of four
-// minutes each converted to MP3 and to OGG (128 kbit/s, 44.1 kHz, stereo)
-// with one job per processor, beside the lame and oggenc programs run over
-// the same files by `xargs -P` with as many at a time. The goal is at least
-// 0.9 of their throughput. Times are wall seconds: both sides use every
-// processor. The run also reads each source's tags and writes them into the
-// result, which the programs do not.
+// minutes of generated music each converted to MP3 and to OGG (128 kbit/s,
+// 44.1 kHz, stereo) with one job per processor, beside the lame and oggenc
+// programs run over the same files by `xargs -P` with as many at a time.
+// The goal is at least 0.9 of their throughput. The sides take turns, the
+// programs then ours, over three rounds under one flush policy
+// (fairpairs.h), and the median of the rounds' ratios of wall seconds
+// counts: both sides use every processor. Afterwards one output of each
+// side is decoded and compared with its source: ours must come as close to
+// it as the program's. The run also reads each source's tags and writes them
+// into the result, which the programs do not.
 //
-//   convert_bench [files] [minutes] [jobs]
+//   convert_bench [files] [minutes] [jobs] [rounds]
 #include <audio/conversionrun.h>
 #include <controls/audio/testing/audiofixtures.h>
 
@@ -20,19 +24,13 @@
 #include <thread>
 #include <vector>
 
+#include "fairpairs.h"
+#include "musicaudio.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using keln::controls::testing::RunProgram;
-
-double WallSeconds(const std::function<bool()>& run) {
-  const auto start = std::chrono::steady_clock::now();
-  if (!run()) {
-    std::fprintf(stderr, "a run failed\n");
-    std::exit(1);
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 bool ConvertAll(const std::vector<std::string>& sources, const fs::path& out,
                 const audio::AudioEncodingSettings_t& settings, int jobs) {
@@ -57,6 +55,7 @@ int main(int argc, char** argv) {
   const double minutes = argc > 2 ? std::atof(argv[2]) : 4.0;
   const int jobs = argc > 3 ? std::atoi(argv[3])
                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 3;
   std::string pattern = (fs::temp_directory_path() / "keln-convert-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data()))
     return 1;
@@ -66,14 +65,22 @@ int main(int argc, char** argv) {
   std::vector<std::string> sources;
   const fs::path list = dir / "sources.txt";
   {
+    // One piece of music copied under every name: each file costs the
+    // encoders the same, and generating it once keeps the set-up short.
+    const fs::path music = dir / "music.wav";
+    if (!bench::WriteMusicWave(music, minutes * 60)) {
+      std::fprintf(stderr, "%s cannot be written\n", music.c_str());
+      return 1;
+    }
     std::ofstream names(list);
     for (int i = 0; i < files; ++i) {
       const fs::path wav = in / ("track" + std::to_string(i) + ".wav");
-      keln::controls::testing::WriteToneWave(wav, {44100, 2, 16, minutes * 60, 220.0 + i});
+      fs::copy_file(music, wav);
       sources.push_back(wav.string());
       names << wav.string() << '\n';
     }
   }
+  const std::vector<int16_t> source = bench::ReadSamples(sources.front(), true);
   const std::string parallel = std::to_string(jobs);
 
   struct Row {
@@ -81,35 +88,73 @@ int main(int argc, char** argv) {
     audio::AudioEncodingSettings_t settings;
     std::vector<std::string> command;
     const char* made;  // what the programs leave beside the sources
+    fs::path first;    // what they make of the first source
   } rows[] = {
       {"MP3",
        {audio::AUDIO_FORMAT_MP3, 0, 44100, 128, 0, 2},
        {"xargs", "-a", list.string(), "-P", parallel, "-I{}", "lame", "--quiet", "--noreplaygain",
         "-b", "128", "{}", "{}.mp3"},
-       ".mp3"},
+       ".wav.mp3",
+       sources.front() + ".mp3"},
       {"OGG",
        {audio::AUDIO_FORMAT_OGG, 0, 44100, 128, 0, 2},
        {"xargs", "-a", list.string(), "-P", parallel, "-n", "1", "oggenc", "--quiet", "-b", "128"},
-       ".ogg"},
+       ".ogg",
+       fs::path(sources.front()).replace_extension(".ogg")},
   };
 
-  std::printf("%d files of %.1f minutes, %d at a time\n", files, minutes, jobs);
-  std::printf("%-4s %12s %12s %10s\n", "", "conversion", "programs", "ratio");
+  std::printf("%d files of %.1f minutes of music, %d at a time, %d rounds\n", files, minutes, jobs,
+              rounds);
   int missed = 0;
   for (const Row& row : rows) {
-    const double ours = WallSeconds([&] {
-      return ConvertAll(sources, dir / (std::string("out-") + row.name), row.settings, jobs);
-    });
-    const double theirs = WallSeconds([&] { return RunProgram(row.command) == 0; });
-    for (const fs::directory_entry& e : fs::directory_iterator(in)) {
-      if (e.path().extension() == row.made)
-        fs::remove(e.path());
+    const fs::path out = dir / (std::string("out-") + row.name);
+    const bench::Side programs{[&] {
+                                 for (const fs::directory_entry& e : fs::directory_iterator(in)) {
+                                   if (e.path().string().ends_with(row.made))
+                                     fs::remove(e.path());
+                                 }
+                               },
+                               [&](std::string& error) {
+                                 error = std::string(row.command[7]) + " failed";
+                                 return RunProgram(row.command) == 0;
+                               },
+                               in};
+    const bench::Side ours{[&] { fs::remove_all(out); },
+                           [&](std::string& error) {
+                             error = "the conversion failed";
+                             return ConvertAll(sources, out, row.settings, jobs);
+                           },
+                           out};
+    std::printf("%s:\n", row.name);
+    bench::PairTimes times;
+    std::string error;
+    if (!bench::runPairs(dir, rounds, programs, ours, times, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
     }
-    fs::remove_all(dir / (std::string("out-") + row.name));
-    const double ratio = theirs / ours;
-    missed += ratio < 0.9;
-    std::printf("%-4s %11.2fs %11.2fs %10.2f%s\n", row.name, ours, theirs, ratio,
-                ratio < 0.9 ? "  below the goal of 0.9" : "");
+    // runPairs cleared both sides at its end: one more run of each to compare.
+    if (RunProgram(row.command) != 0 || !ConvertAll(sources, out, row.settings, jobs)) {
+      std::fprintf(stderr, "the runs to compare failed\n");
+      return 1;
+    }
+    fs::path mine;
+    for (const fs::directory_entry& e : fs::directory_iterator(out)) {
+      if (e.path().stem() == "track0")
+        mine = e.path();
+    }
+    const bench::Closeness a = bench::Compare(source, bench::ReadSamples(mine, false));
+    const bench::Closeness b = bench::Compare(source, bench::ReadSamples(row.first, false));
+    const bool close =
+        !mine.empty() && a.snrDb >= b.snrDb - 1.0 && std::abs(a.seconds - minutes * 60) < 0.1;
+    const double ratio = times.speedRatio();
+    missed += ratio < 0.9 || !close;
+    std::printf(
+        "%s: median ratio %.2f (goal 0.9: %s); track0 decoded against its source: ours "
+        "%.1f dB over %.2f s, the program's %.1f dB over %.2f s (%s)\n",
+        row.name, ratio, ratio < 0.9 ? "NOT met" : "met", a.snrDb, a.seconds, b.snrDb, b.seconds,
+        close ? "as close" : "NOT as close");
+    programs.clear();
+    ours.clear();
   }
   fs::remove_all(dir);
   return missed == 0 ? 0 : 2;

@@ -1,13 +1,13 @@
 // A 700 MB audio CD project (ten WAV files) written as a DDP image set,
 // beside `cp` of its WAV files; the set read back by tk_getddpinfo and
 // checked against its checksum file, beside `md5sum` of the same files.
-// Both sides are flushed to disk: the set before it is renamed into place,
-// the copies by a sync of each copied file (cp alone is shown too). Both
-// start from a warm cache, they take turns, five runs each, and the best
-// counts. Goals: at least 0.9 of cp's and of md5sum's speed, and memory flat
-// in the size of the set (the peak after a 70 MB set and after the 700 MB
-// one). The WAV files are made once in KELN_BENCH_DIR (default: a folder in
-// /tmp) and kept for later runs. A plain program: it times other programs.
+// The sides take turns over five rounds under one flush policy
+// (fairpairs.h), both from a warm cache, and the median of the rounds'
+// ratios counts. Goals: at least 0.9 of cp's and of md5sum's speed, and
+// memory flat in the size of the set (the peak after a 70 MB set and after
+// the 700 MB one). The WAV files are made once in KELN_BENCH_DIR (default: a
+// folder in /tmp) and kept for later runs. A plain program: it times other
+// programs.
 #include <kelntk32/engine.h>
 #include <kelntk32/errors.h>
 #include <sys/resource.h>
@@ -21,6 +21,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "fairpairs.h"
 
 namespace fs = std::filesystem;
 
@@ -116,38 +118,34 @@ double peakMiB() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// The best seconds of writing the set `name` of the volume `name`, `runs`
-// times.
-double writeSet(const std::string& name, const fs::path& out, int runs = kRuns) {
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) {
-    fs::remove_all(out / name);
-    ::sync();
-    TKError_t err{};
-    const auto start = std::chrono::steady_clock::now();
-    if (!tk_writeddpdir_vol(1, &err, name.c_str(), out.c_str(), name.c_str(), 0)) {
-      std::fprintf(stderr, "tk_writeddpdir_vol: %s\n", err.ErrorText);
-      std::exit(1);
-    }
-    best = std::min(best, seconds(start));
+// Writes the set `name` of the volume `name` into `out`.
+bool writeSet(const std::string& name, const fs::path& out, std::string& error) {
+  TKError_t err{};
+  if (!tk_writeddpdir_vol(1, &err, name.c_str(), out.c_str(), name.c_str(), 0)) {
+    error = std::string("tk_writeddpdir_vol: ") + err.ErrorText;
+    return false;
   }
-  return best;
+  return true;
 }
 
-double readSet(const fs::path& set, int runs = kRuns) {
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) {
-    TKError_t err{};
-    uint32_t flags = 0;
-    const auto start = std::chrono::steady_clock::now();
-    if (!tk_getddpinfo(1, &err, &flags, set.c_str(), "") ||
-        !tk_verifyfilecrc(1, &err, 1, set.c_str(), "")) {
-      std::fprintf(stderr, "reading the set: %s\n", err.ErrorText);
-      std::exit(1);
-    }
-    best = std::min(best, seconds(start));
+// Reads the set's description and checks its files against its checksums.
+bool readSet(const fs::path& set, std::string& error) {
+  TKError_t err{};
+  uint32_t flags = 0;
+  if (!tk_getddpinfo(1, &err, &flags, set.c_str(), "") ||
+      !tk_verifyfilecrc(1, &err, 1, set.c_str(), "")) {
+    error = std::string("reading the set: ") + err.ErrorText;
+    return false;
   }
-  return best;
+  return true;
+}
+
+bool shellRun(const std::string& command, std::string& error) {
+  if (std::system(command.c_str()) != 0) {
+    error = command + " failed";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -174,9 +172,12 @@ int main() {
   }
 
   // A tenth of the project first: the peak memory it leaves.
+  std::string error;
   project("Small", kSectorsPerTrack / 10);
-  writeSet("Small", out);
-  readSet(out / "Small");
+  if (!writeSet("Small", out, error) || !readSet(out / "Small", error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
   const double smallPeak = peakMiB();
 
   const std::vector<fs::path> files = project("Album", kSectorsPerTrack);
@@ -186,29 +187,23 @@ int main() {
     waves += " " + quoted(f);
     waveBytes += fs::file_size(f);
   }
-  std::string copied;
-  for (const fs::path& f : files)
-    copied += " " + quoted(copies / f.filename());
-  const std::string copy =
-      "cp --reflink=never" + waves + " " + quoted(copies) + " && sync" + copied;
+  const std::string copy = "cp --reflink=never" + waves + " " + quoted(copies);
+  const fs::path set = out / "Album";
   shell(copy);  // a warm cache for both
-  const std::string copyOnly = "cp --reflink=never" + waves + " " + quoted(copies);
-  // Turn about, so a busy moment of the machine falls on both alike.
-  double cp = 1e9;
-  double cpUnflushed = 1e9;
-  double write = 1e9;
-  for (int i = 0; i < kRuns; ++i) {
-    for (bool flushed : {true, false}) {
-      fs::remove_all(copies);
-      fs::create_directories(copies);
-      ::sync();
-      double& best = flushed ? cp : cpUnflushed;
-      best = std::min(best, shell(flushed ? copy : copyOnly));
-    }
-    write = std::min(write, writeSet("Album", out, 1));
+  const bench::Side cp{[&] {
+                         fs::remove_all(copies);
+                         fs::create_directories(copies);
+                       },
+                       [&](std::string& e) { return shellRun(copy, e); }, copies};
+  const bench::Side ddp{[&] { fs::remove_all(set); },
+                        [&](std::string& e) { return writeSet("Album", out, e); }, out};
+  bench::PairTimes writes;
+  std::printf("writing: cp, then the DDP set\n");
+  if (!bench::runPairs(root, kRuns, cp, ddp, writes, error) || !writeSet("Album", out, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
   }
 
-  const fs::path set = out / "Album";
   std::string setFiles;
   uint64_t setBytes = 0;
   for (const auto& e : fs::directory_iterator(set)) {
@@ -217,27 +212,28 @@ int main() {
   }
   const std::string md5 = "md5sum" + setFiles + " > /dev/null";
   shell(md5);
-  double md5sum = 1e9;
-  double read = 1e9;
-  for (int i = 0; i < kRuns; ++i) {
-    md5sum = std::min(md5sum, shell(md5));
-    read = std::min(read, readSet(set, 1));
+  const bench::Side md5sum{[] {}, [&](std::string& e) { return shellRun(md5, e); }, set};
+  const bench::Side verify{[] {}, [&](std::string& e) { return readSet(set, e); }, set};
+  bench::PairTimes reads;
+  std::printf("reading back: md5sum, then the engine\n");
+  if (!bench::runPairs(root, kRuns, md5sum, verify, reads, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
   }
   const double bigPeak = peakMiB();
   ExitKelnToolkit();
 
   const double mib = 1024.0 * 1024.0;
   std::printf(
-      "DDP set of a %.0f MB audio CD project: %.0f MiB/s; cp of its WAV files: %.0f MiB/s;"
-      " ratio %.2f (goal >= 0.90)\n",
-      static_cast<double>(waveBytes) / 1e6, waveBytes / mib / write, waveBytes / mib / cp,
-      cp / write);
-  std::printf("  (cp alone, its copies left in the page cache: %.0f MiB/s; ratio %.2f)\n",
-              waveBytes / mib / cpUnflushed, cpUnflushed / write);
+      "DDP set of a %.0f MB audio CD project: median %.0f MiB/s; cp of its WAV files: median "
+      "%.0f MiB/s; median ratio %.2f (goal >= 0.90)\n",
+      static_cast<double>(waveBytes) / 1e6, waveBytes / mib / bench::median(writes.ours),
+      waveBytes / mib / bench::median(writes.reference), writes.speedRatio());
   std::printf(
-      "Read back (tk_getddpinfo and tk_verifyfilecrc): %.0f MiB/s; md5sum of the set's "
-      "files: %.0f MiB/s; ratio %.2f (goal >= 0.90)\n",
-      setBytes / mib / read, setBytes / mib / md5sum, md5sum / read);
+      "Read back (tk_getddpinfo and tk_verifyfilecrc): median %.0f MiB/s; md5sum of the set's "
+      "files: median %.0f MiB/s; median ratio %.2f (goal >= 0.90)\n",
+      setBytes / mib / bench::median(reads.ours), setBytes / mib / bench::median(reads.reference),
+      reads.speedRatio());
   std::printf(
       "Peak memory: %.1f MiB after a 70 MB set, %.1f MiB after the 700 MB set "
       "(goal: flat)\n",

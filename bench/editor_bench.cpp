@@ -32,6 +32,15 @@ double Since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// User and system seconds of this process so far: on a loaded machine the
+// wall time also holds the time others had the processors.
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 double PeakMiB() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -66,6 +75,7 @@ int main(int argc, char** argv) {
   const double before = PeakMiB();
   AudioEditorEngine engine;
   engine.SetWorkingFolder(work);
+  const double cpuBefore = CpuSeconds();
   auto start = Clock::now();
   if (engine.Load(wav.string()) != keln::controls::AudioStatus::Ok)
     return 1;
@@ -74,11 +84,13 @@ int main(int argc, char** argv) {
   for (int64_t x = 0; x < 1000; ++x)
     engine.Peak(length * x / 1000, length * (x + 1) / 1000);
   const double open = Since(start);
+  const double openCpu = CpuSeconds() - cpuBefore;
   const double grown = PeakMiB() - before;
 
   int missed = 0;
   std::printf("%.0f-minute CD WAV (%.0f MiB)\n", minutes, minutes * 60 * 176400 / 1048576.0);
-  std::printf("open and peaks %8.2f s   goal 2 s%s\n", open, open > 2 ? "   MISSED" : "");
+  std::printf("open and peaks %8.2f s   goal 2 s%s (processor time %.2f s)\n", open,
+              open > 2 ? "   MISSED" : "", openCpu);
   missed += open > 2;
   std::printf("memory growth  %8.0f MiB goal 200 MiB%s\n", grown, grown > 200 ? "   MISSED" : "");
   missed += grown > 200;

@@ -1,5 +1,6 @@
 #include <audio/audioeditorrules.h>
 
+#include <audio/audioids.h>
 #include <resource/commands.h>
 
 #include <algorithm>
@@ -15,43 +16,43 @@ struct CommandRule {
   int id;
   When when;
   bool changesAudio;
-  const char* tip;
+  int tip;  // the number of its tip's text, 0 for none
 };
 
 constexpr CommandRule kRules[] = {
-    {res::ID_AE_FILE_NEW, When::Idle, false, "New"},
-    {res::ID_AE_FILE_OPEN, When::IdleStandAlone, true, "Open"},
-    {res::ID_AE_FILE_SAVE, When::Idle, false, "Save"},
-    {res::ID_AE_FILE_SAVE_AS, When::Idle, false, ""},
-    {res::ID_AE_FILE_SPLIT_AT_MARKERS, When::Idle, false, ""},
-    {res::ID_AE_FILE_SAVE_AND_CLOSE, When::Always, false, ""},
-    {res::ID_AE_FILE_CLOSE, When::Always, false, ""},
-    {res::ID_AE_EDIT_CUT, When::Idle, true, "Cut"},
-    {res::ID_AE_EDIT_COPY, When::Idle, false, "Copy"},
-    {res::ID_AE_EDIT_PASTE, When::Idle, true, "Paste"},
-    {res::ID_AE_EDIT_UNDO, When::Idle, true, "Undo"},
-    {res::ID_AE_EDIT_REDO, When::Idle, true, "Redo"},
-    {res::ID_AE_EDIT_DELETE, When::Always, true, ""},
-    {res::ID_AE_VIEW_ZOOM_IN, When::Idle, false, "Zoom In"},
-    {res::ID_AE_VIEW_ZOOM_OUT, When::Idle, false, "Zoom Out"},
-    {res::ID_AE_VIEW_ZOOM_FULL, When::Idle, false, "Zoom Full"},
-    {res::ID_AE_ACTION_PLAY, When::Idle, false, "Play"},
-    {res::ID_AE_ACTION_PAUSE, When::Playing, false, "Pause"},
-    {res::ID_AE_ACTION_STOP, When::Busy, false, "Stop"},
-    {res::ID_AE_ACTION_RECORD, When::Idle, true, "Record"},
-    {res::ID_AE_TRANSFORM_AMPLIFY, When::Always, true, ""},
-    {res::ID_AE_TRANSFORM_NORMALIZE, When::Always, true, "Normalize"},
-    {res::ID_AE_TRANSFORM_FADE, When::Always, true, ""},
-    {res::ID_AE_TRANSFORM_FADE_IN, When::Idle, true, "Fade In (0->100%)"},
-    {res::ID_AE_TRANSFORM_FADE_OUT, When::Idle, true, "Fade Out (100%->0)"},
-    {res::ID_AE_TRANSFORM_STRETCH, When::Always, true, ""},
-    {res::ID_AE_TRANSFORM_INVERT, When::Idle, true, "Invert"},
-    {res::ID_AE_TRANSFORM_REVERSE, When::Idle, true, "Reverse"},
-    {res::ID_AE_TRANSFORM_SILENCE, When::Idle, true, "Make Silence"},
-    {res::ID_AE_TRANSFORM_AMPLIFY_UP, When::Idle, true, "Amplify +20%"},
-    {res::ID_AE_TRANSFORM_AMPLIFY_DOWN, When::Idle, true, "Amplify -20%"},
-    {res::ID_AE_OPTIONS_SETTINGS, When::Always, false, ""},
-    {res::ID_AE_SETTINGS, When::Always, false, ""},
+    {res::ID_AE_FILE_NEW, When::Idle, false, IDS_TIP_AE_FILE_NEW},
+    {res::ID_AE_FILE_OPEN, When::IdleStandAlone, true, IDS_TIP_AE_FILE_OPEN},
+    {res::ID_AE_FILE_SAVE, When::Idle, false, IDS_TIP_AE_FILE_SAVE},
+    {res::ID_AE_FILE_SAVE_AS, When::Idle, false, 0},
+    {res::ID_AE_FILE_SPLIT_AT_MARKERS, When::Idle, false, 0},
+    {res::ID_AE_FILE_SAVE_AND_CLOSE, When::Always, false, 0},
+    {res::ID_AE_FILE_CLOSE, When::Always, false, 0},
+    {res::ID_AE_EDIT_CUT, When::Idle, true, IDS_TIP_AE_EDIT_CUT},
+    {res::ID_AE_EDIT_COPY, When::Idle, false, IDS_TIP_AE_EDIT_COPY},
+    {res::ID_AE_EDIT_PASTE, When::Idle, true, IDS_TIP_AE_EDIT_PASTE},
+    {res::ID_AE_EDIT_UNDO, When::Idle, true, IDS_TIP_AE_EDIT_UNDO},
+    {res::ID_AE_EDIT_REDO, When::Idle, true, IDS_TIP_AE_EDIT_REDO},
+    {res::ID_AE_EDIT_DELETE, When::Always, true, 0},
+    {res::ID_AE_VIEW_ZOOM_IN, When::Idle, false, IDS_TIP_AE_VIEW_ZOOM_IN},
+    {res::ID_AE_VIEW_ZOOM_OUT, When::Idle, false, IDS_TIP_AE_VIEW_ZOOM_OUT},
+    {res::ID_AE_VIEW_ZOOM_FULL, When::Idle, false, IDS_TIP_AE_VIEW_ZOOM_FULL},
+    {res::ID_AE_ACTION_PLAY, When::Idle, false, IDS_TIP_AE_ACTION_PLAY},
+    {res::ID_AE_ACTION_PAUSE, When::Playing, false, IDS_TIP_AE_ACTION_PAUSE},
+    {res::ID_AE_ACTION_STOP, When::Busy, false, IDS_TIP_AE_ACTION_STOP},
+    {res::ID_AE_ACTION_RECORD, When::Idle, true, IDS_TIP_AE_ACTION_RECORD},
+    {res::ID_AE_TRANSFORM_AMPLIFY, When::Always, true, 0},
+    {res::ID_AE_TRANSFORM_NORMALIZE, When::Always, true, IDS_TIP_AE_TRANSFORM_NORMALIZE},
+    {res::ID_AE_TRANSFORM_FADE, When::Always, true, 0},
+    {res::ID_AE_TRANSFORM_FADE_IN, When::Idle, true, IDS_TIP_AE_TRANSFORM_FADE_IN},
+    {res::ID_AE_TRANSFORM_FADE_OUT, When::Idle, true, IDS_TIP_AE_TRANSFORM_FADE_OUT},
+    {res::ID_AE_TRANSFORM_STRETCH, When::Always, true, 0},
+    {res::ID_AE_TRANSFORM_INVERT, When::Idle, true, IDS_TIP_AE_TRANSFORM_INVERT},
+    {res::ID_AE_TRANSFORM_REVERSE, When::Idle, true, IDS_TIP_AE_TRANSFORM_REVERSE},
+    {res::ID_AE_TRANSFORM_SILENCE, When::Idle, true, IDS_TIP_AE_TRANSFORM_SILENCE},
+    {res::ID_AE_TRANSFORM_AMPLIFY_UP, When::Idle, true, IDS_TIP_AE_TRANSFORM_AMPLIFY_UP},
+    {res::ID_AE_TRANSFORM_AMPLIFY_DOWN, When::Idle, true, IDS_TIP_AE_TRANSFORM_AMPLIFY_DOWN},
+    {res::ID_AE_OPTIONS_SETTINGS, When::Always, false, 0},
+    {res::ID_AE_SETTINGS, When::Always, false, 0},
 };
 
 const CommandRule* RuleOf(int id) {
@@ -87,9 +88,9 @@ bool EditorCommandChangesAudio(int id) {
   return rule && rule->changesAudio;
 }
 
-std::string EditorToolTip(int id) {
+int EditorToolTipText(int id) {
   const CommandRule* rule = RuleOf(id);
-  return rule ? rule->tip : "";
+  return rule ? rule->tip : 0;
 }
 
 bool MarkerOffSector(int64_t position) {

@@ -19,8 +19,9 @@ bool EditorCommandEnabled(int id, int32_t state, bool standAlone);
 // before it.
 bool EditorCommandChangesAudio(int id);
 
-// The tool tip of a toolbar command; empty for any other id.
-std::string EditorToolTip(int id);
+// The number of the UI text that is a toolbar command's tool tip; 0 for
+// any other id.
+int EditorToolTipText(int id);
 
 // Positions count 2 bytes of CD audio; a sector is 2352 bytes, so 1176
 // positions.

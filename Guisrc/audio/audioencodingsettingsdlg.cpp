@@ -38,6 +38,7 @@ const ui::DialogTemplate kTemplate{
         {Ctl::RadioButton, IDC_AUDENC_OGG, "&OGG", 14, 48, 56, 10, 0},
         {Ctl::RadioButton, IDC_AUDENC_PCM, "&PCM (WAV)", 14, 62, 56, 10, 0},
         {Ctl::RadioButton, IDC_AUDENC_MP2, "MP&2", 14, 76, 56, 10, 0},
+        {Ctl::RadioButton, IDC_AUDENC_FLAC, "F&LAC", 14, 90, 56, 10, 0},
         {Ctl::Static, IDC_AUDENC_WMA_LABEL, "WMA &Settings:", 78, 20, 140, 10, ui::WS_GROUP},
         {Ctl::ComboBox, IDC_AUDENC_WMA_PROFILE, "", 78, 32, 140, 120, kCombo},
         {Ctl::Static, IDC_AUDENC_CHANNELS_LABEL, "&Channels:", 78, 22, 60, 10, 0},
@@ -71,11 +72,10 @@ const std::vector<Item> kBitRates = {{"320 kbit/s", 320}, {"256 kbit/s", 256}, {
                                      {" 64 kbit/s", 64},  {" 48 kbit/s", 48},  {" 32 kbit/s", 32}};
 const std::vector<Item> kBitsPerSample = {{"16 bit/sample", 16}, {" 8 bit/sample", 8}};
 
-const std::pair<int, int32_t> kFormatButtons[] = {{IDC_AUDENC_MP3, AUDIO_FORMAT_MP3},
-                                                  {IDC_AUDENC_WMA, AUDIO_FORMAT_WMA},
-                                                  {IDC_AUDENC_OGG, AUDIO_FORMAT_OGG},
-                                                  {IDC_AUDENC_PCM, AUDIO_FORMAT_PCM},
-                                                  {IDC_AUDENC_MP2, AUDIO_FORMAT_MP2}};
+const std::pair<int, int32_t> kFormatButtons[] = {
+    {IDC_AUDENC_MP3, AUDIO_FORMAT_MP3}, {IDC_AUDENC_WMA, AUDIO_FORMAT_WMA},
+    {IDC_AUDENC_OGG, AUDIO_FORMAT_OGG}, {IDC_AUDENC_PCM, AUDIO_FORMAT_PCM},
+    {IDC_AUDENC_MP2, AUDIO_FORMAT_MP2}, {IDC_AUDENC_FLAC, AUDIO_FORMAT_FLAC}};
 
 void Fill(ui::ComboBox combo, const std::vector<Item>& items) {
   combo.ResetContent();
@@ -131,11 +131,17 @@ void CAudioEncodingSettingsDlg::OnShowWindow(bool show) {
 void CAudioEncodingSettingsDlg::SwitchToFormat(int32_t formatCode) {
   copy_.AudioEncFormatSel = formatCode;
   const bool wma = formatCode == AUDIO_FORMAT_WMA;
+  // FLAC keeps the disc's own format and has nothing to choose.
+  const bool flac = formatCode == AUDIO_FORMAT_FLAC;
   for (int id : {IDC_AUDENC_WMA_LABEL, IDC_AUDENC_WMA_PROFILE})
     ShowDlgItem(id, wma);
   for (int id : {IDC_AUDENC_CHANNELS_LABEL, IDC_AUDENC_CHANNELS, IDC_AUDENC_FREQUENCY_LABEL,
                  IDC_AUDENC_FREQUENCY, IDC_AUDENC_BITRATE_LABEL, IDC_AUDENC_BITRATE})
-    ShowDlgItem(id, !wma);
+    ShowDlgItem(id, !wma && !flac);
+  if (flac) {
+    CheckCombination();
+    return;
+  }
   FillLists(formatCode);
   CheckCombination();
 }

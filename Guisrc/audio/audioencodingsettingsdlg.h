@@ -1,7 +1,7 @@
 #pragma once
 // CAudioEncodingSettingsDlg: "Audio Encoding Settings", where the user
 // picks the output format of audio encoding (MP3, WMA, OGG, PCM in WAV,
-// MP2) and its values. It works on a copy of the encoder presets, so that
+// MP2, FLAC) and its values. It works on a copy of the encoder presets, so that
 // switching formats brings back each format's last values; OK writes the
 // chosen format and that format's values alone into the presets it was
 // given, Cancel writes nothing. OK is enabled exactly while the chosen

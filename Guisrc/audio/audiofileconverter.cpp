@@ -69,6 +69,10 @@ bool SpecFromSettings(const AudioEncodingSettings_t& settings, EncoderSpec& spec
       break;
     case AUDIO_FORMAT_WMA:
       return WmaSpec(settings.wmaProfile, spec);
+    case AUDIO_FORMAT_FLAC:
+      spec.codec = OutputCodec::Flac;
+      spec.bitsPerSample = 16;
+      break;
     default:
       return false;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // Template, control and text ids of the audio windows: the encoding
 // settings dialog, the audio file conversion window with its list, the
-// folder question, the wave player and the audio editor's value dialog.
+// folder question, the wave player, the audio editor's value dialog, menus
+// and tips.
 
 namespace audio {
 
@@ -20,6 +21,7 @@ inline constexpr int IDC_AUDENC_MP3 = 4089;
 inline constexpr int IDC_AUDENC_OGG = 4090;
 inline constexpr int IDC_AUDENC_BROWSE = 4091;
 inline constexpr int IDC_AUDENC_FOLDER = 4092;
+inline constexpr int IDC_AUDENC_FLAC = 4093;
 inline constexpr int IDC_AUDENC_PCM = 4094;
 inline constexpr int IDC_AUDENC_WMA_PROFILE = 4095;
 inline constexpr int IDC_AUDENC_WMA = 4096;
@@ -117,5 +119,77 @@ inline constexpr int IDC_COPYTRACKS_ARTIST_LABEL = 5110;
 inline constexpr int IDC_COPYTRACKS_ALBUM_LABEL = 5111;
 inline constexpr int IDC_COPYTRACKS_YEAR_LABEL = 5112;
 inline constexpr int IDC_COPYTRACKS_GENRE_LABEL = 5113;
+inline constexpr int IDC_COPYTRACKS_ENCODING = 5095;
+inline constexpr int IDC_COPYTRACKS_REFRESH = 5104;
+inline constexpr int IDC_COPYTRACKS_CDTEXT_LABEL = 5114;
+inline constexpr int IDC_COPYTRACKS_FREEDB_LABEL = 5115;
+// The copy list's columns and track kinds.
+inline constexpr int IDS_TRACK_KIND_AUDIO = 178;
+inline constexpr int IDS_TRACK_KIND_MODE1 = 193;
+inline constexpr int IDS_TRACK_KIND_MODE2 = 194;
+inline constexpr int IDS_COL_TIME = 819;
+inline constexpr int IDS_REFRESH_INFO = 1155;
+
+// The audio editor's menus, the tips of its toolbar and the toolbar's name.
+inline constexpr int IDS_MENU_AE_FILE = 3500;
+inline constexpr int IDS_MENU_AE_EDIT = 3501;
+inline constexpr int IDS_MENU_AE_VIEW = 3502;
+inline constexpr int IDS_MENU_AE_ACTION = 3503;
+inline constexpr int IDS_MENU_AE_TRANSFORM = 3504;
+inline constexpr int IDS_MENU_AE_OPTIONS = 3505;
+inline constexpr int IDS_MENU_AE_FILE_NEW = 3506;
+inline constexpr int IDS_MENU_AE_FILE_OPEN = 3507;
+inline constexpr int IDS_MENU_AE_FILE_SAVE = 3508;
+inline constexpr int IDS_MENU_AE_FILE_SAVE_AS = 3509;
+inline constexpr int IDS_MENU_AE_FILE_SPLIT_AT_MARKERS = 3510;
+inline constexpr int IDS_MENU_AE_FILE_CLOSE = 3511;
+inline constexpr int IDS_MENU_AE_FILE_SAVE_AND_CLOSE = 3512;
+inline constexpr int IDS_MENU_AE_EDIT_CUT = 3513;
+inline constexpr int IDS_MENU_AE_EDIT_COPY = 3514;
+inline constexpr int IDS_MENU_AE_EDIT_PASTE = 3515;
+inline constexpr int IDS_MENU_AE_EDIT_UNDO = 3516;
+inline constexpr int IDS_MENU_AE_EDIT_REDO = 3517;
+inline constexpr int IDS_MENU_AE_EDIT_DELETE = 3518;
+inline constexpr int IDS_MENU_AE_VIEW_ZOOM_IN = 3519;
+inline constexpr int IDS_MENU_AE_VIEW_ZOOM_OUT = 3520;
+inline constexpr int IDS_MENU_AE_VIEW_ZOOM_FULL = 3521;
+inline constexpr int IDS_MENU_AE_ACTION_PLAY = 3522;
+inline constexpr int IDS_MENU_AE_ACTION_PAUSE = 3523;
+inline constexpr int IDS_MENU_AE_ACTION_STOP = 3524;
+inline constexpr int IDS_MENU_AE_TRANSFORM_AMPLIFY = 3525;
+inline constexpr int IDS_MENU_AE_TRANSFORM_NORMALIZE = 3526;
+inline constexpr int IDS_MENU_AE_TRANSFORM_FADE = 3527;
+inline constexpr int IDS_MENU_AE_TRANSFORM_FADE_IN = 3528;
+inline constexpr int IDS_MENU_AE_TRANSFORM_FADE_OUT = 3529;
+inline constexpr int IDS_MENU_AE_TRANSFORM_STRETCH = 3530;
+inline constexpr int IDS_MENU_AE_TRANSFORM_INVERT = 3531;
+inline constexpr int IDS_MENU_AE_TRANSFORM_INVERT_TRACK = 3532;
+inline constexpr int IDS_MENU_AE_TRANSFORM_REVERSE = 3533;
+inline constexpr int IDS_MENU_AE_TRANSFORM_SILENCE = 3534;
+inline constexpr int IDS_MENU_AE_OPTIONS_SETTINGS = 3535;
+inline constexpr int IDS_TIP_AE_FILE_NEW = 3536;
+inline constexpr int IDS_TIP_AE_FILE_OPEN = 3537;
+inline constexpr int IDS_TIP_AE_FILE_SAVE = 3538;
+inline constexpr int IDS_TIP_AE_EDIT_CUT = 3539;
+inline constexpr int IDS_TIP_AE_EDIT_COPY = 3540;
+inline constexpr int IDS_TIP_AE_EDIT_PASTE = 3541;
+inline constexpr int IDS_TIP_AE_EDIT_UNDO = 3542;
+inline constexpr int IDS_TIP_AE_EDIT_REDO = 3543;
+inline constexpr int IDS_TIP_AE_VIEW_ZOOM_IN = 3544;
+inline constexpr int IDS_TIP_AE_VIEW_ZOOM_OUT = 3545;
+inline constexpr int IDS_TIP_AE_VIEW_ZOOM_FULL = 3546;
+inline constexpr int IDS_TIP_AE_ACTION_PLAY = 3547;
+inline constexpr int IDS_TIP_AE_ACTION_PAUSE = 3548;
+inline constexpr int IDS_TIP_AE_ACTION_STOP = 3549;
+inline constexpr int IDS_TIP_AE_ACTION_RECORD = 3550;
+inline constexpr int IDS_TIP_AE_TRANSFORM_NORMALIZE = 3551;
+inline constexpr int IDS_TIP_AE_TRANSFORM_FADE_IN = 3552;
+inline constexpr int IDS_TIP_AE_TRANSFORM_FADE_OUT = 3553;
+inline constexpr int IDS_TIP_AE_TRANSFORM_INVERT = 3554;
+inline constexpr int IDS_TIP_AE_TRANSFORM_REVERSE = 3555;
+inline constexpr int IDS_TIP_AE_TRANSFORM_SILENCE = 3556;
+inline constexpr int IDS_TIP_AE_TRANSFORM_AMPLIFY_UP = 3557;
+inline constexpr int IDS_TIP_AE_TRANSFORM_AMPLIFY_DOWN = 3558;
+inline constexpr int IDS_AE_TOOLBAR = 3559;
 
 }  // namespace audio

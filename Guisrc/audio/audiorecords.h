@@ -11,6 +11,7 @@ enum AudioFormatCode : int32_t {
   AUDIO_FORMAT_OGG = 6,
   AUDIO_FORMAT_WMA = 11,
   AUDIO_FORMAT_MP2 = 12,
+  AUDIO_FORMAT_FLAC = 13,  // lossless, always 44100 Hz, 16 bits, 2 channels
 };
 
 // Only the fields of the record's own format are meaningful.

@@ -1,17 +1,27 @@
 #include <audio/copytracksdlg.h>
 
 #include <kelnapi/kelnapi.h>
+#include <kelnui/buttonctrl.h>
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/listctrl.h>
+#include <kelnui/messages.h>
 #include <kelnui/services.h>
 
 #include <kelnaw32/utf8.h>
+
+#include <QApplication>
+#include <QStyle>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include <app/common/apptexts.h>
+#include <app/common/commonids.h>
+#include <app/dialogs/lvedit.h>
+#include <audio/audioencodingsettingsdlg.h>
 #include <audio/audioids.h>
+#include <audio/encodingpresets.h>
 
 namespace audio {
 
@@ -32,15 +42,17 @@ const ui::DialogTemplate kTemplate{
     CCopyTracksDlg::IDD,
     "Copy Tracks",
     400,
-    262,
+    266,
     ui::DS_CENTER,
     8,
     {
         {Ctl::ListView, IDC_COPYTRACKS_LIST, "", 7, 7, 386, 110,
-         ui::WS_BORDER | ui::WS_TABSTOP | ui::LVS_SHOWSELALWAYS | ui::LVS_EDITLABELS},
-        {Ctl::ComboBox, IDC_COPYTRACKS_MATCH, "", 7, 122, 290, 80, ui::WS_TABSTOP | ui::WS_VSCROLL},
-        {Ctl::CheckBox, IDC_COPYTRACKS_CDTEXT, "CD&Text", 303, 123, 44, 10, ui::WS_TABSTOP},
-        {Ctl::CheckBox, IDC_COPYTRACKS_FREEDB, "&FreeDB", 349, 123, 44, 10, ui::WS_TABSTOP},
+         ui::WS_BORDER | ui::WS_TABSTOP | ui::LVS_SHOWSELALWAYS},
+        {Ctl::ComboBox, IDC_COPYTRACKS_MATCH, "", 7, 122, 223, 80, ui::WS_TABSTOP | ui::WS_VSCROLL},
+        {Ctl::Static, IDC_COPYTRACKS_CDTEXT_LABEL, "CDText:", 236, 124, 30, 8, 0},
+        {Ctl::Button, IDC_COPYTRACKS_CDTEXT, "Off", 266, 121, 40, 14, ui::WS_TABSTOP},
+        {Ctl::Static, IDC_COPYTRACKS_FREEDB_LABEL, "FreeDB:", 316, 124, 30, 8, 0},
+        {Ctl::Button, IDC_COPYTRACKS_FREEDB, "Off", 353, 121, 40, 14, ui::WS_TABSTOP},
         {Ctl::Static, IDC_COPYTRACKS_ARTIST_LABEL, "&Artist:", 7, 142, 40, 8, 0},
         {Ctl::Edit, IDC_COPYTRACKS_ARTIST, "", 50, 140, 147, 12, kEdit},
         {Ctl::Static, IDC_COPYTRACKS_ALBUM_LABEL, "Al&bum:", 203, 142, 40, 8, 0},
@@ -50,39 +62,52 @@ const ui::DialogTemplate kTemplate{
         {Ctl::Static, IDC_COPYTRACKS_GENRE_LABEL, "&Genre:", 203, 158, 40, 8, 0},
         {Ctl::Edit, IDC_COPYTRACKS_GENRE, "", 246, 156, 147, 12, kEdit},
         {Ctl::Static, IDC_COPYTRACKS_FORMAT_LABEL, "Encoding format:", 7, 176, 70, 8, 0},
-        {Ctl::Static, IDC_COPYTRACKS_FORMAT, "", 80, 176, 313, 8, 0},
+        {Ctl::Static, IDC_COPYTRACKS_FORMAT, "", 80, 176, 246, 8, 0},
+        {Ctl::Button, IDC_COPYTRACKS_ENCODING, "&Settings...", 333, 179, 60, 14, ui::WS_TABSTOP},
         {Ctl::Static, IDC_COPYTRACKS_FOLDER_LABEL, "Output directory:", 7, 188, 70, 8, 0},
-        {Ctl::Static, IDC_COPYTRACKS_FOLDER, "", 80, 188, 313, 8, 0},
+        {Ctl::Static, IDC_COPYTRACKS_FOLDER, "", 80, 188, 246, 8, 0},
         {Ctl::Static, IDC_COPYTRACKS_STATUS, "Idle", 7, 204, 386, 8, 0},
         {Ctl::Progress, IDC_COPYTRACKS_PROGRESS, "", 7, 216, 386, 10, 0},
-        {Ctl::Button, IDC_COPYTRACKS_COPY, "Copy &tracks", 7, 241, 60, 14, ui::WS_TABSTOP},
-        {Ctl::Button, IDC_COPYTRACKS_CANCEL, "&Cancel", 73, 241, 60, 14,
-         ui::WS_TABSTOP | ui::WS_DISABLED},
-        {Ctl::Button, ui::IDOK, "Close", 333, 241, 60, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON},
+        {Ctl::Button, IDC_COPYTRACKS_REFRESH, "&Refresh Info", 7, 238, 70, 20, ui::WS_TABSTOP,
+         IDS_REFRESH_INFO},
+        {Ctl::Button, IDC_COPYTRACKS_COPY, "Copy &tracks", 83, 238, 70, 20, ui::WS_TABSTOP},
+        {Ctl::Button, IDC_COPYTRACKS_CANCEL, "&Cancel", 159, 238, 70, 20,
+         ui::WS_TABSTOP | ui::WS_DISABLED, app::IDS_CANCEL_MNEMONIC},
+        {Ctl::Button, ui::IDOK, "Close", 333, 244, 60, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON,
+         app::IDS_CLOSE},
     }};
 const ui::TemplateRegistration kRegistration(kTemplate);
 
-constexpr int kCopyControls[] = {IDC_COPYTRACKS_LIST,   IDC_COPYTRACKS_MATCH,
-                                 IDC_COPYTRACKS_CDTEXT, IDC_COPYTRACKS_FREEDB,
-                                 IDC_COPYTRACKS_ARTIST, IDC_COPYTRACKS_ALBUM,
-                                 IDC_COPYTRACKS_YEAR,   IDC_COPYTRACKS_GENRE,
-                                 IDC_COPYTRACKS_COPY,   ui::IDOK};
+constexpr int kCopyControls[] = {
+    IDC_COPYTRACKS_LIST,   IDC_COPYTRACKS_MATCH,   IDC_COPYTRACKS_CDTEXT,   IDC_COPYTRACKS_FREEDB,
+    IDC_COPYTRACKS_ARTIST, IDC_COPYTRACKS_ALBUM,   IDC_COPYTRACKS_YEAR,     IDC_COPYTRACKS_GENRE,
+    IDC_COPYTRACKS_COPY,   IDC_COPYTRACKS_REFRESH, IDC_COPYTRACKS_ENCODING, ui::IDOK};
 
-std::string formatName(int32_t code) {
-  switch (code) {
-    case AUDIO_FORMAT_PCM:
-      return "WAV";
-    case AUDIO_FORMAT_MP3:
-      return "MP3";
-    case AUDIO_FORMAT_OGG:
-      return "OGG Vorbis";
-    case AUDIO_FORMAT_WMA:
-      return "WMA";
-    case AUDIO_FORMAT_MP2:
-      return "MP2";
+// The list's columns.
+enum { kColTrack, kColTime, kColSize, kColType, kColTitle };
+constexpr int kTitleEditChars = 200;
+constexpr int kTitleKeptChars = 79;
+
+std::string trackTypeText(const TKDiscTrack_t& track) {
+  switch (track.trackMode) {
+    case 0: {
+      const int32_t packets = track.packetSize;
+      return app::UiText(IDS_TRACK_KIND_MODE1) + (packets == 0  ? " - VPW"
+                                                  : packets > 0 ? " - FPW"
+                                                                : "");
+    }
+    case 1:
+      return app::UiText(IDS_TRACK_KIND_AUDIO);
+    case 2:
+    case 3:
+      return app::UiText(IDS_TRACK_KIND_MODE2);
     default:
       return {};
   }
+}
+
+QIcon styleIcon(QStyle::StandardPixmap which) {
+  return QApplication::style()->standardIcon(which);
 }
 
 }  // namespace
@@ -106,10 +131,23 @@ bool CCopyTracksDlg::OnInitDialog() {
     SetWindowText("Copy Tracks  " + context_.recorderName);
   ui::ListCtrl list = ListView(IDC_COPYTRACKS_LIST);
   list.SetExtendedStyle(ui::LVS_EX_FULLROWSELECT | ui::LVS_EX_CHECKBOXES);
-  list.InsertColumn(0, "Title", ui::LVCFMT_LEFT, 330);
-  list.InsertColumn(1, "Track", ui::LVCFMT_LEFT, 60);
-  list.InsertColumn(2, "Time", ui::LVCFMT_LEFT, 70);
-  list.InsertColumn(3, "Type", ui::LVCFMT_LEFT, 90);
+  list.InsertColumn(kColTrack, app::UiText(app::IDS_TRACK), ui::LVCFMT_LEFT, 60);
+  list.InsertColumn(kColTime, app::UiText(IDS_COL_TIME), ui::LVCFMT_LEFT, 70);
+  list.InsertColumn(kColSize, app::UiText(app::IDS_COL_SIZE), ui::LVCFMT_LEFT, 70);
+  list.InsertColumn(kColType, app::UiText(app::IDS_COL_TRACK_KIND), ui::LVCFMT_LEFT, 90);
+  list.InsertColumn(kColTitle, "Title", ui::LVCFMT_LEFT, 400);
+
+  ui::ButtonCtrl(*this, IDC_COPYTRACKS_REFRESH).SetIcon(styleIcon(QStyle::SP_BrowserReload), false);
+  ui::ButtonCtrl(*this, IDC_COPYTRACKS_COPY).SetIcon(styleIcon(QStyle::SP_DialogSaveButton), false);
+  ui::ButtonCtrl(*this, IDC_COPYTRACKS_CANCEL)
+      .SetIcon(styleIcon(QStyle::SP_DialogCancelButton), false);
+  tips_.Create(*this);
+  tips_.AddTool(IDC_COPYTRACKS_REFRESH, app::UiText(IDS_REFRESH_INFO));
+  tips_.AddTool(IDC_COPYTRACKS_COPY, "Copy tracks");
+  tips_.AddTool(IDC_COPYTRACKS_CANCEL, app::UiText(app::IDS_CANCEL));
+  tips_.AddTool(IDC_COPYTRACKS_CDTEXT, "CDText");
+  tips_.AddTool(IDC_COPYTRACKS_FREEDB, "FreeDB");
+
   On(ui::BN_CLICKED, IDC_COPYTRACKS_CDTEXT, [this] { OnCDTextSwitch(); });
   On(ui::BN_CLICKED, IDC_COPYTRACKS_FREEDB, [this] { OnFreeDBSwitch(); });
   On(ui::BN_CLICKED, IDC_COPYTRACKS_COPY, [this] { OnCopy(); });
@@ -117,19 +155,50 @@ bool CCopyTracksDlg::OnInitDialog() {
     if (job_)
       job_->Cancel();
   });
+  On(ui::BN_CLICKED, IDC_COPYTRACKS_REFRESH, [this] {
+    if (job_)
+      return;
+    refresh_ = true;
+    EndDialog(ui::IDOK);
+  });
+  On(ui::BN_CLICKED, IDC_COPYTRACKS_ENCODING, [this] { OnEncodingSettings(); });
   On(ui::CBN_SELCHANGE, IDC_COPYTRACKS_MATCH, [this] { OnMatchChanged(); });
-  OnNotify(ui::LVN_ENDLABELEDIT, IDC_COPYTRACKS_LIST,
-           [this](ui::NotifyInfo& n) { OnEndTitleEdit(n); });
-  CheckDlgButton(IDC_COPYTRACKS_CDTEXT, context_.cdText ? 1 : 0);
-  CheckDlgButton(IDC_COPYTRACKS_FREEDB, context_.useFreeDB && !context_.cdText ? 1 : 0);
-  SetDlgItemText(IDC_COPYTRACKS_FORMAT, formatName(context_.settings.formatCode));
-  SetDlgItemText(IDC_COPYTRACKS_FOLDER, context_.outputFolder);
+  OnNotify(ui::NM_DBLCLK, IDC_COPYTRACKS_LIST, [this](ui::NotifyInfo& n) { OnListDblClk(n); });
+  OnMessage(ui::WM_CELLEDIT_DONE, &CCopyTracksDlg::OnEndTitleEdit);
+  SetSwitch(IDC_COPYTRACKS_CDTEXT, context_.cdText);
+  SetSwitch(IDC_COPYTRACKS_FREEDB, context_.useFreeDB && !context_.cdText);
+  ShowEncoding();
   if (context_.useFreeDB && !context_.cdText && (disc_->discKind == 0 || disc_->discKind == 4))
     Lookup();
   FillMatchCombo();
   ShowAlbumFields();
   FillTrackList();
   return true;
+}
+
+void CCopyTracksDlg::SetSwitch(int id, bool on) {
+  ui::ButtonCtrl button(*this, id);
+  button.SetCheck(on ? 1 : 0);
+  button.SetIcon(styleIcon(on ? QStyle::SP_DialogYesButton : QStyle::SP_DialogNoButton), false);
+  button.SetWindowText(on ? "On" : "Off");
+}
+
+void CCopyTracksDlg::ShowEncoding() {
+  SetDlgItemText(IDC_COPYTRACKS_FORMAT, DescribeEncodingSettings(context_.settings));
+  SetDlgItemText(IDC_COPYTRACKS_FOLDER, context_.outputFolder);
+}
+
+void CCopyTracksDlg::OnEncodingSettings() {
+  if (job_)
+    return;
+  app::AudioEncoderPresets_t presets = context_.presets;
+  CAudioEncodingSettingsDlg dlg(presets, context_.outputFolder, this);
+  if (dlg.DoModal() != ui::IDOK)
+    return;
+  context_.presets = presets;
+  context_.settings = dlg.GetSelectedSettings();
+  context_.outputFolder = dlg.GetOutputFolder();
+  ShowEncoding();
 }
 
 void CCopyTracksDlg::Lookup() {
@@ -161,6 +230,7 @@ void CCopyTracksDlg::FillTrackList() {
   ui::ListCtrl list = ListView(IDC_COPYTRACKS_LIST);
   list.DeleteAllItems();
   const int count = std::min<int>(disc_->trackCount, 99);
+  const std::string mb = app::UiText(app::IDS_MEGABYTES);
   for (int t = 1; t <= count; ++t) {
     const TKDiscTrack_t& track = disc_->tracks[t];
     std::string title = kUntitled;
@@ -169,18 +239,21 @@ void CCopyTracksDlg::FillTrackList() {
     else if (!context_.cdText && entryRead_ && t - 1 < entry_.trackTitleCount &&
              !entry_.trackTitles[static_cast<size_t>(t - 1)].empty())
       title = entry_.trackTitles[static_cast<size_t>(t - 1)];
-    const int row = list.InsertItem(t - 1, title);
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d", t);
+    const int row = list.InsertItem(t - 1, number);
     list.SetItemData(row, t);
     list.SetCheck(row, true);
-    list.SetItemText(row, 1, (t < 10 ? "0" : "") + std::to_string(t));
     uint16_t min = 0;
     uint8_t sec = 0, frame = 0;
     const int32_t length = track.length;  // a packed field is read by value
     CKELNApi::mf_SectorsToATime(static_cast<uint32_t>(std::max(length, 0)), 1, &min, &sec, &frame);
     char time[16];
     std::snprintf(time, sizeof time, "%02u:%02u.%02u", min, sec, frame);
-    list.SetItemText(row, 2, time);
-    list.SetItemText(row, 3, track.trackMode == 1 ? "Audio" : "Mode 1");
+    list.SetItemText(row, kColTime, time);
+    list.SetItemText(row, kColSize, TrackSizeText(length, track.trackMode, mb));
+    list.SetItemText(row, kColType, trackTypeText(track));
+    list.SetItemText(row, kColTitle, title);
   }
 }
 
@@ -209,16 +282,18 @@ void CCopyTracksDlg::ShowAlbumFields() {
 
 void CCopyTracksDlg::OnCDTextSwitch() {
   context_.cdText = IsDlgButtonChecked(IDC_COPYTRACKS_CDTEXT) != 0;
+  SetSwitch(IDC_COPYTRACKS_CDTEXT, context_.cdText);
   if (context_.cdText)
-    CheckDlgButton(IDC_COPYTRACKS_FREEDB, 0);
+    SetSwitch(IDC_COPYTRACKS_FREEDB, false);
   FillTrackList();
 }
 
 void CCopyTracksDlg::OnFreeDBSwitch() {
   const bool on = IsDlgButtonChecked(IDC_COPYTRACKS_FREEDB) != 0;
+  SetSwitch(IDC_COPYTRACKS_FREEDB, on);
   if (on) {
     context_.cdText = false;
-    CheckDlgButton(IDC_COPYTRACKS_CDTEXT, 0);
+    SetSwitch(IDC_COPYTRACKS_CDTEXT, false);
     if (!entryRead_ && context_.useFreeDB) {
       Lookup();
       FillMatchCombo();
@@ -238,11 +313,65 @@ void CCopyTracksDlg::OnMatchChanged() {
   ShowAlbumFields();
 }
 
-void CCopyTracksDlg::OnEndTitleEdit(ui::NotifyInfo& n) {
-  // The list keeps the typed title; at most 79 characters of it.
-  n.result = n.text.has_value() ? 1 : 0;
-  if (n.text && n.text->size() > 79)
-    n.text->resize(keln::utf8CutLength(*n.text, 79));
+// A double click on a title of the focused row opens its editor, on another
+// of its cells checks or unchecks the track; on any other row it focuses it.
+void CCopyTracksDlg::OnListDblClk(const ui::NotifyInfo& n) {
+  ui::ListCtrl list = ListView(IDC_COPYTRACKS_LIST);
+  int column = -1;
+  const int row = list.SubItemHitTest(n.point, &column);
+  if (row < 0)
+    return;
+  const bool focused = (list.GetItemState(row, ui::LVIS_FOCUSED) & ui::LVIS_FOCUSED) != 0;
+  if (!focused || column < 0) {
+    list.SetItemState(row, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                      ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+    return;
+  }
+  if (column == kColTitle)
+    BeginTitleEdit(row);
+  else
+    list.SetCheck(row, !list.GetCheck(row));
+}
+
+bool CCopyTracksDlg::BeginTitleEdit(int row) {
+  if (editor_ || job_)
+    return false;
+  ui::ListCtrl list = ListView(IDC_COPYTRACKS_LIST);
+  const QRect cell = list.GetSubItemRect(row, kColTitle);
+  // The editor is a child of the list over the cell, so that the focus
+  // going back to the list ends the edit.
+  QWidget* surface = list.widget();
+  QPoint topLeft = cell.topLeft();
+  for (QWidget* viewport : surface->findChildren<QWidget*>("qt_scrollarea_viewport")) {
+    if (viewport->isVisibleTo(surface))
+      topLeft = viewport->mapTo(surface, topLeft);
+  }
+  editor_ =
+      new app::CLVEdit(this, list.GetItemText(row, kColTitle), row, kColTitle, false, surface);
+  editor_->setMaxLength(kTitleEditChars);
+  const int middle = topLeft.y() + cell.height() / 2;
+  editor_->setGeometry(topLeft.x() + 3, middle - 8, std::max(cell.width() - 4, 20), 15);
+  editor_->show();
+  editor_->raise();
+  editor_->selectAll();
+  editor_->setFocus();
+  return true;
+}
+
+ui::LRESULT CCopyTracksDlg::OnEndTitleEdit(ui::WPARAM, ui::LPARAM) {
+  app::CLVEdit* editor = editor_;
+  if (!editor)
+    return 0;
+  editor_ = nullptr;
+  const int row = editor->GetItem();
+  const bool accepted = editor->IsAccepted();
+  std::string typed = editor->GetText();
+  editor->Release();
+  if (!accepted)
+    return 0;
+  typed.resize(keln::utf8CutLength(typed, kTitleKeptChars));
+  ListView(IDC_COPYTRACKS_LIST).SetItemText(row, kColTitle, typed);
+  return 0;
 }
 
 void CCopyTracksDlg::OnCopy() {
@@ -251,8 +380,8 @@ void CCopyTracksDlg::OnCopy() {
   std::vector<RipRow> rows;
   ui::ListCtrl list = ListView(IDC_COPYTRACKS_LIST);
   for (int row = 0; row < list.GetItemCount(); ++row)
-    rows.push_back(
-        {static_cast<int>(list.GetItemData(row)), list.GetCheck(row), list.GetItemText(row, 0)});
+    rows.push_back({static_cast<int>(list.GetItemData(row)), list.GetCheck(row),
+                    list.GetItemText(row, kColTitle)});
   RipJob_t plan =
       BuildRipJob(*disc_, rows, context_.outputFolder, GetDlgItemText(IDC_COPYTRACKS_ARTIST),
                   GetDlgItemText(IDC_COPYTRACKS_ALBUM), GetDlgItemText(IDC_COPYTRACKS_GENRE),
@@ -271,8 +400,12 @@ void CCopyTracksDlg::EnableForCopy(bool copying) {
   for (int id : kCopyControls)
     EnableDlgItem(id, !copying);
   EnableDlgItem(IDC_COPYTRACKS_CANCEL, copying);
-  if (!copying)
+  if (copying) {
+    if (QWidget* cancel = GetDlgItem(IDC_COPYTRACKS_CANCEL))
+      cancel->setFocus();
+  } else {
     EnableDlgItem(IDC_COPYTRACKS_MATCH, entryRead_ && matches_.MatchCount() > 1);
+  }
 }
 
 void CCopyTracksDlg::OnTimer(int id) {

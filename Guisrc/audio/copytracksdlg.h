@@ -1,21 +1,31 @@
 #pragma once
 // CCopyTracksDlg: copies the tracks of the disc in a recorder to audio
 // files. Titles come from the disc's CD-Text, from a CDDB lookup or stay
-// "Track Title"; the user checks the tracks, edits titles in place and the
-// album's texts, and starts the copy, which runs as a background job polled
-// every 200 ms. The dialog closes only while no copy runs; destroying it
-// cancels and joins a running copy.
+// "Track Title"; the user checks the tracks, edits titles in place (a
+// double click on the Title column) and the album's texts, may choose
+// another encoding for this copy, and starts the copy, which runs as a
+// background job polled every 200 ms. The dialog closes only while no copy
+// runs; destroying it cancels and joins a running copy. Refresh Info ends
+// the dialog with OK and RefreshWanted(): its caller reads the disc again
+// and opens a new one.
 #include <kelnui/dialog.h>
 
 #include <kelntk32/records.h>
+
+#include <kelnui/tooltipctrl.h>
 
 #include <memory>
 #include <string>
 
 #include <app/jobs/backgroundjob.h>
+#include <app/settings/guisettings.h>
 #include <audio/freedbclient.h>
 #include <audio/riprules.h>
 #include <audio/ripwork.h>
+
+namespace app {
+class CLVEdit;
+}
 
 namespace audio {
 
@@ -24,6 +34,9 @@ namespace audio {
 struct CopyTracksContext {
   AudioEncodingSettings_t settings;
   std::string outputFolder;
+  // What the Encoding settings button starts from; its choice holds for
+  // this dialog (settings and outputFolder), the presets are not written.
+  app::AudioEncoderPresets_t presets{};
   std::string tempFolder;
   bool useFreeDB = true;
   bool cdText = false;  // titles from the disc's CD-Text
@@ -48,6 +61,12 @@ class CCopyTracksDlg : public ui::Dialog {
 
   bool Copying() const { return job_ != nullptr; }
   bool CDTextChosen() const { return context_.cdText; }
+  // Refresh Info ended the dialog.
+  bool RefreshWanted() const { return refresh_; }
+  // The encoding chosen in the dialog, for the next one after a refresh.
+  const AudioEncodingSettings_t& EncodingSettings() const { return context_.settings; }
+  const std::string& OutputFolder() const { return context_.outputFolder; }
+  const app::AudioEncoderPresets_t& EncoderPresets() const { return context_.presets; }
   // The last copy's outcome once it ended.
   const app::JobStatus& LastStatus() const { return last_; }
 
@@ -60,7 +79,12 @@ class CCopyTracksDlg : public ui::Dialog {
   void OnCDTextSwitch();
   void OnFreeDBSwitch();
   void OnMatchChanged();
-  void OnEndTitleEdit(ui::NotifyInfo& n);
+  void OnListDblClk(const ui::NotifyInfo& n);
+  bool BeginTitleEdit(int row);
+  ui::LRESULT OnEndTitleEdit(ui::WPARAM, ui::LPARAM);
+  void OnEncodingSettings();
+  void ShowEncoding();
+  void SetSwitch(int id, bool on);
   void OnCopy();
   void EnableForCopy(bool copying);
 
@@ -70,6 +94,9 @@ class CCopyTracksDlg : public ui::Dialog {
   FreeDBQueryResult_t matches_;
   FreeDBDiscEntry_t entry_;
   bool entryRead_ = false;
+  bool refresh_ = false;
+  app::CLVEdit* editor_ = nullptr;  // the open title editor; the list owns it
+  ui::ToolTipCtrl tips_;
   std::unique_ptr<app::BackgroundJob> job_;
   app::JobStatus last_;
 };

@@ -33,6 +33,12 @@ void MakeEncodingSettings(AudioEncodingSettings_t& settings,
     case AUDIO_FORMAT_WMA:
       settings.wmaProfile = presets.AudioEncWMAProf;
       break;
+    case AUDIO_FORMAT_FLAC:
+      // The tracks of a disc kept as they are: nothing to choose.
+      settings.sampleRate = 44100;
+      settings.bitsPerSample = 16;
+      settings.channels = 2;
+      break;
     default:
       break;
   }
@@ -59,6 +65,10 @@ std::string DescribeEncodingSettings(const AudioEncodingSettings_t& s) {
     }
     case AUDIO_FORMAT_PCM:
       std::snprintf(line, sizeof line, "PCM,  %dHz, %dbits per sample, %d channels", s.sampleRate,
+                    s.bitsPerSample, s.channels);
+      break;
+    case AUDIO_FORMAT_FLAC:
+      std::snprintf(line, sizeof line, "FLAC,  %dHz, %dbits per sample, %d channels", s.sampleRate,
                     s.bitsPerSample, s.channels);
       break;
     case AUDIO_FORMAT_MP3:
@@ -197,6 +207,8 @@ const char* FormatExtension(int32_t formatCode) {
       return ".wma";
     case AUDIO_FORMAT_MP2:
       return ".mp2";
+    case AUDIO_FORMAT_FLAC:
+      return ".flac";
     default:
       return ".aud";
   }

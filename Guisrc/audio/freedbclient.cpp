@@ -253,6 +253,7 @@ bool CFreeDBClient::SendRequest(const std::string& command, std::vector<std::str
   fetch.receiveTimeout = options_.receiveTimeout;
   fetch.maxBodyBytes = kMaxAnswerBytes;
   fetch.userAgent = "FreeDB Session";
+  fetch.caFile = options_.caFile;
   const keln::win::HttpFetchResult r = options_.fetcher->get(url, fetch);
   if (r.error != keln::win::HttpFetchError::None || r.status != 200)
     return false;

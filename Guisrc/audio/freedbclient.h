@@ -77,6 +77,9 @@ struct FreeDBClientOptions {
   // The hello's user and host words; empty takes the login and host names.
   std::string helloUser;
   std::string helloHost;
+  // An https:// server's certificate must chain to the authorities of this
+  // PEM file; empty: the system's.
+  std::string caFile;
   // The fetcher to use (not owned, must outlive the client); null uses libcurl.
   keln::win::HttpFetcher* fetcher = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <kelnaw32/utf8.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -40,9 +41,30 @@ std::string EncodingExtension(int32_t formatCode) {
       return "wma";
     case 12:
       return "mp2";
+    case 13:
+      return "flac";
     default:
       return {};
   }
+}
+
+int TrackBlockSize(int32_t trackMode) {
+  switch (trackMode) {
+    case 1:
+      return 2352;
+    case 2:
+    case 3:
+      return 2336;
+    default:
+      return 2048;
+  }
+}
+
+std::string TrackSizeText(int32_t sectors, int32_t trackMode, const std::string& mb) {
+  const double bytes = static_cast<double>(std::max(sectors, 0)) * TrackBlockSize(trackMode);
+  char text[64];
+  std::snprintf(text, sizeof text, "%3.2f ", bytes / 1048576.0);
+  return text + mb;
 }
 
 RipJob_t BuildRipJob(const TKDiscInfoEx_t& disc, const std::vector<RipRow>& rows,

@@ -21,8 +21,15 @@ namespace audio {
 std::string SafeNameComponent(std::string_view text);
 
 // The file-name extension of an encoding format code (1 wav, 2 mp3, 6 ogg,
-// 11 wma, 12 mp2; empty for any other code).
+// 11 wma, 12 mp2, 13 flac; empty for any other code).
 std::string EncodingExtension(int32_t formatCode);
+
+// Bytes a sector of a track of `trackMode` gives when it is read: 2352 for
+// audio, 2336 for mode 2 (both forms), 2048 for mode 1 and any other mode.
+int TrackBlockSize(int32_t trackMode);
+// The size of `sectors` sectors of `trackMode` in MB, "%3.2f <mb>" (the
+// unit's text given).
+std::string TrackSizeText(int32_t sectors, int32_t trackMode, const std::string& mb);
 
 struct RipTrack_t {
   int track = 0;         // on the disc, from 1

@@ -33,5 +33,10 @@ inline constexpr int IDS_TRACK_DATA_ISO = 1213;
 inline constexpr int IDS_TRACK_DATA_ISO_UDF = 1214;
 inline constexpr int IDS_TRACK_DATA_UDF = 1215;
 inline constexpr int IDS_TRACK_VIDEO_ISO_UDF = 1216;
+// Track lists: the project's and the copy of a disc's tracks.
+inline constexpr int IDS_TRACK = 820;
+inline constexpr int IDS_COL_SIZE = 816;
+inline constexpr int IDS_COL_TRACK_KIND = 822;
+inline constexpr int IDS_MEGABYTES = 798;
 
 }  // namespace app

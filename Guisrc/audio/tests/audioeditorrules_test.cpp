@@ -2,6 +2,7 @@
 // alignment, the names of saved files and pieces.
 #include <audio/audioeditorrules.h>
 
+#include <audio/audioids.h>
 #include <controls/audio/editoroperation.h>
 #include <gtest/gtest.h>
 #include <resource/commands.h>
@@ -49,10 +50,11 @@ TEST(AudioEditorRules, CommandsFollowTheOperationState) {
 }
 
 TEST(AudioEditorRules, ToolTipsAndWhatChangesAudio) {
-  EXPECT_EQ(EditorToolTip(res::ID_AE_TRANSFORM_FADE_IN), "Fade In (0->100%)");
-  EXPECT_EQ(EditorToolTip(res::ID_AE_TRANSFORM_AMPLIFY_DOWN), "Amplify -20%");
-  EXPECT_EQ(EditorToolTip(res::ID_AE_FILE_SAVE_AS), "");
-  EXPECT_EQ(EditorToolTip(12345), "");
+  EXPECT_EQ(EditorToolTipText(res::ID_AE_TRANSFORM_FADE_IN), IDS_TIP_AE_TRANSFORM_FADE_IN);
+  EXPECT_EQ(EditorToolTipText(res::ID_AE_TRANSFORM_AMPLIFY_DOWN),
+            IDS_TIP_AE_TRANSFORM_AMPLIFY_DOWN);
+  EXPECT_EQ(EditorToolTipText(res::ID_AE_FILE_SAVE_AS), 0);
+  EXPECT_EQ(EditorToolTipText(12345), 0);
   EXPECT_TRUE(EditorCommandChangesAudio(res::ID_AE_EDIT_DELETE));
   EXPECT_TRUE(EditorCommandChangesAudio(res::ID_AE_TRANSFORM_STRETCH));
   EXPECT_FALSE(EditorCommandChangesAudio(res::ID_AE_EDIT_COPY));

@@ -1,19 +1,27 @@
 // The copy tracks dialog offscreen over a CDDB server of the test's own:
 // titles and album texts from the looked-up entry, another match chosen,
 // the copy run to its end through the dialog's timer with the dialog
-// refusing to close meanwhile, and the texts shown without a lookup.
+// refusing to close meanwhile, and the texts shown without a lookup; the
+// list's cells, the title editor, another encoding for the copy, and
+// Refresh Info.
+#include <audio/audioencodingsettingsdlg.h>
 #include <audio/audioids.h>
 #include <audio/copytracksdlg.h>
 #include <controls/audio/testing/audiofixtures.h>
 #include <gtest/gtest.h>
 #include <kelnui/listctrl.h>
+#include <kelnui/messages.h>
 #include <kelnui/testing/scriptedui.h>
 #include <testsupport/hermetic.h>
 #include <testsupport/localhttpserver.h>
 #include <testsupport/scopedenv.h>
 
+#include <QApplication>
+#include <QLineEdit>
+
 #include <thread>
 
+#include <app/testing/englishtexts.h>
 #include <audio/tests/audiotestsupport.h>
 
 namespace audio {
@@ -57,7 +65,7 @@ class CopyTracksDlgTest : public ::testing::Test {
     ui::ListCtrl list = d.ListView(IDC_COPYTRACKS_LIST);
     std::vector<std::string> titles;
     for (int row = 0; row < list.GetItemCount(); ++row)
-      titles.push_back(list.GetItemText(row, 0));
+      titles.push_back(list.GetItemText(row, 4));
     return titles;
   }
 
@@ -137,6 +145,90 @@ TEST_F(CopyTracksDlgTest, WithoutALookupTitlesComeFromTheDiscOrStayUntitled) {
   unreachable.DoModal();
   ASSERT_EQ(ui_.boxes.shown.size(), 1u);
   EXPECT_EQ(ui_.boxes.shown[0].caption, "FreeDB Connection");
+}
+
+TEST_F(CopyTracksDlgTest, CellsShowTheTrackAndADoubleClickEditsTheTitleOrTheCheck) {
+  apptest::EnglishTexts texts;
+  ASSERT_TRUE(texts.ok());
+  disc_->tracks[2].trackMode = 0;
+  disc_->tracks[2].packetSize = -1;
+  CCopyTracksDlg dlg(*disc_, Context(false));
+  ui_.modal.any = [&](ui::Dialog& d) {
+    ui::ListCtrl list = d.ListView(IDC_COPYTRACKS_LIST);
+    ASSERT_EQ(list.GetItemCount(), 2);
+    // 750 sectors: 10 seconds; audio at 2352 bytes a sector, mode 1 at 2048.
+    const std::vector<std::vector<std::string>> cells = {{"01", "00:10.00", "1.68 MB", "Audio"},
+                                                         {"02", "00:10.00", "1.46 MB", "Mode 1"}};
+    for (int row = 0; row < 2; ++row)
+      for (int col = 0; col < 4; ++col)
+        EXPECT_EQ(list.GetItemText(row, col),
+                  cells[static_cast<size_t>(row)][static_cast<size_t>(col)])
+            << row << "," << col;
+    d.ShowWindow(true);
+    QApplication::processEvents();
+    auto doubleClick = [&](int row, int col) {
+      const QRect cell = list.GetSubItemRect(row, col);
+      ui::NotifyInfo n;
+      n.id = IDC_COPYTRACKS_LIST;
+      n.code = ui::NM_DBLCLK;
+      n.item = row;
+      n.point = cell.center();
+      d.Notify(n);
+    };
+    // A double click on a row without the focus focuses it; on the focused
+    // row it acts on the cell.
+    list.SetItemState(0, ui::LVIS_FOCUSED | ui::LVIS_SELECTED,
+                      ui::LVIS_FOCUSED | ui::LVIS_SELECTED);
+    doubleClick(1, 1);
+    EXPECT_TRUE(list.GetCheck(1));
+    EXPECT_TRUE(list.GetItemState(1, ui::LVIS_FOCUSED) & ui::LVIS_FOCUSED);
+    doubleClick(1, 1);
+    EXPECT_FALSE(list.GetCheck(1)) << "a cell beside the title toggles the check";
+    doubleClick(1, 4);
+    auto* editor = list.widget()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << "the title's editor opened";
+    EXPECT_EQ(editor->maxLength(), 200);
+    editor->setText(QString(100, QChar('x')));
+    // The editor's end notice, as its losing the focus sends it.
+    d.SendMessage(ui::WM_CELLEDIT_DONE, 0, 0);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(list.GetItemText(1, 4), std::string(79, 'x')) << "the title keeps 79 characters";
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  dlg.DoModal();
+}
+
+TEST_F(CopyTracksDlgTest, EncodingSettingsHoldForTheCopyAndRefreshInfoEndsTheDialog) {
+  CopyTracksContext context = Context(false);
+  context.presets.AudioEncFormatSel = AUDIO_FORMAT_PCM;
+  context.presets.AudioEncPCMChan = 2;
+  context.presets.AudioEncPCMFreq = 44100;
+  context.presets.AudioEncPCMBps = 16;
+  CCopyTracksDlg dlg(*disc_, context);
+  ui_.modal.byTemplate[CAudioEncodingSettingsDlg::IDD] = [](ui::Dialog& d) {
+    d.ClickDlgButton(IDC_AUDENC_FLAC);
+    d.ClickDlgButton(ui::IDOK);
+  };
+  ui_.modal.byTemplate[CCopyTracksDlg::IDD] = [&](ui::Dialog& d) {
+    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_FORMAT).rfind("PCM", 0), 0u);
+    d.ClickDlgButton(IDC_COPYTRACKS_ENCODING);
+    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_FORMAT).rfind("FLAC", 0), 0u);
+    d.ClickDlgButton(IDC_COPYTRACKS_COPY);
+    while (dlg.Copying()) {
+      dlg.OnTimer(20);
+      std::this_thread::yield();
+    }
+    EXPECT_EQ(dlg.LastStatus().state, app::JobState::Succeeded) << dlg.LastStatus().detail;
+    d.ClickDlgButton(IDC_COPYTRACKS_REFRESH);
+  };
+  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+  EXPECT_TRUE(dlg.RefreshWanted());
+  EXPECT_EQ(dlg.EncodingSettings().formatCode, AUDIO_FORMAT_FLAC);
+  EXPECT_EQ(context.presets.AudioEncFormatSel, AUDIO_FORMAT_PCM) << "the caller's presets stay";
+  const fs::path album = dir_ / "out" / "Artist" / "Album";
+  EXPECT_EQ(test::FilesIn(album),
+            (std::vector<std::string>{"01 Track Title.flac", "02 Track Title.flac"}));
+  EXPECT_EQ(keln::controls::testing::Probe(album / "01 Track Title.flac").codecName, "flac");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <audio/windows/audioeditorframewnd.h>
 
+#include <app/common/apptexts.h>
 #include <audio/audioeditorrules.h>
+#include <audio/audioids.h>
 #include <audio/windows/audioeditorgetvalue.h>
 #include <audio/windows/audioeditorvolsetpage.h>
 #include <kelnui/services.h>
@@ -55,74 +57,76 @@ class EditorWindow : public QMainWindow {
 };
 
 struct MenuItem {
-  int id;  // 0: a separator
-  const char* text;
+  int id;    // 0: a separator
+  int text;  // the number of its label's UI text
 };
 struct MenuPopup {
-  const char* title;
+  int title;
   std::vector<MenuItem> items;
 };
 
+constexpr MenuItem kSeparator{0, 0};
+
 const std::vector<MenuPopup>& StandAloneMenu() {
   static const std::vector<MenuPopup> menu = {
-      {"&File",
-       {{res::ID_AE_FILE_NEW, "&New"},
-        {res::ID_AE_FILE_OPEN, "&Open"},
-        {res::ID_AE_FILE_SAVE, "&Save"},
-        {res::ID_AE_FILE_SAVE_AS, "Save &As..."},
-        {res::ID_AE_FILE_SPLIT_AT_MARKERS, "Split at &Markers..."},
-        {0, ""},
-        {res::ID_AE_FILE_CLOSE, "&Close"}}},
-      {"&Edit",
-       {{res::ID_AE_EDIT_CUT, "Cu&t"},
-        {res::ID_AE_EDIT_COPY, "&Copy"},
-        {res::ID_AE_EDIT_PASTE, "&Paste"},
-        {0, ""},
-        {res::ID_AE_EDIT_UNDO, "&Undo"},
-        {res::ID_AE_EDIT_REDO, "&Redo"},
-        {0, ""},
-        {res::ID_AE_EDIT_DELETE, "&Delete"}}},
-      {"&View",
-       {{res::ID_AE_VIEW_ZOOM_IN, "Zoom &In"},
-        {res::ID_AE_VIEW_ZOOM_OUT, "Zoom &Out"},
-        {res::ID_AE_VIEW_ZOOM_FULL, "Zoom &Full"}}},
-      {"&Action",
-       {{res::ID_AE_ACTION_PLAY, "&Play"},
-        {res::ID_AE_ACTION_PAUSE, "P&ause"},
-        {res::ID_AE_ACTION_STOP, "&Stop"}}},
-      {"&Transform",
-       {{res::ID_AE_TRANSFORM_AMPLIFY, "&Amplify..."},
-        {res::ID_AE_TRANSFORM_NORMALIZE, "&Normalize..."},
-        {res::ID_AE_TRANSFORM_FADE, "&Fade..."},
-        {res::ID_AE_TRANSFORM_STRETCH, "&Stretch..."},
-        {0, ""},
-        {res::ID_AE_TRANSFORM_INVERT, "&Invert"},
-        {res::ID_AE_TRANSFORM_REVERSE, "&Reverse"},
-        {res::ID_AE_TRANSFORM_SILENCE, "&Make Silence"}}},
-      {"&Options", {{res::ID_AE_OPTIONS_SETTINGS, "&Settings..."}}},
+      {IDS_MENU_AE_FILE,
+       {{res::ID_AE_FILE_NEW, IDS_MENU_AE_FILE_NEW},
+        {res::ID_AE_FILE_OPEN, IDS_MENU_AE_FILE_OPEN},
+        {res::ID_AE_FILE_SAVE, IDS_MENU_AE_FILE_SAVE},
+        {res::ID_AE_FILE_SAVE_AS, IDS_MENU_AE_FILE_SAVE_AS},
+        {res::ID_AE_FILE_SPLIT_AT_MARKERS, IDS_MENU_AE_FILE_SPLIT_AT_MARKERS},
+        kSeparator,
+        {res::ID_AE_FILE_CLOSE, IDS_MENU_AE_FILE_CLOSE}}},
+      {IDS_MENU_AE_EDIT,
+       {{res::ID_AE_EDIT_CUT, IDS_MENU_AE_EDIT_CUT},
+        {res::ID_AE_EDIT_COPY, IDS_MENU_AE_EDIT_COPY},
+        {res::ID_AE_EDIT_PASTE, IDS_MENU_AE_EDIT_PASTE},
+        kSeparator,
+        {res::ID_AE_EDIT_UNDO, IDS_MENU_AE_EDIT_UNDO},
+        {res::ID_AE_EDIT_REDO, IDS_MENU_AE_EDIT_REDO},
+        kSeparator,
+        {res::ID_AE_EDIT_DELETE, IDS_MENU_AE_EDIT_DELETE}}},
+      {IDS_MENU_AE_VIEW,
+       {{res::ID_AE_VIEW_ZOOM_IN, IDS_MENU_AE_VIEW_ZOOM_IN},
+        {res::ID_AE_VIEW_ZOOM_OUT, IDS_MENU_AE_VIEW_ZOOM_OUT},
+        {res::ID_AE_VIEW_ZOOM_FULL, IDS_MENU_AE_VIEW_ZOOM_FULL}}},
+      {IDS_MENU_AE_ACTION,
+       {{res::ID_AE_ACTION_PLAY, IDS_MENU_AE_ACTION_PLAY},
+        {res::ID_AE_ACTION_PAUSE, IDS_MENU_AE_ACTION_PAUSE},
+        {res::ID_AE_ACTION_STOP, IDS_MENU_AE_ACTION_STOP}}},
+      {IDS_MENU_AE_TRANSFORM,
+       {{res::ID_AE_TRANSFORM_AMPLIFY, IDS_MENU_AE_TRANSFORM_AMPLIFY},
+        {res::ID_AE_TRANSFORM_NORMALIZE, IDS_MENU_AE_TRANSFORM_NORMALIZE},
+        {res::ID_AE_TRANSFORM_FADE, IDS_MENU_AE_TRANSFORM_FADE},
+        {res::ID_AE_TRANSFORM_STRETCH, IDS_MENU_AE_TRANSFORM_STRETCH},
+        kSeparator,
+        {res::ID_AE_TRANSFORM_INVERT, IDS_MENU_AE_TRANSFORM_INVERT},
+        {res::ID_AE_TRANSFORM_REVERSE, IDS_MENU_AE_TRANSFORM_REVERSE},
+        {res::ID_AE_TRANSFORM_SILENCE, IDS_MENU_AE_TRANSFORM_SILENCE}}},
+      {IDS_MENU_AE_OPTIONS, {{res::ID_AE_OPTIONS_SETTINGS, IDS_MENU_AE_OPTIONS_SETTINGS}}},
   };
   return menu;
 }
 
 const std::vector<MenuPopup>& TrackMenu() {
   static const std::vector<MenuPopup> menu = {
-      {"&File",
-       {{res::ID_AE_FILE_SAVE_AND_CLOSE, "&Save and Close"},
-        {0, ""},
-        {res::ID_AE_FILE_CLOSE, "&Close"}}},
+      {IDS_MENU_AE_FILE,
+       {{res::ID_AE_FILE_SAVE_AND_CLOSE, IDS_MENU_AE_FILE_SAVE_AND_CLOSE},
+        kSeparator,
+        {res::ID_AE_FILE_CLOSE, IDS_MENU_AE_FILE_CLOSE}}},
       StandAloneMenu()[1],
       StandAloneMenu()[2],
       StandAloneMenu()[3],
-      {"&Transform",
-       {{res::ID_AE_TRANSFORM_AMPLIFY, "&Amplify..."},
-        {res::ID_AE_TRANSFORM_NORMALIZE, "&Normalize..."},
-        {res::ID_AE_TRANSFORM_FADE_IN, "Fade &In..."},
-        {res::ID_AE_TRANSFORM_FADE_OUT, "Fade &Out..."},
-        {res::ID_AE_TRANSFORM_STRETCH, "&Stretch..."},
-        {0, ""},
-        {res::ID_AE_TRANSFORM_INVERT, "In&vert"},
-        {res::ID_AE_TRANSFORM_REVERSE, "&Reverse"},
-        {res::ID_AE_TRANSFORM_SILENCE, "&Make Silence"}}},
+      {IDS_MENU_AE_TRANSFORM,
+       {{res::ID_AE_TRANSFORM_AMPLIFY, IDS_MENU_AE_TRANSFORM_AMPLIFY},
+        {res::ID_AE_TRANSFORM_NORMALIZE, IDS_MENU_AE_TRANSFORM_NORMALIZE},
+        {res::ID_AE_TRANSFORM_FADE_IN, IDS_MENU_AE_TRANSFORM_FADE_IN},
+        {res::ID_AE_TRANSFORM_FADE_OUT, IDS_MENU_AE_TRANSFORM_FADE_OUT},
+        {res::ID_AE_TRANSFORM_STRETCH, IDS_MENU_AE_TRANSFORM_STRETCH},
+        kSeparator,
+        {res::ID_AE_TRANSFORM_INVERT, IDS_MENU_AE_TRANSFORM_INVERT_TRACK},
+        {res::ID_AE_TRANSFORM_REVERSE, IDS_MENU_AE_TRANSFORM_REVERSE},
+        {res::ID_AE_TRANSFORM_SILENCE, IDS_MENU_AE_TRANSFORM_SILENCE}}},
   };
   return menu;
 }
@@ -293,16 +297,16 @@ void CAudioEditorFrameWnd::BuildMenus() {
       router_.SetCommandText(id, GetToolTipText(id) + "\n" + GetToolTipText(id));
   }
   for (const MenuPopup& popup : standAlone_ ? StandAloneMenu() : TrackMenu()) {
-    QMenu* menu = w->menuBar()->addMenu(QString::fromUtf8(popup.title));
+    QMenu* menu = w->menuBar()->addMenu(QString::fromStdString(app::UiText(popup.title)));
     for (const MenuItem& item : popup.items) {
       if (item.id == 0)
         menu->addSeparator();
       else
-        menu->addAction(router_.Action(item.id, item.text, w));
+        menu->addAction(router_.Action(item.id, app::UiText(item.text), w));
     }
     QObject::connect(menu, &QMenu::aboutToShow, w, [this] { router_.UpdateActions(); });
   }
-  QToolBar* tools = w->addToolBar("Audio Editor");
+  QToolBar* tools = w->addToolBar(QString::fromStdString(app::UiText(IDS_AE_TOOLBAR)));
   tools->setObjectName("toolbar");
   tools->setIconSize(QSize(18, 18));
   for (int id : kToolbar) {
@@ -687,7 +691,8 @@ int32_t CAudioEditorFrameWnd::MeterLevel(int side) const {
 }
 
 std::string CAudioEditorFrameWnd::GetToolTipText(int id) const {
-  return EditorToolTip(id);
+  const int text = EditorToolTipText(id);
+  return text ? app::UiText(text) : std::string();
 }
 
 void CAudioEditorFrameWnd::OnClose() {

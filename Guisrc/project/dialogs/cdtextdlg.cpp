@@ -153,7 +153,7 @@ void CCDTextDlg::OnOK() {
   StoreFields();
   std::string why;
   if (store_ && !store_(*block_, why)) {
-    ui::AfxMessageBox("The CD-Text could not be stored in the project: " + why,
+    ui::AfxMessageBox(app::FillText(app::UiText(IDS_CDTEXT_NOT_STORED), why),
                       ui::MB_OK | ui::MB_ICONEXCLAMATION);
     return;
   }

@@ -3,6 +3,8 @@
 // wizard and its option pages, the append, external-image, new-track,
 // layer-break, mount, ISRC and pause dialogs.
 
+#include <app/common/commonids.h>
+
 namespace project {
 
 inline constexpr int IDD_NEW_PROJECT = 1143;
@@ -460,7 +462,7 @@ inline constexpr int IDS_PVD_PUBLISHER = 571;
 inline constexpr int IDS_PVD_SYSTEM = 572;
 inline constexpr int IDS_PVD_VOLUME = 573;
 inline constexpr int IDS_AUDSET_SECTORS = 765;
-inline constexpr int IDS_TRACK = 820;
+using app::IDS_TRACK;
 inline constexpr int IDS_NAMES_ISO_PROMPT = 1006;
 inline constexpr int IDS_TRACK_SETTINGS_NOT_SAVED = 1250;
 
@@ -492,5 +494,6 @@ inline constexpr int IDC_CDTEXT_SONGWRITER = 4267;
 inline constexpr int IDC_CDTEXT_SONGWRITER_LABEL = 4268;
 inline constexpr int IDC_CDTEXT_TITLE = 4269;
 inline constexpr int IDC_CDTEXT_TITLE_LABEL = 4270;
+inline constexpr int IDS_CDTEXT_NOT_STORED = 3300;
 
 }  // namespace project

@@ -310,11 +310,7 @@ bool CKelnDoc::AddCDText(const TKCDTextDiscInfo_t& block) {
 
 bool CKelnDoc::EditCDText(int track) {
   if (!isCDTextProject(GetProjectType())) {
-    ui_.ShowMessage(
-        {"CD-Text is kept only for audio projects; this project has no CD-Text to "
-         "edit.",
-         {},
-         ui::MB_OK | ui::MB_ICONINFORMATION});
+    ui_.ShowMessage({GetUIText(IDS_CDTEXT_NOT_KEPT), {}, ui::MB_OK | ui::MB_ICONINFORMATION});
     return false;
   }
   if (!dialogs_.cdText || !m_pSession)

@@ -95,4 +95,6 @@ inline constexpr int IDS_ASK_AUDIO_TRACK_DATA = 1277;
 inline constexpr int IDS_ASK_AUDIO_TRACK_XA = 1278;
 inline constexpr int IDS_ASK_AUDIO_TRACK_CDI = 1279;
 
+inline constexpr int IDS_CDTEXT_NOT_KEPT = 3301;
+
 }  // namespace project

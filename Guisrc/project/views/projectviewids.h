@@ -3,6 +3,8 @@
 // text, context menus and messages. The main frame's menus show the view
 // items' labels too and take their names from here.
 
+#include <app/common/commonids.h>
+
 namespace project {
 
 // Busy windows of the file list.
@@ -23,7 +25,7 @@ inline constexpr int IDS_VIDEO_TS_NOT_DELETED = 1283;
 
 // Columns, rows and the status text.
 inline constexpr int IDS_COL_NAME = 1282;
-inline constexpr int IDS_COL_SIZE = 816;
+using app::IDS_COL_SIZE;
 inline constexpr int IDS_COL_TYPE = 1303;
 inline constexpr int IDS_COL_MODIFIED = 1280;
 inline constexpr int IDS_COL_START_SECTOR = 1295;
@@ -39,7 +41,7 @@ inline constexpr int IDS_COL_SECTOR_SIZE = 1294;
 inline constexpr int IDS_HIDDEN_MARK = 789;
 inline constexpr int IDS_NEW_ENTRY = 802;
 inline constexpr int IDS_PREVIOUS_SESSION = 1287;
-inline constexpr int IDS_MEGABYTES = 798;
+using app::IDS_MEGABYTES;
 inline constexpr int IDS_FREE_SPACE = 1248;
 
 // New folders, renaming and the other changes.
@@ -93,7 +95,7 @@ inline constexpr int IDS_MENU_TRACK_PROPERTIES = 1160;
 inline constexpr int IDS_MENU_VERIFY_CONTENTS = 1162;
 
 // The track list's columns and context menus.
-inline constexpr int IDS_COL_TRACK_KIND = 822;
+using app::IDS_COL_TRACK_KIND;
 inline constexpr int IDS_COL_LENGTH = 796;
 inline constexpr int IDS_COL_TRACK_TIME = 1299;
 inline constexpr int IDS_COL_PAUSE = 810;

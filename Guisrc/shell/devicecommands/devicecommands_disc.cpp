@@ -143,31 +143,38 @@ void DeviceCommands::OnRipDisc() {
   CRecorder* recorder = LockRecorder("Copy Tracks");
   if (!recorder)
     return;
-  auto disc = std::make_unique<TKDiscInfoEx_t>();
-  if (!ReadDiscInfo(recorder, *disc)) {
-    Release(recorder);
-    return;
-  }
-  audio::CopyTracksContext context;
+  audio::CopyTracksContext first;
   const app::SGuiSettings* settings = host_.Settings();
   if (settings) {
-    context.settings = audio::GetCurrentEncodingSettings(settings->EncoderPresets);
-    context.outputFolder = audio::GetEncoderOutputFolder(settings->EncoderPresets);
-    context.tempFolder = settings->TempWaveDirectory;
-    context.useFreeDB = settings->UseFreeDB;
-    context.freeDBServer = settings->FreeDBServer;
-    context.freeDBScript = settings->FreeDBScript;
+    first.presets = settings->EncoderPresets;
+    first.settings = audio::GetCurrentEncodingSettings(settings->EncoderPresets);
+    first.outputFolder = audio::GetEncoderOutputFolder(settings->EncoderPresets);
+    first.tempFolder = settings->TempWaveDirectory;
+    first.useFreeDB = settings->UseFreeDB;
+    first.freeDBServer = settings->FreeDBServer;
+    first.freeDBScript = settings->FreeDBScript;
   }
   std::error_code ec;
-  if (context.tempFolder.empty() || !std::filesystem::is_directory(context.tempFolder, ec))
-    context.tempFolder = std::filesystem::temp_directory_path(ec).string();
+  if (first.tempFolder.empty() || !std::filesystem::is_directory(first.tempFolder, ec))
+    first.tempFolder = std::filesystem::temp_directory_path(ec).string();
   const char* name = host_.Devices()->GetRecorderName(recorder);
-  context.recorderName = name ? name : "";
-  context.reader = audio::RecorderTrackReader(*recorder);
-  {
+  first.recorderName = name ? name : "";
+  // Refresh Info reads the disc again and opens a new dialog with the
+  // choices of the last one.
+  for (bool refresh = true; refresh;) {
+    auto disc = std::make_unique<TKDiscInfoEx_t>();
+    if (!ReadDiscInfo(recorder, *disc))
+      break;
+    audio::CopyTracksContext context = first;
+    context.reader = audio::RecorderTrackReader(*recorder);
     // The dialog joins its copy before it goes, so the recorder outlives it.
     audio::CCopyTracksDlg dlg(*disc, std::move(context));
     dlg.DoModal();
+    refresh = dlg.RefreshWanted();
+    first.cdText = dlg.CDTextChosen();
+    first.settings = dlg.EncodingSettings();
+    first.outputFolder = dlg.OutputFolder();
+    first.presets = dlg.EncoderPresets();
   }
   Release(recorder);
   host_.ResetStatusTargets();

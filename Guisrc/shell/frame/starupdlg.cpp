@@ -50,8 +50,8 @@ bool CStarupDlg::OnInitDialog() {
   MoveDlgItem(IDC_STARTUP_LIST, QRect(0, height, width, kStartupListHeight));
   CenterWindow();
   ready_ = true;
-  SetTimer(kStartupTimerStart, 500);
-  SetTimer(kStartupTimerClose, 500);
+  SetTimer(kStartupTimerStart, kStartupWaitMs);
+  SetTimer(kStartupTimerClose, kStartupWaitMs);
   return true;
 }
 
@@ -61,7 +61,7 @@ void CStarupDlg::OnTimer(int id) {
     if (ready_)
       PostMessage(ui::WM_STARTUP_ENGINE);
     else
-      SetTimer(kStartupTimerStart, 500);
+      SetTimer(kStartupTimerStart, kStartupWaitMs);
   } else if (id == kStartupTimerClose) {
     if (done_)
       EndDialog(ui::IDOK);

@@ -18,6 +18,9 @@ namespace shell {
 inline constexpr int kStartupTimerStart = 2;
 inline constexpr int kStartupTimerClose = 3;
 inline constexpr int kStartupListHeight = 48;
+// The start-up window waits this long before it starts the engine, and as
+// long before it may close: the fixed part of every start.
+inline constexpr int kStartupWaitMs = 500;
 
 class CStarupDlg : public app::CDlgDIB {
  public:

@@ -299,6 +299,46 @@ TEST_F(BurnDrives, AudioOnThePseudoDrivesDvdIsRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(field(disc(h)->firstWritable), 0) << "still blank";
 }
 
+// A Video CD's form 2 sectors (its MPEG tracks, the stills of its segment
+// play items) go to CDs alone, and the pseudo-drive's medium is a DVD: the
+// write is refused, each of them named, before anything is written.
+TEST_F(BurnDrives, AVideoCdOnThePseudoDrivesDvdIsRefusedBeforeAnythingIsWritten) {
+  const fs::path stream = work() / "clip.mpg";
+  const fs::path picture = work() / "picture.jpg";
+  std::string out;
+  ASSERT_TRUE(keln::test::tool(
+      {"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=duration=1:size=352x288:rate=25",
+       "-target", "pal-vcd", stream.string()},
+      out));
+  ASSERT_TRUE(keln::test::tool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i",
+                                "testsrc=size=640x480", "-frames:v", "1", picture.string()},
+                               out));
+  const fs::path still = work() / "still.mpg";
+  ASSERT_EQ(tk_ConvertJpegToVCDPic(1, &err, picture.c_str(), still.c_str(), 0, 0, 0), 1)
+      << err.ErrorText;
+  const std::string mpeg = "NEWTRK 116\nCOPY \"" + stream.string() + "\"\n";
+  const struct {
+    const char* name;
+    std::string dataTrack;
+    const char* why;
+  } cases[] = {
+      {"Clips", "", "track 2: an MPEG track"},
+      {"Stills", "MKDIR SEGMENT\nCD SEGMENT\nCOPY \"" + still.string() + "\"\n",
+       "track 1: its still pictures"},
+  };
+  const TKHandle h = open(kPseudo);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(run(std::string("NEWVOL ") + c.name + " 0 1\nNEWTRK 115\n" + c.dataTrack + mpeg +
+                    "CLOSEVOL"));
+    EXPECT_EQ(tk_writecd_vol(1, &err, 0, c.name, 16, h, 0, 0), 0);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_FS_UNSUPPORTED) << err.ErrorText;
+    EXPECT_NE(std::string(err.ErrorText).find(c.why), std::string::npos) << err.ErrorText;
+    EXPECT_EQ(fs::file_size(pseudo()), 0u);
+    EXPECT_EQ(field(disc(h)->firstWritable), 0) << "still blank";
+  }
+}
+
 TEST_F(BurnDrives, AMediumAnotherProgramHoldsIsRefused) {
   const fs::path image = dataImage("Held");
   const int fd = ::open(pseudo().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);

@@ -444,10 +444,14 @@ TEST_F(VideoStreams, AVideoCdBecomesMode2ImagesAndForeignStreamsAreRefused) {
   EXPECT_EQ(readFile(iso).substr(16 * 2048 + 1024, 8), "CD-XA001");
   const std::string mpeg = readFile(images / "track02.bin");
   const uint64_t streamSectors = (fs::file_size(dir_ / "ntsc.mpg") + 2323) / 2324;
-  EXPECT_EQ(mpeg.size(), (30 + streamSectors + 45) * 2352);
+  // The gap before the track, as on a disc, then the track.
+  EXPECT_EQ(mpeg.size(), (150 + 30 + streamSectors + 45) * 2352);
+  EXPECT_NE(cue.find("TRACK 02 MODE2/2352\n    INDEX 00 00:00:00\n    INDEX 01 00:02:00"),
+            std::string::npos)
+      << cue;
   // The first stream sector: mode 2, form 2 and real time, its data the
   // stream's first bytes.
-  const std::size_t first = 30 * 2352;
+  const std::size_t first = (150 + 30) * 2352;
   EXPECT_EQ(mpeg[first + 15], 2);
   EXPECT_EQ(mpeg[first + 18] & 0x60, 0x60);
   EXPECT_TRUE(mpeg.compare(first + 24, 2324, readFile(dir_ / "ntsc.mpg"), 0, 2324) == 0);
@@ -487,6 +491,187 @@ TEST_F(VideoStreams, AVideoCdBecomesMode2ImagesAndForeignStreamsAreRefused) {
     EXPECT_NE(text.find("track " + std::to_string(last) + ": "), std::string::npos) << text;
     EXPECT_NE(text.find(r.named), std::string::npos) << text;
     EXPECT_NE(text.find(r.why), std::string::npos) << text;
+    batch("CLOSEVOL\n");
+  }
+}
+
+// The images a CUE sheet of binary files names, joined end to end in one
+// file with a sheet of one file whose indexes move with them: the form Video
+// CD readers take.
+fs::path joinedImage(const fs::path& cue) {
+  std::istringstream sheet(readFile(cue));
+  std::string raw;
+  std::string joined = "FILE \"joined.bin\" BINARY\n";
+  std::size_t offset = 0;
+  for (std::string line; std::getline(sheet, line);) {
+    if (line.rfind("FILE \"", 0) == 0) {
+      offset = raw.size() / 2352;
+      raw += readFile(cue.parent_path() / line.substr(6, line.find('"', 6) - 6));
+      continue;
+    }
+    unsigned m = 0, s = 0, f = 0, index = 0;
+    if (std::sscanf(line.c_str(), " INDEX %u %u:%u:%u", &index, &m, &s, &f) == 4) {
+      const std::size_t at = offset + (m * 60 + s) * 75 + f;
+      char text[64];
+      std::snprintf(text, sizeof text, "    INDEX %02u %02zu:%02zu:%02zu\n", index, at / 4500,
+                    at / 75 % 60, at % 75);
+      joined += text;
+    } else if (line.find("TRACK") != std::string::npos) {
+      joined += line + "\n";
+    }
+  }
+  writeFile(cue.parent_path() / "joined.bin", raw);
+  writeFile(cue.parent_path() / "joined.cue", joined);
+  return cue.parent_path() / "joined.cue";
+}
+
+// The raw sectors of a Video CD's or SVCD's images, laid end to end as their
+// CUE sheet lays them (each MPEG track behind its gap, as on a disc): each
+// sector's header carries its address there, an independent Video CD reader
+// takes the sheet without a warning, and the stream read out of the last
+// track's image is what ffprobe reads.
+TEST_F(VideoStreams, AVideoCdsImagesCarryTheirAddressesEndToEnd) {
+  makeStreams(dir_, {{"pal.mpg", "-target pal-vcd"}, {"ntsc.mpg", "-target ntsc-svcd"}});
+  const struct {
+    const char* stream;
+    const char* detected;
+    const char* codec;
+  } discs[] = {{"pal.mpg", "VCD 2.0 detected", "mpeg1video"},
+               {"ntsc.mpg", "SVCD detected", "mpeg2video"}};
+  for (const auto& d : discs) {
+    SCOPED_TRACE(d.stream);
+    const std::string name = std::string("EndToEnd") + d.detected[0];
+    const std::string mpeg = "NEWTRK 116\nCOPY \"" + (dir_ / d.stream).string() + "\"\n";
+    ASSERT_NE(batch("NEWVOL " + name + "\nNEWTRK 115\n" + mpeg + mpeg + "PHYSVOL\nCLOSEVOL\n"), 0)
+        << err.ErrorText;
+    const fs::path images = dir_ / (name + ".images");
+    uint32_t lba = 0;
+    std::string lastTrack;
+    for (const char* track : {"track01.bin", "track02.bin", "track03.bin"}) {
+      lastTrack = readFile(images / track);
+      ASSERT_FALSE(lastTrack.empty()) << track;
+      for (std::size_t at = 0; at + 2352 <= lastTrack.size(); at += 2352, ++lba) {
+        const uint32_t frames = lba + 150;
+        auto bcd = [](uint32_t n) { return static_cast<char>((n / 10) << 4 | n % 10); };
+        const std::string header{bcd(frames / 4500), bcd(frames / 75 % 60), bcd(frames % 75), 2};
+        ASSERT_EQ(lastTrack.substr(at + 12, 4), header) << track << " sector " << at / 2352;
+      }
+    }
+    const std::string info =
+        output("vcd-info --cue-file " + quoted(joinedImage(images / (name + ".cue"))) +
+               " -f -I -E -L -p -F");
+    EXPECT_NE(info.find(d.detected), std::string::npos) << info;
+    EXPECT_NE(info.find("entries: 2"), std::string::npos) << info;
+    EXPECT_EQ(info.find("WARN"), std::string::npos) << info;
+    EXPECT_EQ(info.find("ERROR"), std::string::npos) << info;
+
+    // A track converted alone lies where the volume's images would put it,
+    // the tracks before it measured and gone again.
+    const std::string lone = name + "Lone";
+    ASSERT_NE(batch("NEWVOL " + lone + "\nNEWTRK 115\n" + mpeg + mpeg + "PHYSTRK\nCLOSEVOL\n"), 0)
+        << err.ErrorText;
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir_ / (lone + ".images")))
+      left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"track03.bin"});
+    EXPECT_TRUE(readFile(dir_ / (lone + ".images") / "track03.bin") == lastTrack);
+
+    std::string stream;
+    for (std::size_t at = 0; at + 2352 <= lastTrack.size(); at += 2352)
+      if (lastTrack[at + 18] & 0x40)
+        stream.append(lastTrack, at + 24, 2324);
+    writeFile(dir_ / "extracted.mpg", stream);
+    EXPECT_NE(output("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 " +
+                     quoted(dir_ / "extracted.mpg"))
+                  .find(d.codec),
+              std::string::npos);
+  }
+}
+
+// Still pictures in the data track's SEGMENT folder become the disc's
+// segment play items: each in whole segments of form 2 sectors from the
+// segment area's first sector, a whole second, and named ITEMnnnn.MPG in
+// their names' order; an independent Video CD reader lists them with
+// their kinds without a warning, and a file there that is no still the disc
+// takes is refused naming it.
+TEST_F(VideoStreams, StillsInTheSegmentFolderBecomeSegmentPlayItems) {
+  makeStreams(dir_, {{"pal.mpg", "-target pal-vcd"}});
+  output("ffmpeg -v error -f lavfi -i testsrc=size=640x480 -frames:v 1 " +
+         quoted(dir_ / "picture.jpg"));
+  const fs::path stills = dir_ / "stills";
+  fs::create_directories(stills);
+  ASSERT_EQ(tk_ConvertJpegToVCDPic(1, &err, "picture.jpg", "stills/b-high.mpg", 0, 0, 1), 1)
+      << err.ErrorText;
+  ASSERT_EQ(tk_ConvertJpegToVCDPic(1, &err, "picture.jpg", "stills/a-plain.mpg", 0, 0, 0), 1)
+      << err.ErrorText;
+  ASSERT_NE(batch("NEWVOL Stills\nNEWTRK 115\nCOPYTREE \"" + stills.string() +
+                  "\" SEGMENT\nNEWTRK 116\nCOPY \"" + (dir_ / "pal.mpg").string() +
+                  "\"\nPHYSVOL\nCLOSEVOL\n"),
+            0)
+      << err.ErrorText;
+  const fs::path images = dir_ / "Stills.images";
+  const std::string info = output(
+      "vcd-info --cue-file " + quoted(joinedImage(images / "Stills.cue")) + " -f -I -E -L -p -F");
+  EXPECT_NE(info.find("VCD 2.0 detected"), std::string::npos) << info;
+  EXPECT_EQ(info.find("WARN"), std::string::npos) << info;
+  EXPECT_EQ(info.find("ERROR"), std::string::npos) << info;
+  EXPECT_NE(info.find("first segment addr: 00:05:00"), std::string::npos) << info;
+  EXPECT_NE(info.find("number of segments: 2"), std::string::npos) << info;
+  // The items in their names' order, each of its kind, shown in turn.
+  const std::size_t plainItem = info.find("LSN    225 (MSF 00:05:00), 150 sectors");
+  ASSERT_NE(plainItem, std::string::npos) << info;
+  EXPECT_EQ(info.find("video: PAL still, continuation no", plainItem),
+            info.find("video: PAL still", plainItem))
+      << info;
+  EXPECT_NE(info.find("LSN    375 (MSF 00:07:00), 150 sectors\n   audio: no audio, video: PAL "
+                      "still (lo+hires)"),
+            std::string::npos)
+      << info;
+  EXPECT_NE(info.find("wait: 5s | autowait: 0s\n  play-item[0]: SEGMENT[0] (0x03e8)\n  "
+                      "play-item[1]: SEGMENT[1]"),
+            std::string::npos)
+      << info;
+
+  // The ISO 9660 records: each item over its segments, in form 2.
+  const fs::path iso = dir_ / "stills-user-data.iso";
+  userData(images / "track01.bin", 2352, iso);
+  const std::string listing = output("isoinfo -l -i " + quoted(iso));
+  EXPECT_NE(listing.find("[    225 00]  ITEM0001.MPG;1"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("[    375 00]  ITEM0002.MPG;1"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("a-plain"), std::string::npos) << listing;
+
+  // The first item's sectors: its stream in real-time video sectors, then
+  // empty form 2 sectors to the segment's end.
+  const std::string track = readFile(images / "track01.bin");
+  const std::string plain = readFile(stills / "a-plain.mpg");
+  const std::size_t pieces = (plain.size() + 2323) / 2324;
+  std::string stream;
+  std::size_t video = 0;
+  for (std::size_t n = 225; n < 375; ++n) {
+    const char submode = track[n * 2352 + 18];
+    if (n < 225 + pieces)
+      ASSERT_EQ(submode & 0x60, 0x60) << "sector " << n;
+    else
+      ASSERT_EQ(submode, 0x20) << "sector " << n;
+    video += (submode & 0x02) ? 1 : 0;
+    stream.append(track, n * 2352 + 24, 2324);
+  }
+  EXPECT_GT(video, 0u);
+  EXPECT_TRUE(stream.compare(0, plain.size(), plain) == 0);
+
+  // A file there that no still of the disc is, refused naming it.
+  ASSERT_EQ(tk_ConvertJpegToVCDPic(1, &err, "picture.jpg", "svcd.mpg", 1, 0, 0), 1)
+      << err.ErrorText;
+  int n = 0;
+  for (const char* foreign : {"pal.mpg", "svcd.mpg", "picture.jpg"}) {
+    SCOPED_TRACE(foreign);
+    EXPECT_EQ(batch("NEWVOL Foreign" + std::to_string(++n) +
+                    "\nNEWTRK 115\nMKDIR SEGMENT\nCD SEGMENT\nCOPY \"" + (dir_ / foreign).string() +
+                    "\"\nNEWTRK 116\nCOPY \"" + (dir_ / "pal.mpg").string() + "\"\nPHYSVOL\n"),
+              0);
+    EXPECT_EQ(keln::test::field(err.ErrorCode), TK_ERR_VIDEO_STREAM);
+    EXPECT_NE(std::string(err.ErrorText).find(std::string("SEGMENT/") + foreign), std::string::npos)
+        << err.ErrorText;
     batch("CLOSEVOL\n");
   }
 }

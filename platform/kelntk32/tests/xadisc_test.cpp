@@ -165,14 +165,17 @@ struct VideoDisc {
   const char* extension;
   const char* streams;
   const char* codec;
+  int discType;  // and the standard, for the still of the SEGMENT folder
+  int standard;
 };
 
 class VideoCdDisc : public XaDisc, public ::testing::WithParamInterface<VideoDisc> {};
 
 // A Video CD or SVCD volume written to a CD is a disc an independent Video
 // CD reader recognises: its structure files at their fixed sectors, an entry
-// and a stream file for each MPEG track at the track's sectors, and the
-// plain play list through the tracks.
+// and a stream file for each MPEG track at the track's sectors, a segment
+// play item of the still in its SEGMENT folder, and the play lists through
+// the still and the tracks.
 TEST_P(VideoCdDisc, IsRecognisedWithItsStructureAtTheFormatsSectors) {
   const VideoDisc& d = GetParam();
   const fs::path stream = work() / "clip.mpg";
@@ -182,8 +185,19 @@ TEST_P(VideoCdDisc, IsRecognisedWithItsStructureAtTheFormatsSectors) {
        std::string("testsrc=duration=1:size=") + d.size + ":rate=" + d.rate, "-f", "lavfi", "-i",
        "sine=duration=1", "-shortest", "-target", d.target, stream.string()},
       out));
-  ASSERT_TRUE(run("NEWVOL Video\nNEWTRK 115\nTRKPARM VOLUMEID ALBUM\nNEWTRK 116\nCOPY \"" +
-                  stream.string() + "\"\nNEWTRK 116\nCOPY \"" + stream.string() + "\"\nCLOSEVOL"));
+  ASSERT_TRUE(
+      keln::test::tool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=640x480",
+                        "-frames:v", "1", (work() / "picture.jpg").string()},
+                       out));
+  const fs::path still = work() / "still.mpg";
+  ASSERT_EQ(tk_ConvertJpegToVCDPic(1, &err, (work() / "picture.jpg").c_str(), still.c_str(),
+                                   d.discType, d.standard, 0),
+            1)
+      << err.ErrorText;
+  ASSERT_TRUE(
+      run("NEWVOL Video\nNEWTRK 115\nTRKPARM VOLUMEID ALBUM\nMKDIR SEGMENT\nCD SEGMENT\nCOPY \"" +
+          still.string() + "\"\nNEWTRK 116\nCOPY \"" + stream.string() + "\"\nNEWTRK 116\nCOPY \"" +
+          stream.string() + "\"\nCLOSEVOL"));
   const TKHandle h = open(keln::test::kBurner);
   ASSERT_NE(tk_writecd_vol(1, &err, 0, "Video", 16, h, 0, 0), 0) << err.ErrorText;
   auto info = disc(h);
@@ -202,6 +216,8 @@ TEST_P(VideoCdDisc, IsRecognisedWithItsStructureAtTheFormatsSectors) {
   EXPECT_NE(out.find("LSN    " + std::to_string(track2 + 30)), std::string::npos) << out;
   EXPECT_NE(out.find("LSN    " + std::to_string(track3 + 30)), std::string::npos) << out;
   EXPECT_NE(out.find("play-item[1]: SEQUENCE[1]"), std::string::npos) << out;
+  EXPECT_NE(out.find("number of segments: 1"), std::string::npos) << out;
+  EXPECT_NE(out.find("play-item[0]: SEGMENT[0]"), std::string::npos) << out;
   EXPECT_NE(out.find("end list descriptor"), std::string::npos) << out;
 
   // The ISO 9660 view: the structure's files where players read them, each
@@ -247,9 +263,9 @@ TEST_P(VideoCdDisc, IsRecognisedWithItsStructureAtTheFormatsSectors) {
 INSTANTIATE_TEST_SUITE_P(
     Discs, VideoCdDisc,
     ::testing::Values(VideoDisc{"VideoCdPal", "pal-vcd", "352x288", "25", "VCD 2.0 detected", "VCD",
-                                ".VCD", "MPEGAV", "mpeg1video"},
+                                ".VCD", "MPEGAV", "mpeg1video", 0, 0},
                       VideoDisc{"SvcdNtsc", "ntsc-svcd", "480x480", "30000/1001", "SVCD detected",
-                                "SVCD", ".SVD", "MPEG2", "mpeg2video"}),
+                                "SVCD", ".SVD", "MPEG2", "mpeg2video", 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

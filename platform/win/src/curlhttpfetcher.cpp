@@ -112,6 +112,11 @@ class CurlHttpFetcher final : public HttpFetcher {
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.caFile.empty()) {
+      // Only the given authorities: the system's folder of them is left out.
+      curl_easy_setopt(c, CURLOPT_CAINFO, options.caFile.c_str());
+      curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+    }
     if (!options.userAgent.empty())
       curl_easy_setopt(c, CURLOPT_USERAGENT, options.userAgent.c_str());
     const long connectMs = static_cast<long>(std::max<int64_t>(1, options.connectTimeout.count()));

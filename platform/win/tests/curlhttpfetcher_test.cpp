@@ -1,13 +1,27 @@
 // The libcurl fetcher against a server of the test's own on 127.0.0.1: what
 // a well-behaved server sends arrives whole, and every hostile answer ends
-// in its own error within the injected time-outs.
+// in its own error within the injected time-outs. The HTTPS server, with a
+// certificate made for the test, is trusted only through the CA file the
+// fetcher is given.
 #include <win/httpfetch.h>
 
 #include <gtest/gtest.h>
+#include <testsupport/hermetic.h>
 #include <testsupport/localhttpserver.h>
+#include <testsupport/runtool.h>
 #include <testsupport/scopedenv.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+extern char** environ;
 
 namespace keln::win {
 namespace {
@@ -95,6 +109,103 @@ TEST(CurlHttpFetcherTest, HttpsNeverFallsBackToPlainText) {
       makeCurlHttpFetcher()->get("https://" + server.HostPort() + "/", shortTimeouts());
   EXPECT_NE(r.error, HttpFetchError::None);
   EXPECT_TRUE(r.body.empty());
+}
+
+// An HTTPS server on 127.0.0.1 (a port it chooses) in a process of its
+// own, answering every GET with `body`; stopped by its process id.
+class LocalHttpsServer {
+ public:
+  LocalHttpsServer(const std::filesystem::path& folder, const std::string& body) {
+    const std::filesystem::path script = folder / "server.py";
+    std::ofstream(script) << R"(import http.server, ssl, sys
+body = sys.argv[3].encode()
+class Answer(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+    def log_message(self, *args):
+        pass
+server = http.server.HTTPServer(("127.0.0.1", 0), Answer)
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(sys.argv[1], sys.argv[2])
+server.socket = context.wrap_socket(server.socket, server_side=True)
+print(server.server_address[1], flush=True)
+server.serve_forever()
+)";
+    const std::string cert = (folder / "cert.pem").string();
+    const std::string key = (folder / "key.pem").string();
+    const keln::test::ToolResult made = keln::test::runTool(
+        {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+         "-nodes", "-keyout", key, "-out", cert, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+         "subjectAltName=IP:127.0.0.1"});
+    if (made.exitCode != 0)
+      return;
+    caFile_ = cert;
+    int out[2];
+    if (pipe(out) != 0)
+      return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string scriptPath = script.string();
+    std::vector<std::string> args = {"python3", scriptPath, cert, key, body};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+      argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ) != 0)
+      pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    // The first line is the port, written once the server listens.
+    FILE* in = fdopen(out[0], "r");
+    char line[32] = {};
+    if (in && std::fgets(line, sizeof line, in))
+      port_ = std::atoi(line);
+    if (in)
+      std::fclose(in);
+  }
+  ~LocalHttpsServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      int status = 0;
+      waitpid(pid_, &status, 0);
+    }
+  }
+  bool Running() const { return pid_ > 0 && port_ > 0; }
+  std::string Url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
+  const std::string& CaFile() const { return caFile_; }
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+  std::string caFile_;
+};
+
+TEST(CurlHttpFetcherTest, HttpsTrustsTheGivenAuthoritiesOnly) {
+  ScopedEnv noProxy("no_proxy", "*");
+  LocalHttpsServer server(keln::test::freshFolder("https"), "210 over TLS\r\n");
+  ASSERT_TRUE(server.Running()) << "openssl and python3 make and serve the certificate";
+  HttpFetchOptions trusted = shortTimeouts();
+  // The handshakes with a server in another process may be slow; the
+  // time-outs are not what this test is about.
+  trusted.connectTimeout = std::chrono::milliseconds(5000);
+  trusted.receiveTimeout = std::chrono::milliseconds(5000);
+  trusted.caFile = server.CaFile();
+  const HttpFetchResult ok = makeCurlHttpFetcher()->get(server.Url(), trusted);
+  EXPECT_EQ(ok.error, HttpFetchError::None) << ok.detail;
+  EXPECT_EQ(ok.status, 200);
+  EXPECT_EQ(ok.body, "210 over TLS\r\n");
+
+  // The system's authorities do not know the test's certificate.
+  HttpFetchOptions system = trusted;
+  system.caFile.clear();
+  const HttpFetchResult refused = makeCurlHttpFetcher()->get(server.Url(), system);
+  EXPECT_EQ(refused.error, HttpFetchError::Certificate) << refused.detail;
+  EXPECT_TRUE(refused.body.empty());
 }
 
 }  // namespace

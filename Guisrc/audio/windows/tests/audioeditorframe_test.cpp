@@ -1,6 +1,7 @@
 // The audio editor's window over the fake sound device: a track edited and
 // saved back, commands by state, marker alignment, Save As naming, and one
 // close notification on every way out.
+#include <app/testing/englishtexts.h>
 #include <audio/audioids.h>
 #include <audio/windows/audioeditorframewnd.h>
 #include <audio/windows/audioeditorgetvalue.h>
@@ -13,6 +14,8 @@
 #include <testsupport/hermetic.h>
 
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace audio {
 namespace {
@@ -58,6 +61,7 @@ class AudioEditorFrameTest : public ::testing::Test {
   FakeWaveDevice* device_ = nullptr;
   std::vector<int32_t> closed_;
   ui::testing::ScopedServices services_;
+  apptest::EnglishTexts texts_;
 };
 
 TEST_F(AudioEditorFrameTest, ATrackIsTrimmedFadedNormalisedAndSavedBack) {
@@ -104,6 +108,50 @@ TEST_F(AudioEditorFrameTest, ATrackIsTrimmedFadedNormalisedAndSavedBack) {
   ASSERT_TRUE(probe.ok);
   EXPECT_NEAR(probe.durationSeconds, 0.75, 0.001);
   EXPECT_TRUE(services_.boxes.shown.empty());
+}
+
+// The labels of both menus and the toolbar's tips come from the UI texts.
+TEST_F(AudioEditorFrameTest, MenusAndTipsShowTheirTexts) {
+  ASSERT_TRUE(texts_.ok());
+  // Each popup's title and its items' labels, separators left out.
+  auto labels = [](CAudioEditorFrameWnd* frame) {
+    std::vector<std::string> out;
+    for (QAction* popup : frame->Window()->menuBar()->actions()) {
+      std::string line = popup->text().toStdString() + ":";
+      for (QAction* item : popup->menu()->actions())
+        if (!item->isSeparator())
+          line += " " + item->text().toStdString();
+      out.push_back(line);
+    }
+    return out;
+  };
+  CAudioEditorFrameWnd* standAlone =
+      CAudioEditorFrameWnd::Create(true, owner_.get(), std::make_unique<FakeWaveDevice>());
+  EXPECT_EQ(labels(standAlone),
+            (std::vector<std::string>{
+                "&File: &New &Open &Save Save &As... Split at &Markers... &Close",
+                "&Edit: Cu&t &Copy &Paste &Undo &Redo &Delete",
+                "&View: Zoom &In Zoom &Out Zoom &Full",
+                "&Action: &Play P&ause &Stop",
+                "&Transform: &Amplify... &Normalize... &Fade... &Stretch... &Invert &Reverse "
+                "&Make Silence",
+                "&Options: &Settings...",
+            }));
+  CAudioEditorFrameWnd* track = OpenTrack(track_);
+  const std::vector<std::string> trackLabels = labels(track);
+  ASSERT_EQ(trackLabels.size(), 5u);
+  EXPECT_EQ(trackLabels[0], "&File: &Save and Close &Close");
+  EXPECT_EQ(trackLabels[4],
+            "&Transform: &Amplify... &Normalize... Fade &In... Fade &Out... &Stretch... In&vert "
+            "&Reverse &Make Silence");
+
+  EXPECT_EQ(track->GetToolTipText(res::ID_AE_TRANSFORM_FADE_IN), "Fade In (0->100%)");
+  EXPECT_EQ(track->GetToolTipText(res::ID_AE_TRANSFORM_AMPLIFY_DOWN), "Amplify -20%");
+  EXPECT_EQ(track->GetToolTipText(res::ID_AE_ACTION_RECORD), "Record");
+  EXPECT_EQ(track->GetToolTipText(res::ID_AE_FILE_SAVE_AS), "");
+  EXPECT_EQ(track->GetToolTipText(12345), "");
+  standAlone->Window()->close();
+  track->Window()->close();
 }
 
 TEST_F(AudioEditorFrameTest, CommandsFollowPlayAndPause) {

@@ -1,6 +1,7 @@
 // The audio editor's keys on a real X display (a private Xvfb): the Delete
 // key in the waveform and the menus' access keys need an active window,
 // which the offscreen platform never gives.
+#include <app/testing/englishtexts.h>
 #include <audio/windows/audioeditorframewnd.h>
 #include <audio/windows/waveformview.h>
 #include <controls/audio/testing/audiofixtures.h>
@@ -26,6 +27,9 @@ namespace controls = keln::controls;
 
 TEST(AudioEditorKeys, KeysReachTheirCommandsOnTheActiveWindow) {
   ui::testing::ScopedServices services;
+  // The menus' labels, with their access keys, are UI texts.
+  apptest::EnglishTexts texts;
+  ASSERT_TRUE(texts.ok());
   const fs::path dir = keln::test::freshFolder("editor-keys");
   const fs::path track = dir / "take.wav";
   controls::testing::WriteToneWave(track, {44100, 2, 16, 1.0});

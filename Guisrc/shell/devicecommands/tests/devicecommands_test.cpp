@@ -15,7 +15,11 @@
 #include <shell/devicecommands/devicecommandids.h>
 #include <shell/devicecommands/devicecommands.h>
 #include <shell/devicecommands/eraseselectdlg.h>
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
 #include <testsupport/hermetic.h>
+#include <testsupport/localhttpserver.h>
+#include <testsupport/scopedenv.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -330,31 +334,45 @@ TEST_F(DeviceCommandsTest, LockedRowsAreRefusedWithTheCommandsCaption) {
   EXPECT_TRUE(services_.modal.ran.empty());
 }
 
+// Settings that encode copied tracks in `format` (stereo, 44.1 kHz, MP3 at
+// 128 kbit/s) into `out`, without a CDDB lookup.
+std::unique_ptr<app::SGuiSettings> RipSettings(int32_t format, const fs::path& out) {
+  auto settings = std::make_unique<app::SGuiSettings>();
+  settings->UseFreeDB = false;
+  app::AudioEncoderPresets_t& presets = settings->EncoderPresets;
+  presets.AudioEncFormatSel = format;
+  presets.AudioEncPCMChan = presets.AudioEncMP3Chan = 2;
+  presets.AudioEncPCMFreq = presets.AudioEncMP3Freq = 44100;
+  presets.AudioEncPCMBps = 16;
+  presets.AudioEncMP3Bitr = 128;
+  std::snprintf(presets.AudioEncOutputDir, sizeof presets.AudioEncOutputDir, "%s", out.c_str());
+  return settings;
+}
+
+// In the copy tracks dialog: copies the checked tracks, lets the timer run
+// the copy to its end and closes the dialog.
+void CopyAndClose(ui::Dialog& dlg) {
+  auto& copy = dynamic_cast<audio::CCopyTracksDlg&>(dlg);
+  dlg.ClickDlgButton(audio::IDC_COPYTRACKS_COPY);
+  while (copy.Copying()) {
+    copy.OnTimer(20);
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(copy.LastStatus().state, app::JobState::Succeeded) << copy.LastStatus().detail;
+  dlg.ClickDlgButton(ui::IDOK);
+}
+
 // Rip Disc reads the audio disc's tracks through the engine into WAV files
 // of the settings' folder, and gives the recorder back.
 TEST_F(DeviceCommandsTest, RipDiscCopiesTheTracksOfTheSelectedRecorder) {
   const int row = RowOfProduct("music");
   Select(row);
   const fs::path out = keln::test::freshFolder("rip-out");
-  auto settings = std::make_unique<app::SGuiSettings>();
-  settings->UseFreeDB = false;
-  app::AudioEncoderPresets_t& presets = settings->EncoderPresets;
-  presets.AudioEncFormatSel = audio::AUDIO_FORMAT_PCM;
-  presets.AudioEncPCMChan = 2;
-  presets.AudioEncPCMFreq = 44100;
-  presets.AudioEncPCMBps = 16;
-  std::snprintf(presets.AudioEncOutputDir, sizeof presets.AudioEncOutputDir, "%s", out.c_str());
+  auto settings = RipSettings(audio::AUDIO_FORMAT_PCM, out);
   host_.settings = settings.get();
   services_.modal.byTemplate[audio::CCopyTracksDlg::IDD] = [](ui::Dialog& dlg) {
-    auto& copy = dynamic_cast<audio::CCopyTracksDlg&>(dlg);
     EXPECT_EQ(dlg.ListView(audio::IDC_COPYTRACKS_LIST).GetItemCount(), 2);
-    dlg.ClickDlgButton(audio::IDC_COPYTRACKS_COPY);
-    while (copy.Copying()) {
-      copy.OnTimer(20);
-      std::this_thread::yield();
-    }
-    EXPECT_EQ(copy.LastStatus().state, app::JobState::Succeeded) << copy.LastStatus().detail;
-    dlg.ClickDlgButton(ui::IDOK);
+    CopyAndClose(dlg);
   };
   commands_.OnRipDisc();
   EXPECT_EQ(table_->Row(row).locked, 0);
@@ -364,6 +382,103 @@ TEST_F(DeviceCommandsTest, RipDiscCopiesTheTracksOfTheSelectedRecorder) {
     EXPECT_EQ(probe.codecName, "pcm_s16le") << name;
     EXPECT_GT(probe.durationSeconds, 0.0) << name;
   }
+}
+
+// Refresh Info reads the disc again and opens a new dialog that keeps the
+// choices of the last one; the recorder is given back after the last.
+TEST_F(DeviceCommandsTest, RipDiscRefreshOpensANewDialogWithTheLastChoices) {
+  const int row = RowOfProduct("music");
+  Select(row);
+  auto settings = RipSettings(audio::AUDIO_FORMAT_PCM, keln::test::freshFolder("rip-refresh"));
+  host_.settings = settings.get();
+  int opened = 0;
+  services_.modal.byTemplate[audio::CCopyTracksDlg::IDD] = [&](ui::Dialog& dlg) {
+    auto& copy = dynamic_cast<audio::CCopyTracksDlg&>(dlg);
+    if (++opened == 1) {
+      EXPECT_FALSE(copy.CDTextChosen());
+      dlg.ClickDlgButton(audio::IDC_COPYTRACKS_CDTEXT);
+      dlg.ClickDlgButton(audio::IDC_COPYTRACKS_REFRESH);
+      return;
+    }
+    EXPECT_TRUE(copy.CDTextChosen());
+    EXPECT_TRUE(dlg.IsDlgButtonChecked(audio::IDC_COPYTRACKS_CDTEXT));
+    dlg.ClickDlgButton(ui::IDOK);
+  };
+  commands_.OnRipDisc();
+  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(table_->Row(row).locked, 0);
+}
+
+// Rip Disc as a user meets it: the disc is looked up on a CDDB server (the
+// test's own), and its tracks become MP3 and FLAC files named and tagged by
+// the entry, in a folder per artist and album; the FLAC files hold every
+// sample of their track.
+TEST_F(DeviceCommandsTest, RipDiscNamesAndTagsTheFilesFromTheCDDBEntry) {
+  const int row = RowOfProduct("music");
+  Select(row);
+  const std::unique_ptr<TKDiscInfoEx_t> disc = Disc(RecorderOf(row));
+  ASSERT_EQ(disc->trackCount, 2);
+  ScopedEnv noProxy("no_proxy", "*");
+  keln::test::LocalHttpServer server;
+  const struct {
+    int32_t format;
+    const char* extension;
+    const char* codec;
+  } formats[] = {{audio::AUDIO_FORMAT_FLAC, "flac", "flac"},
+                 {audio::AUDIO_FORMAT_MP3, "mp3", "mp3"}};
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.codec);
+    server.Script(
+        keln::test::HttpAnswer::Status(200, "200 folk 0a0b0c0d The Keln Band / Cold Days\r\n"));
+    server.Script(keln::test::HttpAnswer::Status(
+        200,
+        "210 folk 0a0b0c0d\r\n# an entry\r\nDISCID=0a0b0c0d\r\nDTITLE=The Keln Band / Cold Days\r\n"
+        "DYEAR=1999\r\nDGENRE=Folk\r\nTTITLE0=First Light\r\nTTITLE1=Last Train\r\n.\r\n"));
+    const fs::path out = keln::test::freshFolder("rip-cddb");
+    auto settings = RipSettings(f.format, out);
+    settings->UseFreeDB = true;
+    std::snprintf(settings->FreeDBServer, sizeof settings->FreeDBServer, "%s",
+                  server.HostPort().c_str());
+    std::snprintf(settings->FreeDBScript, sizeof settings->FreeDBScript, "/~cddb/cddb.cgi");
+    host_.settings = settings.get();
+    services_.modal.byTemplate[audio::CCopyTracksDlg::IDD] = [](ui::Dialog& dlg) {
+      ui::ListCtrl list = dlg.ListView(audio::IDC_COPYTRACKS_LIST);
+      ASSERT_EQ(list.GetItemCount(), 2);
+      EXPECT_EQ(list.GetItemText(1, 4), "Last Train");
+      CopyAndClose(dlg);
+    };
+    commands_.OnRipDisc();
+    EXPECT_EQ(table_->Row(row).locked, 0);
+    const fs::path album = out / "The Keln Band" / "Cold Days";
+    const std::string names[] = {"First Light", "Last Train"};
+    for (int t = 1; t <= 2; ++t) {
+      const std::string title = names[t - 1];
+      const fs::path file = album / ("0" + std::to_string(t) + " " + title + "." + f.extension);
+      const auto probe = keln::controls::testing::Probe(file);
+      ASSERT_TRUE(probe.ok) << file;
+      EXPECT_EQ(probe.codecName, f.codec);
+      EXPECT_EQ(probe.sampleRate, 44100);
+      EXPECT_EQ(probe.channels, 2);
+      const int32_t sectors = disc->tracks[t].length;
+      const double seconds = sectors * 588 / 44100.0;
+      if (f.format == audio::AUDIO_FORMAT_FLAC)
+        EXPECT_NEAR(probe.durationSeconds, seconds, 0.5 / 44100) << "every sample, no more";
+      else
+        EXPECT_NEAR(probe.durationSeconds, seconds, 0.06);
+      TagLib::FileRef tags(file.c_str());
+      ASSERT_FALSE(tags.isNull());
+      ASSERT_NE(tags.tag(), nullptr);
+      EXPECT_EQ(tags.tag()->title().to8Bit(true), title);
+      EXPECT_EQ(tags.tag()->artist().to8Bit(true), "The Keln Band");
+      EXPECT_EQ(tags.tag()->album().to8Bit(true), "Cold Days");
+      EXPECT_EQ(tags.tag()->year(), 1999u);
+      EXPECT_EQ(tags.tag()->track(), static_cast<unsigned>(t));
+    }
+  }
+  const std::vector<std::string> targets = server.Targets();
+  ASSERT_EQ(targets.size(), 4u);
+  EXPECT_EQ(targets[0].rfind("/~cddb/cddb.cgi?cmd=cddb+query+", 0), 0u) << targets[0];
+  EXPECT_EQ(targets[1].rfind("/~cddb/cddb.cgi?cmd=cddb+read+folk+0a0b0c0d&", 0), 0u) << targets[1];
 }
 
 TEST_F(DeviceCommandsTest, EraseRunsUnderAMonitorWithTheChosenMode) {

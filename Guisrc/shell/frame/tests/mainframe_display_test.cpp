@@ -224,7 +224,7 @@ TEST_F(MainFrameTest, WelcomeClosedByTheWindowManagerGivesTheMainWindowBack) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   EXPECT_FALSE(main->isEnabled());
   ASSERT_TRUE(test::CloseAsTheWindowManager(window->winId()));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 20000));
   EXPECT_TRUE(main->isEnabled());
   EXPECT_FALSE(keln.IsProjectOpen()) << "closing starts nothing";
   keln.ExitInstance();
@@ -242,12 +242,17 @@ TEST_F(MainFrameTest, WelcomeOpensOnTopOfTheMainWindowUnderAWindowManager) {
   QWidget* main = keln.MainFrame()->GetSafeHwnd();
   ASSERT_NE(keln.WelcomeDialog(), nullptr);
   QWidget* welcome = keln.WelcomeDialog()->window();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(welcome));
+  // The window manager works in its own process: on a busy machine it may
+  // take a while to map, activate and restack, so the waits are generous.
+  constexpr int kWindowManagerMs = 20000;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(welcome, kWindowManagerMs));
   EXPECT_FALSE(main->isEnabled());
-  EXPECT_TRUE(QTest::qWaitFor([&] {
-    return test::WindowManager::ActiveWindow() == welcome->winId();
-  })) << "the start window does not have the keyboard";
-  EXPECT_TRUE(test::WindowManager::StackedAbove(welcome->winId(), main->winId()))
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return test::WindowManager::ActiveWindow() == welcome->winId(); }, kWindowManagerMs))
+      << "the start window does not have the keyboard";
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return test::WindowManager::StackedAbove(welcome->winId(), main->winId()); },
+      kWindowManagerMs))
       << "the start window lies behind the main window";
   keln.ExitInstance();
 }

@@ -40,6 +40,39 @@ std::vector<Window> rootWindows(const char* property) {
   return out;
 }
 
+// True once the window manager frames a newly mapped window. It names its
+// check window before it has taken over the display, and a window mapped in
+// between stays unmanaged for good, so a probe that is not framed soon is
+// replaced by a new one.
+bool managesNewWindows(const QDeadlineTimer& deadline) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display)
+    return false;
+  const Window root = DefaultRootWindow(display);
+  bool framed = false;
+  while (!framed && !deadline.hasExpired()) {
+    const Window probe = XCreateSimpleWindow(display, root, 0, 0, 8, 8, 0, 0, 0);
+    XMapWindow(display, probe);
+    XSync(display, False);
+    const QDeadlineTimer attempt(300);
+    while (!framed && !attempt.hasExpired()) {
+      Window rootReturn = 0, parent = 0;
+      Window* children = nullptr;
+      unsigned count = 0;
+      if (XQueryTree(display, probe, &rootReturn, &parent, &children, &count))
+        framed = parent != root;
+      if (children)
+        XFree(children);
+      if (!framed)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+  }
+  XCloseDisplay(display);
+  return framed;
+}
+
 }  // namespace
 
 bool CloseAsTheWindowManager(uint64_t windowId) {
@@ -76,7 +109,9 @@ WindowManager::WindowManager() {
   QDeadlineTimer deadline(30000);
   while (!deadline.hasExpired()) {
     if (!rootWindows("_NET_SUPPORTING_WM_CHECK").empty()) {
-      running_ = true;
+      running_ = managesNewWindows(deadline);
+      if (!running_)
+        error_ = "openbox never framed a window";
       return;
     }
     int status = 0;

@@ -4,13 +4,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "pcmwavedata.h"
 #include "peakcache.h"
 #include "samplebuffer.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <bit>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,7 +18,7 @@ namespace keln::controls {
 
 namespace fs = std::filesystem;
 
-// Samples kept for undo or redo: in memory, or in a file of the working
+// Samples kept for undo, redo or the clipboard: in memory, or in a file of the working
 // folder when there are many of them. A range of a file-backed buffer goes
 // to its file and back by the kernel's copy, never through memory.
 class AudioEditorEngine::SampleStore {
@@ -26,17 +26,6 @@ class AudioEditorEngine::SampleStore {
   ~SampleStore() { Forget(); }
 
   size_t Count() const { return count_; }
-
-  void Put(std::vector<int16_t> samples, const fs::path& folder, size_t spillBytes) {
-    Forget();
-    const size_t bytes = samples.size() * sizeof(int16_t);
-    if (!folder.empty() && bytes > spillBytes && Spill(samples, folder)) {
-      count_ = samples.size();
-      return;
-    }
-    count_ = samples.size();
-    memory_ = std::move(samples);
-  }
 
   // Keeps [start, start + count) of `from`; false when the working folder
   // cannot take it.
@@ -52,7 +41,7 @@ class AudioEditorEngine::SampleStore {
     int fd = MakeFile(folder);
     if (fd < 0)
       return false;
-    bool ok = CopyRange(from.Fd(), static_cast<off_t>(start * sizeof(int16_t)), fd, 0, bytes);
+    bool ok = SampleBuffer::CopyFileRange(from.Fd(), from.FileOffset(start), fd, 0, bytes);
     ::close(fd);
     if (!ok) {
       Forget();
@@ -65,6 +54,8 @@ class AudioEditorEngine::SampleStore {
   // Writes the samples kept over [start, start + Count()) of `to`, which
   // holds that many there; false when their file cannot be read back.
   bool WriteInto(SampleBuffer& to, size_t start) {
+    if (!to.Own())
+      return false;
     if (file_.empty())
       return to.Write(start, memory_);
     int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
@@ -73,7 +64,7 @@ class AudioEditorEngine::SampleStore {
     const size_t bytes = count_ * sizeof(int16_t);
     bool ok;
     if (to.FileBacked()) {
-      ok = CopyRange(fd, 0, to.Fd(), static_cast<off_t>(start * sizeof(int16_t)), bytes);
+      ok = SampleBuffer::CopyFileRange(fd, 0, to.Fd(), to.FileOffset(start), bytes);
     } else {
       std::vector<int16_t> samples(count_);
       ok = ::pread(fd, samples.data(), bytes, 0) == static_cast<ssize_t>(bytes) &&
@@ -83,26 +74,6 @@ class AudioEditorEngine::SampleStore {
     return ok;
   }
 
-  // The samples put in; false when their file cannot be read back, and
-  // then the store keeps them for another try.
-  bool Take(std::vector<int16_t>& out) {
-    if (file_.empty()) {
-      out = std::move(memory_);
-      Forget();
-      return true;
-    }
-    std::FILE* f = std::fopen(file_.c_str(), "rb");
-    if (!f)
-      return false;
-    out.resize(count_);
-    bool ok = std::fread(out.data(), sizeof(int16_t), count_, f) == count_;
-    std::fclose(f);
-    if (!ok)
-      return false;
-    Forget();
-    return true;
-  }
-
  private:
   int MakeFile(const fs::path& folder) {
     std::string name = (folder / "keln-undo-XXXXXX").string();
@@ -110,54 +81,6 @@ class AudioEditorEngine::SampleStore {
     if (fd >= 0)
       file_ = name;
     return fd;
-  }
-
-  static bool CopyRange(int in, off_t from, int out, off_t to, size_t bytes) {
-    while (bytes > 0) {
-      ssize_t n = ::copy_file_range(in, &from, out, &to, bytes, 0);
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP))
-        return CopyThrough(in, from, out, to, bytes);
-      if (n <= 0)
-        return false;
-      bytes -= static_cast<size_t>(n);
-    }
-    return true;
-  }
-
-  // Where the kernel cannot copy between the two files.
-  static bool CopyThrough(int in, off_t from, int out, off_t to, size_t bytes) {
-    std::vector<char> block(size_t{1} << 20);
-    while (bytes > 0) {
-      ssize_t n = ::pread(in, block.data(), std::min(bytes, block.size()), from);
-      if (n <= 0 || ::pwrite(out, block.data(), static_cast<size_t>(n), to) != n)
-        return false;
-      from += n;
-      to += n;
-      bytes -= static_cast<size_t>(n);
-    }
-    return true;
-  }
-
-  bool Spill(const std::vector<int16_t>& samples, const fs::path& folder) {
-    int fd = MakeFile(folder);
-    if (fd < 0)
-      return false;
-    const auto* p = reinterpret_cast<const char*>(samples.data());
-    size_t left = samples.size() * sizeof(int16_t);
-    while (left > 0) {
-      ssize_t n = ::write(fd, p, left);
-      if (n <= 0) {
-        ::close(fd);
-        Forget();
-        return false;
-      }
-      p += n;
-      left -= static_cast<size_t>(n);
-    }
-    ::close(fd);
-    return true;
   }
 
   void Forget() {
@@ -250,6 +173,92 @@ std::unique_ptr<SampleBuffer> MakeBuffer(const fs::path& folder) {
   return buffer;
 }
 
+// Reports `done` of `total` as a percentage below 100; false when the
+// progress asked to stop.
+bool ReportLoad(EffectProgress* progress, int64_t done, int64_t total) {
+  return !progress || total <= 0 ||
+         progress->Report(static_cast<int32_t>(std::min<int64_t>(99, done * 100 / total)));
+}
+
+// Reads any audio file through the decoder into 16-bit samples, at most two
+// channels; `format` gets the rate and the channels kept.
+AudioStatus Decode(const std::string& path, SampleBuffer& samples, PeakCache& peaks,
+                   PcmFormat& format, EffectProgress* progress) {
+  AudioFileReader reader;
+  AudioStatus status = reader.Open(path);
+  if (status != AudioStatus::Ok)
+    return status;
+  const PcmFormat source = reader.Format();
+  const int32_t keep = std::min(source.channels, 2);
+  const int64_t expected = reader.LengthUnits();
+  peaks.Reset(keep);
+  std::vector<uint8_t> block;
+  std::vector<int16_t> converted;
+  // Blocks of about a megabyte: the decoder's own are small, and each
+  // append to a file is a system call.
+  const size_t blockBytes = std::max<size_t>(static_cast<size_t>(reader.BlockBytes()), 1u << 20);
+  for (;;) {
+    status = reader.Read(block, blockBytes);
+    if (status != AudioStatus::Ok)
+      return status;
+    if (block.empty())
+      break;
+    ConvertTo16(converted, block, source.type, source.channels, keep);
+    if (!samples.Append(converted.data(), converted.size()))
+      return AudioStatus::Write;
+    peaks.Feed(converted);
+    if (!ReportLoad(progress, static_cast<int64_t>(samples.Size()) / keep, expected))
+      return AudioStatus::Cancelled;
+  }
+  peaks.Finish();
+  format = {SampleType::S16, source.sampleRate, keep};
+  return AudioStatus::Ok;
+}
+
+// A plain 16-bit WAV file needs neither decoding nor copying: the buffer
+// starts over its samples where they lie (its first edit copies them into
+// the working folder), and only the peaks are made now, from large reads.
+// False, leaving `status` alone, for any other file.
+bool OpenPcmWave(const std::string& path, const fs::path& folder, SampleBuffer& samples,
+                 PeakCache& peaks, PcmFormat& format, EffectProgress* progress,
+                 AudioStatus& status) {
+  // WAV samples are little-endian, as the samples of every target are.
+  static_assert(std::endian::native == std::endian::little);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  PcmWaveData wave;
+  if (!FindPcmWaveData(fd, wave) || wave.bytes == 0) {
+    ::close(fd);
+    return false;
+  }
+  ::posix_fadvise(fd, wave.offset, wave.bytes, POSIX_FADV_SEQUENTIAL);
+  if (!samples.OpenOver(fd, wave.offset, static_cast<size_t>(wave.bytes / 2), folder)) {
+    if (!samples.Open(folder))
+      samples.Open({});
+    return false;
+  }
+  peaks.Reset(wave.channels);
+  status = AudioStatus::Ok;
+  std::vector<int16_t> block(size_t{1} << 21);
+  for (size_t done = 0; done < samples.Size();) {
+    const size_t n = std::min(block.size(), samples.Size() - done);
+    if (!samples.ReadInto(done, {block.data(), n})) {
+      status = AudioStatus::Decode;
+      break;
+    }
+    peaks.Feed({block.data(), n});
+    done += n;
+    if (!ReportLoad(progress, static_cast<int64_t>(done), static_cast<int64_t>(samples.Size()))) {
+      status = AudioStatus::Cancelled;
+      break;
+    }
+  }
+  peaks.Finish();
+  format = {SampleType::S16, wave.sampleRate, wave.channels};
+  return true;
+}
+
 }  // namespace
 
 AudioEditorEngine::AudioEditorEngine()
@@ -284,42 +293,18 @@ AudioPeak AudioEditorEngine::Peak(int64_t start, int64_t end) const {
 }
 
 AudioStatus AudioEditorEngine::Load(const std::string& path, EffectProgress* progress) {
-  AudioFileReader reader;
-  AudioStatus status = reader.Open(path);
-  if (status != AudioStatus::Ok)
-    return status;
-  const PcmFormat format = reader.Format();
-  const int32_t keep = std::min(format.channels, 2);
-  const int64_t expected = reader.LengthUnits();
   std::unique_ptr<SampleBuffer> samples = MakeBuffer(workingFolder_);
   auto peaks = std::make_unique<PeakCache>();
-  peaks->Reset(keep);
-  std::vector<uint8_t> block;
-  std::vector<int16_t> converted;
-  // Blocks of about a megabyte: the decoder's own are small, and each
-  // append to a file is a system call.
-  const size_t blockBytes = std::max<size_t>(static_cast<size_t>(reader.BlockBytes()), 1u << 20);
-  for (;;) {
-    status = reader.Read(block, blockBytes);
-    if (status != AudioStatus::Ok)
-      return status;
-    if (block.empty())
-      break;
-    ConvertTo16(converted, block, format.type, format.channels, keep);
-    if (!samples->Append(converted.data(), converted.size()))
-      return AudioStatus::Write;
-    peaks->Feed(converted);
-    if (progress && expected > 0) {
-      auto done = static_cast<int64_t>(samples->Size()) / keep;
-      if (!progress->Report(static_cast<int32_t>(std::min<int64_t>(99, done * 100 / expected))))
-        return AudioStatus::Cancelled;
-    }
-  }
-  peaks->Finish();
+  PcmFormat format;
+  AudioStatus status = AudioStatus::SourceOpen;
+  if (!OpenPcmWave(path, workingFolder_, *samples, *peaks, format, progress, status))
+    status = Decode(path, *samples, *peaks, format, progress);
+  if (status != AudioStatus::Ok)
+    return status;
   samples_ = std::move(samples);
   peaks_ = std::move(peaks);
   sampleRate_ = format.sampleRate;
-  channels_ = keep;
+  channels_ = format.channels;
   selection_ = {};
   position_ = 0;
   markers_.clear();
@@ -439,10 +424,18 @@ EditStatus AudioEditorEngine::Copy() {
     return EditStatus::NothingLoaded;
   if (selection_.Empty())
     return EditStatus::EmptySelection;
-  clipboard_.resize(static_cast<size_t>(selection_.end - selection_.start));
-  samples_->ReadInto(static_cast<size_t>(selection_.start), clipboard_);
+  auto clipboard = std::make_unique<SampleStore>();
+  if (!clipboard->PutRange(*samples_, static_cast<size_t>(selection_.start),
+                           static_cast<size_t>(selection_.end - selection_.start), workingFolder_,
+                           spillBytes_))
+    return EditStatus::WorkingFolder;
+  clipboard_ = std::move(clipboard);
   clipboardChannels_ = channels_;
   return EditStatus::Ok;
+}
+
+bool AudioEditorEngine::HasClipboard() const {
+  return clipboard_ && clipboard_->Count() > 0;
 }
 
 EditStatus AudioEditorEngine::Cut() {
@@ -455,20 +448,22 @@ EditStatus AudioEditorEngine::Delete() {
     return EditStatus::NothingLoaded;
   if (selection_.Empty())
     return EditStatus::EmptySelection;
-  return Replace(selection_.start, selection_.end - selection_.start, {},
-                 {selection_.start, selection_.start});
+  return Replace(selection_.start, selection_.end - selection_.start, 0,
+                 [](size_t) { return true; }, {selection_.start, selection_.start});
 }
 
 EditStatus AudioEditorEngine::Paste() {
   if (!IsLoaded())
     return EditStatus::NothingLoaded;
-  if (clipboard_.empty())
+  if (!HasClipboard())
     return EditStatus::ClipboardEmpty;
   if (clipboardChannels_ != channels_)
     return EditStatus::ClipboardFormat;
   EditorSelection at = selection_.Empty() ? EditorSelection{position_, position_} : selection_;
-  const auto size = static_cast<int64_t>(clipboard_.size());
-  return Replace(at.start, at.end - at.start, clipboard_, {at.start, at.start + size});
+  const auto size = static_cast<int64_t>(clipboard_->Count());
+  return Replace(at.start, at.end - at.start, size,
+                 [&](size_t start) { return clipboard_->WriteInto(*samples_, start); },
+                 {at.start, at.start + size});
 }
 
 void AudioEditorEngine::PeaksChanged(int64_t start, int64_t end) {
@@ -477,18 +472,21 @@ void AudioEditorEngine::PeaksChanged(int64_t start, int64_t end) {
                  [&](size_t first, size_t count) { return samples_->Read(first, count, scratch); });
 }
 
-EditStatus AudioEditorEngine::Replace(int64_t start, int64_t count, std::vector<int16_t> with,
+EditStatus AudioEditorEngine::Replace(int64_t start, int64_t count, int64_t newCount,
+                                      const std::function<bool(size_t)>& fill,
                                       EditorSelection select) {
   auto change = std::make_unique<Change>();
   change->start = start;
-  change->count = static_cast<int64_t>(with.size());
+  change->count = newCount;
   change->selection = selection_;
   change->position = position_;
   change->markers = markers_;
   if (!change->stored->PutRange(*samples_, static_cast<size_t>(start), static_cast<size_t>(count),
                                 workingFolder_, spillBytes_))
     return EditStatus::WorkingFolder;
-  if (!samples_->Splice(static_cast<size_t>(start), static_cast<size_t>(count), with))
+  if (!samples_->Resplice(static_cast<size_t>(start), static_cast<size_t>(count),
+                          static_cast<size_t>(newCount)) ||
+      !fill(static_cast<size_t>(start)))
     return EditStatus::WorkingFolder;
   // A marker inside the replaced range goes to its start; one behind it
   // keeps its place in the audio.
@@ -632,17 +630,36 @@ EditStatus AudioEditorEngine::Stretch(double speedPercent, EffectProgress* progr
     return EditStatus::NothingLoaded;
   if (!(speedPercent > 0))
     return EditStatus::BadValue;
-  EditorSelection range = Target();
-  std::span<const int16_t> source = Samples().subspan(static_cast<size_t>(range.start),
-                                                      static_cast<size_t>(range.end - range.start));
-  std::vector<int16_t> out = controls::Stretch(source, channels_, speedPercent, progress);
-  samples_->Release(static_cast<size_t>(range.start), source.size());
-  if (out.empty() && !source.empty())
-    return EditStatus::Cancelled;
-  const auto size = static_cast<int64_t>(out.size());
+  const EditorSelection range = Target();
+  const auto ch = static_cast<size_t>(channels_);
+  const auto frames = static_cast<size_t>(range.end - range.start) / ch;
+  const size_t outFrames = frames ? StretchedFrames(frames, speedPercent) : 0;
+  // The result goes to a buffer of its own in the working folder a block
+  // at a time, reading only the source frames each block needs; then it
+  // replaces the range as any edit does.
+  std::unique_ptr<SampleBuffer> out = MakeBuffer(workingFolder_);
+  const size_t blockFrames = kBlock / ch;
+  std::vector<int16_t> source;
+  std::vector<int16_t> result;
+  for (size_t first = 0; first < outFrames; first += blockFrames) {
+    const size_t last = std::min(outFrames, first + blockFrames);
+    const auto [from, to] = StretchSourceFrames(frames, speedPercent, first, last);
+    source.resize((to - from) * ch);
+    result.resize((last - first) * ch);
+    if (!samples_->ReadInto(static_cast<size_t>(range.start) + from * ch, source))
+      return EditStatus::WorkingFolder;
+    StretchFrames(source, channels_, frames, speedPercent, first, result);
+    if (!out->Append(result.data(), result.size()))
+      return EditStatus::WorkingFolder;
+    if (progress && !progress->Report(static_cast<int32_t>(last * 100 / outFrames)))
+      return EditStatus::Cancelled;
+  }
+  const auto size = static_cast<int64_t>(out->Size());
   EditorSelection select =
       selection_.Empty() ? EditorSelection{} : EditorSelection{range.start, range.start + size};
-  return Replace(range.start, range.end - range.start, std::move(out), select);
+  return Replace(
+      range.start, range.end - range.start, size,
+      [&](size_t at) { return samples_->CopyFrom(at, *out, 0, out->Size()); }, select);
 }
 
 EditStatus AudioEditorEngine::Swap(std::vector<std::unique_ptr<Change>>& from,
@@ -657,10 +674,9 @@ EditStatus AudioEditorEngine::Swap(std::vector<std::unique_ptr<Change>>& from,
   if (restoredCount == count) {
     if (!c.stored->WriteInto(*samples_, start))
       return EditStatus::WorkingFolder;
-  } else {
-    std::vector<int16_t> restored;
-    if (!c.stored->Take(restored) || !samples_->Splice(start, count, restored))
-      return EditStatus::WorkingFolder;
+  } else if (!samples_->Resplice(start, count, restoredCount) ||
+             !c.stored->WriteInto(*samples_, start)) {
+    return EditStatus::WorkingFolder;
   }
   PeaksChanged(c.start, c.start + static_cast<int64_t>(restoredCount));
   c.count = static_cast<int64_t>(restoredCount);

@@ -123,26 +123,51 @@ void Reverse(std::span<int16_t> samples, int32_t channels) {
   }
 }
 
+size_t StretchedFrames(size_t frames, double speedPercent) {
+  return static_cast<size_t>(std::llround(static_cast<double>(frames) / (speedPercent / 100.0)));
+}
+
+std::pair<size_t, size_t> StretchSourceFrames(size_t frames, double speedPercent, size_t first,
+                                              size_t last) {
+  if (frames == 0 || last <= first)
+    return {0, 0};
+  const double ratio = speedPercent / 100.0;
+  const size_t from = std::min(static_cast<size_t>(static_cast<double>(first) * ratio), frames - 1);
+  const size_t to =
+      std::min(static_cast<size_t>(static_cast<double>(last - 1) * ratio) + 1, frames - 1) + 1;
+  return {from, to};
+}
+
+void StretchFrames(std::span<const int16_t> source, int32_t channels, size_t frames,
+                   double speedPercent, size_t first, std::span<int16_t> out) {
+  const size_t ch = static_cast<size_t>(std::max(channels, 1));
+  const size_t count = out.size() / ch;
+  const double ratio = speedPercent / 100.0;
+  const size_t base = StretchSourceFrames(frames, speedPercent, first, first + count).first;
+  const int16_t* src = source.data();
+  int16_t* dst = out.data();
+  for (size_t k = 0; k < count; ++k) {
+    const double at = static_cast<double>(first + k) * ratio;
+    const size_t i = std::min(static_cast<size_t>(at), frames - 1);
+    const size_t j = std::min(i + 1, frames - 1);
+    const double w = at - static_cast<double>(i);
+    for (size_t c = 0; c < ch; ++c)
+      dst[k * ch + c] = Clip(src[(i - base) * ch + c] * (1.0 - w) + src[(j - base) * ch + c] * w);
+  }
+}
+
 std::vector<int16_t> Stretch(std::span<const int16_t> samples, int32_t channels,
                              double speedPercent, EffectProgress* progress) {
   const size_t ch = static_cast<size_t>(std::max(channels, 1));
   const size_t frames = samples.size() / ch;
   if (speedPercent <= 0 || frames == 0)
     return {};
-  const double ratio = speedPercent / 100.0;
-  const auto outFrames = static_cast<size_t>(std::llround(static_cast<double>(frames) / ratio));
+  const size_t outFrames = StretchedFrames(frames, speedPercent);
   std::vector<int16_t> out(outFrames * ch);
-  const int16_t* src = samples.data();
-  int16_t* dst = out.data();
-  bool going = InBlocks(outFrames, progress, [=](size_t first, size_t last) {
-    for (size_t f = first; f < last; ++f) {
-      double at = static_cast<double>(f) * ratio;
-      auto i = std::min(static_cast<size_t>(at), frames - 1);
-      size_t j = std::min(i + 1, frames - 1);
-      double w = at - static_cast<double>(i);
-      for (size_t c = 0; c < ch; ++c)
-        dst[f * ch + c] = Clip(src[i * ch + c] * (1.0 - w) + src[j * ch + c] * w);
-    }
+  bool going = InBlocks(outFrames, progress, [&](size_t first, size_t last) {
+    const size_t from = StretchSourceFrames(frames, speedPercent, first, last).first;
+    StretchFrames(samples.subspan(from * ch), channels, frames, speedPercent, first,
+                  std::span<int16_t>(out).subspan(first * ch, (last - first) * ch));
   });
   if (!going)
     out.clear();

@@ -1,4 +1,5 @@
 #include <controls/audio/audiotagfile.h>
+#include <taglib/flacfile.h>
 #include <taglib/id3v1genres.h>
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
@@ -85,6 +86,8 @@ TagFamily TagFamilyOf(std::string_view container, std::string_view codec) {
     return TagFamily::Xiph;
   if (container == "wav")
     return TagFamily::RiffInfo;
+  if (container == "flac")
+    return TagFamily::Flac;
   return TagFamily::None;
 }
 
@@ -99,6 +102,17 @@ struct AudioTagFile::Impl {
   std::unique_ptr<TagLib::MPEG::File> mpeg;
   std::unique_ptr<TagLib::Ogg::Vorbis::File> vorbis;
   std::unique_ptr<TagLib::RIFF::WAV::File> wave;
+  std::unique_ptr<TagLib::FLAC::File> flac;
+
+  // The Vorbis comment of an Ogg Vorbis or FLAC file; a FLAC file without
+  // one gets one only when `create`.
+  TagLib::Ogg::XiphComment* Xiph(bool create) const {
+    if (vorbis)
+      return vorbis->tag();
+    if (flac && (create || flac->hasXiphComment()))
+      return flac->xiphComment(create);
+    return nullptr;
+  }
 };
 
 AudioTagFile::AudioTagFile(const std::string& path, TagFamily family)
@@ -114,6 +128,9 @@ AudioTagFile::AudioTagFile(const std::string& path, TagFamily family)
     case TagFamily::RiffInfo:
       d_->wave = std::make_unique<TagLib::RIFF::WAV::File>(path.c_str(), false);
       break;
+    case TagFamily::Flac:
+      d_->flac = std::make_unique<TagLib::FLAC::File>(path.c_str(), false);
+      break;
     default:
       break;
   }
@@ -128,6 +145,8 @@ bool AudioTagFile::IsValid() const {
     return d_->vorbis->isValid() && d_->vorbis->tag();
   if (d_->wave)
     return d_->wave->isValid();
+  if (d_->flac)
+    return d_->flac->isValid();
   return false;
 }
 
@@ -155,8 +174,10 @@ bool AudioTagFile::Read(int version, TagTexts& texts) const {
       texts.further[i] = ReadId3Further(*tag, kId3Frames[i]);
     return true;
   }
-  if (d_->vorbis) {
-    const TagLib::Ogg::XiphComment* tag = d_->vorbis->tag();
+  if (d_->vorbis || d_->flac) {
+    const TagLib::Ogg::XiphComment* tag = d_->Xiph(false);
+    if (!tag)
+      return false;
     ReadCommon(*tag, texts);
     texts.genre = ToUtf8(tag->genre());
     const TagLib::Ogg::FieldListMap& fields = tag->fieldListMap();
@@ -200,8 +221,8 @@ void AudioTagFile::Set(int version, const TagTexts& texts) {
     tag->setGenre(FromUtf8(texts.genre));
     for (size_t i = 0; i < texts.further.size(); ++i)
       SetId3Further(*tag, kId3Frames[i], texts.further[i]);
-  } else if (d_->vorbis) {
-    TagLib::Ogg::XiphComment* tag = d_->vorbis->tag();
+  } else if (d_->vorbis || d_->flac) {
+    TagLib::Ogg::XiphComment* tag = d_->Xiph(true);
     SetCommon(*tag, texts);
     tag->setGenre(FromUtf8(texts.genre));
     for (size_t i = 0; i < texts.further.size(); ++i) {
@@ -228,6 +249,8 @@ bool AudioTagFile::Save() {
                           TagLib::File::StripNone, TagLib::ID3v2::v4, TagLib::File::DoNotDuplicate);
   if (d_->vorbis)
     return d_->vorbis->save();
+  if (d_->flac)
+    return d_->flac->save();
   if (d_->wave)
     return d_->wave->save(TagLib::RIFF::WAV::File::Info, TagLib::File::StripNone);
   return false;

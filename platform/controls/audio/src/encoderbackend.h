@@ -19,7 +19,7 @@ class EncoderBackend {
   virtual AudioStatus Finish() = 0;
 };
 
-// WAV, MP3, MP2 and WMA through the decoder library's encoders and muxers.
+// WAV, MP3, MP2, WMA and FLAC through the decoder library's encoders and muxers.
 std::unique_ptr<EncoderBackend> MakeLibraryEncoder();
 // Ogg Vorbis straight through the Vorbis library, fed in the large blocks
 // it analyses best (the decoder library hands it 64 samples at a time).

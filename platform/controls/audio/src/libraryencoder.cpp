@@ -1,4 +1,4 @@
-// WAV, MP3, MP2 and WMA through the decoder library's encoders and muxers.
+// WAV, MP3, MP2, WMA and FLAC through the decoder library's encoders and muxers.
 #include <controls/audio/encoderchecks.h>
 
 #include <string_view>
@@ -49,6 +49,12 @@ AudioStatus TargetOf(const EncoderSpec& spec, Target& target) {
       if (spec.wmaVersion != 1 && spec.wmaVersion != 2)
         return AudioStatus::BadSettings;
       target = {spec.wmaVersion == 1 ? "wmav1" : "wmav2", nullptr, "asf"};
+      return AudioStatus::Ok;
+    case OutputCodec::Flac:
+      // Lossless: CD audio keeps its 16 bits; the bit rate does not apply.
+      if (spec.bitsPerSample != 16)
+        return AudioStatus::BadSettings;
+      target = {"flac", nullptr, "flac"};
       return AudioStatus::Ok;
     default:
       return AudioStatus::BadSettings;
@@ -185,9 +191,11 @@ class LibraryEncoder final : public EncoderBackend {
       return AudioStatus::Encode;
     encoder_->sample_rate = spec.sampleRate;
     av_channel_layout_default(&encoder_->ch_layout, spec.channels);
-    encoder_->sample_fmt = ChooseSampleFormat(*codec, ToAvSampleFormat(input_.type));
+    encoder_->sample_fmt = spec.codec == OutputCodec::Flac
+                               ? AV_SAMPLE_FMT_S16
+                               : ChooseSampleFormat(*codec, ToAvSampleFormat(input_.type));
     encoder_->time_base = AVRational{1, spec.sampleRate};
-    if (spec.codec != OutputCodec::PcmWave)
+    if (spec.codec != OutputCodec::PcmWave && spec.codec != OutputCodec::Flac)
       encoder_->bit_rate = static_cast<int64_t>(spec.bitRateKbps) * 1000;
     if (std::string_view(codec->name) == "libtwolame") {
       const char* mode = spec.channels == 1 ? "mono" : spec.jointStereo ? "joint_stereo" : "stereo";

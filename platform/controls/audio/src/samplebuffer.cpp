@@ -66,11 +66,9 @@ SampleBuffer::~SampleBuffer() {
   Close();
 }
 
-SampleBuffer::SampleBuffer(SampleBuffer&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)),
-      fd_(std::exchange(other.fd_, -1)) {}
+SampleBuffer::SampleBuffer(SampleBuffer&& other) noexcept {
+  *this = std::move(other);
+}
 
 SampleBuffer& SampleBuffer::operator=(SampleBuffer&& other) noexcept {
   if (this != &other) {
@@ -79,26 +77,109 @@ SampleBuffer& SampleBuffer::operator=(SampleBuffer&& other) noexcept {
     size_ = std::exchange(other.size_, 0);
     capacity_ = std::exchange(other.capacity_, 0);
     fd_ = std::exchange(other.fd_, -1);
+    base_ = std::exchange(other.base_, 0);
+    borrowed_ = std::exchange(other.borrowed_, false);
+    originMap_ = std::exchange(other.originMap_, nullptr);
+    originBytes_ = std::exchange(other.originBytes_, 0);
+    folder_ = std::move(other.folder_);
   }
   return *this;
 }
 
 void SampleBuffer::Close() {
-  if (data_)
+  if (originMap_)
+    ::munmap(originMap_, originBytes_);
+  else if (data_)
     ::munmap(data_, capacity_ * sizeof(int16_t));
   if (fd_ >= 0)
     ::close(fd_);
   data_ = nullptr;
   size_ = capacity_ = 0;
   fd_ = -1;
+  base_ = 0;
+  borrowed_ = false;
+  originMap_ = nullptr;
+  originBytes_ = 0;
 }
 
 bool SampleBuffer::Open(const std::filesystem::path& folder) {
   Close();
+  folder_ = folder;
   if (folder.empty())
     return true;
   fd_ = MakeNamelessFile(folder);
   return fd_ >= 0;
+}
+
+bool SampleBuffer::OpenOver(int source, int64_t offset, size_t count,
+                            const std::filesystem::path& folder) {
+  Close();
+  folder_ = folder;
+  fd_ = source;
+  if (count == 0)
+    return true;
+  // The mapping starts on a page; the samples a few bytes into it.
+  const auto page = static_cast<int64_t>(PageSize());
+  const int64_t first = offset / page * page;
+  const auto bytes = static_cast<size_t>(offset - first) + count * sizeof(int16_t);
+  void* p = ::mmap(nullptr, bytes, PROT_READ, MAP_SHARED, source, static_cast<off_t>(first));
+  if (p == MAP_FAILED || (offset - first) % 2 != 0) {
+    if (p != MAP_FAILED)
+      ::munmap(p, bytes);
+    Close();
+    return false;
+  }
+  originMap_ = p;
+  originBytes_ = bytes;
+  data_ = reinterpret_cast<int16_t*>(static_cast<char*>(p) + (offset - first));
+  size_ = count;
+  base_ = offset;
+  borrowed_ = true;
+  return true;
+}
+
+bool SampleBuffer::Own() {
+  if (!borrowed_)
+    return true;
+  SampleBuffer own;
+  if (!own.Open(folder_))
+    own.Open({});
+  const size_t bytes = size_ * sizeof(int16_t);
+  bool ok;
+  if (own.fd_ >= 0) {
+    ok = own.Resize(size_) && CopyFileRange(fd_, FileOffset(0), own.fd_, 0, bytes);
+  } else {
+    ok = own.Resize(size_) && ReadInto(0, {own.data_, size_});
+  }
+  if (!ok)
+    return false;
+  own.folder_ = folder_;
+  *this = std::move(own);
+  return true;
+}
+
+bool SampleBuffer::CopyFileRange(int in, off_t from, int out, off_t to, size_t bytes) {
+  while (bytes > 0) {
+    ssize_t n = ::copy_file_range(in, &from, out, &to, bytes, 0);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL))
+      break;
+    if (n <= 0)
+      return false;
+    bytes -= static_cast<size_t>(n);
+  }
+  // Where the kernel cannot copy between the two files.
+  std::vector<char> block(std::min(bytes, size_t{1} << 20));
+  while (bytes > 0) {
+    const size_t n = std::min(bytes, block.size());
+    if (!ReadAll(in, block.data(), n, from) || !WriteAll(out, block.data(), n, to))
+      return false;
+    from += static_cast<off_t>(n);
+    to += static_cast<off_t>(n);
+    bytes -= n;
+  }
+  return true;
 }
 
 bool SampleBuffer::Reserve(size_t count) {
@@ -137,6 +218,8 @@ bool SampleBuffer::Resize(size_t count) {
 bool SampleBuffer::Append(const int16_t* samples, size_t count) {
   if (count == 0)
     return true;
+  if (!Own())
+    return false;
   if (fd_ < 0) {
     if (!Reserve(size_ + count))
       return false;
@@ -166,15 +249,17 @@ bool SampleBuffer::ReadInto(size_t start, std::span<int16_t> out) const {
     std::copy(data_ + start, data_ + start + out.size(), out.begin());
     return true;
   }
-  return ReadAll(fd_, out.data(), out.size_bytes(), static_cast<off_t>(start * sizeof(int16_t)));
+  return ReadAll(fd_, out.data(), out.size_bytes(), FileOffset(start));
 }
 
 bool SampleBuffer::Write(size_t start, std::span<const int16_t> with) {
+  if (!Own())
+    return false;
   if (fd_ < 0) {
     std::copy(with.begin(), with.end(), data_ + start);
     return true;
   }
-  return WriteAll(fd_, with.data(), with.size_bytes(), static_cast<off_t>(start * sizeof(int16_t)));
+  return WriteAll(fd_, with.data(), with.size_bytes(), FileOffset(start));
 }
 
 bool SampleBuffer::Move(size_t from, size_t to, size_t count) {
@@ -195,15 +280,30 @@ bool SampleBuffer::Move(size_t from, size_t to, size_t count) {
 }
 
 bool SampleBuffer::Splice(size_t start, size_t count, std::span<const int16_t> with) {
+  return Resplice(start, count, with.size()) && Write(start, with);
+}
+
+bool SampleBuffer::Resplice(size_t start, size_t count, size_t newCount) {
+  if (!Own())
+    return false;
   const size_t tail = size_ - start - count;
-  const size_t newSize = size_ - count + with.size();
+  const size_t newSize = size_ - count + newCount;
   if (newSize > size_ && !Resize(newSize))
     return false;
-  if (with.size() != count && tail > 0 && !Move(start + count, start + with.size(), tail))
+  if (newCount != count && tail > 0 && !Move(start + count, start + newCount, tail))
     return false;
-  if (newSize < size_ && !Resize(newSize))
-    return false;
-  return Write(start, with);
+  return newSize >= size_ || Resize(newSize);
+}
+
+bool SampleBuffer::CopyFrom(size_t to, const SampleBuffer& source, size_t from, size_t count) {
+  std::vector<int16_t> block(std::min(count, kGrowth / 4));
+  for (size_t done = 0; done < count;) {
+    const size_t n = std::min(block.size(), count - done);
+    if (!source.ReadInto(from + done, {block.data(), n}) || !Write(to + done, {block.data(), n}))
+      return false;
+    done += n;
+  }
+  return true;
 }
 
 void SampleBuffer::Release(size_t start, size_t count) const {

@@ -6,6 +6,11 @@
 // something reads them through the mapping, and Release lets go of them
 // again. Work over long ranges goes through Read and Write instead, block
 // by block: a system call a block costs far less than a fault a page.
+//
+// A buffer may also start over samples that lie in another file (a WAV
+// file being opened): it reads them from there until its first change,
+// which copies them into its own file, so opening costs no copy.
+#include <sys/types.h>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -26,14 +31,33 @@ class SampleBuffer {
   // Starts empty, backed by a file in `folder`, or by memory when `folder`
   // is empty. False when the file cannot be made.
   bool Open(const std::filesystem::path& folder);
+  // Starts over the `count` samples at byte `offset` of the open file
+  // `source`, which it takes over (and closes when done with it), reading
+  // them from there. The first change copies them into a file of `folder`
+  // (into memory when it is empty or no file can be made there) and works
+  // there from then on. False, with `source` closed, when it cannot be
+  // mapped.
+  bool OpenOver(int source, int64_t offset, size_t count, const std::filesystem::path& folder);
+  // Makes the samples the buffer's own, copying them out of the file it
+  // started over; true at once when they are. False when they cannot be
+  // copied, and nothing changes then.
+  bool Own();
 
   int16_t* Data() { return data_; }
   const int16_t* Data() const { return data_; }
   size_t Size() const { return size_; }
   std::span<const int16_t> Samples() const { return {data_, size_}; }
   bool FileBacked() const { return fd_ >= 0; }
-  // The backing file's descriptor, -1 in memory. Sample i is at byte 2 * i.
+  // The backing file's descriptor, -1 in memory; sample i is at byte
+  // FileOffset(i). Writing through it needs Own first.
   int Fd() const { return fd_; }
+  off_t FileOffset(size_t sample) const {
+    return static_cast<off_t>(base_ + static_cast<int64_t>(sample * sizeof(int16_t)));
+  }
+
+  // Copies `bytes` from byte `from` of file `in` to byte `to` of file
+  // `out`, by the kernel's copy where the two files allow it.
+  static bool CopyFileRange(int in, off_t from, int out, off_t to, size_t bytes);
 
   // Appends samples; a file-backed buffer writes them to the file without
   // mapping them in. False when the file or memory cannot grow.
@@ -47,6 +71,12 @@ class SampleBuffer {
   bool Write(size_t start, std::span<const int16_t> with);
   // Replaces [start, start + count) with `with`, moving what follows.
   bool Splice(size_t start, size_t count, std::span<const int16_t> with);
+  // Makes [start, start + count) `newCount` samples long, moving what
+  // follows; what the range holds then is for the caller to write.
+  bool Resplice(size_t start, size_t count, size_t newCount);
+  // Overwrites [to, to + count) with [from, from + count) of `source`, a
+  // block at a time; both ranges must lie inside.
+  bool CopyFrom(size_t to, const SampleBuffer& source, size_t from, size_t count);
   // Drops the resident pages of a file-backed range (their contents stay
   // in the file); nothing in memory.
   void Release(size_t start, size_t count) const;
@@ -62,6 +92,13 @@ class SampleBuffer {
   size_t size_ = 0;      // samples
   size_t capacity_ = 0;  // samples the mapping covers
   int fd_ = -1;
+  // While the samples are another file's: where they start in it, the
+  // mapping that shows them, and the folder for the buffer's own file.
+  int64_t base_ = 0;
+  bool borrowed_ = false;
+  void* originMap_ = nullptr;
+  size_t originBytes_ = 0;
+  std::filesystem::path folder_;
 };
 
 }  // namespace keln::controls

@@ -1,12 +1,16 @@
 // The audio editor's engine: effects against an independent tool, undo and
 // redo of every edit, markers through edits, files in and out.
 #include <controls/audio/audioeditorengine.h>
+#include <controls/audio/audioeffects.h>
+#include <controls/audio/audiofilereader.h>
 #include <controls/audio/audiofilewriter.h>
 #include <controls/audio/testing/audiofixtures.h>
 #include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <numeric>
 
@@ -236,6 +240,93 @@ TEST(AudioEditorEngine, UndoDataBeyondTheLimitLivesInTheWorkingFolderUntilUsed) 
   EXPECT_TRUE(fs::is_empty(work));  // the engine takes its files with it
 }
 
+// Long stretches and clipboard ranges go through the working folder a block
+// at a time; the audio they make is the same as in memory, and so is the
+// audio undo and redo bring back.
+TEST(AudioEditorEngine, LongStretchAndClipboardInTheWorkingFolderMatchMemory) {
+  auto dir = keln::test::freshFolder("editor-long");
+  auto work = dir / "work";
+  fs::create_directories(work);
+  auto source = dir / "tone.wav";
+  WriteToneWave(source, {44100, 2, 16, 4.0, 1000});  // several blocks of every edit
+  AudioEditorEngine inMemory;
+  AudioEditorEngine inFolder;
+  inFolder.SetWorkingFolder(work, 0);  // everything kept goes to a file
+  ASSERT_EQ(inMemory.Load(source.string()), AudioStatus::Ok);
+  ASSERT_EQ(inFolder.Load(source.string()), AudioStatus::Ok);
+  const std::vector<int16_t> original = Copy(inMemory.Samples());
+
+  // The plain function over the whole selection, for the stretch.
+  auto stretched = [&](int64_t start, int64_t end, double speed) {
+    std::vector<int16_t> expected(original.begin(), original.begin() + start);
+    std::vector<int16_t> middle = Stretch(
+        std::span(original).subspan(static_cast<size_t>(start), static_cast<size_t>(end - start)),
+        2, speed);
+    expected.insert(expected.end(), middle.begin(), middle.end());
+    expected.insert(expected.end(), original.begin() + end, original.end());
+    return expected;
+  };
+  const struct {
+    const char* name;
+    std::function<EditStatus(AudioEditorEngine&)> edit;
+    std::function<std::vector<int16_t>()> expected;  // from the original; none: not checked
+  } steps[] = {
+      {"stretch slower",
+       [](auto& e) {
+         e.SetSelection(1002, 300000);
+         return e.Stretch(70);
+       },
+       [&] { return stretched(1002, 300000, 70); }},
+      {"stretch faster over everything",
+       [](auto& e) {
+         e.SetSelection(0, 0);
+         return e.Stretch(150);
+       },
+       nullptr},
+      {"copy most and paste at a position",
+       [](auto& e) {
+         e.SetSelection(10, e.Length() - 10);
+         EXPECT_EQ(e.Copy(), EditStatus::Ok);
+         e.SetSelection(0, 0);
+         e.SetPosition(300000);
+         return e.Paste();
+       },
+       nullptr},
+      {"paste the same over a selection",
+       [](auto& e) {
+         e.SetSelection(4, 20);
+         return e.Paste();
+       },
+       nullptr},
+      {"cut a long range",
+       [](auto& e) {
+         e.SetSelection(100, 700000);
+         return e.Cut();
+       },
+       nullptr},
+  };
+  std::vector<std::vector<int16_t>> before;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    before.push_back(Copy(inMemory.Samples()));
+    ASSERT_EQ(step.edit(inMemory), EditStatus::Ok);
+    ASSERT_EQ(step.edit(inFolder), EditStatus::Ok);
+    EXPECT_TRUE(Copy(inFolder.Samples()) == Copy(inMemory.Samples()));
+    EXPECT_EQ(inFolder.Selection(), inMemory.Selection());
+    if (step.expected) {
+      EXPECT_TRUE(Copy(inMemory.Samples()) == step.expected());
+    }
+  }
+  for (size_t i = before.size(); i-- > 0;) {
+    SCOPED_TRACE(steps[i].name);
+    ASSERT_EQ(inFolder.Undo(), EditStatus::Ok);
+    EXPECT_TRUE(Copy(inFolder.Samples()) == before[i]);
+  }
+  for (size_t i = 0; i < before.size(); ++i)
+    ASSERT_EQ(inFolder.Redo(), EditStatus::Ok);
+  EXPECT_TRUE(Copy(inFolder.Samples()) == Copy(inMemory.Samples()));
+}
+
 TEST(AudioEditorEngine, SavesWaveThatAnotherReaderReadsAndLoadsItBack) {
   auto dir = keln::test::freshFolder("editor-save");
   auto source = dir / "tone.ogg";
@@ -400,6 +491,117 @@ TEST(AudioEditorEngine, LevelsAndOperationNames) {
                {55, "Unknown"},     {60, "Equalizer"}, {61, "Unknown"}, {-1, "Unknown"}};
   for (auto row : names)
     EXPECT_STREQ(EditorOperationName(row.code), row.name) << row.code;
+}
+
+// The samples of a file as the decoder gives them, 16-bit.
+std::vector<int16_t> Decoded(const fs::path& path) {
+  AudioFileReader reader;
+  EXPECT_EQ(reader.Open(path.string()), AudioStatus::Ok);
+  std::vector<int16_t> out;
+  std::vector<uint8_t> block;
+  while (reader.Read(block, 1 << 16) == AudioStatus::Ok && !block.empty()) {
+    const size_t at = out.size();
+    out.resize(at + block.size() / 2);
+    std::memcpy(out.data() + at, block.data(), block.size() / 2 * 2);
+  }
+  return out;
+}
+
+// A 16-bit WAV file is read without the decoder; whatever its chunks, the
+// samples are the ones the decoder gives.
+TEST(AudioEditorEngine, PlainWaveLoadsAsTheDecoderReadsIt) {
+  auto dir = keln::test::freshFolder("editor-wave");
+  // A tone file rewritten with a chunk of odd length before its data and
+  // one after, or with its data cut short of what the header says.
+  auto rewrite = [&](const fs::path& from, const fs::path& to, bool extraChunks, bool cutShort) {
+    std::ifstream in(from, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string head = bytes.substr(0, 36);
+    std::string data = bytes.substr(36);
+    if (extraChunks) {
+      const std::string odd =
+          std::string("abcd") + std::string("\x03\0\0\0", 4) + "abc" + std::string(1, '\0');
+      head += odd;
+      data += std::string("junk") + std::string("\x02\0\0\0", 4) + "zz";
+    }
+    if (cutShort)
+      data.resize(data.size() - 1000);
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    out << head << data;
+  };
+  const struct {
+    const char* name;
+    testing::ToneSpec tone;
+    bool extraChunks;
+    bool cutShort;
+  } cases[] = {
+      {"stereo", {44100, 2, 16, 0.5}, false, false},
+      {"mono at 22050", {22050, 1, 16, 0.5}, false, false},
+      {"chunks around the data", {44100, 2, 16, 0.5}, true, false},
+      {"data cut short of its header", {44100, 2, 16, 0.5}, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto tone = dir / "tone.wav";
+    auto path = dir / "file.wav";
+    WriteToneWave(tone, c.tone);
+    rewrite(tone, path, c.extraChunks, c.cutShort);
+    std::vector<int16_t> expected = Decoded(path);
+    for (bool inFolder : {false, true}) {
+      AudioEditorEngine engine;
+      if (inFolder)
+        engine.SetWorkingFolder(dir);
+      ASSERT_EQ(engine.Load(path.string()), AudioStatus::Ok);
+      EXPECT_EQ(engine.SampleRate(), c.tone.sampleRate);
+      EXPECT_EQ(engine.Channels(), c.tone.channels);
+      EXPECT_TRUE(Copy(engine.Samples()) == expected);
+      EXPECT_EQ(engine.Peak(0, engine.Length()),
+                PeakOfSamples(expected, 0, static_cast<int64_t>(expected.size())));
+    }
+  }
+}
+
+// The editor reads an opened WAV file where it lies until the first edit;
+// no edit writes into it, and saving over it while it is read works.
+TEST(AudioEditorEngine, EditsNeverWriteIntoTheOpenedFile) {
+  auto dir = keln::test::freshFolder("editor-source");
+  auto work = dir / "work";
+  fs::create_directories(work);
+  auto path = dir / "take.wav";
+  WriteToneWave(path, {44100, 2, 16, 1.0});
+  auto bytesOf = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string before = bytesOf(path);
+  for (const fs::path& folder : {fs::path(), work}) {
+    SCOPED_TRACE(folder.string());
+    AudioEditorEngine engine;
+    engine.SetWorkingFolder(folder);
+    ASSERT_EQ(engine.Load(path.string()), AudioStatus::Ok);
+    const std::vector<int16_t> original = Copy(engine.Samples());
+    engine.SetSelection(1000, 5000);
+    ASSERT_EQ(engine.Invert(), EditStatus::Ok);
+    ASSERT_EQ(engine.Delete(), EditStatus::Ok);
+    EXPECT_EQ(bytesOf(path), before);
+    ASSERT_EQ(engine.Undo(), EditStatus::Ok);
+    ASSERT_EQ(engine.Undo(), EditStatus::Ok);
+    EXPECT_TRUE(Copy(engine.Samples()) == original);
+  }
+  // Saved over while the editor still reads it, then edited and saved again.
+  AudioEditorEngine engine;
+  engine.SetWorkingFolder(work);
+  ASSERT_EQ(engine.Load(path.string()), AudioStatus::Ok);
+  const std::vector<int16_t> original = Copy(engine.Samples());
+  ASSERT_EQ(engine.Save(path.string(), false), AudioStatus::Ok);
+  ASSERT_EQ(engine.Amplify(50), EditStatus::Ok);
+  const std::vector<int16_t> quieter = Copy(engine.Samples());
+  AudioEditorEngine reader;
+  ASSERT_EQ(reader.Load(path.string()), AudioStatus::Ok);
+  EXPECT_TRUE(Copy(reader.Samples()) == original);
+  ASSERT_EQ(engine.Save(path.string(), false), AudioStatus::Ok);
+  ASSERT_EQ(reader.Load(path.string()), AudioStatus::Ok);
+  EXPECT_TRUE(Copy(reader.Samples()) == quieter);
 }
 
 }  // namespace

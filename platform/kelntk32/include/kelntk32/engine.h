@@ -181,9 +181,9 @@ void tk_free_tapeparams(TKTapeParams_t* rec);
 //   and standard; `keepProportions` nonzero keeps the picture's proportions
 //   with black bars, 0 stretches it over the whole picture.
 // - tk_ConvertJpegToVCDPic and tk_ConvertBmpToVCDPic make one picture for a
-//   segment play item: of the motion-video size, or of the high-resolution
-//   still's 704 by 576 or 480 when `highResolution` is nonzero; proportions
-//   kept.
+//   segment play item (a file of the SEGMENT folder of a Video CD's data
+//   track): of the motion-video size, or of the high-resolution still's 704
+//   by 576 or 480 when `highResolution` is nonzero; proportions kept.
 // A disc type or standard outside these fails with TK_ERR_INVALID_ARGUMENT,
 // a file that is no picture of the kind named with TK_ERR_VIDEO_STREAM, a
 // target that cannot be written with TK_ERR_FILE_IO; the call's progress

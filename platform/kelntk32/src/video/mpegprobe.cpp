@@ -65,6 +65,28 @@ bool probeMpeg(const std::string& file, MpegFacts& out, std::string& error) {
   return true;
 }
 
+namespace {
+
+// Whether `f` is an MPEG program stream of the video coding the disc takes
+// (a Video CD MPEG-1, an SVCD MPEG-2); `what` names the pictures in the
+// reason.
+bool checkCoding(const MpegFacts& f, bool vcd, const char* what, std::string& why) {
+  const char* disc = vcd ? "a Video CD" : "an SVCD";
+  if (f.container != "mpeg") {
+    why = "it is not an MPEG program stream (" + f.container + "), which " + disc + " takes";
+    return false;
+  }
+  const std::string codec = vcd ? "mpeg1video" : "mpeg2video";
+  if (f.videoCodec != codec) {
+    why = "its video is " + (f.videoCodec.empty() ? std::string("missing") : f.videoCodec) + "; " +
+          disc + " takes " + (vcd ? "MPEG-1 " : "MPEG-2 ") + what;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool checkMpeg(const MpegFacts& f, int32_t discType, int32_t standard, std::string& why) {
   if (discType != kVideoCd && discType != kSuperVideoCd) {
     why = "disc type " + std::to_string(discType) + " is neither Video CD (0) nor SVCD (1)";
@@ -78,17 +100,8 @@ bool checkMpeg(const MpegFacts& f, int32_t discType, int32_t standard, std::stri
   const bool pal = standard == kPal;
   const char* disc = vcd ? "a Video CD" : "an SVCD";
   const char* tv = pal ? "PAL" : "NTSC";
-  if (f.container != "mpeg") {
-    why = std::string("it is not an MPEG program stream (") + f.container + "), which " + disc +
-          " takes";
+  if (!checkCoding(f, vcd, "video", why))
     return false;
-  }
-  const std::string codec = vcd ? "mpeg1video" : "mpeg2video";
-  if (f.videoCodec != codec) {
-    why = "its video is " + (f.videoCodec.empty() ? std::string("missing") : f.videoCodec) + "; " +
-          disc + " takes " + (vcd ? "MPEG-1" : "MPEG-2") + " video";
-    return false;
-  }
   const uint32_t width = vcd ? 352 : 480;
   const uint32_t height = vcd ? (pal ? 288 : 240) : (pal ? 576 : 480);
   if (f.width != width || f.height != height) {
@@ -109,6 +122,32 @@ bool checkMpeg(const MpegFacts& f, int32_t discType, int32_t standard, std::stri
   if (!f.audioCodec.empty() && (f.audioCodec != "mp2" || f.audioRate != 44100)) {
     why = "its audio is " + f.audioCodec + " at " + std::to_string(f.audioRate) + " Hz; " + disc +
           " takes MPEG-1 layer II audio at 44100 Hz";
+    return false;
+  }
+  return true;
+}
+
+bool checkStill(const MpegFacts& f, int32_t discType, bool& pal, bool& highResolution,
+                std::string& why) {
+  const bool vcd = discType == kVideoCd;
+  const char* disc = vcd ? "a Video CD" : "an SVCD";
+  if (!checkCoding(f, vcd, "stills", why))
+    return false;
+  // A still is one picture: no sound, and no more than a moment to play.
+  constexpr uint32_t kStillMs = 500;
+  if (!f.audioCodec.empty() || f.durationMs > kStillMs) {
+    why = "it is no still picture: it plays " + std::to_string(f.durationMs) + " ms" +
+          (f.audioCodec.empty() ? "" : " with sound");
+    return false;
+  }
+  const uint32_t motionWidth = vcd ? 352 : 480;
+  highResolution = f.width == 704;
+  pal = f.height == (highResolution || !vcd ? 576u : 288u);
+  const bool ntsc = f.height == (highResolution || !vcd ? 480u : 240u);
+  if ((f.width != motionWidth && !highResolution) || (!pal && !ntsc)) {
+    why = "its picture is " + size(f.width, f.height) + "; " + disc + " takes stills of " +
+          size(motionWidth, vcd ? 288 : 576) + ", " + size(motionWidth, vcd ? 240 : 480) +
+          ", 704x576 or 704x480";
     return false;
   }
   return true;

@@ -2,6 +2,7 @@
 
 #include "discs/cuesheet.h"
 #include "discs/discfolder.h"
+#include "discs/wavedata.h"
 #include "video/mpegprobe.h"
 #include "volume/audiodecoder.h"
 #include "volume/names.h"
@@ -18,9 +19,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 namespace keln::tk::volume {
@@ -30,6 +33,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint64_t kFourGiB = uint64_t{4} << 30;
+constexpr uint64_t kDataSectorBytes = 2048;
+// The gap before an MPEG track that follows another track, in its image.
+constexpr uint32_t kMpegImagePregap = 150;
+
+uint32_t mpegPregap(std::size_t number) {
+  return number > 1 ? kMpegImagePregap : 0;
+}
 // DVD-Video players read UDF 1.02, whatever revision data tracks get.
 constexpr uint16_t kVideoUdfRevision = 0x102;
 // Packet writing needs what UDF 1.50 brought.
@@ -245,7 +255,8 @@ bool writeXaImage(const Volume& vol, const Track& t, const fs::path& target, uin
 }
 
 bool writeMpegTrack(const Volume& vol, const Track& t, std::size_t number, const fs::path& target,
-                    uint32_t startSector, const ConversionProgress& progress, Failure& f) {
+                    uint32_t startSector, const ConversionProgress& progress, Failure& f,
+                    uint32_t pregap) {
   const std::string track = "track " + std::to_string(number) + ": ";
   std::string stream;
   video::MpegFacts facts;
@@ -279,7 +290,7 @@ bool writeMpegTrack(const Volume& vol, const Track& t, std::size_t number, const
   image::Progress bytes = [&](uint64_t done, uint64_t total) {
     return !progress || progress(total ? static_cast<int>(done * 100 / total) : 0);
   };
-  if (!image::writeForm2Track(stream, target, startSector, bytes, error))
+  if (!image::writeForm2Track(stream, target, startSector, bytes, error, pregap))
     return refuse(f, TK_ERR_CONVERSION, track + error);
   return true;
 }
@@ -349,8 +360,90 @@ bool buildImageTree(const Volume& vol, const Track& t, image::ImageNode& root,
   return true;
 }
 
-bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
-                  const ConversionProgress& progress, Failure& f) {
+namespace {
+
+// The sectors the image file `image` of track `t` holds as the CUE sheet
+// names it: raw sectors of 2352 bytes for mode 2, CD audio behind a WAV
+// header, 2048-byte sectors else.
+uint64_t sectorsIn(const Track& t, const fs::path& image) {
+  std::error_code ec;
+  const uint64_t bytes = fs::file_size(image, ec);
+  if (ec)
+    return 0;
+  if (t.external) {
+    const uint64_t from = std::min(bytes, t.external->offset);
+    const uint64_t length = t.external->length ? t.external->length : bytes - from;
+    return t.external->sectorSize ? length / t.external->sectorSize : 0;
+  }
+  if (t.kind() == TrackKind::Audio)
+    return bytes > discs::kWaveHeaderBytes ? (bytes - discs::kWaveHeaderBytes) / kCdSectorBytes : 0;
+  return bytes / (writtenAsMode2(t) ? kCdSectorBytes : kDataSectorBytes);
+}
+
+// Writes track `number`'s image to `out`, its first sector being the sector
+// `startSector` of the images laid end to end. Only an MPEG track's sectors
+// depend on where it lies: their headers carry the disc's addresses, and a
+// Video CD's structure in the data track before them points there. As on a
+// disc, an MPEG track after the first lies behind a gap of 2 seconds, which
+// its image holds before the track.
+bool writeTrackImage(OpenVolume& v, std::size_t number, const fs::path& out, uint32_t startSector,
+                     const ConversionProgress& progress, Failure& f) {
+  const Track& t = v.vol.tracks[number - 1];
+  if (t.kind() == TrackKind::Audio)
+    return writeAudio(v.vol, t, out, progress, f);
+  if (writtenAsXa(t))
+    return writeXaImage(v.vol, t, out, 0, XaSectors::Form1, progress, f,
+                        [](std::size_t) { return kMpegImagePregap; });
+  if (isMpegTrack(t))
+    return writeMpegTrack(v.vol, t, number, out, startSector, progress, f, mpegPregap(number));
+  image::ImageNode root;
+  image::ImageOptions options;
+  return buildImageTree(v.vol, t, root, options, f) &&
+         writeDataImage(t, root, options, out, progress, f);
+}
+
+// The sector where track `number`'s image starts when the volume's images
+// lie end to end, as its CUE sheet lays them: the images the tracks before
+// it have, or would have (an earlier track without one is written to a
+// scratch file beside `out` and measured).
+bool startInImages(OpenVolume& v, std::size_t number, const fs::path& out,
+                   const ConversionProgress& progress, uint32_t& start, Failure& f) {
+  uint64_t at = 0;
+  for (std::size_t i = 0; i + 1 < number; ++i) {
+    const Track& t = v.vol.tracks[i];
+    std::string stream, why;
+    video::MpegFacts facts;
+    std::error_code ec;
+    if (t.external) {
+      at += sectorsIn(t, t.external->file);
+    } else if (!t.physicalImage.empty() && fs::is_regular_file(t.physicalImage, ec)) {
+      at += sectorsIn(t, t.physicalImage);
+    } else if (isMpegTrack(t)) {
+      if (!mpegStreamOf(v.vol, t, stream, facts, why))
+        return refuse(f, TK_ERR_VIDEO_STREAM, "track " + std::to_string(i + 1) + ": " + why);
+      at += mpegPregap(i + 1) + image::mpegTrackSectors(fs::file_size(stream, ec));
+    } else if (t.kind() == TrackKind::Audio) {
+      for (uint32_t child : t.tree.children(FileTree::kRoot))
+        at += t.tree.node(child).audioSectors;
+    } else {
+      const fs::path scratch = out.parent_path() / ("." + imageFileName(t, i + 1) + ".measure");
+      auto still = [&](int) { return !progress || progress(0); };
+      const bool written =
+          convertible(t, i + 1, f) && writeTrackImage(v, i + 1, scratch, 0, still, f);
+      if (written)
+        at += sectorsIn(t, scratch);
+      fs::remove(scratch, ec);
+      if (!written)
+        return false;
+    }
+  }
+  start = static_cast<uint32_t>(at);
+  return true;
+}
+
+bool convertAt(OpenVolume& v, std::size_t number, const std::string& target,
+               const std::optional<uint32_t>& knownStart, const ConversionProgress& progress,
+               Failure& f) {
   if (number == 0 || number > v.vol.tracks.size())
     return refuse(f, TK_ERR_NO_TRACK, "the volume has no track " + std::to_string(number));
   Track& t = v.vol.tracks[number - 1];
@@ -359,7 +452,6 @@ bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
                   "track " + std::to_string(number) + " is a physical image already");
   if (!convertible(t, number, f))
     return false;
-  const bool audio = t.kind() == TrackKind::Audio;
   fs::path out = target;
   if (out.empty())
     out = imageFolder(v) / imageFileName(t, number);
@@ -370,22 +462,11 @@ bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
   if (ec)
     return refuse(f, TK_ERR_FILE_IO,
                   out.parent_path().string() + ": cannot be made: " + ec.message());
-  if (audio) {
-    if (!writeAudio(v.vol, t, out, progress, f))
-      return false;
-  } else if (writtenAsXa(t)) {
-    if (!writeXaImage(v.vol, t, out, 0, XaSectors::Form1, progress, f))
-      return false;
-  } else if (isMpegTrack(t)) {
-    if (!writeMpegTrack(v.vol, t, number, out, 0, progress, f))
-      return false;
-  } else {
-    image::ImageNode root;
-    image::ImageOptions options;
-    if (!buildImageTree(v.vol, t, root, options, f) ||
-        !writeDataImage(t, root, options, out, progress, f))
-      return false;
-  }
+  uint32_t start = knownStart.value_or(0);
+  if (!knownStart && isMpegTrack(t) && !startInImages(v, number, out, progress, start, f))
+    return false;
+  if (!writeTrackImage(v, number, out, start, progress, f))
+    return false;
   // The volume keeps only images in its own folder (a volume file from
   // elsewhere may name no others); one written elsewhere is the caller's.
   if (liesIn(out, v.file().parent_path()))
@@ -393,6 +474,13 @@ bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
   else
     t.physicalImage.clear();
   return true;
+}
+
+}  // namespace
+
+bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
+                  const ConversionProgress& progress, Failure& f) {
+  return convertAt(v, number, target, std::nullopt, progress, f);
 }
 
 bool convertVolume(OpenVolume& v, const std::string& folder, const ConversionProgress& progress,
@@ -405,14 +493,21 @@ bool convertVolume(OpenVolume& v, const std::string& folder, const ConversionPro
     if (const Track& t = v.vol.tracks[i]; t.isVirtual() && !convertible(t, i + 1, f))
       return false;
   const std::size_t count = v.vol.tracks.size();
+  // Where each image starts with the images end to end.
+  uint64_t at = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    if (!v.vol.tracks[i].isVirtual())
+    const Track& t = v.vol.tracks[i];
+    if (!t.isVirtual()) {
+      at += sectorsIn(t, t.external->file);
       continue;
+    }
     auto part = [&](int percent) {
       return !progress || progress(static_cast<int>((i * 100 + percent) / count));
     };
-    if (!convertTrack(v, i + 1, (into / imageFileName(v.vol.tracks[i], i + 1)).string(), part, f))
+    const fs::path image = into / imageFileName(t, i + 1);
+    if (!convertAt(v, i + 1, image.string(), static_cast<uint32_t>(at), part, f))
       return false;
+    at += sectorsIn(t, image);
   }
   // The CD-Text goes whole as the lead-in's packs beside the sheet, which
   // names them; the sheet repeats the texts that CUE readers take.
@@ -488,7 +583,10 @@ std::string cueSheet(const Volume& vol, const fs::path& folder, const std::strin
         out += std::string("    PREGAP ") + gap + "\n";
       }
     }
-    out += "    INDEX 01 00:00:00\n";
+    if (t.isVirtual() && isMpegTrack(t) && mpegPregap(i + 1))
+      out += "    INDEX 00 00:00:00\n    INDEX 01 " + discs::cueTime(mpegPregap(i + 1)) + "\n";
+    else
+      out += "    INDEX 01 00:00:00\n";
   }
   return out;
 }

@@ -40,7 +40,8 @@ bool writeXaImage(const Volume& vol, const Track& t, const std::filesystem::path
                   Failure& f, const TrackGap& gap = {});
 
 // Writes the image of the MPEG track `t` (track `number`) to `target` as
-// raw mode 2 sectors, the first being the disc's sector `startSector`. Its
+// raw mode 2 sectors behind `pregap` empty ones, the first being the disc's
+// sector `startSector`. Its
 // one file is checked first as a stream the disc takes: a Video CD when the
 // volume's first MPEG track has MPEG-1 video, an SVCD otherwise; in PAL (25
 // frames a second) or NTSC. A track without exactly one file, a file FFmpeg
@@ -48,13 +49,17 @@ bool writeXaImage(const Volume& vol, const Track& t, const std::filesystem::path
 // TK_ERR_VIDEO_STREAM and a text naming the file and the fault.
 bool writeMpegTrack(const Volume& vol, const Track& t, std::size_t number,
                     const std::filesystem::path& target, uint32_t startSector,
-                    const ConversionProgress& progress, Failure& f);
+                    const ConversionProgress& progress, Failure& f, uint32_t pregap = 0);
 
 // The file name of track `number`'s image: trackNN.iso, .bin or .wav.
 std::string imageFileName(const Track& t, std::size_t number);
 
 // Converts track `number` (from 1) to `target` (empty: the default name in
-// the image folder). The track remembers the file written.
+// the image folder). The track remembers the file written. An MPEG track's
+// image holds its sectors where the volume's images put them laid end to
+// end, behind a 2-second gap when it is not the first track (the CUE sheet's
+// INDEX 00); the images of the tracks before it are measured, and an earlier
+// track without one is written to a scratch file to measure it.
 bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
                   const ConversionProgress& progress, Failure& f);
 // Converts every virtual track into `folder` (empty: the image folder) and

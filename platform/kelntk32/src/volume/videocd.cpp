@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <strings.h>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -79,6 +80,52 @@ bool addPlaceholder(image::ImageNode& folder, const std::string& name, const fs:
   return true;
 }
 
+// The stills of the data track's SEGMENT folder, by name, become the disc's
+// segment play items: each file checked as a still the disc takes, and
+// taken out of the folder, whose files the structure names anew.
+bool takeStills(image::ImageNode& root, image::VcdDisc& disc, std::vector<fs::path>& stills,
+                Failure& f) {
+  image::ImageNode* folder = childNamed(root, "SEGMENT");
+  if (!folder || !folder->isDirectory())
+    return true;
+  std::vector<std::unique_ptr<image::ImageNode>> files = std::move(folder->children);
+  folder->children.clear();
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+    return strcasecmp(a->name.c_str(), b->name.c_str()) < 0;
+  });
+  uint32_t segments = 0;
+  for (const auto& file : files) {
+    const std::string named = "track 1: SEGMENT/" + file->name;
+    if (file->isDirectory())
+      return refuse(f, TK_ERR_FS_UNSUPPORTED,
+                    named + ": SEGMENT holds the disc's still pictures, not folders");
+    video::MpegFacts facts;
+    std::string why;
+    bool pal = false;
+    bool highResolution = false;
+    if (!video::probeMpeg(file->source.string(), facts, why) ||
+        !video::checkStill(facts, disc.svcd ? video::kSuperVideoCd : video::kVideoCd, pal,
+                           highResolution, why))
+      return refuse(f, TK_ERR_VIDEO_STREAM, named + " (" + file->source.string() + "): " + why);
+    image::VcdSegmentItem item;
+    const uint64_t sectors =
+        image::mpegTrackSectors(file->size) - image::kMpegFrontMargin - image::kMpegRearMargin;
+    item.segments = static_cast<uint32_t>(std::max<uint64_t>(
+        1, (sectors + image::kVcdSegmentSectors - 1) / image::kVcdSegmentSectors));
+    item.content =
+        pal ? (highResolution ? image::kVcdSegmentPalHighResolution : image::kVcdSegmentPalStill)
+            : (highResolution ? image::kVcdSegmentNtscHighResolution : image::kVcdSegmentNtscStill);
+    segments += item.segments;
+    if (segments > image::kVcdMaxSegments)
+      return refuse(f, TK_ERR_FS_UNSUPPORTED,
+                    named + ": the stills take more than the " +
+                        std::to_string(image::kVcdMaxSegments) + " segments a disc has");
+    disc.items.push_back(item);
+    stills.push_back(file->source);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool mpegStreamOf(const Volume& vol, const Track& t, std::string& stream, video::MpegFacts& facts,
@@ -141,6 +188,14 @@ bool writeVideoCdTrack(const Volume& vol, const Track& t, const fs::path& target
   options.rockRidge = true;
   options.joliet = false;
   disc.album = options.volumeId;
+  std::vector<fs::path> stills;
+  if (!takeStills(root, disc, stills, f))
+    return false;
+  const bool raw = sectors == XaSectors::Form1;
+  if (!stills.empty() && !raw)
+    return refuse(f, TK_ERR_FS_UNSUPPORTED,
+                  "track 1: its still pictures are segment play items in form 2 sectors, which "
+                  "CDs alone have");
 
   const std::string stem = "." + target.filename().string();
   Scratch empty{target.parent_path() / (stem + ".empty")};
@@ -158,10 +213,18 @@ bool writeVideoCdTrack(const Volume& vol, const Track& t, const fs::path& target
   for (std::size_t i = 0; i < disc.tracks.size(); ++i)
     if (!addPlaceholder(*streamFolder, image::vcdStreamName(disc, i), empty.file, f))
       return false;
+  image::ImageNode* segmentFolder = childNamed(root, "SEGMENT");
+  for (std::size_t i = 0; i < disc.items.size(); ++i)
+    if (!addPlaceholder(*segmentFolder, image::vcdSegmentName(i), empty.file, f))
+      return false;
 
-  // The ISO 9660 session lies behind the structure's files; the disc's first
-  // 64 KiB hold its volume descriptors.
-  const uint32_t reserved = image::vcdFilesEnd(disc);
+  // The segment area follows the structure's files, the ISO 9660 session
+  // lies behind both; the disc's first 64 KiB hold its volume descriptors.
+  const uint32_t area = image::vcdSegmentArea(disc);
+  const uint32_t segments = image::vcdSegmentCount(disc);
+  disc.firstSegment = startSector + area;
+  const uint32_t reserved =
+      segments ? area + segments * image::kVcdSegmentSectors : image::vcdFilesEnd(disc);
   options.startSector = startSector + reserved;
   Scratch session{target.parent_path() / (stem + ".session")};
   image::IsoWriteResult result;
@@ -191,13 +254,22 @@ bool writeVideoCdTrack(const Volume& vol, const Track& t, const fs::path& target
   const std::vector<image::VcdFile> files = image::vcdFiles(disc);
   for (const image::VcdFile& file : files)
     placements.push_back({file.folder + "/" + file.name, startSector + file.sector, file.size});
+  std::vector<image::Form2Run> runs;
+  uint32_t segment = 0;
+  for (std::size_t i = 0; i < disc.items.size(); ++i) {
+    const uint32_t first = area + segment * image::kVcdSegmentSectors;
+    const uint32_t count = disc.items[i].segments * image::kVcdSegmentSectors;
+    placements.push_back(
+        {"SEGMENT/" + image::vcdSegmentName(i), startSector + first, count * kSector, true});
+    runs.push_back({first, count, stills[i]});
+    segment += disc.items[i].segments;
+  }
   std::string error;
   if (!image::addXaAttributes(session.file, startSector + reserved, error, placements))
     return refuse(f, TK_ERR_CONVERSION, error);
 
   // The track's user data: the descriptors, the structure's files, the
-  // session.
-  const bool raw = sectors == XaSectors::Form1;
+  // segment area (its sectors made of the stills below), the session.
   Scratch userData{raw ? target.parent_path() / (stem + ".iso") : fs::path()};
   const fs::path data = raw ? userData.file : target;
   std::vector<uint8_t> head(std::size_t{reserved} * kSector, 0);
@@ -220,7 +292,7 @@ bool writeVideoCdTrack(const Volume& vol, const Track& t, const fs::path& target
   image::Progress rest = [&](uint64_t done, uint64_t total) {
     return !progress || progress(50 + (total ? static_cast<int>(done * 50 / total) : 0));
   };
-  if (!image::writeForm1Track(data, target, startSector, rest, error))
+  if (!image::writeForm1Track(data, target, startSector, rest, error, runs))
     return refuse(f, TK_ERR_CONVERSION, error);
   return true;
 }

@@ -4,9 +4,11 @@
 // information, entry points, play-list offsets and play sequence at the
 // sectors players read them from, MPEGAV or MPEG2 with one file for each
 // MPEG track (its directory record pointing at the track's form 2 sectors),
-// and the empty SEGMENT, CDI and EXT folders. The track's own files go
-// beside them. The disc is a Video CD when its first MPEG track has MPEG-1
-// video, an SVCD otherwise.
+// SEGMENT with a segment play item for each still picture of the track's own
+// SEGMENT folder (ITEM0001.MPG, ... in the names' order, in form 2 sectors
+// of the segment area), and the empty CDI and EXT folders. The track's
+// other files go beside them. The disc is a Video CD when its first MPEG
+// track has MPEG-1 video, an SVCD otherwise.
 
 #include "core/errorrecord.h"
 #include "video/mpegprobe.h"
@@ -49,7 +51,10 @@ bool carriesVideoCd(const Volume& vol, const Track& t);
 // the MPEG tracks follow it, each after the gap `gap` gives. Every other
 // track of the volume must be an MPEG track whose stream FFmpeg reads
 // (TK_ERR_FS_UNSUPPORTED, TK_ERR_VIDEO_STREAM); a file of the track where
-// the structure puts one of its own fails with TK_ERR_FS_UNSUPPORTED.
+// the structure puts one of its own, a folder in SEGMENT, or stills in
+// `XaSectors::UserData` (which has no form 2 sectors) fail with
+// TK_ERR_FS_UNSUPPORTED, a file of SEGMENT that is no still the disc takes
+// (video/mpegprobe.h) with TK_ERR_VIDEO_STREAM naming it.
 bool writeVideoCdTrack(const Volume& vol, const Track& t, const std::filesystem::path& target,
                        uint32_t startSector, XaSectors sectors, const TrackGap& gap,
                        const ConversionProgress& progress, Failure& f);

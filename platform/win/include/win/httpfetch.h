@@ -20,6 +20,9 @@ struct HttpFetchOptions {
   // An answer body longer than this is refused as a whole.
   std::size_t maxBodyBytes = 1024 * 1024;
   std::string userAgent;
+  // A PEM file of the authorities an https:// server's certificate must
+  // chain to, in place of the system's; empty: the system's.
+  std::string caFile;
 };
 
 enum class HttpFetchError {
@@ -45,7 +48,8 @@ class HttpFetcher {
   virtual ~HttpFetcher() = default;
   // Fetches `url` (http:// or https://, following at most five redirects
   // that stay on those two schemes). https:// checks the server's
-  // certificate and name against the system's authorities. The system's
+  // certificate and name against the system's authorities, or those of
+  // the options' caFile. The system's
   // proxy settings (http_proxy, no_proxy) apply. Blocks the calling thread
   // for at most the options' time-outs.
   virtual HttpFetchResult get(const std::string& url, const HttpFetchOptions& options) = 0;

@@ -58,14 +58,57 @@ std::size_t entryCount(const VcdDisc& disc) {
   return std::min(disc.tracks.size(), kMaxEntries);
 }
 
-// The play list's size, a multiple of the PSD's offset unit.
-std::size_t playListBytes(const VcdDisc& disc) {
-  const std::size_t bytes = 14 + 2 * std::min<std::size_t>(disc.tracks.size(), 255);
+constexpr std::size_t kMaxListItems = 255;
+constexpr uint32_t kFirstSegmentItem = 1000;
+
+// One play list of the PSD: its play item numbers and how long it waits
+// after each.
+struct PlayList {
+  std::vector<uint16_t> items;
+  uint8_t wait = 0;
+};
+
+// The play lists in order: the stills' (the first segment of each item),
+// then the tracks', each cut into lists of at most 255 items; one list
+// however empty the disc.
+std::vector<PlayList> playLists(const VcdDisc& disc) {
+  std::vector<PlayList> lists;
+  auto add = [&lists](uint16_t item, uint8_t wait, bool& fresh) {
+    if (fresh || lists.back().items.size() == kMaxListItems)
+      lists.push_back({{}, wait});
+    fresh = false;
+    lists.back().items.push_back(item);
+  };
+  bool fresh = true;
+  uint32_t segment = 0;
+  for (const VcdSegmentItem& item : disc.items) {
+    add(static_cast<uint16_t>(kFirstSegmentItem + segment), kVcdStillSeconds, fresh);
+    segment += item.segments;
+  }
+  fresh = true;
+  for (std::size_t i = 0; i < disc.tracks.size(); ++i)
+    add(static_cast<uint16_t>(i + 2), 0, fresh);
+  if (lists.empty())
+    lists.emplace_back();
+  return lists;
+}
+
+// A play list's size, a multiple of the PSD's offset unit.
+std::size_t playListBytes(const PlayList& list) {
+  const std::size_t bytes = 14 + 2 * list.items.size();
   return (bytes + kVcdPsdOffsetUnit - 1) / kVcdPsdOffsetUnit * kVcdPsdOffsetUnit;
 }
 
+// Where each list starts in the PSD, and (last) where the end list does.
+std::vector<std::size_t> listOffsets(const std::vector<PlayList>& lists) {
+  std::vector<std::size_t> at{0};
+  for (const PlayList& list : lists)
+    at.push_back(at.back() + playListBytes(list));
+  return at;
+}
+
 std::size_t psdBytes(const VcdDisc& disc) {
-  return playListBytes(disc) + kVcdPsdOffsetUnit;
+  return listOffsets(playLists(disc)).back() + kVcdPsdOffsetUnit;
 }
 
 }  // namespace
@@ -84,10 +127,17 @@ std::vector<uint8_t> vcdInfo(const VcdDisc& disc) {
       b[30 + i / 8] |= static_cast<uint8_t>(1u << (i % 8));
   b[43] = 0;  // no restrictions, no extended playback control
   put32(b.data() + 44, static_cast<uint32_t>(psdBytes(disc)));
-  // 48: the first segment's address, none.
+  const uint32_t segments = vcdSegmentCount(disc);
+  if (segments > 0)
+    putMsf(b.data() + 48, disc.firstSegment);
   b[51] = kVcdPsdOffsetUnit;
-  put16(b.data() + 52, 1);  // the highest list id
-  put16(b.data() + 54, 0);  // segment play items
+  put16(b.data() + 52, static_cast<uint32_t>(playLists(disc).size()));  // the highest list id
+  put16(b.data() + 54, segments);
+  // A content byte a segment, the item's first telling what it holds.
+  std::size_t at = 56;
+  for (const VcdSegmentItem& item : disc.items)
+    for (uint32_t n = 0; n < item.segments && at < 56 + kVcdMaxSegments; ++n, ++at)
+      b[at] = n == 0 ? item.content : static_cast<uint8_t>(item.content | kVcdSegmentContinued);
   return b;
 }
 
@@ -107,27 +157,33 @@ std::vector<uint8_t> vcdEntries(const VcdDisc& disc) {
 }
 
 std::vector<uint8_t> vcdLot(const VcdDisc& disc) {
-  (void)disc;
   std::vector<uint8_t> b(kVcdLotSectors * kSector, 0xFF);
-  put16(b.data(), 0);      // reserved
-  put16(b.data() + 2, 0);  // list 1: the play list at the PSD's start
+  put16(b.data(), 0);  // reserved
+  // List n's offset in the PSD, from list 1 at its start.
+  const std::vector<std::size_t> at = listOffsets(playLists(disc));
+  for (std::size_t n = 0; n + 1 < at.size(); ++n)
+    put16(b.data() + 2 + 2 * n, static_cast<uint32_t>(at[n] / kVcdPsdOffsetUnit));
   return b;
 }
 
 std::vector<uint8_t> vcdPsd(const VcdDisc& disc) {
-  std::vector<uint8_t> b(psdBytes(disc), 0);
-  const std::size_t items = std::min<std::size_t>(disc.tracks.size(), 255);
-  const std::size_t end = playListBytes(disc);
-  b[0] = kPlayList;
-  b[1] = static_cast<uint8_t>(items);
-  put16(b.data() + 2, 1);  // list id
-  put16(b.data() + 4, kNoOffset);
-  put16(b.data() + 6, static_cast<uint32_t>(end / kVcdPsdOffsetUnit));
-  put16(b.data() + 8, kNoOffset);
-  // 10: playing time, 12: wait time, 13: auto-pause wait, all none.
-  for (std::size_t i = 0; i < items; ++i)
-    put16(b.data() + 14 + 2 * i, static_cast<uint32_t>(i + 2));  // play item n: track n
-  b[end] = kEndList;
+  const std::vector<PlayList> lists = playLists(disc);
+  const std::vector<std::size_t> at = listOffsets(lists);
+  std::vector<uint8_t> b(at.back() + kVcdPsdOffsetUnit, 0);
+  for (std::size_t n = 0; n < lists.size(); ++n) {
+    uint8_t* list = b.data() + at[n];
+    list[0] = kPlayList;
+    list[1] = static_cast<uint8_t>(lists[n].items.size());
+    put16(list + 2, static_cast<uint32_t>(n + 1));  // list id
+    put16(list + 4, n == 0 ? kNoOffset : static_cast<uint32_t>(at[n - 1] / kVcdPsdOffsetUnit));
+    put16(list + 6, static_cast<uint32_t>(at[n + 1] / kVcdPsdOffsetUnit));
+    put16(list + 8, kNoOffset);
+    // 10: playing time, none; 12: the wait after each item; 13: no auto-pause.
+    list[12] = lists[n].wait;
+    for (std::size_t i = 0; i < lists[n].items.size(); ++i)
+      put16(list + 14 + 2 * i, lists[n].items[i]);
+  }
+  b[at.back()] = kEndList;
   return b;
 }
 
@@ -209,6 +265,27 @@ std::vector<VcdFile> vcdFiles(const VcdDisc& disc) {
 uint32_t vcdFilesEnd(const VcdDisc& disc) {
   const VcdFile last = vcdFiles(disc).back();
   return last.sector + static_cast<uint32_t>(last.bytes.size() / kSector);
+}
+
+uint32_t vcdSegmentCount(const VcdDisc& disc) {
+  uint32_t segments = 0;
+  for (const VcdSegmentItem& item : disc.items)
+    segments += item.segments;
+  return segments;
+}
+
+uint32_t vcdSegmentArea(const VcdDisc& disc) {
+  constexpr uint32_t kSecond = 75;
+  constexpr uint32_t kEarliest = 225;
+  // Addresses count 150 sectors before the disc's sector 0, two whole seconds.
+  const uint32_t end = std::max(kEarliest, vcdFilesEnd(disc));
+  return (end + kSecond - 1) / kSecond * kSecond;
+}
+
+std::string vcdSegmentName(std::size_t index) {
+  char name[16];
+  std::snprintf(name, sizeof name, "ITEM%04zu.MPG", index + 1);
+  return name;
 }
 
 }  // namespace keln::tk::image

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -282,10 +283,58 @@ Subheader streamSubheader(const uint8_t* data, std::size_t size) {
   return sub;
 }
 
+// The form 2 sectors of an MPEG stream: piece n of 2324 bytes as a real-time
+// sector, the last piece ending the record and the file; past the stream,
+// empty form 2 sectors.
+class StreamSectors {
+ public:
+  bool open(const fs::path& stream, std::string& error) {
+    path_ = stream;
+    fd_ = std::make_unique<Fd>(::open(stream.c_str(), O_RDONLY | O_CLOEXEC));
+    const off_t size = fd_->get() < 0 ? -1 : ::lseek(fd_->get(), 0, SEEK_END);
+    if (size <= 0) {
+      error = stream.string() + (size < 0 ? ": cannot be read" : ": is empty");
+      return false;
+    }
+    bytes_ = static_cast<uint64_t>(size);
+    return true;
+  }
+  uint64_t pieces() const { return (bytes_ + kMpegStreamSectorBytes - 1) / kMpegStreamSectorBytes; }
+
+  bool make(uint64_t piece, uint32_t lba, RawSector& sector, std::string& error) {
+    std::fill(data_.begin(), data_.end(), 0);
+    if (piece >= pieces()) {
+      Subheader empty;
+      empty.submode = kSubmodeForm2;
+      makeForm2Sector(lba, empty, data_.data(), sector);
+      return true;
+    }
+    const uint64_t offset = piece * kMpegStreamSectorBytes;
+    const std::size_t take =
+        static_cast<std::size_t>(std::min<uint64_t>(kMpegStreamSectorBytes, bytes_ - offset));
+    if (!readAt(fd_->get(), offset, data_.data(), take)) {
+      error = path_.string() + ": cannot be read: " + std::strerror(errno);
+      return false;
+    }
+    Subheader sub = streamSubheader(data_.data(), take);
+    if (piece + 1 == pieces())
+      sub.submode |= kSubmodeEndOfRecord | kSubmodeEndOfFile;
+    makeForm2Sector(lba, sub, data_.data(), sector);
+    return true;
+  }
+
+ private:
+  fs::path path_;
+  std::unique_ptr<Fd> fd_;
+  uint64_t bytes_ = 0;
+  std::vector<uint8_t> data_ = std::vector<uint8_t>(kForm2DataBytes);
+};
+
 }  // namespace
 
 bool writeForm1Track(const fs::path& iso, const fs::path& target, uint32_t startLba,
-                     const Progress& progress, std::string& error) {
+                     const Progress& progress, std::string& error,
+                     const std::vector<Form2Run>& runs) {
   Fd in(::open(iso.c_str(), O_RDONLY | O_CLOEXEC));
   const off_t size = in.get() < 0 ? -1 : ::lseek(in.get(), 0, SEEK_END);
   if (size < 0 || size % static_cast<off_t>(kSector) != 0) {
@@ -293,8 +342,18 @@ bool writeForm1Track(const fs::path& iso, const fs::path& target, uint32_t start
     return false;
   }
   const uint64_t sectors = static_cast<uint64_t>(size) / kSector;
+  std::vector<StreamSectors> streams(runs.size());
+  for (std::size_t i = 0; i < runs.size(); ++i)
+    if (!streams[i].open(runs[i].stream, error))
+      return false;
+  std::size_t run = 0;
   std::vector<uint8_t> data(kSector);
   auto make = [&](uint64_t n, RawSector& sector) {
+    const uint32_t lba = static_cast<uint32_t>(startLba + n);
+    while (run < runs.size() && n >= runs[run].first + runs[run].sectors)
+      ++run;
+    if (run < runs.size() && n >= runs[run].first)
+      return streams[run].make(n - runs[run].first, lba, sector, error);
     if (!readAt(in.get(), n * kSector, data.data(), kSector)) {
       error = iso.string() + ": cannot be read: " + std::strerror(errno);
       return false;
@@ -303,7 +362,7 @@ bool writeForm1Track(const fs::path& iso, const fs::path& target, uint32_t start
     // The track's last sector ends its record and its file.
     if (n + 1 == sectors)
       sub.submode |= kSubmodeEndOfRecord | kSubmodeEndOfFile;
-    makeForm1Sector(static_cast<uint32_t>(startLba + n), sub, data.data(), sector);
+    makeForm1Sector(lba, sub, data.data(), sector);
     return true;
   };
   return writeRawSectors(target, sectors, make, progress, error);
@@ -315,40 +374,20 @@ uint64_t mpegTrackSectors(uint64_t streamBytes) {
 }
 
 bool writeForm2Track(const fs::path& stream, const fs::path& target, uint32_t startLba,
-                     const Progress& progress, std::string& error) {
-  Fd in(::open(stream.c_str(), O_RDONLY | O_CLOEXEC));
-  const off_t size = in.get() < 0 ? -1 : ::lseek(in.get(), 0, SEEK_END);
-  if (size <= 0) {
-    error = stream.string() + (size < 0 ? ": cannot be read" : ": is empty");
+                     const Progress& progress, std::string& error, uint32_t pregap) {
+  StreamSectors pieces;
+  if (!pieces.open(stream, error))
     return false;
-  }
-  const uint64_t bytes = static_cast<uint64_t>(size);
-  const uint64_t streamSectors = mpegTrackSectors(bytes) - kMpegFrontMargin - kMpegRearMargin;
-  std::vector<uint8_t> data(kForm2DataBytes);
+  const uint64_t front = uint64_t{pregap} + kMpegFrontMargin;
+  const uint64_t sectors = front + pieces.pieces() + kMpegRearMargin;
   auto make = [&](uint64_t n, RawSector& sector) {
     const uint32_t lba = static_cast<uint32_t>(startLba + n);
-    std::fill(data.begin(), data.end(), 0);
-    if (n < kMpegFrontMargin || n >= kMpegFrontMargin + streamSectors) {
-      Subheader margin;
-      margin.submode = kSubmodeForm2;
-      makeForm2Sector(lba, margin, data.data(), sector);
-      return true;
-    }
-    const uint64_t piece = n - kMpegFrontMargin;
-    const uint64_t offset = piece * kMpegStreamSectorBytes;
-    const std::size_t take =
-        static_cast<std::size_t>(std::min<uint64_t>(kMpegStreamSectorBytes, bytes - offset));
-    if (!readAt(in.get(), offset, data.data(), take)) {
-      error = stream.string() + ": cannot be read: " + std::strerror(errno);
-      return false;
-    }
-    Subheader sub = streamSubheader(data.data(), take);
-    if (piece + 1 == streamSectors)
-      sub.submode |= kSubmodeEndOfRecord | kSubmodeEndOfFile;
-    makeForm2Sector(lba, sub, data.data(), sector);
-    return true;
+    // The gap's and the front margin's sectors are made as those past the
+    // stream are.
+    const uint64_t piece = n < front ? pieces.pieces() : n - front;
+    return pieces.make(piece, lba, sector, error);
   };
-  return writeRawSectors(target, mpegTrackSectors(bytes), make, progress, error);
+  return writeRawSectors(target, sectors, make, progress, error);
 }
 
 }  // namespace keln::tk::image

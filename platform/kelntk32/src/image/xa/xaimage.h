@@ -40,12 +40,24 @@ struct XaPlacement {
 bool addXaAttributes(const std::filesystem::path& iso, uint32_t startSector, std::string& error,
                      const std::vector<XaPlacement>& placements = {});
 
+// Sectors of a data track held as form 2 sectors in place of the image's:
+// the `sectors` from the track's sector `first` hold the MPEG stream
+// `stream` as an MPEG track's stream sectors are made (below), then empty
+// form 2 sectors. A Video CD's segment play items lie so in its data track.
+struct Form2Run {
+  uint64_t first = 0;
+  uint64_t sectors = 0;
+  std::filesystem::path stream;
+};
+
 // Writes the 2048-byte sectors of `iso` as mode 2 form 1 sectors of 2352
 // bytes (sync, header, subheader, EDC, ECC) to `target`, replaced whole;
 // the first is the disc's sector `startLba` (0 for a track at 00:02:00).
-// `progress` may stop it.
+// The sectors of `runs` (in order, apart, inside the image) are made of
+// their streams instead. `progress` may stop it.
 bool writeForm1Track(const std::filesystem::path& iso, const std::filesystem::path& target,
-                     uint32_t startLba, const Progress& progress, std::string& error);
+                     uint32_t startLba, const Progress& progress, std::string& error,
+                     const std::vector<Form2Run>& runs = {});
 
 // Sectors of the MPEG tracks of Video CDs and SVCDs: an empty front
 // margin, the stream in pieces of 2324 bytes, one a mode 2 form 2 sector
@@ -61,9 +73,11 @@ inline constexpr uint32_t kMpegStreamSectorBytes = 2324;
 uint64_t mpegTrackSectors(uint64_t streamBytes);
 
 // Writes the MPEG track of `stream` as raw sectors of 2352 bytes to `target`,
-// replaced whole; the first is the disc's sector `startLba`. `progress` may
-// stop it.
+// replaced whole, behind `pregap` empty form 2 sectors (the gap before the
+// track on a disc); the first is the disc's sector `startLba`. `progress`
+// may stop it.
 bool writeForm2Track(const std::filesystem::path& stream, const std::filesystem::path& target,
-                     uint32_t startLba, const Progress& progress, std::string& error);
+                     uint32_t startLba, const Progress& progress, std::string& error,
+                     uint32_t pregap = 0);
 
 }  // namespace keln::tk::image

@@ -7,7 +7,10 @@
 //
 // The samples live in a file of the working folder when there is one,
 // mapped into memory, so a long file costs little resident memory: a long
-// operation touches its pages a block at a time and lets them go again.
+// operation touches its pages a block at a time and lets them go again. A
+// plain 16-bit WAV file is not copied when it is loaded: the samples are
+// read where they lie in it until the first edit copies them over, and no
+// edit ever writes into it.
 // The peaks the waveform shows are kept per block at several sizes, made
 // while loading and brought up to date over what each edit changed.
 //
@@ -22,6 +25,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -125,12 +129,13 @@ class AudioEditorEngine {
 
   // Clipboard and removal, on the selection. Paste replaces the selection,
   // or inserts at the position when nothing is selected, and selects what
-  // it put in.
+  // it put in. A long clipboard is kept in the working folder, as undo
+  // data is.
   EditStatus Copy();
   EditStatus Cut();
   EditStatus Paste();
   EditStatus Delete();
-  bool HasClipboard() const { return !clipboard_.empty(); }
+  bool HasClipboard() const;
 
   // The effects, on the selection or, without one, on all of the audio.
   // Each is one step of undo.
@@ -165,10 +170,11 @@ class AudioEditorEngine {
   // The range an effect works on: the selection or everything.
   EditorSelection Target() const;
   int64_t ToFrame(int64_t position) const;
-  // Replaces [start, start + count) with `with` as one step of undo, moving
-  // markers behind the range and selecting `select`.
-  EditStatus Replace(int64_t start, int64_t count, std::vector<int16_t> with,
-                     EditorSelection select);
+  // Replaces [start, start + count) with `newCount` samples that
+  // `fill(start)` writes there, as one step of undo, moving markers behind
+  // the range and selecting `select`.
+  EditStatus Replace(int64_t start, int64_t count, int64_t newCount,
+                     const std::function<bool(size_t)>& fill, EditorSelection select);
   // Runs `effect(range)` in place over the target as one step of undo;
   // the effect answers false when it stopped, and nothing changes then.
   template <typename F>
@@ -184,7 +190,7 @@ class AudioEditorEngine {
   EditorSelection selection_;
   int64_t position_ = 0;
   std::vector<int64_t> markers_;
-  std::vector<int16_t> clipboard_;
+  std::unique_ptr<SampleStore> clipboard_;
   int32_t clipboardChannels_ = 0;
   std::vector<std::unique_ptr<Change>> undo_;
   std::vector<std::unique_ptr<Change>> redo_;

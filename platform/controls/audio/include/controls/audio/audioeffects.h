@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace keln::controls {
@@ -42,6 +43,19 @@ void Reverse(std::span<int16_t> samples, int32_t channels);
 // speed is not above 0.
 std::vector<int16_t> Stretch(std::span<const int16_t> samples, int32_t channels,
                              double speedPercent, EffectProgress* progress = nullptr);
+
+// The same a piece at a time, for a source too long to hold: the frames
+// [first, first + out frames) of the result of stretching a source of
+// `frames` frames by `speedPercent` (above 0). `source` holds the source
+// frames from StretchSourceFrames(first, ...).first on, at least up to its
+// .second (exclusive).
+void StretchFrames(std::span<const int16_t> source, int32_t channels, size_t frames,
+                   double speedPercent, size_t first, std::span<int16_t> out);
+// The result's length in frames, and the source frames [from, to) that
+// the result's frames [first, last) read.
+size_t StretchedFrames(size_t frames, double speedPercent);
+std::pair<size_t, size_t> StretchSourceFrames(size_t frames, double speedPercent, size_t first,
+                                              size_t last);
 
 // The level a meter shows for a peak magnitude: 92 + 20 * log10(peak /
 // 32768), rounded and clamped to 0..92, so that level - 92 is the peak in

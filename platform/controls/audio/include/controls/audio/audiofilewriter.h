@@ -1,6 +1,6 @@
 #pragma once
 // Encodes blocks of interleaved PCM into an audio file: PCM in WAV, MP3,
-// MP2, Ogg Vorbis or WMA. The blocks are resampled and remixed to the
+// MP2, Ogg Vorbis, WMA or FLAC. The blocks are resampled and remixed to the
 // output's rate and channels on the way. The file is written under a
 // temporary name beside its target and takes the target's name only when
 // Finish succeeds, so a failed or abandoned output never looks finished.
@@ -14,14 +14,14 @@
 
 namespace keln::controls {
 
-enum class OutputCodec : int32_t { PcmWave, Mp3, Mp2, OggVorbis, Wma };
+enum class OutputCodec : int32_t { PcmWave, Mp3, Mp2, OggVorbis, Wma, Flac };
 
 struct EncoderSpec {
   OutputCodec codec = OutputCodec::PcmWave;
   int32_t sampleRate = 44100;  // Hz
   int32_t channels = 2;        // 1 or 2
   int32_t bitRateKbps = 0;     // MP3, MP2, OGG, WMA
-  int32_t bitsPerSample = 16;  // WAV: 8 or 16
+  int32_t bitsPerSample = 16;  // WAV: 8 or 16; FLAC: 16
   bool jointStereo = false;    // MP2 with 2 channels
   int32_t wmaVersion = 2;      // WMA: 1 or 2
 };

@@ -1,8 +1,8 @@
 #pragma once
 // The tags of an audio file other than WMA: ID3 version 1 and version 2 of
 // MPEG audio files, each read and written on its own; the Vorbis comments of
-// Ogg Vorbis files and the INFO list of WAV files, each the file's one tag,
-// read and written as a version 2 tag.
+// Ogg Vorbis and FLAC files and the INFO list of WAV files, each the file's
+// one tag, read and written as a version 2 tag.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -12,7 +12,7 @@
 namespace keln::controls {
 
 // The families of tags, chosen from what the decoder found in the file.
-enum class TagFamily : int32_t { None, Id3, Xiph, RiffInfo, Asf };
+enum class TagFamily : int32_t { None, Id3, Xiph, RiffInfo, Asf, Flac };
 
 // `container` and `codec` as AudioStreamInfo gives them.
 TagFamily TagFamilyOf(std::string_view container, std::string_view codec);

@@ -108,5 +108,82 @@ TEST(VcdFiles, TheFilesLieAtTheFormatsSectorsAndAnSvcdAddsItsTracksAndScanPoints
   EXPECT_EQ(bytes(search, 13, 3), std::string("\x00\x59\x74", 3)) << "the first entry point";
 }
 
+uint16_t be16(const std::vector<uint8_t>& b, std::size_t at) {
+  return static_cast<uint16_t>(b[at] << 8 | b[at + 1]);
+}
+
+// Stills before the tracks: INFO counts their segments from the area's first
+// sector, each with its content byte and the continued bit on an item's
+// later segments; the PSD shows them in a list of their own, waiting after
+// each, before the tracks' list, and the LOT points at both.
+TEST(VcdFiles, SegmentItemsAreCountedInInfoAndShownInAListBeforeTheTracks) {
+  VcdDisc disc = threeTracks(false);
+  disc.items = {{1, kVcdSegmentPalStill}, {2, kVcdSegmentNtscHighResolution}};
+  disc.firstSegment = vcdSegmentArea(disc);
+  ASSERT_EQ(disc.firstSegment, 225u) << "no earlier than 225, a whole second";
+
+  const std::vector<uint8_t> info = vcdInfo(disc);
+  EXPECT_EQ(bytes(info, 48, 3), std::string("\x00\x05\x00", 3)) << "sector 225 is 00:05:00";
+  EXPECT_EQ(be16(info, 52), 2) << "two lists";
+  EXPECT_EQ(be16(info, 54), 3) << "segments, not items";
+  EXPECT_EQ(bytes(info, 56, 4), std::string("\x14\x08\x28\x00", 4));
+
+  const std::vector<uint8_t> psd = vcdPsd(disc);
+  // The stills' list: 14 bytes and two items, 18 rounded up to 24.
+  EXPECT_EQ(psd[0], 0x10);
+  EXPECT_EQ(psd[1], 2);
+  EXPECT_EQ(be16(psd, 2), 1);
+  EXPECT_EQ(be16(psd, 6), 3) << "next: the tracks' list";
+  EXPECT_EQ(psd[12], kVcdStillSeconds);
+  EXPECT_EQ(be16(psd, 14), 1000) << "segment 1";
+  EXPECT_EQ(be16(psd, 16), 1001) << "segment 2, the second item's first";
+  // The tracks' list at 24, then the end list at 48.
+  EXPECT_EQ(psd[24], 0x10);
+  EXPECT_EQ(psd[25], 3);
+  EXPECT_EQ(be16(psd, 26), 2);
+  EXPECT_EQ(be16(psd, 28), 0) << "previous: the stills' list";
+  EXPECT_EQ(be16(psd, 30), 6);
+  EXPECT_EQ(psd[36], 0) << "no wait between tracks";
+  EXPECT_EQ(be16(psd, 38), 2);
+  EXPECT_EQ(psd[48], 0x1F);
+  EXPECT_EQ(psd.size(), 56u);
+  const uint32_t psdSize = info[44] << 24 | info[45] << 16 | info[46] << 8 | info[47];
+  EXPECT_EQ(psdSize, psd.size());
+
+  const std::vector<uint8_t> lot = vcdLot(disc);
+  EXPECT_EQ(be16(lot, 2), 0);
+  EXPECT_EQ(be16(lot, 4), 3);
+  EXPECT_EQ(be16(lot, 6), 0xFFFF);
+  EXPECT_EQ(vcdSegmentName(0), "ITEM0001.MPG");
+}
+
+// A list holds at most 255 items: more stills go on in the next list.
+TEST(VcdFiles, MoreStillsThanAListHoldsGoOnInTheNextList) {
+  VcdDisc disc = threeTracks(false);
+  disc.items.assign(300, {1, kVcdSegmentPalStill});
+  const std::vector<uint8_t> psd = vcdPsd(disc);
+  const std::vector<uint8_t> lot = vcdLot(disc);
+  EXPECT_EQ(be16(vcdInfo(disc), 52), 3);
+  const std::size_t second = be16(lot, 4) * std::size_t{kVcdPsdOffsetUnit};
+  const std::size_t third = be16(lot, 6) * std::size_t{kVcdPsdOffsetUnit};
+  EXPECT_EQ(psd[1], 255);
+  EXPECT_EQ(psd[second + 1], 45);
+  EXPECT_EQ(be16(psd, second + 14), 1255);
+  EXPECT_EQ(be16(psd, second + 4), 0);
+  EXPECT_EQ(be16(psd, second + 6) * std::size_t{kVcdPsdOffsetUnit}, third);
+  EXPECT_EQ(psd[third + 1], 3);
+  EXPECT_EQ(be16(psd, third + 14), 2);
+}
+
+// The segment area starts at a whole second behind an SVCD's scan points
+// when they reach past sector 225.
+TEST(VcdFiles, TheSegmentAreaStartsAtTheNextWholeSecondBehindTheFiles) {
+  VcdDisc svcd = threeTracks(true);
+  // Five and a half hours: 40000 scan points of 3 bytes, 59 sectors from 186.
+  svcd.tracks = {{300, 1000000, 330, false, 20000000}};
+  ASSERT_EQ(vcdFilesEnd(svcd), 245u);
+  EXPECT_EQ(vcdSegmentArea(svcd), 300u);
+}
+
 }  // namespace
 }  // namespace keln::tk::image

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <app/common/apptexts.h>
+#include <app/common/commonids.h>
 #include <app/common/dialogkeys.h>
 #include <jukebox/jukeboxids.h>
 
@@ -30,7 +31,7 @@ const ui::DialogTemplate kTemplate{
     8,
     {
         {Ctl::Button, IDC_JUKEBAR_REFRESH, "&Refresh Info", 1, 1, 66, 16,
-         ui::WS_TABSTOP | ui::WS_DISABLED, IDS_JUKEBOX_REFRESH_INFO},
+         ui::WS_TABSTOP | ui::WS_DISABLED, app::IDS_REFRESH_INFO},
         {Ctl::Button, IDC_JUKEBAR_SETTINGS, "Settings", 70, 1, 66, 16,
          ui::WS_TABSTOP | ui::WS_DISABLED, IDS_JUKEBOX_SETTINGS_BUTTON},
         {Ctl::ComboBox, IDC_JUKEBAR_LIST, "", 1, 20, 136, 80, ui::WS_TABSTOP},

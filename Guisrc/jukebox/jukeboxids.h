@@ -71,7 +71,6 @@ inline constexpr int IDS_JUKEBOX_STORAGE_ELEMENT = 855;
 inline constexpr int IDS_JUKEBOX_DRIVE_EMPTY = 856;
 inline constexpr int IDS_JUKEBOX_SLOT_EMPTY = 857;
 inline constexpr int IDS_JUKEBOX_NO_INFORMATION = 874;
-inline constexpr int IDS_JUKEBOX_REFRESH_INFO = 1155;
 
 // Texts the program adds.
 inline constexpr int IDS_JUKEBOX_NONE_INITIALIZED = 3000;

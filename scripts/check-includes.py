@@ -74,6 +74,8 @@ RULES = {
     "Guisrc/discops": GUISRC_BASE + APP("common", "settings", "jobs", "dialogs", "progress",
                                         "callbacks", "shellutil") + ["Guisrc/audio"],
     "Guisrc/devices": GUISRC_BASE + APP("common", "settings", "jobs"),
+    "Guisrc/jukebox": GUISRC_BASE + APP("common", "settings", "dialogs", "callbacks", "progress")
+    + ["Guisrc/devices"],
     "Guisrc/devicesettings": GUISRC_BASE + APP("common", "settings", "dialogs", "callbacks",
                                                "progress"),
     "Guisrc/delivery": GUISRC_BASE + APP("common", "settings", "dialogs", "jobs", "callbacks",

@@ -128,7 +128,6 @@ inline constexpr int IDS_TRACK_KIND_AUDIO = 178;
 inline constexpr int IDS_TRACK_KIND_MODE1 = 193;
 inline constexpr int IDS_TRACK_KIND_MODE2 = 194;
 inline constexpr int IDS_COL_TIME = 819;
-inline constexpr int IDS_REFRESH_INFO = 1155;
 
 // The audio editor's menus, the tips of its toolbar and the toolbar's name.
 inline constexpr int IDS_MENU_AE_FILE = 3500;

@@ -69,7 +69,7 @@ const ui::DialogTemplate kTemplate{
         {Ctl::Static, IDC_COPYTRACKS_STATUS, "Idle", 7, 204, 386, 8, 0},
         {Ctl::Progress, IDC_COPYTRACKS_PROGRESS, "", 7, 216, 386, 10, 0},
         {Ctl::Button, IDC_COPYTRACKS_REFRESH, "&Refresh Info", 7, 238, 70, 20, ui::WS_TABSTOP,
-         IDS_REFRESH_INFO},
+         app::IDS_REFRESH_INFO},
         {Ctl::Button, IDC_COPYTRACKS_COPY, "Copy &tracks", 83, 238, 70, 20, ui::WS_TABSTOP},
         {Ctl::Button, IDC_COPYTRACKS_CANCEL, "&Cancel", 159, 238, 70, 20,
          ui::WS_TABSTOP | ui::WS_DISABLED, app::IDS_CANCEL_MNEMONIC},
@@ -142,7 +142,7 @@ bool CCopyTracksDlg::OnInitDialog() {
   ui::ButtonCtrl(*this, IDC_COPYTRACKS_CANCEL)
       .SetIcon(styleIcon(QStyle::SP_DialogCancelButton), false);
   tips_.Create(*this);
-  tips_.AddTool(IDC_COPYTRACKS_REFRESH, app::UiText(IDS_REFRESH_INFO));
+  tips_.AddTool(IDC_COPYTRACKS_REFRESH, app::UiText(app::IDS_REFRESH_INFO));
   tips_.AddTool(IDC_COPYTRACKS_COPY, "Copy tracks");
   tips_.AddTool(IDC_COPYTRACKS_CANCEL, app::UiText(app::IDS_CANCEL));
   tips_.AddTool(IDC_COPYTRACKS_CDTEXT, "CDText");

@@ -3,6 +3,9 @@
 // application flags that the scan sets, the Jukebox bar, and commands that
 // a double click on a row starts.
 
+class CJukebox;
+class CRecorder;
+
 namespace devices {
 
 class DeviceHost {
@@ -16,6 +19,12 @@ class DeviceHost {
   // The disc information command on the selected reader or recorder;
   // false when the program cannot show disc information yet.
   virtual bool ShowDiscInformation() = 0;
+  // The user picks the writer inside a jukebox among the free recorders;
+  // the one picked comes back locked, null when none was. Without a window
+  // to ask in, none is.
+  virtual CRecorder* ChooseJukeboxWriter() { return nullptr; }
+  // A jukebox was opened over its writer: the Jukebox bar lists and shows it.
+  virtual void JukeboxOpened(CJukebox* jukebox) { (void)jukebox; }
 };
 
 }  // namespace devices

@@ -17,6 +17,7 @@
 
 #include <devices/devicehost.h>
 #include <devices/devicetexts.h>
+#include <devices/enginerecparams.h>
 #include <devices/progresslistctrl.h>
 
 namespace devices {
@@ -201,8 +202,11 @@ void CDeviceManager::FillDeviceList() {
 int CDeviceManager::RowOf(const CRecorder* recorder) const {
   if (!recorder)
     return -1;
+  // A jukebox row shares its writer's recorder; the writer's own row is
+  // the recorder's row.
   for (int i = 0; i < count_; ++i) {
-    if (rows_[static_cast<size_t>(i)].recorder.get() == recorder)
+    const DeviceEntry_t& r = rows_[static_cast<size_t>(i)];
+    if (r.recorder.get() == recorder && r.address.Kind != DEVCLASS_JUKEBOX)
       return i;
   }
   return -1;
@@ -324,11 +328,41 @@ bool CDeviceManager::OpenTape(int row) {
 
 bool CDeviceManager::OpenJukebox(int row) {
   DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
-  if (r.address.Kind != DEVCLASS_JUKEBOX)
+  if (r.address.Kind != DEVCLASS_JUKEBOX || !host_)
     return false;
-  // The writer is chosen in the jukebox writer selection, which this build
-  // does not have yet: nothing opens, and the row keeps its last result.
-  return false;
+  WaitCursor wait;
+  CRecorder* writer = host_->ChooseJukeboxWriter();
+  if (!writer)
+    return false;
+  const int writerRow = RowOf(writer);
+  if (writerRow < 0)
+    return false;
+  r.recorder = rows_[static_cast<size_t>(writerRow)].recorder;
+  r.jukebox = std::make_shared<CJukebox>(writer);
+  // The writer is opened again with the medium changer in use, so that its
+  // writes take their discs from the changer.
+  EngineRecParams params(api_);
+  TKError_t err{};
+  if (params.get() && writer->mf_GetParams(params.get(), &err, KELN_MODE_OWN)) {
+    writer->mf_CloseDrive(&err, KELN_MODE_OWN);
+    if (params.get()->MediumChanger) {
+      params.get()->MediumChanger->UseMediumChanger = 1;
+      params.get()->MediumChanger->InitializeMediumChanger = 1;
+    }
+    writer->mf_SetDefaults(params.get(), &err, KELN_MODE_OWN);
+  }
+  writer->mf_OpenDrive(&rows_[static_cast<size_t>(writerRow)].address, &err, KELN_MODE_OWN);
+  // The reopened writer keeps the parameters it had; the changer goes into
+  // them as well.
+  if (params.get() && writer->mf_GetParams(params.get(), &err, KELN_MODE_OWN) &&
+      params.get()->MediumChanger) {
+    params.get()->MediumChanger->UseMediumChanger = 1;
+    params.get()->MediumChanger->InitializeMediumChanger = 1;
+    writer->mf_SetParams(params.get(), &err, KELN_MODE_OWN);
+  }
+  ReleaseRecorder(writer, false);
+  host_->JukeboxOpened(r.jukebox.get());
+  return true;
 }
 
 }  // namespace devices

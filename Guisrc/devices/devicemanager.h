@@ -94,6 +94,9 @@ class CDeviceManager {
   static void AddRecorderOnce(std::vector<CRecorder*>& list, CRecorder* recorder);
   CRecorder* GetFreeRecorderByDrive(const char* path);
   CJukebox* GetSelectedJukebox();
+  // The writer of an opened jukebox (the recorder its row drives it
+  // through); null for none.
+  CRecorder* GetJukeboxWriter(const CJukebox* jukebox) const;
   CTape* LockSelectedTape();
   bool ReleaseTape(const CTape* tape);
   bool CancelSelectedAction();

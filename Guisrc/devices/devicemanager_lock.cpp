@@ -251,6 +251,17 @@ bool CDeviceManager::RestoreParams(CRecorder* recorder,
   return result != 0;
 }
 
+CRecorder* CDeviceManager::GetJukeboxWriter(const CJukebox* jukebox) const {
+  if (!jukebox)
+    return nullptr;
+  for (int i = 0; i < count_; ++i) {
+    const DeviceEntry_t& r = rows_[static_cast<size_t>(i)];
+    if (r.jukebox.get() == jukebox)
+      return r.recorder.get();
+  }
+  return nullptr;
+}
+
 bool CDeviceManager::IsJukeboxWriter(CRecorder* recorder) {
   EngineRecParams params(api_);
   TKError_t err{};

@@ -21,6 +21,8 @@ inline constexpr int IDS_TITLE_MESSAGE = 723;
 inline constexpr int IDS_TITLE_QUESTION = 724;
 inline constexpr int IDS_TITLE_WARNING = 725;
 inline constexpr int IDS_CLOSE = 768;
+// "&Refresh Info": the jukebox bar's and the track copy's button.
+inline constexpr int IDS_REFRESH_INFO = 1155;
 // Shown by the closing-session progress and by the document when a close fails.
 inline constexpr int IDS_PROGRESS_CLOSING_SESSION = 337;
 inline constexpr int IDS_TYPE_EMPTY = 781;

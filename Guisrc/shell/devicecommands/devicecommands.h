@@ -74,6 +74,9 @@ class DeviceCommands {
   // ---- jukebox
   void OnMediaScan();
   void OnJukeboxControl();
+  // Select Device (F8): a device picked among the free recorders and
+  // readers becomes the device window's selection.
+  void OnSelectDevice();
 
  private:
   // Locks the selected recorder; with a caption, a refusal says so.

@@ -24,6 +24,8 @@
 #include <audio/encodingpresets.h>
 #include <audio/ripwork.h>
 #include <discops/discinfoadvdlg.h>
+#include <jukebox/jukeboxids.h>
+#include <jukebox/jukeboxrecorderselectiondlg.h>
 #include <shell/devicecommands/devicecommandhost.h>
 #include <shell/devicecommands/devicecommandids.h>
 #include <shell/devicecommands/eraseselectdlg.h>
@@ -330,6 +332,19 @@ void DeviceCommands::OnMediaScan() {
 
 void DeviceCommands::OnJukeboxControl() {
   host_.ShowJukeboxBar(!host_.IsJukeboxBarVisible());
+}
+
+void DeviceCommands::OnSelectDevice() {
+  devices::CDeviceManager* table = host_.Devices();
+  if (!table)
+    return;
+  jukebox::CJukeboxRecorderSelectionDlg dlg(*table, app::UiText(jukebox::IDS_DEVICE_SELECTION),
+                                            app::UiText(jukebox::IDS_SELECT_DEVICE), true, false);
+  dlg.DoModal();
+  if (CRecorder* chosen = dlg.Chosen()) {
+    table->SelectRecorderRow(chosen);
+    Release(chosen);
+  }
 }
 
 }  // namespace shell

@@ -27,6 +27,9 @@
 #include <app/callbacks/kelnstatusbar.h>
 #include <app/common/apptexts.h>
 #include <app/common/dialogkeys.h>
+#include <jukebox/jukeboxids.h>
+#include <jukebox/jukeboxrecorderselectiondlg.h>
+#include <jukebox/jukeboxsettingsdlg.h>
 #include <shell/devicecommands/devicecommands.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainmenu.h>
@@ -232,9 +235,12 @@ int CMainFrame::OnCreate() {
     return -1;
 
   EnableDocking(ui::CBRS_ALIGN_ANY);
-  if (!CreateBar(jukeboxBar_, "Jukebox", res::ID_JUKEBOX_BAR, ui::CBRS_ALIGN_ANY,
-                 ui::AFX_IDW_DOCKBAR_LEFT) ||
-      !CreateDeviceAndLogBars())
+  if (!jukeboxBar_.Create("Jukebox", this, QSize(200, 100), res::ID_JUKEBOX_BAR))
+    return -1;
+  jukeboxBar_.EnableDocking(ui::CBRS_ALIGN_ANY);
+  DockControlBar(&jukeboxBar_, ui::AFX_IDW_DOCKBAR_LEFT);
+  jukeboxBar_.Dialog().SetSettingsOpener([this](CJukebox* j) { OpenJukeboxSettings(j); });
+  if (!CreateDeviceAndLogBars())
     return -1;
   CKelnGuiApp* app = GetKelnApp();
   // Shown by the device scan when it finds a jukebox.
@@ -416,6 +422,37 @@ bool CMainFrame::ShowDiscInformation() {
     return false;
   deviceCommands_->OnDiscInfo();
   return true;
+}
+
+CRecorder* CMainFrame::ChooseJukeboxWriter() {
+  if (!devices_)
+    return nullptr;
+  jukebox::CJukeboxRecorderSelectionDlg dlg(
+      *devices_, app::UiText(jukebox::IDS_JUKEBOX_WRITER_SELECTION),
+      app::UiText(jukebox::IDS_JUKEBOX_SELECT_WRITER), false, true, this);
+  dlg.DoModal();
+  return dlg.Chosen();
+}
+
+void CMainFrame::JukeboxOpened(CJukebox* jukebox) {
+  jukebox::CJukeboxCtrlDlg& dlg = jukeboxBar_.Dialog();
+  dlg.AddJukebox(jukebox);
+  dlg.SelectFirstJukebox();
+}
+
+void CMainFrame::OpenJukeboxSettings(CJukebox* jukebox) {
+  if (!devices_)
+    return;
+  if (!jukebox)
+    jukebox = devices_->GetSelectedJukebox();
+  CRecorder* writer = devices_->GetJukeboxWriter(jukebox);
+  if (!jukebox || !writer)
+    return;
+  CKelnGuiApp* app = GetKelnApp();
+  const char* name = devices_->GetRecorderName(writer);
+  jukebox::CJukeboxSettingsDlg dlg(app ? app->GetApi() : nullptr, jukebox, writer, name ? name : "",
+                                   app ? &app->Store().profile() : nullptr, this);
+  dlg.DoModal();
 }
 
 ui::Document* CMainFrame::GetProjectDocument() const {

@@ -9,6 +9,7 @@
 #include <devices/devicehost.h>
 #include <devices/devicemanager.h>
 #include <devices/deviceresizebar.h>
+#include <jukebox/jukeboxresizebar.h>
 #include <kelnui/controlbar.h>
 #include <kelnui/mdiframewnd.h>
 #include <resource/commands.h>
@@ -155,6 +156,13 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   void HideJukeboxBar() override;
   void SetNoDeviceKind() override;
   bool ShowDiscInformation() override;
+  CRecorder* ChooseJukeboxWriter() override;
+  void JukeboxOpened(CJukebox* jukebox) override;
+  // The jukebox settings of the jukebox (null: the one selected in the
+  // device window); nothing without one.
+  void OpenJukeboxSettings(CJukebox* jukebox);
+  // The control dialog inside the Jukebox bar.
+  jukebox::CJukeboxCtrlDlg& GetJukeboxCtrlDlg() { return jukeboxBar_.Dialog(); }
 
  protected:
   int OnCreate() override;
@@ -205,7 +213,7 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   std::unique_ptr<DeviceCommandHost> deviceCommandHost_;
   std::unique_ptr<DeviceCommands> deviceCommands_;
   std::unique_ptr<MasteringCommands> mastering_;
-  ui::SizingControlBar jukeboxBar_;
+  jukebox::CJukeboxResizeBar jukeboxBar_;
   devices::CDeviceResizeBar deviceBar_;
   app::CLogResizeBar logBar_;
   app::CKELNStatusBar* statusBar_ = nullptr;  // owned by the Qt window

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <devices/devicemanager.h>
+#include <project/dialogs/mountddpdlg.h>
 #include <project/views/viewimagetracklist.h>
 #include <shell/devicecommands/devicecommandhost.h>
 #include <shell/devicecommands/devicecommands.h>
@@ -110,6 +111,7 @@ void CMainFrame::BuildDeviceCommandMap() {
       {res::ID_SCSI_DISK_SETTINGS, &DeviceCommands::OnDiskSettings},
       {res::ID_JUKEBOX_MEDIA_SCAN, &DeviceCommands::OnMediaScan},
       {res::ID_JUKEBOX_CONTROL, &DeviceCommands::OnJukeboxControl},
+      {res::ID_SELECT_DEVICE, &DeviceCommands::OnSelectDevice},
   };
   for (const auto& [id, handler] : handlers)
     OnCommand(id, std::function<void()>([c, fn = handler] { (c->*fn)(); }));
@@ -123,6 +125,13 @@ void CMainFrame::BuildDeviceCommandMap() {
   };
   for (const auto& [id, handler] : mastering)
     OnCommand(id, std::function<void()>([m, fn = handler] { (m->*fn)(); }));
+  OnCommand(res::ID_JUKEBOX_SETTINGS,
+            std::function<void()>([this] { OpenJukeboxSettings(nullptr); }));
+  // Which kind of image source to mount; the choice leads no further.
+  OnCommand(res::ID_MOUNT_IMAGE, std::function<void()>([this] {
+              project::CMountDDPDlg dlg(this);
+              dlg.DoModal();
+            }));
   // The write a playlist dropped on the track list asks for: the selected
   // recorder writes the open project. The write closes the project, whose
   // list is still handling the drop, so it runs once the drop has returned;

@@ -8,6 +8,7 @@
 #include <controls/audio/testing/audiofixtures.h>
 #include <devices/devicejobthreads.h>
 #include <devices/progresslistctrl.h>
+#include <jukebox/jukeboxids.h>
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
 #include <kelnui/dialog.h>
@@ -677,6 +678,27 @@ TEST_F(DeviceCommandsTest, BinCueImagesAreWrittenUnderAMonitor) {
   EXPECT_EQ(table_->Row(row).locked, 0);
   table_->UpdateDeviceRows();
   EXPECT_EQ(Result(row).rfind("Writing Bin/Cue image failed", 0), 0u) << Result(row);
+}
+
+// Select Device (F8): the recorder chosen becomes the device window's
+// selection, and no row stays locked.
+TEST_F(DeviceCommandsTest, SelectDeviceSelectsTheChosenRowAndFreesEveryOne) {
+  Select(0);
+  std::string chosen;
+  services_.modal.byTemplate[jukebox::IDD_JUKEBOX_WRITER_SELECTION] = [&](ui::Dialog& d) {
+    ui::ComboBox devices = d.Combo(jukebox::IDC_JUKESELECT_DEVICES);
+    ASSERT_GE(devices.GetCount(), 2);
+    devices.SetCurSel(1);
+    chosen = devices.GetLBText(1);
+    d.ClickDlgButton(ui::IDOK);
+  };
+  commands_.OnSelectDevice();
+  const int selected = table_->GetSelectedIndex();
+  ASSERT_GE(selected, 0);
+  EXPECT_EQ(table_->Row(selected).displayName, chosen);
+  EXPECT_NE(selected, 0);
+  for (int i = 0; i < table_->Count(); ++i)
+    EXPECT_EQ(table_->Row(i).locked, 0) << i;
 }
 
 TEST_F(DeviceCommandsTest, TheJukeboxBarToggles) {

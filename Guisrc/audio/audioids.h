@@ -4,7 +4,14 @@
 // folder question, the wave player, the audio editor's value dialog, menus
 // and tips.
 
+#include <app/common/commonids.h>
+
 namespace audio {
+
+using app::IDS_COL_TIME;
+using app::IDS_TRACK_KIND_AUDIO;
+using app::IDS_TRACK_KIND_MODE1;
+using app::IDS_TRACK_KIND_MODE2;
 
 // Audio Encoding Settings.
 inline constexpr int IDD_AUDIO_ENCODING_SETTINGS = 1066;
@@ -124,10 +131,6 @@ inline constexpr int IDC_COPYTRACKS_REFRESH = 5104;
 inline constexpr int IDC_COPYTRACKS_CDTEXT_LABEL = 5114;
 inline constexpr int IDC_COPYTRACKS_FREEDB_LABEL = 5115;
 // The copy list's columns and track kinds.
-inline constexpr int IDS_TRACK_KIND_AUDIO = 178;
-inline constexpr int IDS_TRACK_KIND_MODE1 = 193;
-inline constexpr int IDS_TRACK_KIND_MODE2 = 194;
-inline constexpr int IDS_COL_TIME = 819;
 
 // The audio editor's menus, the tips of its toolbar and the toolbar's name.
 inline constexpr int IDS_MENU_AE_FILE = 3500;

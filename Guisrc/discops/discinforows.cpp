@@ -171,7 +171,7 @@ std::vector<TrackRow> BuildTrackRows(const TKDiscInfoEx_t& disc, int session,
     row.track = t;
     std::string type;
     if (mode == 0) {
-      type = UiText(IDS_TRACK_MODE1);
+      type = UiText(IDS_TRACK_KIND_MODE1);
       if (packets == 0)
         type += " - VPW";
       else if (packets > 0)
@@ -184,7 +184,7 @@ std::vector<TrackRow> BuildTrackRows(const TKDiscInfoEx_t& disc, int session,
       row.image = kImageAudioTrack;
     } else {
       if (mode == 2 || mode == 3)
-        type = UiText(IDS_TRACK_MODE2);
+        type = UiText(IDS_TRACK_KIND_MODE2);
       row.itemData = t + 300;
       row.image = kImageDataTrack;
     }

@@ -59,7 +59,7 @@ std::vector<TrackRow> BuildViewTrackRows(const TKDiscInfoEx_t& disc, int session
     if (titles.valid)
       title = t <= titles.tracks.size() ? titles.tracks[t - 1] : std::string();
     row.cells = {row.cells[0],
-                 mode == 0 ? UiText(IDS_TRACK_MODE1) : type,
+                 mode == 0 ? UiText(IDS_TRACK_KIND_MODE1) : type,
                  size,
                  LengthTime(length),
                  AddressTime(start),

@@ -2,7 +2,16 @@
 // Dialog template, control and UI text numbers of the disc operations: the
 // disc information dialog and the texts that describe a disc.
 
+#include <app/common/commonids.h>
+
 namespace discops {
+
+using app::IDS_COL_TIME;
+using app::IDS_NO_DISC_LOADED;
+using app::IDS_REFRESH_INFO;
+using app::IDS_TRACK_KIND_AUDIO;
+using app::IDS_TRACK_KIND_MODE1;
+using app::IDS_TRACK_KIND_MODE2;
 
 // The disc information dialog.
 inline constexpr int IDD_DISC_INFO_ADV = 1099;
@@ -25,9 +34,6 @@ inline constexpr int IDS_DISC_DUAL_LAYER_OTP = 185;
 inline constexpr int IDS_DISC_DUAL_LAYER_PTP = 186;
 inline constexpr int IDS_DISC_REGION = 196;
 inline constexpr int IDS_DISC_SINGLE_LAYER = 199;
-inline constexpr int IDS_TRACK_MODE1 = 193;
-inline constexpr int IDS_TRACK_MODE2 = 194;
-inline constexpr int IDS_TRACK_KIND_AUDIO = 178;
 
 // Labels of the property rows.
 inline constexpr int IDS_DISC_INFO = 730;
@@ -40,12 +46,10 @@ inline constexpr int IDS_PROP_FREE_SPACE = 788;
 inline constexpr int IDS_PROP_LEAD_OUT = 795;
 inline constexpr int IDS_PROP_MEDIUM_TYPE = 799;
 inline constexpr int IDS_PROP_NO = 804;
-inline constexpr int IDS_NO_DISC_LOADED = 805;
 inline constexpr int IDS_NOT_AVAILABLE = 806;
 inline constexpr int IDS_COL_TRACK_COUNT = 807;
 inline constexpr int IDS_PROP_SESSIONS = 815;
 inline constexpr int IDS_COL_START = 817;
-inline constexpr int IDS_COL_TIME = 819;
 inline constexpr int IDS_PROP_TRACKS = 821;
 inline constexpr int IDS_SESSION_UNFINISHED = 823;
 inline constexpr int IDS_PROP_MCN = 824;
@@ -92,7 +96,6 @@ inline constexpr int IDS_SAVING_TRACK = 242;
 inline constexpr int IDS_APPEND_TO = 1136;
 inline constexpr int IDS_COPY_TRACK = 1141;
 inline constexpr int IDS_EJECT_TRAY = 1148;
-inline constexpr int IDS_REFRESH_INFO = 1155;
 inline constexpr int IDS_CLOSE_TRAY = 1158;
 inline constexpr int IDS_COPY_TRACK_BUTTON = 3624;
 inline constexpr int IDS_ERASE_BUTTON = 3625;

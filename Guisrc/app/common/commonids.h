@@ -23,6 +23,12 @@ inline constexpr int IDS_TITLE_WARNING = 725;
 inline constexpr int IDS_CLOSE = 768;
 // "&Refresh Info": the jukebox bar's and the track copy's button.
 inline constexpr int IDS_REFRESH_INFO = 1155;
+inline constexpr int IDS_NO_DISC_LOADED = 805;
+// A disc's tracks as the copy and disc information lists show them.
+inline constexpr int IDS_COL_TIME = 819;
+inline constexpr int IDS_TRACK_KIND_AUDIO = 178;
+inline constexpr int IDS_TRACK_KIND_MODE1 = 193;
+inline constexpr int IDS_TRACK_KIND_MODE2 = 194;
 // Shown by the closing-session progress and by the document when a close fails.
 inline constexpr int IDS_PROGRESS_CLOSING_SESSION = 337;
 inline constexpr int IDS_TYPE_EMPTY = 781;

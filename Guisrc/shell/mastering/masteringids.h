@@ -3,7 +3,11 @@
 // confirmation, the project-to-DDP dialog and the two disc conversion
 // dialogs.
 
+#include <app/common/commonids.h>
+
 namespace shell {
+
+using app::IDS_NO_DISC_LOADED;
 
 inline constexpr int IDD_WRITE_TAPE = 1521;
 inline constexpr int IDC_WRITETAPE_DDP_SETTINGS = 6403;
@@ -109,7 +113,6 @@ inline constexpr int IDS_ASK_AUDIO_NO_INDEXES_TAPE = 255;
 inline constexpr int IDS_TEMP_FOLDER_LABEL = 258;
 inline constexpr int IDS_NO_DEVICES_FOUND = 173;
 inline constexpr int IDS_EMPTY_DISC = 187;
-inline constexpr int IDS_NO_DISC_LOADED = 805;
 inline constexpr int IDS_RW_SUBCODE = 97;
 inline constexpr int IDS_REFRESH = 91;
 inline constexpr int IDS_DISC_SIZE = 731;

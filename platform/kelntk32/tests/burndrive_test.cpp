@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -96,6 +98,17 @@ std::size_t threadCount() {
   for ([[maybe_unused]] const fs::directory_entry& e : fs::directory_iterator("/proc/self/task"))
     ++n;
   return n;
+}
+
+// True once no more than `count` threads are left, within a second.
+bool threadsSettleTo(std::size_t count) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (threadCount() > count) {
+    if (std::chrono::steady_clock::now() > deadline)
+      return false;
+    std::this_thread::yield();
+  }
+  return true;
 }
 
 class BurnDrives : public keln::test::DiscJobs {
@@ -379,8 +392,9 @@ TEST_F(BurnDrives, AStoppedWriteEndsWithinABlockAndLeavesAnUnfinishedSession) {
       << err.ErrorText;
   // libburn's writer finishes a stopped write after the drive is reported
   // idle; the job ends only after it, or the engine's stop would free the
-  // drive under it.
-  EXPECT_EQ(threadCount(), threads) << "libburn's writer outlived the job";
+  // drive under it. The job learns of the end from the writer thread's own
+  // exit, so that thread may still be listed for a moment while it unwinds.
+  EXPECT_TRUE(threadsSettleTo(threads)) << "libburn's writer outlived the job";
   TKDeviceStatusEx_t status{};
   ASSERT_NE(tk_getcdrstatus_ex(&err, h, &status), 0);
   EXPECT_EQ(field(status.Error.ErrorCode), TK_ERR_INTERRUPTED);

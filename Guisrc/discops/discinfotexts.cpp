@@ -5,6 +5,7 @@
 
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
+#include <audio/riprules.h>
 #include <discops/discopsids.h>
 
 namespace discops {
@@ -194,15 +195,7 @@ uint64_t GetTrackByteSize(int64_t sectors, int trackMode) {
 }
 
 int SectorSize(int trackMode) {
-  switch (trackMode) {
-    case 1:
-      return 2352;
-    case 2:
-    case 3:
-      return 2336;
-    default:
-      return 2048;
-  }
+  return audio::TrackBlockSize(trackMode);
 }
 
 std::string LengthTime(int64_t sectors) {

@@ -2,17 +2,22 @@
 // waveform's peaks (goal: within 2 s and under 200 MiB more memory) and
 // effects over all of it beside `sox` doing the same effect on the same
 // file in the same run (goal: at least sox's speed, a ratio of 1.0 or
-// more). The samples live in a working folder beside the file, as in the
-// program. A plain program: it times another program. Wall seconds; the
-// memory is the growth of the peak resident size.
+// more). For each effect sox and the editor take turns, sox first, over
+// several rounds, and the median of the rounds' ratios counts: the first
+// edit also copies the samples into the working folder once, which one
+// round alone would charge to one effect. The samples live in a working
+// folder beside the file, as in the program. A plain program: it times
+// another program. Wall seconds; the memory is the growth of the peak
+// resident size.
 //
-//   editor_bench [minutes]
+//   editor_bench [minutes] [rounds]
 #include <controls/audio/audioeditorengine.h>
 #include <controls/audio/testing/audiofixtures.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +25,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "fairpairs.h"
 
 namespace {
 
@@ -57,6 +64,7 @@ struct EffectCase {
 
 int main(int argc, char** argv) {
   const double minutes = argc > 1 ? std::atof(argv[1]) : 74.0;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   std::string pattern = (fs::temp_directory_path() / "keln-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data()))
     return 1;
@@ -104,19 +112,24 @@ int main(int argc, char** argv) {
       {"reverse", [](auto& e) { return e.Reverse(); }, {"reverse"}},
   };
   for (const EffectCase& c : cases) {
-    start = Clock::now();
-    if (c.ours(engine) != EditStatus::Ok)
-      return 1;
-    const double ours = Since(start);
-    std::vector<std::string> command = {"sox", "-D", wav.string(), (dir / "sox.wav").string()};
-    command.insert(command.end(), c.sox.begin(), c.sox.end());
-    start = Clock::now();
-    if (keln::controls::testing::RunProgram(command) != 0)
-      return 1;
-    const double sox = Since(start);
-    const double ratio = sox / ours;
-    std::printf("%-14s %8.2f s   sox %.2f s, speed %.2f, goal 1.0%s\n", c.name, ours, sox, ratio,
-                ratio < 1.0 ? "   MISSED" : "");
+    std::vector<double> ratios;
+    double ours = 0, sox = 0;
+    for (int round = 0; round < rounds; ++round) {
+      std::vector<std::string> command = {"sox", "-D", wav.string(), (dir / "sox.wav").string()};
+      command.insert(command.end(), c.sox.begin(), c.sox.end());
+      start = Clock::now();
+      if (keln::controls::testing::RunProgram(command) != 0)
+        return 1;
+      sox = Since(start);
+      start = Clock::now();
+      if (c.ours(engine) != EditStatus::Ok)
+        return 1;
+      ours = Since(start);
+      ratios.push_back(sox / ours);
+    }
+    const double ratio = bench::median(ratios);
+    std::printf("%-14s %8.2f s   sox %.2f s (last round), median speed %.2f, goal 1.0%s\n", c.name,
+                ours, sox, ratio, ratio < 1.0 ? "   MISSED" : "");
     missed += ratio < 1.0;
   }
   std::printf("memory growth after the effects %.0f MiB\n", PeakMiB() - before);

@@ -34,7 +34,7 @@ const ui::DialogTemplate kTemplate{
         {Ctl::Button, IDC_FTPSET_NEW, "New Profile", 7, 163, 54, 14, ui::WS_TABSTOP,
          IDS_FTP_NEW_PROFILE},
         {Ctl::Button, IDC_FTPSET_DELETE, "D&elete", 63, 163, 54, 14, ui::WS_TABSTOP,
-         IDS_FTP_DELETE},
+         app::IDS_MENU_DELETE},
         {Ctl::GroupBox, IDC_FTPSET_FRAME, "Profile Settings", 124, 7, 199, 150, 0,
          IDS_FTP_PROFILE_FRAME},
         {Ctl::Static, IDC_FTPSET_NAME_LABEL, "Profile name:", 132, 22, 60, 10, 0,

@@ -1040,7 +1040,6 @@ const TextEntry kTextTable[] = {
     {3703, "The FTP settings could not be saved in the file\n%s:\n%s"},
     {3704, "SOCKS version 4"},
     {3705, "SOCKS version 5"},
-    {3706, "D&elete"},
     {3707, "An error occurred:\n%s\n\nMake sure that there is enough free space to write a temp. file in:\n%s"},
     {3708, "An error occurred: %s"},
     {3709, "%s: %d of %d"},

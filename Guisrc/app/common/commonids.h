@@ -23,6 +23,8 @@ inline constexpr int IDS_TITLE_WARNING = 725;
 inline constexpr int IDS_CLOSE = 768;
 // "&Refresh Info": the jukebox bar's and the track copy's button.
 inline constexpr int IDS_REFRESH_INFO = 1155;
+// The Delete button and menu item of lists.
+inline constexpr int IDS_MENU_DELETE = 1147;
 inline constexpr int IDS_NO_DISC_LOADED = 805;
 // A disc's tracks as the copy and disc information lists show them.
 inline constexpr int IDS_COL_TIME = 819;

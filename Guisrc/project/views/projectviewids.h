@@ -70,7 +70,7 @@ inline constexpr int IDS_MENU_VIEW_LIST = 975;
 inline constexpr int IDS_MENU_VIEW_DETAILS = 973;
 inline constexpr int IDS_MENU_NEW_DIRECTORY = 1150;
 inline constexpr int IDS_MENU_RENAME = 1156;
-inline constexpr int IDS_MENU_DELETE = 1147;
+using app::IDS_MENU_DELETE;
 inline constexpr int IDS_MENU_RESTORE = 1157;
 inline constexpr int IDS_MENU_SELECT_ALL = 1159;
 inline constexpr int IDS_MENU_VIEW_PLAY = 1153;

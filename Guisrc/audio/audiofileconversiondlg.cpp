@@ -68,10 +68,12 @@ const ui::DialogTemplate kTemplate{
     }};
 const ui::TemplateRegistration kRegistration(kTemplate);
 
-// How a control follows the window's size: it moves right or down by the
-// growth, or grows with it.
-enum : unsigned { kMoveX = 1, kMoveY = 2, kGrowX = 4, kGrowY = 8 };
-const std::pair<int, unsigned> kAnchors[] = {
+// How the controls follow the window's size.
+using app::kGrowX;
+using app::kGrowY;
+using app::kMoveX;
+using app::kMoveY;
+const std::vector<app::ControlAnchor> kAnchors = {
     {IDC_AUDCONV_EXPLORER_GROUP, kGrowX},
     {IDC_AUDCONV_LIST_GROUP, kGrowX | kGrowY},
     {IDC_AUDCONV_LIST, kGrowX | kGrowY},
@@ -108,12 +110,6 @@ int messageBox(QWidget* owner, const std::string& text, const std::string& capti
 }
 
 }  // namespace
-
-struct CAudioFileConversionDlg::Anchor {
-  int id;
-  unsigned how;
-  QRect rect;
-};
 
 CAudioFileConversionDlg::CAudioFileConversionDlg(app::AudioEncoderPresets_t& presets,
                                                  std::string startFolder, ui::Wnd* parent)
@@ -182,12 +178,8 @@ bool CAudioFileConversionDlg::OnInitDialog() {
   SetDlgItemText(IDC_AUDCONV_DESCRIPTION, DescribeCurrentEncoding(presets_));
   SetWindowText("Audio Encoder");
 
-  for (const auto& [id, how] : kAnchors)
-    anchors_.push_back({id, how, GetDlgItemRect(id)});
-  initialSize_ = window()->size();
   window()->setSizeGripEnabled(true);
-  resizer_ = std::make_unique<EventWatch>(QEvent::Resize, [this] { LayOut(); });
-  window()->installEventFilter(resizer_.get());
+  anchors_.Attach(*this, kAnchors, [this] { LayOut(); });
   folderClick_ = std::make_unique<EventWatch>(QEvent::MouseButtonPress, [this] {
     if (IsDlgItemEnabled(IDC_AUDCONV_FOLDER))
       CheckRadioButton(IDC_AUDCONV_SOURCE_LOCATION, IDC_AUDCONV_DIRECTORY, IDC_AUDCONV_DIRECTORY);
@@ -200,25 +192,14 @@ bool CAudioFileConversionDlg::OnInitDialog() {
 }
 
 void CAudioFileConversionDlg::OnDestroy() {
-  if (resizer_ && window())
-    window()->removeEventFilter(resizer_.get());
   if (QWidget* folder = GetDlgItem(IDC_AUDCONV_FOLDER); folder && folderClick_)
     folder->removeEventFilter(folderClick_.get());
   app::CKelnDialog::OnDestroy();
 }
 
 void CAudioFileConversionDlg::LayOut() {
-  if (!window() || initialSize_.isEmpty())
+  if (!window())
     return;
-  const int dx = std::max(0, window()->width() - initialSize_.width());
-  const int dy = std::max(0, window()->height() - initialSize_.height());
-  for (const Anchor& a : anchors_) {
-    QRect r = a.rect;
-    r.translate((a.how & kMoveX) ? dx : 0, (a.how & kMoveY) ? dy : 0);
-    r.setWidth(r.width() + ((a.how & kGrowX) ? dx : 0));
-    r.setHeight(r.height() + ((a.how & kGrowY) ? dy : 0));
-    MoveDlgItem(a.id, r);
-  }
   // The tree takes the left third of the explorer group, the file list the rest.
   const QRect g = GetDlgItemRect(IDC_AUDCONV_EXPLORER_GROUP);
   const int treeRight = g.left() + g.width() / 3 - 4;

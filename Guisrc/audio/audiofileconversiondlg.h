@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include <QSize>
 
+#include <app/dialogs/dialoganchors.h>
 #include <app/dialogs/kelndialog.h>
 #include <app/settings/guisettings.h>
 #include <audio/audiorecords.h>
@@ -103,11 +103,8 @@ class CAudioFileConversionDlg : public app::CKelnDialog {
   std::unique_ptr<CAudiofileConvListCtrl> list_;
   std::unique_ptr<keln::controls::ShellFolderTree> tree_;
   std::unique_ptr<keln::controls::ShellFileList> files_;
-  std::unique_ptr<QObject> resizer_;
   std::unique_ptr<QObject> folderClick_;
-  struct Anchor;
-  std::vector<Anchor> anchors_;
-  QSize initialSize_;
+  app::DialogAnchors anchors_;
 };
 
 }  // namespace audio

@@ -22,6 +22,7 @@
 #include <audio/audioencodingsettingsdlg.h>
 #include <audio/audioids.h>
 #include <audio/encodingpresets.h>
+#include <audio/trackimages.h>
 
 namespace audio {
 
@@ -38,45 +39,64 @@ constexpr const char* kConnectionText =
     "Couldn't connect to FreeDB, make sure you are connected to the Internet";
 constexpr ui::Style kEdit = ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL;
 
+// The buttons, the lookup and the album's texts at the top, the list under
+// them, the encoding, the folder and the progress of a copy at the bottom.
 const ui::DialogTemplate kTemplate{
     CCopyTracksDlg::IDD,
-    "Copy Tracks",
+    "Copy Tracks From a Disc",
     400,
     266,
     ui::DS_CENTER,
     8,
     {
-        {Ctl::ListView, IDC_COPYTRACKS_LIST, "", 7, 7, 386, 110,
-         ui::WS_BORDER | ui::WS_TABSTOP | ui::LVS_SHOWSELALWAYS},
-        {Ctl::ComboBox, IDC_COPYTRACKS_MATCH, "", 7, 122, 223, 80, ui::WS_TABSTOP | ui::WS_VSCROLL},
-        {Ctl::Static, IDC_COPYTRACKS_CDTEXT_LABEL, "CDText:", 236, 124, 30, 8, 0},
-        {Ctl::Button, IDC_COPYTRACKS_CDTEXT, "Off", 266, 121, 40, 14, ui::WS_TABSTOP},
-        {Ctl::Static, IDC_COPYTRACKS_FREEDB_LABEL, "FreeDB:", 316, 124, 30, 8, 0},
-        {Ctl::Button, IDC_COPYTRACKS_FREEDB, "Off", 353, 121, 40, 14, ui::WS_TABSTOP},
-        {Ctl::Static, IDC_COPYTRACKS_ARTIST_LABEL, "&Artist:", 7, 142, 40, 8, 0},
-        {Ctl::Edit, IDC_COPYTRACKS_ARTIST, "", 50, 140, 147, 12, kEdit},
-        {Ctl::Static, IDC_COPYTRACKS_ALBUM_LABEL, "Al&bum:", 203, 142, 40, 8, 0},
-        {Ctl::Edit, IDC_COPYTRACKS_ALBUM, "", 246, 140, 147, 12, kEdit},
-        {Ctl::Static, IDC_COPYTRACKS_YEAR_LABEL, "&Year:", 7, 158, 40, 8, 0},
-        {Ctl::Edit, IDC_COPYTRACKS_YEAR, "", 50, 156, 147, 12, kEdit},
-        {Ctl::Static, IDC_COPYTRACKS_GENRE_LABEL, "&Genre:", 203, 158, 40, 8, 0},
-        {Ctl::Edit, IDC_COPYTRACKS_GENRE, "", 246, 156, 147, 12, kEdit},
-        {Ctl::Static, IDC_COPYTRACKS_FORMAT_LABEL, "Encoding format:", 7, 176, 70, 8, 0},
-        {Ctl::Static, IDC_COPYTRACKS_FORMAT, "", 80, 176, 246, 8, 0},
-        {Ctl::Button, IDC_COPYTRACKS_ENCODING, "&Settings...", 333, 179, 60, 14, ui::WS_TABSTOP},
-        {Ctl::Static, IDC_COPYTRACKS_FOLDER_LABEL, "Output directory:", 7, 188, 70, 8, 0},
-        {Ctl::Static, IDC_COPYTRACKS_FOLDER, "", 80, 188, 246, 8, 0},
-        {Ctl::Static, IDC_COPYTRACKS_STATUS, "Idle", 7, 204, 386, 8, 0},
-        {Ctl::Progress, IDC_COPYTRACKS_PROGRESS, "", 7, 216, 386, 10, 0},
-        {Ctl::Button, IDC_COPYTRACKS_REFRESH, "&Refresh Info", 7, 238, 70, 20, ui::WS_TABSTOP,
+        {Ctl::Button, IDC_COPYTRACKS_REFRESH, "&Refresh Info", 7, 7, 70, 20, ui::WS_TABSTOP,
          app::IDS_REFRESH_INFO},
-        {Ctl::Button, IDC_COPYTRACKS_COPY, "Copy &tracks", 83, 238, 70, 20, ui::WS_TABSTOP},
-        {Ctl::Button, IDC_COPYTRACKS_CANCEL, "&Cancel", 159, 238, 70, 20,
+        {Ctl::Button, IDC_COPYTRACKS_COPY, "Copy &tracks", 83, 7, 70, 20, ui::WS_TABSTOP},
+        {Ctl::Button, IDC_COPYTRACKS_CANCEL, "&Cancel", 159, 7, 70, 20,
          ui::WS_TABSTOP | ui::WS_DISABLED, app::IDS_CANCEL_MNEMONIC},
-        {Ctl::Button, ui::IDOK, "Close", 333, 244, 60, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON,
+        {Ctl::Button, ui::IDOK, "Close", 333, 10, 60, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON,
          app::IDS_CLOSE},
+        {Ctl::GroupBox, IDC_COPYTRACKS_DISC_GROUP, "", 7, 31, 386, 60, 0},
+        {Ctl::ComboBox, IDC_COPYTRACKS_MATCH, "", 14, 40, 212, 80, ui::WS_TABSTOP | ui::WS_VSCROLL},
+        {Ctl::Static, IDC_COPYTRACKS_CDTEXT_LABEL, "CDText:", 232, 43, 30, 8, 0},
+        {Ctl::Button, IDC_COPYTRACKS_CDTEXT, "Off", 262, 40, 40, 14, ui::WS_TABSTOP},
+        {Ctl::Static, IDC_COPYTRACKS_FREEDB_LABEL, "FreeDB:", 310, 43, 30, 8, 0},
+        {Ctl::Button, IDC_COPYTRACKS_FREEDB, "Off", 346, 40, 40, 14, ui::WS_TABSTOP},
+        {Ctl::Static, IDC_COPYTRACKS_ARTIST_LABEL, "&Artist:", 14, 60, 34, 8, 0},
+        {Ctl::Edit, IDC_COPYTRACKS_ARTIST, "", 50, 58, 144, 12, kEdit},
+        {Ctl::Static, IDC_COPYTRACKS_ALBUM_LABEL, "Al&bum:", 203, 60, 34, 8, 0},
+        {Ctl::Edit, IDC_COPYTRACKS_ALBUM, "", 242, 58, 144, 12, kEdit},
+        {Ctl::Static, IDC_COPYTRACKS_YEAR_LABEL, "&Year:", 14, 75, 34, 8, 0},
+        {Ctl::Edit, IDC_COPYTRACKS_YEAR, "", 50, 73, 144, 12, kEdit},
+        {Ctl::Static, IDC_COPYTRACKS_GENRE_LABEL, "&Genre:", 203, 75, 34, 8, 0},
+        {Ctl::Edit, IDC_COPYTRACKS_GENRE, "", 242, 73, 144, 12, kEdit},
+        {Ctl::ListView, IDC_COPYTRACKS_LIST, "", 7, 96, 386, 101,
+         ui::WS_BORDER | ui::WS_TABSTOP | ui::LVS_SHOWSELALWAYS},
+        {Ctl::GroupBox, IDC_COPYTRACKS_OUTPUT_GROUP, "", 7, 200, 386, 59, 0},
+        {Ctl::Static, IDC_COPYTRACKS_FORMAT_LABEL, "Encoding format:", 14, 210, 64, 8, 0},
+        {Ctl::Static, IDC_COPYTRACKS_FORMAT, "", 80, 210, 242, 8, 0},
+        {Ctl::Button, IDC_COPYTRACKS_ENCODING, "&Settings...", 326, 212, 60, 14, ui::WS_TABSTOP},
+        {Ctl::Static, IDC_COPYTRACKS_FOLDER_LABEL, "Output directory:", 14, 222, 64, 8, 0},
+        {Ctl::Static, IDC_COPYTRACKS_FOLDER, "", 80, 222, 242, 8, 0},
+        {Ctl::Static, IDC_COPYTRACKS_STATUS, "Idle", 14, 234, 372, 8, 0},
+        {Ctl::Progress, IDC_COPYTRACKS_PROGRESS, "", 14, 245, 372, 9, 0},
     }};
 const ui::TemplateRegistration kRegistration(kTemplate);
+
+// How the controls follow the window's size: the list takes what the window
+// grows by; the top stays, the bottom moves down and widens.
+const std::vector<app::ControlAnchor> kAnchors = {
+    {IDC_COPYTRACKS_LIST, app::kGrowX | app::kGrowY},
+    {IDC_COPYTRACKS_DISC_GROUP, app::kGrowX},
+    {IDC_COPYTRACKS_OUTPUT_GROUP, app::kGrowX | app::kMoveY},
+    {IDC_COPYTRACKS_STATUS, app::kGrowX | app::kMoveY},
+    {IDC_COPYTRACKS_PROGRESS, app::kGrowX | app::kMoveY},
+    {IDC_COPYTRACKS_FOLDER, app::kGrowX | app::kMoveY},
+    {IDC_COPYTRACKS_FORMAT_LABEL, app::kMoveY},
+    {IDC_COPYTRACKS_FORMAT, app::kMoveY},
+    {IDC_COPYTRACKS_FOLDER_LABEL, app::kMoveY},
+    {IDC_COPYTRACKS_ENCODING, app::kMoveX | app::kMoveY},
+};
 
 constexpr int kCopyControls[] = {
     IDC_COPYTRACKS_LIST,   IDC_COPYTRACKS_MATCH,   IDC_COPYTRACKS_CDTEXT,   IDC_COPYTRACKS_FREEDB,
@@ -104,6 +124,16 @@ std::string trackTypeText(const TKDiscTrack_t& track) {
     default:
       return {};
   }
+}
+
+// A row's item data tells the kind of its track by the hundreds (1 mode 1,
+// 2 audio, 3 any other mode) and the track by the rest.
+ui::LPARAM RowData(int track, int32_t trackMode) {
+  const int kind = trackMode == 0 ? 100 : trackMode == 1 ? 200 : 300;
+  return static_cast<ui::LPARAM>(track + kind);
+}
+int RowTrack(ui::LPARAM data) {
+  return static_cast<int>(data % 100);
 }
 
 QIcon styleIcon(QStyle::StandardPixmap which) {
@@ -136,6 +166,7 @@ bool CCopyTracksDlg::OnInitDialog() {
   list.InsertColumn(kColSize, app::UiText(app::IDS_COL_SIZE), ui::LVCFMT_LEFT, 70);
   list.InsertColumn(kColType, app::UiText(app::IDS_COL_TRACK_KIND), ui::LVCFMT_LEFT, 90);
   list.InsertColumn(kColTitle, "Title", ui::LVCFMT_LEFT, 400);
+  list.SetImageList(TrackImageList(), ui::LVSIL_SMALL);
 
   ui::ButtonCtrl(*this, IDC_COPYTRACKS_REFRESH).SetIcon(styleIcon(QStyle::SP_BrowserReload), false);
   ui::ButtonCtrl(*this, IDC_COPYTRACKS_COPY).SetIcon(styleIcon(QStyle::SP_DialogSaveButton), false);
@@ -173,6 +204,11 @@ bool CCopyTracksDlg::OnInitDialog() {
   FillMatchCombo();
   ShowAlbumFields();
   FillTrackList();
+
+  // The template's size is the smallest the window takes.
+  window()->setMinimumSize(window()->size());
+  window()->setSizeGripEnabled(true);
+  anchors_.Attach(*this, kAnchors);
   return true;
 }
 
@@ -241,8 +277,8 @@ void CCopyTracksDlg::FillTrackList() {
       title = entry_.trackTitles[static_cast<size_t>(t - 1)];
     char number[16];
     std::snprintf(number, sizeof number, "%02d", t);
-    const int row = list.InsertItem(t - 1, number);
-    list.SetItemData(row, t);
+    const int row = list.InsertItem(t - 1, number, TrackImageOf(track.trackMode));
+    list.SetItemData(row, RowData(t, track.trackMode));
     list.SetCheck(row, true);
     uint16_t min = 0;
     uint8_t sec = 0, frame = 0;
@@ -380,7 +416,7 @@ void CCopyTracksDlg::OnCopy() {
   std::vector<RipRow> rows;
   ui::ListCtrl list = ListView(IDC_COPYTRACKS_LIST);
   for (int row = 0; row < list.GetItemCount(); ++row)
-    rows.push_back({static_cast<int>(list.GetItemData(row)), list.GetCheck(row),
+    rows.push_back({RowTrack(list.GetItemData(row)), list.GetCheck(row),
                     list.GetItemText(row, kColTitle)});
   RipJob_t plan =
       BuildRipJob(*disc_, rows, context_.outputFolder, GetDlgItemText(IDC_COPYTRACKS_ARTIST),

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include <app/dialogs/dialoganchors.h>
 #include <app/jobs/backgroundjob.h>
 #include <app/settings/guisettings.h>
 #include <audio/freedbclient.h>
@@ -97,6 +98,7 @@ class CCopyTracksDlg : public ui::Dialog {
   bool refresh_ = false;
   app::CLVEdit* editor_ = nullptr;  // the open title editor; the list owns it
   ui::ToolTipCtrl tips_;
+  app::DialogAnchors anchors_;
   std::unique_ptr<app::BackgroundJob> job_;
   app::JobStatus last_;
 };

@@ -7,6 +7,7 @@
 #include <audio/audioencodingsettingsdlg.h>
 #include <audio/audioids.h>
 #include <audio/copytracksdlg.h>
+#include <audio/trackimages.h>
 #include <controls/audio/testing/audiofixtures.h>
 #include <gtest/gtest.h>
 #include <kelnui/listctrl.h>
@@ -18,7 +19,11 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 
+#include <atomic>
+#include <future>
+#include <map>
 #include <thread>
 
 #include <app/testing/englishtexts.h>
@@ -196,6 +201,145 @@ TEST_F(CopyTracksDlgTest, CellsShowTheTrackAndADoubleClickEditsTheTitleOrTheChec
     d.ClickDlgButton(ui::IDCANCEL);
   };
   dlg.DoModal();
+}
+
+// Resizing: the list takes all the room the window gains, the lookup and
+// album fields above it stay where they are, the output rows below it move
+// down with the window's bottom (the Settings button also with its right
+// edge); the window never gets smaller than its template. Each row shows
+// the picture of its track's kind.
+TEST_F(CopyTracksDlgTest, TheListTakesTheRoomAWindowGainsAndTheWindowKeepsItsSmallestSize) {
+  disc_->tracks[2].trackMode = 0;
+  CCopyTracksDlg dlg(*disc_, Context(false));
+  ui_.modal.any = [&](ui::Dialog& d) {
+    ui::ListCtrl list = d.ListView(IDC_COPYTRACKS_LIST);
+    const ui::ImageList images = list.GetImageList(ui::LVSIL_SMALL);
+    EXPECT_EQ(images.GetImageCount(), kTrackImageCount);
+    EXPECT_EQ(images.GetImageSize(), QSize(16, 16));
+    EXPECT_EQ(list.GetItemImage(0, 0), kTrackImageAudio);
+    EXPECT_EQ(list.GetItemImage(1, 0), kTrackImageData);
+    EXPECT_NE(images.GetPixmap(kTrackImageAudio).toImage(),
+              images.GetPixmap(kTrackImageData).toImage());
+
+    d.ShowWindow(true);
+    QApplication::processEvents();
+    QWidget* window = d.window();
+    const QSize start = window->size();
+    EXPECT_EQ(window->minimumSize(), start);
+    const int ids[] = {IDC_COPYTRACKS_LIST,         IDC_COPYTRACKS_DISC_GROUP,
+                       IDC_COPYTRACKS_OUTPUT_GROUP, IDC_COPYTRACKS_STATUS,
+                       IDC_COPYTRACKS_PROGRESS,     IDC_COPYTRACKS_FOLDER,
+                       IDC_COPYTRACKS_FORMAT_LABEL, IDC_COPYTRACKS_FORMAT,
+                       IDC_COPYTRACKS_FOLDER_LABEL, IDC_COPYTRACKS_ENCODING,
+                       IDC_COPYTRACKS_REFRESH,      IDC_COPYTRACKS_COPY,
+                       IDC_COPYTRACKS_CANCEL,       ui::IDOK,
+                       IDC_COPYTRACKS_MATCH,        IDC_COPYTRACKS_CDTEXT,
+                       IDC_COPYTRACKS_FREEDB,       IDC_COPYTRACKS_ARTIST,
+                       IDC_COPYTRACKS_ALBUM,        IDC_COPYTRACKS_YEAR,
+                       IDC_COPYTRACKS_GENRE};
+    std::map<int, QRect> before;
+    for (int id : ids)
+      before[id] = d.GetDlgItemRect(id);
+    // No two controls of the template overlap except inside their groups.
+    EXPECT_LT(before[IDC_COPYTRACKS_DISC_GROUP].bottom(), before[IDC_COPYTRACKS_LIST].top());
+    EXPECT_LT(before[IDC_COPYTRACKS_LIST].bottom(), before[IDC_COPYTRACKS_OUTPUT_GROUP].top());
+    EXPECT_LE(before[IDC_COPYTRACKS_OUTPUT_GROUP].bottom(), start.height());
+
+    const int dx = 240, dy = 130;
+    window->resize(start.width() + dx, start.height() + dy);
+    QApplication::processEvents();
+    // What each control does: {moves right, moves down, grows wider, grows taller}.
+    const struct {
+      int id;
+      bool right, down, wider, taller;
+    } rules[] = {
+        {IDC_COPYTRACKS_LIST, false, false, true, true},
+        {IDC_COPYTRACKS_DISC_GROUP, false, false, true, false},
+        {IDC_COPYTRACKS_OUTPUT_GROUP, false, true, true, false},
+        {IDC_COPYTRACKS_STATUS, false, true, true, false},
+        {IDC_COPYTRACKS_PROGRESS, false, true, true, false},
+        {IDC_COPYTRACKS_FOLDER, false, true, true, false},
+        {IDC_COPYTRACKS_FORMAT_LABEL, false, true, false, false},
+        {IDC_COPYTRACKS_FORMAT, false, true, false, false},
+        {IDC_COPYTRACKS_FOLDER_LABEL, false, true, false, false},
+        {IDC_COPYTRACKS_ENCODING, true, true, false, false},
+        {IDC_COPYTRACKS_REFRESH, false, false, false, false},
+        {IDC_COPYTRACKS_COPY, false, false, false, false},
+        {IDC_COPYTRACKS_CANCEL, false, false, false, false},
+        {ui::IDOK, false, false, false, false},
+        {IDC_COPYTRACKS_MATCH, false, false, false, false},
+        {IDC_COPYTRACKS_CDTEXT, false, false, false, false},
+        {IDC_COPYTRACKS_FREEDB, false, false, false, false},
+        {IDC_COPYTRACKS_ARTIST, false, false, false, false},
+        {IDC_COPYTRACKS_ALBUM, false, false, false, false},
+        {IDC_COPYTRACKS_YEAR, false, false, false, false},
+        {IDC_COPYTRACKS_GENRE, false, false, false, false},
+    };
+    for (const auto& r : rules) {
+      SCOPED_TRACE(r.id);
+      const QRect was = before[r.id];
+      const QRect now = d.GetDlgItemRect(r.id);
+      EXPECT_EQ(now.left(), was.left() + (r.right ? dx : 0));
+      EXPECT_EQ(now.top(), was.top() + (r.down ? dy : 0));
+      EXPECT_EQ(now.width(), was.width() + (r.wider ? dx : 0));
+      EXPECT_EQ(now.height(), was.height() + (r.taller ? dy : 0));
+    }
+    EXPECT_LT(d.GetDlgItemRect(IDC_COPYTRACKS_LIST).bottom(),
+              d.GetDlgItemRect(IDC_COPYTRACKS_OUTPUT_GROUP).top());
+    EXPECT_LE(d.GetDlgItemRect(IDC_COPYTRACKS_ENCODING).right(),
+              d.GetDlgItemRect(IDC_COPYTRACKS_OUTPUT_GROUP).right());
+
+    // Smaller than the template: the template's size and layout.
+    window->resize(start.width() / 2, start.height() / 2);
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), start);
+    for (int id : ids)
+      EXPECT_EQ(d.GetDlgItemRect(id), before[id]) << id;
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  dlg.DoModal();
+}
+
+// While a copy runs, the close box, Escape and Close leave the dialog open;
+// a dialog that goes away all the same cancels its copy and waits for the
+// copy's end, which leaves neither the track's file nor its temporary one.
+TEST_F(CopyTracksDlgTest, NoWayOutClosesWhileACopyRunsAndTheDialogEndsItsCopyWhenItGoes) {
+  std::promise<void> reading;
+  std::future<void> started = reading.get_future();
+  std::atomic<int> reads{0};
+  std::atomic<bool> returned{false};
+  CopyTracksContext context = Context(false);
+  context.reader = [&](int, const std::string& file, bool, app::JobContext& job, std::string&) {
+    keln::controls::testing::WriteToneWave(file, {44100, 2, 16, 0.1, 440.0});
+    if (reads++ == 0)
+      reading.set_value();
+    while (!job.CancelRequested())
+      std::this_thread::yield();
+    returned = true;
+    return false;
+  };
+  auto dlg = std::make_unique<CCopyTracksDlg>(*disc_, context);
+  ui_.modal.any = [&](ui::Dialog& d) {
+    d.ClickDlgButton(IDC_COPYTRACKS_COPY);
+    started.wait();
+    ASSERT_TRUE(dlg->Copying());
+    EXPECT_FALSE(d.window()->close()) << "the close box";
+    QTest::keyClick(d.window(), Qt::Key_Escape);
+    d.ClickDlgButton(ui::IDOK);
+    EXPECT_FALSE(d.IsEnded());
+    EXPECT_TRUE(d.window()->isVisible());
+    dlg->OnTimer(20);
+    EXPECT_TRUE(dlg->Copying());
+    EXPECT_FALSE(d.IsDlgItemEnabled(IDC_COPYTRACKS_COPY));
+    EXPECT_TRUE(d.IsDlgItemEnabled(IDC_COPYTRACKS_CANCEL));
+  };
+  dlg->DoModal();
+  EXPECT_FALSE(returned) << "the copy still runs when the modal run has ended";
+  dlg.reset();
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(reads, 1) << "no track follows the cancelled one";
+  EXPECT_TRUE(test::FilesIn(dir_ / "out" / "Artist" / "Album").empty());
+  EXPECT_TRUE(test::FilesIn(dir_ / "temp").empty());
 }
 
 TEST_F(CopyTracksDlgTest, EncodingSettingsHoldForTheCopyAndRefreshInfoEndsTheDialog) {

@@ -38,6 +38,7 @@ constexpr uint64_t kMediaRewritable = 0x2;
 constexpr uint64_t kMediaDVD = 0x10000000;
 constexpr uint32_t kProgressFixate = 0;
 // Disc-information read flags and the engine's "no disc" code.
+constexpr uint32_t kReadInfo = 1;
 constexpr uint32_t kReadIsrc = 2;
 constexpr uint32_t kReadCdText = 16;
 
@@ -168,10 +169,10 @@ void DeviceCommands::OnRipDisc() {
   const char* name = host_.Devices()->GetRecorderName(recorder);
   first.recorderName = name ? name : "";
   // Refresh Info reads the disc again and opens a new dialog with the
-  // choices of the last one.
+  // choices of the last one; the disc's CD-Text is read while it is chosen.
   for (bool refresh = true; refresh;) {
     auto disc = std::make_unique<TKDiscInfoEx_t>();
-    if (!ReadDiscInfo(recorder, *disc))
+    if (!ReadDiscInfo(recorder, *disc, first.cdText ? kReadInfo | kReadCdText : kReadInfo))
       break;
     audio::CopyTracksContext context = first;
     context.reader = audio::RecorderTrackReader(*recorder);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QTest>
+
 #include <cstring>
 #include <memory>
 
@@ -112,6 +115,35 @@ TEST_F(CDTextDlgTest, CombosOpenOnTheRecordsCodesAndStoreTheChosenOnes) {
     d.ClickDlgButton(ui::IDOK);
   });
   EXPECT_EQ(static_cast<int>(block_->GenreCode), 14);
+}
+
+// What a user types stops at the record's 160 bytes in every edit, on a
+// character boundary; a session of more than 99 tracks offers tracks 1 to
+// 99, the entries the record holds.
+TEST_F(CDTextDlgTest, EditsTakeAtMost160BytesAndTheSelectionStopsAtTrack99) {
+  const int edits[] = {IDC_CDTEXT_TITLE,      IDC_CDTEXT_PERFORMER, IDC_CDTEXT_SONGWRITER,
+                       IDC_CDTEXT_COMPOSER,   IDC_CDTEXT_ARRANGER,  IDC_CDTEXT_MESSAGE,
+                       IDC_CDTEXT_PROVIDER,   IDC_CDTEXT_IDENTIFIER, IDC_CDTEXT_GENRE_TEXT};
+  Run(99, 120, [&](ui::Dialog& d) {
+    ui::ComboBox selection = d.Combo(IDC_CDTEXT_SELECTION);
+    EXPECT_EQ(selection.GetCount(), 100);
+    EXPECT_EQ(selection.GetLBText(99), "Track 99");
+    EXPECT_EQ(selection.GetCurSel(), 99);
+    for (int id : edits) {
+      auto* edit = qobject_cast<QLineEdit*>(d.GetDlgItem(id));
+      ASSERT_NE(edit, nullptr) << id;
+      // An "é" (two bytes in UTF-8) typed 100 times.
+      for (int i = 0; i < 100; ++i)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_Eacute, QString(QChar(0xE9)),
+                            Qt::NoModifier);
+      EXPECT_EQ(d.GetDlgItemText(id).size(), 160u) << id;
+    }
+    d.ClickDlgButton(ui::IDOK);
+  });
+  EXPECT_EQ(std::strlen(block_->Entries[99].Title), 160u);
+  EXPECT_EQ(std::string(block_->Entries[99].Title, 2), "\xC3\xA9");
+  EXPECT_EQ(std::strlen(block_->Disc.Identifier), 160u);
+  EXPECT_EQ(block_->LastTrack, 99);
 }
 
 TEST_F(CDTextDlgTest, ARefusedStoreIsShownAndTheDialogStaysOpen) {

@@ -68,7 +68,7 @@ std::string World() {
          "[disc cdr1]\nmedium = cd\ncapacity = 359847\n\n"
          "[disc cdr2]\nmedium = cd\ncapacity = 359847\n\n"
          "[disc cdda]\nmedium = cd\nstate = closed\ncontent = audio\ncapacity = 359847\n"
-         "used = 300\ntracks = 2\n\n"
+         "used = 300\ntracks = 2\ntrack.1.title = First\ntrack.2.title = Second\n\n"
          "[disc rw]\nmedium = cd\ntype = rw\nstate = appendable\ncontent = data\n"
          "capacity = 359847\nused = 20000\n\n"
          // A data session, then a session of two audio tracks.
@@ -413,6 +413,11 @@ TEST_F(DeviceCommandsTest, RipDiscRefreshOpensANewDialogWithTheLastChoices) {
     }
     EXPECT_TRUE(copy.CDTextChosen());
     EXPECT_TRUE(dlg.IsDlgButtonChecked(audio::IDC_COPYTRACKS_CDTEXT));
+    // The disc was read again with its CD-Text, which titles the tracks.
+    ui::ListCtrl list = dlg.ListView(audio::IDC_COPYTRACKS_LIST);
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetItemText(0, 4), "First");
+    EXPECT_EQ(list.GetItemText(1, 4), "Second");
     dlg.ClickDlgButton(ui::IDOK);
   };
   commands_.OnRipDisc();

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusTipEvent>
@@ -41,6 +42,8 @@
 #include <app/progress/writecddlg.h>
 #include <app/shellutil/shellutilids.h>
 #include <app/testing/startup_fixture.h>
+#include <audio/audioids.h>
+#include <audio/copytracksdlg.h>
 #include <devices/deviceids.h>
 #include <devicesettings/cdrset.h>
 #include <devicesettings/devicesettingsids.h>
@@ -695,6 +698,47 @@ TEST_F(MainFrameTest, DoubleClickOrCommandOpensDiscInformation) {
   EXPECT_EQ(table->Row(row).locked, 0);
   EXPECT_TRUE(frame->Router().Dispatch(res::ID_RECORDER_DISC_INFO));
   EXPECT_EQ(shown, 2);
+  EXPECT_EQ(table->Row(row).locked, 0);
+  keln.ExitInstance();
+}
+
+// Copy Tracks from the device table's context menu: the menu over the
+// reader's row (its disc can be read) is the Recorder menu, whose Rip Disc
+// entry opens the copy tracks window on that drive's disc; the drive is
+// free again once the window is closed.
+TEST_F(MainFrameTest, RipDiscFromTheDeviceMenuOpensTheCopyTracksWindowOnTheDrive) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  keln.Settings().UseFreeDB = false;
+  shell::CMainFrame* frame = keln.MainFrame();
+  frame->MainWindow()->show();
+  test::SelectFirstRowOfClass(*frame, devices::DEVCLASS_DVDROM);
+  devices::CDeviceManager* table = frame->DeviceTable();
+  const int row = table->GetSelectedIndex();
+  ASSERT_GE(row, 0);
+  int shown = 0;
+  ui.modal.byTemplate[audio::CCopyTracksDlg::IDD] = [&](ui::Dialog& d) {
+    ++shown;
+    EXPECT_GT(d.ListView(audio::IDC_COPYTRACKS_LIST).GetItemCount(), 0) << "the disc's tracks";
+    EXPECT_EQ(table->Row(row).locked, 1);
+    EXPECT_NE(d.GetWindowText().find(table->Row(row).displayName), std::string::npos);
+    d.ClickDlgButton(ui::IDOK);
+  };
+  devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
+  ASSERT_NE(list, nullptr);
+  list->ShowDeviceMenu(list->widget()->mapToGlobal(QPoint(10, 10)));
+  auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(popup, nullptr) << "the device menu is shown";
+  QAction* rip = nullptr;
+  for (QAction* a : popup->actions()) {
+    if (a->data().toInt() == res::ID_RECORDER_RIP_DISC)
+      rip = a;
+  }
+  ASSERT_NE(rip, nullptr) << "the Recorder menu holds Rip Disc";
+  EXPECT_TRUE(rip->isEnabled());
+  popup->close();
+  rip->trigger();
+  EXPECT_EQ(shown, 1);
   EXPECT_EQ(table->Row(row).locked, 0);
   keln.ExitInstance();
 }

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-
 #include <app/dialogs/dialoganchors.h>
 #include <app/dialogs/kelndialog.h>
 #include <app/settings/guisettings.h>

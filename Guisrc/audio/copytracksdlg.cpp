@@ -10,7 +10,9 @@
 #include <kelnaw32/utf8.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QStyle>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -161,7 +163,13 @@ bool CCopyTracksDlg::OnInitDialog() {
     SetWindowText("Copy Tracks  " + context_.recorderName);
   ui::ListCtrl list = ListView(IDC_COPYTRACKS_LIST);
   list.SetExtendedStyle(ui::LVS_EX_FULLROWSELECT | ui::LVS_EX_CHECKBOXES);
-  list.InsertColumn(kColTrack, app::UiText(app::IDS_TRACK), ui::LVCFMT_LEFT, 60);
+  // The first column holds the check box and the track's picture beside
+  // its number: 60 pixels, or what the three need in this style and font.
+  const QWidget* surface = list.widget();
+  const int trackWidth =
+      std::max(60, surface->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 16 +
+                       surface->fontMetrics().horizontalAdvance("000") + 24);
+  list.InsertColumn(kColTrack, app::UiText(app::IDS_TRACK), ui::LVCFMT_LEFT, trackWidth);
   list.InsertColumn(kColTime, app::UiText(IDS_COL_TIME), ui::LVCFMT_LEFT, 70);
   list.InsertColumn(kColSize, app::UiText(app::IDS_COL_SIZE), ui::LVCFMT_LEFT, 70);
   list.InsertColumn(kColType, app::UiText(app::IDS_COL_TRACK_KIND), ui::LVCFMT_LEFT, 90);
@@ -416,14 +424,17 @@ void CCopyTracksDlg::OnCopy() {
   std::vector<RipRow> rows;
   ui::ListCtrl list = ListView(IDC_COPYTRACKS_LIST);
   for (int row = 0; row < list.GetItemCount(); ++row)
-    rows.push_back({RowTrack(list.GetItemData(row)), list.GetCheck(row),
-                    list.GetItemText(row, kColTitle)});
+    rows.push_back(
+        {RowTrack(list.GetItemData(row)), list.GetCheck(row), list.GetItemText(row, kColTitle)});
   RipJob_t plan =
       BuildRipJob(*disc_, rows, context_.outputFolder, GetDlgItemText(IDC_COPYTRACKS_ARTIST),
                   GetDlgItemText(IDC_COPYTRACKS_ALBUM), GetDlgItemText(IDC_COPYTRACKS_GENRE),
                   GetDlgItemText(IDC_COPYTRACKS_YEAR), context_.settings);
   if (plan.tracks.empty() || !context_.reader)
     return;
+  copying_.clear();
+  for (const RipTrack_t& track : plan.tracks)
+    copying_.push_back(track.track);
   job_ = StartRipJob(std::move(plan), context_.tempFolder, context_.reader);
   if (!job_)
     return;
@@ -450,8 +461,12 @@ void CCopyTracksDlg::OnTimer(int id) {
   const app::JobStatus s = job_->Status();
   Progress(IDC_COPYTRACKS_PROGRESS).SetPos(s.totalPercent);
   if (!s.Ended()) {
-    SetDlgItemText(IDC_COPYTRACKS_STATUS,
-                   s.itemName.empty() ? "Starting thread" : "Saving file: " + s.itemName);
+    std::string text = "Starting thread";
+    if (s.phase == kRipReading && s.item > 0 && s.item <= static_cast<int>(copying_.size()))
+      text = "Reading track " + std::to_string(copying_[static_cast<size_t>(s.item - 1)]);
+    else if (s.phase == kRipSaving)
+      text = "Saving file: " + s.itemName;
+    SetDlgItemText(IDC_COPYTRACKS_STATUS, text);
     return;
   }
   job_->Join();

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <app/dialogs/dialoganchors.h>
 #include <app/jobs/backgroundjob.h>
@@ -100,6 +101,7 @@ class CCopyTracksDlg : public ui::Dialog {
   ui::ToolTipCtrl tips_;
   app::DialogAnchors anchors_;
   std::unique_ptr<app::BackgroundJob> job_;
+  std::vector<int> copying_;  // the disc's track of each item of the running copy
   app::JobStatus last_;
 };
 

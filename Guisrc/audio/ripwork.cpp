@@ -89,6 +89,7 @@ TrackResult copyTrack(app::JobContext& context, const RipJob_t& job, const RipTr
     return r;
   };
   std::string why;
+  context.SetPhase(kRipReading);
   if (!track.audio) {
     if (!read(track.track, partial, false, context, why))
       return cleanUp(context.CancelRequested() ? TrackResult::Cancelled : TrackResult::Failed);
@@ -100,6 +101,7 @@ TrackResult copyTrack(app::JobContext& context, const RipJob_t& job, const RipTr
       return cleanUp(context.CancelRequested() ? TrackResult::Cancelled : TrackResult::Failed);
     if (context.CancelRequested())
       return cleanUp(TrackResult::Cancelled);
+    context.SetPhase(kRipSaving);
     CAudioFileConverter converter;
     JobProgress progress(context);
     const AudioTagInfo_t tag = tagOf(job, track);

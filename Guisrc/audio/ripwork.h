@@ -23,6 +23,10 @@ namespace audio {
 using RipTrackReader = std::function<bool(int track, const std::string& file, bool audio,
                                           app::JobContext& context, std::string& why)>;
 
+// What a copy does now, as its status's phase tells it (0 before the first
+// track).
+enum RipPhase : int32_t { kRipReading = 3, kRipSaving = 4 };
+
 // Copies the tracks of `job`; temporary WAV files go to `tempFolder`.
 // Success when every track was copied; Failure with the number of failed
 // tracks as its code and their file names, one a line, as its detail;

@@ -320,6 +320,8 @@ TEST_F(CopyTracksDlgTest, NoWayOutClosesWhileACopyRunsAndTheDialogEndsItsCopyWhe
   };
   auto dlg = std::make_unique<CCopyTracksDlg>(*disc_, context);
   ui_.modal.any = [&](ui::Dialog& d) {
+    // Only the second track: the status names the disc's track.
+    d.ListView(IDC_COPYTRACKS_LIST).SetCheck(0, false);
     d.ClickDlgButton(IDC_COPYTRACKS_COPY);
     started.wait();
     ASSERT_TRUE(dlg->Copying());
@@ -330,6 +332,7 @@ TEST_F(CopyTracksDlgTest, NoWayOutClosesWhileACopyRunsAndTheDialogEndsItsCopyWhe
     EXPECT_TRUE(d.window()->isVisible());
     dlg->OnTimer(20);
     EXPECT_TRUE(dlg->Copying());
+    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_STATUS), "Reading track 2");
     EXPECT_FALSE(d.IsDlgItemEnabled(IDC_COPYTRACKS_COPY));
     EXPECT_TRUE(d.IsDlgItemEnabled(IDC_COPYTRACKS_CANCEL));
   };
@@ -337,7 +340,7 @@ TEST_F(CopyTracksDlgTest, NoWayOutClosesWhileACopyRunsAndTheDialogEndsItsCopyWhe
   EXPECT_FALSE(returned) << "the copy still runs when the modal run has ended";
   dlg.reset();
   EXPECT_TRUE(returned);
-  EXPECT_EQ(reads, 1) << "no track follows the cancelled one";
+  EXPECT_EQ(reads, 1);
   EXPECT_TRUE(test::FilesIn(dir_ / "out" / "Artist" / "Album").empty());
   EXPECT_TRUE(test::FilesIn(dir_ / "temp").empty());
 }

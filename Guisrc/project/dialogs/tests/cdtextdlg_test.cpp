@@ -121,9 +121,9 @@ TEST_F(CDTextDlgTest, CombosOpenOnTheRecordsCodesAndStoreTheChosenOnes) {
 // character boundary; a session of more than 99 tracks offers tracks 1 to
 // 99, the entries the record holds.
 TEST_F(CDTextDlgTest, EditsTakeAtMost160BytesAndTheSelectionStopsAtTrack99) {
-  const int edits[] = {IDC_CDTEXT_TITLE,      IDC_CDTEXT_PERFORMER, IDC_CDTEXT_SONGWRITER,
-                       IDC_CDTEXT_COMPOSER,   IDC_CDTEXT_ARRANGER,  IDC_CDTEXT_MESSAGE,
-                       IDC_CDTEXT_PROVIDER,   IDC_CDTEXT_IDENTIFIER, IDC_CDTEXT_GENRE_TEXT};
+  const int edits[] = {IDC_CDTEXT_TITLE,    IDC_CDTEXT_PERFORMER,  IDC_CDTEXT_SONGWRITER,
+                       IDC_CDTEXT_COMPOSER, IDC_CDTEXT_ARRANGER,   IDC_CDTEXT_MESSAGE,
+                       IDC_CDTEXT_PROVIDER, IDC_CDTEXT_IDENTIFIER, IDC_CDTEXT_GENRE_TEXT};
   Run(99, 120, [&](ui::Dialog& d) {
     ui::ComboBox selection = d.Combo(IDC_CDTEXT_SELECTION);
     EXPECT_EQ(selection.GetCount(), 100);

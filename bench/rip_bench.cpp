@@ -235,7 +235,7 @@ int main(int argc, char** argv) {
       {"WAV", wav, {"-c:a", "pcm_s16le", "-ar", "44100", "-ac", "2"}, ".wav"},
       {"MP3", mp3, {"-c:a", "libmp3lame", "-b:a", "128k", "-ar", "44100", "-ac", "2"}, ".mp3"},
   };
-  std::printf("%zu tracks, %.1f minutes of music-like sound, %d rounds a format\n", sources.size(),
+  std::printf("%zu tracks, %.1f minutes of music-like sound; rounds a format: %d\n", sources.size(),
               minutes, rounds);
   int missed = 0;
   for (const Row& row : rows) {

@@ -8,6 +8,7 @@
 #include <kelnui/doctemplate.h>
 #include <kelnui/messages.h>
 #include <kelnui/testing/scriptedui.h>
+#include <testsupport/scopedenv.h>
 #include <unistd.h>
 
 #include <QComboBox>
@@ -730,6 +731,59 @@ TEST_F(MainFrameTest, DeviceCommandsFollowTheSelectedRow) {
   EXPECT_TRUE(router.Dispatch(res::ID_JUKEBOX_CONTROL));
   EXPECT_EQ(frame->JukeboxBar().IsVisible(), shown);
   EXPECT_FALSE(router.Query(res::ID_RECORDER_ERASE_DISC).enabled);
+  keln.ExitInstance();
+}
+
+// The Jukebox bar comes back as it was left, shown or hidden, like the other
+// bars: the device scan, which meets the recorders before the jukebox, must
+// not hide a bar that the saved layout shows.
+TEST_F(MainFrameTest, JukeboxBarComesBackAsItWasLeft) {
+  for (bool shown : {true, false, true}) {
+    SCOPED_TRACE(shown ? "left shown" : "left hidden");
+    {
+      shell::CKelnGuiApp keln(services());
+      ASSERT_TRUE(keln.InitInstance());
+      shell::CMainFrame* frame = keln.MainFrame();
+      test::SelectFirstRowOfClass(*frame, devices::DEVCLASS_JUKEBOX);
+      if (frame->JukeboxBar().IsVisible() != shown) {
+        EXPECT_TRUE(frame->Router().Dispatch(res::ID_JUKEBOX_CONTROL));
+      }
+      ASSERT_EQ(frame->JukeboxBar().IsVisible(), shown);
+      frame->OnClose();
+      keln.ExitInstance();
+    }
+    shell::CKelnGuiApp keln(services());
+    ASSERT_TRUE(keln.InitInstance());
+    shell::CMainFrame* frame = keln.MainFrame();
+    EXPECT_TRUE(frame->RestoredBarState());
+    EXPECT_EQ(frame->JukeboxBar().IsVisible(), shown);
+    EXPECT_TRUE(frame->DeviceBar().IsVisible());
+    keln.ExitInstance();
+  }
+}
+
+// Without a jukebox on the bus its commands are disabled, so nothing could
+// hide the bar again: a layout saved with the bar shown starts it hidden.
+TEST_F(MainFrameTest, JukeboxBarStaysHiddenWithoutAJukeboxWhateverTheLayoutSays) {
+  {
+    shell::CKelnGuiApp keln(services());
+    ASSERT_TRUE(keln.InitInstance());
+    shell::CMainFrame* frame = keln.MainFrame();
+    frame->ShowControlBar(&frame->JukeboxBar(), true);
+    frame->OnClose();
+    keln.ExitInstance();
+  }
+  const fs::path world = keln::test::freshFolder("nojukebox") / "world.ini";
+  std::ofstream(world) << "[engine]\ntimescale = 0\n"
+                          "[device w]\nkind = 101\nvendor = V\nproduct = P\nrevision = 1\n"
+                          "address = 0:1:0\ndrive = E:\n";
+  ScopedEnv env("KELN_ENGINE_WORLD", world.c_str());
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  EXPECT_TRUE(frame->RestoredBarState());
+  EXPECT_FALSE(frame->JukeboxPresent());
+  EXPECT_FALSE(frame->JukeboxBar().IsVisible());
   keln.ExitInstance();
 }
 

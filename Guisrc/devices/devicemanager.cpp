@@ -105,6 +105,10 @@ void CDeviceManager::ScanDevices(DeviceHost* host, CProgressListCtrl* list) {
   if (!api_ || !api_->mf_ScanSCSIDevices(entries.data(), &err, 1, 1, 1, 1,
                                          static_cast<uint16_t>(api_->mf_GetCommandMode() + 0x4))) {
     count_ = 0;
+    // No jukebox to control: its commands stay disabled, so a bar the
+    // saved layout shows could not be hidden again.
+    if (host_)
+      host_->HideJukeboxBar();
     return;
   }
 
@@ -136,13 +140,15 @@ void CDeviceManager::ScanDevices(DeviceHost* host, CProgressListCtrl* list) {
         hasTape_ = 1;
       ++count_;
     }
-    if (host_) {
-      if (hasJukebox_) {
-        host_->SetJukeboxPresent();
-      } else {
-        host_->HideJukeboxBar();
-      }
-    }
+  }
+  // Decided once the whole bus is known: the recorders come before the
+  // jukebox, and hiding the bar on their account would drop the layout's
+  // shown bar although its jukebox is there.
+  if (host_) {
+    if (hasJukebox_)
+      host_->SetJukeboxPresent();
+    else
+      host_->HideJukeboxBar();
   }
 
   if (list_)

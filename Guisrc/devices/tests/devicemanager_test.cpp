@@ -42,6 +42,8 @@ TEST_F(DeviceTableTest, ListsEverySimulatedDeviceWithItsKind) {
   }
   EXPECT_EQ(table_->HasTapeDevice(), 1);
   EXPECT_GT(host_.jukeboxPresent, 0);
+  // The recorders come before the jukebox: they must not hide its bar.
+  EXPECT_EQ(host_.jukeboxBarHidden, 0);
   EXPECT_EQ(host_.noDeviceKind, 0);
   // The first row is focused and selected.
   EXPECT_EQ(table_->GetSelectedIndex(), 0);
@@ -64,6 +66,7 @@ TEST_F(DeviceTableTest, AWorldWithoutDevicesLeavesNothingToSelect) {
   EXPECT_EQ(table_->GetSelectedDeviceClass(), DEVCLASS_NONE);
   EXPECT_EQ(table_->GetSelectedDeviceInfo(), nullptr);
   EXPECT_TRUE(table_->AreAllDevicesIdle());
+  EXPECT_EQ(host_.jukeboxBarHidden, 1);
   int reason = 7;
   EXPECT_EQ(table_->LockSelectedRecorder(&reason), nullptr);
   EXPECT_EQ(reason, 7);  // no selection leaves the reason alone

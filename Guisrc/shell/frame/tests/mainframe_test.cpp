@@ -8,6 +8,7 @@
 #include <kelnui/doctemplate.h>
 #include <kelnui/messages.h>
 #include <kelnui/testing/scriptedui.h>
+#include <testsupport/scopedenv.h>
 #include <unistd.h>
 
 #include <QComboBox>
@@ -26,6 +27,8 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
 
 #include <kelnapi/recorder.h>
@@ -775,6 +778,54 @@ TEST_F(MainFrameTest, DeviceCommandsFollowTheSelectedRow) {
   EXPECT_EQ(frame->JukeboxBar().IsVisible(), shown);
   EXPECT_FALSE(router.Query(res::ID_RECORDER_ERASE_DISC).enabled);
   keln.ExitInstance();
+}
+
+// The Jukebox bar comes back as it was left, shown or hidden, like the other
+// bars: the device scan, which meets the recorders before the jukebox, must
+// not hide a bar that the saved layout shows. Without a jukebox on the bus
+// its commands are disabled, so nothing could hide the bar again: then it
+// starts hidden whatever the layout says.
+TEST_F(MainFrameTest, JukeboxBarComesBackAsItWasLeftWhileItsJukeboxIsThere) {
+  // One run of the program: `shown` is how the bar is left (none: as it
+  // starts), `check` looks at the frame after the start.
+  auto run = [&](std::optional<bool> shown, const std::function<void(CMainFrame&)>& check) {
+    shell::CKelnGuiApp keln(services());
+    ASSERT_TRUE(keln.InitInstance());
+    shell::CMainFrame* frame = keln.MainFrame();
+    check(*frame);
+    if (shown) {
+      test::SelectFirstRowOfClass(*frame, devices::DEVCLASS_JUKEBOX);
+      if (frame->JukeboxBar().IsVisible() != *shown) {
+        EXPECT_TRUE(frame->Router().Dispatch(res::ID_JUKEBOX_CONTROL));
+      }
+      ASSERT_EQ(frame->JukeboxBar().IsVisible(), *shown);
+      frame->OnClose();
+    }
+    keln.ExitInstance();
+  };
+  std::optional<bool> left;
+  for (bool shown : {true, false, true}) {
+    SCOPED_TRACE(shown ? "left shown" : "left hidden");
+    run(shown, [&](CMainFrame& frame) {
+      if (left) {
+        EXPECT_TRUE(frame.RestoredBarState());
+        EXPECT_EQ(frame.JukeboxBar().IsVisible(), *left);
+        EXPECT_TRUE(frame.DeviceBar().IsVisible());
+      }
+    });
+    left = shown;
+  }
+
+  const fs::path world = keln::test::freshFolder("nojukebox") / "world.ini";
+  std::ofstream(world) << "[engine]\ntimescale = 0\n"
+                          "[device w]\nkind = 101\nvendor = V\nproduct = P\nrevision = 1\n"
+                          "address = 0:1:0\ndrive = E:\n";
+  ScopedEnv env("KELN_ENGINE_WORLD", world.c_str());
+  run(std::nullopt, [](CMainFrame& frame) {
+    EXPECT_TRUE(frame.RestoredBarState());
+    EXPECT_FALSE(frame.JukeboxPresent());
+    EXPECT_FALSE(frame.JukeboxBar().IsVisible());
+  });
 }
 
 // Recorder > Settings and Mastering > Settings open their sheets on the

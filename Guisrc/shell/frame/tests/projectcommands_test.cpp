@@ -6,6 +6,7 @@
 #include <controls/audio/testing/audiofixtures.h>
 #include <controls/shell/shellfilelist.h>
 #include <controls/shell/shellfoldertree.h>
+#include <devices/devicejobthreads.h>
 #include <devices/devicemanager.h>
 #include <devices/progresslistctrl.h>
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@
 #include <project/views/viewimagetree.h>
 #include <resource/commands.h>
 #include <testsupport/pdfinfo.h>
+#include <testsupport/runtool.h>
+#include <testsupport/scopedenv.h>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -35,10 +38,14 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <thread>
 
 #include <app/dialogs/dialogids.h>
 #include <app/shellutil/testing/recordingdesktopopener.h>
+#include <jukebox/jukeboxctrldlg.h>
+#include <jukebox/jukeboxids.h>
 #include <shell/frame/appdocumenthost.h>
 #include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
@@ -773,6 +780,115 @@ TEST_F(ProjectCommands, PrintWindowPrintsAnAudioProjectsBookletAndInlay) {
   EXPECT_EQ(artist, "Marina Quell");
   EXPECT_EQ(album, "Harbour Lights");
   keln.ExitInstance();
+}
+
+// A user's run over a jukebox: the writer chosen and configured when the
+// jukebox opens, a disc dragged from a slot into the changer's drive in the
+// Jukebox bar, a data project written with Write KELN Project on that
+// writer, the disc put back into another slot by the move-to list; the
+// disc the slot holds then reads as the project.
+TEST_F(ProjectCommands, AProjectIsWrittenOntoADiscTheJukeboxTakesFromASlot) {
+  const fs::path world = keln::test::freshFolder("jukeboxworld") / "world.ini";
+  std::ofstream(world)
+      << "[engine]\ntimescale = 0\n"
+         "[device w]\nkind = 102\nvendor = KELN\nproduct = DVD Writer\nrevision = 1.00\n"
+         "drive = E:\naddress = 0:1:0\nwritemethods = 0x7b11007f\nmediacapacity = 0x7b11007f\n"
+         "tao = 7\ndao = 7\nmultisession = 0xf1d\nfixation = 0x303\nerase = 0xf\n"
+         "[device jukebox]\nkind = 3\nvendor = KELN\nproduct = Disc Jukebox\nrevision = 1.00\n"
+         "address = 1:0:0\nwriter = w\ndrives = w\nslots = 4\nslot.1 = d1\n"
+         "[disc d1]\nmedium = dvd\ntype = r\nstate = blank\ncapacity = 2295104\n";
+  const fs::path state = keln::test::freshFolder("jukeboxstate");
+  ScopedEnv worldEnv("KELN_ENGINE_WORLD", world.c_str());
+  ScopedEnv stateEnv("KELN_ENGINE_STATE", state.c_str());
+  devices::SetDevicePollWait([] { std::this_thread::yield(); });
+  struct PollWaitBack {
+    ~PollWaitBack() { devices::SetDevicePollWait(nullptr); }
+  } pollWaitBack;
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  CMainFrame* frame = keln.MainFrame();
+  devices::CDeviceManager* table = frame->DeviceTable();
+  auto rowOf = [&](const char* product) {
+    for (int i = 0; i < table->Count(); ++i)
+      if (std::strstr(table->Row(i).displayName, product))
+        return i;
+    return -1;
+  };
+  const int jukeboxRow = rowOf("Disc Jukebox"), writerRow = rowOf("DVD Writer");
+  ASSERT_GE(jukeboxRow, 0);
+  ASSERT_GE(writerRow, 0);
+
+  // Jukebox > Settings opens the jukebox, asking for its writer first.
+  selectRow(frame, jukeboxRow);
+  ui.modal.byTemplate[jukebox::IDD_JUKEBOX_WRITER_SELECTION] = [](ui::Dialog& d) {
+    d.Combo(jukebox::IDC_JUKESELECT_DEVICES).SetCurSel(0);  // the one recorder
+    d.ClickDlgButton(ui::IDOK);
+  };
+  ui.modal.byTemplate[jukebox::IDD_JUKEBOX_SETTINGS] = [](ui::Dialog& d) {
+    d.ClickDlgButton(ui::IDOK);
+  };
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_JUKEBOX_SETTINGS));
+  jukebox::CJukeboxCtrlDlg& bar = frame->GetJukeboxCtrlDlg();
+  ASSERT_NE(bar.Current(), nullptr);
+  CRecorder* writer = table->GetJukeboxWriter(bar.Current());
+  ASSERT_NE(writer, nullptr);
+  EXPECT_EQ(table->Row(writerRow).recorder.get(), writer);
+  EXPECT_TRUE(table->IsJukeboxWriter(writer));
+
+  // The drag in the bar: slot 1's disc into the changer's drive.
+  if (!frame->JukeboxBar().IsVisible()) {
+    ASSERT_TRUE(frame->Router().Dispatch(res::ID_JUKEBOX_CONTROL));
+  }
+  frame->MainWindow()->show();
+  QCoreApplication::processEvents();
+  jukebox::JukeboxTree& tree = bar.TreeView();
+  ASSERT_TRUE(tree.BeginDrag(tree.Find(1)));
+  tree.DragTo(tree.Ctrl().GetItemRect(tree.Find(1001), true).center());
+  tree.Drop();
+  ASSERT_EQ(bar.Info().DriveFlags[0] & 1, 1);
+  ASSERT_EQ(bar.Info().SlotFlags[0] & 1, 0);
+
+  // A data DVD project with one file, written on the jukebox's writer.
+  wizard(keln, "Archive", 3);
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  project::CKelnDoc* doc = frameOf(keln)->FileList()->GetKelnDoc();
+  ASSERT_TRUE(doc);
+  const fs::path file = work / "ledger.txt";
+  std::ofstream(file) << "kept in the jukebox\n";
+  ASSERT_TRUE(doc->CopyFileToImage(file.string()));
+  selectRow(frame, writerRow);
+  ASSERT_TRUE(enabled(keln, res::ID_RECORDER_WRITE_PROJECT));
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_RECORDER_WRITE_PROJECT));
+  while (table->Row(writerRow).locked) {
+    table->UpdateDeviceRows();
+    std::this_thread::yield();
+  }
+  table->UpdateDeviceRows();
+  EXPECT_EQ(frame->DeviceBar().GetDeviceList()->GetItemText(writerRow, 6),
+            "Recording was successful")
+      << table->Row(writerRow).Error().ErrorText;
+
+  // Back into slot 2 through the move-to list of the drive's disc.
+  tree.Ctrl().SelectItem(tree.Find(1001));
+  ui.modal.byTemplate[jukebox::IDD_JUKEBOX_MOVE_TO] = [](ui::Dialog& d) {
+    ui::ComboBox targets = d.Combo(jukebox::IDC_JUKEMOVE_TARGETS);
+    targets.SetCurSel(targets.FindStringExact("Slot 2: empty"));
+    d.ClickDlgButton(jukebox::IDC_JUKEMOVE_MOVE);
+  };
+  bar.OnTreeRightClick();
+  EXPECT_EQ(bar.Info().DriveFlags[0] & 1, 0);
+  EXPECT_EQ(bar.Info().SlotFlags[1] & 1, 1);
+  keln.ExitInstance();
+
+  // The disc of slot 2 is the one that was written: its image reads back.
+  const std::string track = (state / "discs" / "d1" / "track01.iso").string();
+  const keln::test::ToolResult info = keln::test::runTool({"isoinfo", "-d", "-i", track});
+  EXPECT_EQ(info.exitCode, 0) << info.err;
+  EXPECT_NE(info.out.find("Volume id: ARCHIVE"), std::string::npos) << info.out;
+  const keln::test::ToolResult read =
+      keln::test::runTool({"isoinfo", "-J", "-x", "/ledger.txt;1", "-i", track});
+  EXPECT_EQ(read.out, "kept in the jukebox\n")
+      << keln::test::runTool({"isoinfo", "-J", "-l", "-i", track}).out;
 }
 
 }  // namespace

@@ -547,14 +547,21 @@ bool AudioEditorEngine::EachBlock(EditorSelection range, EffectProgress* progres
       apply(std::span<int16_t>(scratch), done);
       if (!to.Write(at, scratch))
         return false;
+      peaks_->Take(at, scratch);
     } else {
-      apply(std::span<int16_t>(samples_->Data() + at, n), done);
+      const std::span<int16_t> block(samples_->Data() + at, n);
+      apply(block, done);
+      peaks_->Take(at, block);
     }
     if (progress && !progress->Report(static_cast<int32_t>((done + n) * 100 / total)))
       return false;
   }
   if (first)
     *samples_ = std::move(own);
+  std::vector<int16_t> ends;
+  peaks_->UpdateTaken(
+      static_cast<size_t>(range.start), static_cast<size_t>(range.end),
+      [&](size_t start, size_t count) { return samples_->Read(start, count, ends); });
   return true;
 }
 
@@ -572,6 +579,7 @@ EditStatus AudioEditorEngine::InPlace(F effect) {
     // A first edit that stopped has not taken the samples over yet.
     if (!samples_->Borrowed())
       change->stored->WriteInto(*samples_, start);
+    PeaksChanged(range.start, range.end);
     return EditStatus::Cancelled;
   }
   change->start = range.start;
@@ -579,7 +587,6 @@ EditStatus AudioEditorEngine::InPlace(F effect) {
   change->selection = selection_;
   change->position = position_;
   change->markers = markers_;
-  PeaksChanged(range.start, range.end);
   undo_.push_back(std::move(change));
   redo_.clear();
   return EditStatus::Ok;
@@ -645,7 +652,9 @@ EditStatus AudioEditorEngine::Reverse() {
     a.resize(high - low);
     ok = ok && samples_->ReadInto(low, a);
     controls::Reverse(a, channels_);
-    return ok && samples_->Write(low, a);
+    ok = ok && samples_->Write(low, a);
+    PeaksChanged(range.start, range.end);
+    return ok;
   });
 }
 

@@ -632,9 +632,11 @@ TEST(AudioEditorEngine, TheFirstEditOfAnOpenedFileKeepsItAsUndoData) {
     const std::vector<int16_t> original = Copy(engine.Samples());
     const int64_t length = engine.Length();
     engine.SetSelection(1000, length - 1000);
+    const AudioPeak firstBlocks = engine.Peak(1000, 200000);
     StopAtTheSecondBlock stop;
     EXPECT_EQ(engine.Amplify(50, &stop), EditStatus::Cancelled);
     EXPECT_TRUE(Copy(engine.Samples()) == original);
+    EXPECT_EQ(engine.Peak(1000, 200000), firstBlocks);
     EXPECT_FALSE(engine.CanUndo());
 
     ASSERT_EQ(engine.Amplify(50), EditStatus::Ok);

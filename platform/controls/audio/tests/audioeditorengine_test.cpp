@@ -632,11 +632,18 @@ TEST(AudioEditorEngine, TheFirstEditOfAnOpenedFileKeepsItAsUndoData) {
     const std::vector<int16_t> original = Copy(engine.Samples());
     const int64_t length = engine.Length();
     engine.SetSelection(1000, length - 1000);
-    const AudioPeak firstBlocks = engine.Peak(1000, 200000);
+    // The waveform's columns over the blocks the stopped edit went through.
+    auto columns = [&] {
+      std::vector<AudioPeak> peaks;
+      for (int64_t at = 0; at < 600000; at += 512)
+        peaks.push_back(engine.Peak(at, at + 512));
+      return peaks;
+    };
+    const std::vector<AudioPeak> firstBlocks = columns();
     StopAtTheSecondBlock stop;
     EXPECT_EQ(engine.Amplify(50, &stop), EditStatus::Cancelled);
     EXPECT_TRUE(Copy(engine.Samples()) == original);
-    EXPECT_EQ(engine.Peak(1000, 200000), firstBlocks);
+    EXPECT_TRUE(columns() == firstBlocks);
     EXPECT_FALSE(engine.CanUndo());
 
     ASSERT_EQ(engine.Amplify(50), EditStatus::Ok);

@@ -3,10 +3,11 @@
 // effects over all of it beside `sox` doing the same effect on the same
 // file in the same run (goal: at least sox's speed, a ratio of 1.0 or
 // more). For each effect sox and the editor take turns, sox first, over
-// several rounds, and the median of the rounds' ratios counts: the first
-// edit also copies the samples into the working folder once, which one
-// round alone would charge to one effect. The samples live in a working
-// folder beside the file, as in the program. A plain program: it times
+// several rounds, and the median of the rounds' ratios counts. The very
+// first edit, the first round of Amplify, also takes the samples over from
+// the opened file into the working folder; it is reported on its own line
+// and has the same goal. The samples live in a working folder beside the
+// file, as in the program. A plain program: it times
 // another program. Wall seconds; the memory is the growth of the peak
 // resident size.
 //
@@ -126,6 +127,11 @@ int main(int argc, char** argv) {
         return 1;
       ours = Since(start);
       ratios.push_back(sox / ours);
+      if (&c == &cases[0] && round == 0) {
+        std::printf("first edit     %8.2f s   sox %.2f s, speed %.2f, goal 1.0%s\n", ours, sox,
+                    sox / ours, sox < ours ? "   MISSED" : "");
+        missed += sox < ours;
+      }
     }
     const double ratio = bench::median(ratios);
     std::printf("%-14s %8.2f s   sox %.2f s (last round), median speed %.2f, goal 1.0%s\n", c.name,

@@ -20,7 +20,11 @@ namespace fs = std::filesystem;
 
 // Samples kept for undo, redo or the clipboard: in memory, or in a file of the working
 // folder when there are many of them. A range of a file-backed buffer goes
-// to its file and back by the kernel's copy, never through memory.
+// to its file and back by the kernel's copy, never through memory. Many
+// samples of a buffer that still reads the opened file are not copied at
+// all: the store keeps that file open and reads them from there, as the
+// buffer did, since the editor never writes into it (a save over it puts
+// a new file in its place).
 class AudioEditorEngine::SampleStore {
  public:
   ~SampleStore() { Forget(); }
@@ -33,6 +37,14 @@ class AudioEditorEngine::SampleStore {
                 size_t spillBytes) {
     Forget();
     const size_t bytes = count * sizeof(int16_t);
+    if (from.Borrowed() && bytes > spillBytes) {
+      source_ = ::fcntl(from.Fd(), F_DUPFD_CLOEXEC, 0);
+      if (source_ < 0)
+        return false;
+      sourceAt_ = from.FileOffset(start);
+      count_ = count;
+      return true;
+    }
     if (folder.empty() || bytes <= spillBytes || !from.FileBacked()) {
       memory_.resize(count);
       count_ = count;
@@ -56,21 +68,23 @@ class AudioEditorEngine::SampleStore {
   bool WriteInto(SampleBuffer& to, size_t start) {
     if (!to.Own())
       return false;
-    if (file_.empty())
+    if (file_.empty() && source_ < 0)
       return to.Write(start, memory_);
-    int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = source_ >= 0 ? source_ : ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
       return false;
+    const off_t at = source_ >= 0 ? sourceAt_ : 0;
     const size_t bytes = count_ * sizeof(int16_t);
     bool ok;
     if (to.FileBacked()) {
-      ok = SampleBuffer::CopyFileRange(fd, 0, to.Fd(), to.FileOffset(start), bytes);
+      ok = SampleBuffer::CopyFileRange(fd, at, to.Fd(), to.FileOffset(start), bytes);
     } else {
       std::vector<int16_t> samples(count_);
-      ok = ::pread(fd, samples.data(), bytes, 0) == static_cast<ssize_t>(bytes) &&
+      ok = ::pread(fd, samples.data(), bytes, at) == static_cast<ssize_t>(bytes) &&
            to.Write(start, samples);
     }
-    ::close(fd);
+    if (fd != source_)
+      ::close(fd);
     return ok;
   }
 
@@ -86,13 +100,18 @@ class AudioEditorEngine::SampleStore {
   void Forget() {
     if (!file_.empty())
       ::unlink(file_.c_str());
+    if (source_ >= 0)
+      ::close(source_);
     file_.clear();
+    source_ = -1;
     memory_.clear();
     count_ = 0;
   }
 
   std::vector<int16_t> memory_;
   std::string file_;
+  int source_ = -1;  // the opened file the samples are read from
+  off_t sourceAt_ = 0;
   size_t count_ = 0;
 };
 
@@ -508,6 +527,15 @@ EditStatus AudioEditorEngine::Replace(int64_t start, int64_t count, int64_t newC
 template <typename F>
 bool AudioEditorEngine::EachBlock(EditorSelection range, EffectProgress* progress, F apply) {
   const auto total = static_cast<size_t>(range.end - range.start);
+  // While the samples are still the opened file's, the changed blocks go
+  // straight into the buffer's own copy, which takes its place when all of
+  // them are through: one pass over the range, where making the copy first
+  // and changing it then would be two. A stop leaves the copy unused.
+  SampleBuffer own;
+  const bool first = samples_->Borrowed();
+  if (first && !samples_->OwnAround(static_cast<size_t>(range.start), total, own))
+    return false;
+  SampleBuffer& to = first ? own : *samples_;
   std::vector<int16_t> scratch;
   for (size_t done = 0; done < total; done += kBlock) {
     const size_t n = std::min(kBlock, total - done);
@@ -517,14 +545,23 @@ bool AudioEditorEngine::EachBlock(EditorSelection range, EffectProgress* progres
       if (!samples_->ReadInto(at, scratch))
         return false;
       apply(std::span<int16_t>(scratch), done);
-      if (!samples_->Write(at, scratch))
+      if (!to.Write(at, scratch))
         return false;
+      peaks_->Take(at, scratch);
     } else {
-      apply(std::span<int16_t>(samples_->Data() + at, n), done);
+      const std::span<int16_t> block(samples_->Data() + at, n);
+      apply(block, done);
+      peaks_->Take(at, block);
     }
     if (progress && !progress->Report(static_cast<int32_t>((done + n) * 100 / total)))
       return false;
   }
+  if (first)
+    *samples_ = std::move(own);
+  std::vector<int16_t> ends;
+  peaks_->UpdateTaken(
+      static_cast<size_t>(range.start), static_cast<size_t>(range.end),
+      [&](size_t start, size_t count) { return samples_->Read(start, count, ends); });
   return true;
 }
 
@@ -539,7 +576,10 @@ EditStatus AudioEditorEngine::InPlace(F effect) {
   if (!change->stored->PutRange(*samples_, start, count, workingFolder_, spillBytes_))
     return EditStatus::WorkingFolder;
   if (!effect(range)) {
-    change->stored->WriteInto(*samples_, start);
+    // A first edit that stopped has not taken the samples over yet.
+    if (!samples_->Borrowed())
+      change->stored->WriteInto(*samples_, start);
+    PeaksChanged(range.start, range.end);
     return EditStatus::Cancelled;
   }
   change->start = range.start;
@@ -547,7 +587,6 @@ EditStatus AudioEditorEngine::InPlace(F effect) {
   change->selection = selection_;
   change->position = position_;
   change->markers = markers_;
-  PeaksChanged(range.start, range.end);
   undo_.push_back(std::move(change));
   redo_.clear();
   return EditStatus::Ok;
@@ -613,7 +652,9 @@ EditStatus AudioEditorEngine::Reverse() {
     a.resize(high - low);
     ok = ok && samples_->ReadInto(low, a);
     controls::Reverse(a, channels_);
-    return ok && samples_->Write(low, a);
+    ok = ok && samples_->Write(low, a);
+    PeaksChanged(range.start, range.end);
+    return ok;
   });
 }
 

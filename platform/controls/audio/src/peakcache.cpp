@@ -79,6 +79,19 @@ void PeakCache::Rescan(std::span<const int16_t> run, size_t firstBlock, size_t l
   }
 }
 
+void PeakCache::Take(size_t firstSample, std::span<const int16_t> run) {
+  const size_t blockSamples = kBaseFrames * channels_;
+  const size_t total = frames_ * channels_;
+  const size_t end = firstSample + run.size();
+  for (size_t b = (firstSample + blockSamples - 1) / blockSamples; b * blockSamples < end; ++b) {
+    const size_t from = b * blockSamples;
+    const size_t to = std::min(total, from + blockSamples);
+    if (to > end)
+      break;
+    levels_[0][b] = Scan(run.data() + (from - firstSample), to - from);
+  }
+}
+
 void PeakCache::BuildLevels(size_t firstBlock, size_t lastBlock) {
   size_t level = 1;
   for (; levels_[level - 1].size() > 1; ++level) {

@@ -36,6 +36,16 @@ class PeakCache {
   template <typename Read>
   void Update(size_t total, size_t firstSample, size_t lastSample, Read read);
 
+  // For an edit that keeps the length and passes its changed samples
+  // through here as it writes them: takes `run`, the samples from
+  // `firstSample` on, for the blocks it covers whole.
+  void Take(size_t firstSample, std::span<const int16_t> run);
+  // Ends such an edit of the samples [firstSample, lastSample): reads again
+  // only the blocks at its two ends, which hold samples that did not pass
+  // through Take, and brings the upper levels up to date.
+  template <typename Read>
+  void UpdateTaken(size_t firstSample, size_t lastSample, Read read);
+
   // The peaks of the frames [first, last), reading the samples of partial
   // blocks through `read(start, count)`.
   template <typename Read>
@@ -78,6 +88,21 @@ void PeakCache::Update(size_t total, size_t firstSample, size_t lastSample, Read
     Rescan(read(from, to - from), b, e);
   }
   BuildLevels(firstBlock, std::max(lastBlock, firstBlock));
+}
+
+template <typename Read>
+void PeakCache::UpdateTaken(size_t firstSample, size_t lastSample, Read read) {
+  if (lastSample <= firstSample)
+    return;
+  const size_t blockSamples = kBaseFrames * channels_;
+  const size_t total = frames_ * channels_;
+  const size_t firstBlock = firstSample / blockSamples;
+  const size_t lastBlock = (lastSample - 1) / blockSamples;
+  for (size_t b : {firstBlock, lastBlock}) {
+    const size_t from = b * blockSamples;
+    Rescan(read(from, std::min(total, from + blockSamples) - from), b, b + 1);
+  }
+  BuildLevels(firstBlock, lastBlock + 1);
 }
 
 template <typename Read>

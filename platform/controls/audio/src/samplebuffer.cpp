@@ -142,20 +142,31 @@ bool SampleBuffer::Own() {
   if (!borrowed_)
     return true;
   SampleBuffer own;
-  if (!own.Open(folder_))
-    own.Open({});
-  const size_t bytes = size_ * sizeof(int16_t);
-  bool ok;
-  if (own.fd_ >= 0) {
-    ok = own.Resize(size_) && CopyFileRange(fd_, FileOffset(0), own.fd_, 0, bytes);
-  } else {
-    ok = own.Resize(size_) && ReadInto(0, {own.data_, size_});
-  }
-  if (!ok)
+  if (!OwnAround(size_, 0, own))
     return false;
-  own.folder_ = folder_;
   *this = std::move(own);
   return true;
+}
+
+bool SampleBuffer::OwnAround(size_t start, size_t count, SampleBuffer& into) const {
+  if (!into.Open(folder_))
+    into.Open({});
+  into.folder_ = folder_;
+  if (!into.Resize(size_))
+    return false;
+  // The two pieces around the range: by the kernel's copy between the
+  // files, or read straight into memory.
+  auto piece = [&](size_t from, size_t n) {
+    if (n == 0)
+      return true;
+    if (into.fd_ >= 0)
+      return CopyFileRange(fd_, FileOffset(from), into.fd_, into.FileOffset(from),
+                           n * sizeof(int16_t));
+    return ReadInto(from, {into.data_ + from, n});
+  };
+  start = std::min(start, size_);
+  const size_t end = std::min(size_, start + count);
+  return piece(0, start) && piece(end, size_ - end);
 }
 
 bool SampleBuffer::CopyFileRange(int in, off_t from, int out, off_t to, size_t bytes) {

@@ -42,6 +42,16 @@ class SampleBuffer {
   // started over; true at once when they are. False when they cannot be
   // copied, and nothing changes then.
   bool Own();
+  // True while the samples are still read from the file it started over.
+  bool Borrowed() const { return borrowed_; }
+  // Makes `into` what Own would make of a borrowed buffer, a buffer of the
+  // same length in a file of the same folder (or in memory), but copies
+  // only the samples outside [start, start + count): the caller writes
+  // that range itself, typically changed on its way over, and then takes
+  // `into` in the buffer's place. So the first change of a range costs
+  // one pass over it instead of a copy and then the change. False when
+  // the copy cannot be made.
+  bool OwnAround(size_t start, size_t count, SampleBuffer& into) const;
 
   int16_t* Data() { return data_; }
   const int16_t* Data() const { return data_; }

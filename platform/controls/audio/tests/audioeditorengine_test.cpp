@@ -227,13 +227,18 @@ TEST(AudioEditorEngine, UndoDataBeyondTheLimitLivesInTheWorkingFolderUntilUsed) 
     engine.SetWorkingFolder(work, 1024);
     ASSERT_EQ(engine.Load(source.string()), AudioStatus::Ok);
     const std::vector<int16_t> original = Copy(engine.Samples());
+    // The first edit's undo data is the opened file itself (see
+    // TheFirstEditOfAnOpenedFileKeepsItAsUndoData); the next two go to files.
+    ASSERT_EQ(engine.Invert(), EditStatus::Ok);
     ASSERT_EQ(engine.Amplify(20), EditStatus::Ok);
     const std::vector<int16_t> quieter = Copy(engine.Samples());
     ASSERT_EQ(engine.Reverse(), EditStatus::Ok);
     EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), 2);
     ASSERT_EQ(engine.Undo(), EditStatus::Ok);
     ASSERT_EQ(engine.Undo(), EditStatus::Ok);
+    ASSERT_EQ(engine.Undo(), EditStatus::Ok);
     EXPECT_EQ(Copy(engine.Samples()), original);
+    ASSERT_EQ(engine.Redo(), EditStatus::Ok);
     ASSERT_EQ(engine.Redo(), EditStatus::Ok);
     EXPECT_EQ(Copy(engine.Samples()), quieter);
   }
@@ -602,6 +607,57 @@ TEST(AudioEditorEngine, EditsNeverWriteIntoTheOpenedFile) {
   ASSERT_EQ(engine.Save(path.string(), false), AudioStatus::Ok);
   ASSERT_EQ(reader.Load(path.string()), AudioStatus::Ok);
   EXPECT_TRUE(Copy(reader.Samples()) == quieter);
+}
+
+// The first edit of an opened WAV file writes its result straight into the
+// buffer's own copy and keeps the opened file as its undo data: a stop
+// half-way leaves the file's samples in place, the samples around the
+// selection come over unchanged, and undo brings the file's samples back
+// even after a save put a new file in its place.
+TEST(AudioEditorEngine, TheFirstEditOfAnOpenedFileKeepsItAsUndoData) {
+  struct StopAtTheSecondBlock : EffectProgress {
+    int reports = 0;
+    bool Report(int32_t) override { return ++reports < 2; }
+  };
+  auto dir = keln::test::freshFolder("editor-first");
+  auto work = dir / "work";
+  fs::create_directories(work);
+  auto path = dir / "take.wav";
+  for (const fs::path& folder : {fs::path(), work}) {
+    SCOPED_TRACE(folder.string());
+    WriteToneWave(path, {44100, 2, 16, 4.0, 1000});  // several blocks
+    AudioEditorEngine engine;
+    engine.SetWorkingFolder(folder, 0);
+    ASSERT_EQ(engine.Load(path.string()), AudioStatus::Ok);
+    const std::vector<int16_t> original = Copy(engine.Samples());
+    const int64_t length = engine.Length();
+    engine.SetSelection(1000, length - 1000);
+    // The waveform's columns over the blocks the stopped edit went through.
+    auto columns = [&] {
+      std::vector<AudioPeak> peaks;
+      for (int64_t at = 0; at < 600000; at += 512)
+        peaks.push_back(engine.Peak(at, at + 512));
+      return peaks;
+    };
+    const std::vector<AudioPeak> firstBlocks = columns();
+    StopAtTheSecondBlock stop;
+    EXPECT_EQ(engine.Amplify(50, &stop), EditStatus::Cancelled);
+    EXPECT_TRUE(Copy(engine.Samples()) == original);
+    EXPECT_TRUE(columns() == firstBlocks);
+    EXPECT_FALSE(engine.CanUndo());
+
+    ASSERT_EQ(engine.Amplify(50), EditStatus::Ok);
+    std::vector<int16_t> expected = original;
+    Amplify(std::span(expected).subspan(1000, static_cast<size_t>(length - 2000)), 50);
+    EXPECT_TRUE(Copy(engine.Samples()) == expected);
+    EXPECT_TRUE(fs::is_empty(work));
+
+    ASSERT_EQ(engine.Save(path.string(), false), AudioStatus::Ok);
+    ASSERT_EQ(engine.Undo(), EditStatus::Ok);
+    EXPECT_TRUE(Copy(engine.Samples()) == original);
+    ASSERT_EQ(engine.Redo(), EditStatus::Ok);
+    EXPECT_TRUE(Copy(engine.Samples()) == expected);
+  }
 }
 
 }  // namespace

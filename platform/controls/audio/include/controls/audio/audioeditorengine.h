@@ -160,8 +160,9 @@ class AudioEditorEngine {
  private:
   struct Change;
   class SampleStore;
-  // Calls `apply(samples)` on the target a block at a time, letting each
-  // block's pages go and reporting; false when the progress asked to stop.
+  // Calls `apply(samples)` on the target a block at a time, reporting,
+  // and takes the peaks of each block as it goes; false when the progress
+  // asked to stop, leaving the peaks for the caller to bring up to date.
   template <typename F>
   bool EachBlock(EditorSelection range, EffectProgress* progress, F apply);
   // Brings the peaks up to date after [start, end) changed.
@@ -176,7 +177,8 @@ class AudioEditorEngine {
   EditStatus Replace(int64_t start, int64_t count, int64_t newCount,
                      const std::function<bool(size_t)>& fill, EditorSelection select);
   // Runs `effect(range)` in place over the target as one step of undo;
-  // the effect answers false when it stopped, and nothing changes then.
+  // the effect brings the peaks up to date, and answers false when it
+  // stopped: nothing changes then.
   template <typename F>
   EditStatus InPlace(F effect);
   EditStatus Swap(std::vector<std::unique_ptr<Change>>& from,

@@ -1055,6 +1055,16 @@ const TextEntry kTextTable[] = {
     {3108, "Sessions: %d, Tracks: %d"},
     {3109, "local"},
     {3110, "network"},
+    {3111, "Disc Image to Disc"},
+    {3112, "DDP to Disc"},
+    {3113, "%s - multiple copies to multiple devices"},
+    {3114, "Please load writable discs in all devices to be used."},
+    {3115, "Recorder: %s\n\nPlease load another writable disc in the indicated recorder and press OK to continue."},
+    {3116, "Recorder: %s\n\n%s failed\n\nError: %s"},
+    {3117, "Finished making %d copies"},
+    {3118, "Copies done: %d / %d"},
+    {3119, "Are you sure you want to cancel copying?\nCancelling only applies to copies that are not yet in progress.\n"},
+    {3120, "No recorder could start a copy: %d of %d copies were not made.\nThe results of the recorders are shown in the device window."},
 };
 // clang-format on
 

@@ -2,12 +2,15 @@
 
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
+#include <kelntk32/engine.h>
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/messages.h>
 #include <kelnui/services.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
@@ -105,6 +108,7 @@ CCopyMultiDiscDlg::CCopyMultiDiscDlg(devices::CDeviceManager& table, CKELNApi& a
 
 CCopyMultiDiscDlg::~CCopyMultiDiscDlg() {
   ReleaseHeld();
+  LetVolumeGo();
   // Jobs still running finish in their rows without telling a window that
   // is gone.
   for (CRecorder* recorder : recorders_) {
@@ -129,7 +133,39 @@ void CCopyMultiDiscDlg::OnTimer(int id) {
   if (id != kStartTimer)
     return;
   KillTimer(kStartTimer);
+  if (kind_ == MULTICOPY_IMAGE)
+    HoldVolumeOpen();
   model_.Begin();
+}
+
+void CCopyMultiDiscDlg::HoldVolumeOpen() {
+  // A write job that finds its volume closed reads it from its file and
+  // locks the file for itself, so a second recorder's job would be refused.
+  // Held open by the engine, the volume is shared by every job.
+  const uint16_t mode = api_.mf_GetCommandMode();
+  TKError_t err{};
+  int count = 0;
+  std::vector<TKHandle> before(64);
+  if (!tk_openvolumes(mode, &err, before.data(), static_cast<int>(before.size()), &count))
+    count = 0;
+  before.resize(static_cast<size_t>(count < 64 ? count : 64));
+  const TKHandle handle = tk_openvol(mode, &err, volumePath_.c_str(), 0);
+  if (handle && std::find(before.begin(), before.end(), handle) == before.end())
+    openedVolume_ = handle;
+}
+
+void CCopyMultiDiscDlg::LetVolumeGo() {
+  if (!openedVolume_)
+    return;
+  // Jobs still writing it keep it open; the engine closes it when it stops.
+  for (CRecorder* recorder : recorders_) {
+    const int row = table_.GetRowIndex(recorder);
+    if (row >= 0 && table_.IsWorkerRunning(row))
+      return;
+  }
+  TKError_t err{};
+  tk_closevol(api_.mf_GetCommandMode(), &err, openedVolume_);
+  openedVolume_ = 0;
 }
 
 void CCopyMultiDiscDlg::OnCancel() {
@@ -251,6 +287,7 @@ void CCopyMultiDiscDlg::ReportFailure(int recorder) {
 void CCopyMultiDiscDlg::ReportFinished(int total) {
   Ask(window(), formatText(IDS_MULTI_COPY_FINISHED, total), ui::MB_OK | ui::MB_ICONINFORMATION);
   if (kind_ == MULTICOPY_IMAGE) {
+    LetVolumeGo();
     TKError_t err{};
     api_.mf_DeleteVolPath(volumePath_.c_str(), &err);
   }

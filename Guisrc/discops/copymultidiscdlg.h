@@ -96,6 +96,8 @@ class CCopyMultiDiscDlg : public ui::Dialog,
   std::string NameOf(int recorder) const;
   int Ask(QWidget* owner, const std::string& text, unsigned type);
   void ReleaseHeld();
+  void HoldVolumeOpen();
+  void LetVolumeGo();
 
   devices::CDeviceManager& table_;
   CKELNApi& api_;
@@ -115,6 +117,9 @@ class CCopyMultiDiscDlg : public ui::Dialog,
   std::string ddpFolder_;
   std::string secondFolder_;
   TKCDDescr_t* trackList_ = nullptr;
+  // The disc image volume as this dialog opened it in the engine for the
+  // run; 0 when it did not (the volume was open already, or could not be).
+  TKHandle openedVolume_ = 0;
 };
 
 }  // namespace discops

@@ -1065,6 +1065,8 @@ const TextEntry kTextTable[] = {
     {3118, "Copies done: %d / %d"},
     {3119, "Are you sure you want to cancel copying?\nCancelling only applies to copies that are not yet in progress.\n"},
     {3120, "No recorder could start a copy: %d of %d copies were not made.\nThe results of the recorders are shown in the device window."},
+    {3121, "Reading disc infomation, please wait..."},
+    {3122, "Reading disc infomation..."},
 };
 // clang-format on
 

@@ -53,9 +53,9 @@ std::string formatText(int id, Args... args) {
 int operationText(MultiCopyKind kind) {
   switch (kind) {
     case MULTICOPY_IMAGE:
-      return IDS_OP_IMAGE_TO_DISC;
+      return IDS_COPY_IMAGE_OPERATION;
     case MULTICOPY_DDP:
-      return IDS_OP_DDP_TO_DISC;
+      return IDS_COPY_DDP_OPERATION;
     case MULTICOPY_DISC:
       break;
   }

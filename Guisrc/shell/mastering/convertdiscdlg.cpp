@@ -19,6 +19,7 @@
 #include <devicesettings/cdrset.h>
 #include <devicesettings/devicesettingsids.h>
 #include <devicesettings/speedcombo.h>
+#include <discops/copydiscrules.h>
 #include <shell/devicecommands/devicecommandids.h>
 #include <shell/mastering/masteringhost.h>
 #include <shell/mastering/masteringids.h>
@@ -33,25 +34,6 @@ constexpr uint64_t kDvdFlag = 0x10000000ull;
 constexpr ui::COLORREF kRed = ui::RGB(255, 0, 0);
 constexpr ui::COLORREF kBlack = ui::RGB(0, 0, 0);
 
-// The speed list of the recorder information and the current speed of the
-// parameters that fit the source's medium.
-struct ReadSpeedChoice {
-  int list;
-  uint16_t speed;
-};
-ReadSpeedChoice ChooseReadSpeed(bool usable, const TKDiscInfoEx_t& disc, const RecParamsEx_t& p) {
-  if (!usable)
-    return {TK_SPEEDS_CD_READ, p.ReadCDSpeedData};
-  const uint64_t flags = disc.mediaFlags;
-  const bool audio = disc.discKind == 0;
-  if (flags & kDvdFlag)
-    return (flags & 0x2) ? ReadSpeedChoice{TK_SPEEDS_DVDRW_READ, p.ReadDVDRWSpeed}
-                         : ReadSpeedChoice{TK_SPEEDS_DVD_READ, p.ReadDVDSpeed};
-  if (flags & 0x2)
-    return {TK_SPEEDS_CDRW_READ, audio ? p.ReadCDRWSpeedAudio : p.ReadCDRWSpeedData};
-  return {TK_SPEEDS_CD_READ, audio ? p.ReadCDSpeedAudio : p.ReadCDSpeedData};
-}
-
 }  // namespace
 
 void AppendSourceTemplate(std::vector<ui::ControlTemplate>& controls, const ConvertDiscIds& ids,
@@ -64,7 +46,8 @@ void AppendSourceTemplate(std::vector<ui::ControlTemplate>& controls, const Conv
       {
           {Ctl::Static, labels.sourceLabel, "S&ource drive", 7, 7, 140, 9, 0, IDS_SOURCE_DRIVE},
           {Ctl::ComboBox, ids.source, "", 7, 18, 140, 80, kTab},
-          {Ctl::Static, labels.readSpeedLabel, "&Read speed", 152, 7, 56, 9, 0, IDS_READ_SPEED},
+          {Ctl::Static, labels.readSpeedLabel, "&Read speed", 152, 7, 56, 9, 0,
+           IDS_COPY_READ_SPEED},
           {Ctl::ComboBox, ids.readSpeed, "", 152, 18, 56, 80, kTab},
           {Ctl::Button, ids.refresh, "R&efresh", 214, 17, 59, 14, kTab, IDS_REFRESH},
           {Ctl::GroupBox, labels.discGroup, "Disc Information", 7, 36, 266, 44, 0, IDS_DISC_INFO},
@@ -245,11 +228,11 @@ void CConvertDiscDlg::FillReadSpeeds() {
   auto info = std::make_unique<RecorderInfoEx_t>();
   if (!source_->mf_GetParams(&params.head, &err, mode) || !source_->mf_GetInfo(info.get(), mode))
     return;
-  const ReadSpeedChoice choice = ChooseReadSpeed(usable_, *disc_, params.head);
+  const discops::ReadSpeedChoice choice = discops::ChooseReadSpeed(usable_, *disc_, params.head);
   devicesettings::FillSpeedCombo(qobject_cast<QComboBox*>(GetDlgItem(ids_.readSpeed)),
-                                 info->SpeedLists[choice.list], choice.speed);
+                                 info->SpeedLists[choice.list], choice.current);
   const int sel = speeds.GetCurSel();
-  readSpeed_ = sel >= 0 ? static_cast<uint16_t>(speeds.GetItemData(sel)) : choice.speed;
+  readSpeed_ = sel >= 0 ? static_cast<uint16_t>(speeds.GetItemData(sel)) : choice.current;
 }
 
 void CConvertDiscDlg::ApplySourceReadSpeed() {

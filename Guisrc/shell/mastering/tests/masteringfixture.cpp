@@ -75,6 +75,7 @@ const char* uiText(int id) {
       {IDS_DISC_SUMMARY, "Sessions: %d, Tracks: %d"},
       {IDS_EMPTY_DISC, "Empty Disc"},
       {IDS_NO_DISC_LOADED, "No disc loaded"},
+      {IDS_INITIALIZING_DEVICES, "Initializing devices, please wait..."},
       {IDS_TEMP_FOLDER_ROW, "%s (%llu MB free) %s"},
       {IDS_TEMP_FOLDER_NONE, "none"},
       {IDS_TEMP_FOLDER_LOCAL, "local"},

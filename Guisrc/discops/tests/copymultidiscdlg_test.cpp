@@ -99,13 +99,7 @@ class CopyMultiDiscTest : public devices::test::DeviceTableTest {
 
   // A data volume of one file in the engine's working folder.
   void MakeVolume(const std::string& name) {
-    const fs::path file = keln::test::freshFolder("files") / "notes.txt";
-    std::ofstream(file) << "copied to many discs\n";
-    for (const std::string& line :
-         {"NEWVOL " + name, std::string("NEWTRK 2"), "TRKPARM VOLUMEID " + name,
-          "COPY \"" + file.string() + "\"", std::string("CLOSEVOL")}) {
-      Run(line);
-    }
+    devices::test::MakeDataVolume(*api_, name, "copied to many discs\n");
   }
   void Run(const std::string& line) {
     TKError_t err{};

@@ -232,13 +232,15 @@ TEST_F(ConvertDiscTest, TheReadSpeedsAreTheSourcesForItsMedium) {
     int count = 0;
     while (count < 64 && list[count])
       ++count;
+    ASSERT_GT(count, 0);
     ui::ComboBox speeds = d.Combo(IDC_DISCTAPE_READ_SPEED);
     ASSERT_EQ(speeds.GetCount(), count);
     ASSERT_GE(speeds.GetCurSel(), 0);
     // An audio CD reads at the recorder's audio speed.
     const uint16_t audio = dlg.Source()->mf_GetReadCDSpeedAudio();
-    if (speeds.FindItemData(audio) >= 0)
+    if (speeds.FindItemData(audio) >= 0) {
       EXPECT_EQ(speeds.GetItemData(speeds.GetCurSel()), audio);
+    }
     EXPECT_EQ(dlg.ReadSpeed(), speeds.GetItemData(speeds.GetCurSel()));
     speeds.SetCurSel(0);
     d.Command(IDC_DISCTAPE_READ_SPEED, ui::CBN_SELCHANGE);

@@ -43,6 +43,7 @@ disc = cdr
 writemethods = 0x7b11007f
 readtracks = 0x17f00018f
 speeds.cdr-write = 4 8 16
+speeds.cd-read = 8 16 24 32
 
 [device spare]
 kind = 102

@@ -36,6 +36,18 @@ void UseWorld(const std::string& text) {
   setenv("KELN_ENGINE_WORLD", file.c_str(), 1);
 }
 
+void MakeDataVolume(CKELNApi& api, const std::string& name, const std::string& text) {
+  const std::filesystem::path file = keln::test::freshFolder("files") / "notes.txt";
+  std::ofstream(file) << text;
+  for (const std::string& line :
+       {"NEWVOL " + name, std::string("NEWTRK 2"), "TRKPARM VOLUMEID " + name,
+        "COPY \"" + file.string() + "\"", std::string("CLOSEVOL")}) {
+    TKError_t err{};
+    EXPECT_TRUE(api.mf_ParseCommand(line.c_str(), api.mf_GetCommandMode(), &err, nullptr))
+        << line << ": " << err.ErrorText;
+  }
+}
+
 NotifyWindow::NotifyWindow() {
   AttachWidget(new QWidget);
   OnMessage(ui::WM_DEVICE_JOB_DONE, [this](ui::WPARAM, ui::LPARAM l) {

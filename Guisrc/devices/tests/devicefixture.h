@@ -22,6 +22,9 @@ namespace devices::test {
 
 // Writes a world file and names it for the next engine start.
 void UseWorld(const std::string& text);
+// A data volume `name` in the engine's working folder that holds one file,
+// "notes.txt", with `text` in it.
+void MakeDataVolume(CKELNApi& api, const std::string& name, const std::string& text);
 
 struct RecordingHost : devices::DeviceHost {
   void SetJukeboxPresent() override { ++jukeboxPresent; }

@@ -78,15 +78,7 @@ class DeviceJobsTest : public DeviceTableTest {
 
   // A data volume of one file in the engine's working folder.
   void MakeVolume(const std::string& name) {
-    const fs::path file = keln::test::freshFolder("files") / "notes.txt";
-    std::ofstream(file) << "written by a device job\n";
-    for (const std::string& line :
-         {"NEWVOL " + name, std::string("NEWTRK 2"), "TRKPARM VOLUMEID " + name,
-          "COPY \"" + file.string() + "\"", std::string("CLOSEVOL")}) {
-      TKError_t err{};
-      ASSERT_TRUE(api_->mf_ParseCommand(line.c_str(), api_->mf_GetCommandMode(), &err, nullptr))
-          << line << ": " << err.ErrorText;
-    }
+    MakeDataVolume(*api_, name, "written by a device job\n");
   }
 
   CRecorder* Lock(int row) {

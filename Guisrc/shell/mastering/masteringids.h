@@ -4,10 +4,16 @@
 // dialogs.
 
 #include <app/common/commonids.h>
+#include <discops/discopsids.h>
 
 namespace shell {
 
 using app::IDS_NO_DISC_LOADED;
+using discops::IDS_DISC_SIZE;
+using discops::IDS_EMPTY_DISC;
+using discops::IDS_REFRESH;
+using discops::IDS_SOURCE_DRIVE;
+using discops::IDS_TARGET_DRIVE;
 
 inline constexpr int IDD_WRITE_TAPE = 1521;
 inline constexpr int IDC_WRITETAPE_DDP_SETTINGS = 6403;
@@ -106,21 +112,29 @@ inline constexpr int IDC_DISCTAPE_SIZE = 4360;
 
 inline constexpr int IDS_DISC_TO_TAPE_CAPTION = 244;
 inline constexpr int IDS_VIA_FOLDER = 249;
-inline constexpr int IDS_TARGET_DRIVE = 250;
-inline constexpr int IDS_SOURCE_DRIVE = 256;
 inline constexpr int IDS_ASK_AUDIO_NO_INDEXES_DDP = 254;
 inline constexpr int IDS_ASK_AUDIO_NO_INDEXES_TAPE = 255;
 inline constexpr int IDS_TEMP_FOLDER_LABEL = 258;
 inline constexpr int IDS_NO_DEVICES_FOUND = 173;
-inline constexpr int IDS_EMPTY_DISC = 187;
 inline constexpr int IDS_RW_SUBCODE = 97;
-inline constexpr int IDS_REFRESH = 91;
-inline constexpr int IDS_DISC_SIZE = 731;
 inline constexpr int IDS_SETTINGS_BUTTON = 1172;
 inline constexpr int IDS_TEMP_FOLDER_ROW = 3106;
 inline constexpr int IDS_TEMP_FOLDER_NONE = 3107;
 inline constexpr int IDS_DISC_SUMMARY = 3108;
 inline constexpr int IDS_TEMP_FOLDER_LOCAL = 3109;
 inline constexpr int IDS_TEMP_FOLDER_NETWORK = 3110;
+
+// The conversion dialogs' read speed and source settings, and the status
+// while the source is read.
+inline constexpr int IDC_DISCDDP_READ_SPEED_LABEL = 4332;
+inline constexpr int IDC_DISCDDP_READ_SPEED = 4334;
+inline constexpr int IDC_DISCDDP_SOURCE_SETTINGS = 4336;
+inline constexpr int IDC_DISCTAPE_READ_SPEED_LABEL = 4351;
+inline constexpr int IDC_DISCTAPE_READ_SPEED = 4353;
+inline constexpr int IDC_DISCTAPE_SOURCE_SETTINGS = 4355;
+inline constexpr int IDS_READING_DISC_INFO_WAIT = 3121;
+using app::IDS_INITIALIZING_DEVICES;
+using discops::IDS_COPY_READ_SPEED;
+using discops::IDS_COPY_READING_INFO;
 
 }  // namespace shell

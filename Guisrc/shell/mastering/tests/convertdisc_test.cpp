@@ -7,7 +7,16 @@
 #include <kelnui/testing/scriptedui.h>
 #include <testsupport/hermetic.h>
 
+#include <kelnapi/recorder.h>
+
+#include <QColor>
+#include <QLabel>
+#include <QPalette>
+
+#include <memory>
+
 #include <app/shellutil/dirselectiondlg.h>
+#include <devicesettings/cdrset.h>
 #include <shell/mastering/convertcdtoddpdirdlg.h>
 #include <shell/mastering/convertcdtotapedlg.h>
 #include <shell/mastering/masteringids.h>
@@ -45,6 +54,7 @@ TEST_F(ConvertDiscTest, AnAudioDiscBecomesADdpSetThatReadsAsTheDisc) {
   SetTapeDefaultsKind(2);
   bool lockedWhileOpen = false;
   services_.modal.byTemplate[CConvertCDToDDPDirDlg::IDD] = [&](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();  // the slow start after showing
     lockedWhileOpen = AnyRowLocked();
     EXPECT_EQ(TapeDefaultsKind(), 0);
     EXPECT_EQ(d.GetDlgItemText(IDC_DISCDDP_SET_NAME), "DDP001");
@@ -80,6 +90,7 @@ TEST_F(ConvertDiscTest, TheSetNameIsCheckedAgainAfterAFolderChange) {
     d.ClickDlgButton(ui::IDOK);
   };
   services_.modal.byTemplate[CConvertCDToDDPDirDlg::IDD] = [&](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();  // the slow start after showing
     EXPECT_EQ(d.GetDlgItemText(IDC_DISCDDP_SET_NAME), "DDP000");
     EXPECT_TRUE(d.IsDlgItemEnabled(ui::IDOK));
     d.ClickDlgButton(IDC_DISCDDP_BROWSE);
@@ -100,6 +111,7 @@ TEST_F(ConvertDiscTest, TheSetNameIsCheckedAgainAfterAFolderChange) {
 TEST_F(ConvertDiscTest, ABlankDiscKeepsOkDisabledWhateverTheName) {
   Select(RowOfProduct("Spare"));
   services_.modal.byTemplate[CConvertCDToDDPDirDlg::IDD] = [](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();  // the slow start after showing
     EXPECT_EQ(d.GetDlgItemText(IDC_DISCDDP_DISC_LINE), "Empty Disc");
     EXPECT_FALSE(d.IsDlgItemEnabled(ui::IDOK));
     EXPECT_FALSE(d.IsDlgItemEnabled(IDC_DISCDDP_SETTINGS));
@@ -114,6 +126,7 @@ TEST_F(ConvertDiscTest, ABlankDiscKeepsOkDisabledWhateverTheName) {
 TEST_F(ConvertDiscTest, AnAudioDiscWithoutIndexScanningIsAskedAboutFirst) {
   WriteAlbumDisc();
   services_.modal.byTemplate[CConvertCDToDDPDirDlg::IDD] = [](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();  // the slow start after showing
     d.ClickDlgButton(ui::IDOK);
   };
   services_.boxes.answers.push_back(ui::IDCANCEL);
@@ -127,6 +140,7 @@ TEST_F(ConvertDiscTest, AnAudioDiscWithoutIndexScanningIsAskedAboutFirst) {
 TEST_F(ConvertDiscTest, ADiscConvertedToTapeIsRestoredWithTheSameFiles) {
   WriteAlbumDisc();
   services_.modal.byTemplate[CConvertCDToTapeDlg::IDD] = [](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();  // the slow start after showing
     EXPECT_FALSE(d.IsDlgItemVisible(IDC_DISCTAPE_RW_SUBCODE));
     EXPECT_FALSE(d.IsDlgItemVisible(IDC_DISCTAPE_TEMP_FOLDERS));
     d.CheckDlgButton(IDC_DISCTAPE_SCAN_INDEXES, 1);
@@ -153,6 +167,7 @@ TEST_F(ConvertDiscTest, TheTemporaryFolderListKeepsWholeMountFolders) {
       {"/", 0, false}, {"/media/user/Backup Disk", 500, false}, {"/net/share", 9000, true}};
   CConvertCDToTapeDlg::MountLister lister = [&] { return mounts; };
   services_.modal.byTemplate[CConvertCDToTapeDlg::IDD] = [](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();  // the slow start after showing
     d.ClickDlgButton(IDC_DISCTAPE_VIA_FOLDER);
     EXPECT_TRUE(d.IsDlgItemVisible(IDC_DISCTAPE_TEMP_FOLDERS));
     EXPECT_TRUE(d.IsDlgItemEnabled(IDC_DISCTAPE_TEMP_FOLDERS));
@@ -165,12 +180,134 @@ TEST_F(ConvertDiscTest, TheTemporaryFolderListKeepsWholeMountFolders) {
 
   CConvertCDToTapeDlg none(host_, nullptr, [] { return std::vector<MountedFolder>{}; });
   services_.modal.byTemplate[CConvertCDToTapeDlg::IDD] = [](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();  // the slow start after showing
     EXPECT_FALSE(d.IsDlgItemEnabled(IDC_DISCTAPE_TEMP_FOLDERS));
     EXPECT_EQ(d.GetDlgItemText(IDC_DISCTAPE_TEMP_FOLDERS), "none");
     d.ClickDlgButton(ui::IDCANCEL);
   };
   none.DoModal();
   EXPECT_TRUE(none.TempFolder().empty());
+}
+
+// The devices are read once the window is up, never before it shows and
+// never twice; until then a red status says what is going on.
+TEST_F(ConvertDiscTest, TheSourceIsReadOnceAfterTheDialogShows) {
+  WriteAlbumDisc();
+  services_.modal.byTemplate[CConvertCDToDDPDirDlg::IDD] = [](ui::Dialog& d) {
+    auto* status = qobject_cast<QLabel*>(d.GetDlgItem(IDC_DISCDDP_DISC_LINE));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(d.GetDlgItemText(IDC_DISCDDP_DISC_LINE), "Initializing devices, please wait...");
+    EXPECT_EQ(status->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(d.Combo(IDC_DISCDDP_SOURCE).GetCount(), 0);
+    EXPECT_FALSE(d.IsDlgItemEnabled(ui::IDOK));
+
+    ui::testing::RunEventLoopOnce();
+    EXPECT_EQ(d.GetDlgItemText(IDC_DISCDDP_DISC_LINE), "Sessions: 1, Tracks: 3");
+    EXPECT_EQ(status->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    EXPECT_GT(d.Combo(IDC_DISCDDP_SOURCE).GetCount(), 0);
+    EXPECT_TRUE(d.IsDlgItemEnabled(ui::IDOK));
+
+    d.Combo(IDC_DISCDDP_SOURCE).ResetContent();
+    d.ShowWindow(false);
+    d.ShowWindow(true);
+    ui::testing::RunEventLoopOnce();
+    EXPECT_EQ(d.Combo(IDC_DISCDDP_SOURCE).GetCount(), 0) << "shown again, nothing is read again";
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  commands_.OnDiscToDDP();
+  EXPECT_FALSE(AnyRowLocked());
+}
+
+// The read speeds are the source's for its medium, the current one chosen,
+// and a speed the user picks is the one kept for the conversion.
+TEST_F(ConvertDiscTest, TheReadSpeedsAreTheSourcesForItsMedium) {
+  WriteAlbumDisc();
+  services_.modal.byTemplate[CConvertCDToTapeDlg::IDD] = [](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();
+    auto& dlg = static_cast<CConvertCDToTapeDlg&>(d);
+    ASSERT_NE(dlg.Source(), nullptr);
+    auto info = std::make_unique<RecorderInfoEx_t>();
+    ASSERT_TRUE(dlg.Source()->mf_GetInfo(info.get(), dlg.Source()->mf_GetCommandMode()));
+    const uint16_t* list = info->SpeedLists[TK_SPEEDS_CD_READ];
+    int count = 0;
+    while (count < 64 && list[count])
+      ++count;
+    ASSERT_GT(count, 0);
+    ui::ComboBox speeds = d.Combo(IDC_DISCTAPE_READ_SPEED);
+    ASSERT_EQ(speeds.GetCount(), count);
+    ASSERT_GE(speeds.GetCurSel(), 0);
+    // An audio CD reads at the recorder's audio speed.
+    const uint16_t audio = dlg.Source()->mf_GetReadCDSpeedAudio();
+    if (speeds.FindItemData(audio) >= 0) {
+      EXPECT_EQ(speeds.GetItemData(speeds.GetCurSel()), audio);
+    }
+    EXPECT_EQ(dlg.ReadSpeed(), speeds.GetItemData(speeds.GetCurSel()));
+    speeds.SetCurSel(0);
+    d.Command(IDC_DISCTAPE_READ_SPEED, ui::CBN_SELCHANGE);
+    EXPECT_EQ(dlg.ReadSpeed(), list[0]);
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  commands_.OnDiscToTape();
+  EXPECT_FALSE(AnyRowLocked());
+}
+
+// The source's settings open on the source recorder, for reading only.
+TEST_F(ConvertDiscTest, SourceSettingsOpenTheSourcesReadSettings) {
+  WriteAlbumDisc();
+  std::string caption;
+  bool readOnlyPages = false;
+  services_.modal.any = [&](ui::Dialog& sheet) {
+    caption = sheet.GetWindowText();
+    auto& set = dynamic_cast<devicesettings::CCDRSet&>(sheet);
+    readOnlyPages = set.CDPage() == nullptr && set.CommonPage() == nullptr;
+    sheet.ClickDlgButton(ui::IDCANCEL);
+  };
+  services_.modal.byTemplate[CConvertCDToDDPDirDlg::IDD] = [](ui::Dialog& d) {
+    EXPECT_FALSE(d.IsDlgItemEnabled(IDC_DISCDDP_SOURCE_SETTINGS)) << "no source before showing";
+    ui::testing::RunEventLoopOnce();
+    EXPECT_TRUE(d.IsDlgItemEnabled(IDC_DISCDDP_SOURCE_SETTINGS));
+    d.ClickDlgButton(IDC_DISCDDP_SOURCE_SETTINGS);
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  commands_.OnDiscToDDP();
+  EXPECT_NE(caption.find("Burner"), std::string::npos) << caption;
+  EXPECT_TRUE(readOnlyPages);
+  EXPECT_FALSE(AnyRowLocked());
+}
+
+// A DVD source has no CD copy options in the DDP dialog; a CD source shows
+// them again.
+class DvdSourceTest : public ConvertDiscTest {
+ protected:
+  std::string ExtraWorld() const override {
+    return "\n[disc dvd]\nmedium = dvd\ntype = r\nstate = closed\ncontent = data\n"
+           "capacity = 2298496\nused = 3000\n\n"
+           "[device reader]\nkind = 102\nvendor = ACME\nproduct = Reader\naddress = 0:5:0\n"
+           "disc = dvd\nwritemethods = 0x7b11007f\nmediacapacity = 0x7b11007f\n"
+           "readtracks = 0x17f00018f\n";
+  }
+};
+
+TEST_F(DvdSourceTest, ADvdSourceHidesTheCdCopyOptions) {
+  WriteAlbumDisc();
+  Select(RowOfProduct("Reader"));
+  services_.modal.byTemplate[CConvertCDToDDPDirDlg::IDD] = [](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();
+    ui::ComboBox sources = d.Combo(IDC_DISCDDP_SOURCE);
+    ASSERT_NE(d.GetDlgItemText(IDC_DISCDDP_SOURCE).find("Reader"), std::string::npos);
+    EXPECT_TRUE(d.IsDlgItemEnabled(ui::IDOK));
+    EXPECT_FALSE(d.IsDlgItemVisible(IDC_DISCDDP_SCAN_INDEXES));
+    EXPECT_FALSE(d.IsDlgItemVisible(IDC_DISCDDP_RW_SUBCODE));
+    for (int i = 0; i < sources.GetCount(); ++i) {
+      if (sources.GetLBText(i).find("Burner") != std::string::npos)
+        sources.SetCurSel(i);
+    }
+    d.Command(IDC_DISCDDP_SOURCE, ui::CBN_SELCHANGE);
+    EXPECT_TRUE(d.IsDlgItemVisible(IDC_DISCDDP_SCAN_INDEXES));
+    EXPECT_TRUE(d.IsDlgItemVisible(IDC_DISCDDP_RW_SUBCODE));
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  commands_.OnDiscToDDP();
 }
 
 class DeadTapeTest : public ConvertDiscTest {
@@ -184,6 +321,7 @@ class DeadTapeTest : public ConvertDiscTest {
 TEST_F(DeadTapeTest, ATapeUnitThatCannotBeOpenedIsReportedAndNothingConverted) {
   WriteAlbumDisc();
   services_.modal.byTemplate[CConvertCDToTapeDlg::IDD] = [](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();  // the slow start after showing
     d.CheckDlgButton(IDC_DISCTAPE_SCAN_INDEXES, 1);
     d.ClickDlgButton(ui::IDOK);
     EXPECT_FALSE(d.IsEnded()) << "the dialog stays for another unit or Cancel";

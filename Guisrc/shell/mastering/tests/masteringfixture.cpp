@@ -43,6 +43,7 @@ disc = cdr
 writemethods = 0x7b11007f
 readtracks = 0x17f00018f
 speeds.cdr-write = 4 8 16
+speeds.cd-read = 8 16 24 32
 
 [device spare]
 kind = 102
@@ -75,6 +76,7 @@ const char* uiText(int id) {
       {IDS_DISC_SUMMARY, "Sessions: %d, Tracks: %d"},
       {IDS_EMPTY_DISC, "Empty Disc"},
       {IDS_NO_DISC_LOADED, "No disc loaded"},
+      {IDS_INITIALIZING_DEVICES, "Initializing devices, please wait..."},
       {IDS_TEMP_FOLDER_ROW, "%s (%llu MB free) %s"},
       {IDS_TEMP_FOLDER_NONE, "none"},
       {IDS_TEMP_FOLDER_LOCAL, "local"},

@@ -1,0 +1,217 @@
+#include <discops/copydiscrules.h>
+
+#include <cstdio>
+
+#include <app/common/apptexts.h>
+#include <app/progress/progressids.h>
+#include <discops/discinfotexts.h>
+#include <discops/discopsids.h>
+
+namespace discops {
+
+namespace {
+
+constexpr uint64_t kDvd = TK_MEDIA_LO_DVD;
+constexpr uint64_t kRewritable = TK_MEDIA_LO_ERASABLE;
+
+// Write-method flags of a recorder's information.
+constexpr uint64_t kOffersDao = 0x1;
+constexpr uint64_t kOffersRawDao = 0x10;
+constexpr uint64_t kOffersDvdDao = 0x10000;
+
+// The progress window kinds a single-device copy runs under.
+constexpr uint32_t kProgressWriteCd = 3;
+constexpr uint32_t kProgressWriteDvd = 5;
+constexpr uint32_t kProgressCopyCd = 14;
+constexpr uint32_t kProgressCopyDvd = 15;
+constexpr uint32_t kProgressDdpToDisc = 16;
+
+std::string Format(int textId, auto... args) {
+  const std::string format = app::UiText(textId);
+  const int n = std::snprintf(nullptr, 0, format.c_str(), args...);
+  if (n <= 0)
+    return {};
+  std::string out(static_cast<size_t>(n) + 1, '\0');
+  std::snprintf(out.data(), out.size(), format.c_str(), args...);
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+}  // namespace
+
+SourceDiscSummary SummarizeSourceDisc(bool infoValid, const TKDiscInfoEx_t& disc) {
+  SourceDiscSummary s;
+  if (!infoValid) {
+    s.line = app::UiText(IDS_NO_DISC_LOADED);
+    return s;
+  }
+  if ((disc.mediaFlags & kSourceWithoutUsedSize) == 0 &&
+      (disc.discKind == 1 || disc.sessionCount == 0)) {
+    s.state = SummaryState::Empty;
+    s.line = app::UiText(IDS_EMPTY_DISC);
+    return s;
+  }
+  s.state = SummaryState::Disc;
+  s.line = GetDiscMediaTypeName(disc);
+  if ((disc.mediaFlags & kDvd) == 0)
+    s.line += ": " + Format(IDS_COPY_SESSIONS_TRACKS, int{disc.sessionCount}, TrackCount(disc));
+  uint64_t sectors = 0;
+  uint64_t bytes = 0;
+  for (int t = 1; t <= TrackCount(disc); ++t) {
+    // Copies: the packed record's fields may be misaligned for a reference.
+    const int32_t length = disc.tracks[t].length;
+    const int32_t mode = disc.tracks[t].trackMode;
+    if (length <= 0)
+      continue;
+    sectors += static_cast<uint64_t>(length);
+    bytes += GetTrackByteSize(length, mode);
+  }
+  const uint64_t seconds = sectors / 75;
+  s.time =
+      Format(IDS_COPY_TIME_MIN, static_cast<int>(seconds / 60), static_cast<int>(seconds % 60));
+  s.neededMiB = static_cast<int>(bytes / 1048576 + 1);
+  s.size = Format(IDS_COPY_SIZE_MB, s.neededMiB);
+  s.usable = disc.firstWritable != 0 || (disc.mediaFlags & kSourceWithoutUsedSize) != 0;
+  return s;
+}
+
+SourceMedium SourceMediumOf(const TKDiscInfoEx_t& disc) {
+  const bool rewritable = (disc.mediaFlags & kRewritable) != 0;
+  if (disc.mediaFlags & kDvd)
+    return rewritable ? SourceMedium::DvdRewritable : SourceMedium::Dvd;
+  return rewritable ? SourceMedium::CdRewritable : SourceMedium::Cd;
+}
+
+ReadSpeedChoice ChooseReadSpeed(bool usable, const TKDiscInfoEx_t& disc,
+                                const RecParamsEx_t& params) {
+  if (!usable)
+    return {TK_SPEEDS_CD_READ, params.ReadCDSpeedData};
+  const bool audio = disc.discKind == 0;
+  switch (SourceMediumOf(disc)) {
+    case SourceMedium::DvdRewritable:
+      return {TK_SPEEDS_DVDRW_READ, params.ReadDVDRWSpeed};
+    case SourceMedium::Dvd:
+      return {TK_SPEEDS_DVD_READ, params.ReadDVDSpeed};
+    case SourceMedium::CdRewritable:
+      return {TK_SPEEDS_CDRW_READ, audio ? params.ReadCDRWSpeedAudio : params.ReadCDRWSpeedData};
+    case SourceMedium::Cd:
+      break;
+  }
+  return {TK_SPEEDS_CD_READ, audio ? params.ReadCDSpeedAudio : params.ReadCDSpeedData};
+}
+
+bool LastSessionUnfinished(bool infoValid, const TKDiscInfoEx_t& disc) {
+  const int last = SessionCount(disc);
+  return infoValid && last > 0 && disc.sessions[last].firstTrack == 0;
+}
+
+uint32_t CopyCdWriteMethod(bool rawCopy, uint64_t flags) {
+  if (rawCopy) {
+    if (flags & kOffersRawDao)
+      return TK_WM_RAW_DAO;
+    if (flags & kOffersDao)
+      return TK_WM_DAO;
+    return TK_WM_TAO;
+  }
+  if (flags & kOffersDao)
+    return TK_WM_DAO;
+  if (flags & kOffersRawDao)
+    return TK_WM_RAW_DAO;
+  return TK_WM_TAO;
+}
+
+void ApplyDestinationParams(RecParamsEx_t& params, uint64_t writeMethodFlags,
+                            const DestinationChoice& choice) {
+  params.WriteEnable = 1;
+  params.Reserved46 = 1;
+  if (choice.multisessionKnown) {
+    const uint32_t open = choice.multisessionCopy ? 1u : 0u;
+    params.MultiSessionDVD = (params.MultiSessionDVD & ~1u) | open;
+    params.MultiSessionCD = (params.MultiSessionCD & ~1u) | open;
+  }
+  params.WriteMethodCD = CopyCdWriteMethod(choice.rawCopy, writeMethodFlags);
+  if (writeMethodFlags & kOffersDvdDao)
+    params.WriteMethodDVD = TK_WM_DAO;
+  params.NrOfCopies = static_cast<uint16_t>(
+      choice.strategy == CopyStrategy::SingleDevice ? ClampCopies(choice.copies) : 1);
+  params.DiscInfoRetries = 30;
+}
+
+int ClampCopies(long long copies) {
+  if (copies < 1)
+    return 1;
+  return copies > kMaxCopies ? kMaxCopies : static_cast<int>(copies);
+}
+
+std::optional<CopyRefusal> ValidateCopy(const CopyRequest& request) {
+  const std::string copyCaption = app::UiText(app::IDS_PROGRESS_COPY_DISC);
+  const bool none = request.strategy == CopyStrategy::OnTheFly ? !request.destinationSelected
+                                                               : request.tickedDestinations == 0;
+  if (none)
+    return CopyRefusal{app::UiText(IDS_COPY_NO_DESTINATION), copyCaption};
+  if (request.strategy == CopyStrategy::MultipleDevices &&
+      request.tickedDestinations > request.copies) {
+    const std::string word =
+        app::UiText(request.copies < 2 ? IDS_COPY_ONE_COPY : IDS_COPY_MANY_COPIES);
+    return CopyRefusal{Format(IDS_COPY_TOO_MANY_DESTINATIONS, request.copies, word.c_str(),
+                              request.tickedDestinations),
+                       copyCaption};
+  }
+  if (request.mode == CopyDiscMode::Ddp && request.ddpFolder.empty())
+    return CopyRefusal{app::UiText(IDS_COPY_NO_DDP_FOLDER), app::UiText(IDS_COPY_DDP_CAPTION)};
+  return std::nullopt;
+}
+
+int SourceCount(const std::vector<CopyDevice>& devices) {
+  int n = 0;
+  for (const CopyDevice& d : devices)
+    n += d.removableDisk ? 0 : 1;
+  return n;
+}
+
+CopyStrategy InitialStrategy(const std::vector<CopyDevice>& devices) {
+  return SourceCount(devices) > 1 ? CopyStrategy::OnTheFly : CopyStrategy::MultipleDevices;
+}
+
+std::vector<CopyStrategy> StrategyItems(CopyDiscMode mode, const std::vector<CopyDevice>& devices) {
+  std::vector<CopyStrategy> items;
+  if (mode == CopyDiscMode::Disc && SourceCount(devices) > 1)
+    items.push_back(CopyStrategy::OnTheFly);
+  items.push_back(CopyStrategy::MultipleDevices);
+  items.push_back(CopyStrategy::SingleDevice);
+  return items;
+}
+
+std::vector<int> SourceIndexes(const std::vector<CopyDevice>& devices) {
+  std::vector<int> out;
+  for (size_t i = 0; i < devices.size(); ++i)
+    if (!devices[i].removableDisk)
+      out.push_back(static_cast<int>(i));
+  return out;
+}
+
+std::vector<DestinationRow> DestinationRows(const std::vector<CopyDevice>& devices,
+                                            CopyStrategy strategy, int source) {
+  std::vector<DestinationRow> rows;
+  for (size_t i = 0; i < devices.size(); ++i) {
+    const int index = static_cast<int>(i);
+    if (!devices[i].canWrite || (strategy == CopyStrategy::OnTheFly && index == source))
+      continue;
+    rows.push_back({index, devices[i].removableDisk ? kIconRemovableDisk : kIconRecorder});
+  }
+  return rows;
+}
+
+uint32_t SingleCopyProgressKind(CopyDiscMode mode, bool dvd) {
+  switch (mode) {
+    case CopyDiscMode::Disc:
+      return dvd ? kProgressCopyDvd : kProgressCopyCd;
+    case CopyDiscMode::Ddp:
+      return kProgressDdpToDisc;
+    case CopyDiscMode::Image:
+      break;
+  }
+  return dvd ? kProgressWriteDvd : kProgressWriteCd;
+}
+
+}  // namespace discops

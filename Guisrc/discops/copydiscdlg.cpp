@@ -382,8 +382,6 @@ void CCopyDiscDlg::FillStrategies() {
   ui::ListCtrl list = ListView(IDC_COPY_DISC_STRATEGIES);
   list.DeleteAllItems();
   for (CopyStrategy s : StrategyItems(mode_, Devices())) {
-    if (s == CopyStrategy::MultipleDevices)
-      continue;
     const int row = list.GetItemCount();
     list.InsertItem(row, app::UiText(strategyText(s)), static_cast<int>(s));
     list.SetItemData(row, static_cast<ui::LPARAM>(s));

@@ -17,6 +17,7 @@
 #include <devices/enginerecparams.h>
 #include <discops/copydiscdlg.h>
 #include <discops/copydischost.h>
+#include <discops/copymultidiscdlg.h>
 #include <discops/discopsids.h>
 
 namespace discops {
@@ -209,7 +210,42 @@ void CCopyDiscDlg::CopyOnTheFly(CRecorder* destination) {
 }
 
 void CCopyDiscDlg::CopyToMultipleDevices(const std::vector<CRecorder*>& destinations) {
-  (void)destinations;
+  const uint64_t before = engineMessages();
+  devices::CDeviceManager* table = host_.Devices();
+  CKELNApi* api = host_.Api();
+  if (!table || !api)
+    return;
+  TKCDDescr_t* trackList = nullptr;
+  if (mode_ == CopyDiscMode::Disc) {
+    SetSourceReadSettings();
+    if (!ReadSource(&trackList)) {
+      Report(Outcome::Failed, source_, app::UiText(IDS_COPY_READ_FAILED), before);
+      return;
+    }
+  }
+  for (CRecorder* recorder : destinations) {
+    SetDestinationParams(recorder);
+    devices::CDeviceManager::RemoveRecorder(locked_, recorder);
+  }
+  ReleaseLocked();
+  outcome_ = Outcome::Started;
+  // The multiple-copies dialog holds the destinations from here and reports
+  // each copy itself.
+  std::unique_ptr<CCopyMultiDiscDlg> copies;
+  switch (mode_) {
+    case CopyDiscMode::Disc:
+      copies = std::make_unique<CCopyMultiDiscDlg>(*table, *api, trackList, destinations, copies_);
+      break;
+    case CopyDiscMode::Image:
+      copies =
+          std::make_unique<CCopyMultiDiscDlg>(*table, *api, volumePath_, destinations, copies_);
+      break;
+    case CopyDiscMode::Ddp:
+      copies = std::make_unique<CCopyMultiDiscDlg>(*table, *api, ddpFolder_, ddpSecondFolder_,
+                                                   destinations, copies_);
+      break;
+  }
+  copies->DoModal();
 }
 
 void CCopyDiscDlg::CopyWithSingleDevice(CRecorder* destination) {

@@ -113,6 +113,18 @@ inline constexpr int IDS_UNKNOWN_TITLE = 3633;
 inline constexpr int IDS_UNKNOWN_ARTIST = 3634;
 inline constexpr int IDS_ALBUM_ID = 3635;
 
+// Multiple copies on several recorders.
+inline constexpr int IDD_COPY_MULTI_DISC = 1520;
+inline constexpr int IDC_COPY_MULTI_PROGRESS = 5054;
+inline constexpr int IDC_COPY_MULTI_COUNT = 6400;
+inline constexpr int IDS_MULTI_COPY_TITLE = 3113;
+inline constexpr int IDS_LOAD_WRITABLE_DISCS = 3114;
+inline constexpr int IDS_LOAD_ANOTHER_DISC = 3115;
+inline constexpr int IDS_MULTI_COPY_FAILED = 3116;
+inline constexpr int IDS_MULTI_COPY_FINISHED = 3117;
+inline constexpr int IDS_COPIES_DONE = 3118;
+inline constexpr int IDS_CANCEL_COPYING = 3119;
+inline constexpr int IDS_MULTI_COPY_STALLED = 3120;
 // The disc copy dialog.
 inline constexpr int IDD_COPY_DISC = 1084;
 inline constexpr int IDC_COPY_DISC_SIZE = 5800;

@@ -58,5 +58,7 @@ inline constexpr int IDS_VARIABLE_PACKETS = 119;
 // Save dialogs' button and filter.
 inline constexpr int IDS_CREATE_BUTTON = 144;
 inline constexpr int IDS_FILTER_ALL = 640;
+// The status of the device windows while they set themselves up after showing.
+inline constexpr int IDS_INITIALIZING_DEVICES = 1102;
 
 }  // namespace app

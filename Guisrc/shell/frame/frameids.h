@@ -3,6 +3,8 @@
 // start window, the start-up list, the engine command line), its project bar,
 // its menus and its messages.
 
+#include <app/common/commonids.h>
+
 namespace shell {
 
 // The engine command line the user types (Run KELN Command).
@@ -136,7 +138,7 @@ inline constexpr int IDS_MENU_RECORDER = 991;
 inline constexpr int IDS_MENU_MASTERING = 992;
 inline constexpr int IDS_MENU_WINDOW = 995;
 inline constexpr int IDS_INITIALIZATION = 1101;
-inline constexpr int IDS_INITIALIZING_DEVICES = 1102;
+using app::IDS_INITIALIZING_DEVICES;
 inline constexpr int IDS_RUNNING_FILE = 1105;
 inline constexpr int IDS_WELCOME_APPEND = 1164;
 inline constexpr int IDS_WELCOME_CAPTION = 1165;

@@ -30,7 +30,8 @@ constexpr ui::Style kReadOnly = ui::WS_BORDER | ui::ES_READONLY | ui::ES_AUTOHSC
 constexpr ConvertDiscIds kIds{
     IDC_DISCDDP_SOURCE,       IDC_DISCDDP_DISC_LINE,        IDC_DISCDDP_SIZE,
     IDC_DISCDDP_SCAN_INDEXES, IDC_DISCDDP_RW_SUBCODE,       IDC_DISCDDP_REFRESH,
-    IDC_DISCDDP_SETTINGS,     IDS_ASK_AUDIO_NO_INDEXES_DDP, kProgressDiscToDdp};
+    IDC_DISCDDP_SETTINGS,     IDS_ASK_AUDIO_NO_INDEXES_DDP, kProgressDiscToDdp,
+    IDC_DISCDDP_READ_SPEED,   IDC_DISCDDP_SOURCE_SETTINGS,  IDS_READING_DISC_INFO_WAIT};
 constexpr SetNameControls kName{IDC_DISCDDP_FOLDER, IDC_DISCDDP_SET_NAME};
 constexpr DeliveryControls kDelivery{IDC_DISCDDP_SEND_FTP, IDC_DISCDDP_SEND_AUTO,
                                      IDC_DISCDDP_ZIP,      IDC_DISCDDP_FTP_SETTINGS,
@@ -46,7 +47,8 @@ const ui::DialogTemplate kTemplate = [] {
                        {},
                        app::IDS_PROGRESS_DISC_TO_DDP};
   AppendSourceTemplate(t.controls, kIds,
-                       {IDC_DISCDDP_SOURCE_LABEL, IDC_DISCDDP_DISC_GROUP, IDC_DISCDDP_SIZE_LABEL});
+                       {IDC_DISCDDP_SOURCE_LABEL, IDC_DISCDDP_DISC_GROUP, IDC_DISCDDP_SIZE_LABEL,
+                        IDC_DISCDDP_READ_SPEED_LABEL});
   t.controls.insert(
       t.controls.end(),
       {

@@ -29,15 +29,16 @@ constexpr uint64_t kMinimumTempMB = 1;
 constexpr ConvertDiscIds kIds{
     IDC_DISCTAPE_SOURCE,       IDC_DISCTAPE_DISC_LINE,        IDC_DISCTAPE_SIZE,
     IDC_DISCTAPE_SCAN_INDEXES, IDC_DISCTAPE_RW_SUBCODE,       IDC_DISCTAPE_REFRESH,
-    IDC_DISCTAPE_SETTINGS,     IDS_ASK_AUDIO_NO_INDEXES_TAPE, kProgressDiscToTape};
+    IDC_DISCTAPE_SETTINGS,     IDS_ASK_AUDIO_NO_INDEXES_TAPE, kProgressDiscToTape,
+    IDC_DISCTAPE_READ_SPEED,   IDC_DISCTAPE_SOURCE_SETTINGS,  IDS_COPY_READING_INFO};
 
 const ui::DialogTemplate kTemplate = [] {
   ui::DialogTemplate t{
       CConvertCDToTapeDlg::IDD, "Convert CD/DVD disc to Tape", 280, 200, ui::DS_CENTER, 8, {},
       IDS_DISC_TO_TAPE_CAPTION};
-  AppendSourceTemplate(
-      t.controls, kIds,
-      {IDC_DISCTAPE_SOURCE_LABEL, IDC_DISCTAPE_DISC_GROUP, IDC_DISCTAPE_SIZE_LABEL});
+  AppendSourceTemplate(t.controls, kIds,
+                       {IDC_DISCTAPE_SOURCE_LABEL, IDC_DISCTAPE_DISC_GROUP, IDC_DISCTAPE_SIZE_LABEL,
+                        IDC_DISCTAPE_READ_SPEED_LABEL});
   t.controls.insert(
       t.controls.end(),
       {
@@ -86,10 +87,20 @@ bool CConvertCDToTapeDlg::OnInitDialog() {
   // The tape list never offers the R-W subcode: tapes do not take it.
   ShowDlgItem(IDC_DISCTAPE_RW_SUBCODE, false);
   CheckDlgButton(IDC_DISCTAPE_VIA_FOLDER, 0);
-  FillTempFolders();
-  FillTapes();
-  OnTapeChange();
   return true;
+}
+
+void CConvertCDToTapeDlg::FirstShow() {
+  FillTempFolders();
+  FillSources();
+  FillTapes();
+  RefreshSource();
+}
+
+void CConvertCDToTapeDlg::SourceRead() {
+  // Every reading of the source starts the tape choice afresh.
+  if (Combo(IDC_DISCTAPE_TAPES).GetCount() > 0)
+    OnTapeChange();
 }
 
 void CConvertCDToTapeDlg::FillTempFolders() {

@@ -32,6 +32,9 @@ class CConvertCDToTapeDlg : public CConvertDiscDlg {
   const std::string& TempFolder() const { return tempFolder_; }
 
  protected:
+  void FirstShow() override;
+  void SourceRead() override;
+  bool ShowsRwSubcode() const override { return false; }
   int Convert(TKHandle handle, int rwSubcode, TKError_t& err) override;
   bool TargetReady() override;
   void AfterConversion(bool converted) override;

@@ -5,8 +5,12 @@
 // chosen source holds, and runs the conversion inside OnOK under a progress
 // window: an audio CD read without index scanning is asked about first.
 // The dialogs add their target (a DDP set folder or a tape unit).
+//
+// The slow start (the source list and reading the source's disc) runs once
+// after the dialog is shown, under a red "Initializing devices" status.
 #include <kelntk32/records.h>
 #include <kelnui/dlgtemplate.h>
+#include <kelnui/label.h>
 
 #include <memory>
 #include <string>
@@ -40,6 +44,9 @@ struct ConvertDiscIds {
   int targetSettings;
   int audioQuestion;  // UI text of the index-scan question
   uint32_t progress;  // progress window kind
+  int readSpeed;
+  int sourceSettings;
+  int readingText;  // UI text of the status while the source is read
 };
 
 // The labels of the source part of a conversion dialog's template.
@@ -47,10 +54,11 @@ struct SourceTemplateIds {
   int sourceLabel;
   int discGroup;
   int sizeLabel;
+  int readSpeedLabel;
 };
 // The source part of a template, 266 dialog units wide and 110 high from
-// the top left: source drive with Refresh, the disc information and the two
-// copy options.
+// the top left: source drive and read speed with Refresh, the disc
+// information with the source's settings, and the two copy options.
 void AppendSourceTemplate(std::vector<ui::ControlTemplate>& controls, const ConvertDiscIds& ids,
                           const SourceTemplateIds& labels);
 
@@ -70,6 +78,10 @@ class CConvertDiscDlg : public app::CKelnDialog {
   CRecorder* Source() const { return source_; }
   // The source's disc can be converted.
   bool SourceUsable() const { return usable_; }
+  // The read speed chosen for the source (0 before a usable source).
+  uint16_t ReadSpeed() const { return readSpeed_; }
+  // The slow start has run (the dialog was shown).
+  bool Started() const { return !firstShow_; }
   const std::vector<CRecorder*>& LockedRecorders() const { return locked_; }
   // Whether the engine converted the disc in the last OnOK.
   bool Converted() const { return converted_; }
@@ -77,6 +89,7 @@ class CConvertDiscDlg : public app::CKelnDialog {
   bool OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;
+  void OnShowWindow(bool show) override;
 
  protected:
   CConvertDiscDlg(int templateId, MasteringHost& host, const ConvertDiscIds& ids, ui::Wnd* parent);
@@ -91,19 +104,36 @@ class CConvertDiscDlg : public app::CKelnDialog {
   virtual bool TargetReady() { return true; }
   // After the progress window has gone.
   virtual void AfterConversion(bool converted) { (void)converted; }
+  // The slow start once the dialog is shown: the source list and the
+  // source's disc. A target with lists of its own fills them here too.
+  virtual void FirstShow();
+  // After each reading of the source.
+  virtual void SourceRead() {}
+  // Whether the target offers the R-W subcode option.
+  virtual bool ShowsRwSubcode() const { return true; }
 
+  void FillSources();
   void RefreshSource();
   MasteringHost& host_;
 
+  void DoDataExchange(ui::DataExchange& dx) override;
+
  private:
-  void FillSources();
   void ReleaseRecorders();
+  void OnFirstShowMessage();
+  void ShowStatus(const std::string& text, bool red);
+  void FillReadSpeeds();
+  void ApplySourceReadSpeed();
+  void OnSourceSettings();
 
   ConvertDiscIds ids_;
   devices::CDeviceManager* table_;
   std::vector<CRecorder*> locked_;
   CRecorder* source_ = nullptr;
   std::unique_ptr<TKDiscInfoEx_t> disc_;
+  ui::CLabel status_;
+  uint16_t readSpeed_ = 0;
+  bool firstShow_ = true;
   bool discValid_ = false;
   bool usable_ = false;
   bool converted_ = false;

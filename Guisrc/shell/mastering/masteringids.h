@@ -124,4 +124,17 @@ inline constexpr int IDS_DISC_SUMMARY = 3108;
 inline constexpr int IDS_TEMP_FOLDER_LOCAL = 3109;
 inline constexpr int IDS_TEMP_FOLDER_NETWORK = 3110;
 
+// The conversion dialogs' read speed and source settings, and the status
+// while the source is read.
+inline constexpr int IDC_DISCDDP_READ_SPEED_LABEL = 4332;
+inline constexpr int IDC_DISCDDP_READ_SPEED = 4334;
+inline constexpr int IDC_DISCDDP_SOURCE_SETTINGS = 4336;
+inline constexpr int IDC_DISCTAPE_READ_SPEED_LABEL = 4351;
+inline constexpr int IDC_DISCTAPE_READ_SPEED = 4353;
+inline constexpr int IDC_DISCTAPE_SOURCE_SETTINGS = 4355;
+inline constexpr int IDS_READING_DISC_INFO_WAIT = 3121;
+using app::IDS_INITIALIZING_DEVICES;
+using discops::IDS_COPY_READ_SPEED;
+using discops::IDS_COPY_READING_INFO;
+
 }  // namespace shell

@@ -45,6 +45,7 @@ TEST_F(ConvertDiscTest, AnAudioDiscBecomesADdpSetThatReadsAsTheDisc) {
   SetTapeDefaultsKind(2);
   bool lockedWhileOpen = false;
   services_.modal.byTemplate[CConvertCDToDDPDirDlg::IDD] = [&](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();  // the slow start after showing
     lockedWhileOpen = AnyRowLocked();
     EXPECT_EQ(TapeDefaultsKind(), 0);
     EXPECT_EQ(d.GetDlgItemText(IDC_DISCDDP_SET_NAME), "DDP001");
@@ -80,6 +81,7 @@ TEST_F(ConvertDiscTest, TheSetNameIsCheckedAgainAfterAFolderChange) {
     d.ClickDlgButton(ui::IDOK);
   };
   services_.modal.byTemplate[CConvertCDToDDPDirDlg::IDD] = [&](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();  // the slow start after showing
     EXPECT_EQ(d.GetDlgItemText(IDC_DISCDDP_SET_NAME), "DDP000");
     EXPECT_TRUE(d.IsDlgItemEnabled(ui::IDOK));
     d.ClickDlgButton(IDC_DISCDDP_BROWSE);
@@ -100,6 +102,7 @@ TEST_F(ConvertDiscTest, TheSetNameIsCheckedAgainAfterAFolderChange) {
 TEST_F(ConvertDiscTest, ABlankDiscKeepsOkDisabledWhateverTheName) {
   Select(RowOfProduct("Spare"));
   services_.modal.byTemplate[CConvertCDToDDPDirDlg::IDD] = [](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();  // the slow start after showing
     EXPECT_EQ(d.GetDlgItemText(IDC_DISCDDP_DISC_LINE), "Empty Disc");
     EXPECT_FALSE(d.IsDlgItemEnabled(ui::IDOK));
     EXPECT_FALSE(d.IsDlgItemEnabled(IDC_DISCDDP_SETTINGS));
@@ -114,6 +117,7 @@ TEST_F(ConvertDiscTest, ABlankDiscKeepsOkDisabledWhateverTheName) {
 TEST_F(ConvertDiscTest, AnAudioDiscWithoutIndexScanningIsAskedAboutFirst) {
   WriteAlbumDisc();
   services_.modal.byTemplate[CConvertCDToDDPDirDlg::IDD] = [](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();  // the slow start after showing
     d.ClickDlgButton(ui::IDOK);
   };
   services_.boxes.answers.push_back(ui::IDCANCEL);
@@ -127,6 +131,7 @@ TEST_F(ConvertDiscTest, AnAudioDiscWithoutIndexScanningIsAskedAboutFirst) {
 TEST_F(ConvertDiscTest, ADiscConvertedToTapeIsRestoredWithTheSameFiles) {
   WriteAlbumDisc();
   services_.modal.byTemplate[CConvertCDToTapeDlg::IDD] = [](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();  // the slow start after showing
     EXPECT_FALSE(d.IsDlgItemVisible(IDC_DISCTAPE_RW_SUBCODE));
     EXPECT_FALSE(d.IsDlgItemVisible(IDC_DISCTAPE_TEMP_FOLDERS));
     d.CheckDlgButton(IDC_DISCTAPE_SCAN_INDEXES, 1);
@@ -153,6 +158,7 @@ TEST_F(ConvertDiscTest, TheTemporaryFolderListKeepsWholeMountFolders) {
       {"/", 0, false}, {"/media/user/Backup Disk", 500, false}, {"/net/share", 9000, true}};
   CConvertCDToTapeDlg::MountLister lister = [&] { return mounts; };
   services_.modal.byTemplate[CConvertCDToTapeDlg::IDD] = [](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();  // the slow start after showing
     d.ClickDlgButton(IDC_DISCTAPE_VIA_FOLDER);
     EXPECT_TRUE(d.IsDlgItemVisible(IDC_DISCTAPE_TEMP_FOLDERS));
     EXPECT_TRUE(d.IsDlgItemEnabled(IDC_DISCTAPE_TEMP_FOLDERS));
@@ -165,6 +171,7 @@ TEST_F(ConvertDiscTest, TheTemporaryFolderListKeepsWholeMountFolders) {
 
   CConvertCDToTapeDlg none(host_, nullptr, [] { return std::vector<MountedFolder>{}; });
   services_.modal.byTemplate[CConvertCDToTapeDlg::IDD] = [](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();  // the slow start after showing
     EXPECT_FALSE(d.IsDlgItemEnabled(IDC_DISCTAPE_TEMP_FOLDERS));
     EXPECT_EQ(d.GetDlgItemText(IDC_DISCTAPE_TEMP_FOLDERS), "none");
     d.ClickDlgButton(ui::IDCANCEL);
@@ -184,6 +191,7 @@ class DeadTapeTest : public ConvertDiscTest {
 TEST_F(DeadTapeTest, ATapeUnitThatCannotBeOpenedIsReportedAndNothingConverted) {
   WriteAlbumDisc();
   services_.modal.byTemplate[CConvertCDToTapeDlg::IDD] = [](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();  // the slow start after showing
     d.CheckDlgButton(IDC_DISCTAPE_SCAN_INDEXES, 1);
     d.ClickDlgButton(ui::IDOK);
     EXPECT_FALSE(d.IsEnded()) << "the dialog stays for another unit or Cancel";

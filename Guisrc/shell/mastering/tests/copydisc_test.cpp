@@ -14,10 +14,12 @@
 
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include <app/testing/englishtexts.h>
 
 #include <discops/copydiscdlg.h>
+#include <discops/copymultidiscdlg.h>
 #include <discops/discopsids.h>
 #include <shell/devicecommands/devicecommands.h>
 
@@ -39,7 +41,8 @@ class CopyDiscTest : public MasteringTest {
     std::snprintf(host_.settings.TempDirectory, sizeof host_.settings.TempDirectory, "%s",
                   temp_.c_str());
   }
-  // A third recorder with a blank disc and a spare blank one beside it.
+  // A third recorder with a blank disc and a spare blank one beside it, and
+  // a fourth with a blank disc.
   std::string ExtraWorld() const override {
     return R"(
 [disc cdr3]
@@ -59,6 +62,19 @@ product = Third
 address = 0:3:0
 disc = cdr3
 stack = cdr4
+writemethods = 0x7b11007f
+
+[disc cdr5]
+medium = cd
+type = r
+capacity = 359847
+
+[device fourth]
+kind = 102
+vendor = ACME
+product = Fourth
+address = 0:4:0
+disc = cdr5
 writemethods = 0x7b11007f
 )";
   }
@@ -177,6 +193,41 @@ TEST_F(CopyDiscTest, AMixedDiscCopiedOnTheFlyReadsBackAsTheSource) {
   EXPECT_EQ(host_.logLines[0].rfind("Copy Disc started: ", 0), 0u) << host_.logLines[0];
 }
 
+TEST_F(CopyDiscTest, AMixedDiscCopiedToThreeRecordersAtOnceReadsBackOnEach) {
+  WriteMixedDisc();
+  services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();
+    SelectStrategy(d, "Multiple copies to\nmultiple devices");
+    EXPECT_FALSE(d.IsDlgItemVisible(discops::IDC_COPY_DISC_TEST));
+    ui::ListCtrl list = d.ListView(discops::IDC_COPY_DISC_DESTINATIONS);
+    for (const char* product : {"Spare", "Third", "Fourth"})
+      list.SetCheck(DestinationRow(d, product), true);
+    d.SetDlgItemText(discops::IDC_COPY_DISC_COPIES, "2");
+    d.ClickDlgButton(ui::IDOK);
+    ASSERT_FALSE(d.IsEnded()) << "three destinations for two copies";
+    d.SetDlgItemText(discops::IDC_COPY_DISC_COPIES, "3");
+    d.ClickDlgButton(ui::IDOK);
+  };
+  services_.modal.byTemplate[discops::CCopyMultiDiscDlg::IDD] = [&](ui::Dialog& d) {
+    ASSERT_TRUE(services_.timers.Fire(d, 1));
+    while (!d.IsEnded()) {
+      table_->UpdateDeviceRows();
+      ui::testing::RunEventLoopOnce();
+      std::this_thread::yield();
+    }
+  };
+  RunCopyDisc();
+  EXPECT_FALSE(AnyRowLocked());
+  ASSERT_GE(services_.boxes.shown.size(), 1u);
+  EXPECT_EQ(services_.boxes.shown[0].text,
+            "Too many destination drives are selected for the number of copies to be made.\n"
+            "Only 2 copies but 3 destination devices.");
+  const std::vector<std::string> source = DiscLines(ReadDisc("cdr"));
+  for (const char* copy : {"cdr2", "cdr4", "cdr5"})
+    EXPECT_EQ(DiscLines(ReadDisc(copy)), source) << copy << "\n" << Boxes();
+  EXPECT_EQ(IsoListing("Fourth", "copy.iso"), IsoListing("Burner", "source.iso"));
+}
+
 TEST_F(CopyDiscTest, AMixedDiscCopiedThroughOneRecorderReadsBackAsTheSource) {
   WriteMixedDisc();
   services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
@@ -208,7 +259,9 @@ TEST_F(CopyDiscTest, ADdpSetIsWrittenToADisc) {
     ui::testing::RunEventLoopOnce();
     EXPECT_EQ(d.GetWindowText(), "Copy DDP Image to Disc");
     // No disc is copied on the fly from a DDP set.
-    EXPECT_EQ(Strategies(d), (std::vector<std::string>{"Multiple copies to\na single device"}));
+    EXPECT_EQ(Strategies(d), (std::vector<std::string>{"Multiple copies to\nmultiple devices",
+                                                       "Multiple copies to\na single device"}));
+    SelectStrategy(d, "Multiple copies to\na single device");
     SelectDestination(d, "Spare");
     d.ClickDlgButton(ui::IDOK);
     EXPECT_FALSE(d.IsEnded()) << "no folder yet";
@@ -237,6 +290,7 @@ TEST_F(CopyDiscTest, ADiscImageIsWrittenAndItsTemporaryVolumeDeleted) {
     ui::testing::RunEventLoopOnce();
     EXPECT_EQ(d.GetWindowText(), "Copy Disc Image to Disc");
     EXPECT_EQ(d.GetDlgItemText(discops::IDC_COPY_DISC_IMAGE_PATH), "/images/data.iso");
+    SelectStrategy(d, "Multiple copies to\na single device");
     SelectDestination(d, "Spare");
     d.ClickDlgButton(ui::IDOK);
   };
@@ -307,6 +361,7 @@ TEST_F(CopyDiscTest, AFailedSingleDeviceCopySaysSoAndLeavesNoVolume) {
   host_.imageCopy = {volume.string(), "/images/data.iso", "CD"};
   services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
     ui::testing::RunEventLoopOnce();
+    SelectStrategy(d, "Multiple copies to\na single device");
     SelectDestination(d, "Spare");
     d.ClickDlgButton(ui::IDOK);
   };

@@ -1,0 +1,64 @@
+#pragma once
+// MultiCopyModel: the counting behind multiple copies of one source on
+// several recorders at once, without widgets. Each recorder gets one write
+// job at a time; when a job ends the copy is counted (or, when it failed,
+// made again), the user is asked for another blank disc and the next job
+// starts on the same recorder, until the copies are made. Never more jobs
+// run than copies remain, so a recorder whose copy ends while the others
+// are writing the last needed copies gets no question.
+//
+// The model never leaves the user waiting: when no job runs and copies
+// remain (every start failed), it says so once. Every recorder it was given
+// locked is either running a job (whose end frees its row) or given back.
+#include <vector>
+
+namespace discops {
+
+class MultiCopyDriver;
+
+class MultiCopyModel {
+ public:
+  // Where a recorder of the run stands.
+  enum class RecorderState {
+    Waiting,  // locked for the run, no job started yet
+    Running,  // its job runs; the device table frees the row at the end
+    Free,     // given back (its job ended, or it got none)
+  };
+
+  // `recorders` locked recorders, `copies` copies to make (at least 1).
+  MultiCopyModel(int recorders, int copies, MultiCopyDriver& driver);
+
+  // The first round: every tray opened, one question, then a first copy on
+  // each recorder in order while copies remain.
+  void Begin();
+  // A recorder's job has ended. Unknown recorders and recorders without a
+  // running job are ignored.
+  void JobEnded(int recorder, bool succeeded);
+  // The recorders still locked for the run without a job; the window gives
+  // them back when it closes.
+  std::vector<int> WaitingRecorders() const;
+
+  int Total() const { return total_; }
+  int Remaining() const { return remaining_; }
+  int Running() const { return running_; }
+  int Done() const { return total_ - remaining_; }
+  bool Finished() const { return running_ == 0 && remaining_ == 0; }
+  bool Stalled() const { return running_ == 0 && remaining_ > 0; }
+  RecorderState State(int recorder) const;
+
+ private:
+  void StartOn(int recorder, bool first);
+  void CheckStalled();
+
+  MultiCopyDriver& driver_;
+  std::vector<RecorderState> states_;
+  int total_;
+  int remaining_;
+  int running_ = 0;
+  bool stallReported_ = false;
+};
+
+// The progress bar's position (0 to 100): done / total x 100, truncated.
+int MultiCopyPercent(int done, int total);
+
+}  // namespace discops

@@ -1,0 +1,374 @@
+// Multiple copies over the real engine at time scale 0 with three simulated
+// recorders, each with a stack of blank CD-Rs that the trays swap: the
+// dialog starts a job per recorder, counts the device table's end-of-job
+// notices, asks for new discs, makes a failed copy again on the same
+// recorder, and every copy reads back equal. Jobs run on the rows' threads:
+// the tests run under ThreadSanitizer.
+#include <discops/copymultidiscdlg.h>
+#include <kelnapi/kelnapi.h>
+#include <kelnapi/recorder.h>
+#include <kelnaw32/kelnaw32.h>
+#include <testsupport/hermetic.h>
+#include <testsupport/runtool.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+#include <app/testing/englishtexts.h>
+#include <devices/devicejobthreads.h>
+#include <devices/tests/devicefixture.h>
+#include <discops/discopsids.h>
+
+namespace discops::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kWriters[] = {"alpha", "beta", "gamma"};
+constexpr int kStackDepth = 4;
+
+std::string recorderSection(const std::string& id, const std::string& address,
+                            const std::string& disc, const std::string& stack) {
+  std::ostringstream s;
+  s << "[device " << id << "]\nkind = 102\nvendor = KELN\nproduct = " << id
+    << "\nrevision = 1.00\naddress = " << address
+    << "\ntestwrite = 1\nwritemethods = 0x7b11007f\nmediacapacity = 0x7b11007f\n"
+       "readtracks = 0x17f00018f\ntao = 7\ndao = 7\nrawdao = 7\nmultisession = 0xf1d\n"
+       "fixation = 0x303\nerase = 0xf\nspeeds.cdr-write = 4 8 16\n"
+    << "disc = " << disc << "\n";
+  if (!stack.empty())
+    s << "stack = " << stack << "\n";
+  return s.str() + "\n";
+}
+
+// The writers' blank discs are "<writer><n>"; the source recorder holds a
+// closed data disc. `failOnce` names a writer whose first job fails.
+std::string world(const std::string& failOnce) {
+  std::ostringstream s;
+  s << "[engine]\ntimescale = 0\nrealdrives = 0\n\n";
+  s << recorderSection("source", "0:1:0", "data", "");
+  int target = 2;
+  for (const char* w : kWriters) {
+    std::string stack;
+    for (int n = 1; n < kStackDepth; ++n)
+      stack += (n > 1 ? " " : "") + std::string(w) + std::to_string(n);
+    s << recorderSection(w, "0:" + std::to_string(target++) + ":0", std::string(w) + "0", stack);
+  }
+  s << "[disc data]\nmedium = cd\ntype = r\nstate = closed\ncontent = data\n"
+       "capacity = 359847\nused = 3000\n\n";
+  for (const char* w : kWriters) {
+    for (int n = 0; n < kStackDepth; ++n)
+      s << "[disc " << w << n << "]\nmedium = cd\ncapacity = 359847\n\n";
+  }
+  if (!failOnce.empty())
+    s << "[fault once]\nop = job\ntarget = " << failOnce << "\ntimes = 1\npercent = 40\n";
+  return s.str();
+}
+
+std::string fileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class CopyMultiDiscTest : public devices::test::DeviceTableTest {
+ protected:
+  void SetUp() override {
+    DeviceTableTest::SetUp();
+    texts_ = std::make_unique<apptest::EnglishTexts>();
+    ASSERT_TRUE(texts_->ok());
+    state_ = keln::test::freshFolder("state");
+    setenv("KELN_ENGINE_STATE", state_.c_str(), 1);
+    devices::SetDevicePollWait([] { std::this_thread::yield(); });
+  }
+  void TearDown() override {
+    table_.reset();  // joins every job
+    devices::SetDevicePollWait(nullptr);
+    texts_.reset();
+    DeviceTableTest::TearDown();
+  }
+
+  void Start(const std::string& failOnce = {}) {
+    devices::test::UseWorld(world(failOnce));
+    StartAndScan();
+  }
+
+  // A data volume of one file in the engine's working folder.
+  void MakeVolume(const std::string& name) {
+    const fs::path file = keln::test::freshFolder("files") / "notes.txt";
+    std::ofstream(file) << "copied to many discs\n";
+    for (const std::string& line :
+         {"NEWVOL " + name, std::string("NEWTRK 2"), "TRKPARM VOLUMEID " + name,
+          "COPY \"" + file.string() + "\"", std::string("CLOSEVOL")}) {
+      Run(line);
+    }
+  }
+  void Run(const std::string& line) {
+    TKError_t err{};
+    ASSERT_TRUE(api_->mf_ParseCommand(line.c_str(), api_->mf_GetCommandMode(), &err, nullptr))
+        << line << ": " << err.ErrorText;
+  }
+
+  // The writers, locked as the disc copy dialog hands them over.
+  std::vector<CRecorder*> LockWriters(int count) {
+    std::vector<CRecorder*> writers;
+    for (int i = 0; i < count; ++i) {
+      const int row = RowOfProduct(kWriters[i]);
+      EXPECT_GE(row, 0);
+      Select(row);
+      CRecorder* r = table_->LockSelectedRecorder(nullptr);
+      table_->SaveRecorderParams(r);
+      writers.push_back(r);
+    }
+    return writers;
+  }
+
+  // Runs the dialog as the user would: the start timer fires, the device
+  // timer refreshes the rows and the queued notices arrive until it ends.
+  int RunDialog(CCopyMultiDiscDlg& dlg) {
+    services_.modal.byTemplate[CCopyMultiDiscDlg::IDD] = [this](ui::Dialog& d) {
+      EXPECT_EQ(services_.timers.Interval(d, 1), 1000);
+      EXPECT_EQ(d.GetDlgItemText(IDC_COPY_MULTI_COUNT),
+                "Copies done: 0 / " + std::to_string(copies_));
+      title_ = d.GetWindowText();
+      ASSERT_TRUE(services_.timers.Fire(d, 1));
+      EXPECT_FALSE(services_.timers.IsRunning(d, 1)) << "the start runs once";
+      while (!d.IsEnded()) {
+        table_->UpdateDeviceRows();
+        ui::testing::RunEventLoopOnce();
+        std::this_thread::yield();
+      }
+    };
+    return dlg.DoModal();
+  }
+
+  // The texts of the message boxes shown, with how often each was shown.
+  int Shown(const std::string& prefix) const {
+    int n = 0;
+    for (const ui::MessageBoxRequest& box : services_.boxes.shown)
+      n += box.text.rfind(prefix, 0) == 0 ? 1 : 0;
+    return n;
+  }
+
+  // The written copies: the data track of every writer's disc that holds one.
+  std::vector<fs::path> WrittenTrackFiles() const {
+    std::vector<fs::path> tracks;
+    for (const char* w : kWriters) {
+      for (int n = 0; n < kStackDepth; ++n) {
+        const fs::path track =
+            state_ / "discs" / (std::string(w) + std::to_string(n)) / "track01.iso";
+        if (fs::exists(track))
+          tracks.push_back(track);
+      }
+    }
+    return tracks;
+  }
+  std::vector<std::string> WrittenTracks() const {
+    std::vector<std::string> tracks;
+    for (const fs::path& track : WrittenTrackFiles())
+      tracks.push_back(fileBytes(track));
+    return tracks;
+  }
+  // The volume's one file, read from a copy's file system.
+  static void ExpectNotesFile(const fs::path& track) {
+    if (!keln::test::toolAvailable("isoinfo"))
+      return;
+    const keln::test::ToolResult file =
+        keln::test::runTool({"isoinfo", "-J", "-x", "/notes.txt;1", "-i", track});
+    EXPECT_EQ(file.out, "copied to many discs\n") << track;
+  }
+
+  void ExpectEveryRowFree() const {
+    for (int i = 0; i < table_->Count(); ++i)
+      EXPECT_EQ(table_->Row(i).locked, 0) << table_->Row(i).displayName;
+  }
+
+  std::unique_ptr<apptest::EnglishTexts> texts_;
+  fs::path state_;
+  int copies_ = 0;
+  std::string title_;
+};
+
+TEST_F(CopyMultiDiscTest, DiscReadIntoATrackListIsCopiedFiveTimesOnTwoRecorders) {
+  Start();
+  Select(RowOfProduct("source"));
+  CRecorder* source = table_->LockSelectedRecorder(nullptr);
+  ASSERT_NE(source, nullptr);
+  TKCDDescr_t* trackList = nullptr;
+  TKError_t err{};
+  ASSERT_TRUE(
+      source->mf_ReadCD(&trackList, keln::test::freshFolder("read").c_str(), TK_WM_DAO, 1, &err))
+      << err.ErrorText;
+  ASSERT_TRUE(table_->ReleaseRecorder(source, false));
+
+  copies_ = 5;
+  const std::vector<CRecorder*> writers = LockWriters(2);
+  {
+    CCopyMultiDiscDlg dlg(*table_, *api_, trackList, writers, copies_);
+    EXPECT_EQ(RunDialog(dlg), ui::IDOK);
+    EXPECT_EQ(title_, "Copy Disc - multiple copies to multiple devices");
+    EXPECT_EQ(dlg.Model().Done(), 5);
+  }
+  EXPECT_EQ(Shown("Please load writable discs in all devices"), 1);
+  // Two first copies, then one question for each later copy.
+  EXPECT_EQ(Shown("Recorder: "), 3);
+  EXPECT_EQ(Shown("Finished making 5 copies"), 1);
+  ASSERT_FALSE(services_.boxes.shown.empty());
+  EXPECT_EQ(services_.boxes.shown.back().caption, "Copy Disc");
+  ExpectEveryRowFree();
+
+  const std::vector<std::string> tracks = WrittenTracks();
+  ASSERT_EQ(tracks.size(), 5u);
+  const std::string original = fileBytes(state_ / "discs" / "data" / "track01.iso");
+  ASSERT_FALSE(original.empty());
+  for (const std::string& copy : tracks)
+    EXPECT_TRUE(copy == original) << "a copy differs from the source disc";
+}
+
+TEST_F(CopyMultiDiscTest, DiscImageOnThreeRecordersRedoesAFailedCopyAndDeletesTheVolume) {
+  Start("beta");
+  MakeVolume("Image");
+  copies_ = 4;
+  const std::vector<CRecorder*> writers = LockWriters(3);
+  {
+    CCopyMultiDiscDlg dlg(*table_, *api_, std::string("Image"), writers, copies_);
+    EXPECT_EQ(RunDialog(dlg), ui::IDOK);
+    EXPECT_EQ(dlg.OperationName(), "Disc Image to Disc");
+  }
+  // Beta's first copy failed once; it was reported and made again.
+  EXPECT_EQ(Shown("Recorder: " + std::string(table_->GetRecorderName(writers[1])) +
+                  "\n\nDisc Image to Disc failed\n\nError: "),
+            1);
+  EXPECT_EQ(Shown("Finished making 4 copies"), 1);
+
+  ExpectEveryRowFree();
+
+  // Each copy is the volume written at its own time (the file system's dates
+  // differ): its files read back equal.
+  const std::vector<fs::path> tracks = WrittenTrackFiles();
+  ASSERT_EQ(tracks.size(), 4u) << "the failed disc holds no finished track";
+  for (const fs::path& track : tracks)
+    ExpectNotesFile(track);
+
+  // The volume is gone: writing it again is refused.
+  Select(RowOfProduct("gamma"));
+  CRecorder* again = table_->LockSelectedRecorder(nullptr);
+  TKError_t err{};
+  EXPECT_FALSE(again->mf_WriteVolume(1, "Image", &err, 16));
+  table_->ReleaseRecorder(again, false);
+}
+
+TEST_F(CopyMultiDiscTest, DdpSetWrittenByTheEngineIsCopiedToTwoRecorders) {
+  Start();
+  MakeVolume("Master");
+  const fs::path sets = keln::test::freshFolder("sets");
+  Run("WRITEDDPDIR Master \"" + sets.string() + "\" SET1");
+  copies_ = 2;
+  const std::vector<CRecorder*> writers = LockWriters(2);
+  {
+    CCopyMultiDiscDlg dlg(*table_, *api_, (sets / "SET1").string(), std::string(), writers,
+                          copies_);
+    EXPECT_EQ(RunDialog(dlg), ui::IDOK);
+    EXPECT_EQ(dlg.OperationName(), "DDP to Disc");
+  }
+  EXPECT_EQ(Shown("Finished making 2 copies"), 1);
+  EXPECT_EQ(Shown("Recorder: "), 0) << "one copy each needs no second disc";
+  ExpectEveryRowFree();
+  const std::vector<fs::path> tracks = WrittenTrackFiles();
+  ASSERT_EQ(tracks.size(), 2u);
+  for (const fs::path& track : tracks)
+    ExpectNotesFile(track);
+}
+
+// Every start refused (both rows busy with another command's job when the
+// copies should start): the dialog says so instead of waiting silently, and
+// gives back what it holds.
+TEST_F(CopyMultiDiscTest, NoRecorderCanStartSaysSoAndReleasesEverything) {
+  Start();
+  MakeVolume("Image");
+  copies_ = 3;
+  const std::vector<CRecorder*> writers = LockWriters(2);
+  {
+    CCopyMultiDiscDlg dlg(*table_, *api_, std::string("Image"), writers, copies_);
+    // Both rows run a job of someone else when the copies should start.
+    std::promise<void> hold;
+    std::shared_future<void> held = hold.get_future().share();
+    for (CRecorder* r : writers) {
+      ASSERT_TRUE(table_->StartWorker(table_->GetRowIndex(r),
+                                      [held](const devices::DeviceEntry_t&, app::JobContext&) {
+                                        held.wait();
+                                        return app::JobOutcome::Success();
+                                      }));
+    }
+    services_.modal.byTemplate[CCopyMultiDiscDlg::IDD] = [&](ui::Dialog& d) {
+      ASSERT_TRUE(services_.timers.Fire(d, 1));
+      EXPECT_TRUE(d.IsEnded());
+    };
+    EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+    EXPECT_EQ(Shown("No recorder could start a copy: 3 of 3 copies were not made."), 1);
+    hold.set_value();
+    for (CRecorder* r : writers)
+      RefreshUntilFree(table_->GetRowIndex(r));
+  }
+  ExpectEveryRowFree();
+}
+
+TEST_F(CopyMultiDiscTest, CancelAsksAndLeavesRunningJobsToTheirRows) {
+  Start();
+  MakeVolume("Image");
+  copies_ = 6;
+  const std::vector<CRecorder*> writers = LockWriters(2);
+  devices::test::NotifyWindow others;
+  {
+    CCopyMultiDiscDlg dlg(*table_, *api_, std::string("Image"), writers, copies_);
+    services_.modal.byTemplate[CCopyMultiDiscDlg::IDD] = [&](ui::Dialog& d) {
+      // No: the dialog stays; Yes: it ends while both jobs run.
+      services_.boxes.answers = {ui::IDOK, ui::IDNO, ui::IDYES};
+      ASSERT_TRUE(services_.timers.Fire(d, 1));
+      d.ClickDlgButton(ui::IDCANCEL);
+      EXPECT_FALSE(d.IsEnded());
+      d.ClickDlgButton(ui::IDCANCEL);
+      EXPECT_TRUE(d.IsEnded());
+    };
+    EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+    EXPECT_EQ(Shown("Are you sure you want to cancel copying?"), 2);
+  }
+  // The dialog is gone; the jobs finish in their rows and free them.
+  for (CRecorder* r : writers)
+    RefreshUntilFree(table_->GetRowIndex(r));
+  ui::testing::RunEventLoopOnce();
+  ExpectEveryRowFree();
+  EXPECT_EQ(WrittenTracks().size(), 2u) << Result(table_->GetRowIndex(writers[0])) << " / "
+                                        << Result(table_->GetRowIndex(writers[1]));
+  EXPECT_EQ(Shown("Recorder: "), 0) << "no new disc asked for after the cancel";
+}
+
+// With more recorders than copies, the recorder that gets no copy goes back
+// at once instead of staying locked while the others write.
+TEST_F(CopyMultiDiscTest, RecorderWithoutACopyIsGivenBackAtTheStart) {
+  Start();
+  MakeVolume("Image");
+  copies_ = 2;
+  const std::vector<CRecorder*> writers = LockWriters(3);
+  CCopyMultiDiscDlg dlg(*table_, *api_, std::string("Image"), writers, copies_);
+  services_.modal.byTemplate[CCopyMultiDiscDlg::IDD] = [&](ui::Dialog& d) {
+    ASSERT_TRUE(services_.timers.Fire(d, 1));
+    EXPECT_EQ(table_->Row(table_->GetRowIndex(writers[2])).locked, 0);
+    EXPECT_NE(table_->Row(table_->GetRowIndex(writers[0])).worker, nullptr);
+    while (!d.IsEnded()) {
+      table_->UpdateDeviceRows();
+      ui::testing::RunEventLoopOnce();
+      std::this_thread::yield();
+    }
+  };
+  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+  EXPECT_EQ(WrittenTracks().size(), 2u);
+  ExpectEveryRowFree();
+}
+
+}  // namespace
+}  // namespace discops::test

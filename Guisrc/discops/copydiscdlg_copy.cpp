@@ -29,17 +29,6 @@ constexpr uint16_t kDestinationMode = 4096;
 constexpr uint32_t kWrite = 16;
 constexpr uint32_t kTestWrite = 17;
 
-std::string format(int textId, auto... args) {
-  const std::string f = app::UiText(textId);
-  const int n = std::snprintf(nullptr, 0, f.c_str(), args...);
-  if (n <= 0)
-    return f;
-  std::string out(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(out.data(), out.size(), f.c_str(), args...);
-  out.resize(static_cast<size_t>(n));
-  return out;
-}
-
 uint64_t engineMessages() {
   app::EngineCallbacks* callbacks = app::EngineCallbacks::Current();
   return callbacks ? callbacks->MessagesShown() : 0;
@@ -205,8 +194,9 @@ void CCopyDiscDlg::CopyOnTheFly(CRecorder* destination) {
   }
   // The device rows' jobs hold both recorders now and show the outcome.
   outcome_ = Outcome::Started;
-  host_.WriteLogLine(format(IDS_COPY_STARTED_LINE, OperationName().c_str(),
-                            RecorderName(source_).c_str(), RecorderName(destination).c_str()));
+  host_.WriteLogLine(FormatUiText(IDS_COPY_STARTED_LINE, OperationName().c_str(),
+                                  RecorderName(source_).c_str(),
+                                  RecorderName(destination).c_str()));
 }
 
 void CCopyDiscDlg::CopyToMultipleDevices(const std::vector<CRecorder*>& destinations) {
@@ -285,8 +275,8 @@ void CCopyDiscDlg::CopyWithSingleDevice(CRecorder* destination) {
                                                          : IDS_COPY_DDP_OPERATION;
     ui::Services().messageBoxes->Show(
         progress.Window().window(),
-        {format(IDS_COPY_LOAD_WRITABLE, RecorderName(destination).c_str()), app::UiText(captionId),
-         ui::MB_OK | ui::MB_ICONQUESTION});
+        {FormatUiText(IDS_COPY_LOAD_WRITABLE, RecorderName(destination).c_str()),
+         app::UiText(captionId), ui::MB_OK | ui::MB_ICONQUESTION});
     destination->mf_Retract(&trayErr);
     const uint16_t saved = destination->mf_GetNrOfCopies();
     bool passed = true;
@@ -339,17 +329,18 @@ void CCopyDiscDlg::Report(Outcome outcome, CRecorder* destination, const std::st
   outcome_ = outcome;
   const std::string name = RecorderName(destination);
   if (outcome == Outcome::Written) {
-    host_.WriteLogLine(format(IDS_COPY_WRITTEN_LINE, OperationName().c_str(), name.c_str()));
+    host_.WriteLogLine(FormatUiText(IDS_COPY_WRITTEN_LINE, OperationName().c_str(), name.c_str()));
     return;
   }
   host_.WriteLogLine(
-      format(IDS_COPY_FAILED_LINE, OperationName().c_str(), name.c_str(), why.c_str()));
+      FormatUiText(IDS_COPY_FAILED_LINE, OperationName().c_str(), name.c_str(), why.c_str()));
   // The engine's own message already told the user why.
   if (outcome == Outcome::Failed && engineMessages() != engineMessagesBefore)
     return;
   ui::Services().messageBoxes->Show(
-      nullptr, {format(IDS_COPY_FAILED_MESSAGE, OperationName().c_str(), name.c_str(), why.c_str()),
-                OperationName(), ui::MB_OK | ui::MB_ICONEXCLAMATION});
+      nullptr,
+      {FormatUiText(IDS_COPY_FAILED_MESSAGE, OperationName().c_str(), name.c_str(), why.c_str()),
+       OperationName(), ui::MB_OK | ui::MB_ICONEXCLAMATION});
 }
 
 std::string CCopyDiscDlg::OperationName() const {

@@ -72,8 +72,8 @@ RULES = {
     "Guisrc/audio": GUISRC_BASE + APP("common", "settings", "jobs", "dialogs", "progress",
                                       "shellutil"),
     "Guisrc/discops": GUISRC_BASE + APP("common", "settings", "jobs", "dialogs", "progress",
-                                        "callbacks", "shellutil") + ["Guisrc/audio",
-                                                                     "Guisrc/devices"],
+                                        "callbacks", "shellutil")
+    + ["Guisrc/audio", "Guisrc/devices", "Guisrc/devicesettings"],
     "Guisrc/devices": GUISRC_BASE + APP("common", "settings", "jobs"),
     "Guisrc/jukebox": GUISRC_BASE + APP("common", "settings", "dialogs", "callbacks", "progress")
     + ["Guisrc/devices"],

@@ -26,17 +26,6 @@ constexpr uint32_t kProgressCopyCd = 14;
 constexpr uint32_t kProgressCopyDvd = 15;
 constexpr uint32_t kProgressDdpToDisc = 16;
 
-std::string Format(int textId, auto... args) {
-  const std::string format = app::UiText(textId);
-  const int n = std::snprintf(nullptr, 0, format.c_str(), args...);
-  if (n <= 0)
-    return {};
-  std::string out(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(out.data(), out.size(), format.c_str(), args...);
-  out.resize(static_cast<size_t>(n));
-  return out;
-}
-
 }  // namespace
 
 SourceDiscSummary SummarizeSourceDisc(bool infoValid, const TKDiscInfoEx_t& disc) {
@@ -54,7 +43,8 @@ SourceDiscSummary SummarizeSourceDisc(bool infoValid, const TKDiscInfoEx_t& disc
   s.state = SummaryState::Disc;
   s.line = GetDiscMediaTypeName(disc);
   if ((disc.mediaFlags & kDvd) == 0)
-    s.line += ": " + Format(IDS_COPY_SESSIONS_TRACKS, int{disc.sessionCount}, TrackCount(disc));
+    s.line +=
+        ": " + FormatUiText(IDS_COPY_SESSIONS_TRACKS, int{disc.sessionCount}, TrackCount(disc));
   uint64_t sectors = 0;
   uint64_t bytes = 0;
   for (int t = 1; t <= TrackCount(disc); ++t) {
@@ -67,10 +57,10 @@ SourceDiscSummary SummarizeSourceDisc(bool infoValid, const TKDiscInfoEx_t& disc
     bytes += GetTrackByteSize(length, mode);
   }
   const uint64_t seconds = sectors / 75;
-  s.time =
-      Format(IDS_COPY_TIME_MIN, static_cast<int>(seconds / 60), static_cast<int>(seconds % 60));
+  s.time = FormatUiText(IDS_COPY_TIME_MIN, static_cast<int>(seconds / 60),
+                        static_cast<int>(seconds % 60));
   s.neededMiB = static_cast<int>(bytes / 1048576 + 1);
-  s.size = Format(IDS_COPY_SIZE_MB, s.neededMiB);
+  s.size = FormatUiText(IDS_COPY_SIZE_MB, s.neededMiB);
   s.usable = disc.firstWritable != 0 || (disc.mediaFlags & kSourceWithoutUsedSize) != 0;
   return s;
 }
@@ -153,8 +143,8 @@ std::optional<CopyRefusal> ValidateCopy(const CopyRequest& request) {
       request.tickedDestinations > request.copies) {
     const std::string word =
         app::UiText(request.copies < 2 ? IDS_COPY_ONE_COPY : IDS_COPY_MANY_COPIES);
-    return CopyRefusal{Format(IDS_COPY_TOO_MANY_DESTINATIONS, request.copies, word.c_str(),
-                              request.tickedDestinations),
+    return CopyRefusal{FormatUiText(IDS_COPY_TOO_MANY_DESTINATIONS, request.copies, word.c_str(),
+                                    request.tickedDestinations),
                        copyCaption};
   }
   if (request.mode == CopyDiscMode::Ddp && request.ddpFolder.empty())

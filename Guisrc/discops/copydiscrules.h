@@ -8,9 +8,12 @@
 #include <kelntk32/records.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <app/common/apptexts.h>
 
 namespace discops {
 
@@ -25,6 +28,19 @@ inline constexpr uint64_t kSourceWithoutUsedSize = 0x20000000ull | 0x40000000ull
 inline constexpr uint64_t kDiscHasCdText = 0x10;
 // The engine's device type of a removable hard disk.
 inline constexpr uint8_t kRemovableDiskType = 200;
+
+// A UI text with printf arguments; the bare text when it takes none.
+template <typename... Args>
+std::string FormatUiText(int textId, Args... args) {
+  const std::string format = app::UiText(textId);
+  const int n = std::snprintf(nullptr, 0, format.c_str(), args...);
+  if (n <= 0)
+    return format;
+  std::string out(static_cast<size_t>(n) + 1, '\0');
+  std::snprintf(out.data(), out.size(), format.c_str(), args...);
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
 
 // ---- the source disc
 

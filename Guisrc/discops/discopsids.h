@@ -224,5 +224,6 @@ inline constexpr int IDS_COPY_CANCELLED = 3840;
 inline constexpr int IDS_COPY_TEMP_FREE = 3841;
 inline constexpr int IDS_COPY_NOT_STARTED = 3842;
 inline constexpr int IDS_COPY_STARTED_LINE = 3843;
+inline constexpr int IDS_COPY_NOT_WRITTEN = 3844;
 
 }  // namespace discops

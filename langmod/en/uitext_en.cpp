@@ -1108,6 +1108,7 @@ const TextEntry kTextTable[] = {
     {3841, "Free space:"},
     {3842, "The copy could not be started"},
     {3843, "%s started: %s to %s"},
+    {3844, "The disc could not be written"},
 };
 // clang-format on
 

@@ -122,11 +122,12 @@ TEST_F(CopyDiscRulesTest, DestinationParametersFollowTheRecordersFlags) {
     RecParamsEx_t p{};
     p.WriteMethodDVD = 7;
     ApplyDestinationParams(p, c.flags, {CopyStrategy::OnTheFly, 5, c.raw, false, false});
-    EXPECT_EQ(p.WriteMethodCD, c.cdMethod);
-    EXPECT_EQ(p.WriteMethodDVD, c.dvdMethod);
-    EXPECT_EQ(p.WriteEnable, 1u);
-    EXPECT_EQ(p.Reserved46, 1u);
-    EXPECT_EQ(p.DiscInfoRetries, 30);
+    // The packed record's fields are read by copy (+): a reference may be misaligned.
+    EXPECT_EQ(+p.WriteMethodCD, c.cdMethod);
+    EXPECT_EQ(+p.WriteMethodDVD, c.dvdMethod);
+    EXPECT_EQ(+p.WriteEnable, 1u);
+    EXPECT_EQ(+p.Reserved46, 1u);
+    EXPECT_EQ(+p.DiscInfoRetries, 30);
   }
 }
 
@@ -149,9 +150,9 @@ TEST_F(CopyDiscRulesTest, OnlyASingleDeviceCopyWritesSeveralAndAnOpenSessionStay
     RecParamsEx_t p{};
     p.MultiSessionCD = p.MultiSessionDVD = 0b110;
     ApplyDestinationParams(p, 0x1, {c.strategy, c.copies, false, c.known, c.open});
-    EXPECT_EQ(p.NrOfCopies, c.written);
-    EXPECT_EQ(p.MultiSessionCD, c.multisession);
-    EXPECT_EQ(p.MultiSessionDVD, c.multisession);
+    EXPECT_EQ(+p.NrOfCopies, c.written);
+    EXPECT_EQ(+p.MultiSessionCD, c.multisession);
+    EXPECT_EQ(+p.MultiSessionDVD, c.multisession);
   }
   // The unfinished last session of a valid disc is what "open" means.
   DiscBuilder open = ClosedAudioCd();

@@ -57,6 +57,19 @@ class DeviceCommandHost {
     return false;
   }
 
+  // ---- the disc copy
+  // While set, the application refuses to close.
+  virtual void SetBusy(bool busy) { (void)busy; }
+  // A line in the log window.
+  virtual void WriteLogLine(const std::string& line) { (void)line; }
+  // Opens a disc image the user chooses as a temporary volume: its path,
+  // the image file and the image's description; false when none was opened.
+  virtual bool PrepareImageCopy(std::string& volumePath, std::string& imagePath,
+                                std::string& description) {
+    (void)volumePath, (void)imagePath, (void)description;
+    return false;
+  }
+
   // ---- the device settings sheets
   // The settings file they store into; null: none.
   virtual keln::win::ProfileFile* SettingsProfile() { return nullptr; }

@@ -16,6 +16,10 @@
 
 class CRecorder;
 
+namespace discops {
+enum class CopyDiscMode : int;
+}
+
 namespace shell {
 
 class DeviceCommandHost;
@@ -58,6 +62,17 @@ class DeviceCommands {
   void OnFixateDisc();
   // Copies the source's disc to the destination's; both rows are watched.
   bool CopyDiscDirect(int testFirst, CRecorder* source, CRecorder* destination);
+  // Copy Disc: the disc copy dialog over the free recorders.
+  void OnCopyDisc();
+  // Copy Disc Image: a disc image the user chooses, opened as a temporary
+  // volume and written by the disc copy dialog; the volume goes when the
+  // dialog is cancelled.
+  void OnCopyDiscImage();
+  // The disc copy dialog in `mode` (Image with the temporary volume, the
+  // image file and its description); the dialog's end code, or IDCANCEL
+  // when no recorder was free.
+  int RunCopyDisc(discops::CopyDiscMode mode, const std::string& volumePath = {},
+                  const std::string& imagePath = {}, const std::string& imageInfo = {});
 
   // ---- settings of the selected device and of the engine's defaults
   // The recorder settings sheet of the selected recorder or reader, locked

@@ -234,7 +234,10 @@ void CKelnGuiApp::ShowWelcomeDialog() {
   actions.newProject = [this] { NewProject(GetProjectType()); };
   actions.openProject = [this] { OpenProjectOrImage(false); };
   actions.appendDisc = [this] { AppendToDisc(nullptr); };
-  // Copy Disc stays disabled: the copy-disc window is not part of this build.
+  actions.copyDisc = [this] {
+    if (mainFrame_)
+      mainFrame_->Router().Dispatch(res::ID_RECORDER_COPY_DISC);
+  };
   welcome_ = std::make_unique<CWelcomeDlg>(std::move(actions), &Settings().ShowWelcomeDlg,
                                            mainFrame_.get());
   welcome_->Create();

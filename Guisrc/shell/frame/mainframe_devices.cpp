@@ -78,6 +78,14 @@ class FrameDeviceHost : public MasteringHost {
       app()->SetDDPWriterOpen(open);
   }
   void SetBusy(bool busy) override { frame_.SetBusy(busy); }
+  void WriteLogLine(const std::string& line) override {
+    if (app())
+      app()->Callbacks().WriteLine(line.c_str());
+  }
+  bool PrepareImageCopy(std::string& volumePath, std::string& imagePath,
+                        std::string& description) override {
+    return app() && app()->PrepareImageCopy(volumePath, imagePath, description);
+  }
 
  private:
   static CKelnGuiApp* app() { return GetKelnApp(); }
@@ -101,6 +109,8 @@ void CMainFrame::BuildDeviceCommandMap() {
       {res::ID_RECORDER_OPEN_TRAY, &DeviceCommands::OnEject},
       {res::ID_RECORDER_CLOSE_TRAY, &DeviceCommands::OnRetract},
       {res::ID_RECORDER_RIP_DISC, &DeviceCommands::OnRipDisc},
+      {res::ID_RECORDER_COPY_DISC, &DeviceCommands::OnCopyDisc},
+      {res::ID_RECORDER_COPY_IMAGE, &DeviceCommands::OnCopyDiscImage},
       {res::ID_RECORDER_DISC_INFO, &DeviceCommands::OnDiscInfo},
       {res::ID_RECORDER_ERASE_DISC, &DeviceCommands::OnEraseDisc},
       {res::ID_RECORDER_FORMAT_DISC, &DeviceCommands::OnFormatDisc},
@@ -121,6 +131,7 @@ void CMainFrame::BuildDeviceCommandMap() {
       {res::ID_MASTERING_PROJECT_TO_DDP, &MasteringCommands::OnProjectToDDP},
       {res::ID_MASTERING_DISC_TO_TAPE, &MasteringCommands::OnDiscToTape},
       {res::ID_MASTERING_DISC_TO_DDP, &MasteringCommands::OnDiscToDDP},
+      {res::ID_MASTERING_DDP_TO_DISC, &MasteringCommands::OnDDPToDisc},
       {res::ID_MASTERING_RESTORE_TAPE, &MasteringCommands::OnRestoreTapeFiles},
   };
   for (const auto& [id, handler] : mastering)

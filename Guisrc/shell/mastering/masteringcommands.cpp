@@ -10,6 +10,8 @@
 #include <app/shellutil/dirselectiondlg.h>
 #include <app/shellutil/shellutilids.h>
 #include <devices/devicemanager.h>
+#include <discops/copydiscrules.h>
+#include <shell/devicecommands/devicecommands.h>
 #include <shell/mastering/convertcdtoddpdirdlg.h>
 #include <shell/mastering/convertcdtotapedlg.h>
 #include <shell/mastering/ddpnames.h>
@@ -183,6 +185,10 @@ void MasteringCommands::OnDiscToDDP() {
     dlg.DoModal();
   }
   host_.ResetStatusTargets();
+}
+
+void MasteringCommands::OnDDPToDisc() {
+  DeviceCommands(host_).RunCopyDisc(discops::CopyDiscMode::Ddp);
 }
 
 void MasteringCommands::OnRestoreTapeFiles() {

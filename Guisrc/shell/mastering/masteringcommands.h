@@ -24,6 +24,8 @@ class MasteringCommands {
   void OnProjectToDDP();
   void OnDiscToTape();
   void OnDiscToDDP();
+  // DDP to disc: the disc copy dialog with a DDP set as its source.
+  void OnDDPToDisc();
   void OnRestoreTapeFiles();
 
   // The write of the open project by its type onto the tape (to tape when

@@ -26,8 +26,6 @@ class MasteringHost : public DeviceCommandHost {
   virtual bool IsCDMedium() const = 0;
   virtual bool IsDDPWriterOpen() const = 0;
   virtual void SetDDPWriterOpen(bool open) = 0;
-  // While set, the application refuses to close.
-  virtual void SetBusy(bool busy) = 0;
   // Whether the program can send a DDP set by FTP, and the sending; a host
   // without the delivery sends nothing.
   virtual bool CanSendDDP() const { return false; }

@@ -748,7 +748,7 @@ TEST_F(MainFrameTest, RipDiscFromTheDeviceMenuOpensTheCopyTracksWindowOnTheDrive
 
 // The device commands follow the selected row: a free recorder enables the
 // disc commands, a locked one disables them, and the jukebox row toggles
-// the Jukebox bar. Commands whose dialogs are not built stay disabled.
+// the Jukebox bar.
 TEST_F(MainFrameTest, DeviceCommandsFollowTheSelectedRow) {
   shell::CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
@@ -763,7 +763,7 @@ TEST_F(MainFrameTest, DeviceCommandsFollowTheSelectedRow) {
         res::ID_RECORDER_OPEN_TRAY, res::ID_RECORDER_WRITE_VOLUME, res::ID_RECORDER_DISC_INFO})
     EXPECT_TRUE(router.Query(id).enabled) << id;
   EXPECT_FALSE(router.Query(res::ID_RECORDER_WRITE_PROJECT).enabled) << "no project";
-  EXPECT_FALSE(router.Query(res::ID_RECORDER_COPY_DISC).enabled);
+  EXPECT_TRUE(router.Query(res::ID_RECORDER_COPY_DISC).enabled);
   CRecorder* recorder = table->LockSelectedRecorder(nullptr);
   ASSERT_NE(recorder, nullptr);
   EXPECT_FALSE(router.Query(res::ID_RECORDER_ERASE_DISC).enabled);
@@ -895,8 +895,8 @@ TEST_F(MainFrameTest, ExitIsAlwaysEnabledAndClosesUnderTheClosingRules) {
   keln.ExitInstance();
 }
 
-// Right after start the toolbar shows each command's rule (disc copying has
-// no handler in this build), as pictures that all fit the window.
+// Right after start the toolbar shows each command's rule, as pictures that
+// all fit the window.
 TEST_F(MainFrameTest, ToolbarShowsPicturesThatFollowTheRulesFromTheStart) {
   shell::CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
@@ -916,11 +916,11 @@ TEST_F(MainFrameTest, ToolbarShowsPicturesThatFollowTheRulesFromTheStart) {
                                               : 0;
     SCOPED_TRACE(action->toolTip().toStdString());
     // The scan leaves the first recorder selected: a session can be
-    // appended, the disc erased, shown and its tracks copied.
-    const std::set<int> enabled = {ui::ID_CONTEXT_HELP,         res::ID_FILE_NEW_PROJECT,
-                                   res::ID_FILE_OPEN_PROJECT,   res::ID_FILE_DELETE_PROJECT,
-                                   res::ID_FILE_APPEND_SESSION, res::ID_RECORDER_ERASE_DISC,
-                                   res::ID_RECORDER_RIP_DISC,   res::ID_RECORDER_DISC_INFO};
+    // appended, the disc erased, shown, copied and its tracks copied.
+    const std::set<int> enabled = {
+        ui::ID_CONTEXT_HELP,         res::ID_FILE_NEW_PROJECT,    res::ID_FILE_OPEN_PROJECT,
+        res::ID_FILE_DELETE_PROJECT, res::ID_FILE_APPEND_SESSION, res::ID_RECORDER_ERASE_DISC,
+        res::ID_RECORDER_RIP_DISC,   res::ID_RECORDER_DISC_INFO,  res::ID_RECORDER_COPY_DISC};
     EXPECT_EQ(action->isEnabled(), enabled.count(id) == 1) << id;
     EXPECT_FALSE(action->icon().isNull());
     EXPECT_FALSE(action->toolTip().isEmpty());

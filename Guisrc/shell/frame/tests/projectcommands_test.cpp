@@ -728,11 +728,12 @@ TEST_F(ProjectCommands, CommandsWithoutAHandlerStayDisabled) {
   CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
   selectRow(keln.MainFrame(), 0);
-  for (int id : {res::ID_RECORDER_COPY_DISC, res::ID_WINDOW_SELECT_DEVICE})
+  for (int id : {res::ID_WINDOW_SELECT_DEVICE})
     EXPECT_FALSE(enabled(keln, id)) << id;
-  for (int id : {res::ID_RECORDER_DISC_INFO, res::ID_FILE_APPEND_SESSION,
-                 res::ID_FILE_ADD_TO_FPW_DISC, res::ID_APP_ABOUT, res::ID_HELP_MANUAL,
-                 res::ID_FILE_RUN_COMMAND, res::ID_FILE_AUDIO_EDITOR, res::ID_FILE_PREFERENCES})
+  for (int id :
+       {res::ID_RECORDER_COPY_DISC, res::ID_RECORDER_DISC_INFO, res::ID_FILE_APPEND_SESSION,
+        res::ID_FILE_ADD_TO_FPW_DISC, res::ID_APP_ABOUT, res::ID_HELP_MANUAL,
+        res::ID_FILE_RUN_COMMAND, res::ID_FILE_AUDIO_EDITOR, res::ID_FILE_PREFERENCES})
     EXPECT_TRUE(enabled(keln, id)) << id;
   keln.ExitInstance();
 }

@@ -73,8 +73,7 @@ TEST_F(MainFrameTest, WelcomeShowsAtStartWhenSetAndTheBoxTurnsItOff) {
   EXPECT_EQ(welcome->GetWindowText(), "Welcome");
   EXPECT_EQ(welcome->GetDlgItemText(IDC_WELCOME_NEW), "&New project");
   EXPECT_FALSE(keln.MainFrame()->GetSafeHwnd()->isEnabled());
-  // Copy Disc has no window in this build.
-  EXPECT_FALSE(welcome->IsDlgItemEnabled(IDC_WELCOME_COPY_DISC));
+  EXPECT_TRUE(welcome->IsDlgItemEnabled(IDC_WELCOME_COPY_DISC));
   EXPECT_TRUE(welcome->IsDlgItemEnabled(IDC_WELCOME_APPEND));
 
   welcome->ClickDlgButton(IDC_WELCOME_SHOW_AT_START);

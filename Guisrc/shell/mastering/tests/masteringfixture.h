@@ -8,6 +8,7 @@
 #include <win/profilefile.h>
 
 #include <langmod/textfunc.h>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -47,6 +48,16 @@ class TestHost : public MasteringHost {
   void SetBusy(bool busy) override { busyMarks.push_back(busy); }
   bool CanSendDDP() const override { return canSend; }
   void SendDDPImage(const DdpDelivery& delivery) override { sent.push_back(delivery); }
+  void WriteLogLine(const std::string& line) override { logLines.push_back(line); }
+  // The image the image copy "opens": volume, image file and description;
+  // an empty volume opens none.
+  bool PrepareImageCopy(std::string& volumePath, std::string& imagePath,
+                        std::string& description) override {
+    volumePath = imageCopy[0];
+    imagePath = imageCopy[1];
+    description = imageCopy[2];
+    return !volumePath.empty();
+  }
 
   CKELNApi* api = nullptr;
   devices::CDeviceManager* table = nullptr;
@@ -62,6 +73,8 @@ class TestHost : public MasteringHost {
   std::vector<bool> writerMarks;
   std::vector<bool> busyMarks;
   std::vector<DdpDelivery> sent;
+  std::vector<std::string> logLines;
+  std::array<std::string, 3> imageCopy;
   int resets = 0;
 };
 

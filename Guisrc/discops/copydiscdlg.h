@@ -1,0 +1,138 @@
+#pragma once
+// CCopyDiscDlg: copies a disc (mode Disc), a disc image opened as a
+// temporary volume (mode Image) or a DDP image set (mode Ddp) to one or
+// several recorders. The user picks a strategy (one copy on the fly between
+// two recorders, several copies on several recorders at once, or several
+// copies through one recorder), the destinations and the number of copies;
+// for a disc also the source, its read speed and the copy options.
+//
+// While it exists the dialog holds every free recorder locked (their
+// parameters saved); the copy takes the recorders it uses, and every
+// recorder it did not hand to a started device job is given back on every
+// way out: Cancel, a refused or failed copy, and destruction. The slow
+// set-up (device lists, the source disc) runs once, after the dialog is
+// first shown.
+//
+// A copy that fails or is cancelled ends with a message and a line in the
+// log; a single-device copy of an image deletes its temporary volume
+// however it ends. Everything runs on the GUI thread.
+#include <kelntk32/records.h>
+#include <kelnui/label.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <app/dialogs/kelndialog.h>
+#include <discops/copydiscrules.h>
+
+class CRecorder;
+
+namespace devices {
+class EngineRecParams;
+}
+
+namespace discops {
+
+class CopyDiscHost;
+
+class CCopyDiscDlg : public app::CKelnDialog {
+ public:
+  static const int IDD;  // IDD_COPY_DISC
+
+  // Mode Image passes the temporary volume, the image file and the image's
+  // description; the other modes pass empty texts.
+  CCopyDiscDlg(CopyDiscHost& host, CopyDiscMode mode, std::string volumePath = {},
+               std::string imagePath = {}, std::string imageInfo = {}, ui::Wnd* parent = nullptr);
+  ~CCopyDiscDlg() override;
+
+  // A recorder was locked: the commands run the dialog only then.
+  bool CanRun() const { return run_; }
+
+  // What the copy started from OK came to.
+  enum class Outcome { None, Started, Written, Failed, Cancelled };
+  Outcome LastOutcome() const { return outcome_; }
+
+  bool OnInitDialog() override;
+  void DoDataExchange(ui::DataExchange& dx) override;
+  void OnOK() override;
+  void OnCancel() override;
+  void OnShowWindow(bool show) override;
+
+  CopyStrategy Strategy() const { return strategy_; }
+  int Copies() const { return copies_; }
+  CRecorder* Source() const { return source_; }
+  const std::vector<CRecorder*>& LockedRecorders() const { return locked_; }
+
+ private:
+  // ---- set-up and lists (copydiscdlg.cpp)
+  void Initialise();
+  void LayoutStrategy();
+  void FillStrategies();
+  void FillSources();
+  void FillDestinations();
+  void RefreshSource();
+  void ShowSummary(const SourceDiscSummary& summary);
+  void UpdateOptions();
+  void SetStatus(const std::string& text, bool red);
+  void OnStrategyChanged(int item);
+  void OnCopiesChanged();
+  void OnSourceSettings();
+  void OnDestinationSettings();
+  void ChooseDdpFolder(int editId);
+  std::vector<CopyDevice> Devices() const;
+  std::vector<int> TickedDestinations();
+  int SelectedDestination();
+  CRecorder* RecorderOfItem(int item);
+
+  // ---- the copy (copydiscdlg_copy.cpp)
+  bool SpeedCheckPasses(CRecorder* destination);
+  bool SetDestinationParams(CRecorder* recorder);
+  void SetSourceReadSettings();
+  bool ReadSource(TKCDDescr_t** trackList);
+  void CopyOnTheFly(CRecorder* destination);
+  void CopyToMultipleDevices(const std::vector<CRecorder*>& destinations);
+  void CopyWithSingleDevice(CRecorder* destination);
+  int WriteTo(CRecorder* destination, TKCDDescr_t* trackList, uint32_t flags, TKError_t& err);
+  void Release(CRecorder* recorder);
+  void ReleaseLocked();
+  void DeleteTemporaryVolume();
+  // The copy's end as the user sees it: a log line always, a message for a
+  // failure the engine has not reported itself.
+  void Report(Outcome outcome, CRecorder* destination, const std::string& why,
+              uint64_t engineMessagesBefore);
+  std::string OperationName() const;
+  std::string RecorderName(const CRecorder* recorder) const;
+
+  CopyDiscHost& host_;
+  CopyDiscMode mode_;
+  CopyStrategy strategy_ = CopyStrategy::OnTheFly;
+  int selectedStrategyItem_ = 0;
+  int copies_ = 1;
+  bool run_ = false;
+  bool firstShow_ = true;
+  std::vector<CRecorder*> locked_;
+  CRecorder* source_ = nullptr;
+  CRecorder* destination_ = nullptr;
+  std::string volumePath_;
+  std::string imagePath_;
+  std::string imageInfo_;
+  std::string ddpFolder_;
+  std::string ddpSecondFolder_;
+  bool discValid_ = false;
+  bool usable_ = false;
+  bool rawCopy_ = false;
+  bool testFirst_ = false;
+  uint16_t readSpeed_ = 0;
+  int neededMiB_ = 0;
+  int freeMiB_ = 0;
+  bool multisessionKnown_ = false;
+  bool multisessionCopy_ = false;
+  std::unique_ptr<TKDiscInfoEx_t> disc_;
+  std::unique_ptr<RecorderInfoEx_t> sourceInfo_;
+  std::unique_ptr<devices::EngineRecParams> sourceParams_;
+  ui::CLabel status_;
+  Outcome outcome_ = Outcome::None;
+};
+
+}  // namespace discops

@@ -1,0 +1,377 @@
+// The disc copy dialog's OK: the checks, and the copy of the chosen
+// strategy with the recorders it takes from the locked list.
+#include <kelnapi/kelnapi.h>
+#include <kelnapi/recorder.h>
+#include <kelnui/services.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include <app/callbacks/enginecallbacks.h>
+#include <app/common/apptexts.h>
+#include <app/progress/busydlg.h>
+#include <app/progress/operationscope.h>
+#include <app/progress/progressids.h>
+#include <app/settings/guisettings.h>
+#include <devices/devicemanager.h>
+#include <devices/enginerecparams.h>
+#include <discops/copydiscdlg.h>
+#include <discops/copydischost.h>
+#include <discops/copymultidiscdlg.h>
+#include <discops/discopsids.h>
+
+namespace discops {
+
+namespace {
+
+// The engine's parameter mode of the destination's reads and writes.
+constexpr uint16_t kDestinationMode = 4096;
+constexpr uint32_t kWrite = 16;
+constexpr uint32_t kTestWrite = 17;
+
+uint64_t engineMessages() {
+  app::EngineCallbacks* callbacks = app::EngineCallbacks::Current();
+  return callbacks ? callbacks->MessagesShown() : 0;
+}
+
+// Reads the interrupt flag the progress windows' Cancel sets, and clears it.
+bool takeInterrupt() {
+  app::EngineCallbacks* callbacks = app::EngineCallbacks::Current();
+  return callbacks && callbacks->SetInterruptRequest(false);
+}
+
+}  // namespace
+
+void CCopyDiscDlg::OnOK() {
+  ddpFolder_ = GetDlgItemText(IDC_COPY_DISC_DDP_FOLDER);
+  ddpSecondFolder_ = GetDlgItemText(IDC_COPY_DISC_DDP2_FOLDER);
+  CopyRequest request;
+  request.mode = mode_;
+  request.strategy = strategy_;
+  request.copies = copies_;
+  const std::vector<int> ticked = TickedDestinations();
+  request.tickedDestinations = static_cast<int>(ticked.size());
+  // A single device writes the selected recorder; a tick is not needed.
+  if (strategy_ == CopyStrategy::SingleDevice && ticked.empty() && SelectedDestination() >= 0)
+    request.tickedDestinations = 1;
+  request.destinationSelected = SelectedDestination() >= 0;
+  request.ddpFolder = ddpFolder_;
+  if (const std::optional<CopyRefusal> refusal = ValidateCopy(request)) {
+    ui::Services().messageBoxes->Show(
+        window(), {refusal->text, refusal->caption, ui::MB_OK | ui::MB_ICONEXCLAMATION});
+    return;
+  }
+  CRecorder* destination = nullptr;
+  if (strategy_ != CopyStrategy::MultipleDevices) {
+    const int item = strategy_ == CopyStrategy::SingleDevice && SelectedDestination() < 0
+                         ? ticked.front()
+                         : SelectedDestination();
+    destination = RecorderOfItem(item);
+    destination_ = destination;
+  }
+  if (strategy_ == CopyStrategy::OnTheFly && !SpeedCheckPasses(destination))
+    return;
+  std::vector<CRecorder*> destinations;
+  for (int item : ticked)
+    destinations.push_back(RecorderOfItem(item));
+  EndDialog(ui::IDOK);
+  ShowWindow(false);
+  switch (strategy_) {
+    case CopyStrategy::OnTheFly:
+      CopyOnTheFly(destination);
+      break;
+    case CopyStrategy::MultipleDevices:
+      CopyToMultipleDevices(destinations);
+      break;
+    case CopyStrategy::SingleDevice:
+      CopyWithSingleDevice(destination);
+      break;
+  }
+  ReleaseLocked();
+}
+
+void CCopyDiscDlg::OnCancel() {
+  CKelnDialog::OnCancel();
+}
+
+bool CCopyDiscDlg::SpeedCheckPasses(CRecorder* destination) {
+  auto target = std::make_unique<TKDiscInfoEx_t>();
+  TKError_t err{};
+  if (!destination || !destination->mf_DiscInfo(target.get(), &err, 0, kDestinationMode))
+    return false;
+  if (target->firstWritable != 0) {
+    ui::Services().messageBoxes->Show(
+        window(),
+        {app::UiText(IDS_COPY_DEST_NOT_EMPTY), ui::AppName(), ui::MB_OK | ui::MB_ICONEXCLAMATION});
+    return false;
+  }
+  uint16_t writeSpeed = 0;
+  switch (SourceMediumOf(*disc_)) {
+    case SourceMedium::DvdRewritable:
+      writeSpeed = destination->mf_GetWriteDVDRWSpeed();
+      break;
+    case SourceMedium::Dvd:
+      writeSpeed = destination->mf_GetWriteDVDRSpeed();
+      break;
+    case SourceMedium::CdRewritable:
+      writeSpeed = destination->mf_GetWriteCDRWSpeed();
+      break;
+    case SourceMedium::Cd:
+      writeSpeed = destination->mf_GetWriteCDRSpeed();
+      break;
+  }
+  if (readSpeed_ >= writeSpeed || destination->mf_HasWriteBurnProof())
+    return true;
+  return ui::Services().messageBoxes->Show(window(),
+                                           {app::UiText(IDS_COPY_SPEED_QUESTION), ui::AppName(),
+                                            ui::MB_YESNO | ui::MB_ICONQUESTION}) == ui::IDYES;
+}
+
+bool CCopyDiscDlg::SetDestinationParams(CRecorder* recorder) {
+  devices::EngineRecParams params(host_.Api());
+  auto info = std::make_unique<RecorderInfoEx_t>();
+  TKError_t err{};
+  if (!recorder || !params.get() || !recorder->mf_GetParams(params.get(), &err, kDestinationMode))
+    return false;
+  if (!recorder->mf_GetInfo(info.get(), kDestinationMode))
+    return false;
+  ApplyDestinationParams(*params.get(), info->WriteMethodFlags,
+                         {strategy_, copies_, rawCopy_, multisessionKnown_, multisessionCopy_});
+  return recorder->mf_SetParams(params.get(), &err, kDestinationMode) != 0;
+}
+
+void CCopyDiscDlg::SetSourceReadSettings() {
+  switch (SourceMediumOf(*disc_)) {
+    case SourceMedium::DvdRewritable:
+      source_->mf_SetReadDVDRWSpeed(readSpeed_);
+      break;
+    case SourceMedium::Dvd:
+      source_->mf_SetReadDVDSpeed(readSpeed_);
+      break;
+    case SourceMedium::CdRewritable:
+      source_->mf_SetReadCDRWSpeedData(readSpeed_);
+      source_->mf_SetReadCDRWSpeedAudio(readSpeed_);
+      break;
+    case SourceMedium::Cd:
+      source_->mf_SetReadCDSpeedData(readSpeed_);
+      source_->mf_SetReadCDSpeedAudio(readSpeed_);
+      break;
+  }
+  source_->mf_SetScanIndexesCheckCRC(0);
+  source_->mf_SetScanIndexesCheckATime(0);
+  source_->mf_SetCorrectPostgap(0);
+}
+
+bool CCopyDiscDlg::ReadSource(TKCDDescr_t** trackList) {
+  const app::SGuiSettings* settings = host_.Settings();
+  const std::string temp = settings ? settings->TempDirectory : std::string();
+  int read = 0;
+  {
+    const std::string title = app::UiText(IDS_COPY_READ_DISC) + "  " + RecorderName(source_);
+    app::BusyWindowScope busy("Readtrack.avi", title, app::UiText(IDS_COPY_READING_SOURCE), true,
+                              true, {{30, app::IDC_BUSY_PROGRESS}, {10, app::IDC_BUSY_LINE2}});
+    TKError_t err{};
+    read =
+        source_->mf_ReadCD(trackList, temp.c_str(), rawCopy_ ? TK_WM_RAW_DAO : TK_WM_DAO, 1, &err);
+    if (takeInterrupt())
+      read = 0;
+  }
+  host_.ResetStatusTargets();
+  return read != 0 && *trackList;
+}
+
+void CCopyDiscDlg::CopyOnTheFly(CRecorder* destination) {
+  const uint64_t before = engineMessages();
+  SetDestinationParams(destination);
+  SetSourceReadSettings();
+  devices::CDeviceManager::RemoveRecorder(locked_, source_);
+  devices::CDeviceManager::RemoveRecorder(locked_, destination);
+  if (!host_.CopyDiscDirect(testFirst_ ? 1 : 0, source_, destination)) {
+    Release(source_);
+    Release(destination);
+    Report(Outcome::Failed, destination, app::UiText(IDS_COPY_NOT_STARTED), before);
+    return;
+  }
+  // The device rows' jobs hold both recorders now and show the outcome.
+  outcome_ = Outcome::Started;
+  host_.WriteLogLine(FormatUiText(IDS_COPY_STARTED_LINE, OperationName().c_str(),
+                                  RecorderName(source_).c_str(),
+                                  RecorderName(destination).c_str()));
+}
+
+void CCopyDiscDlg::CopyToMultipleDevices(const std::vector<CRecorder*>& destinations) {
+  const uint64_t before = engineMessages();
+  devices::CDeviceManager* table = host_.Devices();
+  CKELNApi* api = host_.Api();
+  if (!table || !api)
+    return;
+  TKCDDescr_t* trackList = nullptr;
+  if (mode_ == CopyDiscMode::Disc) {
+    SetSourceReadSettings();
+    if (!ReadSource(&trackList)) {
+      Report(Outcome::Failed, source_, app::UiText(IDS_COPY_READ_FAILED), before);
+      return;
+    }
+  }
+  for (CRecorder* recorder : destinations) {
+    SetDestinationParams(recorder);
+    devices::CDeviceManager::RemoveRecorder(locked_, recorder);
+  }
+  ReleaseLocked();
+  outcome_ = Outcome::Started;
+  // The multiple-copies dialog holds the destinations from here and reports
+  // each copy itself.
+  std::unique_ptr<CCopyMultiDiscDlg> copies;
+  switch (mode_) {
+    case CopyDiscMode::Disc:
+      copies = std::make_unique<CCopyMultiDiscDlg>(*table, *api, trackList, destinations, copies_);
+      break;
+    case CopyDiscMode::Image:
+      copies =
+          std::make_unique<CCopyMultiDiscDlg>(*table, *api, volumePath_, destinations, copies_);
+      break;
+    case CopyDiscMode::Ddp:
+      copies = std::make_unique<CCopyMultiDiscDlg>(*table, *api, ddpFolder_, ddpSecondFolder_,
+                                                   destinations, copies_);
+      break;
+  }
+  copies->DoModal();
+}
+
+void CCopyDiscDlg::CopyWithSingleDevice(CRecorder* destination) {
+  const uint64_t before = engineMessages();
+  if (mode_ == CopyDiscMode::Disc)
+    devices::CDeviceManager::RemoveRecorder(locked_, source_);
+  devices::CDeviceManager::RemoveRecorder(locked_, destination);
+  ReleaseLocked();
+  SetDestinationParams(destination);
+
+  TKCDDescr_t* trackList = nullptr;
+  if (mode_ == CopyDiscMode::Disc) {
+    SetSourceReadSettings();
+    if (!ReadSource(&trackList)) {
+      Release(source_);
+      Release(destination);
+      Report(Outcome::Failed, destination, app::UiText(IDS_COPY_READ_FAILED), before);
+      return;
+    }
+    if (source_ != destination)
+      Release(source_);
+  }
+
+  const bool dvd = mode_ == CopyDiscMode::Disc ? (disc_->mediaFlags & TK_MEDIA_LO_DVD) != 0
+                                               : imageInfo_.find("DVD") != std::string::npos;
+  TKError_t err{};
+  int written = 0;
+  bool interrupted = false;
+  {
+    app::ProgressWindowScope progress(SingleCopyProgressKind(mode_, dvd), this);
+    progress.Window().SetDlgItemText(app::IDC_WRITECD_ACTION, RecorderName(destination));
+    host_.SetBusy(true);
+    TKError_t trayErr{};
+    destination->mf_Eject(&trayErr);
+    const int captionId = mode_ == CopyDiscMode::Disc    ? app::IDS_PROGRESS_COPY_DISC
+                          : mode_ == CopyDiscMode::Image ? IDS_COPY_IMAGE_OPERATION
+                                                         : IDS_COPY_DDP_OPERATION;
+    ui::Services().messageBoxes->Show(
+        progress.Window().window(),
+        {FormatUiText(IDS_COPY_LOAD_WRITABLE, RecorderName(destination).c_str()),
+         app::UiText(captionId), ui::MB_OK | ui::MB_ICONQUESTION});
+    destination->mf_Retract(&trayErr);
+    const uint16_t saved = destination->mf_GetNrOfCopies();
+    bool passed = true;
+    if (testFirst_) {
+      destination->mf_SetNrOfCopies(1);
+      passed = WriteTo(destination, trackList, kTestWrite, err) != 0;
+    }
+    if (passed) {
+      destination->mf_SetNrOfCopies(saved);
+      written = WriteTo(destination, trackList, kWrite, err);
+    }
+    interrupted = takeInterrupt();
+    host_.SetBusy(false);
+  }
+  host_.ResetStatusTargets();
+  if (mode_ == CopyDiscMode::Disc && source_ != destination)
+    Release(source_);
+  Release(destination);
+  DeleteTemporaryVolume();
+  if (interrupted)
+    Report(Outcome::Cancelled, destination, app::UiText(IDS_COPY_CANCELLED), before);
+  else if (!written)
+    Report(Outcome::Failed, destination,
+           err.ErrorText[0] ? std::string(err.ErrorText) : app::UiText(IDS_COPY_NOT_WRITTEN),
+           before);
+  else
+    Report(Outcome::Written, destination, "", before);
+}
+
+int CCopyDiscDlg::WriteTo(CRecorder* destination, TKCDDescr_t* trackList, uint32_t flags,
+                          TKError_t& err) {
+  switch (mode_) {
+    case CopyDiscMode::Disc:
+      return destination->mf_WriteTrackList(trackList, 1, &err, flags);
+    case CopyDiscMode::Image: {
+      // The engine writes a volume of its working folder by its name.
+      const std::filesystem::path volume(volumePath_);
+      if (volume.has_parent_path() && host_.Api())
+        host_.Api()->mf_SetCurrentWorkingDirectory(volume.parent_path().c_str(), &err);
+      return destination->mf_WriteVolume(1, volume.filename().c_str(), &err, flags);
+    }
+    case CopyDiscMode::Ddp:
+      break;
+  }
+  return destination->mf_WriteDDPDir(ddpFolder_.c_str(), ddpSecondFolder_.c_str(), 1, &err, flags);
+}
+
+void CCopyDiscDlg::Report(Outcome outcome, CRecorder* destination, const std::string& why,
+                          uint64_t engineMessagesBefore) {
+  outcome_ = outcome;
+  const std::string name = RecorderName(destination);
+  if (outcome == Outcome::Written) {
+    host_.WriteLogLine(FormatUiText(IDS_COPY_WRITTEN_LINE, OperationName().c_str(), name.c_str()));
+    return;
+  }
+  host_.WriteLogLine(
+      FormatUiText(IDS_COPY_FAILED_LINE, OperationName().c_str(), name.c_str(), why.c_str()));
+  // The engine's own message already told the user why.
+  if (outcome == Outcome::Failed && engineMessages() != engineMessagesBefore)
+    return;
+  ui::Services().messageBoxes->Show(
+      nullptr,
+      {FormatUiText(IDS_COPY_FAILED_MESSAGE, OperationName().c_str(), name.c_str(), why.c_str()),
+       OperationName(), ui::MB_OK | ui::MB_ICONEXCLAMATION});
+}
+
+std::string CCopyDiscDlg::OperationName() const {
+  switch (mode_) {
+    case CopyDiscMode::Disc:
+      break;
+    case CopyDiscMode::Image:
+      return app::UiText(IDS_COPY_IMAGE_OPERATION);
+    case CopyDiscMode::Ddp:
+      return app::UiText(IDS_COPY_DDP_OPERATION);
+  }
+  return app::UiText(app::IDS_PROGRESS_COPY_DISC);
+}
+
+void CCopyDiscDlg::Release(CRecorder* recorder) {
+  if (devices::CDeviceManager* table = host_.Devices(); table && recorder)
+    table->ReleaseRecorder(recorder, false);
+}
+
+void CCopyDiscDlg::ReleaseLocked() {
+  if (devices::CDeviceManager* table = host_.Devices(); table && !locked_.empty())
+    table->ReleaseRecorders(locked_, false);
+  locked_.clear();
+}
+
+void CCopyDiscDlg::DeleteTemporaryVolume() {
+  if (mode_ != CopyDiscMode::Image || volumePath_.empty() || !host_.Api())
+    return;
+  TKError_t err{};
+  host_.Api()->mf_DeleteVolPath(volumePath_.c_str(), &err);
+  volumePath_.clear();
+}
+
+}  // namespace discops

@@ -1,0 +1,48 @@
+#pragma once
+// What the disc copy dialog reaches in the main frame and the application:
+// the engine session, the device table, the end-of-job listener, the
+// settings, the status targets, the busy flag and the direct copy between
+// two recorders. The main frame gives the real one; tests give their own
+// over a real engine.
+#include <string>
+
+class CKELNApi;
+class CRecorder;
+class QWidget;
+
+namespace keln::win {
+class ProfileFile;
+}
+namespace app {
+struct SGuiSettings;
+}
+namespace devices {
+class CDeviceManager;
+class DeviceJobListener;
+}  // namespace devices
+
+namespace discops {
+
+class CopyDiscHost {
+ public:
+  virtual ~CopyDiscHost() = default;
+  virtual CKELNApi* Api() = 0;
+  virtual devices::CDeviceManager* Devices() = 0;
+  // Told when a job the dialog started has ended; null: nobody.
+  virtual devices::DeviceJobListener* JobListener() = 0;
+  // The settings record (TempDirectory, WorkingDirectory); null: none.
+  virtual const app::SGuiSettings* Settings() const = 0;
+  // Where the recorder settings sheets store; null: nowhere.
+  virtual keln::win::ProfileFile* SettingsProfile() = 0;
+  virtual void ResetStatusTargets() = 0;
+  // While set, the application refuses to close.
+  virtual void SetBusy(bool busy) = 0;
+  // A line in the log window: how a copy ended.
+  virtual void WriteLogLine(const std::string& line) = 0;
+  // Starts the engine's direct copy of the source's disc to the
+  // destination's and watches both rows; false when it did not start (the
+  // recorders stay locked for the caller to give back).
+  virtual bool CopyDiscDirect(int testFirst, CRecorder* source, CRecorder* destination) = 0;
+};
+
+}  // namespace discops

@@ -1,0 +1,62 @@
+// The copy commands: a disc, a disc image or a DDP set copied to recorders
+// through the disc copy dialog.
+#include <shell/devicecommands/devicecommands.h>
+
+#include <kelnapi/kelnapi.h>
+#include <kelnui/wintypes.h>
+
+#include <discops/copydiscdlg.h>
+#include <discops/copydischost.h>
+#include <shell/devicecommands/devicecommandhost.h>
+
+namespace shell {
+
+namespace {
+
+// The dialog's view of the commands' host.
+class CopyHost : public discops::CopyDiscHost {
+ public:
+  CopyHost(DeviceCommandHost& host, DeviceCommands& commands) : host_(host), commands_(commands) {}
+
+  CKELNApi* Api() override { return host_.Api(); }
+  devices::CDeviceManager* Devices() override { return host_.Devices(); }
+  devices::DeviceJobListener* JobListener() override { return host_.JobListener(); }
+  const app::SGuiSettings* Settings() const override { return host_.Settings(); }
+  keln::win::ProfileFile* SettingsProfile() override { return host_.SettingsProfile(); }
+  void ResetStatusTargets() override { host_.ResetStatusTargets(); }
+  void SetBusy(bool busy) override { host_.SetBusy(busy); }
+  void WriteLogLine(const std::string& line) override { host_.WriteLogLine(line); }
+  bool CopyDiscDirect(int testFirst, CRecorder* source, CRecorder* destination) override {
+    return commands_.CopyDiscDirect(testFirst, source, destination);
+  }
+
+ private:
+  DeviceCommandHost& host_;
+  DeviceCommands& commands_;
+};
+
+}  // namespace
+
+int DeviceCommands::RunCopyDisc(discops::CopyDiscMode mode, const std::string& volumePath,
+                                const std::string& imagePath, const std::string& imageInfo) {
+  CopyHost host(host_, *this);
+  discops::CCopyDiscDlg dlg(host, mode, volumePath, imagePath, imageInfo);
+  return dlg.CanRun() ? dlg.DoModal() : ui::IDCANCEL;
+}
+
+void DeviceCommands::OnCopyDisc() {
+  RunCopyDisc(discops::CopyDiscMode::Disc);
+}
+
+void DeviceCommands::OnCopyDiscImage() {
+  std::string volume, image, description;
+  if (!host_.PrepareImageCopy(volume, image, description))
+    return;
+  if (RunCopyDisc(discops::CopyDiscMode::Image, volume, image, description) == ui::IDCANCEL &&
+      host_.Api()) {
+    TKError_t err{};
+    host_.Api()->mf_DeleteVolPath(volume.c_str(), &err);
+  }
+}
+
+}  // namespace shell

@@ -1,0 +1,379 @@
+// The disc copy dialog over the simulated recorders, through the commands
+// that open it: a written mixed disc copied on the fly and through one
+// recorder, each copy reading back as the source (the engine's own reads
+// for every track, isoinfo for the data track); a DDP set and a disc image
+// written to discs; the refusals of OK; and every way out giving back the
+// recorders the dialog locked.
+#include <controls/audio/testing/audiofixtures.h>
+#include <kelnapi/kelnapi.h>
+#include <kelnapi/recorder.h>
+#include <kelnui/listctrl.h>
+#include <kelnui/testing/scriptedui.h>
+#include <testsupport/hermetic.h>
+#include <testsupport/runtool.h>
+
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include <app/testing/englishtexts.h>
+
+#include <discops/copydiscdlg.h>
+#include <discops/copymultidiscdlg.h>
+#include <discops/discopsids.h>
+#include <shell/devicecommands/devicecommands.h>
+
+#include <shell/mastering/tests/masteringfixture.h>
+
+namespace shell::test {
+namespace {
+
+namespace fs = std::filesystem;
+using discops::CCopyDiscDlg;
+
+class CopyDiscTest : public MasteringTest {
+ protected:
+  void SetUp() override {
+    MasteringTest::SetUp();
+    english_ = std::make_unique<apptest::EnglishTexts>();
+    ASSERT_TRUE(english_->ok());
+    temp_ = keln::test::freshFolder("temp");
+    std::snprintf(host_.settings.TempDirectory, sizeof host_.settings.TempDirectory, "%s",
+                  temp_.c_str());
+  }
+  // A third recorder with a blank disc and a spare blank one beside it, and
+  // a fourth with a blank disc.
+  std::string ExtraWorld() const override {
+    return R"(
+[disc cdr3]
+medium = cd
+type = r
+capacity = 359847
+
+[disc cdr4]
+medium = cd
+type = r
+capacity = 359847
+
+[device third]
+kind = 102
+vendor = ACME
+product = Third
+address = 0:3:0
+disc = cdr3
+stack = cdr4
+writemethods = 0x7b11007f
+
+[disc cdr5]
+medium = cd
+type = r
+capacity = 359847
+
+[device fourth]
+kind = 102
+vendor = ACME
+product = Fourth
+address = 0:4:0
+disc = cdr5
+writemethods = 0x7b11007f
+)";
+  }
+
+  // A disc of a data track (two files) and an audio track, written to the
+  // Burner's disc.
+  void WriteMixedDisc() {
+    const fs::path files = keln::test::freshFolder("files");
+    std::ofstream(files / "readme.txt") << "a mixed disc\n";
+    std::ofstream(files / "big.bin", std::ios::binary) << std::string(300000, 'm');
+    keln::controls::testing::ToneSpec tone;
+    tone.seconds = 2.0;
+    keln::controls::testing::WriteToneWave(files / "tone.wav", tone);
+    ASSERT_TRUE(Run("NEWVOL Mixed\nNEWTRK 2\nCOPY \"" + (files / "readme.txt").string() +
+                    "\"\nCOPY \"" + (files / "big.bin").string() + "\"\nNEWTRK 200\nCOPY \"" +
+                    (files / "tone.wav").string() + "\"\nCLOSEVOL"));
+    CRecorder* burner = Recorder("Burner");
+    TKError_t err{};
+    ASSERT_NE(burner->mf_WriteVolume(1, "Mixed", &err, 16), 0) << err.ErrorText;
+    Select(RowOfProduct("Burner"));
+  }
+  CRecorder* Recorder(const char* product) {
+    const int row = RowOfProduct(product);
+    if (!table_->Row(row).recorder)
+      table_->OpenRecorder(row);
+    return table_->Row(row).recorder.get();
+  }
+  bool AnyRowLocked() const {
+    for (int i = 0; i < table_->Count(); ++i)
+      if (table_->Row(i).locked)
+        return true;
+    return false;
+  }
+  // The destination list's row of a recorder, or -1.
+  static int DestinationRow(ui::Dialog& d, const std::string& product) {
+    ui::ListCtrl list = d.ListView(discops::IDC_COPY_DISC_DESTINATIONS);
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      if (list.GetItemText(i, 0).find(product) != std::string::npos)
+        return i;
+    return -1;
+  }
+  static std::vector<std::string> Strategies(ui::Dialog& d) {
+    std::vector<std::string> out;
+    ui::ListCtrl list = d.ListView(discops::IDC_COPY_DISC_STRATEGIES);
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      out.push_back(list.GetItemText(i, 0));
+    return out;
+  }
+  static void SelectStrategy(ui::Dialog& d, const std::string& text) {
+    ui::ListCtrl list = d.ListView(discops::IDC_COPY_DISC_STRATEGIES);
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      if (list.GetItemText(i, 0) == text)
+        list.SetItemState(i, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                          ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+  }
+  static void SelectDestination(ui::Dialog& d, const std::string& product) {
+    const int row = DestinationRow(d, product);
+    ASSERT_GE(row, 0) << product;
+    d.ListView(discops::IDC_COPY_DISC_DESTINATIONS)
+        .SetItemState(row, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                      ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+  }
+  // The data track of a disc as an ISO file, and what isoinfo lists of it.
+  std::string IsoListing(const char* product, const char* name) {
+    const fs::path iso = temp_ / name;
+    TKError_t err{};
+    EXPECT_NE(Recorder(product)->mf_ReadTrack(1, iso.c_str(), 0, 1, &err), 0) << err.ErrorText;
+    const keln::test::ToolResult listing =
+        keln::test::runTool({"isoinfo", "-l", "-i", iso.string()});
+    EXPECT_EQ(listing.exitCode, 0) << listing.err;
+    return listing.out;
+  }
+  void RunCopyDisc() { DeviceCommands(host_).OnCopyDisc(); }
+
+  // A volume file of that name in the working folder (any extension case).
+  bool HasVolumeFile(const std::string& name) const {
+    for (const fs::directory_entry& e : fs::directory_iterator(out_))
+      if (e.path().stem() == name)
+        return true;
+    return false;
+  }
+  std::string Boxes() const {
+    std::string out;
+    for (const ui::MessageBoxRequest& b : services_.boxes.shown)
+      out += "[" + b.caption + "] " + b.text + "\n";
+    return out;
+  }
+
+  fs::path temp_;
+  std::unique_ptr<apptest::EnglishTexts> english_;
+};
+
+TEST_F(CopyDiscTest, AMixedDiscCopiedOnTheFlyReadsBackAsTheSource) {
+  WriteMixedDisc();
+  bool lockedWhileOpen = false;
+  services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();
+    lockedWhileOpen = AnyRowLocked();
+    EXPECT_EQ(Strategies(d).front(), "One copy\non-the-fly");
+    EXPECT_EQ(d.GetDlgItemText(discops::IDC_COPY_DISC_LINE).rfind("CD", 0), 0u);
+    EXPECT_TRUE(d.IsDlgItemEnabled(ui::IDOK));
+    // The source is never its own destination on the fly.
+    EXPECT_EQ(DestinationRow(d, "Burner"), -1);
+    SelectDestination(d, "Spare");
+    d.ClickDlgButton(ui::IDOK);
+  };
+  RunCopyDisc();
+  EXPECT_TRUE(lockedWhileOpen);
+  RefreshUntilFree(RowOfProduct("Spare"));
+  RefreshUntilFree(RowOfProduct("Burner"));
+  EXPECT_FALSE(AnyRowLocked());
+  EXPECT_TRUE(services_.boxes.shown.empty()) << services_.boxes.shown.front().text;
+  EXPECT_EQ(DiscLines(ReadDisc("cdr2")), DiscLines(ReadDisc("cdr")));
+  EXPECT_EQ(IsoListing("Spare", "copy.iso"), IsoListing("Burner", "source.iso"));
+  ASSERT_EQ(host_.logLines.size(), 1u);
+  EXPECT_EQ(host_.logLines[0].rfind("Copy Disc started: ", 0), 0u) << host_.logLines[0];
+}
+
+TEST_F(CopyDiscTest, AMixedDiscCopiedToThreeRecordersAtOnceReadsBackOnEach) {
+  WriteMixedDisc();
+  services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();
+    SelectStrategy(d, "Multiple copies to\nmultiple devices");
+    EXPECT_FALSE(d.IsDlgItemVisible(discops::IDC_COPY_DISC_TEST));
+    ui::ListCtrl list = d.ListView(discops::IDC_COPY_DISC_DESTINATIONS);
+    for (const char* product : {"Spare", "Third", "Fourth"})
+      list.SetCheck(DestinationRow(d, product), true);
+    d.SetDlgItemText(discops::IDC_COPY_DISC_COPIES, "2");
+    d.ClickDlgButton(ui::IDOK);
+    ASSERT_FALSE(d.IsEnded()) << "three destinations for two copies";
+    d.SetDlgItemText(discops::IDC_COPY_DISC_COPIES, "3");
+    d.ClickDlgButton(ui::IDOK);
+  };
+  services_.modal.byTemplate[discops::CCopyMultiDiscDlg::IDD] = [&](ui::Dialog& d) {
+    ASSERT_TRUE(services_.timers.Fire(d, 1));
+    while (!d.IsEnded()) {
+      table_->UpdateDeviceRows();
+      ui::testing::RunEventLoopOnce();
+      std::this_thread::yield();
+    }
+  };
+  RunCopyDisc();
+  EXPECT_FALSE(AnyRowLocked());
+  ASSERT_GE(services_.boxes.shown.size(), 1u);
+  EXPECT_EQ(services_.boxes.shown[0].text,
+            "Too many destination drives are selected for the number of copies to be made.\n"
+            "Only 2 copies but 3 destination devices.");
+  const std::vector<std::string> source = DiscLines(ReadDisc("cdr"));
+  for (const char* copy : {"cdr2", "cdr4", "cdr5"})
+    EXPECT_EQ(DiscLines(ReadDisc(copy)), source) << copy << "\n" << Boxes();
+  EXPECT_EQ(IsoListing("Fourth", "copy.iso"), IsoListing("Burner", "source.iso"));
+}
+
+TEST_F(CopyDiscTest, AMixedDiscCopiedThroughOneRecorderReadsBackAsTheSource) {
+  WriteMixedDisc();
+  services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();
+    SelectStrategy(d, "Multiple copies to\na single device");
+    EXPECT_TRUE(d.IsDlgItemVisible(discops::IDC_COPY_DISC_COPIES));
+    EXPECT_TRUE(d.IsDlgItemVisible(discops::IDC_COPY_DISC_TEMP_GROUP));
+    SelectDestination(d, "Third");
+    d.ClickDlgButton(ui::IDOK);
+  };
+  RunCopyDisc();
+  EXPECT_FALSE(AnyRowLocked());
+  // The one prompt: a writable disc for the recorder, which swaps its disc.
+  ASSERT_EQ(services_.boxes.shown.size(), 1u) << Boxes();
+  EXPECT_EQ(services_.boxes.shown[0].text.rfind("Please load a writable disc for:\n", 0), 0u);
+  EXPECT_EQ(services_.boxes.shown[0].caption, "Copy Disc");
+  EXPECT_EQ(DiscLines(ReadDisc("cdr4")), DiscLines(ReadDisc("cdr")));
+  EXPECT_EQ(IsoListing("Third", "copy.iso"), IsoListing("Burner", "source.iso"));
+  ASSERT_EQ(host_.logLines.size(), 1u);
+  EXPECT_EQ(host_.logLines[0].rfind("Copy Disc written on ", 0), 0u) << host_.logLines[0];
+}
+
+TEST_F(CopyDiscTest, ADdpSetIsWrittenToADisc) {
+  BuildData("Data");
+  const fs::path staging = keln::test::freshFolder("staging");
+  TKError_t err{};
+  ASSERT_NE(tk_writeddpdir_vol(1, &err, "Data", staging.c_str(), "data", 0), 0) << err.ErrorText;
+  services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();
+    EXPECT_EQ(d.GetWindowText(), "Copy DDP Image to Disc");
+    // No disc is copied on the fly from a DDP set.
+    EXPECT_EQ(Strategies(d), (std::vector<std::string>{"Multiple copies to\nmultiple devices",
+                                                       "Multiple copies to\na single device"}));
+    SelectStrategy(d, "Multiple copies to\na single device");
+    SelectDestination(d, "Spare");
+    d.ClickDlgButton(ui::IDOK);
+    EXPECT_FALSE(d.IsEnded()) << "no folder yet";
+    d.SetDlgItemText(discops::IDC_COPY_DISC_DDP_FOLDER, (staging / "data").string());
+    d.ClickDlgButton(ui::IDOK);
+  };
+  commands_.OnDDPToDisc();
+  ASSERT_EQ(services_.boxes.shown.size(), 2u) << Boxes();
+  EXPECT_EQ(services_.boxes.shown[0].text, "No DDP source folder selected");
+  EXPECT_EQ(services_.boxes.shown[0].caption, "Copy DDP");
+  EXPECT_EQ(services_.boxes.shown[1].caption, "DDP to Disc");
+  EXPECT_FALSE(AnyRowLocked());
+  EXPECT_EQ(DiscLines(ReadDisc("cdr2")), DiscLines(ReadSet(staging / "data")));
+}
+
+TEST_F(CopyDiscTest, ADiscImageIsWrittenAndItsTemporaryVolumeDeleted) {
+  // The image's temporary volume, made in the working folder as opening an
+  // image makes it.
+  TKError_t err{};
+  ASSERT_NE(api_->mf_SetCurrentWorkingDirectory(out_.c_str(), &err), 0) << err.ErrorText;
+  BuildData("Extern001");
+  const fs::path volume = out_ / "Extern001";
+  ASSERT_TRUE(HasVolumeFile("Extern001"));
+  host_.imageCopy = {volume.string(), "/images/data.iso", "CD, Mode 1, 2048"};
+  services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();
+    EXPECT_EQ(d.GetWindowText(), "Copy Disc Image to Disc");
+    EXPECT_EQ(d.GetDlgItemText(discops::IDC_COPY_DISC_IMAGE_PATH), "/images/data.iso");
+    SelectStrategy(d, "Multiple copies to\na single device");
+    SelectDestination(d, "Spare");
+    d.ClickDlgButton(ui::IDOK);
+  };
+  DeviceCommands(host_).OnCopyDiscImage();
+  EXPECT_FALSE(AnyRowLocked());
+  EXPECT_EQ(services_.boxes.shown.size(), 1u) << Boxes();
+  EXPECT_EQ(services_.boxes.shown[0].caption, "Disc Image to Disc");
+  const std::string copy = IsoListing("Spare", "copy.iso");
+  EXPECT_NE(copy.find("BIG.BIN"), std::string::npos) << copy;
+  EXPECT_FALSE(HasVolumeFile("Extern001"));
+}
+
+TEST_F(CopyDiscTest, EveryWayOutGivesBackTheRecorders) {
+  WriteMixedDisc();
+  BuildData("Other");
+  TKError_t err{};
+  ASSERT_NE(Recorder("Spare")->mf_WriteVolume(1, "Other", &err, 16), 0) << err.ErrorText;
+  struct Case {
+    const char* name;
+    std::function<void(ui::Dialog&)> script;
+    size_t boxes;
+  };
+  const Case cases[] = {
+      {"cancel", [](ui::Dialog& d) { d.ClickDlgButton(ui::IDCANCEL); }, 0},
+      {"closed before the first show", [](ui::Dialog&) {}, 0},
+      {"refused: no destination",
+       [](ui::Dialog& d) {
+         ui::testing::RunEventLoopOnce();
+         d.ListView(discops::IDC_COPY_DISC_DESTINATIONS).SetItemState(0, 0, ui::LVIS_SELECTED);
+         d.ClickDlgButton(ui::IDOK);
+         d.ClickDlgButton(ui::IDCANCEL);
+       },
+       1},
+      {"on the fly to a disc that is not blank",
+       [&](ui::Dialog& d) {
+         ui::testing::RunEventLoopOnce();
+         d.SetDlgItemText(discops::IDC_COPY_DISC_COPIES, "0");
+         EXPECT_EQ(d.GetDlgItemText(discops::IDC_COPY_DISC_COPIES), "1");
+         d.SetDlgItemText(discops::IDC_COPY_DISC_COPIES, "5000");
+         EXPECT_EQ(d.GetDlgItemText(discops::IDC_COPY_DISC_COPIES), "1000");
+         SelectDestination(d, "Spare");
+         d.ClickDlgButton(ui::IDOK);
+         EXPECT_FALSE(d.IsEnded());
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    services_.boxes.shown.clear();
+    services_.modal.byTemplate[CCopyDiscDlg::IDD] = c.script;
+    RunCopyDisc();
+    EXPECT_FALSE(AnyRowLocked());
+    EXPECT_EQ(services_.boxes.shown.size(), c.boxes);
+  }
+  EXPECT_EQ(services_.boxes.shown.back().text,
+            "The disc in the recorder is not empty. Please insert an empty disc");
+  EXPECT_TRUE(fs::is_empty(temp_));
+}
+
+TEST_F(CopyDiscTest, AFailedSingleDeviceCopySaysSoAndLeavesNoVolume) {
+  // The Spare's disc is written already: the write is refused.
+  WriteMixedDisc();
+  BuildData("Extern002");
+  CRecorder* spare = Recorder("Spare");
+  TKError_t err{};
+  ASSERT_NE(spare->mf_WriteVolume(1, "Extern002", &err, 16), 0) << err.ErrorText;
+  const fs::path volume = out_ / "Extern002";
+  host_.imageCopy = {volume.string(), "/images/data.iso", "CD"};
+  services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();
+    SelectStrategy(d, "Multiple copies to\na single device");
+    SelectDestination(d, "Spare");
+    d.ClickDlgButton(ui::IDOK);
+  };
+  DeviceCommands(host_).OnCopyDiscImage();
+  EXPECT_FALSE(AnyRowLocked());
+  ASSERT_EQ(services_.boxes.shown.size(), 2u) << Boxes();
+  EXPECT_EQ(services_.boxes.shown[1].caption, "Disc Image to Disc");
+  EXPECT_EQ(services_.boxes.shown[1].text.rfind("Disc Image to Disc failed on ", 0), 0u);
+  ASSERT_EQ(host_.logLines.size(), 1u);
+  EXPECT_NE(host_.logLines[0].find("failed"), std::string::npos);
+  EXPECT_EQ(api_->mf_DeleteVolPath(volume.c_str(), &err), 0) << "already deleted";
+}
+
+}  // namespace
+}  // namespace shell::test

@@ -78,6 +78,12 @@ class FrameDeviceHost : public MasteringHost {
       app()->SetDDPWriterOpen(open);
   }
   void SetBusy(bool busy) override { frame_.SetBusy(busy); }
+  bool CanSendDDP() const override { return true; }
+  void SendDDPImage(const DdpDelivery& delivery) override {
+    frame_.SendDDPImage(delivery.setFolder, delivery.zipPassword, delivery.zip, delivery.automatic);
+  }
+  bool CanEditFtpSettings() const override { return true; }
+  void EditFtpSettings() override { frame_.OnFTPSettings(); }
 
  private:
   static CKelnGuiApp* app() { return GetKelnApp(); }

@@ -73,7 +73,7 @@ const IconButton kIconButtons[] = {
     {IDC_FTPCLIENT_NEW_FOLDER, QStyle::SP_FileDialogNewFolder, IDS_FTP_CREATE_FOLDER},
     {IDC_FTPCLIENT_RENAME, QStyle::SP_FileDialogDetailedView, IDS_FTP_RENAME},
     {IDC_FTPCLIENT_CANCEL, QStyle::SP_BrowserStop, app::IDS_CANCEL},
-    {IDC_FTPCLIENT_UP, QStyle::SP_FileDialogToParent, app::IDS_TIP_VIEW_LEVEL_UP},
+    {IDC_FTPCLIENT_UP, QStyle::SP_FileDialogToParent, IDS_FTP_GO_UP},
 };
 const int kFolderCommands[] = {IDC_FTPCLIENT_SEND,   IDC_FTPCLIENT_REFRESH,
                                IDC_FTPCLIENT_DELETE, IDC_FTPCLIENT_NEW_FOLDER,

@@ -1067,6 +1067,7 @@ const TextEntry kTextTable[] = {
     {3731, "File transfer failed to begin.  FTP Server said: %s"},
     {3732, "Upload error."},
     {3733, "Failed to set FTP Engine parameters"},
+    {3734, "Go one level up"},
     {3100, "The DDP image directory name must be one folder name: no '/', '\\', '..' or control characters"},
     {3101, "Write Tape"},
     {3102, "Write"},

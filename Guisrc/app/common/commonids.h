@@ -59,7 +59,4 @@ inline constexpr int IDS_VARIABLE_PACKETS = 119;
 inline constexpr int IDS_CREATE_BUTTON = 144;
 inline constexpr int IDS_FILTER_ALL = 640;
 
-// "Go one level up": the file list's command tip and the FTP window's button.
-inline constexpr int IDS_TIP_VIEW_LEVEL_UP = 1161;
-
 }  // namespace app

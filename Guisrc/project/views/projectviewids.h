@@ -62,6 +62,7 @@ inline constexpr int IDS_RR_FOR = 1274;
 
 // The context menus' items; the main frame's menus label these commands
 // with the same texts.
+inline constexpr int IDS_TIP_VIEW_LEVEL_UP = 1161;
 inline constexpr int IDS_MENU_VIEW = 994;
 inline constexpr int IDS_MENU_VIEW_LARGE_ICONS = 974;
 inline constexpr int IDS_MENU_VIEW_SMALL_ICONS = 976;

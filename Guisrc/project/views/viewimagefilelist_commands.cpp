@@ -6,7 +6,6 @@
 #include <resource/commands.h>
 
 #include <app/common/apptexts.h>
-#include <app/common/commonids.h>
 #include <project/model/entrynames.h>
 #include <project/model/kelndoc.h>
 #include <project/views/failurereport.h>
@@ -22,7 +21,7 @@ constexpr int kLabelLimit = 64;
 int itemText(int id) {
   switch (id) {
     case res::ID_VIEW_LEVEL_UP:
-      return app::IDS_TIP_VIEW_LEVEL_UP;
+      return IDS_TIP_VIEW_LEVEL_UP;
     case res::ID_VIEW_LARGE_ICONS:
       return IDS_MENU_VIEW_LARGE_ICONS;
     case res::ID_VIEW_SMALL_ICONS:

@@ -1,4 +1,3 @@
-#include <app/common/commonids.h>
 #include <kelnaw32/utf8.h>
 #include <kelnui/wintypes.h>
 #include <project/model/projectmodelids.h>
@@ -183,7 +182,7 @@ const MenuItemDef kCommandTips[] = {
     {res::ID_EDIT_COPY_TO_PROJECT, IDS_TIP_EDIT_COPY_TO_PROJECT, "Copy tracks to image"},
     {res::ID_EDIT_NEW_FOLDER, IDS_TIP_EDIT_NEW_FOLDER, "Create a new directory"},
     {res::ID_VIEW_DELETE_TRACK, IDS_TIP_VIEW_DELETE_TRACK, "Delete a track from the project"},
-    {res::ID_VIEW_LEVEL_UP, app::IDS_TIP_VIEW_LEVEL_UP, "Go one level up"},
+    {res::ID_VIEW_LEVEL_UP, project::IDS_TIP_VIEW_LEVEL_UP, "Go one level up"},
     {res::ID_VIEW_EXPLORER, IDS_TIP_VIEW_EXPLORER, "Explorer view"},
     {res::ID_FILE_APPEND_SESSION, IDS_TIP_FILE_APPEND_SESSION, "Append session to a disc"},
     {res::ID_FILE_CLOSE_PROJECT, IDS_TIP_FILE_CLOSE_PROJECT, "Close the project"},

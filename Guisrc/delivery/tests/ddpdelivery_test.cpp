@@ -81,7 +81,10 @@ class DdpDeliveryTest : public ::testing::Test {
   DdpSendEnvironment environment{{},
                                  keln::win::UserDataProtector(
                                      keln::test::freshFolder("deliverykey") / "user.key"),
-                                 {}};
+                                 {},
+                                 nullptr,
+                                 {},
+                                 keln::controls::MakeFtpConnection};
   ui::testing::ScopedServices services;
   apptest::EnglishTexts texts;
   int zipped = 0;

@@ -89,7 +89,8 @@ class ProjectDdpSendTest : public MasteringTest {
         ASSERT_TRUE(services_.timers.Fire(d, delivery::CFTPClientDlg::kUpdateTimer));
         ui::testing::RunEventLoopOnce();
       }
-      EXPECT_EQ(services_.boxes.shown.back().text, "Finished sending files in queue");
+      // The closing note: information when every file was sent, an error otherwise.
+      EXPECT_EQ(services_.boxes.shown.back().type & ui::MB_ICONMASK, ui::MB_ICONINFORMATION);
       d.ClickDlgButton(delivery::IDC_FTPCLIENT_CLOSE);
     };
     commands_.OnProjectToDDP();
@@ -105,7 +106,8 @@ class ProjectDdpSendTest : public MasteringTest {
 
   LocalFtpServer server{keln::test::freshFolder("sendhome")};
   delivery::DdpSendEnvironment environment{
-      {}, keln::win::UserDataProtector(keln::test::freshFolder("sendkey") / "user.key"), {}};
+      {}, keln::win::UserDataProtector(keln::test::freshFolder("sendkey") / "user.key"), {},
+      nullptr, {}, keln::controls::MakeFtpConnection};
 };
 
 TEST_F(ProjectDdpSendTest, TheSetsFolderArrivesByteForByte) {

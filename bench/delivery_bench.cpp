@@ -128,8 +128,9 @@ int main() {
     for (size_t i = 0; i < files.size(); ++i)
       items.push_back({files[i].string(), files[i].filename().string(), static_cast<int>(i)});
     if (!session.Connect() || !session.ChangeDir("/ours") ||
-        !session.SetCallback([](uint64_t, uint64_t, const delivery::FTPProgressTag_t&) { return 1; },
-                             1024 * 1024, 100000) ||
+        !session.SetCallback(
+            [](uint64_t, uint64_t, const delivery::FTPProgressTag_t&) { return 1; }, 1024 * 1024,
+            100000) ||
         !session.UploadFiles(items, "/ours")) {
       error = "our session could not start: " + session.GetLastResponse().value_or("");
       return false;
@@ -161,7 +162,7 @@ int main() {
     }
   }
   const double ratio = times.speedRatio();
-  std::printf("%d files, %.0f MB: speed %.2f of curl -T (median of %d rounds), goal 0.9%s\n", kFiles,
-              kFiles * kFileBytes / 1e6, ratio, kRounds, ratio < 0.9 ? "   MISSED" : "");
+  std::printf("%d files, %.0f MB: speed %.2f of curl -T (median of %d rounds), goal 0.9%s\n",
+              kFiles, kFiles * kFileBytes / 1e6, ratio, kRounds, ratio < 0.9 ? "   MISSED" : "");
   return 0;
 }

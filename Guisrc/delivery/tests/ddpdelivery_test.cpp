@@ -48,10 +48,10 @@ class DdpDeliveryTest : public ::testing::Test {
     profile.port = server.Port();
     profile.login = LocalFtpServer::kUser;
     profile.password = LocalFtpServer::kPassword;
-    ASSERT_EQ(SaveFTPSettings(environment.profileFile, environment.protector, selected, {},
-                              {profile})
-                  .result,
-              FtpSaveResult::Saved);
+    ASSERT_EQ(
+        SaveFTPSettings(environment.profileFile, environment.protector, selected, {}, {profile})
+            .result,
+        FtpSaveResult::Saved);
   }
 
   // Runs both windows to their ends as a user who waits would.
@@ -78,13 +78,10 @@ class DdpDeliveryTest : public ::testing::Test {
   fs::path set = parent / "DDP_x_001";
   fs::path temp = keln::test::freshFolder("deliverytemp");
   LocalFtpServer server{keln::test::freshFolder("deliveryhome")};
-  DdpSendEnvironment environment{{},
-                                 keln::win::UserDataProtector(
-                                     keln::test::freshFolder("deliverykey") / "user.key"),
-                                 {},
-                                 nullptr,
-                                 {},
-                                 keln::controls::MakeFtpConnection};
+  DdpSendEnvironment environment{
+      {}, keln::win::UserDataProtector(keln::test::freshFolder("deliverykey") / "user.key"),
+      {}, nullptr,
+      {}, keln::controls::MakeFtpConnection};
   ui::testing::ScopedServices services;
   apptest::EnglishTexts texts;
   int zipped = 0;
@@ -136,8 +133,7 @@ TEST_F(DdpDeliveryTest, AProfileFileThatNamesNoServerSendsNothing) {
   const Row rows[] = {
       {"no file", [] {}, "No FTP settings file found.\nPlease fill in the FTP settings first."},
       {"a damaged file",
-       [this] { std::ofstream(environment.profileFile, std::ios::binary) << "short"; },
-       unreadable},
+       [this] { std::ofstream(environment.profileFile, std::ios::binary) << "short"; }, unreadable},
       {"a selection past the profiles", [this] { saveProfile(1); }, unreadable},
   };
   scriptWindows();

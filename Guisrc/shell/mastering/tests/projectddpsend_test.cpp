@@ -56,10 +56,10 @@ class ProjectDdpSendTest : public MasteringTest {
     profile.password = LocalFtpServer::kPassword;
     environment.profileFile = out_ / "kelnftp.dat";
     environment.tempFolder = keln::test::freshFolder("sendtemp");
-    ASSERT_EQ(delivery::SaveFTPSettings(environment.profileFile, environment.protector, 0, {},
-                                        {profile})
-                  .result,
-              delivery::FtpSaveResult::Saved);
+    ASSERT_EQ(
+        delivery::SaveFTPSettings(environment.profileFile, environment.protector, 0, {}, {profile})
+            .result,
+        delivery::FtpSaveResult::Saved);
     host_.canSend = true;
     BuildAlbum("Album");
     host_.volume = "Album";
@@ -98,16 +98,17 @@ class ProjectDdpSendTest : public MasteringTest {
     const DdpDelivery& chosen = host_.sent[0];
     EXPECT_EQ(chosen.zip, zip);
     EXPECT_TRUE(chosen.automatic);
-    EXPECT_EQ(delivery::SendDdpSet({chosen.setFolder, chosen.zipPassword, chosen.zip,
-                                    chosen.automatic},
-                                   environment),
-              delivery::DdpSendResult::TransferShown);
+    EXPECT_EQ(
+        delivery::SendDdpSet({chosen.setFolder, chosen.zipPassword, chosen.zip, chosen.automatic},
+                             environment),
+        delivery::DdpSendResult::TransferShown);
   }
 
   LocalFtpServer server{keln::test::freshFolder("sendhome")};
   delivery::DdpSendEnvironment environment{
-      {}, keln::win::UserDataProtector(keln::test::freshFolder("sendkey") / "user.key"), {},
-      nullptr, {}, keln::controls::MakeFtpConnection};
+      {}, keln::win::UserDataProtector(keln::test::freshFolder("sendkey") / "user.key"),
+      {}, nullptr,
+      {}, keln::controls::MakeFtpConnection};
 };
 
 TEST_F(ProjectDdpSendTest, TheSetsFolderArrivesByteForByte) {
@@ -119,11 +120,10 @@ TEST_F(ProjectDdpSendTest, AZippedSetArrivesOpensWithItsPasswordAndVerifies) {
   convertAndSend(true, "a long pass phrase");
   const fs::path arrived = server.Home() / "DDP_Album_000.zip";
   ASSERT_TRUE(fs::exists(arrived));
-  EXPECT_EQ(keln::test::runTool({"7z", "t", "-pa long pass phrase", arrived.string()}).exitCode,
-            0);
+  EXPECT_EQ(keln::test::runTool({"7z", "t", "-pa long pass phrase", arrived.string()}).exitCode, 0);
   const fs::path unpacked = keln::test::freshFolder("sendunzip");
-  ASSERT_EQ(keln::test::runTool({"7z", "x", "-pa long pass phrase", "-o" + unpacked.string(),
-                                 arrived.string()})
+  ASSERT_EQ(keln::test::runTool(
+                {"7z", "x", "-pa long pass phrase", "-o" + unpacked.string(), arrived.string()})
                 .exitCode,
             0);
   expectSameFiles(out_ / "DDP_Album_000", unpacked / "DDP_Album_000");

@@ -68,6 +68,10 @@ FtpResult CFtpControl::Failed(FtpStatus status) {
   return {false, app::UiText(id)};
 }
 
+FtpResult CFtpControl::NotIdle() const {
+  return {false, app::UiText(State() == kBusy ? IDS_FTP_ERR_BUSY : IDS_FTP_ERR_NOT_CONNECTED)};
+}
+
 FtpResult CFtpControl::Command(FtpStatus status) {
   FtpResult result = Failed(status);
   // A failure without a reply leaves a connection the server has dropped.
@@ -85,8 +89,7 @@ FtpResult CFtpControl::Command(FtpStatus status) {
 FtpResult CFtpControl::Open() {
   if (m_proxyKind != 0)
     return {false, app::UiText(IDS_FTP_ERR_PROXY)};
-  auto connection = m_factory();
-  m_connection = std::move(connection);
+  m_connection = m_factory();
   FtpStatus status = m_connection->Connect(m_host, m_port);
   if (status == FtpStatus::Ok)
     status = m_connection->Login(m_login, m_password);
@@ -127,7 +130,7 @@ void CFtpControl::Disconnect() {
 
 FtpResult CFtpControl::ChangeDir(const std::string& folder) {
   if (State() != kIdle)
-    return Failed(FtpStatus::NotConnected);
+    return NotIdle();
   FtpResult result = Command(m_connection->ChangeDir(folder));
   std::string now;
   if (result && m_connection->CurrentDir(now) == FtpStatus::Ok) {
@@ -139,7 +142,7 @@ FtpResult CFtpControl::ChangeDir(const std::string& folder) {
 
 FtpResult CFtpControl::ChangeDirUp() {
   if (State() != kIdle)
-    return Failed(FtpStatus::NotConnected);
+    return NotIdle();
   FtpResult result = Command(m_connection->ChangeDirUp());
   std::string now;
   if (result && m_connection->CurrentDir(now) == FtpStatus::Ok) {
@@ -151,32 +154,32 @@ FtpResult CFtpControl::ChangeDirUp() {
 
 FtpResult CFtpControl::MakeDir(const std::string& name) {
   if (State() != kIdle)
-    return Failed(FtpStatus::NotConnected);
+    return NotIdle();
   return Command(m_connection->MakeDir(name));
 }
 
 FtpResult CFtpControl::RemoveDir(const std::string& name) {
   if (State() != kIdle)
-    return Failed(FtpStatus::NotConnected);
+    return NotIdle();
   return Command(m_connection->RemoveDir(name));
 }
 
 FtpResult CFtpControl::Delete(const std::string& name) {
   if (State() != kIdle)
-    return Failed(FtpStatus::NotConnected);
+    return NotIdle();
   return Command(m_connection->Delete(name));
 }
 
 FtpResult CFtpControl::Rename(const std::string& from, const std::string& to) {
   if (State() != kIdle)
-    return Failed(FtpStatus::NotConnected);
+    return NotIdle();
   return Command(m_connection->Rename(from, to));
 }
 
 FtpResult CFtpControl::List(std::vector<FtpRemoteItem>& items) {
   items.clear();
   if (State() != kIdle)
-    return Failed(FtpStatus::NotConnected);
+    return NotIdle();
   std::vector<std::string> names;
   FtpResult result = Command(m_connection->ListNames(names));
   if (!result)
@@ -210,7 +213,7 @@ void CFtpControl::Push(FtpControlEvent event) {
 
 FtpResult CFtpControl::StartSend(std::vector<FtpSendItem> items) {
   if (State() != kIdle)
-    return Failed(FtpStatus::NotConnected);
+    return NotIdle();
   m_state.store(kBusy, std::memory_order_release);
   m_send = std::make_unique<app::BackgroundJob>();
   const std::string folder = CurrentFolder();

@@ -121,6 +121,7 @@ class CFtpControl {
 
  private:
   FtpResult Failed(keln::controls::FtpStatus status);
+  FtpResult NotIdle() const;
   FtpResult Command(keln::controls::FtpStatus status);
   FtpResult Open();
   void Push(FtpControlEvent event);

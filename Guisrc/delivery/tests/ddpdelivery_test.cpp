@@ -18,6 +18,7 @@
 #include <delivery/deliveryids.h>
 #include <delivery/ftpclientdlg.h>
 #include <delivery/ftpprofilefile.h>
+#include <delivery/tests/deliverytestfiles.h>
 #include <delivery/zipdlg.h>
 
 namespace delivery::test {
@@ -25,11 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using keln::controls::test::LocalFtpServer;
-
-std::string readAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class DdpDeliveryTest : public ::testing::Test {
  protected:
@@ -43,15 +39,10 @@ class DdpDeliveryTest : public ::testing::Test {
   }
 
   void saveProfile(int selected) {
-    FTPProfile_t profile = NewFTPProfile("Plant");
-    profile.host = "127.0.0.1";
-    profile.port = server.Port();
-    profile.login = LocalFtpServer::kUser;
-    profile.password = LocalFtpServer::kPassword;
-    ASSERT_EQ(
-        SaveFTPSettings(environment.profileFile, environment.protector, selected, {}, {profile})
-            .result,
-        FtpSaveResult::Saved);
+    ASSERT_EQ(SaveFTPSettings(environment.profileFile, environment.protector, selected, {},
+                              {ServerProfile(server)})
+                  .result,
+              FtpSaveResult::Saved);
   }
 
   // Runs both windows to their ends as a user who waits would.
@@ -97,15 +88,15 @@ TEST_F(DdpDeliveryTest, AZipWithAPasswordArrivesAndOpensOnlyWithIt) {
   EXPECT_EQ(services.boxes.shown[0].text, "Finished sending files in queue");
   const fs::path arrived = server.Home() / "DDP_x_001.zip";
   ASSERT_TRUE(fs::exists(arrived));
-  EXPECT_EQ(readAll(arrived), readAll(parent / "DDP_x_001.zip"));
+  EXPECT_EQ(ReadAll(arrived), ReadAll(parent / "DDP_x_001.zip"));
   EXPECT_EQ(keln::test::runTool({"7z", "t", "-ppass word", arrived.string()}).exitCode, 0);
   EXPECT_NE(keln::test::runTool({"7z", "t", "-pwrong", arrived.string()}).exitCode, 0);
   const fs::path out = keln::test::freshFolder("deliveryunzip");
   ASSERT_EQ(keln::test::runTool({"7z", "x", "-ppass word", "-o" + out.string(), arrived.string()})
                 .exitCode,
             0);
-  EXPECT_EQ(readAll(out / "DDP_x_001" / "IMAGE.DAT"), readAll(set / "IMAGE.DAT"));
-  EXPECT_EQ(readAll(out / "DDP_x_001" / "SIDEALAYER0" / "DDPMS"), "ms");
+  EXPECT_EQ(ReadAll(out / "DDP_x_001" / "IMAGE.DAT"), ReadAll(set / "IMAGE.DAT"));
+  EXPECT_EQ(ReadAll(out / "DDP_x_001" / "SIDEALAYER0" / "DDPMS"), "ms");
 }
 
 TEST_F(DdpDeliveryTest, AnExistingZipAnsweredNoStaysAsItWas) {
@@ -119,7 +110,7 @@ TEST_F(DdpDeliveryTest, AnExistingZipAnsweredNoStaysAsItWas) {
             "The file:" + (parent / "DDP_x_001.zip").string() +
                 " already exists.\nIf you continue the file will be overwritten.\nDo you want to "
                 "continue?");
-  EXPECT_EQ(readAll(parent / "DDP_x_001.zip"), "an older zip");
+  EXPECT_EQ(ReadAll(parent / "DDP_x_001.zip"), "an older zip");
   EXPECT_EQ(zipped + transfers, 0);
 }
 

@@ -19,6 +19,7 @@
 #include <app/testing/englishtexts.h>
 #include <delivery/deliveryids.h>
 #include <delivery/ftpgettextdlg.h>
+#include <delivery/tests/deliverytestfiles.h>
 #include <delivery/tests/pausingconnection.h>
 
 namespace delivery::test {
@@ -27,16 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using keln::controls::test::LocalFtpServer;
 
-std::string readAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeFile(const fs::path& file, const std::string& bytes) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
 class FtpClientDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -44,16 +35,13 @@ class FtpClientDlgTest : public ::testing::Test {
     job.sendFolder = true;
     job.localFolder = set.string();
     job.folderSetName = job.setName = "DDP_Song_000";
-    job.profile.host = "127.0.0.1";
-    job.profile.port = server.Port();
-    job.profile.login = LocalFtpServer::kUser;
-    job.profile.password = LocalFtpServer::kPassword;
+    job.profile = ServerProfile(server);
   }
 
   void makeSet() {
-    writeFile(set / "IMAGE.DAT", std::string(1500000, 'a') + "end");
-    writeFile(set / "DDPMS", "ms");
-    writeFile(set / "SIDEALAYER0" / "PQDESCR", "pq");
+    WriteFile(set / "IMAGE.DAT", std::string(1500000, 'a') + "end");
+    WriteFile(set / "DDPMS", "ms");
+    WriteFile(set / "SIDEALAYER0" / "PQDESCR", "pq");
   }
 
   // Fires the update timer until a box was shown after `boxes` boxes (a
@@ -98,7 +86,7 @@ TEST_F(FtpClientDlgTest, AutoSendMakesTheSetsFolderAndStoresEveryFile) {
   dlg.DoModal();
   const fs::path sent = server.Home() / "DDP_Song_000";
   for (const char* name : {"IMAGE.DAT", "DDPMS", "SIDEALAYER0/PQDESCR"})
-    EXPECT_EQ(readAll(sent / name), readAll(set / name)) << name;
+    EXPECT_EQ(ReadAll(sent / name), ReadAll(set / name)) << name;
   EXPECT_EQ(busy, (std::vector<bool>{true, false}));
 }
 
@@ -121,9 +109,9 @@ TEST_F(FtpClientDlgTest, AutoSendStopsWhenTheServerHasTheSetsFolder) {
 }
 
 TEST_F(FtpClientDlgTest, RefusedAndDroppedFilesAreLoggedAndTheSendFails) {
-  writeFile(set / "refused.bin", "r");
-  writeFile(set / "dropped.bin", "d");
-  writeFile(set / "sent.bin", "s");
+  WriteFile(set / "refused.bin", "r");
+  WriteFile(set / "dropped.bin", "d");
+  WriteFile(set / "sent.bin", "s");
   services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
     auto& dlg = static_cast<CFTPClientDlg&>(d);
     d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
@@ -138,11 +126,11 @@ TEST_F(FtpClientDlgTest, RefusedAndDroppedFilesAreLoggedAndTheSendFails) {
   };
   CFTPClientDlg dlg(job);
   dlg.DoModal();
-  EXPECT_EQ(readAll(server.Home() / "sent.bin"), "s");
+  EXPECT_EQ(ReadAll(server.Home() / "sent.bin"), "s");
 }
 
 TEST_F(FtpClientDlgTest, CancelInTheMiddleOfAFileEndsCanceled) {
-  writeFile(set / "IMAGE.DAT", std::string(3 * 1024 * 1024, 'c'));
+  WriteFile(set / "IMAGE.DAT", std::string(3 * 1024 * 1024, 'c'));
   auto pause = std::make_shared<PausePoint>();
   std::future<void> reached = pause->reached.get_future();
   std::vector<bool> busy;
@@ -188,7 +176,7 @@ TEST_F(FtpClientDlgTest, AMissingZipIsNamedAndNothingIsQueued) {
 }
 
 TEST_F(FtpClientDlgTest, DeleteOnTheServerIsConfirmedFirst) {
-  writeFile(server.Home() / "keep.bin", "k");
+  WriteFile(server.Home() / "keep.bin", "k");
   services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
     d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
     ui::ListCtrl list = d.ListView(IDC_FTPCLIENT_SERVER_LIST);
@@ -228,6 +216,31 @@ TEST_F(FtpClientDlgTest, ANewFolderIsProposedAndMade) {
   CFTPClientDlg dlg(job);
   dlg.DoModal();
   EXPECT_TRUE(fs::is_directory(server.Home() / "DIR1"));
+}
+
+TEST_F(FtpClientDlgTest, ASetWithA4GiBFileTakesTheLargeFilePathAndCancelEndsCanceled) {
+  WriteFile(set / "DDPMS", "ms");
+  std::ofstream(set / "IMAGE.DAT").close();
+  fs::resize_file(set / "IMAGE.DAT", uintmax_t{1} << 32);  // sparse: nothing is written
+  services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+    auto& dlg = static_cast<CFTPClientDlg&>(d);
+    d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+    d.ClickDlgButton(IDC_FTPCLIENT_SEND);
+    EXPECT_TRUE(logHas(dlg, "Opening large file capable connection..."));
+    EXPECT_TRUE(d.GetDlgItem(IDC_FTPCLIENT_CANCEL)->isEnabled());
+    EXPECT_FALSE(d.GetDlgItem(IDC_FTPCLIENT_CLOSE)->isEnabled());
+    d.ClickDlgButton(IDC_FTPCLIENT_CANCEL);
+    pollUntilBox(d, 0);
+    EXPECT_EQ(services.boxes.shown[0].text, "Canceled");
+    EXPECT_EQ(services.boxes.shown[0].type & ui::MB_ICONMASK, ui::MB_ICONINFORMATION);
+    EXPECT_TRUE(d.GetDlgItem(IDC_FTPCLIENT_CONNECT)->isEnabled());
+    d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+  };
+  CFTPClientDlg dlg(job);
+  dlg.DoModal();
+  EXPECT_EQ(services.boxes.shown.size(), 1u) << "no error box";
+  const fs::path sent = server.Home() / "IMAGE.DAT";
+  EXPECT_LT(fs::exists(sent) ? fs::file_size(sent) : 0, uintmax_t{1} << 32);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <map>
 
 #include <app/testing/englishtexts.h>
+#include <delivery/tests/deliverytestfiles.h>
 #include <delivery/tests/pausingconnection.h>
 
 namespace delivery::test {
@@ -20,16 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using keln::controls::test::LocalFtpServer;
-
-std::string readAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeFile(const fs::path& file, const std::string& bytes) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
-}
 
 std::string pattern(size_t size) {
   std::string s(size, '\0');
@@ -133,8 +124,8 @@ TEST_F(FtpControlTest, EachStateTakesOnlyItsCommands) {
 }
 
 TEST_F(FtpControlTest, AListingGivesFoldersAndExactSizes) {
-  writeFile(server.Home() / "IMAGE.DAT", pattern(3000));
-  writeFile(server.Home() / "huge.img", "x");
+  WriteFile(server.Home() / "IMAGE.DAT", pattern(3000));
+  WriteFile(server.Home() / "huge.img", "x");
   fs::create_directories(server.Home() / "SIDEALAYER0");
   CFtpControl control;
   configure(control);
@@ -154,9 +145,9 @@ TEST_F(FtpControlTest, AListingGivesFoldersAndExactSizes) {
 
 TEST_F(FtpControlTest, ASendStoresEveryFileAndMakesTheLayerFolder) {
   const std::string image = pattern(2 * 1024 * 1024 + 17);
-  writeFile(local / "IMAGE.DAT", image);
-  writeFile(local / "DDPMS", "");
-  writeFile(local / "SIDEALAYER0" / "IMAGE.DAT", "layer");
+  WriteFile(local / "IMAGE.DAT", image);
+  WriteFile(local / "DDPMS", "");
+  WriteFile(local / "SIDEALAYER0" / "IMAGE.DAT", "layer");
   CFtpControl control;
   configure(control);
   ASSERT_TRUE(control.Connect());
@@ -174,15 +165,15 @@ TEST_F(FtpControlTest, ASendStoresEveryFileAndMakesTheLayerFolder) {
     if (e.percent == 100)
       ends.push_back(e.row);
   EXPECT_EQ(ends, (std::vector<int>{0, 1, 2})) << "each file reaches 100 % once, also an empty one";
-  EXPECT_EQ(readAll(server.Home() / "IMAGE.DAT"), image);
+  EXPECT_EQ(ReadAll(server.Home() / "IMAGE.DAT"), image);
   EXPECT_TRUE(fs::exists(server.Home() / "DDPMS"));
-  EXPECT_EQ(readAll(server.Home() / "SIDEALAYER0" / "IMAGE.DAT"), "layer");
+  EXPECT_EQ(ReadAll(server.Home() / "SIDEALAYER0" / "IMAGE.DAT"), "layer");
 }
 
 TEST_F(FtpControlTest, ARefusedOrDroppedFileFailsAloneAndTheNextIsSent) {
-  writeFile(local / "refused.bin", "r");
-  writeFile(local / "dropped.bin", "d");
-  writeFile(local / "after.bin", "after");
+  WriteFile(local / "refused.bin", "r");
+  WriteFile(local / "dropped.bin", "d");
+  WriteFile(local / "after.bin", "after");
   CFtpControl control;
   configure(control);
   ASSERT_TRUE(control.Connect());
@@ -199,13 +190,13 @@ TEST_F(FtpControlTest, ARefusedOrDroppedFileFailsAloneAndTheNextIsSent) {
   const auto logs = ofKind(events, FtpControlEvent::Log);
   ASSERT_EQ(logs.size(), 1u);
   EXPECT_EQ(logs[0].text, "Reconnecting...");
-  EXPECT_EQ(readAll(server.Home() / "after.bin"), "after");
+  EXPECT_EQ(ReadAll(server.Home() / "after.bin"), "after");
   EXPECT_EQ(control.State(), CFtpControl::kIdle);
 }
 
 TEST_F(FtpControlTest, AbortInTheMiddleOfAFileStopsTheSend) {
-  writeFile(local / "first.bin", pattern(3 * 1024 * 1024));
-  writeFile(local / "second.bin", "never");
+  WriteFile(local / "first.bin", pattern(3 * 1024 * 1024));
+  WriteFile(local / "second.bin", "never");
   auto pause = std::make_shared<PausePoint>();
   std::future<void> reached = pause->reached.get_future();
   CFtpControl control([p = pause]() mutable -> std::unique_ptr<keln::controls::FtpConnection> {

@@ -15,6 +15,7 @@
 #include <delivery/deliveryids.h>
 #include <delivery/ftpclientdlg.h>
 #include <delivery/ftpprofilefile.h>
+#include <delivery/tests/deliverytestfiles.h>
 #include <delivery/zipdlg.h>
 #include <shell/mastering/masteringids.h>
 #include <shell/mastering/projecttoddpdlg.h>
@@ -24,12 +25,8 @@ namespace shell::test {
 namespace {
 
 namespace fs = std::filesystem;
+using delivery::test::ReadAll;
 using keln::controls::test::LocalFtpServer;
-
-std::string readAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // Every file of `a` has its twin in `b`.
 void expectSameFiles(const fs::path& a, const fs::path& b) {
@@ -39,7 +36,7 @@ void expectSameFiles(const fs::path& a, const fs::path& b) {
       continue;
     ++files;
     const fs::path twin = b / fs::relative(entry.path(), a);
-    EXPECT_EQ(readAll(entry.path()), readAll(twin)) << twin;
+    EXPECT_EQ(ReadAll(entry.path()), ReadAll(twin)) << twin;
   }
   EXPECT_GT(files, 3);
 }
@@ -49,17 +46,12 @@ class ProjectDdpSendTest : public MasteringTest {
   void SetUp() override {
     MasteringTest::SetUp();
     ASSERT_TRUE(server.Running()) << server.Error();
-    delivery::FTPProfile_t profile = delivery::NewFTPProfile("Plant");
-    profile.host = "127.0.0.1";
-    profile.port = server.Port();
-    profile.login = LocalFtpServer::kUser;
-    profile.password = LocalFtpServer::kPassword;
     environment.profileFile = out_ / "kelnftp.dat";
     environment.tempFolder = keln::test::freshFolder("sendtemp");
-    ASSERT_EQ(
-        delivery::SaveFTPSettings(environment.profileFile, environment.protector, 0, {}, {profile})
-            .result,
-        delivery::FtpSaveResult::Saved);
+    ASSERT_EQ(delivery::SaveFTPSettings(environment.profileFile, environment.protector, 0, {},
+                                        {delivery::test::ServerProfile(server)})
+                  .result,
+              delivery::FtpSaveResult::Saved);
     host_.canSend = true;
     BuildAlbum("Album");
     host_.volume = "Album";

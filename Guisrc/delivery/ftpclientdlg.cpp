@@ -428,17 +428,15 @@ void CFTPClientDlg::OnServerDoubleClick(int row) {
   if (m_control->State() != CFtpControl::kIdle || row < 0 ||
       row >= static_cast<int>(m_server.size()) || !m_server[row].folder)
     return;
-  const FtpResult changed = m_control->ChangeDir(m_server[row].name);
-  if (!changed)
-    ErrorBox(changed.description);
-  ShowFolder();
-  RefreshServerList();
+  ShowChangedFolder(m_control->ChangeDir(m_server[row].name));
 }
 
 void CFTPClientDlg::OnGoUp() {
-  if (m_control->State() != CFtpControl::kIdle)
-    return;
-  const FtpResult changed = m_control->ChangeDirUp();
+  if (m_control->State() == CFtpControl::kIdle)
+    ShowChangedFolder(m_control->ChangeDirUp());
+}
+
+void CFTPClientDlg::ShowChangedFolder(const FtpResult& changed) {
   if (!changed)
     ErrorBox(changed.description);
   ShowFolder();

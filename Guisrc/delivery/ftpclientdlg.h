@@ -71,6 +71,8 @@ class CFTPClientDlg : public ui::Dialog {
 
   bool Reconnect(const std::string& folder);
   void ShowFolder();
+  // After a change of the server's folder: its error, the folder and its list.
+  void ShowChangedFolder(const FtpResult& changed);
   bool RefreshServerList();
   void TakeControlEvents();
   void FinishControlSend();

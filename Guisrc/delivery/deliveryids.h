@@ -90,4 +90,81 @@ inline constexpr int IDS_FTP_SAVE_FAILED = 3703;
 inline constexpr int IDS_FTP_SOCKS4 = 3704;
 inline constexpr int IDS_FTP_SOCKS5 = 3705;
 
+// CFTPClientDlg
+inline constexpr int IDD_FTP_CLIENT = 1116;
+inline constexpr int IDC_FTPCLIENT_CANCEL = 4524;
+inline constexpr int IDC_FTPCLIENT_CLOSE = 4525;
+inline constexpr int IDC_FTPCLIENT_CONNECT = 4526;
+inline constexpr int IDC_FTPCLIENT_DELETE = 4527;
+inline constexpr int IDC_FTPCLIENT_SERVER_LIST = 4528;
+inline constexpr int IDC_FTPCLIENT_HOST_FOLDER = 4529;
+inline constexpr int IDC_FTPCLIENT_HOST_LABEL = 4530;
+inline constexpr int IDC_FTPCLIENT_UP = 4531;
+inline constexpr int IDC_FTPCLIENT_NEW_FOLDER = 4532;
+inline constexpr int IDC_FTPCLIENT_REFRESH = 4533;
+inline constexpr int IDC_FTPCLIENT_RENAME = 4534;
+inline constexpr int IDC_FTPCLIENT_SEND = 4535;
+inline constexpr int IDC_FTPCLIENT_LOCAL_FOLDER = 4536;
+inline constexpr int IDC_FTPCLIENT_LOCAL_LABEL = 4537;
+inline constexpr int IDC_FTPCLIENT_QUEUE = 4538;
+inline constexpr int IDC_FTPCLIENT_LOG = 4539;
+
+// The transfer window's texts
+inline constexpr int IDS_FTP_CLOSE = 338;
+inline constexpr int IDS_FTP_COL_FILE_NAME = 339;
+inline constexpr int IDS_FTP_COL_QUEUED = 340;
+inline constexpr int IDS_FTP_COL_STATUS = 341;
+inline constexpr int IDS_FTP_COL_SIZE = 342;
+inline constexpr int IDS_FTP_CONNECT = 343;
+inline constexpr int IDS_FTP_FOLDER_EXISTS = 344;
+inline constexpr int IDS_FTP_CLIENT_CAPTION = 345;
+inline constexpr int IDS_FTP_OVERWRITE = 346;
+inline constexpr int IDS_FTP_FINISHED = 347;
+inline constexpr int IDS_FTP_CANCELED = 349;
+inline constexpr int IDS_FTP_NEW_FOLDER_PROMPT = 350;
+inline constexpr int IDS_FTP_NEW_FOLDER_CAPTION = 351;
+inline constexpr int IDS_FTP_RENAME_PROMPT = 352;
+inline constexpr int IDS_FTP_RENAME_CAPTION = 353;
+inline constexpr int IDS_FTP_SENDING = 354;
+inline constexpr int IDS_FTP_SENT = 355;
+inline constexpr int IDS_FTP_ZIP_NOT_FOUND = 356;
+inline constexpr int IDS_FTP_HOST_FOLDER = 357;
+inline constexpr int IDS_FTP_RENAME = 358;
+inline constexpr int IDS_FTP_SEND_QUEUE = 359;
+inline constexpr int IDS_FTP_LOCAL_FOLDER = 360;
+inline constexpr int IDS_FTP_CREATE_FOLDER = 1142;
+inline constexpr int IDS_FTP_DELETE_ITEM = 1183;
+inline constexpr int IDS_FTP_ERR_NOT_CONNECTED = 3711;
+inline constexpr int IDS_FTP_ERR_BAD_NAME = 3712;
+inline constexpr int IDS_FTP_ERR_CREDENTIALS = 3713;
+inline constexpr int IDS_FTP_ERR_CONNECT = 3714;
+inline constexpr int IDS_FTP_ERR_NO_REPLY = 3715;
+inline constexpr int IDS_FTP_ERR_LOCAL_FILE = 3716;
+inline constexpr int IDS_FTP_ERR_PROXY = 3717;
+inline constexpr int IDS_FTP_ERR_BUSY = 3718;
+inline constexpr int IDS_FTP_LOG_CONNECTING = 3719;
+inline constexpr int IDS_FTP_LOG_RECONNECTING = 3720;
+inline constexpr int IDS_FTP_LOG_UPLOAD_ERROR = 3721;
+inline constexpr int IDS_FTP_NOT_SUCCESSFUL = 3722;
+inline constexpr int IDS_FTP_LOG_CANCELLING = 3723;
+inline constexpr int IDS_FTP_ACTION_CANCELLED = 3724;
+inline constexpr int IDS_FTP_DELETE_CONFIRM = 3725;
+inline constexpr int IDS_FTP_LOG_DISCONNECTING = 3726;
+inline constexpr int IDS_FTP_LOG_LARGE_FILE = 3727;
+inline constexpr int IDS_FTP_LARGE_CONNECT_FAILED = 3728;
+inline constexpr int IDS_FTP_LOG_CHDIR = 3729;
+inline constexpr int IDS_FTP_LARGE_CHDIR_FAILED = 3730;
+inline constexpr int IDS_FTP_LARGE_NOT_STARTED = 3731;
+inline constexpr int IDS_FTP_LOG_UPLOAD_FAILED = 3732;
+inline constexpr int IDS_FTP_LARGE_PARAMETERS = 3733;
+inline constexpr int IDS_FTP_GO_UP = 3734;
+
+// Sending a DDP image set
+inline constexpr int IDS_DDP_COMPRESS_QUESTION = 877;
+inline constexpr int IDS_FTP_SETTINGS_TITLE = 878;
+inline constexpr int IDS_FTP_SETTINGS_UNREADABLE = 879;
+inline constexpr int IDS_FTP_SETTINGS_MISSING = 880;
+inline constexpr int IDS_SEND_DDP_CAPTION = 881;
+inline constexpr int IDS_ZIP_EXISTS = 882;
+
 }  // namespace delivery

@@ -72,6 +72,12 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   void SetDeviceTimer(bool on);
   bool DeviceTimerRunning() const { return deviceTimer_ != 0; }
   void SetBusy(bool busy) { busy_ = busy; }
+  // Sends the DDP image set in `folder` (zipped first with `zip`) with the
+  // selected FTP profile; without a folder the user chooses one and is asked
+  // whether to zip it.
+  void SendDDPImage(const std::string& folder, const std::string& zipPassword, bool zip,
+                    bool autoSend);
+  void OnFTPSettings();
   bool IsBusy() const { return busy_ != 0; }
   bool DevicesInitialised() const { return devicesInitialised_; }
   bool JukeboxPresent() const { return jukeboxPresent_; }
@@ -200,7 +206,7 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   // The delivery commands: the FTP profiles and the checksum check of a DDP
   // image set (mainframe_delivery.cpp).
   void BuildDeliveryCommandMap();
-  void OnFTPSettings();
+  void OnSendDDPImage();
   void OnVerifyDDPChecksum();
   // The Preferences command: the preferences sheet, run modally.
   void OnPreferences();

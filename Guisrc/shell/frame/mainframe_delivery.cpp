@@ -1,6 +1,7 @@
-// The delivery commands of the Mastering menu: the FTP profiles and the
-// checksum check of a DDP image set.
+// The delivery commands of the Mastering menu: the FTP profiles, sending a
+// DDP image set and the checksum check of a set.
 #include <kelnapi/kelnapi.h>
+#include <kelnui/services.h>
 
 #include <resource/commands.h>
 
@@ -9,17 +10,52 @@
 #include <app/progress/operationscope.h>
 #include <app/shellutil/dirselectiondlg.h>
 #include <app/shellutil/shellutilids.h>
+#include <delivery/ddpdelivery.h>
+#include <delivery/ddplocation.h>
 #include <delivery/deliveryids.h>
 #include <delivery/ftpprofilefile.h>
 #include <delivery/ftpsettingsdlg.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
+#include <shell/mastering/masteringids.h>
 
 namespace shell {
 
 void CMainFrame::BuildDeliveryCommandMap() {
   OnCommand(res::ID_MASTERING_FTP_SETTINGS, &CMainFrame::OnFTPSettings);
   OnCommand(res::ID_MASTERING_VERIFY_DDP, &CMainFrame::OnVerifyDDPChecksum);
+  OnCommand(res::ID_MASTERING_SEND_DDP, &CMainFrame::OnSendDDPImage);
+}
+
+void CMainFrame::OnSendDDPImage() {
+  SendDDPImage("", "", false, true);
+}
+
+void CMainFrame::SendDDPImage(const std::string& folder, const std::string& zipPassword, bool zip,
+                              bool autoSend) {
+  CKelnGuiApp* app = GetKelnApp();
+  if (!app)
+    return;
+  delivery::DdpSendRequest request{folder, zipPassword, zip, autoSend};
+  if (request.setFolder.empty()) {
+    app::CDirSelectionDlg chooser(app::UiText(app::IDS_DIR_SELECTION),
+                                  app::UiText(IDS_SELECT_DDP_FOLDER), false, false, this);
+    chooser.SetInitialDir(app->Settings().WorkingDirectory);
+    if (chooser.DoModal() != ui::IDOK || chooser.GetSelectedDir().empty())
+      return;
+    request.setFolder = chooser.GetSelectedDir();
+    if (delivery::SplitDdpFolder(request.setFolder).setName.empty())
+      return;
+    request.zip = ui::Services().messageBoxes->Show(
+                      GetSafeHwnd(), {app::UiText(delivery::IDS_DDP_COMPRESS_QUESTION),
+                                      app::UiText(delivery::IDS_SEND_DDP_CAPTION),
+                                      ui::MB_YESNO | ui::MB_ICONQUESTION}) == ui::IDYES;
+  }
+  delivery::DdpSendEnvironment environment{
+      delivery::FtpProfileFilePath(app->SettingsFolder()),
+      keln::win::UserDataProtector(keln::win::UserDataProtector::DefaultKeyFile()),
+      app->Settings().TempDirectory, this, [this](bool busy) { SetBusy(busy); }};
+  delivery::SendDdpSet(request, environment);
 }
 
 void CMainFrame::OnFTPSettings() {

@@ -86,6 +86,12 @@ class FrameDeviceHost : public MasteringHost {
                         std::string& description) override {
     return app() && app()->PrepareImageCopy(volumePath, imagePath, description);
   }
+  bool CanSendDDP() const override { return true; }
+  void SendDDPImage(const DdpDelivery& delivery) override {
+    frame_.SendDDPImage(delivery.setFolder, delivery.zipPassword, delivery.zip, delivery.automatic);
+  }
+  bool CanEditFtpSettings() const override { return true; }
+  void EditFtpSettings() override { frame_.OnFTPSettings(); }
 
  private:
   static CKelnGuiApp* app() { return GetKelnApp(); }

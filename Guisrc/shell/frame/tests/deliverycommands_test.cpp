@@ -1,7 +1,11 @@
 // The delivery commands of the main frame over a real start-up: FTP Settings
 // opens the profile dialog on kelnftp.dat in the settings folder; Verify DDP
-// Checksum asks for a folder and says nothing of success for a folder that
-// holds no valid set.
+// Checksum asks for a folder, says nothing of success for a folder that
+// holds no valid set and says so for a set the engine wrote; Transfer DDP
+// image asks for a set and whether to zip it, and names a missing profile
+// file.
+#include <kelnapi/kelnapi.h>
+#include <kelntk32/engine.h>
 #include <kelnui/testing/scriptedui.h>
 #include <sys/stat.h>
 #include <testsupport/hermetic.h>
@@ -10,6 +14,10 @@
 
 #include <QWidget>
 
+#include <fstream>
+
+#include <app/dialogs/dialogids.h>
+#include <app/dialogs/genericdlg.h>
 #include <app/shellutil/dirselectiondlg.h>
 #include <delivery/deliveryids.h>
 #include <delivery/ftpsettingsdlg.h>
@@ -61,6 +69,65 @@ TEST_F(MainFrameTest, VerifyDdpChecksumOfAFolderWithoutASetShowsNoSuccess) {
   for (size_t i = boxes; i < ui.boxes.shown.size(); ++i)
     EXPECT_EQ(ui.boxes.shown[i].text.find("successfully verified"), std::string::npos);
   EXPECT_TRUE(keln.MainFrame()->GetSafeHwnd()->isEnabled()) << "the main window is given back";
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, VerifyDdpChecksumOfASetTheEngineWroteSaysItIsValid) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  CKELNApi* api = keln.GetApi();
+  ASSERT_NE(api, nullptr);
+  const fs::path files = keln::test::freshFolder("verifyfiles");
+  std::ofstream(files / "readme.txt") << "a set to verify\n";
+  for (const std::string& line :
+       {std::string("NEWVOL Checked"), std::string("NEWTRK 2"),
+        "COPY \"" + (files / "readme.txt").string() + "\"", std::string("CLOSEVOL")}) {
+    TKError_t err{};
+    ASSERT_NE(api->mf_ParseCommand(line.c_str(), api->mf_GetCommandMode(), &err, nullptr), 0)
+        << line << ": " << err.ErrorText;
+  }
+  const fs::path out = keln::test::freshFolder("verifysets");
+  TKError_t err{};
+  ASSERT_NE(tk_writeddpdir_vol(1, &err, "Checked", out.c_str(), "DDP_Checked_000", 0), 0)
+      << err.ErrorText;
+  ui.modal.byTemplate[app::CDirSelectionDlg::IDD] = [&](ui::Dialog& d) {
+    ASSERT_TRUE(static_cast<app::CDirSelectionDlg&>(d).FolderTree()->SelectPath(
+        (out / "DDP_Checked_000").string()));
+    d.ClickDlgButton(ui::IDOK);
+  };
+  // The engine's messages come as the generic engine dialog.
+  std::vector<std::string> messages;
+  ui.modal.byTemplate[app::CGenericDlg::IDD] = [&](ui::Dialog& d) {
+    messages.push_back(d.GetDlgItemText(app::IDC_GENERIC_MESSAGE));
+    d.ClickDlgButton(app::IDC_GENERIC_BUTTON1);
+  };
+  EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_MASTERING_VERIFY_DDP));
+  EXPECT_EQ(messages, std::vector<std::string>{"The checksums of the files in the DDP image are "
+                                               "valid.\nThe DDP image is successfully verified."});
+  keln.ExitInstance();
+}
+
+TEST_F(MainFrameTest, SendDdpImageAsksForTheSetAndNamesAMissingProfileFile) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  ui::CommandRouter& router = keln.MainFrame()->Router();
+  ASSERT_TRUE(router.Query(res::ID_MASTERING_SEND_DDP).enabled);
+  const fs::path set = keln::test::freshFolder("sendsets") / "DDP_x_001";
+  fs::create_directories(set);
+  std::ofstream(set / "IMAGE.DAT") << "image";
+  ui.modal.byTemplate[app::CDirSelectionDlg::IDD] = [&](ui::Dialog& d) {
+    EXPECT_EQ(d.GetWindowText(), "Directory Selection");
+    ASSERT_TRUE(static_cast<app::CDirSelectionDlg&>(d).FolderTree()->SelectPath(set.string()));
+    d.ClickDlgButton(ui::IDOK);
+  };
+  const size_t boxes = ui.boxes.shown.size();
+  ui.boxes.answers.push_back(ui::IDNO);
+  EXPECT_TRUE(router.Dispatch(res::ID_MASTERING_SEND_DDP));
+  ASSERT_EQ(ui.boxes.shown.size(), boxes + 2);
+  EXPECT_EQ(ui.boxes.shown[boxes].text, "Do you want to compress the DDP image before sending it?");
+  EXPECT_EQ(ui.boxes.shown[boxes + 1].text,
+            "No FTP settings file found.\nPlease fill in the FTP settings first.");
+  EXPECT_FALSE(fs::exists(set.parent_path() / "DDP_x_001.zip"));
   keln.ExitInstance();
 }
 

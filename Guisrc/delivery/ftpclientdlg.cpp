@@ -1,0 +1,515 @@
+#include <delivery/ftpclientdlg.h>
+
+#include <kelnui/buttonctrl.h>
+#include <kelnui/controls.h>
+#include <kelnui/dlgtemplate.h>
+#include <kelnui/filetypes.h>
+#include <kelnui/listctrl.h>
+#include <kelnui/services.h>
+
+#include <QApplication>
+#include <QStyle>
+
+#include <app/common/apptexts.h>
+#include <app/common/commonids.h>
+#include <delivery/deliveryids.h>
+#include <delivery/ftpgettextdlg.h>
+#include <delivery/ftpsession.h>
+
+namespace delivery {
+
+const int CFTPClientDlg::IDD = IDD_FTP_CLIENT;
+
+namespace {
+
+using ui::Ctl;
+constexpr ui::Style kList = ui::WS_BORDER | ui::WS_TABSTOP | ui::LVS_SHOWSELALWAYS;
+constexpr ui::Style kIconButton = ui::WS_TABSTOP;
+
+const ui::DialogTemplate kTemplate{
+    CFTPClientDlg::IDD,
+    "DDP File Transfer",
+    440,
+    276,
+    ui::DS_CENTER,
+    8,
+    {
+        {Ctl::Static, IDC_FTPCLIENT_LOCAL_LABEL, "Local directory:", 7, 7, 60, 10, 0,
+         IDS_FTP_LOCAL_FOLDER},
+        {Ctl::Static, IDC_FTPCLIENT_LOCAL_FOLDER, "", 68, 7, 149, 10,
+         ui::SS_PATHELLIPSIS | ui::SS_NOPREFIX},
+        {Ctl::ListView, IDC_FTPCLIENT_QUEUE, "", 7, 20, 210, 120, kList},
+        {Ctl::Static, IDC_FTPCLIENT_HOST_LABEL, "Host directory:", 224, 7, 60, 10, 0,
+         IDS_FTP_HOST_FOLDER},
+        {Ctl::Static, IDC_FTPCLIENT_HOST_FOLDER, "", 285, 7, 148, 10,
+         ui::SS_PATHELLIPSIS | ui::SS_NOPREFIX},
+        {Ctl::ListView, IDC_FTPCLIENT_SERVER_LIST, "", 224, 20, 209, 120, kList},
+        {Ctl::Button, IDC_FTPCLIENT_SEND, "", 7, 145, 24, 18, kIconButton},
+        {Ctl::Button, IDC_FTPCLIENT_CANCEL, "", 35, 145, 24, 18, kIconButton},
+        {Ctl::Button, IDC_FTPCLIENT_REFRESH, "", 224, 145, 24, 18, kIconButton},
+        {Ctl::Button, IDC_FTPCLIENT_UP, "", 252, 145, 24, 18, kIconButton},
+        {Ctl::Button, IDC_FTPCLIENT_NEW_FOLDER, "", 280, 145, 24, 18, kIconButton},
+        {Ctl::Button, IDC_FTPCLIENT_RENAME, "", 308, 145, 24, 18, kIconButton},
+        {Ctl::Button, IDC_FTPCLIENT_DELETE, "", 336, 145, 24, 18, kIconButton},
+        {Ctl::ListBox, IDC_FTPCLIENT_LOG, "", 7, 168, 426, 80,
+         ui::WS_BORDER | ui::WS_TABSTOP | ui::WS_VSCROLL},
+        {Ctl::Button, IDC_FTPCLIENT_CONNECT, "Connect", 7, 255, 60, 14, ui::WS_TABSTOP,
+         IDS_FTP_CONNECT},
+        {Ctl::Button, IDC_FTPCLIENT_CLOSE, "Close", 373, 255, 60, 14, ui::WS_TABSTOP,
+         IDS_FTP_CLOSE},
+    },
+    IDS_FTP_CLIENT_CAPTION};
+const ui::TemplateRegistration kRegistration(kTemplate);
+
+struct IconButton {
+  int id;
+  QStyle::StandardPixmap icon;
+  int tip;
+};
+const IconButton kIconButtons[] = {
+    {IDC_FTPCLIENT_SEND, QStyle::SP_ArrowForward, IDS_FTP_SEND_QUEUE},
+    {IDC_FTPCLIENT_REFRESH, QStyle::SP_BrowserReload, app::IDS_REFRESH_INFO},
+    {IDC_FTPCLIENT_DELETE, QStyle::SP_TrashIcon, IDS_FTP_DELETE_ITEM},
+    {IDC_FTPCLIENT_NEW_FOLDER, QStyle::SP_FileDialogNewFolder, IDS_FTP_CREATE_FOLDER},
+    {IDC_FTPCLIENT_RENAME, QStyle::SP_FileDialogDetailedView, IDS_FTP_RENAME},
+    {IDC_FTPCLIENT_CANCEL, QStyle::SP_BrowserStop, app::IDS_CANCEL},
+    {IDC_FTPCLIENT_UP, QStyle::SP_FileDialogToParent, IDS_FTP_GO_UP},
+};
+const int kFolderCommands[] = {IDC_FTPCLIENT_SEND,   IDC_FTPCLIENT_REFRESH,
+                               IDC_FTPCLIENT_DELETE, IDC_FTPCLIENT_NEW_FOLDER,
+                               IDC_FTPCLIENT_RENAME, IDC_FTPCLIENT_UP};
+
+// The local folder as the window shows it and joins names to: doubled
+// slashes made one, one slash at the end.
+std::string normaliseFolder(std::string folder) {
+  for (size_t at; (at = folder.find("//")) != std::string::npos;)
+    folder.erase(at, 1);
+  if (folder.empty() || folder.back() != '/')
+    folder += '/';
+  return folder;
+}
+
+int rowIcon(const FTPQueueEntry_t& entry) {
+  return ui::GetFileIconIndex(
+      entry.name, entry.folder ? ui::FILE_ATTRIBUTE_DIRECTORY : ui::FILE_ATTRIBUTE_NORMAL, true);
+}
+
+}  // namespace
+
+CFTPClientDlg::CFTPClientDlg(FTPJob_t& job, ui::Wnd* parent, std::function<void(bool)> transferBusy,
+                             CFtpControl::ConnectionFactory factory)
+    : ui::Dialog(IDD, parent),
+      m_job(job),
+      m_transferBusy(std::move(transferBusy)),
+      m_control(std::make_unique<CFtpControl>(std::move(factory))) {
+  On(ui::BN_CLICKED, IDC_FTPCLIENT_CONNECT, [this] { OnConnect(); });
+  On(ui::BN_CLICKED, IDC_FTPCLIENT_CLOSE, [this] { OnClose(); });
+  On(ui::BN_CLICKED, IDC_FTPCLIENT_SEND, [this] { OnSend(); });
+  On(ui::BN_CLICKED, IDC_FTPCLIENT_CANCEL, [this] { OnCancelTransfer(); });
+  On(ui::BN_CLICKED, IDC_FTPCLIENT_REFRESH, [this] { OnRefresh(); });
+  On(ui::BN_CLICKED, IDC_FTPCLIENT_DELETE, [this] { OnDelete(); });
+  On(ui::BN_CLICKED, IDC_FTPCLIENT_NEW_FOLDER, [this] { OnNewFolder(); });
+  On(ui::BN_CLICKED, IDC_FTPCLIENT_RENAME, [this] { OnRename(); });
+  On(ui::BN_CLICKED, IDC_FTPCLIENT_UP, [this] { OnGoUp(); });
+  OnNotify(ui::NM_DBLCLK, IDC_FTPCLIENT_SERVER_LIST,
+           [this](ui::NotifyInfo& n) { OnServerDoubleClick(n.item); });
+  OnNotify(ui::NM_RDBLCLK, IDC_FTPCLIENT_SERVER_LIST, [this](ui::NotifyInfo&) { OnGoUp(); });
+}
+
+CFTPClientDlg::~CFTPClientDlg() {
+  // The session's job calls back into this window: it ends first.
+  if (m_session) {
+    m_session->RequestAbort();
+    m_session->JoinUpload();
+  }
+  m_session.reset();
+  m_control.reset();
+}
+
+bool CFTPClientDlg::OnInitDialog() {
+  ui::Dialog::OnInitDialog();
+  QStyle* style = QApplication::style();
+  m_tips.Create(*this);
+  for (const IconButton& b : kIconButtons) {
+    ui::ButtonCtrl(*this, b.id).SetIcon(style->standardIcon(b.icon), false);
+    m_tips.AddTool(b.id, app::UiText(b.tip));
+  }
+  ui::ListCtrl queue = ListView(IDC_FTPCLIENT_QUEUE);
+  queue.SetImageList(ui::SystemImageList(true), ui::LVSIL_SMALL);
+  queue.InsertColumn(0, app::UiText(IDS_FTP_COL_QUEUED), ui::LVCFMT_LEFT, 140);
+  queue.InsertColumn(1, app::UiText(IDS_FTP_COL_SIZE), ui::LVCFMT_RIGHT, 100);
+  queue.InsertColumn(2, app::UiText(IDS_FTP_COL_STATUS), ui::LVCFMT_LEFT, 90);
+  ui::ListCtrl server = ListView(IDC_FTPCLIENT_SERVER_LIST);
+  server.SetImageList(ui::SystemImageList(true), ui::LVSIL_SMALL);
+  server.InsertColumn(0, app::UiText(IDS_FTP_COL_FILE_NAME), ui::LVCFMT_LEFT, 230);
+  server.InsertColumn(1, app::UiText(IDS_FTP_COL_SIZE), ui::LVCFMT_RIGHT, 100);
+
+  m_job.localFolder = normaliseFolder(m_job.localFolder);
+  SetDlgItemText(IDC_FTPCLIENT_LOCAL_FOLDER, m_job.localFolder);
+  FillQueue();
+  m_autoSend = m_job.autoSend;
+  SetTimer(kUpdateTimer, 100);
+  if (m_autoSend)
+    SetTimer(kAutoSendTimer, 1000);
+  UpdateButtons();
+  return true;
+}
+
+void CFTPClientDlg::FillQueue() {
+  bool zipMissing = false;
+  m_queue = BuildTransferQueue(m_job, zipMissing);
+  if (zipMissing)
+    ui::Services().messageBoxes->Show(
+        GetSafeHwnd(), {app::UiText(IDS_FTP_ZIP_NOT_FOUND) + ":\n" + JobZipFile(m_job).string(),
+                        GetWindowText(), ui::MB_OK | ui::MB_ICONEXCLAMATION});
+  ui::ListCtrl list = ListView(IDC_FTPCLIENT_QUEUE);
+  list.DeleteAllItems();
+  for (size_t i = 0; i < m_queue.size(); ++i) {
+    const int row = list.InsertItem(static_cast<int>(i), m_queue[i].name, rowIcon(m_queue[i]));
+    list.SetItemText(row, 1, std::to_string(m_queue[i].size));
+  }
+}
+
+void CFTPClientDlg::AddLog(const std::string& line) {
+  AppendLogLine(m_log, line);
+  ui::ListBox box = List(IDC_FTPCLIENT_LOG);
+  if (box.GetCount() >= static_cast<int>(kMaxLogLines))
+    box.DeleteString(0);
+  box.SetCurSel(box.AddString(line));
+}
+
+void CFTPClientDlg::ErrorBox(const std::string& text) {
+  ui::Services().messageBoxes->Show(GetSafeHwnd(),
+                                    {text, GetWindowText(), ui::MB_OK | ui::MB_ICONERROR});
+}
+
+void CFTPClientDlg::InfoBox(const std::string& text) {
+  ui::Services().messageBoxes->Show(GetSafeHwnd(),
+                                    {text, GetWindowText(), ui::MB_OK | ui::MB_ICONINFORMATION});
+}
+
+void CFTPClientDlg::SetRowStatus(int row, const std::string& text) {
+  ui::ListCtrl list = ListView(IDC_FTPCLIENT_QUEUE);
+  list.SetItemText(row, 2, text);
+  list.EnsureVisible(row);
+}
+
+void CFTPClientDlg::OnTimer(int id) {
+  if (id == kAutoSendTimer) {
+    KillTimer(kAutoSendTimer);
+    OnConnect();
+    return;
+  }
+  if (id != kUpdateTimer)
+    return;
+  TakeControlEvents();
+  UpdateLargeFileSend();
+  UpdateButtons();
+}
+
+void CFTPClientDlg::UpdateButtons() {
+  TransferButtons b;
+  if (m_session) {
+    b.cancel = !m_cancelling;
+  } else {
+    b = ButtonsFor(m_control->State(), m_cancelling);
+  }
+  EnableDlgItem(IDC_FTPCLIENT_CONNECT, b.connect);
+  EnableDlgItem(IDC_FTPCLIENT_CANCEL, b.cancel);
+  EnableDlgItem(IDC_FTPCLIENT_CLOSE, b.close);
+  for (int id : kFolderCommands)
+    EnableDlgItem(id, b.folderCommands);
+}
+
+void CFTPClientDlg::ShowFolder() {
+  SetDlgItemText(IDC_FTPCLIENT_HOST_FOLDER, m_control->CurrentFolder());
+}
+
+void CFTPClientDlg::OnConnect() {
+  if (m_control->State() != CFtpControl::kDisconnected)
+    return;
+  const FTPProfile_t& profile = m_job.profile;
+  m_control->SetHost(profile.host);
+  m_control->SetPort(static_cast<uint16_t>(profile.port & 0xFFFF));
+  m_control->SetLogin(profile.login);
+  m_control->SetPassword(profile.password);
+  m_control->SetPassive(profile.passive != 0);
+  m_control->SetProxyKind(m_job.settings.useProxy ? (m_job.settings.proxyKind == 1 ? 5 : 4) : 0);
+  AddLog(app::FillNumber(app::FillText(app::UiText(IDS_FTP_LOG_CONNECTING), profile.host),
+                         profile.port & 0xFFFF));
+  EnableDlgItem(IDC_FTPCLIENT_CONNECT, false);
+  EnableDlgItem(IDC_FTPCLIENT_CLOSE, false);
+  const FtpResult connected = m_control->Connect();
+  if (!connected) {
+    AddLog(AsLogLine(connected.description));
+    ErrorBox(connected.description);
+    UpdateButtons();
+    return;
+  }
+  ShowFolder();
+  if (!profile.initialPath.empty()) {
+    const FtpResult changed = m_control->ChangeDir(profile.initialPath);
+    if (!changed) {
+      ErrorBox(changed.description);
+      UpdateButtons();
+      return;
+    }
+    ShowFolder();
+  }
+  RefreshServerList();
+  if (m_job.sendFolder && m_autoSend) {
+    if (HoldsName(m_server, m_job.setName)) {
+      m_autoSend = false;
+      ui::Services().messageBoxes->Show(
+          GetSafeHwnd(), {app::FillText(app::UiText(IDS_FTP_FOLDER_EXISTS), m_job.setName),
+                          GetWindowText(), ui::MB_OK | ui::MB_ICONEXCLAMATION});
+      UpdateButtons();
+      return;
+    }
+    FtpResult made = m_control->MakeDir(m_job.setName);
+    if (made)
+      made = m_control->ChangeDir(m_job.setName);
+    if (!made) {
+      m_autoSend = false;
+      ErrorBox(made.description);
+      UpdateButtons();
+      return;
+    }
+    ShowFolder();
+    RefreshServerList();
+  }
+  if (m_autoSend) {
+    m_autoSend = false;
+    OnSend();
+  }
+  UpdateButtons();
+}
+
+bool CFTPClientDlg::RefreshServerList() {
+  ui::ListCtrl list = ListView(IDC_FTPCLIENT_SERVER_LIST);
+  list.DeleteAllItems();
+  m_server.clear();
+  std::vector<FtpRemoteItem> items;
+  const FtpResult listed = m_control->List(items);
+  if (!listed) {
+    AddLog(AsLogLine(listed.description));
+    return false;
+  }
+  for (const FtpRemoteItem& item : items) {
+    m_server.push_back({item.name, item.size, item.folder});
+    const int row =
+        list.InsertItem(static_cast<int>(m_server.size() - 1), item.name, rowIcon(m_server.back()));
+    list.SetItemText(row, 1, item.folder ? std::string() : std::to_string(item.size));
+  }
+  return true;
+}
+
+bool CFTPClientDlg::Reconnect(const std::string& folder) {
+  if (m_control->State() == CFtpControl::kIdle)
+    return true;
+  AddLog(app::UiText(IDS_FTP_LOG_RECONNECTING));
+  FtpResult result = m_control->Connect();
+  if (result)
+    result = m_control->ChangeDir(folder);
+  if (!result)
+    AddLog(AsLogLine(result.description));
+  return static_cast<bool>(result);
+}
+
+void CFTPClientDlg::OnSend() {
+  if (m_control->State() != CFtpControl::kIdle || m_queue.empty())
+    return;
+  m_sendFolder = m_control->CurrentFolder();
+  m_sendFailed = false;
+  m_cancelling = false;
+  if (NeedsLargeFilePath(m_queue)) {
+    SendLargeFiles(m_sendFolder);
+    UpdateButtons();
+    return;
+  }
+  // Every overwrite is asked before the first file goes: No sends nothing.
+  for (const FTPQueueEntry_t& entry : m_queue) {
+    if (HoldsName(m_server, entry.name) &&
+        ui::Services().messageBoxes->Show(
+            GetSafeHwnd(), {app::FillText(app::UiText(IDS_FTP_OVERWRITE), entry.name),
+                            GetWindowText(), ui::MB_YESNO | ui::MB_ICONEXCLAMATION}) != ui::IDYES)
+      return;
+  }
+  std::vector<FtpSendItem> items;
+  for (size_t i = 0; i < m_queue.size(); ++i)
+    items.push_back({m_job.localFolder + m_queue[i].name, m_queue[i].name, static_cast<int>(i)});
+  const FtpResult started = m_control->StartSend(std::move(items));
+  if (!started) {
+    ErrorBox(started.description);
+    return;
+  }
+  m_sending = true;
+  if (m_transferBusy)
+    m_transferBusy(true);
+  UpdateButtons();
+}
+
+void CFTPClientDlg::TakeControlEvents() {
+  bool cancelled = false;
+  for (const FtpControlEvent& e : m_control->TakeEvents()) {
+    switch (e.kind) {
+      case FtpControlEvent::Log:
+        AddLog(AsLogLine(e.text));
+        break;
+      case FtpControlEvent::TransferBegins:
+        m_row = e.row;
+        break;
+      case FtpControlEvent::Progress:
+        SetRowStatus(e.row, SendStatusText(e.percent));
+        break;
+      case FtpControlEvent::FileFailed:
+        AddLog(AsLogLine(app::FillText(app::UiText(IDS_FTP_LOG_UPLOAD_ERROR), e.text)));
+        m_sendFailed = true;
+        break;
+      case FtpControlEvent::Cancelled:
+        SetRowStatus(e.row, app::UiText(IDS_FTP_CANCELED));
+        AddLog(app::UiText(IDS_FTP_ACTION_CANCELLED));
+        cancelled = true;
+        break;
+      case FtpControlEvent::SendEnded:
+        FinishControlSend();
+        if (cancelled || m_cancelling)
+          InfoBox(app::UiText(IDS_FTP_CANCELED));
+        else if (m_sendFailed)
+          ErrorBox(app::UiText(IDS_FTP_NOT_SUCCESSFUL));
+        else
+          InfoBox(app::UiText(IDS_FTP_FINISHED));
+        m_cancelling = false;
+        break;
+    }
+  }
+}
+
+void CFTPClientDlg::FinishControlSend() {
+  m_sending = false;
+  m_row = -1;
+  if (m_transferBusy)
+    m_transferBusy(false);
+  if (Reconnect(m_sendFolder))
+    RefreshServerList();
+  m_control->Disconnect();
+  ShowFolder();
+  UpdateButtons();
+}
+
+void CFTPClientDlg::OnCancelTransfer() {
+  EnableDlgItem(IDC_FTPCLIENT_CANCEL, false);
+  if (m_session) {
+    m_cancelling = true;
+    m_session->RequestCancel();
+  } else if (m_control->State() > CFtpControl::kIdle) {
+    AddLog(app::UiText(IDS_FTP_LOG_CANCELLING));
+    m_cancelling = true;
+    m_control->Abort();
+  }
+  if (m_transferBusy)
+    m_transferBusy(false);
+}
+
+void CFTPClientDlg::OnClose() {
+  if (m_control->State() > CFtpControl::kIdle)
+    m_control->Abort();
+  if (m_session)
+    m_session->RequestAbort();
+  EndDialog(ui::IDCANCEL);
+}
+
+void CFTPClientDlg::OnRefresh() {
+  if (m_control->State() == CFtpControl::kIdle)
+    RefreshServerList();
+}
+
+void CFTPClientDlg::OnServerDoubleClick(int row) {
+  if (m_control->State() != CFtpControl::kIdle || row < 0 ||
+      row >= static_cast<int>(m_server.size()) || !m_server[row].folder)
+    return;
+  ShowChangedFolder(m_control->ChangeDir(m_server[row].name));
+}
+
+void CFTPClientDlg::OnGoUp() {
+  if (m_control->State() == CFtpControl::kIdle)
+    ShowChangedFolder(m_control->ChangeDirUp());
+}
+
+void CFTPClientDlg::ShowChangedFolder(const FtpResult& changed) {
+  if (!changed)
+    ErrorBox(changed.description);
+  ShowFolder();
+  RefreshServerList();
+}
+
+void CFTPClientDlg::OnDelete() {
+  if (m_control->State() != CFtpControl::kIdle)
+    return;
+  ui::ListCtrl list = ListView(IDC_FTPCLIENT_SERVER_LIST);
+  std::vector<FTPQueueEntry_t> chosen;
+  std::string names;
+  for (int row = list.GetNextSelected(); row >= 0; row = list.GetNextSelected(row)) {
+    if (row >= static_cast<int>(m_server.size()))
+      break;
+    chosen.push_back(m_server[row]);
+    names += "\n" + m_server[row].name;
+  }
+  if (chosen.empty())
+    return;
+  // Nothing deleted on a customer's server comes back: the user confirms
+  // every delete, and No is the default.
+  if (ui::Services().messageBoxes->Show(
+          GetSafeHwnd(),
+          {app::FillText(app::UiText(IDS_FTP_DELETE_CONFIRM), names.substr(1)), GetWindowText(),
+           ui::MB_YESNO | ui::MB_ICONQUESTION | ui::MB_DEFBUTTON2}) != ui::IDYES)
+    return;
+  for (const FTPQueueEntry_t& entry : chosen) {
+    const FtpResult done =
+        entry.folder ? m_control->RemoveDir(entry.name) : m_control->Delete(entry.name);
+    if (!done) {
+      ErrorBox(done.description);
+      break;
+    }
+  }
+  RefreshServerList();
+}
+
+void CFTPClientDlg::OnNewFolder() {
+  if (m_control->State() != CFtpControl::kIdle)
+    return;
+  CFTPGetTextDlg ask(app::UiText(IDS_FTP_NEW_FOLDER_CAPTION),
+                     app::UiText(IDS_FTP_NEW_FOLDER_PROMPT), this);
+  ask.SetText(ProposedFolderName(m_server));
+  if (ask.DoModal() != ui::IDOK || ask.GetText().empty())
+    return;
+  const FtpResult made = m_control->MakeDir(ask.GetText());
+  if (!made)
+    ErrorBox(made.description);
+  RefreshServerList();
+}
+
+void CFTPClientDlg::OnRename() {
+  if (m_control->State() != CFtpControl::kIdle)
+    return;
+  ui::ListCtrl list = ListView(IDC_FTPCLIENT_SERVER_LIST);
+  std::vector<std::string> chosen;
+  for (int row = list.GetNextSelected(); row >= 0; row = list.GetNextSelected(row))
+    if (row < static_cast<int>(m_server.size()))
+      chosen.push_back(m_server[row].name);
+  for (const std::string& name : chosen) {
+    CFTPGetTextDlg ask(app::UiText(IDS_FTP_RENAME_CAPTION), app::UiText(IDS_FTP_RENAME_PROMPT),
+                       this);
+    ask.SetText(name);
+    if (ask.DoModal() != ui::IDOK || ask.GetText().empty() || ask.GetText() == name)
+      continue;
+    const FtpResult renamed = m_control->Rename(name, ask.GetText());
+    if (!renamed) {
+      ErrorBox(renamed.description);
+      break;
+    }
+  }
+  RefreshServerList();
+}
+
+}  // namespace delivery

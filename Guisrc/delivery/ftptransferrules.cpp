@@ -1,0 +1,122 @@
+#include <delivery/ftptransferrules.h>
+
+#include <strings.h>
+
+#include <algorithm>
+
+#include <app/common/apptexts.h>
+#include <delivery/deliveryids.h>
+
+namespace delivery {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool sameNoCase(const std::string& a, const std::string& b) {
+  return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+bool isLayerFolder(const std::string& name) {
+  return std::any_of(std::begin(kLayerFolders), std::end(kLayerFolders),
+                     [&](const char* layer) { return sameNoCase(name, layer); });
+}
+
+// The files of `folder` (and, at the top, of its layer folders) under
+// `prefix`. A folder that cannot be read adds nothing.
+void addFolder(const fs::path& folder, const std::string& prefix,
+               std::vector<FTPQueueEntry_t>& queue) {
+  std::error_code ec;
+  std::vector<fs::directory_entry> entries;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    entries.push_back(*it);
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+  for (const fs::directory_entry& entry : entries) {
+    const std::string name = entry.path().filename().string();
+    std::error_code kind;
+    if (entry.is_directory(kind)) {
+      if (prefix.empty() && isLayerFolder(name))
+        addFolder(entry.path(), name, queue);
+      continue;
+    }
+    if (!entry.is_regular_file(kind))
+      continue;
+    const uintmax_t size = entry.file_size(kind);
+    if (kind)
+      continue;
+    queue.push_back(
+        {prefix.empty() ? name : prefix + "/" + name, static_cast<int64_t>(size), false});
+  }
+}
+
+}  // namespace
+
+fs::path JobZipFile(const FTPJob_t& job) {
+  return fs::path(job.localFolder) / (job.setName + ".zip");
+}
+
+std::vector<FTPQueueEntry_t> BuildTransferQueue(const FTPJob_t& job, bool& zipMissing) {
+  std::vector<FTPQueueEntry_t> queue;
+  zipMissing = false;
+  if (job.sendFolder) {
+    addFolder(job.localFolder, "", queue);
+    return queue;
+  }
+  std::error_code ec;
+  const fs::path zip = JobZipFile(job);
+  const uintmax_t size = fs::file_size(zip, ec);
+  if (ec || !fs::is_regular_file(zip, ec)) {
+    zipMissing = true;
+    return queue;
+  }
+  queue.push_back({job.setName + ".zip", static_cast<int64_t>(size), false});
+  return queue;
+}
+
+bool NeedsLargeFilePath(const std::vector<FTPQueueEntry_t>& queue) {
+  return std::any_of(queue.begin(), queue.end(),
+                     [](const FTPQueueEntry_t& e) { return (e.size >> 32) > 0; });
+}
+
+void AppendLogLine(std::deque<std::string>& log, const std::string& line) {
+  while (log.size() >= kMaxLogLines)
+    log.pop_front();
+  log.push_back(line);
+}
+
+std::string AsLogLine(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  std::replace(text.begin(), text.end(), '\r', ' ');
+  return text;
+}
+
+TransferButtons ButtonsFor(int state, bool cancelling) {
+  TransferButtons b;
+  b.connect = state < 1;
+  b.cancel = state > 2 && !cancelling;
+  b.folderCommands = state == 2;
+  b.close = (state == 2 || state < 1) && !cancelling;
+  return b;
+}
+
+bool HoldsName(const std::vector<FTPQueueEntry_t>& entries, const std::string& name) {
+  return std::any_of(entries.begin(), entries.end(),
+                     [&](const FTPQueueEntry_t& e) { return sameNoCase(e.name, name); });
+}
+
+std::string ProposedFolderName(const std::vector<FTPQueueEntry_t>& entries) {
+  for (int n = 0;; ++n) {
+    const std::string name = "DIR" + std::to_string(n);
+    if (!HoldsName(entries, name))
+      return name;
+  }
+}
+
+std::string SendStatusText(int percent) {
+  if (percent >= 100)
+    return app::UiText(IDS_FTP_SENT);
+  return app::UiText(IDS_FTP_SENDING) + " " + std::to_string(percent) + "%";
+}
+
+}  // namespace delivery

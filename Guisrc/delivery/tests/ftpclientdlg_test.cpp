@@ -1,0 +1,247 @@
+// The DDP transfer window offscreen against a pyftpdlib server on
+// 127.0.0.1: auto-send makes the set's folder and stores every file byte for
+// byte; a folder of the set's name stops auto-send; refused and dropped
+// files are logged and end with the failure box; Cancel in the middle of a
+// file; a missing zip; Delete asks first; a new folder gets its proposed name.
+#include <delivery/ftpclientdlg.h>
+
+#include <controls/ftp/testing/localftpserver.h>
+#include <kelnui/controls.h>
+#include <kelnui/listctrl.h>
+#include <kelnui/testing/scriptedui.h>
+#include <testsupport/hermetic.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include <app/testing/englishtexts.h>
+#include <delivery/deliveryids.h>
+#include <delivery/ftpgettextdlg.h>
+#include <delivery/tests/deliverytestfiles.h>
+#include <delivery/tests/pausingconnection.h>
+
+namespace delivery::test {
+namespace {
+
+namespace fs = std::filesystem;
+using keln::controls::test::LocalFtpServer;
+
+class FtpClientDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.Running()) << server.Error();
+    job.sendFolder = true;
+    job.localFolder = set.string();
+    job.folderSetName = job.setName = "DDP_Song_000";
+    job.profile = ServerProfile(server);
+  }
+
+  void makeSet() {
+    WriteFile(set / "IMAGE.DAT", std::string(1500000, 'a') + "end");
+    WriteFile(set / "DDPMS", "ms");
+    WriteFile(set / "SIDEALAYER0" / "PQDESCR", "pq");
+  }
+
+  // Fires the update timer until a box was shown after `boxes` boxes (a
+  // send runs on its job beside the window).
+  void pollUntilBox(ui::Dialog& d, size_t boxes) {
+    while (services.boxes.shown.size() <= boxes) {
+      ASSERT_TRUE(services.timers.Fire(d, CFTPClientDlg::kUpdateTimer));
+      ui::testing::RunEventLoopOnce();
+    }
+  }
+
+  static bool logHas(const CFTPClientDlg& d, const std::string& line) {
+    return std::find(d.Log().begin(), d.Log().end(), line) != d.Log().end();
+  }
+
+  fs::path set = keln::test::freshFolder("clientlocal") / "DDP_Song_000";
+  LocalFtpServer server{keln::test::freshFolder("clienthome")};
+  FTPJob_t job;
+  ui::testing::ScopedServices services;
+  apptest::EnglishTexts texts;
+};
+
+TEST_F(FtpClientDlgTest, AutoSendMakesTheSetsFolderAndStoresEveryFile) {
+  makeSet();
+  job.autoSend = true;
+  std::vector<bool> busy;
+  services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+    auto& dlg = static_cast<CFTPClientDlg&>(d);
+    EXPECT_EQ(d.GetWindowText(), "DDP File Transfer");
+    EXPECT_EQ(d.ListView(IDC_FTPCLIENT_QUEUE).GetItemCount(), 3);
+    ASSERT_TRUE(services.timers.Fire(d, CFTPClientDlg::kAutoSendTimer));
+    pollUntilBox(d, 0);
+    EXPECT_EQ(services.boxes.shown[0].text, "Finished sending files in queue");
+    EXPECT_EQ(d.ListView(IDC_FTPCLIENT_QUEUE).GetItemText(0, 2), "Sent");
+    EXPECT_EQ(dlg.Control().State(), CFtpControl::kDisconnected);
+    EXPECT_TRUE(d.GetDlgItem(IDC_FTPCLIENT_CONNECT)->isEnabled());
+    EXPECT_TRUE(logHas(dlg, "Connecting to: 127.0.0.1 on port: " + std::to_string(server.Port()) +
+                                ", please wait..."));
+    d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+  };
+  CFTPClientDlg dlg(job, nullptr, [&](bool on) { busy.push_back(on); });
+  dlg.DoModal();
+  const fs::path sent = server.Home() / "DDP_Song_000";
+  for (const char* name : {"IMAGE.DAT", "DDPMS", "SIDEALAYER0/PQDESCR"})
+    EXPECT_EQ(ReadAll(sent / name), ReadAll(set / name)) << name;
+  EXPECT_EQ(busy, (std::vector<bool>{true, false}));
+}
+
+TEST_F(FtpClientDlgTest, AutoSendStopsWhenTheServerHasTheSetsFolder) {
+  makeSet();
+  fs::create_directories(server.Home() / "ddp_song_000");
+  job.autoSend = true;
+  services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+    ASSERT_TRUE(services.timers.Fire(d, CFTPClientDlg::kAutoSendTimer));
+    ASSERT_EQ(services.boxes.shown.size(), 1u);
+    EXPECT_EQ(
+        services.boxes.shown[0].text.rfind("This directory already exists:\nDDP_Song_000\n", 0),
+        0u);
+    EXPECT_TRUE(d.GetDlgItem(IDC_FTPCLIENT_SEND)->isEnabled()) << "the user may send by hand";
+    d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+  };
+  CFTPClientDlg dlg(job);
+  dlg.DoModal();
+  EXPECT_TRUE(fs::is_empty(server.Home() / "ddp_song_000"));
+}
+
+TEST_F(FtpClientDlgTest, RefusedAndDroppedFilesAreLoggedAndTheSendFails) {
+  WriteFile(set / "refused.bin", "r");
+  WriteFile(set / "dropped.bin", "d");
+  WriteFile(set / "sent.bin", "s");
+  services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+    auto& dlg = static_cast<CFTPClientDlg&>(d);
+    d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+    ASSERT_EQ(dlg.Control().State(), CFtpControl::kIdle);
+    d.ClickDlgButton(IDC_FTPCLIENT_SEND);
+    pollUntilBox(d, 0);
+    EXPECT_EQ(services.boxes.shown[0].text, "FTP transfer was not successful.");
+    EXPECT_TRUE(logHas(dlg, "Upload error: 552 Storage refused."));
+    EXPECT_TRUE(logHas(dlg, "Upload error: FTP error, check connection"));
+    EXPECT_TRUE(logHas(dlg, "Reconnecting..."));
+    d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+  };
+  CFTPClientDlg dlg(job);
+  dlg.DoModal();
+  EXPECT_EQ(ReadAll(server.Home() / "sent.bin"), "s");
+}
+
+TEST_F(FtpClientDlgTest, CancelInTheMiddleOfAFileEndsCanceled) {
+  WriteFile(set / "IMAGE.DAT", std::string(3 * 1024 * 1024, 'c'));
+  auto pause = std::make_shared<PausePoint>();
+  std::future<void> reached = pause->reached.get_future();
+  std::vector<bool> busy;
+  services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+    auto& dlg = static_cast<CFTPClientDlg&>(d);
+    d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+    d.ClickDlgButton(IDC_FTPCLIENT_SEND);
+    reached.wait();
+    ASSERT_TRUE(services.timers.Fire(d, CFTPClientDlg::kUpdateTimer));
+    EXPECT_TRUE(d.GetDlgItem(IDC_FTPCLIENT_CANCEL)->isEnabled());
+    EXPECT_FALSE(d.GetDlgItem(IDC_FTPCLIENT_CLOSE)->isEnabled());
+    d.ClickDlgButton(IDC_FTPCLIENT_CANCEL);
+    pause->release.set_value();
+    pollUntilBox(d, 0);
+    EXPECT_EQ(services.boxes.shown[0].text, "Canceled");
+    EXPECT_EQ(d.ListView(IDC_FTPCLIENT_QUEUE).GetItemText(0, 2), "Canceled");
+    EXPECT_TRUE(logHas(dlg, "Action cancelled"));
+    d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+  };
+  CFTPClientDlg dlg(
+      job, nullptr, [&](bool on) { busy.push_back(on); },
+      [p = pause]() mutable -> std::unique_ptr<keln::controls::FtpConnection> {
+        return std::make_unique<PausingConnection>(std::exchange(p, nullptr));
+      });
+  dlg.DoModal();
+  EXPECT_LT(fs::file_size(server.Home() / "IMAGE.DAT"), 3u * 1024 * 1024);
+  EXPECT_FALSE(busy.empty());
+  EXPECT_FALSE(busy.back()) << "the application may close again";
+}
+
+TEST_F(FtpClientDlgTest, AMissingZipIsNamedAndNothingIsQueued) {
+  job.sendFolder = false;
+  job.localFolder = set.parent_path().string();
+  services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+    EXPECT_EQ(d.ListView(IDC_FTPCLIENT_QUEUE).GetItemCount(), 0);
+    d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+  };
+  CFTPClientDlg dlg(job);
+  dlg.DoModal();
+  ASSERT_EQ(services.boxes.shown.size(), 1u);
+  EXPECT_EQ(services.boxes.shown[0].text,
+            "ZIP file not found:\n" + (set.parent_path() / "DDP_Song_000.zip").string());
+}
+
+TEST_F(FtpClientDlgTest, DeleteOnTheServerIsConfirmedFirst) {
+  WriteFile(server.Home() / "keep.bin", "k");
+  services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+    d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+    ui::ListCtrl list = d.ListView(IDC_FTPCLIENT_SERVER_LIST);
+    ASSERT_EQ(list.GetItemCount(), 1);
+    list.SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+    services.boxes.answers.push_back(ui::IDNO);
+    d.ClickDlgButton(IDC_FTPCLIENT_DELETE);
+    ASSERT_EQ(services.boxes.shown.size(), 1u);
+    EXPECT_EQ(services.boxes.shown[0].text,
+              "Do you want to delete from the host computer:\nkeep.bin");
+    EXPECT_TRUE(fs::exists(server.Home() / "keep.bin"));
+    list.SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+    services.boxes.answers.push_back(ui::IDYES);
+    d.ClickDlgButton(IDC_FTPCLIENT_DELETE);
+    EXPECT_FALSE(fs::exists(server.Home() / "keep.bin"));
+    EXPECT_EQ(d.ListView(IDC_FTPCLIENT_SERVER_LIST).GetItemCount(), 0);
+    d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+  };
+  CFTPClientDlg dlg(job);
+  dlg.DoModal();
+}
+
+TEST_F(FtpClientDlgTest, ANewFolderIsProposedAndMade) {
+  fs::create_directories(server.Home() / "DIR0");
+  services.modal.byTemplate[CFTPGetTextDlg::IDD] = [](ui::Dialog& d) {
+    EXPECT_EQ(d.GetWindowText(), "New Directory");
+    EXPECT_EQ(d.GetDlgItemText(IDC_FTPTEXT_PROMPT), "Enter the name for the new directory:");
+    EXPECT_EQ(d.GetDlgItemText(IDC_FTPTEXT_TEXT), "DIR1");
+    d.ClickDlgButton(ui::IDOK);
+  };
+  services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+    d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+    d.ClickDlgButton(IDC_FTPCLIENT_NEW_FOLDER);
+    EXPECT_EQ(d.ListView(IDC_FTPCLIENT_SERVER_LIST).GetItemCount(), 2);
+    d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+  };
+  CFTPClientDlg dlg(job);
+  dlg.DoModal();
+  EXPECT_TRUE(fs::is_directory(server.Home() / "DIR1"));
+}
+
+TEST_F(FtpClientDlgTest, ASetWithA4GiBFileTakesTheLargeFilePathAndCancelEndsCanceled) {
+  WriteFile(set / "DDPMS", "ms");
+  std::ofstream(set / "IMAGE.DAT").close();
+  fs::resize_file(set / "IMAGE.DAT", uintmax_t{1} << 32);  // sparse: nothing is written
+  services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+    auto& dlg = static_cast<CFTPClientDlg&>(d);
+    d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+    d.ClickDlgButton(IDC_FTPCLIENT_SEND);
+    EXPECT_TRUE(logHas(dlg, "Opening large file capable connection..."));
+    EXPECT_TRUE(d.GetDlgItem(IDC_FTPCLIENT_CANCEL)->isEnabled());
+    EXPECT_FALSE(d.GetDlgItem(IDC_FTPCLIENT_CLOSE)->isEnabled());
+    d.ClickDlgButton(IDC_FTPCLIENT_CANCEL);
+    pollUntilBox(d, 0);
+    EXPECT_EQ(services.boxes.shown[0].text, "Canceled");
+    EXPECT_EQ(services.boxes.shown[0].type & ui::MB_ICONMASK, ui::MB_ICONINFORMATION);
+    EXPECT_TRUE(d.GetDlgItem(IDC_FTPCLIENT_CONNECT)->isEnabled());
+    d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+  };
+  CFTPClientDlg dlg(job);
+  dlg.DoModal();
+  EXPECT_EQ(services.boxes.shown.size(), 1u) << "no error box";
+  const fs::path sent = server.Home() / "IMAGE.DAT";
+  EXPECT_LT(fs::exists(sent) ? fs::file_size(sent) : 0, uintmax_t{1} << 32);
+}
+
+}  // namespace
+}  // namespace delivery::test

@@ -6,7 +6,11 @@
 #include <kelnapi/recorder.h>
 
 #include <gtest/gtest.h>
+#include <testsupport/hermetic.h>
+#include <testsupport/scopedenv.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +68,28 @@ class EngineDrives : public ExplorerDrives {
   int taken = 0;
   int givenBack = 0;
   DiscInfoListSettings settings;
+};
+
+// A world of its own for the life of a test: one recorder ("E:", target 1)
+// holding a closed mixed CD of a data track and two audio tracks, 1500
+// sectors each; jobs end at once. A base listed before the engine's
+// fixture, so that the engine starts in it.
+class MixedDiscWorld {
+ protected:
+  static std::string WorldFile() {
+    const std::filesystem::path world = keln::test::freshFolder("discworld") / "world.ini";
+    std::ofstream(world) << "[engine]\ntimescale = 0\nrealdrives = 0\n\n"
+                            "[device writer]\nkind = 102\nvendor = KELN\nproduct = CD Writer\n"
+                            "revision = 1.00\ndrive = E:\naddress = 0:1:0\ndisc = mixed\n\n"
+                            "[disc mixed]\nmedium = cd\ntype = r\nstate = closed\n"
+                            "content = mixed\ncapacity = 359847\nused = 4500\ntracks = 3\n";
+    return world.string();
+  }
+
+  std::string worldFile_ = WorldFile();
+  std::string stateFolder_ = keln::test::freshFolder("discstate").string();
+  ScopedEnv world_{"KELN_ENGINE_WORLD", worldFile_.c_str()};
+  ScopedEnv state_{"KELN_ENGINE_STATE", stateFolder_.c_str()};
 };
 
 }  // namespace project::test

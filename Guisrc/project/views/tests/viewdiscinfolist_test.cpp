@@ -9,7 +9,6 @@
 #include <kelnui/testing/scriptedui.h>
 #include <resource/commands.h>
 #include <testsupport/localhttpserver.h>
-#include <testsupport/scopedenv.h>
 
 #include <QLineEdit>
 #include <QWidget>
@@ -25,7 +24,9 @@
 #include <project/model/tests/trackfixture.h>
 #include <project/views/formviewexplorertree.h>
 #include <project/views/tests/enginedrives.h>
+#include <project/views/trackview.h>
 #include <project/views/viewdiscinfolist.h>
+#include <project/views/viewdiscinfotree.h>
 #include <project/views/viewimagetracklist.h>
 
 namespace project::test {
@@ -35,18 +36,7 @@ namespace fs = std::filesystem;
 using keln::test::HttpAnswer;
 using Mode = CViewDiscInfoList::Mode;
 
-// One recorder holding a closed mixed CD of three tracks of 1500 sectors.
-std::string WorldFile() {
-  const fs::path world = keln::test::freshFolder("discworld") / "world.ini";
-  std::ofstream(world) << "[engine]\ntimescale = 0\nrealdrives = 0\n\n"
-                          "[device writer]\nkind = 102\nvendor = KELN\nproduct = CD Writer\n"
-                          "revision = 1.00\ndrive = E:\naddress = 0:1:0\ndisc = mixed\n\n"
-                          "[disc mixed]\nmedium = cd\ntype = r\nstate = closed\n"
-                          "content = mixed\ncapacity = 359847\nused = 4500\ntracks = 3\n";
-  return world.string();
-}
-
-class DiscInfoListTest : public TrackDocTest {
+class DiscInfoListTest : public MixedDiscWorld, public TrackDocTest {
  protected:
   void SetUp() override {
     TrackDocTest::SetUp();
@@ -107,10 +97,6 @@ class DiscInfoListTest : public TrackDocTest {
     return audio::CFreeDBClient(&tree->DiscInfo(), nullptr, nullptr).GetDiscId();
   }
 
-  std::string worldFile_ = WorldFile();
-  std::string stateFolder_ = keln::test::freshFolder("discstate").string();
-  ScopedEnv world_{"KELN_ENGINE_WORLD", worldFile_.c_str()};
-  ScopedEnv state_{"KELN_ENGINE_STATE", stateFolder_.c_str()};
   ScopedEnv noProxy_{"no_proxy", "*"};
   ui::testing::ScopedServices services;
   EngineDrives drives;
@@ -302,6 +288,41 @@ TEST_F(DiscInfoListTest, DroppedAudioTracksAreReadAndAddedToTheProject) {
   EXPECT_EQ(services.boxes.shown[2].text, "The device is locked, cannot read track");
   EXPECT_EQ(services.boxes.shown[2].caption, "Device Status");
   EXPECT_EQ(doc->GetTrackCount(), before + 4);
+}
+
+// The tree of a track view: device, disc and sessions read from its
+// recorder; the device shows the properties in the list, the disc its
+// sessions; without a recorder the device alone says there is no disc.
+TEST_F(DiscInfoListTest, TreeShowsDeviceDiscAndSessionsAndFillsTheList) {
+  CTrackView view(DiscInfoViewPanes(&drives));
+  ui::CreateContext context;
+  ASSERT_TRUE(view.Create(host.get(), context));
+  view.GetSafeHwnd()->resize(600, 300);
+  ASSERT_TRUE(view.OnCreate(context));
+  auto* discTree = dynamic_cast<CViewDiscInfoTree*>(view.TreePane());
+  auto* discList = dynamic_cast<CViewDiscInfoList*>(view.ListPane());
+  ASSERT_TRUE(discTree && discList);
+
+  view.BuildTree();
+  ui::TreeCtrl t = discTree->GetTreeCtrl();
+  EXPECT_FALSE(discTree->TreeReady());
+  EXPECT_EQ(t.GetItemText(t.GetRootItem()), "Device [no disc]");
+  EXPECT_EQ(discList->ListMode(), Mode::NoDisc);
+
+  discTree->SetRecorder(drives.rows[0].recorder.get());
+  discTree->RunCommand(res::ID_DISCVIEW_REFRESH);
+  ASSERT_TRUE(discTree->TreeReady());
+  const ui::HTREEITEM root = t.GetRootItem();
+  const ui::HTREEITEM disc = t.GetChildItem(root);
+  EXPECT_EQ(t.GetItemText(root), "Device");
+  EXPECT_EQ(t.GetItemText(disc), "CD");
+  EXPECT_EQ(t.GetItemText(t.GetChildItem(disc)), "Session 01");
+  EXPECT_EQ(t.GetNextSiblingItem(t.GetChildItem(disc)), nullptr);
+  EXPECT_EQ(discList->ListMode(), Mode::Properties);
+  t.SelectItem(disc);
+  EXPECT_EQ(discList->ListMode(), Mode::Sessions);
+  t.SelectItem(t.GetChildItem(disc));
+  EXPECT_EQ(discList->ListMode(), Mode::Sessions) << "a session item changes nothing";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <discops/discinfoviewrows.h>
 #include <discops/discopsids.h>
 #include <project/model/documentui.h>
+#include <project/views/celleditor.h>
 #include <project/views/projectviewids.h>
 
 namespace project {
@@ -30,8 +31,6 @@ namespace {
 
 using app::UiText;
 namespace d = discops;
-
-constexpr int kCellEditorId = 123;
 
 // The columns of each list mode; the album heading has no historic text.
 std::vector<std::pair<std::string, int>> ColumnsOf(CViewDiscInfoList::Mode mode) {
@@ -218,54 +217,50 @@ void CViewDiscInfoList::ReadMatch(int match) {
 
 // ---------------------------------------------------------------- commands
 
-void CViewDiscInfoList::OnRefresh() {
+bool CViewDiscInfoList::WithRecorder(const std::function<void(CRecorder&)>& use) {
   if (Copying())
-    return;
+    return false;
   CRecorder* recorder = drives_ ? drives_->TakeFreeRecorder(drivePath_) : nullptr;
   if (!recorder) {
     ShowDeviceLocked();
-    return;
+    return false;
   }
-  auto disc = std::make_unique<TKDiscInfoEx_t>();
-  bool read = false;
-  {
-    ReadCursor wait;
-    TKError_t err{};
-    read = recorder->mf_DiscInfo(disc.get(), &err, 0, KELN_MODE_OWN) != 0;
-  }
-  if (read)
-    ShowTracks(*disc, 1, drivePath_);
-  else
-    ShowNoDisc();
+  use(*recorder);
   drives_->GiveBack(recorder);
+  return true;
+}
+
+void CViewDiscInfoList::OnRefresh() {
+  WithRecorder([this](CRecorder& recorder) {
+    auto disc = std::make_unique<TKDiscInfoEx_t>();
+    bool read = false;
+    {
+      ReadCursor wait;
+      TKError_t err{};
+      read = recorder.mf_DiscInfo(disc.get(), &err, 0, KELN_MODE_OWN) != 0;
+    }
+    if (read)
+      ShowTracks(*disc, 1, drivePath_);
+    else
+      ShowNoDisc();
+  });
 }
 
 void CViewDiscInfoList::OnEject() {
-  if (Copying())
-    return;
-  CRecorder* recorder = drives_ ? drives_->TakeFreeRecorder(drivePath_) : nullptr;
-  if (!recorder) {
-    ShowDeviceLocked();
-    return;
-  }
-  TKError_t err{};
-  recorder->mf_Eject(&err);
-  ShowNoDisc();
-  drives_->GiveBack(recorder);
+  WithRecorder([this](CRecorder& recorder) {
+    TKError_t err{};
+    recorder.mf_Eject(&err);
+    ShowNoDisc();
+  });
 }
 
 void CViewDiscInfoList::OnRetract() {
-  if (Copying())
-    return;
-  CRecorder* recorder = drives_ ? drives_->TakeFreeRecorder(drivePath_) : nullptr;
-  if (!recorder) {
-    ShowDeviceLocked();
-    return;
-  }
-  TKError_t err{};
-  recorder->mf_Retract(&err);
-  drives_->GiveBack(recorder);
-  OnRefresh();
+  const bool retracted = WithRecorder([](CRecorder& recorder) {
+    TKError_t err{};
+    recorder.mf_Retract(&err);
+  });
+  if (retracted)
+    OnRefresh();
 }
 
 void CViewDiscInfoList::SetAllRows(int column, int caption, int prompt) {
@@ -331,24 +326,8 @@ bool CViewDiscInfoList::BeginCellEdit(int row, int column) {
     return false;
   if (column != d::kColTitle && column != d::kColArtist && column != d::kColAlbum)
     return false;
-  const QRect cell = list.GetSubItemRect(row, column);
-  // Over the cell, as a child of the list itself: taking the focus back to
-  // the list ends the edit.
-  QWidget* surface = GetSafeHwnd();
-  QPoint topLeft = cell.topLeft();
-  for (QWidget* viewport : surface->findChildren<QWidget*>("qt_scrollarea_viewport")) {
-    if (viewport->isVisibleTo(surface))
-      topLeft = viewport->mapTo(surface, topLeft);
-  }
-  editor_ = new app::CLVEdit(this, list.GetItemText(row, column), row, column, false, surface);
-  editor_->setObjectName(QString::number(kCellEditorId));
+  editor_ = OpenCellEditor(*this, row, column, list.GetItemText(row, column));
   editor_->setMaxLength(200);
-  editor_->setGeometry(topLeft.x() + 3, topLeft.y() + 1, std::max(cell.width() - 4, 20),
-                       std::max(cell.height() - 1, 15));
-  editor_->show();
-  editor_->raise();
-  editor_->selectAll();
-  editor_->setFocus();
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <kelntk32/records.h>
 #include <kelnui/ctrlview.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,8 @@ class CViewDiscInfoList : public ui::ListView {
   // is refused with a warning and the others still go. The reading runs
   // as a background job under a busy window; Copying() until it ended.
   void DropTracks(CKELNProjectListBase& target);
+  // The same for the rows a drag began with.
+  void DropTracks(CKELNProjectListBase& target, const std::vector<int>& rows);
   bool Copying() const { return job_ != nullptr; }
   bool IsDragging() const { return dragging_; }
 
@@ -93,6 +96,9 @@ class CViewDiscInfoList : public ui::ListView {
     std::string artist;
   };
 
+  // Runs `use` on the recorder of the shown drive and gives it back; false,
+  // and the device-locked message, when no recorder is free.
+  bool WithRecorder(const std::function<void(CRecorder&)>& use);
   void SetMode(Mode mode);
   void ShowMessage(Mode mode, const std::string& text);
   void Lookup(const TKDiscInfoEx_t& disc);
@@ -115,6 +121,7 @@ class CViewDiscInfoList : public ui::ListView {
   bool freeDbValid_ = false;
   app::CLVEdit* editor_ = nullptr;
   bool dragging_ = false;
+  std::vector<int> dragRows_;  // selected when the drag began
 
   // The drop under way: its job, the recorder it reads, the list the
   // files go to and what each track became.

@@ -47,6 +47,12 @@ void CViewDiscInfoList::OnBeginDrag(ui::NotifyInfo& n) {
   n.result = 0;
   if (mode_ != Mode::Tracks || Copying() || GetListCtrl().GetSelectedCount() == 0)
     return;
+  // The rows go as they were when the drag began: the release may change
+  // the selection before the drop is seen.
+  dragRows_.clear();
+  ui::ListCtrl list = GetListCtrl();
+  for (int row = list.GetNextSelected(); row >= 0; row = list.GetNextSelected(row))
+    dragRows_.push_back(row);
   dragging_ = true;
   SetCapture();
 }
@@ -71,7 +77,7 @@ void CViewDiscInfoList::OnLButtonUp(ui::UINT flags, QPoint point) {
     QWidget* w = GetSafeHwnd();
     w->unsetCursor();
     if (CKELNProjectListBase* target = DropTargetAt(w->mapToGlobal(point)))
-      DropTracks(*target);
+      DropTracks(*target, dragRows_);
   }
   ui::ListView::OnLButtonUp(flags, point);
 }
@@ -96,13 +102,21 @@ std::string CViewDiscInfoList::DropPath(const std::string& folder, std::string n
 }
 
 void CViewDiscInfoList::DropTracks(CKELNProjectListBase& target) {
+  std::vector<int> rows;
+  ui::ListCtrl list = GetListCtrl();
+  for (int row = list.GetNextSelected(); row >= 0; row = list.GetNextSelected(row))
+    rows.push_back(row);
+  DropTracks(target, rows);
+}
+
+void CViewDiscInfoList::DropTracks(CKELNProjectListBase& target, const std::vector<int>& rows) {
   if (Copying() || mode_ != Mode::Tracks)
     return;
   const DiscInfoListSettings settings =
       drives_ ? drives_->DiscInfoSettings() : DiscInfoListSettings{};
   ui::ListCtrl list = GetListCtrl();
   std::vector<Dropped> tracks;
-  for (int row = list.GetNextSelected(); row >= 0; row = list.GetNextSelected(row)) {
+  for (int row : rows) {
     const int data = static_cast<int>(list.GetItemData(row));
     const int t = d::TrackOfItemData(data);
     if (!d::IsAudioItem(data)) {

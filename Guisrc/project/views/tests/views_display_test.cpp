@@ -188,16 +188,21 @@ TEST_F(DiscDragDisplayTest, DraggedAudioTracksBecomeTracksOfTheProject) {
   ui::ListCtrl rows = discs->GetListCtrl();
   ASSERT_EQ(rows.GetItemCount(), 3);
   for (int r = 0; r < 3; ++r)
-    rows.SetItemState(r, r > 0 ? ui::LVIS_SELECTED : 0, ui::LVIS_SELECTED);
-  rows.SetItemState(1, ui::LVIS_FOCUSED, ui::LVIS_FOCUSED);
+    rows.SetItemState(r, r == 1 ? ui::LVIS_SELECTED | ui::LVIS_FOCUSED : 0,
+                      ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
 
   QWidget* v = discs->GetSafeHwnd();
-  for (QWidget* w : v->findChildren<QWidget*>("qt_scrollarea_viewport"))
-    if (w->isVisible())
+  for (QWidget* w : v->findChildren<QWidget*>("qt_scrollarea_viewport")) {
+    if (w->isVisible()) {
       v = w;
-  const QPoint from = rows.GetSubItemRect(1, discops::kColType).center();
+      break;
+    }
+  }
+  // Ctrl held, the press adds track 3 to track 2, and the drag takes both.
+  const QPoint from = rows.GetSubItemRect(2, discops::kColType).center();
   const QPoint onto = v->mapFrom(host.get(), QPoint(750, 200));
-  QTest::mousePress(v, Qt::LeftButton, {}, from);
+  QTest::mousePress(v, Qt::LeftButton, Qt::ControlModifier, from);
+  ASSERT_EQ(rows.GetSelectedCount(), 2);
   std::vector<QPoint> path;
   for (int dx = 4; dx <= 4 * QApplication::startDragDistance(); dx += 4)
     path.push_back(from + QPoint(dx, 0));
@@ -205,11 +210,11 @@ TEST_F(DiscDragDisplayTest, DraggedAudioTracksBecomeTracksOfTheProject) {
     path.push_back(path.back() + (onto - path.back()) * step / 8);
   for (const QPoint& at : path) {
     QMouseEvent move(QEvent::MouseMove, at, v->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
+                     Qt::ControlModifier);
     QApplication::sendEvent(v, &move);
   }
   EXPECT_TRUE(discs->IsDragging());
-  QTest::mouseRelease(v, Qt::LeftButton, {}, onto);
+  QTest::mouseRelease(v, Qt::LeftButton, Qt::ControlModifier, onto);
   EXPECT_FALSE(discs->IsDragging());
   ASSERT_TRUE(discs->Copying()) << "the drop on the track list reads the tracks";
   while (discs->Copying())

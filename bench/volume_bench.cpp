@@ -6,7 +6,8 @@
 //   `cp -r --reflink=never` of the same tree on the same disk, in turns over
 //   three rounds with one flush policy, both with a warm cache (goal: a
 //   median ratio of at least 0.8 of the copy's rate); the conversion's peak
-//   memory and what stays once its volume is closed.
+//   memory and what stays once its volume is closed;
+// - the most memory a conversion holds beside xorriso's for the same tree.
 // The trees are made once in KELN_BENCH_DIR (default: a folder in /tmp) and
 // kept for later runs.
 #include <bench/benchsupport.h>
@@ -292,6 +293,81 @@ void BM_Convert100000Files(benchmark::State& state) {
   convertTree(state, makeTree("small", 100000, 512), uint64_t{100000} * 512, "SmallImage");
 }
 BENCHMARK(BM_Convert100000Files)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// The most memory a conversion holds, beside xorriso making an ISO image of
+// the same tree: the tree added to a volume and converted, against
+// `xorriso -as mkisofs` of it, each counted above what its process held
+// before it began (xorriso's own start measured by `-version`). GNU time
+// reads xorriso's peak, so no memory of ours is counted with it. The tree
+// has KELN_BENCH_PEAK_FILES files of 512 bytes (default 100,000; the goal is
+// set for 1,000,000): goal, a peak at most xorriso's, and within 20 MiB of
+// the start once the volume is closed.
+int peakFiles() {
+  const char* text = std::getenv("KELN_BENCH_PEAK_FILES");
+  const int files = text ? std::atoi(text) : 0;
+  return files > 0 ? files : 100000;
+}
+
+// xorriso's peak resident memory in bytes for `arguments`, or 0 when it
+// failed (with `error` set).
+uint64_t xorrisoPeak(const std::string& arguments, std::string& error) {
+  const fs::path report = benchRoot() / "xorriso-peak.txt";
+  const std::string command =
+      "/usr/bin/time -o '" + report.string() + "' -f %M xorriso " + arguments + " >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) {
+    error = "xorriso failed: " + command;
+    return 0;
+  }
+  std::ifstream in(report);
+  uint64_t kib = 0;
+  in >> kib;
+  return kib * 1024;
+}
+
+void BM_PeakBesideXorriso(benchmark::State& state) {
+  const int files = peakFiles();
+  const fs::path tree = files == 100000 ? makeTree("small", files, 512)
+                                        : makeTree("peak" + std::to_string(files), files, 512);
+  const fs::path image = benchRoot() / "xorriso.iso";
+  std::string error;
+  const uint64_t xorrisoStart = xorrisoPeak("-version", error);
+  const uint64_t xorrisoJob = xorrisoPeak(
+      "-as mkisofs -quiet -J -o '" + image.string() + "' '" + tree.string() + "'", error);
+  fs::remove(image);
+  if (!xorrisoJob) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+
+  startEngine();
+  malloc_trim(0);
+  const uint64_t base = keln::bench::ResidentBytes();
+  resetPeak();
+  TKHandle v = freshVolume("Peak");
+  TKError_t err{};
+  if (!v || !tk_copytree(1, &err, v, tree.c_str(), "tree") ||
+      !tk_phystrk(1, &err, v, "", 0, 0, 0, 0, 0, 0)) {
+    state.SkipWithError(err.ErrorText);
+    return;
+  }
+  const uint64_t peak = peakBytes();
+  tk_closevol(1, &err, v);
+  tk_delvol_byname(1, &err, "Peak", 0);
+  const int64_t kept =
+      static_cast<int64_t>(keln::bench::ResidentBytes()) - static_cast<int64_t>(base);
+  for (auto _ : state) {
+  }
+  const double ours = mib(peak > base ? peak - base : 0);
+  const double theirs = mib(xorrisoJob > xorrisoStart ? xorrisoJob - xorrisoStart : 0);
+  state.counters["files"] = files;
+  state.counters["peak MiB"] = ours;
+  state.counters["xorriso peak MiB"] = theirs;
+  // Goal: 1 or less.
+  state.counters["peak / xorriso"] = theirs > 0 ? ours / theirs : 0;
+  // Goal: 20 MiB at most.
+  state.counters["kept after close MiB"] = static_cast<double>(kept) / (1 << 20);
+}
+BENCHMARK(BM_PeakBesideXorriso)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -20,8 +20,9 @@ struct ImageNode {
   std::string name;  // one path component, UTF-8, as the volume holds it
   // A file's bytes: `size` bytes of the host file `source` from `sourceOffset`
   // (a file imported from an earlier session or image reads from that image).
-  // A file without a source is `size` zero bytes.
-  std::filesystem::path source;
+  // A file without a source is `size` zero bytes. A plain string: a path
+  // object keeps its components as well, several hundred bytes a file.
+  std::string source;
   uint64_t sourceOffset = 0;
   uint64_t size = 0;
   // A file of the earlier session that a later session continues: its data

@@ -103,10 +103,10 @@ bool takeStills(image::ImageNode& root, image::VcdDisc& disc, std::vector<fs::pa
     std::string why;
     bool pal = false;
     bool highResolution = false;
-    if (!video::probeMpeg(file->source.string(), facts, why) ||
+    if (!video::probeMpeg(file->source, facts, why) ||
         !video::checkStill(facts, disc.svcd ? video::kSuperVideoCd : video::kVideoCd, pal,
                            highResolution, why))
-      return refuse(f, TK_ERR_VIDEO_STREAM, named + " (" + file->source.string() + "): " + why);
+      return refuse(f, TK_ERR_VIDEO_STREAM, named + " (" + file->source + "): " + why);
     image::VcdSegmentItem item;
     const uint64_t sectors =
         image::mpegTrackSectors(file->size) - image::kMpegFrontMargin - image::kMpegRearMargin;

@@ -19,9 +19,11 @@ using iso::SourceFailure;
 
 // Bytes taken from libisofs per read: large enough that the file is written
 // in big pieces, small enough that progress and cancel answer quickly.
-constexpr int kPumpPiece = 4 << 20;
-// libisofs's ring buffer between its writer thread and us, in 2 KiB blocks.
-constexpr size_t kFifoBlocks = 16384;
+constexpr int kPumpPiece = 1 << 20;
+// libisofs's ring buffer between its writer thread and us, in 2 KiB blocks:
+// 8 MiB keeps its thread a few pieces ahead; more only adds to the memory a
+// conversion holds.
+constexpr size_t kFifoBlocks = 4096;
 
 struct WriteOptsRelease {
   void operator()(IsoWriteOpts* opts) const { iso_write_opts_free(opts); }

@@ -95,8 +95,8 @@ class SourceStream {
   }
   const ImageNode& file() const { return *spec_.file; }
   void fail(IsoWriteError kind, const std::string& why) {
-    failure_.record(kind, "\"" + file().source.string() + "\" (" +
-                              imagePathOf(*spec_.root, spec_.file) + " in the image) " + why);
+    failure_.record(kind, "\"" + file().source + "\" (" + imagePathOf(*spec_.root, spec_.file) +
+                              " in the image) " + why);
   }
 
   SourceSpec spec_;

@@ -92,7 +92,7 @@ TEST_F(IsoFailureTest, ASpoiledSourceFailsWithItsNameAndLeavesNoImage) {
 
     const IsoWriteResult result = write(ImageOptions{});
     EXPECT_EQ(result.failure, c.expected);
-    EXPECT_NE(result.error.find(victim.source.string()), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find(victim.source), std::string::npos) << result.error;
     EXPECT_NE(result.error.find("/sub/victim.bin"), std::string::npos) << result.error;
     expectNothingWritten();
     fs::remove_all(victim.source);

@@ -88,8 +88,8 @@ RULES = {
     + ["Guisrc/project/model"],
     "Guisrc/project/preferences": GUISRC_BASE + APP("common", "settings", "dialogs", "shellutil")
     + ["Guisrc/project/dialogs"],
-    "Guisrc/project/views": GUISRC_BASE + APP("common", "dialogs")
-    + ["Guisrc/audio", "Guisrc/project/model", "Guisrc/project/dialogs"],
+    "Guisrc/project/views": GUISRC_BASE + APP("common", "dialogs", "jobs")
+    + ["Guisrc/audio", "Guisrc/discops", "Guisrc/project/model", "Guisrc/project/dialogs"],
     # The print window: no document; the track-information file of audio.
     "Guisrc/project/print": GUISRC_BASE + APP("common", "settings") + ["Guisrc/audio"],
 }

@@ -225,5 +225,25 @@ inline constexpr int IDS_COPY_TEMP_FREE = 3841;
 inline constexpr int IDS_COPY_NOT_STARTED = 3842;
 inline constexpr int IDS_COPY_STARTED_LINE = 3843;
 inline constexpr int IDS_COPY_NOT_WRITTEN = 3844;
+// The disc information views of the project window.
+inline constexpr int IDS_DEVICE = 769;
+inline constexpr int IDS_NOT_AUDIO_TRACK = 1256;
+inline constexpr int IDS_DEVICE_NO_DISC = 1257;
+inline constexpr int IDS_FREEDB_NO_CONNECTION = 3636;
+inline constexpr int IDS_FREEDB_CONNECTION = 3637;
+inline constexpr int IDS_FREEDB_QUERY_RESPONSE = 3638;
+inline constexpr int IDS_FREEDB_READ_RESPONSE = 3639;
+inline constexpr int IDS_DEVICE_LOCKED_NO_INFO = 3640;
+inline constexpr int IDS_SET_ALBUM_TITLE = 3641;
+inline constexpr int IDS_SET_ALBUM_PROMPT = 3642;
+inline constexpr int IDS_SET_ARTIST_TITLE = 3643;
+inline constexpr int IDS_SET_ARTIST_PROMPT = 3644;
+inline constexpr int IDS_FILENAME_EXISTS = 3645;
+inline constexpr int IDS_FILENAME_EXISTS_PROMPT = 3646;
+inline constexpr int IDS_DEVICE_LOCKED_NO_READ = 3647;
+inline constexpr int IDS_DEVICE_STATUS = 3648;
+inline constexpr int IDS_MENU_SET_ALBUM_ALL = 3649;
+inline constexpr int IDS_MENU_SET_ARTIST_ALL = 3650;
+inline constexpr int IDS_COL_ALBUM = 3651;
 
 }  // namespace discops

@@ -206,4 +206,11 @@ inline constexpr int ID_DISCINFO_EJECT = 32839;
 inline constexpr int ID_DISCINFO_REFRESH = 32840;
 inline constexpr int ID_DISCINFO_RETRACT = 32841;
 
+// The disc information list's context menu.
+inline constexpr int ID_DISCVIEW_EJECT = 32846;
+inline constexpr int ID_DISCVIEW_REFRESH = 32847;
+inline constexpr int ID_DISCVIEW_RETRACT = 32848;
+inline constexpr int ID_DISCVIEW_SET_ALBUM = 32849;
+inline constexpr int ID_DISCVIEW_SET_ARTIST = 32850;
+
 }  // namespace res

@@ -6,6 +6,7 @@
 
 #include <project/views/formviewexplorerlist.h>
 #include <project/views/formviewexplorertree.h>
+#include <project/views/viewdiscinfolist.h>
 #include <project/views/viewimagefilelist.h>
 #include <project/views/viewimagetracklist.h>
 #include <project/views/viewimagetree.h>
@@ -22,7 +23,9 @@ bool CDataChildFrame::OnCreateClient(const ui::CreateContext& context) {
   if (!splitter_.CreateStatic(ClientArea(), 2, 2))
     return false;
   explorerTreeId_ = splitter_.AddView(0, 0, std::make_unique<CFormViewExplorerTree>(), context);
-  discInfoListId_ = splitter_.AddView(0, 1, std::make_unique<ui::View>(), context);
+  auto discInfo = std::make_unique<CViewDiscInfoList>();
+  discInfo->SetDrives(drives_);
+  discInfoListId_ = splitter_.AddView(0, 1, std::move(discInfo), context);
   explorerListId_ = splitter_.AddView(0, 1, std::make_unique<CFormViewExplorerList>(), context);
   projectTreeId_ = splitter_.AddView(1, 0, std::make_unique<CViewImageTree>(), context);
   if (!projectTreeId_)
@@ -42,6 +45,7 @@ bool CDataChildFrame::OnCreateClient(const ui::CreateContext& context) {
   files->SendInitialUpdate();
   folders->SetDrives(drives_);
   folders->SetFileList(files->Files());
+  folders->SetDiscInfoList(DiscInfoList());
   splitter_.SetRowInfo(0, 240, 0);
   SplitColumnsEvenly();
   SetActiveView(splitter_.GetView(fileListId_), false);
@@ -72,6 +76,10 @@ CFormViewExplorerTree* CDataChildFrame::ExplorerTree() const {
 
 CFormViewExplorerList* CDataChildFrame::ExplorerList() const {
   return dynamic_cast<CFormViewExplorerList*>(splitter_.GetView(explorerListId_));
+}
+
+CViewDiscInfoList* CDataChildFrame::DiscInfoList() const {
+  return dynamic_cast<CViewDiscInfoList*>(splitter_.GetView(discInfoListId_));
 }
 
 CViewImageFileList* CDataChildFrame::FileList() const {

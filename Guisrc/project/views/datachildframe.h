@@ -7,7 +7,8 @@
 // view until those windows exist. The file list is the list shown first;
 // the tree's first selection shows the list its node asks for. The upper
 // row's explorer panes show the recorders' discs through the drives the
-// frame is given.
+// frame is given: a drive selected in the folder tree shows its disc's
+// tracks, properties or a message in the disc-information list.
 #include <kelnui/mdichildwnd.h>
 #include <kelnui/splitterwnd.h>
 
@@ -17,6 +18,7 @@ class ExplorerDrives;
 
 class CFormViewExplorerList;
 class CFormViewExplorerTree;
+class CViewDiscInfoList;
 class CViewImageFileList;
 class CViewImageTrackList;
 class CViewImageTree;
@@ -46,6 +48,7 @@ class CDataChildFrame : public ui::MDIChildWnd {
   CViewImageTree* Tree() const;
   CFormViewExplorerTree* ExplorerTree() const;
   CFormViewExplorerList* ExplorerList() const;
+  CViewDiscInfoList* DiscInfoList() const;
   // The view the lower right pane shows.
   ui::View* ListPaneView() const;
   ui::SplitterWnd& Splitter() { return splitter_; }

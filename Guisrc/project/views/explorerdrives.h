@@ -7,9 +7,22 @@
 #include <string>
 #include <vector>
 
+#include <audio/freedbclient.h>
+
 class CRecorder;
 
 namespace project {
+
+// The settings the disc-information list goes by: its CDDB lookups and the
+// folder that dragged tracks are read into.
+struct DiscInfoListSettings {
+  bool useFreeDB = false;
+  std::string freeDBServer;
+  std::string freeDBScript;
+  audio::FreeDBClientOptions freeDB;
+  std::string tempWaveDirectory;
+  bool overwriteWaveFiles = false;
+};
 
 struct ExplorerDrive {
   std::string folder;  // where the drive's disc shows on the host
@@ -29,6 +42,9 @@ class ExplorerDrives {
   // its drive left open.
   virtual CRecorder* TakeFreeRecorder(const std::string& folder) = 0;
   virtual void GiveBack(CRecorder* recorder) = 0;
+  // The program's settings as they are now; no lookups and no folder when
+  // the host has none.
+  virtual DiscInfoListSettings DiscInfoSettings() const { return {}; }
 };
 
 }  // namespace project

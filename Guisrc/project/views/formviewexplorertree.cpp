@@ -12,6 +12,7 @@
 
 #include <project/views/datachildframe.h>
 #include <project/views/projectviewids.h>
+#include <project/views/viewdiscinfolist.h>
 
 namespace project {
 
@@ -135,6 +136,27 @@ void CFormViewExplorerTree::ShowPane(bool explorerList) {
                                      : CDataChildFrame::kDiscInfoList);
 }
 
+void CFormViewExplorerTree::ShowDiscInfo(const std::string& drivePath) {
+  if (!discInfoList_)
+    return;
+  switch (discInfoShows_) {
+    case DiscInfoShows::Properties:
+      discInfoList_->ShowDiscInformation(*discInfo_);
+      break;
+    case DiscInfoShows::Tracks:
+      discInfoList_->ShowTracks(*discInfo_, 1, drivePath);
+      break;
+    case DiscInfoShows::NoDisc:
+      discInfoList_->ShowNoDisc();
+      break;
+    case DiscInfoShows::DeviceLocked:
+      discInfoList_->ShowDeviceLocked();
+      break;
+    case DiscInfoShows::Nothing:
+      break;
+  }
+}
+
 void CFormViewExplorerTree::OnSelectionChanged(ui::NotifyInfo& n) {
   WaitCursor wait;
   if (!n.hItem) {
@@ -149,6 +171,7 @@ void CFormViewExplorerTree::OnSelectionChanged(ui::NotifyInfo& n) {
   const ExplorerSelection s = ExplorerSelectionFor(drive, read, *discInfo_);
   ShowPane(s.explorerList);
   discInfoShows_ = s.shows;
+  ShowDiscInfo(drive ? drive->folder : std::string());
   if (!s.label.empty())
     folders_->Tree().SetItemText(n.hItem, s.label);
   path_ = s.keepPath ? path : std::string();

@@ -23,6 +23,8 @@ class ShellFolderTree;
 
 namespace project {
 
+class CViewDiscInfoList;
+
 class CFormViewExplorerTree : public ui::FormView {
  public:
   static const int IDD;  // IDD_EXPLORER_TREE
@@ -35,6 +37,9 @@ class CFormViewExplorerTree : public ui::FormView {
   void SetDrives(ExplorerDrives* drives) { drives_ = drives; }
   // The file list the tree drives (the frame's explorer list).
   void SetFileList(keln::controls::ShellFileList* list);
+  // The disc-information list that shows a selected drive's disc; null:
+  // none.
+  void SetDiscInfoList(CViewDiscInfoList* list) { discInfoList_ = list; }
   // Null before the initial update.
   keln::controls::ShellFolderTree* Folders() const { return folders_.get(); }
 
@@ -60,9 +65,11 @@ class CFormViewExplorerTree : public ui::FormView {
   void ShowRoots();
   DriveRead ReadDiscInfo(const std::string& folder);
   void ShowPane(bool explorerList);
+  void ShowDiscInfo(const std::string& drivePath);
 
   std::unique_ptr<keln::controls::ShellFolderTree> folders_;
   keln::controls::ShellFileList* list_ = nullptr;
+  CViewDiscInfoList* discInfoList_ = nullptr;
   ExplorerDrives* drives_ = nullptr;
   std::vector<ExplorerDrive> shownDrives_;
   std::string path_;

@@ -22,6 +22,7 @@
 #include <project/model/kelndoc.h>
 #include <project/model/projectmodelids.h>
 #include <project/model/projectrules.h>
+#include <project/views/celleditor.h>
 #include <project/views/datachildframe.h>
 #include <project/views/failurereport.h>
 #include <project/views/projectviewids.h>
@@ -32,7 +33,6 @@ namespace project {
 
 namespace {
 
-constexpr int kCellEditorId = 123;
 const char* const kPlaylistCaption = "Import Playlist";
 
 bool isPlaylist(const std::string& path) {
@@ -81,18 +81,7 @@ bool CViewImageTrackList::BeginCellEdit(int row, int column) {
   } else {
     return false;
   }
-  ui::ListCtrl list = GetListCtrl();
-  const QRect cell = list.GetSubItemRect(row, column);
-  // Over the cell, as a child of the list itself: taking the focus back
-  // to the list ends the edit.
-  QWidget* surface = GetSafeHwnd();
-  QPoint topLeft = cell.topLeft();
-  for (QWidget* viewport : surface->findChildren<QWidget*>("qt_scrollarea_viewport")) {
-    if (viewport->isVisibleTo(surface))
-      topLeft = viewport->mapTo(surface, topLeft);
-  }
-  editor_ = new app::CLVEdit(this, text, row, column, false, surface);
-  editor_->setObjectName(QString::number(kCellEditorId));
+  editor_ = OpenCellEditor(*this, row, column, text);
   if (column == TCOL_ISRC) {
     editor_->setMaxLength(12);
     editor_->setValidator(
@@ -100,12 +89,6 @@ bool CViewImageTrackList::BeginCellEdit(int row, int column) {
   } else {
     editor_->setMaxLength(static_cast<int>(kCDTextFieldBytes));
   }
-  editor_->setGeometry(topLeft.x() + 3, topLeft.y() + 1, std::max(cell.width() - 4, 20),
-                       std::max(cell.height() - 1, 15));
-  editor_->show();
-  editor_->raise();
-  editor_->selectAll();
-  editor_->setFocus();
   return true;
 }
 

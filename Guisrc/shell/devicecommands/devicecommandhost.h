@@ -52,8 +52,9 @@ class DeviceCommandHost {
   virtual std::string CloseProjectForWrite() = 0;
   // Opens an append project on the disc in `recorder`, which the project
   // then holds; false when none was opened (the recorder is then free).
-  virtual bool AppendToDisc(CRecorder* recorder) {
-    (void)recorder;
+  // `session` and `track` are the track the Disc Information dialog chose.
+  virtual bool AppendToDisc(int session, int track, CRecorder* recorder) {
+    (void)session, (void)track, (void)recorder;
     return false;
   }
 

@@ -235,7 +235,9 @@ void DeviceCommands::OnDiscInfo() {
     if (dlg.RefreshRequested())
       continue;
     if (dlg.AppendRequested()) {
-      host_.AppendToDisc(recorder);
+      int session = 0, track = 0;
+      dlg.GetSelectedTrackRange(session, track);
+      host_.AppendToDisc(session, track, recorder);
       return;
     }
     // An erase the dialog started owns the recorder now; a refused one gave

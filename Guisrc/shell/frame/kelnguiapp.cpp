@@ -191,7 +191,7 @@ bool CKelnGuiApp::InitInstance() {
 
   drives_ = std::make_unique<TableDrives>(
       [this] { return mainFrame_ ? mainFrame_->DeviceTable() : nullptr; },
-      [this] { return api_.get(); });
+      [this] { return api_.get(); }, [this] { return &Settings(); });
 
   // The one document template.
   auto docTemplate = std::make_unique<ui::MultiDocTemplate>(
@@ -233,7 +233,7 @@ void CKelnGuiApp::ShowWelcomeDialog() {
   WelcomeActions actions;
   actions.newProject = [this] { NewProject(GetProjectType()); };
   actions.openProject = [this] { OpenProjectOrImage(false); };
-  actions.appendDisc = [this] { AppendToDisc(nullptr); };
+  actions.appendDisc = [this] { AppendToDisc(0, 0, nullptr); };
   actions.copyDisc = [this] {
     if (mainFrame_)
       mainFrame_->Router().Dispatch(res::ID_RECORDER_COPY_DISC);

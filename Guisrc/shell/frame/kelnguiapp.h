@@ -111,8 +111,10 @@ class CKelnGuiApp : public ui::WinApp {
   // document asks for the file.
   bool OpenProjectOrImage(bool image);
   bool OpenPhysicalImage();
-  // Append to the disc in `recorder` (null: the selected recorder).
-  bool AppendToDisc(CRecorder* recorder);
+  // Append to the disc in `recorder` (null: the selected recorder). The
+  // session and track a Disc Information dialog chose come along; the
+  // append dialog still asks for the target, over the disc read afresh.
+  bool AppendToDisc(int session, int track, CRecorder* recorder);
   // Closes the open project after the layer-break reminder.
   void CloseCurrentProject();
   // Wraps an image the user chooses in a volume for Copy Disc Image; the

@@ -142,10 +142,10 @@ bool CKelnGuiApp::OpenProjectOrImage(bool image) {
 }
 
 void CKelnGuiApp::OnAppendSession() {
-  AppendToDisc(nullptr);
+  AppendToDisc(0, 0, nullptr);
 }
 
-bool CKelnGuiApp::AppendToDisc(CRecorder* recorder) {
+bool CKelnGuiApp::AppendToDisc(int, int, CRecorder* recorder) {
   project::CKelnDoc* doc = CreateProjectDocument();
   if (!doc)
     return false;

@@ -46,7 +46,9 @@ class FrameDeviceHost : public MasteringHost {
     return path;
   }
 
-  bool AppendToDisc(CRecorder* recorder) override { return app() && app()->AppendToDisc(recorder); }
+  bool AppendToDisc(int session, int track, CRecorder* recorder) override {
+    return app() && app()->AppendToDisc(session, track, recorder);
+  }
 
   keln::win::ProfileFile* SettingsProfile() override {
     return app() ? &app()->Store().profile() : nullptr;

@@ -142,7 +142,7 @@ void CMainFrame::OnProjectButton() {
       app->OpenProjectOrImage(true);
       break;
     case 200:
-      app->AppendToDisc(nullptr);
+      app->AppendToDisc(0, 0, nullptr);
       break;
     case 300:
       app->OpenProjectOrImage(false);

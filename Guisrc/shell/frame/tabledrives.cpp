@@ -2,6 +2,9 @@
 
 #include <kelnapi/kelnapi.h>
 
+#include <cstring>
+
+#include <app/settings/guisettings.h>
 #include <devices/devicemanager.h>
 #include <project/views/explorerrules.h>
 
@@ -66,6 +69,22 @@ CRecorder* TableDrives::TakeFreeRecorder(const std::string& folder) {
   if (!r.recorder)
     table->OpenRecorder(row);
   return r.recorder.get();
+}
+
+project::DiscInfoListSettings TableDrives::DiscInfoSettings() const {
+  project::DiscInfoListSettings out;
+  const app::SGuiSettings* s = settings_ ? settings_() : nullptr;
+  if (!s)
+    return out;
+  auto text = [](const char* field, size_t size) {
+    return std::string(field, strnlen(field, size));
+  };
+  out.useFreeDB = s->UseFreeDB;
+  out.freeDBServer = text(s->FreeDBServer, sizeof s->FreeDBServer);
+  out.freeDBScript = text(s->FreeDBScript, sizeof s->FreeDBScript);
+  out.tempWaveDirectory = text(s->TempWaveDirectory, sizeof s->TempWaveDirectory);
+  out.overwriteWaveFiles = s->OverwriteWaveFiles;
+  return out;
 }
 
 }  // namespace shell

@@ -10,6 +10,10 @@
 
 class CKELNApi;
 
+namespace app {
+struct SGuiSettings;
+}
+
 namespace devices {
 class CDeviceManager;
 }
@@ -20,13 +24,16 @@ class TableDrives : public project::ExplorerDrives {
  public:
   // The table and the session are asked for on every call: either may
   // come later than the frame, or go before it.
-  TableDrives(std::function<devices::CDeviceManager*()> table, std::function<CKELNApi*()> api)
-      : table_(std::move(table)), api_(std::move(api)) {}
+  // The settings too: null gives none.
+  TableDrives(std::function<devices::CDeviceManager*()> table, std::function<CKELNApi*()> api,
+              std::function<const app::SGuiSettings*()> settings = {})
+      : table_(std::move(table)), api_(std::move(api)), settings_(std::move(settings)) {}
 
   std::vector<project::ExplorerDrive> Drives() const override;
   bool IsLocked(const std::string& folder) const override;
   CRecorder* TakeFreeRecorder(const std::string& folder) override;
   void GiveBack(CRecorder* recorder) override { (void)recorder; }
+  project::DiscInfoListSettings DiscInfoSettings() const override;
 
  private:
   // The row of the drive shown in `folder`; -1 for none.
@@ -35,6 +42,7 @@ class TableDrives : public project::ExplorerDrives {
 
   std::function<devices::CDeviceManager*()> table_;
   std::function<CKELNApi*()> api_;
+  std::function<const app::SGuiSettings*()> settings_;
 };
 
 }  // namespace shell

@@ -20,6 +20,7 @@
 #include <project/views/formviewexplorerlist.h>
 #include <project/views/formviewexplorertree.h>
 #include <project/views/projectviewids.h>
+#include <project/views/tests/enginedrives.h>
 #include <project/views/viewimagefilelist.h>
 
 namespace project::test {
@@ -135,57 +136,6 @@ TEST(ExplorerRulesTest, MediaNamesDriveFoldersAndCopies) {
 }
 
 // ---------------------------------------------------------------- panes
-
-// The default world's drives, each opened as the device table opens it and
-// shown in the mount folder the engine reports for its drive text.
-class EngineDrives : public ExplorerDrives {
- public:
-  void Add(CKELNApi* api, const char* drive, uint8_t target, const std::string& name) {
-    char folder[4096] = {};
-    TKError_t err{};
-    ASSERT_TRUE(api->mf_GetMountFolder(drive, folder, sizeof folder, &err, KELN_MODE_OWN))
-        << err.ErrorText;
-    Row row;
-    row.drive = {folder, name};
-    row.recorder = std::make_unique<CRecorder>(api, 1);
-    const tagKelnDeviceInfo_t at{11, 0, target, 0};
-    ASSERT_TRUE(row.recorder->mf_OpenDrive(&at, &err, KELN_MODE_OWN)) << err.ErrorText;
-    rows.push_back(std::move(row));
-  }
-  std::vector<ExplorerDrive> Drives() const override {
-    std::vector<ExplorerDrive> out;
-    for (const Row& r : rows)
-      out.push_back(r.drive);
-    return out;
-  }
-  bool IsLocked(const std::string& folder) const override {
-    const Row* r = Find(folder);
-    return r && r->locked;
-  }
-  CRecorder* TakeFreeRecorder(const std::string& folder) override {
-    Row* r = const_cast<Row*>(Find(folder));
-    if (!r || r->locked)
-      return nullptr;
-    ++taken;
-    return r->recorder.get();
-  }
-  void GiveBack(CRecorder*) override { ++givenBack; }
-
-  struct Row {
-    ExplorerDrive drive;
-    std::unique_ptr<CRecorder> recorder;
-    bool locked = false;
-  };
-  const Row* Find(const std::string& folder) const {
-    for (const Row& r : rows)
-      if (r.drive.folder == folder)
-        return &r;
-    return nullptr;
-  }
-  std::vector<Row> rows;
-  int taken = 0;
-  int givenBack = 0;
-};
 
 class ExplorerTest : public TrackDocTest {
  protected:

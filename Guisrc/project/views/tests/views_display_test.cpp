@@ -1,7 +1,8 @@
 // The project tree and the track list on a real X display (a private
 // Xvfb): dragging a row, the keys of a cell editor and the context menu
 // from the keyboard need an active window, which the offscreen platform
-// never gives.
+// never gives; so does dragging tracks from the disc-information list onto
+// the track list, where the window under the mouse takes the drop.
 #include <kelnui/testing/activewindow.h>
 #include <kelnui/testing/scriptedui.h>
 #include <resource/commands.h>
@@ -13,7 +14,10 @@
 #include <memory>
 
 #include <app/dialogs/lvedit.h>
+#include <discops/discinfoviewrows.h>
 #include <project/model/tests/trackfixture.h>
+#include <project/views/tests/enginedrives.h>
+#include <project/views/viewdiscinfolist.h>
 #include <project/views/viewimagetracklist.h>
 #include <project/views/viewimagetree.h>
 
@@ -135,6 +139,88 @@ TEST_F(ViewsDisplayTest, TheMenuKeyOpensOneContextMenuAtTheSelection) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
   ASSERT_EQ(services.menus.shown.size(), 2u);
   EXPECT_TRUE(services.menus.shown[1].Find(res::ID_PROJECT_VOLUME_PROPERTIES));
+}
+
+class DiscDragDisplayTest : public MixedDiscWorld, public TrackDocTest {
+ protected:
+  void TearDown() override {
+    discs.reset();
+    list.reset();
+    host.reset();
+    TrackDocTest::TearDown();
+  }
+
+  ui::testing::ScopedServices services;
+  EngineDrives drives;
+  std::unique_ptr<QWidget> host;
+  std::unique_ptr<CViewDiscInfoList> discs;
+  std::unique_ptr<CViewImageTrackList> list;
+};
+
+// Two audio tracks dragged with the mouse from the disc's list and dropped
+// on the audio project's track list are read and become its tracks.
+TEST_F(DiscDragDisplayTest, DraggedAudioTracksBecomeTracksOfTheProject) {
+  NewProject(Choices(20, work.string(), "Audio"));
+  doc->RefreshProject(false);
+  const int before = doc->GetTrackCount();
+  drives.Add(api_.get(), "E:", 1, "KELN CD Writer");
+  drives.settings.tempWaveDirectory = keln::test::freshFolder("dragged").string();
+  host = std::make_unique<QWidget>();
+  host->resize(1000, 400);
+  ui::CreateContext context;
+  context.document = doc.get();
+  discs = std::make_unique<CViewDiscInfoList>();
+  discs->SetDrives(&drives);
+  ASSERT_TRUE(discs->Create(host.get(), context));
+  discs->GetSafeHwnd()->setGeometry(0, 0, 500, 400);
+  list = std::make_unique<CViewImageTrackList>();
+  ASSERT_TRUE(list->Create(host.get(), context));
+  list->GetSafeHwnd()->setGeometry(500, 0, 500, 400);
+  ASSERT_TRUE(ui::testing::ShowActive(host.get()));
+  discs->SendInitialUpdate();
+  list->SendInitialUpdate();
+  list->Refresh();
+
+  TKDiscInfoEx_t disc{};
+  TKError_t err{};
+  ASSERT_TRUE(drives.rows[0].recorder->mf_DiscInfo(&disc, &err, 0, KELN_MODE_OWN));
+  discs->ShowTracks(disc, 1, drives.rows[0].drive.folder);
+  ui::ListCtrl rows = discs->GetListCtrl();
+  ASSERT_EQ(rows.GetItemCount(), 3);
+  for (int r = 0; r < 3; ++r)
+    rows.SetItemState(r, r == 1 ? ui::LVIS_SELECTED | ui::LVIS_FOCUSED : 0,
+                      ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+
+  QWidget* v = discs->GetSafeHwnd();
+  for (QWidget* w : v->findChildren<QWidget*>("qt_scrollarea_viewport")) {
+    if (w->isVisible()) {
+      v = w;
+      break;
+    }
+  }
+  // Ctrl held, the press adds track 3 to track 2, and the drag takes both.
+  const QPoint from = rows.GetSubItemRect(2, discops::kColType).center();
+  const QPoint onto = v->mapFrom(host.get(), QPoint(750, 200));
+  QTest::mousePress(v, Qt::LeftButton, Qt::ControlModifier, from);
+  ASSERT_EQ(rows.GetSelectedCount(), 2);
+  std::vector<QPoint> path;
+  for (int dx = 4; dx <= 4 * QApplication::startDragDistance(); dx += 4)
+    path.push_back(from + QPoint(dx, 0));
+  for (int step = 1; step <= 8; ++step)
+    path.push_back(path.back() + (onto - path.back()) * step / 8);
+  for (const QPoint& at : path) {
+    QMouseEvent move(QEvent::MouseMove, at, v->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                     Qt::ControlModifier);
+    QApplication::sendEvent(v, &move);
+  }
+  EXPECT_TRUE(discs->IsDragging());
+  QTest::mouseRelease(v, Qt::LeftButton, Qt::ControlModifier, onto);
+  EXPECT_FALSE(discs->IsDragging());
+  ASSERT_TRUE(discs->Copying()) << "the drop on the track list reads the tracks";
+  while (discs->Copying())
+    discs->OnTimer(31);
+  EXPECT_EQ(doc->GetTrackCount(), before + 2);
+  EXPECT_TRUE(services.boxes.shown.empty());
 }
 
 }  // namespace

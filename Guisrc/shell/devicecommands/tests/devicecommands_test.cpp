@@ -113,6 +113,11 @@ class TestHost : public DeviceCommandHost {
   const app::SGuiSettings* Settings() const override { return settings; }
   bool IsJukeboxBarVisible() const override { return jukeboxBar; }
   void ShowJukeboxBar(bool show) override { jukeboxBar = show; }
+  bool AppendToDisc(int session, int track, CRecorder* recorder) override {
+    appended.push_back({session, track});
+    appendRecorder = recorder;
+    return true;
+  }
 
   CKELNApi* api = nullptr;
   devices::CDeviceManager* table = nullptr;
@@ -124,6 +129,8 @@ class TestHost : public DeviceCommandHost {
   const app::SGuiSettings* settings = nullptr;
   int resets = 0;
   int closed = 0;
+  std::vector<std::pair<int, int>> appended;
+  CRecorder* appendRecorder = nullptr;
 };
 
 class DeviceCommandsTest : public DeviceTableTest {
@@ -627,6 +634,29 @@ TEST_F(DeviceCommandsTest, FormatAsksAgainWithoutADiscAndGivesTheRecorderBackOnC
   commands_.OnFormatDisc();
   EXPECT_EQ(prompts_.shown.size(), 1u);
   EXPECT_EQ(table_->Row(first).locked, 0);
+}
+
+// Append To in the Disc Information dialog hands the recorder, still
+// held, and the chosen session and track to the append command.
+TEST_F(DeviceCommandsTest, DiscInformationAppendPassesTheChosenSessionAndTrack) {
+  const apptest::EnglishTexts texts;
+  ASSERT_TRUE(texts.ok());
+  const int row = RowOfProduct("mixed");
+  Select(row);
+  services_.modal.byTemplate[discops::CDiscInfoAdvDlg::IDD] = [&](ui::Dialog& d) {
+    ui::TreeCtrl tree = d.Tree(discops::IDC_DISC_INFO_ADV_TREE);
+    ui::ListCtrl list = d.ListView(discops::IDC_DISC_INFO_ADV_LIST);
+    const ui::HTREEITEM disc = tree.GetChildItem(tree.GetRootItem());
+    tree.SelectItem(tree.GetNextSiblingItem(tree.GetChildItem(disc)));
+    ASSERT_EQ(list.GetItemCount(), 2);
+    list.SetItemState(1, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+    dynamic_cast<discops::CDiscInfoAdvDlg&>(d).OnAppendTo();
+  };
+  commands_.OnDiscInfo();
+  EXPECT_EQ(host_.appended, (std::vector<std::pair<int, int>>{{2, 3}}));
+  EXPECT_EQ(host_.appendRecorder, RecorderOf(row));
+  EXPECT_NE(table_->Row(row).locked, 0) << "the append command holds the recorder";
+  table_->ReleaseRecorder(RecorderOf(row), false);
 }
 
 TEST_F(DeviceCommandsTest, CloseSessionClosesAnAppendableDisc) {

@@ -23,6 +23,7 @@
 #include <project/views/datachildframe.h>
 #include <project/views/formviewexplorerlist.h>
 #include <project/views/formviewexplorertree.h>
+#include <project/views/viewdiscinfolist.h>
 #include <project/views/viewimagefilelist.h>
 #include <project/views/viewimagetracklist.h>
 #include <project/views/viewimagetree.h>
@@ -179,6 +180,17 @@ TEST_F(ProjectCommands, TheProjectTreeChoosesTheListBesideIt) {
   std::ofstream(dropped) << "x";
   tree->OnDropFiles({dropped.string()});
   EXPECT_GE(frame->FileList()->Rows().FindName("dropped.txt"), 0);
+
+  // A recorder's drive, listed after the host's folders, shows its blank
+  // disc's properties in the disc-information list.
+  keln::controls::ShellFolderTree* folders = frame->ExplorerTree()->Folders();
+  ui::TreeCtrl roots = folders->Tree();
+  const ui::HTREEITEM drive = roots.GetNextSiblingItem(roots.GetRootItem());
+  ASSERT_TRUE(drive) << "the default world's drives";
+  ASSERT_TRUE(folders->SelectPath(folders->GetItemPath(drive)));
+  EXPECT_FALSE(frame->ExplorerListShown());
+  ASSERT_TRUE(frame->DiscInfoList());
+  EXPECT_EQ(frame->DiscInfoList()->ListMode(), project::CViewDiscInfoList::Mode::Properties);
   keln.ExitInstance();
 }
 

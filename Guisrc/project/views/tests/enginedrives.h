@@ -1,0 +1,95 @@
+#pragma once
+// Drives of the engine's world for the explorer panes' tests: recorders
+// opened as the device table opens them, each shown in the mount folder the
+// engine reports for its drive text, with a lock of the test's own and the
+// settings the disc-information list reads.
+#include <kelnapi/recorder.h>
+
+#include <gtest/gtest.h>
+#include <testsupport/hermetic.h>
+#include <testsupport/scopedenv.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <project/views/explorerdrives.h>
+
+namespace project::test {
+
+class EngineDrives : public ExplorerDrives {
+ public:
+  void Add(CKELNApi* api, const char* drive, uint8_t target, const std::string& name) {
+    char folder[4096] = {};
+    TKError_t err{};
+    ASSERT_TRUE(api->mf_GetMountFolder(drive, folder, sizeof folder, &err, KELN_MODE_OWN))
+        << err.ErrorText;
+    Row row;
+    row.drive = {folder, name};
+    row.recorder = std::make_unique<CRecorder>(api, 1);
+    const tagKelnDeviceInfo_t at{11, 0, target, 0};
+    ASSERT_TRUE(row.recorder->mf_OpenDrive(&at, &err, KELN_MODE_OWN)) << err.ErrorText;
+    rows.push_back(std::move(row));
+  }
+  std::vector<ExplorerDrive> Drives() const override {
+    std::vector<ExplorerDrive> out;
+    for (const Row& r : rows)
+      out.push_back(r.drive);
+    return out;
+  }
+  bool IsLocked(const std::string& folder) const override {
+    const Row* r = Find(folder);
+    return r && r->locked;
+  }
+  CRecorder* TakeFreeRecorder(const std::string& folder) override {
+    Row* r = const_cast<Row*>(Find(folder));
+    if (!r || r->locked)
+      return nullptr;
+    ++taken;
+    return r->recorder.get();
+  }
+  void GiveBack(CRecorder*) override { ++givenBack; }
+  DiscInfoListSettings DiscInfoSettings() const override { return settings; }
+
+  struct Row {
+    ExplorerDrive drive;
+    std::unique_ptr<CRecorder> recorder;
+    bool locked = false;
+  };
+  const Row* Find(const std::string& folder) const {
+    for (const Row& r : rows)
+      if (r.drive.folder == folder)
+        return &r;
+    return nullptr;
+  }
+  std::vector<Row> rows;
+  int taken = 0;
+  int givenBack = 0;
+  DiscInfoListSettings settings;
+};
+
+// A world of its own for the life of a test: one recorder ("E:", target 1)
+// holding a closed mixed CD of a data track and two audio tracks, 1500
+// sectors each; jobs end at once. A base listed before the engine's
+// fixture, so that the engine starts in it.
+class MixedDiscWorld {
+ protected:
+  static std::string WorldFile() {
+    const std::filesystem::path world = keln::test::freshFolder("discworld") / "world.ini";
+    std::ofstream(world) << "[engine]\ntimescale = 0\nrealdrives = 0\n\n"
+                            "[device writer]\nkind = 102\nvendor = KELN\nproduct = CD Writer\n"
+                            "revision = 1.00\ndrive = E:\naddress = 0:1:0\ndisc = mixed\n\n"
+                            "[disc mixed]\nmedium = cd\ntype = r\nstate = closed\n"
+                            "content = mixed\ncapacity = 359847\nused = 4500\ntracks = 3\n";
+    return world.string();
+  }
+
+  std::string worldFile_ = WorldFile();
+  std::string stateFolder_ = keln::test::freshFolder("discstate").string();
+  ScopedEnv world_{"KELN_ENGINE_WORLD", worldFile_.c_str()};
+  ScopedEnv state_{"KELN_ENGINE_STATE", stateFolder_.c_str()};
+};
+
+}  // namespace project::test

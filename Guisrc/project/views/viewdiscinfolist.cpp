@@ -1,0 +1,350 @@
+#include <project/views/viewdiscinfolist.h>
+
+#include <kelnapi/recorder.h>
+#include <kelnui/menu.h>
+#include <kelnui/messages.h>
+#include <kelnui/services.h>
+#include <resource/commands.h>
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+
+#include <app/common/apptexts.h>
+#include <app/dialogs/gettextdlg.h>
+#include <app/dialogs/lvedit.h>
+#include <app/jobs/backgroundjob.h>
+#include <discops/discinforows.h>
+#include <discops/discinfotexts.h>
+#include <discops/discinfoviewrows.h>
+#include <discops/discopsids.h>
+#include <project/model/documentui.h>
+#include <project/views/celleditor.h>
+#include <project/views/projectviewids.h>
+
+namespace project {
+
+namespace {
+
+using app::UiText;
+namespace d = discops;
+
+// The columns of each list mode; the album heading has no historic text.
+std::vector<std::pair<std::string, int>> ColumnsOf(CViewDiscInfoList::Mode mode) {
+  using Mode = CViewDiscInfoList::Mode;
+  switch (mode) {
+    case Mode::Tracks:
+      return {{UiText(app::IDS_TRACK), 60},    {UiText(app::IDS_COL_TRACK_KIND), 110},
+              {UiText(app::IDS_COL_SIZE), 90}, {UiText(IDS_COL_TRACK_TIME), 90},
+              {UiText(d::IDS_COL_START), 90},  {UiText(IDS_COL_TRACK_TITLE), 200},
+              {UiText(IDS_COL_ARTIST), 200},   {UiText(d::IDS_COL_ALBUM), 200}};
+    case Mode::Sessions:
+      return {{UiText(d::IDS_PROP_SESSIONS), 120},
+              {UiText(d::IDS_COL_TRACK_COUNT), 120},
+              {UiText(d::IDS_COL_START), 120}};
+    case Mode::Properties:
+      return {{"", 0}, {UiText(d::IDS_DISC_INFO), 180}, {UiText(d::IDS_COL_VALUE), 200}};
+    case Mode::NoDisc:
+    case Mode::DeviceLocked:
+      return {{UiText(d::IDS_DISC_INFO), 200}};
+    case Mode::None:
+      break;
+  }
+  return {};
+}
+
+// The wait cursor while a drive is read on the GUI thread.
+struct ReadCursor {
+  ReadCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+  ~ReadCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+CViewDiscInfoList::CViewDiscInfoList() {
+  OnCommand(res::ID_DISCVIEW_REFRESH, &CViewDiscInfoList::OnRefresh);
+  OnCommand(res::ID_DISCVIEW_EJECT, &CViewDiscInfoList::OnEject);
+  OnCommand(res::ID_DISCVIEW_RETRACT, &CViewDiscInfoList::OnRetract);
+  OnCommand(res::ID_DISCVIEW_SET_ALBUM, &CViewDiscInfoList::OnSetAlbum);
+  OnCommand(res::ID_DISCVIEW_SET_ARTIST, &CViewDiscInfoList::OnSetArtist);
+  OnNotifyReflect(ui::LVN_BEGINDRAG, &CViewDiscInfoList::OnBeginDrag);
+  OnMessage(ui::WM_CELLEDIT_DONE, [this](ui::WPARAM, ui::LPARAM) -> ui::LRESULT {
+    EndCellEdit();
+    return 1;
+  });
+}
+
+// A drop under way is cancelled and joined by its job's destructor before
+// the recorder is given back.
+CViewDiscInfoList::~CViewDiscInfoList() {
+  if (job_) {
+    job_->Cancel();
+    job_->Join();
+    job_.reset();
+  }
+  if (recorder_ && drives_)
+    drives_->GiveBack(recorder_);
+}
+
+bool CViewDiscInfoList::PreCreateWindow(ui::CreateStruct& cs) {
+  cs.style |= ui::LVS_SHOWSELALWAYS;
+  return true;
+}
+
+void CViewDiscInfoList::SetMode(Mode mode) {
+  ui::ListCtrl list = GetListCtrl();
+  list.DeleteAllItems();
+  if (mode == mode_)
+    return;
+  for (int c = list.GetColumnCount() - 1; c >= 0; --c)
+    list.DeleteColumn(c);
+  const auto columns = ColumnsOf(mode);
+  for (size_t c = 0; c < columns.size(); ++c)
+    list.InsertColumn(static_cast<int>(c), columns[c].first, ui::LVCFMT_LEFT, columns[c].second);
+  if (mode == Mode::Tracks)
+    list.SetExtendedStyle(list.GetExtendedStyle() | ui::LVS_EX_FULLROWSELECT |
+                          ui::LVS_EX_GRIDLINES);
+  mode_ = mode;
+}
+
+void CViewDiscInfoList::ShowMessage(Mode mode, const std::string& text) {
+  SetMode(mode);
+  GetListCtrl().InsertItem(0, text, d::kImageSession);
+}
+
+void CViewDiscInfoList::ShowNoDisc() {
+  ShowMessage(Mode::NoDisc, UiText(d::IDS_NO_DISC_LOADED));
+}
+
+void CViewDiscInfoList::ShowDeviceLocked() {
+  ShowMessage(Mode::DeviceLocked, UiText(d::IDS_DEVICE_LOCKED_NO_INFO));
+}
+
+void CViewDiscInfoList::ShowDiscInformation(const TKDiscInfoEx_t& disc) {
+  SetMode(Mode::Properties);
+  ui::ListCtrl list = GetListCtrl();
+  const std::vector<d::PropertyRow> rows = d::BuildViewPropertyRows(disc);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const int row = list.InsertItem(static_cast<int>(r), "");
+    list.SetItemText(row, 1, rows[r].label);
+    list.SetItemText(row, 2, rows[r].value);
+  }
+}
+
+void CViewDiscInfoList::ShowSessions(const TKDiscInfoEx_t& disc) {
+  SetMode(Mode::Sessions);
+  ui::ListCtrl list = GetListCtrl();
+  const auto rows = d::BuildSessionRows(disc);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const int row = list.InsertItem(static_cast<int>(r), rows[r][0], d::kImageSession);
+    for (size_t c = 1; c < rows[r].size(); ++c)
+      list.SetItemText(row, static_cast<int>(c), rows[r][c]);
+  }
+}
+
+void CViewDiscInfoList::ShowTracks(const TKDiscInfoEx_t& disc, int session,
+                                   const std::string& drivePath) {
+  freeDbValid_ = false;
+  drivePath_ = drivePath;
+  SetMode(Mode::Tracks);
+  if (session < 1 || session > d::SessionCount(disc) || disc.sessions[session].firstTrack == 0)
+    return;
+  const DiscInfoListSettings settings =
+      drives_ ? drives_->DiscInfoSettings() : DiscInfoListSettings{};
+  if (d::LookupApplies(disc, settings.useFreeDB))
+    Lookup(disc);
+  d::DiscTitles titles;
+  titles.valid = freeDbValid_;
+  if (freeDbValid_) {
+    titles.tracks = entry_.trackTitles;
+    titles.artist = entry_.artist;
+    titles.album = entry_.title;
+  } else {
+    // Only the disc id of the placeholder album: the client asks no server.
+    titles.discId = audio::CFreeDBClient(&disc, nullptr, nullptr, settings.freeDB).GetDiscId();
+  }
+  ui::ListCtrl list = GetListCtrl();
+  const std::vector<d::TrackRow> rows = d::BuildViewTrackRows(disc, session, titles);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const int row = list.InsertItem(static_cast<int>(r), rows[r].cells[0], rows[r].image);
+    list.SetItemData(row, rows[r].itemData);
+    for (size_t c = 1; c < rows[r].cells.size(); ++c)
+      list.SetItemText(row, static_cast<int>(c), rows[r].cells[c]);
+  }
+}
+
+void CViewDiscInfoList::Lookup(const TKDiscInfoEx_t& disc) {
+  const DiscInfoListSettings settings = drives_->DiscInfoSettings();
+  client_ = std::make_unique<audio::CFreeDBClient>(
+      &disc, settings.freeDBServer.empty() ? nullptr : settings.freeDBServer.c_str(),
+      settings.freeDBScript.empty() ? nullptr : settings.freeDBScript.c_str(), settings.freeDB);
+  query_ = {};
+  entry_ = {};
+  ReadCursor wait;
+  int code = -1;
+  freeDbValid_ = client_->Query(query_, code);
+  if (!freeDbValid_) {
+    if (code < 0)
+      ui::AfxMessageBox(UiText(d::IDS_FREEDB_NO_CONNECTION), ui::MB_OK,
+                        UiText(d::IDS_FREEDB_CONNECTION));
+    else
+      ui::AfxMessageBox(audio::CFreeDBClient::GetQueryResultText(code), ui::MB_OK,
+                        UiText(d::IDS_FREEDB_QUERY_RESPONSE));
+    return;
+  }
+  ReadMatch(0);
+}
+
+void CViewDiscInfoList::ReadMatch(int match) {
+  if (match < 0 || match >= query_.MatchCount())
+    return;
+  const audio::FreeDBMatch_t& m = query_.matches[static_cast<size_t>(match)];
+  int code = -1;
+  if (client_->Read(m.category, m.discId, entry_, code))
+    return;
+  // A failed read leaves the titles empty.
+  entry_ = {};
+  if (code < 0)
+    ui::AfxMessageBox(UiText(d::IDS_FREEDB_NO_CONNECTION), ui::MB_OK | ui::MB_ICONWARNING,
+                      UiText(d::IDS_FREEDB_CONNECTION));
+  else
+    ui::AfxMessageBox(audio::CFreeDBClient::GetReadResultText(code), ui::MB_OK | ui::MB_ICONWARNING,
+                      UiText(d::IDS_FREEDB_READ_RESPONSE));
+}
+
+// ---------------------------------------------------------------- commands
+
+bool CViewDiscInfoList::WithRecorder(const std::function<void(CRecorder&)>& use) {
+  if (Copying())
+    return false;
+  CRecorder* recorder = drives_ ? drives_->TakeFreeRecorder(drivePath_) : nullptr;
+  if (!recorder) {
+    ShowDeviceLocked();
+    return false;
+  }
+  use(*recorder);
+  drives_->GiveBack(recorder);
+  return true;
+}
+
+void CViewDiscInfoList::OnRefresh() {
+  WithRecorder([this](CRecorder& recorder) {
+    auto disc = std::make_unique<TKDiscInfoEx_t>();
+    bool read = false;
+    {
+      ReadCursor wait;
+      TKError_t err{};
+      read = recorder.mf_DiscInfo(disc.get(), &err, 0, KELN_MODE_OWN) != 0;
+    }
+    if (read)
+      ShowTracks(*disc, 1, drivePath_);
+    else
+      ShowNoDisc();
+  });
+}
+
+void CViewDiscInfoList::OnEject() {
+  WithRecorder([this](CRecorder& recorder) {
+    TKError_t err{};
+    recorder.mf_Eject(&err);
+    ShowNoDisc();
+  });
+}
+
+void CViewDiscInfoList::OnRetract() {
+  const bool retracted = WithRecorder([](CRecorder& recorder) {
+    TKError_t err{};
+    recorder.mf_Retract(&err);
+  });
+  if (retracted)
+    OnRefresh();
+}
+
+void CViewDiscInfoList::SetAllRows(int column, int caption, int prompt) {
+  if (mode_ != Mode::Tracks)
+    return;
+  app::CGetTextDlg dlg(UiText(caption), UiText(prompt), this);
+  dlg.SetMaxLength(255);
+  if (dlg.DoModal() != ui::IDOK)
+    return;
+  const std::string text = dlg.GetText();
+  ui::ListCtrl list = GetListCtrl();
+  for (int row = 0; row < list.GetItemCount(); ++row)
+    list.SetItemText(row, column, text);
+}
+
+void CViewDiscInfoList::OnSetAlbum() {
+  SetAllRows(d::kColAlbum, d::IDS_SET_ALBUM_TITLE, d::IDS_SET_ALBUM_PROMPT);
+}
+
+void CViewDiscInfoList::OnSetArtist() {
+  SetAllRows(d::kColArtist, d::IDS_SET_ARTIST_TITLE, d::IDS_SET_ARTIST_PROMPT);
+}
+
+void CViewDiscInfoList::OnContextMenu(int, QPoint screenPos) {
+  if (Copying())
+    return;
+  ui::Menu menu;
+  menu.CreatePopupMenu();
+  menu.AppendMenu(ui::MF_STRING, res::ID_DISCVIEW_REFRESH, UiText(d::IDS_REFRESH_INFO));
+  menu.AppendMenu(ui::MF_STRING, res::ID_DISCVIEW_EJECT, UiText(d::IDS_EJECT_TRAY));
+  menu.AppendMenu(ui::MF_STRING, res::ID_DISCVIEW_RETRACT, UiText(d::IDS_CLOSE_TRAY));
+  menu.AppendMenu(ui::MF_SEPARATOR, 0, "");
+  menu.AppendMenu(ui::MF_STRING, res::ID_DISCVIEW_SET_ALBUM, UiText(d::IDS_MENU_SET_ALBUM_ALL));
+  menu.AppendMenu(ui::MF_STRING, res::ID_DISCVIEW_SET_ARTIST, UiText(d::IDS_MENU_SET_ARTIST_ALL));
+  const bool tracks = mode_ == Mode::Tracks;
+  menu.EnableMenuItem(res::ID_DISCVIEW_SET_ALBUM, tracks ? ui::MF_ENABLED : ui::MF_GRAYED);
+  menu.EnableMenuItem(res::ID_DISCVIEW_SET_ARTIST, tracks ? ui::MF_ENABLED : ui::MF_GRAYED);
+  QPoint at = screenPos;
+  if (at == QPoint(-1, -1))
+    at = GetSafeHwnd()->mapToGlobal(QPoint(0, 0));
+  menu.TrackPopupMenu(ui::TPM_LEFTALIGN | ui::TPM_RIGHTBUTTON, at.x(), at.y(), this);
+}
+
+// ---------------------------------------------------------------- editing
+
+void CViewDiscInfoList::OnLButtonDblClk(ui::UINT flags, QPoint point) {
+  ui::ListCtrl list = GetListCtrl();
+  int column = -1;
+  const int row = list.SubItemHitTest(point, &column);
+  if (row >= 0 && mode_ == Mode::Tracks) {
+    if (!(list.GetItemState(row, ui::LVIS_FOCUSED) & ui::LVIS_FOCUSED) || column <= 0)
+      list.SetItemState(row, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                        ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+    else
+      BeginCellEdit(row, column);
+  }
+  ui::ListView::OnLButtonDblClk(flags, point);
+}
+
+bool CViewDiscInfoList::BeginCellEdit(int row, int column) {
+  ui::ListCtrl list = GetListCtrl();
+  if (editor_ || mode_ != Mode::Tracks || row < 0 || row >= list.GetItemCount())
+    return false;
+  if (column != d::kColTitle && column != d::kColArtist && column != d::kColAlbum)
+    return false;
+  editor_ = OpenCellEditor(*this, row, column, list.GetItemText(row, column));
+  editor_->setMaxLength(200);
+  return true;
+}
+
+void CViewDiscInfoList::EndCellEdit() {
+  app::CLVEdit* editor = editor_;
+  if (!editor)
+    return;
+  editor_ = nullptr;
+  const int row = editor->GetItem();
+  const int column = editor->GetSubItem();
+  const bool accepted = editor->IsAccepted();
+  const std::string typed = editor->GetText();
+  editor->Release();
+  if (!accepted || mode_ != Mode::Tracks)
+    return;
+  if (column == d::kColTitle || column == d::kColArtist || column == d::kColAlbum)
+    GetListCtrl().SetItemText(row, column, d::EditedCellText(typed));
+}
+
+}  // namespace project

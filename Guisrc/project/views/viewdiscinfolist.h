@@ -1,0 +1,136 @@
+#pragma once
+// CViewDiscInfoList: the disc in a recorder, shown in the upper right pane
+// of a project instead of the folder's files: the tracks of one session
+// (with titles looked up on the CDDB server when the settings ask for
+// them), the disc's properties, its sessions, or one message line. In the
+// track list the user edits title, artist and album in place, sets the
+// album or artist of every row at once, ejects, closes the tray, reads the
+// disc again, and drags audio tracks onto the project's file or track
+// list, which reads them into WAV files and adds those to the project.
+//
+// The commands act on the drive of the last track display; before one,
+// and while a command holds that drive, they say the device is locked.
+#include <kelntk32/records.h>
+#include <kelnui/ctrlview.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <audio/freedbclient.h>
+#include <project/views/explorerdrives.h>
+
+class QWidget;
+
+namespace app {
+class BackgroundJob;
+class CLVEdit;
+}  // namespace app
+
+namespace project {
+
+class BusyWindow;
+class CKELNProjectListBase;
+
+class CViewDiscInfoList : public ui::ListView {
+ public:
+  enum class Mode { None, Properties, Sessions, Tracks, NoDisc, DeviceLocked };
+
+  CViewDiscInfoList();
+  ~CViewDiscInfoList() override;
+
+  // The drives whose recorders the commands take, and the settings' source.
+  void SetDrives(ExplorerDrives* drives) { drives_ = drives; }
+
+  // ---- what the explorer tree and the disc-information tree show here
+  // The tracks of `session` (from 1) of `disc`, remembering `drivePath`
+  // (the drive's folder) for the commands.
+  void ShowTracks(const TKDiscInfoEx_t& disc, int session, const std::string& drivePath);
+  void ShowDiscInformation(const TKDiscInfoEx_t& disc);
+  void ShowSessions(const TKDiscInfoEx_t& disc);
+  void ShowNoDisc();
+  void ShowDeviceLocked();
+
+  Mode ListMode() const { return mode_; }
+  const std::string& DrivePath() const { return drivePath_; }
+  // The titles of the track list came from a CDDB entry.
+  bool TitlesLookedUp() const { return freeDbValid_; }
+
+  // ---- commands
+  void OnRefresh();
+  void OnEject();
+  void OnRetract();
+  void OnSetAlbum();
+  void OnSetArtist();
+
+  // ---- in-place editing of title, artist and album
+  bool BeginCellEdit(int row, int column);
+  app::CLVEdit* CellEditor() const { return editor_; }
+
+  // ---- dragging tracks into the project
+  // Reads the selected audio tracks into WAV files of the settings' folder
+  // and, once read, adds each to `target`. A row that is not an audio track
+  // is refused with a warning and the others still go. The reading runs
+  // as a background job under a busy window; Copying() until it ended.
+  void DropTracks(CKELNProjectListBase& target);
+  // The same for the rows a drag began with.
+  void DropTracks(CKELNProjectListBase& target, const std::vector<int>& rows);
+  bool Copying() const { return job_ != nullptr; }
+  bool IsDragging() const { return dragging_; }
+
+  void OnTimer(int id) override;
+
+ protected:
+  bool PreCreateWindow(ui::CreateStruct& cs) override;
+  void OnContextMenu(int ctrlId, QPoint screenPos) override;
+  void OnLButtonDblClk(ui::UINT flags, QPoint point) override;
+  void OnMouseMove(ui::UINT flags, QPoint point) override;
+  void OnLButtonUp(ui::UINT flags, QPoint point) override;
+
+ private:
+  struct Dropped {
+    int track = 0;
+    std::string path;
+    std::string title;
+    std::string artist;
+  };
+
+  // Runs `use` on the recorder of the shown drive and gives it back; false,
+  // and the device-locked message, when no recorder is free.
+  bool WithRecorder(const std::function<void(CRecorder&)>& use);
+  void SetMode(Mode mode);
+  void ShowMessage(Mode mode, const std::string& text);
+  void Lookup(const TKDiscInfoEx_t& disc);
+  void ReadMatch(int match);
+  void SetAllRows(int column, int caption, int prompt);
+  void EndCellEdit();
+  void OnBeginDrag(ui::NotifyInfo& n);
+  // The project list under a point of the screen; null over anything else.
+  static CKELNProjectListBase* DropTargetAt(QPoint screenPos);
+  // The path a dropped track is read into, after asking when it exists.
+  std::string DropPath(const std::string& folder, std::string name, bool overwrite);
+  void FinishDrop();
+
+  ExplorerDrives* drives_ = nullptr;
+  std::string drivePath_;
+  Mode mode_ = Mode::None;
+  std::unique_ptr<audio::CFreeDBClient> client_;
+  audio::FreeDBQueryResult_t query_;
+  audio::FreeDBDiscEntry_t entry_;
+  bool freeDbValid_ = false;
+  app::CLVEdit* editor_ = nullptr;
+  bool dragging_ = false;
+  std::vector<int> dragRows_;  // selected when the drag began
+
+  // The drop under way: its job, the recorder it reads, the list the
+  // files go to and what each track became.
+  std::unique_ptr<app::BackgroundJob> job_;
+  CRecorder* recorder_ = nullptr;
+  CKELNProjectListBase* target_ = nullptr;
+  std::vector<Dropped> dropped_;
+  std::shared_ptr<std::vector<char>> read_;
+  std::unique_ptr<BusyWindow> busy_;
+};
+
+}  // namespace project

@@ -287,7 +287,7 @@ bool CCopyDiscDlg::OnInitDialog() {
 
   ui::ListCtrl destinations = ListView(IDC_COPY_DISC_DESTINATIONS);
   destinations.SetImageList(devices::DeviceImageList(), ui::LVSIL_SMALL);
-  destinations.InsertColumn(0, app::UiText(IDS_COPY_DEVICE_COLUMN), ui::LVCFMT_LEFT, 350);
+  destinations.InsertColumn(0, app::UiText(IDS_DEVICE), ui::LVCFMT_LEFT, 350);
 
   const bool disc = mode_ == CopyDiscMode::Disc;
   for (int id : kDiscSourceControls) {

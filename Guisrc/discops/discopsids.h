@@ -177,7 +177,7 @@ inline constexpr int IDS_COPY_SPEED_QUESTION = 257;
 inline constexpr int IDS_COPY_TEST_FIRST = 259;
 inline constexpr int IDS_COPY_SIZE_MB = 275;
 inline constexpr int IDS_COPY_TIME_MIN = 276;
-inline constexpr int IDS_COPY_DEVICE_COLUMN = 769;
+inline constexpr int IDS_DEVICE = 769;
 inline constexpr int IDS_DISC_SIZE = 731;
 inline constexpr int IDS_REFRESH = 91;
 inline constexpr int IDS_COPY_NO_DEVICES = 3800;
@@ -226,7 +226,6 @@ inline constexpr int IDS_COPY_NOT_STARTED = 3842;
 inline constexpr int IDS_COPY_STARTED_LINE = 3843;
 inline constexpr int IDS_COPY_NOT_WRITTEN = 3844;
 // The disc information views of the project window.
-inline constexpr int IDS_DEVICE = 769;
 inline constexpr int IDS_NOT_AUDIO_TRACK = 1256;
 inline constexpr int IDS_DEVICE_NO_DISC = 1257;
 inline constexpr int IDS_FREEDB_NO_CONNECTION = 3636;

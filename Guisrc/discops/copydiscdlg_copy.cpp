@@ -186,10 +186,13 @@ void CCopyDiscDlg::CopyOnTheFly(CRecorder* destination) {
   SetSourceReadSettings();
   devices::CDeviceManager::RemoveRecorder(locked_, source_);
   devices::CDeviceManager::RemoveRecorder(locked_, destination);
-  if (!host_.CopyDiscDirect(testFirst_ ? 1 : 0, source_, destination)) {
+  std::string why;
+  if (!host_.CopyDiscDirect(testFirst_ ? 1 : 0, source_, destination, why)) {
     Release(source_);
     Release(destination);
-    Report(Outcome::Failed, destination, app::UiText(IDS_COPY_NOT_STARTED), before);
+    // The engine's reason when it gave one, so the user learns what to change.
+    Report(Outcome::Failed, destination, why.empty() ? app::UiText(IDS_COPY_NOT_STARTED) : why,
+           before);
     return;
   }
   // The device rows' jobs hold both recorders now and show the outcome.

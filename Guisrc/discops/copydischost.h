@@ -40,9 +40,11 @@ class CopyDiscHost {
   // A line in the log window: how a copy ended.
   virtual void WriteLogLine(const std::string& line) = 0;
   // Starts the engine's direct copy of the source's disc to the
-  // destination's and watches both rows; false when it did not start (the
-  // recorders stay locked for the caller to give back).
-  virtual bool CopyDiscDirect(int testFirst, CRecorder* source, CRecorder* destination) = 0;
+  // destination's and watches both rows; false when it did not start, with
+  // the engine's reason in `why` (the recorders stay locked for the caller
+  // to give back).
+  virtual bool CopyDiscDirect(int testFirst, CRecorder* source, CRecorder* destination,
+                              std::string& why) = 0;
 };
 
 }  // namespace discops

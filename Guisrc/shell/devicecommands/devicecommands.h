@@ -61,7 +61,9 @@ class DeviceCommands {
   void OnDiscInfo();
   void OnFixateDisc();
   // Copies the source's disc to the destination's; both rows are watched.
-  bool CopyDiscDirect(int testFirst, CRecorder* source, CRecorder* destination);
+  // False when the engine did not start the copy, with its reason in `why`.
+  bool CopyDiscDirect(int testFirst, CRecorder* source, CRecorder* destination,
+                      std::string* why = nullptr);
   // Copy Disc: the disc copy dialog over the free recorders.
   void OnCopyDisc();
   // Copy Disc Image: a disc image the user chooses, opened as a temporary

@@ -26,8 +26,9 @@ class CopyHost : public discops::CopyDiscHost {
   void ResetStatusTargets() override { host_.ResetStatusTargets(); }
   void SetBusy(bool busy) override { host_.SetBusy(busy); }
   void WriteLogLine(const std::string& line) override { host_.WriteLogLine(line); }
-  bool CopyDiscDirect(int testFirst, CRecorder* source, CRecorder* destination) override {
-    return commands_.CopyDiscDirect(testFirst, source, destination);
+  bool CopyDiscDirect(int testFirst, CRecorder* source, CRecorder* destination,
+                      std::string& why) override {
+    return commands_.CopyDiscDirect(testFirst, source, destination, &why);
   }
 
  private:

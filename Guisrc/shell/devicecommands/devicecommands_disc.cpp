@@ -305,11 +305,15 @@ void DeviceCommands::OnFixateDisc() {
 
 // ---------------------------------------------------------------- copy
 
-bool DeviceCommands::CopyDiscDirect(int testFirst, CRecorder* source, CRecorder* destination) {
+bool DeviceCommands::CopyDiscDirect(int testFirst, CRecorder* source, CRecorder* destination,
+                                    std::string* why) {
   devices::CDeviceManager* table = host_.Devices();
   TKError_t err{};
-  if (!destination || !destination->mf_CopyCDDirect(testFirst, source, 0, &err))
+  if (!destination || !destination->mf_CopyCDDirect(testFirst, source, 0, &err)) {
+    if (why)
+      *why = err.ErrorText;
     return false;
+  }
   const char* to = table->GetRecorderName(destination);
   const char* from = table->GetRecorderName(source);
   const bool written = devices::StartDeviceMonitor(

@@ -694,6 +694,15 @@ TEST_F(DeviceCommandsTest, DirectCopyWatchesBothRows) {
   EXPECT_EQ(Result(to), "Disc copy was successful");
   EXPECT_EQ(Result(from), "");
   EXPECT_EQ(Sessions(destination), Sessions(source));
+
+  // A copy the engine refuses comes back with its reason for the user.
+  Select(from);
+  source = table_->LockSelectedRecorder(nullptr);
+  ASSERT_TRUE(source);
+  std::string why;
+  EXPECT_FALSE(commands_.CopyDiscDirect(0, source, source, &why));
+  EXPECT_NE(why.find("same recorder"), std::string::npos) << why;
+  table_->ReleaseRecorder(source, false);
 }
 
 TEST_F(DeviceCommandsTest, BinCueImagesAreWrittenUnderAMonitor) {

@@ -4,7 +4,8 @@
 //   zipped by our zip layer as the zip window calls it (level 6, without a
 //   password and with one, which means AES-256) beside `zip -6 -r -q` of the
 //   same folder (goal: at least 0.95 of zip's speed); each archive made is
-//   tested with `unzip -t` (with the password for ours);
+//   tested with `unzip -t`, ours with a password by `7z t` (unzip reads no
+//   AES);
 // - sending: a 1 GiB file sent to a pyftpdlib server on 127.0.0.1 through the
 //   transfer window's large-file session beside `curl -T` uploading it to the
 //   same server (goal: at least 0.9 of curl's speed); what arrived is
@@ -182,12 +183,11 @@ bool zipHalf(const fs::path& root) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return false;
     }
-    std::vector<std::string> test = {"unzip", "-t", "-q"};
-    if (!run.password.empty()) {
-      test.push_back("-P");
-      test.push_back(run.password);
-    }
-    test.push_back(mine.string());
+    // unzip reads no AES entries: 7z tests those, with the password.
+    const std::vector<std::string> test =
+        run.password.empty()
+            ? std::vector<std::string>{"unzip", "-t", "-q", mine.string()}
+            : std::vector<std::string>{"7z", "t", "-bso0", "-p" + run.password, mine.string()};
     if (runProgram({"unzip", "-t", "-q", theirs.string()}) != 0 || runProgram(test) != 0) {
       std::fprintf(stderr, "an archive failed unzip -t (%s)\n", run.name);
       return false;

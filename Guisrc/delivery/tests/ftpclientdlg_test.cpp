@@ -2,7 +2,9 @@
 // 127.0.0.1: auto-send makes the set's folder and stores every file byte for
 // byte; a folder of the set's name stops auto-send; refused and dropped
 // files are logged and end with the failure box; Cancel in the middle of a
-// file; a missing zip; Delete asks first; a new folder gets its proposed name.
+// file; a missing zip; Delete asks first; a new folder gets its proposed name;
+// Rename asks for each chosen file's new name; the large-file path asks
+// before it overwrites a file on the server.
 #include <delivery/ftpclientdlg.h>
 
 #include <controls/ftp/testing/localftpserver.h>
@@ -13,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <fstream>
 #include <iterator>
 
@@ -216,6 +220,74 @@ TEST_F(FtpClientDlgTest, ANewFolderIsProposedAndMade) {
   CFTPClientDlg dlg(job);
   dlg.DoModal();
   EXPECT_TRUE(fs::is_directory(server.Home() / "DIR1"));
+}
+
+TEST_F(FtpClientDlgTest, RenameAsksEachChosenFilesNewName) {
+  WriteFile(server.Home() / "a.bin", "a");
+  WriteFile(server.Home() / "b.bin", "b");
+  WriteFile(server.Home() / "c.bin", "c");
+  // The answers for the chosen files in turn: a new name, the same name,
+  // and Cancel leave only the first one renamed.
+  struct Answer {
+    const char* text;
+    int button;
+  };
+  std::deque<Answer> answers = {
+      {"renamed.bin", ui::IDOK}, {"b.bin", ui::IDOK}, {"other.bin", ui::IDCANCEL}};
+  std::vector<std::string> proposed;
+  services.modal.byTemplate[CFTPGetTextDlg::IDD] = [&](ui::Dialog& d) {
+    ASSERT_FALSE(answers.empty());
+    EXPECT_EQ(d.GetWindowText(), "Rename");
+    proposed.push_back(d.GetDlgItemText(IDC_FTPTEXT_TEXT));
+    d.SetDlgItemText(IDC_FTPTEXT_TEXT, answers.front().text);
+    d.ClickDlgButton(answers.front().button);
+    answers.pop_front();
+  };
+  services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+    d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+    ui::ListCtrl list = d.ListView(IDC_FTPCLIENT_SERVER_LIST);
+    ASSERT_EQ(list.GetItemCount(), 3);
+    for (int row = 0; row < 3; ++row)
+      list.SetItemState(row, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+    d.ClickDlgButton(IDC_FTPCLIENT_RENAME);
+    EXPECT_EQ(d.ListView(IDC_FTPCLIENT_SERVER_LIST).GetItemCount(), 3);
+    d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+  };
+  CFTPClientDlg dlg(job);
+  dlg.DoModal();
+  EXPECT_TRUE(answers.empty());
+  // Each question proposes the file's own name, in the list's order.
+  std::vector<std::string> sorted = proposed;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<std::string>{"a.bin", "b.bin", "c.bin"}));
+  EXPECT_EQ(ReadAll(server.Home() / "renamed.bin"), proposed[0].substr(0, 1));
+  EXPECT_FALSE(fs::exists(server.Home() / proposed[0]));
+  EXPECT_TRUE(fs::exists(server.Home() / proposed[1]));
+  EXPECT_TRUE(fs::exists(server.Home() / proposed[2]));
+  EXPECT_FALSE(fs::exists(server.Home() / "other.bin"));
+  EXPECT_TRUE(services.boxes.shown.empty());
+}
+
+TEST_F(FtpClientDlgTest, TheLargeFilePathLeavesOutAFileTheUserKeepsOnTheServer) {
+  WriteFile(set / "DDPMS", "ms");
+  std::ofstream(set / "IMAGE.DAT").close();
+  fs::resize_file(set / "IMAGE.DAT", uintmax_t{1} << 32);  // sparse: nothing is written
+  WriteFile(server.Home() / "IMAGE.DAT", "kept");
+  services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+    d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+    services.boxes.answers.push_back(ui::IDNO);
+    d.ClickDlgButton(IDC_FTPCLIENT_SEND);
+    ASSERT_EQ(services.boxes.shown.size(), 1u);
+    EXPECT_NE(services.boxes.shown[0].text.find("IMAGE.DAT"), std::string::npos);
+    EXPECT_EQ(services.boxes.shown[0].type & ui::MB_TYPEMASK, ui::MB_YESNO);
+    pollUntilBox(d, 1);
+    EXPECT_EQ(services.boxes.shown[1].type & ui::MB_ICONMASK, ui::MB_ICONINFORMATION);
+    d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+  };
+  CFTPClientDlg dlg(job);
+  dlg.DoModal();
+  EXPECT_EQ(ReadAll(server.Home() / "IMAGE.DAT"), "kept");
+  EXPECT_EQ(ReadAll(server.Home() / "DDPMS"), "ms");
 }
 
 TEST_F(FtpClientDlgTest, ASetWithA4GiBFileTakesTheLargeFilePathAndCancelEndsCanceled) {

@@ -1,7 +1,9 @@
 #pragma once
 // A real FTP connection that holds its first transfer after the first
 // progress step until the test releases it: a Cancel given meanwhile is
-// seen in the middle of the file, whatever the machine's speed.
+// seen in the middle of the file, whatever the machine's speed. A step of
+// its own (not 0) reports in smaller steps than the caller asks for, so
+// that a file of less than one caller's step is still held in its middle.
 #include <future>
 #include <memory>
 
@@ -17,8 +19,8 @@ struct PausePoint {
 // Forwards everything to a connection of the system's FTP library.
 class PausingConnection : public keln::controls::FtpConnection {
  public:
-  explicit PausingConnection(std::shared_ptr<PausePoint> pause)
-      : m_pause(std::move(pause)), m_real(keln::controls::MakeFtpConnection()) {}
+  explicit PausingConnection(std::shared_ptr<PausePoint> pause, uint64_t step = 0)
+      : m_pause(std::move(pause)), m_step(step), m_real(keln::controls::MakeFtpConnection()) {}
 
   using Status = keln::controls::FtpStatus;
   Status Connect(const std::string& host, uint16_t port) override {
@@ -43,18 +45,22 @@ class PausingConnection : public keln::controls::FtpConnection {
   Status Size(const std::string& name, uint64_t& size) override { return m_real->Size(name, size); }
   Status Put(const std::filesystem::path& local, const std::string& remote, uint64_t step,
              const keln::controls::FtpProgressFn& progress) override {
-    return m_real->Put(local, remote, step, [&](uint64_t sent, uint64_t total) {
+    return m_real->Put(local, remote, m_step ? m_step : step, [&](uint64_t sent, uint64_t total) {
+      // The step is reported before the hold, so that the window can show
+      // it meanwhile; a Cancel given in the hold is seen at the next step.
+      const bool goOn = progress(sent, total);
       if (m_pause) {
         auto pause = std::move(m_pause);
         pause->reached.set_value();
         pause->release.get_future().wait();
       }
-      return progress(sent, total);
+      return goOn;
     });
   }
 
  private:
   std::shared_ptr<PausePoint> m_pause;
+  uint64_t m_step = 0;
   std::unique_ptr<keln::controls::FtpConnection> m_real;
 };
 

@@ -707,6 +707,22 @@ TEST_F(MainFrameTest, DoubleClickOrCommandOpensDiscInformation) {
   keln.ExitInstance();
 }
 
+// The device table's context menu over the selected row, shown; null when
+// no menu shows.
+QMenu* ShowDeviceMenu(shell::CMainFrame& frame) {
+  devices::CProgressListCtrl* list = frame.DeviceBar().GetDeviceList();
+  list->ShowDeviceMenu(list->widget()->mapToGlobal(QPoint(10, 10)));
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// The menu's entry of a command, or null.
+QAction* MenuAction(QMenu& menu, int command) {
+  for (QAction* a : menu.actions())
+    if (a->data().toInt() == command)
+      return a;
+  return nullptr;
+}
+
 // Copy Tracks from the device table's context menu: the menu over the
 // reader's row (its disc can be read) is the Recorder menu, whose Rip Disc
 // entry opens the copy tracks window on that drive's disc; the drive is
@@ -729,16 +745,10 @@ TEST_F(MainFrameTest, RipDiscFromTheDeviceMenuOpensTheCopyTracksWindowOnTheDrive
     EXPECT_NE(d.GetWindowText().find(table->Row(row).displayName), std::string::npos);
     d.ClickDlgButton(ui::IDOK);
   };
-  devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
-  ASSERT_NE(list, nullptr);
-  list->ShowDeviceMenu(list->widget()->mapToGlobal(QPoint(10, 10)));
-  auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(frame->DeviceBar().GetDeviceList(), nullptr);
+  QMenu* popup = ShowDeviceMenu(*frame);
   ASSERT_NE(popup, nullptr) << "the device menu is shown";
-  QAction* rip = nullptr;
-  for (QAction* a : popup->actions()) {
-    if (a->data().toInt() == res::ID_RECORDER_RIP_DISC)
-      rip = a;
-  }
+  QAction* rip = MenuAction(*popup, res::ID_RECORDER_RIP_DISC);
   ASSERT_NE(rip, nullptr) << "the Recorder menu holds Rip Disc";
   EXPECT_TRUE(rip->isEnabled());
   popup->close();
@@ -778,19 +788,11 @@ TEST_F(MainFrameTest, CopyDiscFromTheDeviceMenuOpensTheCopyDialogAndGivesTheRows
     EXPECT_GT(d.ListView(discops::IDC_COPY_DISC_DESTINATIONS).GetItemCount(), 0);
     d.ClickDlgButton(ui::IDCANCEL);
   };
-  devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
-  ASSERT_NE(list, nullptr);
-  list->ShowDeviceMenu(list->widget()->mapToGlobal(QPoint(10, 10)));
-  auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(frame->DeviceBar().GetDeviceList(), nullptr);
+  QMenu* popup = ShowDeviceMenu(*frame);
   ASSERT_NE(popup, nullptr) << "the device menu is shown";
-  QAction* copy = nullptr;
-  QAction* copyImage = nullptr;
-  for (QAction* a : popup->actions()) {
-    if (a->data().toInt() == res::ID_RECORDER_COPY_DISC)
-      copy = a;
-    if (a->data().toInt() == res::ID_RECORDER_COPY_IMAGE)
-      copyImage = a;
-  }
+  QAction* copy = MenuAction(*popup, res::ID_RECORDER_COPY_DISC);
+  QAction* copyImage = MenuAction(*popup, res::ID_RECORDER_COPY_IMAGE);
   ASSERT_NE(copy, nullptr) << "the Recorder menu holds Copy Disc";
   EXPECT_NE(copyImage, nullptr) << "the Recorder menu holds Copy Image";
   EXPECT_TRUE(copy->isEnabled());

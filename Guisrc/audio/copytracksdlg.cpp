@@ -160,7 +160,7 @@ CCopyTracksDlg::~CCopyTracksDlg() = default;
 bool CCopyTracksDlg::OnInitDialog() {
   ui::Dialog::OnInitDialog();
   if (!context_.recorderName.empty())
-    SetWindowText("Copy Tracks  " + context_.recorderName);
+    SetWindowText(app::UiText(app::IDS_DISC_INFO) + "  " + context_.recorderName);
   ui::ListCtrl list = ListView(IDC_COPYTRACKS_LIST);
   list.SetExtendedStyle(ui::LVS_EX_FULLROWSELECT | ui::LVS_EX_CHECKBOXES);
   // The first column holds the check box and the track's picture beside

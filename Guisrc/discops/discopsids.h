@@ -7,6 +7,7 @@
 namespace discops {
 
 using app::IDS_COL_TIME;
+using app::IDS_DISC_INFO;
 using app::IDS_NO_DISC_LOADED;
 using app::IDS_REFRESH_INFO;
 using app::IDS_TRACK_KIND_AUDIO;
@@ -36,7 +37,6 @@ inline constexpr int IDS_DISC_REGION = 196;
 inline constexpr int IDS_DISC_SINGLE_LAYER = 199;
 
 // Labels of the property rows.
-inline constexpr int IDS_DISC_INFO = 730;
 inline constexpr int IDS_PROP_APPENDABLE = 766;
 inline constexpr int IDS_PROP_DISC_SIZE = 773;
 inline constexpr int IDS_PROP_ERASABLE = 782;

@@ -26,6 +26,8 @@ inline constexpr int IDS_REFRESH_INFO = 1155;
 // The Delete button and menu item of lists.
 inline constexpr int IDS_MENU_DELETE = 1147;
 inline constexpr int IDS_NO_DISC_LOADED = 805;
+// "Disc Information": the disc windows' captions and headings.
+inline constexpr int IDS_DISC_INFO = 730;
 // A disc's tracks as the copy and disc information lists show them.
 inline constexpr int IDS_COL_TIME = 819;
 inline constexpr int IDS_TRACK_KIND_AUDIO = 178;

@@ -390,6 +390,11 @@ TEST_F(DeviceCommandsTest, RipDiscCopiesTheTracksOfTheSelectedRecorder) {
   host_.settings = settings.get();
   services_.modal.byTemplate[audio::CCopyTracksDlg::IDD] = [](ui::Dialog& dlg) {
     EXPECT_EQ(dlg.ListView(audio::IDC_COPYTRACKS_LIST).GetItemCount(), 2);
+    // The caption names the recorder after the "Disc Information" text.
+    const std::string caption = dlg.GetWindowText();
+    const std::string head = app::UiText(app::IDS_DISC_INFO) + "  ";
+    EXPECT_EQ(caption.rfind(head, 0), 0u) << caption;
+    EXPECT_NE(caption.find("music"), std::string::npos) << caption;
     CopyAndClose(dlg);
   };
   commands_.OnRipDisc();

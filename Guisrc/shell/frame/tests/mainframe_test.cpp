@@ -51,7 +51,9 @@
 #include <devicesettings/cdrset.h>
 #include <devicesettings/devicesettingsids.h>
 #include <devicesettings/tapeset.h>
+#include <discops/copydiscdlg.h>
 #include <discops/discinfoadvdlg.h>
+#include <discops/discopsids.h>
 #include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
@@ -705,6 +707,22 @@ TEST_F(MainFrameTest, DoubleClickOrCommandOpensDiscInformation) {
   keln.ExitInstance();
 }
 
+// The device table's context menu over the selected row, shown; null when
+// no menu shows.
+QMenu* ShowDeviceMenu(shell::CMainFrame& frame) {
+  devices::CProgressListCtrl* list = frame.DeviceBar().GetDeviceList();
+  list->ShowDeviceMenu(list->widget()->mapToGlobal(QPoint(10, 10)));
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// The menu's entry of a command, or null.
+QAction* MenuAction(QMenu& menu, int command) {
+  for (QAction* a : menu.actions())
+    if (a->data().toInt() == command)
+      return a;
+  return nullptr;
+}
+
 // Copy Tracks from the device table's context menu: the menu over the
 // reader's row (its disc can be read) is the Recorder menu, whose Rip Disc
 // entry opens the copy tracks window on that drive's disc; the drive is
@@ -727,22 +745,61 @@ TEST_F(MainFrameTest, RipDiscFromTheDeviceMenuOpensTheCopyTracksWindowOnTheDrive
     EXPECT_NE(d.GetWindowText().find(table->Row(row).displayName), std::string::npos);
     d.ClickDlgButton(ui::IDOK);
   };
-  devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
-  ASSERT_NE(list, nullptr);
-  list->ShowDeviceMenu(list->widget()->mapToGlobal(QPoint(10, 10)));
-  auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(frame->DeviceBar().GetDeviceList(), nullptr);
+  QMenu* popup = ShowDeviceMenu(*frame);
   ASSERT_NE(popup, nullptr) << "the device menu is shown";
-  QAction* rip = nullptr;
-  for (QAction* a : popup->actions()) {
-    if (a->data().toInt() == res::ID_RECORDER_RIP_DISC)
-      rip = a;
-  }
+  QAction* rip = MenuAction(*popup, res::ID_RECORDER_RIP_DISC);
   ASSERT_NE(rip, nullptr) << "the Recorder menu holds Rip Disc";
   EXPECT_TRUE(rip->isEnabled());
   popup->close();
   rip->trigger();
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(table->Row(row).locked, 0);
+  keln.ExitInstance();
+}
+
+// Copy Disc from the device table's context menu: the menu over a
+// recorder's row is the Recorder menu, whose Copy Disc entry opens the disc
+// copy dialog with every free recorder locked; cancelled, the dialog gives
+// every row back.
+TEST_F(MainFrameTest, CopyDiscFromTheDeviceMenuOpensTheCopyDialogAndGivesTheRowsBack) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  frame->MainWindow()->show();
+  test::SelectFirstRowOfClass(*frame, devices::DEVCLASS_RECORDER);
+  devices::CDeviceManager* table = frame->DeviceTable();
+  ASSERT_GE(table->GetSelectedIndex(), 0);
+  auto lockedRecorders = [table] {
+    int locked = 0;
+    for (int i = 0; i < table->Count(); ++i)
+      if (table->Row(i).deviceType == devices::DEVCLASS_RECORDER && table->Row(i).locked)
+        ++locked;
+    return locked;
+  };
+  int recorders = 0;
+  for (int i = 0; i < table->Count(); ++i)
+    recorders += table->Row(i).deviceType == devices::DEVCLASS_RECORDER ? 1 : 0;
+  int shown = 0;
+  ui.modal.byTemplate[discops::CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
+    ++shown;
+    ui::testing::RunEventLoopOnce();  // the slow start after showing
+    EXPECT_EQ(lockedRecorders(), recorders) << "the dialog holds every free recorder";
+    EXPECT_GT(d.ListView(discops::IDC_COPY_DISC_DESTINATIONS).GetItemCount(), 0);
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  ASSERT_NE(frame->DeviceBar().GetDeviceList(), nullptr);
+  QMenu* popup = ShowDeviceMenu(*frame);
+  ASSERT_NE(popup, nullptr) << "the device menu is shown";
+  QAction* copy = MenuAction(*popup, res::ID_RECORDER_COPY_DISC);
+  QAction* copyImage = MenuAction(*popup, res::ID_RECORDER_COPY_IMAGE);
+  ASSERT_NE(copy, nullptr) << "the Recorder menu holds Copy Disc";
+  EXPECT_NE(copyImage, nullptr) << "the Recorder menu holds Copy Image";
+  EXPECT_TRUE(copy->isEnabled());
+  popup->close();
+  copy->trigger();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(lockedRecorders(), 0);
   keln.ExitInstance();
 }
 

@@ -12,6 +12,7 @@
 #include <testsupport/hermetic.h>
 #include <testsupport/runtool.h>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -95,6 +96,22 @@ writemethods = 0x7b11007f
     TKError_t err{};
     ASSERT_NE(burner->mf_WriteVolume(1, "Mixed", &err, 16), 0) << err.ErrorText;
     Select(RowOfProduct("Burner"));
+  }
+  // The album's texts and ISRCs as the engine reads them from a recorder's
+  // disc, one line each.
+  std::vector<std::string> TextsAndIsrcs(const char* product) {
+    auto info = std::make_unique<TKDiscInfoEx_t>();
+    TKError_t err{};
+    EXPECT_NE(Recorder(product)->mf_DiscInfo(info.get(), &err, 0x12, 0x1000), 0)
+        << product << ": " << err.ErrorText;
+    std::vector<std::string> lines{std::string("disc ") + info->discCdText[0] + " / " +
+                                   info->discCdText[1]};
+    for (int t = 1; t <= info->trackCount; ++t) {
+      const TKDiscTrack_t& track = info->tracks[t];
+      lines.push_back(std::to_string(t) + " " + std::string(track.isrc, strnlen(track.isrc, 13)) +
+                      " " + track.title + " / " + track.performer);
+    }
+    return lines;
   }
   CRecorder* Recorder(const char* product) {
     const int row = RowOfProduct(product);
@@ -248,6 +265,39 @@ TEST_F(CopyDiscTest, AMixedDiscCopiedThroughOneRecorderReadsBackAsTheSource) {
   EXPECT_EQ(IsoListing("Third", "copy.iso"), IsoListing("Burner", "source.iso"));
   ASSERT_EQ(host_.logLines.size(), 1u);
   EXPECT_EQ(host_.logLines[0].rfind("Copy Disc written on ", 0), 0u) << host_.logLines[0];
+}
+
+// An audio disc with CD-Text and ISRCs keeps both when it is copied on the
+// fly and when it is copied through one recorder.
+TEST_F(CopyDiscTest, AnAudioDiscKeepsItsTextsAndIsrcsOnEveryCopyRoad) {
+  BuildAlbum("Album");
+  TKError_t err{};
+  ASSERT_NE(Recorder("Burner")->mf_WriteVolume(1, "Album", &err, 16), 0) << err.ErrorText;
+  const std::vector<std::string> source = TextsAndIsrcs("Burner");
+  ASSERT_EQ(source.size(), 4u);
+  EXPECT_EQ(source[0], "disc The Album / The Band");
+  EXPECT_EQ(source[1], "1 USABC0912345 Song 1 / Singer");
+  EXPECT_EQ(source[3], "3 GBXYZ2400001 Song 3 / Singer");
+  struct Road {
+    const char* strategy;
+    const char* destination;
+  };
+  for (const Road& road : {Road{"One copy\non-the-fly", "Spare"},
+                           Road{"Multiple copies to\na single device", "Third"}}) {
+    SCOPED_TRACE(road.strategy);
+    Select(RowOfProduct("Burner"));
+    services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
+      ui::testing::RunEventLoopOnce();
+      SelectStrategy(d, road.strategy);
+      SelectDestination(d, road.destination);
+      d.ClickDlgButton(ui::IDOK);
+    };
+    RunCopyDisc();
+    RefreshUntilFree(RowOfProduct(road.destination));
+    RefreshUntilFree(RowOfProduct("Burner"));
+    EXPECT_FALSE(AnyRowLocked());
+    EXPECT_EQ(TextsAndIsrcs(road.destination), source);
+  }
 }
 
 TEST_F(CopyDiscTest, ADdpSetIsWrittenToADisc) {

@@ -290,6 +290,9 @@ TEST_F(CopyDiscTest, AnAudioDiscKeepsItsTextsAndIsrcsOnEveryCopyRoad) {
       ui::testing::RunEventLoopOnce();
       SelectStrategy(d, road.strategy);
       SelectDestination(d, road.destination);
+      // The disc's CD-Text is shown as going with the copy.
+      EXPECT_TRUE(d.IsDlgItemVisible(discops::IDC_COPY_DISC_CDTEXT));
+      EXPECT_EQ(d.IsDlgButtonChecked(discops::IDC_COPY_DISC_CDTEXT), 1);
       d.ClickDlgButton(ui::IDOK);
     };
     RunCopyDisc();

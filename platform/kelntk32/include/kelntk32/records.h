@@ -367,6 +367,7 @@ enum : uint32_t {
   TK_MEDIA_LO_APPENDABLE = 0x1,
   TK_MEDIA_LO_ERASABLE = 0x2,
   TK_MEDIA_LO_OVERWRITABLE = 0x4,
+  TK_MEDIA_LO_CDTEXT = 0x10,  // the disc carries CD-Text in its lead-in
   TK_MEDIA_LO_CD = 0x20,
   TK_MEDIA_LO_WRITE_PROTECTED = 0x40,
   TK_MEDIA_LO_DVDR = 0x80,

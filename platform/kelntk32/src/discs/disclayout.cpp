@@ -27,6 +27,8 @@ uint64_t mediaFlags(const DiscLayout& d) {
     f |= TK_MEDIA_LO_APPENDABLE;
   if (d.material == DiscMaterial::RW)
     f |= TK_MEDIA_LO_ERASABLE;
+  if (!d.cdText.empty())
+    f |= TK_MEDIA_LO_CDTEXT;
   switch (d.medium) {
     case Medium::CD:
       f |= TK_MEDIA_LO_CD;

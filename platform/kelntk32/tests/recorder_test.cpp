@@ -369,8 +369,8 @@ TEST_F(Discs, AnAppendableMixedDiscWithItsSessionsTracksAndTexts) {
   ASSERT_NE(tk_discinfo_ex(1, &err, info.get(), 0, h), 0) << err.ErrorText;
   EXPECT_EQ(field(info->firstWritable), 9001);
   EXPECT_EQ(field(info->leadOut), 333000);
-  EXPECT_EQ(field(info->mediaFlags),
-            uint64_t{TK_MEDIA_LO_CD | TK_MEDIA_LO_APPENDABLE | TK_MEDIA_LO_ERASABLE});
+  EXPECT_EQ(field(info->mediaFlags), uint64_t{TK_MEDIA_LO_CD | TK_MEDIA_LO_APPENDABLE |
+                                              TK_MEDIA_LO_ERASABLE | TK_MEDIA_LO_CDTEXT});
   EXPECT_EQ(field(info->fileSystems), uint64_t{TK_FS_ISO9660 | TK_FS_JOLIET | TK_FS_CDDA});
   ASSERT_EQ(field(info->sessionCount), 2);
   ASSERT_EQ(field(info->trackCount), 4);

@@ -205,6 +205,10 @@ TEST_F(JobThreads, ADirectCopyHoldsBothRecordersAndCopiesEverySector) {
   EXPECT_EQ(field(last.Error.ErrorCode), 0u) << last.Error.ErrorText;
   EXPECT_EQ(field(ended(source).State), 0u);
   EXPECT_EQ(bytesOf(discFolder("cdr2") / "track01.iso"), bytesOf(image_));
+  // The copy takes the track file it read for itself, never the source's.
+  EXPECT_EQ(bytesOf(discFolder("cdr") / "track01.iso"), bytesOf(image_));
+  const fs::path jobs = fs::path(std::getenv("KELN_ENGINE_STATE")) / "jobs";
+  EXPECT_TRUE(!fs::exists(jobs) || fs::is_empty(jobs)) << "nothing staged is left";
   auto from = disc(source);
   auto to = disc(target);
   EXPECT_EQ(field(to->trackCount), field(from->trackCount));

@@ -66,6 +66,13 @@ bool readSource(JobRun& run, std::size_t index, ImagePlan& image, DiscLayout& so
   return readTrackList(run, index, sheet, staging, source, f) && planCueImage(sheet, image, f);
 }
 
+// Marks every track file of `image` as made for one write alone.
+void handOverTracks(ImagePlan& image) {
+  for (ImageSession& session : image.sessions)
+    for (TrackSource& track : session.tracks)
+      track.temporary = true;
+}
+
 }  // namespace
 
 int eraseJob(const char* function, TKError_t* err, TKHandle device, int kind, bool background) {
@@ -150,6 +157,9 @@ int copyDirectJob(const char* function, TKError_t* err, TKHandle source, TKHandl
       return false;
     if (testFirst && !writeImagePlan(run, 0, *image, what, kFlagTestWrite, close, f))
       return false;
+    // The track files were read for this copy alone: the recorder may take
+    // them as they are, so the data is written once, as on the fly.
+    handOverTracks(*image);
     if (!writeImagePlan(run, 0, *image, what, 0, close, f))
       return false;
     run.ctx(0).line("Disc copied from " + run.device(1).name + " to " + run.device(0).name);

@@ -403,18 +403,11 @@ bool CCopyTracksDlg::BeginTitleEdit(int row) {
 }
 
 ui::LRESULT CCopyTracksDlg::OnEndTitleEdit(ui::WPARAM, ui::LPARAM) {
-  app::CLVEdit* editor = editor_;
-  if (!editor)
+  std::optional<app::CellEdit> edit = app::TakeCellEdit(editor_);
+  if (!edit || !edit->accepted)
     return 0;
-  editor_ = nullptr;
-  const int row = editor->GetItem();
-  const bool accepted = editor->IsAccepted();
-  std::string typed = editor->GetText();
-  editor->Release();
-  if (!accepted)
-    return 0;
-  typed.resize(keln::utf8CutLength(typed, kTitleKeptChars));
-  ListView(IDC_COPYTRACKS_LIST).SetItemText(row, kColTitle, typed);
+  edit->text.resize(keln::utf8CutLength(edit->text, kTitleKeptChars));
+  ListView(IDC_COPYTRACKS_LIST).SetItemText(edit->row, kColTitle, edit->text);
   return 0;
 }
 

@@ -29,6 +29,16 @@ void CLVEdit::Release() {
   deleteLater();
 }
 
+std::optional<CellEdit> TakeCellEdit(CLVEdit*& editor) {
+  CLVEdit* ended = editor;
+  if (!ended)
+    return std::nullopt;
+  editor = nullptr;
+  CellEdit edit{ended->GetItem(), ended->GetSubItem(), ended->IsAccepted(), ended->GetText()};
+  ended->Release();
+  return edit;
+}
+
 bool CLVEdit::event(QEvent* e) {
   // Without the flag Delete is left to the owner's shortcuts.
   if (e->type() == QEvent::ShortcutOverride) {

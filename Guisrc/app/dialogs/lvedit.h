@@ -12,6 +12,7 @@
 
 #include <QLineEdit>
 
+#include <optional>
 #include <string>
 
 namespace app {
@@ -44,5 +45,17 @@ class CLVEdit : public QLineEdit {
   bool deleteKey_;
   bool ended_ = false;
 };
+
+// What an ended edit left behind.
+struct CellEdit {
+  int row = 0;
+  int column = 0;
+  bool accepted = false;
+  std::string text;
+};
+
+// Takes the ended edit from the owner's `editor` (set to null) and releases
+// the editor; nothing when no edit was open.
+std::optional<CellEdit> TakeCellEdit(CLVEdit*& editor);
 
 }  // namespace app

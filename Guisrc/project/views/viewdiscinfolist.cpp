@@ -332,19 +332,12 @@ bool CViewDiscInfoList::BeginCellEdit(int row, int column) {
 }
 
 void CViewDiscInfoList::EndCellEdit() {
-  app::CLVEdit* editor = editor_;
-  if (!editor)
+  const std::optional<app::CellEdit> edit = app::TakeCellEdit(editor_);
+  if (!edit || !edit->accepted || mode_ != Mode::Tracks)
     return;
-  editor_ = nullptr;
-  const int row = editor->GetItem();
-  const int column = editor->GetSubItem();
-  const bool accepted = editor->IsAccepted();
-  const std::string typed = editor->GetText();
-  editor->Release();
-  if (!accepted || mode_ != Mode::Tracks)
-    return;
+  const int column = edit->column;
   if (column == d::kColTitle || column == d::kColArtist || column == d::kColAlbum)
-    GetListCtrl().SetItemText(row, column, d::EditedCellText(typed));
+    GetListCtrl().SetItemText(edit->row, column, d::EditedCellText(edit->text));
 }
 
 }  // namespace project

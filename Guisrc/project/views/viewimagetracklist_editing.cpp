@@ -93,18 +93,16 @@ bool CViewImageTrackList::BeginCellEdit(int row, int column) {
 }
 
 void CViewImageTrackList::EndCellEdit() {
-  app::CLVEdit* editor = editor_;
+  // The editor goes even without a document, so the next edit can open.
+  const std::optional<app::CellEdit> edit = app::TakeCellEdit(editor_);
   CKelnDoc* doc = GetKelnDoc();
-  if (!editor || !doc)
+  if (!edit || !edit->accepted || !doc)
     return;
-  editor_ = nullptr;
-  const int row = editor->GetItem();
-  const int column = editor->GetSubItem();
-  const bool accepted = editor->IsAccepted();
-  const std::string typed = editor->GetText();
-  editor->Release();
+  const int row = edit->row;
+  const int column = edit->column;
+  const std::string& typed = edit->text;
   TrackListSource::Track* track = source_.At(row);
-  if (!accepted || !track)
+  if (!track)
     return;
   const int number = row + 1;
   if (column == TCOL_TITLE || column == TCOL_ARTIST) {

@@ -52,7 +52,10 @@ void ItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
 }
 
 QSize ItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  QSize s = QStyledItemDelegate::sizeHint(option, index);
+  QStyleOptionViewItem opt = option;
+  if (labelWidth > 0 && opt.decorationPosition == QStyleOptionViewItem::Top)
+    opt.rect = QRect(0, 0, labelWidth, 1);  // the style wraps at a valid rect's width
+  QSize s = QStyledItemDelegate::sizeHint(opt, index);
   if (!stateImage(index).isNull())
     s.setWidth(s.width() + option.decorationSize.width() + kStateImageGap);
   return s;

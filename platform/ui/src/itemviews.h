@@ -140,6 +140,9 @@ class ItemDelegate : public QStyledItemDelegate {
  public:
   explicit ItemDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
   bool gridLines = false;
+  // The width, in pixels, that a label under its picture wraps at; 0 wraps
+  // at the picture's width, which breaks short names word by word.
+  int labelWidth = 0;
   // The editor of an edit that starts (the control made it before asking
   // its owner, who may have limited it); the edit's end.
   std::function<QLineEdit*(QWidget* parent)> makeEditor;

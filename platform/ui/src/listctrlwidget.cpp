@@ -227,6 +227,9 @@ void ListControlWidget::setView(int view) {
       icons_->setFlow(QListView::LeftToRight);
       icons_->setIconSize(large);
       icons_->setWordWrap(true);
+      // Labels wrap at about ten characters, as icon views elsewhere do.
+      iconsDelegate_->labelWidth =
+          std::max(large.width() + 8, icons_->fontMetrics().averageCharWidth() * 10);
       break;
     case LV_VIEW_SMALLICON:
       icons_->setViewMode(QListView::ListMode);

@@ -308,6 +308,22 @@ TEST_F(ControlsTest, ViewSwitchKeepsItemsAndSelection) {
   EXPECT_EQ(list.GetView(), ui::LV_VIEW_SMALLICON) << "the style's view bits are the view";
 }
 
+// A label under its picture wraps at about ten characters: a short name
+// keeps its words whole on at most two lines, never one word a line.
+TEST_F(ControlsTest, IconViewLabelsWrapAtWordsNotAtThePicture) {
+  ui::ListCtrl list = dlg.ListView(kMulti);
+  ASSERT_TRUE(list.SetView(ui::LV_VIEW_ICON));
+  Fill(list, {"CD-ROM (ISO)", "Multiple copies to multiple devices"});
+  const QFontMetrics metrics(list.widget()->font());
+  const int picture = 32;
+  const QRect shortName = list.GetItemRect(0);
+  EXPECT_LT(shortName.height(), picture + 3 * metrics.lineSpacing());
+  EXPECT_GE(shortName.width(), metrics.horizontalAdvance("CD-ROM"));
+  const QRect longName = list.GetItemRect(1);
+  EXPECT_GE(longName.width(), metrics.horizontalAdvance("Multiple"));
+  EXPECT_LT(longName.height(), picture + 5 * metrics.lineSpacing());
+}
+
 // In the report view a point finds row and column; right of the last
 // column and below the last row there is no item.
 TEST_F(ControlsTest, HitTestsFindRowAndColumn) {

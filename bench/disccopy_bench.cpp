@@ -18,9 +18,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "benchengine.h"
+#include "benchsupport.h"
 #include "fairpairs.h"
 
 namespace fs = std::filesystem;
@@ -30,8 +33,7 @@ namespace {
 constexpr int kTargets = 4;
 
 fs::path benchRoot() {
-  const char* dir = std::getenv("KELN_BENCH_DIR");
-  return dir && *dir ? fs::path(dir) : fs::temp_directory_path() / "keln-disccopy-bench";
+  return keln::bench::BenchRoot("keln-disccopy-bench");
 }
 
 uint64_t imageBytes() {
@@ -42,18 +44,7 @@ uint64_t imageBytes() {
 
 // Data that is not zeros (holes would be no work), made once.
 fs::path makeImage() {
-  const fs::path image = benchRoot() / "disc.iso";
-  if (fs::exists(image) && fs::file_size(image) == imageBytes())
-    return image;
-  fs::create_directories(benchRoot());
-  std::ofstream out(image, std::ios::binary | std::ios::trunc);
-  std::vector<char> block(1 << 20);
-  for (uint64_t at = 0; at < imageBytes(); at += block.size()) {
-    for (std::size_t i = 0; i < block.size(); ++i)
-      block[i] = static_cast<char>(((at + i) * 131 + 7) % 251 + 1);
-    out.write(block.data(), static_cast<std::streamsize>(block.size()));
-  }
-  return image;
+  return keln::bench::MakeImage(benchRoot() / "disc.iso", imageBytes());
 }
 
 struct World {
@@ -61,60 +52,27 @@ struct World {
   TKHandle targets[kTargets] = {};
 };
 
-[[noreturn]] void die(const std::string& what, const TKError_t& err) {
-  std::fprintf(stderr, "%s: %s\n", what.c_str(), err.ErrorText);
-  std::exit(1);
-}
-
-TKHandle openRecorder(int target, TKError_t& err) {
-  RecParamsEx_t* rec = nullptr;
-  tk_allocate_recparams_ex(&rec);
-  tk_getcdrdefaults_ex(1, &err, rec);
-  rec->Interface->BusID = 0;
-  rec->Interface->TargetID = static_cast<uint8_t>(target);
-  tk_setcdrdefaults_ex(1, &err, rec);
-  tk_free_recparams_ex(rec);
-  const TKHandle h = tk_initcdr(1, &err, 0);
-  if (!h)
-    die("recorder 0:" + std::to_string(target), err);
-  return h;
-}
-
 // The engine over five DVD recorders with rewritable discs; the first disc
 // holds the image as one data track (written once, untimed).
 const World& startEngine(const fs::path& image) {
   static World world;
   if (world.source)
     return world;
-  std::ofstream ini(benchRoot() / "world.ini");
+  std::ostringstream ini;
   ini << "[engine]\ntimescale = 0\n";
   for (int i = 0; i <= kTargets; ++i)
     ini << "\n[disc dvd" << i << "]\nmedium = dvd\ntype = rw\ncapacity = 2298496\n"
         << "\n[device rec" << i << "]\nkind = 102\nvendor = BENCH\naddress = 0:" << i + 1
         << ":0\ndisc = dvd" << i << "\nwritemethods = 0x7b11007f\nerase = 15\n";
-  ini.close();
-  const fs::path state = benchRoot() / "state";
-  fs::remove_all(state);
-  fs::create_directories(state);
-  setenv("KELN_ENGINE_WORLD", (benchRoot() / "world.ini").c_str(), 1);
-  setenv("KELN_ENGINE_STATE", state.c_str(), 1);
-  TKError_t err{};
-  if (!InitKelnToolkitEx(nullptr, LANG_ENGLISH, 0x4000000, &err))
-    die("the engine", err);
-  const fs::path work = benchRoot() / "work";
-  fs::remove_all(work);
-  fs::create_directories(work);
-  tk_setworkingdir(1, &err, work.c_str());
-  const std::string lines[] = {"NEWVOL Disc 0 1", "NEWTRKEXT \"" + image.string() + "\" 1 2048",
-                               "CLOSEVOL"};
-  for (const std::string& line : lines)
-    if (!ParseCommand(line.c_str(), 1, &err, nullptr))
-      die(line, err);
-  world.source = openRecorder(1, err);
+  keln::bench::StartEngine(benchRoot(), ini.str());
+  keln::bench::RunCommands(
+      {"NEWVOL Disc 0 1", "NEWTRKEXT \"" + image.string() + "\" 1 2048", "CLOSEVOL"});
+  world.source = keln::bench::OpenRecorder(1);
   for (int i = 0; i < kTargets; ++i)
-    world.targets[i] = openRecorder(i + 2, err);
+    world.targets[i] = keln::bench::OpenRecorder(i + 2);
+  TKError_t err{};
   if (!tk_writecd_vol(1, &err, 0, "Disc", 16, world.source, 0, 0))
-    die("writing the source disc", err);
+    keln::bench::FailWith("writing the source disc", err);
   return world;
 }
 

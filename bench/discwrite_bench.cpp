@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "benchengine.h"
+#include "benchsupport.h"
 #include "fairpairs.h"
 
 namespace fs = std::filesystem;
@@ -24,24 +26,12 @@ namespace {
 constexpr uint64_t kImageBytes = uint64_t{2} << 30;
 
 fs::path benchRoot() {
-  const char* dir = std::getenv("KELN_BENCH_DIR");
-  return dir && *dir ? fs::path(dir) : fs::temp_directory_path() / "keln-discwrite-bench";
+  return keln::bench::BenchRoot("keln-discwrite-bench");
 }
 
 // A 2 GiB image of data that is not zeros (holes would be no work), once.
 fs::path makeImage() {
-  const fs::path image = benchRoot() / "volume.iso";
-  if (fs::exists(image) && fs::file_size(image) == kImageBytes)
-    return image;
-  fs::create_directories(benchRoot());
-  std::ofstream out(image, std::ios::binary | std::ios::trunc);
-  std::vector<char> block(1 << 20);
-  for (uint64_t at = 0; at < kImageBytes; at += block.size()) {
-    for (std::size_t i = 0; i < block.size(); ++i)
-      block[i] = static_cast<char>(((at + i) * 131 + 7) % 251 + 1);
-    out.write(block.data(), static_cast<std::streamsize>(block.size()));
-  }
-  return image;
+  return keln::bench::MakeImage(benchRoot() / "volume.iso", kImageBytes);
 }
 
 // The engine over a world of one Blu-ray recorder with a rewritable disc,
@@ -50,38 +40,14 @@ TKHandle startEngine(const fs::path& image) {
   static TKHandle recorder = 0;
   if (recorder)
     return recorder;
-  const fs::path world = benchRoot() / "world.ini";
-  std::ofstream(world) << "[engine]\ntimescale = 0\n\n"
-                          "[disc bdre]\nmedium = bd\ntype = rw\ncapacity = 12219392\n\n"
-                          "[device bd]\nkind = 140\nvendor = BENCH\naddress = 0:1:0\ndisc = bdre\n"
-                          "writemethods = 0x30007b11007f\nerase = 15\n";
-  const fs::path state = benchRoot() / "state";
-  fs::remove_all(state);
-  fs::create_directories(state);
-  setenv("KELN_ENGINE_WORLD", world.c_str(), 1);
-  setenv("KELN_ENGINE_STATE", state.c_str(), 1);
-  TKError_t err{};
-  if (!InitKelnToolkitEx(nullptr, LANG_ENGLISH, 0x4000000, &err))
-    std::abort();
-  const fs::path work = benchRoot() / "work";
-  fs::remove_all(work);
-  fs::create_directories(work);
-  tk_setworkingdir(1, &err, work.c_str());
-  const std::string lines[] = {"NEWVOL Big 0 4096", "NEWTRKEXT \"" + image.string() + "\" 1 2048",
-                               "CLOSEVOL"};
-  for (const std::string& line : lines)
-    if (!ParseCommand(line.c_str(), 1, &err, nullptr))
-      std::abort();
-  RecParamsEx_t* rec = nullptr;
-  tk_allocate_recparams_ex(&rec);
-  tk_getcdrdefaults_ex(1, &err, rec);
-  rec->Interface->BusID = 0;
-  rec->Interface->TargetID = 1;
-  tk_setcdrdefaults_ex(1, &err, rec);
-  tk_free_recparams_ex(rec);
-  recorder = tk_initcdr(1, &err, 0);
-  if (!recorder)
-    std::abort();
+  keln::bench::StartEngine(benchRoot(),
+                           "[engine]\ntimescale = 0\n\n"
+                           "[disc bdre]\nmedium = bd\ntype = rw\ncapacity = 12219392\n\n"
+                           "[device bd]\nkind = 140\nvendor = BENCH\naddress = 0:1:0\ndisc = bdre\n"
+                           "writemethods = 0x30007b11007f\nerase = 15\n");
+  keln::bench::RunCommands(
+      {"NEWVOL Big 0 4096", "NEWTRKEXT \"" + image.string() + "\" 1 2048", "CLOSEVOL"});
+  recorder = keln::bench::OpenRecorder(1);
   return recorder;
 }
 

@@ -1,6 +1,7 @@
 #include <audio/ripwork.h>
 
 #include <kelnapi/recorder.h>
+#include <kelnaw32/atomicfile.h>
 #include <kelnaw32/utf8.h>
 
 #include <stdlib.h>
@@ -39,6 +40,8 @@ std::string uniqueFile(const fs::path& folder, const std::string& prefix,
   const int fd = mkstemps(pattern.data(), static_cast<int>(extension.size()));
   if (fd < 0)
     return {};
+  // A copied track is the user's file: the mode new files get, not 0600.
+  keln::GiveNewFileMode(fd);
   ::close(fd);
   return pattern;
 }

@@ -128,6 +128,7 @@ TEST_F(RipWorkTest, TracksBecomeTaggedFilesOfTheChosenFormat) {
       {{AUDIO_FORMAT_MP3, 0, 44100, 128, 0, 2}, "mp3"},
       {{AUDIO_FORMAT_OGG, 0, 44100, 128, 0, 2}, "vorbis"},
   };
+  const mode_t umaskBefore = ::umask(022);
   for (const auto& f : formats) {
     fs::remove_all(out_);
     const RipJob_t plan = Plan(f.settings, 2);
@@ -153,7 +154,13 @@ TEST_F(RipWorkTest, TracksBecomeTaggedFilesOfTheChosenFormat) {
       EXPECT_NE(tags.find("Cold Days"), std::string::npos) << tags;
     }
     EXPECT_TRUE(TempFiles().empty()) << f.codec;
+    // The copies are the user's files, with the mode new files get.
+    EXPECT_EQ(fs::status(second).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read)
+        << f.codec;
   }
+  ::umask(umaskBefore);
 }
 
 TEST_F(RipWorkTest, AFailedReadIsCountedAndTheNextTrackFollows) {

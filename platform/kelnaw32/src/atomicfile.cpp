@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <utility>
@@ -226,6 +228,24 @@ void AtomicFile::abandon() {
   if (!temporary_.empty())
     ::unlink(temporary_.c_str());
   temporary_.clear();
+}
+
+namespace {
+
+// The process's umask, read without changing it (umask() would, for every
+// thread at once); the usual 022 where the kernel does not say.
+mode_t currentUmask() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("Umask:", 0) == 0)
+      return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+  return 022;
+}
+
+}  // namespace
+
+bool GiveNewFileMode(int fd) {
+  return ::fchmod(fd, 0666 & ~currentUmask()) == 0;
 }
 
 }  // namespace keln

@@ -221,4 +221,23 @@ TEST(AtomicFile, AMovedWriterCarriesTheFileAlong) {
   EXPECT_EQ(contentsOf(dir / "track02.iso"), "track02.iso");
 }
 
+// A file mkstemp made private takes the mode the user's umask gives new
+// files, whatever that umask is.
+TEST(NewFileMode, FollowsTheUmask) {
+  const fs::path dir = keln::test::freshFolder("newfilemode");
+  for (mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}}) {
+    SCOPED_TRACE(mask);
+    const mode_t before = ::umask(mask);
+    std::string name = (dir / "made-XXXXXX").string();
+    const int fd = ::mkstemp(name.data());
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(keln::GiveNewFileMode(fd));
+    ::close(fd);
+    ::umask(before);
+    struct stat st {};
+    ASSERT_EQ(::stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <controls/zip/folderzipper.h>
 #include <fcntl.h>
+#include <kelnaw32/atomicfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -152,6 +153,9 @@ ZipResult ZipFolder(const ZipRequest& request, const ZipEvents& events) {
     return {error == ENOSPC ? ZipCode::NoSpace : ZipCode::WriteFailed,
             std::generic_category().message(error)};
   }
+  // libzip keeps this file's mode for the archive it renames over it, so the
+  // archive gets the mode of any new file of the user's, not mkstemp's 0600.
+  keln::GiveNewFileMode(fd);
   close(fd);
   const fs::path built = pattern;
   auto discard = [&built] {

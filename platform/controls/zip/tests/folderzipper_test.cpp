@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
 #include <testsupport/runtool.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -46,8 +47,14 @@ TEST_F(FolderZipperTest, AnUnprotectedArchiveHoldsTheSetUnderItsOwnName) {
   std::vector<std::pair<int, int>> counts;
   ZipEvents events;
   events.counts = [&](int total, int done) { counts.emplace_back(total, done); };
+  const mode_t umaskBefore = ::umask(022);
   const auto result = ZipFolder(request(), events);
+  ::umask(umaskBefore);
   ASSERT_EQ(result.code, ZipCode::Ok) << result.detail;
+  // The archive is the user's file, with the mode new files get.
+  struct stat st {};
+  ASSERT_EQ(::stat((parent / "DDP_x_001.zip").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
   ASSERT_FALSE(counts.empty());
   EXPECT_EQ(counts.back(), std::make_pair(4, 4));
   EXPECT_TRUE(fs::is_empty(temp));

@@ -95,4 +95,10 @@ class AtomicFile {
   bool spoiled_ = false;
 };
 
+// Gives a file that mkstemp made (readable by its owner alone) the mode any
+// new file of the user's gets: 0666 under the process's umask. Files the
+// user keeps are made that way and renamed into place. False with errno set
+// when the mode cannot be changed.
+bool GiveNewFileMode(int fd);
+
 }  // namespace keln

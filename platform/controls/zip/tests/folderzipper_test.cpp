@@ -1,8 +1,8 @@
 #include <controls/zip/folderzipper.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <testsupport/hermetic.h>
 #include <testsupport/runtool.h>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>

@@ -435,7 +435,7 @@ void CAudioEditorFrameWnd::LoadFile(const std::string& path) {
   filePath_ = path;
   SetTitle("Audio Editor - Loading: " + path);
   session_->Stop();
-  session_->Start(EditorOperation::Load, [path](auto& engine, auto& progress) {
+  StartJob(EditorOperation::Load, [path](auto& engine, auto& progress) {
     return engine.Load(path, &progress) == controls::AudioStatus::Ok;
   });
   onJobEnd_ = [this, path](bool ok) {
@@ -448,7 +448,7 @@ void CAudioEditorFrameWnd::LoadFile(const std::string& path) {
 }
 
 void CAudioEditorFrameWnd::SaveTo(const std::string& path, std::function<void(bool)> then) {
-  session_->Start(EditorOperation::Save, [path](auto& engine, auto& progress) {
+  StartJob(EditorOperation::Save, [path](auto& engine, auto& progress) {
     return engine.Save(path, false, &progress) == controls::AudioStatus::Ok;
   });
   onJobEnd_ = [path, then = std::move(then)](bool ok) {
@@ -497,7 +497,7 @@ void CAudioEditorFrameWnd::OnSplitAtMarkers() {
   if (base.empty())
     return;
   auto failed = std::make_shared<std::string>();
-  session_->Start(EditorOperation::Save, [base, pieces, failed](auto& engine, auto& progress) {
+  StartJob(EditorOperation::Save, [base, pieces, failed](auto& engine, auto& progress) {
     for (size_t i = 0; i < pieces.size(); ++i) {
       const std::string name = SplitPieceName(base, static_cast<int32_t>(i + 1));
       if (engine.SaveRange(name, pieces[i], &progress) != controls::AudioStatus::Ok) {
@@ -567,11 +567,20 @@ void CAudioEditorFrameWnd::Effect(
     EditorOperation op,
     std::function<controls::EditStatus(controls::AudioEditorEngine&, controls::EffectProgress*)>
         effect) {
-  if (!session_->Start(op, [effect = std::move(effect)](auto& engine, auto& progress) {
+  if (!StartJob(op, [effect = std::move(effect)](auto& engine, auto& progress) {
         return effect(engine, &progress) == controls::EditStatus::Ok;
       }))
     return;
   onJobEnd_ = [this](bool) { waveform_->AudioChanged(); };
+}
+
+bool CAudioEditorFrameWnd::StartJob(EditorOperation op, AudioEditorSession::Work work) {
+  // The job owns the audio until Tick() sees it end.
+  waveform_->HoldPicture();
+  if (session_->Start(op, std::move(work)))
+    return true;
+  waveform_->ReleasePicture();
+  return false;
 }
 
 void CAudioEditorFrameWnd::Edit(
@@ -611,6 +620,7 @@ void CAudioEditorFrameWnd::Tick() {
   if (poll.ended) {
     SetStatusText(0, "");
     progress_->setValue(0);
+    waveform_->ReleasePicture();
     if (auto then = std::move(onJobEnd_)) {
       onJobEnd_ = nullptr;
       then(poll.ok);

@@ -104,6 +104,9 @@ class CAudioEditorFrameWnd : public ui::CmdTarget {
               std::function<keln::controls::EditStatus(keln::controls::AudioEditorEngine&,
                                                        keln::controls::EffectProgress*)>
                   effect);
+  // Starts a long operation on the session's job, the waveform holding its
+  // picture meanwhile; false when another runs.
+  bool StartJob(keln::controls::EditorOperation op, AudioEditorSession::Work work);
   // Runs a quick edit of the engine on this thread.
   void Edit(std::function<keln::controls::EditStatus(keln::controls::AudioEditorEngine&)> edit);
   // Asks for values in the value dialog; false when cancelled.

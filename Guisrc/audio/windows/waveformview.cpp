@@ -29,7 +29,21 @@ void WaveformView::SetEngine(keln::controls::AudioEditorEngine* engine) {
   ZoomFull();
 }
 
+void WaveformView::HoldPicture() {
+  held_ = grab();  // painted now, while the audio is still the window's
+  holding_ = true;
+  anchor_ = -1;
+}
+
+void WaveformView::ReleasePicture() {
+  holding_ = false;
+  held_ = QPixmap();
+  update();
+}
+
 void WaveformView::AudioChanged() {
+  if (holding_)
+    return;
   if (engine_ && start_ >= engine_->Length()) {
     start_ = 0;
     length_ = 0;
@@ -45,6 +59,8 @@ int64_t WaveformView::VisibleLength() const {
 }
 
 void WaveformView::ZoomIn() {
+  if (holding_)
+    return;
   const int64_t visible = VisibleLength();
   const int64_t minimum = std::max<int64_t>(width(), 2) * (engine_ ? engine_->Channels() : 1);
   if (visible / 2 < minimum)
@@ -55,6 +71,8 @@ void WaveformView::ZoomIn() {
 }
 
 void WaveformView::ZoomOut() {
+  if (holding_)
+    return;
   const int64_t visible = VisibleLength();
   start_ = std::max<int64_t>(0, start_ - visible / 2);
   length_ = visible * 2;
@@ -89,6 +107,10 @@ int WaveformView::XOf(int64_t position) const {
 void WaveformView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), kBackground);
+  if (holding_) {
+    p.drawPixmap(0, 0, held_);
+    return;
+  }
   if (!engine_ || !engine_->IsLoaded() || engine_->Length() == 0)
     return;
   const int w = width();
@@ -120,7 +142,7 @@ void WaveformView::paintEvent(QPaintEvent*) {
 }
 
 void WaveformView::mousePressEvent(QMouseEvent* event) {
-  if (!engine_ || event->button() != Qt::LeftButton)
+  if (!engine_ || holding_ || event->button() != Qt::LeftButton)
     return;
   anchor_ = PositionAt(event->position().toPoint().x());
   engine_->SetSelection(anchor_, anchor_);
@@ -130,7 +152,7 @@ void WaveformView::mousePressEvent(QMouseEvent* event) {
 }
 
 void WaveformView::mouseMoveEvent(QMouseEvent* event) {
-  if (!engine_ || anchor_ < 0)
+  if (!engine_ || holding_ || anchor_ < 0)
     return;
   engine_->SetSelection(anchor_, PositionAt(event->position().toPoint().x()));
   engine_->SetPosition(engine_->Selection().start);
@@ -145,7 +167,7 @@ void WaveformView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void WaveformView::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (!engine_ || event->button() != Qt::LeftButton)
+  if (!engine_ || holding_ || event->button() != Qt::LeftButton)
     return;
   engine_->SetSelection(engine_->Position(), engine_->Position());
   if (onMarkerWanted)

@@ -5,6 +5,7 @@
 // Zoom shows half or twice the visible range around its centre, or all.
 #include <controls/audio/audioeditorengine.h>
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <cstdint>
@@ -26,6 +27,13 @@ class WaveformView : public QWidget {
   void ZoomFull();
   int64_t VisibleStart() const { return start_; }
   int64_t VisibleLength() const;
+
+  // While a job owns the audio: the view keeps showing what it shows now
+  // and takes no mouse or zoom, so nothing here reads or changes the audio
+  // the job is working on. ReleasePicture() goes back to the audio itself.
+  void HoldPicture();
+  void ReleasePicture();
+  bool Holding() const { return holding_; }
 
   // The play cursor, -1 for none.
   void SetPlayCursor(int64_t position);
@@ -55,6 +63,8 @@ class WaveformView : public QWidget {
   int64_t length_ = 0;  // 0: everything
   int64_t anchor_ = -1;
   int64_t cursor_ = -1;
+  bool holding_ = false;
+  QPixmap held_;
 };
 
 // A vertical level meter: a bar from the bottom for a level 0..92.

@@ -13,7 +13,9 @@
 #include <resource/commands.h>
 #include <testsupport/hermetic.h>
 
+#include <QCoreApplication>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -111,6 +113,34 @@ TEST_F(AudioEditorFrameTest, ATrackIsTrimmedFadedNormalisedAndSavedBack) {
 }
 
 // The labels of both menus and the toolbar's tips come from the UI texts.
+// A job owns the audio while it runs: the waveform keeps its last picture
+// and the mouse changes nothing until the window has seen the job end.
+TEST_F(AudioEditorFrameTest, TheWaveformLeavesTheAudioAloneWhileAJobRuns) {
+  CAudioEditorFrameWnd* frame = OpenTrack(track_);
+  WaveformView& waveform = frame->Waveform();
+  waveform.resize(400, 100);
+  auto press = [&](int x) {
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(x, 50), QPointF(x, 50), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&waveform, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(x, 50), QPointF(x, 50), Qt::LeftButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&waveform, &up);
+  };
+  EXPECT_FALSE(waveform.Holding());
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_TRANSFORM_FADE_IN));
+  EXPECT_TRUE(waveform.Holding());
+  press(200);
+  waveform.ZoomIn();
+  EXPECT_EQ(waveform.VisibleStart(), 0) << "no zoom while held";
+  Settle(frame);
+  EXPECT_FALSE(waveform.Holding());
+  EXPECT_TRUE(frame->Session().Engine().Selection().Empty()) << "the press while held";
+  EXPECT_EQ(frame->Session().Engine().Position(), 0);
+  press(200);
+  EXPECT_GT(frame->Session().Engine().Position(), 0) << "a press once the job has ended";
+}
+
 TEST_F(AudioEditorFrameTest, MenusAndTipsShowTheirTexts) {
   ASSERT_TRUE(texts_.ok());
   // Each popup's title and its items' labels, separators left out.

@@ -15,9 +15,9 @@
 
 #include <QCoreApplication>
 #include <QMainWindow>
-#include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 
 namespace audio {
 namespace {

@@ -97,8 +97,17 @@ void CCopyDiscDlg::OnCancel() {
 bool CCopyDiscDlg::SpeedCheckPasses(CRecorder* destination) {
   auto target = std::make_unique<TKDiscInfoEx_t>();
   TKError_t err{};
-  if (!destination || !destination->mf_DiscInfo(target.get(), &err, 0, kDestinationMode))
+  if (!destination)
     return false;
+  if (!destination->mf_DiscInfo(target.get(), &err, 0, kDestinationMode)) {
+    // No disc to write on (an open tray, an empty drive): say so rather than
+    // leave Copy doing nothing.
+    const std::string why = err.ErrorText[0] ? err.ErrorText : app::UiText(IDS_NO_DISC_LOADED);
+    ui::Services().messageBoxes->Show(window(),
+                                      {RecorderName(destination) + ": " + why, ui::AppName(),
+                                       ui::MB_OK | ui::MB_ICONEXCLAMATION});
+    return false;
+  }
   if (target->firstWritable != 0) {
     ui::Services().messageBoxes->Show(
         window(),

@@ -210,6 +210,25 @@ TEST_F(CopyDiscTest, AMixedDiscCopiedOnTheFlyReadsBackAsTheSource) {
   EXPECT_EQ(host_.logLines[0].rfind("Copy Disc started: ", 0), 0u) << host_.logLines[0];
 }
 
+// A destination without a disc refuses Copy with a message naming it, and
+// the recorders are given back when the dialog is cancelled.
+TEST_F(CopyDiscTest, OnTheFlyToARecorderWithoutADiscSaysWhy) {
+  WriteMixedDisc();
+  TKError_t err{};
+  ASSERT_NE(Recorder("Spare")->mf_Eject(&err), 0) << err.ErrorText;
+  services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();
+    SelectDestination(d, "Spare");
+    d.ClickDlgButton(ui::IDOK);
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  RunCopyDisc();
+  ASSERT_EQ(services_.boxes.shown.size(), 1u) << Boxes();
+  EXPECT_NE(services_.boxes.shown[0].text.find("Spare"), std::string::npos) << Boxes();
+  EXPECT_FALSE(AnyRowLocked());
+  EXPECT_TRUE(host_.logLines.empty()) << "no copy started";
+}
+
 TEST_F(CopyDiscTest, AMixedDiscCopiedToThreeRecordersAtOnceReadsBackOnEach) {
   WriteMixedDisc();
   services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {

@@ -163,9 +163,24 @@ void CCopyMultiDiscDlg::LetVolumeGo() {
     if (row >= 0 && table_.IsWorkerRunning(row))
       return;
   }
+  CloseVolume();
+}
+
+void CCopyMultiDiscDlg::CloseVolume() {
+  if (!openedVolume_)
+    return;
   TKError_t err{};
   tk_closevol(api_.mf_GetCommandMode(), &err, openedVolume_);
   openedVolume_ = 0;
+}
+
+void CCopyMultiDiscDlg::DeleteVolumeWhenIdle() {
+  // No copy of this run writes it any more, whatever else the rows run.
+  if (kind_ != MULTICOPY_IMAGE || model_.Running() > 0)
+    return;
+  CloseVolume();
+  TKError_t err{};
+  api_.mf_DeleteVolPath(volumePath_.c_str(), &err);
 }
 
 void CCopyMultiDiscDlg::OnCancel() {
@@ -175,6 +190,8 @@ void CCopyMultiDiscDlg::OnCancel() {
   }
   KillTimer(kStartTimer);
   ReleaseHeld();
+  // A cancel while copies are written leaves the volume to those jobs.
+  DeleteVolumeWhenIdle();
   EndDialog(ui::IDCANCEL);
 }
 
@@ -286,11 +303,7 @@ void CCopyMultiDiscDlg::ReportFailure(int recorder) {
 
 void CCopyMultiDiscDlg::ReportFinished(int total) {
   Ask(window(), formatText(IDS_MULTI_COPY_FINISHED, total), ui::MB_OK | ui::MB_ICONINFORMATION);
-  if (kind_ == MULTICOPY_IMAGE) {
-    LetVolumeGo();
-    TKError_t err{};
-    api_.mf_DeleteVolPath(volumePath_.c_str(), &err);
-  }
+  DeleteVolumeWhenIdle();
   EndDialog(ui::IDOK);
 }
 
@@ -298,6 +311,7 @@ void CCopyMultiDiscDlg::ReportStalled(int remaining, int total) {
   Ask(window(), formatText(IDS_MULTI_COPY_STALLED, remaining, total),
       ui::MB_OK | ui::MB_ICONEXCLAMATION);
   ReleaseHeld();
+  DeleteVolumeWhenIdle();
   EndDialog(ui::IDCANCEL);
 }
 

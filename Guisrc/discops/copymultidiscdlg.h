@@ -98,6 +98,9 @@ class CCopyMultiDiscDlg : public ui::Dialog,
   void ReleaseHeld();
   void HoldVolumeOpen();
   void LetVolumeGo();
+  void CloseVolume();
+  // The image's temporary volume deleted, unless a copy still writes it.
+  void DeleteVolumeWhenIdle();
 
   devices::CDeviceManager& table_;
   CKELNApi& api_;

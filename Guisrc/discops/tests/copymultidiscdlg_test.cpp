@@ -97,6 +97,17 @@ class CopyMultiDiscTest : public devices::test::DeviceTableTest {
     StartAndScan();
   }
 
+  // Whether the volume can still be written (gamma is free to try it).
+  bool VolumeWritable(const char* name) {
+    Select(RowOfProduct("gamma"));
+    CRecorder* writer = table_->LockSelectedRecorder(nullptr);
+    if (!writer)
+      return false;
+    TKError_t err{};
+    const bool written = writer->mf_WriteVolume(1, name, &err, 16) != 0;
+    table_->ReleaseRecorder(writer, false);
+    return written;
+  }
   // A data volume of one file in the engine's working folder.
   void MakeVolume(const std::string& name) {
     devices::test::MakeDataVolume(*api_, name, "copied to many discs\n");
@@ -248,12 +259,7 @@ TEST_F(CopyMultiDiscTest, DiscImageOnThreeRecordersRedoesAFailedCopyAndDeletesTh
   for (const fs::path& track : tracks)
     ExpectNotesFile(track);
 
-  // The volume is gone: writing it again is refused.
-  Select(RowOfProduct("gamma"));
-  CRecorder* again = table_->LockSelectedRecorder(nullptr);
-  TKError_t err{};
-  EXPECT_FALSE(again->mf_WriteVolume(1, "Image", &err, 16));
-  table_->ReleaseRecorder(again, false);
+  EXPECT_FALSE(VolumeWritable("Image")) << "the volume is deleted";
 }
 
 TEST_F(CopyMultiDiscTest, DdpSetWrittenByTheEngineIsCopiedToTwoRecorders) {
@@ -309,6 +315,28 @@ TEST_F(CopyMultiDiscTest, NoRecorderCanStartSaysSoAndReleasesEverything) {
       RefreshUntilFree(table_->GetRowIndex(r));
   }
   ExpectEveryRowFree();
+  EXPECT_FALSE(VolumeWritable("Image")) << "no copy will come: the volume is deleted";
+}
+
+// A cancel before any copy started leaves nothing behind: the recorders
+// are free and the image's temporary volume is deleted.
+TEST_F(CopyMultiDiscTest, CancelBeforeTheFirstCopyDeletesTheVolume) {
+  Start();
+  MakeVolume("Image");
+  copies_ = 2;
+  const std::vector<CRecorder*> writers = LockWriters(2);
+  {
+    CCopyMultiDiscDlg dlg(*table_, *api_, std::string("Image"), writers, copies_);
+    services_.modal.byTemplate[CCopyMultiDiscDlg::IDD] = [&](ui::Dialog& d) {
+      services_.boxes.answers = {ui::IDYES};
+      d.ClickDlgButton(ui::IDCANCEL);
+      EXPECT_TRUE(d.IsEnded());
+    };
+    EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  }
+  ExpectEveryRowFree();
+  EXPECT_TRUE(WrittenTracks().empty());
+  EXPECT_FALSE(VolumeWritable("Image"));
 }
 
 TEST_F(CopyMultiDiscTest, CancelAsksAndLeavesRunningJobsToTheirRows) {

@@ -51,21 +51,21 @@ TEST(AudioEditorKeys, KeysReachTheirCommandsOnTheActiveWindow) {
   } cases[] = {
       {"Delete in the waveform deletes the selection",
        [&](CAudioEditorFrameWnd& f) {
-         f.Waveform().setFocus();
-         press(&f.Waveform(), Qt::Key_Delete);
+         f.View().Waveform().setFocus();
+         press(&f.View().Waveform(), Qt::Key_Delete);
          return true;
        },
        [](CAudioEditorFrameWnd& f, int64_t length, int64_t) {
-         return f.Session().Engine().Length() == length - 20000;
+         return f.View().Session().Engine().Length() == length - 20000;
        }},
       {"Shift+Delete in the waveform is no Delete",
        [&](CAudioEditorFrameWnd& f) {
-         f.Waveform().setFocus();
-         press(&f.Waveform(), Qt::Key_Delete, Qt::ShiftModifier);
+         f.View().Waveform().setFocus();
+         press(&f.View().Waveform(), Qt::Key_Delete, Qt::ShiftModifier);
          return true;
        },
        [](CAudioEditorFrameWnd& f, int64_t length, int64_t) {
-         return f.Session().Engine().Length() == length;
+         return f.View().Session().Engine().Length() == length;
        }},
       {"Alt+E, D is Edit, Delete",
        [&](CAudioEditorFrameWnd& f) {
@@ -73,7 +73,7 @@ TEST(AudioEditorKeys, KeysReachTheirCommandsOnTheActiveWindow) {
          return inPopup(Qt::Key_D);
        },
        [](CAudioEditorFrameWnd& f, int64_t length, int64_t) {
-         return f.Session().Engine().Length() == length - 20000;
+         return f.View().Session().Engine().Length() == length - 20000;
        }},
       {"Alt+V, I is View, Zoom In",
        [&](CAudioEditorFrameWnd& f) {
@@ -81,7 +81,7 @@ TEST(AudioEditorKeys, KeysReachTheirCommandsOnTheActiveWindow) {
          return inPopup(Qt::Key_I);
        },
        [](CAudioEditorFrameWnd& f, int64_t, int64_t visible) {
-         return f.Waveform().VisibleLength() == visible / 2;
+         return f.View().Waveform().VisibleLength() == visible / 2;
        }},
   };
   for (const Case& c : cases) {
@@ -89,15 +89,15 @@ TEST(AudioEditorKeys, KeysReachTheirCommandsOnTheActiveWindow) {
     CAudioEditorFrameWnd* frame = CAudioEditorFrameWnd::Create(
         true, nullptr, std::make_unique<controls::testing::FakeWaveDevice>());
     frame->OpenFile(track.string(), nullptr, 0);
-    frame->Session().Wait();
-    frame->Tick();
+    frame->View().Session().Wait();
+    frame->View().Tick();
     if (!ui::testing::ShowActive(frame->Window())) {
       frame->Window()->close();
       GTEST_SKIP() << "no window can be activated on this display";
     }
-    frame->Session().Engine().SetSelection(0, 20000);
-    const int64_t length = frame->Session().Engine().Length();
-    const int64_t visible = frame->Waveform().VisibleLength();
+    frame->View().Session().Engine().SetSelection(0, 20000);
+    const int64_t length = frame->View().Session().Engine().Length();
+    const int64_t visible = frame->View().Waveform().VisibleLength();
     ASSERT_TRUE(c.keys(*frame));
     EXPECT_TRUE(QTest::qWaitFor([&] { return c.reached(*frame, length, visible); }));
     frame->Window()->close();

@@ -27,8 +27,10 @@ bool CAudioEditorChildFrame::OnCreateClient(const ui::CreateContext& context) {
   made.release();
   view_.reset(view);
   view_->SetFrame(this);
-  // The bars need a main window of their own inside the child frame.
-  auto* bars = new QMainWindow(client, Qt::Widget);
+  // The bars need a main window of their own inside the child frame; a
+  // main window is made a window of its own, so it is made a plain child.
+  auto* bars = new QMainWindow(client);
+  bars->setWindowFlags(Qt::Widget);
   client->layout()->addWidget(bars);
   bars_ = bars;
   BuildBars(bars, router_);

@@ -445,7 +445,9 @@ TEST_F(AudioEditorFrameTest, TheChildFrameOpensAFileAndTellsItsCallerWindow) {
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->Title(), "Audio Editor - " + track_.string());
   EXPECT_EQ(frame->GetView()->Session().Engine().Length(), 88200);
-  ASSERT_NE(frame->FrameWidget()->findChild<QToolBar*>("toolbar"), nullptr);
+  auto* tools = frame->FrameWidget()->findChild<QToolBar*>("toolbar");
+  ASSERT_NE(tools, nullptr);
+  EXPECT_EQ(tools->window(), main.GetSafeHwnd()) << "the bars sit inside the main window";
   EXPECT_FALSE(frame->Router().Query(res::ID_AE_FILE_OPEN).enabled) << "editing for a caller";
   ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_ACTION_PLAY));
   devices.back()->Advance(1000);

@@ -1,20 +1,32 @@
-// The audio editor's keys on a real X display (a private Xvfb): the Delete
-// key in the waveform and the menus' access keys need an active window,
-// which the offscreen platform never gives.
+// The audio editor on a real X display (a private Xvfb), as a user meets
+// it: the Delete key in the waveform and the menus' access keys need an
+// active window, which the offscreen platform never gives; markers are
+// added and asked about with the mouse, the split warns of a short piece,
+// and the child frame works inside a main window.
 #include <app/testing/englishtexts.h>
+#include <audio/audioeditorrules.h>
+#include <audio/windows/audioeditorchildframe.h>
+#include <audio/windows/audioeditordoc.h>
 #include <audio/windows/audioeditorframewnd.h>
+#include <audio/windows/viewaudioeditor.h>
 #include <audio/windows/waveformview.h>
 #include <controls/audio/testing/audiofixtures.h>
 #include <controls/audio/testing/fakewavedevice.h>
 #include <gtest/gtest.h>
+#include <kelnui/doctemplate.h>
+#include <kelnui/mdiframewnd.h>
+#include <kelnui/messages.h>
 #include <kelnui/testing/activewindow.h>
 #include <kelnui/testing/scriptedui.h>
+#include <resource/commands.h>
 #include <testsupport/hermetic.h>
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
+#include <QToolBar>
 
 #include <filesystem>
 #include <functional>
@@ -103,6 +115,115 @@ TEST(AudioEditorKeys, KeysReachTheirCommandsOnTheActiveWindow) {
     frame->Window()->close();
     QApplication::processEvents();
   }
+}
+
+// A double click puts a marker (No to the alignment leaves it where it
+// is), a click on its handle shows the Marker Information box, and File,
+// Split at Markers by its keys writes both pieces and warns of the short
+// first one.
+TEST(AudioEditorKeys, MarkersByMouseAndTheSplitsWarning) {
+  ui::testing::ScopedServices services;
+  apptest::EnglishTexts texts;
+  ASSERT_TRUE(texts.ok());
+  const fs::path dir = keln::test::freshFolder("editor-markers");
+  const fs::path take = dir / "long.wav";
+  controls::testing::WriteToneWave(take, {44100, 2, 16, 6.5});
+  CAudioEditorFrameWnd* frame = CAudioEditorFrameWnd::Create(
+      true, nullptr, std::make_unique<controls::testing::FakeWaveDevice>());
+  frame->OpenFile(take.string(), nullptr, 0);
+  frame->View().Session().Wait();
+  frame->View().Tick();
+  if (!ui::testing::ShowActive(frame->Window())) {
+    frame->Window()->close();
+    GTEST_SKIP() << "no window can be activated on this display";
+  }
+  WaveformView& waveform = frame->View().Waveform();
+  controls::AudioEditorEngine& engine = frame->View().Session().Engine();
+  const int x = waveform.width() / 20;
+  services.boxes.answers = {ui::IDNO};
+  // A double click: the first click places the position, the second asks
+  // for a marker there.
+  QTest::mouseClick(&waveform, Qt::LeftButton, {}, QPoint(x, waveform.height() / 2));
+  QTest::mouseDClick(&waveform, Qt::LeftButton, {}, QPoint(x, waveform.height() / 2));
+  ASSERT_EQ(engine.MarkerCount(), 1);
+  const int64_t marker = engine.MarkerPosition(0);
+  ASSERT_EQ(services.boxes.shown.size(), 1u);
+  EXPECT_EQ(services.boxes.shown[0].caption, "New Marker");
+
+  QTest::mouseClick(&waveform, Qt::LeftButton, {}, QPoint(x, 2));
+  ASSERT_EQ(services.boxes.shown.size(), 2u);
+  EXPECT_EQ(services.boxes.shown[1].caption, "Marker Information");
+  EXPECT_EQ(services.boxes.shown[1].text, MarkerInfoText(0, 1, marker, 2));
+
+  services.files.fileAnswers = {{(dir / "piece").string()}};
+  QTest::keyClick(frame->Window(), Qt::Key_F, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_M);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return services.boxes.shown.size() == 3; }));
+  EXPECT_EQ(services.boxes.shown[2].caption, "File Size Warning");
+  EXPECT_EQ(services.boxes.shown[2].text, ShortPieceText((dir / "piece1.wav").string()));
+  EXPECT_TRUE(fs::exists(dir / "piece1.wav"));
+  EXPECT_TRUE(fs::exists(dir / "piece2.wav"));
+  frame->Window()->close();
+  QApplication::processEvents();
+}
+
+// The child frame inside a main window on the display: its toolbar's
+// buttons work with the mouse, and closing it tells its caller window.
+TEST(AudioEditorKeys, TheChildFrameWorksInsideTheMainWindow) {
+  ui::testing::ScopedServices services;
+  apptest::EnglishTexts texts;
+  ASSERT_TRUE(texts.ok());
+  const fs::path dir = keln::test::freshFolder("editor-child");
+  const fs::path track = dir / "take.wav";
+  controls::testing::WriteToneWave(track, {44100, 2, 16, 1.0});
+  class Caller : public ui::Wnd {
+   public:
+    Caller() {
+      AttachWidget(new QWidget);
+      OnMessage(ui::WM_AUDIOEDITOR_CLOSED, [this](ui::WPARAM w, ui::LPARAM) {
+        closed.push_back(static_cast<int32_t>(w));
+        return ui::LRESULT{0};
+      });
+    }
+    std::vector<int32_t> closed;
+  } caller;
+  ui::MDIFrameWnd main;
+  ASSERT_TRUE(main.LoadFrame("Keln"));
+  ui::MultiDocTemplate editors(
+      0, "Audio Editor", [] { return std::make_unique<CAudioEditorDoc>(); },
+      [] { return std::make_unique<CAudioEditorChildFrame>(); },
+      [] {
+        return std::make_unique<CViewAudioEditor>(
+            std::make_unique<controls::testing::FakeWaveDevice>());
+      });
+  editors.SetMainFrame(&main);
+  ui::Document* doc = editors.OpenDocumentFile("");
+  ASSERT_NE(doc, nullptr);
+  auto* frame = dynamic_cast<CAudioEditorChildFrame*>(editors.FramesOf(doc).front());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->OpenFile(track.string(), caller.Handle(), 3), 1);
+  frame->GetView()->Session().Wait();
+  frame->GetView()->Tick();
+  if (!ui::testing::ShowActive(main.GetSafeHwnd()))
+    GTEST_SKIP() << "no window can be activated on this display";
+  frame->ActivateFrame(3);
+
+  WaveformView& waveform = frame->GetView()->Waveform();
+  const int64_t visible = waveform.VisibleLength();
+  auto* tools = frame->FrameWidget()->findChild<QToolBar*>("toolbar");
+  ASSERT_NE(tools, nullptr);
+  QAction* zoomIn = frame->Router().FindAction(res::ID_AE_VIEW_ZOOM_IN);
+  ASSERT_NE(zoomIn, nullptr);
+  QWidget* button = tools->widgetForAction(zoomIn);
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible() && button->isEnabled(); }));
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(waveform.VisibleLength(), visible / 2);
+
+  frame->SubWindow()->close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editors.DocumentCount() == 0; }));
+  EXPECT_EQ(caller.closed, std::vector<int32_t>{3});
 }
 
 }  // namespace

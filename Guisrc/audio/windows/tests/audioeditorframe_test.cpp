@@ -5,19 +5,15 @@
 #include <app/testing/englishtexts.h>
 #include <audio/audioeditorrules.h>
 #include <audio/audioids.h>
-#include <audio/windows/audioeditorchildframe.h>
-#include <audio/windows/audioeditordoc.h>
 #include <audio/windows/audioeditorframewnd.h>
 #include <audio/windows/audioeditorgetvalue.h>
+#include <audio/windows/tests/childframefixture.h>
 #include <audio/windows/viewaudioeditor.h>
 #include <audio/windows/waveformview.h>
 #include <controls/audio/testing/audiofixtures.h>
 #include <controls/audio/testing/fakesoundmixer.h>
 #include <controls/audio/testing/fakewavedevice.h>
 #include <gtest/gtest.h>
-#include <kelnui/doctemplate.h>
-#include <kelnui/mdiframewnd.h>
-#include <kelnui/messages.h>
 #include <kelnui/testing/scriptedui.h>
 #include <resource/commands.h>
 #include <testsupport/hermetic.h>
@@ -35,6 +31,16 @@ namespace {
 namespace fs = std::filesystem;
 namespace controls = keln::controls;
 using controls::testing::FakeWaveDevice;
+
+// A left click at (x, y), press and release.
+void Click(QWidget& target, int x, int y) {
+  QMouseEvent down(QEvent::MouseButtonPress, QPointF(x, y), QPointF(x, y), Qt::LeftButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&target, &down);
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(x, y), QPointF(x, y), Qt::LeftButton,
+                 Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&target, &up);
+}
 
 class AudioEditorFrameTest : public ::testing::Test {
  protected:
@@ -128,14 +134,7 @@ TEST_F(AudioEditorFrameTest, TheWaveformLeavesTheAudioAloneWhileAJobRuns) {
   CAudioEditorFrameWnd* frame = OpenTrack(track_);
   WaveformView& waveform = frame->View().Waveform();
   waveform.resize(400, 100);
-  auto press = [&](int x) {
-    QMouseEvent down(QEvent::MouseButtonPress, QPointF(x, 50), QPointF(x, 50), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&waveform, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(x, 50), QPointF(x, 50), Qt::LeftButton,
-                   Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&waveform, &up);
-  };
+  auto press = [&](int x) { Click(waveform, x, 50); };
   EXPECT_FALSE(waveform.Holding());
   ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_TRANSFORM_FADE_IN));
   EXPECT_TRUE(waveform.Holding());
@@ -379,22 +378,14 @@ TEST_F(AudioEditorFrameTest, AClickOnAMarkerShowsItsInformation) {
   engine.AddMarker(engine.Length() / 4);
   engine.AddMarker(engine.Length() / 2);
   engine.SetSelection(100, 200);
-  auto click = [&](int x, int y) {
-    QMouseEvent down(QEvent::MouseButtonPress, QPointF(x, y), QPointF(x, y), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&waveform, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(x, y), QPointF(x, y), Qt::LeftButton,
-                   Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&waveform, &up);
-  };
-  click(202, 3);  // beside the second marker's line, on its handle
+  Click(waveform, 202, 3);  // beside the second marker's line, on its handle
   ASSERT_EQ(services_.boxes.shown.size(), 1u);
   EXPECT_EQ(services_.boxes.shown[0].caption, "Marker Information");
   EXPECT_EQ(services_.boxes.shown[0].text, "Marker number: 2 / 2\nMarker position: 22050");
   EXPECT_EQ(services_.boxes.shown[0].type & ui::MB_ICONMASK, ui::MB_ICONINFORMATION);
   EXPECT_EQ(engine.Selection(), (controls::EditorSelection{100, 200}));
 
-  click(200, 60);  // below the handles: the position, as anywhere else
+  Click(waveform, 200, 60);  // below the handles: the position, as anywhere else
   EXPECT_EQ(services_.boxes.shown.size(), 1u);
   EXPECT_TRUE(engine.Selection().Empty());
 }
@@ -404,53 +395,18 @@ TEST_F(AudioEditorFrameTest, AClickOnAMarkerShowsItsInformation) {
 // meters, follows its caller (Open only without one), and sends its caller
 // window one WM_AUDIOEDITOR_CLOSED with the caller value when it goes.
 TEST_F(AudioEditorFrameTest, TheChildFrameOpensAFileAndTellsItsCallerWindow) {
-  // The caller: a window that notes the close messages it is sent.
-  class Caller : public ui::Wnd {
-   public:
-    Caller() {
-      AttachWidget(new QWidget);
-      OnMessage(ui::WM_AUDIOEDITOR_CLOSED, [this](ui::WPARAM w, ui::LPARAM l) {
-        closed.push_back(static_cast<int32_t>(w));
-        EXPECT_EQ(l, 0);
-        return ui::LRESULT{0};
-      });
-    }
-    std::vector<int32_t> closed;
-  } caller;
-  ui::MDIFrameWnd main;
-  ASSERT_TRUE(main.LoadFrame("Keln"));
-  std::vector<FakeWaveDevice*> devices;
-  ui::MultiDocTemplate editors(
-      0, "Audio Editor", [] { return std::make_unique<CAudioEditorDoc>(); },
-      [] { return std::make_unique<CAudioEditorChildFrame>(); },
-      [&devices] {
-        auto device = std::make_unique<FakeWaveDevice>();
-        devices.push_back(device.get());
-        return std::make_unique<CViewAudioEditor>(std::move(device));
-      });
-  editors.SetMainFrame(&main);
-  auto open = [&](const ui::HWND& from, int32_t value) {
-    ui::Document* doc = editors.OpenDocumentFile("");
-    EXPECT_NE(doc, nullptr);
-    auto* frame =
-        doc ? dynamic_cast<CAudioEditorChildFrame*>(editors.FramesOf(doc).front()) : nullptr;
-    if (frame && frame->OpenFile(track_.string(), from, value) == 1) {
-      frame->GetView()->Session().Wait();
-      frame->GetView()->Tick();
-    }
-    return frame;
-  };
-
-  CAudioEditorChildFrame* frame = open(caller.Handle(), 7);
+  test::CallerWindow caller;
+  test::ChildFrameHost host;
+  CAudioEditorChildFrame* frame = host.Open(track_.string(), caller.Handle(), 7);
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->Title(), "Audio Editor - " + track_.string());
   EXPECT_EQ(frame->GetView()->Session().Engine().Length(), 88200);
   auto* tools = frame->FrameWidget()->findChild<QToolBar*>("toolbar");
   ASSERT_NE(tools, nullptr);
-  EXPECT_EQ(tools->window(), main.GetSafeHwnd()) << "the bars sit inside the main window";
+  EXPECT_EQ(tools->window(), host.main.GetSafeHwnd()) << "the bars sit inside the main window";
   EXPECT_FALSE(frame->Router().Query(res::ID_AE_FILE_OPEN).enabled) << "editing for a caller";
   ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_ACTION_PLAY));
-  devices.back()->Advance(1000);
+  host.devices.back()->Advance(1000);
   frame->GetView()->Tick();
   EXPECT_EQ(frame->StatusText(1), "Pos: 1000");
   EXPECT_EQ(frame->MeterLevel(0), 86);
@@ -465,14 +421,14 @@ TEST_F(AudioEditorFrameTest, TheChildFrameOpensAFileAndTellsItsCallerWindow) {
   EXPECT_EQ(frame->MeterLevel(0), 86);
   EXPECT_TRUE(caller.closed.empty());
   ui::testing::RunEventLoopOnce();
-  EXPECT_EQ(editors.DocumentCount(), 0u);
+  EXPECT_EQ(host.editors.DocumentCount(), 0u);
   EXPECT_EQ(caller.closed, std::vector<int32_t>{7});
 
   // Without a caller the frame may open another file, and tells nobody.
-  CAudioEditorChildFrame* free = open(ui::HWND(), 0);
+  CAudioEditorChildFrame* free = host.Open(track_.string(), ui::HWND(), 0);
   ASSERT_NE(free, nullptr);
   EXPECT_TRUE(free->Router().Query(res::ID_AE_FILE_OPEN).enabled);
-  editors.CloseAllDocuments();
+  host.editors.CloseAllDocuments();
   EXPECT_EQ(caller.closed, std::vector<int32_t>{7});
 }
 

@@ -5,17 +5,13 @@
 // and the child frame works inside a main window.
 #include <app/testing/englishtexts.h>
 #include <audio/audioeditorrules.h>
-#include <audio/windows/audioeditorchildframe.h>
-#include <audio/windows/audioeditordoc.h>
 #include <audio/windows/audioeditorframewnd.h>
+#include <audio/windows/tests/childframefixture.h>
 #include <audio/windows/viewaudioeditor.h>
 #include <audio/windows/waveformview.h>
 #include <controls/audio/testing/audiofixtures.h>
 #include <controls/audio/testing/fakewavedevice.h>
 #include <gtest/gtest.h>
-#include <kelnui/doctemplate.h>
-#include <kelnui/mdiframewnd.h>
-#include <kelnui/messages.h>
 #include <kelnui/testing/activewindow.h>
 #include <kelnui/testing/scriptedui.h>
 #include <resource/commands.h>
@@ -37,14 +33,39 @@ namespace {
 namespace fs = std::filesystem;
 namespace controls = keln::controls;
 
-TEST(AudioEditorKeys, KeysReachTheirCommandsOnTheActiveWindow) {
-  ui::testing::ScopedServices services;
+class AudioEditorKeys : public ::testing::Test {
+ protected:
   // The menus' labels, with their access keys, are UI texts.
+  void SetUp() override { ASSERT_TRUE(texts.ok()); }
+  // A tone of that length in a fresh folder.
+  fs::path Tone(const char* folder, double seconds) {
+    dir = keln::test::freshFolder(folder);
+    const fs::path path = dir / "take.wav";
+    controls::testing::WriteToneWave(path, {44100, 2, 16, seconds});
+    return path;
+  }
+
+  // A stand-alone editor window with `path` loaded, shown and active; null
+  // (and no window) when this display cannot activate one.
+  static CAudioEditorFrameWnd* OpenActive(const fs::path& path) {
+    CAudioEditorFrameWnd* frame = CAudioEditorFrameWnd::Create(
+        true, nullptr, std::make_unique<controls::testing::FakeWaveDevice>());
+    frame->OpenFile(path.string(), nullptr, 0);
+    frame->View().Session().Wait();
+    frame->View().Tick();
+    if (ui::testing::ShowActive(frame->Window()))
+      return frame;
+    frame->Window()->close();
+    return nullptr;
+  }
+
+  ui::testing::ScopedServices services;
   apptest::EnglishTexts texts;
-  ASSERT_TRUE(texts.ok());
-  const fs::path dir = keln::test::freshFolder("editor-keys");
-  const fs::path track = dir / "take.wav";
-  controls::testing::WriteToneWave(track, {44100, 2, 16, 1.0});
+  fs::path dir;
+};
+
+TEST_F(AudioEditorKeys, KeysReachTheirCommandsOnTheActiveWindow) {
+  const fs::path track = Tone("editor-keys", 1.0);
 
   // Presses keys on the window, a menu's access key opening its popup.
   auto press = [](QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
@@ -98,15 +119,9 @@ TEST(AudioEditorKeys, KeysReachTheirCommandsOnTheActiveWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CAudioEditorFrameWnd* frame = CAudioEditorFrameWnd::Create(
-        true, nullptr, std::make_unique<controls::testing::FakeWaveDevice>());
-    frame->OpenFile(track.string(), nullptr, 0);
-    frame->View().Session().Wait();
-    frame->View().Tick();
-    if (!ui::testing::ShowActive(frame->Window())) {
-      frame->Window()->close();
+    CAudioEditorFrameWnd* frame = OpenActive(track);
+    if (!frame)
       GTEST_SKIP() << "no window can be activated on this display";
-    }
     frame->View().Session().Engine().SetSelection(0, 20000);
     const int64_t length = frame->View().Session().Engine().Length();
     const int64_t visible = frame->View().Waveform().VisibleLength();
@@ -121,22 +136,11 @@ TEST(AudioEditorKeys, KeysReachTheirCommandsOnTheActiveWindow) {
 // is), a click on its handle shows the Marker Information box, and File,
 // Split at Markers by its keys writes both pieces and warns of the short
 // first one.
-TEST(AudioEditorKeys, MarkersByMouseAndTheSplitsWarning) {
-  ui::testing::ScopedServices services;
-  apptest::EnglishTexts texts;
-  ASSERT_TRUE(texts.ok());
-  const fs::path dir = keln::test::freshFolder("editor-markers");
-  const fs::path take = dir / "long.wav";
-  controls::testing::WriteToneWave(take, {44100, 2, 16, 6.5});
-  CAudioEditorFrameWnd* frame = CAudioEditorFrameWnd::Create(
-      true, nullptr, std::make_unique<controls::testing::FakeWaveDevice>());
-  frame->OpenFile(take.string(), nullptr, 0);
-  frame->View().Session().Wait();
-  frame->View().Tick();
-  if (!ui::testing::ShowActive(frame->Window())) {
-    frame->Window()->close();
+TEST_F(AudioEditorKeys, MarkersByMouseAndTheSplitsWarning) {
+  const fs::path take = Tone("editor-markers", 6.5);
+  CAudioEditorFrameWnd* frame = OpenActive(take);
+  if (!frame)
     GTEST_SKIP() << "no window can be activated on this display";
-  }
   WaveformView& waveform = frame->View().Waveform();
   controls::AudioEditorEngine& engine = frame->View().Session().Engine();
   const int x = waveform.width() / 20;
@@ -170,42 +174,13 @@ TEST(AudioEditorKeys, MarkersByMouseAndTheSplitsWarning) {
 
 // The child frame inside a main window on the display: its toolbar's
 // buttons work with the mouse, and closing it tells its caller window.
-TEST(AudioEditorKeys, TheChildFrameWorksInsideTheMainWindow) {
-  ui::testing::ScopedServices services;
-  apptest::EnglishTexts texts;
-  ASSERT_TRUE(texts.ok());
-  const fs::path dir = keln::test::freshFolder("editor-child");
-  const fs::path track = dir / "take.wav";
-  controls::testing::WriteToneWave(track, {44100, 2, 16, 1.0});
-  class Caller : public ui::Wnd {
-   public:
-    Caller() {
-      AttachWidget(new QWidget);
-      OnMessage(ui::WM_AUDIOEDITOR_CLOSED, [this](ui::WPARAM w, ui::LPARAM) {
-        closed.push_back(static_cast<int32_t>(w));
-        return ui::LRESULT{0};
-      });
-    }
-    std::vector<int32_t> closed;
-  } caller;
-  ui::MDIFrameWnd main;
-  ASSERT_TRUE(main.LoadFrame("Keln"));
-  ui::MultiDocTemplate editors(
-      0, "Audio Editor", [] { return std::make_unique<CAudioEditorDoc>(); },
-      [] { return std::make_unique<CAudioEditorChildFrame>(); },
-      [] {
-        return std::make_unique<CViewAudioEditor>(
-            std::make_unique<controls::testing::FakeWaveDevice>());
-      });
-  editors.SetMainFrame(&main);
-  ui::Document* doc = editors.OpenDocumentFile("");
-  ASSERT_NE(doc, nullptr);
-  auto* frame = dynamic_cast<CAudioEditorChildFrame*>(editors.FramesOf(doc).front());
+TEST_F(AudioEditorKeys, TheChildFrameWorksInsideTheMainWindow) {
+  const fs::path track = Tone("editor-child", 1.0);
+  test::CallerWindow caller;
+  test::ChildFrameHost host;
+  CAudioEditorChildFrame* frame = host.Open(track.string(), caller.Handle(), 3);
   ASSERT_NE(frame, nullptr);
-  ASSERT_EQ(frame->OpenFile(track.string(), caller.Handle(), 3), 1);
-  frame->GetView()->Session().Wait();
-  frame->GetView()->Tick();
-  if (!ui::testing::ShowActive(main.GetSafeHwnd()))
+  if (!ui::testing::ShowActive(host.main.GetSafeHwnd()))
     GTEST_SKIP() << "no window can be activated on this display";
   frame->ActivateFrame(3);
 
@@ -222,7 +197,7 @@ TEST(AudioEditorKeys, TheChildFrameWorksInsideTheMainWindow) {
   EXPECT_EQ(waveform.VisibleLength(), visible / 2);
 
   frame->SubWindow()->close();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return editors.DocumentCount() == 0; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host.editors.DocumentCount() == 0; }));
   EXPECT_EQ(caller.closed, std::vector<int32_t>{3});
 }
 

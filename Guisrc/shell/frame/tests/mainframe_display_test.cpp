@@ -4,7 +4,6 @@
 #include <controls/audio/testing/audiofixtures.h>
 #include <gtest/gtest.h>
 #include <kelnui/testing/scriptedui.h>
-#include <project/model/documentdialogs.h>
 #include <project/views/datachildframe.h>
 #include <project/views/viewimagetracklist.h>
 #include <resource/commands.h>
@@ -96,17 +95,8 @@ TEST_F(MainFrameTest, ShortcutsReachTheirCommandsOnTheActiveWindow) {
 TEST_F(MainFrameTest, ShortcutsReachTheirCommandsWithAProjectOpen) {
   shell::CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
-  project::DocumentDialogs dialogs;
-  project::NewProjectChoices choices;
-  choices.projectType = 12;
-  choices.folder = keln::test::freshFolder("keys").string();
-  choices.name = "Keys";
-  choices.mediumCapacity = 333000;
-  dialogs.newProject = [choices](int32_t) { return choices; };
-  keln.SetDocumentDialogs(dialogs);
+  ASSERT_TRUE(test::NewProject(keln, 12, "Keys"));
   CMainFrame* frame = keln.MainFrame();
-  ASSERT_TRUE(frame->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
-  ASSERT_TRUE(keln.IsProjectOpen());
   ASSERT_TRUE(activate(*frame));
   ui.boxes.answers = {ui::IDNO};
   ui.boxes.shown.clear();
@@ -125,20 +115,12 @@ TEST_F(MainFrameTest, ShortcutsReachTheirCommandsWithAProjectOpen) {
 TEST_F(MainFrameTest, TheAudioEditorKeepsTheProjectOpenAgainstItsKeys) {
   shell::CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
-  project::DocumentDialogs dialogs;
-  project::NewProjectChoices choices;
-  choices.projectType = 20;
-  choices.folder = keln::test::freshFolder("busy").string();
-  choices.name = "Busy";
-  choices.mediumCapacity = 333000;
-  dialogs.newProject = [choices](int32_t) { return choices; };
-  keln.SetDocumentDialogs(dialogs);
+  ASSERT_TRUE(test::NewProject(keln, 20, "Busy"));
   CMainFrame* frame = keln.MainFrame();
-  ASSERT_TRUE(frame->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
   auto* child = dynamic_cast<project::CDataChildFrame*>(frame->MDIGetActive());
   ASSERT_NE(child, nullptr);
   test::SelectFirstRowOfClass(*frame, 11);
-  const std::filesystem::path song = std::filesystem::path(choices.folder) / "song.wav";
+  const std::filesystem::path song = keln::test::freshFolder("songs") / "song.wav";
   keln::controls::testing::WriteToneWave(song, {44100, 2, 16, 0.5, 440.0});
   project::CViewImageTrackList* list = child->TrackList();
   list->AddFiles({song.string()});

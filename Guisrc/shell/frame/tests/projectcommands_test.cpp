@@ -106,6 +106,25 @@ class ProjectCommands : public test::MainFrameTest {
     ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_CLOSE_PROJECT));
     ASSERT_FALSE(keln.IsProjectOpen());
   }
+  // The row of the built-in world's DVD writer E:, -1 when there is none.
+  static int writerRow(devices::CDeviceManager& table) {
+    for (int i = 0; i < table.Count(); ++i)
+      if (std::string(table.Row(i).drive) == "E:")
+        return i;
+    return -1;
+  }
+  // A new audio CD project named `name` with the writer E: selected, and a
+  // half-second song.wav in `work` for its tracks; the writer's row, -1
+  // when the project or the writer is missing.
+  int audioProjectOnWriter(CKelnGuiApp& keln, const std::string& name) {
+    wizard(keln, name, 20);
+    const int writer = writerRow(*keln.MainFrame()->DeviceTable());
+    if (!keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT) || writer < 0)
+      return -1;
+    selectRow(keln.MainFrame(), writer);
+    keln::controls::testing::WriteToneWave(work / "song.wav", {44100, 2, 16, 0.5, 440.0});
+    return writer;
+  }
   static void selectRow(CMainFrame* frame, int row) {
     devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
     for (int i = 0; i < list->GetItemCount(); ++i)
@@ -227,18 +246,11 @@ TEST_F(ProjectCommands, ThePropertyCommandsOfTheTreeOpenTheProgramsSheets) {
 TEST_F(ProjectCommands, APlaylistWithAWriteWritesTheProjectOnTheSelectedRecorder) {
   CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
-  wizard(keln, "Songs", 20);
-  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  const int writer = audioProjectOnWriter(keln, "Songs");
+  ASSERT_GE(writer, 0);
   project::CDataChildFrame* frame = frameOf(keln);
   devices::CDeviceManager* table = keln.MainFrame()->DeviceTable();
-  int writer = -1;
-  for (int i = 0; i < table->Count() && writer < 0; ++i)
-    if (std::string(table->Row(i).drive) == "E:")
-      writer = i;
-  ASSERT_GE(writer, 0);
-  selectRow(keln.MainFrame(), writer);
   const fs::path song = work / "song.wav";
-  keln::controls::testing::WriteToneWave(song, {44100, 2, 16, 0.5, 440.0});
   const fs::path list = work / "list.m3u";
   std::ofstream(list) << song.string() << "\n";
   ui.boxes.answers = {ui::IDYES, ui::IDOK};
@@ -261,18 +273,11 @@ TEST_F(ProjectCommands, APlaylistWithAWriteWritesTheProjectOnTheSelectedRecorder
 TEST_F(ProjectCommands, TheProjectStaysOpenWhileTheEditorEditsATrack) {
   CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
-  wizard(keln, "Edited", 20);
-  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  const int writer = audioProjectOnWriter(keln, "Edited");
+  ASSERT_GE(writer, 0);
   project::CDataChildFrame* frame = frameOf(keln);
   devices::CDeviceManager* table = keln.MainFrame()->DeviceTable();
-  int writer = -1;
-  for (int i = 0; i < table->Count() && writer < 0; ++i)
-    if (std::string(table->Row(i).drive) == "E:")
-      writer = i;
-  ASSERT_GE(writer, 0);
-  selectRow(keln.MainFrame(), writer);
   const fs::path song = work / "song.wav";
-  keln::controls::testing::WriteToneWave(song, {44100, 2, 16, 0.5, 440.0});
   project::CViewImageTrackList* list = frame->TrackList();
   list->AddFiles({song.string()});
   ASSERT_EQ(list->GetListCtrl().GetItemCount(), 1);
@@ -361,10 +366,7 @@ TEST_F(ProjectCommands, TheExplorerPanesShowTheTablesDrivesAndCopyIntoTheProject
 
   devices::CDeviceManager* table = keln.MainFrame()->DeviceTable();
   ASSERT_TRUE(table);
-  int writer = -1;
-  for (int i = 0; i < table->Count() && writer < 0; ++i)
-    if (std::string(table->Row(i).drive) == "E:")
-      writer = i;
+  const int writer = writerRow(*table);
   ASSERT_GE(writer, 0);
   char mount[4096] = {};
   TKError_t err{};

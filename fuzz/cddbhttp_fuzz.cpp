@@ -4,7 +4,6 @@
 // cap and ends at the server's close, and every field stays within its
 // bound and is UTF-8.
 #include <audio/freedbclient.h>
-#include <kelnaw32/utf8.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -17,16 +16,9 @@
 #include <string>
 #include <thread>
 
-namespace {
+#include "freedbchecks.h"
 
-void check(const std::string& text, size_t bound) {
-  if (text.size() > bound)
-    std::abort();
-  size_t pos = 0;
-  while (pos < text.size())
-    if (keln::utf8Next(text, pos) == keln::kNotUtf8)
-      std::abort();
-}
+namespace {
 
 // Answers every connection with the answer of the moment, after reading
 // the request's head, and then closes it.
@@ -118,23 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   audio::FreeDBQueryResult_t result;
   int code = -1;
   client.Query(result, code);
-  if (result.MatchCount() > audio::kFreeDBMaxMatches)
-    std::abort();
-  for (const auto& m : result.matches) {
-    check(m.category, audio::kFreeDBMatchFieldBytes);
-    check(m.discId, audio::kFreeDBDiscIdBytes);
-    check(m.artist, audio::kFreeDBMatchFieldBytes);
-    check(m.title, audio::kFreeDBMatchFieldBytes);
-  }
+  fuzz::CheckFreeDBQuery(result);
   audio::FreeDBDiscEntry_t entry;
   client.Read("rock", "0a0b0c0d", entry, code);
-  if (entry.trackTitleCount > audio::kFreeDBMaxTrackTitles ||
-      entry.trackTitles.size() != static_cast<size_t>(entry.trackTitleCount))
-    std::abort();
-  for (const auto& t : entry.trackTitles)
-    check(t, audio::kFreeDBTrackTitleBytes);
-  check(entry.artist, audio::kFreeDBEntryFieldBytes);
-  check(entry.title, audio::kFreeDBEntryFieldBytes);
-  check(entry.year, audio::kFreeDBYearBytes);
+  fuzz::CheckFreeDBEntry(entry);
   return 0;
 }

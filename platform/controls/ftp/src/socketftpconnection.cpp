@@ -185,24 +185,16 @@ class SocketFtpConnection final : public FtpConnection {
   }
 
   FtpStatus ListNames(std::vector<std::string>& names) override {
-    std::string text;
-    FtpStatus status = readListing("NLST", text);
-    if (status != FtpStatus::Ok)
-      return status;
     std::vector<std::string> lines;
-    status = SplitFtpListing(text, lines);
+    const FtpStatus status = listingLines("NLST", lines);
     if (status == FtpStatus::Ok)
       names = std::move(lines);
     return status;
   }
 
   FtpStatus ListEntries(std::vector<FtpListEntry>& entries) override {
-    std::string text;
-    FtpStatus status = readListing("MLSD", text);
-    if (status != FtpStatus::Ok)
-      return status;
     std::vector<std::string> lines;
-    status = SplitFtpListing(text, lines);
+    const FtpStatus status = listingLines("MLSD", lines);
     if (status != FtpStatus::Ok)
       return status;
     entries.clear();
@@ -512,6 +504,12 @@ class SocketFtpConnection final : public FtpConnection {
     // A final "done" without data is a transfer of nothing.
     finished = status == FtpStatus::Ok;
     return status;
+  }
+
+  FtpStatus listingLines(const std::string& command, std::vector<std::string>& lines) {
+    std::string text;
+    const FtpStatus status = readListing(command, text);
+    return status == FtpStatus::Ok ? SplitFtpListing(text, lines) : status;
   }
 
   // The whole answer of a listing command, at most kFtpMaxListingBytes.

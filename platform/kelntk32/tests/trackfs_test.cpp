@@ -316,6 +316,9 @@ TEST_F(TrackFiles, VerifyingNamesSourcesThatVanishedOrChanged) {
   const std::string text = err.ErrorText;
   EXPECT_NE(text.find("2 problems"), std::string::npos) << text;
   EXPECT_NE(text.find((host_ / "v" / "goes.txt").string() + " is gone"), std::string::npos);
+  // The path on the disc reads as the disc's readers show it.
+  EXPECT_NE(text.find("track 1: /V/goes.txt: "), std::string::npos) << text;
+  EXPECT_EQ(text.find('\\'), std::string::npos) << text;
   EXPECT_NE(text.find((host_ / "v" / "grows.txt").string() + " changed size"), std::string::npos);
 }
 

@@ -108,15 +108,16 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
            TA(device));
   return onSession(__func__, err, TKHandle{0}, [&](VolumeCall& call) -> TKHandle {
     discs::DiscLayout disc;
-    std::string id;
+    std::string id, shown;
     const int found = core().run(call.function, err, [&](EngineState& s) {
       Device* d = openRecorder(s, device, call.function, err);
       if (!d)
         return 0;
       id = d->id;
+      shown = deviceText(*d);
       if (!backendFor(s, *d)->discLayout(disc))
         return fail(err, TK_CLASS_ENGINE, TK_ERR_NO_DISC,
-                    format("%s: no disc in %s", call.function, d->id.c_str()));
+                    format("%s: no disc in %s", call.function, shown.c_str()));
       return 1;
     });
     if (!found)
@@ -125,10 +126,10 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
       return call.fail(Failure{TK_CLASS_ENGINE, code, why});
     };
     if (core().jobs().busy(id))
-      return refused(TK_ERR_DEVICE_BUSY, id + " is busy with a job");
+      return refused(TK_ERR_DEVICE_BUSY, shown + " is busy with a job");
     Failure taken;
     if (!discs::checkTakesSession(
-            disc, "the " + discs::mediumText(disc.medium, disc.material) + " in " + id, taken))
+            disc, "the " + discs::mediumText(disc.medium, disc.material) + " in " + shown, taken))
       return call.fail(taken);
     // The data track whose files the session takes over.
     uint16_t imported = 0;
@@ -139,8 +140,8 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
     } else {
       const discs::DiscTrack* t = disc.track(b);
       if (!t || t->session != a)
-        return refused(TK_ERR_NO_TRACK, "the disc in " + id + " has no track " + std::to_string(b) +
-                                            " in session " + std::to_string(a));
+        return refused(TK_ERR_NO_TRACK, "the disc in " + shown + " has no track " +
+                                            std::to_string(b) + " in session " + std::to_string(a));
       if (t->mode == discs::TrackMode::Mode1)
         imported = b;
     }
@@ -180,7 +181,7 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
       volume::deleteVolumeFiles(*v, kept);
       return call.fail(f);
     }
-    call.lines.push_back("Session " + std::to_string(number) + " of the disc in " + id +
+    call.lines.push_back("Session " + std::to_string(number) + " of the disc in " + shown +
                          " starts at sector " + std::to_string(start) +
                          (imported ? ", taking over the files of track " + std::to_string(imported)
                                    : std::string()));

@@ -28,7 +28,7 @@ TKHandle openRecorderAt(EngineState& s, uint8_t bus, uint8_t target, const char*
     if (!isRecorderScanKind(d.kind)) {
       fail(err, TK_CLASS_ENGINE, TK_ERR_NO_RECORDER,
            format("%s: the device at %u:%u (%s) is not a recorder or reader", function, bus, target,
-                  d.id.c_str()));
+                  deviceText(d).c_str()));
       return 0;
     }
     if (const Fault* f = s.fireFault(FaultOp::Open, d.id)) {

@@ -1149,6 +1149,9 @@ const TextEntry kTextTable[] = {
     {3842, "The copy could not be started"},
     {3843, "%s started: %s to %s"},
     {3844, "The disc could not be written"},
+    {3930,
+     "Stopping now leaves the disc unusable: a rewritable disc must be erased before it is "
+     "written again, a write-once disc cannot be written again.\n\nDo you want to stop?"},
 };
 // clang-format on
 

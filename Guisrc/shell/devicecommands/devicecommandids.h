@@ -31,5 +31,6 @@ inline constexpr int IDS_ASK_ERASE_CDRW = 1097;
 inline constexpr int IDS_ASK_ERASE_DVDRW = 1098;
 inline constexpr int IDS_FORMAT_NO_DISC = 1099;
 inline constexpr int IDS_FORMAT_NOT_RW = 1100;
+inline constexpr int IDS_ASK_STOP_JOB = 3930;
 
 }  // namespace shell

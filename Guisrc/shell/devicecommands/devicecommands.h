@@ -60,6 +60,10 @@ class DeviceCommands {
   // again after a fresh read for as long as it asks for one.
   void OnDiscInfo();
   void OnFixateDisc();
+  // Cancel Action: stops the job of the selected row. A stop that would
+  // leave the disc unusable (a write, an erase or a format under way) is
+  // asked first.
+  void OnCancelAction();
   // Copies the source's disc to the destination's; both rows are watched.
   // False when the engine did not start the copy, with its reason in `why`.
   bool CopyDiscDirect(int testFirst, CRecorder* source, CRecorder* destination,

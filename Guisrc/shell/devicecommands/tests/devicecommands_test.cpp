@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <sstream>
 #include <thread>
 
@@ -350,6 +351,56 @@ TEST_F(DeviceCommandsTest, LockedRowsAreRefusedWithTheCommandsCaption) {
     EXPECT_EQ(table_->Row(row).locked, 1);
   }
   EXPECT_TRUE(services_.modal.ran.empty());
+}
+
+// Cancel Action once stopped a write at once; a stop that leaves the disc
+// unusable is asked first, and No lets the job go on.
+TEST_F(DeviceCommandsTest, CancelActionAsksBeforeAStopThatHarmsTheDisc) {
+  const apptest::EnglishTexts texts;
+  const int row = RowOfProduct("first");
+  Select(row);
+  ASSERT_NE(table_->LockSelectedRecorder(nullptr), nullptr);
+  struct Case {
+    const char* name;
+    int32_t activity;
+    int answer;  // 0: no question
+    bool stopped;
+  };
+  const Case cases[] = {
+      {"a write, not stopped", devices::ACT_WRITE_VOLUME, ui::IDNO, false},
+      {"a write, stopped", devices::ACT_WRITE_VOLUME, ui::IDYES, true},
+      {"a test write", devices::ACT_TEST_WRITE, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompts_.shown.clear();
+    devices::DeviceEntry_t& r = table_->Row(row);
+    r.activity = c.activity;
+    std::promise<void> writing;
+    ASSERT_TRUE(table_->StartWorker(
+        row, [&writing](const devices::DeviceEntry_t&, app::JobContext& context) {
+          context.SetPhase(8);
+          writing.set_value();
+          while (!context.CancelRequested())
+            std::this_thread::yield();
+          return app::JobOutcome::Cancelled();
+        }));
+    writing.get_future().wait();
+    table_->UpdateDeviceRows();
+    if (c.answer)
+      prompts_.steps.push_back([&](const ui::MessageBoxRequest&) { return c.answer; });
+    commands_.OnCancelAction();
+    ASSERT_EQ(prompts_.shown.size(), c.answer ? 1u : 0u);
+    if (c.answer) {
+      EXPECT_EQ(prompts_.shown[0].caption, r.displayName);
+      EXPECT_NE(prompts_.shown[0].text.find("leaves the disc unusable"), std::string::npos);
+    }
+    EXPECT_EQ(r.worker->Status().cancelRequested, c.stopped);
+    r.worker->Cancel();  // the case ends its job either way
+    r.worker->Join();
+    table_->UpdateDeviceRows();
+    ASSERT_NE(table_->LockSelectedRecorder(nullptr), nullptr);
+  }
 }
 
 // Settings that encode copied tracks in `format` (stereo, 44.1 kHz, MP3 at

@@ -9,6 +9,7 @@
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
 #include <kelnaw32/kelnaw32.h>
+#include <kelntk32/errors.h>
 #include <kelnui/services.h>
 #include <project/model/volumedirinfo.h>
 
@@ -187,8 +188,12 @@ int DeviceCommands::WriteImageProject(bool write, CRecorder* recorder, uint32_t 
                  : recorder->mf_WriteExtImage(image.c_str(), host_.ExtImageType(), 1, &err, flags);
   }
   host_.ResetStatusTargets();
+  // The progress window's Cancel stops the engine's work: that is a stop.
   if (row)
-    row->SetOutcome(err, devices::DeviceResultText(activity, answer != 0, row->deviceNameCopy));
+    row->SetOutcome(err,
+                    answer == 0 && err.ErrorCode == TK_ERR_INTERRUPTED
+                        ? devices::DeviceCancelledText(activity, row->deviceNameCopy)
+                        : devices::DeviceResultText(activity, answer != 0, row->deviceNameCopy));
   Release(recorder);
   return answer;
 }

@@ -11,7 +11,9 @@
 #include <jukebox/jukeboxids.h>
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
+#include <kelntk32/errors.h>
 #include <kelnui/dialog.h>
+#include <project/model/projectrules.h>
 #include <shell/devicecommands/devicecommandhost.h>
 #include <shell/devicecommands/devicecommandids.h>
 #include <shell/devicecommands/devicecommands.h>
@@ -106,7 +108,7 @@ class TestHost : public DeviceCommandHost {
   bool IsProjectOpen() const override { return !volumePath.empty(); }
   int32_t ProjectType() const override { return projectType; }
   std::string ExtImagePath() const override { return extImage; }
-  int32_t ExtImageType() const override { return 0; }
+  int32_t ExtImageType() const override { return extImageType; }
   std::string CloseProjectForWrite() override {
     ++closed;
     return std::exchange(volumePath, std::string());
@@ -126,6 +128,7 @@ class TestHost : public DeviceCommandHost {
   std::string volumePath;
   int32_t projectType = 1;
   std::string extImage;
+  int32_t extImageType = 0;
   bool jukeboxBar = false;
   const app::SGuiSettings* settings = nullptr;
   int resets = 0;
@@ -322,6 +325,37 @@ TEST_F(DeviceCommandsTest, WritingTheOpenProjectClosesItEvenWhenRefused) {
   commands_.OnWriteProject();
   RefreshUntilFree(row);
   EXPECT_EQ(Result(row), "Recording was successful");
+}
+
+// An external image's write that the user stopped in the progress window
+// read "Recording failed".
+TEST_F(DeviceCommandsTest, AnImageWriteTheUserStopsReadsAsCancelled) {
+  // The engine again, for a user who stops whatever runs.
+  table_.reset();
+  api_ = std::make_unique<CKELNApi>();
+  SUserFunc callbacks{};
+  callbacks.GetUserInterrupt = [](void*) -> int32_t { return 1; };
+  TKError_t err{};
+  api_->mf_LoadLib();
+  ASSERT_TRUE(api_->mf_Initialize(&callbacks, LANG_ENGLISH, &err)) << err.ErrorText;
+  table_ = std::make_unique<devices::CDeviceManager>(api_.get(), nullptr);
+  table_->ScanDevices(&(DeviceTableTest::host_), dlg_->List());
+  host_.api = api_.get();
+  host_.table = table_.get();
+
+  const int row = RowOfProduct("first");
+  Select(row);
+  const fs::path image = keln::test::freshFolder("image") / "data.iso";
+  std::ofstream(image) << std::string(300 * 2048, '\0');
+  const std::string volume = MakeVolume("Iota");
+  host_.volumePath = volume.substr(0, volume.size() - 4);
+  host_.projectType = project::kProjectExternalImage;
+  host_.extImage = image.string();
+  host_.extImageType = TK_TRACK_DATA_ISO9660;
+  commands_.OnWriteProject();
+  EXPECT_EQ(table_->Row(row).ResultText(), "Recording was cancelled");
+  EXPECT_EQ(table_->Row(row).ErrorCode(), uint32_t{TK_ERR_INTERRUPTED});
+  EXPECT_EQ(table_->Row(row).locked, 0);
 }
 
 // Commands on a row that another command holds.

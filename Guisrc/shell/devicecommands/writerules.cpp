@@ -45,6 +45,15 @@ std::string Megabytes(uint64_t sectors) {
 
 }  // namespace
 
+TrayStep NextTrayStep(bool discRead, bool openedByPrompt, bool lastStepClosed) {
+  if (discRead || (!openedByPrompt && lastStepClosed))
+    return {true, "\n\nOK opens the tray for another disc."};
+  if (openedByPrompt)
+    return {false,
+            "\n\nThe tray is open: put the disc in, then OK closes the tray and reads the disc."};
+  return {false, "\n\nOK closes the tray and reads the disc again."};
+}
+
 DiscPrompt DiscPromptFor(bool discRead, uint32_t code, bool allowNotBlank, PrjMediaType_t media,
                          uint32_t extra, const std::string& recorderName, const DiscRoom* room) {
   DiscPrompt p;

@@ -33,6 +33,17 @@ struct DiscRoom {
 // After a disc check that did not pass: the disc information was read or
 // not, and the writability test's code. A disc too small for the project
 // names both sizes when `room` is given.
+// What the disc prompt's OK does with the tray, and the line that says so.
+// A disc that was read but will not do is swapped: OK opens the tray. With
+// no disc read, OK closes the tray on the disc the user put in and reads
+// again, unless the last OK closed it and still nothing was found: then it
+// opens the tray for a disc.
+struct TrayStep {
+  bool open = false;
+  std::string note;
+};
+TrayStep NextTrayStep(bool discRead, bool openedByPrompt, bool lastStepClosed);
+
 DiscPrompt DiscPromptFor(bool discRead, uint32_t code, bool allowNotBlank, PrjMediaType_t media,
                          uint32_t extra, const std::string& recorderName,
                          const DiscRoom* room = nullptr);

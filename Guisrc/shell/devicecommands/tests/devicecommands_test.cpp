@@ -50,14 +50,17 @@ namespace fs = std::filesystem;
 using devices::test::DeviceTableTest;
 
 std::string recorderSection(const std::string& id, const std::string& address,
-                            const std::string& disc, int testWrite) {
+                            const std::string& disc, int testWrite, const std::string& stack = {}) {
   std::ostringstream s;
   s << "[device " << id << "]\nkind = 102\nvendor = KELN\nproduct = " << id
     << "\nrevision = 1.00\naddress = " << address << "\ntestwrite = " << testWrite
     << "\nwritemethods = 0x7b11007f\nmediacapacity = 0x7b11007f\nreadtracks = 0x17f00018f\n"
        "tao = 7\ndao = 7\nmultisession = 0xf1d\nfixation = 0x303\nerase = 0xf\n"
        "speeds.cdr-write = 4 8 16\nspeeds.cdrw-write = 4 10\ndisc = "
-    << disc << "\n\n";
+    << disc << "\n";
+  if (!stack.empty())
+    s << "stack = " << stack << "\n";
+  s << "\n";
   return s.str();
 }
 
@@ -68,8 +71,12 @@ std::string World() {
          recorderSection("notest", "0:3:0", "cdr2", 0) +
          recorderSection("music", "0:4:0", "cdda", 0) +
          recorderSection("mixed", "0:5:0", "mix", 0) +
+         recorderSection("swapper", "0:6:0", "closed", 0, "nextcdr") +
          "[disc cdr1]\nmedium = cd\ncapacity = 359847\n\n"
          "[disc cdr2]\nmedium = cd\ncapacity = 359847\n\n"
+         "[disc nextcdr]\nmedium = cd\ncapacity = 359847\n\n"
+         "[disc closed]\nmedium = cd\nstate = closed\ncontent = data\ncapacity = 359847\n"
+         "used = 3000\n\n"
          "[disc cdda]\nmedium = cd\nstate = closed\ncontent = audio\ncapacity = 359847\n"
          "used = 300\ntracks = 2\ntrack.1.title = First\ntrack.2.title = Second\n\n"
          "[disc rw]\nmedium = cd\ntype = rw\nstate = appendable\ncontent = data\n"
@@ -109,6 +116,8 @@ class TestHost : public DeviceCommandHost {
   int32_t ProjectType() const override { return projectType; }
   std::string ExtImagePath() const override { return extImage; }
   int32_t ExtImageType() const override { return extImageType; }
+  std::string ProjectVolumePath() const override { return volumePath; }
+  uint32_t ProjectVolumeSectors() const override { return volumeSectors; }
   std::string CloseProjectForWrite() override {
     ++closed;
     return std::exchange(volumePath, std::string());
@@ -126,6 +135,7 @@ class TestHost : public DeviceCommandHost {
   devices::CDeviceManager* table = nullptr;
   bool confirm = false;
   std::string volumePath;
+  uint32_t volumeSectors = 100;
   int32_t projectType = 1;
   std::string extImage;
   int32_t extImageType = 0;
@@ -238,6 +248,38 @@ TEST_F(DeviceCommandsTest, NoDiscPromptsUntilADiscIsLoaded) {
   EXPECT_EQ(Result(row), "Recording was successful");
 }
 
+// The disc prompt once asked again and again about the same disc: its OK
+// opens the tray, the next OK closes it on the next disc, which is written.
+TEST_F(DeviceCommandsTest, TheDiscPromptLoadsTheNextDiscOfTheDrive) {
+  const int row = RowOfProduct("swapper");
+  Select(row);
+  ChooseFile(MakeVolume("Kappa"));
+  CRecorder* recorder = RecorderOf(row);
+  auto trayOpen = [recorder] {
+    auto disc = std::make_unique<TKDiscInfoEx_t>();
+    TKError_t err{};
+    return !recorder->mf_DiscInfo(disc.get(), &err, 0, 0x10) &&
+           std::string(err.ErrorText).find("tray") != std::string::npos;
+  };
+  prompts_.steps.push_back([&](const ui::MessageBoxRequest& box) {
+    EXPECT_EQ(box.text.rfind("Loaded disc is not writable.\n", 0), 0u) << box.text;
+    EXPECT_NE(box.text.find("OK opens the tray"), std::string::npos) << box.text;
+    EXPECT_FALSE(trayOpen());
+    return ui::IDOK;
+  });
+  prompts_.steps.push_back([&](const ui::MessageBoxRequest& box) {
+    EXPECT_EQ(box.text.rfind("No disc loaded.\n", 0), 0u) << box.text;
+    EXPECT_NE(box.text.find("The tray is open"), std::string::npos) << box.text;
+    EXPECT_TRUE(trayOpen());
+    return ui::IDOK;
+  });
+  commands_.OnWriteVolume();
+  EXPECT_EQ(prompts_.shown.size(), 2u);
+  RefreshUntilFree(row);
+  EXPECT_EQ(Result(row), "Recording was successful");
+  EXPECT_EQ(Sessions(recorder), 1);
+}
+
 TEST_F(DeviceCommandsTest, CancelInTheDiscPromptGivesTheRecorderBack) {
   const int row = RowOfProduct("first");
   Select(row);
@@ -308,21 +350,47 @@ TEST_F(DeviceCommandsTest, TestWriteOnARecorderThatCannotIsRefused) {
   EXPECT_EQ(table_->Row(row).locked, 0);
 }
 
-TEST_F(DeviceCommandsTest, WritingTheOpenProjectClosesItEvenWhenRefused) {
+// The project was closed as its write was asked for, so a refused write or a
+// cancelled disc prompt left the user without it.
+TEST_F(DeviceCommandsTest, TheOpenProjectStaysOpenUntilItsWriteStarts) {
   const int row = RowOfProduct("notest");
   Select(row);
   const std::string volume = MakeVolume("Theta");
   host_.volumePath = volume.substr(0, volume.size() - 4);
   commands_.OnTestWriteProject();
-  EXPECT_EQ(host_.closed, 1);
-  EXPECT_FALSE(host_.IsProjectOpen());
+  EXPECT_EQ(host_.closed, 0);
+  EXPECT_TRUE(host_.IsProjectOpen());
   EXPECT_EQ(table_->Row(row).locked, 0);
 
-  // Written for real, with the confirmation the settings ask for.
-  host_.volumePath = volume.substr(0, volume.size() - 4);
+  // Cancelled in the disc prompt.
+  commands_.OnEject();
+  prompts_.steps.push_back([](const ui::MessageBoxRequest&) { return ui::IDCANCEL; });
+  commands_.OnWriteProject();
+  EXPECT_EQ(prompts_.shown.size(), 2u);
+  EXPECT_EQ(host_.closed, 0);
+  EXPECT_EQ(table_->Row(row).locked, 0);
+  commands_.OnRetract();
+
+  // A project larger than the disc is refused by what the document holds
+  // now, not by the size its file was saved with.
+  prompts_.shown.clear();
+  host_.volumeSectors = 400000;
+  prompts_.steps.push_back([](const ui::MessageBoxRequest& box) {
+    EXPECT_EQ(box.text.rfind("The capacity of the loaded disc is not sufficient", 0), 0u)
+        << box.text;
+    return ui::IDCANCEL;
+  });
+  commands_.OnWriteProject();
+  EXPECT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(host_.closed, 0);
+
+  // Written for real, with the confirmation the settings ask for: closed as
+  // the write starts.
+  host_.volumeSectors = 100;
   host_.confirm = true;
   prompts_.steps.push_back([](const ui::MessageBoxRequest&) { return ui::IDYES; });
   commands_.OnWriteProject();
+  EXPECT_EQ(host_.closed, 1);
   RefreshUntilFree(row);
   EXPECT_EQ(Result(row), "Recording was successful");
 }

@@ -84,5 +84,28 @@ TEST(WriteRules, TheCapacityPromptNamesBothSizes) {
   EXPECT_EQ(other.text.find("MB"), std::string::npos) << other.text;
 }
 
+// The disc prompt's OK once only read the same disc again.
+TEST(WriteRules, TheDiscPromptsOkSwapsTheDisc) {
+  struct Case {
+    const char* name;
+    bool discRead, openedByPrompt, lastStepClosed;
+    bool opens;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"a disc that will not do", true, false, false, true, "opens the tray"},
+      {"the tray the prompt opened", false, true, false, false, "The tray is open"},
+      {"no disc, the tray perhaps opened by hand", false, false, false, false,
+       "closes the tray and reads the disc again"},
+      {"closed and still no disc", false, false, true, true, "opens the tray"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TrayStep step = NextTrayStep(c.discRead, c.openedByPrompt, c.lastStepClosed);
+    EXPECT_EQ(step.open, c.opens);
+    EXPECT_NE(step.note.find(c.note), std::string::npos) << step.note;
+  }
+}
+
 }  // namespace
 }  // namespace shell

@@ -119,6 +119,10 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
     Release(recorder);
     return 0;
   }
+  if (!ConfirmShortenedNames(volume->VolumeName)) {
+    Release(recorder);
+    return 0;
+  }
   // The volume list reads the saved file; the open project may hold more.
   if (!givenPath)
     volume->VolumeSize = host_.ProjectVolumeSectors();
@@ -278,6 +282,19 @@ int DeviceCommands::CheckDiscForWrite(CRecorder* recorder, const _TKVDirVolumeIn
       openedByPrompt = false;
     lastStepClosed = !step.open;
   }
+}
+
+bool DeviceCommands::ConfirmShortenedNames(const char* volumeName) {
+  CKELNApi* api = host_.Api();
+  std::string lines;
+  uint32_t count = 0;
+  TKError_t err{};
+  // A volume the list cannot read fails its write with the engine's reason.
+  if (!api || !api->mf_ShortenedNames(volumeName, &lines, &count, &err) || count == 0)
+    return true;
+  const std::string list = ShortenedNamesList(lines, count, app::UiText(IDS_NAMES_SHORTENED_MORE));
+  return Box(app::FillText(app::UiText(IDS_NAMES_SHORTENED), list), "",
+             ui::MB_OKCANCEL | ui::MB_ICONINFORMATION) == ui::IDOK;
 }
 
 void DeviceCommands::WriteBinCueImage() {

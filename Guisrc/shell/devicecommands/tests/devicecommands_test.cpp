@@ -166,12 +166,17 @@ class DeviceCommandsTest : public DeviceTableTest {
     DeviceTableTest::TearDown();
   }
 
-  // A data volume in the working folder; answers its file.
-  std::string MakeVolume(const std::string& name) {
+  // A data volume in the working folder whose one file is named `fileName`;
+  // answers its file.
+  std::string MakeVolume(const std::string& name, const std::string& fileName = "readme.txt") {
     const fs::path file = keln::test::freshFolder("files") / "readme.txt";
     std::ofstream(file) << "device commands\n";
-    for (const std::string& line : {"NEWVOL " + name, std::string("NEWTRK 2"),
-                                    "COPY \"" + file.string() + "\"", std::string("CLOSEVOL")}) {
+    std::vector<std::string> lines = {"NEWVOL " + name, "NEWTRK 2",
+                                      "COPY \"" + file.string() + "\""};
+    if (fileName != "readme.txt")
+      lines.push_back("RENAME readme.txt \"" + fileName + "\"");
+    lines.push_back("CLOSEVOL");
+    for (const std::string& line : lines) {
       TKError_t err{};
       EXPECT_TRUE(api_->mf_ParseCommand(line.c_str(), api_->mf_GetCommandMode(), &err, nullptr))
           << line << ": " << err.ErrorText;
@@ -246,6 +251,40 @@ TEST_F(DeviceCommandsTest, NoDiscPromptsUntilADiscIsLoaded) {
   EXPECT_EQ(prompts_.shown.size(), 1u);
   RefreshUntilFree(row);
   EXPECT_EQ(Result(row), "Recording was successful");
+}
+
+// A name longer than Joliet holds reached the disc cut without a word: the
+// write names it first, Cancel keeps the disc as it was, and OK writes it
+// whole in Rock Ridge and shortened with its extension in Joliet.
+TEST_F(DeviceCommandsTest, TheWriteTellsWhichNamesTheDiscShortens) {
+  const apptest::EnglishTexts texts;
+  const int row = RowOfProduct("first");
+  Select(row);
+  const std::string name = std::string(96, 'n') + ".txt";
+  const std::string volume = MakeVolume("Lambda", name);
+  for (int answer : {ui::IDCANCEL, ui::IDOK}) {
+    SCOPED_TRACE(answer == ui::IDOK ? "written" : "cancelled");
+    prompts_.shown.clear();
+    prompts_.steps.push_back([answer](const ui::MessageBoxRequest&) { return answer; });
+    ChooseFile(volume);
+    commands_.OnWriteVolume();
+    ASSERT_EQ(prompts_.shown.size(), 1u);
+    const std::string& text = prompts_.shown[0].text;
+    EXPECT_NE(text.find("longer than Joliet holds"), std::string::npos) << text;
+    EXPECT_NE(text.find("(Joliet: " + std::string(60, 'n') + ".txt)"), std::string::npos) << text;
+    if (answer == ui::IDCANCEL) {
+      EXPECT_EQ(table_->Row(row).locked, 0);
+      EXPECT_EQ(Sessions(RecorderOf(row)), 0);
+    }
+  }
+  RefreshUntilFree(row);
+  EXPECT_EQ(Result(row), "Recording was successful");
+  const fs::path track = state_ / "discs" / "cdr1" / "track01.iso";
+  ASSERT_TRUE(fs::exists(track));
+  const std::string rr = keln::test::runTool({"isoinfo", "-R", "-l", "-i", track}).out;
+  EXPECT_NE(rr.find("  " + name), std::string::npos) << rr;
+  const std::string joliet = keln::test::runTool({"isoinfo", "-J", "-l", "-i", track}).out;
+  EXPECT_NE(joliet.find("  " + std::string(60, 'n') + ".txt"), std::string::npos) << joliet;
 }
 
 // The disc prompt once asked again and again about the same disc: its OK

@@ -85,6 +85,7 @@ const std::map<std::string, const char*, std::less<>>& operations() {
       {"tk_session", "Starting the next session"},
       {"tk_closevol", "Closing the volume"},
       {"tk_verifyvol", "Verifying the volume"},
+      {"tk_shortenednames", "Listing the names the disc shortens"},
       {"tk_physvol", "Making the volume's physical images"},
       {"tk_endipw", "Ending the packet-written track"},
       {"tk_setvolparms_ex", "Setting the volume's parameters"},

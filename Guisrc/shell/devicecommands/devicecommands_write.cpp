@@ -124,8 +124,8 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
     return 0;
   }
   // The volume list reads the saved file; the open project may hold more.
-  if (!givenPath)
-    volume->VolumeSize = host_.ProjectVolumeSectors();
+  if (const uint32_t live = givenPath ? 0 : host_.ProjectVolumeSectors())
+    volume->VolumeSize = live;
   // The medium changer of a jukebox writer brings the discs itself.
   const bool jukeboxWriter = table->IsJukeboxWriter(recorder);
   if (!jukeboxWriter && !CheckDiscForWrite(recorder, volume.get(), nullptr, nullptr, nullptr,

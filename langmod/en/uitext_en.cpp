@@ -1155,6 +1155,14 @@ const TextEntry kTextTable[] = {
     {3842, "The copy could not be started"},
     {3843, "%s started: %s to %s"},
     {3844, "The disc could not be written"},
+    {3930,
+     "Stopping now leaves the disc unusable: a rewritable disc must be erased before it is "
+     "written again, a write-once disc cannot be written again.\n\nDo you want to stop?"},
+    {3931,
+     "These names are longer than Joliet holds (64 characters). The disc's Joliet names are "
+     "shortened; Rock Ridge and UDF, where the track has them, keep the whole names:\n\n%s\nDo "
+     "you want to write the disc?"},
+    {3932, "and %s more"},
 };
 // clang-format on
 

@@ -105,7 +105,7 @@ void CMainFrame::OnShowProjectBar() {
 }
 
 void CMainFrame::OnCancelAction() {
-  devices_->CancelSelectedAction();
+  deviceCommands_->OnCancelAction();
 }
 
 }  // namespace shell

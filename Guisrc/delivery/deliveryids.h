@@ -158,6 +158,7 @@ inline constexpr int IDS_FTP_LARGE_NOT_STARTED = 3731;
 inline constexpr int IDS_FTP_LOG_UPLOAD_FAILED = 3732;
 inline constexpr int IDS_FTP_LARGE_PARAMETERS = 3733;
 inline constexpr int IDS_FTP_GO_UP = 3734;
+inline constexpr int IDS_FTP_NOT_PLAIN_ENTRY = 3961;
 
 // Sending a DDP image set
 inline constexpr int IDS_DDP_COMPRESS_QUESTION = 877;

@@ -1149,6 +1149,7 @@ const TextEntry kTextTable[] = {
     {3842, "The copy could not be started"},
     {3843, "%s started: %s to %s"},
     {3844, "The disc could not be written"},
+    {3961, "%s\nis a link, or neither a file nor a folder. A DDP image set is sent only with the files and folders it holds itself."},
 };
 // clang-format on
 

@@ -2,7 +2,7 @@
 // 127.0.0.1: auto-send makes the set's folder and stores every file byte for
 // byte; a folder of the set's name stops auto-send; refused and dropped
 // files are logged and end with the failure box; Cancel in the middle of a
-// file; a missing zip; Delete asks first; a new folder gets its proposed name;
+// file; a missing zip; a link in the set; Delete asks first; a new folder gets its proposed name;
 // Rename asks for each chosen file's new name; the large-file path asks
 // before it overwrites a file on the server.
 #include <delivery/ftpclientdlg.h>
@@ -177,6 +177,25 @@ TEST_F(FtpClientDlgTest, AMissingZipIsNamedAndNothingIsQueued) {
   ASSERT_EQ(services.boxes.shown.size(), 1u);
   EXPECT_EQ(services.boxes.shown[0].text,
             "ZIP file not found:\n" + (set.parent_path() / "DDP_Song_000.zip").string());
+}
+
+// A set that links to a private file is not sent at all: the window names
+// the link and queues nothing, so Send has nothing to send.
+TEST_F(FtpClientDlgTest, ALinkInTheSetIsNamedAndNothingIsQueued) {
+  makeSet();
+  const fs::path secret = keln::test::freshFolder("clientprivate") / "id_rsa";
+  WriteFile(secret, "private");
+  fs::create_symlink(secret, set / "CDTEXT.BIN");
+  services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+    EXPECT_EQ(d.ListView(IDC_FTPCLIENT_QUEUE).GetItemCount(), 0);
+    d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+  };
+  CFTPClientDlg dlg(job);
+  dlg.DoModal();
+  ASSERT_EQ(services.boxes.shown.size(), 1u);
+  EXPECT_EQ(services.boxes.shown[0].text.find((set / "CDTEXT.BIN").string() + "\nis a link"), 0u)
+      << services.boxes.shown[0].text;
+  EXPECT_TRUE(fs::is_empty(server.Home()));
 }
 
 TEST_F(FtpClientDlgTest, DeleteOnTheServerIsConfirmedFirst) {

@@ -60,7 +60,8 @@ class FtpConnection {
   virtual FtpStatus ListNames(std::vector<std::string>& names) = 0;
   // The size of a file in binary type, 64 bits.
   virtual FtpStatus Size(const std::string& name, uint64_t& size) = 0;
-  // Sends a local file under `remote` in binary mode.
+  // Sends a local file under `remote` in binary mode: only a regular file
+  // reached without a link at its last part (LocalFileError otherwise).
   virtual FtpStatus Put(const std::filesystem::path& local, const std::string& remote,
                         uint64_t callbackBytes, const FtpProgressFn& progress) = 0;
 };

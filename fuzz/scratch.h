@@ -21,6 +21,8 @@ inline const std::filesystem::path& ScratchFolder(const char* hint) {
         std::filesystem::temp_directory_path() /
         ("keln-fuzz-" + std::string(hint) + "-" + std::to_string(getpid()));
     std::filesystem::create_directories(f);
+    // The notes of temporary files the code under test makes stay in here.
+    setenv("XDG_STATE_HOME", (f / "state-home").c_str(), 1);
     // Made before the handler is registered, so it is destroyed after it runs.
     static const std::filesystem::path removed = f;
     std::atexit([] {

@@ -4,7 +4,7 @@
 #include <controls/audio/audiofilewriter.h>
 #include <controls/audio/encoderchecks.h>
 #include <controls/audio/wmaprofiles.h>
-#include <kelnaw32/audiolimits.h>
+#include <kelnaw32/sourcelimits.h>
 #include <strings.h>
 
 #include <filesystem>

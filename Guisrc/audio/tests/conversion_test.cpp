@@ -6,7 +6,7 @@
 #include <sys/resource.h>
 #include <testsupport/hermetic.h>
 
-#include <kelnaw32/audiolimits.h>
+#include <kelnaw32/sourcelimits.h>
 
 #include <csignal>
 #include <functional>

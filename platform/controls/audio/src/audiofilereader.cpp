@@ -1,5 +1,5 @@
 #include <controls/audio/audiofilereader.h>
-#include <kelnaw32/audiolimits.h>
+#include <kelnaw32/sourcelimits.h>
 
 #include <algorithm>
 #include <cstring>

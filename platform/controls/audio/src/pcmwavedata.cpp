@@ -1,6 +1,6 @@
 #include "pcmwavedata.h"
 
-#include <kelnaw32/audiolimits.h>
+#include <kelnaw32/sourcelimits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

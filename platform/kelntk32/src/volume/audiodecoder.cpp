@@ -1,6 +1,6 @@
 #include "volume/audiodecoder.h"
 
-#include <kelnaw32/audiolimits.h>
+#include <kelnaw32/sourcelimits.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>

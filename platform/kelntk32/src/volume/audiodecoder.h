@@ -2,7 +2,7 @@
 // Audio files decoded to CD audio (44.1 kHz, 16-bit, two channels, little
 // endian) with FFmpeg: any format FFmpeg reads, MP3 and WAV among them.
 
-#include <kelnaw32/audiolimits.h>
+#include <kelnaw32/sourcelimits.h>
 
 #include <cstddef>
 #include <cstdint>

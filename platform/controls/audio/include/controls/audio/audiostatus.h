@@ -19,7 +19,7 @@ enum class AudioStatus : int32_t {
   Cancelled = 10,    // the caller asked to stop
   TagFile = 11,      // the file's tags cannot be read or saved
   // The source's sample rate or channel count is no recording's
-  // (kelnaw32/audiolimits.h), in its header or part-way through its stream.
+  // (kelnaw32/sourcelimits.h), in its header or part-way through its stream.
   UnusableSource = 12,
   TooLong = 13,  // the audio is longer than the output can hold (CD audio: the longest CD)
 };

@@ -1,10 +1,11 @@
 #pragma once
-// What an audio file the program takes can be: one rule for every reader of
-// the user's audio files, the engine's decoder and the program's converter
-// alike. A header that claims a sample rate no recording has makes a tiny
-// file decode for minutes into gigabytes (a second of 1 Hz audio becomes
-// 44,100 samples of CD audio), so such files are refused before decoding,
-// and a stream that changes to such a shape part-way is refused there.
+// What a source the program takes can be: one rule for every reader of the
+// user's audio files, the engine's decoder and the program's converter
+// alike, and for how long a track made for a CD can be. A header that
+// claims a sample rate no recording has makes a tiny file decode for
+// minutes into gigabytes (a second of 1 Hz audio becomes 44,100 samples of
+// CD audio), so such files are refused before decoding, and a stream that
+// changes to such a shape part-way is refused there.
 // Header only (target kelnaw32_headers).
 #include <cstdint>
 #include <string>
@@ -18,7 +19,7 @@ inline constexpr int32_t kMaxSourceRate = 384000;
 inline constexpr int32_t kMaxSourceChannels = 16;
 
 // The longest CD: 99:59:74 and its last frame, 100 minutes of 75 sectors a
-// second. No audio that becomes CD audio is longer.
+// second. No track made for a CD (CD audio, an MPEG track) is longer.
 inline constexpr uint32_t kLongestCdSeconds = 100 * 60;
 inline constexpr uint32_t kLongestCdSectors = kLongestCdSeconds * 75;
 

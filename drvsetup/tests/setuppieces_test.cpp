@@ -113,12 +113,14 @@ TEST(SetupLog, ALinkOrAHardLinkInItsPlaceIsNeverWrittenThrough) {
     const char* name;
     void (*make)(const std::filesystem::path& log, const std::filesystem::path& target);
   } cases[] = {
-      {"a link", [](const auto& log, const auto& target) { std::filesystem::create_symlink(target, log); }},
+      {"a link",
+       [](const auto& log, const auto& target) { std::filesystem::create_symlink(target, log); }},
       {"a dangling link",
        [](const auto& log, const auto& target) {
          std::filesystem::create_symlink(target.string() + ".new", log);
        }},
-      {"a hard link", [](const auto& log, const auto& target) { std::filesystem::create_hard_link(target, log); }},
+      {"a hard link",
+       [](const auto& log, const auto& target) { std::filesystem::create_hard_link(target, log); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

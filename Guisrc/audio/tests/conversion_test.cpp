@@ -243,8 +243,8 @@ TEST(Conversion, WhatCannotBeConvertedFailsWithItsReason) {
     EXPECT_EQ(converter.LastStatus(), cs.status);
     EXPECT_TRUE(progress.reported.empty()) << "refused before any block";
   }
-  EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"empty.mp3", "in.wav", "long.wav", "slow.wav",
-                                                     "words.ogg"}));
+  EXPECT_EQ(FilesIn(dir),
+            (std::vector<std::string>{"empty.mp3", "in.wav", "long.wav", "slow.wav", "words.ogg"}));
 }
 
 TEST(Conversion, WmaProfilesAndSettingsChecks) {

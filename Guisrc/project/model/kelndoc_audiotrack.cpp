@@ -123,9 +123,10 @@ bool CKelnDoc::AddAudioTrackFromFile(const std::string& file, BusyWindow* busy, 
   if (!converted) {
     // A file the converter refuses would otherwise just not become a track.
     if (converter.LastStatus() != audio::AudioStatus::Cancelled)
-      ui_.ShowMessage({file + ":\n" + audio::ConversionFailureText(
-                                           static_cast<int32_t>(converter.LastStatus())),
-                       GetUIText(IDS_LOADING_FILES), ui::MB_OK | ui::MB_ICONWARNING});
+      ui_.ShowMessage(
+          {file + ":\n" +
+               audio::ConversionFailureText(static_cast<int32_t>(converter.LastStatus())),
+           GetUIText(IDS_LOADING_FILES), ui::MB_OK | ui::MB_ICONWARNING});
     return undo();
   }
 

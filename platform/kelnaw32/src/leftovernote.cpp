@@ -100,8 +100,8 @@ void removeNoted(const std::string& text, pid_t pid, std::vector<std::string>& l
     fs::remove_all(path, ec);
   else
     return;
-  lines.push_back(ec ? path.string() + ", left by an ended process, cannot be removed: " +
-                           ec.message()
+  lines.push_back(ec ? path.string() +
+                           ", left by an ended process, cannot be removed: " + ec.message()
                      : "Removed " + path.string() + ", left by an ended process");
 }
 

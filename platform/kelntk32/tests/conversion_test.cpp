@@ -518,9 +518,8 @@ TEST_F(VideoStreams, AnMpegTrackLongerThanACdIsRefusedBeforeAnyImage) {
   makeStreams(dir_, {{"pal.mpg", "-target pal-vcd"}});
   const fs::path stream = dir_ / "long.mpg";
   fs::copy_file(dir_ / "pal.mpg", stream);
-  ASSERT_NE(batch("NEWVOL Long\nNEWTRK 115\nNEWTRK 116\nCOPY \"" + stream.string() +
-                  "\"\nCLOSEVOL\n"),
-            0)
+  ASSERT_NE(
+      batch("NEWVOL Long\nNEWTRK 115\nNEWTRK 116\nCOPY \"" + stream.string() + "\"\nCLOSEVOL\n"), 0)
       << err.ErrorText;
   // A sector's stream bytes for each sector of the longest CD.
   fs::resize_file(stream, uint64_t{450000} * 2324);
@@ -534,11 +533,9 @@ TEST_F(VideoStreams, AnMpegTrackLongerThanACdIsRefusedBeforeAnyImage) {
   EXPECT_FALSE(fs::exists(dir_ / "Long.images" / "track02.bin"));
   batch("CLOSEVOL\n");
 
-  EXPECT_EQ(batch("NEWVOL Added\nNEWTRK 115\nNEWTRK 116\nCOPY \"" + stream.string() + "\"\n"),
-            0);
+  EXPECT_EQ(batch("NEWVOL Added\nNEWTRK 115\nNEWTRK 116\nCOPY \"" + stream.string() + "\"\n"), 0);
   EXPECT_EQ(keln::test::field(err.ErrorCode), TK_ERR_VIDEO_STREAM);
-  EXPECT_NE(std::string(err.ErrorText).find(stream.string()), std::string::npos)
-      << err.ErrorText;
+  EXPECT_NE(std::string(err.ErrorText).find(stream.string()), std::string::npos) << err.ErrorText;
 }
 
 // The images a CUE sheet of binary files names, joined end to end in one

@@ -105,8 +105,7 @@ ZipResult collect(const ZipRequest& request, std::vector<Entry>& entries) {
                                        " is a link; a DDP image set is zipped only with the "
                                        "files and folders it holds itself"};
       case keln::EntryKind::Other:
-        return {ZipCode::NotPlain,
-                it->path().string() + " is neither a regular file nor a folder"};
+        return {ZipCode::NotPlain, it->path().string() + " is neither a regular file nor a folder"};
       case keln::EntryKind::Missing:
         break;  // gone since it was listed
     }
@@ -177,8 +176,7 @@ zip_int64_t readPlain(void* user, void* data, zip_uint64_t length, zip_source_cm
       return 0;
     case ZIP_SOURCE_SUPPORTS:
       return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
-                                            -1);
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
     default:
       zip_error_set(&s.error, ZIP_ER_OPNOTSUPP, 0);
       return -1;
@@ -316,9 +314,10 @@ ZipResult ZipFolder(const ZipRequest& request, const ZipEvents& events) {
   zip_register_progress_callback_with_state(archive, 0.001, onProgress, nullptr, &state);
   zip_register_cancel_callback_with_state(archive, onCancel, nullptr, &state);
   if (zip_close(archive) != 0) {
-    ZipResult result = state.cancelled     ? ZipResult{ZipCode::Cancelled, {}}
-                       : failedName.empty() ? fromError(zip_get_error(archive), ZipCode::WriteFailed)
-                                            : fromError(zip_get_error(archive), ZipCode::ReadFailed);
+    ZipResult result = state.cancelled ? ZipResult{ZipCode::Cancelled, {}}
+                       : failedName.empty()
+                           ? fromError(zip_get_error(archive), ZipCode::WriteFailed)
+                           : fromError(zip_get_error(archive), ZipCode::ReadFailed);
     if (!failedName.empty() && !state.cancelled)
       result.detail = failedName + ": " + result.detail;
     zip_discard(archive);

@@ -57,6 +57,19 @@ class FtpClientDlgTest : public ::testing::Test {
     }
   }
 
+  // Opens the window, which queues nothing, closes it and gives the text of
+  // the one box it showed.
+  std::string boxOfAnEmptyQueue() {
+    services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+      EXPECT_EQ(d.ListView(IDC_FTPCLIENT_QUEUE).GetItemCount(), 0);
+      d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+    };
+    CFTPClientDlg dlg(job);
+    dlg.DoModal();
+    EXPECT_EQ(services.boxes.shown.size(), 1u);
+    return services.boxes.shown.empty() ? std::string() : services.boxes.shown[0].text;
+  }
+
   static bool logHas(const CFTPClientDlg& d, const std::string& line) {
     return std::find(d.Log().begin(), d.Log().end(), line) != d.Log().end();
   }
@@ -168,14 +181,7 @@ TEST_F(FtpClientDlgTest, CancelInTheMiddleOfAFileEndsCanceled) {
 TEST_F(FtpClientDlgTest, AMissingZipIsNamedAndNothingIsQueued) {
   job.sendFolder = false;
   job.localFolder = set.parent_path().string();
-  services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
-    EXPECT_EQ(d.ListView(IDC_FTPCLIENT_QUEUE).GetItemCount(), 0);
-    d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
-  };
-  CFTPClientDlg dlg(job);
-  dlg.DoModal();
-  ASSERT_EQ(services.boxes.shown.size(), 1u);
-  EXPECT_EQ(services.boxes.shown[0].text,
+  EXPECT_EQ(boxOfAnEmptyQueue(),
             "ZIP file not found:\n" + (set.parent_path() / "DDP_Song_000.zip").string());
 }
 
@@ -186,15 +192,8 @@ TEST_F(FtpClientDlgTest, ALinkInTheSetIsNamedAndNothingIsQueued) {
   const fs::path secret = keln::test::freshFolder("clientprivate") / "id_rsa";
   WriteFile(secret, "private");
   fs::create_symlink(secret, set / "CDTEXT.BIN");
-  services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
-    EXPECT_EQ(d.ListView(IDC_FTPCLIENT_QUEUE).GetItemCount(), 0);
-    d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
-  };
-  CFTPClientDlg dlg(job);
-  dlg.DoModal();
-  ASSERT_EQ(services.boxes.shown.size(), 1u);
-  EXPECT_EQ(services.boxes.shown[0].text.find((set / "CDTEXT.BIN").string() + "\nis a link"), 0u)
-      << services.boxes.shown[0].text;
+  const std::string box = boxOfAnEmptyQueue();
+  EXPECT_EQ(box.find((set / "CDTEXT.BIN").string() + "\nis a link"), 0u) << box;
   EXPECT_TRUE(fs::is_empty(server.Home()));
 }
 

@@ -37,19 +37,6 @@ std::string ownNoteName() {
   return name;
 }
 
-bool writeAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 bool readAll(const fs::path& file, std::string& text) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0)
@@ -142,7 +129,8 @@ bool LeftoverNote::note(const fs::path& path, Kind kind) {
     return false;
   const std::string text =
       std::string(1, kind == Kind::File ? kFileMark : kFolderMark) + " " + absolute.string() + "\n";
-  const bool written = writeAll(fd, text);
+  // A note cut short has no line end and is no note to the sweep.
+  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   ::close(fd);
   if (!written) {
     ::unlink(file.c_str());

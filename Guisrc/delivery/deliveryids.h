@@ -164,6 +164,7 @@ inline constexpr int IDS_FTP_ERR_BAD_PASSIVE = 3737;
 inline constexpr int IDS_FTP_ERR_REPLY_TOO_LONG = 3738;
 inline constexpr int IDS_FTP_ERR_LISTING_TOO_LARGE = 3739;
 inline constexpr int IDS_FTP_ERR_SHORT_COPY = 3740;
+inline constexpr int IDS_FTP_NOT_PLAIN_ENTRY = 3961;
 
 // Sending a DDP image set
 inline constexpr int IDS_DDP_COMPRESS_QUESTION = 877;

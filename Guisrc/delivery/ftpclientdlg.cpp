@@ -161,11 +161,16 @@ bool CFTPClientDlg::OnInitDialog() {
 
 void CFTPClientDlg::FillQueue() {
   bool zipMissing = false;
-  m_queue = BuildTransferQueue(m_job, zipMissing);
+  std::string refused;
+  m_queue = BuildTransferQueue(m_job, zipMissing, refused);
   if (zipMissing)
     ui::Services().messageBoxes->Show(
         GetSafeHwnd(), {app::UiText(IDS_FTP_ZIP_NOT_FOUND) + ":\n" + JobZipFile(m_job).string(),
                         GetWindowText(), ui::MB_OK | ui::MB_ICONEXCLAMATION});
+  if (!refused.empty())
+    ui::Services().messageBoxes->Show(GetSafeHwnd(),
+                                      {app::FillText(app::UiText(IDS_FTP_NOT_PLAIN_ENTRY), refused),
+                                       GetWindowText(), ui::MB_OK | ui::MB_ICONEXCLAMATION});
   ui::ListCtrl list = ListView(IDC_FTPCLIENT_QUEUE);
   list.DeleteAllItems();
   for (size_t i = 0; i < m_queue.size(); ++i) {

@@ -316,3 +316,107 @@ put("pseudotoc", "unfinished", "KELNTOC 1\nstate=closed\ncapacity=2295104\nnext=
 # The stillpicture seeds are ffmpeg's colour source as one picture of 16 by
 # 8 pixels: red.bmp (`-f lavfi -i color=c=red:size=16x8 -frames:v 1`) and
 # blue.jpg the same in blue.
+
+# --- the audio editor's WAV chunk scanner and the program's audio reader
+def wav_chunks(fmt_tag, channels, rate, bits, data, before=b"", extensible=False):
+    align = channels * bits // 8
+    fmt = struct.pack("<HHIIHH", fmt_tag if not extensible else 0xFFFE, channels, rate,
+                      rate * align, align, bits)
+    if extensible:
+        fmt += struct.pack("<HHI", 22, bits, 3) + struct.pack("<H", fmt_tag) + bytes(14)
+    body = b"WAVE" + chunk(b"fmt ", fmt) + before + chunk(b"data", data)
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+put("wavchunks", "cd-stereo", wav(44100, 2, 16))
+put("wavchunks", "odd-chunk-before-data",
+    wav_chunks(1, 1, 8000, 16, bytes(64), before=chunk(b"LIST", b"INFOabc")))
+put("wavchunks", "extensible", wav_chunks(1, 2, 48000, 16, bytes(128), extensible=True))
+# Once accepted: a rate no recording has.
+put("wavchunks", "one-hertz", wav(1, 2, 64))
+put("audioreader", "cd-stereo", wav(44100, 2, 64))
+put("audioreader", "mono-8bit", wav_chunks(1, 1, 11025, 8, bytes(range(256))))
+# Refused before decoding: 1 Hz, which would become hours of CD audio.
+put("audioreader", "one-hertz", wav(1, 2, 64))
+
+# --- tags, read as the converter reads them: a few silent MPEG frames with
+# an ID3 version 1 tag, and a WAV file with an INFO list; the files of the
+# other families are made by ffmpeg (below).
+id3v1 = (b"TAG" + b"Title".ljust(30, b"\0") + b"Artist".ljust(30, b"\0") +
+         b"Album".ljust(30, b"\0") + b"1999" + b"Comment".ljust(28, b"\0") + bytes([0, 3, 17]))
+put("audiotags", "id3v1-only", (b"\xff\xfb\x90\x64" + bytes(413)) * 3 + id3v1)
+put("audiotags", "riff-info",
+    wav_chunks(1, 2, 44100, 16, bytes(64),
+               before=chunk(b"LIST", b"INFO" + chunk(b"INAM", b"Song\0") + chunk(b"IART", b"Band\0"))))
+
+# --- the engine's state records: a disc's disc.state over the target's track
+# files (track01.iso 16 sectors, track02.wav 10, track03.bin 10), and a tray
+# file naming the built-in world's drives
+put("enginestate", "disc-two-sessions",
+    "KELNDISC 2\nmedium=cd\ntype=r\nstate=appendable\ncapacity=359849\nlayers=1\nnext=11436\n"
+    "origin=fuzz\n--- disc.cue\nREM SESSION 01\nREM START 0\nFILE \"track01.iso\" BINARY\n"
+    "  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\nREM SESSION 02\nREM START 11416\n"
+    "FILE \"track02.wav\" WAVE\n  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n")
+put("enginestate", "disc-unfinished",
+    "KELNDISC 2\nmedium=cd\ntype=rw\nstate=closed\ncapacity=359849\nlayers=1\nnext=0\n"
+    "origin=fuzz\nunfinished=16 500\n--- disc.cue\nREM SESSION 01\nREM START 0\n"
+    "FILE \"track03.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n")
+put("enginestate", "disc-blank-version-1",
+    "KELNDISC 1\nmedium=dvd\ntype=r\nstate=blank\ncapacity=2295104\nlayers=1\nnext=0\n"
+    "origin=fuzz\n")
+put("enginestate", "trays",
+    "KELNTRAYS 1\ncdwriter open -\ndvdwriter closed dvd-r dvd-r2 dvd-rw\nnosuch closed x\n")
+
+# --- batch files as a whole
+put("batchfile", "project",
+    "# a project\r\nNEWVOL \"My Volume\" 1\r\nNEWTRK 2\r\n\r\nMKDIR A\r\nCOPY \"/a b/c.txt\"\r\n"
+    "CLOSEVOL\r\n")
+put("batchfile", "unknown-words", "NEWVOL A\nFROBNICATE now\nNEWTRK 2\nWIBBLE\n" + "X\n" * 300)
+
+# --- the SCSI layer: a device's answers (12 bytes of head: direction, command
+# block length, sense length wanted, data length, buffer and refusal bits,
+# SCSI status, host status, driver status, sense bytes given; the command
+# block; then the sense bytes and the data)
+def scsi_answer(direction, cdb_len, sense_len, buf_len, status, host, driver, cdb, sense, data,
+                bits=0):
+    head = bytes([direction, cdb_len, sense_len]) + struct.pack("<H", buf_len) + bytes([bits]) + \
+        bytes([status]) + struct.pack("<HH", host, driver) + bytes([len(sense)])
+    return head + cdb.ljust(16, b"\0") + sense + data
+
+
+inquiry = bytes([0x12, 0, 0, 0, 36, 0])
+put("scsisense", "inquiry", scsi_answer(0x08, 6, 14, 36, 0, 0, 0, inquiry, b"",
+                                        bytes([5, 0x80, 5, 0x32]) + b"KELN    FUZZ DRIVE"))
+put("scsisense", "check-condition",
+    scsi_answer(0x08, 10, 18, 2048, 2, 0, 0x08, bytes([0x28] + [0] * 9),
+                bytes([0x70, 0, 3, 0, 0, 0, 0, 10] + [0] * 4 + [0x11, 0] + [0] * 4), b""))
+put("scsisense", "timed-out", scsi_answer(0x10, 6, 16, 512, 0, 3, 6, bytes(6), b"", bytes(512)))
+put("scsidiscovery", "two-drives-and-a-disk",
+    "class/scsi_device/0:0:0:0->devices/disk\n"
+    "devices/disk/type=0\ndevices/disk/vendor=ATA\n"
+    "class/scsi_device/1:0:0:0/device/type=5\n"
+    "class/scsi_device/1:0:0:0/device/vendor=KELN\n"
+    "class/scsi_device/1:0:0:0/device/model=DVD WRITER\n"
+    "class/scsi_device/1:0:0:0/device/rev=1.0\n"
+    "class/scsi_device/1:0:0:0/device/scsi_generic/sg1/\n"
+    "class/scsi_device/1:0:0:0/device/block/sr0/queue/max_sectors_kb=512\n"
+    "class/scsi_device/2:0:3:0/device/type=1\n"
+    "class/scsi_device/2:0:3:0/device/block/st0/\n"
+    "class/scsi_device/9:9:99:1/device/type=8\n"
+    "class/scsi_device/not-an-address/device/type=5\n")
+
+# --- the driver store: a 16-bit length, the package's description, then
+# what replaces the store's record of its references
+inf = b"[Version]\r\nSignature=\"$Windows NT$\"\r\nClass=CDROM\r\n[Manufacturer]\r\nKeln=Keln\r\n"
+refs = b"{A}\tApp A\tKeln ASPI Drivers\tKeln Software\n{b}\tB\n\n\t\n"
+put("driverpackage", "package", struct.pack("<H", len(inf)) + inf + refs)
+put("driverpackage", "no-version-section", struct.pack("<H", 12) + b"[Strings]\r\nA")
+
+# The audiotags seeds id3.mp3, vorbis.ogg, info.wav, comments.flac and
+# attributes.wma are ffmpeg's sine source for 0.05 s in one channel with the
+# title, artist, album, date 1999, track 3, genre and comment set
+# (`-metadata`); audioreader/joined.mp3 is audiodecoder's seed. The
+# mpegprobe seeds are ffmpeg's test picture for one frame at 16x16 pixels
+# (tiny-mpeg1.mpg, `-c:v mpeg1video -f mpeg`), a PAL Video CD frame with its
+# sound (pal-vcd.mpg, `-target pal-vcd -t 0.04`) and an NTSC SVCD still
+# (ntsc-svcd-still.mpg, `-target ntsc-svcd -frames:v 1 -an`).

@@ -1163,6 +1163,7 @@ const TextEntry kTextTable[] = {
      "shortened; Rock Ridge and UDF, where the track has them, keep the whole names:\n\n%s\nDo "
      "you want to write the disc?"},
     {3932, "and %s more"},
+    {3961, "%s\nis a link, or neither a file nor a folder. A DDP image set is sent only with the files and folders it holds itself."},
 };
 // clang-format on
 

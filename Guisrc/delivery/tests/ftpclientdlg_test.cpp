@@ -2,12 +2,12 @@
 // 127.0.0.1: auto-send makes the set's folder and stores every file byte for
 // byte; a folder of the set's name stops auto-send; refused and dropped
 // files are logged and end with the failure box; Cancel in the middle of a
-// file leaves nothing under its name; a missing zip; Delete asks first; a new
-// folder gets its proposed name; Rename asks for each chosen file's new name;
-// the large-file path asks before it overwrites a file on the server. No
-// step waits on the window's thread: a server that never answers or stops
-// reading leaves the window free, Cancel ends the step at once and the
-// profile's idle time-out ends it too.
+// file leaves nothing under its name; a missing zip; a link in the set;
+// Delete asks first; a new folder gets its proposed name; Rename asks for
+// each chosen file's new name; the large-file path asks before it overwrites
+// a file on the server. No step waits on the window's thread: a server that
+// never answers or stops reading leaves the window free, Cancel ends the
+// step at once and the profile's idle time-out ends it too.
 #include <delivery/ftpclientdlg.h>
 
 #include <controls/ftp/testing/localftpserver.h>
@@ -77,6 +77,19 @@ class FtpClientDlgTest : public ::testing::Test {
     fs::create_directories(set);
     std::ofstream(set / name).close();
     fs::resize_file(set / name, size);
+  }
+
+  // Opens the window, which queues nothing, closes it and gives the text of
+  // the one box it showed.
+  std::string boxOfAnEmptyQueue() {
+    services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+      EXPECT_EQ(d.ListView(IDC_FTPCLIENT_QUEUE).GetItemCount(), 0);
+      d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+    };
+    CFTPClientDlg dlg(job);
+    dlg.DoModal();
+    EXPECT_EQ(services.boxes.shown.size(), 1u);
+    return services.boxes.shown.empty() ? std::string() : services.boxes.shown[0].text;
   }
 
   static bool logHas(const CFTPClientDlg& d, const std::string& line) {
@@ -193,15 +206,20 @@ TEST_F(FtpClientDlgTest, CancelInTheMiddleOfAFileEndsCanceled) {
 TEST_F(FtpClientDlgTest, AMissingZipIsNamedAndNothingIsQueued) {
   job.sendFolder = false;
   job.localFolder = set.parent_path().string();
-  services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
-    EXPECT_EQ(d.ListView(IDC_FTPCLIENT_QUEUE).GetItemCount(), 0);
-    d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
-  };
-  CFTPClientDlg dlg(job);
-  dlg.DoModal();
-  ASSERT_EQ(services.boxes.shown.size(), 1u);
-  EXPECT_EQ(services.boxes.shown[0].text,
+  EXPECT_EQ(boxOfAnEmptyQueue(),
             "ZIP file not found:\n" + (set.parent_path() / "DDP_Song_000.zip").string());
+}
+
+// A set that links to a private file is not sent at all: the window names
+// the link and queues nothing, so Send has nothing to send.
+TEST_F(FtpClientDlgTest, ALinkInTheSetIsNamedAndNothingIsQueued) {
+  makeSet();
+  const fs::path secret = keln::test::freshFolder("clientprivate") / "id_rsa";
+  WriteFile(secret, "private");
+  fs::create_symlink(secret, set / "CDTEXT.BIN");
+  const std::string box = boxOfAnEmptyQueue();
+  EXPECT_EQ(box.find((set / "CDTEXT.BIN").string() + "\nis a link"), 0u) << box;
+  EXPECT_TRUE(fs::is_empty(server.Home()));
 }
 
 TEST_F(FtpClientDlgTest, DeleteOnTheServerIsConfirmedFirst) {

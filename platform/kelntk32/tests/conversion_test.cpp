@@ -61,6 +61,21 @@ void toneWav(const fs::path& file, uint32_t rate, uint16_t channels, double seco
   writeFile(file, w);
 }
 
+// Runs `run` while files may grow to `bytes` only: a write past that fails
+// with EFBIG, as a full disk fails with ENOSPC, whoever runs the test.
+int withFileSizeLimit(rlim_t bytes, const std::function<int()>& run) {
+  struct rlimit old {};
+  if (::getrlimit(RLIMIT_FSIZE, &old) != 0)
+    return -1;
+  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = bytes;
+  const int result = ::setrlimit(RLIMIT_FSIZE, &small) == 0 ? run() : -1;
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  return result;
+}
+
 using Conversion = keln::test::EngineInFolder;
 
 TEST_F(Conversion, ABatchBuiltVolumeReopensAndConvertsToAnImageOthersReadExactly) {
@@ -493,6 +508,34 @@ TEST_F(VideoStreams, AVideoCdBecomesMode2ImagesAndForeignStreamsAreRefused) {
     EXPECT_NE(text.find(r.why), std::string::npos) << text;
     batch("CLOSEVOL\n");
   }
+}
+
+// An MPEG track longer than the longest CD, as audio tracks may not be
+// either: a stream grown (sparse) past it after it was added is refused by
+// the conversion before any image is written, naming the track and the
+// file, and such a stream is refused when it is added.
+TEST_F(VideoStreams, AnMpegTrackLongerThanACdIsRefusedBeforeAnyImage) {
+  makeStreams(dir_, {{"pal.mpg", "-target pal-vcd"}});
+  const fs::path stream = dir_ / "long.mpg";
+  fs::copy_file(dir_ / "pal.mpg", stream);
+  ASSERT_NE(
+      batch("NEWVOL Long\nNEWTRK 115\nNEWTRK 116\nCOPY \"" + stream.string() + "\"\nCLOSEVOL\n"), 0)
+      << err.ErrorText;
+  // A sector's stream bytes for each sector of the longest CD.
+  fs::resize_file(stream, uint64_t{450000} * 2324);
+  // Were the track written, it would stop at the limit, not fill a gigabyte.
+  EXPECT_EQ(withFileSizeLimit(64 << 20, [&] { return batch("OPENVOL Long\nPHYSVOL\n"); }), 0);
+  EXPECT_EQ(keln::test::field(err.ErrorCode), TK_ERR_VIDEO_STREAM);
+  const std::string text = err.ErrorText;
+  EXPECT_NE(text.find("track 2: " + stream.string()), std::string::npos) << text;
+  EXPECT_NE(text.find("more than a CD can hold"), std::string::npos) << text;
+  EXPECT_FALSE(fs::exists(dir_ / "Long.images" / "track01.bin"));
+  EXPECT_FALSE(fs::exists(dir_ / "Long.images" / "track02.bin"));
+  batch("CLOSEVOL\n");
+
+  EXPECT_EQ(batch("NEWVOL Added\nNEWTRK 115\nNEWTRK 116\nCOPY \"" + stream.string() + "\"\n"), 0);
+  EXPECT_EQ(keln::test::field(err.ErrorCode), TK_ERR_VIDEO_STREAM);
+  EXPECT_NE(std::string(err.ErrorText).find(stream.string()), std::string::npos) << err.ErrorText;
 }
 
 // The images a CUE sheet of binary files names, joined end to end in one
@@ -988,15 +1031,7 @@ TEST_F(HostileAudio, AWriteFailureIsReportedAsItselfNotAsAStop) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    struct rlimit old {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 64 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int ok = c.convert();
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    const int ok = withFileSizeLimit(64 * 1024, c.convert);
     EXPECT_EQ(ok, 0);
     const std::string text = err.ErrorText;
     EXPECT_EQ(text.find("stopped"), std::string::npos) << text;

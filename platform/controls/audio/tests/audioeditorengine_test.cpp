@@ -594,6 +594,15 @@ TEST(AudioEditorEngine, PlainWaveLoadsAsTheDecoderReadsIt) {
   }
 }
 
+// The editor's own reading of plain WAV files holds the rule of every other
+// reader: a rate no recording has is refused, not taken as it is.
+TEST(AudioEditorEngine, APlainWaveOfARateNoRecordingHasIsRefused) {
+  auto path = keln::test::freshFolder("editor-1hz") / "slow.wav";
+  WriteToneWave(path, {1, 2, 16, 2000});
+  AudioEditorEngine engine;
+  EXPECT_EQ(engine.Load(path.string()), AudioStatus::UnusableSource);
+}
+
 // The editor reads an opened WAV file where it lies until the first edit;
 // no edit writes into it, and saving over it while it is read works.
 TEST(AudioEditorEngine, EditsNeverWriteIntoTheOpenedFile) {

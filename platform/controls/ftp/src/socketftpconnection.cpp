@@ -6,10 +6,12 @@
 #include <arpa/inet.h>
 #include <controls/ftp/ftpconnection.h>
 #include <controls/ftp/ftpreplies.h>
+#include <kelnaw32/plainfile.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -222,11 +224,19 @@ class SocketFtpConnection final : public FtpConnection {
       return FtpStatus::NotConnected;
     if (!IsSafeFtpName(remote))
       return FtpStatus::BadName;
-    std::unique_ptr<FILE, FileCloser> in(std::fopen(local.c_str(), "rb"));
-    std::error_code ec;
-    const auto total = std::filesystem::file_size(local, ec);
-    if (!in || ec)
+    // Only the regular file itself is sent, never what a link there points
+    // at, and its size is that of the file opened.
+    const int fd = keln::openPlainFile(local);
+    std::unique_ptr<FILE, FileCloser> in(fd >= 0 ? ::fdopen(fd, "rb") : nullptr);
+    if (!in) {
+      if (fd >= 0)
+        ::close(fd);
       return FtpStatus::LocalFileError;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+      return FtpStatus::LocalFileError;
+    const auto total = static_cast<uint64_t>(st.st_size);
 
     Socket data;
     bool finished = false;

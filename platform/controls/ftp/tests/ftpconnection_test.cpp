@@ -154,6 +154,16 @@ TEST_F(FtpConnectionTest, RefusedAndDroppedStoresFail) {
   EXPECT_FALSE(ftp->Connected());
 }
 
+// A link is never followed: what it points at (here a private file) is not
+// sent, and nothing arrives.
+TEST_F(FtpConnectionTest, ALinkIsNotSent) {
+  const fs::path secret = keln::test::freshFolder("ftpprivate") / "id_rsa";
+  makeFile(secret, 10);
+  fs::create_symlink(secret, local / "IMAGE.DAT");
+  EXPECT_EQ(ftp->Put(local / "IMAGE.DAT", "IMAGE.DAT", kMiB, {}), FtpStatus::LocalFileError);
+  EXPECT_FALSE(fs::exists(server.Home() / "IMAGE.DAT"));
+}
+
 TEST(FtpConnectionLoginTest, OverlongCredentialsAreRefusedBeforeSending) {
   LocalFtpServer server{keln::test::freshFolder("ftphome")};
   ASSERT_TRUE(server.Running()) << server.Error();

@@ -3,6 +3,7 @@
 #include "volume/audiodecoder.h"
 #include "volume/names.h"
 #include "volume/trackops.h"
+#include "volume/videocd.h"
 
 #include <kelnaw32/atomicfile.h>
 #include <kelnaw32/utf8.h>
@@ -281,6 +282,8 @@ bool copyHostFile(OpenVolume& v, const std::string& hostFile, const HostScanOpti
   uint64_t audioBytes = 0;
   if (isAudio(*t) && !probeAudio(hostFile, audioBytes, error))
     return refuse(f, TK_ERR_AUDIO, error + " (an audio track takes audio files)");
+  if (isMpegTrack(*t) && !mpegTrackFitsACd(hostFile, size, error))
+    return refuse(f, TK_ERR_VIDEO_STREAM, error);
   const fs::path host(hostFile);
   const std::string hostName = host.filename().string();
   std::string stored;

@@ -123,11 +123,12 @@ class FtpConnection {
   virtual FtpStatus ListEntries(std::vector<FtpListEntry>& entries) = 0;
   // The size of a file in binary type, 64 bits.
   virtual FtpStatus Size(const std::string& name, uint64_t& size) = 0;
-  // Sends a local file under `remote` in binary mode. A transfer stopped by
-  // the progress function or the interrupt is broken off with a reset; the
-  // connection is closed when the server does not answer that within a
-  // second. Many servers keep what arrived of a broken transfer under its
-  // name (see ftpsendfile.h).
+  // Sends a local file under `remote` in binary mode: only a regular file
+  // reached without a link at its last part (LocalFileError otherwise). A
+  // transfer stopped by the progress function or the interrupt is broken off
+  // with a reset; the connection is closed when the server does not answer
+  // that within a second. Many servers keep what arrived of a broken
+  // transfer under its name (see ftpsendfile.h).
   virtual FtpStatus Put(const std::filesystem::path& local, const std::string& remote,
                         uint64_t callbackBytes, const FtpProgressFn& progress) = 0;
 };

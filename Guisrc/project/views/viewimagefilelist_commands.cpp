@@ -16,6 +16,7 @@
 #include <project/model/audiotools.h>
 #include <project/model/entrynames.h>
 #include <project/model/kelndoc.h>
+#include <project/model/treeextractor.h>
 #include <project/views/failurereport.h>
 #include <project/views/projectviewids.h>
 #include <project/views/viewimagefilelist.h>
@@ -245,7 +246,7 @@ std::string CViewImageFileList::SourceOf(const std::string& name) const {
     return {};
   FileInfo_t info{};
   for (bool more = doc->GetFirstFile(info); more; more = doc->GetNextFile(info)) {
-    if (std::string(info.FileName, strnlen(info.FileName, sizeof info.FileName)) != name)
+    if (EntryName(info) != name)
       continue;
     std::string source(info.SourcePath, strnlen(info.SourcePath, sizeof info.SourcePath));
     if (!source.empty())

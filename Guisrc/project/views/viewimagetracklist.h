@@ -8,9 +8,9 @@
 // files and one M3U playlist become new tracks. Its commands act on the
 // tracks of the selected rows; every change goes through the document.
 //
-// Playing a track and editing it in the audio editor are done by whoever
-// the program registers for them; the commands stay disabled while nobody
-// is.
+// Playing a track (the lists' player, kelnprojectlistbase.h) and editing it
+// in the audio editor are done by whoever the program registers for them;
+// the commands stay disabled while nobody is.
 #include <kelnui/imagelist.h>
 
 #include <functional>
@@ -37,10 +37,13 @@ class CViewImageTrackList : public CKELNProjectListBase {
   using AudioFileAction = std::function<void(int track, const std::string& file,
                                              std::function<void(int track)> closed)>;
   static void SetAudioEditor(AudioFileAction open);
-  static void SetPlayer(AudioFileAction play);
   // Writes the open project on the selected recorder; without it a dropped
   // playlist is imported without offering a write.
   static void SetProjectWriter(std::function<void()> write);
+  // Opens the recorder settings of the recorder selected in the device
+  // window; the list fills its rows again afterwards (Recorder > Settings
+  // while the list is the active view).
+  static void SetRecorderSettings(std::function<void()> open);
 
   CViewImageTrackList();
   ~CViewImageTrackList() override;
@@ -117,11 +120,12 @@ class CViewImageTrackList : public CKELNProjectListBase {
   int dropRow_ = -1;
   std::shared_ptr<CViewImageTrackList*> self_;
 
-  // What the program registered: the audio editor, the player, the writer.
+  // What the program registered: the audio editor, the writer, the
+  // recorder settings.
   struct Hooks {
     AudioFileAction editor;
-    AudioFileAction player;
     std::function<void()> writer;
+    std::function<void()> recorderSettings;
   };
   static Hooks& hooks();
 };

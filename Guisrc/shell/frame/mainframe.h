@@ -167,6 +167,9 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   // The jukebox settings of the jukebox (null: the one selected in the
   // device window); nothing without one.
   void OpenJukeboxSettings(CJukebox* jukebox);
+  // The recorder settings of the recorder selected in the device window,
+  // then the status panes show the engine's status again.
+  void OpenRecorderSettings();
   // The control dialog inside the Jukebox bar.
   jukebox::CJukeboxCtrlDlg& GetJukeboxCtrlDlg() { return jukeboxBar_.Dialog(); }
 

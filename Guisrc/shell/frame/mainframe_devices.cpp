@@ -101,6 +101,9 @@ class FrameDeviceHost : public MasteringHost {
   }
   bool CanEditFtpSettings() const override { return true; }
   void EditFtpSettings() override { frame_.OnFTPSettings(); }
+  bool IsLastUsedDevice(const tagKelnDeviceInfo_t& address) const override {
+    return app() && app()->IsLastUsedDevice(&address);
+  }
 
  private:
   static CKelnGuiApp* app() { return GetKelnApp(); }
@@ -134,7 +137,6 @@ void CMainFrame::BuildDeviceCommandMap() {
       {res::ID_RECORDER_ERASE_DISC, &DeviceCommands::OnEraseDisc},
       {res::ID_RECORDER_FORMAT_DISC, &DeviceCommands::OnFormatDisc},
       {res::ID_RECORDER_CLOSE_SESSION, &DeviceCommands::OnFixateDisc},
-      {res::ID_RECORDER_SETTINGS, &DeviceCommands::OnRecorderSettings},
       {res::ID_ADVANCED_READ_SETTINGS, &DeviceCommands::OnAdvancedReadSettings},
       {res::ID_MASTERING_SETTINGS, &DeviceCommands::OnTapeSettings},
       {res::ID_SCSI_DISK_SETTINGS, &DeviceCommands::OnDiskSettings},
@@ -155,6 +157,14 @@ void CMainFrame::BuildDeviceCommandMap() {
   };
   for (const auto& [id, handler] : mastering)
     OnCommand(id, std::function<void()>([m, fn = handler] { (m->*fn)(); }));
+  OnCommand(res::ID_RECORDER_SETTINGS, &CMainFrame::OpenRecorderSettings);
+  // The track list opens the recorder settings itself, to fill its rows
+  // again afterwards; the main window is looked up at each call.
+  project::CViewImageTrackList::SetRecorderSettings([] {
+    CKelnGuiApp* app = GetKelnApp();
+    if (CMainFrame* frame = app ? app->MainFrame() : nullptr)
+      frame->OpenRecorderSettings();
+  });
   OnCommand(res::ID_JUKEBOX_SETTINGS,
             std::function<void()>([this] { OpenJukeboxSettings(nullptr); }));
   // Which kind of image source to mount; the choice leads no further.
@@ -182,6 +192,12 @@ void CMainFrame::BuildDeviceCommandMap() {
         f->deviceCommands_->WriteProject(true, recorder, nullptr);
     });
   });
+}
+
+void CMainFrame::OpenRecorderSettings() {
+  if (deviceCommands_)
+    deviceCommands_->OnRecorderSettings();
+  ResetStatusTargets();
 }
 
 }  // namespace shell

@@ -131,16 +131,12 @@ void CConvertCDToTapeDlg::FillTapes() {
   TKDevicePre_t* chain = nullptr;
   TKError_t err{};
   CKELNApi* api = host_.Api();
-  if (api && api->mf_ScanTape(&chain, &err, api->mf_GetCommandMode() | 0x14)) {
-    for (const TKDevicePre_t* e = chain; e; e = e->Next) {
-      const TapeEntryKind kind = TapeEntryKindOf(static_cast<uint8_t>(e->Kind));
-      if (kind.deviceClass != 10 || !e->Vendor[0])
-        continue;
-      std::string text =
-          app::UiText(kind.labelText) + " " + e->Vendor + " " + e->Product + " " + e->Revision;
-      tapes.AddString(text);
-      tapeAddresses_.push_back({kind.deviceClass, e->HostAdapter, e->Target, e->Lun});
-    }
+  std::vector<TapeListEntry> entries;
+  if (api && api->mf_ScanTape(&chain, &err, api->mf_GetCommandMode() | 0x14))
+    entries = TapeListEntries(chain, app::UiText);
+  for (const TapeListEntry& e : entries) {
+    tapes.AddString(e.text);
+    tapeAddresses_.push_back(e.address);
   }
   if (tapeAddresses_.empty()) {
     tapes.AddString(app::UiText(IDS_NO_DEVICES_FOUND));
@@ -148,7 +144,9 @@ void CConvertCDToTapeDlg::FillTapes() {
     EnableDlgItem(IDC_DISCTAPE_TAPES, false);
     return;
   }
-  tapes.SetCurSel(0);
+  tapes.SetCurSel(PreselectedTape(entries, [this](const tagKelnDeviceInfo_t& address) {
+    return host_.IsLastUsedDevice(address);
+  }));
 }
 
 void CConvertCDToTapeDlg::CloseTape() {

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 
+#include <app/common/apptexts.h>
 #include <app/common/namerules.h>
 #include <devices/deviceids.h>
 #include <shell/mastering/masteringids.h>
@@ -160,6 +162,37 @@ TapeEntryKind TapeEntryKindOf(uint8_t engineType) {
   if (engineType >= 100 && engineType <= 108)
     return {kRecorderLabels[engineType - 100], 11};
   return {};
+}
+
+std::vector<TapeListEntry> TapeListEntries(const TKDevicePre_t* chain,
+                                           const std::function<std::string(int)>& uiText) {
+  auto field = [](const char* text, std::size_t size) {
+    return std::string(text, strnlen(text, size));
+  };
+  std::vector<TapeListEntry> entries;
+  for (const TKDevicePre_t* e = chain; e; e = e->Next) {
+    const TapeEntryKind kind =
+        e->Kind <= 0xFF ? TapeEntryKindOf(static_cast<uint8_t>(e->Kind)) : TapeEntryKind{};
+    if (!kind.labelText || !e->Vendor[0])
+      continue;
+    const std::string label =
+        kind.deviceClass == 11
+            ? app::FillText(uiText(kind.labelText), field(e->Extra, sizeof e->Extra))
+            : uiText(kind.labelText);
+    entries.push_back({label + " " + field(e->Vendor, sizeof e->Vendor) + " " +
+                           field(e->Product, sizeof e->Product) + " " +
+                           field(e->Revision, sizeof e->Revision),
+                       {kind.deviceClass, e->HostAdapter, e->Target, e->Lun}});
+  }
+  return entries;
+}
+
+int PreselectedTape(const std::vector<TapeListEntry>& entries,
+                    const std::function<bool(const tagKelnDeviceInfo_t&)>& isLastUsed) {
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (isLastUsed && isLastUsed(entries[i].address))
+      return static_cast<int>(i);
+  return entries.empty() ? -1 : 0;
 }
 
 }  // namespace shell

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,5 +84,20 @@ struct TapeEntryKind {
   uint8_t deviceClass = 0;
 };
 TapeEntryKind TapeEntryKindOf(uint8_t engineType);
+
+// An entry of the tape dialog's list: its text and its device's address.
+struct TapeListEntry {
+  std::string text;
+  tagKelnDeviceInfo_t address{};
+};
+// The entries of a scan's chain the tape list shows, in chain order: each
+// listed kind with a vendor, as "label vendor product revision", the label
+// (UI texts by `uiText`) taking a recorder's drive text.
+std::vector<TapeListEntry> TapeListEntries(const TKDevicePre_t* chain,
+                                           const std::function<std::string(int)>& uiText);
+// The entry the list selects: the first whose address is the last-used
+// device, else the first; -1 for an empty list.
+int PreselectedTape(const std::vector<TapeListEntry>& entries,
+                    const std::function<bool(const tagKelnDeviceInfo_t&)>& isLastUsed);
 
 }  // namespace shell

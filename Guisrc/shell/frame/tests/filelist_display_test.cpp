@@ -3,6 +3,7 @@
 // name editor and the keyboard's context menu need an active window and
 // the frame's own keys.
 #include <gtest/gtest.h>
+#include <kelnui/splitterwnd.h>
 #include <kelnui/testing/scriptedui.h>
 #include <resource/commands.h>
 #include <testsupport/hermetic.h>
@@ -244,6 +245,32 @@ TEST_F(FileListDisplayTest, MenuKeyOpensTheContextMenu) {
   ASSERT_NE(view, nullptr);
   QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
   EXPECT_EQ(ui.menus.shown.size(), 2u);
+}
+
+// F6 takes the keyboard to the next pane of the project window, in reading
+// order and round from the last pane to the first; Shift+F6 goes back.
+TEST_F(FileListDisplayTest, F6AndShiftF6WalkThePanes) {
+  auto* child = dynamic_cast<project::CDataChildFrame*>(frame_->MDIGetActive());
+  ASSERT_NE(child, nullptr);
+  ASSERT_NE(FocusedList(), nullptr);
+  ASSERT_EQ(child->GetActiveView(), list_);
+  ui::SplitterWnd& panes = child->Splitter();
+  const std::vector<ui::View*> forward = {panes.GetPane(0, 0), panes.GetPane(0, 1),
+                                          panes.GetPane(1, 0), list_};
+  auto keyboardIn = [&](ui::View* view) {
+    return QTest::qWaitFor([&] {
+      QWidget* focus = QApplication::focusWidget();
+      return child->GetActiveView() == view && focus && view->GetSafeHwnd()->isAncestorOf(focus);
+    });
+  };
+  for (size_t pane = 0; pane < forward.size(); ++pane) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_TRUE(keyboardIn(forward[pane])) << "pane " << pane;
+  }
+  for (int back = 2; back >= 0; --back) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_TRUE(keyboardIn(forward[static_cast<size_t>(back)])) << "pane " << back;
+  }
 }
 
 }  // namespace

@@ -125,6 +125,21 @@ class ProjectCommands : public test::MainFrameTest {
     keln::controls::testing::WriteToneWave(work / "song.wav", {44100, 2, 16, 0.5, 440.0});
     return writer;
   }
+  // An audio CD project as audioProjectOnWriter makes it, whose one track
+  // holds song.wav, with the tree's track node selected; its document, null
+  // when there is none.
+  project::CKelnDoc* audioProjectOfOneTrack(CKelnGuiApp& keln, const std::string& name) {
+    EXPECT_GE(audioProjectOnWriter(keln, name), 0);
+    project::CDataChildFrame* frame = keln.IsProjectOpen() ? frameOf(keln) : nullptr;
+    project::CKelnDoc* doc = frame ? frame->FileList()->GetKelnDoc() : nullptr;
+    if (!doc)
+      return nullptr;
+    EXPECT_TRUE(doc->NewVirtualTrack(200, 1, false, 150, 0));
+    EXPECT_TRUE(doc->CopyFileToImage((work / "song.wav").string()));
+    doc->RefreshProject(true);
+    EXPECT_TRUE(frame->Tree()->SelectTrackNode(1));
+    return doc;
+  }
   static void selectRow(CMainFrame* frame, int row) {
     devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
     for (int i = 0; i < list->GetItemCount(); ++i)
@@ -344,6 +359,75 @@ TEST_F(ProjectCommands, AVideoCDsMpegTrackEmptiesTheFileList) {
 
   ASSERT_TRUE(tree->SelectTrackNode(1));
   EXPECT_GE(frame->FileList()->Rows().FindName("readme.txt"), 0);
+  keln.ExitInstance();
+}
+
+// Recorder > Settings while the track list is the active view opens the
+// selected recorder's settings and fills the list again afterwards, so a
+// change the list has not shown yet shows.
+TEST_F(ProjectCommands, RecorderSettingsFromTheTrackListFillItAgain) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  project::CKelnDoc* doc = audioProjectOfOneTrack(keln, "Isrc");
+  ASSERT_NE(doc, nullptr);
+  project::CDataChildFrame* frame = frameOf(keln);
+  ASSERT_TRUE(frame->Tree()->SelectParentNode());
+  project::CViewImageTrackList* list = frame->TrackList();
+  ASSERT_EQ(frame->ListPaneView(), list);
+  frame->SetActiveView(list, false);
+  ASSERT_EQ(list->GetListCtrl().GetItemText(0, project::TCOL_ISRC), "");
+
+  // The code changes behind the list's back.
+  TrackParams_t params{};
+  TKError_t err{};
+  ASSERT_TRUE(doc->OpenTrack(1));
+  ASSERT_TRUE(doc->TrackImage()->mf_GetParams(&params, &err)) << err.ErrorText;
+  std::snprintf(params.ISRC, sizeof params.ISRC, "%s", "DEABC1234567");
+  ASSERT_TRUE(doc->TrackImage()->mf_SetParams(params, &err)) << err.ErrorText;
+  ASSERT_EQ(list->GetListCtrl().GetItemText(0, project::TCOL_ISRC), "");
+
+  std::vector<std::string> titles;
+  ui.modal.any = [&](ui::Dialog& d) {
+    titles.push_back(d.GetWindowText());
+    d.EndDialog(ui::IDCANCEL);
+  };
+  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_RECORDER_SETTINGS));
+  EXPECT_EQ(titles.size(), 1u) << "the recorder's settings were shown";
+  EXPECT_EQ(list->GetListCtrl().GetItemText(0, project::TCOL_ISRC), "DEABC1234567");
+  keln.ExitInstance();
+}
+
+// Declick on an audio file of the file list runs the tool found in the
+// program folder (here a stand-in that writes a longer recording over the
+// file it is given); when it has ended the project holds the new file.
+TEST_F(ProjectCommands, DeclickRunsTheProgramFoldersToolAndTheProjectTakesItsResult) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  project::CKelnDoc* doc = audioProjectOfOneTrack(keln, "Clicks");
+  ASSERT_NE(doc, nullptr);
+  project::CDataChildFrame* frame = frameOf(keln);
+  const fs::path song = work / "song.wav";
+  const fs::path cleaned = work / "cleaned.wav";
+  keln::controls::testing::WriteToneWave(cleaned, {44100, 2, 16, 0.7, 440.0});
+  project::CViewImageFileList* list = frame->FileList();
+  frame->SetActiveView(list, false);
+  ASSERT_EQ(list->GetListCtrl().GetItemCount(), 1);
+  list->GetListCtrl().SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  auto entrySize = [&] {
+    FileInfo_t info{};
+    return doc->GetFirstFile(info) ? info.FileSize : uint64_t{0};
+  };
+  const uint64_t before = entrySize();
+  EXPECT_FALSE(enabled(keln, res::ID_VIEW_DECLICK)) << "no tool in the program folder";
+
+  const fs::path tool = program / "algoclic";
+  std::ofstream(tool) << "#!/bin/sh\ncp '" << cleaned.string() << "' \"$1\"\n";
+  fs::permissions(tool, fs::perms::owner_all);
+  ASSERT_TRUE(enabled(keln, res::ID_VIEW_DECLICK));
+  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_VIEW_DECLICK));
+  EXPECT_EQ(test::FileText(song), test::FileText(cleaned)) << "the tool ran on the file";
+  EXPECT_GT(entrySize(), before) << "the project holds the cleaned file";
+  EXPECT_EQ(list->GetListCtrl().GetItemCount(), 1);
   keln.ExitInstance();
 }
 
@@ -791,8 +875,9 @@ TEST_F(ProjectCommands, PreferencesSurviveARestart) {
   keln.ExitInstance();
 }
 
-// Commands whose handlers are not part of this build stay disabled whatever
-// their rule says; those that are follow their rule.
+// A command that no window handles (Select Device Window, F9) stays
+// disabled whatever its rule says; those that have a handler follow their
+// rule.
 TEST_F(ProjectCommands, CommandsWithoutAHandlerStayDisabled) {
   CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());

@@ -310,6 +310,47 @@ TEST_F(DvdSourceTest, ADvdSourceHidesTheCdCopyOptions) {
   commands_.OnDiscToDDP();
 }
 
+class TwoTapesTest : public ConvertDiscTest {
+ protected:
+  std::string ExtraWorld() const override {
+    return "\n[device tape2]\nkind = 10\nvendor = KELN\nproduct = Second Tape\n"
+           "address = 1:5:0\ncapabilities = 0xf100f1\nsectorsizes = 0xb000b\n"
+           "blockfactors = 0x3f003f\ncapacity = 67108864\n";
+  }
+};
+
+// The tape list selects the application's last-used tape unit, and the
+// dialog opens that unit; without one it takes the first.
+TEST_F(TwoTapesTest, TheLastUsedTapeUnitIsSelectedAndOpened) {
+  WriteAlbumDisc();
+  struct Case {
+    const char* name;
+    tagKelnDeviceInfo_t lastUsed;
+    int selected;
+    uint8_t target;
+  };
+  const Case cases[] = {{"the second unit was used last", {10, 1, 5, 0}, 1, 5},
+                        {"no unit was used yet", {10, 255, 0, 0}, 0, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_.lastUsed = c.lastUsed;
+    services_.modal.byTemplate[CConvertCDToTapeDlg::IDD] = [&](ui::Dialog& d) {
+      ui::testing::RunEventLoopOnce();  // the slow start after showing
+      ui::ComboBox tapes = d.Combo(IDC_DISCTAPE_TAPES);
+      EXPECT_EQ(tapes.GetCount(), 2);
+      EXPECT_EQ(tapes.GetCurSel(), c.selected);
+      CTape* tape = static_cast<CConvertCDToTapeDlg&>(d).Tape();
+      tagKelnDeviceInfo_t at{};
+      ASSERT_NE(tape, nullptr);
+      ASSERT_TRUE(tape->mf_GetCurrentDrive(&at));
+      EXPECT_EQ(at.Target, c.target);
+      d.ClickDlgButton(ui::IDCANCEL);
+    };
+    commands_.OnDiscToTape();
+  }
+  EXPECT_FALSE(AnyRowLocked());
+}
+
 class DeadTapeTest : public ConvertDiscTest {
  protected:
   std::string ExtraWorld() const override {

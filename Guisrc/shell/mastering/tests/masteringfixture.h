@@ -9,6 +9,7 @@
 
 #include <langmod/textfunc.h>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ class TestHost : public MasteringHost {
   bool CanSendDDP() const override { return canSend; }
   void SendDDPImage(const DdpDelivery& delivery) override { sent.push_back(delivery); }
   void WriteLogLine(const std::string& line) override { logLines.push_back(line); }
+  bool IsLastUsedDevice(const tagKelnDeviceInfo_t& address) const override {
+    return std::memcmp(&address, &lastUsed, sizeof address) == 0;
+  }
   // The image the image copy "opens": volume, image file and description;
   // an empty volume opens none.
   bool PrepareImageCopy(std::string& volumePath, std::string& imagePath,
@@ -78,6 +82,7 @@ class TestHost : public MasteringHost {
   std::vector<std::string> logLines;
   std::array<std::string, 3> imageCopy;
   int resets = 0;
+  tagKelnDeviceInfo_t lastUsed{255, 0, 0, 0};
 };
 
 class MasteringTest : public devices::test::DeviceTableTest {

@@ -7,13 +7,14 @@
 #include <kelntk32/engine.h>
 #include <win/profilefile.h>
 
-#include <langmod/textfunc.h>
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <app/settings/guisettings.h>
+#include <app/testing/englishtexts.h>
 #include <devices/tests/devicefixture.h>
 #include <shell/mastering/masteringcommands.h>
 #include <shell/mastering/masteringhost.h>
@@ -108,7 +109,7 @@ class MasteringTest : public devices::test::DeviceTableTest {
   std::unique_ptr<keln::win::ProfileFile> profile_;
   TestHost host_;
   MasteringCommands commands_{host_};
-  STextFunc shellTexts_{};
+  std::unique_ptr<apptest::EnglishTexts> texts_;
 };
 
 }  // namespace shell::test

@@ -13,18 +13,17 @@
 // is.
 #include <kelnui/imagelist.h>
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <app/dialogs/lvedit.h>
 #include <project/views/kelnprojectlistbase.h>
 #include <project/views/tracklistrules.h>
 #include <project/views/tracklistsource.h>
-
-namespace app {
-class CLVEdit;
-}
 
 namespace project {
 
@@ -74,7 +73,7 @@ class CViewImageTrackList : public CKELNProjectListBase {
   // As a double click on a cell: opens its editor where the cell takes
   // one; false when none opened.
   bool BeginCellEdit(int row, int column);
-  app::CLVEdit* CellEditor() const { return editor_; }
+  app::CLVEdit* CellEditor() const { return editor_.data(); }
   // Moves the track of `sourceRow` as a drop on `dropRow` does.
   void DropRow(int sourceRow, int dropRow);
   bool IsDragging() const { return dragging_; }
@@ -112,7 +111,8 @@ class CViewImageTrackList : public CKELNProjectListBase {
   TrackListSource source_;
   ui::ImageList images_;
   bool pauseEditable_ = false;
-  app::CLVEdit* editor_ = nullptr;
+  // The open cell editor: the list's child, which may go before this view.
+  QPointer<app::CLVEdit> editor_;
   bool dragging_ = false;
   int dropRow_ = -1;
   std::shared_ptr<CViewImageTrackList*> self_;

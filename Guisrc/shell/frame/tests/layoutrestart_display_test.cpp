@@ -161,6 +161,15 @@ TEST_F(MainFrameTest, LayoutComesBackAsLeftThroughThreeRestartsUnderAWindowManag
       ASSERT_TRUE(keln.InitInstance());
       const Layout back = settle(keln, c.maximized);
       EXPECT_EQ(back, left);
+      if (c.floatLog) {
+        // A floating log shown before the main window must not end up
+        // behind it.
+        const uint64_t log = keln.MainFrame()->LogBar().Dock()->winId();
+        const uint64_t main = keln.MainFrame()->MainWindow()->winId();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return test::WindowManager::StackedAbove(log, main); },
+                                    kWindowManagerMs))
+            << "the floating log lies behind the main window";
+      }
       if (start == 3 && c.floatLog) {
         // Docked again, the log takes room to show its lines.
         QDockWidget* log = keln.MainFrame()->LogBar().Dock();

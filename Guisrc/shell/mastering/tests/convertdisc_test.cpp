@@ -13,8 +13,6 @@
 #include <QLabel>
 #include <QPalette>
 
-#include <cstdio>
-#include <fstream>
 #include <memory>
 
 #include <app/shellutil/dirselectiondlg.h>
@@ -93,11 +91,7 @@ TEST_F(ConvertDiscTest, AnAudioDiscBecomesADdpSetThatReadsAsTheDisc) {
 TEST_F(ConvertDiscTest, ADdpSetThatCannotBeMadeFromADiscSaysWhereAndWhy) {
   WriteAlbumDisc();
   host_.canSend = true;
-  const fs::path file = out_ / "not-a-folder";
-  std::ofstream(file) << "a file";
-  const fs::path destination = file / "sets";
-  std::snprintf(host_.settings.WorkingDirectory, sizeof host_.settings.WorkingDirectory, "%s",
-                destination.c_str());
+  const fs::path destination = UnmakeableWorkingFolder();
   services_.modal.byTemplate[CConvertCDToDDPDirDlg::IDD] = [](ui::Dialog& d) {
     ui::testing::RunEventLoopOnce();  // the slow start after showing
     d.CheckDlgButton(IDC_DISCDDP_SCAN_INDEXES, 1);

@@ -177,11 +177,7 @@ TEST_F(MasteringTest, ADdpSetThatCannotBeMadeSaysWhereAndWhy) {
   BuildAlbum("Album");
   host_.volume = "Album";
   host_.canSend = true;
-  const fs::path file = out_ / "not-a-folder";
-  std::ofstream(file) << "a file";
-  const fs::path destination = file / "sets";
-  std::snprintf(host_.settings.WorkingDirectory, sizeof host_.settings.WorkingDirectory, "%s",
-                destination.c_str());
+  const fs::path destination = UnmakeableWorkingFolder();
   services_.modal.byTemplate[CProjectToDDPDlg::IDD] = [](ui::Dialog& d) {
     d.ClickDlgButton(IDC_PRJDDP_SEND_FTP);
     d.ClickDlgButton(ui::IDOK);

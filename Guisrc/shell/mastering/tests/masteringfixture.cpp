@@ -104,6 +104,15 @@ void MasteringTest::TearDown() {
   DeviceTableTest::TearDown();
 }
 
+std::filesystem::path MasteringTest::UnmakeableWorkingFolder() {
+  const std::filesystem::path file = out_ / "not-a-folder";
+  std::ofstream(file) << "a file";
+  const std::filesystem::path folder = file / "sets";
+  std::snprintf(host_.settings.WorkingDirectory, sizeof host_.settings.WorkingDirectory, "%s",
+                folder.c_str());
+  return folder;
+}
+
 bool MasteringTest::Run(const std::string& lines) {
   std::istringstream in(lines);
   for (std::string line; std::getline(in, line);) {

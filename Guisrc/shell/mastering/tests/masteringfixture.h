@@ -102,6 +102,9 @@ class MasteringTest : public devices::test::DeviceTableTest {
   void SelectTape();
   // World lines added to the fixture's own (faults, more devices).
   virtual std::string ExtraWorld() const { return {}; }
+  // Makes the working folder (where the dialogs put new sets) a folder
+  // under a regular file, which nobody can make, root included; its path.
+  std::filesystem::path UnmakeableWorkingFolder();
 
   std::filesystem::path state_;
   std::filesystem::path out_;

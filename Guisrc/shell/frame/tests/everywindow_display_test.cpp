@@ -272,103 +272,104 @@ TEST_F(EveryWindow, EveryWindowAndDialogOpensAndClosesCleanly) {
   auto answerFile = [this](const fs::path& file) {
     return [this, file](CKelnGuiApp&) { ui.files.fileAnswers = {{file.string()}}; };
   };
-  auto project = [this](int32_t type) {
+  auto projectOf = [this](int32_t type) {
     return [this, type](CKelnGuiApp& keln) { NewProject(keln, type, "P" + std::to_string(type)); };
   };
-};
-auto recorder = [](CKelnGuiApp& keln) { SelectRowOfClass(keln, devices::DEVCLASS_RECORDER); };
-auto tape = [](CKelnGuiApp& keln) { SelectRowOfClass(keln, devices::DEVCLASS_TAPE); };
-auto nothing = [](CKelnGuiApp&) {};
-const MenuWindow windows[] = {
-    {"the new-project wizard", res::ID_FILE_NEW_PROJECT,
-     [](CKelnGuiApp& keln) { keln.SetDocumentDialogs(AppDocumentDialogs()); },
-     project::CNewPrjDlg::IDD},
-    {"Run KELN Command", res::ID_FILE_RUN_COMMAND, nothing, CRunCommandDlg::IDD},
-    {"Preferences", res::ID_FILE_PREFERENCES, nothing, kSheet},
-    {"the log window's settings", res::ID_LOG_WINDOW_SETTINGS, nothing, app::CLogWinSetDlg::IDD},
-    {"About", res::ID_APP_ABOUT, nothing, app::CAboutDlg::IDD},
-    {"Updates", res::ID_HELP_UPDATES, nothing, app::CKelnUpdatesDlg::IDD},
-    {"Convert Audio Files", res::ID_AUDIO_CONVERT_FILES, nothing,
-     audio::CAudioFileConversionDlg::IDD},
-    {"Encoder Settings", res::ID_AUDIO_ENCODER_SETTINGS, nothing,
-     audio::CAudioEncodingSettingsDlg::IDD},
-    {"the recorder's settings", res::ID_RECORDER_SETTINGS, recorder, kSheet},
-    {"the Blu-ray recorder's settings", res::ID_RECORDER_SETTINGS,
-     [](CKelnGuiApp& keln) { SelectRowOfClass(keln, devices::DEVCLASS_RECORDER, 1); }, kSheet},
-    {"the reader's settings", res::ID_RECORDER_SETTINGS,
-     [](CKelnGuiApp& keln) { SelectRowOfClass(keln, devices::DEVCLASS_DVDROM); }, kSheet},
-    {"the removable disks' settings", res::ID_SCSI_DISK_SETTINGS, nothing, kSheet},
-    {"Erase Disc", res::ID_RECORDER_ERASE_DISC, recorder, CEraseSelectDlg::IDD},
-    {"Disc Information", res::ID_RECORDER_DISC_INFO, recorder, discops::CDiscInfoAdvDlg::IDD},
-    {"Copy Disc", res::ID_RECORDER_COPY_DISC, recorder, discops::CCopyDiscDlg::IDD},
-    {"Rip Disc", res::ID_RECORDER_RIP_DISC, recorder, audio::CCopyTracksDlg::IDD},
-    {"Open Disc Image", res::ID_FILE_OPEN_DISC_IMAGE, answerFile(wave),
-     project::CExtVolInfoDlg::IDD},
-    {"the jukebox's settings", res::ID_JUKEBOX_SETTINGS,
-     [](CKelnGuiApp& keln) { SelectRowOfClass(keln, devices::DEVCLASS_JUKEBOX); },
-     jukebox::IDD_JUKEBOX_WRITER_SELECTION},
-    {"the mastering settings", res::ID_MASTERING_SETTINGS, tape, kSheet},
-    {"Convert Disc to Tape", res::ID_MASTERING_DISC_TO_TAPE, recorder, CConvertCDToTapeDlg::IDD},
-    {"Convert Disc to DDP", res::ID_MASTERING_DISC_TO_DDP, recorder, CConvertCDToDDPDirDlg::IDD},
-    {"Convert DDP to Disc", res::ID_MASTERING_DDP_TO_DISC, recorder, discops::CCopyDiscDlg::IDD},
-    {"Verify DDP Image", res::ID_MASTERING_VERIFY_DDP, nothing, app::CDirSelectionDlg::IDD},
-    {"Transfer DDP Image", res::ID_MASTERING_SEND_DDP, nothing, app::CDirSelectionDlg::IDD},
-    {"FTP Settings", res::ID_MASTERING_FTP_SETTINGS, nothing, delivery::CFTPSettingsDlg::IDD},
-    {"Restore Tape Files", res::ID_MASTERING_RESTORE_TAPE, tape, app::CDirSelectionDlg::IDD},
-    {"a data project's volume properties", res::ID_PROJECT_VOLUME_PROPERTIES, project(12), kSheet},
-    {"a data project's track properties", res::ID_PROJECT_TRACK_PROPERTIES, nothing, kSheet},
-    {"Convert Project to DDP", res::ID_MASTERING_PROJECT_TO_DDP, nothing, CProjectToDDPDlg::IDD},
-    {"Write to Tape", res::ID_MASTERING_WRITE_TO_TAPE, tape, CWriteTapeDlg::IDD},
-    {"an audio project's volume properties", res::ID_PROJECT_VOLUME_PROPERTIES, project(20),
-     kSheet},
-    {"a new track", res::ID_VIEW_NEW_TRACK,
-     [](CKelnGuiApp& keln) {
-       // From the project tree, on its root: an audio CD asks which kind.
-       ui::MultiDocTemplate* t = keln.DocTemplate();
-       auto* child =
-           dynamic_cast<project::CDataChildFrame*>(t->FramesOf(t->GetFirstDocument()).at(0));
-       ASSERT_NE(child, nullptr);
-       child->SetActiveView(child->Tree(), false);
-     },
-     project::CCreateNewTrackDlg::IDD},
-    {"an audio track's properties", res::ID_PROJECT_TRACK_PROPERTIES,
-     [wave](CKelnGuiApp& keln) {
-       ui::MultiDocTemplate* t = keln.DocTemplate();
-       auto* doc = dynamic_cast<project::CKelnDoc*>(t->GetFirstDocument());
-       ASSERT_NE(doc, nullptr);
-       // A file dropped on the track list, then its row selected there.
-       auto* child = dynamic_cast<project::CDataChildFrame*>(t->FramesOf(doc).at(0));
-       project::CViewImageTrackList* tracks = child->TrackList();
-       ASSERT_NE(tracks, nullptr);
-       tracks->AddFiles({wave.string()});
-       child->SetActiveView(tracks, false);
-       ASSERT_GT(tracks->GetListCtrl().GetItemCount(), 0);
-       tracks->GetListCtrl().SetItemState(0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
-                                          ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
-     },
-     kSheet},
-    {"a DVD project's volume properties", res::ID_PROJECT_VOLUME_PROPERTIES, project(2), kSheet},
-};
-for (const MenuWindow& w : windows) {
-  SCOPED_TRACE(w.name);
-  w.before(keln);
-  const std::vector<int> ranBefore = ui.modal.ran;
-  EXPECT_TRUE(frame->Router().Dispatch(w.command))
-      << "the command is disabled; class " << int(frame->DeviceTable()->GetSelectedDeviceClass())
-      << " row " << frame->DeviceTable()->GetSelectedIndex();
-  ASSERT_GT(ui.modal.ran.size(), ranBefore.size()) << "no dialog ran";
-  EXPECT_EQ(ui.modal.ran[ranBefore.size()], w.dialog);
-  ui::testing::RunEventLoopOnce();
-}
-OpenAndCloseTheFrames(keln);
-OpenAndCloseDialogsOfTheirOwn(keln);
-OpenAndCloseEveryTemplate();
-// Nothing the program registers is left out, so a window added later is
-// opened here too.
-for (const ui::DialogTemplate* t : ui::RegisteredTemplates())
-  EXPECT_TRUE(shown.templates.count(t->id))
-      << "dialog " << t->id << " \"" << t->caption << "\" was never shown by its program class";
-keln.ExitInstance();
+  auto recorder = [](CKelnGuiApp& keln) { SelectRowOfClass(keln, devices::DEVCLASS_RECORDER); };
+  auto tape = [](CKelnGuiApp& keln) { SelectRowOfClass(keln, devices::DEVCLASS_TAPE); };
+  auto nothing = [](CKelnGuiApp&) {};
+  const MenuWindow windows[] = {
+      {"the new-project wizard", res::ID_FILE_NEW_PROJECT,
+       [](CKelnGuiApp& keln) { keln.SetDocumentDialogs(AppDocumentDialogs()); },
+       project::CNewPrjDlg::IDD},
+      {"Run KELN Command", res::ID_FILE_RUN_COMMAND, nothing, CRunCommandDlg::IDD},
+      {"Preferences", res::ID_FILE_PREFERENCES, nothing, kSheet},
+      {"the log window's settings", res::ID_LOG_WINDOW_SETTINGS, nothing, app::CLogWinSetDlg::IDD},
+      {"About", res::ID_APP_ABOUT, nothing, app::CAboutDlg::IDD},
+      {"Updates", res::ID_HELP_UPDATES, nothing, app::CKelnUpdatesDlg::IDD},
+      {"Convert Audio Files", res::ID_AUDIO_CONVERT_FILES, nothing,
+       audio::CAudioFileConversionDlg::IDD},
+      {"Encoder Settings", res::ID_AUDIO_ENCODER_SETTINGS, nothing,
+       audio::CAudioEncodingSettingsDlg::IDD},
+      {"the recorder's settings", res::ID_RECORDER_SETTINGS, recorder, kSheet},
+      {"the Blu-ray recorder's settings", res::ID_RECORDER_SETTINGS,
+       [](CKelnGuiApp& keln) { SelectRowOfClass(keln, devices::DEVCLASS_RECORDER, 1); }, kSheet},
+      {"the reader's settings", res::ID_RECORDER_SETTINGS,
+       [](CKelnGuiApp& keln) { SelectRowOfClass(keln, devices::DEVCLASS_DVDROM); }, kSheet},
+      {"the removable disks' settings", res::ID_SCSI_DISK_SETTINGS, nothing, kSheet},
+      {"Erase Disc", res::ID_RECORDER_ERASE_DISC, recorder, CEraseSelectDlg::IDD},
+      {"Disc Information", res::ID_RECORDER_DISC_INFO, recorder, discops::CDiscInfoAdvDlg::IDD},
+      {"Copy Disc", res::ID_RECORDER_COPY_DISC, recorder, discops::CCopyDiscDlg::IDD},
+      {"Rip Disc", res::ID_RECORDER_RIP_DISC, recorder, audio::CCopyTracksDlg::IDD},
+      {"Open Disc Image", res::ID_FILE_OPEN_DISC_IMAGE, answerFile(wave),
+       project::CExtVolInfoDlg::IDD},
+      {"the jukebox's settings", res::ID_JUKEBOX_SETTINGS,
+       [](CKelnGuiApp& keln) { SelectRowOfClass(keln, devices::DEVCLASS_JUKEBOX); },
+       jukebox::IDD_JUKEBOX_WRITER_SELECTION},
+      {"the mastering settings", res::ID_MASTERING_SETTINGS, tape, kSheet},
+      {"Convert Disc to Tape", res::ID_MASTERING_DISC_TO_TAPE, recorder, CConvertCDToTapeDlg::IDD},
+      {"Convert Disc to DDP", res::ID_MASTERING_DISC_TO_DDP, recorder, CConvertCDToDDPDirDlg::IDD},
+      {"Convert DDP to Disc", res::ID_MASTERING_DDP_TO_DISC, recorder, discops::CCopyDiscDlg::IDD},
+      {"Verify DDP Image", res::ID_MASTERING_VERIFY_DDP, nothing, app::CDirSelectionDlg::IDD},
+      {"Transfer DDP Image", res::ID_MASTERING_SEND_DDP, nothing, app::CDirSelectionDlg::IDD},
+      {"FTP Settings", res::ID_MASTERING_FTP_SETTINGS, nothing, delivery::CFTPSettingsDlg::IDD},
+      {"Restore Tape Files", res::ID_MASTERING_RESTORE_TAPE, tape, app::CDirSelectionDlg::IDD},
+      {"a data project's volume properties", res::ID_PROJECT_VOLUME_PROPERTIES, projectOf(12),
+       kSheet},
+      {"a data project's track properties", res::ID_PROJECT_TRACK_PROPERTIES, nothing, kSheet},
+      {"Convert Project to DDP", res::ID_MASTERING_PROJECT_TO_DDP, nothing, CProjectToDDPDlg::IDD},
+      {"Write to Tape", res::ID_MASTERING_WRITE_TO_TAPE, tape, CWriteTapeDlg::IDD},
+      {"an audio project's volume properties", res::ID_PROJECT_VOLUME_PROPERTIES, projectOf(20),
+       kSheet},
+      {"a new track", res::ID_VIEW_NEW_TRACK,
+       [](CKelnGuiApp& keln) {
+         // From the project tree, on its root: an audio CD asks which kind.
+         ui::MultiDocTemplate* t = keln.DocTemplate();
+         auto* child =
+             dynamic_cast<project::CDataChildFrame*>(t->FramesOf(t->GetFirstDocument()).at(0));
+         ASSERT_NE(child, nullptr);
+         child->SetActiveView(child->Tree(), false);
+       },
+       project::CCreateNewTrackDlg::IDD},
+      {"an audio track's properties", res::ID_PROJECT_TRACK_PROPERTIES,
+       [wave](CKelnGuiApp& keln) {
+         ui::MultiDocTemplate* t = keln.DocTemplate();
+         auto* doc = dynamic_cast<project::CKelnDoc*>(t->GetFirstDocument());
+         ASSERT_NE(doc, nullptr);
+         // A file dropped on the track list, then its row selected there.
+         auto* child = dynamic_cast<project::CDataChildFrame*>(t->FramesOf(doc).at(0));
+         project::CViewImageTrackList* tracks = child->TrackList();
+         ASSERT_NE(tracks, nullptr);
+         tracks->AddFiles({wave.string()});
+         child->SetActiveView(tracks, false);
+         ASSERT_GT(tracks->GetListCtrl().GetItemCount(), 0);
+         tracks->GetListCtrl().SetItemState(0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                                            ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+       },
+       kSheet},
+      {"a DVD project's volume properties", res::ID_PROJECT_VOLUME_PROPERTIES, projectOf(2),
+       kSheet},
+  };
+  for (const MenuWindow& w : windows) {
+    SCOPED_TRACE(w.name);
+    w.before(keln);
+    const std::vector<int> ranBefore = ui.modal.ran;
+    EXPECT_TRUE(frame->Router().Dispatch(w.command))
+        << "the command is disabled; class " << int(frame->DeviceTable()->GetSelectedDeviceClass())
+        << " row " << frame->DeviceTable()->GetSelectedIndex();
+    ASSERT_GT(ui.modal.ran.size(), ranBefore.size()) << "no dialog ran";
+    EXPECT_EQ(ui.modal.ran[ranBefore.size()], w.dialog);
+    ui::testing::RunEventLoopOnce();
+  }
+  OpenAndCloseTheFrames(keln);
+  OpenAndCloseDialogsOfTheirOwn(keln);
+  OpenAndCloseEveryTemplate();
+  // Nothing the program registers is left out, so a window added later is
+  // opened here too.
+  for (const ui::DialogTemplate* t : ui::RegisteredTemplates())
+    EXPECT_TRUE(shown.templates.count(t->id))
+        << "dialog " << t->id << " \"" << t->caption << "\" was never shown by its program class";
+  keln.ExitInstance();
 }
 
 void EveryWindow::OpenAndCloseTheFrames(CKelnGuiApp& keln) {

@@ -14,20 +14,19 @@
 
 #include <kelnui/tooltipctrl.h>
 
+#include <QPointer>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <app/dialogs/dialoganchors.h>
+#include <app/dialogs/lvedit.h>
 #include <app/jobs/backgroundjob.h>
 #include <app/settings/guisettings.h>
 #include <audio/freedbclient.h>
 #include <audio/riprules.h>
 #include <audio/ripwork.h>
-
-namespace app {
-class CLVEdit;
-}
 
 namespace audio {
 
@@ -97,7 +96,7 @@ class CCopyTracksDlg : public ui::Dialog {
   FreeDBDiscEntry_t entry_;
   bool entryRead_ = false;
   bool refresh_ = false;
-  app::CLVEdit* editor_ = nullptr;  // the open title editor; the list owns it
+  QPointer<app::CLVEdit> editor_;  // the open title editor; the list owns it
   ui::ToolTipCtrl tips_;
   app::DialogAnchors anchors_;
   std::unique_ptr<app::BackgroundJob> job_;

@@ -74,6 +74,7 @@ inline constexpr int IDS_FTP_PROFILE_NAME = 379;
 inline constexpr int IDS_FTP_PROFILE_FRAME = 380;
 inline constexpr int IDS_FTP_SAVE = 381;
 inline constexpr int IDS_DDP_CHECKSUMS_VALID = 876;
+inline constexpr int IDS_DDP_CHECK_FAILED = 3741;
 inline constexpr int IDS_ZIP_CAPTION = 614;
 inline constexpr int IDS_ZIP_CLOSE = 615;
 inline constexpr int IDS_ZIP_FILES_PROCESSED = 616;

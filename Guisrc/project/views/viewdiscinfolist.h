@@ -13,11 +13,14 @@
 #include <kelntk32/records.h>
 #include <kelnui/ctrlview.h>
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <app/dialogs/lvedit.h>
 #include <audio/freedbclient.h>
 #include <project/views/explorerdrives.h>
 
@@ -25,7 +28,6 @@ class QWidget;
 
 namespace app {
 class BackgroundJob;
-class CLVEdit;
 }  // namespace app
 
 namespace project {
@@ -66,7 +68,7 @@ class CViewDiscInfoList : public ui::ListView {
 
   // ---- in-place editing of title, artist and album
   bool BeginCellEdit(int row, int column);
-  app::CLVEdit* CellEditor() const { return editor_; }
+  app::CLVEdit* CellEditor() const { return editor_.data(); }
 
   // ---- dragging tracks into the project
   // Reads the selected audio tracks into WAV files of the settings' folder
@@ -119,7 +121,7 @@ class CViewDiscInfoList : public ui::ListView {
   audio::FreeDBQueryResult_t query_;
   audio::FreeDBDiscEntry_t entry_;
   bool freeDbValid_ = false;
-  app::CLVEdit* editor_ = nullptr;
+  QPointer<app::CLVEdit> editor_;  // the list's child, which may go first
   bool dragging_ = false;
   std::vector<int> dragRows_;  // selected when the drag began
 

@@ -13,18 +13,17 @@
 // the commands stay disabled while nobody is.
 #include <kelnui/imagelist.h>
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <app/dialogs/lvedit.h>
 #include <project/views/kelnprojectlistbase.h>
 #include <project/views/tracklistrules.h>
 #include <project/views/tracklistsource.h>
-
-namespace app {
-class CLVEdit;
-}
 
 namespace project {
 
@@ -77,7 +76,7 @@ class CViewImageTrackList : public CKELNProjectListBase {
   // As a double click on a cell: opens its editor where the cell takes
   // one; false when none opened.
   bool BeginCellEdit(int row, int column);
-  app::CLVEdit* CellEditor() const { return editor_; }
+  app::CLVEdit* CellEditor() const { return editor_.data(); }
   // Moves the track of `sourceRow` as a drop on `dropRow` does.
   void DropRow(int sourceRow, int dropRow);
   bool IsDragging() const { return dragging_; }
@@ -115,7 +114,8 @@ class CViewImageTrackList : public CKELNProjectListBase {
   TrackListSource source_;
   ui::ImageList images_;
   bool pauseEditable_ = false;
-  app::CLVEdit* editor_ = nullptr;
+  // The open cell editor: the list's child, which may go before this view.
+  QPointer<app::CLVEdit> editor_;
   bool dragging_ = false;
   int dropRow_ = -1;
   std::shared_ptr<CViewImageTrackList*> self_;

@@ -198,7 +198,11 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   // The engine's reason for a failed batch: log lines, and on standard
   // error too when the run ends the program ("/X").
   void ReportBatchFailure(const TKError_t& err);
+  // The layout in the settings file (mainframe_layout.cpp): the bars, the
+  // device table's column widths, the log's Show Log setting.
   void SaveLayout();
+  void RestoreDeviceColumns();
+  void WatchLogBar();
   // The About command and the other windows of the shell's utilities.
   void BuildInfoCommandMap();
   // The Audio menu: converting audio files and the encoder settings.

@@ -14,6 +14,7 @@
 #include <devicesettings/tapeset.h>
 #include <shell/mastering/masteringhost.h>
 #include <shell/mastering/masteringids.h>
+#include <shell/mastering/masteringreport.h>
 
 namespace shell {
 
@@ -218,9 +219,17 @@ int CConvertCDToTapeDlg::Convert(TKHandle handle, int rwSubcode, TKError_t& err)
   return tape_->mf_ConvertCDToTape(0, &err, handle);
 }
 
-void CConvertCDToTapeDlg::AfterConversion(bool converted) {
-  if (converted)
+void CConvertCDToTapeDlg::AfterConversion(bool converted, const TKError_t& err,
+                                          const MasteringReport& report) {
+  ui::ComboBox tapes = Combo(IDC_DISCTAPE_TAPES);
+  const int sel = tapes.GetCurSel();
+  const std::string unit = sel >= 0 ? tapes.GetLBText(sel) : std::string();
+  if (converted) {
+    report.Success(app::FillText(app::UiText(IDS_TAPE_WRITTEN_LINE), unit), true);
     showMessage(*this, IDS_TAPE_WRITTEN, ui::MB_ICONINFORMATION);
+  } else {
+    report.Failure(app::FillText(app::UiText(IDS_DISC_NOT_ON_TAPE), unit), err);
+  }
   CloseTape();
 }
 

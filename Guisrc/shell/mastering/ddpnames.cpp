@@ -150,6 +150,28 @@ std::vector<MountedFolder> HostMountedFolders() {
   return folders;
 }
 
+FolderContents MeasureFolder(const fs::path& folder) {
+  FolderContents c;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code entry;
+    if (it->is_symlink(entry) || !it->is_regular_file(entry))
+      continue;
+    const uintmax_t size = it->file_size(entry);
+    if (entry)
+      continue;
+    ++c.files;
+    c.bytes += size;
+  }
+  return c;
+}
+
+std::string MegabytesText(uint64_t bytes) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+  return text;
+}
+
 TapeEntryKind TapeEntryKindOf(uint8_t engineType) {
   static const int kRecorderLabels[] = {
       IDS_DEVICE_CD_RECORDER,    IDS_DEVICE_CD_RECORDER_2,   IDS_DEVICE_DVD_RECORDER_3,

@@ -53,6 +53,16 @@ enum class ProjectSource {
 };
 ProjectSource ProjectSourceOf(int32_t projectType);
 
+// What a folder a command made holds: its regular files, counted through
+// its subfolders, and their bytes. Links are not followed.
+struct FolderContents {
+  uint64_t files = 0;
+  uint64_t bytes = 0;
+};
+FolderContents MeasureFolder(const std::filesystem::path& folder);
+// A size as the reports show it: "12.34 MB".
+std::string MegabytesText(uint64_t bytes);
+
 // A mounted file system a disc-to-tape conversion can keep its temporary
 // copy on.
 struct MountedFolder {

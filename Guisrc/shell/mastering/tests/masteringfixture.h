@@ -7,14 +7,15 @@
 #include <kelntk32/engine.h>
 #include <win/profilefile.h>
 
-#include <langmod/textfunc.h>
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <app/settings/guisettings.h>
+#include <app/testing/englishtexts.h>
 #include <devices/tests/devicefixture.h>
 #include <shell/mastering/masteringcommands.h>
 #include <shell/mastering/masteringhost.h>
@@ -108,6 +109,9 @@ class MasteringTest : public devices::test::DeviceTableTest {
   void SelectTape();
   // World lines added to the fixture's own (faults, more devices).
   virtual std::string ExtraWorld() const { return {}; }
+  // Makes the working folder (where the dialogs put new sets) a folder
+  // under a regular file, which nobody can make, root included; its path.
+  std::filesystem::path UnmakeableWorkingFolder();
 
   std::filesystem::path state_;
   std::filesystem::path out_;
@@ -115,7 +119,7 @@ class MasteringTest : public devices::test::DeviceTableTest {
   std::unique_ptr<keln::win::ProfileFile> profile_;
   TestHost host_;
   MasteringCommands commands_{host_};
-  STextFunc shellTexts_{};
+  std::unique_ptr<apptest::EnglishTexts> texts_;
 };
 
 }  // namespace shell::test

@@ -3,6 +3,7 @@
 // and reading the disc back gives the same bytes.
 #include "discjobtest.h"
 
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -144,6 +145,22 @@ TEST_F(DiscWrite, ASecondSessionTakesOverTheFirstAndTheWholeDiscReadsAsOneImage)
   // session's data is read through it at its own sectors.
   const std::string at = std::to_string(s2);
   std::string out;
+  // The latest session's volume runs from the disc's first sector to its
+  // end, not over its own sectors alone.
+  ASSERT_TRUE(tool({"isoinfo", "-d", "-T", at, "-i", whole.string()}, out));
+  EXPECT_TRUE(mentions(out, "Volume size is: " + std::to_string(fs::file_size(whole) / 2048)))
+      << out;
+  {
+    // The Joliet descriptor says the same (isoinfo shows the primary's).
+    const std::string image = readFile(whole);
+    const std::size_t joliet = (std::size_t{s2} + 17) * 2048;
+    ASSERT_EQ(image.substr(joliet, 6),
+              "\x02"
+              "CD001");
+    uint32_t sectors = 0;
+    std::memcpy(&sectors, image.data() + joliet + 80, 4);
+    EXPECT_EQ(sectors, fs::file_size(whole) / 2048);
+  }
   ASSERT_TRUE(tool({"isoinfo", "-R", "-f", "-T", at, "-i", whole.string()}, out));
   EXPECT_TRUE(mentions(out, "/Files/docs/data.bin")) << out;
   EXPECT_TRUE(mentions(out, "/More/docs/data.bin")) << out;
@@ -191,6 +208,37 @@ TEST_F(DiscWrite, ASecondSessionTakesOverTheFirstAndTheWholeDiscReadsAsOneImage)
     ASSERT_TRUE(tool({"isoinfo", "-R", "-x", r.path, "-T", at3, "-i", three.string()}, out));
     EXPECT_EQ(out, r.bytes);
   }
+}
+
+// Images converted into a folder away from the volume's own: the sheet
+// names each file as it lies beside it (the volume forgets images written
+// elsewhere, and the sheet once fell back to a bare "track01"), so a CUE
+// reader takes it and the sheet writes back to a disc.
+TEST_F(DiscWrite, ASheetConvertedIntoAnotherFolderNamesItsImagesAndWritesBack) {
+  const fs::path tree = hostTree("mixedtree");
+  const fs::path song = cdWave("song.wav", 300, 3);
+  const fs::path elsewhere = keln::test::freshFolder("elsewhere");
+  ASSERT_TRUE(run("NEWVOL Mixed\nNEWTRK 2\nCOPYTREE \"" + tree.string() +
+                  "\" Files\nNEWTRK 200\nCOPY \"" + song.string() + "\"\nPHYSVOL \"" +
+                  elsewhere.string() + "\"\nCLOSEVOL"));
+  const fs::path sheet = elsewhere / "Mixed.cue";
+  const std::string cue = readFile(sheet);
+  EXPECT_TRUE(mentions(cue, "FILE \"track01.iso\" BINARY")) << cue;
+  EXPECT_TRUE(mentions(cue, "FILE \"track02.wav\" WAVE")) << cue;
+  EXPECT_TRUE(fs::is_regular_file(elsewhere / "track01.iso"));
+  EXPECT_TRUE(fs::is_regular_file(elsewhere / "track02.wav"));
+  std::string out;
+  ASSERT_TRUE(tool({"cueprint", sheet.string()}, out));
+  EXPECT_TRUE(mentions(out, "no. of tracks:\t2")) << out;
+
+  const TKHandle h = open(keln::test::kBurner);
+  ASSERT_NE(tk_writecd_ext(1, &err, 0, sheet.c_str(), 13, 16, 0, h, 0), 0) << err.ErrorText;
+  auto info = disc(h);
+  ASSERT_EQ(field(info->trackCount), 2);
+  EXPECT_EQ(field(info->tracks[1].trackMode), TK_MODE_DATA1);
+  EXPECT_EQ(field(info->tracks[2].trackMode), TK_MODE_AUDIO);
+  EXPECT_EQ(field(info->tracks[2].length), 300);
+  EXPECT_EQ(bytesOf(discFolder("cdr") / "track01.iso"), bytesOf(elsewhere / "track01.iso"));
 }
 
 // A Bin/Cue image of a data track in raw sectors and an audio track behind

@@ -210,6 +210,55 @@ TEST_F(DiscWrite, ASecondSessionTakesOverTheFirstAndTheWholeDiscReadsAsOneImage)
   }
 }
 
+// The file-system bits of a written disc are what its track holds, as
+// independent readers find it (they were once fixed at ISO 9660 and Joliet
+// for every data track): Rock Ridge where the track has it, no Joliet
+// where it was left out, UDF beside or instead of ISO 9660, the HFS side of
+// a hybrid. Each kind is written to the rewritable disc, erased between.
+TEST_F(DiscWrite, TheFileSystemBitsAreWhatTheWrittenTrackHolds) {
+  const fs::path tree = hostTree("fstree");
+  const struct {
+    const char* name;
+    const char* track;  // the lines that make the track
+    uint64_t bits;
+  } kinds[] = {
+      {"ISO 9660 with Joliet and Rock Ridge", "NEWTRK 2\nTRKPARM ROCKRIDGE 1",
+       TK_FS_ISO9660 | TK_FS_JOLIET | TK_FS_ROCK_RIDGE},
+      {"ISO 9660 with Joliet, no Rock Ridge", "NEWTRK 2\nTRKPARM ROCKRIDGE 0",
+       TK_FS_ISO9660 | TK_FS_JOLIET},
+      {"ISO 9660 and Rock Ridge, no Joliet", "NEWTRK 2\nTRKPARM ROCKRIDGE 1\nACTIVEFS 1 0 0",
+       TK_FS_ISO9660 | TK_FS_ROCK_RIDGE},
+      {"ISO 9660 and HFS+", "NEWTRK 5\nTRKPARM ROCKRIDGE 0",
+       TK_FS_ISO9660 | TK_FS_JOLIET | TK_FS_APPLE_HFS},
+      {"a bridge of ISO 9660 and UDF", "NEWTRK 30\nTRKPARM ROCKRIDGE 0",
+       TK_FS_ISO9660 | TK_FS_JOLIET | TK_FS_UDF},
+      {"pure UDF", "NEWTRK 40", TK_FS_UDF},
+  };
+  const TKHandle h = open(keln::test::kCopier);
+  int n = 0;
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.name);
+    const std::string volume = "Kind" + std::to_string(++n);
+    ASSERT_TRUE(run("NEWVOL " + volume + "\n" + k.track + "\nCOPYTREE \"" + tree.string() +
+                    "\" Files\nCLOSEVOL"));
+    ASSERT_NE(tk_writecd_vol(1, &err, 0, volume.c_str(), 16, h, 0, 0), 0) << err.ErrorText;
+    EXPECT_EQ(field(disc(h)->fileSystems), k.bits);
+
+    const std::string track = (discFolder("cdrw") / "track01.iso").string();
+    std::string out;
+    const bool iso =
+        tool({"isoinfo", "-d", "-i", track}, out) && mentions(out, "in ISO 9660 format");
+    EXPECT_EQ(iso, (k.bits & TK_FS_ISO9660) != 0) << out;
+    EXPECT_EQ(mentions(out, "Joliet with UCS level"), (k.bits & TK_FS_JOLIET) != 0) << out;
+    EXPECT_EQ(mentions(out, "Rock Ridge signatures"), (k.bits & TK_FS_ROCK_RIDGE) != 0) << out;
+    EXPECT_EQ(tool({"udfinfo", track}, out), (k.bits & TK_FS_UDF) != 0) << out;
+    std::string hfs;
+    tool({"7z", "l", "-thfs", track}, hfs);
+    EXPECT_EQ(mentions(hfs, "Files/readme.txt"), (k.bits & TK_FS_APPLE_HFS) != 0) << hfs;
+    ASSERT_NE(tk_erasecd(1, &err, 1, 0, 0, h), 0) << err.ErrorText;
+  }
+}
+
 // Images converted into a folder away from the volume's own: the sheet
 // names each file as it lies beside it (the volume forgets images written
 // elsewhere, and the sheet once fell back to a bare "track01"), so a CUE

@@ -368,10 +368,14 @@ TEST_F(Discs, AnAppendableMixedDiscWithItsSessionsTracksAndTexts) {
   TKHandle h = openOrFail(0, 1);
   ASSERT_NE(tk_discinfo_ex(1, &err, info.get(), 0, h), 0) << err.ErrorText;
   EXPECT_EQ(field(info->firstWritable), 9001);
-  EXPECT_EQ(field(info->leadOut), 333000);
+  EXPECT_EQ(field(info->leadOut), 9001) << "where the last session's tracks end";
+  EXPECT_EQ(field(info->mediumCapacity), 333000u);
   EXPECT_EQ(field(info->mediaFlags), uint64_t{TK_MEDIA_LO_CD | TK_MEDIA_LO_APPENDABLE |
                                               TK_MEDIA_LO_ERASABLE | TK_MEDIA_LO_CDTEXT});
-  EXPECT_EQ(field(info->fileSystems), uint64_t{TK_FS_ISO9660 | TK_FS_JOLIET | TK_FS_CDDA});
+  // The world's data track is an empty ISO 9660 image with Joliet and Rock
+  // Ridge.
+  EXPECT_EQ(field(info->fileSystems),
+            uint64_t{TK_FS_ISO9660 | TK_FS_JOLIET | TK_FS_ROCK_RIDGE | TK_FS_CDDA});
   ASSERT_EQ(field(info->sessionCount), 2);
   ASSERT_EQ(field(info->trackCount), 4);
   EXPECT_EQ(field(info->sessions[1].firstTrack), 1);
@@ -417,7 +421,7 @@ TEST_F(Discs, AClosedDualLayerBluRay) {
   EXPECT_EQ(field(info->firstWritable), -1);
   EXPECT_EQ(field(info->layerCount), 2);
   EXPECT_EQ(field(info->mediaFlags), uint64_t{TK_MEDIA_HI_BD_ROM} << 32);
-  EXPECT_EQ(field(info->fileSystems), uint64_t{TK_FS_ISO9660 | TK_FS_JOLIET | TK_FS_UDF});
+  EXPECT_EQ(field(info->fileSystems), uint64_t{TK_FS_ISO9660 | TK_FS_JOLIET | TK_FS_ROCK_RIDGE});
   EXPECT_EQ(field(info->trackCount), 1);
   EXPECT_EQ(field(info->tracks[1].length), 8000000);
 }
@@ -495,7 +499,7 @@ class DiscStack : public Recorders {
   int32_t loaded(TKHandle h) {
     auto info = std::make_unique<TKDiscInfoEx_t>();
     TKError_t e{};
-    return tk_discinfo_ex(1, &e, info.get(), 0, h) ? field(info->leadOut) : 0;
+    return tk_discinfo_ex(1, &e, info.get(), 0, h) ? int32_t(field(info->mediumCapacity)) : 0;
   }
   void swap(TKHandle h) {
     ASSERT_NE(tk_eject(1, &err, h), 0) << err.ErrorText;

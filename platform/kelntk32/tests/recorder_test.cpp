@@ -341,6 +341,52 @@ TEST_F(Recorders, InitCdrPreparesTheRecorderOfABatch) {
   EXPECT_EQ(field(rec->WriteCDRSpeed), 8);
 }
 
+// INITCDR opens the recorder it names; without a name, the one the host
+// chose (its user's selection), never another: a host that chose none gets
+// a refusal, not the recorder the defaults last named.
+TEST_F(Recorders, InitCdrOpensTheNamedOrTheChosenRecorderAndNoOther) {
+  auto openedBy = [&](const char* line) -> std::string {
+    keln::test::LineSink::instance().clear();
+    err = TKError_t{};
+    if (!ParseCommand(line, 1, &err, nullptr))
+      return std::string("failed: ") + err.ErrorText;
+    std::string opened;
+    for (const std::string& l : keln::test::LineSink::instance().lines())
+      if (l.rfind("Recorder opened", 0) == 0)
+        opened = l.substr(l.rfind(" at ") + 4);
+    return opened;
+  };
+  // The defaults name 0:4 until a host chooses.
+  ASSERT_NE(tk_getcdrdefaults_ex(1, &err, rec), 0);
+  rec->Interface->BusID = 0;
+  rec->Interface->TargetID = 4;
+  ASSERT_NE(tk_setcdrdefaults_ex(1, &err, rec), 0);
+  EXPECT_EQ(openedBy("INITCDR"), "0:4:0");
+  EXPECT_EQ(openedBy("INITCDR 0:2"), "0:2:0");
+  EXPECT_EQ(openedBy("INITCDR e"), "0:1:0") << "its drive text, in any case";
+  EXPECT_EQ(openedBy("INITCDR E:"), "0:1:0");
+  EXPECT_NE(openedBy("INITCDR 7:7").find("no recorder or reader at 7:7"), std::string::npos);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NO_RECORDER);
+  EXPECT_NE(openedBy("INITCDR Z:").find("no recorder \"Z:\""), std::string::npos);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NO_RECORDER);
+  EXPECT_NE(openedBy("INITCDR E: F:").find("takes at most the recorder"), std::string::npos);
+
+  const tagKelnDeviceInfo_t bd{11, 0, 2, 0};
+  ASSERT_NE(tk_setcommandrecorder(1, &err, &bd), 0) << err.ErrorText;
+  EXPECT_EQ(openedBy("INITCDR"), "0:2:0") << "the chosen one, not the defaults' 0:4";
+  EXPECT_EQ(openedBy("INITCDR 0:1"), "0:1:0") << "a name still wins";
+  const tagKelnDeviceInfo_t jukebox{3, 1, 0, 0};
+  EXPECT_EQ(tk_setcommandrecorder(1, &err, &jukebox), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NO_RECORDER);
+  EXPECT_EQ(openedBy("INITCDR"), "0:2:0") << "a refused choice changes nothing";
+
+  ASSERT_NE(tk_setcommandrecorder(1, &err, nullptr), 0) << err.ErrorText;
+  EXPECT_NE(openedBy("INITCDR").find("no recorder is selected"), std::string::npos);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NO_RECORDER);
+  EXPECT_EQ(openedBy("INITCDR 0:2"), "0:2:0");
+  ASSERT_NE(ParseCommand("EXITCDR", 1, &err, nullptr), 0) << err.ErrorText;
+}
+
 // --- tray and disc information
 
 class Discs : public Recorders {

@@ -259,6 +259,78 @@ TEST_F(DiscWrite, TheFileSystemBitsAreWhatTheWrittenTrackHolds) {
   }
 }
 
+// Each project type's tracks away from the disc's first sector: the kinds
+// the append dialog offers (data, XA, audio) are converted as a later
+// session; a UDF file system, which describes the disc from its sector 0,
+// is refused with a text that names the project type in words (it once
+// gave only "a track with UDF ...").
+TEST_F(DiscWrite, TracksAwayFromTheFirstSectorAreWrittenOrRefusedNamingTheProjectType) {
+  const fs::path tree = hostTree("latertree");
+  const fs::path song = cdWave("later.wav", 300, 4);
+  auto multisession = [&](TKHandle h) {
+    ASSERT_NE(tk_getcdrparms_ex(1, &err, rec, h), 0) << err.ErrorText;
+    rec->MultiSessionCD = 1;
+    rec->MultiSessionDVD = 1;
+    ASSERT_NE(tk_setcdrparms_ex(1, &err, rec, h), 0) << err.ErrorText;
+  };
+  // A session of the disc in `h` of one track of `type`; nonzero when written.
+  int n = 0;
+  auto session = [&](TKHandle h, int32_t type) {
+    const std::string name = "Later" + std::to_string(++n);
+    const TKHandle v =
+        tk_session(1, &err, 0, 0, 0, 0, 1, static_cast<TKTrackType>(type), name.c_str(), h);
+    EXPECT_NE(v, 0u) << err.ErrorText;
+    EXPECT_NE(type == TK_TRACK_AUDIO ? tk_copy(1, &err, v, song.c_str())
+                                     : tk_copytree(1, &err, v, tree.c_str(), "Files"),
+              0)
+        << err.ErrorText;
+    EXPECT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+    return tk_writecd_vol(1, &err, 0, name.c_str(), 16, h, 0, 0);
+  };
+  auto refusedNaming = [&](const std::string& text) -> ::testing::AssertionResult {
+    if (field(err.ErrorCode) != TK_ERR_FS_UNSUPPORTED)
+      return ::testing::AssertionFailure() << "code " << err.ErrorCode << ": " << err.ErrorText;
+    if (std::string(err.ErrorText).find(text) == std::string::npos)
+      return ::testing::AssertionFailure() << err.ErrorText;
+    return ::testing::AssertionSuccess();
+  };
+
+  // CD: an ISO/UDF track behind an audio track, in one session.
+  const TKHandle cd = open(keln::test::kCopier);
+  ASSERT_TRUE(run("NEWVOL MixedUdf\nNEWTRK 200\nCOPY \"" + song.string() +
+                  "\"\nNEWTRK 30\nCOPYTREE \"" + tree.string() + "\" Files\nCLOSEVOL"));
+  EXPECT_EQ(tk_writecd_vol(1, &err, 0, "MixedUdf", 16, cd, 0, 0), 0);
+  EXPECT_TRUE(
+      refusedNaming("track 2: a Mixed Mode CD project's UDF file system is written only "
+                    "at the start of a blank disc, not behind another track"));
+  // CD: an audio session, then a pure UDF session (refused), a CD-Extra
+  // XA session and an audio session (written).
+  multisession(cd);
+  ASSERT_NE(session(cd, TK_TRACK_AUDIO), 0) << err.ErrorText;
+  EXPECT_EQ(session(cd, TK_TRACK_DATA_UDF), 0);
+  EXPECT_TRUE(
+      refusedNaming("track 1: a Data CD - UDF project's UDF file system is written only "
+                    "at the start of a blank disc, not as a later session"));
+  ASSERT_NE(session(cd, TK_TRACK_CDROM_XA), 0) << err.ErrorText;
+  ASSERT_NE(session(cd, TK_TRACK_AUDIO), 0) << err.ErrorText;
+  auto info = disc(cd);
+  ASSERT_EQ(field(info->sessionCount), 3);
+  EXPECT_EQ(field(info->tracks[2].trackMode), TK_MODE_2);
+  EXPECT_EQ(field(info->tracks[3].trackMode), TK_MODE_AUDIO);
+
+  // DVD: a data session, then ISO/UDF and DVD-Video sessions (refused) and
+  // an ISO session (written).
+  const TKHandle dvd = open(keln::test::kDvd);
+  multisession(dvd);
+  ASSERT_NE(session(dvd, TK_TRACK_DATA_ISO9660), 0) << err.ErrorText;
+  EXPECT_EQ(session(dvd, TK_TRACK_DATA_ISO_UDF), 0);
+  EXPECT_TRUE(refusedNaming("a Data DVD - ISO/UDF project's UDF file system"));
+  EXPECT_EQ(session(dvd, TK_TRACK_VIDEO_ISO_UDF), 0);
+  EXPECT_TRUE(refusedNaming("a DVD Video - ISO/UDF project's UDF file system"));
+  ASSERT_NE(session(dvd, TK_TRACK_DATA_ISO9660), 0) << err.ErrorText;
+  EXPECT_EQ(field(disc(dvd)->sessionCount), 2);
+}
+
 // Images converted into a folder away from the volume's own: the sheet
 // names each file as it lies beside it (the volume forgets images written
 // elsewhere, and the sheet once fell back to a bare "track01"), so a CUE

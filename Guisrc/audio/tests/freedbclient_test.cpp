@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
+#include <testsupport/cdwave.h>
 #include <testsupport/hermetic.h>
 #include <testsupport/localhttpserver.h>
 #include <testsupport/scopedenv.h>
@@ -392,19 +393,8 @@ namespace {
 
 // A WAV file of CD audio, `sectors` sectors of silence.
 void writeCdWave(const std::filesystem::path& file, uint32_t sectors) {
-  const uint32_t data = sectors * 2352;
-  std::string w = "RIFF";
-  auto put = [&w](uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-      w += static_cast<char>(v >> (8 * i));
-  };
-  put(36 + data, 4);
-  w += "WAVEfmt ";
-  put(16, 4), put(1, 2), put(2, 2), put(44100, 4), put(44100 * 4, 4), put(4, 2), put(16, 2);
-  w += "data";
-  put(data, 4);
-  w.append(data, '\0');
-  std::ofstream(file, std::ios::binary) << w;
+  std::ofstream(file, std::ios::binary)
+      << keln::test::cdWaveHeader(sectors * 2352) << std::string(sectors * 2352, '\0');
 }
 
 // A closed audio CD written by the engine: the disc id and query are those

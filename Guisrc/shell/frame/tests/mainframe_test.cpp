@@ -304,7 +304,6 @@ TEST_F(MainFrameTest, ABatchsInitCdrOpensTheSelectedOrTheNamedRecorderOnly) {
   ASSERT_TRUE(keln.InitInstance());
   shell::CMainFrame* frame = keln.MainFrame();
   devices::CDeviceManager* table = frame->DeviceTable();
-  devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
   QListWidget* box = frame->LogBar().ListBox();
   const struct {
     const char* name;
@@ -323,8 +322,7 @@ TEST_F(MainFrameTest, ABatchsInitCdrOpensTheSelectedOrTheNamedRecorderOnly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     keln.Settings().BatchForcedInitCDR = c.forced;
-    for (int i = 0; i < list->GetItemCount(); ++i)
-      list->SetSelected(i, i == c.row);
+    test::SelectRow(*frame, c.row);
     box->clear();
     const int ran = frame->RunBatchFile(batch("init.kbf", c.batch).string(), true);
     const QStringList lines = linesOf(box);
@@ -358,13 +356,11 @@ TEST_F(MainFrameTest, ABatchsTapeWordsFindTheTapeUnitOpen) {
   ASSERT_TRUE(keln.InitInstance());
   shell::CMainFrame* frame = keln.MainFrame();
   devices::CDeviceManager* table = frame->DeviceTable();
-  devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
   const fs::path files = keln::test::freshFolder("tape-files");
   std::ofstream(files / "notes.txt") << "kept on tape";
   for (int row : {0, 4}) {
     SCOPED_TRACE(row);
-    for (int i = 0; i < list->GetItemCount(); ++i)
-      list->SetSelected(i, i == row);
+    test::SelectRow(*frame, row);
     const fs::path restored = keln::test::freshFolder("restored");
     const std::string name = "Taped" + std::to_string(row);
     const fs::path file =

@@ -40,13 +40,6 @@ inline void SelectFirstRowOfClass(CMainFrame& frame, uint8_t cls) {
     list->SetSelected(i, table->Row(i).address.Kind == cls && table->GetSelectedIndex() < 0);
 }
 
-// Selects row `row` of the device table and no other (none for -1).
-inline void SelectRow(CMainFrame& frame, int row) {
-  devices::CProgressListCtrl* list = frame.DeviceBar().GetDeviceList();
-  for (int i = 0; i < list->GetItemCount(); ++i)
-    list->SetSelected(i, i == row);
-}
-
 // The engine's trace lines of one function since the trace was cleared.
 inline std::vector<std::string> TracedCalls(const std::string& function) {
   std::vector<std::string> out;

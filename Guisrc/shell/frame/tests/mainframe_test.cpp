@@ -71,6 +71,13 @@ namespace {
 
 using test::MainFrameTest;
 
+// Selects row `row` of the device table and no other.
+void selectRow(CMainFrame& frame, int row) {
+  devices::CProgressListCtrl* list = frame.DeviceBar().GetDeviceList();
+  for (int i = 0; i < list->GetItemCount(); ++i)
+    list->SetSelected(i, i == row);
+}
+
 QStringList linesOf(const QListWidget* box) {
   QStringList lines;
   for (int i = 0; i < box->count(); ++i)
@@ -322,7 +329,7 @@ TEST_F(MainFrameTest, ABatchsInitCdrOpensTheSelectedOrTheNamedRecorderOnly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     keln.Settings().BatchForcedInitCDR = c.forced;
-    test::SelectRow(*frame, c.row);
+    selectRow(*frame, c.row);
     box->clear();
     const int ran = frame->RunBatchFile(batch("init.kbf", c.batch).string(), true);
     const QStringList lines = linesOf(box);
@@ -360,7 +367,7 @@ TEST_F(MainFrameTest, ABatchsTapeWordsFindTheTapeUnitOpen) {
   std::ofstream(files / "notes.txt") << "kept on tape";
   for (int row : {0, 4}) {
     SCOPED_TRACE(row);
-    test::SelectRow(*frame, row);
+    selectRow(*frame, row);
     const fs::path restored = keln::test::freshFolder("restored");
     const std::string name = "Taped" + std::to_string(row);
     const fs::path file =

@@ -106,6 +106,11 @@ class ProjectCommands : public test::MainFrameTest {
     ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_CLOSE_PROJECT));
     ASSERT_FALSE(keln.IsProjectOpen());
   }
+  static void selectRow(CMainFrame* frame, int row) {
+    devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
+    for (int i = 0; i < list->GetItemCount(); ++i)
+      list->SetSelected(i, i == row);
+  }
 
   fs::path work;
   std::vector<std::string> messages;
@@ -231,7 +236,7 @@ TEST_F(ProjectCommands, APlaylistWithAWriteWritesTheProjectOnTheSelectedRecorder
     if (std::string(table->Row(i).drive) == "E:")
       writer = i;
   ASSERT_GE(writer, 0);
-  test::SelectRow(*keln.MainFrame(), writer);
+  selectRow(keln.MainFrame(), writer);
   const fs::path song = work / "song.wav";
   keln::controls::testing::WriteToneWave(song, {44100, 2, 16, 0.5, 440.0});
   const fs::path list = work / "list.m3u";
@@ -424,7 +429,7 @@ TEST_F(ProjectCommands, FixedPacketProjectHoldsItsRecorderUntilItCloses) {
   ASSERT_TRUE(keln.InitInstance());
   CMainFrame* frame = keln.MainFrame();
   devices::CDeviceManager* table = frame->DeviceTable();
-  test::SelectRow(*frame, 0);
+  selectRow(frame, 0);
 
   ASSERT_NE(table->LockSelectedRecorder(nullptr), nullptr);
   EXPECT_FALSE(enabled(keln, res::ID_FILE_ADD_TO_FPW_DISC));
@@ -528,7 +533,7 @@ TEST_F(ProjectCommands, RunCommandReachesTheEngineWithTheHandleItsKindNeeds) {
       << ui.boxes.shown[0].text;
 
   // The selected recorder's handle, and the recorder given back afterwards.
-  test::SelectRow(*frame, 0);
+  selectRow(frame, 0);
   std::vector<std::string> calls = run("session");
   ASSERT_EQ(calls.size(), 1u);
   const TKHandle recorder = frame->DeviceTable()->Row(0).recorder->mf_GetDeviceHandle();
@@ -549,7 +554,7 @@ TEST_F(ProjectCommands, RunCommandReachesTheEngineWithTheHandleItsKindNeeds) {
 
   // A typed INITCDR opens the selected recorder, as a batch's does, not the
   // one the engine's defaults last named.
-  test::SelectRow(*frame, 1);
+  selectRow(frame, 1);
   QListWidget* log = frame->LogBar().ListBox();
   log->clear();
   run("INITCDR");
@@ -749,7 +754,7 @@ TEST_F(ProjectCommands, PreferencesSurviveARestart) {
 TEST_F(ProjectCommands, CommandsWithoutAHandlerStayDisabled) {
   CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
-  test::SelectRow(*keln.MainFrame(), 0);
+  selectRow(keln.MainFrame(), 0);
   for (int id : {res::ID_WINDOW_SELECT_DEVICE})
     EXPECT_FALSE(enabled(keln, id)) << id;
   for (int id :
@@ -842,7 +847,7 @@ TEST_F(ProjectCommands, AProjectIsWrittenOntoADiscTheJukeboxTakesFromASlot) {
   ASSERT_GE(writerRow, 0);
 
   // Jukebox > Settings opens the jukebox, asking for its writer first.
-  test::SelectRow(*frame, jukeboxRow);
+  selectRow(frame, jukeboxRow);
   ui.modal.byTemplate[jukebox::IDD_JUKEBOX_WRITER_SELECTION] = [](ui::Dialog& d) {
     d.Combo(jukebox::IDC_JUKESELECT_DEVICES).SetCurSel(0);  // the one recorder
     d.ClickDlgButton(ui::IDOK);
@@ -879,7 +884,7 @@ TEST_F(ProjectCommands, AProjectIsWrittenOntoADiscTheJukeboxTakesFromASlot) {
   const fs::path file = work / "ledger.txt";
   std::ofstream(file) << "kept in the jukebox\n";
   ASSERT_TRUE(doc->CopyFileToImage(file.string()));
-  test::SelectRow(*frame, writerRow);
+  selectRow(frame, writerRow);
   ASSERT_TRUE(enabled(keln, res::ID_RECORDER_WRITE_PROJECT));
   ASSERT_TRUE(frame->Router().Dispatch(res::ID_RECORDER_WRITE_PROJECT));
   while (table->Row(writerRow).locked) {

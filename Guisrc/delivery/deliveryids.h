@@ -158,6 +158,12 @@ inline constexpr int IDS_FTP_LARGE_NOT_STARTED = 3731;
 inline constexpr int IDS_FTP_LOG_UPLOAD_FAILED = 3732;
 inline constexpr int IDS_FTP_LARGE_PARAMETERS = 3733;
 inline constexpr int IDS_FTP_GO_UP = 3734;
+inline constexpr int IDS_FTP_ERR_TIMED_OUT = 3735;
+inline constexpr int IDS_FTP_ERR_NOT_FTP = 3736;
+inline constexpr int IDS_FTP_ERR_BAD_PASSIVE = 3737;
+inline constexpr int IDS_FTP_ERR_REPLY_TOO_LONG = 3738;
+inline constexpr int IDS_FTP_ERR_LISTING_TOO_LARGE = 3739;
+inline constexpr int IDS_FTP_ERR_SHORT_COPY = 3740;
 
 // Sending a DDP image set
 inline constexpr int IDS_DDP_COMPRESS_QUESTION = 877;

@@ -143,6 +143,30 @@ put("playlist", "m3u", "#EXTM3U\n#EXTINF:10,Title\nmusic/one.mp3\r\n\n/abs/two.w
 put("freedb", "query", b"211 m\r\nrock 0a0b0c0d A / B\r\n.\r\n")
 put("freedb", "entry", b"210 e\r\n# c\r\nDTITLE=A / B\r\nTTITLE0=x\r\nTTITLE0=y\r\n.\r\n")
 
+# --- a CDDB server's whole HTTP answers: a query match, an entry with its
+# length, a redirect, an answer without a length that ends at the close
+put("cddbhttp", "match",
+    b"HTTP/1.0 200 OK\r\nContent-Length: 32\r\n\r\n200 rock 0a0b0c0d Artist / Album")
+put("cddbhttp", "entry", b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n"
+    b"210 rock 0a0b0c0d\r\nDTITLE=A / B\r\nTTITLE0=x\r\n.\r\n")
+put("cddbhttp", "redirect", b"HTTP/1.1 302 Found\r\nLocation: https://127.0.0.1:1/\r\n"
+    b"Content-Length: 0\r\n\r\n")
+put("cddbhttp", "chunked", b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+    b"c\r\n211 matches\n\r\n0\r\n\r\n")
+
+# --- what FTP servers say: the first byte sets the chunk size of the
+# control connection's reads; replies of each kind, a multi-line one with
+# digits inside, and listings of names and machine listings
+put("ftpreply", "session", b"\x07" + b"220-Welcome\r\n220 Ready\r\n331 Password\r\n230 In\r\n"
+    b"227 Entering Passive Mode (127,0,0,1,4,1).\r\n257 \"/a \"\"b\"\"\" is current\r\n"
+    b"213 5000000000\r\n")
+put("ftpreply", "inner-digits", b"\x03" + b"230-x\r\n230x\r\n150 not yet\r\n230 end\r\n")
+put("ftpreply", "pasv-out-of-range", b"\x20" + b"227 (999,0,0,1,4,1)\r\n227 (1,2)\r\n")
+put("ftplisting", "names", b"IMAGE.DAT\r\nDDPMS\r\nSIDEALAYER0\r\n")
+put("ftplisting", "machine", b"type=cdir;perm=el; .\r\ntype=pdir; ..\r\n"
+    b"type=file;size=5000000000;modify=20240101000000; IMAGE.DAT\r\n"
+    b"Type=Dir; SIDEALAYER0\r\ntype=file;size=x; odd name\r\n")
+
 # --- damage to the UDF sample image (see udfreader_fuzz.cpp): a revision
 # byte, then changes of 5 bytes (structure sector, offset, byte, re-seal)
 def udf_damage(revision_bit, changes):

@@ -16,8 +16,6 @@ namespace project {
 
 namespace {
 
-constexpr int kLabelLimit = 64;
-
 int itemText(int id) {
   switch (id) {
     case res::ID_VIEW_LEVEL_UP:
@@ -169,8 +167,10 @@ void CViewImageFileList::OnBeginLabelEdit(ui::NotifyInfo& n) {
     n.result = 1;
     return;
   }
+  // No limit: the editor once cut a longer name at 64 characters without a
+  // word. The engine keeps whatever a file system of the track holds and
+  // refuses the rest with its reason.
   editingLabel_ = true;
-  GetListCtrl().GetEditControl().LimitText(kLabelLimit);
   n.result = 0;
 }
 

@@ -310,7 +310,11 @@ void CViewImageTrackList::BuildCommandMap() {
                  res::ID_EDIT_SELECT_ALL, res::ID_VIEW_SET_ARTIST_ALL, res::ID_VIEW_TRACK_PAUSE,
                  res::ID_VIEW_PAUSE_ALL_TRACKS, res::ID_VIEW_TRACK_ISRC,
                  res::ID_PROJECT_CONVERT_TRACK, res::ID_PROJECT_TRACK_PROPERTIES,
-                 res::ID_PROJECT_VERIFY_TRACK, res::ID_VIEW_REFRESH, res::ID_VIEW_EDIT_CDTEXT})
+                 res::ID_PROJECT_VERIFY_TRACK, res::ID_VIEW_REFRESH, res::ID_VIEW_EDIT_CDTEXT,
+                 // The application's commands that would close the project
+                 // under the audio editor: while the list is the active
+                 // view, its rules take the place of the application's.
+                 res::ID_FILE_CLOSE_PROJECT, res::ID_FILE_ADD_TO_FPW_DISC})
     OnUpdateCommandUI(id, &CViewImageTrackList::OnUpdateCommand);
 }
 

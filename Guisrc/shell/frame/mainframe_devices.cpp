@@ -37,12 +37,19 @@ class FrameDeviceHost : public MasteringHost {
   int32_t ProjectType() const override { return app() ? app()->GetProjectType() : 0; }
   std::string ExtImagePath() const override { return app() ? app()->GetExtImagePath() : ""; }
   int32_t ExtImageType() const override { return app() ? app()->GetExtImageType() : 0; }
+  std::string ProjectVolumePath() const override {
+    const project::CKelnDoc* doc = openDocument();
+    return doc ? doc->GetVolumePath() : std::string();
+  }
+  uint32_t ProjectVolumeSectors() const override {
+    const project::CKelnDoc* doc = openDocument();
+    CurVolumeInfo_t info{};
+    return doc && doc->GetVolumeInfo(info) ? info.VolumeSize : 0;
+  }
   std::string CloseProjectForWrite() override {
-    auto* doc = dynamic_cast<project::CKelnDoc*>(frame_.GetProjectDocument());
-    if (!doc || !IsProjectOpen())
-      return {};
-    const std::string path = doc->GetVolumePath();
-    app()->CloseCurrentProject();
+    const std::string path = ProjectVolumePath();
+    if (!path.empty())
+      app()->CloseCurrentProject();
     return path;
   }
 
@@ -97,6 +104,10 @@ class FrameDeviceHost : public MasteringHost {
 
  private:
   static CKelnGuiApp* app() { return GetKelnApp(); }
+  project::CKelnDoc* openDocument() const {
+    auto* doc = dynamic_cast<project::CKelnDoc*>(frame_.GetProjectDocument());
+    return doc && IsProjectOpen() ? doc : nullptr;
+  }
   CMainFrame& frame_;
 };
 

@@ -478,6 +478,8 @@ TEST_F(Discs, AnEmptyDriveOrAnOpenTrayHasNoDisc) {
   EXPECT_EQ(tk_discinfo_ex(1, &err, info.get(), 0, empty), 0);
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_NO_DISC);
   EXPECT_EQ(field(info->leadOut), 0) << "nothing of an earlier answer stays";
+  // The device is named as the device table shows it, not by the world's id.
+  EXPECT_EQ(std::string(err.ErrorText), "Reading the disc: no disc in READ Empty Reader");
 
   TKHandle h = openOrFail(0, 4);
   ASSERT_NE(tk_eject(1, &err, h), 0);
@@ -562,9 +564,14 @@ TEST_F(DiscStack, OpeningAndClosingTheTrayLoadsTheNextDiscInTurn) {
   ASSERT_NE(tk_discinfo_ex(1, &err, info.get(), 0, h), 0);
   EXPECT_EQ(field(info->firstWritable), -1) << "still the closed rewritable disc";
 
+  keln::test::LineSink::instance().clear();
   swap(h);
   ASSERT_NE(tk_discinfo_ex(1, &err, info.get(), 0, h), 0);
   EXPECT_EQ(field(info->firstWritable), 0) << "a blank CD came in";
+  // The log says what came in and where, in the words of the device table.
+  EXPECT_EQ(keln::test::LineSink::instance().lines(),
+            (std::vector<std::string>{"ACME: tray opened", "ACME: tray closed",
+                                      "ACME: a blank CD-R was loaded"}));
   swap(h);
   EXPECT_EQ(loaded(h), 2295104);
   // The discs taken out wait at the back: the first comes round again.

@@ -162,6 +162,36 @@ TEST_F(FileListTest, RenameRefusesPathsAndReportsClashes) {
   EXPECT_EQ(l.Rows().FindName("c.txt") >= 0, true);
 }
 
+// The editor took 64 characters and dropped the rest of what was typed, so
+// a longer name was cut without a word. Now the whole typed name reaches
+// the track: kept when a file system holds it, refused in words when none
+// does.
+TEST_F(FileListTest, ATypedNameIsNeverCutByTheEditor) {
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("a.txt", "a")));
+  CViewImageFileList& l = List();
+  auto type = [&](const std::string& from, const std::string& to) {
+    ui::ListCtrl c = l.GetListCtrl();
+    ASSERT_TRUE(c.EditLabel(l.Rows().FindName(from)));
+    QWidget* editor = c.GetEditControl().widget();
+    ASSERT_NE(editor, nullptr);
+    c.GetEditControl().SetWindowText("");
+    QTest::keyClicks(editor, QString::fromStdString(to));
+    EXPECT_EQ(c.GetEditControl().GetWindowText(), to);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+  };
+  const std::string tooLong = std::string(296, 'a') + ".txt";
+  type("a.txt", tooLong);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"a.txt"}));
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_TRUE(contains({ui_.asked[0].text}, "255 bytes")) << ui_.asked[0].text;
+
+  const std::string kept = std::string(100, 'k') + ".txt";
+  type("a.txt", kept);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{kept}));
+  EXPECT_EQ(ui_.asked.size(), 1u);
+}
+
 TEST_F(FileListTest, NewFolderTakesTheFirstFreeNameAndStartsItsRename) {
   ASSERT_TRUE(doc->NewDirectory("Folder"));
   ASSERT_TRUE(doc->NewDirectory("folder1"));

@@ -4,7 +4,6 @@
 // the frame's own keys.
 #include <gtest/gtest.h>
 #include <kelnui/testing/scriptedui.h>
-#include <project/model/documentdialogs.h>
 #include <resource/commands.h>
 #include <testsupport/hermetic.h>
 
@@ -42,16 +41,8 @@ class FileListDisplayTest : public test::MainFrameTest {
   void SetUp() override {
     keln_ = std::make_unique<CKelnGuiApp>(services());
     ASSERT_TRUE(keln_->InitInstance());
-    project::DocumentDialogs dialogs;
-    project::NewProjectChoices choices;
-    choices.projectType = 12;
-    choices.folder = keln::test::freshFolder("project").string();
-    choices.name = "Shown";
-    choices.mediumCapacity = 333000;
-    dialogs.newProject = [choices](int32_t) { return choices; };
-    keln_->SetDocumentDialogs(dialogs);
+    ASSERT_TRUE(test::NewProject(*keln_, 12, "Shown"));
     frame_ = keln_->MainFrame();
-    ASSERT_TRUE(frame_->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
     auto* child = dynamic_cast<project::CDataChildFrame*>(frame_->MDIGetActive());
     ASSERT_NE(child, nullptr);
     list_ = child->FileList();

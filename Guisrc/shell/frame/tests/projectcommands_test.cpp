@@ -106,6 +106,25 @@ class ProjectCommands : public test::MainFrameTest {
     ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_CLOSE_PROJECT));
     ASSERT_FALSE(keln.IsProjectOpen());
   }
+  // The row of the built-in world's DVD writer E:, -1 when there is none.
+  static int writerRow(devices::CDeviceManager& table) {
+    for (int i = 0; i < table.Count(); ++i)
+      if (std::string(table.Row(i).drive) == "E:")
+        return i;
+    return -1;
+  }
+  // A new audio CD project named `name` with the writer E: selected, and a
+  // half-second song.wav in `work` for its tracks; the writer's row, -1
+  // when the project or the writer is missing.
+  int audioProjectOnWriter(CKelnGuiApp& keln, const std::string& name) {
+    wizard(keln, name, 20);
+    const int writer = writerRow(*keln.MainFrame()->DeviceTable());
+    if (!keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT) || writer < 0)
+      return -1;
+    selectRow(keln.MainFrame(), writer);
+    keln::controls::testing::WriteToneWave(work / "song.wav", {44100, 2, 16, 0.5, 440.0});
+    return writer;
+  }
   static void selectRow(CMainFrame* frame, int row) {
     devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
     for (int i = 0; i < list->GetItemCount(); ++i)
@@ -227,18 +246,11 @@ TEST_F(ProjectCommands, ThePropertyCommandsOfTheTreeOpenTheProgramsSheets) {
 TEST_F(ProjectCommands, APlaylistWithAWriteWritesTheProjectOnTheSelectedRecorder) {
   CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
-  wizard(keln, "Songs", 20);
-  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  const int writer = audioProjectOnWriter(keln, "Songs");
+  ASSERT_GE(writer, 0);
   project::CDataChildFrame* frame = frameOf(keln);
   devices::CDeviceManager* table = keln.MainFrame()->DeviceTable();
-  int writer = -1;
-  for (int i = 0; i < table->Count() && writer < 0; ++i)
-    if (std::string(table->Row(i).drive) == "E:")
-      writer = i;
-  ASSERT_GE(writer, 0);
-  selectRow(keln.MainFrame(), writer);
   const fs::path song = work / "song.wav";
-  keln::controls::testing::WriteToneWave(song, {44100, 2, 16, 0.5, 440.0});
   const fs::path list = work / "list.m3u";
   std::ofstream(list) << song.string() << "\n";
   ui.boxes.answers = {ui::IDYES, ui::IDOK};
@@ -249,6 +261,54 @@ TEST_F(ProjectCommands, APlaylistWithAWriteWritesTheProjectOnTheSelectedRecorder
   QCoreApplication::processEvents();
   EXPECT_FALSE(keln.IsProjectOpen()) << "the project is closed for its write";
   EXPECT_TRUE(table->Row(writer).locked || table->IsWorkerRunning(writer));
+  keln.ExitInstance();
+}
+
+// While the audio editor edits a project's track, nothing may close the
+// project under it (a write closes the project and would take the track as
+// it was before the edit): Write, Test Write, Write to Tape and Convert to
+// DDP are disabled, a Write sent all the same does nothing, and with the
+// track list active so are Close and Append. Once the editor has gone they
+// come back.
+TEST_F(ProjectCommands, TheProjectStaysOpenWhileTheEditorEditsATrack) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  const int writer = audioProjectOnWriter(keln, "Edited");
+  ASSERT_GE(writer, 0);
+  project::CDataChildFrame* frame = frameOf(keln);
+  devices::CDeviceManager* table = keln.MainFrame()->DeviceTable();
+  const fs::path song = work / "song.wav";
+  project::CViewImageTrackList* list = frame->TrackList();
+  list->AddFiles({song.string()});
+  ASSERT_EQ(list->GetListCtrl().GetItemCount(), 1);
+  frame->ShowPaneView(project::CDataChildFrame::kTrackList);
+  frame->SetActiveView(list, false);
+  list->GetListCtrl().SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  const int guarded[] = {res::ID_RECORDER_WRITE_PROJECT, res::ID_RECORDER_TEST_WRITE_PROJECT,
+                         res::ID_MASTERING_PROJECT_TO_DDP, res::ID_FILE_CLOSE_PROJECT};
+  for (int id : guarded)
+    EXPECT_TRUE(enabled(keln, id)) << id << " before the editor opens";
+
+  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_VIEW_EDIT_AUDIO_TRACK));
+  ASSERT_TRUE(list->IsAudioEditorOpen());
+  for (int id : guarded)
+    EXPECT_FALSE(enabled(keln, id)) << id << " while the editor edits the track";
+  EXPECT_FALSE(enabled(keln, res::ID_FILE_ADD_TO_FPW_DISC));
+  ui.boxes.answers = {ui::IDYES};
+  EXPECT_FALSE(keln.MainFrame()->Router().Dispatch(res::ID_RECORDER_WRITE_PROJECT));
+  EXPECT_TRUE(keln.IsProjectOpen());
+  EXPECT_FALSE(table->Row(writer).locked);
+
+  // The editor's window goes: the list hears it, the commands come back.
+  std::vector<QMainWindow*> editors;
+  for (QMainWindow* w : keln.MainFrame()->MainWindow()->findChildren<QMainWindow*>())
+    if (w->isWindow())
+      editors.push_back(w);
+  ASSERT_EQ(editors.size(), 1u);
+  editors[0]->close();
+  EXPECT_FALSE(list->IsAudioEditorOpen());
+  for (int id : guarded)
+    EXPECT_TRUE(enabled(keln, id)) << id << " once the editor has gone";
   keln.ExitInstance();
 }
 
@@ -306,10 +366,7 @@ TEST_F(ProjectCommands, TheExplorerPanesShowTheTablesDrivesAndCopyIntoTheProject
 
   devices::CDeviceManager* table = keln.MainFrame()->DeviceTable();
   ASSERT_TRUE(table);
-  int writer = -1;
-  for (int i = 0; i < table->Count() && writer < 0; ++i)
-    if (std::string(table->Row(i).drive) == "E:")
-      writer = i;
+  const int writer = writerRow(*table);
   ASSERT_GE(writer, 0);
   char mount[4096] = {};
   TKError_t err{};

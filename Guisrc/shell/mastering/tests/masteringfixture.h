@@ -32,6 +32,8 @@ class TestHost : public MasteringHost {
   int32_t ProjectType() const override { return projectType; }
   std::string ExtImagePath() const override { return extImage; }
   int32_t ExtImageType() const override { return extImageType; }
+  std::string ProjectVolumePath() const override { return {}; }
+  uint32_t ProjectVolumeSectors() const override { return 0; }
   std::string CloseProjectForWrite() override { return {}; }
   const app::SGuiSettings* Settings() const override { return &settings; }
   keln::win::ProfileFile* SettingsProfile() override { return profile; }

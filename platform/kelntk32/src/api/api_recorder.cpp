@@ -46,10 +46,12 @@ int onRecorder(const char* function, TKError_t* err, TKHandle device, bool haveR
 int moveTray(const char* function, TKError_t* err, TKHandle device, bool open) {
   return onRecorder(function, err, device, true, Read::Plain, [&](EngineState& s, Device& d) {
     if (core().jobs().working(d.id))
-      return fail(err, TK_CLASS_ENGINE, TK_ERR_DEVICE_BUSY,
-                  format("%s: %s works on its disc; the tray stays shut", function, d.id.c_str()));
+      return fail(
+          err, TK_CLASS_ENGINE, TK_ERR_DEVICE_BUSY,
+          format("%s: %s works on its disc; the tray stays shut", function, deviceText(d).c_str()));
+    // Before the move: what closing the tray loads is told after it.
+    s.lines.push_back(format("%s: tray %s", deviceText(d).c_str(), open ? "opened" : "closed"));
     backendFor(s, d)->moveTray(open);
-    s.lines.push_back(format("%s: tray %s", d.id.c_str(), open ? "opened" : "closed"));
     return 1;
   });
 }
@@ -145,7 +147,7 @@ int tk_discinfo_ex(uint16_t mode, TKError_t* err, TKDiscInfoEx_t* info, uint32_t
           return fail(err, TK_CLASS_ENGINE, TK_ERR_NO_DISC,
                       format(drive->trayOpen() ? "tk_discinfo_ex: no disc: the tray of %s is open"
                                                : "tk_discinfo_ex: no disc in %s",
-                             d.id.c_str()));
+                             deviceText(d).c_str()));
         return 1;
       });
 }
@@ -161,7 +163,7 @@ int tk_getdisccdtext(uint16_t mode, TKError_t* err, TKCDTextDiscInfo_t* rec, TKH
           return fail(err, TK_CLASS_ENGINE, TK_ERR_NO_DISC,
                       format(drive->trayOpen() ? "tk_getdisccdtext: no disc: the tray of %s is open"
                                                : "tk_getdisccdtext: no disc in %s",
-                             d.id.c_str()));
+                             deviceText(d).c_str()));
         discs::cdTextToBlock(layout.cdText, *rec);
         return 1;
       });

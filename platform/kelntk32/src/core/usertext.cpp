@@ -14,6 +14,10 @@ const std::map<std::string, const char*, std::less<>>& operations() {
   static const std::map<std::string, const char*, std::less<>> table = {
       {"InitKelnToolkitEx", "Starting the disc-toolkit engine"},
       {"ExitKelnToolkit", "Stopping the disc-toolkit engine"},
+      {"CheckToolkitVersion", "Checking the disc-toolkit engine's version"},
+      {"ParseCommand", "Running the command"},
+      {"ParseCommandHandle", "Running the command"},
+      {"GetCommandEngine", "Reading the command"},
       {"tk_batch", "Running the batch file"},
       {"tk_setworkingdir", "Setting the working folder"},
       {"tk_getworkingdir", "Reading the working folder"},
@@ -82,6 +86,7 @@ const std::map<std::string, const char*, std::less<>>& operations() {
       {"tk_session", "Starting the next session"},
       {"tk_closevol", "Closing the volume"},
       {"tk_verifyvol", "Verifying the volume"},
+      {"tk_shortenednames", "Listing the names the disc shortens"},
       {"tk_physvol", "Making the volume's physical images"},
       {"tk_endipw", "Ending the packet-written track"},
       {"tk_setvolparms_ex", "Setting the volume's parameters"},

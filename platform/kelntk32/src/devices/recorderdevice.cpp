@@ -30,7 +30,7 @@ TKHandle openRecorderAt(EngineState& s, uint8_t bus, uint8_t target, const char*
     if (!isRecorderScanKind(d.kind)) {
       fail(err, TK_CLASS_ENGINE, TK_ERR_NO_RECORDER,
            format("%s: the device at %u:%u (%s) is not a recorder or reader", function, bus, target,
-                  d.id.c_str()));
+                  deviceText(d).c_str()));
       return 0;
     }
     if (const Fault* f = s.fireFault(FaultOp::Open, d.id)) {
@@ -38,8 +38,8 @@ TKHandle openRecorderAt(EngineState& s, uint8_t bus, uint8_t target, const char*
       return 0;
     }
     TKHandle h = s.handles.add(HandleKind::Device, i);
-    s.lines.push_back(format("Recorder opened: %s %s at %u:%u:%u", d.vendor.c_str(),
-                             d.product.c_str(), d.address.bus, d.address.target, d.address.lun));
+    s.lines.push_back(format("Recorder opened: %s at %u:%u:%u", deviceText(d).c_str(),
+                             d.address.bus, d.address.target, d.address.lun));
     return h;
   }
   fail(err, TK_CLASS_ENGINE, TK_ERR_NO_RECORDER,

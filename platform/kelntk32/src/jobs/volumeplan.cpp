@@ -282,7 +282,9 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
       return refuse(f, TK_ERR_DISC_CHANGED,
                     "the disc no longer holds data track " +
                         std::to_string(vol.append->importTrack) + " that the session continues");
-    ctx.setPhase(0, 10);
+    // Each step's total runs from 0 to 100 over its tracks, so that with one
+    // track Total and Track read the same.
+    ctx.setPhase(0, 100);
     imported = importTrack(run, *t, f);
     if (!imported)
       return false;
@@ -306,8 +308,7 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
     if (i > 0)
       src.pregap = pregapOf(number);
     const uint32_t trackStart = at + src.pregap;
-    const int low = 10 + static_cast<int>(i * 30 / count);
-    ctx.setPhase(low, 10 + static_cast<int>((i + 1) * 30 / count));
+    ctx.setPhase(static_cast<int>(i * 100 / count), static_cast<int>((i + 1) * 100 / count));
     auto progress = [&ctx, number](int percent) {
       ctx.setProgress(static_cast<uint32_t>(number), percent, percent);
       return !ctx.stopRequested();
@@ -425,7 +426,7 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
   if (vol.cdText && vol.cdText->Enabled)
     plan.cdText = discs::cdTextFromBlock(*vol.cdText)
                       .tracksBetween(1, static_cast<uint32_t>(plan.tracks.size()));
-  ctx.setPhase(40, 100);
+  ctx.setPhase(0, 100);
   return true;
 }
 

@@ -137,11 +137,11 @@ bool addNodes(const Volume& vol, const Track& t, uint32_t index, image::ImageNod
       struct stat st {};
       if (::stat(node->source.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return refuse(f, TK_ERR_HOST_PATH,
-                      t.tree.path(child) + ": its source " + node->source + " " +
+                      t.tree.shownPath(child) + ": its source " + node->source + " " +
                           (errno == ELOOP ? "is a symbolic-link loop" : "is gone or not a file"));
       if (::access(node->source.c_str(), R_OK) != 0)
         return refuse(f, TK_ERR_HOST_PATH,
-                      t.tree.path(child) + ": its source " + node->source + " cannot be read");
+                      t.tree.shownPath(child) + ": its source " + node->source + " cannot be read");
       node->size = static_cast<uint64_t>(st.st_size);
       large = large || node->size >= kFourGiB;
     }

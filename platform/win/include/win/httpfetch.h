@@ -47,7 +47,9 @@ class HttpFetcher {
  public:
   virtual ~HttpFetcher() = default;
   // Fetches `url` (http:// or https://, following at most five redirects
-  // that stay on those two schemes). https:// checks the server's
+  // that stay on those two schemes; from an https:// address only to
+  // https:// ones, a redirect to plain HTTP failing as Protocol, so that
+  // nothing of the query leaves in the clear). https:// checks the server's
   // certificate and name against the system's authorities, or those of
   // the options' caFile. The system's
   // proxy settings (http_proxy, no_proxy) apply. Blocks the calling thread

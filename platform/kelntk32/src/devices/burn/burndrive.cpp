@@ -13,7 +13,7 @@ namespace burnbackend {
 
 BurnDrive::BurnDrive(Device& d) : device_(d) {
   burn_.id = d.id;
-  burn_.name = d.vendor + " " + d.product + " (" + d.id + ")";
+  burn_.name = deviceText(d);
   burn_.address = d.burnAddress;
   burn_.capacity = d.burnCapacity;
 }

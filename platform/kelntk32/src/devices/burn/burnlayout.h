@@ -16,7 +16,7 @@ namespace keln::tk::burnbackend {
 // A device of the world that libburn drives.
 struct BurnDevice {
   std::string id;         // the world's device id
-  std::string name;       // "VENDOR PRODUCT (id)", for texts
+  std::string name;       // drive and model ("D: VENDOR PRODUCT"), for texts
   std::string address;    // libburn's address: "/dev/sr0", "stdio:/path"
   uint32_t capacity = 0;  // a pseudo-drive's medium; 0 for a DVD's
 

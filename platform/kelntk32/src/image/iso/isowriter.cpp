@@ -73,9 +73,11 @@ WriteOptsHandle makeWriteOptions(const ImageOptions& options, bool continues, ui
   iso_write_opts_set_joliet(raw, options.joliet ? 1 : 0);
   iso_write_opts_set_hfsplus(raw, options.hfsPlus ? 1 : 0);
   // Deep folders and long paths stay where they are rather than being left
-  // out or moved.
+  // out or moved; in Joliet too, which left out a file whose path took more
+  // than 240 bytes (120 characters) without a word.
   iso_write_opts_set_allow_deep_paths(raw, 1);
   iso_write_opts_set_allow_longer_paths(raw, 1);
+  iso_write_opts_set_joliet_longer_paths(raw, 1);
   // ISO 9660 wants a dot in every file name; Joliet does not, and a name
   // without one keeps its form there.
   iso_write_opts_set_no_force_dots(raw, 2);

@@ -309,6 +309,67 @@ put("pseudotoc", "two-sessions",
 put("pseudotoc", "unfinished", "KELNTOC 1\nstate=closed\ncapacity=2295104\nnext=0\n"
     "track=1 0 1000\nunfinished=1008 300\n")
 
+
+# --- a data track's sectors for the file-system probe: records of a sector
+# number and its 2048 bytes (see discfilesystems_fuzz.cpp), after a byte
+# that picks the track's first sector (0 here)
+def fs_record(sector, body):
+    return bytes([sector]) + body.ljust(2048, b"\0")[:2048]
+
+
+def iso_descriptor(kind, escape=b""):
+    d = bytearray(2048)
+    d[0] = kind
+    d[1:7] = b"CD001\x01"
+    d[88:88 + len(escape)] = escape
+    if kind == 1:
+        # The root folder's record: extent 18, one sector.
+        root = bytearray(34)
+        root[0] = 34
+        root[2:6] = struct.pack("<I", 18)
+        root[10:14] = struct.pack("<I", 2048)
+        root[32] = 1
+        d[156:190] = root
+    return bytes(d)
+
+
+def rock_ridge_root():
+    # "." with the SP entry and a PX entry in its system use area.
+    su = b"SP\x07\x01\xbe\xef\x00" + b"PX\x2c\x01" + bytes(40)
+    record = bytearray(34 + len(su))
+    record[0] = len(record)
+    record[32] = 1
+    record[34:] = su
+    return bytes(record)
+
+
+def apm_with_hfs():
+    # Driver descriptor (512-byte blocks), then the map's three entries; the
+    # HFS+ partition at block 128 (sector 32), its volume header 1024 bytes in.
+    head = bytearray(2048)
+    head[0:4] = b"ER\x02\x00"
+    for i, (start, kind) in enumerate([(1, b"Apple_partition_map"), (64, b"ISO9660_data"),
+                                       (128, b"Apple_HFS")], 1):
+        e = bytearray(512)
+        e[0:2] = b"PM"
+        e[4:12] = struct.pack(">II", 3, start)
+        e[12:16] = struct.pack(">I", 16)
+        e[48:48 + len(kind)] = kind
+        head[512 * i:512 * (i + 1)] = e
+    return head
+
+
+put("discfilesystems", "iso-joliet-rockridge",
+    b"\0" + fs_record(16, iso_descriptor(1)) + fs_record(17, iso_descriptor(2, b"%/E"))
+    + fs_record(19, iso_descriptor(255)) + fs_record(18, rock_ridge_root()))
+put("discfilesystems", "udf-bridge",
+    b"\0" + fs_record(16, iso_descriptor(1)) + fs_record(17, iso_descriptor(255))
+    + fs_record(18, b"\0BEA01\x01") + fs_record(19, b"\0NSR02\x01")
+    + fs_record(20, b"\0TEA01\x01"))
+put("discfilesystems", "hfs-plus",
+    b"\0" + fs_record(0, bytes(apm_with_hfs())) + fs_record(16, iso_descriptor(1))
+    + fs_record(17, iso_descriptor(255)) + fs_record(32, b"\0" * 1024 + b"H+\x00\x04"))
+
 # The audiodecoder seed joined.mp3 is a stereo MP3 followed by a mono one
 # (ffmpeg's sine source, 0.1 s each, 44100 Hz stereo then 22050 Hz mono);
 # the isoimport seeds are genisoimage -R -J images of folders A/B with a

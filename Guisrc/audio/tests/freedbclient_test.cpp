@@ -5,9 +5,15 @@
 #include <audio/freedbclient.h>
 
 #include <gtest/gtest.h>
+#include <kelnapi/kelnapi.h>
+#include <kelnapi/recorder.h>
+#include <testsupport/cdwave.h>
+#include <testsupport/hermetic.h>
 #include <testsupport/localhttpserver.h>
 #include <testsupport/scopedenv.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -377,6 +383,74 @@ TEST_F(FreeDBClientTest, AnUnusableServerOrScriptSendsNothing) {
   EXPECT_FALSE(badScript.Query(result, code));
   EXPECT_EQ(code, -1);
   EXPECT_TRUE(server_.Targets().empty());
+}
+
+}  // namespace
+}  // namespace audio
+
+namespace audio {
+namespace {
+
+// A WAV file of CD audio, `sectors` sectors of silence.
+void writeCdWave(const std::filesystem::path& file, uint32_t sectors) {
+  std::ofstream(file, std::ios::binary)
+      << keln::test::cdWaveHeader(sectors * 2352) << std::string(sectors * 2352, '\0');
+}
+
+// A closed audio CD written by the engine: the disc id and query are those
+// of its table of contents worked out by hand, not of the medium's 80
+// minutes (the disc information once gave the medium's capacity as every
+// disc's lead-out).
+TEST_F(FreeDBClientTest, AWrittenDiscAsksForTheIdOfItsOwnTableOfContents) {
+  const std::filesystem::path folder = keln::test::freshFolder("written-disc");
+  std::ofstream(folder / "world.ini") << "[engine]\ntimescale = 0\nrealdrives = 0\n"
+                                         "[disc cdr]\nmedium = cd\ncapacity = 359847\n"
+                                         "[device burner]\nkind = 102\nvendor = ACME\n"
+                                         "address = 0:1:0\ndisc = cdr\nwritemethods = 0x7b11007f\n";
+  ScopedEnv world("KELN_ENGINE_WORLD", (folder / "world.ini").c_str());
+  CKELNApi api;
+  api.mf_LoadLib();
+  SUserFunc callbacks{};
+  TKError_t err{};
+  ASSERT_TRUE(api.mf_Initialize(&callbacks, LANG_ENGLISH, &err)) << err.ErrorText;
+  ASSERT_TRUE(api.mf_SetCurrentWorkingDirectory(folder.c_str(), &err)) << err.ErrorText;
+  // Three tracks of 4 seconds one after the other: 12 seconds of music.
+  std::string lines = "NEWVOL Short\n";
+  for (int t = 1; t <= 3; ++t) {
+    const std::filesystem::path wave = folder / ("t" + std::to_string(t) + ".wav");
+    writeCdWave(wave, 300);
+    lines += "NEWTRK 200\nCOPY \"" + wave.string() + "\"\n";
+    if (t > 1)
+      lines += "TRKPARM PAUSE 0\n";
+  }
+  lines += "CLOSEVOL\n";
+  std::ofstream(folder / "short.kbf") << lines;
+  ASSERT_TRUE(api.mf_RunBatch("short.kbf", 1, &err)) << err.ErrorText;
+  CRecorder recorder(&api, 1);
+  const tagKelnDeviceInfo_t burner{11, 0, 1, 0};
+  ASSERT_TRUE(recorder.mf_OpenDrive(&burner, &err, KELN_MODE_OWN)) << err.ErrorText;
+  ASSERT_TRUE(recorder.mf_WriteVolume(1, "Short", &err, 16)) << err.ErrorText;
+  auto written = std::make_unique<TKDiscInfoEx_t>();
+  ASSERT_TRUE(recorder.mf_DiscInfo(written.get(), &err, 0, KELN_MODE_OWN)) << err.ErrorText;
+  recorder.mf_CloseDrive(&err, KELN_MODE_OWN);
+  api.mf_DeInitialize();
+
+  // By hand: tracks at 00:02, 00:06 and 00:10 (sectors 0, 300 and 600 plus
+  // the 2-second offset), the lead-out at 00:14 (sector 900).
+  ASSERT_EQ(+written->trackCount, 3);
+  EXPECT_EQ(+written->leadOut, 900);
+  const uint32_t digits = 2 + 6 + (1 + 0);
+  const uint32_t seconds = 14 - 2;
+  CFreeDBClient c(written.get(), server_.HostPort().c_str(), "/~cddb/cddb.cgi", options());
+  EXPECT_EQ(c.GetDiscId(), digits << 24 | seconds << 8 | 3u);
+  server_.Script(HttpAnswer::Status(200, "202 No match.\r\n"));
+  FreeDBQueryResult_t result;
+  int code = -1;
+  c.Query(result, code);
+  ASSERT_EQ(server_.Targets().size(), 1u);
+  EXPECT_EQ(server_.Targets()[0],
+            "/~cddb/cddb.cgi?cmd=cddb+query+09000c03+3+150+450+750+14&hello=Audio_User+studio_pc+"
+            "Keln+7&proto=5");
 }
 
 }  // namespace

@@ -125,6 +125,10 @@ class KELNAPI_EXPORT CKELNApi {
   int mf_GetCommandEngine(const char* line, TKEngine_t* out);
   int mf_ParseCommand(const char* line, uint16_t mode, TKError_t* err, void* context);
   int mf_ParseCommandHandle(const char* line, uint16_t mode, TKError_t* err, TKHandle device);
+  // The recorder INITCDR opens when a command line or batch names none: the
+  // device at `device` (the one the user selected), or none when null
+  // (tk_setcommandrecorder).
+  int mf_SetCommandRecorder(const tagKelnDeviceInfo_t* device, TKError_t* err);
 
   // --- parameter records, allocated and freed by the engine
   int mf_AllocateRecParams(RecParamsEx_t** out);

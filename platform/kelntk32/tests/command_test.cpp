@@ -49,7 +49,7 @@ TEST_F(Commands, LinesFailWithACodeForEachReason) {
       {"SETCDRPARMS WriteCDRSpeed 16", 0, TK_ERR_BAD_HANDLE, "needs the handle of an open device"},
       {"SETCDRPARMS WriteCDRSpeed 16", 0x7777, TK_ERR_BAD_HANDLE, "(got 30583)"},
       {"deltree \\A", 0, TK_ERR_BAD_HANDLE, "DELTREE needs an open volume"},
-      {"INITCDR now", 0, TK_ERR_COMMAND_SYNTAX, "INITCDR: takes no arguments"},
+      {"INITCDR now", 0, TK_ERR_NO_RECORDER, "INITCDR: no recorder \"now\""},
       {"newvol", 0, TK_ERR_COMMAND_SYNTAX, "NEWVOL: takes a volume name"},
       {"WRITECD Name", 0, TK_ERR_BAD_HANDLE, "WRITECD needs the handle of an open device"},
   };

@@ -719,6 +719,60 @@ TEST_F(VideoStreams, StillsInTheSegmentFolderBecomeSegmentPlayItems) {
   }
 }
 
+// The stills a picture conversion makes lay one whole MPEG pack in each form
+// 2 sector of their segments, as the discs' standards do (the converter
+// once wrote packs of 2048 bytes, so most sectors started inside a pack):
+// every sector of an item's stream starts with a pack header, and an
+// independent ripper reads the items without a complaint.
+TEST_F(VideoStreams, EachSectorOfAStillItemStartsAWholePack) {
+  output("ffmpeg -v error -f lavfi -i testsrc=size=640x480 -frames:v 1 " +
+         quoted(dir_ / "picture.jpg"));
+  const struct {
+    const char* name;
+    const char* target;  // of the disc's MPEG track
+    int disc;            // of the stills
+  } discs[] = {{"Vcd", "-target pal-vcd", 0}, {"Svcd", "-target pal-svcd", 1}};
+  for (const auto& d : discs) {
+    SCOPED_TRACE(d.name);
+    const fs::path stills = dir_ / (std::string(d.name) + "-stills");
+    fs::create_directories(stills);
+    const std::string stream = std::string(d.name) + ".mpg";
+    makeStreams(dir_, {{stream.c_str(), d.target}});
+    for (int high : {0, 1}) {
+      const std::string still = stills.string() + "/still" + std::to_string(high) + ".mpg";
+      ASSERT_EQ(tk_ConvertJpegToVCDPic(1, &err, "picture.jpg", still.c_str(), d.disc, 0, high), 1)
+          << err.ErrorText;
+      const std::string bytes = readFile(still);
+      ASSERT_EQ(bytes.size() % 2324, 0u) << still;
+      for (std::size_t at = 0; at < bytes.size(); at += 2324)
+        ASSERT_EQ(bytes.substr(at, 4), std::string("\0\0\1\xBA", 4)) << still << " at " << at;
+    }
+    ASSERT_NE(batch(std::string("NEWVOL ") + d.name + "\nNEWTRK 115\nCOPYTREE \"" +
+                    stills.string() + "\" SEGMENT\nNEWTRK 116\nCOPY \"" + (dir_ / stream).string() +
+                    "\"\nPHYSVOL\nCLOSEVOL\n"),
+              0)
+        << err.ErrorText;
+    const fs::path images = dir_ / (std::string(d.name) + ".images");
+    const fs::path joined = joinedImage(images / (std::string(d.name) + ".cue"));
+    const std::string track = readFile(images / "track01.bin");
+    std::size_t starts = 0;
+    for (std::size_t n = 225; n < 525 && (n + 1) * 2352 <= track.size(); ++n) {
+      if ((track[n * 2352 + 18] & 0x40) == 0)
+        continue;  // an empty sector after the stream
+      EXPECT_EQ(track.substr(n * 2352 + 24, 4), std::string("\0\0\1\xBA", 4)) << "sector " << n;
+      ++starts;
+    }
+    EXPECT_GT(starts, 2u);
+    const fs::path rip = dir_ / (std::string(d.name) + "-rip");
+    fs::create_directories(rip);
+    const std::string ripped =
+        output("cd " + quoted(rip) + " && vcdxrip --cue-file=" + quoted(joined));
+    EXPECT_EQ(ripped.find("pack header code expected"), std::string::npos) << ripped;
+    EXPECT_EQ(ripped.find("WARN"), std::string::npos) << ripped;
+    EXPECT_TRUE(fs::exists(rip / "item0001.mpg")) << ripped;
+  }
+}
+
 // A Video CD's data track refuses what would break the disc's structure: a
 // file of its own where a folder or file of the structure goes, and a track
 // after it that is no MPEG track. Nothing is written for the volume.

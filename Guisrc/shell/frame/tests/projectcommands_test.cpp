@@ -693,6 +693,21 @@ TEST_F(ProjectCommands, RunCommandReachesTheEngineWithTheHandleItsKindNeeds) {
   EXPECT_EQ(frame->DeviceTable()->Row(0).locked, 1);
   frame->DeviceTable()->ReleaseRecorder(frame->DeviceTable()->Row(0).recorder.get(), false);
 
+  // A typed INITCDR opens the selected recorder, as a batch's does, not the
+  // one the engine's defaults last named.
+  selectRow(frame, 1);
+  QListWidget* log = frame->LogBar().ListBox();
+  log->clear();
+  run("INITCDR");
+  run("EXITCDR");
+  QCoreApplication::processEvents();
+  QStringList opened;
+  for (int i = 0; i < log->count(); ++i)
+    if (log->item(i)->text().startsWith("Recorder opened"))
+      opened << log->item(i)->text();
+  ASSERT_EQ(opened.size(), 1) << opened.join("\n").toStdString();
+  EXPECT_TRUE(opened[0].endsWith(" at 0:2:0")) << opened[0].toStdString();
+
   // With a project open: the volume's handle.
   wizard(keln, "Commands");
   ASSERT_TRUE(frame->Router().Dispatch(res::ID_FILE_NEW_PROJECT));

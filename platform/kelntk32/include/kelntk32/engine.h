@@ -223,6 +223,13 @@ int tk_mp3towave(uint16_t mode, TKError_t* err, const char* mp3File, const char*
 // Opens the recorder named by the recorder defaults (bus and target); 0 on failure.
 TKHandle tk_initcdr(uint16_t mode, TKError_t* err, int reserved);
 int tk_exitcdr(uint16_t mode, TKError_t* err, TKHandle device);
+// The recorder the command word INITCDR opens when a command line or batch
+// names none: the recorder or reader at `device`'s bus and target, as the
+// host's user selected it; null: none (INITCDR without an argument then
+// fails). Until a host calls this, INITCDR takes the recorder defaults'
+// address. A device that is no recorder or reader fails with
+// TK_ERR_NO_RECORDER and changes nothing. Call from any thread.
+int tk_setcommandrecorder(uint16_t mode, TKError_t* err, const tagKelnDeviceInfo_t* device);
 // Note the handle comes last.
 int tk_recorderinfo_ex(uint16_t mode, TKError_t* err, int reserved, RecorderInfoEx_t* info,
                        TKHandle device);

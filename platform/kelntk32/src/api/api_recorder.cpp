@@ -71,6 +71,28 @@ TKHandle tk_initcdr(uint16_t mode, TKError_t* err, int reserved) {
   return handle;
 }
 
+int tk_setcommandrecorder(uint16_t mode, TKError_t* err, const tagKelnDeviceInfo_t* device) {
+  TK_TRACE(TA(mode), TA(device));
+  return core().run(__func__, err, [&](EngineState& s) {
+    if (!device) {
+      s.commandRecorder.chosen = true;
+      s.commandRecorder.address.reset();
+      return 1;
+    }
+    for (const Device& d : s.world.devices)
+      if (d.address.bus == device->HostAdapter && d.address.target == device->Target &&
+          isRecorderScanKind(d.kind)) {
+        s.commandRecorder.chosen = true;
+        s.commandRecorder.address = d.address;
+        return 1;
+      }
+    return fail(
+        err, TK_CLASS_ENGINE, TK_ERR_NO_RECORDER,
+        format("tk_setcommandrecorder: no recorder or reader at %u:%u",
+               static_cast<unsigned>(device->HostAdapter), static_cast<unsigned>(device->Target)));
+  });
+}
+
 int tk_exitcdr(uint16_t mode, TKError_t* err, TKHandle device) {
   TK_TRACE(TA(mode), TA(device));
   return core().run(__func__, err,

@@ -41,6 +41,7 @@ const std::map<std::string, const char*, std::less<>>& operations() {
       {"tk_mp3towave", "Converting the audio file to WAV"},
       {"tk_initcdr", "Opening the recorder"},
       {"tk_exitcdr", "Closing the recorder"},
+      {"tk_setcommandrecorder", "Choosing the recorder of the engine commands"},
       {"tk_recorderinfo_ex", "Reading the recorder's information"},
       {"tk_setcdrparms_ex", "Setting the recorder's parameters"},
       {"tk_setcdrdefaults_ex", "Setting the recorder defaults"},

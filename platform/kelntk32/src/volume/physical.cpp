@@ -541,14 +541,13 @@ bool convertVolume(OpenVolume& v, const std::string& folder, const ConversionPro
     }
   }
   const fs::path cue = into / (v.vol.name + ".cue");
-  keln::win::AtomicWriteResult r =
-      keln::win::WriteFileAtomically(cue, cueSheet(v.vol, into, cdTextFile));
+  keln::win::AtomicWriteResult r = keln::win::WriteFileAtomically(cue, cueSheet(v.vol, cdTextFile));
   if (!r.ok)
     return refuse(f, TK_ERR_FILE_IO, cue.string() + ": cannot be written: " + r.reason);
   return true;
 }
 
-std::string cueSheet(const Volume& vol, const fs::path& folder, const std::string& cdTextFile) {
+std::string cueSheet(const Volume& vol, const std::string& cdTextFile) {
   std::string out;
   auto quoted = [](std::string_view s, std::size_t maxBytes = discs::kMaxCueText) {
     return "\"" + discs::cueText(s, maxBytes) + "\"";
@@ -576,9 +575,10 @@ std::string cueSheet(const Volume& vol, const fs::path& folder, const std::strin
              : size == 2336 ? "MODE2/2336"
                             : "MODE2/2352";
     } else {
-      fs::path image =
-          t.physicalImage.empty() ? folder / trackLabel(i + 1) : fs::path(t.physicalImage);
-      file = image.parent_path() == folder ? image.filename().string() : image.string();
+      // The conversion has just written each virtual track's image beside
+      // the sheet under this name, whichever image the volume remembers
+      // (it forgets those written outside its own folder).
+      file = imageFileName(t, i + 1);
       mode = audio ? "AUDIO" : writtenAsMode2(t) ? "MODE2/2352" : "MODE1/2048";
     }
     char number[24];

@@ -36,6 +36,7 @@ bool BurnDrive::discLayout(discs::DiscLayout& out) const {
     return held->recall(out);
   if (!driveLayout(held->grabbed, burn_, out, f))
     return false;
+  readTrackFileSystems(held->grabbed, out);
   held->remember(out);
   return true;
 }

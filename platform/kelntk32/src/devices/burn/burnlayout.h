@@ -29,6 +29,11 @@ struct BurnDevice {
 bool driveLayout(const GrabbedDrive& drive, const BurnDevice& device, discs::DiscLayout& out,
                  Failure& f);
 
+// Fills the file systems of the layout's data tracks of 2048-byte sectors
+// from what the drive reads of them (discs/filesystems.h); a track it cannot
+// read holds none.
+void readTrackFileSystems(const GrabbedDrive& drive, discs::DiscLayout& layout);
+
 // The medium of an MMC profile (libburn's profile numbers); false for a
 // profile the engine has no medium for.
 bool mediumOfProfile(int profile, discs::Medium& medium, discs::DiscMaterial& material);

@@ -161,21 +161,16 @@ bool IsoTreeBuilder::importEarlier(IsoImage* image) {
 // were imported, and everything else is added anew.
 bool IsoTreeBuilder::mergeChildren(IsoImage* image, IsoDir* dir, const ImageNode& node,
                                    const std::string& path) {
-  std::vector<IsoNode*> gone;
-  IsoDirIter* iter = nullptr;
-  if (iso_dir_get_children(dir, &iter) < 0)
+  std::vector<IsoNode*> entries;
+  if (!listFolder(dir, entries))
     return refuse(IsoWriteError::LibraryFailed, "The folder " + path + " cannot be listed");
-  IsoNode* old = nullptr;
-  while (iso_dir_iter_next(iter, &old) == 1) {
+  for (IsoNode* old : entries) {
     const char* name = iso_node_get_name(old);
     const bool kept = std::any_of(node.children.begin(), node.children.end(),
                                   [name](const auto& c) { return c->name == name; });
     if (!kept)
-      gone.push_back(old);
+      iso_node_remove(old);
   }
-  iso_dir_iter_free(iter);
-  for (IsoNode* n : gone)
-    iso_node_remove(n);
 
   for (const auto& child : node.children) {
     const std::string here = childPath(path, child->name);
@@ -314,18 +309,14 @@ struct JolietChildren {
 };
 
 bool listChildren(IsoDir* dir, JolietChildren& out) {
-  IsoDirIter* iter = nullptr;
-  if (iso_dir_get_children(dir, &iter) < 0)
+  if (!listFolder(dir, out.nodes))
     return false;
-  IsoNode* node = nullptr;
-  while (iso_dir_iter_next(iter, &node) == 1) {
+  for (IsoNode* node : out.nodes) {
     const enum IsoNodeType type = iso_node_get_type(node);
-    out.nodes.push_back(node);
     out.shown.push_back((type == LIBISO_DIR || type == LIBISO_FILE) &&
                         !(iso_node_get_hidden(node) & LIBISO_HIDE_ON_JOLIET));
     out.entries.push_back({iso_node_get_name(node), type == LIBISO_DIR});
   }
-  iso_dir_iter_free(iter);
   return true;
 }
 

@@ -236,7 +236,8 @@ void CViewDiscInfoList::OnLookupEnded() {
   FillTrackRows(titles, true);
 }
 
-// A lookup whose display has gone ends without a word.
+// A lookup whose display has gone ends without a word; the cancel is seen
+// within the fetch's short poll, so the join is brief.
 void CViewDiscInfoList::StopLookup() {
   if (!lookup_)
     return;

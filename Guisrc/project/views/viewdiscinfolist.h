@@ -14,8 +14,9 @@
 // The CDDB lookup of a track display runs as a background job: the rows
 // show at once with their placeholder titles, which the answer replaces
 // when the job has ended (polled on the view's timer). Meanwhile the edits,
-// set-all and dragging, which take those titles, wait; another display or
-// the view's end stops the lookup without a message.
+// set-all and dragging, which take those titles, wait; another display, the
+// pane's showing something else (StopLookup) or the view's end stops the
+// lookup without a message.
 #include <kelntk32/records.h>
 #include <kelnui/ctrlview.h>
 
@@ -71,6 +72,9 @@ class CViewDiscInfoList : public ui::ListView {
   bool TitlesLookedUp() const { return freeDbValid_; }
   // The CDDB lookup of the shown tracks is under way.
   bool LookingUp() const { return lookup_ && lookup_->Running(); }
+  // Ends a running lookup without a word, for a pane that no longer shows
+  // the list.
+  void StopLookup();
 
   // ---- commands
   void OnRefresh();
@@ -121,7 +125,6 @@ class CViewDiscInfoList : public ui::ListView {
   void FillTrackRows(const discops::DiscTitles& titles, bool titlesOnly);
   void Lookup(const DiscInfoListSettings& settings);
   void OnLookupEnded();
-  void StopLookup();
   static constexpr int kLookupTimer = 32;
   void SetAllRows(int column, int caption, int prompt);
   void EndCellEdit();

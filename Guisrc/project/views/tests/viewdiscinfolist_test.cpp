@@ -194,11 +194,12 @@ TEST_F(DiscInfoListTest, TitlesFromTheCddbServerOrOneBoxWithout) {
 // A server that takes the query and never answers: the rows are there at
 // once with their placeholders while what takes the titles waits (no
 // editor, set-all greyed, no drop); Eject ends the lookup at once, long
-// before its 30-second time-outs, and without a message, as do a new
-// display of the tracks and the view's end.
+// before its 30-second time-outs, and without a message, as do the
+// explorer's moving to a folder of files, a new display of the tracks and
+// the view's end.
 TEST_F(DiscInfoListTest, ASilentServerHoldsNeitherTheViewNorItsCommands) {
   keln::test::LocalHttpServer server;
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 4; ++i)
     server.Script(HttpAnswer::Stall());
   drives.settings.useFreeDB = true;
   drives.settings.freeDBServer = server.HostPort();
@@ -243,6 +244,12 @@ TEST_F(DiscInfoListTest, ASilentServerHoldsNeitherTheViewNorItsCommands) {
   list->ShowTracks(tree->DiscInfo(), 1, Folder());
   ASSERT_TRUE(list->LookingUp());
   waitForRequests(3);
+  ASSERT_TRUE(tree->Folders()->SelectPath(waves.string()));
+  EXPECT_FALSE(list->LookingUp()) << "the pane shows the folder's files";
+
+  ASSERT_TRUE(tree->Folders()->SelectPath(Folder()));
+  ASSERT_TRUE(list->LookingUp());
+  waitForRequests(4);
   start = Clock::now();
   list.reset();
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));

@@ -1,8 +1,11 @@
 // The CDDB client against a server of the test's own on 127.0.0.1: the
 // exact request a disc makes, every answer code, entries with continued
 // keys and comments, Latin-1 texts, and hostile answers that must end in a
-// clear failure within the injected time-outs and never past a bound.
+// clear failure within the injected time-outs and never past a bound; and
+// the lookup job that runs a window's steps beside its thread, whose
+// Cancel ends a wait for a silent server at once.
 #include <audio/freedbclient.h>
+#include <audio/freedblookupjob.h>
 
 #include <gtest/gtest.h>
 #include <kelnapi/kelnapi.h>
@@ -16,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace audio {
 namespace {
@@ -451,6 +455,131 @@ TEST_F(FreeDBClientTest, AWrittenDiscAsksForTheIdOfItsOwnTableOfContents) {
   EXPECT_EQ(server_.Targets()[0],
             "/~cddb/cddb.cgi?cmd=cddb+query+09000c03+3+150+450+750+14&hello=Audio_User+studio_pc+"
             "Keln+7&proto=5");
+}
+
+// A whole lookup reads the first match's entry; a read of a chosen match
+// reads that one, and none past the match count.
+TEST_F(FreeDBClientTest, ALookupJobQueriesThenReadsTheFirstOrTheChosenMatch) {
+  server_.Script(HttpAnswer::Status(
+      200, "211 two\r\nrock 0a0b0c0d Band / First\r\nfolk 11111111 Other / Second\r\n.\r\n"));
+  server_.Script(
+      HttpAnswer::Status(200, "210 entry\r\nDTITLE=Band / First\r\nTTITLE0=One\r\n.\r\n"));
+  server_.Script(
+      HttpAnswer::Status(200, "210 entry\r\nDTITLE=Other / Second\r\nTTITLE0=Uno\r\n.\r\n"));
+  FreeDBLookupJob job(std::make_unique<CFreeDBClient>(disc_.get(), server_.HostPort().c_str(),
+                                                      "/~cddb/cddb.cgi", options()));
+  ASSERT_TRUE(job.StartLookup());
+  EXPECT_FALSE(job.StartRead({}, 0)) << "one run at a time";
+  const FreeDBLookupOutcome first = job.Take();
+  EXPECT_FALSE(job.Running());
+  EXPECT_FALSE(first.cancelled);
+  EXPECT_TRUE(first.queried && first.queryOk);
+  EXPECT_EQ(first.queryCode, 211);
+  ASSERT_EQ(first.matches.MatchCount(), 2);
+  EXPECT_TRUE(first.readTried && first.readOk);
+  EXPECT_EQ(first.entry.trackTitles, std::vector<std::string>{"One"});
+
+  ASSERT_TRUE(job.StartRead(first.matches, 1));
+  const FreeDBLookupOutcome chosen = job.Take();
+  EXPECT_FALSE(chosen.queried);
+  EXPECT_TRUE(chosen.readTried && chosen.readOk);
+  EXPECT_EQ(chosen.entry.artist, "Other");
+
+  ASSERT_TRUE(job.StartRead(first.matches, 2));
+  EXPECT_FALSE(job.Take().readTried) << "no third match to read";
+  const auto targets = server_.Targets();
+  ASSERT_EQ(targets.size(), 3u);
+  EXPECT_NE(targets[2].find("cddb+read+folk+11111111"), std::string::npos);
+}
+
+// What each failing step leaves for the window's messages.
+TEST_F(FreeDBClientTest, ALookupJobReportsTheStepThatFailedWithItsCode) {
+  struct Row {
+    const char* name;
+    std::vector<HttpAnswer> answers;
+    bool queryOk;
+    int queryCode;
+    bool readTried;
+    int readCode;
+  };
+  const Row rows[] = {
+      {"no server answer", {HttpAnswer::CloseAtOnce()}, false, -1, false, -1},
+      {"no match", {HttpAnswer::Status(200, "202 none\r\n")}, false, 202, false, -1},
+      {"a query of no matches",
+       {HttpAnswer::Status(200, "210 none\r\n.\r\n")},
+       true,
+       210,
+       false,
+       -1},
+      {"the entry is gone",
+       {HttpAnswer::Status(200, "200 rock 0a0b0c0d A / B\r\n"),
+        HttpAnswer::Status(200, "401 gone\r\n")},
+       true,
+       200,
+       true,
+       401},
+      {"no answer to the read",
+       {HttpAnswer::Status(200, "200 rock 0a0b0c0d A / B\r\n"), HttpAnswer::CloseAtOnce()},
+       true,
+       200,
+       true,
+       -1},
+  };
+  for (const Row& row : rows) {
+    for (const HttpAnswer& answer : row.answers)
+      server_.Script(answer);
+    FreeDBLookupJob job(std::make_unique<CFreeDBClient>(disc_.get(), server_.HostPort().c_str(),
+                                                        "/~cddb/cddb.cgi", options()));
+    ASSERT_TRUE(job.StartLookup());
+    const FreeDBLookupOutcome o = job.Take();
+    EXPECT_EQ(o.queryOk, row.queryOk) << row.name;
+    EXPECT_EQ(o.queryCode, row.queryCode) << row.name;
+    EXPECT_EQ(o.readTried, row.readTried) << row.name;
+    EXPECT_FALSE(o.readOk) << row.name;
+    EXPECT_EQ(o.readCode, row.readCode) << row.name;
+    EXPECT_TRUE(o.entry.artist.empty()) << row.name;
+  }
+}
+
+// A server that takes the request and never answers: Cancel ends the
+// lookup at once, long before the 30-second time-outs, with nothing but
+// the cancel in its outcome; destroying a job in the same wait returns as
+// soon.
+TEST_F(FreeDBClientTest, CancelEndsALookupWaitingForASilentServerAtOnce) {
+  FreeDBClientOptions slow = options();
+  slow.connectTimeout = std::chrono::seconds(30);
+  slow.receiveTimeout = std::chrono::seconds(30);
+  auto silentJob = [&] {
+    server_.Script(HttpAnswer::Stall());
+    return std::make_unique<FreeDBLookupJob>(
+        std::make_unique<CFreeDBClient>(disc_.get(), server_.HostPort().c_str(), nullptr, slow));
+  };
+  auto waitForRequest = [&](size_t n) {
+    while (server_.Targets().size() < n)
+      std::this_thread::yield();
+  };
+  using Clock = std::chrono::steady_clock;
+
+  auto job = silentJob();
+  ASSERT_TRUE(job->StartLookup());
+  waitForRequest(1);
+  EXPECT_FALSE(job->Ended());
+  auto start = Clock::now();
+  job->Cancel();
+  const FreeDBLookupOutcome o = job->Take();
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(o.cancelled);
+  EXPECT_TRUE(o.queried) << "a whole lookup";
+  EXPECT_FALSE(o.queryOk);
+  EXPECT_EQ(o.matches.MatchCount(), 0);
+  EXPECT_FALSE(o.readTried);
+
+  job = silentJob();
+  ASSERT_TRUE(job->StartLookup());
+  waitForRequest(2);
+  start = Clock::now();
+  job.reset();
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
 }
 
 }  // namespace

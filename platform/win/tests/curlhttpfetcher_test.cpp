@@ -111,6 +111,34 @@ TEST(CurlHttpFetcherTest, HttpsNeverFallsBackToPlainText) {
   EXPECT_TRUE(r.body.empty());
 }
 
+// A stop request ends the wait for a silent server at once, long before
+// the time-outs would; a stop check that stays false changes nothing.
+TEST(CurlHttpFetcherTest, AStopRequestEndsTheWaitForASilentServerAtOnce) {
+  ScopedEnv noProxy("no_proxy", "*");
+  LocalHttpServer server;
+  server.Script(HttpAnswer::Stall());
+  server.Script(HttpAnswer::Status(200, "210 ok\r\n.\r\n"));
+  const std::string url = "http://" + server.HostPort() + "/~cddb/cddb.cgi?cmd=x";
+  HttpFetchOptions options = shortTimeouts();
+  options.connectTimeout = std::chrono::seconds(30);
+  options.receiveTimeout = std::chrono::seconds(30);
+  // The stop comes once the server holds the request, so the fetch is
+  // waiting for the answer when it is asked.
+  options.stopRequested = [&server] { return !server.Targets().empty(); };
+  auto fetcher = makeCurlHttpFetcher();
+  const auto start = std::chrono::steady_clock::now();
+  const HttpFetchResult stopped = fetcher->get(url, options);
+  EXPECT_EQ(stopped.error, HttpFetchError::Cancelled) << stopped.detail;
+  EXPECT_TRUE(stopped.body.empty());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5))
+      << "the stop ended the fetch, not a time-out";
+
+  options.stopRequested = [] { return false; };
+  const HttpFetchResult whole = fetcher->get(url, options);
+  EXPECT_EQ(whole.error, HttpFetchError::None) << whole.detail;
+  EXPECT_EQ(whole.body, "210 ok\r\n.\r\n");
+}
+
 // An HTTPS server on 127.0.0.1 (a port it chooses) in a process of its
 // own, answering every GET with `body`, except "/elsewhere", which it sends
 // to `elsewhere`, and "/again", which it sends to its own "/"; stopped by its

@@ -662,6 +662,12 @@ TEST_F(DeviceCommandsTest, RipDiscNamesAndTagsTheFilesFromTheCDDBEntry) {
     std::snprintf(settings->FreeDBScript, sizeof settings->FreeDBScript, "/~cddb/cddb.cgi");
     host_.settings = settings.get();
     services_.modal.byTemplate[audio::CCopyTracksDlg::IDD] = [](ui::Dialog& dlg) {
+      // The lookup runs beside the dialog; its timer shows the answer.
+      auto& copy = dynamic_cast<audio::CCopyTracksDlg&>(dlg);
+      while (copy.LookingUp()) {
+        copy.OnTimer(21);
+        std::this_thread::yield();
+      }
       ui::ListCtrl list = dlg.ListView(audio::IDC_COPYTRACKS_LIST);
       ASSERT_EQ(list.GetItemCount(), 2);
       EXPECT_EQ(list.GetItemText(1, 4), "Last Train");

@@ -1149,6 +1149,7 @@ const TextEntry kTextTable[] = {
     {3842, "The copy could not be started"},
     {3843, "%s started: %s to %s"},
     {3844, "The disc could not be written"},
+    {3845, "The project is larger than its disc: it holds %s too much.\nRemove files or tracks before you write it."},
 };
 // clang-format on
 

@@ -1150,6 +1150,8 @@ const TextEntry kTextTable[] = {
     {3843, "%s started: %s to %s"},
     {3844, "The disc could not be written"},
     {3845, "The project is larger than its disc: it holds %s too much.\nRemove files or tracks before you write it."},
+    {3846, "&Folder:"},
+    {3847, "There is no folder %s.\nType the whole path of a folder, or choose one in the tree."},
 };
 // clang-format on
 

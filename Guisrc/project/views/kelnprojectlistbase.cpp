@@ -161,9 +161,25 @@ void CKELNProjectListBase::ShowFreeSpace() {
   const int64_t left = SectorsLeft(info.MaxSize, info.VolumeSize);
   doc->UI().EngineStatus(FreeSpaceText(type, left, false), kFreeSpaceStatusItem);
   // The engine takes more than the medium holds and refuses only the write;
-  // the user learns it when it happens, not then.
-  if (doc->BecameOverfull(left < 0))
-    doc->UI().ShowMessage({OverfullText(type, -left),
+  // the user learns it when it happens, not then. The warning waits for the
+  // event loop, as the project's window may still be being made; the
+  // document counts it as given only once it is shown.
+  if (left >= 0) {
+    doc->BecameOverfull(false);
+  } else if (GetSafeHwnd()) {
+    QMetaObject::invokeMethod(
+        GetSafeHwnd(), [this] { WarnOverfull(); }, Qt::QueuedConnection);
+  }
+}
+
+void CKELNProjectListBase::WarnOverfull() {
+  CKelnDoc* doc = GetKelnDoc();
+  CurVolumeInfo_t info{};
+  if (!doc || !doc->GetVolumeInfo(info))
+    return;
+  const int64_t left = SectorsLeft(info.MaxSize, info.VolumeSize);
+  if (left < 0 && doc->BecameOverfull(true))
+    doc->UI().ShowMessage({OverfullText(doc->GetProjectType(), -left),
                            app::FillText(app::UiText(app::IDS_TITLE_WARNING), doc->UI().AppName()),
                            ui::MB_OK | ui::MB_ICONEXCLAMATION, Owner::Of(this)});
 }

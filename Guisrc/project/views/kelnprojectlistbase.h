@@ -101,6 +101,8 @@ class CKELNProjectListBase : public ui::ListView, public DocumentObserver {
   int SortType(int column) const;
 
  private:
+  // The warning that the volume has grown larger than its medium, once.
+  void WarnOverfull();
   void OnColumnClick(ui::NotifyInfo& n);
 
   bool editLabels_ = false;

@@ -57,6 +57,7 @@ TEST_F(FileListTest, AnOverfullProjectShowsItsExcessAndWarnsWhenItHappens) {
     ASSERT_TRUE(doc->CopyFileToImage(TextFile(name, std::string(bytes, 'x'))));
     doc->RefreshProject(false);
     doc->RefreshListView();
+    QApplication::processEvents();  // the warning waits for the event loop
   };
   auto warnings = [&] {
     return std::count_if(ui_.asked.begin(), ui_.asked.end(), [](const Message& m) {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 
+#include <app/testing/datavolume.h>
 #include <project/model/tests/trackfixture.h>
 #include <project/views/explorerrules.h>
 #include <project/views/formviewexplorerlist.h>
@@ -312,13 +313,7 @@ TEST_F(ExplorerTest, TheDrivesComeFirstAndTheHostsFoldersOpenBelowThem) {
 TEST_F(ExplorerTest, ADataDiscShowsItsFilesInTheList) {
   const fs::path source = keln::test::freshFolder("disc-files");
   std::ofstream(source / "notes.txt") << "notes";
-  for (const std::string& line :
-       {std::string("NEWVOL Notes"), std::string("NEWTRK 2"),
-        "COPY \"" + (source / "notes.txt").string() + "\"", std::string("CLOSEVOL")}) {
-    TKError_t err{};
-    ASSERT_TRUE(api_->mf_ParseCommand(line.c_str(), api_->mf_GetCommandMode(), &err, nullptr))
-        << line << ": " << err.ErrorText;
-  }
+  ASSERT_TRUE(apptest::MakeDataVolume(*api_, "Notes", source / "notes.txt"));
   TKError_t err{};
   ASSERT_NE(drives.rows[0].recorder->mf_WriteVolume(1, "Notes", &err, 16), 0) << err.ErrorText;
 

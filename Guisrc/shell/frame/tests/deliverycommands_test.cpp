@@ -19,6 +19,7 @@
 #include <app/dialogs/dialogids.h>
 #include <app/dialogs/genericdlg.h>
 #include <app/shellutil/dirselectiondlg.h>
+#include <app/testing/datavolume.h>
 #include <delivery/deliveryids.h>
 #include <delivery/ftpsettingsdlg.h>
 #include <resource/commands.h>
@@ -79,13 +80,7 @@ TEST_F(MainFrameTest, VerifyDdpChecksumOfASetTheEngineWroteSaysItIsValid) {
   ASSERT_NE(api, nullptr);
   const fs::path files = keln::test::freshFolder("verifyfiles");
   std::ofstream(files / "readme.txt") << "a set to verify\n";
-  for (const std::string& line :
-       {std::string("NEWVOL Checked"), std::string("NEWTRK 2"),
-        "COPY \"" + (files / "readme.txt").string() + "\"", std::string("CLOSEVOL")}) {
-    TKError_t err{};
-    ASSERT_NE(api->mf_ParseCommand(line.c_str(), api->mf_GetCommandMode(), &err, nullptr), 0)
-        << line << ": " << err.ErrorText;
-  }
+  ASSERT_TRUE(apptest::MakeDataVolume(*api, "Checked", files / "readme.txt"));
   const fs::path out = keln::test::freshFolder("verifysets");
   TKError_t err{};
   ASSERT_NE(tk_writeddpdir_vol(1, &err, "Checked", out.c_str(), "DDP_Checked_000", 0), 0)

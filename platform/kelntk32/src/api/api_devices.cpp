@@ -152,8 +152,9 @@ int tk_getmountfolder(uint16_t mode, TKError_t* err, const char* drive, char* fo
       // job works on the disc the folder shows it as it was.
       if (d.burnAddress.empty() && !core().jobs().working(d.id) &&
           !syncMountFolder(s.stateFolder, d, *backendFor(s, d), error))
-        s.lines.push_back(format("The files of the disc in %s cannot all be shown in %s: %s",
-                                 d.id.c_str(), mount.c_str(), error.c_str()));
+        s.lines.push_back(format("The files of the disc in %s %s cannot all be shown in %s: %s",
+                                 d.vendor.c_str(), d.product.c_str(), mount.c_str(),
+                                 error.c_str()));
       const std::string text = mount.string();
       if (text.size() >= size)
         return fail(err, TK_CLASS_ENGINE, TK_ERR_BUFFER_TOO_SMALL,

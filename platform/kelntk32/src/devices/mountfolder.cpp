@@ -212,8 +212,8 @@ bool syncMountFolder(const fs::path& stateFolder, const Device& d, const DeviceB
     options.sessionStart = data->start;
     std::vector<image::IsoFileExtents> extents;
     std::string unread;
-    const std::unique_ptr<image::ImageNode> tree = image::readSessionFiles(
-        files.reader(), options, "The disc in " + folder.filename().string(), extents, unread);
+    const std::unique_ptr<image::ImageNode> tree =
+        image::readSessionFiles(files.reader(), options, "The disc", extents, unread);
     // A track of another file system (pure UDF) has no ISO 9660 tree: the
     // folder stays empty, as a system without that file system leaves it.
     if (tree) {

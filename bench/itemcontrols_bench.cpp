@@ -1,11 +1,13 @@
 // Lists and trees of 100,000 rows: the window layer's list control (plain,
 // filled by appending, at the top and in the middle; and owner-data over a
 // row source) and its tree control, each beside a bare Qt view over the same
-// data, in one run. Fills, sorts and scrolls are timed with the first layout
-// and a paint included, and the ratio to bare Qt is printed. The goals: the
-// owner-data list within about 2x of the bare view, and plain inserts at the
-// top or in the middle no slower than appending. A plain program: each step
-// runs once on fresh windows, as a user's list would be filled once.
+// data, in one run. Fills, sorts, scrolls and deleting every row from the
+// top are timed with the first layout and a paint included, and the ratio
+// to bare Qt is printed. The goals: the owner-data list within about 2x of
+// the bare view, plain inserts at the top or in the middle no slower than
+// appending, and deleting every row no slower than appending. A plain
+// program: each step runs once on fresh windows, as a user's list would be
+// filled once.
 #include <kelnui/listctrl.h>
 #include <kelnui/treectrl.h>
 #include <kelnui/wnd.h>
@@ -14,6 +16,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -93,10 +96,11 @@ class BareTableModel : public QAbstractTableModel {
     beginResetModel();
     order_.resize(rows_.cells.size());
     std::iota(order_.begin(), order_.end(), 0);
+    first_ = 0;
     endResetModel();
   }
   int rowCount(const QModelIndex& parent) const override {
-    return parent.isValid() ? 0 : static_cast<int>(order_.size());
+    return parent.isValid() ? 0 : static_cast<int>(order_.size() - first_);
   }
   int columnCount(const QModelIndex& parent) const override {
     return parent.isValid() ? 0 : kColumns;
@@ -104,13 +108,19 @@ class BareTableModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override {
     if (role != Qt::DisplayRole)
       return {};
-    const size_t row = static_cast<size_t>(order_[static_cast<size_t>(index.row())]);
+    const size_t row = static_cast<size_t>(order_[first_ + static_cast<size_t>(index.row())]);
     return QString::fromStdString(rows_.cells[row][static_cast<size_t>(index.column())]);
   }
   QVariant headerData(int section, Qt::Orientation o, int role) const override {
     if (o != Qt::Horizontal || role != Qt::DisplayRole)
       return {};
     return QString("Column %1").arg(section);
+  }
+  // The top row leaves: the rows start one further on.
+  void dropFirst() {
+    beginRemoveRows(QModelIndex(), 0, 0);
+    ++first_;
+    endRemoveRows();
   }
   void sortByKey() {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -132,6 +142,7 @@ class BareTableModel : public QAbstractTableModel {
  private:
   const Rows& rows_;
   std::vector<int> order_;
+  size_t first_ = 0;  // rows dropped from the top (sorts come before)
 };
 
 struct Timing {
@@ -159,6 +170,14 @@ Timing timeBareList(const Rows& rows) {
     settle(&view);
   });
   t.scroll = secondsOf([&] { scrollThrough(&view); });
+  // The view is told nothing of the focus each removal moves, as our list
+  // does: a view told of it lays out every row, each time.
+  t.erase = secondsOf([&] {
+    const QSignalBlocker quiet(view.selectionModel());
+    while (model.rowCount(QModelIndex()) > 0)
+      model.dropFirst();
+    settle(&view);
+  });
   return t;
 }
 
@@ -389,7 +408,7 @@ int main(int argc, char** argv) {
   printRow("plain list: fill, in the middle", middle.fill, bare.fill);
   printRow("plain list: sort", append.sort, bare.sort);
   printRow("plain list: scroll", append.scroll, bare.scroll);
-  std::printf("plain list: delete every row from the top  %.3f s\n", append.erase);
+  printRow("plain list: delete every row from the top", append.erase, bare.erase);
   std::printf("plain list: top / append %.2fx, middle / append %.2fx, delete / append %.2fx\n",
               top.fill / append.fill, middle.fill / append.fill, append.erase / append.fill);
 

@@ -31,6 +31,10 @@ function(keln_add_test name)
   cmake_parse_arguments(ARG "EACH_CASE" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE keln_test_main GTest::gtest GTest::gmock ${ARG_LIBS})
+  # The sanitizer build's leak suppressions (cmake/lsan.supp).
+  if(TARGET keln_lsan_suppressions)
+    target_link_libraries(${name} PRIVATE keln_lsan_suppressions)
+  endif()
   # One label a test, as the suites select them: thread, slow, display or unit.
   set(label unit)
   if("thread" IN_LIST ARG_LABELS)

@@ -38,7 +38,6 @@ constexpr int kStatusTimer = 20;
 constexpr int kStatusIntervalMs = 200;
 constexpr int kLookupTimer = 21;
 constexpr int kLookupIntervalMs = 100;
-constexpr const char* kUntitled = "Track Title";
 constexpr const char* kConnectionText =
     "Couldn't connect to FreeDB, make sure you are connected to the Internet";
 constexpr ui::Style kEdit = ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL;
@@ -341,7 +340,7 @@ void CCopyTracksDlg::FillTrackList() {
   const std::string mb = app::UiText(app::IDS_MEGABYTES);
   for (int t = 1; t <= count; ++t) {
     const TKDiscTrack_t& track = disc_->tracks[t];
-    std::string title = kUntitled;
+    std::string title = UntitledTrackTitle(t);
     if (context_.cdText && track.title[0])
       title.assign(track.title, strnlen(track.title, sizeof track.title));
     else if (!context_.cdText && entryRead_ && t - 1 < entry_.trackTitleCount &&
@@ -382,10 +381,13 @@ void CCopyTracksDlg::FillMatchCombo() {
 }
 
 void CCopyTracksDlg::ShowAlbumFields() {
-  SetDlgItemText(IDC_COPYTRACKS_ARTIST, entryRead_ ? entry_.artist : "Artist");
-  SetDlgItemText(IDC_COPYTRACKS_ALBUM, entryRead_ ? entry_.title : "Album");
-  SetDlgItemText(IDC_COPYTRACKS_YEAR, entryRead_ ? entry_.year : "");
-  SetDlgItemText(IDC_COPYTRACKS_GENRE, entryRead_ ? entry_.genre : "");
+  const AlbumTexts lookedUp{entry_.artist, entry_.title, entry_.year, entry_.genre};
+  const AlbumTexts shown =
+      StartingAlbumTexts(*disc_, context_.cdText, entryRead_ ? &lookedUp : nullptr);
+  SetDlgItemText(IDC_COPYTRACKS_ARTIST, shown.artist);
+  SetDlgItemText(IDC_COPYTRACKS_ALBUM, shown.album);
+  SetDlgItemText(IDC_COPYTRACKS_YEAR, shown.year);
+  SetDlgItemText(IDC_COPYTRACKS_GENRE, shown.genre);
 }
 
 void CCopyTracksDlg::OnCDTextSwitch() {
@@ -393,6 +395,9 @@ void CCopyTracksDlg::OnCDTextSwitch() {
   SetSwitch(IDC_COPYTRACKS_CDTEXT, context_.cdText);
   if (context_.cdText)
     SetSwitch(IDC_COPYTRACKS_FREEDB, false);
+  // The album's texts follow the titles' source: the disc's own texts were
+  // read with it, so they show at once.
+  ShowAlbumFields();
   FillTrackList();
 }
 
@@ -404,6 +409,7 @@ void CCopyTracksDlg::OnFreeDBSwitch() {
     SetSwitch(IDC_COPYTRACKS_CDTEXT, false);
     if (!entryRead_ && context_.useFreeDB && !LookingUp())
       Lookup();
+    ShowAlbumFields();
   }
   FillTrackList();
 }

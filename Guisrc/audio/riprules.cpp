@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace audio {
@@ -27,6 +28,29 @@ std::string SafeNameComponent(std::string_view text) {
   out.erase(out.find_last_not_of(". ") + 1);
   keln::utf8Cut(out, 255);
   return out;
+}
+
+std::string UntitledTrackTitle(int track) {
+  return "Track " + std::to_string(track);
+}
+
+AlbumTexts StartingAlbumTexts(const TKDiscInfoEx_t& disc, bool cdText, const AlbumTexts* lookedUp) {
+  auto field = [](const char(&text)[161]) { return std::string(text, strnlen(text, sizeof text)); };
+  // The disc's own texts are better than the placeholders even while its
+  // track titles are not chosen.
+  if (cdText || !lookedUp) {
+    AlbumTexts own{field(disc.discCdText[1]), field(disc.discCdText[0]), {}, {}};
+    if (!own.artist.empty() || !own.album.empty()) {
+      if (own.artist.empty())
+        own.artist = "Artist";
+      if (own.album.empty())
+        own.album = "Album";
+      return own;
+    }
+  }
+  if (lookedUp)
+    return *lookedUp;
+  return {"Artist", "Album", {}, {}};
 }
 
 std::string EncodingExtension(int32_t formatCode) {

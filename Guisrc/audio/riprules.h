@@ -31,6 +31,21 @@ int TrackBlockSize(int32_t trackMode);
 // unit's text given).
 std::string TrackSizeText(int32_t sectors, int32_t trackMode, const std::string& mb);
 
+// The title a track without one shows and is copied under: "Track 3" (a
+// file "03 Track 3.mp3"), never the same placeholder for every track.
+std::string UntitledTrackTitle(int track);
+
+// The album's texts as the dialog's fields show them.
+struct AlbumTexts {
+  std::string artist, album, year, genre;
+};
+// What the album fields start with: the disc's own CD-Text (its performer
+// as the artist, its title as the album) when the disc has them and CD-Text
+// is chosen or no CDDB entry was read; else the entry's texts (`lookedUp`);
+// else "Artist" and "Album" with no year and genre. The disc's CD-Text is
+// always read for the dialog, so its texts are there whatever the choice.
+AlbumTexts StartingAlbumTexts(const TKDiscInfoEx_t& disc, bool cdText, const AlbumTexts* lookedUp);
+
 struct RipTrack_t {
   int track = 0;         // on the disc, from 1
   bool audio = false;    // encoded; otherwise the track's sectors as they are

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <iterator>
 
 #include <devices/deviceids.h>
 #include <devices/deviceimages.h>
@@ -84,6 +85,13 @@ void CDeviceDlg::FitList() {
   if (!list || !window())
     return;
   list->setGeometry(window()->rect());
+  // The last column takes what the window's width leaves, never less than
+  // its own width, so the rows reach across a wide window.
+  ui::ListCtrl columns = ListView(IDC_DEVICE_LIST);
+  constexpr int kLast = static_cast<int>(std::size(kColumns)) - 1;
+  columns.SetColumnWidth(kLast, ui::LVSCW_AUTOSIZE_USEHEADER);
+  if (columns.GetColumnWidth(kLast) < kColumns[kLast].width)
+    columns.SetColumnWidth(kLast, kColumns[kLast].width);
   list->update();
 }
 

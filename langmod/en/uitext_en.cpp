@@ -1173,6 +1173,9 @@ const TextEntry kTextTable[] = {
      "you want to write the disc?"},
     {3932, "and %s more"},
     {3961, "%s\nis a link, or neither a file nor a folder. A DDP image set is sent only with the files and folders it holds itself."},
+    {3845, "The project is larger than its disc: it holds %s too much.\nRemove files or tracks before you write it."},
+    {3846, "&Folder:"},
+    {3847, "There is no folder %s.\nType the whole path of a folder, or choose one in the tree."},
 };
 // clang-format on
 

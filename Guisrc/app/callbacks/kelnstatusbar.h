@@ -28,6 +28,9 @@ class CKELNStatusBar : public QStatusBar {
   // One pane per id; an indicator pane starts with its string, two blanks.
   void SetIndicators(const std::vector<std::uint32_t>& ids);
   void SetPaneInfo(int index, std::uint32_t id, std::uint32_t style, int width);
+  // An indicator pane of fixed width widens to show the whole text in the
+  // bar's font (the width given is the narrowest it gets); the message
+  // pane and a stretching pane keep their widths.
   void SetPaneText(int index, const std::string& text);
   std::string GetPaneText(int index) const;
   int PaneCount() const { return static_cast<int>(panes_.size()); }
@@ -42,7 +45,10 @@ class CKELNStatusBar : public QStatusBar {
   void SetUpMainPanes();
 
  private:
+  void FitPane(int index);
+
   std::vector<QLabel*> panes_;
+  std::vector<int> widths_;  // the width given to each pane; 0 while it stretches
   int minHeight_ = 0;
 };
 

@@ -7,7 +7,12 @@
 #include <controls/shell/shellfolders.h>
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/services.h>
+
+#include <QWidget>
+
 #include <win/knownfolders.h>
+#include <optional>
+#include <vector>
 
 namespace app {
 
@@ -17,26 +22,39 @@ namespace {
 
 using ui::Ctl;
 
+// Larger than the other system's 238 by 132 units, with the selected
+// folder's path under the tree where it can be read and typed; the window
+// can grow from there.
 const ui::DialogTemplate kTemplate{
     CDirSelectionDlg::IDD,
     "Directory Selection",
-    238,
-    132,
+    280,
+    230,
     ui::DS_CENTER,
     8,
     {
-        {Ctl::Static, IDC_DIRSEL_PROMPT, "", 7, 5, 224, 12, ui::SS_NOPREFIX},
-        {Ctl::TreeView, IDC_DIRSEL_TREE, "", 7, 18, 223, 87,
+        {Ctl::Static, IDC_DIRSEL_PROMPT, "", 7, 5, 266, 12, ui::SS_NOPREFIX},
+        {Ctl::TreeView, IDC_DIRSEL_TREE, "", 7, 18, 266, 156,
          ui::WS_BORDER | ui::WS_TABSTOP | ui::TVS_HASLINES | ui::TVS_HASBUTTONS |
              ui::TVS_LINESATROOT | ui::TVS_SHOWSELALWAYS},
-        {Ctl::Button, IDC_DIRSEL_NEW_FOLDER, "&New Folder", 7, 112, 50, 14, ui::WS_TABSTOP,
+        {Ctl::Static, IDC_DIRSEL_PATH_LABEL, "&Folder:", 7, 182, 32, 9, 0, IDS_DIRSEL_PATH_LABEL},
+        {Ctl::Edit, IDC_DIRSEL_PATH, "", 40, 180, 233, 12,
+         ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
+        {Ctl::Button, IDC_DIRSEL_NEW_FOLDER, "&New Folder", 7, 209, 50, 14, ui::WS_TABSTOP,
          IDS_NEW_FOLDER},
-        {Ctl::Button, ui::IDOK, "OK", 128, 112, 50, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON,
+        {Ctl::Button, ui::IDOK, "OK", 170, 209, 50, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON,
          IDS_OK},
-        {Ctl::Button, ui::IDCANCEL, "Cancel", 181, 112, 50, 14, ui::WS_TABSTOP, IDS_CANCEL},
+        {Ctl::Button, ui::IDCANCEL, "Cancel", 223, 209, 50, 14, ui::WS_TABSTOP, IDS_CANCEL},
     },
     IDS_DIR_SELECTION};
 const ui::TemplateRegistration kRegistration(kTemplate);
+
+const std::vector<ControlAnchor> kAnchors = {
+    {IDC_DIRSEL_PROMPT, kGrowX},     {IDC_DIRSEL_TREE, kGrowX | kGrowY},
+    {IDC_DIRSEL_PATH_LABEL, kMoveY}, {IDC_DIRSEL_PATH, kGrowX | kMoveY},
+    {IDC_DIRSEL_NEW_FOLDER, kMoveY}, {ui::IDOK, kMoveX | kMoveY},
+    {ui::IDCANCEL, kMoveX | kMoveY},
+};
 
 constexpr char kRefusedFormat[] =
     "It is not allowed to select: %s\nor a sub-directory of this directory";
@@ -51,6 +69,7 @@ CDirSelectionDlg::CDirSelectionDlg(std::string caption, std::string prompt, bool
       showNewFolder_(showNewFolder),
       allowSystemFolders_(allowSystemFolders) {
   On(ui::BN_CLICKED, IDC_DIRSEL_NEW_FOLDER, &CDirSelectionDlg::OnNewFolder);
+  On(ui::TVN_SELCHANGED, IDC_DIRSEL_TREE, &CDirSelectionDlg::OnSelectionChanged);
 }
 
 CDirSelectionDlg::~CDirSelectionDlg() = default;
@@ -67,11 +86,36 @@ bool CDirSelectionDlg::OnInitDialog() {
   SetDlgItemText(IDC_DIRSEL_PROMPT, prompt_);
   SetWindowText(caption_);
   ShowDlgItem(IDC_DIRSEL_NEW_FOLDER, showNewFolder_);
+  OnSelectionChanged();
+  // The template's size is the smallest the window takes.
+  window()->setMinimumSize(window()->size());
+  window()->setSizeGripEnabled(true);
+  anchors_.Attach(*this, kAnchors);
   return true;
 }
 
+void CDirSelectionDlg::OnSelectionChanged() {
+  if (tree_)
+    SetDlgItemText(IDC_DIRSEL_PATH, tree_->GetSelectedPath());
+}
+
 void CDirSelectionDlg::OnOK() {
-  const std::string chosen = tree_ ? tree_->GetSelectedPath() : std::string();
+  const std::string selected = tree_ ? tree_->GetSelectedPath() : std::string();
+  const std::string typed = GetDlgItemText(IDC_DIRSEL_PATH);
+  std::string chosen = selected;
+  // A path typed over the selected one is taken when it names a folder.
+  if (typed != selected && typed.find_first_not_of(" \t") != std::string::npos) {
+    std::optional<std::string> folder = TypedFolder(typed);
+    if (!folder) {
+      ui::Services().messageBoxes->Show(
+          GetSafeHwnd(), {FillText(UiText(IDS_DIRSEL_NO_FOLDER), typed), UiText(IDS_DIR_SELECTION),
+                          ui::MB_OK | ui::MB_ICONEXCLAMATION});
+      if (QWidget* field = GetDlgItem(IDC_DIRSEL_PATH))
+        field->setFocus();
+      return;
+    }
+    chosen = *folder;
+  }
   if (chosen.empty())
     return;
   if (!allowSystemFolders_) {

@@ -1,13 +1,17 @@
 #pragma once
 // CDirSelectionDlg: the modal folder chooser: the host's folders in a
-// shell folder tree, an optional New Folder button, and a guard that
-// refuses the system's own folders (folderguard.h) unless the caller
-// allows them. Cancel leaves the selection empty.
+// shell folder tree, a path field that shows the selected folder and takes
+// a typed one, an optional New Folder button, and a guard that refuses the
+// system's own folders (folderguard.h) unless the caller allows them. The
+// window can be made larger, the tree and the field growing with it.
+// Cancel leaves the selection empty.
 #include <controls/shell/shellfoldertree.h>
 #include <kelnui/dialog.h>
 
 #include <memory>
 #include <string>
+
+#include <app/dialogs/dialoganchors.h>
 
 namespace app {
 
@@ -21,7 +25,8 @@ class CDirSelectionDlg : public ui::Dialog {
 
   // The folder selected when the dialog opens.
   void SetInitialDir(const std::string& folder) { initialDir_ = folder; }
-  // The folder chosen with OK; empty otherwise.
+  // The folder chosen with OK (the one selected in the tree, or one typed
+  // into the path field); empty otherwise.
   const std::string& GetSelectedDir() const { return selectedDir_; }
 
   // The folder tree while the window exists.
@@ -34,6 +39,7 @@ class CDirSelectionDlg : public ui::Dialog {
 
  private:
   void OnNewFolder();
+  void OnSelectionChanged();
 
   std::string caption_;
   std::string prompt_;
@@ -42,6 +48,7 @@ class CDirSelectionDlg : public ui::Dialog {
   bool showNewFolder_;
   bool allowSystemFolders_;
   std::unique_ptr<keln::controls::ShellFolderTree> tree_;
+  DialogAnchors anchors_;
 };
 
 }  // namespace app

@@ -54,4 +54,19 @@ std::optional<std::string> FindProtectedFolder(const std::string& folder,
   return std::nullopt;
 }
 
+std::optional<std::string> TypedFolder(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos)
+    return std::nullopt;
+  const size_t last = text.find_last_not_of(" \t");
+  const std::filesystem::path typed(text.substr(first, last - first + 1));
+  std::error_code ec;
+  if (!typed.is_absolute() || !std::filesystem::is_directory(typed, ec))
+    return std::nullopt;
+  std::string plain = typed.lexically_normal().string();
+  while (plain.size() > 1 && plain.back() == '/')
+    plain.pop_back();
+  return plain;
+}
+
 }  // namespace app

@@ -20,4 +20,10 @@ std::optional<std::string> FindProtectedFolder(
     const std::string& folder,
     const std::vector<std::string>& protectedFolders = ProtectedSystemFolders());
 
+// A folder typed into a chooser's path field: blanks around it dropped, an
+// absolute path written plainly (no "." or ".." parts, no separator at its
+// end but for "/"); nullopt when the text names no existing folder
+// (relative paths included).
+std::optional<std::string> TypedFolder(const std::string& text);
+
 }  // namespace app

@@ -24,9 +24,13 @@ inline constexpr int IDD_DIR_SELECTION = 1097;
 inline constexpr int IDC_DIRSEL_NEW_FOLDER = 4174;
 inline constexpr int IDC_DIRSEL_TREE = 5075;
 inline constexpr int IDC_DIRSEL_PROMPT = 5132;
+inline constexpr int IDC_DIRSEL_PATH_LABEL = 5133;
+inline constexpr int IDC_DIRSEL_PATH = 5134;
 inline constexpr int IDS_NEW_FOLDER = 177;
 inline constexpr int IDS_DIR_SELECTION = 771;
 inline constexpr int IDS_DIR_SELECTION_PROMPT = 803;
+inline constexpr int IDS_DIRSEL_PATH_LABEL = 3846;
+inline constexpr int IDS_DIRSEL_NO_FOLDER = 3847;
 
 inline constexpr int IDD_FILE_ASSOCIATION = 1114;
 inline constexpr int IDC_ASSOC_TITLE = 4513;

@@ -53,6 +53,8 @@ class CopyTracksDlgTest : public ::testing::Test {
       disc_->tracks[t].length = 750;
       std::snprintf(disc_->tracks[t].title, 161, "CD-Text %d", t);
     }
+    std::snprintf(disc_->discCdText[0], 161, "Disc Album");
+    std::snprintf(disc_->discCdText[1], 161, "Disc Artist");
     disc_->leadOut = 1500;
     fs::create_directories(dir_ / "temp");
   }
@@ -154,10 +156,15 @@ TEST_F(CopyTracksDlgTest, LooksUpTitlesAndCopiesTheCheckedTracks) {
   EXPECT_EQ(server_.Targets().size(), 3u);
 }
 
+// Without a lookup the tracks are named by their number until CD-Text is
+// switched on, which titles them from the disc at once; the album's fields
+// take the disc's own texts rather than "Artist" and "Album".
 TEST_F(CopyTracksDlgTest, WithoutALookupTitlesComeFromTheDiscOrStayUntitled) {
   CCopyTracksDlg off(*disc_, Context(false));
   ui_.modal.any = [](ui::Dialog& d) {
-    EXPECT_EQ(Titles(d), (std::vector<std::string>{"Track Title", "Track Title"}));
+    EXPECT_EQ(Titles(d), (std::vector<std::string>{"Track 1", "Track 2"}));
+    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ARTIST), "Disc Artist");
+    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ALBUM), "Disc Album");
     EXPECT_EQ(d.Combo(IDC_COPYTRACKS_MATCH).GetLBText(0), "FreeDB lookup is disabled");
     EXPECT_FALSE(d.IsDlgItemEnabled(IDC_COPYTRACKS_MATCH));
     d.CheckDlgButton(IDC_COPYTRACKS_CDTEXT, 1);
@@ -174,7 +181,7 @@ TEST_F(CopyTracksDlgTest, WithoutALookupTitlesComeFromTheDiscOrStayUntitled) {
   CCopyTracksDlg unreachable(*disc_, Context(true));
   ui_.modal.any = [&](ui::Dialog& d) {
     FinishLookup(unreachable);
-    EXPECT_EQ(Titles(d), (std::vector<std::string>{"Track Title", "Track Title"}));
+    EXPECT_EQ(Titles(d), (std::vector<std::string>{"Track 1", "Track 2"}));
     EXPECT_EQ(d.Combo(IDC_COPYTRACKS_MATCH).GetLBText(0), "No FreeDB information available");
     d.ClickDlgButton(ui::IDCANCEL);
   };
@@ -208,14 +215,14 @@ TEST_F(CopyTracksDlgTest, ASilentServerHoldsNeitherTheWindowNorItsClosing) {
     EXPECT_EQ(Titles(d), (std::vector<std::string>{"CD-Text 1", "CD-Text 2"}));
     d.CheckDlgButton(IDC_COPYTRACKS_FREEDB, 1);
     d.Command(IDC_COPYTRACKS_FREEDB, ui::BN_CLICKED);
-    EXPECT_EQ(Titles(d), (std::vector<std::string>{"Track Title", "Track Title"}));
+    EXPECT_EQ(Titles(d), (std::vector<std::string>{"Track 1", "Track 2"}));
 
     const auto start = Clock::now();
     d.ClickDlgButton(IDC_COPYTRACKS_CANCEL);
     FinishLookup(dlg);
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(ui_.boxes.shown.empty()) << "a lookup the user stopped says nothing";
-    EXPECT_EQ(Titles(d), (std::vector<std::string>{"Track Title", "Track Title"}));
+    EXPECT_EQ(Titles(d), (std::vector<std::string>{"Track 1", "Track 2"}));
     EXPECT_EQ(d.Combo(IDC_COPYTRACKS_MATCH).GetLBText(0), "No FreeDB information available");
     EXPECT_TRUE(d.IsDlgItemEnabled(IDC_COPYTRACKS_LIST));
     EXPECT_TRUE(d.IsDlgItemEnabled(IDC_COPYTRACKS_COPY));
@@ -428,7 +435,7 @@ TEST_F(CopyTracksDlgTest, NoWayOutClosesWhileACopyRunsAndTheDialogEndsItsCopyWhe
   dlg.reset();
   EXPECT_TRUE(returned);
   EXPECT_EQ(reads, 1);
-  EXPECT_TRUE(test::FilesIn(dir_ / "out" / "Artist" / "Album").empty());
+  EXPECT_TRUE(test::FilesIn(dir_ / "out" / "Disc Artist" / "Disc Album").empty());
   EXPECT_TRUE(test::FilesIn(dir_ / "temp").empty());
 }
 
@@ -459,10 +466,10 @@ TEST_F(CopyTracksDlgTest, EncodingSettingsHoldForTheCopyAndRefreshInfoEndsTheDia
   EXPECT_TRUE(dlg.RefreshWanted());
   EXPECT_EQ(dlg.EncodingSettings().formatCode, AUDIO_FORMAT_FLAC);
   EXPECT_EQ(context.presets.AudioEncFormatSel, AUDIO_FORMAT_PCM) << "the caller's presets stay";
-  const fs::path album = dir_ / "out" / "Artist" / "Album";
-  EXPECT_EQ(test::FilesIn(album),
-            (std::vector<std::string>{"01 Track Title.flac", "02 Track Title.flac"}));
-  EXPECT_EQ(keln::controls::testing::Probe(album / "01 Track Title.flac").codecName, "flac");
+  // Untitled tracks are named by their numbers, in the disc's own album.
+  const fs::path album = dir_ / "out" / "Disc Artist" / "Disc Album";
+  EXPECT_EQ(test::FilesIn(album), (std::vector<std::string>{"01 Track 1.flac", "02 Track 2.flac"}));
+  EXPECT_EQ(keln::controls::testing::Probe(album / "01 Track 1.flac").codecName, "flac");
 }
 
 }  // namespace

@@ -91,6 +91,29 @@ TEST(RipRules, TheCheckedRowsMakeThePlan) {
                   .tracks.empty());
 }
 
+// The album's fields start from the disc's own CD-Text when it has one and
+// CD-Text is chosen or nothing was looked up, else from the CDDB entry, else
+// from the placeholders; a texts' half that is missing stays a placeholder.
+TEST(RipRules, AlbumTextsComeFromTheDiscTheEntryOrThePlaceholders) {
+  auto disc = std::make_unique<TKDiscInfoEx_t>();
+  const AlbumTexts entry{"Entry Artist", "Entry Album", "1999", "Folk"};
+  const AlbumTexts placeholders{"Artist", "Album", "", ""};
+  auto same = [](const AlbumTexts& a, const AlbumTexts& b) {
+    return a.artist == b.artist && a.album == b.album && a.year == b.year && a.genre == b.genre;
+  };
+  EXPECT_TRUE(same(StartingAlbumTexts(*disc, true, &entry), entry)) << "no disc texts";
+  EXPECT_TRUE(same(StartingAlbumTexts(*disc, false, nullptr), placeholders));
+  std::snprintf(disc->discCdText[0], 161, "Own Album");
+  EXPECT_TRUE(same(StartingAlbumTexts(*disc, false, nullptr), {"Artist", "Own Album", "", ""}));
+  std::snprintf(disc->discCdText[1], 161, "Own Artist");
+  const AlbumTexts own{"Own Artist", "Own Album", "", ""};
+  EXPECT_TRUE(same(StartingAlbumTexts(*disc, true, &entry), own));
+  EXPECT_TRUE(same(StartingAlbumTexts(*disc, true, nullptr), own));
+  EXPECT_TRUE(same(StartingAlbumTexts(*disc, false, nullptr), own));
+  EXPECT_TRUE(same(StartingAlbumTexts(*disc, false, &entry), entry)) << "the lookup chosen";
+  EXPECT_EQ(UntitledTrackTitle(3), "Track 3");
+}
+
 // A reader that stands in for the disc: a tone WAV file per audio track.
 class RipWorkTest : public ::testing::Test {
  protected:

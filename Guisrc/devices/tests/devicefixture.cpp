@@ -1,6 +1,7 @@
 #include <devices/tests/devicefixture.h>
 
 #include <app/common/apptexts.h>
+#include <app/testing/datavolume.h>
 #include <devices/deviceids.h>
 #include <devices/progresslistctrl.h>
 #include <kelnapi/recorder.h>
@@ -39,13 +40,7 @@ void UseWorld(const std::string& text) {
 void MakeDataVolume(CKELNApi& api, const std::string& name, const std::string& text) {
   const std::filesystem::path file = keln::test::freshFolder("files") / "notes.txt";
   std::ofstream(file) << text;
-  for (const std::string& line :
-       {"NEWVOL " + name, std::string("NEWTRK 2"), "TRKPARM VOLUMEID " + name,
-        "COPY \"" + file.string() + "\"", std::string("CLOSEVOL")}) {
-    TKError_t err{};
-    EXPECT_TRUE(api.mf_ParseCommand(line.c_str(), api.mf_GetCommandMode(), &err, nullptr))
-        << line << ": " << err.ErrorText;
-  }
+  EXPECT_TRUE(apptest::MakeDataVolume(api, name, file));
 }
 
 NotifyWindow::NotifyWindow() {

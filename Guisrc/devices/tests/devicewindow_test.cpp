@@ -125,6 +125,30 @@ TEST_F(DeviceWindowTest, ActionColumnHoldsItsLongestText) {
     EXPECT_GT(list->GetColumnWidth(2), metrics.horizontalAdvance(text)) << text;
 }
 
+// The rows reach across a window wider than the columns: the last column
+// takes what is left, and keeps its own width in a narrow window.
+TEST_F(DeviceWindowTest, LastColumnFillsTheWindowsWidth) {
+  StartAndScan();
+  host_widget_->show();
+  devices::CProgressListCtrl* list = dlg_->List();
+  QWidget* viewport = list->Viewport();
+  auto columnsWidth = [&] {
+    int sum = 0;
+    for (int c = 0; c < list->GetColumnCount(); ++c)
+      sum += list->GetColumnWidth(c);
+    return sum;
+  };
+  const int last = list->GetColumnCount() - 1;
+  for (int width : {2400, 1800}) {
+    dlg_->window()->resize(width, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(columnsWidth(), viewport->width()) << width;
+  }
+  dlg_->window()->resize(400, 200);
+  QApplication::processEvents();
+  EXPECT_EQ(list->GetColumnWidth(last), 350);
+}
+
 TEST_F(DeviceWindowTest, BarsLieInTheirCellsAndShowOnlyPositiveValues) {
   StartAndScan();
   host_widget_->show();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTabBar>
+
 #include <cstddef>
 #include <cstring>
 
@@ -124,6 +126,10 @@ TEST_F(RecorderSheetTest, PagesByDeviceAndMode) {
                         inSheet = inSheet || s.GetPage(i) == page;
                       EXPECT_TRUE(inSheet) << cls;
                     }
+                    // Every tab shows whole in the dialog font ("Common"
+                    // was cut off behind the tabs' scroll arrows).
+                    QWidget* tabs = s.GetDlgItem(ui::PropertySheet::kTabId);
+                    EXPECT_GE(tabs->width(), tabs->findChild<QTabBar*>()->sizeHint().width());
                     s.ClickDlgButton(ui::IDCANCEL);
                   },
                   c.options),

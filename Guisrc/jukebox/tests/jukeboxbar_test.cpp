@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTreeView>
+
 #include <string>
 #include <vector>
 
@@ -68,6 +71,23 @@ TEST_F(JukeboxTest, OpeningTheJukeboxShowsItInTheBar) {
                                              "Slot 3: empty",
                                              "Slot 4: empty"};
   EXPECT_EQ(bar_->TreeView().Texts(), expected);
+  // However narrow the bar, every label has room for its icon and its
+  // whole text in the bar's font ("Slot 1: medium pre..." was cut).
+  auto* view = bar_->GetDlgItem(IDC_JUKEBAR_TREE)->findChild<QTreeView*>();
+  ASSERT_NE(view, nullptr);
+  bar_->window()->resize(120, 400);
+  QApplication::processEvents();
+  std::vector<QModelIndex> items{view->model()->index(0, 0)};
+  for (size_t i = 0; i < items.size(); ++i)
+    for (int r = 0; r < view->model()->rowCount(items[i]); ++r)
+      items.push_back(view->model()->index(r, 0, items[i]));
+  ASSERT_EQ(items.size(), expected.size());
+  for (const QModelIndex& i : items) {
+    const QString text = i.data().toString();
+    EXPECT_GE(view->visualRect(i).width(),
+              view->iconSize().width() + view->fontMetrics().horizontalAdvance(text))
+        << text.toStdString();
+  }
 
   const int row = RowOfProduct("Disc Jukebox");
   EXPECT_EQ(table_->GetJukeboxWriter(jukebox), Writer());

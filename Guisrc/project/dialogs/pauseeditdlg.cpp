@@ -14,24 +14,28 @@ namespace {
 
 using ui::Ctl;
 
+// Wider than the other system's 143 units: a window manager's title bar
+// here holds an icon and three buttons beside "Pause before track: 99",
+// which the narrower window cut. The controls keep their places in the
+// middle.
 const ui::DialogTemplate kTemplate{
     CPauseEditDlg::IDD,
     "[Edit Pause Value]",
-    143,
+    180,
     61,
     ui::DS_CENTER,
     8,
     {
-        {Ctl::Static, IDC_PAUSE_FRAMES_LABEL, "[Frames]", 25, 7, 45, 10, 0},
-        {Ctl::Edit, IDC_PAUSE_FRAMES, "", 25, 18, 33, 12,
+        {Ctl::Static, IDC_PAUSE_FRAMES_LABEL, "[Frames]", 43, 7, 45, 10, 0},
+        {Ctl::Edit, IDC_PAUSE_FRAMES, "", 43, 18, 33, 12,
          ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_NUMBER | ui::ES_AUTOHSCROLL},
-        {Ctl::UpDown, IDC_PAUSE_SPIN, "", 53, 16, 11, 14,
+        {Ctl::UpDown, IDC_PAUSE_SPIN, "", 71, 16, 11, 14,
          ui::UDS_ALIGNRIGHT | ui::UDS_AUTOBUDDY | ui::UDS_ARROWKEYS},
-        {Ctl::Static, IDC_PAUSE_SECONDS_LABEL, "[Seconds]", 80, 7, 45, 10, 0},
-        {Ctl::Static, IDC_PAUSE_SECONDS, "", 80, 18, 33, 12,
+        {Ctl::Static, IDC_PAUSE_SECONDS_LABEL, "[Seconds]", 98, 7, 45, 10, 0},
+        {Ctl::Static, IDC_PAUSE_SECONDS, "", 98, 18, 33, 12,
          ui::WS_EX_CLIENTEDGE | ui::SS_CENTERIMAGE},
-        {Ctl::Button, ui::IDOK, "OK", 19, 40, 50, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON},
-        {Ctl::Button, ui::IDCANCEL, "Cancel", 75, 40, 50, 14, ui::WS_TABSTOP},
+        {Ctl::Button, ui::IDOK, "OK", 37, 40, 50, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON},
+        {Ctl::Button, ui::IDCANCEL, "Cancel", 93, 40, 50, 14, ui::WS_TABSTOP},
     }};
 const ui::TemplateRegistration kRegistration(kTemplate);
 

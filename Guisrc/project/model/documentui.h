@@ -39,6 +39,10 @@ struct Owner {
 };
 
 // A message box: buttons, icon and default button in `type` (ui::MB_...).
+// The engine's status item of the free sectors, which the project's lists
+// show as the status bar's free space.
+inline constexpr int kFreeSpaceStatusItem = 7;
+
 struct Message {
   Message(std::string t, std::string c = {}, ui::UINT ty = ui::MB_OK, Owner o = {})
       : text(std::move(t)), caption(std::move(c)), type(ty), owner(o) {}
@@ -169,7 +173,8 @@ class DocumentUI {
   // the engine passes them); the answer as the engine gets it.
   virtual int EngineMessage(const std::string& text, int type, int focusButton) = 0;
   virtual int EngineQuestion(const std::string& text, int type, int focusButton) = 0;
-  // The engine's status text for item `item` (empty: the item's default).
+  // The engine's status text for item `item` (empty: the item's default;
+  // kFreeSpaceStatusItem: the status bar's free space).
   virtual void EngineStatus(const std::string& text, int item) = 0;
   virtual void ClearStopRequest() = 0;
 };

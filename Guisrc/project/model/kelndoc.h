@@ -109,6 +109,10 @@ class CKelnDoc : public ui::Document {
   std::string GetVolumePath() const;
   uint32_t GetVolumeWriteMethod();
   bool UsesOfflineFormatting() const { return m_bOfflineFormatting; }
+  // Keeps whether the open volume is larger than its medium, as the views
+  // last found it; true only when it has just become so, so that the user
+  // is warned once each time it happens (a volume opened overfull counts).
+  bool BecameOverfull(bool overfull);
   uint32_t GetMediumCapacity() const { return m_nMediumCapacity; }
 
   // ---- queries on the current track
@@ -311,6 +315,7 @@ class CKelnDoc : public ui::Document {
   CRecorder* m_pLockedRecorder = nullptr;
   uint32_t m_nMediumCapacity = 0;
   bool m_bOfflineFormatting = false;
+  bool m_bOverfull = false;
   char m_szDirBuffer[sizeof(CurTrackInfo_t::CurrentDirectory)] = {};
   TKError_t m_LastFileError{};
 };

@@ -63,7 +63,10 @@ void CKelnDoc::CloseVolume(int32_t projectType) {
   }
   m_pTrackImage.reset();
   m_pSession.reset();
+  m_bOverfull = false;
   SetProjectOpen(false);
+  // The status bar's free space was the closed volume's.
+  ui_.EngineStatus({}, kFreeSpaceStatusItem);
   RefreshProjectBar();
 }
 

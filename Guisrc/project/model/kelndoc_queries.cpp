@@ -19,6 +19,12 @@ bool CKelnDoc::GetVolumeInfo(CurVolumeInfo_t& info) const {
   return true;
 }
 
+bool CKelnDoc::BecameOverfull(bool overfull) {
+  const bool became = overfull && !m_bOverfull;
+  m_bOverfull = overfull;
+  return became;
+}
+
 uint16_t CKelnDoc::GetSessionNumber() const {
   return m_VolumeInfo.SessionNumber == 0 ? 1 : m_VolumeInfo.SessionNumber;
 }

@@ -16,6 +16,12 @@ uint32_t FreeSectors(uint32_t maxSize, uint32_t volumeSize) {
   return volumeSize >= maxSize ? 0 : maxSize - volumeSize;
 }
 
+int64_t SectorsLeft(uint32_t maxSize, uint32_t volumeSize) {
+  if (maxSize == 0)
+    return 0;
+  return static_cast<int64_t>(maxSize) - static_cast<int64_t>(volumeSize);
+}
+
 int32_t VolumeMinutes(uint32_t sectors) {
   return static_cast<int32_t>((sectors / 75u) / 60u);
 }

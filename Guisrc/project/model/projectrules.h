@@ -33,6 +33,9 @@ int32_t MediumClassOfFlags(uint32_t volumeFlags);
 // The sectors left on the medium; a volume larger than its medium has
 // none left, never a number wrapped round.
 uint32_t FreeSectors(uint32_t maxSize, uint32_t volumeSize);
+// The sectors left on the medium, below zero by as many as a volume larger
+// than its medium holds too many; 0 for a medium of no known size.
+int64_t SectorsLeft(uint32_t maxSize, uint32_t volumeSize);
 
 // Whole minutes of a volume of `sectors` (75 sectors a second).
 int32_t VolumeMinutes(uint32_t sectors);

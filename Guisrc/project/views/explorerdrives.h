@@ -42,6 +42,10 @@ class ExplorerDrives {
   // its drive left open.
   virtual CRecorder* TakeFreeRecorder(const std::string& folder) = 0;
   virtual void GiveBack(CRecorder* recorder) = 0;
+  // Brings the drive's folder in step with the disc it holds now, as a
+  // system mounts a disc it has read: the files of a disc written or put
+  // in since show in it.
+  virtual void Mount(const std::string& folder) = 0;
   // The program's settings as they are now; no lookups and no folder when
   // the host has none.
   virtual DiscInfoListSettings DiscInfoSettings() const { return {}; }

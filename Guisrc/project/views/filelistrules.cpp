@@ -71,16 +71,33 @@ std::string FileSystemWord(bool udf, bool joliet) {
   return udf ? "UDF" : joliet ? "Joliet" : "ISO";
 }
 
-std::string FreeSpaceText(int32_t projectType, uint64_t freeSectors, bool mode2) {
-  const std::string label = app::UiText(IDS_FREE_SPACE);
-  if (projectType == kAudioCDProject) {
-    const uint32_t sectors = static_cast<uint32_t>(std::min<uint64_t>(freeSectors, UINT32_MAX));
-    return label + ": " + FormatSectorsAsTime(sectors);
-  }
-  const uint64_t bytes = freeSectors * (mode2 ? 2324u : 2048u);
-  char text[64];
-  std::snprintf(text, sizeof text, ": %" PRIu64, bytes / 1048576u);
-  return label + text + app::UiText(IDS_MEGABYTES);
+namespace {
+
+// `sectors` as the free space shows them: a time for an audio CD, else
+// whole megabytes, rounded up for an excess so that 0MB never hides one.
+std::string spaceAmount(int32_t projectType, uint64_t sectors, bool mode2, bool excess) {
+  if (projectType == kAudioCDProject)
+    return FormatSectorsAsTime(static_cast<uint32_t>(std::min<uint64_t>(sectors, UINT32_MAX)));
+  const uint64_t bytes = sectors * (mode2 ? 2324u : 2048u);
+  const uint64_t megabytes = excess ? (bytes + 1048575u) / 1048576u : bytes / 1048576u;
+  return std::to_string(megabytes) + app::UiText(IDS_MEGABYTES);
+}
+
+}  // namespace
+
+std::string FreeSpaceText(int32_t projectType, int64_t sectorsLeft, bool mode2) {
+  const bool over = sectorsLeft < 0;
+  const uint64_t sectors =
+      over ? 0 - static_cast<uint64_t>(sectorsLeft) : static_cast<uint64_t>(sectorsLeft);
+  return app::UiText(IDS_FREE_SPACE) + ": " + (over ? "-" : "") +
+         spaceAmount(projectType, sectors, mode2, over);
+}
+
+std::string OverfullText(int32_t projectType, int64_t overSectors) {
+  return app::FillText(
+      app::UiText(IDS_PROJECT_OVERFULL),
+      spaceAmount(projectType, static_cast<uint64_t>(std::max<int64_t>(0, overSectors)), false,
+                  true));
 }
 
 DropRoute RouteDrop(bool videoTrack, bool inVideoTSFolder, bool videoTSEmpty) {

@@ -1,5 +1,6 @@
 #include <project/views/formviewexplorertree.h>
 
+#include <controls/shell/shellfilelist.h>
 #include <controls/shell/shellfoldertree.h>
 #include <kelnapi/recorder.h>
 #include <kelnui/dlgtemplate.h>
@@ -80,10 +81,13 @@ void CFormViewExplorerTree::OnInitialUpdate() {
 
 void CFormViewExplorerTree::ShowRoots() {
   shownDrives_ = drives_ ? drives_->Drives() : std::vector<ExplorerDrive>{};
-  std::vector<std::string> roots{"/"};
+  // The recorders first, then "/" open: below an open "/" they would lie
+  // out of sight under every folder of the host.
+  std::vector<std::string> roots;
   for (const ExplorerDrive& d : shownDrives_)
     roots.push_back(d.folder);
-  folders_->SetRoots(roots);
+  roots.push_back("/");
+  folders_->SetRoots(roots, roots.size() - 1);
 }
 
 void CFormViewExplorerTree::SetFileList(keln::controls::ShellFileList* list) {
@@ -173,6 +177,13 @@ void CFormViewExplorerTree::OnSelectionChanged(ui::NotifyInfo& n) {
   const std::optional<ExplorerDrive> drive = DriveAt(shownDrives_, path);
   const DriveRead read = drive ? ReadDiscInfo(drive->folder) : DriveRead::NoRecorder;
   const ExplorerSelection s = ExplorerSelectionFor(drive, read, *discInfo_);
+  if (drive && read == DriveRead::Read && s.explorerList) {
+    // The list shows the files of the disc just read, not those of the
+    // disc the folder last showed.
+    drives_->Mount(drive->folder);
+    if (list_)
+      list_->Refresh();
+  }
   ShowPane(s.explorerList);
   discInfoShows_ = s.shows;
   ShowDiscInfo(drive ? drive->folder : std::string());

@@ -1,7 +1,7 @@
 #pragma once
-// CFormViewExplorerTree: the upper left pane of a project, the host's
-// folders from "/" and, beside them, the folder of each recorder's disc
-// (labelled with the recorder's name), above a Refresh button. The tree
+// CFormViewExplorerTree: the upper left pane of a project, the folder of
+// each recorder's disc (labelled with the recorder's name) and under them
+// the host's folders from "/", above a Refresh button. The tree
 // drives the explorer list. Selecting a drive's folder reads its disc with
 // one try: a disc of files shows them in the explorer list, any other disc,
 // no disc or a drive a command holds shows the disc-information list, and

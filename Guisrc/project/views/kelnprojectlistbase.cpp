@@ -21,8 +21,6 @@ namespace project {
 
 namespace {
 
-// The engine's status item that the status bar's free-space pane shows.
-constexpr int kFreeSpaceStatusItem = 7;
 const char* const kVideoTSFolder = "\\VIDEO_TS";
 
 // One sort state for every project list, for the life of the program.
@@ -179,9 +177,31 @@ void CKELNProjectListBase::ShowFreeSpace() {
   CurVolumeInfo_t info{};
   if (!doc->GetVolumeInfo(info))
     return;
-  const std::string text =
-      FreeSpaceText(doc->GetProjectType(), FreeSectors(info.MaxSize, info.VolumeSize), false);
-  doc->UI().EngineStatus(text, kFreeSpaceStatusItem);
+  const int32_t type = doc->GetProjectType();
+  const int64_t left = SectorsLeft(info.MaxSize, info.VolumeSize);
+  doc->UI().EngineStatus(FreeSpaceText(type, left, false), kFreeSpaceStatusItem);
+  // The engine takes more than the medium holds and refuses only the write;
+  // the user learns it when it happens, not then. The warning waits for the
+  // event loop, as the project's window may still be being made; the
+  // document counts it as given only once it is shown.
+  if (left >= 0) {
+    doc->BecameOverfull(false);
+  } else if (GetSafeHwnd()) {
+    QMetaObject::invokeMethod(
+        GetSafeHwnd(), [this] { WarnOverfull(); }, Qt::QueuedConnection);
+  }
+}
+
+void CKELNProjectListBase::WarnOverfull() {
+  CKelnDoc* doc = GetKelnDoc();
+  CurVolumeInfo_t info{};
+  if (!doc || !doc->GetVolumeInfo(info))
+    return;
+  const int64_t left = SectorsLeft(info.MaxSize, info.VolumeSize);
+  if (left < 0 && doc->BecameOverfull(true))
+    doc->UI().ShowMessage({OverfullText(doc->GetProjectType(), -left),
+                           app::FillText(app::UiText(app::IDS_TITLE_WARNING), doc->UI().AppName()),
+                           ui::MB_OK | ui::MB_ICONEXCLAMATION, Owner::Of(this)});
 }
 
 bool CKELNProjectListBase::IsInVideoTSFolder() const {

@@ -110,6 +110,8 @@ class CKELNProjectListBase : public ui::ListView, public DocumentObserver {
   static bool PlayFile(const std::string& file);
 
  private:
+  // The warning that the volume has grown larger than its medium, once.
+  void WarnOverfull();
   void OnColumnClick(ui::NotifyInfo& n);
 
   bool editLabels_ = false;

@@ -109,6 +109,7 @@ inline constexpr int IDS_MENU_PROJECT_VERIFY_TRACK = 939;
 inline constexpr int IDS_MENU_CONVERT_TRACK_TO_PHYSICAL = 1140;
 inline constexpr int IDS_MENU_VERIFY_TRACK = 1163;
 inline constexpr int IDS_AUDIO_CD_FULL = 1249;
+inline constexpr int IDS_PROJECT_OVERFULL = 3845;
 inline constexpr int IDS_NO_FOLDERS_IN_TRACK_LIST = 1263;
 
 // The explorer panes: the host's folders and files above the project.

@@ -57,7 +57,7 @@ CViewImageFileList::CViewImageFileList() {
 CViewImageFileList::~CViewImageFileList() {
   // The free-space text belongs to the list that showed it.
   if (CKelnDoc* doc = GetKelnDoc())
-    doc->UI().EngineStatus("", 7);
+    doc->UI().EngineStatus("", kFreeSpaceStatusItem);
   if (GetSafeHwnd())
     GetListCtrl().SetRowSource(nullptr);
 }

@@ -182,12 +182,16 @@ void DeviceCommands::OnRipDisc() {
     first.tempFolder = std::filesystem::temp_directory_path(ec).string();
   const char* name = host_.Devices()->GetRecorderName(recorder);
   first.recorderName = name ? name : "";
-  // Refresh Info reads the disc again and opens a new dialog with the
-  // choices of the last one; the disc's CD-Text is read while it is chosen.
-  for (bool refresh = true; refresh;) {
+  // The disc's CD-Text is always read, so that switching it on in the
+  // dialog shows its titles and album at once; without a CDDB lookup, a
+  // disc that carries CD-Text starts with it chosen. Refresh Info reads the
+  // disc again and opens a new dialog with the choices of the last one.
+  for (bool refresh = true, firstRead = true; refresh; firstRead = false) {
     auto disc = std::make_unique<TKDiscInfoEx_t>();
-    if (!ReadDiscInfo(recorder, *disc, first.cdText ? kReadInfo | kReadCdText : kReadInfo))
+    if (!ReadDiscInfo(recorder, *disc, kReadInfo | kReadCdText))
       break;
+    if (firstRead && !first.useFreeDB && (disc->mediaFlags & TK_MEDIA_LO_CDTEXT) != 0)
+      first.cdText = true;
     audio::CopyTracksContext context = first;
     context.reader = audio::RecorderTrackReader(*recorder);
     // The dialog joins its copy before it goes, so the recorder outlives it.

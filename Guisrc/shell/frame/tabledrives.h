@@ -33,6 +33,8 @@ class TableDrives : public project::ExplorerDrives {
   bool IsLocked(const std::string& folder) const override;
   CRecorder* TakeFreeRecorder(const std::string& folder) override;
   void GiveBack(CRecorder* recorder) override { (void)recorder; }
+  // The engine brings a drive's folder in step whenever it is asked for it.
+  void Mount(const std::string& folder) override { (void)RowOf(folder); }
   project::DiscInfoListSettings DiscInfoSettings() const override;
 
  private:

@@ -42,7 +42,7 @@ const ui::DialogTemplate kTemplate = [] {
   ui::DialogTemplate t{CConvertCDToDDPDirDlg::IDD,
                        "Converting CD/DVD disc to DDP image",
                        280,
-                       262,
+                       288,
                        ui::DS_CENTER,
                        8,
                        {},
@@ -66,9 +66,9 @@ const ui::DialogTemplate kTemplate = [] {
   t.controls.insert(
       t.controls.end(),
       {
-          {Ctl::Button, ui::IDOK, "OK", 98, 244, 55, 14, kTab | ui::BS_DEFPUSHBUTTON, app::IDS_OK},
-          {Ctl::Button, ui::IDCANCEL, "Cancel", 158, 244, 55, 14, kTab, app::IDS_CANCEL},
-          {Ctl::Button, ui::ID_HELP, "Help", 218, 244, 55, 14, kTab, app::IDS_HELP},
+          {Ctl::Button, ui::IDOK, "OK", 98, 270, 55, 14, kTab | ui::BS_DEFPUSHBUTTON, app::IDS_OK},
+          {Ctl::Button, ui::IDCANCEL, "Cancel", 158, 270, 55, 14, kTab, app::IDS_CANCEL},
+          {Ctl::Button, ui::ID_HELP, "Help", 218, 270, 55, 14, kTab, app::IDS_HELP},
       });
   return t;
 }();

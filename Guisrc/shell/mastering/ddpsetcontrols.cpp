@@ -20,23 +20,23 @@ void AppendDeliveryTemplate(std::vector<ui::ControlTemplate>& controls, const De
                             int groupId, int x, int y) {
   using ui::Ctl;
   constexpr ui::Style kTab = ui::WS_TABSTOP;
-  controls.insert(
-      controls.end(),
-      {
-          {Ctl::GroupBox, groupId, "DDP image transfer", x, y, 266, 70, 0, IDS_DDP_TRANSFER},
-          {Ctl::CheckBox, ids.send, "Send DDP image using FTP", x + 7, y + 11, 180, 10, kTab,
-           IDS_DDP_SEND_FTP},
-          {Ctl::Button, ids.ftpSettings, "FTP Settings", x + 193, y + 9, 66, 14, kTab,
-           IDS_DDP_FTP_SETTINGS},
-          {Ctl::CheckBox, ids.automatic, "Automatically send the image after conversion", x + 17,
-           y + 24, 242, 10, kTab, IDS_DDP_AUTO_SEND},
-          {Ctl::CheckBox, ids.zip, "ZIP the image before sending", x + 17, y + 36, 242, 10, kTab,
-           IDS_DDP_ZIP},
-          {Ctl::Static, ids.passwordLabel, "ZIP password:", x + 17, y + 48, 120, 18, 0,
-           IDS_DDP_ZIP_PASSWORD},
-          {Ctl::Edit, ids.password, "", x + 143, y + 52, 116, 12,
-           ui::WS_BORDER | kTab | ui::ES_PASSWORD | ui::ES_AUTOHSCROLL},
-      });
+  controls.insert(controls.end(), {
+                                      {Ctl::GroupBox, groupId, "DDP image transfer", x, y, 266,
+                                       kDeliveryGroupHeight, 0, IDS_DDP_TRANSFER},
+                                      {Ctl::CheckBox, ids.send, "Send DDP image using FTP", x + 7,
+                                       y + 11, 180, 10, kTab, IDS_DDP_SEND_FTP},
+                                      {Ctl::Button, ids.ftpSettings, "FTP Settings", x + 193, y + 9,
+                                       66, 14, kTab, IDS_DDP_FTP_SETTINGS},
+                                      {Ctl::CheckBox, ids.automatic,
+                                       "Automatically send the image after conversion", x + 17,
+                                       y + 24, 242, 10, kTab, IDS_DDP_AUTO_SEND},
+                                      {Ctl::CheckBox, ids.zip, "ZIP the image before sending",
+                                       x + 17, y + 36, 242, 10, kTab, IDS_DDP_ZIP},
+                                      {Ctl::Static, ids.passwordLabel, "ZIP password:", x + 17,
+                                       y + 48, 242, 28, 0, IDS_DDP_ZIP_PASSWORD},
+                                      {Ctl::Edit, ids.password, "", x + 17, y + 78, 120, 12,
+                                       ui::WS_BORDER | kTab | ui::ES_PASSWORD | ui::ES_AUTOHSCROLL},
+                                  });
 }
 
 void InitDeliveryControls(ui::Dialog& dlg, const DeliveryControls& ids, bool ftpSettingsExist) {

@@ -34,9 +34,12 @@ struct DeliveryControls {
   int passwordLabel;
 };
 
-// The transfer group of a dialog's template at (x, y), 266 by 70 dialog
-// units: the send box with the FTP settings button, the automatic and zip
-// boxes and the password with its label.
+// The transfer group of a dialog's template at (x, y), 266 by
+// kDeliveryGroupHeight dialog units: the send box with the FTP settings
+// button, the automatic and zip boxes, the password's label (a hint of
+// three lines ending in "ZIP password:") across the group and the password
+// under it.
+inline constexpr int kDeliveryGroupHeight = 96;
 void AppendDeliveryTemplate(std::vector<ui::ControlTemplate>& controls, const DeliveryControls& ids,
                             int groupId, int x, int y);
 

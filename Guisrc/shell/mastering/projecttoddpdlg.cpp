@@ -29,7 +29,7 @@ const ui::DialogTemplate kTemplate = [] {
   ui::DialogTemplate t{CProjectToDDPDlg::IDD,
                        "Convert KELN project to DDP image",
                        280,
-                       214,
+                       240,
                        ui::DS_CENTER,
                        8,
                        {},
@@ -55,8 +55,8 @@ const ui::DialogTemplate kTemplate = [] {
   t.controls.insert(
       t.controls.end(),
       {
-          {Ctl::Button, ui::IDOK, "OK", 156, 194, 55, 14, kTab | ui::BS_DEFPUSHBUTTON, app::IDS_OK},
-          {Ctl::Button, ui::IDCANCEL, "Cancel", 218, 194, 55, 14, kTab, app::IDS_CANCEL},
+          {Ctl::Button, ui::IDOK, "OK", 156, 220, 55, 14, kTab | ui::BS_DEFPUSHBUTTON, app::IDS_OK},
+          {Ctl::Button, ui::IDCANCEL, "Cancel", 218, 220, 55, 14, kTab, app::IDS_CANCEL},
       });
   return t;
 }();

@@ -3,6 +3,7 @@
 // and reading the disc back gives the same bytes.
 #include "discjobtest.h"
 
+#include <chrono>
 #include <cstring>
 #include <sstream>
 
@@ -61,6 +62,50 @@ TEST_F(DiscWrite, ADataVolumeIsTheDiscTheDriveReportsAndAnIsoReaderOpens) {
   ASSERT_NE(tk_readsector(1, &err, &sector, h), 0) << err.ErrorText;
   EXPECT_EQ(field(sector.SectorSize), 2048u);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(sector.Data) + 1, 5), "CD001");
+}
+
+// A simulated drive's mount folder holds the files of its disc, as a
+// mounted disc shows them: both sessions' files through the latest tree,
+// byte for byte; a blank disc and an open tray show nothing; an unchanged
+// disc is not taken off again.
+TEST_F(DiscWrite, TheMountFolderShowsTheFilesOfTheDisc) {
+  auto mountFolder = [&] {
+    char folder[1024] = {};
+    EXPECT_NE(tk_getmountfolder(1, &err, "E:", folder, sizeof folder), 0) << err.ErrorText;
+    return fs::path(folder);
+  };
+  const fs::path mount = mountFolder();
+  EXPECT_TRUE(fs::is_empty(mount)) << "a blank disc";
+
+  const fs::path first = hostTree("first");
+  const fs::path second = keln::test::freshFolder("second");
+  writeFile(second / "more.txt", "more");
+  const TKHandle h = open(keln::test::kBurner);
+  ASSERT_NE(ParseCommandHandle("SETCDRPARMS MultiSessionCD TRUE", 1, &err, 0, h), 0);
+  ASSERT_TRUE(run("NEWVOL One\nNEWTRK 2\nCOPYTREE \"" + first.string() + "\" Files\nCLOSEVOL"));
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "One", 16, h, 0, 0), 0) << err.ErrorText;
+  const TKHandle v = tk_session(1, &err, 0, 0, 0, 0, 1, TK_TRACK_DATA_ISO9660, "Two", h);
+  ASSERT_NE(v, 0u) << err.ErrorText;
+  ASSERT_NE(tk_copytree(1, &err, v, second.c_str(), "More"), 0) << err.ErrorText;
+  ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "Two", 16, h, 0, 0), 0) << err.ErrorText;
+
+  EXPECT_EQ(mountFolder(), mount);
+  EXPECT_EQ(readFile(mount / "Files" / "docs" / "data.bin"), readFile(first / "docs" / "data.bin"));
+  EXPECT_EQ(readFile(mount / "Files" / "docs" / "notes.txt"), std::string(5000, 'n'));
+  EXPECT_EQ(readFile(mount / "Files" / "readme.txt"), "read me first\n");
+  EXPECT_EQ(readFile(mount / "More" / "more.txt"), "more");
+
+  const fs::path untouched = mount / "Files" / "readme.txt";
+  const auto written = fs::last_write_time(untouched);
+  fs::last_write_time(untouched, written - std::chrono::hours(1));
+  mountFolder();
+  EXPECT_EQ(fs::last_write_time(untouched), written - std::chrono::hours(1))
+      << "the same disc is not taken off again";
+
+  ASSERT_NE(tk_eject(1, &err, h), 0) << err.ErrorText;
+  mountFolder();
+  EXPECT_TRUE(fs::is_empty(mount)) << "no disc while the tray is open";
 }
 
 TEST_F(DiscWrite, AnAudioVolumeKeepsItsIsrcPausesAndCdText) {

@@ -52,6 +52,10 @@ class HostedView : public Base {
     return edit(index, QAbstractItemView::AllEditTriggers, nullptr);
   }
   QModelIndex editing() const { return editing_; }
+  // The width the cells of column `column` that are shown, or near, need.
+  int contentsWidth(int column) const { return this->sizeHintForColumn(column); }
+  // The scroll bars follow the columns' widths now, not on the next turn.
+  void fitScrollBars() { this->updateGeometries(); }
 
  protected:
   bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger,

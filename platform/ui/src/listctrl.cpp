@@ -3,6 +3,8 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
+
 #include "listctrlwidget.h"
 
 namespace ui {
@@ -111,10 +113,24 @@ bool ListCtrl::SetColumnWidth(int col, int width) {
   auto* l = list(*this);
   if (!l || col < 0 || col >= std::max(1, l->model()->columns()))
     return false;
-  if (width < 0)
-    l->report()->resizeColumnToContents(col);
-  else
-    l->report()->setColumnWidth(col, width);
+  QTreeView* view = l->report();
+  if (width == LVSCW_AUTOSIZE_USEHEADER) {
+    // The report view's own fit takes the heading into account.
+    view->resizeColumnToContents(col);
+    int fits = view->columnWidth(col);
+    const int last = std::max(1, l->model()->columns()) - 1;
+    if (col == last) {
+      int others = 0;
+      for (int c = 0; c < last; ++c)
+        others += view->header()->isSectionHidden(c) ? 0 : view->columnWidth(c);
+      fits = std::max(fits, view->viewport()->width() - others);
+    }
+    view->setColumnWidth(col, fits);
+  } else if (width < 0) {
+    view->resizeColumnToContents(col);
+  } else {
+    view->setColumnWidth(col, width);
+  }
   return true;
 }
 

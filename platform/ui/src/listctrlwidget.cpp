@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QToolTip>
 
@@ -289,7 +290,17 @@ bool ListControlWidget::removeItem(int row) {
 
 void ListControlWidget::dropRowsQuietly(int first, int count) {
   silent_ = true;
-  model_->dropRows(first, count);
+  {
+    // The views hear that the rows went and lay their rows out again once,
+    // when they next paint. They do not hear how the removal moved the
+    // focus and the selection: each view answers such a move at once, by
+    // laying out every row to find the moved row's place, so deleting a
+    // long list's rows one by one from the focused top would cost the
+    // square of its rows. The paint after the removal shows both anyway,
+    // and the list stays scrolled where it was, as a list control does.
+    const QSignalBlocker unheard(selection_);
+    model_->dropRows(first, count);
+  }
   silent_ = false;
   if (mark_ >= first + count)
     mark_ -= count;

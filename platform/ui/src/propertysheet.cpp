@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "tabcontrol.h"
+
 namespace ui {
 
 // ---------------------------------------------------------------- page
@@ -41,6 +43,25 @@ namespace {
 // A sheet's template is made when its window is (BuildTemplate).
 const DialogTemplate kNoTemplate{};
 constexpr int kMargin = 7, kButtonW = 50, kButtonH = 14, kGap = 6, kTabH = 14;
+
+// A sheet as wide as its widest page can be narrower than its tabs, which
+// the other system sets in rows; a tab bar here has one row and would hide
+// the last tabs behind scroll arrows. The sheet grows instead, its buttons
+// staying at its right edge.
+void widenForTabs(Dialog& sheet, int tabsId) {
+  auto* tabs = dynamic_cast<TabControlWidget*>(sheet.GetDlgItem(tabsId));
+  QWidget* window = sheet.GetSafeHwnd();
+  if (!tabs || !window)
+    return;
+  const int extra = tabs->bar()->sizeHint().width() - tabs->width();
+  if (extra <= 0)
+    return;
+  window->resize(window->width() + extra, window->height());
+  tabs->resize(tabs->width() + extra, tabs->height());
+  for (int id : {IDOK, IDCANCEL, ID_HELP})
+    if (QWidget* button = sheet.GetDlgItem(id))
+      button->move(button->x() + extra, button->y());
+}
 }  // namespace
 
 PropertySheet::PropertySheet(const std::string& caption, Wnd* parent, int startPage)
@@ -82,6 +103,7 @@ bool PropertySheet::OnInitDialog() {
   TabCtrl tabs = Tab(kTabId);
   for (int i = 0; i < GetPageCount(); ++i)
     tabs.InsertItem(i, pages_[i]->Title());
+  widenForTabs(*this, kTabId);
   OnNotify(TCN_SELCHANGE, kTabId, [this](const NotifyInfo& n) { OnTabChanged(n); });
   // Ctrl+Tab and Ctrl+PgDn go to the next page, Ctrl+Shift+Tab and Ctrl+PgUp
   // to the one before, from whichever control has the focus; the pages wrap.

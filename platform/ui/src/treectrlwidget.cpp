@@ -9,6 +9,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "dialogwindow.h"
 
 namespace ui {
@@ -90,7 +92,36 @@ TreeControlWidget::TreeControlWidget(QWidget* parent, Style style)
   connect(view_, &QTreeView::collapsed, this,
           [this](const QModelIndex& i) { userExpanded(i, false); });
   serveEditors(delegate_, [this](const QModelIndex& i, const QString& t) { commitEdit(i, t); });
+  leastSection_ = view_->header()->minimumSectionSize();
+  // What changes the labels shown or their places changes the width.
+  connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { fitLabelsLater(); });
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { fitLabelsLater(); });
+  connect(model_, &QAbstractItemModel::dataChanged, this, [this] { fitLabelsLater(); });
+  connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { fitLabelsLater(); });
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] { fitLabelsLater(); });
+  connect(view_, &QTreeView::expanded, this, [this] { fitLabelsLater(); });
+  connect(view_, &QTreeView::collapsed, this, [this] { fitLabelsLater(); });
   setStyle(style);
+}
+
+void TreeControlWidget::fitLabelsLater() {
+  if (fitPending_)
+    return;
+  fitPending_ = true;
+  QMetaObject::invokeMethod(
+      this, [this] { fitLabels(); }, Qt::QueuedConnection);
+}
+
+void TreeControlWidget::fitLabels() {
+  fitPending_ = false;
+  // The last (only) column stretches over the control's width; its least
+  // width is what the labels need.
+  QHeaderView* header = view_->header();
+  const int needed = std::max(view_->contentsWidth(0), leastSection_);
+  if (header->minimumSectionSize() == needed)
+    return;
+  header->setMinimumSectionSize(needed);
+  view_->fitScrollBars();
 }
 
 TreeControlWidget::~TreeControlWidget() {

@@ -71,6 +71,11 @@ class TreeControlWidget : public ItemControl {
   // A tip for the item under the mouse; true: the event is done with.
   bool tipAt(QEvent* e);
   NotifyInfo about(int code, TreeItem* node) const;
+  // The column is at least as wide as the widest shown label, so labels are
+  // never cut and a horizontal scroll bar reaches past the control's width;
+  // worked out once the changes of one turn of the event loop are in.
+  void fitLabelsLater();
+  void fitLabels();
 
   TreeModel* model_;
   TreeSelectionModel* selection_;
@@ -78,6 +83,8 @@ class TreeControlWidget : public ItemControl {
   ItemDelegate* delegate_;
   Style style_ = 0;
   int action_ = TVC_UNKNOWN;
+  bool fitPending_ = false;
+  int leastSection_ = 0;  // the header's own least section width
   bool programExpand_ = false;
   bool silent_ = false;
   TreeItem* drop_ = nullptr;

@@ -221,6 +221,35 @@ TEST_F(ControlsTest, InsertsAndDeletesMoveStatesWithTheirRows) {
   EXPECT_EQ(list.GetItemState(5, all), ui::LVIS_CUT) << "e moved up";
 }
 
+// Deleting the focused row far above what the user looks at passes the
+// focus on and keeps the list scrolled where it was. A view that followed
+// the moving focus would jump to the top, and would lay out every row on
+// each deletion, which made emptying a long list from the top take the
+// square of its rows.
+TEST_F(ControlsTest, DeletingTheFocusedTopRowLeavesTheListWhereItIsScrolled) {
+  ui::ListCtrl list = dlg.ListView(kSingle);
+  Fill(list, {});
+  for (int r = 0; r < 600; ++r)
+    list.InsertItem(r, "row " + std::to_string(r));
+  list.SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
+  list.SetItemState(400, LVIS_SELECTED, LVIS_SELECTED);
+  ASSERT_TRUE(list.EnsureVisible(450));
+  QApplication::processEvents();
+  const int top = list.GetTopIndex();
+  ASSERT_GT(top, 300);
+  dlg.seen.clear();
+
+  for (int n = 0; n < 3; ++n)
+    ASSERT_TRUE(list.DeleteItem(0));
+  QApplication::processEvents();
+
+  EXPECT_EQ(list.GetTopIndex(), top);
+  EXPECT_EQ(list.GetItemText(0, 0), "row 3");
+  EXPECT_EQ(list.GetNextItem(-1, ui::LVNI_FOCUSED), 0);
+  EXPECT_EQ(list.GetNextSelected(), 397) << "the selection moved up with its row";
+  EXPECT_TRUE(dlg.Seen(ui::LVN_ITEMCHANGED, kSingle).empty());
+}
+
 // Thousands of rows put in and taken out anywhere (across the blocks the
 // list keeps its rows in), then sorted: every row keeps its text, data and
 // selection, as a plain vector of the same rows has them.

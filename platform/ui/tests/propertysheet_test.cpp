@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -114,6 +115,39 @@ TEST(PropertySheet, StartsOnTheChosenPageAndRunsTwice) {
   EXPECT_EQ(sheet.DoModal(), ui::IDOK);
   EXPECT_EQ(sheet.DoModal(), ui::IDOK);
   EXPECT_EQ(b.inits, 2);
+}
+
+// A sheet with more tabs than its pages are wide grows until every tab
+// shows whole, in the dialog font, its buttons at its right edge again; a
+// sheet whose tabs fit keeps its width.
+TEST(PropertySheet, GrowsToShowEveryTab) {
+  ui::testing::ScopedServices services;
+  const char* const titles[] = {
+      "CD Settings", "Adv. Read Settings", "DVD Settings", "Blu-ray Settings",
+      "Common",      "Advanced",           "Driver",       "Capabilities"};
+  std::vector<std::unique_ptr<NumberPage>> pages;
+  ui::PropertySheet many("Many");
+  for (int i = 0; i < 8; ++i) {
+    pages.push_back(std::make_unique<NumberPage>(9110 + i, titles[i], i));
+    many.AddPage(pages.back().get());
+  }
+  services.modal.any = [&](ui::Dialog& d) {
+    QWidget* tabs = d.GetDlgItem(ui::PropertySheet::kTabId);
+    auto* bar = tabs->findChild<QTabBar*>();
+    EXPECT_GE(tabs->width(), bar->sizeHint().width());
+    QWidget* cancel = d.GetDlgItem(ui::IDCANCEL);
+    EXPECT_NEAR(cancel->geometry().right(), tabs->geometry().right(), 1)
+        << "Cancel ends where the tabs end";
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  many.DoModal();
+
+  Sheet few;
+  services.modal.any = [&](ui::Dialog& d) {
+    EXPECT_EQ(d.GetSafeHwnd()->width(), d.DluX(few.sheet.Template().cx));
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  few.sheet.DoModal();
 }
 
 // A page naming a template that was never registered is refused when it is

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <kelnui/treectrl.h>
 
+#include <QScrollBar>
 #include <QTreeView>
 
 #include <random>
@@ -87,6 +88,31 @@ TEST_F(TreeTest, NavigationByParentChildAndSibling) {
 // An item promised children (cChildren) is expanded only when the owner
 // lets it; its children may be made while it asks. The program's first
 // expanding asks too, later ones do not.
+// A label wider than the control is shown whole: a horizontal scroll bar
+// reaches it, as in a tree control, instead of its end being cut off. A
+// tree whose labels fit has no scroll bar, and the item's row still spans
+// the control's width.
+TEST_F(TreeTest, LongLabelsShowWholeBehindAHorizontalScrollBar) {
+  HTREEITEM root = tree.InsertItem("Storage Element");
+  const std::string longText =
+      "Slot 1: medium present (DVD+RW, 4.7 GB, appendable) " + std::string(40, 'x');
+  HTREEITEM slot = tree.InsertItem("Slot 2: empty", root);
+  tree.Expand(root, ui::TVE_EXPAND);
+  QApplication::processEvents();
+  EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+  EXPECT_GE(view->columnWidth(0), view->viewport()->width());
+
+  tree.SetItemText(slot, longText);
+  QApplication::processEvents();
+  const int textWidth = view->fontMetrics().horizontalAdvance(QString::fromStdString(longText));
+  EXPECT_GT(view->columnWidth(0), textWidth);
+  EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
+
+  tree.DeleteItem(slot);
+  QApplication::processEvents();
+  EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << "the width follows the labels back";
+}
+
 TEST_F(TreeTest, ExpandingAsksTheOwnerWhoMayRefuse) {
   HTREEITEM folder = tree.InsertItem("Folder");
   tree.SetItemChildren(folder, 1);

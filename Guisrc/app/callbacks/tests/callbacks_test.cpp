@@ -122,6 +122,35 @@ TEST_F(CallbacksTest, PaneTargetsShowTheirTextInTheirPane) {
   EXPECT_FALSE(targets().Slot(TGT_ACTION).pane);
 }
 
+// The panes' widths were set for another system's smaller font: a value
+// pane widens to show its whole text in the bar's own font, and narrows
+// again to its width; the message pane keeps its width whatever it shows.
+TEST_F(CallbacksTest, ValuePanesShowTheirWholeTextInTheBarsFont) {
+  QWidget window;
+  auto* bar = new CKELNStatusBar(&window);
+  bar->SetUpMainPanes();
+  window.resize(1200, 100);
+  bar->setGeometry(0, 0, 1200, 30);
+  window.show();
+  QLabel* free = bar->Pane(2);
+  const QString longest = QStringLiteral("Free Space: -79:15.22");
+  const int text = free->fontMetrics().horizontalAdvance(longest);
+  ASSERT_LT(130 - 2 * free->frameWidth(), text + 4)
+      << "the case needs a text that the pane's own width cuts";
+  for (const char* value :
+       {"Free Space: -79:15.22", "Free Space: 79:15.22", "Free Space: -703MB"}) {
+    bar->SetPaneText(2, value);
+    QCoreApplication::processEvents();
+    EXPECT_GE(free->contentsRect().width(), free->fontMetrics().horizontalAdvance(value)) << value;
+  }
+  bar->SetPaneText(2, "  ");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(free->width(), 130);
+  bar->SetPaneText(0, std::string(200, 'x'));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar->Pane(0)->width(), 250);
+}
+
 TEST_F(CallbacksTest, RegistryAnswersThePreviousWindowAndRefusesUnknownIds) {
   QLabel a, b;
   EXPECT_EQ(targets().RegisterStatusTarget(TGT_DEVICE, &a), nullptr);

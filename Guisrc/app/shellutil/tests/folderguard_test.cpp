@@ -5,6 +5,8 @@
 #include <testsupport/hermetic.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 namespace app {
 namespace {
@@ -54,6 +56,31 @@ TEST(FolderGuard, NamesTheFolderThatWasReached) {
   const std::vector<std::string> list = {(sandbox / "system").string()};
   EXPECT_EQ(FindProtectedFolder((sandbox / "system" / "sub").string(), list), list[0]);
   EXPECT_FALSE(FindProtectedFolder((sandbox / "systemwide").string(), list));
+}
+
+// A path typed into a chooser is taken only as an existing folder named
+// in full, written plainly.
+TEST(FolderGuard, TypedFolderNamesAnExistingFolderInFull) {
+  const fs::path sandbox = keln::test::freshFolder("typed");
+  fs::create_directories(sandbox / "a" / "b");
+  std::ofstream(sandbox / "file.txt") << "x";
+  const std::string base = sandbox.string();
+  const struct {
+    std::string text;
+    std::optional<std::string> folder;
+  } cases[] = {
+      {base + "/a/b", base + "/a/b"},
+      {"  " + base + "/a/b/  ", base + "/a/b"},
+      {base + "/a/./b/../b", base + "/a/b"},
+      {"/", "/"},
+      {base + "/missing", std::nullopt},
+      {base + "/file.txt", std::nullopt},
+      {"a/b", std::nullopt},  // relative: to what?
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TypedFolder(c.text), c.folder) << "\"" << c.text << "\"";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
 
@@ -338,6 +340,28 @@ TEST_F(SmallDialogTest, PauseIsPulledIntoItsRange) {
     EXPECT_EQ(d.GetDlgItemText(IDC_PAUSE_SECONDS), "0.01");
   };
   EXPECT_EQ(dialogs.pause(5, 150, 0, 4500), std::nullopt);
+}
+
+// The caption shows whole in a window manager's title bar, which draws it
+// in the desktop's font in bold and holds an icon and three buttons beside
+// it (each about a bar's height square): "Pause before track: 99" was cut.
+TEST_F(SmallDialogTest, PauseCaptionHasRoomInATitleBar) {
+  const DocumentDialogs dialogs = MakeDocumentDialogs({});
+  std::vector<std::string> captions;
+  ui_.modal.byTemplate[CPauseEditDlg::IDD] = [&](ui::Dialog& d) {
+    QFont title = QApplication::font();
+    title.setBold(true);
+    const QFontMetrics metrics(title);
+    const int bar = metrics.height() + 8;
+    const std::string caption = d.GetWindowText();
+    captions.push_back(caption);
+    EXPECT_GE(d.window()->width(),
+              metrics.horizontalAdvance(QString::fromStdString(caption)) + 4 * bar + 16)
+        << caption;
+  };
+  dialogs.pause(99, 150, 0, 4500);
+  dialogs.pause(0, 150, 0, 4500);
+  EXPECT_EQ(captions, (std::vector<std::string>{"Pause before track: 99", "Pause for all tracks"}));
 }
 
 }  // namespace

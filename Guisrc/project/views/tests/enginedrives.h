@@ -28,6 +28,8 @@ class EngineDrives : public ExplorerDrives {
         << err.ErrorText;
     Row row;
     row.drive = {folder, name};
+    row.api = api;
+    row.driveText = drive;
     row.recorder = std::make_unique<CRecorder>(api, 1);
     const tagKelnDeviceInfo_t at{11, 0, target, 0};
     ASSERT_TRUE(row.recorder->mf_OpenDrive(&at, &err, KELN_MODE_OWN)) << err.ErrorText;
@@ -51,12 +53,25 @@ class EngineDrives : public ExplorerDrives {
     return r->recorder.get();
   }
   void GiveBack(CRecorder*) override { ++givenBack; }
+  void Mount(const std::string& folder) override {
+    const Row* r = Find(folder);
+    char mounted[4096] = {};
+    TKError_t err{};
+    if (r) {
+      EXPECT_TRUE(r->api->mf_GetMountFolder(r->driveText.c_str(), mounted, sizeof mounted, &err,
+                                            KELN_MODE_OWN))
+          << err.ErrorText;
+    }
+    ++mounts;
+  }
   DiscInfoListSettings DiscInfoSettings() const override { return settings; }
 
   struct Row {
     ExplorerDrive drive;
     std::unique_ptr<CRecorder> recorder;
     bool locked = false;
+    CKELNApi* api = nullptr;
+    std::string driveText;
   };
   const Row* Find(const std::string& folder) const {
     for (const Row& r : rows)
@@ -67,6 +82,7 @@ class EngineDrives : public ExplorerDrives {
   std::vector<Row> rows;
   int taken = 0;
   int givenBack = 0;
+  int mounts = 0;
   DiscInfoListSettings settings;
 };
 

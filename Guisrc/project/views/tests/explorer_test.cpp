@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 
+#include <app/testing/datavolume.h>
 #include <project/model/tests/trackfixture.h>
 #include <project/views/explorerrules.h>
 #include <project/views/formviewexplorerlist.h>
@@ -291,6 +292,40 @@ TEST_F(ExplorerTest, RefreshKeepsTheFolderAndViewsAreChecked) {
   EXPECT_EQ(asList.check(), 1);
   list->RunCommand(res::ID_VIEW_LEVEL_UP);
   EXPECT_EQ(list->Files()->GetFolder(), (work / "x").string());
+}
+
+// The recorders stand above "/", which is open: under an open "/" they
+// lay out of sight below every folder of the host.
+TEST_F(ExplorerTest, TheDrivesComeFirstAndTheHostsFoldersOpenBelowThem) {
+  ui::TreeCtrl& t = tree->Folders()->Tree();
+  std::vector<std::string> tops;
+  for (ui::HTREEITEM top = t.GetRootItem(); top; top = t.GetNextSiblingItem(top))
+    tops.push_back(tree->Folders()->GetItemPath(top));
+  EXPECT_EQ(tops, (std::vector<std::string>{Folder(0), Folder(1), Folder(2), "/"}));
+  EXPECT_EQ(tree->Folders()->GetRoot(), "/");
+  EXPECT_NE(
+      t.GetItemState(t.GetNextSiblingItem(tree->Folders()->FindItem(Folder(2))), ui::TVIS_EXPANDED),
+      0u);
+}
+
+// A data disc written in a drive shows its files in the explorer list when
+// the drive is selected (its folder stayed empty).
+TEST_F(ExplorerTest, ADataDiscShowsItsFilesInTheList) {
+  const fs::path source = keln::test::freshFolder("disc-files");
+  std::ofstream(source / "notes.txt") << "notes";
+  ASSERT_TRUE(apptest::MakeDataVolume(*api_, "Notes", source / "notes.txt"));
+  TKError_t err{};
+  ASSERT_NE(drives.rows[0].recorder->mf_WriteVolume(1, "Notes", &err, 16), 0) << err.ErrorText;
+
+  ASSERT_TRUE(tree->Folders()->SelectPath(Folder(0)));
+  EXPECT_EQ(tree->DiscInfoShown(), DiscInfoShows::Nothing) << "a disc of files";
+  EXPECT_EQ(list->Files()->GetFolder(), Folder(0));
+  EXPECT_EQ(drives.mounts, 1);
+  std::vector<std::string> names;
+  ui::ListCtrl rows = list->Files()->List();
+  for (int r = 0; r < rows.GetItemCount(); ++r)
+    names.push_back(fs::path(list->Files()->GetItemPath(r)).filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"notes.txt"});
 }
 
 }  // namespace

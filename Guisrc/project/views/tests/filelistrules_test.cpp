@@ -51,23 +51,37 @@ TEST(FileListCells, SizesDatesAndSectors) {
   EXPECT_EQ(FileSystemWord(false, false), "ISO");
 }
 
-TEST(FileListCells, FreeSpaceNeverWrapsRound) {
+// A volume larger than its medium shows by how much, never "0MB" or a
+// number wrapped round; any excess shows, however small.
+TEST(FileListCells, FreeSpaceShowsAnExcessWithAMinus) {
   apptest::EnglishTexts texts;
   ASSERT_TRUE(texts.ok());
   EXPECT_EQ(FreeSectors(1000, 400), 600u);
-  EXPECT_EQ(FreeSectors(400, 1000), 0u) << "an overfull volume has nothing left";
+  EXPECT_EQ(FreeSectors(400, 1000), 0u) << "the volume sheet's free space stays unsigned";
+  EXPECT_EQ(SectorsLeft(1000, 400), 600);
+  EXPECT_EQ(SectorsLeft(400, 1000), -600);
+  EXPECT_EQ(SectorsLeft(0, 1000), 0) << "a medium of no known size";
   struct {
     int32_t type;
-    uint64_t sectors;
+    int64_t left;
     const char* text;
   } cases[] = {
-      {12, 511, "Free Space: 0MB"},  // under 1 MiB
+      {12, 511, "Free Space: 0MB"},  // under 1 MiB left
       {12, 512, "Free Space: 1MB"},
       {12, 0, "Free Space: 0MB"},
+      {12, -1, "Free Space: -1MB"},  // one sector too many
+      {12, -512, "Free Space: -1MB"},
+      {12, -513, "Free Space: -2MB"},
+      {12, -359847, "Free Space: -703MB"},
       {20, 4500, "Free Space: 01:00.00"},  // an audio CD in time
+      {20, -160, "Free Space: -00:02.10"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(FreeSpaceText(c.type, c.sectors, false), c.text) << c.type << " " << c.sectors;
+    EXPECT_EQ(FreeSpaceText(c.type, c.left, false), c.text) << c.type << " " << c.left;
+  EXPECT_EQ(OverfullText(12, 513),
+            "The project is larger than its disc: it holds 2MB too much.\n"
+            "Remove files or tracks before you write it.");
+  EXPECT_NE(OverfullText(20, 160).find("holds 00:02.10 too much"), std::string::npos);
 }
 
 TEST(FileListDrops, RouteByTrackAndFolder) {

@@ -47,6 +47,46 @@ TEST_F(FileListTest, FoldersFirstFirstRowSelectedAndCells) {
   EXPECT_TRUE(contains(std::vector<std::string>{ui_.statuses.back().first}, "Free Space: "));
 }
 
+// The engine takes files past the medium's size and refuses only the
+// write: the status bar shows the excess and the user is warned when the
+// project stops fitting, once, until it fits again. The free space goes
+// with the project.
+TEST_F(FileListTest, AnOverfullProjectShowsItsExcessAndWarnsWhenItHappens) {
+  NewProject(Choices(12, work.string(), "Small", 1000));  // 2,048,000 bytes
+  doc->RefreshProject(false);
+  ASSERT_TRUE(doc->OpenTrack(1));
+  List();
+  auto add = [&](const std::string& name, size_t bytes) {
+    ASSERT_TRUE(doc->CopyFileToImage(TextFile(name, std::string(bytes, 'x'))));
+    doc->RefreshProject(false);
+    doc->RefreshListView();
+    QApplication::processEvents();  // the warning waits for the event loop
+  };
+  auto warnings = [&] {
+    return std::count_if(ui_.asked.begin(), ui_.asked.end(), [](const Message& m) {
+      return m.text.find("too much") != std::string::npos;
+    });
+  };
+  add("small.txt", 1000);
+  EXPECT_EQ(ui_.statuses.back(), (std::pair<std::string, int>{"Free Space: 1MB", 7}));
+  EXPECT_EQ(warnings(), 0);
+
+  add("big.bin", 3 << 20);
+  const std::string excess = ui_.statuses.back().first;
+  EXPECT_TRUE(excess.rfind("Free Space: -", 0) == 0) << excess;
+  ASSERT_EQ(warnings(), 1);
+  EXPECT_NE(ui_.asked.back().text.find("it holds " + excess.substr(13) + " too much"),
+            std::string::npos)
+      << ui_.asked.back().text;
+  EXPECT_EQ(ui_.asked.back().type, ui::MB_OK | ui::MB_ICONEXCLAMATION);
+
+  add("more.txt", 10);
+  EXPECT_EQ(warnings(), 1) << "still too large: no second warning";
+
+  doc->CloseCurrentVolume();
+  EXPECT_EQ(ui_.statuses.back(), (std::pair<std::string, int>{"", 7}));
+}
+
 TEST_F(FileListTest, RockRidgeColumnsFollowTheTrack) {
   ASSERT_TRUE(doc->CopyFileToImage(TextFile("f.txt", "x")));
   RockRidge(false);

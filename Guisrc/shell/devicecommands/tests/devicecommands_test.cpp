@@ -78,7 +78,8 @@ std::string World() {
          "[disc closed]\nmedium = cd\nstate = closed\ncontent = data\ncapacity = 359847\n"
          "used = 3000\n\n"
          "[disc cdda]\nmedium = cd\nstate = closed\ncontent = audio\ncapacity = 359847\n"
-         "used = 300\ntracks = 2\ntrack.1.title = First\ntrack.2.title = Second\n\n"
+         "used = 300\ntracks = 2\ntitle = Cold Water\nperformer = The Keln Band\n"
+         "track.1.title = First\ntrack.2.title = Second\n\n"
          "[disc rw]\nmedium = cd\ntype = rw\nstate = appendable\ncontent = data\n"
          "capacity = 359847\nused = 20000\n\n"
          // A data session, then a session of two audio tracks.
@@ -573,7 +574,10 @@ void CopyAndClose(ui::Dialog& dlg) {
 }
 
 // Rip Disc reads the audio disc's tracks through the engine into WAV files
-// of the settings' folder, and gives the recorder back.
+// of the settings' folder, and gives the recorder back. Without a CDDB
+// lookup the disc's own CD-Text names them from the start, the album's
+// artist and title too (they stayed "Artist" and "Album" until CD-Text was
+// switched on and the disc read again).
 TEST_F(DeviceCommandsTest, RipDiscCopiesTheTracksOfTheSelectedRecorder) {
   const int row = RowOfProduct("music");
   Select(row);
@@ -587,12 +591,15 @@ TEST_F(DeviceCommandsTest, RipDiscCopiesTheTracksOfTheSelectedRecorder) {
     const std::string head = app::UiText(app::IDS_DISC_INFO) + "  ";
     EXPECT_EQ(caption.rfind(head, 0), 0u) << caption;
     EXPECT_NE(caption.find("music"), std::string::npos) << caption;
+    EXPECT_TRUE(dlg.IsDlgButtonChecked(audio::IDC_COPYTRACKS_CDTEXT));
+    EXPECT_EQ(dlg.GetDlgItemText(audio::IDC_COPYTRACKS_ARTIST), "The Keln Band");
+    EXPECT_EQ(dlg.GetDlgItemText(audio::IDC_COPYTRACKS_ALBUM), "Cold Water");
     CopyAndClose(dlg);
   };
   commands_.OnRipDisc();
   EXPECT_EQ(table_->Row(row).locked, 0);
-  const fs::path album = out / "Artist" / "Album";
-  for (const char* name : {"01 Track Title.wav", "02 Track Title.wav"}) {
+  const fs::path album = out / "The Keln Band" / "Cold Water";
+  for (const char* name : {"01 First.wav", "02 Second.wav"}) {
     const auto probe = keln::controls::testing::Probe(album / name);
     EXPECT_EQ(probe.codecName, "pcm_s16le") << name;
     EXPECT_GT(probe.durationSeconds, 0.0) << name;
@@ -609,19 +616,24 @@ TEST_F(DeviceCommandsTest, RipDiscRefreshOpensANewDialogWithTheLastChoices) {
   int opened = 0;
   services_.modal.byTemplate[audio::CCopyTracksDlg::IDD] = [&](ui::Dialog& dlg) {
     auto& copy = dynamic_cast<audio::CCopyTracksDlg&>(dlg);
+    ui::ListCtrl list = dlg.ListView(audio::IDC_COPYTRACKS_LIST);
+    ASSERT_EQ(list.GetItemCount(), 2);
     if (++opened == 1) {
-      EXPECT_FALSE(copy.CDTextChosen());
+      EXPECT_TRUE(copy.CDTextChosen()) << "the disc carries CD-Text";
+      EXPECT_EQ(list.GetItemText(0, 4), "First");
       dlg.ClickDlgButton(audio::IDC_COPYTRACKS_CDTEXT);
+      EXPECT_EQ(list.GetItemText(0, 4), "Track 1");
       dlg.ClickDlgButton(audio::IDC_COPYTRACKS_REFRESH);
       return;
     }
-    EXPECT_TRUE(copy.CDTextChosen());
-    EXPECT_TRUE(dlg.IsDlgButtonChecked(audio::IDC_COPYTRACKS_CDTEXT));
-    // The disc was read again with its CD-Text, which titles the tracks.
-    ui::ListCtrl list = dlg.ListView(audio::IDC_COPYTRACKS_LIST);
-    ASSERT_EQ(list.GetItemCount(), 2);
-    EXPECT_EQ(list.GetItemText(0, 4), "First");
+    EXPECT_FALSE(copy.CDTextChosen()) << "the user's choice holds";
+    EXPECT_FALSE(dlg.IsDlgButtonChecked(audio::IDC_COPYTRACKS_CDTEXT));
+    EXPECT_EQ(list.GetItemText(0, 4), "Track 1");
+    EXPECT_EQ(list.GetItemText(1, 4), "Track 2");
+    // Switched on again, the disc's texts show at once, without a refresh.
+    dlg.ClickDlgButton(audio::IDC_COPYTRACKS_CDTEXT);
     EXPECT_EQ(list.GetItemText(1, 4), "Second");
+    EXPECT_EQ(dlg.GetDlgItemText(audio::IDC_COPYTRACKS_ALBUM), "Cold Water");
     dlg.ClickDlgButton(ui::IDOK);
   };
   commands_.OnRipDisc();

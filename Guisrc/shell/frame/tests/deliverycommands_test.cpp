@@ -20,6 +20,7 @@
 #include <app/dialogs/dialogids.h>
 #include <app/dialogs/genericdlg.h>
 #include <app/shellutil/dirselectiondlg.h>
+#include <app/testing/datavolume.h>
 #include <delivery/deliveryids.h>
 #include <delivery/ftpsettingsdlg.h>
 #include <resource/commands.h>
@@ -55,13 +56,7 @@ TEST_F(MainFrameTest, FtpSettingsWritesTheProfileFileOfTheSettingsFolder) {
 fs::path writeSet(CKELNApi& api, const std::string& name) {
   const fs::path files = keln::test::freshFolder("verifyfiles");
   std::ofstream(files / "readme.txt") << "a set to verify\n";
-  for (const std::string& line :
-       {"NEWVOL " + name, std::string("NEWTRK 2"),
-        "COPY \"" + (files / "readme.txt").string() + "\"", std::string("CLOSEVOL")}) {
-    TKError_t err{};
-    EXPECT_NE(api.mf_ParseCommand(line.c_str(), api.mf_GetCommandMode(), &err, nullptr), 0)
-        << line << ": " << err.ErrorText;
-  }
+  EXPECT_TRUE(apptest::MakeDataVolume(api, name, files / "readme.txt"));
   const fs::path out = keln::test::freshFolder("verifysets");
   TKError_t err{};
   EXPECT_NE(tk_writeddpdir_vol(1, &err, name.c_str(), out.c_str(), ("DDP_" + name).c_str(), 0), 0)

@@ -106,7 +106,9 @@ Layout settle(CKelnGuiApp& keln, bool maximized) {
   l.log = l.logShown && !l.logFloating ? frame.LogBar().Dock()->height() : 0;
   l.showLogSetting = keln.Settings().ShowLogWindow;
   devices::CProgressListCtrl* list = frame.DeviceBar().GetDeviceList();
-  for (int i = 0; i < list->GetColumnCount(); ++i)
+  // The last column fills what the window leaves, so only the others keep
+  // the widths the user gave them.
+  for (int i = 0; i + 1 < list->GetColumnCount(); ++i)
     l.columns.push_back(list->GetColumnWidth(i));
   return l;
 }

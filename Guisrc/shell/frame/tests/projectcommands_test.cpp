@@ -215,11 +215,11 @@ TEST_F(ProjectCommands, TheProjectTreeChoosesTheListBesideIt) {
   tree->OnDropFiles({dropped.string()});
   EXPECT_GE(frame->FileList()->Rows().FindName("dropped.txt"), 0);
 
-  // A recorder's drive, listed after the host's folders, shows its blank
-  // disc's properties in the disc-information list.
+  // A recorder's drive, listed first, above the host's folders, shows its
+  // blank disc's properties in the disc-information list.
   keln::controls::ShellFolderTree* folders = frame->ExplorerTree()->Folders();
   ui::TreeCtrl roots = folders->Tree();
-  const ui::HTREEITEM drive = roots.GetNextSiblingItem(roots.GetRootItem());
+  const ui::HTREEITEM drive = roots.GetRootItem();
   ASSERT_TRUE(drive) << "the default world's drives";
   ASSERT_TRUE(folders->SelectPath(folders->GetItemPath(drive)));
   EXPECT_FALSE(frame->ExplorerListShown());

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QTest>
 
+#include <app/testing/englishtexts.h>
 #include <langmod/textfunc.h>
 #include <filesystem>
 #include <map>
@@ -149,6 +151,34 @@ TEST_F(ProjectToDDPDlgTest, WithoutFtpSettingsTheirButtonStaysDisabled) {
     EXPECT_TRUE(d.IsDlgItemEnabled(IDC_PRJDDP_SEND_AUTO));
     d.ClickDlgButton(ui::IDCANCEL);
   });
+}
+
+// The password's label holds a hint of two sentences and "ZIP password:"
+// in the English texts: in the dialog font every line of it shows, above
+// the password and inside the transfer group (it was cut after its first
+// words).
+TEST(ProjectToDDPDlgLayout, ThePasswordHintShowsWholeAboveThePassword) {
+  const apptest::EnglishTexts english;
+  ASSERT_TRUE(english.ok());
+  ui::testing::ScopedServices services;
+  services.modal.byTemplate[CProjectToDDPDlg::IDD] = [](ui::Dialog& d) {
+    QWidget* label = d.GetDlgItem(IDC_PRJDDP_PASSWORD_LABEL);
+    QWidget* password = d.GetDlgItem(IDC_PRJDDP_PASSWORD);
+    QWidget* group = d.GetDlgItem(IDC_PRJDDP_TRANSFER_GROUP);
+    const std::string hint = d.GetDlgItemText(IDC_PRJDDP_PASSWORD_LABEL);
+    ASSERT_NE(hint.find("ZIP password:"), std::string::npos) << hint;
+    const QRect needed = QFontMetrics(label->font())
+                             .boundingRect(QRect(0, 0, label->width(), 1 << 20), Qt::TextWordWrap,
+                                           QString::fromStdString(hint));
+    EXPECT_LE(needed.height(), label->height());
+    EXPECT_LE(needed.width(), label->width());
+    EXPECT_LT(label->geometry().bottom(), password->geometry().top());
+    EXPECT_TRUE(group->geometry().contains(password->geometry()));
+    EXPECT_LT(group->geometry().bottom(), d.GetDlgItem(ui::IDOK)->geometry().top());
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  CProjectToDDPDlg dlg(keln::test::freshFolder("hint").string(), "Song", {});
+  dlg.DoModal();
 }
 
 }  // namespace

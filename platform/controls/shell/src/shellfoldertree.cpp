@@ -140,13 +140,17 @@ bool ShellFolderTree::SetRoot(const std::string& folder) {
   return SetRoots({folder});
 }
 
-bool ShellFolderTree::SetRoots(const std::vector<std::string>& folders) {
+bool ShellFolderTree::SetRoots(const std::vector<std::string>& folders, size_t open) {
   std::vector<std::string> roots;
-  for (const std::string& folder : folders) {
-    const std::string clean = CleanPath(folder);
+  std::string opened;
+  for (size_t i = 0; i < folders.size(); ++i) {
+    const std::string clean = CleanPath(folders[i]);
     if (!clean.empty() && QDir(QString::fromStdString(clean)).exists() &&
-        std::find(roots.begin(), roots.end(), clean) == roots.end())
+        std::find(roots.begin(), roots.end(), clean) == roots.end()) {
       roots.push_back(clean);
+      if (i == open)
+        opened = clean;
+    }
   }
   if (roots.empty())
     return false;
@@ -155,7 +159,7 @@ bool ShellFolderTree::SetRoots(const std::vector<std::string>& folders) {
   if (!watcher_->directories().isEmpty())
     watcher_->removePaths(watcher_->directories());
   roots_ = roots;
-  root_ = roots_.front();
+  root_ = opened.empty() ? roots_.front() : opened;
   for (const std::string& root : roots_) {
     ui::HTREEITEM top = AddItem(ui::TVI_ROOT, root, nameOf(root), ui::TVI_LAST);
     FillChildren(top);
@@ -171,7 +175,9 @@ void ShellFolderTree::SetShowHidden(bool show) {
   hidden_ = show;
   if (!roots_.empty()) {
     const std::string selected = GetSelectedPath();
-    SetRoots(std::vector<std::string>(roots_));
+    const std::vector<std::string> roots = roots_;
+    SetRoots(roots,
+             static_cast<size_t>(std::find(roots.begin(), roots.end(), root_) - roots.begin()));
     SelectPath(selected);
   }
 }

@@ -163,6 +163,17 @@ TEST_F(ShellTest, SeveralTopFoldersEachShowTheirOwnFolders) {
   tree->RefreshFolder(drive.string());
   EXPECT_NE(tree->FindItem((drive / "more").string()), nullptr);
   EXPECT_FALSE(tree->SetRoots({(root / "gone").string()}));
+
+  // The drives' folders first and the host's last, the host's open: the
+  // drives stay in sight above the host's folders.
+  ASSERT_TRUE(tree->SetRoots({drive.string(), root.string()}, 1));
+  EXPECT_EQ(tree->GetRoot(), root.string());
+  EXPECT_EQ(tree->GetItemPath(t.GetRootItem()), drive.string());
+  EXPECT_EQ(t.GetItemState(t.GetRootItem(), ui::TVIS_EXPANDED), 0u);
+  const ui::HTREEITEM host = t.GetNextSiblingItem(t.GetRootItem());
+  EXPECT_NE(t.GetItemState(host, ui::TVIS_EXPANDED), 0u);
+  tree->SetShowHidden(true);
+  EXPECT_EQ(tree->GetRoot(), root.string()) << "built again, the same root is open";
 }
 
 // The list shows folders first, then the files the filter lets through,

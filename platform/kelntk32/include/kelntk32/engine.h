@@ -145,6 +145,9 @@ int tk_scantape(uint16_t mode, TKError_t* err, TKDevicePre_t** out);
 // `size` bytes: a simulated device's folder under the state folder's
 // "mounts" (made when missing), a real drive's mount point, or the empty
 // text when it is not mounted. An unknown drive text: TK_ERR_NO_RECORDER.
+// A simulated device's folder is brought in step with its disc by the call
+// (the files of its last data session, nothing without a disc) unless a job
+// works on the disc; what cannot be taken off the disc is told as a line.
 int tk_getmountfolder(uint16_t mode, TKError_t* err, const char* drive, char* folder,
                       uint32_t size);
 

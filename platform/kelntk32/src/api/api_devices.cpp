@@ -5,6 +5,7 @@
 #include "core/enginecore.h"
 #include "core/errorrecord.h"
 #include "core/textfield.h"
+#include "devices/devicebackend.h"
 #include "devices/mountfolder.h"
 #include "volume/openvolume.h"
 #include "volume/volumefile.h"
@@ -139,7 +140,7 @@ int tk_getmountfolder(uint16_t mode, TKError_t* err, const char* drive, char* fo
       return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
                   "tk_getmountfolder: the drive text or the buffer is missing");
     folder[0] = '\0';
-    for (const Device& d : s.world.devices) {
+    for (Device& d : s.world.devices) {
       if (d.drive.empty() || !sameDrive(d.drive, drive))
         continue;
       fs::path mount;
@@ -147,6 +148,13 @@ int tk_getmountfolder(uint16_t mode, TKError_t* err, const char* drive, char* fo
       if (!mountFolder(s.stateFolder, d, mount, error))
         return fail(err, TK_CLASS_ENGINE, TK_ERR_FILE_IO,
                     format("tk_getmountfolder: %s", error.c_str()));
+      // A simulated disc shows its files as a mounted disc would; while a
+      // job works on the disc the folder shows it as it was.
+      if (d.burnAddress.empty() && !core().jobs().working(d.id) &&
+          !syncMountFolder(s.stateFolder, d, *backendFor(s, d), error))
+        s.lines.push_back(format("The files of the disc in %s %s cannot all be shown in %s: %s",
+                                 d.vendor.c_str(), d.product.c_str(), mount.c_str(),
+                                 error.c_str()));
       const std::string text = mount.string();
       if (text.size() >= size)
         return fail(err, TK_CLASS_ENGINE, TK_ERR_BUFFER_TOO_SMALL,

@@ -1,12 +1,175 @@
 #include "devices/mountfolder.h"
 
+#include "devices/devicebackend.h"
+#include "devices/sectorcopy.h"
+#include "discs/discfolder.h"
+#include "iso/isoreader.h"
+
 #include <win/drivetype.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <system_error>
 
 namespace keln::tk {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kSectorBytes = 2048;
+
+// The disc a folder shows: its folder and its state file, which is
+// replaced whole at every change of the disc. Empty without a disc.
+std::string discStamp(const fs::path& discFolder) {
+  struct stat st {};
+  if (discFolder.empty() || ::stat((discFolder / discs::kStateFileName).c_str(), &st) != 0)
+    return {};
+  std::ostringstream out;
+  out << discFolder.string() << '\n'
+      << st.st_ino << ' ' << st.st_size << ' ' << st.st_mtim.tv_sec << '.' << st.st_mtim.tv_nsec;
+  return out.str();
+}
+
+std::string readStamp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return in ? text.str() : std::string();
+}
+
+bool emptyFolder(const fs::path& folder, std::string& error) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code gone;
+    fs::remove_all(it->path(), gone);
+    if (gone)
+      return (error = it->path().string() + " cannot be removed: " + gone.message(), false);
+  }
+  if (ec)
+    return (error = folder.string() + " cannot be read: " + ec.message(), false);
+  return true;
+}
+
+// A name of the disc that stays one entry of its folder.
+bool plainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+class DiscFiles {
+ public:
+  DiscFiles(const discs::DiscLayout& disc, const fs::path& discFolder)
+      : disc_(disc), folder_(discFolder) {}
+
+  // The disc's sectors as a reader finds them: the data tracks' 2048 bytes.
+  image::IsoSectorReader reader() const {
+    return [this](uint32_t sector, uint8_t* into, std::string& why) {
+      const discs::DiscTrack* t = dataTrackAt(sector);
+      if (!t)
+        return (why = "sector " + std::to_string(sector) + " is in no data track", false);
+      std::ifstream in(folder_ / t->file, std::ios::binary);
+      in.seekg(static_cast<std::streamoff>(uint64_t{sector - t->start} * kSectorBytes));
+      if (!in.read(reinterpret_cast<char*>(into), kSectorBytes))
+        return (why = t->file + ": sector " + std::to_string(sector) + " cannot be read", false);
+      return true;
+    };
+  }
+
+  // Copies the pieces of a file's data into `fd`, one after another.
+  bool copy(const std::vector<image::IsoExtent>& extents, int fd, std::string& error) const {
+    uint64_t at = 0;
+    for (const image::IsoExtent& e : extents) {
+      const discs::DiscTrack* t = dataTrackAt(e.sector);
+      const uint64_t sectors = (uint64_t{e.bytes} + kSectorBytes - 1) / kSectorBytes;
+      if (!t || e.sector + sectors > t->end())
+        return (error = "sector " + std::to_string(e.sector) + " is in no data track", false);
+      const fs::path file = folder_ / t->file;
+      const int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      if (in < 0)
+        return (error = file.string() + ": " + std::strerror(errno), false);
+      const CopyEnd end = copyBytes(in, uint64_t{e.sector - t->start} * kSectorBytes, fd, at,
+                                    e.bytes, nullptr, error);
+      ::close(in);
+      if (end != CopyEnd::Done)
+        return false;
+      at += e.bytes;
+    }
+    return true;
+  }
+
+  // The last data track: its session holds the disc's whole tree.
+  const discs::DiscTrack* lastDataTrack() const {
+    const discs::DiscTrack* last = nullptr;
+    for (const discs::DiscTrack& t : disc_.tracks)
+      if (t.mode == discs::TrackMode::Mode1)
+        last = &t;
+    return last;
+  }
+
+ private:
+  const discs::DiscTrack* dataTrackAt(uint32_t sector) const {
+    const discs::DiscTrack* t = disc_.trackAt(sector);
+    return t && t->mode == discs::TrackMode::Mode1 ? t : nullptr;
+  }
+
+  const discs::DiscLayout& disc_;
+  fs::path folder_;
+};
+
+// Writes `node`'s children into `into`; `path` is the node's path on the
+// disc, as the extents name files.
+bool writeChildren(const image::ImageNode& node, const std::string& path, const fs::path& into,
+                   const std::map<std::string, const image::IsoFileExtents*>& extents,
+                   const DiscFiles& disc, std::string& error) {
+  for (const auto& child : node.children) {
+    if (!plainName(child->name))
+      continue;
+    const std::string childPath = (path == "/" ? "/" : path + "/") + child->name;
+    const fs::path target = into / child->name;
+    std::error_code ec;
+    if (child->isDirectory()) {
+      fs::create_directory(target, ec);
+      if (ec)
+        return (error = target.string() + " cannot be made: " + ec.message(), false);
+      if (!writeChildren(*child, childPath, target, extents, disc, error))
+        return false;
+    } else if (child->kind == image::NodeKind::Symlink) {
+      fs::create_symlink(child->linkTarget, target, ec);
+      if (ec)
+        return (error = target.string() + " cannot be made: " + ec.message(), false);
+    } else {
+      const int fd =
+          ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+      if (fd < 0)
+        return (error = target.string() + ": " + std::strerror(errno), false);
+      const auto found = extents.find(childPath);
+      bool copied = true;
+      if (found != extents.end())
+        copied = disc.copy(found->second->extents, fd, error);
+      if (copied && ::ftruncate(fd, static_cast<off_t>(child->size)) != 0)
+        copied = (error = target.string() + ": " + std::strerror(errno), false);
+      ::close(fd);
+      if (!copied)
+        return false;
+    }
+    if (child->mtime != 0 && child->kind != image::NodeKind::Symlink) {
+      const struct timespec times[2] = {{child->atime ? child->atime : child->mtime, 0},
+                                        {child->mtime, 0}};
+      ::utimensat(AT_FDCWD, target.c_str(), times, 0);
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 bool mountFolder(const fs::path& stateFolder, const Device& d, fs::path& out, std::string& error) {
   out.clear();
@@ -24,6 +187,47 @@ bool mountFolder(const fs::path& stateFolder, const Device& d, fs::path& out, st
     return false;
   }
   out = folder;
+  return true;
+}
+
+bool syncMountFolder(const fs::path& stateFolder, const Device& d, const DeviceBackend& drive,
+                     std::string& error) {
+  const fs::path folder = stateFolder / "mounts" / d.id;
+  const fs::path stampPath = stateFolder / "mountstamps" / d.id;
+  discs::DiscLayout disc;
+  const bool loaded = !drive.trayOpen() && drive.discLayout(disc);
+  const fs::path discFolder = loaded ? drive.discFolder() : fs::path();
+  const std::string stamp = discStamp(discFolder);
+  std::error_code ec;
+  if (readStamp(stampPath) == stamp && (!stamp.empty() || fs::is_empty(folder, ec)))
+    return true;
+  fs::remove(stampPath, ec);
+  fs::create_directories(stampPath.parent_path(), ec);
+  if (!emptyFolder(folder, error))
+    return false;
+  const DiscFiles files(disc, discFolder);
+  const discs::DiscTrack* data = loaded ? files.lastDataTrack() : nullptr;
+  if (data) {
+    image::IsoReadOptions options;
+    options.sessionStart = data->start;
+    std::vector<image::IsoFileExtents> extents;
+    std::string unread;
+    const std::unique_ptr<image::ImageNode> tree =
+        image::readSessionFiles(files.reader(), options, "The disc", extents, unread);
+    // A track of another file system (pure UDF) has no ISO 9660 tree: the
+    // folder stays empty, as a system without that file system leaves it.
+    if (tree) {
+      std::map<std::string, const image::IsoFileExtents*> byPath;
+      for (const image::IsoFileExtents& e : extents)
+        byPath[e.path] = &e;
+      if (!writeChildren(*tree, "/", folder, byPath, files, error))
+        return false;
+    }
+  }
+  std::ofstream out(stampPath, std::ios::binary | std::ios::trunc);
+  out << stamp;
+  if (!out.flush())
+    return (error = stampPath.string() + " cannot be written", false);
   return true;
 }
 

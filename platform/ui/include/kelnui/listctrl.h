@@ -105,6 +105,12 @@ constexpr int LVCFMT_LEFT = 0;
 constexpr int LVCFMT_RIGHT = 1;
 constexpr int LVCFMT_CENTER = 2;
 
+// SetColumnWidth's widths that are not pixels.
+constexpr int LVSCW_AUTOSIZE = -1;  // as wide as the column's widest cell
+// As wide as its widest cell or its heading; the last column also fills
+// what the list's width leaves beside the others.
+constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
+
 // A sort's comparison of two items' data and the caller's parameter:
 // negative, 0 or positive.
 using PFNLVCOMPARE = int (*)(LPARAM data1, LPARAM data2, LPARAM param);

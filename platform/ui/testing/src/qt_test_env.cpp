@@ -19,16 +19,11 @@
 #include <memory>
 #include <string>
 
+// On an X display Qt talks to the session bus; the leak suppressions of the
+// sanitizer build (cmake/lsan.supp) that this needs come with every test
+// program.
 #ifdef KELN_TEST_X_SERVER
 #include "kelnui/testing/privatexserver.h"
-
-// On an X display Qt talks to the session bus, and libdbus keeps a buffer
-// to the end of the process that LeakSanitizer (asan preset) would report
-// as the program's. Read by the sanitizer at start-up; without it the
-// function is never called.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n";
-}
 #endif
 
 namespace {

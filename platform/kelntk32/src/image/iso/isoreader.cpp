@@ -264,11 +264,12 @@ bool importIsoSession(IsoImage* image, const IsoSectorReader& read, const IsoRea
   return false;
 }
 
-bool readIsoExtents(const std::filesystem::path& image, const IsoReadOptions& options,
-                    std::vector<IsoFileExtents>& files, std::string& error) {
-  files.clear();
-  auto list = [&files](ImageNode& node, const std::string& path, const iso_file_section* sections,
-                       int count, std::string&) {
+namespace {
+
+// A visit that lists every file with the pieces of its data.
+FileVisit listExtents(std::vector<IsoFileExtents>& files) {
+  return [&files](ImageNode& node, const std::string& path, const iso_file_section* sections,
+                  int count, std::string&) {
     IsoFileExtents entry{path, node.size, {}};
     for (int i = 0; i < count; ++i) {
       if (sections[i].size > 0)
@@ -277,7 +278,14 @@ bool readIsoExtents(const std::filesystem::path& image, const IsoReadOptions& op
     files.push_back(std::move(entry));
     return true;
   };
-  if (readFileTree(image, options, list, error))
+}
+
+}  // namespace
+
+bool readIsoExtents(const std::filesystem::path& image, const IsoReadOptions& options,
+                    std::vector<IsoFileExtents>& files, std::string& error) {
+  files.clear();
+  if (readFileTree(image, options, listExtents(files), error))
     return true;
   files.clear();
   return false;
@@ -316,6 +324,23 @@ std::unique_ptr<ImageNode> importSessionTree(const IsoSectorReader& read,
     return true;
   };
   return readTree(read, options, named, keep, error);
+}
+
+std::unique_ptr<ImageNode> readSessionFiles(const IsoSectorReader& read,
+                                            const IsoReadOptions& options, const std::string& named,
+                                            std::vector<IsoFileExtents>& files,
+                                            std::string& error) {
+  files.clear();
+  const FileVisit list = listExtents(files);
+  auto keep = [&list](ImageNode& node, const std::string& path, const iso_file_section* sections,
+                      int count, std::string& why) {
+    node.onMedium = true;
+    return list(node, path, sections, count, why);
+  };
+  std::unique_ptr<ImageNode> tree = readTree(read, options, named, keep, error);
+  if (!tree)
+    files.clear();
+  return tree;
 }
 
 }  // namespace keln::tk::image

@@ -81,4 +81,10 @@ std::unique_ptr<ImageNode> importSessionTree(const IsoSectorReader& read,
                                              const IsoReadOptions& options,
                                              const std::string& named, std::string& error);
 
+// The same tree, and where on the medium each file's data lies (`files`,
+// from the root down), for a reader that takes the files off the medium.
+std::unique_ptr<ImageNode> readSessionFiles(const IsoSectorReader& read,
+                                            const IsoReadOptions& options, const std::string& named,
+                                            std::vector<IsoFileExtents>& files, std::string& error);
+
 }  // namespace keln::tk::image

@@ -35,10 +35,11 @@ class ShellFolderTree : public QObject {
 
   // The folder at the top; the tree is built afresh with it open.
   bool SetRoot(const std::string& folder);
-  // Several folders at the top, in order (the first open): the host's
-  // folders and beside them the folders where drives show their discs. A
-  // folder that does not exist is left out; false when none is left.
-  bool SetRoots(const std::vector<std::string>& folders);
+  // Several folders at the top, in order: the host's folders and beside
+  // them the folders where drives show their discs. The one at `open` (the
+  // first when that one is left out) is the root, shown open. A folder that
+  // does not exist is left out; false when none is left.
+  bool SetRoots(const std::vector<std::string>& folders, size_t open = 0);
   const std::string& GetRoot() const { return root_; }
   void SetShowHidden(bool show);
 

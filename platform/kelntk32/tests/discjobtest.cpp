@@ -132,8 +132,16 @@ fs::path DiscJobs::cdWave(const std::string& name, uint32_t sectors, int seed) {
   put(16, 4), put(1, 2), put(2, 2), put(44100, 4), put(44100 * 4, 4), put(4, 2), put(16, 2);
   w += "data";
   put(data, 4);
-  for (uint32_t i = 0; i < data / 2; ++i)
-    put(static_cast<uint16_t>((i * (seed + 3)) % 20000), 2);
+  // Stored in place: appended a byte at a time, the sanitizer builds spent
+  // seconds on an album's samples.
+  const size_t head = w.size();
+  w.resize(head + data);
+  char* at = w.data() + head;
+  for (uint32_t i = 0; i < data / 2; ++i) {
+    const auto sample = static_cast<uint16_t>((i * (seed + 3)) % 20000);
+    *at++ = static_cast<char>(sample);
+    *at++ = static_cast<char>(sample >> 8);
+  }
   writeFile(file, w);
   return file;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // For the targets whose parser reads files: a folder of the fuzzing
-// process's own under the temporary folder, removed when the process ends,
-// and the input written as a file there.
+// process's own under the temporary folder (and a state folder beside it),
+// removed when the process ends, and the input written as a file there.
 #include <unistd.h>
 
 #include <cstddef>
@@ -21,11 +21,19 @@ inline const std::filesystem::path& ScratchFolder(const char* hint) {
         std::filesystem::temp_directory_path() /
         ("keln-fuzz-" + std::string(hint) + "-" + std::to_string(getpid()));
     std::filesystem::create_directories(f);
-    // Made before the handler is registered, so it is destroyed after it runs.
+    // The notes of temporary files that the code under test makes go to a
+    // state folder beside it, never the user's (and never into the folder,
+    // whose contents some targets check).
+    const std::filesystem::path state = f.string() + "-state";
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    // Made before the handler is registered, so they are destroyed after it
+    // runs.
     static const std::filesystem::path removed = f;
+    static const std::filesystem::path removedState = state;
     std::atexit([] {
       std::error_code ec;
       std::filesystem::remove_all(removed, ec);
+      std::filesystem::remove_all(removedState, ec);
     });
     return f;
   }();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace audio {
 
@@ -123,6 +124,41 @@ bool PieceTooShort(int64_t start, int64_t end) {
 
 std::string MeterLabel(int32_t level) {
   return std::to_string(level - 92);
+}
+
+namespace {
+
+unsigned long long Frames(int64_t position, int32_t channels) {
+  return static_cast<unsigned long long>(std::max<int64_t>(position, 0) /
+                                         std::max<int32_t>(channels, 1));
+}
+
+}  // namespace
+
+std::string SelectionText(int64_t start, int64_t end, int32_t channels) {
+  char text[96];
+  std::snprintf(text, sizeof text, "Sel. sample: %llu - %llu", Frames(start, channels),
+                Frames(end, channels));
+  return text;
+}
+
+std::string PositionText(int64_t position, int32_t channels) {
+  char text[64];
+  std::snprintf(text, sizeof text, "Pos: %llu", Frames(position, channels));
+  return text;
+}
+
+std::string MarkerInfoText(int32_t number, int32_t count, int64_t position, int32_t channels) {
+  char text[128];
+  std::snprintf(text, sizeof text, "Marker number: %d / %d\nMarker position: %llu", number + 1,
+                count, Frames(position, channels));
+  return text;
+}
+
+std::string ShortPieceText(const std::string& file) {
+  return "File: " + file +
+         "\nThis file cannot be loaded as an audio track, it does not contain the minimum "
+         "amount of audio data (400 frames)";
 }
 
 }  // namespace audio

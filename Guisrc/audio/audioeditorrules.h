@@ -42,4 +42,15 @@ bool PieceTooShort(int64_t start, int64_t end);
 // The text over a level meter: level - 92, that is dB of full scale.
 std::string MeterLabel(int32_t level);
 
+// The status panes' texts. The editor's positions count the samples of
+// every channel; the user counts sample frames (a stereo pair is one
+// sample), so the texts divide by the channel count.
+std::string SelectionText(int64_t start, int64_t end, int32_t channels);
+std::string PositionText(int64_t position, int32_t channels);
+// The text of the marker box: the marker's number counted from 1 (`number`
+// counts from 0), the number of markers and the marker's place in frames.
+std::string MarkerInfoText(int32_t number, int32_t count, int64_t position, int32_t channels);
+// The warning for a piece of a split that is too short for a CD track.
+std::string ShortPieceText(const std::string& file);
+
 }  // namespace audio

@@ -3,6 +3,8 @@
 #include <controls/audio/audioeffects.h>
 
 #include <algorithm>
+#include <mutex>
+#include <vector>
 
 namespace audio {
 
@@ -27,6 +29,38 @@ class JobProgress : public controls::EffectProgress {
 constexpr int64_t kMeterFrames = 1024;
 
 }  // namespace
+
+// Keeps what the sound input gives, on the device's thread, for the
+// window's thread to read under the lock (the meters while recording, the
+// insert once the device has stopped).
+class AudioEditorSession::RecordingSink : public controls::SoundSink {
+ public:
+  explicit RecordingSink(int32_t channels) : channels_(static_cast<size_t>(channels)) {}
+  void Write(const int16_t* frames, size_t count) override {
+    std::lock_guard lock(mutex_);
+    samples_.insert(samples_.end(), frames, frames + count * channels_);
+  }
+  std::vector<int16_t> Take() {
+    std::lock_guard lock(mutex_);
+    return std::move(samples_);
+  }
+  // The peaks of each channel of the last `frames` frames.
+  std::pair<int32_t, int32_t> Levels(int64_t frames) const {
+    std::lock_guard lock(mutex_);
+    const auto channels = static_cast<int32_t>(channels_);
+    const size_t count = std::min(samples_.size(), static_cast<size_t>(frames) * channels_);
+    std::span<const int16_t> last(samples_.data() + samples_.size() - count, count);
+    const int32_t left = controls::LevelOfPeak(controls::PeakOfChannel(last, channels, 0));
+    const int32_t right =
+        channels > 1 ? controls::LevelOfPeak(controls::PeakOfChannel(last, channels, 1)) : left;
+    return {left, right};
+  }
+
+ private:
+  const size_t channels_;
+  mutable std::mutex mutex_;
+  std::vector<int16_t> samples_;
+};
 
 AudioEditorSession::AudioEditorSession(std::unique_ptr<controls::WaveDevice> device, Post post)
     : device_(std::move(device)), post_(std::move(post)) {}
@@ -91,30 +125,67 @@ void AudioEditorSession::CancelJob() {
 controls::DeviceStatus AudioEditorSession::Play() {
   if (job_)
     return controls::DeviceStatus::Busy;
-  device_->Stop();
-  ++*serial_;
+  Stop();
   const int32_t channels = std::max(engine_.Channels(), 1);
   const auto frames = static_cast<size_t>(engine_.Length() / channels);
   controls::EditorSelection sel = engine_.Selection();
   playStart_ = (sel.Empty() ? engine_.Position() : sel.start) / channels;
   source_ = std::make_unique<controls::MemorySoundSource>(
       engine_.Samples().data(), frames, channels, static_cast<size_t>(playStart_));
-  std::weak_ptr<int64_t> alive = serial_;
-  const int64_t serial = *serial_;
-  controls::DeviceStatus status = device_->Play(
-      {engine_.SampleRate(), channels}, *source_, [this, alive, serial](controls::DeviceEnd end) {
-        post_([this, alive, serial, end] {
-          auto token = alive.lock();
-          if (!token || *token != serial)
-            return;
-          engine_.SetOperation(controls::EditorOperation::None);
-          if (onPlayEnd_)
-            onPlayEnd_(end);
-        });
-      });
+  controls::DeviceStatus status = device_->Play({engine_.SampleRate(), channels}, *source_,
+                                                EndHandler(controls::EditorOperation::Play));
   if (status == controls::DeviceStatus::Ok)
     engine_.SetOperation(controls::EditorOperation::Play);
   return status;
+}
+
+controls::WaveDevice::EndHandler AudioEditorSession::EndHandler(controls::EditorOperation what) {
+  std::weak_ptr<int64_t> alive = serial_;
+  const int64_t serial = *serial_;
+  return [this, alive, serial, what](controls::DeviceEnd end) {
+    post_([this, alive, serial, what, end] {
+      // The session may be gone, or playing anew, by the time this runs.
+      auto token = alive.lock();
+      if (!token || *token != serial)
+        return;
+      engine_.SetOperation(controls::EditorOperation::None);
+      FinishRecording();
+      if (onDeviceEnd_)
+        onDeviceEnd_(what, end);
+    });
+  };
+}
+
+controls::DeviceStatus AudioEditorSession::Record() {
+  if (job_)
+    return controls::DeviceStatus::Busy;
+  Stop();
+  if (!engine_.IsLoaded())
+    engine_.New(44100, 2);
+  const controls::EditorSelection sel = engine_.Selection();
+  recordAt_ = sel.Empty() ? controls::EditorSelection{engine_.Position(), engine_.Position()} : sel;
+  recording_ = std::make_unique<RecordingSink>(engine_.Channels());
+  ++*serial_;
+  controls::DeviceStatus status =
+      device_->Record({engine_.SampleRate(), engine_.Channels()}, *recording_,
+                      EndHandler(controls::EditorOperation::Record));
+  if (status == controls::DeviceStatus::Ok)
+    engine_.SetOperation(controls::EditorOperation::Record);
+  else
+    recording_.reset();
+  return status;
+}
+
+controls::EditStatus AudioEditorSession::FinishRecording() {
+  if (!recording_)
+    return controls::EditStatus::Ok;
+  // The device has stopped: nothing writes to the sink any more.
+  const std::vector<int16_t> recorded = recording_->Take();
+  recording_.reset();
+  if (recorded.empty())
+    return controls::EditStatus::Ok;
+  engine_.SetSelection(recordAt_.start, recordAt_.end);
+  return engine_.Insert(recorded);
 }
 
 void AudioEditorSession::Pause() {
@@ -127,14 +198,16 @@ void AudioEditorSession::Resume() {
     engine_.SetOperation(controls::EditorOperation::Play);
 }
 
-void AudioEditorSession::Stop() {
+controls::EditStatus AudioEditorSession::Stop() {
   if (device_->State() != controls::DeviceState::Stopped)
     device_->Stop();
   ++*serial_;
   const int32_t state = State();
   if (state == static_cast<int32_t>(controls::EditorOperation::Play) ||
-      state == static_cast<int32_t>(controls::EditorOperation::Pause))
+      state == static_cast<int32_t>(controls::EditorOperation::Pause) ||
+      state == static_cast<int32_t>(controls::EditorOperation::Record))
     engine_.SetOperation(controls::EditorOperation::None);
+  return FinishRecording();
 }
 
 int64_t AudioEditorSession::PlayPosition() const {
@@ -142,6 +215,8 @@ int64_t AudioEditorSession::PlayPosition() const {
 }
 
 std::pair<int32_t, int32_t> AudioEditorSession::Levels() const {
+  if (recording_)
+    return recording_->Levels(kMeterFrames);
   if (job_ || !engine_.IsLoaded())
     return {0, 0};
   const int32_t channels = engine_.Channels();

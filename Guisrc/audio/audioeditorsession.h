@@ -53,20 +53,29 @@ class AudioEditorSession {
   // operation left it (an effect stopped part-way changes nothing).
   void CancelJob();
 
-  // Play from the position (or the selection's start), pause, resume,
-  // stop. The device's answer, Ok when it plays.
+  // Play from the position (or the selection's start), pause, resume.
+  // The device's answer, Ok when it plays.
   keln::controls::DeviceStatus Play();
   void Pause();
   void Resume();
-  void Stop();
-  // Told on the window's thread when play ended by itself; the state is
-  // None by then.
-  void SetPlayEndHandler(std::function<void(keln::controls::DeviceEnd)> handler) {
-    onPlayEnd_ = std::move(handler);
-  }
+  // Records from the sound input in the audio's own rate and channels
+  // (stereo CD audio when nothing is loaded). What was recorded goes where
+  // Paste would put it (over the selection, or at the position, as they
+  // were when recording began) once the recording stops. The device's
+  // answer, Ok when it records.
+  keln::controls::DeviceStatus Record();
+  // Ends play or a recording. The answer is the recording's insert (Ok
+  // when there was none or it went in).
+  keln::controls::EditStatus Stop();
+  // Told on the window's thread when play or a recording (`what`) ended by
+  // itself; the state is None by then, and what was recorded is in.
+  using DeviceEndHandler =
+      std::function<void(keln::controls::EditorOperation what, keln::controls::DeviceEnd end)>;
+  void SetDeviceEndHandler(DeviceEndHandler handler) { onDeviceEnd_ = std::move(handler); }
   // Where play is, in positions.
   int64_t PlayPosition() const;
-  // The meter levels (0..92) of the audio around the play position.
+  // The meter levels (0..92): while recording of what came in last, else
+  // of the audio around the play position.
   std::pair<int32_t, int32_t> Levels() const;
 
  private:
@@ -75,8 +84,15 @@ class AudioEditorSession {
   Post post_;
   std::unique_ptr<keln::controls::MemorySoundSource> source_;
   std::unique_ptr<app::BackgroundJob> job_;
-  std::function<void(keln::controls::DeviceEnd)> onPlayEnd_;
+  DeviceEndHandler onDeviceEnd_;
   int64_t playStart_ = 0;  // the frame play started from
+  class RecordingSink;
+  std::unique_ptr<RecordingSink> recording_;
+  keln::controls::EditorSelection recordAt_;  // where the recording goes
+  // The end handler a play or recording gives the device.
+  keln::controls::WaveDevice::EndHandler EndHandler(keln::controls::EditorOperation what);
+  // Puts what was recorded into the audio and forgets the recording.
+  keln::controls::EditStatus FinishRecording();
   std::shared_ptr<int64_t> serial_ = std::make_shared<int64_t>(0);
 };
 

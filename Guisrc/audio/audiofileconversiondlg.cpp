@@ -180,21 +180,19 @@ bool CAudioFileConversionDlg::OnInitDialog() {
 
   window()->setSizeGripEnabled(true);
   anchors_.Attach(*this, kAnchors, [this] { LayOut(); });
-  folderClick_ = std::make_unique<EventWatch>(QEvent::MouseButtonPress, [this] {
-    if (IsDlgItemEnabled(IDC_AUDCONV_FOLDER))
-      CheckRadioButton(IDC_AUDCONV_SOURCE_LOCATION, IDC_AUDCONV_DIRECTORY, IDC_AUDCONV_DIRECTORY);
-  });
-  if (QWidget* folder = GetDlgItem(IDC_AUDCONV_FOLDER))
-    folder->installEventFilter(folderClick_.get());
+  // The watcher is the folder text's child: it goes with the window, and
+  // nothing is left to undo when the dialog goes.
+  if (QWidget* folder = GetDlgItem(IDC_AUDCONV_FOLDER)) {
+    auto* click = new EventWatch(QEvent::MouseButtonPress, [this] {
+      if (IsDlgItemEnabled(IDC_AUDCONV_FOLDER))
+        CheckRadioButton(IDC_AUDCONV_SOURCE_LOCATION, IDC_AUDCONV_DIRECTORY, IDC_AUDCONV_DIRECTORY);
+    });
+    click->setParent(folder);
+    folder->installEventFilter(click);
+  }
   LayOut();
   SetControls();
   return false;
-}
-
-void CAudioFileConversionDlg::OnDestroy() {
-  if (QWidget* folder = GetDlgItem(IDC_AUDCONV_FOLDER); folder && folderClick_)
-    folder->removeEventFilter(folderClick_.get());
-  app::CKelnDialog::OnDestroy();
 }
 
 void CAudioFileConversionDlg::LayOut() {

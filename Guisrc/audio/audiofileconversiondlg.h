@@ -18,8 +18,6 @@
 #include <app/settings/guisettings.h>
 #include <audio/audiorecords.h>
 
-class QObject;
-
 namespace keln::controls {
 class ShellFileList;
 class ShellFolderTree;
@@ -72,7 +70,6 @@ class CAudioFileConversionDlg : public app::CKelnDialog {
   void OnOK() override;  // Start
   void OnCancel() override;
   void OnTimer(int id) override;
-  void OnDestroy() override;
 
  private:
   void Start();
@@ -102,7 +99,6 @@ class CAudioFileConversionDlg : public app::CKelnDialog {
   std::unique_ptr<CAudiofileConvListCtrl> list_;
   std::unique_ptr<keln::controls::ShellFolderTree> tree_;
   std::unique_ptr<keln::controls::ShellFileList> files_;
-  std::unique_ptr<QObject> folderClick_;
   app::DialogAnchors anchors_;
 };
 

@@ -4,6 +4,7 @@
 #include <controls/audio/audiofilewriter.h>
 #include <controls/audio/encoderchecks.h>
 #include <controls/audio/wmaprofiles.h>
+#include <kelnaw32/sourcelimits.h>
 #include <strings.h>
 
 #include <filesystem>
@@ -88,11 +89,12 @@ bool SpecFromSettings(const AudioEncodingSettings_t& settings, EncoderSpec& spec
 }  // namespace
 
 AudioStatus CAudioFileConverter::CopyBlocks(AudioFileReader& reader, AudioFileWriter& writer,
-                                            ConversionProgress& progress) {
+                                            ConversionProgress& progress, int64_t mostUnits) {
   const size_t readSize = static_cast<size_t>(reader.BlockBytes());
   const int64_t unitSize = reader.Format().UnitSize();
   const int64_t length = reader.LengthUnits();
   int64_t done = 0;
+  int64_t taken = 0;
   std::vector<uint8_t> block;
   while (!progress.CancelRequested()) {
     AudioStatus status = reader.Read(block, readSize);
@@ -100,6 +102,10 @@ AudioStatus CAudioFileConverter::CopyBlocks(AudioFileReader& reader, AudioFileWr
       return status;
     if (block.empty())
       return AudioStatus::Ok;
+    // A header may understate the length; the audio itself is counted.
+    taken += static_cast<int64_t>(block.size()) / unitSize;
+    if (mostUnits > 0 && taken > mostUnits)
+      return AudioStatus::TooLong;
     status = writer.Write(block.data(), block.size());
     if (status != AudioStatus::Ok)
       return status;
@@ -114,17 +120,23 @@ AudioStatus CAudioFileConverter::CopyBlocks(AudioFileReader& reader, AudioFileWr
 
 int CAudioFileConverter::Convert(ConversionProgress& progress, const std::string& source,
                                  const std::string& output, const EncoderSpec& spec,
-                                 bool refuseUnknownLength) {
+                                 bool cdTarget) {
   AudioFileReader reader;
   AudioStatus status = reader.Open(source);
   if (status != AudioStatus::Ok)
     return Fail(status);
-  if (refuseUnknownLength && reader.LengthUnits() == 0)
-    return Fail(AudioStatus::EmptySource);
+  int64_t mostUnits = 0;
+  if (cdTarget) {
+    if (reader.LengthUnits() == 0)
+      return Fail(AudioStatus::EmptySource);
+    mostUnits = int64_t{keln::kLongestCdSeconds} * reader.Format().sampleRate;
+    if (reader.LengthUnits() > mostUnits)
+      return Fail(AudioStatus::TooLong);
+  }
   AudioFileWriter writer;
   status = writer.Create(output, spec, reader.Format());
   if (status == AudioStatus::Ok)
-    status = CopyBlocks(reader, writer, progress);
+    status = CopyBlocks(reader, writer, progress, mostUnits);
   if (status == AudioStatus::Ok)
     status = writer.Finish();
   if (status != AudioStatus::Ok) {
@@ -225,6 +237,39 @@ int CAudioFileConverter::IsMP3FormatSupported(int32_t sampleRate, int32_t bitRat
 int CAudioFileConverter::IsOGGFormatSupported(int32_t sampleRate, int32_t bitRate,
                                               int32_t channels) {
   return keln::controls::OggCombinationSupported(sampleRate, bitRate, channels) ? -1 : 0;
+}
+
+std::string ConversionFailureText(int32_t audioStatus) {
+  using keln::controls::AudioStatus;
+  switch (static_cast<AudioStatus>(audioStatus)) {
+    case AudioStatus::SourceOpen:
+    case AudioStatus::NoDecoder:
+      return "the file cannot be opened as audio";
+    case AudioStatus::EmptySource:
+      return "the file holds no audio";
+    case AudioStatus::Decode:
+      return "the file could not be read to its end";
+    case AudioStatus::BadSettings:
+      return "the encoder does not take these encoding settings";
+    case AudioStatus::NoEncoder:
+      return "no encoder for the chosen format";
+    case AudioStatus::OutputCreate:
+      return "the converted file cannot be created in the output folder";
+    case AudioStatus::Encode:
+      return "encoding failed";
+    case AudioStatus::Write:
+      return "the converted file could not be written (is the disk full?)";
+    case AudioStatus::TagFile:
+      return "the tags could not be copied into the converted file";
+    case AudioStatus::UnusableSource:
+      return "the file's sample rate or channel count is not one of an audio recording (" +
+             std::to_string(keln::kMinSourceRate) + " to " + std::to_string(keln::kMaxSourceRate) +
+             " Hz, 1 to " + std::to_string(keln::kMaxSourceChannels) + " channels)";
+    case AudioStatus::TooLong:
+      return "the audio is longer than a CD can hold";
+    default:
+      return "the conversion failed";
+  }
 }
 
 }  // namespace audio

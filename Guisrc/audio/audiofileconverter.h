@@ -34,7 +34,10 @@ class CAudioFileConverter {
   CAudioFileConverter& operator=(const CAudioFileConverter&) = delete;
 
   // Decodes `source` into a WAV file of 44100 Hz, 2 channels, 16 bits. A
-  // source whose length is unknown is refused before any block.
+  // source whose length is unknown is refused before any block, one longer
+  // than the longest CD (by its header or while it decodes) with TooLong.
+  // Every conversion refuses a source whose sample rate or channels no
+  // recording has (UnusableSource), as the engine does.
   int ConvertToCDWave(ConversionProgress& progress, const std::string& source,
                       const std::string& output);
   // Encodes `source` into the format of `settings` (codes 1, 2, 6, 11, 12).
@@ -86,10 +89,14 @@ class CAudioFileConverter {
   AudioStatus LastStatus() const { return status_; }
 
  private:
+  // A CD target refuses a source of unknown length and audio longer than
+  // the longest CD.
   int Convert(ConversionProgress& progress, const std::string& source, const std::string& output,
-              const keln::controls::EncoderSpec& spec, bool refuseUnknownLength);
+              const keln::controls::EncoderSpec& spec, bool cdTarget);
+  // `mostUnits` (0: no bound) is the most audio taken, in the reader's units.
   AudioStatus CopyBlocks(keln::controls::AudioFileReader& reader,
-                         keln::controls::AudioFileWriter& writer, ConversionProgress& progress);
+                         keln::controls::AudioFileWriter& writer, ConversionProgress& progress,
+                         int64_t mostUnits);
   int ReadWMAFileInfo(const std::string& path, AudioFileInfo_t& info);
   int Fail(AudioStatus status) {
     status_ = status;
@@ -102,6 +109,10 @@ class CAudioFileConverter {
 
   AudioStatus status_ = AudioStatus::Ok;
 };
+
+// The sentence that says why a conversion failed (an AudioStatus), for the
+// messages that name the file.
+std::string ConversionFailureText(int32_t audioStatus);
 
 // Copies every text and number of the tag in `info` into `tag`.
 void CopyInfoToTag(const AudioFileInfo_t& info, AudioTagInfo_t& tag);

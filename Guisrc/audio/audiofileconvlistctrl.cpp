@@ -115,10 +115,9 @@ CAudiofileConvListCtrl::CAudiofileConvListCtrl(const ui::ListCtrl& list, ui::Wnd
 }
 
 CAudiofileConvListCtrl::~CAudiofileConvListCtrl() {
-  if (viewport_)
-    viewport_->removeEventFilter(this);
-  if (QWidget* w = widget())
-    w->removeEventFilter(this);
+  // The dialog's window usually goes first, taking the list and its
+  // viewport with it; Qt forgets a filter that is destroyed by itself. A
+  // list still there must stop asking the rows that go with this object.
   if (exists())
     SetRowSource(nullptr);
 }
@@ -454,7 +453,7 @@ bool CAudiofileConvListCtrl::eventFilter(QObject* watched, QEvent* event) {
       SetSelectionMark(0);
     return false;
   }
-  if (watched != viewport_)
+  if (watched != viewport_.data())
     return false;
   switch (event->type()) {
     case QEvent::DragEnter:

@@ -16,6 +16,7 @@
 #include <kelnui/wnd.h>
 
 #include <QObject>
+#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -95,7 +96,7 @@ class CAudiofileConvListCtrl : public QObject, public ui::ListCtrl {
   bool sortable_ = true;
   int sortColumn_ = 1;
   int sortOrder_ = 1;
-  QWidget* viewport_ = nullptr;
+  QPointer<QWidget> viewport_;         // the list's, which may go before this object
   std::vector<std::string> iconKeys_;  // the small pictures' file types, by index
 };
 

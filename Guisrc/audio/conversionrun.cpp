@@ -36,33 +36,6 @@ std::string MakeOutputFileName(const std::string& source, const std::string& fol
   return candidate.string();
 }
 
-std::string ConversionFailureText(int32_t audioStatus) {
-  using keln::controls::AudioStatus;
-  switch (static_cast<AudioStatus>(audioStatus)) {
-    case AudioStatus::SourceOpen:
-    case AudioStatus::NoDecoder:
-      return "the file cannot be opened as audio";
-    case AudioStatus::EmptySource:
-      return "the file holds no audio";
-    case AudioStatus::Decode:
-      return "the file could not be read to its end";
-    case AudioStatus::BadSettings:
-      return "the encoder does not take these encoding settings";
-    case AudioStatus::NoEncoder:
-      return "no encoder for the chosen format";
-    case AudioStatus::OutputCreate:
-      return "the converted file cannot be created in the output folder";
-    case AudioStatus::Encode:
-      return "encoding failed";
-    case AudioStatus::Write:
-      return "the converted file could not be written (is the disk full?)";
-    case AudioStatus::TagFile:
-      return "the tags could not be copied into the converted file";
-    default:
-      return "the conversion failed";
-  }
-}
-
 struct AudioConversionRun::Shared {
   // Fixed before the jobs start.
   std::vector<std::string> sources;

@@ -33,9 +33,6 @@ std::string MakeOutputFileName(const std::string& source, const std::string& fol
                                int32_t formatCode,
                                const std::function<bool(const std::string&)>& taken = {});
 
-// The sentence that says why an entry failed, for the message at the end.
-std::string ConversionFailureText(int32_t audioStatus);
-
 class AudioConversionRun {
  public:
   struct Options {

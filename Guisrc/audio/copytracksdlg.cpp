@@ -36,6 +36,8 @@ using ui::Ctl;
 
 constexpr int kStatusTimer = 20;
 constexpr int kStatusIntervalMs = 200;
+constexpr int kLookupTimer = 21;
+constexpr int kLookupIntervalMs = 100;
 constexpr const char* kUntitled = "Track Title";
 constexpr const char* kConnectionText =
     "Couldn't connect to FreeDB, make sure you are connected to the Internet";
@@ -104,6 +106,11 @@ constexpr int kCopyControls[] = {
     IDC_COPYTRACKS_LIST,   IDC_COPYTRACKS_MATCH,   IDC_COPYTRACKS_CDTEXT,   IDC_COPYTRACKS_FREEDB,
     IDC_COPYTRACKS_ARTIST, IDC_COPYTRACKS_ALBUM,   IDC_COPYTRACKS_YEAR,     IDC_COPYTRACKS_GENRE,
     IDC_COPYTRACKS_COPY,   IDC_COPYTRACKS_REFRESH, IDC_COPYTRACKS_ENCODING, ui::IDOK};
+// The controls that take a lookup's answer: the titles, the matches, the
+// album's texts, and Copy tracks, which would copy under the titles before it.
+constexpr int kLookupControls[] = {
+    IDC_COPYTRACKS_LIST, IDC_COPYTRACKS_MATCH, IDC_COPYTRACKS_ARTIST, IDC_COPYTRACKS_ALBUM,
+    IDC_COPYTRACKS_YEAR, IDC_COPYTRACKS_GENRE, IDC_COPYTRACKS_COPY};
 
 // The list's columns.
 enum { kColTrack, kColTime, kColSize, kColType, kColTitle };
@@ -149,12 +156,12 @@ CCopyTracksDlg::CCopyTracksDlg(const TKDiscInfoEx_t& disc, CopyTracksContext con
     : ui::Dialog(IDD, parent),
       disc_(std::make_unique<TKDiscInfoEx_t>(disc)),
       context_(std::move(context)) {
-  client_ = std::make_unique<CFreeDBClient>(
+  lookup_ = std::make_unique<FreeDBLookupJob>(std::make_unique<CFreeDBClient>(
       disc_.get(), context_.freeDBServer.empty() ? nullptr : context_.freeDBServer.c_str(),
-      context_.freeDBScript.empty() ? nullptr : context_.freeDBScript.c_str(), context_.freeDB);
+      context_.freeDBScript.empty() ? nullptr : context_.freeDBScript.c_str(), context_.freeDB));
 }
 
-// A running copy is cancelled and joined by its job's destructor.
+// A running copy or lookup is cancelled and joined by its job's destructor.
 CCopyTracksDlg::~CCopyTracksDlg() = default;
 
 bool CCopyTracksDlg::OnInitDialog() {
@@ -193,10 +200,13 @@ bool CCopyTracksDlg::OnInitDialog() {
   On(ui::BN_CLICKED, IDC_COPYTRACKS_CANCEL, [this] {
     if (job_)
       job_->Cancel();
+    else
+      lookup_->Cancel();
   });
   On(ui::BN_CLICKED, IDC_COPYTRACKS_REFRESH, [this] {
     if (job_)
       return;
+    StopLookup();
     refresh_ = true;
     EndDialog(ui::IDOK);
   });
@@ -207,11 +217,11 @@ bool CCopyTracksDlg::OnInitDialog() {
   SetSwitch(IDC_COPYTRACKS_CDTEXT, context_.cdText);
   SetSwitch(IDC_COPYTRACKS_FREEDB, context_.useFreeDB && !context_.cdText);
   ShowEncoding();
-  if (context_.useFreeDB && !context_.cdText && (disc_->discKind == 0 || disc_->discKind == 4))
-    Lookup();
   FillMatchCombo();
   ShowAlbumFields();
   FillTrackList();
+  if (context_.useFreeDB && !context_.cdText && (disc_->discKind == 0 || disc_->discKind == 4))
+    Lookup();
 
   // The template's size is the smallest the window takes.
   window()->setMinimumSize(window()->size());
@@ -245,29 +255,83 @@ void CCopyTracksDlg::OnEncodingSettings() {
   ShowEncoding();
 }
 
+// The lookup runs on its job; its answer fills the matches, the album's
+// texts and the titles when it has ended (OnLookupEnded).
 void CCopyTracksDlg::Lookup() {
-  int code = -1;
   matches_ = {};
-  if (!client_->Query(matches_, code)) {
-    ui::AfxMessageBox(code < 0 ? kConnectionText : CFreeDBClient::GetQueryResultText(code),
-                      ui::MB_OK, code < 0 ? "FreeDB Connection" : "FreeDB Query Response");
+  if (!lookup_->StartLookup())
     return;
-  }
-  entryRead_ = ReadMatch(0);
+  Combo(IDC_COPYTRACKS_MATCH).ResetContent();
+  EnableForLookup(true);
+  SetTimer(kLookupTimer, kLookupIntervalMs);
 }
 
-bool CCopyTracksDlg::ReadMatch(int match) {
-  if (match >= matches_.MatchCount())
+void CCopyTracksDlg::ReadMatch(int match) {
+  if (!lookup_->StartRead(matches_, match))
+    return;
+  EnableForLookup(true);
+  SetTimer(kLookupTimer, kLookupIntervalMs);
+}
+
+void CCopyTracksDlg::OnLookupEnded() {
+  KillTimer(kLookupTimer);
+  FreeDBLookupOutcome outcome = lookup_->Take();
+  EnableForLookup(false);
+  if (outcome.queried) {
+    matches_ = std::move(outcome.matches);
+    entryRead_ = false;
+    if (outcome.cancelled) {
+      // Stopped by the user: the dialog goes on without the titles, silently.
+    } else if (!outcome.queryOk) {
+      const int code = outcome.queryCode;
+      ui::AfxMessageBox(code < 0 ? kConnectionText : CFreeDBClient::GetQueryResultText(code),
+                        ui::MB_OK, code < 0 ? "FreeDB Connection" : "FreeDB Query Response");
+    } else {
+      entryRead_ = ReadStepSucceeded(outcome);
+    }
+    FillMatchCombo();
+  } else if (!outcome.cancelled) {
+    // A chosen match: the entry-read flag stays as the first read left it.
+    ReadStepSucceeded(outcome);
+  }
+  ShowAlbumFields();
+  FillTrackList();
+}
+
+bool CCopyTracksDlg::ReadStepSucceeded(const FreeDBLookupOutcome& outcome) {
+  if (!outcome.readTried)
     return false;
-  int code = -1;
-  entry_ = {};
-  const FreeDBMatch_t& m = matches_.matches[static_cast<size_t>(match)];
-  if (client_->Read(m.category, m.discId, entry_, code))
+  entry_ = outcome.entry;
+  if (outcome.readOk)
     return true;
+  const int code = outcome.readCode;
   ui::AfxMessageBox(code < 0 ? kConnectionText : CFreeDBClient::GetReadResultText(code),
                     ui::MB_OK | ui::MB_ICONEXCLAMATION,
                     code < 0 ? "FreeDB Connection" : "FreeDB Read Response");
   return false;
+}
+
+// While a lookup runs, the controls that take its answer wait for it and
+// Cancel stops it; the busy pointer says the window works meanwhile.
+void CCopyTracksDlg::EnableForLookup(bool lookingUp) {
+  for (int id : kLookupControls)
+    EnableDlgItem(id, !lookingUp);
+  EnableDlgItem(IDC_COPYTRACKS_CANCEL, lookingUp);
+  if (lookingUp) {
+    window()->setCursor(Qt::BusyCursor);
+  } else {
+    window()->unsetCursor();
+    EnableDlgItem(IDC_COPYTRACKS_MATCH, entryRead_ && matches_.MatchCount() > 1);
+  }
+}
+
+// A dialog that ends stops its lookup, whose answer nobody would see.
+void CCopyTracksDlg::StopLookup() {
+  if (!lookup_->Running())
+    return;
+  KillTimer(kLookupTimer);
+  lookup_->Cancel();
+  lookup_->Take();
 }
 
 void CCopyTracksDlg::FillTrackList() {
@@ -338,11 +402,8 @@ void CCopyTracksDlg::OnFreeDBSwitch() {
   if (on) {
     context_.cdText = false;
     SetSwitch(IDC_COPYTRACKS_CDTEXT, false);
-    if (!entryRead_ && context_.useFreeDB) {
+    if (!entryRead_ && context_.useFreeDB && !LookingUp())
       Lookup();
-      FillMatchCombo();
-      ShowAlbumFields();
-    }
   }
   FillTrackList();
 }
@@ -352,9 +413,8 @@ void CCopyTracksDlg::OnMatchChanged() {
   const int row = combo.GetCurSel();
   if (row < 0)
     return;
+  // The rows and the album's texts follow when the read has ended.
   ReadMatch(static_cast<int>(combo.GetItemData(row)));
-  FillTrackList();
-  ShowAlbumFields();
 }
 
 // A double click on a title of the focused row opens its editor, on another
@@ -412,7 +472,7 @@ ui::LRESULT CCopyTracksDlg::OnEndTitleEdit(ui::WPARAM, ui::LPARAM) {
 }
 
 void CCopyTracksDlg::OnCopy() {
-  if (job_)
+  if (job_ || LookingUp())
     return;
   std::vector<RipRow> rows;
   ui::ListCtrl list = ListView(IDC_COPYTRACKS_LIST);
@@ -449,6 +509,8 @@ void CCopyTracksDlg::EnableForCopy(bool copying) {
 }
 
 void CCopyTracksDlg::OnTimer(int id) {
+  if (id == kLookupTimer && lookup_->Ended())
+    OnLookupEnded();
   if (id != kStatusTimer || !job_)
     return;
   const app::JobStatus s = job_->Status();
@@ -480,13 +542,17 @@ void CCopyTracksDlg::OnTimer(int id) {
 }
 
 void CCopyTracksDlg::OnOK() {
-  if (!job_)
-    EndDialog(ui::IDOK);
+  if (job_)
+    return;
+  StopLookup();
+  EndDialog(ui::IDOK);
 }
 
 void CCopyTracksDlg::OnCancel() {
-  if (!job_)
-    EndDialog(ui::IDCANCEL);
+  if (job_)
+    return;
+  StopLookup();
+  EndDialog(ui::IDCANCEL);
 }
 
 }  // namespace audio

@@ -5,29 +5,31 @@
 // double click on the Title column) and the album's texts, may choose
 // another encoding for this copy, and starts the copy, which runs as a
 // background job polled every 200 ms. The dialog closes only while no copy
-// runs; destroying it cancels and joins a running copy. Refresh Info ends
-// the dialog with OK and RefreshWanted(): its caller reads the disc again
-// and opens a new one.
+// runs; destroying it cancels and joins a running copy. The CDDB lookup runs
+// as a background job too, polled on its own timer: meanwhile the controls
+// that take its answer are disabled and Cancel stops it; closing the dialog
+// stops it without a message. Refresh Info ends the dialog with OK and
+// RefreshWanted(): its caller reads the disc again and opens a new one.
 #include <kelnui/dialog.h>
 
 #include <kelntk32/records.h>
 
 #include <kelnui/tooltipctrl.h>
 
+#include <QPointer>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <app/dialogs/dialoganchors.h>
+#include <app/dialogs/lvedit.h>
 #include <app/jobs/backgroundjob.h>
 #include <app/settings/guisettings.h>
 #include <audio/freedbclient.h>
+#include <audio/freedblookupjob.h>
 #include <audio/riprules.h>
 #include <audio/ripwork.h>
-
-namespace app {
-class CLVEdit;
-}
 
 namespace audio {
 
@@ -62,6 +64,8 @@ class CCopyTracksDlg : public ui::Dialog {
   void OnTimer(int id) override;
 
   bool Copying() const { return job_ != nullptr; }
+  // A CDDB query or read is under way.
+  bool LookingUp() const { return lookup_->Running(); }
   bool CDTextChosen() const { return context_.cdText; }
   // Refresh Info ended the dialog.
   bool RefreshWanted() const { return refresh_; }
@@ -74,7 +78,11 @@ class CCopyTracksDlg : public ui::Dialog {
 
  private:
   void Lookup();
-  bool ReadMatch(int match);
+  void ReadMatch(int match);
+  void OnLookupEnded();
+  bool ReadStepSucceeded(const FreeDBLookupOutcome& outcome);
+  void EnableForLookup(bool lookingUp);
+  void StopLookup();
   void FillTrackList();
   void FillMatchCombo();
   void ShowAlbumFields();
@@ -92,12 +100,12 @@ class CCopyTracksDlg : public ui::Dialog {
 
   std::unique_ptr<TKDiscInfoEx_t> disc_;
   CopyTracksContext context_;
-  std::unique_ptr<CFreeDBClient> client_;
+  std::unique_ptr<FreeDBLookupJob> lookup_;
   FreeDBQueryResult_t matches_;
   FreeDBDiscEntry_t entry_;
   bool entryRead_ = false;
   bool refresh_ = false;
-  app::CLVEdit* editor_ = nullptr;  // the open title editor; the list owns it
+  QPointer<app::CLVEdit> editor_;  // the open title editor; the list owns it
   ui::ToolTipCtrl tips_;
   app::DialogAnchors anchors_;
   std::unique_ptr<app::BackgroundJob> job_;

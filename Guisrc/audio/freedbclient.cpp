@@ -45,9 +45,14 @@ std::string helloWord(std::string word, const char* fallback) {
   return word;
 }
 
+// The reentrant form: lookups run on a background job beside the GUI thread.
 std::string loginName() {
-  if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name)
-    return pw->pw_name;
+  passwd entry{};
+  passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+      found->pw_name)
+    return found->pw_name;
   return {};
 }
 
@@ -211,7 +216,7 @@ std::string CFreeDBClient::GetHello() const {
          "&proto=" + std::to_string(kProtocolLevel);
 }
 
-bool CFreeDBClient::Query(FreeDBQueryResult_t& result, int& code) {
+bool CFreeDBClient::Query(FreeDBQueryResult_t& result, int& code, const FreeDBStopCheck& stop) {
   char id[9];
   std::snprintf(id, sizeof id, "%08x", GetDiscId());
   std::string offsets;
@@ -225,24 +230,25 @@ bool CFreeDBClient::Query(FreeDBQueryResult_t& result, int& code) {
                               std::to_string(trackCount_) + "+" + offsets + "+" +
                               std::to_string(totalSeconds) + "&" + GetHello();
   std::vector<std::string> lines;
-  if (!SendRequest(command, lines))
+  if (!SendRequest(command, lines, stop))
     return false;
   return ParseQueryResponse(lines, result, code);
 }
 
 bool CFreeDBClient::Read(const std::string& category, const std::string& discId,
-                         FreeDBDiscEntry_t& entry, int& code) {
+                         FreeDBDiscEntry_t& entry, int& code, const FreeDBStopCheck& stop) {
   if (!isCategory(category) || !isDiscId(discId)) {
     code = 0;
     return false;
   }
   std::vector<std::string> lines;
-  if (!SendRequest("?cmd=cddb+read+" + category + "+" + discId + "&" + GetHello(), lines))
+  if (!SendRequest("?cmd=cddb+read+" + category + "+" + discId + "&" + GetHello(), lines, stop))
     return false;
   return ParseEntry(lines, entry, code);
 }
 
-bool CFreeDBClient::SendRequest(const std::string& command, std::vector<std::string>& lines) {
+bool CFreeDBClient::SendRequest(const std::string& command, std::vector<std::string>& lines,
+                                const FreeDBStopCheck& stop) {
   lines.clear();
   if (!server_ || !isSafeScript(script_))
     return false;
@@ -254,6 +260,7 @@ bool CFreeDBClient::SendRequest(const std::string& command, std::vector<std::str
   fetch.maxBodyBytes = kMaxAnswerBytes;
   fetch.userAgent = "FreeDB Session";
   fetch.caFile = options_.caFile;
+  fetch.stopRequested = stop;
   const keln::win::HttpFetchResult r = options_.fetcher->get(url, fetch);
   if (r.error != keln::win::HttpFetchError::None || r.status != 200)
     return false;

@@ -5,7 +5,9 @@
 // is outside input: texts are decoded from Latin-1 into UTF-8 and each
 // field is cut to its bound on a character boundary; a read refuses a
 // category or disc id that is not one the protocol can carry.
-// Calls block their thread for at most the connect and receive time-outs.
+// Calls block their thread for at most the connect and receive time-outs,
+// or until the caller's stop check says so (a window runs them on a
+// background job, FreeDBLookup).
 
 #include <win/httpfetch.h>
 
@@ -13,6 +15,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,6 +91,10 @@ struct FreeDBClientOptions {
 inline constexpr const char* kFreeDBDefaultServer = "gnudb.gnudb.org";
 inline constexpr const char* kFreeDBDefaultScript = "/~cddb/cddb.cgi";
 
+// Asked while a request waits for the server; true ends the wait at once
+// and the request fails as one that read no answer. Empty: never.
+using FreeDBStopCheck = std::function<bool()>;
+
 class CFreeDBClient {
  public:
   // Builds the table of contents from `disc` (read here only). A null
@@ -109,15 +116,16 @@ class CFreeDBClient {
   // The query command. True on success (with 0, 1 or many matches); false
   // on a failure: `code` is the CDDB response code, or unchanged when no
   // answer was read from the server.
-  bool Query(FreeDBQueryResult_t& result, int& code);
+  bool Query(FreeDBQueryResult_t& result, int& code, const FreeDBStopCheck& stop = {});
   // The read command for one match. False also, with `code` 0, for a
   // category or disc id that the protocol cannot carry; otherwise `code` as
   // for Query.
   bool Read(const std::string& category, const std::string& discId, FreeDBDiscEntry_t& entry,
-            int& code);
+            int& code, const FreeDBStopCheck& stop = {});
   // One GET of script + command; the answer's lines without their line
   // ends. True only for HTTP status 200.
-  bool SendRequest(const std::string& command, std::vector<std::string>& lines);
+  bool SendRequest(const std::string& command, std::vector<std::string>& lines,
+                   const FreeDBStopCheck& stop = {});
 
   static const char* GetQueryResultText(int code);
   static const char* GetReadResultText(int code);

@@ -1,7 +1,5 @@
 #include <audio/waveplayermodel.h>
 
-#include <controls/audio/audiofilewriter.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <span>
@@ -10,27 +8,16 @@ namespace audio {
 
 namespace controls = keln::controls;
 
-namespace {
-
-constexpr controls::SoundFormat kRecordFormat{44100, 2};
-
-}  // namespace
-
 WavePlayerModel::WavePlayerModel(std::unique_ptr<controls::WaveDevice> device, Post post)
-    : device_(std::move(device)), post_(std::move(post)) {}
-
-WavePlayerModel::~WavePlayerModel() {
-  if (device_)
-    device_->Stop();
-}
+    : mci_(std::move(device), std::move(post)) {}
 
 PlayerFailure WavePlayerModel::OpenForPlay(const std::string& path, bool startAtOnce) {
   recordingMode_ = false;
-  if (audio_.Load(path) != controls::AudioStatus::Ok)
+  WaveFileInfo info;
+  if (!mci_.OpenForPlay(path, info))
     return PlayerFailure::FormatNotSupported;
-  state_ = PlayerState::Stopped;
   buttons_.recordShown = false;
-  lengthMs_ = FramesToMs(audio_.Length() / audio_.Channels());
+  lengthMs_ = info.lengthMs;
   positionMs_ = 0;
   UpdateButtons();
   picture_ = PlayerPicture::Stopped;
@@ -42,9 +29,7 @@ PlayerFailure WavePlayerModel::OpenForPlay(const std::string& path, bool startAt
 PlayerFailure WavePlayerModel::OpenForRecord() {
   recordingMode_ = true;
   buttons_.recordShown = true;
-  audio_.New(kRecordFormat.sampleRate, kRecordFormat.channels);
-  recorded_.SetChannels(kRecordFormat.channels);
-  state_ = PlayerState::Stopped;
+  mci_.OpenForRecord();
   lengthMs_ = 0;
   positionMs_ = 0;
   UpdateButtons();
@@ -61,44 +46,22 @@ PlayerFailure WavePlayerModel::Play() {
 }
 
 PlayerFailure WavePlayerModel::StartPlay(int64_t fromMs) {
-  if (state_ == PlayerState::Closed)
+  if (State() == MCIState::Closed)
     return PlayerFailure::None;
-  if (device_->State() != controls::DeviceState::Stopped)
-    device_->Stop();
-  ++*serial_;
-  // A recorder plays what it recorded.
-  std::span<const int16_t> samples =
-      recordingMode_ ? std::span<const int16_t>(recorded_.Samples()) : audio_.Samples();
-  const int32_t channels = audio_.Channels();
-  const auto frames = samples.size() / static_cast<size_t>(channels);
-  startFrame_ = std::clamp<int64_t>(MsToFrames(fromMs), 0, static_cast<int64_t>(frames));
-  source_ = std::make_unique<controls::MemorySoundSource>(samples.data(), frames, channels,
-                                                          static_cast<size_t>(startFrame_));
-  controls::DeviceStatus status =
-      device_->Play({audio_.SampleRate(), channels}, *source_, EndHandler());
+  controls::DeviceStatus status = mci_.Play(fromMs, EndHandler());
   if (status != controls::DeviceStatus::Ok) {
-    state_ = PlayerState::Stopped;
     UpdateButtons();
     return FailureOfStart(status, false);
   }
-  state_ = PlayerState::Playing;
-  positionMs_ = FramesToMs(startFrame_);
+  positionMs_ = mci_.GetPosition();
   picture_ = PlayerPicture::Playing;
   UpdateButtons();
   return PlayerFailure::None;
 }
 
-controls::WaveDevice::EndHandler WavePlayerModel::EndHandler() {
-  std::weak_ptr<int64_t> alive = serial_;
-  const int64_t serial = *serial_;
-  return [this, alive, serial](controls::DeviceEnd end) {
-    post_([this, alive, serial, end] {
-      // The model may be gone, or playing anew, by the time this runs.
-      auto token = alive.lock();
-      if (token && *token == serial)
-        DeviceEnded(end);
-    });
-  };
+CMCIWrapper::Notify WavePlayerModel::EndHandler() {
+  // The wrapper drops an end that arrives after the model has gone.
+  return [this](controls::DeviceEnd end) { DeviceEnded(end); };
 }
 
 PlayerFailure WavePlayerModel::FailureOfStart(controls::DeviceStatus status, bool recording) const {
@@ -113,17 +76,11 @@ PlayerFailure WavePlayerModel::FailureOfStart(controls::DeviceStatus status, boo
 }
 
 PlayerFailure WavePlayerModel::Pause() {
-  if (state_ == PlayerState::Paused) {
-    if (device_->Resume() == controls::DeviceStatus::Ok) {
-      state_ = pausedFrom_;
+  if (State() == MCIState::Paused) {
+    if (mci_.Resume() == controls::DeviceStatus::Ok)
       picture_ = PlayerPicture::Playing;
-    }
-  } else if (state_ == PlayerState::Playing || state_ == PlayerState::Recording) {
-    if (device_->Pause() == controls::DeviceStatus::Ok) {
-      pausedFrom_ = state_;
-      state_ = PlayerState::Paused;
-      picture_ = PlayerPicture::Paused;
-    }
+  } else if (mci_.Pause() == controls::DeviceStatus::Ok) {
+    picture_ = PlayerPicture::Paused;
   }
   Tick();
   UpdateButtons();
@@ -131,94 +88,63 @@ PlayerFailure WavePlayerModel::Pause() {
 }
 
 void WavePlayerModel::Stop() {
-  if (state_ == PlayerState::Closed)
+  if (State() == MCIState::Closed)
     return;
-  const bool wasRecording =
-      state_ == PlayerState::Recording ||
-      (state_ == PlayerState::Paused && pausedFrom_ == PlayerState::Recording);
-  device_->Stop();
-  ++*serial_;
-  state_ = PlayerState::Stopped;
+  const bool wasRecording = mci_.Recording();
+  mci_.Stop();
   if (wasRecording) {
-    lengthMs_ =
-        FramesToMs(static_cast<int64_t>(recorded_.Samples().size()) / kRecordFormat.channels);
+    lengthMs_ = mci_.GetLength();
     buttons_.slider = true;
   }
   positionMs_ = 0;
-  startFrame_ = 0;
   picture_ = PlayerPicture::Stopped;
   UpdateButtons();
 }
 
 PlayerFailure WavePlayerModel::Record() {
-  if (state_ == PlayerState::Closed)
+  if (State() == MCIState::Closed)
     return PlayerFailure::None;
   positionUpdate_ = true;
-  if (device_->State() != controls::DeviceState::Stopped)
-    device_->Stop();
-  ++*serial_;
-  recorded_.Clear();
   lengthMs_ = 0;
   positionMs_ = 0;
   buttons_.slider = false;
   elapsed_ = true;
-  startFrame_ = 0;
-  controls::DeviceStatus status = device_->Record(kRecordFormat, recorded_, EndHandler());
+  controls::DeviceStatus status = mci_.Record(EndHandler());
   if (status != controls::DeviceStatus::Ok) {
     UpdateButtons();
     return FailureOfStart(status, true);
   }
-  state_ = PlayerState::Recording;
   picture_ = PlayerPicture::Playing;
   UpdateButtons();
   return PlayerFailure::None;
 }
 
 PlayerFailure WavePlayerModel::SaveRecording(const std::string& path) const {
-  controls::AudioFileWriter writer;
-  controls::EncoderSpec spec;
-  spec.sampleRate = kRecordFormat.sampleRate;
-  spec.channels = kRecordFormat.channels;
-  const auto& samples = recorded_.Samples();
-  if (writer.Create(path, spec,
-                    {controls::SampleType::S16, kRecordFormat.sampleRate,
-                     kRecordFormat.channels}) != controls::AudioStatus::Ok ||
-      writer.Write(reinterpret_cast<const uint8_t*>(samples.data()),
-                   samples.size() * sizeof(int16_t)) != controls::AudioStatus::Ok ||
-      writer.Finish() != controls::AudioStatus::Ok)
-    return PlayerFailure::SaveFailed;
-  return PlayerFailure::None;
+  return mci_.Save(path) ? PlayerFailure::None : PlayerFailure::SaveFailed;
 }
 
 void WavePlayerModel::Tick() {
-  if (!positionUpdate_ || state_ == PlayerState::Closed)
+  if (!positionUpdate_ || State() == MCIState::Closed)
     return;
-  if (state_ == PlayerState::Stopped) {
-    positionMs_ = 0;
-    return;
-  }
-  int64_t ms = FramesToMs(startFrame_ + device_->FramesDone());
-  if (state_ == PlayerState::Recording ||
-      (state_ == PlayerState::Paused && pausedFrom_ == PlayerState::Recording))
+  const int64_t ms = mci_.GetPosition();
+  if (mci_.Recording())
     lengthMs_ = std::max(lengthMs_, ms);
   positionMs_ = std::clamp<int64_t>(ms, 0, lengthMs_);
 }
 
 void WavePlayerModel::SliderMoved(int64_t ms) {
-  if (state_ == PlayerState::Closed || recordingMode_)
+  if (State() == MCIState::Closed || recordingMode_)
     return;
   picture_ = PlayerPicture::Paused;
-  if (state_ == PlayerState::Playing && device_->Pause() == controls::DeviceStatus::Ok) {
-    pausedFrom_ = PlayerState::Playing;
-    state_ = PlayerState::Paused;
-  }
+  if (State() == MCIState::Playing)
+    mci_.Pause();
   UpdateButtons();
   positionUpdate_ = false;
   positionMs_ = std::clamp<int64_t>(ms, 0, lengthMs_);
 }
 
 PlayerFailure WavePlayerModel::SliderReleased(int64_t ms) {
-  if (state_ == PlayerState::Closed || recordingMode_)
+  if (State() == MCIState::Closed || recordingMode_)
     return PlayerFailure::None;
   positionUpdate_ = true;
   return StartPlay(std::clamp<int64_t>(ms, 0, lengthMs_));
@@ -226,8 +152,7 @@ PlayerFailure WavePlayerModel::SliderReleased(int64_t ms) {
 
 void WavePlayerModel::DeviceEnded(controls::DeviceEnd end) {
   if (end == controls::DeviceEnd::Failure) {
-    device_->Stop();
-    state_ = PlayerState::Closed;
+    mci_.Close();
     if (onEnd_)
       onEnd_(recordingMode_ ? PlayerFailure::CannotRecord : PlayerFailure::PlaybackFailed);
     return;
@@ -254,36 +179,27 @@ std::string WavePlayerModel::LengthText() const {
   return FormatTime(lengthMs_);
 }
 
-int64_t WavePlayerModel::FramesToMs(int64_t frames) const {
-  const int32_t rate = audio_.SampleRate() > 0 ? audio_.SampleRate() : kRecordFormat.sampleRate;
-  return frames * 1000 / rate;
-}
-
-int64_t WavePlayerModel::MsToFrames(int64_t ms) const {
-  return ms * audio_.SampleRate() / 1000;
-}
-
 void WavePlayerModel::UpdateButtons() {
   PlayerButtons& b = buttons_;
-  switch (state_) {
-    case PlayerState::Recording:
+  switch (State()) {
+    case MCIState::Recording:
       b.record = b.play = b.timeMode = b.slider = false;
       b.stop = b.pause = true;
       break;
-    case PlayerState::Playing:
+    case MCIState::Playing:
       b.record = b.play = false;
       b.stop = b.pause = true;
       break;
-    case PlayerState::Paused:
+    case MCIState::Paused:
       b.record = b.play = false;
       b.stop = b.pause = b.slider = true;
       break;
-    case PlayerState::Stopped:
+    case MCIState::Stopped:
       b.record = b.play = b.timeMode = true;
       b.stop = b.pause = false;
       b.saveShown = recordingMode_ && lengthMs_ > 0;
       break;
-    case PlayerState::Closed:
+    case MCIState::Closed:
       break;
   }
 }

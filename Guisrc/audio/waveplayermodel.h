@@ -1,14 +1,16 @@
 #pragma once
-// The wave player and recorder without its window: the device's state
-// (playing, paused, stopped, recording, closed), the buttons each state
-// enables, the time display, seeking with the slider and the end of play.
-// The window calls it from its buttons, timer and slider and shows what it
-// answers; the sound device is handed in, so tests drive a fake one.
+// The wave player and recorder without its window: the buttons each state
+// of its device (CMCIWrapper: playing, paused, stopped, recording, closed)
+// enables, the pictures, the time display, seeking with the slider and the
+// end of play. The window calls it from its buttons, timer and slider and
+// shows what it answers; the sound device is handed in, so tests drive a
+// fake one.
 //
 // Everything runs on one thread. The device tells the end of play on a
 // thread of its own: the model hands that through `post`, which the window
 // queues to its own thread (tests run what was posted when they like).
-#include <controls/audio/audioeditorengine.h>
+#include <audio/mciwrapper.h>
+
 #include <controls/audio/wavedevice.h>
 
 #include <cstdint>
@@ -17,16 +19,6 @@
 #include <string>
 
 namespace audio {
-
-// The device's state by its codes: 0 playing, 2 paused, 3 stopped (open, at
-// rest), 4 recording, 5 closed.
-enum class PlayerState : int32_t {
-  Playing = 0,
-  Paused = 2,
-  Stopped = 3,
-  Recording = 4,
-  Closed = 5
-};
 
 // Why the player cannot go on; the window words each in its own text.
 enum class PlayerFailure : int32_t {
@@ -60,7 +52,7 @@ class WavePlayerModel {
   using Post = std::function<void(std::function<void()>)>;
 
   WavePlayerModel(std::unique_ptr<keln::controls::WaveDevice> device, Post post);
-  ~WavePlayerModel();  // stops and closes the device
+  ~WavePlayerModel() = default;  // the device closes with its wrapper
 
   // Playback mode: reads the file (any format the decoder reads) and, with
   // `startAtOnce`, plays it from the start. A failure leaves the player
@@ -94,7 +86,7 @@ class WavePlayerModel {
   void DeviceEnded(keln::controls::DeviceEnd end);
   void SetEndHandler(std::function<void(PlayerFailure)> handler) { onEnd_ = std::move(handler); }
 
-  PlayerState State() const { return state_; }
+  MCIState State() const { return mci_.GetState(); }
   bool RecordingMode() const { return recordingMode_; }
   const PlayerButtons& Buttons() const { return buttons_; }
   PlayerPicture Picture() const { return picture_; }
@@ -110,21 +102,13 @@ class WavePlayerModel {
 
  private:
   PlayerFailure StartPlay(int64_t fromMs);
-  // The end handler a play or recording gives the device.
-  keln::controls::WaveDevice::EndHandler EndHandler();
+  // What the device's end of a play or recording does.
+  CMCIWrapper::Notify EndHandler();
   PlayerFailure FailureOfStart(keln::controls::DeviceStatus status, bool recording) const;
-  int64_t FramesToMs(int64_t frames) const;
-  int64_t MsToFrames(int64_t ms) const;
   void UpdateButtons();
 
-  std::unique_ptr<keln::controls::WaveDevice> device_;
-  Post post_;
+  CMCIWrapper mci_;
   std::function<void(PlayerFailure)> onEnd_;
-  keln::controls::AudioEditorEngine audio_;
-  keln::controls::MemorySoundSink recorded_;
-  std::unique_ptr<keln::controls::MemorySoundSource> source_;
-  PlayerState state_ = PlayerState::Closed;
-  PlayerState pausedFrom_ = PlayerState::Playing;
   PlayerButtons buttons_;
   PlayerPicture picture_ = PlayerPicture::Stopped;
   bool recordingMode_ = false;
@@ -132,10 +116,6 @@ class WavePlayerModel {
   bool elapsed_ = true;
   int64_t lengthMs_ = 0;
   int64_t positionMs_ = 0;
-  int64_t startFrame_ = 0;  // where the running play started
-  // Tells the end of a play apart from the end of an earlier one that
-  // arrives late.
-  std::shared_ptr<int64_t> serial_ = std::make_shared<int64_t>(0);
 };
 
 }  // namespace audio

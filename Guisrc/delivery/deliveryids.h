@@ -74,6 +74,7 @@ inline constexpr int IDS_FTP_PROFILE_NAME = 379;
 inline constexpr int IDS_FTP_PROFILE_FRAME = 380;
 inline constexpr int IDS_FTP_SAVE = 381;
 inline constexpr int IDS_DDP_CHECKSUMS_VALID = 876;
+inline constexpr int IDS_DDP_CHECK_FAILED = 3741;
 inline constexpr int IDS_ZIP_CAPTION = 614;
 inline constexpr int IDS_ZIP_CLOSE = 615;
 inline constexpr int IDS_ZIP_FILES_PROCESSED = 616;
@@ -158,6 +159,13 @@ inline constexpr int IDS_FTP_LARGE_NOT_STARTED = 3731;
 inline constexpr int IDS_FTP_LOG_UPLOAD_FAILED = 3732;
 inline constexpr int IDS_FTP_LARGE_PARAMETERS = 3733;
 inline constexpr int IDS_FTP_GO_UP = 3734;
+inline constexpr int IDS_FTP_ERR_TIMED_OUT = 3735;
+inline constexpr int IDS_FTP_ERR_NOT_FTP = 3736;
+inline constexpr int IDS_FTP_ERR_BAD_PASSIVE = 3737;
+inline constexpr int IDS_FTP_ERR_REPLY_TOO_LONG = 3738;
+inline constexpr int IDS_FTP_ERR_LISTING_TOO_LARGE = 3739;
+inline constexpr int IDS_FTP_ERR_SHORT_COPY = 3740;
+inline constexpr int IDS_FTP_NOT_PLAIN_ENTRY = 3961;
 
 // Sending a DDP image set
 inline constexpr int IDS_DDP_COMPRESS_QUESTION = 877;

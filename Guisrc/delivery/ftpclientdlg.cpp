@@ -12,6 +12,7 @@
 
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
+#include <app/jobs/backgroundjob.h>
 #include <delivery/deliveryids.h>
 #include <delivery/ftpgettextdlg.h>
 #include <delivery/ftpsession.h>
@@ -117,11 +118,14 @@ CFTPClientDlg::CFTPClientDlg(FTPJob_t& job, ui::Wnd* parent, std::function<void(
 }
 
 CFTPClientDlg::~CFTPClientDlg() {
-  // The session's job calls back into this window: it ends first.
-  if (m_session) {
+  // The session's jobs call back into this window: they end first. Asked
+  // to stop, every wait of theirs ends at once.
+  if (m_session)
     m_session->RequestAbort();
+  if (m_opening)
+    m_opening->Join();
+  if (m_session)
     m_session->JoinUpload();
-  }
   m_session.reset();
   m_control.reset();
 }
@@ -157,11 +161,16 @@ bool CFTPClientDlg::OnInitDialog() {
 
 void CFTPClientDlg::FillQueue() {
   bool zipMissing = false;
-  m_queue = BuildTransferQueue(m_job, zipMissing);
+  std::string refused;
+  m_queue = BuildTransferQueue(m_job, zipMissing, refused);
   if (zipMissing)
     ui::Services().messageBoxes->Show(
         GetSafeHwnd(), {app::UiText(IDS_FTP_ZIP_NOT_FOUND) + ":\n" + JobZipFile(m_job).string(),
                         GetWindowText(), ui::MB_OK | ui::MB_ICONEXCLAMATION});
+  if (!refused.empty())
+    ui::Services().messageBoxes->Show(GetSafeHwnd(),
+                                      {app::FillText(app::UiText(IDS_FTP_NOT_PLAIN_ENTRY), refused),
+                                       GetWindowText(), ui::MB_OK | ui::MB_ICONEXCLAMATION});
   ui::ListCtrl list = ListView(IDC_FTPCLIENT_QUEUE);
   list.DeleteAllItems();
   for (size_t i = 0; i < m_queue.size(); ++i) {
@@ -207,6 +216,24 @@ void CFTPClientDlg::OnTimer(int id) {
   UpdateButtons();
 }
 
+bool CFTPClientDlg::Working() const {
+  return m_control->State() == CFtpControl::kBusy || m_then || m_opening || m_session;
+}
+
+bool CFTPClientDlg::RunOnControl(CFtpControl::Work work, Then then) {
+  if (m_then || !m_control->Run(std::move(work)))
+    return false;
+  m_then = std::move(then);
+  UpdateButtons();
+  return true;
+}
+
+FtpResult CFTPClientDlg::ListInto(CFtpControl::Steps& steps, Listing& listing) {
+  listing.connected = steps.Connected();
+  listing.result = steps.List(listing.items);
+  return listing.result;
+}
+
 void CFTPClientDlg::UpdateButtons() {
   TransferButtons b;
   if (m_session) {
@@ -225,8 +252,25 @@ void CFTPClientDlg::ShowFolder() {
   SetDlgItemText(IDC_FTPCLIENT_HOST_FOLDER, m_control->CurrentFolder());
 }
 
+void CFTPClientDlg::ShowListing(const Listing& listing) {
+  ui::ListCtrl list = ListView(IDC_FTPCLIENT_SERVER_LIST);
+  list.DeleteAllItems();
+  m_server.clear();
+  if (!listing.result) {
+    if (!listing.result.description.empty())
+      AddLog(AsLogLine(listing.result.description));
+    return;
+  }
+  for (const FtpRemoteItem& item : listing.items) {
+    m_server.push_back({item.name, item.size, item.folder});
+    const int row =
+        list.InsertItem(static_cast<int>(m_server.size() - 1), item.name, rowIcon(m_server.back()));
+    list.SetItemText(row, 1, item.folder ? std::string() : std::to_string(item.size));
+  }
+}
+
 void CFTPClientDlg::OnConnect() {
-  if (m_control->State() != CFtpControl::kDisconnected)
+  if (m_control->State() != CFtpControl::kDisconnected || Working())
     return;
   const FTPProfile_t& profile = m_job.profile;
   m_control->SetHost(profile.host);
@@ -235,89 +279,120 @@ void CFTPClientDlg::OnConnect() {
   m_control->SetPassword(profile.password);
   m_control->SetPassive(profile.passive != 0);
   m_control->SetProxyKind(m_job.settings.useProxy ? (m_job.settings.proxyKind == 1 ? 5 : 4) : 0);
+  m_control->SetIdleTimeout(IdleTimeoutOf(profile));
   AddLog(app::FillNumber(app::FillText(app::UiText(IDS_FTP_LOG_CONNECTING), profile.host),
                          profile.port & 0xFFFF));
-  EnableDlgItem(IDC_FTPCLIENT_CONNECT, false);
-  EnableDlgItem(IDC_FTPCLIENT_CLOSE, false);
-  const FtpResult connected = m_control->Connect();
-  if (!connected) {
-    AddLog(AsLogLine(connected.description));
-    ErrorBox(connected.description);
-    UpdateButtons();
-    return;
-  }
-  ShowFolder();
-  if (!profile.initialPath.empty()) {
-    const FtpResult changed = m_control->ChangeDir(profile.initialPath);
-    if (!changed) {
-      ErrorBox(changed.description);
-      UpdateButtons();
-      return;
-    }
-    ShowFolder();
-  }
-  RefreshServerList();
-  if (m_job.sendFolder && m_autoSend) {
-    if (HoldsName(m_server, m_job.setName)) {
-      m_autoSend = false;
-      ui::Services().messageBoxes->Show(
-          GetSafeHwnd(), {app::FillText(app::UiText(IDS_FTP_FOLDER_EXISTS), m_job.setName),
-                          GetWindowText(), ui::MB_OK | ui::MB_ICONEXCLAMATION});
-      UpdateButtons();
-      return;
-    }
-    FtpResult made = m_control->MakeDir(m_job.setName);
-    if (made)
-      made = m_control->ChangeDir(m_job.setName);
-    if (!made) {
-      m_autoSend = false;
-      ErrorBox(made.description);
-      UpdateButtons();
-      return;
-    }
-    ShowFolder();
-    RefreshServerList();
-  }
-  if (m_autoSend) {
-    m_autoSend = false;
-    OnSend();
-  }
-  UpdateButtons();
+  auto listing = std::make_shared<Listing>();
+  RunOnControl(
+      [initial = profile.initialPath, listing](CFtpControl::Steps& steps) {
+        FtpResult result = steps.Connect();
+        if (result && !initial.empty()) {
+          listing->connected = true;
+          result = steps.ChangeDir(initial);
+        }
+        if (!result)
+          return result;
+        ListInto(steps, *listing);
+        return FtpResult{};
+      },
+      [this, listing](const FtpResult& result) { AfterConnect(result, *listing); });
 }
 
-bool CFTPClientDlg::RefreshServerList() {
-  ui::ListCtrl list = ListView(IDC_FTPCLIENT_SERVER_LIST);
-  list.DeleteAllItems();
-  m_server.clear();
-  std::vector<FtpRemoteItem> items;
-  const FtpResult listed = m_control->List(items);
-  if (!listed) {
-    AddLog(AsLogLine(listed.description));
+bool CFTPClientDlg::StoppedByCancel(const FtpResult& result) {
+  if (!m_cancelling || result)
     return false;
-  }
-  for (const FtpRemoteItem& item : items) {
-    m_server.push_back({item.name, item.size, item.folder});
-    const int row =
-        list.InsertItem(static_cast<int>(m_server.size() - 1), item.name, rowIcon(m_server.back()));
-    list.SetItemText(row, 1, item.folder ? std::string() : std::to_string(item.size));
-  }
+  m_cancelling = false;
+  m_autoSend = false;
+  AddLog(app::UiText(IDS_FTP_ACTION_CANCELLED));
   return true;
 }
 
-bool CFTPClientDlg::Reconnect(const std::string& folder) {
-  if (m_control->State() == CFtpControl::kIdle)
-    return true;
-  AddLog(app::UiText(IDS_FTP_LOG_RECONNECTING));
-  FtpResult result = m_control->Connect();
-  if (result)
-    result = m_control->ChangeDir(folder);
-  if (!result)
-    AddLog(AsLogLine(result.description));
-  return static_cast<bool>(result);
+void CFTPClientDlg::AfterConnect(const FtpResult& result, const Listing& listing) {
+  ShowFolder();
+  if (StoppedByCancel(result))
+    return;
+  if (!result) {
+    // A failed connection is logged too; an initial path the server does
+    // not take leaves the connection where it is.
+    if (!listing.connected)
+      AddLog(AsLogLine(result.description));
+    ErrorBox(result.description);
+    m_autoSend = false;
+    return;
+  }
+  ShowListing(listing);
+  if (!m_job.sendFolder || !m_autoSend) {
+    AutoSendNow();
+    return;
+  }
+  if (HoldsName(m_server, m_job.setName)) {
+    m_autoSend = false;
+    ui::Services().messageBoxes->Show(
+        GetSafeHwnd(), {app::FillText(app::UiText(IDS_FTP_FOLDER_EXISTS), m_job.setName),
+                        GetWindowText(), ui::MB_OK | ui::MB_ICONEXCLAMATION});
+    return;
+  }
+  auto inSet = std::make_shared<Listing>();
+  RunOnControl(
+      [name = m_job.setName, inSet](CFtpControl::Steps& steps) {
+        FtpResult made = steps.MakeDir(name);
+        if (made)
+          made = steps.ChangeDir(name);
+        if (made)
+          ListInto(steps, *inSet);
+        return made;
+      },
+      [this, inSet](const FtpResult& made) {
+        if (StoppedByCancel(made))
+          return;
+        if (!made) {
+          m_autoSend = false;
+          ErrorBox(made.description);
+          return;
+        }
+        ShowFolder();
+        ShowListing(*inSet);
+        AutoSendNow();
+      });
+}
+
+void CFTPClientDlg::AutoSendNow() {
+  if (!m_autoSend)
+    return;
+  m_autoSend = false;
+  OnSend();
+}
+
+void CFTPClientDlg::RefreshAndDisconnect(const std::string& folder, std::function<void()> then) {
+  auto listing = std::make_shared<Listing>();
+  const bool started = RunOnControl(
+      [folder, listing](CFtpControl::Steps& steps) {
+        if (!steps.Connected()) {
+          steps.Log(app::UiText(IDS_FTP_LOG_RECONNECTING));
+          FtpResult result = steps.Connect();
+          if (result)
+            result = steps.ChangeDir(folder);
+          if (!result) {
+            steps.Log(AsLogLine(result.description));
+            return result;
+          }
+        }
+        ListInto(steps, *listing);
+        return FtpResult{};
+      },
+      [this, listing, then = std::move(then)](const FtpResult& reached) {
+        if (reached)
+          ShowListing(*listing);
+        m_control->Disconnect();
+        ShowFolder();
+        then();
+      });
+  if (!started)
+    then();
 }
 
 void CFTPClientDlg::OnSend() {
-  if (m_control->State() != CFtpControl::kIdle || m_queue.empty())
+  if (m_control->State() != CFtpControl::kIdle || m_queue.empty() || Working())
     return;
   m_sendFolder = m_control->CurrentFolder();
   m_sendFailed = false;
@@ -338,11 +413,11 @@ void CFTPClientDlg::OnSend() {
   std::vector<FtpSendItem> items;
   for (size_t i = 0; i < m_queue.size(); ++i)
     items.push_back({m_job.localFolder + m_queue[i].name, m_queue[i].name, static_cast<int>(i)});
-  const FtpResult started = m_control->StartSend(std::move(items));
-  if (!started) {
-    ErrorBox(started.description);
+  const bool started = RunOnControl(
+      [items = std::move(items)](CFtpControl::Steps& steps) { return steps.Send(items); },
+      [this](const FtpResult& sent) { FinishControlSend(!sent); });
+  if (!started)
     return;
-  }
   m_sending = true;
   if (m_transferBusy)
     m_transferBusy(true);
@@ -350,8 +425,7 @@ void CFTPClientDlg::OnSend() {
 }
 
 void CFTPClientDlg::TakeControlEvents() {
-  bool cancelled = false;
-  for (const FtpControlEvent& e : m_control->TakeEvents()) {
+  for (FtpControlEvent& e : m_control->TakeEvents()) {
     switch (e.kind) {
       case FtpControlEvent::Log:
         AddLog(AsLogLine(e.text));
@@ -369,32 +443,33 @@ void CFTPClientDlg::TakeControlEvents() {
       case FtpControlEvent::Cancelled:
         SetRowStatus(e.row, app::UiText(IDS_FTP_CANCELED));
         AddLog(app::UiText(IDS_FTP_ACTION_CANCELLED));
-        cancelled = true;
         break;
-      case FtpControlEvent::SendEnded:
-        FinishControlSend();
-        if (cancelled || m_cancelling)
-          InfoBox(app::UiText(IDS_FTP_CANCELED));
-        else if (m_sendFailed)
-          ErrorBox(app::UiText(IDS_FTP_NOT_SUCCESSFUL));
-        else
-          InfoBox(app::UiText(IDS_FTP_FINISHED));
-        m_cancelling = false;
+      case FtpControlEvent::Ended: {
+        Then then = std::exchange(m_then, {});
+        if (then)
+          then(e.result);
         break;
+      }
     }
   }
 }
 
-void CFTPClientDlg::FinishControlSend() {
+void CFTPClientDlg::FinishControlSend(bool cancelled) {
   m_sending = false;
   m_row = -1;
   if (m_transferBusy)
     m_transferBusy(false);
-  if (Reconnect(m_sendFolder))
-    RefreshServerList();
-  m_control->Disconnect();
-  ShowFolder();
-  UpdateButtons();
+  cancelled = cancelled || m_cancelling;
+  RefreshAndDisconnect(m_sendFolder, [this, cancelled] {
+    m_cancelling = false;
+    if (cancelled)
+      InfoBox(app::UiText(IDS_FTP_CANCELED));
+    else if (m_sendFailed)
+      ErrorBox(app::UiText(IDS_FTP_NOT_SUCCESSFUL));
+    else
+      InfoBox(app::UiText(IDS_FTP_FINISHED));
+    UpdateButtons();
+  });
 }
 
 void CFTPClientDlg::OnCancelTransfer() {
@@ -419,32 +494,42 @@ void CFTPClientDlg::OnClose() {
   EndDialog(ui::IDCANCEL);
 }
 
+void CFTPClientDlg::RunFolderStep(std::function<FtpResult(CFtpControl::Steps&)> step) {
+  if (m_control->State() != CFtpControl::kIdle || Working())
+    return;
+  auto listing = std::make_shared<Listing>();
+  RunOnControl(
+      [step = std::move(step), listing](CFtpControl::Steps& steps) {
+        const FtpResult result = step(steps);
+        if (steps.Connected())
+          ListInto(steps, *listing);
+        return result;
+      },
+      [this, listing](const FtpResult& result) {
+        if (!StoppedByCancel(result) && !result)
+          ErrorBox(result.description);
+        ShowFolder();
+        ShowListing(*listing);
+      });
+}
+
 void CFTPClientDlg::OnRefresh() {
-  if (m_control->State() == CFtpControl::kIdle)
-    RefreshServerList();
+  RunFolderStep([](CFtpControl::Steps&) { return FtpResult{}; });
 }
 
 void CFTPClientDlg::OnServerDoubleClick(int row) {
-  if (m_control->State() != CFtpControl::kIdle || row < 0 ||
-      row >= static_cast<int>(m_server.size()) || !m_server[row].folder)
+  if (row < 0 || row >= static_cast<int>(m_server.size()) || !m_server[row].folder)
     return;
-  ShowChangedFolder(m_control->ChangeDir(m_server[row].name));
+  RunFolderStep(
+      [name = m_server[row].name](CFtpControl::Steps& steps) { return steps.ChangeDir(name); });
 }
 
 void CFTPClientDlg::OnGoUp() {
-  if (m_control->State() == CFtpControl::kIdle)
-    ShowChangedFolder(m_control->ChangeDirUp());
-}
-
-void CFTPClientDlg::ShowChangedFolder(const FtpResult& changed) {
-  if (!changed)
-    ErrorBox(changed.description);
-  ShowFolder();
-  RefreshServerList();
+  RunFolderStep([](CFtpControl::Steps& steps) { return steps.ChangeDirUp(); });
 }
 
 void CFTPClientDlg::OnDelete() {
-  if (m_control->State() != CFtpControl::kIdle)
+  if (m_control->State() != CFtpControl::kIdle || Working())
     return;
   ui::ListCtrl list = ListView(IDC_FTPCLIENT_SERVER_LIST);
   std::vector<FTPQueueEntry_t> chosen;
@@ -464,52 +549,55 @@ void CFTPClientDlg::OnDelete() {
           {app::FillText(app::UiText(IDS_FTP_DELETE_CONFIRM), names.substr(1)), GetWindowText(),
            ui::MB_YESNO | ui::MB_ICONQUESTION | ui::MB_DEFBUTTON2}) != ui::IDYES)
     return;
-  for (const FTPQueueEntry_t& entry : chosen) {
-    const FtpResult done =
-        entry.folder ? m_control->RemoveDir(entry.name) : m_control->Delete(entry.name);
-    if (!done) {
-      ErrorBox(done.description);
-      break;
+  RunFolderStep([chosen = std::move(chosen)](CFtpControl::Steps& steps) {
+    for (const FTPQueueEntry_t& entry : chosen) {
+      const FtpResult done = entry.folder ? steps.RemoveDir(entry.name) : steps.Delete(entry.name);
+      if (!done)
+        return done;
     }
-  }
-  RefreshServerList();
+    return FtpResult{};
+  });
 }
 
 void CFTPClientDlg::OnNewFolder() {
-  if (m_control->State() != CFtpControl::kIdle)
+  if (m_control->State() != CFtpControl::kIdle || Working())
     return;
   CFTPGetTextDlg ask(app::UiText(IDS_FTP_NEW_FOLDER_CAPTION),
                      app::UiText(IDS_FTP_NEW_FOLDER_PROMPT), this);
   ask.SetText(ProposedFolderName(m_server));
   if (ask.DoModal() != ui::IDOK || ask.GetText().empty())
     return;
-  const FtpResult made = m_control->MakeDir(ask.GetText());
-  if (!made)
-    ErrorBox(made.description);
-  RefreshServerList();
+  RunFolderStep([name = ask.GetText()](CFtpControl::Steps& steps) { return steps.MakeDir(name); });
 }
 
 void CFTPClientDlg::OnRename() {
-  if (m_control->State() != CFtpControl::kIdle)
+  if (m_control->State() != CFtpControl::kIdle || Working())
     return;
   ui::ListCtrl list = ListView(IDC_FTPCLIENT_SERVER_LIST);
   std::vector<std::string> chosen;
   for (int row = list.GetNextSelected(); row >= 0; row = list.GetNextSelected(row))
     if (row < static_cast<int>(m_server.size()))
       chosen.push_back(m_server[row].name);
+  // Every new name is asked first; the renames then go in one step.
+  std::vector<std::pair<std::string, std::string>> renames;
   for (const std::string& name : chosen) {
     CFTPGetTextDlg ask(app::UiText(IDS_FTP_RENAME_CAPTION), app::UiText(IDS_FTP_RENAME_PROMPT),
                        this);
     ask.SetText(name);
     if (ask.DoModal() != ui::IDOK || ask.GetText().empty() || ask.GetText() == name)
       continue;
-    const FtpResult renamed = m_control->Rename(name, ask.GetText());
-    if (!renamed) {
-      ErrorBox(renamed.description);
-      break;
-    }
+    renames.emplace_back(name, ask.GetText());
   }
-  RefreshServerList();
+  if (renames.empty())
+    return;
+  RunFolderStep([renames = std::move(renames)](CFtpControl::Steps& steps) {
+    for (const auto& [from, to] : renames) {
+      const FtpResult renamed = steps.Rename(from, to);
+      if (!renamed)
+        return renamed;
+    }
+    return FtpResult{};
+  });
 }
 
 }  // namespace delivery

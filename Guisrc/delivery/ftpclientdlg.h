@@ -4,8 +4,12 @@
 // server of one FTP profile: the local queue with each file's status, the
 // server's current folder with folder commands, a log, Connect, Send,
 // Cancel and Close. Files under 4 GiB go through the window's FTP control;
-// a queue with a larger file goes through a large-file session. Both send
-// on a background job; the window's timer shows their progress.
+// a queue with a larger file goes through a large-file session. Nothing
+// that waits on the server runs on the window's thread: connecting,
+// listings, folder commands and sends run on the control's job or the
+// session's, and the window's timer shows what they did and takes the next
+// step. Every wait is bounded by the profile's idle time-out, and Cancel
+// ends a running step at once.
 //
 // With auto-send the window connects a second after it opens, makes a
 // folder of the set's name when the folder is sent, and sends without a
@@ -23,6 +27,10 @@
 
 #include <delivery/ftpcontrol.h>
 #include <delivery/ftptransferrules.h>
+
+namespace app {
+class BackgroundJob;
+}
 
 namespace delivery {
 
@@ -50,8 +58,23 @@ class CFTPClientDlg : public ui::Dialog {
   const std::vector<FTPQueueEntry_t>& ServerList() const { return m_server; }
   const std::deque<std::string>& Log() const { return m_log; }
   const CFtpControl& Control() const { return *m_control; }
+  // A step runs, or its result waits for the timer.
+  bool Working() const;
 
  private:
+  // A listing taken on the control's job, shown once the step has ended.
+  struct Listing {
+    bool connected = false;  // the step got as far as a connection
+    FtpResult result{false, {}};
+    std::vector<FtpRemoteItem> items;
+  };
+  using Then = std::function<void(const FtpResult&)>;
+
+  // Runs `work` on the control; `then` on this thread once it has ended.
+  bool RunOnControl(CFtpControl::Work work, Then then);
+  // Steps that end with the listing of the folder the control is in.
+  static FtpResult ListInto(CFtpControl::Steps& steps, Listing& listing);
+
   void AddLog(const std::string& line);
   void ErrorBox(const std::string& text);
   void InfoBox(const std::string& text);
@@ -69,18 +92,26 @@ class CFTPClientDlg : public ui::Dialog {
   void OnGoUp();
   void OnServerDoubleClick(int row);
 
-  bool Reconnect(const std::string& folder);
+  // Whether a failed step was one the user cancelled (logged as such).
+  bool StoppedByCancel(const FtpResult& result);
+  void AfterConnect(const FtpResult& result, const Listing& listing);
+  void AutoSendNow();
+  // A folder step and the listing after it: its error, the folder, the list.
+  void RunFolderStep(std::function<FtpResult(CFtpControl::Steps&)> step);
+  // Connects again when the control lost its connection, goes to `folder`,
+  // lists it, shows the list, disconnects, and then runs `then`.
+  void RefreshAndDisconnect(const std::string& folder, std::function<void()> then);
   void ShowFolder();
-  // After a change of the server's folder: its error, the folder and its list.
-  void ShowChangedFolder(const FtpResult& changed);
-  bool RefreshServerList();
+  void ShowListing(const Listing& listing);
   void TakeControlEvents();
-  void FinishControlSend();
+  void FinishControlSend(bool cancelled);
   void UpdateButtons();
 
   // The large-file path (ftpclientdlg_large.cpp).
-  std::unique_ptr<CFTPSession> OpenLargeFileSession(const std::string& folder);
   void SendLargeFiles(const std::string& folder);
+  struct LargeFileStart;
+  void StartLargeFileUpload(const std::string& folder, const LargeFileStart& start);
+  void EndLargeFileSession();
   void UpdateLargeFileSend();
   void FinishLargeFileSend(bool cancelled);
 
@@ -104,7 +135,12 @@ class CFTPClientDlg : public ui::Dialog {
   int m_row = -1;
   std::string m_sendFolder;
 
+  Then m_then;  // after the control's running step
+
   std::unique_ptr<CFTPSession> m_session;
+  // Opening the session and listing the folder, before its upload starts.
+  std::unique_ptr<app::BackgroundJob> m_opening;
+  std::function<void()> m_opened;
   std::mutex m_progressLock;
   std::vector<LargeProgress> m_progress;  // under m_progressLock
   int m_pending = 0;

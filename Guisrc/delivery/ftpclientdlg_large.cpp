@@ -1,55 +1,101 @@
 // The transfer window's large-file path: a queue with a file of 4 GiB or
-// more is sent through a session of its own, whose job reports each file's
-// progress; the window's timer shows it and finishes the send.
+// more is sent through a session of its own. Opening it and listing the
+// folder run on a job, its upload on the session's; the window's timer
+// shows the progress, asks before overwriting and finishes the send.
 #include <kelnui/services.h>
 
 #include <algorithm>
 
 #include <app/common/apptexts.h>
+#include <app/jobs/backgroundjob.h>
 #include <delivery/deliveryids.h>
 #include <delivery/ftpclientdlg.h>
 #include <delivery/ftpsession.h>
 
 namespace delivery {
 
-std::unique_ptr<CFTPSession> CFTPClientDlg::OpenLargeFileSession(const std::string& folder) {
-  auto session = std::make_unique<CFTPSession>();
-  const FTPProfile_t& profile = m_job.profile;
-  auto fail = [&](const std::string& text) {
-    ErrorBox(text);
-    AddLog(AsLogLine(text));
-    return nullptr;
-  };
-  if (!session->SetPort(profile.port) || !session->SetHost(profile.host) ||
-      !session->SetUser(profile.login) || !session->SetPassword(profile.password) ||
-      !session->SetPassive(profile.passive))
-    return fail(app::UiText(IDS_FTP_LARGE_PARAMETERS));
-  AddLog(app::UiText(IDS_FTP_LOG_LARGE_FILE));
-  if (!session->Connect())
-    return fail(app::FillText(app::UiText(IDS_FTP_LARGE_CONNECT_FAILED),
-                              session->GetLastResponse().value_or("")));
-  AddLog(AsLogLine(session->GetLastResponse().value_or("")));
-  AddLog(app::FillText(app::UiText(IDS_FTP_LOG_CHDIR), folder));
-  if (!session->ChangeDir(folder))
-    return fail(app::FillText(app::UiText(IDS_FTP_LARGE_CHDIR_FAILED),
-                              session->GetLastResponse().value_or("")));
-  AddLog(AsLogLine(session->GetLastResponse().value_or("")));
-  return session;
-}
+// What opening the session found, for the window's log.
+struct CFTPClientDlg::LargeFileStart {
+  bool connected = false;
+  bool changed = false;
+  std::string connectReply;
+  std::string changeReply;
+  std::unique_ptr<std::vector<std::string>> names;
+};
 
 void CFTPClientDlg::SendLargeFiles(const std::string& folder) {
   if (m_control->State() == CFtpControl::kIdle) {
     AddLog(app::UiText(IDS_FTP_LOG_DISCONNECTING));
     m_control->Disconnect();
   }
-  std::unique_ptr<CFTPSession> session = OpenLargeFileSession(folder);
-  if (!session) {
+  auto session = std::make_unique<CFTPSession>();
+  const FTPProfile_t& profile = m_job.profile;
+  if (!session->SetPort(profile.port) || !session->SetHost(profile.host) ||
+      !session->SetUser(profile.login) || !session->SetPassword(profile.password) ||
+      !session->SetPassive(profile.passive)) {
+    const std::string text = app::UiText(IDS_FTP_LARGE_PARAMETERS);
+    ErrorBox(text);
+    AddLog(AsLogLine(text));
     AddLog(app::UiText(IDS_FTP_LOG_UPLOAD_FAILED));
     return;
   }
+  session->SetIdleTime(static_cast<int>(IdleTimeoutOf(profile).count()));
+  AddLog(app::UiText(IDS_FTP_LOG_LARGE_FILE));
+  m_session = std::move(session);
+  auto start = std::make_shared<LargeFileStart>();
+  m_opening = std::make_unique<app::BackgroundJob>();
+  m_opening->Start([session = m_session.get(), folder, start](app::JobContext&) {
+    if (!session->Connect()) {
+      start->connectReply = session->GetLastResponse().value_or("");
+      return app::JobOutcome::Failure(1);
+    }
+    start->connected = true;
+    start->connectReply = session->GetLastResponse().value_or("");
+    if (!session->ChangeDir(folder)) {
+      start->changeReply = session->GetLastResponse().value_or("");
+      return app::JobOutcome::Failure(1);
+    }
+    start->changed = true;
+    start->changeReply = session->GetLastResponse().value_or("");
+    start->names = session->ListNames();
+    return app::JobOutcome::Success();
+  });
+  m_opened = [this, folder, start] { StartLargeFileUpload(folder, *start); };
+  if (m_transferBusy)
+    m_transferBusy(true);
+}
+
+void CFTPClientDlg::EndLargeFileSession() {
+  m_session->Disconnect();
+  m_session.reset();
+  if (m_transferBusy)
+    m_transferBusy(false);
+}
+
+void CFTPClientDlg::StartLargeFileUpload(const std::string& folder, const LargeFileStart& start) {
+  const int state = m_session->GetTransferState();
+  if (state == kTransferCancel || state == kTransferAbort) {
+    EndLargeFileSession();
+    FinishLargeFileSend(true);
+    return;
+  }
+  auto fail = [&](const std::string& text) {
+    ErrorBox(text);
+    AddLog(AsLogLine(text));
+    EndLargeFileSession();
+    AddLog(app::UiText(IDS_FTP_LOG_UPLOAD_FAILED));
+  };
+  if (!start.connected)
+    return fail(app::FillText(app::UiText(IDS_FTP_LARGE_CONNECT_FAILED), start.connectReply));
+  AddLog(AsLogLine(start.connectReply));
+  AddLog(app::FillText(app::UiText(IDS_FTP_LOG_CHDIR), folder));
+  if (!start.changed)
+    return fail(app::FillText(app::UiText(IDS_FTP_LARGE_CHDIR_FAILED), start.changeReply));
+  AddLog(AsLogLine(start.changeReply));
+
   // Called on the session's job: it only records what the timer shows.
-  CFTPSession* running = session.get();
-  session->SetCallback(
+  CFTPSession* running = m_session.get();
+  m_session->SetCallback(
       [this, running](uint64_t sent, uint64_t total, const FTPProgressTag_t& tag) {
         const int state = running->GetTransferState();
         const int percent =
@@ -62,14 +108,14 @@ void CFTPClientDlg::SendLargeFiles(const std::string& folder) {
         }
         return state == kTransferCancel || state == kTransferAbort ? -1 : 1;
       },
-      1024 * 1024, 100000);
+      1024 * 1024, static_cast<int>(IdleTimeoutOf(m_job.profile).count()));
 
   std::vector<FTPUploadItem_t> items;
   for (size_t i = 0; i < m_queue.size(); ++i)
     items.push_back({m_job.localFolder + m_queue[i].name, m_queue[i].name, static_cast<int>(i)});
   // A file the server has is asked about; No leaves that one file out.
-  if (std::unique_ptr<std::vector<std::string>> names = session->ListNames()) {
-    for (const std::string& name : *names) {
+  if (start.names) {
+    for (const std::string& name : *start.names) {
       auto it = std::find_if(items.begin(), items.end(),
                              [&](const FTPUploadItem_t& item) { return item.remoteName == name; });
       if (it != items.end() &&
@@ -79,26 +125,27 @@ void CFTPClientDlg::SendLargeFiles(const std::string& folder) {
         items.erase(it);
     }
   }
-  if (items.empty())
-    return;
-  m_pending = static_cast<int>(items.size());
-  const int started = session->UploadFiles(items, folder);
-  AddLog(AsLogLine(session->GetLastResponse().value_or("")));
-  if (!started) {
-    const std::string text = app::FillText(app::UiText(IDS_FTP_LARGE_NOT_STARTED),
-                                           session->GetLastResponse().value_or(""));
-    ErrorBox(text);
-    AddLog(AsLogLine(text));
-    session->Disconnect();
-    AddLog(app::UiText(IDS_FTP_LOG_UPLOAD_FAILED));
+  if (items.empty()) {
+    EndLargeFileSession();
     return;
   }
-  m_session = std::move(session);
-  if (m_transferBusy)
-    m_transferBusy(true);
+  m_pending = static_cast<int>(items.size());
+  const int started = m_session->UploadFiles(items, folder);
+  AddLog(AsLogLine(m_session->GetLastResponse().value_or("")));
+  if (!started)
+    return fail(app::FillText(app::UiText(IDS_FTP_LARGE_NOT_STARTED),
+                              m_session->GetLastResponse().value_or("")));
 }
 
 void CFTPClientDlg::UpdateLargeFileSend() {
+  if (m_opening) {
+    if (!m_opening->Ended())
+      return;
+    m_opening->Join();
+    m_opening.reset();
+    std::exchange(m_opened, {})();
+    return;
+  }
   if (!m_session)
     return;
   std::vector<LargeProgress> progress;
@@ -117,10 +164,7 @@ void CFTPClientDlg::UpdateLargeFileSend() {
   const int state = m_session->GetTransferState();
   const std::string message = m_session->GetMessage();
   const bool cancelled = state == kTransferCancel || state == kTransferAbort;
-  m_session->Disconnect();
-  m_session.reset();
-  if (m_transferBusy)
-    m_transferBusy(false);
+  EndLargeFileSession();
   if (!cancelled && !message.empty()) {
     AddLog(AsLogLine(message));
     for (size_t row = 0; row < m_queue.size(); ++row)
@@ -132,20 +176,19 @@ void CFTPClientDlg::UpdateLargeFileSend() {
 }
 
 void CFTPClientDlg::FinishLargeFileSend(bool cancelled) {
-  if (Reconnect(m_sendFolder))
-    RefreshServerList();
-  m_control->Disconnect();
-  ShowFolder();
-  m_cancelling = false;
-  if (cancelled) {
-    for (size_t row = 0; row < m_queue.size(); ++row)
-      if (ListView(IDC_FTPCLIENT_QUEUE).GetItemText(static_cast<int>(row), 2) !=
-          app::UiText(IDS_FTP_SENT))
-        SetRowStatus(static_cast<int>(row), "");
-    InfoBox(app::UiText(IDS_FTP_CANCELED));
-    return;
-  }
-  InfoBox(app::UiText(IDS_FTP_FINISHED));
+  RefreshAndDisconnect(m_sendFolder, [this, cancelled] {
+    m_cancelling = false;
+    if (cancelled) {
+      for (size_t row = 0; row < m_queue.size(); ++row)
+        if (ListView(IDC_FTPCLIENT_QUEUE).GetItemText(static_cast<int>(row), 2) !=
+            app::UiText(IDS_FTP_SENT))
+          SetRowStatus(static_cast<int>(row), "");
+      InfoBox(app::UiText(IDS_FTP_CANCELED));
+    } else {
+      InfoBox(app::UiText(IDS_FTP_FINISHED));
+    }
+    UpdateButtons();
+  });
 }
 
 }  // namespace delivery

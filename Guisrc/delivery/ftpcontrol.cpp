@@ -2,7 +2,9 @@
 
 #include <app/common/apptexts.h>
 #include <app/jobs/backgroundjob.h>
+#include <controls/ftp/ftpsendfile.h>
 #include <delivery/deliveryids.h>
+#include <delivery/ftpmessages.h>
 
 namespace delivery {
 
@@ -16,15 +18,20 @@ int percentOf(uint64_t sent, uint64_t total) {
   return static_cast<int>(static_cast<double>(sent) * 100.0 / static_cast<double>(total));
 }
 
+// Some servers list paths; the entry is the last part.
+std::string entryName(const std::string& listed) {
+  return listed.substr(listed.find_last_of('/') + 1);
+}
+
 }  // namespace
 
 CFtpControl::CFtpControl(ConnectionFactory factory, uint64_t step)
     : m_factory(std::move(factory)), m_step(step) {}
 
 CFtpControl::~CFtpControl() {
-  if (m_send) {
-    m_send->Cancel();
-    m_send->Join();
+  if (m_job) {
+    Abort();
+    m_job->Join();
   }
   if (m_connection)
     m_connection->Quit();
@@ -35,175 +42,9 @@ std::string CFtpControl::CurrentFolder() const {
   return m_folder;
 }
 
-FtpResult CFtpControl::Failed(FtpStatus status) {
-  int id = IDS_FTP_ERR_NO_REPLY;
-  switch (status) {
-    case FtpStatus::Ok:
-      return {};
-    case FtpStatus::NotConnected:
-      id = IDS_FTP_ERR_NOT_CONNECTED;
-      break;
-    case FtpStatus::BadName:
-      id = IDS_FTP_ERR_BAD_NAME;
-      break;
-    case FtpStatus::CredentialsTooLong:
-      id = IDS_FTP_ERR_CREDENTIALS;
-      break;
-    case FtpStatus::ConnectFailed:
-      id = IDS_FTP_ERR_CONNECT;
-      break;
-    case FtpStatus::LocalFileError:
-      id = IDS_FTP_ERR_LOCAL_FILE;
-      break;
-    case FtpStatus::Aborted:
-      id = IDS_FTP_ACTION_CANCELLED;
-      break;
-    case FtpStatus::Refused: {
-      const std::string reply = m_connection ? m_connection->LastResponse() : std::string();
-      if (!reply.empty())
-        return {false, reply};
-      break;
-    }
-  }
-  return {false, app::UiText(id)};
-}
-
-FtpResult CFtpControl::NotIdle() const {
-  return {false, app::UiText(State() == kBusy ? IDS_FTP_ERR_BUSY : IDS_FTP_ERR_NOT_CONNECTED)};
-}
-
-FtpResult CFtpControl::Command(FtpStatus status) {
-  FtpResult result = Failed(status);
-  // A failure without a reply leaves a connection the server has dropped.
-  if (!result && m_connection && m_connection->LastResponse().empty() &&
-      status != FtpStatus::BadName) {
-    m_connection->Quit();
-    m_connection.reset();
-    // A send keeps its busy state until its job has ended.
-    int idle = kIdle;
-    m_state.compare_exchange_strong(idle, kDisconnected, std::memory_order_acq_rel);
-  }
-  return result;
-}
-
-FtpResult CFtpControl::Open() {
-  if (m_proxyKind != 0)
-    return {false, app::UiText(IDS_FTP_ERR_PROXY)};
-  m_connection = m_factory();
-  FtpStatus status = m_connection->Connect(m_host, m_port);
-  if (status == FtpStatus::Ok)
-    status = m_connection->Login(m_login, m_password);
-  std::string folder;
-  if (status == FtpStatus::Ok)
-    status = m_connection->CurrentDir(folder);
-  if (status != FtpStatus::Ok) {
-    FtpResult result = Failed(status);
-    m_connection->Quit();
-    m_connection.reset();
-    return result;
-  }
+void CFtpControl::SetFolder(std::string folder) {
   std::lock_guard lock(m_lock);
-  m_folder = folder;
-  return {};
-}
-
-FtpResult CFtpControl::Connect() {
-  if (State() != kDisconnected)
-    return {false, app::UiText(IDS_FTP_ERR_BUSY)};
-  FtpResult result = Open();
-  if (result)
-    m_state.store(kIdle, std::memory_order_release);
-  return result;
-}
-
-void CFtpControl::Disconnect() {
-  if (State() != kIdle)
-    return;
-  m_connection->Quit();
-  m_connection.reset();
-  {
-    std::lock_guard lock(m_lock);
-    m_folder.clear();
-  }
-  m_state.store(kDisconnected, std::memory_order_release);
-}
-
-FtpResult CFtpControl::ChangeDir(const std::string& folder) {
-  if (State() != kIdle)
-    return NotIdle();
-  FtpResult result = Command(m_connection->ChangeDir(folder));
-  std::string now;
-  if (result && m_connection->CurrentDir(now) == FtpStatus::Ok) {
-    std::lock_guard lock(m_lock);
-    m_folder = now;
-  }
-  return result;
-}
-
-FtpResult CFtpControl::ChangeDirUp() {
-  if (State() != kIdle)
-    return NotIdle();
-  FtpResult result = Command(m_connection->ChangeDirUp());
-  std::string now;
-  if (result && m_connection->CurrentDir(now) == FtpStatus::Ok) {
-    std::lock_guard lock(m_lock);
-    m_folder = now;
-  }
-  return result;
-}
-
-FtpResult CFtpControl::MakeDir(const std::string& name) {
-  if (State() != kIdle)
-    return NotIdle();
-  return Command(m_connection->MakeDir(name));
-}
-
-FtpResult CFtpControl::RemoveDir(const std::string& name) {
-  if (State() != kIdle)
-    return NotIdle();
-  return Command(m_connection->RemoveDir(name));
-}
-
-FtpResult CFtpControl::Delete(const std::string& name) {
-  if (State() != kIdle)
-    return NotIdle();
-  return Command(m_connection->Delete(name));
-}
-
-FtpResult CFtpControl::Rename(const std::string& from, const std::string& to) {
-  if (State() != kIdle)
-    return NotIdle();
-  return Command(m_connection->Rename(from, to));
-}
-
-FtpResult CFtpControl::List(std::vector<FtpRemoteItem>& items) {
-  items.clear();
-  if (State() != kIdle)
-    return NotIdle();
-  std::vector<std::string> names;
-  FtpResult result = Command(m_connection->ListNames(names));
-  if (!result)
-    return result;
-  const std::string here = CurrentFolder();
-  for (const std::string& listed : names) {
-    // Some servers list paths; the entry is the last part.
-    const std::string name = listed.substr(listed.find_last_of('/') + 1);
-    if (name.empty() || name == "." || name == "..")
-      continue;
-    FtpRemoteItem item{name, false, 0};
-    uint64_t size = 0;
-    if (m_connection->Size(name, size) == FtpStatus::Ok) {
-      item.size = static_cast<int64_t>(size);
-    } else if (m_connection->ChangeDir(name) == FtpStatus::Ok) {
-      item.folder = true;
-      if (m_connection->ChangeDir(here) != FtpStatus::Ok)
-        return Command(FtpStatus::Refused);
-    } else if (!m_connection->Connected()) {
-      return Command(FtpStatus::Refused);
-    }
-    items.push_back(std::move(item));
-  }
-  return {};
+  m_folder = std::move(folder);
 }
 
 void CFtpControl::Push(FtpControlEvent event) {
@@ -211,83 +52,273 @@ void CFtpControl::Push(FtpControlEvent event) {
   m_events.push_back(std::move(event));
 }
 
-FtpResult CFtpControl::StartSend(std::vector<FtpSendItem> items) {
-  if (State() != kIdle)
-    return NotIdle();
-  m_state.store(kBusy, std::memory_order_release);
-  m_send = std::make_unique<app::BackgroundJob>();
-  const std::string folder = CurrentFolder();
-  m_send->Start([this, items = std::move(items), folder](app::JobContext& context) {
-    SendAll(items, folder, [&context] { return context.CancelRequested(); });
-    return context.CancelRequested() ? app::JobOutcome::Cancelled() : app::JobOutcome::Success();
-  });
+bool CFtpControl::Stopping() const {
+  return m_interrupt && m_interrupt->Triggered();
+}
+
+FtpResult CFtpControl::Failed(FtpStatus status, const std::string& name) {
+  if (status == FtpStatus::Ok)
+    return {};
+  const std::string reply = m_connection ? m_connection->LastResponse() : std::string();
+  return {false, FtpFailureText(status, reply, name, m_idle)};
+}
+
+FtpResult CFtpControl::Command(FtpStatus status, const std::string& name) {
+  FtpResult result = Failed(status, name);
+  if (!result && m_connection && !m_connection->Connected())
+    m_connection.reset();
+  return result;
+}
+
+FtpResult CFtpControl::Open() {
+  if (m_proxyKind != 0)
+    return {false, app::UiText(IDS_FTP_ERR_PROXY)};
+  m_connection = m_factory();
+  m_connection->SetIdleTimeout(m_idle);
+  m_connection->SetInterrupt(m_interrupt);
+  FtpStatus status = m_connection->Connect(m_host, m_port);
+  if (status == FtpStatus::Ok)
+    status = m_connection->Login(m_login, m_password);
+  std::string folder;
+  if (status == FtpStatus::Ok)
+    status = m_connection->CurrentDir(folder);
+  if (status != FtpStatus::Ok) {
+    FtpResult result = Failed(status, m_host);
+    m_connection->Quit();
+    m_connection.reset();
+    return result;
+  }
+  SetFolder(folder);
   return {};
 }
 
-void CFtpControl::SendAll(const std::vector<FtpSendItem>& items, const std::string& folder,
-                          const std::function<bool()>& stopping) {
-  for (const FtpSendItem& item : items) {
-    if (stopping())
-      break;
-    if (!m_connection) {
-      Push({FtpControlEvent::Log, -1, 0, app::UiText(IDS_FTP_LOG_RECONNECTING)});
-      FtpResult opened = Open();
-      if (opened && m_connection->ChangeDir(folder) != FtpStatus::Ok)
-        opened = Command(FtpStatus::Refused);
-      if (!opened) {
-        Push({FtpControlEvent::FileFailed, item.row, 0, opened.description});
-        continue;
-      }
-    }
-    Push({FtpControlEvent::TransferBegins, item.row, 0, {}});
-    // A file of a layer of a two-layer set goes into its sub-folder, made
-    // when the server has none.
-    const size_t slash = item.remote.rfind('/');
-    if (slash != std::string::npos)
-      m_connection->MakeDir(item.remote.substr(0, slash));
-    int shown = -1;
-    const FtpStatus status =
-        m_connection->Put(item.local, item.remote, m_step, [&](uint64_t sent, uint64_t total) {
-          const int percent = percentOf(sent, total);
-          if (percent != shown) {
-            shown = percent;
-            Push({FtpControlEvent::Progress, item.row, percent, {}});
-          }
-          return !stopping();
-        });
-    if (status == FtpStatus::Aborted) {
-      Push({FtpControlEvent::Cancelled, item.row, 0, {}});
-      // The server may still be reading the stopped transfer: a new
-      // connection serves whatever comes next.
+bool CFtpControl::Run(Work work) {
+  if (State() == kBusy || m_job || !work)
+    return false;
+  m_interrupt = std::make_shared<keln::controls::FtpInterrupt>();
+  if (m_connection)
+    m_connection->SetInterrupt(m_interrupt);
+  m_state.store(kBusy, std::memory_order_release);
+  m_job = std::make_unique<app::BackgroundJob>();
+  const bool started = m_job->Start([this, work = std::move(work)](app::JobContext&) {
+    Steps steps(*this);
+    m_result = work(steps);
+    // An operation stopped on the way leaves no connection half used.
+    if (Stopping() && m_connection) {
       m_connection->Quit();
       m_connection.reset();
-      break;
     }
-    if (status != FtpStatus::Ok)
-      Push({FtpControlEvent::FileFailed, item.row, 0, Command(status).description});
+    return app::JobOutcome::Success();
+  });
+  if (!started) {
+    m_job.reset();
+    m_state.store(m_connection ? kIdle : kDisconnected, std::memory_order_release);
   }
+  return started;
 }
 
 void CFtpControl::Abort() {
-  if (m_send)
-    m_send->Cancel();
+  if (!m_job)
+    return;
+  m_job->Cancel();
+  if (m_interrupt)
+    m_interrupt->Trigger();
+}
+
+void CFtpControl::Disconnect() {
+  if (State() != kIdle)
+    return;
+  if (m_connection)
+    m_connection->Quit();
+  m_connection.reset();
+  SetFolder({});
+  m_state.store(kDisconnected, std::memory_order_release);
 }
 
 std::vector<FtpControlEvent> CFtpControl::TakeEvents() {
-  if (m_send && m_send->Ended()) {
-    m_send->Join();
-    m_send.reset();
+  if (m_job && m_job->Ended()) {
+    m_job->Join();
+    m_job.reset();
+    if (!m_connection)
+      SetFolder({});
     m_state.store(m_connection ? kIdle : kDisconnected, std::memory_order_release);
-    if (!m_connection) {
-      std::lock_guard lock(m_lock);
-      m_folder.clear();
-    }
-    Push({FtpControlEvent::SendEnded, -1, 0, {}});
+    FtpControlEvent ended;
+    ended.kind = FtpControlEvent::Ended;
+    ended.result = std::move(m_result);
+    m_result = {};
+    Push(std::move(ended));
   }
   std::lock_guard lock(m_lock);
   std::vector<FtpControlEvent> taken;
   taken.swap(m_events);
   return taken;
+}
+
+// The steps, on the job's thread.
+
+bool CFtpControl::Steps::Connected() const {
+  return m_control.m_connection != nullptr;
+}
+
+void CFtpControl::Steps::Log(const std::string& text) {
+  m_control.Push({FtpControlEvent::Log, -1, 0, text, {}});
+}
+
+FtpResult CFtpControl::Steps::Connect() {
+  if (m_control.m_connection)
+    return {};
+  return m_control.Open();
+}
+
+FtpResult CFtpControl::Steps::ChangeDir(const std::string& folder) {
+  CFtpControl& c = m_control;
+  if (!c.m_connection)
+    return c.Failed(FtpStatus::NotConnected);
+  FtpResult result = c.Command(c.m_connection->ChangeDir(folder), folder);
+  std::string now;
+  if (result && c.m_connection->CurrentDir(now) == FtpStatus::Ok)
+    c.SetFolder(now);
+  return result;
+}
+
+FtpResult CFtpControl::Steps::ChangeDirUp() {
+  CFtpControl& c = m_control;
+  if (!c.m_connection)
+    return c.Failed(FtpStatus::NotConnected);
+  FtpResult result = c.Command(c.m_connection->ChangeDirUp());
+  std::string now;
+  if (result && c.m_connection->CurrentDir(now) == FtpStatus::Ok)
+    c.SetFolder(now);
+  return result;
+}
+
+FtpResult CFtpControl::Steps::MakeDir(const std::string& name) {
+  CFtpControl& c = m_control;
+  return c.m_connection ? c.Command(c.m_connection->MakeDir(name), name)
+                        : c.Failed(FtpStatus::NotConnected);
+}
+
+FtpResult CFtpControl::Steps::RemoveDir(const std::string& name) {
+  CFtpControl& c = m_control;
+  return c.m_connection ? c.Command(c.m_connection->RemoveDir(name), name)
+                        : c.Failed(FtpStatus::NotConnected);
+}
+
+FtpResult CFtpControl::Steps::Delete(const std::string& name) {
+  CFtpControl& c = m_control;
+  return c.m_connection ? c.Command(c.m_connection->Delete(name), name)
+                        : c.Failed(FtpStatus::NotConnected);
+}
+
+FtpResult CFtpControl::Steps::Rename(const std::string& from, const std::string& to) {
+  CFtpControl& c = m_control;
+  if (!c.m_connection)
+    return c.Failed(FtpStatus::NotConnected);
+  const FtpStatus status = c.m_connection->Rename(from, to);
+  return c.Command(status, keln::controls::IsSafeFtpName(from) ? to : from);
+}
+
+FtpResult CFtpControl::Steps::List(std::vector<FtpRemoteItem>& items) {
+  CFtpControl& c = m_control;
+  items.clear();
+  if (!c.m_connection)
+    return c.Failed(FtpStatus::NotConnected);
+  // A machine listing tells kinds and sizes at once; a server without one
+  // is asked about each name.
+  std::vector<keln::controls::FtpListEntry> entries;
+  const FtpStatus machine = c.m_connection->ListEntries(entries);
+  if (machine != FtpStatus::Unsupported) {
+    if (machine != FtpStatus::Ok)
+      return c.Command(machine);
+    for (const auto& entry : entries) {
+      FtpRemoteItem item{entryName(entry.name), entry.folder, static_cast<int64_t>(entry.size)};
+      if (item.name.empty() || item.name == "." || item.name == "..")
+        continue;
+      uint64_t size = 0;
+      if (!item.folder && !entry.sizeKnown &&
+          c.m_connection->Size(item.name, size) == FtpStatus::Ok)
+        item.size = static_cast<int64_t>(size);
+      items.push_back(std::move(item));
+    }
+    return {};
+  }
+  std::vector<std::string> names;
+  FtpResult result = c.Command(c.m_connection->ListNames(names));
+  if (!result)
+    return result;
+  const std::string here = c.CurrentFolder();
+  for (const std::string& listed : names) {
+    const std::string name = entryName(listed);
+    if (name.empty() || name == "." || name == "..")
+      continue;
+    FtpRemoteItem item{name, false, 0};
+    uint64_t size = 0;
+    if (c.m_connection->Size(name, size) == FtpStatus::Ok) {
+      item.size = static_cast<int64_t>(size);
+    } else if (c.m_connection->ChangeDir(name) == FtpStatus::Ok) {
+      item.folder = true;
+      if (c.m_connection->ChangeDir(here) != FtpStatus::Ok)
+        return c.Command(FtpStatus::Refused, here);
+    } else if (!c.m_connection->Connected()) {
+      return c.Command(FtpStatus::Closed);
+    }
+    items.push_back(std::move(item));
+  }
+  return {};
+}
+
+FtpResult CFtpControl::Steps::Send(const std::vector<FtpSendItem>& items) {
+  CFtpControl& c = m_control;
+  const std::string folder = c.CurrentFolder();
+  keln::controls::FtpSendPlan plan;
+  for (const FtpSendItem& item : items) {
+    if (c.Stopping())
+      return c.Failed(FtpStatus::Aborted);
+    if (!c.m_connection) {
+      Log(app::UiText(IDS_FTP_LOG_RECONNECTING));
+      FtpResult opened = c.Open();
+      if (opened)
+        opened = c.Command(c.m_connection->ChangeDir(folder), folder);
+      if (!opened) {
+        c.Push({FtpControlEvent::FileFailed, item.row, 0, opened.description, {}});
+        continue;
+      }
+      plan = {};
+    }
+    c.Push({FtpControlEvent::TransferBegins, item.row, 0, {}, {}});
+    // A file of a layer of a two-layer set goes into its sub-folder, made
+    // when the server has none.
+    const size_t slash = item.remote.rfind('/');
+    if (slash != std::string::npos)
+      c.m_connection->MakeDir(item.remote.substr(0, slash));
+    int shown = -1;
+    const keln::controls::FtpSendOutcome sent = keln::controls::SendFileSafely(
+        *c.m_connection, item.local, item.remote, c.m_step,
+        [&](uint64_t done, uint64_t total) {
+          const int percent = percentOf(done, total);
+          if (percent != shown) {
+            shown = percent;
+            c.Push({FtpControlEvent::Progress, item.row, percent, {}, {}});
+          }
+          return !c.Stopping();
+        },
+        plan);
+    if (sent.status == FtpStatus::Aborted || c.Stopping()) {
+      c.Push({FtpControlEvent::Cancelled, item.row, 0, {}, {}});
+      return c.Failed(FtpStatus::Aborted);
+    }
+    if (sent.status != FtpStatus::Ok) {
+      const std::string reply = c.m_connection->LastResponse();
+      c.Push({FtpControlEvent::FileFailed,
+              item.row,
+              0,
+              FtpSendFailureText(sent, reply, item.remote, c.m_idle),
+              {}});
+      if (!c.m_connection->Connected())
+        c.m_connection.reset();
+    }
+  }
+  return {};
 }
 
 }  // namespace delivery

@@ -4,18 +4,23 @@
 // offer:
 //   kDisconnected (0)  no connection; Connect is offered
 //   kIdle (2)          connected and idle; folder commands and sending
-//   kBusy (3)          a send runs on the control's job; Cancel is offered
-// Connect, the folder commands and listings run on the owner's thread and
-// return when done; a send runs as a background job and tells the owner what
-// happened through events, in order, that the owner takes on its timer.
+//   kBusy (3)          an operation runs; Cancel is offered
+// Every operation that talks to the server (connecting, folder commands,
+// listings, sending) runs on the control's job, never on the owner's
+// thread: the owner hands Run() the steps to take, and takes what happened
+// as events on its timer, the last of them Ended with the result of the
+// steps. Every wait on the server is bounded by the idle time-out, and
+// Abort() ends the running operation's wait at once; an aborted operation
+// leaves no connection.
 //
 // A stored proxy is never bypassed: the FTP layer cannot speak through one,
 // so a control with a proxy set refuses to connect.
 //
-// Threads: everything is called from the owner's thread. While a send runs
-// the owner calls only State(), Abort() and TakeEvents().
+// Threads: the owner calls everything from its thread, except the Steps,
+// which only the work given to Run() calls, on the job's thread.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -47,27 +52,28 @@ struct FtpSendItem {
   int row = 0;
 };
 
-// What a send tells its owner.
+// The result of a step: its error's description when it failed.
+struct FtpResult {
+  bool ok = true;
+  std::string description;
+  explicit operator bool() const { return ok; }
+};
+
+// What an operation tells its owner.
 struct FtpControlEvent {
   enum Kind {
     Log,             // text: a line for the log
     TransferBegins,  // row: the file's transfer starts
-    Progress,        // row, percent (100 once the file was sent)
+    Progress,        // row, percent (100 once the file is in place)
     FileFailed,      // row, text: the error's description
     Cancelled,       // row: the transfer stopped on request
-    SendEnded,       // the send is over; the state left kBusy
+    Ended,           // result: the operation is over; the state left kBusy
   };
   Kind kind = Log;
   int row = -1;
   int percent = 0;
   std::string text;
-};
-
-// The result of a command: its error's description when it failed.
-struct FtpResult {
-  bool ok = true;
-  std::string description;
-  explicit operator bool() const { return ok; }
+  FtpResult result;
 };
 
 class CFtpControl {
@@ -75,10 +81,38 @@ class CFtpControl {
   enum State { kDisconnected = 0, kIdle = 2, kBusy = 3 };
   using ConnectionFactory = std::function<std::unique_ptr<keln::controls::FtpConnection>()>;
 
+  // What an operation's work may do, on the control's job.
+  class Steps {
+   public:
+    // Connects and logs in (a live connection is kept), learning the folder.
+    FtpResult Connect();
+    FtpResult ChangeDir(const std::string& folder);
+    FtpResult ChangeDirUp();
+    FtpResult MakeDir(const std::string& name);
+    FtpResult RemoveDir(const std::string& name);
+    FtpResult Delete(const std::string& name);
+    FtpResult Rename(const std::string& from, const std::string& to);
+    // The current folder's entries with their 64-bit sizes, in the
+    // server's order.
+    FtpResult List(std::vector<FtpRemoteItem>& items);
+    // Sends `items` into the current folder in order, with events for each
+    // file. A file the server refuses, or a dropped connection, fails that
+    // file only: the next one connects again. Abort stops the send.
+    FtpResult Send(const std::vector<FtpSendItem>& items);
+    bool Connected() const;
+    void Log(const std::string& text);
+
+   private:
+    friend class CFtpControl;
+    explicit Steps(CFtpControl& control) : m_control(control) {}
+    CFtpControl& m_control;
+  };
+  using Work = std::function<FtpResult(Steps&)>;
+
   // Progress is reported every `step` bytes of a file and at its end.
   explicit CFtpControl(ConnectionFactory factory = keln::controls::MakeFtpConnection,
                        uint64_t step = 1024 * 1024);
-  // Stops and waits for a running send, then disconnects.
+  // Ends a running operation's waits and joins its job, then disconnects.
   ~CFtpControl();
   CFtpControl(const CFtpControl&) = delete;
   CFtpControl& operator=(const CFtpControl&) = delete;
@@ -91,42 +125,32 @@ class CFtpControl {
   void SetPassive(bool passive) { m_passive = passive; }
   // 0 none, 4 SOCKS version 4, 5 SOCKS version 5.
   void SetProxyKind(int kind) { m_proxyKind = kind; }
+  // The longest silence of the server in any wait.
+  void SetIdleTimeout(std::chrono::milliseconds idle) { m_idle = idle; }
+  std::chrono::milliseconds IdleTimeout() const { return m_idle; }
 
   int State() const { return m_state.load(std::memory_order_acquire); }
   // The server's current folder; empty when not connected.
   std::string CurrentFolder() const;
 
-  // Connects and logs in (only when disconnected).
-  FtpResult Connect();
-  void Disconnect();
-  // The folder commands, only when idle.
-  FtpResult ChangeDir(const std::string& folder);
-  FtpResult ChangeDirUp();
-  FtpResult MakeDir(const std::string& name);
-  FtpResult RemoveDir(const std::string& name);
-  FtpResult Delete(const std::string& name);
-  FtpResult Rename(const std::string& from, const std::string& to);
-  // The current folder's entries with their 64-bit sizes, in the server's order.
-  FtpResult List(std::vector<FtpRemoteItem>& items);
-
-  // Starts sending `items` into the current folder; the state is kBusy until
-  // the events end with SendEnded. A file the server refuses, or a dropped
-  // connection, fails that file only: the next one connects again.
-  FtpResult StartSend(std::vector<FtpSendItem> items);
-  // Stops the running send after the block being written (the Part's abort).
+  // Starts `work` on the control's job; false while an operation runs.
+  bool Run(Work work);
+  // Ends the running operation: its waits end at once.
   void Abort();
-  // The events since the last call. Once SendEnded was taken the send's
-  // job has been joined.
+  // Drops an idle connection (nothing is waited for).
+  void Disconnect();
+  // The events since the last call; the Ended event comes once the job has
+  // been joined.
   std::vector<FtpControlEvent> TakeEvents();
 
  private:
-  FtpResult Failed(keln::controls::FtpStatus status);
-  FtpResult NotIdle() const;
-  FtpResult Command(keln::controls::FtpStatus status);
+  FtpResult Failed(keln::controls::FtpStatus status, const std::string& name = {});
+  // A failure that closed the connection drops it.
+  FtpResult Command(keln::controls::FtpStatus status, const std::string& name = {});
   FtpResult Open();
+  bool Stopping() const;
+  void SetFolder(std::string folder);
   void Push(FtpControlEvent event);
-  void SendAll(const std::vector<FtpSendItem>& items, const std::string& folder,
-               const std::function<bool()>& stopping);
 
   ConnectionFactory m_factory;
   uint64_t m_step;
@@ -136,13 +160,16 @@ class CFtpControl {
   std::string m_password;
   bool m_passive = true;
   int m_proxyKind = 0;
+  std::chrono::milliseconds m_idle = keln::controls::kFtpDefaultIdleTimeout;
 
   std::atomic<int> m_state{kDisconnected};
   std::unique_ptr<keln::controls::FtpConnection> m_connection;  // the job's while busy
+  std::shared_ptr<keln::controls::FtpInterrupt> m_interrupt;    // the running operation's
   mutable std::mutex m_lock;
   std::string m_folder;                   // under m_lock
   std::vector<FtpControlEvent> m_events;  // under m_lock
-  std::unique_ptr<app::BackgroundJob> m_send;
+  FtpResult m_result;                     // the job's until it has ended
+  std::unique_ptr<app::BackgroundJob> m_job;
 };
 
 }  // namespace delivery

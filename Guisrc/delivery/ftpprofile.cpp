@@ -8,6 +8,11 @@ FTPProfile_t NewFTPProfile(const std::string& name) {
   return profile;
 }
 
+std::chrono::milliseconds IdleTimeoutOf(const FTPProfile_t& profile) {
+  return profile.idleTimeoutMs > 0 ? std::chrono::milliseconds(profile.idleTimeoutMs)
+                                   : std::chrono::milliseconds(100000);
+}
+
 std::string NormaliseInitialPath(const std::string& path) {
   std::string out;
   out.reserve(path.size());

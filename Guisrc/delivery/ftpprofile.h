@@ -3,6 +3,7 @@
 // them share, as the program holds them in memory: passwords in clear text.
 // Their stored form is the profile file's (ftpprofilefile.h).
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -32,9 +33,15 @@ struct FTPProfile_t {
   std::string login;
   std::string password;
   std::string initialPath = "/";
+  // The longest silence of the server before the transfer window gives up,
+  // in milliseconds; 0 or less takes the default of 100000.
+  int32_t idleTimeoutMs = 0;
 
   bool operator==(const FTPProfile_t&) const = default;
 };
+
+// The idle time-out a profile asks for.
+std::chrono::milliseconds IdleTimeoutOf(const FTPProfile_t& profile);
 
 // A new profile named `name` (the UI text "New Profile").
 FTPProfile_t NewFTPProfile(const std::string& name);

@@ -126,6 +126,7 @@ FtpLoadOutcome LoadFTPSettings(const std::filesystem::path& file,
     profile.login = getText(r + 4104);
     profile.password = reader.password(r + 6152);
     profile.initialPath = getText(r + 8200);
+    profile.idleTimeoutMs = getInt(r + 10248);
     profiles.push_back(std::move(profile));
   }
   wipe(record);
@@ -186,6 +187,7 @@ FtpSaveOutcome SaveFTPSettings(const std::filesystem::path& file,
     putText(r + 4104, p.login);
     putPassword(r + 6152, p.password);
     putText(r + 8200, p.initialPath);
+    putInt(r + 10248, p.idleTimeoutMs);
   }
   if (!protectedAll) {
     outcome.result = FtpSaveResult::NotProtected;

@@ -2,7 +2,9 @@
 // The profile file kelnftp.dat in the settings folder: a 6172-byte head
 // (profile count, selected index, the proxy settings) and one 10260-byte
 // record a profile, little-endian, text fields of 2048 bytes holding at most
-// 2047 bytes of UTF-8 and a NUL. Passwords are stored protected
+// 2047 bytes of UTF-8 and a NUL. A profile's idle time-out is the first four
+// of its twelve reserved bytes (at 10248), 0 (the default) as older files
+// hold it. Passwords are stored protected
 // (keln::win::UserDataProtector); a clear password of an older file still
 // loads and is stored protected on the next save.
 

@@ -1,6 +1,8 @@
 #include <delivery/ftpsession.h>
 
 #include <app/jobs/backgroundjob.h>
+#include <controls/ftp/ftpsendfile.h>
+#include <delivery/ftpmessages.h>
 
 namespace delivery {
 
@@ -76,8 +78,11 @@ int CFTPSession::Connect() {
     m_lastStatus = FtpStatus::CredentialsTooLong;
     return 0;
   }
-  if (!m_connection)
+  if (!m_connection) {
     m_connection = m_factory();
+    m_connection->SetInterrupt(m_interrupt);
+  }
+  m_connection->SetIdleTimeout(m_idle);
   m_lastStatus = m_connection->Connect(m_host, static_cast<uint16_t>(m_port & 0xFFFF));
   KeepReply();
   if (m_lastStatus != FtpStatus::Ok)
@@ -141,12 +146,29 @@ int CFTPSession::GetSize(const std::string& name, uint64_t& size) {
   return m_lastStatus == FtpStatus::Ok ? 1 : 0;
 }
 
-int CFTPSession::SetCallback(FTPProgressCallback callback, uint64_t callbackBytes, int) {
+void CFTPSession::SetIdleTime(int idleMs) {
+  m_idle = std::chrono::milliseconds(std::max(idleMs, 1));
+  if (m_connection)
+    m_connection->SetIdleTimeout(m_idle);
+}
+
+int CFTPSession::SetCallback(FTPProgressCallback callback, uint64_t callbackBytes, int idleMs) {
   if (!callback || callbackBytes == 0)
     return 0;
   m_callback = std::move(callback);
   m_callbackBytes = callbackBytes;
+  SetIdleTime(idleMs);
   return 1;
+}
+
+void CFTPSession::RequestCancel() {
+  SetTransferState(kTransferCancel);
+  m_interrupt->Trigger();
+}
+
+void CFTPSession::RequestAbort() {
+  SetTransferState(kTransferAbort);
+  m_interrupt->Trigger();
 }
 
 void CFTPSession::SetTransferState(int state) {
@@ -213,6 +235,7 @@ int CFTPSession::UploadFiles(const std::vector<FTPUploadItem_t>& items,
 
 bool CFTPSession::UploadLoop(const std::vector<FTPUploadItem_t>& items,
                              const std::string& remoteFolder) {
+  keln::controls::FtpSendPlan plan;
   for (const auto& item : items) {
     {
       // A cancel or abort is never overwritten, and ends the list.
@@ -222,22 +245,23 @@ bool CFTPSession::UploadLoop(const std::vector<FTPUploadItem_t>& items,
       m_transferState = kTransferSending;
     }
     const FTPProgressTag_t tag{item.queueIndex, remoteFolder};
-    const FtpStatus status = m_connection->Put(item.localPath, item.remoteName, m_callbackBytes,
-                                               [&](uint64_t sent, uint64_t total) {
-                                                 if (m_callback && m_callback(sent, total, tag) < 0)
-                                                   return false;
-                                                 return !Stopping();
-                                               });
+    const keln::controls::FtpSendOutcome sent = keln::controls::SendFileSafely(
+        *m_connection, item.localPath, item.remoteName, m_callbackBytes,
+        [&](uint64_t done, uint64_t total) {
+          if (m_callback && m_callback(done, total, tag) < 0)
+            return false;
+          return !Stopping();
+        },
+        plan);
     KeepReply();
     {
       std::lock_guard lock(m_lock);
       if (m_transferState == kTransferSending)
         m_transferState = kTransferIdle;
-      if (status == FtpStatus::Ok)
+      if (sent.status == FtpStatus::Ok)
         continue;
-      if (status != FtpStatus::Aborted) {
-        m_message = m_lastReply.empty() ? kNoReplyMessage : m_lastReply;
-      }
+      if (sent.status != FtpStatus::Aborted)
+        m_message = FtpSendFailureText(sent, m_lastReply, item.remoteName, m_idle);
     }
     return false;
   }

@@ -4,13 +4,22 @@
 // names, asks 64-bit sizes, and sends a list of files in binary mode as a
 // background job, reporting progress every step and once at each file's end.
 //
-// Threads: the owner's thread calls everything; the upload runs on its job's
-// thread and calls the progress callback there. The transfer state, the
-// message and the last reply are guarded by the session's lock; while an
-// upload runs the owner calls only the state accessors, RequestCancel and
-// RequestAbort. At most one upload runs in the process.
+// Every wait on the server is bounded by the idle time (100000 ms unless set
+// otherwise), and RequestCancel or RequestAbort end any wait at once, also
+// one of Connect or a listing on another thread: the session is then of no
+// further use. Files are sent under a temporary name and renamed once the
+// server holds them whole (controls/ftp/ftpsendfile.h).
+//
+// Threads: one thread at a time calls everything but the state accessors,
+// RequestCancel and RequestAbort, which any thread may call; the calls that
+// wait on the server belong on a thread other than the window's. The upload
+// runs on its job's thread and calls the progress callback there; while it
+// runs the owner calls only the state accessors, RequestCancel and
+// RequestAbort. The transfer state, the message and the last reply are
+// guarded by the session's lock. At most one upload runs in the process.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,9 +64,6 @@ class CFTPSession {
  public:
   using ConnectionFactory = std::function<std::unique_ptr<keln::controls::FtpConnection>()>;
 
-  // The message of a failed upload whose server said nothing.
-  static constexpr const char* kNoReplyMessage = "FTP error, check connection";
-
   explicit CFTPSession(ConnectionFactory factory = keln::controls::MakeFtpConnection);
   // Waits for a running upload after asking it to stop, then disconnects.
   ~CFTPSession();
@@ -76,7 +82,7 @@ class CFTPSession {
   int SetPassive(int passive);
 
   // 1 logged in. An empty login or password fails before any contact; a
-  // login or password longer than the library sends fails with
+  // login or password longer than a command may carry fails with
   // LastStatus() CredentialsTooLong.
   int Connect();
   void Disconnect();
@@ -89,9 +95,11 @@ class CFTPSession {
   std::unique_ptr<std::vector<std::string>> ListNames();
   int GetSize(const std::string& name, uint64_t& size);
 
-  // The callback and the bytes between its calls; 0 without a callback.
-  // The idle time is kept for the transfer window's sake: the library waits
-  // on the server without a time-out.
+  // The longest silence of the server in any wait, in milliseconds; set
+  // before Connect.
+  void SetIdleTime(int idleMs);
+  // The callback, the bytes between its calls and the idle time; 0 without
+  // a callback.
   int SetCallback(FTPProgressCallback callback, uint64_t callbackBytes, int idleMs);
 
   // Starts sending `items` into `remoteFolder` (the current folder) in
@@ -103,8 +111,9 @@ class CFTPSession {
   int GetTransferState() const;
   int GetThreadState() const;
   std::string GetMessage() const;
-  void RequestCancel() { SetTransferState(kTransferCancel); }
-  void RequestAbort() { SetTransferState(kTransferAbort); }
+  // Any thread: the state, and the end of every wait of the session.
+  void RequestCancel();
+  void RequestAbort();
   // Waits until a started upload has ended (the owner's thread only).
   void JoinUpload();
 
@@ -115,6 +124,9 @@ class CFTPSession {
 
   ConnectionFactory m_factory;
   std::unique_ptr<keln::controls::FtpConnection> m_connection;
+  const std::shared_ptr<keln::controls::FtpInterrupt> m_interrupt =
+      std::make_shared<keln::controls::FtpInterrupt>();
+  std::chrono::milliseconds m_idle = keln::controls::kFtpDefaultIdleTimeout;
   int m_port = 0;
   std::string m_host;
   std::string m_user;

@@ -1,5 +1,6 @@
 #include <delivery/ftptransferrules.h>
 
+#include <kelnaw32/plainfile.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -23,9 +24,12 @@ bool isLayerFolder(const std::string& name) {
 }
 
 // The files of `folder` (and, at the top, of its layer folders) under
-// `prefix`. A folder that cannot be read adds nothing.
-void addFolder(const fs::path& folder, const std::string& prefix,
-               std::vector<FTPQueueEntry_t>& queue) {
+// `prefix`. A folder that cannot be read adds nothing. A link, or an entry
+// that is neither a file nor a folder, at the top or in a layer folder,
+// ends the walk with its path in `refused`: a set received from elsewhere
+// could link to the user's private files.
+bool addFolder(const fs::path& folder, const std::string& prefix,
+               std::vector<FTPQueueEntry_t>& queue, std::string& refused) {
   std::error_code ec;
   std::vector<fs::directory_entry> entries;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
@@ -34,20 +38,28 @@ void addFolder(const fs::path& folder, const std::string& prefix,
             [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
   for (const fs::directory_entry& entry : entries) {
     const std::string name = entry.path().filename().string();
-    std::error_code kind;
-    if (entry.is_directory(kind)) {
-      if (prefix.empty() && isLayerFolder(name))
-        addFolder(entry.path(), name, queue);
-      continue;
+    switch (keln::entryKind(entry.path())) {
+      case keln::EntryKind::Folder:
+        if (prefix.empty() && isLayerFolder(name) && !addFolder(entry.path(), name, queue, refused))
+          return false;
+        continue;
+      case keln::EntryKind::File:
+        break;
+      case keln::EntryKind::Missing:
+        continue;
+      case keln::EntryKind::Link:
+      case keln::EntryKind::Other:
+        refused = entry.path().string();
+        return false;
     }
-    if (!entry.is_regular_file(kind))
-      continue;
+    std::error_code kind;
     const uintmax_t size = entry.file_size(kind);
     if (kind)
       continue;
     queue.push_back(
         {prefix.empty() ? name : prefix + "/" + name, static_cast<int64_t>(size), false});
   }
+  return true;
 }
 
 }  // namespace
@@ -56,17 +68,32 @@ fs::path JobZipFile(const FTPJob_t& job) {
   return fs::path(job.localFolder) / (job.setName + ".zip");
 }
 
-std::vector<FTPQueueEntry_t> BuildTransferQueue(const FTPJob_t& job, bool& zipMissing) {
+std::vector<FTPQueueEntry_t> BuildTransferQueue(const FTPJob_t& job, bool& zipMissing,
+                                                std::string& refused) {
   std::vector<FTPQueueEntry_t> queue;
   zipMissing = false;
+  refused.clear();
   if (job.sendFolder) {
-    addFolder(job.localFolder, "", queue);
+    if (!addFolder(job.localFolder, "", queue, refused))
+      queue.clear();
     return queue;
   }
   std::error_code ec;
   const fs::path zip = JobZipFile(job);
+  switch (keln::entryKind(zip)) {
+    case keln::EntryKind::File:
+      break;
+    case keln::EntryKind::Missing:
+    case keln::EntryKind::Folder:
+      zipMissing = true;
+      return queue;
+    case keln::EntryKind::Link:
+    case keln::EntryKind::Other:
+      refused = zip.string();
+      return queue;
+  }
   const uintmax_t size = fs::file_size(zip, ec);
-  if (ec || !fs::is_regular_file(zip, ec)) {
+  if (ec) {
     zipMissing = true;
     return queue;
   }

@@ -40,8 +40,12 @@ inline constexpr const char* kLayerFolders[] = {"SIDEALAYER0", "SIDEALAYER1"};
 // The queue of a job: the files at the top of the set's folder and those of
 // its layer folders (names compared without case), in name order; other
 // sub-folders are left out. For the zip: its one file, or nothing with
-// `zipMissing` set when it cannot be read.
-std::vector<FTPQueueEntry_t> BuildTransferQueue(const FTPJob_t& job, bool& zipMissing);
+// `zipMissing` set when it cannot be read. Only regular files and folders
+// are sent: a link, or an entry that is neither, at the top, in a layer
+// folder or as the zip itself, leaves the queue empty with its path in
+// `refused` (empty otherwise).
+std::vector<FTPQueueEntry_t> BuildTransferQueue(const FTPJob_t& job, bool& zipMissing,
+                                                std::string& refused);
 
 // The zip file a job sends.
 std::filesystem::path JobZipFile(const FTPJob_t& job);

@@ -38,6 +38,13 @@ QPixmap draw(int index) {
       g.drawLine(5, 5, 11, 11);
       g.drawLine(11, 5, 5, 11);
       break;
+    case IMG_RESULT_STOPPED:  // a stop sign: the user ended the job
+      g.setBrush(QColor(224, 144, 32));
+      g.setPen(Qt::NoPen);
+      g.drawRect(2, 2, 12, 12);
+      g.setBrush(Qt::white);
+      g.drawRect(5, 5, 6, 6);
+      break;
     case IMG_RESULT_OK:
       g.setPen(QPen(QColor(32, 144, 32), 2));
       g.drawLine(3, 8, 7, 12);

@@ -1,7 +1,8 @@
 #pragma once
 // The device window's image list: 16-pixel pictures by index, drawn by the
-// program (0 reader or recorder, 7 jukebox, 8 result with an error, 10
-// result without error, 12 tape or removable disk, 13 locked, 14 available).
+// program (0 reader or recorder, 7 jukebox, 8 result with an error, 9 a job
+// the user stopped, 10 result without error, 12 tape or removable disk, 13
+// locked, 14 available).
 #include <kelnui/imagelist.h>
 
 #include <QIcon>

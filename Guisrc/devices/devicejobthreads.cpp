@@ -39,6 +39,11 @@ DevicePollWait currentWait() {
   return [] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); };
 }
 
+// Device states a row shows while its worker, not yet the engine, works.
+constexpr int32_t kStateBusy = 1;
+constexpr int32_t kStateChecking = 3;
+constexpr int32_t kStateDiscInfo = 4;
+
 // Passes the owner's cancel on to the engine, once: `forwarded` says it has.
 void forwardCancel(app::JobContext& context, CRecorder* recorder, bool& forwarded) {
   if (forwarded || !context.CancelRequested())
@@ -57,6 +62,24 @@ void reportStatus(app::JobContext& context, const TKDeviceStatusEx_t& status) {
   context.SetSpeed(static_cast<int32_t>(status.Speed));
 }
 
+// What the row shows before the engine's work runs: what the worker does,
+// with no progress. An idle device still reports its last job's figures
+// (100 % of a write that ended before), which are not this job's.
+void reportPreparing(app::JobContext& context, int32_t state) {
+  TKDeviceStatusEx_t nothing{};
+  nothing.State = static_cast<uint32_t>(state);
+  reportStatus(context, nothing);
+}
+
+// Polls the device; its status goes to the row while it works.
+void poll(CRecorder* recorder, app::JobContext& context, TKDeviceStatusEx_t& status) {
+  TKError_t err{};
+  status = TKDeviceStatusEx_t{};
+  recorder->mf_GetCDRStatusEx(&status, &err);
+  if (status.State != 0)
+    reportStatus(context, status);
+}
+
 // A rewritable disc that holds something: the job quick-erases it first.
 bool discNeedsErase(CRecorder* recorder) {
   // The record is large: never on a worker's stack.
@@ -65,6 +88,13 @@ bool discNeedsErase(CRecorder* recorder) {
   if (!recorder->mf_DiscInfo(disc.get(), &err, 0, kDiscInfoMode))
     return false;
   return (disc->mediaFlags & kMediaRewritable) != 0 && disc->discKind != kDiscKindBlank;
+}
+
+// A job that ended without success after the user's cancel was stopped by it
+// when it had not begun its engine work or the engine says it stopped on
+// request; any other failure is the failure it reports.
+bool stoppedByRequest(bool engineWorkStarted, const TKError_t& error) {
+  return !engineWorkStarted || error.ErrorCode == TK_ERR_INTERRUPTED;
 }
 
 // Starts the job's engine work in the background; false when refused.
@@ -84,9 +114,12 @@ bool startJob(const DeviceJob_t& job, CRecorder* recorder, TKError_t& err) {
 }
 
 // The row's result text for the outcome, with the engine's error behind it.
+// A job the user stopped reads as stopped, not as failed.
 app::JobOutcome outcome(const DeviceEntry_t& row, bool success, bool cancelled,
                         const TKError_t& error, const std::string& note = {}) {
-  std::string text = DeviceResultText(row.activity, success, row.deviceNameCopy);
+  std::string text = cancelled && !success
+                         ? DeviceCancelledText(row.activity, row.deviceNameCopy)
+                         : DeviceResultText(row.activity, success, row.deviceNameCopy);
   if (!note.empty())
     text += note;
   const app::JobState state = success     ? app::JobState::Succeeded
@@ -113,7 +146,9 @@ app::JobOutcome DeviceJobThreadProc(const DeviceEntry_t& row, app::JobContext& c
     return outcome(row, false, false, err);
   }
 
+  reportPreparing(context, job->eraseFirst ? kStateDiscInfo : kStateChecking);
   bool erasePending = job->eraseFirst && discNeedsErase(recorder);
+  reportPreparing(context, kStateChecking);
   bool eraseStarted = false;
   bool erased = false;
   bool jobStarted = false;
@@ -125,9 +160,7 @@ app::JobOutcome DeviceJobThreadProc(const DeviceEntry_t& row, app::JobContext& c
   for (bool done = false; !done;) {
     wait();
     forwardCancel(context, recorder, cancelled);
-    TKError_t err{};
-    *status = TKDeviceStatusEx_t{};
-    recorder->mf_GetCDRStatusEx(status.get(), &err);
+    poll(recorder, context, *status);
     if (status->State != 0) {
       // busy: the job or the erase goes on
     } else if (cancelled) {
@@ -136,6 +169,7 @@ app::JobOutcome DeviceJobThreadProc(const DeviceEntry_t& row, app::JobContext& c
       TKError_t eraseErr{};
       if (recorder->mf_EraseDisc(1, 0, &eraseErr, 0)) {
         eraseStarted = true;
+        poll(recorder, context, *status);
       } else {
         erasePending = false;  // a refused erase is dropped; the write decides
       }
@@ -151,23 +185,29 @@ app::JobOutcome DeviceJobThreadProc(const DeviceEntry_t& row, app::JobContext& c
         done = true;
       } else {
         jobStarted = true;
+        // The start returns with the device busy: the row shows the job's
+        // own state and progress from now on.
+        poll(recorder, context, *status);
       }
     }
-    if (!startFailed)
-      reportStatus(context, *status);
     if (!done)
       wait();
   }
 
-  // A job that never started its engine work, or that the user stopped,
-  // failed whatever the status of the device's last job says.
+  // A job that never started its engine work failed, or was stopped, whatever
+  // the status of the device's last job says. A job whose engine work ended
+  // well is written, even when a stop came too late to take.
   if (startFailed)
-    return outcome(row, false, cancelled, startError);
-  const bool success = jobStarted && !cancelled && status->Error.ErrorCode == 0;
+    return outcome(row, false, false, startError);
+  const bool success = jobStarted && status->Error.ErrorCode == 0;
   TKError_t error = status->Error;
-  if (!jobStarted && error.ErrorCode == 0)
+  // Before the job's own engine work the device's status is its last job's,
+  // unless this job's erase was stopped: what it left is in the status.
+  if (!jobStarted && !(eraseStarted && error.ErrorCode != 0)) {
+    error = TKError_t{};
     CToolkitObject::mf_SetErrorInfo(&error, TK_ERR_INTERRUPTED, 0);
-  return outcome(row, success, cancelled, error,
+  }
+  return outcome(row, success, cancelled && stoppedByRequest(jobStarted, error), error,
                  erased && job->eraseUnasked ? "; the disc was quick-erased first" : "");
 }
 
@@ -181,19 +221,18 @@ app::JobOutcome DeviceMonitorThreadProc(const DeviceEntry_t& row, app::JobContex
   }
   // The engine's background starts report busy before they return, so the
   // first poll sees the operation running unless it has already ended.
+  reportPreparing(context, kStateBusy);
   bool cancelled = false;
   for (bool done = false; !done;) {
     wait();
     forwardCancel(context, recorder, cancelled);
-    TKError_t err{};
-    *status = TKDeviceStatusEx_t{};
-    recorder->mf_GetCDRStatusEx(status.get(), &err);
+    poll(recorder, context, *status);
     done = status->State == 0;
-    reportStatus(context, *status);
     if (!done)
       wait();
   }
-  return outcome(row, status->Error.ErrorCode == 0, cancelled, status->Error);
+  const bool success = status->Error.ErrorCode == 0;
+  return outcome(row, success, cancelled && stoppedByRequest(true, status->Error), status->Error);
 }
 
 }  // namespace devices

@@ -98,6 +98,9 @@ class CDeviceManager {
   // through); null for none.
   CRecorder* GetJukeboxWriter(const CJukebox* jukebox) const;
   CTape* LockSelectedTape();
+  // The tape unit of row `row`, locked and opened with the tape settings
+  // when it is not open yet; null for a row that is no tape unit.
+  CTape* LockTape(int row);
   bool ReleaseTape(const CTape* tape);
   bool CancelSelectedAction();
   void SelectRecorderRow(const CRecorder* recorder);

@@ -165,8 +165,11 @@ CJukebox* CDeviceManager::GetSelectedJukebox() {
 }
 
 CTape* CDeviceManager::LockSelectedTape() {
-  const int row = GetSelectedIndex();
-  if (row < 0)
+  return LockTape(GetSelectedIndex());
+}
+
+CTape* CDeviceManager::LockTape(int row) {
+  if (row < 0 || row >= count_)
     return nullptr;
   DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
   if (r.address.Kind != DEVCLASS_TAPE)

@@ -4,6 +4,7 @@
 #include <kelnapi/recorder.h>
 #include <kelnapi/tape.h>
 #include <kelnaw32/kelnaw32.h>
+#include <kelntk32/errors.h>
 #include <kelnui/messages.h>
 #include <kelnui/services.h>
 
@@ -124,7 +125,11 @@ void CDeviceManager::OnDeviceRowDblClk(int row, int column) {
     } else {
       box.text = r.ResultText() + "\n\n" + error.ErrorText;
     }
-    box.type = ui::MB_OK | (error.ErrorCode != 0 ? ui::MB_ICONERROR : ui::MB_ICONINFORMATION);
+    // A stop the user asked for is no error; what it left the disc with is
+    // worth a warning.
+    box.type = ui::MB_OK | (error.ErrorCode == TK_ERR_INTERRUPTED ? ui::MB_ICONWARNING
+                            : error.ErrorCode != 0                ? ui::MB_ICONERROR
+                                                                  : ui::MB_ICONINFORMATION);
     ui::Services().messageBoxes->Show(nullptr, box);
   }
 }

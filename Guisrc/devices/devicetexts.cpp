@@ -1,10 +1,22 @@
 #include <devices/devicetexts.h>
 
+#include <kelntk32/errors.h>
+
 #include <cstdio>
 
 #include <devices/deviceids.h>
 
 namespace devices {
+
+namespace {
+
+// Engine device states in which the device changes its disc.
+constexpr int32_t kStateErasing = 5;
+constexpr int32_t kStateFormatting = 6;
+constexpr int32_t kStateWriting = 8;
+constexpr int32_t kStateFinalizing = 9;
+
+}  // namespace
 
 const char* const kExtraInfoSuffix = ", double click here for extra information";
 
@@ -178,6 +190,40 @@ std::string DeviceResultText(int32_t activity, bool success, const char* deviceN
   return std::string("Unknown action failed on device: ") + (deviceName ? deviceName : "");
 }
 
+std::string DeviceCancelledText(int32_t activity, const char* deviceName) {
+  static const char* const kTexts[] = {
+      "Recording was cancelled",         "Recording test was cancelled",
+      "Disc copy reading was cancelled", "Disc copy was cancelled",
+      "Disc format was cancelled",       "Erase disc was cancelled",
+      "Writing tracklist was cancelled", "Writing Bin/Cue image was cancelled",
+      "DDP to Disc was cancelled",
+  };
+  if (activity >= ACT_WRITE_VOLUME && activity <= ACT_DDP_TO_DISC)
+    return kTexts[activity - ACT_WRITE_VOLUME];
+  return std::string("Unknown action was cancelled on device: ") + (deviceName ? deviceName : "");
+}
+
+bool CancelHarmsDisc(const DeviceEntry_t& row) {
+  if (!row.worker || row.live.Ended())
+    return false;
+  switch (row.activity) {
+    case ACT_TEST_WRITE:
+    case ACT_DISC_COPY_READ:
+      return false;
+    default:
+      break;
+  }
+  switch (row.live.phase) {
+    case kStateErasing:
+    case kStateFormatting:
+    case kStateWriting:
+    case kStateFinalizing:
+      return true;
+    default:
+      return false;
+  }
+}
+
 int DeviceIcon(uint8_t deviceClass, uint8_t engineType) {
   if (deviceClass == DEVCLASS_JUKEBOX)
     return IMG_JUKEBOX;
@@ -196,7 +242,7 @@ RowView BuildRowView(const DeviceEntry_t& row) {
     v.resultImage = IMG_AVAILABLE;
   } else if (row.ErrorCode() != 0) {
     v.result += kExtraInfoSuffix;
-    v.resultImage = IMG_RESULT_ERROR;
+    v.resultImage = row.ErrorCode() == TK_ERR_INTERRUPTED ? IMG_RESULT_STOPPED : IMG_RESULT_ERROR;
   } else {
     v.resultImage = IMG_RESULT_OK;
   }

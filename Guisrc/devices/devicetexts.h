@@ -39,12 +39,20 @@ std::string ActivityText(int32_t activity);
 // success of a disc copy's reading side is the empty text: its writing side
 // reports the copy.
 std::string DeviceResultText(int32_t activity, bool success, const char* deviceName);
+// The result text of a job the user stopped ("Recording was cancelled").
+std::string DeviceCancelledText(int32_t activity, const char* deviceName);
+
+// Whether stopping the row's job now leaves its disc unusable, so that the
+// user is asked first: the job writes, erases or formats a disc and the
+// device is at it (a test write and reading leave the disc as it was).
+bool CancelHarmsDisc(const DeviceEntry_t& row);
 
 // Images of the device window's image list.
 enum DeviceImage : int {
   IMG_DEVICE = 0,
   IMG_JUKEBOX = 7,
   IMG_RESULT_ERROR = 8,
+  IMG_RESULT_STOPPED = 9,  // the user stopped the job
   IMG_RESULT_OK = 10,
   IMG_TAPE = 12,
   IMG_LOCKED = 13,

@@ -18,9 +18,8 @@ CProgressListCtrl::CProgressListCtrl(const ui::ListCtrl& list) : ui::ListCtrl(li
 }
 
 CProgressListCtrl::~CProgressListCtrl() {
-  if (viewport_)
-    viewport_->removeEventFilter(this);
-  // The list may outlive this object by a moment; it must not ask a source gone.
+  // Qt forgets a filter that is destroyed by itself. The list may outlive
+  // this object by a moment; it must not ask a source gone.
   if (exists())
     SetRowSource(nullptr);
 }

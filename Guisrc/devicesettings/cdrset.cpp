@@ -54,15 +54,17 @@ CCDRSet::CCDRSet(CRecorder* recorder, const std::string& caption, ui::Wnd* paren
         AddPage(advRead_.get());
         break;
       case RecSetPage::DVD:
-      case RecSetPage::HDDVD:
-      case RecSetPage::BD: {
-        const MediaFamily f = page == RecSetPage::DVD     ? MediaFamily::DVD
-                              : page == RecSetPage::HDDVD ? MediaFamily::HDDVD
-                                                          : MediaFamily::BD;
-        media_[static_cast<int>(f)] = std::make_unique<CRecSetMedia>(f, recorder);
-        AddPage(media_[static_cast<int>(f)].get());
+        dvd_ = std::make_unique<CRecSetDVD>(recorder);
+        AddPage(dvd_.get());
         break;
-      }
+      case RecSetPage::HDDVD:
+        hddvd_ = std::make_unique<CRecSetHDDVD>(recorder);
+        AddPage(hddvd_.get());
+        break;
+      case RecSetPage::BD:
+        bd_ = std::make_unique<CRecSetBD>(recorder);
+        AddPage(bd_.get());
+        break;
       case RecSetPage::Common:
         common_ = std::make_unique<CRecSetCommon>(true);
         AddPage(common_.get());
@@ -100,10 +102,8 @@ void CCDRSet::Fill(bool withInformation) {
     deviceInfo_->Load(recorder_, info_.get());
   if (cd_)
     cd_->Load(params_, *info_);
-  for (auto& m : media_) {
-    if (m)
-      m->Load(params_, *info_);
-  }
+  for (CRecSetMedia* m : MediaPages())
+    m->Load(params_, *info_);
   if (common_)
     common_->Load(params_);
   if (advanced_)
@@ -112,14 +112,22 @@ void CCDRSet::Fill(bool withInformation) {
     advRead_->Load(params_);
 }
 
+std::vector<CRecSetMedia*> CCDRSet::MediaPages() const {
+  std::vector<CRecSetMedia*> pages;
+  for (CRecSetMedia* m :
+       {static_cast<CRecSetMedia*>(dvd_.get()), static_cast<CRecSetMedia*>(hddvd_.get()),
+        static_cast<CRecSetMedia*>(bd_.get())})
+    if (m)
+      pages.push_back(m);
+  return pages;
+}
+
 void CCDRSet::StoreFilled(RecParamsEx_t& params, bool& confirmRealWrite) const {
   if (filledAll_) {
     if (cd_)
       cd_->Store(params);
-    for (const auto& m : media_) {
-      if (m)
-        m->Store(params);
-    }
+    for (const CRecSetMedia* m : MediaPages())
+      m->Store(params);
     if (common_)
       common_->Store(params);
     if (advanced_)

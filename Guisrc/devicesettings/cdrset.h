@@ -12,15 +12,18 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <app/dialogs/kelnpropertysheet.h>
 #include <devicesettings/recsetadvanced.h>
 #include <devicesettings/recsetadvread.h>
+#include <devicesettings/recsetbd.h>
 #include <devicesettings/recsetcd.h>
 #include <devicesettings/recsetcommon.h>
 #include <devicesettings/recsetdeviceinfo.h>
 #include <devicesettings/recsetdriver.h>
-#include <devicesettings/recsetmedia.h>
+#include <devicesettings/recsetdvd.h>
+#include <devicesettings/recsethddvd.h>
 
 class CRecorder;
 
@@ -55,7 +58,9 @@ class CCDRSet : public app::CKelnPropertySheet {
 
   // The pages the sheet holds (null when not part of it), for tests.
   CRecSetCD* CDPage() { return cd_.get(); }
-  CRecSetMedia* MediaPage(MediaFamily f) { return media_[static_cast<int>(f)].get(); }
+  CRecSetDVD* DVDPage() { return dvd_.get(); }
+  CRecSetHDDVD* HDDVDPage() { return hddvd_.get(); }
+  CRecSetBD* BDPage() { return bd_.get(); }
   CRecSetCommon* CommonPage() { return common_.get(); }
   CRecSetAdvanced* AdvancedPage() { return advanced_.get(); }
   CRecSetAdvRead* AdvReadPage() { return advRead_.get(); }
@@ -68,12 +73,16 @@ class CCDRSet : public app::CKelnPropertySheet {
  private:
   void Fill(bool withInformation);
   void StoreFilled(RecParamsEx_t& params, bool& confirmRealWrite) const;
+  // The DVD, HD DVD and Blu-ray pages the sheet holds.
+  std::vector<CRecSetMedia*> MediaPages() const;
 
   CRecorder* recorder_;
   RecorderSheetOptions options_;
   RecorderSettingsTarget target_;
   std::unique_ptr<CRecSetCD> cd_;
-  std::unique_ptr<CRecSetMedia> media_[3];
+  std::unique_ptr<CRecSetDVD> dvd_;
+  std::unique_ptr<CRecSetHDDVD> hddvd_;
+  std::unique_ptr<CRecSetBD> bd_;
   std::unique_ptr<CRecSetCommon> common_;
   std::unique_ptr<CRecSetAdvanced> advanced_;
   std::unique_ptr<CRecSetAdvRead> advRead_;

@@ -1,9 +1,9 @@
 #pragma once
-// CRecSetMedia: the recorder settings' DVD, HD DVD and Blu-ray pages: the
-// "At once" method, two write and two read speeds and multisession of one
-// medium family. Load runs before the sheet shows, Store after OK, whether
-// or not the page was opened. Only the DVD page has a method of its own
-// (WriteMethodDVD); a stored method it does not offer is kept.
+// CRecSetMedia: what the recorder settings' DVD, HD DVD and Blu-ray pages
+// (CRecSetDVD, CRecSetHDDVD, CRecSetBD) share: the "At once" method, two
+// write and two read speeds and multisession of one medium family. Load runs before the sheet
+// shows, Store after OK, whether or not the page was opened. Only the DVD page has a method of its
+// own (WriteMethodDVD); a stored method it does not offer is kept.
 #include <kelntk32/records.h>
 
 #include <vector>
@@ -19,8 +19,6 @@ enum class MediaFamily { DVD, HDDVD, BD };
 
 class CRecSetMedia : public app::CKelnPropertyPage {
  public:
-  CRecSetMedia(MediaFamily family, CRecorder* recorder);
-
   MediaFamily Family() const { return family_; }
   void Load(const RecParamsEx_t& params, const RecorderInfoEx_t& info);
   void Store(RecParamsEx_t& params) const;
@@ -29,6 +27,9 @@ class CRecSetMedia : public app::CKelnPropertyPage {
   void DoDataExchange(ui::DataExchange& dx) override;
 
   struct Layout;  // the family's template, controls, fields and conditions
+
+ protected:
+  CRecSetMedia(MediaFamily family, CRecorder* recorder);
 
  private:
   const Layout& layout_;

@@ -210,22 +210,27 @@ std::string AddressTime(int64_t sector) {
   return LengthTime(sector + kAddressOffset);
 }
 
-int64_t FreeSectors(const TKDiscInfoEx_t& disc) {
-  const int32_t leadOut = disc.leadOut;
+int64_t DiscSizeSectors(const TKDiscInfoEx_t& disc) {
   const int32_t first = disc.firstWritable;
-  if (first == -1 || leadOut < first)
+  const int32_t leadOut = disc.leadOut;
+  return first == -1 ? int64_t{leadOut} : int64_t{disc.mediumCapacity};
+}
+
+int64_t FreeSectors(const TKDiscInfoEx_t& disc) {
+  const int32_t first = disc.firstWritable;
+  const int64_t capacity = disc.mediumCapacity;
+  if (first == -1 || capacity < first)
     return -1;
-  return int64_t{leadOut} - first;
+  return capacity - first;
 }
 
 std::string FormatDiscSizeBytes(const TKDiscInfoEx_t& disc) {
-  const int32_t leadOut = disc.leadOut;
-  return MegabytesOf(disc, int64_t{leadOut} - kAddressOffset);
+  return MegabytesOf(disc, DiscSizeSectors(disc) - kAddressOffset);
 }
 
 std::string FormatDiscSizeTime(const TKDiscInfoEx_t& disc) {
-  const int32_t leadOut = disc.leadOut;
-  return IsCd(disc) ? CdTime(int64_t{leadOut} - kAddressOffset) : SectorsText(leadOut);
+  const int64_t size = DiscSizeSectors(disc);
+  return IsCd(disc) ? CdTime(size - kAddressOffset) : SectorsText(size);
 }
 
 std::string FormatUsedSpaceBytes(const TKDiscInfoEx_t& disc) {

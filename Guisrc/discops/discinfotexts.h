@@ -60,8 +60,12 @@ int SectorSize(int trackMode);
 std::string AddressTime(int64_t sector);
 std::string LengthTime(int64_t sectors);
 
-// Free sectors (leadOut - firstWritable), or -1 when the disc is closed or
-// the lead-out lies before the first writable address.
+// The sectors the disc size texts count: a closed disc's lead-out (what it
+// holds), else the medium's capacity. The lead-out of a written disc is where
+// its data ends, so an appendable disc's size is not taken from it.
+int64_t DiscSizeSectors(const TKDiscInfoEx_t& disc);
+// Free sectors (the medium's capacity - firstWritable), or -1 when the disc
+// is closed or the capacity lies before the first writable address.
 int64_t FreeSectors(const TKDiscInfoEx_t& disc);
 
 std::string FormatDiscSizeBytes(const TKDiscInfoEx_t& disc);

@@ -46,6 +46,8 @@ inline constexpr int ID_EDIT_COPY_TO_PROJECT = 32852;
 
 // View menu (the project views' commands), and the views' own.
 inline constexpr int ID_VIEW_PLAY = 32873;
+// The file list's declick tool, in its context menu's "Audio filters".
+inline constexpr int ID_VIEW_DECLICK = 32855;
 inline constexpr int ID_VIEW_TRACK_PAUSE = 32882;
 inline constexpr int ID_VIEW_PAUSE_ALL_TRACKS = 32883;
 inline constexpr int ID_VIEW_TRACK_ISRC = 32885;

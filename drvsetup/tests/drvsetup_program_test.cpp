@@ -284,6 +284,17 @@ TEST_F(DrvSetupProgram, TheLogIsUtf16WithCrLfAndWrittenAnewByEachInstall) {
   EXPECT_EQ(lineFeeds, lineEnds) << "a line without its CR";
 }
 
+// A link in the log's place leaves its target as it was; the installation
+// goes on without a log.
+TEST_F(DrvSetupProgram, ALinkInTheLogsPlaceIsNotWrittenThroughAndTheInstallGoesOn) {
+  const fs::path precious = keln::test::freshFolder("system") / "shadow";
+  std::ofstream(precious) << "root:x:0:0";
+  fs::create_symlink(precious, programFolder / "DrvSetupLog.txt");
+  EXPECT_EQ(run({"INSTALL", kAppA, "App A", "/S"}).exitCode, 1);
+  EXPECT_EQ(readFile(precious), "root:x:0:0");
+  EXPECT_TRUE(fs::is_symlink(programFolder / "DrvSetupLog.txt"));
+}
+
 TEST_F(DrvSetupProgram, AProgramPathOfAnyLengthFindsItsPackage) {
   fs::path deep = programFolder;
   for (int i = 0; i < 6; ++i)

@@ -9,6 +9,7 @@
 #include <testsupport/hermetic.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace keln::drvsetup {
@@ -100,6 +101,43 @@ TEST(SetupLog, LinesAreUtf16LittleEndianWithCrLfAndNoMark) {
   SetupLog nowhere(file.parent_path() / "missing" / "log.txt");
   EXPECT_FALSE(nowhere.isOpen());
   nowhere.writeLine("dropped");
+}
+
+// The installer runs as root: a link named DrvSetupLog.txt (to a file of the
+// system, here a stand-in) or a second name of such a file never has its
+// target emptied or written; the log is then left out.
+TEST(SetupLog, ALinkOrAHardLinkInItsPlaceIsNeverWrittenThrough) {
+  const auto folder = keln::test::freshFolder("loglinks");
+  const auto precious = folder / "shadow";
+  const struct {
+    const char* name;
+    void (*make)(const std::filesystem::path& log, const std::filesystem::path& target);
+  } cases[] = {
+      {"a link",
+       [](const auto& log, const auto& target) { std::filesystem::create_symlink(target, log); }},
+      {"a dangling link",
+       [](const auto& log, const auto& target) {
+         std::filesystem::create_symlink(target.string() + ".new", log);
+       }},
+      {"a hard link",
+       [](const auto& log, const auto& target) { std::filesystem::create_hard_link(target, log); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(precious) << "root:x:0:0";
+    const auto log = folder / "DrvSetupLog.txt";
+    std::filesystem::remove(log);
+    c.make(log, precious);
+    {
+      SetupLog setup(log);
+      EXPECT_FALSE(setup.isOpen());
+      setup.writeLine("Installing");
+    }
+    std::ifstream in(precious);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "root:x:0:0");
+    EXPECT_FALSE(std::filesystem::exists(precious.string() + ".new"));
+  }
 }
 
 }  // namespace

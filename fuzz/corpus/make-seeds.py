@@ -143,6 +143,30 @@ put("playlist", "m3u", "#EXTM3U\n#EXTINF:10,Title\nmusic/one.mp3\r\n\n/abs/two.w
 put("freedb", "query", b"211 m\r\nrock 0a0b0c0d A / B\r\n.\r\n")
 put("freedb", "entry", b"210 e\r\n# c\r\nDTITLE=A / B\r\nTTITLE0=x\r\nTTITLE0=y\r\n.\r\n")
 
+# --- a CDDB server's whole HTTP answers: a query match, an entry with its
+# length, a redirect, an answer without a length that ends at the close
+put("cddbhttp", "match",
+    b"HTTP/1.0 200 OK\r\nContent-Length: 32\r\n\r\n200 rock 0a0b0c0d Artist / Album")
+put("cddbhttp", "entry", b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n"
+    b"210 rock 0a0b0c0d\r\nDTITLE=A / B\r\nTTITLE0=x\r\n.\r\n")
+put("cddbhttp", "redirect", b"HTTP/1.1 302 Found\r\nLocation: https://127.0.0.1:1/\r\n"
+    b"Content-Length: 0\r\n\r\n")
+put("cddbhttp", "chunked", b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+    b"c\r\n211 matches\n\r\n0\r\n\r\n")
+
+# --- what FTP servers say: the first byte sets the chunk size of the
+# control connection's reads; replies of each kind, a multi-line one with
+# digits inside, and listings of names and machine listings
+put("ftpreply", "session", b"\x07" + b"220-Welcome\r\n220 Ready\r\n331 Password\r\n230 In\r\n"
+    b"227 Entering Passive Mode (127,0,0,1,4,1).\r\n257 \"/a \"\"b\"\"\" is current\r\n"
+    b"213 5000000000\r\n")
+put("ftpreply", "inner-digits", b"\x03" + b"230-x\r\n230x\r\n150 not yet\r\n230 end\r\n")
+put("ftpreply", "pasv-out-of-range", b"\x20" + b"227 (999,0,0,1,4,1)\r\n227 (1,2)\r\n")
+put("ftplisting", "names", b"IMAGE.DAT\r\nDDPMS\r\nSIDEALAYER0\r\n")
+put("ftplisting", "machine", b"type=cdir;perm=el; .\r\ntype=pdir; ..\r\n"
+    b"type=file;size=5000000000;modify=20240101000000; IMAGE.DAT\r\n"
+    b"Type=Dir; SIDEALAYER0\r\ntype=file;size=x; odd name\r\n")
+
 # --- damage to the UDF sample image (see udfreader_fuzz.cpp): a revision
 # byte, then changes of 5 bytes (structure sector, offset, byte, re-seal)
 def udf_damage(revision_bit, changes):
@@ -285,6 +309,67 @@ put("pseudotoc", "two-sessions",
 put("pseudotoc", "unfinished", "KELNTOC 1\nstate=closed\ncapacity=2295104\nnext=0\n"
     "track=1 0 1000\nunfinished=1008 300\n")
 
+
+# --- a data track's sectors for the file-system probe: records of a sector
+# number and its 2048 bytes (see discfilesystems_fuzz.cpp), after a byte
+# that picks the track's first sector (0 here)
+def fs_record(sector, body):
+    return bytes([sector]) + body.ljust(2048, b"\0")[:2048]
+
+
+def iso_descriptor(kind, escape=b""):
+    d = bytearray(2048)
+    d[0] = kind
+    d[1:7] = b"CD001\x01"
+    d[88:88 + len(escape)] = escape
+    if kind == 1:
+        # The root folder's record: extent 18, one sector.
+        root = bytearray(34)
+        root[0] = 34
+        root[2:6] = struct.pack("<I", 18)
+        root[10:14] = struct.pack("<I", 2048)
+        root[32] = 1
+        d[156:190] = root
+    return bytes(d)
+
+
+def rock_ridge_root():
+    # "." with the SP entry and a PX entry in its system use area.
+    su = b"SP\x07\x01\xbe\xef\x00" + b"PX\x2c\x01" + bytes(40)
+    record = bytearray(34 + len(su))
+    record[0] = len(record)
+    record[32] = 1
+    record[34:] = su
+    return bytes(record)
+
+
+def apm_with_hfs():
+    # Driver descriptor (512-byte blocks), then the map's three entries; the
+    # HFS+ partition at block 128 (sector 32), its volume header 1024 bytes in.
+    head = bytearray(2048)
+    head[0:4] = b"ER\x02\x00"
+    for i, (start, kind) in enumerate([(1, b"Apple_partition_map"), (64, b"ISO9660_data"),
+                                       (128, b"Apple_HFS")], 1):
+        e = bytearray(512)
+        e[0:2] = b"PM"
+        e[4:12] = struct.pack(">II", 3, start)
+        e[12:16] = struct.pack(">I", 16)
+        e[48:48 + len(kind)] = kind
+        head[512 * i:512 * (i + 1)] = e
+    return head
+
+
+put("discfilesystems", "iso-joliet-rockridge",
+    b"\0" + fs_record(16, iso_descriptor(1)) + fs_record(17, iso_descriptor(2, b"%/E"))
+    + fs_record(19, iso_descriptor(255)) + fs_record(18, rock_ridge_root()))
+put("discfilesystems", "udf-bridge",
+    b"\0" + fs_record(16, iso_descriptor(1)) + fs_record(17, iso_descriptor(255))
+    + fs_record(18, b"\0BEA01\x01") + fs_record(19, b"\0NSR02\x01")
+    + fs_record(20, b"\0TEA01\x01"))
+put("discfilesystems", "hfs-plus",
+    b"\0" + fs_record(0, bytes(apm_with_hfs())) + fs_record(16, iso_descriptor(1))
+    + fs_record(17, iso_descriptor(255)) + fs_record(32, b"\0" * 1024 + b"H+\x00\x04"))
+
 # The audiodecoder seed joined.mp3 is a stereo MP3 followed by a mono one
 # (ffmpeg's sine source, 0.1 s each, 44100 Hz stereo then 22050 Hz mono);
 # the isoimport seeds are genisoimage -R -J images of folders A/B with a
@@ -292,3 +377,107 @@ put("pseudotoc", "unfinished", "KELNTOC 1\nstate=closed\ncapacity=2295104\nnext=
 # The stillpicture seeds are ffmpeg's colour source as one picture of 16 by
 # 8 pixels: red.bmp (`-f lavfi -i color=c=red:size=16x8 -frames:v 1`) and
 # blue.jpg the same in blue.
+
+# --- the audio editor's WAV chunk scanner and the program's audio reader
+def wav_chunks(fmt_tag, channels, rate, bits, data, before=b"", extensible=False):
+    align = channels * bits // 8
+    fmt = struct.pack("<HHIIHH", fmt_tag if not extensible else 0xFFFE, channels, rate,
+                      rate * align, align, bits)
+    if extensible:
+        fmt += struct.pack("<HHI", 22, bits, 3) + struct.pack("<H", fmt_tag) + bytes(14)
+    body = b"WAVE" + chunk(b"fmt ", fmt) + before + chunk(b"data", data)
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+put("wavchunks", "cd-stereo", wav(44100, 2, 16))
+put("wavchunks", "odd-chunk-before-data",
+    wav_chunks(1, 1, 8000, 16, bytes(64), before=chunk(b"LIST", b"INFOabc")))
+put("wavchunks", "extensible", wav_chunks(1, 2, 48000, 16, bytes(128), extensible=True))
+# Once accepted: a rate no recording has.
+put("wavchunks", "one-hertz", wav(1, 2, 64))
+put("audioreader", "cd-stereo", wav(44100, 2, 64))
+put("audioreader", "mono-8bit", wav_chunks(1, 1, 11025, 8, bytes(range(256))))
+# Refused before decoding: 1 Hz, which would become hours of CD audio.
+put("audioreader", "one-hertz", wav(1, 2, 64))
+
+# --- tags, read as the converter reads them: a few silent MPEG frames with
+# an ID3 version 1 tag, and a WAV file with an INFO list; the files of the
+# other families are made by ffmpeg (below).
+id3v1 = (b"TAG" + b"Title".ljust(30, b"\0") + b"Artist".ljust(30, b"\0") +
+         b"Album".ljust(30, b"\0") + b"1999" + b"Comment".ljust(28, b"\0") + bytes([0, 3, 17]))
+put("audiotags", "id3v1-only", (b"\xff\xfb\x90\x64" + bytes(413)) * 3 + id3v1)
+put("audiotags", "riff-info",
+    wav_chunks(1, 2, 44100, 16, bytes(64),
+               before=chunk(b"LIST", b"INFO" + chunk(b"INAM", b"Song\0") + chunk(b"IART", b"Band\0"))))
+
+# --- the engine's state records: a disc's disc.state over the target's track
+# files (track01.iso 16 sectors, track02.wav 10, track03.bin 10), and a tray
+# file naming the built-in world's drives
+put("enginestate", "disc-two-sessions",
+    "KELNDISC 2\nmedium=cd\ntype=r\nstate=appendable\ncapacity=359849\nlayers=1\nnext=11436\n"
+    "origin=fuzz\n--- disc.cue\nREM SESSION 01\nREM START 0\nFILE \"track01.iso\" BINARY\n"
+    "  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\nREM SESSION 02\nREM START 11416\n"
+    "FILE \"track02.wav\" WAVE\n  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n")
+put("enginestate", "disc-unfinished",
+    "KELNDISC 2\nmedium=cd\ntype=rw\nstate=closed\ncapacity=359849\nlayers=1\nnext=0\n"
+    "origin=fuzz\nunfinished=16 500\n--- disc.cue\nREM SESSION 01\nREM START 0\n"
+    "FILE \"track03.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n")
+put("enginestate", "disc-blank-version-1",
+    "KELNDISC 1\nmedium=dvd\ntype=r\nstate=blank\ncapacity=2295104\nlayers=1\nnext=0\n"
+    "origin=fuzz\n")
+put("enginestate", "trays",
+    "KELNTRAYS 1\ncdwriter open -\ndvdwriter closed dvd-r dvd-r2 dvd-rw\nnosuch closed x\n")
+
+# --- batch files as a whole
+put("batchfile", "project",
+    "# a project\r\nNEWVOL \"My Volume\" 1\r\nNEWTRK 2\r\n\r\nMKDIR A\r\nCOPY \"/a b/c.txt\"\r\n"
+    "CLOSEVOL\r\n")
+put("batchfile", "unknown-words", "NEWVOL A\nFROBNICATE now\nNEWTRK 2\nWIBBLE\n" + "X\n" * 300)
+
+# --- the SCSI layer: a device's answers (12 bytes of head: direction, command
+# block length, sense length wanted, data length, buffer and refusal bits,
+# SCSI status, host status, driver status, sense bytes given; the command
+# block; then the sense bytes and the data)
+def scsi_answer(direction, cdb_len, sense_len, buf_len, status, host, driver, cdb, sense, data,
+                bits=0):
+    head = bytes([direction, cdb_len, sense_len]) + struct.pack("<H", buf_len) + bytes([bits]) + \
+        bytes([status]) + struct.pack("<HH", host, driver) + bytes([len(sense)])
+    return head + cdb.ljust(16, b"\0") + sense + data
+
+
+inquiry = bytes([0x12, 0, 0, 0, 36, 0])
+put("scsisense", "inquiry", scsi_answer(0x08, 6, 14, 36, 0, 0, 0, inquiry, b"",
+                                        bytes([5, 0x80, 5, 0x32]) + b"KELN    FUZZ DRIVE"))
+put("scsisense", "check-condition",
+    scsi_answer(0x08, 10, 18, 2048, 2, 0, 0x08, bytes([0x28] + [0] * 9),
+                bytes([0x70, 0, 3, 0, 0, 0, 0, 10] + [0] * 4 + [0x11, 0] + [0] * 4), b""))
+put("scsisense", "timed-out", scsi_answer(0x10, 6, 16, 512, 0, 3, 6, bytes(6), b"", bytes(512)))
+put("scsidiscovery", "two-drives-and-a-disk",
+    "class/scsi_device/0:0:0:0->devices/disk\n"
+    "devices/disk/type=0\ndevices/disk/vendor=ATA\n"
+    "class/scsi_device/1:0:0:0/device/type=5\n"
+    "class/scsi_device/1:0:0:0/device/vendor=KELN\n"
+    "class/scsi_device/1:0:0:0/device/model=DVD WRITER\n"
+    "class/scsi_device/1:0:0:0/device/rev=1.0\n"
+    "class/scsi_device/1:0:0:0/device/scsi_generic/sg1/\n"
+    "class/scsi_device/1:0:0:0/device/block/sr0/queue/max_sectors_kb=512\n"
+    "class/scsi_device/2:0:3:0/device/type=1\n"
+    "class/scsi_device/2:0:3:0/device/block/st0/\n"
+    "class/scsi_device/9:9:99:1/device/type=8\n"
+    "class/scsi_device/not-an-address/device/type=5\n")
+
+# --- the driver store: a 16-bit length, the package's description, then
+# what replaces the store's record of its references
+inf = b"[Version]\r\nSignature=\"$Windows NT$\"\r\nClass=CDROM\r\n[Manufacturer]\r\nKeln=Keln\r\n"
+refs = b"{A}\tApp A\tKeln ASPI Drivers\tKeln Software\n{b}\tB\n\n\t\n"
+put("driverpackage", "package", struct.pack("<H", len(inf)) + inf + refs)
+put("driverpackage", "no-version-section", struct.pack("<H", 12) + b"[Strings]\r\nA")
+
+# The audiotags seeds id3.mp3, vorbis.ogg, info.wav, comments.flac and
+# attributes.wma are ffmpeg's sine source for 0.05 s in one channel with the
+# title, artist, album, date 1999, track 3, genre and comment set
+# (`-metadata`); audioreader/joined.mp3 is audiodecoder's seed. The
+# mpegprobe seeds are ffmpeg's test picture for one frame at 16x16 pixels
+# (tiny-mpeg1.mpg, `-c:v mpeg1video -f mpeg`), a PAL Video CD frame with its
+# sound (pal-vcd.mpg, `-target pal-vcd -t 0.04`) and an NTSC SVCD still
+# (ntsc-svcd-still.mpg, `-target ntsc-svcd -frames:v 1 -an`).

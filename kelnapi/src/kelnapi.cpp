@@ -238,6 +238,10 @@ int CKELNApi::mf_ParseCommandHandle(const char* line, uint16_t mode, TKError_t* 
   return ParseCommandHandle(line, mf_EffectiveMode(mode), err, 0, device);
 }
 
+int CKELNApi::mf_SetCommandRecorder(const tagKelnDeviceInfo_t* device, TKError_t* err) {
+  return tk_setcommandrecorder(mf_GetCommandMode(), err, device);
+}
+
 // --- parameter records
 
 int CKELNApi::mf_AllocateRecParams(RecParamsEx_t** out) {

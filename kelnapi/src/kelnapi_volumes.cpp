@@ -52,6 +52,17 @@ int CKELNApi::mf_ConvertVolumeToPhysical(const char* name, TKError_t* err) {
   return converted;
 }
 
+int CKELNApi::mf_ShortenedNames(const char* name, std::string* lines, uint32_t* count,
+                                TKError_t* err) {
+  if (!lines || !count)
+    return 0;
+  char buffer[4096];
+  if (!tk_shortenednames(m_CommandMode, err, name, buffer, sizeof buffer, count))
+    return 0;
+  *lines = buffer;
+  return 1;
+}
+
 int CKELNApi::mf_GetOpenVolumes(std::vector<TKHandle>* out, TKError_t* err) {
   if (!out)
     return 0;

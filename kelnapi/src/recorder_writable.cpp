@@ -31,7 +31,9 @@ int checkDisc(PrjMediaType_t project, const TKDiscInfoEx_t& disc, const uint32_t
     return 0;
   }
   const uint32_t used = rewritable || state < 0 ? 0 : static_cast<uint32_t>(state);
-  const uint32_t room = static_cast<uint32_t>(disc.leadOut) - used;
+  // A written disc's lead-out is where its data ends, not the medium's end.
+  const uint32_t capacity = disc.mediumCapacity;
+  const uint32_t room = capacity > used ? capacity - used : 0;
   if (volumeSize && room < *volumeSize) {
     CToolkitObject::mf_SetErrorInfo(err, ERR_DISC_TOO_SMALL, room);
     if (err)

@@ -239,7 +239,7 @@ TEST_F(RecorderUse, DiscInformationOfAClosedDiscWithoutCopyRefreshesTheCache) {
   EXPECT_EQ(+info_->firstWritable, -1);
   EXPECT_EQ(+info_->trackCount, 1);
   EXPECT_EQ(+info_->tracks[1].length, 1048576);
-  EXPECT_EQ(+info_->fileSystems, uint64_t{TK_FS_ISO9660 | TK_FS_JOLIET | TK_FS_UDF});
+  EXPECT_EQ(+info_->fileSystems, uint64_t{TK_FS_ISO9660 | TK_FS_JOLIET | TK_FS_ROCK_RIDGE});
 }
 
 TEST_F(RecorderUse, AnEmptyDriveAnswers2020AndForgetsTheEarlierDisc) {

@@ -4,6 +4,7 @@
 
 #include <kelntk32/errors.h>
 
+#include <testsupport/cdwave.h>
 #include <testsupport/hermetic.h>
 
 #include <filesystem>
@@ -134,21 +135,8 @@ TEST_F(VolumesTest, ConvertToPhysicalConvertsAndClosesTheVolumeItOpened) {
   const fs::path work = useFreshWorkingFolder(api, "work");
   // A volume of one audio track holding a short CD-audio WAV file.
   const fs::path wav = keln::test::freshFolder("src") / "tone.wav";
-  {
-    std::string w = "RIFF";
-    auto put = [&](uint32_t v, int bytes) {
-      for (int i = 0; i < bytes; ++i)
-        w += static_cast<char>(v >> (8 * i));
-    };
-    const uint32_t data = 2352 * 10;
-    put(36 + data, 4);
-    w += "WAVEfmt ";
-    put(16, 4), put(1, 2), put(2, 2), put(44100, 4), put(44100 * 4, 4), put(4, 2), put(16, 2);
-    w += "data";
-    put(data, 4);
-    w.append(data, '\1');
-    std::ofstream(wav, std::ios::binary) << w;
-  }
+  std::ofstream(wav, std::ios::binary)
+      << keln::test::cdWaveHeader(2352 * 10) << std::string(2352 * 10, '\1');
   TKHandle v = tk_newvol(1, &err_, "NAME", 0, 0);
   ASSERT_NE(v, 0u) << err_.ErrorText;
   ASSERT_NE(tk_newtrk(1, &err_, v, 0, 0, TK_TRACK_AUDIO, 1, 0), 0) << err_.ErrorText;

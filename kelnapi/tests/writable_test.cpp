@@ -103,7 +103,10 @@ TEST(Writable, VolumeFormAnswersEachCaseWithItsCode) {
     *disc = TKDiscInfoEx_t{};
     disc->mediaFlags = c.disc.mediaFlags;
     disc->firstWritable = c.disc.state;
-    disc->leadOut = c.disc.capacity;
+    // As the engine reports them: a written disc's lead-out is where its
+    // data ends (here a short audio disc's), the medium's end apart.
+    disc->leadOut = c.disc.state == 0 ? c.disc.capacity : 4275;
+    disc->mediumCapacity = static_cast<uint32_t>(c.disc.capacity);
     TKError_t err{};
     PrjMediaType_t media = PRJ_MEDIA_NOT_SET;
     uint32_t extra = 0xDEAD;

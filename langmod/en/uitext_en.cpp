@@ -1061,7 +1061,7 @@ const TextEntry kTextTable[] = {
     {3709, "%s: %d of %d"},
     {3710, "%s: %d of %d\nMoving temporary file to output folder, this may take a while..."},
     {3711, "Not connected to the FTP server"},
-    {3712, "The name holds characters that cannot be sent to an FTP server"},
+    {3712, "The name \"%s\" cannot be sent to an FTP server: it is empty or holds a line break, a NUL character or a \"..\" part"},
     {3713, "The login or the password is too long to be sent"},
     {3714, "The FTP server could not be reached"},
     {3715, "FTP error, check connection"},
@@ -1084,6 +1084,13 @@ const TextEntry kTextTable[] = {
     {3732, "Upload error."},
     {3733, "Failed to set FTP Engine parameters"},
     {3734, "Go one level up"},
+    {3735, "The FTP server did not answer in time (time-out %d s); the connection was closed."},
+    {3736, "The server's answer is not FTP; the connection was closed."},
+    {3737, "The FTP server's passive-mode answer names no usable address and port:\n%s"},
+    {3738, "The FTP server's answer is longer than %d KB; the connection was closed."},
+    {3739, "The FTP server's listing of this folder is longer than %d MB or holds more than %d names; it was not read and the connection was closed."},
+    {3740, "The server holds only part of %s (%s of %s bytes): the copy is incomplete."},
+    {3741, "The DDP image set in this folder did not pass its check:\n%s"},
     {3100, "The DDP image directory name must be one folder name: no '/', '\\', '..' or control characters"},
     {3101, "Write Tape"},
     {3102, "Write"},
@@ -1104,6 +1111,14 @@ const TextEntry kTextTable[] = {
     {3119, "Are you sure you want to cancel copying?\nCancelling only applies to copies that are not yet in progress.\n"},
     {3120, "No recorder could start a copy: %d of %d copies were not made.\nThe results of the recorders are shown in the device window."},
     {3121, "Reading disc information, please wait..."},
+    {3122, "The DDP image set was made in:\n%s\n\n%s files, %s"},
+    {3123, "The DDP image set could not be made in:\n%s"},
+    {3124, "The project could not be written to the tape in %s."},
+    {3125, "The files of the tape were restored into:\n%s\n\n%s files, %s"},
+    {3126, "The files of the tape could not be restored into:\n%s"},
+    {3127, "No project is open: there is nothing to write."},
+    {3128, "The project was written to the tape in %s."},
+    {3129, "The disc could not be converted to the tape in %s."},
     {3800, "There are no devices available for a disc copy"},
     {3801, "Recorder is locked, cannot copy a disc"},
     {3802, "No destination drive selected"},
@@ -1149,6 +1164,15 @@ const TextEntry kTextTable[] = {
     {3842, "The copy could not be started"},
     {3843, "%s started: %s to %s"},
     {3844, "The disc could not be written"},
+    {3930,
+     "Stopping now leaves the disc unusable: a rewritable disc must be erased before it is "
+     "written again, a write-once disc cannot be written again.\n\nDo you want to stop?"},
+    {3931,
+     "These names are longer than Joliet holds (64 characters). The disc's Joliet names are "
+     "shortened; Rock Ridge and UDF, where the track has them, keep the whole names:\n\n%s\nDo "
+     "you want to write the disc?"},
+    {3932, "and %s more"},
+    {3961, "%s\nis a link, or neither a file nor a folder. A DDP image set is sent only with the files and folders it holds itself."},
 };
 // clang-format on
 

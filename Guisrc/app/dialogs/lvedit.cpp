@@ -29,11 +29,11 @@ void CLVEdit::Release() {
   deleteLater();
 }
 
-std::optional<CellEdit> TakeCellEdit(CLVEdit*& editor) {
-  CLVEdit* ended = editor;
+std::optional<CellEdit> TakeCellEdit(QPointer<CLVEdit>& editor) {
+  CLVEdit* ended = editor.data();
+  editor.clear();
   if (!ended)
     return std::nullopt;
-  editor = nullptr;
   CellEdit edit{ended->GetItem(), ended->GetSubItem(), ended->IsAccepted(), ended->GetText()};
   ended->Release();
   return edit;

@@ -11,6 +11,7 @@
 #include <kelnui/wnd.h>
 
 #include <QLineEdit>
+#include <QPointer>
 
 #include <optional>
 #include <string>
@@ -55,7 +56,9 @@ struct CellEdit {
 };
 
 // Takes the ended edit from the owner's `editor` (set to null) and releases
-// the editor; nothing when no edit was open.
-std::optional<CellEdit> TakeCellEdit(CLVEdit*& editor);
+// the editor; nothing when no edit was open, or when the editor went with
+// the list it lay over. Owners hold their editor guarded: the list, and the
+// editor with it, may be deleted before the owner.
+std::optional<CellEdit> TakeCellEdit(QPointer<CLVEdit>& editor);
 
 }  // namespace app

@@ -79,6 +79,10 @@ bool CExtAppl::Run(const std::string& program, const std::vector<std::string>& a
       loop.exec();
     QCoreApplication::instance()->removeEventFilter(&blocker);
   }
+  // The loop also ends at once while the application is ending; the program
+  // is still let finish, never killed half-way through the file it writes.
+  if (process_->state() != QProcess::NotRunning)
+    process_->waitForFinished(-1);
   exitCode_ = process_->exitCode();
   crashed_ = process_->exitStatus() == QProcess::CrashExit;
   finished_ = true;

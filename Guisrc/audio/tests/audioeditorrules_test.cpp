@@ -31,6 +31,8 @@ TEST(AudioEditorRules, CommandsFollowTheOperationState) {
       {"fade in while recording", res::ID_AE_TRANSFORM_FADE_IN, Op::Record, true, false},
       {"stop while recording", res::ID_AE_ACTION_STOP, Op::Record, true, true},
       {"pause while recording", res::ID_AE_ACTION_PAUSE, Op::Record, true, false},
+      {"record when idle", res::ID_AE_ACTION_RECORD, Op::None, false, true},
+      {"record while playing", res::ID_AE_ACTION_RECORD, Op::Play, true, false},
       {"play while paused resumes", res::ID_AE_ACTION_PLAY, Op::Pause, true, true},
       {"pause while paused", res::ID_AE_ACTION_PAUSE, Op::Pause, true, false},
       {"stop while paused", res::ID_AE_ACTION_STOP, Op::Pause, true, false},
@@ -91,6 +93,28 @@ TEST(AudioEditorRules, NamesOfSavedFilesAndPieces) {
   EXPECT_FALSE(PieceTooShort(100, 470500));
   EXPECT_EQ(MeterLabel(0), "-92");
   EXPECT_EQ(MeterLabel(92), "0");
+}
+
+// The panes and the marker box count sample frames: a stereo pair of
+// samples is one, as the user counts (the editor's positions count both).
+TEST(AudioEditorRules, StatusTextsCountSampleFrames) {
+  struct {
+    const char* name;
+    std::string text, expected;
+  } rows[] = {
+      {"stereo selection", SelectionText(44100, 88200, 2), "Sel. sample: 22050 - 44100"},
+      {"mono selection", SelectionText(44100, 88200, 1), "Sel. sample: 44100 - 88200"},
+      {"nothing loaded", SelectionText(0, 0, 0), "Sel. sample: 0 - 0"},
+      {"stereo position", PositionText(4704, 2), "Pos: 2352"},
+      {"past 32 bits", PositionText(int64_t{1} << 34, 2), "Pos: 8589934592"},
+      {"marker counted from 1", MarkerInfoText(0, 3, 2352, 2),
+       "Marker number: 1 / 3\nMarker position: 1176"},
+      {"short piece", ShortPieceText("/m/take2.wav"),
+       "File: /m/take2.wav\nThis file cannot be loaded as an audio track, it does not contain "
+       "the minimum amount of audio data (400 frames)"},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(row.text, row.expected) << row.name;
 }
 
 }  // namespace

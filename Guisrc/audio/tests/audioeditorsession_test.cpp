@@ -75,7 +75,8 @@ TEST_F(AudioEditorSessionTest, ACancelledJobLeavesTheAudioAndEndsTheState) {
 
 TEST_F(AudioEditorSessionTest, PlaysFromTheSelectionPausesAndEnds) {
   int ended = 0;
-  session_->SetPlayEndHandler([&](controls::DeviceEnd end) {
+  session_->SetDeviceEndHandler([&](EditorOperation what, controls::DeviceEnd end) {
+    EXPECT_EQ(what, EditorOperation::Play);
     EXPECT_EQ(end, controls::DeviceEnd::Successful);
     ++ended;
   });
@@ -111,6 +112,52 @@ TEST_F(AudioEditorSessionTest, PlaysFromTheSelectionPausesAndEnds) {
   device_->FailNextStart(controls::DeviceStatus::NoDevice);
   EXPECT_EQ(session_->Play(), controls::DeviceStatus::NoDevice);
   EXPECT_EQ(session_->State(), 0);
+}
+
+// A recording goes in where it began once it stops, also when the device
+// fails part-way; the meters show what came in last meanwhile.
+TEST_F(AudioEditorSessionTest, ARecordingGoesInWhereItBeganWhenItStops) {
+  std::vector<EditorOperation> ended;
+  session_->SetDeviceEndHandler([&](EditorOperation what, controls::DeviceEnd end) {
+    EXPECT_EQ(end, controls::DeviceEnd::Failure);
+    ended.push_back(what);
+  });
+  controls::AudioEditorEngine& engine = session_->Engine();
+  const int64_t length = engine.Length();
+  engine.SetPosition(1000);
+  device_->recordValue = 16384;
+  ASSERT_EQ(session_->Record(), controls::DeviceStatus::Ok);
+  EXPECT_EQ(device_->Calls().back(), "record 44100/2");
+  EXPECT_EQ(session_->State(), 2);
+  device_->Advance(300);
+  EXPECT_EQ(session_->Levels(), std::make_pair(86, 86));
+  engine.SetSelection(0, 10);  // a click meanwhile moves no recording
+  EXPECT_EQ(engine.Length(), length) << "nothing goes in while recording";
+  EXPECT_EQ(session_->Stop(), controls::EditStatus::Ok);
+  EXPECT_EQ(session_->State(), 0);
+  EXPECT_EQ(engine.Length(), length + 600);
+  EXPECT_EQ(engine.Selection(), (controls::EditorSelection{1000, 1600}));
+  EXPECT_EQ(engine.Samples()[1000], 16384);
+  EXPECT_EQ(engine.Samples()[1599], 16384);
+  EXPECT_NE(engine.Samples()[1600], 16384);
+
+  // The device fails part-way: what came in until then is kept.
+  engine.SetSelection(0, 0);
+  ASSERT_EQ(session_->Record(), controls::DeviceStatus::Ok);
+  device_->Advance(50);
+  device_->FailNow();
+  EXPECT_EQ(session_->State(), 2) << "told on the window's thread only";
+  RunPosted();
+  EXPECT_EQ(ended, std::vector<EditorOperation>{EditorOperation::Record});
+  EXPECT_EQ(session_->State(), 0);
+  EXPECT_EQ(engine.Length(), length + 700);
+
+  // A device that cannot record leaves the state and the audio alone.
+  device_->FailNextStart(controls::DeviceStatus::NoDevice);
+  EXPECT_EQ(session_->Record(), controls::DeviceStatus::NoDevice);
+  EXPECT_EQ(session_->State(), 0);
+  EXPECT_EQ(session_->Stop(), controls::EditStatus::Ok);
+  EXPECT_EQ(engine.Length(), length + 700);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <sys/resource.h>
 #include <testsupport/hermetic.h>
 
+#include <kelnaw32/sourcelimits.h>
+
 #include <csignal>
 #include <functional>
 
@@ -175,6 +177,20 @@ TEST(Conversion, WhatCannotBeConvertedFailsWithItsReason) {
   WriteToneWave(dir / "in.wav", {44100, 2, 16, 0.2});
   test::WriteWhole(dir / "empty.mp3", "");
   test::WriteWhole(dir / "words.ogg", "no audio in here");
+  // 8 KB that claim 1 Hz: 33 minutes of audio, hours of work at 44.1 kHz.
+  WriteToneWave(dir / "slow.wav", {1, 2, 16, 2000});
+  // A header of a second more than the longest CD, its data a sparse file.
+  WriteToneWave(dir / "long.wav", {8000, 1, 16, 0});
+  {
+    const uint32_t bytes = (keln::kLongestCdSeconds + 1) * 8000 * 2;
+    std::string wave = test::ReadWhole(dir / "long.wav");
+    for (int i = 0; i < 4; ++i) {
+      wave[4 + i] = static_cast<char>((36 + bytes) >> (8 * i));
+      wave[40 + i] = static_cast<char>(bytes >> (8 * i));
+    }
+    test::WriteWhole(dir / "long.wav", wave);
+    fs::resize_file(dir / "long.wav", 44 + bytes);
+  }
   const std::string in = (dir / "in.wav").string();
   const std::string out = (dir / "out").string();
   using Run = std::function<int(CAudioFileConverter&, ConversionProgress&)>;
@@ -183,10 +199,13 @@ TEST(Conversion, WhatCannotBeConvertedFailsWithItsReason) {
       return c.ConvertToCDWave(p, from.string(), out);
     });
   };
-  auto encode = [in, out](AudioEncodingSettings_t settings) {
-    return Run([in, out, settings](CAudioFileConverter& c, ConversionProgress& p) {
-      return c.EncodeFile(p, in, out, settings);
+  auto encodeFrom = [out](fs::path from, AudioEncodingSettings_t settings) {
+    return Run([from, out, settings](CAudioFileConverter& c, ConversionProgress& p) {
+      return c.EncodeFile(p, from.string(), out, settings);
     });
+  };
+  auto encode = [in, encodeFrom](AudioEncodingSettings_t settings) {
+    return encodeFrom(in, settings);
   };
   struct Case {
     const char* name;
@@ -210,15 +229,22 @@ TEST(Conversion, WhatCannotBeConvertedFailsWithItsReason) {
          return c.ConvertToCDWave(p, in, (dir / "no" / "x.wav").string());
        },
        AudioStatus::OutputCreate},
+      {"1 Hz to CD audio", toCD(dir / "slow.wav"), AudioStatus::UnusableSource},
+      {"1 Hz to MP3", encodeFrom(dir / "slow.wav", {2, 0, 44100, 128, 0, 2}),
+       AudioStatus::UnusableSource},
+      {"longer than a CD to CD audio", toCD(dir / "long.wav"), AudioStatus::TooLong},
   };
   for (const Case& cs : cases) {
     SCOPED_TRACE(cs.name);
     CAudioFileConverter converter;
-    ScriptedProgress progress;
+    // Stops a conversion that was wrongly started at its first block.
+    ScriptedProgress progress(0);
     EXPECT_EQ(cs.run(converter, progress), 0);
     EXPECT_EQ(converter.LastStatus(), cs.status);
+    EXPECT_TRUE(progress.reported.empty()) << "refused before any block";
   }
-  EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"empty.mp3", "in.wav", "words.ogg"}));
+  EXPECT_EQ(FilesIn(dir),
+            (std::vector<std::string>{"empty.mp3", "in.wav", "long.wav", "slow.wav", "words.ogg"}));
 }
 
 TEST(Conversion, WmaProfilesAndSettingsChecks) {

@@ -1,5 +1,7 @@
 // The copy tracks dialog offscreen over a CDDB server of the test's own:
 // titles and album texts from the looked-up entry, another match chosen,
+// the lookup beside the window's thread, which a silent server holds
+// neither open nor from closing,
 // the copy run to its end through the dialog's timer with the dialog
 // refusing to close meanwhile, and the texts shown without a lookup; the
 // list's cells, the title editor, another encoding for the copy, and
@@ -22,6 +24,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <map>
 #include <thread>
@@ -34,6 +37,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using keln::test::HttpAnswer;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLookupTimer = 21;  // the dialog's timer for its lookup
 
 class CopyTracksDlgTest : public ::testing::Test {
  protected:
@@ -66,6 +72,18 @@ class CopyTracksDlgTest : public ::testing::Test {
     };
     return c;
   }
+  // Fires the dialog's lookup timer until the lookup has ended and its
+  // answer is shown.
+  void FinishLookup(CCopyTracksDlg& dlg) {
+    while (dlg.LookingUp()) {
+      ASSERT_TRUE(ui_.timers.Fire(dlg, kLookupTimer));
+      std::this_thread::yield();
+    }
+  }
+  void WaitForRequests(size_t n) {
+    while (server_.Targets().size() < n)
+      std::this_thread::yield();
+  }
   static std::vector<std::string> Titles(ui::Dialog& d) {
     ui::ListCtrl list = d.ListView(IDC_COPYTRACKS_LIST);
     std::vector<std::string> titles;
@@ -92,6 +110,16 @@ TEST_F(CopyTracksDlgTest, LooksUpTitlesAndCopiesTheCheckedTracks) {
       200, "210 entry\r\nDTITLE=Other / Second\r\nTTITLE0=Uno\r\nTTITLE1=Dos\r\n.\r\n"));
   CCopyTracksDlg dlg(*disc_, Context(true));
   ui_.modal.any = [&](ui::Dialog& d) {
+    // The lookup runs beside the window: what takes its answer waits for it.
+    ASSERT_TRUE(dlg.LookingUp());
+    EXPECT_FALSE(d.IsDlgItemEnabled(IDC_COPYTRACKS_LIST));
+    EXPECT_FALSE(d.IsDlgItemEnabled(IDC_COPYTRACKS_ARTIST));
+    EXPECT_FALSE(d.IsDlgItemEnabled(IDC_COPYTRACKS_COPY));
+    EXPECT_TRUE(d.IsDlgItemEnabled(IDC_COPYTRACKS_CANCEL));
+    FinishLookup(dlg);
+    EXPECT_TRUE(d.IsDlgItemEnabled(IDC_COPYTRACKS_LIST));
+    EXPECT_TRUE(d.IsDlgItemEnabled(IDC_COPYTRACKS_COPY));
+    EXPECT_FALSE(d.IsDlgItemEnabled(IDC_COPYTRACKS_CANCEL));
     EXPECT_EQ(Titles(d), (std::vector<std::string>{"One", "Two"}));
     EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ARTIST), "Band");
     EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_YEAR), "1999");
@@ -101,6 +129,8 @@ TEST_F(CopyTracksDlgTest, LooksUpTitlesAndCopiesTheCheckedTracks) {
     EXPECT_TRUE(d.IsDlgItemEnabled(IDC_COPYTRACKS_MATCH));
     matches.SetCurSel(1);
     d.Command(IDC_COPYTRACKS_MATCH, ui::CBN_SELCHANGE);
+    EXPECT_TRUE(dlg.LookingUp());
+    FinishLookup(dlg);
     EXPECT_EQ(Titles(d), (std::vector<std::string>{"Uno", "Dos"}));
     EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ALBUM), "Second");
 
@@ -142,7 +172,8 @@ TEST_F(CopyTracksDlgTest, WithoutALookupTitlesComeFromTheDiscOrStayUntitled) {
   // A server that cannot be reached: the connection message, then no titles.
   server_.Script(HttpAnswer::CloseAtOnce());
   CCopyTracksDlg unreachable(*disc_, Context(true));
-  ui_.modal.any = [](ui::Dialog& d) {
+  ui_.modal.any = [&](ui::Dialog& d) {
+    FinishLookup(unreachable);
     EXPECT_EQ(Titles(d), (std::vector<std::string>{"Track Title", "Track Title"}));
     EXPECT_EQ(d.Combo(IDC_COPYTRACKS_MATCH).GetLBText(0), "No FreeDB information available");
     d.ClickDlgButton(ui::IDCANCEL);
@@ -150,6 +181,62 @@ TEST_F(CopyTracksDlgTest, WithoutALookupTitlesComeFromTheDiscOrStayUntitled) {
   unreachable.DoModal();
   ASSERT_EQ(ui_.boxes.shown.size(), 1u);
   EXPECT_EQ(ui_.boxes.shown[0].caption, "FreeDB Connection");
+}
+
+// A server that takes the query and never answers: the dialog is there at
+// once and works meanwhile (its lookup timer runs, the CD-Text switch
+// retitles the rows, the FreeDB switch starts no second lookup); Cancel
+// ends the lookup at once, long before its 30-second time-outs, without a
+// message, and the dialog goes on without the lookup's titles. A dialog
+// closed while its lookup waits ends the lookup as soon.
+TEST_F(CopyTracksDlgTest, ASilentServerHoldsNeitherTheWindowNorItsClosing) {
+  CopyTracksContext context = Context(true);
+  context.freeDB.connectTimeout = std::chrono::seconds(30);
+  context.freeDB.receiveTimeout = std::chrono::seconds(30);
+  server_.Script(HttpAnswer::Stall());
+  server_.Script(HttpAnswer::Stall());
+  CCopyTracksDlg dlg(*disc_, context);
+  ui_.modal.any = [&](ui::Dialog& d) {
+    WaitForRequests(1);
+    ASSERT_TRUE(dlg.LookingUp());
+    EXPECT_TRUE(ui_.timers.Fire(dlg, kLookupTimer));
+    EXPECT_TRUE(dlg.LookingUp()) << "no answer yet";
+    EXPECT_EQ(d.Combo(IDC_COPYTRACKS_MATCH).GetCount(), 0);
+    EXPECT_FALSE(d.IsDlgItemEnabled(IDC_COPYTRACKS_MATCH));
+    d.CheckDlgButton(IDC_COPYTRACKS_CDTEXT, 1);
+    d.Command(IDC_COPYTRACKS_CDTEXT, ui::BN_CLICKED);
+    EXPECT_EQ(Titles(d), (std::vector<std::string>{"CD-Text 1", "CD-Text 2"}));
+    d.CheckDlgButton(IDC_COPYTRACKS_FREEDB, 1);
+    d.Command(IDC_COPYTRACKS_FREEDB, ui::BN_CLICKED);
+    EXPECT_EQ(Titles(d), (std::vector<std::string>{"Track Title", "Track Title"}));
+
+    const auto start = Clock::now();
+    d.ClickDlgButton(IDC_COPYTRACKS_CANCEL);
+    FinishLookup(dlg);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(ui_.boxes.shown.empty()) << "a lookup the user stopped says nothing";
+    EXPECT_EQ(Titles(d), (std::vector<std::string>{"Track Title", "Track Title"}));
+    EXPECT_EQ(d.Combo(IDC_COPYTRACKS_MATCH).GetLBText(0), "No FreeDB information available");
+    EXPECT_TRUE(d.IsDlgItemEnabled(IDC_COPYTRACKS_LIST));
+    EXPECT_TRUE(d.IsDlgItemEnabled(IDC_COPYTRACKS_COPY));
+    EXPECT_FALSE(d.IsDlgItemEnabled(IDC_COPYTRACKS_CANCEL));
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  dlg.DoModal();
+  EXPECT_EQ(server_.Targets().size(), 1u) << "one lookup";
+
+  auto closed = std::make_unique<CCopyTracksDlg>(*disc_, context);
+  ui_.modal.any = [&](ui::Dialog& d) {
+    WaitForRequests(2);
+    const auto start = Clock::now();
+    d.ClickDlgButton(ui::IDOK);
+    EXPECT_TRUE(d.IsEnded());
+    EXPECT_FALSE(closed->LookingUp());
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+  };
+  EXPECT_EQ(closed->DoModal(), ui::IDOK);
+  closed.reset();
+  EXPECT_TRUE(ui_.boxes.shown.empty());
 }
 
 TEST_F(CopyTracksDlgTest, CellsShowTheTrackAndADoubleClickEditsTheTitleOrTheCheck) {

@@ -1,15 +1,25 @@
 // The CDDB client against a server of the test's own on 127.0.0.1: the
 // exact request a disc makes, every answer code, entries with continued
 // keys and comments, Latin-1 texts, and hostile answers that must end in a
-// clear failure within the injected time-outs and never past a bound.
+// clear failure within the injected time-outs and never past a bound; and
+// the lookup job that runs a window's steps beside its thread, whose
+// Cancel ends a wait for a silent server at once.
 #include <audio/freedbclient.h>
+#include <audio/freedblookupjob.h>
 
 #include <gtest/gtest.h>
+#include <kelnapi/kelnapi.h>
+#include <kelnapi/recorder.h>
+#include <testsupport/cdwave.h>
+#include <testsupport/hermetic.h>
 #include <testsupport/localhttpserver.h>
 #include <testsupport/scopedenv.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace audio {
 namespace {
@@ -377,6 +387,199 @@ TEST_F(FreeDBClientTest, AnUnusableServerOrScriptSendsNothing) {
   EXPECT_FALSE(badScript.Query(result, code));
   EXPECT_EQ(code, -1);
   EXPECT_TRUE(server_.Targets().empty());
+}
+
+}  // namespace
+}  // namespace audio
+
+namespace audio {
+namespace {
+
+// A WAV file of CD audio, `sectors` sectors of silence.
+void writeCdWave(const std::filesystem::path& file, uint32_t sectors) {
+  std::ofstream(file, std::ios::binary)
+      << keln::test::cdWaveHeader(sectors * 2352) << std::string(sectors * 2352, '\0');
+}
+
+// A closed audio CD written by the engine: the disc id and query are those
+// of its table of contents worked out by hand, not of the medium's 80
+// minutes (the disc information once gave the medium's capacity as every
+// disc's lead-out).
+TEST_F(FreeDBClientTest, AWrittenDiscAsksForTheIdOfItsOwnTableOfContents) {
+  const std::filesystem::path folder = keln::test::freshFolder("written-disc");
+  std::ofstream(folder / "world.ini") << "[engine]\ntimescale = 0\nrealdrives = 0\n"
+                                         "[disc cdr]\nmedium = cd\ncapacity = 359847\n"
+                                         "[device burner]\nkind = 102\nvendor = ACME\n"
+                                         "address = 0:1:0\ndisc = cdr\nwritemethods = 0x7b11007f\n";
+  ScopedEnv world("KELN_ENGINE_WORLD", (folder / "world.ini").c_str());
+  CKELNApi api;
+  api.mf_LoadLib();
+  SUserFunc callbacks{};
+  TKError_t err{};
+  ASSERT_TRUE(api.mf_Initialize(&callbacks, LANG_ENGLISH, &err)) << err.ErrorText;
+  ASSERT_TRUE(api.mf_SetCurrentWorkingDirectory(folder.c_str(), &err)) << err.ErrorText;
+  // Three tracks of 4 seconds one after the other: 12 seconds of music.
+  std::string lines = "NEWVOL Short\n";
+  for (int t = 1; t <= 3; ++t) {
+    const std::filesystem::path wave = folder / ("t" + std::to_string(t) + ".wav");
+    writeCdWave(wave, 300);
+    lines += "NEWTRK 200\nCOPY \"" + wave.string() + "\"\n";
+    if (t > 1)
+      lines += "TRKPARM PAUSE 0\n";
+  }
+  lines += "CLOSEVOL\n";
+  std::ofstream(folder / "short.kbf") << lines;
+  ASSERT_TRUE(api.mf_RunBatch("short.kbf", 1, &err)) << err.ErrorText;
+  CRecorder recorder(&api, 1);
+  const tagKelnDeviceInfo_t burner{11, 0, 1, 0};
+  ASSERT_TRUE(recorder.mf_OpenDrive(&burner, &err, KELN_MODE_OWN)) << err.ErrorText;
+  ASSERT_TRUE(recorder.mf_WriteVolume(1, "Short", &err, 16)) << err.ErrorText;
+  auto written = std::make_unique<TKDiscInfoEx_t>();
+  ASSERT_TRUE(recorder.mf_DiscInfo(written.get(), &err, 0, KELN_MODE_OWN)) << err.ErrorText;
+  recorder.mf_CloseDrive(&err, KELN_MODE_OWN);
+  api.mf_DeInitialize();
+
+  // By hand: tracks at 00:02, 00:06 and 00:10 (sectors 0, 300 and 600 plus
+  // the 2-second offset), the lead-out at 00:14 (sector 900).
+  ASSERT_EQ(+written->trackCount, 3);
+  EXPECT_EQ(+written->leadOut, 900);
+  const uint32_t digits = 2 + 6 + (1 + 0);
+  const uint32_t seconds = 14 - 2;
+  CFreeDBClient c(written.get(), server_.HostPort().c_str(), "/~cddb/cddb.cgi", options());
+  EXPECT_EQ(c.GetDiscId(), digits << 24 | seconds << 8 | 3u);
+  server_.Script(HttpAnswer::Status(200, "202 No match.\r\n"));
+  FreeDBQueryResult_t result;
+  int code = -1;
+  c.Query(result, code);
+  ASSERT_EQ(server_.Targets().size(), 1u);
+  EXPECT_EQ(server_.Targets()[0],
+            "/~cddb/cddb.cgi?cmd=cddb+query+09000c03+3+150+450+750+14&hello=Audio_User+studio_pc+"
+            "Keln+7&proto=5");
+}
+
+// A whole lookup reads the first match's entry; a read of a chosen match
+// reads that one, and none past the match count.
+TEST_F(FreeDBClientTest, ALookupJobQueriesThenReadsTheFirstOrTheChosenMatch) {
+  server_.Script(HttpAnswer::Status(
+      200, "211 two\r\nrock 0a0b0c0d Band / First\r\nfolk 11111111 Other / Second\r\n.\r\n"));
+  server_.Script(
+      HttpAnswer::Status(200, "210 entry\r\nDTITLE=Band / First\r\nTTITLE0=One\r\n.\r\n"));
+  server_.Script(
+      HttpAnswer::Status(200, "210 entry\r\nDTITLE=Other / Second\r\nTTITLE0=Uno\r\n.\r\n"));
+  FreeDBLookupJob job(std::make_unique<CFreeDBClient>(disc_.get(), server_.HostPort().c_str(),
+                                                      "/~cddb/cddb.cgi", options()));
+  ASSERT_TRUE(job.StartLookup());
+  EXPECT_FALSE(job.StartRead({}, 0)) << "one run at a time";
+  const FreeDBLookupOutcome first = job.Take();
+  EXPECT_FALSE(job.Running());
+  EXPECT_FALSE(first.cancelled);
+  EXPECT_TRUE(first.queried && first.queryOk);
+  EXPECT_EQ(first.queryCode, 211);
+  ASSERT_EQ(first.matches.MatchCount(), 2);
+  EXPECT_TRUE(first.readTried && first.readOk);
+  EXPECT_EQ(first.entry.trackTitles, std::vector<std::string>{"One"});
+
+  ASSERT_TRUE(job.StartRead(first.matches, 1));
+  const FreeDBLookupOutcome chosen = job.Take();
+  EXPECT_FALSE(chosen.queried);
+  EXPECT_TRUE(chosen.readTried && chosen.readOk);
+  EXPECT_EQ(chosen.entry.artist, "Other");
+
+  ASSERT_TRUE(job.StartRead(first.matches, 2));
+  EXPECT_FALSE(job.Take().readTried) << "no third match to read";
+  const auto targets = server_.Targets();
+  ASSERT_EQ(targets.size(), 3u);
+  EXPECT_NE(targets[2].find("cddb+read+folk+11111111"), std::string::npos);
+}
+
+// What each failing step leaves for the window's messages.
+TEST_F(FreeDBClientTest, ALookupJobReportsTheStepThatFailedWithItsCode) {
+  struct Row {
+    const char* name;
+    std::vector<HttpAnswer> answers;
+    bool queryOk;
+    int queryCode;
+    bool readTried;
+    int readCode;
+  };
+  const Row rows[] = {
+      {"no server answer", {HttpAnswer::CloseAtOnce()}, false, -1, false, -1},
+      {"no match", {HttpAnswer::Status(200, "202 none\r\n")}, false, 202, false, -1},
+      {"a query of no matches",
+       {HttpAnswer::Status(200, "210 none\r\n.\r\n")},
+       true,
+       210,
+       false,
+       -1},
+      {"the entry is gone",
+       {HttpAnswer::Status(200, "200 rock 0a0b0c0d A / B\r\n"),
+        HttpAnswer::Status(200, "401 gone\r\n")},
+       true,
+       200,
+       true,
+       401},
+      {"no answer to the read",
+       {HttpAnswer::Status(200, "200 rock 0a0b0c0d A / B\r\n"), HttpAnswer::CloseAtOnce()},
+       true,
+       200,
+       true,
+       -1},
+  };
+  for (const Row& row : rows) {
+    for (const HttpAnswer& answer : row.answers)
+      server_.Script(answer);
+    FreeDBLookupJob job(std::make_unique<CFreeDBClient>(disc_.get(), server_.HostPort().c_str(),
+                                                        "/~cddb/cddb.cgi", options()));
+    ASSERT_TRUE(job.StartLookup());
+    const FreeDBLookupOutcome o = job.Take();
+    EXPECT_EQ(o.queryOk, row.queryOk) << row.name;
+    EXPECT_EQ(o.queryCode, row.queryCode) << row.name;
+    EXPECT_EQ(o.readTried, row.readTried) << row.name;
+    EXPECT_FALSE(o.readOk) << row.name;
+    EXPECT_EQ(o.readCode, row.readCode) << row.name;
+    EXPECT_TRUE(o.entry.artist.empty()) << row.name;
+  }
+}
+
+// A server that takes the request and never answers: Cancel ends the
+// lookup at once, long before the 30-second time-outs, with nothing but
+// the cancel in its outcome; destroying a job in the same wait returns as
+// soon.
+TEST_F(FreeDBClientTest, CancelEndsALookupWaitingForASilentServerAtOnce) {
+  FreeDBClientOptions slow = options();
+  slow.connectTimeout = std::chrono::seconds(30);
+  slow.receiveTimeout = std::chrono::seconds(30);
+  auto silentJob = [&] {
+    server_.Script(HttpAnswer::Stall());
+    return std::make_unique<FreeDBLookupJob>(
+        std::make_unique<CFreeDBClient>(disc_.get(), server_.HostPort().c_str(), nullptr, slow));
+  };
+  auto waitForRequest = [&](size_t n) {
+    while (server_.Targets().size() < n)
+      std::this_thread::yield();
+  };
+  using Clock = std::chrono::steady_clock;
+
+  auto job = silentJob();
+  ASSERT_TRUE(job->StartLookup());
+  waitForRequest(1);
+  EXPECT_FALSE(job->Ended());
+  auto start = Clock::now();
+  job->Cancel();
+  const FreeDBLookupOutcome o = job->Take();
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(o.cancelled);
+  EXPECT_TRUE(o.queried) << "a whole lookup";
+  EXPECT_FALSE(o.queryOk);
+  EXPECT_EQ(o.matches.MatchCount(), 0);
+  EXPECT_FALSE(o.readTried);
+
+  job = silentJob();
+  ASSERT_TRUE(job->StartLookup());
+  waitForRequest(2);
+  start = Clock::now();
+  job.reset();
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ class WavePlayerTest : public ::testing::Test {
 
 TEST_F(WavePlayerTest, PlaysTheWholeFileAndGoesBackToTheStartAtItsEnd) {
   ASSERT_EQ(player_->OpenForPlay(tone_.string(), true), PlayerFailure::None);
-  EXPECT_EQ(player_->State(), PlayerState::Playing);
+  EXPECT_EQ(player_->State(), MCIState::Playing);
   EXPECT_EQ(device_->Calls(), std::vector<std::string>{"play 44100/2"});
   EXPECT_EQ(player_->LengthText(), "00:02");
   EXPECT_EQ(player_->TimeText(), "00:00");
@@ -77,10 +77,10 @@ TEST_F(WavePlayerTest, PlaysTheWholeFileAndGoesBackToTheStartAtItsEnd) {
   EXPECT_EQ(player_->PositionMs(), 1500);
   EXPECT_EQ(player_->TimeText(), "00:01");
 
-  device_->Advance(44100);                            // runs past the end
-  EXPECT_EQ(player_->State(), PlayerState::Playing);  // told only on the player's thread
+  device_->Advance(44100);                         // runs past the end
+  EXPECT_EQ(player_->State(), MCIState::Playing);  // told only on the player's thread
   RunPosted();
-  EXPECT_EQ(player_->State(), PlayerState::Stopped);
+  EXPECT_EQ(player_->State(), MCIState::Stopped);
   EXPECT_EQ(player_->PositionMs(), 0);
   EXPECT_EQ(player_->Picture(), PlayerPicture::Stopped);
   ExpectStoppedButtons();
@@ -97,18 +97,18 @@ TEST_F(WavePlayerTest, PlaysTheWholeFileAndGoesBackToTheStartAtItsEnd) {
 
 TEST_F(WavePlayerTest, PauseTwiceResumesWhereItPaused) {
   ASSERT_EQ(player_->OpenForPlay(tone_.string(), false), PlayerFailure::None);
-  EXPECT_EQ(player_->State(), PlayerState::Stopped);
+  EXPECT_EQ(player_->State(), MCIState::Stopped);
   EXPECT_TRUE(device_->Calls().empty());
   ASSERT_EQ(player_->Play(), PlayerFailure::None);
   device_->Advance(1000);
   ASSERT_EQ(player_->Pause(), PlayerFailure::None);
-  EXPECT_EQ(player_->State(), PlayerState::Paused);
+  EXPECT_EQ(player_->State(), MCIState::Paused);
   EXPECT_EQ(player_->Picture(), PlayerPicture::Paused);
   EXPECT_TRUE(player_->Buttons().slider);
   EXPECT_FALSE(player_->Buttons().play);
   device_->Advance(5000);  // nothing moves while paused
   ASSERT_EQ(player_->Pause(), PlayerFailure::None);
-  EXPECT_EQ(player_->State(), PlayerState::Playing);
+  EXPECT_EQ(player_->State(), MCIState::Playing);
   device_->Advance(1000);
   EXPECT_EQ(device_->FramesDone(), 2000);
   EXPECT_EQ(device_->Calls(), (std::vector<std::string>{"play 44100/2", "pause", "resume"}));
@@ -118,7 +118,7 @@ TEST_F(WavePlayerTest, TheSliderPausesAndPlaysFromWhereItIsLetGoEvenAfterTheEnd)
   ASSERT_EQ(player_->OpenForPlay(tone_.string(), true), PlayerFailure::None);
   device_->Advance(44100);
   player_->SliderMoved(1500);
-  EXPECT_EQ(player_->State(), PlayerState::Paused);
+  EXPECT_EQ(player_->State(), MCIState::Paused);
   EXPECT_EQ(player_->TimeText(), "00:01");
   device_->Advance(100);
   player_->Tick();  // the held thumb, not the device, decides the display
@@ -128,12 +128,12 @@ TEST_F(WavePlayerTest, TheSliderPausesAndPlaysFromWhereItIsLetGoEvenAfterTheEnd)
   ASSERT_EQ(player_->SliderReleased(1500), PlayerFailure::None);
   device_->Advance(100000);
   RunPosted();
-  EXPECT_EQ(player_->State(), PlayerState::Stopped);
+  EXPECT_EQ(player_->State(), MCIState::Stopped);
 
   // After the end: the slider still seeks and plays.
   player_->SliderMoved(1000);
   ASSERT_EQ(player_->SliderReleased(1000), PlayerFailure::None);
-  EXPECT_EQ(player_->State(), PlayerState::Playing);
+  EXPECT_EQ(player_->State(), MCIState::Playing);
   const size_t before = device_->Played().size();
   device_->Advance(10);
   keln::controls::AudioEditorEngine file;
@@ -149,7 +149,7 @@ TEST_F(WavePlayerTest, TheEndOfAnEarlierPlayDoesNotStopTheNextOne) {
   device_->Advance(200000);  // the end is on its way
   ASSERT_EQ(player_->Play(), PlayerFailure::None);
   RunPosted();
-  EXPECT_EQ(player_->State(), PlayerState::Playing);
+  EXPECT_EQ(player_->State(), MCIState::Playing);
   player_.reset();
   device_ = nullptr;
   RunPosted();  // a late end after the player went is harmless
@@ -158,7 +158,7 @@ TEST_F(WavePlayerTest, TheEndOfAnEarlierPlayDoesNotStopTheNextOne) {
 TEST_F(WavePlayerTest, FailuresAreToldApart) {
   EXPECT_EQ(player_->OpenForPlay((dir_ / "missing.wav").string(), true),
             PlayerFailure::FormatNotSupported);
-  EXPECT_EQ(player_->State(), PlayerState::Closed);
+  EXPECT_EQ(player_->State(), MCIState::Closed);
 
   struct {
     const char* name;
@@ -175,12 +175,12 @@ TEST_F(WavePlayerTest, FailuresAreToldApart) {
     SCOPED_TRACE(row.name);
     device_->FailNextStart(row.status);
     EXPECT_EQ(player_->OpenForPlay(tone_.string(), true), row.play);
-    EXPECT_EQ(player_->State(), PlayerState::Stopped);
+    EXPECT_EQ(player_->State(), MCIState::Stopped);
     ExpectStoppedButtons();
     ASSERT_EQ(player_->OpenForRecord(), PlayerFailure::None);
     device_->FailNextStart(row.status);
     EXPECT_EQ(player_->Record(), row.record);
-    EXPECT_EQ(player_->State(), PlayerState::Stopped);
+    EXPECT_EQ(player_->State(), MCIState::Stopped);
   }
 
   ASSERT_EQ(player_->OpenForPlay(tone_.string(), true), PlayerFailure::None);
@@ -188,7 +188,7 @@ TEST_F(WavePlayerTest, FailuresAreToldApart) {
   EXPECT_TRUE(failures_.empty());
   RunPosted();
   EXPECT_EQ(failures_, std::vector<PlayerFailure>{PlayerFailure::PlaybackFailed});
-  EXPECT_EQ(player_->State(), PlayerState::Closed);
+  EXPECT_EQ(player_->State(), MCIState::Closed);
 }
 
 TEST_F(WavePlayerTest, RecordsStopsAndSavesWhatItRecorded) {
@@ -207,16 +207,16 @@ TEST_F(WavePlayerTest, RecordsStopsAndSavesWhatItRecorded) {
   EXPECT_FALSE(player_->Buttons().saveShown);
 
   ASSERT_EQ(player_->Record(), PlayerFailure::None);
-  EXPECT_EQ(player_->State(), PlayerState::Recording);
+  EXPECT_EQ(player_->State(), MCIState::Recording);
   EXPECT_FALSE(player_->Buttons().slider);
   device_->Advance(44100);
   player_->Tick();
   EXPECT_EQ(player_->TimeText(), "00:01");
   player_->Pause();
-  EXPECT_EQ(player_->State(), PlayerState::Paused);
+  EXPECT_EQ(player_->State(), MCIState::Paused);
   device_->Advance(44100);  // nothing is taken while paused
   player_->Pause();
-  EXPECT_EQ(player_->State(), PlayerState::Recording);
+  EXPECT_EQ(player_->State(), MCIState::Recording);
   device_->Advance(22050);
   player_->Stop();
   EXPECT_EQ(player_->LengthMs(), 1500);

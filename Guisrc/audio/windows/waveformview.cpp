@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace audio {
 
@@ -15,6 +16,9 @@ const QColor kBackground(0xDC, 0xF0, 0xFF);
 const QColor kWave(0x00, 0x53, 0xE1);
 const QColor kSelection(0x32, 0x32, 0x32, 60);
 const QColor kMarker(0xC8, 0x32, 0x32);
+// A marker's handle: a flag this wide either side of its line, this high.
+constexpr int kHandleHalfWidth = 4;
+constexpr int kHandleHeight = 9;
 
 }  // namespace
 
@@ -135,15 +139,37 @@ void WaveformView::paintEvent(QPaintEvent*) {
   for (int32_t m = 0; m < engine_->MarkerCount(); ++m) {
     const int x = XOf(engine_->MarkerPosition(m));
     p.drawLine(x, 0, x, h);
+    p.fillRect(QRect(x - kHandleHalfWidth, 0, 2 * kHandleHalfWidth + 1, kHandleHeight), kMarker);
   }
   p.setPen(Qt::black);
   const int64_t at = cursor_ >= 0 ? cursor_ : engine_->Position();
   p.drawLine(XOf(at), 0, XOf(at), h);
 }
 
+int32_t WaveformView::MarkerAt(QPoint point) const {
+  if (!engine_ || point.y() < 0 || point.y() >= kHandleHeight)
+    return -1;
+  // The nearest handle, for markers close together.
+  int32_t found = -1;
+  int best = kHandleHalfWidth + 1;
+  for (int32_t m = 0; m < engine_->MarkerCount(); ++m) {
+    const int distance = std::abs(XOf(engine_->MarkerPosition(m)) - point.x());
+    if (distance < best) {
+      best = distance;
+      found = m;
+    }
+  }
+  return found;
+}
+
 void WaveformView::mousePressEvent(QMouseEvent* event) {
   if (!engine_ || holding_ || event->button() != Qt::LeftButton)
     return;
+  if (const int32_t marker = MarkerAt(event->position().toPoint()); marker >= 0) {
+    if (onMarkerClicked)
+      onMarkerClicked(marker);
+    return;
+  }
   anchor_ = PositionAt(event->position().toPoint().x());
   engine_->SetSelection(anchor_, anchor_);
   update();
@@ -167,7 +193,8 @@ void WaveformView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void WaveformView::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (!engine_ || holding_ || event->button() != Qt::LeftButton)
+  if (!engine_ || holding_ || event->button() != Qt::LeftButton ||
+      MarkerAt(event->position().toPoint()) >= 0)
     return;
   engine_->SetSelection(engine_->Position(), engine_->Position());
   if (onMarkerWanted)

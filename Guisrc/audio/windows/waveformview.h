@@ -1,8 +1,10 @@
 #pragma once
 // The audio editor's waveform: the smallest and largest sample of each
 // pixel column, the selection shaded, markers and the play cursor as
-// lines. A press places the position, a drag selects, in whole frames.
-// Zoom shows half or twice the visible range around its centre, or all.
+// lines, each marker with a handle at its top. A press places the
+// position, a drag selects, in whole frames; a press on a marker's handle
+// asks about that marker instead. Zoom shows half or twice the visible
+// range around its centre, or all.
 #include <controls/audio/audioeditorengine.h>
 
 #include <QPixmap>
@@ -44,6 +46,10 @@ class WaveformView : public QWidget {
   std::function<void()> onSelectionChanged;
   // Told when a double click asks for a marker at the position.
   std::function<void()> onMarkerWanted;
+  // Told when a marker's handle is clicked, with the marker's number.
+  std::function<void(int32_t number)> onMarkerClicked;
+  // The marker whose handle is under a point; -1 for none.
+  int32_t MarkerAt(QPoint point) const;
   // Told when the Delete key is pressed in the view.
   std::function<void()> onDeleteKey;
 

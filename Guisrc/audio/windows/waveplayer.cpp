@@ -136,7 +136,7 @@ bool CWavePlayer::OnInitDialog() {
     failure = model_->OpenForPlay(path_, startAtOnce_);
   }
   Report(failure);
-  if (model_->State() == PlayerState::Closed)
+  if (model_->State() == MCIState::Closed)
     return false;
   SetTimer(kTimer, timerMs_);
   return true;
@@ -149,7 +149,7 @@ void CWavePlayer::Report(PlayerFailure failure) {
   ui::AfxMessageBox(FailureText(failure), ui::MB_OK | ui::MB_ICONERROR);
   // Without a file, or with a device that failed while playing, there is
   // nothing left to do here.
-  if (model_->State() == PlayerState::Closed)
+  if (model_->State() == MCIState::Closed)
     EndDialog(ui::IDCANCEL);
   else
     Refresh();

@@ -1,6 +1,8 @@
 // The transfer window's large-file path to its end: a sparse file past
 // 4 GiB sent to a pyftpdlib server on 127.0.0.1 that counts and discards
-// it; the row reaches "Sent" and the window says every file was sent.
+// it (and answers its size from the count, so the size check and the
+// rename after it run as for any file); the row reaches "Sent" and the
+// window says every file was sent.
 #include <delivery/ftpclientdlg.h>
 
 #include <controls/ftp/testing/localftpserver.h>
@@ -40,6 +42,10 @@ TEST(FtpClientDlgSlowTest, AFilePast4GiBIsSentThroughTheLargeFilePath) {
   apptest::EnglishTexts texts;
   services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
     d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+    while (static_cast<CFTPClientDlg&>(d).Working()) {
+      ASSERT_TRUE(services.timers.Fire(d, CFTPClientDlg::kUpdateTimer));
+      ui::testing::RunEventLoopOnce();
+    }
     d.ClickDlgButton(IDC_FTPCLIENT_SEND);
     while (services.boxes.shown.empty()) {
       ASSERT_TRUE(services.timers.Fire(d, CFTPClientDlg::kUpdateTimer));

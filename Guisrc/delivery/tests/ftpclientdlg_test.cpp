@@ -2,9 +2,12 @@
 // 127.0.0.1: auto-send makes the set's folder and stores every file byte for
 // byte; a folder of the set's name stops auto-send; refused and dropped
 // files are logged and end with the failure box; Cancel in the middle of a
-// file; a missing zip; Delete asks first; a new folder gets its proposed name;
-// Rename asks for each chosen file's new name; the large-file path asks
-// before it overwrites a file on the server.
+// file leaves nothing under its name; a missing zip; a link in the set;
+// Delete asks first; a new folder gets its proposed name; Rename asks for
+// each chosen file's new name; the large-file path asks before it overwrites
+// a file on the server. No step waits on the window's thread: a server that
+// never answers or stops reading leaves the window free, Cancel ends the
+// step at once and the profile's idle time-out ends it too.
 #include <delivery/ftpclientdlg.h>
 
 #include <controls/ftp/testing/localftpserver.h>
@@ -15,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -55,6 +61,35 @@ class FtpClientDlgTest : public ::testing::Test {
       ASSERT_TRUE(services.timers.Fire(d, CFTPClientDlg::kUpdateTimer));
       ui::testing::RunEventLoopOnce();
     }
+  }
+
+  // Fires the update timer until no step runs (each runs on a job).
+  void settle(ui::Dialog& d) {
+    auto& dlg = static_cast<CFTPClientDlg&>(d);
+    while (dlg.Working()) {
+      ASSERT_TRUE(services.timers.Fire(d, CFTPClientDlg::kUpdateTimer));
+      ui::testing::RunEventLoopOnce();
+    }
+  }
+
+  // A sparse file of `size` bytes in the set: nothing is written.
+  void sparseFile(const std::string& name, uintmax_t size) {
+    fs::create_directories(set);
+    std::ofstream(set / name).close();
+    fs::resize_file(set / name, size);
+  }
+
+  // Opens the window, which queues nothing, closes it and gives the text of
+  // the one box it showed.
+  std::string boxOfAnEmptyQueue() {
+    services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+      EXPECT_EQ(d.ListView(IDC_FTPCLIENT_QUEUE).GetItemCount(), 0);
+      d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+    };
+    CFTPClientDlg dlg(job);
+    dlg.DoModal();
+    EXPECT_EQ(services.boxes.shown.size(), 1u);
+    return services.boxes.shown.empty() ? std::string() : services.boxes.shown[0].text;
   }
 
   static bool logHas(const CFTPClientDlg& d, const std::string& line) {
@@ -100,6 +135,7 @@ TEST_F(FtpClientDlgTest, AutoSendStopsWhenTheServerHasTheSetsFolder) {
   job.autoSend = true;
   services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
     ASSERT_TRUE(services.timers.Fire(d, CFTPClientDlg::kAutoSendTimer));
+    pollUntilBox(d, 0);
     ASSERT_EQ(services.boxes.shown.size(), 1u);
     EXPECT_EQ(
         services.boxes.shown[0].text.rfind("This directory already exists:\nDDP_Song_000\n", 0),
@@ -119,6 +155,7 @@ TEST_F(FtpClientDlgTest, RefusedAndDroppedFilesAreLoggedAndTheSendFails) {
   services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
     auto& dlg = static_cast<CFTPClientDlg&>(d);
     d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+    settle(d);
     ASSERT_EQ(dlg.Control().State(), CFtpControl::kIdle);
     d.ClickDlgButton(IDC_FTPCLIENT_SEND);
     pollUntilBox(d, 0);
@@ -141,6 +178,7 @@ TEST_F(FtpClientDlgTest, CancelInTheMiddleOfAFileEndsCanceled) {
   services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
     auto& dlg = static_cast<CFTPClientDlg&>(d);
     d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+    settle(d);
     d.ClickDlgButton(IDC_FTPCLIENT_SEND);
     reached.wait();
     ASSERT_TRUE(services.timers.Fire(d, CFTPClientDlg::kUpdateTimer));
@@ -160,7 +198,7 @@ TEST_F(FtpClientDlgTest, CancelInTheMiddleOfAFileEndsCanceled) {
         return std::make_unique<PausingConnection>(std::exchange(p, nullptr));
       });
   dlg.DoModal();
-  EXPECT_LT(fs::file_size(server.Home() / "IMAGE.DAT"), 3u * 1024 * 1024);
+  EXPECT_FALSE(fs::exists(server.Home() / "IMAGE.DAT")) << "nothing partial under the file's name";
   EXPECT_FALSE(busy.empty());
   EXPECT_FALSE(busy.back()) << "the application may close again";
 }
@@ -168,21 +206,27 @@ TEST_F(FtpClientDlgTest, CancelInTheMiddleOfAFileEndsCanceled) {
 TEST_F(FtpClientDlgTest, AMissingZipIsNamedAndNothingIsQueued) {
   job.sendFolder = false;
   job.localFolder = set.parent_path().string();
-  services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
-    EXPECT_EQ(d.ListView(IDC_FTPCLIENT_QUEUE).GetItemCount(), 0);
-    d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
-  };
-  CFTPClientDlg dlg(job);
-  dlg.DoModal();
-  ASSERT_EQ(services.boxes.shown.size(), 1u);
-  EXPECT_EQ(services.boxes.shown[0].text,
+  EXPECT_EQ(boxOfAnEmptyQueue(),
             "ZIP file not found:\n" + (set.parent_path() / "DDP_Song_000.zip").string());
+}
+
+// A set that links to a private file is not sent at all: the window names
+// the link and queues nothing, so Send has nothing to send.
+TEST_F(FtpClientDlgTest, ALinkInTheSetIsNamedAndNothingIsQueued) {
+  makeSet();
+  const fs::path secret = keln::test::freshFolder("clientprivate") / "id_rsa";
+  WriteFile(secret, "private");
+  fs::create_symlink(secret, set / "CDTEXT.BIN");
+  const std::string box = boxOfAnEmptyQueue();
+  EXPECT_EQ(box.find((set / "CDTEXT.BIN").string() + "\nis a link"), 0u) << box;
+  EXPECT_TRUE(fs::is_empty(server.Home()));
 }
 
 TEST_F(FtpClientDlgTest, DeleteOnTheServerIsConfirmedFirst) {
   WriteFile(server.Home() / "keep.bin", "k");
   services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
     d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+    settle(d);
     ui::ListCtrl list = d.ListView(IDC_FTPCLIENT_SERVER_LIST);
     ASSERT_EQ(list.GetItemCount(), 1);
     list.SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
@@ -195,6 +239,7 @@ TEST_F(FtpClientDlgTest, DeleteOnTheServerIsConfirmedFirst) {
     list.SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
     services.boxes.answers.push_back(ui::IDYES);
     d.ClickDlgButton(IDC_FTPCLIENT_DELETE);
+    settle(d);
     EXPECT_FALSE(fs::exists(server.Home() / "keep.bin"));
     EXPECT_EQ(d.ListView(IDC_FTPCLIENT_SERVER_LIST).GetItemCount(), 0);
     d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
@@ -213,7 +258,9 @@ TEST_F(FtpClientDlgTest, ANewFolderIsProposedAndMade) {
   };
   services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
     d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+    settle(d);
     d.ClickDlgButton(IDC_FTPCLIENT_NEW_FOLDER);
+    settle(d);
     EXPECT_EQ(d.ListView(IDC_FTPCLIENT_SERVER_LIST).GetItemCount(), 2);
     d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
   };
@@ -245,11 +292,13 @@ TEST_F(FtpClientDlgTest, RenameAsksEachChosenFilesNewName) {
   };
   services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
     d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+    settle(d);
     ui::ListCtrl list = d.ListView(IDC_FTPCLIENT_SERVER_LIST);
     ASSERT_EQ(list.GetItemCount(), 3);
     for (int row = 0; row < 3; ++row)
       list.SetItemState(row, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
     d.ClickDlgButton(IDC_FTPCLIENT_RENAME);
+    settle(d);
     EXPECT_EQ(d.ListView(IDC_FTPCLIENT_SERVER_LIST).GetItemCount(), 3);
     d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
   };
@@ -270,13 +319,14 @@ TEST_F(FtpClientDlgTest, RenameAsksEachChosenFilesNewName) {
 
 TEST_F(FtpClientDlgTest, TheLargeFilePathLeavesOutAFileTheUserKeepsOnTheServer) {
   WriteFile(set / "DDPMS", "ms");
-  std::ofstream(set / "IMAGE.DAT").close();
-  fs::resize_file(set / "IMAGE.DAT", uintmax_t{1} << 32);  // sparse: nothing is written
+  sparseFile("IMAGE.DAT", uintmax_t{1} << 32);
   WriteFile(server.Home() / "IMAGE.DAT", "kept");
   services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
     d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+    settle(d);
     services.boxes.answers.push_back(ui::IDNO);
     d.ClickDlgButton(IDC_FTPCLIENT_SEND);
+    pollUntilBox(d, 0);
     ASSERT_EQ(services.boxes.shown.size(), 1u);
     EXPECT_NE(services.boxes.shown[0].text.find("IMAGE.DAT"), std::string::npos);
     EXPECT_EQ(services.boxes.shown[0].type & ui::MB_TYPEMASK, ui::MB_YESNO);
@@ -292,11 +342,11 @@ TEST_F(FtpClientDlgTest, TheLargeFilePathLeavesOutAFileTheUserKeepsOnTheServer) 
 
 TEST_F(FtpClientDlgTest, ASetWithA4GiBFileTakesTheLargeFilePathAndCancelEndsCanceled) {
   WriteFile(set / "DDPMS", "ms");
-  std::ofstream(set / "IMAGE.DAT").close();
-  fs::resize_file(set / "IMAGE.DAT", uintmax_t{1} << 32);  // sparse: nothing is written
+  sparseFile("IMAGE.DAT", uintmax_t{1} << 32);
   services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
     auto& dlg = static_cast<CFTPClientDlg&>(d);
     d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+    settle(d);
     d.ClickDlgButton(IDC_FTPCLIENT_SEND);
     EXPECT_TRUE(logHas(dlg, "Opening large file capable connection..."));
     EXPECT_TRUE(d.GetDlgItem(IDC_FTPCLIENT_CANCEL)->isEnabled());
@@ -313,6 +363,113 @@ TEST_F(FtpClientDlgTest, ASetWithA4GiBFileTakesTheLargeFilePathAndCancelEndsCanc
   EXPECT_EQ(services.boxes.shown.size(), 1u) << "no error box";
   const fs::path sent = server.Home() / "IMAGE.DAT";
   EXPECT_LT(fs::exists(sent) ? fs::file_size(sent) : 0, uintmax_t{1} << 32);
+}
+
+// A server that never answers: Connect leaves the window free (Cancel
+// offered, Close not), and Cancel ends the attempt at once, although the
+// idle time-out is its default of 100 s.
+TEST_F(FtpClientDlgTest, ConnectingToAServerThatNeverAnswersEndsAtCancel) {
+  uint16_t port = 0;
+  const int silent = keln::controls::test::BindLoopback(port, true);
+  ASSERT_GE(silent, 0);
+  job.profile.port = port;
+  services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+    auto& dlg = static_cast<CFTPClientDlg&>(d);
+    const auto started = std::chrono::steady_clock::now();
+    d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+    EXPECT_EQ(dlg.Control().State(), CFtpControl::kBusy);
+    EXPECT_TRUE(d.GetDlgItem(IDC_FTPCLIENT_CANCEL)->isEnabled());
+    EXPECT_FALSE(d.GetDlgItem(IDC_FTPCLIENT_CLOSE)->isEnabled());
+    d.ClickDlgButton(IDC_FTPCLIENT_CANCEL);
+    settle(d);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(dlg.Control().State(), CFtpControl::kDisconnected);
+    EXPECT_TRUE(logHas(dlg, "Action cancelled"));
+    EXPECT_TRUE(services.boxes.shown.empty()) << "a cancel is no error";
+    EXPECT_TRUE(d.GetDlgItem(IDC_FTPCLIENT_CONNECT)->isEnabled());
+    d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+  };
+  CFTPClientDlg dlg(job);
+  dlg.DoModal();
+  close(silent);
+}
+
+// A server that stops reading in the middle of a file, on either path:
+// Cancel ends the send at once; the profile's idle time-out ends it with
+// its reason; a window closed meanwhile goes at once.
+TEST_F(FtpClientDlgTest, ASendTheServerStopsReadingEndsAtCancelOrAtTheIdleTime) {
+  struct Case {
+    const char* name;
+    uintmax_t size;  // 4 GiB takes the large-file path
+    enum { Cancel, IdleTime, CloseWindow } end;
+  };
+  const Case cases[] = {
+      {"cancel", 64u << 20, Case::Cancel},
+      {"cancel, large-file path", uintmax_t{1} << 32, Case::Cancel},
+      {"the profile's idle time-out", 64u << 20, Case::IdleTime},
+      {"the window closed", 64u << 20, Case::CloseWindow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(set);
+    sparseFile("stall.img", c.size);
+    job.profile.idleTimeoutMs = c.end == Case::IdleTime ? 300 : 0;
+    const size_t boxes = services.boxes.shown.size();
+    const auto started = std::chrono::steady_clock::now();
+    services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+      auto& dlg = static_cast<CFTPClientDlg&>(d);
+      d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+      settle(d);
+      d.ClickDlgButton(IDC_FTPCLIENT_SEND);
+      // The first step of the file is shown before anything is stopped.
+      while (d.ListView(IDC_FTPCLIENT_QUEUE).GetItemText(0, 2).empty()) {
+        ASSERT_TRUE(services.timers.Fire(d, CFTPClientDlg::kUpdateTimer));
+        ui::testing::RunEventLoopOnce();
+      }
+      if (c.end == Case::CloseWindow) {
+        d.EndDialog(ui::IDCANCEL);
+        return;
+      }
+      if (c.end == Case::Cancel)
+        d.ClickDlgButton(IDC_FTPCLIENT_CANCEL);
+      pollUntilBox(d, boxes);
+      const auto& box = services.boxes.shown[boxes];
+      if (c.end == Case::Cancel) {
+        EXPECT_EQ(box.text, "Canceled");
+      } else {
+        EXPECT_EQ(box.text, "FTP transfer was not successful.");
+        EXPECT_TRUE(logHas(dlg,
+                           "Upload error: The FTP server did not answer in time (time-out 1 "
+                           "s); the connection was closed."));
+      }
+      settle(d);
+      d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+    };
+    {
+      CFTPClientDlg dlg(job);
+      dlg.DoModal();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_FALSE(fs::exists(server.Home() / "stall.img"));
+  }
+}
+
+// An initial path that leads above the login folder is refused with a
+// word, before it reaches the server.
+TEST_F(FtpClientDlgTest, AnInitialPathWithParentPartsIsRefusedWithAWord) {
+  job.profile.initialPath = "/../../..";
+  services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+    d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+    settle(d);
+    ASSERT_EQ(services.boxes.shown.size(), 1u);
+    EXPECT_EQ(services.boxes.shown[0].text,
+              "The name \"/../../..\" cannot be sent to an FTP server: it is empty or holds a line "
+              "break, a NUL character or a \"..\" part");
+    EXPECT_EQ(d.GetDlgItemText(IDC_FTPCLIENT_HOST_FOLDER), "/") << "still at the login folder";
+    d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+  };
+  CFTPClientDlg dlg(job);
+  dlg.DoModal();
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 // The transfer window's FTP control against a pyftpdlib server on
-// 127.0.0.1: which commands each state takes, a send that stores every file
-// byte for byte (layer folders made on the server), a refused and a dropped
-// STOR failing their file only, and Cancel in the middle of a file.
+// 127.0.0.1: every step runs on the control's job and ends in events; what
+// each step does and which state it leaves, listings with and without
+// machine listings, a send that stores every file byte for byte (layer
+// folders made on the server), a refused and a dropped STOR failing their
+// file only, and Abort in the middle of a file or of a stalled step.
 #include <delivery/ftpcontrol.h>
 
 #include <controls/ftp/testing/localftpserver.h>
 #include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -40,10 +45,20 @@ class FtpControlTest : public ::testing::Test {
     c.SetPassword(password);
   }
 
-  // The events of a send until it ended (its job runs beside the test).
+  // Runs `work` on the control and gives its events, the last of them
+  // Ended (the job runs beside the test).
+  static std::vector<FtpControlEvent> run(CFtpControl& c, CFtpControl::Work work) {
+    EXPECT_TRUE(c.Run(std::move(work)));
+    EXPECT_EQ(c.State(), CFtpControl::kBusy);
+    return untilEnded(c);
+  }
+  static FtpResult runStep(CFtpControl& c, CFtpControl::Work work) {
+    const auto events = run(c, std::move(work));
+    return events.empty() ? FtpResult{false, "no end"} : events.back().result;
+  }
   static std::vector<FtpControlEvent> untilEnded(CFtpControl& c) {
     std::vector<FtpControlEvent> all;
-    while (all.empty() || all.back().kind != FtpControlEvent::SendEnded) {
+    while (all.empty() || all.back().kind != FtpControlEvent::Ended) {
       std::vector<FtpControlEvent> some = c.TakeEvents();
       all.insert(all.end(), some.begin(), some.end());
     }
@@ -64,7 +79,8 @@ class FtpControlTest : public ::testing::Test {
   LocalFtpServer server{keln::test::freshFolder("controlhome")};
 };
 
-TEST_F(FtpControlTest, EachStateTakesOnlyItsCommands) {
+TEST_F(FtpControlTest, EachStepRunsOnTheJobAndLeavesItsState) {
+  using Steps = CFtpControl::Steps;
   struct Row {
     const char* what;
     std::function<FtpResult(CFtpControl&)> run;
@@ -73,39 +89,43 @@ TEST_F(FtpControlTest, EachStateTakesOnlyItsCommands) {
   };
   CFtpControl control;
   configure(control);
+  auto step = [](std::function<FtpResult(Steps&)> work) {
+    return [work](CFtpControl& c) { return runStep(c, work); };
+  };
   const Row rows[] = {
-      {"a folder command before connecting", [](CFtpControl& c) { return c.ChangeDir("/"); }, false,
+      {"a folder command before connecting", step([](Steps& s) { return s.ChangeDir("/"); }), false,
        CFtpControl::kDisconnected},
       {"a wrong password",
-       [this](CFtpControl& c) {
+       [this, step](CFtpControl& c) {
          configure(c, "wrong");
-         return c.Connect();
+         return step([](Steps& s) { return s.Connect(); })(c);
        },
        false, CFtpControl::kDisconnected},
       {"a proxy, which is never bypassed",
-       [this](CFtpControl& c) {
+       [this, step](CFtpControl& c) {
          configure(c);
          c.SetProxyKind(5);
-         FtpResult r = c.Connect();
+         FtpResult r = step([](Steps& s) { return s.Connect(); })(c);
          c.SetProxyKind(0);
          return r;
        },
        false, CFtpControl::kDisconnected},
-      {"connect", [](CFtpControl& c) { return c.Connect(); }, true, CFtpControl::kIdle},
-      {"a second connect", [](CFtpControl& c) { return c.Connect(); }, false, CFtpControl::kIdle},
-      {"make a folder", [](CFtpControl& c) { return c.MakeDir("DDP_A"); }, true,
+      {"connect", step([](Steps& s) { return s.Connect(); }), true, CFtpControl::kIdle},
+      {"make a folder", step([](Steps& s) { return s.MakeDir("DDP_A"); }), true,
        CFtpControl::kIdle},
-      {"a name with a line end", [](CFtpControl& c) { return c.MakeDir("x\r\nDELE a"); }, false,
+      {"a name with a line end", step([](Steps& s) { return s.MakeDir("x\r\nDELE a"); }), false,
        CFtpControl::kIdle},
-      {"change into it", [](CFtpControl& c) { return c.ChangeDir("DDP_A"); }, true,
+      {"change into it", step([](Steps& s) { return s.ChangeDir("DDP_A"); }), true,
        CFtpControl::kIdle},
-      {"a folder that is not there", [](CFtpControl& c) { return c.ChangeDir("none"); }, false,
+      {"a folder that is not there", step([](Steps& s) { return s.ChangeDir("none"); }), false,
        CFtpControl::kIdle},
-      {"go up", [](CFtpControl& c) { return c.ChangeDirUp(); }, true, CFtpControl::kIdle},
-      {"rename", [](CFtpControl& c) { return c.Rename("DDP_A", "DDP_B"); }, true,
+      {"a path up and out", step([](Steps& s) { return s.ChangeDir("/../../.."); }), false,
        CFtpControl::kIdle},
-      {"remove it", [](CFtpControl& c) { return c.RemoveDir("DDP_B"); }, true, CFtpControl::kIdle},
-      {"delete a missing file", [](CFtpControl& c) { return c.Delete("none"); }, false,
+      {"go up", step([](Steps& s) { return s.ChangeDirUp(); }), true, CFtpControl::kIdle},
+      {"rename", step([](Steps& s) { return s.Rename("DDP_A", "DDP_B"); }), true,
+       CFtpControl::kIdle},
+      {"remove it", step([](Steps& s) { return s.RemoveDir("DDP_B"); }), true, CFtpControl::kIdle},
+      {"delete a missing file", step([](Steps& s) { return s.Delete("none"); }), false,
        CFtpControl::kIdle},
   };
   for (const Row& row : rows) {
@@ -118,29 +138,92 @@ TEST_F(FtpControlTest, EachStateTakesOnlyItsCommands) {
   }
   EXPECT_TRUE(fs::is_empty(server.Home())) << "the injected DELE never reached the server";
   EXPECT_EQ(control.CurrentFolder(), "/");
+  EXPECT_FALSE(control.Run({})) << "no empty step";
   control.Disconnect();
   EXPECT_EQ(control.State(), CFtpControl::kDisconnected);
   EXPECT_EQ(control.CurrentFolder(), "");
+}
+
+// A server that never answers: the step is on the control's job, the
+// owner's thread is free, and Abort ends the step at once although the idle
+// time-out is 100 s; an idle time-out of its own ends it too.
+TEST_F(FtpControlTest, AStepAServerNeverAnswersEndsAtAbortOrAtTheIdleTime) {
+  uint16_t port = 0;
+  const int silent = keln::controls::test::BindLoopback(port, true);
+  ASSERT_GE(silent, 0);
+  for (const bool abort : {true, false}) {
+    SCOPED_TRACE(abort ? "abort" : "idle time-out");
+    CFtpControl control;
+    configure(control);
+    control.SetPort(port);
+    if (!abort)
+      control.SetIdleTimeout(std::chrono::milliseconds(300));
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(control.Run([](CFtpControl::Steps& s) { return s.Connect(); }));
+    EXPECT_EQ(control.State(), CFtpControl::kBusy);
+    if (abort)
+      control.Abort();
+    const auto events = untilEnded(control);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_FALSE(events.back().result.ok);
+    EXPECT_EQ(events.back().result.description,
+              abort ? "Action cancelled"
+                    : "The FTP server did not answer in time (time-out 1 s); the connection was "
+                      "closed.");
+    EXPECT_EQ(control.State(), CFtpControl::kDisconnected);
+  }
+  close(silent);
 }
 
 TEST_F(FtpControlTest, AListingGivesFoldersAndExactSizes) {
   WriteFile(server.Home() / "IMAGE.DAT", pattern(3000));
   WriteFile(server.Home() / "huge.img", "x");
   fs::create_directories(server.Home() / "SIDEALAYER0");
+  // With a machine listing, and asked name by name from a server without.
+  struct Case {
+    const char* user;
+    int64_t hugeSize;
+  };
+  for (const Case c :
+       {Case{LocalFtpServer::kUser, 1}, Case{LocalFtpServer::kNoMlsdUser, 5000000000LL}}) {
+    SCOPED_TRACE(c.user);
+    CFtpControl control;
+    configure(control);
+    control.SetLogin(c.user);
+    std::vector<FtpRemoteItem> items;
+    ASSERT_TRUE(runStep(control, [&](CFtpControl::Steps& s) {
+      FtpResult r = s.Connect();
+      return r ? s.List(items) : r;
+    }));
+    std::map<std::string, FtpRemoteItem> byName;
+    for (const auto& item : items)
+      byName[item.name] = item;
+    ASSERT_EQ(byName.size(), 3u);
+    EXPECT_EQ(byName["IMAGE.DAT"].size, 3000);
+    EXPECT_FALSE(byName["IMAGE.DAT"].folder);
+    EXPECT_EQ(byName["huge.img"].size, c.hugeSize) << "the listing's size, or a size past 32 bits";
+    EXPECT_TRUE(byName["SIDEALAYER0"].folder);
+    EXPECT_EQ(control.CurrentFolder(), "/");
+  }
+
+  // A listing without end is refused with the reason, and the connection
+  // is gone.
+  fs::create_directories(server.Home() / "endless");
   CFtpControl control;
   configure(control);
-  ASSERT_TRUE(control.Connect());
   std::vector<FtpRemoteItem> items;
-  ASSERT_TRUE(control.List(items));
-  std::map<std::string, FtpRemoteItem> byName;
-  for (const auto& item : items)
-    byName[item.name] = item;
-  ASSERT_EQ(byName.size(), 3u);
-  EXPECT_EQ(byName["IMAGE.DAT"].size, 3000);
-  EXPECT_FALSE(byName["IMAGE.DAT"].folder);
-  EXPECT_EQ(byName["huge.img"].size, 5000000000LL) << "a size past 32 bits";
-  EXPECT_TRUE(byName["SIDEALAYER0"].folder);
-  EXPECT_EQ(control.CurrentFolder(), "/");
+  const FtpResult listed = runStep(control, [&](CFtpControl::Steps& s) {
+    FtpResult r = s.Connect();
+    if (r)
+      r = s.ChangeDir("endless");
+    return r ? s.List(items) : r;
+  });
+  EXPECT_FALSE(listed.ok);
+  EXPECT_EQ(
+      listed.description.rfind("The FTP server's listing of this folder is longer than 16 MB", 0),
+      0u)
+      << listed.description;
+  EXPECT_EQ(control.State(), CFtpControl::kDisconnected);
 }
 
 TEST_F(FtpControlTest, ASendStoresEveryFileAndMakesTheLayerFolder) {
@@ -150,13 +233,12 @@ TEST_F(FtpControlTest, ASendStoresEveryFileAndMakesTheLayerFolder) {
   WriteFile(local / "SIDEALAYER0" / "IMAGE.DAT", "layer");
   CFtpControl control;
   configure(control);
-  ASSERT_TRUE(control.Connect());
-  ASSERT_TRUE(
-      control.StartSend({{local / "IMAGE.DAT", "IMAGE.DAT", 0},
-                         {local / "DDPMS", "DDPMS", 1},
-                         {local / "SIDEALAYER0" / "IMAGE.DAT", "SIDEALAYER0/IMAGE.DAT", 2}}));
-  EXPECT_EQ(control.State(), CFtpControl::kBusy);
-  const auto events = untilEnded(control);
+  ASSERT_TRUE(runStep(control, [](CFtpControl::Steps& s) { return s.Connect(); }));
+  const std::vector<FtpSendItem> items = {
+      {local / "IMAGE.DAT", "IMAGE.DAT", 0},
+      {local / "DDPMS", "DDPMS", 1},
+      {local / "SIDEALAYER0" / "IMAGE.DAT", "SIDEALAYER0/IMAGE.DAT", 2}};
+  const auto events = run(control, [&](CFtpControl::Steps& s) { return s.Send(items); });
   EXPECT_EQ(control.State(), CFtpControl::kIdle);
   EXPECT_TRUE(ofKind(events, FtpControlEvent::FileFailed).empty());
   EXPECT_EQ(ofKind(events, FtpControlEvent::TransferBegins).size(), 3u);
@@ -176,11 +258,11 @@ TEST_F(FtpControlTest, ARefusedOrDroppedFileFailsAloneAndTheNextIsSent) {
   WriteFile(local / "after.bin", "after");
   CFtpControl control;
   configure(control);
-  ASSERT_TRUE(control.Connect());
-  ASSERT_TRUE(control.StartSend({{local / "refused.bin", "refused.bin", 0},
-                                 {local / "dropped.bin", "dropped.bin", 1},
-                                 {local / "after.bin", "after.bin", 2}}));
-  const auto events = untilEnded(control);
+  ASSERT_TRUE(runStep(control, [](CFtpControl::Steps& s) { return s.Connect(); }));
+  const std::vector<FtpSendItem> items = {{local / "refused.bin", "refused.bin", 0},
+                                          {local / "dropped.bin", "dropped.bin", 1},
+                                          {local / "after.bin", "after.bin", 2}};
+  const auto events = run(control, [&](CFtpControl::Steps& s) { return s.Send(items); });
   const auto failed = ofKind(events, FtpControlEvent::FileFailed);
   ASSERT_EQ(failed.size(), 2u);
   EXPECT_EQ(failed[0].row, 0);
@@ -203,9 +285,10 @@ TEST_F(FtpControlTest, AbortInTheMiddleOfAFileStopsTheSend) {
     return std::make_unique<PausingConnection>(std::exchange(p, nullptr));
   });
   configure(control);
-  ASSERT_TRUE(control.Connect());
-  ASSERT_TRUE(control.StartSend(
-      {{local / "first.bin", "first.bin", 0}, {local / "second.bin", "second.bin", 1}}));
+  ASSERT_TRUE(runStep(control, [](CFtpControl::Steps& s) { return s.Connect(); }));
+  const std::vector<FtpSendItem> items = {{local / "first.bin", "first.bin", 0},
+                                          {local / "second.bin", "second.bin", 1}};
+  ASSERT_TRUE(control.Run([&](CFtpControl::Steps& s) { return s.Send(items); }));
   reached.wait();
   control.Abort();
   pause->release.set_value();
@@ -215,6 +298,7 @@ TEST_F(FtpControlTest, AbortInTheMiddleOfAFileStopsTheSend) {
   EXPECT_EQ(cancelled[0].row, 0);
   for (const auto& e : ofKind(events, FtpControlEvent::Progress))
     EXPECT_LT(e.percent, 100);
+  EXPECT_FALSE(fs::exists(server.Home() / "first.bin")) << "nothing partial under its name";
   EXPECT_FALSE(fs::exists(server.Home() / "second.bin"));
   EXPECT_EQ(control.State(), CFtpControl::kDisconnected)
       << "a stopped transfer leaves no connection";

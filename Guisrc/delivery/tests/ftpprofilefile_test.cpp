@@ -130,12 +130,14 @@ TEST_F(FtpProfileFileTest, SavedFileRoundTripsWithoutClearPasswordsAndIsPrivate)
   a.login = "cutter";
   a.password = "vinyl-and-glass";
   a.initialPath = "/in/";
+  a.idleTimeoutMs = 30000;
   FTPProfile_t b = NewFTPProfile("Empty password");
   const std::vector<FTPProfile_t> saved{a, b};
   ASSERT_EQ(SaveFTPSettings(file, protector, 1, settings, saved).result, FtpSaveResult::Saved);
 
   const std::string bytes = readBytes(file);
   EXPECT_EQ(bytes.size(), kFtpHeadBytes + 2 * kFtpProfileBytes);
+  EXPECT_EQ(getInt(bytes, kFtpHeadBytes + 10248), 30000) << "the idle time-out";
   EXPECT_EQ(bytes.find("vinyl-and-glass"), std::string::npos);
   EXPECT_EQ(bytes.find("proxy-secret"), std::string::npos);
   struct stat st {};

@@ -6,8 +6,11 @@
 #include <testsupport/hermetic.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <future>
+
+#include <app/testing/englishtexts.h>
 
 namespace delivery::test {
 namespace {
@@ -41,6 +44,7 @@ class FtpSessionTest : public ::testing::Test {
     s.SetPassive(1);
   }
 
+  apptest::EnglishTexts texts;  // the messages are read as the user reads them
   fs::path local = keln::test::freshFolder("sessionlocal");
   LocalFtpServer server{keln::test::freshFolder("sessionhome")};
   CFTPSession session;
@@ -196,17 +200,22 @@ TEST_F(FtpSessionTest, CancelDuringAPutStopsTheListAndStaysCancel) {
   EXPECT_EQ(session.GetTransferState(), kTransferCancel);
   EXPECT_EQ(rows, std::vector<int>{0});
   EXPECT_EQ(session.GetMessage(), "");
+  EXPECT_FALSE(fs::exists(server.Home() / "a.bin"))
+      << "a cancelled file never shows under its name";
   EXPECT_FALSE(fs::exists(server.Home() / "b.bin"));
 }
 
 TEST_F(FtpSessionTest, AFailedPutEndsTheListWithTheServersReplyOrTheConnectionMessage) {
-  makeFile(local / "x.bin", 10);
+  makeFile(local / "x.bin", 1000);
   struct Case {
     const char* remote;
     const char* message;
   };
   for (const Case c : {Case{"refused.bin", "552 Storage refused."},
-                       Case{"dropped.bin", CFTPSession::kNoReplyMessage}}) {
+                       Case{"dropped.bin", "FTP error, check connection"},
+                       Case{"short.bin",
+                            "The server holds only part of short.bin (100 of 1000 bytes): "
+                            "the copy is incomplete."}}) {
     SCOPED_TRACE(c.remote);
     CFTPSession s;
     configure(s);
@@ -217,7 +226,55 @@ TEST_F(FtpSessionTest, AFailedPutEndsTheListWithTheServersReplyOrTheConnectionMe
               1);
     s.JoinUpload();
     EXPECT_EQ(s.GetMessage(), c.message);
+    EXPECT_FALSE(fs::exists(server.Home() / c.remote)) << "nothing partial under the file's name";
     EXPECT_FALSE(fs::exists(server.Home() / "after.bin"));
+  }
+}
+
+// A server that stops reading in the middle of a file, or never confirms
+// it: Cancel ends the upload at once, also with the idle time at its
+// default; the idle time ends it with its own message.
+TEST_F(FtpSessionTest, AStalledUploadEndsAtCancelOrAtTheIdleTime) {
+  std::ofstream(local / "big.bin").close();
+  fs::resize_file(local / "big.bin", 64 * kMiB);  // sparse: nothing is written
+  makeFile(local / "small.bin", 10);
+  struct Case {
+    const char* local;
+    const char* remote;
+    bool cancel;  // otherwise the idle time of 300 ms ends it
+  };
+  for (const Case c : {Case{"big.bin", "stall.bin", true}, Case{"small.bin", "no226.bin", true},
+                       Case{"big.bin", "stall.bin", false}}) {
+    SCOPED_TRACE(std::string(c.remote) + (c.cancel ? " cancelled" : " idle"));
+    CFTPSession s;
+    configure(s);
+    if (!c.cancel)
+      s.SetIdleTime(300);
+    ASSERT_EQ(s.Connect(), 1);
+    std::promise<void> begun;
+    bool told = false;
+    s.SetCallback(
+        [&](uint64_t, uint64_t, const FTPProgressTag_t&) {
+          if (!std::exchange(told, true))
+            begun.set_value();
+          return 1;
+        },
+        kMiB, c.cancel ? 100000 : 300);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(s.UploadFiles({{(local / c.local).string(), c.remote, 0}}, "/"), 1);
+    if (c.cancel) {
+      // In the middle of the big file; the small one reports only its end.
+      if (std::string(c.local) == "big.bin")
+        begun.get_future().wait();
+      s.RequestCancel();
+    }
+    s.JoinUpload();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(s.GetMessage(), c.cancel
+                                  ? ""
+                                  : "The FTP server did not answer in time (time-out 1 s); the "
+                                    "connection was closed.");
+    EXPECT_FALSE(fs::exists(server.Home() / c.remote));
   }
 }
 

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 
 #include <app/testing/englishtexts.h>
 
@@ -33,8 +36,10 @@ TEST(FtpTransferRules, AFolderQueuesItsFilesAndItsLayerFoldersOnly) {
   job.sendFolder = true;
   job.localFolder = set.string() + "/";
   bool zipMissing = true;
-  const auto queue = BuildTransferQueue(job, zipMissing);
+  std::string refused = "x";
+  const auto queue = BuildTransferQueue(job, zipMissing, refused);
   EXPECT_FALSE(zipMissing);
+  EXPECT_EQ(refused, "");
   std::vector<std::pair<std::string, int64_t>> got;
   for (const auto& e : queue)
     got.emplace_back(e.name, e.size);
@@ -50,14 +55,68 @@ TEST(FtpTransferRules, AZipQueuesItsOneFileOrNothingWhenMissing) {
   job.localFolder = parent.string();
   job.setName = "DDP_x_001";
   bool zipMissing = false;
-  EXPECT_TRUE(BuildTransferQueue(job, zipMissing).empty());
+  std::string refused;
+  EXPECT_TRUE(BuildTransferQueue(job, zipMissing, refused).empty());
   EXPECT_TRUE(zipMissing);
   writeFile(parent / "DDP_x_001.zip", 42);
-  const auto queue = BuildTransferQueue(job, zipMissing);
+  const auto queue = BuildTransferQueue(job, zipMissing, refused);
   EXPECT_FALSE(zipMissing);
   ASSERT_EQ(queue.size(), 1u);
   EXPECT_EQ(queue[0].name, "DDP_x_001.zip");
   EXPECT_EQ(queue[0].size, 42);
+}
+
+// A set received from elsewhere may link to the user's private files: a
+// link (to a file, or a layer folder that is one), an entry that is neither
+// file nor folder, or a zip that is a link, leaves nothing queued and is
+// named; a link in a folder that is never sent is named all the same.
+TEST(FtpTransferRules, ALinkOrASpecialFileInTheSetQueuesNothingAndIsNamed) {
+  const fs::path secrets = keln::test::freshFolder("rulesprivate");
+  writeFile(secrets / "id_rsa", 9);
+  const fs::path parent = keln::test::freshFolder("ruleslinks");
+  const fs::path set = parent / "DDP_x_001";
+  struct Case {
+    const char* name;
+    bool sendFolder;
+    fs::path entry;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {
+      {"a file link", true, set / "CDTEXT.BIN",
+       [&](const fs::path& at) { fs::create_symlink(secrets / "id_rsa", at); }},
+      {"a linked layer folder", true, set / "SIDEALAYER0",
+       [&](const fs::path& at) {
+         fs::remove_all(at);
+         fs::create_directory_symlink(secrets, at);
+       }},
+      {"a link in a layer folder", true, set / "SIDEALAYER0" / "PQDESCR",
+       [&](const fs::path& at) { fs::create_symlink(secrets / "id_rsa", at); }},
+      {"a link to a folder never sent", true, set / "OTHER",
+       [&](const fs::path& at) { fs::create_directory_symlink(secrets, at); }},
+      {"a FIFO", true, set / "DDPMS",
+       [&](const fs::path& at) {
+         fs::remove(at);
+         ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+       }},
+      {"a zip that is a link", false, parent / "DDP_x_001.zip",
+       [&](const fs::path& at) { fs::create_symlink(secrets / "id_rsa", at); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(parent);
+    writeFile(set / "IMAGE.DAT", 10);
+    writeFile(set / "DDPMS", 3);
+    writeFile(set / "SIDEALAYER0" / "IMAGE.DAT", 5);
+    c.make(c.entry);
+    FTPJob_t job;
+    job.sendFolder = c.sendFolder;
+    job.localFolder = c.sendFolder ? set.string() + "/" : parent.string();
+    job.setName = "DDP_x_001";
+    bool zipMissing = true;
+    std::string refused;
+    EXPECT_TRUE(BuildTransferQueue(job, zipMissing, refused).empty());
+    EXPECT_FALSE(zipMissing);
+    EXPECT_EQ(fs::path(refused).lexically_normal(), c.entry.lexically_normal());
+  }
 }
 
 TEST(FtpTransferRules, FilesOf4GiBAndMoreTakeTheLargeFilePath) {
@@ -77,7 +136,8 @@ TEST(FtpTransferRules, FilesOf4GiBAndMoreTakeTheLargeFilePath) {
   job.sendFolder = true;
   job.localFolder = set.string();
   bool zipMissing = false;
-  EXPECT_TRUE(NeedsLargeFilePath(BuildTransferQueue(job, zipMissing)));
+  std::string refused;
+  EXPECT_TRUE(NeedsLargeFilePath(BuildTransferQueue(job, zipMissing, refused)));
 }
 
 TEST(FtpTransferRules, TheLogKeepsItsLast251Lines) {

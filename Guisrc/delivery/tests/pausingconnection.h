@@ -23,6 +23,10 @@ class PausingConnection : public keln::controls::FtpConnection {
       : m_pause(std::move(pause)), m_step(step), m_real(keln::controls::MakeFtpConnection()) {}
 
   using Status = keln::controls::FtpStatus;
+  void SetIdleTimeout(std::chrono::milliseconds idle) override { m_real->SetIdleTimeout(idle); }
+  void SetInterrupt(std::shared_ptr<keln::controls::FtpInterrupt> interrupt) override {
+    m_real->SetInterrupt(std::move(interrupt));
+  }
   Status Connect(const std::string& host, uint16_t port) override {
     return m_real->Connect(host, port);
   }
@@ -42,6 +46,9 @@ class PausingConnection : public keln::controls::FtpConnection {
     return m_real->Rename(from, to);
   }
   Status ListNames(std::vector<std::string>& names) override { return m_real->ListNames(names); }
+  Status ListEntries(std::vector<keln::controls::FtpListEntry>& entries) override {
+    return m_real->ListEntries(entries);
+  }
   Status Size(const std::string& name, uint64_t& size) override { return m_real->Size(name, size); }
   Status Put(const std::filesystem::path& local, const std::string& remote, uint64_t step,
              const keln::controls::FtpProgressFn& progress) override {

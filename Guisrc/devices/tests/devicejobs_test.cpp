@@ -13,11 +13,13 @@
 #include <testsupport/hermetic.h>
 #include <testsupport/runtool.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -228,8 +230,8 @@ TEST_F(DeviceJobsTest, RefusedStartEndsWithTheActivitysFailureText) {
 }
 
 // A cancel that comes before the engine job started must not end as a
-// success with nothing written.
-TEST_F(DeviceJobsTest, CancelBeforeTheStartFailsAndWritesNothing) {
+// success with nothing written; it reads as the stop it was.
+TEST_F(DeviceJobsTest, CancelBeforeTheStartIsAStopAndWritesNothing) {
   Start();
   MakeVolume("Delta");
   const int row = RowOfProduct("first");
@@ -244,9 +246,66 @@ TEST_F(DeviceJobsTest, CancelBeforeTheStartFailsAndWritesNothing) {
   EXPECT_FALSE(table_->ReleaseRecorder(recorder, false));
   OpenTheGate();
   RefreshUntilFree(row);
-  EXPECT_EQ(Result(row).rfind("Recording failed", 0), 0u) << Result(row);
+  EXPECT_EQ(Result(row).rfind("Recording was cancelled", 0), 0u) << Result(row);
+  EXPECT_EQ(table_->Row(row).ErrorCode(), uint32_t{TK_ERR_INTERRUPTED});
   EXPECT_EQ(Disc(recorder)->sessionCount, 0);
   EXPECT_TRUE(table_->AreAllDevicesIdle());
+}
+
+// Until its engine work runs, a job's row once showed the device's idle
+// state with the figures of its last job: "Idle" at 100 %.
+TEST_F(DeviceJobsTest, BeforeTheWriteRunsTheRowShowsNoIdleStateAndNoOldProgress) {
+  Start();
+  MakeVolume("Zeta");
+  const int row = RowOfProduct("rewritable");
+  CRecorder* recorder = Lock(row);
+  TKError_t err{};
+  ASSERT_TRUE(recorder->mf_EraseDisc(1, 0, &err, 0)) << err.ErrorText;
+  ASSERT_TRUE(StartDeviceMonitor(*table_, recorder, ACT_ERASE_DISC, nullptr));
+  RefreshUntilFree(row);  // the device's last status: idle at 100 %
+
+  // The worker's waits are let through one at a time.
+  struct Steps {
+    std::mutex m;
+    std::condition_variable cv;
+    int entered = 0;
+    int allowed = 0;
+    void wait() {
+      std::unique_lock hold(m);
+      ++entered;
+      cv.notify_all();
+      cv.wait(hold, [&] { return allowed >= entered; });
+    }
+    void waitEntered(int n) {
+      std::unique_lock hold(m);
+      cv.wait(hold, [&] { return entered >= n; });
+    }
+    void allow(int n) {
+      std::lock_guard hold(m);
+      allowed = n;
+      cv.notify_all();
+    }
+  };
+  auto steps = std::make_shared<Steps>();
+  SetDevicePollWait([steps] { steps->wait(); });
+  struct LetGo {
+    std::shared_ptr<Steps> steps;
+    ~LetGo() { steps->allow(1 << 30); }
+  } letGo{steps};
+
+  recorder = Lock(row);
+  ASSERT_TRUE(StartWriteVolumeJob(*table_, "Zeta", recorder, nullptr));
+  for (int step = 1; step <= 2; ++step) {
+    SCOPED_TRACE(step);
+    steps->waitEntered(step);
+    table_->UpdateDeviceRows();
+    EXPECT_NE(dlg_->List()->GetItemText(row, 2), "Idle");
+    EXPECT_NE(table_->Row(row).live.totalPercent, 100);
+    steps->allow(step);
+  }
+  steps->allow(1 << 30);
+  RefreshUntilFree(row);
+  EXPECT_EQ(Result(row), "Recording was successful");
 }
 
 TEST_F(DeviceJobsTest, CancelAfterTheEndKeepsTheSuccess) {
@@ -306,7 +365,7 @@ TEST_F(DeviceJobsSlowTest, CancelWhileWritingStopsTheEngineJob) {
   const std::string action = dlg_->List()->GetItemText(row, 2);
   EXPECT_TRUE(action == "Cancelling Writing" || action == "Idle") << action;
   RefreshUntilFree(row);
-  EXPECT_EQ(Result(row).rfind("Recording failed", 0), 0u) << Result(row);
+  EXPECT_EQ(Result(row).rfind("Recording was cancelled", 0), 0u) << Result(row);
   EXPECT_EQ(table_->Row(row).ErrorCode(), uint32_t{TK_ERR_INTERRUPTED});
 }
 

@@ -3,6 +3,7 @@
 #include <devices/devicetexts.h>
 #include <devices/progresslistctrl.h>
 #include <kelnapi/recorder.h>
+#include <kelntk32/errors.h>
 #include <kelnui/testing/scriptedui.h>
 
 #include <sstream>
@@ -266,6 +267,14 @@ TEST_F(DeviceTableTest, DoubleClickOnTheResultColumnShowsTheError) {
   ASSERT_EQ(services_.boxes.shown.size(), 2u);
   EXPECT_EQ(services_.boxes.shown[1].text, "Recording failed\n\nNo disc");
   EXPECT_EQ(services_.boxes.shown[1].type & ui::MB_ICONMASK, ui::MB_ICONERROR);
+
+  // A stop the user asked for is no error: what it left is a warning.
+  err.ErrorCode = TK_ERR_INTERRUPTED;
+  std::snprintf(err.ErrorText, sizeof err.ErrorText, "stopped by the user");
+  table_->Row(0).SetOutcome(err, "Recording was cancelled");
+  table_->OnDeviceRowDblClk(0, 6);
+  ASSERT_EQ(services_.boxes.shown.size(), 3u);
+  EXPECT_EQ(services_.boxes.shown[2].type & ui::MB_ICONMASK, ui::MB_ICONWARNING);
 }
 
 TEST_F(DeviceTableTest, CancelGoesToTheSelectedRow) {

@@ -2,10 +2,12 @@
 // texts and images, and the row view a refresh paints.
 #include <devices/deviceids.h>
 #include <devices/devicetexts.h>
+#include <kelntk32/errors.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 namespace devices {
 namespace {
@@ -128,6 +130,51 @@ TEST(RowView, ResultColumnTellsErrorsApart) {
   v = BuildRowView(row);
   EXPECT_EQ(v.result, std::string("Recording failed") + kExtraInfoSuffix);
   EXPECT_EQ(v.resultImage, IMG_RESULT_ERROR);
+
+  // A job the user stopped is no failure: its own picture, and the engine's
+  // word on what the stop left behind a double click away.
+  TKError_t stopped{};
+  stopped.ErrorCode = TK_ERR_INTERRUPTED;
+  std::strcpy(stopped.ErrorText, "Writing the volume to the disc was stopped by the user");
+  row.SetOutcome(stopped, "Recording was cancelled");
+  v = BuildRowView(row);
+  EXPECT_EQ(v.result, std::string("Recording was cancelled") + kExtraInfoSuffix);
+  EXPECT_EQ(v.resultImage, IMG_RESULT_STOPPED);
+}
+
+// Only a stop in the middle of changing a disc is asked about first.
+TEST(CancelHarmsDisc, WhileTheDeviceWritesErasesOrFormats) {
+  struct Case {
+    const char* name;
+    int32_t activity;
+    int32_t phase;
+    bool running;
+    bool harms;
+  };
+  const Case cases[] = {
+      {"writing", ACT_WRITE_VOLUME, 8, true, true},
+      {"finalizing", ACT_WRITE_VOLUME, 9, true, true},
+      {"erasing first", ACT_WRITE_VOLUME, 5, true, true},
+      {"checking before the write", ACT_WRITE_VOLUME, 3, true, false},
+      {"converting to physical", ACT_WRITE_VOLUME, 15, true, false},
+      {"a test write", ACT_TEST_WRITE, 8, true, false},
+      {"the reading side of a copy", ACT_DISC_COPY_READ, 7, true, false},
+      {"the writing side of a copy", ACT_DISC_COPY_WRITE, 8, true, true},
+      {"formatting", ACT_FORMAT_DISC, 6, true, true},
+      {"erasing", ACT_ERASE_DISC, 5, true, true},
+      {"no job", ACT_WRITE_VOLUME, 8, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeviceEntry_t row;
+    row.activity = c.activity;
+    row.live.phase = c.phase;
+    if (c.running) {
+      row.worker = std::make_unique<app::BackgroundJob>();
+      row.live.state = app::JobState::Running;
+    }
+    EXPECT_EQ(CancelHarmsDisc(row), c.harms);
+  }
 }
 
 TEST(RowView, StatusOfLockedAndJukeboxRows) {
@@ -202,6 +249,12 @@ TEST(DeviceResultText, ByActivityAndOutcome) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(DeviceResultText(c.activity, c.success, "Burner"), c.text) << c.activity;
+}
+
+TEST(DeviceCancelledText, SaysTheJobWasStopped) {
+  EXPECT_EQ(DeviceCancelledText(ACT_WRITE_VOLUME, "Burner"), "Recording was cancelled");
+  EXPECT_EQ(DeviceCancelledText(ACT_ERASE_DISC, "Burner"), "Erase disc was cancelled");
+  EXPECT_EQ(DeviceCancelledText(0, "Burner"), "Unknown action was cancelled on device: Burner");
 }
 
 }  // namespace

@@ -79,38 +79,57 @@ TEST_F(RecorderSheetTest, PagesByDeviceAndMode) {
     const char* product;
     RecorderSheetOptions options;
     std::vector<std::string> pages;
+    std::vector<std::string> mediaPages;  // the named DVD, HD DVD and BD pages
   } cases[] = {
       {"writer",
        "DVD Writer",
        {},
        {"CD Settings", "Adv. Read Settings", "DVD Settings", "Common", "Advanced", "Driver",
-        "Capabilities"}},
+        "Capabilities"},
+       {"CRecSetDVD"}},
       {"reader has no Common page",
        "DVD-ROM Reader",
        {},
-       {"CD Settings", "Adv. Read Settings", "DVD Settings", "Advanced", "Driver", "Capabilities"}},
+       {"CD Settings", "Adv. Read Settings", "DVD Settings", "Advanced", "Driver", "Capabilities"},
+       {"CRecSetDVD"}},
       {"Blu-ray writer",
        "BD Writer",
        {},
        {"CD Settings", "Adv. Read Settings", "DVD Settings", "Blu-ray Settings", "Common",
-        "Advanced", "Driver", "Capabilities"}},
-      {"before the device scan", "DVD Writer", {false, 0, false, false}, {"Driver"}},
-      {"read settings only", "DVD Writer", {true, 0, true, true}, {"Adv. Read Settings"}},
+        "Advanced", "Driver", "Capabilities"},
+       {"CRecSetDVD", "CRecSetBD"}},
+      {"before the device scan", "DVD Writer", {false, 0, false, false}, {"Driver"}, {}},
+      {"read settings only", "DVD Writer", {true, 0, true, true}, {"Adv. Read Settings"}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CRecorder* r = Open(c.product);
     ASSERT_NE(r, nullptr);
-    std::vector<std::string> pages;
+    std::vector<std::string> pages, mediaPages;
     EXPECT_EQ(Run(
                   r,
                   [&](CCDRSet& s) {
                     pages = Titles(s);
+                    // Each family's page is its own class, at its own tab.
+                    const std::pair<const char*, ui::PropertyPage*> named[] = {
+                        {"CRecSetDVD", s.DVDPage()},
+                        {"CRecSetHDDVD", s.HDDVDPage()},
+                        {"CRecSetBD", s.BDPage()}};
+                    for (const auto& [cls, page] : named) {
+                      if (!page)
+                        continue;
+                      mediaPages.push_back(cls);
+                      bool inSheet = false;
+                      for (int i = 0; i < s.GetPageCount(); ++i)
+                        inSheet = inSheet || s.GetPage(i) == page;
+                      EXPECT_TRUE(inSheet) << cls;
+                    }
                     s.ClickDlgButton(ui::IDCANCEL);
                   },
                   c.options),
               SheetResult::Cancelled);
     EXPECT_EQ(pages, c.pages);
+    EXPECT_EQ(mediaPages, c.mediaPages);
     table_.reset();
     api_.reset();
   }

@@ -21,9 +21,16 @@ struct DiscBuilder {
     disc->discKind = kind;
     return *this;
   }
-  DiscBuilder& Space(int32_t leadOut, int32_t firstWritable) {
-    disc->leadOut = leadOut;
+  // The medium's capacity, which is also the lead-out until LeadOut says
+  // where a written disc's data ends.
+  DiscBuilder& Space(int32_t capacity, int32_t firstWritable) {
+    disc->leadOut = capacity;
+    disc->mediumCapacity = static_cast<uint32_t>(capacity);
     disc->firstWritable = firstWritable;
+    return *this;
+  }
+  DiscBuilder& LeadOut(int32_t sector) {
+    disc->leadOut = sector;
     return *this;
   }
   // A session of tracks first..last (first 0: unfinished).
@@ -70,6 +77,27 @@ inline DiscBuilder ClosedAudioCd() {
   DiscBuilder b;
   b.Media(TK_MEDIA_LO_CD, 0).Space(200000, -1).Session(0, 1, 3);
   b.Track(1, 0, 20000, 1).Track(2, 20150, 30000, 1).Track(3, 50300, 149550, 1);
+  return b;
+}
+
+// A closed CD-R of 80 minutes holding 57 seconds of audio in three tracks,
+// as the engine reports it: the lead-out where the music ends.
+inline DiscBuilder ShortClosedAudioCd() {
+  DiscBuilder b;
+  b.Media(TK_MEDIA_LO_CD, 0).Space(359847, -1).LeadOut(4275).Session(0, 1, 3);
+  b.Track(1, 0, 1500, 1).Track(2, 1500, 1500, 1).Track(3, 3000, 1275, 1);
+  return b;
+}
+
+// An appendable CD-R of 80 minutes with one data session of 20000 sectors:
+// its lead-out lies before the next session's first sector.
+inline DiscBuilder AppendableDataCd() {
+  DiscBuilder b;
+  b.Media(TK_MEDIA_LO_CD | TK_MEDIA_LO_APPENDABLE, 4)
+      .Space(359847, 31400)
+      .LeadOut(20000)
+      .Session(0, 1, 1);
+  b.Track(1, 0, 20000, 0);
   return b;
 }
 

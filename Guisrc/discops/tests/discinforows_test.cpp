@@ -74,6 +74,10 @@ TEST_F(DiscRowsTest, SpaceRowsPerMedium) {
        "21912.88 MB   11219392 sectors", "11219392"},
       {"lead-out before the first writable address", Damaged(), "009.47 MB   01:06.50 mm:ss.ff",
        "- -   - -", "- -"},
+      {"a closed 57-second CD-R is not full", ShortClosedAudioCd(), "008.06 MB   00:57.00 mm:ss.ff",
+       "- -   - -", "- -"},
+      {"appendable CD-R: its lead-out ends the first session, not the medium", AppendableDataCd(),
+       "061.04 MB   06:58.50 mm:ss.ff", "641.50 MB   72:59.22 mm:ss.ff", "328297"},
   };
   for (Case& c : cases) {
     const std::vector<PropertyRow> rows = BuildPropertyRows(*c.disc, {});

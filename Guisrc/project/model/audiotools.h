@@ -7,6 +7,9 @@
 
 namespace project {
 
+// The declick tool's number; 2 and 3 are the normalise and effects tools.
+inline constexpr int kDeclickTool = 1;
+
 // The tool's program file ("algoclic" 1, "algonorm" 2, "algoeff" 3) in
 // `programFolder`; empty for another number or an empty folder.
 std::string AudioToolPath(const std::string& programFolder, int tool);

@@ -63,10 +63,10 @@ struct DocumentDialogs {
   std::function<bool(int track, const TKCDTextDiscInfo_t& block, int trackCount,
                      std::function<bool(const TKCDTextDiscInfo_t& block, std::string& why)> store)>
       cdText;
-  // The volume property sheet (first page 1 for the layer break); none
-  // while the sheet is not built.
+  // The volume property sheet (first page 1 for the layer break); without
+  // one the command shows nothing.
   std::function<void(CDiscSession* session, bool layerBreakFirst)> volumeProperties;
-  // The track property sheet; none while it is not built.
+  // The track property sheet; without one the command shows nothing.
   std::function<void(CDiscTrackImage* track, CDiscSession* session, int32_t trackType,
                      bool settingsPages, bool mixedMode)>
       trackProperties;

@@ -120,8 +120,15 @@ bool CKelnDoc::AddAudioTrackFromFile(const std::string& file, BusyWindow* busy, 
   const bool converted = converter.ConvertToCDWave(progress, file, wave) != 0;
   if (busy)
     busy->ShowProgressBar(false);
-  if (!converted)
+  if (!converted) {
+    // A file the converter refuses would otherwise just not become a track.
+    if (converter.LastStatus() != audio::AudioStatus::Cancelled)
+      ui_.ShowMessage(
+          {file + ":\n" +
+               audio::ConversionFailureText(static_cast<int32_t>(converter.LastStatus())),
+           GetUIText(IDS_LOADING_FILES), ui::MB_OK | ui::MB_ICONWARNING});
     return undo();
+  }
 
   audio::AudioFileInfo_t info{};
   converter.ReadFileInfo(file, info);

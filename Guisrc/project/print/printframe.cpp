@@ -297,21 +297,17 @@ void CPrintFrame::SetAlbumText(const std::string& text) {
   SetBarText(IDC_PRINT_ALBUM, text);
 }
 
-void CPrintFrame::SetSpinRange(ui::Dialog& bar, int spinId, int editId, int upper) {
-  // The spin writes its position into its edit when its range changes; the
-  // size shown and drawn stays what it was.
-  const std::string shown = bar.GetDlgItemText(editId);
+void CPrintFrame::SetSpinRange(ui::Dialog& bar, int spinId, int upper) {
+  // The size shown and drawn stays what it was: a range leaves the edit alone.
   bar.Spin(spinId).SetRange(0, upper);
-  if (bar.GetDlgItemText(editId) != shown)
-    bar.SetDlgItemText(editId, shown);
 }
 
 void CPrintFrame::ShowBookletBar(bool show) {
   if (QToolBar* dock = docks_[IDD_PRINT_BOOKLET_BAR])
     dock->setVisible(show);
   if (show && bookletBar_) {
-    SetSpinRange(*bookletBar_, IDC_PRINT_ARTIST_SIZE_SPIN, IDC_PRINT_ARTIST_SIZE, 199);
-    SetSpinRange(*bookletBar_, IDC_PRINT_ALBUM_SIZE_SPIN, IDC_PRINT_ALBUM_SIZE, 199);
+    SetSpinRange(*bookletBar_, IDC_PRINT_ARTIST_SIZE_SPIN, 199);
+    SetSpinRange(*bookletBar_, IDC_PRINT_ALBUM_SIZE_SPIN, 199);
   }
 }
 
@@ -319,8 +315,8 @@ void CPrintFrame::ShowInlayBar(bool show) {
   if (QToolBar* dock = docks_[IDD_PRINT_INLAY_BAR])
     dock->setVisible(show);
   if (show && inlayBar_) {
-    SetSpinRange(*inlayBar_, IDC_PRINT_TRACK_SIZE_SPIN, IDC_PRINT_TRACK_SIZE, 99);
-    SetSpinRange(*inlayBar_, IDC_PRINT_SIDE_SIZE_SPIN, IDC_PRINT_SIDE_SIZE, 50);
+    SetSpinRange(*inlayBar_, IDC_PRINT_TRACK_SIZE_SPIN, 99);
+    SetSpinRange(*inlayBar_, IDC_PRINT_SIDE_SIZE_SPIN, 50);
   }
 }
 

@@ -96,7 +96,7 @@ class CPrintFrame : public ui::CmdTarget {
  private:
   bool Build(QWidget* owner);
   ui::Dialog* BarOf(int editId) const;
-  static void SetSpinRange(ui::Dialog& bar, int spinId, int editId, int upper);
+  static void SetSpinRange(ui::Dialog& bar, int spinId, int upper);
 
   std::unique_ptr<audio::CTrackInfoDB> trackInfo_;
   std::string trackText_;

@@ -3,8 +3,7 @@
 // The upper row shows the computer's folders (a folder tree, and beside it
 // the folder's files or a disc's information); the lower row shows the
 // project (its tree, and beside it the file list or the track list, as the
-// tree's selection asks). The panes that other windows fill keep an empty
-// view until those windows exist. The file list is the list shown first;
+// tree's selection asks). The file list is the list shown first;
 // the tree's first selection shows the list its node asks for. The upper
 // row's explorer panes show the recorders' discs through the drives the
 // frame is given: a drive selected in the folder tree shows its disc's

@@ -130,7 +130,9 @@ bool FileListCommandEnabled(int id, const FileListState& s) {
     case res::ID_EDIT_ROCK_RIDGE_PROPERTIES:
       return s.rockRidge && s.selected > 0 && !s.pureUDF;
     case res::ID_VIEW_PLAY:
-      return s.audioTrack && s.selected == 1;
+      return s.player && s.audioTrack && s.selected == 1;
+    case res::ID_VIEW_DECLICK:
+      return s.declickTool && s.audioTrack && s.selected == 1;
     case res::ID_VIEW_NEW_TRACK:
       return !vcd && !s.dvdMedium && !s.packetWritten;
     case res::ID_PROJECT_CONVERT_TRACK:
@@ -169,7 +171,8 @@ std::vector<int> ContextMenuItems(int kind) {
   if (kind < 0)
     return {};
   if (kind == 0)
-    return {res::ID_VIEW_LEVEL_UP,  kViewSubmenu, 0, res::ID_EDIT_DELETE, res::ID_VIEW_PLAY, 0,
+    return {res::ID_VIEW_LEVEL_UP,  kViewSubmenu,      0,
+            res::ID_EDIT_DELETE,    res::ID_VIEW_PLAY, kAudioFiltersSubmenu,
             res::ID_EDIT_SELECT_ALL};
   return {res::ID_VIEW_LEVEL_UP,
           kViewSubmenu,
@@ -190,7 +193,7 @@ std::vector<int> GreyedMenuItems(int kind, const FileListState& s) {
   switch (kind) {
     case 0:
       if (s.selected != 1)
-        grey({res::ID_VIEW_PLAY});
+        grey({res::ID_VIEW_PLAY, kAudioFiltersSubmenu});
       break;
     case 1:
       if (!s.rockRidge || s.pureUDF)

@@ -62,7 +62,9 @@ struct FileListState {
   bool inVideoTSFolder = false;  // the current folder is "\VIDEO_TS"
   bool videoTSEmpty = true;      // "\VIDEO_TS" holds nothing (or is not there)
   bool firstSelectedIsVideoTS = false;
-  int selected = 0;  // rows selected
+  int selected = 0;          // rows selected
+  bool player = false;       // the program has a player for audio files
+  bool declickTool = false;  // the declick tool is in the program folder
 };
 
 // Whether a command of the file list is enabled; false for a command the
@@ -73,10 +75,14 @@ bool FileListCommandEnabled(int id, const FileListState& s);
 // and 4 the two kinds of Video CD track; -1 (no menu) for a physical image.
 int ContextMenuKind(const FileListState& s);
 // The commands of the context menu, in order (0 a separator; the View
-// submenu's four items follow its marker kViewSubmenu).
+// submenu's four items follow its marker kViewSubmenu, the audio menu's
+// "Audio filters" submenu with the declick tool stands where its marker
+// kAudioFiltersSubmenu is).
 inline constexpr int kViewSubmenu = -1;
+inline constexpr int kAudioFiltersSubmenu = -2;
 std::vector<int> ContextMenuItems(int kind);
-// The items a context menu of that kind shows greyed.
+// The items a context menu of that kind shows greyed (a submenu by its
+// marker).
 std::vector<int> GreyedMenuItems(int kind, const FileListState& s);
 
 }  // namespace project

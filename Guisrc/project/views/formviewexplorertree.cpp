@@ -153,6 +153,9 @@ void CFormViewExplorerTree::ShowDiscInfo(const std::string& drivePath) {
       discInfoList_->ShowDeviceLocked();
       break;
     case DiscInfoShows::Nothing:
+      // The pane shows the folder's files: the list's lookup would answer
+      // for tracks nobody sees.
+      discInfoList_->StopLookup();
       break;
   }
 }
@@ -163,6 +166,7 @@ void CFormViewExplorerTree::OnSelectionChanged(ui::NotifyInfo& n) {
     ShowPane(true);
     path_.clear();
     discInfoShows_ = DiscInfoShows::Nothing;
+    ShowDiscInfo({});
     return;
   }
   const std::string path = folders_->GetItemPath(n.hItem);

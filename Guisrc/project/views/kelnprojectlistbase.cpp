@@ -35,10 +35,30 @@ SortState& sortState() {
   return state;
 }
 
+CKELNProjectListBase::FilePlayer& player() {
+  static CKELNProjectListBase::FilePlayer play;
+  return play;
+}
+
 }  // namespace
 
 CKELNProjectListBase::CKELNProjectListBase() {
   OnNotifyReflect(ui::LVN_COLUMNCLICK, &CKELNProjectListBase::OnColumnClick);
+}
+
+void CKELNProjectListBase::SetPlayer(FilePlayer play) {
+  player() = std::move(play);
+}
+
+bool CKELNProjectListBase::HasPlayer() {
+  return static_cast<bool>(player());
+}
+
+bool CKELNProjectListBase::PlayFile(const std::string& file) {
+  if (!player() || file.empty())
+    return false;
+  player()(file);
+  return true;
 }
 
 CKELNProjectListBase::~CKELNProjectListBase() {

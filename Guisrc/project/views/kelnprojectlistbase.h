@@ -13,6 +13,7 @@
 #include <kelnui/ctrlview.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ class CKELNProjectListBase : public ui::ListView, public DocumentObserver {
 
   CKELNProjectListBase();
   ~CKELNProjectListBase() override;
+
+  // Plays an audio file of the project. The program registers its player
+  // once for both lists; their Play commands stay disabled while none is.
+  using FilePlayer = std::function<void(const std::string& file)>;
+  static void SetPlayer(FilePlayer play);
+  static bool HasPlayer();
 
   CKelnDoc* GetKelnDoc() const;
 
@@ -99,6 +106,8 @@ class CKELNProjectListBase : public ui::ListView, public DocumentObserver {
   // Inserts a column with its sort type.
   void AddColumn(int column, const std::string& heading, int format, int width, int sortType);
   int SortType(int column) const;
+  // Hands `file` to the registered player; false when there is none.
+  static bool PlayFile(const std::string& file);
 
  private:
   void OnColumnClick(ui::NotifyInfo& n);

@@ -56,6 +56,8 @@ std::vector<std::pair<std::string, int>> ColumnsOf(CViewDiscInfoList::Mode mode)
   return {};
 }
 
+constexpr int kLookupIntervalMs = 100;
+
 // The wait cursor while a drive is read on the GUI thread.
 struct ReadCursor {
   ReadCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
@@ -95,6 +97,7 @@ bool CViewDiscInfoList::PreCreateWindow(ui::CreateStruct& cs) {
 }
 
 void CViewDiscInfoList::SetMode(Mode mode) {
+  StopLookup();
   ui::ListCtrl list = GetListCtrl();
   list.DeleteAllItems();
   if (mode == mode_)
@@ -154,65 +157,95 @@ void CViewDiscInfoList::ShowTracks(const TKDiscInfoEx_t& disc, int session,
     return;
   const DiscInfoListSettings settings =
       drives_ ? drives_->DiscInfoSettings() : DiscInfoListSettings{};
-  if (d::LookupApplies(disc, settings.useFreeDB))
-    Lookup(disc);
+  shownDisc_ = std::make_unique<TKDiscInfoEx_t>(disc);
+  shownSession_ = session;
   d::DiscTitles titles;
-  titles.valid = freeDbValid_;
-  if (freeDbValid_) {
-    titles.tracks = entry_.trackTitles;
-    titles.artist = entry_.artist;
-    titles.album = entry_.title;
-  } else {
-    // Only the disc id of the placeholder album: the client asks no server.
-    titles.discId = audio::CFreeDBClient(&disc, nullptr, nullptr, settings.freeDB).GetDiscId();
-  }
+  // Only the disc id of the placeholder album: the client asks no server.
+  titles.discId = audio::CFreeDBClient(&disc, nullptr, nullptr, settings.freeDB).GetDiscId();
+  FillTrackRows(titles, false);
+  if (d::LookupApplies(disc, settings.useFreeDB))
+    Lookup(settings);
+}
+
+void CViewDiscInfoList::FillTrackRows(const d::DiscTitles& titles, bool titlesOnly) {
   ui::ListCtrl list = GetListCtrl();
-  const std::vector<d::TrackRow> rows = d::BuildViewTrackRows(disc, session, titles);
+  const std::vector<d::TrackRow> rows = d::BuildViewTrackRows(*shownDisc_, shownSession_, titles);
   for (size_t r = 0; r < rows.size(); ++r) {
-    const int row = list.InsertItem(static_cast<int>(r), rows[r].cells[0], rows[r].image);
+    const int row = static_cast<int>(r);
+    if (titlesOnly) {
+      if (row >= list.GetItemCount())
+        break;
+      for (int c : {d::kColTitle, d::kColArtist, d::kColAlbum})
+        list.SetItemText(row, c, rows[r].cells[static_cast<size_t>(c)]);
+      continue;
+    }
+    list.InsertItem(row, rows[r].cells[0], rows[r].image);
     list.SetItemData(row, rows[r].itemData);
     for (size_t c = 1; c < rows[r].cells.size(); ++c)
       list.SetItemText(row, static_cast<int>(c), rows[r].cells[c]);
   }
 }
 
-void CViewDiscInfoList::Lookup(const TKDiscInfoEx_t& disc) {
-  const DiscInfoListSettings settings = drives_->DiscInfoSettings();
-  client_ = std::make_unique<audio::CFreeDBClient>(
-      &disc, settings.freeDBServer.empty() ? nullptr : settings.freeDBServer.c_str(),
-      settings.freeDBScript.empty() ? nullptr : settings.freeDBScript.c_str(), settings.freeDB);
-  query_ = {};
+// The query and the read of its first match run on the lookup's job; the
+// rows keep their placeholders until it has ended (OnLookupEnded).
+void CViewDiscInfoList::Lookup(const DiscInfoListSettings& settings) {
+  lookup_ = std::make_unique<audio::FreeDBLookupJob>(std::make_unique<audio::CFreeDBClient>(
+      shownDisc_.get(), settings.freeDBServer.empty() ? nullptr : settings.freeDBServer.c_str(),
+      settings.freeDBScript.empty() ? nullptr : settings.freeDBScript.c_str(), settings.freeDB));
   entry_ = {};
-  ReadCursor wait;
-  int code = -1;
-  freeDbValid_ = client_->Query(query_, code);
-  if (!freeDbValid_) {
-    if (code < 0)
+  if (!lookup_->StartLookup()) {
+    lookup_.reset();
+    return;
+  }
+  GetSafeHwnd()->setCursor(Qt::BusyCursor);
+  SetTimer(kLookupTimer, kLookupIntervalMs);
+}
+
+void CViewDiscInfoList::OnLookupEnded() {
+  KillTimer(kLookupTimer);
+  audio::FreeDBLookupOutcome outcome = lookup_->Take();
+  lookup_.reset();
+  GetSafeHwnd()->unsetCursor();
+  if (outcome.cancelled)
+    return;
+  if (!outcome.queryOk) {
+    if (outcome.queryCode < 0)
       ui::AfxMessageBox(UiText(d::IDS_FREEDB_NO_CONNECTION), ui::MB_OK,
                         UiText(d::IDS_FREEDB_CONNECTION));
     else
-      ui::AfxMessageBox(audio::CFreeDBClient::GetQueryResultText(code), ui::MB_OK,
+      ui::AfxMessageBox(audio::CFreeDBClient::GetQueryResultText(outcome.queryCode), ui::MB_OK,
                         UiText(d::IDS_FREEDB_QUERY_RESPONSE));
     return;
   }
-  ReadMatch(0);
+  // A failed read leaves the titles empty.
+  if (outcome.readTried && !outcome.readOk) {
+    if (outcome.readCode < 0)
+      ui::AfxMessageBox(UiText(d::IDS_FREEDB_NO_CONNECTION), ui::MB_OK | ui::MB_ICONWARNING,
+                        UiText(d::IDS_FREEDB_CONNECTION));
+    else
+      ui::AfxMessageBox(audio::CFreeDBClient::GetReadResultText(outcome.readCode),
+                        ui::MB_OK | ui::MB_ICONWARNING, UiText(d::IDS_FREEDB_READ_RESPONSE));
+  }
+  freeDbValid_ = true;
+  entry_ = std::move(outcome.entry);
+  d::DiscTitles titles;
+  titles.valid = true;
+  titles.tracks = entry_.trackTitles;
+  titles.artist = entry_.artist;
+  titles.album = entry_.title;
+  FillTrackRows(titles, true);
 }
 
-void CViewDiscInfoList::ReadMatch(int match) {
-  if (match < 0 || match >= query_.MatchCount())
+// A lookup whose display has gone ends without a word; the cancel is seen
+// within the fetch's short poll, so the join is brief.
+void CViewDiscInfoList::StopLookup() {
+  if (!lookup_)
     return;
-  const audio::FreeDBMatch_t& m = query_.matches[static_cast<size_t>(match)];
-  int code = -1;
-  if (client_->Read(m.category, m.discId, entry_, code))
-    return;
-  // A failed read leaves the titles empty.
-  entry_ = {};
-  if (code < 0)
-    ui::AfxMessageBox(UiText(d::IDS_FREEDB_NO_CONNECTION), ui::MB_OK | ui::MB_ICONWARNING,
-                      UiText(d::IDS_FREEDB_CONNECTION));
-  else
-    ui::AfxMessageBox(audio::CFreeDBClient::GetReadResultText(code), ui::MB_OK | ui::MB_ICONWARNING,
-                      UiText(d::IDS_FREEDB_READ_RESPONSE));
+  KillTimer(kLookupTimer);
+  lookup_->Cancel();
+  lookup_->Take();
+  lookup_.reset();
+  GetSafeHwnd()->unsetCursor();
 }
 
 // ---------------------------------------------------------------- commands
@@ -264,7 +297,7 @@ void CViewDiscInfoList::OnRetract() {
 }
 
 void CViewDiscInfoList::SetAllRows(int column, int caption, int prompt) {
-  if (mode_ != Mode::Tracks)
+  if (mode_ != Mode::Tracks || LookingUp())
     return;
   app::CGetTextDlg dlg(UiText(caption), UiText(prompt), this);
   dlg.SetMaxLength(255);
@@ -295,7 +328,7 @@ void CViewDiscInfoList::OnContextMenu(int, QPoint screenPos) {
   menu.AppendMenu(ui::MF_SEPARATOR, 0, "");
   menu.AppendMenu(ui::MF_STRING, res::ID_DISCVIEW_SET_ALBUM, UiText(d::IDS_MENU_SET_ALBUM_ALL));
   menu.AppendMenu(ui::MF_STRING, res::ID_DISCVIEW_SET_ARTIST, UiText(d::IDS_MENU_SET_ARTIST_ALL));
-  const bool tracks = mode_ == Mode::Tracks;
+  const bool tracks = mode_ == Mode::Tracks && !LookingUp();
   menu.EnableMenuItem(res::ID_DISCVIEW_SET_ALBUM, tracks ? ui::MF_ENABLED : ui::MF_GRAYED);
   menu.EnableMenuItem(res::ID_DISCVIEW_SET_ARTIST, tracks ? ui::MF_ENABLED : ui::MF_GRAYED);
   QPoint at = screenPos;
@@ -322,7 +355,7 @@ void CViewDiscInfoList::OnLButtonDblClk(ui::UINT flags, QPoint point) {
 
 bool CViewDiscInfoList::BeginCellEdit(int row, int column) {
   ui::ListCtrl list = GetListCtrl();
-  if (editor_ || mode_ != Mode::Tracks || row < 0 || row >= list.GetItemCount())
+  if (editor_ || mode_ != Mode::Tracks || LookingUp() || row < 0 || row >= list.GetItemCount())
     return false;
   if (column != d::kColTitle && column != d::kColArtist && column != d::kColAlbum)
     return false;

@@ -10,23 +10,37 @@
 //
 // The commands act on the drive of the last track display; before one,
 // and while a command holds that drive, they say the device is locked.
+//
+// The CDDB lookup of a track display runs as a background job: the rows
+// show at once with their placeholder titles, which the answer replaces
+// when the job has ended (polled on the view's timer). Meanwhile the edits,
+// set-all and dragging, which take those titles, wait; another display, the
+// pane's showing something else (StopLookup) or the view's end stops the
+// lookup without a message.
 #include <kelntk32/records.h>
 #include <kelnui/ctrlview.h>
+
+#include <QPointer>
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <app/dialogs/lvedit.h>
 #include <audio/freedbclient.h>
+#include <audio/freedblookupjob.h>
 #include <project/views/explorerdrives.h>
 
 class QWidget;
 
 namespace app {
 class BackgroundJob;
-class CLVEdit;
 }  // namespace app
+
+namespace discops {
+struct DiscTitles;
+}  // namespace discops
 
 namespace project {
 
@@ -56,6 +70,11 @@ class CViewDiscInfoList : public ui::ListView {
   const std::string& DrivePath() const { return drivePath_; }
   // The titles of the track list came from a CDDB entry.
   bool TitlesLookedUp() const { return freeDbValid_; }
+  // The CDDB lookup of the shown tracks is under way.
+  bool LookingUp() const { return lookup_ && lookup_->Running(); }
+  // Ends a running lookup without a word, for a pane that no longer shows
+  // the list.
+  void StopLookup();
 
   // ---- commands
   void OnRefresh();
@@ -66,7 +85,7 @@ class CViewDiscInfoList : public ui::ListView {
 
   // ---- in-place editing of title, artist and album
   bool BeginCellEdit(int row, int column);
-  app::CLVEdit* CellEditor() const { return editor_; }
+  app::CLVEdit* CellEditor() const { return editor_.data(); }
 
   // ---- dragging tracks into the project
   // Reads the selected audio tracks into WAV files of the settings' folder
@@ -101,8 +120,12 @@ class CViewDiscInfoList : public ui::ListView {
   bool WithRecorder(const std::function<void(CRecorder&)>& use);
   void SetMode(Mode mode);
   void ShowMessage(Mode mode, const std::string& text);
-  void Lookup(const TKDiscInfoEx_t& disc);
-  void ReadMatch(int match);
+  // Rows of the shown tracks with `titles`; `titlesOnly` rewrites only the
+  // title, artist and album of the rows in place.
+  void FillTrackRows(const discops::DiscTitles& titles, bool titlesOnly);
+  void Lookup(const DiscInfoListSettings& settings);
+  void OnLookupEnded();
+  static constexpr int kLookupTimer = 32;
   void SetAllRows(int column, int caption, int prompt);
   void EndCellEdit();
   void OnBeginDrag(ui::NotifyInfo& n);
@@ -115,11 +138,14 @@ class CViewDiscInfoList : public ui::ListView {
   ExplorerDrives* drives_ = nullptr;
   std::string drivePath_;
   Mode mode_ = Mode::None;
-  std::unique_ptr<audio::CFreeDBClient> client_;
-  audio::FreeDBQueryResult_t query_;
+  // The track display: its disc and session, which the lookup's answer
+  // retitles.
+  std::unique_ptr<TKDiscInfoEx_t> shownDisc_;
+  int shownSession_ = 0;
+  std::unique_ptr<audio::FreeDBLookupJob> lookup_;
   audio::FreeDBDiscEntry_t entry_;
   bool freeDbValid_ = false;
-  app::CLVEdit* editor_ = nullptr;
+  QPointer<app::CLVEdit> editor_;  // the list's child, which may go first
   bool dragging_ = false;
   std::vector<int> dragRows_;  // selected when the drag began
 

@@ -45,7 +45,7 @@ bool fileExists(const fs::path& path) {
 
 void CViewDiscInfoList::OnBeginDrag(ui::NotifyInfo& n) {
   n.result = 0;
-  if (mode_ != Mode::Tracks || Copying() || GetListCtrl().GetSelectedCount() == 0)
+  if (mode_ != Mode::Tracks || Copying() || LookingUp() || GetListCtrl().GetSelectedCount() == 0)
     return;
   // The rows go as they were when the drag began: the release may change
   // the selection before the drop is seen.
@@ -110,7 +110,7 @@ void CViewDiscInfoList::DropTracks(CKELNProjectListBase& target) {
 }
 
 void CViewDiscInfoList::DropTracks(CKELNProjectListBase& target, const std::vector<int>& rows) {
-  if (Copying() || mode_ != Mode::Tracks)
+  if (Copying() || LookingUp() || mode_ != Mode::Tracks)
     return;
   const DiscInfoListSettings settings =
       drives_ ? drives_->DiscInfoSettings() : DiscInfoListSettings{};
@@ -177,6 +177,8 @@ void CViewDiscInfoList::DropTracks(CKELNProjectListBase& target, const std::vect
 }
 
 void CViewDiscInfoList::OnTimer(int id) {
+  if (id == kLookupTimer && lookup_ && lookup_->Ended())
+    OnLookupEnded();
   if (id != kDropTimer || !job_)
     return;
   const app::JobStatus status = job_->Status();

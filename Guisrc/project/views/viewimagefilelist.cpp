@@ -15,6 +15,7 @@
 #include <app/common/apptexts.h>
 #include <app/common/sortclass.h>
 #include <app/common/typenames.h>
+#include <project/model/audiotools.h>
 #include <project/model/commandmode.h>
 #include <project/model/kelndoc.h>
 #include <project/views/projectviewids.h>
@@ -293,6 +294,8 @@ FileListState CViewImageFileList::State() const {
     s.firstSelectedIsVideoTS = IsFirstSelectedVideoTS();
   }
   s.selected = GetListCtrl().GetSelectedCount();
+  s.player = HasPlayer();
+  s.declickTool = s.audioTrack && doc->IsAudioToolAvailable(kDeclickTool);
   return s;
 }
 

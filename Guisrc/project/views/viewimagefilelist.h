@@ -8,7 +8,11 @@
 // shown. Its commands create folders, rename in place, restore entries to
 // disk, play audio files, add dropped files and folders, delete the
 // selection and change Rock Ridge values; every change goes through the
-// document, which tells the list to show its folder again.
+// document, which tells the list to show its folder again. An audio file
+// of an audio track can be played (the lists' player) and declicked by the
+// outside declick tool, while its program is in the program folder; once
+// the tool has ended, the folder's files are copied again from their
+// sources.
 //
 // The columns are built again whenever the layout, the Rock Ridge flag or
 // the file system that names the entries changes.
@@ -55,6 +59,10 @@ class CViewImageFileList : public CKELNProjectListBase {
   void OnDelete();
   void OnRestore();
   void OnPlay();
+  // Runs outside audio tool `tool` (audiotools.h) on the source file of the
+  // first selected row of an audio track; WM_EXTPROG_ENDED tells the list
+  // when it has ended.
+  void RunAudioToolOnSelection(int tool);
   void OnRockRidgeProperties();
   void OnUpOneLevel();
   // Shows the folder of a folder row, as a double click on it does.
@@ -88,8 +96,11 @@ class CViewImageFileList : public CKELNProjectListBase {
   void SelectFirstRow();
   // The entries of the selected rows, from the top.
   std::vector<FileListSource::Entry> SelectedEntries() const;
-  // The source path of an entry of the current folder; empty when none.
-  std::string SourceOf(const std::string& name);
+  // The source path of an entry of the current folder (its name matched
+  // exactly); empty when none.
+  std::string SourceOf(const std::string& name) const;
+  // The source path of the first selected row; empty when none.
+  std::string FirstSelectedSource() const;
   // Shows a failure: the program's sentence (a text with one %s, filled
   // with `subject`), then the engine's text of `err` unless the engine
   // already showed a message since it had shown `shownBefore`.

@@ -1,13 +1,22 @@
 // The file list's commands, their rules, its context menu and the rename
 // in place.
 #include <kelntk32/errors.h>
+#include <kelnui/mainwnd.h>
 #include <kelnui/menu.h>
+#include <kelnui/messages.h>
 #include <kelnui/notify.h>
 #include <resource/commands.h>
 
+#include <QWidget>
+
+#include <algorithm>
+#include <cstring>
+
 #include <app/common/apptexts.h>
+#include <project/model/audiotools.h>
 #include <project/model/entrynames.h>
 #include <project/model/kelndoc.h>
+#include <project/model/treeextractor.h>
 #include <project/views/failurereport.h>
 #include <project/views/projectviewids.h>
 #include <project/views/viewimagefilelist.h>
@@ -15,8 +24,6 @@
 namespace project {
 
 namespace {
-
-constexpr int kLabelLimit = 64;
 
 int itemText(int id) {
   switch (id) {
@@ -42,6 +49,8 @@ int itemText(int id) {
       return IDS_MENU_SELECT_ALL;
     case res::ID_VIEW_PLAY:
       return IDS_MENU_VIEW_PLAY;
+    case res::ID_VIEW_DECLICK:
+      return IDS_MENU_DECLICK;
     case res::ID_EDIT_ROCK_RIDGE_PROPERTIES:
       return IDS_MENU_EDIT_ROCK_RIDGE_PROPERTIES;
     default:
@@ -59,6 +68,10 @@ std::vector<ui::MenuItemTemplate> contextMenu(int kind) {
                         res::ID_VIEW_DETAILS})
         view.popup.push_back({style, app::UiText(itemText(style)), {}});
       items.push_back(std::move(view));
+    } else if (id == kAudioFiltersSubmenu) {
+      items.push_back({0,
+                       app::UiText(IDS_MENU_AUDIO_FILTERS),
+                       {{res::ID_VIEW_DECLICK, app::UiText(itemText(res::ID_VIEW_DECLICK)), {}}}});
     } else {
       items.push_back({id, id ? app::UiText(itemText(id)) : std::string(), {}});
     }
@@ -81,12 +94,19 @@ void CViewImageFileList::BuildCommandMap() {
   OnCommand(res::ID_PROJECT_TRACK_PROPERTIES, &CViewImageFileList::OnTrackProperties);
   OnCommand(res::ID_PROJECT_VERIFY_TRACK, &CViewImageFileList::OnVerifyTrack);
   OnCommand(res::ID_VIEW_REFRESH, [this] { Refresh(); });
+  OnCommand(res::ID_VIEW_PLAY, &CViewImageFileList::OnPlay);
+  OnCommand(res::ID_VIEW_DECLICK, [this] { RunAudioToolOnSelection(kDeclickTool); });
   for (int id :
        {res::ID_EDIT_NEW_FOLDER, res::ID_EDIT_RENAME_FILE, res::ID_EDIT_DELETE,
         res::ID_EDIT_RESTORE_FILES, res::ID_EDIT_ROCK_RIDGE_PROPERTIES, res::ID_EDIT_SELECT_ALL,
         res::ID_VIEW_LEVEL_UP, res::ID_VIEW_NEW_TRACK, res::ID_PROJECT_CONVERT_TRACK,
-        res::ID_PROJECT_TRACK_PROPERTIES, res::ID_PROJECT_VERIFY_TRACK, res::ID_VIEW_REFRESH})
+        res::ID_PROJECT_TRACK_PROPERTIES, res::ID_PROJECT_VERIFY_TRACK, res::ID_VIEW_REFRESH,
+        res::ID_VIEW_PLAY, res::ID_VIEW_DECLICK})
     OnUpdateCommandUI(id, &CViewImageFileList::OnUpdateCommand);
+  OnMessage(ui::WM_EXTPROG_ENDED, [this](ui::WPARAM, ui::LPARAM) -> ui::LRESULT {
+    OnToolFinished();
+    return 1;
+  });
   for (int id : {res::ID_VIEW_LARGE_ICONS, res::ID_VIEW_SMALL_ICONS, res::ID_VIEW_LIST,
                  res::ID_VIEW_DETAILS}) {
     OnCommand(id, [this, id] { OnViewStyle(id); });
@@ -169,8 +189,10 @@ void CViewImageFileList::OnBeginLabelEdit(ui::NotifyInfo& n) {
     n.result = 1;
     return;
   }
+  // No limit: the editor once cut a longer name at 64 characters without a
+  // word. The engine keeps whatever a file system of the track holds and
+  // refuses the rest with its reason.
   editingLabel_ = true;
-  GetListCtrl().GetEditControl().LimitText(kLabelLimit);
   n.result = 0;
 }
 
@@ -216,6 +238,64 @@ void CViewImageFileList::OnRestore() {
     doc->ExtractFile(name);
 }
 
+// ---------------------------------------------------------------- audio files
+
+std::string CViewImageFileList::SourceOf(const std::string& name) const {
+  CKelnDoc* doc = GetKelnDoc();
+  if (!doc || name.empty())
+    return {};
+  FileInfo_t info{};
+  for (bool more = doc->GetFirstFile(info); more; more = doc->GetNextFile(info)) {
+    if (EntryName(info) != name)
+      continue;
+    std::string source(info.SourcePath, strnlen(info.SourcePath, sizeof info.SourcePath));
+    if (!source.empty())
+      return source;
+  }
+  return {};
+}
+
+std::string CViewImageFileList::FirstSelectedSource() const {
+  const FileListSource::Entry* e = source_.At(GetListCtrl().GetNextSelected(-1));
+  return e && !e->directory ? SourceOf(e->name) : std::string();
+}
+
+void CViewImageFileList::OnPlay() {
+  PlayFile(FirstSelectedSource());
+}
+
+void CViewImageFileList::RunAudioToolOnSelection(int tool) {
+  CKelnDoc* doc = GetKelnDoc();
+  if (!doc || !doc->IsAudioTrack(doc->GetCurrentTrack()))
+    return;
+  const std::string file = FirstSelectedSource();
+  if (!file.empty())
+    doc->RunAudioTool(tool, file, Owner::Of(this));
+}
+
+void CViewImageFileList::OnToolFinished() {
+  if (ui::Wnd* main = ui::GetMainWnd()) {
+    if (QWidget* w = main->GetSafeHwnd()) {
+      w->setEnabled(true);
+      w->activateWindow();
+      w->update();
+    }
+  }
+  CKelnDoc* doc = GetKelnDoc();
+  if (!doc)
+    return;
+  // The tool changed its file on the disk; the project holds a copy.
+  const std::vector<std::string> kept = doc->ReloadDirectoryFiles();
+  doc->RefreshListView();
+  if (kept.empty())
+    return;
+  std::string names;
+  for (const std::string& name : kept)
+    names += (names.empty() ? "" : "\n") + name;
+  doc->UI().ShowMessage({app::FillText(app::UiText(IDS_NOT_RELOADED), names), doc->UI().AppName(),
+                         ui::MB_OK | ui::MB_ICONWARNING, Owner::Of(this)});
+}
+
 // ---------------------------------------------------------------- context menu
 
 void CViewImageFileList::OnContextMenu(int, QPoint point) {
@@ -235,8 +315,18 @@ void CViewImageFileList::OnContextMenu(int, QPoint point) {
   ui::Menu menu;
   menu.LoadMenu(contextMenu(kind));
   ui::Menu popup = menu.GetSubMenu(0);
-  for (int id : GreyedMenuItems(kind, state))
-    popup.EnableMenuItem(static_cast<ui::UINT>(id), ui::MF_BYCOMMAND | ui::MF_GRAYED);
+  const std::vector<int> items = ContextMenuItems(kind);
+  for (int id : GreyedMenuItems(kind, state)) {
+    if (id >= 0) {
+      popup.EnableMenuItem(static_cast<ui::UINT>(id), ui::MF_BYCOMMAND | ui::MF_GRAYED);
+      continue;
+    }
+    // A submenu, by its place.
+    const auto at = std::find(items.begin(), items.end(), id);
+    if (at != items.end())
+      popup.EnableMenuItem(static_cast<ui::UINT>(at - items.begin()),
+                           ui::MF_BYPOSITION | ui::MF_GRAYED);
+  }
   popup.TrackPopupMenu(ui::TPM_LEFTALIGN | ui::TPM_RIGHTBUTTON, point.x(), point.y(), this);
 }
 

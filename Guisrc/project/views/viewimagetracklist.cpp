@@ -29,12 +29,12 @@ void CViewImageTrackList::SetAudioEditor(AudioFileAction open) {
   hooks().editor = std::move(open);
 }
 
-void CViewImageTrackList::SetPlayer(AudioFileAction play) {
-  hooks().player = std::move(play);
-}
-
 void CViewImageTrackList::SetProjectWriter(std::function<void()> write) {
   hooks().writer = std::move(write);
+}
+
+void CViewImageTrackList::SetRecorderSettings(std::function<void()> open) {
+  hooks().recorderSettings = std::move(open);
 }
 
 CViewImageTrackList::CViewImageTrackList() : self_(std::make_shared<CViewImageTrackList*>(this)) {
@@ -305,12 +305,25 @@ void CViewImageTrackList::BuildCommandMap() {
   OnCommand(res::ID_PROJECT_VERIFY_TRACK,
             onFirstTrack([](CKelnDoc& doc) { doc.VerifyCurrentTrack(); }));
   OnCommand(res::ID_VIEW_REFRESH, [this] { Refresh(); });
+  OnCommand(res::ID_RECORDER_SETTINGS, [this] {
+    if (!hooks().recorderSettings)
+      return;
+    // The settings window is modal; the list may still go while it is up.
+    const std::shared_ptr<CViewImageTrackList*> self = self_;
+    hooks().recorderSettings();
+    if (*self)
+      (*self)->FillTracks();
+  });
   for (int id : {res::ID_VIEW_CLEAR_TRACK, res::ID_VIEW_NEW_TRACK, res::ID_EDIT_DELETE,
                  res::ID_VIEW_DELETE_TRACK, res::ID_VIEW_EDIT_AUDIO_TRACK, res::ID_VIEW_PLAY,
                  res::ID_EDIT_SELECT_ALL, res::ID_VIEW_SET_ARTIST_ALL, res::ID_VIEW_TRACK_PAUSE,
                  res::ID_VIEW_PAUSE_ALL_TRACKS, res::ID_VIEW_TRACK_ISRC,
                  res::ID_PROJECT_CONVERT_TRACK, res::ID_PROJECT_TRACK_PROPERTIES,
-                 res::ID_PROJECT_VERIFY_TRACK, res::ID_VIEW_REFRESH, res::ID_VIEW_EDIT_CDTEXT})
+                 res::ID_PROJECT_VERIFY_TRACK, res::ID_VIEW_REFRESH, res::ID_VIEW_EDIT_CDTEXT,
+                 // The application's commands that would close the project
+                 // under the audio editor: while the list is the active
+                 // view, its rules take the place of the application's.
+                 res::ID_FILE_CLOSE_PROJECT, res::ID_FILE_ADD_TO_FPW_DISC})
     OnUpdateCommandUI(id, &CViewImageTrackList::OnUpdateCommand);
 }
 
@@ -336,7 +349,7 @@ TrackListState CViewImageTrackList::State() const {
   s.track1Video = doc->IsVideoTrack(1);
   s.pauseEditable = pauseEditable_;
   s.audioEditor = static_cast<bool>(hooks().editor);
-  s.player = static_cast<bool>(hooks().player);
+  s.player = HasPlayer();
   return s;
 }
 

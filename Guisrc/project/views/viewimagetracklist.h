@@ -8,23 +8,22 @@
 // files and one M3U playlist become new tracks. Its commands act on the
 // tracks of the selected rows; every change goes through the document.
 //
-// Playing a track and editing it in the audio editor are done by whoever
-// the program registers for them; the commands stay disabled while nobody
-// is.
+// Playing a track (the lists' player, kelnprojectlistbase.h) and editing it
+// in the audio editor are done by whoever the program registers for them;
+// the commands stay disabled while nobody is.
 #include <kelnui/imagelist.h>
+
+#include <QPointer>
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <app/dialogs/lvedit.h>
 #include <project/views/kelnprojectlistbase.h>
 #include <project/views/tracklistrules.h>
 #include <project/views/tracklistsource.h>
-
-namespace app {
-class CLVEdit;
-}
 
 namespace project {
 
@@ -37,10 +36,13 @@ class CViewImageTrackList : public CKELNProjectListBase {
   using AudioFileAction = std::function<void(int track, const std::string& file,
                                              std::function<void(int track)> closed)>;
   static void SetAudioEditor(AudioFileAction open);
-  static void SetPlayer(AudioFileAction play);
   // Writes the open project on the selected recorder; without it a dropped
   // playlist is imported without offering a write.
   static void SetProjectWriter(std::function<void()> write);
+  // Opens the recorder settings of the recorder selected in the device
+  // window; the list fills its rows again afterwards (Recorder > Settings
+  // while the list is the active view).
+  static void SetRecorderSettings(std::function<void()> open);
 
   CViewImageTrackList();
   ~CViewImageTrackList() override;
@@ -74,7 +76,7 @@ class CViewImageTrackList : public CKELNProjectListBase {
   // As a double click on a cell: opens its editor where the cell takes
   // one; false when none opened.
   bool BeginCellEdit(int row, int column);
-  app::CLVEdit* CellEditor() const { return editor_; }
+  app::CLVEdit* CellEditor() const { return editor_.data(); }
   // Moves the track of `sourceRow` as a drop on `dropRow` does.
   void DropRow(int sourceRow, int dropRow);
   bool IsDragging() const { return dragging_; }
@@ -112,16 +114,18 @@ class CViewImageTrackList : public CKELNProjectListBase {
   TrackListSource source_;
   ui::ImageList images_;
   bool pauseEditable_ = false;
-  app::CLVEdit* editor_ = nullptr;
+  // The open cell editor: the list's child, which may go before this view.
+  QPointer<app::CLVEdit> editor_;
   bool dragging_ = false;
   int dropRow_ = -1;
   std::shared_ptr<CViewImageTrackList*> self_;
 
-  // What the program registered: the audio editor, the player, the writer.
+  // What the program registered: the audio editor, the writer, the
+  // recorder settings.
   struct Hooks {
     AudioFileAction editor;
-    AudioFileAction player;
     std::function<void()> writer;
+    std::function<void()> recorderSettings;
   };
   static Hooks& hooks();
 };

@@ -395,8 +395,8 @@ void CViewImageTrackList::OnAudioEditorClosed(int track) {
 void CViewImageTrackList::PlaySelectedTrack() {
   int track = 0;
   std::string file;
-  if (hooks().player && FirstSelectedAudioFile(track, file))
-    hooks().player(track, file, {});
+  if (HasPlayer() && FirstSelectedAudioFile(track, file))
+    PlayFile(file);
 }
 
 }  // namespace project

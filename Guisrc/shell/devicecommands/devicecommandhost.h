@@ -48,7 +48,14 @@ class DeviceCommandHost {
   virtual std::string ExtImagePath() const = 0;
   virtual int32_t ExtImageType() const = 0;
   // The open project's volume path (working folder and name, no extension);
-  // the project is closed. Empty when no project is open.
+  // empty when no project is open.
+  virtual std::string ProjectVolumePath() const = 0;
+  // The sectors the open project's volume takes now, as the document counts
+  // them (its file holds what was saved last); 0 without a project.
+  virtual uint32_t ProjectVolumeSectors() const = 0;
+  // Closes the open project, saving its volume, as its write starts: the
+  // engine writes the volume file. Answers the volume path as
+  // ProjectVolumePath did; empty when no project was open.
   virtual std::string CloseProjectForWrite() = 0;
   // Opens an append project on the disc in `recorder`, which the project
   // then holds; false when none was opened (the recorder is then free).

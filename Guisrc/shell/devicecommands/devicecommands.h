@@ -60,6 +60,10 @@ class DeviceCommands {
   // again after a fresh read for as long as it asks for one.
   void OnDiscInfo();
   void OnFixateDisc();
+  // Cancel Action: stops the job of the selected row. A stop that would
+  // leave the disc unusable (a write, an erase or a format under way) is
+  // asked first.
+  void OnCancelAction();
   // Copies the source's disc to the destination's; both rows are watched.
   // False when the engine did not start the copy, with its reason in `why`.
   bool CopyDiscDirect(int testFirst, CRecorder* source, CRecorder* destination,
@@ -106,6 +110,9 @@ class DeviceCommands {
   // The engine's answer to the write of an external image or track list.
   int WriteImageProject(bool write, CRecorder* recorder, uint32_t flags, bool trackList);
   void TrayCommand(bool eject);
+  // Names longer than a file system of the disc holds are shortened there:
+  // the user is told which before the write, and may stop it (false).
+  bool ConfirmShortenedNames(const char* volumeName);
   // The loaded disc's information, read under the busy window; the read's
   // result.
   int ReadDiscInfo(CRecorder* recorder, TKDiscInfoEx_t& disc, uint32_t flags = 0,

@@ -90,6 +90,20 @@ int DeviceCommands::ReadDiscInfo(CRecorder* recorder, TKDiscInfoEx_t& disc, uint
   return read;
 }
 
+// ---------------------------------------------------------------- cancel
+
+void DeviceCommands::OnCancelAction() {
+  devices::CDeviceManager* table = host_.Devices();
+  const int row = table ? table->GetSelectedIndex() : -1;
+  if (row < 0)
+    return;
+  if (devices::CancelHarmsDisc(table->Row(row)) &&
+      Box(app::UiText(IDS_ASK_STOP_JOB), table->Row(row).displayName,
+          ui::MB_YESNO | ui::MB_ICONEXCLAMATION | ui::MB_DEFBUTTON2) != ui::IDYES)
+    return;
+  table->CancelSelectedAction();
+}
+
 // ---------------------------------------------------------------- tray
 
 void DeviceCommands::TrayCommand(bool eject) {

@@ -9,6 +9,7 @@
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
 #include <kelnaw32/kelnaw32.h>
+#include <kelntk32/errors.h>
 #include <kelnui/services.h>
 #include <project/model/volumedirinfo.h>
 
@@ -95,9 +96,10 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
   devices::CDeviceManager* table = host_.Devices();
   CKELNApi* api = host_.Api();
   const uint32_t flags = write ? devices::DEVJOB_FLAGS_WRITE : devices::DEVJOB_FLAGS_TEST_WRITE;
-  // The project's values are read before the project is closed.
+  // The open project stays open until its write starts: a refusal or a
+  // cancelled disc check leaves it as the user had it.
   const int32_t projectType = givenPath ? 0 : host_.ProjectType();
-  const std::string path = givenPath ? *givenPath : host_.CloseProjectForWrite();
+  const std::string path = givenPath ? *givenPath : host_.ProjectVolumePath();
 
   if (!write && !recorder->mf_CanDoTestWrite()) {
     Box("The selected device cannot do test writes", "Test Write", ui::MB_OK);
@@ -117,6 +119,13 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
     Release(recorder);
     return 0;
   }
+  if (!ConfirmShortenedNames(volume->VolumeName)) {
+    Release(recorder);
+    return 0;
+  }
+  // The volume list reads the saved file; the open project may hold more.
+  if (const uint32_t live = givenPath ? 0 : host_.ProjectVolumeSectors())
+    volume->VolumeSize = live;
   // The medium changer of a jukebox writer brings the discs itself.
   const bool jukeboxWriter = table->IsJukeboxWriter(recorder);
   if (!jukeboxWriter && !CheckDiscForWrite(recorder, volume.get(), nullptr, nullptr, nullptr,
@@ -124,6 +133,10 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
     Release(recorder);
     return 0;
   }
+  // The write starts: the engine writes the volume file, which the project
+  // saves as it closes.
+  if (!givenPath)
+    host_.CloseProjectForWrite();
   devices::EngineRecParams params(api);
   TKError_t err{};
   if (!params.get() || !recorder->mf_GetParams(params.get(), &err, KELN_MODE_OWN)) {
@@ -187,8 +200,12 @@ int DeviceCommands::WriteImageProject(bool write, CRecorder* recorder, uint32_t 
                  : recorder->mf_WriteExtImage(image.c_str(), host_.ExtImageType(), 1, &err, flags);
   }
   host_.ResetStatusTargets();
+  // The progress window's Cancel stops the engine's work: that is a stop.
   if (row)
-    row->SetOutcome(err, devices::DeviceResultText(activity, answer != 0, row->deviceNameCopy));
+    row->SetOutcome(err,
+                    answer == 0 && err.ErrorCode == TK_ERR_INTERRUPTED
+                        ? devices::DeviceCancelledText(activity, row->deviceNameCopy)
+                        : devices::DeviceResultText(activity, answer != 0, row->deviceNameCopy));
   Release(recorder);
   return answer;
 }
@@ -197,6 +214,8 @@ int DeviceCommands::CheckDiscForWrite(CRecorder* recorder, const _TKVDirVolumeIn
                                       const TKCDDescr_t* trackList, const char* ddpFolder,
                                       const char* ddpSecondPath, bool allowNotBlank) {
   const char* recorderName = host_.Devices()->GetRecorderName(recorder);
+  bool openedByPrompt = false;
+  bool lastStepClosed = false;
   for (;;) {
     auto disc = std::make_unique<TKDiscInfoEx_t>();
     const int read = ReadDiscInfo(recorder, *disc);
@@ -249,9 +268,33 @@ int DeviceCommands::CheckDiscForWrite(CRecorder* recorder, const _TKVDirVolumeIn
                  ? 2
                  : 0;
     }
-    if (Box(prompt.text, "", ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION) != ui::IDOK)
+    // OK swaps the disc as the disc copy does: it opens the tray for another
+    // disc, and closes it on the disc the user put in (a simulated drive
+    // loads the next of its stack); the disc is read again after each.
+    // Cancel leaves the tray as it is.
+    const TrayStep step = NextTrayStep(read != 0, openedByPrompt, lastStepClosed);
+    if (Box(prompt.text + step.note, "", ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION) != ui::IDOK)
       return 0;
+    TKError_t trayErr{};
+    if (step.open)
+      openedByPrompt = recorder->mf_Eject(&trayErr) != 0;
+    else if (recorder->mf_Retract(&trayErr))
+      openedByPrompt = false;
+    lastStepClosed = !step.open;
   }
+}
+
+bool DeviceCommands::ConfirmShortenedNames(const char* volumeName) {
+  CKELNApi* api = host_.Api();
+  std::string lines;
+  uint32_t count = 0;
+  TKError_t err{};
+  // A volume the list cannot read fails its write with the engine's reason.
+  if (!api || !api->mf_ShortenedNames(volumeName, &lines, &count, &err) || count == 0)
+    return true;
+  const std::string list = ShortenedNamesList(lines, count, app::UiText(IDS_NAMES_SHORTENED_MORE));
+  return Box(app::FillText(app::UiText(IDS_NAMES_SHORTENED), list), "",
+             ui::MB_OKCANCEL | ui::MB_ICONINFORMATION) == ui::IDOK;
 }
 
 void DeviceCommands::WriteBinCueImage() {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <sstream>
 #include <string_view>
 
 namespace shell {
@@ -56,6 +57,30 @@ CommandClass ClassifyCommandLine(const std::string& line, int32_t engineKind) {
   c.progressKind = ProgressKindOfWord(c.word);
   c.showProgress = c.progressKind != 0;
   return c;
+}
+
+bool BatchUsesTapeUnit(const std::string& text,
+                       const std::function<int32_t(const std::string&)>& kindOf) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    if (kindOf(line) == kTapeEngineKind)
+      return true;
+  return false;
+}
+
+int BatchTapeRow(const std::vector<bool>& tapeUnits, int selected) {
+  if (selected >= 0 && static_cast<size_t>(selected) < tapeUnits.size() &&
+      tapeUnits[static_cast<size_t>(selected)])
+    return selected;
+  int found = -1;
+  for (size_t i = 0; i < tapeUnits.size(); ++i) {
+    if (!tapeUnits[i])
+      continue;
+    if (found >= 0)
+      return -1;
+    found = static_cast<int>(i);
+  }
+  return found;
 }
 
 }  // namespace shell

@@ -4,7 +4,9 @@
 // window); any other word, and an empty line, runs without one. Batches
 // always run under kind 20.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace shell {
 
@@ -22,5 +24,20 @@ struct CommandClass {
 
 // engineKind: the engine's answer for the line, asked by the caller.
 CommandClass ClassifyCommandLine(const std::string& line, int32_t engineKind);
+
+// The engine kind of the command words that work on the open tape unit.
+inline constexpr int32_t kTapeEngineKind = 4;
+
+// Whether a batch's text has a line whose engine kind (`kindOf`, the
+// engine's answer for one line; 0 for a blank or comment line) is the tape
+// unit's.
+bool BatchUsesTapeUnit(const std::string& text,
+                       const std::function<int32_t(const std::string&)>& kindOf);
+
+// The device-table row whose tape unit a batch's tape words use: the
+// selected row when it is a tape unit, else the table's one tape unit; -1
+// when the table has none, or several and none selected (which one is the
+// user's to say). `tapeUnits` says of each row whether it is a tape unit.
+int BatchTapeRow(const std::vector<bool>& tapeUnits, int selected);
 
 }  // namespace shell

@@ -26,7 +26,6 @@
 #include <app/callbacks/enginecallbacks.h>
 #include <app/callbacks/kelnstatusbar.h>
 #include <app/common/apptexts.h>
-#include <app/common/dialogkeys.h>
 #include <jukebox/jukeboxids.h>
 #include <jukebox/jukeboxrecorderselectiondlg.h>
 #include <jukebox/jukeboxsettingsdlg.h>
@@ -124,11 +123,7 @@ bool CMainFrame::CreateDeviceAndLogBars() {
   // The log goes under the device table, so both get the frame's whole
   // width and the table's progress and result columns stay in view.
   MainWindow()->splitDockWidget(deviceBar_.Dock(), logBar_.Dock(), Qt::Vertical);
-  // The log bar's own close button is Show Log's "off".
-  app::OnEvent(logBar_.Dock(), QEvent::Close, [] {
-    if (CKelnGuiApp* app = GetKelnApp())
-      app->Settings().ShowLogWindow = false;
-  });
+  WatchLogBar();
 
   auto accel = [this](const QKeySequence& keys) { return RunAccelerator(keys); };
   deviceBar_.Dialog().SetAccelerators(accel);
@@ -246,8 +241,10 @@ int CMainFrame::OnCreate() {
   // Shown by the device scan when it finds a jukebox.
   ShowControlBar(&jukeboxBar_, false);
   ResetStatusTargets();
-  if (app && app->Store().persistent())
+  if (app && app->Store().persistent()) {
     restoredBarState_ = ui::LoadBarState(*this, app->Store().profile(), LayoutProfileName(*app));
+    RestoreDeviceColumns();
+  }
   // A saved layout keeps places and sizes, never a hidden device table;
   // the log's visibility is Show Log's setting.
   ShowControlBar(&deviceBar_, true);
@@ -316,30 +313,6 @@ bool CMainFrame::CommitSessionData() {
   if (CKelnGuiApp* app = GetKelnApp(); app && app->StartupComplete())
     app->Store().save();
   return true;
-}
-
-void CMainFrame::SaveLayout() {
-  CKelnGuiApp* app = GetKelnApp();
-  if (!app)
-    return;
-  // The next start places the window as the user left it: maximised or
-  // not (a window never shown says nothing about it).
-  if (QMainWindow* window = MainWindow(); window && window->isVisible())
-    app->Settings().ShowMaximized = window->isMaximized();
-  if (!app->Store().persistent())
-    return;
-  // Sections once named after the file's whole path go: that name changed
-  // whenever the settings folder moved.
-  keln::win::ProfileFile& profile = app->Store().profile();
-  const std::string oldPrefix = app->SettingsPath().string() + "-";
-  for (const std::string& name : profile.sectionNames())
-    if (name.rfind(oldPrefix, 0) == 0)
-      profile.eraseSection(name);
-  ui::SaveBarState(*this, profile, LayoutProfileName(*app));
-}
-
-std::string CMainFrame::LayoutProfileName(const CKelnGuiApp& app) {
-  return app.SettingsPath().filename().string();
 }
 
 void CMainFrame::OnEndSession(bool ending) {

@@ -167,6 +167,9 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   // The jukebox settings of the jukebox (null: the one selected in the
   // device window); nothing without one.
   void OpenJukeboxSettings(CJukebox* jukebox);
+  // The recorder settings of the recorder selected in the device window,
+  // then the status panes show the engine's status again.
+  void OpenRecorderSettings();
   // The control dialog inside the Jukebox bar.
   jukebox::CJukeboxCtrlDlg& GetJukeboxCtrlDlg() { return jukeboxBar_.Dialog(); }
 
@@ -195,7 +198,16 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   // The engine's reason for a failed batch: log lines, and on standard
   // error too when the run ends the program ("/X").
   void ReportBatchFailure(const TKError_t& err);
+  // Tells the engine the recorder that an INITCDR naming none opens in
+  // batches and command lines: the device table's selected row when it is a
+  // recorder or reader, else none, so no command acts on a recorder the
+  // user did not choose.
+  void ChooseCommandRecorder();
+  // The layout in the settings file (mainframe_layout.cpp): the bars, the
+  // device table's column widths, the log's Show Log setting.
   void SaveLayout();
+  void RestoreDeviceColumns();
+  void WatchLogBar();
   // The About command and the other windows of the shell's utilities.
   void BuildInfoCommandMap();
   // The Audio menu: converting audio files and the encoder settings.

@@ -35,9 +35,9 @@ void saveIfChanged(CKelnGuiApp& app, const app::AudioEncoderPresets_t& before) {
 void CMainFrame::BuildAudioCommandMap() {
   OnCommand(res::ID_AUDIO_CONVERT_FILES, &CMainFrame::OnConvertAudioFiles);
   OnCommand(res::ID_AUDIO_ENCODER_SETTINGS, &CMainFrame::OnEncoderSettings);
-  // The track list edits and plays its tracks' files in the audio editor
-  // and the wave player; the main window is looked up at each call, so a
-  // list never reaches a frame that has gone.
+  // The track list edits its tracks' files in the audio editor, and both
+  // project lists play their audio files in the wave player; the main window is looked up at each
+  // call, so a list never reaches a frame that has gone.
   project::CViewImageTrackList::SetAudioEditor(
       [](int track, const std::string& file, std::function<void(int)> closed) {
         CKelnGuiApp* app = GetKelnApp();
@@ -53,11 +53,10 @@ void CMainFrame::BuildAudioCommandMap() {
             },
             track, frame ? frame->GetSafeHwnd() : nullptr, workingFolder);
       });
-  project::CViewImageTrackList::SetPlayer(
-      [](int, const std::string& file, std::function<void(int)>) {
-        CKelnGuiApp* app = GetKelnApp();
-        audio::PlayWaveFile(file, app ? app->MainFrame() : nullptr);
-      });
+  project::CKELNProjectListBase::SetPlayer([](const std::string& file) {
+    CKelnGuiApp* app = GetKelnApp();
+    audio::PlayWaveFile(file, app ? app->MainFrame() : nullptr);
+  });
 }
 
 void CMainFrame::OnConvertAudioFiles() {

@@ -2,6 +2,7 @@
 // and command batches (from the menu and from the command line).
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
+#include <kelnapi/tape.h>
 #include <kelnui/services.h>
 
 #include <QGuiApplication>
@@ -9,6 +10,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -37,6 +41,16 @@ std::string workingDirectory(CKELNApi* api) {
   char folder[KELN_PATH_SIZE] = {};
   TKError_t err{};
   return api && api->mf_GetCurrentWorkingDirectory(folder, sizeof folder, &err) ? folder : "";
+}
+
+// The text of a batch file as the engine finds it (a relative name in its
+// working folder); empty when it cannot be read, which the engine reports.
+std::string BatchText(CKELNApi* api, const std::string& path) {
+  std::filesystem::path file(path);
+  if (file.is_relative())
+    file = std::filesystem::path(workingDirectory(api)) / file;
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The volumes a batch opens and leaves open (it failed halfway, or never
@@ -207,6 +221,22 @@ int CMainFrame::RunBatchFile(const std::string& path, bool automatic) {
     }
   }
 
+  ChooseCommandRecorder();
+  // Tape words work on the open tape unit: the batch gets it as the
+  // program's own tape work does, opened with the tape settings.
+  CTape* tape = nullptr;
+  if (BatchUsesTapeUnit(BatchText(api, path), [api](const std::string& line) {
+        TKEngine_t kind = 0;
+        return api->mf_GetCommandEngine(line.c_str(), &kind) ? static_cast<int32_t>(kind) : 0;
+      })) {
+    std::vector<bool> tapeUnits;
+    for (int i = 0; i < devices_->Count(); ++i)
+      tapeUnits.push_back(devices_->Row(i).address.Kind == devices::DEVCLASS_TAPE);
+    const int row = BatchTapeRow(tapeUnits, devices_->GetSelectedIndex());
+    if (row >= 0 && !devices_->Row(row).locked)
+      tape = devices_->LockTape(row);
+  }
+
   // The batch under its progress window; the frame is disabled while
   // it runs and comes back however the run ends.
   int result = 0;
@@ -225,8 +255,24 @@ int CMainFrame::RunBatchFile(const std::string& path, bool automatic) {
       api->mf_ParseCommand("EXITCDR", mode, &exitErr, nullptr);
     }
   }
+  if (tape)
+    devices_->ReleaseTape(tape);
   ResetStatusTargets();
   return result;
+}
+
+void CMainFrame::ChooseCommandRecorder() {
+  CKelnGuiApp* app = GetKelnApp();
+  CKELNApi* api = app ? app->GetApi() : nullptr;
+  if (!api || !devices_)
+    return;
+  const uint8_t cls = devices_->GetSelectedDeviceClass();
+  const bool recorder = cls == devices::DEVCLASS_RECORDER || cls == devices::DEVCLASS_CDROM ||
+                        cls == devices::DEVCLASS_DVDROM;
+  TKError_t err{};
+  // A selection the engine does not know as a recorder chooses none.
+  if (!api->mf_SetCommandRecorder(recorder ? devices_->GetSelectedDeviceInfo() : nullptr, &err))
+    api->mf_SetCommandRecorder(nullptr, &err);
 }
 
 void CMainFrame::ReportBatchFailure(const TKError_t& err) {

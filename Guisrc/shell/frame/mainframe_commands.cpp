@@ -7,6 +7,7 @@
 
 #include <audio/windows/audioeditorframewnd.h>
 #include <project/model/kelndoc.h>
+#include <project/views/kelnprojectlistbase.h>
 #include <shell/frame/commandrules.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
@@ -70,6 +71,13 @@ FrameState CMainFrame::CurrentState(bool askEngine) const {
     const uint32_t kind = doc->GetCachedTrackWriteKind();
     s.packetTrack = doc->IsProjectOpen() && (kind == 3 || kind == 4);
     s.hdOrBluRay = doc->IsHDDVDMedium() || doc->IsBDMedium();
+    // The list that opened the audio editor on one of the project's tracks
+    // knows until the editor has gone: the track's file is being edited.
+    for (ui::View* view : doc->Views()) {
+      auto* list = dynamic_cast<project::CKELNProjectListBase*>(view);
+      if (list && list->IsAudioEditorOpen())
+        s.editorBusy = true;
+    }
   }
   s.deviceClass = devices_->GetSelectedDeviceClass();
   s.rowLocked = devices_->IsSelectedLocked() != 0;
@@ -97,7 +105,7 @@ void CMainFrame::OnShowProjectBar() {
 }
 
 void CMainFrame::OnCancelAction() {
-  devices_->CancelSelectedAction();
+  deviceCommands_->OnCancelAction();
 }
 
 }  // namespace shell

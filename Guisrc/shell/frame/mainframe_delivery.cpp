@@ -8,6 +8,7 @@
 #include <app/callbacks/enginecallbacks.h>
 #include <app/common/apptexts.h>
 #include <app/progress/operationscope.h>
+#include <app/progress/progressids.h>
 #include <app/shellutil/dirselectiondlg.h>
 #include <app/shellutil/shellutilids.h>
 #include <delivery/ddpdelivery.h>
@@ -18,6 +19,7 @@
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
 #include <shell/mastering/masteringids.h>
+#include <shell/mastering/masteringreport.h>
 
 namespace shell {
 
@@ -82,16 +84,22 @@ void CMainFrame::OnVerifyDDPChecksum() {
 
   TKError_t err{};
   int valid = 0;
+  const std::string folder = chooser.GetSelectedDir();
+  const MasteringReport report(*deviceCommandHost_, GetSafeHwnd(),
+                               app::UiText(app::IDS_PROGRESS_VERIFY_DDP));
   {
     // The progress window of kind 12: its bar, its action line and itself
     // as status targets while the engine reads the set.
     app::ProgressWindowScope progress(12, this, false, false);
-    valid = app->GetApi()->mf_VerifyFileChecksum(chooser.GetSelectedDir().c_str(), &err);
+    valid = app->GetApi()->mf_VerifyFileChecksum(folder.c_str(), &err);
   }
-  // A failed check has told the user through the engine's own messages.
-  if (valid)
+  if (valid) {
     app->Callbacks().MessageDialog(app::UiText(delivery::IDS_DDP_CHECKSUMS_VALID).c_str(), 0, 0,
                                    nullptr);
+    return;
+  }
+  // The engine says which file failed its check, or why the folder holds no set.
+  report.Failure(app::FillText(app::UiText(delivery::IDS_DDP_CHECK_FAILED), folder), err);
 }
 
 }  // namespace shell

@@ -37,12 +37,19 @@ class FrameDeviceHost : public MasteringHost {
   int32_t ProjectType() const override { return app() ? app()->GetProjectType() : 0; }
   std::string ExtImagePath() const override { return app() ? app()->GetExtImagePath() : ""; }
   int32_t ExtImageType() const override { return app() ? app()->GetExtImageType() : 0; }
+  std::string ProjectVolumePath() const override {
+    const project::CKelnDoc* doc = openDocument();
+    return doc ? doc->GetVolumePath() : std::string();
+  }
+  uint32_t ProjectVolumeSectors() const override {
+    const project::CKelnDoc* doc = openDocument();
+    CurVolumeInfo_t info{};
+    return doc && doc->GetVolumeInfo(info) ? info.VolumeSize : 0;
+  }
   std::string CloseProjectForWrite() override {
-    auto* doc = dynamic_cast<project::CKelnDoc*>(frame_.GetProjectDocument());
-    if (!doc || !IsProjectOpen())
-      return {};
-    const std::string path = doc->GetVolumePath();
-    app()->CloseCurrentProject();
+    const std::string path = ProjectVolumePath();
+    if (!path.empty())
+      app()->CloseCurrentProject();
     return path;
   }
 
@@ -94,9 +101,16 @@ class FrameDeviceHost : public MasteringHost {
   }
   bool CanEditFtpSettings() const override { return true; }
   void EditFtpSettings() override { frame_.OnFTPSettings(); }
+  bool IsLastUsedDevice(const tagKelnDeviceInfo_t& address) const override {
+    return app() && app()->IsLastUsedDevice(&address);
+  }
 
  private:
   static CKelnGuiApp* app() { return GetKelnApp(); }
+  project::CKelnDoc* openDocument() const {
+    auto* doc = dynamic_cast<project::CKelnDoc*>(frame_.GetProjectDocument());
+    return doc && IsProjectOpen() ? doc : nullptr;
+  }
   CMainFrame& frame_;
 };
 
@@ -123,7 +137,6 @@ void CMainFrame::BuildDeviceCommandMap() {
       {res::ID_RECORDER_ERASE_DISC, &DeviceCommands::OnEraseDisc},
       {res::ID_RECORDER_FORMAT_DISC, &DeviceCommands::OnFormatDisc},
       {res::ID_RECORDER_CLOSE_SESSION, &DeviceCommands::OnFixateDisc},
-      {res::ID_RECORDER_SETTINGS, &DeviceCommands::OnRecorderSettings},
       {res::ID_ADVANCED_READ_SETTINGS, &DeviceCommands::OnAdvancedReadSettings},
       {res::ID_MASTERING_SETTINGS, &DeviceCommands::OnTapeSettings},
       {res::ID_SCSI_DISK_SETTINGS, &DeviceCommands::OnDiskSettings},
@@ -144,6 +157,14 @@ void CMainFrame::BuildDeviceCommandMap() {
   };
   for (const auto& [id, handler] : mastering)
     OnCommand(id, std::function<void()>([m, fn = handler] { (m->*fn)(); }));
+  OnCommand(res::ID_RECORDER_SETTINGS, &CMainFrame::OpenRecorderSettings);
+  // The track list opens the recorder settings itself, to fill its rows
+  // again afterwards; the main window is looked up at each call.
+  project::CViewImageTrackList::SetRecorderSettings([] {
+    CKelnGuiApp* app = GetKelnApp();
+    if (CMainFrame* frame = app ? app->MainFrame() : nullptr)
+      frame->OpenRecorderSettings();
+  });
   OnCommand(res::ID_JUKEBOX_SETTINGS,
             std::function<void()>([this] { OpenJukeboxSettings(nullptr); }));
   // Which kind of image source to mount; the choice leads no further.
@@ -171,6 +192,12 @@ void CMainFrame::BuildDeviceCommandMap() {
         f->deviceCommands_->WriteProject(true, recorder, nullptr);
     });
   });
+}
+
+void CMainFrame::OpenRecorderSettings() {
+  if (deviceCommands_)
+    deviceCommands_->OnRecorderSettings();
+  ResetStatusTargets();
 }
 
 }  // namespace shell

@@ -76,6 +76,7 @@ void CMainFrame::OnRunCommand() {
       run = handle != 0;
     }
     if (run) {
+      ChooseCommandRecorder();
       SetBusy(true);
       TKError_t err{};
       project::EngineFailureReport report(project::ProgramDocumentUI());

@@ -292,6 +292,8 @@ void AddMainAccelerators(ui::CommandRouter& router) {
       {QKeySequence(Qt::Key_F5), res::ID_VIEW_REFRESH},
       {QKeySequence(Qt::Key_F8), res::ID_SELECT_DEVICE},
       {QKeySequence(Qt::Key_F9), res::ID_WINDOW_SELECT_DEVICE},
+      {QKeySequence(Qt::Key_F6), ui::ID_NEXT_PANE},
+      {QKeySequence(Qt::SHIFT | Qt::Key_F6), ui::ID_PREV_PANE},
       {QKeySequence(Qt::SHIFT | Qt::Key_F1), ui::ID_CONTEXT_HELP},
       {QKeySequence(Qt::Key_F1), ui::ID_HELP},
   };

@@ -16,6 +16,7 @@
 #include <devicesettings/tapeset.h>
 #include <shell/mastering/masteringhost.h>
 #include <shell/mastering/masteringids.h>
+#include <shell/mastering/masteringreport.h>
 
 namespace shell {
 
@@ -145,7 +146,14 @@ int CConvertCDToDDPDirDlg::Convert(TKHandle handle, int rwSubcode, TKError_t& er
                                        0);
 }
 
-void CConvertCDToDDPDirDlg::AfterConversion(bool converted) {
+void CConvertCDToDDPDirDlg::AfterConversion(bool converted, const TKError_t& err,
+                                            const MasteringReport& report) {
+  const std::filesystem::path set = std::filesystem::path(folder_) / setName_;
+  // A set about to be sent is told in the log only, as by the project's command.
+  if (converted)
+    report.Success(MadeText(IDS_DDP_SET_MADE, set), delivery_.sendFtp && host_.CanSendDDP());
+  else
+    report.Failure(app::FillText(app::UiText(IDS_DDP_SET_NOT_MADE), set.string()), err);
   if (!converted || !delivery_.sendFtp || !host_.CanSendDDP())
     return;
   DdpDelivery d;

@@ -27,7 +27,8 @@ class CConvertCDToDDPDirDlg : public CConvertDiscDlg {
   int Convert(TKHandle handle, int rwSubcode, TKError_t& err) override;
   bool TargetAcceptsOK() override { return problem_ == SetNameProblem::Fine; }
   bool TargetReady() override;
-  void AfterConversion(bool converted) override;
+  void AfterConversion(bool converted, const TKError_t& err,
+                       const MasteringReport& report) override;
 
  private:
   void DoDataExchange(ui::DataExchange& dx) override;

@@ -14,6 +14,7 @@
 #include <devicesettings/tapeset.h>
 #include <shell/mastering/masteringhost.h>
 #include <shell/mastering/masteringids.h>
+#include <shell/mastering/masteringreport.h>
 
 namespace shell {
 
@@ -131,16 +132,12 @@ void CConvertCDToTapeDlg::FillTapes() {
   TKDevicePre_t* chain = nullptr;
   TKError_t err{};
   CKELNApi* api = host_.Api();
-  if (api && api->mf_ScanTape(&chain, &err, api->mf_GetCommandMode() | 0x14)) {
-    for (const TKDevicePre_t* e = chain; e; e = e->Next) {
-      const TapeEntryKind kind = TapeEntryKindOf(static_cast<uint8_t>(e->Kind));
-      if (kind.deviceClass != 10 || !e->Vendor[0])
-        continue;
-      std::string text =
-          app::UiText(kind.labelText) + " " + e->Vendor + " " + e->Product + " " + e->Revision;
-      tapes.AddString(text);
-      tapeAddresses_.push_back({kind.deviceClass, e->HostAdapter, e->Target, e->Lun});
-    }
+  std::vector<TapeListEntry> entries;
+  if (api && api->mf_ScanTape(&chain, &err, api->mf_GetCommandMode() | 0x14))
+    entries = TapeListEntries(chain, app::UiText);
+  for (const TapeListEntry& e : entries) {
+    tapes.AddString(e.text);
+    tapeAddresses_.push_back(e.address);
   }
   if (tapeAddresses_.empty()) {
     tapes.AddString(app::UiText(IDS_NO_DEVICES_FOUND));
@@ -148,7 +145,9 @@ void CConvertCDToTapeDlg::FillTapes() {
     EnableDlgItem(IDC_DISCTAPE_TAPES, false);
     return;
   }
-  tapes.SetCurSel(0);
+  tapes.SetCurSel(PreselectedTape(entries, [this](const tagKelnDeviceInfo_t& address) {
+    return host_.IsLastUsedDevice(address);
+  }));
 }
 
 void CConvertCDToTapeDlg::CloseTape() {
@@ -220,9 +219,17 @@ int CConvertCDToTapeDlg::Convert(TKHandle handle, int rwSubcode, TKError_t& err)
   return tape_->mf_ConvertCDToTape(0, &err, handle);
 }
 
-void CConvertCDToTapeDlg::AfterConversion(bool converted) {
-  if (converted)
+void CConvertCDToTapeDlg::AfterConversion(bool converted, const TKError_t& err,
+                                          const MasteringReport& report) {
+  ui::ComboBox tapes = Combo(IDC_DISCTAPE_TAPES);
+  const int sel = tapes.GetCurSel();
+  const std::string unit = sel >= 0 ? tapes.GetLBText(sel) : std::string();
+  if (converted) {
+    report.Success(app::FillText(app::UiText(IDS_TAPE_WRITTEN_LINE), unit), true);
     showMessage(*this, IDS_TAPE_WRITTEN, ui::MB_ICONINFORMATION);
+  } else {
+    report.Failure(app::FillText(app::UiText(IDS_DISC_NOT_ON_TAPE), unit), err);
+  }
   CloseTape();
 }
 

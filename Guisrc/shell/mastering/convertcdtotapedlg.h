@@ -37,7 +37,8 @@ class CConvertCDToTapeDlg : public CConvertDiscDlg {
   bool ShowsRwSubcode() const override { return false; }
   int Convert(TKHandle handle, int rwSubcode, TKError_t& err) override;
   bool TargetReady() override;
-  void AfterConversion(bool converted) override;
+  void AfterConversion(bool converted, const TKError_t& err,
+                       const MasteringReport& report) override;
 
  private:
   void FillTapes();

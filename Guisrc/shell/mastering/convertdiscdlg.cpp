@@ -23,6 +23,7 @@
 #include <shell/devicecommands/devicecommandids.h>
 #include <shell/mastering/masteringhost.h>
 #include <shell/mastering/masteringids.h>
+#include <shell/mastering/masteringreport.h>
 
 namespace shell {
 
@@ -288,6 +289,8 @@ void CConvertDiscDlg::OnOK() {
   if (!TargetReady())
     return;
   int converted = 0;
+  TKError_t err{};
+  const MasteringReport report(host_, host_.MainWidget(), GetWindowText());
   {
     app::ProgressWindowScope progress(ids_.progress, this);
     ApplySourceReadSpeed();
@@ -295,14 +298,13 @@ void CConvertDiscDlg::OnOK() {
     const char* name = table_ ? table_->GetRecorderName(source_) : nullptr;
     progress.Window().SetDlgItemText(app::IDC_WRITECD_ACTION, name ? name : "");
     host_.SetBusy(true);
-    TKError_t err{};
     converted = Convert(source_->mf_GetDeviceHandle(), rwSubcode, err);
     host_.SetBusy(false);
   }
   host_.ResetStatusTargets();
   converted_ = converted != 0;
   ShowWindow(false);
-  AfterConversion(converted_);
+  AfterConversion(converted_, err, report);
   ReleaseRecorders();
   EndDialog(ui::IDOK);
 }

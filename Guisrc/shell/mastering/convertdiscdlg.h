@@ -28,6 +28,7 @@ class CDeviceManager;
 namespace shell {
 
 class MasteringHost;
+class MasteringReport;
 
 // The progress window kinds of the two conversions.
 inline constexpr uint32_t kProgressDiscToTape = 10;
@@ -102,8 +103,10 @@ class CConvertDiscDlg : public app::CKelnDialog {
   virtual bool TargetAcceptsOK() { return true; }
   // Whether the target is ready; when not, it has told the user why.
   virtual bool TargetReady() { return true; }
-  // After the progress window has gone.
-  virtual void AfterConversion(bool converted) { (void)converted; }
+  // After the progress window has gone: the target tells what it made, or
+  // why not (`err`, the engine's reason), through `report`.
+  virtual void AfterConversion(bool converted, const TKError_t& err,
+                               const MasteringReport& report) = 0;
   // The slow start once the dialog is shown: the source list and the
   // source's disc. A target with lists of its own fills them here too.
   virtual void FirstShow();

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 
+#include <app/common/apptexts.h>
 #include <app/common/namerules.h>
 #include <devices/deviceids.h>
 #include <shell/mastering/masteringids.h>
@@ -148,6 +150,28 @@ std::vector<MountedFolder> HostMountedFolders() {
   return folders;
 }
 
+FolderContents MeasureFolder(const fs::path& folder) {
+  FolderContents c;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code entry;
+    if (it->is_symlink(entry) || !it->is_regular_file(entry))
+      continue;
+    const uintmax_t size = it->file_size(entry);
+    if (entry)
+      continue;
+    ++c.files;
+    c.bytes += size;
+  }
+  return c;
+}
+
+std::string MegabytesText(uint64_t bytes) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+  return text;
+}
+
 TapeEntryKind TapeEntryKindOf(uint8_t engineType) {
   static const int kRecorderLabels[] = {
       IDS_DEVICE_CD_RECORDER,    IDS_DEVICE_CD_RECORDER_2,   IDS_DEVICE_DVD_RECORDER_3,
@@ -160,6 +184,37 @@ TapeEntryKind TapeEntryKindOf(uint8_t engineType) {
   if (engineType >= 100 && engineType <= 108)
     return {kRecorderLabels[engineType - 100], 11};
   return {};
+}
+
+std::vector<TapeListEntry> TapeListEntries(const TKDevicePre_t* chain,
+                                           const std::function<std::string(int)>& uiText) {
+  auto field = [](const char* text, std::size_t size) {
+    return std::string(text, strnlen(text, size));
+  };
+  std::vector<TapeListEntry> entries;
+  for (const TKDevicePre_t* e = chain; e; e = e->Next) {
+    const TapeEntryKind kind =
+        e->Kind <= 0xFF ? TapeEntryKindOf(static_cast<uint8_t>(e->Kind)) : TapeEntryKind{};
+    if (!kind.labelText || !e->Vendor[0])
+      continue;
+    const std::string label =
+        kind.deviceClass == 11
+            ? app::FillText(uiText(kind.labelText), field(e->Extra, sizeof e->Extra))
+            : uiText(kind.labelText);
+    entries.push_back({label + " " + field(e->Vendor, sizeof e->Vendor) + " " +
+                           field(e->Product, sizeof e->Product) + " " +
+                           field(e->Revision, sizeof e->Revision),
+                       {kind.deviceClass, e->HostAdapter, e->Target, e->Lun}});
+  }
+  return entries;
+}
+
+int PreselectedTape(const std::vector<TapeListEntry>& entries,
+                    const std::function<bool(const tagKelnDeviceInfo_t&)>& isLastUsed) {
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (isLastUsed && isLastUsed(entries[i].address))
+      return static_cast<int>(i);
+  return entries.empty() ? -1 : 0;
 }
 
 }  // namespace shell

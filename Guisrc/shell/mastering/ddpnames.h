@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,16 @@ enum class ProjectSource {
 };
 ProjectSource ProjectSourceOf(int32_t projectType);
 
+// What a folder a command made holds: its regular files, counted through
+// its subfolders, and their bytes. Links are not followed.
+struct FolderContents {
+  uint64_t files = 0;
+  uint64_t bytes = 0;
+};
+FolderContents MeasureFolder(const std::filesystem::path& folder);
+// A size as the reports show it: "12.34 MB".
+std::string MegabytesText(uint64_t bytes);
+
 // A mounted file system a disc-to-tape conversion can keep its temporary
 // copy on.
 struct MountedFolder {
@@ -83,5 +94,20 @@ struct TapeEntryKind {
   uint8_t deviceClass = 0;
 };
 TapeEntryKind TapeEntryKindOf(uint8_t engineType);
+
+// An entry of the tape dialog's list: its text and its device's address.
+struct TapeListEntry {
+  std::string text;
+  tagKelnDeviceInfo_t address{};
+};
+// The entries of a scan's chain the tape list shows, in chain order: each
+// listed kind with a vendor, as "label vendor product revision", the label
+// (UI texts by `uiText`) taking a recorder's drive text.
+std::vector<TapeListEntry> TapeListEntries(const TKDevicePre_t* chain,
+                                           const std::function<std::string(int)>& uiText);
+// The entry the list selects: the first whose address is the last-used
+// device, else the first; -1 for an empty list.
+int PreselectedTape(const std::vector<TapeListEntry>& entries,
+                    const std::function<bool(const tagKelnDeviceInfo_t&)>& isLastUsed);
 
 }  // namespace shell

@@ -2,10 +2,14 @@
 
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/tape.h>
+#include <kelnaw32/kelnaw32.h>
 #include <kelnui/services.h>
+
+#include <filesystem>
 
 #include <app/common/apptexts.h>
 #include <app/progress/operationscope.h>
+#include <app/progress/progressids.h>
 #include <app/settings/guisettings.h>
 #include <app/shellutil/dirselectiondlg.h>
 #include <app/shellutil/shellutilids.h>
@@ -18,6 +22,7 @@
 #include <shell/mastering/ddpwriterscope.h>
 #include <shell/mastering/masteringhost.h>
 #include <shell/mastering/masteringids.h>
+#include <shell/mastering/masteringreport.h>
 #include <shell/mastering/projecttoddpdlg.h>
 #include <shell/mastering/writetapedlg.h>
 
@@ -88,8 +93,12 @@ int MasteringCommands::WriteProject(CTape& tape, const std::string& destination,
     }
     case ProjectSource::Volume: {
       const std::string volume = host_.VolumeName();
-      if (volume.empty())
+      if (volume.empty()) {
+        err = TKError_t{};
+        st_strcpy(err.ErrorText, app::UiText(IDS_NO_PROJECT_TO_WRITE).c_str(),
+                  sizeof err.ErrorText - 1);
         return 0;
+      }
       return toTape ? tape.mf_WriteVolumeToTape(volume.c_str(), &err)
                     : tape.mf_WriteVolumeToDDPDir(volume.c_str(), dest, set, &err, 0);
     }
@@ -102,6 +111,8 @@ void MasteringCommands::OnWriteProjectToTape() {
   CTape* tape = table ? table->LockSelectedTape() : nullptr;
   if (!tape)
     return;
+  const int row = table->GetSelectedIndex();
+  const std::string unit = table->Row(row).displayName;
   {
     CWriteTapeDlg confirm(tape, host_.IsCDMedium(), host_.SettingsProfile());
     if (confirm.DoModal() != ui::IDOK) {
@@ -111,9 +122,11 @@ void MasteringCommands::OnWriteProjectToTape() {
   }
   TapeParams params(host_.Api());
   int written = 0;
+  TKError_t err{};
+  MasteringReport report(host_, host_.MainWidget(), ui::AppName());
   {
     app::ProgressWindowScope progress(kWritingTape);
-    TKError_t err{};
+    // A failed read of the parameters writes nothing; its reason is the report's.
     if (params.get() && tape->mf_GetParams(params.get(), &err, 4096)) {
       BusyFlag busy(host_);
       written = WriteProject(*tape, {}, {}, err);
@@ -121,13 +134,20 @@ void MasteringCommands::OnWriteProjectToTape() {
   }
   host_.ResetStatusTargets();
   table->ReleaseTape(tape);
-  if (written) {
-    ui::MessageBoxRequest box;
-    box.text = app::UiText(IDS_TAPE_WRITTEN);
-    box.caption = ui::AppName();
-    box.type = ui::MB_OK | ui::MB_ICONINFORMATION;
-    ui::Services().messageBoxes->Show(host_.MainWidget(), box);
+  // The tape's row keeps the outcome, as a recorder's does after a write.
+  const std::string failed = app::FillText(app::UiText(IDS_TAPE_NOT_WRITTEN), unit);
+  table->Row(row).SetOutcome(written ? TKError_t{} : err,
+                             written ? app::UiText(IDS_TAPE_WRITTEN) : failed);
+  if (!written) {
+    report.Failure(failed, err);
+    return;
   }
+  report.Success(app::FillText(app::UiText(IDS_TAPE_WRITTEN_LINE), unit), true);
+  ui::MessageBoxRequest box;
+  box.text = app::UiText(IDS_TAPE_WRITTEN);
+  box.caption = ui::AppName();
+  box.type = ui::MB_OK | ui::MB_ICONINFORMATION;
+  ui::Services().messageBoxes->Show(host_.MainWidget(), box);
 }
 
 void MasteringCommands::OnProjectToDDP() {
@@ -149,13 +169,21 @@ void MasteringCommands::OnProjectToDDP() {
       return;
     }
     choice = dlg.Choice();
+    const std::filesystem::path set = std::filesystem::path(choice.destination) / choice.setName;
+    MasteringReport report(host_, host_.MainWidget(), app::UiText(IDS_PROJECT_TO_DDP_CAPTION));
+    TKError_t err{};
     {
       app::ProgressWindowScope progress(kWritingDdp);
       BusyFlag busy(host_);
-      TKError_t err{};
       written = WriteProject(*writer.Writer(), choice.destination, choice.setName, err);
     }
     host_.ResetStatusTargets();
+    // A set about to be sent is told in the log: a box would hold up the
+    // transfer window, which reports the delivery itself.
+    if (written)
+      report.Success(MadeText(IDS_DDP_SET_MADE, set), choice.sendFtp && host_.CanSendDDP());
+    else
+      report.Failure(app::FillText(app::UiText(IDS_DDP_SET_NOT_MADE), set.string()), err);
   }
   if (!written || !choice.sendFtp || !host_.CanSendDDP())
     return;
@@ -200,18 +228,25 @@ void MasteringCommands::OnRestoreTapeFiles() {
   const std::string folder = chooser.GetSelectedDir();
   devices::CDeviceManager* table = host_.Devices();
   CTape* tape = nullptr;
+  int read = 0;
+  TKError_t err{};
+  MasteringReport report(host_, host_.MainWidget(), app::UiText(app::IDS_PROGRESS_READ_TAPE));
   {
     app::ProgressWindowScope progress(kReadingTape);
     BusyFlag busy(host_);
     tape = table ? table->LockSelectedTape() : nullptr;
-    TKError_t err{};
     // The engine confines every name the tape gives to the folder.
     if (tape)
-      tape->mf_ReadFiles(folder.c_str(), &err);
+      read = tape->mf_ReadFiles(folder.c_str(), &err);
   }
   host_.ResetStatusTargets();
-  if (tape)
-    table->ReleaseTape(tape);
+  if (!tape)
+    return;
+  table->ReleaseTape(tape);
+  if (read)
+    report.Success(MadeText(IDS_TAPE_FILES_RESTORED, folder));
+  else
+    report.Failure(app::FillText(app::UiText(IDS_TAPE_FILES_NOT_RESTORED), folder), err);
 }
 
 }  // namespace shell

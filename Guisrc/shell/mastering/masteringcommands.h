@@ -3,8 +3,8 @@
 // external image or a track-list file is written to the tape unit of the
 // selected device row or to a DDP set on disk; a disc is converted to
 // either; the files of a tape are restored into a folder. Each runs on the
-// GUI thread under a progress window; the engine reports its own failures
-// through its callbacks, so the commands show only the tape's success.
+// GUI thread under a progress window and ends with a report: what was made
+// and where (with its size), or what could not be made, where and why.
 #include <kelntk32/records.h>
 
 #include <cstdint>

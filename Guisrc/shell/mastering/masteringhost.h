@@ -2,6 +2,8 @@
 // What the Tape and DDP commands reach beyond the device commands' host:
 // the open project's volume and medium, the application's DDP writer mark
 // and the main frame's busy flag.
+#include <kelntk32/records.h>
+
 #include <string>
 
 #include <shell/devicecommands/devicecommandhost.h>
@@ -32,6 +34,12 @@ class MasteringHost : public DeviceCommandHost {
   virtual void SendDDPImage(const DdpDelivery& delivery) { (void)delivery; }
   virtual bool CanEditFtpSettings() const { return false; }
   virtual void EditFtpSettings() {}
+  // The application's last-used device of the address's kind
+  // (CKelnGuiApp::IsLastUsedDevice); a host without one knows none.
+  virtual bool IsLastUsedDevice(const tagKelnDeviceInfo_t& address) const {
+    (void)address;
+    return false;
+  }
 };
 
 }  // namespace shell

@@ -66,6 +66,15 @@ inline constexpr int IDS_WRITE_TAPE_BUTTON = 3102;
 inline constexpr int IDS_WRITE_TAPE_TEXT = 3103;
 inline constexpr int IDS_DDP_SETTINGS_BUTTON = 3104;
 inline constexpr int IDS_TAPE_NOT_OPENED = 3105;
+// How the commands end: what was made and where, or what could not be.
+inline constexpr int IDS_DDP_SET_MADE = 3122;
+inline constexpr int IDS_DDP_SET_NOT_MADE = 3123;
+inline constexpr int IDS_TAPE_NOT_WRITTEN = 3124;
+inline constexpr int IDS_TAPE_FILES_RESTORED = 3125;
+inline constexpr int IDS_TAPE_FILES_NOT_RESTORED = 3126;
+inline constexpr int IDS_NO_PROJECT_TO_WRITE = 3127;
+inline constexpr int IDS_TAPE_WRITTEN_LINE = 3128;
+inline constexpr int IDS_DISC_NOT_ON_TAPE = 3129;
 
 // The two disc conversion dialogs; controls of the same role share the
 // shared base's names through ConvertDiscIds.

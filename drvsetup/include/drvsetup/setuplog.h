@@ -10,8 +10,10 @@ namespace keln::drvsetup {
 
 class SetupLog {
  public:
-  // Creates `file` anew (emptying an old one); isOpen() is false when that
-  // fails, and the lines then go nowhere.
+  // Creates `file`, or empties the regular file of that name; isOpen() is
+  // false when that fails, and the lines then go nowhere. A link of that
+  // name, a file with a second name, or anything but a regular file is
+  // never opened: the log is not written through it.
   explicit SetupLog(const std::filesystem::path& file);
   ~SetupLog();
   SetupLog(const SetupLog&) = delete;

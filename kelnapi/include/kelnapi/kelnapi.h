@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Shows a start-failure message: no owner window, error icon. The program
@@ -86,6 +87,11 @@ class KELNAPI_EXPORT CKELNApi {
   // Opens the named volume, converts it to physical image files and closes
   // it; the conversion's result.
   int mf_ConvertVolumeToPhysical(const char* name, TKError_t* err);
+  // The entries of the named volume whose names the disc shows shortened
+  // (Joliet holds 64 characters): a line each, "<path> (Joliet: <name>)", as
+  // many as a few KiB hold, and their number in `*count`; the engine's
+  // result.
+  int mf_ShortenedNames(const char* name, std::string* lines, uint32_t* count, TKError_t* err);
   // The engine handles of every volume the engine holds open (tk_openvolumes);
   // the engine's result.
   int mf_GetOpenVolumes(std::vector<TKHandle>* out, TKError_t* err);
@@ -119,6 +125,10 @@ class KELNAPI_EXPORT CKELNApi {
   int mf_GetCommandEngine(const char* line, TKEngine_t* out);
   int mf_ParseCommand(const char* line, uint16_t mode, TKError_t* err, void* context);
   int mf_ParseCommandHandle(const char* line, uint16_t mode, TKError_t* err, TKHandle device);
+  // The recorder INITCDR opens when a command line or batch names none: the
+  // device at `device` (the one the user selected), or none when null
+  // (tk_setcommandrecorder).
+  int mf_SetCommandRecorder(const tagKelnDeviceInfo_t* device, TKError_t* err);
 
   // --- parameter records, allocated and freed by the engine
   int mf_AllocateRecParams(RecParamsEx_t** out);

@@ -73,6 +73,7 @@ AtomicFile::~AtomicFile() {
 AtomicFile::AtomicFile(AtomicFile&& other) noexcept
     : target_(std::move(other.target_)),
       temporary_(std::move(other.temporary_)),
+      note_(std::move(other.note_)),
       fd_(std::exchange(other.fd_, -1)),
       error_(other.error_),
       step_(other.step_),
@@ -86,6 +87,7 @@ AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
     target_ = std::move(other.target_);
     temporary_ = std::move(other.temporary_);
     other.temporary_.clear();
+    note_ = std::move(other.note_);
     fd_ = std::exchange(other.fd_, -1);
     error_ = other.error_;
     step_ = other.step_;
@@ -122,12 +124,16 @@ bool AtomicFile::open(const fs::path& target, std::optional<mode_t> mode) {
   const fs::path folder = folderOf(target);
   for (int attempt = 0; attempt < 16; ++attempt) {
     fs::path name = temporaryName(folder);
+    // Noted before it exists, so a kill at any point leaves nothing unknown.
+    note_.note(name, LeftoverNote::Kind::File);
     // 0666 leaves a new file's mode to the user's umask.
     const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-      if (errno == EEXIST)
+      const int e = errno;
+      note_.drop();
+      if (e == EEXIST)
         continue;
-      return fail(Step::Create, errno);
+      return fail(Step::Create, e);
     }
     fd_ = fd;
     temporary_ = std::move(name);
@@ -217,6 +223,7 @@ bool AtomicFile::commit() {
     return fail(Step::Replace, e);
   }
   temporary_.clear();
+  note_.drop();
   flushFolder(folderOf(target_));
   return true;
 }
@@ -228,6 +235,7 @@ void AtomicFile::abandon() {
   if (!temporary_.empty())
     ::unlink(temporary_.c_str());
   temporary_.clear();
+  note_.drop();
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -237,6 +238,131 @@ TEST(NewFileMode, FollowsTheUmask) {
     struct stat st {};
     ASSERT_EQ(::stat(name.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+  }
+}
+
+// A writer in a process of its own, as another instance of the program
+// would be: it opens a file for `target`, writes, and says where its
+// temporary file is; end() makes it leave as a kill would, without running
+// a destructor. Pipes carry the words, so nothing waits on time.
+class Writer {
+ public:
+  explicit Writer(const fs::path& target) {
+    int up[2], down[2];
+    EXPECT_EQ(::pipe(up), 0);
+    EXPECT_EQ(::pipe(down), 0);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(up[0]);
+      ::close(down[1]);
+      keln::AtomicFile out;
+      std::string said;
+      if (out.open(target) && out.write("part of a save"))
+        said = out.temporaryPath().string();
+      (void)!::write(up[1], said.data(), said.size());
+      ::close(up[1]);
+      char go = 0;
+      (void)!::read(down[0], &go, 1);
+      ::_exit(0);
+    }
+    ::close(up[1]);
+    ::close(down[0]);
+    go_ = down[1];
+    char buf[4096];
+    ssize_t n = 0;
+    std::string said;
+    while ((n = ::read(up[0], buf, sizeof buf)) > 0)
+      said.append(buf, static_cast<size_t>(n));
+    ::close(up[0]);
+    temporary_ = said;
+  }
+  ~Writer() { end(); }
+  void end() {
+    if (pid_ <= 0)
+      return;
+    ::close(go_);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+  const fs::path& temporary() const { return temporary_; }
+
+ private:
+  pid_t pid_ = -1;
+  int go_ = -1;
+  fs::path temporary_;
+};
+
+bool hasLineNaming(const std::vector<std::string>& lines, const fs::path& path) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+    return line.find(path.string()) != std::string::npos;
+  });
+}
+
+// A save killed half-way leaves its hidden part file beside the file; the
+// next start removes it, wherever it lies, and nothing of a writer that
+// still runs (another instance, or this process).
+TEST(LeftoverNotes, TheSweepRemovesWhatAKilledWriterLeftAndNothingOfARunningOne) {
+  const fs::path dir = keln::test::freshFolder("killedsave");
+  Writer running(dir / "running.wav");
+  Writer killed(dir / "killed.wav");
+  ASSERT_FALSE(running.temporary().empty());
+  ASSERT_FALSE(killed.temporary().empty());
+  killed.end();
+  ASSERT_TRUE(fs::exists(killed.temporary())) << "a kill leaves the part file";
+  keln::AtomicFile own;
+  ASSERT_TRUE(own.open(dir / "own.wav"));
+
+  std::vector<std::string> lines;
+  keln::sweepLeftoverNotes(lines);
+  EXPECT_FALSE(fs::exists(killed.temporary()));
+  EXPECT_TRUE(hasLineNaming(lines, killed.temporary()));
+  EXPECT_TRUE(fs::exists(running.temporary()));
+  EXPECT_TRUE(fs::exists(own.temporaryPath()));
+  EXPECT_EQ(lines.size(), 1u);
+
+  running.end();
+  lines.clear();
+  keln::sweepLeftoverNotes(lines);
+  EXPECT_FALSE(fs::exists(running.temporary()));
+  own.abandon();
+  EXPECT_TRUE(fs::is_empty(dir));
+  EXPECT_TRUE(fs::is_empty(keln::leftoverNotesFolder())) << "every note went with its file";
+}
+
+// What a note names is removed only while it is what was made there: a
+// link put in its place (here to a file the user keeps) and a folder stay,
+// and their notes go all the same.
+TEST(LeftoverNotes, APathThatIsNoLongerThePartFileIsLeftAlone) {
+  const fs::path dir = keln::test::freshFolder("swappedpart");
+  writeFile(dir / "precious.txt", "kept");
+  const struct {
+    const char* name;
+    void (*swap)(const fs::path& part, const fs::path& dir);
+  } cases[] = {
+      {"a link",
+       [](const fs::path& part, const fs::path& dir) {
+         fs::remove(part);
+         fs::create_symlink(dir / "precious.txt", part);
+       }},
+      {"a folder",
+       [](const fs::path& part, const fs::path&) {
+         fs::remove(part);
+         fs::create_directory(part);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Writer killed(dir / "song.wav");
+    killed.end();
+    c.swap(killed.temporary(), dir);
+    std::vector<std::string> lines;
+    keln::sweepLeftoverNotes(lines);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(fs::exists(fs::symlink_status(killed.temporary())));
+    EXPECT_EQ(contentsOf(dir / "precious.txt"), "kept");
+    EXPECT_TRUE(fs::is_empty(keln::leftoverNotesFolder()));
+    fs::remove(killed.temporary());
   }
 }
 

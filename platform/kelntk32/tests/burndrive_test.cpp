@@ -238,17 +238,23 @@ TEST_F(BurnDrives, DiscInformationOfBlankAppendableAndClosedPseudoMedia) {
     int32_t firstWritable;
     uint8_t sessions;
     int32_t trackLength;
+    uint64_t fileSystems;  // as the drive reads the track
   } cases[] = {
-      {"blank", kSmall, 0, 0, 0},
+      {"blank", kSmall, 0, 0, 0, 0},
       {"appendable", kPseudo, static_cast<int32_t>((sectors + 15) / 16 * 16), 1,
-       static_cast<int32_t>(sectors)},
-      {"written elsewhere: closed", kForeign, -1, 1, 20},
+       static_cast<int32_t>(sectors), TK_FS_ISO9660 | TK_FS_JOLIET | TK_FS_ROCK_RIDGE},
+      {"written elsewhere: closed", kForeign, -1, 1, 20, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto info = disc(open(c.target));
     EXPECT_EQ(field(info->firstWritable), c.firstWritable);
     EXPECT_EQ(field(info->sessionCount), c.sessions);
+    EXPECT_EQ(field(info->fileSystems), c.fileSystems);
+    // A written medium's lead-out follows its last track; a blank one's is
+    // its capacity.
+    EXPECT_EQ(field(info->leadOut),
+              c.sessions ? c.trackLength : int32_t(field(info->mediumCapacity)));
     if (c.sessions) {
       EXPECT_EQ(field(info->tracks[1].startSector), 0);
       EXPECT_EQ(field(info->tracks[1].length), c.trackLength);

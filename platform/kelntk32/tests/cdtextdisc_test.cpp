@@ -107,6 +107,68 @@ TEST_F(DiscCdText, EveryFieldOfTheBlockIsOnTheWrittenDiscAndComesBackWhole) {
   EXPECT_FALSE(fs::exists(folder / "disc.cdt"));
 }
 
+// Characters the block's character code cannot hold reach the lead-in as
+// '?': the written disc answers what its packs hold, as an independent
+// decoder reads them (it once answered the texts as given), and the write
+// tells the user which texts lost characters.
+TEST_F(DiscCdText, CharactersTheCodeCannotHoldAreAnsweredAsTheDiscHoldsThem) {
+  const fs::path a = cdWave("a.wav", 300, 1);
+  const struct {
+    const char* name;
+    uint8_t characterSet;
+    const char* album;    // given
+    const char* written;  // as the disc holds it
+    const char* track;
+    const char* trackWritten;
+  } cases[] = {
+      {"ISO 646", 0x01, "Caf\xC3\xA9", "Caf?",
+       "\xC3\x9C"
+       "ber",
+       "?ber"},
+      {"ISO 8859-1", 0x00, "Caf\xC3\xA9 \xE6\x9D\xB1", "Caf\xC3\xA9 ?", "Plain", "Plain"},
+  };
+  const TKHandle h = open(keln::test::kCopier);
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string volume = "Text" + std::to_string(++n);
+    ASSERT_TRUE(run("NEWVOL " + volume + "\nNEWTRK 200\nCOPY \"" + a.string() + "\"\nCLOSEVOL"));
+    const TKHandle v = tk_openvol(1, &err, volume.c_str(), 0);
+    ASSERT_NE(v, 0u) << err.ErrorText;
+    auto sent = std::make_unique<TKCDTextDiscInfo_t>();
+    put(sent->Disc.Title, c.album);
+    put(sent->Entries[1].Title, c.track);
+    sent->LastTrack = 1;
+    sent->Enabled = 1;
+    sent->CharacterSet = c.characterSet;
+    ASSERT_NE(tk_addcdtext(1, &err, v, sent.get()), 0) << err.ErrorText;
+    ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+    keln::test::LineSink::instance().clear();
+    ASSERT_NE(tk_writecd_vol(1, &err, 0, volume.c_str(), 16, h, 0, 0), 0) << err.ErrorText;
+
+    auto back = std::make_unique<TKCDTextDiscInfo_t>();
+    ASSERT_NE(tk_getdisccdtext(1, &err, back.get(), h), 0) << err.ErrorText;
+    EXPECT_STREQ(back->Disc.Title, c.written);
+    EXPECT_STREQ(back->Entries[1].Title, c.trackWritten);
+    EXPECT_STREQ(disc(h)->discCdText[0], c.written);
+    std::string out;
+    ASSERT_TRUE(
+        tool({"cdrskin", "textfile_to_v07t=" + (discFolder("cdrw") / "disc.cdt").string()}, out));
+    EXPECT_NE(out.find(c.trackWritten), std::string::npos) << out;
+
+    std::string told;
+    for (const std::string& line : keln::test::LineSink::instance().lines())
+      if (line.find("cannot hold every character") != std::string::npos)
+        told = line;
+    EXPECT_NE(told.find(std::string("the disc's title \"") + c.album + "\" as \"" + c.written),
+              std::string::npos)
+        << told;
+    const bool trackChanged = std::string(c.track) != c.trackWritten;
+    EXPECT_EQ(told.find("track 1 title") != std::string::npos, trackChanged) << told;
+    ASSERT_NE(tk_erasecd(1, &err, 1, 0, 0, h), 0) << err.ErrorText;
+  }
+}
+
 TEST_F(DiscCdText, ADiscWithoutCdTextAnswersAnEmptyBlockAndNoDiscAnError) {
   const TKHandle h = open(keln::test::kBurner);
   auto back = std::make_unique<TKCDTextDiscInfo_t>();

@@ -42,13 +42,14 @@ TEST_F(Commands, LinesFailWithACodeForEachReason) {
     const char* text;
   };
   const Case cases[] = {
-      {"FROBNICATE now", 0, TK_ERR_UNKNOWN_COMMAND, "unknown command word \"FROBNICATE\""},
+      {"FROBNICATE now", 0, TK_ERR_UNKNOWN_COMMAND,
+       "Running the command: unknown command word \"FROBNICATE\""},
       {"", 0, TK_ERR_COMMAND_SYNTAX, "no command word"},
       {"   # just a remark", 0, TK_ERR_COMMAND_SYNTAX, "no command word"},
       {"SETCDRPARMS WriteCDRSpeed 16", 0, TK_ERR_BAD_HANDLE, "needs the handle of an open device"},
       {"SETCDRPARMS WriteCDRSpeed 16", 0x7777, TK_ERR_BAD_HANDLE, "(got 30583)"},
       {"deltree \\A", 0, TK_ERR_BAD_HANDLE, "DELTREE needs an open volume"},
-      {"INITCDR now", 0, TK_ERR_COMMAND_SYNTAX, "INITCDR: takes no arguments"},
+      {"INITCDR now", 0, TK_ERR_NO_RECORDER, "INITCDR: no recorder \"now\""},
       {"newvol", 0, TK_ERR_COMMAND_SYNTAX, "NEWVOL: takes a volume name"},
       {"WRITECD Name", 0, TK_ERR_BAD_HANDLE, "WRITECD needs the handle of an open device"},
   };
@@ -57,6 +58,8 @@ TEST_F(Commands, LinesFailWithACodeForEachReason) {
     EXPECT_EQ(ParseCommandHandle(c.line, 1, &err, 0, c.handle), 0);
     EXPECT_EQ(field(err.ErrorCode), c.code);
     EXPECT_NE(std::string(err.ErrorText).find(c.text), std::string::npos) << err.ErrorText;
+    // The user reads what failed in words, never the entry point's name.
+    EXPECT_EQ(std::string(err.ErrorText).find("ParseCommand"), std::string::npos) << err.ErrorText;
   }
   EXPECT_EQ(ParseCommand("EXITCDR", 1, &err, nullptr), 0);
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_BAD_HANDLE);

@@ -61,6 +61,21 @@ void toneWav(const fs::path& file, uint32_t rate, uint16_t channels, double seco
   writeFile(file, w);
 }
 
+// Runs `run` while files may grow to `bytes` only: a write past that fails
+// with EFBIG, as a full disk fails with ENOSPC, whoever runs the test.
+int withFileSizeLimit(rlim_t bytes, const std::function<int()>& run) {
+  struct rlimit old {};
+  if (::getrlimit(RLIMIT_FSIZE, &old) != 0)
+    return -1;
+  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = bytes;
+  const int result = ::setrlimit(RLIMIT_FSIZE, &small) == 0 ? run() : -1;
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  return result;
+}
+
 using Conversion = keln::test::EngineInFolder;
 
 TEST_F(Conversion, ABatchBuiltVolumeReopensAndConvertsToAnImageOthersReadExactly) {
@@ -495,6 +510,34 @@ TEST_F(VideoStreams, AVideoCdBecomesMode2ImagesAndForeignStreamsAreRefused) {
   }
 }
 
+// An MPEG track longer than the longest CD, as audio tracks may not be
+// either: a stream grown (sparse) past it after it was added is refused by
+// the conversion before any image is written, naming the track and the
+// file, and such a stream is refused when it is added.
+TEST_F(VideoStreams, AnMpegTrackLongerThanACdIsRefusedBeforeAnyImage) {
+  makeStreams(dir_, {{"pal.mpg", "-target pal-vcd"}});
+  const fs::path stream = dir_ / "long.mpg";
+  fs::copy_file(dir_ / "pal.mpg", stream);
+  ASSERT_NE(
+      batch("NEWVOL Long\nNEWTRK 115\nNEWTRK 116\nCOPY \"" + stream.string() + "\"\nCLOSEVOL\n"), 0)
+      << err.ErrorText;
+  // A sector's stream bytes for each sector of the longest CD.
+  fs::resize_file(stream, uint64_t{450000} * 2324);
+  // Were the track written, it would stop at the limit, not fill a gigabyte.
+  EXPECT_EQ(withFileSizeLimit(64 << 20, [&] { return batch("OPENVOL Long\nPHYSVOL\n"); }), 0);
+  EXPECT_EQ(keln::test::field(err.ErrorCode), TK_ERR_VIDEO_STREAM);
+  const std::string text = err.ErrorText;
+  EXPECT_NE(text.find("track 2: " + stream.string()), std::string::npos) << text;
+  EXPECT_NE(text.find("more than a CD can hold"), std::string::npos) << text;
+  EXPECT_FALSE(fs::exists(dir_ / "Long.images" / "track01.bin"));
+  EXPECT_FALSE(fs::exists(dir_ / "Long.images" / "track02.bin"));
+  batch("CLOSEVOL\n");
+
+  EXPECT_EQ(batch("NEWVOL Added\nNEWTRK 115\nNEWTRK 116\nCOPY \"" + stream.string() + "\"\n"), 0);
+  EXPECT_EQ(keln::test::field(err.ErrorCode), TK_ERR_VIDEO_STREAM);
+  EXPECT_NE(std::string(err.ErrorText).find(stream.string()), std::string::npos) << err.ErrorText;
+}
+
 // The images a CUE sheet of binary files names, joined end to end in one
 // file with a sheet of one file whose indexes move with them: the form Video
 // CD readers take.
@@ -673,6 +716,60 @@ TEST_F(VideoStreams, StillsInTheSegmentFolderBecomeSegmentPlayItems) {
     EXPECT_NE(std::string(err.ErrorText).find(std::string("SEGMENT/") + foreign), std::string::npos)
         << err.ErrorText;
     batch("CLOSEVOL\n");
+  }
+}
+
+// The stills a picture conversion makes lay one whole MPEG pack in each form
+// 2 sector of their segments, as the discs' standards do (the converter
+// once wrote packs of 2048 bytes, so most sectors started inside a pack):
+// every sector of an item's stream starts with a pack header, and an
+// independent ripper reads the items without a complaint.
+TEST_F(VideoStreams, EachSectorOfAStillItemStartsAWholePack) {
+  output("ffmpeg -v error -f lavfi -i testsrc=size=640x480 -frames:v 1 " +
+         quoted(dir_ / "picture.jpg"));
+  const struct {
+    const char* name;
+    const char* target;  // of the disc's MPEG track
+    int disc;            // of the stills
+  } discs[] = {{"Vcd", "-target pal-vcd", 0}, {"Svcd", "-target pal-svcd", 1}};
+  for (const auto& d : discs) {
+    SCOPED_TRACE(d.name);
+    const fs::path stills = dir_ / (std::string(d.name) + "-stills");
+    fs::create_directories(stills);
+    const std::string stream = std::string(d.name) + ".mpg";
+    makeStreams(dir_, {{stream.c_str(), d.target}});
+    for (int high : {0, 1}) {
+      const std::string still = stills.string() + "/still" + std::to_string(high) + ".mpg";
+      ASSERT_EQ(tk_ConvertJpegToVCDPic(1, &err, "picture.jpg", still.c_str(), d.disc, 0, high), 1)
+          << err.ErrorText;
+      const std::string bytes = readFile(still);
+      ASSERT_EQ(bytes.size() % 2324, 0u) << still;
+      for (std::size_t at = 0; at < bytes.size(); at += 2324)
+        ASSERT_EQ(bytes.substr(at, 4), std::string("\0\0\1\xBA", 4)) << still << " at " << at;
+    }
+    ASSERT_NE(batch(std::string("NEWVOL ") + d.name + "\nNEWTRK 115\nCOPYTREE \"" +
+                    stills.string() + "\" SEGMENT\nNEWTRK 116\nCOPY \"" + (dir_ / stream).string() +
+                    "\"\nPHYSVOL\nCLOSEVOL\n"),
+              0)
+        << err.ErrorText;
+    const fs::path images = dir_ / (std::string(d.name) + ".images");
+    const fs::path joined = joinedImage(images / (std::string(d.name) + ".cue"));
+    const std::string track = readFile(images / "track01.bin");
+    std::size_t starts = 0;
+    for (std::size_t n = 225; n < 525 && (n + 1) * 2352 <= track.size(); ++n) {
+      if ((track[n * 2352 + 18] & 0x40) == 0)
+        continue;  // an empty sector after the stream
+      EXPECT_EQ(track.substr(n * 2352 + 24, 4), std::string("\0\0\1\xBA", 4)) << "sector " << n;
+      ++starts;
+    }
+    EXPECT_GT(starts, 2u);
+    const fs::path rip = dir_ / (std::string(d.name) + "-rip");
+    fs::create_directories(rip);
+    const std::string ripped =
+        output("cd " + quoted(rip) + " && vcdxrip --cue-file=" + quoted(joined));
+    EXPECT_EQ(ripped.find("pack header code expected"), std::string::npos) << ripped;
+    EXPECT_EQ(ripped.find("WARN"), std::string::npos) << ripped;
+    EXPECT_TRUE(fs::exists(rip / "item0001.mpg")) << ripped;
   }
 }
 
@@ -988,15 +1085,7 @@ TEST_F(HostileAudio, AWriteFailureIsReportedAsItselfNotAsAStop) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    struct rlimit old {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 64 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int ok = c.convert();
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    const int ok = withFileSizeLimit(64 * 1024, c.convert);
     EXPECT_EQ(ok, 0);
     const std::string text = err.ErrorText;
     EXPECT_EQ(text.find("stopped"), std::string::npos) << text;

@@ -5,6 +5,8 @@
 // written to a disc reading back as the set.
 #include "ddptest.h"
 
+#include <sys/stat.h>
+
 #include <sstream>
 
 namespace {
@@ -65,6 +67,25 @@ TEST_F(DdpSet, AnAudioCdSetHoldsWhatTheDiscOfTheSameProjectHolds) {
   const TKHandle spare = open(keln::test::kSpare);
   ASSERT_NE(tk_writecd_ddp(1, &err, 0, set.c_str(), "", 16, spare, 0, 0), 0) << err.ErrorText;
   EXPECT_EQ(discLines(readDisc("cdr2")), discLines(fromSet));
+}
+
+// The set's folder is the user's: it gets the mode any new folder gets
+// under the umask, as the files in it do, not the temporary folder's 0700.
+TEST_F(DdpSet, TheSetsFolderTakesTheModeOfNewFolders) {
+  buildAlbum("Album", {60});
+  for (const mode_t mask : {mode_t{022}, mode_t{027}}) {
+    SCOPED_TRACE(mask);
+    const std::string name = "DDP_" + std::to_string(mask);
+    const mode_t before = ::umask(mask);
+    const int written = tk_writeddpdir_vol(1, &err, "Album", out().c_str(), name.c_str(), 0);
+    ::umask(before);
+    ASSERT_NE(written, 0) << err.ErrorText;
+    struct stat st {};
+    ASSERT_EQ(::stat(out(name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0777 & ~mask);
+    ASSERT_EQ(::stat((out(name) / "IMAGE.DAT").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+  }
 }
 
 TEST_F(DdpSet, EverySourceOfACdSetMakesTheSameSet) {

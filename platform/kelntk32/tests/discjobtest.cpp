@@ -1,5 +1,7 @@
 #include "discjobtest.h"
 
+#include <testsupport/cdwave.h>
+
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -122,16 +124,7 @@ fs::path DiscJobs::hostTree(const std::string& name) {
 fs::path DiscJobs::cdWave(const std::string& name, uint32_t sectors, int seed) {
   const fs::path file = freshFolder("audio") / name;
   const uint32_t data = sectors * 2352;
-  std::string w = "RIFF";
-  auto put = [&](uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-      w += static_cast<char>(v >> (8 * i));
-  };
-  put(36 + data, 4);
-  w += "WAVEfmt ";
-  put(16, 4), put(1, 2), put(2, 2), put(44100, 4), put(44100 * 4, 4), put(4, 2), put(16, 2);
-  w += "data";
-  put(data, 4);
+  std::string w = cdWaveHeader(data);
   // Stored in place: appended a byte at a time, the sanitizer builds spent
   // seconds on an album's samples.
   const size_t head = w.size();

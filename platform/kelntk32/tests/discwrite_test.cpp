@@ -3,6 +3,7 @@
 // and reading the disc back gives the same bytes.
 #include "discjobtest.h"
 
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -144,6 +145,22 @@ TEST_F(DiscWrite, ASecondSessionTakesOverTheFirstAndTheWholeDiscReadsAsOneImage)
   // session's data is read through it at its own sectors.
   const std::string at = std::to_string(s2);
   std::string out;
+  // The latest session's volume runs from the disc's first sector to its
+  // end, not over its own sectors alone.
+  ASSERT_TRUE(tool({"isoinfo", "-d", "-T", at, "-i", whole.string()}, out));
+  EXPECT_TRUE(mentions(out, "Volume size is: " + std::to_string(fs::file_size(whole) / 2048)))
+      << out;
+  {
+    // The Joliet descriptor says the same (isoinfo shows the primary's).
+    const std::string image = readFile(whole);
+    const std::size_t joliet = (std::size_t{s2} + 17) * 2048;
+    ASSERT_EQ(image.substr(joliet, 6),
+              "\x02"
+              "CD001");
+    uint32_t sectors = 0;
+    std::memcpy(&sectors, image.data() + joliet + 80, 4);
+    EXPECT_EQ(sectors, fs::file_size(whole) / 2048);
+  }
   ASSERT_TRUE(tool({"isoinfo", "-R", "-f", "-T", at, "-i", whole.string()}, out));
   EXPECT_TRUE(mentions(out, "/Files/docs/data.bin")) << out;
   EXPECT_TRUE(mentions(out, "/More/docs/data.bin")) << out;
@@ -191,6 +208,158 @@ TEST_F(DiscWrite, ASecondSessionTakesOverTheFirstAndTheWholeDiscReadsAsOneImage)
     ASSERT_TRUE(tool({"isoinfo", "-R", "-x", r.path, "-T", at3, "-i", three.string()}, out));
     EXPECT_EQ(out, r.bytes);
   }
+}
+
+// The file-system bits of a written disc are what its track holds, as
+// independent readers find it (they were once fixed at ISO 9660 and Joliet
+// for every data track): Rock Ridge where the track has it, no Joliet
+// where it was left out, UDF beside or instead of ISO 9660, the HFS side of
+// a hybrid. Each kind is written to the rewritable disc, erased between.
+TEST_F(DiscWrite, TheFileSystemBitsAreWhatTheWrittenTrackHolds) {
+  const fs::path tree = hostTree("fstree");
+  const struct {
+    const char* name;
+    const char* track;  // the lines that make the track
+    uint64_t bits;
+  } kinds[] = {
+      {"ISO 9660 with Joliet and Rock Ridge", "NEWTRK 2\nTRKPARM ROCKRIDGE 1",
+       TK_FS_ISO9660 | TK_FS_JOLIET | TK_FS_ROCK_RIDGE},
+      {"ISO 9660 with Joliet, no Rock Ridge", "NEWTRK 2\nTRKPARM ROCKRIDGE 0",
+       TK_FS_ISO9660 | TK_FS_JOLIET},
+      {"ISO 9660 and Rock Ridge, no Joliet", "NEWTRK 2\nTRKPARM ROCKRIDGE 1\nACTIVEFS 1 0 0",
+       TK_FS_ISO9660 | TK_FS_ROCK_RIDGE},
+      {"ISO 9660 and HFS+", "NEWTRK 5\nTRKPARM ROCKRIDGE 0",
+       TK_FS_ISO9660 | TK_FS_JOLIET | TK_FS_APPLE_HFS},
+      {"a bridge of ISO 9660 and UDF", "NEWTRK 30\nTRKPARM ROCKRIDGE 0",
+       TK_FS_ISO9660 | TK_FS_JOLIET | TK_FS_UDF},
+      {"pure UDF", "NEWTRK 40", TK_FS_UDF},
+  };
+  const TKHandle h = open(keln::test::kCopier);
+  int n = 0;
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.name);
+    const std::string volume = "Kind" + std::to_string(++n);
+    ASSERT_TRUE(run("NEWVOL " + volume + "\n" + k.track + "\nCOPYTREE \"" + tree.string() +
+                    "\" Files\nCLOSEVOL"));
+    ASSERT_NE(tk_writecd_vol(1, &err, 0, volume.c_str(), 16, h, 0, 0), 0) << err.ErrorText;
+    EXPECT_EQ(field(disc(h)->fileSystems), k.bits);
+
+    const std::string track = (discFolder("cdrw") / "track01.iso").string();
+    std::string out;
+    const bool iso =
+        tool({"isoinfo", "-d", "-i", track}, out) && mentions(out, "in ISO 9660 format");
+    EXPECT_EQ(iso, (k.bits & TK_FS_ISO9660) != 0) << out;
+    EXPECT_EQ(mentions(out, "Joliet with UCS level"), (k.bits & TK_FS_JOLIET) != 0) << out;
+    EXPECT_EQ(mentions(out, "Rock Ridge signatures"), (k.bits & TK_FS_ROCK_RIDGE) != 0) << out;
+    EXPECT_EQ(tool({"udfinfo", track}, out), (k.bits & TK_FS_UDF) != 0) << out;
+    std::string hfs;
+    tool({"7z", "l", "-thfs", track}, hfs);
+    EXPECT_EQ(mentions(hfs, "Files/readme.txt"), (k.bits & TK_FS_APPLE_HFS) != 0) << hfs;
+    ASSERT_NE(tk_erasecd(1, &err, 1, 0, 0, h), 0) << err.ErrorText;
+  }
+}
+
+// Each project type's tracks away from the disc's first sector: the kinds
+// the append dialog offers (data, XA, audio) are converted as a later
+// session; a UDF file system, which describes the disc from its sector 0,
+// is refused with a text that names the project type in words (it once
+// gave only "a track with UDF ...").
+TEST_F(DiscWrite, TracksAwayFromTheFirstSectorAreWrittenOrRefusedNamingTheProjectType) {
+  const fs::path tree = hostTree("latertree");
+  const fs::path song = cdWave("later.wav", 300, 4);
+  auto multisession = [&](TKHandle h) {
+    ASSERT_NE(tk_getcdrparms_ex(1, &err, rec, h), 0) << err.ErrorText;
+    rec->MultiSessionCD = 1;
+    rec->MultiSessionDVD = 1;
+    ASSERT_NE(tk_setcdrparms_ex(1, &err, rec, h), 0) << err.ErrorText;
+  };
+  // A session of the disc in `h` of one track of `type`; nonzero when written.
+  int n = 0;
+  auto session = [&](TKHandle h, int32_t type) {
+    const std::string name = "Later" + std::to_string(++n);
+    const TKHandle v =
+        tk_session(1, &err, 0, 0, 0, 0, 1, static_cast<TKTrackType>(type), name.c_str(), h);
+    EXPECT_NE(v, 0u) << err.ErrorText;
+    EXPECT_NE(type == TK_TRACK_AUDIO ? tk_copy(1, &err, v, song.c_str())
+                                     : tk_copytree(1, &err, v, tree.c_str(), "Files"),
+              0)
+        << err.ErrorText;
+    EXPECT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+    return tk_writecd_vol(1, &err, 0, name.c_str(), 16, h, 0, 0);
+  };
+  auto refusedNaming = [&](const std::string& text) -> ::testing::AssertionResult {
+    if (field(err.ErrorCode) != TK_ERR_FS_UNSUPPORTED)
+      return ::testing::AssertionFailure() << "code " << err.ErrorCode << ": " << err.ErrorText;
+    if (std::string(err.ErrorText).find(text) == std::string::npos)
+      return ::testing::AssertionFailure() << err.ErrorText;
+    return ::testing::AssertionSuccess();
+  };
+
+  // CD: an ISO/UDF track behind an audio track, in one session.
+  const TKHandle cd = open(keln::test::kCopier);
+  ASSERT_TRUE(run("NEWVOL MixedUdf\nNEWTRK 200\nCOPY \"" + song.string() +
+                  "\"\nNEWTRK 30\nCOPYTREE \"" + tree.string() + "\" Files\nCLOSEVOL"));
+  EXPECT_EQ(tk_writecd_vol(1, &err, 0, "MixedUdf", 16, cd, 0, 0), 0);
+  EXPECT_TRUE(
+      refusedNaming("track 2: a Mixed Mode CD project's UDF file system is written only "
+                    "at the start of a blank disc, not behind another track"));
+  // CD: an audio session, then a pure UDF session (refused), a CD-Extra
+  // XA session and an audio session (written).
+  multisession(cd);
+  ASSERT_NE(session(cd, TK_TRACK_AUDIO), 0) << err.ErrorText;
+  EXPECT_EQ(session(cd, TK_TRACK_DATA_UDF), 0);
+  EXPECT_TRUE(
+      refusedNaming("track 1: a Data CD - UDF project's UDF file system is written only "
+                    "at the start of a blank disc, not as a later session"));
+  ASSERT_NE(session(cd, TK_TRACK_CDROM_XA), 0) << err.ErrorText;
+  ASSERT_NE(session(cd, TK_TRACK_AUDIO), 0) << err.ErrorText;
+  auto info = disc(cd);
+  ASSERT_EQ(field(info->sessionCount), 3);
+  EXPECT_EQ(field(info->tracks[2].trackMode), TK_MODE_2);
+  EXPECT_EQ(field(info->tracks[3].trackMode), TK_MODE_AUDIO);
+
+  // DVD: a data session, then ISO/UDF and DVD-Video sessions (refused) and
+  // an ISO session (written).
+  const TKHandle dvd = open(keln::test::kDvd);
+  multisession(dvd);
+  ASSERT_NE(session(dvd, TK_TRACK_DATA_ISO9660), 0) << err.ErrorText;
+  EXPECT_EQ(session(dvd, TK_TRACK_DATA_ISO_UDF), 0);
+  EXPECT_TRUE(refusedNaming("a Data DVD - ISO/UDF project's UDF file system"));
+  EXPECT_EQ(session(dvd, TK_TRACK_VIDEO_ISO_UDF), 0);
+  EXPECT_TRUE(refusedNaming("a DVD Video - ISO/UDF project's UDF file system"));
+  ASSERT_NE(session(dvd, TK_TRACK_DATA_ISO9660), 0) << err.ErrorText;
+  EXPECT_EQ(field(disc(dvd)->sessionCount), 2);
+}
+
+// Images converted into a folder away from the volume's own: the sheet
+// names each file as it lies beside it (the volume forgets images written
+// elsewhere, and the sheet once fell back to a bare "track01"), so a CUE
+// reader takes it and the sheet writes back to a disc.
+TEST_F(DiscWrite, ASheetConvertedIntoAnotherFolderNamesItsImagesAndWritesBack) {
+  const fs::path tree = hostTree("mixedtree");
+  const fs::path song = cdWave("song.wav", 300, 3);
+  const fs::path elsewhere = keln::test::freshFolder("elsewhere");
+  ASSERT_TRUE(run("NEWVOL Mixed\nNEWTRK 2\nCOPYTREE \"" + tree.string() +
+                  "\" Files\nNEWTRK 200\nCOPY \"" + song.string() + "\"\nPHYSVOL \"" +
+                  elsewhere.string() + "\"\nCLOSEVOL"));
+  const fs::path sheet = elsewhere / "Mixed.cue";
+  const std::string cue = readFile(sheet);
+  EXPECT_TRUE(mentions(cue, "FILE \"track01.iso\" BINARY")) << cue;
+  EXPECT_TRUE(mentions(cue, "FILE \"track02.wav\" WAVE")) << cue;
+  EXPECT_TRUE(fs::is_regular_file(elsewhere / "track01.iso"));
+  EXPECT_TRUE(fs::is_regular_file(elsewhere / "track02.wav"));
+  std::string out;
+  ASSERT_TRUE(tool({"cueprint", sheet.string()}, out));
+  EXPECT_TRUE(mentions(out, "no. of tracks:\t2")) << out;
+
+  const TKHandle h = open(keln::test::kBurner);
+  ASSERT_NE(tk_writecd_ext(1, &err, 0, sheet.c_str(), 13, 16, 0, h, 0), 0) << err.ErrorText;
+  auto info = disc(h);
+  ASSERT_EQ(field(info->trackCount), 2);
+  EXPECT_EQ(field(info->tracks[1].trackMode), TK_MODE_DATA1);
+  EXPECT_EQ(field(info->tracks[2].trackMode), TK_MODE_AUDIO);
+  EXPECT_EQ(field(info->tracks[2].length), 300);
+  EXPECT_EQ(bytesOf(discFolder("cdr") / "track01.iso"), bytesOf(elsewhere / "track01.iso"));
 }
 
 // A Bin/Cue image of a data track in raw sectors and an audio track behind

@@ -118,6 +118,22 @@ TEST_F(JobThreads, ABackgroundStartReturnsWithTheDeviceBusy) {
   EXPECT_EQ(bytesOf(discFolder("cdr") / "track01.iso"), bytesOf(image_));
 }
 
+// The total once counted the image's making as the first 40 %: a one-track
+// write read Total 40 % while its Track read 0 %.
+TEST_F(JobThreads, WithOneTrackTotalAndTrackProgressReadTheSame) {
+  const TKHandle h = open(keln::test::kBurner);
+  Gate::instance().arm(kWriteTrack);
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "Ext", 16, h, 1, 0), 0) << err.ErrorText;
+  Gate::instance().waitReached();
+  const TKDeviceStatusEx_t writing = status(h);
+  EXPECT_EQ(field(writing.State), 8u);
+  EXPECT_EQ(field(writing.TotalProgress), field(writing.TrackProgress));
+  Gate::instance().open();
+  const TKDeviceStatusEx_t last = ended(h);
+  EXPECT_EQ(field(last.Error.ErrorCode), 0u) << last.Error.ErrorText;
+  EXPECT_EQ(field(last.TotalProgress), 100);
+}
+
 TEST_F(JobThreads, StatusIsReadFromAnotherThreadWhileTheJobRuns) {
   const TKHandle h = open(keln::test::kBurner);
   Gate::instance().arm(kWriteTrack);

@@ -247,7 +247,7 @@ TEST_F(Jukebox, MediaScanCountsTheMedia) {
   ASSERT_NE(tk_jukemediascan(1, &err, writer), 0) << err.ErrorText;
   const std::vector<std::string> lines = keln::test::LineSink::instance().lines();
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "Jukebox changer: media scan found 4 media");
+  EXPECT_EQ(lines.back(), "Jukebox ACME Changer: media scan found 4 media");
   EXPECT_EQ(tk_jukeinfo(1, &err, nullptr, writer), 0);
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_INVALID_ARGUMENT);
 }

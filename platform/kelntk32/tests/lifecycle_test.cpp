@@ -2,6 +2,8 @@
 // start.
 #include "enginetest.h"
 
+#include <kelnaw32/atomicfile.h>
+#include <kelnaw32/leftovernote.h>
 #include <testsupport/hermetic.h>
 
 #include <sys/wait.h>
@@ -145,13 +147,36 @@ TEST(EngineState, TheStateFolderIsMadeWhereTheEnvironmentSays) {
 
 // A program killed mid-write leaves its partial files, its jobs' staging
 // folders and its volumes' lock files; the next start removes those of
-// processes that are gone and nothing of one that runs.
+// processes that are gone and nothing of one that runs. Wherever else it
+// was writing (an audio file saved beside the user's music, a DDP set's
+// folder in the making) its notes lead the start there.
 TEST(EngineState, AStartRemovesWhatAKilledProgramLeftBehind) {
+  const auto music = keln::test::freshFolder("music");
+  const auto sets = keln::test::freshFolder("sets");
   const pid_t child = ::fork();
-  if (child == 0)
+  if (child == 0) {
+    keln::AtomicFile save;
+    save.open(music / "song.wav");
+    save.write("half a song");
+    keln::LeftoverNote noted;
+    const auto part = sets / (".ddp-part-" + std::to_string(::getpid()) + "-1234abcd");
+    noted.note(part, keln::LeftoverNote::Kind::Folder);
+    std::filesystem::create_directory(part);
+    keln::test::writeFile(part / "IMAGE.DAT", "half an image");
+    // Killed: no destructor runs.
     ::_exit(0);
+  }
   ASSERT_GT(child, 0);
   ::waitpid(child, nullptr, 0);
+  const auto namesIn = [](const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      names.push_back(e.path().filename().string());
+    return names;
+  };
+  ASSERT_EQ(namesIn(music).size(), 1u) << "the killed save left its part";
+  ASSERT_EQ(namesIn(sets).size(), 1u) << "the killed DDP write left its folder";
+  keln::test::writeFile(sets / (".ddp-part-" + std::to_string(child) + "-unnoted"), "not ours");
   const std::string gone = std::to_string(child);
   const std::string alive = std::to_string(::getpid());
   auto dir = keln::test::freshFolder("state");
@@ -178,6 +203,9 @@ TEST(EngineState, AStartRemovesWhatAKilledProgramLeftBehind) {
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "jobs" / ("dvdwriter." + gone + ".1")));
   EXPECT_TRUE(std::filesystem::exists(dir / "jobs" / ("dvdwriter." + alive + ".1")));
+  EXPECT_TRUE(namesIn(music).empty());
+  EXPECT_EQ(namesIn(sets), std::vector<std::string>{".ddp-part-" + gone + "-unnoted"})
+      << "only what a note names is removed";
 }
 
 TEST(EngineState, WithoutTheVariableTheStateLivesUnderXdgDataHome) {

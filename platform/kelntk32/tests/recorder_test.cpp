@@ -341,6 +341,52 @@ TEST_F(Recorders, InitCdrPreparesTheRecorderOfABatch) {
   EXPECT_EQ(field(rec->WriteCDRSpeed), 8);
 }
 
+// INITCDR opens the recorder it names; without a name, the one the host
+// chose (its user's selection), never another: a host that chose none gets
+// a refusal, not the recorder the defaults last named.
+TEST_F(Recorders, InitCdrOpensTheNamedOrTheChosenRecorderAndNoOther) {
+  auto openedBy = [&](const char* line) -> std::string {
+    keln::test::LineSink::instance().clear();
+    err = TKError_t{};
+    if (!ParseCommand(line, 1, &err, nullptr))
+      return std::string("failed: ") + err.ErrorText;
+    std::string opened;
+    for (const std::string& l : keln::test::LineSink::instance().lines())
+      if (l.rfind("Recorder opened", 0) == 0)
+        opened = l.substr(l.rfind(" at ") + 4);
+    return opened;
+  };
+  // The defaults name 0:4 until a host chooses.
+  ASSERT_NE(tk_getcdrdefaults_ex(1, &err, rec), 0);
+  rec->Interface->BusID = 0;
+  rec->Interface->TargetID = 4;
+  ASSERT_NE(tk_setcdrdefaults_ex(1, &err, rec), 0);
+  EXPECT_EQ(openedBy("INITCDR"), "0:4:0");
+  EXPECT_EQ(openedBy("INITCDR 0:2"), "0:2:0");
+  EXPECT_EQ(openedBy("INITCDR e"), "0:1:0") << "its drive text, in any case";
+  EXPECT_EQ(openedBy("INITCDR E:"), "0:1:0");
+  EXPECT_NE(openedBy("INITCDR 7:7").find("no recorder or reader at 7:7"), std::string::npos);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NO_RECORDER);
+  EXPECT_NE(openedBy("INITCDR Z:").find("no recorder \"Z:\""), std::string::npos);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NO_RECORDER);
+  EXPECT_NE(openedBy("INITCDR E: F:").find("takes at most the recorder"), std::string::npos);
+
+  const tagKelnDeviceInfo_t bd{11, 0, 2, 0};
+  ASSERT_NE(tk_setcommandrecorder(1, &err, &bd), 0) << err.ErrorText;
+  EXPECT_EQ(openedBy("INITCDR"), "0:2:0") << "the chosen one, not the defaults' 0:4";
+  EXPECT_EQ(openedBy("INITCDR 0:1"), "0:1:0") << "a name still wins";
+  const tagKelnDeviceInfo_t jukebox{3, 1, 0, 0};
+  EXPECT_EQ(tk_setcommandrecorder(1, &err, &jukebox), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NO_RECORDER);
+  EXPECT_EQ(openedBy("INITCDR"), "0:2:0") << "a refused choice changes nothing";
+
+  ASSERT_NE(tk_setcommandrecorder(1, &err, nullptr), 0) << err.ErrorText;
+  EXPECT_NE(openedBy("INITCDR").find("no recorder is selected"), std::string::npos);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NO_RECORDER);
+  EXPECT_EQ(openedBy("INITCDR 0:2"), "0:2:0");
+  ASSERT_NE(ParseCommand("EXITCDR", 1, &err, nullptr), 0) << err.ErrorText;
+}
+
 // --- tray and disc information
 
 class Discs : public Recorders {
@@ -368,10 +414,14 @@ TEST_F(Discs, AnAppendableMixedDiscWithItsSessionsTracksAndTexts) {
   TKHandle h = openOrFail(0, 1);
   ASSERT_NE(tk_discinfo_ex(1, &err, info.get(), 0, h), 0) << err.ErrorText;
   EXPECT_EQ(field(info->firstWritable), 9001);
-  EXPECT_EQ(field(info->leadOut), 333000);
+  EXPECT_EQ(field(info->leadOut), 9001) << "where the last session's tracks end";
+  EXPECT_EQ(field(info->mediumCapacity), 333000u);
   EXPECT_EQ(field(info->mediaFlags), uint64_t{TK_MEDIA_LO_CD | TK_MEDIA_LO_APPENDABLE |
                                               TK_MEDIA_LO_ERASABLE | TK_MEDIA_LO_CDTEXT});
-  EXPECT_EQ(field(info->fileSystems), uint64_t{TK_FS_ISO9660 | TK_FS_JOLIET | TK_FS_CDDA});
+  // The world's data track is an empty ISO 9660 image with Joliet and Rock
+  // Ridge.
+  EXPECT_EQ(field(info->fileSystems),
+            uint64_t{TK_FS_ISO9660 | TK_FS_JOLIET | TK_FS_ROCK_RIDGE | TK_FS_CDDA});
   ASSERT_EQ(field(info->sessionCount), 2);
   ASSERT_EQ(field(info->trackCount), 4);
   EXPECT_EQ(field(info->sessions[1].firstTrack), 1);
@@ -417,7 +467,7 @@ TEST_F(Discs, AClosedDualLayerBluRay) {
   EXPECT_EQ(field(info->firstWritable), -1);
   EXPECT_EQ(field(info->layerCount), 2);
   EXPECT_EQ(field(info->mediaFlags), uint64_t{TK_MEDIA_HI_BD_ROM} << 32);
-  EXPECT_EQ(field(info->fileSystems), uint64_t{TK_FS_ISO9660 | TK_FS_JOLIET | TK_FS_UDF});
+  EXPECT_EQ(field(info->fileSystems), uint64_t{TK_FS_ISO9660 | TK_FS_JOLIET | TK_FS_ROCK_RIDGE});
   EXPECT_EQ(field(info->trackCount), 1);
   EXPECT_EQ(field(info->tracks[1].length), 8000000);
 }
@@ -428,6 +478,8 @@ TEST_F(Discs, AnEmptyDriveOrAnOpenTrayHasNoDisc) {
   EXPECT_EQ(tk_discinfo_ex(1, &err, info.get(), 0, empty), 0);
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_NO_DISC);
   EXPECT_EQ(field(info->leadOut), 0) << "nothing of an earlier answer stays";
+  // The device is named as the device table shows it, not by the world's id.
+  EXPECT_EQ(std::string(err.ErrorText), "Reading the disc: no disc in READ Empty Reader");
 
   TKHandle h = openOrFail(0, 4);
   ASSERT_NE(tk_eject(1, &err, h), 0);
@@ -495,7 +547,7 @@ class DiscStack : public Recorders {
   int32_t loaded(TKHandle h) {
     auto info = std::make_unique<TKDiscInfoEx_t>();
     TKError_t e{};
-    return tk_discinfo_ex(1, &e, info.get(), 0, h) ? field(info->leadOut) : 0;
+    return tk_discinfo_ex(1, &e, info.get(), 0, h) ? int32_t(field(info->mediumCapacity)) : 0;
   }
   void swap(TKHandle h) {
     ASSERT_NE(tk_eject(1, &err, h), 0) << err.ErrorText;
@@ -512,9 +564,14 @@ TEST_F(DiscStack, OpeningAndClosingTheTrayLoadsTheNextDiscInTurn) {
   ASSERT_NE(tk_discinfo_ex(1, &err, info.get(), 0, h), 0);
   EXPECT_EQ(field(info->firstWritable), -1) << "still the closed rewritable disc";
 
+  keln::test::LineSink::instance().clear();
   swap(h);
   ASSERT_NE(tk_discinfo_ex(1, &err, info.get(), 0, h), 0);
   EXPECT_EQ(field(info->firstWritable), 0) << "a blank CD came in";
+  // The log says what came in and where, in the words of the device table.
+  EXPECT_EQ(keln::test::LineSink::instance().lines(),
+            (std::vector<std::string>{"ACME: tray opened", "ACME: tray closed",
+                                      "ACME: a blank CD-R was loaded"}));
   swap(h);
   EXPECT_EQ(loaded(h), 2295104);
   // The discs taken out wait at the back: the first comes round again.

@@ -130,7 +130,10 @@ TEST_F(TapeUnit, InterfaceKindZeroOpensTheNullDeviceWhateverTheAddress) {
   rec_->Interface->InterfaceKind = 0;
   rec_->Interface->BusID = 7;
   ASSERT_NE(tk_settapedefaults(1, &err, rec_), 0);
+  keln::test::LineSink::instance().clear();
   ASSERT_NE(tk_inittape(1, &err, 0), 0) << err.ErrorText;
+  EXPECT_EQ(keln::test::LineSink::instance().lines(),
+            std::vector<std::string>{"Tape unit opened: KELN DDP Writer"});
   TapeUnitInfo_t info{};
   ASSERT_NE(tk_tapeunitinfo(1, &err, &info), 0) << err.ErrorText;
   EXPECT_STREQ(info.Product, "DDP Writer");

@@ -303,6 +303,45 @@ TEST_F(TrackFiles, AudioAndPhysicalTracksRefuseWhatTheyCannotHold) {
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_TRACK_KIND);
 }
 
+// A name longer than Joliet holds was refused on a Joliet track; the disc
+// keeps it whole in Rock Ridge and UDF, and the engine lists what Joliet
+// shows shortened, before anything is written. Longer than any file
+// system holds is refused, in words.
+TEST_F(TrackFiles, LongNamesAreKeptAndListedWithTheirJolietForm) {
+  file(host_ / "a.txt");
+  ASSERT_NE(tk_copy(1, &err, v_, (host_ / "a.txt").c_str()), 0) << err.ErrorText;
+  const std::string tooLong = std::string(296, 'a') + ".txt";
+  EXPECT_EQ(tk_rename(1, &err, v_, "a.txt", tooLong.c_str()), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_BAD_NAME);
+  EXPECT_NE(std::string(err.ErrorText).find("at most 255 bytes"), std::string::npos)
+      << err.ErrorText;
+  const std::string kept = std::string(96, 'k') + ".txt";
+  ASSERT_NE(tk_rename(1, &err, v_, "a.txt", kept.c_str()), 0) << err.ErrorText;
+  ASSERT_NE(tk_newdir(1, &err, v_, "Short"), 0) << err.ErrorText;
+  EXPECT_EQ(listing(), (std::vector<std::string>{"Short/", kept}));
+
+  // The open volume is listed as it is now, the closed one from its file.
+  for (bool open : {true, false}) {
+    SCOPED_TRACE(open ? "open" : "closed");
+    if (!open) {
+      ASSERT_NE(tk_closevol(1, &err, v_), 0) << err.ErrorText;
+      v_ = 0;
+    }
+    char lines[1024];
+    uint32_t count = 0;
+    ASSERT_NE(tk_shortenednames(1, &err, "Files", lines, sizeof lines, &count), 0) << err.ErrorText;
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(std::string(lines), "/" + kept + " (Joliet: " + std::string(60, 'k') + ".txt)\n");
+  }
+  char tiny[8];
+  uint32_t count = 0;
+  ASSERT_NE(tk_shortenednames(1, &err, "Files", tiny, sizeof tiny, &count), 0) << err.ErrorText;
+  EXPECT_EQ(count, 1u) << "the count of them all, whatever the buffer holds";
+  EXPECT_STREQ(tiny, "");
+  EXPECT_EQ(tk_shortenednames(1, &err, "Nothing", tiny, sizeof tiny, &count), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_VOLUME_NOT_FOUND);
+}
+
 TEST_F(TrackFiles, VerifyingNamesSourcesThatVanishedOrChanged) {
   file(host_ / "v" / "stays.txt");
   file(host_ / "v" / "goes.txt");
@@ -316,6 +355,9 @@ TEST_F(TrackFiles, VerifyingNamesSourcesThatVanishedOrChanged) {
   const std::string text = err.ErrorText;
   EXPECT_NE(text.find("2 problems"), std::string::npos) << text;
   EXPECT_NE(text.find((host_ / "v" / "goes.txt").string() + " is gone"), std::string::npos);
+  // The path on the disc reads as the disc's readers show it.
+  EXPECT_NE(text.find("track 1: /V/goes.txt: "), std::string::npos) << text;
+  EXPECT_EQ(text.find('\\'), std::string::npos) << text;
   EXPECT_NE(text.find((host_ / "v" / "grows.txt").string() + " changed size"), std::string::npos);
 }
 

@@ -141,6 +141,36 @@ TEST_F(UdfConversion, EveryUdfTrackTypeConvertsToItsFileSystemsInTheRevisionItWa
   }
 }
 
+// A name longer than Joliet holds was refused on a track with Joliet: UDF
+// and Rock Ridge now keep it whole, Joliet shows it shortened with its
+// extension.
+TEST_F(UdfConversion, ANameLongerThanJolietHoldsStaysWholeInUdfAndRockRidge) {
+  const fs::path host = keln::test::freshFolder("host");
+  const std::string file = std::string(96, 'f') + ".txt";
+  const std::string folder = std::string(80, 'd');
+  keln::udftest::Expected expected;
+  for (const std::string& path : {file, folder + "/inner.txt"}) {
+    fs::create_directories((host / "tree" / path).parent_path());
+    const std::string bytes = keln::udftest::patternBytes(static_cast<uint32_t>(path.size()), 3000);
+    writeFile(host / "tree" / path, bytes);
+    expected.files["Data/" + path] = bytes;
+  }
+  expected.folders = {"Data", "Data/" + folder};
+  ASSERT_NE(batch("NEWVOL Long 0 1\nNEWTRK 30\nCOPYTREE \"" + (host / "tree").string() +
+                  "\" Data\nCLOSEVOL\nOPENVOL Long\nSELTRK 1\nPHYSTRK\nCLOSEVOL\n"),
+            0)
+      << err.ErrorText;
+  const fs::path image = dir_ / "Long.images" / "track01.iso";
+  ASSERT_TRUE(fs::exists(image));
+  keln::udftest::expectSevenZipReads(image, expected, keln::test::freshFolder("7z"));
+  EXPECT_TRUE(isoinfoFiles(image) == isoPaths(expected)) << "Rock Ridge keeps the names";
+  const std::string joliet = runTool({"isoinfo", "-J", "-l", "-i", image.string()}).out;
+  EXPECT_NE(joliet.find("  " + std::string(60, 'f') + ".txt;1"), std::string::npos) << joliet;
+  EXPECT_NE(joliet.find("Directory listing of /Data/" + std::string(64, 'd') + "/"),
+            std::string::npos)
+      << joliet;
+}
+
 TEST_F(UdfConversion, PacketWrittenUdfTracksNeedRevision150OrLater) {
   struct Case {
     int type;

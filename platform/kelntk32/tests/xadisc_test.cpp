@@ -23,7 +23,9 @@ TEST_F(XaDisc, AnXaVolumeIsAMode2TrackOfForm1SectorsOnTheDisc) {
   auto info = disc(h);
   EXPECT_EQ(field(info->discKind), 4u) << "CD-ROM XA";
   EXPECT_EQ(field(info->tracks[1].trackMode), TK_MODE_2);
-  EXPECT_EQ(field(info->fileSystems) & TK_FS_XA, uint64_t{TK_FS_XA});
+  // XA, and the ISO 9660 volume with Joliet that the mode 2 sectors carry
+  // (its records hold XA fields, no Rock Ridge).
+  EXPECT_EQ(field(info->fileSystems), uint64_t{TK_FS_XA | TK_FS_ISO9660 | TK_FS_JOLIET});
   const fs::path folder = discFolder("cdr");
   const fs::path track = folder / "track01.bin";
   EXPECT_EQ(uint64_t(field(info->tracks[1].length)) * 2336, fs::file_size(track));

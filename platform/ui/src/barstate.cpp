@@ -15,6 +15,8 @@ namespace ui {
 namespace {
 
 constexpr const char* kDockLayoutKey = "DockLayout";
+constexpr const char* kWindowWidthKey = "WindowWidth";
+constexpr const char* kWindowHeightKey = "WindowHeight";
 
 constexpr int kDockAreas[] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT,
                               AFX_IDW_DOCKBAR_BOTTOM};
@@ -121,6 +123,11 @@ bool SaveBarState(const MDIFrameWnd& frame, ProfileFile& profile, const std::str
     }
   }
   ok &= profile.setInt(summary, "Bars", entry);
+  // The window's size the docks were measured in (maximised: the screen's).
+  if (QMainWindow* window = frame.MainWindow()) {
+    ok &= profile.setInt(summary, kWindowWidthKey, window->width());
+    ok &= profile.setInt(summary, kWindowHeightKey, window->height());
+  }
   // The entries name sides and order only; how the bars of one side are
   // split (the log under the device table, not beside it) and their sizes
   // are in the window's own record of its docks.
@@ -137,8 +144,15 @@ bool LoadBarState(MDIFrameWnd& frame, const ProfileFile& profile, const std::str
     return false;
 
   QMainWindow* window = frame.MainWindow();
-  const std::string layout =
-      profile.getString(section(profileName, "-Summary"), kDockLayoutKey, "");
+  const std::string summary = section(profileName, "-Summary");
+  // Docks restored into a smaller window than the one they were saved in
+  // shrink to fit it, and keep that size when the window then grows (is
+  // maximised by the window manager): the window takes its saved size first.
+  const int32_t width = profile.getInt(summary, kWindowWidthKey, 0);
+  const int32_t height = profile.getInt(summary, kWindowHeightKey, 0);
+  if (width > 0 && height > 0 && !window->isVisible())
+    window->resize(width, height);
+  const std::string layout = profile.getString(summary, kDockLayoutKey, "");
   if (!layout.empty() &&
       window->restoreState(QByteArray::fromBase64(QByteArray::fromStdString(layout))))
     return true;

@@ -29,18 +29,7 @@ bool MDIChildWnd::LoadFrame(MDIFrameWnd* mainFrame, Document* document,
     return false;
   mainFrame_ = mainFrame;
   document_ = document;
-  auto* sub = new FrameSubWindow([this] {
-    // Closed by the user: the document goes with its frame, once the
-    // window's own close event is over.
-    QMetaObject::invokeMethod(
-        GetSafeHwnd(),
-        [this] {
-          Document* doc = document_;
-          if (doc && doc->CanCloseFrame() && doc->GetDocTemplate())
-            doc->GetDocTemplate()->CloseDocument(doc);
-        },
-        Qt::QueuedConnection);
-  });
+  auto* sub = new FrameSubWindow([this] { OnClose(); });
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
   // The program's accelerators own the keyboard: the child window's system
   // menu brings shortcuts of its own (Close is Ctrl+W on this desktop),
@@ -67,6 +56,17 @@ bool MDIChildWnd::LoadFrame(MDIFrameWnd* mainFrame, Document* document,
   }
   mainFrame->MdiArea()->addSubWindow(sub);
   return true;
+}
+
+void MDIChildWnd::OnClose() {
+  QMetaObject::invokeMethod(
+      GetSafeHwnd(),
+      [this] {
+        Document* doc = document_;
+        if (doc && doc->CanCloseFrame() && doc->GetDocTemplate())
+          doc->GetDocTemplate()->CloseDocument(doc);
+      },
+      Qt::QueuedConnection);
 }
 
 bool MDIChildWnd::OnCreateClient(const CreateContext& context) {

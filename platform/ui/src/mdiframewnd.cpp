@@ -7,8 +7,13 @@
 
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QWindow>
+
+#include <vector>
 
 #include "framewindows.h"
 
@@ -57,6 +62,45 @@ bool MDIFrameWnd::LoadFrame(const std::string& title) {
   return true;
 }
 
+namespace {
+
+// Shows floating bars as windows of their frame once the frame is on
+// screen (its first expose): a window manager then keeps them over it. A
+// child of the frame's window, it goes with it.
+class ShowBarsOverFrame : public QObject {
+ public:
+  ShowBarsOverFrame(QWindow* frame, std::vector<QPointer<QWidget>> bars)
+      : QObject(frame), frame_(frame), bars_(std::move(bars)) {
+    frame->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Expose && frame_->isExposed()) {
+      frame_->removeEventFilter(this);
+      Show();
+    }
+    return false;
+  }
+
+ private:
+  void Show() {
+    for (const QPointer<QWidget>& bar : bars_) {
+      if (!bar)
+        continue;
+      if (QWindow* window = bar->windowHandle())
+        window->setTransientParent(frame_);
+      bar->show();
+    }
+    deleteLater();
+  }
+
+  QWindow* frame_;
+  std::vector<QPointer<QWidget>> bars_;
+};
+
+}  // namespace
+
 void MDIFrameWnd::ActivateFrame(int nCmdShow) {
   QWidget* w = GetSafeHwnd();
   if (!w)
@@ -69,6 +113,21 @@ void MDIFrameWnd::ActivateFrame(int nCmdShow) {
     w->show();
   w->raise();
   w->activateWindow();
+  // A bar restored floating was put on screen before its frame: the window
+  // manager took it for a window of its own, and the frame now covers it.
+  // It is shown again, as the frame's, once the frame is up.
+  std::vector<QPointer<QWidget>> floating;
+  if (!w->windowHandle()->isExposed()) {
+    for (const auto& [id, entry] : bars_) {
+      QWidget* dock = entry.dock.data();
+      if (dock && dock->windowHandle() && !dock->isHidden() && entry.bar->IsFloating()) {
+        floating.emplace_back(dock);
+        dock->hide();
+      }
+    }
+  }
+  if (!floating.empty())
+    new ShowBarsOverFrame(w->windowHandle(), std::move(floating));
 }
 
 void MDIFrameWnd::OnClose() {

@@ -1,5 +1,7 @@
+#include <kelnui/mdichildwnd.h>
 #include <kelnui/splitterwnd.h>
 
+#include <QApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QSplitter>
@@ -90,6 +92,7 @@ int SplitterWnd::AddView(int row, int col, std::unique_ptr<View> view,
     return 0;
   pane->addWidget(view->GetSafeHwnd());
   view->SetDlgCtrlID(AFX_IDW_PANE_FIRST + row * 16 + col);
+  view->splitter_ = this;
   const int id = nextId_++;
   views_.push_back(Entry{id, row, col, std::move(view)});
   return id;
@@ -138,6 +141,61 @@ View* SplitterWnd::GetPane(int row, int col) const {
     if (shown && e.view->GetSafeHwnd() == shown)
       return e.view.get();
   return nullptr;
+}
+
+View* SplitterWnd::GetActivePane(int* row, int* col) const {
+  auto answer = [&](int r, int c) {
+    if (row)
+      *row = r;
+    if (col)
+      *col = c;
+    return GetPane(r, c);
+  };
+  const MDIChildWnd* frame = nullptr;
+  for (const Entry& e : views_)
+    if ((frame = e.view->GetParentFrame()))
+      break;
+  if (View* active = frame ? frame->GetActiveView() : nullptr) {
+    for (const Entry& e : views_)
+      if (e.view.get() == active && GetPane(e.row, e.col) == active)
+        return answer(e.row, e.col);
+  }
+  QWidget* focus = QApplication::focusWidget();
+  for (int r = 0; focus && r < rows_; ++r)
+    for (int c = 0; c < cols_; ++c)
+      if (QStackedWidget* pane = paneAt(r, c); pane && pane->isAncestorOf(focus))
+        return answer(r, c);
+  return nullptr;
+}
+
+void SplitterWnd::SetActivePane(int row, int col) {
+  View* view = GetPane(row, col);
+  if (!view)
+    return;
+  if (MDIChildWnd* frame = view->GetParentFrame())
+    frame->SetActiveView(view);
+  else
+    view->SetFocus();
+}
+
+bool SplitterWnd::CanActivateNext(bool previous) const {
+  (void)previous;
+  return rows_ * cols_ > 1;
+}
+
+void SplitterWnd::ActivateNext(bool previous) {
+  int row = 0, col = 0;
+  if (!CanActivateNext(previous) || !GetActivePane(&row, &col))
+    return;
+  const int count = rows_ * cols_;
+  int at = row * cols_ + col;
+  for (int step = 1; step < count; ++step) {
+    at = (at + (previous ? count - 1 : 1)) % count;
+    if (GetPane(at / cols_, at % cols_)) {
+      SetActivePane(at / cols_, at % cols_);
+      return;
+    }
+  }
 }
 
 void SplitterWnd::SetRowInfo(int row, int ideal, int minimum) {

@@ -36,7 +36,10 @@ void UpDownWidget::resizeEvent(QResizeEvent*) {
 void UpDownWidget::setRange(int lower, int upper) {
   lower_ = lower;
   upper_ = upper;
-  setPos(pos_);
+  // A new range leaves the buddy alone, as the Windows control does: the
+  // buddy may already show a value the dialog put there, and writing the
+  // old position over it would raise a change notice with a wrong number.
+  pos_ = std::clamp(pos_, std::min(lower_, upper_), std::max(lower_, upper_));
 }
 
 void UpDownWidget::setPos(int pos) {

@@ -18,7 +18,7 @@ class UpDownWidget : public QWidget {
  public:
   explicit UpDownWidget(QWidget* parent);
 
-  void setRange(int lower, int upper);
+  void setRange(int lower, int upper);  // the position is clamped; the buddy keeps its text
   int lower() const { return lower_; }
   int upper() const { return upper_; }
   void setPos(int pos);  // clamped; shown in the buddy when it shows numbers

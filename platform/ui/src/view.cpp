@@ -1,5 +1,6 @@
 #include <kelnui/document.h>
 #include <kelnui/mdichildwnd.h>
+#include <kelnui/splitterwnd.h>
 #include <kelnui/view.h>
 
 #include <QAbstractScrollArea>
@@ -166,6 +167,16 @@ bool ViewInput::eventFilter(QObject* watched, QEvent* e) {
 }
 
 // ---------------------------------------------------------------- view
+
+View::View() {
+  OnCommandRange(ID_NEXT_PANE, ID_PREV_PANE, [this](int id) {
+    if (splitter_)
+      splitter_->ActivateNext(id == ID_PREV_PANE);
+  });
+  OnUpdateCommandUIRange(ID_NEXT_PANE, ID_PREV_PANE, [this](CmdUI& cmd) {
+    cmd.Enable(splitter_ && splitter_->CanActivateNext(cmd.Id() == ID_PREV_PANE));
+  });
+}
 
 View::~View() {
   if (document_)

@@ -135,6 +135,23 @@ TEST_F(DialogTest, UpDownStepsClampsAndFeedsItsBuddy) {
   EXPECT_EQ(spin.GetPos(), 2);
 }
 
+// A range set after the dialog filled the buddy leaves the buddy as it is,
+// as the Windows control does: writing the spin's old position into it
+// raised a change notice with that number (a wizard showed its stored
+// pregap as 0 and saved 0).
+TEST_F(DialogTest, UpDownRangeLeavesTheBuddyAlone) {
+  dlg.SetDlgItemText(kNumber, "300");
+  const int changes = dlg.Count(ui::EN_CHANGE, kNumber);
+  ui::UpDownCtrl spin = dlg.Spin(kSpin);
+  spin.SetRange(0, 750);
+  EXPECT_EQ(dlg.GetDlgItemText(kNumber), "300");
+  EXPECT_EQ(dlg.Count(ui::EN_CHANGE, kNumber), changes);
+  EXPECT_EQ(spin.GetPos(), 300) << "the buddy is the position";
+  // A position outside the new range is pulled into it when read.
+  spin.SetRange(0, 100);
+  EXPECT_EQ(spin.GetPos(), 100);
+}
+
 TEST_F(DialogTest, NumberEditRefusesNonDigitsAndLimitsBytes) {
   QTest::keyClicks(dlg.GetDlgItem(kNumber), "1a2");
   EXPECT_EQ(dlg.GetDlgItemText(kNumber), "12");

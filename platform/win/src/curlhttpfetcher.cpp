@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <mutex>
 
 namespace keln::win {
@@ -16,6 +17,7 @@ struct Transfer {
   std::size_t maxBody = 0;
   bool tooLarge = false;
   bool stalled = false;
+  bool stopped = false;  // the caller asked to stop
   std::chrono::milliseconds receiveTimeout{0};
   curl_off_t lastReceived = -1;
   Clock::time_point lastProgress = Clock::now();
@@ -106,8 +108,11 @@ class CurlHttpFetcher final : public HttpFetcher {
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    // A query that started encrypted stays so: a redirect to plain HTTP
+    // would send the address with its login and host words in the clear.
+    const bool https = url.rfind("https://", 0) == 0;
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -129,8 +134,13 @@ class CurlHttpFetcher final : public HttpFetcher {
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // A stopped fetch whose name lookup still runs leaves the lookup's
+    // thread to end by itself rather than waiting for it.
+    curl_easy_setopt(c, CURLOPT_QUICK_EXIT, 1L);
+#endif
 
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = perform(c, t, options.stopRequested);
     if (code == CURLE_OK) {
       long status = 0;
       curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
@@ -139,15 +149,64 @@ class CurlHttpFetcher final : public HttpFetcher {
       result.body = std::move(t.body);
       return result;
     }
-    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+    if (t.stopped)
+      result.error = HttpFetchError::Cancelled;
+    else if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
       result.error = HttpFetchError::TooLarge;
     else if (t.stalled)
       result.error = HttpFetchError::TimedOut;
     else
       result.error = errorOf(code);
-    result.detail = error[0] ? error : curl_easy_strerror(code);
+    result.detail = t.stopped ? "stopped on request" : error[0] ? error : curl_easy_strerror(code);
     return result;
   }
+
+ private:
+  // Runs the transfer on a multi handle of its own, so that the wait for
+  // the server is cut into short polls between which the caller's stop
+  // request is asked; the easy interface would only ask between the
+  // progress calls, about once a second while the server is silent.
+  static CURLcode perform(CURL* c, Transfer& t, const std::function<bool()>& stopRequested) {
+    CURLM* multi = curl_multi_init();
+    if (!multi)
+      return CURLE_OUT_OF_MEMORY;
+    CURLcode code = CURLE_OK;
+    if (curl_multi_add_handle(multi, c) != CURLM_OK) {
+      curl_multi_cleanup(multi);
+      return CURLE_OUT_OF_MEMORY;
+    }
+    for (;;) {
+      int running = 0;
+      if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        code = CURLE_OUT_OF_MEMORY;
+        break;
+      }
+      if (running == 0) {
+        int left = 0;
+        code = CURLE_GOT_NOTHING;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+          if (message->msg == CURLMSG_DONE && message->easy_handle == c)
+            code = message->data.result;
+        }
+        break;
+      }
+      if (stopRequested && stopRequested()) {
+        t.stopped = true;
+        code = CURLE_ABORTED_BY_CALLBACK;
+        break;
+      }
+      if (curl_multi_poll(multi, nullptr, 0, kStopPollMs, nullptr) != CURLM_OK) {
+        code = CURLE_OUT_OF_MEMORY;
+        break;
+      }
+    }
+    curl_multi_remove_handle(multi, c);
+    curl_multi_cleanup(multi);
+    return code;
+  }
+
+  // The longest a stop request waits to be seen.
+  static constexpr int kStopPollMs = 50;
 };
 
 }  // namespace

@@ -111,16 +111,53 @@ TEST(CurlHttpFetcherTest, HttpsNeverFallsBackToPlainText) {
   EXPECT_TRUE(r.body.empty());
 }
 
+// A stop request ends the wait for a silent server at once, long before
+// the time-outs would; a stop check that stays false changes nothing.
+TEST(CurlHttpFetcherTest, AStopRequestEndsTheWaitForASilentServerAtOnce) {
+  ScopedEnv noProxy("no_proxy", "*");
+  LocalHttpServer server;
+  server.Script(HttpAnswer::Stall());
+  server.Script(HttpAnswer::Status(200, "210 ok\r\n.\r\n"));
+  const std::string url = "http://" + server.HostPort() + "/~cddb/cddb.cgi?cmd=x";
+  HttpFetchOptions options = shortTimeouts();
+  options.connectTimeout = std::chrono::seconds(30);
+  options.receiveTimeout = std::chrono::seconds(30);
+  // The stop comes once the server holds the request, so the fetch is
+  // waiting for the answer when it is asked.
+  options.stopRequested = [&server] { return !server.Targets().empty(); };
+  auto fetcher = makeCurlHttpFetcher();
+  const auto start = std::chrono::steady_clock::now();
+  const HttpFetchResult stopped = fetcher->get(url, options);
+  EXPECT_EQ(stopped.error, HttpFetchError::Cancelled) << stopped.detail;
+  EXPECT_TRUE(stopped.body.empty());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5))
+      << "the stop ended the fetch, not a time-out";
+
+  options.stopRequested = [] { return false; };
+  const HttpFetchResult whole = fetcher->get(url, options);
+  EXPECT_EQ(whole.error, HttpFetchError::None) << whole.detail;
+  EXPECT_EQ(whole.body, "210 ok\r\n.\r\n");
+}
+
 // An HTTPS server on 127.0.0.1 (a port it chooses) in a process of its
-// own, answering every GET with `body`; stopped by its process id.
+// own, answering every GET with `body`, except "/elsewhere", which it sends
+// to `elsewhere`, and "/again", which it sends to its own "/"; stopped by its
+// process id.
 class LocalHttpsServer {
  public:
-  LocalHttpsServer(const std::filesystem::path& folder, const std::string& body) {
+  LocalHttpsServer(const std::filesystem::path& folder, const std::string& body,
+                   const std::string& elsewhere = "http://127.0.0.1:1/") {
     const std::filesystem::path script = folder / "server.py";
     std::ofstream(script) << R"(import http.server, ssl, sys
 body = sys.argv[3].encode()
 class Answer(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
+        if self.path in ("/elsewhere", "/again"):
+            self.send_response(302)
+            self.send_header("Location", sys.argv[4] if self.path == "/elsewhere" else "/")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         self.send_response(200)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
@@ -151,7 +188,7 @@ server.serve_forever()
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string scriptPath = script.string();
-    std::vector<std::string> args = {"python3", scriptPath, cert, key, body};
+    std::vector<std::string> args = {"python3", scriptPath, cert, key, body, elsewhere};
     std::vector<char*> argv;
     for (std::string& a : args)
       argv.push_back(a.data());
@@ -206,6 +243,30 @@ TEST(CurlHttpFetcherTest, HttpsTrustsTheGivenAuthoritiesOnly) {
   const HttpFetchResult refused = makeCurlHttpFetcher()->get(server.Url(), system);
   EXPECT_EQ(refused.error, HttpFetchError::Certificate) << refused.detail;
   EXPECT_TRUE(refused.body.empty());
+}
+
+// A query that started on HTTPS is never sent on in the clear: a redirect
+// to plain HTTP fails and the plain server hears nothing, while one that
+// stays on HTTPS is followed.
+TEST(CurlHttpFetcherTest, RedirectsFromHttpsStayOnHttps) {
+  ScopedEnv noProxy("no_proxy", "*");
+  LocalHttpServer plain;
+  plain.Script(HttpAnswer::Status(200, "210 in the clear\r\n"));
+  LocalHttpsServer server(keln::test::freshFolder("httpsredirect"), "210 over TLS\r\n",
+                          "http://" + plain.HostPort() + "/~cddb/cddb.cgi?cmd=cddb+query");
+  ASSERT_TRUE(server.Running()) << "openssl and python3 make and serve the certificate";
+  HttpFetchOptions trusted = shortTimeouts();
+  trusted.connectTimeout = std::chrono::milliseconds(5000);
+  trusted.receiveTimeout = std::chrono::milliseconds(5000);
+  trusted.caFile = server.CaFile();
+  const HttpFetchResult followed = makeCurlHttpFetcher()->get(server.Url() + "again", trusted);
+  EXPECT_EQ(followed.error, HttpFetchError::None) << followed.detail;
+  EXPECT_EQ(followed.body, "210 over TLS\r\n");
+
+  const HttpFetchResult refused = makeCurlHttpFetcher()->get(server.Url() + "elsewhere", trusted);
+  EXPECT_EQ(refused.error, HttpFetchError::Protocol) << refused.detail;
+  EXPECT_TRUE(refused.body.empty());
+  EXPECT_TRUE(plain.Targets().empty()) << "nothing reached the plain server";
 }
 
 }  // namespace

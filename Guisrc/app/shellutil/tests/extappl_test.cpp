@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include <filesystem>
@@ -128,6 +129,26 @@ TEST(ExtAppl, ProgramThatEndsAtOnceNotifiesOnce) {
   runner.SetTimer(1, 1);
   runner.DispatchTimer(1);  // the asynchronous check finds the same end
   EXPECT_EQ(owner.ended, 1);
+}
+
+// A program still running while the application ends (a termination
+// signal ends its event loops) is waited for, not killed half-way through
+// the file it writes; the owner hears of the end once.
+TEST(ExtAppl, AProgramRunningWhileTheApplicationEndsIsWaitedFor) {
+  const fs::path out = keln::test::freshFolder("ending") / "written.txt";
+  Owner owner(fs::path{});
+  CExtAppl runner(&owner);
+  QCoreApplication::exit(0);
+  // The program takes a moment, so the ended loop cannot outlast it.
+  const bool ran = runner.Run("/bin/sh", {"-c", "sleep 0.2; echo done > \"$0\"", out.string()});
+  // The cases after this one get event loops that run again.
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+  ASSERT_TRUE(ran);
+  EXPECT_TRUE(runner.IsFinished());
+  EXPECT_EQ(runner.ExitCode(), 0);
+  EXPECT_EQ(owner.ended, 1);
+  EXPECT_TRUE(fs::exists(out)) << "the program finished its file";
 }
 
 }  // namespace

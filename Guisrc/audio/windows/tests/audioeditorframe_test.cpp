@@ -1,10 +1,15 @@
-// The audio editor's window over the fake sound device: a track edited and
-// saved back, commands by state, marker alignment, Save As naming, and one
-// close notification on every way out.
+// The audio editor's frames and view over the fake sound device: a track
+// edited and saved back, commands by state, recording, markers (alignment
+// and their box), Save As naming, the split's pieces, the child frame made
+// by a document template, and one close notification on every way out.
 #include <app/testing/englishtexts.h>
+#include <audio/audioeditorrules.h>
 #include <audio/audioids.h>
 #include <audio/windows/audioeditorframewnd.h>
 #include <audio/windows/audioeditorgetvalue.h>
+#include <audio/windows/tests/childframefixture.h>
+#include <audio/windows/viewaudioeditor.h>
+#include <audio/windows/waveformview.h>
 #include <controls/audio/testing/audiofixtures.h>
 #include <controls/audio/testing/fakesoundmixer.h>
 #include <controls/audio/testing/fakewavedevice.h>
@@ -18,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QToolBar>
 
 namespace audio {
 namespace {
@@ -25,6 +31,16 @@ namespace {
 namespace fs = std::filesystem;
 namespace controls = keln::controls;
 using controls::testing::FakeWaveDevice;
+
+// A left click at (x, y), press and release.
+void Click(QWidget& target, int x, int y) {
+  QMouseEvent down(QEvent::MouseButtonPress, QPointF(x, y), QPointF(x, y), Qt::LeftButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&target, &down);
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(x, y), QPointF(x, y), Qt::LeftButton,
+                 Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&target, &up);
+}
 
 class AudioEditorFrameTest : public ::testing::Test {
  protected:
@@ -50,8 +66,8 @@ class AudioEditorFrameTest : public ::testing::Test {
 
   // Lets the running operation end and the window show it.
   static void Settle(CAudioEditorFrameWnd* frame) {
-    frame->Session().Wait();
-    frame->Tick();
+    frame->View().Session().Wait();
+    frame->View().Tick();
   }
 
   static bool Enabled(CAudioEditorFrameWnd* frame, int id) {
@@ -72,20 +88,19 @@ TEST_F(AudioEditorFrameTest, ATrackIsTrimmedFadedNormalisedAndSavedBack) {
   EXPECT_FALSE(Enabled(frame, res::ID_AE_FILE_OPEN));  // not while editing a track
   EXPECT_TRUE(Enabled(frame, res::ID_AE_FILE_NEW));
   EXPECT_TRUE(Enabled(frame, res::ID_AE_FILE_SAVE));
-  EXPECT_FALSE(Enabled(frame, res::ID_AE_ACTION_RECORD));  // recording is the player's
-  const int64_t length = frame->Session().Engine().Length();
+  const int64_t length = frame->View().Session().Engine().Length();
 
   // Trim the first quarter second.
-  frame->Session().Engine().SetSelection(0, 22050);
+  frame->View().Session().Engine().SetSelection(0, 22050);
   ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_EDIT_DELETE));
-  EXPECT_EQ(frame->Session().Engine().Length(), length - 22050);
+  EXPECT_EQ(frame->View().Session().Engine().Length(), length - 22050);
   EXPECT_EQ(frame->StatusText(2), "Sel. sample: 0 - 0");
 
   ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_TRANSFORM_FADE_IN));
-  EXPECT_EQ(frame->Session().State(), static_cast<int32_t>(controls::EditorOperation::Fade));
+  EXPECT_EQ(frame->View().Session().State(), static_cast<int32_t>(controls::EditorOperation::Fade));
   Settle(frame);
-  EXPECT_EQ(frame->Session().State(), 0);
-  EXPECT_EQ(frame->Session().Engine().Samples()[0], 0);
+  EXPECT_EQ(frame->View().Session().State(), 0);
+  EXPECT_EQ(frame->View().Session().Engine().Samples()[0], 0);
 
   services_.modal.byTemplate[CAudioEditorGetValue::IDD] = [](ui::Dialog& d) {
     EXPECT_EQ(d.GetWindowText(), "Normalize");
@@ -97,7 +112,7 @@ TEST_F(AudioEditorFrameTest, ATrackIsTrimmedFadedNormalisedAndSavedBack) {
   ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_TRANSFORM_NORMALIZE));
   Settle(frame);
   int32_t peak = 0;
-  for (int16_t s : frame->Session().Engine().Samples())
+  for (int16_t s : frame->View().Session().Engine().Samples())
     peak = std::max(peak, std::abs(static_cast<int32_t>(s)));
   EXPECT_EQ(peak, 32767);
 
@@ -117,16 +132,9 @@ TEST_F(AudioEditorFrameTest, ATrackIsTrimmedFadedNormalisedAndSavedBack) {
 // and the mouse changes nothing until the window has seen the job end.
 TEST_F(AudioEditorFrameTest, TheWaveformLeavesTheAudioAloneWhileAJobRuns) {
   CAudioEditorFrameWnd* frame = OpenTrack(track_);
-  WaveformView& waveform = frame->Waveform();
+  WaveformView& waveform = frame->View().Waveform();
   waveform.resize(400, 100);
-  auto press = [&](int x) {
-    QMouseEvent down(QEvent::MouseButtonPress, QPointF(x, 50), QPointF(x, 50), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&waveform, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(x, 50), QPointF(x, 50), Qt::LeftButton,
-                   Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&waveform, &up);
-  };
+  auto press = [&](int x) { Click(waveform, x, 50); };
   EXPECT_FALSE(waveform.Holding());
   ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_TRANSFORM_FADE_IN));
   EXPECT_TRUE(waveform.Holding());
@@ -135,10 +143,10 @@ TEST_F(AudioEditorFrameTest, TheWaveformLeavesTheAudioAloneWhileAJobRuns) {
   EXPECT_EQ(waveform.VisibleStart(), 0) << "no zoom while held";
   Settle(frame);
   EXPECT_FALSE(waveform.Holding());
-  EXPECT_TRUE(frame->Session().Engine().Selection().Empty()) << "the press while held";
-  EXPECT_EQ(frame->Session().Engine().Position(), 0);
+  EXPECT_TRUE(frame->View().Session().Engine().Selection().Empty()) << "the press while held";
+  EXPECT_EQ(frame->View().Session().Engine().Position(), 0);
   press(200);
-  EXPECT_GT(frame->Session().Engine().Position(), 0) << "a press once the job has ended";
+  EXPECT_GT(frame->View().Session().Engine().Position(), 0) << "a press once the job has ended";
 }
 
 TEST_F(AudioEditorFrameTest, MenusAndTipsShowTheirTexts) {
@@ -187,13 +195,13 @@ TEST_F(AudioEditorFrameTest, MenusAndTipsShowTheirTexts) {
 TEST_F(AudioEditorFrameTest, CommandsFollowPlayAndPause) {
   CAudioEditorFrameWnd* frame = OpenTrack(track_);
   ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_ACTION_PLAY));
-  frame->Tick();
+  frame->View().Tick();
   EXPECT_FALSE(Enabled(frame, res::ID_AE_ACTION_PLAY));
   EXPECT_TRUE(Enabled(frame, res::ID_AE_ACTION_PAUSE));
   EXPECT_TRUE(Enabled(frame, res::ID_AE_ACTION_STOP));
   EXPECT_FALSE(Enabled(frame, res::ID_AE_EDIT_CUT));
   device_->Advance(1000);
-  frame->Tick();
+  frame->View().Tick();
   EXPECT_EQ(frame->MeterLevel(0), 86);
   ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_ACTION_PAUSE));
   EXPECT_TRUE(Enabled(frame, res::ID_AE_ACTION_PLAY));
@@ -203,7 +211,7 @@ TEST_F(AudioEditorFrameTest, CommandsFollowPlayAndPause) {
   EXPECT_EQ(device_->Calls().back(), "resume");
   device_->Advance(100000);
   ui::testing::RunEventLoopOnce();
-  EXPECT_EQ(frame->Session().State(), 0);
+  EXPECT_EQ(frame->View().Session().State(), 0);
   EXPECT_EQ(frame->MeterLevel(0), 0);
   EXPECT_TRUE(Enabled(frame, res::ID_AE_EDIT_CUT));
 
@@ -216,13 +224,13 @@ TEST_F(AudioEditorFrameTest, CommandsFollowPlayAndPause) {
 
 TEST_F(AudioEditorFrameTest, MarkersAlignOnceTheUserAgrees) {
   CAudioEditorFrameWnd* frame = OpenTrack(track_);
-  controls::AudioEditorEngine& engine = frame->Session().Engine();
+  controls::AudioEditorEngine& engine = frame->View().Session().Engine();
   services_.boxes.answers = {ui::IDNO, ui::IDYES};
-  frame->OnMarkerAdded(engine.AddMarker(1000));
+  frame->View().OnMarkerAdded(engine.AddMarker(1000));
   EXPECT_EQ(engine.MarkerPosition(0), 1000);  // No leaves it
-  frame->OnMarkerAdded(engine.AddMarker(5000));
+  frame->View().OnMarkerAdded(engine.AddMarker(5000));
   EXPECT_EQ(engine.MarkerPosition(1), 4704);
-  frame->OnMarkerAdded(engine.AddMarker(3000));  // no more questions
+  frame->View().OnMarkerAdded(engine.AddMarker(3000));  // no more questions
   EXPECT_EQ(engine.MarkerPosition(1), 2352);
   EXPECT_EQ(services_.boxes.shown.size(), 2u);
   EXPECT_EQ(services_.boxes.shown[0].caption, "New Marker");
@@ -244,13 +252,13 @@ TEST_F(AudioEditorFrameTest, SaveAsAddsTheExtensionAndAFailedSaveIsShown) {
   EXPECT_EQ(fs::file_size(mp3), mp3Size);
   EXPECT_TRUE(fs::exists(dir_ / "copy.wav"));
   EXPECT_EQ(frame->Title(), "Audio Editor - " + (dir_ / "copy.wav").string());
-  EXPECT_EQ(frame->FilePath(), (dir_ / "copy.wav").string());
+  EXPECT_EQ(frame->View().FilePath(), (dir_ / "copy.wav").string());
 
   services_.files.fileAnswers = {{(dir_ / "gone" / "x.WAV").string()}};
   ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_FILE_SAVE_AS));
   Settle(frame);
   EXPECT_EQ(frame->Title(), "");
-  EXPECT_EQ(frame->FilePath(), (dir_ / "copy.wav").string());  // kept
+  EXPECT_EQ(frame->View().FilePath(), (dir_ / "copy.wav").string());  // kept
   ASSERT_EQ(services_.boxes.shown.size(), 1u);
   EXPECT_NE(services_.boxes.shown[0].text.find((dir_ / "gone" / "x.WAV").string()),
             std::string::npos);
@@ -261,9 +269,14 @@ TEST_F(AudioEditorFrameTest, SaveAsAddsTheExtensionAndAFailedSaveIsShown) {
   EXPECT_EQ(closed_, std::vector<int32_t>{7});
 }
 
-TEST_F(AudioEditorFrameTest, SplitAtMarkersSavesEachPieceUnderANumberedName) {
-  CAudioEditorFrameWnd* frame = OpenTrack(track_);
-  controls::AudioEditorEngine& engine = frame->Session().Engine();
+// Each piece is written under a numbered name; a piece shorter than 400 CD
+// sectors (940800 bytes) is written too, and named in a warning.
+TEST_F(AudioEditorFrameTest, SplitAtMarkersSavesEachPieceAndWarnsOfShortOnes) {
+  // Long enough for a last piece of more than 400 sectors.
+  const fs::path take = dir_ / "long.wav";
+  controls::testing::WriteToneWave(take, {44100, 2, 16, 6.5});
+  CAudioEditorFrameWnd* frame = OpenTrack(take);
+  controls::AudioEditorEngine& engine = frame->View().Session().Engine();
   // Without markers nothing is asked and nothing written.
   ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_FILE_SPLIT_AT_MARKERS));
   Settle(frame);
@@ -284,13 +297,19 @@ TEST_F(AudioEditorFrameTest, SplitAtMarkersSavesEachPieceUnderANumberedName) {
     EXPECT_EQ(piece.Length(), length);
   }
   EXPECT_FALSE(fs::exists(dir_ / "take4.wav"));
-  EXPECT_TRUE(services_.boxes.shown.empty());
+  ASSERT_EQ(services_.boxes.shown.size(), 2u);
+  for (int n : {1, 2}) {
+    const ui::MessageBoxRequest& box = services_.boxes.shown[static_cast<size_t>(n - 1)];
+    EXPECT_EQ(box.caption, "File Size Warning");
+    EXPECT_EQ(box.text, ShortPieceText((dir_ / ("take" + std::to_string(n) + ".wav")).string()));
+    EXPECT_EQ(box.type & ui::MB_ICONMASK, ui::MB_ICONEXCLAMATION);
+  }
 }
 
 TEST_F(AudioEditorFrameTest, SettingsShowTheMixersInTheirSheet) {
   CAudioEditorFrameWnd* frame = OpenTrack(track_);
   std::vector<controls::MixerDirection> made;
-  frame->SetMixerFactory([&](controls::MixerDirection d) {
+  frame->View().SetMixerFactory([&](controls::MixerDirection d) {
     made.push_back(d);
     return std::make_unique<controls::testing::FakeSoundMixer>(
         std::vector<controls::testing::FakeSoundMixer::Device>{{"Card", {{"Master"}}}});
@@ -305,6 +324,112 @@ TEST_F(AudioEditorFrameTest, SettingsShowTheMixersInTheirSheet) {
   EXPECT_EQ(caption, "Audio Editor Settings");
   EXPECT_EQ(made, (std::vector<controls::MixerDirection>{controls::MixerDirection::Playback,
                                                          controls::MixerDirection::Recording}));
+}
+
+// Record is in no menu and on no toolbar, but the view handles it: the
+// capture device records in the audio's format, Stop puts the take in at
+// the position, selected, and the panes count sample frames.
+TEST_F(AudioEditorFrameTest, RecordPutsTheTakeInAtThePosition) {
+  CAudioEditorFrameWnd* frame = OpenTrack(track_);
+  controls::AudioEditorEngine& engine = frame->View().Session().Engine();
+  const int64_t length = engine.Length();
+  engine.SetPosition(44100);
+  EXPECT_TRUE(Enabled(frame, res::ID_AE_ACTION_RECORD));
+  device_->recordValue = 16384;
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_ACTION_RECORD));
+  EXPECT_EQ(device_->Calls().back(), "record 44100/2");
+  for (int id : {res::ID_AE_ACTION_RECORD, res::ID_AE_ACTION_PLAY, res::ID_AE_ACTION_PAUSE,
+                 res::ID_AE_EDIT_CUT, res::ID_AE_FILE_SAVE})
+    EXPECT_FALSE(Enabled(frame, id)) << id;
+  EXPECT_TRUE(Enabled(frame, res::ID_AE_ACTION_STOP));
+  device_->Advance(4410);
+  frame->View().Tick();
+  EXPECT_EQ(frame->MeterLevel(0), 86);
+  // Delete while recording would act on audio not yet in: it waits.
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_EDIT_DELETE));
+  EXPECT_EQ(engine.Length(), length);
+
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_ACTION_STOP));
+  EXPECT_EQ(frame->View().Session().State(), 0);
+  EXPECT_EQ(engine.Length(), length + 8820);
+  EXPECT_EQ(engine.Samples()[44100], 16384);
+  EXPECT_EQ(frame->StatusText(2), "Sel. sample: 22050 - 26460");
+  EXPECT_EQ(frame->StatusText(1), "Pos: 22050");
+  EXPECT_EQ(frame->MeterLevel(0), 0);
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_EDIT_UNDO));
+  EXPECT_EQ(engine.Length(), length);
+
+  // Without an input device the user is told so in words.
+  device_->FailNextStart(controls::DeviceStatus::NoDevice);
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_ACTION_RECORD));
+  EXPECT_EQ(frame->View().Session().State(), 0);
+  ASSERT_EQ(services_.boxes.shown.size(), 1u);
+  EXPECT_EQ(services_.boxes.shown[0].text,
+            "No sound input device was found, so nothing can be recorded.");
+}
+
+// A click on a marker's handle shows its number, the count and its place
+// in sample frames, and moves neither the position nor the selection.
+TEST_F(AudioEditorFrameTest, AClickOnAMarkerShowsItsInformation) {
+  CAudioEditorFrameWnd* frame = OpenTrack(track_);
+  controls::AudioEditorEngine& engine = frame->View().Session().Engine();
+  WaveformView& waveform = frame->View().Waveform();
+  waveform.resize(400, 100);
+  engine.AddMarker(engine.Length() / 4);
+  engine.AddMarker(engine.Length() / 2);
+  engine.SetSelection(100, 200);
+  Click(waveform, 202, 3);  // beside the second marker's line, on its handle
+  ASSERT_EQ(services_.boxes.shown.size(), 1u);
+  EXPECT_EQ(services_.boxes.shown[0].caption, "Marker Information");
+  EXPECT_EQ(services_.boxes.shown[0].text, "Marker number: 2 / 2\nMarker position: 22050");
+  EXPECT_EQ(services_.boxes.shown[0].type & ui::MB_ICONMASK, ui::MB_ICONINFORMATION);
+  EXPECT_EQ(engine.Selection(), (controls::EditorSelection{100, 200}));
+
+  Click(waveform, 200, 60);  // below the handles: the position, as anywhere else
+  EXPECT_EQ(services_.boxes.shown.size(), 1u);
+  EXPECT_TRUE(engine.Selection().Empty());
+}
+
+// The child frame, made as a document template makes it inside a main
+// window: it opens a file in its view, carries the same toolbar, panes and
+// meters, follows its caller (Open only without one), and sends its caller
+// window one WM_AUDIOEDITOR_CLOSED with the caller value when it goes.
+TEST_F(AudioEditorFrameTest, TheChildFrameOpensAFileAndTellsItsCallerWindow) {
+  test::CallerWindow caller;
+  test::ChildFrameHost host;
+  CAudioEditorChildFrame* frame = host.Open(track_.string(), caller.Handle(), 7);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->Title(), "Audio Editor - " + track_.string());
+  EXPECT_EQ(frame->GetView()->Session().Engine().Length(), 88200);
+  auto* tools = frame->FrameWidget()->findChild<QToolBar*>("toolbar");
+  ASSERT_NE(tools, nullptr);
+  EXPECT_EQ(tools->window(), host.main.GetSafeHwnd()) << "the bars sit inside the main window";
+  EXPECT_FALSE(frame->Router().Query(res::ID_AE_FILE_OPEN).enabled) << "editing for a caller";
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_ACTION_PLAY));
+  host.devices.back()->Advance(1000);
+  frame->GetView()->Tick();
+  EXPECT_EQ(frame->StatusText(1), "Pos: 1000");
+  EXPECT_EQ(frame->MeterLevel(0), 86);
+
+  // Closed by the user: nothing is shown from then on; the caller hears
+  // once the frame has gone with its document.
+  frame->CloseFrame();
+  EXPECT_TRUE(frame->IsClosing());
+  frame->SetStatusText(1, "late");
+  frame->SetLevels(0, 0);
+  EXPECT_EQ(frame->StatusText(1), "Pos: 1000");
+  EXPECT_EQ(frame->MeterLevel(0), 86);
+  EXPECT_TRUE(caller.closed.empty());
+  ui::testing::RunEventLoopOnce();
+  EXPECT_EQ(host.editors.DocumentCount(), 0u);
+  EXPECT_EQ(caller.closed, std::vector<int32_t>{7});
+
+  // Without a caller the frame may open another file, and tells nobody.
+  CAudioEditorChildFrame* free = host.Open(track_.string(), ui::HWND(), 0);
+  ASSERT_NE(free, nullptr);
+  EXPECT_TRUE(free->Router().Query(res::ID_AE_FILE_OPEN).enabled);
+  host.editors.CloseAllDocuments();
+  EXPECT_EQ(caller.closed, std::vector<int32_t>{7});
 }
 
 TEST_F(AudioEditorFrameTest, TheCallerHearsOnceWhenTheMainWindowGoes) {

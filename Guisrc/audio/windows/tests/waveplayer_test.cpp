@@ -64,14 +64,14 @@ TEST_F(WavePlayerWindowTest, PlaysPausesAndShowsTheEnd) {
     d.ClickDlgButton(IDC_WAVE_PLAYER_TIME_MODE);
 
     d.ClickDlgButton(IDC_WAVE_PLAYER_PAUSE);
-    EXPECT_EQ(d.Model().State(), PlayerState::Paused);
+    EXPECT_EQ(d.Model().State(), MCIState::Paused);
     EXPECT_TRUE(d.IsDlgItemEnabled(IDC_WAVE_PLAYER_SLIDER));
     d.ClickDlgButton(IDC_WAVE_PLAYER_PAUSE);
-    EXPECT_EQ(d.Model().State(), PlayerState::Playing);
+    EXPECT_EQ(d.Model().State(), MCIState::Playing);
 
     device_->Advance(44100 * 2);  // past the end
     ui::testing::RunEventLoopOnce();
-    EXPECT_EQ(d.Model().State(), PlayerState::Stopped);
+    EXPECT_EQ(d.Model().State(), MCIState::Stopped);
     EXPECT_EQ(d.GetDlgItemText(IDC_WAVE_PLAYER_POSITION), "00:00");
     EXPECT_TRUE(d.IsDlgItemEnabled(IDC_WAVE_PLAYER_PLAY));
     EXPECT_FALSE(d.IsDlgItemEnabled(IDC_WAVE_PLAYER_STOP));

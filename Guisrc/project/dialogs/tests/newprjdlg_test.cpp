@@ -377,6 +377,77 @@ TEST_F(WizardTest, AudioPageTrackAtOnceResetsThePregap) {
   EXPECT_FALSE(settings.AudioWriteDAO);
 }
 
+// What the settings file holds is what each page shows, and Create writes
+// it back unchanged: the pregap once showed 0 and Create stored 0.
+TEST_F(WizardTest, EveryPageShowsWhatTheSettingsHoldAndCreateKeepsIt) {
+  const std::filesystem::path boot = work / "boot.kbt";
+  std::ofstream(boot) << "boot";
+  settings.AudioWriteDAO = true;
+  settings.AudioPregap = 300;
+  std::strncpy(settings.BootImagePath, boot.c_str(), sizeof settings.BootImagePath - 1);
+  settings.BootMediaType = 2;
+
+  const struct Case {
+    const char* name;
+    int32_t type;
+    std::function<void(CNewPrjDlg&)> shown;
+  } cases[] = {
+      {"audio page", 20,
+       [](CNewPrjDlg& d) {
+         CNewPrjPrefAudioPage& audio = *d.AudioPage();
+         EXPECT_EQ(audio.Combo(IDC_PRJAUDIO_METHOD).GetCurSel(), 0) << "disc at once";
+         EXPECT_EQ(audio.GetDlgItemText(IDC_PRJAUDIO_PREGAP), "300");
+         EXPECT_EQ(audio.GetDlgItemText(IDC_PRJAUDIO_SECONDS), "4.00");
+       }},
+      {"ISO, UDF and boot pages", 11,
+       [](CNewPrjDlg& d) {
+         CNewPrjPrefISOPage& iso = *d.IsoPage();
+         EXPECT_EQ(iso.Combo(IDC_PRJISO_NAMES).GetCurSel(), 2);
+         EXPECT_TRUE(iso.IsDlgButtonChecked(IDC_PRJISO_ROCK_RIDGE));
+         EXPECT_EQ(iso.GetDlgItemText(IDC_PRJISO_OWNER_ID), "1000");
+         EXPECT_EQ(iso.GetDlgItemText(IDC_PRJISO_GROUP_ID), "100");
+         ui::ComboBox versions = d.UdfPage()->Combo(IDC_PRJUDF_DATA_VERSION);
+         EXPECT_EQ(versions.GetItemData(versions.GetCurSel()), 0x150u);
+         ui::ComboBox media = d.BootPage()->Combo(IDC_PRJBOOT_MEDIA);
+         EXPECT_EQ(media.GetItemData(media.GetCurSel()), 2u);
+         d.ClickDlgButton(IDC_NEWPRJ_BOOTABLE);
+       }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // An audio CD has no ISO tab, and its Create stores Rock Ridge off.
+    profile.setInt("Generator", "IsoJolietHandling", 3);
+    profile.setString("Generator", "AddRockRidgeInfo", "TRUE");
+    profile.setInt("Generator", "DefaultUID", 1000);
+    profile.setInt("Generator", "DefaultGID", 100);
+    profile.setInt("Generator", "DefaultFileMode", 0640);
+    profile.setInt("Generator", "DefaultDirMode", 0750);
+    profile.setInt("Generator", "UDFVersionForData", 1);  // 1.50
+    const std::string name = "KEPT" + std::to_string(++n);
+    std::string path;
+    EXPECT_TRUE(RunNewProject(
+        c.type,
+        [&](CNewPrjDlg& d) {
+          c.shown(d);
+          d.SetDlgItemText(IDC_NEWPRJ_NAME, name);
+          d.ClickDlgButton(ui::IDOK);
+        },
+        path));
+    EXPECT_TRUE(settings.AudioWriteDAO);
+    EXPECT_EQ(settings.AudioPregap, 300);
+    EXPECT_EQ(profile.getInt("Generator", "IsoJolietHandling", -1), 3);
+    EXPECT_EQ(profile.getInt("Generator", "DefaultUID", -1), 1000);
+    EXPECT_EQ(profile.getInt("Generator", "DefaultGID", -1), 100);
+    EXPECT_EQ(profile.getInt("Generator", "DefaultFileMode", -1), 0640);
+    EXPECT_EQ(profile.getInt("Generator", "DefaultDirMode", -1), 0750);
+    EXPECT_EQ(profile.getInt("Generator", "UDFVersionForData", -1), 1);
+    EXPECT_EQ(std::string(settings.BootImagePath), boot.string());
+    EXPECT_EQ(settings.BootMediaType, 2);
+    doc.reset();
+  }
+}
+
 TEST_F(WizardTest, Mp3CdOffersTwoNameHandlings) {
   std::string path;
   RunNewProject(

@@ -116,6 +116,22 @@ TEST_F(AudioTrackTest, ABrokenFileLeavesNoTrack) {
   EXPECT_TRUE(WorkFiles().empty()) << "a failed conversion leaves no WAV file";
 }
 
+// A file whose header no recording has (here 1 Hz, which would convert to
+// hours of CD audio) is refused with the file and the reason named, and
+// leaves neither a track nor a WAV file.
+TEST_F(AudioTrackTest, AFileOfARateNoRecordingHasIsRefusedSayingWhy) {
+  AudioProject(2);
+  const std::string slow = Tone("slow.wav", 2000, 1);
+  ui_.asked.clear();
+  EXPECT_FALSE(Add(slow));
+  doc->RefreshProject(false);
+  EXPECT_EQ(doc->GetTrackCount(), 2);
+  EXPECT_TRUE(WorkFiles().empty());
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_NE(ui_.asked[0].text.find(slow), std::string::npos) << ui_.asked[0].text;
+  EXPECT_NE(ui_.asked[0].text.find("sample rate"), std::string::npos) << ui_.asked[0].text;
+}
+
 TEST_F(AudioTrackTest, TheEmptyAudioTrackOfAMixedProjectIsFilledFirst) {
   NewProject(Choices(50, work.string(), "Mixed"));
   ASSERT_EQ(doc->GetTrackCount(), 2);

@@ -148,8 +148,16 @@ TEST(FileListRules, CommandsByState) {
   pureUdf.pureUDF = true;
   FileListState dvd = dataTrack();
   dvd.dvdMedium = true;
-  FileListState audioTwo = audio;
-  audioTwo.selected = 2;
+  FileListState played = audio;
+  played.player = true;
+  FileListState playedTwo = played;
+  playedTwo.selected = 2;
+  FileListState declick = audio;
+  declick.declickTool = true;
+  FileListState declickTwo = declick;
+  declickTwo.selected = 2;
+  FileListState dataWithTool = dataTrack();
+  dataWithTool.declickTool = true;
 
   const Case cases[] = {
       {"data: new folder", dataTrack(), res::ID_EDIT_NEW_FOLDER, true},
@@ -174,8 +182,13 @@ TEST(FileListRules, CommandsByState) {
       {"Rock Ridge, no selection", rockRidgeNone, res::ID_EDIT_ROCK_RIDGE_PROPERTIES, false},
       {"Rock Ridge on pure UDF", pureUdf, res::ID_EDIT_ROCK_RIDGE_PROPERTIES, false},
       {"no Rock Ridge", dataTrack(), res::ID_EDIT_ROCK_RIDGE_PROPERTIES, false},
-      {"audio: play one", audio, res::ID_VIEW_PLAY, true},
-      {"audio: not two", audioTwo, res::ID_VIEW_PLAY, false},
+      {"audio: play one", played, res::ID_VIEW_PLAY, true},
+      {"audio: not two", playedTwo, res::ID_VIEW_PLAY, false},
+      {"audio: no play without a player", audio, res::ID_VIEW_PLAY, false},
+      {"audio: declick one", declick, res::ID_VIEW_DECLICK, true},
+      {"audio: declick one at a time", declickTwo, res::ID_VIEW_DECLICK, false},
+      {"audio: no declick without its tool", audio, res::ID_VIEW_DECLICK, false},
+      {"data: no declick", dataWithTool, res::ID_VIEW_DECLICK, false},
       {"data: new track", dataTrack(), res::ID_VIEW_NEW_TRACK, true},
       {"DVD: no new track", dvd, res::ID_VIEW_NEW_TRACK, false},
       {"VCD: no new track", vcdData, res::ID_VIEW_NEW_TRACK, false},
@@ -220,11 +233,15 @@ TEST(FileListRules, ContextMenuKindsAndGreyedItems) {
   FileListState two = dataTrack();
   two.selected = 2;
   EXPECT_TRUE(greyed(0, two, res::ID_VIEW_PLAY)) << "play takes exactly one row";
+  EXPECT_TRUE(greyed(0, two, kAudioFiltersSubmenu)) << "so do the audio filters";
   EXPECT_FALSE(greyed(0, dataTrack(), res::ID_VIEW_PLAY));
+  EXPECT_FALSE(greyed(0, dataTrack(), kAudioFiltersSubmenu));
   EXPECT_TRUE(greyed(3, dataTrack(), res::ID_VIEW_DETAILS));
   const std::vector<int> audioItems = ContextMenuItems(0);
   EXPECT_EQ(std::count(audioItems.begin(), audioItems.end(), res::ID_EDIT_NEW_FOLDER), 0);
   EXPECT_EQ(std::count(audioItems.begin(), audioItems.end(), res::ID_VIEW_PLAY), 1);
+  ASSERT_EQ(audioItems.size(), 7u);
+  EXPECT_EQ(audioItems[5], kAudioFiltersSubmenu) << "in place of the second separator";
 }
 
 }  // namespace

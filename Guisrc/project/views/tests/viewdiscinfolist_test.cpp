@@ -1,7 +1,8 @@
 // The disc-information list offscreen over a mixed disc (a data track and
 // two audio tracks) in a simulated recorder: what a drive's selection shows
 // in it, titles from the test's own CDDB server or placeholders after one
-// "Couldn't connect" box, in-place edits cut to 79 characters, set-all,
+// "Couldn't connect" box, a lookup beside the view's thread that a silent
+// server holds from nothing, in-place edits cut to 79 characters, set-all,
 // Eject, Retract and Refresh on a free or a locked drive, and audio tracks
 // dropped onto an audio project's track list, read into WAV files and
 // added, with the data track refused and a second drop asking first.
@@ -13,9 +14,11 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include <app/dialogs/dialogids.h>
 #include <app/dialogs/lvedit.h>
@@ -35,6 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 using keln::test::HttpAnswer;
 using Mode = CViewDiscInfoList::Mode;
+constexpr int kLookupTimer = 32;  // the list's timer for its lookup
 
 class DiscInfoListTest : public MixedDiscWorld, public TrackDocTest {
  protected:
@@ -88,6 +92,13 @@ class DiscInfoListTest : public MixedDiscWorld, public TrackDocTest {
       l.SetItemState(r, 0, ui::LVIS_SELECTED);
     for (int r : rows)
       l.SetItemState(r, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  }
+  // Fires the list's lookup timer until the lookup's answer is shown.
+  void FinishLookup() {
+    while (list->LookingUp()) {
+      ASSERT_TRUE(services.timers.Fire(*list, kLookupTimer));
+      std::this_thread::yield();
+    }
   }
   void WaitForDrop() {
     while (list->Copying())
@@ -145,7 +156,13 @@ TEST_F(DiscInfoListTest, TitlesFromTheCddbServerOrOneBoxWithout) {
                                    "210 entry\r\nDTITLE=Band / Mixed\r\nTTITLE0=Data\r\n"
                                    "TTITLE1=Two\r\nTTITLE2=Three\r\n.\r\n"));
   SelectDrive();
+  // The rows are there at once; the answer retitles them once it is in.
+  ASSERT_TRUE(list->LookingUp());
+  EXPECT_EQ(Column(discops::kColTitle), std::vector<std::string>(3, "Unknown Title"));
+  list->GetListCtrl().SetItemState(1, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  FinishLookup();
   EXPECT_TRUE(list->TitlesLookedUp());
+  EXPECT_EQ(list->GetListCtrl().GetNextSelected(), 1) << "the rows stay, retitled in place";
   EXPECT_EQ(Column(discops::kColTitle), (std::vector<std::string>{"Data", "Two", "Three"}));
   EXPECT_EQ(Column(discops::kColArtist), std::vector<std::string>(3, "Band"));
   EXPECT_EQ(Column(discops::kColAlbum), std::vector<std::string>(3, "Mixed"));
@@ -156,6 +173,7 @@ TEST_F(DiscInfoListTest, TitlesFromTheCddbServerOrOneBoxWithout) {
   // A port nobody listens on.
   drives.settings.freeDBServer = "127.0.0.1:1";
   list->ShowTracks(tree->DiscInfo(), 1, Folder());
+  FinishLookup();
   EXPECT_FALSE(list->TitlesLookedUp());
   ASSERT_EQ(services.boxes.shown.size(), 1u);
   EXPECT_EQ(services.boxes.shown[0].text,
@@ -168,8 +186,74 @@ TEST_F(DiscInfoListTest, TitlesFromTheCddbServerOrOneBoxWithout) {
   unknown.Script(HttpAnswer::Status(200, "202 No match for disc ID 0a0b0c0d.\r\n"));
   drives.settings.freeDBServer = unknown.HostPort();
   list->ShowTracks(tree->DiscInfo(), 1, Folder());
+  FinishLookup();
   ASSERT_EQ(services.boxes.shown.size(), 2u);
   EXPECT_EQ(services.boxes.shown[1].caption, "FreeDB Query Response");
+}
+
+// A server that takes the query and never answers: the rows are there at
+// once with their placeholders while what takes the titles waits (no
+// editor, set-all greyed, no drop); Eject ends the lookup at once, long
+// before its 30-second time-outs, and without a message, as do the
+// explorer's moving to a folder of files, a new display of the tracks and
+// the view's end.
+TEST_F(DiscInfoListTest, ASilentServerHoldsNeitherTheViewNorItsCommands) {
+  keln::test::LocalHttpServer server;
+  for (int i = 0; i < 4; ++i)
+    server.Script(HttpAnswer::Stall());
+  drives.settings.useFreeDB = true;
+  drives.settings.freeDBServer = server.HostPort();
+  drives.settings.freeDB.connectTimeout = std::chrono::seconds(30);
+  drives.settings.freeDB.receiveTimeout = std::chrono::seconds(30);
+  auto waitForRequests = [&](size_t n) {
+    while (server.Targets().size() < n)
+      std::this_thread::yield();
+  };
+  using Clock = std::chrono::steady_clock;
+
+  SelectDrive();
+  waitForRequests(1);
+  ASSERT_TRUE(list->LookingUp());
+  EXPECT_TRUE(services.timers.Fire(*list, kLookupTimer));
+  EXPECT_TRUE(list->LookingUp()) << "no answer yet";
+  EXPECT_EQ(Column(discops::kColTitle), std::vector<std::string>(3, "Unknown Title"));
+  EXPECT_FALSE(list->BeginCellEdit(1, discops::kColTitle));
+  static_cast<ui::Wnd&>(*list).OnContextMenu(0, QPoint(-1, -1));
+  ASSERT_EQ(services.menus.shown.size(), 1u);
+  ASSERT_NE(services.menus.shown[0].Find(res::ID_DISCVIEW_SET_ALBUM), nullptr);
+  EXPECT_FALSE(services.menus.shown[0].Find(res::ID_DISCVIEW_SET_ALBUM)->enabled);
+  EXPECT_TRUE(services.menus.shown[0].Find(res::ID_DISCVIEW_EJECT)->enabled);
+  NewProject(Choices(20, work.string(), "Audio"));
+  tracks = std::make_unique<CViewImageTrackList>();
+  Show(*tracks);
+  SelectRows({1});
+  list->DropTracks(*tracks);
+  EXPECT_FALSE(list->Copying()) << "the drop waits for the titles";
+
+  auto start = Clock::now();
+  list->RunCommand(res::ID_DISCVIEW_EJECT);
+  EXPECT_FALSE(list->LookingUp());
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(list->ListMode(), Mode::NoDisc);
+
+  // Retract reads the disc again and looks it up again; another display
+  // of the tracks replaces that lookup with its own.
+  list->RunCommand(res::ID_DISCVIEW_RETRACT);
+  ASSERT_TRUE(list->LookingUp());
+  waitForRequests(2);
+  list->ShowTracks(tree->DiscInfo(), 1, Folder());
+  ASSERT_TRUE(list->LookingUp());
+  waitForRequests(3);
+  ASSERT_TRUE(tree->Folders()->SelectPath(waves.string()));
+  EXPECT_FALSE(list->LookingUp()) << "the pane shows the folder's files";
+
+  ASSERT_TRUE(tree->Folders()->SelectPath(Folder()));
+  ASSERT_TRUE(list->LookingUp());
+  waitForRequests(4);
+  start = Clock::now();
+  list.reset();
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(services.boxes.shown.empty());
 }
 
 // Title, artist and album are edited in place and kept to 79 bytes; other

@@ -2,9 +2,12 @@
 // sorting, drops, deletes, renames, new folders and Rock Ridge changes,
 // with the scripted document UI answering.
 #include <kelnui/dialog.h>
+#include <kelnui/messages.h>
 
 #include <QApplication>
 #include <QTest>
+
+#include <fstream>
 
 #include <project/dialogs/projectdialogids.h>
 #include <project/views/tests/viewfixture.h>
@@ -162,6 +165,36 @@ TEST_F(FileListTest, RenameRefusesPathsAndReportsClashes) {
   EXPECT_EQ(l.Rows().FindName("c.txt") >= 0, true);
 }
 
+// The editor took 64 characters and dropped the rest of what was typed, so
+// a longer name was cut without a word. Now the whole typed name reaches
+// the track: kept when a file system holds it, refused in words when none
+// does.
+TEST_F(FileListTest, ATypedNameIsNeverCutByTheEditor) {
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("a.txt", "a")));
+  CViewImageFileList& l = List();
+  auto type = [&](const std::string& from, const std::string& to) {
+    ui::ListCtrl c = l.GetListCtrl();
+    ASSERT_TRUE(c.EditLabel(l.Rows().FindName(from)));
+    QWidget* editor = c.GetEditControl().widget();
+    ASSERT_NE(editor, nullptr);
+    c.GetEditControl().SetWindowText("");
+    QTest::keyClicks(editor, QString::fromStdString(to));
+    EXPECT_EQ(c.GetEditControl().GetWindowText(), to);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+  };
+  const std::string tooLong = std::string(296, 'a') + ".txt";
+  type("a.txt", tooLong);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"a.txt"}));
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_TRUE(contains({ui_.asked[0].text}, "255 bytes")) << ui_.asked[0].text;
+
+  const std::string kept = std::string(100, 'k') + ".txt";
+  type("a.txt", kept);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{kept}));
+  EXPECT_EQ(ui_.asked.size(), 1u);
+}
+
 TEST_F(FileListTest, NewFolderTakesTheFirstFreeNameAndStartsItsRename) {
   ASSERT_TRUE(doc->NewDirectory("Folder"));
   ASSERT_TRUE(doc->NewDirectory("folder1"));
@@ -262,6 +295,100 @@ TEST_F(FileListTest, DropOnAnAudioTrackRefusesFoldersAndAsksOnce) {
   doc->RefreshProject(false);
   EXPECT_EQ(doc->GetTrackCount(), 3);
   EXPECT_TRUE(MainEnabled());
+}
+
+// On an audio track one selected file is played from its source, and the
+// declick tool (while its program is in the program folder) runs on the
+// source; when the tool has ended the project takes the changed file, and
+// a file whose source went is kept and named.
+TEST_F(FileListTest, AnAudioFileIsPlayedAndDeclickedFromItsSource) {
+  dialogs = {};
+  NewProject(Choices(20, work.string(), "Audio"));
+  ASSERT_TRUE(doc->NewVirtualTrack(200, 1, false, 150, 0));
+  const std::string first = Tone("first.wav");
+  const std::string second = Tone("second.wav");
+  ASSERT_TRUE(doc->CopyFileToImage(first));
+  ASSERT_TRUE(doc->CopyFileToImage(second));
+  doc->RefreshProject(false);
+  ASSERT_TRUE(doc->OpenTrack(1));
+  List().Refresh();
+  auto run = [&](int id) { return ui::DispatchChain({&List()}, id); };
+  auto entrySize = [&](const std::string& name) {
+    FileInfo_t info{};
+    for (bool more = doc->GetFirstFile(info); more; more = doc->GetNextFile(info))
+      if (name == info.FileName)
+        return info.FileSize;
+    return uint64_t{0};
+  };
+
+  Select({"second.wav"});
+  EXPECT_FALSE(run(res::ID_VIEW_PLAY)) << "no player in the program";
+  std::vector<std::string> played;
+  CKELNProjectListBase::SetPlayer([&](const std::string& file) { played.push_back(file); });
+  EXPECT_TRUE(run(res::ID_VIEW_PLAY));
+  EXPECT_EQ(played, std::vector<std::string>{second});
+  Select({"first.wav", "second.wav"});
+  EXPECT_FALSE(run(res::ID_VIEW_PLAY)) << "one file at a time";
+  CKELNProjectListBase::SetPlayer({});
+
+  Select({"first.wav"});
+  const std::filesystem::path program = keln::test::freshFolder("program");
+  host.programFolder = program.string();
+  EXPECT_FALSE(run(res::ID_VIEW_DECLICK)) << "the tool is not in the program folder";
+  std::ofstream(program / "algoclic") << "#!/bin/sh\n";
+  std::filesystem::permissions(program / "algoclic", std::filesystem::perms::owner_all);
+  ASSERT_TRUE(run(res::ID_VIEW_DECLICK));
+  ASSERT_EQ(ui_.runs.size(), 1u);
+  EXPECT_EQ(ui_.runs[0].program, (program / "algoclic").string());
+  ASSERT_FALSE(ui_.runs[0].arguments.empty());
+  EXPECT_EQ(ui_.runs[0].arguments[0], first);
+  EXPECT_EQ(ui_.runs[0].owner.window, &List());
+
+  // The tool made the file longer; the runner tells the list it has ended.
+  const uint64_t before = entrySize("first.wav");
+  Tone("first.wav", 0.5);
+  std::filesystem::remove(second);
+  List().SendMessage(ui::WM_EXTPROG_ENDED, 0, 0);
+  EXPECT_EQ(entrySize("first.wav"), std::filesystem::file_size(first));
+  EXPECT_GT(entrySize("first.wav"), before);
+  EXPECT_GT(entrySize("second.wav"), 0u) << "kept although its source is gone";
+  const std::vector<std::string> texts = BoxTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("second.wav"), std::string::npos);
+  EXPECT_EQ(texts[0].find("first.wav"), std::string::npos);
+}
+
+// The audio track's menu: "Audio filters" in place of the second separator,
+// holding Declick; it and Play are greyed unless exactly one row is selected.
+TEST_F(FileListTest, TheAudioMenuOffersDeclickUnderAudioFilters) {
+  dialogs = {};
+  NewProject(Choices(20, work.string(), "Audio"));
+  ASSERT_TRUE(doc->NewVirtualTrack(200, 1, false, 150, 0));
+  ASSERT_TRUE(doc->CopyFileToImage(Tone("a.wav")));
+  ASSERT_TRUE(doc->CopyFileToImage(Tone("b.wav")));
+  doc->RefreshProject(false);
+  ASSERT_TRUE(doc->OpenTrack(1));
+  List().Refresh();
+  auto showMenu = [&] {
+    static_cast<ui::Wnd&>(List()).OnContextMenu(0, QPoint(-1, -1));
+    EXPECT_FALSE(services.menus.shown.empty());
+    return services.menus.shown.empty() ? std::vector<ui::PopupItem>{}
+                                        : services.menus.shown.back().items;
+  };
+  Select({"a.wav"});
+  std::vector<ui::PopupItem> items = showMenu();
+  ASSERT_EQ(items.size(), 7u);
+  EXPECT_EQ(items[5].text, "&Audio filters");
+  ASSERT_EQ(items[5].popup.size(), 1u);
+  EXPECT_EQ(items[5].popup[0].id, res::ID_VIEW_DECLICK);
+  EXPECT_EQ(items[5].popup[0].text, "&Declick");
+  EXPECT_TRUE(items[5].enabled);
+
+  Select({"a.wav", "b.wav"});
+  items = showMenu();
+  ASSERT_EQ(items.size(), 7u);
+  EXPECT_FALSE(items[5].enabled);
+  EXPECT_FALSE(items[4].enabled) << "Play";
 }
 
 }  // namespace

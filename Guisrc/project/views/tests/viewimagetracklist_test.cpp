@@ -23,7 +23,7 @@ class TrackListTest : public TrackDocTest {
  protected:
   void TearDown() override {
     CViewImageTrackList::SetAudioEditor({});
-    CViewImageTrackList::SetPlayer({});
+    CKELNProjectListBase::SetPlayer({});
     CViewImageTrackList::SetProjectWriter({});
     list.reset();
     host.reset();

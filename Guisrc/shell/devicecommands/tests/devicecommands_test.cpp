@@ -11,7 +11,9 @@
 #include <jukebox/jukeboxids.h>
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
+#include <kelntk32/errors.h>
 #include <kelnui/dialog.h>
+#include <project/model/projectrules.h>
 #include <shell/devicecommands/devicecommandhost.h>
 #include <shell/devicecommands/devicecommandids.h>
 #include <shell/devicecommands/devicecommands.h>
@@ -30,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <sstream>
 #include <thread>
 
@@ -47,14 +50,17 @@ namespace fs = std::filesystem;
 using devices::test::DeviceTableTest;
 
 std::string recorderSection(const std::string& id, const std::string& address,
-                            const std::string& disc, int testWrite) {
+                            const std::string& disc, int testWrite, const std::string& stack = {}) {
   std::ostringstream s;
   s << "[device " << id << "]\nkind = 102\nvendor = KELN\nproduct = " << id
     << "\nrevision = 1.00\naddress = " << address << "\ntestwrite = " << testWrite
     << "\nwritemethods = 0x7b11007f\nmediacapacity = 0x7b11007f\nreadtracks = 0x17f00018f\n"
        "tao = 7\ndao = 7\nmultisession = 0xf1d\nfixation = 0x303\nerase = 0xf\n"
        "speeds.cdr-write = 4 8 16\nspeeds.cdrw-write = 4 10\ndisc = "
-    << disc << "\n\n";
+    << disc << "\n";
+  if (!stack.empty())
+    s << "stack = " << stack << "\n";
+  s << "\n";
   return s.str();
 }
 
@@ -65,8 +71,12 @@ std::string World() {
          recorderSection("notest", "0:3:0", "cdr2", 0) +
          recorderSection("music", "0:4:0", "cdda", 0) +
          recorderSection("mixed", "0:5:0", "mix", 0) +
+         recorderSection("swapper", "0:6:0", "closed", 0, "nextcdr") +
          "[disc cdr1]\nmedium = cd\ncapacity = 359847\n\n"
          "[disc cdr2]\nmedium = cd\ncapacity = 359847\n\n"
+         "[disc nextcdr]\nmedium = cd\ncapacity = 359847\n\n"
+         "[disc closed]\nmedium = cd\nstate = closed\ncontent = data\ncapacity = 359847\n"
+         "used = 3000\n\n"
          "[disc cdda]\nmedium = cd\nstate = closed\ncontent = audio\ncapacity = 359847\n"
          "used = 300\ntracks = 2\ntrack.1.title = First\ntrack.2.title = Second\n\n"
          "[disc rw]\nmedium = cd\ntype = rw\nstate = appendable\ncontent = data\n"
@@ -105,7 +115,9 @@ class TestHost : public DeviceCommandHost {
   bool IsProjectOpen() const override { return !volumePath.empty(); }
   int32_t ProjectType() const override { return projectType; }
   std::string ExtImagePath() const override { return extImage; }
-  int32_t ExtImageType() const override { return 0; }
+  int32_t ExtImageType() const override { return extImageType; }
+  std::string ProjectVolumePath() const override { return volumePath; }
+  uint32_t ProjectVolumeSectors() const override { return volumeSectors; }
   std::string CloseProjectForWrite() override {
     ++closed;
     return std::exchange(volumePath, std::string());
@@ -123,8 +135,10 @@ class TestHost : public DeviceCommandHost {
   devices::CDeviceManager* table = nullptr;
   bool confirm = false;
   std::string volumePath;
+  uint32_t volumeSectors = 100;
   int32_t projectType = 1;
   std::string extImage;
+  int32_t extImageType = 0;
   bool jukeboxBar = false;
   const app::SGuiSettings* settings = nullptr;
   int resets = 0;
@@ -152,12 +166,17 @@ class DeviceCommandsTest : public DeviceTableTest {
     DeviceTableTest::TearDown();
   }
 
-  // A data volume in the working folder; answers its file.
-  std::string MakeVolume(const std::string& name) {
+  // A data volume in the working folder whose one file is named `fileName`;
+  // answers its file.
+  std::string MakeVolume(const std::string& name, const std::string& fileName = "readme.txt") {
     const fs::path file = keln::test::freshFolder("files") / "readme.txt";
     std::ofstream(file) << "device commands\n";
-    for (const std::string& line : {"NEWVOL " + name, std::string("NEWTRK 2"),
-                                    "COPY \"" + file.string() + "\"", std::string("CLOSEVOL")}) {
+    std::vector<std::string> lines = {"NEWVOL " + name, "NEWTRK 2",
+                                      "COPY \"" + file.string() + "\""};
+    if (fileName != "readme.txt")
+      lines.push_back("RENAME readme.txt \"" + fileName + "\"");
+    lines.push_back("CLOSEVOL");
+    for (const std::string& line : lines) {
       TKError_t err{};
       EXPECT_TRUE(api_->mf_ParseCommand(line.c_str(), api_->mf_GetCommandMode(), &err, nullptr))
           << line << ": " << err.ErrorText;
@@ -234,6 +253,72 @@ TEST_F(DeviceCommandsTest, NoDiscPromptsUntilADiscIsLoaded) {
   EXPECT_EQ(Result(row), "Recording was successful");
 }
 
+// A name longer than Joliet holds reached the disc cut without a word: the
+// write names it first, Cancel keeps the disc as it was, and OK writes it
+// whole in Rock Ridge and shortened with its extension in Joliet.
+TEST_F(DeviceCommandsTest, TheWriteTellsWhichNamesTheDiscShortens) {
+  const apptest::EnglishTexts texts;
+  const int row = RowOfProduct("first");
+  Select(row);
+  const std::string name = std::string(96, 'n') + ".txt";
+  const std::string volume = MakeVolume("Lambda", name);
+  for (int answer : {ui::IDCANCEL, ui::IDOK}) {
+    SCOPED_TRACE(answer == ui::IDOK ? "written" : "cancelled");
+    prompts_.shown.clear();
+    prompts_.steps.push_back([answer](const ui::MessageBoxRequest&) { return answer; });
+    ChooseFile(volume);
+    commands_.OnWriteVolume();
+    ASSERT_EQ(prompts_.shown.size(), 1u);
+    const std::string& text = prompts_.shown[0].text;
+    EXPECT_NE(text.find("longer than Joliet holds"), std::string::npos) << text;
+    EXPECT_NE(text.find("(Joliet: " + std::string(60, 'n') + ".txt)"), std::string::npos) << text;
+    if (answer == ui::IDCANCEL) {
+      EXPECT_EQ(table_->Row(row).locked, 0);
+      EXPECT_EQ(Sessions(RecorderOf(row)), 0);
+    }
+  }
+  RefreshUntilFree(row);
+  EXPECT_EQ(Result(row), "Recording was successful");
+  const fs::path track = state_ / "discs" / "cdr1" / "track01.iso";
+  ASSERT_TRUE(fs::exists(track));
+  const std::string rr = keln::test::runTool({"isoinfo", "-R", "-l", "-i", track}).out;
+  EXPECT_NE(rr.find("  " + name), std::string::npos) << rr;
+  const std::string joliet = keln::test::runTool({"isoinfo", "-J", "-l", "-i", track}).out;
+  EXPECT_NE(joliet.find("  " + std::string(60, 'n') + ".txt"), std::string::npos) << joliet;
+}
+
+// The disc prompt once asked again and again about the same disc: its OK
+// opens the tray, the next OK closes it on the next disc, which is written.
+TEST_F(DeviceCommandsTest, TheDiscPromptLoadsTheNextDiscOfTheDrive) {
+  const int row = RowOfProduct("swapper");
+  Select(row);
+  ChooseFile(MakeVolume("Kappa"));
+  CRecorder* recorder = RecorderOf(row);
+  auto trayOpen = [recorder] {
+    auto disc = std::make_unique<TKDiscInfoEx_t>();
+    TKError_t err{};
+    return !recorder->mf_DiscInfo(disc.get(), &err, 0, 0x10) &&
+           std::string(err.ErrorText).find("tray") != std::string::npos;
+  };
+  prompts_.steps.push_back([&](const ui::MessageBoxRequest& box) {
+    EXPECT_EQ(box.text.rfind("Loaded disc is not writable.\n", 0), 0u) << box.text;
+    EXPECT_NE(box.text.find("OK opens the tray"), std::string::npos) << box.text;
+    EXPECT_FALSE(trayOpen());
+    return ui::IDOK;
+  });
+  prompts_.steps.push_back([&](const ui::MessageBoxRequest& box) {
+    EXPECT_EQ(box.text.rfind("No disc loaded.\n", 0), 0u) << box.text;
+    EXPECT_NE(box.text.find("The tray is open"), std::string::npos) << box.text;
+    EXPECT_TRUE(trayOpen());
+    return ui::IDOK;
+  });
+  commands_.OnWriteVolume();
+  EXPECT_EQ(prompts_.shown.size(), 2u);
+  RefreshUntilFree(row);
+  EXPECT_EQ(Result(row), "Recording was successful");
+  EXPECT_EQ(Sessions(recorder), 1);
+}
+
 TEST_F(DeviceCommandsTest, CancelInTheDiscPromptGivesTheRecorderBack) {
   const int row = RowOfProduct("first");
   Select(row);
@@ -304,23 +389,80 @@ TEST_F(DeviceCommandsTest, TestWriteOnARecorderThatCannotIsRefused) {
   EXPECT_EQ(table_->Row(row).locked, 0);
 }
 
-TEST_F(DeviceCommandsTest, WritingTheOpenProjectClosesItEvenWhenRefused) {
+// The project was closed as its write was asked for, so a refused write or a
+// cancelled disc prompt left the user without it.
+TEST_F(DeviceCommandsTest, TheOpenProjectStaysOpenUntilItsWriteStarts) {
   const int row = RowOfProduct("notest");
   Select(row);
   const std::string volume = MakeVolume("Theta");
   host_.volumePath = volume.substr(0, volume.size() - 4);
   commands_.OnTestWriteProject();
-  EXPECT_EQ(host_.closed, 1);
-  EXPECT_FALSE(host_.IsProjectOpen());
+  EXPECT_EQ(host_.closed, 0);
+  EXPECT_TRUE(host_.IsProjectOpen());
   EXPECT_EQ(table_->Row(row).locked, 0);
 
-  // Written for real, with the confirmation the settings ask for.
-  host_.volumePath = volume.substr(0, volume.size() - 4);
+  // Cancelled in the disc prompt.
+  commands_.OnEject();
+  prompts_.steps.push_back([](const ui::MessageBoxRequest&) { return ui::IDCANCEL; });
+  commands_.OnWriteProject();
+  EXPECT_EQ(prompts_.shown.size(), 2u);
+  EXPECT_EQ(host_.closed, 0);
+  EXPECT_EQ(table_->Row(row).locked, 0);
+  commands_.OnRetract();
+
+  // A project larger than the disc is refused by what the document holds
+  // now, not by the size its file was saved with.
+  prompts_.shown.clear();
+  host_.volumeSectors = 400000;
+  prompts_.steps.push_back([](const ui::MessageBoxRequest& box) {
+    EXPECT_EQ(box.text.rfind("The capacity of the loaded disc is not sufficient", 0), 0u)
+        << box.text;
+    return ui::IDCANCEL;
+  });
+  commands_.OnWriteProject();
+  EXPECT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(host_.closed, 0);
+
+  // Written for real, with the confirmation the settings ask for: closed as
+  // the write starts.
+  host_.volumeSectors = 100;
   host_.confirm = true;
   prompts_.steps.push_back([](const ui::MessageBoxRequest&) { return ui::IDYES; });
   commands_.OnWriteProject();
+  EXPECT_EQ(host_.closed, 1);
   RefreshUntilFree(row);
   EXPECT_EQ(Result(row), "Recording was successful");
+}
+
+// An external image's write that the user stopped in the progress window
+// read "Recording failed".
+TEST_F(DeviceCommandsTest, AnImageWriteTheUserStopsReadsAsCancelled) {
+  // The engine again, for a user who stops whatever runs.
+  table_.reset();
+  api_ = std::make_unique<CKELNApi>();
+  SUserFunc callbacks{};
+  callbacks.GetUserInterrupt = [](void*) -> int32_t { return 1; };
+  TKError_t err{};
+  api_->mf_LoadLib();
+  ASSERT_TRUE(api_->mf_Initialize(&callbacks, LANG_ENGLISH, &err)) << err.ErrorText;
+  table_ = std::make_unique<devices::CDeviceManager>(api_.get(), nullptr);
+  table_->ScanDevices(&(DeviceTableTest::host_), dlg_->List());
+  host_.api = api_.get();
+  host_.table = table_.get();
+
+  const int row = RowOfProduct("first");
+  Select(row);
+  const fs::path image = keln::test::freshFolder("image") / "data.iso";
+  std::ofstream(image) << std::string(300 * 2048, '\0');
+  const std::string volume = MakeVolume("Iota");
+  host_.volumePath = volume.substr(0, volume.size() - 4);
+  host_.projectType = project::kProjectExternalImage;
+  host_.extImage = image.string();
+  host_.extImageType = TK_TRACK_DATA_ISO9660;
+  commands_.OnWriteProject();
+  EXPECT_EQ(table_->Row(row).ResultText(), "Recording was cancelled");
+  EXPECT_EQ(table_->Row(row).ErrorCode(), uint32_t{TK_ERR_INTERRUPTED});
+  EXPECT_EQ(table_->Row(row).locked, 0);
 }
 
 // Commands on a row that another command holds.
@@ -350,6 +492,56 @@ TEST_F(DeviceCommandsTest, LockedRowsAreRefusedWithTheCommandsCaption) {
     EXPECT_EQ(table_->Row(row).locked, 1);
   }
   EXPECT_TRUE(services_.modal.ran.empty());
+}
+
+// Cancel Action once stopped a write at once; a stop that leaves the disc
+// unusable is asked first, and No lets the job go on.
+TEST_F(DeviceCommandsTest, CancelActionAsksBeforeAStopThatHarmsTheDisc) {
+  const apptest::EnglishTexts texts;
+  const int row = RowOfProduct("first");
+  Select(row);
+  ASSERT_NE(table_->LockSelectedRecorder(nullptr), nullptr);
+  struct Case {
+    const char* name;
+    int32_t activity;
+    int answer;  // 0: no question
+    bool stopped;
+  };
+  const Case cases[] = {
+      {"a write, not stopped", devices::ACT_WRITE_VOLUME, ui::IDNO, false},
+      {"a write, stopped", devices::ACT_WRITE_VOLUME, ui::IDYES, true},
+      {"a test write", devices::ACT_TEST_WRITE, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompts_.shown.clear();
+    devices::DeviceEntry_t& r = table_->Row(row);
+    r.activity = c.activity;
+    std::promise<void> writing;
+    ASSERT_TRUE(table_->StartWorker(
+        row, [&writing](const devices::DeviceEntry_t&, app::JobContext& context) {
+          context.SetPhase(8);
+          writing.set_value();
+          while (!context.CancelRequested())
+            std::this_thread::yield();
+          return app::JobOutcome::Cancelled();
+        }));
+    writing.get_future().wait();
+    table_->UpdateDeviceRows();
+    if (c.answer)
+      prompts_.steps.push_back([&](const ui::MessageBoxRequest&) { return c.answer; });
+    commands_.OnCancelAction();
+    ASSERT_EQ(prompts_.shown.size(), c.answer ? 1u : 0u);
+    if (c.answer) {
+      EXPECT_EQ(prompts_.shown[0].caption, r.displayName);
+      EXPECT_NE(prompts_.shown[0].text.find("leaves the disc unusable"), std::string::npos);
+    }
+    EXPECT_EQ(r.worker->Status().cancelRequested, c.stopped);
+    r.worker->Cancel();  // the case ends its job either way
+    r.worker->Join();
+    table_->UpdateDeviceRows();
+    ASSERT_NE(table_->LockSelectedRecorder(nullptr), nullptr);
+  }
 }
 
 // Settings that encode copied tracks in `format` (stereo, 44.1 kHz, MP3 at
@@ -470,6 +662,12 @@ TEST_F(DeviceCommandsTest, RipDiscNamesAndTagsTheFilesFromTheCDDBEntry) {
     std::snprintf(settings->FreeDBScript, sizeof settings->FreeDBScript, "/~cddb/cddb.cgi");
     host_.settings = settings.get();
     services_.modal.byTemplate[audio::CCopyTracksDlg::IDD] = [](ui::Dialog& dlg) {
+      // The lookup runs beside the dialog; its timer shows the answer.
+      auto& copy = dynamic_cast<audio::CCopyTracksDlg&>(dlg);
+      while (copy.LookingUp()) {
+        copy.OnTimer(21);
+        std::this_thread::yield();
+      }
       ui::ListCtrl list = dlg.ListView(audio::IDC_COPYTRACKS_LIST);
       ASSERT_EQ(list.GetItemCount(), 2);
       EXPECT_EQ(list.GetItemText(1, 4), "Last Train");

@@ -84,5 +84,43 @@ TEST(WriteRules, TheCapacityPromptNamesBothSizes) {
   EXPECT_EQ(other.text.find("MB"), std::string::npos) << other.text;
 }
 
+// The notice lists what fits a message box: long paths cut in their middle
+// (never inside a character), and how many more there are.
+TEST(WriteRules, TheShortenedNamesListFitsAMessageBox) {
+  const std::string path = "/" + std::string(28, 'x') + "\xC3\xA9" + std::string(52, 'y') + ".txt";
+  std::string lines;
+  for (int i = 0; i < 12; ++i)
+    lines += path + " (Joliet: short" + std::to_string(i) + ".txt)\n";
+  const std::string list = ShortenedNamesList(lines, 15, "and %s more", 2);
+  const std::string elided =
+      "/" + std::string(28, 'x') + "\xC3\xA9\u2026" + std::string(26, 'y') + ".txt (Joliet: short";
+  EXPECT_EQ(list, elided + "0.txt)\n" + elided + "1.txt)\nand 13 more\n");
+  EXPECT_EQ(ShortenedNamesList("/a.txt (Joliet: a.txt)\n", 1, "and %s more"),
+            "/a.txt (Joliet: a.txt)\n");
+}
+
+// The disc prompt's OK once only read the same disc again.
+TEST(WriteRules, TheDiscPromptsOkSwapsTheDisc) {
+  struct Case {
+    const char* name;
+    bool discRead, openedByPrompt, lastStepClosed;
+    bool opens;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"a disc that will not do", true, false, false, true, "opens the tray"},
+      {"the tray the prompt opened", false, true, false, false, "The tray is open"},
+      {"no disc, the tray perhaps opened by hand", false, false, false, false,
+       "closes the tray and reads the disc again"},
+      {"closed and still no disc", false, false, true, true, "opens the tray"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TrayStep step = NextTrayStep(c.discRead, c.openedByPrompt, c.lastStepClosed);
+    EXPECT_EQ(step.open, c.opens);
+    EXPECT_NE(step.note.find(c.note), std::string::npos) << step.note;
+  }
+}
+
 }  // namespace
 }  // namespace shell

@@ -34,6 +34,28 @@ TEST(ClassifyCommand, FirstWordUpperCasedChoosesTheProgressKind) {
   EXPECT_EQ(shell::ProgressKindOfWord("copycd"), 0u) << "the word must come upper-cased";
 }
 
+// The tape unit a batch's tape words get: the selected one, else the only
+// one; which of several is the user's to say.
+TEST(BatchTape, TheSelectedTapeUnitElseTheOnlyOne) {
+  const struct {
+    const char* name;
+    std::vector<bool> tapeUnits;
+    int selected;
+    int row;
+  } cases[] = {
+      {"a recorder selected, one tape unit", {false, false, true}, 0, 2},
+      {"nothing selected, one tape unit", {false, true}, -1, 1},
+      {"the tape unit selected", {false, true, true}, 2, 2},
+      {"two tape units, a recorder selected", {false, true, true}, 0, -1},
+      {"no tape unit", {false, false}, 1, -1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(BatchTapeRow(c.tapeUnits, c.selected), c.row) << c.name;
+  auto kind = [](const std::string& line) { return line.rfind("WRITETP", 0) == 0 ? 4 : 1; };
+  EXPECT_TRUE(BatchUsesTapeUnit("NEWVOL A\nWRITETP A\n", kind));
+  EXPECT_FALSE(BatchUsesTapeUnit("NEWVOL A\n# WRITETP A\n", [](const std::string&) { return 1; }));
+}
+
 }  // namespace
 
 }  // namespace shell

@@ -1,7 +1,7 @@
 // The delivery commands of the main frame over a real start-up: FTP Settings
 // opens the profile dialog on kelnftp.dat in the settings folder; Verify DDP
-// Checksum asks for a folder, says nothing of success for a folder that
-// holds no valid set and says so for a set the engine wrote; Transfer DDP
+// Checksum asks for a folder, says why a folder that holds no valid set
+// fails its check and that a set the engine wrote is valid; Transfer DDP
 // image asks for a set and whether to zip it, and names a missing profile
 // file.
 #include <kelnapi/kelnapi.h>
@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <fstream>
+#include <functional>
 
 #include <app/dialogs/dialogids.h>
 #include <app/dialogs/genericdlg.h>
@@ -50,25 +51,73 @@ TEST_F(MainFrameTest, FtpSettingsWritesTheProfileFileOfTheSettingsFolder) {
   keln.ExitInstance();
 }
 
-TEST_F(MainFrameTest, VerifyDdpChecksumOfAFolderWithoutASetShowsNoSuccess) {
+// A set of one file written by the engine into a fresh folder; its path.
+fs::path writeSet(CKELNApi& api, const std::string& name) {
+  const fs::path files = keln::test::freshFolder("verifyfiles");
+  std::ofstream(files / "readme.txt") << "a set to verify\n";
+  for (const std::string& line :
+       {"NEWVOL " + name, std::string("NEWTRK 2"),
+        "COPY \"" + (files / "readme.txt").string() + "\"", std::string("CLOSEVOL")}) {
+    TKError_t err{};
+    EXPECT_NE(api.mf_ParseCommand(line.c_str(), api.mf_GetCommandMode(), &err, nullptr), 0)
+        << line << ": " << err.ErrorText;
+  }
+  const fs::path out = keln::test::freshFolder("verifysets");
+  TKError_t err{};
+  EXPECT_NE(tk_writeddpdir_vol(1, &err, name.c_str(), out.c_str(), ("DDP_" + name).c_str(), 0), 0)
+      << err.ErrorText;
+  return out / ("DDP_" + name);
+}
+
+// A check that fails says so, with the folder and the engine's reason, and
+// never reads as a success.
+TEST_F(MainFrameTest, VerifyDdpChecksumThatFailsSaysWhyAndShowsNoSuccess) {
   shell::CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
   ui::CommandRouter& router = keln.MainFrame()->Router();
   ASSERT_TRUE(router.Query(res::ID_MASTERING_VERIFY_DDP).enabled);
-  const fs::path folder = keln::test::freshFolder("notaset");
-  bool asked = false;
-  ui.modal.byTemplate[app::CDirSelectionDlg::IDD] = [&](ui::Dialog& d) {
-    asked = true;
-    EXPECT_EQ(d.GetWindowText(), "DDP Directory Selection");
-    ASSERT_TRUE(static_cast<app::CDirSelectionDlg&>(d).FolderTree()->SelectPath(folder.string()));
-    d.ClickDlgButton(ui::IDOK);
+  const struct Case {
+    const char* name;
+    std::function<fs::path()> folder;
+    const char* reason;  // a part of the engine's reason
+  } cases[] = {
+      {"a folder without a set", [] { return keln::test::freshFolder("notaset"); },
+       "checksum file is missing"},
+      {"a set with a changed file",
+       [&] {
+         const fs::path set = writeSet(*keln.GetApi(), "Changed");
+         for (const auto& e : fs::directory_iterator(set))
+           if (e.path().extension() == ".DAT")
+             std::ofstream(e.path(), std::ios::binary | std::ios::in) << "X";
+         return set;
+       },
+       ".DAT"},
   };
-  const size_t boxes = ui.boxes.shown.size();
-  EXPECT_TRUE(router.Dispatch(res::ID_MASTERING_VERIFY_DDP));
-  EXPECT_TRUE(asked);
-  for (size_t i = boxes; i < ui.boxes.shown.size(); ++i)
-    EXPECT_EQ(ui.boxes.shown[i].text.find("successfully verified"), std::string::npos);
-  EXPECT_TRUE(keln.MainFrame()->GetSafeHwnd()->isEnabled()) << "the main window is given back";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = c.folder();
+    bool asked = false;
+    ui.modal.byTemplate[app::CDirSelectionDlg::IDD] = [&](ui::Dialog& d) {
+      asked = true;
+      EXPECT_EQ(d.GetWindowText(), "DDP Directory Selection");
+      ASSERT_TRUE(static_cast<app::CDirSelectionDlg&>(d).FolderTree()->SelectPath(folder.string()));
+      d.ClickDlgButton(ui::IDOK);
+    };
+    const size_t boxes = ui.boxes.shown.size();
+    EXPECT_TRUE(router.Dispatch(res::ID_MASTERING_VERIFY_DDP));
+    EXPECT_TRUE(asked);
+    ASSERT_EQ(ui.boxes.shown.size(), boxes + 1);
+    const ui::MessageBoxRequest& box = ui.boxes.shown[boxes];
+    EXPECT_EQ(box.text.rfind("The DDP image set in this folder did not pass its check:\n" +
+                                 folder.string() + "\n\n",
+                             0),
+              0u)
+        << box.text;
+    EXPECT_NE(box.text.find(c.reason), std::string::npos) << box.text;
+    EXPECT_EQ(box.text.find("successfully verified"), std::string::npos);
+    EXPECT_EQ(box.caption, "Verify DDP Image");
+    EXPECT_TRUE(keln.MainFrame()->GetSafeHwnd()->isEnabled()) << "the main window is given back";
+  }
   keln.ExitInstance();
 }
 
@@ -77,22 +126,9 @@ TEST_F(MainFrameTest, VerifyDdpChecksumOfASetTheEngineWroteSaysItIsValid) {
   ASSERT_TRUE(keln.InitInstance());
   CKELNApi* api = keln.GetApi();
   ASSERT_NE(api, nullptr);
-  const fs::path files = keln::test::freshFolder("verifyfiles");
-  std::ofstream(files / "readme.txt") << "a set to verify\n";
-  for (const std::string& line :
-       {std::string("NEWVOL Checked"), std::string("NEWTRK 2"),
-        "COPY \"" + (files / "readme.txt").string() + "\"", std::string("CLOSEVOL")}) {
-    TKError_t err{};
-    ASSERT_NE(api->mf_ParseCommand(line.c_str(), api->mf_GetCommandMode(), &err, nullptr), 0)
-        << line << ": " << err.ErrorText;
-  }
-  const fs::path out = keln::test::freshFolder("verifysets");
-  TKError_t err{};
-  ASSERT_NE(tk_writeddpdir_vol(1, &err, "Checked", out.c_str(), "DDP_Checked_000", 0), 0)
-      << err.ErrorText;
+  const fs::path set = writeSet(*api, "Checked");
   ui.modal.byTemplate[app::CDirSelectionDlg::IDD] = [&](ui::Dialog& d) {
-    ASSERT_TRUE(static_cast<app::CDirSelectionDlg&>(d).FolderTree()->SelectPath(
-        (out / "DDP_Checked_000").string()));
+    ASSERT_TRUE(static_cast<app::CDirSelectionDlg&>(d).FolderTree()->SelectPath(set.string()));
     d.ClickDlgButton(ui::IDOK);
   };
   // The engine's messages come as the generic engine dialog.
@@ -101,9 +137,11 @@ TEST_F(MainFrameTest, VerifyDdpChecksumOfASetTheEngineWroteSaysItIsValid) {
     messages.push_back(d.GetDlgItemText(app::IDC_GENERIC_MESSAGE));
     d.ClickDlgButton(app::IDC_GENERIC_BUTTON1);
   };
+  const size_t boxes = ui.boxes.shown.size();
   EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_MASTERING_VERIFY_DDP));
   EXPECT_EQ(messages, std::vector<std::string>{"The checksums of the files in the DDP image are "
                                                "valid.\nThe DDP image is successfully verified."});
+  EXPECT_EQ(ui.boxes.shown.size(), boxes) << "no failure is told";
   keln.ExitInstance();
 }
 

@@ -3,8 +3,8 @@
 // name editor and the keyboard's context menu need an active window and
 // the frame's own keys.
 #include <gtest/gtest.h>
+#include <kelnui/splitterwnd.h>
 #include <kelnui/testing/scriptedui.h>
-#include <project/model/documentdialogs.h>
 #include <resource/commands.h>
 #include <testsupport/hermetic.h>
 
@@ -42,16 +42,8 @@ class FileListDisplayTest : public test::MainFrameTest {
   void SetUp() override {
     keln_ = std::make_unique<CKelnGuiApp>(services());
     ASSERT_TRUE(keln_->InitInstance());
-    project::DocumentDialogs dialogs;
-    project::NewProjectChoices choices;
-    choices.projectType = 12;
-    choices.folder = keln::test::freshFolder("project").string();
-    choices.name = "Shown";
-    choices.mediumCapacity = 333000;
-    dialogs.newProject = [choices](int32_t) { return choices; };
-    keln_->SetDocumentDialogs(dialogs);
+    ASSERT_TRUE(test::NewProject(*keln_, 12, "Shown"));
     frame_ = keln_->MainFrame();
-    ASSERT_TRUE(frame_->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
     auto* child = dynamic_cast<project::CDataChildFrame*>(frame_->MDIGetActive());
     ASSERT_NE(child, nullptr);
     list_ = child->FileList();
@@ -253,6 +245,32 @@ TEST_F(FileListDisplayTest, MenuKeyOpensTheContextMenu) {
   ASSERT_NE(view, nullptr);
   QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
   EXPECT_EQ(ui.menus.shown.size(), 2u);
+}
+
+// F6 takes the keyboard to the next pane of the project window, in reading
+// order and round from the last pane to the first; Shift+F6 goes back.
+TEST_F(FileListDisplayTest, F6AndShiftF6WalkThePanes) {
+  auto* child = dynamic_cast<project::CDataChildFrame*>(frame_->MDIGetActive());
+  ASSERT_NE(child, nullptr);
+  ASSERT_NE(FocusedList(), nullptr);
+  ASSERT_EQ(child->GetActiveView(), list_);
+  ui::SplitterWnd& panes = child->Splitter();
+  const std::vector<ui::View*> forward = {panes.GetPane(0, 0), panes.GetPane(0, 1),
+                                          panes.GetPane(1, 0), list_};
+  auto keyboardIn = [&](ui::View* view) {
+    return QTest::qWaitFor([&] {
+      QWidget* focus = QApplication::focusWidget();
+      return child->GetActiveView() == view && focus && view->GetSafeHwnd()->isAncestorOf(focus);
+    });
+  };
+  for (size_t pane = 0; pane < forward.size(); ++pane) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_TRUE(keyboardIn(forward[pane])) << "pane " << pane;
+  }
+  for (int back = 2; back >= 0; --back) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_TRUE(keyboardIn(forward[static_cast<size_t>(back)])) << "pane " << back;
+  }
 }
 
 }  // namespace

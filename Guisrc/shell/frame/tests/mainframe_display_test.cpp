@@ -1,9 +1,11 @@
 // The main window on a real X display (a private Xvfb): keyboard shortcuts
 // and the context-help popup need an active window, which the offscreen
 // platform never gives.
+#include <controls/audio/testing/audiofixtures.h>
 #include <gtest/gtest.h>
 #include <kelnui/testing/scriptedui.h>
-#include <project/model/documentdialogs.h>
+#include <project/views/datachildframe.h>
+#include <project/views/viewimagetracklist.h>
 #include <resource/commands.h>
 #include <testsupport/hermetic.h>
 
@@ -93,17 +95,8 @@ TEST_F(MainFrameTest, ShortcutsReachTheirCommandsOnTheActiveWindow) {
 TEST_F(MainFrameTest, ShortcutsReachTheirCommandsWithAProjectOpen) {
   shell::CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
-  project::DocumentDialogs dialogs;
-  project::NewProjectChoices choices;
-  choices.projectType = 12;
-  choices.folder = keln::test::freshFolder("keys").string();
-  choices.name = "Keys";
-  choices.mediumCapacity = 333000;
-  dialogs.newProject = [choices](int32_t) { return choices; };
-  keln.SetDocumentDialogs(dialogs);
+  ASSERT_TRUE(test::NewProject(keln, 12, "Keys"));
   CMainFrame* frame = keln.MainFrame();
-  ASSERT_TRUE(frame->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
-  ASSERT_TRUE(keln.IsProjectOpen());
   ASSERT_TRUE(activate(*frame));
   ui.boxes.answers = {ui::IDNO};
   ui.boxes.shown.clear();
@@ -112,6 +105,59 @@ TEST_F(MainFrameTest, ShortcutsReachTheirCommandsWithAProjectOpen) {
   // Write Project asks first; No leaves the project open.
   ASSERT_EQ(ui.boxes.shown.size(), 1u);
   EXPECT_TRUE(keln.IsProjectOpen());
+  keln.ExitInstance();
+}
+
+// With a track of an audio project open in the audio editor (chosen from
+// the track list's context menu), Ctrl+W and Ctrl+S on the main window do
+// nothing: Write and Close would close the project under the editor. Once
+// the editor's window is closed, Ctrl+S closes the project.
+TEST_F(MainFrameTest, TheAudioEditorKeepsTheProjectOpenAgainstItsKeys) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  ASSERT_TRUE(test::NewProject(keln, 20, "Busy"));
+  CMainFrame* frame = keln.MainFrame();
+  auto* child = dynamic_cast<project::CDataChildFrame*>(frame->MDIGetActive());
+  ASSERT_NE(child, nullptr);
+  test::SelectFirstRowOfClass(*frame, 11);
+  const std::filesystem::path song = keln::test::freshFolder("songs") / "song.wav";
+  keln::controls::testing::WriteToneWave(song, {44100, 2, 16, 0.5, 440.0});
+  project::CViewImageTrackList* list = child->TrackList();
+  list->AddFiles({song.string()});
+  child->ShowPaneView(project::CDataChildFrame::kTrackList);
+  ASSERT_TRUE(activate(*frame));
+  QAbstractItemView* rows = nullptr;
+  for (auto* v : list->GetSafeHwnd()->findChildren<QAbstractItemView*>())
+    if (v->isVisible())
+      rows = v;
+  ASSERT_NE(rows, nullptr);
+  rows->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([rows] { return rows->hasFocus(); }));
+  list->GetListCtrl().SetItemState(0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
+                                   ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+  ui.menus.choices = {res::ID_VIEW_EDIT_AUDIO_TRACK};
+  QTest::keyClick(rows, Qt::Key_Menu);
+  ASSERT_TRUE(list->IsAudioEditorOpen());
+  QMainWindow* editor = nullptr;
+  for (QMainWindow* w : frame->MainWindow()->findChildren<QMainWindow*>())
+    if (w->isWindow())
+      editor = w;
+  ASSERT_NE(editor, nullptr);
+
+  ASSERT_TRUE(activate(*frame));
+  keln.Settings().ConfirmRealWrite = true;
+  ui.boxes.shown.clear();
+  QTest::keyClick(frame->MainWindow(), Qt::Key_W, Qt::ControlModifier);
+  QTest::keyClick(frame->MainWindow(), Qt::Key_S, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_TRUE(ui.boxes.shown.empty()) << "Write never asked";
+  EXPECT_TRUE(keln.IsProjectOpen());
+
+  editor->close();
+  EXPECT_FALSE(list->IsAudioEditorOpen());
+  ASSERT_TRUE(activate(*frame));
+  QTest::keyClick(frame->MainWindow(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !keln.IsProjectOpen(); }));
   keln.ExitInstance();
 }
 

@@ -16,9 +16,12 @@
 #include <app/testing/startup_fixture.h>
 #include <devices/progresslistctrl.h>
 #include <kelntk32/trace.h>
+#include <project/model/documentdialogs.h>
+#include <resource/commands.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
 #include <shell/frame/starupdlg.h>
+#include <testsupport/hermetic.h>
 
 namespace shell::test {
 
@@ -38,6 +41,21 @@ inline void SelectFirstRowOfClass(CMainFrame& frame, uint8_t cls) {
   devices::CProgressListCtrl* list = frame.DeviceBar().GetDeviceList();
   for (int i = 0; i < table->Count(); ++i)
     list->SetSelected(i, table->Row(i).address.Kind == cls && table->GetSelectedIndex() < 0);
+}
+
+// A new project of `type` named `name`, in a fresh folder of that name, as
+// the wizard answers and the main frame's New command makes it; false when
+// none opened.
+inline bool NewProject(CKelnGuiApp& keln, int32_t type, const std::string& name) {
+  project::DocumentDialogs dialogs;
+  project::NewProjectChoices choices;
+  choices.projectType = type;
+  choices.folder = keln::test::freshFolder(name).string();
+  choices.name = name;
+  choices.mediumCapacity = 333000;
+  dialogs.newProject = [choices](int32_t) { return choices; };
+  keln.SetDocumentDialogs(dialogs);
+  return keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT) && keln.IsProjectOpen();
 }
 
 // The engine's trace lines of one function since the trace was cleared.

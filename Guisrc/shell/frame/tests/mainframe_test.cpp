@@ -71,6 +71,13 @@ namespace {
 
 using test::MainFrameTest;
 
+// Selects row `row` of the device table and no other.
+void selectRow(CMainFrame& frame, int row) {
+  devices::CProgressListCtrl* list = frame.DeviceBar().GetDeviceList();
+  for (int i = 0; i < list->GetItemCount(); ++i)
+    list->SetSelected(i, i == row);
+}
+
 QStringList linesOf(const QListWidget* box) {
   QStringList lines;
   for (int i = 0; i < box->count(); ++i)
@@ -291,6 +298,87 @@ TEST_F(MainFrameTest, ForcedInitOpensTheSelectedRecorder) {
     }
     EXPECT_TRUE(opened.endsWith(QString::fromStdString(at))) << at << "\n"
                                                              << lines.join("\n").toStdString();
+  }
+  keln.ExitInstance();
+}
+
+// A batch's own INITCDR opens the recorder selected in the device table, or
+// the one it names; with no recorder selected and none named it opens
+// nothing (it once opened the recorder the engine's defaults last named, the
+// table's last, and wrote or erased that disc).
+TEST_F(MainFrameTest, ABatchsInitCdrOpensTheSelectedOrTheNamedRecorderOnly) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  devices::CDeviceManager* table = frame->DeviceTable();
+  QListWidget* box = frame->LogBar().ListBox();
+  const struct {
+    const char* name;
+    bool forced;
+    int row;  // selected: 0 and 1 recorders, 2 a reader, 4 the tape unit
+    const char* batch;
+    const char* opened;  // by the batch's INITCDR; empty: refused
+  } cases[] = {
+      {"the first recorder", false, 0, "INITCDR\nEXITCDR\n", " at 0:1:0"},
+      {"the second recorder", false, 1, "INITCDR\nEXITCDR\n", " at 0:2:0"},
+      {"the reader", false, 2, "INITCDR\nEXITCDR\n", " at 0:3:0"},
+      {"prepared by the program as well", true, 0, "INITCDR\nEXITCDR\n", " at 0:1:0"},
+      {"the tape unit: no recorder chosen", false, 4, "INITCDR\nEXITCDR\n", ""},
+      {"the tape unit and a named recorder", false, 4, "INITCDR F:\nEXITCDR\n", " at 0:2:0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    keln.Settings().BatchForcedInitCDR = c.forced;
+    selectRow(*frame, c.row);
+    box->clear();
+    const int ran = frame->RunBatchFile(batch("init.kbf", c.batch).string(), true);
+    const QStringList lines = linesOf(box);
+    QString opened;
+    bool inBatch = false;
+    for (const QString& line : lines) {
+      inBatch = inBatch || line.startsWith("Batch started");
+      if (inBatch && line.startsWith("Recorder opened"))
+        opened = line;
+    }
+    if (*c.opened) {
+      EXPECT_NE(ran, 0) << lines.join("\n").toStdString();
+      EXPECT_TRUE(opened.endsWith(c.opened)) << lines.join("\n").toStdString();
+    } else {
+      EXPECT_EQ(ran, 0);
+      EXPECT_TRUE(opened.isEmpty()) << opened.toStdString();
+      EXPECT_TRUE(lines.join("\n").contains("no recorder is selected"))
+          << lines.join("\n").toStdString();
+    }
+    for (int i = 0; i < table->Count(); ++i)
+      EXPECT_EQ(table->Row(i).locked, 0) << i;
+  }
+  keln.ExitInstance();
+}
+
+// A batch's tape words find the tape unit open, as the program's own tape
+// work does, whichever row is selected (they once failed with "no tape unit
+// is open"); the unit is given back when the batch ends.
+TEST_F(MainFrameTest, ABatchsTapeWordsFindTheTapeUnitOpen) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  devices::CDeviceManager* table = frame->DeviceTable();
+  const fs::path files = keln::test::freshFolder("tape-files");
+  std::ofstream(files / "notes.txt") << "kept on tape";
+  for (int row : {0, 4}) {
+    SCOPED_TRACE(row);
+    selectRow(*frame, row);
+    const fs::path restored = keln::test::freshFolder("restored");
+    const std::string name = "Taped" + std::to_string(row);
+    const fs::path file =
+        batch("tape.kbf", "NEWVOL " + name + "\nNEWTRK 2\nCOPY \"" +
+                              (files / "notes.txt").string() + "\"\nCLOSEVOL\nWRITETP " + name +
+                              "\nREADTAPE \"" + restored.string() + "\"\n");
+    EXPECT_NE(frame->RunBatchFile(file.string(), true), 0)
+        << linesOf(frame->LogBar().ListBox()).join("\n").toStdString();
+    EXPECT_TRUE(fs::exists(restored / "DDPID")) << "the set came back from the tape";
+    EXPECT_EQ(table->Row(4).locked, 0);
+    EXPECT_EQ(table->Row(4).tape, nullptr) << "the tape unit is closed again";
   }
   keln.ExitInstance();
 }

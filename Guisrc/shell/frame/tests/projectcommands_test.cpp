@@ -106,6 +106,40 @@ class ProjectCommands : public test::MainFrameTest {
     ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_CLOSE_PROJECT));
     ASSERT_FALSE(keln.IsProjectOpen());
   }
+  // The row of the built-in world's DVD writer E:, -1 when there is none.
+  static int writerRow(devices::CDeviceManager& table) {
+    for (int i = 0; i < table.Count(); ++i)
+      if (std::string(table.Row(i).drive) == "E:")
+        return i;
+    return -1;
+  }
+  // A new audio CD project named `name` with the writer E: selected, and a
+  // half-second song.wav in `work` for its tracks; the writer's row, -1
+  // when the project or the writer is missing.
+  int audioProjectOnWriter(CKelnGuiApp& keln, const std::string& name) {
+    wizard(keln, name, 20);
+    const int writer = writerRow(*keln.MainFrame()->DeviceTable());
+    if (!keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT) || writer < 0)
+      return -1;
+    selectRow(keln.MainFrame(), writer);
+    keln::controls::testing::WriteToneWave(work / "song.wav", {44100, 2, 16, 0.5, 440.0});
+    return writer;
+  }
+  // An audio CD project as audioProjectOnWriter makes it, whose one track
+  // holds song.wav, with the tree's track node selected; its document, null
+  // when there is none.
+  project::CKelnDoc* audioProjectOfOneTrack(CKelnGuiApp& keln, const std::string& name) {
+    EXPECT_GE(audioProjectOnWriter(keln, name), 0);
+    project::CDataChildFrame* frame = keln.IsProjectOpen() ? frameOf(keln) : nullptr;
+    project::CKelnDoc* doc = frame ? frame->FileList()->GetKelnDoc() : nullptr;
+    if (!doc)
+      return nullptr;
+    EXPECT_TRUE(doc->NewVirtualTrack(200, 1, false, 150, 0));
+    EXPECT_TRUE(doc->CopyFileToImage((work / "song.wav").string()));
+    doc->RefreshProject(true);
+    EXPECT_TRUE(frame->Tree()->SelectTrackNode(1));
+    return doc;
+  }
   static void selectRow(CMainFrame* frame, int row) {
     devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
     for (int i = 0; i < list->GetItemCount(); ++i)
@@ -227,18 +261,11 @@ TEST_F(ProjectCommands, ThePropertyCommandsOfTheTreeOpenTheProgramsSheets) {
 TEST_F(ProjectCommands, APlaylistWithAWriteWritesTheProjectOnTheSelectedRecorder) {
   CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
-  wizard(keln, "Songs", 20);
-  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  const int writer = audioProjectOnWriter(keln, "Songs");
+  ASSERT_GE(writer, 0);
   project::CDataChildFrame* frame = frameOf(keln);
   devices::CDeviceManager* table = keln.MainFrame()->DeviceTable();
-  int writer = -1;
-  for (int i = 0; i < table->Count() && writer < 0; ++i)
-    if (std::string(table->Row(i).drive) == "E:")
-      writer = i;
-  ASSERT_GE(writer, 0);
-  selectRow(keln.MainFrame(), writer);
   const fs::path song = work / "song.wav";
-  keln::controls::testing::WriteToneWave(song, {44100, 2, 16, 0.5, 440.0});
   const fs::path list = work / "list.m3u";
   std::ofstream(list) << song.string() << "\n";
   ui.boxes.answers = {ui::IDYES, ui::IDOK};
@@ -249,6 +276,54 @@ TEST_F(ProjectCommands, APlaylistWithAWriteWritesTheProjectOnTheSelectedRecorder
   QCoreApplication::processEvents();
   EXPECT_FALSE(keln.IsProjectOpen()) << "the project is closed for its write";
   EXPECT_TRUE(table->Row(writer).locked || table->IsWorkerRunning(writer));
+  keln.ExitInstance();
+}
+
+// While the audio editor edits a project's track, nothing may close the
+// project under it (a write closes the project and would take the track as
+// it was before the edit): Write, Test Write, Write to Tape and Convert to
+// DDP are disabled, a Write sent all the same does nothing, and with the
+// track list active so are Close and Append. Once the editor has gone they
+// come back.
+TEST_F(ProjectCommands, TheProjectStaysOpenWhileTheEditorEditsATrack) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  const int writer = audioProjectOnWriter(keln, "Edited");
+  ASSERT_GE(writer, 0);
+  project::CDataChildFrame* frame = frameOf(keln);
+  devices::CDeviceManager* table = keln.MainFrame()->DeviceTable();
+  const fs::path song = work / "song.wav";
+  project::CViewImageTrackList* list = frame->TrackList();
+  list->AddFiles({song.string()});
+  ASSERT_EQ(list->GetListCtrl().GetItemCount(), 1);
+  frame->ShowPaneView(project::CDataChildFrame::kTrackList);
+  frame->SetActiveView(list, false);
+  list->GetListCtrl().SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  const int guarded[] = {res::ID_RECORDER_WRITE_PROJECT, res::ID_RECORDER_TEST_WRITE_PROJECT,
+                         res::ID_MASTERING_PROJECT_TO_DDP, res::ID_FILE_CLOSE_PROJECT};
+  for (int id : guarded)
+    EXPECT_TRUE(enabled(keln, id)) << id << " before the editor opens";
+
+  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_VIEW_EDIT_AUDIO_TRACK));
+  ASSERT_TRUE(list->IsAudioEditorOpen());
+  for (int id : guarded)
+    EXPECT_FALSE(enabled(keln, id)) << id << " while the editor edits the track";
+  EXPECT_FALSE(enabled(keln, res::ID_FILE_ADD_TO_FPW_DISC));
+  ui.boxes.answers = {ui::IDYES};
+  EXPECT_FALSE(keln.MainFrame()->Router().Dispatch(res::ID_RECORDER_WRITE_PROJECT));
+  EXPECT_TRUE(keln.IsProjectOpen());
+  EXPECT_FALSE(table->Row(writer).locked);
+
+  // The editor's window goes: the list hears it, the commands come back.
+  std::vector<QMainWindow*> editors;
+  for (QMainWindow* w : keln.MainFrame()->MainWindow()->findChildren<QMainWindow*>())
+    if (w->isWindow())
+      editors.push_back(w);
+  ASSERT_EQ(editors.size(), 1u);
+  editors[0]->close();
+  EXPECT_FALSE(list->IsAudioEditorOpen());
+  for (int id : guarded)
+    EXPECT_TRUE(enabled(keln, id)) << id << " once the editor has gone";
   keln.ExitInstance();
 }
 
@@ -287,6 +362,75 @@ TEST_F(ProjectCommands, AVideoCDsMpegTrackEmptiesTheFileList) {
   keln.ExitInstance();
 }
 
+// Recorder > Settings while the track list is the active view opens the
+// selected recorder's settings and fills the list again afterwards, so a
+// change the list has not shown yet shows.
+TEST_F(ProjectCommands, RecorderSettingsFromTheTrackListFillItAgain) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  project::CKelnDoc* doc = audioProjectOfOneTrack(keln, "Isrc");
+  ASSERT_NE(doc, nullptr);
+  project::CDataChildFrame* frame = frameOf(keln);
+  ASSERT_TRUE(frame->Tree()->SelectParentNode());
+  project::CViewImageTrackList* list = frame->TrackList();
+  ASSERT_EQ(frame->ListPaneView(), list);
+  frame->SetActiveView(list, false);
+  ASSERT_EQ(list->GetListCtrl().GetItemText(0, project::TCOL_ISRC), "");
+
+  // The code changes behind the list's back.
+  TrackParams_t params{};
+  TKError_t err{};
+  ASSERT_TRUE(doc->OpenTrack(1));
+  ASSERT_TRUE(doc->TrackImage()->mf_GetParams(&params, &err)) << err.ErrorText;
+  std::snprintf(params.ISRC, sizeof params.ISRC, "%s", "DEABC1234567");
+  ASSERT_TRUE(doc->TrackImage()->mf_SetParams(params, &err)) << err.ErrorText;
+  ASSERT_EQ(list->GetListCtrl().GetItemText(0, project::TCOL_ISRC), "");
+
+  std::vector<std::string> titles;
+  ui.modal.any = [&](ui::Dialog& d) {
+    titles.push_back(d.GetWindowText());
+    d.EndDialog(ui::IDCANCEL);
+  };
+  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_RECORDER_SETTINGS));
+  EXPECT_EQ(titles.size(), 1u) << "the recorder's settings were shown";
+  EXPECT_EQ(list->GetListCtrl().GetItemText(0, project::TCOL_ISRC), "DEABC1234567");
+  keln.ExitInstance();
+}
+
+// Declick on an audio file of the file list runs the tool found in the
+// program folder (here a stand-in that writes a longer recording over the
+// file it is given); when it has ended the project holds the new file.
+TEST_F(ProjectCommands, DeclickRunsTheProgramFoldersToolAndTheProjectTakesItsResult) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  project::CKelnDoc* doc = audioProjectOfOneTrack(keln, "Clicks");
+  ASSERT_NE(doc, nullptr);
+  project::CDataChildFrame* frame = frameOf(keln);
+  const fs::path song = work / "song.wav";
+  const fs::path cleaned = work / "cleaned.wav";
+  keln::controls::testing::WriteToneWave(cleaned, {44100, 2, 16, 0.7, 440.0});
+  project::CViewImageFileList* list = frame->FileList();
+  frame->SetActiveView(list, false);
+  ASSERT_EQ(list->GetListCtrl().GetItemCount(), 1);
+  list->GetListCtrl().SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  auto entrySize = [&] {
+    FileInfo_t info{};
+    return doc->GetFirstFile(info) ? info.FileSize : uint64_t{0};
+  };
+  const uint64_t before = entrySize();
+  EXPECT_FALSE(enabled(keln, res::ID_VIEW_DECLICK)) << "no tool in the program folder";
+
+  const fs::path tool = program / "algoclic";
+  std::ofstream(tool) << "#!/bin/sh\ncp '" << cleaned.string() << "' \"$1\"\n";
+  fs::permissions(tool, fs::perms::owner_all);
+  ASSERT_TRUE(enabled(keln, res::ID_VIEW_DECLICK));
+  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_VIEW_DECLICK));
+  EXPECT_EQ(test::FileText(song), test::FileText(cleaned)) << "the tool ran on the file";
+  EXPECT_GT(entrySize(), before) << "the project holds the cleaned file";
+  EXPECT_EQ(list->GetListCtrl().GetItemCount(), 1);
+  keln.ExitInstance();
+}
+
 // The upper panes explore the host and the device table's drives: a drive
 // shows under its table name, selecting its disc switches the pane beside
 // the tree without touching the row's last result, and Ctrl+C in the
@@ -306,10 +450,7 @@ TEST_F(ProjectCommands, TheExplorerPanesShowTheTablesDrivesAndCopyIntoTheProject
 
   devices::CDeviceManager* table = keln.MainFrame()->DeviceTable();
   ASSERT_TRUE(table);
-  int writer = -1;
-  for (int i = 0; i < table->Count() && writer < 0; ++i)
-    if (std::string(table->Row(i).drive) == "E:")
-      writer = i;
+  const int writer = writerRow(*table);
   ASSERT_GE(writer, 0);
   char mount[4096] = {};
   TKError_t err{};
@@ -552,6 +693,21 @@ TEST_F(ProjectCommands, RunCommandReachesTheEngineWithTheHandleItsKindNeeds) {
   EXPECT_EQ(frame->DeviceTable()->Row(0).locked, 1);
   frame->DeviceTable()->ReleaseRecorder(frame->DeviceTable()->Row(0).recorder.get(), false);
 
+  // A typed INITCDR opens the selected recorder, as a batch's does, not the
+  // one the engine's defaults last named.
+  selectRow(frame, 1);
+  QListWidget* log = frame->LogBar().ListBox();
+  log->clear();
+  run("INITCDR");
+  run("EXITCDR");
+  QCoreApplication::processEvents();
+  QStringList opened;
+  for (int i = 0; i < log->count(); ++i)
+    if (log->item(i)->text().startsWith("Recorder opened"))
+      opened << log->item(i)->text();
+  ASSERT_EQ(opened.size(), 1) << opened.join("\n").toStdString();
+  EXPECT_TRUE(opened[0].endsWith(" at 0:2:0")) << opened[0].toStdString();
+
   // With a project open: the volume's handle.
   wizard(keln, "Commands");
   ASSERT_TRUE(frame->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
@@ -734,8 +890,9 @@ TEST_F(ProjectCommands, PreferencesSurviveARestart) {
   keln.ExitInstance();
 }
 
-// Commands whose handlers are not part of this build stay disabled whatever
-// their rule says; those that are follow their rule.
+// A command that no window handles (Select Device Window, F9) stays
+// disabled whatever its rule says; those that have a handler follow their
+// rule.
 TEST_F(ProjectCommands, CommandsWithoutAHandlerStayDisabled) {
   CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());

@@ -66,11 +66,16 @@ TEST_F(ConvertDiscTest, AnAudioDiscBecomesADdpSetThatReadsAsTheDisc) {
   commands_.OnDiscToDDP();
   EXPECT_TRUE(lockedWhileOpen) << "the free recorders are held while the dialog is open";
   EXPECT_FALSE(AnyRowLocked()) << "and given back";
-  EXPECT_TRUE(services_.boxes.shown.empty());
   EXPECT_EQ(TapeDefaultsKind(), 2);
   EXPECT_EQ(host_.writerMarks, (std::vector<bool>{true, false}));
 
   const fs::path set = out_ / "DDP001";
+  // The user is told where the set is and how big it is.
+  ASSERT_EQ(services_.boxes.shown.size(), 1u);
+  EXPECT_EQ(services_.boxes.shown[0].text.rfind(
+                "The DDP image set was made in:\n" + set.string() + "\n\n", 0),
+            0u)
+      << services_.boxes.shown[0].text;
   const std::string fromSet = ReadSet(set);
   EXPECT_EQ(DiscLines(fromSet), DiscLines(ReadDisc("cdr"))) << fromSet;
   uint32_t flags = 99;
@@ -79,6 +84,31 @@ TEST_F(ConvertDiscTest, AnAudioDiscBecomesADdpSetThatReadsAsTheDisc) {
   // The set written back to a blank disc reads as the original disc.
   ASSERT_NE(WriteSetToDisc(set, "Spare"), 0);
   EXPECT_EQ(DiscLines(ReadDisc("cdr2")), DiscLines(ReadDisc("cdr")));
+}
+
+// A set that cannot be made says where and why; nothing is sent. The
+// folder lies under a regular file, which no user may make a folder in.
+TEST_F(ConvertDiscTest, ADdpSetThatCannotBeMadeFromADiscSaysWhereAndWhy) {
+  WriteAlbumDisc();
+  host_.canSend = true;
+  const fs::path destination = UnmakeableWorkingFolder();
+  services_.modal.byTemplate[CConvertCDToDDPDirDlg::IDD] = [](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();  // the slow start after showing
+    d.CheckDlgButton(IDC_DISCDDP_SCAN_INDEXES, 1);
+    d.ClickDlgButton(IDC_DISCDDP_SEND_FTP);
+    d.ClickDlgButton(ui::IDOK);
+  };
+  commands_.OnDiscToDDP();
+  ASSERT_EQ(services_.boxes.shown.size(), 1u);
+  const std::string& text = services_.boxes.shown[0].text;
+  EXPECT_EQ(text.rfind("The DDP image set could not be made in:\n" +
+                           (destination / "DDP000").string() + "\n\n",
+                       0),
+            0u)
+      << text;
+  EXPECT_NE(text.find("is not a folder"), std::string::npos) << text;
+  EXPECT_TRUE(host_.sent.empty());
+  EXPECT_FALSE(AnyRowLocked());
 }
 
 TEST_F(ConvertDiscTest, TheSetNameIsCheckedAgainAfterAFolderChange) {
@@ -310,6 +340,47 @@ TEST_F(DvdSourceTest, ADvdSourceHidesTheCdCopyOptions) {
   commands_.OnDiscToDDP();
 }
 
+class TwoTapesTest : public ConvertDiscTest {
+ protected:
+  std::string ExtraWorld() const override {
+    return "\n[device tape2]\nkind = 10\nvendor = KELN\nproduct = Second Tape\n"
+           "address = 1:5:0\ncapabilities = 0xf100f1\nsectorsizes = 0xb000b\n"
+           "blockfactors = 0x3f003f\ncapacity = 67108864\n";
+  }
+};
+
+// The tape list selects the application's last-used tape unit, and the
+// dialog opens that unit; without one it takes the first.
+TEST_F(TwoTapesTest, TheLastUsedTapeUnitIsSelectedAndOpened) {
+  WriteAlbumDisc();
+  struct Case {
+    const char* name;
+    tagKelnDeviceInfo_t lastUsed;
+    int selected;
+    uint8_t target;
+  };
+  const Case cases[] = {{"the second unit was used last", {10, 1, 5, 0}, 1, 5},
+                        {"no unit was used yet", {10, 255, 0, 0}, 0, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_.lastUsed = c.lastUsed;
+    services_.modal.byTemplate[CConvertCDToTapeDlg::IDD] = [&](ui::Dialog& d) {
+      ui::testing::RunEventLoopOnce();  // the slow start after showing
+      ui::ComboBox tapes = d.Combo(IDC_DISCTAPE_TAPES);
+      EXPECT_EQ(tapes.GetCount(), 2);
+      EXPECT_EQ(tapes.GetCurSel(), c.selected);
+      CTape* tape = static_cast<CConvertCDToTapeDlg&>(d).Tape();
+      tagKelnDeviceInfo_t at{};
+      ASSERT_NE(tape, nullptr);
+      ASSERT_TRUE(tape->mf_GetCurrentDrive(&at));
+      EXPECT_EQ(at.Target, c.target);
+      d.ClickDlgButton(ui::IDCANCEL);
+    };
+    commands_.OnDiscToTape();
+  }
+  EXPECT_FALSE(AnyRowLocked());
+}
+
 class DeadTapeTest : public ConvertDiscTest {
  protected:
   std::string ExtraWorld() const override {
@@ -333,6 +404,40 @@ TEST_F(DeadTapeTest, ATapeUnitThatCannotBeOpenedIsReportedAndNothingConverted) {
             "The tape unit could not be opened. Nothing was converted.");
   EXPECT_FALSE(fs::exists(state_ / "tapes" / "tape" / "tape01.dat"));
   EXPECT_EQ(host_.resets, 1);
+  EXPECT_FALSE(AnyRowLocked());
+}
+
+// A tape unit too small for the disc: the user is told which unit and why.
+class SmallTapeTest : public ConvertDiscTest {
+ protected:
+  std::string ExtraWorld() const override {
+    return "\n[device small]\nkind = 10\nvendor = KELN\nproduct = Small Tape\n"
+           "address = 1:5:0\ncapabilities = 0xf100f1\nsectorsizes = 0xb000b\n"
+           "blockfactors = 0x3f003f\ncapacity = 65536\n";
+  }
+};
+
+TEST_F(SmallTapeTest, ADiscConversionThatFailsOnTheTapeSaysWhichUnitAndWhy) {
+  WriteAlbumDisc();
+  std::string unit;
+  services_.modal.byTemplate[CConvertCDToTapeDlg::IDD] = [&](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();  // the slow start after showing
+    ui::ComboBox tapes = d.Combo(IDC_DISCTAPE_TAPES);
+    for (int i = 0; i < tapes.GetCount(); ++i)
+      if (tapes.GetLBText(i).find("Small Tape") != std::string::npos)
+        tapes.SetCurSel(i);
+    d.Command(IDC_DISCTAPE_TAPES, ui::CBN_SELCHANGE);
+    unit = d.GetDlgItemText(IDC_DISCTAPE_TAPES);
+    ASSERT_NE(unit.find("Small Tape"), std::string::npos);
+    d.CheckDlgButton(IDC_DISCTAPE_SCAN_INDEXES, 1);
+    d.ClickDlgButton(ui::IDOK);
+  };
+  commands_.OnDiscToTape();
+  ASSERT_EQ(services_.boxes.shown.size(), 1u);
+  const std::string& text = services_.boxes.shown[0].text;
+  EXPECT_EQ(text.rfind("The disc could not be converted to the tape in " + unit + ".\n\n", 0), 0u)
+      << text;
+  EXPECT_NE(text.find("the tape is full"), std::string::npos) << text;
   EXPECT_FALSE(AnyRowLocked());
 }
 

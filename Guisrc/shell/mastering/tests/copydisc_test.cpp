@@ -17,8 +17,6 @@
 #include <memory>
 #include <thread>
 
-#include <app/testing/englishtexts.h>
-
 #include <discops/copydiscdlg.h>
 #include <discops/copymultidiscdlg.h>
 #include <discops/discopsids.h>
@@ -36,8 +34,6 @@ class CopyDiscTest : public MasteringTest {
  protected:
   void SetUp() override {
     MasteringTest::SetUp();
-    english_ = std::make_unique<apptest::EnglishTexts>();
-    ASSERT_TRUE(english_->ok());
     temp_ = keln::test::freshFolder("temp");
     std::snprintf(host_.settings.TempDirectory, sizeof host_.settings.TempDirectory, "%s",
                   temp_.c_str());
@@ -181,7 +177,6 @@ writemethods = 0x7b11007f
   }
 
   fs::path temp_;
-  std::unique_ptr<apptest::EnglishTexts> english_;
 };
 
 TEST_F(CopyDiscTest, AMixedDiscCopiedOnTheFlyReadsBackAsTheSource) {

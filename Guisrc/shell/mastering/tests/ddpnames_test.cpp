@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -162,6 +163,61 @@ TEST(TapeList, LabelsAndClassesByEngineType) {
     EXPECT_EQ(k.labelText, c.label) << int(c.type);
     EXPECT_EQ(k.deviceClass, c.deviceClass) << int(c.type);
   }
+}
+
+// The tape list shows tape units and the recorder kinds a scan may give,
+// each with its own label and device class; other kinds and entries
+// without a vendor are left out. The last-used device is selected.
+TEST(TapeList, EntriesAndTheOneSelected) {
+  auto device = [](uint32_t kind, const char* vendor, const char* drive, uint8_t target) {
+    TKDevicePre_t e{};
+    e.Kind = kind;
+    std::snprintf(e.Vendor, sizeof e.Vendor, "%s", vendor);
+    std::snprintf(e.Product, sizeof e.Product, "Unit%u", unsigned(target));
+    std::snprintf(e.Revision, sizeof e.Revision, "1.0");
+    std::snprintf(e.Extra, sizeof e.Extra, "%s", drive);
+    e.HostAdapter = 1;
+    e.Target = target;
+    return e;
+  };
+  TKDevicePre_t chain[] = {
+      device(10, "KELN", "", 4), device(102, "ACME", "E:", 1), device(3, "ACME", "", 2),
+      device(10, "", "", 5),     device(0, "ACME", "F:", 3),   device(10 + 256, "ACME", "", 6),
+      device(10, "KELN", "", 7),
+  };
+  for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
+    chain[i].Next = &chain[i + 1];
+  auto text = [](int id) -> std::string {
+    if (id == devices::IDS_DEVICE_TAPE)
+      return "Tape    : ";
+    return "%s (" + std::to_string(id) + "): ";
+  };
+  const std::vector<TapeListEntry> entries = TapeListEntries(chain, text);
+  ASSERT_EQ(entries.size(), 4u);
+  const struct {
+    std::string text;
+    uint8_t deviceClass, target;
+  } expected[] = {
+      {"Tape    :  KELN Unit4 1.0", 10, 4},
+      {"E: (" + std::to_string(IDS_DEVICE_DVD_RECORDER_3) + "):  ACME Unit1 1.0", 11, 1},
+      {"F: (" + std::to_string(devices::IDS_DEVICE_CDROM) + "):  ACME Unit3 1.0", 11, 3},
+      {"Tape    :  KELN Unit7 1.0", 10, 7},
+  };
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(entries[i].text, expected[i].text) << i;
+    EXPECT_EQ(entries[i].address.Kind, expected[i].deviceClass) << i;
+    EXPECT_EQ(entries[i].address.HostAdapter, 1) << i;
+    EXPECT_EQ(entries[i].address.Target, expected[i].target) << i;
+  }
+
+  auto lastUsed = [](uint8_t cls, uint8_t target) {
+    return
+        [cls, target](const tagKelnDeviceInfo_t& a) { return a.Kind == cls && a.Target == target; };
+  };
+  EXPECT_EQ(PreselectedTape(entries, lastUsed(10, 7)), 3);
+  EXPECT_EQ(PreselectedTape(entries, lastUsed(11, 3)), 2);
+  EXPECT_EQ(PreselectedTape(entries, lastUsed(10, 9)), 0) << "none is: the first";
+  EXPECT_EQ(PreselectedTape({}, lastUsed(10, 7)), -1);
 }
 
 }  // namespace

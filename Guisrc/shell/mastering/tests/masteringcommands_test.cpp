@@ -9,6 +9,7 @@
 #include <kelnui/testing/scriptedui.h>
 #include <testsupport/hermetic.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -67,6 +68,23 @@ TEST_F(MasteringTest, AnAudioProjectBecomesADdpSetThatWritesBackToTheSameDisc) {
   EXPECT_EQ(host_.resets, 1);
 
   const fs::path set = out_ / "DDP_Album_000";
+  // The user is told where the set is and how big, in a box and in the log.
+  uint64_t files = 0, bytes = 0;
+  for (const auto& e : fs::recursive_directory_iterator(set))
+    if (e.is_regular_file()) {
+      ++files;
+      bytes += e.file_size();
+    }
+  char size[32];
+  std::snprintf(size, sizeof size, "%.2f MB", bytes / 1048576.0);
+  const std::string made = "The DDP image set was made in:\n" + set.string() + "\n\n" +
+                           std::to_string(files) + " files, " + size;
+  ASSERT_EQ(services_.boxes.shown.size(), 1u);
+  EXPECT_EQ(services_.boxes.shown[0].text, made);
+  EXPECT_EQ(services_.boxes.shown[0].caption, "Convert KELN project to DDP image");
+  EXPECT_EQ(host_.logLines.back(), "The DDP image set was made in: " + set.string() + ": " +
+                                       std::to_string(files) + " files, " + size);
+
   const std::string fromSet = ReadSet(set);
   EXPECT_TRUE(has(fromSet, "set level DDP 2.00")) << fromSet;
   EXPECT_TRUE(has(fromSet, "catalog 4006381333931")) << fromSet;
@@ -152,6 +170,33 @@ TEST_F(MasteringTest, SendingFollowsOnlyAWrittenSet) {
   EXPECT_FALSE(d.automatic);
 }
 
+// A set that cannot be made says where and why, and nothing is sent. The
+// destination lies under a regular file: a folder that cannot be made,
+// even for root, which file modes would not stop.
+TEST_F(MasteringTest, ADdpSetThatCannotBeMadeSaysWhereAndWhy) {
+  BuildAlbum("Album");
+  host_.volume = "Album";
+  host_.canSend = true;
+  const fs::path destination = UnmakeableWorkingFolder();
+  services_.modal.byTemplate[CProjectToDDPDlg::IDD] = [](ui::Dialog& d) {
+    d.ClickDlgButton(IDC_PRJDDP_SEND_FTP);
+    d.ClickDlgButton(ui::IDOK);
+  };
+  commands_.OnProjectToDDP();
+  const std::string lead =
+      "The DDP image set could not be made in:\n" + (destination / "DDP_Album_000").string();
+  ASSERT_EQ(services_.boxes.shown.size(), 1u);
+  const ui::MessageBoxRequest& box = services_.boxes.shown[0];
+  EXPECT_EQ(box.text.rfind(lead + "\n\n", 0), 0u) << box.text;
+  EXPECT_NE(box.text.find(destination.string() + " is not a folder"), std::string::npos)
+      << box.text;
+  EXPECT_EQ(box.text.find("tk_"), std::string::npos) << "no internal name: " << box.text;
+  EXPECT_TRUE(box.type & ui::MB_ICONERROR);
+  ASSERT_FALSE(host_.logLines.empty());
+  EXPECT_EQ(host_.logLines.back().rfind("The DDP image set could not be made in: ", 0), 0u);
+  EXPECT_TRUE(host_.sent.empty()) << "a set not made is not sent";
+}
+
 TEST_F(MasteringTest, AnExternalImageProjectGoesToTheSetFromItsImage) {
   // A plain data image of 300 sectors; the project's volume name names no
   // volume, so only the image can make the set.
@@ -194,6 +239,46 @@ TEST_F(MasteringTest, AProjectWrittenToTapeIsRestoredIntoAFolder) {
   EXPECT_EQ(table_->Row(RowOfClass(devices::DEVCLASS_TAPE)).locked, 0);
   EXPECT_TRUE(fs::exists(restored / "DDPID"));
   EXPECT_EQ(DiscLines(ReadSet(restored)), DiscLines(ReadSet(out_ / "expected")));
+  ASSERT_EQ(services_.boxes.shown.size(), 2u);
+  EXPECT_EQ(services_.boxes.shown[1].text.rfind(
+                "The files of the tape were restored into:\n" + restored.string() + "\n\n", 0),
+            0u)
+      << services_.boxes.shown[1].text;
+}
+
+// A tape write that fails says on which unit and why, in a box and in the
+// tape's row, as a failed disc write does in its recorder's row.
+TEST_F(MasteringTest, ATapeWriteThatFailsSaysWhichUnitAndWhy) {
+  BuildAlbum("Album");
+  const struct Case {
+    const char* volume;
+    const char* reason;
+  } cases[] = {
+      {"", "No project is open: there is nothing to write."},
+      {"NoSuchVolume", "NoSuchVolume"},
+  };
+  services_.modal.byTemplate[CWriteTapeDlg::IDD] = [](ui::Dialog& d) {
+    d.ClickDlgButton(ui::IDOK);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.volume);
+    host_.volume = c.volume;
+    SelectTape();
+    const int row = RowOfClass(devices::DEVCLASS_TAPE);
+    const std::string unit = table_->Row(row).displayName;
+    services_.boxes.shown.clear();
+    commands_.OnWriteProjectToTape();
+    ASSERT_EQ(services_.boxes.shown.size(), 1u);
+    const std::string& text = services_.boxes.shown[0].text;
+    EXPECT_EQ(text.rfind("The project could not be written to the tape in " + unit + ".\n\n", 0),
+              0u)
+        << text;
+    EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    EXPECT_EQ(table_->Row(row).locked, 0);
+    EXPECT_EQ(table_->Row(row).ResultText(),
+              "The project could not be written to the tape in " + unit + ".");
+    EXPECT_NE(table_->Row(row).Error().ErrorText[0], '\0');
+  }
 }
 
 TEST_F(MasteringTest, CancelledTapeWriteAndRestoreLockNothing) {
@@ -243,6 +328,14 @@ TEST_F(MasteringTest, AHostileNameOnATapeStaysInsideTheChosenFolder) {
   EXPECT_FALSE(fs::exists(parent / "escape"));
   EXPECT_FALSE(fs::exists(parent / "a" / "escape"));
   EXPECT_EQ(table_->Row(RowOfClass(devices::DEVCLASS_TAPE)).locked, 0);
+  // The refusal is told, with the folder.
+  ASSERT_FALSE(services_.boxes.shown.empty());
+  const std::string& text = services_.boxes.shown.back().text;
+  EXPECT_EQ(
+      text.rfind("The files of the tape could not be restored into:\n" + inside.string() + "\n\n",
+                 0),
+      0u)
+      << text;
 }
 
 }  // namespace

@@ -7,10 +7,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <sstream>
 
-#include <app/common/apptexts.h>
 #include <devices/deviceids.h>
 #include <shell/mastering/masteringids.h>
 
@@ -64,28 +62,6 @@ blockfactors = 0x3f003f
 capacity = 67108864
 )";
 
-const char* uiText(int id) {
-  static const std::map<int, std::string> table = {
-      {devices::IDS_DEVICE_CDROM, "%s (CD-ROM): "},
-      {devices::IDS_DEVICE_TAPE, "Tape    : "},
-      {IDS_DDP_NAME_EXISTS, "The DDP image directory name already exists"},
-      {IDS_DDP_NAME_MISSING, "The DDP image directory name is missing"},
-      {IDS_DDP_NAME_NOT_ONE, "The DDP image directory name must be one folder name"},
-      {IDS_TAPE_WRITTEN, "Tape has been successfully recorded"},
-      {IDS_TAPE_NOT_OPENED, "The tape unit could not be opened. Nothing was converted."},
-      {IDS_DISC_SUMMARY, "Sessions: %d, Tracks: %d"},
-      {IDS_EMPTY_DISC, "Empty Disc"},
-      {IDS_NO_DISC_LOADED, "No disc loaded"},
-      {IDS_INITIALIZING_DEVICES, "Initializing devices, please wait..."},
-      {IDS_TEMP_FOLDER_ROW, "%s (%llu MB free) %s"},
-      {IDS_TEMP_FOLDER_NONE, "none"},
-      {IDS_TEMP_FOLDER_LOCAL, "local"},
-      {IDS_TEMP_FOLDER_NETWORK, "network"},
-  };
-  auto it = table.find(id);
-  return it == table.end() ? "" : it->second.c_str();
-}
-
 bool runTool(const std::vector<std::string>& argv, std::string& output) {
   std::vector<std::string> quoted;
   std::string command;
@@ -105,8 +81,9 @@ bool runTool(const std::vector<std::string>& argv, std::string& output) {
 
 void MasteringTest::SetUp() {
   DeviceTableTest::SetUp();
-  shellTexts_.txt_get = &uiText;
-  app::RegisterUiTexts(&shellTexts_);
+  // The shipped English table: what the tests read is what the user reads.
+  texts_ = std::make_unique<apptest::EnglishTexts>();
+  ASSERT_TRUE(texts_->ok());
   state_ = keln::test::freshFolder("state");
   setenv("KELN_ENGINE_STATE", state_.c_str(), 1);
   out_ = keln::test::freshFolder("out");
@@ -123,7 +100,17 @@ void MasteringTest::SetUp() {
 
 void MasteringTest::TearDown() {
   table_.reset();
+  texts_.reset();
   DeviceTableTest::TearDown();
+}
+
+std::filesystem::path MasteringTest::UnmakeableWorkingFolder() {
+  const std::filesystem::path file = out_ / "not-a-folder";
+  std::ofstream(file) << "a file";
+  const std::filesystem::path folder = file / "sets";
+  std::snprintf(host_.settings.WorkingDirectory, sizeof host_.settings.WorkingDirectory, "%s",
+                folder.c_str());
+  return folder;
 }
 
 bool MasteringTest::Run(const std::string& lines) {

@@ -7,13 +7,15 @@
 #include <kelntk32/engine.h>
 #include <win/profilefile.h>
 
-#include <langmod/textfunc.h>
 #include <array>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <app/settings/guisettings.h>
+#include <app/testing/englishtexts.h>
 #include <devices/tests/devicefixture.h>
 #include <shell/mastering/masteringcommands.h>
 #include <shell/mastering/masteringhost.h>
@@ -32,6 +34,8 @@ class TestHost : public MasteringHost {
   int32_t ProjectType() const override { return projectType; }
   std::string ExtImagePath() const override { return extImage; }
   int32_t ExtImageType() const override { return extImageType; }
+  std::string ProjectVolumePath() const override { return {}; }
+  uint32_t ProjectVolumeSectors() const override { return 0; }
   std::string CloseProjectForWrite() override { return {}; }
   const app::SGuiSettings* Settings() const override { return &settings; }
   keln::win::ProfileFile* SettingsProfile() override { return profile; }
@@ -49,6 +53,9 @@ class TestHost : public MasteringHost {
   bool CanSendDDP() const override { return canSend; }
   void SendDDPImage(const DdpDelivery& delivery) override { sent.push_back(delivery); }
   void WriteLogLine(const std::string& line) override { logLines.push_back(line); }
+  bool IsLastUsedDevice(const tagKelnDeviceInfo_t& address) const override {
+    return std::memcmp(&address, &lastUsed, sizeof address) == 0;
+  }
   // The image the image copy "opens": volume, image file and description;
   // an empty volume opens none.
   bool PrepareImageCopy(std::string& volumePath, std::string& imagePath,
@@ -76,6 +83,7 @@ class TestHost : public MasteringHost {
   std::vector<std::string> logLines;
   std::array<std::string, 3> imageCopy;
   int resets = 0;
+  tagKelnDeviceInfo_t lastUsed{255, 0, 0, 0};
 };
 
 class MasteringTest : public devices::test::DeviceTableTest {
@@ -101,6 +109,9 @@ class MasteringTest : public devices::test::DeviceTableTest {
   void SelectTape();
   // World lines added to the fixture's own (faults, more devices).
   virtual std::string ExtraWorld() const { return {}; }
+  // Makes the working folder (where the dialogs put new sets) a folder
+  // under a regular file, which nobody can make, root included; its path.
+  std::filesystem::path UnmakeableWorkingFolder();
 
   std::filesystem::path state_;
   std::filesystem::path out_;
@@ -108,7 +119,7 @@ class MasteringTest : public devices::test::DeviceTableTest {
   std::unique_ptr<keln::win::ProfileFile> profile_;
   TestHost host_;
   MasteringCommands commands_{host_};
-  STextFunc shellTexts_{};
+  std::unique_ptr<apptest::EnglishTexts> texts_;
 };
 
 }  // namespace shell::test

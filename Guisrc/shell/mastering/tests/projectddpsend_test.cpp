@@ -10,6 +10,7 @@
 #include <testsupport/hermetic.h>
 #include <testsupport/runtool.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -174,8 +175,8 @@ TEST_F(ProjectDdpSendTest, AZippedSetArrivesOpensWithItsPasswordAndVerifies) {
 }
 
 // As a new user delivers: the zip goes with its progress shown, Cancel stops
-// it in the middle, Connect and Send in the same window ask to overwrite the
-// part that arrived and send the whole zip again.
+// it in the middle and leaves nothing under the zip's name, and Connect and
+// Send in the same window send the whole zip again.
 TEST_F(ProjectDdpSendTest, AZipCancelledInTheMiddleArrivesWholeWhenSentAgain) {
   const apptest::EnglishTexts texts;  // the row's states are read as the user reads them
   ASSERT_TRUE(texts.ok());
@@ -197,7 +198,11 @@ TEST_F(ProjectDdpSendTest, AZipCancelledInTheMiddleArrivesWholeWhenSentAgain) {
   convertAndSend(true, "pass phrase", [&](ui::Dialog& d) {
     ui::ListCtrl queue = d.ListView(delivery::IDC_FTPCLIENT_QUEUE);
     ASSERT_TRUE(services_.timers.Fire(d, delivery::CFTPClientDlg::kAutoSendTimer));
-    reached.wait();
+    // Connecting and sending are steps of the window's timer.
+    while (reached.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ASSERT_TRUE(services_.timers.Fire(d, delivery::CFTPClientDlg::kUpdateTimer));
+      ui::testing::RunEventLoopOnce();
+    }
     ASSERT_TRUE(services_.timers.Fire(d, delivery::CFTPClientDlg::kUpdateTimer));
     EXPECT_EQ(queue.GetItemText(0, 2).rfind("Sending... ", 0), 0u) << "the first step is shown";
     EXPECT_TRUE(d.GetDlgItem(delivery::IDC_FTPCLIENT_CANCEL)->isEnabled());
@@ -206,18 +211,17 @@ TEST_F(ProjectDdpSendTest, AZipCancelledInTheMiddleArrivesWholeWhenSentAgain) {
     pollUntilBox(d, 0);
     EXPECT_EQ(services_.boxes.shown[0].text, "Canceled");
     EXPECT_EQ(queue.GetItemText(0, 2), "Canceled");
-    const fs::path zip = out_ / "DDP_Noise_000.zip";
-    ASSERT_TRUE(fs::exists(arrived));
-    EXPECT_LT(fs::file_size(arrived), fs::file_size(zip)) << "cancelled in the middle";
+    EXPECT_FALSE(fs::exists(arrived)) << "nothing partial under the zip's name";
 
-    // A send ends with the connection closed: Connect again, and the part
-    // on the server is named in the overwrite question; Yes sends.
+    // A send ends with the connection closed: Connect again and send.
     d.ClickDlgButton(delivery::IDC_FTPCLIENT_CONNECT);
-    services_.boxes.answers.push_back(ui::IDYES);
+    while (static_cast<delivery::CFTPClientDlg&>(d).Working()) {
+      ASSERT_TRUE(services_.timers.Fire(d, delivery::CFTPClientDlg::kUpdateTimer));
+      ui::testing::RunEventLoopOnce();
+    }
     d.ClickDlgButton(delivery::IDC_FTPCLIENT_SEND);
-    ASSERT_EQ(services_.boxes.shown.size(), 2u);
-    EXPECT_EQ(services_.boxes.shown[1].type & ui::MB_TYPEMASK, ui::MB_YESNO);
-    while (services_.boxes.shown.size() == 2) {
+    ASSERT_EQ(services_.boxes.shown.size(), 1u) << "no file of the zip's name to overwrite";
+    while (services_.boxes.shown.size() == 1) {
       ASSERT_TRUE(services_.timers.Fire(d, delivery::CFTPClientDlg::kUpdateTimer));
       statuses.push_back(queue.GetItemText(0, 2));
       ui::testing::RunEventLoopOnce();

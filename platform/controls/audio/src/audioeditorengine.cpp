@@ -485,6 +485,17 @@ EditStatus AudioEditorEngine::Paste() {
                  {at.start, at.start + size});
 }
 
+EditStatus AudioEditorEngine::Insert(std::span<const int16_t> samples) {
+  if (!IsLoaded())
+    return EditStatus::NothingLoaded;
+  samples = samples.first(samples.size() - samples.size() % static_cast<size_t>(channels_));
+  EditorSelection at = selection_.Empty() ? EditorSelection{position_, position_} : selection_;
+  const auto size = static_cast<int64_t>(samples.size());
+  return Replace(at.start, at.end - at.start, size,
+                 [&](size_t start) { return samples_->Write(start, samples); },
+                 {at.start, at.start + size});
+}
+
 void AudioEditorEngine::PeaksChanged(int64_t start, int64_t end) {
   std::vector<int16_t> scratch;
   peaks_->Update(samples_->Size(), static_cast<size_t>(start), static_cast<size_t>(end),

@@ -1,4 +1,5 @@
 #include <controls/audio/audiofilereader.h>
+#include <kelnaw32/sourcelimits.h>
 
 #include <algorithm>
 #include <cstring>
@@ -157,6 +158,10 @@ struct AudioFileReader::Impl {
   AudioStatus Append(const AVFrame& f) {
     if (f.nb_samples <= 0)
       return AudioStatus::Ok;
+    // A stream that turns into a shape no recording has part-way would make
+    // each of its samples thousands of output units.
+    if (keln::audioSourceShape(f.sample_rate, f.ch_layout.nb_channels) != keln::AudioShape::Fits)
+      return AudioStatus::UnusableSource;
     if (SameAsOutput(f) && !av_sample_fmt_is_planar(outAv)) {
       size_t bytes = static_cast<size_t>(f.nb_samples) * static_cast<size_t>(out.UnitSize());
       std::memcpy(Grow(bytes), f.data[0], bytes);
@@ -195,6 +200,10 @@ struct AudioFileReader::Impl {
       if (static_cast<int>(i) != stream)
         format->streams[i]->discard = AVDISCARD_ALL;
     const AVStream* st = format->streams[stream];
+    // Refused before anything is decoded, as the engine refuses it.
+    if (keln::audioSourceShape(st->codecpar->sample_rate, st->codecpar->ch_layout.nb_channels) !=
+        keln::AudioShape::Fits)
+      return AudioStatus::UnusableSource;
     decoder = avcodec_alloc_context3(codec);
     packet = av_packet_alloc();
     frame = av_frame_alloc();

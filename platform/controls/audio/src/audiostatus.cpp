@@ -28,6 +28,10 @@ const char* AudioStatusName(AudioStatus status) {
       return "cancelled";
     case AudioStatus::TagFile:
       return "tags cannot be read or saved";
+    case AudioStatus::UnusableSource:
+      return "sample rate or channels of no audio source";
+    case AudioStatus::TooLong:
+      return "longer than the output holds";
   }
   return "unknown";
 }

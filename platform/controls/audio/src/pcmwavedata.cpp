@@ -1,5 +1,6 @@
 #include "pcmwavedata.h"
 
+#include <kelnaw32/sourcelimits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,7 +57,8 @@ bool FindPcmWaveData(int fd, PcmWaveData& out) {
       const uint32_t blockAlign = Le(fmt + 12, 2);
       const uint32_t bits = Le(fmt + 14, 2);
       if (tag != kPcm || bits != 16 || out.channels < 1 || out.channels > 2 ||
-          blockAlign != 2u * static_cast<uint32_t>(out.channels) || out.sampleRate <= 0)
+          blockAlign != 2u * static_cast<uint32_t>(out.channels) ||
+          audioSourceShape(out.sampleRate, out.channels) != AudioShape::Fits)
         return false;
       haveFormat = true;
     } else if (std::memcmp(chunk, "data", 4) == 0) {

@@ -15,10 +15,11 @@ struct PcmWaveData {
 
 // Reads the header of the open file `fd`. True for a RIFF WAVE file whose
 // format chunk is PCM (plain or extensible) with 16 bits a sample and one
-// or two channels, and whose data chunk lies inside the file with a known
-// size. Anything else (other sample widths, more channels, RF64, a data
-// chunk whose size is unknown or runs past the end of the file) answers
-// false and is left to the decoder.
+// or two channels at a rate of an audio source (kelnaw32/sourcelimits.h), and
+// whose data chunk lies inside the file with a known size. Anything else
+// (other sample widths, more channels, RF64, a data chunk whose size is
+// unknown or runs past the end of the file) answers false and is left to the
+// decoder, which refuses what no source has.
 bool FindPcmWaveData(int fd, PcmWaveData& out);
 
 }  // namespace keln::controls

@@ -157,6 +157,34 @@ TEST(AudioEditorEngine, ClipboardEditsMoveMarkersAndUndoRestoresThem) {
   EXPECT_EQ(engine.Redo(), EditStatus::NothingToRedo);
 }
 
+// A recording goes in where Paste would put it: over the selection or at
+// the position, whole frames only, as one step of undo.
+TEST(AudioEditorEngine, InsertedSamplesReplaceTheSelectionAndUndo) {
+  auto dir = keln::test::freshFolder("editor-insert");
+  AudioEditorEngine engine;
+  EXPECT_EQ(engine.Insert(std::vector<int16_t>{1, 2}), EditStatus::NothingLoaded);
+  LoadRamp(engine, dir, 10);
+  const std::vector<int16_t> original = Copy(engine.Samples());
+  engine.AddMarker(16);
+  engine.SetPosition(4);
+  // Five samples of a stereo recording: the part frame is left out.
+  ASSERT_EQ(engine.Insert(std::vector<int16_t>{-1, -2, -3, -4, -5}), EditStatus::Ok);
+  EXPECT_EQ(engine.Length(), 24);
+  EXPECT_EQ(Copy(engine.Samples().subspan(2, 8)),
+            (std::vector<int16_t>{2, 3, -1, -2, -3, -4, 4, 5}));
+  EXPECT_EQ(engine.Selection(), (EditorSelection{4, 8}));
+  EXPECT_EQ(engine.MarkerPosition(0), 20);
+
+  ASSERT_EQ(engine.Insert(std::vector<int16_t>{-9, -9}), EditStatus::Ok);  // over the selection
+  EXPECT_EQ(engine.Length(), 22);
+  EXPECT_EQ(engine.Samples()[4], -9);
+  EXPECT_EQ(engine.Samples()[6], 4);
+  ASSERT_EQ(engine.Undo(), EditStatus::Ok);
+  ASSERT_EQ(engine.Undo(), EditStatus::Ok);
+  EXPECT_EQ(Copy(engine.Samples()), original);
+  EXPECT_EQ(engine.MarkerPosition(0), 16);
+}
+
 TEST(AudioEditorEngine, MarkersCutTheAudioIntoPiecesThatSaveAlone) {
   auto dir = keln::test::freshFolder("editor-pieces");
   AudioEditorEngine engine;
@@ -564,6 +592,15 @@ TEST(AudioEditorEngine, PlainWaveLoadsAsTheDecoderReadsIt) {
                 PeakOfSamples(expected, 0, static_cast<int64_t>(expected.size())));
     }
   }
+}
+
+// The editor's own reading of plain WAV files holds the rule of every other
+// reader: a rate no recording has is refused, not taken as it is.
+TEST(AudioEditorEngine, APlainWaveOfARateNoRecordingHasIsRefused) {
+  auto path = keln::test::freshFolder("editor-1hz") / "slow.wav";
+  WriteToneWave(path, {1, 2, 16, 2000});
+  AudioEditorEngine engine;
+  EXPECT_EQ(engine.Load(path.string()), AudioStatus::UnusableSource);
 }
 
 // The editor reads an opened WAV file where it lies until the first edit;

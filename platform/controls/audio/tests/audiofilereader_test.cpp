@@ -69,6 +69,34 @@ TEST(AudioFileReader, RefusesFilesThatHoldNoAudio) {
   }
 }
 
+// A header no recording has is refused before anything is decoded: 88 KB
+// declaring 1 Hz would otherwise become hours of audio at any output rate.
+// The bounds themselves are sources.
+TEST(AudioFileReader, AShapeNoRecordingHasIsRefusedAndTheBoundsAreTaken) {
+  const struct {
+    const char* name;
+    ToneSpec spec;
+    AudioStatus status;
+  } cases[] = {
+      {"1 Hz", {1, 2, 16, 2000}, AudioStatus::UnusableSource},
+      {"below telephone quality", {7999, 1, 16, 0.01}, AudioStatus::UnusableSource},
+      {"above the highest studio rate", {384001, 1, 16, 0.001}, AudioStatus::UnusableSource},
+      {"two billion Hz", {2000000000, 1, 16, 0.000001}, AudioStatus::UnusableSource},
+      {"17 channels", {44100, 17, 16, 0.01}, AudioStatus::UnusableSource},
+      {"8000 Hz", {8000, 1, 16, 0.01}, AudioStatus::Ok},
+      {"384000 Hz, 16 channels", {384000, 16, 16, 0.001}, AudioStatus::Ok},
+  };
+  auto dir = keln::test::freshFolder("shapes");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto path = dir / "file.wav";
+    WriteToneWave(path, c.spec);
+    AudioFileReader reader;
+    EXPECT_EQ(reader.Open(path.string()), c.status);
+    EXPECT_EQ(reader.IsOpen(), c.status == AudioStatus::Ok);
+  }
+}
+
 TEST(AudioFileReader, ATruncatedFileReadsUpToWhereItEnds) {
   auto dir = keln::test::freshFolder("truncated");
   auto path = dir / "cut.wav";

@@ -5,8 +5,23 @@
 
 namespace keln::controls {
 
+bool IsSafeFtpText(const std::string& text) {
+  return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+}
+
 bool IsSafeFtpName(const std::string& name) {
-  return !name.empty() && name.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+  if (name.empty() || !IsSafeFtpText(name))
+    return false;
+  // Some servers take a backslash for a separator too.
+  size_t start = 0;
+  for (;;) {
+    const size_t end = name.find_first_of("/\\", start);
+    if (name.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0)
+      return false;
+    if (end == std::string::npos)
+      return true;
+    start = end + 1;
+  }
 }
 
 bool ParseFtpSizeReply(const std::string& reply, uint64_t& size) {

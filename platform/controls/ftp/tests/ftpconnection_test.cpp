@@ -1,17 +1,21 @@
 #include <controls/ftp/ftpconnection.h>
 #include <controls/ftp/testing/localftpserver.h>
+#include <controls/ftp/testing/scriptedftppeer.h>
 #include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <iterator>
 
 namespace keln::controls::test {
 namespace {
 
 namespace fs = std::filesystem;
+using keln::controls::test::ScriptedFtpPeer;
 constexpr uint64_t kMiB = 1024 * 1024;
 
 void makeFile(const fs::path& file, uint64_t size) {
@@ -84,9 +88,6 @@ TEST_F(FtpConnectionTest, AFalseFromTheProgressStopsTheTransfer) {
   });
   EXPECT_EQ(status, FtpStatus::Aborted);
   EXPECT_EQ(calls, 1);
-  // The connection stays usable after a stopped transfer.
-  std::vector<std::string> names;
-  EXPECT_EQ(ftp->ListNames(names), FtpStatus::Ok);
 }
 
 TEST_F(FtpConnectionTest, SizesOver4GiBComeWhole) {
@@ -116,17 +117,21 @@ TEST_F(FtpConnectionTest, NamesAreListedAndFolderCommandsWork) {
   EXPECT_EQ(names, std::vector<std::string>{"b c.bin"});
 }
 
-TEST_F(FtpConnectionTest, LineBreaksAndNulsInNamesNeverReachTheServer) {
+TEST_F(FtpConnectionTest, LineBreaksNulsAndParentPartsInNamesNeverReachTheServer) {
   makeFile(server.Home() / "kept.bin", 1);
   makeFile(local / "x.bin", 1);
-  const std::string names[] = {"a\r\nDELE kept.bin", "a\nDELE kept.bin", std::string("a\0b", 3),
-                               ""};
+  fs::create_directories(server.Home() / "inner");
+  ASSERT_EQ(ftp->ChangeDir("inner"), FtpStatus::Ok);
+  const std::string names[] = {
+      "a\r\nDELE ../kept.bin", "a\nDELE ../kept.bin", std::string("a\0b", 3), "", "..",
+      "../kept.bin",           "/inner/../kept.bin",  "..\\kept.bin"};
   for (const auto& name : names) {
+    SCOPED_TRACE(name);
     EXPECT_EQ(ftp->MakeDir(name), FtpStatus::BadName);
     EXPECT_EQ(ftp->ChangeDir(name), FtpStatus::BadName);
     EXPECT_EQ(ftp->Delete(name), FtpStatus::BadName);
     EXPECT_EQ(ftp->RemoveDir(name), FtpStatus::BadName);
-    EXPECT_EQ(ftp->Rename("kept.bin", name), FtpStatus::BadName);
+    EXPECT_EQ(ftp->Rename("x.bin", name), FtpStatus::BadName);
     EXPECT_EQ(ftp->Rename(name, "other.bin"), FtpStatus::BadName);
     uint64_t size = 0;
     EXPECT_EQ(ftp->Size(name, size), FtpStatus::BadName);
@@ -134,6 +139,9 @@ TEST_F(FtpConnectionTest, LineBreaksAndNulsInNamesNeverReachTheServer) {
   }
   EXPECT_TRUE(fs::exists(server.Home() / "kept.bin"));
   EXPECT_FALSE(fs::exists(server.Home() / "a"));
+  // Two dots inside a name are no way up.
+  EXPECT_EQ(ftp->MakeDir("a..b"), FtpStatus::Ok);
+  EXPECT_TRUE(fs::is_directory(server.Home() / "inner" / "a..b"));
 }
 
 TEST_F(FtpConnectionTest, RefusedAndDroppedStoresFail) {
@@ -141,10 +149,22 @@ TEST_F(FtpConnectionTest, RefusedAndDroppedStoresFail) {
   EXPECT_EQ(ftp->Put(local / "x.bin", "refused.bin", kMiB, {}), FtpStatus::Refused);
   EXPECT_EQ(ftp->LastResponse().substr(0, 3), "552");
   EXPECT_EQ(ftp->Put(local / "missing.bin", "x.bin", kMiB, {}), FtpStatus::LocalFileError);
-  EXPECT_EQ(ftp->Put(local / "x.bin", "dropped.bin", kMiB, {}), FtpStatus::Refused);
+  EXPECT_EQ(ftp->Put(local / "x.bin", "dropped.bin", kMiB, {}), FtpStatus::Closed);
+  EXPECT_EQ(ftp->LastResponse(), "");
+  EXPECT_FALSE(ftp->Connected());
 }
 
-TEST(FtpConnectionLoginTest, CredentialsOverTheLibrarysLimitAreRefusedBeforeSending) {
+// A link is never followed: what it points at (here a private file) is not
+// sent, and nothing arrives.
+TEST_F(FtpConnectionTest, ALinkIsNotSent) {
+  const fs::path secret = keln::test::freshFolder("ftpprivate") / "id_rsa";
+  makeFile(secret, 10);
+  fs::create_symlink(secret, local / "IMAGE.DAT");
+  EXPECT_EQ(ftp->Put(local / "IMAGE.DAT", "IMAGE.DAT", kMiB, {}), FtpStatus::LocalFileError);
+  EXPECT_FALSE(fs::exists(server.Home() / "IMAGE.DAT"));
+}
+
+TEST(FtpConnectionLoginTest, OverlongCredentialsAreRefusedBeforeSending) {
   LocalFtpServer server{keln::test::freshFolder("ftphome")};
   ASSERT_TRUE(server.Running()) << server.Error();
   auto ftp = MakeFtpConnection();
@@ -166,6 +186,203 @@ TEST(FtpConnectionLoginTest, NothingListensGivesConnectFailed) {
   auto ftp = MakeFtpConnection();
   EXPECT_EQ(ftp->Connect("127.0.0.1", port), FtpStatus::ConnectFailed);
   EXPECT_FALSE(ftp->Connected());
+}
+
+// Data goes to the server the control connection reached, whatever the
+// passive reply names; a reply whose numbers cannot be an address and port
+// is refused, and nothing is sent anywhere.
+TEST(FtpPassiveTest, DataGoesOnlyToTheControlPeer) {
+  LocalFtpServer server{keln::test::freshFolder("ftppasv")};
+  ASSERT_TRUE(server.Running()) << server.Error();
+  const fs::path file = keln::test::freshFolder("ftppasvlocal") / "x.bin";
+  makeFile(file, 3000);
+  const std::pair<const char*, FtpStatus> cases[] = {
+      {LocalFtpServer::kPassiveElsewhereUser, FtpStatus::Ok},
+      {LocalFtpServer::kPassiveShortUser, FtpStatus::BadPassiveReply},
+      {LocalFtpServer::kPassiveBigUser, FtpStatus::BadPassiveReply},
+  };
+  for (const auto& [user, expected] : cases) {
+    SCOPED_TRACE(user);
+    const std::string remote = std::string(user) + ".bin";
+    auto ftp = MakeFtpConnection();
+    ASSERT_EQ(ftp->Connect("127.0.0.1", server.Port()), FtpStatus::Ok);
+    ASSERT_EQ(ftp->Login(user, LocalFtpServer::kPassword), FtpStatus::Ok);
+    EXPECT_EQ(ftp->Put(file, remote, kMiB, {}), expected);
+    EXPECT_EQ(fs::exists(server.Home() / remote), expected == FtpStatus::Ok);
+    std::vector<std::string> names;
+    EXPECT_EQ(ftp->ListNames(names), expected);
+    // The connection itself stays usable.
+    std::string folder;
+    EXPECT_EQ(ftp->CurrentDir(folder), FtpStatus::Ok);
+  }
+}
+
+// Servers that stop answering, stop reading, never confirm a file or never
+// end a reply: each call ends by the idle time-out (short here) with its own
+// status and leaves the connection closed.
+TEST(FtpTimeoutTest, EveryWaitEndsByTheIdleTimeOut) {
+  constexpr auto kIdle = std::chrono::milliseconds(300);
+  LocalFtpServer server{keln::test::freshFolder("ftpstall")};
+  ASSERT_TRUE(server.Running()) << server.Error();
+  const fs::path local = keln::test::freshFolder("ftpstalllocal");
+  // Larger than every socket buffer between the two ends; sparse, so
+  // nothing is written to the disk.
+  { std::ofstream(local / "big.bin", std::ios::binary); }
+  fs::resize_file(local / "big.bin", 64 * kMiB);
+  makeFile(local / "small.bin", 10);
+
+  uint16_t silentPort = 0;
+  const int silent = BindLoopback(silentPort, true);  // never accepts, never greets
+  ASSERT_GE(silent, 0);
+  ScriptedFtpPeer endless(ScriptedFtpPeer::Kind::Repeat, "220-Welcome, and welcome again\r\n");
+  ScriptedFtpPeer unending(ScriptedFtpPeer::Kind::Repeat, "220 no line end ");
+  ScriptedFtpPeer web(ScriptedFtpPeer::Kind::Once, "HTTP/1.0 400 Bad Request\r\n\r\n");
+  ScriptedFtpPeer greetsOnly(ScriptedFtpPeer::Kind::Once, "220 Hello\r\n");
+  ASSERT_TRUE(endless.Running() && unending.Running() && web.Running() && greetsOnly.Running());
+
+  struct Case {
+    const char* name;
+    uint16_t port;
+    std::function<FtpStatus(FtpConnection&)> run;  // after Connect and, on `server`, Login
+    FtpStatus connected;
+    FtpStatus expected;
+  };
+  auto put = [&](const char* file, const char* remote) {
+    return
+        [&local, file, remote](FtpConnection& c) { return c.Put(local / file, remote, kMiB, {}); };
+  };
+  const Case cases[] = {
+      {"a server that never greets", silentPort, {}, FtpStatus::TimedOut, FtpStatus::TimedOut},
+      {"an endless multi-line greeting",
+       endless.Port(),
+       {},
+       FtpStatus::ReplyTooLong,
+       FtpStatus::ReplyTooLong},
+      {"a greeting without a line end",
+       unending.Port(),
+       {},
+       FtpStatus::ReplyTooLong,
+       FtpStatus::ReplyTooLong},
+      {"a server that is not FTP", web.Port(), {}, FtpStatus::BadReply, FtpStatus::BadReply},
+      {"no answer to a command", greetsOnly.Port(),
+       [](FtpConnection& c) { return c.Login("someone", "secret"); }, FtpStatus::Ok,
+       FtpStatus::TimedOut},
+      {"a server that stops reading", server.Port(), put("big.bin", "stall.bin"), FtpStatus::Ok,
+       FtpStatus::TimedOut},
+      {"a file never confirmed", server.Port(), put("small.bin", "no226.bin"), FtpStatus::Ok,
+       FtpStatus::TimedOut},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto ftp = MakeFtpConnection();
+    ftp->SetIdleTimeout(kIdle);
+    const FtpStatus connected = ftp->Connect("127.0.0.1", c.port);
+    EXPECT_EQ(connected, c.connected);
+    if (connected != FtpStatus::Ok) {
+      EXPECT_FALSE(ftp->Connected());
+      continue;
+    }
+    if (c.port == server.Port()) {
+      ASSERT_EQ(ftp->Login(LocalFtpServer::kUser, LocalFtpServer::kPassword), FtpStatus::Ok);
+    }
+    EXPECT_EQ(c.run(*ftp), c.expected);
+    EXPECT_FALSE(ftp->Connected());
+    EXPECT_EQ(ftp->LastResponse(), "");
+  }
+  close(silent);
+}
+
+// An interrupt from another thread ends a wait at once, also with the idle
+// time-out at its default of 100 s.
+TEST(FtpTimeoutTest, AnInterruptEndsAnyWaitAtOnce) {
+  LocalFtpServer server{keln::test::freshFolder("ftpinterrupt")};
+  ASSERT_TRUE(server.Running()) << server.Error();
+  const fs::path local = keln::test::freshFolder("ftpinterruptlocal");
+  { std::ofstream(local / "big.bin", std::ios::binary); }
+  fs::resize_file(local / "big.bin", 64 * kMiB);
+  uint16_t silentPort = 0;
+  const int silent = BindLoopback(silentPort, true);
+  ASSERT_GE(silent, 0);
+
+  // Each call says when it is about to wait for good.
+  struct Case {
+    const char* name;
+    std::function<FtpStatus(FtpConnection&, std::promise<void>&)> run;
+  };
+  const Case cases[] = {
+      {"a greeting that never comes",
+       [&](FtpConnection& c, std::promise<void>& waiting) {
+         waiting.set_value();
+         return c.Connect("127.0.0.1", silentPort);
+       }},
+      {"a server that stops reading",
+       [&](FtpConnection& c, std::promise<void>& waiting) {
+         const FtpStatus connected = c.Connect("127.0.0.1", server.Port());
+         if (connected != FtpStatus::Ok ||
+             c.Login(LocalFtpServer::kUser, LocalFtpServer::kPassword) != FtpStatus::Ok) {
+           waiting.set_value();
+           return connected;
+         }
+         bool told = false;
+         return c.Put(local / "big.bin", "stall.bin", kMiB, [&](uint64_t, uint64_t) {
+           if (!std::exchange(told, true))
+             waiting.set_value();
+           return true;
+         });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto interrupt = std::make_shared<FtpInterrupt>();
+    auto ftp = MakeFtpConnection();
+    ftp->SetInterrupt(interrupt);
+    std::promise<void> waiting;
+    auto reached = waiting.get_future();
+    const auto started = std::chrono::steady_clock::now();
+    auto call = std::async(std::launch::async, [&] { return c.run(*ftp, waiting); });
+    reached.wait();
+    interrupt->Trigger();
+    EXPECT_EQ(call.get(), FtpStatus::Aborted);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5))
+        << "ended by the interrupt, not by the idle time-out";
+    EXPECT_FALSE(ftp->Connected());
+  }
+  close(silent);
+}
+
+TEST_F(FtpConnectionTest, MachineListingsGiveKindsAndSizesAndEndlessListingsAreRefused) {
+  makeFile(server.Home() / "IMAGE.DAT", 3000);
+  fs::create_directories(server.Home() / "SIDEALAYER0");
+  fs::create_directories(server.Home() / "endless");
+  std::vector<FtpListEntry> entries;
+  ASSERT_EQ(ftp->ListEntries(entries), FtpStatus::Ok);
+  std::sort(entries.begin(), entries.end(),
+            [](const FtpListEntry& a, const FtpListEntry& b) { return a.name < b.name; });
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].name, "IMAGE.DAT");
+  EXPECT_FALSE(entries[0].folder);
+  EXPECT_TRUE(entries[0].sizeKnown);
+  EXPECT_EQ(entries[0].size, 3000u);
+  EXPECT_EQ(entries[1].name, "SIDEALAYER0");
+  EXPECT_TRUE(entries[1].folder);
+
+  // A server that keeps sending a listing is left at the bound, with the
+  // connection closed.
+  ASSERT_EQ(ftp->ChangeDir("endless"), FtpStatus::Ok);
+  EXPECT_EQ(ftp->ListEntries(entries), FtpStatus::ListingTooLarge);
+  EXPECT_FALSE(ftp->Connected());
+  ASSERT_EQ(ftp->Connect("127.0.0.1", server.Port()), FtpStatus::Ok);
+  ASSERT_EQ(ftp->Login(LocalFtpServer::kUser, LocalFtpServer::kPassword), FtpStatus::Ok);
+  ASSERT_EQ(ftp->ChangeDir("endless"), FtpStatus::Ok);
+  std::vector<std::string> names;
+  EXPECT_EQ(ftp->ListNames(names), FtpStatus::ListingTooLarge);
+
+  // A server without machine listings says so, and stays connected.
+  auto plain = MakeFtpConnection();
+  ASSERT_EQ(plain->Connect("127.0.0.1", server.Port()), FtpStatus::Ok);
+  ASSERT_EQ(plain->Login(LocalFtpServer::kNoMlsdUser, LocalFtpServer::kPassword), FtpStatus::Ok);
+  EXPECT_EQ(plain->ListEntries(entries), FtpStatus::Unsupported);
+  EXPECT_EQ(plain->ListNames(names), FtpStatus::Ok);
 }
 
 TEST(FtpSizeReplyTest, OnlyWholeSizeRepliesParse) {

@@ -6,6 +6,7 @@
 #include <controls/zip/folderzipper.h>
 #include <fcntl.h>
 #include <kelnaw32/atomicfile.h>
+#include <kelnaw32/plainfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -81,7 +82,10 @@ ZipResult fromError(zip_error_t* error, ZipCode otherwise) {
   return result;
 }
 
-bool collect(const ZipRequest& request, std::vector<Entry>& entries, std::string& why) {
+// The folder's own files and folders, a link or anything else refusing the
+// whole set with its name: a set received from elsewhere could link to the
+// user's private files.
+ZipResult collect(const ZipRequest& request, std::vector<Entry>& entries) {
   std::error_code ec;
   const std::string top = request.folder.filename().string();
   entries.push_back({request.folder, top + "/", true, 0});
@@ -89,21 +93,105 @@ bool collect(const ZipRequest& request, std::vector<Entry>& entries, std::string
   for (fs::recursive_directory_iterator it(request.folder, ec), end; !ec && it != end;
        it.increment(ec)) {
     const auto relative = it->path().lexically_relative(request.folder).generic_string();
-    if (it->is_directory(ec)) {
-      found.push_back({it->path(), top + "/" + relative + "/", true, 0});
-    } else if (it->is_regular_file(ec)) {
-      found.push_back({it->path(), top + "/" + relative, false, it->file_size(ec)});
+    switch (keln::entryKind(it->path())) {
+      case keln::EntryKind::Folder:
+        found.push_back({it->path(), top + "/" + relative + "/", true, 0});
+        break;
+      case keln::EntryKind::File:
+        found.push_back({it->path(), top + "/" + relative, false, it->file_size(ec)});
+        break;
+      case keln::EntryKind::Link:
+        return {ZipCode::NotPlain, it->path().string() +
+                                       " is a link; a DDP image set is zipped only with the "
+                                       "files and folders it holds itself"};
+      case keln::EntryKind::Other:
+        return {ZipCode::NotPlain, it->path().string() + " is neither a regular file nor a folder"};
+      case keln::EntryKind::Missing:
+        break;  // gone since it was listed
     }
   }
-  if (ec) {
-    why = ec.message();
-    return false;
-  }
+  if (ec)
+    return {ZipCode::ReadFailed, ec.message()};
   // Names in order make archives of one set the same on every run.
   std::sort(found.begin(), found.end(),
             [](const Entry& a, const Entry& b) { return a.name < b.name; });
   entries.insert(entries.end(), found.begin(), found.end());
-  return true;
+  return {ZipCode::Ok, {}};
+}
+
+// A file of the set as libzip reads it when it writes the archive: opened
+// only then (so a large set holds no more than one file open) and only as
+// the regular file it was when listed, never through a link swapped in
+// since. The name of a file that cannot be opened is kept for the result.
+struct PlainSource {
+  fs::path path;
+  uint64_t size = 0;
+  std::string* failedName = nullptr;
+  int fd = -1;
+  zip_error_t error{};
+};
+
+zip_int64_t readPlain(void* user, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  auto& s = *static_cast<PlainSource*>(user);
+  switch (command) {
+    case ZIP_SOURCE_OPEN:
+      s.fd = keln::openPlainFile(s.path);
+      if (s.fd < 0) {
+        zip_error_set(&s.error, ZIP_ER_OPEN, errno);
+        *s.failedName = s.path.string();
+        return -1;
+      }
+      return 0;
+    case ZIP_SOURCE_READ: {
+      ssize_t n;
+      do
+        n = ::read(s.fd, data, static_cast<size_t>(length));
+      while (n < 0 && errno == EINTR);
+      if (n < 0) {
+        zip_error_set(&s.error, ZIP_ER_READ, errno);
+        *s.failedName = s.path.string();
+        return -1;
+      }
+      return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+      if (s.fd >= 0)
+        ::close(s.fd);
+      s.fd = -1;
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* st = static_cast<zip_stat_t*>(data);
+      zip_stat_init(st);
+      st->size = s.size;
+      st->valid |= ZIP_STAT_SIZE;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+      return zip_error_to_data(&s.error, data, length);
+    case ZIP_SOURCE_FREE:
+      if (s.fd >= 0)
+        ::close(s.fd);
+      zip_error_fini(&s.error);
+      delete &s;
+      return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+      zip_error_set(&s.error, ZIP_ER_OPNOTSUPP, 0);
+      return -1;
+  }
+}
+
+zip_source_t* plainSource(zip_t* archive, const Entry& e, std::string& failedName) {
+  auto* s = new PlainSource{e.source, e.size, &failedName};
+  zip_error_init(&s->error);
+  zip_source_t* source = zip_source_function(archive, readPlain, s);
+  if (!source) {
+    zip_error_fini(&s->error);
+    delete s;
+  }
+  return source;
 }
 
 // Moves the finished archive into place: a rename, or a copy beside the
@@ -134,9 +222,8 @@ ZipResult moveIntoPlace(const fs::path& built, const fs::path& destination) {
 
 ZipResult ZipFolder(const ZipRequest& request, const ZipEvents& events) {
   std::vector<Entry> entries;
-  std::string why;
-  if (!collect(request, entries, why))
-    return {ZipCode::ReadFailed, why};
+  if (ZipResult listed = collect(request, entries); listed.code != ZipCode::Ok)
+    return listed;
   std::vector<Entry> files;
   for (const auto& e : entries)
     if (!e.folder)
@@ -182,6 +269,7 @@ ZipResult ZipFolder(const ZipRequest& request, const ZipEvents& events) {
     state.ends.push_back(state.total);
   }
   ZipResult failed{ZipCode::Ok, {}};
+  std::string failedName;
   for (const auto& e : entries) {
     if (events.cancelRequested && events.cancelRequested()) {
       failed = {ZipCode::Cancelled, {}};
@@ -191,7 +279,7 @@ ZipResult ZipFolder(const ZipRequest& request, const ZipEvents& events) {
     if (e.folder) {
       index = zip_dir_add(archive, e.name.c_str(), ZIP_FL_ENC_UTF_8);
     } else {
-      zip_source_t* source = zip_source_file(archive, e.source.c_str(), 0, -1);
+      zip_source_t* source = plainSource(archive, e, failedName);
       if (source) {
         index = zip_file_add(archive, e.name.c_str(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0)
@@ -227,7 +315,11 @@ ZipResult ZipFolder(const ZipRequest& request, const ZipEvents& events) {
   zip_register_cancel_callback_with_state(archive, onCancel, nullptr, &state);
   if (zip_close(archive) != 0) {
     ZipResult result = state.cancelled ? ZipResult{ZipCode::Cancelled, {}}
-                                       : fromError(zip_get_error(archive), ZipCode::WriteFailed);
+                       : failedName.empty()
+                           ? fromError(zip_get_error(archive), ZipCode::WriteFailed)
+                           : fromError(zip_get_error(archive), ZipCode::ReadFailed);
+    if (!failedName.empty() && !state.cancelled)
+      result.detail = failedName + ": " + result.detail;
     zip_discard(archive);
     discard();
     return result;

@@ -5,6 +5,7 @@
 #include <testsupport/runtool.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace keln::controls::test {
@@ -27,7 +28,9 @@ std::string readBytes(const fs::path& file) {
 
 class FolderZipperTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { makeSet(); }
+
+  void makeSet() {
     makeFile(set / "IMAGE.DAT", 300000, 'a');
     makeFile(set / "DDPID", 128, 'b');
     makeFile(set / "SIDEALAYER0" / "IMAGE.DAT", 70000, 'c');
@@ -104,6 +107,64 @@ TEST_F(FolderZipperTest, CancelLeavesNoArchiveAndKeepsAnOldOne) {
     EXPECT_EQ(readBytes(parent / "DDP_x_001.zip"), before);
     EXPECT_TRUE(fs::is_empty(temp));
   }
+}
+
+// A set received from elsewhere may link to the user's private files: a
+// link anywhere inside it, or an entry that is no file or folder (a FIFO's
+// open would block), refuses the zip with its name, and nothing private is
+// read.
+TEST_F(FolderZipperTest, ALinkOrASpecialFileInsideTheSetRefusesItNamingIt) {
+  const fs::path secrets = keln::test::freshFolder("private");
+  makeFile(secrets / "id_rsa", 100, 'k');
+  struct Case {
+    const char* name;
+    fs::path entry;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {
+      {"a file link", set / "CDTEXT.BIN",
+       [&](const fs::path& at) { fs::create_symlink(secrets / "id_rsa", at); }},
+      {"a linked layer folder", set / "SIDEALAYER1",
+       [&](const fs::path& at) {
+         fs::remove_all(at);
+         fs::create_directory_symlink(secrets, at);
+       }},
+      {"a FIFO", set / "SIDEALAYER0" / "PQDESCR",
+       [&](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(set);
+    makeSet();
+    c.make(c.entry);
+    const auto result = ZipFolder(request(), {});
+    EXPECT_EQ(result.code, ZipCode::NotPlain);
+    EXPECT_NE(result.detail.find(c.entry.string()), std::string::npos) << result.detail;
+    EXPECT_FALSE(fs::exists(parent / "DDP_x_001.zip"));
+    EXPECT_TRUE(fs::is_empty(temp));
+  }
+}
+
+// A file swapped for a link after the set was listed is not read either:
+// the archive fails naming it.
+TEST_F(FolderZipperTest, AFileSwappedForALinkWhileZippingIsNotRead) {
+  const fs::path secret = keln::test::freshFolder("private") / "id_rsa";
+  makeFile(secret, 100, 'k');
+  ZipEvents events;
+  bool swapped = false;
+  events.cancelRequested = [&] {
+    if (!swapped) {
+      swapped = true;
+      fs::remove(set / "DDPID");
+      fs::create_symlink(secret, set / "DDPID");
+    }
+    return false;
+  };
+  const auto result = ZipFolder(request(), events);
+  ASSERT_TRUE(swapped);
+  EXPECT_EQ(result.code, ZipCode::ReadFailed);
+  EXPECT_NE(result.detail.find((set / "DDPID").string()), std::string::npos) << result.detail;
+  EXPECT_FALSE(fs::exists(parent / "DDP_x_001.zip"));
+  EXPECT_TRUE(fs::is_empty(temp));
 }
 
 TEST_F(FolderZipperTest, AFolderWithoutFilesAndAMissingTemporaryFolderFail) {

@@ -8,7 +8,11 @@
 // Every failure keeps the system's errno (error()), so the caller can say
 // why ("No space left on device"), and the step that failed (failedStep()).
 // One object is used by one thread at a time.
+//
+// The temporary file is noted (kelnaw32/leftovernote.h) while it exists, so
+// one that a kill leaves behind is removed at the next start.
 
+#include <kelnaw32/leftovernote.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -89,6 +93,7 @@ class AtomicFile {
 
   std::filesystem::path target_;
   std::filesystem::path temporary_;
+  LeftoverNote note_;
   int fd_ = -1;
   int error_ = 0;
   Step step_ = Step::None;

@@ -223,6 +223,13 @@ int tk_mp3towave(uint16_t mode, TKError_t* err, const char* mp3File, const char*
 // Opens the recorder named by the recorder defaults (bus and target); 0 on failure.
 TKHandle tk_initcdr(uint16_t mode, TKError_t* err, int reserved);
 int tk_exitcdr(uint16_t mode, TKError_t* err, TKHandle device);
+// The recorder the command word INITCDR opens when a command line or batch
+// names none: the recorder or reader at `device`'s bus and target, as the
+// host's user selected it; null: none (INITCDR without an argument then
+// fails). Until a host calls this, INITCDR takes the recorder defaults'
+// address. A device that is no recorder or reader fails with
+// TK_ERR_NO_RECORDER and changes nothing. Call from any thread.
+int tk_setcommandrecorder(uint16_t mode, TKError_t* err, const tagKelnDeviceInfo_t* device);
 // Note the handle comes last.
 int tk_recorderinfo_ex(uint16_t mode, TKError_t* err, int reserved, RecorderInfoEx_t* info,
                        TKHandle device);
@@ -394,6 +401,16 @@ int tk_closevol(uint16_t mode, TKError_t* err, TKHandle volume);
 // negative capacity (TK_ERR_INVALID_ARGUMENT).
 int tk_openvolumes(uint16_t mode, TKError_t* err, TKHandle* handles, int capacity, int* count);
 int tk_verifyvol(uint16_t mode, TKError_t* err, TKHandle volume);
+// The entries of the volume `name` of the working folder (the open volume
+// when the engine holds it open, else its file) whose names a file system of
+// their track shows shortened: Joliet holds 64 characters, Rock Ridge and UDF
+// keep the whole name. Writes one line for each, "<path on the disc> (Joliet:
+// <name>)", as many whole lines as fit `buffer` of `size` bytes (terminated),
+// and their number into `*count`. Fails without a buffer or a count
+// (TK_ERR_INVALID_ARGUMENT), without such a volume (TK_ERR_VOLUME_NOT_FOUND)
+// and when its file cannot be read (TK_ERR_VOLUME_FILE). Any thread.
+int tk_shortenednames(uint16_t mode, TKError_t* err, const char* name, char* buffer, int size,
+                      uint32_t* count);
 int tk_physvol(uint16_t mode, TKError_t* err, TKHandle volume, const char* file, int a, int b,
                int c, int d, int e);
 int tk_endipw(uint16_t mode, TKError_t* err, TKHandle volume, int reserved);

@@ -14,7 +14,7 @@ enum : uint32_t {
   TK_ERR_ALREADY_STARTED = 101,   // InitKelnToolkitEx while the engine runs
   TK_ERR_INVALID_ARGUMENT = 110,  // a null record, an empty or malformed text
   TK_ERR_BUFFER_TOO_SMALL = 111,  // the caller's buffer cannot hold the answer
-  TK_ERR_NOT_SIMULATED = 120,     // the function's simulation is not built yet
+  TK_ERR_NOT_SIMULATED = 120,     // the simulated devices do not offer the function
   TK_ERR_BAD_HANDLE = 130,        // a handle that is 0, stale or of another kind
   TK_ERR_NO_RECORDER = 131,       // no recorder or reader at the address asked for
   TK_ERR_FOLDER_NOT_FOUND = 140,  // a folder that does not exist

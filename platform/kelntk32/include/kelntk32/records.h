@@ -408,11 +408,15 @@ struct TKDiscInfoEx_t {
   uint8_t trackCount;
   TKDiscSession_t sessions[50];
   TKDiscTrack_t tracks[100];
-  int32_t leadOut;        // sectors the medium holds
-  int32_t firstWritable;  // -1 closed, 0 blank, > 0 sectors used on an appendable disc
+  // A blank disc: the sectors the medium holds. A written disc (appendable
+  // or closed): where its last session's lead-out starts, the sector after
+  // its last track, which CDDB disc ids and the used space are reckoned from.
+  int32_t leadOut;
+  int32_t firstWritable;  // -1 closed, 0 blank, > 0 the next writable sector
   uint64_t mediaFlags;
   uint64_t fileSystems;
-  uint8_t Reserved84033[17];
+  uint32_t mediumCapacity;  // our layout: the sectors the medium holds, written or not
+  uint8_t Reserved84037[13];
   char mediaCatalogCode[31];
   char discCdText[5][161];  // title, performer, songwriter, composer, arranger
   uint8_t Reserved84886;
@@ -905,6 +909,7 @@ KELN_AT(TKDiscInfoEx_t, leadOut, 84009);
 KELN_AT(TKDiscInfoEx_t, firstWritable, 84013);
 KELN_AT(TKDiscInfoEx_t, mediaFlags, 84017);
 KELN_AT(TKDiscInfoEx_t, fileSystems, 84025);
+KELN_AT(TKDiscInfoEx_t, mediumCapacity, 84033);
 KELN_AT(TKDiscInfoEx_t, mediaCatalogCode, 84050);
 KELN_AT(TKDiscInfoEx_t, discCdText, 84081);
 KELN_AT(TKDiscInfoEx_t, dvdPartVersion, 84887);

@@ -2,6 +2,7 @@
 // the engine's own handlers: nothing reaches a shell, starts a process or
 // loads a library.
 
+#include "commands/batchfile.h"
 #include "commands/commandtable.h"
 #include "core/calltrace.h"
 #include "core/enginecore.h"
@@ -15,83 +16,6 @@
 
 using namespace keln::tk;
 namespace fs = std::filesystem;
-
-namespace {
-
-constexpr std::uintmax_t kMaxBatchBytes = 16u << 20;
-
-struct BatchLine {
-  int number;
-  std::string text;
-};
-
-// Every unknown word of a batch, reported at once in an error record of a
-// few KiB: lines are added while they fit, the rest are only counted.
-class UnknownWords {
- public:
-  explicit UnknownWords(const fs::path& file) : file_(file) {}
-
-  void add(int line, const std::string& word) {
-    ++count_;
-    if (text_.size() >= kRoom)
-      return;
-    if (!text_.empty())
-      text_ += '\n';
-    text_ += format("%s line %d: unknown command word \"%s\"", file_.c_str(), line, word.c_str());
-  }
-  bool any() const { return count_ > 0; }
-  std::string text() const {
-    if (text_.size() < kRoom)
-      return text_;
-    // The record keeps the start of the list; the count says how long it was.
-    return format("%zu unknown command words\n", count_) + text_;
-  }
-
- private:
-  // The record's text field less the line that counts the words.
-  static constexpr std::size_t kRoom = sizeof(TKError_t::ErrorText) - 64;
-  const fs::path& file_;
-  std::string text_;
-  std::size_t count_ = 0;
-};
-
-// Reads the batch's command lines and checks each first word. Once a word
-// is unknown the batch will not run, so no further line is kept.
-bool readBatch(const fs::path& file, std::vector<BatchLine>& out, UnknownWords& unknown,
-               std::string& error) {
-  std::error_code ec;
-  std::uintmax_t size = fs::file_size(file, ec);
-  if (ec || !fs::is_regular_file(file, ec)) {
-    error = file.string() + ": the batch file cannot be read";
-    return false;
-  }
-  if (size > kMaxBatchBytes) {
-    error = file.string() + ": the batch file is larger than 16 MiB";
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": the batch file cannot be read";
-    return false;
-  }
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
-    const std::vector<std::string> words = CommandTable::split(line);
-    if (words.empty())
-      continue;
-    if (!CommandTable::instance().find(words[0]))
-      unknown.add(number, words[0]);
-    else if (!unknown.any())
-      out.push_back({number, line});
-  }
-  return true;
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -134,13 +58,13 @@ int tk_batch(uint16_t mode, TKError_t* err, const char* file, int automatic) {
     return 0;
 
   std::vector<BatchLine> lines;
-  UnknownWords unknown(path);
+  std::string unknown;
   std::string error;
   if (!readBatch(path, lines, unknown, error))
     return fail(err, TK_CLASS_ENGINE, TK_ERR_BATCH_FILE, "tk_batch: " + error);
   // Every word is checked before the first command runs.
-  if (unknown.any())
-    return fail(err, TK_CLASS_ENGINE, TK_ERR_UNKNOWN_COMMAND, unknown.text());
+  if (!unknown.empty())
+    return fail(err, TK_CLASS_ENGINE, TK_ERR_UNKNOWN_COMMAND, unknown);
 
   core.writeLine("Batch started: " + path.string());
   for (const BatchLine& l : lines) {

@@ -23,13 +23,17 @@ EngineCore& core() {
   return EngineCore::instance();
 }
 
-// The id of the open recorder behind `device`, under the engine lock.
-bool deviceId(const char* function, TKError_t* err, TKHandle device, std::string& id) {
+// The id of the open recorder behind `device`, under the engine lock, and
+// its drive and model for texts.
+bool deviceId(const char* function, TKError_t* err, TKHandle device, std::string& id,
+              std::string* shown = nullptr) {
   return core().run(function, err, [&](EngineState& s) {
     Device* d = openRecorder(s, device, function, err);
     if (!d)
       return 0;
     id = d->id;
+    if (shown)
+      *shown = deviceText(*d);
     return 1;
   }) != 0;
 }
@@ -163,15 +167,15 @@ int tk_getcdrstatus_ex(TKError_t* err, TKHandle device, TKDeviceStatusEx_t* rec)
 
 int tk_setcdrstatus(TKError_t* err, TKHandle device, int value) {
   TK_TRACE(TA(device), TA(value));
-  std::string id;
-  if (!deviceId(__func__, err, device, id))
+  std::string id, shown;
+  if (!deviceId(__func__, err, device, id, &shown))
     return 0;
   if (value != 1)
     return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
                 format("tk_setcdrstatus: %d is not a request (1 stops the running job)", value));
   if (!core().jobs().requestStop(id))
     return fail(err, TK_CLASS_ENGINE, TK_ERR_NO_JOB,
-                format("tk_setcdrstatus: %s runs no job", id.c_str()));
+                format("tk_setcdrstatus: %s runs no job", shown.c_str()));
   return 1;
 }
 

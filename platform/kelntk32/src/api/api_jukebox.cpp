@@ -39,7 +39,8 @@ Device* jukeboxOf(EngineState& s, TKHandle handle, const char* function, TKError
       return &d;
   }
   fail(err, TK_CLASS_ENGINE, TK_ERR_NOT_IN_JUKEBOX,
-       format("%s: the recorder %s is not a drive of a jukebox", function, recorder->id.c_str()));
+       format("%s: the recorder %s is not a drive of a jukebox", function,
+              deviceText(*recorder).c_str()));
   return nullptr;
 }
 
@@ -123,26 +124,26 @@ int tk_movemedium(uint16_t mode, TKError_t* err, uint16_t from, uint16_t to, TKH
     for (auto [number, element] : {std::pair{from, &source}, std::pair{to, &target}})
       if (!findElement(s, *jukebox, number, *element))
         return fail(err, TK_CLASS_ENGINE, TK_ERR_NO_ELEMENT,
-                    format("tk_movemedium: the jukebox %s has no element %u", jukebox->id.c_str(),
-                           static_cast<unsigned>(number)));
+                    format("tk_movemedium: the jukebox %s has no element %u",
+                           deviceText(*jukebox).c_str(), static_cast<unsigned>(number)));
     if (source.disc->empty())
       return fail(err, TK_CLASS_ENGINE, TK_ERR_ELEMENT_EMPTY,
                   format("tk_movemedium: %s of the jukebox %s holds no medium",
-                         elementName(from).c_str(), jukebox->id.c_str()));
+                         elementName(from).c_str(), deviceText(*jukebox).c_str()));
     if (!target.disc->empty())
       return fail(err, TK_CLASS_ENGINE, TK_ERR_ELEMENT_FULL,
                   format("tk_movemedium: %s of the jukebox %s already holds a medium",
-                         elementName(to).c_str(), jukebox->id.c_str()));
+                         elementName(to).c_str(), deviceText(*jukebox).c_str()));
     for (const Element* e : {&source, &target})
       if (e->drive && core().jobs().working(e->drive->id))
         return fail(err, TK_CLASS_ENGINE, TK_ERR_DEVICE_BUSY,
-                    format("tk_movemedium: %s works on its disc", e->drive->id.c_str()));
+                    format("tk_movemedium: %s works on its disc", deviceText(*e->drive).c_str()));
     target.disc->swap(*source.disc);
     // The changer loads the drive: its recorder sees the disc at once.
     if (target.drive)
       target.drive->trayOpen = false;
-    s.lines.push_back(format("Jukebox %s: medium %s moved from %s to %s", jukebox->id.c_str(),
-                             target.disc->c_str(), elementName(from).c_str(),
+    s.lines.push_back(format("Jukebox %s: a medium moved from %s to %s",
+                             deviceText(*jukebox).c_str(), elementName(from).c_str(),
                              elementName(to).c_str()));
     return 1;
   });
@@ -163,7 +164,8 @@ int tk_jukemediascan(uint16_t mode, TKError_t* err, TKHandle device) {
     for (const std::string& id : j.drives)
       if (const Device* drive = s.world.findDevice(id); drive && !drive->disc.empty())
         ++media;
-    s.lines.push_back(format("Jukebox %s: media scan found %zu media", jukebox->id.c_str(), media));
+    s.lines.push_back(
+        format("Jukebox %s: media scan found %zu media", deviceText(*jukebox).c_str(), media));
     return 1;
   });
 }

@@ -46,10 +46,12 @@ int onRecorder(const char* function, TKError_t* err, TKHandle device, bool haveR
 int moveTray(const char* function, TKError_t* err, TKHandle device, bool open) {
   return onRecorder(function, err, device, true, Read::Plain, [&](EngineState& s, Device& d) {
     if (core().jobs().working(d.id))
-      return fail(err, TK_CLASS_ENGINE, TK_ERR_DEVICE_BUSY,
-                  format("%s: %s works on its disc; the tray stays shut", function, d.id.c_str()));
+      return fail(
+          err, TK_CLASS_ENGINE, TK_ERR_DEVICE_BUSY,
+          format("%s: %s works on its disc; the tray stays shut", function, deviceText(d).c_str()));
+    // Before the move: what closing the tray loads is told after it.
+    s.lines.push_back(format("%s: tray %s", deviceText(d).c_str(), open ? "opened" : "closed"));
     backendFor(s, d)->moveTray(open);
-    s.lines.push_back(format("%s: tray %s", d.id.c_str(), open ? "opened" : "closed"));
     return 1;
   });
 }
@@ -67,6 +69,28 @@ TKHandle tk_initcdr(uint16_t mode, TKError_t* err, int reserved) {
     return handle != 0 ? 1 : 0;
   });
   return handle;
+}
+
+int tk_setcommandrecorder(uint16_t mode, TKError_t* err, const tagKelnDeviceInfo_t* device) {
+  TK_TRACE(TA(mode), TA(device));
+  return core().run(__func__, err, [&](EngineState& s) {
+    if (!device) {
+      s.commandRecorder.chosen = true;
+      s.commandRecorder.address.reset();
+      return 1;
+    }
+    for (const Device& d : s.world.devices)
+      if (d.address.bus == device->HostAdapter && d.address.target == device->Target &&
+          isRecorderScanKind(d.kind)) {
+        s.commandRecorder.chosen = true;
+        s.commandRecorder.address = d.address;
+        return 1;
+      }
+    return fail(
+        err, TK_CLASS_ENGINE, TK_ERR_NO_RECORDER,
+        format("tk_setcommandrecorder: no recorder or reader at %u:%u",
+               static_cast<unsigned>(device->HostAdapter), static_cast<unsigned>(device->Target)));
+  });
 }
 
 int tk_exitcdr(uint16_t mode, TKError_t* err, TKHandle device) {
@@ -123,7 +147,7 @@ int tk_discinfo_ex(uint16_t mode, TKError_t* err, TKDiscInfoEx_t* info, uint32_t
           return fail(err, TK_CLASS_ENGINE, TK_ERR_NO_DISC,
                       format(drive->trayOpen() ? "tk_discinfo_ex: no disc: the tray of %s is open"
                                                : "tk_discinfo_ex: no disc in %s",
-                             d.id.c_str()));
+                             deviceText(d).c_str()));
         return 1;
       });
 }
@@ -139,7 +163,7 @@ int tk_getdisccdtext(uint16_t mode, TKError_t* err, TKCDTextDiscInfo_t* rec, TKH
           return fail(err, TK_CLASS_ENGINE, TK_ERR_NO_DISC,
                       format(drive->trayOpen() ? "tk_getdisccdtext: no disc: the tray of %s is open"
                                                : "tk_getdisccdtext: no disc in %s",
-                             d.id.c_str()));
+                             deviceText(d).c_str()));
         discs::cdTextToBlock(layout.cdText, *rec);
         return 1;
       });

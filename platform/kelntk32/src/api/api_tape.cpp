@@ -40,6 +40,16 @@ constexpr uint32_t kNullCapabilities = 0x00F700F7;
 constexpr uint32_t kNullSectorSizes = 0x00BB00BB;
 constexpr uint32_t kNullBlockFactors = 0x00FF00FF;
 constexpr uint16_t kNullInterfaceKind = 0;
+constexpr const char* kNullVendor = "KELN";
+constexpr const char* kNullProduct = "DDP Writer";
+
+// The open unit as texts name it: the null device by the model it reports.
+std::string openTapeText(const EngineState& s) {
+  if (s.tape.nullDevice)
+    return std::string(kNullVendor) + " " + kNullProduct;
+  const Device* unit = s.world.findDevice(s.tape.deviceId);
+  return unit ? deviceText(*unit) : std::string("the tape unit");
+}
 
 const Device* tapeAt(const World& world, uint8_t bus, uint8_t target) {
   for (const Device& d : world.devices)
@@ -57,12 +67,12 @@ int tk_inittape(uint16_t mode, TKError_t* err, int reserved) {
   return core().run(__func__, err, [&](EngineState& s) {
     if (s.tape.open)
       return fail(err, TK_CLASS_ENGINE, TK_ERR_TAPE_OPEN,
-                  format("tk_inittape: the tape unit %s is already open", s.tape.deviceId.c_str()));
+                  format("tk_inittape: the tape unit %s is already open", openTapeText(s).c_str()));
     if (s.tapeDefaults.interface.InterfaceKind == kNullInterfaceKind) {
       s.tape.open = true;
       s.tape.nullDevice = true;
       s.tape.params = s.tapeDefaults;
-      s.lines.push_back("Tape unit opened: the null device (DDP writer)");
+      s.lines.push_back("Tape unit opened: " + openTapeText(s));
       return 1;
     }
     const uint8_t bus = s.tapeDefaults.interface.BusID;
@@ -84,9 +94,8 @@ int tk_inittape(uint16_t mode, TKError_t* err, int reserved) {
     s.tape.open = true;
     s.tape.deviceId = unit->id;
     s.tape.params = s.tapeDefaults;
-    s.lines.push_back(format("Tape unit opened: %s %s at %u:%u:%u", unit->vendor.c_str(),
-                             unit->product.c_str(), static_cast<unsigned>(bus),
-                             static_cast<unsigned>(target),
+    s.lines.push_back(format("Tape unit opened: %s at %u:%u:%u", deviceText(*unit).c_str(),
+                             static_cast<unsigned>(bus), static_cast<unsigned>(target),
                              static_cast<unsigned>(unit->address.lun)));
     return 1;
   });
@@ -100,9 +109,8 @@ int tk_exittape(uint16_t mode, TKError_t* err) {
     if (!s.tape.nullDevice && core().jobs().busy(s.tape.deviceId))
       return fail(
           err, TK_CLASS_ENGINE, TK_ERR_DEVICE_BUSY,
-          format("tk_exittape: the tape unit %s is busy with a job", s.tape.deviceId.c_str()));
-    s.lines.push_back("Tape unit closed: " +
-                      (s.tape.nullDevice ? std::string("the null device") : s.tape.deviceId));
+          format("tk_exittape: the tape unit %s is busy with a job", openTapeText(s).c_str()));
+    s.lines.push_back("Tape unit closed: " + openTapeText(s));
     s.tape = OpenTape{};
     return 1;
   });
@@ -117,8 +125,8 @@ int tk_tapeunitinfo(uint16_t mode, TKError_t* err, TapeUnitInfo_t* info) {
       return missingRecord(err, "tk_tapeunitinfo");
     if (s.tape.nullDevice) {
       *info = TapeUnitInfo_t{};
-      copyField(info->Vendor, "KELN");
-      copyField(info->Product, "DDP Writer");
+      copyField(info->Vendor, kNullVendor);
+      copyField(info->Product, kNullProduct);
       info->CapabilityFlags = kNullCapabilities;
       info->SectorSizeFlags = kNullSectorSizes;
       info->BlockFactorFlags = kNullBlockFactors;

@@ -7,6 +7,7 @@
 #include "devices/devicebackend.h"
 #include "devices/recorderdevice.h"
 #include "volume/physical.h"
+#include "volume/shortnames.h"
 #include "volume/trackops.h"
 #include "volume/verify.h"
 #include "volume/volumefile.h"
@@ -108,15 +109,16 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
            TA(device));
   return onSession(__func__, err, TKHandle{0}, [&](VolumeCall& call) -> TKHandle {
     discs::DiscLayout disc;
-    std::string id;
+    std::string id, shown;
     const int found = core().run(call.function, err, [&](EngineState& s) {
       Device* d = openRecorder(s, device, call.function, err);
       if (!d)
         return 0;
       id = d->id;
+      shown = deviceText(*d);
       if (!backendFor(s, *d)->discLayout(disc))
         return fail(err, TK_CLASS_ENGINE, TK_ERR_NO_DISC,
-                    format("%s: no disc in %s", call.function, d->id.c_str()));
+                    format("%s: no disc in %s", call.function, shown.c_str()));
       return 1;
     });
     if (!found)
@@ -125,10 +127,10 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
       return call.fail(Failure{TK_CLASS_ENGINE, code, why});
     };
     if (core().jobs().busy(id))
-      return refused(TK_ERR_DEVICE_BUSY, id + " is busy with a job");
+      return refused(TK_ERR_DEVICE_BUSY, shown + " is busy with a job");
     Failure taken;
     if (!discs::checkTakesSession(
-            disc, "the " + discs::mediumText(disc.medium, disc.material) + " in " + id, taken))
+            disc, "the " + discs::mediumText(disc.medium, disc.material) + " in " + shown, taken))
       return call.fail(taken);
     // The data track whose files the session takes over.
     uint16_t imported = 0;
@@ -139,8 +141,8 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
     } else {
       const discs::DiscTrack* t = disc.track(b);
       if (!t || t->session != a)
-        return refused(TK_ERR_NO_TRACK, "the disc in " + id + " has no track " + std::to_string(b) +
-                                            " in session " + std::to_string(a));
+        return refused(TK_ERR_NO_TRACK, "the disc in " + shown + " has no track " +
+                                            std::to_string(b) + " in session " + std::to_string(a));
       if (t->mode == discs::TrackMode::Mode1)
         imported = b;
     }
@@ -180,7 +182,7 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
       volume::deleteVolumeFiles(*v, kept);
       return call.fail(f);
     }
-    call.lines.push_back("Session " + std::to_string(number) + " of the disc in " + id +
+    call.lines.push_back("Session " + std::to_string(number) + " of the disc in " + shown +
                          " starts at sector " + std::to_string(start) +
                          (imported ? ", taking over the files of track " + std::to_string(imported)
                                    : std::string()));
@@ -236,6 +238,56 @@ int tk_verifyvol(uint16_t mode, TKError_t* err, TKHandle volume) {
     Failure f;
     return volume::verifyVolume(v, call.progress, f) ? 1 : call.fail(f);
   });
+}
+
+int tk_shortenednames(uint16_t mode, TKError_t* err, const char* name, char* buffer, int size,
+                      uint32_t* count) {
+  TK_TRACE(TA(mode), TA(name), TA(size));
+  std::filesystem::path file;
+  std::shared_ptr<OpenVolume> open;
+  const int found = core().run(__func__, err, [&](EngineState& s) {
+    if (!buffer || size <= 0 || !count)
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
+                  "the list of shortened names needs a buffer and a count");
+    std::string plain, why;
+    if (!volume::volumeName(name ? name : "", plain, why))
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT, why);
+    std::optional<fs::path> there = volume::VolumeFile::find(s.workingFolder, plain);
+    if (!there)
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_VOLUME_NOT_FOUND,
+                  "no volume " + plain + " in " + s.workingFolder.string());
+    file = *there;
+    if (TKHandle h = core().volumes().handleOf(file))
+      open = core().volumes().find(h);
+    return 1;
+  });
+  if (!found)
+    return 0;
+  // Outside the engine's lock: a call on the open volume may hold it.
+  std::vector<volume::ShortenedName> names;
+  if (open && open->enter()) {
+    struct Leave {
+      OpenVolume& v;
+      ~Leave() { v.leave(); }
+    } leave{*open};
+    names = volume::shortenedNames(open->vol);
+  } else {
+    volume::Volume vol;
+    std::string error;
+    if (!volume::VolumeFile::load(file, vol, error))
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_VOLUME_FILE, error);
+    names = volume::shortenedNames(vol);
+  }
+  *count = static_cast<uint32_t>(names.size());
+  std::string text;
+  for (const volume::ShortenedName& n : names) {
+    std::string line = n.path + " (Joliet: " + n.joliet + ")\n";
+    if (text.size() + line.size() >= static_cast<std::size_t>(size))
+      break;
+    text += line;
+  }
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  return 1;
 }
 
 int tk_physvol(uint16_t mode, TKError_t* err, TKHandle volume, const char* file, int a, int b,

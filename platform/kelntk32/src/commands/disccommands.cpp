@@ -33,30 +33,8 @@ bool testWord(const CommandCall& call, std::size_t index, uint32_t& flags) {
 TKHandle openNamedRecorder(const CommandCall& call, const std::string& name, TKError_t* err) {
   TKHandle handle = 0;
   EngineCore::instance().run(call.words[0].c_str(), err, [&](EngineState& s) {
-    unsigned bus = 0, target = 0;
-    char colon = 0, rest = 0;
-    if (std::sscanf(name.c_str(), "%u%c%u%c", &bus, &colon, &target, &rest) == 3 && colon == ':' &&
-        bus < 256 && target < 256) {
-      handle = openRecorderAt(s, static_cast<uint8_t>(bus), static_cast<uint8_t>(target),
-                              call.words[0].c_str(), err);
-      return handle ? 1 : 0;
-    }
-    auto key = [](std::string text) {
-      if (!text.empty() && text.back() == ':')
-        text.pop_back();
-      std::transform(text.begin(), text.end(), text.begin(),
-                     [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-      return text;
-    };
-    for (const Device& d : s.world.devices) {
-      if (!isRecorderScanKind(d.kind) || d.drive.empty() || key(d.drive) != key(name))
-        continue;
-      handle = openRecorderAt(s, d.address.bus, d.address.target, call.words[0].c_str(), err);
-      return handle ? 1 : 0;
-    }
-    return fail(err, TK_CLASS_ENGINE, TK_ERR_NO_RECORDER,
-                format("%s: no recorder \"%s\" (give bus:target or its drive text)",
-                       call.words[0].c_str(), name.c_str()));
+    handle = openRecorderNamed(s, name, call.words[0].c_str(), err);
+    return handle ? 1 : 0;
   });
   return handle;
 }

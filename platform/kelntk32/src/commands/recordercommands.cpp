@@ -132,15 +132,32 @@ void store(RecParamsEx_t& rec, const ParamKey& key, uint32_t value) {
 }  // namespace
 
 int commandInitCdr(const CommandCall& call, TKError_t* err) {
-  if (call.words.size() != 1)
-    return fail(err, TK_CLASS_ENGINE, TK_ERR_COMMAND_SYNTAX, "INITCDR: takes no arguments");
+  if (call.words.size() > 2)
+    return fail(err, TK_CLASS_ENGINE, TK_ERR_COMMAND_SYNTAX,
+                "INITCDR: takes at most the recorder to open (bus:target or its drive text)");
   const auto* rec = static_cast<const RecParamsEx_t*>(call.context);
   if (rec && !rec->Interface)
     return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
                 "INITCDR: the record's interface block is missing");
   return EngineCore::instance().run("INITCDR", err, [&](EngineState& s) {
-    const SCSIParams_t& named = rec ? *rec->Interface : s.recorderDefaults.interface;
-    TKHandle h = openRecorderAt(s, named.BusID, named.TargetID, "INITCDR", err);
+    TKHandle h = 0;
+    if (call.words.size() == 2) {
+      h = openRecorderNamed(s, call.words[1], "INITCDR", err);
+    } else if (rec) {
+      h = openRecorderAt(s, rec->Interface->BusID, rec->Interface->TargetID, "INITCDR", err);
+    } else if (s.commandRecorder.chosen) {
+      // The host's user chose the recorder, or chose none: no other one is
+      // taken in its place.
+      const std::optional<Address>& at = s.commandRecorder.address;
+      if (!at)
+        return fail(err, TK_CLASS_ENGINE, TK_ERR_NO_RECORDER,
+                    "INITCDR: no recorder is selected; select one, or name it: INITCDR "
+                    "bus:target or its drive text");
+      h = openRecorderAt(s, at->bus, at->target, "INITCDR", err);
+    } else {
+      const SCSIParams_t& named = s.recorderDefaults.interface;
+      h = openRecorderAt(s, named.BusID, named.TargetID, "INITCDR", err);
+    }
     if (!h)
       return 0;
     // A second INITCDR replaces the recorder the first one opened.

@@ -1,9 +1,12 @@
 #pragma once
 // Handlers of the recorder command words.
-//   INITCDR      opens the recorder named by the context record's interface
-//                block (ParseCommand with a RecParamsEx_t) or, without one,
-//                by the recorder defaults; it becomes the recorder of the
-//                device commands that come without a handle (batches).
+//   INITCDR      [RECORDER]: opens the recorder RECORDER names (bus:target
+//                or its drive text); without it the one the context record's
+//                interface block names (ParseCommand with a RecParamsEx_t),
+//                else the one the host chose (tk_setcommandrecorder, which
+//                may be none), else the one at the recorder defaults' address.
+//                It becomes the recorder of the device commands that come
+//                without a handle (batches).
 //   EXITCDR      closes that recorder.
 //   SETCDRPARMS  KEY VALUE: one parameter of the recorder; booleans take
 //                TRUE or FALSE, numbers a decimal value.

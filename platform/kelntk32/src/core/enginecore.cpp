@@ -9,6 +9,8 @@
 #include "world/traystate.h"
 #include "world/worldfile.h"
 
+#include <kelnaw32/leftovernote.h>
+
 #include <cstdlib>
 #include <system_error>
 
@@ -101,6 +103,8 @@ int EngineCore::start(const SUserFunc* callbacks, ELanguageType language, TKErro
     removeLeftovers(stateFolder / "volumes", Leftover::PartialFile, discLines);
     removeLeftovers(fresh.workingFolder, Leftover::PartialFile, discLines);
     removeStaleVolumeLocks(fresh.workingFolder, discLines);
+    // And what they left where they noted it: parts of saves and DDP sets.
+    keln::sweepLeftoverNotes(discLines);
     restoreTrayState(fresh.world, stateFolder / kTrayStateFileName, discLines);
     fresh.discs->open(fresh.world, discLines);
     fresh.started = true;

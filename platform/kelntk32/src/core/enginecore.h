@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,14 @@ struct EngineState {
   // The recorder that INITCDR opened for the device commands of command
   // lines and batches that pass no handle; 0 when none.
   TKHandle commandDevice = 0;
+  // The recorder an INITCDR without an argument or record opens, as the
+  // host chose it (tk_setcommandrecorder): until the host chooses, the
+  // recorder defaults' address; chosen without an address, none (its user
+  // chose no recorder).
+  struct {
+    bool chosen = false;
+    std::optional<Address> address;
+  } commandRecorder;
   // The volume that NEWVOL, OPENVOL or SELVOL chose for the volume commands
   // of command lines and batches that pass no volume handle; 0 when none.
   TKHandle commandVolume = 0;

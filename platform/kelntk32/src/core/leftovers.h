@@ -4,7 +4,9 @@
 // "jobs" (DEVICE.PID.N), partial files beside a disc's files (".NAME.PID.part"
 // and the runtime's ".keln-PID-...part"). A process that was killed leaves
 // them behind; the next start removes those whose process is gone, and the
-// lock files of volumes that no process holds.
+// lock files of volumes that no process holds. Temporary files and folders
+// elsewhere (beside a file a user saves, beside a DDP set) are found through
+// their notes (kelnaw32/leftovernote.h).
 
 #include <sys/types.h>
 

@@ -75,11 +75,13 @@ ChunksEnd runChunks(std::size_t count, const std::function<bool(std::size_t, std
         continue;
       lock.unlock();
       const bool go = tick(seen);
+      // Said before the lock is taken again: workers busy with the lock
+      // must not run on through chunks while this thread waits for it.
+      if (!go)
+        cancel.store(true, std::memory_order_release);
       lock.lock();
-      if (!go) {
+      if (!go)
         stopped = true;
-        cancel = true;
-      }
     }
   }
   for (std::thread& t : threads)

@@ -133,7 +133,8 @@ bool writeSetFolder(const SetPlan& plan, const fs::path& destination, const std:
     return false;
   const fs::path target = destination / setName;
   TemporaryFolder part;
-  if (!part.make(destination, ".ddp-part-", f))
+  // The set's folder is the user's, with the mode new folders get.
+  if (!part.make(destination, ".ddp-part-", f, 0777))
     return false;
   ctx.setState(kStateWriting);
   const uint64_t total = std::max<uint64_t>(plan.bytes(), 1);

@@ -3,7 +3,9 @@
 // temporary folder beside its place (".ddp-part-..."), every file and the
 // checksum file flushed to the disk, then renamed to its name: a write that
 // fails, is stopped or is killed never leaves a partial set under the set's
-// name, and an existing folder of that name is never written into.
+// name, and an existing folder of that name is never written into. The
+// folder of a killed write is removed at the next start; the set's folder
+// gets the mode new folders get under the user's umask.
 
 #include "core/errorrecord.h"
 #include "ddp/ddpset.h"

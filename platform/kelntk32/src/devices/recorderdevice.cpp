@@ -4,6 +4,8 @@
 #include "core/textfield.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 
 namespace keln::tk {
 
@@ -28,7 +30,7 @@ TKHandle openRecorderAt(EngineState& s, uint8_t bus, uint8_t target, const char*
     if (!isRecorderScanKind(d.kind)) {
       fail(err, TK_CLASS_ENGINE, TK_ERR_NO_RECORDER,
            format("%s: the device at %u:%u (%s) is not a recorder or reader", function, bus, target,
-                  d.id.c_str()));
+                  deviceText(d).c_str()));
       return 0;
     }
     if (const Fault* f = s.fireFault(FaultOp::Open, d.id)) {
@@ -36,12 +38,36 @@ TKHandle openRecorderAt(EngineState& s, uint8_t bus, uint8_t target, const char*
       return 0;
     }
     TKHandle h = s.handles.add(HandleKind::Device, i);
-    s.lines.push_back(format("Recorder opened: %s %s at %u:%u:%u", d.vendor.c_str(),
-                             d.product.c_str(), d.address.bus, d.address.target, d.address.lun));
+    s.lines.push_back(format("Recorder opened: %s at %u:%u:%u", deviceText(d).c_str(),
+                             d.address.bus, d.address.target, d.address.lun));
     return h;
   }
   fail(err, TK_CLASS_ENGINE, TK_ERR_NO_RECORDER,
        format("%s: no recorder or reader at %u:%u", function, bus, target));
+  return 0;
+}
+
+TKHandle openRecorderNamed(EngineState& s, const std::string& name, const char* function,
+                           TKError_t* err) {
+  unsigned bus = 0, target = 0;
+  char colon = 0, rest = 0;
+  if (std::sscanf(name.c_str(), "%u%c%u%c", &bus, &colon, &target, &rest) == 3 && colon == ':' &&
+      bus < 256 && target < 256)
+    return openRecorderAt(s, static_cast<uint8_t>(bus), static_cast<uint8_t>(target), function,
+                          err);
+  auto key = [](std::string text) {
+    if (!text.empty() && text.back() == ':')
+      text.pop_back();
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+  };
+  for (const Device& d : s.world.devices)
+    if (isRecorderScanKind(d.kind) && !d.drive.empty() && key(d.drive) == key(name))
+      return openRecorderAt(s, d.address.bus, d.address.target, function, err);
+  fail(
+      err, TK_CLASS_ENGINE, TK_ERR_NO_RECORDER,
+      format("%s: no recorder \"%s\" (give bus:target or its drive text)", function, name.c_str()));
   return 0;
 }
 

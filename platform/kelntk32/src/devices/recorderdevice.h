@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace keln::tk {
 
@@ -19,6 +20,12 @@ Device* openRecorder(EngineState& s, TKHandle handle, const char* function, TKEr
 // the new handle, or 0 with `err` filled.
 TKHandle openRecorderAt(EngineState& s, uint8_t bus, uint8_t target, const char* function,
                         TKError_t* err);
+
+// Opens the recorder or reader that `name` names: "bus:target", or its drive
+// text (without regard to case or the colon). Returns the new handle, or 0
+// with `err` filled (TK_ERR_NO_RECORDER for a name that names none).
+TKHandle openRecorderNamed(EngineState& s, const std::string& name, const char* function,
+                           TKError_t* err);
 
 // Forgets the handle; FALSE with `err` filled when it is not an open device.
 int closeRecorder(EngineState& s, TKHandle handle, const char* function, TKError_t* err);

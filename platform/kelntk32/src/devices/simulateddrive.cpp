@@ -38,7 +38,12 @@ void SimulatedDrive::moveTray(bool open) {
       device_.stack.push_back(device_.disc);
     device_.disc = device_.stack.front();
     device_.stack.erase(device_.stack.begin());
-    state_.lines.push_back(format("%s: disc %s loaded", device_.id.c_str(), device_.disc.c_str()));
+    device_.trayOpen = false;
+    discs::DiscLayout loaded;
+    if (discLayout(loaded))
+      state_.lines.push_back(deviceText(device_) + ": " +
+                             (loaded.state == discs::DiscState::Blank ? "a blank " : "a ") +
+                             discs::mediumText(loaded.medium, loaded.material) + " was loaded");
   }
   device_.trayOpen = open;
   std::string error;
@@ -54,7 +59,7 @@ std::filesystem::path SimulatedDrive::discFolder() const {
 
 std::unique_ptr<DriveJob> SimulatedDrive::startJob(const RecParamsEx_t& params, Failure& f) {
   SimulatedJobSetup setup;
-  setup.device = device_.id;
+  setup.device = deviceText(device_);
   setup.disc = loadedDisc();
   setup.store = state_.discs;
   setup.timeScale = state_.world.timeScale;

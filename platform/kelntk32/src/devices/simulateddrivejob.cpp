@@ -389,8 +389,9 @@ bool SimulatedDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, F
     d.catalog = plan.catalog;
   // A disc has one lead-in with CD-Text that players read: the first
   // session's that has any.
+  // It answers what the lead-in holds, not the texts as they were given.
   if (d.cdText.empty())
-    d.cdText = plan.cdText.renumbered(static_cast<int>(session.firstTrack) - 1);
+    d.cdText = discs::asWritten(plan.cdText.renumbered(static_cast<int>(session.firstTrack) - 1));
   if (!commit(d, f))
     return false;
   ctx.line("Session " + std::to_string(session.number) + " written to " + discName(d) +

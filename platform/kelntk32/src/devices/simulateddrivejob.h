@@ -22,7 +22,7 @@ namespace keln::tk {
 
 // What the simulated job takes from the engine's state when it starts.
 struct SimulatedJobSetup {
-  std::string device;  // its id, for the texts
+  std::string device;  // its drive and model, for the texts
   std::string disc;    // the loaded disc's id; empty without one
   std::shared_ptr<discs::DiscStore> store;
   double timeScale = 0;

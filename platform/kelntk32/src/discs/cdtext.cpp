@@ -90,6 +90,34 @@ std::string fromPackText(const std::string& text, uint8_t characterSet) {
   return out;
 }
 
+const char* fieldName(CdTextField f, bool disc) {
+  switch (f) {
+    case CdTextField::Title:
+      return "title";
+    case CdTextField::Performer:
+      return "performer";
+    case CdTextField::Songwriter:
+      return "songwriter";
+    case CdTextField::Composer:
+      return "composer";
+    case CdTextField::Arranger:
+      return "arranger";
+    case CdTextField::Message:
+      return "message";
+    case CdTextField::DiscId:
+      return "identifier";
+    case CdTextField::Genre:
+      return "genre";
+    case CdTextField::Provider:
+      return disc ? "UPC/EAN" : "ISRC";
+  }
+  return "text";
+}
+
+std::string written(const std::string& text, uint8_t characterSet) {
+  return fromPackText(toPackText(text, characterSet), characterSet);
+}
+
 struct Packer {
   std::vector<uint8_t>& out;
   std::array<uint8_t, 16> counts{};
@@ -403,6 +431,45 @@ std::vector<uint8_t> cdTextPackFile(const std::vector<uint8_t>& packs) {
   out.push_back(0);
   out.insert(out.end(), packs.begin(), packs.end());
   return out;
+}
+
+CdText asWritten(const CdText& text) {
+  CdText out = text;
+  for (std::string& t : out.disc)
+    t = written(t, text.characterSet);
+  for (auto& [track, texts] : out.tracks)
+    for (std::string& t : texts)
+      t = written(t, text.characterSet);
+  return out;
+}
+
+std::string unwritableCharacters(const CdText& text) {
+  constexpr std::size_t kNamed = 5;
+  std::vector<std::string> changed;
+  auto check = [&](uint32_t track, const CdText::Texts& texts) {
+    for (std::size_t i = 0; i < kCdTextFields; ++i) {
+      const std::string& given = texts[i];
+      const std::string kept = written(given, text.characterSet);
+      if (given == kept)
+        continue;
+      const std::string where = track == 0 ? "the disc's " : "track " + std::to_string(track) + " ";
+      changed.push_back(where + fieldName(static_cast<CdTextField>(i), track == 0) + " \"" + given +
+                        "\" as \"" + kept + "\"");
+    }
+  };
+  check(0, text.disc);
+  for (const auto& [track, texts] : text.tracks)
+    check(track, texts);
+  if (changed.empty())
+    return {};
+  std::string line = std::string("CD-Text in ") +
+                     (text.characterSet == 0x01 ? "ISO 646 (ASCII)" : "ISO 8859-1") +
+                     " cannot hold every character; written with \"?\" in their place: ";
+  for (std::size_t i = 0; i < changed.size() && i < kNamed; ++i)
+    line += (i ? ", " : "") + changed[i];
+  if (changed.size() > kNamed)
+    line += " and " + std::to_string(changed.size() - kNamed) + " more";
+  return line;
 }
 
 }  // namespace keln::tk::discs

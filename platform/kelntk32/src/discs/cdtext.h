@@ -62,6 +62,15 @@ struct CdText {
   bool operator==(const CdText&) const = default;
 };
 
+// The texts as a disc holds them once written: in the character codes
+// ISO 8859-1 (0x00) and ASCII (0x01) a character the code cannot hold is
+// '?'; other codes carry the texts as they are.
+CdText asWritten(const CdText& text);
+// A line for the user naming the texts (up to five, then how many more)
+// that asWritten changes, each as given and as written; empty when every
+// character can be written.
+std::string unwritableCharacters(const CdText& text);
+
 // The block's texts (each to its terminator, at most 160 bytes), genre
 // code, character code and language. The Enabled byte is the caller's.
 CdText cdTextFromBlock(const TKCDTextDiscInfo_t& block);

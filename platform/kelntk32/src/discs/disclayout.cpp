@@ -57,22 +57,17 @@ uint64_t mediaFlags(const DiscLayout& d) {
   return f;
 }
 
+// What the tracks hold: the file systems found in each data track, CD
+// audio, and XA for mode 2 tracks.
 uint64_t fileSystems(const DiscLayout& d) {
-  const bool data =
-      std::any_of(d.tracks.begin(), d.tracks.end(), [](const DiscTrack& t) { return !t.audio(); });
-  const bool audio =
-      std::any_of(d.tracks.begin(), d.tracks.end(), [](const DiscTrack& t) { return t.audio(); });
   uint64_t f = 0;
-  if (data) {
-    f |= TK_FS_ISO9660 | TK_FS_JOLIET;
-    if (d.medium != Medium::CD)
-      f |= TK_FS_UDF;
+  for (const DiscTrack& t : d.tracks) {
+    f |= t.fileSystems;
+    if (t.audio())
+      f |= TK_FS_CDDA;
+    if (t.mode == TrackMode::Mode2)
+      f |= TK_FS_XA;
   }
-  if (audio)
-    f |= TK_FS_CDDA;
-  if (std::any_of(d.tracks.begin(), d.tracks.end(),
-                  [](const DiscTrack& t) { return t.mode == TrackMode::Mode2; }))
-    f |= TK_FS_XA;
   return f;
 }
 
@@ -251,10 +246,20 @@ DiscLayout layoutOfWorldDisc(const Disc& disc) {
   return d;
 }
 
+uint32_t DiscLayout::leadOut() const {
+  if (tracks.empty())
+    return state == DiscState::Blank && !unfinished ? capacity : used();
+  uint32_t end = 0;
+  for (const DiscTrack& t : tracks)
+    end = std::max(end, t.end());
+  return end;
+}
+
 void describeLayout(const DiscLayout& d, uint32_t flags, TKDiscInfoEx_t& info) {
   std::memset(&info, 0, sizeof info);
   info.layerCount = d.layers;
-  info.leadOut = static_cast<int32_t>(d.capacity);
+  info.leadOut = static_cast<int32_t>(d.leadOut());
+  info.mediumCapacity = d.capacity;
   info.mediaFlags = mediaFlags(d);
   info.fileSystems = fileSystems(d);
   if (d.state == DiscState::Blank)

@@ -32,6 +32,9 @@ struct DiscTrack {
   uint8_t control = 0;
   std::string file;  // the track's file, a plain name in the disc's folder
   std::string isrc;
+  // What a data track holds (TK_FS_* bits), as its sectors show it
+  // (filesystems.h); found by the drive, never stored with the disc.
+  uint64_t fileSystems = 0;
 
   uint32_t end() const { return start + length; }
   bool audio() const { return mode == TrackMode::Audio; }
@@ -67,6 +70,10 @@ struct DiscLayout {
 
   // The sector after the last one written (the unfinished session counted).
   uint32_t used() const;
+  // Where the lead-out starts: the sector after the last track of the last
+  // complete session; a blank disc's capacity; the used sectors of a disc
+  // that holds only an unfinished session.
+  uint32_t leadOut() const;
   const DiscTrack* track(uint32_t number) const;
   // The track that holds `sector`; null when none does.
   const DiscTrack* trackAt(uint32_t sector) const;
@@ -102,7 +109,7 @@ enum : uint32_t {
   kDiscInfoCdText = 16,  // fill the disc's and the tracks' CD-Text
 };
 
-// Fills `info` (zeroed first): medium bits, capacity, state, sessions and
+// Fills `info` (zeroed first): medium bits, lead-out and capacity, state, sessions and
 // tracks from 1, file-system bits, and CD-Text and ISRC codes when `flags`
 // ask for them. An unfinished session is listed without tracks.
 void describeLayout(const DiscLayout& layout, uint32_t flags, TKDiscInfoEx_t& info);

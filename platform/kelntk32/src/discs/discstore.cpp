@@ -2,12 +2,44 @@
 
 #include "core/leftovers.h"
 #include "discs/discfolder.h"
+#include "discs/filesystems.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <system_error>
 
 namespace keln::tk::discs {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The file systems each data track of `d` holds, read from its file in
+// `folder`; a file that cannot be read holds none.
+void probeTracks(const fs::path& folder, DiscLayout& d) {
+  for (DiscTrack& t : d.tracks) {
+    t.fileSystems = 0;
+    if (t.audio())
+      continue;
+    const int fd = ::open((folder / t.file).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+      continue;
+    // A mode 2 sector's user data follows its 8-byte subheader.
+    const uint64_t sectorBytes = fileSectorBytes(t.mode);
+    const uint64_t skip = t.mode == TrackMode::Mode2 ? 8 : 0;
+    auto read = [&](uint32_t sector, uint8_t* into) {
+      if (sector >= t.length)
+        return false;
+      const off_t at = static_cast<off_t>(sector * sectorBytes + skip);
+      return ::pread(fd, into, 2048, at) == 2048;
+    };
+    t.fileSystems = probeFileSystems(read, t.start);
+    ::close(fd);
+  }
+}
+
+}  // namespace
 
 void DiscStore::open(const World& world, std::vector<std::string>& lines) {
   std::lock_guard lock(mutex_);
@@ -21,6 +53,7 @@ void DiscStore::open(const World& world, std::vector<std::string>& lines) {
     removeLeftovers(here, Leftover::PartialFile, lines);
     if (fs::exists(here / kStateFileName, ec)) {
       if (loadDiscFolder(here, e.layout, e.origin, error) && e.origin == origin) {
+        probeTracks(here, e.layout);
         discs_.emplace(disc.id, std::move(e));
         continue;
       }
@@ -39,6 +72,7 @@ void DiscStore::open(const World& world, std::vector<std::string>& lines) {
       e.layout = layoutOfWorldDisc(disc);
     }
     e.origin = origin;
+    probeTracks(here, e.layout);
     discs_.emplace(disc.id, std::move(e));
   }
 }
@@ -73,6 +107,7 @@ bool DiscStore::commit(const std::string& id, const DiscLayout& layout, std::str
   if (!saveDiscFolder(folder(id), layout, it->second.origin, error))
     return false;
   it->second.layout = layout;
+  probeTracks(folder(id), it->second.layout);
   return true;
 }
 

@@ -173,7 +173,7 @@ int runJob(const JobSpec& spec, TKError_t* err) {
         return 0;
       JobDevice jd;
       jd.id = d->id;
-      jd.name = (d->vendor + " " + d->product + " (" + d->id + ")");
+      jd.name = deviceText(*d);
       jd.kind = d->kind;
       jd.caps = d->caps;
       jd.params = recorderParams(s, *d).rec;

@@ -53,7 +53,7 @@ class EngineJobContext : public JobContext {
 // A device taken for a job.
 struct JobDevice {
   std::string id;
-  std::string name;  // "ACME Burner" and its id, for the texts
+  std::string name;  // its drive and model ("E: ACME Burner"), for the texts
   uint32_t kind = 0;
   RecorderCaps caps;
   RecParamsEx_t params{};  // without its blocks

@@ -37,8 +37,8 @@ int tapeOf(const char* function, EngineState& s, TapeJob& job, std::vector<JobUn
                 format("%s: no tape unit is open", function));
   if (s.tape.nullDevice)
     return fail(err, TK_CLASS_ENGINE, writing ? TK_ERR_CANNOT_WRITE : TK_ERR_TAPE_FORMAT,
-                format("%s: the open tape unit is the DDP writer (interface kind 0), which holds "
-                       "no tape; DDP image sets go to folders",
+                format("%s: the open tape unit is the DDP writer, which holds no tape; DDP image "
+                       "sets go to folders",
                        function));
   const Device* d = s.world.findDevice(s.tape.deviceId);
   if (!d)
@@ -47,7 +47,7 @@ int tapeOf(const char* function, EngineState& s, TapeJob& job, std::vector<JobUn
   job.params = s.tape.params.rec;
   job.unitFolder = s.stateFolder / "tapes" / d->id;
   job.capacity = d->tape.capacity;
-  units.push_back({d->id, "the tape unit " + d->vendor + " " + d->product + " (" + d->id + ")"});
+  units.push_back({d->id, "the tape unit " + deviceText(*d)});
   return 1;
 }
 

@@ -159,13 +159,42 @@ bool externalSource(const Track& t, std::size_t number, TrackSource& src, Failur
   return true;
 }
 
-// Why a data track cannot be laid out away from the disc's first sector.
-std::string notMovable(const Track& t) {
-  if (t.fs.udf || volume::hasUdf(t.type))
-    return "a track with UDF is written only as the first track of a blank disc";
-  if (t.kind() != TrackKind::Data)
-    return "tracks of type " + std::to_string(t.type) + " are not converted to images";
-  return {};
+// The kind of project a volume with a UDF track is, in the words the
+// program's project types use ("Data CD - ISO/UDF", "Mixed Mode CD").
+std::string udfProjectName(const volume::Volume& vol, const Track& t, discs::Medium medium) {
+  const bool withAudio = std::any_of(vol.tracks.begin(), vol.tracks.end(),
+                                     [](const Track& o) { return o.kind() == TrackKind::Audio; });
+  if (medium == discs::Medium::CD && withAudio)
+    return "Mixed Mode CD";
+  switch (t.type) {
+    case TK_TRACK_VIDEO_ISO_UDF:
+      return vol.dvdAudio ? "DVD Audio - ISO/UDF" : "DVD Video - ISO/UDF";
+    case TK_TRACK_DVDVIDEO_HYBRID:
+      return "WMV-HD / DVD-VIDEO";
+    case TK_TRACK_DVD_PURE_UDF:
+      return "WMV-HD";
+    default:
+      break;
+  }
+  const char* disc = medium == discs::Medium::CD      ? "CD"
+                     : medium == discs::Medium::DVD   ? "DVD"
+                     : medium == discs::Medium::HDDVD ? "HD DVD"
+                                                      : "Blu-ray";
+  const bool iso = t.fs.iso9660 && t.type != TK_TRACK_DATA_UDF;
+  return std::string("Data ") + disc + (iso ? " - ISO/UDF" : " - UDF");
+}
+
+// Why a data track cannot be laid out away from the disc's first sector:
+// its UDF file system describes the disc from sector 0 (the anchor at
+// sector 256, the partition behind it), which no project type's tracks
+// have anywhere else.
+std::string notMovable(const volume::Volume& vol, const Track& t, discs::Medium medium,
+                       bool laterSession) {
+  if (!t.fs.udf && !volume::hasUdf(t.type))
+    return {};
+  return "a " + udfProjectName(vol, t, medium) +
+         " project's UDF file system is written only at the start of a blank disc, " +
+         (laterSession ? "not as a later session" : "not behind another track");
 }
 
 uint64_t largestFile(const image::ImageNode& n) {
@@ -253,7 +282,9 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
       return refuse(f, TK_ERR_DISC_CHANGED,
                     "the disc no longer holds data track " +
                         std::to_string(vol.append->importTrack) + " that the session continues");
-    ctx.setPhase(0, 10);
+    // Each step's total runs from 0 to 100 over its tracks, so that with one
+    // track Total and Track read the same.
+    ctx.setPhase(0, 100);
     imported = importTrack(run, *t, f);
     if (!imported)
       return false;
@@ -277,8 +308,7 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
     if (i > 0)
       src.pregap = pregapOf(number);
     const uint32_t trackStart = at + src.pregap;
-    const int low = 10 + static_cast<int>(i * 30 / count);
-    ctx.setPhase(low, 10 + static_cast<int>((i + 1) * 30 / count));
+    ctx.setPhase(static_cast<int>(i * 100 / count), static_cast<int>((i + 1) * 100 / count));
     auto progress = [&ctx, number](int percent) {
       ctx.setProgress(static_cast<uint32_t>(number), percent, percent);
       return !ctx.stopRequested();
@@ -356,7 +386,7 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
           return false;
       }
     } else {
-      if (std::string why = notMovable(t); !why.empty())
+      if (std::string why = notMovable(vol, t, in.disc->medium, in.start != 0); !why.empty())
         return refuse(f, TK_ERR_FS_UNSUPPORTED, label(number) + ": " + why);
       image::ImageNode root;
       image::ImageOptions options;
@@ -396,7 +426,7 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
   if (vol.cdText && vol.cdText->Enabled)
     plan.cdText = discs::cdTextFromBlock(*vol.cdText)
                       .tracksBetween(1, static_cast<uint32_t>(plan.tracks.size()));
-  ctx.setPhase(40, 100);
+  ctx.setPhase(0, 100);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "jobs/writejobs.h"
 
 #include "core/enginecore.h"
+#include "discs/cdtext.h"
 #include "discs/cuesheet.h"
 #include "jobs/heldvolume.h"
 #include "jobs/imageplan.h"
@@ -50,6 +51,14 @@ bool checkVolume(JobRun& run, WriteState& w, const std::string& name, TKHandle h
   });
 }
 
+// Writes the session, telling the user first of CD-Text characters that
+// its character code cannot hold (the disc gets '?' for them).
+bool writeSession(JobDevice& d, const SessionPlan& plan, JobContext& ctx, Failure& f) {
+  if (const std::string note = discs::unwritableCharacters(plan.cdText); !note.empty())
+    ctx.line(note);
+  return d.drive->writeSession(plan, ctx, f);
+}
+
 bool writePlanned(JobRun& run, SessionPlan& plan, const std::string& what, uint32_t flags,
                   Failure& f) {
   JobDevice& d = run.device();
@@ -58,7 +67,7 @@ bool writePlanned(JobRun& run, SessionPlan& plan, const std::string& what, uint3
                                                       plan.start, plan.end() - plan.start, what, f))
     return false;
   plan.testWrite = (flags & kFlagTestWrite) != 0;
-  return d.drive->writeSession(plan, run.ctx(), f);
+  return writeSession(d, plan, run.ctx(), f);
 }
 
 }  // namespace
@@ -176,7 +185,7 @@ bool writeImagePlan(JobRun& run, std::size_t index, ImagePlan& image, const std:
     d.ctx->setPhase(static_cast<int>(k * 100 / count), static_cast<int>((k + 1) * 100 / count));
     plan.testWrite = test;
     if (!checkSessionSpace(d, disc, first, plan.start, plan.end() - plan.start, what, f) ||
-        !d.drive->writeSession(plan, *d.ctx, f))
+        !writeSession(d, plan, *d.ctx, f))
       return false;
     testStart = discs::nextSessionStart(disc.medium, disc.sessions.size() + 1, plan.end());
   }

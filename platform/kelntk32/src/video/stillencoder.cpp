@@ -7,6 +7,7 @@
 #include <kelntk32/errors.h>
 
 extern "C" {
+#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
@@ -18,6 +19,8 @@ namespace keln::tk::video {
 namespace {
 
 constexpr int kIoBuffer = 64 * 1024;
+// The user data of a mode 2 form 2 sector, where a video disc's MPEG packs go.
+constexpr unsigned kForm2Bytes = 2324;
 
 // FFmpeg's writes of the stream, into the file that replaces the target.
 int writeToFile(void* opaque, uint8_t* data, int size) {
@@ -124,6 +127,20 @@ bool pictureToMpeg(const std::filesystem::path& picture, PictureKind kind,
   e.codec->gop_size = request.standard == kPal ? 15 : 18;
   e.codec->max_b_frames = 0;
   e.codec->bit_rate = vcd ? 1150000 : 2040000;
+  // The video buffer a player of the disc has.
+  e.codec->rc_max_rate = vcd ? 1150000 : 2516000;
+  e.codec->rc_buffer_size = vcd ? 40 * 1024 * 8 : 224 * 1024 * 8;
+  // Each form 2 sector of the disc carries one whole pack: packs of 2324
+  // bytes, the sector's user data (the muxer's default is 2048), at a Video
+  // CD's rate of 75 sectors a second.
+  e.format->packet_size = kForm2Bytes;
+  // A still is shown once it has been read: no decoding delay, so the
+  // muxer puts no empty sectors before the picture to keep its clock.
+  if (av_opt_set_int(e.format->priv_data, "preload", 0, 0) < 0 ||
+      (vcd && av_opt_set_int(e.format->priv_data, "muxrate", 2352 * 75 * 8, 0) < 0)) {
+    error = mpeg.string() + ": FFmpeg's MPEG muxer cannot be set up";
+    return false;
+  }
   // Players show the picture at 4:3 whatever its size.
   av_reduce(&e.codec->sample_aspect_ratio.num, &e.codec->sample_aspect_ratio.den, 4 * height,
             3 * width, 255);

@@ -1,5 +1,7 @@
 #include "volume/audiodecoder.h"
 
+#include <kelnaw32/sourcelimits.h>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -115,24 +117,14 @@ class Resampler {
   int rate_ = 0;
 };
 
-// What no source of CD audio has: a rate below telephone quality or above
-// the highest studio rate, more channels than a surround mix, audio longer
-// than the longest CD. Such a header would make a tiny file decode for
-// minutes into gigabytes.
-constexpr int kMinSourceRate = 8000;
-constexpr int kMaxSourceRate = 384000;
-constexpr int kMaxSourceChannels = 16;
-
+// A header no recording has would make a tiny file decode for minutes into
+// gigabytes; the rule is the one the program's converter holds too.
 bool sourceShapeFits(const std::string& path, int rate, int channels, std::string& error) {
-  if (rate < kMinSourceRate || rate > kMaxSourceRate)
-    return (error = path + ": a sample rate of " + std::to_string(rate) +
-                    " Hz is not one of an audio source (8000 to 384000 Hz)",
-            false);
-  if (channels < 1 || channels > kMaxSourceChannels)
-    return (error = path + ": " + std::to_string(channels) +
-                    " channels are not those of an audio source (1 to 16)",
-            false);
-  return true;
+  const std::string problem = keln::audioSourceProblem(rate, channels);
+  if (problem.empty())
+    return true;
+  error = path + ": " + problem;
+  return false;
 }
 
 std::string tooLong(const std::string& path) {

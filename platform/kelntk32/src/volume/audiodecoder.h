@@ -2,6 +2,8 @@
 // Audio files decoded to CD audio (44.1 kHz, 16-bit, two channels, little
 // endian) with FFmpeg: any format FFmpeg reads, MP3 and WAV among them.
 
+#include <kelnaw32/sourcelimits.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,7 +15,7 @@ inline constexpr uint32_t kCdRate = 44100;
 inline constexpr uint32_t kCdFrameBytes = 4;  // one sample of two 16-bit channels
 inline constexpr uint32_t kCdSectorBytes = 2352;
 // The most audio a CD can address (99:59:74): no track is longer.
-inline constexpr uint64_t kMaxCdAudioBytes = uint64_t{(99 * 60 + 59) * 75 + 75} * kCdSectorBytes;
+inline constexpr uint64_t kMaxCdAudioBytes = uint64_t{keln::kLongestCdSectors} * kCdSectorBytes;
 
 // The length of the file as CD audio in bytes, from its header (an estimate
 // for formats that do not state it exactly). False, with the reason, when it

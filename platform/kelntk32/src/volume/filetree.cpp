@@ -184,6 +184,12 @@ uint32_t FileTree::depth(uint32_t index) const {
   return d;
 }
 
+std::string shownPath(std::string_view enginePath) {
+  std::string out(enginePath);
+  std::replace(out.begin(), out.end(), '\\', '/');
+  return out;
+}
+
 std::string FileTree::path(uint32_t index) const {
   if (index == kRoot)
     return "\\";

@@ -48,6 +48,10 @@ struct FsNode {
   bool isFolder() const { return folder != kNoIndex; }
 };
 
+// A path inside a track as texts for the user show it: the engine's "\"
+// separators become "/", as the disc's readers show its paths.
+std::string shownPath(std::string_view enginePath);
+
 class FileTree {
  public:
   static constexpr uint32_t kRoot = 0;
@@ -96,6 +100,8 @@ class FileTree {
   uint64_t fileSectors(uint64_t sectorBytes) const;
   // The path of a node inside the track: "\" for the root, "\A\B" otherwise.
   std::string path(uint32_t index) const;
+  // The path as texts for the user show it, as the disc's readers do: "/A/B".
+  std::string shownPath(uint32_t index) const { return volume::shownPath(path(index)); }
   // Visits every live node below `from` (itself first), parents before children.
   template <typename Visit>
   void walk(uint32_t from, Visit visit) const {

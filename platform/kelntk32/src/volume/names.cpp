@@ -16,14 +16,6 @@ char upperAscii(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Code units the name (valid UTF-8) takes in UTF-16, for the Joliet limit.
-std::size_t utf16Length(std::string_view utf8) {
-  std::size_t n = 0;
-  for (std::size_t pos = 0; pos < utf8.size();)
-    n += keln::utf8Next(utf8, pos) > 0xFFFF ? 2 : 1;
-  return n;
-}
-
 // Splits at the last dot: files keep one extension, folders have none.
 void splitExtension(std::string_view name, bool folder, std::string_view& base,
                     std::string_view& ext) {
@@ -121,10 +113,8 @@ bool checkName(const Track& t, std::string_view name, bool folder, std::string& 
         return false;
       }
     }
-    if (utf16Length(name) > kMaxShortName) {
-      why = "Joliet names hold at most 64 characters";
-      return false;
-    }
+    // A name longer than Joliet holds is kept whole: the disc's Joliet tree
+    // shows a shortened form of it, and the write says so first.
     return true;
   }
   switch (h) {

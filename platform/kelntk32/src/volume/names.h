@@ -2,7 +2,8 @@
 // Names inside a track, checked against the rules of the track's file
 // systems and, for the translating kinds of name handling, turned into ISO
 // 9660 names. The kind of name handling is TrackParams_t.IsoJolietHandling:
-//   1 Joliet + ISO 9660, names kept, up to 64 characters
+//   1 Joliet + ISO 9660, names kept (Joliet shows those over 64 characters
+//     shortened)
 //   2 Joliet + ISO 9660, ISO names of level 1 (8+3) made by the image writer
 //   3 pure ISO 9660, names kept, up to 64 bytes
 //   4 pure ISO 9660, names upper-cased, up to 64 bytes

@@ -64,9 +64,25 @@ uint16_t udfRevisionOf(const Track& t) {
   return isVideoTrack(t) ? kVideoUdfRevision : t.udfRevision;
 }
 
+// Whether the stream of MPEG track `number` (its only file, as it is now)
+// makes a track no longer than a CD holds. A track without exactly one file
+// is refused when its stream is read.
+bool mpegTrackFits(const Volume& vol, const Track& t, std::size_t number, Failure& f) {
+  const std::vector<uint32_t>& files = t.tree.children(FileTree::kRoot);
+  if (files.size() != 1)
+    return true;
+  const std::string stream = sourcePath(vol, t, files.front());
+  struct stat st {};
+  std::string why;
+  if (::stat(stream.c_str(), &st) != 0 ||
+      mpegTrackFitsACd(stream, static_cast<uint64_t>(st.st_size), why))
+    return true;
+  return refuse(f, TK_ERR_VIDEO_STREAM, "track " + std::to_string(number) + ": " + why);
+}
+
 // Whether track `number` can become an image with every file system it asks
 // for; the refusal says why.
-bool convertible(const Track& t, std::size_t number, Failure& f) {
+bool convertible(const Volume& vol, const Track& t, std::size_t number, Failure& f) {
   const std::string track = "track " + std::to_string(number) + ": ";
   switch (t.kind()) {
     case TrackKind::Audio:
@@ -104,9 +120,10 @@ bool convertible(const Track& t, std::size_t number, Failure& f) {
                           "is switched off for the track");
       return true;
     case TrackKind::VideoCd:
-      // An MPEG track's stream is checked when it is read.
+      // An MPEG track's stream is checked when it is read; what it takes of
+      // a CD before anything is written.
       if (isMpegTrack(t))
-        return true;
+        return mpegTrackFits(vol, t, number, f);
       if (!t.fs.iso9660)
         return refuse(f, TK_ERR_FS_UNSUPPORTED,
                       track +
@@ -137,11 +154,11 @@ bool addNodes(const Volume& vol, const Track& t, uint32_t index, image::ImageNod
       struct stat st {};
       if (::stat(node->source.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return refuse(f, TK_ERR_HOST_PATH,
-                      t.tree.path(child) + ": its source " + node->source + " " +
+                      t.tree.shownPath(child) + ": its source " + node->source + " " +
                           (errno == ELOOP ? "is a symbolic-link loop" : "is gone or not a file"));
       if (::access(node->source.c_str(), R_OK) != 0)
         return refuse(f, TK_ERR_HOST_PATH,
-                      t.tree.path(child) + ": its source " + node->source + " cannot be read");
+                      t.tree.shownPath(child) + ": its source " + node->source + " cannot be read");
       node->size = static_cast<uint64_t>(st.st_size);
       large = large || node->size >= kFourGiB;
     }
@@ -262,6 +279,8 @@ bool writeMpegTrack(const Volume& vol, const Track& t, std::size_t number, const
   std::string why;
   if (!mpegStreamOf(vol, t, stream, facts, why))
     return refuse(f, TK_ERR_VIDEO_STREAM, track + why);
+  if (!mpegTrackFits(vol, t, number, f))
+    return false;
   // The volume's first MPEG track says which disc it is; its frame rate the
   // standard of each stream.
   int32_t disc = discFor(facts);
@@ -428,7 +447,7 @@ bool startInImages(OpenVolume& v, std::size_t number, const fs::path& out,
       const fs::path scratch = out.parent_path() / ("." + imageFileName(t, i + 1) + ".measure");
       auto still = [&](int) { return !progress || progress(0); };
       const bool written =
-          convertible(t, i + 1, f) && writeTrackImage(v, i + 1, scratch, 0, still, f);
+          convertible(v.vol, t, i + 1, f) && writeTrackImage(v, i + 1, scratch, 0, still, f);
       if (written)
         at += sectorsIn(t, scratch);
       fs::remove(scratch, ec);
@@ -449,7 +468,7 @@ bool convertAt(OpenVolume& v, std::size_t number, const std::string& target,
   if (!t.isVirtual())
     return refuse(f, TK_ERR_TRACK_KIND,
                   "track " + std::to_string(number) + " is a physical image already");
-  if (!convertible(t, number, f))
+  if (!convertible(v.vol, t, number, f))
     return false;
   fs::path out = target;
   if (out.empty())
@@ -489,7 +508,7 @@ bool convertVolume(OpenVolume& v, const std::string& folder, const ConversionPro
     return refuse(f, TK_ERR_NO_TRACK, "the volume has no track to convert");
   // Every track is checked before the first image is written.
   for (std::size_t i = 0; i < v.vol.tracks.size(); ++i)
-    if (const Track& t = v.vol.tracks[i]; t.isVirtual() && !convertible(t, i + 1, f))
+    if (const Track& t = v.vol.tracks[i]; t.isVirtual() && !convertible(v.vol, t, i + 1, f))
       return false;
   const std::size_t count = v.vol.tracks.size();
   // Where each image starts with the images end to end.
@@ -522,14 +541,13 @@ bool convertVolume(OpenVolume& v, const std::string& folder, const ConversionPro
     }
   }
   const fs::path cue = into / (v.vol.name + ".cue");
-  keln::win::AtomicWriteResult r =
-      keln::win::WriteFileAtomically(cue, cueSheet(v.vol, into, cdTextFile));
+  keln::win::AtomicWriteResult r = keln::win::WriteFileAtomically(cue, cueSheet(v.vol, cdTextFile));
   if (!r.ok)
     return refuse(f, TK_ERR_FILE_IO, cue.string() + ": cannot be written: " + r.reason);
   return true;
 }
 
-std::string cueSheet(const Volume& vol, const fs::path& folder, const std::string& cdTextFile) {
+std::string cueSheet(const Volume& vol, const std::string& cdTextFile) {
   std::string out;
   auto quoted = [](std::string_view s, std::size_t maxBytes = discs::kMaxCueText) {
     return "\"" + discs::cueText(s, maxBytes) + "\"";
@@ -557,9 +575,10 @@ std::string cueSheet(const Volume& vol, const fs::path& folder, const std::strin
              : size == 2336 ? "MODE2/2336"
                             : "MODE2/2352";
     } else {
-      fs::path image =
-          t.physicalImage.empty() ? folder / trackLabel(i + 1) : fs::path(t.physicalImage);
-      file = image.parent_path() == folder ? image.filename().string() : image.string();
+      // The conversion has just written each virtual track's image beside
+      // the sheet under this name, whichever image the volume remembers
+      // (it forgets those written outside its own folder).
+      file = imageFileName(t, i + 1);
       mode = audio ? "AUDIO" : writtenAsMode2(t) ? "MODE2/2352" : "MODE1/2048";
     }
     char number[24];

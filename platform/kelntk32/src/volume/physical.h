@@ -66,9 +66,10 @@ bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
 // writes the CUE sheet; external images stay where they are.
 bool convertVolume(OpenVolume& v, const std::string& folder, const ConversionProgress& progress,
                    Failure& f);
-// The CUE sheet of the volume's images; `cdTextFile` names the CD-Text pack
-// file beside it (none when empty).
-std::string cueSheet(const Volume& vol, const std::filesystem::path& folder,
-                     const std::string& cdTextFile = {});
+// The CUE sheet of the volume's images as convertVolume lays them out: each
+// virtual track's image by its plain name (imageFileName) beside the sheet,
+// an external image by its own path; `cdTextFile` names the CD-Text pack file
+// beside it (none when empty).
+std::string cueSheet(const Volume& vol, const std::string& cdTextFile = {});
 
 }  // namespace keln::tk::volume

@@ -3,6 +3,7 @@
 #include "volume/audiodecoder.h"
 #include "volume/names.h"
 #include "volume/trackops.h"
+#include "volume/videocd.h"
 
 #include <kelnaw32/atomicfile.h>
 #include <kelnaw32/utf8.h>
@@ -86,11 +87,11 @@ bool resolve(const OpenVolume& v, const Track& t, std::string_view path, uint32_
     }
     if (!t.tree.node(at).isFolder())
       return refuse(f, TK_ERR_PATH_NOT_FOUND,
-                    "\"" + std::string(path) + "\": not a folder on the way");
+                    "\"" + shownPath(path) + "\": not a folder on the way");
     uint32_t next = lookup(t, at, part);
     if (next == kNoIndex)
       return refuse(f, TK_ERR_PATH_NOT_FOUND,
-                    "\"" + std::string(path) + "\" is not in track " + std::to_string(v.current));
+                    "\"" + shownPath(path) + "\" is not in track " + std::to_string(v.current));
     at = next;
   }
   out = at;
@@ -105,7 +106,7 @@ bool resolveParent(const OpenVolume& v, const Track& t, std::string_view path, u
       slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
   name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   if (name.empty() || name == "." || name == "..")
-    return refuse(f, TK_ERR_BAD_NAME, "\"" + std::string(path) + "\" names no entry");
+    return refuse(f, TK_ERR_BAD_NAME, "\"" + shownPath(path) + "\" names no entry");
   if (slash == std::string_view::npos) {
     folder = v.folder;
     return true;
@@ -113,7 +114,7 @@ bool resolveParent(const OpenVolume& v, const Track& t, std::string_view path, u
   if (!resolve(v, t, head, folder, f))
     return false;
   if (!t.tree.node(folder).isFolder())
-    return refuse(f, TK_ERR_PATH_NOT_FOUND, "\"" + std::string(head) + "\" is not a folder");
+    return refuse(f, TK_ERR_PATH_NOT_FOUND, "\"" + shownPath(head) + "\" is not a folder");
   return true;
 }
 
@@ -138,7 +139,7 @@ bool nameForNew(const Track& t, uint32_t folder, std::string_view name, bool isF
     return true;
   if (!translatesNames(nameHandling(t)) || stored == name)
     return refuse(f, TK_ERR_NAME_EXISTS,
-                  shownAs + ": \"" + stored + "\" is already in " + t.tree.path(folder));
+                  shownAs + ": \"" + stored + "\" is already in " + t.tree.shownPath(folder));
   for (unsigned n = 1; n < 100000; ++n) {
     std::string candidate = numberedName(t, stored, isFolder, n);
     if (!used(candidate)) {
@@ -235,8 +236,7 @@ bool changeFolder(OpenVolume& v, std::string_view path, Failure& f) {
   if (!entryAt(v, path, t, at, f))
     return false;
   if (!t->tree.node(at).isFolder())
-    return refuse(f, TK_ERR_PATH_NOT_FOUND,
-                  "\"" + std::string(path) + "\" is a file, not a folder");
+    return refuse(f, TK_ERR_PATH_NOT_FOUND, "\"" + shownPath(path) + "\" is a file, not a folder");
   if (isAudio(*t) && at != FileTree::kRoot)
     return refuse(f, TK_ERR_TRACK_KIND, "an audio track has no folders");
   v.folder = at;
@@ -282,6 +282,8 @@ bool copyHostFile(OpenVolume& v, const std::string& hostFile, const HostScanOpti
   uint64_t audioBytes = 0;
   if (isAudio(*t) && !probeAudio(hostFile, audioBytes, error))
     return refuse(f, TK_ERR_AUDIO, error + " (an audio track takes audio files)");
+  if (isMpegTrack(*t) && !mpegTrackFitsACd(hostFile, size, error))
+    return refuse(f, TK_ERR_VIDEO_STREAM, error);
   const fs::path host(hostFile);
   const std::string hostName = host.filename().string();
   std::string stored;
@@ -373,7 +375,7 @@ bool copyHostTree(OpenVolume& v, const std::string& hostFolder, std::string_view
         }
         return refuse(f, TK_ERR_NAME_EXISTS,
                       shownAs() + ": \"" + tree.node(existing).name + "\" is already in " +
-                          tree.path(lookIn));
+                          tree.shownPath(lookIn));
       }
     }
     std::string why;
@@ -464,9 +466,9 @@ bool newFolder(OpenVolume& v, std::string_view path, uint32_t maxFolders, Failur
   if (!resolveParent(v, *t, path, parent, name, f))
     return false;
   if (lookup(*t, parent, name) != kNoIndex)
-    return refuse(f, TK_ERR_NAME_EXISTS, "\"" + std::string(path) + "\" is already in the track");
+    return refuse(f, TK_ERR_NAME_EXISTS, "\"" + shownPath(path) + "\" is already in the track");
   std::string stored;
-  const std::string shownAs = "\"" + std::string(path) + "\"";
+  const std::string shownAs = "\"" + shownPath(path) + "\"";
   if (!nameForNew(*t, parent, name, true, nullptr, stored, shownAs, f) ||
       !checkFolderLimits(*t, t->tree.depth(parent) + 1, 1, maxFolders, shownAs, f))
     return false;
@@ -492,7 +494,7 @@ bool renameEntry(OpenVolume& v, std::string_view path, std::string_view name, Fa
     return true;
   if (other != kNoIndex)
     return refuse(f, TK_ERR_NAME_EXISTS,
-                  "\"" + stored + "\" is already in " + t->tree.path(n.parent));
+                  "\"" + stored + "\" is already in " + t->tree.shownPath(n.parent));
   t->tree.rename(at, std::move(stored));
   v.listPosition = 0;
   return true;
@@ -509,7 +511,7 @@ bool removeEntry(OpenVolume& v, std::string_view path, bool tree, Failure& f) {
   if (n.isFolder() && !tree && !t->tree.children(at).empty())
     return refuse(
         f, TK_ERR_NOT_EMPTY,
-        "\"" + std::string(path) + "\" is a folder that holds entries (delete it as a tree)");
+        "\"" + shownPath(path) + "\" is a folder that holds entries (delete it as a tree)");
   t->tree.remove(at);
   if (!t->tree.alive(v.folder))
     v.folder = FileTree::kRoot;
@@ -524,7 +526,7 @@ bool readEntry(OpenVolume& v, std::string_view path, const std::string& hostFile
   if (!entryAt(v, path, t, at, f))
     return false;
   if (t->tree.node(at).isFolder())
-    return refuse(f, TK_ERR_TRACK_KIND, "\"" + std::string(path) + "\" is a folder");
+    return refuse(f, TK_ERR_TRACK_KIND, "\"" + shownPath(path) + "\" is a folder");
   if (hostFile.empty())
     return refuse(f, TK_ERR_INVALID_ARGUMENT, "no host file to write");
   return copyBytes(sourcePath(v.vol, *t, at), hostFile, size, f);

@@ -37,11 +37,11 @@ bool checkTrack(const Volume& vol, const Track& t, std::size_t number,
     const std::string source = sourcePath(vol, t, i);
     struct stat st {};
     if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-      problems.push_back(label + tree.path(i) + ": " + source + " is gone");
+      problems.push_back(label + tree.shownPath(i) + ": " + source + " is gone");
     else if (::access(source.c_str(), R_OK) != 0)
-      problems.push_back(label + tree.path(i) + ": " + source + " cannot be read");
+      problems.push_back(label + tree.shownPath(i) + ": " + source + " cannot be read");
     else if (static_cast<uint64_t>(st.st_size) != tree.node(i).size)
-      problems.push_back(label + tree.path(i) + ": " + source + " changed size");
+      problems.push_back(label + tree.shownPath(i) + ": " + source + " changed size");
     int percent = static_cast<int>(uint64_t{++seen} * 100 / (files ? files : 1));
     if (percent != last && progress && !progress(last = percent))
       return false;

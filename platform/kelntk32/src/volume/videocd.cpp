@@ -2,6 +2,7 @@
 
 #include "volume/physical.h"
 
+#include <kelnaw32/sourcelimits.h>
 #include <kelntk32/errors.h>
 
 #include "imageoutput.h"
@@ -138,6 +139,15 @@ bool mpegStreamOf(const Volume& vol, const Track& t, std::string& stream, video:
   }
   stream = sourcePath(vol, t, files.front());
   return video::probeMpeg(stream, facts, why);
+}
+
+bool mpegTrackFitsACd(const std::string& stream, uint64_t streamBytes, std::string& why) {
+  const uint64_t sectors = image::mpegTrackSectors(streamBytes);
+  if (sectors <= keln::kLongestCdSectors)
+    return true;
+  why = stream + ": its MPEG track would take " + std::to_string(sectors) +
+        " sectors, more than a CD can hold (" + std::to_string(keln::kLongestCdSectors) + ")";
+  return false;
 }
 
 int32_t discFor(const video::MpegFacts& facts) {

@@ -38,6 +38,11 @@ enum class XaSectors { Form1, UserData };
 bool mpegStreamOf(const Volume& vol, const Track& t, std::string& stream, video::MpegFacts& facts,
                   std::string& why);
 
+// Whether an MPEG track of a stream of `streamBytes` fits a CD: no track is
+// longer than the longest CD, the rule audio tracks keep too; the reason,
+// naming `stream`, when not.
+bool mpegTrackFitsACd(const std::string& stream, uint64_t streamBytes, std::string& why);
+
 // The disc an MPEG stream is for: MPEG-1 video a Video CD, anything else is
 // checked as for an SVCD.
 int32_t discFor(const video::MpegFacts& facts);

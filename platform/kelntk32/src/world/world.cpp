@@ -26,6 +26,18 @@ const Device* World::findDevice(const std::string& id) const {
   return nullptr;
 }
 
+std::string deviceText(const Device& d) {
+  std::string text = d.drive;
+  for (const std::string* part : {&d.vendor, &d.product}) {
+    if (part->empty())
+      continue;
+    if (!text.empty())
+      text += ' ';
+    text += *part;
+  }
+  return text.empty() ? std::string("the device") : text;
+}
+
 const Disc* World::findDisc(const std::string& id) const {
   for (const Disc& d : discs)
     if (d.id == id)

@@ -161,6 +161,11 @@ struct World {
   const Disc* findDisc(const std::string& id) const;
 };
 
+// How texts the user reads name a device: its drive and model ("E: KELN DVD
+// Writer"), as the program's device table shows them. The id is the world
+// file's own word and stays in it.
+std::string deviceText(const Device& d);
+
 // The text of the built-in world, in the world-file format (worlds/default.ini,
 // built into the library).
 extern const char* const kDefaultWorldText;

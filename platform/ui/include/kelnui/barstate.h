@@ -11,7 +11,8 @@
 // the bars keep the layout the frame gave them. The summary section also
 // keeps the window's own record of its docks ("DockLayout"): how the bars of
 // one side are split and their sizes; a layout saved without it is placed
-// from the entries alone.
+// from the entries alone. The summary also keeps the window's size at the
+// save, which a window not yet shown takes before its docks are restored.
 #include <win/profilefile.h>
 
 #include <functional>

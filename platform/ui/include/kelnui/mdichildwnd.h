@@ -39,6 +39,9 @@ class MDIChildWnd : public Wnd, public CmdTarget {
   virtual void ActivateFrame(int nCmdShow = -1);
   // Removes the views and the frame's window.
   void DestroyFrame();
+  // The user closes the frame: by default its document closes with it,
+  // once the window's own close event is over.
+  virtual void OnClose();
 
   View* GetActiveView() const;
   // Makes a view the active one (OnActivateView to both views); with

@@ -51,6 +51,20 @@ class SplitterWnd {
   // The pane a view lives in.
   bool GetPaneOf(int viewId, int* row, int* col) const;
 
+  // The view of the pane that has the keyboard: the frame's active view
+  // when one of the panes shows it, else the pane holding the focus; null
+  // (and row and col untouched) when no pane has it.
+  View* GetActivePane(int* row = nullptr, int* col = nullptr) const;
+  // Makes the view the pane shows the frame's active view, with the focus.
+  void SetActivePane(int row, int col);
+  // Whether there is another pane to go to: more than one pane.
+  bool CanActivateNext(bool previous = false) const;
+  // Goes to the next pane in reading order (along the row, then to the
+  // start of the next row, from the last pane back to the first), or the
+  // previous one; a pane that shows no view is passed over. Nothing
+  // happens while no pane has the keyboard.
+  void ActivateNext(bool previous = false);
+
   int GetRowCount() const { return rows_; }
   int GetColumnCount() const { return cols_; }
   // Ideal and minimum sizes in pixels; they take effect at RecalcLayout.

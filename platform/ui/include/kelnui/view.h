@@ -32,6 +32,7 @@ namespace ui {
 std::vector<std::string> LocalFilesOf(const QMimeData* mime);
 
 class MDIChildWnd;
+class SplitterWnd;
 class View;
 class ViewInput;
 
@@ -53,11 +54,16 @@ struct CreateContext {
 
 class View : public Wnd, public CmdTarget, private DocumentView {
  public:
-  View() = default;
+  // Every view handles ID_NEXT_PANE and ID_PREV_PANE: the keyboard moves to
+  // the next (previous) pane of the splitter the view lives in. Both are
+  // off for a view that is not in a splitter of several panes.
+  View();
   ~View() override;
 
   Document* GetDocument() const { return document_; }
   MDIChildWnd* GetParentFrame() const { return frame_; }
+  // The splitter whose pane holds the view; null when it fills its frame.
+  SplitterWnd* GetParentSplitter() const { return splitter_; }
   // The id of the view's window in its frame or pane.
   int GetDlgCtrlID() const;
   void SetDlgCtrlID(int id);
@@ -132,6 +138,7 @@ class View : public Wnd, public CmdTarget, private DocumentView {
 
  private:
   friend class MDIChildWnd;
+  friend class SplitterWnd;
   friend class ViewInput;
   void Detach();
   View* AsView() override { return this; }
@@ -139,6 +146,7 @@ class View : public Wnd, public CmdTarget, private DocumentView {
 
   Document* document_ = nullptr;
   MDIChildWnd* frame_ = nullptr;
+  SplitterWnd* splitter_ = nullptr;
   bool initialUpdateDone_ = false;
   bool acceptFiles_ = false;
   bool defaultWanted_ = false;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,10 @@ struct HttpFetchOptions {
   // A PEM file of the authorities an https:// server's certificate must
   // chain to, in place of the system's; empty: the system's.
   std::string caFile;
+  // Asked on the fetching thread several times a second while the fetch
+  // waits (name lookup, connection, answer); true ends the fetch at once
+  // as Cancelled. Empty: the fetch ends only by itself.
+  std::function<bool()> stopRequested;
 };
 
 enum class HttpFetchError {
@@ -33,6 +38,7 @@ enum class HttpFetchError {
   TooLarge,     // the body passed maxBodyBytes
   Protocol,     // the server's answer is not HTTP
   Certificate,  // an https:// server whose certificate did not pass the checks
+  Cancelled,    // the options' stopRequested said so
   Other,
 };
 
@@ -47,11 +53,13 @@ class HttpFetcher {
  public:
   virtual ~HttpFetcher() = default;
   // Fetches `url` (http:// or https://, following at most five redirects
-  // that stay on those two schemes). https:// checks the server's
+  // that stay on those two schemes; from an https:// address only to
+  // https:// ones, a redirect to plain HTTP failing as Protocol, so that
+  // nothing of the query leaves in the clear). https:// checks the server's
   // certificate and name against the system's authorities, or those of
   // the options' caFile. The system's
   // proxy settings (http_proxy, no_proxy) apply. Blocks the calling thread
-  // for at most the options' time-outs.
+  // for at most the options' time-outs, or until stopRequested says so.
   virtual HttpFetchResult get(const std::string& url, const HttpFetchOptions& options) = 0;
 };
 

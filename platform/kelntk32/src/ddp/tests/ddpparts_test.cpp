@@ -9,8 +9,13 @@
 #include "ddp/ddprecords.h"
 #include "ddp/dvdcontrol.h"
 #include "ddp/pieces.h"
+#include "ddp/tempfolder.h"
 
+#include <kelnaw32/leftovernote.h>
 #include <testsupport/hermetic.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +251,44 @@ TEST(DdpParts, TheChunkRunnerEndsOnAStopOrAFailure) {
                 [](std::size_t) { return true; }, error),
             ChunksEnd::Failed);
   EXPECT_EQ(error, "chunk 7");
+}
+
+// A job's temporary folder is noted while it lives: killed, its process
+// leaves it to the next start's sweep; kept (renamed into place), it is the
+// user's and no note leads there.
+TEST(DdpParts, ATemporaryFolderOfAKilledJobIsSweptAndAKeptOneIsNot) {
+  namespace fs = std::filesystem;
+  const fs::path dir = keln::test::freshFolder("ddptemp");
+  int up[2];
+  ASSERT_EQ(::pipe(up), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    TemporaryFolder part;
+    Failure f;
+    if (part.make(dir, ".ddp-part-", f, 0777))
+      (void)!::write(up[1], part.path().c_str(), part.path().string().size());
+    ::_exit(0);  // killed: the folder stays
+  }
+  ::close(up[1]);
+  char buf[4096];
+  const ssize_t n = ::read(up[0], buf, sizeof buf);
+  ::close(up[0]);
+  ::waitpid(child, nullptr, 0);
+  ASSERT_GT(n, 0);
+  const fs::path left(std::string(buf, static_cast<std::size_t>(n)));
+  ASSERT_TRUE(fs::is_directory(left));
+
+  TemporaryFolder kept;
+  Failure f;
+  ASSERT_TRUE(kept.make(dir, ".ddp-part-", f, 0777)) << f.text;
+  const fs::path set = kept.path();
+  kept.keep();
+  std::vector<std::string> lines;
+  keln::sweepLeftoverNotes(lines);
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(fs::is_directory(set));
+  EXPECT_TRUE(fs::is_empty(keln::leftoverNotesFolder()));
 }
 
 TEST(DdpParts, TheSetFuzzEntryTakesItsSeedsAndCutsOfThem) {

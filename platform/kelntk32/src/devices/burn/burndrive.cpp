@@ -13,7 +13,7 @@ namespace burnbackend {
 
 BurnDrive::BurnDrive(Device& d) : device_(d) {
   burn_.id = d.id;
-  burn_.name = d.vendor + " " + d.product + " (" + d.id + ")";
+  burn_.name = deviceText(d);
   burn_.address = d.burnAddress;
   burn_.capacity = d.burnCapacity;
 }
@@ -36,6 +36,7 @@ bool BurnDrive::discLayout(discs::DiscLayout& out) const {
     return held->recall(out);
   if (!driveLayout(held->grabbed, burn_, out, f))
     return false;
+  readTrackFileSystems(held->grabbed, out);
   held->remember(out);
   return true;
 }

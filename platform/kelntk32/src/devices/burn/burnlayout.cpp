@@ -1,6 +1,7 @@
 #include "devices/burn/burnlayout.h"
 
 #include "devices/burn/pseudomedium.h"
+#include "discs/filesystems.h"
 
 #include <kelntk32/errors.h>
 
@@ -197,6 +198,25 @@ bool driveLayout(const GrabbedDrive& drive, const BurnDevice& device, DiscLayout
     out.next = 0;
   }
   return true;
+}
+
+void readTrackFileSystems(const GrabbedDrive& drive, DiscLayout& layout) {
+  for (discs::DiscTrack& t : layout.tracks) {
+    t.fileSystems = 0;
+    if (t.mode != discs::TrackMode::Mode1)
+      continue;
+    // A sector that does not read says only that the track holds no such
+    // file system: no message of libburn's (flag bit 1), no second try
+    // (bit 2).
+    auto read = [&](uint32_t sector, uint8_t* into) {
+      off_t got = 0;
+      return sector < t.length &&
+             burn_read_data(drive.drive(), static_cast<off_t>(uint64_t{t.start + sector} * 2048),
+                            reinterpret_cast<char*>(into), 2048, &got, 2 | 4) > 0 &&
+             got == 2048;
+    };
+    t.fileSystems = discs::probeFileSystems(read, t.start);
+  }
 }
 
 }  // namespace keln::tk::burnbackend

@@ -16,7 +16,7 @@ namespace keln::tk::burnbackend {
 // A device of the world that libburn drives.
 struct BurnDevice {
   std::string id;         // the world's device id
-  std::string name;       // "VENDOR PRODUCT (id)", for texts
+  std::string name;       // drive and model ("D: VENDOR PRODUCT"), for texts
   std::string address;    // libburn's address: "/dev/sr0", "stdio:/path"
   uint32_t capacity = 0;  // a pseudo-drive's medium; 0 for a DVD's
 
@@ -28,6 +28,11 @@ struct BurnDevice {
 // The loaded disc's layout; false with `f` (TK_ERR_NO_DISC without a disc).
 bool driveLayout(const GrabbedDrive& drive, const BurnDevice& device, discs::DiscLayout& out,
                  Failure& f);
+
+// Fills the file systems of the layout's data tracks of 2048-byte sectors
+// from what the drive reads of them (discs/filesystems.h); a track it cannot
+// read holds none.
+void readTrackFileSystems(const GrabbedDrive& drive, discs::DiscLayout& layout);
 
 // The medium of an MMC profile (libburn's profile numbers); false for a
 // profile the engine has no medium for.

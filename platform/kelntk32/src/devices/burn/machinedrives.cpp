@@ -95,7 +95,7 @@ void addMachineDrives(World& world, std::vector<std::string>& lines) {
       d.drive = std::string(1, letter++) + ":";
     if (world.findDevice(d.id))
       d.id = "drive-" + d.id;
-    lines.push_back("Drive found: " + d.vendor + " " + d.product + " at " + s.address);
+    lines.push_back("Drive found: " + deviceText(d) + " at " + s.address);
     world.devices.push_back(std::move(d));
   }
 }

@@ -9,6 +9,7 @@ namespace keln::tk::image::iso {
 namespace {
 
 std::mutex g_messagesMutex;
+std::mutex g_iteratorMutex;
 
 bool startOnce(std::string& reason) {
   // Bit 0: keep the process locale alone; the character set is set below.
@@ -62,6 +63,18 @@ std::string takeLibraryMessages(int imageId) {
     joined += text;
   }
   return joined;
+}
+
+bool listFolder(IsoDir* dir, std::vector<IsoNode*>& children) {
+  const std::lock_guard<std::mutex> lock(g_iteratorMutex);
+  IsoDirIter* iter = nullptr;
+  if (iso_dir_get_children(dir, &iter) < 0)
+    return false;
+  IsoNode* node = nullptr;
+  while (iso_dir_iter_next(iter, &node) == 1)
+    children.push_back(node);
+  iso_dir_iter_free(iter);
+  return true;
 }
 
 }  // namespace keln::tk::image::iso

@@ -4,6 +4,10 @@
 // process, so every writer and reader of this folder goes through here.
 
 #include <string>
+#include <vector>
+
+struct Iso_Dir;
+struct Iso_Node;
 
 namespace keln::tk::image::iso {
 
@@ -20,5 +24,12 @@ std::string libraryErrorText(int code);
 // `imageId` since the last call, joined by "; " (empty when there are none).
 // Messages of other images are dropped.
 std::string takeLibraryMessages(int imageId);
+
+// The entries of `dir`, in libisofs's order; false when it cannot be listed.
+// libisofs registers every folder iterator in one list of the process
+// without a lock, so two images listed at once (two recorders writing)
+// would corrupt it: every listing of this engine goes through here, and only
+// the listing itself holds the lock.
+bool listFolder(Iso_Dir* dir, std::vector<Iso_Node*>& children);
 
 }  // namespace keln::tk::image::iso

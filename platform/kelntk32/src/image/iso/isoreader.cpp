@@ -125,21 +125,20 @@ class TreeWalk {
   }
 
   bool walk(IsoDir* dir, ImageNode& into, const std::string& path, std::string& error) {
-    IsoDirIter* iter = nullptr;
-    if (iso_dir_get_children(dir, &iter) < 0) {
+    std::vector<IsoNode*> children;
+    if (!iso::listFolder(dir, children)) {
       error = "The folder " + path + " cannot be listed";
       return false;
     }
-    IsoNode* child = nullptr;
-    bool ok = true;
-    while (ok && iso_dir_iter_next(iter, &child) == 1) {
-      if (stop_ && stop_())
-        ok = (error = "stopped", false);
-      else
-        ok = add(child, into, path, error);
+    for (IsoNode* child : children) {
+      if (stop_ && stop_()) {
+        error = "stopped";
+        return false;
+      }
+      if (!add(child, into, path, error))
+        return false;
     }
-    iso_dir_iter_free(iter);
-    return ok;
+    return true;
   }
 
  private:

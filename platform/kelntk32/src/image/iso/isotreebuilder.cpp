@@ -2,6 +2,7 @@
 
 #include "iso/isoimport.h"
 #include "iso/isolibrary.h"
+#include "iso/jolietnames.h"
 #include "iso/sourcefailure.h"
 #include "iso/sourcestream.h"
 
@@ -95,8 +96,10 @@ IsoImageHandle IsoTreeBuilder::build(const ImageNode& root, IsoWriteError& kind,
       IsoDir* top = iso_image_get_root(made);
       if (started)
         setAttributes(reinterpret_cast<IsoNode*>(top), root);
-      const bool filled = started && (earlier_ ? mergeChildren(made, top, root, "/")
-                                               : addChildren(made, top, root, "/"));
+      const bool filled =
+          started &&
+          (earlier_ ? mergeChildren(made, top, root, "/") : addChildren(made, top, root, "/")) &&
+          (!options_.joliet || shortenJolietNames(made, top, "/"));
       if (!filled || !addBootEntries(made, root))
         image.reset();
     }
@@ -158,21 +161,16 @@ bool IsoTreeBuilder::importEarlier(IsoImage* image) {
 // were imported, and everything else is added anew.
 bool IsoTreeBuilder::mergeChildren(IsoImage* image, IsoDir* dir, const ImageNode& node,
                                    const std::string& path) {
-  std::vector<IsoNode*> gone;
-  IsoDirIter* iter = nullptr;
-  if (iso_dir_get_children(dir, &iter) < 0)
+  std::vector<IsoNode*> entries;
+  if (!listFolder(dir, entries))
     return refuse(IsoWriteError::LibraryFailed, "The folder " + path + " cannot be listed");
-  IsoNode* old = nullptr;
-  while (iso_dir_iter_next(iter, &old) == 1) {
+  for (IsoNode* old : entries) {
     const char* name = iso_node_get_name(old);
     const bool kept = std::any_of(node.children.begin(), node.children.end(),
                                   [name](const auto& c) { return c->name == name; });
     if (!kept)
-      gone.push_back(old);
+      iso_node_remove(old);
   }
-  iso_dir_iter_free(iter);
-  for (IsoNode* n : gone)
-    iso_node_remove(n);
 
   for (const auto& child : node.children) {
     const std::string here = childPath(path, child->name);
@@ -293,6 +291,117 @@ bool IsoTreeBuilder::addNode(IsoImage* image, IsoDir* dir, const ImageNode& chil
   setAttributes(made, child);
   if (child.isDirectory())
     return addChildren(image, reinterpret_cast<IsoDir*>(made), child, here);
+  return true;
+}
+
+namespace {
+
+// A twin that stands in for an entry in Joliet alone.
+constexpr int kJolietOnly =
+    LIBISO_HIDE_ON_RR | LIBISO_HIDE_ON_1999 | LIBISO_HIDE_ON_HFSPLUS | LIBISO_HIDE_ON_FAT;
+
+// The children of `dir` that Joliet shows (folders and files), with the
+// names of every child, which the shortened names must all keep apart from.
+struct JolietChildren {
+  std::vector<IsoNode*> nodes;
+  std::vector<bool> shown;
+  std::vector<FolderEntry> entries;
+};
+
+bool listChildren(IsoDir* dir, JolietChildren& out) {
+  if (!listFolder(dir, out.nodes))
+    return false;
+  for (IsoNode* node : out.nodes) {
+    const enum IsoNodeType type = iso_node_get_type(node);
+    out.shown.push_back((type == LIBISO_DIR || type == LIBISO_FILE) &&
+                        !(iso_node_get_hidden(node) & LIBISO_HIDE_ON_JOLIET));
+    out.entries.push_back({iso_node_get_name(node), type == LIBISO_DIR});
+  }
+  return true;
+}
+
+}  // namespace
+
+// Rock Ridge (and UDF) keep every name whole; a name Joliet cannot hold gets
+// a shortened one there. An entry shown in both trees is hidden from Joliet
+// and a twin under the short name stands in for it in Joliet alone, sharing
+// its file data; an entry Joliet alone shows just takes the short name.
+bool IsoTreeBuilder::shortenJolietNames(IsoImage* image, IsoDir* dir, const std::string& path) {
+  JolietChildren children;
+  if (!listChildren(dir, children))
+    return refuse(IsoWriteError::LibraryFailed, "The folder " + path + " cannot be listed");
+  const std::vector<std::optional<std::string>> joliet = jolietNames(children.entries);
+  for (std::size_t i = 0; i < children.nodes.size(); ++i) {
+    if (!children.shown[i])
+      continue;
+    IsoNode* node = children.nodes[i];
+    const std::string here = childPath(path, std::string(children.entries[i].name));
+    const bool folder = children.entries[i].folder;
+    const int hidden = iso_node_get_hidden(node);
+    if (joliet[i] && !(hidden & LIBISO_HIDE_ON_RR)) {
+      iso_node_set_hidden(node, hidden | LIBISO_HIDE_ON_JOLIET);
+      if (!addJolietTwin(image, dir, node, *joliet[i], here))
+        return false;
+      continue;
+    }
+    if (joliet[i]) {
+      const int rc = iso_image_set_node_name(image, node, joliet[i]->c_str(), 0);
+      if (rc < 0)
+        return libraryRefused(rc, here + " cannot take its Joliet name " + quoted(*joliet[i]));
+    }
+    if (folder && !shortenJolietNames(image, reinterpret_cast<IsoDir*>(node), here))
+      return false;
+  }
+  return true;
+}
+
+bool IsoTreeBuilder::addJolietTwin(IsoImage* image, IsoDir* parent, IsoNode* original,
+                                   const std::string& name, const std::string& path) {
+  IsoNode* twin = nullptr;
+  int rc = 0;
+  if (iso_node_get_type(original) == LIBISO_FILE) {
+    IsoFile* file = reinterpret_cast<IsoFile*>(original);
+    // The same stream: libisofs writes the data once for both.
+    IsoStream* stream = iso_file_get_stream(file);
+    iso_stream_ref(stream);
+    IsoFile* made = nullptr;
+    rc = iso_image_add_new_file(image, parent, name.c_str(), stream, &made);
+    if (rc < 0) {
+      iso_stream_unref(stream);
+    } else {
+      iso_node_set_sort_weight(reinterpret_cast<IsoNode*>(made), iso_file_get_sort_weight(file));
+      twin = reinterpret_cast<IsoNode*>(made);
+    }
+  } else {
+    IsoDir* made = nullptr;
+    rc = iso_image_add_new_dir(image, parent, name.c_str(), &made);
+    twin = reinterpret_cast<IsoNode*>(made);
+  }
+  if (rc < 0)
+    return libraryRefused(rc, path + " cannot be named " + quoted(name) + " in Joliet");
+  iso_node_set_permissions(twin, iso_node_get_permissions(original));
+  iso_node_set_uid(twin, iso_node_get_uid(original));
+  iso_node_set_gid(twin, iso_node_get_gid(original));
+  iso_node_set_mtime(twin, iso_node_get_mtime(original));
+  iso_node_set_atime(twin, iso_node_get_atime(original));
+  iso_node_set_ctime(twin, iso_node_get_ctime(original));
+  iso_node_set_hidden(twin, kJolietOnly);
+  if (iso_node_get_type(original) != LIBISO_DIR)
+    return true;
+  // The folder's entries stand in Joliet under the twin, each with its Joliet
+  // name.
+  JolietChildren children;
+  if (!listChildren(reinterpret_cast<IsoDir*>(original), children))
+    return refuse(IsoWriteError::LibraryFailed, "The folder " + path + " cannot be listed");
+  const std::vector<std::optional<std::string>> joliet = jolietNames(children.entries);
+  for (std::size_t i = 0; i < children.nodes.size(); ++i) {
+    if (!children.shown[i])
+      continue;
+    const std::string own(children.entries[i].name);
+    if (!addJolietTwin(image, reinterpret_cast<IsoDir*>(twin), children.nodes[i],
+                       joliet[i] ? *joliet[i] : own, childPath(path, own)))
+      return false;
+  }
   return true;
 }
 

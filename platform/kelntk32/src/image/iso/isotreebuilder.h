@@ -47,6 +47,9 @@ class IsoTreeBuilder {
   bool addNode(IsoImage* image, IsoDir* dir, const ImageNode& child, const std::string& path);
   bool importEarlier(IsoImage* image);
   bool mergeChildren(IsoImage* image, IsoDir* dir, const ImageNode& node, const std::string& path);
+  bool shortenJolietNames(IsoImage* image, IsoDir* dir, const std::string& path);
+  bool addJolietTwin(IsoImage* image, IsoDir* parent, IsoNode* original, const std::string& name,
+                     const std::string& path);
   void setAttributes(IsoNode* target, const ImageNode& node);
   void setIdentifiers(IsoImage* image);
   bool addBootEntries(IsoImage* image, const ImageNode& root);

@@ -3,6 +3,7 @@
 #include "imageoutput.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -72,9 +73,11 @@ WriteOptsHandle makeWriteOptions(const ImageOptions& options, bool continues, ui
   iso_write_opts_set_joliet(raw, options.joliet ? 1 : 0);
   iso_write_opts_set_hfsplus(raw, options.hfsPlus ? 1 : 0);
   // Deep folders and long paths stay where they are rather than being left
-  // out or moved.
+  // out or moved; in Joliet too, which left out a file whose path took more
+  // than 240 bytes (120 characters) without a word.
   iso_write_opts_set_allow_deep_paths(raw, 1);
   iso_write_opts_set_allow_longer_paths(raw, 1);
+  iso_write_opts_set_joliet_longer_paths(raw, 1);
   // ISO 9660 wants a dot in every file name; Joliet does not, and a name
   // without one keeps its form there.
   iso_write_opts_set_no_force_dots(raw, 2);
@@ -98,11 +101,35 @@ WriteOptsHandle makeWriteOptions(const ImageOptions& options, bool continues, ui
   return opts;
 }
 
+// Sets the volume space size (bytes 80 to 87, both byte orders) of the
+// primary and supplementary volume descriptors, which run from sector 16 to
+// their terminator, in `head`: the session's first `bytes` bytes. libisofs
+// gives a session at a later start sector the size of that session alone;
+// readers of a multisession disc take the volume as running from the
+// medium's first sector, as other mastering tools write it.
+void setVolumeSpace(uint8_t* head, uint64_t bytes, uint32_t volumeSectors) {
+  constexpr uint64_t kSectorBytes = 2048;
+  for (uint64_t sector = 16; (sector + 1) * kSectorBytes <= bytes; ++sector) {
+    uint8_t* d = head + sector * kSectorBytes;
+    if (std::memcmp(d + 1, "CD001", 5) != 0 || d[0] == 255)
+      return;
+    if (d[0] != 1 && d[0] != 2)
+      continue;
+    for (int i = 0; i < 4; ++i) {
+      d[80 + i] = static_cast<uint8_t>(volumeSectors >> (8 * i));
+      d[87 - i] = static_cast<uint8_t>(volumeSectors >> (8 * i));
+    }
+  }
+}
+
 // Moves the image from libisofs's burn source into `file`, answering to
 // `progress` as it goes. The libisofs writer thread fails when a file's
-// data fails; `sources` then says which and why.
-bool pump(burn_source* source, ImageOutput& file, uint64_t offset, const Progress& progress,
-          const SourceFailure& sources, int imageId, IsoWriteResult& result) {
+// data fails; `sources` then says which and why. A session at a start
+// sector after the first describes the volume from the medium's first
+// sector (setVolumeSpace).
+bool pump(burn_source* source, ImageOutput& file, uint64_t offset, uint32_t startSector,
+          const Progress& progress, const SourceFailure& sources, int imageId,
+          IsoWriteResult& result) {
   const uint64_t total = static_cast<uint64_t>(source->get_size(source));
   // A burn source of version 1 and later reads through read_xt.
   auto read = source->read ? source->read : source->read_xt;
@@ -116,6 +143,10 @@ bool pump(burn_source* source, ImageOutput& file, uint64_t offset, const Progres
     const int got = read(source, buffer.get(), want);
     if (got != want)
       return libraryFailure(result, sources, imageId, "libisofs stopped writing the image");
+    // The descriptors lie in the first piece.
+    if (startSector > 0 && done == 0)
+      setVolumeSpace(buffer.get(), static_cast<uint64_t>(got),
+                     startSector + static_cast<uint32_t>(total / 2048));
     if (!file.write(offset + done, buffer.get(), static_cast<size_t>(got), error))
       return fail(result, IsoWriteError::OutputFailed, error.text);
     done += static_cast<uint64_t>(got);
@@ -172,7 +203,8 @@ bool writeIsoSession(const ImageNode& root, const ImageOptions& options,
   BurnSourceHandle source(raw);
 
   const uint64_t imageBytes = static_cast<uint64_t>(source->get_size(source.get()));
-  if (!pump(source.get(), out, layout.outputOffset, progress, sources, imageId, result))
+  if (!pump(source.get(), out, layout.outputOffset, options.startSector, progress, sources, imageId,
+            result))
     return false;
   source.reset();
   iso::takeLibraryMessages(imageId);

@@ -34,7 +34,7 @@ TEST(Names, EachHandlingKeepsTranslatesOrRefuses) {
   } cases[] = {
       {"Joliet keeps case and accents", 1, "Résumé Final.doc", false, true, "Résumé Final.doc"},
       {"Joliet takes 64 characters", 1, accents, false, true, accents},
-      {"Joliet refuses 65 characters", 1, long65, false, false, ""},
+      {"Joliet keeps a longer name for Rock Ridge and UDF", 1, long65, false, true, long65},
       {"Joliet refuses a colon", 1, "a:b", false, false, ""},
       {"Joliet with level 1 ISO keeps the name", 2, "long file name.txt", false, true,
        "long file name.txt"},

@@ -40,6 +40,10 @@ constexpr int IDC_STATIC = -1;
 // Standard commands.
 constexpr int ID_CONTEXT_HELP = 57669;  // Shift+F1 in the main window
 constexpr int ID_HELP = 57670;          // a Help button
+// The next and the previous pane of the active view's splitter (F6 and
+// Shift+F6 in the main window).
+constexpr int ID_NEXT_PANE = 0xE150;
+constexpr int ID_PREV_PANE = 0xE151;
 
 // Notification codes of controls, delivered with the control id.
 constexpr int BN_CLICKED = 0;

@@ -136,6 +136,10 @@ class AudioEditorEngine {
   EditStatus Paste();
   EditStatus Delete();
   bool HasClipboard() const;
+  // Puts `samples` (whole frames of the audio's channels, a recording) where
+  // Paste would, and selects them; one step of undo. A part frame at the
+  // end is left out.
+  EditStatus Insert(std::span<const int16_t> samples);
 
   // The effects, on the selection or, without one, on all of the audio.
   // Each is one step of undo.

@@ -18,6 +18,10 @@ enum class AudioStatus : int32_t {
   Write = 9,         // writing the output failed (a full disk, an I/O error)
   Cancelled = 10,    // the caller asked to stop
   TagFile = 11,      // the file's tags cannot be read or saved
+  // The source's sample rate or channel count is no recording's
+  // (kelnaw32/sourcelimits.h), in its header or part-way through its stream.
+  UnusableSource = 12,
+  TooLong = 13,  // the audio is longer than the output can hold (CD audio: the longest CD)
 };
 
 const char* AudioStatusName(AudioStatus status);

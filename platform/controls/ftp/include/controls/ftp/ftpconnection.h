@@ -1,12 +1,23 @@
 #pragma once
 // One control connection to an FTP server, always in passive mode, binary
-// transfers. Plain FTP: no TLS, no proxy, IPv4 only, and no time-out on a
-// server that stops answering (the library has none of them).
+// transfers. Plain FTP over IPv4: no TLS, no proxy.
+//
+// Every wait is bounded: a server silent for the idle time-out ends the call
+// with TimedOut, and an FtpInterrupt given to the connection ends any wait
+// at once, from another thread. A passive data connection goes to the
+// address of the control connection's peer, whatever address the server's
+// reply names; only the port is taken from it. Replies and listings are
+// bounded (ftpreplies.h); a server past a bound ends the call with
+// ReplyTooLong or ListingTooLarge.
 //
 // Every name and path given to a command is refused before anything is sent
 // when it holds a CR, an LF or a NUL, so that no text of the caller can add a
-// command of its own. One connection is used from one thread at a time.
+// command of its own, or a ".." part, so that no name leads above the folder
+// it is given in. One connection is used from one thread at a time; only its
+// interrupt is touched from others.
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,16 +30,27 @@ namespace keln::controls {
 enum class FtpStatus {
   Ok,
   NotConnected,
-  BadName,             // CR, LF or NUL in a name, or an empty name
+  BadName,             // CR, LF or NUL in a name, a ".." part, or an empty name
   CredentialsTooLong,  // a login or password over kFtpMaxCredentialBytes
   ConnectFailed,
-  Refused,         // the server answered with an error (see LastResponse)
-  LocalFileError,  // the local file could not be opened or read
-  Aborted,         // the progress function asked to stop
+  Refused,          // the server answered with an error (see LastResponse)
+  LocalFileError,   // the local file could not be opened or read
+  Aborted,          // the progress function asked to stop, or the interrupt fired
+  TimedOut,         // the server was silent for the idle time-out; the connection is closed
+  Closed,           // the server closed the connection without a reply
+  BadReply,         // a reply that is not FTP; the connection is closed
+  BadPassiveReply,  // a passive reply whose numbers are missing or out of range
+  ReplyTooLong,     // a reply past its bound; the connection is closed
+  ListingTooLarge,  // a listing past its bound; it was not read
+  Unsupported,      // the server does not know the command (500, 502, 504)
 };
 
-// The longest login and password the library sends.
-inline constexpr size_t kFtpMaxCredentialBytes = 57;
+// The longest login and password sent: a command line stays well inside
+// what servers accept.
+inline constexpr size_t kFtpMaxCredentialBytes = 255;
+
+// The idle time-out a connection starts with.
+inline constexpr std::chrono::milliseconds kFtpDefaultIdleTimeout{100000};
 
 // Called every `callbackBytes` bytes and exactly once more when the whole
 // file was sent (also for an empty file, and for one whose size is a
@@ -36,17 +58,54 @@ inline constexpr size_t kFtpMaxCredentialBytes = 57;
 // false stops the transfer.
 using FtpProgressFn = std::function<bool(uint64_t sent, uint64_t total)>;
 
+// A request to stop that reaches a connection inside any wait. Triggered
+// from any thread; once triggered it stays so, and every connection given it
+// ends its waits with Aborted and closes.
+class FtpInterrupt {
+ public:
+  FtpInterrupt();
+  ~FtpInterrupt();
+  FtpInterrupt(const FtpInterrupt&) = delete;
+  FtpInterrupt& operator=(const FtpInterrupt&) = delete;
+
+  void Trigger();
+  bool Triggered() const;
+  // Readable once triggered (for poll); -1 when none could be made, and
+  // then waits check Triggered() between short slices.
+  int Fd() const { return m_fd; }
+
+ private:
+  std::atomic<bool> m_triggered{false};
+  int m_fd = -1;
+};
+
+// One entry of a machine listing (MLSD).
+struct FtpListEntry {
+  std::string name;
+  bool folder = false;
+  bool sizeKnown = false;
+  uint64_t size = 0;
+};
+
 class FtpConnection {
  public:
   virtual ~FtpConnection() = default;
 
+  // The longest silence of the server in any wait (kFtpDefaultIdleTimeout
+  // at first); a whole reply must arrive within it too.
+  virtual void SetIdleTimeout(std::chrono::milliseconds idle) = 0;
+  // Every later wait also ends, with Aborted, once `interrupt` fires.
+  virtual void SetInterrupt(std::shared_ptr<FtpInterrupt> interrupt) = 0;
+
   // Connects to host:port (no login yet); a live connection is closed first.
   virtual FtpStatus Connect(const std::string& host, uint16_t port) = 0;
   virtual FtpStatus Login(const std::string& user, const std::string& password) = 0;
-  // Sends QUIT and closes; nothing when not connected.
+  // Sends QUIT and closes without waiting for the answer; nothing when not
+  // connected.
   virtual void Quit() = 0;
   virtual bool Connected() const = 0;
-  // The server's last reply, without its line end; empty without one.
+  // The last line of the server's last reply, without its line end; empty
+  // without one, and after a failure that brought no 4xx or 5xx reply.
   virtual std::string LastResponse() const = 0;
 
   virtual FtpStatus ChangeDir(const std::string& path) = 0;
@@ -58,17 +117,29 @@ class FtpConnection {
   virtual FtpStatus Rename(const std::string& from, const std::string& to) = 0;
   // The names of the current folder (NLST), read into memory.
   virtual FtpStatus ListNames(std::vector<std::string>& names) = 0;
+  // The entries of the current folder with their kinds and sizes (MLSD),
+  // without the folder itself and its parent; Unsupported from a server
+  // without machine listings.
+  virtual FtpStatus ListEntries(std::vector<FtpListEntry>& entries) = 0;
   // The size of a file in binary type, 64 bits.
   virtual FtpStatus Size(const std::string& name, uint64_t& size) = 0;
-  // Sends a local file under `remote` in binary mode.
+  // Sends a local file under `remote` in binary mode: only a regular file
+  // reached without a link at its last part (LocalFileError otherwise). A
+  // transfer stopped by the progress function or the interrupt is broken off
+  // with a reset; the connection is closed when the server does not answer
+  // that within a second. Many servers keep what arrived of a broken
+  // transfer under its name (see ftpsendfile.h).
   virtual FtpStatus Put(const std::filesystem::path& local, const std::string& remote,
                         uint64_t callbackBytes, const FtpProgressFn& progress) = 0;
 };
 
-// The connection over the system's FTP library.
+// The connection of the program over its own sockets.
 std::unique_ptr<FtpConnection> MakeFtpConnection();
 
-// Whether `name` may be sent: not empty, no CR, LF or NUL.
+// Whether `text` (a host, login or password) may be sent: no CR, LF or NUL.
+bool IsSafeFtpText(const std::string& text);
+// Whether `name` (a file or folder name or path) may be sent: not empty, no
+// CR, LF or NUL, and no part of it between slashes is "..".
 bool IsSafeFtpName(const std::string& name);
 
 // The number of a "213 <size>" reply; nothing for any other reply.

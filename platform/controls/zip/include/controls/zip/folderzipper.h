@@ -3,6 +3,8 @@
 // needs: the entries are the folder's own name and everything below it
 // ("DDP_x_001/IMAGE.DAT", "DDP_x_001/SIDEALAYER0/..."), deflated at level 6,
 // Zip64 where sizes need it, AES-256 encrypted when a password is given.
+// Only the regular files and folders the folder holds itself are read: a
+// link or any other kind of entry inside it refuses the run, naming it.
 //
 // The archive is built in the temporary folder and moved to its place only
 // when it is complete; a failed or cancelled run leaves no file at the
@@ -22,6 +24,7 @@ enum class ZipCode {
   NoFiles = 2,      // the folder holds no file
   ReadFailed = 3,   // a file of the folder could not be read
   WriteFailed = 4,  // the archive could not be written or moved into place
+  NotPlain = 5,     // the folder holds a link or something neither a file nor a folder
   NoSpace = 506,    // the temporary folder or the destination is full
 };
 

@@ -211,6 +211,66 @@ TEST_F(IsoImageTest, EveryLevelAndJolietKeepEveryFileUnderNamesTheyAllow) {
   }
 }
 
+// Rock Ridge holds names of 255 bytes; Joliet 64 characters. A longer name
+// was cut the same in both, its extension lost: Rock Ridge now keeps it
+// whole and Joliet shows it shortened with its extension, each name of a
+// folder its own, over the one copy of the file's data.
+TEST_F(IsoImageTest, LongNamesStayWholeInRockRidgeAndKeepTheirExtensionInJoliet) {
+  const std::string full = std::string(251, 'a') + ".txt";
+  const std::string twinA = std::string(100, 'b') + "1.txt";
+  const std::string twinB = std::string(100, 'b') + "2.txt";
+  const std::string picture = std::string(70, 'c') + ".jpeg";
+  const std::string folderName = std::string(80, 'd');
+  const std::string inner = "inner " + std::string(70, 'i') + ".html";
+  size_t bytes = 0;
+  unsigned seed = 30;
+  for (const std::string& name : {full, twinA, twinB, picture}) {
+    tree.addFile(tree.root(), name, patterned(64 * 1024, seed++));
+    bytes += 64 * 1024;
+  }
+  ImageNode& longFolder = tree.addFolder(tree.root(), folderName);
+  tree.addFile(longFolder, inner, patterned(64 * 1024, seed++));
+  tree.addFile(longFolder, "small.txt", "short name, long folder");
+  bytes += 64 * 1024 + 23;
+
+  const fs::path image = write(ImageOptions{});
+  const IsoinfoListing rr = readWithIsoinfo(image, {"-R"});
+  ASSERT_TRUE(rr.ok) << rr.output;
+  for (const std::string& path : {"/" + full, "/" + twinA, "/" + twinB, "/" + picture,
+                                  "/" + folderName, "/" + folderName + "/" + inner})
+    EXPECT_TRUE(rr.entries.count(path)) << path;
+
+  const IsoinfoListing joliet = readWithIsoinfo(image, {"-J"});
+  ASSERT_TRUE(joliet.ok) << joliet.output;
+  EXPECT_EQ(joliet.entries.size(), rr.entries.size()) << joliet.output;
+  std::set<std::string> extensions;
+  for (const auto& [path, entry] : joliet.entries) {
+    const std::string leaf = withoutVersion(leafOf(path));
+    EXPECT_LE(leaf.size(), 64u) << leaf;
+    if (entry.permissions[0] != 'd')
+      extensions.insert(leaf.substr(leaf.rfind('.')));
+  }
+  EXPECT_EQ(extensions, (std::set<std::string>{".txt", ".jpeg", ".html"}));
+  for (const std::string& path :
+       {"/" + std::string(60, 'a') + ".txt;1", "/" + std::string(60, 'b') + ".txt;1",
+        "/" + std::string(58, 'b') + "~1.txt;1", "/" + std::string(64, 'd') + "/small.txt;1"})
+    EXPECT_TRUE(joliet.entries.count(path)) << path << "\n" << joliet.output;
+
+  // Both trees read the same bytes, which the image holds once.
+  const PycdlibListing read = readWithPycdlib(image, folder / "extract");
+  ASSERT_TRUE(read.ok) << read.output;
+  std::multiset<std::string> fromRr, fromJoliet;
+  for (const auto& [path, entry] : read.rr)
+    if (entry.kind == 'f')
+      fromRr.insert(readFile(folder / "extract" / "rr" / path.substr(1)));
+  for (const auto& [path, entry] : read.joliet)
+    if (entry.kind == 'f')
+      fromJoliet.insert(readFile(folder / "extract" / "joliet" / path.substr(1)));
+  EXPECT_EQ(fromJoliet, fromRr);
+  EXPECT_EQ(fromRr.size(), 6u);
+  EXPECT_LT(lastResult.imageBytes, bytes + 512 * 1024) << "the data is in the image once";
+}
+
 // Each tree leaves out what is hidden from it, and only that.
 TEST_F(IsoImageTest, HiddenEntriesAreLeftOutOfTheirTreeOnly) {
   tree.addFile(tree.root(), "everywhere.txt", "a");

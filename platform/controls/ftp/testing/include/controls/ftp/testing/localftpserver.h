@@ -1,8 +1,8 @@
 #pragma once
 // A real FTP server for tests: Debian's python3 with pyftpdlib on
 // 127.0.0.1, a port chosen at run time, a home folder of the test's own, and
-// faults steered by file names (testing/ftpserver.py). Started by the
-// constructor, stopped by its process id in the destructor.
+// faults steered by logins and file names (testing/ftpserver.py). Started by
+// the constructor, stopped by its process id in the destructor.
 
 #include <sys/types.h>
 
@@ -20,6 +20,12 @@ class LocalFtpServer {
  public:
   static constexpr const char* kUser = "deliver";
   static constexpr const char* kPassword = "ddp-set";
+  // Logins with the same password and home and a fault of their own.
+  static constexpr const char* kPassiveElsewhereUser = "elsewhere";  // 227 names 127.0.0.2
+  static constexpr const char* kPassiveShortUser = "pasv-short";     // 227 (1,2)
+  static constexpr const char* kPassiveBigUser = "pasv-big";         // 227 (999,...)
+  static constexpr const char* kNoRenameUser = "norename";
+  static constexpr const char* kNoMlsdUser = "nomlsd";
 
   explicit LocalFtpServer(std::filesystem::path home);
   ~LocalFtpServer();

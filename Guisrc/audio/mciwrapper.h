@@ -1,0 +1,93 @@
+#pragma once
+// CMCIWrapper: the wave player's one open sound device and what it holds,
+// the audio opened for playback or the recording being made, with the
+// device's state (0 playing, 2 paused, 3 stopped, 4 recording, 5 closed).
+// The player never speaks to the device itself: every command goes through
+// here. A command answers the device's status and changes the state only
+// when the device did what was asked.
+//
+// Times are milliseconds. The device tells the end of a play or recording
+// on a thread of its own; the wrapper hands it through `post` to the
+// thread it lives on, and only when it is about the play or recording
+// running then (an end that arrives after a Stop, or after the wrapper has
+// gone, is dropped).
+#include <controls/audio/audioeditorengine.h>
+#include <controls/audio/wavedevice.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace audio {
+
+enum class MCIState : int32_t { Playing = 0, Paused = 2, Stopped = 3, Recording = 4, Closed = 5 };
+
+// What opening a file for playback found; only the length is used further.
+struct WaveFileInfo {
+  int32_t bitsPerSample = 0;
+  int32_t samplesPerSecond = 0;
+  int64_t lengthMs = 0;
+};
+
+class CMCIWrapper {
+ public:
+  using Post = std::function<void(std::function<void()>)>;
+  // How a play or recording ended by itself, on the wrapper's thread.
+  using Notify = std::function<void(keln::controls::DeviceEnd)>;
+
+  CMCIWrapper(std::unique_ptr<keln::controls::WaveDevice> device, Post post);
+  ~CMCIWrapper();  // closes the device
+
+  // Reads a file for playback (any format the decoder reads): stopped.
+  // False when it is no audio; nothing changes then.
+  bool OpenForPlay(const std::string& path, WaveFileInfo& info);
+  // Opens for a new recording, 44100 Hz, 2 channels, 16 bits, with
+  // nothing recorded yet: stopped.
+  void OpenForRecord();
+  bool IsRecorder() const { return recorder_; }
+
+  // Plays from `fromMs` (clamped to the audio): what was opened, or for a
+  // recorder what it recorded. Playing.
+  keln::controls::DeviceStatus Play(int64_t fromMs, Notify notify);
+  // Records from the start over what was recorded before. Recording.
+  keln::controls::DeviceStatus Record(Notify notify);
+  // Stops and goes back to the start. Stopped; a closed device stays closed.
+  void Stop();
+  // Pauses a play or a recording; Resume goes on with the one paused.
+  keln::controls::DeviceStatus Pause();
+  keln::controls::DeviceStatus Resume();
+  // Closed; the audio and recording stay for Save.
+  void Close();
+
+  // Where play or recording is, from the start of the audio.
+  int64_t GetPosition() const;
+  // The audio's length: the file's, or what was recorded.
+  int64_t GetLength() const;
+  // Whether a recording runs or is paused.
+  bool Recording() const;
+  // Writes the recording as a WAV file; false when it could not be written.
+  bool Save(const std::string& path) const;
+  MCIState GetState() const { return state_; }
+
+ private:
+  keln::controls::WaveDevice::EndHandler EndHandler(Notify notify);
+  int32_t SampleRate() const;
+  int64_t FramesToMs(int64_t frames) const;
+  int64_t MsToFrames(int64_t ms) const;
+
+  std::unique_ptr<keln::controls::WaveDevice> device_;
+  Post post_;
+  keln::controls::AudioEditorEngine audio_;
+  keln::controls::MemorySoundSink recorded_;
+  std::unique_ptr<keln::controls::MemorySoundSource> source_;
+  bool recorder_ = false;
+  MCIState state_ = MCIState::Closed;
+  MCIState pausedFrom_ = MCIState::Playing;
+  int64_t startFrame_ = 0;  // where the running play started
+  // Tells the end of a play apart from the end of an earlier one that
+  // arrives late.
+  std::shared_ptr<int64_t> serial_ = std::make_shared<int64_t>(0);
+};
+
+}  // namespace audio

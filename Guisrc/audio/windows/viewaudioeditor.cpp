@@ -1,0 +1,537 @@
+#include <audio/windows/viewaudioeditor.h>
+
+#include <audio/audioeditorrules.h>
+#include <audio/windows/audioeditorframebase.h>
+#include <audio/windows/audioeditorframewnd.h>
+#include <audio/windows/audioeditorgetvalue.h>
+#include <audio/windows/audioeditorvolsetpage.h>
+#include <audio/windows/waveformview.h>
+#include <kelnui/services.h>
+#include <resource/commands.h>
+
+#include <controls/audio/editoroperation.h>
+
+#include <QObject>
+#include <QProgressBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cctype>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace audio {
+
+namespace controls = keln::controls;
+using controls::EditorOperation;
+
+namespace {
+
+constexpr int kTickMs = 100;
+
+// Commands that run whatever the audio is doing.
+bool LeavesAudioAlone(int id) {
+  return id == res::ID_AE_FILE_CLOSE || id == res::ID_AE_FILE_NEW || id == res::ID_AE_ACTION_STOP ||
+         id == res::ID_AE_ACTION_PAUSE;
+}
+
+bool IsWaveName(const std::string& path) {
+  std::string ext = std::filesystem::path(path).extension().string();
+  for (char& c : ext)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".wav";
+}
+
+void ShowSaveFailed(const std::string& path) {
+  ui::AfxMessageBox("The audio could not be saved to " + path +
+                        ". Check that its folder exists, that you may write there and that "
+                        "its disk has space.",
+                    ui::MB_OK | ui::MB_ICONERROR);
+}
+
+bool Is(int32_t state, EditorOperation op) {
+  return state == static_cast<int32_t>(op);
+}
+
+}  // namespace
+
+CViewAudioEditor::CViewAudioEditor(std::unique_ptr<controls::WaveDevice> device)
+    : postTarget_(std::make_unique<QObject>()) {
+  if (!device)
+    device = controls::MakeSoundDevice();
+  QObject* target = postTarget_.get();
+  session_ =
+      std::make_unique<AudioEditorSession>(std::move(device), [target](std::function<void()> f) {
+        QMetaObject::invokeMethod(target, std::move(f), Qt::QueuedConnection);
+      });
+  session_->SetDeviceEndHandler([this](EditorOperation what, controls::DeviceEnd end) {
+    SetLevels(0, 0);
+    if (end == controls::DeviceEnd::Failure)
+      ui::AfxMessageBox(what == EditorOperation::Record
+                            ? "Recording stopped: the sound input device failed. What was "
+                              "recorded until then is kept."
+                            : "Playing the audio stopped: the sound device failed.",
+                        ui::MB_OK | ui::MB_ICONERROR);
+    if (what == EditorOperation::Record)
+      ShowAudioChanged();
+    Tick();
+  });
+  BuildCommandMap();
+}
+
+CViewAudioEditor::~CViewAudioEditor() {
+  // The widgets go first, while the session they show is still there.
+  DestroyWindowNow();
+}
+
+QWidget* CViewAudioEditor::CreateViewWidget(QWidget* parent) {
+  auto* central = new QWidget(parent);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  waveform_ = new WaveformView(central);
+  waveform_->SetEngine(&session_->Engine());
+  waveform_->onSelectionChanged = [this] { ShowSelection(); };
+  waveform_->onMarkerWanted = [this] {
+    if (!session_->Busy())
+      OnMarkerAdded(session_->Engine().AddMarker(session_->Engine().Position()));
+  };
+  waveform_->onMarkerClicked = [this](int32_t number) {
+    if (!session_->Busy())
+      OnMarkerClicked(number);
+  };
+  waveform_->onDeleteKey = [this] {
+    if (frame_)
+      frame_->Router().Dispatch(res::ID_AE_EDIT_DELETE);
+  };
+  progress_ = new QProgressBar(central);
+  progress_->setRange(0, 100);
+  progress_->setTextVisible(false);
+  progress_->setFixedHeight(10);
+  layout->addWidget(waveform_, 1);
+  layout->addWidget(progress_);
+  auto* timer = new QTimer(central);
+  QObject::connect(timer, &QTimer::timeout, central, [this] { Tick(); });
+  timer->start(kTickMs);
+  return central;
+}
+
+void CViewAudioEditor::OnDetach(QWidget* w) {
+  // Nothing the device or a job tells later may reach the widgets that go now.
+  StopAll();
+  waveform_ = nullptr;
+  progress_ = nullptr;
+  ui::View::OnDetach(w);
+}
+
+void CViewAudioEditor::StopAll() {
+  session_->Stop();
+  session_->CancelJob();
+}
+
+bool CViewAudioEditor::Idle() const {
+  return !session_->Busy();
+}
+
+void CViewAudioEditor::BuildCommandMap() {
+  OnCommand(res::ID_AE_FILE_NEW, [this] {
+    OpenAudioEditor("", nullptr, 0, frame_ ? frame_->Owner() : nullptr, workingFolder_);
+  });
+  OnCommand(res::ID_AE_FILE_OPEN, [this] { OnOpen(); });
+  OnCommand(res::ID_AE_FILE_SAVE, [this] { OnSave(); });
+  OnCommand(res::ID_AE_FILE_SAVE_AS, [this] { OnSaveAs(); });
+  OnCommand(res::ID_AE_FILE_SPLIT_AT_MARKERS, [this] { OnSplitAtMarkers(); });
+  OnCommand(res::ID_AE_FILE_SAVE_AND_CLOSE, [this] { OnSaveAndClose(); });
+  OnCommand(res::ID_AE_FILE_CLOSE, [this] {
+    if (frame_)
+      frame_->CloseFrame();
+  });
+  OnCommand(res::ID_AE_EDIT_CUT, [this] { Edit([](auto& e) { return e.Cut(); }); });
+  OnCommand(res::ID_AE_EDIT_COPY, [this] { Edit([](auto& e) { return e.Copy(); }); });
+  OnCommand(res::ID_AE_EDIT_PASTE, [this] { Edit([](auto& e) { return e.Paste(); }); });
+  OnCommand(res::ID_AE_EDIT_UNDO, [this] { Edit([](auto& e) { return e.Undo(); }); });
+  OnCommand(res::ID_AE_EDIT_REDO, [this] { Edit([](auto& e) { return e.Redo(); }); });
+  OnCommand(res::ID_AE_EDIT_DELETE, [this] { Edit([](auto& e) { return e.Delete(); }); });
+  OnCommand(res::ID_AE_VIEW_ZOOM_IN, [this] { waveform_->ZoomIn(); });
+  OnCommand(res::ID_AE_VIEW_ZOOM_OUT, [this] { waveform_->ZoomOut(); });
+  OnCommand(res::ID_AE_VIEW_ZOOM_FULL, [this] { waveform_->ZoomFull(); });
+  OnCommand(res::ID_AE_ACTION_PLAY, [this] { OnPlay(); });
+  OnCommand(res::ID_AE_ACTION_PAUSE, [this] { OnPause(); });
+  OnCommand(res::ID_AE_ACTION_STOP, [this] { OnStop(); });
+  OnCommand(res::ID_AE_ACTION_RECORD, [this] { OnRecord(); });
+  OnCommand(res::ID_AE_TRANSFORM_AMPLIFY, [this] {
+    int32_t value = 100;
+    if (AskValues("Amplify", "&Amplification value:", value, 0, 200, 10))
+      Effect(EditorOperation::Amplify, [value](auto& e, auto* p) { return e.Amplify(value, p); });
+  });
+  OnCommand(res::ID_AE_TRANSFORM_NORMALIZE, [this] {
+    int32_t value = 80;
+    if (AskValues("Normalize", "&Normalization coefficient:", value, 0, 100, 5))
+      Effect(EditorOperation::Normalize,
+             [value](auto& e, auto* p) { return e.Normalize(value, p); });
+  });
+  OnCommand(res::ID_AE_TRANSFORM_FADE, [this] {
+    int32_t start = 0, end = 100;
+    const std::string second = "&End Value:";
+    if (AskValues("Fade", "&Start value:", start, 0, 100, 5, &second, &end))
+      Effect(EditorOperation::Fade,
+             [start, end](auto& e, auto* p) { return e.Fade(start, end, p); });
+  });
+  OnCommand(res::ID_AE_TRANSFORM_FADE_IN, [this] {
+    Effect(EditorOperation::Fade, [](auto& e, auto* p) { return e.Fade(0, 100, p); });
+  });
+  OnCommand(res::ID_AE_TRANSFORM_FADE_OUT, [this] {
+    Effect(EditorOperation::Fade, [](auto& e, auto* p) { return e.Fade(100, 0, p); });
+  });
+  OnCommand(res::ID_AE_TRANSFORM_STRETCH, [this] {
+    int32_t value = 150;
+    if (AskValues("Time Stretch", "&Speed (%):", value, 1, 400, 10))
+      Effect(EditorOperation::Stretch, [value](auto& e, auto* p) { return e.Stretch(value, p); });
+  });
+  OnCommand(res::ID_AE_TRANSFORM_INVERT, [this] {
+    Effect(EditorOperation::Invert, [](auto& e, auto* p) { return e.Invert(p); });
+  });
+  OnCommand(res::ID_AE_TRANSFORM_REVERSE, [this] {
+    Effect(EditorOperation::Reverse, [](auto& e, auto*) { return e.Reverse(); });
+  });
+  OnCommand(res::ID_AE_TRANSFORM_SILENCE, [this] {
+    Effect(EditorOperation::Silence, [](auto& e, auto*) { return e.Silence(); });
+  });
+  OnCommand(res::ID_AE_TRANSFORM_AMPLIFY_UP, [this] {
+    Effect(EditorOperation::Amplify, [](auto& e, auto* p) { return e.Amplify(120, p); });
+  });
+  OnCommand(res::ID_AE_TRANSFORM_AMPLIFY_DOWN, [this] {
+    Effect(EditorOperation::Amplify, [](auto& e, auto* p) { return e.Amplify(80, p); });
+  });
+  OnCommand(res::ID_AE_OPTIONS_SETTINGS, [this] { OnSettings(); });
+  OnCommand(res::ID_AE_SETTINGS, [this] { OnSettings(); });
+  // One rule for every command of the editor.
+  OnUpdateCommandUIRange(res::ID_AE_EDIT_COPY, res::ID_AE_VIEW_ZOOM_OUT, [this](ui::CmdUI& ui) {
+    const int id = ui.Id();
+    const bool standAlone = frame_ && frame_->IsStandAlone();
+    bool on = HasCommand(id) && EditorCommandEnabled(id, session_->State(), standAlone);
+    if (!Idle() && !LeavesAudioAlone(id))
+      on = false;
+    ui.Enable(on);
+  });
+}
+
+void CViewAudioEditor::SetWorkingFolder(const std::string& folder) {
+  workingFolder_ = folder;
+  session_->Engine().SetWorkingFolder(folder);
+}
+
+void CViewAudioEditor::LoadFile(const std::string& path) {
+  filePath_ = path;
+  SetTitle("Audio Editor - Loading: " + path);
+  session_->Stop();
+  StartJob(EditorOperation::Load, [path](auto& engine, auto& progress) {
+    return engine.Load(path, &progress) == controls::AudioStatus::Ok;
+  });
+  onJobEnd_ = [this, path](bool ok) {
+    SetTitle(ok ? "Audio Editor - " + path : "");
+    waveform_->SetEngine(&session_->Engine());
+    if (!ok)
+      ui::AfxMessageBox("The file " + path + " could not be read as audio.",
+                        ui::MB_OK | ui::MB_ICONERROR);
+  };
+}
+
+void CViewAudioEditor::SaveTo(const std::string& path, std::function<void(bool)> then) {
+  StartJob(EditorOperation::Save, [path](auto& engine, auto& progress) {
+    return engine.Save(path, false, &progress) == controls::AudioStatus::Ok;
+  });
+  onJobEnd_ = [path, then = std::move(then)](bool ok) {
+    if (!ok)
+      ShowSaveFailed(path);
+    then(ok);
+  };
+}
+
+void CViewAudioEditor::OnSave() {
+  // Only WAV is written, so a file of another format goes through Save As
+  // and is never overwritten with audio of a different kind.
+  if (!IsWaveName(filePath_)) {
+    OnSaveAs();
+    return;
+  }
+  SaveTo(filePath_, [](bool) {});
+}
+
+std::string CViewAudioEditor::ChooseWaveName(bool overwritePrompt) {
+  ui::FileRequest request;
+  request.open = false;
+  request.overwritePrompt = overwritePrompt;
+  request.filter = "WAV Files (*.wav)|*.wav|";
+  std::vector<std::string> chosen =
+      ui::Services().files->ChooseFiles(frame_ ? frame_->FrameWidget() : nullptr, request);
+  return chosen.empty() ? std::string() : WaveFileName(chosen.front());
+}
+
+void CViewAudioEditor::OnSaveAs() {
+  const std::string name = ChooseWaveName(true);
+  if (name.empty())
+    return;
+  SaveTo(name, [this, name](bool ok) {
+    SetTitle(ok ? "Audio Editor - " + name : "");
+    if (ok)
+      filePath_ = name;
+  });
+}
+
+void CViewAudioEditor::OnSplitAtMarkers() {
+  std::vector<controls::EditorSelection> pieces = session_->Engine().MarkerPieces();
+  if (pieces.empty())
+    return;
+  // Several files are written: no one name is asked about.
+  const std::string base = ChooseWaveName(false);
+  if (base.empty())
+    return;
+  // How many pieces were written, for the window to read once the job ended.
+  auto written = std::make_shared<size_t>(0);
+  StartJob(EditorOperation::Save, [base, pieces, written](auto& engine, auto& progress) {
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      if (engine.SaveRange(SplitPieceName(base, static_cast<int32_t>(i + 1)), pieces[i],
+                           &progress) != controls::AudioStatus::Ok)
+        return false;
+      *written = i + 1;
+    }
+    return true;
+  });
+  onJobEnd_ = [base, pieces, written](bool ok) {
+    // Each piece written too short to be loaded as a CD track is named;
+    // the pieces after it were written all the same.
+    for (size_t i = 0; i < *written; ++i) {
+      if (PieceTooShort(pieces[i].start, pieces[i].end))
+        ui::AfxMessageBox(ShortPieceText(SplitPieceName(base, static_cast<int32_t>(i + 1))),
+                          ui::MB_OK | ui::MB_ICONEXCLAMATION, "File Size Warning");
+    }
+    if (!ok && *written < pieces.size())
+      ShowSaveFailed(SplitPieceName(base, static_cast<int32_t>(*written + 1)));
+  };
+}
+
+void CViewAudioEditor::OnSaveAndClose() {
+  if (!IsWaveName(filePath_)) {
+    OnSaveAs();
+    return;
+  }
+  SaveTo(filePath_, [this](bool ok) {
+    if (ok && frame_)
+      frame_->CloseFrame();
+  });
+}
+
+void CViewAudioEditor::OnOpen() {
+  ui::FileRequest request;
+  request.filter = "Audio Files |*.wav;*.mp3;*.ogg;*.wma|";
+  std::vector<std::string> chosen =
+      ui::Services().files->ChooseFiles(frame_ ? frame_->FrameWidget() : nullptr, request);
+  if (chosen.empty())
+    return;
+  LoadFile(chosen.front());
+}
+
+void CViewAudioEditor::OnPlay() {
+  if (Is(session_->State(), EditorOperation::Pause)) {
+    session_->Resume();
+    return;
+  }
+  controls::DeviceStatus status = session_->Play();
+  if (status == controls::DeviceStatus::NoDevice)
+    ui::AfxMessageBox("No sound output device was found, so the audio cannot be played.",
+                      ui::MB_OK | ui::MB_ICONERROR);
+  else if (status == controls::DeviceStatus::FormatNotSupported)
+    ui::AfxMessageBox("The sound device does not play audio of this sample rate and channel count.",
+                      ui::MB_OK | ui::MB_ICONERROR);
+  else if (status != controls::DeviceStatus::Ok)
+    ui::AfxMessageBox("The sound device could not start playing.", ui::MB_OK | ui::MB_ICONERROR);
+}
+
+void CViewAudioEditor::OnRecord() {
+  controls::DeviceStatus status = session_->Record();
+  if (status == controls::DeviceStatus::NoDevice)
+    ui::AfxMessageBox("No sound input device was found, so nothing can be recorded.",
+                      ui::MB_OK | ui::MB_ICONERROR);
+  else if (status == controls::DeviceStatus::FormatNotSupported)
+    ui::AfxMessageBox(
+        "The sound input device does not record audio of this sample rate and channel count.",
+        ui::MB_OK | ui::MB_ICONERROR);
+  else if (status != controls::DeviceStatus::Ok)
+    ui::AfxMessageBox("The sound input device could not start recording.",
+                      ui::MB_OK | ui::MB_ICONERROR);
+  Tick();
+}
+
+void CViewAudioEditor::OnStop() {
+  const bool recording = Is(session_->State(), EditorOperation::Record);
+  const controls::EditStatus kept = session_->Stop();
+  SetLevels(0, 0);
+  if (!recording)
+    return;
+  ShowAudioChanged();
+  if (kept != controls::EditStatus::Ok)
+    ui::AfxMessageBox("The recording could not be added to the audio: the working folder " +
+                          workingFolder_ + " has no room for the audio it replaces.",
+                      ui::MB_OK | ui::MB_ICONERROR);
+}
+
+void CViewAudioEditor::OnSettings() {
+  std::unique_ptr<controls::SoundMixer> playback = mixers_(controls::MixerDirection::Playback);
+  std::unique_ptr<controls::SoundMixer> recording = mixers_(controls::MixerDirection::Recording);
+  CAudioEditorPropSheet sheet(*playback, *recording);
+  sheet.DoModal();
+}
+
+void CViewAudioEditor::OnPause() {
+  if (Is(session_->State(), EditorOperation::Pause))
+    session_->Resume();
+  else
+    session_->Pause();
+}
+
+void CViewAudioEditor::Effect(
+    EditorOperation op,
+    std::function<controls::EditStatus(controls::AudioEditorEngine&, controls::EffectProgress*)>
+        effect) {
+  if (!StartJob(op, [effect = std::move(effect)](auto& engine, auto& progress) {
+        return effect(engine, &progress) == controls::EditStatus::Ok;
+      }))
+    return;
+  onJobEnd_ = [this](bool) { waveform_->AudioChanged(); };
+}
+
+bool CViewAudioEditor::StartJob(EditorOperation op, AudioEditorSession::Work work) {
+  // What a recording brought in is part of the audio the job works on.
+  if (Is(session_->State(), EditorOperation::Record))
+    OnStop();
+  // The job owns the audio until Tick() sees it end.
+  if (waveform_)
+    waveform_->HoldPicture();
+  if (session_->Start(op, std::move(work)))
+    return true;
+  if (waveform_)
+    waveform_->ReleasePicture();
+  return false;
+}
+
+void CViewAudioEditor::Edit(
+    std::function<controls::EditStatus(controls::AudioEditorEngine&)> edit) {
+  // While recording, the selection is where the recording will go: an
+  // edit now would act on audio the user has not seen yet.
+  if (!Idle() || Is(session_->State(), EditorOperation::Record))
+    return;
+  session_->Stop();
+  edit(session_->Engine());
+  ShowAudioChanged();
+}
+
+bool CViewAudioEditor::AskValues(const std::string& title, const std::string& label1, int32_t& v1,
+                                 int32_t min1, int32_t max1, int32_t step1,
+                                 const std::string* label2, int32_t* v2) {
+  CAudioEditorGetValue dialog(title, label2 == nullptr);
+  dialog.SetValue(1, label1, v1, min1, max1, step1);
+  if (label2)
+    dialog.SetValue(2, *label2, *v2, min1, max1, step1);
+  if (dialog.DoModal() != ui::IDOK)
+    return false;
+  int32_t second = 0;
+  dialog.GetValues(v1, second);
+  if (v2)
+    *v2 = second;
+  return true;
+}
+
+void CViewAudioEditor::Tick() {
+  if (!waveform_ || !frame_ || frame_->IsClosing())
+    return;
+  AudioEditorSession::JobPoll poll = session_->Poll();
+  if (poll.running && !poll.ended) {
+    SetStatusText(0, controls::EditorOperationName(session_->State()));
+    progress_->setValue(poll.percent);
+  }
+  if (poll.ended) {
+    SetStatusText(0, "");
+    progress_->setValue(0);
+    waveform_->ReleasePicture();
+    if (auto then = std::move(onJobEnd_)) {
+      onJobEnd_ = nullptr;
+      then(poll.ok);
+    }
+    ShowSelection();
+  }
+  const int32_t state = session_->State();
+  const int32_t channels = session_->Engine().Channels();
+  if (Is(state, EditorOperation::Play)) {
+    auto [left, right] = session_->Levels();
+    SetLevels(left, right);
+    waveform_->SetPlayCursor(session_->PlayPosition());
+    SetStatusText(1, PositionText(session_->PlayPosition(), channels));
+  } else if (Is(state, EditorOperation::Record)) {
+    auto [left, right] = session_->Levels();
+    SetLevels(left, right);
+  } else if (!Is(state, EditorOperation::Pause)) {
+    waveform_->SetPlayCursor(-1);
+  }
+  frame_->Router().UpdateActions();
+}
+
+void CViewAudioEditor::ShowSelection() {
+  if (!Idle())
+    return;
+  const controls::AudioEditorEngine& engine = session_->Engine();
+  const controls::EditorSelection sel = engine.Selection();
+  SetStatusText(2, SelectionText(sel.start, sel.end, engine.Channels()));
+  SetStatusText(1, PositionText(engine.Position(), engine.Channels()));
+}
+
+void CViewAudioEditor::ShowAudioChanged() {
+  if (waveform_)
+    waveform_->AudioChanged();
+  ShowSelection();
+}
+
+void CViewAudioEditor::OnMarkerAdded(int32_t number) {
+  controls::AudioEditorEngine& engine = session_->Engine();
+  if (!alignMarkers_) {
+    const int64_t p = engine.MarkerPosition(number);
+    if (MarkerOffSector(p) &&
+        ui::AfxMessageBox("The marker position is not a multiple of the CD audio sector size "
+                          "(2352), this can cause a click or silence between two tracks.\n\nDo "
+                          "you want to place this and all new markers at a position that is a "
+                          "multiple of the CD audio sector size?",
+                          ui::MB_YESNO | ui::MB_ICONQUESTION, "New Marker") == ui::IDYES)
+      alignMarkers_ = true;
+  }
+  if (alignMarkers_)
+    engine.MoveMarker(number, AlignedMarker(engine.MarkerPosition(number)));
+  if (waveform_)
+    waveform_->update();
+}
+
+void CViewAudioEditor::OnMarkerClicked(int32_t number) {
+  const controls::AudioEditorEngine& engine = session_->Engine();
+  if (number < 0 || number >= engine.MarkerCount())
+    return;
+  ui::AfxMessageBox(MarkerInfoText(number, engine.MarkerCount(), engine.MarkerPosition(number),
+                                   engine.Channels()),
+                    ui::MB_OK | ui::MB_ICONINFORMATION, "Marker Information");
+}
+
+void CViewAudioEditor::SetTitle(const std::string& title) {
+  if (frame_)
+    frame_->SetTitle(title);
+}
+
+void CViewAudioEditor::SetStatusText(int pane, const std::string& text) {
+  if (frame_)
+    frame_->SetStatusText(pane, text);
+}
+
+void CViewAudioEditor::SetLevels(int32_t left, int32_t right) {
+  if (frame_)
+    frame_->SetLevels(left, right);
+}
+
+}  // namespace audio

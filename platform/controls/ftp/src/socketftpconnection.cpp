@@ -1,0 +1,584 @@
+// The connection over the program's own sockets. Every socket is
+// non-blocking and every wait is a poll on it and on the interrupt, bounded
+// by the idle time-out, so a server that stops answering, stops reading or
+// keeps sending can hold a call only as long as the time-out allows, and an
+// interrupt ends it at once.
+#include <arpa/inet.h>
+#include <controls/ftp/ftpconnection.h>
+#include <controls/ftp/ftpreplies.h>
+#include <kelnaw32/plainfile.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace keln::controls {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr size_t kBlockBytes = 256 * 1024;
+// How long the answer to a broken-off transfer is waited for.
+constexpr std::chrono::milliseconds kAbortAnswerTime{1000};
+
+struct FileCloser {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+
+// One descriptor, closed with its owner.
+class Socket {
+ public:
+  Socket() = default;
+  explicit Socket(int fd) : m_fd(fd) {}
+  ~Socket() { Close(); }
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+  Socket& operator=(Socket&& other) noexcept {
+    if (this != &other) {
+      Close();
+      m_fd = other.m_fd;
+      other.m_fd = -1;
+    }
+    return *this;
+  }
+
+  int Fd() const { return m_fd; }
+  bool Open() const { return m_fd >= 0; }
+  void Close() {
+    if (m_fd >= 0)
+      close(m_fd);
+    m_fd = -1;
+  }
+  // Closes with a reset, so that the peer sees a broken transfer rather
+  // than the end of a whole one.
+  void BreakOff() {
+    if (m_fd < 0)
+      return;
+    linger hard{1, 0};
+    setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    Close();
+  }
+
+ private:
+  int m_fd = -1;
+};
+
+class SocketFtpConnection final : public FtpConnection {
+ public:
+  ~SocketFtpConnection() override { Quit(); }
+
+  void SetIdleTimeout(std::chrono::milliseconds idle) override {
+    m_idle = std::max(idle, std::chrono::milliseconds(1));
+  }
+  void SetInterrupt(std::shared_ptr<FtpInterrupt> interrupt) override {
+    m_interrupt = std::move(interrupt);
+  }
+
+  FtpStatus Connect(const std::string& host, uint16_t port) override {
+    Quit();
+    m_lastResponse.clear();
+    if (host.empty() || !IsSafeFtpText(host))
+      return FtpStatus::BadName;
+    if (interrupted())
+      return FtpStatus::Aborted;
+    std::vector<sockaddr_in> addresses;
+    sockaddr_in numeric{};
+    numeric.sin_family = AF_INET;
+    if (inet_pton(AF_INET, host.c_str(), &numeric.sin_addr) == 1) {
+      addresses.push_back(numeric);
+    } else {
+      // A name lookup is bounded by the system resolver's own time-outs.
+      addrinfo hints{};
+      hints.ai_family = AF_INET;
+      hints.ai_socktype = SOCK_STREAM;
+      addrinfo* found = nullptr;
+      if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found)
+        return FtpStatus::ConnectFailed;
+      for (const addrinfo* a = found; a; a = a->ai_next)
+        if (a->ai_family == AF_INET && a->ai_addrlen >= sizeof(sockaddr_in))
+          addresses.push_back(*reinterpret_cast<const sockaddr_in*>(a->ai_addr));
+      freeaddrinfo(found);
+    }
+    FtpStatus status = FtpStatus::ConnectFailed;
+    for (sockaddr_in address : addresses) {
+      address.sin_port = htons(port);
+      status = connectTo(address, m_control);
+      if (status == FtpStatus::Ok || status == FtpStatus::Aborted)
+        break;
+    }
+    if (status != FtpStatus::Ok)
+      return status;
+    m_peer = sockaddr_in{};
+    socklen_t length = sizeof m_peer;
+    getpeername(m_control.Fd(), reinterpret_cast<sockaddr*>(&m_peer), &length);
+    m_lines.Clear();
+    m_binary = false;
+    // "120 ready in a while" comes before the greeting of a busy server.
+    FtpReply greeting;
+    do {
+      status = readReply(greeting);
+      if (status != FtpStatus::Ok)
+        return status;
+    } while (greeting.code == 120);
+    status = judge(greeting, 2);
+    if (status != FtpStatus::Ok)
+      Quit();
+    return status;
+  }
+
+  FtpStatus Login(const std::string& user, const std::string& password) override {
+    if (!m_control.Open())
+      return FtpStatus::NotConnected;
+    if (user.size() > kFtpMaxCredentialBytes || password.size() > kFtpMaxCredentialBytes)
+      return FtpStatus::CredentialsTooLong;
+    if (user.empty() || !IsSafeFtpText(user) || !IsSafeFtpText(password))
+      return FtpStatus::BadName;
+    FtpReply reply;
+    FtpStatus status = exchange("USER " + user, reply);
+    if (status != FtpStatus::Ok)
+      return status;
+    if (reply.code / 100 == 2)
+      return FtpStatus::Ok;
+    if (reply.code != 331)
+      return judge(reply, 3);
+    status = exchange("PASS " + password, reply);
+    return status == FtpStatus::Ok ? judge(reply, 2) : status;
+  }
+
+  void Quit() override {
+    if (!m_control.Open())
+      return;
+    // The goodbye is not waited for: nothing depends on it.
+    static const char kQuit[] = "QUIT\r\n";
+    [[maybe_unused]] const ssize_t sent =
+        send(m_control.Fd(), kQuit, sizeof kQuit - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    m_control.Close();
+    m_lines.Clear();
+  }
+
+  bool Connected() const override { return m_control.Open(); }
+  std::string LastResponse() const override { return m_lastResponse; }
+
+  FtpStatus ChangeDir(const std::string& path) override { return named("CWD ", path, 2); }
+  FtpStatus ChangeDirUp() override { return simple("CDUP", 2); }
+  FtpStatus CurrentDir(std::string& path) override {
+    const FtpStatus status = simple("PWD", 2);
+    if (status != FtpStatus::Ok)
+      return status;
+    return ParseFtpFolderReply(m_lastResponse, path) ? FtpStatus::Ok : FtpStatus::Refused;
+  }
+  FtpStatus MakeDir(const std::string& path) override { return named("MKD ", path, 2); }
+  FtpStatus RemoveDir(const std::string& path) override { return named("RMD ", path, 2); }
+  FtpStatus Delete(const std::string& name) override { return named("DELE ", name, 2); }
+  FtpStatus Rename(const std::string& from, const std::string& to) override {
+    if (!IsSafeFtpName(to))
+      return FtpStatus::BadName;
+    const FtpStatus status = named("RNFR ", from, 3);
+    return status == FtpStatus::Ok ? named("RNTO ", to, 2) : status;
+  }
+
+  FtpStatus ListNames(std::vector<std::string>& names) override {
+    std::vector<std::string> lines;
+    const FtpStatus status = listingLines("NLST", lines);
+    if (status == FtpStatus::Ok)
+      names = std::move(lines);
+    return status;
+  }
+
+  FtpStatus ListEntries(std::vector<FtpListEntry>& entries) override {
+    std::vector<std::string> lines;
+    const FtpStatus status = listingLines("MLSD", lines);
+    if (status != FtpStatus::Ok)
+      return status;
+    entries.clear();
+    for (const std::string& line : lines) {
+      FtpListEntry entry;
+      bool skip = false;
+      if (ParseFtpMlsdLine(line, entry, skip) && !skip)
+        entries.push_back(std::move(entry));
+    }
+    return FtpStatus::Ok;
+  }
+
+  FtpStatus Size(const std::string& name, uint64_t& size) override {
+    FtpStatus status = binary();
+    if (status == FtpStatus::Ok)
+      status = named("SIZE ", name, 2);
+    if (status != FtpStatus::Ok)
+      return status;
+    return ParseFtpSizeReply(m_lastResponse, size) ? FtpStatus::Ok : FtpStatus::Refused;
+  }
+
+  FtpStatus Put(const std::filesystem::path& local, const std::string& remote,
+                uint64_t callbackBytes, const FtpProgressFn& progress) override {
+    if (!m_control.Open())
+      return FtpStatus::NotConnected;
+    if (!IsSafeFtpName(remote))
+      return FtpStatus::BadName;
+    // Only the regular file itself is sent, never what a link there points
+    // at, and its size is that of the file opened.
+    const int fd = keln::openPlainFile(local);
+    std::unique_ptr<FILE, FileCloser> in(fd >= 0 ? ::fdopen(fd, "rb") : nullptr);
+    if (!in) {
+      if (fd >= 0)
+        ::close(fd);
+      return FtpStatus::LocalFileError;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+      return FtpStatus::LocalFileError;
+    const auto total = static_cast<uint64_t>(st.st_size);
+
+    Socket data;
+    bool finished = false;
+    FtpStatus status = startTransfer("STOR " + remote, data, finished);
+    if (status != FtpStatus::Ok)
+      return status;
+    if (finished) {
+      // "Done" before a byte was sent: the file cannot be whole.
+      m_lastResponse.clear();
+      return FtpStatus::Refused;
+    }
+
+    std::vector<char> buffer(kBlockBytes);
+    uint64_t sent = 0;
+    uint64_t nextReport = callbackBytes ? callbackBytes : UINT64_MAX;
+    for (;;) {
+      const size_t n = std::fread(buffer.data(), 1, buffer.size(), in.get());
+      if (n == 0) {
+        if (std::ferror(in.get()))
+          status = FtpStatus::LocalFileError;
+        break;
+      }
+      status = sendAll(data.Fd(), buffer.data(), n);
+      if (status != FtpStatus::Ok)
+        break;
+      sent += n;
+      // The last step is reported as the end below, never twice.
+      if (sent >= nextReport && sent < total) {
+        nextReport = (sent / callbackBytes + 1) * callbackBytes;
+        if (progress && !progress(sent, total)) {
+          status = FtpStatus::Aborted;
+          break;
+        }
+      }
+    }
+    if (status == FtpStatus::TimedOut || interrupted()) {
+      data.BreakOff();
+      return fail(status == FtpStatus::TimedOut ? status : FtpStatus::Aborted);
+    }
+    if (status == FtpStatus::Aborted || status == FtpStatus::LocalFileError) {
+      // The server sees a reset, never the end of a whole file. Its answer
+      // to the broken transfer is read and left; some servers never give
+      // one (a reset before they took the data connection), and the
+      // connection is then closed rather than waited on.
+      data.BreakOff();
+      FtpReply ignored;
+      readReply(ignored, std::min(m_idle, kAbortAnswerTime));
+      return status;
+    }
+    // A refused write means the server gave up on the data connection; its
+    // reply says why, and even a "done" then leaves the file short.
+    const bool writeFailed = status == FtpStatus::Closed;
+    data.Close();
+    FtpReply reply;
+    const FtpStatus read = readReply(reply);
+    if (read != FtpStatus::Ok)
+      return read;
+    status = judge(reply, 2);
+    if (status == FtpStatus::Ok && writeFailed) {
+      m_lastResponse.clear();
+      status = FtpStatus::Closed;
+    }
+    if (status != FtpStatus::Ok)
+      return status;
+    if (progress && !progress(sent, total))
+      return FtpStatus::Aborted;
+    return FtpStatus::Ok;
+  }
+
+ private:
+  bool interrupted() const { return m_interrupt && m_interrupt->Triggered(); }
+
+  // Closes the control connection after a failure that leaves it unusable.
+  FtpStatus fail(FtpStatus status) {
+    m_control.Close();
+    m_lines.Clear();
+    m_lastResponse.clear();
+    return status;
+  }
+
+  // Waits until `fd` is ready for `events`, the interrupt fires or the
+  // deadline passes.
+  FtpStatus waitFor(int fd, short events, Clock::time_point deadline) const {
+    const int interruptFd = m_interrupt ? m_interrupt->Fd() : -1;
+    for (;;) {
+      if (interrupted())
+        return FtpStatus::Aborted;
+      const auto now = Clock::now();
+      if (now >= deadline)
+        return FtpStatus::TimedOut;
+      auto slice = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+      // Without a descriptor the interrupt is looked at between slices.
+      if (m_interrupt && interruptFd < 0)
+        slice = std::min(slice, std::chrono::milliseconds(50));
+      pollfd fds[2] = {{fd, events, 0}, {interruptFd, POLLIN, 0}};
+      const int ready = poll(fds, interruptFd >= 0 ? 2 : 1, static_cast<int>(slice.count()));
+      if (ready < 0 && errno != EINTR)
+        return FtpStatus::Closed;
+      if (ready > 0 && fds[0].revents != 0)
+        return FtpStatus::Ok;  // an error or hang-up shows in the next read or write
+    }
+  }
+
+  FtpStatus connectTo(const sockaddr_in& address, Socket& out) const {
+    Socket s(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!s.Open())
+      return FtpStatus::ConnectFailed;
+    if (connect(s.Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+      if (errno != EINPROGRESS)
+        return FtpStatus::ConnectFailed;
+      const FtpStatus ready = waitFor(s.Fd(), POLLOUT, Clock::now() + m_idle);
+      if (ready != FtpStatus::Ok)
+        return ready == FtpStatus::Closed ? FtpStatus::ConnectFailed : ready;
+      int error = 0;
+      socklen_t length = sizeof error;
+      if (getsockopt(s.Fd(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
+        return FtpStatus::ConnectFailed;
+    }
+    out = std::move(s);
+    return FtpStatus::Ok;
+  }
+
+  // Writes all of `data`; the idle time-out counts from the last byte the
+  // server took.
+  FtpStatus sendAll(int fd, const char* data, size_t size) const {
+    auto deadline = Clock::now() + m_idle;
+    while (size > 0) {
+      const ssize_t n = send(fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n > 0) {
+        data += n;
+        size -= static_cast<size_t>(n);
+        deadline = Clock::now() + m_idle;
+        continue;
+      }
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        const FtpStatus ready = waitFor(fd, POLLOUT, deadline);
+        if (ready != FtpStatus::Ok)
+          return ready;
+        continue;
+      }
+      return FtpStatus::Closed;
+    }
+    if (interrupted())
+      return FtpStatus::Aborted;
+    return FtpStatus::Ok;
+  }
+
+  // One reply, whole within `within` (the idle time-out unless given); any
+  // failure closes the connection.
+  FtpStatus readReply(FtpReply& reply, std::chrono::milliseconds within = {}) {
+    if (!m_control.Open())
+      return FtpStatus::NotConnected;
+    FtpReplyAssembler assembler;
+    const auto deadline = Clock::now() + (within.count() > 0 ? within : m_idle);
+    std::string line;
+    for (;;) {
+      switch (m_lines.Take(line)) {
+        case FtpLineSplitter::Next::TooLong:
+          return fail(FtpStatus::ReplyTooLong);
+        case FtpLineSplitter::Next::Line:
+          switch (assembler.Add(line)) {
+            case FtpReplyAssembler::State::More:
+              continue;
+            case FtpReplyAssembler::State::Done:
+              reply = assembler.Reply();
+              m_lastResponse = reply.lastLine;
+              return FtpStatus::Ok;
+            case FtpReplyAssembler::State::NotFtp:
+              return fail(FtpStatus::BadReply);
+            case FtpReplyAssembler::State::TooLong:
+              return fail(FtpStatus::ReplyTooLong);
+          }
+          continue;
+        case FtpLineSplitter::Next::NeedMore:
+          break;
+      }
+      const FtpStatus ready = waitFor(m_control.Fd(), POLLIN, deadline);
+      if (ready != FtpStatus::Ok)
+        return fail(ready);
+      char buffer[4096];
+      const ssize_t n = recv(m_control.Fd(), buffer, sizeof buffer, MSG_DONTWAIT);
+      if (n > 0)
+        m_lines.Append(std::string_view(buffer, static_cast<size_t>(n)));
+      else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+        return fail(FtpStatus::Closed);
+    }
+  }
+
+  // Sends one command and reads its reply; replies that only say the
+  // command is on its way (1xx) are read past.
+  FtpStatus exchange(const std::string& command, FtpReply& reply) {
+    if (!m_control.Open())
+      return FtpStatus::NotConnected;
+    const std::string line = command + "\r\n";
+    const FtpStatus sent = sendAll(m_control.Fd(), line.data(), line.size());
+    if (sent != FtpStatus::Ok)
+      return fail(sent);
+    do {
+      const FtpStatus read = readReply(reply);
+      if (read != FtpStatus::Ok)
+        return read;
+    } while (reply.code < 200);
+    return FtpStatus::Ok;
+  }
+
+  // Whether `reply` is of the class wanted (2 for 2xx). A failure keeps the
+  // reply only when it is an error reply of the server.
+  FtpStatus judge(const FtpReply& reply, int wanted) {
+    if (reply.code / 100 == wanted)
+      return FtpStatus::Ok;
+    if (reply.code / 100 != 4 && reply.code / 100 != 5)
+      m_lastResponse.clear();
+    if (reply.code == 500 || reply.code == 502 || reply.code == 504)
+      return FtpStatus::Unsupported;
+    return FtpStatus::Refused;
+  }
+
+  FtpStatus simple(const std::string& command, int wanted) {
+    FtpReply reply;
+    const FtpStatus status = exchange(command, reply);
+    return status == FtpStatus::Ok ? judge(reply, wanted) : status;
+  }
+
+  FtpStatus named(const char* verb, const std::string& name, int wanted) {
+    if (!m_control.Open())
+      return FtpStatus::NotConnected;
+    if (!IsSafeFtpName(name))
+      return FtpStatus::BadName;
+    return simple(verb + name, wanted);
+  }
+
+  FtpStatus binary() {
+    if (m_binary)
+      return FtpStatus::Ok;
+    const FtpStatus status = simple("TYPE I", 2);
+    m_binary = status == FtpStatus::Ok;
+    return status;
+  }
+
+  // A passive data connection for `command`, made before the command is
+  // sent; `finished` when the server answered with its final reply at once.
+  FtpStatus startTransfer(const std::string& command, Socket& data, bool& finished) {
+    finished = false;
+    if (!m_control.Open())
+      return FtpStatus::NotConnected;
+    FtpStatus status = binary();
+    if (status == FtpStatus::Ok)
+      status = simple("PASV", 2);
+    if (status != FtpStatus::Ok)
+      return status;
+    uint16_t port = 0;
+    if (!ParseFtpPassiveReply(m_lastResponse, port))
+      return FtpStatus::BadPassiveReply;
+    sockaddr_in address = m_peer;
+    address.sin_port = htons(port);
+    status = connectTo(address, data);
+    if (status == FtpStatus::Aborted || status == FtpStatus::TimedOut)
+      return fail(status);
+    if (status != FtpStatus::Ok)
+      return status;
+    const std::string line = command + "\r\n";
+    status = sendAll(m_control.Fd(), line.data(), line.size());
+    if (status != FtpStatus::Ok)
+      return fail(status);
+    FtpReply reply;
+    status = readReply(reply);
+    if (status != FtpStatus::Ok)
+      return status;
+    if (reply.code / 100 == 1)
+      return FtpStatus::Ok;
+    data.Close();
+    status = judge(reply, 2);
+    // A final "done" without data is a transfer of nothing.
+    finished = status == FtpStatus::Ok;
+    return status;
+  }
+
+  FtpStatus listingLines(const std::string& command, std::vector<std::string>& lines) {
+    std::string text;
+    const FtpStatus status = readListing(command, text);
+    return status == FtpStatus::Ok ? SplitFtpListing(text, lines) : status;
+  }
+
+  // The whole answer of a listing command, at most kFtpMaxListingBytes.
+  FtpStatus readListing(const std::string& command, std::string& text) {
+    Socket data;
+    bool finished = false;
+    FtpStatus status = startTransfer(command, data, finished);
+    if (status != FtpStatus::Ok || finished) {
+      text.clear();
+      return status;
+    }
+    std::string received;
+    auto deadline = Clock::now() + m_idle;
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+      status = waitFor(data.Fd(), POLLIN, deadline);
+      if (status != FtpStatus::Ok) {
+        data.BreakOff();
+        return fail(status);
+      }
+      const ssize_t n = recv(data.Fd(), buffer.data(), buffer.size(), MSG_DONTWAIT);
+      if (n > 0) {
+        if (received.size() + static_cast<size_t>(n) > kFtpMaxListingBytes) {
+          // A server that keeps sending is left: the connection is closed.
+          data.BreakOff();
+          return fail(FtpStatus::ListingTooLarge);
+        }
+        received.append(buffer.data(), static_cast<size_t>(n));
+        deadline = Clock::now() + m_idle;
+        continue;
+      }
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        continue;
+      break;  // the end of the listing, or a broken data connection the reply explains
+    }
+    data.Close();
+    FtpReply reply;
+    status = readReply(reply);
+    if (status != FtpStatus::Ok)
+      return status;
+    status = judge(reply, 2);
+    if (status == FtpStatus::Ok)
+      text = std::move(received);
+    return status;
+  }
+
+  Socket m_control;
+  sockaddr_in m_peer{};
+  FtpLineSplitter m_lines{kFtpMaxReplyLineBytes};
+  std::string m_lastResponse;
+  std::chrono::milliseconds m_idle = kFtpDefaultIdleTimeout;
+  std::shared_ptr<FtpInterrupt> m_interrupt;
+  bool m_binary = false;
+};
+
+}  // namespace
+
+std::unique_ptr<FtpConnection> MakeFtpConnection() {
+  return std::make_unique<SocketFtpConnection>();
+}
+
+}  // namespace keln::controls

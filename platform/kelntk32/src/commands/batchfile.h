@@ -1,0 +1,30 @@
+#pragma once
+// Reading a batch file: one command a line, a line's first word looked up
+// in the command table, nothing run. Every unknown word of the file is found
+// before any command runs, so a batch with one never starts.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace keln::tk {
+
+// The most a batch file may hold.
+inline constexpr std::uintmax_t kMaxBatchBytes = 16u << 20;
+
+struct BatchLine {
+  int number;  // from 1
+  std::string text;
+};
+
+// Reads the command lines of `file` (a CR before a line's end dropped,
+// blank lines left out) into `lines`. False with `error` when the file
+// cannot be read or is larger than kMaxBatchBytes. An unknown first word
+// leaves `unknown` naming the file, the line and the word of each (the start
+// of the list and its length when they do not fit an error record's text),
+// and `lines` holds no line after it; `unknown` is empty otherwise.
+bool readBatch(const std::filesystem::path& file, std::vector<BatchLine>& lines,
+               std::string& unknown, std::string& error);
+
+}  // namespace keln::tk

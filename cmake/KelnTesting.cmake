@@ -11,9 +11,11 @@
 #
 # LABELS thread marks the tests that CI also runs under ThreadSanitizer (the
 # target keln_thread_tests builds just those programs); LABELS slow the long
-# runs that ./test.sh leaves out unless KELN_SLOW_TESTS=1; LABELS display the
-# widget tests that run on a private X server (keln_x11_test_env starts Xvfb
-# itself), so `ctest -L display` runs them.
+# runs that ./test.sh leaves out unless KELN_SLOW_TESTS is set (CI sets
+# KELN_SLOW_TESTS=thread: the slow tests that are also labelled thread run
+# there under both sanitizers); LABELS display the widget tests that run on a
+# private X server (keln_x11_test_env starts Xvfb itself), so `ctest -L
+# display` runs them.
 #
 # EACH_CASE registers every case as a CTest test <name>.Suite.Case of its
 # own in a fresh process, for a program whose cases leave process-wide state
@@ -35,25 +37,30 @@ function(keln_add_test name)
   if(TARGET keln_lsan_suppressions)
     target_link_libraries(${name} PRIVATE keln_lsan_suppressions)
   endif()
-  # One label a test, as the suites select them: thread, slow, display or unit.
-  set(label unit)
+  # The labels the suites select by (thread, slow, display), every one the
+  # test declares, so a slow test stays out of the default run whatever else
+  # it is; unit for the others.
+  set(label "")
+  foreach(known thread slow display)
+    if(known IN_LIST ARG_LABELS)
+      list(APPEND label ${known})
+    endif()
+  endforeach()
+  if(NOT label)
+    set(label unit)
+  endif()
   if("thread" IN_LIST ARG_LABELS)
-    set(label thread)
     add_dependencies(keln_thread_tests ${name})
-  elseif("slow" IN_LIST ARG_LABELS)
-    set(label slow)
-  elseif("display" IN_LIST ARG_LABELS)
-    set(label display)
   endif()
   if(ARG_EACH_CASE)
     gtest_discover_tests(${name}
       TEST_PREFIX ${name}.
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS ${label} TIMEOUT 300)
+      PROPERTIES LABELS "${label}" TIMEOUT 300)
   else()
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT ${KELN_TEST_TIMEOUT})
+    set_tests_properties(${name} PROPERTIES LABELS "${label}" TIMEOUT ${KELN_TEST_TIMEOUT})
   endif()
 endfunction()
 

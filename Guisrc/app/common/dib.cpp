@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace app {
 
@@ -212,8 +211,12 @@ HDIB DibReadFile(const std::filesystem::path& path, DibReadResult* result) {
     say(DibReadResult::OpenFailed);
     return nullptr;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+  // Read in blocks: a character at a time, the sanitizer builds spent a
+  // good part of every start of the program on its start-up picture.
+  std::vector<std::uint8_t> bytes;
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0)
+    bytes.insert(bytes.end(), block, block + in.gcount());
   if (in.bad()) {
     say(DibReadResult::ReadFailed);
     return nullptr;

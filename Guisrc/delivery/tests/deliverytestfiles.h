@@ -1,10 +1,10 @@
 #pragma once
 // Files and the server profile the delivery tests share.
 #include <controls/ftp/testing/localftpserver.h>
+#include <testsupport/hermetic.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include <delivery/ftpprofile.h>
@@ -13,8 +13,7 @@ namespace delivery::test {
 
 // A file's bytes; empty when it cannot be read.
 inline std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  return keln::test::readFile(file);
 }
 
 // Writes `bytes` to `file`, making its folder.

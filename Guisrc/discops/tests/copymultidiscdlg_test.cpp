@@ -70,11 +70,6 @@ std::string world(const std::string& failOnce) {
   return s.str();
 }
 
-std::string fileBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class CopyMultiDiscTest : public devices::test::DeviceTableTest {
  protected:
   void SetUp() override {
@@ -175,7 +170,7 @@ class CopyMultiDiscTest : public devices::test::DeviceTableTest {
   std::vector<std::string> WrittenTracks() const {
     std::vector<std::string> tracks;
     for (const fs::path& track : WrittenTrackFiles())
-      tracks.push_back(fileBytes(track));
+      tracks.push_back(keln::test::readFile(track));
     return tracks;
   }
   // The volume's one file, read from a copy's file system.
@@ -228,7 +223,7 @@ TEST_F(CopyMultiDiscTest, DiscReadIntoATrackListIsCopiedFiveTimesOnTwoRecorders)
 
   const std::vector<std::string> tracks = WrittenTracks();
   ASSERT_EQ(tracks.size(), 5u);
-  const std::string original = fileBytes(state_ / "discs" / "data" / "track01.iso");
+  const std::string original = keln::test::readFile(state_ / "discs" / "data" / "track01.iso");
   ASSERT_FALSE(original.empty());
   for (const std::string& copy : tracks)
     EXPECT_TRUE(copy == original) << "a copy differs from the source disc";

@@ -125,10 +125,15 @@ fs::path DiscJobs::cdWave(const std::string& name, uint32_t sectors, int seed) {
   const fs::path file = freshFolder("audio") / name;
   const uint32_t data = sectors * 2352;
   std::string w = cdWaveHeader(data);
+  // Stored in place: appended a byte at a time, the sanitizer builds spent
+  // seconds on an album's samples.
+  const size_t head = w.size();
+  w.resize(head + data);
+  char* at = w.data() + head;
   for (uint32_t i = 0; i < data / 2; ++i) {
     const auto sample = static_cast<uint16_t>((i * (seed + 3)) % 20000);
-    w += static_cast<char>(sample);
-    w += static_cast<char>(sample >> 8);
+    *at++ = static_cast<char>(sample);
+    *at++ = static_cast<char>(sample >> 8);
   }
   writeFile(file, w);
   return file;

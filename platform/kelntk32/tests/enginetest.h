@@ -83,11 +83,6 @@ inline void writeFile(const std::filesystem::path& file, const std::string& text
   out << text;
 }
 
-inline std::string readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // A started engine for each test; stopped afterwards.
 class StartedEngine : public ::testing::Test {
  protected:

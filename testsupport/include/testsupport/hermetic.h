@@ -16,4 +16,8 @@ std::filesystem::path freshFolder(const std::string& hint);
 // permission failure.
 bool runningAsRoot();
 
+// The bytes of `file`, empty when it cannot be read. Read in one go: a
+// character at a time, the sanitizer builds take seconds for a megabyte.
+std::string readFile(const std::filesystem::path& file);
+
 }  // namespace keln::test

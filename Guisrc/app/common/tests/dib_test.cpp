@@ -138,6 +138,16 @@ TEST(Dib, ReadFileTellsOpenFromContent) {
       .write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
   EXPECT_TRUE(DibReadFile(dir / "good.bmp", &result));
   EXPECT_EQ(result, DibReadResult::Ok);
+  // A picture longer than the blocks the file is read in arrives whole.
+  auto large = makeBmp(24, 300, 100);
+  ASSERT_GT(large.size(), 65536u);
+  std::ofstream(dir / "large.bmp", std::ios::binary)
+      .write(reinterpret_cast<const char*>(large.data()),
+             static_cast<std::streamsize>(large.size()));
+  HDIB read = DibReadFile(dir / "large.bmp", &result);
+  HDIB expected = DibFromFileBytes(large);
+  ASSERT_TRUE(read && expected);
+  EXPECT_EQ(*read, *expected);
 }
 
 // Qt's own BMP reader is the independent judge of what was written.

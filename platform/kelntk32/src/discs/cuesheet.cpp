@@ -363,7 +363,7 @@ bool Parser::indexCommand(const std::vector<std::string>& w) {
   return true;
 }
 
-std::string quoted(std::string_view s, std::size_t maxBytes = kMaxCueText) {
+std::string cueQuoted(std::string_view s, std::size_t maxBytes = kMaxCueText) {
   return "\"" + cueText(s, maxBytes) + "\"";
 }
 
@@ -442,13 +442,13 @@ std::string writeCueSheet(const CueSheet& sheet) {
   if (!sheet.catalog.empty())
     out += "CATALOG " + sheet.catalog + "\n";
   if (!sheet.title.empty())
-    out += "TITLE " + quoted(sheet.title) + "\n";
+    out += "TITLE " + cueQuoted(sheet.title) + "\n";
   if (!sheet.performer.empty())
-    out += "PERFORMER " + quoted(sheet.performer) + "\n";
+    out += "PERFORMER " + cueQuoted(sheet.performer) + "\n";
   if (!sheet.songwriter.empty())
-    out += "SONGWRITER " + quoted(sheet.songwriter) + "\n";
+    out += "SONGWRITER " + cueQuoted(sheet.songwriter) + "\n";
   if (!sheet.cdTextFile.empty())
-    out += "CDTEXTFILE " + quoted(sheet.cdTextFile) + "\n";
+    out += "CDTEXTFILE " + cueQuoted(sheet.cdTextFile) + "\n";
   uint32_t session = 0;
   std::size_t file = SIZE_MAX;
   for (const CueTrack& t : sheet.tracks) {
@@ -463,7 +463,7 @@ std::string writeCueSheet(const CueSheet& sheet) {
     if (t.file != file) {
       file = t.file;
       const CueFile& f = sheet.files[file];
-      out += "FILE " + quoted(f.name, kMaxCueFileName) +
+      out += "FILE " + cueQuoted(f.name, kMaxCueFileName) +
              (f.type == CueFileType::Wave ? " WAVE\n" : " BINARY\n");
     }
     char number[8];
@@ -480,11 +480,11 @@ std::string writeCueSheet(const CueSheet& sheet) {
       out += "\n";
     }
     if (!t.title.empty())
-      out += "    TITLE " + quoted(t.title) + "\n";
+      out += "    TITLE " + cueQuoted(t.title) + "\n";
     if (!t.performer.empty())
-      out += "    PERFORMER " + quoted(t.performer) + "\n";
+      out += "    PERFORMER " + cueQuoted(t.performer) + "\n";
     if (!t.songwriter.empty())
-      out += "    SONGWRITER " + quoted(t.songwriter) + "\n";
+      out += "    SONGWRITER " + cueQuoted(t.songwriter) + "\n";
     if (!t.isrc.empty())
       out += "    ISRC " + t.isrc + "\n";
     if (t.pregap)

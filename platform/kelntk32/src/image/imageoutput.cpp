@@ -21,12 +21,11 @@ namespace {
 constexpr size_t kHoleBlock = 4096;
 constexpr size_t kCopyPiece = 1 << 20;
 
+// A block is zero when its first byte is and every byte equals the one
+// before it: the library's memcmp compares a word at a time, where a loop
+// over single bytes took seconds for each GiB of a sparse file.
 bool allZero(const uint8_t* p, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    if (p[i])
-      return false;
-  }
-  return true;
+  return n == 0 || (p[0] == 0 && std::memcmp(p, p + 1, n - 1) == 0);
 }
 
 bool failWith(ImageError& error, uint32_t code, std::string text) {

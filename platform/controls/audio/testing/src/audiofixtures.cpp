@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <numbers>
@@ -41,23 +42,31 @@ void WriteToneWave(const std::filesystem::path& path, const ToneSpec& spec) {
   PutLe(head, dataBytes, 4);
   out.write(head.data(), static_cast<std::streamsize>(head.size()));
 
-  // Written a second at a time, so a ten-minute tone needs little memory.
+  // Written a block of frames at a time, so a ten-minute tone needs little
+  // memory. Each frame's bytes are stored straight into the block: the
+  // sanitizer builds make a call of every byte appended to a string, which
+  // made a two-minute tone take longer than the test that reads it.
   const double step = 2 * std::numbers::pi * spec.frequency / spec.sampleRate;
   const double full = std::ldexp(1.0, spec.bitsPerSample - 1) - 1;
-  std::string chunk;
-  for (uint32_t i = 0; i < frames; ++i) {
-    double value = 0.5 * std::sin(step * i);
-    auto level = static_cast<int32_t>(std::lround(value * full));
-    for (int c = 0; c < spec.channels; ++c) {
-      if (spec.bitsPerSample == 8)
-        PutLe(chunk, static_cast<uint32_t>(level + 128), 1);
-      else
-        PutLe(chunk, static_cast<uint32_t>(level), static_cast<int>(bytesPerSample));
+  const uint32_t blockFrames =
+      std::max<uint32_t>(1, (1u << 20) / std::max<uint32_t>(1, blockAlign));
+  std::vector<char> block(static_cast<size_t>(blockFrames) * blockAlign);
+  for (uint32_t first = 0; first < frames; first += blockFrames) {
+    const uint32_t count = std::min(blockFrames, frames - first);
+    char* at = block.data();
+    for (uint32_t i = first; i < first + count; ++i) {
+      double value = 0.5 * std::sin(step * i);
+      auto level = static_cast<int32_t>(std::lround(value * full));
+      const uint32_t sample = static_cast<uint32_t>(spec.bitsPerSample == 8 ? level + 128 : level);
+      char bytes[4];
+      for (uint32_t b = 0; b < bytesPerSample && b < 4; ++b)
+        bytes[b] = static_cast<char>((sample >> (8 * b)) & 0xFF);
+      for (int c = 0; c < spec.channels; ++c) {
+        std::memcpy(at, bytes, bytesPerSample);
+        at += bytesPerSample;
+      }
     }
-    if (chunk.size() >= 1u << 20 || i + 1 == frames) {
-      out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-      chunk.clear();
-    }
+    out.write(block.data(), static_cast<std::streamsize>(count) * blockAlign);
   }
 }
 

@@ -27,12 +27,25 @@ bool HandleTable::find(TKHandle handle, HandleKind kind, uint64_t& object) const
   return true;
 }
 
+bool HandleTable::findRemoved(TKHandle handle, HandleKind kind, uint64_t& object) const {
+  auto it = removed_.find(handle);
+  if (it == removed_.end() || it->second.kind != kind)
+    return false;
+  object = it->second.object;
+  return true;
+}
+
 bool HandleTable::contains(TKHandle handle) const {
   return live_.count(handle) > 0;
 }
 
 bool HandleTable::remove(TKHandle handle) {
-  return live_.erase(handle) > 0;
+  auto it = live_.find(handle);
+  if (it == live_.end())
+    return false;
+  removed_.insert(*it);
+  live_.erase(it);
+  return true;
 }
 
 }  // namespace keln::tk

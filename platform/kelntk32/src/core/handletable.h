@@ -22,10 +22,16 @@ class HandleTable {
   TKHandle add(HandleKind kind, uint64_t object);
   // The object behind `handle` when it is live and of `kind`.
   bool find(TKHandle handle, HandleKind kind, uint64_t& object) const;
+  // The object behind `handle` when it was of `kind` and has been removed:
+  // what a stale handle stood for, so a refusal can name it.
+  bool findRemoved(TKHandle handle, HandleKind kind, uint64_t& object) const;
   // True when the handle was live (of any kind).
   bool contains(TKHandle handle) const;
   bool remove(TKHandle handle);
-  void clear() { live_.clear(); }
+  void clear() {
+    live_.clear();
+    removed_.clear();
+  }
   bool empty() const { return live_.empty(); }
 
  private:
@@ -34,6 +40,7 @@ class HandleTable {
     uint64_t object;
   };
   std::map<TKHandle, Slot> live_;
+  std::map<TKHandle, Slot> removed_;
 };
 
 }  // namespace keln::tk

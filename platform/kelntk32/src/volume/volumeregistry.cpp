@@ -38,8 +38,15 @@ std::shared_ptr<OpenVolume> VolumeRegistry::take(TKHandle handle) {
   if (it == open_.end())
     return nullptr;
   std::shared_ptr<OpenVolume> v = std::move(it->second);
+  closed_[handle] = v->vol.name;
   open_.erase(it);
   return v;
+}
+
+std::string VolumeRegistry::closedName(TKHandle handle) const {
+  std::lock_guard lock(mutex_);
+  auto it = closed_.find(handle);
+  return it == closed_.end() ? std::string() : it->second;
 }
 
 std::vector<TKHandle> VolumeRegistry::handles() const {
@@ -80,8 +87,10 @@ TKHandle VolumeRegistry::handleOfName(const std::string& name) const {
 std::vector<std::shared_ptr<OpenVolume>> VolumeRegistry::takeAll() {
   std::lock_guard lock(mutex_);
   std::vector<std::shared_ptr<OpenVolume>> all;
-  for (auto& [h, open] : open_)
+  for (auto& [h, open] : open_) {
+    closed_[h] = open->vol.name;
     all.push_back(std::move(open));
+  }
   open_.clear();
   return all;
 }

@@ -23,6 +23,9 @@ class VolumeRegistry {
   TKHandle add(std::shared_ptr<OpenVolume> v);
   std::shared_ptr<OpenVolume> find(TKHandle handle) const;
   std::shared_ptr<OpenVolume> take(TKHandle handle);
+  // The name of the volume `handle` stood for once it was taken out (closed
+  // or deleted); empty for a handle that never was a volume's.
+  std::string closedName(TKHandle handle) const;
   // The handle of the open volume of `file`, or 0.
   TKHandle handleOf(const std::filesystem::path& file) const;
   // The handle of the open volume named `name` (exactly, else without regard
@@ -36,6 +39,7 @@ class VolumeRegistry {
  private:
   mutable std::mutex mutex_;
   std::map<TKHandle, std::shared_ptr<OpenVolume>> open_;
+  std::map<TKHandle, std::string> closed_;
 };
 
 }  // namespace keln::tk::volume

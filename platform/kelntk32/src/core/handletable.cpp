@@ -19,20 +19,21 @@ TKHandle HandleTable::add(HandleKind kind, uint64_t object) {
   return h;
 }
 
-bool HandleTable::find(TKHandle handle, HandleKind kind, uint64_t& object) const {
-  auto it = live_.find(handle);
-  if (it == live_.end() || it->second.kind != kind)
+bool HandleTable::lookUp(const std::map<TKHandle, Slot>& slots, TKHandle handle, HandleKind kind,
+                         uint64_t& object) {
+  auto it = slots.find(handle);
+  if (it == slots.end() || it->second.kind != kind)
     return false;
   object = it->second.object;
   return true;
 }
 
+bool HandleTable::find(TKHandle handle, HandleKind kind, uint64_t& object) const {
+  return lookUp(live_, handle, kind, object);
+}
+
 bool HandleTable::findRemoved(TKHandle handle, HandleKind kind, uint64_t& object) const {
-  auto it = removed_.find(handle);
-  if (it == removed_.end() || it->second.kind != kind)
-    return false;
-  object = it->second.object;
-  return true;
+  return lookUp(removed_, handle, kind, object);
 }
 
 bool HandleTable::contains(TKHandle handle) const {

@@ -39,6 +39,8 @@ class HandleTable {
     HandleKind kind;
     uint64_t object;
   };
+  static bool lookUp(const std::map<TKHandle, Slot>& slots, TKHandle handle, HandleKind kind,
+                     uint64_t& object);
   std::map<TKHandle, Slot> live_;
   std::map<TKHandle, Slot> removed_;
 };

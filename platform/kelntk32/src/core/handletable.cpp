@@ -46,6 +46,10 @@ bool HandleTable::remove(TKHandle handle) {
     return false;
   removed_.insert(*it);
   live_.erase(it);
+  // Handles grow: the oldest removed ones go first, so a long run keeps a
+  // bounded memory of them.
+  while (removed_.size() > kRemovedKept)
+    removed_.erase(removed_.begin());
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include <delivery/ddpdelivery.h>
 
 #include <kelnui/services.h>
+#include <kelnui/wnd.h>
 
 #include <vector>
 
@@ -21,22 +22,45 @@ void warnSettings(int text) {
       {app::UiText(text), app::UiText(IDS_FTP_SETTINGS_TITLE), ui::MB_OK | ui::MB_ICONWARNING});
 }
 
+// What the user reads when a folder cannot be delivered; empty when it can.
+std::string faultText(const DdpSetCheck& check) {
+  switch (check.fault) {
+    case DdpSetFault::None:
+      break;
+    case DdpSetFault::NoSet:
+      return app::FillText(app::UiText(IDS_DDP_NO_SET), check.path);
+    case DdpSetFault::Unreadable:
+      return app::FillText(app::UiText(IDS_DDP_SET_UNREADABLE), check.path + ": " + check.reason);
+    case DdpSetFault::NotPlain:
+      return app::FillText(app::UiText(IDS_FTP_NOT_PLAIN_ENTRY), check.path);
+  }
+  return {};
+}
+
 }  // namespace
 
 DdpSendResult SendDdpSet(const DdpSendRequest& request, const DdpSendEnvironment& environment) {
   const DdpSetLocation location = SplitDdpFolder(request.setFolder);
-  if (location.setName.empty())
-    return DdpSendResult::NoSet;
   const std::string caption = app::UiText(IDS_SEND_DDP_CAPTION);
-  if (request.zip) {
+  QWidget* const owner = environment.parent ? environment.parent->GetSafeHwnd() : nullptr;
+  if (const std::string fault = faultText(CheckDdpSet(location)); !fault.empty()) {
+    ui::Services().messageBoxes->Show(owner, {fault, caption, ui::MB_OK | ui::MB_ICONEXCLAMATION});
+    return DdpSendResult::NoSet;
+  }
+  const bool useZip = request.askZip ? ui::Services().messageBoxes->Show(
+                                           owner, {app::UiText(IDS_DDP_COMPRESS_QUESTION), caption,
+                                                   ui::MB_YESNO | ui::MB_ICONQUESTION}) == ui::IDYES
+                                     : request.zip;
+  if (useZip) {
     const std::filesystem::path zip = DdpZipFile(location);
     std::error_code ec;
     if (std::filesystem::exists(zip, ec)) {
       if (ui::Services().messageBoxes->Show(
-              nullptr, {app::FillText(app::UiText(IDS_ZIP_EXISTS), zip.string()), caption,
-                        ui::MB_YESNO | ui::MB_ICONQUESTION}) != ui::IDYES)
+              owner, {app::FillText(app::UiText(IDS_ZIP_EXISTS), zip.string()), caption,
+                      ui::MB_YESNO | ui::MB_ICONQUESTION}) != ui::IDYES)
         return DdpSendResult::Declined;
-      std::filesystem::remove(zip, ec);
+      // The old zip is replaced only by a complete new one: a compression
+      // that fails or is cancelled leaves it as it was.
     }
     CZIPDlg compress(location.folder, location.baseFolder, location.setName, request.zipPassword,
                      true, environment.tempFolder, environment.parent);
@@ -47,9 +71,9 @@ DdpSendResult SendDdpSet(const DdpSendRequest& request, const DdpSendEnvironment
 
   FTPJob_t job;
   job.autoSend = request.autoSend;
-  job.sendFolder = !request.zip;
-  job.localFolder = request.zip ? location.baseFolder.string() : location.folder.string();
-  if (!request.zip)
+  job.sendFolder = !useZip;
+  job.localFolder = useZip ? location.baseFolder.string() : location.folder.string();
+  if (!useZip)
     job.folderSetName = location.setName;
   job.setName = location.setName;
 

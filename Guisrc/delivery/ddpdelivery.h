@@ -1,7 +1,8 @@
 #pragma once
 // Delivering one DDP image set: optionally compressed into "<parent>/<set>.zip"
 // (asking before an existing zip is replaced), then sent with the selected
-// FTP profile through the DDP transfer window. Every answer No, a
+// FTP profile through the DDP transfer window. A folder that holds no set,
+// or holds a link, is refused first with a word on why. Every answer No, a
 // compression that did not complete and a profile file that cannot serve
 // end the delivery; nothing is sent then.
 
@@ -23,6 +24,9 @@ struct DdpSendRequest {
   std::string zipPassword;
   bool zip = false;
   bool autoSend = false;
+  // The user chose the folder: whether to zip it is asked once it is
+  // known to hold a set (and `zip` is not read).
+  bool askZip = false;
 };
 
 // Where the delivery reads and writes, and whom it tells.
@@ -36,7 +40,7 @@ struct DdpSendEnvironment {
 };
 
 enum class DdpSendResult {
-  NoSet,          // the folder names no set
+  NoSet,          // the folder holds no set, or one that cannot be sent (the user is told)
   Declined,       // the user said No
   ZipFailed,      // the compression did not complete
   NoProfiles,     // the profile file is missing, damaged, or names no profile

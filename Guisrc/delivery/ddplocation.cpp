@@ -1,5 +1,7 @@
 #include <delivery/ddplocation.h>
 
+#include <kelnaw32/plainfile.h>
+
 namespace delivery {
 
 DdpSetLocation SplitDdpFolder(const std::string& chosen) {
@@ -22,6 +24,36 @@ DdpSetLocation SplitDdpFolder(const std::string& chosen) {
 
 std::filesystem::path DdpZipFile(const DdpSetLocation& location) {
   return location.baseFolder / (location.setName + ".zip");
+}
+
+DdpSetCheck CheckDdpSet(const DdpSetLocation& location) {
+  namespace fs = std::filesystem;
+  if (location.setName.empty())
+    return {DdpSetFault::NoSet, "/", {}};
+  const std::string folder = location.folder.string();
+  // The set's own entries are looked for first, so that a folder of other
+  // things is not walked whole. One that is a link is named by the walk.
+  const keln::EntryKind id = keln::entryKind(location.folder / "DDPID");
+  const keln::EntryKind layer = keln::entryKind(location.folder / "SIDEALAYER0");
+  if ((id == keln::EntryKind::Missing || id == keln::EntryKind::Folder) &&
+      (layer == keln::EntryKind::Missing || layer == keln::EntryKind::File))
+    return {DdpSetFault::NoSet, folder, {}};
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(location.folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    switch (keln::entryKind(it->path())) {
+      case keln::EntryKind::Link:
+      case keln::EntryKind::Other:
+        return {DdpSetFault::NotPlain, it->path().string(), {}};
+      case keln::EntryKind::File:
+      case keln::EntryKind::Folder:
+      case keln::EntryKind::Missing:
+        break;
+    }
+  }
+  if (ec)
+    return {DdpSetFault::Unreadable, folder, ec.message()};
+  return {};
 }
 
 }  // namespace delivery

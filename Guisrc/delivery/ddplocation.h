@@ -23,4 +23,23 @@ DdpSetLocation SplitDdpFolder(const std::string& chosen);
 // "<parent>/<set>.zip".
 std::filesystem::path DdpZipFile(const DdpSetLocation& location);
 
+// Why a folder cannot be delivered as a DDP image set.
+enum class DdpSetFault {
+  None,
+  NoSet,  // no set folder was named, or it holds no set
+  Unreadable,
+  NotPlain,  // it holds a link, or an entry neither a file nor a folder
+};
+struct DdpSetCheck {
+  DdpSetFault fault = DdpSetFault::None;
+  std::string path;    // the folder, or the entry at fault
+  std::string reason;  // Unreadable: the system's words
+};
+
+// Whether the set of `location` can be delivered: its folder holds the
+// set's DDPID, or the folder SIDEALAYER0 of a two-sided or two-layer set
+// (as the engine finds a set), and, anywhere below it, nothing but regular
+// files and folders. Reads the folder's listing, no file.
+DdpSetCheck CheckDdpSet(const DdpSetLocation& location);
+
 }  // namespace delivery

@@ -174,5 +174,7 @@ inline constexpr int IDS_FTP_SETTINGS_UNREADABLE = 879;
 inline constexpr int IDS_FTP_SETTINGS_MISSING = 880;
 inline constexpr int IDS_SEND_DDP_CAPTION = 881;
 inline constexpr int IDS_ZIP_EXISTS = 882;
+inline constexpr int IDS_DDP_NO_SET = 3938;
+inline constexpr int IDS_DDP_SET_UNREADABLE = 3939;
 
 }  // namespace delivery

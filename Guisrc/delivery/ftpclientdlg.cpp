@@ -151,7 +151,9 @@ bool CFTPClientDlg::OnInitDialog() {
   m_job.localFolder = normaliseFolder(m_job.localFolder);
   SetDlgItemText(IDC_FTPCLIENT_LOCAL_FOLDER, m_job.localFolder);
   FillQueue();
-  m_autoSend = m_job.autoSend;
+  // An empty queue was explained by FillQueue's box: nothing is sent, and
+  // no folder is made for it on the server.
+  m_autoSend = m_job.autoSend && !m_queue.empty();
   SetTimer(kUpdateTimer, 100);
   if (m_autoSend)
     SetTimer(kAutoSendTimer, 1000);

@@ -53,11 +53,11 @@ int CKELNApi::mf_ConvertVolumeToPhysical(const char* name, TKError_t* err) {
 }
 
 int CKELNApi::mf_ShortenedNames(const char* name, std::string* lines, uint32_t* count,
-                                TKError_t* err) {
+                                TKError_t* err, int track) {
   if (!lines || !count)
     return 0;
   char buffer[4096];
-  if (!tk_shortenednames(m_CommandMode, err, name, buffer, sizeof buffer, count))
+  if (!tk_shortenednames(m_CommandMode, err, name, track, buffer, sizeof buffer, count))
     return 0;
   *lines = buffer;
   return 1;

@@ -1168,10 +1168,16 @@ const TextEntry kTextTable[] = {
      "Stopping now leaves the disc unusable: a rewritable disc must be erased before it is "
      "written again, a write-once disc cannot be written again.\n\nDo you want to stop?"},
     {3931,
-     "These names are longer than Joliet holds (64 characters). The disc's Joliet names are "
-     "shortened; Rock Ridge and UDF, where the track has them, keep the whole names:\n\n%s\nDo "
-     "you want to write the disc?"},
+     "These names are longer than Joliet holds (64 characters). Their Joliet names are "
+     "shortened; Rock Ridge and UDF, where the track has them, keep the whole names:\n\n%s"},
     {3932, "and %s more"},
+    {3933, "Do you want to write the disc?"},
+    {3934, "Do you want to make the DDP image set?"},
+    {3935, "Do you want to write the tape?"},
+    {3936, "Do you want to make the physical images?"},
+    {3937, "Do you want to make the track's physical image?"},
+    {3938, "%s\nholds no DDP image set: the folder of a set holds its DDPID file, or the folder SIDEALAYER0 of a two-sided or two-layer set. Choose the set's own folder."},
+    {3939, "The DDP image set cannot be read:\n%s"},
     {3961, "%s\nis a link, or neither a file nor a folder. A DDP image set is sent only with the files and folders it holds itself."},
     {3845, "The project is larger than its disc: it holds %s too much.\nRemove files or tracks before you write it."},
     {3846, "&Folder:"},

@@ -142,5 +142,59 @@ TEST_F(DdpDeliveryTest, AProfileFileThatNamesNoServerSendsNothing) {
   EXPECT_TRUE(fs::is_empty(server.Home()));
 }
 
+// Yes to replacing an old zip deleted it before the compression, so a
+// compression that failed left no zip at all: the old one stays until a
+// complete new one takes its place.
+TEST_F(DdpDeliveryTest, AnOldZipStaysWhenItsReplacementCannotBeMade) {
+  saveProfile(0);
+  scriptWindows();
+  std::ofstream(parent / "DDP_x_001.zip", std::ios::binary) << "an older zip";
+  environment.tempFolder = temp / "gone";
+  services.boxes.answers.push_back(ui::IDYES);
+  EXPECT_EQ(SendDdpSet({set.string(), "", true, true}, environment), DdpSendResult::ZipFailed);
+  ASSERT_EQ(services.boxes.shown.size(), 2u);
+  EXPECT_EQ(services.boxes.shown[1].text.rfind("An error occurred: " + (temp / "gone").string(), 0),
+            0u)
+      << services.boxes.shown[1].text;
+  EXPECT_EQ(ReadAll(parent / "DDP_x_001.zip"), "an older zip");
+  EXPECT_EQ(transfers, 0);
+}
+
+// A folder chosen for Transfer DDP Image that holds no set ended the
+// command without a word, and a set with a link reached the transfer
+// window, which made an empty folder on the server: both are refused with
+// the folder or the link named, before the zip question.
+TEST_F(DdpDeliveryTest, AFolderThatCannotBeSentIsRefusedInWordsFirst) {
+  saveProfile(0);
+  scriptWindows();
+  const fs::path other = keln::test::freshFolder("deliveryother");
+  std::ofstream(other / "notes.txt") << "not a set";
+  const fs::path secret = keln::test::freshFolder("deliveryprivate") / "id_rsa";
+  std::ofstream(secret) << "private";
+  fs::create_symlink(secret, set / "SIDEALAYER0" / "CDTEXT.BIN");
+  const struct Case {
+    std::string chosen;
+    std::string text;
+  } cases[] = {
+      {"/",
+       "/\nholds no DDP image set: the folder of a set holds its DDPID file, or the folder "
+       "SIDEALAYER0 of a two-sided or two-layer set. Choose the set's own folder."},
+      {other.string(), other.string() + "\nholds no DDP image set"},
+      {set.string(), (set / "SIDEALAYER0" / "CDTEXT.BIN").string() + "\nis a link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    services.boxes.shown.clear();
+    DdpSendRequest request{c.chosen, "", false, true};
+    request.askZip = true;
+    EXPECT_EQ(SendDdpSet(request, environment), DdpSendResult::NoSet);
+    ASSERT_EQ(services.boxes.shown.size(), 1u) << "no zip question";
+    EXPECT_EQ(services.boxes.shown[0].text.rfind(c.text, 0), 0u) << services.boxes.shown[0].text;
+    EXPECT_EQ(services.boxes.shown[0].caption, "Send DDP Image");
+  }
+  EXPECT_EQ(zipped + transfers, 0);
+  EXPECT_TRUE(fs::is_empty(server.Home()));
+}
+
 }  // namespace
 }  // namespace delivery::test

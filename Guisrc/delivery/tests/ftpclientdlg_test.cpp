@@ -84,6 +84,9 @@ class FtpClientDlgTest : public ::testing::Test {
   std::string boxOfAnEmptyQueue() {
     services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
       EXPECT_EQ(d.ListView(IDC_FTPCLIENT_QUEUE).GetItemCount(), 0);
+      EXPECT_FALSE(services.timers.Fire(d, CFTPClientDlg::kAutoSendTimer))
+          << "nothing to send automatically";
+      settle(d);
       d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
     };
     CFTPClientDlg dlg(job);
@@ -211,12 +214,15 @@ TEST_F(FtpClientDlgTest, AMissingZipIsNamedAndNothingIsQueued) {
 }
 
 // A set that links to a private file is not sent at all: the window names
-// the link and queues nothing, so Send has nothing to send.
+// the link and queues nothing, so Send has nothing to send. Automatic
+// sending of nothing once connected all the same and made an empty folder
+// of the set's name on the server.
 TEST_F(FtpClientDlgTest, ALinkInTheSetIsNamedAndNothingIsQueued) {
   makeSet();
   const fs::path secret = keln::test::freshFolder("clientprivate") / "id_rsa";
   WriteFile(secret, "private");
   fs::create_symlink(secret, set / "CDTEXT.BIN");
+  job.autoSend = true;
   const std::string box = boxOfAnEmptyQueue();
   EXPECT_EQ(box.find((set / "CDTEXT.BIN").string() + "\nis a link"), 0u) << box;
   EXPECT_TRUE(fs::is_empty(server.Home()));

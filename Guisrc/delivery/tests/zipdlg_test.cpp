@@ -79,7 +79,10 @@ TEST_F(ZipDlgTest, AFailureShowsItsReasonAndCountsAsUnsuccessful) {
   dlg.DoModal();
   EXPECT_FALSE(dlg.IsSuccessful());
   ASSERT_EQ(services.boxes.shown.size(), 1u);
-  EXPECT_EQ(services.boxes.shown[0].text.rfind("An error occurred: ", 0), 0u);
+  EXPECT_EQ(
+      services.boxes.shown[0].text.rfind("An error occurred: " + (temp / "missing").string(), 0),
+      0u)
+      << services.boxes.shown[0].text;
   EXPECT_FALSE(fs::exists(parent / "DDP_x_001.zip"));
 }
 

@@ -11,6 +11,7 @@
 #include <project/model/filedialogs.h>
 #include <project/model/projectmodelids.h>
 #include <project/model/projectrules.h>
+#include <project/model/shortenednames.h>
 
 namespace project {
 
@@ -151,6 +152,8 @@ bool CKelnDoc::ConvertVolumeToPhysical() {
       return false;
     }
   }
+  if (m_pApi && !ConfirmShortenedNames(ui_, *m_pApi, GetVolumeName(), NamesWrite::Images))
+    return false;
   TKError_t err{};
   EngineFailureReport report(ui_);
   bool converted;

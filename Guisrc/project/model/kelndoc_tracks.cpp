@@ -11,6 +11,7 @@
 #include <project/model/commandmode.h>
 #include <project/model/filedialogs.h>
 #include <project/model/projectmodelids.h>
+#include <project/model/shortenednames.h>
 #include <project/model/trackrules.h>
 
 namespace project {
@@ -78,6 +79,9 @@ bool CKelnDoc::VerifyCurrentTrack() {
 bool CKelnDoc::ConvertCurrentTrackToPhysical(const std::string& targetFile, int a, uint16_t b,
                                              uint16_t c, uint16_t d, int e, int f) {
   if (!m_pTrackImage)
+    return false;
+  if (m_pApi && !ConfirmShortenedNames(ui_, *m_pApi, GetVolumeName(), NamesWrite::TrackImage,
+                                       GetCurrentTrack()))
     return false;
   const auto busy =
       ui_.ShowBusyWindow({"Filecopy.avi", GetUIText(IDS_CONVERT_TRACK),

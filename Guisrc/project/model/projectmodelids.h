@@ -98,5 +98,12 @@ inline constexpr int IDS_ASK_AUDIO_TRACK_XA = 1278;
 inline constexpr int IDS_ASK_AUDIO_TRACK_CDI = 1279;
 
 inline constexpr int IDS_CDTEXT_NOT_KEPT = 3301;
+inline constexpr int IDS_NAMES_SHORTENED = 3931;
+inline constexpr int IDS_NAMES_SHORTENED_MORE = 3932;
+inline constexpr int IDS_NAMES_SHORTENED_DISC = 3933;
+inline constexpr int IDS_NAMES_SHORTENED_DDP = 3934;
+inline constexpr int IDS_NAMES_SHORTENED_TAPE = 3935;
+inline constexpr int IDS_NAMES_SHORTENED_IMAGES = 3936;
+inline constexpr int IDS_NAMES_SHORTENED_TRACK_IMAGE = 3937;
 
 }  // namespace project

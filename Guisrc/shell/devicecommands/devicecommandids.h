@@ -32,7 +32,5 @@ inline constexpr int IDS_ASK_ERASE_DVDRW = 1098;
 inline constexpr int IDS_FORMAT_NO_DISC = 1099;
 inline constexpr int IDS_FORMAT_NOT_RW = 1100;
 inline constexpr int IDS_ASK_STOP_JOB = 3930;
-inline constexpr int IDS_NAMES_SHORTENED = 3931;
-inline constexpr int IDS_NAMES_SHORTENED_MORE = 3932;
 
 }  // namespace shell

@@ -110,9 +110,6 @@ class DeviceCommands {
   // The engine's answer to the write of an external image or track list.
   int WriteImageProject(bool write, CRecorder* recorder, uint32_t flags, bool trackList);
   void TrayCommand(bool eject);
-  // Names longer than a file system of the disc holds are shortened there:
-  // the user is told which before the write, and may stop it (false).
-  bool ConfirmShortenedNames(const char* volumeName);
   // The loaded disc's information, read under the busy window; the read's
   // result.
   int ReadDiscInfo(CRecorder* recorder, TKDiscInfoEx_t& disc, uint32_t flags = 0,

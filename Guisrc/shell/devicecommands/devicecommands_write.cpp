@@ -22,6 +22,7 @@
 #include <app/progress/progressids.h>
 #include <project/model/projectmodelids.h>
 #include <project/model/projectrules.h>
+#include <project/model/shortenednames.h>
 #include <project/ui/windoweddocumentui.h>
 #include <shell/devicecommands/devicecommandhost.h>
 #include <shell/devicecommands/devicecommandids.h>
@@ -119,7 +120,10 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
     Release(recorder);
     return 0;
   }
-  if (!ConfirmShortenedNames(volume->VolumeName)) {
+  // Names longer than a file system of the disc holds are shortened there:
+  // the user is told which before the write, and may stop it.
+  if (!project::ConfirmShortenedNames(project::ProgramDocumentUI(), *api, volume->VolumeName,
+                                      project::NamesWrite::Disc)) {
     Release(recorder);
     return 0;
   }
@@ -282,19 +286,6 @@ int DeviceCommands::CheckDiscForWrite(CRecorder* recorder, const _TKVDirVolumeIn
       openedByPrompt = false;
     lastStepClosed = !step.open;
   }
-}
-
-bool DeviceCommands::ConfirmShortenedNames(const char* volumeName) {
-  CKELNApi* api = host_.Api();
-  std::string lines;
-  uint32_t count = 0;
-  TKError_t err{};
-  // A volume the list cannot read fails its write with the engine's reason.
-  if (!api || !api->mf_ShortenedNames(volumeName, &lines, &count, &err) || count == 0)
-    return true;
-  const std::string list = ShortenedNamesList(lines, count, app::UiText(IDS_NAMES_SHORTENED_MORE));
-  return Box(app::FillText(app::UiText(IDS_NAMES_SHORTENED), list), "",
-             ui::MB_OKCANCEL | ui::MB_ICONINFORMATION) == ui::IDOK;
 }
 
 void DeviceCommands::WriteBinCueImage() {

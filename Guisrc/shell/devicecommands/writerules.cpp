@@ -1,10 +1,8 @@
 #include <shell/devicecommands/writerules.h>
 
 #include <kelnaw32/kelnaw32.h>
-#include <kelnaw32/utf8.h>
 
 #include <cstdio>
-#include <vector>
 
 namespace shell {
 
@@ -46,53 +44,6 @@ std::string Megabytes(uint64_t sectors) {
 }
 
 }  // namespace
-
-namespace {
-
-// Paths longer than this many characters are cut in their middle.
-constexpr std::size_t kShownPathChars = 60;
-
-// The first and last `keep` characters of `text` around an ellipsis.
-std::string elided(const std::string& text, std::size_t keep) {
-  std::vector<std::size_t> starts;
-  for (std::size_t pos = 0; pos < text.size();) {
-    starts.push_back(pos);
-    keln::utf8Next(text, pos);
-  }
-  if (starts.size() <= 2 * keep + 1)
-    return text;
-  return text.substr(0, starts[keep]) + "\u2026" + text.substr(starts[starts.size() - keep]);
-}
-
-}  // namespace
-
-std::string ShortenedNamesList(const std::string& lines, uint32_t count, const std::string& more,
-                               std::size_t shown) {
-  static const std::string kJoliet = " (Joliet: ";
-  std::string out;
-  std::size_t listed = 0;
-  for (std::size_t pos = 0; pos < lines.size() && listed < shown;) {
-    std::size_t end = lines.find('\n', pos);
-    if (end == std::string::npos)
-      end = lines.size();
-    std::string line = lines.substr(pos, end - pos);
-    pos = end + 1;
-    if (line.empty())
-      continue;
-    const std::size_t at = line.rfind(kJoliet);
-    if (at != std::string::npos)
-      line = elided(line.substr(0, at), kShownPathChars / 2) + line.substr(at);
-    out += line + "\n";
-    ++listed;
-  }
-  if (count > listed) {
-    std::string rest = more;
-    if (const std::size_t at = rest.find("%s"); at != std::string::npos)
-      rest.replace(at, 2, std::to_string(count - listed));
-    out += rest + "\n";
-  }
-  return out;
-}
 
 TrayStep NextTrayStep(bool discRead, bool openedByPrompt, bool lastStepClosed) {
   if (discRead || (!openedByPrompt && lastStepClosed))

@@ -30,16 +30,6 @@ struct DiscRoom {
   uint64_t needed = 0;
   uint64_t free = 0;
 };
-// After a disc check that did not pass: the disc information was read or
-// not, and the writability test's code. A disc too small for the project
-// names both sizes when `room` is given.
-// The list of the notice before a write whose names the disc shortens, from
-// the engine's lines ("<path> (Joliet: <name>)") and their number: at most
-// `shown` lines, each path longer than a line of the box cut in its middle,
-// and `more` (its "%s" the number of the others) when some are left out.
-std::string ShortenedNamesList(const std::string& lines, uint32_t count, const std::string& more,
-                               std::size_t shown = 10);
-
 // What the disc prompt's OK does with the tray, and the line that says so.
 // A disc that was read but will not do is swapped: OK opens the tray. With
 // no disc read, OK closes the tray on the disc the user put in and reads
@@ -51,6 +41,9 @@ struct TrayStep {
 };
 TrayStep NextTrayStep(bool discRead, bool openedByPrompt, bool lastStepClosed);
 
+// After a disc check that did not pass: the disc information was read or
+// not, and the writability test's code. A disc too small for the project
+// names both sizes when `room` is given.
 DiscPrompt DiscPromptFor(bool discRead, uint32_t code, bool allowNotBlank, PrjMediaType_t media,
                          uint32_t extra, const std::string& recorderName,
                          const DiscRoom* room = nullptr);

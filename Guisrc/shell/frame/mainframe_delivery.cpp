@@ -1,7 +1,6 @@
 // The delivery commands of the Mastering menu: the FTP profiles, sending a
 // DDP image set and the checksum check of a set.
 #include <kelnapi/kelnapi.h>
-#include <kelnui/services.h>
 
 #include <resource/commands.h>
 
@@ -12,7 +11,6 @@
 #include <app/shellutil/dirselectiondlg.h>
 #include <app/shellutil/shellutilids.h>
 #include <delivery/ddpdelivery.h>
-#include <delivery/ddplocation.h>
 #include <delivery/deliveryids.h>
 #include <delivery/ftpprofilefile.h>
 #include <delivery/ftpsettingsdlg.h>
@@ -46,12 +44,7 @@ void CMainFrame::SendDDPImage(const std::string& folder, const std::string& zipP
     if (chooser.DoModal() != ui::IDOK || chooser.GetSelectedDir().empty())
       return;
     request.setFolder = chooser.GetSelectedDir();
-    if (delivery::SplitDdpFolder(request.setFolder).setName.empty())
-      return;
-    request.zip = ui::Services().messageBoxes->Show(
-                      GetSafeHwnd(), {app::UiText(delivery::IDS_DDP_COMPRESS_QUESTION),
-                                      app::UiText(delivery::IDS_SEND_DDP_CAPTION),
-                                      ui::MB_YESNO | ui::MB_ICONQUESTION}) == ui::IDYES;
+    request.askZip = true;
   }
   delivery::DdpSendEnvironment environment{
       delivery::FtpProfileFilePath(app->SettingsFolder()),

@@ -15,6 +15,8 @@
 #include <app/shellutil/shellutilids.h>
 #include <devices/devicemanager.h>
 #include <discops/copydiscrules.h>
+#include <project/model/shortenednames.h>
+#include <project/ui/windoweddocumentui.h>
 #include <shell/devicecommands/devicecommands.h>
 #include <shell/mastering/convertcdtoddpdirdlg.h>
 #include <shell/mastering/convertcdtotapedlg.h>
@@ -72,6 +74,17 @@ class TapeParams {
   TKTapeParams_t* rec_ = nullptr;
 };
 
+// Before a project's volume is written: names that a file system of it
+// shortens are listed, as before a disc write, and the user may stop
+// (false). An external image or a track list holds no names of the project.
+bool namesAgreed(MasteringHost& host, project::NamesWrite write) {
+  CKELNApi* api = host.Api();
+  const std::string volume = host.VolumeName();
+  if (!api || volume.empty() || ProjectSourceOf(host.ProjectType()) != ProjectSource::Volume)
+    return true;
+  return project::ConfirmShortenedNames(project::ProgramDocumentUI(), *api, volume, write);
+}
+
 }  // namespace
 
 int MasteringCommands::WriteProject(CTape& tape, const std::string& destination,
@@ -115,7 +128,7 @@ void MasteringCommands::OnWriteProjectToTape() {
   const std::string unit = table->Row(row).displayName;
   {
     CWriteTapeDlg confirm(tape, host_.IsCDMedium(), host_.SettingsProfile());
-    if (confirm.DoModal() != ui::IDOK) {
+    if (confirm.DoModal() != ui::IDOK || !namesAgreed(host_, project::NamesWrite::Tape)) {
       table->ReleaseTape(tape);
       return;
     }
@@ -164,7 +177,7 @@ void MasteringCommands::OnProjectToDDP() {
     if (host_.CanEditFtpSettings())
       context.ftpSettings = [this] { host_.EditFtpSettings(); };
     CProjectToDDPDlg dlg(workingFolder(host_), host_.VolumeName(), context);
-    if (dlg.DoModal() != ui::IDOK) {
+    if (dlg.DoModal() != ui::IDOK || !namesAgreed(host_, project::NamesWrite::DdpSet)) {
       host_.ResetStatusTargets();
       return;
     }

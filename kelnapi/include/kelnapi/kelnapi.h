@@ -88,10 +88,11 @@ class KELNAPI_EXPORT CKELNApi {
   // it; the conversion's result.
   int mf_ConvertVolumeToPhysical(const char* name, TKError_t* err);
   // The entries of the named volume whose names the disc shows shortened
-  // (Joliet holds 64 characters): a line each, "<path> (Joliet: <name>)", as
-  // many as a few KiB hold, and their number in `*count`; the engine's
-  // result.
-  int mf_ShortenedNames(const char* name, std::string* lines, uint32_t* count, TKError_t* err);
+  // (Joliet holds 64 characters), of track `track` (from 1) or of every
+  // track (0): a line each, "<path> (Joliet: <name>)", as many as a few KiB
+  // hold, and their number in `*count`; the engine's result.
+  int mf_ShortenedNames(const char* name, std::string* lines, uint32_t* count, TKError_t* err,
+                        int track = 0);
   // The engine handles of every volume the engine holds open (tk_openvolumes);
   // the engine's result.
   int mf_GetOpenVolumes(std::vector<TKHandle>* out, TKError_t* err);

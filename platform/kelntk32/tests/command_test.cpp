@@ -46,25 +46,82 @@ TEST_F(Commands, LinesFailWithACodeForEachReason) {
        "Running the command: unknown command word \"FROBNICATE\""},
       {"", 0, TK_ERR_COMMAND_SYNTAX, "no command word"},
       {"   # just a remark", 0, TK_ERR_COMMAND_SYNTAX, "no command word"},
-      {"SETCDRPARMS WriteCDRSpeed 16", 0, TK_ERR_BAD_HANDLE, "needs the handle of an open device"},
-      {"SETCDRPARMS WriteCDRSpeed 16", 0x7777, TK_ERR_BAD_HANDLE, "(got 30583)"},
+      {"SETCDRPARMS WriteCDRSpeed 16", 0, TK_ERR_BAD_HANDLE,
+       "SETCDRPARMS needs an open recorder: none is open (INITCDR opens one)"},
+      {"SETCDRPARMS WriteCDRSpeed 16", 0x7777, TK_ERR_BAD_HANDLE,
+       "SETCDRPARMS needs an open recorder: the one given is not open"},
       {"deltree \\A", 0, TK_ERR_BAD_HANDLE, "DELTREE needs an open volume"},
       {"INITCDR now", 0, TK_ERR_NO_RECORDER, "INITCDR: no recorder \"now\""},
       {"newvol", 0, TK_ERR_COMMAND_SYNTAX, "NEWVOL: takes a volume name"},
-      {"WRITECD Name", 0, TK_ERR_BAD_HANDLE, "WRITECD needs the handle of an open device"},
+      {"WRITECD Name", 0, TK_ERR_BAD_HANDLE, "WRITECD needs an open recorder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(ParseCommandHandle(c.line, 1, &err, 0, c.handle), 0);
     EXPECT_EQ(field(err.ErrorCode), c.code);
     EXPECT_NE(std::string(err.ErrorText).find(c.text), std::string::npos) << err.ErrorText;
-    // The user reads what failed in words, never the entry point's name.
+    // The user reads what failed in words, never the entry point's name
+    // nor a handle's number.
     EXPECT_EQ(std::string(err.ErrorText).find("ParseCommand"), std::string::npos) << err.ErrorText;
+    EXPECT_EQ(std::string(err.ErrorText).find("30583"), std::string::npos) << err.ErrorText;
   }
   EXPECT_EQ(ParseCommand("EXITCDR", 1, &err, nullptr), 0);
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_BAD_HANDLE);
   EXPECT_EQ(ParseCommand(nullptr, 1, &err, nullptr), 0);
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_COMMAND_SYNTAX);
+}
+
+// A device command given the wrong handle once said "(got 30583)": it names
+// what it was given instead, by the recorder's drive and model or the
+// volume's name, and only the engine log keeps the number.
+TEST_F(Commands, AWrongHandleIsNamedInWordsAndItsNumberOnlyLogged) {
+  const std::filesystem::path log = keln::test::freshFolder("cmdlog") / "engine.log";
+  ASSERT_NE(tk_startlogging(1, &err, log.c_str(), 0), 0) << err.ErrorText;
+  const TKHandle closed = tk_initcdr(1, &err, 0);
+  ASSERT_NE(closed, 0u) << err.ErrorText;
+  ASSERT_NE(tk_exitcdr(1, &err, closed), 0) << err.ErrorText;
+  ASSERT_NE(tk_setworkingdir(1, &err, keln::test::freshFolder("cmdvol").c_str()), 0);
+  const TKHandle volume = tk_newvol(1, &err, "Album", 0, 0);
+  ASSERT_NE(volume, 0u) << err.ErrorText;
+  const TKHandle closedVolume = tk_newvol(1, &err, "Gone", 0, 0);
+  ASSERT_NE(closedVolume, 0u) << err.ErrorText;
+  ASSERT_NE(tk_closevol(1, &err, closedVolume), 0) << err.ErrorText;
+  struct Case {
+    const char* what;
+    TKHandle handle;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a closed recorder", closed,
+       "SESSION needs an open recorder: the recorder E: KELN DVD Writer was closed"},
+      {"a volume", volume, "SESSION needs an open recorder: the volume Album is not a recorder"},
+      {"a closed volume", closedVolume,
+       "SESSION needs an open recorder: the volume Gone is not a recorder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ParseCommandHandle("SESSION", 1, &err, 0, c.handle), 0);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_BAD_HANDLE);
+    EXPECT_EQ(std::string(err.ErrorText), "Running the command: " + c.text);
+    EXPECT_EQ(std::string(err.ErrorText).find(std::to_string(c.handle)), std::string::npos);
+  }
+  // The entry points say the same of a volume call on a closed volume.
+  EXPECT_EQ(tk_verifyvol(1, &err, closedVolume), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_BAD_HANDLE);
+  EXPECT_NE(std::string(err.ErrorText).find("needs an open volume: the volume Gone was closed"),
+            std::string::npos)
+      << err.ErrorText;
+  EXPECT_EQ(tk_exitcdr(1, &err, closed), 0);
+  EXPECT_NE(std::string(err.ErrorText)
+                .find("needs an open recorder: the recorder E: KELN DVD Writer was closed"),
+            std::string::npos)
+      << err.ErrorText;
+  ASSERT_NE(tk_closevol(1, &err, volume), 0) << err.ErrorText;
+  ASSERT_NE(tk_stoplogging(1, &err), 0) << err.ErrorText;
+  const std::string logged = keln::test::readFile(log);
+  EXPECT_NE(logged.find("ParseCommandHandle: refused handle " + std::to_string(closed)),
+            std::string::npos)
+      << logged;
 }
 
 TEST_F(Commands, ShellLikeLinesAreUnknownWords) {

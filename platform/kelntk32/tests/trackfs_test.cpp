@@ -320,6 +320,15 @@ TEST_F(TrackFiles, LongNamesAreKeptAndListedWithTheirJolietForm) {
   ASSERT_NE(tk_newdir(1, &err, v_, "Short"), 0) << err.ErrorText;
   EXPECT_EQ(listing(), (std::vector<std::string>{"Short/", kept}));
 
+  // A second data track's long name is listed for it alone: a conversion
+  // of one track names only what that track's image shortens.
+  ASSERT_NE(tk_newtrk(1, &err, v_, 0, 0, TK_TRACK_DATA_ISO9660, 2, 0), 0) << err.ErrorText;
+  const std::string second = std::string(70, 's') + ".dat";
+  file(host_ / second);
+  ASSERT_NE(tk_copy(1, &err, v_, (host_ / second).c_str()), 0) << err.ErrorText;
+  const std::string firstLine = "/" + kept + " (Joliet: " + std::string(60, 'k') + ".txt)\n";
+  const std::string secondLine = "/" + second + " (Joliet: " + std::string(60, 's') + ".dat)\n";
+
   // The open volume is listed as it is now, the closed one from its file.
   for (bool open : {true, false}) {
     SCOPED_TRACE(open ? "open" : "closed");
@@ -327,19 +336,27 @@ TEST_F(TrackFiles, LongNamesAreKeptAndListedWithTheirJolietForm) {
       ASSERT_NE(tk_closevol(1, &err, v_), 0) << err.ErrorText;
       v_ = 0;
     }
-    char lines[1024];
-    uint32_t count = 0;
-    ASSERT_NE(tk_shortenednames(1, &err, "Files", lines, sizeof lines, &count), 0) << err.ErrorText;
-    EXPECT_EQ(count, 1u);
-    EXPECT_EQ(std::string(lines), "/" + kept + " (Joliet: " + std::string(60, 'k') + ".txt)\n");
+    const std::pair<int, std::string> tracks[] = {
+        {0, firstLine + secondLine}, {1, firstLine}, {2, secondLine}, {3, ""}};
+    for (const auto& [track, expected] : tracks) {
+      SCOPED_TRACE(track);
+      char lines[1024];
+      uint32_t count = 0;
+      ASSERT_NE(tk_shortenednames(1, &err, "Files", track, lines, sizeof lines, &count), 0)
+          << err.ErrorText;
+      EXPECT_EQ(count, track == 0 ? 2u : expected.empty() ? 0u : 1u);
+      EXPECT_EQ(std::string(lines), expected);
+    }
   }
   char tiny[8];
   uint32_t count = 0;
-  ASSERT_NE(tk_shortenednames(1, &err, "Files", tiny, sizeof tiny, &count), 0) << err.ErrorText;
-  EXPECT_EQ(count, 1u) << "the count of them all, whatever the buffer holds";
+  ASSERT_NE(tk_shortenednames(1, &err, "Files", 0, tiny, sizeof tiny, &count), 0) << err.ErrorText;
+  EXPECT_EQ(count, 2u) << "the count of them all, whatever the buffer holds";
   EXPECT_STREQ(tiny, "");
-  EXPECT_EQ(tk_shortenednames(1, &err, "Nothing", tiny, sizeof tiny, &count), 0);
+  EXPECT_EQ(tk_shortenednames(1, &err, "Nothing", 0, tiny, sizeof tiny, &count), 0);
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_VOLUME_NOT_FOUND);
+  EXPECT_EQ(tk_shortenednames(1, &err, "Files", -1, tiny, sizeof tiny, &count), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_INVALID_ARGUMENT);
 }
 
 TEST_F(TrackFiles, VerifyingNamesSourcesThatVanishedOrChanged) {

@@ -273,6 +273,7 @@ TEST_F(DeviceCommandsTest, TheWriteTellsWhichNamesTheDiscShortens) {
     const std::string& text = prompts_.shown[0].text;
     EXPECT_NE(text.find("longer than Joliet holds"), std::string::npos) << text;
     EXPECT_NE(text.find("(Joliet: " + std::string(60, 'n') + ".txt)"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.rfind('\n') + 1), "Do you want to write the disc?");
     if (answer == ui::IDCANCEL) {
       EXPECT_EQ(table_->Row(row).locked, 0);
       EXPECT_EQ(Sessions(RecorderOf(row)), 0);

@@ -84,21 +84,6 @@ TEST(WriteRules, TheCapacityPromptNamesBothSizes) {
   EXPECT_EQ(other.text.find("MB"), std::string::npos) << other.text;
 }
 
-// The notice lists what fits a message box: long paths cut in their middle
-// (never inside a character), and how many more there are.
-TEST(WriteRules, TheShortenedNamesListFitsAMessageBox) {
-  const std::string path = "/" + std::string(28, 'x') + "\xC3\xA9" + std::string(52, 'y') + ".txt";
-  std::string lines;
-  for (int i = 0; i < 12; ++i)
-    lines += path + " (Joliet: short" + std::to_string(i) + ".txt)\n";
-  const std::string list = ShortenedNamesList(lines, 15, "and %s more", 2);
-  const std::string elided =
-      "/" + std::string(28, 'x') + "\xC3\xA9\u2026" + std::string(26, 'y') + ".txt (Joliet: short";
-  EXPECT_EQ(list, elided + "0.txt)\n" + elided + "1.txt)\nand 13 more\n");
-  EXPECT_EQ(ShortenedNamesList("/a.txt (Joliet: a.txt)\n", 1, "and %s more"),
-            "/a.txt (Joliet: a.txt)\n");
-}
-
 // The disc prompt's OK once only read the same disc again.
 TEST(WriteRules, TheDiscPromptsOkSwapsTheDisc) {
   struct Case {

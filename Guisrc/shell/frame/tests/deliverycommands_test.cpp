@@ -2,8 +2,8 @@
 // opens the profile dialog on kelnftp.dat in the settings folder; Verify DDP
 // Checksum asks for a folder, says why a folder that holds no valid set
 // fails its check and that a set the engine wrote is valid; Transfer DDP
-// image asks for a set and whether to zip it, and names a missing profile
-// file.
+// image asks for a set and whether to zip it, names a missing profile
+// file and says why a folder that holds no set is not sent.
 #include <kelnapi/kelnapi.h>
 #include <kelntk32/engine.h>
 #include <kelnui/testing/scriptedui.h>
@@ -147,6 +147,7 @@ TEST_F(MainFrameTest, SendDdpImageAsksForTheSetAndNamesAMissingProfileFile) {
   ASSERT_TRUE(router.Query(res::ID_MASTERING_SEND_DDP).enabled);
   const fs::path set = keln::test::freshFolder("sendsets") / "DDP_x_001";
   fs::create_directories(set);
+  std::ofstream(set / "DDPID") << "id";
   std::ofstream(set / "IMAGE.DAT") << "image";
   ui.modal.byTemplate[app::CDirSelectionDlg::IDD] = [&](ui::Dialog& d) {
     EXPECT_EQ(d.GetWindowText(), "Directory Selection");
@@ -161,6 +162,26 @@ TEST_F(MainFrameTest, SendDdpImageAsksForTheSetAndNamesAMissingProfileFile) {
   EXPECT_EQ(ui.boxes.shown[boxes + 1].text,
             "No FTP settings file found.\nPlease fill in the FTP settings first.");
   EXPECT_FALSE(fs::exists(set.parent_path() / "DDP_x_001.zip"));
+  keln.ExitInstance();
+}
+
+// A folder that holds no set ended Transfer DDP Image without a word: it
+// says which folder and why, and asks nothing more.
+TEST_F(MainFrameTest, SendDdpImageSaysWhyAFolderHoldsNoSet) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  const fs::path folder = keln::test::freshFolder("sendnotaset");
+  std::ofstream(folder / "notes.txt") << "not a set";
+  ui.modal.byTemplate[app::CDirSelectionDlg::IDD] = [&](ui::Dialog& d) {
+    ASSERT_TRUE(static_cast<app::CDirSelectionDlg&>(d).FolderTree()->SelectPath(folder.string()));
+    d.ClickDlgButton(ui::IDOK);
+  };
+  const size_t boxes = ui.boxes.shown.size();
+  EXPECT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_MASTERING_SEND_DDP));
+  ASSERT_EQ(ui.boxes.shown.size(), boxes + 1);
+  EXPECT_EQ(ui.boxes.shown[boxes].text.rfind(folder.string() + "\nholds no DDP image set", 0), 0u)
+      << ui.boxes.shown[boxes].text;
+  EXPECT_EQ(ui.boxes.shown[boxes].caption, "Send DDP Image");
   keln.ExitInstance();
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <app/shellutil/dirselectiondlg.h>
@@ -195,6 +196,65 @@ TEST_F(MasteringTest, ADdpSetThatCannotBeMadeSaysWhereAndWhy) {
   ASSERT_FALSE(host_.logLines.empty());
   EXPECT_EQ(host_.logLines.back().rfind("The DDP image set could not be made in: ", 0), 0u);
   EXPECT_TRUE(host_.sent.empty()) << "a set not made is not sent";
+}
+
+// A name longer than Joliet holds was cut in a DDP set or on a tape without
+// a word: both name it first, as a disc write does, and Cancel makes
+// nothing.
+TEST_F(MasteringTest, TheDdpSetAndTheTapeNameTheNamesTheyShortenFirst) {
+  const fs::path files = keln::test::freshFolder("longnames");
+  const std::string name = std::string(96, 'n') + ".txt";
+  std::ofstream(files / name) << "long";
+  ASSERT_TRUE(Run("NEWVOL Long\nNEWTRK 2\nCOPY \"" + (files / name).string() + "\"\nCLOSEVOL"));
+  host_.volume = "Long";
+  std::string setName;
+  services_.modal.byTemplate[CProjectToDDPDlg::IDD] = [&](ui::Dialog& d) {
+    d.SetDlgItemText(IDC_PRJDDP_SET_NAME, setName);
+    d.ClickDlgButton(ui::IDOK);
+  };
+  services_.modal.byTemplate[CWriteTapeDlg::IDD] = [](ui::Dialog& d) {
+    d.ClickDlgButton(ui::IDOK);
+  };
+  const struct Case {
+    const char* what;
+    std::function<void()> run;
+    const char* question;
+    std::string made;  // the first words of what the box says after the write
+  } cases[] = {
+      {"a DDP set", [&] { commands_.OnProjectToDDP(); }, "Do you want to make the DDP image set?",
+       "The DDP image set was made in:"},
+      {"a tape",
+       [&] {
+         SelectTape();
+         commands_.OnWriteProjectToTape();
+       },
+       "Do you want to write the tape?", "Tape has been successfully recorded"},
+  };
+  for (const Case& c : cases) {
+    for (const int answer : {ui::IDCANCEL, ui::IDOK}) {
+      SCOPED_TRACE(std::string(c.what) + (answer == ui::IDOK ? ", OK" : ", Cancel"));
+      setName = answer == ui::IDOK ? "written" : "cancelled";
+      services_.boxes.shown.clear();
+      services_.boxes.answers = {answer};
+      c.run();
+      ASSERT_FALSE(services_.boxes.shown.empty());
+      const std::string& notice = services_.boxes.shown[0].text;
+      EXPECT_EQ(notice.rfind("These names are longer than Joliet holds", 0), 0u) << notice;
+      EXPECT_NE(notice.find("(Joliet: " + std::string(60, 'n') + ".txt)\n"), std::string::npos)
+          << notice;
+      EXPECT_EQ(notice.substr(notice.rfind('\n') + 1), c.question);
+      if (answer == ui::IDCANCEL) {
+        EXPECT_EQ(services_.boxes.shown.size(), 1u) << "nothing else is said";
+        EXPECT_FALSE(fs::exists(out_ / "cancelled"));
+      } else {
+        ASSERT_EQ(services_.boxes.shown.size(), 2u);
+        EXPECT_EQ(services_.boxes.shown[1].text.rfind(c.made, 0), 0u)
+            << services_.boxes.shown[1].text;
+      }
+      EXPECT_EQ(table_->Row(RowOfClass(devices::DEVCLASS_TAPE)).locked, 0);
+    }
+  }
+  EXPECT_TRUE(fs::exists(out_ / "written" / "DDPID"));
 }
 
 TEST_F(MasteringTest, AnExternalImageProjectGoesToTheSetFromItsImage) {

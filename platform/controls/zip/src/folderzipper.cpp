@@ -111,7 +111,7 @@ ZipResult collect(const ZipRequest& request, std::vector<Entry>& entries) {
     }
   }
   if (ec)
-    return {ZipCode::ReadFailed, ec.message()};
+    return {ZipCode::ReadFailed, request.folder.string() + ": " + ec.message()};
   // Names in order make archives of one set the same on every run.
   std::sort(found.begin(), found.end(),
             [](const Entry& a, const Entry& b) { return a.name < b.name; });
@@ -203,7 +203,7 @@ ZipResult moveIntoPlace(const fs::path& built, const fs::path& destination) {
   if (!ec)
     return {ZipCode::Ok, {}};
   if (ec != std::errc::cross_device_link)
-    return {ZipCode::WriteFailed, ec.message()};
+    return {ZipCode::WriteFailed, destination.string() + ": " + ec.message()};
   const fs::path part = destination.string() + ".part";
   fs::copy_file(built, part, fs::copy_options::overwrite_existing, ec);
   if (!ec)
@@ -212,7 +212,7 @@ ZipResult moveIntoPlace(const fs::path& built, const fs::path& destination) {
     std::error_code ignored;
     fs::remove(part, ignored);
     return {ec == std::errc::no_space_on_device ? ZipCode::NoSpace : ZipCode::WriteFailed,
-            ec.message()};
+            destination.string() + ": " + ec.message()};
   }
   fs::remove(built, ec);
   return {ZipCode::Ok, {}};
@@ -229,7 +229,7 @@ ZipResult ZipFolder(const ZipRequest& request, const ZipEvents& events) {
     if (!e.folder)
       files.push_back(e);
   if (files.empty())
-    return {ZipCode::NoFiles, {}};
+    return {ZipCode::NoFiles, request.folder.string() + " holds no file"};
 
   // A name of our own in the temporary folder; libzip writes beside it and
   // renames its work over it when closing.
@@ -238,7 +238,7 @@ ZipResult ZipFolder(const ZipRequest& request, const ZipEvents& events) {
   if (fd < 0) {
     const int error = errno;
     return {error == ENOSPC ? ZipCode::NoSpace : ZipCode::WriteFailed,
-            std::generic_category().message(error)};
+            request.tempFolder.string() + ": " + std::generic_category().message(error)};
   }
   // libzip keeps this file's mode for the archive it renames over it, so the
   // archive gets the mode of any new file of the user's, not mkstemp's 0600.
@@ -258,6 +258,7 @@ ZipResult ZipFolder(const ZipRequest& request, const ZipEvents& events) {
     zip_error_init_with_code(&error, openError);
     ZipResult result = fromError(&error, ZipCode::WriteFailed);
     zip_error_fini(&error);
+    result.detail = built.string() + ": " + result.detail;
     return result;
   }
 
@@ -288,6 +289,7 @@ ZipResult ZipFolder(const ZipRequest& request, const ZipEvents& events) {
     }
     if (index < 0) {
       failed = fromError(zip_get_error(archive), ZipCode::ReadFailed);
+      failed.detail = e.source.string() + ": " + failed.detail;
       break;
     }
     struct stat st {};
@@ -302,6 +304,7 @@ ZipResult ZipFolder(const ZipRequest& request, const ZipEvents& events) {
                                    request.password.c_str()) == 0;
     if (!ok) {
       failed = fromError(zip_get_error(archive), ZipCode::WriteFailed);
+      failed.detail = e.source.string() + ": " + failed.detail;
       break;
     }
   }
@@ -318,8 +321,8 @@ ZipResult ZipFolder(const ZipRequest& request, const ZipEvents& events) {
                        : failedName.empty()
                            ? fromError(zip_get_error(archive), ZipCode::WriteFailed)
                            : fromError(zip_get_error(archive), ZipCode::ReadFailed);
-    if (!failedName.empty() && !state.cancelled)
-      result.detail = failedName + ": " + result.detail;
+    if (!state.cancelled)
+      result.detail = (failedName.empty() ? built.string() : failedName) + ": " + result.detail;
     zip_discard(archive);
     discard();
     return result;

@@ -167,14 +167,43 @@ TEST_F(FolderZipperTest, AFileSwappedForALinkWhileZippingIsNotRead) {
   EXPECT_TRUE(fs::is_empty(temp));
 }
 
-TEST_F(FolderZipperTest, AFolderWithoutFilesAndAMissingTemporaryFolderFail) {
+// A zip that cannot be made said only "Permission denied" or nothing at
+// all: each failure names the folder or file at fault. The destination
+// lies under a regular file, which no one can write into, root included.
+TEST_F(FolderZipperTest, AZipThatCannotBeMadeNamesWhereAndWhy) {
   const fs::path empty = keln::test::freshFolder("zipempty") / "DDP_0";
   fs::create_directories(empty / "SIDEALAYER0");
-  EXPECT_EQ(ZipFolder({empty, parent / "e.zip", temp, {}, 6}, {}).code, ZipCode::NoFiles);
-  EXPECT_EQ(ZipFolder({set, parent / "f.zip", temp / "gone", {}, 6}, {}).code,
-            ZipCode::WriteFailed);
-  EXPECT_FALSE(fs::exists(parent / "e.zip"));
-  EXPECT_FALSE(fs::exists(parent / "f.zip"));
+  std::ofstream(parent / "plain") << "a file";
+  const struct Case {
+    const char* what;
+    ZipRequest request;
+    ZipCode code;
+    std::string named;
+  } cases[] = {
+      {"a set without files",
+       {empty, parent / "e.zip", temp, {}, 6},
+       ZipCode::NoFiles,
+       empty.string() + " holds no file"},
+      {"a missing temporary folder",
+       {set, parent / "f.zip", temp / "gone", {}, 6},
+       ZipCode::WriteFailed,
+       (temp / "gone").string() + ": "},
+      {"a destination that cannot be made",
+       {set, parent / "plain" / "g.zip", temp, {}, 6},
+       ZipCode::WriteFailed,
+       (parent / "plain" / "g.zip").string() + ": "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ZipResult result = ZipFolder(c.request, {});
+    EXPECT_EQ(result.code, c.code);
+    EXPECT_EQ(result.detail.rfind(c.named, 0), 0u) << result.detail;
+    if (c.code != ZipCode::NoFiles) {
+      EXPECT_GT(result.detail.size(), c.named.size()) << "the system's reason follows";
+    }
+    EXPECT_FALSE(fs::exists(c.request.destination));
+  }
+  EXPECT_TRUE(fs::is_empty(temp)) << "nothing is left behind";
 }
 
 }  // namespace

@@ -407,13 +407,15 @@ int tk_verifyvol(uint16_t mode, TKError_t* err, TKHandle volume);
 // The entries of the volume `name` of the working folder (the open volume
 // when the engine holds it open, else its file) whose names a file system of
 // their track shows shortened: Joliet holds 64 characters, Rock Ridge and UDF
-// keep the whole name. Writes one line for each, "<path on the disc> (Joliet:
+// keep the whole name. Those of track `track` (from 1) alone, or of every
+// track for 0. Writes one line for each, "<path on the disc> (Joliet:
 // <name>)", as many whole lines as fit `buffer` of `size` bytes (terminated),
-// and their number into `*count`. Fails without a buffer or a count
-// (TK_ERR_INVALID_ARGUMENT), without such a volume (TK_ERR_VOLUME_NOT_FOUND)
-// and when its file cannot be read (TK_ERR_VOLUME_FILE). Any thread.
-int tk_shortenednames(uint16_t mode, TKError_t* err, const char* name, char* buffer, int size,
-                      uint32_t* count);
+// and their number into `*count`. Fails without a buffer or a count, or with
+// a negative track (TK_ERR_INVALID_ARGUMENT), without such a volume
+// (TK_ERR_VOLUME_NOT_FOUND) and when its file cannot be read
+// (TK_ERR_VOLUME_FILE). Any thread.
+int tk_shortenednames(uint16_t mode, TKError_t* err, const char* name, int track, char* buffer,
+                      int size, uint32_t* count);
 int tk_physvol(uint16_t mode, TKError_t* err, TKHandle volume, const char* file, int a, int b,
                int c, int d, int e);
 int tk_endipw(uint16_t mode, TKError_t* err, TKHandle volume, int reserved);

@@ -28,7 +28,7 @@ int tk_writeddpdir_handle(uint16_t mode, TKError_t* err, TKHandle volume, const 
   if (!volume)
     return EngineCore::instance().run(__func__, err, [&](EngineState&) {
       return fail(err, TK_CLASS_ENGINE, TK_ERR_BAD_HANDLE,
-                  "tk_writeddpdir_handle: 0 is not the handle of an open volume");
+                  "tk_writeddpdir_handle: needs an open volume: none was given");
     });
   return jobs::writeSetFromVolume(__func__, err, "", volume, text(destination), text(setName));
 }

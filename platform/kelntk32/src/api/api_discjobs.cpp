@@ -103,7 +103,7 @@ int tk_writecd_handle(uint16_t mode, TKError_t* err, int reserved, TKHandle volu
   if (!volume)
     return core().run(__func__, err, [&](EngineState&) {
       return fail(err, TK_CLASS_ENGINE, TK_ERR_BAD_HANDLE,
-                  "tk_writecd_handle: 0 is not the handle of an open volume");
+                  "tk_writecd_handle: needs an open volume: none was given");
     });
   return jobs::writeVolume(__func__, err, device, nullptr, volume, flags, false);
 }

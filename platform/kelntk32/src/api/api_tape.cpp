@@ -171,7 +171,7 @@ int tk_writetape_handle(uint16_t mode, TKError_t* err, TKHandle volume) {
   if (!volume)
     return core().run(__func__, err, [&](EngineState&) {
       return fail(err, TK_CLASS_ENGINE, TK_ERR_BAD_HANDLE,
-                  "tk_writetape_handle: 0 is not the handle of an open volume");
+                  "tk_writetape_handle: needs an open volume: none was given");
     });
   return jobs::writeTapeFromVolume(__func__, err, "", volume);
 }

@@ -240,15 +240,16 @@ int tk_verifyvol(uint16_t mode, TKError_t* err, TKHandle volume) {
   });
 }
 
-int tk_shortenednames(uint16_t mode, TKError_t* err, const char* name, char* buffer, int size,
-                      uint32_t* count) {
-  TK_TRACE(TA(mode), TA(name), TA(size));
+int tk_shortenednames(uint16_t mode, TKError_t* err, const char* name, int track, char* buffer,
+                      int size, uint32_t* count) {
+  TK_TRACE(TA(mode), TA(name), TA(track), TA(size));
   std::filesystem::path file;
   std::shared_ptr<OpenVolume> open;
   const int found = core().run(__func__, err, [&](EngineState& s) {
-    if (!buffer || size <= 0 || !count)
+    if (!buffer || size <= 0 || !count || track < 0)
       return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
-                  "the list of shortened names needs a buffer and a count");
+                  "the list of shortened names needs a buffer, a count and a track from 1 "
+                  "(0 for every track)");
     std::string plain, why;
     if (!volume::volumeName(name ? name : "", plain, why))
       return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT, why);
@@ -278,6 +279,12 @@ int tk_shortenednames(uint16_t mode, TKError_t* err, const char* name, char* buf
       return fail(err, TK_CLASS_ENGINE, TK_ERR_VOLUME_FILE, error);
     names = volume::shortenedNames(vol);
   }
+  if (track > 0)
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [track](const volume::ShortenedName& n) {
+                                 return n.track != static_cast<std::size_t>(track);
+                               }),
+                names.end());
   *count = static_cast<uint32_t>(names.size());
   std::string text;
   for (const volume::ShortenedName& n : names) {

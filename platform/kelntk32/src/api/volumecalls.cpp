@@ -1,5 +1,6 @@
 #include "api/volumecalls.h"
 
+#include "core/handlewords.h"
 #include "devices/recorderdevice.h"
 
 namespace keln::tk::api {
@@ -8,12 +9,15 @@ bool deviceOrNone(const VolumeCall& call, TKHandle device) {
   if (device == 0)
     return true;
   TKError_t scratch{};
+  std::string why = "the engine is not started";
   const bool open = core().run(call.function, &scratch, [&](EngineState& s) {
-    return openRecorder(s, device, call.function, &scratch) ? 1 : 0;
+    if (openRecorder(s, device, call.function, &scratch))
+      return 1;
+    why = recorderRefusal(s, device);
+    return 0;
   });
   if (!open)
-    call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_BAD_HANDLE,
-                      std::to_string(device) + " is not the handle of an open recorder"});
+    call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_BAD_HANDLE, "needs an open recorder: " + why});
   return open;
 }
 

@@ -8,6 +8,7 @@
 #include "commands/volumecommands.h"
 #include "core/enginecore.h"
 #include "core/errorrecord.h"
+#include "core/handlewords.h"
 
 #include <algorithm>
 #include <cctype>
@@ -163,10 +164,13 @@ int runCommandLine(const char* function, std::string_view line, uint16_t mode, T
       handle = call.handle = s.commandDevice;
     if (word->engine == kEngineVolume && !EngineCore::instance().volumes().find(handle))
       handle = call.handle = s.commandVolume;
-    if (word->engine == kEngineDevice && !s.handles.find(handle, HandleKind::Device, object))
-      return fail(err, TK_CLASS_ENGINE, TK_ERR_BAD_HANDLE,
-                  format("%s: %s needs the handle of an open device (got %llu)", function,
-                         word->word, static_cast<unsigned long long>(handle)));
+    if (word->engine == kEngineDevice && !s.handles.find(handle, HandleKind::Device, object)) {
+      logRefusedHandle(function, handle);
+      return fail(
+          err, TK_CLASS_ENGINE, TK_ERR_BAD_HANDLE,
+          format("%s: %s needs an open recorder: %s%s", function, word->word,
+                 recorderRefusal(s, handle).c_str(), handle == 0 ? " (INITCDR opens one)" : ""));
+    }
     if (word->engine == kEngineVolume && !EngineCore::instance().volumes().find(handle))
       return fail(err, TK_CLASS_ENGINE, TK_ERR_BAD_HANDLE,
                   format("%s: %s needs an open volume (NEWVOL, OPENVOL or SELVOL first)", function,

@@ -1,6 +1,7 @@
 #include "core/enginecore.h"
 
 #include "core/barrier.h"
+#include "core/handlewords.h"
 #include "core/leftovers.h"
 #include "devices/burn/burnlibrary.h"
 #include "devices/burn/machinedrives.h"
@@ -228,10 +229,17 @@ int EngineCore::runVolume(const char* function, TKError_t* err, TKHandle handle,
     if (!startVolumeCall(function, err, call))
       return 0;
     std::shared_ptr<volume::OpenVolume> v = volumes_.find(handle);
-    if (!v)
+    if (!v) {
+      logRefusedHandle(function, handle);
+      std::string why;
+      {
+        // Held by no caller here: startVolumeCall has just taken it.
+        std::lock_guard lock(mutex_);
+        why = volumeRefusal(&state_, handle);
+      }
       return fail(err, TK_CLASS_ENGINE, TK_ERR_BAD_HANDLE,
-                  format("%s: %llu is not the handle of an open volume", function,
-                         static_cast<unsigned long long>(handle)));
+                  format("%s: needs an open volume: %s", function, why.c_str()));
+    }
     if (!v->enter())
       return fail(err, TK_CLASS_ENGINE, TK_ERR_VOLUME_BUSY,
                   format("%s: called from inside a call on the same volume", function));

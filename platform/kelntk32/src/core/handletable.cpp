@@ -19,12 +19,21 @@ TKHandle HandleTable::add(HandleKind kind, uint64_t object) {
   return h;
 }
 
-bool HandleTable::find(TKHandle handle, HandleKind kind, uint64_t& object) const {
-  auto it = live_.find(handle);
-  if (it == live_.end() || it->second.kind != kind)
+bool HandleTable::lookUp(const std::map<TKHandle, Slot>& slots, TKHandle handle, HandleKind kind,
+                         uint64_t& object) {
+  auto it = slots.find(handle);
+  if (it == slots.end() || it->second.kind != kind)
     return false;
   object = it->second.object;
   return true;
+}
+
+bool HandleTable::find(TKHandle handle, HandleKind kind, uint64_t& object) const {
+  return lookUp(live_, handle, kind, object);
+}
+
+bool HandleTable::findRemoved(TKHandle handle, HandleKind kind, uint64_t& object) const {
+  return lookUp(removed_, handle, kind, object);
 }
 
 bool HandleTable::contains(TKHandle handle) const {
@@ -32,7 +41,16 @@ bool HandleTable::contains(TKHandle handle) const {
 }
 
 bool HandleTable::remove(TKHandle handle) {
-  return live_.erase(handle) > 0;
+  auto it = live_.find(handle);
+  if (it == live_.end())
+    return false;
+  removed_.insert(*it);
+  live_.erase(it);
+  // Handles grow: the oldest removed ones go first, so a long run keeps a
+  // bounded memory of them.
+  while (removed_.size() > kRemovedKept)
+    removed_.erase(removed_.begin());
+  return true;
 }
 
 }  // namespace keln::tk

@@ -1,6 +1,7 @@
 #include "devices/recorderdevice.h"
 
 #include "core/errorrecord.h"
+#include "core/handlewords.h"
 #include "core/textfield.h"
 
 #include <algorithm>
@@ -13,9 +14,9 @@ Device* openRecorder(EngineState& s, TKHandle handle, const char* function, TKEr
   uint64_t index = 0;
   if (handle == 0 || !s.handles.find(handle, HandleKind::Device, index) ||
       index >= s.world.devices.size()) {
+    logRefusedHandle(function, handle);
     fail(err, TK_CLASS_ENGINE, TK_ERR_BAD_HANDLE,
-         format("%s: %llu is not the handle of an open recorder", function,
-                static_cast<unsigned long long>(handle)));
+         format("%s: needs an open recorder: %s", function, recorderRefusal(s, handle).c_str()));
     return nullptr;
   }
   return &s.world.devices[index];

@@ -1,6 +1,7 @@
 #include "jobs/heldvolume.h"
 
 #include "core/enginecore.h"
+#include "core/handlewords.h"
 #include "volume/volumefile.h"
 #include "volume/volumestore.h"
 
@@ -12,9 +13,11 @@ bool holdVolume(JobRun& run, const std::string& name, TKHandle handle, HeldVolum
   if (handle) {
     out.v = open.find(handle);
     out.registered = true;
-    if (!out.v)
+    if (!out.v) {
+      logRefusedHandle(run.function, handle);
       return refuse(f, TK_ERR_BAD_HANDLE,
-                    std::to_string(handle) + " is not the handle of an open volume");
+                    "needs an open volume: " + volumeRefusal(nullptr, handle));
+    }
     return true;
   }
   std::string plain, why;

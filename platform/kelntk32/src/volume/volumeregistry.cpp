@@ -32,14 +32,28 @@ std::shared_ptr<OpenVolume> VolumeRegistry::find(TKHandle handle) const {
   return it == open_.end() ? nullptr : it->second;
 }
 
+void VolumeRegistry::rememberClosed(TKHandle handle, const std::string& name) {
+  closed_[handle] = name;
+  // Handles grow: the oldest go first, so a long run keeps a bounded memory.
+  while (closed_.size() > kClosedKept)
+    closed_.erase(closed_.begin());
+}
+
 std::shared_ptr<OpenVolume> VolumeRegistry::take(TKHandle handle) {
   std::lock_guard lock(mutex_);
   auto it = open_.find(handle);
   if (it == open_.end())
     return nullptr;
   std::shared_ptr<OpenVolume> v = std::move(it->second);
+  rememberClosed(handle, v->vol.name);
   open_.erase(it);
   return v;
+}
+
+std::string VolumeRegistry::closedName(TKHandle handle) const {
+  std::lock_guard lock(mutex_);
+  auto it = closed_.find(handle);
+  return it == closed_.end() ? std::string() : it->second;
 }
 
 std::vector<TKHandle> VolumeRegistry::handles() const {
@@ -80,8 +94,10 @@ TKHandle VolumeRegistry::handleOfName(const std::string& name) const {
 std::vector<std::shared_ptr<OpenVolume>> VolumeRegistry::takeAll() {
   std::lock_guard lock(mutex_);
   std::vector<std::shared_ptr<OpenVolume>> all;
-  for (auto& [h, open] : open_)
+  for (auto& [h, open] : open_) {
+    rememberClosed(h, open->vol.name);
     all.push_back(std::move(open));
+  }
   open_.clear();
   return all;
 }

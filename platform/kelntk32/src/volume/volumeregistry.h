@@ -23,6 +23,11 @@ class VolumeRegistry {
   TKHandle add(std::shared_ptr<OpenVolume> v);
   std::shared_ptr<OpenVolume> find(TKHandle handle) const;
   std::shared_ptr<OpenVolume> take(TKHandle handle);
+  // The name of the volume `handle` stood for once it was taken out (closed
+  // or deleted), for the latest kClosedKept; empty for a handle that never
+  // was a volume's.
+  std::string closedName(TKHandle handle) const;
+  static constexpr std::size_t kClosedKept = 4096;
   // The handle of the open volume of `file`, or 0.
   TKHandle handleOf(const std::filesystem::path& file) const;
   // The handle of the open volume named `name` (exactly, else without regard
@@ -34,8 +39,12 @@ class VolumeRegistry {
   std::vector<std::shared_ptr<OpenVolume>> takeAll();
 
  private:
+  // Under mutex_.
+  void rememberClosed(TKHandle handle, const std::string& name);
+
   mutable std::mutex mutex_;
   std::map<TKHandle, std::shared_ptr<OpenVolume>> open_;
+  std::map<TKHandle, std::string> closed_;
 };
 
 }  // namespace keln::tk::volume

@@ -47,7 +47,7 @@ struct ZipEvents {
 
 struct ZipResult {
   ZipCode code = ZipCode::WriteFailed;
-  std::string detail;  // the library's or the system's reason
+  std::string detail;  // the file or folder at fault and the library's or the system's reason
 };
 
 // Runs the whole compression on the caller's thread.

@@ -255,7 +255,8 @@ TEST_F(DeviceJobsTest, CancelBeforeTheStartIsAStopAndWritesNothing) {
 // Until its engine work runs, a job's row once showed the device's idle
 // state with the figures of its last job: "Idle" at 100 %.
 TEST_F(DeviceJobsTest, BeforeTheWriteRunsTheRowShowsNoIdleStateAndNoOldProgress) {
-  Start();
+  // At a medium's pace, so the write cannot have ended by the second look.
+  Start(0.05);
   MakeVolume("Zeta");
   const int row = RowOfProduct("rewritable");
   CRecorder* recorder = Lock(row);

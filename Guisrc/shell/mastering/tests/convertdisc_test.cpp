@@ -14,6 +14,7 @@
 #include <QPalette>
 
 #include <memory>
+#include <string>
 
 #include <app/shellutil/dirselectiondlg.h>
 #include <devicesettings/cdrset.h>
@@ -27,6 +28,14 @@ namespace shell::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A second tape unit beside the fixture's own, at 1:5:0.
+std::string ExtraTapeUnit(const std::string& id, const std::string& product, long capacity) {
+  return "\n[device " + id + "]\nkind = 10\nvendor = KELN\nproduct = " + product +
+         "\naddress = 1:5:0\ncapabilities = 0xf100f1\nsectorsizes = 0xb000b\n"
+         "blockfactors = 0x3f003f\ncapacity = " +
+         std::to_string(capacity) + "\n";
+}
 
 class ConvertDiscTest : public MasteringTest {
  protected:
@@ -343,9 +352,7 @@ TEST_F(DvdSourceTest, ADvdSourceHidesTheCdCopyOptions) {
 class TwoTapesTest : public ConvertDiscTest {
  protected:
   std::string ExtraWorld() const override {
-    return "\n[device tape2]\nkind = 10\nvendor = KELN\nproduct = Second Tape\n"
-           "address = 1:5:0\ncapabilities = 0xf100f1\nsectorsizes = 0xb000b\n"
-           "blockfactors = 0x3f003f\ncapacity = 67108864\n";
+    return ExtraTapeUnit("tape2", "Second Tape", 67108864);
   }
 };
 
@@ -410,11 +417,7 @@ TEST_F(DeadTapeTest, ATapeUnitThatCannotBeOpenedIsReportedAndNothingConverted) {
 // A tape unit too small for the disc: the user is told which unit and why.
 class SmallTapeTest : public ConvertDiscTest {
  protected:
-  std::string ExtraWorld() const override {
-    return "\n[device small]\nkind = 10\nvendor = KELN\nproduct = Small Tape\n"
-           "address = 1:5:0\ncapabilities = 0xf100f1\nsectorsizes = 0xb000b\n"
-           "blockfactors = 0x3f003f\ncapacity = 65536\n";
-  }
+  std::string ExtraWorld() const override { return ExtraTapeUnit("small", "Small Tape", 65536); }
 };
 
 TEST_F(SmallTapeTest, ADiscConversionThatFailsOnTheTapeSaysWhichUnitAndWhy) {

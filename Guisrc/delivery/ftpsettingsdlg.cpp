@@ -64,7 +64,7 @@ const ui::TemplateRegistration kRegistration(kTemplate);
 
 // A text of the language modules filled with one or two texts ("%s").
 std::string formatText(int id, const std::string& a, const std::string& b = {}) {
-  return app::FillText(app::FillText(app::UiText(id), a), b);
+  return app::FillTexts(app::UiText(id), {a, b});
 }
 
 void warn(const std::string& text) {

@@ -135,11 +135,10 @@ void CZIPDlg::Finish() {
     return;
   }
   if (outcome.state != app::JobState::Succeeded) {
-    const std::string text =
-        outcome.code == static_cast<int32_t>(keln::controls::ZipCode::NoSpace)
-            ? app::FillText(app::FillText(app::UiText(IDS_ZIP_NO_SPACE), outcome.resultText),
-                            m_tempFolder.string())
-            : app::FillText(app::UiText(IDS_ZIP_ERROR), outcome.resultText);
+    const std::string text = outcome.code == static_cast<int32_t>(keln::controls::ZipCode::NoSpace)
+                                 ? app::FillTexts(app::UiText(IDS_ZIP_NO_SPACE),
+                                                  {outcome.resultText, m_tempFolder.string()})
+                                 : app::FillText(app::UiText(IDS_ZIP_ERROR), outcome.resultText);
     ui::Services().messageBoxes->Show(GetSafeHwnd(),
                                       {text, caption, ui::MB_OK | ui::MB_ICONWARNING});
     m_success = false;

@@ -48,10 +48,19 @@ std::string HelpText(int id) {
 }
 
 std::string FillText(const std::string& format, const std::string& arg) {
+  return FillTexts(format, {arg});
+}
+
+std::string FillTexts(const std::string& format, std::initializer_list<std::string> args) {
   std::string out = format;
-  size_t at = out.find("%s");
-  if (at != std::string::npos)
+  size_t from = 0;
+  for (const std::string& arg : args) {
+    const size_t at = out.find("%s", from);
+    if (at == std::string::npos)
+      break;
     out.replace(at, 2, arg);
+    from = at + arg.size();
+  }
   return out;
 }
 

@@ -32,9 +32,8 @@ uint64_t engineMessagesShown() {
 
 std::string MadeText(int textId, const std::filesystem::path& folder) {
   const FolderContents made = MeasureFolder(folder);
-  std::string text = app::FillText(app::UiText(textId), folder.string());
-  text = app::FillText(text, std::to_string(made.files));
-  return app::FillText(text, MegabytesText(made.bytes));
+  return app::FillTexts(app::UiText(textId),
+                        {folder.string(), std::to_string(made.files), MegabytesText(made.bytes)});
 }
 
 std::string FailureText(const std::string& sentence, const TKError_t& err) {

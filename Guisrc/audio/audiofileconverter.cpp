@@ -267,6 +267,8 @@ std::string ConversionFailureText(int32_t audioStatus) {
              " Hz, 1 to " + std::to_string(keln::kMaxSourceChannels) + " channels)";
     case AudioStatus::TooLong:
       return "the audio is longer than a CD can hold";
+    case AudioStatus::Damaged:
+      return "the file is damaged: a part of it claims more bytes than the file holds";
     default:
       return "the conversion failed";
   }

@@ -186,6 +186,8 @@ struct AudioFileReader::Impl {
 
   AudioStatus Open(const std::string& path) {
     detail::QuietLibraryLog();
+    if (!keln::riffChunkProblem(path).empty())
+      return AudioStatus::Damaged;
     if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0)
       return AudioStatus::SourceOpen;
     if (avformat_find_stream_info(format, nullptr) < 0)

@@ -32,6 +32,8 @@ const char* AudioStatusName(AudioStatus status) {
       return "sample rate or channels of no audio source";
     case AudioStatus::TooLong:
       return "longer than the output holds";
+    case AudioStatus::Damaged:
+      return "a part claims more than the file holds";
   }
   return "unknown";
 }

@@ -3,9 +3,12 @@
 #include <controls/audio/audiofilereader.h>
 #include <controls/audio/testing/audiofixtures.h>
 #include <gtest/gtest.h>
+#include <kelnaw32/sourcelimits.h>
 #include <testsupport/hermetic.h>
 
+#include <cstdint>
 #include <fstream>
+#include <string>
 
 namespace keln::controls {
 namespace {
@@ -94,6 +97,41 @@ TEST(AudioFileReader, AShapeNoRecordingHasIsRefusedAndTheBoundsAreTaken) {
     AudioFileReader reader;
     EXPECT_EQ(reader.Open(path.string()), c.status);
     EXPECT_EQ(reader.IsOpen(), c.status == AudioStatus::Ok);
+  }
+}
+
+// A WAV file whose metadata chunk claims more than the file holds is refused
+// before the decoder sees it: 200 bytes claiming a 2 GiB INFO list made the
+// decoder allocate 2 GiB. A list inside the file, and an audio chunk cut off
+// (a recording that stopped), still read.
+TEST(AudioFileReader, AWaveFileWhoseListClaimsMoreThanItHoldsIsRefused) {
+  const struct {
+    const char* name;
+    uint32_t claimed;  // 0: the list's own size
+    AudioStatus status;
+  } cases[] = {
+      {"a list inside the file", 0, AudioStatus::Ok},
+      {"a list claiming 2 GiB", 0x7d000020, AudioStatus::Damaged},
+      {"a list claiming just past the end", 40, AudioStatus::Damaged},
+  };
+  auto dir = keln::test::freshFolder("claims");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = dir / "song.wav";
+    WriteToneWave(path, {44100, 2, 16, 0.01});
+    // "LIST" "INFO" with the title "Song", then the RIFF size that covers it.
+    static const char kList[] = "LIST    INFOINAM\x05\0\0\0Song\0\0";
+    std::string list(kList, sizeof kList - 1);
+    const uint32_t size = c.claimed ? c.claimed : static_cast<uint32_t>(list.size() - 8);
+    std::string wave = keln::test::readFile(path) + list;
+    for (int i = 0; i < 4; ++i) {
+      wave[wave.size() - list.size() + 4 + i] = static_cast<char>(size >> (8 * i));
+      wave[4 + i] = static_cast<char>((wave.size() - 8) >> (8 * i));
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << wave;
+    AudioFileReader reader;
+    EXPECT_EQ(reader.Open(path.string()), c.status);
+    EXPECT_EQ(keln::riffChunkProblem(path.string()).empty(), c.status == AudioStatus::Ok);
   }
 }
 

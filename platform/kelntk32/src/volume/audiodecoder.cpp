@@ -45,6 +45,8 @@ bool openInput(const std::string& path, Input& in, bool withDecoder, std::string
     return (error = path + ": cannot be read: " + std::strerror(errno), false);
   if (!S_ISREG(st.st_mode))
     return (error = path + ": is not a regular file", false);
+  if (const std::string problem = keln::riffChunkProblem(path); !problem.empty())
+    return (error = path + ": cannot be read as audio: " + problem, false);
   int rc = avformat_open_input(&in.format, path.c_str(), nullptr, nullptr);
   if (rc < 0)
     return (error = path + ": cannot be read as audio: " + avText(rc), false);

@@ -22,6 +22,7 @@ enum class AudioStatus : int32_t {
   // (kelnaw32/sourcelimits.h), in its header or part-way through its stream.
   UnusableSource = 12,
   TooLong = 13,  // the audio is longer than the output can hold (CD audio: the longest CD)
+  Damaged = 14,  // a part of the file claims more bytes than the file holds
 };
 
 const char* AudioStatusName(AudioStatus status);

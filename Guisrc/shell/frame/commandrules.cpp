@@ -29,8 +29,10 @@ bool Never(const FrameState&) {
 bool NoProject(const FrameState& s) {
   return !s.projectOpen;
 }
-bool Project(const FrameState& s) {
-  return s.projectOpen;
+// Closing the project under the audio editor would let a later write take
+// the track's file as it was before the edit.
+bool ProjectNoEditor(const FrameState& s) {
+  return s.projectOpen && !s.editorBusy;
 }
 bool NoProjectAllIdle(const FrameState& s) {
   return !s.projectOpen && s.allIdle;
@@ -107,7 +109,7 @@ const std::vector<CommandRule>& MainFrameCommandRules() {
       {res::ID_FILE_NEW_PROJECT, NoProject},
       {res::ID_FILE_OPEN_PROJECT, NoProject},
       {res::ID_FILE_APPEND_SESSION, NoProjectFreeRecorder},
-      {res::ID_FILE_CLOSE_PROJECT, Project},
+      {res::ID_FILE_CLOSE_PROJECT, ProjectNoEditor},
       {res::ID_FILE_DELETE_PROJECT, NoProjectAllIdle},
       {res::ID_FILE_ADD_TO_FPW_DISC, NoProjectFreeRecorder},
       {res::ID_FILE_OPEN_DISC_IMAGE, NoProject},

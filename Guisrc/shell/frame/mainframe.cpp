@@ -213,6 +213,10 @@ void CMainFrame::UpdateToolBar() {
   }
   if (settingsButton_)
     settingsButton_->setEnabled(Router().Query(res::ID_PROJECT_SETTINGS).enabled);
+  // While a project is open the project bar's button is its Close command.
+  if (projectButton_)
+    projectButton_->setEnabled(!IsProjectOpen() ||
+                               Router().Query(res::ID_FILE_CLOSE_PROJECT).enabled);
 }
 
 int CMainFrame::OnCreate() {

@@ -132,7 +132,9 @@ void CMainFrame::OnProjectButton() {
   if (!app)
     return;
   if (app->IsProjectOpen()) {
-    app->CloseCurrentProject();
+    // The button closes the project as File > Close does, under the same rule.
+    if (Router().Query(res::ID_FILE_CLOSE_PROJECT).enabled)
+      app->CloseCurrentProject();
     return;
   }
   const int32_t type = app->GetProjectType();

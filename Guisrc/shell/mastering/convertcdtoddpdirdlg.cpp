@@ -42,7 +42,7 @@ const ui::DialogTemplate kTemplate = [] {
   ui::DialogTemplate t{CConvertCDToDDPDirDlg::IDD,
                        "Converting CD/DVD disc to DDP image",
                        280,
-                       288,
+                       298,
                        ui::DS_CENTER,
                        8,
                        {},
@@ -60,15 +60,16 @@ const ui::DialogTemplate kTemplate = [] {
           {Ctl::Button, IDC_DISCDDP_SETTINGS, "&Settings", 214, 125, 59, 14, kTab,
            IDS_SETTINGS_BUTTON},
           {Ctl::Edit, IDC_DISCDDP_SET_NAME, "", 7, 143, 180, 12, ui::WS_BORDER | kTab},
-          {Ctl::Static, IDC_DISCDDP_NAME_NOTE, "", 7, 158, 266, 9, 0},
+          // Two lines: the note on a name that is not one folder name wraps.
+          {Ctl::Static, IDC_DISCDDP_NAME_NOTE, "", 7, 158, 266, 18, 0},
       });
-  AppendDeliveryTemplate(t.controls, kDelivery, IDC_DISCDDP_TRANSFER_GROUP, 7, 170);
+  AppendDeliveryTemplate(t.controls, kDelivery, IDC_DISCDDP_TRANSFER_GROUP, 7, 180);
   t.controls.insert(
       t.controls.end(),
       {
-          {Ctl::Button, ui::IDOK, "OK", 98, 270, 55, 14, kTab | ui::BS_DEFPUSHBUTTON, app::IDS_OK},
-          {Ctl::Button, ui::IDCANCEL, "Cancel", 158, 270, 55, 14, kTab, app::IDS_CANCEL},
-          {Ctl::Button, ui::ID_HELP, "Help", 218, 270, 55, 14, kTab, app::IDS_HELP},
+          {Ctl::Button, ui::IDOK, "OK", 98, 280, 55, 14, kTab | ui::BS_DEFPUSHBUTTON, app::IDS_OK},
+          {Ctl::Button, ui::IDCANCEL, "Cancel", 158, 280, 55, 14, kTab, app::IDS_CANCEL},
+          {Ctl::Button, ui::ID_HELP, "Help", 218, 280, 55, 14, kTab, app::IDS_HELP},
       });
   return t;
 }();

@@ -29,14 +29,14 @@ const ui::DialogTemplate kTemplate = [] {
   ui::DialogTemplate t{CProjectToDDPDlg::IDD,
                        "Convert KELN project to DDP image",
                        280,
-                       240,
+                       246,
                        ui::DS_CENTER,
                        8,
                        {},
                        IDS_PROJECT_TO_DDP_CAPTION};
   t.controls.insert(t.controls.end(),
                     {
-                        {Ctl::GroupBox, IDC_PRJDDP_DESTINATION_GROUP, "Destination", 7, 7, 266, 86,
+                        {Ctl::GroupBox, IDC_PRJDDP_DESTINATION_GROUP, "Destination", 7, 7, 266, 92,
                          0, IDS_DDP_DESTINATION},
                         {Ctl::Static, IDC_PRJDDP_DESTINATION_LABEL,
                          "Save DDP image directory in:", 14, 19, 230, 9, 0, IDS_DDP_SAVE_IN},
@@ -49,14 +49,15 @@ const ui::DialogTemplate kTemplate = [] {
                          ui::WS_BORDER | kTab | ui::ES_AUTOHSCROLL},
                         {Ctl::Button, IDC_PRJDDP_DDP_SETTINGS, "DDP Settings", 180, 57, 66, 14,
                          kTab, IDS_DDP_SETTINGS},
-                        {Ctl::Static, IDC_PRJDDP_MESSAGE, "", 14, 76, 232, 10, 0},
+                        // Two lines: the note on a name that is not one folder name wraps.
+                        {Ctl::Static, IDC_PRJDDP_MESSAGE, "", 14, 75, 232, 18, 0},
                     });
-  AppendDeliveryTemplate(t.controls, kDelivery, IDC_PRJDDP_TRANSFER_GROUP, 7, 98);
+  AppendDeliveryTemplate(t.controls, kDelivery, IDC_PRJDDP_TRANSFER_GROUP, 7, 104);
   t.controls.insert(
       t.controls.end(),
       {
-          {Ctl::Button, ui::IDOK, "OK", 156, 220, 55, 14, kTab | ui::BS_DEFPUSHBUTTON, app::IDS_OK},
-          {Ctl::Button, ui::IDCANCEL, "Cancel", 218, 220, 55, 14, kTab, app::IDS_CANCEL},
+          {Ctl::Button, ui::IDOK, "OK", 156, 226, 55, 14, kTab | ui::BS_DEFPUSHBUTTON, app::IDS_OK},
+          {Ctl::Button, ui::IDCANCEL, "Cancel", 218, 226, 55, 14, kTab, app::IDS_CANCEL},
       });
   return t;
 }();

@@ -150,12 +150,15 @@ TEST(CommandRules, EachSituationEnablesExactlyItsCommands) {
     s.projectOpen = true;
     s.hdOrBluRay = hd;
     s.editorBusy = !hd;
-    // An HD DVD or Blu-ray medium, or a busy editor, keeps the project off tape and DDP.
-    cases.push_back(
-        {hd ? "tape, Blu-ray project" : "tape, editor busy", s,
-         join({kAlways,
-               {ID_FILE_RUN_BATCH, ID_FILE_CLOSE_PROJECT, ID_MASTERING_DISC_TO_TAPE,
-                ID_MASTERING_DISC_TO_DDP, ID_MASTERING_RESTORE_TAPE, ID_MASTERING_SETTINGS}})});
+    // An HD DVD or Blu-ray medium, or a busy editor, keeps the project off tape and DDP;
+    // a busy editor also keeps the project open under it.
+    std::set<int> on =
+        join({kAlways,
+              {ID_FILE_RUN_BATCH, ID_MASTERING_DISC_TO_TAPE, ID_MASTERING_DISC_TO_DDP,
+               ID_MASTERING_RESTORE_TAPE, ID_MASTERING_SETTINGS}});
+    if (hd)
+      on.insert(ID_FILE_CLOSE_PROJECT);
+    cases.push_back({hd ? "tape, Blu-ray project" : "tape, editor busy", s, on});
   }
   {
     FrameState s = idle(kJukebox);

@@ -16,6 +16,7 @@
 #include <kelnui/mdichildwnd.h>
 #include <kelnui/testing/scriptedprinter.h>
 #include <kelnui/testing/scriptedui.h>
+#include <kelnui/wnd.h>
 #include <project/model/kelndoc.h>
 #include <project/preferences/preferencesids.h>
 #include <project/preferences/preferencessheet.h>
@@ -36,6 +37,7 @@
 #include <QEvent>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QWidget>
 
 #include <cstdio>
@@ -309,6 +311,18 @@ TEST_F(ProjectCommands, TheProjectStaysOpenWhileTheEditorEditsATrack) {
   for (int id : guarded)
     EXPECT_FALSE(enabled(keln, id)) << id << " while the editor edits the track";
   EXPECT_FALSE(enabled(keln, res::ID_FILE_ADD_TO_FPW_DISC));
+  // Nor with another pane active, nor through the project bar's button,
+  // which is Close while a project is open.
+  frame->SetActiveView(frame->Tree(), false);
+  EXPECT_FALSE(enabled(keln, res::ID_FILE_CLOSE_PROJECT)) << "with the tree active";
+  QPushButton* barButton = nullptr;
+  for (auto* b : keln.MainFrame()->MainWindow()->findChildren<QPushButton*>())
+    if (b->property(ui::kCtrlIdProperty).toInt() == IDC_PROJECTBAR_BUTTON)
+      barButton = b;
+  ASSERT_NE(barButton, nullptr);
+  emit barButton->clicked();
+  EXPECT_TRUE(keln.IsProjectOpen()) << "the project bar's Close";
+  frame->SetActiveView(list, false);
   ui.boxes.answers = {ui::IDYES};
   EXPECT_FALSE(keln.MainFrame()->Router().Dispatch(res::ID_RECORDER_WRITE_PROJECT));
   EXPECT_TRUE(keln.IsProjectOpen());

@@ -138,6 +138,12 @@ TEST_F(ConvertDiscTest, TheSetNameIsCheckedAgainAfterAFolderChange) {
     EXPECT_FALSE(d.IsDlgItemEnabled(ui::IDOK));
     d.SetDlgItemText(IDC_DISCDDP_SET_NAME, "../DDP000");
     EXPECT_FALSE(d.IsDlgItemEnabled(ui::IDOK));
+    // The longest note shows every line, above the transfer options.
+    auto* note = qobject_cast<QLabel*>(d.GetDlgItem(IDC_DISCDDP_NAME_NOTE));
+    ASSERT_NE(note, nullptr);
+    EXPECT_LE(note->heightForWidth(note->width()), note->height()) << note->text().toStdString();
+    EXPECT_LT(note->geometry().bottom(),
+              d.GetDlgItem(IDC_DISCDDP_TRANSFER_GROUP)->geometry().top());
     d.SetDlgItemText(IDC_DISCDDP_SET_NAME, "");
     EXPECT_EQ(d.GetDlgItemText(IDC_DISCDDP_NAME_NOTE), "The DDP image directory name is missing");
     d.ClickDlgButton(ui::IDCANCEL);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QTest>
 
 #include <app/testing/englishtexts.h>
@@ -178,6 +179,25 @@ TEST(ProjectToDDPDlgLayout, ThePasswordHintShowsWholeAboveThePassword) {
     d.ClickDlgButton(ui::IDCANCEL);
   };
   CProjectToDDPDlg dlg(keln::test::freshFolder("hint").string(), "Song", {});
+  dlg.DoModal();
+}
+
+// The English note under a name that is not one folder name is the
+// longest: every line of it shows, inside the destination group.
+TEST(ProjectToDDPDlgLayout, TheNameNoteShowsWholeInsideItsGroup) {
+  const apptest::EnglishTexts english;
+  ASSERT_TRUE(english.ok());
+  ui::testing::ScopedServices services;
+  services.modal.byTemplate[CProjectToDDPDlg::IDD] = [](ui::Dialog& d) {
+    d.SetDlgItemText(IDC_PRJDDP_SET_NAME, "../up");
+    auto* note = qobject_cast<QLabel*>(d.GetDlgItem(IDC_PRJDDP_MESSAGE));
+    ASSERT_NE(note, nullptr);
+    ASSERT_EQ(note->text().toStdString(), app::UiText(IDS_DDP_NAME_NOT_ONE));
+    EXPECT_LE(note->heightForWidth(note->width()), note->height());
+    EXPECT_TRUE(d.GetDlgItem(IDC_PRJDDP_DESTINATION_GROUP)->geometry().contains(note->geometry()));
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  CProjectToDDPDlg dlg(keln::test::freshFolder("note").string(), "Song", {});
   dlg.DoModal();
 }
 

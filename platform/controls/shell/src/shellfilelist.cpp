@@ -44,11 +44,17 @@ ShellFileList::ShellFileList(const ui::ListCtrl& list)
 ShellFileList::~ShellFileList() = default;
 
 bool ShellFileList::Reflect(ui::NotifyInfo& n) {
-  // A double click or Enter on a folder opens it; the owner hears of it too.
+  // A double click or Enter on a folder opens it; the owner hears of it
+  // through the folder-opened callback only: once the folder is open the
+  // notification's row is a row of the new folder, a file the user never
+  // chose.
   if (n.code == ui::LVN_ITEMACTIVATE && IsFolder(n.item)) {
     const std::string path = GetItemPath(n.item);
-    if (SetFolder(path) && opened_)
+    if (!SetFolder(path))
+      return false;
+    if (opened_)
       opened_(path);
+    return true;
   }
   return false;
 }

@@ -198,10 +198,19 @@ TEST_F(ShellTest, FileListShowsAFolderAndFollowsChanges) {
 
   std::string opened;
   list->OnFolderOpened([&](const std::string& p) { opened = p; });
+  // Whoever else hears the list: once the folder is open, its rows are the
+  // new folder's, so the double click names none of them to the owner.
+  std::vector<int> activated;
+  list->List().AddNotifyHook(list.get(), [&](ui::NotifyInfo& n) {
+    if (n.code == ui::LVN_ITEMACTIVATE)
+      activated.push_back(n.item);
+    return false;
+  });
   QTest::mouseDClick(list->List().Viewport(), Qt::LeftButton, {},
                      list->List().GetItemRect(0).center());
   EXPECT_EQ(list->GetFolder(), (root / "a").string());
   EXPECT_EQ(opened, (root / "a").string());
+  EXPECT_TRUE(activated.empty()) << "row " << activated.front() << " of the opened folder";
   EXPECT_EQ(rows(), (std::vector<std::string>{"a1"}));
   EXPECT_TRUE(list->UpOneLevel());
   EXPECT_EQ(list->GetFolder(), root.string());

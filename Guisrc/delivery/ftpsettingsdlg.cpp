@@ -8,6 +8,7 @@
 
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
+#include <app/common/textformat.h>
 #include <delivery/deliveryids.h>
 #include <delivery/ftpprofilefile.h>
 #include <delivery/ftpsettingsadvdlg.h>
@@ -64,7 +65,7 @@ const ui::TemplateRegistration kRegistration(kTemplate);
 
 // A text of the language modules filled with one or two texts ("%s").
 std::string formatText(int id, const std::string& a, const std::string& b = {}) {
-  return app::FillTexts(app::UiText(id), {a, b});
+  return app::FormatText(app::UiText(id), {a, b});
 }
 
 void warn(const std::string& text) {

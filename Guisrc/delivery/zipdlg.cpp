@@ -6,6 +6,7 @@
 #include <kelnui/services.h>
 
 #include <app/common/apptexts.h>
+#include <app/common/textformat.h>
 #include <app/jobs/backgroundjob.h>
 #include <delivery/deliveryids.h>
 
@@ -136,8 +137,8 @@ void CZIPDlg::Finish() {
   }
   if (outcome.state != app::JobState::Succeeded) {
     const std::string text = outcome.code == static_cast<int32_t>(keln::controls::ZipCode::NoSpace)
-                                 ? app::FillTexts(app::UiText(IDS_ZIP_NO_SPACE),
-                                                  {outcome.resultText, m_tempFolder.string()})
+                                 ? app::FormatText(app::UiText(IDS_ZIP_NO_SPACE),
+                                                   {outcome.resultText, m_tempFolder.string()})
                                  : app::FillText(app::UiText(IDS_ZIP_ERROR), outcome.resultText);
     ui::Services().messageBoxes->Show(GetSafeHwnd(),
                                       {text, caption, ui::MB_OK | ui::MB_ICONWARNING});

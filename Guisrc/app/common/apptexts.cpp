@@ -48,19 +48,10 @@ std::string HelpText(int id) {
 }
 
 std::string FillText(const std::string& format, const std::string& arg) {
-  return FillTexts(format, {arg});
-}
-
-std::string FillTexts(const std::string& format, std::initializer_list<std::string> args) {
   std::string out = format;
-  size_t from = 0;
-  for (const std::string& arg : args) {
-    const size_t at = out.find("%s", from);
-    if (at == std::string::npos)
-      break;
+  size_t at = out.find("%s");
+  if (at != std::string::npos)
     out.replace(at, 2, arg);
-    from = at + arg.size();
-  }
   return out;
 }
 

@@ -4,7 +4,6 @@
 // then, and for a number a table does not hold, a text is empty.
 #include <langmod/textfunc.h>
 
-#include <initializer_list>
 #include <string>
 
 namespace app {
@@ -26,10 +25,6 @@ std::string HelpText(int id);
 // replaced, and no other conversion is interpreted, so a text from a module
 // cannot make the program read arguments that are not there.
 std::string FillText(const std::string& format, const std::string& arg);
-
-// The same with several arguments, one for each "%s" in turn; a "%s" inside
-// an inserted argument (a folder's name) is kept as it stands.
-std::string FillTexts(const std::string& format, std::initializer_list<std::string> args);
 
 // The same for the first "%d", filled with a number.
 std::string FillNumber(const std::string& format, int number);

@@ -1,7 +1,7 @@
+#include <app/common/textformat.h>
 #include <app/settings/languagesetting.h>
 #include <app/startup/languagemodule.h>
 #include <app/startup/startupids.h>
-#include <app/startup/textformat.h>
 #include <dlfcn.h>
 
 #include <cerrno>

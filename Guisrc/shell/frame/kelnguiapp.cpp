@@ -1,11 +1,11 @@
 #include <shell/frame/kelnguiapp.h>
 
 #include <app/common/product.h>
+#include <app/common/textformat.h>
 #include <app/settings/gensettings.h>
 #include <app/startup/defaultfolders.h>
 #include <app/startup/instancecheck.h>
 #include <app/startup/placement.h>
-#include <app/startup/textformat.h>
 #include <kelnui/doctemplate.h>
 #include <kelnui/services.h>
 #include <project/model/kelndoc.h>

@@ -6,6 +6,7 @@
 
 #include <app/callbacks/enginecallbacks.h>
 #include <app/common/apptexts.h>
+#include <app/common/textformat.h>
 #include <shell/devicecommands/devicecommandhost.h>
 #include <shell/mastering/ddpnames.h>
 
@@ -32,8 +33,8 @@ uint64_t engineMessagesShown() {
 
 std::string MadeText(int textId, const std::filesystem::path& folder) {
   const FolderContents made = MeasureFolder(folder);
-  return app::FillTexts(app::UiText(textId),
-                        {folder.string(), std::to_string(made.files), MegabytesText(made.bytes)});
+  return app::FormatText(app::UiText(textId),
+                         {folder.string(), std::to_string(made.files), MegabytesText(made.bytes)});
 }
 
 std::string FailureText(const std::string& sentence, const TKError_t& err) {

@@ -1,6 +1,6 @@
 // Texts from a language module are filled without ever becoming a printf
 // format.
-#include <app/startup/textformat.h>
+#include <app/common/textformat.h>
 #include <gtest/gtest.h>
 
 namespace app {
@@ -19,6 +19,10 @@ TEST(TextFormat, Table) {
       {"two strings", "entry '%s' from %s", {"f", "m"}, "entry 'f' from m"},
       {"percent sign", "100%% of %d", {"7"}, "100% of 7"},
       {"missing argument stays", "%s and %s", {"one"}, "one and %s"},
+      {"a conversion inside an argument stays (a folder's name)",
+       "Made in %s: %s files, %s",
+       {"/out/%s%d", "3", "2 MB"},
+       "Made in /out/%s%d: 3 files, 2 MB"},
       {"unknown conversion stays", "%n%x %s", {"v"}, "%n%x v"},
       {"trailing percent", "50%", {}, "50%"},
   };

@@ -1,4 +1,4 @@
-#include <app/startup/textformat.h>
+#include <app/common/textformat.h>
 
 namespace app {
 

@@ -76,7 +76,8 @@ bool namesIn(int fd, std::vector<std::string>& names) {
 int removeTree(int parent, const std::string& name, int depth) {
   if (depth > kDeepestFolder)
     return kTooDeep;
-  const Descriptor fd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  const Descriptor fd(
+      ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (fd.get() < 0)
     return errno;
   std::vector<std::string> names;
@@ -113,11 +114,13 @@ Reach walkToFolderOf(const fs::path& path, Descriptor& folder, int& error) {
   for (const std::string& part : parts) {
     if (folder.get() < 0)
       break;
-    const int next = ::openat(folder.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int next =
+        ::openat(folder.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (next < 0) {
       error = errno;
       struct stat st {};
-      if (::fstatat(folder.get(), part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+      if (::fstatat(folder.get(), part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISLNK(st.st_mode))
         return Reach::Link;
       return error == ENOENT || error == ENOTDIR ? Reach::Missing : Reach::Failed;
     }

@@ -359,8 +359,8 @@ TEST(LeftoverNotes, APathThatIsNoLongerThePartFileIsLeftAlone) {
     std::vector<std::string> lines;
     keln::sweepLeftoverNotes(lines);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(hasLineNaming(lines, killed.temporary().string() +
-                                         ", named by a note of temporary files, is left alone"))
+    EXPECT_TRUE(hasLineNaming(
+        lines, killed.temporary().string() + ", named by a note of temporary files, is left alone"))
         << lines[0];
     EXPECT_TRUE(fs::exists(fs::symlink_status(killed.temporary())));
     EXPECT_EQ(contentsOf(dir / "precious.txt"), "kept");

@@ -38,9 +38,8 @@ void writeFile(const fs::path& p, const std::string& text) {
 }
 
 bool hasLineNaming(const std::vector<std::string>& lines, const std::string& text) {
-  return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-    return line.find(text) != std::string::npos;
-  });
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
 std::string linesOf(const std::vector<std::string>& lines) {
@@ -63,8 +62,8 @@ class LeftoverSweep : public ::testing::Test {
   }
 
   // A part folder left by a writer that is gone, with something in it.
-  fs::path part(const fs::path& in, const std::string& name = ".ddp-part-" + kNoProcess +
-                                                                "-0000abcd") {
+  fs::path part(const fs::path& in,
+                const std::string& name = ".ddp-part-" + kNoProcess + "-0000abcd") {
     fs::create_directories(in / name);
     writeFile(in / name / "IMAGE.DAT", "half an image");
     return in / name;
@@ -107,8 +106,9 @@ TEST_F(LeftoverSweep, ANoteNamingAnythingButAPartFolderReachedPlainlyIsRefused) 
        [](LeftoverSweep& t, fs::path& kept) {
          kept = t.part(t.home_, "keep-" + kNoProcess + "-z");
          fs::create_directories(t.home_ / "a" / ("x-" + kNoProcess + "-q"));
-         return "D " + (t.home_ / "a" / ("x-" + kNoProcess + "-q") / ".." / ".." / kept.filename())
-                           .string() +
+         return "D " +
+                (t.home_ / "a" / ("x-" + kNoProcess + "-q") / ".." / ".." / kept.filename())
+                    .string() +
                 "\n";
        }},
       {"a part folder's name reached through \"..\"",
@@ -160,8 +160,8 @@ TEST_F(LeftoverSweep, APartFolderGoesWholeWithoutFollowingALinkInside) {
 
   const std::vector<std::string> lines = sweep();
   EXPECT_FALSE(fs::exists(fs::symlink_status(left)));
-  EXPECT_EQ(lines, std::vector<std::string>{"Removed " + left.string() +
-                                            ", left by an ended process"});
+  EXPECT_EQ(lines,
+            std::vector<std::string>{"Removed " + left.string() + ", left by an ended process"});
   EXPECT_TRUE(fs::exists(home_ / "music" / "song.wav"));
   EXPECT_TRUE(fs::is_empty(notes_));
 }

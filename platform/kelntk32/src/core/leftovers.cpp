@@ -75,9 +75,9 @@ void removeLeftovers(const fs::path& folder, Leftover kind, std::vector<std::str
     const std::optional<pid_t> owner = leftoverOwner(it->path().filename().string(), kind);
     if (!owner)
       continue;
-    if (kind == Leftover::PartialFile ? it->is_regular_file(type) && *owner != ::getpid() &&
-                                            processGone(*owner)
-                                      : it->is_directory(type) && !it->is_symlink(type))
+    if (kind == Leftover::PartialFile
+            ? it->is_regular_file(type) && *owner != ::getpid() && processGone(*owner)
+            : it->is_directory(type) && !it->is_symlink(type))
       gone.push_back(it->path());
   }
   for (const fs::path& p : gone) {

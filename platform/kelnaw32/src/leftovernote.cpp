@@ -38,19 +38,6 @@ std::string ownNoteName() {
   return name;
 }
 
-bool writeAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Digits of `text` from `at`, at least one and at most `most`; the position
 // after them, or npos.
 std::size_t skipDigits(std::string_view text, std::size_t at, std::size_t most, bool hex) {
@@ -195,7 +182,7 @@ bool LeftoverNote::note(const fs::path& path, Kind kind) {
       continue;
     }
     // A note cut short has no line end and is no note to the sweep.
-    if (!writeAll(fd, text)) {
+    if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
       ::unlinkat(dir, own.c_str(), 0);
       ::close(fd);
       break;

@@ -203,6 +203,11 @@ bool readNote(int fd, std::string& text) {
 // and no writer holds it, and removes it.
 void sweepNote(int notes, const fs::path& folder, const std::string& name,
                std::vector<std::string>& lines) {
+  // This process's own notes are its live writers'. Where the file system
+  // lends these locks from byte-range locks, which one process never holds
+  // against itself (NFS), its own lock would not keep its sweep away.
+  if (name.rfind(std::to_string(::getpid()) + "-", 0) == 0)
+    return;
   struct stat st {};
   if (::fstatat(notes, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
     return;

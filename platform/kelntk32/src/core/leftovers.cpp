@@ -73,11 +73,12 @@ void removeLeftovers(const fs::path& folder, Leftover kind, std::vector<std::str
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code type;
     const std::optional<pid_t> owner = leftoverOwner(it->path().filename().string(), kind);
-    if (!owner)
+    // This process's own are never taken: on NFS a lock is a byte-range
+    // lock, which a process never holds against itself.
+    if (!owner || *owner == ::getpid())
       continue;
-    if (kind == Leftover::PartialFile
-            ? it->is_regular_file(type) && *owner != ::getpid() && processGone(*owner)
-            : it->is_directory(type) && !it->is_symlink(type))
+    if (kind == Leftover::PartialFile ? it->is_regular_file(type) && processGone(*owner)
+                                      : it->is_directory(type) && !it->is_symlink(type))
       gone.push_back(it->path());
   }
   for (const fs::path& p : gone) {

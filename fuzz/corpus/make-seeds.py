@@ -83,6 +83,22 @@ put("profile", "settings",
     "[Tape]\r\nCDMode1TrackBlockingFactor=4\r\n[DVD Control Data]\r\nDVDPart1Version=1\r\n")
 put("profile", "cr-cr-lf", "[Generic\r\r\nA=2\r\n[Generic]\r\nA=1\r\nB=x\r\r\n\r[T]\r")
 
+# --- notes of temporary files: whole notes, and paths into the target's
+# scratch tree (a part folder, a link to the user's folder, "..")
+put("leftovernote", "file", "F /home/u/.keln-12-0-0a1b2c3d.part\n")
+put("leftovernote", "folder", "D /home/u/sets/.ddp-part-12-0a1b2c3d\n")
+put("leftovernote", "tape", "D /tmp/.keln-tape-7-ffffffff\n")
+put("leftovernote", "cut-short", "D /home/u/sets/.ddp-part-12-0a1b2c3d")
+put("leftovernote", "users-folder", "D /home/u/photos-999999-2019\n")
+put("leftovernote", "climbs-out", "D /home/u/a/x-999999-q/../../keep-999999-z\n")
+put("leftovernote", "nul", b"F /home/u\0/.keln-12-0-0a1b2c3d.part\n")
+put("leftovernote", "tree-part", "tree/.ddp-part-1-0000abcd")
+put("leftovernote", "tree-file", "tree/.keln-1-0-0000abcd.part")
+put("leftovernote", "through-link", "tree/link/.ddp-part-1-0000abcd")
+put("leftovernote", "linked-part", "tree/.ddp-part-2-0000abcd")
+put("leftovernote", "through-dotdot", "tree/../keep/.ddp-part-1-0000abcd")
+
+
 # --- single-instance requests, the XDG user-dirs file, the command line
 put("instance", "raise", "RAISE\n")
 put("instance", "raise-at-end", "RAISE")

@@ -1099,7 +1099,6 @@ const TextEntry kTextTable[] = {
     {3105, "The tape unit could not be opened. Nothing was converted."},
     {3106, "%s (%llu MB free) %s"},
     {3107, "none"},
-    {3108, "Sessions: %d, Tracks: %d"},
     {3109, "local"},
     {3110, "network"},
     {3113, "%s - multiple copies to multiple devices"},

@@ -427,9 +427,13 @@ void CMainFrame::OpenJukeboxSettings(CJukebox* jukebox) {
     return;
   CKelnGuiApp* app = GetKelnApp();
   const char* name = devices_->GetRecorderName(writer);
-  jukebox::CJukeboxSettingsDlg dlg(app ? app->GetApi() : nullptr, jukebox, writer, name ? name : "",
-                                   app ? &app->Store().profile() : nullptr, this);
-  dlg.DoModal();
+  {
+    jukebox::CJukeboxSettingsDlg dlg(app ? app->GetApi() : nullptr, jukebox, writer,
+                                     name ? name : "", app ? &app->Store().profile() : nullptr,
+                                     this);
+    dlg.DoModal();
+  }
+  ResetStatusTargets();
 }
 
 ui::Document* CMainFrame::GetProjectDocument() const {

@@ -477,9 +477,13 @@ TEST_F(DeviceCommandsTest, LockedRowsAreRefusedWithTheCommandsCaption) {
     const char* caption;  // null: refused silently
   };
   const Case cases[] = {
-      {&DeviceCommands::OnEject, "Eject"},       {&DeviceCommands::OnRetract, "Retract"},
-      {&DeviceCommands::OnFormatDisc, "Format"}, {&DeviceCommands::OnFixateDisc, "Fixate"},
-      {&DeviceCommands::OnEraseDisc, nullptr},   {&DeviceCommands::OnWriteProject, nullptr},
+      {&DeviceCommands::OnEject, "Eject"},
+      {&DeviceCommands::OnRetract, "Retract"},
+      {&DeviceCommands::OnFormatDisc, "Format"},
+      {&DeviceCommands::OnFixateDisc, "Fixate"},
+      {&DeviceCommands::OnEraseDisc, nullptr},
+      {&DeviceCommands::OnWriteProject, nullptr},
+      {&DeviceCommands::OnAdvancedReadSettings, "Advanced Read Settings"},
   };
   for (const Case& c : cases) {
     prompts_.shown.clear();
@@ -493,6 +497,15 @@ TEST_F(DeviceCommandsTest, LockedRowsAreRefusedWithTheCommandsCaption) {
     }
     EXPECT_EQ(table_->Row(row).locked, 1);
   }
+  EXPECT_TRUE(services_.modal.ran.empty());
+}
+
+// Advanced Read Settings is sent without a menu rule, so it may come with
+// no row selected: no recorder is no lock, and nothing opens.
+TEST_F(DeviceCommandsTest, ReadSettingsWithoutASelectedRecorderSayNothing) {
+  Select(-1);
+  commands_.OnAdvancedReadSettings();
+  EXPECT_TRUE(prompts_.shown.empty());
   EXPECT_TRUE(services_.modal.ran.empty());
 }
 

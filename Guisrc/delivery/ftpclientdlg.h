@@ -64,7 +64,6 @@ class CFTPClientDlg : public ui::Dialog {
  private:
   // A listing taken on the control's job, shown once the step has ended.
   struct Listing {
-    bool connected = false;  // the step got as far as a connection
     FtpResult result{false, {}};
     std::vector<FtpRemoteItem> items;
   };
@@ -105,6 +104,8 @@ class CFTPClientDlg : public ui::Dialog {
   void ShowListing(const Listing& listing);
   void TakeControlEvents();
   void FinishControlSend(bool cancelled);
+  // The log's last line of a send of `total` files and the box that ends it.
+  void EndSend(bool cancelled, int total);
   void UpdateButtons();
 
   // The large-file path (ftpclientdlg_large.cpp).
@@ -132,6 +133,8 @@ class CFTPClientDlg : public ui::Dialog {
   bool m_cancelling = false;
   bool m_sending = false;
   bool m_sendFailed = false;
+  int m_sentFiles = 0;        // of the running send, in place on the server
+  int m_unverifiedFiles = 0;  // of those, without a size the server confirmed
   int m_row = -1;
   std::string m_sendFolder;
 
@@ -144,6 +147,7 @@ class CFTPClientDlg : public ui::Dialog {
   std::mutex m_progressLock;
   std::vector<LargeProgress> m_progress;  // under m_progressLock
   int m_pending = 0;
+  int m_largeTotal = 0;  // the files the large-file upload was given
 };
 
 }  // namespace delivery

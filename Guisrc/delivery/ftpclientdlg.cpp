@@ -445,10 +445,15 @@ void CFTPClientDlg::TakeControlEvents() {
           SetRowStatus(e.row, app::UiText(IDS_FTP_SENT_UNVERIFIED));
         }
         break;
-      case FtpControlEvent::FileFailed:
-        AddLog(AsLogLine(app::FillText(app::UiText(IDS_FTP_LOG_UPLOAD_ERROR), e.text)));
+      case FtpControlEvent::FileFailed: {
+        // The file is named: the server's words seldom say which it refused.
+        const std::string file = e.row >= 0 && e.row < static_cast<int>(m_queue.size())
+                                     ? m_queue[e.row].name + ": "
+                                     : "";
+        AddLog(AsLogLine(app::FillText(app::UiText(IDS_FTP_LOG_UPLOAD_ERROR), file + e.text)));
         m_sendFailed = true;
         break;
+      }
       case FtpControlEvent::Cancelled:
         SetRowStatus(e.row, app::UiText(IDS_FTP_CANCELED));
         AddLog(app::UiText(IDS_FTP_ACTION_CANCELLED));

@@ -75,6 +75,13 @@ class FtpClientDlgTest : public ::testing::Test {
     }
   }
 
+  // Connects, waits for the listing and sends the queue.
+  void connectThenSend(ui::Dialog& d) {
+    d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+    settle(d);
+    d.ClickDlgButton(IDC_FTPCLIENT_SEND);
+  }
+
   // A sparse file of `size` bytes in the set: nothing is written.
   void sparseFile(const std::string& name, uintmax_t size) {
     fs::create_directories(set);
@@ -178,8 +185,8 @@ TEST_F(FtpClientDlgTest, RefusedAndDroppedFilesAreLoggedAndTheSendFails) {
     d.ClickDlgButton(IDC_FTPCLIENT_SEND);
     pollUntilBox(d, 0);
     EXPECT_EQ(services.boxes.shown[0].text, "FTP transfer was not successful.");
-    EXPECT_TRUE(logHas(dlg, "Upload error: 552 Storage refused."));
-    EXPECT_TRUE(logHas(dlg, "Upload error: FTP error, check connection"));
+    EXPECT_TRUE(logHas(dlg, "Upload error: refused.bin: 552 Storage refused."));
+    EXPECT_TRUE(logHas(dlg, "Upload error: dropped.bin: FTP error, check connection"));
     EXPECT_TRUE(logHas(dlg, "Reconnecting..."));
     d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
   };
@@ -196,9 +203,7 @@ TEST_F(FtpClientDlgTest, FilesTheServerCannotVerifyAreNotReportedAsPlainSuccess)
   job.profile.login = LocalFtpServer::kNoSizeUser;
   services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
     auto& dlg = static_cast<CFTPClientDlg&>(d);
-    d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
-    settle(d);
-    d.ClickDlgButton(IDC_FTPCLIENT_SEND);
+    connectThenSend(d);
     pollUntilBox(d, 0);
     EXPECT_EQ(services.boxes.shown[0].text,
               "The files in the queue were sent, but the server could not confirm the size of 1 "
@@ -436,9 +441,7 @@ TEST_F(FtpClientDlgTest, TheLargeFilePathSendsNothingOverABrokenListing) {
   job.profile.port = peer.Port();
   services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
     auto& dlg = static_cast<CFTPClientDlg&>(d);
-    d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
-    settle(d);
-    d.ClickDlgButton(IDC_FTPCLIENT_SEND);
+    connectThenSend(d);
     pollUntilBox(d, 0);
     ASSERT_EQ(services.boxes.shown.size(), 1u) << "no overwrite question over a broken listing";
     EXPECT_EQ(services.boxes.shown[0].text,
@@ -531,8 +534,8 @@ TEST_F(FtpClientDlgTest, ASendTheServerStopsReadingEndsAtCancelOrAtTheIdleTime) 
       } else {
         EXPECT_EQ(box.text, "FTP transfer was not successful.");
         EXPECT_TRUE(logHas(dlg,
-                           "Upload error: The FTP server did not answer in time (time-out 1 "
-                           "s); the connection was closed."));
+                           "Upload error: stall.img: The FTP server did not answer in time "
+                           "(time-out 1 s); the connection was closed."));
       }
       settle(d);
       d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);

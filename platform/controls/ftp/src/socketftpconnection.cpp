@@ -457,6 +457,7 @@ class SocketFtpConnection final : public FtpConnection {
     return sent == FtpStatus::Ok ? sent : fail(sent);
   }
 
+  // Reads what came unasked, to tell a goodbye from a reply out of turn.
   FtpStatus stray() {
     char buffer[4096];
     const ssize_t n = recv(m_control.Fd(), buffer, sizeof buffer, MSG_DONTWAIT);
@@ -529,8 +530,8 @@ class SocketFtpConnection final : public FtpConnection {
   }
 
   // A passive data connection for `command`, made before the command is
-  // sent, and the command's first answer by `deadline`; `finished` when the
-  // server answered with its final reply at once.
+  // sent, and the command's first answer, both by `deadline`; `finished`
+  // when the server answered with its final reply at once.
   FtpStatus startTransfer(const std::string& command, Socket& data, bool& finished,
                           Clock::time_point deadline) {
     finished = false;
@@ -546,7 +547,7 @@ class SocketFtpConnection final : public FtpConnection {
       return FtpStatus::BadPassiveReply;
     sockaddr_in address = m_peer;
     address.sin_port = htons(port);
-    status = connectTo(address, data, Clock::now() + m_idle);
+    status = connectTo(address, data, deadline);
     if (status == FtpStatus::Aborted || status == FtpStatus::TimedOut)
       return fail(status);
     if (status != FtpStatus::Ok)

@@ -428,6 +428,11 @@ TEST(FtpHostilePeerTest, RepliesOutOfTurnBrokenListingsAndAccountsAreRefused) {
   for (int i = 0; i < 20000; ++i)
     names += "IMAGE" + std::to_string(i) + ".DAT\r\n";
   const std::string half = names.substr(0, names.size() / 2);
+  auto folderThenDelete = [](FtpConnection& c) {
+    std::string folder;
+    const FtpStatus first = c.CurrentDir(folder);
+    return first == FtpStatus::Ok ? c.Delete("old.bin") : first;
+  };
   auto listNames = [](FtpConnection& c) {
     std::vector<std::string> listed;
     const FtpStatus status = c.ListNames(listed);
@@ -446,22 +451,14 @@ TEST(FtpHostilePeerTest, RepliesOutOfTurnBrokenListingsAndAccountsAreRefused) {
   const Case cases[] = {
       {"an answer before the command",
        {"220 Hello.\r\n", false, withLogin({{"PWD", "257 \"/\"\r\n250 Extra.\r\n"}})},
-       [](FtpConnection& c) {
-         std::string folder;
-         const FtpStatus first = c.CurrentDir(folder);
-         return first == FtpStatus::Ok ? c.Delete("old.bin") : first;
-       },
+       folderThenDelete,
        FtpStatus::OutOfTurn,
        false,
        "",
        "DELE"},
       {"a goodbye before the command",
        {"220 Hello.\r\n", false, withLogin({{"PWD", "257 \"/\"\r\n421 Idle for too long.\r\n"}})},
-       [](FtpConnection& c) {
-         std::string folder;
-         const FtpStatus first = c.CurrentDir(folder);
-         return first == FtpStatus::Ok ? c.Delete("old.bin") : first;
-       },
+       folderThenDelete,
        FtpStatus::Closed,
        false,
        "421 Idle for too long.",

@@ -178,6 +178,16 @@ put("ftpreply", "session", b"\x07" + b"220-Welcome\r\n220 Ready\r\n331 Password\
     b"213 5000000000\r\n")
 put("ftpreply", "inner-digits", b"\x03" + b"230-x\r\n230x\r\n150 not yet\r\n230 end\r\n")
 put("ftpreply", "pasv-out-of-range", b"\x20" + b"227 (999,0,0,1,4,1)\r\n227 (1,2)\r\n")
+# what hostile servers sent: "wait" replies without end, an extra
+# transfer end that would shift every later reply, an account asked after
+# USER; a machine listing without sizes and a listing cut in a line
+put("ftpreply", "waits-without-end", b"\x05" + b"120 Ready soon\r\n" * 12 + b"150 Wait\r\n" * 12)
+put("ftpreply", "extra-transfer-end", b"\x0b" + b"150 Go\r\n226 Done\r\n226 Done again\r\n"
+    b"213 3000000\r\n350 Go on\r\n550 File exists\r\n")
+put("ftpreply", "account-after-user", b"\x01" + b"220 Hello\r\n332 Need an account\r\n")
+put("ftplisting", "machine-no-sizes", b"".join(b"type=file;perm=r; IMAGE%d.DAT\r\n" % i
+                                               for i in range(40)))
+put("ftplisting", "cut-in-a-line", b"IMAGE1.DAT\r\nIMAGE2.DAT\r\nIMAG")
 put("ftplisting", "names", b"IMAGE.DAT\r\nDDPMS\r\nSIDEALAYER0\r\n")
 put("ftplisting", "machine", b"type=cdir;perm=el; .\r\ntype=pdir; ..\r\n"
     b"type=file;size=5000000000;modify=20240101000000; IMAGE.DAT\r\n"

@@ -518,11 +518,11 @@ put("stillpicture", "wav-list-claims-2gib", wave_of_form(b"RIFF", 0x7D000020))
 # --- ISO images whose folders the image library would read over and over:
 # each folder of a chain leads to the next through one record and, in a
 # part the check did not read, through many more, so the library walked
-# every path of the chain (40 to the power of its depth). In the first the
-# folder's own "." record claims a second sector that its parent's record
-# leaves out; in the second the further records carry Rock Ridge's
-# "relocated" mark in an image without Rock Ridge, which the library then
-# walks as plain folders.
+# every path of the chain (its records a folder to the power of its
+# depth). In the first the folder's own "." record claims a second sector
+# that its parent's record leaves out; in the second the further records
+# carry Rock Ridge's "relocated" mark in an image without Rock Ridge, which
+# the library then walks as plain folders.
 def iso_both32(v):
     return struct.pack("<I", v) + struct.pack(">I", v)
 

@@ -1069,8 +1069,8 @@ TEST_F(HostileAudio, FilesClaimingMoreThanTheyHoldAreRefusedByEveryReader) {
     EXPECT_NE(std::string(err.ErrorText).find(file.filename().string() + ": is damaged"),
               std::string::npos)
         << err.ErrorText;
-    EXPECT_EQ(batch("NEWVOL Claims" + std::string(form) + "\nNEWTRK 200\nCOPY \"" +
-                    file.string() + "\"\n"),
+    EXPECT_EQ(batch("NEWVOL Claims" + std::string(form) + "\nNEWTRK 200\nCOPY \"" + file.string() +
+                    "\"\n"),
               0);
     EXPECT_NE(std::string(err.ErrorText).find(file.filename().string()), std::string::npos)
         << err.ErrorText;

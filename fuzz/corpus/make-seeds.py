@@ -537,7 +537,7 @@ def iso_record(name, extent, length, folder, system_use=b""):
     return bytes([len(record)]) + record[1:]
 
 
-def iso_folder_chain(levels, fan, dot_claims_two_sectors):
+def iso_folder_chain(levels, fan, dot_claims_two_sectors, further_named_dot=False):
     first = 18
     step = 2 if dot_claims_two_sectors else 1
     total = first + step * levels + 1
@@ -559,8 +559,8 @@ def iso_folder_chain(levels, fan, dot_claims_two_sectors):
         further = []
         if level < levels:
             records.append(iso_record(b"A", at + step, 2048, True))
-            further = [iso_record(b"B%02d" % n, at + step, 2048, True,
-                                  b"" if dot_claims_two_sectors else b"RE\x04\x01")
+            further = [iso_record(b"\0" if further_named_dot else b"B%02d" % n, at + step,
+                                  2048, True, b"" if dot_claims_two_sectors else b"RE\x04\x01")
                        for n in range(fan)]
         if dot_claims_two_sectors:
             sectors = [b"".join(records), b"".join(further)] if further else [b"".join(records)]
@@ -573,3 +573,6 @@ def iso_folder_chain(levels, fan, dot_claims_two_sectors):
 
 put("isoimport", "folders-read-over-and-over.iso", iso_folder_chain(8, 40, True))
 put("isoimport", "relocated-marks-without-rock-ridge.iso", iso_folder_chain(8, 20, False))
+# An entry named as "." is, among the others: the library failed on it
+# part-way and kept what it had read.
+put("isoimport", "entry-named-as-dot.iso", iso_folder_chain(1, 1, False, True))

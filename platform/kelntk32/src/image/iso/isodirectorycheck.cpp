@@ -114,7 +114,7 @@ class FolderWalk {
                   false);
         sectorsLeft_ -= sectors;
       }
-      for (uint32_t off = 0; off < kSector;) {
+      for (uint32_t off = 0, record = 0; off < kSector; ++record) {
         const uint8_t length = block[off];
         if (length == 0)
           break;  // the rest of the sector is padding
@@ -122,11 +122,15 @@ class FolderWalk {
           return (error_ = "the folder " + f.path + " holds a malformed record", false);
         const uint8_t* rec = block.data() + off;
         off += length;
+        // libisofs passes over the first two records, "." and "..", and
+        // takes every other as an entry: one without a name, or named as
+        // they are, makes it fail part-way, keeping what it read.
+        if (s == 0 && record < 2)
+          continue;
         const uint8_t nameLength = rec[32];
-        if (33u + nameLength > length)
+        if (33u + nameLength > length || nameLength == 0 ||
+            (nameLength == 1 && (rec[33] == 0 || rec[33] == 1)))
           return (error_ = "the folder " + f.path + " holds a malformed record", false);
-        if (nameLength == 1 && (rec[33] == 0 || rec[33] == 1))
-          continue;  // "." and ".."
         const std::string name = shownName(rec + 33, nameLength);
         const std::string path = (f.path == "/" ? "/" : f.path + "/") + name;
         RecordLinks links;

@@ -279,6 +279,7 @@ struct FolderChain {
   std::string furtherMark;
   std::string rootMark;
   uint32_t volumeSectors = 0;
+  bool furtherNamedDot = false;  // the further records are named as "." is
 };
 
 std::string folderChainImage(const FolderChain& c) {
@@ -308,7 +309,8 @@ std::string folderChainImage(const FolderChain& c) {
     if (!last) {
       records += isoRecord("A", at + step, 2048, true);
       for (int n = 0; n < c.fan; ++n)
-        further += isoRecord("B" + std::to_string(n), at + step, 2048, true, c.furtherMark);
+        further += isoRecord(c.furtherNamedDot ? std::string(1, '\0') : "B" + std::to_string(n),
+                             at + step, 2048, true, c.furtherMark);
     }
     put(size_t{at} * 2048, c.dotClaimsMore ? records : records + further);
     if (c.dotClaimsMore)
@@ -328,7 +330,9 @@ std::string folderChainImage(const FolderChain& c) {
 // relocated is a plain folder where Rock Ridge is not in use (its SP entry
 // alone does not put it in use; an ER entry naming it does, and then the
 // marked records are left where their child links lead). Folders claiming
-// more sectors than their volume holds are refused too.
+// more sectors than their volume holds are refused too, and a record named
+// as "." is among the entries, on which libisofs failed part-way and kept
+// what it had read.
 TEST_F(IsoReaderTest, FoldersLibisofsWouldWalkOverAndOverAreRefusedBeforeTheImport) {
   const std::string sp("SP\x07\x01\xbe\xef\0", 7);
   const std::string er = std::string("ER\x12\x01\x0a\0\0\x01", 8) + "RRIP_1991A";
@@ -339,16 +343,23 @@ TEST_F(IsoReaderTest, FoldersLibisofsWouldWalkOverAndOverAreRefusedBeforeTheImpo
     const char* refusal;  // nullptr: imported
   };
   const Case cases[] = {
-      {"records past the parent's claim", {8, 40, true, "", "", 0}, "is a folder met before"},
+      {"records past the parent's claim",
+       {8, 40, true, "", "", 0, false},
+       "is a folder met before"},
       {"relocated marks without Rock Ridge",
-       {8, 20, false, relocated, "", 0},
+       {8, 20, false, relocated, "", 0, false},
        "is a folder met before"},
       {"relocated marks with an SP entry alone",
-       {8, 20, false, relocated, sp, 0},
+       {8, 20, false, relocated, sp, 0, false},
        "is a folder met before"},
-      {"relocated marks with Rock Ridge named", {8, 20, false, relocated, sp + er, 0}, nullptr},
+      {"relocated marks with Rock Ridge named",
+       {8, 20, false, relocated, sp + er, 0, false},
+       nullptr},
+      {"a record named as \".\" among the entries",
+       {1, 1, false, "", "", 0, true},
+       "holds a malformed record"},
       {"folders past the volume's end",
-       {2, 0, true, "", "", 3},
+       {2, 0, true, "", "", 3, false},
        "more than the volume holds beside the folders before it"},
   };
   for (const Case& c : cases) {

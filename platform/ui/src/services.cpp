@@ -21,6 +21,9 @@ class QtMessageBoxes : public MessageBoxService {
  public:
   int Show(QWidget* owner, const MessageBoxRequest& r) override {
     QMessageBox box(owner ? owner : QApplication::activeWindow());
+    // Messages carry text from outside (a server's reply, a file name), which
+    // Qt would render as rich text when it looks like markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(r.text));
     box.setWindowTitle(QString::fromStdString(r.caption));
     switch (r.type & MB_ICONMASK) {

@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 #include <kelnui/dialog.h>
 #include <kelnui/messages.h>
+#include <kelnui/services.h>
 #include <kelnui/testing/scriptedui.h>
 
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <vector>
+
+#include "showntext.h"
 
 namespace {
 
@@ -112,6 +118,27 @@ TEST(RealServices, QtTimerFiresAndModalLoopEndsWithTheCode) {
   EXPECT_EQ(modal.DoModal(), ui::IDRETRY);
   ASSERT_EQ(modal.got.size(), 1u) << "posted messages arrive inside the modal loop";
   EXPECT_EQ(modal.got[0], std::make_pair(ui::WPARAM{3}, ui::LPARAM{4}));
+}
+
+// A message carries text from outside, such as a server's reply, which
+// Qt rendered as rich text when it looked like markup: the box shows it
+// as it is.
+TEST(RealServices, AMessageShowsItsTextAsItIs) {
+  ui::testing::ScopedServices services;
+  ui::Services().messageBoxes = ui::RealServices().messageBoxes;
+  const std::string text =
+      std::string("Connection failed.  FTP server said: ") + uitest::kMarkupReply;
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_NE(label, nullptr);
+    shown = uitest::shownText(label->text(), label->textFormat());
+    box->done(QMessageBox::Ok);
+  });
+  EXPECT_EQ(ui::AfxMessageBox(text, ui::MB_OK | ui::MB_ICONERROR), ui::IDOK);
+  EXPECT_EQ(shown.toStdString(), text);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <resource/commands.h>
 #include <testsupport/hermetic.h>
 
+#include <QLabel>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -138,6 +140,7 @@ TEST(AudioEncodingSettingsDlg, Mp2ListsAndAnUnsupportedCombination) {
   EXPECT_EQ(presets.AudioEncMP2Freq, 48000);
 }
 
+// The question names the folder as it is: a folder "R&B" kept its "&".
 TEST(AudioConvQuestionDlg, AnswersAndTheToAllButtons) {
   ScopedServices services;
   struct Row {
@@ -150,11 +153,13 @@ TEST(AudioConvQuestionDlg, AnswersAndTheToAllButtons) {
               {false, IDC_AUDQ_SKIP, ANSWER_SKIP},
               {false, 0, ANSWER_SKIP}};
   for (const Row& r : rows) {
-    CAudioConvQuestionDlg dlg("Search \"/x\"?", "Add sub directory contents", r.offer);
+    CAudioConvQuestionDlg dlg("Search \"/music/R&B\"?", "Add sub directory contents", r.offer);
     services.modal.any = [&](ui::Dialog& d) {
       EXPECT_EQ(d.IsDlgItemVisible(IDC_AUDQ_YES_ALL), r.offer);
       EXPECT_EQ(d.IsDlgItemEnabled(IDC_AUDQ_NO_ALL), r.offer);
-      EXPECT_EQ(d.GetDlgItemText(IDC_AUDQ_TEXT), "Search \"/x\"?");
+      auto* question = qobject_cast<QLabel*>(d.GetDlgItem(IDC_AUDQ_TEXT));
+      ASSERT_NE(question, nullptr);
+      EXPECT_EQ(question->text().toStdString(), "Search \"/music/R&B\"?");
       if (r.button)
         d.ClickDlgButton(r.button);
       else

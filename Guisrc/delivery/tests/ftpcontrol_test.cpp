@@ -2,11 +2,11 @@
 // 127.0.0.1: every step runs on the control's job and ends in events; what
 // each step does and which state it leaves, listings with and without
 // machine listings (and one without sizes, from a scripted peer; one asked
-// name by name ends at its one deadline or at Abort), a send
-// that stores every file byte for byte (layer folders made on the server)
-// with its steps logged as they happen, one to a server that cannot tell
-// sizes, a refused and a dropped STOR failing their file only, and Abort in
-// the middle of a file or of a stalled step.
+// name by name ends at its one deadline or at Abort), a send that stores
+// every file byte for byte (layer folders made on the server) with its
+// steps logged as they happen, one to a server that cannot tell sizes, a
+// refused and a dropped STOR failing their file only, and Abort in the
+// middle of a file or of a stalled step.
 #include <delivery/ftpcontrol.h>
 
 #include <controls/ftp/testing/localftpserver.h>

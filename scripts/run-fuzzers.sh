@@ -8,7 +8,9 @@
 # up a reader stays fixed for good. The exploration starts from a fixed
 # random seed, so the same tree tries the same inputs in the same order
 # (a slower machine just gets less far in the time); --random takes a new
-# seed each run, as scripts/explore-fuzzers.sh does to look further.
+# seed each run, as scripts/explore-fuzzers.sh does to look further. (A
+# reader that runs beside a thread of its own or names temporary files at
+# random can still take another path from the same seed.)
 # The targets run side by side, one per core (KELN_FUZZ_JOBS sets how many),
 # each for its full time; the results are printed in the targets' order.
 # New inputs go to a scratch folder, never into fuzz/corpus; a crash, leak,
@@ -42,7 +44,20 @@ if ((${#targets[@]} == 0)); then
   echo "run-fuzzers: no fuzz targets in $build/bin (build the asan preset first)" >&2
   exit 1
 fi
-scratch="$(mktemp -d)"
+if [[ "$seed" == random ]]; then
+  scratch="$(mktemp -d)"
+else
+  # The same folder each time, as the paths a reader compares are part of
+  # what a run repeats; one such run a build folder at a time.
+  scratch="$(cd "$build" && pwd)/fuzz-run"
+  exec 9>"$scratch.lock"
+  if ! flock -n 9; then
+    echo "run-fuzzers: another run uses $scratch" >&2
+    exit 1
+  fi
+  rm -rf "$scratch"
+  mkdir -p "$scratch"
+fi
 parallel="${KELN_FUZZ_JOBS:-$(nproc)}"
 # -timeout: an input that takes this long is a hang; -rss_limit_mb: a
 # blow-up.
@@ -53,6 +68,20 @@ usedSeed() {
   grep -o 'INFO: Seed: [0-9]*' "$1" | tail -1 | grep -o '[0-9]*$' || echo "?"
 }
 
+# What else a fixed seed needs to repeat a run: libFuzzer learns from the
+# values a run compares, addresses among them, so the address space is laid
+# out the same way each time; and it does not read its output folder again
+# on a timer (nothing else writes there), which would put the inputs it
+# finds back at a moment that depends on the machine's speed.
+norandom=()
+from=()
+if [[ "$seed" != random ]]; then
+  from=(-seed="$seed" -reload=0)
+  if setarch "$(uname -m)" -R true 2>/dev/null; then
+    norandom=(setarch "$(uname -m)" -R)
+  fi
+fi
+
 # Runs one target; its verdict goes to $scratch/<name>/verdict.
 fuzz_one() {
   local program="$1" name="${1##*/keln_fuzz_}"
@@ -60,6 +89,8 @@ fuzz_one() {
   local dir="$scratch/$name" corpus="$root/fuzz/corpus/$name"
   local seeds=("$corpus"/*)
   mkdir -p "$dir/new"
+  # The files a target reads go to a folder of its own there (fuzz/scratch.h).
+  export KELN_FUZZ_SCRATCH="$dir/files"
   if ((${#seeds[@]} == 0)); then
     echo "run-fuzzers: $name has no seeds in fuzz/corpus/$name" >"$dir/log"
     echo "no seeds" >"$dir/verdict"
@@ -77,10 +108,8 @@ fuzz_one() {
   else
     echo "its ${#seeds[@]} seeds passed" >"$dir/seeds"
   fi
-  local from=()
-  [[ "$seed" == random ]] || from=(-seed="$seed")
   # The seeds folder comes second, so it is only read.
-  if (cd "$dir" && "$program" "${from[@]}" -max_total_time="$seconds" "${limits[@]}" \
+  if (cd "$dir" && "${norandom[@]}" "$program" "${from[@]}" -max_total_time="$seconds" "${limits[@]}" \
     -print_final_stats=1 new "$corpus") >>"$dir/log" 2>&1; then
     echo passed >"$dir/verdict"
   else

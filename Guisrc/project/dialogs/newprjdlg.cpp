@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QPixmap>
+#include <QSize>
 #include <QTabBar>
 
 #include <algorithm>
@@ -34,6 +35,10 @@ const int CNewPrjDlg::IDD = IDD_NEW_PROJECT;
 namespace {
 
 using ui::Ctl;
+
+// Each project type's cell in the type list, in pixels: room for its
+// picture and for both lines of its name.
+constexpr QSize kTypeIconSpacing(180, 90);
 
 const ui::DialogTemplate kTemplate{
     CNewPrjDlg::IDD,
@@ -272,6 +277,7 @@ void CNewPrjDlg::FillMediumLists() {
 void CNewPrjDlg::FillTypeList() {
   ui::ListCtrl types = ListView(IDC_NEWPRJ_TYPES);
   types.DeleteAllItems();
+  types.SetIconSpacing(kTypeIconSpacing.width(), kTypeIconSpacing.height());
   int row = 0;
   for (const ProjectTypeEntry& t : ProjectTypes(mediumClass_)) {
     const int at = types.InsertItem(row++, t.text, t.image);

@@ -10,7 +10,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSize>
+#include <QStyle>
 #include <QTabBar>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -37,7 +39,7 @@ namespace {
 using ui::Ctl;
 
 // Each project type's cell in the type list, in pixels: room for its
-// picture and for both lines of its name.
+// picture and for both lines of its name, two cells side by side.
 constexpr QSize kTypeIconSpacing(180, 90);
 
 const ui::DialogTemplate kTemplate{
@@ -277,7 +279,14 @@ void CNewPrjDlg::FillMediumLists() {
 void CNewPrjDlg::FillTypeList() {
   ui::ListCtrl types = ListView(IDC_NEWPRJ_TYPES);
   types.DeleteAllItems();
-  types.SetIconSpacing(kTypeIconSpacing.width(), kTypeIconSpacing.height());
+  // The list at this font may be narrower than two whole cells: they share
+  // what it has beside its scroll bar.
+  const QWidget* list = types.widget();
+  const QStyle* style = list->style();
+  const int room = list->contentsRect().width() -
+                   2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, list) -
+                   style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+  types.SetIconSpacing(std::min(kTypeIconSpacing.width(), room / 2), kTypeIconSpacing.height());
   int row = 0;
   for (const ProjectTypeEntry& t : ProjectTypes(mediumClass_)) {
     const int at = types.InsertItem(row++, t.text, t.image);

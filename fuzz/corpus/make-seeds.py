@@ -151,6 +151,15 @@ put("mountinfo", "table",
 put("cuesheet", "two-tracks",
     'CATALOG 0123456789012\nFILE "disc.bin" BINARY\n  TRACK 01 MODE1/2352\n'
     '    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    PREGAP 00:02:00\n    INDEX 01 10:00:00\n')
+put("cuesheet", "index-points",
+    'REM SESSION 01\nFILE "a.bin" BINARY\n  TRACK 01 AUDIO\n    INDEX 00 00:00:00\n'
+    '    INDEX 01 00:02:00\n    INDEX 02 01:00:00\n    INDEX 99 02:00:00\n'
+    'REM SESSION 02\nREM START 20000\nFILE "b.wav" WAVE\n  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n')
+# Read, then written without its INDEX 21 and with an INDEX 01 before its
+# INDEX 00: the written sheet did not read back.
+put("cuesheet", "index-00-then-21",
+    'CATALOG 0123456789012\nFILE "disc.bin" BINARY\n  TRACK 01 MODE1/2352\n'
+    '    INDEX 0 00:02:00\n    INDEX 21 10:00:00\n')
 
 # --- audio readers
 put("mpegheader", "layer3", bytes([0xFF, 0xFB, 0x90, 0x64, 0xFF, 0xF3, 0x48, 0xC4]))

@@ -153,13 +153,13 @@ class CFTPSession {
   uint64_t m_callbackBytes = 1024 * 1024;
 
   mutable std::mutex m_lock;
-  int m_transferState = kTransferIdle;  // under m_lock
-  std::string m_message;                // under m_lock
-  std::string m_lastReply;              // under m_lock
-  std::vector<std::string> m_notes;     // under m_lock
+  int m_transferState = kTransferIdle;    // under m_lock
+  std::string m_message;                  // under m_lock
+  std::string m_lastReply;                // under m_lock
+  std::vector<std::string> m_notes;       // under m_lock
   std::vector<FTPPlacedFile_t> m_placed;  // under m_lock
-  int m_sentFiles = 0;                  // under m_lock
-  int m_unverifiedFiles = 0;            // under m_lock
+  int m_sentFiles = 0;                    // under m_lock
+  int m_unverifiedFiles = 0;              // under m_lock
   std::unique_ptr<app::BackgroundJob> m_upload;
 };
 

@@ -10,14 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,22 +23,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using kelnui::testing::ProcessEndsWithin;
 
 // Far longer than a server takes to end, killed or stopped.
 constexpr int kEndMs = 20000;
-
-bool endsWithin(pid_t pid, int ms) {
-  const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  if (fd < 0)
-    return errno == ESRCH;
-  pollfd ended{fd, POLLIN, 0};
-  int ready = 0;
-  do {
-    ready = poll(&ended, 1, ms);
-  } while (ready < 0 && errno == EINTR);
-  close(fd);
-  return ready > 0;
-}
 
 // A program that starts a server and then stops it (`stop`) or waits to be
 // killed; its process, and the server's in `server` (0 when none started).
@@ -108,11 +93,11 @@ TEST(PrivateXServer, EndsWithItsProgramStoppedOrKilled) {
       FAIL() << "no server started (is the xvfb package installed?)";
     }
     if (c.stop) {
-      EXPECT_TRUE(endsWithin(program, kEndMs)) << "Stop returned";
+      EXPECT_TRUE(ProcessEndsWithin(program, kEndMs)) << "Stop returned";
     } else {
       kill(program, SIGKILL);
     }
-    EXPECT_TRUE(endsWithin(server, kEndMs)) << "the server ended";
+    EXPECT_TRUE(ProcessEndsWithin(server, kEndMs)) << "the server ended";
     // Nothing is left behind, whatever the outcome.
     kill(program, SIGKILL);
     waitpid(program, nullptr, 0);

@@ -18,20 +18,6 @@ namespace {
 // How long a server asked to end may take before it is killed.
 constexpr int kStopMs = 5000;
 
-// Whether process `pid` (a child) ends within `ms`.
-bool endsWithin(pid_t pid, int ms) {
-  const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  if (fd < 0)
-    return false;
-  pollfd ended{fd, POLLIN, 0};
-  int ready = 0;
-  do {
-    ready = poll(&ended, 1, ms);
-  } while (ready < 0 && errno == EINTR);
-  close(fd);
-  return ready > 0;
-}
-
 // In the forked child, before the server starts: it dies with the program
 // that made it, however that ends, and keeps none of the program's output.
 void bindToParent(pid_t parent) {
@@ -55,6 +41,19 @@ void bindToParent(pid_t parent) {
 }
 
 }  // namespace
+
+bool ProcessEndsWithin(pid_t pid, int ms) {
+  const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (fd < 0)
+    return errno == ESRCH;
+  pollfd ended{fd, POLLIN, 0};
+  int ready = 0;
+  do {
+    ready = poll(&ended, 1, ms);
+  } while (ready < 0 && errno == EINTR);
+  close(fd);
+  return ready > 0;
+}
 
 bool PrivateXServer::Start(std::string* error) {
   int fds[2];
@@ -108,7 +107,7 @@ void PrivateXServer::Stop() {
       kill(pid_, number);
   };
   signal(SIGTERM);
-  if (!endsWithin(pid_, kStopMs))
+  if (!ProcessEndsWithin(pid_, kStopMs))
     signal(SIGKILL);
   waitpid(pid_, nullptr, 0);
   pid_ = 0;

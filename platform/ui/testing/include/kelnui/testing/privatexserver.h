@@ -12,6 +12,10 @@
 
 namespace kelnui::testing {
 
+// Whether process `pid` ends within `ms` milliseconds (one already gone
+// has); it stays to be reaped by its parent.
+bool ProcessEndsWithin(pid_t pid, int ms);
+
 class PrivateXServer {
  public:
   PrivateXServer() = default;

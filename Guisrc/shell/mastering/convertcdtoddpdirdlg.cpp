@@ -87,6 +87,8 @@ const ui::TemplateRegistration kRegistration(kTemplate);
 CConvertCDToDDPDirDlg::CConvertCDToDDPDirDlg(MasteringHost& host, CTape* writer, bool writerOpen,
                                              ui::Wnd* parent)
     : CConvertDiscDlg(IDD, host, kIds, parent), writer_(writer), writerOpen_(writerOpen) {
+  // What the writer holds as the dialog opens; its settings read it again.
+  ReadTargetParams(writer_);
   On(ui::EN_CHANGE, IDC_DISCDDP_SET_NAME, [this] { CheckName(); });
   On(ui::BN_CLICKED, IDC_DISCDDP_BROWSE, [this] { OnBrowse(); });
   On(ui::BN_CLICKED, IDC_DISCDDP_SETTINGS, [this] { OnSettings(); });

@@ -13,6 +13,7 @@
 #include <shell/mastering/masteringhost.h>
 #include <shell/mastering/masteringids.h>
 #include <shell/mastering/masteringreport.h>
+#include <shell/mastering/tapeparams.h>
 
 namespace shell {
 
@@ -176,14 +177,15 @@ void CConvertCDToTapeDlg::OnTapeChange() {
   if (sel < 0 || sel >= static_cast<int>(tapeAddresses_.size()))
     return;
   tape_ = std::make_unique<CTape>(host_.Api());
-  SCSIParams_t iface{};
-  TKTapeParams_t params{};
-  params.Interface = &iface;
   TKError_t err{};
-  if (tape_->mf_GetDefaults(&params, &err)) {
-    if (keln::win::ProfileFile* profile = host_.SettingsProfile())
-      app::LoadTapeParams(*profile, &params);
-    tape_->mf_SetDefaults(&params, &err);
+  // The unit opens with the tape settings the user saved.
+  {
+    const TapeParams params(host_.Api());
+    if (params.get() && tape_->mf_GetDefaults(params.get(), &err)) {
+      if (keln::win::ProfileFile* profile = host_.SettingsProfile())
+        app::LoadTapeParams(*profile, params.get());
+      tape_->mf_SetDefaults(params.get(), &err);
+    }
   }
   tapeOpen_ = tape_->mf_OpenDrive(&tapeAddresses_[sel], &err, 4096) != 0;
 }

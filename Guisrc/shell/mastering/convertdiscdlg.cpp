@@ -2,6 +2,7 @@
 
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
+#include <kelnapi/tape.h>
 #include <kelnui/messages.h>
 #include <kelnui/services.h>
 
@@ -32,6 +33,8 @@ namespace {
 constexpr uint64_t kDvdFlag = TK_MEDIA_LO_DVD;
 constexpr ui::COLORREF kRed = ui::RGB(255, 0, 0);
 constexpr ui::COLORREF kBlack = ui::RGB(0, 0, 0);
+// The mode the conversion dialogs read a tape's or DDP writer's parameters in.
+constexpr uint16_t kTapeParamsMode = 4096;
 
 }  // namespace
 
@@ -69,7 +72,8 @@ CConvertDiscDlg::CConvertDiscDlg(int templateId, MasteringHost& host, const Conv
       host_(host),
       ids_(ids),
       table_(host.Devices()),
-      disc_(std::make_unique<TKDiscInfoEx_t>()) {
+      disc_(std::make_unique<TKDiscInfoEx_t>()),
+      targetParams_(host.Api()) {
   if (table_)
     table_->LockFreeRecorders(locked_, false, false, true);
   On(ui::CBN_SELCHANGE, ids_.source, [this] { RefreshSource(); });
@@ -256,6 +260,16 @@ void CConvertDiscDlg::RunTargetSettings(CTape* target, bool useCurrentParams, bo
   devicesettings::CTapeSet sheet(app::UiText(devicesettings::IDS_MASTERING_SETTINGS), target, this,
                                  0, options, host_.SettingsProfile());
   sheet.Run();
+  // The sheet may have given the target new parameters; the dialog keeps
+  // what the target holds now.
+  ReadTargetParams(target);
+  targetSettingsChanged_ = true;
+}
+
+bool CConvertDiscDlg::ReadTargetParams(CTape* target) {
+  TKError_t err{};
+  return target && targetParams_.get() &&
+         target->mf_GetParams(targetParams_.get(), &err, kTapeParamsMode) != 0;
 }
 
 void CConvertDiscDlg::OnOK() {

@@ -26,6 +26,7 @@
 #include <shell/mastering/masteringids.h>
 #include <shell/mastering/masteringreport.h>
 #include <shell/mastering/projecttoddpdlg.h>
+#include <shell/mastering/tapeparams.h>
 #include <shell/mastering/writetapedlg.h>
 
 namespace shell {
@@ -53,26 +54,6 @@ std::string workingFolder(const MasteringHost& host) {
   const app::SGuiSettings* settings = host.Settings();
   return settings ? std::string(settings->WorkingDirectory) : std::string();
 }
-
-// The engine's tape parameter record, freed on every way out.
-class TapeParams {
- public:
-  explicit TapeParams(CKELNApi* api) : api_(api) {
-    if (api_)
-      api_->mf_AllocateTapeParams(&rec_);
-  }
-  ~TapeParams() {
-    if (api_ && rec_)
-      api_->mf_DeAllocateTapeParams(rec_);
-  }
-  TapeParams(const TapeParams&) = delete;
-  TapeParams& operator=(const TapeParams&) = delete;
-  TKTapeParams_t* get() const { return rec_; }
-
- private:
-  CKELNApi* api_;
-  TKTapeParams_t* rec_ = nullptr;
-};
 
 // Before a project's volume is written: names that a file system of it
 // shortens are listed, as before a disc write, and the user may stop

@@ -13,11 +13,13 @@
 #include <QLabel>
 #include <QPalette>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include <app/shellutil/dirselectiondlg.h>
 #include <devicesettings/cdrset.h>
+#include <devicesettings/devicesettingsids.h>
 #include <devicesettings/tapeset.h>
 #include <shell/mastering/convertcdtoddpdirdlg.h>
 #include <shell/mastering/convertcdtotapedlg.h>
@@ -432,6 +434,54 @@ TEST_F(SourceDiscsTest, TargetSettingsOfferThePagesOfTheSourcesMedium) {
       (commands_.*c.command)();
       EXPECT_EQ(pages, (std::vector<std::string>{source.mediumPage, "General", "Customer"}));
     }
+  }
+}
+
+// The dialogs keep the target's parameters as the target holds them: the
+// DDP dialog reads its writer's when it is made (the writer opens with the
+// tape defaults), and both read them again after the target's settings,
+// where a customer name was typed, and know the settings were changed.
+TEST_F(SourceDiscsTest, TheTargetsParametersAreReadAgainAfterItsSettings) {
+  {
+    SCSIParams_t iface{};
+    TKTapeParams_t defaults{};
+    defaults.Interface = &iface;
+    TKError_t err{};
+    ASSERT_NE(tk_gettapedefaults(1, &err, &defaults), 0) << err.ErrorText;
+    std::strcpy(defaults.CustomerName, "Harbour Records");
+    ASSERT_NE(tk_settapedefaults(1, &err, &defaults), 0) << err.ErrorText;
+  }
+  struct Case {
+    const SourceControls& controls;
+    const char* customerAtStart;  // before the settings were opened
+  };
+  const Case cases[] = {{kDialogs[0], "Harbour Records"}, {kDialogs[1], ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.controls.dialog);
+    services_.modal.any = [&](ui::Dialog& sheet) {
+      auto& set = dynamic_cast<devicesettings::CTapeSet&>(sheet);
+      for (int i = 0; i < set.GetPageCount(); ++i) {
+        if (set.GetPage(i) == &set.CustomerPage()) {
+          EXPECT_TRUE(set.SetActivePage(i));
+        }
+      }
+      set.CustomerPage().SetDlgItemText(devicesettings::IDC_TAPECUST_NAME, "Quay Side");
+      sheet.ClickDlgButton(ui::IDOK);
+    };
+    services_.modal.byTemplate[c.controls.templateId] = [&](ui::Dialog& d) {
+      auto& dlg = dynamic_cast<CConvertDiscDlg&>(d);
+      ui::testing::RunEventLoopOnce();  // the slow start after showing
+      ChooseSource(d, c.controls.source, "Player");
+      ASSERT_NE(dlg.TargetParams(), nullptr);
+      EXPECT_STREQ(dlg.TargetParams()->CustomerName, c.customerAtStart);
+      EXPECT_FALSE(dlg.TargetSettingsChanged());
+      ASSERT_TRUE(d.IsDlgItemEnabled(c.controls.settings));
+      d.ClickDlgButton(c.controls.settings);
+      EXPECT_STREQ(dlg.TargetParams()->CustomerName, "Quay Side");
+      EXPECT_TRUE(dlg.TargetSettingsChanged());
+      d.ClickDlgButton(ui::IDCANCEL);
+    };
+    (commands_.*c.controls.command)();
   }
 }
 

@@ -116,10 +116,12 @@ class CKelnDoc : public ui::Document {
   // is warned once each time it happens (a volume opened overfull counts).
   bool BecameOverfull(bool overfull);
   uint32_t GetMediumCapacity() const { return m_nMediumCapacity; }
-  // The free space of the open volume, read from the engine each time: the
-  // cached volume information is as old as the last refresh of the
+  // The open volume's information read from the engine each time: the
+  // cached one (GetVolumeInfo) is as old as the last refresh of the
   // project, and a move, a pause or a file changes the volume without one.
   // Nothing while no volume is open.
+  std::optional<CurVolumeInfo_t> ReadCurrentVolumeInfo();
+  // The free space of the open volume, from ReadCurrentVolumeInfo.
   std::optional<FreeSpace> ReadFreeSpace();
 
   // ---- queries on the current track

@@ -10,10 +10,10 @@
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
 #include <app/settings/tapesettings.h>
+#include <devices/enginetapeparams.h>
 #include <shell/mastering/masteringhost.h>
 #include <shell/mastering/masteringids.h>
 #include <shell/mastering/masteringreport.h>
-#include <shell/mastering/tapeparams.h>
 
 namespace shell {
 
@@ -180,7 +180,7 @@ void CConvertCDToTapeDlg::OnTapeChange() {
   TKError_t err{};
   // The unit opens with the tape settings the user saved.
   {
-    const TapeParams params(host_.Api());
+    const devices::EngineTapeParams params(host_.Api());
     if (params.get() && tape_->mf_GetDefaults(params.get(), &err)) {
       if (keln::win::ProfileFile* profile = host_.SettingsProfile())
         app::LoadTapeParams(*profile, params.get());

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include <app/dialogs/kelndialog.h>
-#include <shell/mastering/tapeparams.h>
+#include <devices/enginetapeparams.h>
 
 class CKELNApi;
 class CRecorder;
@@ -143,7 +143,7 @@ class CConvertDiscDlg : public app::CKelnDialog {
   std::vector<CRecorder*> locked_;
   CRecorder* source_ = nullptr;
   std::unique_ptr<TKDiscInfoEx_t> disc_;
-  TapeParams targetParams_;
+  devices::EngineTapeParams targetParams_;
   ui::CLabel status_;
   uint16_t readSpeed_ = 0;
   bool firstShow_ = true;

@@ -14,6 +14,7 @@
 #include <app/shellutil/dirselectiondlg.h>
 #include <app/shellutil/shellutilids.h>
 #include <devices/devicemanager.h>
+#include <devices/enginetapeparams.h>
 #include <discops/copydiscrules.h>
 #include <project/model/shortenednames.h>
 #include <project/ui/windoweddocumentui.h>
@@ -26,7 +27,6 @@
 #include <shell/mastering/masteringids.h>
 #include <shell/mastering/masteringreport.h>
 #include <shell/mastering/projecttoddpdlg.h>
-#include <shell/mastering/tapeparams.h>
 #include <shell/mastering/writetapedlg.h>
 
 namespace shell {
@@ -114,7 +114,7 @@ void MasteringCommands::OnWriteProjectToTape() {
       return;
     }
   }
-  TapeParams params(host_.Api());
+  devices::EngineTapeParams params(host_.Api());
   int written = 0;
   TKError_t err{};
   MasteringReport report(host_, host_.MainWidget(), ui::AppName());

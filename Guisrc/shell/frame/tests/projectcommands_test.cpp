@@ -317,7 +317,11 @@ TEST_F(ProjectCommands, TheRoomCheckBeforeAWriteCountsAPauseJustLengthened) {
   list->AddFiles({song.string(), song.string()});
   project::CKelnDoc* doc = list->GetKelnDoc();
   ASSERT_EQ(doc->GetTrackCount(), 2);
-  ASSERT_EQ(doc->ReadCurrentVolumeInfo().value_or(CurVolumeInfo_t{}).VolumeSize, 376u);
+  auto volumeSize = [doc]() -> uint32_t {
+    const std::optional<CurVolumeInfo_t> info = doc->ReadCurrentVolumeInfo();
+    return info ? uint32_t{info->VolumeSize} : 0u;
+  };
+  ASSERT_EQ(volumeSize(), 376u);
 
   // Track 2's pause made a minute in the track list: 4,726 sectors, more
   // than the disc's 2,000.
@@ -326,7 +330,7 @@ TEST_F(ProjectCommands, TheRoomCheckBeforeAWriteCountsAPauseJustLengthened) {
   list->GetListCtrl().SetItemState(1, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
   doc->Dialogs().pause = [](int, int, int, int) { return std::optional<int>(4500); };
   ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_VIEW_TRACK_PAUSE));
-  ASSERT_EQ(doc->ReadCurrentVolumeInfo().value_or(CurVolumeInfo_t{}).VolumeSize, 4726u);
+  ASSERT_EQ(volumeSize(), 4726u);
 
   devices::CDeviceManager* table = keln.MainFrame()->DeviceTable();
   const int writer = writerRow(*table);

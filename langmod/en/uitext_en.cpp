@@ -1009,6 +1009,8 @@ const TextEntry kTextTable[] = {
     {3557, "Amplify +20%"},
     {3558, "Amplify -20%"},
     {3559, "Audio Editor"},
+    {3560, "%s on %s"},
+    {3561, "%s on %s: %s"},
     {3600, "Overwritable"},
     {3601, "File system(s)"},
     {3602, "Write protection"},

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <QComboBox>
+#include <QCursor>
 #include <QDockWidget>
 #include <QLabel>
 #include <QListWidget>
@@ -48,6 +49,7 @@
 #include <audio/audioids.h>
 #include <audio/copytracksdlg.h>
 #include <devices/deviceids.h>
+#include <devices/devicemanager.h>
 #include <devicesettings/cdrset.h>
 #include <devicesettings/devicesettingsids.h>
 #include <devicesettings/tapeset.h>
@@ -572,6 +574,51 @@ TEST_F(MainFrameTest, PromptsGoToTheFirstPaneAndLeaveTheOthersShown) {
   ASSERT_NE(exit, nullptr);
   EXPECT_TRUE(exit->statusTip().isEmpty());
   exit->showStatusText(frame->MenuBar());
+  EXPECT_EQ(bar->GetPaneText(0), "");
+  keln.ExitInstance();
+}
+
+// The jukebox row chosen with the keys while the pointer rested on the
+// test-write button kept "Perform a test-run" in the status bar; a prompt
+// outlived the pointer's leaving the toolbar.
+TEST_F(MainFrameTest, APromptGoesWithThePointerOrWhenAnotherDeviceRowIsSelected) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  frame->MainWindow()->show();
+  app::CKELNStatusBar* bar = frame->StatusBar();
+  QToolBar* tools = frame->ToolBar();
+  QCursor::setPos(tools->mapToGlobal(tools->rect().center()));
+  if (QApplication::widgetAt(QCursor::pos()) == nullptr)
+    GTEST_SKIP() << "this platform places no pointer";
+  devices::CDeviceManager* table = frame->DeviceTable();
+  ASSERT_GT(table->Count(), 3);
+  auto select = [&](int row) {
+    devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
+    list->SetItemState(-1, 0, ui::LVIS_SELECTED);
+    list->SetSelected(row, true);
+  };
+  select(0);
+  frame->ShowPrompt("Perform a test-run");
+  ui.timers.Fire(*frame, shell::kDeviceTimerId);
+  EXPECT_EQ(bar->GetPaneText(0), "Perform a test-run") << "the same row: the prompt stays";
+
+  select(3);
+  ui.timers.Fire(*frame, shell::kDeviceTimerId);
+  EXPECT_EQ(bar->GetPaneText(0), "");
+
+  // An engine's status written over a prompt is no prompt: it stays.
+  frame->ShowPrompt("Erase disc");
+  bar->SetPaneText(0, "Writing track 1");
+  select(0);
+  ui.timers.Fire(*frame, shell::kDeviceTimerId);
+  EXPECT_EQ(bar->GetPaneText(0), "Writing track 1");
+
+  // The pointer leaves the toolbar for the device list.
+  frame->ShowPrompt("Perform a test-run");
+  QWidget* devices = frame->DeviceBar().GetDeviceList()->widget();
+  QCursor::setPos(devices->mapToGlobal(devices->rect().center()));
+  ui.timers.Fire(*frame, shell::kDeviceTimerId);
   EXPECT_EQ(bar->GetPaneText(0), "");
   keln.ExitInstance();
 }

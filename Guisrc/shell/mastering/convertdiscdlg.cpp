@@ -46,22 +46,23 @@ void AppendSourceTemplate(std::vector<ui::ControlTemplate>& controls, const Conv
   controls.insert(
       controls.end(),
       {
-          {Ctl::Static, labels.sourceLabel, "S&ource drive", 7, 7, 140, 9, 0, IDS_SOURCE_DRIVE},
-          {Ctl::ComboBox, ids.source, "", 7, 18, 140, 80, kTab},
-          {Ctl::Static, labels.readSpeedLabel, "&Read speed", 152, 7, 56, 9, 0,
-           IDS_COPY_READ_SPEED},
-          {Ctl::ComboBox, ids.readSpeed, "", 152, 18, 56, 80, kTab},
-          {Ctl::Button, ids.refresh, "R&efresh", 214, 17, 59, 14, kTab, IDS_REFRESH},
-          {Ctl::GroupBox, labels.discGroup, "Disc Information", 7, 36, 266, 44, 0, IDS_DISC_INFO},
-          {Ctl::Static, ids.discLine, "", 14, 49, 252, 10, 0},
-          {Ctl::Static, ids.sizeLabel, "Disc Size:", 14, 64, 60, 9, 0, IDS_DISC_SIZE},
-          {Ctl::Edit, ids.size, "", 76, 62, 52, 12, kReadOnly},
-          {Ctl::Edit, ids.time, "", 132, 62, 60, 12, kReadOnly},
-          {Ctl::Button, ids.sourceSettings, "&Settings", 200, 61, 66, 14, kTab,
+          // The source's name has the whole width: a recorder's name with
+          // its drive, kind, maker, model and revision is long.
+          {Ctl::Static, labels.sourceLabel, "S&ource drive", 7, 7, 266, 9, 0, IDS_SOURCE_DRIVE},
+          {Ctl::ComboBox, ids.source, "", 7, 18, 266, 80, kTab},
+          {Ctl::Static, labels.readSpeedLabel, "&Read speed", 7, 37, 56, 9, 0, IDS_COPY_READ_SPEED},
+          {Ctl::ComboBox, ids.readSpeed, "", 65, 35, 56, 80, kTab},
+          {Ctl::Button, ids.refresh, "R&efresh", 214, 34, 59, 14, kTab, IDS_REFRESH},
+          {Ctl::GroupBox, labels.discGroup, "Disc Information", 7, 54, 266, 44, 0, IDS_DISC_INFO},
+          {Ctl::Static, ids.discLine, "", 14, 67, 252, 10, 0},
+          {Ctl::Static, ids.sizeLabel, "Disc Size:", 14, 82, 60, 9, 0, IDS_DISC_SIZE},
+          {Ctl::Edit, ids.size, "", 76, 80, 52, 12, kReadOnly},
+          {Ctl::Edit, ids.time, "", 132, 80, 60, 12, kReadOnly},
+          {Ctl::Button, ids.sourceSettings, "&Settings", 200, 79, 66, 14, kTab,
            IDS_SETTINGS_BUTTON},
-          {Ctl::CheckBox, ids.scanIndexes, "Scan all track &index points before copying", 7, 86,
+          {Ctl::CheckBox, ids.scanIndexes, "Scan all track &index points before copying", 7, 104,
            266, 10, kTab, devicesettings::IDS_SCAN_INDEXES},
-          {Ctl::CheckBox, ids.rwSubcode, "Include R-W subcode data (for CD+G)", 7, 99, 266, 10,
+          {Ctl::CheckBox, ids.rwSubcode, "Include R-W subcode data (for CD+G)", 7, 117, 266, 10,
            kTab, IDS_RW_SUBCODE},
       });
 }

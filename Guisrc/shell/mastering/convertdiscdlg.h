@@ -60,8 +60,9 @@ struct SourceTemplateIds {
   int discGroup;
   int readSpeedLabel;
 };
-// The source part of a template, 266 dialog units wide and 110 high from
-// the top left: source drive and read speed with Refresh, the disc
+// The source part of a template, 266 dialog units wide and 128 high from
+// the top left: the source drive on a line of its own, the read speed with
+// Refresh, the disc
 // information (its size and time) with the source's settings, and the two
 // copy options.
 void AppendSourceTemplate(std::vector<ui::ControlTemplate>& controls, const ConvertDiscIds& ids,

@@ -10,8 +10,11 @@
 #include <kelnapi/recorder.h>
 
 #include <QColor>
+#include <QComboBox>
 #include <QLabel>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <cstring>
 #include <memory>
@@ -400,6 +403,45 @@ TEST_F(SourceDiscsTest, BothDialogsDescribeTheSourceDiscAsTheDiscCopyDoes) {
         EXPECT_EQ(d.GetDlgItemText(c.time), source.time);
         EXPECT_EQ(d.IsDlgItemVisible(c.sizeLabel), *source.size != 0);
       }
+      d.ClickDlgButton(ui::IDCANCEL);
+    };
+    (commands_.*c.command)();
+  }
+}
+
+// A recorder's name in the source list shows whole (the default world's
+// "E: (DVD Recorder):  KELN DVD Writer 1.00" was cut after "DVD Write"):
+// here one of the longest, a model name of 16 characters on a DVD-DL
+// recorder.
+class LongSourceNameTest : public ConvertDiscTest {
+ protected:
+  std::string ExtraWorld() const override {
+    return "\n[device long]\nkind = 110\nvendor = KELN\nproduct = DVD-RW DL Writer\n"
+           "revision = 1.00\naddress = 0:8:0\nwritemethods = 0x7b11007f\n"
+           "mediacapacity = 0x7b11007f\nreadtracks = 0x17f00018f\n";
+  }
+};
+
+TEST_F(LongSourceNameTest, EverySourceShowsItsWholeName) {
+  for (const SourceControls& c : kDialogs) {
+    SCOPED_TRACE(c.dialog);
+    services_.modal.byTemplate[c.templateId] = [&](ui::Dialog& d) {
+      ui::testing::RunEventLoopOnce();  // the list is filled after showing
+      auto* box = qobject_cast<QComboBox*>(d.GetDlgItem(c.source));
+      ASSERT_NE(box, nullptr);
+      QStyleOptionComboBox option;
+      option.initFrom(box);
+      const int room =
+          box->style()
+              ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
+              .width();
+      bool longOne = false;
+      for (int i = 0; i < box->count(); ++i) {
+        longOne = longOne || box->itemText(i).contains("DVD-RW DL Writer 1.00");
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->itemText(i)), room)
+            << box->itemText(i).toStdString();
+      }
+      EXPECT_TRUE(longOne) << "the long-named recorder is offered";
       d.ClickDlgButton(ui::IDCANCEL);
     };
     (commands_.*c.command)();

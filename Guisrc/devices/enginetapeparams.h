@@ -4,26 +4,15 @@
 #include <kelnapi/kelnapi.h>
 #include <kelntk32/records.h>
 
+#include <devices/engineparamsrecord.h>
+
 namespace devices {
 
-class EngineTapeParams {
+// A class of its own rather than an alias, so that headers can declare it.
+class EngineTapeParams : public EngineParamsRecord<TKTapeParams_t, &CKELNApi::mf_AllocateTapeParams,
+                                                   &CKELNApi::mf_DeAllocateTapeParams> {
  public:
-  // Without a session, or when the engine gives no record, get() is null.
-  explicit EngineTapeParams(CKELNApi* api) : api_(api) {
-    if (api_ && !api_->mf_AllocateTapeParams(&rec_))
-      rec_ = nullptr;
-  }
-  ~EngineTapeParams() {
-    if (rec_)
-      api_->mf_DeAllocateTapeParams(rec_);
-  }
-  EngineTapeParams(const EngineTapeParams&) = delete;
-  EngineTapeParams& operator=(const EngineTapeParams&) = delete;
-  TKTapeParams_t* get() const { return rec_; }
-
- private:
-  CKELNApi* api_;
-  TKTapeParams_t* rec_ = nullptr;
+  using EngineParamsRecord::EngineParamsRecord;
 };
 
 }  // namespace devices

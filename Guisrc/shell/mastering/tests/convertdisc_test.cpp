@@ -4,6 +4,7 @@
 // a set name checked again after a folder change; a tape unit that cannot
 // be opened reported with nothing converted.
 #include <kelnapi/kelnapi.h>
+#include <kelnui/testing/combotextroom.h>
 #include <kelnui/testing/scriptedui.h>
 #include <testsupport/hermetic.h>
 
@@ -13,8 +14,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPalette>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 
 #include <cstring>
 #include <memory>
@@ -429,12 +428,7 @@ TEST_F(LongSourceNameTest, EverySourceShowsItsWholeName) {
       ui::testing::RunEventLoopOnce();  // the list is filled after showing
       auto* box = qobject_cast<QComboBox*>(d.GetDlgItem(c.source));
       ASSERT_NE(box, nullptr);
-      QStyleOptionComboBox option;
-      option.initFrom(box);
-      const int room =
-          box->style()
-              ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
-              .width();
+      const int room = ui::testing::ComboTextRoom(*box);
       bool longOne = false;
       for (int i = 0; i < box->count(); ++i) {
         longOne = longOne || box->itemText(i).contains("DVD-RW DL Writer 1.00");

@@ -12,14 +12,13 @@
 #include <controls/audio/testing/audiofixtures.h>
 #include <gtest/gtest.h>
 #include <kelnui/messages.h>
+#include <kelnui/testing/combotextroom.h>
 #include <kelnui/testing/scriptedui.h>
 #include <resource/commands.h>
 #include <testsupport/hermetic.h>
 
 #include <QComboBox>
 #include <QLabel>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 
 #include <cstring>
 #include <filesystem>
@@ -72,12 +71,7 @@ TEST(AudioEncodingSettingsDlg, OpensOnTheDefaultWmaProfile) {
     // Every profile shows whole in the closed list ("…44.1 kHz, stere" was cut).
     auto* box = qobject_cast<QComboBox*>(d.GetDlgItem(IDC_AUDENC_WMA_PROFILE));
     ASSERT_NE(box, nullptr);
-    QStyleOptionComboBox option;
-    option.initFrom(box);
-    const int room =
-        box->style()
-            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
-            .width();
+    const int room = ui::testing::ComboTextRoom(*box);
     for (int i = 0; i < profiles.GetCount(); ++i)
       EXPECT_LE(box->fontMetrics().horizontalAdvance(box->itemText(i)), room)
           << box->itemText(i).toStdString();

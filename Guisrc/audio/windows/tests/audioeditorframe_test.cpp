@@ -187,6 +187,31 @@ TEST_F(AudioEditorFrameTest, ClosingWithChangesNotSavedAsksFirst) {
   }
 }
 
+// A file of another format is never written over: Yes to the question
+// saves under a chosen WAV name, then closes.
+TEST_F(AudioEditorFrameTest, ClosingAChangedMp3SavesItAsWave) {
+  const fs::path mp3 = dir_ / "song.mp3";
+  {
+    controls::AudioEditorEngine engine;
+    ASSERT_EQ(engine.Load(track_.string()), controls::AudioStatus::Ok);
+    ASSERT_EQ(engine.Save(mp3.string(), false), controls::AudioStatus::Ok);
+  }
+  const std::string before = keln::test::readFile(mp3);
+  CAudioEditorFrameWnd* frame = OpenTrack(mp3);
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_TRANSFORM_INVERT));
+  Settle(frame);
+  services_.boxes.answers = {ui::IDYES};
+  services_.files.fileAnswers = {{(dir_ / "kept").string()}};
+  frame->CloseFrame();
+  Settle(frame);
+  ui::testing::RunEventLoopOnce();
+  EXPECT_EQ(closed_, std::vector<int32_t>{7});
+  EXPECT_EQ(keln::test::readFile(mp3), before);
+  controls::AudioEditorEngine kept;
+  ASSERT_EQ(kept.Load((dir_ / "kept.wav").string()), controls::AudioStatus::Ok);
+  EXPECT_EQ(kept.Length(), 88200);
+}
+
 // The editor's file choosers start where the file being edited lies, not
 // in the program's folder; the first one, before any file, in the working
 // folder.

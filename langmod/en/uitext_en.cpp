@@ -1196,6 +1196,8 @@ const TextEntry kTextTable[] = {
     {3938, "%s\nholds no DDP image set: the folder of a set holds its DDPID file, or the folder SIDEALAYER0 of a two-sided or two-layer set. Choose the set's own folder."},
     {3939, "The DDP image set cannot be read:\n%s"},
     {3961, "%s\nis a link, or neither a file nor a folder. A DDP image set is sent only with the files and folders it holds itself."},
+    {4000, "The audio has changes that are not saved in\n%s\n\nSave them before the editor closes?"},
+    {4001, "Audio Editor"},
     {3845, "The project is larger than its disc: it holds %s too much.\nRemove files or tracks before you write it."},
     {3846, "&Folder:"},
     {3847, "There is no folder %s.\nType the whole path of a folder, or choose one in the tree."},

@@ -226,7 +226,14 @@ void CCopyMultiDiscDlg::OnJobDone(CRecorder* recorder) {
 
 void CCopyMultiDiscDlg::Eject(int recorder) {
   TKError_t err{};
-  recorders_[static_cast<size_t>(recorder)]->mf_Eject(&err);
+  CRecorder* r = recorders_[static_cast<size_t>(recorder)];
+  // A simulated recorder then loads a disc of the source's medium from its
+  // stack, as the user would choose one; without the wish it takes the
+  // front disc, and a stack that starts with another medium fails every
+  // copy on that recorder.
+  if (kind_ == MULTICOPY_DISC && trackList_)
+    r->mf_SetWantedDisc(CKELNApi::mf_CDDescrFlagsToPrjMediaType(trackList_->DescrFlags), 0, &err);
+  r->mf_Eject(&err);
 }
 
 void CCopyMultiDiscDlg::AskForDiscs() {

@@ -47,14 +47,15 @@ std::string recorderSection(const std::string& id, const std::string& address,
 }
 
 // The writers' blank discs are "<writer><n>"; the source recorder holds a
-// closed data disc. `failOnce` names a writer whose first job fails.
-std::string world(const std::string& failOnce) {
+// closed data disc. `failOnce` names a writer whose first job fails; with
+// `dvdFirst` each writer's stack starts with a blank DVD-R, "<writer>dvd".
+std::string world(const std::string& failOnce, bool dvdFirst = false) {
   std::ostringstream s;
   s << "[engine]\ntimescale = 0\nrealdrives = 0\n\n";
   s << recorderSection("source", "0:1:0", "data", "");
   int target = 2;
   for (const char* w : kWriters) {
-    std::string stack;
+    std::string stack = dvdFirst ? std::string(w) + "dvd " : std::string();
     for (int n = 1; n < kStackDepth; ++n)
       stack += (n > 1 ? " " : "") + std::string(w) + std::to_string(n);
     s << recorderSection(w, "0:" + std::to_string(target++) + ":0", std::string(w) + "0", stack);
@@ -64,6 +65,8 @@ std::string world(const std::string& failOnce) {
   for (const char* w : kWriters) {
     for (int n = 0; n < kStackDepth; ++n)
       s << "[disc " << w << n << "]\nmedium = cd\ncapacity = 359847\n\n";
+    if (dvdFirst)
+      s << "[disc " << w << "dvd]\nmedium = dvd\ncapacity = 2295104\n\n";
   }
   if (!failOnce.empty())
     s << "[fault once]\nop = job\ntarget = " << failOnce << "\ntimes = 1\npercent = 40\n";
@@ -87,8 +90,8 @@ class CopyMultiDiscTest : public devices::test::DeviceTableTest {
     DeviceTableTest::TearDown();
   }
 
-  void Start(const std::string& failOnce = {}) {
-    devices::test::UseWorld(world(failOnce));
+  void Start(const std::string& failOnce = {}, bool dvdFirst = false) {
+    devices::test::UseWorld(world(failOnce, dvdFirst));
     StartAndScan();
   }
 
@@ -111,6 +114,23 @@ class CopyMultiDiscTest : public devices::test::DeviceTableTest {
     TKError_t err{};
     ASSERT_TRUE(api_->mf_ParseCommand(line.c_str(), api_->mf_GetCommandMode(), &err, nullptr))
         << line << ": " << err.ErrorText;
+  }
+
+  // The source recorder's disc read into a track list, as the disc copy
+  // dialog reads it before the copies; null (and a failure) when it cannot.
+  TKCDDescr_t* ReadSourceDisc() {
+    Select(RowOfProduct("source"));
+    CRecorder* source = table_->LockSelectedRecorder(nullptr);
+    EXPECT_NE(source, nullptr);
+    if (!source)
+      return nullptr;
+    TKCDDescr_t* trackList = nullptr;
+    TKError_t err{};
+    EXPECT_TRUE(
+        source->mf_ReadCD(&trackList, keln::test::freshFolder("read").c_str(), TK_WM_DAO, 1, &err))
+        << err.ErrorText;
+    EXPECT_TRUE(table_->ReleaseRecorder(source, false));
+    return trackList;
   }
 
   // The writers, locked as the disc copy dialog hands them over.
@@ -195,15 +215,8 @@ class CopyMultiDiscTest : public devices::test::DeviceTableTest {
 
 TEST_F(CopyMultiDiscTest, DiscReadIntoATrackListIsCopiedFiveTimesOnTwoRecorders) {
   Start();
-  Select(RowOfProduct("source"));
-  CRecorder* source = table_->LockSelectedRecorder(nullptr);
-  ASSERT_NE(source, nullptr);
-  TKCDDescr_t* trackList = nullptr;
-  TKError_t err{};
-  ASSERT_TRUE(
-      source->mf_ReadCD(&trackList, keln::test::freshFolder("read").c_str(), TK_WM_DAO, 1, &err))
-      << err.ErrorText;
-  ASSERT_TRUE(table_->ReleaseRecorder(source, false));
+  TKCDDescr_t* trackList = ReadSourceDisc();
+  ASSERT_NE(trackList, nullptr);
 
   copies_ = 5;
   const std::vector<CRecorder*> writers = LockWriters(2);
@@ -227,6 +240,29 @@ TEST_F(CopyMultiDiscTest, DiscReadIntoATrackListIsCopiedFiveTimesOnTwoRecorders)
   ASSERT_FALSE(original.empty());
   for (const std::string& copy : tracks)
     EXPECT_TRUE(copy == original) << "a copy differs from the source disc";
+}
+
+// A recorder's stack that starts with another medium (the simulated DVD
+// writer holds blank DVD-Rs before its CD-Rs) once got the front disc for
+// every copy of a CD, failed it and asked again without end: each recorder
+// asked for a disc loads one of the source's medium.
+TEST_F(CopyMultiDiscTest, EveryRecorderLoadsADiscOfTheSourcesMedium) {
+  Start({}, true);
+  TKCDDescr_t* trackList = ReadSourceDisc();
+  ASSERT_NE(trackList, nullptr);
+  copies_ = 4;
+  const std::vector<CRecorder*> writers = LockWriters(2);
+  {
+    CCopyMultiDiscDlg dlg(*table_, *api_, trackList, writers, copies_);
+    EXPECT_EQ(RunDialog(dlg), ui::IDOK);
+    EXPECT_EQ(dlg.Model().Done(), copies_);
+  }
+  for (const ui::MessageBoxRequest& box : services_.boxes.shown)
+    EXPECT_EQ(box.text.find("failed"), std::string::npos) << box.text;
+  EXPECT_EQ(WrittenTracks().size(), static_cast<size_t>(copies_));
+  for (const char* w : kWriters)
+    EXPECT_FALSE(fs::exists(state_ / "discs" / (std::string(w) + "dvd") / "track01.iso")) << w;
+  ExpectEveryRowFree();
 }
 
 TEST_F(CopyMultiDiscTest, DiscImageOnThreeRecordersRedoesAFailedCopyAndDeletesTheVolume) {

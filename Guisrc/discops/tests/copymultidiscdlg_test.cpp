@@ -166,6 +166,15 @@ class CopyMultiDiscTest : public devices::test::DeviceTableTest {
     return dlg.DoModal();
   }
 
+  // The copies of a disc read into `trackList` made on the first
+  // `recorders` writers; how many were made.
+  int CopyTrackList(TKCDDescr_t* trackList, int recorders) {
+    const std::vector<CRecorder*> writers = LockWriters(recorders);
+    CCopyMultiDiscDlg dlg(*table_, *api_, trackList, writers, copies_);
+    EXPECT_EQ(RunDialog(dlg), ui::IDOK);
+    return dlg.Model().Done();
+  }
+
   // The texts of the message boxes shown, with how often each was shown.
   int Shown(const std::string& prefix) const {
     int n = 0;
@@ -219,13 +228,8 @@ TEST_F(CopyMultiDiscTest, DiscReadIntoATrackListIsCopiedFiveTimesOnTwoRecorders)
   ASSERT_NE(trackList, nullptr);
 
   copies_ = 5;
-  const std::vector<CRecorder*> writers = LockWriters(2);
-  {
-    CCopyMultiDiscDlg dlg(*table_, *api_, trackList, writers, copies_);
-    EXPECT_EQ(RunDialog(dlg), ui::IDOK);
-    EXPECT_EQ(title_, "Copy Disc - multiple copies to multiple devices");
-    EXPECT_EQ(dlg.Model().Done(), 5);
-  }
+  EXPECT_EQ(CopyTrackList(trackList, 2), 5);
+  EXPECT_EQ(title_, "Copy Disc - multiple copies to multiple devices");
   EXPECT_EQ(Shown("Please load writable discs in all devices"), 1);
   // Two first copies, then one question for each later copy.
   EXPECT_EQ(Shown("Recorder: "), 3);
@@ -251,12 +255,7 @@ TEST_F(CopyMultiDiscTest, EveryRecorderLoadsADiscOfTheSourcesMedium) {
   TKCDDescr_t* trackList = ReadSourceDisc();
   ASSERT_NE(trackList, nullptr);
   copies_ = 4;
-  const std::vector<CRecorder*> writers = LockWriters(2);
-  {
-    CCopyMultiDiscDlg dlg(*table_, *api_, trackList, writers, copies_);
-    EXPECT_EQ(RunDialog(dlg), ui::IDOK);
-    EXPECT_EQ(dlg.Model().Done(), copies_);
-  }
+  EXPECT_EQ(CopyTrackList(trackList, 2), copies_);
   for (const ui::MessageBoxRequest& box : services_.boxes.shown)
     EXPECT_EQ(box.text.find("failed"), std::string::npos) << box.text;
   EXPECT_EQ(WrittenTracks().size(), static_cast<size_t>(copies_));

@@ -87,6 +87,8 @@ CCopyMultiDiscDlg::CCopyMultiDiscDlg(devices::CDeviceManager& table, CKELNApi& a
                                      ui::Wnd* parent)
     : CCopyMultiDiscDlg(table, api, MULTICOPY_DISC, recorders, copies, parent) {
   trackList_ = trackList;
+  if (trackList)
+    medium_ = CKELNApi::mf_CDDescrFlagsToPrjMediaType(trackList->DescrFlags);
 }
 
 CCopyMultiDiscDlg::CCopyMultiDiscDlg(devices::CDeviceManager& table, CKELNApi& api,
@@ -152,6 +154,9 @@ void CCopyMultiDiscDlg::HoldVolumeOpen() {
   const TKHandle handle = tk_openvol(mode, &err, volumePath_.c_str(), 0);
   if (handle && std::find(before.begin(), before.end(), handle) == before.end())
     openedVolume_ = handle;
+  CurVolumeInfo_t info{};
+  if (handle && tk_getvolinfo(mode, &err, handle, &info))
+    medium_ = CKELNApi::mf_VolFlagsToPrjMediaType(info.VolumeFlags);
 }
 
 void CCopyMultiDiscDlg::LetVolumeGo() {
@@ -231,8 +236,8 @@ void CCopyMultiDiscDlg::Eject(int recorder) {
   // stack, as the user would choose one; without the wish it takes the
   // front disc, and a stack that starts with another medium fails every
   // copy on that recorder.
-  if (kind_ == MULTICOPY_DISC && trackList_)
-    r->mf_SetWantedDisc(CKELNApi::mf_CDDescrFlagsToPrjMediaType(trackList_->DescrFlags), 0, &err);
+  if (medium_ != PRJ_MEDIA_NOT_SET)
+    r->mf_SetWantedDisc(medium_, 0, &err);
   r->mf_Eject(&err);
 }
 

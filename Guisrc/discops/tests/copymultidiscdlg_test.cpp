@@ -211,6 +211,16 @@ class CopyMultiDiscTest : public devices::test::DeviceTableTest {
     EXPECT_EQ(file.out, "copied to many discs\n") << track;
   }
 
+  // No copy failed and none went to the DVD-R at the front of a stack.
+  void ExpectEveryCopyOnACd() const {
+    for (const ui::MessageBoxRequest& box : services_.boxes.shown)
+      EXPECT_EQ(box.text.find("failed"), std::string::npos) << box.text;
+    EXPECT_EQ(WrittenTrackFiles().size(), static_cast<size_t>(copies_));
+    for (const char* w : kWriters)
+      EXPECT_FALSE(fs::exists(state_ / "discs" / (std::string(w) + "dvd") / "track01.iso")) << w;
+    ExpectEveryRowFree();
+  }
+
   void ExpectEveryRowFree() const {
     for (int i = 0; i < table_->Count(); ++i)
       EXPECT_EQ(table_->Row(i).locked, 0) << table_->Row(i).displayName;
@@ -249,19 +259,27 @@ TEST_F(CopyMultiDiscTest, DiscReadIntoATrackListIsCopiedFiveTimesOnTwoRecorders)
 // A recorder's stack that starts with another medium (the simulated DVD
 // writer holds blank DVD-Rs before its CD-Rs) once got the front disc for
 // every copy of a CD, failed it and asked again without end: each recorder
-// asked for a disc loads one of the source's medium.
-TEST_F(CopyMultiDiscTest, EveryRecorderLoadsADiscOfTheSourcesMedium) {
+// asked for a disc loads one of the source's medium, for a disc and for a
+// disc image alike.
+TEST_F(CopyMultiDiscTest, EveryRecorderLoadsADiscOfTheDiscsMedium) {
   Start({}, true);
   TKCDDescr_t* trackList = ReadSourceDisc();
   ASSERT_NE(trackList, nullptr);
   copies_ = 4;
   EXPECT_EQ(CopyTrackList(trackList, 2), copies_);
-  for (const ui::MessageBoxRequest& box : services_.boxes.shown)
-    EXPECT_EQ(box.text.find("failed"), std::string::npos) << box.text;
-  EXPECT_EQ(WrittenTracks().size(), static_cast<size_t>(copies_));
-  for (const char* w : kWriters)
-    EXPECT_FALSE(fs::exists(state_ / "discs" / (std::string(w) + "dvd") / "track01.iso")) << w;
-  ExpectEveryRowFree();
+  ExpectEveryCopyOnACd();
+}
+
+TEST_F(CopyMultiDiscTest, EveryRecorderLoadsADiscOfTheImagesMedium) {
+  Start({}, true);
+  MakeVolume("Image");
+  copies_ = 4;
+  {
+    CCopyMultiDiscDlg dlg(*table_, *api_, std::string("Image"), LockWriters(2), copies_);
+    EXPECT_EQ(RunDialog(dlg), ui::IDOK);
+    EXPECT_EQ(dlg.Model().Done(), copies_);
+  }
+  ExpectEveryCopyOnACd();
 }
 
 TEST_F(CopyMultiDiscTest, DiscImageOnThreeRecordersRedoesAFailedCopyAndDeletesTheVolume) {

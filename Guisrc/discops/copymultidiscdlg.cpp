@@ -87,6 +87,8 @@ CCopyMultiDiscDlg::CCopyMultiDiscDlg(devices::CDeviceManager& table, CKELNApi& a
                                      ui::Wnd* parent)
     : CCopyMultiDiscDlg(table, api, MULTICOPY_DISC, recorders, copies, parent) {
   trackList_ = trackList;
+  if (trackList)
+    medium_ = CKELNApi::mf_CDDescrFlagsToPrjMediaType(trackList->DescrFlags);
 }
 
 CCopyMultiDiscDlg::CCopyMultiDiscDlg(devices::CDeviceManager& table, CKELNApi& api,
@@ -152,6 +154,9 @@ void CCopyMultiDiscDlg::HoldVolumeOpen() {
   const TKHandle handle = tk_openvol(mode, &err, volumePath_.c_str(), 0);
   if (handle && std::find(before.begin(), before.end(), handle) == before.end())
     openedVolume_ = handle;
+  CurVolumeInfo_t info{};
+  if (handle && tk_getvolinfo(mode, &err, handle, &info))
+    medium_ = CKELNApi::mf_VolFlagsToPrjMediaType(info.VolumeFlags);
 }
 
 void CCopyMultiDiscDlg::LetVolumeGo() {
@@ -226,7 +231,14 @@ void CCopyMultiDiscDlg::OnJobDone(CRecorder* recorder) {
 
 void CCopyMultiDiscDlg::Eject(int recorder) {
   TKError_t err{};
-  recorders_[static_cast<size_t>(recorder)]->mf_Eject(&err);
+  CRecorder* r = recorders_[static_cast<size_t>(recorder)];
+  // A simulated recorder then loads a disc of the source's medium from its
+  // stack, as the user would choose one; without the wish it takes the
+  // front disc, and a stack that starts with another medium fails every
+  // copy on that recorder.
+  if (medium_ != PRJ_MEDIA_NOT_SET)
+    r->mf_SetWantedDisc(medium_, 0, &err);
+  r->mf_Eject(&err);
 }
 
 void CCopyMultiDiscDlg::AskForDiscs() {

@@ -120,6 +120,9 @@ class CCopyMultiDiscDlg : public ui::Dialog,
   std::string ddpFolder_;
   std::string secondFolder_;
   TKCDDescr_t* trackList_ = nullptr;
+  // The medium of what is copied, asked of each recorder with its tray;
+  // not set for a DDP image set.
+  PrjMediaType_t medium_ = PRJ_MEDIA_NOT_SET;
   // The disc image volume as this dialog opened it in the engine for the
   // run; 0 when it did not (the volume was open already, or could not be).
   TKHandle openedVolume_ = 0;

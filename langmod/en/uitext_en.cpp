@@ -1201,6 +1201,7 @@ const TextEntry kTextTable[] = {
     {3845, "The project is larger than its disc: it holds %s too much.\nRemove files or tracks before you write it."},
     {3846, "&Folder:"},
     {3847, "There is no folder %s.\nType the whole path of a folder, or choose one in the tree."},
+    {4100, "The disc was written to the tape in %s."},
 };
 // clang-format on
 

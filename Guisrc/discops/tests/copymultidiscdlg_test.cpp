@@ -47,14 +47,15 @@ std::string recorderSection(const std::string& id, const std::string& address,
 }
 
 // The writers' blank discs are "<writer><n>"; the source recorder holds a
-// closed data disc. `failOnce` names a writer whose first job fails.
-std::string world(const std::string& failOnce) {
+// closed data disc. `failOnce` names a writer whose first job fails; with
+// `dvdFirst` each writer's stack starts with a blank DVD-R, "<writer>dvd".
+std::string world(const std::string& failOnce, bool dvdFirst = false) {
   std::ostringstream s;
   s << "[engine]\ntimescale = 0\nrealdrives = 0\n\n";
   s << recorderSection("source", "0:1:0", "data", "");
   int target = 2;
   for (const char* w : kWriters) {
-    std::string stack;
+    std::string stack = dvdFirst ? std::string(w) + "dvd " : std::string();
     for (int n = 1; n < kStackDepth; ++n)
       stack += (n > 1 ? " " : "") + std::string(w) + std::to_string(n);
     s << recorderSection(w, "0:" + std::to_string(target++) + ":0", std::string(w) + "0", stack);
@@ -64,6 +65,8 @@ std::string world(const std::string& failOnce) {
   for (const char* w : kWriters) {
     for (int n = 0; n < kStackDepth; ++n)
       s << "[disc " << w << n << "]\nmedium = cd\ncapacity = 359847\n\n";
+    if (dvdFirst)
+      s << "[disc " << w << "dvd]\nmedium = dvd\ncapacity = 2295104\n\n";
   }
   if (!failOnce.empty())
     s << "[fault once]\nop = job\ntarget = " << failOnce << "\ntimes = 1\npercent = 40\n";
@@ -87,8 +90,8 @@ class CopyMultiDiscTest : public devices::test::DeviceTableTest {
     DeviceTableTest::TearDown();
   }
 
-  void Start(const std::string& failOnce = {}) {
-    devices::test::UseWorld(world(failOnce));
+  void Start(const std::string& failOnce = {}, bool dvdFirst = false) {
+    devices::test::UseWorld(world(failOnce, dvdFirst));
     StartAndScan();
   }
 
@@ -111,6 +114,23 @@ class CopyMultiDiscTest : public devices::test::DeviceTableTest {
     TKError_t err{};
     ASSERT_TRUE(api_->mf_ParseCommand(line.c_str(), api_->mf_GetCommandMode(), &err, nullptr))
         << line << ": " << err.ErrorText;
+  }
+
+  // The source recorder's disc read into a track list, as the disc copy
+  // dialog reads it before the copies; null (and a failure) when it cannot.
+  TKCDDescr_t* ReadSourceDisc() {
+    Select(RowOfProduct("source"));
+    CRecorder* source = table_->LockSelectedRecorder(nullptr);
+    EXPECT_NE(source, nullptr);
+    if (!source)
+      return nullptr;
+    TKCDDescr_t* trackList = nullptr;
+    TKError_t err{};
+    EXPECT_TRUE(
+        source->mf_ReadCD(&trackList, keln::test::freshFolder("read").c_str(), TK_WM_DAO, 1, &err))
+        << err.ErrorText;
+    EXPECT_TRUE(table_->ReleaseRecorder(source, false));
+    return trackList;
   }
 
   // The writers, locked as the disc copy dialog hands them over.
@@ -144,6 +164,15 @@ class CopyMultiDiscTest : public devices::test::DeviceTableTest {
       }
     };
     return dlg.DoModal();
+  }
+
+  // The copies of a disc read into `trackList` made on the first
+  // `recorders` writers; how many were made.
+  int CopyTrackList(TKCDDescr_t* trackList, int recorders) {
+    const std::vector<CRecorder*> writers = LockWriters(recorders);
+    CCopyMultiDiscDlg dlg(*table_, *api_, trackList, writers, copies_);
+    EXPECT_EQ(RunDialog(dlg), ui::IDOK);
+    return dlg.Model().Done();
   }
 
   // The texts of the message boxes shown, with how often each was shown.
@@ -182,6 +211,16 @@ class CopyMultiDiscTest : public devices::test::DeviceTableTest {
     EXPECT_EQ(file.out, "copied to many discs\n") << track;
   }
 
+  // No copy failed and none went to the DVD-R at the front of a stack.
+  void ExpectEveryCopyOnACd() const {
+    for (const ui::MessageBoxRequest& box : services_.boxes.shown)
+      EXPECT_EQ(box.text.find("failed"), std::string::npos) << box.text;
+    EXPECT_EQ(WrittenTrackFiles().size(), static_cast<size_t>(copies_));
+    for (const char* w : kWriters)
+      EXPECT_FALSE(fs::exists(state_ / "discs" / (std::string(w) + "dvd") / "track01.iso")) << w;
+    ExpectEveryRowFree();
+  }
+
   void ExpectEveryRowFree() const {
     for (int i = 0; i < table_->Count(); ++i)
       EXPECT_EQ(table_->Row(i).locked, 0) << table_->Row(i).displayName;
@@ -195,24 +234,12 @@ class CopyMultiDiscTest : public devices::test::DeviceTableTest {
 
 TEST_F(CopyMultiDiscTest, DiscReadIntoATrackListIsCopiedFiveTimesOnTwoRecorders) {
   Start();
-  Select(RowOfProduct("source"));
-  CRecorder* source = table_->LockSelectedRecorder(nullptr);
-  ASSERT_NE(source, nullptr);
-  TKCDDescr_t* trackList = nullptr;
-  TKError_t err{};
-  ASSERT_TRUE(
-      source->mf_ReadCD(&trackList, keln::test::freshFolder("read").c_str(), TK_WM_DAO, 1, &err))
-      << err.ErrorText;
-  ASSERT_TRUE(table_->ReleaseRecorder(source, false));
+  TKCDDescr_t* trackList = ReadSourceDisc();
+  ASSERT_NE(trackList, nullptr);
 
   copies_ = 5;
-  const std::vector<CRecorder*> writers = LockWriters(2);
-  {
-    CCopyMultiDiscDlg dlg(*table_, *api_, trackList, writers, copies_);
-    EXPECT_EQ(RunDialog(dlg), ui::IDOK);
-    EXPECT_EQ(title_, "Copy Disc - multiple copies to multiple devices");
-    EXPECT_EQ(dlg.Model().Done(), 5);
-  }
+  EXPECT_EQ(CopyTrackList(trackList, 2), 5);
+  EXPECT_EQ(title_, "Copy Disc - multiple copies to multiple devices");
   EXPECT_EQ(Shown("Please load writable discs in all devices"), 1);
   // Two first copies, then one question for each later copy.
   EXPECT_EQ(Shown("Recorder: "), 3);
@@ -227,6 +254,32 @@ TEST_F(CopyMultiDiscTest, DiscReadIntoATrackListIsCopiedFiveTimesOnTwoRecorders)
   ASSERT_FALSE(original.empty());
   for (const std::string& copy : tracks)
     EXPECT_TRUE(copy == original) << "a copy differs from the source disc";
+}
+
+// A recorder's stack that starts with another medium (the simulated DVD
+// writer holds blank DVD-Rs before its CD-Rs) once got the front disc for
+// every copy of a CD, failed it and asked again without end: each recorder
+// asked for a disc loads one of the source's medium, for a disc and for a
+// disc image alike.
+TEST_F(CopyMultiDiscTest, EveryRecorderLoadsADiscOfTheDiscsMedium) {
+  Start({}, true);
+  TKCDDescr_t* trackList = ReadSourceDisc();
+  ASSERT_NE(trackList, nullptr);
+  copies_ = 4;
+  EXPECT_EQ(CopyTrackList(trackList, 2), copies_);
+  ExpectEveryCopyOnACd();
+}
+
+TEST_F(CopyMultiDiscTest, EveryRecorderLoadsADiscOfTheImagesMedium) {
+  Start({}, true);
+  MakeVolume("Image");
+  copies_ = 4;
+  {
+    CCopyMultiDiscDlg dlg(*table_, *api_, std::string("Image"), LockWriters(2), copies_);
+    EXPECT_EQ(RunDialog(dlg), ui::IDOK);
+    EXPECT_EQ(dlg.Model().Done(), copies_);
+  }
+  ExpectEveryCopyOnACd();
 }
 
 TEST_F(CopyMultiDiscTest, DiscImageOnThreeRecordersRedoesAFailedCopyAndDeletesTheVolume) {

@@ -230,7 +230,7 @@ void CConvertCDToTapeDlg::AfterConversion(bool converted, const TKError_t& err,
   const int sel = tapes.GetCurSel();
   const std::string unit = sel >= 0 ? tapes.GetLBText(sel) : std::string();
   if (converted) {
-    report.Success(app::FillText(app::UiText(IDS_TAPE_WRITTEN_LINE), unit), true);
+    report.Success(app::FillText(app::UiText(IDS_DISC_WRITTEN_TO_TAPE_LINE), unit), true);
     showMessage(*this, IDS_TAPE_WRITTEN, ui::MB_ICONINFORMATION);
   } else {
     report.Failure(app::FillText(app::UiText(IDS_DISC_NOT_ON_TAPE), unit), err);

@@ -1,6 +1,7 @@
 #include <kelnui/busyframe.h>
 #include <kelnui/dataexchange.h>
 #include <kelnui/dialog.h>
+#include <kelnui/messagefit.h>
 #include <kelnui/services.h>
 
 #include <QAbstractButton>
@@ -13,6 +14,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
+
+#include <algorithm>
 
 #include "dialogwindow.h"
 #include "updownwidget.h"
@@ -72,7 +76,37 @@ void DialogWindow::mouseReleaseEvent(QMouseEvent* e) {
   QDialog::mouseReleaseEvent(e);
 }
 
+namespace {
+
+// A template is as wide as its controls need, but the window manager draws
+// the caption, often longer once the code has added a device or file name
+// ("Erase disc" and the recorder's name): a window narrower than its caption
+// gets it cut in the title bar. The window grows, up to the screen's width,
+// its controls keeping their places in its middle and the window its centre.
+void fitCaption(QWidget& w) {
+  if (!w.isWindow() || (w.windowFlags() & Qt::FramelessWindowHint))
+    return;
+  QFont title = QApplication::font();
+  title.setBold(true);
+  int needed = CaptionFitWidth(w.windowTitle(), QFontMetrics(title));
+  if (const QScreen* screen = w.screen())
+    needed = std::min(needed, screen->availableGeometry().width());
+  const int extra = needed - w.width();
+  if (extra <= 0)
+    return;
+  for (QWidget* child : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!child->isWindow())
+      child->move(child->x() + extra / 2, child->y());
+  }
+  w.move(w.x() - extra / 2, w.y());
+  w.resize(w.width() + extra, w.height());
+}
+
+}  // namespace
+
 void DialogWindow::showEvent(QShowEvent* e) {
+  if (!e->spontaneous())
+    fitCaption(*this);
   QDialog::showEvent(e);
   if (owner_)
     owner_->OnShowWindow(true);

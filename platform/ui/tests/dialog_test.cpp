@@ -1,6 +1,7 @@
 // Wiring of dialogs built from templates: ids, notification rules, keys,
 // modal runs through the runner service.
 #include <gtest/gtest.h>
+#include <kelnui/messagefit.h>
 #include <kelnui/testing/scriptedui.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -234,6 +236,79 @@ TEST(DialogModal, DoModalRunsTheScriptAndAnswersTheEndCode) {
   services.modal.byTemplate[9001] = [](ui::Dialog&) {};
   EXPECT_EQ(d.DoModal(), ui::IDCANCEL);
   EXPECT_EQ(services.modal.ran, (std::vector<int>{9001, 9001}));
+}
+
+// A dialog whose caption the code lengthens ("Erase disc" and the
+// recorder's name) once showed it cut in the title bar: the window is as
+// wide as its caption needs, its controls keep their places to each other,
+// and a short caption leaves the template's width alone.
+class CaptionDlg : public ui::Dialog {
+ public:
+  explicit CaptionDlg(std::string caption) : ui::Dialog(Template()), caption_(std::move(caption)) {}
+  static const ui::DialogTemplate& Template() {
+    static const ui::DialogTemplate t{
+        9002,
+        "Erase disc",
+        160,
+        50,
+        ui::DS_CENTER,
+        8,
+        {
+            {ui::Ctl::Button, ui::IDOK, "OK", 26, 30, 50, 14, ui::BS_DEFPUSHBUTTON},
+            {ui::Ctl::Button, ui::IDCANCEL, "Cancel", 84, 30, 50, 14, 0},
+        }};
+    return t;
+  }
+  bool OnInitDialog() override {
+    ui::Dialog::OnInitDialog();
+    if (!caption_.empty())
+      SetWindowText(caption_);
+    return true;
+  }
+
+ private:
+  std::string caption_;
+};
+
+TEST(DialogCaption, TheWindowIsWideEnoughForItsCaption) {
+  ui::testing::ScopedServices services;
+  QFont title = QApplication::font();
+  title.setBold(true);
+  struct Case {
+    const char* name;
+    std::string caption;
+    bool widens;
+  };
+  const Case cases[] = {
+      {"the template's short caption", "", false},
+      {"a device name added by the code",
+       "Erase disc E: (CD/DVD Writer) KELN Simulated Writer 1.00", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CaptionDlg d(c.caption);
+    ASSERT_TRUE(d.Create());
+    QWidget* w = d.window();
+    const int before = w->width();
+    const QPoint center = w->geometry().center();
+    const QRect ok = d.GetDlgItem(ui::IDOK)->geometry();
+    const QRect cancel = d.GetDlgItem(ui::IDCANCEL)->geometry();
+    d.ShowWindow(true);
+    const int needed = ui::CaptionFitWidth(w->windowTitle(), QFontMetrics(title));
+    EXPECT_GE(w->width(), needed);
+    if (!c.widens) {
+      EXPECT_EQ(w->width(), before);
+      continue;
+    }
+    EXPECT_GT(w->width(), before);
+    EXPECT_LE(std::abs(w->geometry().center().x() - center.x()), 4) << "grows on both sides";
+    const QRect okNow = d.GetDlgItem(ui::IDOK)->geometry();
+    const QRect cancelNow = d.GetDlgItem(ui::IDCANCEL)->geometry();
+    EXPECT_EQ(cancelNow.topLeft() - okNow.topLeft(), cancel.topLeft() - ok.topLeft());
+    EXPECT_LE(std::abs(okNow.left() - (w->width() - cancelNow.right() - 1)),
+              std::abs(ok.left() - (before - cancel.right() - 1)) + 1)
+        << "the controls sit in the middle of the wider window";
+  }
 }
 
 TEST(DialogModal, MessageBoxesAreScripted) {

@@ -202,6 +202,10 @@ TEST_F(ConvertDiscTest, ADiscConvertedToTapeIsRestoredWithTheSameFiles) {
   commands_.OnDiscToTape();
   ASSERT_EQ(services_.boxes.shown.size(), 1u);
   EXPECT_EQ(services_.boxes.shown[0].text, "Tape has been successfully recorded");
+  // The log names what was written: a disc, not a project.
+  ASSERT_FALSE(host_.logLines.empty());
+  EXPECT_EQ(host_.logLines.back().rfind("The disc was written to the tape in ", 0), 0u)
+      << host_.logLines.back();
   EXPECT_FALSE(AnyRowLocked());
 
   SelectTape();

@@ -21,6 +21,9 @@ class QtMessageBoxes : public MessageBoxService {
  public:
   int Show(QWidget* owner, const MessageBoxRequest& r) override {
     QMessageBox box(owner ? owner : QApplication::activeWindow());
+    // A message names files, folders and servers' answers: what looks like
+    // markup there is shown as it is, never as rich text.
+    box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(r.text));
     box.setWindowTitle(QString::fromStdString(r.caption));
     switch (r.type & MB_ICONMASK) {

@@ -47,6 +47,23 @@ using test::MainFrameTest;
   return ::testing::AssertionSuccess();
 }
 
+// A new audio project `name` with one track of half a second, its track
+// list shown and active; null when it could not be made.
+project::CViewImageTrackList* oneTrackProject(CKelnGuiApp& keln, const std::string& name) {
+  if (!test::NewProject(keln, 20, name))
+    return nullptr;
+  auto* child = dynamic_cast<project::CDataChildFrame*>(keln.MainFrame()->MDIGetActive());
+  if (!child)
+    return nullptr;
+  const std::filesystem::path song = keln::test::freshFolder(name + " songs") / "song.wav";
+  keln::controls::testing::WriteToneWave(song, {44100, 2, 16, 0.5, 440.0});
+  project::CViewImageTrackList* list = child->TrackList();
+  list->AddFiles({song.string()});
+  child->ShowPaneView(project::CDataChildFrame::kTrackList);
+  child->SetActiveView(list, false);
+  return list;
+}
+
 // Each shortcut of the main window reaches its command, also from the log
 // list, which passes command keys on to the frame.
 TEST_F(MainFrameTest, ShortcutsReachTheirCommandsOnTheActiveWindow) {
@@ -119,16 +136,10 @@ TEST_F(MainFrameTest, ShortcutsReachTheirCommandsWithAProjectOpen) {
 TEST_F(MainFrameTest, TheAudioEditorKeepsTheProjectOpenAgainstItsKeys) {
   shell::CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
-  ASSERT_TRUE(test::NewProject(keln, 20, "Busy"));
+  project::CViewImageTrackList* list = oneTrackProject(keln, "Busy");
+  ASSERT_NE(list, nullptr);
   CMainFrame* frame = keln.MainFrame();
-  auto* child = dynamic_cast<project::CDataChildFrame*>(frame->MDIGetActive());
-  ASSERT_NE(child, nullptr);
   test::SelectFirstRowOfClass(*frame, 11);
-  const std::filesystem::path song = keln::test::freshFolder("songs") / "song.wav";
-  keln::controls::testing::WriteToneWave(song, {44100, 2, 16, 0.5, 440.0});
-  project::CViewImageTrackList* list = child->TrackList();
-  list->AddFiles({song.string()});
-  child->ShowPaneView(project::CDataChildFrame::kTrackList);
   ASSERT_TRUE(activate(*frame));
   QAbstractItemView* rows = nullptr;
   for (auto* v : list->GetSafeHwnd()->findChildren<QAbstractItemView*>())
@@ -178,16 +189,9 @@ TEST_F(MainFrameTest, TheTrackEditorStaysAboveTheMainWindowAndSaysWhatItHoldsBac
   constexpr int kWindowManagerMs = 20000;
   shell::CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
-  ASSERT_TRUE(test::NewProject(keln, 20, "Held"));
+  project::CViewImageTrackList* list = oneTrackProject(keln, "Held");
+  ASSERT_NE(list, nullptr);
   CMainFrame* frame = keln.MainFrame();
-  auto* child = dynamic_cast<project::CDataChildFrame*>(frame->MDIGetActive());
-  ASSERT_NE(child, nullptr);
-  const std::filesystem::path song = keln::test::freshFolder("held songs") / "song.wav";
-  keln::controls::testing::WriteToneWave(song, {44100, 2, 16, 0.5, 440.0});
-  project::CViewImageTrackList* list = child->TrackList();
-  list->AddFiles({song.string()});
-  child->ShowPaneView(project::CDataChildFrame::kTrackList);
-  child->SetActiveView(list, false);
   list->GetListCtrl().SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
   ASSERT_TRUE(frame->Router().Dispatch(res::ID_VIEW_EDIT_AUDIO_TRACK));
   ASSERT_TRUE(list->IsAudioEditorOpen());

@@ -1,7 +1,9 @@
 // Any bytes as what an FTP server says on its control connection, cut into
 // chunks as they might arrive: lines and replies stay within their bounds,
-// a reply's code is a reply code, and the passive, folder and size replies
-// taken from it give only what they may.
+// a reply's code is a reply code, each reply stands to every command as its
+// class says (1xx wait, 4xx and 5xx refuse, a 2xx or 3xx answers only the
+// commands that get it), and the passive, folder and size replies taken
+// from it give only what they may.
 #include <controls/ftp/ftpconnection.h>
 #include <controls/ftp/ftpreplies.h>
 
@@ -26,6 +28,17 @@ void check(const keln::controls::FtpReply& reply) {
   uint64_t size = 0;
   if (ParseFtpSizeReply(reply.lastLine, size) && reply.code != 213)
     std::abort();
+  const int kind = reply.code / 100;
+  for (int c = 0; c <= static_cast<int>(FtpCommand::TransferEnd); ++c) {
+    const FtpCommand command = static_cast<FtpCommand>(c);
+    const FtpAnswer answer = ClassifyFtpReply(command, reply.code);
+    if ((answer == FtpAnswer::Preliminary) != (kind == 1) ||
+        (answer == FtpAnswer::Negative) != (kind == 4 || kind == 5) ||
+        (answer == FtpAnswer::Positive && kind != 2 && kind != 3))
+      std::abort();
+    if (answer == FtpAnswer::Positive && command == FtpCommand::Size && reply.code != 213)
+      std::abort();
+  }
 }
 
 }  // namespace

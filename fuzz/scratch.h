@@ -2,6 +2,10 @@
 // For the targets whose parser reads files: a folder of the fuzzing
 // process's own under the temporary folder (and a state folder beside it),
 // removed when the process ends, and the input written as a file there.
+// KELN_FUZZ_SCRATCH names the folder instead, for a runner that gives each
+// process one of its own: a name without the process id keeps the paths
+// the reader compares the same from run to run, so a fixed random seed
+// repeats a run.
 #include <unistd.h>
 
 #include <cstddef>
@@ -17,9 +21,11 @@ namespace fuzz {
 // The folder for `hint`, made on the first call.
 inline const std::filesystem::path& ScratchFolder(const char* hint) {
   static const std::filesystem::path folder = [hint] {
+    const char* given = std::getenv("KELN_FUZZ_SCRATCH");
     const std::filesystem::path f =
-        std::filesystem::temp_directory_path() /
-        ("keln-fuzz-" + std::string(hint) + "-" + std::to_string(getpid()));
+        given && *given ? std::filesystem::path(given) / hint
+                        : std::filesystem::temp_directory_path() /
+                              ("keln-fuzz-" + std::string(hint) + "-" + std::to_string(getpid()));
     std::filesystem::create_directories(f);
     // The notes of temporary files that the code under test makes go to a
     // state folder beside it, never the user's (and never into the folder,

@@ -251,22 +251,27 @@ void CAudiofileConvListCtrl::DropFiles(const std::vector<std::string>& paths) {
     return;
   if (QWidget* w = widget())
     w->setFocus();
-  int folders = 0;
+  // Only a folder with subfolders is asked about: for one without, every
+  // answer but Skip adds the same files.
+  std::vector<bool> asks;
+  int asked = 0;
   for (const std::string& p : paths) {
     std::error_code ec;
-    folders += fs::is_directory(p, ec) ? 1 : 0;
+    asks.push_back(fs::is_directory(p, ec) && HasSubfolders(p));
+    asked += asks.back() ? 1 : 0;
   }
-  FolderDropQuestions questions(folders, question_);
+  FolderDropQuestions questions(asked, question_);
   bool announced = false;
   const auto announce = [&] {
     if (!std::exchange(announced, true))
       Notice(ui::WM_LIST_CHANGING, 0);
   };
-  for (const std::string& p : paths) {
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const std::string& p = paths[i];
     bool folder = false;
     const bool supported = IsSupportedFile(p, &folder);
     if (folder) {
-      const int answer = questions.AnswerFor(p);
+      const int answer = asks[i] ? questions.AnswerFor(p) : ANSWER_NO;
       if (answer != ANSWER_SKIP) {
         announce();
         AddFolder(p, AnswerIsRecursive(answer), false);

@@ -159,6 +159,17 @@ bool SearchFolder(const std::string& folder, bool recursive,
   return true;
 }
 
+bool HasSubfolders(const std::string& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code typeError;
+    if (!name.empty() && name[0] != '.' && it->is_directory(typeError))
+      return true;
+  }
+  return false;
+}
+
 int FolderDropQuestions::AnswerFor(const std::string& folder) {
   const int left = left_--;
   if (toAll_ >= 0)

@@ -74,6 +74,10 @@ bool SearchFolder(const std::string& folder, bool recursive,
                   const std::function<void(const std::string& path)>& found,
                   const std::function<bool(const std::string& folder)>& keepGoing);
 
+// Whether `folder` holds a folder that a recursive search would enter (its
+// name not beginning with "."): only then does the folder question matter.
+bool HasSubfolders(const std::string& folder);
+
 // The answers of the folder question.
 enum FolderAnswer : int {
   ANSWER_YES = 0,

@@ -15,11 +15,18 @@ constexpr controls::SoundFormat kRecordFormat{44100, 2};
 
 }  // namespace
 
-CMCIWrapper::CMCIWrapper(std::unique_ptr<controls::WaveDevice> device, Post post)
-    : device_(std::move(device)), post_(std::move(post)) {}
+CMCIWrapper::CMCIWrapper(std::unique_ptr<controls::WaveDevice> device, Post post,
+                         std::unique_ptr<controls::LineMixer> mixers)
+    : device_(std::move(device)), post_(std::move(post)), mixers_(std::move(mixers)) {}
 
 CMCIWrapper::~CMCIWrapper() {
   Close();
+}
+
+CMCIMixer* CMCIWrapper::CreateMixer() {
+  if (!mixer_)
+    mixer_ = std::make_unique<CMCIMixer>(std::move(mixers_));
+  return mixer_.get();
 }
 
 bool CMCIWrapper::OpenForPlay(const std::string& path, WaveFileInfo& info) {

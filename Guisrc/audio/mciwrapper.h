@@ -11,7 +11,12 @@
 // thread it lives on, and only when it is about the play or recording
 // running then (an end that arrives after a Stop, or after the wrapper has
 // gone, is dropped).
+//
+// The wrapper also holds the player's mixer, made on request over the
+// system's mixers it was given.
+#include <audio/mcimixer.h>
 #include <controls/audio/audioeditorengine.h>
+#include <controls/audio/linemixer.h>
 #include <controls/audio/wavedevice.h>
 
 #include <cstdint>
@@ -36,8 +41,11 @@ class CMCIWrapper {
   // How a play or recording ended by itself, on the wrapper's thread.
   using Notify = std::function<void(keln::controls::DeviceEnd)>;
 
-  CMCIWrapper(std::unique_ptr<keln::controls::WaveDevice> device, Post post);
-  ~CMCIWrapper();  // closes the device
+  // `mixers` are the system's mixers the player's mixer reads; none given
+  // is a system without mixers.
+  CMCIWrapper(std::unique_ptr<keln::controls::WaveDevice> device, Post post,
+              std::unique_ptr<keln::controls::LineMixer> mixers = nullptr);
+  ~CMCIWrapper();  // closes the device; the mixer closes as it goes
 
   // Reads a file for playback (any format the decoder reads): stopped.
   // False when it is no audio; nothing changes then.
@@ -70,6 +78,10 @@ class CMCIWrapper {
   bool Save(const std::string& path) const;
   MCIState GetState() const { return state_; }
 
+  // The player's mixer, made at the first call and the same one after; it
+  // goes with the wrapper.
+  CMCIMixer* CreateMixer();
+
  private:
   keln::controls::WaveDevice::EndHandler EndHandler(Notify notify);
   int32_t SampleRate() const;
@@ -78,6 +90,8 @@ class CMCIWrapper {
 
   std::unique_ptr<keln::controls::WaveDevice> device_;
   Post post_;
+  std::unique_ptr<keln::controls::LineMixer> mixers_;
+  std::unique_ptr<CMCIMixer> mixer_;
   keln::controls::AudioEditorEngine audio_;
   keln::controls::MemorySoundSink recorded_;
   std::unique_ptr<keln::controls::MemorySoundSource> source_;

@@ -8,8 +8,19 @@ namespace audio {
 
 namespace controls = keln::controls;
 
-WavePlayerModel::WavePlayerModel(std::unique_ptr<controls::WaveDevice> device, Post post)
-    : mci_(std::move(device), std::move(post)) {}
+WavePlayerModel::WavePlayerModel(std::unique_ptr<controls::WaveDevice> device, Post post,
+                                 std::unique_ptr<controls::LineMixer> mixers)
+    : mci_(std::move(device), std::move(post), std::move(mixers)) {}
+
+void WavePlayerModel::OpenMixer() {
+  mixer_ = mci_.CreateMixer();
+  mixer_->Open();
+}
+
+void WavePlayerModel::KeepLineInfo(controls::MixerLineKind kind) {
+  if (mixer_)
+    mixer_->GetLineInfo(kind, lineInfo_);
+}
 
 PlayerFailure WavePlayerModel::OpenForPlay(const std::string& path, bool startAtOnce) {
   recordingMode_ = false;
@@ -17,12 +28,14 @@ PlayerFailure WavePlayerModel::OpenForPlay(const std::string& path, bool startAt
   if (!mci_.OpenForPlay(path, info))
     return PlayerFailure::FormatNotSupported;
   buttons_.recordShown = false;
+  OpenMixer();
   lengthMs_ = info.lengthMs;
   positionMs_ = 0;
+  positionUpdate_ = true;
   UpdateButtons();
   picture_ = PlayerPicture::Stopped;
   if (startAtOnce)
-    return Play();
+    return StartPlay(0);
   return PlayerFailure::None;
 }
 
@@ -30,6 +43,7 @@ PlayerFailure WavePlayerModel::OpenForRecord() {
   recordingMode_ = true;
   buttons_.recordShown = true;
   mci_.OpenForRecord();
+  OpenMixer();
   lengthMs_ = 0;
   positionMs_ = 0;
   UpdateButtons();
@@ -42,7 +56,9 @@ PlayerFailure WavePlayerModel::OpenForRecord() {
 
 PlayerFailure WavePlayerModel::Play() {
   positionUpdate_ = true;
-  return StartPlay(0);
+  PlayerFailure failure = StartPlay(0);
+  KeepLineInfo(controls::MixerLineKind::WaveOutput);
+  return failure;
 }
 
 PlayerFailure WavePlayerModel::StartPlay(int64_t fromMs) {
@@ -110,13 +126,11 @@ PlayerFailure WavePlayerModel::Record() {
   buttons_.slider = false;
   elapsed_ = true;
   controls::DeviceStatus status = mci_.Record(EndHandler());
-  if (status != controls::DeviceStatus::Ok) {
-    UpdateButtons();
-    return FailureOfStart(status, true);
-  }
-  picture_ = PlayerPicture::Playing;
+  if (status == controls::DeviceStatus::Ok)
+    picture_ = PlayerPicture::Playing;
   UpdateButtons();
-  return PlayerFailure::None;
+  KeepLineInfo(controls::MixerLineKind::Analog);
+  return status == controls::DeviceStatus::Ok ? PlayerFailure::None : FailureOfStart(status, true);
 }
 
 PlayerFailure WavePlayerModel::SaveRecording(const std::string& path) const {

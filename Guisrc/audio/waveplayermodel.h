@@ -6,6 +6,10 @@
 // shows what it answers; the sound device is handed in, so tests drive a
 // fake one.
 //
+// The player keeps the mixer's information on the line it plays to (the
+// wave output, at Play) or records from (the analog input, at Record);
+// without a mixer or such a line the information stays as it was.
+//
 // Everything runs on one thread. The device tells the end of play on a
 // thread of its own: the model hands that through `post`, which the window
 // queues to its own thread (tests run what was posted when they like).
@@ -51,19 +55,23 @@ class WavePlayerModel {
  public:
   using Post = std::function<void(std::function<void()>)>;
 
-  WavePlayerModel(std::unique_ptr<keln::controls::WaveDevice> device, Post post);
+  // `mixers` are the system's mixers; none given is a system without any.
+  WavePlayerModel(std::unique_ptr<keln::controls::WaveDevice> device, Post post,
+                  std::unique_ptr<keln::controls::LineMixer> mixers = nullptr);
   ~WavePlayerModel() = default;  // the device closes with its wrapper
 
-  // Playback mode: reads the file (any format the decoder reads) and, with
-  // `startAtOnce`, plays it from the start. A failure leaves the player
-  // closed.
+  // Playback mode: reads the file (any format the decoder reads), opens the
+  // mixer and, with `startAtOnce`, plays it from the start. A failure
+  // leaves the player closed.
   PlayerFailure OpenForPlay(const std::string& path, bool startAtOnce);
-  // Recording mode: 44100 Hz, 2 channels, 16 bits, nothing recorded yet.
+  // Recording mode: 44100 Hz, 2 channels, 16 bits, nothing recorded yet;
+  // the mixer is opened.
   PlayerFailure OpenForRecord();
 
   // The buttons. Play always starts at the beginning; Pause pauses, or
   // resumes what it paused; Stop goes back to the start (after a recording
-  // its length becomes the length).
+  // its length becomes the length). Play and Record keep the information of
+  // their line.
   PlayerFailure Play();
   PlayerFailure Pause();
   void Stop();
@@ -93,6 +101,10 @@ class WavePlayerModel {
   bool ElapsedMode() const { return elapsed_; }
   int64_t LengthMs() const { return lengthMs_; }
   int64_t PositionMs() const { return positionMs_; }
+  // The mixer's information on the line of the last Play or Record.
+  const MixerLineInfo& LineInfo() const { return lineInfo_; }
+  // The player's mixer; null before a mode was opened.
+  CMCIMixer* Mixer() const { return mixer_; }
   // The time display: elapsed or remaining, "mm:ss".
   std::string TimeText() const;
   std::string LengthText() const;
@@ -106,8 +118,13 @@ class WavePlayerModel {
   CMCIWrapper::Notify EndHandler();
   PlayerFailure FailureOfStart(keln::controls::DeviceStatus status, bool recording) const;
   void UpdateButtons();
+  // Makes and opens the mixer; a failure only leaves no line to find.
+  void OpenMixer();
+  void KeepLineInfo(keln::controls::MixerLineKind kind);
 
   CMCIWrapper mci_;
+  CMCIMixer* mixer_ = nullptr;
+  MixerLineInfo lineInfo_;
   std::function<void(PlayerFailure)> onEnd_;
   PlayerButtons buttons_;
   PlayerPicture picture_ = PlayerPicture::Stopped;

@@ -166,6 +166,22 @@ inline constexpr int IDS_FTP_ERR_REPLY_TOO_LONG = 3738;
 inline constexpr int IDS_FTP_ERR_LISTING_TOO_LARGE = 3739;
 inline constexpr int IDS_FTP_ERR_SHORT_COPY = 3740;
 inline constexpr int IDS_FTP_NOT_PLAIN_ENTRY = 3961;
+inline constexpr int IDS_FTP_ERR_OUT_OF_TURN = 3302;
+inline constexpr int IDS_FTP_ERR_LISTING_BROKEN = 3303;
+inline constexpr int IDS_FTP_ERR_ACCOUNT = 3304;
+inline constexpr int IDS_FTP_ERR_KEPT_AS_PART = 3305;
+inline constexpr int IDS_FTP_LOG_LOGGED_IN = 3306;
+inline constexpr int IDS_FTP_LOG_STORED = 3307;
+inline constexpr int IDS_FTP_LOG_VERIFIED = 3308;
+inline constexpr int IDS_FTP_LOG_NOT_VERIFIED = 3309;
+inline constexpr int IDS_FTP_LOG_RENAMED = 3310;
+inline constexpr int IDS_FTP_LOG_RENAME_REFUSED = 3311;
+inline constexpr int IDS_FTP_LOG_REMOVED = 3312;
+inline constexpr int IDS_FTP_LOG_DONE = 3313;
+inline constexpr int IDS_FTP_LOG_DONE_UNVERIFIED = 3314;
+inline constexpr int IDS_FTP_SENT_UNVERIFIED = 3315;
+inline constexpr int IDS_FTP_FINISHED_UNVERIFIED = 3316;
+inline constexpr int IDS_FTP_LARGE_LIST_FAILED = 3317;
 
 // Sending a DDP image set
 inline constexpr int IDS_DDP_COMPRESS_QUESTION = 877;

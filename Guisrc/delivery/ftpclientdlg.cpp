@@ -12,9 +12,11 @@
 
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
+#include <app/common/textformat.h>
 #include <app/jobs/backgroundjob.h>
 #include <delivery/deliveryids.h>
 #include <delivery/ftpgettextdlg.h>
+#include <delivery/ftpmessages.h>
 #include <delivery/ftpsession.h>
 
 namespace delivery {
@@ -231,7 +233,6 @@ bool CFTPClientDlg::RunOnControl(CFtpControl::Work work, Then then) {
 }
 
 FtpResult CFTPClientDlg::ListInto(CFtpControl::Steps& steps, Listing& listing) {
-  listing.connected = steps.Connected();
   listing.result = steps.List(listing.items);
   return listing.result;
 }
@@ -267,7 +268,7 @@ void CFTPClientDlg::ShowListing(const Listing& listing) {
     m_server.push_back({item.name, item.size, item.folder});
     const int row =
         list.InsertItem(static_cast<int>(m_server.size() - 1), item.name, rowIcon(m_server.back()));
-    list.SetItemText(row, 1, item.folder ? std::string() : std::to_string(item.size));
+    list.SetItemText(row, 1, item.sizeKnown ? std::to_string(item.size) : std::string());
   }
 }
 
@@ -282,16 +283,14 @@ void CFTPClientDlg::OnConnect() {
   m_control->SetPassive(profile.passive != 0);
   m_control->SetProxyKind(m_job.settings.useProxy ? (m_job.settings.proxyKind == 1 ? 5 : 4) : 0);
   m_control->SetIdleTimeout(IdleTimeoutOf(profile));
-  AddLog(app::FillNumber(app::FillText(app::UiText(IDS_FTP_LOG_CONNECTING), profile.host),
-                         profile.port & 0xFFFF));
+  AddLog(app::FormatText(app::UiText(IDS_FTP_LOG_CONNECTING),
+                         {profile.host, std::to_string(profile.port & 0xFFFF)}));
   auto listing = std::make_shared<Listing>();
   RunOnControl(
       [initial = profile.initialPath, listing](CFtpControl::Steps& steps) {
         FtpResult result = steps.Connect();
-        if (result && !initial.empty()) {
-          listing->connected = true;
+        if (result && !initial.empty())
           result = steps.ChangeDir(initial);
-        }
         if (!result)
           return result;
         ListInto(steps, *listing);
@@ -314,10 +313,9 @@ void CFTPClientDlg::AfterConnect(const FtpResult& result, const Listing& listing
   if (StoppedByCancel(result))
     return;
   if (!result) {
-    // A failed connection is logged too; an initial path the server does
-    // not take leaves the connection where it is.
-    if (!listing.connected)
-      AddLog(AsLogLine(result.description));
+    // A failed connection or an initial path the server does not take is
+    // logged too; the latter leaves the connection where it is.
+    AddLog(AsLogLine(result.description));
     ErrorBox(result.description);
     m_autoSend = false;
     return;
@@ -398,6 +396,8 @@ void CFTPClientDlg::OnSend() {
     return;
   m_sendFolder = m_control->CurrentFolder();
   m_sendFailed = false;
+  m_sentFiles = 0;
+  m_unverifiedFiles = 0;
   m_cancelling = false;
   if (NeedsLargeFilePath(m_queue)) {
     SendLargeFiles(m_sendFolder);
@@ -438,10 +438,22 @@ void CFTPClientDlg::TakeControlEvents() {
       case FtpControlEvent::Progress:
         SetRowStatus(e.row, SendStatusText(e.percent));
         break;
-      case FtpControlEvent::FileFailed:
-        AddLog(AsLogLine(app::FillText(app::UiText(IDS_FTP_LOG_UPLOAD_ERROR), e.text)));
+      case FtpControlEvent::FileSent:
+        ++m_sentFiles;
+        if (!e.verified) {
+          ++m_unverifiedFiles;
+          SetRowStatus(e.row, app::UiText(IDS_FTP_SENT_UNVERIFIED));
+        }
+        break;
+      case FtpControlEvent::FileFailed: {
+        // The file is named: the server's words seldom say which it refused.
+        const std::string file = e.row >= 0 && e.row < static_cast<int>(m_queue.size())
+                                     ? m_queue[e.row].name + ": "
+                                     : "";
+        AddLog(AsLogLine(app::FillText(app::UiText(IDS_FTP_LOG_UPLOAD_ERROR), file + e.text)));
         m_sendFailed = true;
         break;
+      }
       case FtpControlEvent::Cancelled:
         SetRowStatus(e.row, app::UiText(IDS_FTP_CANCELED));
         AddLog(app::UiText(IDS_FTP_ACTION_CANCELLED));
@@ -463,15 +475,26 @@ void CFTPClientDlg::FinishControlSend(bool cancelled) {
     m_transferBusy(false);
   cancelled = cancelled || m_cancelling;
   RefreshAndDisconnect(m_sendFolder, [this, cancelled] {
-    m_cancelling = false;
-    if (cancelled)
-      InfoBox(app::UiText(IDS_FTP_CANCELED));
-    else if (m_sendFailed)
-      ErrorBox(app::UiText(IDS_FTP_NOT_SUCCESSFUL));
-    else
-      InfoBox(app::UiText(IDS_FTP_FINISHED));
+    EndSend(cancelled, static_cast<int>(m_queue.size()));
     UpdateButtons();
   });
+}
+
+void CFTPClientDlg::EndSend(bool cancelled, int total) {
+  m_cancelling = false;
+  if (!cancelled)
+    AddLog(FtpSendDoneText(m_sentFiles, total, m_unverifiedFiles));
+  if (cancelled)
+    InfoBox(app::UiText(IDS_FTP_CANCELED));
+  else if (m_sendFailed)
+    ErrorBox(app::UiText(IDS_FTP_NOT_SUCCESSFUL));
+  else if (m_unverifiedFiles > 0)
+    ui::Services().messageBoxes->Show(GetSafeHwnd(),
+                                      {app::FormatText(app::UiText(IDS_FTP_FINISHED_UNVERIFIED),
+                                                       {std::to_string(m_unverifiedFiles)}),
+                                       GetWindowText(), ui::MB_OK | ui::MB_ICONWARNING});
+  else
+    InfoBox(app::UiText(IDS_FTP_FINISHED));
 }
 
 void CFTPClientDlg::OnCancelTransfer() {
@@ -508,8 +531,10 @@ void CFTPClientDlg::RunFolderStep(std::function<FtpResult(CFtpControl::Steps&)> 
         return result;
       },
       [this, listing](const FtpResult& result) {
-        if (!StoppedByCancel(result) && !result)
+        if (!StoppedByCancel(result) && !result) {
+          AddLog(AsLogLine(result.description));
           ErrorBox(result.description);
+        }
         ShowFolder();
         ShowListing(*listing);
       });

@@ -9,7 +9,11 @@
 // listings, folder commands and sends run on the control's job or the
 // session's, and the window's timer shows what they did and takes the next
 // step. Every wait is bounded by the profile's idle time-out, and Cancel
-// ends a running step at once.
+// ends a running step at once. The log tells each step as it happens: the
+// login, each file sent with its size, whether the server confirmed it
+// whole, its rename, the end of the send, and the server's words when it
+// refuses. A send whose copies the server could not confirm ends with a
+// warning, never with plain success.
 //
 // With auto-send the window connects a second after it opens, makes a
 // folder of the set's name when the folder is sent, and sends without a
@@ -64,7 +68,6 @@ class CFTPClientDlg : public ui::Dialog {
  private:
   // A listing taken on the control's job, shown once the step has ended.
   struct Listing {
-    bool connected = false;  // the step got as far as a connection
     FtpResult result{false, {}};
     std::vector<FtpRemoteItem> items;
   };
@@ -105,6 +108,8 @@ class CFTPClientDlg : public ui::Dialog {
   void ShowListing(const Listing& listing);
   void TakeControlEvents();
   void FinishControlSend(bool cancelled);
+  // The log's last line of a send of `total` files and the box that ends it.
+  void EndSend(bool cancelled, int total);
   void UpdateButtons();
 
   // The large-file path (ftpclientdlg_large.cpp).
@@ -132,6 +137,8 @@ class CFTPClientDlg : public ui::Dialog {
   bool m_cancelling = false;
   bool m_sending = false;
   bool m_sendFailed = false;
+  int m_sentFiles = 0;        // of the running send, in place on the server
+  int m_unverifiedFiles = 0;  // of those, without a size the server confirmed
   int m_row = -1;
   std::string m_sendFolder;
 
@@ -144,6 +151,7 @@ class CFTPClientDlg : public ui::Dialog {
   std::mutex m_progressLock;
   std::vector<LargeProgress> m_progress;  // under m_progressLock
   int m_pending = 0;
+  int m_largeTotal = 0;  // the files the large-file upload was given
 };
 
 }  // namespace delivery

@@ -7,9 +7,11 @@
 #include <algorithm>
 
 #include <app/common/apptexts.h>
+#include <app/common/textformat.h>
 #include <app/jobs/backgroundjob.h>
 #include <delivery/deliveryids.h>
 #include <delivery/ftpclientdlg.h>
+#include <delivery/ftpmessages.h>
 #include <delivery/ftpsession.h>
 
 namespace delivery {
@@ -21,6 +23,7 @@ struct CFTPClientDlg::LargeFileStart {
   std::string connectReply;
   std::string changeReply;
   std::unique_ptr<std::vector<std::string>> names;
+  std::string listError;  // why the folder could not be listed
 };
 
 void CFTPClientDlg::SendLargeFiles(const std::string& folder) {
@@ -44,7 +47,8 @@ void CFTPClientDlg::SendLargeFiles(const std::string& folder) {
   m_session = std::move(session);
   auto start = std::make_shared<LargeFileStart>();
   m_opening = std::make_unique<app::BackgroundJob>();
-  m_opening->Start([session = m_session.get(), folder, start](app::JobContext&) {
+  const auto idle = IdleTimeoutOf(profile);
+  m_opening->Start([session = m_session.get(), folder, start, idle](app::JobContext&) {
     if (!session->Connect()) {
       start->connectReply = session->GetLastResponse().value_or("");
       return app::JobOutcome::Failure(1);
@@ -58,6 +62,9 @@ void CFTPClientDlg::SendLargeFiles(const std::string& folder) {
     start->changed = true;
     start->changeReply = session->GetLastResponse().value_or("");
     start->names = session->ListNames();
+    if (!start->names)
+      start->listError = FtpFailureText(session->LastStatus(),
+                                        session->GetLastResponse().value_or(""), folder, idle);
     return app::JobOutcome::Success();
   });
   m_opened = [this, folder, start] { StartLargeFileUpload(folder, *start); };
@@ -88,10 +95,16 @@ void CFTPClientDlg::StartLargeFileUpload(const std::string& folder, const LargeF
   if (!start.connected)
     return fail(app::FillText(app::UiText(IDS_FTP_LARGE_CONNECT_FAILED), start.connectReply));
   AddLog(AsLogLine(start.connectReply));
+  AddLog(app::FormatText(app::UiText(IDS_FTP_LOG_LOGGED_IN),
+                         {m_job.profile.host, m_job.profile.login}));
   AddLog(app::FillText(app::UiText(IDS_FTP_LOG_CHDIR), folder));
   if (!start.changed)
     return fail(app::FillText(app::UiText(IDS_FTP_LARGE_CHDIR_FAILED), start.changeReply));
   AddLog(AsLogLine(start.changeReply));
+  // Without the folder's names nothing there could be asked about before
+  // it is overwritten.
+  if (!start.names)
+    return fail(app::FillText(app::UiText(IDS_FTP_LARGE_LIST_FAILED), start.listError));
 
   // Called on the session's job: it only records what the timer shows.
   CFTPSession* running = m_session.get();
@@ -114,22 +127,21 @@ void CFTPClientDlg::StartLargeFileUpload(const std::string& folder, const LargeF
   for (size_t i = 0; i < m_queue.size(); ++i)
     items.push_back({m_job.localFolder + m_queue[i].name, m_queue[i].name, static_cast<int>(i)});
   // A file the server has is asked about; No leaves that one file out.
-  if (start.names) {
-    for (const std::string& name : *start.names) {
-      auto it = std::find_if(items.begin(), items.end(),
-                             [&](const FTPUploadItem_t& item) { return item.remoteName == name; });
-      if (it != items.end() &&
-          ui::Services().messageBoxes->Show(
-              GetSafeHwnd(), {app::FillText(app::UiText(IDS_FTP_OVERWRITE), name), GetWindowText(),
-                              ui::MB_YESNO | ui::MB_ICONEXCLAMATION}) != ui::IDYES)
-        items.erase(it);
-    }
+  for (const std::string& name : *start.names) {
+    auto it = std::find_if(items.begin(), items.end(),
+                           [&](const FTPUploadItem_t& item) { return item.remoteName == name; });
+    if (it != items.end() &&
+        ui::Services().messageBoxes->Show(
+            GetSafeHwnd(), {app::FillText(app::UiText(IDS_FTP_OVERWRITE), name), GetWindowText(),
+                            ui::MB_YESNO | ui::MB_ICONEXCLAMATION}) != ui::IDYES)
+      items.erase(it);
   }
   if (items.empty()) {
     EndLargeFileSession();
     return;
   }
   m_pending = static_cast<int>(items.size());
+  m_largeTotal = m_pending;
   const int started = m_session->UploadFiles(items, folder);
   AddLog(AsLogLine(m_session->GetLastResponse().value_or("")));
   if (!started)
@@ -148,6 +160,8 @@ void CFTPClientDlg::UpdateLargeFileSend() {
   }
   if (!m_session)
     return;
+  for (const std::string& note : m_session->TakeNotes())
+    AddLog(AsLogLine(note));
   std::vector<LargeProgress> progress;
   {
     std::lock_guard lock(m_progressLock);
@@ -161,9 +175,13 @@ void CFTPClientDlg::UpdateLargeFileSend() {
   if (m_session->GetThreadState() != kUploadFinished)
     return;
   m_session->JoinUpload();
+  for (const std::string& note : m_session->TakeNotes())
+    AddLog(AsLogLine(note));
   const int state = m_session->GetTransferState();
   const std::string message = m_session->GetMessage();
   const bool cancelled = state == kTransferCancel || state == kTransferAbort;
+  m_sentFiles = m_session->SentFiles();
+  m_unverifiedFiles = m_session->UnverifiedFiles();
   EndLargeFileSession();
   if (!cancelled && !message.empty()) {
     AddLog(AsLogLine(message));
@@ -177,16 +195,13 @@ void CFTPClientDlg::UpdateLargeFileSend() {
 
 void CFTPClientDlg::FinishLargeFileSend(bool cancelled) {
   RefreshAndDisconnect(m_sendFolder, [this, cancelled] {
-    m_cancelling = false;
     if (cancelled) {
       for (size_t row = 0; row < m_queue.size(); ++row)
         if (ListView(IDC_FTPCLIENT_QUEUE).GetItemText(static_cast<int>(row), 2) !=
             app::UiText(IDS_FTP_SENT))
           SetRowStatus(static_cast<int>(row), "");
-      InfoBox(app::UiText(IDS_FTP_CANCELED));
-    } else {
-      InfoBox(app::UiText(IDS_FTP_FINISHED));
     }
+    EndSend(cancelled, m_largeTotal);
     UpdateButtons();
   });
 }

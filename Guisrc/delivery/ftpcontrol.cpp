@@ -1,6 +1,7 @@
 #include <delivery/ftpcontrol.h>
 
 #include <app/common/apptexts.h>
+#include <app/common/textformat.h>
 #include <app/jobs/backgroundjob.h>
 #include <controls/ftp/ftpsendfile.h>
 #include <delivery/deliveryids.h>
@@ -79,6 +80,12 @@ FtpResult CFtpControl::Open() {
   FtpStatus status = m_connection->Connect(m_host, m_port);
   if (status == FtpStatus::Ok)
     status = m_connection->Login(m_login, m_password);
+  if (status == FtpStatus::Ok)
+    Push({FtpControlEvent::Log,
+          -1,
+          0,
+          app::FormatText(app::UiText(IDS_FTP_LOG_LOGGED_IN), {m_host, m_login}),
+          {}});
   std::string folder;
   if (status == FtpStatus::Ok)
     status = m_connection->CurrentDir(folder);
@@ -224,20 +231,19 @@ FtpResult CFtpControl::Steps::List(std::vector<FtpRemoteItem>& items) {
   if (!c.m_connection)
     return c.Failed(FtpStatus::NotConnected);
   // A machine listing tells kinds and sizes at once; a server without one
-  // is asked about each name.
+  // is asked about each name. A file the machine listing gives no size for
+  // is left without one: asking each of thousands of names would hold the
+  // listing for as many round trips.
   std::vector<keln::controls::FtpListEntry> entries;
   const FtpStatus machine = c.m_connection->ListEntries(entries);
   if (machine != FtpStatus::Unsupported) {
     if (machine != FtpStatus::Ok)
       return c.Command(machine);
     for (const auto& entry : entries) {
-      FtpRemoteItem item{entryName(entry.name), entry.folder, static_cast<int64_t>(entry.size)};
+      FtpRemoteItem item{entryName(entry.name), entry.folder, static_cast<int64_t>(entry.size),
+                         entry.sizeKnown && !entry.folder};
       if (item.name.empty() || item.name == "." || item.name == "..")
         continue;
-      uint64_t size = 0;
-      if (!item.folder && !entry.sizeKnown &&
-          c.m_connection->Size(item.name, size) == FtpStatus::Ok)
-        item.size = static_cast<int64_t>(size);
       items.push_back(std::move(item));
     }
     return {};
@@ -251,10 +257,11 @@ FtpResult CFtpControl::Steps::List(std::vector<FtpRemoteItem>& items) {
     const std::string name = entryName(listed);
     if (name.empty() || name == "." || name == "..")
       continue;
-    FtpRemoteItem item{name, false, 0};
+    FtpRemoteItem item{name, false, 0, false};
     uint64_t size = 0;
     if (c.m_connection->Size(name, size) == FtpStatus::Ok) {
       item.size = static_cast<int64_t>(size);
+      item.sizeKnown = true;
     } else if (c.m_connection->ChangeDir(name) == FtpStatus::Ok) {
       item.folder = true;
       if (c.m_connection->ChangeDir(here) != FtpStatus::Ok)
@@ -302,21 +309,26 @@ FtpResult CFtpControl::Steps::Send(const std::vector<FtpSendItem>& items) {
           }
           return !c.Stopping();
         },
-        plan);
+        plan, [this](const keln::controls::FtpSendNote& note) { Log(FtpSendNoteText(note)); });
     if (sent.status == FtpStatus::Aborted || c.Stopping()) {
       c.Push({FtpControlEvent::Cancelled, item.row, 0, {}, {}});
       return c.Failed(FtpStatus::Aborted);
     }
-    if (sent.status != FtpStatus::Ok) {
+    if (sent.status == FtpStatus::Ok) {
+      FtpControlEvent placed{FtpControlEvent::FileSent, item.row, 100, {}, {}};
+      placed.verified = sent.verified;
+      c.Push(std::move(placed));
+    } else {
       const std::string reply = c.m_connection->LastResponse();
       c.Push({FtpControlEvent::FileFailed,
               item.row,
               0,
               FtpSendFailureText(sent, reply, item.remote, c.m_idle),
               {}});
-      if (!c.m_connection->Connected())
-        c.m_connection.reset();
     }
+    // The next file connects again.
+    if (!c.m_connection->Connected())
+      c.m_connection.reset();
   }
   return {};
 }

@@ -42,6 +42,7 @@ struct FtpRemoteItem {
   std::string name;
   bool folder = false;
   int64_t size = 0;
+  bool sizeKnown = false;  // a file whose size the server told
 };
 
 // One file to send: `remote` is relative to the send's folder and may name
@@ -65,6 +66,7 @@ struct FtpControlEvent {
     Log,             // text: a line for the log
     TransferBegins,  // row: the file's transfer starts
     Progress,        // row, percent (100 once the file is in place)
+    FileSent,        // row, verified: the file is in place on the server
     FileFailed,      // row, text: the error's description
     Cancelled,       // row: the transfer stopped on request
     Ended,           // result: the operation is over; the state left kBusy
@@ -74,6 +76,7 @@ struct FtpControlEvent {
   int percent = 0;
   std::string text;
   FtpResult result;
+  bool verified = false;  // FileSent: the server confirmed the copy's size
 };
 
 class CFtpControl {
@@ -84,7 +87,8 @@ class CFtpControl {
   // What an operation's work may do, on the control's job.
   class Steps {
    public:
-    // Connects and logs in (a live connection is kept), learning the folder.
+    // Connects and logs in (a live connection is kept), learning the folder;
+    // the login is logged.
     FtpResult Connect();
     FtpResult ChangeDir(const std::string& folder);
     FtpResult ChangeDirUp();
@@ -93,11 +97,13 @@ class CFtpControl {
     FtpResult Delete(const std::string& name);
     FtpResult Rename(const std::string& from, const std::string& to);
     // The current folder's entries with their 64-bit sizes, in the
-    // server's order.
+    // server's order: from a machine listing as it gives them (a file it
+    // gives no size for has none), otherwise asked name by name.
     FtpResult List(std::vector<FtpRemoteItem>& items);
     // Sends `items` into the current folder in order, with events for each
-    // file. A file the server refuses, or a dropped connection, fails that
-    // file only: the next one connects again. Abort stops the send.
+    // file and its steps logged as they happen. A file the server refuses,
+    // or a dropped connection, fails that file only: the next one connects
+    // again. Abort stops the send.
     FtpResult Send(const std::vector<FtpSendItem>& items);
     bool Connected() const;
     void Log(const std::string& text);

@@ -1,6 +1,7 @@
 #include <delivery/ftpmessages.h>
 
 #include <app/common/apptexts.h>
+#include <app/common/textformat.h>
 #include <controls/ftp/ftpreplies.h>
 #include <delivery/deliveryids.h>
 
@@ -41,23 +42,63 @@ std::string FtpFailureText(FtpStatus status, const std::string& reply, const std
           app::FillNumber(app::UiText(IDS_FTP_ERR_LISTING_TOO_LARGE),
                           static_cast<int>(keln::controls::kFtpMaxListingBytes / (1024 * 1024))),
           static_cast<int>(keln::controls::kFtpMaxListingEntries));
+    case FtpStatus::OutOfTurn:
+      return app::UiText(IDS_FTP_ERR_OUT_OF_TURN);
+    case FtpStatus::ListingBroken:
+      return app::UiText(IDS_FTP_ERR_LISTING_BROKEN);
+    case FtpStatus::AccountNeeded:
+      return app::UiText(IDS_FTP_ERR_ACCOUNT);
     case FtpStatus::Refused:
     case FtpStatus::Unsupported:
     case FtpStatus::Closed:
       break;
   }
-  // A server that gave no error reply of its own dropped the connection.
-  return reply.empty() || status == FtpStatus::Closed ? app::UiText(IDS_FTP_ERR_NO_REPLY) : reply;
+  // A server that gave no error reply of its own dropped the connection;
+  // one that said goodbye on its own (421) says why.
+  return reply.empty() ? app::UiText(IDS_FTP_ERR_NO_REPLY) : reply;
 }
 
 std::string FtpSendFailureText(const keln::controls::FtpSendOutcome& outcome,
                                const std::string& reply, const std::string& name,
                                std::chrono::milliseconds idle) {
+  if (outcome.keptAsPart) {
+    const std::string part = keln::controls::FtpPartName(name);
+    return app::FormatText(app::UiText(IDS_FTP_ERR_KEPT_AS_PART),
+                           {name, part, name, outcome.reply});
+  }
   if (!outcome.shortCopy)
     return FtpFailureText(outcome.status, reply, name, idle);
-  std::string text = app::FillText(app::UiText(IDS_FTP_ERR_SHORT_COPY), name);
-  text = app::FillText(text, std::to_string(outcome.held));
-  return app::FillText(text, std::to_string(outcome.sent));
+  return app::FormatText(app::UiText(IDS_FTP_ERR_SHORT_COPY),
+                         {name, std::to_string(outcome.held), std::to_string(outcome.sent)});
+}
+
+std::string FtpSendNoteText(const keln::controls::FtpSendNote& note) {
+  using Note = keln::controls::FtpSendNote;
+  const std::string bytes = std::to_string(note.bytes);
+  switch (note.step) {
+    case Note::Stored:
+      return app::FormatText(app::UiText(IDS_FTP_LOG_STORED), {note.name, bytes});
+    case Note::Verified:
+      return app::FormatText(app::UiText(IDS_FTP_LOG_VERIFIED), {bytes, note.name});
+    case Note::NotVerified:
+      return app::FormatText(app::UiText(IDS_FTP_LOG_NOT_VERIFIED), {note.name, note.reply});
+    case Note::Renamed:
+      return app::FormatText(app::UiText(IDS_FTP_LOG_RENAMED), {note.name, note.target});
+    case Note::RenameRefused:
+      return app::FormatText(app::UiText(IDS_FTP_LOG_RENAME_REFUSED),
+                             {note.name, note.target, note.reply});
+    case Note::Removed:
+      return app::FormatText(app::UiText(IDS_FTP_LOG_REMOVED), {note.name, note.target});
+  }
+  return {};
+}
+
+std::string FtpSendDoneText(int sent, int total, int unverified) {
+  if (unverified == 0)
+    return app::FormatText(app::UiText(IDS_FTP_LOG_DONE),
+                           {std::to_string(sent), std::to_string(total)});
+  return app::FormatText(app::UiText(IDS_FTP_LOG_DONE_UNVERIFIED),
+                         {std::to_string(sent), std::to_string(total), std::to_string(unverified)});
 }
 
 }  // namespace delivery

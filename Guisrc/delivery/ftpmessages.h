@@ -1,6 +1,7 @@
 #pragma once
-// What the user reads when an FTP step failed: the server's own error reply
-// where it gave one, otherwise the program's words for what happened.
+// What the user reads of FTP: a failed step (the server's own error reply
+// where it gave one, otherwise the program's words for what happened), and
+// the steps of a send for the log.
 
 #include <chrono>
 #include <string>
@@ -15,9 +16,18 @@ namespace delivery {
 std::string FtpFailureText(keln::controls::FtpStatus status, const std::string& reply,
                            const std::string& name, std::chrono::milliseconds idle);
 
-// A failed send of `name`: a short copy in words, otherwise as above.
+// A failed send of `name`: a short copy, or a whole copy the server would
+// not put in the place of an older file, in words; otherwise as above.
 std::string FtpSendFailureText(const keln::controls::FtpSendOutcome& outcome,
                                const std::string& reply, const std::string& name,
                                std::chrono::milliseconds idle);
+
+// One step of a send as a line of the log, the server's words in it where
+// it refused.
+std::string FtpSendNoteText(const keln::controls::FtpSendNote& note);
+
+// The log's last line of a send: `sent` of `total` files, `unverified` of
+// them without a size the server confirmed.
+std::string FtpSendDoneText(int sent, int total, int unverified);
 
 }  // namespace delivery

@@ -4,6 +4,8 @@
 #include <controls/ftp/ftpsendfile.h>
 #include <delivery/ftpmessages.h>
 
+#include <utility>
+
 namespace delivery {
 
 using keln::controls::FtpStatus;
@@ -192,6 +194,21 @@ std::string CFTPSession::GetMessage() const {
   return m_message;
 }
 
+std::vector<std::string> CFTPSession::TakeNotes() {
+  std::lock_guard lock(m_lock);
+  return std::exchange(m_notes, {});
+}
+
+int CFTPSession::SentFiles() const {
+  std::lock_guard lock(m_lock);
+  return m_sentFiles;
+}
+
+int CFTPSession::UnverifiedFiles() const {
+  std::lock_guard lock(m_lock);
+  return m_unverifiedFiles;
+}
+
 void CFTPSession::JoinUpload() {
   if (m_upload)
     m_upload->Join();
@@ -218,6 +235,9 @@ int CFTPSession::UploadFiles(const std::vector<FTPUploadItem_t>& items,
   {
     std::lock_guard lock(m_lock);
     m_message.clear();
+    m_notes.clear();
+    m_sentFiles = 0;
+    m_unverifiedFiles = 0;
   }
   m_upload = std::make_unique<app::BackgroundJob>();
   const bool started = m_upload->Start([this, items, remoteFolder](app::JobContext&) {
@@ -252,14 +272,23 @@ bool CFTPSession::UploadLoop(const std::vector<FTPUploadItem_t>& items,
             return false;
           return !Stopping();
         },
-        plan);
+        plan,
+        [this](const keln::controls::FtpSendNote& note) {
+          std::string line = FtpSendNoteText(note);
+          std::lock_guard lock(m_lock);
+          m_notes.push_back(std::move(line));
+        });
     KeepReply();
     {
       std::lock_guard lock(m_lock);
       if (m_transferState == kTransferSending)
         m_transferState = kTransferIdle;
-      if (sent.status == FtpStatus::Ok)
+      if (sent.status == FtpStatus::Ok) {
+        ++m_sentFiles;
+        if (!sent.verified)
+          ++m_unverifiedFiles;
         continue;
+      }
       if (sent.status != FtpStatus::Aborted)
         m_message = FtpSendFailureText(sent, m_lastReply, item.remoteName, m_idle);
     }

@@ -111,6 +111,12 @@ class CFTPSession {
   int GetTransferState() const;
   int GetThreadState() const;
   std::string GetMessage() const;
+  // The log's lines of the upload's steps since the last call, as they
+  // happened; the files it put in place, and those of them without a size
+  // the server confirmed.
+  std::vector<std::string> TakeNotes();
+  int SentFiles() const;
+  int UnverifiedFiles() const;
   // Any thread: the state, and the end of every wait of the session.
   void RequestCancel();
   void RequestAbort();
@@ -141,6 +147,9 @@ class CFTPSession {
   int m_transferState = kTransferIdle;  // under m_lock
   std::string m_message;                // under m_lock
   std::string m_lastReply;              // under m_lock
+  std::vector<std::string> m_notes;     // under m_lock
+  int m_sentFiles = 0;                  // under m_lock
+  int m_unverifiedFiles = 0;            // under m_lock
   std::unique_ptr<app::BackgroundJob> m_upload;
 };
 

@@ -3,6 +3,8 @@
 // application flags that the scan sets, the Jukebox bar, and commands that
 // a double click on a row starts.
 
+#include <string>
+
 class CJukebox;
 class CRecorder;
 
@@ -25,6 +27,8 @@ class DeviceHost {
   virtual CRecorder* ChooseJukeboxWriter() { return nullptr; }
   // A jukebox was opened over its writer: the Jukebox bar lists and shows it.
   virtual void JukeboxOpened(CJukebox* jukebox) { (void)jukebox; }
+  // A line for the log window: the end of a row's job, however it ended.
+  virtual void WriteLogLine(const std::string& line) { (void)line; }
 };
 
 }  // namespace devices

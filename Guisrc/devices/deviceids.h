@@ -14,4 +14,9 @@ inline constexpr int IDS_DEVICE_DVDROM = 165;
 inline constexpr int IDS_DEVICE_REMOVABLE_HDD = 174;
 inline constexpr int IDS_DEVICE_TAPE = 175;
 
+// The log window's line for the end of a row's job: its result and the
+// device, with the engine's reason when there is one.
+inline constexpr int IDS_DEVICE_JOB_ENDED_LINE = 3560;
+inline constexpr int IDS_DEVICE_JOB_ENDED_REASON_LINE = 3561;
+
 }  // namespace devices

@@ -81,6 +81,9 @@ class CDeviceManager {
   bool AreAllDevicesIdle() const;
 
   // ---- locking
+  // A lock keeps the row's last result: a command that only reads the disc
+  // (disc information, copy tracks, the tray) leaves "Last action result"
+  // as the last job ended it; the row's next job replaces it.
   CRecorder* LockSelectedRecorder(int* reason);
   bool LockRecorder(const CRecorder* recorder);
   void LockFreeRecorders(std::vector<CRecorder*>& list, bool recordersOnly, bool doNotOpen,

@@ -44,7 +44,6 @@ CRecorder* CDeviceManager::LockSelectedRecorder(int* reason) {
   if (!r.recorder)
     OpenRecorder(row);
   r.locked = 1;
-  r.SetResultText("");
   if (reason)
     *reason = LOCK_OK;
   return r.recorder.get();
@@ -75,7 +74,6 @@ void CDeviceManager::LockFreeRecorders(std::vector<CRecorder*>& list, bool recor
     if (!r.recorder)
       continue;
     r.locked = 1;
-    r.SetResultText("");
     if (saveParams)
       SaveParams(r.recorder.get(), r.savedParams);
     list.push_back(r.recorder.get());
@@ -139,7 +137,6 @@ CRecorder* CDeviceManager::GetFreeRecorderByDrive(const char* path) {
       return nullptr;
     if (!r.recorder)
       OpenRecorder(i);
-    r.SetResultText("");
     return r.recorder.get();
   }
   return nullptr;
@@ -176,7 +173,6 @@ CTape* CDeviceManager::LockTape(int row) {
     return nullptr;
   if (!r.tape)
     OpenTape(row);
-  r.SetResultText("");
   r.locked = 1;
   return r.tape.get();
 }

@@ -10,7 +10,10 @@
 
 #include <QProgressBar>
 
+#include <app/common/apptexts.h>
+#include <app/common/textformat.h>
 #include <devices/devicehost.h>
+#include <devices/deviceids.h>
 #include <devices/devicejoblistener.h>
 #include <devices/devicemanager.h>
 #include <devices/devicetexts.h>
@@ -27,6 +30,17 @@ void storeOutcome(DeviceEntry_t& r, const app::JobStatus& end) {
   error.ErrorCode = static_cast<uint32_t>(end.code);
   st_strcpy(error.ErrorText, end.detail.c_str(), sizeof error.ErrorText - 1);
   r.SetOutcome(error, end.resultText);
+}
+
+// The log window's line for an ended job: the row's new result on its
+// device, and the engine's reason for a job that did not succeed. A stop
+// the user asked for is told as plainly as a success.
+std::string jobEndLine(const DeviceEntry_t& r, const app::JobStatus& end) {
+  const std::string device = r.deviceNameCopy[0] ? r.deviceNameCopy : r.displayName;
+  if (end.state != app::JobState::Succeeded && !end.detail.empty())
+    return app::FormatText(app::UiText(IDS_DEVICE_JOB_ENDED_REASON_LINE),
+                           {end.resultText, device, end.detail});
+  return app::FormatText(app::UiText(IDS_DEVICE_JOB_ENDED_LINE), {end.resultText, device});
 }
 
 }  // namespace
@@ -72,6 +86,8 @@ void CDeviceManager::EndJob(int row) {
   const std::unique_ptr<app::BackgroundJob> ended = std::move(r.worker);
   ended->Join();
   storeOutcome(r, r.live);
+  if (host_ && !r.live.resultText.empty())
+    host_->WriteLogLine(jobEndLine(r, r.live));
   if (r.savedParams)
     RestoreParams(r.recorder.get(), r.savedParams);
   if (r.jobListener)

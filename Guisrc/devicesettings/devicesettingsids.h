@@ -289,6 +289,7 @@ inline constexpr int IDS_RECCOMMON_VERIFY = 753;
 inline constexpr int IDS_DRIVER_CYCLIC = 1068;
 inline constexpr int IDS_DRIVER_NULL = 1070;
 inline constexpr int IDS_DRIVER_DOUBLE = 1072;
+inline constexpr int IDS_SCSI_DISK_SETTINGS = 1171;
 inline constexpr int IDS_MASTERING_SETTINGS = 1173;
 
 }  // namespace devicesettings

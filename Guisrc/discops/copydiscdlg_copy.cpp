@@ -281,6 +281,11 @@ void CCopyDiscDlg::CopyWithSingleDevice(CRecorder* destination) {
     progress.Window().SetDlgItemText(app::IDC_WRITECD_ACTION, RecorderName(destination));
     host_.SetBusy(true);
     TKError_t trayErr{};
+    // A simulated recorder then loads a disc of the source's medium from
+    // its stack, as the user would choose one.
+    if (mode_ == CopyDiscMode::Disc)
+      destination->mf_SetWantedDisc(CKELNApi::mf_DiscInfoFlagsToPrjMediaType(disc_->mediaFlags), 0,
+                                    &trayErr);
     destination->mf_Eject(&trayErr);
     const int captionId = mode_ == CopyDiscMode::Disc    ? app::IDS_PROGRESS_COPY_DISC
                           : mode_ == CopyDiscMode::Image ? IDS_COPY_IMAGE_OPERATION

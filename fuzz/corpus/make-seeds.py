@@ -83,6 +83,22 @@ put("profile", "settings",
     "[Tape]\r\nCDMode1TrackBlockingFactor=4\r\n[DVD Control Data]\r\nDVDPart1Version=1\r\n")
 put("profile", "cr-cr-lf", "[Generic\r\r\nA=2\r\n[Generic]\r\nA=1\r\nB=x\r\r\n\r[T]\r")
 
+# --- notes of temporary files: whole notes, and paths into the target's
+# scratch tree (a part folder, a link to the user's folder, "..")
+put("leftovernote", "file", "F /home/u/.keln-12-0-0a1b2c3d.part\n")
+put("leftovernote", "folder", "D /home/u/sets/.ddp-part-12-0a1b2c3d\n")
+put("leftovernote", "tape", "D /tmp/.keln-tape-7-ffffffff\n")
+put("leftovernote", "cut-short", "D /home/u/sets/.ddp-part-12-0a1b2c3d")
+put("leftovernote", "users-folder", "D /home/u/photos-999999-2019\n")
+put("leftovernote", "climbs-out", "D /home/u/a/x-999999-q/../../keep-999999-z\n")
+put("leftovernote", "nul", b"F /home/u\0/.keln-12-0-0a1b2c3d.part\n")
+put("leftovernote", "tree-part", "tree/.ddp-part-1-0000abcd")
+put("leftovernote", "tree-file", "tree/.keln-1-0-0000abcd.part")
+put("leftovernote", "through-link", "tree/link/.ddp-part-1-0000abcd")
+put("leftovernote", "linked-part", "tree/.ddp-part-2-0000abcd")
+put("leftovernote", "through-dotdot", "tree/../keep/.ddp-part-1-0000abcd")
+
+
 # --- single-instance requests, the XDG user-dirs file, the command line
 put("instance", "raise", "RAISE\n")
 put("instance", "raise-at-end", "RAISE")
@@ -135,6 +151,15 @@ put("mountinfo", "table",
 put("cuesheet", "two-tracks",
     'CATALOG 0123456789012\nFILE "disc.bin" BINARY\n  TRACK 01 MODE1/2352\n'
     '    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    PREGAP 00:02:00\n    INDEX 01 10:00:00\n')
+put("cuesheet", "index-points",
+    'REM SESSION 01\nFILE "a.bin" BINARY\n  TRACK 01 AUDIO\n    INDEX 00 00:00:00\n'
+    '    INDEX 01 00:02:00\n    INDEX 02 01:00:00\n    INDEX 99 02:00:00\n'
+    'REM SESSION 02\nREM START 20000\nFILE "b.wav" WAVE\n  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n')
+# Read, then written without its INDEX 21 and with an INDEX 01 before its
+# INDEX 00: the written sheet did not read back.
+put("cuesheet", "index-00-then-21",
+    'CATALOG 0123456789012\nFILE "disc.bin" BINARY\n  TRACK 01 MODE1/2352\n'
+    '    INDEX 0 00:02:00\n    INDEX 21 10:00:00\n')
 
 # --- audio readers
 put("mpegheader", "layer3", bytes([0xFF, 0xFB, 0x90, 0x64, 0xFF, 0xF3, 0x48, 0xC4]))
@@ -162,6 +187,16 @@ put("ftpreply", "session", b"\x07" + b"220-Welcome\r\n220 Ready\r\n331 Password\
     b"213 5000000000\r\n")
 put("ftpreply", "inner-digits", b"\x03" + b"230-x\r\n230x\r\n150 not yet\r\n230 end\r\n")
 put("ftpreply", "pasv-out-of-range", b"\x20" + b"227 (999,0,0,1,4,1)\r\n227 (1,2)\r\n")
+# what hostile servers sent: "wait" replies without end, an extra
+# transfer end that would shift every later reply, an account asked after
+# USER; a machine listing without sizes and a listing cut in a line
+put("ftpreply", "waits-without-end", b"\x05" + b"120 Ready soon\r\n" * 12 + b"150 Wait\r\n" * 12)
+put("ftpreply", "extra-transfer-end", b"\x0b" + b"150 Go\r\n226 Done\r\n226 Done again\r\n"
+    b"213 3000000\r\n350 Go on\r\n550 File exists\r\n")
+put("ftpreply", "account-after-user", b"\x01" + b"220 Hello\r\n332 Need an account\r\n")
+put("ftplisting", "machine-no-sizes", b"".join(b"type=file;perm=r; IMAGE%d.DAT\r\n" % i
+                                               for i in range(40)))
+put("ftplisting", "cut-in-a-line", b"IMAGE1.DAT\r\nIMAGE2.DAT\r\nIMAG")
 put("ftplisting", "names", b"IMAGE.DAT\r\nDDPMS\r\nSIDEALAYER0\r\n")
 put("ftplisting", "machine", b"type=cdir;perm=el; .\r\ntype=pdir; ..\r\n"
     b"type=file;size=5000000000;modify=20240101000000; IMAGE.DAT\r\n"
@@ -481,3 +516,98 @@ put("driverpackage", "no-version-section", struct.pack("<H", 12) + b"[Strings]\r
 # (tiny-mpeg1.mpg, `-c:v mpeg1video -f mpeg`), a PAL Video CD frame with its
 # sound (pal-vcd.mpg, `-target pal-vcd -t 0.04`) and an NTSC SVCD still
 # (ntsc-svcd-still.mpg, `-target ntsc-svcd -frames:v 1 -an`).
+
+
+# --- files of the WAV family whose INFO list claims 2 GiB, in each form the
+# decoders open (RIFX big-endian; RF64 and BW64 with the 64-bit sizes of
+# their ds64 chunk): a few hundred bytes that cost the decoder 2 GiB, until
+# the readers refused them; as an MPEG stream or a still picture too, which
+# the decoder library takes by its content, whatever the name.
+def wave_of_form(form, list_claim=0, ds64_claim=0, ds64_sizes=0, frames=64):
+    order = ">" if form == b"RIFX" else "<"
+    wide = form in (b"RF64", b"BW64")
+    audio = frames * 4
+    body = b"WAVE"
+    if wide:
+        ds64 = struct.pack("<QQQI", 0, audio, frames, ds64_sizes)
+        body += b"ds64" + struct.pack("<I", ds64_claim or len(ds64)) + ds64
+    body += b"fmt " + struct.pack(order + "IHHIIHH", 16, 1, 2, 44100, 44100 * 4, 4, 16)
+    body += b"data" + struct.pack(order + "I", 0xFFFFFFFF if wide else audio) + bytes(audio)
+    info = b"INFOINAM" + struct.pack(order + "I", 4) + b"Song"
+    body += b"LIST" + struct.pack(order + "I", list_claim or len(info)) + info
+    out = bytearray(form + struct.pack(order + "I", 0xFFFFFFFF if wide else len(body)) + body)
+    if wide:
+        out[20:28] = struct.pack("<Q", len(out) - 8)
+    return bytes(out)
+
+
+for target in ("audiodecoder", "audioreader"):
+    for form in (b"RIFX", b"RF64", b"BW64"):
+        put(target, form.decode().lower() + "-list-claims-2gib", wave_of_form(form, 0x7D000020))
+    put(target, "rf64-ds64-claims-2gib", wave_of_form(b"RF64", ds64_claim=0x7D000020))
+    put(target, "bw64-ds64-lists-sizes-it-lacks", wave_of_form(b"BW64", ds64_sizes=1000))
+put("mpegprobe", "wav-list-claims-2gib", wave_of_form(b"RIFF", 0x7D000020))
+put("stillpicture", "wav-list-claims-2gib", wave_of_form(b"RIFF", 0x7D000020))
+
+
+# --- ISO images whose folders the image library would read over and over:
+# each folder of a chain leads to the next through one record and, in a
+# part the check did not read, through many more, so the library walked
+# every path of the chain (its records a folder to the power of its
+# depth). In the first the folder's own "." record claims a second sector
+# that its parent's record leaves out; in the second the further records
+# carry Rock Ridge's "relocated" mark in an image without Rock Ridge, which
+# the library then walks as plain folders.
+def iso_both32(v):
+    return struct.pack("<I", v) + struct.pack(">I", v)
+
+
+def iso_record(name, extent, length, folder, system_use=b""):
+    pad = b"\0" if len(name) % 2 == 0 else b""
+    body = iso_both32(extent) + iso_both32(length) + bytes([100, 1, 1, 0, 0, 0, 0]) + \
+        bytes([2 if folder else 0, 0, 0]) + struct.pack("<H", 1) + struct.pack(">H", 1) + \
+        bytes([len(name)]) + name + pad + system_use
+    record = bytes([0, 0]) + body
+    record += b"\0" * (len(record) % 2)
+    return bytes([len(record)]) + record[1:]
+
+
+def iso_folder_chain(levels, fan, dot_claims_two_sectors, further_named_dot=False):
+    first = 18
+    step = 2 if dot_claims_two_sectors else 1
+    total = first + step * levels + 1
+    image = bytearray(total * 2048)
+    pvd = bytearray(2048)
+    pvd[0:7] = b"\x01CD001\x01"
+    pvd[80:88] = iso_both32(total)
+    pvd[120:132] = struct.pack("<H", 1) + struct.pack(">H", 1) + struct.pack("<H", 1) + \
+        struct.pack(">H", 1) + struct.pack("<H", 2048) + struct.pack(">H", 2048)
+    pvd[156:190] = iso_record(b"\0", first, 2048, True)
+    pvd[881] = 1
+    image[16 * 2048:17 * 2048] = pvd
+    image[17 * 2048:17 * 2048 + 7] = b"\xffCD001\x01"
+    for level in range(levels + 1):
+        at = first + step * level
+        parent = at - step if level else at
+        own = 4096 if dot_claims_two_sectors and level < levels else 2048
+        records = [iso_record(b"\0", at, own, True), iso_record(b"\1", parent, 2048, True)]
+        further = []
+        if level < levels:
+            records.append(iso_record(b"A", at + step, 2048, True))
+            further = [iso_record(b"\0" if further_named_dot else b"B%02d" % n, at + step,
+                                  2048, True, b"" if dot_claims_two_sectors else b"RE\x04\x01")
+                       for n in range(fan)]
+        if dot_claims_two_sectors:
+            sectors = [b"".join(records), b"".join(further)] if further else [b"".join(records)]
+        else:
+            sectors = [b"".join(records + further)]
+        for n, sector in enumerate(sectors):
+            image[(at + n) * 2048:(at + n) * 2048 + len(sector)] = sector
+    return bytes(image)
+
+
+put("isoimport", "folders-read-over-and-over.iso", iso_folder_chain(8, 40, True))
+put("isoimport", "relocated-marks-without-rock-ridge.iso", iso_folder_chain(8, 20, False))
+# An entry named as "." is, among the others: the library failed on it
+# part-way and kept what it had read.
+put("isoimport", "entry-named-as-dot.iso", iso_folder_chain(1, 1, False, True))

@@ -201,6 +201,12 @@ int CRecorder::mf_Retract(TKError_t* err) {
   return tk_retract(m_CommandMode, err, m_hDevice);
 }
 
+int CRecorder::mf_SetWantedDisc(PrjMediaType_t media, uint32_t sectors, TKError_t* err) {
+  if (!m_hDevice)
+    return 0;
+  return tk_setwanteddisc(m_CommandMode, err, static_cast<uint32_t>(media), sectors, m_hDevice);
+}
+
 int CRecorder::mf_DiscInfo(TKDiscInfoEx_t* out, TKError_t* err, uint32_t flags, uint16_t mode) {
   if (!m_hDevice)
     return 0;

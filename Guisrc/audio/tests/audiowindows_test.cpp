@@ -16,6 +16,10 @@
 #include <resource/commands.h>
 #include <testsupport/hermetic.h>
 
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +68,18 @@ TEST(AudioEncodingSettingsDlg, OpensOnTheDefaultWmaProfile) {
     EXPECT_EQ(profiles.GetItemData(profiles.GetCurSel()), 22);
     EXPECT_EQ(profiles.GetLBText(0).rfind("01: ", 0), 0u);
     EXPECT_TRUE(d.IsDlgItemEnabled(ui::IDOK));
+    // Every profile shows whole in the closed list ("…44.1 kHz, stere" was cut).
+    auto* box = qobject_cast<QComboBox*>(d.GetDlgItem(IDC_AUDENC_WMA_PROFILE));
+    ASSERT_NE(box, nullptr);
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const int room =
+        box->style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
+            .width();
+    for (int i = 0; i < profiles.GetCount(); ++i)
+      EXPECT_LE(box->fontMetrics().horizontalAdvance(box->itemText(i)), room)
+          << box->itemText(i).toStdString();
   };
   EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
   EXPECT_EQ(dlg.GetOutputFolder(), "/music");
@@ -204,9 +220,13 @@ class ConversionWindow : public ::testing::Test {
   CAudiofileConvListCtrl* list_ = nullptr;
 };
 
+// A folder without subfolders once asked about "the subdirs found in" it:
+// only a folder that has some is asked about, and the To-All answers are
+// offered while more than one such folder is left.
 TEST_F(ConversionWindow, DropsAskPerFolderAndRefuseDuplicates) {
-  for (const char* f : {"one/a.mp3", "one/sub/deep.mp3", "two/b.WAV", "three/c.ogg",
-                        "three/notes.txt", "loose.mp3", "LOOSE.MP3"})
+  for (const char* f :
+       {"one/a.mp3", "one/sub/deep.mp3", "two/b.WAV", "two/sub/x.mp3", "three/c.ogg",
+        "three/notes.txt", "three/.hidden/h.mp3", "loose.mp3", "LOOSE.MP3"})
     Touch(dir_ / f);
   std::vector<std::pair<std::string, bool>> asked;
   list_->SetFolderQuestion([&](const std::string& folder, bool offerToAll) {
@@ -231,12 +251,21 @@ TEST_F(ConversionWindow, DropsAskPerFolderAndRefuseDuplicates) {
   list_->DropFiles({(dir_ / "one").string()});
   EXPECT_EQ(list_->GetItemCount(), 6);  // deep.mp3 joins; a.mp3 is there already
 
+  // Only a hidden folder below: nothing to ask, the files come in.
+  Touch(dir_ / "three" / "d.mp3");
+  list_->SetFolderQuestion([](const std::string& folder, bool) {
+    ADD_FAILURE() << "asked about " << folder;
+    return ANSWER_SKIP;
+  });
+  list_->DropFiles({(dir_ / "three").string()});
+  EXPECT_EQ(list_->GetItemCount(), 7);
+
   list_->SetLocked(true);
   Touch(dir_ / "late.mp3");
   list_->DropFiles({(dir_ / "late.mp3").string()});
   EXPECT_EQ(list_->AddFile((dir_ / "late.mp3").string(), true), 0);
   EXPECT_EQ(list_->ClearFiles(), 0);
-  EXPECT_EQ(list_->GetItemCount(), 6);
+  EXPECT_EQ(list_->GetItemCount(), 7);
 }
 
 TEST_F(ConversionWindow, AFolderWithALinkLoopDroppedOnTheListEnds) {

@@ -9,11 +9,6 @@
 #include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
 
-#include <signal.h>
-#include <sys/stat.h>
-
-#include <cstring>
-#include <fstream>
 #include <future>
 #include <memory>
 #include <thread>
@@ -245,57 +240,28 @@ TEST_F(RipWorkTest, ACancelDuringAReadLeavesNoFileOfThatTrack) {
   EXPECT_TRUE(TempFiles().empty());
 }
 
-// The encoder reads the track's WAV file through a pipe that the test
-// fills: once the test has written far more than the decoder probes, the
-// encoder is at work, and the cancel arrives in the middle of it.
+// The cancel arrives once the encoder has reported its first block of a
+// track far longer than one block, so it lands in the middle of the
+// encoding. (The track's file is the program's own regular file: the
+// encoder refuses a pipe, as it refuses any source that is no regular file.)
 TEST_F(RipWorkTest, ACancelDuringEncodingLeavesNoFileAndNoTrackDone) {
   const RipJob_t plan = Plan({AUDIO_FORMAT_MP3, 0, 44100, 128, 0, 2}, 1);
-  // Writing on after the encoder has let the pipe go fails instead of
-  // ending the process.
-  struct IgnorePipe {
-    void (*old)(int) = signal(SIGPIPE, SIG_IGN);
-    ~IgnorePipe() { signal(SIGPIPE, old); }
-  } ignorePipe;
-  constexpr uint32_t kDataBytes = 16u << 20;  // about 95 s of CD audio
-  constexpr uint32_t kBeforeCancel = 10u << 20;
-  std::unique_ptr<app::BackgroundJob> job;
-  std::promise<void> started;
-  std::thread feeder;
-  RipTrackReader pipeReader = [&](int, const std::string& file, bool, app::JobContext&,
-                                  std::string&) {
-    fs::remove(file);
-    if (mkfifo(file.c_str(), 0600) != 0)
-      return false;
-    feeder = std::thread([&, file] {
-      started.get_future().wait();
-      std::ofstream pipe(file, std::ios::binary);
-      auto le32 = [](uint32_t v) {
-        return std::string{static_cast<char>(v), static_cast<char>(v >> 8),
-                           static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
-      };
-      // A WAV header of 44100 Hz, 2 channels, 16 bits, then quiet noise.
-      pipe << "RIFF" << le32(36 + kDataBytes) << "WAVEfmt " << le32(16)
-           << std::string("\x01\x00\x02\x00", 4) << le32(44100) << le32(44100 * 4)
-           << std::string("\x04\x00\x10\x00", 4) << "data" << le32(kDataBytes);
-      std::string block(64 * 1024, '\0');
-      for (size_t i = 0; i < block.size(); ++i)
-        block[i] = static_cast<char>((i * 7919) & 0x0f);
-      for (uint32_t sent = 0; sent < kBeforeCancel && pipe; sent += block.size())
-        pipe.write(block.data(), static_cast<std::streamsize>(block.size()));
-      pipe.flush();
-      job->Cancel();
-      // The rest follows until the encoder stops reading.
-      for (uint32_t sent = kBeforeCancel; sent < kDataBytes && pipe; sent += block.size())
-        pipe.write(block.data(), static_cast<std::streamsize>(block.size()));
-    });
+  RipTrackReader longTrack = [](int, const std::string& file, bool, app::JobContext& c,
+                                std::string&) {
+    WriteToneWave(file, {44100, 2, 16, 300.0, 440.0});
+    c.SetItemPercent(50);  // read whole; the encoder reports above this
     return true;
   };
-  job = StartRipJob(plan, temp_.string(), pipeReader);
+  auto job = StartRipJob(plan, temp_.string(), longTrack);
   ASSERT_NE(job, nullptr);
-  started.set_value();
+  app::JobStatus seen = job->Status();
+  while (!seen.Ended() && !(seen.phase == kRipSaving && seen.itemPercent > 50)) {
+    std::this_thread::yield();
+    seen = job->Status();
+  }
+  ASSERT_FALSE(seen.Ended()) << "the encoding of five minutes ended before the test could look";
+  job->Cancel();
   const app::JobStatus s = Finish(*job);
-  if (feeder.joinable())
-    feeder.join();
   EXPECT_EQ(s.state, app::JobState::Cancelled);
   EXPECT_EQ(s.code, 0) << "no track counted";
   EXPECT_TRUE(test::FilesIn(plan.albumFolder).empty()) << "no partial or finished file";

@@ -4,6 +4,7 @@
 
 #include <controls/audio/audioeditorengine.h>
 #include <controls/audio/testing/audiofixtures.h>
+#include <controls/audio/testing/fakelinemixer.h>
 #include <controls/audio/testing/fakewavedevice.h>
 #include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
@@ -238,6 +239,51 @@ TEST_F(WavePlayerTest, RecordsStopsAndSavesWhatItRecorded) {
   ASSERT_EQ(player_->Play(), PlayerFailure::None);
   device_->Advance(10);
   EXPECT_EQ(device_->Played().back(), device_->recordValue);
+}
+
+TEST_F(WavePlayerTest, PlayAndRecordKeepTheInformationOfTheirLine) {
+  using keln::controls::MixerLineKind;
+  using keln::controls::testing::FakeLineMixer;
+  auto device = std::make_unique<FakeWaveDevice>();
+  FakeWaveDevice* fakeDevice = device.get();
+  auto mixers = std::make_unique<FakeLineMixer>();
+  FakeLineMixer* system = mixers.get();
+  const MixerLineInfo wave{"PCM", "PCM Playback Volume", 1, 2, 0, 255};
+  const MixerLineInfo analog{"Line", "Line Capture Volume", 4, 2, 0, 31};
+  system->lines[MixerLineKind::WaveOutput] = wave;
+  WavePlayerModel player(
+      std::move(device), [this](std::function<void()> f) { posted_.push_back(std::move(f)); },
+      std::move(mixers));
+
+  // Starting at once is no press of Play: the mixer is opened, no line read.
+  ASSERT_EQ(player.OpenForPlay(tone_.string(), true), PlayerFailure::None);
+  ASSERT_NE(player.Mixer(), nullptr);
+  EXPECT_TRUE(player.Mixer()->IsOpen());
+  EXPECT_EQ(system->Calls(), (std::vector<std::string>{"count", "open"}));
+  EXPECT_EQ(player.LineInfo(), MixerLineInfo{});
+
+  player.Stop();
+  ASSERT_EQ(player.Play(), PlayerFailure::None);
+  EXPECT_EQ(player.LineInfo(), wave);
+
+  // A recorder without an analog line keeps what it had; with one, takes it.
+  CMCIMixer* mixer = player.Mixer();
+  ASSERT_EQ(player.OpenForRecord(), PlayerFailure::None);
+  EXPECT_EQ(player.Mixer(), mixer);  // one mixer for the player's life
+  ASSERT_EQ(player.Record(), PlayerFailure::None);
+  EXPECT_EQ(player.LineInfo(), wave);
+  player.Stop();
+  system->lines[MixerLineKind::Analog] = analog;
+  fakeDevice->FailNextStart(DeviceStatus::NoDevice);
+  EXPECT_EQ(player.Record(), PlayerFailure::NoInputDevice);  // read even when recording fails
+  EXPECT_EQ(player.LineInfo(), analog);
+  EXPECT_EQ(system->Calls().back(), "line 1");
+
+  // Without any mixer the player plays as before and has no line.
+  ASSERT_EQ(player_->OpenForPlay(tone_.string(), false), PlayerFailure::None);
+  ASSERT_EQ(player_->Play(), PlayerFailure::None);
+  EXPECT_FALSE(player_->Mixer()->IsOpen());
+  EXPECT_EQ(player_->LineInfo(), MixerLineInfo{});
 }
 
 }  // namespace

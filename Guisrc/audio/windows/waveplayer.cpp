@@ -77,7 +77,8 @@ std::string CWavePlayer::FailureText(PlayerFailure failure) {
 }
 
 CWavePlayer::CWavePlayer(const std::string& path, int timerMs, bool recordingMode, bool startAtOnce,
-                         ui::Wnd* parent, std::unique_ptr<keln::controls::WaveDevice> device)
+                         ui::Wnd* parent, std::unique_ptr<keln::controls::WaveDevice> device,
+                         std::unique_ptr<keln::controls::LineMixer> mixers)
     : ui::Dialog(IDD, parent),
       path_(path),
       timerMs_(timerMs),
@@ -86,10 +87,15 @@ CWavePlayer::CWavePlayer(const std::string& path, int timerMs, bool recordingMod
       postTarget_(std::make_unique<QObject>()) {
   if (!device)
     device = keln::controls::MakeSoundDevice();
+  if (!mixers)
+    mixers = keln::controls::MakeLineMixer();
   QObject* target = postTarget_.get();
-  model_ = std::make_unique<WavePlayerModel>(std::move(device), [target](std::function<void()> f) {
-    QMetaObject::invokeMethod(target, std::move(f), Qt::QueuedConnection);
-  });
+  model_ = std::make_unique<WavePlayerModel>(
+      std::move(device),
+      [target](std::function<void()> f) {
+        QMetaObject::invokeMethod(target, std::move(f), Qt::QueuedConnection);
+      },
+      std::move(mixers));
   model_->SetEndHandler([this](PlayerFailure f) { Report(f); });
   On(ui::BN_CLICKED, IDC_WAVE_PLAYER_PLAY, [this] { OnPlay(); });
   On(ui::BN_CLICKED, IDC_WAVE_PLAYER_PAUSE, [this] { OnPause(); });

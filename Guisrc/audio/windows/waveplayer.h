@@ -6,6 +6,7 @@
 #include <audio/waveplayermodel.h>
 #include <kelnui/dialog.h>
 
+#include <controls/audio/linemixer.h>
 #include <controls/audio/wavedevice.h>
 
 #include <QObject>
@@ -19,11 +20,12 @@ class CWavePlayer : public ui::Dialog {
  public:
   static const int IDD;  // IDD_WAVE_PLAYER
 
-  // Plays or records on `device`; the sound system's own device when none
-  // is given.
+  // Plays or records on `device` and reads its lines from `mixers`; the
+  // sound system's own device and mixers when none are given.
   CWavePlayer(const std::string& path, int timerMs, bool recordingMode, bool startAtOnce,
               ui::Wnd* parent = nullptr,
-              std::unique_ptr<keln::controls::WaveDevice> device = nullptr);
+              std::unique_ptr<keln::controls::WaveDevice> device = nullptr,
+              std::unique_ptr<keln::controls::LineMixer> mixers = nullptr);
   ~CWavePlayer() override;
 
   bool OnInitDialog() override;

@@ -1,16 +1,19 @@
 // The DDP transfer window offscreen against a pyftpdlib server on
 // 127.0.0.1: auto-send makes the set's folder and stores every file byte for
-// byte; a folder of the set's name stops auto-send; refused and dropped
-// files are logged and end with the failure box; Cancel in the middle of a
+// byte, logging each step; a folder of the set's name stops auto-send;
+// refused and dropped files are logged and end with the failure box; files
+// the server cannot verify end with a warning; Cancel in the middle of a
 // file leaves nothing under its name; a missing zip; a link in the set;
 // Delete asks first; a new folder gets its proposed name; Rename asks for
 // each chosen file's new name; the large-file path asks before it overwrites
-// a file on the server. No step waits on the window's thread: a server that
+// a file on the server and sends nothing over a listing the server broke
+// off (a scripted peer). No step waits on the window's thread: a server that
 // never answers or stops reading leaves the window free, Cancel ends the
 // step at once and the profile's idle time-out ends it too.
 #include <delivery/ftpclientdlg.h>
 
 #include <controls/ftp/testing/localftpserver.h>
+#include <controls/ftp/testing/scriptedftppeer.h>
 #include <kelnui/controls.h>
 #include <kelnui/listctrl.h>
 #include <kelnui/testing/scriptedui.h>
@@ -72,6 +75,13 @@ class FtpClientDlgTest : public ::testing::Test {
     }
   }
 
+  // Connects, waits for the listing and sends the queue.
+  void connectThenSend(ui::Dialog& d) {
+    d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+    settle(d);
+    d.ClickDlgButton(IDC_FTPCLIENT_SEND);
+  }
+
   // A sparse file of `size` bytes in the set: nothing is written.
   void sparseFile(const std::string& name, uintmax_t size) {
     fs::create_directories(set);
@@ -120,8 +130,20 @@ TEST_F(FtpClientDlgTest, AutoSendMakesTheSetsFolderAndStoresEveryFile) {
     EXPECT_EQ(d.ListView(IDC_FTPCLIENT_QUEUE).GetItemText(0, 2), "Sent");
     EXPECT_EQ(dlg.Control().State(), CFtpControl::kDisconnected);
     EXPECT_TRUE(d.GetDlgItem(IDC_FTPCLIENT_CONNECT)->isEnabled());
-    EXPECT_TRUE(logHas(dlg, "Connecting to: 127.0.0.1 on port: " + std::to_string(server.Port()) +
-                                ", please wait..."));
+    // The log tells each step, not only that a connection was being made.
+    const std::string image = std::to_string(1500003);
+    for (const std::string& line : {
+             "Connecting to: 127.0.0.1 on port: " + std::to_string(server.Port()) +
+                 ", please wait...",
+             std::string("Logged in to 127.0.0.1 as deliver"),
+             "Sent IMAGE.DAT.part: " + image + " bytes",
+             "The server holds all " + image + " bytes of IMAGE.DAT.part",
+             std::string("Renamed IMAGE.DAT.part to IMAGE.DAT"),
+             std::string("Renamed SIDEALAYER0/PQDESCR.part to SIDEALAYER0/PQDESCR"),
+             std::string("Done: 3 of 3 files sent"),
+         })
+      EXPECT_TRUE(logHas(dlg, line)) << line;
+    EXPECT_EQ(dlg.Log().back(), "Done: 3 of 3 files sent");
     d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
   };
   CFTPClientDlg dlg(job, nullptr, [&](bool on) { busy.push_back(on); });
@@ -163,14 +185,40 @@ TEST_F(FtpClientDlgTest, RefusedAndDroppedFilesAreLoggedAndTheSendFails) {
     d.ClickDlgButton(IDC_FTPCLIENT_SEND);
     pollUntilBox(d, 0);
     EXPECT_EQ(services.boxes.shown[0].text, "FTP transfer was not successful.");
-    EXPECT_TRUE(logHas(dlg, "Upload error: 552 Storage refused."));
-    EXPECT_TRUE(logHas(dlg, "Upload error: FTP error, check connection"));
+    EXPECT_TRUE(logHas(dlg, "Upload error: refused.bin: 552 Storage refused."));
+    EXPECT_TRUE(logHas(dlg, "Upload error: dropped.bin: FTP error, check connection"));
     EXPECT_TRUE(logHas(dlg, "Reconnecting..."));
     d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
   };
   CFTPClientDlg dlg(job);
   dlg.DoModal();
   EXPECT_EQ(ReadAll(server.Home() / "sent.bin"), "s");
+}
+
+// A server that cannot tell sizes: the files are sent, and the user is told
+// they could not be verified, in the row, the log and the closing box,
+// never with the plain "Finished".
+TEST_F(FtpClientDlgTest, FilesTheServerCannotVerifyAreNotReportedAsPlainSuccess) {
+  WriteFile(set / "IMAGE.DAT", std::string(3000, 'v'));
+  job.profile.login = LocalFtpServer::kNoSizeUser;
+  services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+    auto& dlg = static_cast<CFTPClientDlg&>(d);
+    connectThenSend(d);
+    pollUntilBox(d, 0);
+    EXPECT_EQ(services.boxes.shown[0].text,
+              "The files in the queue were sent, but the server could not confirm the size of 1 "
+              "of them, so they may be incomplete on the server. The log names them.");
+    EXPECT_EQ(services.boxes.shown[0].type & ui::MB_ICONMASK, ui::MB_ICONWARNING);
+    EXPECT_EQ(d.ListView(IDC_FTPCLIENT_QUEUE).GetItemText(0, 2), "Sent, not verified");
+    EXPECT_TRUE(logHas(dlg,
+                       "The server could not tell the size of IMAGE.DAT.part, so the copy is not "
+                       "verified. The server said: 502 Command not implemented."));
+    EXPECT_TRUE(logHas(dlg, "Done: 1 of 1 files sent, 1 of them not verified"));
+    d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+  };
+  CFTPClientDlg dlg(job);
+  dlg.DoModal();
+  EXPECT_EQ(ReadAll(server.Home() / "IMAGE.DAT"), std::string(3000, 'v'));
 }
 
 TEST_F(FtpClientDlgTest, CancelInTheMiddleOfAFileEndsCanceled) {
@@ -371,6 +419,47 @@ TEST_F(FtpClientDlgTest, ASetWithA4GiBFileTakesTheLargeFilePathAndCancelEndsCanc
   EXPECT_LT(fs::exists(sent) ? fs::file_size(sent) : 0, uintmax_t{1} << 32);
 }
 
+// The large-file path asks before it overwrites a file the server lists. A
+// listing the server broke off with a reset (and then called complete)
+// misses files, which would be overwritten without a question: nothing is
+// sent, and the user is told why.
+TEST_F(FtpClientDlgTest, TheLargeFilePathSendsNothingOverABrokenListing) {
+  using keln::controls::test::ScriptedFtpPeer;
+  using Data = ScriptedFtpPeer::Data;
+  WriteFile(set / "DDPMS", "ms");
+  sparseFile("IMAGE.DAT", uintmax_t{1} << 32);
+  auto answers = ScriptedFtpPeer::LoggedIn();
+  answers.insert(
+      answers.end(),
+      {{"PWD", "257 \"/\"\r\n"},
+       {"MLSD", "150 Here.\r\n", Data::Give, "type=file;size=9; IMAGE.DAT\r\n", "226 Done.\r\n"},
+       {"CWD", "250 Okay.\r\n"},
+       {"NLST", "150 Here.\r\n", Data::GiveThenReset, "DDPMS\r\n", "226 Done.\r\n"},
+       {"STOR", "150 Go.\r\n", Data::Take, "", "226 Done.\r\n"}});
+  ScriptedFtpPeer peer({"220 Hello.\r\n", false, answers});
+  ASSERT_TRUE(peer.Running());
+  job.profile.port = peer.Port();
+  services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+    auto& dlg = static_cast<CFTPClientDlg&>(d);
+    connectThenSend(d);
+    pollUntilBox(d, 0);
+    ASSERT_EQ(services.boxes.shown.size(), 1u) << "no overwrite question over a broken listing";
+    EXPECT_EQ(services.boxes.shown[0].text,
+              "The files in the server's folder could not be listed, so the program cannot ask "
+              "before it overwrites one of them; nothing was sent.\nThe FTP server broke off the "
+              "listing of this folder; the part that came was not used.");
+    EXPECT_TRUE(logHas(dlg, "Upload error."));
+    settle(d);
+    d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+  };
+  {
+    CFTPClientDlg dlg(job);
+    dlg.DoModal();
+  }
+  for (const std::string& command : peer.Commands())
+    EXPECT_NE(command.rfind("STOR", 0), 0u) << command;
+}
+
 // A server that never answers: Connect leaves the window free (Cancel
 // offered, Close not), and Cancel ends the attempt at once, although the
 // idle time-out is its default of 100 s.
@@ -445,8 +534,8 @@ TEST_F(FtpClientDlgTest, ASendTheServerStopsReadingEndsAtCancelOrAtTheIdleTime) 
       } else {
         EXPECT_EQ(box.text, "FTP transfer was not successful.");
         EXPECT_TRUE(logHas(dlg,
-                           "Upload error: The FTP server did not answer in time (time-out 1 "
-                           "s); the connection was closed."));
+                           "Upload error: stall.img: The FTP server did not answer in time "
+                           "(time-out 1 s); the connection was closed."));
       }
       settle(d);
       d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);

@@ -1,17 +1,21 @@
 // The transfer window's FTP control against a pyftpdlib server on
 // 127.0.0.1: every step runs on the control's job and ends in events; what
 // each step does and which state it leaves, listings with and without
-// machine listings, a send that stores every file byte for byte (layer
-// folders made on the server), a refused and a dropped STOR failing their
-// file only, and Abort in the middle of a file or of a stalled step.
+// machine listings (and one without sizes, from a scripted peer), a send
+// that stores every file byte for byte (layer folders made on the server)
+// with its steps logged as they happen, one to a server that cannot tell
+// sizes, a refused and a dropped STOR failing their file only, and Abort in
+// the middle of a file or of a stalled step.
 #include <delivery/ftpcontrol.h>
 
 #include <controls/ftp/testing/localftpserver.h>
+#include <controls/ftp/testing/scriptedftppeer.h>
 #include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -250,6 +254,88 @@ TEST_F(FtpControlTest, ASendStoresEveryFileAndMakesTheLayerFolder) {
   EXPECT_EQ(ReadAll(server.Home() / "IMAGE.DAT"), image);
   EXPECT_TRUE(fs::exists(server.Home() / "DDPMS"));
   EXPECT_EQ(ReadAll(server.Home() / "SIDEALAYER0" / "IMAGE.DAT"), "layer");
+  std::vector<int> verified;
+  for (const auto& e : ofKind(events, FtpControlEvent::FileSent))
+    if (e.verified)
+      verified.push_back(e.row);
+  EXPECT_EQ(verified, (std::vector<int>{0, 1, 2}));
+
+  // Each file's steps are logged as they happen: before the next file
+  // begins.
+  const std::string size = std::to_string(image.size());
+  const std::vector<std::string> first = {
+      "Sent IMAGE.DAT.part: " + size + " bytes",
+      "The server holds all " + size + " bytes of IMAGE.DAT.part",
+      "Renamed IMAGE.DAT.part to IMAGE.DAT",
+  };
+  std::vector<std::string> beforeSecond;
+  for (const auto& e : events) {
+    if (e.kind == FtpControlEvent::TransferBegins && e.row == 1)
+      break;
+    if (e.kind == FtpControlEvent::Log)
+      beforeSecond.push_back(e.text);
+  }
+  EXPECT_EQ(beforeSecond, first);
+}
+
+// A server that cannot tell sizes takes the files, and the send says so:
+// the files are in place but not verified, and the log gives the server's
+// words.
+TEST_F(FtpControlTest, ASendToAServerThatCannotTellSizesIsNotVerified) {
+  WriteFile(local / "IMAGE.DAT", pattern(5000));
+  CFtpControl control;
+  configure(control);
+  control.SetLogin(LocalFtpServer::kNoSizeUser);
+  const auto connected = run(control, [](CFtpControl::Steps& s) { return s.Connect(); });
+  ASSERT_TRUE(connected.back().result);
+  const auto loggedIn = ofKind(connected, FtpControlEvent::Log);
+  ASSERT_EQ(loggedIn.size(), 1u);
+  EXPECT_EQ(loggedIn[0].text, "Logged in to 127.0.0.1 as nosize");
+  const std::vector<FtpSendItem> items = {{local / "IMAGE.DAT", "IMAGE.DAT", 0}};
+  const auto events = run(control, [&](CFtpControl::Steps& s) { return s.Send(items); });
+  const auto sent = ofKind(events, FtpControlEvent::FileSent);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_FALSE(sent[0].verified);
+  std::vector<std::string> logs;
+  for (const auto& e : ofKind(events, FtpControlEvent::Log))
+    logs.push_back(e.text);
+  EXPECT_EQ(logs, (std::vector<std::string>{
+                      "Sent IMAGE.DAT.part: 5000 bytes",
+                      "The server could not tell the size of IMAGE.DAT.part, so the copy is not "
+                      "verified. The server said: 502 Command not implemented.",
+                      "Renamed IMAGE.DAT.part to IMAGE.DAT",
+                  }));
+  EXPECT_EQ(ReadAll(server.Home() / "IMAGE.DAT"), pattern(5000));
+}
+
+// A machine listing of thousands of files without sizes is taken as it
+// comes: not one SIZE round trip for each name.
+TEST_F(FtpControlTest, AMachineListingWithoutSizesIsNotAskedNameByName) {
+  using keln::controls::test::ScriptedFtpPeer;
+  std::string listing;
+  for (int i = 0; i < 3000; ++i)
+    listing += "type=file;perm=r; IMAGE" + std::to_string(i) + ".DAT\r\n";
+  auto answers = ScriptedFtpPeer::LoggedIn();
+  answers.push_back({"PWD", "257 \"/\"\r\n"});
+  answers.push_back(
+      {"MLSD", "150 Here.\r\n", ScriptedFtpPeer::Data::Give, listing, "226 Done.\r\n"});
+  answers.push_back({"SIZE", "213 1\r\n"});
+  ScriptedFtpPeer peer({"220 Hello.\r\n", false, answers});
+  ASSERT_TRUE(peer.Running());
+  CFtpControl control;
+  configure(control);
+  control.SetPort(peer.Port());
+  std::vector<FtpRemoteItem> items;
+  ASSERT_TRUE(runStep(control, [&](CFtpControl::Steps& s) {
+    FtpResult r = s.Connect();
+    return r ? s.List(items) : r;
+  }));
+  ASSERT_EQ(items.size(), 3000u);
+  EXPECT_FALSE(items[0].sizeKnown);
+  EXPECT_FALSE(items[0].folder);
+  control.Disconnect();
+  for (const std::string& command : peer.Commands())
+    EXPECT_NE(command.rfind("SIZE", 0), 0u) << command;
 }
 
 TEST_F(FtpControlTest, ARefusedOrDroppedFileFailsAloneAndTheNextIsSent) {
@@ -270,8 +356,9 @@ TEST_F(FtpControlTest, ARefusedOrDroppedFileFailsAloneAndTheNextIsSent) {
   EXPECT_EQ(failed[1].row, 1);
   EXPECT_EQ(failed[1].text, "FTP error, check connection");
   const auto logs = ofKind(events, FtpControlEvent::Log);
-  ASSERT_EQ(logs.size(), 1u);
-  EXPECT_EQ(logs[0].text, "Reconnecting...");
+  EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                          [](const FtpControlEvent& e) { return e.text == "Reconnecting..."; }),
+            1);
   EXPECT_EQ(ReadAll(server.Home() / "after.bin"), "after");
   EXPECT_EQ(control.State(), CFtpControl::kIdle);
 }

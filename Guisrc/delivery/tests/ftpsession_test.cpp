@@ -179,6 +179,45 @@ TEST_F(FtpSessionTest, OnlyOneUploadRunsInTheProcess) {
   EXPECT_EQ(other.GetThreadState(), kUploadFinished);
 }
 
+// The upload tells its steps for the window's log, and counts the files it
+// put in place and those of them the server could not verify: a server
+// without SIZE takes the file, but no plain success is made of it.
+TEST_F(FtpSessionTest, AnUploadTellsItsStepsAndWhatItCouldNotVerify) {
+  makeFile(local / "x.bin", 1000);
+  struct Case {
+    const char* user;
+    std::vector<std::string> notes;
+    int unverified;
+  };
+  const Case cases[] = {
+      {LocalFtpServer::kUser,
+       {"Sent x.bin.part: 1000 bytes", "The server holds all 1000 bytes of x.bin.part",
+        "Renamed x.bin.part to x.bin"},
+       0},
+      {LocalFtpServer::kNoSizeUser,
+       {"Sent x.bin.part: 1000 bytes",
+        "The server could not tell the size of x.bin.part, so the copy is not verified. The "
+        "server said: 502 Command not implemented.",
+        "Renamed x.bin.part to x.bin"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.user);
+    CFTPSession s;
+    configure(s);
+    s.SetUser(c.user);
+    ASSERT_EQ(s.Connect(), 1);
+    ASSERT_EQ(s.UploadFiles({{(local / "x.bin").string(), "x.bin", 0}}, "/"), 1);
+    s.JoinUpload();
+    EXPECT_EQ(s.GetMessage(), "");
+    EXPECT_EQ(s.TakeNotes(), c.notes);
+    EXPECT_TRUE(s.TakeNotes().empty()) << "each note is taken once";
+    EXPECT_EQ(s.SentFiles(), 1);
+    EXPECT_EQ(s.UnverifiedFiles(), c.unverified);
+    EXPECT_EQ(fs::file_size(server.Home() / "x.bin"), 1000u);
+  }
+}
+
 TEST_F(FtpSessionTest, CancelDuringAPutStopsTheListAndStaysCancel) {
   configure(session);
   ASSERT_EQ(session.Connect(), 1);

@@ -24,6 +24,8 @@ const char* uiText(int id) {
       {IDS_DEVICE_DVDROM, "%s (DVD-ROM): "},
       {IDS_DEVICE_REMOVABLE_HDD, "%s Removable HDD (Iomega REV): "},
       {IDS_DEVICE_TAPE, "Tape    : "},
+      {IDS_DEVICE_JOB_ENDED_LINE, "%s on %s"},
+      {IDS_DEVICE_JOB_ENDED_REASON_LINE, "%s on %s: %s"},
   };
   auto it = table.find(id);
   return it == table.end() ? "" : it->second.c_str();

@@ -34,8 +34,10 @@ struct RecordingHost : devices::DeviceHost {
     ++discInfo;
     return discInfoAvailable;
   }
+  void WriteLogLine(const std::string& line) override { logLines.push_back(line); }
   int jukeboxPresent = 0, jukeboxBarHidden = 0, noDeviceKind = 0, discInfo = 0;
   bool discInfoAvailable = false;
+  std::vector<std::string> logLines;
 };
 
 // A window that counts the end-of-job messages it receives: it posts one to

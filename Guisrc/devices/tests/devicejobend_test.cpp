@@ -153,6 +153,52 @@ TEST_F(DeviceJobEndTest, CancelledJobShowsCancellingThenTheFailure) {
   table_->ReleaseRecorder(recorder, false);
 }
 
+// A cancelled write once left no line in the log window, and opening Disc
+// Information or Copy Tracks afterwards (each locks the row for a moment)
+// put a plain dot where the row's result had been.
+TEST_F(DeviceJobEndTest, EveryEndLeavesALogLineAndAResultThatOutlastsLaterLocks) {
+  struct Case {
+    const char* name;
+    app::JobOutcome outcome;
+    const char* line;  // after the result and the device
+  };
+  const Case cases[] = {
+      {"written", app::JobOutcome::Success("Recording was successful"), ""},
+      {"stopped by the user",
+       app::JobOutcome::Cancelled(2121, "Recording was cancelled", "Writing stopped by the user"),
+       ": Writing stopped by the user"},
+      {"failed", app::JobOutcome::Failure(2020, "Recording failed", "No disc in the recorder"),
+       ": No disc in the recorder"},
+  };
+  StartAndScan();
+  const int row = 0;
+  const std::string device = table_->Row(row).displayName;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_.logLines.clear();
+    ASSERT_NE(LockForJob(row), nullptr);
+    ASSERT_TRUE(table_->StartWorker(
+        row, [&c](const DeviceEntry_t&, app::JobContext&) { return c.outcome; }));
+    EXPECT_EQ(table_->Row(row).ResultText(), "") << "a new job clears the last result";
+    WaitForTheEnd(table_->Row(row));
+    table_->UpdateDeviceRows();
+    ASSERT_EQ(host_.logLines.size(), 1u);
+    EXPECT_EQ(host_.logLines[0], c.outcome.text + " on " + device + c.line);
+
+    // Commands that only lock the row for a read keep its result.
+    CRecorder* reader = table_->LockSelectedRecorder(nullptr);
+    ASSERT_NE(reader, nullptr);
+    table_->ReleaseRecorder(reader, false);
+    std::vector<CRecorder*> all;
+    table_->LockFreeRecorders(all, false, false, false);
+    table_->ReleaseRecorders(all, false);
+    table_->GetFreeRecorderByDrive(table_->Row(row).drive);
+    table_->UpdateDeviceRows();
+    EXPECT_EQ(table_->Row(row).ResultText(), c.outcome.text);
+    EXPECT_EQ(host_.logLines.size(), 1u);
+  }
+}
+
 TEST_F(DeviceJobEndTest, TableDestroyedWhileAWorkerRunsStopsAndJoinsIt) {
   StartAndScan();
   // A job that ends once it is asked to cancel.

@@ -9,7 +9,10 @@
 #include <QColor>
 #include <QPainter>
 #include <QPixmap>
+#include <QSize>
+#include <QStyle>
 #include <QTabBar>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -34,6 +37,10 @@ const int CNewPrjDlg::IDD = IDD_NEW_PROJECT;
 namespace {
 
 using ui::Ctl;
+
+// Each project type's cell in the type list, in pixels: room for its
+// picture and for both lines of its name, two cells side by side.
+constexpr QSize kTypeIconSpacing(180, 90);
 
 const ui::DialogTemplate kTemplate{
     CNewPrjDlg::IDD,
@@ -272,6 +279,14 @@ void CNewPrjDlg::FillMediumLists() {
 void CNewPrjDlg::FillTypeList() {
   ui::ListCtrl types = ListView(IDC_NEWPRJ_TYPES);
   types.DeleteAllItems();
+  // The list at this font may be narrower than two whole cells: they share
+  // what it has beside its scroll bar.
+  const QWidget* list = types.widget();
+  const QStyle* style = list->style();
+  const int room = list->contentsRect().width() -
+                   2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, list) -
+                   style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+  types.SetIconSpacing(std::min(kTypeIconSpacing.width(), room / 2), kTypeIconSpacing.height());
   int row = 0;
   for (const ProjectTypeEntry& t : ProjectTypes(mediumClass_)) {
     const int at = types.InsertItem(row++, t.text, t.image);

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include <project/model/documenthost.h>
 #include <project/model/documentobserver.h>
 #include <project/model/documentui.h>
+#include <project/model/projectrules.h>
 
 class CKELNApi;
 class CRecorder;
@@ -114,6 +116,11 @@ class CKelnDoc : public ui::Document {
   // is warned once each time it happens (a volume opened overfull counts).
   bool BecameOverfull(bool overfull);
   uint32_t GetMediumCapacity() const { return m_nMediumCapacity; }
+  // The free space of the open volume, read from the engine each time: the
+  // cached volume information is as old as the last refresh of the
+  // project, and a move, a pause or a file changes the volume without one.
+  // Nothing while no volume is open.
+  std::optional<FreeSpace> ReadFreeSpace();
 
   // ---- queries on the current track
   uint16_t GetCurrentTrack() const { return m_TrackInfo.TrackNumber; }

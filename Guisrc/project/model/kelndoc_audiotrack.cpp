@@ -5,7 +5,7 @@
 #include <audio/audiofileconverter.h>
 #include <kelnaw32/kelnaw32.h>
 
-#include <fstream>
+#include <filesystem>
 #include <memory>
 
 #include <project/model/filedialogs.h>
@@ -78,7 +78,11 @@ bool CKelnDoc::AddAudioTrackFromFile(const std::string& file, BusyWindow* busy, 
   const std::string folder = WorkingDirectory();
   RefreshProject(false);
 
-  const std::string defaultTitle = std::ifstream(file) ? AudioFileTitle(file) : std::string();
+  // Asked by name: opening a FIFO named as an audio file waits for a writer
+  // for ever (the converter below refuses it).
+  std::error_code ec;
+  const std::string defaultTitle =
+      std::filesystem::is_regular_file(file, ec) ? AudioFileTitle(file) : std::string();
   if (convert && folder.empty())
     return false;
   if (ask) {

@@ -19,6 +19,14 @@ bool CKelnDoc::GetVolumeInfo(CurVolumeInfo_t& info) const {
   return true;
 }
 
+std::optional<FreeSpace> CKelnDoc::ReadFreeSpace() {
+  CurVolumeInfo_t info{};
+  if (!m_pSession || !IsProjectOpen() || !ReadVolumeInfo(info, kModeVolumeInfo))
+    return std::nullopt;
+  return FreeSpace{SectorsLeft(info.MaxSize, info.VolumeSize),
+                   FreeSpaceAsTime(GetProjectType(), m_nProjectType)};
+}
+
 bool CKelnDoc::BecameOverfull(bool overfull) {
   const bool became = overfull && !m_bOverfull;
   m_bOverfull = overfull;

@@ -98,12 +98,19 @@ bool CKelnDoc::DeleteTrack(int track, bool tree) {
       return false;
   }
   // The tracks after the deleted one move down by one; their CD-Text
-  // entries follow them, so no track shows its neighbour's texts.
-  auto cdText = std::make_unique<TKCDTextDiscInfo_t>();
-  const bool haveCDText = GetCDText(*cdText);
+  // entries follow them, so no track shows its neighbour's texts. Whether
+  // the CD-Text is read and written back is the volume's before the delete:
+  // a mixed-mode volume reads none, and once its data track is gone the
+  // audio volume it becomes would take the empty block over its titles.
+  std::unique_ptr<TKCDTextDiscInfo_t> cdText;
+  if (isCDTextProject(GetProjectType())) {
+    cdText = std::make_unique<TKCDTextDiscInfo_t>();
+    if (!GetCDText(*cdText))
+      cdText.reset();
+  }
   if (!RemoveTrack(track, tree))
     return false;
-  if (haveCDText) {
+  if (cdText) {
     RemoveCDTextEntry(*cdText, track);
     AddCDText(*cdText);
   }

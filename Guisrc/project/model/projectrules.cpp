@@ -22,6 +22,10 @@ int64_t SectorsLeft(uint32_t maxSize, uint32_t volumeSize) {
   return static_cast<int64_t>(maxSize) - static_cast<int64_t>(volumeSize);
 }
 
+bool FreeSpaceAsTime(int32_t projectType, int32_t documentType) {
+  return projectType == kAudioCDProject || (projectType == 0 && documentType == kAudioCDProject);
+}
+
 int32_t VolumeMinutes(uint32_t sectors) {
   return static_cast<int32_t>((sectors / 75u) / 60u);
 }

@@ -18,6 +18,9 @@ enum MediumClass : int32_t {
   MEDIUM_BD = 4,
 };
 
+// Project type 20: an audio CD.
+inline constexpr int32_t kAudioCDProject = 20;
+
 // Project types that mark a state rather than a kind of volume.
 inline constexpr int32_t kProjectExternalImage = 100;
 inline constexpr int32_t kProjectAudioDocument = 250;
@@ -36,6 +39,16 @@ uint32_t FreeSectors(uint32_t maxSize, uint32_t volumeSize);
 // The sectors left on the medium, below zero by as many as a volume larger
 // than its medium holds too many; 0 for a medium of no known size.
 int64_t SectorsLeft(uint32_t maxSize, uint32_t volumeSize);
+
+// The free space of the open volume as the views show it: the sectors left
+// (SectorsLeft) and whether they read as a playing time, as an audio CD's
+// do. An empty volume made as an audio CD is typed "Empty" by its kind, and
+// still reads in time (`documentType`: the type it was made or opened as).
+struct FreeSpace {
+  int64_t sectorsLeft = 0;
+  bool asTime = false;
+};
+bool FreeSpaceAsTime(int32_t projectType, int32_t documentType);
 
 // Whole minutes of a volume of `sectors` (75 sectors a second).
 int32_t VolumeMinutes(uint32_t sectors);

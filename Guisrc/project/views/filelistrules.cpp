@@ -15,7 +15,6 @@ namespace project {
 
 namespace {
 
-constexpr int32_t kAudioCDProject = 20;
 constexpr int32_t kVcdDataTrack = 115;
 constexpr int32_t kVcdMpegTrack = 116;
 
@@ -75,8 +74,8 @@ namespace {
 
 // `sectors` as the free space shows them: a time for an audio CD, else
 // whole megabytes, rounded up for an excess so that 0MB never hides one.
-std::string spaceAmount(int32_t projectType, uint64_t sectors, bool mode2, bool excess) {
-  if (projectType == kAudioCDProject)
+std::string spaceAmount(bool asTime, uint64_t sectors, bool mode2, bool excess) {
+  if (asTime)
     return FormatSectorsAsTime(static_cast<uint32_t>(std::min<uint64_t>(sectors, UINT32_MAX)));
   const uint64_t bytes = sectors * (mode2 ? 2324u : 2048u);
   const uint64_t megabytes = excess ? (bytes + 1048575u) / 1048576u : bytes / 1048576u;
@@ -85,19 +84,18 @@ std::string spaceAmount(int32_t projectType, uint64_t sectors, bool mode2, bool 
 
 }  // namespace
 
-std::string FreeSpaceText(int32_t projectType, int64_t sectorsLeft, bool mode2) {
+std::string FreeSpaceText(bool asTime, int64_t sectorsLeft, bool mode2) {
   const bool over = sectorsLeft < 0;
   const uint64_t sectors =
       over ? 0 - static_cast<uint64_t>(sectorsLeft) : static_cast<uint64_t>(sectorsLeft);
   return app::UiText(IDS_FREE_SPACE) + ": " + (over ? "-" : "") +
-         spaceAmount(projectType, sectors, mode2, over);
+         spaceAmount(asTime, sectors, mode2, over);
 }
 
-std::string OverfullText(int32_t projectType, int64_t overSectors) {
+std::string OverfullText(bool asTime, int64_t overSectors) {
   return app::FillText(
       app::UiText(IDS_PROJECT_OVERFULL),
-      spaceAmount(projectType, static_cast<uint64_t>(std::max<int64_t>(0, overSectors)), false,
-                  true));
+      spaceAmount(asTime, static_cast<uint64_t>(std::max<int64_t>(0, overSectors)), false, true));
 }
 
 DropRoute RouteDrop(bool videoTrack, bool inVideoTSFolder, bool videoTSEmpty) {

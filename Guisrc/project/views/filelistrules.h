@@ -29,13 +29,14 @@ bool IsPreviousSession(uint32_t startSector, uint32_t sessionStart);
 std::string FileSystemWord(bool udf, bool joliet);
 
 // ---- free space (the sectors left: SectorsLeft of projectrules.h)
-// "Free Space: 12MB", or for an audio CD "Free Space: mm:ss.ff". A volume
-// larger than its medium shows by how much, with a minus: "-3MB" (whole
-// megabytes rounded up, so any excess shows) or "-00:02.10".
-std::string FreeSpaceText(int32_t projectType, int64_t sectorsLeft, bool mode2);
+// "Free Space: 12MB", or in time (an audio CD's, FreeSpaceAsTime of
+// projectrules.h) "Free Space: mm:ss.ff". A volume larger than its medium
+// shows by how much, with a minus: "-3MB" (whole megabytes rounded up, so
+// any excess shows) or "-00:02.10".
+std::string FreeSpaceText(bool asTime, int64_t sectorsLeft, bool mode2);
 // The warning that a volume holds `overSectors` sectors more than its
 // medium: the excess as the free space shows it, without the minus.
-std::string OverfullText(int32_t projectType, int64_t overSectors);
+std::string OverfullText(bool asTime, int64_t overSectors);
 
 // ---- drops
 enum class DropRoute { AddFiles, ImportVideoTS, RefuseUntilVideoTS };

@@ -7,6 +7,7 @@
 
 #include <strings.h>
 #include <algorithm>
+#include <optional>
 
 #include <app/common/apptexts.h>
 #include <app/common/droppedpaths.h>
@@ -174,12 +175,11 @@ void CKELNProjectListBase::ShowFreeSpace() {
   CKelnDoc* doc = GetKelnDoc();
   if (!doc)
     return;
-  CurVolumeInfo_t info{};
-  if (!doc->GetVolumeInfo(info))
+  const std::optional<FreeSpace> space = doc->ReadFreeSpace();
+  if (!space)
     return;
-  const int32_t type = doc->GetProjectType();
-  const int64_t left = SectorsLeft(info.MaxSize, info.VolumeSize);
-  doc->UI().EngineStatus(FreeSpaceText(type, left, false), kFreeSpaceStatusItem);
+  const int64_t left = space->sectorsLeft;
+  doc->UI().EngineStatus(FreeSpaceText(space->asTime, left, false), kFreeSpaceStatusItem);
   // The engine takes more than the medium holds and refuses only the write;
   // the user learns it when it happens, not then. The warning waits for the
   // event loop, as the project's window may still be being made; the
@@ -194,12 +194,12 @@ void CKELNProjectListBase::ShowFreeSpace() {
 
 void CKELNProjectListBase::WarnOverfull() {
   CKelnDoc* doc = GetKelnDoc();
-  CurVolumeInfo_t info{};
-  if (!doc || !doc->GetVolumeInfo(info))
+  const std::optional<FreeSpace> space = doc ? doc->ReadFreeSpace() : std::nullopt;
+  if (!space)
     return;
-  const int64_t left = SectorsLeft(info.MaxSize, info.VolumeSize);
+  const int64_t left = space->sectorsLeft;
   if (left < 0 && doc->BecameOverfull(true))
-    doc->UI().ShowMessage({OverfullText(doc->GetProjectType(), -left),
+    doc->UI().ShowMessage({OverfullText(space->asTime, -left),
                            app::FillText(app::UiText(app::IDS_TITLE_WARNING), doc->UI().AppName()),
                            ui::MB_OK | ui::MB_ICONEXCLAMATION, Owner::Of(this)});
 }

@@ -157,8 +157,26 @@ void CViewImageFileList::FillFileSystemTrack(bool rockRidge) {
     }
   }
   source_.SetEntries(std::move(entries), rockRidge, sessionStart_);
+  // Once the user has sorted the list, a refill (after a delete, an add or
+  // a rename) keeps the order chosen instead of the folders-first one.
+  const int sorted = LastSortedColumn();
+  if (sorted >= 0 && sorted < GetColumnCount())
+    source_.Reorder(source_.SortOrder(sorted, SortAscending()));
   list.RowsReset();
+  FitColumnsToCells();
   SelectFirstRow();
+}
+
+void CViewImageFileList::FitColumnsToCells() {
+  ui::ListCtrl list = GetListCtrl();
+  if (GetViewStyle() != ui::LV_VIEW_DETAILS)
+    return;
+  for (int column = COL_SIZE; column < list.GetColumnCount(); ++column) {
+    const int shown = list.GetColumnWidth(column);
+    list.SetColumnWidth(column, ui::LVSCW_AUTOSIZE);
+    if (list.GetColumnWidth(column) < shown)
+      list.SetColumnWidth(column, shown);
+  }
 }
 
 void CViewImageFileList::FillPhysicalTrack() {

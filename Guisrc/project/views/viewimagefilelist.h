@@ -94,6 +94,9 @@ class CViewImageFileList : public CKELNProjectListBase {
   void SetupFileColumns(bool rockRidge, const std::string& fileSystemWord);
   void SetupPhysicalColumns();
   void SelectFirstRow();
+  // Widens each column but the names to its widest cell or its heading
+  // (a 2 GB file's size, a date with its time); never narrows one.
+  void FitColumnsToCells();
   // The entries of the selected rows, from the top.
   std::vector<FileListSource::Entry> SelectedEntries() const;
   // The source path of an entry of the current folder (its name matched

@@ -84,7 +84,8 @@ class DeviceCommands {
   // The recorder settings sheet of the selected recorder or reader, locked
   // for the run; a locked row is refused with a message.
   void OnRecorderSettings();
-  // The read settings of the selected recorder (its engine defaults).
+  // The read settings of the selected recorder (its engine defaults),
+  // locked for the run; a locked row is refused with a message.
   void OnAdvancedReadSettings();
   // The mastering settings of the selected tape unit, locked for the run;
   // without any tape unit in the table, the engine's tape defaults alone.
@@ -100,7 +101,8 @@ class DeviceCommands {
   void OnSelectDevice();
 
  private:
-  // Locks the selected recorder; with a caption, a refusal says so.
+  // Locks the selected recorder; with a caption, a row that another
+  // command holds is refused with "Device is locked".
   CRecorder* LockRecorder(const char* refusalCaption);
   void Release(CRecorder* recorder);
   // An engine start the engine refused: its failure goes into the row, and

@@ -48,8 +48,11 @@ constexpr uint32_t kReadCdText = 16;
 
 CRecorder* DeviceCommands::LockRecorder(const char* refusalCaption) {
   devices::CDeviceManager* table = host_.Devices();
-  CRecorder* recorder = table ? table->LockSelectedRecorder(nullptr) : nullptr;
-  if (!recorder && refusalCaption)
+  int reason = devices::LOCK_OK;
+  CRecorder* recorder = table ? table->LockSelectedRecorder(&reason) : nullptr;
+  // No recorder selected is no lock: only a row another command holds is
+  // refused in words.
+  if (!recorder && refusalCaption && reason == devices::LOCK_ALREADY_LOCKED)
     Box("Device is locked", refusalCaption, ui::MB_OK);
   return recorder;
 }

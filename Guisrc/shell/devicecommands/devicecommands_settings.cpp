@@ -46,7 +46,7 @@ void DeviceCommands::OnRecorderSettings() {
 }
 
 void DeviceCommands::OnAdvancedReadSettings() {
-  CRecorder* recorder = LockRecorder(nullptr);
+  CRecorder* recorder = LockRecorder("Advanced Read Settings");
   if (!recorder)
     return;
   devicesettings::CCDROMSettingsDlg dlg(recorder);
@@ -76,8 +76,9 @@ void DeviceCommands::OnTapeSettings() {
 }
 
 void DeviceCommands::OnDiskSettings() {
-  devicesettings::CSCSIDiskSet sheet(host_.Api(), app::UiText(devicesettings::IDS_DISK_DRIVER_TAB),
-                                     nullptr, host_.SettingsProfile());
+  devicesettings::CSCSIDiskSet sheet(host_.Api(),
+                                     app::UiText(devicesettings::IDS_SCSI_DISK_SETTINGS), nullptr,
+                                     host_.SettingsProfile());
   sheet.Run();
 }
 

@@ -277,9 +277,15 @@ int DeviceCommands::CheckDiscForWrite(CRecorder* recorder, const _TKVDirVolumeIn
     // loads the next of its stack); the disc is read again after each.
     // Cancel leaves the tray as it is.
     const TrayStep step = NextTrayStep(read != 0, openedByPrompt, lastStepClosed);
-    if (Box(prompt.text + step.note, "", ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION) != ui::IDOK)
-      return 0;
+    // The drive learns which disc the write waits for: a simulated one
+    // offers it from its stack when the tray closes.
     TKError_t trayErr{};
+    if (media != PRJ_MEDIA_NOT_SET)
+      recorder->mf_SetWantedDisc(media, volume ? volume->VolumeSize : 0, &trayErr);
+    if (Box(prompt.text + step.note, "", ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION) != ui::IDOK) {
+      recorder->mf_SetWantedDisc(PRJ_MEDIA_NOT_SET, 0, &trayErr);
+      return 0;
+    }
     if (step.open)
       openedByPrompt = recorder->mf_Eject(&trayErr) != 0;
     else if (recorder->mf_Retract(&trayErr))

@@ -10,10 +10,12 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCursor>
 #include <QDockWidget>
 #include <QEvent>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSessionManager>
@@ -342,8 +344,10 @@ void CMainFrame::SetDeviceTimer(bool on) {
 }
 
 void CMainFrame::OnTimer(int id) {
-  if (id == deviceTimer_ && deviceTimer_)
+  if (id == deviceTimer_ && deviceTimer_) {
     devices_->UpdateDeviceRows();
+    DropStalePrompt();
+  }
   ui::MDIFrameWnd::OnTimer(id);
 }
 
@@ -361,6 +365,33 @@ void CMainFrame::SetStatusPaneText(int pane, const std::string& text) {
 
 void CMainFrame::ShowPrompt(const std::string& prompt) {
   SetStatusPaneText(0, prompt);
+  prompt_ = prompt;
+  promptRow_ = devices_ ? devices_->GetSelectedIndex() : -1;
+}
+
+namespace {
+
+// Whether the pointer rests on something that shows prompts: the menus and
+// the toolbar.
+bool pointerOnCommands(const QWidget* toolBar, const QWidget* menuBar) {
+  for (const QWidget* w = QApplication::widgetAt(QCursor::pos()); w; w = w->parentWidget()) {
+    if (w == toolBar || w == menuBar || qobject_cast<const QMenu*>(w))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void CMainFrame::DropStalePrompt() {
+  if (prompt_.empty() || !statusBar_)
+    return;
+  if (devices_->GetSelectedIndex() == promptRow_ && pointerOnCommands(toolBar_, MenuBar()))
+    return;
+  // Only the prompt itself goes: an engine status written over it stays.
+  if (statusBar_->GetPaneText(0) == prompt_)
+    SetStatusPaneText(0, "");
+  prompt_.clear();
 }
 
 // ---------------------------------------------------------------- device table
@@ -417,6 +448,11 @@ void CMainFrame::JukeboxOpened(CJukebox* jukebox) {
   dlg.SelectFirstJukebox();
 }
 
+void CMainFrame::WriteLogLine(const std::string& line) {
+  if (CKelnGuiApp* app = GetKelnApp())
+    app->Callbacks().WriteLine(line.c_str());
+}
+
 void CMainFrame::OpenJukeboxSettings(CJukebox* jukebox) {
   if (!devices_)
     return;
@@ -427,9 +463,13 @@ void CMainFrame::OpenJukeboxSettings(CJukebox* jukebox) {
     return;
   CKelnGuiApp* app = GetKelnApp();
   const char* name = devices_->GetRecorderName(writer);
-  jukebox::CJukeboxSettingsDlg dlg(app ? app->GetApi() : nullptr, jukebox, writer, name ? name : "",
-                                   app ? &app->Store().profile() : nullptr, this);
-  dlg.DoModal();
+  {
+    jukebox::CJukeboxSettingsDlg dlg(app ? app->GetApi() : nullptr, jukebox, writer,
+                                     name ? name : "", app ? &app->Store().profile() : nullptr,
+                                     this);
+    dlg.DoModal();
+  }
+  ResetStatusTargets();
 }
 
 ui::Document* CMainFrame::GetProjectDocument() const {

@@ -107,7 +107,10 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   void SetStatusPaneText(int pane, const std::string& text);
   // The prompt of the menu item or toolbar button under the pointer goes
   // into pane 0, so the other panes stay in view; a command without a
-  // prompt empties the pane.
+  // prompt empties the pane. The device refresh takes a prompt away once
+  // the pointer has left the menus and the toolbar, or another device row
+  // is selected (with the keys, while the pointer rests on a button whose
+  // command the new row does not offer).
   void ShowPrompt(const std::string& prompt);
   void ClearWriteMethodPane() { SetStatusPaneText(3, ""); }
 
@@ -180,6 +183,7 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   bool ShowDiscInformation() override;
   CRecorder* ChooseJukeboxWriter() override;
   void JukeboxOpened(CJukebox* jukebox) override;
+  void WriteLogLine(const std::string& line) override;
   // The jukebox settings of the jukebox (null: the one selected in the
   // device window); nothing without one.
   void OpenJukeboxSettings(CJukebox* jukebox);
@@ -194,6 +198,7 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   void OnTimer(int id) override;
 
  private:
+  void DropStalePrompt();
   bool CreateBar(ui::SizingControlBar& bar, const char* name, int id, unsigned sides,
                  int dockBarId);
   bool CreateDeviceAndLogBars();
@@ -258,6 +263,9 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   int helpMode_ = 0;
   int busy_ = 0;
   int deviceTimer_ = 0;
+  // The prompt pane 0 shows, and the device row selected when it came.
+  std::string prompt_;
+  int promptRow_ = -1;
   bool restoredBarState_ = false;
   bool activated_ = false;
   bool devicesInitialised_ = false;

@@ -138,14 +138,24 @@ void CMainFrame::BuildDeviceCommandMap() {
       {res::ID_RECORDER_FORMAT_DISC, &DeviceCommands::OnFormatDisc},
       {res::ID_RECORDER_CLOSE_SESSION, &DeviceCommands::OnFixateDisc},
       {res::ID_ADVANCED_READ_SETTINGS, &DeviceCommands::OnAdvancedReadSettings},
-      {res::ID_MASTERING_SETTINGS, &DeviceCommands::OnTapeSettings},
-      {res::ID_SCSI_DISK_SETTINGS, &DeviceCommands::OnDiskSettings},
       {res::ID_JUKEBOX_MEDIA_SCAN, &DeviceCommands::OnMediaScan},
       {res::ID_JUKEBOX_CONTROL, &DeviceCommands::OnJukeboxControl},
       {res::ID_SELECT_DEVICE, &DeviceCommands::OnSelectDevice},
   };
   for (const auto& [id, handler] : handlers)
     OnCommand(id, std::function<void()>([c, fn = handler] { (c->*fn)(); }));
+  // A settings sheet may have taken the engine's status for itself: the
+  // main window's status bar has it back afterwards.
+  const std::pair<int, void (DeviceCommands::*)()> settings[] = {
+      {res::ID_MASTERING_SETTINGS, &DeviceCommands::OnTapeSettings},
+      {res::ID_SCSI_DISK_SETTINGS, &DeviceCommands::OnDiskSettings},
+  };
+  for (const auto& [id, handler] : settings) {
+    OnCommand(id, std::function<void()>([this, c, fn = handler] {
+                (c->*fn)();
+                ResetStatusTargets();
+              }));
+  }
   MasteringCommands* m = mastering_.get();
   const std::pair<int, void (MasteringCommands::*)()> mastering[] = {
       {res::ID_MASTERING_WRITE_TO_TAPE, &MasteringCommands::OnWriteProjectToTape},
@@ -197,6 +207,8 @@ void CMainFrame::BuildDeviceCommandMap() {
 void CMainFrame::OpenRecorderSettings() {
   if (deviceCommands_)
     deviceCommands_->OnRecorderSettings();
+  // The write method shown may be one the sheet has just changed.
+  ClearWriteMethodPane();
   ResetStatusTargets();
 }
 

@@ -45,8 +45,11 @@ void CMainFrame::OnPreferences() {
   if (!app)
     return;
   AppPreferencesHost host(*app);
-  project::CPreferencesSheet sheet(host, app::UiText(project::IDS_PREFERENCES), this);
-  sheet.Run();
+  {
+    project::CPreferencesSheet sheet(host, app::UiText(project::IDS_PREFERENCES), this);
+    sheet.Run();
+  }
+  ResetStatusTargets();
 }
 
 }  // namespace shell

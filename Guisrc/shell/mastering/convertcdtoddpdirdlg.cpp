@@ -13,8 +13,6 @@
 #include <app/settings/guisettings.h>
 #include <app/shellutil/dirselectiondlg.h>
 #include <app/shellutil/shellutilids.h>
-#include <devicesettings/devicesettingsids.h>
-#include <devicesettings/tapeset.h>
 #include <shell/mastering/masteringhost.h>
 #include <shell/mastering/masteringids.h>
 #include <shell/mastering/masteringreport.h>
@@ -28,11 +26,20 @@ namespace {
 using ui::Ctl;
 constexpr ui::Style kTab = ui::WS_TABSTOP;
 
-constexpr ConvertDiscIds kIds{
-    IDC_DISCDDP_SOURCE,       IDC_DISCDDP_DISC_LINE,        IDC_DISCDDP_SIZE,
-    IDC_DISCDDP_SCAN_INDEXES, IDC_DISCDDP_RW_SUBCODE,       IDC_DISCDDP_REFRESH,
-    IDC_DISCDDP_SETTINGS,     IDS_ASK_AUDIO_NO_INDEXES_DDP, kProgressDiscToDdp,
-    IDC_DISCDDP_READ_SPEED,   IDC_DISCDDP_SOURCE_SETTINGS,  IDS_READING_DISC_INFO_WAIT};
+constexpr ConvertDiscIds kIds{IDC_DISCDDP_SOURCE,
+                              IDC_DISCDDP_DISC_LINE,
+                              IDC_DISCDDP_SIZE_LABEL,
+                              IDC_DISCDDP_SIZE,
+                              IDC_DISCDDP_TIME,
+                              IDC_DISCDDP_SCAN_INDEXES,
+                              IDC_DISCDDP_RW_SUBCODE,
+                              IDC_DISCDDP_REFRESH,
+                              IDC_DISCDDP_SETTINGS,
+                              IDS_ASK_AUDIO_NO_INDEXES_DDP,
+                              kProgressDiscToDdp,
+                              IDC_DISCDDP_READ_SPEED,
+                              IDC_DISCDDP_SOURCE_SETTINGS,
+                              IDS_READING_DISC_INFO_WAIT};
 constexpr SetNameControls kName{IDC_DISCDDP_FOLDER, IDC_DISCDDP_SET_NAME};
 constexpr DeliveryControls kDelivery{IDC_DISCDDP_SEND_FTP, IDC_DISCDDP_SEND_AUTO,
                                      IDC_DISCDDP_ZIP,      IDC_DISCDDP_FTP_SETTINGS,
@@ -47,9 +54,9 @@ const ui::DialogTemplate kTemplate = [] {
                        8,
                        {},
                        app::IDS_PROGRESS_DISC_TO_DDP};
-  AppendSourceTemplate(t.controls, kIds,
-                       {IDC_DISCDDP_SOURCE_LABEL, IDC_DISCDDP_DISC_GROUP, IDC_DISCDDP_SIZE_LABEL,
-                        IDC_DISCDDP_READ_SPEED_LABEL});
+  AppendSourceTemplate(
+      t.controls, kIds,
+      {IDC_DISCDDP_SOURCE_LABEL, IDC_DISCDDP_DISC_GROUP, IDC_DISCDDP_READ_SPEED_LABEL});
   t.controls.insert(
       t.controls.end(),
       {
@@ -128,13 +135,7 @@ void CConvertCDToDDPDirDlg::OnBrowse() {
 }
 
 void CConvertCDToDDPDirDlg::OnSettings() {
-  devicesettings::TapeSheetOptions options;
-  options.useCurrentParams = writerOpen_;
-  options.showSCSI = false;
-  options.tapeOptions = false;
-  devicesettings::CTapeSet sheet(app::UiText(devicesettings::IDS_MASTERING_SETTINGS), writer_, this,
-                                 0, options, host_.SettingsProfile());
-  sheet.Run();
+  RunTargetSettings(writer_, writerOpen_, false);
 }
 
 bool CConvertCDToDDPDirDlg::TargetReady() {

@@ -10,8 +10,6 @@
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
 #include <app/settings/tapesettings.h>
-#include <devicesettings/devicesettingsids.h>
-#include <devicesettings/tapeset.h>
 #include <shell/mastering/masteringhost.h>
 #include <shell/mastering/masteringids.h>
 #include <shell/mastering/masteringreport.h>
@@ -27,19 +25,28 @@ constexpr ui::Style kTab = ui::WS_TABSTOP;
 // The temporary copy needs at least this much free space.
 constexpr uint64_t kMinimumTempMB = 1;
 
-constexpr ConvertDiscIds kIds{
-    IDC_DISCTAPE_SOURCE,       IDC_DISCTAPE_DISC_LINE,        IDC_DISCTAPE_SIZE,
-    IDC_DISCTAPE_SCAN_INDEXES, IDC_DISCTAPE_RW_SUBCODE,       IDC_DISCTAPE_REFRESH,
-    IDC_DISCTAPE_SETTINGS,     IDS_ASK_AUDIO_NO_INDEXES_TAPE, kProgressDiscToTape,
-    IDC_DISCTAPE_READ_SPEED,   IDC_DISCTAPE_SOURCE_SETTINGS,  IDS_COPY_READING_INFO};
+constexpr ConvertDiscIds kIds{IDC_DISCTAPE_SOURCE,
+                              IDC_DISCTAPE_DISC_LINE,
+                              IDC_DISCTAPE_SIZE_LABEL,
+                              IDC_DISCTAPE_SIZE,
+                              IDC_DISCTAPE_TIME,
+                              IDC_DISCTAPE_SCAN_INDEXES,
+                              IDC_DISCTAPE_RW_SUBCODE,
+                              IDC_DISCTAPE_REFRESH,
+                              IDC_DISCTAPE_SETTINGS,
+                              IDS_ASK_AUDIO_NO_INDEXES_TAPE,
+                              kProgressDiscToTape,
+                              IDC_DISCTAPE_READ_SPEED,
+                              IDC_DISCTAPE_SOURCE_SETTINGS,
+                              IDS_COPY_READING_INFO};
 
 const ui::DialogTemplate kTemplate = [] {
   ui::DialogTemplate t{
       CConvertCDToTapeDlg::IDD, "Convert CD/DVD disc to Tape", 280, 200, ui::DS_CENTER, 8, {},
       IDS_DISC_TO_TAPE_CAPTION};
-  AppendSourceTemplate(t.controls, kIds,
-                       {IDC_DISCTAPE_SOURCE_LABEL, IDC_DISCTAPE_DISC_GROUP, IDC_DISCTAPE_SIZE_LABEL,
-                        IDC_DISCTAPE_READ_SPEED_LABEL});
+  AppendSourceTemplate(
+      t.controls, kIds,
+      {IDC_DISCTAPE_SOURCE_LABEL, IDC_DISCTAPE_DISC_GROUP, IDC_DISCTAPE_READ_SPEED_LABEL});
   t.controls.insert(
       t.controls.end(),
       {
@@ -198,11 +205,7 @@ void CConvertCDToTapeDlg::OnSettings() {
     showMessage(*this, IDS_TAPE_NOT_OPENED, ui::MB_ICONWARNING);
     return;
   }
-  devicesettings::TapeSheetOptions options;
-  options.showSCSI = false;
-  devicesettings::CTapeSet sheet(app::UiText(devicesettings::IDS_MASTERING_SETTINGS), Tape(), this,
-                                 0, options, host_.SettingsProfile());
-  sheet.Run();
+  RunTargetSettings(Tape(), true, true);
 }
 
 bool CConvertCDToTapeDlg::TargetReady() {

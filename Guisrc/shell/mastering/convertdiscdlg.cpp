@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 
-#include <cstdio>
 #include <memory>
 
 #include <app/common/apptexts.h>
@@ -19,6 +18,7 @@
 #include <devicesettings/cdrset.h>
 #include <devicesettings/devicesettingsids.h>
 #include <devicesettings/speedcombo.h>
+#include <devicesettings/tapeset.h>
 #include <discops/copydiscrules.h>
 #include <shell/devicecommands/devicecommandids.h>
 #include <shell/mastering/masteringhost.h>
@@ -29,9 +29,7 @@ namespace shell {
 
 namespace {
 
-// Disc flags that make a disc a usable source even when its used size reads 0.
-constexpr uint64_t kUsableSourceFlags = 0x20000000ull | 0x40000000ull;
-constexpr uint64_t kDvdFlag = 0x10000000ull;
+constexpr uint64_t kDvdFlag = TK_MEDIA_LO_DVD;
 constexpr ui::COLORREF kRed = ui::RGB(255, 0, 0);
 constexpr ui::COLORREF kBlack = ui::RGB(0, 0, 0);
 
@@ -53,8 +51,9 @@ void AppendSourceTemplate(std::vector<ui::ControlTemplate>& controls, const Conv
           {Ctl::Button, ids.refresh, "R&efresh", 214, 17, 59, 14, kTab, IDS_REFRESH},
           {Ctl::GroupBox, labels.discGroup, "Disc Information", 7, 36, 266, 44, 0, IDS_DISC_INFO},
           {Ctl::Static, ids.discLine, "", 14, 49, 252, 10, 0},
-          {Ctl::Static, labels.sizeLabel, "Disc Size:", 14, 64, 60, 9, 0, IDS_DISC_SIZE},
-          {Ctl::Edit, ids.size, "", 76, 62, 80, 12, kReadOnly},
+          {Ctl::Static, ids.sizeLabel, "Disc Size:", 14, 64, 60, 9, 0, IDS_DISC_SIZE},
+          {Ctl::Edit, ids.size, "", 76, 62, 52, 12, kReadOnly},
+          {Ctl::Edit, ids.time, "", 132, 62, 60, 12, kReadOnly},
           {Ctl::Button, ids.sourceSettings, "&Settings", 200, 61, 66, 14, kTab,
            IDS_SETTINGS_BUTTON},
           {Ctl::CheckBox, ids.scanIndexes, "Scan all track &index points before copying", 7, 86,
@@ -62,24 +61,6 @@ void AppendSourceTemplate(std::vector<ui::ControlTemplate>& controls, const Conv
           {Ctl::CheckBox, ids.rwSubcode, "Include R-W subcode data (for CD+G)", 7, 99, 266, 10,
            kTab, IDS_RW_SUBCODE},
       });
-}
-
-DiscSummary SummarizeDisc(bool infoValid, const TKDiscInfoEx_t& disc) {
-  DiscSummary s;
-  if (!infoValid) {
-    s.text = app::UiText(IDS_NO_DISC_LOADED);
-    return s;
-  }
-  if (disc.discKind == 1) {
-    s.text = app::UiText(IDS_EMPTY_DISC);
-    return s;
-  }
-  char line[128];
-  std::snprintf(line, sizeof line, app::UiText(IDS_DISC_SUMMARY).c_str(), disc.sessionCount,
-                disc.trackCount);
-  s.text = line;
-  s.usable = disc.firstWritable != 0 || (disc.mediaFlags & kUsableSourceFlags) != 0;
-  return s;
 }
 
 CConvertDiscDlg::CConvertDiscDlg(int templateId, MasteringHost& host, const ConvertDiscIds& ids,
@@ -178,44 +159,39 @@ void CConvertDiscDlg::RefreshSource() {
   source_ = nullptr;
   readSpeed_ = 0;
   SetDlgItemText(ids_.size, "");
+  SetDlgItemText(ids_.time, "");
+  ShowDlgItem(ids_.sizeLabel, false);
   ShowStatus(app::UiText(ids_.readingText), true);
   ui::ComboBox sources = Combo(ids_.source);
   const int sel = sources.GetCurSel();
-  bool usable = false;
   if (sel >= 0) {
     source_ = reinterpret_cast<CRecorder*>(sources.GetItemData(sel));
     TKError_t err{};
     const uint16_t mode = source_->mf_GetCommandMode() | 0x10;
     *disc_ = TKDiscInfoEx_t{};
     discValid_ = source_->mf_DiscInfo(disc_.get(), &err, 0, mode) != 0;
-    const DiscSummary summary = SummarizeDisc(discValid_, *disc_);
-    // A disc that can be converted is described in black; no disc or a
-    // blank one is a note in red.
-    ShowStatus(summary.text, !summary.usable);
-    usable = summary.usable;
-    if (usable) {
-      uint64_t sectors = 0;
-      for (int t = 1; t <= disc_->trackCount && t < 100; ++t) {
-        // A copy: the packed record's field may be misaligned for a reference.
-        const int32_t length = disc_->tracks[t].length;
-        sectors += length > 0 ? static_cast<uint64_t>(length) : 0;
-      }
-      char size[64];
-      std::snprintf(size, sizeof size, "%llu MB",
-                    static_cast<unsigned long long>(sectors * 2048 / 1048576 + 1));
-      SetDlgItemText(ids_.size, size);
-    }
+    ShowSummary(discValid_);
   }
-  usable_ = usable;
   FillReadSpeeds();
   // The CD copy options mean nothing for a DVD.
-  const bool dvd = usable && (disc_->mediaFlags & kDvdFlag) != 0;
+  const bool dvd = usable_ && (disc_->mediaFlags & kDvdFlag) != 0;
   ShowDlgItem(ids_.scanIndexes, !dvd);
   ShowDlgItem(ids_.rwSubcode, !dvd && ShowsRwSubcode());
-  EnableDlgItem(ui::IDOK, usable && TargetAcceptsOK());
-  EnableDlgItem(ids_.targetSettings, usable);
+  EnableDlgItem(ui::IDOK, usable_ && TargetAcceptsOK());
+  EnableDlgItem(ids_.targetSettings, usable_);
   EnableDlgItem(ids_.sourceSettings, source_ != nullptr);
   SourceRead();
+}
+
+void CConvertDiscDlg::ShowSummary(bool discValid) {
+  // The disc copy's own summary: the two dialogs describe a disc alike.
+  const discops::SourceDiscSummary summary = discops::SummarizeSourceDisc(discValid, *disc_);
+  // No disc or a blank one is a note in red; a disc is described in black.
+  ShowStatus(summary.line, summary.IsStatus());
+  ShowDlgItem(ids_.sizeLabel, !summary.IsStatus());
+  SetDlgItemText(ids_.size, summary.size);
+  SetDlgItemText(ids_.time, summary.time);
+  usable_ = summary.usable;
 }
 
 void CConvertDiscDlg::FillReadSpeeds() {
@@ -268,6 +244,18 @@ void CConvertDiscDlg::OnSourceSettings() {
   sheet.Run();
   // The sheet may have changed the source's read speeds.
   FillReadSpeeds();
+}
+
+void CConvertDiscDlg::RunTargetSettings(CTape* target, bool useCurrentParams, bool tapeOptions) {
+  devicesettings::TapeSheetOptions options;
+  options.useCurrentParams = useCurrentParams;
+  options.showCD = (disc_->mediaFlags & TK_MEDIA_LO_CD) != 0;
+  options.showDVD = (disc_->mediaFlags & kDvdFlag) != 0;
+  options.showSCSI = false;
+  options.tapeOptions = tapeOptions;
+  devicesettings::CTapeSet sheet(app::UiText(devicesettings::IDS_MASTERING_SETTINGS), target, this,
+                                 0, options, host_.SettingsProfile());
+  sheet.Run();
 }
 
 void CConvertDiscDlg::OnOK() {

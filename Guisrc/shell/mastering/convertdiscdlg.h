@@ -20,6 +20,7 @@
 
 class CKELNApi;
 class CRecorder;
+class CTape;
 
 namespace devices {
 class CDeviceManager;
@@ -38,7 +39,9 @@ inline constexpr uint32_t kProgressDiscToDdp = 11;
 struct ConvertDiscIds {
   int source;
   int discLine;
+  int sizeLabel;
   int size;
+  int time;
   int scanIndexes;
   int rwSubcode;
   int refresh;
@@ -54,22 +57,14 @@ struct ConvertDiscIds {
 struct SourceTemplateIds {
   int sourceLabel;
   int discGroup;
-  int sizeLabel;
   int readSpeedLabel;
 };
 // The source part of a template, 266 dialog units wide and 110 high from
 // the top left: source drive and read speed with Refresh, the disc
-// information with the source's settings, and the two copy options.
+// information (its size and time) with the source's settings, and the two
+// copy options.
 void AppendSourceTemplate(std::vector<ui::ControlTemplate>& controls, const ConvertDiscIds& ids,
                           const SourceTemplateIds& labels);
-
-// The disc summary the dialogs show: "No disc loaded", "Empty Disc" or the
-// sessions and tracks; and whether the disc can be converted at all.
-struct DiscSummary {
-  std::string text;
-  bool usable = false;
-};
-DiscSummary SummarizeDisc(bool infoValid, const TKDiscInfoEx_t& disc);
 
 class CConvertDiscDlg : public app::CKelnDialog {
  public:
@@ -117,6 +112,10 @@ class CConvertDiscDlg : public app::CKelnDialog {
 
   void FillSources();
   void RefreshSource();
+  // The target's mastering settings, with the pages of the source's medium
+  // only (CD, DVD or neither); `useCurrentParams` and `tapeOptions` as the
+  // sheet takes them.
+  void RunTargetSettings(CTape* target, bool useCurrentParams, bool tapeOptions);
   MasteringHost& host_;
 
   void DoDataExchange(ui::DataExchange& dx) override;
@@ -125,6 +124,7 @@ class CConvertDiscDlg : public app::CKelnDialog {
   void ReleaseRecorders();
   void OnFirstShowMessage();
   void ShowStatus(const std::string& text, bool red);
+  void ShowSummary(bool discValid);
   void FillReadSpeeds();
   void ApplySourceReadSpeed();
   void OnSourceSettings();

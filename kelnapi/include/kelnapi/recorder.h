@@ -181,6 +181,11 @@ class KELNAPI_EXPORT CRecorder : public CToolkitObject {
   // --- tray and disc information
   int mf_Eject(TKError_t* err);
   int mf_Retract(TKError_t* err);
+  // Tells the drive which disc a waiting write needs before the user is
+  // asked for one (`sectors` 0: any room), so a simulated drive loads a disc
+  // of that medium from its stack at the next close of the tray;
+  // PRJ_MEDIA_NOT_SET withdraws the wish (tk_setwanteddisc).
+  int mf_SetWantedDisc(PrjMediaType_t media, uint32_t sectors, TKError_t* err);
   // Reads the disc information into the cached record and copies it to out
   // (when given) whatever the result. Flags: 2 ISRC codes, 16 CD-Text. No
   // disc or an open tray: code 2020.

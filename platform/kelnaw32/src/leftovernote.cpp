@@ -1,18 +1,19 @@
-// Notes of temporary files and folders, and the sweep of what killed
-// processes left, over POSIX.
+// Notes of temporary files and folders, over POSIX: writing them, locked,
+// and reading them back.
 #include <kelnaw32/leftovernote.h>
 
+#include "notesfolder.h"
+
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -37,68 +38,85 @@ std::string ownNoteName() {
   return name;
 }
 
-bool readAll(const fs::path& file, std::string& text) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0)
-    return false;
-  char buf[4096];
-  ssize_t n = 0;
-  text.clear();
-  // A note holds one path; anything longer is no note of ours.
-  while ((n = ::read(fd, buf, sizeof buf)) > 0 && text.size() < 8192)
-    text.append(buf, static_cast<std::size_t>(n));
-  ::close(fd);
-  return n == 0;
+// Digits of `text` from `at`, at least one and at most `most`; the position
+// after them, or npos.
+std::size_t skipDigits(std::string_view text, std::size_t at, std::size_t most, bool hex) {
+  std::size_t end = at;
+  while (end < text.size() && end - at < most &&
+         ((text[end] >= '0' && text[end] <= '9') || (hex && text[end] >= 'a' && text[end] <= 'f')))
+    ++end;
+  return end == at ? std::string_view::npos : end;
 }
 
-// The process a note's name says wrote it.
-bool ownerOf(const std::string& name, pid_t& pid) {
-  const std::size_t dash = name.find('-');
-  long long n = 0;
-  auto [end, ec] = std::from_chars(name.data(), name.data() + std::min(dash, name.size()), n);
-  if (ec != std::errc() || dash == std::string::npos || end != name.data() + dash || n <= 0 ||
-      n > INT32_MAX)
-    return false;
-  pid = static_cast<pid_t>(n);
-  return true;
-}
-
-bool processGone(pid_t pid) {
-  return ::kill(pid, 0) != 0 && errno == ESRCH;
-}
-
-// Removes what one note of the ended process `pid` names, when it is what a
-// process of ours made there.
-void removeNoted(const std::string& text, pid_t pid, std::vector<std::string>& lines) {
-  if (text.size() < 4 || text[1] != ' ' || text.back() != '\n')
-    return;
-  const char mark = text[0];
-  const fs::path path = text.substr(2, text.size() - 3);
-  const std::string name = path.filename().string();
-  if (!path.is_absolute() || name.find("-" + std::to_string(pid) + "-") == std::string::npos)
-    return;
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0)
-    return;
-  std::error_code ec;
-  if (mark == kFileMark && S_ISREG(st.st_mode))
-    fs::remove(path, ec);
-  else if (mark == kFolderMark && S_ISDIR(st.st_mode))
-    fs::remove_all(path, ec);
-  else
-    return;
-  lines.push_back(ec ? path.string() +
-                           ", left by an ended process, cannot be removed: " + ec.message()
-                     : "Removed " + path.string() + ", left by an ended process");
+// Whether `text` is exactly `pieces` in turn: a literal, or "#" for a
+// decimal number, or "%" for eight hexadecimal digits.
+bool matches(std::string_view text, std::initializer_list<std::string_view> pieces) {
+  std::size_t at = 0;
+  for (std::string_view piece : pieces) {
+    if (piece == "#" || piece == "%") {
+      const bool hex = piece == "%";
+      const std::size_t end = skipDigits(text, at, hex ? 8 : 10, hex);
+      if (end == std::string_view::npos || (hex && end - at != 8))
+        return false;
+      at = end;
+    } else if (text.substr(at, piece.size()) == piece) {
+      at += piece.size();
+    } else {
+      return false;
+    }
+  }
+  return at == text.size();
 }
 
 }  // namespace
+
+namespace notes {
+
+bool isTemporaryName(std::string_view name, LeftoverNote::Kind kind) {
+  if (kind == LeftoverNote::Kind::File)
+    return matches(name, {".keln-", "#", "-", "#", "-", "%", ".part"});
+  return matches(name, {".ddp-part-", "#", "-", "%"}) ||
+         matches(name, {".keln-tape-", "#", "-", "%"});
+}
+
+int openNotesFolder(const fs::path& folder, std::string& why) {
+  why.clear();
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    const int e = errno;
+    if (e == ELOOP || e == ENOTDIR)
+      why = "it is not a folder (a link, or a file)";
+    else if (e != ENOENT)
+      why = std::strerror(e);
+    errno = e;
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0)
+    why = std::strerror(errno);
+  else if (st.st_uid != ::geteuid())
+    why = "it belongs to another user";
+  else if ((st.st_mode & 07777) != 0700) {
+    char mode[48];
+    std::snprintf(mode, sizeof mode, "its mode is %04o, not 0700",
+                  static_cast<unsigned>(st.st_mode & 07777));
+    why = mode;
+  }
+  if (why.empty())
+    return fd;
+  ::close(fd);
+  errno = EPERM;
+  return -1;
+}
+
+}  // namespace notes
 
 LeftoverNote::~LeftoverNote() {
   drop();
 }
 
-LeftoverNote::LeftoverNote(LeftoverNote&& other) noexcept : file_(std::move(other.file_)) {
+LeftoverNote::LeftoverNote(LeftoverNote&& other) noexcept
+    : file_(std::move(other.file_)), fd_(std::exchange(other.fd_, -1)) {
   other.file_.clear();
 }
 
@@ -107,6 +125,7 @@ LeftoverNote& LeftoverNote::operator=(LeftoverNote&& other) noexcept {
     drop();
     file_ = std::move(other.file_);
     other.file_.clear();
+    fd_ = std::exchange(other.fd_, -1);
   }
   return *this;
 }
@@ -118,32 +137,109 @@ bool LeftoverNote::note(const fs::path& path, Kind kind) {
     return false;
   std::error_code ec;
   const fs::path absolute = fs::absolute(path, ec);
+  const std::string name = absolute.filename().string();
+  if (ec || !notes::isTemporaryName(name, kind))
+    return false;
+  // The sweep follows no link and no "..": the note names the folder as the
+  // system resolves it.
+  const fs::path real = fs::canonical(absolute.parent_path(), ec) / name;
   if (ec)
     return false;
   fs::create_directories(folder.parent_path(), ec);
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
     return false;
-  const fs::path file = folder / ownNoteName();
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0)
+  std::string why;
+  const int dir = notes::openNotesFolder(folder, why);
+  if (dir < 0)
     return false;
   const std::string text =
-      std::string(1, kind == Kind::File ? kFileMark : kFolderMark) + " " + absolute.string() + "\n";
-  // A note cut short has no line end and is no note to the sweep.
-  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ::close(fd);
-  if (!written) {
-    ::unlink(file.c_str());
-    return false;
+      std::string(1, kind == Kind::File ? kFileMark : kFolderMark) + " " + real.string() + "\n";
+  for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
+    const std::string own = ownNoteName();
+    const int fd =
+        ::openat(dir, own.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST)
+        continue;
+      break;
+    }
+    // Locked before it names anything. A sweep that took the empty note
+    // first removes it as no note: another name then.
+    struct stat st {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const bool sweeping = errno == EWOULDBLOCK;
+      if (!sweeping)
+        ::unlinkat(dir, own.c_str(), 0);
+      ::close(fd);
+      if (sweeping)
+        continue;
+      // No lock here: a note without one would let a sweep take this
+      // writer for a killed one.
+      break;
+    }
+    if (::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+      ::close(fd);
+      continue;
+    }
+    // A note cut short has no line end and is no note to the sweep.
+    if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+      ::unlinkat(dir, own.c_str(), 0);
+      ::close(fd);
+      break;
+    }
+    fd_ = fd;
+    file_ = folder / own;
   }
-  file_ = file;
-  return true;
+  ::close(dir);
+  return fd_ >= 0;
 }
 
 void LeftoverNote::drop() {
-  if (!file_.empty())
-    ::unlink(file_.c_str());
+  if (fd_ < 0)
+    return;
+  // Gone before its lock goes, so no sweep ever holds it unlocked.
+  ::unlink(file_.c_str());
+  ::close(fd_);
+  fd_ = -1;
   file_.clear();
+}
+
+bool readLeftoverNote(std::string_view text, NotedLeftover& noted, std::string& why) {
+  why.clear();
+  if (text.size() < 4 || (text[0] != kFileMark && text[0] != kFolderMark) || text[1] != ' ' ||
+      text.back() != '\n')
+    return false;
+  const std::string_view path = text.substr(2, text.size() - 3);
+  // No path the system takes holds a NUL.
+  if (path.find('\0') != std::string_view::npos)
+    return false;
+  noted.kind = text[0] == kFileMark ? LeftoverNote::Kind::File : LeftoverNote::Kind::Folder;
+  noted.path = std::string(path);
+  if (path.front() != '/') {
+    why = "it is not a whole path from \"/\"";
+    return false;
+  }
+  std::size_t start = 1;
+  for (;;) {
+    const std::size_t slash = path.find('/', start);
+    const std::string_view part = path.substr(start, slash - start);
+    if (part == "..") {
+      why = "its path goes through \"..\"";
+      return false;
+    }
+    if (part.empty() || part == ".") {
+      why = "its path is not one the program writes (an empty or \".\" part)";
+      return false;
+    }
+    if (slash == std::string_view::npos) {
+      if (notes::isTemporaryName(part, noted.kind))
+        return true;
+      why = noted.kind == LeftoverNote::Kind::File ? "it is no temporary file of the program"
+                                                   : "it is no temporary folder of the program";
+      return false;
+    }
+    start = slash + 1;
+  }
 }
 
 fs::path leftoverNotesFolder() {
@@ -155,27 +251,6 @@ fs::path leftoverNotesFolder() {
   else
     return {};
   return state / "keln" / "leftovers";
-}
-
-void sweepLeftoverNotes(std::vector<std::string>& lines) {
-  const fs::path folder = leftoverNotesFolder();
-  if (folder.empty())
-    return;
-  std::error_code ec;
-  std::vector<std::pair<fs::path, pid_t>> ended;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    pid_t pid = 0;
-    std::error_code type;
-    if (it->is_regular_file(type) && !it->is_symlink(type) &&
-        ownerOf(it->path().filename().string(), pid) && pid != ::getpid() && processGone(pid))
-      ended.emplace_back(it->path(), pid);
-  }
-  for (const auto& [note, pid] : ended) {
-    std::string text;
-    if (readAll(note, text))
-      removeNoted(text, pid, lines);
-    ::unlink(note.c_str());
-  }
 }
 
 }  // namespace keln

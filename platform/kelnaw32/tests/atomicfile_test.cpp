@@ -332,7 +332,7 @@ TEST(LeftoverNotes, TheSweepRemovesWhatAKilledWriterLeftAndNothingOfARunningOne)
 
 // What a note names is removed only while it is what was made there: a
 // link put in its place (here to a file the user keeps) and a folder stay,
-// and their notes go all the same.
+// with a line that says so, and their notes go all the same.
 TEST(LeftoverNotes, APathThatIsNoLongerThePartFileIsLeftAlone) {
   const fs::path dir = keln::test::freshFolder("swappedpart");
   writeFile(dir / "precious.txt", "kept");
@@ -358,12 +358,31 @@ TEST(LeftoverNotes, APathThatIsNoLongerThePartFileIsLeftAlone) {
     c.swap(killed.temporary(), dir);
     std::vector<std::string> lines;
     keln::sweepLeftoverNotes(lines);
-    EXPECT_TRUE(lines.empty());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(hasLineNaming(
+        lines, killed.temporary().string() + ", named by a note of temporary files, is left alone"))
+        << lines[0];
     EXPECT_TRUE(fs::exists(fs::symlink_status(killed.temporary())));
     EXPECT_EQ(contentsOf(dir / "precious.txt"), "kept");
     EXPECT_TRUE(fs::is_empty(keln::leftoverNotesFolder()));
     fs::remove(killed.temporary());
   }
+}
+
+// A save into a folder reached through a link is noted where it really is,
+// so the sweep, which follows no link, still finds what a kill left there.
+TEST(LeftoverNotes, ASaveThroughALinkedFolderIsSweptWhereItReallyIs) {
+  const fs::path dir = keln::test::freshFolder("linkedsave");
+  fs::create_directory(dir / "real");
+  fs::create_directory_symlink(dir / "real", dir / "link");
+  Writer killed(dir / "link" / "song.wav");
+  killed.end();
+  ASSERT_EQ(namesIn(dir / "real").size(), 1u) << "a kill leaves the part file";
+  std::vector<std::string> lines;
+  keln::sweepLeftoverNotes(lines);
+  EXPECT_TRUE(fs::is_empty(dir / "real"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(hasLineNaming(lines, (dir / "real").string())) << lines[0];
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // ffprobe reads.
 #include "enginetest.h"
 
+#include <testsupport/cdwave.h>
 #include <testsupport/hermetic.h>
 
 #include <sys/resource.h>
@@ -1050,6 +1051,45 @@ TEST_F(HostileAudio, SourcesNoCdAudioComesFromAreRefusedBeforeDecoding) {
     EXPECT_NE(std::string(err.ErrorText).find(swapped.filename().string()), std::string::npos)
         << err.ErrorText;
   }
+}
+
+// A few hundred bytes of the WAV family whose INFO list claims 2 GiB made
+// the decoder allocate it, in every form it opens (a batch COPY took
+// minutes before refusing the file); the Video CD readers asked malloc for
+// the same when such a file was named .mpg, and waited for ever on a FIFO
+// so named. Every reader refuses them at once, naming the file.
+TEST_F(HostileAudio, FilesClaimingMoreThanTheyHoldAreRefusedByEveryReader) {
+  const fs::path host = keln::test::freshFolder("claims");
+  for (const char* form : {"RIFF", "RIFX", "RF64", "BW64"}) {
+    SCOPED_TRACE(form);
+    const fs::path file = host / (std::string(form) + ".wav");
+    writeFile(file, keln::test::cdWaveOfForm({form, 0x7d000020}, 441));
+    EXPECT_EQ(tk_mp3towave(1, &err, file.c_str(), (host / "out.wav").c_str()), 0);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_AUDIO);
+    EXPECT_NE(std::string(err.ErrorText).find(file.filename().string() + ": is damaged"),
+              std::string::npos)
+        << err.ErrorText;
+    EXPECT_EQ(batch("NEWVOL Claims" + std::string(form) + "\nNEWTRK 200\nCOPY \"" + file.string() +
+                    "\"\n"),
+              0);
+    EXPECT_NE(std::string(err.ErrorText).find(file.filename().string()), std::string::npos)
+        << err.ErrorText;
+  }
+  EXPECT_FALSE(fs::exists(host / "out.wav"));
+
+  writeFile(dir_ / "claims.mpg", keln::test::cdWaveOfForm({"RIFF", 0x7d000020}, 441));
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.mpg").c_str(), 0600), 0);
+  for (const char* name : {"claims.mpg", "pipe.mpg"}) {
+    SCOPED_TRACE(name);
+    TKMMFileInfo info{};
+    EXPECT_EQ(tk_getmmfileinfo(1, &err, name, 0, 0, &info), 0);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_VIDEO_STREAM);
+    EXPECT_NE(std::string(err.ErrorText).find(name), std::string::npos) << err.ErrorText;
+    EXPECT_EQ(tk_ConvertMpegtoBmp(1, &err, name, "out.bmp"), 0);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_VIDEO_STREAM);
+    EXPECT_NE(std::string(err.ErrorText).find(name), std::string::npos) << err.ErrorText;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "out.bmp"));
 }
 
 // A write that fails (here: past the file size limit, as on a full disk)

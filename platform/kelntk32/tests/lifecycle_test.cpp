@@ -6,6 +6,8 @@
 #include <kelnaw32/leftovernote.h>
 #include <testsupport/hermetic.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,11 +147,14 @@ TEST(EngineState, TheStateFolderIsMadeWhereTheEnvironmentSays) {
   EXPECT_EQ(std::string(buf), (dir / "volumes").string());
 }
 
-// A program killed mid-write leaves its partial files, its jobs' staging
-// folders and its volumes' lock files; the next start removes those of
-// processes that are gone and nothing of one that runs. Wherever else it
-// was writing (an audio file saved beside the user's music, a DDP set's
-// folder in the making) its notes lead the start there.
+// A program killed mid-write leaves its jobs' staging folders, its volumes'
+// lock files and its part files; the next start removes the staging folders
+// no job holds, the lock files no process holds, and the part files its
+// notes lead to (an audio file saved beside the user's music, a DDP set's
+// folder in the making). Nothing is removed for its name alone: the user's
+// own files that look like part files, and parts no note names, stay; and a
+// job that holds its staging folder keeps it, whatever its process number
+// says to this start (another instance, another PID namespace).
 TEST(EngineState, AStartRemovesWhatAKilledProgramLeftBehind) {
   const auto music = keln::test::freshFolder("music");
   const auto sets = keln::test::freshFolder("sets");
@@ -178,17 +183,26 @@ TEST(EngineState, AStartRemovesWhatAKilledProgramLeftBehind) {
   ASSERT_EQ(namesIn(sets).size(), 1u) << "the killed DDP write left its folder";
   keln::test::writeFile(sets / (".ddp-part-" + std::to_string(child) + "-unnoted"), "not ours");
   const std::string gone = std::to_string(child);
-  const std::string alive = std::to_string(::getpid());
   auto dir = keln::test::freshFolder("state");
   ScopedEnv state("KELN_ENGINE_STATE", dir.string());
   const auto volumes = dir / "volumes";
   const auto elsewhere = keln::test::freshFolder("images");
+  const auto jobs = dir / "jobs";
   std::filesystem::create_directories(volumes);
-  std::filesystem::create_directories(dir / "jobs" / ("dvdwriter." + gone + ".1"));
-  std::filesystem::create_directories(dir / "jobs" / ("dvdwriter." + alive + ".1"));
+  std::filesystem::create_directories(jobs / ("dvdwriter." + gone + ".1"));
+  // A job that runs: as far away as another PID namespace, or here.
+  const auto held = {jobs / "dvdwriter.999999.1", jobs / ("dvdwriter." + gone + ".2")};
+  std::vector<int> locks;
+  for (const auto& folder : held) {
+    std::filesystem::create_directories(folder);
+    locks.push_back(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_EQ(::flock(locks.back(), LOCK_EX), 0);
+  }
+  const std::vector<std::string> stay = {".keln-" + gone + "-0-1234abcd.part",
+                                         ".photo.jpg." + gone + ".part"};
   for (const auto& folder : {volumes, elsewhere}) {
-    keln::test::writeFile(folder / (".keln-" + gone + "-0-1234abcd.part"), "half");
-    keln::test::writeFile(folder / (".keln-" + alive + "-0-1234abcd.part"), "being written");
+    for (const std::string& name : stay)
+      keln::test::writeFile(folder / name, "the user's, or unnoted");
     keln::test::writeFile(folder / ".Old.VOL.lock", "");
   }
   TKError_t err{};
@@ -197,12 +211,15 @@ TEST(EngineState, AStartRemovesWhatAKilledProgramLeftBehind) {
   ExitKelnToolkit();
   for (const auto& folder : {volumes, elsewhere}) {
     SCOPED_TRACE(folder.string());
-    EXPECT_FALSE(std::filesystem::exists(folder / (".keln-" + gone + "-0-1234abcd.part")));
-    EXPECT_TRUE(std::filesystem::exists(folder / (".keln-" + alive + "-0-1234abcd.part")));
+    for (const std::string& name : stay)
+      EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
     EXPECT_FALSE(std::filesystem::exists(folder / ".Old.VOL.lock"));
   }
-  EXPECT_FALSE(std::filesystem::exists(dir / "jobs" / ("dvdwriter." + gone + ".1")));
-  EXPECT_TRUE(std::filesystem::exists(dir / "jobs" / ("dvdwriter." + alive + ".1")));
+  EXPECT_FALSE(std::filesystem::exists(jobs / ("dvdwriter." + gone + ".1")));
+  for (const auto& folder : held)
+    EXPECT_TRUE(std::filesystem::exists(folder)) << folder;
+  for (int fd : locks)
+    ::close(fd);
   EXPECT_TRUE(namesIn(music).empty());
   EXPECT_EQ(namesIn(sets), std::vector<std::string>{".ddp-part-" + gone + "-unnoted"})
       << "only what a note names is removed";

@@ -531,6 +531,45 @@ stack = blank-2x
 [disc blank-2x]
 medium = cd
 capacity = 1000
+
+# A drive with discs of every kind beside it, told apart by their capacities.
+[device picker]
+kind = 140
+vendor = ACME
+address = 0:3:0
+disc = cd-loaded
+stack = cd-blank dvd-small dvd-append dvd-rw dvd-blank
+
+[disc cd-loaded]
+medium = cd
+capacity = 300000
+
+[disc cd-blank]
+medium = cd
+capacity = 359847
+
+[disc dvd-small]
+medium = dvd
+capacity = 1000
+
+[disc dvd-append]
+medium = dvd
+state = appendable
+content = data
+capacity = 2295104
+used = 1000
+
+[disc dvd-rw]
+medium = dvd
+type = rw
+state = closed
+content = data
+capacity = 1800000
+used = 5000
+
+[disc dvd-blank]
+medium = dvd
+capacity = 1500000
 )";
 
 class DiscStack : public Recorders {
@@ -584,6 +623,58 @@ TEST_F(DiscStack, OpeningAndClosingTheTrayLoadsTheNextDiscInTurn) {
   EXPECT_EQ(loaded(shelf), 0);
   swap(shelf);
   EXPECT_EQ(loaded(shelf), 1000);
+}
+
+// Asked for a DVD, a drive whose stack starts with a blank CD-R once loaded
+// the CD-R, and the write asked again: the stack now gives the disc the
+// write needs, where it holds one.
+TEST_F(DiscStack, AWishedDiscComesInInsteadOfTheFrontOne) {
+  struct Case {
+    const char* name;
+    uint32_t medium;  // 0: no wish
+    uint32_t sectors;
+    int32_t loaded;  // capacity of the disc that comes in
+  };
+  const Case cases[] = {
+      {"no wish: the front one", 0, 0, 359847},
+      {"the first blank DVD", PRJ_MEDIA_DVD, 0, 1000},
+      {"a blank DVD with room before a rewritable or appendable one", PRJ_MEDIA_DVD, 1100000,
+       1500000},
+      {"no blank DVD with room: the rewritable one", PRJ_MEDIA_DVD, 1600000, 1800000},
+      {"only the appendable one has room after its session", PRJ_MEDIA_DVD, 1900000, 2295104},
+      {"no DVD has room: the front one", PRJ_MEDIA_DVD, 2295000, 359847},
+      {"no Blu-ray disc in the stack: the front one", PRJ_MEDIA_BD, 0, 359847},
+      {"a CD", PRJ_MEDIA_CD, 0, 359847},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(keln::test::sandboxRoot() / "engine-state" / "trays.state");
+    restartWith("");
+    TKHandle h = openOrFail(0, 3);
+    ASSERT_EQ(loaded(h), 300000);
+    if (c.medium) {
+      ASSERT_NE(tk_setwanteddisc(1, &err, c.medium, c.sectors, h), 0) << err.ErrorText;
+    }
+    swap(h);
+    EXPECT_EQ(loaded(h), c.loaded);
+  }
+}
+
+TEST_F(DiscStack, AWishHoldsForOneLoadAndCanBeWithdrawn) {
+  TKHandle h = openOrFail(0, 3);
+  ASSERT_NE(tk_setwanteddisc(1, &err, PRJ_MEDIA_DVD, 1100000, h), 0) << err.ErrorText;
+  swap(h);
+  EXPECT_EQ(loaded(h), 1500000);
+  // The rest keep their order; the disc taken out waits at the back.
+  swap(h);
+  EXPECT_EQ(loaded(h), 359847);
+  ASSERT_NE(tk_setwanteddisc(1, &err, PRJ_MEDIA_DVD, 0, h), 0);
+  ASSERT_NE(tk_setwanteddisc(1, &err, PRJ_MEDIA_NOT_SET, 0, h), 0);
+  swap(h);
+  EXPECT_EQ(loaded(h), 1000) << "withdrawn: the front one";
+
+  EXPECT_EQ(tk_setwanteddisc(1, &err, 5, 0, h), 0);
+  EXPECT_EQ(err.ErrorCode, TK_ERR_INVALID_ARGUMENT);
 }
 
 TEST_F(DiscStack, TheSwappedDiscsAndAnOpenTrayOutlastARestart) {

@@ -4,6 +4,10 @@
 // sectors whose user data is its stream.
 #include "discjobtest.h"
 
+#include <map>
+#include <regex>
+#include <sstream>
+
 namespace {
 
 using keln::test::bytesOf;
@@ -12,6 +16,18 @@ using keln::test::readFile;
 namespace fs = std::filesystem;
 
 class XaDisc : public keln::test::DiscJobs {};
+
+// The user data of a track of MODE2/2336 sectors that are all form 1 data
+// sectors (the subheader twice): the ISO 9660 volume an XA track carries.
+std::string form1UserData(const std::string& sectors) {
+  std::string iso;
+  for (std::size_t at = 0; at + 2336 <= sectors.size(); at += 2336) {
+    EXPECT_EQ(sectors.compare(at, 4, sectors, at + 4, 4), 0) << "sector " << at / 2336;
+    EXPECT_EQ(sectors[at + 2] & 0x28, 0x08) << "sector " << at / 2336;
+    iso.append(sectors, at + 8, 2048);
+  }
+  return iso;
+}
 
 TEST_F(XaDisc, AnXaVolumeIsAMode2TrackOfForm1SectorsOnTheDisc) {
   const fs::path tree = hostTree("tree");
@@ -33,13 +49,7 @@ TEST_F(XaDisc, AnXaVolumeIsAMode2TrackOfForm1SectorsOnTheDisc) {
 
   // Each sector: the subheader twice (data, form 1), then the user data; the
   // user data of all of them is the ISO 9660 volume with its XA mark.
-  const std::string sectors = readFile(track);
-  std::string iso;
-  for (std::size_t at = 0; at + 2336 <= sectors.size(); at += 2336) {
-    ASSERT_EQ(sectors.compare(at, 4, sectors, at + 4, 4), 0) << "sector " << at / 2336;
-    ASSERT_EQ(sectors[at + 2] & 0x28, 0x08) << "sector " << at / 2336;
-    iso.append(sectors, at + 8, 2048);
-  }
+  const std::string iso = form1UserData(readFile(track));
   EXPECT_EQ(iso.substr(16 * 2048 + 1024, 8), "CD-XA001");
   const fs::path userData = work() / "xa.iso";
   keln::test::writeFile(userData, iso);
@@ -49,6 +59,104 @@ TEST_F(XaDisc, AnXaVolumeIsAMode2TrackOfForm1SectorsOnTheDisc) {
 
   ASSERT_NE(tk_readtrack(1, &err, "back.bin", 1, 0, 0, 0, h, 0, 0), 0) << err.ErrorText;
   EXPECT_EQ(bytesOf(work() / "back.bin"), bytesOf(track));
+}
+
+// One line of iso-info's long listing: the XA attributes as it shows them
+// ("d---1xrxrxr": folder, CD-DA, interleaved, form 2, form 1, then execute
+// and read for others, group and owner) and where the entry's data lies.
+struct ListedEntry {
+  std::string attributes;
+  std::string owners;  // owner and group
+  uint32_t sector = 0;
+};
+
+// iso-info's listing of `iso` by path, of the Joliet tree (which it reads
+// where there is one, as other readers do) or of the ISO 9660 tree.
+std::map<std::string, ListedEntry> isoInfoListing(const fs::path& iso, bool joliet) {
+  std::vector<std::string> argv{"iso-info", "-l", "-i", iso.string()};
+  if (!joliet)
+    argv.push_back("--no-joliet");
+  const keln::test::ToolResult r = keln::test::runTool(argv);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  static const std::regex entry(
+      R"(^  (\S{11}) +(\d+ +\d+) +\[fn \d+\] +\[LSN +(\d+)\] +\d+ +\S+ +\d+ +\d+ +\S+  (.+)$)");
+  std::map<std::string, ListedEntry> entries;
+  std::string folder;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (!line.empty() && line.front() == '/' && line.back() == ':')
+      folder = line.substr(0, line.size() - 1);
+    else if (std::regex_match(line, m, entry) && m[4] != "." && m[4] != "..")
+      entries[folder + m[4].str()] = {m[1], m[2], static_cast<uint32_t>(std::stoul(m[3]))};
+  }
+  return entries;
+}
+
+// Each directory record of an XA volume carries its XA field: in the
+// Joliet tree that readers take first as in the ISO 9660 tree, the same
+// attributes for the same entry. A folder whose records then need more
+// sectors than libisofs gave them lists every entry, and the files come
+// out whole.
+TEST_F(XaDisc, EveryDirectoryRecordOfBothTreesCarriesItsXaField) {
+  const fs::path tree = hostTree("tree");
+  // More records than one sector holds, with or without their fields.
+  std::vector<std::string> many;
+  fs::create_directories(tree / "many");
+  for (int n = 10; n < 45; ++n) {
+    many.push_back("a file with a rather long name " + std::to_string(n) + ".txt");
+    keln::test::writeFile(tree / "many" / many.back(), std::to_string(n));
+  }
+  ASSERT_TRUE(run("NEWVOL Xa\nNEWTRK 130\nCOPYTREE \"" + tree.string() +
+                  "\" Files\nCHMOD \\Files\\readme.txt 600\nCHOWN \\Files\\readme.txt 1000\n"
+                  "CHGRP \\Files\\readme.txt 100\nCHMOD \\Files\\docs 700\nCLOSEVOL"));
+  const TKHandle h = open(keln::test::kBurner);
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "Xa", 16, h, 0, 0), 0) << err.ErrorText;
+  ASSERT_EQ(field(disc(h)->fileSystems), uint64_t{TK_FS_XA | TK_FS_ISO9660 | TK_FS_JOLIET});
+  const std::string iso = form1UserData(readFile(discFolder("cdr") / "track01.bin"));
+  const fs::path image = work() / "xa.iso";
+  keln::test::writeFile(image, iso);
+
+  const auto joliet = isoInfoListing(image, true);
+  const auto iso9660 = isoInfoListing(image, false);
+  ASSERT_EQ(joliet.size(), 6u + many.size());
+  EXPECT_EQ(iso9660.size(), joliet.size());
+  std::map<uint32_t, std::string> filesInIso9660;
+  for (const auto& [path, e] : iso9660)
+    if (e.attributes.front() != 'd')
+      filesInIso9660[e.sector] = e.attributes + " " + e.owners;
+  for (const auto& [path, e] : joliet) {
+    EXPECT_EQ(e.attributes[4], '1') << path << ": " << e.attributes << " (form 1 data)";
+    if (e.attributes.front() != 'd') {
+      EXPECT_EQ(e.attributes + " " + e.owners, filesInIso9660[e.sector]) << path;
+    }
+  }
+  for (const std::string& name : many)
+    EXPECT_EQ(joliet.count("/Files/many/" + name), 1u) << name;
+  EXPECT_EQ(joliet.at("/Files/readme.txt").attributes, "----1-----r");
+  EXPECT_EQ(joliet.at("/Files/readme.txt").owners, "1000 100");
+  EXPECT_EQ(joliet.at("/Files/docs").attributes, "d---1----xr");
+  EXPECT_EQ(joliet.at("/Files/docs/notes.txt").attributes, "----1-r-r-r");
+  EXPECT_EQ(joliet.at("/Files/many").attributes, iso9660.at("/files/many").attributes);
+
+  // The volume's size takes in the Joliet folders behind the data.
+  std::string out;
+  ASSERT_TRUE(keln::test::tool({"isoinfo", "-d", "-i", image.string()}, out));
+  EXPECT_NE(out.find("Volume size is: " + std::to_string(iso.size() / 2048) + "\n"),
+            std::string::npos)
+      << out;
+  const fs::path extracted = work() / "extracted";
+  ASSERT_TRUE(keln::test::tool({"7z", "x", "-y", "-o" + extracted.string(), image.string()}, out))
+      << out;
+  std::size_t files = 0;
+  for (const auto& e : fs::recursive_directory_iterator(tree)) {
+    if (!e.is_regular_file())
+      continue;
+    ++files;
+    const fs::path copy = extracted / "Files" / fs::relative(e.path(), tree);
+    EXPECT_TRUE(fs::exists(copy) && bytesOf(copy) == bytesOf(e.path())) << copy;
+  }
+  EXPECT_EQ(files, 3u + many.size());
 }
 
 TEST_F(XaDisc, TheBinCueImageOfAnXaVolumeIsWrittenWithoutItsSyncAndHeaders) {

@@ -94,7 +94,12 @@ QWidget* Dialog::MakeControl(const ControlTemplate& c, QWidget* previous) {
   QWidget* w = nullptr;
   switch (c.kind) {
     case Ctl::Static: {
-      auto* l = new QLabel(labelText(c.text, c.style & SS_NOPREFIX), parent);
+      auto* l = new QLabel(parent);
+      // A static control shows its text as it is, as the other system's
+      // does: a file name or a server's reply that looks like markup is not
+      // rendered as rich text.
+      l->setTextFormat(Qt::PlainText);
+      l->setText(labelText(c.text, c.style & SS_NOPREFIX));
       l->setAlignment(staticAlignment(c.style));
       l->setWordWrap(!(c.style & SS_CENTERIMAGE));
       if (c.style & SS_PATHELLIPSIS)

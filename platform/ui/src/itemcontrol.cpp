@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include "dialogwindow.h"
@@ -92,10 +93,16 @@ bool ItemControl::textIsCut(const QAbstractItemView* v, const QModelIndex& at, i
 
 void ItemControl::showTip(QAbstractItemView* v, const QHelpEvent* e, const QModelIndex& at,
                           const QString& tip) {
-  if (tip.isEmpty() || !at.isValid())
+  if (tip.isEmpty() || !at.isValid()) {
     QToolTip::hideText();
-  else
-    QToolTip::showText(e->globalPos(), tip, v->viewport(), v->visualRect(at));
+    return;
+  }
+  // A tip shows an item's text, often from outside (a file name, a title
+  // from a disc): one that looks like markup goes escaped, as Qt would
+  // render it as rich text.
+  const QString shown =
+      Qt::mightBeRichText(tip) ? Qt::convertFromPlainText(tip, Qt::WhiteSpaceNoWrap) : tip;
+  QToolTip::showText(e->globalPos(), shown, v->viewport(), v->visualRect(at));
 }
 
 }  // namespace ui

@@ -45,6 +45,11 @@ bool ListCtrl::SetView(int view) {
   return true;
 }
 
+void ListCtrl::SetIconSpacing(int cx, int cy) {
+  if (auto* l = list(*this))
+    l->setIconSpacing(cx > 0 && cy > 0 ? QSize(cx, cy) : QSize());
+}
+
 Style ListCtrl::GetStyle() const {
   auto* l = list(*this);
   return l ? l->style() : 0;

@@ -18,6 +18,9 @@ namespace ui {
 
 namespace {
 
+// What a label leaves free of its icon cell, so neighbouring labels never touch.
+constexpr int kIconCellMargin = 8;
+
 // The rows of an owner-data list without a row source: each cell asked of
 // the owner with LVN_GETDISPINFO, as many rows as the program said. Item
 // data are not asked for (an owner-data row has none of its own).
@@ -228,9 +231,13 @@ void ListControlWidget::setView(int view) {
       icons_->setFlow(QListView::LeftToRight);
       icons_->setIconSize(large);
       icons_->setWordWrap(true);
-      // Labels wrap at about ten characters, as icon views elsewhere do.
+      // Labels wrap at about ten characters, as icon views elsewhere do,
+      // or inside the cell the owner gave.
       iconsDelegate_->labelWidth =
-          std::max(large.width() + 8, icons_->fontMetrics().averageCharWidth() * 10);
+          iconSpacing_.isValid()
+              ? iconSpacing_.width() - kIconCellMargin
+              : std::max(large.width() + 8, icons_->fontMetrics().averageCharWidth() * 10);
+      icons_->setGridSize(iconSpacing_);
       break;
     case LV_VIEW_SMALLICON:
       icons_->setViewMode(QListView::ListMode);
@@ -253,6 +260,12 @@ void ListControlWidget::setView(int view) {
     current()->setFocus(Qt::OtherFocusReason);
   if (selection_->currentIndex().isValid())
     current()->scrollTo(selection_->currentIndex());
+}
+
+void ListControlWidget::setIconSpacing(QSize spacing) {
+  iconSpacing_ = spacing;
+  if (view_ == LV_VIEW_ICON)
+    setView(LV_VIEW_ICON);
 }
 
 void ListControlWidget::setExStyle(UINT ex) {

@@ -36,6 +36,8 @@ class ListControlWidget : public ItemControl {
 
   int view() const { return view_; }
   void setView(int view);
+  // The icon view's cell; an invalid size: the default.
+  void setIconSpacing(QSize spacing);
   Style style() const { return style_; }
   void setStyle(Style style);
   UINT exStyle() const { return exStyle_; }
@@ -108,6 +110,7 @@ class ListControlWidget : public ItemControl {
   ItemDelegate* reportDelegate_;
   ItemDelegate* iconsDelegate_;
   int view_ = LV_VIEW_DETAILS;
+  QSize iconSpacing_;
   Style style_ = 0;
   UINT exStyle_ = 0;
   bool silent_ = false;  // rows go or move: nothing to tell

@@ -1,13 +1,16 @@
 // The real UI services over Qt.
 #include <kelnui/dialog.h>
+#include <kelnui/messagefit.h>
 #include <kelnui/services.h>
 #include <kelnui/wnd.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QTimer>
 
 #include <map>
@@ -21,10 +24,10 @@ class QtMessageBoxes : public MessageBoxService {
  public:
   int Show(QWidget* owner, const MessageBoxRequest& r) override {
     QMessageBox box(owner ? owner : QApplication::activeWindow());
-    // A message names files, folders and servers' answers: what looks like
-    // markup there is shown as it is, never as rich text.
+    // Names and reasons come from outside: plain text, never markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(QString::fromStdString(r.text));
+    box.setText(
+        ElideLongWords(QString::fromStdString(r.text), box.fontMetrics(), kMessageWordLimit));
     box.setWindowTitle(QString::fromStdString(r.caption));
     switch (r.type & MB_ICONMASK) {
       case MB_ICONERROR:
@@ -77,6 +80,16 @@ class QtMessageBoxes : public MessageBoxService {
     size_t def = (r.type & MB_DEFMASK) >> 8;
     if (def < buttons.size())
       box.setDefaultButton(buttons[def].qt);
+    // A short text under a long caption: the box widens so that the title
+    // bar shows the caption whole. The layout is the box's last one: the
+    // icon and the buttons above each build it anew.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+      QFont title = box.font();
+      title.setBold(true);
+      grid->addItem(new QSpacerItem(CaptionFitWidth(box.windowTitle(), QFontMetrics(title)), 0,
+                                    QSizePolicy::Minimum, QSizePolicy::Fixed),
+                    grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
     auto clicked = box.standardButton(box.clickedButton());
     for (const B& b : buttons) {

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "showntext.h"
+
 namespace {
 
 using ::testing::HasSubstr;
@@ -114,6 +116,25 @@ TEST(TemplateStyles, PathEllipsisKeepsOneLineWithTheEndOfThePathVisible) {
   EXPECT_TRUE(label->text().endsWith("folder")) << label->text().toStdString();
   EXPECT_TRUE(label->text().startsWith("/home")) << label->text().toStdString();
   EXPECT_EQ(dialog.GetDlgItemText(kPath), path);
+  dialog.DestroyWindow();
+}
+
+// A static control shows its text as it is, as the other system's does: a
+// server's reply or a file name that looks like markup is not rendered as
+// rich text, whether the template or the program sets it.
+TEST(TemplateStyles, AStaticShowsItsTextAsItIs) {
+  Dialog dialog(9701);
+  ASSERT_TRUE(dialog.Create(nullptr));
+  auto shown = [&dialog](int id) {
+    auto* label = qobject_cast<QLabel*>(dialog.GetDlgItem(id));
+    return label ? uitest::shownText(label->text(), label->textFormat()).toStdString() : "";
+  };
+  dialog.SetDlgItemText(kLabel, uitest::kMarkupReply);
+  EXPECT_EQ(shown(kLabel), "530 <img src=x><h1>big</h1>  more")
+      << "as it is, but for the \"&\" that marks a mnemonic";
+  // A path shows its start and end, as it is.
+  dialog.SetDlgItemText(kPath, uitest::kMarkupReply);
+  EXPECT_EQ(shown(kPath).rfind("530 <im", 0), 0u) << shown(kPath);
   dialog.DestroyWindow();
 }
 

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "controlsdialog.h"
+#include "showntext.h"
 
 namespace {
 
@@ -417,6 +418,11 @@ TEST_F(ControlsTest, TipsFromTheOwnerAndForCutOffTexts) {
   // The text that fits first: a tip that has shown takes a moment to go.
   EXPECT_EQ(tipAt(1), "");
   EXPECT_EQ(tipAt(0), "a name far too long for its narrow column");
+
+  // A text from outside that looks like markup shows as it is.
+  list.SetItemText(0, 0, std::string(uitest::kMarkupReply) + " and a lot more to cut it off");
+  EXPECT_EQ(uitest::shownText(QString::fromStdString(tipAt(0)), Qt::AutoText).toStdString(),
+            std::string(uitest::kMarkupReply) + " and a lot more to cut it off");
 
   list.SetExtendedStyle(ui::LVS_EX_INFOTIP);
   dlg.answer[ui::LVN_GETINFOTIP] = [](ui::NotifyInfo& n) {

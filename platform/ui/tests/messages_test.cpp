@@ -1,13 +1,24 @@
-// Private messages (sent: at once; posted: when the event loop runs) and
-// window timers by id.
+// Private messages (sent: at once; posted: when the event loop runs),
+// window timers by id, and the real services' message box.
 #include <gtest/gtest.h>
 #include <kelnui/dialog.h>
+#include <kelnui/messagefit.h>
 #include <kelnui/messages.h>
+#include <kelnui/services.h>
 #include <kelnui/testing/scriptedui.h>
 
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QTimer>
 
+#include <string>
 #include <vector>
+
+#include "showntext.h"
 
 namespace {
 
@@ -112,6 +123,94 @@ TEST(RealServices, QtTimerFiresAndModalLoopEndsWithTheCode) {
   EXPECT_EQ(modal.DoModal(), ui::IDRETRY);
   ASSERT_EQ(modal.got.size(), 1u) << "posted messages arrive inside the modal loop";
   EXPECT_EQ(modal.got[0], std::make_pair(ui::WPARAM{3}, ui::LPARAM{4}));
+}
+
+// A message carries text from outside, such as a server's reply, which
+// Qt rendered as rich text when it looked like markup: the box shows it
+// as it is.
+TEST(RealServices, AMessageShowsItsTextAsItIs) {
+  ui::testing::ScopedServices services;
+  ui::Services().messageBoxes = ui::RealServices().messageBoxes;
+  const std::string text =
+      std::string("Connection failed.  FTP server said: ") + uitest::kMarkupReply;
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_NE(label, nullptr);
+    shown = uitest::shownText(label->text(), label->textFormat());
+    box->done(QMessageBox::Ok);
+  });
+  EXPECT_EQ(ui::AfxMessageBox(text, ui::MB_OK | ui::MB_ICONERROR), ui::IDOK);
+  EXPECT_EQ(shown.toStdString(), text);
+}
+
+// "Marker ... mation": a short text under a long caption once made a box
+// whose title bar cut the caption; a 300-character name ran off the box,
+// without its closing quote; a name that looks like markup is shown as it is.
+TEST(RealServices, AMessageBoxShowsItsCaptionAndLongNamesWhole) {
+  ui::testing::ScopedServices services;
+  ui::Services().messageBoxes = ui::RealServices().messageBoxes;
+  const std::string name = "\"" + std::string(300, 'n') + ".txt\"";
+  QString shown;
+  Qt::TextFormat format = Qt::AutoText;
+  int width = 0;
+  int captionNeeds = 0;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = box->text();
+    format = box->textFormat();
+    width = box->width();
+    QFont title = box->font();
+    title.setBold(true);
+    captionNeeds = ui::CaptionFitWidth(box->windowTitle(), QFontMetrics(title));
+    box->accept();
+  });
+  ui::MessageBoxRequest request{"<b>" + name + "</b>: the name is too long", "Marker Information",
+                                ui::MB_OK};
+  ui::Services().messageBoxes->Show(nullptr, request);
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_GE(width, captionNeeds);
+  EXPECT_TRUE(shown.startsWith("<b>\"nnn")) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(".txt\"</b>: the name is too long")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QChar(0x2026)));
+  EXPECT_LT(shown.size(), 200);
+}
+
+TEST(MessageFit, OnlyRunsWiderThanTheLimitAreCutInTheirMiddle) {
+  const QFontMetrics metrics(QApplication::font());
+  const int limit = metrics.horizontalAdvance(QString(40, 'm'));
+  struct Case {
+    const char* name;
+    QString text;
+  };
+  const Case cases[] = {
+      {"short words stay", "A name \"short.txt\" stays.\n\nNext line"},
+      {"a long quoted name", "\"" + QString(200, 'x') + "\" could not be renamed."},
+      {"a long name at the end", "Renaming: " + QString(200, 'y') + "."},
+      {"two long names", QString(100, 'a') + "  " + QString(100, 'b')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString fitted = ui::ElideLongWords(c.text, metrics, limit);
+    const QStringList before = c.text.split(QRegularExpression("\\s+"));
+    const QStringList after = fitted.split(QRegularExpression("\\s+"));
+    ASSERT_EQ(before.size(), after.size()) << "blanks stay where they were";
+    EXPECT_EQ(fitted.count('\n'), c.text.count('\n'));
+    for (qsizetype i = 0; i < before.size(); ++i) {
+      const QString& word = after[i];
+      EXPECT_LE(metrics.horizontalAdvance(word), limit) << word.toStdString();
+      if (metrics.horizontalAdvance(before[i]) <= limit) {
+        EXPECT_EQ(word, before[i]);
+      } else {
+        EXPECT_TRUE(word.contains(QChar(0x2026)));
+        EXPECT_EQ(word.front(), before[i].front());
+        EXPECT_EQ(word.back(), before[i].back()) << "a closing quote or full stop stays";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Tabs with item data and the owner's refusal, accelerated spins,
 // per-control tool tips, buttons with pictures, the combo box's drop-down
-// notices, the edit's update notice and read-only look, message boxes in
-// plain text; image lists and the desktop's types.
+// notices, the edit's update notice and read-only look; image lists and
+// the desktop's types.
 #include <gtest/gtest.h>
 #include <kelnui/buttonctrl.h>
 #include <kelnui/editctrl.h>
@@ -13,10 +13,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QTabBar>
-#include <QTimer>
 #include <QToolButton>
 
 #include "controlsdialog.h"
@@ -216,25 +214,6 @@ TEST(Edits, AReadOnlyEditLooksReadOnly) {
   EXPECT_EQ(readOnly->text(), "typed");
   ui::EditCtrl(dlg, 4441).SetReadOnly(true);
   EXPECT_EQ(base(4441), face);
-}
-
-// A message shows what looks like markup (in a file name, a server's
-// answer) as it is, never as rich text.
-TEST(MessageBoxes, MarkupInAMessageIsShownAsItIs) {
-  const ui::UiServices real = ui::RealServices();
-  QString shown;
-  Qt::TextFormat format = Qt::RichText;
-  QTimer::singleShot(0, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-        format = box->textFormat();
-        shown = box->text();
-        box->accept();
-      }
-  });
-  real.messageBoxes->Show(nullptr, {"<b>Album</b> <img src=x>", "Caption", ui::MB_OK});
-  EXPECT_EQ(shown, "<b>Album</b> <img src=x>");
-  EXPECT_EQ(format, Qt::PlainText);
 }
 
 // A strip's mask colour is transparent; a part image at its end is

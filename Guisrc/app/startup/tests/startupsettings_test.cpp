@@ -125,6 +125,9 @@ TEST(ShippedSettings, TheProgramsOwnFileReadsAsPlanned) {
   EXPECT_EQ(settings.record().LanguageCode, 0);
   EXPECT_FALSE(settings.record().ShowMaximized);
   EXPECT_GT(settings.record().WinSizeWidth, 430);
+  // The welcome window is for a first start; the record's own default
+  // leaves it off for a settings file without the key.
+  EXPECT_TRUE(settings.record().ShowWelcomeDlg);
 }
 
 TEST_F(StartupFixture, SettingsFileThatCannotBeReadIsNeitherReplacedNorOverwritten) {

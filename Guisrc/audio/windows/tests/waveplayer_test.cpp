@@ -4,6 +4,7 @@
 #include <audio/audioids.h>
 #include <audio/windows/waveplayer.h>
 #include <controls/audio/testing/audiofixtures.h>
+#include <controls/audio/testing/fakelinemixer.h>
 #include <controls/audio/testing/fakewavedevice.h>
 #include <gtest/gtest.h>
 #include <kelnui/testing/scriptedui.h>
@@ -33,7 +34,8 @@ class WavePlayerWindowTest : public ::testing::Test {
     services_.modal.byTemplate[CWavePlayer::IDD] = [&](ui::Dialog& d) {
       script(static_cast<CWavePlayer&>(d));
     };
-    CWavePlayer player(path, 1000, false, true, nullptr, std::move(device));
+    CWavePlayer player(path, 1000, false, true, nullptr, std::move(device),
+                       std::make_unique<keln::controls::testing::FakeLineMixer>());
     return player.DoModal();
   }
 

@@ -2,7 +2,10 @@
 // operation over the real engine.
 #include <kelnapi/kelnapi.h>
 
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QListView>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <filesystem>
@@ -56,6 +59,37 @@ TEST_F(WizardTest, CreatesAProjectOfEachMedium) {
     EXPECT_EQ(static_cast<uint32_t>(*c.savedSize), capacity);
     doc.reset();
   }
+}
+
+// The type list's labels read "CD-ROM Mixed-…": each cell now holds its
+// picture and its whole label, two cells side by side.
+TEST_F(WizardTest, EveryTypeLabelShowsWholeInItsCell) {
+  std::string path;
+  RunNewProject(
+      12,
+      [](CNewPrjDlg& d) {
+        auto* view = d.GetDlgItem(IDC_NEWPRJ_TYPES)->findChild<QListView*>();
+        ASSERT_NE(view, nullptr);
+        for (int tab = 0; tab < 4; ++tab) {
+          ChooseTab(d, IDC_NEWPRJ_MEDIUM_TABS, tab);
+          const QSize cell = view->gridSize();
+          ASSERT_TRUE(cell.isValid());
+          EXPECT_LE(2 * cell.width(), view->viewport()->width());
+          const QFontMetrics metrics(view->font());
+          ui::ListCtrl types = d.ListView(IDC_NEWPRJ_TYPES);
+          for (int row = 0; row < types.GetItemCount(); ++row) {
+            const QString label = QString::fromStdString(types.GetItemText(row, 0));
+            SCOPED_TRACE(label.toStdString());
+            for (const QString& word : label.split(QRegularExpression("\\s+")))
+              EXPECT_LT(metrics.horizontalAdvance(word), cell.width()) << word.toStdString();
+            const QRect text = metrics.boundingRect(QRect(0, 0, cell.width() - 8, 1000),
+                                                    Qt::TextWordWrap | Qt::AlignHCenter, label);
+            EXPECT_LE(view->iconSize().height() + text.height(), cell.height());
+          }
+        }
+        d.ClickDlgButton(ui::IDCANCEL);
+      },
+      path);
 }
 
 TEST_F(WizardTest, TypeZeroOpensAudioCDWithItsOwnTabOnly) {

@@ -3,6 +3,8 @@
 // files written by hand, and a file that only looks like audio.
 #include <audio/audiofileconverter.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include <project/model/projectrules.h>
@@ -100,12 +102,15 @@ TEST_F(AudioTrackTest, EachFormatBecomesATrackWithItsCDText) {
 }
 
 // A failed conversion or copy removes the track made for it, and only that
-// one, and says so.
+// one, and says so; a FIFO named as a WAV file is refused at once, not
+// waited on for a writer.
 TEST_F(AudioTrackTest, ABrokenFileLeavesNoTrack) {
   AudioProject(2);
   const std::string broken = TextFile("broken.mp3", std::string(5000, 'x'));
   const std::string raw = TextFile("noise.raw", std::string(2351, 'y'));
-  for (const std::string& file : {broken, raw}) {
+  const std::string pipe = (sources / "pipe.wav").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& file : {broken, raw, pipe}) {
     SCOPED_TRACE(file);
     EXPECT_FALSE(Add(file));
     doc->RefreshProject(false);

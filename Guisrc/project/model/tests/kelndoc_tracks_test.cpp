@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include <project/model/projectrules.h>
+
 namespace project::test {
 namespace {
 
@@ -66,6 +68,23 @@ TEST_F(MoveTest, DeletedTrackTakesItsCDTextAlong) {
   auto block = CDText();
   EXPECT_STREQ(block->Disc.Title, "Album");
   EXPECT_EQ(block->LastTrack, 3);
+}
+
+// A mixed-mode volume keeps its CD-Text without the document reading it:
+// deleting its data track makes it an audio volume again, whose titles are
+// the ones it had before the data track came.
+TEST_F(MoveTest, DeletingTheDataTrackOfAMixedVolumeKeepsTheCDText) {
+  ASSERT_TRUE(doc->NewVirtualTrack(TK_TRACK_DATA_ISO9660, 1, false, 150, 0));
+  ASSERT_TRUE(IsMixedModeType(doc->GetProjectType())) << doc->GetProjectType();
+  ui_.answers = {ui::IDYES};
+  ASSERT_TRUE(doc->DeleteTrack(1, false));
+  ASSERT_EQ(doc->GetProjectType(), 20) << "an audio CD again";
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Song 1/Singer 1", "Song 2/Singer 2",
+                                                "Song 3/Singer 3", "Song 4/Singer 4"}));
+  auto block = CDText();
+  EXPECT_STREQ(block->Disc.Title, "Album");
+  EXPECT_EQ(block->Enabled, 1);
+  EXPECT_EQ(block->LastTrack, 4);
 }
 
 // Track 2 with its pause of 300 becomes the first track, which takes at

@@ -74,6 +74,19 @@ TEST(VolumeMinutes, WholeMinutesRoundedDown) {
   EXPECT_EQ(VolumeMinutes(0xFFFFFFFFu), 954437);
 }
 
+// An audio CD's free space reads in time, also while it has no track yet
+// (its kind then types it "Empty"); a data track added to it makes a
+// mixed-mode volume, whose free space reads in megabytes.
+TEST(FreeSpaceAsTime, AudioCdsAndTheEmptyVolumeMadeAsOne) {
+  EXPECT_TRUE(FreeSpaceAsTime(kAudioCDProject, kAudioCDProject));
+  EXPECT_TRUE(FreeSpaceAsTime(kAudioCDProject, 12)) << "a data track deleted from a mixed volume";
+  EXPECT_TRUE(FreeSpaceAsTime(0, kAudioCDProject));
+  EXPECT_FALSE(FreeSpaceAsTime(0, 12));
+  EXPECT_FALSE(FreeSpaceAsTime(0, 0));
+  EXPECT_FALSE(FreeSpaceAsTime(50, kAudioCDProject));
+  EXPECT_FALSE(FreeSpaceAsTime(12, kAudioCDProject));
+}
+
 TEST(NewVolumeFlags, MediumFromCapacityForDvdTypes) {
   struct Row {
     int32_t type;

@@ -62,26 +62,26 @@ TEST(FileListCells, FreeSpaceShowsAnExcessWithAMinus) {
   EXPECT_EQ(SectorsLeft(400, 1000), -600);
   EXPECT_EQ(SectorsLeft(0, 1000), 0) << "a medium of no known size";
   struct {
-    int32_t type;
+    bool asTime;
     int64_t left;
     const char* text;
   } cases[] = {
-      {12, 511, "Free Space: 0MB"},  // under 1 MiB left
-      {12, 512, "Free Space: 1MB"},
-      {12, 0, "Free Space: 0MB"},
-      {12, -1, "Free Space: -1MB"},  // one sector too many
-      {12, -512, "Free Space: -1MB"},
-      {12, -513, "Free Space: -2MB"},
-      {12, -359847, "Free Space: -703MB"},
-      {20, 4500, "Free Space: 01:00.00"},  // an audio CD in time
-      {20, -160, "Free Space: -00:02.10"},
+      {false, 511, "Free Space: 0MB"},  // under 1 MiB left
+      {false, 512, "Free Space: 1MB"},
+      {false, 0, "Free Space: 0MB"},
+      {false, -1, "Free Space: -1MB"},  // one sector too many
+      {false, -512, "Free Space: -1MB"},
+      {false, -513, "Free Space: -2MB"},
+      {false, -359847, "Free Space: -703MB"},
+      {true, 4500, "Free Space: 01:00.00"},  // an audio CD in time
+      {true, -160, "Free Space: -00:02.10"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(FreeSpaceText(c.type, c.left, false), c.text) << c.type << " " << c.left;
-  EXPECT_EQ(OverfullText(12, 513),
+    EXPECT_EQ(FreeSpaceText(c.asTime, c.left, false), c.text) << c.asTime << " " << c.left;
+  EXPECT_EQ(OverfullText(false, 513),
             "The project is larger than its disc: it holds 2MB too much.\n"
             "Remove files or tracks before you write it.");
-  EXPECT_NE(OverfullText(20, 160).find("holds 00:02.10 too much"), std::string::npos);
+  EXPECT_NE(OverfullText(true, 160).find("holds 00:02.10 too much"), std::string::npos);
 }
 
 TEST(FileListDrops, RouteByTrackAndFolder) {

@@ -57,7 +57,7 @@ class FileListTest : public TrackDocTest {
       names.push_back(l.GetItemText(row, 0));
     return names;
   }
-  void Select(std::initializer_list<std::string> names) {
+  void Select(const std::vector<std::string>& names) {
     ui::ListCtrl l = List().GetListCtrl();
     for (int row = 0; row < l.GetItemCount(); ++row) {
       const std::string name = l.GetItemText(row, 0);

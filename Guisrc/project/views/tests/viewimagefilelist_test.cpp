@@ -5,6 +5,7 @@
 #include <kelnui/messages.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QTest>
 
 #include <fstream>
@@ -123,6 +124,55 @@ TEST_F(FileListTest, HeaderClicksSortAndRegroupFolders) {
   l.OnHeaderItemClick(COL_SIZE);
   EXPECT_TRUE(CKELNProjectListBase::SortAscending());
   EXPECT_EQ(Names(), (std::vector<std::string>{"m", "c.txt", "b.txt", "a.txt"}));
+}
+
+// A 2 GB file's size read "2097152…" and a date "12/16/2026 1…": the
+// columns widen to their cells, and never narrow below the table's widths.
+TEST_F(FileListTest, ColumnsShowTheirCellsWhole) {
+  const std::string big = TextFile("big.bin", "");
+  std::filesystem::resize_file(big, uint64_t{2} << 30);  // sparse
+  ASSERT_TRUE(doc->CopyFileToImage(big));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("a.txt", "a")));
+  CViewImageFileList& l = List();
+  const ui::ListCtrl c = l.GetListCtrl();
+  const QFontMetrics metrics(c.widget()->font());
+  const int row = l.Rows().FindName("big.bin");
+  EXPECT_EQ(c.GetItemText(row, COL_SIZE), "2097152 KB");
+  for (int column : {COL_SIZE, COL_MODIFIED, COL_START_SECTOR}) {
+    SCOPED_TRACE(column);
+    EXPECT_GT(c.GetColumnWidth(column),
+              metrics.horizontalAdvance(QString::fromStdString(c.GetItemText(row, column))));
+  }
+  EXPECT_EQ(c.GetColumnWidth(COL_ATTRIBUTES), 75) << "a column whose cells fit keeps its width";
+}
+
+// Sorted by Size, deleting rows with Del once put the list back in name
+// order: every refill now keeps the order the user chose.
+TEST_F(FileListTest, TheChosenOrderOutlastsDeletingAndAddingRows) {
+  std::vector<std::string> bySize;
+  for (int i = 0; i < 20; ++i) {
+    // Names run against sizes: "f00" is the largest.
+    const std::string name = "f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".txt";
+    ASSERT_TRUE(doc->CopyFileToImage(TextFile(name, std::string(size_t(40 - i) * 1024, 'x'))));
+    bySize.insert(bySize.begin(), name);
+  }
+  CViewImageFileList& l = List();
+  l.OnHeaderItemClick(COL_TYPE);
+  l.OnHeaderItemClick(COL_SIZE);
+  ASSERT_TRUE(CKELNProjectListBase::SortAscending());
+  ASSERT_EQ(Names(), bySize);
+
+  Select(std::vector<std::string>(bySize.begin() + 5, bySize.end()));
+  l.OnDelete();
+  bySize.resize(5);
+  EXPECT_EQ(Names(), bySize);
+
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("a-small.txt", "x")));
+  doc->RefreshListView();
+  bySize.insert(bySize.begin(), "a-small.txt");
+  EXPECT_EQ(Names(), bySize);
+  // Later tests of this program start from the order the engine gives.
+  l.OnHeaderItemClick(COL_NAME);
 }
 
 TEST_F(FileListTest, DropAddsFilesAndFoldersAndReportsWhatFails) {

@@ -13,6 +13,7 @@
 
 #include <app/dialogs/dialogids.h>
 #include <app/dialogs/lvedit.h>
+#include <project/model/projectrules.h>
 #include <project/model/tests/trackfixture.h>
 #include <project/views/viewimagetracklist.h>
 
@@ -130,6 +131,52 @@ TEST_F(TrackListTest, DeletingTheFirstTwoOfThreeRenumbersAndPullsThePauseBack) {
   l.DeleteSelectedTracks();
   EXPECT_EQ(doc->GetTrackCount(), 0);
   EXPECT_EQ(l.GetListCtrl().GetItemCount(), 0);
+}
+
+// An audio CD's free space is its 80 minutes less what the written disc
+// takes: 2 seconds before track 1, then each track's frames and the pause
+// before every later one. It follows each edit that changes them, and the
+// project opened again shows what it showed when closed.
+TEST_F(TrackListTest, FreeSpaceOfAnAudioCdFollowsEveryEditAndTheReopenedProject) {
+  NewProjectChoices c = Choices(20, work.string(), "Free");
+  c.discAtOnce = true;
+  const std::string path = NewProject(c);
+  doc->RefreshProject(false);
+  CViewImageTrackList& l = List();
+  auto freeSpace = [&] { return ui_.statuses.empty() ? "" : ui_.statuses.back().first; };
+  EXPECT_EQ(freeSpace(), "Free Space: 80:00.00") << "an empty audio CD";
+
+  // Tracks of 1 to 4 seconds: 150 + 750 frames and three pauses of 150.
+  l.AddFiles({Tone("a.wav", 1), Tone("b.wav", 2), Tone("c.wav", 3), Tone("d.wav", 4)});
+  ASSERT_EQ(doc->GetTrackCount(), 4);
+  EXPECT_EQ(freeSpace(), "Free Space: 79:42.00");
+
+  // The same tracks in another order take the same room.
+  l.DropRow(3, 0);
+  ASSERT_EQ(Sources(1), std::vector<std::string>{"d.wav"});
+  EXPECT_EQ(freeSpace(), "Free Space: 79:42.00");
+
+  doc->Dialogs().pause = [](int, int, int, int) { return std::optional<int>(300); };
+  Select({1});
+  l.SetPauseOfSelection();
+  ASSERT_EQ(Params(2).PauseFrames, 300);
+  EXPECT_EQ(freeSpace(), "Free Space: 79:40.00");
+
+  // Track 1 lies behind the disc's 2 seconds whatever its own pause says.
+  doc->Dialogs().pause = [](int, int, int, int) { return std::optional<int>(225); };
+  Select({0});
+  l.SetPauseOfSelection();
+  ASSERT_EQ(Params(1).PauseFrames, 225);
+  EXPECT_EQ(freeSpace(), "Free Space: 79:40.00");
+
+  list.reset();
+  doc->CloseVolume(DocTest::host.projectType);
+  ui_.statuses.clear();
+  DocTest::host.projectType = kProjectOpening;
+  ASSERT_TRUE(MakeDoc().OpenProjectFile(path));
+  doc->RefreshProject(false);
+  List();
+  EXPECT_EQ(freeSpace(), "Free Space: 79:40.00");
 }
 
 TEST_F(TrackListTest, TrackAtOnceFillsSetEveryPauseToTheStandard) {

@@ -50,7 +50,8 @@ namespace fs = std::filesystem;
 using devices::test::DeviceTableTest;
 
 std::string recorderSection(const std::string& id, const std::string& address,
-                            const std::string& disc, int testWrite, const std::string& stack = {}) {
+                            const std::string& disc, int testWrite, const std::string& stack = {},
+                            const std::string& moreLines = {}) {
   std::ostringstream s;
   s << "[device " << id << "]\nkind = 102\nvendor = KELN\nproduct = " << id
     << "\nrevision = 1.00\naddress = " << address << "\ntestwrite = " << testWrite
@@ -60,7 +61,7 @@ std::string recorderSection(const std::string& id, const std::string& address,
     << disc << "\n";
   if (!stack.empty())
     s << "stack = " << stack << "\n";
-  s << "\n";
+  s << moreLines << "\n";
   return s.str();
 }
 
@@ -72,7 +73,12 @@ std::string World() {
          recorderSection("music", "0:4:0", "cdda", 0) +
          recorderSection("mixed", "0:5:0", "mix", 0) +
          recorderSection("swapper", "0:6:0", "closed", 0, "nextcdr") +
+         recorderSection("dvdswapper", "0:7:0", "cdr3", 0, "nextcdr2 blankdvd",
+                         "speeds.dvdr-write = 2 4\n") +
          "[disc cdr1]\nmedium = cd\ncapacity = 359847\n\n"
+         "[disc cdr3]\nmedium = cd\ncapacity = 359847\n\n"
+         "[disc nextcdr2]\nmedium = cd\ncapacity = 359847\n\n"
+         "[disc blankdvd]\nmedium = dvd\ncapacity = 2295104\n\n"
          "[disc cdr2]\nmedium = cd\ncapacity = 359847\n\n"
          "[disc nextcdr]\nmedium = cd\ncapacity = 359847\n\n"
          "[disc closed]\nmedium = cd\nstate = closed\ncontent = data\ncapacity = 359847\n"
@@ -169,11 +175,13 @@ class DeviceCommandsTest : public DeviceTableTest {
 
   // A data volume in the working folder whose one file is named `fileName`;
   // answers its file.
-  std::string MakeVolume(const std::string& name, const std::string& fileName = "readme.txt") {
+  // `medium`: NEWVOL's size and options ("0 1" a DVD); a CD without.
+  std::string MakeVolume(const std::string& name, const std::string& fileName = "readme.txt",
+                         const std::string& medium = {}) {
     const fs::path file = keln::test::freshFolder("files") / "readme.txt";
     std::ofstream(file) << "device commands\n";
-    std::vector<std::string> lines = {"NEWVOL " + name, "NEWTRK 2",
-                                      "COPY \"" + file.string() + "\""};
+    std::vector<std::string> lines = {"NEWVOL " + name + (medium.empty() ? "" : " " + medium),
+                                      "NEWTRK 2", "COPY \"" + file.string() + "\""};
     if (fileName != "readme.txt")
       lines.push_back("RENAME readme.txt \"" + fileName + "\"");
     lines.push_back("CLOSEVOL");
@@ -318,6 +326,30 @@ TEST_F(DeviceCommandsTest, TheDiscPromptLoadsTheNextDiscOfTheDrive) {
   EXPECT_EQ(prompts_.shown.size(), 2u);
   RefreshUntilFree(row);
   EXPECT_EQ(Result(row), "Recording was successful");
+  EXPECT_EQ(Sessions(recorder), 1);
+}
+
+// A DVD write on a recorder holding a CD-R, with a blank CD-R before the
+// blank DVD in its stack, once took three OKs: the swap loaded the CD-R,
+// which brought a second "does not match" prompt.
+TEST_F(DeviceCommandsTest, ADvdWriteIsOfferedADvdFromTheStack) {
+  const int row = RowOfProduct("dvdswapper");
+  Select(row);
+  ChooseFile(MakeVolume("Omega", "readme.txt", "0 1"));
+  CRecorder* recorder = RecorderOf(row);
+  prompts_.steps.push_back([](const ui::MessageBoxRequest& box) {
+    EXPECT_NE(box.text.find("OK opens the tray"), std::string::npos) << box.text;
+    return ui::IDOK;
+  });
+  prompts_.steps.push_back([](const ui::MessageBoxRequest& box) {
+    EXPECT_NE(box.text.find("The tray is open"), std::string::npos) << box.text;
+    return ui::IDOK;
+  });
+  commands_.OnWriteVolume();
+  EXPECT_EQ(prompts_.shown.size(), 2u);
+  RefreshUntilFree(row);
+  EXPECT_EQ(Result(row), "Recording was successful");
+  EXPECT_NE(Disc(recorder)->mediaFlags & TK_MEDIA_LO_DVD, 0u);
   EXPECT_EQ(Sessions(recorder), 1);
 }
 
@@ -477,9 +509,13 @@ TEST_F(DeviceCommandsTest, LockedRowsAreRefusedWithTheCommandsCaption) {
     const char* caption;  // null: refused silently
   };
   const Case cases[] = {
-      {&DeviceCommands::OnEject, "Eject"},       {&DeviceCommands::OnRetract, "Retract"},
-      {&DeviceCommands::OnFormatDisc, "Format"}, {&DeviceCommands::OnFixateDisc, "Fixate"},
-      {&DeviceCommands::OnEraseDisc, nullptr},   {&DeviceCommands::OnWriteProject, nullptr},
+      {&DeviceCommands::OnEject, "Eject"},
+      {&DeviceCommands::OnRetract, "Retract"},
+      {&DeviceCommands::OnFormatDisc, "Format"},
+      {&DeviceCommands::OnFixateDisc, "Fixate"},
+      {&DeviceCommands::OnEraseDisc, nullptr},
+      {&DeviceCommands::OnWriteProject, nullptr},
+      {&DeviceCommands::OnAdvancedReadSettings, "Advanced Read Settings"},
   };
   for (const Case& c : cases) {
     prompts_.shown.clear();
@@ -493,6 +529,15 @@ TEST_F(DeviceCommandsTest, LockedRowsAreRefusedWithTheCommandsCaption) {
     }
     EXPECT_EQ(table_->Row(row).locked, 1);
   }
+  EXPECT_TRUE(services_.modal.ran.empty());
+}
+
+// Advanced Read Settings is sent without a menu rule, so it may come with
+// no row selected: no recorder is no lock, and nothing opens.
+TEST_F(DeviceCommandsTest, ReadSettingsWithoutASelectedRecorderSayNothing) {
+  Select(-1);
+  commands_.OnAdvancedReadSettings();
+  EXPECT_TRUE(prompts_.shown.empty());
   EXPECT_TRUE(services_.modal.ran.empty());
 }
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <QComboBox>
+#include <QCursor>
 #include <QDockWidget>
 #include <QLabel>
 #include <QListWidget>
@@ -48,12 +49,14 @@
 #include <audio/audioids.h>
 #include <audio/copytracksdlg.h>
 #include <devices/deviceids.h>
+#include <devices/devicemanager.h>
 #include <devicesettings/cdrset.h>
 #include <devicesettings/devicesettingsids.h>
 #include <devicesettings/tapeset.h>
 #include <discops/copydiscdlg.h>
 #include <discops/discinfoadvdlg.h>
 #include <discops/discopsids.h>
+#include <jukebox/jukeboxids.h>
 #include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
@@ -575,6 +578,51 @@ TEST_F(MainFrameTest, PromptsGoToTheFirstPaneAndLeaveTheOthersShown) {
   keln.ExitInstance();
 }
 
+// The jukebox row chosen with the keys while the pointer rested on the
+// test-write button kept "Perform a test-run" in the status bar; a prompt
+// outlived the pointer's leaving the toolbar.
+TEST_F(MainFrameTest, APromptGoesWithThePointerOrWhenAnotherDeviceRowIsSelected) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  frame->MainWindow()->show();
+  app::CKELNStatusBar* bar = frame->StatusBar();
+  QToolBar* tools = frame->ToolBar();
+  QCursor::setPos(tools->mapToGlobal(tools->rect().center()));
+  if (QApplication::widgetAt(QCursor::pos()) == nullptr)
+    GTEST_SKIP() << "this platform places no pointer";
+  devices::CDeviceManager* table = frame->DeviceTable();
+  ASSERT_GT(table->Count(), 3);
+  auto select = [&](int row) {
+    devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
+    list->SetItemState(-1, 0, ui::LVIS_SELECTED);
+    list->SetSelected(row, true);
+  };
+  select(0);
+  frame->ShowPrompt("Perform a test-run");
+  ui.timers.Fire(*frame, shell::kDeviceTimerId);
+  EXPECT_EQ(bar->GetPaneText(0), "Perform a test-run") << "the same row: the prompt stays";
+
+  select(3);
+  ui.timers.Fire(*frame, shell::kDeviceTimerId);
+  EXPECT_EQ(bar->GetPaneText(0), "");
+
+  // An engine's status written over a prompt is no prompt: it stays.
+  frame->ShowPrompt("Erase disc");
+  bar->SetPaneText(0, "Writing track 1");
+  select(0);
+  ui.timers.Fire(*frame, shell::kDeviceTimerId);
+  EXPECT_EQ(bar->GetPaneText(0), "Writing track 1");
+
+  // The pointer leaves the toolbar for the device list.
+  frame->ShowPrompt("Perform a test-run");
+  QWidget* devices = frame->DeviceBar().GetDeviceList()->widget();
+  QCursor::setPos(devices->mapToGlobal(devices->rect().center()));
+  ui.timers.Fire(*frame, shell::kDeviceTimerId);
+  EXPECT_EQ(bar->GetPaneText(0), "");
+  keln.ExitInstance();
+}
+
 // A language's tip longer than a tooltip holds is cut before the character
 // that would be split; commands without a tip have none.
 TEST(CommandTips, CutAtACharacterAndEmptyForOtherCommands) {
@@ -1019,6 +1067,66 @@ TEST_F(MainFrameTest, DeviceSettingsOpenFromTheirCommands) {
   EXPECT_EQ(pages, (std::vector<std::string>{"CD mastering", "DVD mastering", "General", "Customer",
                                              "Driver"}));
   EXPECT_EQ(table->Row(table->GetSelectedIndex()).locked, 0);
+  keln.ExitInstance();
+}
+
+// A settings sheet may take the engine's status for itself; each settings
+// command gives it back to the main window's status bar afterwards, and
+// the recorder settings also clear the write method they may have changed.
+// Advanced Read Settings is the one left as it is.
+TEST_F(MainFrameTest, SettingsCommandsGiveTheStatusBackToTheMainWindow) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  app::StatusTargets& targets = keln.Callbacks().Targets();
+  QLabel stray;
+  struct Case {
+    const char* name;
+    unsigned command;
+    uint8_t selected;  // the class of the row selected first
+    const char* caption;
+    bool reset;
+  };
+  const Case cases[] = {
+      {"Preferences", res::ID_FILE_PREFERENCES, devices::DEVCLASS_RECORDER, "Preferences", true},
+      {"recorder settings", res::ID_RECORDER_SETTINGS, devices::DEVCLASS_RECORDER, nullptr, true},
+      {"jukebox settings", res::ID_JUKEBOX_SETTINGS, devices::DEVCLASS_JUKEBOX, nullptr, true},
+      {"mastering settings", res::ID_MASTERING_SETTINGS, devices::DEVCLASS_TAPE,
+       "Mastering Settings", true},
+      {"SCSI disk settings", res::ID_SCSI_DISK_SETTINGS, devices::DEVCLASS_RECORDER,
+       "SCSI hard drive Settings", true},
+      {"advanced read settings", res::ID_ADVANCED_READ_SETTINGS, devices::DEVCLASS_RECORDER,
+       nullptr, false},
+  };
+  ui.modal.byTemplate[jukebox::IDD_JUKEBOX_WRITER_SELECTION] = [](ui::Dialog& d) {
+    d.Combo(jukebox::IDC_JUKESELECT_DEVICES).SetCurSel(0);
+    d.ClickDlgButton(ui::IDOK);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    selectRow(*frame, -1);
+    test::SelectFirstRowOfClass(*frame, c.selected);
+    targets.RegisterStatusTarget(app::TGT_ACTION, &stray);
+    frame->StatusBar()->SetPaneText(3, "DAO");
+    std::vector<std::string> captions;
+    auto cancel = [&](ui::Dialog& d) {
+      captions.push_back(d.GetWindowText());
+      d.ClickDlgButton(ui::IDCANCEL);
+    };
+    ui.modal.any = cancel;
+    ui.modal.byTemplate[jukebox::IDD_JUKEBOX_SETTINGS] = cancel;
+    ASSERT_TRUE(frame->Router().Query(c.command).enabled);
+    EXPECT_TRUE(frame->Router().Dispatch(c.command));
+    ASSERT_EQ(captions.size(), 1u) << "the sheet ran";
+    if (c.caption) {
+      EXPECT_EQ(captions[0], c.caption);
+    }
+    EXPECT_EQ(targets.GetStatusTarget(app::TGT_ACTION),
+              c.reset ? static_cast<QWidget*>(frame->StatusBar()) : &stray);
+    EXPECT_EQ(frame->StatusBar()->GetPaneText(3),
+              c.command == res::ID_RECORDER_SETTINGS ? "" : "DAO");
+  }
+  targets.RegisterStatusTarget(app::TGT_ACTION, static_cast<QWidget*>(nullptr));
   keln.ExitInstance();
 }
 

@@ -18,6 +18,7 @@
 
 #include <app/shellutil/dirselectiondlg.h>
 #include <devicesettings/cdrset.h>
+#include <devicesettings/tapeset.h>
 #include <shell/mastering/convertcdtoddpdirdlg.h>
 #include <shell/mastering/convertcdtotapedlg.h>
 #include <shell/mastering/masteringids.h>
@@ -36,6 +37,9 @@ std::string ExtraTapeUnit(const std::string& id, const std::string& product, lon
          "blockfactors = 0x3f003f\ncapacity = " +
          std::to_string(capacity) + "\n";
 }
+
+// How the dialogs describe the album written to a CD-R.
+constexpr const char* kAlbumLine = "CD, Audio Disc: Sessions: 1, Tracks: 3";
 
 class ConvertDiscTest : public MasteringTest {
  protected:
@@ -67,7 +71,7 @@ TEST_F(ConvertDiscTest, AnAudioDiscBecomesADdpSetThatReadsAsTheDisc) {
     lockedWhileOpen = AnyRowLocked();
     EXPECT_EQ(TapeDefaultsKind(), 0);
     EXPECT_EQ(d.GetDlgItemText(IDC_DISCDDP_SET_NAME), "DDP001");
-    EXPECT_EQ(d.GetDlgItemText(IDC_DISCDDP_DISC_LINE), "Sessions: 1, Tracks: 3");
+    EXPECT_EQ(d.GetDlgItemText(IDC_DISCDDP_DISC_LINE), kAlbumLine);
     EXPECT_TRUE(d.IsDlgItemEnabled(ui::IDOK));
     d.CheckDlgButton(IDC_DISCDDP_SCAN_INDEXES, 1);
     d.ClickDlgButton(ui::IDOK);
@@ -247,7 +251,7 @@ TEST_F(ConvertDiscTest, TheSourceIsReadOnceAfterTheDialogShows) {
     EXPECT_FALSE(d.IsDlgItemEnabled(ui::IDOK));
 
     ui::testing::RunEventLoopOnce();
-    EXPECT_EQ(d.GetDlgItemText(IDC_DISCDDP_DISC_LINE), "Sessions: 1, Tracks: 3");
+    EXPECT_EQ(d.GetDlgItemText(IDC_DISCDDP_DISC_LINE), kAlbumLine);
     EXPECT_EQ(status->palette().color(QPalette::WindowText), QColor(0, 0, 0));
     EXPECT_GT(d.Combo(IDC_DISCDDP_SOURCE).GetCount(), 0);
     EXPECT_TRUE(d.IsDlgItemEnabled(ui::IDOK));
@@ -320,20 +324,118 @@ TEST_F(ConvertDiscTest, SourceSettingsOpenTheSourcesReadSettings) {
   EXPECT_FALSE(AnyRowLocked());
 }
 
-// A DVD source has no CD copy options in the DDP dialog; a CD source shows
-// them again.
-class DvdSourceTest : public ConvertDiscTest {
+// Sources beside the fixture's recorders: a reader with a DVD, and a player
+// with a 74-minute audio CD.
+class SourceDiscsTest : public ConvertDiscTest {
  protected:
   std::string ExtraWorld() const override {
     return "\n[disc dvd]\nmedium = dvd\ntype = r\nstate = closed\ncontent = data\n"
            "capacity = 2298496\nused = 3000\n\n"
            "[device reader]\nkind = 102\nvendor = ACME\nproduct = Reader\naddress = 0:5:0\n"
            "disc = dvd\nwritemethods = 0x7b11007f\nmediacapacity = 0x7b11007f\n"
-           "readtracks = 0x17f00018f\n";
+           "readtracks = 0x17f00018f\n\n"
+           "[disc long]\nmedium = cd\nstate = closed\ncontent = audio\ncapacity = 359847\n"
+           "used = 333000\ntracks = 2\n\n"
+           "[device player]\nkind = 102\nvendor = ACME\nproduct = Player\naddress = 0:6:0\n"
+           "disc = long\nwritemethods = 0x7b11007f\nreadtracks = 0x17f00018f\n";
   }
 };
 
-TEST_F(DvdSourceTest, ADvdSourceHidesTheCdCopyOptions) {
+// The controls of one conversion dialog that show the source's disc.
+struct SourceControls {
+  const char* dialog;
+  int templateId;
+  void (MasteringCommands::*command)();
+  int source, line, sizeLabel, size, time, settings;
+};
+const SourceControls kDialogs[] = {
+    {"to DDP", CConvertCDToDDPDirDlg::IDD, &MasteringCommands::OnDiscToDDP, IDC_DISCDDP_SOURCE,
+     IDC_DISCDDP_DISC_LINE, IDC_DISCDDP_SIZE_LABEL, IDC_DISCDDP_SIZE, IDC_DISCDDP_TIME,
+     IDC_DISCDDP_SETTINGS},
+    {"to tape", CConvertCDToTapeDlg::IDD, &MasteringCommands::OnDiscToTape, IDC_DISCTAPE_SOURCE,
+     IDC_DISCTAPE_DISC_LINE, IDC_DISCTAPE_SIZE_LABEL, IDC_DISCTAPE_SIZE, IDC_DISCTAPE_TIME,
+     IDC_DISCTAPE_SETTINGS},
+};
+
+// Selects the source whose name holds `product` and reads it.
+void ChooseSource(ui::Dialog& d, int source, const char* product) {
+  ui::ComboBox sources = d.Combo(source);
+  for (int i = 0; i < sources.GetCount(); ++i) {
+    if (sources.GetLBText(i).find(product) != std::string::npos)
+      sources.SetCurSel(i);
+  }
+  d.Command(source, ui::CBN_SELCHANGE);
+}
+
+// Both dialogs describe the source's disc as the disc copy does: the
+// medium, with sessions and tracks unless it is a DVD; the size of the
+// sectors as they are read (2,352 bytes an audio sector, 2,048 a DVD's),
+// and the playing time. No disc and a blank disc are notes without either.
+TEST_F(SourceDiscsTest, BothDialogsDescribeTheSourceDiscAsTheDiscCopyDoes) {
+  struct Source {
+    const char* product;
+    const char* line;
+    const char* size;
+    const char* time;
+  };
+  const Source sources[] = {
+      // 74 minutes, 333,000 sectors of 2,352 bytes: 783,216,000 bytes, 746 MiB
+      // and a bit (read as 2,048-byte sectors it would be 651 MB).
+      {"Player", "CD, Audio Disc: Sessions: 1, Tracks: 2", "747 MB", "74:00 min"},
+      // 3,000 sectors of 2,048 bytes: 6,144,000 bytes; 40 s.
+      {"Reader", "DVD-R, single layer", "6 MB", "0:40 min"},
+      {"Spare", "Empty Disc", "", ""},
+  };
+  for (const SourceControls& c : kDialogs) {
+    SCOPED_TRACE(c.dialog);
+    services_.modal.byTemplate[c.templateId] = [&](ui::Dialog& d) {
+      ui::testing::RunEventLoopOnce();  // the slow start after showing
+      for (const Source& source : sources) {
+        SCOPED_TRACE(source.product);
+        ChooseSource(d, c.source, source.product);
+        EXPECT_EQ(d.GetDlgItemText(c.line), source.line);
+        EXPECT_EQ(d.GetDlgItemText(c.size), source.size);
+        EXPECT_EQ(d.GetDlgItemText(c.time), source.time);
+        EXPECT_EQ(d.IsDlgItemVisible(c.sizeLabel), *source.size != 0);
+      }
+      d.ClickDlgButton(ui::IDCANCEL);
+    };
+    (commands_.*c.command)();
+  }
+}
+
+// The target's mastering settings offer the pages of the source's medium:
+// the CD page for a CD, the DVD page for a DVD.
+TEST_F(SourceDiscsTest, TargetSettingsOfferThePagesOfTheSourcesMedium) {
+  struct Source {
+    const char* product;
+    const char* mediumPage;
+  };
+  const Source sources[] = {{"Player", "CD mastering"}, {"Reader", "DVD mastering"}};
+  for (const SourceControls& c : kDialogs) {
+    for (const Source& source : sources) {
+      SCOPED_TRACE(std::string(c.dialog) + ", " + source.product);
+      std::vector<std::string> pages;
+      services_.modal.any = [&](ui::Dialog& sheet) {
+        auto& set = dynamic_cast<devicesettings::CTapeSet&>(sheet);
+        for (int i = 0; i < set.GetPageCount(); ++i)
+          pages.push_back(set.GetPage(i)->Title());
+        sheet.ClickDlgButton(ui::IDCANCEL);
+      };
+      services_.modal.byTemplate[c.templateId] = [&](ui::Dialog& d) {
+        ui::testing::RunEventLoopOnce();  // the slow start after showing
+        ChooseSource(d, c.source, source.product);
+        ASSERT_TRUE(d.IsDlgItemEnabled(c.settings));
+        d.ClickDlgButton(c.settings);
+        d.ClickDlgButton(ui::IDCANCEL);
+      };
+      (commands_.*c.command)();
+      EXPECT_EQ(pages, (std::vector<std::string>{source.mediumPage, "General", "Customer"}));
+    }
+  }
+}
+
+TEST_F(SourceDiscsTest, ADvdSourceHidesTheCdCopyOptions) {
   WriteAlbumDisc();
   Select(RowOfProduct("Reader"));
   services_.modal.byTemplate[CConvertCDToDDPDirDlg::IDD] = [](ui::Dialog& d) {

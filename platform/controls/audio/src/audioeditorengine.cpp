@@ -312,6 +312,9 @@ AudioPeak AudioEditorEngine::Peak(int64_t start, int64_t end) const {
 }
 
 AudioStatus AudioEditorEngine::Load(const std::string& path, EffectProgress* progress) {
+  // Asked before the plain WAV path below opens the file itself.
+  if (const AudioStatus refused = AudioFileReader::CheckSource(path); refused != AudioStatus::Ok)
+    return refused;
   std::unique_ptr<SampleBuffer> samples = MakeBuffer(workingFolder_);
   auto peaks = std::make_unique<PeakCache>();
   PcmFormat format;

@@ -1,4 +1,5 @@
 #include <controls/audio/audiofilereader.h>
+#include <kelnaw32/sourcefile.h>
 #include <kelnaw32/sourcelimits.h>
 
 #include <algorithm>
@@ -186,8 +187,8 @@ struct AudioFileReader::Impl {
 
   AudioStatus Open(const std::string& path) {
     detail::QuietLibraryLog();
-    if (!keln::riffChunkProblem(path).empty())
-      return AudioStatus::Damaged;
+    if (const AudioStatus status = CheckSource(path); status != AudioStatus::Ok)
+      return status;
     if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0)
       return AudioStatus::SourceOpen;
     if (avformat_find_stream_info(format, nullptr) < 0)
@@ -251,6 +252,13 @@ struct AudioFileReader::Impl {
     return status;
   }
 };
+
+AudioStatus AudioFileReader::CheckSource(const std::string& path) {
+  const keln::SourceCheck check = keln::checkSourceFile(path);
+  if (!check)
+    return AudioStatus::Ok;
+  return check.fault == keln::SourceFault::Damaged ? AudioStatus::Damaged : AudioStatus::SourceOpen;
+}
 
 AudioFileReader::AudioFileReader() : d_(std::make_unique<Impl>()) {}
 AudioFileReader::~AudioFileReader() = default;

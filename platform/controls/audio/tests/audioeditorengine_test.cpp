@@ -6,6 +6,8 @@
 #include <controls/audio/audiofilewriter.h>
 #include <controls/audio/testing/audiofixtures.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <testsupport/cdwave.h>
 #include <testsupport/hermetic.h>
 
 #include <algorithm>
@@ -601,6 +603,26 @@ TEST(AudioEditorEngine, APlainWaveOfARateNoRecordingHasIsRefused) {
   WriteToneWave(path, {1, 2, 16, 2000});
   AudioEditorEngine engine;
   EXPECT_EQ(engine.Load(path.string()), AudioStatus::UnusableSource);
+}
+
+// What no reader opens, the editor refuses before it opens the file for its
+// own reading of plain WAV files: a FIFO named as one (whose open would wait
+// for a writer for ever) and a WAV file whose list claims 2 GiB.
+TEST(AudioEditorEngine, WhatNoReaderOpensIsRefusedBeforeTheEditorOpensIt) {
+  auto dir = keln::test::freshFolder("editor-refused");
+  ASSERT_EQ(::mkfifo((dir / "pipe.wav").c_str(), 0600), 0);
+  std::ofstream(dir / "claims.wav", std::ios::binary)
+      << keln::test::cdWaveOfForm({"RIFF", 0x7d000020}, 441);
+  const struct {
+    const char* name;
+    AudioStatus status;
+  } cases[] = {{"pipe.wav", AudioStatus::SourceOpen}, {"claims.wav", AudioStatus::Damaged}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AudioEditorEngine engine;
+    EXPECT_EQ(engine.Load((dir / c.name).string()), c.status);
+    EXPECT_FALSE(engine.IsLoaded());
+  }
 }
 
 // The editor reads an opened WAV file where it lies until the first edit;

@@ -3,10 +3,12 @@
 #include <controls/audio/audiofilereader.h>
 #include <controls/audio/testing/audiofixtures.h>
 #include <gtest/gtest.h>
-#include <kelnaw32/sourcelimits.h>
+#include <sys/stat.h>
+#include <testsupport/cdwave.h>
 #include <testsupport/hermetic.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -101,37 +103,63 @@ TEST(AudioFileReader, AShapeNoRecordingHasIsRefusedAndTheBoundsAreTaken) {
 }
 
 // A WAV file whose metadata chunk claims more than the file holds is refused
-// before the decoder sees it: 200 bytes claiming a 2 GiB INFO list made the
-// decoder allocate 2 GiB. A list inside the file, and an audio chunk cut off
-// (a recording that stopped), still read.
-TEST(AudioFileReader, AWaveFileWhoseListClaimsMoreThanItHoldsIsRefused) {
+// before the decoder sees it, in every form the decoder opens: 400 bytes
+// claiming a 2 GiB INFO list made it allocate 2 GiB. A list inside the
+// file still reads.
+TEST(AudioFileReader, AWaveFileWhoseChunksClaimMoreThanItHoldsIsRefused) {
+  using keln::test::WaveForm;
   const struct {
     const char* name;
-    uint32_t claimed;  // 0: the list's own size
+    WaveForm form;
     AudioStatus status;
   } cases[] = {
-      {"a list inside the file", 0, AudioStatus::Ok},
-      {"a list claiming 2 GiB", 0x7d000020, AudioStatus::Damaged},
-      {"a list claiming just past the end", 40, AudioStatus::Damaged},
+      {"RIFF, a list inside the file", {"RIFF"}, AudioStatus::Ok},
+      {"RIFF, a list claiming 2 GiB", {"RIFF", 0x7d000020}, AudioStatus::Damaged},
+      {"RIFF, a list claiming a byte past the end", {"RIFF", 17}, AudioStatus::Damaged},
+      {"RIFX, a list inside the file", {"RIFX"}, AudioStatus::Ok},
+      {"RIFX, a list claiming 2 GiB", {"RIFX", 0x7d000020}, AudioStatus::Damaged},
+      {"RF64, a list inside the file", {"RF64"}, AudioStatus::Ok},
+      {"RF64, a list claiming 2 GiB", {"RF64", 0x7d000020}, AudioStatus::Damaged},
+      {"RF64, its ds64 chunk claiming 2 GiB", {"RF64", 0, 0x7d000020}, AudioStatus::Damaged},
+      {"BW64, a list inside the file", {"BW64"}, AudioStatus::Ok},
+      {"BW64, a list claiming 2 GiB", {"BW64", 0x7d000020}, AudioStatus::Damaged},
+      {"BW64, its ds64 chunk listing sizes it does not hold",
+       {"BW64", 0, 0, 1000},
+       AudioStatus::Damaged},
   };
   auto dir = keln::test::freshFolder("claims");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto path = dir / "song.wav";
-    WriteToneWave(path, {44100, 2, 16, 0.01});
-    // "LIST" "INFO" with the title "Song", then the RIFF size that covers it.
-    static const char kList[] = "LIST    INFOINAM\x05\0\0\0Song\0\0";
-    std::string list(kList, sizeof kList - 1);
-    const uint32_t size = c.claimed ? c.claimed : static_cast<uint32_t>(list.size() - 8);
-    std::string wave = keln::test::readFile(path) + list;
-    for (int i = 0; i < 4; ++i) {
-      wave[wave.size() - list.size() + 4 + i] = static_cast<char>(size >> (8 * i));
-      wave[4 + i] = static_cast<char>((wave.size() - 8) >> (8 * i));
-    }
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << wave;
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << keln::test::cdWaveOfForm(c.form, 441);
     AudioFileReader reader;
     EXPECT_EQ(reader.Open(path.string()), c.status);
-    EXPECT_EQ(keln::riffChunkProblem(path.string()).empty(), c.status == AudioStatus::Ok);
+    EXPECT_EQ(reader.IsOpen(), c.status == AudioStatus::Ok);
+  }
+}
+
+// Only a regular file is opened: a FIFO named as a WAV file would hold the
+// open for ever, waiting for a writer. It is refused by its name at once,
+// as a folder is; a link to a WAV file reads.
+TEST(AudioFileReader, OnlyARegularFileIsOpened) {
+  auto dir = keln::test::freshFolder("not-files");
+  WriteToneWave(dir / "song.wav", {44100, 2, 16, 0.01});
+  ASSERT_EQ(::mkfifo((dir / "pipe.wav").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder.wav");
+  std::filesystem::create_symlink(dir / "song.wav", dir / "link.wav");
+  const struct {
+    const char* name;
+    AudioStatus status;
+  } cases[] = {
+      {"pipe.wav", AudioStatus::SourceOpen},
+      {"folder.wav", AudioStatus::SourceOpen},
+      {"link.wav", AudioStatus::Ok},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AudioFileReader reader;
+    EXPECT_EQ(reader.Open((dir / c.name).string()), c.status);
   }
 }
 

@@ -1,8 +1,10 @@
 #include <controls/ftp/ftpreplies.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace keln::controls {
 
@@ -65,6 +67,55 @@ FtpReplyAssembler::State FtpReplyAssembler::Add(const std::string& line) {
       (line.size() == 3 || line[3] == ' '))
     return State::Done;
   return State::More;
+}
+
+FtpAnswer ClassifyFtpReply(FtpCommand command, int code) {
+  switch (code / 100) {
+    case 1:
+      return FtpAnswer::Preliminary;
+    case 4:
+    case 5:
+      return FtpAnswer::Negative;
+    case 2:
+    case 3:
+      break;
+    default:
+      return FtpAnswer::OutOfTurn;
+  }
+  auto among = [code](std::initializer_list<int> codes) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end() ? FtpAnswer::Positive
+                                                                      : FtpAnswer::OutOfTurn;
+  };
+  switch (command) {
+    case FtpCommand::Greeting:
+      return among({220});
+    case FtpCommand::User:
+      return among({230, 331, 332});
+    case FtpCommand::Pass:
+      return among({202, 230, 332});
+    case FtpCommand::ChangeDir:
+    case FtpCommand::ChangeDirUp:
+    case FtpCommand::RemoveDir:
+    case FtpCommand::Delete:
+    case FtpCommand::RenameTo:
+      return among({200, 250});
+    case FtpCommand::CurrentDir:
+      return among({257});
+    case FtpCommand::MakeDir:
+      return among({250, 257});
+    case FtpCommand::RenameFrom:
+      return among({350});
+    case FtpCommand::Size:
+      return among({213});
+    case FtpCommand::Type:
+      return among({200});
+    case FtpCommand::Passive:
+      return among({227});
+    case FtpCommand::TransferStart:
+    case FtpCommand::TransferEnd:
+      return among({226, 250});
+  }
+  return FtpAnswer::OutOfTurn;
 }
 
 bool ParseFtpPassiveReply(const std::string& reply, uint16_t& port) {

@@ -13,11 +13,161 @@ bool lost(FtpStatus status) {
     case FtpStatus::Closed:
     case FtpStatus::BadReply:
     case FtpStatus::ReplyTooLong:
+    case FtpStatus::OutOfTurn:
       return true;
     default:
       return false;
   }
 }
+
+// One file's send; its outcome grows as the steps go.
+class SafeSend {
+ public:
+  SafeSend(FtpConnection& connection, const std::filesystem::path& local, uint64_t callbackBytes,
+           const FtpProgressFn& progress, const FtpSendNotes& notes)
+      : m_connection(connection),
+        m_local(local),
+        m_callbackBytes(callbackBytes),
+        m_progress(progress),
+        m_notes(notes) {}
+
+  FtpSendOutcome Run(const std::string& remote, FtpSendPlan& plan) {
+    if (plan.renameRefused) {
+      const Standing there = Stands(remote);
+      if (lost(m_out.status))
+        return m_out;
+      if (there == Standing::Free)
+        return SendUnder(remote, {});
+    }
+    const std::string part = FtpPartName(remote);
+    if (!Put(part))
+      return m_out;
+    const Check partCheck = Confirm(part);
+    if (partCheck == Check::Failed)
+      return m_out;
+    const FtpStatus renamed = m_connection.Rename(part, remote);
+    if (renamed == FtpStatus::Ok) {
+      Note(FtpSendNote::Renamed, part, remote);
+      return Placed(partCheck == Check::Whole);
+    }
+    if (lost(renamed)) {
+      m_out.status = renamed;
+      return m_out;
+    }
+    const std::string refusal = m_connection.LastResponse();
+    Note(FtpSendNote::RenameRefused, part, remote, refusal);
+    const Standing there = Stands(remote);
+    if (lost(m_out.status))
+      return m_out;
+    if (there != Standing::Free) {
+      // Many servers rename only onto a free name. The older file stays
+      // until the new copy can take its place, and the new copy stays whole
+      // beside it: deleting the older one first would leave neither if the
+      // rename still failed.
+      m_out.status = FtpStatus::Refused;
+      m_out.keptAsPart = true;
+      m_out.reply = refusal;
+      return m_out;
+    }
+    // The server renames nothing: this and every later file whose name is
+    // free go under their own names and are checked afterwards.
+    plan.renameRefused = true;
+    return SendUnder(remote, part);
+  }
+
+ private:
+  enum class Standing { Free, Taken, Unknown };
+  enum class Check { Whole, Unknown, Failed };
+
+  void Note(FtpSendNote::Step step, const std::string& name, const std::string& target = {},
+            const std::string& reply = {}) const {
+    if (m_notes)
+      m_notes({step, name, target, m_out.sent, reply});
+  }
+
+  // Sends the file under `name`. A stop asked for takes away what arrived,
+  // where the server still listens: the name was the program's own.
+  bool Put(const std::string& name) {
+    // Steps go through; the end of a copy is held until the file has its name.
+    const FtpProgressFn steps = [this](uint64_t sent, uint64_t size) {
+      m_out.sent = sent;
+      m_total = size;
+      return sent >= size || !m_progress || m_progress(sent, size);
+    };
+    m_out.status = m_connection.Put(m_local, name, m_callbackBytes, steps);
+    if (m_out.status == FtpStatus::Ok) {
+      Note(FtpSendNote::Stored, name);
+      return true;
+    }
+    if (m_out.status == FtpStatus::Aborted && m_connection.Connected())
+      m_connection.Delete(name);
+    return false;
+  }
+
+  // Whether the server holds all that was sent under `name`.
+  Check Confirm(const std::string& name) {
+    uint64_t held = 0;
+    const FtpStatus sized = m_connection.Size(name, held);
+    if (lost(sized)) {
+      m_out.status = sized;
+      return Check::Failed;
+    }
+    if (sized != FtpStatus::Ok) {
+      Note(FtpSendNote::NotVerified, name, {}, m_connection.LastResponse());
+      return Check::Unknown;
+    }
+    if (held != m_out.sent) {
+      m_out.status = FtpStatus::Refused;
+      m_out.shortCopy = true;
+      m_out.held = held;
+      return Check::Failed;
+    }
+    Note(FtpSendNote::Verified, name);
+    return Check::Whole;
+  }
+
+  // What stands under `name`: a server that finds nothing there (550) has
+  // no file to lose; one that cannot tell sizes may well hold one.
+  Standing Stands(const std::string& name) {
+    uint64_t size = 0;
+    const FtpStatus sized = m_connection.Size(name, size);
+    if (sized == FtpStatus::Ok)
+      return Standing::Taken;
+    if (lost(sized))
+      m_out.status = sized;
+    else if (sized == FtpStatus::Refused && m_connection.LastResponse().rfind("550", 0) == 0)
+      return Standing::Free;
+    return Standing::Unknown;
+  }
+
+  // Sends under `remote`, where nothing stood; the temporary `part` of an
+  // earlier try goes once the copy under the name is confirmed whole.
+  FtpSendOutcome SendUnder(const std::string& remote, const std::string& part) {
+    if (!Put(remote))
+      return m_out;
+    const Check check = Confirm(remote);
+    if (check == Check::Failed)
+      return m_out;
+    if (check == Check::Whole && !part.empty() && m_connection.Delete(part) == FtpStatus::Ok)
+      Note(FtpSendNote::Removed, part, remote);
+    return Placed(check == Check::Whole);
+  }
+
+  FtpSendOutcome Placed(bool verified) {
+    m_out.verified = verified;
+    if (m_progress && !m_progress(m_out.sent, m_total))
+      m_out.status = FtpStatus::Aborted;
+    return m_out;
+  }
+
+  FtpConnection& m_connection;
+  const std::filesystem::path& m_local;
+  uint64_t m_callbackBytes;
+  const FtpProgressFn& m_progress;
+  const FtpSendNotes& m_notes;
+  FtpSendOutcome m_out;
+  uint64_t m_total = 0;
+};
 
 }  // namespace
 
@@ -27,71 +177,9 @@ std::string FtpPartName(const std::string& remote) {
 
 FtpSendOutcome SendFileSafely(FtpConnection& connection, const std::filesystem::path& local,
                               const std::string& remote, uint64_t callbackBytes,
-                              const FtpProgressFn& progress, FtpSendPlan& plan) {
-  FtpSendOutcome out;
-  uint64_t total = 0;
-  // Steps go through; the end of a copy is held until the file has its name.
-  const FtpProgressFn steps = [&](uint64_t sent, uint64_t size) {
-    out.sent = sent;
-    total = size;
-    if (sent >= size)
-      return true;
-    return !progress || progress(sent, size);
-  };
-  // The size the server holds must be what was sent; a server that cannot
-  // tell sizes is taken at its word.
-  auto confirmed = [&](const std::string& name) {
-    uint64_t held = 0;
-    const FtpStatus sized = connection.Size(name, held);
-    if (lost(sized)) {
-      out.status = sized;
-      return false;
-    }
-    if (sized == FtpStatus::Ok && held != out.sent) {
-      out.status = FtpStatus::Refused;
-      out.shortCopy = true;
-      out.held = held;
-      return false;
-    }
-    return true;
-  };
-  auto placed = [&]() {
-    if (progress && !progress(out.sent, total))
-      out.status = FtpStatus::Aborted;
-    return out;
-  };
-
-  if (!plan.renameRefused) {
-    const std::string part = FtpPartName(remote);
-    out.status = connection.Put(local, part, callbackBytes, steps);
-    if (out.status != FtpStatus::Ok) {
-      // A stop asked for leaves nothing behind where the server still listens.
-      if (out.status == FtpStatus::Aborted && connection.Connected())
-        connection.Delete(part);
-      return out;
-    }
-    if (!confirmed(part))
-      return out;
-    FtpStatus renamed = connection.Rename(part, remote);
-    // Some servers rename only onto a free name; the old file was to be
-    // replaced anyway.
-    if (!lost(renamed) && renamed != FtpStatus::Ok && connection.Delete(remote) == FtpStatus::Ok)
-      renamed = connection.Rename(part, remote);
-    if (renamed == FtpStatus::Ok)
-      return placed();
-    if (lost(renamed)) {
-      out.status = renamed;
-      return out;
-    }
-    // The server does not rename: this and every later file go under their
-    // own names and are checked afterwards.
-    connection.Delete(part);
-    plan.renameRefused = true;
-  }
-  out.status = connection.Put(local, remote, callbackBytes, steps);
-  if (out.status != FtpStatus::Ok || !confirmed(remote))
-    return out;
-  return placed();
+                              const FtpProgressFn& progress, FtpSendPlan& plan,
+                              const FtpSendNotes& notes) {
+  return SafeSend(connection, local, callbackBytes, progress, notes).Run(remote, plan);
 }
 
 }  // namespace keln::controls

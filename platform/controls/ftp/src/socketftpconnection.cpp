@@ -1,8 +1,8 @@
 // The connection over the program's own sockets. Every socket is
 // non-blocking and every wait is a poll on it and on the interrupt, bounded
-// by the idle time-out, so a server that stops answering, stops reading or
-// keeps sending can hold a call only as long as the time-out allows, and an
-// interrupt ends it at once.
+// by the deadline of its step, so a server that stops answering, stops
+// reading, keeps sending or keeps saying "wait" can hold a call only as long
+// as the idle time-out allows, and an interrupt ends it at once.
 #include <arpa/inet.h>
 #include <controls/ftp/ftpconnection.h>
 #include <controls/ftp/ftpreplies.h>
@@ -108,10 +108,12 @@ class SocketFtpConnection final : public FtpConnection {
           addresses.push_back(*reinterpret_cast<const sockaddr_in*>(a->ai_addr));
       freeaddrinfo(found);
     }
+    // Reaching the server and its greeting are one step.
+    const auto deadline = Clock::now() + m_idle;
     FtpStatus status = FtpStatus::ConnectFailed;
     for (sockaddr_in address : addresses) {
       address.sin_port = htons(port);
-      status = connectTo(address, m_control);
+      status = connectTo(address, m_control, deadline);
       if (status == FtpStatus::Ok || status == FtpStatus::Aborted)
         break;
     }
@@ -124,12 +126,7 @@ class SocketFtpConnection final : public FtpConnection {
     m_binary = false;
     // "120 ready in a while" comes before the greeting of a busy server.
     FtpReply greeting;
-    do {
-      status = readReply(greeting);
-      if (status != FtpStatus::Ok)
-        return status;
-    } while (greeting.code == 120);
-    status = judge(greeting, 2);
+    status = answer(FtpCommand::Greeting, deadline, greeting);
     if (status != FtpStatus::Ok)
       Quit();
     return status;
@@ -142,16 +139,21 @@ class SocketFtpConnection final : public FtpConnection {
       return FtpStatus::CredentialsTooLong;
     if (user.empty() || !IsSafeFtpText(user) || !IsSafeFtpText(password))
       return FtpStatus::BadName;
+    // USER and PASS are one step. An account is never sent: the program
+    // has none to give, and a login that needs one is not a login.
+    const auto deadline = Clock::now() + m_idle;
     FtpReply reply;
-    FtpStatus status = exchange("USER " + user, reply);
+    FtpStatus status = command("USER " + user, FtpCommand::User, deadline, reply);
     if (status != FtpStatus::Ok)
       return status;
-    if (reply.code / 100 == 2)
+    if (reply.code == 230)
       return FtpStatus::Ok;
-    if (reply.code != 331)
-      return judge(reply, 3);
-    status = exchange("PASS " + password, reply);
-    return status == FtpStatus::Ok ? judge(reply, 2) : status;
+    if (reply.code == 332)
+      return FtpStatus::AccountNeeded;
+    status = command("PASS " + password, FtpCommand::Pass, deadline, reply);
+    if (status != FtpStatus::Ok)
+      return status;
+    return reply.code == 332 ? FtpStatus::AccountNeeded : FtpStatus::Ok;
   }
 
   void Quit() override {
@@ -168,22 +170,30 @@ class SocketFtpConnection final : public FtpConnection {
   bool Connected() const override { return m_control.Open(); }
   std::string LastResponse() const override { return m_lastResponse; }
 
-  FtpStatus ChangeDir(const std::string& path) override { return named("CWD ", path, 2); }
-  FtpStatus ChangeDirUp() override { return simple("CDUP", 2); }
+  FtpStatus ChangeDir(const std::string& path) override {
+    return named("CWD ", path, FtpCommand::ChangeDir);
+  }
+  FtpStatus ChangeDirUp() override { return simple("CDUP", FtpCommand::ChangeDirUp); }
   FtpStatus CurrentDir(std::string& path) override {
-    const FtpStatus status = simple("PWD", 2);
+    const FtpStatus status = simple("PWD", FtpCommand::CurrentDir);
     if (status != FtpStatus::Ok)
       return status;
     return ParseFtpFolderReply(m_lastResponse, path) ? FtpStatus::Ok : FtpStatus::Refused;
   }
-  FtpStatus MakeDir(const std::string& path) override { return named("MKD ", path, 2); }
-  FtpStatus RemoveDir(const std::string& path) override { return named("RMD ", path, 2); }
-  FtpStatus Delete(const std::string& name) override { return named("DELE ", name, 2); }
+  FtpStatus MakeDir(const std::string& path) override {
+    return named("MKD ", path, FtpCommand::MakeDir);
+  }
+  FtpStatus RemoveDir(const std::string& path) override {
+    return named("RMD ", path, FtpCommand::RemoveDir);
+  }
+  FtpStatus Delete(const std::string& name) override {
+    return named("DELE ", name, FtpCommand::Delete);
+  }
   FtpStatus Rename(const std::string& from, const std::string& to) override {
     if (!IsSafeFtpName(to))
       return FtpStatus::BadName;
-    const FtpStatus status = named("RNFR ", from, 3);
-    return status == FtpStatus::Ok ? named("RNTO ", to, 2) : status;
+    const FtpStatus status = named("RNFR ", from, FtpCommand::RenameFrom);
+    return status == FtpStatus::Ok ? named("RNTO ", to, FtpCommand::RenameTo) : status;
   }
 
   FtpStatus ListNames(std::vector<std::string>& names) override {
@@ -212,7 +222,7 @@ class SocketFtpConnection final : public FtpConnection {
   FtpStatus Size(const std::string& name, uint64_t& size) override {
     FtpStatus status = binary();
     if (status == FtpStatus::Ok)
-      status = named("SIZE ", name, 2);
+      status = named("SIZE ", name, FtpCommand::Size);
     if (status != FtpStatus::Ok)
       return status;
     return ParseFtpSizeReply(m_lastResponse, size) ? FtpStatus::Ok : FtpStatus::Refused;
@@ -240,7 +250,7 @@ class SocketFtpConnection final : public FtpConnection {
 
     Socket data;
     bool finished = false;
-    FtpStatus status = startTransfer("STOR " + remote, data, finished);
+    FtpStatus status = startTransfer("STOR " + remote, data, finished, Clock::now() + m_idle);
     if (status != FtpStatus::Ok)
       return status;
     if (finished) {
@@ -283,7 +293,7 @@ class SocketFtpConnection final : public FtpConnection {
       // connection is then closed rather than waited on.
       data.BreakOff();
       FtpReply ignored;
-      readReply(ignored, std::min(m_idle, kAbortAnswerTime));
+      readReply(ignored, Clock::now() + std::min(m_idle, kAbortAnswerTime));
       return status;
     }
     // A refused write means the server gave up on the data connection; its
@@ -291,10 +301,7 @@ class SocketFtpConnection final : public FtpConnection {
     const bool writeFailed = status == FtpStatus::Closed;
     data.Close();
     FtpReply reply;
-    const FtpStatus read = readReply(reply);
-    if (read != FtpStatus::Ok)
-      return read;
-    status = judge(reply, 2);
+    status = answer(FtpCommand::TransferEnd, Clock::now() + m_idle, reply);
     if (status == FtpStatus::Ok && writeFailed) {
       m_lastResponse.clear();
       status = FtpStatus::Closed;
@@ -340,14 +347,14 @@ class SocketFtpConnection final : public FtpConnection {
     }
   }
 
-  FtpStatus connectTo(const sockaddr_in& address, Socket& out) const {
+  FtpStatus connectTo(const sockaddr_in& address, Socket& out, Clock::time_point deadline) const {
     Socket s(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!s.Open())
       return FtpStatus::ConnectFailed;
     if (connect(s.Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
       if (errno != EINPROGRESS)
         return FtpStatus::ConnectFailed;
-      const FtpStatus ready = waitFor(s.Fd(), POLLOUT, Clock::now() + m_idle);
+      const FtpStatus ready = waitFor(s.Fd(), POLLOUT, deadline);
       if (ready != FtpStatus::Ok)
         return ready == FtpStatus::Closed ? FtpStatus::ConnectFailed : ready;
       int error = 0;
@@ -386,13 +393,11 @@ class SocketFtpConnection final : public FtpConnection {
     return FtpStatus::Ok;
   }
 
-  // One reply, whole within `within` (the idle time-out unless given); any
-  // failure closes the connection.
-  FtpStatus readReply(FtpReply& reply, std::chrono::milliseconds within = {}) {
+  // One reply, whole by `deadline`; any failure closes the connection.
+  FtpStatus readReply(FtpReply& reply, Clock::time_point deadline) {
     if (!m_control.Open())
       return FtpStatus::NotConnected;
     FtpReplyAssembler assembler;
-    const auto deadline = Clock::now() + (within.count() > 0 ? within : m_idle);
     std::string line;
     for (;;) {
       switch (m_lines.Take(line)) {
@@ -427,66 +432,114 @@ class SocketFtpConnection final : public FtpConnection {
     }
   }
 
-  // Sends one command and reads its reply; replies that only say the
-  // command is on its way (1xx) are read past.
-  FtpStatus exchange(const std::string& command, FtpReply& reply) {
+  // Sends one command line. Whatever the server sent since its last answer
+  // was asked by nobody: read as the answer to this command it would shift
+  // every later reply by one, so the session ends instead. A server that
+  // said goodbye (421) on its own closed the connection.
+  FtpStatus sendCommand(const std::string& command) {
     if (!m_control.Open())
       return FtpStatus::NotConnected;
+    if (m_lines.Empty()) {
+      pollfd ready{m_control.Fd(), POLLIN, 0};
+      if (poll(&ready, 1, 0) > 0) {
+        char byte = 0;
+        const ssize_t n = recv(m_control.Fd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+          return fail(FtpStatus::Closed);
+        if (n > 0)
+          return stray();
+      }
+    } else {
+      return stray();
+    }
     const std::string line = command + "\r\n";
     const FtpStatus sent = sendAll(m_control.Fd(), line.data(), line.size());
-    if (sent != FtpStatus::Ok)
-      return fail(sent);
-    do {
-      const FtpStatus read = readReply(reply);
+    return sent == FtpStatus::Ok ? sent : fail(sent);
+  }
+
+  // Reads what came unasked, to tell a goodbye from a reply out of turn.
+  FtpStatus stray() {
+    char buffer[4096];
+    const ssize_t n = recv(m_control.Fd(), buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n > 0)
+      m_lines.Append(std::string_view(buffer, static_cast<size_t>(n)));
+    FtpReply reply;
+    if (readReply(reply, Clock::now()) == FtpStatus::Ok && reply.code == 421) {
+      m_control.Close();
+      m_lines.Clear();
+      return FtpStatus::Closed;
+    }
+    return fail(FtpStatus::OutOfTurn);
+  }
+
+  // The answer to `command` by `deadline`, preliminary replies read past
+  // (a few at most); with `startsTransfer` a preliminary reply is the answer.
+  // An error reply is kept for LastResponse; a reply that answers no such
+  // command ends the session.
+  FtpStatus answer(FtpCommand command, Clock::time_point deadline, FtpReply& reply,
+                   bool startsTransfer = false) {
+    for (int preliminary = 0;; ++preliminary) {
+      const FtpStatus read = readReply(reply, deadline);
       if (read != FtpStatus::Ok)
         return read;
-    } while (reply.code < 200);
-    return FtpStatus::Ok;
+      switch (ClassifyFtpReply(command, reply.code)) {
+        case FtpAnswer::Preliminary:
+          if (startsTransfer)
+            return FtpStatus::Ok;
+          if (preliminary >= kFtpMaxPreliminaryReplies)
+            return fail(FtpStatus::OutOfTurn);
+          continue;
+        case FtpAnswer::Positive:
+          return FtpStatus::Ok;
+        case FtpAnswer::Negative:
+          return reply.code == 500 || reply.code == 502 || reply.code == 504
+                     ? FtpStatus::Unsupported
+                     : FtpStatus::Refused;
+        case FtpAnswer::OutOfTurn:
+          return fail(FtpStatus::OutOfTurn);
+      }
+    }
   }
 
-  // Whether `reply` is of the class wanted (2 for 2xx). A failure keeps the
-  // reply only when it is an error reply of the server.
-  FtpStatus judge(const FtpReply& reply, int wanted) {
-    if (reply.code / 100 == wanted)
-      return FtpStatus::Ok;
-    if (reply.code / 100 != 4 && reply.code / 100 != 5)
-      m_lastResponse.clear();
-    if (reply.code == 500 || reply.code == 502 || reply.code == 504)
-      return FtpStatus::Unsupported;
-    return FtpStatus::Refused;
+  // One command and its answer, both by `deadline`.
+  FtpStatus command(const std::string& line, FtpCommand kind, Clock::time_point deadline,
+                    FtpReply& reply) {
+    const FtpStatus sent = sendCommand(line);
+    return sent == FtpStatus::Ok ? answer(kind, deadline, reply) : sent;
   }
 
-  FtpStatus simple(const std::string& command, int wanted) {
+  FtpStatus simple(const std::string& line, FtpCommand kind) {
     FtpReply reply;
-    const FtpStatus status = exchange(command, reply);
-    return status == FtpStatus::Ok ? judge(reply, wanted) : status;
+    return command(line, kind, Clock::now() + m_idle, reply);
   }
 
-  FtpStatus named(const char* verb, const std::string& name, int wanted) {
+  FtpStatus named(const char* verb, const std::string& name, FtpCommand kind) {
     if (!m_control.Open())
       return FtpStatus::NotConnected;
     if (!IsSafeFtpName(name))
       return FtpStatus::BadName;
-    return simple(verb + name, wanted);
+    return simple(verb + name, kind);
   }
 
   FtpStatus binary() {
     if (m_binary)
       return FtpStatus::Ok;
-    const FtpStatus status = simple("TYPE I", 2);
+    const FtpStatus status = simple("TYPE I", FtpCommand::Type);
     m_binary = status == FtpStatus::Ok;
     return status;
   }
 
   // A passive data connection for `command`, made before the command is
-  // sent; `finished` when the server answered with its final reply at once.
-  FtpStatus startTransfer(const std::string& command, Socket& data, bool& finished) {
+  // sent, and the command's first answer, both by `deadline`; `finished`
+  // when the server answered with its final reply at once.
+  FtpStatus startTransfer(const std::string& command, Socket& data, bool& finished,
+                          Clock::time_point deadline) {
     finished = false;
     if (!m_control.Open())
       return FtpStatus::NotConnected;
     FtpStatus status = binary();
     if (status == FtpStatus::Ok)
-      status = simple("PASV", 2);
+      status = simple("PASV", FtpCommand::Passive);
     if (status != FtpStatus::Ok)
       return status;
     uint16_t port = 0;
@@ -494,25 +547,21 @@ class SocketFtpConnection final : public FtpConnection {
       return FtpStatus::BadPassiveReply;
     sockaddr_in address = m_peer;
     address.sin_port = htons(port);
-    status = connectTo(address, data);
+    status = connectTo(address, data, deadline);
     if (status == FtpStatus::Aborted || status == FtpStatus::TimedOut)
       return fail(status);
     if (status != FtpStatus::Ok)
       return status;
-    const std::string line = command + "\r\n";
-    status = sendAll(m_control.Fd(), line.data(), line.size());
-    if (status != FtpStatus::Ok)
-      return fail(status);
-    FtpReply reply;
-    status = readReply(reply);
+    status = sendCommand(command);
     if (status != FtpStatus::Ok)
       return status;
-    if (reply.code / 100 == 1)
-      return FtpStatus::Ok;
-    data.Close();
-    status = judge(reply, 2);
+    FtpReply reply;
+    status = answer(FtpCommand::TransferStart, deadline, reply, true);
+    if (status != FtpStatus::Ok || reply.code / 100 == 1)
+      return status;
     // A final "done" without data is a transfer of nothing.
-    finished = status == FtpStatus::Ok;
+    data.Close();
+    finished = true;
     return status;
   }
 
@@ -522,17 +571,18 @@ class SocketFtpConnection final : public FtpConnection {
     return status == FtpStatus::Ok ? SplitFtpListing(text, lines) : status;
   }
 
-  // The whole answer of a listing command, at most kFtpMaxListingBytes.
+  // The whole answer of a listing command, at most kFtpMaxListingBytes, by
+  // one deadline however slowly it comes.
   FtpStatus readListing(const std::string& command, std::string& text) {
+    text.clear();
     Socket data;
     bool finished = false;
-    FtpStatus status = startTransfer(command, data, finished);
-    if (status != FtpStatus::Ok || finished) {
-      text.clear();
+    const auto deadline = Clock::now() + m_idle;
+    FtpStatus status = startTransfer(command, data, finished, deadline);
+    if (status != FtpStatus::Ok || finished)
       return status;
-    }
     std::string received;
-    auto deadline = Clock::now() + m_idle;
+    bool broken = false;
     std::vector<char> buffer(64 * 1024);
     for (;;) {
       status = waitFor(data.Fd(), POLLIN, deadline);
@@ -548,22 +598,26 @@ class SocketFtpConnection final : public FtpConnection {
           return fail(FtpStatus::ListingTooLarge);
         }
         received.append(buffer.data(), static_cast<size_t>(n));
-        deadline = Clock::now() + m_idle;
         continue;
       }
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
         continue;
-      break;  // the end of the listing, or a broken data connection the reply explains
+      // Only an orderly end is the end of the listing: after a reset the
+      // names that came are a part whose size nobody knows.
+      broken = n < 0;
+      break;
     }
     data.Close();
     FtpReply reply;
-    status = readReply(reply);
+    status = answer(FtpCommand::TransferEnd, deadline, reply);
     if (status != FtpStatus::Ok)
       return status;
-    status = judge(reply, 2);
-    if (status == FtpStatus::Ok)
-      text = std::move(received);
-    return status;
+    if (broken) {
+      m_lastResponse.clear();
+      return FtpStatus::ListingBroken;
+    }
+    text = std::move(received);
+    return FtpStatus::Ok;
   }
 
   Socket m_control;

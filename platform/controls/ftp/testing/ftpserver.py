@@ -10,7 +10,8 @@ and show a fault of their own:
   "pasv-short"  passive replies hold two numbers only;
   "pasv-big"    passive replies hold numbers over 255;
   "norename"    may not rename;
-  "nomlsd"      MLSD is answered "502".
+  "nomlsd"      MLSD is answered "502";
+  "nosize"      SIZE is answered "502".
 Names of files and folders steer the other faults:
   SIZE of a name starting "huge" answers "213 5000000000";
   STOR of a name starting "refused" answers "552";
@@ -31,7 +32,7 @@ from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
 
-FAULT_USERS = {"elsewhere", "pasv-short", "pasv-big", "norename", "nomlsd"}
+FAULT_USERS = {"elsewhere", "pasv-short", "pasv-big", "norename", "nomlsd", "nosize"}
 SHORT_KEEP = 100
 discarded = {}
 
@@ -99,6 +100,9 @@ class FaultyHandler(FTPHandler):
         super().respond(resp, logfun)
 
     def ftp_SIZE(self, path):
+        if self.user() == "nosize":
+            self.respond("502 Command not implemented.")
+            return
         if starts(path, "huge"):
             self.respond("213 5000000000")
             return

@@ -350,6 +350,175 @@ TEST(FtpTimeoutTest, AnInterruptEndsAnyWaitAtOnce) {
   close(silent);
 }
 
+// Servers that keep every single reply inside the idle time-out and yet
+// never answer: "wait" replies paced or as fast as they go, and a listing
+// trickled a byte at a time. Each step has one deadline however the server
+// paces it, and preliminary replies are counted, so each call ends (with
+// the connection closed) instead of being held for ever.
+TEST(FtpHostilePeerTest, EveryStepEndsByItsOneDeadlineHoweverTheServerPacesIt) {
+  constexpr auto kIdle = std::chrono::milliseconds(300);
+  constexpr auto kPace = std::chrono::milliseconds(100);
+  using Data = ScriptedFtpPeer::Data;
+  auto waitAfterUser = [](std::chrono::milliseconds pace) {
+    return ScriptedFtpPeer::Script{
+        "220 Hello.\r\n", false, {{"USER", "150 Wait.\r\n", Data::None, "", "", true}}, pace};
+  };
+  auto loggedIn = [](ScriptedFtpPeer::Answer last, std::chrono::milliseconds pace) {
+    auto answers = ScriptedFtpPeer::LoggedIn();
+    answers.push_back(std::move(last));
+    return ScriptedFtpPeer::Script{"220 Hello.\r\n", false, std::move(answers), pace};
+  };
+  auto login = [](FtpConnection& c) { return c.Login("someone", "secret"); };
+  auto list = [](FtpConnection& c) {
+    const FtpStatus in = c.Login("someone", "secret");
+    std::vector<FtpListEntry> entries;
+    return in == FtpStatus::Ok ? c.ListEntries(entries) : in;
+  };
+  struct Case {
+    const char* name;
+    ScriptedFtpPeer::Script script;
+    std::function<FtpStatus(FtpConnection&)> run;  // after Connect; none: Connect is the step
+    FtpStatus expected;
+  };
+  const Case cases[] = {
+      {"120 each 100 ms instead of a greeting",
+       {"120 Ready soon.\r\n", true, {}, kPace},
+       {},
+       FtpStatus::TimedOut},
+      {"120 as fast as it goes", {"120 Ready soon.\r\n", true, {}, {}}, {}, FtpStatus::OutOfTurn},
+      {"150 each 100 ms after USER", waitAfterUser(kPace), login, FtpStatus::TimedOut},
+      {"150 as fast as it goes after USER", waitAfterUser({}), login, FtpStatus::OutOfTurn},
+      {"a listing trickled a byte each 100 ms",
+       loggedIn({"MLSD", "150 Here it comes.\r\n", Data::Trickle, "type=file;size=1; a\r\n",
+                 "226 Done.\r\n"},
+                kPace),
+       list, FtpStatus::TimedOut},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedFtpPeer peer(c.script);
+    ASSERT_TRUE(peer.Running());
+    auto ftp = MakeFtpConnection();
+    ftp->SetIdleTimeout(kIdle);
+    const auto started = std::chrono::steady_clock::now();
+    FtpStatus status = ftp->Connect("127.0.0.1", peer.Port());
+    if (c.run) {
+      ASSERT_EQ(status, FtpStatus::Ok);
+      status = c.run(*ftp);
+    }
+    EXPECT_EQ(status, c.expected);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_FALSE(ftp->Connected());
+  }
+}
+
+// A reply that answers no command sent (one that came before the command,
+// or one of another command's kind) ends the session, and nothing is done
+// on it (a server's goodbye that came so is kept as its word); a listing broken off by a reset is
+// not taken for the folder even when the server calls it complete; a server that wants an account
+// besides the password is refused, and the password is never sent.
+TEST(FtpHostilePeerTest, RepliesOutOfTurnBrokenListingsAndAccountsAreRefused) {
+  using Data = ScriptedFtpPeer::Data;
+  auto withLogin = [](std::vector<ScriptedFtpPeer::Answer> more) {
+    auto answers = ScriptedFtpPeer::LoggedIn();
+    answers.insert(answers.end(), more.begin(), more.end());
+    return answers;
+  };
+  std::string names;
+  for (int i = 0; i < 20000; ++i)
+    names += "IMAGE" + std::to_string(i) + ".DAT\r\n";
+  const std::string half = names.substr(0, names.size() / 2);
+  auto folderThenDelete = [](FtpConnection& c) {
+    std::string folder;
+    const FtpStatus first = c.CurrentDir(folder);
+    return first == FtpStatus::Ok ? c.Delete("old.bin") : first;
+  };
+  auto listNames = [](FtpConnection& c) {
+    std::vector<std::string> listed;
+    const FtpStatus status = c.ListNames(listed);
+    EXPECT_TRUE(status != FtpStatus::Ok || listed.size() == 20000u);
+    return status;
+  };
+  struct Case {
+    const char* name;
+    ScriptedFtpPeer::Script script;
+    std::function<FtpStatus(FtpConnection&)> run;  // after Connect and Login
+    FtpStatus expected;
+    bool connected;
+    const char* lastResponse;
+    const char* neverSent;  // a command the client must not send
+  };
+  const Case cases[] = {
+      {"an answer before the command",
+       {"220 Hello.\r\n", false, withLogin({{"PWD", "257 \"/\"\r\n250 Extra.\r\n"}})},
+       folderThenDelete,
+       FtpStatus::OutOfTurn,
+       false,
+       "",
+       "DELE"},
+      {"a goodbye before the command",
+       {"220 Hello.\r\n", false, withLogin({{"PWD", "257 \"/\"\r\n421 Idle for too long.\r\n"}})},
+       folderThenDelete,
+       FtpStatus::Closed,
+       false,
+       "421 Idle for too long.",
+       "DELE"},
+      {"a transfer's end as the answer to SIZE",
+       {"220 Hello.\r\n", false, withLogin({{"SIZE", "226 Done.\r\n"}})},
+       [](FtpConnection& c) {
+         uint64_t size = 0;
+         return c.Size("old.bin", size);
+       },
+       FtpStatus::OutOfTurn,
+       false,
+       "",
+       nullptr},
+      {"a listing reset halfway, then 226",
+       {"220 Hello.\r\n", false,
+        withLogin({{"NLST", "150 Here.\r\n", Data::GiveThenReset, half, "226 Done.\r\n"}})},
+       listNames,
+       FtpStatus::ListingBroken,
+       true,
+       "",
+       nullptr},
+      {"a whole listing, for comparison",
+       {"220 Hello.\r\n", false,
+        withLogin({{"NLST", "150 Here.\r\n", Data::Give, names, "226 Done.\r\n"}})},
+       listNames,
+       FtpStatus::Ok,
+       true,
+       "226 Done.",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedFtpPeer peer(c.script);
+    ASSERT_TRUE(peer.Running());
+    auto ftp = MakeFtpConnection();
+    ftp->SetIdleTimeout(std::chrono::seconds(10));
+    ASSERT_EQ(ftp->Connect("127.0.0.1", peer.Port()), FtpStatus::Ok);
+    ASSERT_EQ(ftp->Login("someone", "secret"), FtpStatus::Ok);
+    EXPECT_EQ(c.run(*ftp), c.expected);
+    EXPECT_EQ(ftp->Connected(), c.connected);
+    EXPECT_EQ(ftp->LastResponse(), c.lastResponse);
+    ftp->Quit();
+    if (c.neverSent) {
+      for (const std::string& command : peer.Commands())
+        EXPECT_NE(command.rfind(c.neverSent, 0), 0u) << command;
+    }
+  }
+
+  ScriptedFtpPeer account(ScriptedFtpPeer::Script{
+      "220 Hello.\r\n", false, {{"USER", "332 Need an account.\r\n"}, {"PASS", "230 In.\r\n"}}});
+  auto ftp = MakeFtpConnection();
+  ASSERT_EQ(ftp->Connect("127.0.0.1", account.Port()), FtpStatus::Ok);
+  EXPECT_EQ(ftp->Login("someone", "secret"), FtpStatus::AccountNeeded);
+  EXPECT_EQ(ftp->LastResponse(), "332 Need an account.");
+  ftp->Quit();
+  for (const std::string& command : account.Commands())
+    EXPECT_NE(command.rfind("PASS", 0), 0u) << "the password went to a server that wants more";
+}
+
 TEST_F(FtpConnectionTest, MachineListingsGiveKindsAndSizesAndEndlessListingsAreRefused) {
   makeFile(server.Home() / "IMAGE.DAT", 3000);
   fs::create_directories(server.Home() / "SIDEALAYER0");

@@ -1,6 +1,7 @@
-// The server's texts taken apart: replies whole and within bounds, passive
-// replies only with six numbers in range, folders between quotes, machine
-// listing lines, listings within bounds.
+// The server's texts taken apart: replies whole and within bounds, each
+// told apart by the command it follows, passive replies only with six
+// numbers in range, folders between quotes, machine listing lines, listings
+// within bounds.
 #include <controls/ftp/ftpreplies.h>
 #include <gtest/gtest.h>
 
@@ -53,6 +54,49 @@ TEST(FtpRepliesTest, AReplyEndsOnlyAtItsOwnCodeAndASpace) {
   EXPECT_EQ(split.Take(line), FtpLineSplitter::Next::Line);
   EXPECT_EQ(line, "12345678");
   EXPECT_EQ(split.Take(line), FtpLineSplitter::Next::TooLong);
+}
+
+// A reply that no such command gets is out of turn: an extra "226" read as
+// the answer to SIZE or RNFR, or a "332" taken for a login, would make the
+// client act on the answer to another command.
+TEST(FtpRepliesTest, AReplyAnswersOnlyTheCommandsThatGetIt) {
+  struct Case {
+    const char* name;
+    FtpCommand command;
+    int code;
+    FtpAnswer answer;
+  };
+  const Case cases[] = {
+      {"a greeting", FtpCommand::Greeting, 220, FtpAnswer::Positive},
+      {"wait before the greeting", FtpCommand::Greeting, 120, FtpAnswer::Preliminary},
+      {"a busy server", FtpCommand::Greeting, 421, FtpAnswer::Negative},
+      {"logged in at once", FtpCommand::User, 230, FtpAnswer::Positive},
+      {"a password asked", FtpCommand::User, 331, FtpAnswer::Positive},
+      {"an account asked", FtpCommand::User, 332, FtpAnswer::Positive},
+      {"a transfer's end after USER", FtpCommand::User, 226, FtpAnswer::OutOfTurn},
+      {"a password refused", FtpCommand::Pass, 530, FtpAnswer::Negative},
+      {"a size", FtpCommand::Size, 213, FtpAnswer::Positive},
+      {"an extra transfer end after SIZE", FtpCommand::Size, 226, FtpAnswer::OutOfTurn},
+      {"a size after RNFR", FtpCommand::RenameFrom, 213, FtpAnswer::OutOfTurn},
+      {"ready for RNTO", FtpCommand::RenameFrom, 350, FtpAnswer::Positive},
+      {"a rename done", FtpCommand::RenameTo, 250, FtpAnswer::Positive},
+      {"ready for RNTO after RNTO", FtpCommand::RenameTo, 350, FtpAnswer::OutOfTurn},
+      {"a file deleted", FtpCommand::Delete, 250, FtpAnswer::Positive},
+      {"a file deleted, in other words", FtpCommand::Delete, 200, FtpAnswer::Positive},
+      {"a rename's answer after DELE", FtpCommand::Delete, 350, FtpAnswer::OutOfTurn},
+      {"a folder made", FtpCommand::MakeDir, 257, FtpAnswer::Positive},
+      {"the folder", FtpCommand::CurrentDir, 257, FtpAnswer::Positive},
+      {"a folder changed after PWD", FtpCommand::CurrentDir, 250, FtpAnswer::OutOfTurn},
+      {"passive mode", FtpCommand::Passive, 227, FtpAnswer::Positive},
+      {"a transfer starts", FtpCommand::TransferStart, 150, FtpAnswer::Preliminary},
+      {"a transfer of nothing", FtpCommand::TransferStart, 226, FtpAnswer::Positive},
+      {"a transfer's end", FtpCommand::TransferEnd, 226, FtpAnswer::Positive},
+      {"a transfer broken", FtpCommand::TransferEnd, 426, FtpAnswer::Negative},
+      {"a passive reply after a transfer", FtpCommand::TransferEnd, 227, FtpAnswer::OutOfTurn},
+      {"a code past the classes", FtpCommand::Type, 600, FtpAnswer::OutOfTurn},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ClassifyFtpReply(c.command, c.code), c.answer) << c.name;
 }
 
 TEST(FtpRepliesTest, PassiveRepliesGiveAPortOnlyFromSixNumbersInRange) {

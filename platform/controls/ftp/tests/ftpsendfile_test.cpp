@@ -2,12 +2,18 @@
 // whole, against a pyftpdlib server on 127.0.0.1: a stopped send leaves
 // nothing under the file's name, a leftover of an earlier send is
 // overwritten, a server that does not rename gets the file under its name
-// with its size checked, and a short copy is reported on both ways.
+// with its size checked where nothing stood and keeps an older file, and a
+// short copy is reported on both ways. Against scripted peers: a reply out
+// of turn stops the send before anything is deleted, a refused rename never
+// deletes the older file, and a copy whose size the server cannot tell is
+// sent but not verified.
 #include <controls/ftp/ftpsendfile.h>
 #include <controls/ftp/testing/localftpserver.h>
+#include <controls/ftp/testing/scriptedftppeer.h>
 #include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -49,23 +55,38 @@ class FtpSendFileTest : public ::testing::Test {
   LocalFtpServer server{keln::test::freshFolder("sendhome")};
 };
 
-TEST_F(FtpSendFileTest, AFileArrivesUnderItsNameOnlyWhenWholeAndItsEndIsReportedOnce) {
+// A server that renames gets the file under its name only when whole. One
+// that renames nothing gets it under its own name where nothing stood; where
+// an older file stands, that file is kept and the new copy stays whole under
+// the temporary name: sending over the older file or deleting it first
+// would lose both if the send then broke off.
+TEST_F(FtpSendFileTest, AFileArrivesUnderItsNameOnlyWhenWholeAndAnOlderFileIsNeverLost) {
   const std::string image = pattern(2 * kMiB + 5, 'a');
   writeFile(local / "IMAGE.DAT", image);
-  fs::create_directories(server.Home() / "SIDEALAYER0");
-  // What an earlier, broken send left: a longer part and an older file.
-  writeFile(server.Home() / "SIDEALAYER0" / "IMAGE.DAT.part", pattern(3 * kMiB, 'z'));
-  writeFile(server.Home() / "SIDEALAYER0" / "IMAGE.DAT", "old");
+  const fs::path folder = server.Home() / "SIDEALAYER0";
   struct Case {
     const char* user;
-    bool renameRefused;
+    bool older;  // an older IMAGE.DAT on the server
+    FtpStatus status;
+    bool renameRefused;  // learned: later files whose names are free go under them at once
   };
-  for (const Case c :
-       {Case{LocalFtpServer::kUser, false}, Case{LocalFtpServer::kNoRenameUser, true}}) {
-    SCOPED_TRACE(c.user);
+  const Case cases[] = {
+      {LocalFtpServer::kUser, true, FtpStatus::Ok, false},
+      {LocalFtpServer::kNoRenameUser, false, FtpStatus::Ok, true},
+      {LocalFtpServer::kNoRenameUser, true, FtpStatus::Refused, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.user) + (c.older ? ", an older file" : ", a free name"));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    // What an earlier, broken send left: a longer part.
+    writeFile(folder / "IMAGE.DAT.part", pattern(3 * kMiB, 'z'));
+    if (c.older)
+      writeFile(folder / "IMAGE.DAT", "old");
     auto ftp = login(c.user);
     FtpSendPlan plan;
     std::vector<uint64_t> reports;
+    std::vector<FtpSendNote::Step> steps;
     const FtpSendOutcome sent = SendFileSafely(
         *ftp, local / "IMAGE.DAT", "SIDEALAYER0/IMAGE.DAT", kMiB,
         [&](uint64_t done, uint64_t total) {
@@ -73,14 +94,31 @@ TEST_F(FtpSendFileTest, AFileArrivesUnderItsNameOnlyWhenWholeAndItsEndIsReported
           reports.push_back(done);
           return true;
         },
-        plan);
-    EXPECT_EQ(sent.status, FtpStatus::Ok) << ftp->LastResponse();
+        plan, [&](const FtpSendNote& note) { steps.push_back(note.step); });
+    EXPECT_EQ(sent.status, c.status) << ftp->LastResponse();
     EXPECT_EQ(plan.renameRefused, c.renameRefused);
-    EXPECT_EQ(readFile(server.Home() / "SIDEALAYER0" / "IMAGE.DAT"), image);
-    EXPECT_FALSE(fs::exists(server.Home() / "SIDEALAYER0" / "IMAGE.DAT.part"));
-    ASSERT_FALSE(reports.empty());
-    EXPECT_EQ(std::count(reports.begin(), reports.end(), image.size()), 1) << "one end";
-    EXPECT_EQ(reports.back(), image.size());
+    if (c.status == FtpStatus::Ok) {
+      EXPECT_TRUE(sent.verified);
+      EXPECT_EQ(readFile(folder / "IMAGE.DAT"), image);
+      EXPECT_FALSE(fs::exists(folder / "IMAGE.DAT.part"));
+      ASSERT_FALSE(reports.empty());
+      EXPECT_EQ(std::count(reports.begin(), reports.end(), image.size()), 1) << "one end";
+      EXPECT_EQ(reports.back(), image.size());
+    } else {
+      EXPECT_TRUE(sent.keptAsPart);
+      EXPECT_EQ(sent.reply.substr(0, 3), "550");
+      EXPECT_EQ(readFile(folder / "IMAGE.DAT"), "old");
+      EXPECT_EQ(readFile(folder / "IMAGE.DAT.part"), image) << "the new copy, whole";
+      EXPECT_EQ(std::count(reports.begin(), reports.end(), image.size()), 0) << "never in place";
+    }
+    const auto has = [&](FtpSendNote::Step step) {
+      return std::find(steps.begin(), steps.end(), step) != steps.end();
+    };
+    EXPECT_TRUE(has(FtpSendNote::Stored));
+    EXPECT_TRUE(has(FtpSendNote::Verified));
+    EXPECT_EQ(has(FtpSendNote::Renamed), c.user == LocalFtpServer::kUser);
+    EXPECT_EQ(has(FtpSendNote::RenameRefused), c.user != LocalFtpServer::kUser);
+    EXPECT_EQ(has(FtpSendNote::Removed), c.renameRefused);
   }
 }
 
@@ -110,6 +148,120 @@ TEST_F(FtpSendFileTest, AShortCopyIsReportedAndNeverTakesTheFilesName) {
     if (!plan.renameRefused) {
       EXPECT_FALSE(fs::exists(server.Home() / "short.bin"));
     }
+  }
+}
+
+// What a server that misbehaves makes of a send, from the commands it got:
+// an extra "226" after STOR would, read as the answer to SIZE, shift every
+// later reply by one and drive deletions; a rename refused onto an older
+// file must not delete it; a size the server cannot tell leaves the copy
+// unverified.
+TEST(FtpSendFileScriptedTest, NothingIsDeletedOnAShiftedReplyOrARefusedRename) {
+  using Data = ScriptedFtpPeer::Data;
+  const fs::path local = keln::test::freshFolder("sendscripted") / "IMAGE.DAT";
+  writeFile(local, pattern(5000, 'p'));
+  const ScriptedFtpPeer::Answer stored{"STOR", "150 Go.\r\n", Data::Take, "", "226 Done.\r\n"};
+  const ScriptedFtpPeer::Answer whole{"SIZE", "213 5000\r\n"};
+  const ScriptedFtpPeer::Answer renameFrom{"RNFR", "350 Go on.\r\n"};
+  const ScriptedFtpPeer::Answer deleted{"DELE", "250 Deleted.\r\n"};
+  struct Case {
+    const char* name;
+    std::vector<ScriptedFtpPeer::Answer> answers;  // after the login
+    FtpStatus status;
+    bool verified;
+    bool keptAsPart;
+    std::vector<std::string> sentOnce;   // commands sent exactly once
+    std::vector<std::string> neverSent;  // commands, or verbs, never sent
+  };
+  const Case cases[] = {
+      {"an extra 226 after STOR",
+       {{"STOR", "150 Go.\r\n", Data::Take, "", "226 Done.\r\n226 Done again.\r\n"},
+        whole,
+        renameFrom,
+        {"RNTO", "250 Renamed.\r\n"},
+        deleted},
+       FtpStatus::OutOfTurn,
+       false,
+       false,
+       {"STOR IMAGE.DAT.part"},
+       {"RNFR", "RNTO", "DELE", "STOR IMAGE.DAT"}},
+      {"a rename refused onto an older file",
+       {stored,
+        whole,
+        renameFrom,
+        {"RNTO", "550 File exists.\r\n"},
+        {"SIZE", "213 5000000\r\n"},
+        deleted},
+       FtpStatus::Refused,
+       false,
+       true,
+       {"STOR IMAGE.DAT.part", "RNTO IMAGE.DAT"},
+       {"DELE", "STOR IMAGE.DAT"}},
+      {"a rename refused where the server cannot tell what stands",
+       {stored, whole, renameFrom, {"RNTO", "550 Not now.\r\n"}, {"SIZE", "502 No.\r\n"}, deleted},
+       FtpStatus::Refused,
+       false,
+       true,
+       {"STOR IMAGE.DAT.part"},
+       {"DELE", "STOR IMAGE.DAT"}},
+      {"no size told",
+       {stored,
+        {"SIZE", "502 Unknown command.\r\n"},
+        renameFrom,
+        {"RNTO", "250 Renamed.\r\n"},
+        deleted},
+       FtpStatus::Ok,
+       false,
+       false,
+       {"STOR IMAGE.DAT.part", "RNTO IMAGE.DAT"},
+       {"DELE"}},
+      {"no rename, and nothing under the name",
+       {stored,
+        whole,
+        {"RNFR", "550 Not allowed.\r\n"},
+        {"SIZE", "550 No such file.\r\n"},
+        stored,
+        whole,
+        deleted},
+       FtpStatus::Ok,
+       true,
+       false,
+       {"STOR IMAGE.DAT.part", "STOR IMAGE.DAT", "DELE IMAGE.DAT.part"},
+       {"DELE IMAGE.DAT"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto answers = ScriptedFtpPeer::LoggedIn();
+    answers.insert(answers.end(), c.answers.begin(), c.answers.end());
+    ScriptedFtpPeer peer({"220 Hello.\r\n", false, answers});
+    ASSERT_TRUE(peer.Running());
+    auto ftp = MakeFtpConnection();
+    ASSERT_EQ(ftp->Connect("127.0.0.1", peer.Port()), FtpStatus::Ok);
+    ASSERT_EQ(ftp->Login("someone", "secret"), FtpStatus::Ok);
+    FtpSendPlan plan;
+    std::vector<FtpSendNote> notes;
+    const FtpSendOutcome sent =
+        SendFileSafely(*ftp, local, "IMAGE.DAT", kMiB, {}, plan,
+                       [&](const FtpSendNote& note) { notes.push_back(note); });
+    EXPECT_EQ(sent.status, c.status);
+    EXPECT_EQ(sent.verified, c.verified);
+    EXPECT_EQ(sent.keptAsPart, c.keptAsPart);
+    if (c.status == FtpStatus::Ok && !c.verified) {
+      ASSERT_FALSE(notes.empty());
+      const auto unverified = std::find_if(notes.begin(), notes.end(), [](const FtpSendNote& n) {
+        return n.step == FtpSendNote::NotVerified;
+      });
+      ASSERT_NE(unverified, notes.end());
+      EXPECT_EQ(unverified->reply, "502 Unknown command.");
+    }
+    ftp->Quit();
+    const std::vector<std::string> commands = peer.Commands();
+    for (const std::string& once : c.sentOnce)
+      EXPECT_EQ(std::count(commands.begin(), commands.end(), once), 1) << once;
+    // A verb alone stands for every command of it.
+    for (const std::string& never : c.neverSent)
+      for (const std::string& command : commands)
+        EXPECT_FALSE(command == never || command.rfind(never + " ", 0) == 0) << command;
   }
 }
 

@@ -8,7 +8,6 @@
 // changes to such a shape part-way is refused there.
 // Header only (target kelnaw32_headers).
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 namespace keln {
@@ -46,38 +45,6 @@ inline std::string audioSourceProblem(int64_t rate, int64_t channels) {
              std::to_string(kMaxSourceChannels) + ")";
     case AudioShape::Fits:
       break;
-  }
-  return {};
-}
-
-// Why a WAV file cannot be handed to a decoder, in words; empty when it is
-// no WAV file or every chunk but the audio ends inside the file.
-// The decoders take a metadata chunk's size as it stands and allocate it
-// before reading: 200 bytes claiming a 2 GiB INFO list cost 2 GiB. An audio
-// chunk longer than the file is a recording cut off, which reads up to
-// where it ends.
-inline std::string riffChunkProblem(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in)
-    return {};
-  const int64_t fileSize = in.tellg();
-  char header[12];
-  in.seekg(0);
-  if (!in.read(header, sizeof header) || std::string(header, 4) != "RIFF" ||
-      std::string(header + 8, 4) != "WAVE")
-    return {};
-  for (int64_t at = 12; at + 8 <= fileSize;) {
-    unsigned char chunk[8];
-    in.seekg(at);
-    if (!in.read(reinterpret_cast<char*>(chunk), sizeof chunk))
-      break;
-    const int64_t size = int64_t{chunk[4]} | int64_t{chunk[5]} << 8 | int64_t{chunk[6]} << 16 |
-                         int64_t{chunk[7]} << 24;
-    const std::string id(reinterpret_cast<const char*>(chunk), 4);
-    if (at + 8 + size > fileSize && id != "data")
-      return "its \"" + id + "\" chunk claims " + std::to_string(size) +
-             " bytes, more than the file holds (a damaged file)";
-    at += 8 + size + (size & 1);  // chunks are padded to even sizes
   }
   return {};
 }

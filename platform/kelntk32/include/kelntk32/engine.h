@@ -245,6 +245,18 @@ int tk_getcdrparms_ex(uint16_t mode, TKError_t* err, RecParamsEx_t* rec, TKHandl
 int tk_setcdrparms_ex(uint16_t mode, TKError_t* err, const RecParamsEx_t* rec, TKHandle device);
 int tk_eject(uint16_t mode, TKError_t* err, TKHandle device);
 int tk_retract(uint16_t mode, TKError_t* err, TKHandle device);
+// The disc a write waiting on `device` needs, told before the user is asked
+// for one: its medium (a PrjMediaType_t: 1 CD, 2 DVD, 3 HD DVD, 4 Blu-ray)
+// and the sectors it writes (0: any number). The next tk_retract that loads
+// a disc from a simulated drive's stack takes the first of that medium that
+// is blank with room, else the first rewritable one with room, else the
+// first appendable one with room after its last session; only when the
+// stack holds none the front one, as without a wish. The wish holds for
+// that one load; medium 0 withdraws it. A real drive has no stack: the wish
+// changes nothing there. Unknown media fail with TK_ERR_INVALID_ARGUMENT.
+// Call from any thread.
+int tk_setwanteddisc(uint16_t mode, TKError_t* err, uint32_t medium, uint32_t sectors,
+                     TKHandle device);
 // Disc information of the loaded disc; flags 2 ask for ISRC codes, 16 for
 // CD-Text. No disc: code 2020.
 int tk_discinfo_ex(uint16_t mode, TKError_t* err, TKDiscInfoEx_t* info, uint32_t flags,

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 using namespace keln::tk;
 
@@ -135,6 +136,22 @@ int tk_eject(uint16_t mode, TKError_t* err, TKHandle device) {
 int tk_retract(uint16_t mode, TKError_t* err, TKHandle device) {
   TK_TRACE(TA(mode), TA(device));
   return moveTray(__func__, err, device, false);
+}
+
+int tk_setwanteddisc(uint16_t mode, TKError_t* err, uint32_t medium, uint32_t sectors,
+                     TKHandle device) {
+  TK_TRACE(TA(mode), TA(medium), TA(sectors), TA(device));
+  return onRecorder(__func__, err, device, true, Read::Plain, [&](EngineState&, Device& d) {
+    static const Medium kMedia[] = {Medium::CD, Medium::DVD, Medium::HDDVD, Medium::BD};
+    if (medium > std::size(kMedia))
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
+                  format("tk_setwanteddisc: %u names no medium", medium));
+    if (medium == 0)
+      d.wish.reset();
+    else
+      d.wish = DiscWish{kMedia[medium - 1], sectors};
+    return 1;
+  });
 }
 
 int tk_discinfo_ex(uint16_t mode, TKError_t* err, TKDiscInfoEx_t* info, uint32_t flags,

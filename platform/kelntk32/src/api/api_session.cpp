@@ -85,9 +85,8 @@ int tk_setworkingdir(uint16_t mode, TKError_t* err, const char* path) {
     while (text.size() > 1 && text.back() == '/')
       text.pop_back();
     s.workingFolder = text;
-    // Volumes are opened and images made here: what a killed program left
-    // in this folder goes before anything new is made.
-    removeLeftovers(s.workingFolder, Leftover::PartialFile, s.lines);
+    // Volumes are opened here: the lock files a killed program left go
+    // before anything new is made (its part files go through their notes).
     removeStaleVolumeLocks(s.workingFolder, s.lines);
     return 1;
   });

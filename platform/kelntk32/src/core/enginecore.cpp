@@ -99,12 +99,10 @@ int EngineCore::start(const SUserFunc* callbacks, ELanguageType language, TKErro
     fresh.tapeDefaults = defaultTapeParams(fresh.world);
     fresh.discs = std::make_shared<discs::DiscStore>(stateFolder / "discs");
     std::vector<std::string> discLines;
-    // What killed processes left of their jobs and saves.
+    // What killed processes left of their jobs, and of their saves and DDP
+    // sets where they noted them.
     removeLeftovers(stateFolder / "jobs", Leftover::StagingFolder, discLines);
-    removeLeftovers(stateFolder / "volumes", Leftover::PartialFile, discLines);
-    removeLeftovers(fresh.workingFolder, Leftover::PartialFile, discLines);
     removeStaleVolumeLocks(fresh.workingFolder, discLines);
-    // And what they left where they noted it: parts of saves and DDP sets.
     keln::sweepLeftoverNotes(discLines);
     restoreTrayState(fresh.world, stateFolder / kTrayStateFileName, discLines);
     fresh.discs->open(fresh.world, discLines);

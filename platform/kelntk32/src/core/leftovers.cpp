@@ -2,7 +2,9 @@
 
 #include "volume/openvolume.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,12 +38,9 @@ std::optional<pid_t> leftoverOwner(std::string_view name, Leftover kind) {
     if (name.size() <= kPart.size() + 1 || name.front() != '.' ||
         name.substr(name.size() - kPart.size()) != kPart)
       return std::nullopt;
-    // ".keln-PID-N-R.part" (the runtime's) or ".NAME.PID.part" (ours).
-    std::string_view stem = name.substr(1, name.size() - 1 - kPart.size());
-    if (stem.substr(0, 5) == "keln-") {
-      stem.remove_prefix(5);
-      return number(stem.substr(0, stem.find('-')));
-    }
+    // The runtime's ".keln-PID-N-R.part" files are found through their
+    // notes, which their writers hold locked.
+    const std::string_view stem = name.substr(1, name.size() - 1 - kPart.size());
     const std::size_t dot = stem.rfind('.');
     return dot == std::string_view::npos ? std::nullopt : number(stem.substr(dot + 1));
   }
@@ -59,21 +58,40 @@ bool processGone(pid_t pid) {
   return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+int holdFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    return fd;
+  if (fd >= 0)
+    ::close(fd);
+  return -1;
+}
+
 void removeLeftovers(const fs::path& folder, Leftover kind, std::vector<std::string>& lines) {
   std::error_code ec;
   std::vector<fs::path> gone;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code type;
-    const bool fits = kind == Leftover::PartialFile
-                          ? it->is_regular_file(type)
-                          : it->is_directory(type) && !it->is_symlink(type);
     const std::optional<pid_t> owner = leftoverOwner(it->path().filename().string(), kind);
-    if (fits && owner && *owner != ::getpid() && processGone(*owner))
+    // This process's own are never taken: on NFS a lock is a byte-range
+    // lock, which a process never holds against itself.
+    if (!owner || *owner == ::getpid())
+      continue;
+    if (kind == Leftover::PartialFile ? it->is_regular_file(type) && processGone(*owner)
+                                      : it->is_directory(type) && !it->is_symlink(type))
       gone.push_back(it->path());
   }
   for (const fs::path& p : gone) {
+    // A staging folder is removed under its lock, and only when no job
+    // holds it: its process number says nothing about a job that runs in
+    // another PID namespace.
+    const int held = kind == Leftover::StagingFolder ? holdFolder(p) : -1;
+    if (kind == Leftover::StagingFolder && held < 0)
+      continue;
     std::error_code removed;
     fs::remove_all(p, removed);
+    if (held >= 0)
+      ::close(held);
     lines.push_back(
         removed ? p.string() + ", left by an ended process, cannot be removed: " + removed.message()
                 : "Removed " + p.string() + ", left by an ended process");

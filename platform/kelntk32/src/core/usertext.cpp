@@ -47,6 +47,7 @@ const std::map<std::string, const char*, std::less<>>& operations() {
       {"tk_setcdrdefaults_ex", "Setting the recorder defaults"},
       {"tk_eject", "Opening the tray"},
       {"tk_retract", "Closing the tray"},
+      {"tk_setwanteddisc", "Asking the drive for a disc"},
       {"tk_discinfo_ex", "Reading the disc"},
       {"tk_readtrack", "Reading the track"},
       {"tk_readsector", "Reading the sector"},

@@ -30,14 +30,50 @@ bool SimulatedDrive::trayOpen() const {
   return device_.trayOpen;
 }
 
+std::size_t SimulatedDrive::discToLoad() const {
+  if (!device_.wish || !state_.discs)
+    return 0;
+  const DiscWish& wish = *device_.wish;
+  // A user asked for a disc takes one the write can go to: a blank one
+  // first, then one that is erased before it, then one with room behind its
+  // last session.
+  auto rank = [&](const std::string& id) {
+    discs::DiscLayout d;
+    if (!state_.discs->layout(id, d) || d.medium != wish.medium)
+      return 3;
+    if (d.state == discs::DiscState::Blank && d.capacity >= wish.sectors)
+      return 0;
+    if (d.rewritable() && d.capacity >= wish.sectors)
+      return 1;
+    if (d.state == discs::DiscState::Appendable && d.capacity > d.next &&
+        d.capacity - d.next >= wish.sectors)
+      return 2;
+    return 3;
+  };
+  std::size_t best = 0;
+  int bestRank = 3;
+  for (std::size_t i = 0; i < device_.stack.size() && bestRank > 0; ++i) {
+    const int r = rank(device_.stack[i]);
+    if (r < bestRank) {
+      best = i;
+      bestRank = r;
+    }
+  }
+  return best;
+}
+
 void SimulatedDrive::moveTray(bool open) {
   // Closing a tray that was opened is where a user swaps discs: the loaded
-  // one goes to the back of the stack and the front one comes in.
+  // one goes to the back of the stack and the front one comes in, or the
+  // first one that suits a write waiting for a disc.
   if (!open && device_.trayOpen && !device_.stack.empty()) {
+    const auto pick = device_.stack.begin() + static_cast<std::ptrdiff_t>(discToLoad());
+    device_.wish.reset();
+    const std::string next = *pick;
+    device_.stack.erase(pick);
     if (!device_.disc.empty())
       device_.stack.push_back(device_.disc);
-    device_.disc = device_.stack.front();
-    device_.stack.erase(device_.stack.begin());
+    device_.disc = next;
     device_.trayOpen = false;
     discs::DiscLayout loaded;
     if (discLayout(loaded))

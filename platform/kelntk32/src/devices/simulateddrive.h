@@ -22,6 +22,8 @@ class SimulatedDrive : public DeviceBackend {
  private:
   // The id of the loaded disc; empty without one or with the tray open.
   std::string loadedDisc() const;
+  // The place in the stack of the disc that closing the tray loads.
+  std::size_t discToLoad() const;
 
   EngineState& state_;
   Device& device_;

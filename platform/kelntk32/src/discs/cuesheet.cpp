@@ -38,6 +38,13 @@ uint32_t number(std::string_view s) {
   return n;
 }
 
+// A track or index number as a sheet writes it: "01" to "99".
+std::string twoDigits(uint32_t n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02u", n);
+  return buf;
+}
+
 // "mm:ss:ff" as sectors.
 bool parseTime(std::string_view s, uint32_t& out) {
   const std::size_t a = s.find(':');
@@ -158,6 +165,11 @@ bool Parser::run(std::string_view text, CueSheet& sheet) {
     return false;
   if (sheet.tracks.empty())
     return (error_ = "the sheet holds no track", false);
+  // A file no track lies in would be lost when the sheet is written again.
+  for (std::size_t f = 0; f < sheet.files.size(); ++f)
+    if (std::none_of(sheet.tracks.begin(), sheet.tracks.end(),
+                     [&](const CueTrack& t) { return t.file == f; }))
+      return (error_ = "FILE \"" + sheet.files[f].name + "\" holds no track", false);
   for (const CueSession& s : sheet.sessions)
     if (std::none_of(sheet.tracks.begin(), sheet.tracks.end(),
                      [&](const CueTrack& t) { return t.session == s.number; }))
@@ -248,6 +260,9 @@ bool Parser::command(std::vector<std::string>& w) {
   if (sameWord(c, "CDTEXTFILE")) {
     if (t || !sheet_->cdTextFile.empty() || w.size() != 2 || w[1].empty() || !plainText(w[1]))
       return fail("CDTEXTFILE takes one file name, once, before the first track");
+    if (w[1].size() > kMaxCueFileName)
+      return fail("the CDTEXTFILE name is longer than " + std::to_string(kMaxCueFileName) +
+                  " bytes");
     sheet_->cdTextFile = w[1];
     return true;
   }
@@ -291,6 +306,9 @@ bool Parser::fileCommand(const std::vector<std::string>& w) {
     return fail("FILE takes a name and a type");
   if (w[1].empty() || !plainText(w[1]))
     return fail("the FILE name is empty or not plain UTF-8 text");
+  // The writer has no more room for a name on its line.
+  if (w[1].size() > kMaxCueFileName)
+    return fail("the FILE name is longer than " + std::to_string(kMaxCueFileName) + " bytes");
   CueFile f;
   f.name = w[1];
   if (sameWord(w[2], "BINARY"))
@@ -345,19 +363,27 @@ bool Parser::indexCommand(const std::vector<std::string>& w) {
   uint32_t at = 0;
   if (!t || w.size() != 3 || !digits(w[1], 1, 2) || !parseTime(w[2], at))
     return fail("INDEX takes a number and mm:ss:ff, inside a track");
-  const int n = static_cast<int>(number(w[1]));
-  if (n <= lastIndex_ || (lastIndex_ < 0 && n > 1))
-    return fail("INDEX " + std::to_string(n) + " is out of order");
+  const uint32_t n = number(w[1]);
+  if (lastIndex_ >= 0 && n <= static_cast<uint32_t>(lastIndex_))
+    return fail("INDEX " + twoDigits(n) + " follows INDEX " +
+                twoDigits(static_cast<uint32_t>(lastIndex_)) + ": a track's index numbers rise");
+  // The track starts at INDEX 01; the points after it belong to the track,
+  // so a sheet that skips it has no start to give them.
+  if (n > 1 && lastIndex_ < 1)
+    return fail("INDEX " + twoDigits(n) + " comes before the track's INDEX 01");
   if (anyIndexInFile_ && at < lastPosition_)
-    return fail("INDEX " + std::to_string(n) + " lies before the index before it");
+    return fail("INDEX " + twoDigits(n) + " lies before the index before it");
   // A track starts behind the one before it in the same file.
   if (lastIndex_ < 0 && anyIndexInFile_ && at == lastPosition_)
-    return fail("track " + std::to_string(t->number) + " starts where the track before it starts");
+    return fail("track " + std::to_string(t->number) +
+                " starts where the last index of the track before it lies");
   if (n == 0)
     t->index0 = at;
-  if (n == 1)
+  else if (n == 1)
     t->index1 = at;
-  lastIndex_ = n;
+  else
+    t->laterIndexes.push_back(CueIndex{n, at});
+  lastIndex_ = static_cast<int>(n);
   lastPosition_ = at;
   anyIndexInFile_ = true;
   return true;
@@ -448,15 +474,13 @@ std::string writeCueSheet(const CueSheet& sheet) {
   if (!sheet.songwriter.empty())
     out += "SONGWRITER " + cueQuoted(sheet.songwriter) + "\n";
   if (!sheet.cdTextFile.empty())
-    out += "CDTEXTFILE " + cueQuoted(sheet.cdTextFile) + "\n";
+    out += "CDTEXTFILE " + cueQuoted(sheet.cdTextFile, kMaxCueFileName) + "\n";
   uint32_t session = 0;
   std::size_t file = SIZE_MAX;
   for (const CueTrack& t : sheet.tracks) {
     if (t.session != session) {
       session = t.session;
-      char line[32];
-      std::snprintf(line, sizeof line, "REM SESSION %02u\n", session);
-      out += line;
+      out += "REM SESSION " + twoDigits(session) + "\n";
       if (const CueSession* s = sheet.session(session); s && s->start)
         out += "REM START " + std::to_string(*s->start) + "\n";
     }
@@ -466,9 +490,7 @@ std::string writeCueSheet(const CueSheet& sheet) {
       out += "FILE " + cueQuoted(f.name, kMaxCueFileName) +
              (f.type == CueFileType::Wave ? " WAVE\n" : " BINARY\n");
     }
-    char number[8];
-    std::snprintf(number, sizeof number, "%02u", t.number);
-    out += std::string("  TRACK ") + number + " " + modeName(t.mode) + "\n";
+    out += "  TRACK " + twoDigits(t.number) + " " + modeName(t.mode) + "\n";
     if (t.control) {
       out += "    FLAGS";
       if (t.control & 0x2)
@@ -492,6 +514,8 @@ std::string writeCueSheet(const CueSheet& sheet) {
     if (t.index0)
       out += "    INDEX 00 " + cueTime(*t.index0) + "\n";
     out += "    INDEX 01 " + cueTime(t.index1) + "\n";
+    for (const CueIndex& i : t.laterIndexes)
+      out += "    INDEX " + twoDigits(i.number) + " " + cueTime(i.position) + "\n";
   }
   return out;
 }

@@ -44,6 +44,8 @@ enum class CueFileType { Binary, Wave };
 struct CueFile {
   std::string name;  // as the sheet gives it
   CueFileType type = CueFileType::Binary;
+
+  bool operator==(const CueFile&) const = default;
 };
 
 // Limits the reader holds sheets to.
@@ -55,19 +57,32 @@ inline constexpr uint32_t kMaxCueTracks = 99;
 // Positions and gaps in sectors; 999 minutes covers the largest DVD image.
 inline constexpr uint32_t kMaxCueFrames = 999u * 60 * 75 + 59 * 75 + 74;
 
+// An index point after INDEX 01: where the disc's subcode counts a new part
+// of the track (a movement of a piece, say). The engine lays tracks out by
+// INDEX 00 and 01 alone; these points are kept so a sheet writes back whole.
+struct CueIndex {
+  uint32_t number = 2;    // 2 to 99
+  uint32_t position = 0;  // sector of the file
+
+  bool operator==(const CueIndex&) const = default;
+};
+
 struct CueTrack {
   uint32_t number = 0;  // 1 to 99, one more than the track before
   TrackMode mode = TrackMode::Mode1;
-  uint32_t session = 1;            // from the REM SESSION line before it
-  std::size_t file = 0;            // index into CueSheet::files
-  uint32_t index1 = 0;             // sector of the file where the track starts (INDEX 01)
-  std::optional<uint32_t> index0;  // INDEX 00: the pregap stored in the file
-  uint32_t pregap = 0;             // PREGAP: sectors of silence before the track, not in the file
-  uint8_t control = 0;             // FLAGS: 0x1 PRE, 0x2 DCP, 0x8 4CH (Q sub-channel control bits)
-  std::string isrc;                // 12 letters and digits, or empty
+  uint32_t session = 1;                // from the REM SESSION line before it
+  std::size_t file = 0;                // index into CueSheet::files
+  uint32_t index1 = 0;                 // sector of the file where the track starts (INDEX 01)
+  std::optional<uint32_t> index0;      // INDEX 00: the pregap stored in the file
+  std::vector<CueIndex> laterIndexes;  // INDEX 02 to 99, numbers and positions rising
+  uint32_t pregap = 0;  // PREGAP: sectors of silence before the track, not in the file
+  uint8_t control = 0;  // FLAGS: 0x1 PRE, 0x2 DCP, 0x8 4CH (Q sub-channel control bits)
+  std::string isrc;     // 12 letters and digits, or empty
   std::string title;
   std::string performer;
   std::string songwriter;
+
+  bool operator==(const CueTrack&) const = default;
 };
 
 // `text` as a quoted text of a sheet can hold it, so the sheet reads back:
@@ -80,6 +95,8 @@ std::string cueText(std::string_view text, std::size_t maxBytes = kMaxCueText);
 struct CueSession {
   uint32_t number = 1;
   std::optional<uint32_t> start;  // REM START
+
+  bool operator==(const CueSession&) const = default;
 };
 
 struct CueSheet {
@@ -94,16 +111,20 @@ struct CueSheet {
 
   // The session entry of `number`, or null.
   const CueSession* session(uint32_t number) const;
+
+  bool operator==(const CueSheet&) const = default;
 };
 
 // Reads a sheet. False with `error` ("line N: why") for text that is not a
 // sheet the engine can take: too long, not UTF-8 where it holds texts, an
 // unknown command, a file type or track mode that is not supported, track
-// numbers out of order, positions that go back, a track without INDEX 01,
-// more than 99 tracks.
+// numbers out of order, positions that go back, a track without INDEX 01
+// before its other indexes (a track's index numbers run from 00 or 01 up to
+// 99, rising), more than 99 tracks, a FILE no track lies in, a file name
+// longer than a written line has room for.
 bool parseCueSheet(std::string_view text, CueSheet& out, std::string& error);
 
-// The text of a sheet; parseCueSheet reads it back the same.
+// The text of a sheet; parseCueSheet reads back an equal sheet from it.
 std::string writeCueSheet(const CueSheet& sheet);
 
 // Sectors as a CUE sheet writes them: "mm:ss:ff".

@@ -3,11 +3,14 @@
 #include "core/barrier.h"
 #include "core/enginecore.h"
 #include "core/freememory.h"
+#include "core/leftovers.h"
 #include "devices/recorderdevice.h"
 
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 namespace keln::tk::jobs {
@@ -120,6 +123,10 @@ bool JobRun::staging(fs::path& out, Failure& f) {
     if (ec)
       return refuse(f, TK_ERR_FILE_IO, folder.string() + ": cannot be made: " + ec.message());
     staging_ = folder;
+    stagingLock_ = holdFolder(folder);
+    if (stagingLock_ < 0)
+      return refuse(f, TK_ERR_FILE_IO,
+                    folder.string() + ": cannot be locked for the job: " + std::strerror(errno));
   }
   out = staging_;
   return true;
@@ -158,6 +165,8 @@ JobRun::~JobRun() {
     std::error_code ec;
     fs::remove_all(staging_, ec);
   }
+  if (stagingLock_ >= 0)
+    ::close(stagingLock_);
 }
 
 int runJob(const JobSpec& spec, TKError_t* err) {

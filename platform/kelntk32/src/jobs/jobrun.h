@@ -74,7 +74,8 @@ struct JobRun {
 
   JobDevice& device(std::size_t i = 0) { return devices[i]; }
   EngineJobContext& ctx(std::size_t i = 0) { return *devices[i].ctx; }
-  // A folder of the job's own for its temporary files, made on first use and
+  // A folder of the job's own for its temporary files, made on first use,
+  // held locked while the job runs (so no start-up sweep takes it) and
   // removed with everything in it when the job ends.
   bool staging(std::filesystem::path& out, Failure& f);
   // A host path the caller gave, taken relative to the working folder.
@@ -84,10 +85,14 @@ struct JobRun {
   bool ask(const std::string& text) const;
   // The drive's side of the job made anew, for the disc loaded since.
   bool reopenDrive(std::size_t index, Failure& f);
+  JobRun() = default;
+  JobRun(const JobRun&) = delete;
+  JobRun& operator=(const JobRun&) = delete;
   ~JobRun();
 
  private:
   std::filesystem::path staging_;
+  int stagingLock_ = -1;
 };
 
 using JobStep = std::function<bool(JobRun& run, Failure& f)>;

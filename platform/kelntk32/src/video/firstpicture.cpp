@@ -1,5 +1,7 @@
 #include "video/firstpicture.h"
 
+#include <kelnaw32/sourcefile.h>
+
 namespace keln::tk::video {
 
 FirstPicture::~FirstPicture() {
@@ -32,6 +34,10 @@ bool firstPicture(FirstPicture& d, int index) {
 
 bool decodeFirstPicture(const std::string& name, AVCodecID codec, const char* notThatCodec,
                         FirstPicture& d, std::string& error) {
+  if (const keln::SourceCheck check = keln::checkSourceFile(name)) {
+    error = name + ": " + check.why;
+    return false;
+  }
   if (avformat_open_input(&d.format, name.c_str(), nullptr, nullptr) < 0 ||
       avformat_find_stream_info(d.format, nullptr) < 0) {
     error = name + ": cannot be read as a multimedia file";

@@ -1,5 +1,7 @@
 #include "video/mpegprobe.h"
 
+#include <kelnaw32/sourcefile.h>
+
 extern "C" {
 #include <libavformat/avformat.h>
 }
@@ -33,6 +35,10 @@ std::string size(uint32_t w, uint32_t h) {
 
 bool probeMpeg(const std::string& file, MpegFacts& out, std::string& error) {
   out = MpegFacts{};
+  if (const keln::SourceCheck check = keln::checkSourceFile(file)) {
+    error = file + ": " + check.why;
+    return false;
+  }
   Input in;
   int rc = avformat_open_input(&in.ctx, file.c_str(), nullptr, nullptr);
   if (rc < 0) {

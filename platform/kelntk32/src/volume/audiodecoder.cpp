@@ -1,5 +1,6 @@
 #include "volume/audiodecoder.h"
 
+#include <kelnaw32/sourcefile.h>
 #include <kelnaw32/sourcelimits.h>
 
 extern "C" {
@@ -10,10 +11,6 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -38,15 +35,8 @@ struct Input {
 };
 
 bool openInput(const std::string& path, Input& in, bool withDecoder, std::string& error) {
-  // Only a regular file: a FIFO or a device would block the open, or
-  // stream without end.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0)
-    return (error = path + ": cannot be read: " + std::strerror(errno), false);
-  if (!S_ISREG(st.st_mode))
-    return (error = path + ": is not a regular file", false);
-  if (const std::string problem = keln::riffChunkProblem(path); !problem.empty())
-    return (error = path + ": cannot be read as audio: " + problem, false);
+  if (const keln::SourceCheck check = keln::checkSourceFile(path))
+    return (error = path + ": " + check.why, false);
   int rc = avformat_open_input(&in.format, path.c_str(), nullptr, nullptr);
   if (rc < 0)
     return (error = path + ": cannot be read as audio: " + avText(rc), false);

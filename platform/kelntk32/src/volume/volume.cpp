@@ -10,6 +10,7 @@ namespace {
 
 constexpr uint32_t kCdSectorsPerMinute = 75 * 60;
 constexpr uint64_t kSector = 2048;
+constexpr uint32_t kFirstTrackPregap = 150;
 
 uint64_t sectorsOf(uint64_t bytes, uint64_t sector) {
   return (bytes + sector - 1) / sector;
@@ -134,10 +135,13 @@ uint32_t trackSectors(const Volume& v, const Track& t) {
 
 uint32_t volumeSectors(const Volume& v) {
   uint64_t sum = 0;
-  for (const Track& t : v.tracks) {
+  for (std::size_t i = 0; i < v.tracks.size(); ++i) {
+    const Track& t = v.tracks[i];
     sum += trackSectors(v, t);
+    // An audio track lies behind its pause as the disc is written, the
+    // first behind the disc's own 2 seconds whatever pause it was given.
     if (t.kind() == TrackKind::Audio)
-      sum += t.params.PauseFrames;
+      sum += i == 0 ? kFirstTrackPregap : t.params.PauseFrames;
   }
   return clampSectors(sum);
 }

@@ -87,7 +87,8 @@ int32_t volumeKind(const Volume& v);
 // Sectors a track takes: data tracks by an estimate of their file system,
 // audio tracks by their audio, physical tracks by their image.
 uint32_t trackSectors(const Volume& v, const Track& t);
-// Sectors of the whole volume, audio pauses included.
+// Sectors of the whole volume as its disc takes them: the tracks, and
+// before each audio track its pause (2 seconds before the first).
 uint32_t volumeSectors(const Volume& v);
 // The host path a file node reads from.
 std::string sourcePath(const Volume& v, const Track& t, uint32_t node);

@@ -104,6 +104,13 @@ struct TapeParts {
   uint64_t capacity = kDefaultTapeCapacity;  // bytes of data a tape holds
 };
 
+// What a write that waits on a drive needs of the next disc its tray takes
+// from the stack: the medium and the sectors it writes (0: any number).
+struct DiscWish {
+  Medium medium = Medium::CD;
+  uint32_t sectors = 0;
+};
+
 struct Device {
   std::string id;
   uint32_t kind = kKindCdRom;
@@ -119,6 +126,9 @@ struct Device {
   // load first. Closing an opened tray puts the loaded disc at the back and
   // loads the front one, as a user swaps discs.
   std::vector<std::string> stack;
+  // Set while a write waits for a disc: the next close of the tray loads one
+  // that suits it where the stack holds one. Not kept across a restart.
+  std::optional<DiscWish> wish;
   JukeboxParts jukebox;  // kind 3
   TapeParts tape;        // kind 10
   // Recorders and readers driven through libburn rather than simulated: the

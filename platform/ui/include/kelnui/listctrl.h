@@ -127,6 +127,10 @@ class ListCtrl : public CtrlHandle {
   int GetView() const;  // LV_VIEW_*
   // Switches the view; items, their states and the selection stay.
   bool SetView(int view);
+  // The cell each item takes in the icon view, in pixels (LVM_SETICONSPACING):
+  // a label wraps at the cell's width instead of at about ten characters,
+  // so a long label shows whole on its lines. 0 and 0 go back to the default.
+  void SetIconSpacing(int cx, int cy);
   // Style bits of the template (LVS_SINGLESEL, LVS_EDITLABELS, LVS_SHOWSELALWAYS,
   // LVS_NOSORTHEADER, LVS_NOCOLUMNHEADER, and the view bits LVS_ICON, LVS_SMALLICON,
   // LVS_LIST within LVS_TYPEMASK).

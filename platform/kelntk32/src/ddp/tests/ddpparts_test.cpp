@@ -255,40 +255,44 @@ TEST(DdpParts, TheChunkRunnerEndsOnAStopOrAFailure) {
 
 // A job's temporary folder is noted while it lives: killed, its process
 // leaves it to the next start's sweep; kept (renamed into place), it is the
-// user's and no note leads there.
+// user's and no note leads there. Each job's prefix is one the sweep takes
+// for the program's own.
 TEST(DdpParts, ATemporaryFolderOfAKilledJobIsSweptAndAKeptOneIsNot) {
   namespace fs = std::filesystem;
-  const fs::path dir = keln::test::freshFolder("ddptemp");
-  int up[2];
-  ASSERT_EQ(::pipe(up), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    TemporaryFolder part;
-    Failure f;
-    if (part.make(dir, ".ddp-part-", f, 0777))
-      (void)!::write(up[1], part.path().c_str(), part.path().string().size());
-    ::_exit(0);  // killed: the folder stays
-  }
-  ::close(up[1]);
-  char buf[4096];
-  const ssize_t n = ::read(up[0], buf, sizeof buf);
-  ::close(up[0]);
-  ::waitpid(child, nullptr, 0);
-  ASSERT_GT(n, 0);
-  const fs::path left(std::string(buf, static_cast<std::size_t>(n)));
-  ASSERT_TRUE(fs::is_directory(left));
+  for (const char* prefix : {".ddp-part-", ".keln-tape-"}) {
+    SCOPED_TRACE(prefix);
+    const fs::path dir = keln::test::freshFolder("ddptemp");
+    int up[2];
+    ASSERT_EQ(::pipe(up), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      TemporaryFolder part;
+      Failure f;
+      if (part.make(dir, prefix, f, 0777))
+        (void)!::write(up[1], part.path().c_str(), part.path().string().size());
+      ::_exit(0);  // killed: the folder stays
+    }
+    ::close(up[1]);
+    char buf[4096];
+    const ssize_t n = ::read(up[0], buf, sizeof buf);
+    ::close(up[0]);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_GT(n, 0);
+    const fs::path left(std::string(buf, static_cast<std::size_t>(n)));
+    ASSERT_TRUE(fs::is_directory(left));
 
-  TemporaryFolder kept;
-  Failure f;
-  ASSERT_TRUE(kept.make(dir, ".ddp-part-", f, 0777)) << f.text;
-  const fs::path set = kept.path();
-  kept.keep();
-  std::vector<std::string> lines;
-  keln::sweepLeftoverNotes(lines);
-  EXPECT_FALSE(fs::exists(left));
-  EXPECT_EQ(lines.size(), 1u);
-  EXPECT_TRUE(fs::is_directory(set));
-  EXPECT_TRUE(fs::is_empty(keln::leftoverNotesFolder()));
+    TemporaryFolder kept;
+    Failure f;
+    ASSERT_TRUE(kept.make(dir, prefix, f, 0777)) << f.text;
+    const fs::path set = kept.path();
+    kept.keep();
+    std::vector<std::string> lines;
+    keln::sweepLeftoverNotes(lines);
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(set));
+    EXPECT_TRUE(fs::is_empty(keln::leftoverNotesFolder()));
+  }
 }
 
 TEST(DdpParts, TheSetFuzzEntryTakesItsSeedsAndCutsOfThem) {

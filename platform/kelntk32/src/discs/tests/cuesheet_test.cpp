@@ -4,8 +4,11 @@
 #include "discs/cuesheet.h"
 
 #include <gtest/gtest.h>
+#include <testsupport/hermetic.h>
+#include <testsupport/runtool.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size);
@@ -113,6 +116,24 @@ TEST(CueSheet, RefusesWhatIsMalformedOrTooLarge) {
       {"sessions out of order", "REM SESSION 02\n" + track},
       {"a session without tracks", "REM SESSION 01\nREM SESSION 02\n" + track},
       {"a PREGAP after the index", track + "    PREGAP 00:02:00\n"},
+      // A sheet the fuzzer found: read, its INDEX 21 fell away on writing
+      // and the INDEX 01 written in its place lay before the INDEX 00.
+      {"INDEX 00 followed by INDEX 21, no INDEX 01",
+       "CATALOG 0123456789012\nFILE \"disc.bin\" BINARY\n  TRACK 01 MODE1/2352\n"
+       "    INDEX 0 00:02:00\n    INDEX 21 10:00:00\n"},
+      {"INDEX 02 as a track's first index",
+       "FILE \"a.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 02 00:00:00\n"},
+      {"index numbers that go back", track + "    INDEX 03 00:01:00\n    INDEX 02 00:02:00\n"},
+      {"a later index before INDEX 01's place",
+       "FILE \"a.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:01:00\n    INDEX 02 00:00:74\n"},
+      {"a track at the place of the last index before it",
+       track + "    INDEX 02 00:01:00\n  TRACK 02 AUDIO\n    INDEX 01 00:01:00\n"},
+      {"a FILE no track lies in", "FILE \"lost.bin\" BINARY\n" + track},
+      {"a FILE name longer than a written line has room for",
+       "FILE \"" + std::string(kMaxCueFileName + 1, 'n') +
+           "\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"},
+      {"a CDTEXTFILE name longer than a written line has room for",
+       "CDTEXTFILE \"" + std::string(kMaxCueFileName + 1, 'c') + "\"\n" + track},
       {"a CD-Text file inside a track", track + "CDTEXTFILE \"x.cdt\"\n"},
       {"two CD-Text files", "CDTEXTFILE \"x.cdt\"\nCDTEXTFILE \"y.cdt\"\n" + track},
       {"a POSTGAP, which no layout keeps", track + "    POSTGAP 00:00:30\n"},
@@ -130,25 +151,72 @@ TEST(CueSheet, RefusesWhatIsMalformedOrTooLarge) {
   }
 }
 
+// Every field comes back: index points after INDEX 01 (numbers may skip, up
+// to 99) and file names longer than a CD-Text text among them.
 TEST(CueSheet, WritesWhatItReadsBackTheSame) {
+  const std::string longName(kMaxCueFileName, 'n');
   const std::string text =
-      "CATALOG 0123456789012\nTITLE \"A \\\\ B\"\nCDTEXTFILE \"disc.cdt\"\n"
+      "CATALOG 0123456789012\nTITLE \"A \\\\ B\"\nCDTEXTFILE \"" + longName +
+      "\"\n"
       "REM SESSION 01\nFILE \"a.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n"
       "  TRACK 02 AUDIO\n    FLAGS 4CH\n    ISRC USABC0912345\n    PREGAP 00:02:00\n"
-      "    INDEX 00 01:00:00\n    INDEX 01 01:02:00\n"
+      "    INDEX 00 01:00:00\n    INDEX 01 01:02:00\n    INDEX 2 01:02:00\n"
+      "    INDEX 05 02:00:00\n    INDEX 99 03:00:00\n"
       "REM SESSION 02\nREM START 40000\nFILE \"b.wav\" WAVE\n  TRACK 03 AUDIO\n"
-      "    PERFORMER \"Ünïcode\"\n    INDEX 01 00:00:00\n";
+      "    PERFORMER \"Ünïcode\"\n    INDEX 01 00:00:00\n"
+      "FILE \"" +
+      longName + "\" BINARY\n  TRACK 04 MODE1/2048\n    INDEX 01 00:00:00\n";
   CueSheet s;
   std::string error;
   ASSERT_TRUE(parseCueSheet(text, s, error)) << error;
   const std::string written = writeCueSheet(s);
   CueSheet again;
   ASSERT_TRUE(parseCueSheet(written, again, error)) << error << "\n" << written;
+  EXPECT_TRUE(again == s) << written;
   EXPECT_EQ(writeCueSheet(again), written);
   EXPECT_EQ(again.tracks[2].performer, "Ünïcode");
   EXPECT_EQ(again.session(2)->start.value_or(0), 40000u);
   EXPECT_EQ(again.tracks[1].control, 0x8);
-  EXPECT_EQ(again.cdTextFile, "disc.cdt");
+  EXPECT_TRUE(again.cdTextFile == longName);
+  EXPECT_TRUE(again.files[2].name == longName);
+  const std::vector<CueIndex> later = {{2, 4650}, {5, 9000}, {99, 13500}};
+  EXPECT_EQ(again.tracks[1].laterIndexes, later);
+  EXPECT_EQ(again.tracks[1].index1, 4650u);
+}
+
+// The sheet written from one that was read, index points and all, reads the
+// same as the original in an independent reader: the same tracks, pregaps
+// and index points (in its TOC form) and the same breakpoints.
+TEST(CueSheet, AnotherReaderReadsTheWrittenSheetAsTheOneRead) {
+  const std::string text =
+      "PERFORMER \"The Band\"\nFILE \"image.bin\" BINARY\n"
+      "  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n"
+      "  TRACK 02 AUDIO\n    TITLE \"Suite\"\n    FLAGS DCP\n    ISRC USABC0912345\n"
+      "    INDEX 00 10:00:00\n    INDEX 01 10:02:00\n    INDEX 02 12:00:00\n"
+      "    INDEX 03 14:30:10\n"
+      "  TRACK 03 AUDIO\n    PREGAP 00:01:00\n    INDEX 01 20:00:00\n"
+      "FILE \"last.wav\" WAVE\n  TRACK 04 AUDIO\n    INDEX 01 00:00:00\n    INDEX 02 01:00:00\n";
+  CueSheet s;
+  std::string error;
+  ASSERT_TRUE(parseCueSheet(text, s, error)) << error;
+  const std::filesystem::path folder = keln::test::freshFolder("cue");
+  const std::filesystem::path original = folder / "original.cue", written = folder / "written.cue";
+  std::ofstream(original, std::ios::binary) << text;
+  std::ofstream(written, std::ios::binary) << writeCueSheet(s);
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"cueconvert", "-i", "cue", "-o", "toc"},
+        std::vector<std::string>{"cuebreakpoints", "--split-gaps"}}) {
+    SCOPED_TRACE(command[0]);
+    std::vector<std::string> a = command, b = command;
+    a.push_back(original.string());
+    b.push_back(written.string());
+    const keln::test::ToolResult fromOriginal = keln::test::runTool(a);
+    const keln::test::ToolResult fromWritten = keln::test::runTool(b);
+    ASSERT_EQ(fromOriginal.exitCode, 0) << fromOriginal.err;
+    ASSERT_EQ(fromWritten.exitCode, 0) << fromWritten.err;
+    EXPECT_FALSE(fromOriginal.out.empty());
+    EXPECT_EQ(fromWritten.out, fromOriginal.out);
+  }
 }
 
 TEST(CueSheetFuzzEntry, TakesEveryCutAndEveryByteFlipOfASheet) {

@@ -119,7 +119,8 @@ TEST(DiscFolder, LeftoverNamesAreReadOnlyForTheKindsTheEngineMakes) {
     std::optional<pid_t> owner;
   } cases[] = {
       {".track01.iso.1234.part", Leftover::PartialFile, 1234},
-      {".keln-77-3-0a1b2c3d.part", Leftover::PartialFile, 77},
+      // The runtime's part files go through their notes alone.
+      {".keln-77-3-0a1b2c3d.part", Leftover::PartialFile, std::nullopt},
       {"track01.iso", Leftover::PartialFile, std::nullopt},
       {".notes.part", Leftover::PartialFile, std::nullopt},
       {"cdr.4321.2", Leftover::StagingFolder, 4321},

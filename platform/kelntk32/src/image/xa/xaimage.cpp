@@ -1,6 +1,8 @@
 #include "xa/xaimage.h"
 
 #include "xa/cdsector.h"
+#include "xa/xafields.h"
+#include "xa/xajoliet.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <vector>
@@ -19,12 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kSector = 2048;
-constexpr std::size_t kXaBytes = 14;
-constexpr uint16_t kXaForm1 = 0x0800;
-constexpr uint16_t kXaForm2 = 0x1000;
-constexpr uint16_t kXaInterleaved = 0x2000;
-constexpr uint16_t kXaDirectory = 0x8000;
+constexpr std::size_t kSector = kXaSector;
+constexpr uint32_t kNoFile = std::numeric_limits<uint32_t>::max();
 
 class Fd {
  public:
@@ -40,61 +39,6 @@ class Fd {
  private:
   int fd_;
 };
-
-uint32_t le32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
-void putBoth32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) {
-    p[i] = static_cast<uint8_t>(v >> (8 * i));
-    p[7 - i] = static_cast<uint8_t>(v >> (8 * i));
-  }
-}
-
-bool readAt(int fd, uint64_t offset, uint8_t* into, std::size_t size) {
-  return ::pread(fd, into, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
-}
-
-bool writeAt(int fd, uint64_t offset, const uint8_t* from, std::size_t size) {
-  return ::pwrite(fd, from, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
-}
-
-// The XA field of a record from the Rock Ridge PX entry in its system-use
-// area: owner and group, read and execute for owner, group and others, form
-// 1, and the directory bit. Without a PX entry: readable by all.
-std::array<uint8_t, kXaBytes> xaField(const uint8_t* su, std::size_t size, bool directory) {
-  uint32_t mode = directory ? 0555 : 0444;
-  uint32_t uid = 0;
-  uint32_t gid = 0;
-  for (std::size_t at = 0; at + 4 <= size;) {
-    const uint8_t length = su[at + 2];
-    if (length < 4 || at + length > size)
-      break;
-    if (su[at] == 'P' && su[at + 1] == 'X' && length >= 36) {
-      mode = le32(su + at + 4);
-      uid = le32(su + at + 20);
-      gid = le32(su + at + 28);
-    }
-    at += length;
-  }
-  uint16_t attributes = kXaForm1 | (directory ? kXaDirectory : 0);
-  const uint32_t bits[6][2] = {{0400, 0x0001}, {0100, 0x0004}, {0040, 0x0010},
-                               {0010, 0x0040}, {0004, 0x0100}, {0001, 0x0400}};
-  for (const auto& b : bits)
-    if (mode & b[0])
-      attributes |= static_cast<uint16_t>(b[1]);
-  std::array<uint8_t, kXaBytes> f{};
-  f[0] = static_cast<uint8_t>(gid >> 8);
-  f[1] = static_cast<uint8_t>(gid);
-  f[2] = static_cast<uint8_t>(uid >> 8);
-  f[3] = static_cast<uint8_t>(uid);
-  f[4] = static_cast<uint8_t>(attributes >> 8);
-  f[5] = static_cast<uint8_t>(attributes);
-  f[6] = 'X';
-  f[7] = 'A';
-  return f;
-}
 
 // The name of a record as a path component: its identifier without the
 // version.
@@ -114,6 +58,8 @@ struct Pass {
   std::string& error;
   const std::vector<XaPlacement>& placements;
   std::vector<bool> placed = std::vector<bool>(placements.size(), false);
+  // The fields given, for the Joliet tree.
+  XaFieldsSeen fields{};
 
   // Points the file record `r` (its XA field at `xa`) where a placement of
   // `path` says.
@@ -134,7 +80,12 @@ struct Pass {
     }
   }
 
-  bool directory(uint32_t extent, uint32_t bytes, int depth, const std::string& path) {
+  // Gives the records of the folder at `extent` and of the folders below it
+  // their XA fields; `firstFile` becomes the first data sector of the files
+  // below it.
+  bool directory(uint32_t extent, uint32_t bytes, int depth, const std::string& path,
+                 uint32_t& firstFile) {
+    firstFile = kNoFile;
     if (extent < start || !seen.insert(extent).second)
       return true;
     if (depth > 64)
@@ -144,6 +95,7 @@ struct Pass {
       std::string path;
     };
     std::vector<Child> children;
+    XaField own = xaFieldOf(0555, 0, 0, true);
     const uint32_t sectors = (bytes + kSector - 1) / kSector;
     for (uint32_t n = 0; n < sectors; ++n) {
       const uint64_t offset = (uint64_t{extent} - start + n) * kSector;
@@ -156,31 +108,45 @@ struct Pass {
       while (at < kSector && in[at] != 0) {
         const uint8_t length = in[at];
         const uint8_t nameLength = at + 33 <= kSector ? in[at + 32] : 0;
-        const std::size_t suStart = 33 + nameLength + (nameLength % 2 == 0 ? 1 : 0);
+        const std::size_t suStart = at + 33 <= kSector ? systemUseStart(in + at) : kSector;
         if (length < 34 || at + length > kSector || suStart > length)
           return (error = "a folder of the image holds a malformed record", false);
-        if (length - suStart < kXaBytes)
+        if (length - suStart < kXaFieldBytes)
           return (error = "a record of the image has no room for its XA field", false);
         const bool isDirectory = (in[at + 25] & 0x02) != 0;
-        const auto field = xaField(in + at + suStart, length - suStart, isDirectory);
+        const XaField field = xaFieldOfRockRidge(in + at + suStart, length - suStart, isDirectory);
         std::memcpy(out + put, in + at, suStart);
-        std::memcpy(out + put + suStart, field.data(), kXaBytes);
-        out[put] = static_cast<uint8_t>(suStart + kXaBytes);
+        std::memcpy(out + put + suStart, field.data(), kXaFieldBytes);
+        out[put] = static_cast<uint8_t>(suStart + kXaFieldBytes);
         const bool self = nameLength == 1 && (in[at + 33] == 0 || in[at + 33] == 1);
+        if (self && in[at + 33] == 0)
+          own = field;
         const std::string here = self ? path : path + recordName(in + at);
-        if (isDirectory && !self)
+        if (isDirectory && !self) {
           children.push_back({le32(in + at + 2), le32(in + at + 10), here + "/"});
-        else if (!isDirectory && !placements.empty())
-          place(here, out + put, out + put + suStart);
-        put += suStart + kXaBytes;
+        } else if (!isDirectory) {
+          // Joliet's record of the file points at the data libisofs gave it.
+          if (le32(in + at + 10) > 0) {
+            fields.files.emplace(le32(in + at + 2), field);
+            firstFile = std::min(firstFile, le32(in + at + 2));
+          }
+          if (!placements.empty())
+            place(here, out + put, out + put + suStart);
+        }
+        put += suStart + kXaFieldBytes;
         at += length;
       }
       if (!writeAt(fd, offset, out, kSector))
         return (error = "a folder of the image cannot be written", false);
     }
-    for (const Child& child : children)
-      if (!directory(child.extent, child.bytes, depth + 1, child.path))
+    for (const Child& child : children) {
+      uint32_t below = kNoFile;
+      if (!directory(child.extent, child.bytes, depth + 1, child.path, below))
         return false;
+      firstFile = std::min(firstFile, below);
+    }
+    if (firstFile != kNoFile)
+      fields.folders.emplace(std::make_pair(firstFile, depth), own);
     return true;
   }
 };
@@ -207,7 +173,9 @@ bool addXaAttributes(const fs::path& iso, uint32_t startSector, std::string& err
   }
   std::string why;
   Pass pass{fd.get(), startSector, {}, why, placements};
-  if (!pass.directory(le32(pvd + 156 + 2), le32(pvd + 156 + 10), 0, "")) {
+  uint32_t firstFile = kNoFile;
+  if (!pass.directory(le32(pvd + 156 + 2), le32(pvd + 156 + 10), 0, "", firstFile) ||
+      !addJolietXaFields(fd.get(), startSector, pass.fields, why)) {
     error = iso.string() + ": " + why;
     return false;
   }

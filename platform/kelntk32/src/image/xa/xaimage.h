@@ -6,9 +6,10 @@
 // written anew with the XA field as its whole system-use area, the records
 // of each directory sector moved together, and the primary descriptor is
 // marked "CD-XA001". The owner, group and read and execute permissions come
-// from the Rock Ridge entry the record held. The Joliet tree, the path
-// tables and the file data stay as they are. The track then goes to the
-// disc as mode 2 form 1 sectors.
+// from the Rock Ridge entry the record held. A Joliet tree's records get
+// the same fields; its folders move behind the image's end to have room
+// for them (xajoliet.h). The file data stays where it is. The track then
+// goes to the disc as mode 2 form 1 sectors.
 
 #include "imageoutput.h"
 
@@ -30,13 +31,14 @@ struct XaPlacement {
   bool form2 = false;
 };
 
-// Rewrites the ISO 9660 directory records of `iso` (an image of 2048-byte
-// sectors whose first sector is the volume's sector `startSector`) with XA
-// fields. False with `error` for an image that is not ISO 9660, a record
-// without room for the field, or a read or write that fails; the file may
-// then be half changed, so callers pass a temporary file. The records of the
-// files `placements` names are pointed where it says; a placement whose file
-// the image lacks fails.
+// Rewrites the ISO 9660 and Joliet directory records of `iso` (an image of
+// 2048-byte sectors whose first sector is the volume's sector `startSector`)
+// with XA fields; with Joliet the image grows by its Joliet folders. False
+// with `error` for an image that is not ISO 9660, a record without room for
+// the field, or a read or write that fails; the file may then be half
+// changed, so callers pass a temporary file. The ISO 9660 records of the
+// files `placements` names are pointed where it says; a placement whose
+// file the image lacks fails.
 bool addXaAttributes(const std::filesystem::path& iso, uint32_t startSector, std::string& error,
                      const std::vector<XaPlacement>& placements = {});
 

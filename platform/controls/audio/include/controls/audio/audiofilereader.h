@@ -36,6 +36,12 @@ class AudioFileReader {
   // audio cannot be decoded all fail. Closes a file opened before.
   AudioStatus Open(const std::string& path);
   void Close();
+
+  // Whether `path` may be opened as a source at all (kelnaw32/sourcefile.h),
+  // asked by Open before anything is opened: SourceOpen for a file that is
+  // missing or no regular file (a FIFO would hold the open for ever),
+  // Damaged for one whose parts claim more bytes than it holds.
+  static AudioStatus CheckSource(const std::string& path);
   bool IsOpen() const;
 
   // Valid while open.

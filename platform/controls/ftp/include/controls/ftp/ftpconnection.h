@@ -2,13 +2,22 @@
 // One control connection to an FTP server, always in passive mode, binary
 // transfers. Plain FTP over IPv4: no TLS, no proxy.
 //
-// Every wait is bounded: a server silent for the idle time-out ends the call
-// with TimedOut, and an FtpInterrupt given to the connection ends any wait
-// at once, from another thread. A passive data connection goes to the
-// address of the control connection's peer, whatever address the server's
-// reply names; only the port is taken from it. Replies and listings are
-// bounded (ftpreplies.h); a server past a bound ends the call with
-// ReplyTooLong or ListingTooLarge.
+// Every wait is bounded, by one deadline for the whole step rather than one
+// for each reply: connecting with the greeting, logging in (USER and PASS),
+// each command with all its preliminary (1xx) replies, and a listing with
+// all its data each end within the idle time-out, however the server paces
+// what it sends; a transfer ends when the server takes no byte for the idle
+// time-out. A step past its deadline ends with TimedOut, and an FtpInterrupt
+// given to the connection ends any wait at once, from another thread. A
+// passive data connection goes to the address of the control connection's
+// peer, whatever address the server's reply names; only the port is taken
+// from it. Replies and listings are bounded (ftpreplies.h); a server past a
+// bound ends the call with ReplyTooLong or ListingTooLarge.
+//
+// Every reply must answer the command it follows (ftpreplies.h): a reply no
+// such command gets, one that came before any command was sent, or more
+// preliminary replies than any command gets end the session with
+// OutOfTurn, so that nothing is ever done on a shifted reply.
 //
 // Every name and path given to a command is refused before anything is sent
 // when it holds a CR, an LF or a NUL, so that no text of the caller can add a
@@ -36,13 +45,16 @@ enum class FtpStatus {
   Refused,          // the server answered with an error (see LastResponse)
   LocalFileError,   // the local file could not be opened or read
   Aborted,          // the progress function asked to stop, or the interrupt fired
-  TimedOut,         // the server was silent for the idle time-out; the connection is closed
-  Closed,           // the server closed the connection without a reply
+  TimedOut,         // a step outlasted the idle time-out; the connection is closed
+  Closed,           // the server closed the connection (LastResponse: its 421, if it gave one)
   BadReply,         // a reply that is not FTP; the connection is closed
   BadPassiveReply,  // a passive reply whose numbers are missing or out of range
   ReplyTooLong,     // a reply past its bound; the connection is closed
   ListingTooLarge,  // a listing past its bound; it was not read
   Unsupported,      // the server does not know the command (500, 502, 504)
+  OutOfTurn,        // a reply that answers no command sent; the connection is closed
+  ListingBroken,    // the listing's data connection was broken off; the listing is not used
+  AccountNeeded,    // the server asks for an account (332), which is never sent
 };
 
 // The longest login and password sent: a command line stays well inside
@@ -91,14 +103,16 @@ class FtpConnection {
  public:
   virtual ~FtpConnection() = default;
 
-  // The longest silence of the server in any wait (kFtpDefaultIdleTimeout
-  // at first); a whole reply must arrive within it too.
+  // The time each step has (kFtpDefaultIdleTimeout at first), and the
+  // longest a transfer waits for the server to take more of the file.
   virtual void SetIdleTimeout(std::chrono::milliseconds idle) = 0;
   // Every later wait also ends, with Aborted, once `interrupt` fires.
   virtual void SetInterrupt(std::shared_ptr<FtpInterrupt> interrupt) = 0;
 
   // Connects to host:port (no login yet); a live connection is closed first.
   virtual FtpStatus Connect(const std::string& host, uint16_t port) = 0;
+  // USER, and PASS when the server asks for it. A server that asks for an
+  // account (332) is refused with AccountNeeded: the password is not sent.
   virtual FtpStatus Login(const std::string& user, const std::string& password) = 0;
   // Sends QUIT and closes without waiting for the answer; nothing when not
   // connected.
@@ -115,11 +129,13 @@ class FtpConnection {
   virtual FtpStatus RemoveDir(const std::string& path) = 0;
   virtual FtpStatus Delete(const std::string& name) = 0;
   virtual FtpStatus Rename(const std::string& from, const std::string& to) = 0;
-  // The names of the current folder (NLST), read into memory.
+  // The names of the current folder (NLST), read into memory. A listing
+  // whose data connection ends in a reset is ListingBroken, even when the
+  // server calls it complete.
   virtual FtpStatus ListNames(std::vector<std::string>& names) = 0;
   // The entries of the current folder with their kinds and sizes (MLSD),
   // without the folder itself and its parent; Unsupported from a server
-  // without machine listings.
+  // without machine listings. Broken off as ListNames.
   virtual FtpStatus ListEntries(std::vector<FtpListEntry>& entries) = 0;
   // The size of a file in binary type, 64 bits.
   virtual FtpStatus Size(const std::string& name, uint64_t& size) = 0;

@@ -34,6 +34,8 @@ class FtpLineSplitter {
   // line end (the splitter is then of no further use).
   Next Take(std::string& line);
   void Clear() { m_buffer.clear(); }
+  // Whether nothing waits to be taken, not even part of a line.
+  bool Empty() const { return m_buffer.empty(); }
 
  private:
   size_t m_maxLine;
@@ -59,6 +61,45 @@ class FtpReplyAssembler {
   bool m_started = false;
   size_t m_bytes = 0;
 };
+
+// The commands whose replies are told apart. A transfer (STOR, NLST, MLSD)
+// is answered twice: TransferStart before its data, TransferEnd after it.
+enum class FtpCommand {
+  Greeting,
+  User,
+  Pass,
+  ChangeDir,
+  ChangeDirUp,
+  CurrentDir,
+  MakeDir,
+  RemoveDir,
+  Delete,
+  RenameFrom,
+  RenameTo,
+  Size,
+  Type,
+  Passive,
+  TransferStart,
+  TransferEnd,
+};
+
+// How a reply stands to the command it follows.
+enum class FtpAnswer {
+  Preliminary,  // 1xx: the answer is still to come
+  Positive,     // one of the command's own positive replies
+  Negative,     // 4xx or 5xx: the command was refused
+  OutOfTurn,    // a 2xx or 3xx that no such command gets: a stray or shifted reply
+};
+
+// The positive replies are those the protocol gives each command, and the
+// variants servers use (200 beside 250 for CWD, CDUP, DELE, RMD and RNTO;
+// 250 beside 257 for MKD): "226" can never pass for the answer to SIZE, nor
+// "213" for the answer to RNFR.
+FtpAnswer ClassifyFtpReply(FtpCommand command, int code);
+
+// The preliminary replies one command may get before its answer; a server
+// that sends more is answering out of turn.
+inline constexpr int kFtpMaxPreliminaryReplies = 8;
 
 // The data port of a "227" reply: the first six numbers after the code,
 // separated by commas, each 0 to 255, and a port that is not 0. The four

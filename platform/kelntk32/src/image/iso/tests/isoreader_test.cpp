@@ -4,6 +4,7 @@
 // bytes (as a later session takes over an earlier one).
 #include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
+#include <testsupport/runtool.h>
 
 #include <algorithm>
 #include <cctype>
@@ -238,6 +239,166 @@ TEST_F(IsoReaderTest, FoldersThatFormALoopAreRefusedBeforeTheImport) {
     std::vector<IsoFileExtents> files;
     EXPECT_FALSE(readIsoExtents(image, {}, files, error));
   }
+}
+
+namespace {
+
+std::string both32(uint32_t v) {
+  std::string out(8, '\0');
+  for (int i = 0; i < 4; ++i) {
+    out[i] = static_cast<char>(v >> (8 * i));
+    out[7 - i] = static_cast<char>(v >> (8 * i));
+  }
+  return out;
+}
+
+// A directory record; `name` "\0" and "\1" are "." and "..".
+std::string isoRecord(const std::string& name, uint32_t extent, uint32_t bytes, bool folder,
+                      const std::string& systemUse = "") {
+  std::string r(2, '\0');
+  r += both32(extent) + both32(bytes) + std::string("\x64\1\1\0\0\0\0", 7);
+  r += std::string{static_cast<char>(folder ? 2 : 0), 0, 0, 1, 0, 0, 1};
+  r += static_cast<char>(name.size()) + name + (name.size() % 2 ? "" : std::string(1, '\0'));
+  r += systemUse;
+  if (r.size() % 2)
+    r += '\0';
+  r[0] = static_cast<char>(r.size());
+  return r;
+}
+
+// An image whose root starts a chain of `levels` folders, each leading to
+// the next through its record "A" and through `fan` further records, which
+// carry `furtherMark` in their system use field. With `dotClaimsMore` the
+// further records lie in a second sector that only the folder's own "."
+// record claims, its parent's record claiming one. `rootMark` goes into the
+// root's "." record; `volumeSectors` (0: the image's) into the descriptor.
+struct FolderChain {
+  int levels = 8;
+  int fan = 20;
+  bool dotClaimsMore = false;
+  std::string furtherMark;
+  std::string rootMark;
+  uint32_t volumeSectors = 0;
+  bool furtherNamedDot = false;  // the further records are named as "." is
+};
+
+std::string folderChainImage(const FolderChain& c) {
+  const uint32_t first = 18, step = c.dotClaimsMore ? 2 : 1;
+  const uint32_t sectors = first + step * static_cast<uint32_t>(c.levels) + 1;
+  std::string image(size_t{sectors} * 2048, '\0');
+  const auto put = [&image](size_t at, const std::string& bytes) {
+    image.replace(at, bytes.size(), bytes);
+  };
+  put(16 * 2048, "\1CD001\1");
+  put(16 * 2048 + 80, both32(c.volumeSectors ? c.volumeSectors : sectors));
+  put(16 * 2048 + 120, std::string("\1\0\0\1\1\0\0\1\0\x08\x08\0", 12));
+  put(16 * 2048 + 156, isoRecord(std::string(1, '\0'), first, 2048, true));
+  put(16 * 2048 + 881, "\1");
+  put(17 * 2048,
+      "\xff"
+      "CD001\1");
+  for (int level = 0; level <= c.levels; ++level) {
+    const uint32_t at = first + step * static_cast<uint32_t>(level);
+    const uint32_t parent = level ? at - step : at;
+    const bool last = level == c.levels;
+    std::string records =
+        isoRecord(std::string(1, '\0'), at, c.dotClaimsMore && !last ? 4096 : 2048, true,
+                  level ? "" : c.rootMark) +
+        isoRecord(std::string(1, '\1'), parent, 2048, true);
+    std::string further;
+    if (!last) {
+      records += isoRecord("A", at + step, 2048, true);
+      for (int n = 0; n < c.fan; ++n)
+        further += isoRecord(c.furtherNamedDot ? std::string(1, '\0') : "B" + std::to_string(n),
+                             at + step, 2048, true, c.furtherMark);
+    }
+    put(size_t{at} * 2048, c.dotClaimsMore ? records : records + further);
+    if (c.dotClaimsMore)
+      put((size_t{at} + 1) * 2048, further);
+  }
+  return image;
+}
+
+}  // namespace
+
+// Folders that libisofs would walk over and over: each folder of a chain
+// leads to the next through many records, so the import went down every
+// path of the chain (20 to the power of 8) and had not ended after minutes.
+// The check reads each folder as libisofs reads it and refuses the image at
+// once: records past the sector its parent's record claims are read when
+// the folder's own "." record claims them, and a folder marked as
+// relocated is a plain folder where Rock Ridge is not in use (its SP entry
+// alone does not put it in use; an ER entry naming it does, and then the
+// marked records are left where their child links lead). Folders claiming
+// more sectors than their volume holds are refused too, and a record named
+// as "." is among the entries, on which libisofs failed part-way and kept
+// what it had read.
+TEST_F(IsoReaderTest, FoldersLibisofsWouldWalkOverAndOverAreRefusedBeforeTheImport) {
+  const std::string sp("SP\x07\x01\xbe\xef\0", 7);
+  const std::string er = std::string("ER\x12\x01\x0a\0\0\x01", 8) + "RRIP_1991A";
+  const std::string relocated("RE\x04\x01", 4);
+  struct Case {
+    const char* name;
+    FolderChain chain;
+    const char* refusal;  // nullptr: imported
+  };
+  const Case cases[] = {
+      {"records past the parent's claim",
+       {8, 40, true, "", "", 0, false},
+       "is a folder met before"},
+      {"relocated marks without Rock Ridge",
+       {8, 20, false, relocated, "", 0, false},
+       "is a folder met before"},
+      {"relocated marks with an SP entry alone",
+       {8, 20, false, relocated, sp, 0, false},
+       "is a folder met before"},
+      {"relocated marks with Rock Ridge named",
+       {8, 20, false, relocated, sp + er, 0, false},
+       nullptr},
+      {"a record named as \".\" among the entries",
+       {1, 1, false, "", "", 0, true},
+       "holds a malformed record"},
+      {"folders past the volume's end",
+       {2, 0, true, "", "", 3, false},
+       "more than the volume holds beside the folders before it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path image = folder / "chain.iso";
+    std::ofstream(image, std::ios::binary | std::ios::trunc) << folderChainImage(c.chain);
+    std::string error;
+    const std::unique_ptr<ImageNode> tree = importIsoTree(image, {}, error);
+    if (!c.refusal) {
+      ASSERT_TRUE(tree) << error;
+      EXPECT_EQ(tree->children.size(), 1u) << "only A: the relocated records are left out";
+      continue;
+    }
+    EXPECT_FALSE(tree);
+    EXPECT_NE(error.find(image.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+  }
+}
+
+// Rock Ridge's relocation as another writer makes it: folders nested past
+// eight levels are moved to rr_moved, marked as relocated there and linked
+// from where they belong. The check follows the links and leaves the marked
+// records out, as libisofs does, so the image imports with its whole depth.
+TEST_F(IsoReaderTest, FoldersRelocatedByAnotherWriterImportWhole) {
+  fs::path deep = folder / "deep";
+  for (int level = 1; level <= 10; ++level)
+    deep /= "level" + std::to_string(level);
+  fs::create_directories(deep);
+  std::ofstream(deep / "bottom.txt") << "the bottom";
+  const fs::path image = folder / "relocated.iso";
+  const keln::test::ToolResult made = keln::test::runTool(
+      {"genisoimage", "-quiet", "-R", "-o", image.string(), (folder / "deep").string()});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  std::vector<IsoFileExtents> files;
+  std::string error;
+  ASSERT_TRUE(readIsoExtents(image, {}, files, error)) << error;
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].path,
+            "/level1/level2/level3/level4/level5/level6/level7/level8/level9/level10/bottom.txt");
 }
 
 // A stop request ends an import between sectors.

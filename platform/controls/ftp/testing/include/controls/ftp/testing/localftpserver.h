@@ -26,6 +26,7 @@ class LocalFtpServer {
   static constexpr const char* kPassiveBigUser = "pasv-big";         // 227 (999,...)
   static constexpr const char* kNoRenameUser = "norename";
   static constexpr const char* kNoMlsdUser = "nomlsd";
+  static constexpr const char* kNoSizeUser = "nosize";
 
   explicit LocalFtpServer(std::filesystem::path home);
   ~LocalFtpServer();

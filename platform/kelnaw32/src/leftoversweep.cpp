@@ -1,0 +1,264 @@
+// The sweep of what killed writers left where their notes say, over POSIX:
+// every step on descriptors, so nothing is reached through a link.
+#include <kelnaw32/leftovernote.h>
+
+#include "notesfolder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace keln {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A note holds one path; anything longer is no note of ours.
+constexpr std::size_t kLongestNote = 8192;
+// The engine's job folders hold files, or a folder or two of them; a tree
+// deeper than this is no folder the program made.
+constexpr int kDeepestFolder = 32;
+constexpr int kTooDeep = -1;
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  void reset(int fd) {
+    if (fd_ >= 0)
+      ::close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
+// The names in the folder `fd` (without "." and ".."). The descriptor stays
+// the caller's.
+bool namesIn(int fd, std::vector<std::string>& names) {
+  const int own = ::dup(fd);
+  DIR* dir = own < 0 ? nullptr : ::fdopendir(own);
+  if (!dir) {
+    if (own >= 0)
+      ::close(own);
+    return false;
+  }
+  ::rewinddir(dir);
+  errno = 0;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name != "." && name != "..")
+      names.push_back(name);
+  }
+  const bool read = errno == 0;
+  ::closedir(dir);
+  return read;
+}
+
+// Removes the folder `name` in the folder `parent` with all it holds; a link
+// inside is removed as a link, never followed. 0, an errno, or kTooDeep.
+int removeTree(int parent, const std::string& name, int depth) {
+  if (depth > kDeepestFolder)
+    return kTooDeep;
+  const Descriptor fd(
+      ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.get() < 0)
+    return errno;
+  std::vector<std::string> names;
+  if (!namesIn(fd.get(), names))
+    return errno ? errno : EIO;
+  int error = 0;
+  for (const std::string& inside : names) {
+    struct stat st {};
+    int e = 0;
+    if (::fstatat(fd.get(), inside.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+      e = errno == ENOENT ? 0 : errno;
+    else if (S_ISDIR(st.st_mode))
+      e = removeTree(fd.get(), inside, depth + 1);
+    else if (::unlinkat(fd.get(), inside.c_str(), 0) != 0)
+      e = errno == ENOENT ? 0 : errno;
+    if (e && !error)
+      error = e;
+  }
+  if (error)
+    return error;
+  return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
+}
+
+enum class Reach { Reached, Missing, Link, Failed };
+
+// The folder that holds `path` (absolute, every part a plain name), walked
+// to from "/" one folder at a time, never through a link.
+Reach walkToFolderOf(const fs::path& path, Descriptor& folder, int& error) {
+  folder.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  std::vector<std::string> parts;
+  for (const fs::path& part : path.relative_path())
+    parts.push_back(part.string());
+  parts.pop_back();
+  for (const std::string& part : parts) {
+    if (folder.get() < 0)
+      break;
+    const int next =
+        ::openat(folder.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0) {
+      error = errno;
+      struct stat st {};
+      if (::fstatat(folder.get(), part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISLNK(st.st_mode))
+        return Reach::Link;
+      return error == ENOENT || error == ENOTDIR ? Reach::Missing : Reach::Failed;
+    }
+    folder.reset(next);
+  }
+  if (folder.get() >= 0)
+    return Reach::Reached;
+  error = errno;
+  return Reach::Failed;
+}
+
+std::string leftAlone(const fs::path& path, const std::string& why) {
+  return path.string() + ", named by a note of temporary files, is left alone: " + why;
+}
+
+std::string cannotRemove(const fs::path& path, int error) {
+  return path.string() + ", left by an ended process, cannot be removed: " +
+         (error == kTooDeep ? "it holds folders nested too deep for one the program made"
+                            : std::strerror(error));
+}
+
+// Removes what a note of a writer that is gone names, when it is still what
+// was made there.
+void removeNoted(const NotedLeftover& noted, std::vector<std::string>& lines) {
+  Descriptor folder(-1);
+  int error = 0;
+  switch (walkToFolderOf(noted.path, folder, error)) {
+    case Reach::Reached:
+      break;
+    case Reach::Missing:
+      return;
+    case Reach::Link:
+      lines.push_back(leftAlone(noted.path, "it is reached through a link"));
+      return;
+    case Reach::Failed:
+      lines.push_back(cannotRemove(noted.path, error));
+      return;
+  }
+  const std::string name = noted.path.filename().string();
+  struct stat st {};
+  if (::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT)
+      lines.push_back(cannotRemove(noted.path, errno));
+    return;
+  }
+  const bool file = noted.kind == LeftoverNote::Kind::File;
+  if (file ? !S_ISREG(st.st_mode) : !S_ISDIR(st.st_mode)) {
+    lines.push_back(leftAlone(noted.path, file ? "it is no longer the file that was made"
+                                               : "it is no longer the folder that was made"));
+    return;
+  }
+  if (st.st_uid != ::geteuid()) {
+    lines.push_back(leftAlone(noted.path, "it belongs to another user"));
+    return;
+  }
+  error = file ? (::unlinkat(folder.get(), name.c_str(), 0) == 0 ? 0 : errno)
+               : removeTree(folder.get(), name, 0);
+  lines.push_back(error ? cannotRemove(noted.path, error)
+                        : "Removed " + noted.path.string() + ", left by an ended process");
+}
+
+bool readNote(int fd, std::string& text) {
+  text.assign(kLongestNote + 1, '\0');
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::pread(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      return false;
+    if (n == 0)
+      break;
+    done += static_cast<std::size_t>(n);
+  }
+  text.resize(done);
+  return done <= kLongestNote;
+}
+
+// Follows the note `name` in the notes folder `notes` when it is the user's
+// and no writer holds it, and removes it.
+void sweepNote(int notes, const fs::path& folder, const std::string& name,
+               std::vector<std::string>& lines) {
+  // This process's own notes are its live writers'. Where the file system
+  // lends these locks from byte-range locks, which one process never holds
+  // against itself (NFS), its own lock would not keep its sweep away.
+  if (name.rfind(std::to_string(::getpid()) + "-", 0) == 0)
+    return;
+  struct stat st {};
+  if (::fstatat(notes, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+    return;
+  if (st.st_uid != ::geteuid()) {
+    lines.push_back((folder / name).string() +
+                    " is a note of another user's: what it names is left alone");
+    return;
+  }
+  const Descriptor note(
+      ::openat(notes, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (note.get() < 0 || ::fstat(note.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      st.st_uid != ::geteuid())
+    return;
+  // A writer holds its note's lock while it works, wherever it runs; its
+  // process number says nothing to a sweep in another PID namespace or on
+  // another machine.
+  if (::flock(note.get(), LOCK_EX | LOCK_NB) != 0)
+    return;
+  // Dropped by its writer between the look and the lock.
+  if (::fstat(note.get(), &st) != 0 || st.st_nlink == 0)
+    return;
+  std::string text, why;
+  NotedLeftover noted;
+  if (readNote(note.get(), text)) {
+    if (readLeftoverNote(text, noted, why))
+      removeNoted(noted, lines);
+    else if (!why.empty())
+      lines.push_back(leftAlone(noted.path, why));
+  }
+  // Removed while locked, so no writer ever holds a note that is gone.
+  ::unlinkat(notes, name.c_str(), 0);
+}
+
+}  // namespace
+
+void sweepLeftoverNotes(std::vector<std::string>& lines) {
+  const fs::path folder = leftoverNotesFolder();
+  if (folder.empty())
+    return;
+  std::string why;
+  const Descriptor notes(notes::openNotesFolder(folder, why));
+  if (notes.get() < 0) {
+    if (!why.empty())
+      lines.push_back("Nothing that ended processes left is removed: the notes folder " +
+                      folder.string() + " is not the user's alone (" + why + ")");
+    return;
+  }
+  std::vector<std::string> names;
+  namesIn(notes.get(), names);
+  for (const std::string& name : names)
+    sweepNote(notes.get(), folder, name, lines);
+}
+
+}  // namespace keln

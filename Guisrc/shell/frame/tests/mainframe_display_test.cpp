@@ -37,12 +37,16 @@ namespace {
 
 using test::MainFrameTest;
 
-// Waits (events only) until the frame's window has the keyboard.
+// Waits (events only) until the frame's window has the keyboard. The X
+// focus can reach the window before the application has taken the event
+// that makes it the active window, which the shortcuts follow: both are
+// waited for.
 ::testing::AssertionResult activate(CMainFrame& frame) {
   QMainWindow* window = frame.MainWindow();
   window->show();
   window->activateWindow();
-  if (!QTest::qWaitForWindowActive(window))
+  if (!QTest::qWaitForWindowActive(window) ||
+      !QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
     return ::testing::AssertionFailure() << "the main window never became active";
   return ::testing::AssertionSuccess();
 }

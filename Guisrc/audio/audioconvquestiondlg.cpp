@@ -23,7 +23,7 @@ const ui::DialogTemplate kTemplate{
     ui::DS_CENTER,
     8,
     {
-        {Ctl::Static, IDC_AUDQ_TEXT, "", 7, 7, 236, 36, 0},
+        {Ctl::Static, IDC_AUDQ_TEXT, "", 7, 7, 236, 36, ui::SS_NOPREFIX},
         {Ctl::Button, IDC_AUDQ_YES, "&Yes", 7, 52, 44, 14, ui::WS_TABSTOP},
         {Ctl::Button, IDC_AUDQ_NO, "&No", 55, 52, 44, 14, ui::WS_TABSTOP},
         {Ctl::Button, IDC_AUDQ_SKIP, "&Skip", 103, 52, 44, 14, ui::WS_TABSTOP},

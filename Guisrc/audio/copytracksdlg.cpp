@@ -81,8 +81,8 @@ const ui::DialogTemplate kTemplate{
         {Ctl::Static, IDC_COPYTRACKS_FORMAT, "", 80, 210, 242, 8, 0},
         {Ctl::Button, IDC_COPYTRACKS_ENCODING, "&Settings...", 326, 212, 60, 14, ui::WS_TABSTOP},
         {Ctl::Static, IDC_COPYTRACKS_FOLDER_LABEL, "Output directory:", 14, 222, 64, 8, 0},
-        {Ctl::Static, IDC_COPYTRACKS_FOLDER, "", 80, 222, 242, 8, 0},
-        {Ctl::Static, IDC_COPYTRACKS_STATUS, "Idle", 14, 234, 372, 8, 0},
+        {Ctl::Static, IDC_COPYTRACKS_FOLDER, "", 80, 222, 242, 8, ui::SS_NOPREFIX},
+        {Ctl::Static, IDC_COPYTRACKS_STATUS, "Idle", 14, 234, 372, 8, ui::SS_NOPREFIX},
         {Ctl::Progress, IDC_COPYTRACKS_PROGRESS, "", 14, 245, 372, 9, 0},
     }};
 const ui::TemplateRegistration kRegistration(kTemplate);

@@ -119,6 +119,8 @@ class CFTPClientDlg : public ui::Dialog {
   void EndLargeFileSession();
   void UpdateLargeFileSend();
   void FinishLargeFileSend(bool cancelled);
+  // Empties the status of every row whose file is not in place.
+  void ClearRowsNotSent();
 
   struct LargeProgress {
     int row = 0;

@@ -160,8 +160,14 @@ void CFTPClientDlg::UpdateLargeFileSend() {
   }
   if (!m_session)
     return;
+  // Whether the upload has ended is asked first, so that everything it
+  // recorded is taken below; the files in place are taken before the
+  // progress, as a file's last step comes before its place: a row never
+  // goes back from what the server confirmed to plain "Sent".
+  const bool finished = m_session->GetThreadState() == kUploadFinished;
   for (const std::string& note : m_session->TakeNotes())
     AddLog(AsLogLine(note));
+  const std::vector<FTPPlacedFile_t> placed = m_session->TakePlacedFiles();
   std::vector<LargeProgress> progress;
   {
     std::lock_guard lock(m_progressLock);
@@ -172,11 +178,12 @@ void CFTPClientDlg::UpdateLargeFileSend() {
     if (p.fileDone)
       m_pending = std::max(0, m_pending - 1);
   }
-  if (m_session->GetThreadState() != kUploadFinished)
+  for (const FTPPlacedFile_t& file : placed)
+    if (!file.verified)
+      SetRowStatus(file.queueIndex, app::UiText(IDS_FTP_SENT_UNVERIFIED));
+  if (!finished)
     return;
   m_session->JoinUpload();
-  for (const std::string& note : m_session->TakeNotes())
-    AddLog(AsLogLine(note));
   const int state = m_session->GetTransferState();
   const std::string message = m_session->GetMessage();
   const bool cancelled = state == kTransferCancel || state == kTransferAbort;
@@ -185,22 +192,26 @@ void CFTPClientDlg::UpdateLargeFileSend() {
   EndLargeFileSession();
   if (!cancelled && !message.empty()) {
     AddLog(AsLogLine(message));
-    for (size_t row = 0; row < m_queue.size(); ++row)
-      SetRowStatus(static_cast<int>(row), "");
+    ClearRowsNotSent();
     ErrorBox(message);
     return;
   }
   FinishLargeFileSend(cancelled);
 }
 
+void CFTPClientDlg::ClearRowsNotSent() {
+  ui::ListCtrl list = ListView(IDC_FTPCLIENT_QUEUE);
+  for (int row = 0; row < static_cast<int>(m_queue.size()); ++row) {
+    const std::string status = list.GetItemText(row, 2);
+    if (status != app::UiText(IDS_FTP_SENT) && status != app::UiText(IDS_FTP_SENT_UNVERIFIED))
+      SetRowStatus(row, "");
+  }
+}
+
 void CFTPClientDlg::FinishLargeFileSend(bool cancelled) {
   RefreshAndDisconnect(m_sendFolder, [this, cancelled] {
-    if (cancelled) {
-      for (size_t row = 0; row < m_queue.size(); ++row)
-        if (ListView(IDC_FTPCLIENT_QUEUE).GetItemText(static_cast<int>(row), 2) !=
-            app::UiText(IDS_FTP_SENT))
-          SetRowStatus(static_cast<int>(row), "");
-    }
+    if (cancelled)
+      ClearRowsNotSent();
     EndSend(cancelled, m_largeTotal);
     UpdateButtons();
   });

@@ -9,6 +9,7 @@
 
 namespace delivery {
 
+using keln::controls::FtpConnection;
 using keln::controls::FtpStatus;
 
 namespace {
@@ -23,6 +24,41 @@ int percentOf(uint64_t sent, uint64_t total) {
 std::string entryName(const std::string& listed) {
   return listed.substr(listed.find_last_of('/') + 1);
 }
+
+// One deadline for a listing and every question it asks about the names in
+// it: each step of the connection gets only what is left, and the
+// connection its own idle time-out back at the end (unless it was dropped).
+class ListingTime {
+ public:
+  ListingTime(std::unique_ptr<keln::controls::FtpConnection>& connection,
+              std::chrono::milliseconds idle)
+      : m_connection(connection), m_idle(idle), m_end(std::chrono::steady_clock::now() + idle) {}
+  ~ListingTime() {
+    if (m_connection)
+      m_connection->SetIdleTimeout(m_idle);
+  }
+  ListingTime(const ListingTime&) = delete;
+  ListingTime& operator=(const ListingTime&) = delete;
+
+  // Runs one step in what is left; once nothing is, the connection is
+  // closed (a question may be on its way) and the step is not asked.
+  template <typename Step>
+  FtpStatus Ask(Step step) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(m_end - std::chrono::steady_clock::now());
+    if (left <= std::chrono::milliseconds::zero()) {
+      m_connection->Quit();
+      return FtpStatus::TimedOut;
+    }
+    m_connection->SetIdleTimeout(left);
+    return step();
+  }
+
+ private:
+  std::unique_ptr<keln::controls::FtpConnection>& m_connection;
+  std::chrono::milliseconds m_idle;
+  std::chrono::steady_clock::time_point m_end;
+};
 
 }  // namespace
 
@@ -230,12 +266,15 @@ FtpResult CFtpControl::Steps::List(std::vector<FtpRemoteItem>& items) {
   items.clear();
   if (!c.m_connection)
     return c.Failed(FtpStatus::NotConnected);
-  // A machine listing tells kinds and sizes at once; a server without one
-  // is asked about each name. A file the machine listing gives no size for
-  // is left without one: asking each of thousands of names would hold the
-  // listing for as many round trips.
+  // A machine listing tells kinds and sizes at once; a file it gives no
+  // size for is left without one. A server without one is asked about each
+  // name, up to 100,000 of them: the listing is still one step with one
+  // deadline for all it asks, as a server that answers each question in
+  // time could otherwise hold it for as many round trips.
+  ListingTime time(c.m_connection, c.m_idle);
+  FtpConnection& connection = *c.m_connection;
   std::vector<keln::controls::FtpListEntry> entries;
-  const FtpStatus machine = c.m_connection->ListEntries(entries);
+  const FtpStatus machine = time.Ask([&] { return connection.ListEntries(entries); });
   if (machine != FtpStatus::Unsupported) {
     if (machine != FtpStatus::Ok)
       return c.Command(machine);
@@ -249,7 +288,7 @@ FtpResult CFtpControl::Steps::List(std::vector<FtpRemoteItem>& items) {
     return {};
   }
   std::vector<std::string> names;
-  FtpResult result = c.Command(c.m_connection->ListNames(names));
+  FtpResult result = c.Command(time.Ask([&] { return connection.ListNames(names); }));
   if (!result)
     return result;
   const std::string here = c.CurrentFolder();
@@ -257,18 +296,23 @@ FtpResult CFtpControl::Steps::List(std::vector<FtpRemoteItem>& items) {
     const std::string name = entryName(listed);
     if (name.empty() || name == "." || name == "..")
       continue;
+    if (c.Stopping())
+      return c.Failed(FtpStatus::Aborted);
     FtpRemoteItem item{name, false, 0, false};
     uint64_t size = 0;
-    if (c.m_connection->Size(name, size) == FtpStatus::Ok) {
+    FtpStatus status = time.Ask([&] { return connection.Size(name, size); });
+    if (status == FtpStatus::Ok) {
       item.size = static_cast<int64_t>(size);
       item.sizeKnown = true;
-    } else if (c.m_connection->ChangeDir(name) == FtpStatus::Ok) {
+    } else if (connection.Connected() &&
+               (status = time.Ask([&] { return connection.ChangeDir(name); })) == FtpStatus::Ok) {
       item.folder = true;
-      if (c.m_connection->ChangeDir(here) != FtpStatus::Ok)
-        return c.Command(FtpStatus::Refused, here);
-    } else if (!c.m_connection->Connected()) {
-      return c.Command(FtpStatus::Closed);
+      status = time.Ask([&] { return connection.ChangeDir(here); });
+      if (status != FtpStatus::Ok)
+        return c.Command(connection.Connected() ? FtpStatus::Refused : status, here);
     }
+    if (!connection.Connected())
+      return c.Command(status);
     items.push_back(std::move(item));
   }
   return {};

@@ -98,7 +98,9 @@ class CFtpControl {
     FtpResult Rename(const std::string& from, const std::string& to);
     // The current folder's entries with their 64-bit sizes, in the
     // server's order: from a machine listing as it gives them (a file it
-    // gives no size for has none), otherwise asked name by name.
+    // gives no size for has none), otherwise asked name by name. All of it
+    // ends within the idle time-out (past it the connection is closed), and
+    // Abort ends it at once.
     FtpResult List(std::vector<FtpRemoteItem>& items);
     // Sends `items` into the current folder in order, with events for each
     // file and its steps logged as they happen. A file the server refuses,

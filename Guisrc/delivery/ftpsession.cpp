@@ -199,6 +199,11 @@ std::vector<std::string> CFTPSession::TakeNotes() {
   return std::exchange(m_notes, {});
 }
 
+std::vector<FTPPlacedFile_t> CFTPSession::TakePlacedFiles() {
+  std::lock_guard lock(m_lock);
+  return std::exchange(m_placed, {});
+}
+
 int CFTPSession::SentFiles() const {
   std::lock_guard lock(m_lock);
   return m_sentFiles;
@@ -236,6 +241,7 @@ int CFTPSession::UploadFiles(const std::vector<FTPUploadItem_t>& items,
     std::lock_guard lock(m_lock);
     m_message.clear();
     m_notes.clear();
+    m_placed.clear();
     m_sentFiles = 0;
     m_unverifiedFiles = 0;
   }
@@ -287,6 +293,7 @@ bool CFTPSession::UploadLoop(const std::vector<FTPUploadItem_t>& items,
         ++m_sentFiles;
         if (!sent.verified)
           ++m_unverifiedFiles;
+        m_placed.push_back({item.queueIndex, sent.verified});
         continue;
       }
       if (sent.status != FtpStatus::Aborted)

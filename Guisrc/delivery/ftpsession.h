@@ -52,6 +52,13 @@ struct FTPProgressTag_t {
 using FTPProgressCallback =
     std::function<int(uint64_t sent, uint64_t total, const FTPProgressTag_t& tag)>;
 
+// A file the upload put in place under its name: its queue row, and
+// whether the server confirmed the copy's size.
+struct FTPPlacedFile_t {
+  int queueIndex = 0;
+  bool verified = false;
+};
+
 enum FTPTransferState {
   kTransferIdle = 0,
   kTransferSending = 1,
@@ -117,6 +124,8 @@ class CFTPSession {
   std::vector<std::string> TakeNotes();
   int SentFiles() const;
   int UnverifiedFiles() const;
+  // The files put in place since the last call, in the order they were.
+  std::vector<FTPPlacedFile_t> TakePlacedFiles();
   // Any thread: the state, and the end of every wait of the session.
   void RequestCancel();
   void RequestAbort();
@@ -144,12 +153,13 @@ class CFTPSession {
   uint64_t m_callbackBytes = 1024 * 1024;
 
   mutable std::mutex m_lock;
-  int m_transferState = kTransferIdle;  // under m_lock
-  std::string m_message;                // under m_lock
-  std::string m_lastReply;              // under m_lock
-  std::vector<std::string> m_notes;     // under m_lock
-  int m_sentFiles = 0;                  // under m_lock
-  int m_unverifiedFiles = 0;            // under m_lock
+  int m_transferState = kTransferIdle;    // under m_lock
+  std::string m_message;                  // under m_lock
+  std::string m_lastReply;                // under m_lock
+  std::vector<std::string> m_notes;       // under m_lock
+  std::vector<FTPPlacedFile_t> m_placed;  // under m_lock
+  int m_sentFiles = 0;                    // under m_lock
+  int m_unverifiedFiles = 0;              // under m_lock
   std::unique_ptr<app::BackgroundJob> m_upload;
 };
 

@@ -18,6 +18,7 @@
 #include <devices/devicehost.h>
 #include <devices/devicetexts.h>
 #include <devices/enginerecparams.h>
+#include <devices/enginetapeparams.h>
 #include <devices/progresslistctrl.h>
 
 namespace devices {
@@ -314,21 +315,20 @@ bool CDeviceManager::OpenTape(int row) {
   if (r.address.Kind != DEVCLASS_TAPE)
     return false;
   WaitCursor wait;
-  TKTapeParams_t* params = nullptr;
-  api_->mf_AllocateTapeParams(&params);
   r.tape = std::make_unique<CTape>(api_);
   TKError_t err{};
-  if (params) {
-    r.tape->mf_GetDefaults(params, &err);
-    if (profile_)
-      app::LoadTapeParams(*profile_, params);
-    r.tape->mf_SetDefaults(params, &err);
+  {
+    const EngineTapeParams params(api_);
+    if (params.get()) {
+      r.tape->mf_GetDefaults(params.get(), &err);
+      if (profile_)
+        app::LoadTapeParams(*profile_, params.get());
+      r.tape->mf_SetDefaults(params.get(), &err);
+    }
   }
   const int opened = r.tape->mf_OpenDrive(&r.address, &err,
                                           static_cast<uint16_t>(r.tape->mf_GetCommandMode() + 0x4));
   ResetEntry(row);
-  if (params)
-    api_->mf_DeAllocateTapeParams(params);
   return opened != 0;
 }
 

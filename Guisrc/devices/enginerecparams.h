@@ -4,25 +4,15 @@
 #include <kelnapi/kelnapi.h>
 #include <kelntk32/records.h>
 
+#include <devices/engineparamsrecord.h>
+
 namespace devices {
 
-class EngineRecParams {
+// A class of its own rather than an alias, so that headers can declare it.
+class EngineRecParams : public EngineParamsRecord<RecParamsEx_t, &CKELNApi::mf_AllocateRecParams,
+                                                  &CKELNApi::mf_DeAllocateRecParams> {
  public:
-  explicit EngineRecParams(CKELNApi* api) : api_(api) {
-    if (api_)
-      api_->mf_AllocateRecParams(&rec_);
-  }
-  ~EngineRecParams() {
-    if (rec_)
-      api_->mf_DeAllocateRecParams(rec_);
-  }
-  EngineRecParams(const EngineRecParams&) = delete;
-  EngineRecParams& operator=(const EngineRecParams&) = delete;
-  RecParamsEx_t* get() const { return rec_; }
-
- private:
-  CKELNApi* api_;
-  RecParamsEx_t* rec_ = nullptr;
+  using EngineParamsRecord::EngineParamsRecord;
 };
 
 }  // namespace devices

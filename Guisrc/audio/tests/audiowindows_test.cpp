@@ -12,13 +12,13 @@
 #include <controls/audio/testing/audiofixtures.h>
 #include <gtest/gtest.h>
 #include <kelnui/messages.h>
+#include <kelnui/testing/combotextroom.h>
 #include <kelnui/testing/scriptedui.h>
 #include <resource/commands.h>
 #include <testsupport/hermetic.h>
 
 #include <QComboBox>
-#include <QStyle>
-#include <QStyleOptionComboBox>
+#include <QLabel>
 
 #include <cstring>
 #include <filesystem>
@@ -71,12 +71,7 @@ TEST(AudioEncodingSettingsDlg, OpensOnTheDefaultWmaProfile) {
     // Every profile shows whole in the closed list ("…44.1 kHz, stere" was cut).
     auto* box = qobject_cast<QComboBox*>(d.GetDlgItem(IDC_AUDENC_WMA_PROFILE));
     ASSERT_NE(box, nullptr);
-    QStyleOptionComboBox option;
-    option.initFrom(box);
-    const int room =
-        box->style()
-            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
-            .width();
+    const int room = ui::testing::ComboTextRoom(*box);
     for (int i = 0; i < profiles.GetCount(); ++i)
       EXPECT_LE(box->fontMetrics().horizontalAdvance(box->itemText(i)), room)
           << box->itemText(i).toStdString();
@@ -154,6 +149,7 @@ TEST(AudioEncodingSettingsDlg, Mp2ListsAndAnUnsupportedCombination) {
   EXPECT_EQ(presets.AudioEncMP2Freq, 48000);
 }
 
+// The question names the folder as it is: a folder "R&B" kept its "&".
 TEST(AudioConvQuestionDlg, AnswersAndTheToAllButtons) {
   ScopedServices services;
   struct Row {
@@ -166,11 +162,13 @@ TEST(AudioConvQuestionDlg, AnswersAndTheToAllButtons) {
               {false, IDC_AUDQ_SKIP, ANSWER_SKIP},
               {false, 0, ANSWER_SKIP}};
   for (const Row& r : rows) {
-    CAudioConvQuestionDlg dlg("Search \"/x\"?", "Add sub directory contents", r.offer);
+    CAudioConvQuestionDlg dlg("Search \"/music/R&B\"?", "Add sub directory contents", r.offer);
     services.modal.any = [&](ui::Dialog& d) {
       EXPECT_EQ(d.IsDlgItemVisible(IDC_AUDQ_YES_ALL), r.offer);
       EXPECT_EQ(d.IsDlgItemEnabled(IDC_AUDQ_NO_ALL), r.offer);
-      EXPECT_EQ(d.GetDlgItemText(IDC_AUDQ_TEXT), "Search \"/x\"?");
+      auto* question = qobject_cast<QLabel*>(d.GetDlgItem(IDC_AUDQ_TEXT));
+      ASSERT_NE(question, nullptr);
+      EXPECT_EQ(question->text().toStdString(), "Search \"/music/R&B\"?");
       if (r.button)
         d.ClickDlgButton(r.button);
       else

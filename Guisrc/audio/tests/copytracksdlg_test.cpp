@@ -20,6 +20,7 @@
 #include <testsupport/scopedenv.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -315,10 +316,16 @@ TEST_F(CopyTracksDlgTest, TheTitlesFollowTheSwitchThatIsOnAndTheStatusSaysWhich)
 
 // Without a lookup the tracks are named by their number until CD-Text is
 // switched on, which titles them from the disc at once; the album's fields
-// take the disc's own texts rather than "Artist" and "Album".
+// take the disc's own texts rather than "Artist" and "Album". The output
+// folder shows as it is, a folder "R&B" with its "&".
 TEST_F(CopyTracksDlgTest, WithoutALookupTitlesComeFromTheDiscOrStayUntitled) {
-  CCopyTracksDlg off(*disc_, Context(false));
-  ui_.modal.any = [](ui::Dialog& d) {
+  CopyTracksContext context = Context(false);
+  context.outputFolder = (dir_ / "R&B").string();
+  CCopyTracksDlg off(*disc_, context);
+  ui_.modal.any = [&context](ui::Dialog& d) {
+    auto* folder = qobject_cast<QLabel*>(d.GetDlgItem(IDC_COPYTRACKS_FOLDER));
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->text().toStdString(), context.outputFolder);
     EXPECT_EQ(Titles(d), (std::vector<std::string>{"Track 1", "Track 2"}));
     EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ARTIST), "Disc Artist");
     EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ALBUM), "Disc Album");

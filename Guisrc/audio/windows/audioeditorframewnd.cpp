@@ -41,6 +41,10 @@ class EditorWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override {
+    if (frame && !frame->View().QueryClose()) {
+      event->ignore();
+      return;
+    }
     if (frame)
       frame->OnClose();
     event->accept();
@@ -208,14 +212,30 @@ void CAudioEditorFrameWnd::OnClose() {
   NotifyClose();
 }
 
+bool CloseAudioEditors(QWidget* owner) {
+  if (!owner)
+    return true;
+  std::vector<QPointer<EditorWindow>> windows;
+  for (EditorWindow* w : owner->findChildren<EditorWindow*>(Qt::FindDirectChildrenOnly))
+    windows.emplace_back(w);
+  bool all = true;
+  for (const QPointer<EditorWindow>& w : windows) {
+    if (w && !w->close())
+      all = false;
+  }
+  return all;
+}
+
 CAudioEditorFrameWnd* OpenAudioEditor(const std::string& path,
                                       AudioEditorFrameBase::CloseNotification notify,
                                       int32_t callerValue, QWidget* owner,
-                                      const std::string& workingFolder) {
+                                      const std::string& workingFolder,
+                                      const std::string& startFolder) {
   std::string file = path;
   if (file.empty()) {
     ui::FileRequest request;
     request.filter = "Audio Files |*.wav;*.mp3;*.ogg;*.wma;*.mp2|";
+    request.initialDir = startFolder.empty() ? workingFolder : startFolder;
     std::vector<std::string> chosen = ui::Services().files->ChooseFiles(owner, request);
     if (chosen.empty())
       return nullptr;

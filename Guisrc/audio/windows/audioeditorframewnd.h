@@ -61,14 +61,21 @@ class CAudioEditorFrameWnd : public AudioEditorFrameBase {
   std::unique_ptr<CViewAudioEditor> view_;
 };
 
+// Closes every editor window of `owner`, each asking about changes not
+// saved as its own Close does; false when one stays open (kept by the user,
+// or closing once its save is done).
+bool CloseAudioEditors(QWidget* owner);
+
 // Opens an editor window. Without a path the user picks a file first (and
 // cancelling opens nothing: null); a path means editing a project's track,
 // whose caller gets `notify` with `callerValue` when the window goes. Undo
 // data of long audio is kept in `workingFolder` (the engine's working
-// folder) when one is given.
+// folder) when one is given. The file chooser starts in `startFolder`, or
+// without one in the working folder.
 CAudioEditorFrameWnd* OpenAudioEditor(const std::string& path,
                                       AudioEditorFrameBase::CloseNotification notify,
                                       int32_t callerValue, QWidget* owner,
-                                      const std::string& workingFolder = {});
+                                      const std::string& workingFolder = {},
+                                      const std::string& startFolder = {});
 
 }  // namespace audio

@@ -1,6 +1,8 @@
 #include <audio/windows/viewaudioeditor.h>
 
+#include <app/common/apptexts.h>
 #include <audio/audioeditorrules.h>
+#include <audio/audioids.h>
 #include <audio/windows/audioeditorframebase.h>
 #include <audio/windows/audioeditorframewnd.h>
 #include <audio/windows/audioeditorgetvalue.h>
@@ -130,13 +132,39 @@ void CViewAudioEditor::StopAll() {
   session_->CancelJob();
 }
 
+bool CViewAudioEditor::QueryClose() {
+  if (Is(session_->State(), EditorOperation::Record))
+    OnStop();
+  else
+    session_->Stop();
+  if (session_->Busy()) {
+    // What the stopped operation would have done next (a title, a box, a
+    // close) is no longer wanted; an effect stopped part-way changes nothing.
+    session_->CancelJob();
+    onJobEnd_ = nullptr;
+    Tick();
+    ShowAudioChanged();
+  }
+  if (!session_->Engine().Modified())
+    return true;
+  const int answer = ui::AfxMessageBox(app::FillText(app::UiText(IDS_AE_SAVE_CHANGES), filePath_),
+                                       ui::MB_YESNOCANCEL | ui::MB_ICONQUESTION,
+                                       app::UiText(IDS_AE_SAVE_CHANGES_TITLE));
+  if (answer == ui::IDNO)
+    return true;
+  if (answer == ui::IDYES)
+    OnSaveAndClose();
+  return false;
+}
+
 bool CViewAudioEditor::Idle() const {
   return !session_->Busy();
 }
 
 void CViewAudioEditor::BuildCommandMap() {
   OnCommand(res::ID_AE_FILE_NEW, [this] {
-    OpenAudioEditor("", nullptr, 0, frame_ ? frame_->Owner() : nullptr, workingFolder_);
+    OpenAudioEditor("", nullptr, 0, frame_ ? frame_->Owner() : nullptr, workingFolder_,
+                    ChooserFolder());
   });
   OnCommand(res::ID_AE_FILE_OPEN, [this] { OnOpen(); });
   OnCommand(res::ID_AE_FILE_SAVE, [this] { OnSave(); });
@@ -240,7 +268,10 @@ void CViewAudioEditor::LoadFile(const std::string& path) {
 
 void CViewAudioEditor::SaveTo(const std::string& path, std::function<void(bool)> then) {
   StartJob(EditorOperation::Save, [path](auto& engine, auto& progress) {
-    return engine.Save(path, false, &progress) == controls::AudioStatus::Ok;
+    if (engine.Save(path, false, &progress) != controls::AudioStatus::Ok)
+      return false;
+    engine.MarkSaved();
+    return true;
   });
   onJobEnd_ = [path, then = std::move(then)](bool ok) {
     if (!ok)
@@ -264,9 +295,15 @@ std::string CViewAudioEditor::ChooseWaveName(bool overwritePrompt) {
   request.open = false;
   request.overwritePrompt = overwritePrompt;
   request.filter = "WAV Files (*.wav)|*.wav|";
+  request.initialDir = ChooserFolder();
   std::vector<std::string> chosen =
       ui::Services().files->ChooseFiles(frame_ ? frame_->FrameWidget() : nullptr, request);
   return chosen.empty() ? std::string() : WaveFileName(chosen.front());
+}
+
+std::string CViewAudioEditor::ChooserFolder() const {
+  const std::string folder = std::filesystem::path(filePath_).parent_path().string();
+  return folder.empty() ? workingFolder_ : folder;
 }
 
 void CViewAudioEditor::OnSaveAs() {
@@ -313,12 +350,17 @@ void CViewAudioEditor::OnSplitAtMarkers() {
 }
 
 void CViewAudioEditor::OnSaveAndClose() {
-  if (!IsWaveName(filePath_)) {
-    OnSaveAs();
+  const bool rename = !IsWaveName(filePath_);
+  const std::string name = rename ? ChooseWaveName(true) : filePath_;
+  if (name.empty())
     return;
-  }
-  SaveTo(filePath_, [this](bool ok) {
-    if (ok && frame_)
+  SaveTo(name, [this, rename, name](bool ok) {
+    if (rename)
+      SetTitle(ok ? "Audio Editor - " + name : "");
+    if (!ok)
+      return;
+    filePath_ = name;
+    if (frame_)
       frame_->CloseFrame();
   });
 }
@@ -326,6 +368,7 @@ void CViewAudioEditor::OnSaveAndClose() {
 void CViewAudioEditor::OnOpen() {
   ui::FileRequest request;
   request.filter = "Audio Files |*.wav;*.mp3;*.ogg;*.wma|";
+  request.initialDir = ChooserFolder();
   std::vector<std::string> chosen =
       ui::Services().files->ChooseFiles(frame_ ? frame_->FrameWidget() : nullptr, request);
   if (chosen.empty())

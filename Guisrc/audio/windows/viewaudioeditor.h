@@ -59,6 +59,12 @@ class CViewAudioEditor : public ui::View {
   // Stops play, a recording (which is kept) and the running operation, as
   // a closing frame does.
   void StopAll();
+  // Asked before the frame closes: true when it may close now. A recording
+  // goes into the audio and a running operation stops first; then, when
+  // the audio has changes no file holds, the user chooses to save them
+  // (the frame closes once they are saved), to let them go, or to keep
+  // the window open.
+  bool QueryClose();
 
   AudioEditorSession& Session() { return *session_; }
   WaveformView& Waveform() { return *waveform_; }
@@ -75,6 +81,9 @@ class CViewAudioEditor : public ui::View {
   // the outcome once the save ended.
   void SaveTo(const std::string& path, std::function<void(bool)> then);
   void OnSave();
+  // Where the editor's file choosers start: the folder of the file being
+  // edited, or the working folder before there is one.
+  std::string ChooserFolder() const;
   // A WAV name from the file dialog; empty when the user cancelled.
   std::string ChooseWaveName(bool overwritePrompt);
   void OnSaveAs();
@@ -82,6 +91,8 @@ class CViewAudioEditor : public ui::View {
   // chosen base name; nothing without markers. A piece too short for a CD
   // track is written and the user warned.
   void OnSplitAtMarkers();
+  // Saves to the file being edited (a file of another format through a
+  // chosen WAV name, as Save As) and closes the frame once it is saved.
   void OnSaveAndClose();
   void OnOpen();
   void OnPlay();

@@ -371,27 +371,51 @@ TEST_F(FtpClientDlgTest, RenameAsksEachChosenFilesNewName) {
   EXPECT_TRUE(services.boxes.shown.empty());
 }
 
+// The large-file path asks before it overwrites a file the server has, and
+// No leaves that file out. Its rows say what the other path's say: a copy
+// the server confirmed is "Sent", one from a server that cannot tell sizes
+// "Sent, not verified", and that send ends with a warning.
 TEST_F(FtpClientDlgTest, TheLargeFilePathLeavesOutAFileTheUserKeepsOnTheServer) {
   WriteFile(set / "DDPMS", "ms");
   sparseFile("IMAGE.DAT", uintmax_t{1} << 32);
   WriteFile(server.Home() / "IMAGE.DAT", "kept");
-  services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
-    d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
-    settle(d);
-    services.boxes.answers.push_back(ui::IDNO);
-    d.ClickDlgButton(IDC_FTPCLIENT_SEND);
-    pollUntilBox(d, 0);
-    ASSERT_EQ(services.boxes.shown.size(), 1u);
-    EXPECT_NE(services.boxes.shown[0].text.find("IMAGE.DAT"), std::string::npos);
-    EXPECT_EQ(services.boxes.shown[0].type & ui::MB_TYPEMASK, ui::MB_YESNO);
-    pollUntilBox(d, 1);
-    EXPECT_EQ(services.boxes.shown[1].type & ui::MB_ICONMASK, ui::MB_ICONINFORMATION);
-    d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+  struct Case {
+    const char* login;
+    const char* row;
+    unsigned icon;
+  } cases[] = {
+      {LocalFtpServer::kUser, "Sent", ui::MB_ICONINFORMATION},
+      {LocalFtpServer::kNoSizeUser, "Sent, not verified", ui::MB_ICONWARNING},
   };
-  CFTPClientDlg dlg(job);
-  dlg.DoModal();
-  EXPECT_EQ(ReadAll(server.Home() / "IMAGE.DAT"), "kept");
-  EXPECT_EQ(ReadAll(server.Home() / "DDPMS"), "ms");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.login);
+    fs::remove(server.Home() / "DDPMS");
+    services.boxes.shown.clear();
+    job.profile.login = c.login;
+    services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+      auto& dlg = static_cast<CFTPClientDlg&>(d);
+      d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+      settle(d);
+      services.boxes.answers.push_back(ui::IDNO);
+      d.ClickDlgButton(IDC_FTPCLIENT_SEND);
+      pollUntilBox(d, 0);
+      ASSERT_EQ(services.boxes.shown.size(), 1u);
+      EXPECT_NE(services.boxes.shown[0].text.find("IMAGE.DAT"), std::string::npos);
+      EXPECT_EQ(services.boxes.shown[0].type & ui::MB_TYPEMASK, ui::MB_YESNO);
+      pollUntilBox(d, 1);
+      EXPECT_EQ(services.boxes.shown[1].type & ui::MB_ICONMASK, c.icon);
+      for (size_t row = 0; row < dlg.Queue().size(); ++row) {
+        if (dlg.Queue()[row].name == "DDPMS") {
+          EXPECT_EQ(d.ListView(IDC_FTPCLIENT_QUEUE).GetItemText(static_cast<int>(row), 2), c.row);
+        }
+      }
+      d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+    };
+    CFTPClientDlg dlg(job);
+    dlg.DoModal();
+    EXPECT_EQ(ReadAll(server.Home() / "IMAGE.DAT"), "kept");
+    EXPECT_EQ(ReadAll(server.Home() / "DDPMS"), "ms");
+  }
 }
 
 TEST_F(FtpClientDlgTest, ASetWithA4GiBFileTakesTheLargeFilePathAndCancelEndsCanceled) {

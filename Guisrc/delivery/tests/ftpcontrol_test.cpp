@@ -1,11 +1,12 @@
 // The transfer window's FTP control against a pyftpdlib server on
 // 127.0.0.1: every step runs on the control's job and ends in events; what
 // each step does and which state it leaves, listings with and without
-// machine listings (and one without sizes, from a scripted peer), a send
-// that stores every file byte for byte (layer folders made on the server)
-// with its steps logged as they happen, one to a server that cannot tell
-// sizes, a refused and a dropped STOR failing their file only, and Abort in
-// the middle of a file or of a stalled step.
+// machine listings (and one without sizes, from a scripted peer; one asked
+// name by name ends at its one deadline or at Abort), a send that stores
+// every file byte for byte (layer folders made on the server) with its
+// steps logged as they happen, one to a server that cannot tell sizes, a
+// refused and a dropped STOR failing their file only, and Abort in the
+// middle of a file or of a stalled step.
 #include <delivery/ftpcontrol.h>
 
 #include <controls/ftp/testing/localftpserver.h>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 
@@ -37,6 +39,21 @@ std::string pattern(size_t size) {
     s[i] = static_cast<char>((i * 131 + i / 977) & 0xFF);
   return s;
 }
+
+// A real connection that keeps its promise when it is first asked a size.
+class SizeSignallingConnection : public PausingConnection {
+ public:
+  explicit SizeSignallingConnection(std::shared_ptr<std::promise<void>> asked)
+      : PausingConnection(nullptr), m_asked(std::move(asked)) {}
+  Status Size(const std::string& name, uint64_t& size) override {
+    if (m_asked)
+      std::exchange(m_asked, nullptr)->set_value();
+    return PausingConnection::Size(name, size);
+  }
+
+ private:
+  std::shared_ptr<std::promise<void>> m_asked;
+};
 
 class FtpControlTest : public ::testing::Test {
  protected:
@@ -336,6 +353,59 @@ TEST_F(FtpControlTest, AMachineListingWithoutSizesIsNotAskedNameByName) {
   control.Disconnect();
   for (const std::string& command : peer.Commands())
     EXPECT_NE(command.rfind("SIZE", 0), 0u) << command;
+}
+
+// A server without machine listings is asked about each name, and the
+// listing with all its questions is one step: a server that answers each
+// question well within the idle time-out, but all of them only long after
+// it, ends the listing at its one deadline (the connection closed), and
+// Abort ends it at once, the step called cancelled.
+TEST_F(FtpControlTest, AListingAskedNameByNameEndsAtOneDeadlineOrAtAbort) {
+  using keln::controls::test::ScriptedFtpPeer;
+  std::string names;
+  for (int i = 0; i < 400; ++i)
+    names += "IMAGE" + std::to_string(i) + ".DAT\r\n";
+  auto answers = ScriptedFtpPeer::LoggedIn();
+  answers.insert(answers.end(),
+                 {{"PWD", "257 \"/\"\r\n"},
+                  {"MLSD", "500 Unknown command.\r\n"},
+                  {"NLST", "150 Here.\r\n", ScriptedFtpPeer::Data::Give, names, "226 Done.\r\n"},
+                  {"SIZE", "213 7\r\n", ScriptedFtpPeer::Data::None, "", "", false, true}});
+  for (const bool abort : {false, true}) {
+    SCOPED_TRACE(abort ? "abort" : "deadline");
+    // Each question is answered after 50 ms: all of them would take 20 s.
+    ScriptedFtpPeer peer({"220 Hello.\r\n", false, answers, std::chrono::milliseconds(50)});
+    ASSERT_TRUE(peer.Running());
+    auto firstSize = std::make_shared<std::promise<void>>();
+    std::future<void> asked = firstSize->get_future();
+    CFtpControl control([firstSize]() mutable -> std::unique_ptr<keln::controls::FtpConnection> {
+      return std::make_unique<SizeSignallingConnection>(std::exchange(firstSize, nullptr));
+    });
+    configure(control);
+    control.SetPort(peer.Port());
+    control.SetIdleTimeout(abort ? keln::controls::kFtpDefaultIdleTimeout
+                                 : std::chrono::milliseconds(1000));
+    std::vector<FtpRemoteItem> items;
+    ASSERT_TRUE(control.Run([&](CFtpControl::Steps& s) {
+      FtpResult r = s.Connect();
+      return r ? s.List(items) : r;
+    }));
+    if (abort) {
+      ASSERT_EQ(asked.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+      control.Abort();
+    }
+    const FtpResult listed = untilEnded(control).back().result;
+    EXPECT_FALSE(listed.ok);
+    EXPECT_EQ(listed.description,
+              abort ? "Action cancelled"
+                    : "The FTP server did not answer in time (time-out 1 s); the connection was "
+                      "closed.");
+    EXPECT_EQ(control.State(), CFtpControl::kDisconnected);
+    const std::vector<std::string> commands = peer.Commands();
+    EXPECT_LT(std::count_if(commands.begin(), commands.end(),
+                            [](const std::string& c) { return c.rfind("SIZE", 0) == 0; }),
+              40);
+  }
 }
 
 TEST_F(FtpControlTest, ARefusedOrDroppedFileFailsAloneAndTheNextIsSent) {

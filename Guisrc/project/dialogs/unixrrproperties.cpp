@@ -29,7 +29,7 @@ const ui::DialogTemplate kTemplate{
     8,
     {
         {Ctl::Static, IDC_RRPROP_NAME_LABEL, "File name", 7, 9, 50, 8, 0, IDS_RRPROP_FILE_NAME},
-        {Ctl::Static, IDC_RRPROP_NAME, "", 60, 9, 139, 8, ui::SS_PATHELLIPSIS},
+        {Ctl::Static, IDC_RRPROP_NAME, "", 60, 9, 139, 8, ui::SS_PATHELLIPSIS | ui::SS_NOPREFIX},
         {Ctl::GroupBox, IDC_RRPROP_MODE_LABEL, "File mode", 7, 24, 110, 62, 0,
          IDS_PRJISO_FILE_MODE},
         {Ctl::Static, IDC_RRPROP_OWNER_LABEL, "Owner", 14, 44, 40, 8, 0, IDS_PRJISO_OWNER},

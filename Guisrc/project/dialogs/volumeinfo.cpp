@@ -33,7 +33,7 @@ ui::DialogTemplate makeTemplate() {
   int y = 10;
   for (const Line& l : lines) {
     t.controls.push_back({Ctl::Static, l.label, l.english, 8, y, 90, 10, 0, l.text});
-    t.controls.push_back({Ctl::Static, l.value, "", 100, y, 142, 10, 0});
+    t.controls.push_back({Ctl::Static, l.value, "", 100, y, 142, 10, ui::SS_NOPREFIX});
     y += 16;
   }
   return t;

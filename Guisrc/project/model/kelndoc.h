@@ -116,10 +116,12 @@ class CKelnDoc : public ui::Document {
   // is warned once each time it happens (a volume opened overfull counts).
   bool BecameOverfull(bool overfull);
   uint32_t GetMediumCapacity() const { return m_nMediumCapacity; }
-  // The free space of the open volume, read from the engine each time: the
-  // cached volume information is as old as the last refresh of the
+  // The open volume's information read from the engine each time: the
+  // cached one (GetVolumeInfo) is as old as the last refresh of the
   // project, and a move, a pause or a file changes the volume without one.
   // Nothing while no volume is open.
+  std::optional<CurVolumeInfo_t> ReadCurrentVolumeInfo();
+  // The free space of the open volume, from ReadCurrentVolumeInfo.
   std::optional<FreeSpace> ReadFreeSpace();
 
   // ---- queries on the current track
@@ -273,6 +275,14 @@ class CKelnDoc : public ui::Document {
   // Deletes a track without the questions of DeleteTrack, for undoing
   // what an operation made.
   bool RemoveTrack(int track, bool tree = false);
+  // The engine keeps every track's CD-Text entry with its track as tracks
+  // come and go; a track that a move or a clear deletes and makes again
+  // gets its own entry back from the session's block as read before
+  // (`before`, from ReadSessionCDText): entry `from` there, `to` now. This
+  // goes past the project type, as a mixed-mode volume keeps the texts of
+  // the audio CD it was and may be again.
+  std::unique_ptr<TKCDTextDiscInfo_t> ReadSessionCDText();
+  void RestoreCDTextEntry(const TKCDTextDiscInfo_t& before, int from, int to);
   // The track an added audio file goes into: the empty audio track 2, or a
   // new one at the end (track 0 when none could be made).
   struct AudioTrackTarget {

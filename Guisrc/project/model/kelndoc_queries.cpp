@@ -19,11 +19,18 @@ bool CKelnDoc::GetVolumeInfo(CurVolumeInfo_t& info) const {
   return true;
 }
 
-std::optional<FreeSpace> CKelnDoc::ReadFreeSpace() {
+std::optional<CurVolumeInfo_t> CKelnDoc::ReadCurrentVolumeInfo() {
   CurVolumeInfo_t info{};
   if (!m_pSession || !IsProjectOpen() || !ReadVolumeInfo(info, kModeVolumeInfo))
     return std::nullopt;
-  return FreeSpace{SectorsLeft(info.MaxSize, info.VolumeSize),
+  return info;
+}
+
+std::optional<FreeSpace> CKelnDoc::ReadFreeSpace() {
+  const std::optional<CurVolumeInfo_t> info = ReadCurrentVolumeInfo();
+  if (!info)
+    return std::nullopt;
+  return FreeSpace{SectorsLeft(info->MaxSize, info->VolumeSize),
                    FreeSpaceAsTime(GetProjectType(), m_nProjectType)};
 }
 

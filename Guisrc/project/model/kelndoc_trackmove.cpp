@@ -25,8 +25,7 @@ bool CKelnDoc::MoveAudioTrack(int from, int to, bool refresh) {
   if (!m_pTrackImage || from == to || from < 1 || from > GetTrackCount() || to < 1 ||
       to > GetTrackCount() || !IsAudioTrack(from))
     return false;
-  auto cdText = std::make_unique<TKCDTextDiscInfo_t>();
-  const bool haveCDText = GetCDText(*cdText);
+  const std::unique_ptr<TKCDTextDiscInfo_t> cdText = ReadSessionCDText();
   CommandModeBracket bracket(*m_pTrackImage, kModeChangeDir);
 
   if (!OpenTrack(from) || GetCurrentTrack() != from)
@@ -55,12 +54,10 @@ bool CKelnDoc::MoveAudioTrack(int from, int to, bool refresh) {
     return false;
   OpenTrack(target);
 
-  // Every track between the old and the new place moves by one, and so
-  // does its CD-Text entry.
-  if (haveCDText) {
-    MoveCDTextEntry(*cdText, from, target);
-    AddCDText(*cdText);
-  }
+  // The engine moved the entries of the tracks between the old and the new
+  // place with them; the moved track's own entry comes along here.
+  if (cdText)
+    RestoreCDTextEntry(*cdText, from, target);
 
   bool copied = true;
   for (const std::string& source : sources)

@@ -97,24 +97,9 @@ bool CKelnDoc::DeleteTrack(int track, bool tree) {
                          ui::MB_YESNO | ui::MB_ICONWARNING}) != ui::IDYES)
       return false;
   }
-  // The tracks after the deleted one move down by one; their CD-Text
-  // entries follow them, so no track shows its neighbour's texts. Whether
-  // the CD-Text is read and written back is the volume's before the delete:
-  // a mixed-mode volume reads none, and once its data track is gone the
-  // audio volume it becomes would take the empty block over its titles.
-  std::unique_ptr<TKCDTextDiscInfo_t> cdText;
-  if (isCDTextProject(GetProjectType())) {
-    cdText = std::make_unique<TKCDTextDiscInfo_t>();
-    if (!GetCDText(*cdText))
-      cdText.reset();
-  }
-  if (!RemoveTrack(track, tree))
-    return false;
-  if (cdText) {
-    RemoveCDTextEntry(*cdText, track);
-    AddCDText(*cdText);
-  }
-  return true;
+  // The engine takes the track's CD-Text entry along and moves the later
+  // ones down with their tracks, in every kind of volume.
+  return RemoveTrack(track, tree);
 }
 
 bool CKelnDoc::RemoveTrack(int track, bool tree) {
@@ -137,6 +122,7 @@ bool CKelnDoc::ClearTrackContents(int track) {
   TrackParams_t params{};
   TKError_t err{};
   const bool haveParams = m_pTrackImage->mf_GetParams(&params, &err) != 0;
+  const std::unique_ptr<TKCDTextDiscInfo_t> cdText = ReadSessionCDText();
   // The track is made again in its place, so the volume keeps its type:
   // nothing to ask about.
   if (!RemoveTrack(track))
@@ -147,6 +133,9 @@ bool CKelnDoc::ClearTrackContents(int track) {
     m_pTrackImage->mf_SetParams(params, &err);
     RefreshTrackInfo();
   }
+  // Its texts stay with it, as its parameters do.
+  if (made && cdText)
+    RestoreCDTextEntry(*cdText, track, track);
   return made;
 }
 
@@ -309,6 +298,24 @@ bool CKelnDoc::GetCDText(TKCDTextDiscInfo_t& block) {
     return true;
   TKError_t err{};
   return m_pSession && m_pSession->mf_GetCDText(&err, &block) != 0;
+}
+
+std::unique_ptr<TKCDTextDiscInfo_t> CKelnDoc::ReadSessionCDText() {
+  auto block = std::make_unique<TKCDTextDiscInfo_t>();
+  TKError_t err{};
+  if (!m_pSession || !m_pSession->mf_GetCDText(&err, block.get()) || !HoldsCDText(*block))
+    return nullptr;
+  return block;
+}
+
+void CKelnDoc::RestoreCDTextEntry(const TKCDTextDiscInfo_t& before, int from, int to) {
+  auto now = std::make_unique<TKCDTextDiscInfo_t>();
+  TKError_t err{};
+  if (!m_pSession || !m_pSession->mf_GetCDText(&err, now.get()))
+    return;
+  CarryCDTextEntry(before, from, *now, to);
+  // The engine only reads the block.
+  m_pSession->mf_AddCDText(&err, now.get());
 }
 
 bool CKelnDoc::AddCDText(const TKCDTextDiscInfo_t& block) {

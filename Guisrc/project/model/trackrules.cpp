@@ -62,25 +62,18 @@ uint32_t RecreatedTrackOptions(uint32_t trackFlags) {
   return options;
 }
 
-void MoveCDTextEntry(TKCDTextDiscInfo_t& block, int from, int to) {
-  const int last = static_cast<int>(std::size(block.Entries)) - 1;
-  if (from < 1 || to < 1 || from > last || to > last || from == to)
-    return;
-  TKCDTextEntry_t* entries = block.Entries;
-  if (from < to)
-    std::rotate(entries + from, entries + from + 1, entries + to + 1);
-  else
-    std::rotate(entries + to, entries + from, entries + from + 1);
+bool HoldsCDText(const TKCDTextDiscInfo_t& block) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&block);
+  return std::any_of(bytes, bytes + sizeof block, [](unsigned char b) { return b != 0; });
 }
 
-void RemoveCDTextEntry(TKCDTextDiscInfo_t& block, int track) {
-  const int last = static_cast<int>(std::size(block.Entries)) - 1;
-  if (track < 1 || track > last)
+void CarryCDTextEntry(const TKCDTextDiscInfo_t& before, int from, TKCDTextDiscInfo_t& now, int to) {
+  const int last = static_cast<int>(std::size(now.Entries)) - 1;
+  if (from < 1 || to < 1 || from > last || to > last)
     return;
-  std::rotate(block.Entries + track, block.Entries + track + 1, block.Entries + last + 1);
-  block.Entries[last] = {};
-  if (block.LastTrack >= track && block.LastTrack > 0)
-    --block.LastTrack;
+  now.Entries[to] = before.Entries[from];
+  now.Enabled = before.Enabled;
+  now.LastTrack = before.LastTrack;
 }
 
 }  // namespace project

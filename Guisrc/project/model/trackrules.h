@@ -2,7 +2,7 @@
 // The rules of the document's track operations, apart from the engine and
 // the windows: which question a delete or a new audio track asks, the pause
 // limits, the track types of the new-track dialog, the options a cleared
-// track is made again with, and how CD-Text entries follow a moved track.
+// track is made again with, and how a track made again keeps its CD-Text.
 #include <kelntk32/records.h>
 
 #include <cstdint>
@@ -35,13 +35,14 @@ int32_t TrackTypeOfChoice(int choice);
 // from the cleared track's TrackFlags.
 uint32_t RecreatedTrackOptions(uint32_t trackFlags);
 
-// Moves the CD-Text entry of track `from` to track `to` (the position the
-// track has after the move) and shifts the entries between by one, so
-// every track keeps its own texts.
-void MoveCDTextEntry(TKCDTextDiscInfo_t& block, int from, int to);
+// Whether a CD-Text block holds anything: the engine answers a session
+// without CD-Text with an all-zero block.
+bool HoldsCDText(const TKCDTextDiscInfo_t& block);
 
-// Takes the CD-Text entry of a deleted track out: the entries after it
-// follow their tracks down by one and the freed last entry is empty.
-void RemoveCDTextEntry(TKCDTextDiscInfo_t& block, int track);
+// Puts the entry of track `from` in `before` (the block read before the
+// track was deleted and made again at `to`) over entry `to` of `now` (the
+// block since, in which the engine moved every other entry with its track),
+// with the first and last track numbers of `before`.
+void CarryCDTextEntry(const TKCDTextDiscInfo_t& before, int from, TKCDTextDiscInfo_t& now, int to);
 
 }  // namespace project

@@ -98,6 +98,10 @@ void CFormViewExplorerList::OnInitialUpdate() {
     return DriveListLabel(*drive, locked);
   });
   Label();
+  // The pane's keys are the files': F6 into the pane puts the keyboard
+  // there, as a click in the list does.
+  if (QWidget* list = GetDlgItem(IDC_EXPLORER_LIST_FILES))
+    GetSafeHwnd()->setFocusProxy(list);
 }
 
 void CFormViewExplorerList::Label() {

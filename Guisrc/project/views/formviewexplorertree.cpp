@@ -77,6 +77,10 @@ void CFormViewExplorerTree::OnInitialUpdate() {
   });
   ShowRoots();
   folders_->SetFileList(list_);
+  // The pane's keys are the folders': F6 into the pane puts the keyboard
+  // there, as a click in the tree does.
+  if (QWidget* tree = GetDlgItem(IDC_EXPLORER_TREE_FOLDERS))
+    GetSafeHwnd()->setFocusProxy(tree);
 }
 
 void CFormViewExplorerTree::ShowRoots() {

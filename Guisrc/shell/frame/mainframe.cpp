@@ -28,6 +28,7 @@
 #include <app/callbacks/enginecallbacks.h>
 #include <app/callbacks/kelnstatusbar.h>
 #include <app/common/apptexts.h>
+#include <audio/windows/audioeditorframewnd.h>
 #include <jukebox/jukeboxids.h>
 #include <jukebox/jukeboxrecorderselectiondlg.h>
 #include <jukebox/jukeboxsettingsdlg.h>
@@ -301,6 +302,9 @@ void CMainFrame::OnClose() {
                       ui::MB_OK | ui::MB_ICONWARNING, "Close Application");
     return;
   }
+  // The editor windows go with this one: each asks about its changes first.
+  if (!audio::CloseAudioEditors(GetSafeHwnd()))
+    return;
   SaveLayout();
   UnregisterLogTargets();
   ui::MDIFrameWnd::OnClose();

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <optional>
+
 #include <devices/devicemanager.h>
 #include <project/dialogs/mountddpdlg.h>
 #include <project/views/viewimagetracklist.h>
@@ -42,9 +44,11 @@ class FrameDeviceHost : public MasteringHost {
     return doc ? doc->GetVolumePath() : std::string();
   }
   uint32_t ProjectVolumeSectors() const override {
-    const project::CKelnDoc* doc = openDocument();
-    CurVolumeInfo_t info{};
-    return doc && doc->GetVolumeInfo(info) ? info.VolumeSize : 0;
+    // As the free space shows it: a pause or a move since the project's
+    // last refresh counts.
+    project::CKelnDoc* doc = openDocument();
+    const std::optional<CurVolumeInfo_t> info = doc ? doc->ReadCurrentVolumeInfo() : std::nullopt;
+    return info ? info->VolumeSize : 0;
   }
   std::string CloseProjectForWrite() override {
     const std::string path = ProjectVolumePath();

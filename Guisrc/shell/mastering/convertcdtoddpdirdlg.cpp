@@ -49,7 +49,7 @@ const ui::DialogTemplate kTemplate = [] {
   ui::DialogTemplate t{CConvertCDToDDPDirDlg::IDD,
                        "Converting CD/DVD disc to DDP image",
                        280,
-                       298,
+                       316,
                        ui::DS_CENTER,
                        8,
                        {},
@@ -60,24 +60,24 @@ const ui::DialogTemplate kTemplate = [] {
   t.controls.insert(
       t.controls.end(),
       {
-          {Ctl::Static, IDC_DISCDDP_TARGET_LABEL, "&Destination drive", 7, 115, 200, 9, 0,
+          {Ctl::Static, IDC_DISCDDP_TARGET_LABEL, "&Destination drive", 7, 133, 200, 9, 0,
            IDS_TARGET_DRIVE},
-          {Ctl::Edit, IDC_DISCDDP_FOLDER, "", 7, 126, 180, 12,
+          {Ctl::Edit, IDC_DISCDDP_FOLDER, "", 7, 144, 180, 12,
            ui::WS_BORDER | kTab | ui::ES_AUTOHSCROLL},
-          {Ctl::Button, IDC_DISCDDP_BROWSE, "..", 190, 125, 18, 14, kTab},
-          {Ctl::Button, IDC_DISCDDP_SETTINGS, "&Settings", 214, 125, 59, 14, kTab,
+          {Ctl::Button, IDC_DISCDDP_BROWSE, "..", 190, 143, 18, 14, kTab},
+          {Ctl::Button, IDC_DISCDDP_SETTINGS, "&Settings", 214, 143, 59, 14, kTab,
            IDS_SETTINGS_BUTTON},
-          {Ctl::Edit, IDC_DISCDDP_SET_NAME, "", 7, 143, 180, 12, ui::WS_BORDER | kTab},
+          {Ctl::Edit, IDC_DISCDDP_SET_NAME, "", 7, 161, 180, 12, ui::WS_BORDER | kTab},
           // Two lines: the note on a name that is not one folder name wraps.
-          {Ctl::Static, IDC_DISCDDP_NAME_NOTE, "", 7, 158, 266, 18, 0},
+          {Ctl::Static, IDC_DISCDDP_NAME_NOTE, "", 7, 176, 266, 18, 0},
       });
-  AppendDeliveryTemplate(t.controls, kDelivery, IDC_DISCDDP_TRANSFER_GROUP, 7, 180);
+  AppendDeliveryTemplate(t.controls, kDelivery, IDC_DISCDDP_TRANSFER_GROUP, 7, 198);
   t.controls.insert(
       t.controls.end(),
       {
-          {Ctl::Button, ui::IDOK, "OK", 98, 280, 55, 14, kTab | ui::BS_DEFPUSHBUTTON, app::IDS_OK},
-          {Ctl::Button, ui::IDCANCEL, "Cancel", 158, 280, 55, 14, kTab, app::IDS_CANCEL},
-          {Ctl::Button, ui::ID_HELP, "Help", 218, 280, 55, 14, kTab, app::IDS_HELP},
+          {Ctl::Button, ui::IDOK, "OK", 98, 298, 55, 14, kTab | ui::BS_DEFPUSHBUTTON, app::IDS_OK},
+          {Ctl::Button, ui::IDCANCEL, "Cancel", 158, 298, 55, 14, kTab, app::IDS_CANCEL},
+          {Ctl::Button, ui::ID_HELP, "Help", 218, 298, 55, 14, kTab, app::IDS_HELP},
       });
   return t;
 }();
@@ -88,6 +88,8 @@ const ui::TemplateRegistration kRegistration(kTemplate);
 CConvertCDToDDPDirDlg::CConvertCDToDDPDirDlg(MasteringHost& host, CTape* writer, bool writerOpen,
                                              ui::Wnd* parent)
     : CConvertDiscDlg(IDD, host, kIds, parent), writer_(writer), writerOpen_(writerOpen) {
+  // What the writer holds as the dialog opens; its settings read it again.
+  ReadTargetParams(writer_);
   On(ui::EN_CHANGE, IDC_DISCDDP_SET_NAME, [this] { CheckName(); });
   // A typed folder is checked against the name as a chosen one is.
   On(ui::EN_CHANGE, IDC_DISCDDP_FOLDER, [this] { CheckName(); });

@@ -10,6 +10,7 @@
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
 #include <app/settings/tapesettings.h>
+#include <devices/enginetapeparams.h>
 #include <shell/mastering/masteringhost.h>
 #include <shell/mastering/masteringids.h>
 #include <shell/mastering/masteringreport.h>
@@ -42,7 +43,7 @@ constexpr ConvertDiscIds kIds{IDC_DISCTAPE_SOURCE,
 
 const ui::DialogTemplate kTemplate = [] {
   ui::DialogTemplate t{
-      CConvertCDToTapeDlg::IDD, "Convert CD/DVD disc to Tape", 280, 200, ui::DS_CENTER, 8, {},
+      CConvertCDToTapeDlg::IDD, "Convert CD/DVD disc to Tape", 280, 218, ui::DS_CENTER, 8, {},
       IDS_DISC_TO_TAPE_CAPTION};
   AppendSourceTemplate(
       t.controls, kIds,
@@ -50,19 +51,19 @@ const ui::DialogTemplate kTemplate = [] {
   t.controls.insert(
       t.controls.end(),
       {
-          {Ctl::Static, IDC_DISCTAPE_TARGET_LABEL, "&Destination drive", 7, 113, 200, 9, 0,
+          {Ctl::Static, IDC_DISCTAPE_TARGET_LABEL, "&Destination drive", 7, 131, 200, 9, 0,
            IDS_TARGET_DRIVE},
-          {Ctl::ComboBox, IDC_DISCTAPE_TAPES, "", 7, 124, 200, 80, kTab},
-          {Ctl::Button, IDC_DISCTAPE_SETTINGS, "&Settings", 214, 123, 59, 14, kTab,
+          {Ctl::ComboBox, IDC_DISCTAPE_TAPES, "", 7, 142, 200, 80, kTab},
+          {Ctl::Button, IDC_DISCTAPE_SETTINGS, "&Settings", 214, 141, 59, 14, kTab,
            IDS_SETTINGS_BUTTON},
-          {Ctl::CheckBox, IDC_DISCTAPE_VIA_FOLDER, "Copy via hard drive", 7, 142, 200, 10, kTab,
+          {Ctl::CheckBox, IDC_DISCTAPE_VIA_FOLDER, "Copy via hard drive", 7, 160, 200, 10, kTab,
            IDS_VIA_FOLDER},
-          {Ctl::Static, IDC_DISCTAPE_TEMP_LABEL, "&Temporary storage drive", 17, 155, 190, 9, 0,
+          {Ctl::Static, IDC_DISCTAPE_TEMP_LABEL, "&Temporary storage drive", 17, 173, 190, 9, 0,
            IDS_TEMP_FOLDER_LABEL},
-          {Ctl::ComboBox, IDC_DISCTAPE_TEMP_FOLDERS, "", 17, 165, 256, 80, kTab},
-          {Ctl::Button, ui::IDOK, "OK", 98, 182, 55, 14, kTab | ui::BS_DEFPUSHBUTTON, app::IDS_OK},
-          {Ctl::Button, ui::IDCANCEL, "Cancel", 158, 182, 55, 14, kTab, app::IDS_CANCEL},
-          {Ctl::Button, ui::ID_HELP, "Help", 218, 182, 55, 14, kTab, app::IDS_HELP},
+          {Ctl::ComboBox, IDC_DISCTAPE_TEMP_FOLDERS, "", 17, 183, 256, 80, kTab},
+          {Ctl::Button, ui::IDOK, "OK", 98, 200, 55, 14, kTab | ui::BS_DEFPUSHBUTTON, app::IDS_OK},
+          {Ctl::Button, ui::IDCANCEL, "Cancel", 158, 200, 55, 14, kTab, app::IDS_CANCEL},
+          {Ctl::Button, ui::ID_HELP, "Help", 218, 200, 55, 14, kTab, app::IDS_HELP},
       });
   return t;
 }();
@@ -176,14 +177,15 @@ void CConvertCDToTapeDlg::OnTapeChange() {
   if (sel < 0 || sel >= static_cast<int>(tapeAddresses_.size()))
     return;
   tape_ = std::make_unique<CTape>(host_.Api());
-  SCSIParams_t iface{};
-  TKTapeParams_t params{};
-  params.Interface = &iface;
   TKError_t err{};
-  if (tape_->mf_GetDefaults(&params, &err)) {
-    if (keln::win::ProfileFile* profile = host_.SettingsProfile())
-      app::LoadTapeParams(*profile, &params);
-    tape_->mf_SetDefaults(&params, &err);
+  // The unit opens with the tape settings the user saved.
+  {
+    const devices::EngineTapeParams params(host_.Api());
+    if (params.get() && tape_->mf_GetDefaults(params.get(), &err)) {
+      if (keln::win::ProfileFile* profile = host_.SettingsProfile())
+        app::LoadTapeParams(*profile, params.get());
+      tape_->mf_SetDefaults(params.get(), &err);
+    }
   }
   tapeOpen_ = tape_->mf_OpenDrive(&tapeAddresses_[sel], &err, 4096) != 0;
 }

@@ -2,6 +2,7 @@
 
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
+#include <kelnapi/tape.h>
 #include <kelnui/messages.h>
 #include <kelnui/services.h>
 
@@ -32,6 +33,8 @@ namespace {
 constexpr uint64_t kDvdFlag = TK_MEDIA_LO_DVD;
 constexpr ui::COLORREF kRed = ui::RGB(255, 0, 0);
 constexpr ui::COLORREF kBlack = ui::RGB(0, 0, 0);
+// The mode the conversion dialogs read a tape's or DDP writer's parameters in.
+constexpr uint16_t kTapeParamsMode = 4096;
 
 }  // namespace
 
@@ -43,22 +46,23 @@ void AppendSourceTemplate(std::vector<ui::ControlTemplate>& controls, const Conv
   controls.insert(
       controls.end(),
       {
-          {Ctl::Static, labels.sourceLabel, "S&ource drive", 7, 7, 140, 9, 0, IDS_SOURCE_DRIVE},
-          {Ctl::ComboBox, ids.source, "", 7, 18, 140, 80, kTab},
-          {Ctl::Static, labels.readSpeedLabel, "&Read speed", 152, 7, 56, 9, 0,
-           IDS_COPY_READ_SPEED},
-          {Ctl::ComboBox, ids.readSpeed, "", 152, 18, 56, 80, kTab},
-          {Ctl::Button, ids.refresh, "R&efresh", 214, 17, 59, 14, kTab, IDS_REFRESH},
-          {Ctl::GroupBox, labels.discGroup, "Disc Information", 7, 36, 266, 44, 0, IDS_DISC_INFO},
-          {Ctl::Static, ids.discLine, "", 14, 49, 252, 10, 0},
-          {Ctl::Static, ids.sizeLabel, "Disc Size:", 14, 64, 60, 9, 0, IDS_DISC_SIZE},
-          {Ctl::Edit, ids.size, "", 76, 62, 52, 12, kReadOnly},
-          {Ctl::Edit, ids.time, "", 132, 62, 60, 12, kReadOnly},
-          {Ctl::Button, ids.sourceSettings, "&Settings", 200, 61, 66, 14, kTab,
+          // The source's name has the whole width: a recorder's name with
+          // its drive, kind, maker, model and revision is long.
+          {Ctl::Static, labels.sourceLabel, "S&ource drive", 7, 7, 266, 9, 0, IDS_SOURCE_DRIVE},
+          {Ctl::ComboBox, ids.source, "", 7, 18, 266, 80, kTab},
+          {Ctl::Static, labels.readSpeedLabel, "&Read speed", 7, 37, 56, 9, 0, IDS_COPY_READ_SPEED},
+          {Ctl::ComboBox, ids.readSpeed, "", 65, 35, 56, 80, kTab},
+          {Ctl::Button, ids.refresh, "R&efresh", 214, 34, 59, 14, kTab, IDS_REFRESH},
+          {Ctl::GroupBox, labels.discGroup, "Disc Information", 7, 54, 266, 44, 0, IDS_DISC_INFO},
+          {Ctl::Static, ids.discLine, "", 14, 67, 252, 10, 0},
+          {Ctl::Static, ids.sizeLabel, "Disc Size:", 14, 82, 60, 9, 0, IDS_DISC_SIZE},
+          {Ctl::Edit, ids.size, "", 76, 80, 52, 12, kReadOnly},
+          {Ctl::Edit, ids.time, "", 132, 80, 60, 12, kReadOnly},
+          {Ctl::Button, ids.sourceSettings, "&Settings", 200, 79, 66, 14, kTab,
            IDS_SETTINGS_BUTTON},
-          {Ctl::CheckBox, ids.scanIndexes, "Scan all track &index points before copying", 7, 86,
+          {Ctl::CheckBox, ids.scanIndexes, "Scan all track &index points before copying", 7, 104,
            266, 10, kTab, devicesettings::IDS_SCAN_INDEXES},
-          {Ctl::CheckBox, ids.rwSubcode, "Include R-W subcode data (for CD+G)", 7, 99, 266, 10,
+          {Ctl::CheckBox, ids.rwSubcode, "Include R-W subcode data (for CD+G)", 7, 117, 266, 10,
            kTab, IDS_RW_SUBCODE},
       });
 }
@@ -69,7 +73,8 @@ CConvertDiscDlg::CConvertDiscDlg(int templateId, MasteringHost& host, const Conv
       host_(host),
       ids_(ids),
       table_(host.Devices()),
-      disc_(std::make_unique<TKDiscInfoEx_t>()) {
+      disc_(std::make_unique<TKDiscInfoEx_t>()),
+      targetParams_(host.Api()) {
   if (table_)
     table_->LockFreeRecorders(locked_, false, false, true);
   On(ui::CBN_SELCHANGE, ids_.source, [this] { RefreshSource(); });
@@ -256,6 +261,16 @@ void CConvertDiscDlg::RunTargetSettings(CTape* target, bool useCurrentParams, bo
   devicesettings::CTapeSet sheet(app::UiText(devicesettings::IDS_MASTERING_SETTINGS), target, this,
                                  0, options, host_.SettingsProfile());
   sheet.Run();
+  // The sheet may have given the target new parameters; the dialog keeps
+  // what the target holds now.
+  ReadTargetParams(target);
+  targetSettingsChanged_ = true;
+}
+
+bool CConvertDiscDlg::ReadTargetParams(CTape* target) {
+  TKError_t err{};
+  return target && targetParams_.get() &&
+         target->mf_GetParams(targetParams_.get(), &err, kTapeParamsMode) != 0;
 }
 
 void CConvertDiscDlg::OnOK() {

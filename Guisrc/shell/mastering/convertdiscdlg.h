@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <app/dialogs/kelndialog.h>
+#include <devices/enginetapeparams.h>
 
 class CKELNApi;
 class CRecorder;
@@ -59,8 +60,9 @@ struct SourceTemplateIds {
   int discGroup;
   int readSpeedLabel;
 };
-// The source part of a template, 266 dialog units wide and 110 high from
-// the top left: source drive and read speed with Refresh, the disc
+// The source part of a template, 266 dialog units wide and 128 high from
+// the top left: the source drive on a line of its own, the read speed with
+// Refresh, the disc
 // information (its size and time) with the source's settings, and the two
 // copy options.
 void AppendSourceTemplate(std::vector<ui::ControlTemplate>& controls, const ConvertDiscIds& ids,
@@ -81,6 +83,11 @@ class CConvertDiscDlg : public app::CKelnDialog {
   const std::vector<CRecorder*>& LockedRecorders() const { return locked_; }
   // Whether the engine converted the disc in the last OnOK.
   bool Converted() const { return converted_; }
+  // The target's parameters as last read from it (null when the engine
+  // gave no record), and whether its mastering settings were opened since
+  // the dialog was made.
+  const TKTapeParams_t* TargetParams() const { return targetParams_.get(); }
+  bool TargetSettingsChanged() const { return targetSettingsChanged_; }
 
   bool OnInitDialog() override;
   void OnOK() override;
@@ -114,8 +121,11 @@ class CConvertDiscDlg : public app::CKelnDialog {
   void RefreshSource();
   // The target's mastering settings, with the pages of the source's medium
   // only (CD, DVD or neither); `useCurrentParams` and `tapeOptions` as the
-  // sheet takes them.
+  // sheet takes them. Afterwards the target's parameters are read again.
   void RunTargetSettings(CTape* target, bool useCurrentParams, bool tapeOptions);
+  // Reads the target's current parameters into TargetParams; false when
+  // the target is closed or gave none.
+  bool ReadTargetParams(CTape* target);
   MasteringHost& host_;
 
   void DoDataExchange(ui::DataExchange& dx) override;
@@ -134,6 +144,7 @@ class CConvertDiscDlg : public app::CKelnDialog {
   std::vector<CRecorder*> locked_;
   CRecorder* source_ = nullptr;
   std::unique_ptr<TKDiscInfoEx_t> disc_;
+  devices::EngineTapeParams targetParams_;
   ui::CLabel status_;
   uint16_t readSpeed_ = 0;
   bool firstShow_ = true;
@@ -141,6 +152,7 @@ class CConvertDiscDlg : public app::CKelnDialog {
   bool usable_ = false;
   bool converted_ = false;
   bool released_ = false;
+  bool targetSettingsChanged_ = false;
 };
 
 }  // namespace shell

@@ -14,6 +14,7 @@
 #include <app/shellutil/dirselectiondlg.h>
 #include <app/shellutil/shellutilids.h>
 #include <devices/devicemanager.h>
+#include <devices/enginetapeparams.h>
 #include <discops/copydiscrules.h>
 #include <project/model/shortenednames.h>
 #include <project/ui/windoweddocumentui.h>
@@ -53,26 +54,6 @@ std::string workingFolder(const MasteringHost& host) {
   const app::SGuiSettings* settings = host.Settings();
   return settings ? std::string(settings->WorkingDirectory) : std::string();
 }
-
-// The engine's tape parameter record, freed on every way out.
-class TapeParams {
- public:
-  explicit TapeParams(CKELNApi* api) : api_(api) {
-    if (api_)
-      api_->mf_AllocateTapeParams(&rec_);
-  }
-  ~TapeParams() {
-    if (api_ && rec_)
-      api_->mf_DeAllocateTapeParams(rec_);
-  }
-  TapeParams(const TapeParams&) = delete;
-  TapeParams& operator=(const TapeParams&) = delete;
-  TKTapeParams_t* get() const { return rec_; }
-
- private:
-  CKELNApi* api_;
-  TKTapeParams_t* rec_ = nullptr;
-};
 
 // Before a project's volume is written: names that a file system of it
 // shortens are listed, as before a disc write, and the user may stop
@@ -133,7 +114,7 @@ void MasteringCommands::OnWriteProjectToTape() {
       return;
     }
   }
-  TapeParams params(host_.Api());
+  devices::EngineTapeParams params(host_.Api());
   int written = 0;
   TKError_t err{};
   MasteringReport report(host_, host_.MainWidget(), ui::AppName());

@@ -311,4 +311,51 @@ TEST_F(VolumeLife, VolumeKindFollowsTheTracksAndTheMediumTheOptions) {
   }
 }
 
+// A volume's CD-Text entries stay with their tracks: a data track put before
+// three titled audio tracks pushes their texts up by one, an appended track
+// moves none, and a deleted track takes its entry along while the entries
+// after it follow their tracks down. The last track number counts along;
+// the disc's texts stay as they are.
+TEST_F(VolumeLife, CdTextEntriesFollowTheirTracksThroughInsertsAndDeletes) {
+  TKHandle v = newVolume("Album");
+  for (int i = 0; i < 3; ++i)
+    ASSERT_NE(tk_newtrk(1, &err, v, 0, 0, TK_TRACK_AUDIO, 0, 0), 0) << err.ErrorText;
+  auto block = std::make_unique<TKCDTextDiscInfo_t>();
+  std::strcpy(block->Disc.Title, "Harbour Lights");
+  for (int n = 1; n <= 3; ++n)
+    block->Entries[n].Title[0] = static_cast<char>('A' + n - 1);
+  block->LastTrack = 3;
+  block->Enabled = 1;
+  ASSERT_NE(tk_addcdtext(1, &err, v, block.get()), 0);
+
+  struct Step {
+    const char* name;
+    std::function<int()> call;
+    const char* titles;  // entries 1 to 5, '-' for an empty one
+    int lastTrack;
+  } steps[] = {
+      {"data track inserted as track 1",
+       [&] { return tk_newtrk(1, &err, v, 0, 0, TK_TRACK_DATA_ISO9660, 1, 0); }, "-ABC-", 4},
+      {"audio track appended", [&] { return tk_newtrk(1, &err, v, 0, 0, TK_TRACK_AUDIO, 0, 0); },
+       "-ABC-", 4},
+      {"audio track inserted as track 3",
+       [&] { return tk_newtrk(1, &err, v, 0, 0, TK_TRACK_AUDIO, 3, 0); }, "-A-BC", 5},
+      {"track 4 deleted", [&] { return tk_deltrk(1, &err, v, 4, 1); }, "-A-C-", 4},
+      {"the data track deleted", [&] { return tk_deltrk(1, &err, v, 1, 1); }, "A-C--", 3},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    ASSERT_NE(step.call(), 0) << err.ErrorText;
+    ASSERT_NE(tk_getcdtext(1, &err, v, block.get()), 0);
+    std::string titles;
+    for (int n = 1; n <= 5; ++n)
+      titles += block->Entries[n].Title[0] ? block->Entries[n].Title[0] : '-';
+    EXPECT_EQ(titles, step.titles);
+    EXPECT_EQ(block->LastTrack, step.lastTrack);
+    EXPECT_STREQ(block->Disc.Title, "Harbour Lights");
+    EXPECT_EQ(block->Enabled, 1);
+  }
+  EXPECT_NE(tk_closevol(1, &err, v), 0);
+}
+
 }  // namespace

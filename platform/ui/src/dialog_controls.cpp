@@ -99,6 +99,7 @@ QWidget* Dialog::MakeControl(const ControlTemplate& c, QWidget* previous) {
       // does: a file name or a server's reply that looks like markup is not
       // rendered as rich text.
       l->setTextFormat(Qt::PlainText);
+      l->setProperty(kNoPrefixProperty, static_cast<bool>(c.style & SS_NOPREFIX));
       l->setText(labelText(c.text, c.style & SS_NOPREFIX));
       l->setAlignment(staticAlignment(c.style));
       l->setWordWrap(!(c.style & SS_CENTERIMAGE));
@@ -351,7 +352,7 @@ void Dialog::SetDlgItemText(int id, const std::string& text) {
     if (HasPathEllipsis(l))
       SetWindowTextOf(l, text);
     else
-      l->setText(labelText(text, false));
+      l->setText(labelText(text, l->property(kNoPrefixProperty).toBool()));
   } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
     b->setText(s);
   } else if (auto* g = qobject_cast<QGroupBox*>(w)) {

@@ -47,6 +47,9 @@ void SetEditReadOnly(QWidget* edit, bool readOnly);
 
 // The text a control was given, before '&' prefixes were turned into looks.
 inline constexpr const char* kTextProperty = "winText";
+// Marks a static control made with SS_NOPREFIX: every text it is given,
+// also by the program later, shows its '&' as it is.
+inline constexpr const char* kNoPrefixProperty = "kelnNoPrefix";
 // Marks the dropped list of a combo box, whose showing and hiding notify.
 inline constexpr const char* kComboPopupProperty = "kelnComboPopup";
 

@@ -25,6 +25,7 @@ constexpr int kLabel = 100;
 constexpr int kButton = 101;
 constexpr int kUntranslated = 102;
 constexpr int kPath = 103;
+constexpr int kOutside = 104;
 
 const DialogTemplate kLabelled{
     9701,
@@ -38,6 +39,7 @@ const DialogTemplate kLabelled{
         {Ctl::Button, kButton, "Cancel", 7, 20, 50, 14, 0, 83},
         {Ctl::Static, kUntranslated, "Kept", 7, 40, 80, 10, 0, 999},
         {Ctl::Static, kPath, "", 7, 52, 60, 8, SS_PATHELLIPSIS | SS_NOPREFIX},
+        {Ctl::Static, kOutside, "Rock & Roll", 7, 62, 100, 8, SS_NOPREFIX},
     },
     500};
 const TemplateRegistration kLabelledRegistration(kLabelled);
@@ -121,7 +123,10 @@ TEST(TemplateStyles, PathEllipsisKeepsOneLineWithTheEndOfThePathVisible) {
 
 // A static control shows its text as it is, as the other system's does: a
 // server's reply or a file name that looks like markup is not rendered as
-// rich text, whether the template or the program sets it.
+// rich text, whether the template or the program sets it. A static made
+// with SS_NOPREFIX keeps every "&" of its text, also of one the program sets
+// later (a server's folder "R&B" showed as "RB"); a label of the program's
+// own loses the "&" that marks its mnemonic.
 TEST(TemplateStyles, AStaticShowsItsTextAsItIs) {
   Dialog dialog(9701);
   ASSERT_TRUE(dialog.Create(nullptr));
@@ -129,9 +134,23 @@ TEST(TemplateStyles, AStaticShowsItsTextAsItIs) {
     auto* label = qobject_cast<QLabel*>(dialog.GetDlgItem(id));
     return label ? uitest::shownText(label->text(), label->textFormat()).toStdString() : "";
   };
-  dialog.SetDlgItemText(kLabel, uitest::kMarkupReply);
-  EXPECT_EQ(shown(kLabel), "530 <img src=x><h1>big</h1>  more")
-      << "as it is, but for the \"&\" that marks a mnemonic";
+  EXPECT_EQ(shown(kOutside), "Rock & Roll") << "the template's text";
+  struct Case {
+    int id;
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {kLabel, uitest::kMarkupReply, "530 <img src=x><h1>big</h1>  more"},
+      {kLabel, "&Name:", "Name:"},
+      {kOutside, uitest::kMarkupReply, uitest::kMarkupReply},
+      {kOutside, "/music/R&B", "/music/R&B"},
+      {kOutside, "Tom && Jerry", "Tom && Jerry"},
+  };
+  for (const Case& c : cases) {
+    dialog.SetDlgItemText(c.id, c.text);
+    EXPECT_EQ(shown(c.id), c.shown) << c.text;
+    EXPECT_EQ(dialog.GetDlgItemText(c.id), c.text);
+  }
   // A path shows its start and end, as it is.
   dialog.SetDlgItemText(kPath, uitest::kMarkupReply);
   EXPECT_EQ(shown(kPath).rfind("530 <im", 0), 0u) << shown(kPath);

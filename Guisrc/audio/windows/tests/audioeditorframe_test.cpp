@@ -127,6 +127,111 @@ TEST_F(AudioEditorFrameTest, ATrackIsTrimmedFadedNormalisedAndSavedBack) {
   EXPECT_TRUE(services_.boxes.shown.empty());
 }
 
+// Closing an editor whose audio has changes no file holds asks first, on
+// each way out (its Close, and the main window going): Cancel keeps the
+// window and the change, No lets the change go, Yes saves it and closes.
+TEST_F(AudioEditorFrameTest, ClosingWithChangesNotSavedAsksFirst) {
+  const std::string original = keln::test::readFile(track_);
+  services_.modal.byTemplate[CAudioEditorGetValue::IDD] = [](ui::Dialog& d) {
+    d.SetDlgItemText(IDC_GET_VALUE_EDIT1, "50");
+    d.ClickDlgButton(ui::IDOK);
+  };
+  struct Case {
+    const char* what;
+    bool mainWindow;  // closed by the main window's Exit, else its own Close
+    int answer;
+    bool closes;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"Cancel keeps it", false, ui::IDCANCEL, false, false},
+      {"No lets the change go", false, ui::IDNO, true, false},
+      {"Yes saves, then closes", false, ui::IDYES, true, true},
+      {"Exit, Cancel keeps it", true, ui::IDCANCEL, false, false},
+      {"Exit, No closes", true, ui::IDNO, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    controls::testing::WriteToneWave(track_, {44100, 2, 16, 1.0});
+    closed_.clear();
+    services_.boxes.shown.clear();
+    CAudioEditorFrameWnd* frame = OpenTrack(track_);
+    ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_TRANSFORM_AMPLIFY));
+    Settle(frame);
+    services_.boxes.answers = {c.answer};
+    bool closedNow = true;
+    if (c.mainWindow)
+      closedNow = CloseAudioEditors(owner_.get());
+    else
+      frame->CloseFrame();
+    ASSERT_EQ(services_.boxes.shown.size(), 1u);
+    const ui::MessageBoxRequest& box = services_.boxes.shown[0];
+    EXPECT_NE(box.text.find(track_.string()), std::string::npos) << box.text;
+    EXPECT_EQ(box.type & ui::MB_TYPEMASK, ui::MB_YESNOCANCEL);
+    if (c.saved) {
+      EXPECT_TRUE(closed_.empty()) << "the window waits for its save";
+      Settle(frame);
+    }
+    ui::testing::RunEventLoopOnce();
+    EXPECT_EQ(services_.boxes.shown.size(), 1u) << "once saved, the editor closes without asking";
+    EXPECT_EQ(closedNow, !c.mainWindow || c.closes);
+    EXPECT_EQ(closed_, c.closes ? std::vector<int32_t>{7} : std::vector<int32_t>{});
+    EXPECT_EQ(keln::test::readFile(track_) != original, c.saved);
+    if (!c.closes) {
+      EXPECT_TRUE(frame->View().Session().Engine().Modified()) << "the change is still there";
+      services_.boxes.answers = {ui::IDNO};
+      frame->CloseFrame();
+      ui::testing::RunEventLoopOnce();
+      EXPECT_EQ(closed_, std::vector<int32_t>{7});
+    }
+  }
+}
+
+// A file of another format is never written over: Yes to the question
+// saves under a chosen WAV name, then closes.
+TEST_F(AudioEditorFrameTest, ClosingAChangedMp3SavesItAsWave) {
+  const fs::path mp3 = dir_ / "song.mp3";
+  {
+    controls::AudioEditorEngine engine;
+    ASSERT_EQ(engine.Load(track_.string()), controls::AudioStatus::Ok);
+    ASSERT_EQ(engine.Save(mp3.string(), false), controls::AudioStatus::Ok);
+  }
+  const std::string before = keln::test::readFile(mp3);
+  CAudioEditorFrameWnd* frame = OpenTrack(mp3);
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_TRANSFORM_INVERT));
+  Settle(frame);
+  services_.boxes.answers = {ui::IDYES};
+  services_.files.fileAnswers = {{(dir_ / "kept").string()}};
+  frame->CloseFrame();
+  Settle(frame);
+  ui::testing::RunEventLoopOnce();
+  EXPECT_EQ(closed_, std::vector<int32_t>{7});
+  EXPECT_EQ(keln::test::readFile(mp3), before);
+  controls::AudioEditorEngine kept;
+  ASSERT_EQ(kept.Load((dir_ / "kept.wav").string()), controls::AudioStatus::Ok);
+  EXPECT_EQ(kept.Length(), 88200);
+}
+
+// The editor's file choosers start where the file being edited lies, not
+// in the program's folder; the first one, before any file, in the working
+// folder.
+TEST_F(AudioEditorFrameTest, FileChoosersStartInTheFolderOfTheFile) {
+  const fs::path work = dir_ / "work";
+  services_.files.fileAnswers = {{track_.string()}};
+  CAudioEditorFrameWnd* frame = OpenAudioEditor("", nullptr, 0, owner_.get(), work.string());
+  ASSERT_NE(frame, nullptr);
+  Settle(frame);
+  frame->View().Session().Engine().AddMarker(30000);
+  services_.files.fileAnswers = {{}, {}, {}};  // each cancelled
+  for (int id : {res::ID_AE_FILE_OPEN, res::ID_AE_FILE_SAVE_AS, res::ID_AE_FILE_SPLIT_AT_MARKERS})
+    ASSERT_TRUE(frame->Router().Dispatch(id)) << id;
+  const std::vector<ui::FileRequest>& asked = services_.files.fileRequests;
+  ASSERT_EQ(asked.size(), 4u);
+  EXPECT_EQ(asked[0].initialDir, work.string());
+  for (size_t i = 1; i < asked.size(); ++i)
+    EXPECT_EQ(asked[i].initialDir, dir_.string()) << i;
+}
+
 // The labels of both menus and the toolbar's tips come from the UI texts.
 // A job owns the audio while it runs: the waveform keeps its last picture
 // and the mouse changes nothing until the window has seen the job end.

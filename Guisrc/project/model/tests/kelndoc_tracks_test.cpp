@@ -4,6 +4,8 @@
 #include <project/model/tests/trackfixture.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include <project/model/projectrules.h>
 
@@ -85,6 +87,65 @@ TEST_F(MoveTest, DeletingTheDataTrackOfAMixedVolumeKeepsTheCDText) {
   EXPECT_STREQ(block->Disc.Title, "Album");
   EXPECT_EQ(block->Enabled, 1);
   EXPECT_EQ(block->LastTrack, 4);
+}
+
+// Each song keeps its own CD-Text in a mixed-mode volume too, whose texts
+// the program neither shows nor edits: a data track created before the four
+// songs, song 2 deleted, song 4 dragged before song 1, song 3 cleared, and
+// the data track deleted again, which makes it an audio CD of its songs'
+// titles.
+TEST_F(MoveTest, EachSongKeepsItsTitleThroughAMixedModeVolume) {
+  // The song numbers of the titles of tracks 1 to 5, "-" for none, and
+  // the last track number.
+  auto describe = [](const TKCDTextDiscInfo_t& block) {
+    std::string out;
+    for (int n = 1; n <= 5; ++n) {
+      const std::string title = block.Entries[n].Title;
+      out += (title.empty() ? "-" : title.substr(5)) + (n < 5 ? "," : "");
+    }
+    return out + " of " + std::to_string(block.LastTrack);
+  };
+  // The session's texts as the engine keeps them, which the document does
+  // not read in a mixed-mode volume.
+  auto session = [this] {
+    auto block = std::make_unique<TKCDTextDiscInfo_t>();
+    TKError_t err{};
+    EXPECT_NE(doc->Session()->mf_GetCDText(&err, block.get()), 0);
+    return block;
+  };
+  struct Step {
+    const char* name;
+    std::function<bool()> action;
+    const char* titles;  // as the session keeps them
+  } steps[] = {
+      {"a data track created as track 1",
+       [&] {
+         doc->Dialogs().createNewTrack = [](bool, int) { return std::optional<int>(0); };
+         ui_.answers = {ui::IDYES};
+         doc->CreateTrack({});
+         return IsMixedModeType(doc->GetProjectType()) && doc->GetTrackType(1) != 200;
+       },
+       "-,1,2,3,4 of 5"},
+      {"song 2 deleted", [&] { return doc->DeleteTrack(3, false); }, "-,1,3,4,- of 4"},
+      {"song 4 dragged before song 1", [&] { return doc->MoveAudioTrack(4, 2, true); },
+       "-,4,1,3,- of 4"},
+      {"song 3 cleared", [&] { return doc->ClearTrackContents(4); }, "-,4,1,3,- of 4"},
+      {"the data track deleted",
+       [&] {
+         ui_.answers = {ui::IDYES};
+         return doc->DeleteTrack(1, false) && doc->GetProjectType() == 20;
+       },
+       "4,1,3,-,- of 3"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    ASSERT_TRUE(step.action());
+    doc->RefreshProject(false);
+    auto block = session();
+    EXPECT_EQ(describe(*block), step.titles);
+    EXPECT_STREQ(block->Disc.Title, "Album");
+  }
+  EXPECT_EQ(describe(*CDText()), "4,1,3,-,- of 3") << "as the audio CD shows them";
 }
 
 // Track 2 with its pause of 300 becomes the first track, which takes at

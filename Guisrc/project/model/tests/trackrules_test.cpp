@@ -68,74 +68,63 @@ TEST(TrackRules, PauseRangesChoicesAndRecreatedOptions) {
   EXPECT_EQ(RecreatedTrackOptions(0x1), 0u);
 }
 
-// Every track keeps its own CD-Text when one of them moves: the entries
-// between the old and the new place shift with their tracks.
-TEST(MoveCDTextEntry, EntriesFollowTheirTracks) {
+// A track deleted and made again gets its own entry back: the entry of its
+// old place in the block read before goes over its new place in the block
+// the engine keeps since, with the first and last track numbers read
+// before; the other entries stay as the engine has them.
+TEST(CarryCDTextEntry, TheTracksOwnEntryComesBack) {
   struct Row {
     const char* name;
     int from, to;
-    const char* order;  // the titles of tracks 1..5 afterwards
+    const char* engine;  // the titles of entries 1..5 as the engine has them
+    const char* order;   // and afterwards
   } rows[] = {
-      {"forward", 2, 3, "ACBDE"},    {"to_the_end", 1, 5, "BCDEA"}, {"backward", 4, 1, "DABCE"},
-      {"neighbours", 3, 2, "ACBDE"}, {"in_place", 3, 3, "ABCDE"},   {"outside", 0, 3, "ABCDE"},
+      {"moved_forward", 2, 3, "AC-DE", "ACBDE"},    {"moved_backward", 4, 1, "-ABCE", "DABCE"},
+      {"cleared_in_place", 3, 3, "AB-DE", "ABCDE"}, {"outside", 0, 3, "AC-DE", "AC-DE"},
+      {"past_the_table", 2, 200, "AC-DE", "AC-DE"},
   };
+  auto before = std::make_unique<TKCDTextDiscInfo_t>();
+  before->LastTrack = 5;
+  before->Enabled = 1;
+  for (int t = 1; t <= 5; ++t) {
+    before->Entries[t].Title[0] = static_cast<char>('A' + t - 1);
+    std::strcpy(before->Entries[t].Performer, std::string(t, 'p').c_str());
+  }
   for (const Row& r : rows) {
-    auto block = std::make_unique<TKCDTextDiscInfo_t>();
-    std::strcpy(block->Disc.Title, "Disc");
-    block->LastTrack = 5;
-    block->Enabled = 1;
+    auto now = std::make_unique<TKCDTextDiscInfo_t>();
     for (int t = 1; t <= 5; ++t) {
-      block->Entries[t].Title[0] = static_cast<char>('A' + t - 1);
-      std::strcpy(block->Entries[t].Performer, std::string(t, 'p').c_str());
+      if (r.engine[t - 1] != '-')
+        now->Entries[t] = before->Entries[r.engine[t - 1] - 'A' + 1];
     }
-    MoveCDTextEntry(*block, r.from, r.to);
+    std::strcpy(now->Disc.Title, "Disc");
+    now->LastTrack = 4;
+    CarryCDTextEntry(*before, r.from, *now, r.to);
     std::string order;
     for (int t = 1; t <= 5; ++t) {
-      order += block->Entries[t].Title;
-      // Title and performer move together, as one entry.
-      EXPECT_EQ(std::strlen(block->Entries[t].Performer),
-                static_cast<std::size_t>(block->Entries[t].Title[0] - 'A' + 1))
-          << r.name;
+      const char title = now->Entries[t].Title[0];
+      order += title ? title : '-';
+      // Title and performer come back together, as one entry.
+      if (title) {
+        EXPECT_EQ(std::strlen(now->Entries[t].Performer), static_cast<std::size_t>(title - 'A' + 1))
+            << r.name;
+      }
     }
     EXPECT_EQ(order, r.order) << r.name;
-    EXPECT_STREQ(block->Disc.Title, "Disc") << r.name;
-    EXPECT_EQ(block->LastTrack, 5) << r.name;
-    EXPECT_EQ(block->Entries[0].Title[0], '\0') << r.name;
+    const bool carried = r.from >= 1 && r.to <= 99;
+    EXPECT_EQ(now->LastTrack, carried ? 5 : 4) << r.name;
+    EXPECT_EQ(now->Enabled, carried ? 1 : 0) << r.name;
+    EXPECT_STREQ(now->Disc.Title, "Disc") << r.name;
   }
 }
 
-// A deleted track's entry leaves; the later tracks keep their own texts.
-TEST(RemoveCDTextEntry, LaterEntriesFollowTheirTracks) {
-  struct Row {
-    const char* name;
-    int track;
-    const char* order;  // the titles of entries 1..5 afterwards
-    int lastTrack;
-  } rows[] = {
-      {"first", 1, "BCDE", 4},
-      {"middle", 3, "ABDE", 4},
-      {"last", 5, "ABCD", 4},
-      {"none", 0, "ABCDE", 5},
-      {"past_the_table", 200, "ABCDE", 5},
-  };
-  for (const Row& r : rows) {
-    auto block = std::make_unique<TKCDTextDiscInfo_t>();
-    std::strcpy(block->Disc.Title, "Disc");
-    block->LastTrack = 5;
-    for (int t = 1; t <= 5; ++t)
-      block->Entries[t].Title[0] = static_cast<char>('A' + t - 1);
-    const auto lastEntry = std::size(block->Entries) - 1;
-    std::strcpy(block->Entries[lastEntry].Title, "Z");
-    RemoveCDTextEntry(*block, r.track);
-    std::string order;
-    for (int t = 1; t <= 5; ++t)
-      order += block->Entries[t].Title;
-    EXPECT_EQ(order, r.order) << r.name;
-    EXPECT_EQ(block->LastTrack, r.lastTrack) << r.name;
-    EXPECT_STREQ(block->Disc.Title, "Disc") << r.name;
-    const bool removed = r.track >= 1 && r.track <= static_cast<int>(lastEntry);
-    EXPECT_STREQ(block->Entries[lastEntry].Title, removed ? "" : "Z") << r.name;
-  }
+TEST(HoldsCDText, AnyByteCounts) {
+  auto block = std::make_unique<TKCDTextDiscInfo_t>();
+  EXPECT_FALSE(HoldsCDText(*block));
+  block->Entries[99].Message[160] = 'x';
+  EXPECT_TRUE(HoldsCDText(*block));
+  *block = {};
+  block->LanguageCode = 9;
+  EXPECT_TRUE(HoldsCDText(*block));
 }
 
 TEST(WaveNames, UniqueNamesCountFromZero) {

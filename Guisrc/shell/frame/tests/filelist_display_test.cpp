@@ -255,21 +255,24 @@ TEST_F(FileListDisplayTest, F6AndShiftF6WalkThePanes) {
   ASSERT_NE(FocusedList(), nullptr);
   ASSERT_EQ(child->GetActiveView(), list_);
   ui::SplitterWnd& panes = child->Splitter();
-  const std::vector<ui::View*> forward = {panes.GetPane(0, 0), panes.GetPane(0, 1),
-                                          panes.GetPane(1, 0), list_};
-  auto keyboardIn = [&](ui::View* view) {
+  // The view the pane shows when the keys arrive: the keys arriving in the
+  // folder tree select its first folder, and the pane beside it follows.
+  auto keyboardIn = [&](int pane) {
     return QTest::qWaitFor([&] {
+      ui::View* view = panes.GetPane(pane / 2, pane % 2);
       QWidget* focus = QApplication::focusWidget();
-      return child->GetActiveView() == view && focus && view->GetSafeHwnd()->isAncestorOf(focus);
+      return view && child->GetActiveView() == view && focus &&
+             view->GetSafeHwnd()->isAncestorOf(focus);
     });
   };
-  for (size_t pane = 0; pane < forward.size(); ++pane) {
+  for (int pane = 0; pane < 4; ++pane) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
-    EXPECT_TRUE(keyboardIn(forward[pane])) << "pane " << pane;
+    EXPECT_TRUE(keyboardIn(pane)) << "pane " << pane;
   }
+  EXPECT_EQ(panes.GetPane(1, 1), list_);
   for (int back = 2; back >= 0; --back) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
-    EXPECT_TRUE(keyboardIn(forward[static_cast<size_t>(back)])) << "pane " << back;
+    EXPECT_TRUE(keyboardIn(back)) << "pane " << back;
   }
 }
 

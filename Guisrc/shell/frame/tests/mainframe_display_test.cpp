@@ -2,10 +2,14 @@
 // and the context-help popup need an active window, which the offscreen
 // platform never gives.
 #include <controls/audio/testing/audiofixtures.h>
+#include <controls/shell/shellfoldertree.h>
 #include <gtest/gtest.h>
+#include <kelnui/splitterwnd.h>
 #include <kelnui/testing/scriptedui.h>
 #include <kelnui/wnd.h>
 #include <project/views/datachildframe.h>
+#include <project/views/formviewexplorerlist.h>
+#include <project/views/formviewexplorertree.h>
 #include <project/views/viewimagetracklist.h>
 #include <resource/commands.h>
 #include <testsupport/hermetic.h>
@@ -246,6 +250,57 @@ TEST_F(MainFrameTest, TheTrackEditorStaysAboveTheMainWindowAndSaysWhatItHoldsBac
 
   editor->close();
   EXPECT_FALSE(list->IsAudioEditorOpen());
+  keln.ExitInstance();
+}
+
+// F6 and Shift+F6 walk the four panes of an audio project's window from
+// wherever the user clicked last, with the user's folder open above the
+// project: the keys land in the next pane's (or the one before's) rows,
+// where the arrows and typing work, not on the pane's frame.
+TEST_F(MainFrameTest, F6TakesTheKeysToTheRowsOfTheNextPane) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  ASSERT_TRUE(test::NewProject(keln, 20, "Panes"));
+  CMainFrame* frame = keln.MainFrame();
+  auto* child = dynamic_cast<project::CDataChildFrame*>(frame->MDIGetActive());
+  ASSERT_NE(child, nullptr);
+  const std::filesystem::path song = keln::test::freshFolder("pane-songs") / "song.wav";
+  keln::controls::testing::WriteToneWave(song, {44100, 2, 16, 0.5, 440.0});
+  child->ShowPaneView(project::CDataChildFrame::kTrackList);
+  ASSERT_TRUE(child->ExplorerTree()->Folders()->SelectPath(song.parent_path().string()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return child->ExplorerListShown(); }));
+  ASSERT_TRUE(activate(*frame));
+  ui::SplitterWnd& panes = child->Splitter();
+  ASSERT_EQ(panes.GetPane(0, 1), child->ExplorerList());
+  ASSERT_EQ(panes.GetPane(1, 1), child->TrackList());
+  // The pane whose rows have the keys, -1 for none.
+  auto paneWithTheKeys = [&]() -> int {
+    auto* rows = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
+    for (int at = 0; rows && at < 4; ++at)
+      if (ui::View* v = panes.GetPane(at / 2, at % 2); v && v->GetSafeHwnd()->isAncestorOf(rows))
+        return at;
+    return -1;
+  };
+  for (int start = 0; start < 4; ++start) {
+    for (bool back : {false, true}) {
+      SCOPED_TRACE(std::to_string(start) + (back ? " Shift+F6" : " F6"));
+      QAbstractItemView* rows = nullptr;
+      for (auto* v :
+           panes.GetPane(start / 2, start % 2)->GetSafeHwnd()->findChildren<QAbstractItemView*>())
+        if (v->isVisible())
+          rows = v;
+      ASSERT_NE(rows, nullptr);
+      QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return paneWithTheKeys() == start; }));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6,
+                      back ? Qt::ShiftModifier : Qt::NoModifier);
+      const int want = (start + (back ? 3 : 1)) % 4;
+      EXPECT_TRUE(QTest::qWaitFor([&] { return paneWithTheKeys() == want; }))
+          << "the keys are with "
+          << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                          : "nobody");
+    }
+  }
   keln.ExitInstance();
 }
 

@@ -2,12 +2,14 @@
 // built-in world), offscreen with scripted UI services: the devices it
 // lists, its closing rules, the command line's batch and its exit code,
 // the double click on a device row, the log window and help mode.
+#include <controls/audio/testing/audiofixtures.h>
 #include <devices/devicetexts.h>
 #include <devices/progresslistctrl.h>
 #include <gtest/gtest.h>
 #include <kelnui/doctemplate.h>
 #include <kelnui/messages.h>
 #include <kelnui/testing/scriptedui.h>
+#include <kelnui/wnd.h>
 #include <testsupport/scopedenv.h>
 #include <unistd.h>
 
@@ -48,6 +50,8 @@
 #include <app/testing/startup_fixture.h>
 #include <audio/audioids.h>
 #include <audio/copytracksdlg.h>
+#include <audio/windows/audioeditorframebase.h>
+#include <audio/windows/viewaudioeditor.h>
 #include <devices/deviceids.h>
 #include <devices/devicemanager.h>
 #include <devicesettings/cdrset.h>
@@ -1144,6 +1148,46 @@ TEST_F(MainFrameTest, ExitIsAlwaysEnabledAndClosesUnderTheClosingRules) {
   EXPECT_NE(frame->GetSafeHwnd(), nullptr);
   frame->DeviceTable()->Row(0).live.phase = 0;
   EXPECT_TRUE(router.Dispatch(res::ID_APP_EXIT));
+  EXPECT_EQ(frame->GetSafeHwnd(), nullptr);
+  keln.ExitInstance();
+}
+
+// Leaving the program while an audio editor holds changes no file has asks
+// about them first: Cancel keeps the program and the editor, No lets the
+// change go and the program closes.
+TEST_F(MainFrameTest, ExitAsksAboutTheChangesOfAnOpenAudioEditor) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  const std::filesystem::path song = keln::test::freshFolder("exit-songs") / "song.wav";
+  keln::controls::testing::WriteToneWave(song, {44100, 2, 16, 0.5, 440.0});
+  ui.files.fileAnswers = {{song.string()}};
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_FILE_AUDIO_EDITOR));
+  QMainWindow* editor = nullptr;
+  for (QMainWindow* w : frame->MainWindow()->findChildren<QMainWindow*>())
+    if (w->isWindow())
+      editor = w;
+  ASSERT_NE(editor, nullptr);
+  auto* view = dynamic_cast<audio::CViewAudioEditor*>(ui::WndFromWidget(editor->centralWidget()));
+  ASSERT_NE(view, nullptr);
+  view->Session().Wait();
+  view->Tick();
+  ASSERT_TRUE(view->Frame()->Router().Dispatch(res::ID_AE_TRANSFORM_AMPLIFY_UP));
+  view->Session().Wait();
+  view->Tick();
+  ASSERT_TRUE(view->Session().Engine().Modified());
+
+  ui.boxes.shown.clear();
+  ui.boxes.answers = {ui::IDCANCEL};
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_APP_EXIT));
+  ASSERT_EQ(ui.boxes.shown.size(), 1u);
+  EXPECT_NE(ui.boxes.shown[0].text.find(song.string()), std::string::npos);
+  EXPECT_NE(frame->GetSafeHwnd(), nullptr) << "the program stays";
+  EXPECT_TRUE(view->Session().Engine().Modified()) << "and so does the change";
+
+  ui.boxes.answers = {ui::IDNO};
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_APP_EXIT));
+  EXPECT_EQ(ui.boxes.shown.size(), 2u);
   EXPECT_EQ(frame->GetSafeHwnd(), nullptr);
   keln.ExitInstance();
 }

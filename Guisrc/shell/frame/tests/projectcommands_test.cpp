@@ -281,6 +281,73 @@ TEST_F(ProjectCommands, APlaylistWithAWriteWritesTheProjectOnTheSelectedRecorder
   keln.ExitInstance();
 }
 
+// The room check before a write counts the project as it is now: track 2's
+// pause lengthened in the track list since the project's last refresh makes
+// it too large for a disc it fitted before, and the user is told so with
+// nothing written and the project left open.
+TEST_F(ProjectCommands, TheRoomCheckBeforeAWriteCountsAPauseJustLengthened) {
+  const fs::path world = keln::test::freshFolder("smalldiscworld") / "world.ini";
+  std::ofstream(world)
+      << "[engine]\ntimescale = 0\n"
+         "[device w]\nkind = 102\nvendor = KELN\nproduct = CD Writer\nrevision = 1.00\n"
+         "drive = E:\naddress = 0:1:0\nwritemethods = 0x7b11007f\nmediacapacity = 0x7b11007f\n"
+         "tao = 7\ndao = 7\nmultisession = 0xf1d\nfixation = 0x303\nerase = 0xf\ndisc = small\n"
+         "[disc small]\nmedium = cd\ncapacity = 2000\n";
+  ScopedEnv worldEnv("KELN_ENGINE_WORLD", world.c_str());
+  ScopedEnv stateEnv("KELN_ENGINE_STATE", keln::test::freshFolder("smalldiscstate").c_str());
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  // An audio CD written at once, whose pauses can be edited, of two
+  // half-second tracks: 2 seconds, 38 frames, a pause of 150 and 38 frames
+  // make 376 sectors.
+  project::DocumentDialogs dialogs;
+  project::NewProjectChoices choices;
+  choices.projectType = 20;
+  choices.folder = work.string();
+  choices.name = "Pauses";
+  choices.mediumCapacity = 333000;
+  choices.discAtOnce = true;
+  dialogs.newProject = [choices](int32_t) { return choices; };
+  keln.SetDocumentDialogs(dialogs);
+  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  const fs::path song = work / "song.wav";
+  keln::controls::testing::WriteToneWave(song, {44100, 2, 16, 0.5, 440.0});
+  project::CDataChildFrame* frame = frameOf(keln);
+  project::CViewImageTrackList* list = frame->TrackList();
+  list->AddFiles({song.string(), song.string()});
+  project::CKelnDoc* doc = list->GetKelnDoc();
+  ASSERT_EQ(doc->GetTrackCount(), 2);
+  auto volumeSize = [doc]() -> uint32_t {
+    const std::optional<CurVolumeInfo_t> info = doc->ReadCurrentVolumeInfo();
+    return info ? uint32_t{info->VolumeSize} : 0u;
+  };
+  ASSERT_EQ(volumeSize(), 376u);
+
+  // Track 2's pause made a minute in the track list: 4,726 sectors, more
+  // than the disc's 2,000.
+  frame->ShowPaneView(project::CDataChildFrame::kTrackList);
+  frame->SetActiveView(list, false);
+  list->GetListCtrl().SetItemState(1, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  doc->Dialogs().pause = [](int, int, int, int) { return std::optional<int>(4500); };
+  ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_VIEW_TRACK_PAUSE));
+  ASSERT_EQ(volumeSize(), 4726u);
+
+  devices::CDeviceManager* table = keln.MainFrame()->DeviceTable();
+  const int writer = writerRow(*table);
+  ASSERT_GE(writer, 0);
+  selectRow(keln.MainFrame(), writer);
+  // Yes to the settings' question before a real write, Cancel to the disc's.
+  ui.boxes.answers = {ui::IDYES, ui::IDCANCEL};
+  keln.MainFrame()->Router().Dispatch(res::ID_RECORDER_WRITE_PROJECT);
+  ASSERT_EQ(ui.boxes.shown.size(), 2u) << "the write started";
+  EXPECT_EQ(ui.boxes.shown[1].text.rfind("The capacity of the loaded disc is not sufficient", 0),
+            0u)
+      << ui.boxes.shown[1].text;
+  EXPECT_TRUE(keln.IsProjectOpen());
+  EXPECT_FALSE(table->Row(writer).locked);
+  keln.ExitInstance();
+}
+
 // While the audio editor edits a project's track, nothing may close the
 // project under it (a write closes the project and would take the track as
 // it was before the edit): Write, Test Write, Write to Tape and Convert to

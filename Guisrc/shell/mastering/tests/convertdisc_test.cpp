@@ -4,20 +4,24 @@
 // a set name checked again after a folder change; a tape unit that cannot
 // be opened reported with nothing converted.
 #include <kelnapi/kelnapi.h>
+#include <kelnui/testing/combotextroom.h>
 #include <kelnui/testing/scriptedui.h>
 #include <testsupport/hermetic.h>
 
 #include <kelnapi/recorder.h>
 
 #include <QColor>
+#include <QComboBox>
 #include <QLabel>
 #include <QPalette>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include <app/shellutil/dirselectiondlg.h>
 #include <devicesettings/cdrset.h>
+#include <devicesettings/devicesettingsids.h>
 #include <devicesettings/tapeset.h>
 #include <shell/mastering/convertcdtoddpdirdlg.h>
 #include <shell/mastering/convertcdtotapedlg.h>
@@ -404,6 +408,40 @@ TEST_F(SourceDiscsTest, BothDialogsDescribeTheSourceDiscAsTheDiscCopyDoes) {
   }
 }
 
+// A recorder's name in the source list shows whole (the default world's
+// "E: (DVD Recorder):  KELN DVD Writer 1.00" was cut after "DVD Write"):
+// here one of the longest, a model name of 16 characters on a DVD-DL
+// recorder.
+class LongSourceNameTest : public ConvertDiscTest {
+ protected:
+  std::string ExtraWorld() const override {
+    return "\n[device long]\nkind = 110\nvendor = KELN\nproduct = DVD-RW DL Writer\n"
+           "revision = 1.00\naddress = 0:8:0\nwritemethods = 0x7b11007f\n"
+           "mediacapacity = 0x7b11007f\nreadtracks = 0x17f00018f\n";
+  }
+};
+
+TEST_F(LongSourceNameTest, EverySourceShowsItsWholeName) {
+  for (const SourceControls& c : kDialogs) {
+    SCOPED_TRACE(c.dialog);
+    services_.modal.byTemplate[c.templateId] = [&](ui::Dialog& d) {
+      ui::testing::RunEventLoopOnce();  // the list is filled after showing
+      auto* box = qobject_cast<QComboBox*>(d.GetDlgItem(c.source));
+      ASSERT_NE(box, nullptr);
+      const int room = ui::testing::ComboTextRoom(*box);
+      bool longOne = false;
+      for (int i = 0; i < box->count(); ++i) {
+        longOne = longOne || box->itemText(i).contains("DVD-RW DL Writer 1.00");
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->itemText(i)), room)
+            << box->itemText(i).toStdString();
+      }
+      EXPECT_TRUE(longOne) << "the long-named recorder is offered";
+      d.ClickDlgButton(ui::IDCANCEL);
+    };
+    (commands_.*c.command)();
+  }
+}
+
 // The target's mastering settings offer the pages of the source's medium:
 // the CD page for a CD, the DVD page for a DVD.
 TEST_F(SourceDiscsTest, TargetSettingsOfferThePagesOfTheSourcesMedium) {
@@ -432,6 +470,54 @@ TEST_F(SourceDiscsTest, TargetSettingsOfferThePagesOfTheSourcesMedium) {
       (commands_.*c.command)();
       EXPECT_EQ(pages, (std::vector<std::string>{source.mediumPage, "General", "Customer"}));
     }
+  }
+}
+
+// The dialogs keep the target's parameters as the target holds them: the
+// DDP dialog reads its writer's when it is made (the writer opens with the
+// tape defaults), and both read them again after the target's settings,
+// where a customer name was typed, and know the settings were changed.
+TEST_F(SourceDiscsTest, TheTargetsParametersAreReadAgainAfterItsSettings) {
+  {
+    SCSIParams_t iface{};
+    TKTapeParams_t defaults{};
+    defaults.Interface = &iface;
+    TKError_t err{};
+    ASSERT_NE(tk_gettapedefaults(1, &err, &defaults), 0) << err.ErrorText;
+    std::strcpy(defaults.CustomerName, "Harbour Records");
+    ASSERT_NE(tk_settapedefaults(1, &err, &defaults), 0) << err.ErrorText;
+  }
+  struct Case {
+    const SourceControls& controls;
+    const char* customerAtStart;  // before the settings were opened
+  };
+  const Case cases[] = {{kDialogs[0], "Harbour Records"}, {kDialogs[1], ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.controls.dialog);
+    services_.modal.any = [&](ui::Dialog& sheet) {
+      auto& set = dynamic_cast<devicesettings::CTapeSet&>(sheet);
+      for (int i = 0; i < set.GetPageCount(); ++i) {
+        if (set.GetPage(i) == &set.CustomerPage()) {
+          EXPECT_TRUE(set.SetActivePage(i));
+        }
+      }
+      set.CustomerPage().SetDlgItemText(devicesettings::IDC_TAPECUST_NAME, "Quay Side");
+      sheet.ClickDlgButton(ui::IDOK);
+    };
+    services_.modal.byTemplate[c.controls.templateId] = [&](ui::Dialog& d) {
+      auto& dlg = dynamic_cast<CConvertDiscDlg&>(d);
+      ui::testing::RunEventLoopOnce();  // the slow start after showing
+      ChooseSource(d, c.controls.source, "Player");
+      ASSERT_NE(dlg.TargetParams(), nullptr);
+      EXPECT_STREQ(dlg.TargetParams()->CustomerName, c.customerAtStart);
+      EXPECT_FALSE(dlg.TargetSettingsChanged());
+      ASSERT_TRUE(d.IsDlgItemEnabled(c.controls.settings));
+      d.ClickDlgButton(c.controls.settings);
+      EXPECT_STREQ(dlg.TargetParams()->CustomerName, "Quay Side");
+      EXPECT_TRUE(dlg.TargetSettingsChanged());
+      d.ClickDlgButton(ui::IDCANCEL);
+    };
+    (commands_.*c.controls.command)();
   }
 }
 

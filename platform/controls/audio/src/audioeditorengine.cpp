@@ -531,8 +531,7 @@ EditStatus AudioEditorEngine::Replace(int64_t start, int64_t count, int64_t newC
       m = start;
   }
   PeaksChanged(start, start + change->count);
-  undo_.push_back(std::move(change));
-  redo_.clear();
+  PushChange(std::move(change));
   selection_ = select;
   position_ = select.start;
   return EditStatus::Ok;
@@ -601,8 +600,7 @@ EditStatus AudioEditorEngine::InPlace(F effect) {
   change->selection = selection_;
   change->position = position_;
   change->markers = markers_;
-  undo_.push_back(std::move(change));
-  redo_.clear();
+  PushChange(std::move(change));
   return EditStatus::Ok;
 }
 
@@ -752,9 +750,17 @@ EditStatus AudioEditorEngine::Redo() {
   return redo_.empty() ? EditStatus::NothingToRedo : Swap(redo_, undo_);
 }
 
+void AudioEditorEngine::PushChange(std::unique_ptr<Change> change) {
+  if (savedDepth_ > static_cast<int64_t>(undo_.size()))
+    savedDepth_ = -1;
+  undo_.push_back(std::move(change));
+  redo_.clear();
+}
+
 void AudioEditorEngine::ClearHistory() {
   undo_.clear();
   redo_.clear();
+  savedDepth_ = 0;
 }
 
 }  // namespace keln::controls

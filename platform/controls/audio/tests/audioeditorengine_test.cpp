@@ -187,6 +187,48 @@ TEST(AudioEditorEngine, InsertedSamplesReplaceTheSelectionAndUndo) {
   EXPECT_EQ(engine.MarkerPosition(0), 16);
 }
 
+// Whether the audio differs from its file follows every step: edits (the
+// effects and the clipboard's), undo back to the saved state, a save, and
+// an edit after undo that makes the saved state unreachable.
+TEST(AudioEditorEngine, ModifiedFollowsEditsUndoAndSaves) {
+  auto dir = keln::test::freshFolder("editor-modified");
+  AudioEditorEngine engine;
+  EXPECT_FALSE(engine.Modified());
+  LoadRamp(engine, dir, 100);
+  struct Step {
+    const char* what;
+    std::function<void(AudioEditorEngine&)> act;
+    bool modified;
+  };
+  const Step steps[] = {
+      {"marker and selection", [](auto& e) { e.AddMarker(20), e.SetSelection(0, 40); }, false},
+      {"copy", [](auto& e) { ASSERT_EQ(e.Copy(), EditStatus::Ok); }, false},
+      {"amplify", [](auto& e) { ASSERT_EQ(e.Amplify(120), EditStatus::Ok); }, true},
+      {"undo to the file", [](auto& e) { ASSERT_EQ(e.Undo(), EditStatus::Ok); }, false},
+      {"redo", [](auto& e) { ASSERT_EQ(e.Redo(), EditStatus::Ok); }, true},
+      {"saved", [](auto& e) { e.MarkSaved(); }, false},
+      {"paste", [](auto& e) { ASSERT_EQ(e.Paste(), EditStatus::Ok); }, true},
+      {"undo to the save", [](auto& e) { ASSERT_EQ(e.Undo(), EditStatus::Ok); }, false},
+      {"undo past the save", [](auto& e) { ASSERT_EQ(e.Undo(), EditStatus::Ok); }, true},
+      // The saved state was in the redo steps, which this edit drops.
+      {"invert", [](auto& e) { ASSERT_EQ(e.Invert(), EditStatus::Ok); }, true},
+      {"undo", [](auto& e) { ASSERT_EQ(e.Undo(), EditStatus::Ok); }, true},
+      {"loaded again",
+       [&dir](auto& e) { ASSERT_EQ(e.Load((dir / "ramp.wav").string()), AudioStatus::Ok); }, false},
+      {"record",
+       [](auto& e) {
+         ASSERT_EQ(e.Insert(std::vector<int16_t>{1, 2}), EditStatus::Ok);
+       },
+       true},
+      {"new", [](auto& e) { e.New(44100, 2); }, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act(engine);
+    EXPECT_EQ(engine.Modified(), step.modified);
+  }
+}
+
 TEST(AudioEditorEngine, MarkersCutTheAudioIntoPiecesThatSaveAlone) {
   auto dir = keln::test::freshFolder("editor-pieces");
   AudioEditorEngine engine;

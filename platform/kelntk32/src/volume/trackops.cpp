@@ -1,6 +1,7 @@
 #include "volume/trackops.h"
 
 #include "core/textfield.h"
+#include "volume/cdtextentries.h"
 #include "volume/physical.h"
 #include "volume/volumefile.h"
 
@@ -112,6 +113,9 @@ bool newVirtualTrack(OpenVolume& v, const GenParams_t& gen, int writeKind, uint3
   t.params = paramsFromGenerator(gen, type);
   t.fs = defaultFileSystems(type, t.params.IsoJolietHandling);
   t.udfRevision = gen.UDFVersion;
+  // The texts of the tracks behind the new one stay with them.
+  if (vol.cdText && at <= vol.tracks.size())
+    insertCdTextEntry(*vol.cdText, at);
   vol.tracks.insert(vol.tracks.begin() + static_cast<std::ptrdiff_t>(at - 1), std::move(t));
   v.select(at);
   return true;
@@ -174,6 +178,8 @@ bool deleteTrack(OpenVolume& v, uint16_t number, Failure& f) {
                       std::to_string(tracks.size()) + ")");
   const std::string image = tracks[number - 1].physicalImage;
   tracks.erase(tracks.begin() + (number - 1));
+  if (v.vol.cdText)
+    removeCdTextEntry(*v.vol.cdText, number);
   // Only an image the engine wrote into the volume's image folder goes with
   // its track; a file named elsewhere is not the volume's to delete.
   if (!image.empty() && liesIn(image, imageFolder(v))) {

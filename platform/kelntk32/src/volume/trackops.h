@@ -14,7 +14,8 @@
 namespace keln::tk::volume {
 
 // A new virtual track of `type` at `position` (from 1; 0 appends), with its
-// parameters from the generator's. It becomes the selected track.
+// parameters from the generator's. It becomes the selected track. The
+// CD-Text entries of the tracks behind it move with them (cdtextentries.h).
 bool newVirtualTrack(OpenVolume& v, const GenParams_t& gen, int writeKind, uint32_t options,
                      int32_t type, uint16_t position, Failure& f);
 // A new physical track over the host image file `spec.file`, appended. Its
@@ -22,8 +23,8 @@ bool newVirtualTrack(OpenVolume& v, const GenParams_t& gen, int writeKind, uint3
 bool newExternalTrack(OpenVolume& v, const GenParams_t& gen, int32_t type, ExternalImage spec,
                       Failure& f);
 bool selectTrack(OpenVolume& v, uint16_t number, Failure& f);
-// Deletes a track; the image file a conversion wrote for it goes too, an
-// external image file never.
+// Deletes a track with its CD-Text entry; the image file a conversion wrote
+// for it goes too, an external image file never.
 bool deleteTrack(OpenVolume& v, uint16_t number, Failure& f);
 
 // The selected track, or false with TK_ERR_NO_TRACK.

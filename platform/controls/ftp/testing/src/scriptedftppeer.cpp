@@ -165,6 +165,8 @@ bool ScriptedFtpPeer::Reply(int client, const std::string& line) {
   const ScriptedFtpPeer::Answer* answer = Pick(verb);
   if (!answer)
     return true;
+  if (answer->late && !Pace())
+    return false;
   if (answer->again) {
     while (SendAll(client, answer->reply))
       if (!Pace())

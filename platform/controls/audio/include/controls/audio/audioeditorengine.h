@@ -156,6 +156,14 @@ class AudioEditorEngine {
   bool CanUndo() const { return !undo_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }
 
+  // Whether the audio differs from what was last loaded, started or marked
+  // saved: an edit changes it, and undoing back to that point makes it the
+  // same again. Markers, the selection and the clipboard are no part of the
+  // file, so they change nothing here.
+  bool Modified() const { return static_cast<int64_t>(undo_.size()) != savedDepth_; }
+  // The audio as it stands is what a file now holds (a whole Save to it).
+  void MarkSaved() { savedDepth_ = static_cast<int64_t>(undo_.size()); }
+
   // What the editor is doing, for the window's commands (set by whoever
   // runs an operation; read from any thread).
   EditorOperation Operation() const { return operation_.load(std::memory_order_acquire); }
@@ -188,6 +196,9 @@ class AudioEditorEngine {
   EditStatus Swap(std::vector<std::unique_ptr<Change>>& from,
                   std::vector<std::unique_ptr<Change>>& to);
   void ClearHistory();
+  // Takes `change` as the newest step of undo; the steps that could be
+  // redone are gone, and with them a saved state among them.
+  void PushChange(std::unique_ptr<Change> change);
 
   std::unique_ptr<SampleBuffer> samples_;
   std::unique_ptr<PeakCache> peaks_;
@@ -200,6 +211,9 @@ class AudioEditorEngine {
   int32_t clipboardChannels_ = 0;
   std::vector<std::unique_ptr<Change>> undo_;
   std::vector<std::unique_ptr<Change>> redo_;
+  // The number of undo steps when the audio was as saved; -1 once that
+  // state can be reached no more.
+  int64_t savedDepth_ = 0;
   std::filesystem::path workingFolder_;
   size_t spillBytes_ = 16u << 20;
   std::atomic<EditorOperation> operation_{EditorOperation::None};

@@ -4,7 +4,8 @@
 // made, sends the same text without end, or sends one text and then falls
 // silent; or follows a script of answers to the commands it gets, with
 // passive data connections that take a file, give a listing, break it off
-// with a reset or trickle it without end. It records the commands it got.
+// with a reset or trickle it without end, and answers that come at once or
+// late. It records the commands it got.
 // Runs on a thread of its own that the destructor stops and joins; it waits
 // on its sockets and its stop signal only (a pace is a wait on the stop
 // signal).
@@ -36,9 +37,10 @@ class ScriptedFtpPeer {
     Trickle,        // sends `bytes` one byte each `pace`, over and over, without end
   };
 
-  // The answer to a command of `verb`: `reply` at once; for a transfer the
-  // data connection does `data`, and `after` follows once it has ended.
-  // With `again`, `reply` is sent again each `pace`, without end.
+  // The answer to a command of `verb`: `reply` at once (with `late`, after
+  // one `pace`); for a transfer the data connection does `data`, and
+  // `after` follows once it has ended. With `again`, `reply` is sent again
+  // each `pace`, without end.
   struct Answer {
     std::string verb = {};
     std::string reply = {};
@@ -46,6 +48,7 @@ class ScriptedFtpPeer {
     std::string bytes = {};
     std::string after = {};
     bool again = false;
+    bool late = false;
   };
 
   // The greeting, then for each command the first of its verb's answers not

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Keln and starts the program keln on the
+# Installs what is missing, builds the program keln with what it loads at run
+# time (not the test programs: ./test.sh builds those) and starts it on the
 # engine's built-in simulated devices. Arguments are passed on to keln:
 #   ./run.sh /V ~/project.vol
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
-./scripts/install-deps.sh
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)"
 
+# A missing display is said before the build, which takes minutes, not after it.
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
   cat >&2 <<'MSG'
 There is no display to show keln's windows on (neither DISPLAY nor
@@ -19,4 +18,7 @@ platform:
 MSG
   exit 1
 fi
+./scripts/install-deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default --target keln_program -j "$(nproc)"
 exec build/bin/keln "$@"

@@ -132,6 +132,24 @@ inline constexpr int IDC_COPYTRACKS_ENCODING = 5095;
 inline constexpr int IDC_COPYTRACKS_REFRESH = 5104;
 inline constexpr int IDC_COPYTRACKS_CDTEXT_LABEL = 5114;
 inline constexpr int IDC_COPYTRACKS_FREEDB_LABEL = 5115;
+// Where the titles come from, said when a switch moves.
+inline constexpr int IDS_COPYTRACKS_TITLES_CDTEXT = 3420;
+inline constexpr int IDS_COPYTRACKS_TITLES_NO_CDTEXT = 3421;
+inline constexpr int IDS_COPYTRACKS_TITLES_FREEDB = 3422;
+inline constexpr int IDS_COPYTRACKS_TITLES_NUMBERS = 3423;
+inline constexpr int IDS_COPYTRACKS_TITLES_NO_FREEDB = 3435;
+// How a copy ended, and what became of each track, in the log.
+inline constexpr int IDS_COPYTRACKS_DONE_STATUS = 3424;
+inline constexpr int IDS_COPYTRACKS_DONE = 3425;
+inline constexpr int IDS_COPYTRACKS_STOPPED_STATUS = 3426;
+inline constexpr int IDS_COPYTRACKS_COPIED_PART = 3427;
+inline constexpr int IDS_COPYTRACKS_LOG_COPIED = 3428;
+inline constexpr int IDS_COPYTRACKS_LOG_FAILED = 3429;
+inline constexpr int IDS_COPYTRACKS_LOG_STOPPED = 3430;
+inline constexpr int IDS_COPYTRACKS_WHY_READ = 3431;
+inline constexpr int IDS_COPYTRACKS_WHY_ENCODE = 3432;
+inline constexpr int IDS_COPYTRACKS_WHY_TAGS = 3433;
+inline constexpr int IDS_COPYTRACKS_WHY_FILE = 3434;
 // The copy list's columns and track kinds.
 
 // The audio editor's menus, the tips of its toolbar and the toolbar's name.

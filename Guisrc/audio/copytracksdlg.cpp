@@ -20,6 +20,7 @@
 
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
+#include <app/common/textformat.h>
 #include <app/dialogs/lvedit.h>
 #include <audio/audioencodingsettingsdlg.h>
 #include <audio/audioids.h>
@@ -148,6 +149,36 @@ QIcon styleIcon(QStyle::StandardPixmap which) {
   return QApplication::style()->standardIcon(which);
 }
 
+// Why a track made no file, in words, with the engine's or the system's
+// own text behind it.
+std::string reasonText(const RipTrackResult& r) {
+  int id = IDS_COPYTRACKS_WHY_FILE;
+  switch (r.reason) {
+    case RipTrackResult::Reason::Read:
+      id = IDS_COPYTRACKS_WHY_READ;
+      break;
+    case RipTrackResult::Reason::Encode:
+      id = IDS_COPYTRACKS_WHY_ENCODE;
+      break;
+    case RipTrackResult::Reason::Tags:
+      id = IDS_COPYTRACKS_WHY_TAGS;
+      break;
+    case RipTrackResult::Reason::None:
+    case RipTrackResult::Reason::File:
+      break;
+  }
+  const std::string text = app::UiText(id);
+  return r.detail.empty() ? text : text + " (" + r.detail + ")";
+}
+
+bool hasCDTextTitles(const TKDiscInfoEx_t& disc) {
+  const int count = std::min<int>(disc.trackCount, 99);
+  for (int t = 1; t <= count; ++t)
+    if (disc.tracks[t].title[0])
+      return true;
+  return false;
+}
+
 }  // namespace
 
 CCopyTracksDlg::CCopyTracksDlg(const TKDiscInfoEx_t& disc, CopyTracksContext context,
@@ -213,8 +244,9 @@ bool CCopyTracksDlg::OnInitDialog() {
   On(ui::CBN_SELCHANGE, IDC_COPYTRACKS_MATCH, [this] { OnMatchChanged(); });
   OnNotify(ui::NM_DBLCLK, IDC_COPYTRACKS_LIST, [this](ui::NotifyInfo& n) { OnListDblClk(n); });
   OnMessage(ui::WM_CELLEDIT_DONE, &CCopyTracksDlg::OnEndTitleEdit);
+  freeDBChosen_ = context_.useFreeDB && !context_.cdText;
   SetSwitch(IDC_COPYTRACKS_CDTEXT, context_.cdText);
-  SetSwitch(IDC_COPYTRACKS_FREEDB, context_.useFreeDB && !context_.cdText);
+  SetSwitch(IDC_COPYTRACKS_FREEDB, freeDBChosen_);
   ShowEncoding();
   FillMatchCombo();
   ShowAlbumFields();
@@ -320,7 +352,7 @@ void CCopyTracksDlg::EnableForLookup(bool lookingUp) {
     window()->setCursor(Qt::BusyCursor);
   } else {
     window()->unsetCursor();
-    EnableDlgItem(IDC_COPYTRACKS_MATCH, entryRead_ && matches_.MatchCount() > 1);
+    EnableDlgItem(IDC_COPYTRACKS_MATCH, MatchChoosable());
   }
 }
 
@@ -343,7 +375,7 @@ void CCopyTracksDlg::FillTrackList() {
     std::string title = UntitledTrackTitle(t);
     if (context_.cdText && track.title[0])
       title.assign(track.title, strnlen(track.title, sizeof track.title));
-    else if (!context_.cdText && entryRead_ && t - 1 < entry_.trackTitleCount &&
+    else if (!context_.cdText && freeDBChosen_ && entryRead_ && t - 1 < entry_.trackTitleCount &&
              !entry_.trackTitles[static_cast<size_t>(t - 1)].empty())
       title = entry_.trackTitles[static_cast<size_t>(t - 1)];
     char number[16];
@@ -377,41 +409,64 @@ void CCopyTracksDlg::FillMatchCombo() {
         0, context_.useFreeDB ? "No FreeDB information available" : "FreeDB lookup is disabled");
   }
   combo.SetCurSel(0);
-  EnableDlgItem(IDC_COPYTRACKS_MATCH, entryRead_ && matches_.MatchCount() > 1);
+  EnableDlgItem(IDC_COPYTRACKS_MATCH, MatchChoosable());
+}
+
+// Another match retitles the tracks only while FreeDB gives the titles.
+bool CCopyTracksDlg::MatchChoosable() const {
+  return freeDBChosen_ && entryRead_ && matches_.MatchCount() > 1;
 }
 
 void CCopyTracksDlg::ShowAlbumFields() {
   const AlbumTexts lookedUp{entry_.artist, entry_.title, entry_.year, entry_.genre};
-  const AlbumTexts shown =
-      StartingAlbumTexts(*disc_, context_.cdText, entryRead_ ? &lookedUp : nullptr);
+  const AlbumTexts shown = StartingAlbumTexts(*disc_, context_.cdText,
+                                              entryRead_ && freeDBChosen_ ? &lookedUp : nullptr);
   SetDlgItemText(IDC_COPYTRACKS_ARTIST, shown.artist);
   SetDlgItemText(IDC_COPYTRACKS_ALBUM, shown.album);
   SetDlgItemText(IDC_COPYTRACKS_YEAR, shown.year);
   SetDlgItemText(IDC_COPYTRACKS_GENRE, shown.genre);
 }
 
+// The titles and the album's texts always come from the switch that is on
+// (the disc's own texts were read with it, so they show at once), and the
+// status line says so: the other switch going off is never silent.
 void CCopyTracksDlg::OnCDTextSwitch() {
   context_.cdText = IsDlgButtonChecked(IDC_COPYTRACKS_CDTEXT) != 0;
   SetSwitch(IDC_COPYTRACKS_CDTEXT, context_.cdText);
-  if (context_.cdText)
+  if (context_.cdText) {
+    freeDBChosen_ = false;
     SetSwitch(IDC_COPYTRACKS_FREEDB, false);
-  // The album's texts follow the titles' source: the disc's own texts were
-  // read with it, so they show at once.
+  }
   ShowAlbumFields();
   FillTrackList();
+  EnableDlgItem(IDC_COPYTRACKS_MATCH, MatchChoosable());
+  SayTitleSource();
 }
 
 void CCopyTracksDlg::OnFreeDBSwitch() {
-  const bool on = IsDlgButtonChecked(IDC_COPYTRACKS_FREEDB) != 0;
-  SetSwitch(IDC_COPYTRACKS_FREEDB, on);
-  if (on) {
+  freeDBChosen_ = IsDlgButtonChecked(IDC_COPYTRACKS_FREEDB) != 0;
+  SetSwitch(IDC_COPYTRACKS_FREEDB, freeDBChosen_);
+  if (freeDBChosen_) {
     context_.cdText = false;
     SetSwitch(IDC_COPYTRACKS_CDTEXT, false);
     if (!entryRead_ && context_.useFreeDB && !LookingUp())
       Lookup();
-    ShowAlbumFields();
   }
+  ShowAlbumFields();
   FillTrackList();
+  if (!LookingUp())
+    EnableDlgItem(IDC_COPYTRACKS_MATCH, MatchChoosable());
+  SayTitleSource();
+}
+
+void CCopyTracksDlg::SayTitleSource() {
+  int text = IDS_COPYTRACKS_TITLES_NUMBERS;
+  if (context_.cdText)
+    text = hasCDTextTitles(*disc_) ? IDS_COPYTRACKS_TITLES_CDTEXT : IDS_COPYTRACKS_TITLES_NO_CDTEXT;
+  else if (freeDBChosen_)
+    text =
+        entryRead_ || LookingUp() ? IDS_COPYTRACKS_TITLES_FREEDB : IDS_COPYTRACKS_TITLES_NO_FREEDB;
+  SetDlgItemText(IDC_COPYTRACKS_STATUS, app::UiText(text));
 }
 
 void CCopyTracksDlg::OnMatchChanged() {
@@ -494,7 +549,10 @@ void CCopyTracksDlg::OnCopy() {
   copying_.clear();
   for (const RipTrack_t& track : plan.tracks)
     copying_.push_back(track.track);
-  job_ = StartRipJob(std::move(plan), context_.tempFolder, context_.reader);
+  albumFolder_ = plan.albumFolder;
+  copied_ = 0;
+  results_ = std::make_shared<RipResults>();
+  job_ = StartRipJob(std::move(plan), context_.tempFolder, context_.reader, results_);
   if (!job_)
     return;
   SetDlgItemText(IDC_COPYTRACKS_STATUS, "Starting thread");
@@ -510,7 +568,59 @@ void CCopyTracksDlg::EnableForCopy(bool copying) {
     if (QWidget* cancel = GetDlgItem(IDC_COPYTRACKS_CANCEL))
       cancel->setFocus();
   } else {
-    EnableDlgItem(IDC_COPYTRACKS_MATCH, entryRead_ && matches_.MatchCount() > 1);
+    EnableDlgItem(IDC_COPYTRACKS_MATCH, MatchChoosable());
+  }
+}
+
+void CCopyTracksDlg::TakeResults() {
+  if (!results_)
+    return;
+  for (const RipTrackResult& r : results_->Take()) {
+    const std::string track = std::to_string(r.track);
+    std::string line;
+    switch (r.outcome) {
+      case RipTrackResult::Outcome::Copied:
+        ++copied_;
+        line = app::FormatText(app::UiText(IDS_COPYTRACKS_LOG_COPIED), {track, r.file});
+        break;
+      case RipTrackResult::Outcome::Failed:
+        line =
+            app::FormatText(app::UiText(IDS_COPYTRACKS_LOG_FAILED), {track, r.file, reasonText(r)});
+        break;
+      case RipTrackResult::Outcome::Stopped:
+        line = app::FormatText(app::UiText(IDS_COPYTRACKS_LOG_STOPPED), {track, r.file});
+        break;
+    }
+    if (context_.logLine)
+      context_.logLine(line);
+  }
+}
+
+// Says how the copy ended and where its files are: in the status line
+// always, in a message when it is done or some tracks failed (a stop was
+// the user's own doing).
+void CCopyTracksDlg::ReportCopyEnd() {
+  const std::string count = std::to_string(copied_);
+  if (last_.Succeeded()) {
+    SetDlgItemText(IDC_COPYTRACKS_STATUS,
+                   app::FormatText(app::UiText(IDS_COPYTRACKS_DONE_STATUS), {count, albumFolder_}));
+    ui::AfxMessageBox(app::FormatText(app::UiText(IDS_COPYTRACKS_DONE), {count, albumFolder_}),
+                      ui::MB_OK | ui::MB_ICONINFORMATION);
+  } else if (last_.state == app::JobState::Cancelled) {
+    SetDlgItemText(
+        IDC_COPYTRACKS_STATUS,
+        app::FormatText(app::UiText(IDS_COPYTRACKS_STOPPED_STATUS), {count, albumFolder_}));
+  } else if (last_.state == app::JobState::Failed && last_.code > 0) {
+    std::string text =
+        std::to_string(last_.code) + " track(s) could not be copied:\n" + last_.detail;
+    if (copied_ > 0)
+      text +=
+          "\n" + app::FormatText(app::UiText(IDS_COPYTRACKS_COPIED_PART), {count, albumFolder_});
+    SetDlgItemText(IDC_COPYTRACKS_STATUS,
+                   "Idle - " + std::to_string(last_.code) + " track(s) could not be copied");
+    ui::AfxMessageBox(text, ui::MB_OK | ui::MB_ICONEXCLAMATION);
+  } else {
+    SetDlgItemText(IDC_COPYTRACKS_STATUS, "Idle");
   }
 }
 
@@ -521,6 +631,7 @@ void CCopyTracksDlg::OnTimer(int id) {
     return;
   const app::JobStatus s = job_->Status();
   Progress(IDC_COPYTRACKS_PROGRESS).SetPos(s.totalPercent);
+  TakeResults();
   if (!s.Ended()) {
     std::string text = "Starting thread";
     if (s.phase == kRipReading && s.item > 0 && s.item <= static_cast<int>(copying_.size()))
@@ -533,18 +644,12 @@ void CCopyTracksDlg::OnTimer(int id) {
   job_->Join();
   last_ = job_->Status();
   job_.reset();
+  TakeResults();
+  results_.reset();
   KillTimer(kStatusTimer);
   Progress(IDC_COPYTRACKS_PROGRESS).SetPos(0);
   EnableForCopy(false);
-  if (last_.state == app::JobState::Failed && last_.code > 0) {
-    const std::string text =
-        std::to_string(last_.code) + " track(s) could not be copied:\n" + last_.detail;
-    SetDlgItemText(IDC_COPYTRACKS_STATUS,
-                   "Idle - " + std::to_string(last_.code) + " track(s) could not be copied");
-    ui::AfxMessageBox(text, ui::MB_OK | ui::MB_ICONEXCLAMATION);
-  } else {
-    SetDlgItemText(IDC_COPYTRACKS_STATUS, "Idle");
-  }
+  ReportCopyEnd();
 }
 
 void CCopyTracksDlg::OnOK() {

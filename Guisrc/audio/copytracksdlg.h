@@ -1,11 +1,14 @@
 #pragma once
 // CCopyTracksDlg: copies the tracks of the disc in a recorder to audio
-// files. Titles come from the disc's CD-Text, from a CDDB lookup or stay
-// "Track Title"; the user checks the tracks, edits titles in place (a
-// double click on the Title column) and the album's texts, may choose
-// another encoding for this copy, and starts the copy, which runs as a
-// background job polled every 200 ms. The dialog closes only while no copy
-// runs; destroying it cancels and joins a running copy. The CDDB lookup runs
+// files. Titles come from the disc's CD-Text or from a CDDB lookup, as the
+// two switches say (at most one is on, and the status line says where the
+// titles come from when one moves), or stay "Track N"; the user checks the
+// tracks, edits titles in place (a double click on the Title column) and
+// the album's texts, may choose another encoding for this copy, and starts
+// the copy, which runs as a background job polled every 200 ms: each file
+// made goes to the log as it is done, and the end of the copy says how
+// many files it made and in which folder. The dialog closes only while no
+// copy runs; destroying it cancels and joins a running copy. The CDDB lookup runs
 // as a background job too, polled on its own timer: meanwhile the controls
 // that take its answer are disabled and Cancel stops it; closing the dialog
 // stops it without a message. Refresh Info ends the dialog with OK and
@@ -18,6 +21,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +53,9 @@ struct CopyTracksContext {
   FreeDBClientOptions freeDB;
   std::string recorderName;
   RipTrackReader reader;
+  // A line in the program's log: each file a copy makes, or why it made
+  // none. None: no lines.
+  std::function<void(const std::string&)> logLine;
 };
 
 class CCopyTracksDlg : public ui::Dialog {
@@ -85,6 +92,7 @@ class CCopyTracksDlg : public ui::Dialog {
   void StopLookup();
   void FillTrackList();
   void FillMatchCombo();
+  bool MatchChoosable() const;
   void ShowAlbumFields();
   void OnCDTextSwitch();
   void OnFreeDBSwitch();
@@ -97,6 +105,11 @@ class CCopyTracksDlg : public ui::Dialog {
   void SetSwitch(int id, bool on);
   void OnCopy();
   void EnableForCopy(bool copying);
+  // The tracks the running copy has finished since the last look: each
+  // goes to the log as it is done.
+  void TakeResults();
+  void ReportCopyEnd();
+  void SayTitleSource();
 
   std::unique_ptr<TKDiscInfoEx_t> disc_;
   CopyTracksContext context_;
@@ -108,8 +121,12 @@ class CCopyTracksDlg : public ui::Dialog {
   QPointer<app::CLVEdit> editor_;  // the open title editor; the list owns it
   ui::ToolTipCtrl tips_;
   app::DialogAnchors anchors_;
+  bool freeDBChosen_ = false;  // the FreeDB switch: its titles are shown
   std::unique_ptr<app::BackgroundJob> job_;
   std::vector<int> copying_;  // the disc's track of each item of the running copy
+  std::shared_ptr<RipResults> results_;
+  int copied_ = 0;           // files the running or last copy made
+  std::string albumFolder_;  // where it makes them
   app::JobStatus last_;
 };
 

@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include <audio/audiofileconverter.h>
 #include <audio/conversionprogress.h>
@@ -70,40 +72,56 @@ AudioTagInfo_t tagOf(const RipJob_t& job, const RipTrack_t& track) {
   return tag;
 }
 
-enum class TrackResult { Copied, Failed, Cancelled };
+using Outcome = RipTrackResult::Outcome;
+using Reason = RipTrackResult::Reason;
 
-TrackResult copyTrack(app::JobContext& context, const RipJob_t& job, const RipTrack_t& track,
-                      const std::string& tempFolder, const RipTrackReader& read) {
+RipTrackResult copyTrack(app::JobContext& context, const RipJob_t& job, const RipTrack_t& track,
+                         const std::string& tempFolder, const RipTrackReader& read) {
   const fs::path folder(job.albumFolder);
+  const fs::path target = folder / track.fileName;
+  RipTrackResult result;
+  result.track = track.track;
+  result.file = target.string();
   std::error_code ec;
   fs::create_directories(folder, ec);
-  const fs::path target = folder / track.fileName;
   const std::string extension = target.extension().string();
   // The hidden file beside the target keeps the target's extension, which
   // the tag writer goes by.
   std::string partial = uniqueFile(folder, ".keln-copy-", extension);
-  if (partial.empty())
-    return TrackResult::Failed;
+  if (partial.empty()) {
+    result.reason = Reason::File;
+    result.detail = std::error_code(errno, std::generic_category()).message();
+    return result;
+  }
   std::string wave;
-  auto cleanUp = [&](TrackResult r) {
+  auto end = [&](Outcome outcome, Reason reason = Reason::None, std::string detail = {}) {
     removeQuietly(wave);
-    if (r != TrackResult::Copied)
+    if (outcome != Outcome::Copied)
       removeQuietly(partial);
-    return r;
+    result.outcome = outcome;
+    result.reason = reason;
+    result.detail = std::move(detail);
+    return result;
+  };
+  // A read that ends at the user's cancel is a stop, not a failure.
+  auto readEnd = [&](std::string& why) {
+    return context.CancelRequested() ? end(Outcome::Stopped)
+                                     : end(Outcome::Failed, Reason::Read, why);
   };
   std::string why;
   context.SetPhase(kRipReading);
   if (!track.audio) {
     if (!read(track.track, partial, false, context, why))
-      return cleanUp(context.CancelRequested() ? TrackResult::Cancelled : TrackResult::Failed);
+      return readEnd(why);
   } else {
     wave = uniqueFile(tempFolder, "keln-track-", ".wav");
     if (wave.empty())
-      return cleanUp(TrackResult::Failed);
+      return end(Outcome::Failed, Reason::File,
+                 std::error_code(errno, std::generic_category()).message());
     if (!read(track.track, wave, true, context, why))
-      return cleanUp(context.CancelRequested() ? TrackResult::Cancelled : TrackResult::Failed);
+      return readEnd(why);
     if (context.CancelRequested())
-      return cleanUp(TrackResult::Cancelled);
+      return end(Outcome::Stopped);
     context.SetPhase(kRipSaving);
     CAudioFileConverter converter;
     JobProgress progress(context);
@@ -113,22 +131,35 @@ TrackResult copyTrack(app::JobContext& context, const RipJob_t& job, const RipTr
         wma ? converter.ConvertToWMA(progress, wave, partial, job.settings.wmaProfile)
             : converter.EncodeFile(progress, wave, partial, job.settings);
     if (context.CancelRequested())
-      return cleanUp(TrackResult::Cancelled);
+      return end(Outcome::Stopped);
     if (!encoded)
-      return cleanUp(TrackResult::Failed);
+      return end(Outcome::Failed, Reason::Encode);
     const int tagged =
         wma ? converter.WriteWMATags(partial, tag) : converter.WriteTags(partial, tag);
     if (!tagged)
-      return cleanUp(TrackResult::Failed);
+      return end(Outcome::Failed, Reason::Tags);
   }
   fs::rename(partial, target, ec);
-  return cleanUp(ec ? TrackResult::Failed : TrackResult::Copied);
+  if (ec)
+    return end(Outcome::Failed, Reason::File, ec.message());
+  return end(Outcome::Copied);
 }
 
 }  // namespace
 
+void RipResults::Add(RipTrackResult result) {
+  std::lock_guard lock(mutex_);
+  added_.push_back(std::move(result));
+}
+
+std::vector<RipTrackResult> RipResults::Take() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(added_, {});
+}
+
 app::JobOutcome RunRipJob(app::JobContext& context, const RipJob_t& job,
-                          const std::string& tempFolder, const RipTrackReader& read) {
+                          const std::string& tempFolder, const RipTrackReader& read,
+                          RipResults* results) {
   const int count = static_cast<int>(job.tracks.size());
   std::string failed;
   int failures = 0;
@@ -139,14 +170,18 @@ app::JobOutcome RunRipJob(app::JobContext& context, const RipJob_t& job,
     context.SetItem(k + 1, count, track.fileName);
     context.SetItemPercent(0);
     context.SetTotalPercent(k * 100 / count);
-    switch (copyTrack(context, job, track, tempFolder, read)) {
-      case TrackResult::Copied:
+    RipTrackResult result = copyTrack(context, job, track, tempFolder, read);
+    const Outcome outcome = result.outcome;
+    if (results)
+      results->Add(std::move(result));
+    switch (outcome) {
+      case Outcome::Copied:
         break;
-      case TrackResult::Failed:
+      case Outcome::Failed:
         ++failures;
         failed += track.fileName + "\n";
         break;
-      case TrackResult::Cancelled:
+      case Outcome::Stopped:
         return app::JobOutcome::Cancelled();
     }
   }
@@ -157,12 +192,14 @@ app::JobOutcome RunRipJob(app::JobContext& context, const RipJob_t& job,
 }
 
 std::unique_ptr<app::BackgroundJob> StartRipJob(RipJob_t job, std::string tempFolder,
-                                                RipTrackReader read) {
+                                                RipTrackReader read,
+                                                std::shared_ptr<RipResults> results) {
   auto bg = std::make_unique<app::BackgroundJob>();
-  const bool started = bg->Start([job = std::move(job), tempFolder = std::move(tempFolder),
-                                  read = std::move(read)](app::JobContext& context) {
-    return RunRipJob(context, job, tempFolder, read);
-  });
+  const bool started =
+      bg->Start([job = std::move(job), tempFolder = std::move(tempFolder), read = std::move(read),
+                 results = std::move(results)](app::JobContext& context) {
+        return RunRipJob(context, job, tempFolder, read, results.get());
+      });
   return started ? std::move(bg) : nullptr;
 }
 

@@ -6,7 +6,9 @@
 // follows; a cancel removes the file of the track it stopped in.
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include <app/jobs/backgroundjob.h>
 #include <app/jobs/jobcontext.h>
@@ -27,15 +29,43 @@ using RipTrackReader = std::function<bool(int track, const std::string& file, bo
 // track).
 enum RipPhase : int32_t { kRipReading = 3, kRipSaving = 4 };
 
+// What became of one track of a copy: the file made, or why none was. The
+// reasons are codes, put into words by the window that shows them.
+struct RipTrackResult {
+  enum class Outcome { Copied, Failed, Stopped };
+  enum class Reason { None, Read, Encode, Tags, File };
+  int track = 0;
+  std::string file;  // the target, whole path: made when Copied
+  Outcome outcome = Outcome::Failed;
+  Reason reason = Reason::None;
+  std::string detail;  // the engine's or the system's own text, if any
+};
+
+// The results of a copy as its tracks end: added on the job's thread,
+// taken on the window's, so that each file shows in the log as it is made.
+class RipResults {
+ public:
+  void Add(RipTrackResult result);
+  // The results added since the last call.
+  std::vector<RipTrackResult> Take();
+
+ private:
+  std::mutex mutex_;
+  std::vector<RipTrackResult> added_;
+};
+
 // Copies the tracks of `job`; temporary WAV files go to `tempFolder`.
 // Success when every track was copied; Failure with the number of failed
 // tracks as its code and their file names, one a line, as its detail;
-// Cancelled at the context's cancel.
+// Cancelled at the context's cancel. Each track's result goes to `results`
+// when one is given.
 app::JobOutcome RunRipJob(app::JobContext& context, const RipJob_t& job,
-                          const std::string& tempFolder, const RipTrackReader& read);
+                          const std::string& tempFolder, const RipTrackReader& read,
+                          RipResults* results = nullptr);
 
 std::unique_ptr<app::BackgroundJob> StartRipJob(RipJob_t job, std::string tempFolder,
-                                                RipTrackReader read);
+                                                RipTrackReader read,
+                                                std::shared_ptr<RipResults> results = nullptr);
 
 // The reader over a recorder of the engine: the engine's read job, polled,
 // and stopped when the context is cancelled. The recorder must outlive the job.

@@ -2,7 +2,7 @@
 
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
-#include <app/shellutil/folderguard.h>
+#include <app/shellutil/folderchoice.h>
 #include <app/shellutil/shellutilids.h>
 #include <controls/shell/shellfolders.h>
 #include <kelnui/dlgtemplate.h>
@@ -56,9 +56,6 @@ const std::vector<ControlAnchor> kAnchors = {
     {ui::IDCANCEL, kMoveX | kMoveY},
 };
 
-constexpr char kRefusedFormat[] =
-    "It is not allowed to select: %s\nor a sub-directory of this directory";
-
 }  // namespace
 
 CDirSelectionDlg::CDirSelectionDlg(std::string caption, std::string prompt, bool showNewFolder,
@@ -102,32 +99,23 @@ void CDirSelectionDlg::OnSelectionChanged() {
 void CDirSelectionDlg::OnOK() {
   const std::string selected = tree_ ? tree_->GetSelectedPath() : std::string();
   const std::string typed = GetDlgItemText(IDC_DIRSEL_PATH);
-  std::string chosen = selected;
   // A path typed over the selected one is taken when it names a folder.
-  if (typed != selected && typed.find_first_not_of(" \t") != std::string::npos) {
-    std::optional<std::string> folder = TypedFolder(typed);
-    if (!folder) {
-      ui::Services().messageBoxes->Show(
-          GetSafeHwnd(), {FillText(UiText(IDS_DIRSEL_NO_FOLDER), typed), UiText(IDS_DIR_SELECTION),
-                          ui::MB_OK | ui::MB_ICONEXCLAMATION});
+  const bool typedOver = typed != selected && typed.find_first_not_of(" \t") != std::string::npos;
+  const std::string path = typedOver ? typed : selected;
+  if (path.empty())
+    return;
+  const FolderCheck check = typedOver ? CheckTypedFolder(path, allowSystemFolders_)
+                                      : CheckChosenFolder(path, allowSystemFolders_);
+  if (check.refusal != FolderRefusal::None) {
+    ui::Services().messageBoxes->Show(
+        GetSafeHwnd(), {FolderRefusalText(check, path, IDS_DIRSEL_NO_FOLDER),
+                        UiText(IDS_DIR_SELECTION), ui::MB_OK | ui::MB_ICONEXCLAMATION});
+    if (check.refusal == FolderRefusal::NoFolder)
       if (QWidget* field = GetDlgItem(IDC_DIRSEL_PATH))
         field->setFocus();
-      return;
-    }
-    chosen = *folder;
-  }
-  if (chosen.empty())
     return;
-  if (!allowSystemFolders_) {
-    if (std::optional<std::string> refused = FindProtectedFolder(chosen)) {
-      std::string text = kRefusedFormat;
-      text.replace(text.find("%s"), 2, *refused);
-      ui::Services().messageBoxes->Show(
-          GetSafeHwnd(), {text, UiText(IDS_DIR_SELECTION), ui::MB_OK | ui::MB_ICONEXCLAMATION});
-      return;
-    }
   }
-  selectedDir_ = chosen;
+  selectedDir_ = check.folder;
   EndDialog(ui::IDOK);
 }
 

@@ -31,6 +31,8 @@ inline constexpr int IDS_DIR_SELECTION = 771;
 inline constexpr int IDS_DIR_SELECTION_PROMPT = 803;
 inline constexpr int IDS_DIRSEL_PATH_LABEL = 3846;
 inline constexpr int IDS_DIRSEL_NO_FOLDER = 3847;
+// A path typed into a dialog's field beside a Browse button names no folder.
+inline constexpr int IDS_FOLDER_FIELD_NO_FOLDER = 3436;
 
 inline constexpr int IDD_FILE_ASSOCIATION = 1114;
 inline constexpr int IDC_ASSOC_TITLE = 4513;

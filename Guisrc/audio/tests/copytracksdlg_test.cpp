@@ -45,6 +45,7 @@ constexpr int kLookupTimer = 21;  // the dialog's timer for its lookup
 class CopyTracksDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(texts_.ok());
     disc_ = std::make_unique<TKDiscInfoEx_t>();
     *disc_ = {};
     disc_->trackCount = 2;
@@ -95,6 +96,8 @@ class CopyTracksDlgTest : public ::testing::Test {
     return titles;
   }
 
+  // The cells, the status line's words and the log's lines are English texts.
+  apptest::EnglishTexts texts_;
   ScopedEnv noProxy_{"no_proxy", "*"};
   ui::testing::ScopedServices ui_;
   keln::test::LocalHttpServer server_;
@@ -146,7 +149,8 @@ TEST_F(CopyTracksDlgTest, LooksUpTitlesAndCopiesTheCheckedTracks) {
       dlg.OnTimer(20);
       std::this_thread::yield();
     }
-    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_STATUS), "Idle");
+    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_STATUS),
+              "Idle - 1 track(s) copied to " + (dir_ / "out" / "Other" / "Second").string());
     EXPECT_TRUE(d.IsDlgItemEnabled(IDC_COPYTRACKS_COPY));
     d.ClickDlgButton(ui::IDOK);
   };
@@ -155,6 +159,159 @@ TEST_F(CopyTracksDlgTest, LooksUpTitlesAndCopiesTheCheckedTracks) {
   EXPECT_EQ(test::FilesIn(dir_ / "out" / "Other" / "Second"),
             std::vector<std::string>{"02 Dos.wav"});
   EXPECT_EQ(server_.Targets().size(), 3u);
+}
+
+// A copy never ends in silence: the status line and a message say how many
+// files it made and in which folder, each file made (or not, and why) is a
+// line in the log as it is done, and a stop is said as a stop.
+TEST_F(CopyTracksDlgTest, TheEndOfACopySaysWhatWasMadeAndWhere) {
+  const fs::path album = dir_ / "out" / "Disc Artist" / "Disc Album";
+  const std::string first = (album / "01 Track 1.wav").string();
+  const std::string second = (album / "02 Track 2.wav").string();
+  const struct Case {
+    const char* name;
+    bool failSecond, cancelInSecond;
+    std::string status;
+    std::vector<std::string> boxes;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"every track copied",
+       false,
+       false,
+       "Idle - 2 track(s) copied to " + album.string(),
+       {"The copy is done: 2 track(s) copied to the folder\n" + album.string()},
+       {"Track 1 copied to " + first, "Track 2 copied to " + second}},
+      {"the second track unreadable",
+       true,
+       false,
+       "Idle - 1 track(s) could not be copied",
+       {"1 track(s) could not be copied:\n02 Track 2.wav\n\n1 track(s) were copied to the "
+        "folder\n" +
+        album.string()},
+       {"Track 1 copied to " + first,
+        "Track 2 could not be copied to " + second +
+            ": the track could not be read from the disc (unreadable sector)"}},
+      {"stopped in the second track",
+       false,
+       true,
+       "Idle - the copy was stopped; 1 track(s) copied to " + album.string(),
+       {},
+       {"Track 1 copied to " + first,
+        "Track 2: the copy was stopped; its file " + second + " was not kept"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_ / "out");
+    ui_.boxes.shown.clear();
+    std::vector<std::string> log;
+    CopyTracksContext context = Context(false);
+    context.logLine = [&](const std::string& line) { log.push_back(line); };
+    const RipTrackReader tone = context.reader;
+    context.reader = [&](int track, const std::string& file, bool audio, app::JobContext& job,
+                         std::string& why) {
+      if (track == 2 && c.failSecond) {
+        why = "unreadable sector";
+        return false;
+      }
+      if (track == 2 && c.cancelInSecond) {
+        while (!job.CancelRequested())
+          std::this_thread::yield();
+        return false;
+      }
+      return tone(track, file, audio, job, why);
+    };
+    CCopyTracksDlg dlg(*disc_, context);
+    ui_.modal.any = [&](ui::Dialog& d) {
+      d.ClickDlgButton(IDC_COPYTRACKS_COPY);
+      ASSERT_TRUE(dlg.Copying());
+      while (dlg.Copying()) {
+        if (c.cancelInSecond && log.size() == 1)
+          d.ClickDlgButton(IDC_COPYTRACKS_CANCEL);
+        dlg.OnTimer(20);
+        std::this_thread::yield();
+      }
+      EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_STATUS), c.status);
+      d.ClickDlgButton(ui::IDOK);
+    };
+    dlg.DoModal();
+    EXPECT_EQ(log, c.log);
+    std::vector<std::string> boxes;
+    for (const auto& box : ui_.boxes.shown)
+      boxes.push_back(box.text);
+    EXPECT_EQ(boxes, c.boxes);
+  }
+}
+
+// The titles come from the switch that is on and from nothing else: CDText
+// on takes the disc's titles and switches FreeDB off, and saying so; CDText
+// off again leaves the tracks named by their numbers, not under the CDDB
+// titles of a switch that reads Off; FreeDB on brings the looked-up titles
+// back without a second lookup. Another match can be chosen only while
+// FreeDB gives the titles.
+TEST_F(CopyTracksDlgTest, TheTitlesFollowTheSwitchThatIsOnAndTheStatusSaysWhich) {
+  server_.Script(HttpAnswer::Status(
+      200, "211 two\r\nrock 0a0b0c0d Band / First\r\nfolk 11111111 Other / Second\r\n.\r\n"));
+  server_.Script(HttpAnswer::Status(
+      200, "210 entry\r\nDTITLE=Band / First\r\nTTITLE0=One\r\nTTITLE1=Two\r\n.\r\n"));
+  CCopyTracksDlg dlg(*disc_, Context(true));
+  ui_.modal.any = [&](ui::Dialog& d) {
+    FinishLookup(dlg);
+    auto click = [&](int id) {
+      d.CheckDlgButton(id, d.IsDlgButtonChecked(id) ? 0 : 1);
+      d.Command(id, ui::BN_CLICKED);
+    };
+    const struct Step {
+      const char* name;
+      int click;
+      bool cdText, freeDB;
+      std::vector<std::string> titles;
+      const char* artist;
+      bool matchChoosable;
+      const char* status;
+    } steps[] = {
+        {"CDText on",
+         IDC_COPYTRACKS_CDTEXT,
+         true,
+         false,
+         {"CD-Text 1", "CD-Text 2"},
+         "Disc Artist",
+         false,
+         "Titles from the disc's CD-Text. FreeDB is off while CD-Text is on."},
+        {"CDText off",
+         IDC_COPYTRACKS_CDTEXT,
+         false,
+         false,
+         {"Track 1", "Track 2"},
+         "Disc Artist",
+         false,
+         "CD-Text and FreeDB are off: the tracks are named by their numbers."},
+        {"FreeDB on",
+         IDC_COPYTRACKS_FREEDB,
+         false,
+         true,
+         {"One", "Two"},
+         "Band",
+         true,
+         "Titles from FreeDB. CD-Text is off while FreeDB is on."},
+    };
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.name);
+      click(step.click);
+      EXPECT_FALSE(dlg.LookingUp()) << "the entry read once serves again";
+      EXPECT_EQ(d.IsDlgButtonChecked(IDC_COPYTRACKS_CDTEXT) != 0, step.cdText);
+      EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_CDTEXT), step.cdText ? "On" : "Off");
+      EXPECT_EQ(d.IsDlgButtonChecked(IDC_COPYTRACKS_FREEDB) != 0, step.freeDB);
+      EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_FREEDB), step.freeDB ? "On" : "Off");
+      EXPECT_EQ(Titles(d), step.titles);
+      EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ARTIST), step.artist);
+      EXPECT_EQ(d.IsDlgItemEnabled(IDC_COPYTRACKS_MATCH), step.matchChoosable);
+      EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_STATUS), step.status);
+    }
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  dlg.DoModal();
+  EXPECT_FALSE(dlg.CDTextChosen());
+  EXPECT_EQ(server_.Targets().size(), 2u);
 }
 
 // Without a lookup the tracks are named by their number until CD-Text is
@@ -254,8 +411,6 @@ TEST_F(CopyTracksDlgTest, ASilentServerHoldsNeitherTheWindowNorItsClosing) {
 }
 
 TEST_F(CopyTracksDlgTest, CellsShowTheTrackAndADoubleClickEditsTheTitleOrTheCheck) {
-  apptest::EnglishTexts texts;
-  ASSERT_TRUE(texts.ok());
   disc_->tracks[2].trackMode = 0;
   disc_->tracks[2].packetSize = -1;
   CCopyTracksDlg dlg(*disc_, Context(false));

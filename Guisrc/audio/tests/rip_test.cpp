@@ -191,7 +191,8 @@ TEST_F(RipWorkTest, AFailedReadIsCountedAndTheNextTrackFollows) {
     }
     return tone_(track, file, audio, c, why);
   };
-  auto job = StartRipJob(plan, temp_.string(), failSecond);
+  auto results = std::make_shared<RipResults>();
+  auto job = StartRipJob(plan, temp_.string(), failSecond, results);
   const app::JobStatus s = Finish(*job);
   EXPECT_EQ(s.state, app::JobState::Failed);
   EXPECT_EQ(s.code, 1);
@@ -199,6 +200,20 @@ TEST_F(RipWorkTest, AFailedReadIsCountedAndTheNextTrackFollows) {
   EXPECT_EQ(test::FilesIn(plan.albumFolder),
             (std::vector<std::string>{plan.tracks[0].fileName, plan.tracks[2].fileName}));
   EXPECT_TRUE(TempFiles().empty());
+  // Each track's result names the file it made, or why it made none.
+  using Outcome = RipTrackResult::Outcome;
+  using Reason = RipTrackResult::Reason;
+  const std::vector<RipTrackResult> told = results->Take();
+  ASSERT_EQ(told.size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(told[k].track, k + 1);
+    EXPECT_EQ(told[k].file, (fs::path(plan.albumFolder) / plan.tracks[k].fileName).string());
+    EXPECT_EQ(told[k].outcome, k == 1 ? Outcome::Failed : Outcome::Copied);
+    EXPECT_EQ(told[k].reason, k == 1 ? Reason::Read : Reason::None);
+  }
+  EXPECT_EQ(told[1].detail, "unreadable sector");
+  EXPECT_TRUE(results->Take().empty()) << "each result is taken once";
 }
 
 TEST_F(RipWorkTest, ACancelDuringAReadLeavesNoFileOfThatTrack) {

@@ -21,10 +21,18 @@ namespace controls = keln::controls;
 
 namespace {
 
+// An owned window of its own: a window manager keeps it above its owner (a
+// click on the owner's menu raises the owner) only when told whom it
+// belongs to, and Qt tells it that of a dialog's window, not of a plain
+// one; the editor keeps its frame's buttons as a main window has them.
+constexpr Qt::WindowFlags kOwnedWindow = Qt::Dialog | Qt::WindowTitleHint |
+                                         Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                                         Qt::WindowCloseButtonHint;
+
 // The Qt window that owns the editor and tells it when the user closes it.
 class EditorWindow : public QMainWindow {
  public:
-  explicit EditorWindow(QWidget* owner) : QMainWindow(owner, Qt::Window) {
+  explicit EditorWindow(QWidget* owner) : QMainWindow(owner, owner ? kOwnedWindow : Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
   }
   ~EditorWindow() override { frame.reset(); }

@@ -2,8 +2,7 @@
 
 #include <kelnaw32/kelnaw32.h>
 #include <kelnui/dlgtemplate.h>
-
-#include <QLineEdit>
+#include <kelnui/editctrl.h>
 
 #include <cstring>
 
@@ -83,8 +82,7 @@ bool CAudioTrackSet::OnInitDialog() {
   spin.SetRange(static_cast<int>(range_.minimum), static_cast<int>(range_.maximum));
   if (!pauseEditable_) {
     EnableDlgItem(IDC_AUDSET_PAUSE_SPIN, false);
-    if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(IDC_AUDSET_PAUSE)))
-      edit->setReadOnly(true);
+    ui::EditCtrl(*this, IDC_AUDSET_PAUSE).SetReadOnly(true);
   }
   ShowDlgItem(IDC_AUDSET_ISRC, showIsrc_);
   ShowDlgItem(IDC_AUDSET_ISRC_LABEL, showIsrc_);

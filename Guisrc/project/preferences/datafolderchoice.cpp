@@ -16,21 +16,28 @@ std::optional<std::string> ChooseDataFolder(const std::string& prompt, const std
   dlg.SetInitialDir(initialBase);
   if (dlg.DoModal() != ui::IDOK || dlg.GetSelectedDir().empty())
     return std::nullopt;
-  const std::string chosen = dlg.GetSelectedDir();
-  const std::string folder = DataFolderIn(chosen, name);
+  std::string why;
+  std::optional<std::string> folder = UseDataFolderBase(dlg.GetSelectedDir(), name, &why);
+  if (!folder)
+    ui::AfxMessageBox(why, ui::MB_OK | ui::MB_ICONEXCLAMATION, name + " Folder Creation");
+  return folder;
+}
+
+std::optional<std::string> UseDataFolderBase(const std::string& base, const std::string& name,
+                                             std::string* why) {
+  const std::string folder = DataFolderIn(base, name);
   // CreateSubFolder answers false alike for both failures; whether the
   // folder was there before tells them apart.
   const bool existed = app::PathExists(folder);
   bool created = false, writable = false;
-  if (app::CreateSubFolder(chosen, name, &created, &writable))
+  if (app::CreateSubFolder(base, name, &created, &writable))
     return folder;
-  const std::string text =
-      existed ? "The '" + name +
-                    "' folder already exists in the selected folder but you don't have write "
-                    "permissions.\nThe folder could not be changed."
-              : "Couldn't create new '" + name +
-                    "' folder.\nYou may not have permission to use the selected folder.";
-  ui::AfxMessageBox(text, ui::MB_OK | ui::MB_ICONEXCLAMATION, name + " Folder Creation");
+  if (why)
+    *why = existed ? "The '" + name +
+                         "' folder already exists in the selected folder but you don't have write "
+                         "permissions.\nThe folder could not be changed."
+                   : "Couldn't create new '" + name +
+                         "' folder.\nYou may not have permission to use the selected folder.";
   return std::nullopt;
 }
 

@@ -2,7 +2,11 @@
 
 #include <kelnui/dlgtemplate.h>
 
+#include <optional>
+
 #include <app/common/apptexts.h>
+#include <app/shellutil/folderchoice.h>
+#include <app/shellutil/shellutilids.h>
 #include <project/preferences/datafolderchoice.h>
 #include <project/preferences/preferencerules.h>
 #include <project/preferences/preferencesids.h>
@@ -32,7 +36,8 @@ const ui::DialogTemplate kTemplate{
         {Ctl::Static, IDC_PREFAV_BASE_LABEL,
          "Select a base folder for the 'KELN Audio' folder to save audio files", 14, 18, 272, 10,
          0},
-        {Ctl::Edit, IDC_PREFAV_BASE, "", 14, 30, 248, 12, ui::WS_BORDER | ui::ES_READONLY},
+        {Ctl::Edit, IDC_PREFAV_BASE, "", 14, 30, 248, 12,
+         ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
         {Ctl::Button, IDC_PREFAV_BROWSE, "..", 266, 29, 20, 14, ui::WS_TABSTOP},
         {Ctl::CheckBox, IDC_PREFAV_OVERWRITE, "&Overwrite existing audio files", 14, 50, 272, 10,
          ui::WS_HIDDEN},
@@ -95,6 +100,8 @@ void CPrefAudioVideoPage::ShowServerControls() {
 void CPrefAudioVideoPage::DoDataExchange(ui::DataExchange& dx) {
   if (!dx.save)
     ui::DDX_Text(dx, IDC_PREFAV_BASE, base_);
+  else
+    TakeTypedBase(dx);
   ui::DDX_Check(dx, IDC_PREFAV_USE_CDDB, useCddb_);
   // The server and script are read and checked only while they are shown.
   if (!dx.save || useCddb_) {
@@ -110,6 +117,29 @@ void CPrefAudioVideoPage::DoDataExchange(ui::DataExchange& dx) {
     ui::DDX_Text(dx, IDC_PREFAV_SCRIPT, script_);
     ui::DDV_MaxChars(dx, script_, kScriptLimit);
   }
+}
+
+// A base typed over the one shown passes what the button's choice passes:
+// an existing folder that is no system folder, in which the 'KELN Audio'
+// folder can be made or written.
+void CPrefAudioVideoPage::TakeTypedBase(ui::DataExchange& dx) {
+  std::string typed;
+  ui::DDX_Text(dx, IDC_PREFAV_BASE, typed);
+  if (dx.Failed() || typed == base_)
+    return;
+  const app::FolderCheck check = app::CheckTypedFolder(typed, false);
+  if (check.refusal != app::FolderRefusal::None) {
+    dx.Fail(app::FolderRefusalText(check, typed, app::IDS_FOLDER_FIELD_NO_FOLDER));
+    return;
+  }
+  std::string why;
+  const std::optional<std::string> folder = UseDataFolderBase(check.folder, kAudioFolderName, &why);
+  if (!folder) {
+    dx.Fail(why);
+    return;
+  }
+  audioFolder_ = *folder;
+  base_ = check.folder;
 }
 
 void CPrefAudioVideoPage::OnBrowseFolder() {

@@ -1,9 +1,10 @@
 #pragma once
 // CPrefAudioVideoPage: the Audio page of the preferences: the base of the
-// audio folder and the CDDB server with its script. OK always turns
+// audio folder (chosen with its button or typed, and then checked as the
+// button's choice is) and the CDDB server with its script. OK always turns
 // overwriting existing audio files off; the server is stored as
-// NormalisedCddbServer gives it, and a server that is no host name keeps
-// the user on the page.
+// NormalisedCddbServer gives it; a base or a server that cannot be used
+// keeps the user on the page.
 #include <string>
 
 #include <app/dialogs/kelnpropertypage.h>
@@ -27,6 +28,7 @@ class CPrefAudioVideoPage : public app::CKelnPropertyPage {
  private:
   void ShowServerControls();
   void OnBrowseFolder();
+  void TakeTypedBase(ui::DataExchange& dx);
 
   int useCddb_ = 0;
   std::string server_;

@@ -185,6 +185,7 @@ void DeviceCommands::OnRipDisc() {
     first.tempFolder = std::filesystem::temp_directory_path(ec).string();
   const char* name = host_.Devices()->GetRecorderName(recorder);
   first.recorderName = name ? name : "";
+  first.logLine = [this](const std::string& line) { host_.WriteLogLine(line); };
   // The disc's CD-Text is always read, so that switching it on in the
   // dialog shows its titles and album at once; without a CDDB lookup, a
   // disc that carries CD-Text starts with it chosen. Refresh Info reads the

@@ -188,4 +188,12 @@ bool RuleReadsEngine(const CommandRule& rule) {
   return rule.check == &rules::LoggingActive;
 }
 
+bool RefusedForTheEditor(const CommandRule& rule, const FrameState& s) {
+  if (!s.editorBusy || rule.enable(s))
+    return false;
+  FrameState without = s;
+  without.editorBusy = false;
+  return rule.enable(without);
+}
+
 }  // namespace shell

@@ -48,6 +48,10 @@ const CommandRule* FindCommandRule(int id);
 // Whether a rule reads the engine (the log state), which is asked only
 // for the commands that need it.
 bool RuleReadsEngine(const CommandRule& rule);
+// Whether the audio editor alone keeps a command off now: its rule refuses
+// it while the editor edits one of the project's tracks and would allow it
+// otherwise (Close, Write, the project's tape and DDP commands).
+bool RefusedForTheEditor(const CommandRule& rule, const FrameState& s);
 
 // The rules by their terms, for rows added elsewhere.
 namespace rules {

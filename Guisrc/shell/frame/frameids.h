@@ -166,5 +166,7 @@ inline constexpr int IDS_TIP_RECORDER_ERASE_DISC = 1198;
 inline constexpr int IDS_TIP_PROJECT_SETTINGS = 1202;
 inline constexpr int IDS_TIP_RECORDER_TEST_WRITE_PROJECT = 1204;
 inline constexpr int IDS_TIP_RECORDER_WRITE_PROJECT = 1206;
+// A command tried while the audio editor holds one of the project's tracks.
+inline constexpr int IDS_EDITOR_HOLDS_PROJECT = 3437;
 
 }  // namespace shell

@@ -28,6 +28,7 @@
 #include <shell/frame/frameids.h>
 #include <shell/frame/mainframe.h>
 #include <shell/frame/starupdlg.h>
+#include <shell/frame/terminationsignals.h>
 #include <shell/frame/welcomedlg.h>
 
 namespace shell {
@@ -173,6 +174,8 @@ bool CKelnGuiApp::InitInstance() {
     return false;
   if (!LoadHelpTextModule(Settings().LanguageCode))
     return false;
+  if (StopBefore(StartupStep::TextsLoaded))
+    return false;
 
   // The toolkit session.
   CKELNApi::mf_SetMessageHook(&showToolkitMessage);
@@ -186,6 +189,9 @@ bool CKelnGuiApp::InitInstance() {
     CStarupDlg startup;
     startup.DoModal();
   }
+  // A signal taken by the start-up window's loop ended that loop only.
+  if (StopBefore(StartupStep::StartupWindowClosed))
+    return false;
   if (!api_->mf_IsInitialized())
     return false;
 
@@ -217,6 +223,8 @@ bool CKelnGuiApp::InitInstance() {
   PlaceMainFrame();
   mainFrame_->ActivateFrame(-1);
   startupComplete_ = true;
+  if (StopBefore(StartupStep::MainWindowShown))
+    return false;
 
   // The optional first-start dialogs.
   if (Settings().ShowFileAssociationDlg) {
@@ -225,6 +233,19 @@ bool CKelnGuiApp::InitInstance() {
   }
   if (Settings().ShowWelcomeDlg)
     ShowWelcomeDialog();
+  if (StopBefore(StartupStep::Done))
+    return false;
+  startFailed_ = false;
+  return true;
+}
+
+bool CKelnGuiApp::StopBefore(StartupStep step) {
+  if (services_.onStep)
+    services_.onStep(step);
+  // A signal that came while no event loop ran still waits to be read.
+  TerminationSignals::DeliverPending();
+  if (!stopSignal_)
+    return false;
   startFailed_ = false;
   return true;
 }
@@ -262,7 +283,10 @@ int CKelnGuiApp::ExitInstance() {
   instanceNotifier_.reset();
   if (instance_)
     instance_->release();
-  // The main frame goes first; its destructor shuts the engine down.
+  // The main frame goes first; its destructor shuts the engine down. A
+  // signal's end keeps the layout as Exit keeps it.
+  if (stopSignal_ && mainFrame_)
+    mainFrame_->SaveLayout();
   welcome_.reset();
   CloseAllDocuments();
   mainFrame_.reset();

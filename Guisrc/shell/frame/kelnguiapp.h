@@ -30,6 +30,7 @@
 #include <QPointer>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,13 @@ namespace shell {
 class CMainFrame;
 class CWelcomeDlg;
 
+// The points between the steps of start-up where a stop request (a
+// termination signal) is looked for: the settings and language modules are
+// loaded (the start-up window is next); the start-up window has closed; the
+// main window is shown (the first-start dialogs are next); start-up is done
+// (the event loop is next).
+enum class StartupStep { TextsLoaded, StartupWindowClosed, MainWindowShown, Done };
+
 struct StartupServices {
   app::SystemFolders folders = app::SystemFolders::real();
   // Empty: the folder of the running executable.
@@ -63,6 +71,9 @@ struct StartupServices {
   std::string instanceName;                 // empty: the program's own
   std::optional<uid_t> actingUid;           // another user, for tests
   keln::win::EventLog* eventLog = nullptr;  // null: the system log
+  // Called as start-up reaches each step, before it looks for a stop
+  // request there: tests pause start-up at a known step this way.
+  std::function<void(StartupStep)> onStep;
 };
 
 class CKelnGuiApp : public ui::WinApp {
@@ -209,9 +220,14 @@ class CKelnGuiApp : public ui::WinApp {
   bool StopEngine();
   // SIGTERM, SIGINT or SIGHUP (TerminationSignals): asks the running engine
   // call to stop and ends the event loops; ExitInstance then stops the jobs,
-  // which remove what they had not finished, and saves the settings. The
-  // exit code is 128 plus the signal's number.
+  // which remove what they had not finished, and saves the layout and the
+  // settings as Exit does. The exit code is 128 plus the signal's number.
+  // Start-up looks for it between its steps (StartupStep): a signal that
+  // comes before the event loop runs, even one a start-up window's own loop
+  // took, ends the start there, and the event loop never starts.
   void EndOnSignal(int signo);
+  // The signal that asked the program to end; 0 while none has.
+  int StopSignal() const { return stopSignal_; }
   bool GetProjectTypeName(std::string& name, int32_t projectType) const;
   // The name of a track type in the current project, cut to fit `size`
   // bytes; false and an empty text for a type without a name.
@@ -242,6 +258,9 @@ class CKelnGuiApp : public ui::WinApp {
 
  private:
   bool ClaimInstance();
+  // True when a stop request came before `step`: start-up ends there, as
+  // an orderly end, not as a failed start.
+  bool StopBefore(StartupStep step);
   void RaiseMainWindow();
   void PlaceMainFrame();
   // The tape object points to the session: it goes first.
@@ -276,6 +295,7 @@ class CKelnGuiApp : public ui::WinApp {
   std::optional<project::DocumentDialogs> documentDialogs_;
   bool startupComplete_ = false;
   bool startFailed_ = false;  // ended by an error, not by handing over to a running instance
+  int stopSignal_ = 0;
   bool projectOpen_ = false;
   bool ddpWriterOpen_ = false;
   int32_t mediaClass_ = 1;

@@ -64,10 +64,12 @@ void CKelnGuiApp::ReleaseDeviceObjects() {
 }
 
 void CKelnGuiApp::EndOnSignal(int signo) {
+  if (!stopSignal_)
+    stopSignal_ = signo;
   SetInterruptRequest(true);
-  SetExitCode(128 + signo);
+  SetExitCode(128 + stopSignal_);
   // Every event loop ends, the modal ones of a running command too.
-  QCoreApplication::exit(128 + signo);
+  QCoreApplication::exit(128 + stopSignal_);
 }
 
 bool CKelnGuiApp::StopEngine() {

@@ -14,6 +14,8 @@
 #include <kelnui/mdiframewnd.h>
 #include <resource/commands.h>
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +58,11 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   // The session manager's question before a log-off: false refuses it
   // (a device or the frame is busy); true keeps the bar layout first.
   bool CommitSessionData();
+  // The layout in the settings file (mainframe_layout.cpp): the bars, the
+  // device table's column widths, the log's Show Log setting. Closing the
+  // frame keeps it; so does the end by a termination signal, which closes
+  // nothing.
+  void SaveLayout();
 
   ui::SizingControlBar& JukeboxBar() { return jukeboxBar_; }
   devices::CDeviceResizeBar& DeviceBar() { return deviceBar_; }
@@ -67,6 +74,15 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   // True when OnCreate restored a saved layout.
   bool RestoredBarState() const { return restoredBarState_; }
   devices::CDeviceManager* DeviceTable() const { return devices_.get(); }
+  // The audio editor's window that edits track `track` of the project,
+  // opened from the track list: kept above this window, it is brought
+  // forward when a command it holds back is tried.
+  void SetTrackEditor(QWidget* window, int track);
+  QWidget* TrackEditor() const { return trackEditor_; }
+  // A command that a dispatch (a key, the project bar) did not run: when
+  // only the audio editor's hold on a track kept it back, the editor comes
+  // forward and a message says why.
+  void ExplainRefusal(int id);
 
   // ---- state
   void SetDeviceTimer(bool on);
@@ -208,9 +224,6 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   // recorder or reader, else none, so no command acts on a recorder the
   // user did not choose.
   void ChooseCommandRecorder();
-  // The layout in the settings file (mainframe_layout.cpp): the bars, the
-  // device table's column widths, the log's Show Log setting.
-  void SaveLayout();
   void RestoreDeviceColumns();
   void WatchLogBar();
   // The About command and the other windows of the shell's utilities.
@@ -258,6 +271,8 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   bool devicesInitialised_ = false;
   bool jukeboxPresent_ = false;
   bool logTargetsRegistered_ = false;
+  QPointer<QWidget> trackEditor_;
+  int trackEditorTrack_ = 0;
 };
 
 }  // namespace shell

@@ -45,13 +45,15 @@ void CMainFrame::BuildAudioCommandMap() {
         if (app)
           app->GetWorkingDirectory(workingFolder);
         CMainFrame* frame = app ? app->MainFrame() : nullptr;
-        audio::OpenAudioEditor(
+        audio::CAudioEditorFrameWnd* editor = audio::OpenAudioEditor(
             file,
             [closed](int32_t value) {
               if (closed)
                 closed(value);
             },
             track, frame ? frame->GetSafeHwnd() : nullptr, workingFolder);
+        if (frame && editor)
+          frame->SetTrackEditor(editor->Window(), track);
       });
   project::CKELNProjectListBase::SetPlayer([](const std::string& file) {
     CKelnGuiApp* app = GetKelnApp();

@@ -2,13 +2,17 @@
 // every command of the menus, the toolbar and the accelerators.
 #include <kelnapi/kelnapi.h>
 #include <kelnui/doctemplate.h>
+#include <kelnui/services.h>
 
 #include <QToolBar>
 
+#include <app/common/apptexts.h>
+#include <app/common/textformat.h>
 #include <audio/windows/audioeditorframewnd.h>
 #include <project/model/kelndoc.h>
 #include <project/views/kelnprojectlistbase.h>
 #include <shell/frame/commandrules.h>
+#include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
 
@@ -40,6 +44,7 @@ void CMainFrame::BuildCommandMap() {
   // The device commands are handled before the rules ask what is handled.
   BuildDeviceCommandMap();
 
+  Router().SetRefusalHandler([this](int id) { ExplainRefusal(id); });
   for (const CommandRule& row : MainFrameCommandRules()) {
     OnUpdateCommandUI(row.id, std::function<void(ui::CmdUI&)>([this, &row](ui::CmdUI& u) {
                         const FrameState state = CurrentState(RuleReadsEngine(row));
@@ -93,6 +98,25 @@ FrameState CMainFrame::CurrentState(bool askEngine) const {
   s.projectBarVisible = projectBar_ && projectBar_->isVisible();
   s.logVisible = logBar_.IsVisible();
   return s;
+}
+
+void CMainFrame::SetTrackEditor(QWidget* window, int track) {
+  trackEditor_ = window;
+  trackEditorTrack_ = track;
+}
+
+void CMainFrame::ExplainRefusal(int id) {
+  const CommandRule* rule = FindCommandRule(id);
+  QWidget* editor = trackEditor_;
+  if (!rule || !editor || !RefusedForTheEditor(*rule, CurrentState(RuleReadsEngine(*rule))))
+    return;
+  if (editor->isMinimized())
+    editor->showNormal();
+  editor->raise();
+  editor->activateWindow();
+  ui::Services().messageBoxes->Show(editor, {app::FormatText(app::UiText(IDS_EDITOR_HOLDS_PROJECT),
+                                                             {std::to_string(trackEditorTrack_)}),
+                                             ui::AppName(), ui::MB_OK | ui::MB_ICONINFORMATION});
 }
 
 void CMainFrame::OnShowProjectBar() {

@@ -135,6 +135,8 @@ void CMainFrame::OnProjectButton() {
     // The button closes the project as File > Close does, under the same rule.
     if (Router().Query(res::ID_FILE_CLOSE_PROJECT).enabled)
       app->CloseCurrentProject();
+    else
+      ExplainRefusal(res::ID_FILE_CLOSE_PROJECT);
     return;
   }
   const int32_t type = app->GetProjectType();

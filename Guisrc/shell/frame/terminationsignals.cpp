@@ -16,6 +16,8 @@ constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
 // The write end, for the handler; -1 while no object is installed.
 volatile sig_atomic_t g_writeEnd = -1;
 struct sigaction g_before[kSignals.size()];
+// The installed object, for DeliverPending (GUI thread only).
+TerminationSignals* g_installed = nullptr;
 
 void noteSignal(int signo) {
   const int saved = errno;
@@ -42,9 +44,12 @@ TerminationSignals::TerminationSignals(std::function<void(int)> onSignal)
     ::sigaction(kSignals[i], &action, &g_before[i]);
   notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Read(); });
+  g_installed = this;
 }
 
 TerminationSignals::~TerminationSignals() {
+  if (g_installed == this)
+    g_installed = nullptr;
   notifier_.reset();
   if (pipe_[1] >= 0)
     for (std::size_t i = 0; i < kSignals.size(); ++i)
@@ -53,6 +58,11 @@ TerminationSignals::~TerminationSignals() {
   for (int fd : pipe_)
     if (fd >= 0)
       ::close(fd);
+}
+
+void TerminationSignals::DeliverPending() {
+  if (g_installed)
+    g_installed->Read();
 }
 
 void TerminationSignals::Read() {

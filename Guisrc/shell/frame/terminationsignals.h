@@ -24,6 +24,12 @@ class TerminationSignals {
   // end the program as they would without this object.
   bool Installed() const { return notifier_ != nullptr; }
 
+  // Hands the signals that arrived and wait in the pipe to the installed
+  // object's function now, on the calling (GUI) thread: start-up asks
+  // between its steps, where no event loop runs to read the pipe. Nothing
+  // without an installed object.
+  static void DeliverPending();
+
  private:
   void Read();
 

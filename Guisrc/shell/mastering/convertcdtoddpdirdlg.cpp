@@ -5,6 +5,7 @@
 #include <kelnui/dlgtemplate.h>
 
 #include <filesystem>
+#include <optional>
 
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
@@ -24,7 +25,6 @@ namespace {
 
 using ui::Ctl;
 constexpr ui::Style kTab = ui::WS_TABSTOP;
-constexpr ui::Style kReadOnly = ui::WS_BORDER | ui::ES_READONLY | ui::ES_AUTOHSCROLL;
 
 constexpr ConvertDiscIds kIds{IDC_DISCDDP_SOURCE,
                               IDC_DISCDDP_DISC_LINE,
@@ -62,7 +62,8 @@ const ui::DialogTemplate kTemplate = [] {
       {
           {Ctl::Static, IDC_DISCDDP_TARGET_LABEL, "&Destination drive", 7, 133, 200, 9, 0,
            IDS_TARGET_DRIVE},
-          {Ctl::Edit, IDC_DISCDDP_FOLDER, "", 7, 144, 180, 12, kReadOnly},
+          {Ctl::Edit, IDC_DISCDDP_FOLDER, "", 7, 144, 180, 12,
+           ui::WS_BORDER | kTab | ui::ES_AUTOHSCROLL},
           {Ctl::Button, IDC_DISCDDP_BROWSE, "..", 190, 143, 18, 14, kTab},
           {Ctl::Button, IDC_DISCDDP_SETTINGS, "&Settings", 214, 143, 59, 14, kTab,
            IDS_SETTINGS_BUTTON},
@@ -90,6 +91,8 @@ CConvertCDToDDPDirDlg::CConvertCDToDDPDirDlg(MasteringHost& host, CTape* writer,
   // What the writer holds as the dialog opens; its settings read it again.
   ReadTargetParams(writer_);
   On(ui::EN_CHANGE, IDC_DISCDDP_SET_NAME, [this] { CheckName(); });
+  // A typed folder is checked against the name as a chosen one is.
+  On(ui::EN_CHANGE, IDC_DISCDDP_FOLDER, [this] { CheckName(); });
   On(ui::BN_CLICKED, IDC_DISCDDP_BROWSE, [this] { OnBrowse(); });
   On(ui::BN_CLICKED, IDC_DISCDDP_SETTINGS, [this] { OnSettings(); });
   On(ui::BN_CLICKED, IDC_DISCDDP_SEND_FTP,
@@ -124,7 +127,7 @@ void CConvertCDToDDPDirDlg::CheckName() {
 void CConvertCDToDDPDirDlg::OnBrowse() {
   app::CDirSelectionDlg chooser(app::UiText(app::IDS_DIR_SELECTION),
                                 app::UiText(app::IDS_DIR_SELECTION_PROMPT), true, false, this);
-  chooser.SetInitialDir(folder_);
+  chooser.SetInitialDir(GetDlgItemText(IDC_DISCDDP_FOLDER));
   if (chooser.DoModal() != ui::IDOK || chooser.GetSelectedDir().empty())
     return;
   folder_ = chooser.GetSelectedDir();
@@ -138,6 +141,10 @@ void CConvertCDToDDPDirDlg::OnSettings() {
 }
 
 bool CConvertCDToDDPDirDlg::TargetReady() {
+  const std::optional<std::string> folder = TakeDestination(*this, IDC_DISCDDP_FOLDER, folder_);
+  if (!folder)
+    return false;
+  folder_ = *folder;
   // The name is checked once more: the folder may have changed on disk.
   CheckName();
   return problem_ == SetNameProblem::Fine && writer_ != nullptr;

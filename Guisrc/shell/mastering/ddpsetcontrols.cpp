@@ -1,6 +1,10 @@
 #include <shell/mastering/ddpsetcontrols.h>
 
+#include <kelnui/services.h>
+
 #include <app/common/apptexts.h>
+#include <app/shellutil/folderchoice.h>
+#include <app/shellutil/shellutilids.h>
 #include <shell/mastering/masteringids.h>
 
 namespace shell {
@@ -14,6 +18,19 @@ SetNameProblem ShowSetNameCheck(ui::Dialog& dlg, ui::CLabel& note, const SetName
     note.SetTextColor(ui::RGB(255, 0, 0)).SetText(app::UiText(SetNameProblemText(problem)));
   dlg.EnableDlgItem(ui::IDOK, problem == SetNameProblem::Fine);
   return problem;
+}
+
+std::optional<std::string> TakeDestination(ui::Dialog& dlg, int folderId, const std::string& put) {
+  const std::string text = dlg.GetDlgItemText(folderId);
+  if (text == put)
+    return put;
+  const app::FolderCheck check = app::CheckTypedFolder(text, false);
+  if (check.refusal == app::FolderRefusal::None)
+    return check.folder;
+  ui::AfxMessageBox(app::FolderRefusalText(check, text, app::IDS_FOLDER_FIELD_NO_FOLDER),
+                    ui::MB_OK | ui::MB_ICONEXCLAMATION);
+  dlg.GotoDlgCtrl(folderId);
+  return std::nullopt;
 }
 
 void AppendDeliveryTemplate(std::vector<ui::ControlTemplate>& controls, const DeliveryControls& ids,

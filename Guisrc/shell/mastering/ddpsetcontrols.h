@@ -6,6 +6,7 @@
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/label.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,13 @@ struct SetNameControls {
 // Checks the name against the folder, shows the problem in red in `note`
 // (emptied in black when there is none) and enables OK only without one.
 SetNameProblem ShowSetNameCheck(ui::Dialog& dlg, ui::CLabel& note, const SetNameControls& ids);
+
+// The destination as its field holds it: the field takes a typed path as
+// well as the folder the dialog put there (proposed, or chosen with the
+// Browse button), and a typed one passes the checks of the button's
+// chooser. Nothing, once the user was told why the typed folder cannot be
+// used (the field then has the focus).
+std::optional<std::string> TakeDestination(ui::Dialog& dlg, int folderId, const std::string& put);
 
 struct DeliveryControls {
   int send;

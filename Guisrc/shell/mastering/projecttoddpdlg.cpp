@@ -3,6 +3,8 @@
 #include <kelnui/dataexchange.h>
 #include <kelnui/dlgtemplate.h>
 
+#include <optional>
+
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
 #include <app/shellutil/dirselectiondlg.h>
@@ -41,7 +43,7 @@ const ui::DialogTemplate kTemplate = [] {
                         {Ctl::Static, IDC_PRJDDP_DESTINATION_LABEL,
                          "Save DDP image directory in:", 14, 19, 230, 9, 0, IDS_DDP_SAVE_IN},
                         {Ctl::Edit, IDC_PRJDDP_DESTINATION, "", 14, 30, 206, 12,
-                         ui::WS_BORDER | ui::ES_READONLY | ui::ES_AUTOHSCROLL},
+                         ui::WS_BORDER | kTab | ui::ES_AUTOHSCROLL},
                         {Ctl::Button, IDC_PRJDDP_BROWSE, "..", 226, 29, 20, 14, kTab},
                         {Ctl::Static, IDC_PRJDDP_SET_NAME_LABEL, "Directory name for DDP image:",
                          14, 47, 230, 9, 0, IDS_DDP_SET_NAME_LABEL},
@@ -72,6 +74,8 @@ CProjectToDDPDlg::CProjectToDDPDlg(const std::string& destination, const std::st
       projectName_(projectName),
       context_(std::move(context)) {
   On(ui::EN_CHANGE, IDC_PRJDDP_SET_NAME, [this] { CheckName(); });
+  // A typed folder is checked against the name as a chosen one is.
+  On(ui::EN_CHANGE, IDC_PRJDDP_DESTINATION, [this] { CheckName(); });
   On(ui::BN_CLICKED, IDC_PRJDDP_SEND_FTP,
      [this] { ApplyDeliveryStates(*this, kDelivery, context_.ftpSettings != nullptr); });
   On(ui::BN_CLICKED, IDC_PRJDDP_ZIP, [this] { ApplyZipState(*this, kDelivery); });
@@ -127,11 +131,15 @@ void CProjectToDDPDlg::OnDdpSettings() {
 }
 
 void CProjectToDDPDlg::OnOK() {
+  const std::optional<std::string> destination =
+      TakeDestination(*this, IDC_PRJDDP_DESTINATION, destination_);
+  if (!destination)
+    return;
   CheckName();
   if (problem_ != SetNameProblem::Fine)
     return;
   static_cast<DeliveryChoice&>(choice_) = ReadDelivery(*this, kDelivery);
-  choice_.destination = GetDlgItemText(IDC_PRJDDP_DESTINATION);
+  choice_.destination = *destination;
   choice_.setName = GetDlgItemText(IDC_PRJDDP_SET_NAME);
   EndDialog(ui::IDOK);
 }

@@ -11,7 +11,11 @@ CommandState CommandRouter::Query(int id) const {
 }
 
 bool CommandRouter::Dispatch(int id) {
-  return chain_ && DispatchChain(chain_(), id);
+  if (chain_ && DispatchChain(chain_(), id))
+    return true;
+  if (refused_)
+    refused_(id);
+  return false;
 }
 
 void CommandRouter::SetCommandText(int id, const std::string& promptAndTip) {

@@ -125,11 +125,11 @@ QWidget* Dialog::MakeControl(const ControlTemplate& c, QWidget* previous) {
     case Ctl::Edit: {
       if (c.style & ES_MULTILINE) {
         auto* e = new QPlainTextEdit(QString::fromStdString(c.text), parent);
-        e->setReadOnly(c.style & ES_READONLY);
+        SetEditReadOnly(e, c.style & ES_READONLY);
         w = e;
       } else {
         auto* e = new QLineEdit(QString::fromStdString(c.text), parent);
-        e->setReadOnly(c.style & ES_READONLY);
+        SetEditReadOnly(e, c.style & ES_READONLY);
         if (c.style & ES_PASSWORD)
           e->setEchoMode(QLineEdit::Password);
         if (c.style & ES_CENTER)

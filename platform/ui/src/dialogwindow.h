@@ -40,6 +40,11 @@ class EditValidator : public QValidator {
   State validate(QString& input, int& pos) const override;
 };
 
+// EM_SETREADONLY for a one-line or multi-line edit: typing is refused, and
+// the edit shows the dialog's face instead of the white of a field that
+// takes typing, as a read-only edit looks on Windows.
+void SetEditReadOnly(QWidget* edit, bool readOnly);
+
 // The text a control was given, before '&' prefixes were turned into looks.
 inline constexpr const char* kTextProperty = "winText";
 // Marks a static control made with SS_NOPREFIX: every text it is given,

@@ -1,6 +1,8 @@
 #include <kelnui/editctrl.h>
 
 #include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
 
 #include "dialogwindow.h"
 
@@ -22,6 +24,30 @@ void EditCtrl::LimitText(int maxBytes) {
     e->setValidator(v);
   }
   v->maxBytes = maxBytes;
+}
+
+void EditCtrl::SetReadOnly(bool readOnly) {
+  SetEditReadOnly(widget(), readOnly);
+}
+
+void SetEditReadOnly(QWidget* edit, bool readOnly) {
+  auto* line = qobject_cast<QLineEdit*>(edit);
+  auto* text = qobject_cast<QPlainTextEdit*>(edit);
+  if (line)
+    line->setReadOnly(readOnly);
+  else if (text)
+    text->setReadOnly(readOnly);
+  else
+    return;
+  if (!readOnly) {
+    // Back to what the parent gives, the field's white included.
+    edit->setPalette(QPalette());
+    return;
+  }
+  QPalette face = edit->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    face.setColor(group, QPalette::Base, face.color(group, QPalette::Window));
+  edit->setPalette(face);
 }
 
 std::string EditCtrl::GetWindowText() const {

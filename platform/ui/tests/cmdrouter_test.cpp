@@ -1,5 +1,6 @@
 // The command router: routing order, update rules, a command without a
-// handler disabled, the re-check at dispatch, accelerators and tool tips.
+// handler disabled, the re-check at dispatch and its refusals told to the
+// owner, accelerators and tool tips.
 #include <gtest/gtest.h>
 #include <kelnui/cmdrouter.h>
 
@@ -113,6 +114,17 @@ TEST(CommandRouter, DispatchChecksTheRuleAgain) {
   allowed = true;
   EXPECT_TRUE(router.Dispatch(7));
   EXPECT_EQ(c.log, std::vector<std::string>{"frame:7"});
+
+  // A refusal is told to the owner, which may say why; a command that ran
+  // is not.
+  std::vector<int> refused;
+  router.SetRefusalHandler([&](int id) { refused.push_back(id); });
+  allowed = false;
+  EXPECT_FALSE(router.Dispatch(7));
+  EXPECT_FALSE(router.Dispatch(99)) << "nothing handles it";
+  allowed = true;
+  EXPECT_TRUE(router.Dispatch(7));
+  EXPECT_EQ(refused, (std::vector<int>{7, 99}));
 }
 
 TEST(CommandRouter, AcceleratorsAndToolTipsById) {

@@ -1,8 +1,10 @@
 // Tabs with item data and the owner's refusal, accelerated spins,
 // per-control tool tips, buttons with pictures, the combo box's drop-down
-// notices, the edit's update notice; image lists and the desktop's types.
+// notices, the edit's update notice and read-only look; image lists and
+// the desktop's types.
 #include <gtest/gtest.h>
 #include <kelnui/buttonctrl.h>
+#include <kelnui/editctrl.h>
 #include <kelnui/filetypes.h>
 #include <kelnui/imagelist.h>
 #include <kelnui/tabctrl.h>
@@ -10,6 +12,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTabBar>
 #include <QToolButton>
@@ -175,6 +178,42 @@ TEST(Buttons, PicturesSwitchesAndNotices) {
   dlg.codes.clear();
   dlg.SetDlgItemText(4437, "x");
   EXPECT_EQ(dlg.codes, (std::vector<int>{ui::EN_UPDATE, ui::EN_CHANGE}));
+}
+
+// A read-only edit looks read-only, with the dialog's face behind its
+// text, so that no one types into a field that ignores typing; making it
+// editable again gives back the white of a field that takes typing.
+TEST(Edits, AReadOnlyEditLooksReadOnly) {
+  ui::testing::ScopedServices services;
+  static const ui::DialogTemplate t{
+      9402,
+      "Edits",
+      150,
+      60,
+      0,
+      8,
+      {{ui::Ctl::Edit, 4440, "", 5, 5, 100, 12, ui::ES_READONLY},
+       {ui::Ctl::Edit, 4441, "", 5, 20, 100, 12, 0},
+       {ui::Ctl::Edit, 4442, "", 5, 35, 100, 20, ui::ES_MULTILINE | ui::ES_READONLY}}};
+  ui::Dialog dlg(t);
+  ASSERT_TRUE(dlg.Create());
+  auto base = [&](int id) { return dlg.GetDlgItem(id)->palette().color(QPalette::Base); };
+  const QColor face = dlg.window()->palette().color(QPalette::Window);
+  const QColor field = dlg.window()->palette().color(QPalette::Base);
+  ASSERT_NE(face, field);
+  EXPECT_EQ(base(4440), face);
+  EXPECT_EQ(base(4441), field);
+  EXPECT_EQ(base(4442), face);
+  auto* readOnly = qobject_cast<QLineEdit*>(dlg.GetDlgItem(4440));
+  QTest::keyClicks(readOnly, "typed");
+  EXPECT_EQ(readOnly->text(), "");
+
+  ui::EditCtrl(dlg, 4440).SetReadOnly(false);
+  EXPECT_EQ(base(4440), field);
+  QTest::keyClicks(readOnly, "typed");
+  EXPECT_EQ(readOnly->text(), "typed");
+  ui::EditCtrl(dlg, 4441).SetReadOnly(true);
+  EXPECT_EQ(base(4441), face);
 }
 
 // A strip's mask colour is transparent; a part image at its end is

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QTest>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -398,6 +401,63 @@ TEST_F(PreferencesTest, ChoosingABaseMakesTheDataFolder) {
     EXPECT_TRUE(s.GeneralPage().IsDlgItemEnabled(IDC_PREFGEN_TEMPDIR_BROWSE));
     s.ClickDlgButton(ui::IDCANCEL);
   });
+}
+
+// The audio folder's base takes a typed folder, and the typed one passes
+// what the Browse button's choice passes: a path that names no folder, a
+// system folder or a base whose 'KELN Audio' cannot be written keeps the
+// user on the page with the reason and changes nothing; a folder that
+// passes gets its 'KELN Audio' folder made and stored.
+TEST_F(PreferencesTest, ATypedAudioBaseIsTakenThroughTheButtonsChecks) {
+  const fs::path locked = keln::test::freshFolder("locked audio");
+  fs::create_directories(locked / kAudioFolderName);
+  fs::permissions(locked / kAudioFolderName, fs::perms::owner_read | fs::perms::owner_exec);
+  const struct {
+    std::string typed;
+    const char* message;
+    bool skipAsRoot;
+  } refused[] = {
+      {(root_ / "missing").string(), "There is no folder", false},
+      {"music", "There is no folder music.", false},
+      {"/etc", "It is not allowed to select: /etc", false},
+      {locked.string(), "don't have write permissions", true},
+  };
+  auto type = [](ui::Dialog& page, const std::string& text) {
+    auto* field = qobject_cast<QLineEdit*>(page.GetDlgItem(IDC_PREFAV_BASE));
+    ASSERT_NE(field, nullptr);
+    field->selectAll();
+    QTest::keyClicks(field, QString::fromStdString(text));
+  };
+  for (const auto& r : refused) {
+    if (r.skipAsRoot && keln::test::runningAsRoot())
+      continue;
+    SCOPED_TRACE(r.typed);
+    services_.boxes.shown.clear();
+    const Snapshot before = Take();
+    Run([&](CPreferencesSheet& s) {
+      ASSERT_TRUE(s.SetActivePage(2));
+      type(*s.GetPage(2), r.typed);
+      s.ClickDlgButton(ui::IDOK);
+      EXPECT_FALSE(s.IsEnded());
+      ASSERT_EQ(services_.boxes.shown.size(), 1u);
+      EXPECT_NE(services_.boxes.shown[0].text.find(r.message), std::string::npos)
+          << services_.boxes.shown[0].text;
+      s.ClickDlgButton(ui::IDCANCEL);
+    });
+    ExpectSame(before, Take());
+  }
+  fs::permissions(locked / kAudioFolderName, fs::perms::owner_all);
+
+  const fs::path base = keln::test::freshFolder("typed audio base");
+  services_.boxes.shown.clear();
+  EXPECT_TRUE(Run([&](CPreferencesSheet& s) {
+    ASSERT_TRUE(s.SetActivePage(2));
+    type(*s.GetPage(2), " " + base.string() + "/ ");
+    s.ClickDlgButton(ui::IDOK);
+  }));
+  EXPECT_TRUE(services_.boxes.shown.empty());
+  EXPECT_TRUE(fs::is_directory(base / kAudioFolderName));
+  EXPECT_EQ(std::string(host_.settings.TempWaveDirectory), (base / kAudioFolderName).string());
 }
 
 // A base whose subfolder exists but takes no files keeps the old folder.

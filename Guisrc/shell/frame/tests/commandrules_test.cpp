@@ -222,6 +222,47 @@ TEST(CommandRules, ChecksFollowTheirState) {
   EXPECT_EQ(FindCommandRule(12345), nullptr);
 }
 
+// The audio editor is named as the reason only where its hold on a track
+// alone keeps a command back: a packet-written track keeps Write back
+// whatever the editor does, and without the editor nothing is its doing.
+TEST(CommandRules, TheEditorIsTheReasonOnlyWhereItAloneHoldsACommandBack) {
+  using namespace res;
+  auto heldBack = [](const FrameState& s) {
+    std::set<int> held;
+    for (const CommandRule& row : MainFrameCommandRules())
+      if (RefusedForTheEditor(row, s))
+        held.insert(row.id);
+    return held;
+  };
+  FrameState recorder = idle(kRecorder);
+  recorder.projectOpen = recorder.document = recorder.editorBusy = true;
+  FrameState packet = recorder;
+  packet.packetTrack = true;
+  FrameState tape = idle(kTape);
+  tape.projectOpen = tape.document = tape.editorBusy = true;
+  FrameState noEditor = recorder;
+  noEditor.editorBusy = false;
+  const struct {
+    const char* name;
+    FrameState state;
+    std::set<int> held;
+  } cases[] = {
+      {"recorder",
+       recorder,
+       {ID_FILE_CLOSE_PROJECT, ID_RECORDER_WRITE_PROJECT, ID_RECORDER_TEST_WRITE_PROJECT,
+        ID_MASTERING_PROJECT_TO_DDP}},
+      {"packet-written track", packet, {ID_FILE_CLOSE_PROJECT, ID_MASTERING_PROJECT_TO_DDP}},
+      {"tape",
+       tape,
+       {ID_FILE_CLOSE_PROJECT, ID_MASTERING_WRITE_TO_TAPE, ID_MASTERING_PROJECT_TO_DDP}},
+      {"no editor", noEditor, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(heldBack(c.state), c.held);
+  }
+}
+
 TEST(CommandRules, EachCommandHasOneRow) {
   std::set<int> ids;
   for (const CommandRule& row : MainFrameCommandRules())

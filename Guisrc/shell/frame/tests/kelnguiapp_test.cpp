@@ -9,12 +9,14 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <QCoreApplication>
 
 #include <atomic>
 #include <csignal>
+#include <optional>
 #include <thread>
 
 #include <app/callbacks/enginecallbacks.h>
@@ -172,6 +174,79 @@ TEST_F(AppStart, ATerminationSignalEndsTheProgramAndSavesItsSettings) {
   EXPECT_TRUE(keln.IsInterruptRequested());
   EXPECT_EQ(keln.ExitInstance(), 128 + SIGTERM);
   EXPECT_TRUE(shutDownSaved());
+}
+
+// A stop request during start-up ends the program there, as Exit would: the
+// event loop never starts to wait for a window nobody asked for, the exit
+// code names the signal, and the settings and the layout are saved once the
+// main window was made, never before. The signal is sent at each step of
+// start-up, and once from inside the start-up window's own event loop,
+// which used to take it and let start-up go on into an event loop nothing
+// ended.
+TEST_F(AppStart, ATerminationSignalDuringStartUpEndsTheStartThere) {
+  using shell::StartupStep;
+  const struct Case {
+    const char* name;
+    std::optional<StartupStep> sentAt;  // none: from the start-up window's loop
+    bool mainWindowMade;
+  } cases[] = {
+      {"before the start-up window", StartupStep::TextsLoaded, false},
+      {"inside the start-up window's loop", std::nullopt, false},
+      {"after the start-up window", StartupStep::StartupWindowClosed, false},
+      {"with the main window shown", StartupStep::MainWindowShown, true},
+      {"as start-up ends", StartupStep::Done, true},
+  };
+  const auto normalStartup = ui.modal.byTemplate[shell::CStarupDlg::IDD];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(settingsFile());
+    shell::CKelnGuiApp* started = nullptr;
+    ui.modal.byTemplate[shell::CStarupDlg::IDD] = normalStartup;
+    if (!c.sentAt) {
+      // The window's loop runs the engine start and takes the signal.
+      ui.modal.byTemplate[shell::CStarupDlg::IDD] = [&](ui::Dialog& d) {
+        ::raise(SIGTERM);
+        ui.timers.Fire(d, shell::kStartupTimerStart);
+        for (int round = 0; round < 100 && started->StopSignal() == 0; ++round)
+          ui::testing::RunEventLoopOnce();
+        EXPECT_EQ(started->StopSignal(), SIGTERM) << "the window's loop never took the signal";
+        ui.timers.Fire(d, shell::kStartupTimerClose);
+      };
+    }
+    shell::StartupServices s = services();
+    // Should start-up go on into the event loop, this ends it, so that the
+    // case fails instead of waiting for ever.
+    QTimer loopGuard;
+    loopGuard.setSingleShot(true);
+    bool loopRan = false;
+    QObject::connect(&loopGuard, &QTimer::timeout, [&] {
+      loopRan = true;
+      if (started && started->MainFrame())
+        started->MainFrame()->DestroyWindow();
+    });
+    s.onStep = [&](StartupStep step) {
+      if (step == StartupStep::Done)
+        loopGuard.start(0);
+      if (c.sentAt && step == *c.sentAt)
+        ::raise(SIGTERM);
+    };
+    shell::CKelnGuiApp keln(std::move(s));
+    started = &keln;
+    int exitCode = -1;
+    {
+      shell::TerminationSignals stopSignals([&](int signo) { keln.EndOnSignal(signo); });
+      ASSERT_TRUE(stopSignals.Installed());
+      exitCode = keln.Run();
+    }
+    EXPECT_FALSE(loopRan) << "start-up went on into the event loop";
+    EXPECT_EQ(keln.StopSignal(), SIGTERM);
+    EXPECT_EQ(exitCode, 128 + SIGTERM);
+    EXPECT_EQ(shutDownSaved(), c.mainWindowMade);
+    EXPECT_EQ(readText(settingsFile()).find("ColumnWidths=") != std::string::npos, c.mainWindowMade)
+        << "the layout is kept as Exit keeps it";
+    EXPECT_TRUE(ui.boxes.shown.empty()) << ::testing::PrintToString(shownTexts());
+  }
+  ui.modal.byTemplate[shell::CStarupDlg::IDD] = normalStartup;
 }
 
 TEST_F(AppStart, SecondStartOfTheSameUserRaisesTheFirstAndWritesNoEvent) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <kelnui/splitterwnd.h>
 #include <kelnui/testing/scriptedui.h>
+#include <kelnui/wnd.h>
 #include <project/views/datachildframe.h>
 #include <project/views/formviewexplorerlist.h>
 #include <project/views/formviewexplorertree.h>
@@ -19,6 +20,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include <filesystem>
@@ -28,6 +30,7 @@
 #include <app/dialogs/contexthelp.h>
 #include <app/logwindow/logresizebar.h>
 #include <devicesettings/cdrset.h>
+#include <shell/frame/frameids.h>
 #include <shell/frame/tests/mainframe_fixture.h>
 #include <shell/frame/tests/wmclose.h>
 #include <shell/frame/welcomedlg.h>
@@ -38,14 +41,35 @@ namespace {
 
 using test::MainFrameTest;
 
-// Waits (events only) until the frame's window has the keyboard.
+// Waits (events only) until the frame's window has the keyboard. The X
+// focus can reach the window before the application has taken the event
+// that makes it the active window, which the shortcuts follow: both are
+// waited for.
 ::testing::AssertionResult activate(CMainFrame& frame) {
   QMainWindow* window = frame.MainWindow();
   window->show();
   window->activateWindow();
-  if (!QTest::qWaitForWindowActive(window))
+  if (!QTest::qWaitForWindowActive(window) ||
+      !QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
     return ::testing::AssertionFailure() << "the main window never became active";
   return ::testing::AssertionSuccess();
+}
+
+// A new audio project `name` with one track of half a second, its track
+// list shown and active; null when it could not be made.
+project::CViewImageTrackList* oneTrackProject(CKelnGuiApp& keln, const std::string& name) {
+  if (!test::NewProject(keln, 20, name))
+    return nullptr;
+  auto* child = dynamic_cast<project::CDataChildFrame*>(keln.MainFrame()->MDIGetActive());
+  if (!child)
+    return nullptr;
+  const std::filesystem::path song = keln::test::freshFolder(name + " songs") / "song.wav";
+  keln::controls::testing::WriteToneWave(song, {44100, 2, 16, 0.5, 440.0});
+  project::CViewImageTrackList* list = child->TrackList();
+  list->AddFiles({song.string()});
+  child->ShowPaneView(project::CDataChildFrame::kTrackList);
+  child->SetActiveView(list, false);
+  return list;
 }
 
 // Each shortcut of the main window reaches its command, also from the log
@@ -113,22 +137,17 @@ TEST_F(MainFrameTest, ShortcutsReachTheirCommandsWithAProjectOpen) {
 }
 
 // With a track of an audio project open in the audio editor (chosen from
-// the track list's context menu), Ctrl+W and Ctrl+S on the main window do
-// nothing: Write and Close would close the project under the editor. Once
-// the editor's window is closed, Ctrl+S closes the project.
+// the track list's context menu), Ctrl+W and Ctrl+S on the main window
+// write and close nothing (Write and Close would close the project under
+// the editor) and say why instead. Once the editor's window is closed,
+// Ctrl+S closes the project.
 TEST_F(MainFrameTest, TheAudioEditorKeepsTheProjectOpenAgainstItsKeys) {
   shell::CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
-  ASSERT_TRUE(test::NewProject(keln, 20, "Busy"));
+  project::CViewImageTrackList* list = oneTrackProject(keln, "Busy");
+  ASSERT_NE(list, nullptr);
   CMainFrame* frame = keln.MainFrame();
-  auto* child = dynamic_cast<project::CDataChildFrame*>(frame->MDIGetActive());
-  ASSERT_NE(child, nullptr);
   test::SelectFirstRowOfClass(*frame, 11);
-  const std::filesystem::path song = keln::test::freshFolder("songs") / "song.wav";
-  keln::controls::testing::WriteToneWave(song, {44100, 2, 16, 0.5, 440.0});
-  project::CViewImageTrackList* list = child->TrackList();
-  list->AddFiles({song.string()});
-  child->ShowPaneView(project::CDataChildFrame::kTrackList);
   ASSERT_TRUE(activate(*frame));
   QAbstractItemView* rows = nullptr;
   for (auto* v : list->GetSafeHwnd()->findChildren<QAbstractItemView*>())
@@ -154,7 +173,10 @@ TEST_F(MainFrameTest, TheAudioEditorKeepsTheProjectOpenAgainstItsKeys) {
   QTest::keyClick(frame->MainWindow(), Qt::Key_W, Qt::ControlModifier);
   QTest::keyClick(frame->MainWindow(), Qt::Key_S, Qt::ControlModifier);
   QApplication::processEvents();
-  EXPECT_TRUE(ui.boxes.shown.empty()) << "Write never asked";
+  ASSERT_EQ(ui.boxes.shown.size(), 2u) << "Write never asked; both keys are told why";
+  for (const auto& box : ui.boxes.shown)
+    EXPECT_EQ(box.text.rfind("Track 1 of the project is open in the audio editor.", 0), 0u)
+        << box.text;
   EXPECT_TRUE(keln.IsProjectOpen());
 
   editor->close();
@@ -162,6 +184,72 @@ TEST_F(MainFrameTest, TheAudioEditorKeepsTheProjectOpenAgainstItsKeys) {
   ASSERT_TRUE(activate(*frame));
   QTest::keyClick(frame->MainWindow(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !keln.IsProjectOpen(); }));
+  keln.ExitInstance();
+}
+
+// Under a window manager the audio editor that edits a track stays above
+// the main window, also when the main window is raised and activated as a
+// click on its menu does; and a command it holds back, tried with a key or
+// the project bar's Close, brings it forward with a message saying why.
+TEST_F(MainFrameTest, TheTrackEditorStaysAboveTheMainWindowAndSaysWhatItHoldsBack) {
+  test::WindowManager manager;
+  ASSERT_TRUE(manager.Running()) << manager.Error();
+  constexpr int kWindowManagerMs = 20000;
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  project::CViewImageTrackList* list = oneTrackProject(keln, "Held");
+  ASSERT_NE(list, nullptr);
+  CMainFrame* frame = keln.MainFrame();
+  list->GetListCtrl().SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_VIEW_EDIT_AUDIO_TRACK));
+  ASSERT_TRUE(list->IsAudioEditorOpen());
+  QWidget* editor = frame->TrackEditor();
+  ASSERT_NE(editor, nullptr);
+  QWidget* main = frame->MainWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor, kWindowManagerMs));
+  auto editorAbove = [&] {
+    return test::WindowManager::StackedAbove(editor->winId(), main->winId());
+  };
+  EXPECT_TRUE(QTest::qWaitFor(editorAbove, kWindowManagerMs)) << "the editor opened behind";
+
+  // The main window raised and given the keyboard, as a click on it does.
+  main->raise();
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return test::WindowManager::ActiveWindow() == main->winId(); },
+                              kWindowManagerMs));
+  EXPECT_TRUE(editorAbove()) << "the editor went behind the main window";
+
+  // A held command tried: the editor comes forward, the message says why.
+  const struct {
+    const char* name;
+    std::function<void()> tryIt;
+  } tries[] = {
+      {"Ctrl+S", [&] { QTest::keyClick(main, Qt::Key_S, Qt::ControlModifier); }},
+      {"the project bar's Close",
+       [&] {
+         for (auto* b : main->findChildren<QPushButton*>())
+           if (b->property(ui::kCtrlIdProperty).toInt() == IDC_PROJECTBAR_BUTTON)
+             emit b->clicked();
+       }},
+  };
+  for (const auto& t : tries) {
+    SCOPED_TRACE(t.name);
+    ASSERT_TRUE(activate(*frame));
+    ui.boxes.shown.clear();
+    t.tryIt();
+    ASSERT_EQ(ui.boxes.shown.size(), 1u);
+    EXPECT_EQ(ui.boxes.shown[0].text,
+              "Track 1 of the project is open in the audio editor.\nClose the editor first (File "
+              "> Save and Close, or File > Close): until then the project cannot be closed, "
+              "written or converted.");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return test::WindowManager::ActiveWindow() == editor->winId(); }, kWindowManagerMs))
+        << "the editor was not brought forward";
+    EXPECT_TRUE(keln.IsProjectOpen());
+  }
+
+  editor->close();
+  EXPECT_FALSE(list->IsAudioEditorOpen());
   keln.ExitInstance();
 }
 

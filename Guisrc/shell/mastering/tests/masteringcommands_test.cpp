@@ -9,6 +9,9 @@
 #include <kelnui/testing/scriptedui.h>
 #include <testsupport/hermetic.h>
 
+#include <QLineEdit>
+#include <QTest>
+
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -106,15 +109,23 @@ TEST_F(MasteringTest, AnAudioProjectBecomesADdpSetThatWritesBackToTheSameDisc) {
   EXPECT_EQ(DiscLines(ReadDisc("cdr")), DiscLines(fromSet));
 }
 
+// The destination typed into its field, not chosen with its button, is
+// where the set goes.
 TEST_F(MasteringTest, ADataProjectBecomesADdpSetThatWritesBackToTheSameDisc) {
   BuildData("Files");
   host_.volume = "Files";
+  const fs::path typed = keln::test::freshFolder("typed destination");
   services_.modal.byTemplate[CProjectToDDPDlg::IDD] = [&](ui::Dialog& d) {
+    auto* field = qobject_cast<QLineEdit*>(d.GetDlgItem(IDC_PRJDDP_DESTINATION));
+    ASSERT_NE(field, nullptr);
+    field->selectAll();
+    QTest::keyClicks(field, QString::fromStdString(typed.string() + "/"));
     d.SetDlgItemText(IDC_PRJDDP_SET_NAME, "master");
     d.ClickDlgButton(ui::IDOK);
   };
   commands_.OnProjectToDDP();
-  const fs::path set = out_ / "master";
+  EXPECT_FALSE(fs::exists(out_ / "master")) << "not in the folder the dialog proposed";
+  const fs::path set = typed / "master";
   const std::string fromSet = ReadSet(set);
   EXPECT_NE(fromSet.find("track 1 data"), std::string::npos) << fromSet;
   uint32_t flags = 99;

@@ -17,6 +17,7 @@
 
 #include <app/common/apptexts.h>
 #include <app/shellutil/dirselectiondlg.h>
+#include <app/shellutil/shellutilids.h>
 #include <shell/mastering/masteringids.h>
 #include <shell/mastering/projecttoddpdlg.h>
 
@@ -30,6 +31,7 @@ const char* uiText(int id) {
       {IDS_DDP_NAME_EXISTS, "exists"},
       {IDS_DDP_NAME_MISSING, "missing"},
       {IDS_DDP_NAME_NOT_ONE, "not one name"},
+      {app::IDS_FOLDER_FIELD_NO_FOLDER, "There is no folder %s."},
   };
   auto it = table.find(id);
   return it == table.end() ? "" : it->second.c_str();
@@ -98,6 +100,45 @@ TEST_F(ProjectToDDPDlgTest, TheNameIsCheckedAfterEveryChange) {
     d.ClickDlgButton(ui::IDCANCEL);
   });
   EXPECT_EQ(result, ui::IDCANCEL);
+}
+
+// The destination field takes a typed folder as the Browse button takes a
+// chosen one: the name is checked against it as it is typed, and OK takes
+// it only through the chooser's checks, telling why a path cannot be used
+// and keeping the user in the field.
+TEST_F(ProjectToDDPDlgTest, ATypedDestinationIsTakenThroughTheChoosersChecks) {
+  const fs::path other = keln::test::freshFolder("typed");
+  fs::create_directory(other / "DDP_Song_002");
+  const struct {
+    std::string typed;
+    std::string refusal;  // empty: taken
+  } refused[] = {
+      {(dest_ / "missing").string(), "There is no folder " + (dest_ / "missing").string() + "."},
+      {"relative/folder", "There is no folder relative/folder."},
+      {"/usr/share", "It is not allowed to select: /usr\nor a sub-directory of this directory"},
+  };
+  const int result = Run([&](ui::Dialog& d) {
+    d.SetDlgItemText(IDC_PRJDDP_DESTINATION, other.string());
+    EXPECT_EQ(Message(d), "exists") << "the name is checked against the typed folder";
+    d.SetDlgItemText(IDC_PRJDDP_SET_NAME, "DDP_Song_003");
+    for (const auto& r : refused) {
+      SCOPED_TRACE(r.typed);
+      services_.boxes.shown.clear();
+      d.SetDlgItemText(IDC_PRJDDP_DESTINATION, r.typed);
+      d.ClickDlgButton(ui::IDOK);
+      EXPECT_FALSE(d.IsEnded());
+      ASSERT_EQ(services_.boxes.shown.size(), 1u);
+      EXPECT_EQ(services_.boxes.shown[0].text, r.refusal);
+      EXPECT_EQ(d.window()->focusWidget(), d.GetDlgItem(IDC_PRJDDP_DESTINATION));
+    }
+    services_.boxes.shown.clear();
+    d.SetDlgItemText(IDC_PRJDDP_DESTINATION, "  " + other.string() + "/  ");
+    d.ClickDlgButton(ui::IDOK);
+    EXPECT_TRUE(services_.boxes.shown.empty());
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(dlg_->Choice().destination, other.string());
+  EXPECT_EQ(dlg_->Choice().setName, "DDP_Song_003");
 }
 
 TEST_F(ProjectToDDPDlgTest, DeliveryOptionsFollowSendingAndZip) {

@@ -38,6 +38,10 @@ class CommandRouter {
   CommandState Query(int id) const;
   // True when a handler ran.
   bool Dispatch(int id);
+  // Called with the command's id when a dispatch runs no handler, because
+  // the command's rule refuses it now or nothing handles it (a key, a
+  // stale menu, a button of the program's own): the owner may say why.
+  void SetRefusalHandler(std::function<void(int id)> handler) { refused_ = std::move(handler); }
 
   // The command's texts as a string table holds them: "prompt\ntip". The
   // prompt goes to the status line, the tip to the tool tip.
@@ -64,6 +68,7 @@ class CommandRouter {
 
  private:
   Chain chain_;
+  std::function<void(int)> refused_;
   std::map<int, std::string> texts_;
   std::vector<std::pair<QKeySequence, int>> accelerators_;
   std::map<int, QPointer<QAction>> actions_;

@@ -13,6 +13,9 @@ class EditCtrl : public CtrlHandle {
 
   // Limits typing to this many bytes of UTF-8.
   void LimitText(int maxBytes);
+  // EM_SETREADONLY: a read-only edit refuses typing and looks it, with the
+  // dialog's face behind its text (ES_READONLY in a template does the same).
+  void SetReadOnly(bool readOnly);
   std::string GetWindowText() const;
   void SetWindowText(const std::string& text);
   // Selects characters start..end (end -1: to the end of the text).

@@ -213,7 +213,7 @@ inline constexpr int IDS_TIP_AE_TRANSFORM_SILENCE = 3556;
 inline constexpr int IDS_TIP_AE_TRANSFORM_AMPLIFY_UP = 3557;
 inline constexpr int IDS_TIP_AE_TRANSFORM_AMPLIFY_DOWN = 3558;
 inline constexpr int IDS_AE_TOOLBAR = 3559;
-inline constexpr int IDS_AE_SAVE_CHANGES = 4000;
-inline constexpr int IDS_AE_SAVE_CHANGES_TITLE = 4001;
+inline constexpr int IDS_AE_SAVE_CHANGES = 3170;
+inline constexpr int IDS_AE_SAVE_CHANGES_TITLE = 3171;
 
 }  // namespace audio

@@ -1214,12 +1214,12 @@ const TextEntry kTextTable[] = {
     {3435, "FreeDB has no titles for this disc: the tracks are named by their numbers. CD-Text is off while FreeDB is on."},
     {3436, "There is no folder %s.\nType the whole path of a folder, or choose one with the button beside the field."},
     {3437, "Track %s of the project is open in the audio editor.\nClose the editor first (File > Save and Close, or File > Close): until then the project cannot be closed, written or converted."},
-    {4000, "The audio has changes that are not saved in\n%s\n\nSave them before the editor closes?"},
-    {4001, "Audio Editor"},
+    {3170, "The audio has changes that are not saved in\n%s\n\nSave them before the editor closes?"},
+    {3171, "Audio Editor"},
     {3845, "The project is larger than its disc: it holds %s too much.\nRemove files or tracks before you write it."},
     {3846, "&Folder:"},
     {3847, "There is no folder %s.\nType the whole path of a folder, or choose one in the tree."},
-    {4100, "The disc was written to the tape in %s."},
+    {3172, "The disc was written to the tape in %s."},
 };
 // clang-format on
 

@@ -75,7 +75,7 @@ inline constexpr int IDS_TAPE_FILES_NOT_RESTORED = 3126;
 inline constexpr int IDS_NO_PROJECT_TO_WRITE = 3127;
 inline constexpr int IDS_TAPE_WRITTEN_LINE = 3128;
 inline constexpr int IDS_DISC_NOT_ON_TAPE = 3129;
-inline constexpr int IDS_DISC_WRITTEN_TO_TAPE_LINE = 4100;
+inline constexpr int IDS_DISC_WRITTEN_TO_TAPE_LINE = 3172;
 
 // The two disc conversion dialogs; controls of the same role share the
 // shared base's names through ConvertDiscIds.

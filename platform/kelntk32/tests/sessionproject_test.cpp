@@ -4,6 +4,7 @@
 // reachable unless the project removed them.
 #include "discjobtest.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <utility>
@@ -158,9 +159,16 @@ TEST_F(SessionProject, AnUnreadableEarlierSessionCarriesNothingOver) {
     const std::string zeros(4 * 2048, '\0');
     track.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
   }
+  keln::test::LineSink::instance().clear();
   const TKHandle v = tk_session(1, &err, 0, 0, 0, 0, 1, TK_TRACK_DATA_ISO9660, "Two", h);
   ASSERT_NE(v, 0u) << err.ErrorText;
   EXPECT_TRUE(rootEntries(v).empty());
+  const std::vector<std::string> lines = keln::test::LineSink::instance().lines();
+  const auto said = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("nothing is carried over") != std::string::npos;
+  });
+  ASSERT_NE(said, lines.end());
+  EXPECT_EQ(said->find("tk_"), std::string::npos) << *said;
   addNewFile(v);
   const std::string at = writeAndReadBack(v, h, "Two");
   const std::string second = listed(at);

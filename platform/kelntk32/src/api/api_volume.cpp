@@ -154,8 +154,8 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
     jobs::EarlierSession earlier;
     std::string unread;
     if (imported && !jobs::readEarlierSession(call.function, device, imported, earlier, unread)) {
-      call.lines.push_back("The files of disc track " + std::to_string(imported) +
-                           " cannot be read, nothing is carried over: " + unread);
+      call.lines.push_back("The session starts empty, nothing is carried over from the disc: " +
+                           unread);
       imported = 0;
     }
     const uint32_t start = discs::sessionStart(disc);

@@ -19,33 +19,45 @@ image::IsoSectorReader discSectors(JobRun& run) {
   };
 }
 
+namespace {
+
+bool readTree(JobRun& run, uint32_t track, EarlierSession& out, Failure& f) {
+  discs::DiscLayout disc;
+  if (!run.device().drive->layout(disc, f))
+    return false;
+  const discs::DiscTrack* t = disc.track(track);
+  if (!t || t->mode != discs::TrackMode::Mode1)
+    return refuse(f, TK_ERR_DISC_CHANGED, "the disc has no data track " + std::to_string(track));
+  EngineJobContext& ctx = run.ctx();
+  image::IsoReadOptions options;
+  options.sessionStart = t->start;
+  options.stop = [&ctx] { return ctx.stopRequested(); };
+  std::string error;
+  out.tree = image::readSessionFiles(discSectors(run), options,
+                                     "Disc track " + std::to_string(track), out.files, error);
+  return out.tree ? true : refuse(f, TK_ERR_CONVERSION, error);
+}
+
+}  // namespace
+
 bool readEarlierSession(const char* function, TKHandle device, uint32_t track, EarlierSession& out,
                         std::string& why) {
   out = EarlierSession{};
+  // The drive's own text, without the operation the error record puts first.
+  std::string failed;
   JobSpec spec(function, {device}, kStateReading);
-  spec.work = [&out, track](JobRun& run, Failure& f) {
-    discs::DiscLayout disc;
-    if (!run.device().drive->layout(disc, f))
-      return false;
-    const discs::DiscTrack* t = disc.track(track);
-    if (!t || t->mode != discs::TrackMode::Mode1)
-      return refuse(f, TK_ERR_DISC_CHANGED, "the disc has no data track " + std::to_string(track));
-    EngineJobContext& ctx = run.ctx();
-    image::IsoReadOptions options;
-    options.sessionStart = t->start;
-    options.stop = [&ctx] { return ctx.stopRequested(); };
-    std::string error;
-    out.tree = image::readSessionFiles(discSectors(run), options,
-                                       "Disc track " + std::to_string(track), out.files, error);
-    if (!out.tree)
-      return refuse(f, TK_ERR_CONVERSION, error);
-    return true;
+  spec.work = [&out, &failed, track](JobRun& run, Failure& f) {
+    const bool read = readTree(run, track, out, f);
+    if (!read)
+      failed = f.text;
+    return read;
   };
   TKError_t err{};
   if (runJob(spec, &err))
     return true;
   out = EarlierSession{};
-  why.assign(err.ErrorText, strnlen(err.ErrorText, sizeof err.ErrorText));
+  why = !failed.empty() ? failed
+                        : std::string(err.ErrorText, strnlen(err.ErrorText, sizeof err.ErrorText));
   return false;
 }
 

@@ -119,13 +119,16 @@ TEST_F(SessionProject, HoldsTheEarlierFilesAtTheirSectorsAndWritesThemWithTheNew
 }
 
 // Removing an earlier file leaves it out of the new session; a host file
-// added under an earlier file's name takes its place there. The first
-// session keeps both as they were.
+// added under an earlier file's name takes its place there; renaming one is
+// refused (the new session finds it by its path). The first session keeps
+// both as they were.
 TEST_F(SessionProject, EarlierFilesRemovedOrReplacedChangeTheNewSessionOnly) {
   const TKHandle h = twoFileDisc();
   const TKHandle v = tk_session(1, &err, 0, 0, 0, 0, 1, TK_TRACK_DATA_ISO9660, "Two", h);
   ASSERT_NE(v, 0u) << err.ErrorText;
   ASSERT_NE(tk_delete(1, &err, v, "\\b.bin"), 0) << err.ErrorText;
+  EXPECT_EQ(tk_rename(1, &err, v, "\\a.txt", "z.txt"), 0) << "it keeps its path on the disc";
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_FS_UNSUPPORTED) << err.ErrorText;
   const fs::path newer = keln::test::freshFolder("newer");
   writeFile(newer / "a.txt", "alpha, revised");
   ASSERT_NE(tk_copy(1, &err, v, (newer / "a.txt").c_str()), 0) << err.ErrorText;

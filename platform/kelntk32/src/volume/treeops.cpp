@@ -519,6 +519,15 @@ bool renameEntry(OpenVolume& v, std::string_view path, std::string_view name, Fa
   if (other != kNoIndex)
     return refuse(f, TK_ERR_NAME_EXISTS,
                   "\"" + stored + "\" is already in " + t->tree.shownPath(n.parent));
+  // The new session finds the earlier session's files by their paths there.
+  const FileTree& tree = t->tree;
+  bool onDisc = false;
+  tree.walk(at, [&](uint32_t i) { onDisc = onDisc || (tree.node(i).flags & kNodeOnDisc); });
+  if (onDisc)
+    return refuse(f, TK_ERR_FS_UNSUPPORTED,
+                  "\"" + shownPath(path) + "\" " + (n.isFolder() ? "holds files" : "is a file") +
+                      " of the disc's earlier session, which keep their names in the new one; "
+                      "delete and add them again to rename them");
   t->tree.rename(at, std::move(stored));
   v.listPosition = 0;
   return true;

@@ -97,9 +97,10 @@ class FileTree {
   uint32_t folderCount() const { return liveFolders_; }
   uint32_t fileCount() const { return liveFiles_; }
   // The sectors of `sectorBytes` bytes that the live files' bytes take, each
-  // file rounded up on its own; files on the disc already take none. The sum is kept until a node
-  // is added, removed, renamed or handed out for writing, so that asking it after every entry of a
-  // listing costs nothing more than once.
+  // file rounded up on its own; files on the disc already take none. The
+  // sum is kept until a node is added, removed, renamed or handed out for
+  // writing, so that asking it after every entry of a listing costs nothing
+  // more than once.
   uint64_t fileSectors(uint64_t sectorBytes) const;
   // The path of a node inside the track: "\" for the root, "\A\B" otherwise.
   std::string path(uint32_t index) const;

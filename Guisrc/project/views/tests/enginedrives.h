@@ -3,6 +3,7 @@
 // opened as the device table opens them, each shown in the mount folder the
 // engine reports for its drive text, with a lock of the test's own and the
 // settings the disc-information list reads.
+#include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
 
 #include <gtest/gtest.h>
@@ -86,26 +87,37 @@ class EngineDrives : public ExplorerDrives {
   DiscInfoListSettings settings;
 };
 
-// A world of its own for the life of a test: one recorder ("E:", target 1)
-// holding a closed mixed CD of a data track and two audio tracks, 1500
-// sectors each; jobs end at once. A base listed before the engine's
-// fixture, so that the engine starts in it.
-class MixedDiscWorld {
+// A world of its own for the life of a test: one recorder, a CD writer
+// ("E:", target 1) with the further keys `device`, holding a CD-R described
+// by `disc` (the keys of its section past medium, type and capacity; none: a
+// blank disc); jobs end at once. A base listed before the engine's fixture, so that the engine
+// starts in it.
+class OneWriterWorld {
  protected:
-  static std::string WorldFile() {
+  explicit OneWriterWorld(const std::string& disc, const std::string& device = "")
+      : worldFile_(WorldFile(disc, device)) {}
+
+ private:
+  static std::string WorldFile(const std::string& disc, const std::string& device) {
     const std::filesystem::path world = keln::test::freshFolder("discworld") / "world.ini";
     std::ofstream(world) << "[engine]\ntimescale = 0\nrealdrives = 0\n\n"
                             "[device writer]\nkind = 102\nvendor = KELN\nproduct = CD Writer\n"
-                            "revision = 1.00\ndrive = E:\naddress = 0:1:0\ndisc = mixed\n\n"
-                            "[disc mixed]\nmedium = cd\ntype = r\nstate = closed\n"
-                            "content = mixed\ncapacity = 359847\nused = 4500\ntracks = 3\n";
+                            "revision = 1.00\ndrive = E:\naddress = 0:1:0\ndisc = cd\n"
+                         << device << "\n[disc cd]\nmedium = cd\ntype = r\ncapacity = 359847\n"
+                         << disc;
     return world.string();
   }
 
-  std::string worldFile_ = WorldFile();
+  std::string worldFile_;
   std::string stateFolder_ = keln::test::freshFolder("discstate").string();
   ScopedEnv world_{"KELN_ENGINE_WORLD", worldFile_.c_str()};
   ScopedEnv state_{"KELN_ENGINE_STATE", stateFolder_.c_str()};
+};
+
+// A closed mixed CD of a data track and two audio tracks, 1500 sectors each.
+class MixedDiscWorld : public OneWriterWorld {
+ protected:
+  MixedDiscWorld() : OneWriterWorld("state = closed\ncontent = mixed\nused = 4500\ntracks = 3\n") {}
 };
 
 }  // namespace project::test

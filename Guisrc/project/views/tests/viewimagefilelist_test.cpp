@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include <project/dialogs/projectdialogids.h>
+#include <project/views/tests/enginedrives.h>
 #include <project/views/tests/viewfixture.h>
 
 namespace project::test {
@@ -479,6 +480,63 @@ TEST_F(FileListTest, TheAudioMenuOffersDeclickUnderAudioFilters) {
   ASSERT_EQ(items.size(), 7u);
   EXPECT_FALSE(items[5].enabled);
   EXPECT_FALSE(items[4].enabled) << "Play";
+}
+
+// A session appended to a disc of two files: the project is made as
+// File > Append Session makes it, on the blank disc of a writer that the
+// test writes first.
+class AppendedSessionListTest : public OneWriterWorld, public FileListTest {
+ protected:
+  AppendedSessionListTest() : OneWriterWorld("", "writemethods = 0x7b11007f\n") {}
+  void TearDown() override {
+    list.reset();
+    doc.reset();
+    recorder.reset();
+    FileListTest::TearDown();
+  }
+  void WriteTwoFileDisc() {
+    recorder = std::make_unique<CRecorder>(api_.get(), 1);
+    const tagKelnDeviceInfo_t at{11, 0, 1, 0};
+    TKError_t err{};
+    ASSERT_TRUE(recorder->mf_OpenDrive(&at, &err, KELN_MODE_OWN)) << err.ErrorText;
+    ASSERT_TRUE(recorder->mf_SetMultiSession(1));
+    for (const std::string& line :
+         {std::string("NEWVOL One"), std::string("NEWTRK 2"),
+          "COPY \"" + TextFile("a.txt", "alpha") + "\"",
+          "COPY \"" + TextFile("b.txt", "beta") + "\"", std::string("CLOSEVOL")})
+      ASSERT_TRUE(api_->mf_ParseCommand(line.c_str(), api_->mf_GetCommandMode(), &err, nullptr))
+          << line << ": " << err.ErrorText;
+    ASSERT_NE(recorder->mf_WriteVolume(1, "One", &err, 16), 0) << err.ErrorText;
+  }
+
+  std::unique_ptr<CRecorder> recorder;
+};
+
+// The earlier session's files are in the list, marked as such; what the
+// project adds is new.
+TEST_F(AppendedSessionListTest, EarlierFilesArePrevSessionAndAddedOnesNew) {
+  WriteTwoFileDisc();
+  host.lockable = recorder.get();
+  doc->Dialogs().append = [](CRecorder*) {
+    AppendTarget target;
+    target.volumeName = "SESSION02";
+    target.trackType = TK_TRACK_DATA_ISO9660;
+    return std::optional<AppendTarget>(target);
+  };
+  ASSERT_TRUE(doc->AppendSession());
+  ASSERT_TRUE(doc->OpenTrack(1));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("c.txt", "gamma")));
+  doc->RefreshProject(false);
+
+  const ui::ListCtrl l = List().GetListCtrl();
+  ASSERT_EQ(l.GetItemCount(), 3);
+  for (const auto& [name, mark] : {std::pair<std::string, std::string>{"a.txt", "Prev. session"},
+                                   {"b.txt", "Prev. session"},
+                                   {"c.txt", "New"}}) {
+    const int row = List().Rows().FindName(name);
+    ASSERT_GE(row, 0) << name;
+    EXPECT_EQ(l.GetItemText(row, COL_NEW_OLD), mark) << name;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "core/textfield.h"
 #include "devices/devicebackend.h"
 #include "devices/recorderdevice.h"
+#include "jobs/earliersession.h"
+#include "volume/earlierfiles.h"
 #include "volume/physical.h"
 #include "volume/shortnames.h"
 #include "volume/trackops.h"
@@ -146,6 +148,16 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
       if (t->mode == discs::TrackMode::Mode1)
         imported = b;
     }
+    // The project shows the earlier files as entries that stay on the disc.
+    // A session that cannot be read is not continued: the new one is
+    // written as it would be on its own and says so.
+    jobs::EarlierSession earlier;
+    std::string unread;
+    if (imported && !jobs::readEarlierSession(call.function, device, imported, earlier, unread)) {
+      call.lines.push_back("The session starts empty, nothing is carried over from the disc: " +
+                           unread);
+      imported = 0;
+    }
     const uint32_t start = discs::sessionStart(disc);
     const uint32_t number = static_cast<uint32_t>(disc.sessions.size() + 1);
     char fallback[16];
@@ -176,8 +188,12 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
     v->vol.append = volume::AppendPoint{start, imported};
     const int32_t trackType =
         type == 0 ? int32_t{TK_TRACK_DATA_ISO9660} : static_cast<int32_t>(type);
-    if (!volume::newVirtualTrack(*v, call.gen.Base, 0, 0, trackType, 0, f) ||
-        !volume::saveVolume(*v, f)) {
+    uint32_t leftOut = 0;
+    const bool made = volume::newVirtualTrack(*v, call.gen.Base, 0, 0, trackType, 0, f);
+    if (made && imported)
+      leftOut = volume::carryOverFiles(v->vol.tracks.front(), *earlier.tree, earlier.files,
+                                       disc.track(imported)->start);
+    if (!made || !volume::saveVolume(*v, f)) {
       Failure kept;
       volume::deleteVolumeFiles(*v, kept);
       return call.fail(f);
@@ -186,6 +202,10 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
                          " starts at sector " + std::to_string(start) +
                          (imported ? ", taking over the files of track " + std::to_string(imported)
                                    : std::string()));
+    if (leftOut)
+      call.lines.push_back(std::to_string(leftOut) +
+                           " entries of the earlier session (symbolic links, names a project "
+                           "cannot hold) are not carried over");
     return registerVolume(call, std::move(v), device, "Session volume made");
   });
 }

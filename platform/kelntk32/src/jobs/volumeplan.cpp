@@ -2,8 +2,8 @@
 
 #include "discs/cdtext.h"
 #include "discs/wavedata.h"
-#include "iso/isoreader.h"
 #include "iso/isowriter.h"
+#include "jobs/earliersession.h"
 #include "volume/physical.h"
 
 #include <kelntk32/errors.h>
@@ -204,62 +204,6 @@ uint64_t largestFile(const image::ImageNode& n) {
   return most;
 }
 
-// Lays `top` over `base`: folders of the same name merge, anything else of
-// `top` takes the place of what `base` has under its name.
-void overlay(image::ImageNode& base, image::ImageNode& top) {
-  base.mode = top.mode;
-  base.uid = top.uid;
-  base.gid = top.gid;
-  base.mtime = top.mtime;
-  base.atime = top.atime;
-  base.ctime = top.ctime;
-  for (auto& child : top.children) {
-    auto same = std::find_if(base.children.begin(), base.children.end(),
-                             [&](const auto& c) { return c->name == child->name; });
-    if (same == base.children.end())
-      base.children.push_back(std::move(child));
-    else if ((*same)->isDirectory() && child->isDirectory())
-      overlay(**same, *child);
-    else
-      *same = std::move(child);
-  }
-  top.children.clear();
-}
-
-// The disc's sectors as the drive reads them, for the ISO reader and writer.
-image::IsoSectorReader discSectors(JobRun& run) {
-  return [&run](uint32_t sector, uint8_t* into, std::string& why) {
-    std::vector<uint8_t> bytes;
-    Failure f;
-    if (!run.device().drive->readSector(sector, bytes, f))
-      return (why = f.text, false);
-    if (bytes.size() != 2048)
-      return (why = "sector " + std::to_string(sector) + " is not a data sector", false);
-    std::memcpy(into, bytes.data(), bytes.size());
-    return true;
-  };
-}
-
-// The tree of the disc's data track `t`, its files left on the disc.
-std::unique_ptr<image::ImageNode> importTrack(JobRun& run, const discs::DiscTrack& t, Failure& f) {
-  EngineJobContext& ctx = *run.device().ctx;
-  image::IsoReadOptions options;
-  options.sessionStart = t.start;
-  options.stop = [&ctx] { return ctx.stopRequested(); };
-  std::string error;
-  auto tree = image::importSessionTree(discSectors(run), options,
-                                       "Disc track " + std::to_string(t.number), error);
-  if (tree)
-    return tree;
-  if (ctx.stopRequested())
-    refuse(f, TK_ERR_INTERRUPTED, "stopped on request while the earlier session was read");
-  else
-    refuse(
-        f, TK_ERR_CONVERSION,
-        "the files of disc track " + std::to_string(t.number) + " cannot be taken over: " + error);
-  return nullptr;
-}
-
 }  // namespace
 
 uint32_t estimateVolume(const volume::Volume& v) {
@@ -274,7 +218,9 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
   EngineJobContext& ctx = *run.device().ctx;
   const std::size_t count = vol.tracks.size();
 
-  std::unique_ptr<image::ImageNode> imported;
+  // The volume's tree holds the earlier session's files as the session was
+  // made (on-disc entries); the writer reads that session again to keep
+  // them where they lie.
   image::IsoSessionLayout continued;
   if (vol.append && vol.append->importTrack) {
     const discs::DiscTrack* t = in.disc ? in.disc->track(vol.append->importTrack) : nullptr;
@@ -282,12 +228,6 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
       return refuse(f, TK_ERR_DISC_CHANGED,
                     "the disc no longer holds data track " +
                         std::to_string(vol.append->importTrack) + " that the session continues");
-    // Each step's total runs from 0 to 100 over its tracks, so that with one
-    // track Total and Track read the same.
-    ctx.setPhase(0, 100);
-    imported = importTrack(run, *t, f);
-    if (!imported)
-      return false;
     continued.earlier = {t->start, discSectors(run)};
   }
 
@@ -352,7 +292,7 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
     } else if (xa && !t.external) {
       // An XA image's addresses and sector headers are the disc's own, so one
       // made earlier is taken only where it was made for.
-      if (imported)
+      if (continued.earlier.read)
         return refuse(f, TK_ERR_FS_UNSUPPORTED,
                       label(number) +
                           ": a session that takes over the disc's files is written "
@@ -374,7 +314,7 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
                  !sectorSource(target, true, TrackMode::Mode2Raw, src, f)) {
         return false;
       }
-    } else if (trackStart == 0 && !imported) {
+    } else if (trackStart == 0 && !continued.earlier.read) {
       if (reuse) {
         if (!imageSource(t.physicalImage, false, src, f))
           return false;
@@ -392,11 +332,6 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
       image::ImageOptions options;
       if (!volume::buildImageTree(vol, t, root, options, f))
         return false;
-      if (imported) {
-        overlay(*imported, root);
-        root = std::move(*imported);
-        imported.reset();
-      }
       if (largestFile(root) > kLargestSingleExtent)
         options.isoLevel = 3;
       options.startSector = trackStart;

@@ -3,9 +3,10 @@
 // into images first, in the job's own folder (a data track becomes an ISO
 // 9660 image addressed from its own first sector on the disc, an audio track
 // CD audio); physical tracks are written from their image files as they
-// are. A volume made for appending (tk_session) takes over the files of the
-// disc track it was made on: that track is read from the disc, its tree read
-// with libisofs, and the volume's own files laid over it.
+// are. A volume made for appending (tk_session) continues the disc track it
+// was made on: its tree holds that track's files as entries left on the
+// disc (read when the volume was made), which the ISO writer keeps where
+// they lie while it adds the rest.
 
 #include "core/errorrecord.h"
 #include "devices/devicebackend.h"

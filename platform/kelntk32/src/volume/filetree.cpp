@@ -168,7 +168,7 @@ uint64_t FileTree::fileSectors(uint64_t sectorBytes) const {
   uint64_t sectors = 0;
   for (uint32_t i = 1; i < nodes_.size(); ++i) {
     const FsNode& n = nodes_[i];
-    if (n.parent != kNoIndex && !n.isFolder())
+    if (n.parent != kNoIndex && !n.isFolder() && !(n.flags & kNodeOnDisc))
       sectors += n.size / sectorBytes + (n.size % sectorBytes != 0 ? 1 : 0);
   }
   kept = FileSectors{revision_, sectorBytes, sectors};

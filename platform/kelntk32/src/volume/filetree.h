@@ -29,6 +29,9 @@ inline constexpr uint32_t kNoIndex = UINT32_MAX;
 enum NodeFlags : uint32_t {
   kNodeHidden = 0x1,       // the FileInfo_t IsHidden flag
   kNodeStartSector = 0x2,  // startSector was given by the user
+  // A file of the disc's earlier session that a session project continues:
+  // its bytes lie on the disc from startSector on, it has no host source.
+  kNodeOnDisc = 0x4,
 };
 
 struct FsNode {
@@ -94,9 +97,10 @@ class FileTree {
   uint32_t folderCount() const { return liveFolders_; }
   uint32_t fileCount() const { return liveFiles_; }
   // The sectors of `sectorBytes` bytes that the live files' bytes take, each
-  // file rounded up on its own. The sum is kept until a node is added,
-  // removed, renamed or handed out for writing, so that asking it after every
-  // entry of a listing costs nothing more than once.
+  // file rounded up on its own; files on the disc already take none. The
+  // sum is kept until a node is added, removed, renamed or handed out for
+  // writing, so that asking it after every entry of a listing costs nothing
+  // more than once.
   uint64_t fileSectors(uint64_t sectorBytes) const;
   // The path of a node inside the track: "\" for the root, "\A\B" otherwise.
   std::string path(uint32_t index) const;

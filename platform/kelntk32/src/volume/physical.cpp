@@ -150,6 +150,13 @@ bool addNodes(const Volume& vol, const Track& t, uint32_t index, image::ImageNod
         return false;
     } else {
       node->kind = image::NodeKind::File;
+      if (n.flags & kNodeOnDisc) {
+        // Only a writer that continues the disc's earlier session takes it.
+        node->onMedium = true;
+        node->size = n.size;
+        into.children.push_back(std::move(node));
+        continue;
+      }
       node->source = sourcePath(vol, t, child);
       struct stat st {};
       if (::stat(node->source.c_str(), &st) != 0 || !S_ISREG(st.st_mode))

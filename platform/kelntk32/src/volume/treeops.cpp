@@ -60,6 +60,13 @@ uint32_t lookup(const Track& t, uint32_t folder, std::string_view name) {
   return kNoIndex;
 }
 
+// A host file added under the name of a file that the disc holds already
+// takes its place in the new session, as a session's own files do; the
+// earlier file stays in its own session.
+bool replacesOnDisc(const Track& t, uint32_t existing, bool folder) {
+  return existing != kNoIndex && !folder && (t.tree.node(existing).flags & kNodeOnDisc);
+}
+
 std::vector<std::string_view> components(std::string_view path) {
   std::vector<std::string_view> parts;
   std::size_t pos = 0;
@@ -183,7 +190,7 @@ void fillEntry(const Volume& vol, const Track& t, uint32_t index, FileInfo_t& ou
   std::memset(&out, 0, sizeof out);
   const FsNode& n = t.tree.node(index);
   copyField(out.FileName, n.name);
-  if (!n.isFolder())
+  if (!n.isFolder() && !(n.flags & kNodeOnDisc))
     copyField(out.SourcePath, sourcePath(vol, t, index));
   out.FileMode = n.mode;
   out.FileUID = static_cast<int32_t>(n.uid);
@@ -191,9 +198,13 @@ void fillEntry(const Volume& vol, const Track& t, uint32_t index, FileInfo_t& ou
   out.IsDirectory = n.isFolder() ? 1 : 0;
   out.IsHidden = n.flags & kNodeHidden ? 1 : 0;
   fillDate(n.mtime, out.FileDate);
+  // A file of a session project that is not on the disc yet lies in the new
+  // session, which readers tell from the earlier files by this sector.
   out.StartSector = n.flags & kNodeStartSector
                         ? static_cast<int32_t>(0x80000000u | (n.startSector & 0x0FFFFFFF))
-                        : 0;
+                    : n.flags & kNodeOnDisc       ? n.startSector
+                    : vol.append && !n.isFolder() ? static_cast<int32_t>(vol.append->startSector)
+                                                  : 0;
   out.FileSize = n.size;
 }
 
@@ -287,8 +298,12 @@ bool copyHostFile(OpenVolume& v, const std::string& hostFile, const HostScanOpti
   const fs::path host(hostFile);
   const std::string hostName = host.filename().string();
   std::string stored;
-  if (!nameForNew(*t, v.folder, hostName, false, nullptr, stored, hostFile, f))
+  if (const uint32_t earlier = lookup(*t, v.folder, hostName); replacesOnDisc(*t, earlier, false)) {
+    stored = t->tree.node(earlier).name;
+    t->tree.remove(earlier);
+  } else if (!nameForNew(*t, v.folder, hostName, false, nullptr, stored, hostFile, f)) {
     return false;
+  }
   const uint32_t index = t->tree.addFile(v.folder, stored);
   FsNode& n = initNode(*t, index, false);
   n.size = size;
@@ -350,6 +365,7 @@ bool copyHostTree(OpenVolume& v, const std::string& hostFolder, std::string_view
   std::vector<uint32_t> relDepth(count, 0);
   std::vector<std::string> names(count);
   std::map<uint32_t, NameSet> takenInNew;  // by parent entry
+  std::vector<uint32_t> replaced;          // files on the disc that new files take the place of
   const uint32_t topDepth = (top != kNoIndex ? tree.depth(top) : tree.depth(parent) + 1);
   uint64_t newFolders = top == kNoIndex ? 1 : 0;
   uint32_t deepest = top == kNoIndex ? topDepth : 0;
@@ -371,6 +387,12 @@ bool copyHostTree(OpenVolume& v, const std::string& hostFolder, std::string_view
       if (existing != kNoIndex) {
         if (e.folder && tree.node(existing).isFolder()) {
           dest[i] = existing;
+          continue;
+        }
+        if (replacesOnDisc(*t, existing, e.folder)) {
+          names[i] = tree.node(existing).name;
+          replaced.push_back(existing);
+          taken.insert(names[i]);
           continue;
         }
         return refuse(f, TK_ERR_NAME_EXISTS,
@@ -403,6 +425,8 @@ bool copyHostTree(OpenVolume& v, const std::string& hostFolder, std::string_view
   if (!checkFolderLimits(*t, deepest, newFolders, maxFolders, deepestPath, f))
     return false;
 
+  for (uint32_t earlier : replaced)
+    tree.remove(earlier);
   // Then add: each host folder's entries are together in the scan.
   // A folder made for the tree carries the host folder's date, as every
   // folder below it does; a folder merged into keeps its own.
@@ -495,6 +519,15 @@ bool renameEntry(OpenVolume& v, std::string_view path, std::string_view name, Fa
   if (other != kNoIndex)
     return refuse(f, TK_ERR_NAME_EXISTS,
                   "\"" + stored + "\" is already in " + t->tree.shownPath(n.parent));
+  // The new session finds the earlier session's files by their paths there.
+  const FileTree& tree = t->tree;
+  bool onDisc = false;
+  tree.walk(at, [&](uint32_t i) { onDisc = onDisc || (tree.node(i).flags & kNodeOnDisc); });
+  if (onDisc)
+    return refuse(f, TK_ERR_FS_UNSUPPORTED,
+                  "\"" + shownPath(path) + "\" " + (n.isFolder() ? "holds files" : "is a file") +
+                      " of the disc's earlier session, which keep their names in the new one; "
+                      "delete and add them again to rename them");
   t->tree.rename(at, std::move(stored));
   v.listPosition = 0;
   return true;
@@ -527,6 +560,10 @@ bool readEntry(OpenVolume& v, std::string_view path, const std::string& hostFile
     return false;
   if (t->tree.node(at).isFolder())
     return refuse(f, TK_ERR_TRACK_KIND, "\"" + shownPath(path) + "\" is a folder");
+  if (t->tree.node(at).flags & kNodeOnDisc)
+    return refuse(f, TK_ERR_TRACK_KIND,
+                  "\"" + shownPath(path) +
+                      "\" lies on the disc in an earlier session; read it from the disc");
   if (hostFile.empty())
     return refuse(f, TK_ERR_INVALID_ARGUMENT, "no host file to write");
   return copyBytes(sourcePath(v.vol, *t, at), hostFile, size, f);

@@ -32,7 +32,7 @@ bool checkTrack(const Volume& vol, const Track& t, std::size_t number,
   uint32_t seen = 0;
   int last = -1;
   for (uint32_t i = 1; i < tree.slotCount(); ++i) {
-    if (!tree.alive(i) || tree.node(i).isFolder())
+    if (!tree.alive(i) || tree.node(i).isFolder() || tree.node(i).flags & kNodeOnDisc)
       continue;
     const std::string source = sourcePath(vol, t, i);
     struct stat st {};

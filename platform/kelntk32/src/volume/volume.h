@@ -46,7 +46,9 @@ enum : uint32_t {
 // Where a session made for the disc in a recorder goes (tk_session).
 struct AppendPoint {
   uint32_t startSector = 0;  // the disc's next writable sector when it was made
-  uint16_t importTrack = 0;  // the disc's data track whose files it takes over; 0: none
+  // The disc's data track that the session continues, whose files the
+  // volume's tree holds as entries on the disc; 0: none.
+  uint16_t importTrack = 0;
 };
 
 struct Volume {

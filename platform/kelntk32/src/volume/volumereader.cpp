@@ -405,13 +405,16 @@ bool VolumeParser::nodeLine(std::string_view value, Volume& v, std::string& erro
   uint32_t gid = static_cast<uint32_t>(n.u(4, UINT32_MAX));
   int64_t mtime = n.s(5, INT64_MIN, INT64_MAX);
   uint64_t size = n.u(6, UINT64_MAX);
-  uint32_t flags = static_cast<uint32_t>(n.u(7, kNodeHidden | kNodeStartSector));
+  uint32_t flags = static_cast<uint32_t>(n.u(7, kNodeHidden | kNodeStartSector | kNodeOnDisc));
   int32_t startSector = static_cast<int32_t>(n.s(8, INT32_MIN, INT32_MAX));
   uint32_t audioSectors = static_cast<uint32_t>(n.u(9, UINT32_MAX));
   uint32_t source = kNoIndex;
   if (folder) {
     if (n.f[10] != "-")
       return bad("a folder has no source");
+  } else if (flags & kNodeOnDisc) {
+    if (n.f[10] != "-")
+      return bad("a file on the disc has no source");
   } else {
     source = static_cast<uint32_t>(n.u(10, UINT32_MAX));
     if (n.ok && source >= v.sourceFolderCount())

@@ -159,7 +159,7 @@ void writeTrack(Out& o, const Volume& v, const Track& t, std::size_t number, uin
     o.word(n.isFolder() ? "d" : "f");
     o.oct(n.mode).num(n.uid).num(n.gid).snum(n.mtime).num(n.size).num(n.flags).snum(n.startSector);
     o.num(n.audioSectors);
-    if (n.isFolder())
+    if (n.isFolder() || n.sourceDir == kNoIndex)
       o.word("-");
     else
       o.num(n.sourceDir);

@@ -3,19 +3,18 @@
 #include <app/common/apptexts.h>
 #include <audio/audioeditorrules.h>
 #include <audio/audioids.h>
+#include <audio/windows/audioeditortoolbarimages.h>
 #include <audio/windows/viewaudioeditor.h>
 #include <audio/windows/waveformview.h>
 #include <kelnui/messages.h>
 #include <resource/commands.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QDockWidget>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 
 namespace audio {
@@ -96,28 +95,24 @@ void AudioEditorFrameBase::NotifyClose() {
 void AudioEditorFrameBase::BuildBars(QMainWindow* w, ui::CommandRouter& router) {
   QToolBar* tools = w->addToolBar(QString::fromStdString(app::UiText(IDS_AE_TOOLBAR)));
   tools->setObjectName("toolbar");
-  tools->setIconSize(QSize(18, 18));
+  tools->setIconSize(QSize(kEditorToolbarImageSize, kEditorToolbarImageSize));
+  tools->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  const ui::ImageList images = EditorToolbarImages();
   for (int id : kToolbar) {
     if (id == 0) {
       tools->addSeparator();
       continue;
     }
-    // The tip is the command's prompt and tool tip alike.
-    router.SetCommandText(id, TipOf(id) + "\n" + TipOf(id));
-    tools->addAction(router.Action(id, TipOf(id), w));
-  }
-  const struct {
-    int id;
-    QStyle::StandardPixmap icon;
-  } icons[] = {{res::ID_AE_FILE_NEW, QStyle::SP_FileIcon},
-               {res::ID_AE_FILE_OPEN, QStyle::SP_DialogOpenButton},
-               {res::ID_AE_FILE_SAVE, QStyle::SP_DialogSaveButton},
-               {res::ID_AE_ACTION_PLAY, QStyle::SP_MediaPlay},
-               {res::ID_AE_ACTION_PAUSE, QStyle::SP_MediaPause},
-               {res::ID_AE_ACTION_STOP, QStyle::SP_MediaStop}};
-  for (auto i : icons) {
-    if (QAction* a = router.FindAction(i.id))
-      a->setIcon(QApplication::style()->standardIcon(i.icon));
+    // The tip is the command's prompt and tool tip alike. A menu may have
+    // made the action first, under its own label: the tips are set here
+    // so that the button never shows the menu's label instead.
+    const std::string tip = TipOf(id);
+    router.SetCommandText(id, tip + "\n" + tip);
+    QAction* action = router.Action(id, tip, w);
+    action->setToolTip(QString::fromStdString(tip));
+    action->setStatusTip(QString::fromStdString(tip));
+    action->setIcon(images.GetIcon(EditorToolbarImage(id)));
+    tools->addAction(action);
   }
 
   for (QLabel*& pane : panes_) {

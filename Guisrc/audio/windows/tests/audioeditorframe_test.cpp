@@ -2,11 +2,13 @@
 // edited and saved back, commands by state, recording, markers (alignment
 // and their box), Save As naming, the split's pieces, the child frame made
 // by a document template, and one close notification on every way out.
+#include <app/common/apptexts.h>
 #include <app/testing/englishtexts.h>
 #include <audio/audioeditorrules.h>
 #include <audio/audioids.h>
 #include <audio/windows/audioeditorframewnd.h>
 #include <audio/windows/audioeditorgetvalue.h>
+#include <audio/windows/audioeditortoolbarimages.h>
 #include <audio/windows/tests/childframefixture.h>
 #include <audio/windows/viewaudioeditor.h>
 #include <audio/windows/waveformview.h>
@@ -18,12 +20,16 @@
 #include <resource/commands.h>
 #include <testsupport/hermetic.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLayout>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace audio {
 namespace {
@@ -295,6 +301,88 @@ TEST_F(AudioEditorFrameTest, MenusAndTipsShowTheirTexts) {
   EXPECT_EQ(track->GetToolTipText(12345), "");
   standAlone->Window()->close();
   track->Window()->close();
+}
+
+// At the window's default width every button of the toolbar shows, none
+// left to the overflow menu: each a picture of its own cut from the strip
+// (the mask colour gone), with the command's tip as its tool tip and its
+// fly-by text, also where a menu made the command's action first under
+// its own label (the track frame's "Fade &In...").
+TEST_F(AudioEditorFrameTest, EveryToolbarButtonShowsItsPictureAndTip) {
+  ASSERT_TRUE(texts_.ok());
+  const auto expectWhole = [](QWidget* frameWidget, ui::CommandRouter& router,
+                              const std::string& frame) {
+    SCOPED_TRACE(frame);
+    auto* tools = frameWidget->findChild<QToolBar*>("toolbar");
+    ASSERT_NE(tools, nullptr);
+    QApplication::processEvents();
+    tools->layout()->activate();
+    EXPECT_EQ(tools->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    auto* overflow = tools->findChild<QToolButton*>("qt_toolbar_ext_button");
+    EXPECT_TRUE(overflow == nullptr || !overflow->isVisible()) << "buttons left to the overflow";
+    std::vector<QImage> pictures;
+    for (QAction* action : tools->actions()) {
+      if (action->isSeparator())
+        continue;
+      QWidget* button = tools->widgetForAction(action);
+      ASSERT_NE(button, nullptr);
+      const std::string name = action->toolTip().toStdString();
+      EXPECT_TRUE(button->isVisible()) << name;
+      EXPECT_TRUE(tools->rect().contains(button->geometry())) << name;
+      const QImage picture =
+          action->icon().pixmap(kEditorToolbarImageSize, kEditorToolbarImageSize).toImage();
+      ASSERT_EQ(picture.size(), QSize(kEditorToolbarImageSize, kEditorToolbarImageSize)) << name;
+      int opaque = 0;
+      for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+          const QColor pixel = picture.pixelColor(x, y);
+          opaque += pixel.alpha() == 255 ? 1 : 0;
+          EXPECT_FALSE(pixel.alpha() > 0 && pixel.rgb() == qRgb(255, 0, 255))
+              << name << " shows the mask colour at " << x << "," << y;
+        }
+      }
+      EXPECT_GT(opaque, 0) << name << " is blank";
+      EXPECT_LT(opaque, kEditorToolbarImageSize * kEditorToolbarImageSize) << name;
+      for (const QImage& other : pictures)
+        EXPECT_NE(picture, other) << name << " repeats another button's picture";
+      pictures.push_back(picture);
+    }
+    // Each command of the toolbar (all numbered in this range), by its id,
+    // with its own tip.
+    int buttons = 0;
+    for (int id = res::ID_AE_EDIT_COPY; id <= res::ID_AE_VIEW_ZOOM_OUT; ++id) {
+      QAction* action = router.FindAction(id);
+      if (!action || !tools->actions().contains(action))
+        continue;
+      ++buttons;
+      const std::string tip = app::UiText(EditorToolTipText(id));
+      EXPECT_FALSE(tip.empty()) << id;
+      EXPECT_EQ(action->toolTip().toStdString(), tip) << id;
+      EXPECT_EQ(action->statusTip().toStdString(), tip) << id;
+      EXPECT_GE(EditorToolbarImage(id), 0) << id;
+    }
+    EXPECT_EQ(buttons, static_cast<int>(pictures.size()));
+  };
+
+  CAudioEditorFrameWnd* standAlone =
+      CAudioEditorFrameWnd::Create(true, owner_.get(), std::make_unique<FakeWaveDevice>());
+  CAudioEditorFrameWnd* track = OpenTrack(track_);
+  for (CAudioEditorFrameWnd* frame : {standAlone, track})
+    ASSERT_EQ(frame->Window()->width(), 800);
+  expectWhole(standAlone->Window(), standAlone->Router(), "stand-alone window");
+  expectWhole(track->Window(), track->Router(), "track window");
+
+  test::ChildFrameHost host;
+  CAudioEditorChildFrame* child = host.Open(track_.string(), ui::HWND(), 0);
+  ASSERT_NE(child, nullptr);
+  host.main.GetSafeHwnd()->resize(1024, 768);
+  host.main.GetSafeHwnd()->show();
+  ASSERT_EQ(child->SubWindow()->width(), 800);
+  expectWhole(child->FrameWidget(), child->Router(), "child frame");
+
+  standAlone->Window()->close();
+  track->Window()->close();
+  host.editors.CloseAllDocuments();
 }
 
 TEST_F(AudioEditorFrameTest, CommandsFollowPlayAndPause) {

@@ -124,7 +124,17 @@ void ShellFileList::Fill(const std::vector<std::string>& keepSelected) {
     if (std::find(keepSelected.begin(), keepSelected.end(), e.path) != keepSelected.end())
       list_.SetItemState(row, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
   }
+  FitColumns();
   list_.SetRedraw(true);
+}
+
+void ShellFileList::FitColumns() {
+  for (int column = kSize; column <= kModified; ++column) {
+    const int shown = list_.GetColumnWidth(column);
+    list_.SetColumnWidth(column, ui::LVSCW_AUTOSIZE);
+    if (list_.GetColumnWidth(column) < shown)
+      list_.SetColumnWidth(column, shown);
+  }
 }
 
 void ShellFileList::Watch() {

@@ -8,6 +8,8 @@
 #include <kelnui/testing/scriptedui.h>
 
 #include <QApplication>
+#include <QDate>
+#include <QFont>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -216,6 +218,33 @@ TEST_F(ShellTest, FileListShowsAFolderAndFollowsChanges) {
   EXPECT_EQ(list->GetFolder(), root.string());
   EXPECT_FALSE(list->SetFolder((root / "missing").string()));
   EXPECT_EQ(list->GetFolder(), root.string());
+}
+
+// The size, type and modified columns widen to show their texts whole at
+// the list's font (here a large one, which the columns' first widths cut):
+// a 2 GB file of today. A column is never made narrower than it was.
+TEST_F(ShellTest, FileListColumnsShowTheirTextsWhole) {
+  const fs::path big = root / "b" / "image.iso";
+  std::ofstream(big).close();
+  fs::resize_file(big, uint64_t{2} << 30);  // sparse: no 2 GB written
+  QFont font = list->List().widget()->font();
+  font.setPixelSize(24);
+  list->List().widget()->setFont(font);
+  list->List().SetColumnWidth(2, 600);
+  ASSERT_TRUE(list->SetFolder((root / "b").string()));
+  ASSERT_EQ(rows(), std::vector<std::string>{"image.iso"});
+  EXPECT_EQ(list->List().GetItemText(0, 1), "2097152 KB");
+  EXPECT_EQ(list->List().GetItemText(0, 3).substr(0, 10),
+            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString());
+
+  auto* report = list->List().widget()->findChild<QTreeView*>();
+  ASSERT_NE(report, nullptr);
+  for (int column = 1; column <= 3; ++column) {
+    const QModelIndex cell = report->model()->index(0, column);
+    EXPECT_GE(report->columnWidth(column), report->sizeHintForIndex(cell).width())
+        << "column " << column << " cuts " << cell.data().toString().toStdString();
+  }
+  EXPECT_EQ(list->List().GetColumnWidth(2), 600) << "a wider column stays as wide";
 }
 
 // The tree drives the list; the program's own labels show for the folders

@@ -53,6 +53,10 @@ class ShellFileList : public QObject {
  private:
   bool Reflect(ui::NotifyInfo& n);
   void Fill(const std::vector<std::string>& keepSelected);
+  // Widens the size, type and modified columns to their widest cell or
+  // heading at the list's font (a 2 GB file's size, a date with its time);
+  // never narrows one.
+  void FitColumns();
   void Watch();
 
   ui::ListCtrl list_;

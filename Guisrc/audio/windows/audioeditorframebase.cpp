@@ -103,14 +103,11 @@ void AudioEditorFrameBase::BuildBars(QMainWindow* w, ui::CommandRouter& router) 
       tools->addSeparator();
       continue;
     }
-    // The tip is the command's prompt and tool tip alike. A menu may have
-    // made the action first, under its own label: the tips are set here
-    // so that the button never shows the menu's label instead.
+    // The tip is the command's prompt and tool tip alike, also for an
+    // action a menu made first under its own label.
     const std::string tip = TipOf(id);
     router.SetCommandText(id, tip + "\n" + tip);
     QAction* action = router.Action(id, tip, w);
-    action->setToolTip(QString::fromStdString(tip));
-    action->setStatusTip(QString::fromStdString(tip));
     action->setIcon(images.GetIcon(EditorToolbarImage(id)));
     tools->addAction(action);
   }

@@ -6,7 +6,9 @@
 #include <QPainterPath>
 #include <QPolygon>
 
+#include <cmath>
 #include <iterator>
+#include <numbers>
 
 namespace audio {
 
@@ -23,15 +25,16 @@ const QColor kDown(200, 40, 40);
 // the mask colour nor the picture's, and would show as a pink fringe.
 using Draw = void (*)(QPainter&);
 
-// A few periods of a wave across the image, `height` pixels from its
-// middle line to a peak; `flip` mirrors it top to bottom.
+// Two periods of a wave across the image, `height` pixels from trough to
+// peak around its middle line; `flip` mirrors it top to bottom.
 void wave(QPainter& p, int middle, int height, bool flip = false) {
   p.setPen(QPen(kWave, 1));
-  const int sign = flip ? -1 : 1;
+  const double sign = flip ? -1.0 : 1.0;
   QPolygon line;
-  const int shape[] = {0, 1, 2, 1, 0, -1, -2, -1};
-  for (int x = 1; x < kSize - 1; ++x)
-    line << QPoint(x, middle - sign * shape[x % 8] * height / 2);
+  for (int x = 1; x < kSize - 1; ++x) {
+    const double y = middle - sign * std::sin(x * 2 * std::numbers::pi / 8) * height / 2;
+    line << QPoint(x, static_cast<int>(std::lround(y)));
+  }
   p.drawPolyline(line);
 }
 

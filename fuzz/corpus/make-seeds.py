@@ -408,7 +408,10 @@ put("discfilesystems", "hfs-plus",
 # The audiodecoder seed joined.mp3 is a stereo MP3 followed by a mono one
 # (ffmpeg's sine source, 0.1 s each, 44100 Hz stereo then 22050 Hz mono);
 # the isoimport seeds are genisoimage -R -J images of folders A/B with a
-# file, plain and with B's records pointing back at the root (a loop).
+# file, plain and with B's records pointing back at the root (a loop);
+# joliet-descriptor-id-damaged.iso is the fuzzer's change of the looped one
+# whose Joliet tree loops while its descriptor's "CD001" is damaged (libisofs
+# still imported that tree and hung).
 # The stillpicture seeds are ffmpeg's colour source as one picture of 16 by
 # 8 pixels: red.bmp (`-f lavfi -i color=c=red:size=16x8 -frames:v 1`) and
 # blue.jpg the same in blue.

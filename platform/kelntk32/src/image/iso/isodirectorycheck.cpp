@@ -253,9 +253,12 @@ bool checkIsoFolders(uint32_t sessionStart, const IsoSectorReader& read,
     if (!read(sessionStart + 16 + n, block.data(), error))
       return false;
     const uint8_t type = block[0];
-    // What is no volume descriptor is left to the import to refuse.
+    // A session that starts with no volume descriptor is left to the import
+    // to refuse. After the first, libisofs goes by the type alone, up to the
+    // terminator: a supplementary tree whose descriptor's "CD001" is damaged
+    // is still imported, so it is walked too.
     if (type == 255 ||
-        std::string_view(reinterpret_cast<const char*>(block.data() + 1), 5) != "CD001")
+        (n == 0 && std::string_view(reinterpret_cast<const char*>(block.data() + 1), 5) != "CD001"))
       return true;
     // Primary (with its Rock Ridge links) and supplementary trees; the root
     // record is 34 bytes at byte 156, the volume's size at byte 80.

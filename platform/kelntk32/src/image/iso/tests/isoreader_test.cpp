@@ -218,16 +218,32 @@ void loopFirstFolderToRoot(std::string& image, int type) {
 
 // A crafted image whose folder points back at the root would send libisofs
 // into endless recursion: both readers refuse it at once, naming the folder,
-// whichever tree holds the loop.
+// whichever tree holds the loop, also when the Joliet descriptor's "CD001"
+// is damaged (libisofs still imports its tree; a fuzzer's image hung).
 TEST_F(IsoReaderTest, FoldersThatFormALoopAreRefusedBeforeTheImport) {
   ImageOptions options;
   options.joliet = true;
   options.rockRidge = true;
   const std::string bytes = readFile(write(tree.root(), options, "fine.iso"));
-  for (int type : {1, 2}) {
-    SCOPED_TRACE(type == 1 ? "ISO 9660 tree" : "Joliet tree");
+  const struct {
+    int type;
+    bool damagedId;
+    const char* tree;
+  } cases[] = {
+      {1, false, "ISO 9660 tree"},
+      {2, false, "Joliet tree"},
+      {2, true, "Joliet tree, its descriptor's CD001 damaged"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tree);
+    const int type = c.type;
     std::string looped = bytes;
     loopFirstFolderToRoot(looped, type);
+    if (c.damagedId) {
+      for (size_t vd = 17 * 2048; static_cast<uint8_t>(looped[vd]) != 255; vd += 2048)
+        if (looped[vd] == type)
+          looped.replace(vd + 1, 5, std::string("\x18\0\x08\0\0", 5));
+    }
     const fs::path image = folder / "looped.iso";
     std::ofstream(image, std::ios::binary | std::ios::trunc) << looped;
     std::string error;

@@ -5,7 +5,7 @@
 // many bytes; a file the input cuts short is filled with zeros to its length,
 // so a seed describes a large image in a few bytes. The engine's DDP tests
 // also run this entry over a set and every cut of it.
-#include "ddp/cdtextpacks.h"
+#include "cdtext/packs.h"
 #include "ddp/checksums.h"
 #include "ddp/ddpreader.h"
 #include "scratch.h"
@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   using namespace keln::tk;
@@ -54,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::vector<ddp::ChecksumEntry> entries;
   std::string why;
   ddp::parseChecksums(checksums, entries, why);
-  auto text = std::make_unique<TKCDTextDiscInfo_t>();
-  ddp::decodeCdText(std::string_view(reinterpret_cast<const char*>(data), size), *text, why);
+  cdtext::CdText text;
+  cdtext::decodePacks(data, size, text, why);
   return 0;
 }

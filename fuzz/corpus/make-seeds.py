@@ -326,6 +326,22 @@ cdtext = packs([(0x80, 0, titles[:12]), (0x80, 2, titles[12:]),
                 (0x8F, 0, size_info[:12]), (0x8F, 1, size_info[12:24]), (0x8F, 2, size_info[24:])])
 put("cdtext", "titles", cdtext)
 put("cdtext", "titles-with-header", struct.pack(">HH", len(cdtext) + 2, 0) + cdtext)
+# As an earlier version wrote a block left at "Default": 0xFF as the
+# character code and the language, the title's UTF-8 bytes as they were.
+old_title = "Caf\u00e9\0".encode()
+old_size = bytes([0xFF, 1, 1, 0]) + bytes([1] + [0] * 14 + [3]) + bytes([3] + [0] * 7) + \
+    bytes([0xFF] + [0] * 7)
+put("cdtext", "earlier-default", packs([(0x80, 0, old_title), (0x8F, 0, old_size[:12]),
+                                        (0x8F, 1, old_size[12:24]), (0x8F, 2, old_size[24:])]))
+# German (0x08) with a genre, the disc's UPC/EAN and track 1's ISRC.
+genre = bytes([0, 14]) + b"Jazz\0"
+codes = b"0123456789012\0USABC0912345\0"
+german_size = bytes([0, 1, 1, 0]) + bytes([0] * 7 + [1] + [0] * 6 + [3, 3]) + \
+    bytes([6] + [0] * 7) + bytes([8] + [0] * 7)
+put("cdtext", "german-genre-codes",
+    packs([(0x87, 0, genre), (0x8E, 0, codes[:12]), (0x8E, 0, codes[12:24]),
+           (0x8E, 1, codes[24:]), (0x8F, 0, german_size[:12]), (0x8F, 1, german_size[12:24]),
+           (0x8F, 2, german_size[24:])]))
 # --- the engine's audio sources, earlier sessions and pseudo-drive tables
 def wav(rate, channels, frames):
     data = bytes((i * 37) & 255 for i in range(frames * channels * 2))

@@ -18,6 +18,18 @@ void put(char (&field)[161], const char* text) {
   std::strncpy(field, text, sizeof field - 1);
 }
 
+// An independent decoder's report of a pack file, with its column padding
+// taken out ("Language Code = German").
+std::string readerReport(const fs::path& packs) {
+  std::string out;
+  EXPECT_TRUE(tool({"cdrskin", "textfile_to_v07t=" + packs.string()}, out)) << out;
+  std::string lines;
+  for (char c : out)
+    if (c != ' ' || lines.empty() || lines.back() != ' ')
+      lines += c;
+  return lines;
+}
+
 std::unique_ptr<TKCDTextDiscInfo_t> everyField() {
   auto b = std::make_unique<TKCDTextDiscInfo_t>();
   put(b->Disc.Title, "Album");
@@ -76,12 +88,7 @@ TEST_F(DiscCdText, EveryFieldOfTheBlockIsOnTheWrittenDiscAndComesBackWhole) {
 
   // The lead-in packs, read by an independent decoder.
   const fs::path folder = discFolder("cdrw");
-  std::string out;
-  ASSERT_TRUE(tool({"cdrskin", "textfile_to_v07t=" + (folder / "disc.cdt").string()}, out));
-  std::string lines;  // the report with its column padding taken out
-  for (char c : out)
-    if (c != ' ' || lines.empty() || lines.back() != ' ')
-      lines += c;
+  const std::string lines = readerReport(folder / "disc.cdt");
   for (const char* text :
        {"Album Title = Album", "Artist Name = The Band", "Songwriter = Ann Writer",
         "Composer = Bob Composer", "Arranger = Cid Arranger", "Album Message = Played loud",
@@ -90,7 +97,7 @@ TEST_F(DiscCdText, EveryFieldOfTheBlockIsOnTheWrittenDiscAndComesBackWhole) {
         "Track 01 Title = Title 1", "Track 02 Message = Message 2",
         "Track 02 Arranger = Arranger 2", "ISRC 01 = USABC0912345", "ISRC 02 = USABC0912346",
         "Last Track Number = 2"})
-    EXPECT_NE(lines.find(text), std::string::npos) << text << "\n" << out;
+    EXPECT_NE(lines.find(text), std::string::npos) << text << "\n" << lines;
   EXPECT_NE(readFile(folder / "disc.cue").find("CDTEXTFILE \"disc.cdt\""), std::string::npos);
 
   // A direct copy carries it to the other disc whole.
@@ -105,6 +112,70 @@ TEST_F(DiscCdText, EveryFieldOfTheBlockIsOnTheWrittenDiscAndComesBackWhole) {
   ASSERT_NE(tk_getdisccdtext(1, &err, back.get(), h), 0) << err.ErrorText;
   EXPECT_EQ(back->Enabled, 0);
   EXPECT_FALSE(fs::exists(folder / "disc.cdt"));
+}
+
+// The language the editor chose reaches the disc's packs and a DDP set's
+// CD-Text stream as the CD-Text code an independent decoder names (the
+// editor's own id once went in, which the decoder refused for "Default" and
+// read as Danish for German), and the disc answers it as the editor's id.
+// The editor's 255 for a character set and a genre left without a choice
+// goes as codes the decoder takes.
+TEST_F(DiscCdText, TheChosenLanguageIsTheOneAnIndependentReaderNames) {
+  const fs::path a = cdWave("a.wav", 300, 1);
+  const fs::path sets = keln::test::freshFolder("language-sets");
+  const struct {
+    const char* name;
+    uint8_t language;   // the editor's Windows id
+    uint8_t codes;      // the editor's character set and genre
+    const char* named;  // the decoder's name of the code written
+    uint8_t readBack;   // the id the disc answers
+  } rows[] = {
+      {"Default", 0xFF, 0, "English", 0x09},
+      {"English", 0x09, 0, "English", 0x09},
+      {"German", 0x07, 0, "German", 0x07},
+      {"French", 0x0C, 0, "French", 0x0C},
+      {"Japanese", 0x11, 0, "Japanese", 0x11},
+      {"Danish, without a code", 0x06, 0, "English", 0x09},
+      {"nothing chosen", 0xFF, 255, "English", 0x09},
+  };
+  const TKHandle h = open(keln::test::kCopier);
+  int n = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::string volume = "Lang" + std::to_string(++n);
+    ASSERT_TRUE(run("NEWVOL " + volume + "\nNEWTRK 200\nCOPY \"" + a.string() + "\"\nCLOSEVOL"));
+    const TKHandle v = tk_openvol(1, &err, volume.c_str(), 0);
+    ASSERT_NE(v, 0u) << err.ErrorText;
+    auto sent = std::make_unique<TKCDTextDiscInfo_t>();
+    put(sent->Disc.Title, "Album");
+    put(sent->Entries[1].Title, "One");
+    sent->LastTrack = 1;
+    sent->Enabled = 1;
+    sent->LanguageCode = r.language;
+    sent->CharacterSet = r.codes;
+    sent->GenreCode = r.codes;
+    ASSERT_NE(tk_addcdtext(1, &err, v, sent.get()), 0) << err.ErrorText;
+    ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+    ASSERT_NE(tk_writecd_vol(1, &err, 0, volume.c_str(), 16, h, 0, 0), 0) << err.ErrorText;
+
+    const std::string disc = readerReport(discFolder("cdrw") / "disc.cdt");
+    EXPECT_NE(disc.find(std::string("Language Code = ") + r.named + "\n"), std::string::npos)
+        << disc;
+    EXPECT_NE(disc.find("Text Code = 8859"), std::string::npos) << disc;
+    EXPECT_NE(disc.find("Track 01 Title = One"), std::string::npos) << disc;
+    EXPECT_EQ(disc.find("Genre Code"), std::string::npos) << disc;
+    auto back = std::make_unique<TKCDTextDiscInfo_t>();
+    ASSERT_NE(tk_getdisccdtext(1, &err, back.get(), h), 0) << err.ErrorText;
+    EXPECT_EQ(back->LanguageCode, r.readBack);
+
+    const std::string set = "SET" + std::to_string(n);
+    ASSERT_NE(tk_writeddpdir_vol(1, &err, volume.c_str(), sets.c_str(), set.c_str(), 0), 0)
+        << err.ErrorText;
+    const std::string stream = readerReport(sets / set / "CDTEXT.BIN");
+    EXPECT_NE(stream.find(std::string("Language Code = ") + r.named + "\n"), std::string::npos)
+        << stream;
+    ASSERT_NE(tk_erasecd(1, &err, 1, 0, 0, h), 0) << err.ErrorText;
+  }
 }
 
 // Characters the block's character code cannot hold reach the lead-in as

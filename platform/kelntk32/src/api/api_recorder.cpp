@@ -1,6 +1,7 @@
 // Entry points: opening and closing recorders and readers, their
 // information and parameters, and the tray.
 
+#include "cdtext/block.h"
 #include "core/calltrace.h"
 #include "core/enginecore.h"
 #include "core/errorrecord.h"
@@ -181,7 +182,7 @@ int tk_getdisccdtext(uint16_t mode, TKError_t* err, TKCDTextDiscInfo_t* rec, TKH
                       format(drive->trayOpen() ? "tk_getdisccdtext: no disc: the tray of %s is open"
                                                : "tk_getdisccdtext: no disc in %s",
                              deviceText(d).c_str()));
-        discs::cdTextToBlock(layout.cdText, *rec);
+        cdtext::toBlock(layout.cdText, *rec);
         return 1;
       });
 }

@@ -1,6 +1,6 @@
 #include "ddp/ddpset.h"
 
-#include "ddp/cdtextpacks.h"
+#include "cdtext/packs.h"
 
 #include <kelntk32/errors.h>
 
@@ -242,10 +242,10 @@ bool planCd(const DdpSource& src, const DdpOptions& o, SetPlan& out, Failure& f)
     }
   }
 
-  std::string cdText;
-  if (src.cdText && src.cdText->Enabled &&
-      !encodeCdText(*src.cdText, 1, static_cast<uint8_t>(count), cdText, why))
+  std::vector<uint8_t> packs;
+  if (!cdtext::encodePacks(src.cdText, 1, static_cast<uint32_t>(count), packs, why))
     return refuse(f, TK_ERR_INVALID_ARGUMENT, why);
+  const std::string cdText(packs.begin(), packs.end());
 
   std::vector<MapPacket> map;
   MapPacket p;

@@ -1,6 +1,6 @@
 #include "ddp/ddpreader.h"
 
-#include "ddp/cdtextpacks.h"
+#include "cdtext/packs.h"
 #include "ddp/ddpset.h"
 
 #include <kelntk32/errors.h>
@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::size_t kMaxMapPackets = 512;
 constexpr std::size_t kMaxPqEntries = 1024;
-constexpr std::size_t kMaxCdTextBytes = 8 * 256 * kCdTextPackBytes;
+constexpr std::size_t kMaxCdTextBytes = 8 * 256 * cdtext::kPackBytes;
 
 bool bad(Failure& f, const fs::path& file, const std::string& text) {
   return refuse(f, TK_ERR_DDP_SET, file.string() + ": " + text);
@@ -285,11 +285,12 @@ bool readCd(const Layer& layer, DdpSetInfo& out, Failure& f) {
     t.mode = holder->mode;
   }
   if (text) {
-    auto block = std::make_shared<TKCDTextDiscInfo_t>();
+    cdtext::CdText read;
     std::string why;
-    if (!decodeCdText(textBytes, *block, why))
+    if (!cdtext::decodePacks(reinterpret_cast<const uint8_t*>(textBytes.data()), textBytes.size(),
+                             read, why))
       return bad(f, layer.folder / text->name, why);
-    out.cdText = block;
+    out.cdText = std::move(read);
   }
   return true;
 }

@@ -6,16 +6,15 @@
 // files directly in the set's folders are read; their names come from the
 // map stream and may hold no path.
 
+#include "cdtext/cdtext.h"
 #include "core/errorrecord.h"
 #include "ddp/ddprecords.h"
 #include "ddp/dvdcontrol.h"
 #include "discs/cuesheet.h"
 #include "world/world.h"
 
-#include <kelntk32/records.h>
-
 #include <filesystem>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,7 +57,7 @@ struct DdpSetInfo {
   // CD
   std::vector<SetTrack> tracks;
   uint32_t leadOut = 0;
-  std::shared_ptr<TKCDTextDiscInfo_t> cdText;  // null without a CD-Text stream
+  std::optional<cdtext::CdText> cdText;  // none without a CD-Text stream
   // DVD
   DvdGeometry dvd;
   bool css = false;

@@ -16,6 +16,7 @@
 // sectors (2054 with copyright management bytes for CSS sets of that kind);
 // a set of two layers keeps them in SIDEALAYER0 and SIDEALAYER1.
 
+#include "cdtext/cdtext.h"
 #include "core/errorrecord.h"
 #include "ddp/ddprecords.h"
 #include "ddp/dvdcontrol.h"
@@ -25,7 +26,6 @@
 
 #include <kelntk32/records.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,7 +42,7 @@ struct DdpSource {
   // One session; the pregap of every track but the first lies before it.
   std::vector<TrackSource> tracks;
   std::string catalog;
-  std::shared_ptr<const TKCDTextDiscInfo_t> cdText;  // null without CD-Text
+  cdtext::CdText cdText;  // empty without CD-Text
   // DVD
   bool twoLayers = false;
   uint32_t layerBreak = 0;  // sectors of layer 0 the source asks for; 0: the middle

@@ -89,7 +89,7 @@ struct SessionPlan {
   bool closeDisc = false;  // no session may follow
   bool testWrite = false;  // everything but the writing: the disc stays as it is
   std::string catalog;
-  discs::CdText cdText;  // the session's CD-Text, its tracks numbered from 1
+  cdtext::CdText cdText;  // the session's CD-Text, its tracks numbered from 1
 
   // The sector after the session's last track.
   uint32_t end() const;

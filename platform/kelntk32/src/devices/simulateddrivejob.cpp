@@ -1,5 +1,6 @@
 #include "devices/simulateddrivejob.h"
 
+#include "cdtext/packtext.h"
 #include "core/fileio.h"
 #include "core/leftovers.h"
 #include "devices/sectorcopy.h"
@@ -391,7 +392,7 @@ bool SimulatedDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, F
   // session's that has any.
   // It answers what the lead-in holds, not the texts as they were given.
   if (d.cdText.empty())
-    d.cdText = discs::asWritten(plan.cdText.renumbered(static_cast<int>(session.firstTrack) - 1));
+    d.cdText = cdtext::asWritten(plan.cdText.renumbered(static_cast<int>(session.firstTrack) - 1));
   if (!commit(d, f))
     return false;
   ctx.line("Session " + std::to_string(session.number) + " written to " + discName(d) +

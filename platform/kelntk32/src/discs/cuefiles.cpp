@@ -1,5 +1,6 @@
 #include "discs/cuefiles.h"
 
+#include "cdtext/packs.h"
 #include "discs/wavedata.h"
 
 #include <fcntl.h>
@@ -99,9 +100,9 @@ std::string trackName(const CueTrack& t) {
 
 }  // namespace
 
-bool readCueCdText(const CueSheet& sheet, const fs::path& folder, CueFilePolicy policy, CdText& out,
-                   std::string& error) {
-  out = CdText{};
+bool readCueCdText(const CueSheet& sheet, const fs::path& folder, CueFilePolicy policy,
+                   cdtext::CdText& out, std::string& error) {
+  out = cdtext::CdText{};
   if (!sheet.cdTextFile.empty()) {
     std::string folderReal;
     if (!realPath(folder, folderReal)) {
@@ -113,7 +114,7 @@ bool readCueCdText(const CueSheet& sheet, const fs::path& folder, CueFilePolicy 
                  error, "CDTEXTFILE"))
       return false;
     // 256 packs and a header are the most a lead-in holds.
-    constexpr uint64_t kMostBytes = 256 * kCdTextPackBytes + 4;
+    constexpr uint64_t kMostBytes = 256 * cdtext::kPackBytes + 4;
     const std::string quoted = "CDTEXTFILE \"" + sheet.cdTextFile + "\"";
     if (facts.dataBytes > kMostBytes) {
       error = quoted + " is larger than the CD-Text a disc holds";
@@ -129,22 +130,22 @@ bool readCueCdText(const CueSheet& sheet, const fs::path& folder, CueFilePolicy 
       return false;
     }
     std::string why;
-    if (!decodeCdTextPacks(bytes.data(), bytes.size(), out, why)) {
+    if (!cdtext::decodePackFile(bytes.data(), bytes.size(), out, why)) {
       error = quoted + ": " + why;
       return false;
     }
   }
-  const auto fill = [&](uint32_t track, CdTextField field, const std::string& text) {
+  const auto fill = [&](uint32_t track, cdtext::Field field, const std::string& text) {
     if (out.text(track, field).empty() && !text.empty())
       out.set(track, field, text);
   };
-  fill(0, CdTextField::Title, sheet.title);
-  fill(0, CdTextField::Performer, sheet.performer);
-  fill(0, CdTextField::Songwriter, sheet.songwriter);
+  fill(0, cdtext::Field::Title, sheet.title);
+  fill(0, cdtext::Field::Performer, sheet.performer);
+  fill(0, cdtext::Field::Songwriter, sheet.songwriter);
   for (const CueTrack& t : sheet.tracks) {
-    fill(t.number, CdTextField::Title, t.title);
-    fill(t.number, CdTextField::Performer, t.performer);
-    fill(t.number, CdTextField::Songwriter, t.songwriter);
+    fill(t.number, cdtext::Field::Title, t.title);
+    fill(t.number, cdtext::Field::Performer, t.performer);
+    fill(t.number, cdtext::Field::Songwriter, t.songwriter);
   }
   return true;
 }

@@ -7,7 +7,7 @@
 // plain files are read, never a device or a pipe, and nothing is created or
 // written. Every position is checked against its file's size.
 
-#include "discs/cdtext.h"
+#include "cdtext/cdtext.h"
 #include "discs/cuesheet.h"
 
 #include <filesystem>
@@ -39,6 +39,6 @@ bool resolveCueFiles(const CueSheet& sheet, const std::filesystem::path& folder,
 // what the packs leave empty. False with `error` for a pack file that may
 // not be read or does not decode.
 bool readCueCdText(const CueSheet& sheet, const std::filesystem::path& folder, CueFilePolicy policy,
-                   CdText& out, std::string& error);
+                   cdtext::CdText& out, std::string& error);
 
 }  // namespace keln::tk::discs

@@ -1,5 +1,6 @@
 #include "discs/discfolder.h"
 
+#include "cdtext/packs.h"
 #include "discs/cuefiles.h"
 #include "discs/wavedata.h"
 #include "iso/isowriter.h"
@@ -311,9 +312,9 @@ bool makeDataTrack(const fs::path& file, const Disc& disc, const DiscTrack& t, s
 CueSheet layoutCueSheet(const DiscLayout& d) {
   CueSheet sheet;
   sheet.catalog = d.catalog;
-  sheet.title = d.cdText.text(0, CdTextField::Title);
-  sheet.performer = d.cdText.text(0, CdTextField::Performer);
-  sheet.songwriter = d.cdText.text(0, CdTextField::Songwriter);
+  sheet.title = d.cdText.text(0, cdtext::Field::Title);
+  sheet.performer = d.cdText.text(0, cdtext::Field::Performer);
+  sheet.songwriter = d.cdText.text(0, cdtext::Field::Songwriter);
   if (!d.cdText.empty())
     sheet.cdTextFile = kCdTextFileName;
   for (const DiscSession& s : d.sessions)
@@ -326,9 +327,9 @@ CueSheet layoutCueSheet(const DiscLayout& d) {
     c.pregap = t.pregap;
     c.control = t.control;
     c.isrc = t.isrc;
-    c.title = d.cdText.text(t.number, CdTextField::Title);
-    c.performer = d.cdText.text(t.number, CdTextField::Performer);
-    c.songwriter = d.cdText.text(t.number, CdTextField::Songwriter);
+    c.title = d.cdText.text(t.number, cdtext::Field::Title);
+    c.performer = d.cdText.text(t.number, cdtext::Field::Performer);
+    c.songwriter = d.cdText.text(t.number, cdtext::Field::Songwriter);
     c.file = sheet.files.size();
     sheet.files.push_back(
         CueFile{t.file, t.mode == TrackMode::Audio ? CueFileType::Wave : CueFileType::Binary});
@@ -385,12 +386,12 @@ bool loadDiscFolder(const fs::path& folder, DiscLayout& out, std::string& origin
   return readTracks(folder, sheet, out, error);
 }
 
-bool writeCdTextPackFile(const fs::path& file, const CdText& text, uint32_t firstTrack,
+bool writeCdTextPackFile(const fs::path& file, const cdtext::CdText& text, uint32_t firstTrack,
                          uint32_t lastTrack, std::string& error) {
   std::vector<uint8_t> packs;
-  if (!encodeCdTextPacks(text, firstTrack, lastTrack, packs, error))
+  if (!cdtext::encodePacks(text, firstTrack, lastTrack, packs, error))
     return false;
-  const std::vector<uint8_t> bytes = cdTextPackFile(packs);
+  const std::vector<uint8_t> bytes = cdtext::packFile(packs);
   const keln::win::AtomicWriteResult r =
       keln::win::WriteFileAtomically(file, std::string(bytes.begin(), bytes.end()));
   if (!r.ok) {

@@ -44,8 +44,8 @@ bool loadDiscFolder(const std::filesystem::path& folder, DiscLayout& out, std::s
 // Writes the CD-Text packs of `text` for tracks `firstTrack` to `lastTrack`
 // (after a 4-byte header, as a sheet's CDTEXTFILE names them) to `file`,
 // replaced whole.
-bool writeCdTextPackFile(const std::filesystem::path& file, const CdText& text, uint32_t firstTrack,
-                         uint32_t lastTrack, std::string& error);
+bool writeCdTextPackFile(const std::filesystem::path& file, const cdtext::CdText& text,
+                         uint32_t firstTrack, uint32_t lastTrack, std::string& error);
 // The same for the disc's tracks.
 bool writeCdTextPackFile(const std::filesystem::path& file, const DiscLayout& layout,
                          std::string& error);

@@ -85,9 +85,10 @@ int32_t reportedMode(TrackMode mode) {
 
 // The five texts a disc-information record has room for, of the disc or a
 // track.
-void copyCdText(const CdText& text, uint32_t track, char (*fields[5])[161]) {
-  const CdTextField shown[] = {CdTextField::Title, CdTextField::Performer, CdTextField::Songwriter,
-                               CdTextField::Composer, CdTextField::Arranger};
+void copyCdText(const cdtext::CdText& text, uint32_t track, char (*fields[5])[161]) {
+  const cdtext::Field shown[] = {cdtext::Field::Title, cdtext::Field::Performer,
+                                 cdtext::Field::Songwriter, cdtext::Field::Composer,
+                                 cdtext::Field::Arranger};
   for (std::size_t i = 0; i < std::size(shown); ++i)
     copyField(*fields[i], text.text(track, shown[i]));
 }
@@ -214,8 +215,8 @@ DiscLayout layoutOfWorldDisc(const Disc& disc) {
   d.state = disc.state;
   d.capacity = disc.capacity;
   d.layers = disc.layers;
-  d.cdText.set(0, CdTextField::Title, disc.title);
-  d.cdText.set(0, CdTextField::Performer, disc.performer);
+  d.cdText.set(0, cdtext::Field::Title, disc.title);
+  d.cdText.set(0, cdtext::Field::Performer, disc.performer);
   if (disc.state == DiscState::Blank)
     return d;
   d.next = disc.state == DiscState::Appendable ? disc.used : 0;
@@ -235,8 +236,8 @@ DiscLayout layoutOfWorldDisc(const Disc& disc) {
     t.file = trackFileName(n, t.mode);
     if (auto texts = disc.trackTexts.find(n); texts != disc.trackTexts.end()) {
       t.isrc = texts->second.isrc;
-      d.cdText.set(n, CdTextField::Title, texts->second.title);
-      d.cdText.set(n, CdTextField::Performer, texts->second.performer);
+      d.cdText.set(n, cdtext::Field::Title, texts->second.title);
+      d.cdText.set(n, cdtext::Field::Performer, texts->second.performer);
     }
     d.tracks.push_back(std::move(t));
   }

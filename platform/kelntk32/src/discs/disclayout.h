@@ -4,7 +4,7 @@
 // simulated drive keeps one per disc (discstore.h), a real drive would read
 // it from the disc's table of contents, and the jobs plan their work from it.
 
-#include "discs/cdtext.h"
+#include "cdtext/cdtext.h"
 #include "discs/cuesheet.h"
 #include "world/world.h"
 
@@ -63,8 +63,8 @@ struct DiscLayout {
   uint8_t layers = 1;
   uint32_t next = 0;  // an appendable disc's next writable sector
   std::optional<UnfinishedSession> unfinished;
-  std::string catalog;  // 13 digits, or empty
-  CdText cdText;        // the CD-Text of the disc's lead-in, tracks by their numbers
+  std::string catalog;    // 13 digits, or empty
+  cdtext::CdText cdText;  // the CD-Text of the disc's lead-in, tracks by their numbers
   std::vector<DiscSession> sessions;
   std::vector<DiscTrack> tracks;
 

@@ -1,5 +1,6 @@
 #include "jobs/ddpsources.h"
 
+#include "cdtext/block.h"
 #include "core/textfield.h"
 #include "ddp/setwriter.h"
 #include "jobs/volumeplan.h"
@@ -24,16 +25,6 @@ namespace {
 // The sectors a CD set describes (99:59:74) and a DVD layer holds.
 constexpr uint64_t kCdSetSectors = 450000;
 constexpr uint64_t kDvdLayerSectors = 2295104;
-
-// The CD-Text block of the texts a disc or image carries; none without text.
-std::shared_ptr<TKCDTextDiscInfo_t> cdTextBlock(const discs::CdText& text) {
-  if (text.empty())
-    return nullptr;
-  auto block = std::make_shared<TKCDTextDiscInfo_t>();
-  std::memset(block.get(), 0, sizeof *block);
-  discs::cdTextToBlock(text, *block);
-  return block;
-}
 
 template <std::size_t N>
 std::string text(const char (&field)[N]) {
@@ -69,7 +60,7 @@ bool convertedVolume(JobRun& run, volume::OpenVolume& v, bool usePhysicalImages,
   out.tracks = std::move(plan.tracks);
   out.catalog = plan.catalog;
   if (vol.cdText && vol.cdText->Enabled)
-    out.cdText = std::make_shared<TKCDTextDiscInfo_t>(*vol.cdText);
+    out.cdText = cdtext::fromBlock(*vol.cdText);
   const CurVolumeParamsEx_t& p = vol.params;
   out.twoLayers = (flags & volume::kVolDualLayer) != 0;
   out.layerBreak = p.DVD9Layer2SplitOffset * 16;
@@ -141,7 +132,7 @@ bool imageSource(const ImagePlan& image, std::optional<uint32_t> descrFlags, ddp
   }
   out.tracks = image.sessions.front().tracks;
   out.catalog = image.catalog;
-  out.cdText = cdTextBlock(image.cdText);
+  out.cdText = image.cdText;
   return true;
 }
 
@@ -195,7 +186,7 @@ bool discSource(JobRun& run, std::size_t index, const discs::DiscLayout& disc,
     previousEnd = t.end();
     out.tracks.push_back(std::move(src));
   }
-  out.cdText = cdTextBlock(disc.cdText);
+  out.cdText = disc.cdText;
   return true;
 }
 
@@ -255,7 +246,7 @@ bool setImage(JobRun& run, const ddp::DdpSetInfo& set, bool makeCopies, ImagePla
     session.tracks.push_back(std::move(t));
   }
   if (set.cdText)
-    out.cdText = discs::cdTextFromBlock(*set.cdText);
+    out.cdText = *set.cdText;
   out.sessions.push_back(std::move(session));
   return true;
 }

@@ -26,7 +26,7 @@ struct ImageSession {
 struct ImagePlan {
   std::vector<ImageSession> sessions;
   std::string catalog;
-  discs::CdText cdText;  // tracks by their numbers in the sheet
+  cdtext::CdText cdText;  // tracks by their numbers in the sheet
   // The medium the image can only go to, when it says (audio and mode 2
   // tracks are on CDs only).
   std::optional<discs::Medium> medium;

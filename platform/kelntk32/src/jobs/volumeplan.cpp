@@ -1,6 +1,6 @@
 #include "jobs/volumeplan.h"
 
-#include "discs/cdtext.h"
+#include "cdtext/block.h"
 #include "discs/wavedata.h"
 #include "iso/isowriter.h"
 #include "jobs/earliersession.h"
@@ -359,8 +359,8 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
   }
   plan.catalog = text(vol.params.MediaCatalogCode);
   if (vol.cdText && vol.cdText->Enabled)
-    plan.cdText = discs::cdTextFromBlock(*vol.cdText)
-                      .tracksBetween(1, static_cast<uint32_t>(plan.tracks.size()));
+    plan.cdText =
+        cdtext::fromBlock(*vol.cdText).tracksBetween(1, static_cast<uint32_t>(plan.tracks.size()));
   ctx.setPhase(0, 100);
   return true;
 }

@@ -1,7 +1,7 @@
 #include "jobs/writejobs.h"
 
+#include "cdtext/packtext.h"
 #include "core/enginecore.h"
-#include "discs/cdtext.h"
 #include "discs/cuesheet.h"
 #include "jobs/heldvolume.h"
 #include "jobs/imageplan.h"
@@ -54,7 +54,7 @@ bool checkVolume(JobRun& run, WriteState& w, const std::string& name, TKHandle h
 // Writes the session, telling the user first of CD-Text characters that
 // its character code cannot hold (the disc gets '?' for them).
 bool writeSession(JobDevice& d, const SessionPlan& plan, JobContext& ctx, Failure& f) {
-  if (const std::string note = discs::unwritableCharacters(plan.cdText); !note.empty())
+  if (const std::string note = cdtext::unwritableCharacters(plan.cdText); !note.empty())
     ctx.line(note);
   return d.drive->writeSession(plan, ctx, f);
 }

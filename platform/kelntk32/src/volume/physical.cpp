@@ -1,5 +1,6 @@
 #include "volume/physical.h"
 
+#include "cdtext/block.h"
 #include "discs/cuesheet.h"
 #include "discs/discfolder.h"
 #include "discs/wavedata.h"
@@ -538,7 +539,7 @@ bool convertVolume(OpenVolume& v, const std::string& folder, const ConversionPro
   // names them; the sheet repeats the texts that CUE readers take.
   std::string cdTextFile;
   if (v.vol.cdText && v.vol.cdText->Enabled) {
-    const discs::CdText text = discs::cdTextFromBlock(*v.vol.cdText);
+    const cdtext::CdText text = cdtext::fromBlock(*v.vol.cdText);
     if (!text.empty()) {
       cdTextFile = v.vol.name + ".cdt";
       std::string error;

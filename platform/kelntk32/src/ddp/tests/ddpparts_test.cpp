@@ -1,9 +1,7 @@
 // The parts DDP sets are made of, each against what it must give back: CRCs
-// joined from pieces equal the whole's, CD-Text and records read back as
-// written, control data gives back its layers, pieces cut anywhere read as
-// the whole, and the chunk runner ends on a stop or a failure.
-#include "core/textfield.h"
-#include "ddp/cdtextpacks.h"
+// joined from pieces equal the whole's, records read back as written,
+// control data gives back its layers, pieces cut anywhere read as the
+// whole, and the chunk runner ends on a stop or a failure.
 #include "ddp/chunkrunner.h"
 #include "ddp/crc32.h"
 #include "ddp/ddprecords.h"
@@ -21,7 +19,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size);
 
@@ -63,48 +60,6 @@ TEST(DdpParts, TheCrcIsTheZipCrcAndJoinsFromPiecesAtAnyCut) {
     EXPECT_EQ(crc32Combine(a, b, data.size() - cut), whole);
     EXPECT_EQ(crc32(a, data.data() + cut, data.size() - cut), whole);
   }
-}
-
-TEST(DdpParts, CdTextPacksReadBackAsWrittenAndRefuseADamagedPack) {
-  auto in = std::make_unique<TKCDTextDiscInfo_t>();
-  std::memset(in.get(), 0, sizeof *in);
-  copyField(in->Disc.Title, "Caf\xC3\xA9 Songs");  // UTF-8, stored as ISO 8859-1
-  copyField(in->Disc.Performer, "The Band");
-  copyField(in->Disc.Identifier, "CAT-001");
-  copyField(in->Disc.GenreText, "Jazz");
-  in->GenreCode = 10;
-  in->LanguageCode = 0x07;
-  copyField(in->Entries[1].Title, std::string(160, 'x'));
-  copyField(in->Entries[2].Title, "Second");
-  copyField(in->Entries[3].Composer, "Someone");
-  std::string packs, why;
-  ASSERT_TRUE(encodeCdText(*in, 1, 3, packs, why)) << why;
-  ASSERT_EQ(packs.size() % kCdTextPackBytes, 0u);
-  auto out = std::make_unique<TKCDTextDiscInfo_t>();
-  ASSERT_TRUE(decodeCdText(packs, *out, why)) << why;
-  EXPECT_STREQ(out->Disc.Title, "Caf\xC3\xA9 Songs");
-  EXPECT_STREQ(out->Disc.Performer, "The Band");
-  EXPECT_STREQ(out->Disc.Identifier, "CAT-001");
-  EXPECT_STREQ(out->Disc.GenreText, "Jazz");
-  // A copy: the record is packed and the field unaligned.
-  const uint16_t genre = out->GenreCode;
-  EXPECT_EQ(genre, 10);
-  EXPECT_EQ(out->LanguageCode, 0x07);
-  EXPECT_EQ(out->LastTrack, 3);
-  EXPECT_EQ(std::string(out->Entries[1].Title), std::string(160, 'x'));
-  EXPECT_STREQ(out->Entries[2].Title, "Second");
-  EXPECT_STREQ(out->Entries[3].Composer, "Someone");
-  EXPECT_STREQ(out->Entries[2].Performer, "");
-
-  std::string damaged = packs;
-  damaged[kCdTextPackBytes + 6] ^= 1;
-  EXPECT_FALSE(decodeCdText(damaged, *out, why));
-  EXPECT_NE(why.find("pack 2"), std::string::npos) << why;
-  // More text than one block of 256 packs holds.
-  for (int t = 1; t <= 99; ++t)
-    copyField(in->Entries[t].Message, std::string(100, 'm'));
-  EXPECT_FALSE(encodeCdText(*in, 1, 99, packs, why));
-  EXPECT_NE(why.find("256"), std::string::npos) << why;
 }
 
 TEST(DdpParts, RecordsReadBackAsWritten) {

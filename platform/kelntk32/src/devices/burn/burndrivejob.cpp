@@ -1,5 +1,6 @@
 #include "devices/burn/burndrivejob.h"
 
+#include "cdtext/packs.h"
 #include "core/fileio.h"
 #include "devices/burn/pseudomedium.h"
 #include "devices/burn/trackfeed.h"
@@ -224,12 +225,12 @@ bool BurnDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, Failur
   // carries every text of the block; libburn checks their CRCs.
   std::vector<uint8_t> packs;
   std::string packError;
-  if (cd && !discs::encodeCdTextPacks(plan.cdText, 1, static_cast<uint32_t>(plan.tracks.size()),
-                                      packs, packError))
+  if (cd && !cdtext::encodePacks(plan.cdText, 1, static_cast<uint32_t>(plan.tracks.size()), packs,
+                                 packError))
     return refuse(f, TK_ERR_CANNOT_WRITE, device_.name + ": " + packError);
   if (!packs.empty() &&
       burn_write_opts_set_leadin_text(
-          w.opts, packs.data(), static_cast<int>(packs.size() / discs::kCdTextPackBytes), 0) <= 0) {
+          w.opts, packs.data(), static_cast<int>(packs.size() / cdtext::kPackBytes), 0) <= 0) {
     passLines(ctx);
     return refuse(f, TK_ERR_CANNOT_WRITE, device_.name + " refused the disc's CD-Text");
   }

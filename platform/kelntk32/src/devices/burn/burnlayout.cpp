@@ -1,5 +1,6 @@
 #include "devices/burn/burnlayout.h"
 
+#include "cdtext/packs.h"
 #include "devices/burn/pseudomedium.h"
 #include "discs/filesystems.h"
 
@@ -78,8 +79,8 @@ void readLeadInText(burn_drive* d, DiscLayout& out) {
   int count = 0;
   if (burn_disc_get_leadin_text(d, &packs, &count, 0) > 0 && packs && count > 0) {
     std::string ignored;
-    if (!discs::decodeCdTextPacks(packs, static_cast<std::size_t>(count) * discs::kCdTextPackBytes,
-                                  out.cdText, ignored))
+    if (!cdtext::decodePacks(packs, static_cast<std::size_t>(count) * cdtext::kPackBytes,
+                             out.cdText, ignored))
       out.cdText = {};
   }
   std::free(packs);

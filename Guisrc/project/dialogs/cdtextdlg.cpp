@@ -134,11 +134,9 @@ void CCDTextDlg::StoreFields() {
   for (int i = 0; i < kCDTextEditCount; ++i)
     edits[static_cast<size_t>(i)] = GetDlgItemText(kEdits[i]);
   StoreCDTextEdits(*block_, selection_, edits);
-  if (const int code = SelectedCode(IDC_CDTEXT_CHARSET); code >= 0)
-    block_->CharacterSet = static_cast<uint8_t>(code);
-  if (const int code = SelectedCode(IDC_CDTEXT_LANGUAGE); code >= 0)
-    block_->LanguageCode = static_cast<uint8_t>(code);
-  block_->GenreCode = StoredCDTextGenre(SelectedCode(IDC_CDTEXT_GENRE), block_->GenreCode);
+  block_->CharacterSet = StoredCDTextCode(SelectedCode(IDC_CDTEXT_CHARSET));
+  block_->LanguageCode = StoredCDTextCode(SelectedCode(IDC_CDTEXT_LANGUAGE));
+  block_->GenreCode = StoredCDTextCode(SelectedCode(IDC_CDTEXT_GENRE));
 }
 
 void CCDTextDlg::OnSelectionChanged() {

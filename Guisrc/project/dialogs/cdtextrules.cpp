@@ -201,8 +201,8 @@ int InitialCDTextLanguage(uint8_t code) {
   return code == 0 ? 255 : code;
 }
 
-uint16_t StoredCDTextGenre(int selectedCode, uint16_t recordCode) {
-  return selectedCode < 0 ? recordCode : static_cast<uint16_t>(selectedCode & 0xFF);
+uint8_t StoredCDTextCode(int selectedCode) {
+  return static_cast<uint8_t>(selectedCode & 0xFF);
 }
 
 }  // namespace project

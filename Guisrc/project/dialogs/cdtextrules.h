@@ -52,8 +52,9 @@ void StoreCDTextEdits(TKCDTextDiscInfo_t& block, int selection, const CDTextEdit
 // The code each combo opens on: a language of 0 opens on "Default" (255);
 // a genre of 0 opens with no row selected.
 int InitialCDTextLanguage(uint8_t code);
-// The genre code to store: the selected row's, or the record's own when no
-// row is selected (`selectedCode` below 0).
-uint16_t StoredCDTextGenre(int selectedCode, uint16_t recordCode);
+// The code a combo stores: the low 8 bits of the selected row's code, 255
+// for a combo without a selection (`selectedCode` below 0). The engine
+// writes 255 as "Default" (character set, language) and as no genre.
+uint8_t StoredCDTextCode(int selectedCode);
 
 }  // namespace project

@@ -94,7 +94,8 @@ TEST_F(CDTextDlgTest, CancelStoresNothing) {
 }
 
 TEST_F(CDTextDlgTest, CombosOpenOnTheRecordsCodesAndStoreTheChosenOnes) {
-  // Language 0 opens on Default; genre 0 opens on no row and stays 0.
+  // Language 0 opens on Default; genre 0 opens on no row and is stored as
+  // 255, the code of a combo without a selection.
   Run(0, 1, [](ui::Dialog& d) {
     ui::ComboBox language = d.Combo(IDC_CDTEXT_LANGUAGE);
     EXPECT_EQ(language.GetLBText(language.GetCurSel()), "Default");
@@ -104,7 +105,7 @@ TEST_F(CDTextDlgTest, CombosOpenOnTheRecordsCodesAndStoreTheChosenOnes) {
     Choose(d, IDC_CDTEXT_CHARSET, 5);    // Default
     d.ClickDlgButton(ui::IDOK);
   });
-  EXPECT_EQ(static_cast<int>(block_->GenreCode), 0);
+  EXPECT_EQ(static_cast<int>(block_->GenreCode), 255);
   EXPECT_EQ(block_->LanguageCode, 19);
   EXPECT_EQ(block_->CharacterSet, 0xFF);
   // Dutch and Flemish share code 19: the first row is shown.
@@ -115,6 +116,18 @@ TEST_F(CDTextDlgTest, CombosOpenOnTheRecordsCodesAndStoreTheChosenOnes) {
     d.ClickDlgButton(ui::IDOK);
   });
   EXPECT_EQ(static_cast<int>(block_->GenreCode), 14);
+  // Codes of no table open on no row, and each such combo stores 255.
+  block_->CharacterSet = 0x05;
+  block_->LanguageCode = 3;
+  block_->GenreCode = 40;
+  Run(0, 1, [](ui::Dialog& d) {
+    for (int id : {IDC_CDTEXT_CHARSET, IDC_CDTEXT_LANGUAGE, IDC_CDTEXT_GENRE})
+      EXPECT_EQ(d.Combo(id).GetCurSel(), -1) << id;
+    d.ClickDlgButton(ui::IDOK);
+  });
+  EXPECT_EQ(block_->CharacterSet, 255);
+  EXPECT_EQ(block_->LanguageCode, 255);
+  EXPECT_EQ(static_cast<int>(block_->GenreCode), 255);
 }
 
 // What a user types stops at the record's 160 bytes in every edit, on a

@@ -102,9 +102,9 @@ TEST(CDTextRulesTest, OpeningAndStoringCodes) {
   EXPECT_EQ(block->Reserved114155, 0);
   EXPECT_EQ(InitialCDTextLanguage(0), 255);
   EXPECT_EQ(InitialCDTextLanguage(9), 9);
-  EXPECT_EQ(StoredCDTextGenre(-1, 0), 0) << "no row selected keeps the record's genre";
-  EXPECT_EQ(StoredCDTextGenre(-1, 14), 14);
-  EXPECT_EQ(StoredCDTextGenre(23, 0), 23);
+  EXPECT_EQ(StoredCDTextCode(-1), 255) << "a combo without a selection stores 255";
+  EXPECT_EQ(StoredCDTextCode(23), 23);
+  EXPECT_EQ(StoredCDTextCode(0x80), 0x80);
 }
 
 }  // namespace

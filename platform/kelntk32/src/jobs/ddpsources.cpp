@@ -1,6 +1,5 @@
 #include "jobs/ddpsources.h"
 
-#include "cdtext/block.h"
 #include "core/textfield.h"
 #include "ddp/setwriter.h"
 #include "jobs/volumeplan.h"
@@ -59,8 +58,7 @@ bool convertedVolume(JobRun& run, volume::OpenVolume& v, bool usePhysicalImages,
   out.medium = mediumOfVolumeFlags(flags);
   out.tracks = std::move(plan.tracks);
   out.catalog = plan.catalog;
-  if (vol.cdText && vol.cdText->Enabled)
-    out.cdText = cdtext::fromBlock(*vol.cdText);
+  out.cdText = std::move(plan.cdText);
   const CurVolumeParamsEx_t& p = vol.params;
   out.twoLayers = (flags & volume::kVolDualLayer) != 0;
   out.layerBreak = p.DVD9Layer2SplitOffset * 16;

@@ -4,6 +4,7 @@
 #include "cdtext/codes.h"
 #include "cdtext/block.h"
 #include "cdtext/packs.h"
+#include "packedit.h"
 
 #include <gtest/gtest.h>
 
@@ -47,15 +48,7 @@ std::vector<uint8_t> sizeInfo(const std::vector<uint8_t>& packs) {
 void setSizeByte(std::vector<uint8_t>& packs, std::size_t at, uint8_t value) {
   uint8_t* p = packs.data() + packs.size() - (3 - at / 12) * kPackBytes;
   p[4 + at % 12] = value;
-  uint16_t crc = 0;
-  for (int i = 0; i < 16; ++i) {
-    crc ^= static_cast<uint16_t>(p[i] << 8);
-    for (int b = 0; b < 8; ++b)
-      crc = static_cast<uint16_t>((crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1);
-  }
-  crc = static_cast<uint16_t>(~crc);
-  p[16] = static_cast<uint8_t>(crc >> 8);
-  p[17] = static_cast<uint8_t>(crc);
+  test::resealPack(p);
 }
 
 // What the editor stores goes into the packs as the CD-Text language code,

@@ -2,6 +2,7 @@
 // and packs that were damaged are refused instead of giving wrong texts.
 #include "cdtext/packs.h"
 #include "cdtext/block.h"
+#include "packedit.h"
 
 #include <gtest/gtest.h>
 
@@ -100,21 +101,11 @@ TEST(CdTextPacks, IdentifiersAndCodesAreWrittenInAscii) {
 TEST(CdTextPacks, RefusesDamagedPacks) {
   const std::vector<uint8_t> good = packsOf(everyField());
   const std::size_t count = good.size() / kPackBytes;
-  // Changes a pack and gives it a CRC that matches again, so the check
-  // that is meant is the one that refuses it.
   const auto resealed = [&](std::size_t pack, std::size_t at, uint8_t value) {
     std::vector<uint8_t> p = good;
     uint8_t* q = p.data() + pack * kPackBytes;
     q[at] = value;
-    uint16_t crc = 0;
-    for (int i = 0; i < 16; ++i) {
-      crc ^= static_cast<uint16_t>(q[i] << 8);
-      for (int b = 0; b < 8; ++b)
-        crc = static_cast<uint16_t>((crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1);
-    }
-    crc = static_cast<uint16_t>(~crc);
-    q[16] = static_cast<uint8_t>(crc >> 8);
-    q[17] = static_cast<uint8_t>(crc);
+    test::resealPack(q);
     return p;
   };
   struct Case {

@@ -12,11 +12,34 @@ using keln::test::readFile;
 using keln::test::tool;
 namespace fs = std::filesystem;
 
-class DiscCdText : public keln::test::DiscJobs {};
-
 void put(char (&field)[161], const char* text) {
   std::strncpy(field, text, sizeof field - 1);
 }
+
+// A block with the disc's title and track 1's, switched on.
+std::unique_ptr<TKCDTextDiscInfo_t> titled(const char* album, const char* track) {
+  auto b = std::make_unique<TKCDTextDiscInfo_t>();
+  put(b->Disc.Title, album);
+  put(b->Entries[1].Title, track);
+  b->LastTrack = 1;
+  b->Enabled = 1;
+  return b;
+}
+
+class DiscCdText : public keln::test::DiscJobs {
+ protected:
+  // A volume `name` of one audio track of `wav` that holds `text`.
+  ::testing::AssertionResult oneTrackVolume(const std::string& name, const fs::path& wav,
+                                            const TKCDTextDiscInfo_t& text) {
+    if (auto made = run("NEWVOL " + name + "\nNEWTRK 200\nCOPY \"" + wav.string() + "\"\nCLOSEVOL");
+        !made)
+      return made;
+    const TKHandle v = tk_openvol(1, &err, name.c_str(), 0);
+    if (v == 0 || !tk_addcdtext(1, &err, v, &text) || !tk_closevol(1, &err, v))
+      return ::testing::AssertionFailure() << name << ": " << err.ErrorText;
+    return ::testing::AssertionSuccess();
+  }
+};
 
 // An independent decoder's report of a pack file, with its column padding
 // taken out ("Language Code = German").
@@ -143,19 +166,11 @@ TEST_F(DiscCdText, TheChosenLanguageIsTheOneAnIndependentReaderNames) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     const std::string volume = "Lang" + std::to_string(++n);
-    ASSERT_TRUE(run("NEWVOL " + volume + "\nNEWTRK 200\nCOPY \"" + a.string() + "\"\nCLOSEVOL"));
-    const TKHandle v = tk_openvol(1, &err, volume.c_str(), 0);
-    ASSERT_NE(v, 0u) << err.ErrorText;
-    auto sent = std::make_unique<TKCDTextDiscInfo_t>();
-    put(sent->Disc.Title, "Album");
-    put(sent->Entries[1].Title, "One");
-    sent->LastTrack = 1;
-    sent->Enabled = 1;
+    auto sent = titled("Album", "One");
     sent->LanguageCode = r.language;
     sent->CharacterSet = r.codes;
     sent->GenreCode = r.codes;
-    ASSERT_NE(tk_addcdtext(1, &err, v, sent.get()), 0) << err.ErrorText;
-    ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+    ASSERT_TRUE(oneTrackVolume(volume, a, *sent));
     ASSERT_NE(tk_writecd_vol(1, &err, 0, volume.c_str(), 16, h, 0, 0), 0) << err.ErrorText;
 
     const std::string disc = readerReport(discFolder("cdrw") / "disc.cdt");
@@ -203,17 +218,9 @@ TEST_F(DiscCdText, CharactersTheCodeCannotHoldAreAnsweredAsTheDiscHoldsThem) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string volume = "Text" + std::to_string(++n);
-    ASSERT_TRUE(run("NEWVOL " + volume + "\nNEWTRK 200\nCOPY \"" + a.string() + "\"\nCLOSEVOL"));
-    const TKHandle v = tk_openvol(1, &err, volume.c_str(), 0);
-    ASSERT_NE(v, 0u) << err.ErrorText;
-    auto sent = std::make_unique<TKCDTextDiscInfo_t>();
-    put(sent->Disc.Title, c.album);
-    put(sent->Entries[1].Title, c.track);
-    sent->LastTrack = 1;
-    sent->Enabled = 1;
+    auto sent = titled(c.album, c.track);
     sent->CharacterSet = c.characterSet;
-    ASSERT_NE(tk_addcdtext(1, &err, v, sent.get()), 0) << err.ErrorText;
-    ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+    ASSERT_TRUE(oneTrackVolume(volume, a, *sent));
     keln::test::LineSink::instance().clear();
     ASSERT_NE(tk_writecd_vol(1, &err, 0, volume.c_str(), 16, h, 0, 0), 0) << err.ErrorText;
 

@@ -810,6 +810,30 @@ TEST_F(ProjectCommands, RunCommandReachesTheEngineWithTheHandleItsKindNeeds) {
   keln.ExitInstance();
 }
 
+// After a typed line the tree shows the current track, so that what the
+// line changed in it shows, also when the volume's track list was shown.
+TEST_F(ProjectCommands, RunCommandShowsTheCurrentTrackAlsoFromTheTrackList) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  CMainFrame* frame = keln.MainFrame();
+  wizard(keln, "Typed");
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  project::CDataChildFrame* child = frameOf(keln);
+  ASSERT_TRUE(child->Tree()->SelectParentNode());
+  ASSERT_EQ(child->ListPaneView(), child->TrackList());
+  const fs::path file = work / "typed.txt";
+  std::ofstream(file) << "typed";
+  ui.modal.byTemplate[CRunCommandDlg::IDD] = [&file](ui::Dialog& d) {
+    d.SetDlgItemText(IDC_RUNCMD_LINE, "COPY \"" + file.string() + "\"");
+    d.ClickDlgButton(ui::IDOK);
+  };
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_FILE_RUN_COMMAND));
+  EXPECT_EQ(child->Tree()->SelectedKind(), project::kNodeDataTrack);
+  EXPECT_EQ(child->ListPaneView(), child->FileList());
+  EXPECT_GE(child->FileList()->Rows().FindName("typed.txt"), 0);
+  keln.ExitInstance();
+}
+
 // A line that fails in the engine ends with its reason in the log and in a
 // box, never with nothing; what an information word answers is in the log.
 TEST_F(ProjectCommands, RunCommandShowsTheEngineFailureAndTheAnswerOfDir) {

@@ -249,6 +249,45 @@ TEST_F(PreferencesTest, CancelChangesNothing) {
   ExpectSame(before, Take());
 }
 
+// Choosing or creating a boot image shows its path and leaves the check
+// boxes as the user set them before.
+TEST_F(PreferencesTest, ABootImageChosenOrMadeKeepsTheChecksTheUserSet) {
+  const std::string made = (root_ / "made.kbt").string();
+  const std::string chosen = (root_ / "chosen.kbt").string();
+  std::ofstream(made) << "m";
+  std::ofstream(chosen) << "c";
+  host_.bootImage = made;
+  struct Case {
+    const char* label;
+    int button;
+    std::string path;
+  };
+  const Case cases[] = {{"created", IDC_PREFGEN_CREATE_BOOT_IMAGE, made},
+                        {"chosen", IDC_PREFGEN_BOOT_IMAGE_BROWSE, chosen}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    app::SGuiSettings& settings = host_.settings;
+    settings.ShowWelcomeDlg = false;
+    settings.AutomaticBatchMode = true;
+    settings.BatchForcedInitCDR = true;
+    services_.files.fileAnswers = {{chosen}};
+    EXPECT_TRUE(Run([&](CPreferencesSheet& s) {
+      CPrefGeneralPage& page = s.GeneralPage();
+      page.CheckDlgButton(IDC_PREFGEN_SHOW_WELCOME, 1);
+      page.CheckDlgButton(IDC_PREFGEN_AUTO_BATCH, 0);
+      page.CheckDlgButton(IDC_PREFGEN_BATCH_INIT, 0);
+      page.ClickDlgButton(c.button);
+      EXPECT_EQ(page.GetDlgItemText(IDC_PREFGEN_BOOT_IMAGE), c.path);
+      EXPECT_EQ(page.IsDlgButtonChecked(IDC_PREFGEN_SHOW_WELCOME), 1);
+      s.ClickDlgButton(ui::IDOK);
+    }));
+    EXPECT_TRUE(settings.ShowWelcomeDlg);
+    EXPECT_FALSE(settings.AutomaticBatchMode);
+    EXPECT_FALSE(settings.BatchForcedInitCDR);
+    EXPECT_EQ(std::string(settings.BootImagePath), c.path);
+  }
+}
+
 // What the user changes reaches the engine, the settings file and the
 // record, in the record's units and limits.
 TEST_F(PreferencesTest, EditsAreStoredInTheRecordsUnits) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -247,6 +248,24 @@ TEST_F(PreferencesTest, CancelChangesNothing) {
   EXPECT_EQ(calls("tk_setworkingdir"), 0);
   EXPECT_EQ(host_.appendModeSets, 0);
   ExpectSame(before, Take());
+}
+
+// The copyright management label reads whole, beside its list and above
+// the manufacturing information.
+TEST_F(PreferencesTest, TheCopyrightManagementLabelShowsWhole) {
+  Run([](CPreferencesSheet& s) {
+    ASSERT_TRUE(s.SetActivePage(3));
+    CPrefDVDPage& page = s.DvdPage();
+    auto* label = qobject_cast<QLabel*>(page.GetDlgItem(IDC_PREFDVD_CPMI_LABEL));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().toStdString(), "Copyright Management CPMI (only for Pioneer DVR-S201)");
+    EXPECT_LE(label->heightForWidth(label->width()), label->height());
+    const QRect room = label->geometry();
+    EXPECT_LT(room.right(), page.GetDlgItem(IDC_PREFDVD_CPMI)->geometry().left());
+    EXPECT_LT(room.bottom(), page.GetDlgItem(IDC_PREFDVD_MANUFACTURING_LABEL)->geometry().top());
+    EXPECT_GT(room.top(), page.GetDlgItem(IDC_PREFDVD_READOUT_RATE)->geometry().bottom());
+    s.ClickDlgButton(ui::IDCANCEL);
+  });
 }
 
 // Choosing or creating a boot image shows its path and leaves the check

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -116,6 +118,25 @@ TEST_F(TrackSheetTest, IdentifiersAndNestingLevelThroughThePages) {
   EXPECT_STREQ(p.VolumeIdentifier, "HOLIDAY");
   EXPECT_STREQ(p.PublisherIdentifier, "Ünïcode Publisher");
   EXPECT_EQ(Value(p.MaxDirNestingLevel), 24);
+}
+
+// The name handling the page shows is read whole, the longest too.
+TEST_F(TrackSheetTest, EveryNameHandlingShowsWhole) {
+  DataProject();
+  for (uint32_t handling = 1; handling <= 7; ++handling) {
+    SCOPED_TRACE(handling);
+    TrackParams_t p = Read();
+    p.IsoJolietHandling = handling;
+    Store(p);
+    Open([](CTrackPropSheet& s) {
+      ASSERT_TRUE(s.SetActivePage(PageIndex(s, TrackPage::Formatting)));
+      auto* text = qobject_cast<QLabel*>(s.FormattingPage().GetDlgItem(IDC_CVS_NAMES_TEXT));
+      ASSERT_NE(text, nullptr);
+      EXPECT_FALSE(text->text().isEmpty());
+      EXPECT_LE(text->heightForWidth(text->width()), text->height()) << text->text().toStdString();
+      s.ClickDlgButton(ui::IDCANCEL);
+    });
+  }
 }
 
 // Without Rock Ridge the ids are hidden: a stored id the page would refuse

@@ -134,9 +134,9 @@ void CCurrVolSet::StoreParams(TrackParams_t& p) const {
   p.LoadHiddenFiles = flag(p.LoadHiddenFiles, loadHidden_);
   p.LoadSystemFiles = flag(p.LoadSystemFiles, loadSystem_);
   p.MaxDirNestingLevel = static_cast<uint16_t>(nesting_);
-  if (!rockRidge_)
-    return;
-  // Only the nine permission bits are the page's.
+  // Without Rock Ridge the modes and ids are hidden and go back as read.
+  // Only the nine permission bits are the page's: setuid, setgid and the
+  // sticky bit stay as they were.
   p.DefaultFileMode = (p.DefaultFileMode & ~0777u) | fileMode_;
   p.DefaultDirMode = (p.DefaultDirMode & ~0777u) | dirMode_;
   p.DefaultUID = static_cast<uint32_t>(owner_);

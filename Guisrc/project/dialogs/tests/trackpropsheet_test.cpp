@@ -178,6 +178,32 @@ TEST_F(TrackSheetTest, RockRidgeValuesOnlyWhereTheUserSeesThem) {
   EXPECT_EQ(Value(after.AddRockRidgeInfo), 1u);
 }
 
+// The page stores the modes and ids it loaded also without Rock Ridge, into
+// whatever record it is given: the nine permission bits and the ids are
+// the page's, the setuid, setgid and sticky bits the record's.
+TEST_F(TrackSheetTest, ModesAndIdsAreStoredAlsoWithoutRockRidge) {
+  TrackParams_t loaded{};
+  loaded.AddRockRidgeInfo = 0;
+  loaded.MaxDirNestingLevel = 8;
+  loaded.DefaultFileMode = 04644;
+  loaded.DefaultDirMode = 0755;
+  loaded.DefaultUID = 1000;
+  loaded.DefaultGID = 100;
+  CCurrVolSet page;
+  page.LoadParams(loaded, false);
+  TrackParams_t target{};
+  target.DefaultFileMode = 01000;
+  target.DefaultDirMode = 02700;
+  target.DefaultUID = 7;
+  target.DefaultGID = 8;
+  page.StoreParams(target);
+  EXPECT_EQ(Value(target.DefaultFileMode), 01644u);
+  EXPECT_EQ(Value(target.DefaultDirMode), 02755u);
+  EXPECT_EQ(Value(target.DefaultUID), 1000u);
+  EXPECT_EQ(Value(target.DefaultGID), 100u);
+  EXPECT_EQ(Value(target.AddRockRidgeInfo), 0u);
+}
+
 // What the pages stored is what the image of the track holds, read back by
 // an independent reader: the eight identifiers of the volume descriptor, and
 // the Rock Ridge modes, ids and dates of the files and folders added after.

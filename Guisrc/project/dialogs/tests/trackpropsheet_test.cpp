@@ -347,6 +347,57 @@ TEST_F(TrackSheetTest, AudioTrackSettings) {
       << services_.boxes.shown[0].text;
 }
 
+// An editable pause is checked against 0 to 4500 frames on every track; the
+// spin control of track 1 offers only 150 to 225, and what the engine then
+// refuses for track 1 is reported and not stored.
+TEST_F(TrackSheetTest, AnEditablePauseIsCheckedAgainst0To4500AlsoOnTrackOne) {
+  NewProjectChoices c = Choices(20, work.string(), "Songs");
+  c.discAtOnce = true;
+  NewProject(c);
+  for (int n = 1; n <= 2; ++n) {
+    ASSERT_TRUE(doc->NewVirtualTrack(200, static_cast<uint16_t>(n), false, 150, 0));
+    ASSERT_TRUE(doc->CopyFileToImage(Tone("t" + std::to_string(n) + ".wav"))) << n;
+  }
+  doc->RefreshProject(false);
+  ASSERT_EQ(doc->GetVolumeWriteMethod(), 1u) << "pauses may be edited";
+  struct Case {
+    int track;
+    const char* typed;
+    bool held;       // the page keeps the user with the range message
+    bool refused;    // the engine's refusal is shown
+    uint16_t pause;  // stored afterwards
+  };
+  const Case cases[] = {
+      {2, "4501", true, false, 150}, {2, "4500", false, false, 4500}, {1, "200", false, false, 200},
+      {1, "4500", false, true, 200}, {1, "4501", true, false, 200},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.track) + ": " + k.typed);
+    ASSERT_TRUE(doc->OpenTrack(k.track));
+    services_.boxes.shown.clear();
+    int lower = 0, upper = 0;
+    bool ended = false;
+    Open([&](CTrackPropSheet& s) {
+      ASSERT_TRUE(s.SetActivePage(1));
+      CAudioTrackSet& a = s.AudioSettingsPage();
+      a.Spin(IDC_AUDSET_PAUSE_SPIN).GetRange(&lower, &upper);
+      a.SetDlgItemText(IDC_AUDSET_PAUSE, k.typed);
+      s.ClickDlgButton(ui::IDOK);
+      ended = s.IsEnded();
+      if (!ended)
+        s.ClickDlgButton(ui::IDCANCEL);
+    });
+    EXPECT_EQ(lower, k.track == 1 ? 150 : 0);
+    EXPECT_EQ(upper, k.track == 1 ? 225 : 4500);
+    EXPECT_EQ(ended, !k.held);
+    EXPECT_EQ(Value(Read().PauseFrames), k.pause);
+    ASSERT_EQ(services_.boxes.shown.size(), k.held || k.refused ? 1u : 0u);
+    if (k.held)
+      EXPECT_NE(services_.boxes.shown[0].text.find("from 0 to 4500"), std::string::npos)
+          << services_.boxes.shown[0].text;
+  }
+}
+
 // A pause outside the range in a read-only field does not hold the sheet.
 TEST_F(TrackSheetTest, ReadOnlyPauseIsNeverChecked) {
   AudioProject(2);

@@ -100,8 +100,11 @@ void CAudioTrackSet::DoDataExchange(ui::DataExchange& dx) {
   // A pause the user cannot change is shown, never read back or checked.
   if (!dx.save || pauseEditable_) {
     ui::DDX_Text(dx, IDC_AUDSET_PAUSE, pause_);
+    // Typed pauses are checked against the widest range, also before track
+    // 1, whose arrows offer less; the engine refuses what track 1 cannot
+    // take, and the sheet says so.
     if (pauseEditable_)
-      ui::DDV_MinMaxUInt(dx, pause_, range_.minimum, range_.maximum);
+      ui::DDV_MinMaxUInt(dx, pause_, 0, kMaxPauseFrames);
   }
   if (dx.save && !dx.Failed()) {
     control_.copyProtection = copy != 0;

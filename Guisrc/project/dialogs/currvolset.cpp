@@ -58,25 +58,26 @@ ui::DialogTemplate makeTemplate() {
        ui::WS_TABSTOP | ui::WS_HIDDEN, IDS_CVS_MAKE_HIDDEN},
       {Ctl::Static, IDC_CVS_NAMES_LABEL, "Non ISO name handling", 10, 82, 100, 10, 0,
        IDS_CVS_NAMES},
-      {Ctl::Static, IDC_CVS_NAMES_TEXT, "", 112, 80, 180, 12, ui::WS_EX_CLIENTEDGE},
-      {Ctl::Static, IDC_CVS_ROCK_RIDGE_LABEL, "RockRidge", 10, 100, 60, 10, 0},
-      {Ctl::Static, IDC_CVS_OWNER_HEAD, "Owner", 160, 100, 40, 8, 0, IDS_PRJISO_OWNER},
-      {Ctl::Static, IDC_CVS_GROUP_HEAD, "Group", 210, 100, 40, 8, 0, IDS_PRJISO_GROUP},
-      {Ctl::Static, IDC_CVS_OTHER_HEAD, "Other", 260, 100, 40, 8, 0, IDS_PRJISO_OTHER},
-      {Ctl::Static, IDC_CVS_HEAD_OWNER, "r    w    x", 160, 109, 44, 8, 0},
-      {Ctl::Static, IDC_CVS_HEAD_GROUP, "r    w    x", 210, 109, 44, 8, 0},
-      {Ctl::Static, IDC_CVS_HEAD_OTHER, "r    w    x", 260, 109, 44, 8, 0},
-      {Ctl::Static, IDC_CVS_FILE_MODE_LABEL, "File mode", 100, 120, 56, 8, 0, IDS_PRJISO_FILE_MODE},
-      {Ctl::Static, IDC_CVS_DIR_MODE_LABEL, "Dir. mode", 100, 134, 56, 8, 0, IDS_PRJISO_DIR_MODE},
-      {Ctl::Static, IDC_CVS_OWNER_ID_LABEL, "Owner ID", 10, 120, 40, 10, 0, IDS_PRJISO_OWNER_ID},
-      {Ctl::Edit, IDC_CVS_OWNER_ID, "", 50, 118, 46, 12, ui::WS_BORDER | ui::WS_TABSTOP},
-      {Ctl::Static, IDC_CVS_GROUP_ID_LABEL, "Group ID", 10, 136, 40, 10, 0, IDS_PRJISO_GROUP_ID},
-      {Ctl::Edit, IDC_CVS_GROUP_ID, "", 50, 134, 46, 12, ui::WS_BORDER | ui::WS_TABSTOP},
+      // Two lines: the longest name handling does not fit in one.
+      {Ctl::Static, IDC_CVS_NAMES_TEXT, "", 112, 80, 180, 24, ui::WS_EX_CLIENTEDGE},
+      {Ctl::Static, IDC_CVS_ROCK_RIDGE_LABEL, "RockRidge", 10, 110, 60, 10, 0},
+      {Ctl::Static, IDC_CVS_OWNER_HEAD, "Owner", 160, 110, 40, 8, 0, IDS_PRJISO_OWNER},
+      {Ctl::Static, IDC_CVS_GROUP_HEAD, "Group", 210, 110, 40, 8, 0, IDS_PRJISO_GROUP},
+      {Ctl::Static, IDC_CVS_OTHER_HEAD, "Other", 260, 110, 40, 8, 0, IDS_PRJISO_OTHER},
+      {Ctl::Static, IDC_CVS_HEAD_OWNER, "r    w    x", 160, 119, 44, 8, 0},
+      {Ctl::Static, IDC_CVS_HEAD_GROUP, "r    w    x", 210, 119, 44, 8, 0},
+      {Ctl::Static, IDC_CVS_HEAD_OTHER, "r    w    x", 260, 119, 44, 8, 0},
+      {Ctl::Static, IDC_CVS_FILE_MODE_LABEL, "File mode", 100, 130, 56, 8, 0, IDS_PRJISO_FILE_MODE},
+      {Ctl::Static, IDC_CVS_DIR_MODE_LABEL, "Dir. mode", 100, 144, 56, 8, 0, IDS_PRJISO_DIR_MODE},
+      {Ctl::Static, IDC_CVS_OWNER_ID_LABEL, "Owner ID", 10, 130, 40, 10, 0, IDS_PRJISO_OWNER_ID},
+      {Ctl::Edit, IDC_CVS_OWNER_ID, "", 50, 128, 46, 12, ui::WS_BORDER | ui::WS_TABSTOP},
+      {Ctl::Static, IDC_CVS_GROUP_ID_LABEL, "Group ID", 10, 146, 40, 10, 0, IDS_PRJISO_GROUP_ID},
+      {Ctl::Edit, IDC_CVS_GROUP_ID, "", 50, 144, 46, 12, ui::WS_BORDER | ui::WS_TABSTOP},
   };
   for (int row = 0; row < 2; ++row) {
     const int* boxes = row == 0 ? kFileModeBoxes : kDirModeBoxes;
     for (int i = 0; i < 9; ++i)
-      c.push_back({Ctl::CheckBox, boxes[i], "", 160 + (i / 3) * 50 + (i % 3) * 14, 119 + row * 14,
+      c.push_back({Ctl::CheckBox, boxes[i], "", 160 + (i / 3) * 50 + (i % 3) * 14, 129 + row * 14,
                    10, 10, ui::WS_TABSTOP});
   }
   return t;
@@ -133,9 +134,9 @@ void CCurrVolSet::StoreParams(TrackParams_t& p) const {
   p.LoadHiddenFiles = flag(p.LoadHiddenFiles, loadHidden_);
   p.LoadSystemFiles = flag(p.LoadSystemFiles, loadSystem_);
   p.MaxDirNestingLevel = static_cast<uint16_t>(nesting_);
-  if (!rockRidge_)
-    return;
-  // Only the nine permission bits are the page's.
+  // Without Rock Ridge the modes and ids are hidden and go back as read.
+  // Only the nine permission bits are the page's: setuid, setgid and the
+  // sticky bit stay as they were.
   p.DefaultFileMode = (p.DefaultFileMode & ~0777u) | fileMode_;
   p.DefaultDirMode = (p.DefaultDirMode & ~0777u) | dirMode_;
   p.DefaultUID = static_cast<uint32_t>(owner_);

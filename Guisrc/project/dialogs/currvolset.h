@@ -19,8 +19,9 @@ class CCurrVolSet : public ui::PropertyPage {
   CCurrVolSet();
 
   void LoadParams(const TrackParams_t& params, bool udf);
-  // The options, the nesting level and, on a Rock Ridge track, the modes
-  // and ids; never the name handling, the Rock Ridge flag or anything else.
+  // The options, the nesting level, the nine permission bits of the modes
+  // and the ids; never the name handling, the Rock Ridge flag or anything
+  // else.
   void StoreParams(TrackParams_t& params) const;
 
   bool OnInitDialog() override;

@@ -31,7 +31,8 @@ const ui::DialogTemplate kTemplate{
         {Ctl::Edit, IDC_LAYERBREAK_VALUE, "", 130, 40, 70, 12,
          ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_NUMBER},
         {Ctl::UpDown, IDC_LAYERBREAK_SPIN, "", 200, 40, 10, 12,
-         ui::UDS_AUTOBUDDY | ui::UDS_ALIGNRIGHT | ui::UDS_ARROWKEYS | ui::UDS_SETBUDDYINT},
+         ui::UDS_AUTOBUDDY | ui::UDS_ALIGNRIGHT | ui::UDS_ARROWKEYS | ui::UDS_SETBUDDYINT |
+             ui::UDS_WRAP},
         {Ctl::Button, ui::IDOK, "OK", 172, 69, 50, 14, ui::WS_TABSTOP | ui::BS_DEFPUSHBUTTON},
         {Ctl::Button, ui::IDCANCEL, "Cancel", 228, 69, 50, 14, ui::WS_TABSTOP},
     }};

@@ -38,7 +38,7 @@ uint8_t WithAudioControl(uint8_t trackControl, const AudioControl& c) {
 }
 
 PauseRange PauseRangeFor(uint16_t trackNumber) {
-  return trackNumber == 1 ? PauseRange{150, 225} : PauseRange{0, 4500};
+  return trackNumber == 1 ? PauseRange{150, 225} : PauseRange{0, kMaxPauseFrames};
 }
 
 namespace {

@@ -44,6 +44,8 @@ struct PauseRange {
   uint32_t maximum;
 };
 PauseRange PauseRangeFor(uint16_t trackNumber);
+// The longest pause in frames a track takes (60 seconds).
+inline constexpr uint32_t kMaxPauseFrames = 4500;
 // Pauses can be changed only when the volume is written at once (write
 // method 1) and its parameters could be read.
 inline bool PauseEditable(bool volumeParamsRead, uint32_t writeMethod) {

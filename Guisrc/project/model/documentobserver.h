@@ -18,13 +18,17 @@ struct DocumentChange {
     Track,
     // The entries of `folder` of the current track changed.
     Entries,
+    // The views are asked to show `track` and, when `folder` names one, the
+    // child folder of that name in the track's root: the tree selects their
+    // nodes, also when it showed the volume's track list.
+    Show,
   };
   DocumentChange(Kind k = Volume, int t = 0, std::string f = {})
       : kind(k), track(t), folder(std::move(f)) {}
 
   Kind kind = Volume;
-  int track = 0;       // Track: from 1
-  std::string folder;  // Entries: as the engine names it ("\VIDEO_TS")
+  int track = 0;       // Track, Show: from 1
+  std::string folder;  // Entries: as the engine names it ("\VIDEO_TS"); Show: a name ("VIDEO_TS")
 
   bool operator==(const DocumentChange&) const = default;
 };

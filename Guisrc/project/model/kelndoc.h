@@ -63,6 +63,9 @@ class CKelnDoc : public ui::Document {
   // folders is shown again), or that the entries of the current folder did.
   void RefreshTreeView();
   void RefreshListView();
+  // Asks the views to show track `track` (from 1) and, when `child` is
+  // given, the folder of that name in its root.
+  void ShowTrack(int track, const std::string& child = {});
   // Views register themselves and unregister before they go; the document
   // owns none.
   void AddObserver(DocumentObserver& observer) { observers_.Add(observer); }

@@ -93,6 +93,8 @@ bool CKelnDoc::ImportTS(bool video, const std::string& givenFolder, const Owner&
       imported = ImportTSDirectory(folder, video, &err);
       busy->SetLine(0, GetUIText(t.lastLine));
       ChangeDirectory(t.folder);
+      // The tree goes to the imported folder, also from the track list.
+      ShowTrack(GetCurrentTrack(), t.folder + 1);
     }
     if (video && GetProjectType() == 9)
       SetActiveFileSystems(0, 0, 1);

@@ -104,4 +104,8 @@ void CKelnDoc::RefreshListView() {
   observers_.Notify({DocumentChange::Entries, 0, GetCurrentDirectory()});
 }
 
+void CKelnDoc::ShowTrack(int track, const std::string& child) {
+  observers_.Notify({DocumentChange::Show, track, child});
+}
+
 }  // namespace project

@@ -160,8 +160,7 @@ void CPrefGeneralPage::OnBrowseBootImage() {
   dlg.SetInitialDir(workingFolder_);
   if (dlg.DoModal() != ui::IDOK)
     return;
-  bootImage_ = dlg.GetPathName();
-  UpdateData(false);
+  ShowBootImage(dlg.GetPathName());
 }
 
 void CPrefGeneralPage::OnCreateBootImage() {
@@ -170,8 +169,14 @@ void CPrefGeneralPage::OnCreateBootImage() {
   const std::string made = makeBootImage_();
   if (made.empty())
     return;
-  bootImage_ = made;
-  UpdateData(false);
+  ShowBootImage(made);
+}
+
+void CPrefGeneralPage::ShowBootImage(const std::string& path) {
+  // Only the path's own edit: an exchange into every control would set the
+  // check boxes back from members that have not taken the user's clicks.
+  bootImage_ = path;
+  SetDlgItemText(IDC_PREFGEN_BOOT_IMAGE, bootImage_);
 }
 
 }  // namespace project

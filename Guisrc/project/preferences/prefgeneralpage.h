@@ -37,6 +37,7 @@ class CPrefGeneralPage : public app::CKelnPropertyPage {
   void OnBrowseBootImage();
   void OnCreateBootImage();
   void OnMediaChange();
+  void ShowBootImage(const std::string& path);
 
   int32_t bootMediaType_ = 0;
   int showWelcome_ = 0;

@@ -162,6 +162,7 @@ bool FileListCommandEnabled(int id, const FileListState& s) {
     case res::ID_VIEW_LEVEL_UP:
     case res::ID_PROJECT_TRACK_PROPERTIES:
     case res::ID_VIEW_REFRESH:
+    case res::ID_VIEW_IMPORT_AUDIO_TS:
       return true;
     default:
       return false;

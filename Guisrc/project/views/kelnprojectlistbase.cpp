@@ -85,7 +85,9 @@ void CKELNProjectListBase::OnInitialUpdate() {
 }
 
 void CKELNProjectListBase::OnDocumentChanged(const DocumentChange& change) {
-  if (change.kind == DocumentChange::Track)
+  // A track's parameters show in no list; a request to show a track is the
+  // tree's, whose selection refreshes the list it shows.
+  if (change.kind == DocumentChange::Track || change.kind == DocumentChange::Show)
     return;
   // A hidden list is filled when it is shown (the frame refreshes it).
   QWidget* w = GetSafeHwnd();

@@ -10,7 +10,6 @@
 #include <QPixmap>
 
 #include <cstdio>
-#include <cstring>
 
 #include <app/common/apptexts.h>
 #include <app/common/sortclass.h>
@@ -18,7 +17,9 @@
 #include <project/model/audiotools.h>
 #include <project/model/commandmode.h>
 #include <project/model/kelndoc.h>
+#include <project/views/datachildframe.h>
 #include <project/views/projectviewids.h>
+#include <project/views/viewimagetree.h>
 
 namespace project {
 
@@ -271,11 +272,11 @@ void CViewImageFileList::OpenFolderRow(int row) {
 }
 
 void CViewImageFileList::OnUpOneLevel() {
-  CKelnDoc* doc = GetKelnDoc();
-  if (!doc || std::strcmp(doc->GetCurrentDirectory(), "\\") == 0)
-    return;
-  if (doc->ChangeDirectory(".."))
-    doc->RefreshListView();
+  // The tree's node of the shown folder goes up: above a track's root it
+  // reaches the volume, which shows the track list.
+  if (auto* frame = dynamic_cast<CDataChildFrame*>(GetParentFrame()))
+    if (CViewImageTree* tree = frame->Tree())
+      tree->SelectParentNode();
 }
 
 std::vector<FileListSource::Entry> CViewImageFileList::SelectedEntries() const {

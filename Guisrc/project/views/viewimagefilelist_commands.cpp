@@ -96,12 +96,15 @@ void CViewImageFileList::BuildCommandMap() {
   OnCommand(res::ID_VIEW_REFRESH, [this] { Refresh(); });
   OnCommand(res::ID_VIEW_PLAY, &CViewImageFileList::OnPlay);
   OnCommand(res::ID_VIEW_DECLICK, [this] { RunAudioToolOnSelection(kDeclickTool); });
+  // Taken here and left without action while the list is active, as the
+  // tree does.
+  OnCommand(res::ID_VIEW_IMPORT_AUDIO_TS, [] {});
   for (int id :
        {res::ID_EDIT_NEW_FOLDER, res::ID_EDIT_RENAME_FILE, res::ID_EDIT_DELETE,
         res::ID_EDIT_RESTORE_FILES, res::ID_EDIT_ROCK_RIDGE_PROPERTIES, res::ID_EDIT_SELECT_ALL,
         res::ID_VIEW_LEVEL_UP, res::ID_VIEW_NEW_TRACK, res::ID_PROJECT_CONVERT_TRACK,
         res::ID_PROJECT_TRACK_PROPERTIES, res::ID_PROJECT_VERIFY_TRACK, res::ID_VIEW_REFRESH,
-        res::ID_VIEW_PLAY, res::ID_VIEW_DECLICK})
+        res::ID_VIEW_PLAY, res::ID_VIEW_DECLICK, res::ID_VIEW_IMPORT_AUDIO_TS})
     OnUpdateCommandUI(id, &CViewImageFileList::OnUpdateCommand);
   OnMessage(ui::WM_EXTPROG_ENDED, [this](ui::WPARAM, ui::LPARAM) -> ui::LRESULT {
     OnToolFinished();

@@ -90,6 +90,9 @@ void CViewImageTree::OnDocumentChanged(const DocumentChange& change) {
     Rebuild();
   else if (change.kind == DocumentChange::Entries)
     FollowDocument();
+  else if (change.kind == DocumentChange::Show && SelectTrackNode(change.track) &&
+           !change.folder.empty())
+    SelectChildByName(change.folder);
 }
 
 // ---------------------------------------------------------------- rebuild
@@ -256,7 +259,13 @@ bool CViewImageTree::SelectTrackNode(int track) {
     child = tree.GetNextSiblingItem(child);
   if (!child || track < 1)
     return false;
-  tree.SelectItem(child);
+  // A node selected already goes through the selection change again: the
+  // track's root becomes the document's folder and its folder nodes are
+  // made, which a search for a child by name needs.
+  if (tree.GetSelectedItem() == child)
+    SelectionChanged();
+  else
+    tree.SelectItem(child);
   return true;
 }
 

@@ -35,8 +35,8 @@ class CViewImageTree : public ui::TreeView, public DocumentObserver {
 
   // Builds the tree again from the document.
   void Refresh();
-  // Selects track node n (from 1); false when there is none (the
-  // selection stays).
+  // Selects track node n (from 1), and shows its root folder also when the
+  // node was selected; false when there is none (the selection stays).
   bool SelectTrackNode(int track);
   // Selects the first child of the selected node named exactly so;
   // nothing when none is.

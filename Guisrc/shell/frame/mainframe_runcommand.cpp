@@ -94,8 +94,12 @@ void CMainFrame::OnRunCommand() {
       devices_->ReleaseRecorder(recorder, false);
     progress.reset();
 
-    if (app->IsProjectOpen() && doc)
+    // The tree goes to the current track, also from the track list, so
+    // that what the line changed in it shows.
+    if (app->IsProjectOpen() && doc) {
       doc->RefreshProject(true);
+      doc->ShowTrack(doc->GetCurrentTrack());
+    }
   }
   ResetStatusTargets();
   app->SetInterruptRequest(false);

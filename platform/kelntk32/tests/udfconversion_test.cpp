@@ -297,3 +297,66 @@ TEST_F(UdfConversion, AnImportedDvdVideoLiesInPlayerOrderWithOrWithoutIso9660) {
   EXPECT_FALSE(hasIso9660(image));
   keln::udftest::expectSevenZipReads(image, expected, keln::test::freshFolder("7z"));
 }
+
+// Users choose the VIDEO_TS folder itself or the folder above it (a copied
+// disc's root). Either way the disc holds /VIDEO_TS/VIDEO_TS.IFO, never a
+// VIDEO_TS inside VIDEO_TS, and only the DVD files go in; a folder with
+// neither is refused with its name before the track changes.
+TEST_F(UdfConversion, AVideoTsImportTakesTheDvdFilesOfTheChosenFolderOrOfItsVideoTsFolder) {
+  const fs::path host = keln::test::freshFolder("chosen");
+  auto put = [](const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    writeFile(file, bytes);
+  };
+  const std::string ifo = keln::udftest::patternBytes(50, 3000);
+  const std::string vob = keln::udftest::patternBytes(51, 5000);
+  put(host / "disc" / "VIDEO_TS" / "VIDEO_TS.IFO", ifo);
+  put(host / "disc" / "VIDEO_TS" / "VTS_01_1.VOB", vob);
+  put(host / "disc" / "VIDEO_TS" / "desktop.ini", "not for a player");
+  put(host / "disc" / "VIDEO_TS" / "extras" / "VTS_09_1.VOB", "a folder no player reads");
+  fs::create_directories(host / "disc" / "AUDIO_TS");
+  put(host / "disc" / "README.TXT", "read me");
+  put(host / "lower" / "video_ts" / "VIDEO_TS.IFO", ifo);
+  put(host / "lower" / "video_ts" / "VTS_01_1.VOB", vob);
+  put(host / "none" / "README.TXT", "read me");
+  fs::create_directories(host / "none" / "VIDEO_TS");
+  keln::udftest::Expected expected;
+  expected.files["VIDEO_TS/VIDEO_TS.IFO"] = ifo;
+  expected.files["VIDEO_TS/VTS_01_1.VOB"] = vob;
+  expected.folders = {"VIDEO_TS"};
+
+  struct Case {
+    const char* label;
+    fs::path chosen;
+  };
+  const Case taken[] = {
+      {"the VIDEO_TS folder itself", host / "disc" / "VIDEO_TS"},
+      {"the folder above VIDEO_TS", host / "disc"},
+      {"the folder above a video_ts in small letters", host / "lower"},
+  };
+  setUdfVersion(0x201);
+  int n = 0;
+  for (const Case& c : taken) {
+    SCOPED_TRACE(c.label);
+    const std::string name = "Dvd" + std::to_string(++n);
+    ASSERT_NE(batch("NEWVOL " + name + " 0 1\nNEWTRK 26\nIMPORTVIDEOTS \"" + c.chosen.string() +
+                    "\"\nPHYSTRK\nCLOSEVOL\n"),
+              0)
+        << err.ErrorText;
+    const fs::path image = dir_ / (name + ".images") / "track01.iso";
+    keln::udftest::expectSevenZipReads(image, expected, keln::test::freshFolder("7z"));
+    EXPECT_TRUE(isoinfoFiles(image) == isoPaths(expected));
+  }
+
+  // The refusal leaves the track as it was: the next import goes in alone.
+  ASSERT_NE(batch("NEWVOL Refused 0 1\nNEWTRK 26\n"), 0) << err.ErrorText;
+  EXPECT_EQ(batch("IMPORTVIDEOTS \"" + (host / "none").string() + "\"\n"), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_HOST_PATH);
+  const std::string text = err.ErrorText;
+  EXPECT_NE(text.find((host / "none").string()), std::string::npos) << text;
+  EXPECT_NE(text.find("no DVD files"), std::string::npos) << text;
+  ASSERT_NE(batch("IMPORTVIDEOTS \"" + (host / "disc").string() + "\"\nPHYSTRK\nCLOSEVOL\n"), 0)
+      << err.ErrorText;
+  keln::udftest::expectSevenZipReads(dir_ / "Refused.images" / "track01.iso", expected,
+                                     keln::test::freshFolder("7z"));
+}

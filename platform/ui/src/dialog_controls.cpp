@@ -205,6 +205,7 @@ QWidget* Dialog::MakeControl(const ControlTemplate& c, QWidget* previous) {
     }
     case Ctl::UpDown: {
       auto* u = new UpDownWidget(parent);
+      u->setWrap(c.style & UDS_WRAP);
       auto* buddy = qobject_cast<QLineEdit*>(previous);
       if (buddy && (c.style & UDS_AUTOBUDDY)) {
         u->setBuddy(buddy, c.style & UDS_SETBUDDYINT, c.style & UDS_ARROWKEYS);

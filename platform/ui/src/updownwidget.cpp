@@ -74,9 +74,15 @@ void UpDownWidget::setBuddy(QLineEdit* edit, bool showsNumber, bool arrowKeys) {
 
 void UpDownWidget::step(int delta) {
   // A reversed range (upper below lower) steps the other way round.
-  int dir = upper_ >= lower_ ? delta : -delta;
-  int before = pos();
-  setPos(before + dir);
+  const int dir = upper_ >= lower_ ? delta : -delta;
+  const int lo = std::min(lower_, upper_), hi = std::max(lower_, upper_);
+  const long long next = static_cast<long long>(pos()) + dir;
+  if (wrap_ && next > hi)
+    setPos(lo);
+  else if (wrap_ && next < lo)
+    setPos(hi);
+  else
+    setPos(static_cast<int>(std::clamp<long long>(next, lo, hi)));
   if (onUserStep)
     onUserStep(pos_);
 }

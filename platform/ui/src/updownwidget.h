@@ -25,6 +25,9 @@ class UpDownWidget : public QWidget {
   int pos() const;
   void setBase(int base) { base_ = base == 16 ? 16 : 10; }
   void setBuddy(QLineEdit* buddy, bool showsNumber, bool arrowKeys);
+  // With wrapping a step past one limit lands on the other; without, on
+  // the limit it passed.
+  void setWrap(bool wrap) { wrap_ = wrap; }
   // A user step: moves, updates the buddy, then calls the step callback.
   void step(int delta);
   void setAccel(const std::vector<UDACCEL>& accel) { accel_ = accel; }
@@ -39,6 +42,7 @@ class UpDownWidget : public QWidget {
   void showInBuddy();
   int lower_ = 0, upper_ = 100, pos_ = 0, base_ = 10;
   bool buddyInt_ = false;
+  bool wrap_ = false;
   // Held as a QObject: the buddy may be part-way through its destruction
   // when an event reaches the filter, and is then no longer a line edit.
   QLineEdit* buddy() const;

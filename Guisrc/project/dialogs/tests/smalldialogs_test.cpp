@@ -248,6 +248,33 @@ TEST_F(SmallDialogTest, LayerBreakStaysOpenUntilTheValueIsValid) {
   EXPECT_EQ(cancelled.GetValue(), 200000u);
 }
 
+// The arrows wrap: a step past one limit lands on the other, which is a
+// multiple of the step too; inside the range they step by the multiple.
+TEST_F(SmallDialogTest, LayerBreakArrowsWrapAtTheLimits) {
+  struct Case {
+    const char* typed;
+    int direction;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"2086912", +1, "160000"}, {"160000", -1, "2086912"},  {"2086904", +1, "160000"},
+      {"160000", +1, "160016"},  {"2086912", -1, "2086896"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.direction > 0 ? " up" : " down"));
+    CLayerbreakDlg dlg(16, 200000, kDvd9BreakMinimum, kDvd9BreakMaximum, "");
+    std::string shown;
+    ui_.modal.byTemplate[CLayerbreakDlg::IDD] = [&](ui::Dialog& d) {
+      d.SetDlgItemText(IDC_LAYERBREAK_VALUE, c.typed);
+      d.Spin(IDC_LAYERBREAK_SPIN).Step(c.direction);
+      shown = d.GetDlgItemText(IDC_LAYERBREAK_VALUE);
+      d.ClickDlgButton(ui::IDCANCEL);
+    };
+    dlg.DoModal();
+    EXPECT_EQ(shown, c.shown);
+  }
+}
+
 // ---------------------------------------------------------------- new track, mount
 
 TEST_F(SmallDialogTest, NewTrackKindsByMedium) {

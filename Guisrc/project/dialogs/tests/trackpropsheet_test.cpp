@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -118,6 +120,25 @@ TEST_F(TrackSheetTest, IdentifiersAndNestingLevelThroughThePages) {
   EXPECT_EQ(Value(p.MaxDirNestingLevel), 24);
 }
 
+// The name handling the page shows is read whole, the longest too.
+TEST_F(TrackSheetTest, EveryNameHandlingShowsWhole) {
+  DataProject();
+  for (uint32_t handling = 1; handling <= 7; ++handling) {
+    SCOPED_TRACE(handling);
+    TrackParams_t p = Read();
+    p.IsoJolietHandling = handling;
+    Store(p);
+    Open([](CTrackPropSheet& s) {
+      ASSERT_TRUE(s.SetActivePage(PageIndex(s, TrackPage::Formatting)));
+      auto* text = qobject_cast<QLabel*>(s.FormattingPage().GetDlgItem(IDC_CVS_NAMES_TEXT));
+      ASSERT_NE(text, nullptr);
+      EXPECT_FALSE(text->text().isEmpty());
+      EXPECT_LE(text->heightForWidth(text->width()), text->height()) << text->text().toStdString();
+      s.ClickDlgButton(ui::IDCANCEL);
+    });
+  }
+}
+
 // Without Rock Ridge the ids are hidden: a stored id the page would refuse
 // neither holds the user nor changes. With Rock Ridge the modes are the
 // page's, the bits above the nine permissions are kept.
@@ -155,6 +176,32 @@ TEST_F(TrackSheetTest, RockRidgeValuesOnlyWhereTheUserSeesThem) {
   EXPECT_EQ(Value(after.DefaultFileMode), 04555u) << "setuid kept, owner write cleared";
   EXPECT_EQ(Value(after.DefaultUID), 500u);
   EXPECT_EQ(Value(after.AddRockRidgeInfo), 1u);
+}
+
+// The page stores the modes and ids it loaded also without Rock Ridge, into
+// whatever record it is given: the nine permission bits and the ids are
+// the page's, the setuid, setgid and sticky bits the record's.
+TEST_F(TrackSheetTest, ModesAndIdsAreStoredAlsoWithoutRockRidge) {
+  TrackParams_t loaded{};
+  loaded.AddRockRidgeInfo = 0;
+  loaded.MaxDirNestingLevel = 8;
+  loaded.DefaultFileMode = 04644;
+  loaded.DefaultDirMode = 0755;
+  loaded.DefaultUID = 1000;
+  loaded.DefaultGID = 100;
+  CCurrVolSet page;
+  page.LoadParams(loaded, false);
+  TrackParams_t target{};
+  target.DefaultFileMode = 01000;
+  target.DefaultDirMode = 02700;
+  target.DefaultUID = 7;
+  target.DefaultGID = 8;
+  page.StoreParams(target);
+  EXPECT_EQ(Value(target.DefaultFileMode), 01644u);
+  EXPECT_EQ(Value(target.DefaultDirMode), 02755u);
+  EXPECT_EQ(Value(target.DefaultUID), 1000u);
+  EXPECT_EQ(Value(target.DefaultGID), 100u);
+  EXPECT_EQ(Value(target.AddRockRidgeInfo), 0u);
 }
 
 // What the pages stored is what the image of the track holds, read back by
@@ -298,6 +345,57 @@ TEST_F(TrackSheetTest, AudioTrackSettings) {
   ASSERT_EQ(services_.boxes.shown.size(), 1u);
   EXPECT_NE(services_.boxes.shown[0].text.find("ISRC for track 2"), std::string::npos)
       << services_.boxes.shown[0].text;
+}
+
+// An editable pause is checked against 0 to 4500 frames on every track; the
+// spin control of track 1 offers only 150 to 225, and what the engine then
+// refuses for track 1 is reported and not stored.
+TEST_F(TrackSheetTest, AnEditablePauseIsCheckedAgainst0To4500AlsoOnTrackOne) {
+  NewProjectChoices c = Choices(20, work.string(), "Songs");
+  c.discAtOnce = true;
+  NewProject(c);
+  for (int n = 1; n <= 2; ++n) {
+    ASSERT_TRUE(doc->NewVirtualTrack(200, static_cast<uint16_t>(n), false, 150, 0));
+    ASSERT_TRUE(doc->CopyFileToImage(Tone("t" + std::to_string(n) + ".wav"))) << n;
+  }
+  doc->RefreshProject(false);
+  ASSERT_EQ(doc->GetVolumeWriteMethod(), 1u) << "pauses may be edited";
+  struct Case {
+    int track;
+    const char* typed;
+    bool held;       // the page keeps the user with the range message
+    bool refused;    // the engine's refusal is shown
+    uint16_t pause;  // stored afterwards
+  };
+  const Case cases[] = {
+      {2, "4501", true, false, 150}, {2, "4500", false, false, 4500}, {1, "200", false, false, 200},
+      {1, "4500", false, true, 200}, {1, "4501", true, false, 200},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.track) + ": " + k.typed);
+    ASSERT_TRUE(doc->OpenTrack(k.track));
+    services_.boxes.shown.clear();
+    int lower = 0, upper = 0;
+    bool ended = false;
+    Open([&](CTrackPropSheet& s) {
+      ASSERT_TRUE(s.SetActivePage(1));
+      CAudioTrackSet& a = s.AudioSettingsPage();
+      a.Spin(IDC_AUDSET_PAUSE_SPIN).GetRange(&lower, &upper);
+      a.SetDlgItemText(IDC_AUDSET_PAUSE, k.typed);
+      s.ClickDlgButton(ui::IDOK);
+      ended = s.IsEnded();
+      if (!ended)
+        s.ClickDlgButton(ui::IDCANCEL);
+    });
+    EXPECT_EQ(lower, k.track == 1 ? 150 : 0);
+    EXPECT_EQ(upper, k.track == 1 ? 225 : 4500);
+    EXPECT_EQ(ended, !k.held);
+    EXPECT_EQ(Value(Read().PauseFrames), k.pause);
+    ASSERT_EQ(services_.boxes.shown.size(), k.held || k.refused ? 1u : 0u);
+    if (k.held)
+      EXPECT_NE(services_.boxes.shown[0].text.find("from 0 to 4500"), std::string::npos)
+          << services_.boxes.shown[0].text;
+  }
 }
 
 // A pause outside the range in a read-only field does not hold the sheet.

@@ -58,8 +58,37 @@ TEST_F(ImportTest, TheFirstRequestOnlyArmsTheNext) {
   EXPECT_EQ(In("\\VIDEO_TS"), videoFiles);
   EXPECT_STREQ(doc->GetCurrentDirectory(), "\\VIDEO_TS");
   EXPECT_EQ(notices.changes,
-            (std::vector<DocumentChange>{{DocumentChange::Entries, 0, "\\VIDEO_TS"}}));
+            (std::vector<DocumentChange>{{DocumentChange::Show, 1, "VIDEO_TS"},
+                                         {DocumentChange::Entries, 0, "\\VIDEO_TS"}}))
+      << "the views are asked to show the imported folder";
   EXPECT_TRUE(MainEnabled());
+}
+
+// The folder chosen is the VIDEO_TS folder or, as often, the folder above
+// it: either way the files land in \VIDEO_TS, never in \VIDEO_TS\VIDEO_TS.
+// A folder with neither is refused with the reason.
+TEST_F(ImportTest, TheFolderAboveVideoTsImportsItsFilesAndAFolderWithNeitherIsRefused) {
+  NewDvdVideo();
+  doc->ImportVideoTS({}, {}, true);  // arms
+  const fs::path disc = keln::test::freshFolder("disc");
+  fs::rename(TsFolder("files", videoFiles), disc / "VIDEO_TS");
+  fs::create_directories(disc / "AUDIO_TS");
+  ChooseFolder(disc.string());
+  EXPECT_TRUE(doc->RunCommand(res::ID_VIEW_IMPORT_VIDEO_TS));
+  EXPECT_TRUE(ui_.asked.empty());
+  EXPECT_EQ(In("\\"), std::vector<std::string>{"VIDEO_TS\\"});
+  EXPECT_EQ(In("\\VIDEO_TS"), videoFiles);
+
+  ASSERT_TRUE(doc->ClearTrackContents(1));
+  const std::string neither = TsFolder("neither", {"README.TXT"});
+  ChooseFolder(neither);
+  EXPECT_TRUE(doc->RunCommand(res::ID_VIEW_IMPORT_VIDEO_TS));
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_EQ(ui_.asked[0].caption, "Import VIDEO_TS");
+  const std::string& text = ui_.asked[0].text;
+  EXPECT_EQ(text.rfind("Import VIDEO_TS failed.\n", 0), 0u) << text;
+  EXPECT_NE(text.find(neither + ": holds no DVD files"), std::string::npos) << text;
+  EXPECT_TRUE(In("\\VIDEO_TS").empty());
 }
 
 TEST_F(ImportTest, DecliningTheImportQuestionImportsNothing) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -247,6 +248,63 @@ TEST_F(PreferencesTest, CancelChangesNothing) {
   EXPECT_EQ(calls("tk_setworkingdir"), 0);
   EXPECT_EQ(host_.appendModeSets, 0);
   ExpectSame(before, Take());
+}
+
+// The copyright management label reads whole, beside its list and above
+// the manufacturing information.
+TEST_F(PreferencesTest, TheCopyrightManagementLabelShowsWhole) {
+  Run([](CPreferencesSheet& s) {
+    ASSERT_TRUE(s.SetActivePage(3));
+    CPrefDVDPage& page = s.DvdPage();
+    auto* label = qobject_cast<QLabel*>(page.GetDlgItem(IDC_PREFDVD_CPMI_LABEL));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().toStdString(), "Copyright Management CPMI (only for Pioneer DVR-S201)");
+    EXPECT_LE(label->heightForWidth(label->width()), label->height());
+    const QRect room = label->geometry();
+    EXPECT_LT(room.right(), page.GetDlgItem(IDC_PREFDVD_CPMI)->geometry().left());
+    EXPECT_LT(room.bottom(), page.GetDlgItem(IDC_PREFDVD_MANUFACTURING_LABEL)->geometry().top());
+    EXPECT_GT(room.top(), page.GetDlgItem(IDC_PREFDVD_READOUT_RATE)->geometry().bottom());
+    s.ClickDlgButton(ui::IDCANCEL);
+  });
+}
+
+// Choosing or creating a boot image shows its path and leaves the check
+// boxes as the user set them before.
+TEST_F(PreferencesTest, ABootImageChosenOrMadeKeepsTheChecksTheUserSet) {
+  const std::string made = (root_ / "made.kbt").string();
+  const std::string chosen = (root_ / "chosen.kbt").string();
+  std::ofstream(made) << "m";
+  std::ofstream(chosen) << "c";
+  host_.bootImage = made;
+  struct Case {
+    const char* label;
+    int button;
+    std::string path;
+  };
+  const Case cases[] = {{"created", IDC_PREFGEN_CREATE_BOOT_IMAGE, made},
+                        {"chosen", IDC_PREFGEN_BOOT_IMAGE_BROWSE, chosen}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    app::SGuiSettings& settings = host_.settings;
+    settings.ShowWelcomeDlg = false;
+    settings.AutomaticBatchMode = true;
+    settings.BatchForcedInitCDR = true;
+    services_.files.fileAnswers = {{chosen}};
+    EXPECT_TRUE(Run([&](CPreferencesSheet& s) {
+      CPrefGeneralPage& page = s.GeneralPage();
+      page.CheckDlgButton(IDC_PREFGEN_SHOW_WELCOME, 1);
+      page.CheckDlgButton(IDC_PREFGEN_AUTO_BATCH, 0);
+      page.CheckDlgButton(IDC_PREFGEN_BATCH_INIT, 0);
+      page.ClickDlgButton(c.button);
+      EXPECT_EQ(page.GetDlgItemText(IDC_PREFGEN_BOOT_IMAGE), c.path);
+      EXPECT_EQ(page.IsDlgButtonChecked(IDC_PREFGEN_SHOW_WELCOME), 1);
+      s.ClickDlgButton(ui::IDOK);
+    }));
+    EXPECT_TRUE(settings.ShowWelcomeDlg);
+    EXPECT_FALSE(settings.AutomaticBatchMode);
+    EXPECT_FALSE(settings.BatchForcedInitCDR);
+    EXPECT_EQ(std::string(settings.BootImagePath), c.path);
+  }
 }
 
 // What the user changes reaches the engine, the settings file and the

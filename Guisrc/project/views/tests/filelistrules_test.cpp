@@ -210,7 +210,8 @@ TEST(FileListRules, CommandsByState) {
       {"packet: no verify", packet, res::ID_PROJECT_VERIFY_TRACK, false},
       {"physical: view styles off", physical, res::ID_VIEW_DETAILS, false},
       {"physical: select all", physical, res::ID_EDIT_SELECT_ALL, true},
-      {"a command not the list's", dataTrack(), res::ID_VIEW_IMPORT_AUDIO_TS, false},
+      {"Import AUDIO_TS is taken and ignored", dataTrack(), res::ID_VIEW_IMPORT_AUDIO_TS, true},
+      {"a command not the list's", dataTrack(), res::ID_VIEW_IMPORT_VIDEO_TS, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FileListCommandEnabled(c.id, c.state), c.enabled) << c.label;

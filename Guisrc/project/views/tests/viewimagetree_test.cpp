@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <fstream>
 #include <memory>
 
 #include <project/dialogs/projectdialogs.h>
@@ -185,6 +186,28 @@ TEST_F(TreeTest, TheTreeFollowsTheListIntoAFolderAndAnImportedOne) {
   EXPECT_EQ(Tree().SelectedKind(), kNodeDataTrack);
   EXPECT_TRUE(Child(Ctrl().GetSelectedItem(), "New"));
   EXPECT_TRUE(Child(Ctrl().GetSelectedItem(), "A"));
+}
+
+// After an import the tree shows the imported folder, also when it showed
+// the volume's track list before.
+TEST_F(TreeTest, AnImportSelectsItsTrackAndFolderAlsoFromTheVolumeNode) {
+  MakeDoc();
+  ASSERT_TRUE(doc->NewVideoProject(true, work.string(), "Movie", "2298496"));
+  doc->RefreshProject(false);
+  List();
+  Tree();  // its first fill only arms the import
+  ASSERT_TRUE(Tree().SelectParentNode());
+  ASSERT_EQ(Tree().SelectedKind(), kNodeRoot);
+  const std::filesystem::path folder = sources / "VIDEO_TS";
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"VIDEO_TS.IFO", "VTS_01_1.VOB"})
+    std::ofstream(folder / name) << name;
+  ui_.answers = {ui::IDYES};
+  ASSERT_TRUE(doc->ImportVideoTS(folder.string(), {}, true));
+  EXPECT_EQ(Tree().SelectedKind(), kNodeDirectory);
+  EXPECT_EQ(Ctrl().GetItemText(Ctrl().GetSelectedItem()), "VIDEO_TS");
+  EXPECT_EQ(Ctrl().GetItemData(Ctrl().GetParentItem(Ctrl().GetSelectedItem())), 1u);
+  EXPECT_EQ(ListNames(), (std::vector<std::string>{"VIDEO_TS.IFO", "VTS_01_1.VOB"}));
 }
 
 TEST_F(TreeTest, FolderNodesDifferingInCaseFollowTheTracksNames) {

@@ -810,6 +810,66 @@ TEST_F(ProjectCommands, RunCommandReachesTheEngineWithTheHandleItsKindNeeds) {
   keln.ExitInstance();
 }
 
+// After a typed line the tree shows the current track, so that what the
+// line changed in it shows, also when the volume's track list was shown.
+TEST_F(ProjectCommands, RunCommandShowsTheCurrentTrackAlsoFromTheTrackList) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  CMainFrame* frame = keln.MainFrame();
+  wizard(keln, "Typed");
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  project::CDataChildFrame* child = frameOf(keln);
+  ASSERT_TRUE(child->Tree()->SelectParentNode());
+  ASSERT_EQ(child->ListPaneView(), child->TrackList());
+  const fs::path file = work / "typed.txt";
+  std::ofstream(file) << "typed";
+  ui.modal.byTemplate[CRunCommandDlg::IDD] = [&file](ui::Dialog& d) {
+    d.SetDlgItemText(IDC_RUNCMD_LINE, "COPY \"" + file.string() + "\"");
+    d.ClickDlgButton(ui::IDOK);
+  };
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_FILE_RUN_COMMAND));
+  EXPECT_EQ(child->Tree()->SelectedKind(), project::kNodeDataTrack);
+  EXPECT_EQ(child->ListPaneView(), child->FileList());
+  EXPECT_GE(child->FileList()->Rows().FindName("typed.txt"), 0);
+  keln.ExitInstance();
+}
+
+// Go One Level Up from the file list goes up the project tree: from a
+// folder to the track's root, from there to the volume and its track list.
+// Import AUDIO_TS is the list's and does nothing there.
+TEST_F(ProjectCommands, UpOneLevelOfTheFileListGoesUpTheTreeToTheTrackList) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  CMainFrame* frame = keln.MainFrame();
+  wizard(keln, "Levels");
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_FILE_NEW_PROJECT));
+  project::CDataChildFrame* child = frameOf(keln);
+  project::CViewImageFileList* list = child->FileList();
+  project::CKelnDoc* doc = list->GetKelnDoc();
+  ASSERT_TRUE(doc->NewDirectory("Inner"));
+  doc->RefreshListView();
+  list->OpenFolderRow(list->Rows().FindName("Inner"));
+  ASSERT_STREQ(doc->GetCurrentDirectory(), "\\Inner");
+  ASSERT_EQ(child->Tree()->SelectedKind(), project::kNodeDirectory);
+
+  child->SetActiveView(list, false);
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_VIEW_LEVEL_UP));
+  EXPECT_STREQ(doc->GetCurrentDirectory(), "\\");
+  EXPECT_EQ(child->Tree()->SelectedKind(), project::kNodeDataTrack);
+  EXPECT_EQ(child->ListPaneView(), list);
+
+  child->SetActiveView(list, false);
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_VIEW_LEVEL_UP));
+  EXPECT_EQ(child->Tree()->SelectedKind(), project::kNodeRoot);
+  EXPECT_EQ(child->ListPaneView(), child->TrackList());
+
+  ASSERT_TRUE(child->Tree()->SelectTrackNode(1));
+  child->SetActiveView(list, false);
+  EXPECT_TRUE(list->RouteCommand(res::ID_VIEW_IMPORT_AUDIO_TS));
+  EXPECT_TRUE(ui.files.folderRequests.empty());
+  keln.ExitInstance();
+}
+
 // A line that fails in the engine ends with its reason in the log and in a
 // box, never with nothing; what an information word answers is in the log.
 TEST_F(ProjectCommands, RunCommandShowsTheEngineFailureAndTheAnswerOfDir) {

@@ -84,6 +84,10 @@ class Scanner {
         out_.skipped.push_back(join(path, name) + ": not a regular file");
         continue;
       }
+      if (options_.take && !options_.take(name, isFolder)) {
+        out_.skipped.push_back(join(path, name) + ": " + options_.leftOutBecause);
+        continue;
+      }
       if (!readable(fd, name.c_str())) {
         error = join(path, name) + ": cannot be read";
         ok = false;

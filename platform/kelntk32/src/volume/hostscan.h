@@ -43,6 +43,11 @@ struct HostScanOptions {
   // asks to stop: the scan, and a copy before it changes anything, then end
   // with nothing added.
   std::function<bool()> poll;
+  // Which entries to take, by name and kind; null takes every one. An entry
+  // left out is listed in HostScan::skipped with `leftOutBecause`; a folder
+  // left out is not read.
+  std::function<bool(const std::string& name, bool folder)> take;
+  std::string leftOutBecause;
 };
 
 // Scans the folder `top` and everything below it.

@@ -9,6 +9,8 @@
 #include <kelnaw32/utf8.h>
 #include <kelntk32/errors.h>
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -237,6 +239,57 @@ bool copyBytes(const std::string& from, const std::string& to, uint64_t& size, F
   if (!written || !out.commit())
     return refuse(f, TK_ERR_FILE_IO, to + ": cannot be written: " + std::strerror(out.error()));
   return true;
+}
+
+// The files of a DVD's VIDEO_TS or AUDIO_TS folder, by extension.
+bool isDvdFile(std::string_view name, bool video) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos)
+    return false;
+  const std::string_view ext = name.substr(dot + 1);
+  auto is = [ext](const char* e) {
+    return ext.size() == std::strlen(e) && strncasecmp(ext.data(), e, ext.size()) == 0;
+  };
+  return is("IFO") || is("BUP") || is("VOB") || (!video && is("AOB"));
+}
+
+bool holdsDvdFiles(const fs::path& folder, bool video) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (isDvdFile(it->path().filename().string(), video) && it->is_regular_file(typeError))
+      return true;
+  }
+  return false;
+}
+
+// The host folder whose DVD files an import takes: the chosen folder when
+// it holds any, otherwise its VIDEO_TS (AUDIO_TS) folder. Users choose the
+// VIDEO_TS folder itself as often as the folder above it (a copied disc's
+// root); taking the folder above as it stands would put VIDEO_TS inside
+// VIDEO_TS, where no player looks.
+bool dvdFilesFolder(const std::string& chosen, bool video, std::string& source, std::string& why) {
+  const char* name = video ? "VIDEO_TS" : "AUDIO_TS";
+  std::error_code ec;
+  if (!fs::is_directory(chosen, ec)) {
+    why = chosen + (fs::exists(chosen, ec) ? ": is not a folder" : ": does not exist");
+    return false;
+  }
+  if (holdsDvdFiles(chosen, video)) {
+    source = chosen;
+    return true;
+  }
+  for (fs::directory_iterator it(chosen, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (strcasecmp(it->path().filename().c_str(), name) == 0 && it->is_directory(typeError) &&
+        holdsDvdFiles(it->path(), video)) {
+      source = it->path().string();
+      return true;
+    }
+  }
+  why = chosen + ": holds no DVD files (" + (video ? "IFO, BUP, VOB" : "IFO, BUP, VOB, AOB") +
+        ") and no " + name + " folder that holds them";
+  return false;
 }
 
 }  // namespace
@@ -600,10 +653,17 @@ bool importTsFolder(OpenVolume& v, const std::string& hostFolder, bool video,
     return refuse(f, TK_ERR_NOT_EMPTY,
                   std::string("\\") + name + " of track " + std::to_string(v.current) +
                       " already holds files");
-  std::error_code ec;
-  if (!fs::is_directory(hostFolder, ec))
-    return refuse(f, TK_ERR_HOST_PATH, hostFolder + ": is not a folder");
-  if (!copyHostTree(v, hostFolder, std::string("\\") + name, options, maxFolders, lines, f))
+  std::string source, why;
+  if (!dvdFilesFolder(hostFolder, video, source, why))
+    return refuse(f, TK_ERR_HOST_PATH, why);
+  // Only the DVD files go in: a player reads nothing else there, and a
+  // folder copied whole would carry whatever else lies beside them.
+  HostScanOptions dvdOnly = options;
+  dvdOnly.take = [video](const std::string& entry, bool folder) {
+    return !folder && isDvdFile(entry, video);
+  };
+  dvdOnly.leftOutBecause = std::string("not a DVD file of ") + name;
+  if (!copyHostTree(v, source, std::string("\\") + name, dvdOnly, maxFolders, lines, f))
     return false;
   if (!video)
     v.vol.dvdAudio = true;

@@ -77,6 +77,8 @@ constexpr Style TVS_HASBUTTONS = 1ull << 40;
 constexpr Style TVS_LINESATROOT = 1ull << 41;
 constexpr Style TVS_CHECKBOXES = 1ull << 42;
 // Up-down, slider, animation.
+// A step past one limit of the range goes to the other limit.
+constexpr Style UDS_WRAP = 1ull << 43;
 constexpr Style UDS_ALIGNRIGHT = 1ull << 44;
 constexpr Style UDS_AUTOBUDDY = 1ull << 45;
 constexpr Style UDS_ARROWKEYS = 1ull << 46;

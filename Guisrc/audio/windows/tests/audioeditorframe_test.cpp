@@ -260,6 +260,34 @@ TEST_F(AudioEditorFrameTest, TheWaveformLeavesTheAudioAloneWhileAJobRuns) {
   EXPECT_GT(frame->View().Session().Engine().Position(), 0) << "a press once the job has ended";
 }
 
+// After Fade Out over a long selection the waveform shows the faded audio
+// in every column: drawn as the same audio loaded afresh is drawn, with no
+// column left at its loudness from before the fade (a stray vertical line).
+TEST_F(AudioEditorFrameTest, AFadedSelectionIsDrawnAsTheAudioItLeft) {
+  const fs::path take = dir_ / "long.wav";
+  controls::testing::WriteToneWave(take, {44100, 2, 16, 8.0});
+  CAudioEditorFrameWnd* frame = OpenTrack(take);
+  controls::AudioEditorEngine& engine = frame->View().Session().Engine();
+  WaveformView& waveform = frame->View().Waveform();
+  waveform.resize(730, 100);
+  engine.SetSelection(7001, 600001);
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_TRANSFORM_FADE_OUT));
+  Settle(frame);
+  const fs::path faded = dir_ / "faded.wav";
+  ASSERT_EQ(engine.Save(faded.string(), false), controls::AudioStatus::Ok);
+
+  controls::AudioEditorEngine loaded;
+  ASSERT_EQ(loaded.Load(faded.string()), controls::AudioStatus::Ok);
+  loaded.SetSelection(engine.Selection().start, engine.Selection().end);
+  WaveformView fresh;
+  fresh.SetEngine(&loaded);
+  fresh.resize(waveform.size());
+  const auto picture = [](QWidget& w) {
+    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  EXPECT_TRUE(picture(waveform) == picture(fresh));
+}
+
 TEST_F(AudioEditorFrameTest, MenusAndTipsShowTheirTexts) {
   ASSERT_TRUE(texts_.ok());
   // Each popup's title and its items' labels, separators left out.

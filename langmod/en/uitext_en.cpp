@@ -1216,6 +1216,8 @@ const TextEntry kTextTable[] = {
     {3437, "Track %s of the project is open in the audio editor.\nClose the editor first (File > Save and Close, or File > Close): until then the project cannot be closed, written or converted."},
     {3170, "The audio has changes that are not saved in\n%s\n\nSave them before the editor closes?"},
     {3171, "Audio Editor"},
+    {3250, "The audio has changes that are not saved in\n%s\n\nSave them before another file is opened?"},
+    {3251, "%s is a CD track shortcut: it holds no audio, only the place of a track on an audio CD.\nCopy the track to a WAV file with Recorder > Rip Disc, then open that file."},
     {3845, "The project is larger than its disc: it holds %s too much.\nRemove files or tracks before you write it."},
     {3846, "&Folder:"},
     {3847, "There is no folder %s.\nType the whole path of a folder, or choose one in the tree."},

@@ -349,9 +349,23 @@ void CViewAudioEditor::OnSplitAtMarkers() {
   std::vector<controls::EditorSelection> pieces = session_->Engine().MarkerPieces();
   if (pieces.empty())
     return;
-  // Several files are written: no one name is asked about.
+  // Several files are written: the chooser asks about none of them, one
+  // question names each that exists.
   const std::string base = ChooseWaveName(false);
   if (base.empty())
+    return;
+  std::string existing;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const std::string name = SplitPieceName(base, static_cast<int32_t>(i + 1));
+    std::error_code ec;
+    // A dangling link is a name in use too: the save would replace it.
+    if (std::filesystem::exists(std::filesystem::symlink_status(name, ec)))
+      existing += name + "\n";
+  }
+  if (!existing.empty() &&
+      ui::AfxMessageBox(app::FillText(app::UiText(IDS_AE_SPLIT_REPLACES), existing),
+                        ui::MB_YESNO | ui::MB_ICONQUESTION,
+                        app::UiText(IDS_AE_QUESTION_TITLE)) != ui::IDYES)
     return;
   // How many pieces were written, for the window to read once the job ended.
   auto written = std::make_shared<size_t>(0);

@@ -563,6 +563,42 @@ TEST_F(AudioEditorFrameTest, SplitAtMarkersSavesEachPieceAndWarnsOfShortOnes) {
   }
 }
 
+// A split whose pieces would land on files that exist asks once, naming
+// each of them: No writes no piece at all, Yes replaces them.
+TEST_F(AudioEditorFrameTest, SplitAtMarkersAsksBeforeReplacingFiles) {
+  for (const int answer : {ui::IDNO, ui::IDYES}) {
+    SCOPED_TRACE(answer == ui::IDYES ? "Yes" : "No");
+    const fs::path folder = keln::test::freshFolder("editor-split");
+    const fs::path first = folder / "take1.wav", third = folder / "take3.wav";
+    std::ofstream(first, std::ios::binary) << "the user's first take";
+    std::ofstream(third, std::ios::binary) << "the user's third take";
+    CAudioEditorFrameWnd* frame = OpenTrack(track_);
+    controls::AudioEditorEngine& engine = frame->View().Session().Engine();
+    engine.AddMarker(30000);
+    engine.AddMarker(60000);
+    services_.boxes.shown.clear();
+    services_.boxes.answers = {answer};
+    services_.files.fileAnswers = {{(folder / "take").string()}};
+    ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_FILE_SPLIT_AT_MARKERS));
+    Settle(frame);
+    ASSERT_FALSE(services_.boxes.shown.empty());
+    const ui::MessageBoxRequest& box = services_.boxes.shown[0];
+    EXPECT_EQ(box.text, app::FillText(app::UiText(IDS_AE_SPLIT_REPLACES),
+                                      first.string() + "\n" + third.string() + "\n"));
+    EXPECT_EQ(box.type & ui::MB_TYPEMASK, ui::MB_YESNO);
+    if (answer == ui::IDNO) {
+      EXPECT_EQ(keln::test::readFile(first), "the user's first take");
+      EXPECT_EQ(keln::test::readFile(third), "the user's third take");
+      EXPECT_FALSE(fs::exists(folder / "take2.wav"));
+    } else {
+      EXPECT_EQ(SamplesOf(third).size(), static_cast<size_t>(engine.Length() - 60000));
+      EXPECT_EQ(SamplesOf(first).size(), 30000u);
+      EXPECT_TRUE(fs::exists(folder / "take2.wav"));
+    }
+    frame->Window()->close();
+  }
+}
+
 TEST_F(AudioEditorFrameTest, SettingsShowTheMixersInTheirSheet) {
   CAudioEditorFrameWnd* frame = OpenTrack(track_);
   std::vector<controls::MixerDirection> made;

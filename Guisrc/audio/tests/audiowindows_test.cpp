@@ -6,9 +6,11 @@
 #include <audio/audiodoc.h>
 #include <audio/audioencodingsettingsdlg.h>
 #include <audio/audiofileconversiondlg.h>
+#include <audio/audiofileconverter.h>
 #include <audio/audiofileconvlistctrl.h>
 #include <audio/audioids.h>
 #include <audio/conversionfiles.h>
+#include <audio/progressbarwindow.h>
 #include <controls/audio/testing/audiofixtures.h>
 #include <gtest/gtest.h>
 #include <kelnui/messages.h>
@@ -419,6 +421,56 @@ TEST_F(ConversionWindow, ADestroyedWindowLetsItsRunGo) {
   dlg_->ClickDlgButton(ui::IDOK);
   dlg_.reset();  // cancels and joins; nothing is left half-written
   EXPECT_TRUE(!fs::exists(dir_ / "out") || test::FilesIn(dir_ / "out").empty());
+}
+
+// The converter's window variants run on the GUI thread under a window
+// whose bar follows them block by block, and the thread's waiting messages
+// go through meanwhile: a message posted before the conversion has been
+// delivered when it ends. The results are read back by ffprobe.
+TEST(ConverterWindowVariants, MoveTheBarAndLetMessagesThrough) {
+  ScopedServices services;
+  const fs::path dir = keln::test::freshFolder("window-variants");
+  const fs::path source = dir / "tone.wav";
+  WriteToneWave(source, {44100, 2, 16, 3.0});
+  constexpr int kBar = 100;
+  const ui::DialogTemplate busy{
+      0, "Converting", 120, 30, 0, 8, {{ui::Ctl::Progress, kBar, "", 5, 10, 110, 8, 0}}};
+  ui::Dialog window(busy);
+  ASSERT_TRUE(window.Create());
+  ui::ProgressCtrl bar(window, kBar);
+  bar.SetRange(0, 100);
+  struct Row {
+    const char* name;
+    std::function<int(CAudioFileConverter&, ConversionProgressWindow&, const std::string&)> run;
+    const char* codec;
+  } rows[] = {
+      {"EncodeFileWithProgress",
+       [&](CAudioFileConverter& c, ConversionProgressWindow& w, const std::string& out) {
+         return c.EncodeFileWithProgress(w, source.string(), out,
+                                         {AUDIO_FORMAT_MP3, 0, 44100, 128, 0, 2});
+       },
+       "mp3"},
+      {"ConvertToWMAWithProgress",
+       [&](CAudioFileConverter& c, ConversionProgressWindow& w, const std::string& out) {
+         return c.ConvertToWMAWithProgress(w, source.string(), out, 22);
+       },
+       "wmav2"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    bar.SetPos(0);
+    bool delivered = false;
+    QObject receiver;
+    QMetaObject::invokeMethod(
+        &receiver, [&] { delivered = true; }, Qt::QueuedConnection);
+    ProgressBarWindow progress(bar);
+    CAudioFileConverter converter;
+    const fs::path out = dir / (std::string(r.name) + ".out");
+    ASSERT_EQ(r.run(converter, progress, out.string()), 1);
+    EXPECT_EQ(bar.GetPos(), 100);
+    EXPECT_TRUE(delivered);
+    EXPECT_EQ(keln::controls::testing::Probe(out).codecName, r.codec);
+  }
 }
 
 // The list whose fifth column the audio document writes.

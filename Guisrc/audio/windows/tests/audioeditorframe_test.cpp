@@ -106,6 +106,18 @@ class AudioEditorFrameTest : public ::testing::Test {
     return frame;
   }
 
+  // A stand-alone window on the track written afresh, its audio inverted:
+  // changes that no file holds. `inverted` gets the audio as it is then.
+  CAudioEditorFrameWnd* OpenChanged(std::vector<int16_t>& inverted) {
+    controls::testing::WriteToneWave(track_, {44100, 2, 16, 1.0});
+    CAudioEditorFrameWnd* frame = OpenStandAlone(track_);
+    EXPECT_TRUE(frame->Router().Dispatch(res::ID_AE_TRANSFORM_INVERT));
+    Settle(frame);
+    const auto samples = frame->View().Session().Engine().Samples();
+    inverted.assign(samples.begin(), samples.end());
+    return frame;
+  }
+
   // Lets the running operation end and the window show it.
   static void Settle(CAudioEditorFrameWnd* frame) {
     frame->View().Session().Wait();
@@ -744,15 +756,12 @@ TEST_F(AudioEditorFrameTest, OpenAsksAboutChangesNotSaved) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    controls::testing::WriteToneWave(track_, {44100, 2, 16, 1.0});
-    const std::vector<int16_t> original = SamplesOf(track_);
     services_.boxes.shown.clear();
     services_.files.fileRequests.clear();
-    CAudioEditorFrameWnd* frame = OpenStandAlone(track_);
+    std::vector<int16_t> inverted;
+    CAudioEditorFrameWnd* frame = OpenChanged(inverted);
     controls::AudioEditorEngine& engine = frame->View().Session().Engine();
-    ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_TRANSFORM_INVERT));
-    Settle(frame);
-    const std::vector<int16_t> inverted(engine.Samples().begin(), engine.Samples().end());
+    const std::vector<int16_t> original = SamplesOf(track_);
 
     services_.boxes.answers = {c.answer};
     services_.files.fileAnswers = {{other.string()}};
@@ -798,13 +807,9 @@ TEST_F(AudioEditorFrameTest, AFileThatDoesNotLoadIsNeverSavedOver) {
                    : "The file " + bad.string() + " could not be read as audio.";
 
     // Edited, then another file chosen that does not load.
-    controls::testing::WriteToneWave(track_, {44100, 2, 16, 1.0});
     services_.boxes.shown.clear();
-    CAudioEditorFrameWnd* frame = OpenStandAlone(track_);
-    controls::AudioEditorEngine& engine = frame->View().Session().Engine();
-    ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_TRANSFORM_INVERT));
-    Settle(frame);
-    const std::vector<int16_t> inverted(engine.Samples().begin(), engine.Samples().end());
+    std::vector<int16_t> inverted;
+    CAudioEditorFrameWnd* frame = OpenChanged(inverted);
     services_.boxes.answers = {ui::IDNO};
     services_.files.fileAnswers = {{bad.string()}};
     ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_FILE_OPEN));

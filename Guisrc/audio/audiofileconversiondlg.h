@@ -5,10 +5,9 @@
 // results go and the encoding settings, and presses Start; a background job
 // converts the whole list, one file after the other, and copies each
 // source's tags into its result, while a 200 ms timer shows every file's
-// status. During a run the
-// list is locked, and Cancel (the close box and Escape too) asks whether to
-// abort: the window never closes while a job runs, and it lets its run go
-// (cancelled and joined) when it is destroyed.
+// status. During a run the list is locked, and Cancel (the close box and
+// Escape too) asks whether to abort: the window never closes while a job
+// runs, and it lets its run go (cancelled and joined) when it is destroyed.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -557,13 +557,14 @@ void CViewAudioEditor::Tick() {
     }
     ShowSelection();
   }
+  // A job may run now, also one that what ran at the end of the last one
+  // started: the engine is read only while it plays, when no job runs.
   const int32_t state = session_->State();
-  const int32_t channels = session_->Engine().Channels();
   if (Is(state, EditorOperation::Play)) {
     auto [left, right] = session_->Levels();
     SetLevels(left, right);
     waveform_->SetPlayCursor(session_->PlayPosition());
-    SetStatusText(1, PositionText(session_->PlayPosition(), channels));
+    SetStatusText(1, PositionText(session_->PlayPosition(), session_->Engine().Channels()));
   } else if (Is(state, EditorOperation::Record)) {
     auto [left, right] = session_->Levels();
     SetLevels(left, right);

@@ -69,8 +69,8 @@ RULES = {
     "Guisrc/app/progress": GUISRC_BASE + APP("common", "settings", "dialogs", "callbacks"),
     "Guisrc/app/tools": GUISRC_BASE + APP("common", "dialogs"),
     "Guisrc/app/testing": GUISRC_BASE + APP("common", "settings", "startup"),
-    "Guisrc/audio": GUISRC_BASE + APP("common", "settings", "jobs", "dialogs", "progress",
-                                      "shellutil"),
+    "Guisrc/audio": GUISRC_BASE + APP("common", "settings", "jobs", "dialogs", "callbacks",
+                                      "progress", "shellutil"),
     "Guisrc/discops": GUISRC_BASE + APP("common", "settings", "jobs", "dialogs", "progress",
                                         "callbacks", "shellutil")
     + ["Guisrc/audio", "Guisrc/devices", "Guisrc/devicesettings"],

@@ -249,7 +249,6 @@ void CAudioFileConversionDlg::Start() {
   }
   AudioConversionRun::Options options;
   options.settings = settings_;
-  options.workers = workers_;
   if (IsDlgButtonChecked(IDC_AUDCONV_DIRECTORY)) {
     options.outputFolder = GetEncoderOutputFolder(presets_);
     std::error_code ec;
@@ -263,23 +262,14 @@ void CAudioFileConversionDlg::Start() {
       return;
     }
   }
-  // After a run, Start goes on with the files that are not converted yet;
-  // Clear States (or new settings) converts the whole list again.
-  const bool resume = statesPresent_;
+  // A run converts the whole list: the states of the last run go first,
+  // and with them that run.
+  if (statesPresent_)
+    list_->ClearStates();
   std::vector<std::string> sources;
   for (int row = 0; row < list_->GetItemCount(); ++row) {
-    if (resume && list_->GetRowStatus(row) == ENTRY_CONVERTED) {
-      list_->SetEntryIndex(row, -1);
-      continue;
-    }
-    list_->SetEntryIndex(row, static_cast<int32_t>(sources.size()));
+    list_->SetEntryIndex(row, row);
     sources.push_back(list_->GetItemPath(row));
-  }
-  if (sources.empty()) {
-    messageBox(GetSafeHwnd(),
-               "Every file of the list is converted. Choose Clear States to convert them again.",
-               "Start Conversion", ui::MB_OK | ui::MB_ICONINFORMATION);
-    return;
   }
   state_ = RUNNING;
   SetControls();
@@ -489,8 +479,7 @@ void CAudioFileConversionDlg::ListContextMenu(QPoint screenPos) {
   }
   const bool idle = state_ == IDLE;
   const bool rows = list.GetItemCount() > 0;
-  const bool converted = row >= 0 && statesPresent_ && run_ &&
-                         run_->EntryStatus(list_->GetEntryIndex(row)) == ENTRY_CONVERTED;
+  const bool converted = row >= 0 && statesPresent_ && list_->GetRowStatus(row) == ENTRY_CONVERTED;
   contextItem_ = row;
   trackMenu(
       this,

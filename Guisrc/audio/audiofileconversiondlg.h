@@ -2,12 +2,12 @@
 // CAudioFileConversionDlg: "Audio Encoder", the window that converts a list
 // of audio files to one format. The user browses folders and files in an
 // explorer pane, collects files in the conversion list, chooses where the
-// results go and the encoding settings, and presses Start; background jobs
-// convert the files in list order and copy each source's tags into its
-// result, while a 200 ms timer shows every file's status. During a run the
-// list is locked, and Cancel (the close box and Escape too) asks whether to
-// abort: the window never closes while a job runs, and it lets its run go
-// (cancelled and joined) when it is destroyed.
+// results go and the encoding settings, and presses Start; a background job
+// converts the whole list, one file after the other, and copies each
+// source's tags into its result, while a 200 ms timer shows every file's
+// status. During a run the list is locked, and Cancel (the close box and
+// Escape too) asks whether to abort: the window never closes while a job
+// runs, and it lets its run go (cancelled and joined) when it is destroyed.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,9 +50,7 @@ class CAudioFileConversionDlg : public app::CKelnDialog {
   keln::controls::ShellFileList* ShellFiles() const { return files_.get(); }
   keln::controls::ShellFolderTree* ShellTree() const { return tree_.get(); }
   bool StatesPresent() const { return statesPresent_; }
-  // Jobs of a run (0: one per processor).
-  void SetWorkers(int workers) { workers_ = workers; }
-  // Whether the run's jobs have all returned (tests wait for it).
+  // Whether the run's job has returned (tests wait for it).
   bool RunEnded() const;
 
   // Commands of the context menus.
@@ -94,7 +92,6 @@ class CAudioFileConversionDlg : public app::CKelnDialog {
   bool hideUnsupported_ = true;
   int firstChanging_ = 0;
   int contextItem_ = -1;  // the row or item a context menu was opened on
-  int workers_ = 0;
   std::unique_ptr<AudioConversionRun> run_;
   std::unique_ptr<CAudiofileConvListCtrl> list_;
   std::unique_ptr<keln::controls::ShellFolderTree> tree_;

@@ -86,6 +86,20 @@ bool SpecFromSettings(const AudioEncodingSettings_t& settings, EncoderSpec& spec
   return true;
 }
 
+// A progress window as the progress of a conversion that nothing cancels.
+class WindowProgress final : public ConversionProgress {
+ public:
+  explicit WindowProgress(ConversionProgressWindow& window) : window_(window) {}
+  void SetPercent(int32_t percent) override {
+    window_.SetPos(percent);
+    window_.PumpMessages(CAudioFileConverter::kPumpedMessages);
+  }
+  bool CancelRequested() const override { return false; }
+
+ private:
+  ConversionProgressWindow& window_;
+};
+
 }  // namespace
 
 AudioStatus CAudioFileConverter::CopyBlocks(AudioFileReader& reader, AudioFileWriter& writer,
@@ -171,6 +185,21 @@ int CAudioFileConverter::ConvertToWMA(ConversionProgress& progress, const std::s
   if (!WmaSpec(wmaProfile, spec))
     return Fail(AudioStatus::BadSettings);
   return Convert(progress, source, output, spec, false);
+}
+
+int CAudioFileConverter::EncodeFileWithProgress(ConversionProgressWindow& window,
+                                                const std::string& source,
+                                                const std::string& output,
+                                                const AudioEncodingSettings_t& settings) {
+  WindowProgress progress(window);
+  return EncodeFile(progress, source, output, settings);
+}
+
+int CAudioFileConverter::ConvertToWMAWithProgress(ConversionProgressWindow& window,
+                                                  const std::string& source,
+                                                  const std::string& output, int32_t wmaProfile) {
+  WindowProgress progress(window);
+  return ConvertToWMA(progress, source, output, wmaProfile);
 }
 
 int CAudioFileConverter::CheckFileType(const std::string& path, int32_t& needsConversion,

@@ -46,6 +46,14 @@ class CAudioFileConverter {
   // Encodes `source` as WMA with the profile of number `wmaProfile`.
   int ConvertToWMA(ConversionProgress& progress, const std::string& source,
                    const std::string& output, int32_t wmaProfile);
+  // EncodeFile and ConvertToWMA on the GUI thread: after every block the
+  // window shows the percent and lets up to kPumpedMessages waiting messages
+  // through. They cannot be cancelled.
+  static constexpr int32_t kPumpedMessages = 25;
+  int EncodeFileWithProgress(ConversionProgressWindow& window, const std::string& source,
+                             const std::string& output, const AudioEncodingSettings_t& settings);
+  int ConvertToWMAWithProgress(ConversionProgressWindow& window, const std::string& source,
+                               const std::string& output, int32_t wmaProfile);
 
   // 1 when the file can become an audio track. Both outputs start at 0;
   // MP1, MP2, MP3, OGG and WMA files and WAV files other than CD audio need

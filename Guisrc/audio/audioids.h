@@ -214,6 +214,9 @@ inline constexpr int IDS_TIP_AE_TRANSFORM_AMPLIFY_UP = 3557;
 inline constexpr int IDS_TIP_AE_TRANSFORM_AMPLIFY_DOWN = 3558;
 inline constexpr int IDS_AE_TOOLBAR = 3559;
 inline constexpr int IDS_AE_SAVE_CHANGES = 3170;
-inline constexpr int IDS_AE_SAVE_CHANGES_TITLE = 3171;
+inline constexpr int IDS_AE_QUESTION_TITLE = 3171;
+inline constexpr int IDS_AE_SAVE_BEFORE_OPEN = 3250;
+inline constexpr int IDS_AE_CD_TRACK_SHORTCUT = 3251;
+inline constexpr int IDS_AE_SPLIT_REPLACES = 3252;
 
 }  // namespace audio

@@ -1,9 +1,7 @@
 #include <audio/conversionrun.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 
 #include <app/jobs/jobcontext.h>
 #include <audio/audiofileconverter.h>
@@ -14,16 +12,15 @@ namespace audio {
 namespace fs = std::filesystem;
 
 std::string MakeOutputFileName(const std::string& source, const std::string& folder,
-                               int32_t formatCode,
-                               const std::function<bool(const std::string&)>& taken) {
+                               int32_t formatCode) {
   const fs::path src(source);
   const fs::path dir = folder.empty() ? src.parent_path() : fs::path(folder);
   const std::string base = src.stem().string();
   const std::string ext = FormatExtension(formatCode);
-  const auto inUse = [&taken](const fs::path& p) {
+  const auto inUse = [](const fs::path& p) {
     std::error_code ec;
     // A dangling link is a name in use too: writing would follow it.
-    return fs::exists(fs::symlink_status(p, ec)) || (taken && taken(p.string()));
+    return fs::exists(fs::symlink_status(p, ec));
   };
   fs::path candidate = dir / (base + ext);
   for (int n = 0; inUse(candidate); ++n) {
@@ -43,28 +40,24 @@ struct AudioConversionRun::Shared {
   // One of each per entry.
   std::unique_ptr<std::atomic<int32_t>[]> status;
   std::unique_ptr<std::atomic<int32_t>[]> percent;
-  std::atomic<int32_t> next{0};
   std::atomic<int32_t> current{-1};
   std::atomic<bool> cancel{false};
 
   mutable std::mutex lock;  // the texts below
   std::vector<std::string> outputs;
   std::vector<std::string> reasons;
-  std::set<std::string> reserved;
 
   int32_t Count() const { return static_cast<int32_t>(sources.size()); }
   void SetReason(int32_t entry, std::string reason) {
     std::lock_guard<std::mutex> hold(lock);
     reasons[static_cast<size_t>(entry)] = std::move(reason);
   }
-  // Chooses the entry's output name and keeps it from the other entries.
-  std::string ReserveOutput(int32_t entry) {
+  // Chooses the entry's output name. The entries before it are through, so
+  // the outputs they made are files that the name keeps clear of.
+  std::string ChooseOutput(int32_t entry) {
+    std::string out = MakeOutputFileName(sources[static_cast<size_t>(entry)], options.outputFolder,
+                                         options.settings.formatCode);
     std::lock_guard<std::mutex> hold(lock);
-    std::string out = MakeOutputFileName(
-        sources[static_cast<size_t>(entry)], options.outputFolder, options.settings.formatCode,
-        [this](const std::string& p) { return reserved.count(p) > 0; });
-    if (!out.empty())
-      reserved.insert(out);
     outputs[static_cast<size_t>(entry)] = out;
     return out;
   }
@@ -92,9 +85,7 @@ void AudioConversionRun::Shared::Convert(int32_t entry, app::JobContext& context
   std::atomic<int32_t>& state = status[entry];
   const std::string& source = sources[static_cast<size_t>(entry)];
   state.store(ENTRY_INITIALISING);
-  int32_t seen = current.load();
-  while (seen < entry && !current.compare_exchange_weak(seen, entry)) {
-  }
+  current.store(entry);
   context.SetItem(entry + 1, Count(), source);
 
   CAudioFileConverter converter;
@@ -106,7 +97,7 @@ void AudioConversionRun::Shared::Convert(int32_t entry, app::JobContext& context
     return;
   }
   CopyInfoToTag(*info, *tag);
-  const std::string output = ReserveOutput(entry);
+  const std::string output = ChooseOutput(entry);
   if (output.empty()) {
     SetReason(entry, "every name for the converted file is taken (up to .99)");
     state.store(ENTRY_FAILED);
@@ -152,28 +143,18 @@ std::unique_ptr<AudioConversionRun> AudioConversionRun::Start(std::vector<std::s
   shared->outputs.resize(count);
   shared->reasons.resize(count);
 
-  int workers =
-      options.workers > 0 ? options.workers : static_cast<int>(std::thread::hardware_concurrency());
-  workers = std::clamp(workers, 1, std::max(1, static_cast<int>(count)));
-
   std::unique_ptr<AudioConversionRun> run(new AudioConversionRun);
   run->shared_ = shared;
-  for (int w = 0; w < workers; ++w) {
-    auto job = std::make_unique<app::BackgroundJob>();
-    const bool started = job->Start([shared](app::JobContext& context) {
-      for (;;) {
-        if (context.CancelRequested())
-          return app::JobOutcome::Cancelled();
-        const int32_t entry = shared->next.fetch_add(1);
-        if (entry >= shared->Count())
-          return app::JobOutcome::Success();
-        shared->Convert(entry, context);
-      }
-    });
-    if (started)
-      run->jobs_.push_back(std::move(job));
-  }
-  if (run->jobs_.empty())
+  run->job_ = std::make_unique<app::BackgroundJob>();
+  const bool started = run->job_->Start([shared](app::JobContext& context) {
+    for (int32_t entry = 0; entry < shared->Count(); ++entry) {
+      if (context.CancelRequested())
+        return app::JobOutcome::Cancelled();
+      shared->Convert(entry, context);
+    }
+    return context.CancelRequested() ? app::JobOutcome::Cancelled() : app::JobOutcome::Success();
+  });
+  if (!started)
     return nullptr;
   return run;
 }
@@ -217,8 +198,7 @@ int32_t AudioConversionRun::Current() const {
 
 void AudioConversionRun::Cancel() {
   shared_->cancel.store(true);
-  for (auto& job : jobs_)
-    job->Cancel();
+  job_->Cancel();
 }
 
 bool AudioConversionRun::CancelRequested() const {
@@ -226,12 +206,11 @@ bool AudioConversionRun::CancelRequested() const {
 }
 
 bool AudioConversionRun::Ended() const {
-  return std::all_of(jobs_.begin(), jobs_.end(), [](const auto& job) { return job->Ended(); });
+  return job_->Ended();
 }
 
 void AudioConversionRun::Join() {
-  for (auto& job : jobs_)
-    job->Join();
+  job_->Join();
   if (joined_)
     return;
   joined_ = true;

@@ -5,25 +5,28 @@
 
 namespace app {
 
-MessagePump::MessagePump() : now_([] { return Clock::now(); }) {}
-
-int MessagePump::PumpOneMessage() {
-  if (!IsEnabled())
-    return 0;
+int PumpMessages(int count) {
   QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
   if (!d)
     return 0;
-  return d->processEvents(QEventLoop::AllEvents) ? 1 : 0;
-}
-
-int MessagePump::PumpMessages(int count) {
-  if (IsEnabled())
-    lastPump_ = now_();
   for (int i = 0; i < count; ++i) {
-    if (!PumpOneMessage())
+    if (!d->processEvents(QEventLoop::AllEvents))
       return 0;
   }
   return count;
+}
+
+MessagePump::MessagePump() : now_([] { return Clock::now(); }) {}
+
+int MessagePump::PumpOneMessage() {
+  return IsEnabled() ? app::PumpMessages(1) : 0;
+}
+
+int MessagePump::PumpMessages(int count) {
+  if (!IsEnabled())
+    return 0;
+  lastPump_ = now_();
+  return app::PumpMessages(count);
 }
 
 int MessagePump::PumpMessagesIfDue(int count) {

@@ -8,6 +8,12 @@
 
 namespace app {
 
+// Delivers the calling thread's waiting messages, up to `count` rounds,
+// stopping at the first round that finds none: `count` when every round
+// delivered something, else 0. For work on the GUI thread whose windows
+// must paint and answer meanwhile.
+int PumpMessages(int count);
+
 class MessagePump {
  public:
   using Clock = std::chrono::steady_clock;
@@ -30,8 +36,7 @@ class MessagePump {
   // Delivers what is pending; nonzero when there was something. Does nothing
   // and answers 0 while the pump is off.
   int PumpOneMessage();
-  // Up to count rounds, stopping at an empty queue: count when every round
-  // delivered something, else 0.
+  // app::PumpMessages while the pump is on, else nothing and 0.
   int PumpMessages(int count);
   // PumpMessages when kPollInterval has passed since the pump last ran (for
   // any caller), else nothing and 0: for the engine's frequent polls.

@@ -6,9 +6,11 @@
 #include <audio/audiodoc.h>
 #include <audio/audioencodingsettingsdlg.h>
 #include <audio/audiofileconversiondlg.h>
+#include <audio/audiofileconverter.h>
 #include <audio/audiofileconvlistctrl.h>
 #include <audio/audioids.h>
 #include <audio/conversionfiles.h>
+#include <audio/progressbarwindow.h>
 #include <controls/audio/testing/audiofixtures.h>
 #include <gtest/gtest.h>
 #include <kelnui/messages.h>
@@ -303,7 +305,6 @@ TEST_F(ConversionWindow, ARunShowsEachFileAndClearStatesBlanksThem) {
   test::WriteWhole(dir_ / "in" / "bad.mp3", "not audio");
   for (const char* f : {"in/a.wav", "in/bad.mp3"})
     ASSERT_EQ(list_->AddFile((dir_ / f).string(), true), 1);
-  dlg_->SetWorkers(1);
   dlg_->ClickDlgButton(ui::IDOK);
   EXPECT_EQ(dlg_->GetState(), CAudioFileConversionDlg::RUNNING);
   EXPECT_TRUE(list_->IsLocked());
@@ -361,12 +362,35 @@ TEST_F(ConversionWindow, CloseDuringARunAsksAndNeverClosesUnderTheJobs) {
   EXPECT_TRUE(dlg_->IsEnded());
 }
 
-TEST_F(ConversionWindow, StartAfterACancelGoesOnWithTheFilesNotConverted) {
+// One file after the other: while the third of five converts, the fourth
+// and fifth wait; a cancel then stops the third alone, and its output goes.
+TEST_F(ConversionWindow, ACancelDuringTheThirdOfFiveStopsOnlyIt) {
+  for (int i = 0; i < 5; ++i) {
+    const fs::path p = dir_ / ("in" + std::to_string(i) + ".wav");
+    WriteToneWave(p, {44100, 2, 16, i == 2 ? 120.0 : 0.2});
+    list_->AddFile(p.string(), true);
+  }
+  dlg_->ClickDlgButton(ui::IDOK);
+  WaitUntilConverting(2);
+  for (int row : {3, 4})
+    EXPECT_EQ(list_->GetItemText(row, 2), "") << row;
+  services_.boxes.answers = {ui::IDYES};
+  dlg_->ClickDlgButton(ui::IDCANCEL);
+  RunToTheEnd();
+  const char* expected[] = {"Success", "Success", "Canceled", "", ""};
+  for (int row = 0; row < 5; ++row)
+    EXPECT_EQ(list_->GetItemText(row, 2), expected[row]) << row;
+  EXPECT_EQ(test::FilesIn(dir_ / "out"), (std::vector<std::string>{"in0.wma", "in1.wma"}));
+}
+
+// Start after a run converts the whole list again, the converted files of
+// the last run kept: each row's new result takes a free name, and Play
+// converted plays it on every row.
+TEST_F(ConversionWindow, StartAfterARunConvertsTheWholeListAgain) {
   WriteToneWave(dir_ / "a.wav", {44100, 2, 16, 0.2});
   WriteToneWave(dir_ / "b.wav", {44100, 2, 16, 30.0});
   for (const char* f : {"a.wav", "b.wav"})
     list_->AddFile((dir_ / f).string(), true);
-  dlg_->SetWorkers(1);
   dlg_->ClickDlgButton(ui::IDOK);
   WaitUntilConverting(1);
   services_.boxes.answers = {ui::IDYES};
@@ -376,16 +400,19 @@ TEST_F(ConversionWindow, StartAfterACancelGoesOnWithTheFilesNotConverted) {
   EXPECT_EQ(list_->GetItemText(1, 2), "Canceled");
   EXPECT_EQ(test::FilesIn(dir_ / "out"), (std::vector<std::string>{"a.wma"}));
 
-  dlg_->ClickDlgButton(ui::IDOK);  // goes on with b alone: a is not made twice
+  dlg_->ClickDlgButton(ui::IDOK);
   RunToTheEnd();
   EXPECT_EQ(list_->GetItemText(0, 2), "Success");
   EXPECT_EQ(list_->GetItemText(1, 2), "Success");
-  EXPECT_EQ(test::FilesIn(dir_ / "out"), (std::vector<std::string>{"a.wma", "b.wma"}));
-
-  dlg_->ClickDlgButton(ui::IDOK);  // nothing left to convert
-  EXPECT_EQ(dlg_->GetState(), CAudioFileConversionDlg::IDLE);
-  EXPECT_EQ(services_.boxes.shown.back().text,
-            "Every file of the list is converted. Choose Clear States to convert them again.");
+  EXPECT_EQ(test::FilesIn(dir_ / "out"), (std::vector<std::string>{"a.00.wma", "a.wma", "b.wma"}));
+  app::testing::RecordingDesktopOpener opener;
+  for (int row : {0, 1}) {
+    list_->SetSelectionMark(row);
+    services_.menus.choices = {res::ID_AUDCONV_PLAY_CONVERTED};
+    dlg_->OnContextMenu(IDC_AUDCONV_LIST, QPoint(-1, -1));
+  }
+  EXPECT_EQ(opener.opened, (std::vector<std::string>{(dir_ / "out" / "a.00.wma").string(),
+                                                     (dir_ / "out" / "b.wma").string()}));
 }
 
 TEST_F(ConversionWindow, ADestroyedWindowLetsItsRunGo) {
@@ -394,6 +421,56 @@ TEST_F(ConversionWindow, ADestroyedWindowLetsItsRunGo) {
   dlg_->ClickDlgButton(ui::IDOK);
   dlg_.reset();  // cancels and joins; nothing is left half-written
   EXPECT_TRUE(!fs::exists(dir_ / "out") || test::FilesIn(dir_ / "out").empty());
+}
+
+// The converter's window variants run on the GUI thread under a window
+// whose bar follows them block by block, and the thread's waiting messages
+// go through meanwhile: a message posted before the conversion has been
+// delivered when it ends. The results are read back by ffprobe.
+TEST(ConverterWindowVariants, MoveTheBarAndLetMessagesThrough) {
+  ScopedServices services;
+  const fs::path dir = keln::test::freshFolder("window-variants");
+  const fs::path source = dir / "tone.wav";
+  WriteToneWave(source, {44100, 2, 16, 3.0});
+  constexpr int kBar = 100;
+  const ui::DialogTemplate busy{
+      0, "Converting", 120, 30, 0, 8, {{ui::Ctl::Progress, kBar, "", 5, 10, 110, 8, 0}}};
+  ui::Dialog window(busy);
+  ASSERT_TRUE(window.Create());
+  ui::ProgressCtrl bar(window, kBar);
+  bar.SetRange(0, 100);
+  struct Row {
+    const char* name;
+    std::function<int(CAudioFileConverter&, ConversionProgressWindow&, const std::string&)> run;
+    const char* codec;
+  } rows[] = {
+      {"EncodeFileWithProgress",
+       [&](CAudioFileConverter& c, ConversionProgressWindow& w, const std::string& out) {
+         return c.EncodeFileWithProgress(w, source.string(), out,
+                                         {AUDIO_FORMAT_MP3, 0, 44100, 128, 0, 2});
+       },
+       "mp3"},
+      {"ConvertToWMAWithProgress",
+       [&](CAudioFileConverter& c, ConversionProgressWindow& w, const std::string& out) {
+         return c.ConvertToWMAWithProgress(w, source.string(), out, 22);
+       },
+       "wmav2"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    bar.SetPos(0);
+    bool delivered = false;
+    QObject receiver;
+    QMetaObject::invokeMethod(
+        &receiver, [&] { delivered = true; }, Qt::QueuedConnection);
+    ProgressBarWindow progress(bar);
+    CAudioFileConverter converter;
+    const fs::path out = dir / (std::string(r.name) + ".out");
+    ASSERT_EQ(r.run(converter, progress, out.string()), 1);
+    EXPECT_EQ(bar.GetPos(), 100);
+    EXPECT_TRUE(delivered);
+    EXPECT_EQ(keln::controls::testing::Probe(out).codecName, r.codec);
+  }
 }
 
 // The list whose fifth column the audio document writes.

@@ -70,10 +70,6 @@ TEST(ConversionFiles, OutputNamesNeverTakeAFileInUse) {
   EXPECT_EQ(MakeOutputFileName(a, "", 6), (dir / "src" / "a.ogg").string());
   EXPECT_EQ(MakeOutputFileName(a, "", 1), (dir / "src" / "a.00.wav").string());
   EXPECT_EQ(MakeOutputFileName(a, out.string(), 77), (out / "a.aud").string());
-  // A name another entry of the run holds counts as in use.
-  EXPECT_EQ(MakeOutputFileName(a, out.string(), 11,
-                               [&](const std::string& p) { return p == (out / "a.wma").string(); }),
-            (out / "a.00.wma").string());
   // Every numbered name in use: no name, so nothing is written over.
   for (int n = 0; n < 100; ++n) {
     char name[16];

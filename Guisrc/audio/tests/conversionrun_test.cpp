@@ -58,7 +58,7 @@ TEST(ConversionRun, EveryFormatConvertsAndCarriesTheTags) {
   for (const Row& r : rows) {
     const fs::path out = dir / ("out" + std::to_string(r.code));
     fs::create_directories(out);
-    auto run = AudioConversionRun::Start({source.string()}, {r.settings, out.string(), 1});
+    auto run = AudioConversionRun::Start({source.string()}, {r.settings, out.string()});
     ASSERT_NE(run, nullptr);
     WaitForEnd(*run);
     ASSERT_EQ(run->EntryStatus(0), ENTRY_CONVERTED) << r.codec << ": " << run->FailureReason(0);
@@ -88,12 +88,15 @@ TEST(ConversionRun, ACancelDuringTheThirdOfFiveStopsOnlyIt) {
     WriteToneWave(p, {44100, 2, 16, i == 2 ? 120.0 : 0.2});
     sources.push_back(p.string());
   }
-  auto run = AudioConversionRun::Start(sources,
-                                       {{AUDIO_FORMAT_OGG, 0, 44100, 128, 0, 2}, out.string(), 1});
+  auto run =
+      AudioConversionRun::Start(sources, {{AUDIO_FORMAT_OGG, 0, 44100, 128, 0, 2}, out.string()});
   ASSERT_NE(run, nullptr);
   while (run->EntryStatus(2) != ENTRY_CONVERTING || run->EntryPercent(2) < 1)
     std::this_thread::yield();
   EXPECT_EQ(run->Current(), 2);
+  // One file after the other: the two after it wait their turn.
+  EXPECT_EQ(run->EntryStatus(3), ENTRY_NOT_CONVERTED);
+  EXPECT_EQ(run->EntryStatus(4), ENTRY_NOT_CONVERTED);
   run->Cancel();
   WaitForEnd(*run);
   EXPECT_TRUE(run->WasCancelled());
@@ -111,7 +114,7 @@ TEST(ConversionRun, AnUnreadableSourceFailsAndTheRunGoesOn) {
   WriteToneWave(dir / "c.wav", {44100, 2, 16, 0.2});
   auto run = AudioConversionRun::Start(
       {(dir / "a.wav").string(), (dir / "b.mp3").string(), (dir / "c.wav").string()},
-      {{AUDIO_FORMAT_MP3, 0, 44100, 128, 0, 2}, "", 2});
+      {{AUDIO_FORMAT_MP3, 0, 44100, 128, 0, 2}, ""});
   ASSERT_NE(run, nullptr);
   WaitForEnd(*run);
   EXPECT_FALSE(run->WasCancelled());
@@ -124,7 +127,7 @@ TEST(ConversionRun, AnUnreadableSourceFailsAndTheRunGoesOn) {
 }
 
 TEST(ConversionRun, SourcesOfOneNameGetTwoOutputsInOneFolder) {
-  // Two jobs convert side by side; neither may take the other's name.
+  // Neither takes the user's file, nor the other's output.
   const fs::path dir = keln::test::freshFolder("run-names");
   for (const char* sub : {"x", "y", "out"})
     fs::create_directories(dir / sub);
@@ -133,7 +136,7 @@ TEST(ConversionRun, SourcesOfOneNameGetTwoOutputsInOneFolder) {
   test::WriteWhole(dir / "out" / "song.mp3", "a file of the user's");
   auto run = AudioConversionRun::Start(
       {(dir / "x" / "song.wav").string(), (dir / "y" / "song.wav").string()},
-      {{AUDIO_FORMAT_MP3, 0, 44100, 128, 0, 2}, (dir / "out").string(), 2});
+      {{AUDIO_FORMAT_MP3, 0, 44100, 128, 0, 2}, (dir / "out").string()});
   ASSERT_NE(run, nullptr);
   WaitForEnd(*run);
   EXPECT_EQ(run->EntryStatus(0), ENTRY_CONVERTED);

@@ -234,7 +234,9 @@ CAudioEditorFrameWnd* OpenAudioEditor(const std::string& path,
   std::string file = path;
   if (file.empty()) {
     ui::FileRequest request;
-    request.filter = "Audio Files |*.wav;*.mp3;*.ogg;*.wma;*.mp2|";
+    // CD track shortcuts are offered too: one holds no audio, and the
+    // failed load says where its track can be had.
+    request.filter = "Audio Files |*.wav;*.mp3;*.ogg;*.wma;*.cda;*.mp2|";
     request.initialDir = startFolder.empty() ? workingFolder : startFolder;
     std::vector<std::string> chosen = ui::Services().files->ChooseFiles(owner, request);
     if (chosen.empty())

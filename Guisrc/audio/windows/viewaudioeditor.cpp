@@ -21,6 +21,7 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 namespace audio {
@@ -38,11 +39,27 @@ bool LeavesAudioAlone(int id) {
          id == res::ID_AE_ACTION_PAUSE;
 }
 
-bool IsWaveName(const std::string& path) {
+// The name's extension in lower case.
+std::string Extension(const std::string& path) {
   std::string ext = std::filesystem::path(path).extension().string();
   for (char& c : ext)
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext == ".wav";
+  return ext;
+}
+
+bool IsWaveName(const std::string& path) {
+  return Extension(path) == ".wav";
+}
+
+// A CD track shortcut names a track on a disc and holds no audio of its
+// own: the user is told where its audio can be had.
+void ShowLoadFailed(const std::string& path) {
+  if (Extension(path) == ".cda")
+    ui::AfxMessageBox(app::FillText(app::UiText(IDS_AE_CD_TRACK_SHORTCUT), path),
+                      ui::MB_OK | ui::MB_ICONEXCLAMATION);
+  else
+    ui::AfxMessageBox("The file " + path + " could not be read as audio.",
+                      ui::MB_OK | ui::MB_ICONERROR);
 }
 
 void ShowSaveFailed(const std::string& path) {
@@ -145,15 +162,22 @@ bool CViewAudioEditor::QueryClose() {
     Tick();
     ShowAudioChanged();
   }
+  return SettleChanges(IDS_AE_SAVE_CHANGES, [this] {
+    if (frame_)
+      frame_->CloseFrame();
+  });
+}
+
+bool CViewAudioEditor::SettleChanges(int question, std::function<void()> then) {
   if (!session_->Engine().Modified())
     return true;
-  const int answer = ui::AfxMessageBox(app::FillText(app::UiText(IDS_AE_SAVE_CHANGES), filePath_),
+  const int answer = ui::AfxMessageBox(app::FillText(app::UiText(question), filePath_),
                                        ui::MB_YESNOCANCEL | ui::MB_ICONQUESTION,
-                                       app::UiText(IDS_AE_SAVE_CHANGES_TITLE));
+                                       app::UiText(IDS_AE_QUESTION_TITLE));
   if (answer == ui::IDNO)
     return true;
   if (answer == ui::IDYES)
-    OnSaveAndClose();
+    SaveChanges(std::move(then));
   return false;
 }
 
@@ -251,18 +275,22 @@ void CViewAudioEditor::SetWorkingFolder(const std::string& folder) {
 }
 
 void CViewAudioEditor::LoadFile(const std::string& path) {
-  filePath_ = path;
-  SetTitle("Audio Editor - Loading: " + path);
   session_->Stop();
-  StartJob(EditorOperation::Load, [path](auto& engine, auto& progress) {
-    return engine.Load(path, &progress) == controls::AudioStatus::Ok;
-  });
+  if (!StartJob(EditorOperation::Load, [path](auto& engine, auto& progress) {
+        return engine.Load(path, &progress) == controls::AudioStatus::Ok;
+      }))
+    return;
+  SetTitle("Audio Editor - Loading: " + path);
   onJobEnd_ = [this, path](bool ok) {
-    SetTitle(ok ? "Audio Editor - " + path : "");
     waveform_->SetEngine(&session_->Engine());
+    // A load that fails leaves the audio (and its changes) as they were,
+    // so Save must still write to the file that audio came from: the name
+    // changes only with the audio.
+    if (ok)
+      filePath_ = path;
+    SetTitle(ok ? "Audio Editor - " + path : "");
     if (!ok)
-      ui::AfxMessageBox("The file " + path + " could not be read as audio.",
-                        ui::MB_OK | ui::MB_ICONERROR);
+      ShowLoadFailed(path);
   };
 }
 
@@ -321,9 +349,23 @@ void CViewAudioEditor::OnSplitAtMarkers() {
   std::vector<controls::EditorSelection> pieces = session_->Engine().MarkerPieces();
   if (pieces.empty())
     return;
-  // Several files are written: no one name is asked about.
+  // Several files are written: the chooser asks about none of them, one
+  // question names each that exists.
   const std::string base = ChooseWaveName(false);
   if (base.empty())
+    return;
+  std::string existing;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const std::string name = SplitPieceName(base, static_cast<int32_t>(i + 1));
+    std::error_code ec;
+    // A dangling link is a name in use too: the save would replace it.
+    if (std::filesystem::exists(std::filesystem::symlink_status(name, ec)))
+      existing += name + "\n";
+  }
+  if (!existing.empty() &&
+      ui::AfxMessageBox(app::FillText(app::UiText(IDS_AE_SPLIT_REPLACES), existing),
+                        ui::MB_YESNO | ui::MB_ICONQUESTION,
+                        app::UiText(IDS_AE_QUESTION_TITLE)) != ui::IDYES)
     return;
   // How many pieces were written, for the window to read once the job ended.
   auto written = std::make_shared<size_t>(0);
@@ -349,23 +391,34 @@ void CViewAudioEditor::OnSplitAtMarkers() {
   };
 }
 
-void CViewAudioEditor::OnSaveAndClose() {
+void CViewAudioEditor::SaveChanges(std::function<void()> then) {
   const bool rename = !IsWaveName(filePath_);
   const std::string name = rename ? ChooseWaveName(true) : filePath_;
   if (name.empty())
     return;
-  SaveTo(name, [this, rename, name](bool ok) {
+  SaveTo(name, [this, rename, name, then = std::move(then)](bool ok) {
     if (rename)
       SetTitle(ok ? "Audio Editor - " + name : "");
     if (!ok)
       return;
     filePath_ = name;
+    then();
+  });
+}
+
+void CViewAudioEditor::OnSaveAndClose() {
+  SaveChanges([this] {
     if (frame_)
       frame_->CloseFrame();
   });
 }
 
 void CViewAudioEditor::OnOpen() {
+  if (SettleChanges(IDS_AE_SAVE_BEFORE_OPEN, [this] { ChooseAndLoad(); }))
+    ChooseAndLoad();
+}
+
+void CViewAudioEditor::ChooseAndLoad() {
   ui::FileRequest request;
   request.filter = "Audio Files |*.wav;*.mp3;*.ogg;*.wma|";
   request.initialDir = ChooserFolder();
@@ -504,13 +557,14 @@ void CViewAudioEditor::Tick() {
     }
     ShowSelection();
   }
+  // A job may run now, also one that what ran at the end of the last one
+  // started: the engine is read only while it plays, when no job runs.
   const int32_t state = session_->State();
-  const int32_t channels = session_->Engine().Channels();
   if (Is(state, EditorOperation::Play)) {
     auto [left, right] = session_->Levels();
     SetLevels(left, right);
     waveform_->SetPlayCursor(session_->PlayPosition());
-    SetStatusText(1, PositionText(session_->PlayPosition(), channels));
+    SetStatusText(1, PositionText(session_->PlayPosition(), session_->Engine().Channels()));
   } else if (Is(state, EditorOperation::Record)) {
     auto [left, right] = session_->Levels();
     SetLevels(left, right);

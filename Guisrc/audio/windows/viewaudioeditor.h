@@ -38,7 +38,8 @@ class CViewAudioEditor : public ui::View {
 
   // Loads `path` as a long operation: the frame's title says so meanwhile
   // and names the file once it is loaded (empty after a failure, which is
-  // also said in words).
+  // also said in words). A load that fails changes neither the audio nor
+  // the file that Save writes to.
   void LoadFile(const std::string& path);
   // Where the settings sheet gets its mixers (the sound system's by default).
   using MixerFactory =
@@ -92,9 +93,18 @@ class CViewAudioEditor : public ui::View {
   // track is written and the user warned.
   void OnSplitAtMarkers();
   // Saves to the file being edited (a file of another format through a
-  // chosen WAV name, as Save As) and closes the frame once it is saved.
+  // chosen WAV name, as Save As) and runs `then` once it is saved.
+  void SaveChanges(std::function<void()> then);
+  // SaveChanges, then the frame closes.
   void OnSaveAndClose();
+  // Before the audio is let go: true when it has no changes that no file
+  // holds, or the user lets them go. Otherwise the user is asked
+  // (`question`, a text naming the file) and false comes back: Yes saves
+  // them and runs `then` once they are saved, Cancel keeps everything.
+  bool SettleChanges(int question, std::function<void()> then);
+  // Asks about changes not saved, then for a file to load.
   void OnOpen();
+  void ChooseAndLoad();
   void OnPlay();
   void OnPause();
   void OnStop();

@@ -31,6 +31,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <fstream>
+
 namespace audio {
 namespace {
 
@@ -46,6 +48,31 @@ void Click(QWidget& target, int x, int y) {
   QMouseEvent up(QEvent::MouseButtonRelease, QPointF(x, y), QPointF(x, y), Qt::LeftButton,
                  Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&target, &up);
+}
+
+// What a file holds, to compare its samples with the editor's.
+std::vector<int16_t> SamplesOf(const fs::path& path) {
+  controls::AudioEditorEngine engine;
+  if (engine.Load(path.string()) != controls::AudioStatus::Ok)
+    return {};
+  return {engine.Samples().begin(), engine.Samples().end()};
+}
+
+// A file that is not audio: a CD track shortcut as a CD's folder lists it
+// (a RIFF "CDDA" record of the track's number and place), or text named as
+// a WAV file.
+void WriteNotAudio(const fs::path& path) {
+  std::string bytes;
+  if (path.extension() == ".cda") {
+    const uint8_t shortcut[44] = {'R',  'I', 'F',  'F',  36,   0,    0, 0,    'C',  'D', 'D',
+                                  'A',  'f', 'm',  't',  ' ',  24,   0, 0,    0,    1,   0,
+                                  1,    0,   0x78, 0x56, 0x34, 0x12, 0, 0,    0,    0,   0x2c,
+                                  0x37, 0,   0,    0,    2,    0,    0, 0x20, 0x31, 8,   0};
+    bytes.assign(reinterpret_cast<const char*>(shortcut), sizeof shortcut);
+  } else {
+    bytes = "not a sound in here\n";
+  }
+  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 class AudioEditorFrameTest : public ::testing::Test {
@@ -67,6 +94,27 @@ class AudioEditorFrameTest : public ::testing::Test {
     frame->OpenFile(
         path.string(), [this](int32_t value) { closed_.push_back(value); }, 7);
     Settle(frame);
+    return frame;
+  }
+
+  // A stand-alone editor window with `path` loaded.
+  CAudioEditorFrameWnd* OpenStandAlone(const fs::path& path) {
+    CAudioEditorFrameWnd* frame =
+        CAudioEditorFrameWnd::Create(true, owner_.get(), std::make_unique<FakeWaveDevice>());
+    frame->OpenFile(path.string(), nullptr, 0);
+    Settle(frame);
+    return frame;
+  }
+
+  // A stand-alone window on the track written afresh, its audio inverted:
+  // changes that no file holds. `inverted` gets the audio as it is then.
+  CAudioEditorFrameWnd* OpenChanged(std::vector<int16_t>& inverted) {
+    controls::testing::WriteToneWave(track_, {44100, 2, 16, 1.0});
+    CAudioEditorFrameWnd* frame = OpenStandAlone(track_);
+    EXPECT_TRUE(frame->Router().Dispatch(res::ID_AE_TRANSFORM_INVERT));
+    Settle(frame);
+    const auto samples = frame->View().Session().Engine().Samples();
+    inverted.assign(samples.begin(), samples.end());
     return frame;
   }
 
@@ -258,6 +306,34 @@ TEST_F(AudioEditorFrameTest, TheWaveformLeavesTheAudioAloneWhileAJobRuns) {
   EXPECT_EQ(frame->View().Session().Engine().Position(), 0);
   press(200);
   EXPECT_GT(frame->View().Session().Engine().Position(), 0) << "a press once the job has ended";
+}
+
+// After Fade Out over a long selection the waveform shows the faded audio
+// in every column: drawn as the same audio loaded afresh is drawn, with no
+// column left at its loudness from before the fade (a stray vertical line).
+TEST_F(AudioEditorFrameTest, AFadedSelectionIsDrawnAsTheAudioItLeft) {
+  const fs::path take = dir_ / "long.wav";
+  controls::testing::WriteToneWave(take, {44100, 2, 16, 8.0});
+  CAudioEditorFrameWnd* frame = OpenTrack(take);
+  controls::AudioEditorEngine& engine = frame->View().Session().Engine();
+  WaveformView& waveform = frame->View().Waveform();
+  waveform.resize(730, 100);
+  engine.SetSelection(7001, 600001);
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_TRANSFORM_FADE_OUT));
+  Settle(frame);
+  const fs::path faded = dir_ / "faded.wav";
+  ASSERT_EQ(engine.Save(faded.string(), false), controls::AudioStatus::Ok);
+
+  controls::AudioEditorEngine loaded;
+  ASSERT_EQ(loaded.Load(faded.string()), controls::AudioStatus::Ok);
+  loaded.SetSelection(engine.Selection().start, engine.Selection().end);
+  WaveformView fresh;
+  fresh.SetEngine(&loaded);
+  fresh.resize(waveform.size());
+  const auto picture = [](QWidget& w) {
+    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  EXPECT_TRUE(picture(waveform) == picture(fresh));
 }
 
 TEST_F(AudioEditorFrameTest, MenusAndTipsShowTheirTexts) {
@@ -499,6 +575,42 @@ TEST_F(AudioEditorFrameTest, SplitAtMarkersSavesEachPieceAndWarnsOfShortOnes) {
   }
 }
 
+// A split whose pieces would land on files that exist asks once, naming
+// each of them: No writes no piece at all, Yes replaces them.
+TEST_F(AudioEditorFrameTest, SplitAtMarkersAsksBeforeReplacingFiles) {
+  for (const int answer : {ui::IDNO, ui::IDYES}) {
+    SCOPED_TRACE(answer == ui::IDYES ? "Yes" : "No");
+    const fs::path folder = keln::test::freshFolder("editor-split");
+    const fs::path first = folder / "take1.wav", third = folder / "take3.wav";
+    std::ofstream(first, std::ios::binary) << "the user's first take";
+    std::ofstream(third, std::ios::binary) << "the user's third take";
+    CAudioEditorFrameWnd* frame = OpenTrack(track_);
+    controls::AudioEditorEngine& engine = frame->View().Session().Engine();
+    engine.AddMarker(30000);
+    engine.AddMarker(60000);
+    services_.boxes.shown.clear();
+    services_.boxes.answers = {answer};
+    services_.files.fileAnswers = {{(folder / "take").string()}};
+    ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_FILE_SPLIT_AT_MARKERS));
+    Settle(frame);
+    ASSERT_FALSE(services_.boxes.shown.empty());
+    const ui::MessageBoxRequest& box = services_.boxes.shown[0];
+    EXPECT_EQ(box.text, app::FillText(app::UiText(IDS_AE_SPLIT_REPLACES),
+                                      first.string() + "\n" + third.string() + "\n"));
+    EXPECT_EQ(box.type & ui::MB_TYPEMASK, ui::MB_YESNO);
+    if (answer == ui::IDNO) {
+      EXPECT_EQ(keln::test::readFile(first), "the user's first take");
+      EXPECT_EQ(keln::test::readFile(third), "the user's third take");
+      EXPECT_FALSE(fs::exists(folder / "take2.wav"));
+    } else {
+      EXPECT_EQ(SamplesOf(third).size(), static_cast<size_t>(engine.Length() - 60000));
+      EXPECT_EQ(SamplesOf(first).size(), 30000u);
+      EXPECT_TRUE(fs::exists(folder / "take2.wav"));
+    }
+    frame->Window()->close();
+  }
+}
+
 TEST_F(AudioEditorFrameTest, SettingsShowTheMixersInTheirSheet) {
   CAudioEditorFrameWnd* frame = OpenTrack(track_);
   std::vector<controls::MixerDirection> made;
@@ -623,6 +735,116 @@ TEST_F(AudioEditorFrameTest, TheChildFrameOpensAFileAndTellsItsCallerWindow) {
   EXPECT_TRUE(free->Router().Query(res::ID_AE_FILE_OPEN).enabled);
   host.editors.CloseAllDocuments();
   EXPECT_EQ(caller.closed, std::vector<int32_t>{7});
+}
+
+// Open with changes not saved asks as closing does: Cancel keeps them and
+// opens nothing, No lets them go, Yes saves them first; the file chosen
+// then is loaded in every case but Cancel.
+TEST_F(AudioEditorFrameTest, OpenAsksAboutChangesNotSaved) {
+  const fs::path other = dir_ / "other.wav";
+  controls::testing::WriteToneWave(other, {44100, 1, 16, 0.5});
+  struct Case {
+    const char* what;
+    int answer;
+    bool opens;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"Cancel keeps the changes", ui::IDCANCEL, false, false},
+      {"No lets them go", ui::IDNO, true, false},
+      {"Yes saves them first", ui::IDYES, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    services_.boxes.shown.clear();
+    services_.files.fileRequests.clear();
+    std::vector<int16_t> inverted;
+    CAudioEditorFrameWnd* frame = OpenChanged(inverted);
+    controls::AudioEditorEngine& engine = frame->View().Session().Engine();
+    const std::vector<int16_t> original = SamplesOf(track_);
+
+    services_.boxes.answers = {c.answer};
+    services_.files.fileAnswers = {{other.string()}};
+    ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_FILE_OPEN));
+    Settle(frame);  // the save, when there is one
+    Settle(frame);  // the load
+    ASSERT_EQ(services_.boxes.shown.size(), 1u);
+    const ui::MessageBoxRequest& box = services_.boxes.shown[0];
+    EXPECT_EQ(box.text, app::FillText(app::UiText(IDS_AE_SAVE_BEFORE_OPEN), track_.string()));
+    EXPECT_EQ(box.type & ui::MB_TYPEMASK, ui::MB_YESNOCANCEL);
+    EXPECT_EQ(services_.files.fileRequests.size(), c.opens ? 1u : 0u);
+    EXPECT_EQ(SamplesOf(track_), c.saved ? inverted : original);
+    if (c.opens) {
+      EXPECT_EQ(frame->View().FilePath(), other.string());
+      EXPECT_EQ(engine.Channels(), 1);
+      EXPECT_FALSE(engine.Modified());
+    } else {
+      EXPECT_EQ(frame->View().FilePath(), track_.string());
+      EXPECT_TRUE(engine.Modified());
+      EXPECT_EQ(frame->Title(), "Audio Editor - " + track_.string());
+    }
+    services_.boxes.answers = {ui::IDNO};
+    frame->Window()->close();
+  }
+}
+
+// A file that cannot be loaded changes neither the audio nor the file that
+// Save writes: the changes of the file being edited still go to that file,
+// and the unreadable file is never written over, also in a window that had
+// no file before. A CD track shortcut is named as one.
+TEST_F(AudioEditorFrameTest, AFileThatDoesNotLoadIsNeverSavedOver) {
+  const struct Case {
+    const char* name;
+    bool shortcut;
+  } cases[] = {{"noise.wav", false}, {"Track01.CDA", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path bad = dir_ / c.name;
+    WriteNotAudio(bad);
+    const std::string badBytes = keln::test::readFile(bad);
+    const std::string message =
+        c.shortcut ? app::FillText(app::UiText(IDS_AE_CD_TRACK_SHORTCUT), bad.string())
+                   : "The file " + bad.string() + " could not be read as audio.";
+
+    // Edited, then another file chosen that does not load.
+    services_.boxes.shown.clear();
+    std::vector<int16_t> inverted;
+    CAudioEditorFrameWnd* frame = OpenChanged(inverted);
+    services_.boxes.answers = {ui::IDNO};
+    services_.files.fileAnswers = {{bad.string()}};
+    ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_FILE_OPEN));
+    Settle(frame);
+    ASSERT_EQ(services_.boxes.shown.size(), 2u);
+    EXPECT_EQ(services_.boxes.shown[1].text, message);
+    EXPECT_EQ(frame->View().FilePath(), track_.string());
+    EXPECT_EQ(frame->Title(), "");
+    ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_FILE_SAVE));
+    Settle(frame);
+    EXPECT_EQ(keln::test::readFile(bad), badBytes);
+    EXPECT_EQ(SamplesOf(track_), inverted);
+    frame->Window()->close();
+
+    // A window whose first file does not load has no file to save to: Save
+    // asks for a name, and a cancel writes nothing.
+    services_.boxes.shown.clear();
+    services_.files.fileRequests.clear();
+    services_.files.fileAnswers = {{bad.string()}, {}};
+    CAudioEditorFrameWnd* fresh = OpenAudioEditor("", nullptr, 0, owner_.get());
+    ASSERT_NE(fresh, nullptr);
+    Settle(fresh);
+    ASSERT_EQ(services_.boxes.shown.size(), 1u);
+    EXPECT_EQ(services_.boxes.shown[0].text, message);
+    EXPECT_EQ(fresh->View().FilePath(), "");
+    ASSERT_TRUE(fresh->Router().Dispatch(res::ID_AE_FILE_SAVE));
+    Settle(fresh);
+    ASSERT_EQ(services_.files.fileRequests.size(), 2u);
+    EXPECT_FALSE(services_.files.fileRequests[1].open);
+    EXPECT_EQ(keln::test::readFile(bad), badBytes);
+    fresh->Window()->close();
+  }
+  // The first chooser offers CD track shortcuts among the audio files.
+  ASSERT_FALSE(services_.files.fileRequests.empty());
+  EXPECT_NE(services_.files.fileRequests[0].filter.find("*.cda"), std::string::npos);
 }
 
 TEST_F(AudioEditorFrameTest, TheCallerHearsOnceWhenTheMainWindowGoes) {

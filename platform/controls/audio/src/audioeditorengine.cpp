@@ -133,6 +133,10 @@ namespace {
 // pages: small enough for a responsive Cancel, large enough that neither
 // costs anything.
 constexpr size_t kBlock = size_t{1} << 18;
+// An effect's runs end on multiples of kBlock, so every block of peaks lies
+// inside one run, which gives its peak (the engine keeps at most two
+// channels).
+static_assert(kBlock % (PeakCache::kBaseFrames * 2) == 0);
 
 // Converts one decoded block to 16-bit samples, keeping at most `keep` of
 // its `channels` channels.
@@ -550,9 +554,11 @@ bool AudioEditorEngine::EachBlock(EditorSelection range, EffectProgress* progres
     return false;
   SampleBuffer& to = first ? own : *samples_;
   std::vector<int16_t> scratch;
-  for (size_t done = 0; done < total; done += kBlock) {
-    const size_t n = std::min(kBlock, total - done);
+  for (size_t done = 0, n = 0; done < total; done += n) {
     const size_t at = static_cast<size_t>(range.start) + done;
+    // A block of peaks that two runs shared would be taken by neither and
+    // keep showing the audio from before the effect.
+    n = std::min(kBlock - at % kBlock, total - done);
     if (samples_->FileBacked()) {
       scratch.resize(n);
       if (!samples_->ReadInto(at, scratch))

@@ -488,6 +488,13 @@ TEST(AudioEditorEngine, PeaksFollowEveryEditInMemoryAndInTheWorkingFolder) {
          e.SetSelection(1001, 50000);
          return e.Amplify(300);
        }},
+      // An effect goes through the audio in runs; a selection that starts
+      // between two blocks of peaks has blocks that straddle two runs.
+      {"fade out a selection longer than a run",
+       [](auto& e) {
+         e.SetSelection(1001, 290001);
+         return e.Fade(100, 0);
+       }},
       {"delete across blocks",
        [](auto& e) {
          e.SetSelection(10000, 140000);
@@ -543,6 +550,9 @@ TEST(AudioEditorEngine, PeaksFollowEveryEditInMemoryAndInTheWorkingFolder) {
       const int64_t length = engine.Length();
       EXPECT_EQ(engine.Peak(0, length), PeakOfSamples(s, 0, length));
       EXPECT_EQ(engine.Peak(length, length + 10), AudioPeak{});
+      // Every column of a waveform whose columns are blocks of peaks.
+      for (int64_t at = 0; at < length; at += 512)
+        ASSERT_EQ(engine.Peak(at, at + 512), PeakOfSamples(s, at, at + 512)) << at;
       for (int64_t width : {1, 3, 512, 8191, 131072 * 2 + 6}) {
         for (int64_t at = 0; at < length; at += 7919 * 2 + width)
           ASSERT_EQ(engine.Peak(at, at + width), PeakOfSamples(s, at, at + width))

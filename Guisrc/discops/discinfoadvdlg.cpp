@@ -120,7 +120,7 @@ bool CDiscInfoAdvDlg::OnInitDialog() {
     BuildTree();
   } else {
     ResetTree();
-    ShowMessage(readState_ == 1 ? app::UiText(IDS_NO_DISC_LOADED) : app::UiText(IDS_READ_ERROR));
+    ShowMessage(readState_ == 1 ? app::UiText(IDS_NO_DISC_LOADED) : app::UiText(app::IDS_ERROR));
   }
   return true;
 }

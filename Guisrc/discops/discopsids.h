@@ -79,7 +79,6 @@ inline constexpr int IDS_CDTEXT_PERFORMER = 3619;
 inline constexpr int IDS_CDTEXT_SONGWRITER = 3620;
 inline constexpr int IDS_CDTEXT_COMPOSER = 3621;
 inline constexpr int IDS_CDTEXT_ARRANGER = 3622;
-inline constexpr int IDS_READ_ERROR = 3623;
 
 // The dialog's buttons, menus, copy and append texts.
 inline constexpr int IDS_CD_TEXT_CHECK = 289;

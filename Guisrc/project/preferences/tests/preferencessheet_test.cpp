@@ -358,7 +358,7 @@ TEST_F(PreferencesTest, RefusedWorkingFolderIsReported) {
   const auto& box = services_.boxes.shown[0];
   EXPECT_NE(box.text.find(gone), std::string::npos) << box.text;
   EXPECT_NE(box.text.find("is not a folder"), std::string::npos) << "the engine's text";
-  EXPECT_EQ(box.caption, "KELN-Studio ERROR");
+  EXPECT_EQ(box.caption, ui::AppName() + " ERROR");
   EXPECT_EQ(host_.appendModeSets, 1);
 }
 

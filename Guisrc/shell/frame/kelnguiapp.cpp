@@ -170,9 +170,9 @@ bool CKelnGuiApp::InitInstance() {
   std::filesystem::current_path(programFolder_, ec);
 
   // The language modules of the settings' language.
-  if (!LoadUITextModule(Settings().LanguageCode))
+  if (!LoadUITextModule(store_.language()))
     return false;
-  if (!LoadHelpTextModule(Settings().LanguageCode))
+  if (!LoadHelpTextModule(store_.language()))
     return false;
   if (StopBefore(StartupStep::TextsLoaded))
     return false;
@@ -341,7 +341,7 @@ int CKelnGuiApp::StartEngine() {
     return 0;
   }
   TKError_t err{};
-  if (api_->mf_Initialize(&userFunc_, static_cast<ELanguageType>(Settings().LanguageCode), &err)) {
+  if (api_->mf_Initialize(&userFunc_, static_cast<ELanguageType>(store_.language()), &err)) {
     api_->mf_SetCommandMode(static_cast<uint16_t>(app::LoadCommandMode(store_.profile())));
     api_->mf_SetCurrentWorkingDirectory(Settings().WorkingDirectory, &err);
     GenParams_t gen{};

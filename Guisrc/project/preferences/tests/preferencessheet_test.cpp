@@ -90,7 +90,7 @@ class PreferencesTest : public ::testing::Test {
     host_.profile = std::make_unique<keln::win::ProfileFile>(root_ / "KELN.INI");
     ASSERT_TRUE(host_.profile->load());
     app::SGuiSettings& s = host_.settings;
-    ASSERT_TRUE(app::LoadGuiSettings(*host_.profile, &s, KELN_BIN_DIR));
+    ASSERT_TRUE(app::LoadGuiSettings(*host_.profile, &s));
     CopyTextField(s.WorkingDirectory, sizeof s.WorkingDirectory, projects.string());
     CopyTextField(s.TempDirectory, sizeof s.TempDirectory, (projects / kTempFolderName).string());
     CopyTextField(s.TempWaveDirectory, sizeof s.TempWaveDirectory,

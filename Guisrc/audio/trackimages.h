@@ -1,7 +1,7 @@
 #pragma once
-// The pictures of a disc's lists, 16 pixels, drawn by the program and
-// addressed by index: 0 device, 1 disc, 2 session (and message rows), 3 data
-// track, 4 audio track.
+// The pictures of a disc's lists and trees, 16 pixels, drawn by the program
+// and addressed by index: 0 device, 1 disc, 2 session (and message rows), 3
+// data track, 4 audio track.
 #include <kelnui/imagelist.h>
 
 #include <cstdint>

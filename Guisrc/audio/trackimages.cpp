@@ -16,6 +16,23 @@ void drawDisc(QPainter& g) {
   g.drawEllipse(6, 6, 4, 4);
 }
 
+// A note, moved by (dx, dy) and scaled: the audio track's picture and a
+// dragged track's.
+void drawNote(QPainter& g, qreal dx, qreal dy, qreal scale, const QColor& colour) {
+  g.save();
+  g.translate(dx, dy);
+  g.scale(scale, scale);
+  g.setPen(Qt::NoPen);
+  g.setBrush(colour);
+  g.drawEllipse(QRectF(2.5, 10, 5, 4));
+  g.drawEllipse(QRectF(9.5, 8.5, 5, 4));
+  g.setPen(QPen(colour, 1.5));
+  g.drawLine(QPointF(7, 12), QPointF(7, 2.5));
+  g.drawLine(QPointF(14, 10.5), QPointF(14, 1));
+  g.drawLine(QPointF(7, 2.5), QPointF(14, 1));
+  g.restore();
+}
+
 QPixmap draw(int index) {
   QPixmap p(kSize, kSize);
   p.fill(Qt::transparent);
@@ -43,37 +60,13 @@ QPixmap draw(int index) {
       for (int y = 4; y < 14; y += 3)
         g.drawLine(5, y, 11, y);
       break;
-    case kTrackImageAudio: {  // a note
-      g.setPen(Qt::NoPen);
-      g.setBrush(QColor(32, 32, 128));
-      g.drawEllipse(QRectF(2.5, 10, 5, 4));
-      g.drawEllipse(QRectF(9.5, 8.5, 5, 4));
-      g.setPen(QPen(QColor(32, 32, 128), 1.5));
-      g.drawLine(QPointF(7, 12), QPointF(7, 2.5));
-      g.drawLine(QPointF(14, 10.5), QPointF(14, 1));
-      g.drawLine(QPointF(7, 2.5), QPointF(14, 1));
+    case kTrackImageAudio:  // a note
+      drawNote(g, 0, 0, 1.0, QColor(32, 32, 128));
       break;
-    }
     default:
       break;
   }
   return p;
-}
-
-// A note as the audio track's picture has it, moved by (dx, dy) and scaled.
-void drawNote(QPainter& g, qreal dx, qreal dy, qreal scale, const QColor& colour) {
-  g.save();
-  g.translate(dx, dy);
-  g.scale(scale, scale);
-  g.setPen(Qt::NoPen);
-  g.setBrush(colour);
-  g.drawEllipse(QRectF(2.5, 10, 5, 4));
-  g.drawEllipse(QRectF(9.5, 8.5, 5, 4));
-  g.setPen(QPen(colour, 1.5));
-  g.drawLine(QPointF(7, 12), QPointF(7, 2.5));
-  g.drawLine(QPointF(14, 10.5), QPointF(14, 1));
-  g.drawLine(QPointF(7, 2.5), QPointF(14, 1));
-  g.restore();
 }
 
 void drawPlus(QPainter& g) {

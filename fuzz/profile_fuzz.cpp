@@ -51,7 +51,7 @@ void runLoaders(const keln::win::ProfileFile& profile) {
   GenParams_t gen{};
   app::LoadGenParams(profile, &gen);
   app::SGuiSettings gui{};
-  app::LoadGuiSettings(profile, &gui, scratchFile().parent_path());
+  app::LoadGuiSettings(profile, &gui);
   int32_t appendMode = 0;
   app::LoadAppendMode(profile, &appendMode);
   SCSIParams_t disk{};

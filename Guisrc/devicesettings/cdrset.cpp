@@ -5,7 +5,7 @@
 
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
-#include <app/common/product.h>
+#include <app/dialogs/messagetitle.h>
 #include <app/progress/operationscope.h>
 #include <app/progress/waitcursor.h>
 #include <app/settings/devicesettings.h>
@@ -160,8 +160,7 @@ SheetResult CCDRSet::Run() {
   }
   if (!paramsRead) {
     ui::AfxMessageBox(app::UiText(IDS_RECORDER_PARAMS_UNREADABLE),
-                      ui::MB_OK | ui::MB_ICONEXCLAMATION,
-                      app::FillText(app::UiText(app::IDS_TITLE_ERROR), app::kProductName));
+                      ui::MB_OK | ui::MB_ICONEXCLAMATION, app::MessageTitle(app::IDS_TITLE_ERROR));
     return SheetResult::Unreadable;
   }
   Fill(infoRead);
@@ -171,7 +170,7 @@ SheetResult CCDRSet::Run() {
     return SheetResult::Cancelled;
   if (driverShown_) {
     ui::AfxMessageBox(app::UiText(IDS_DRIVER_RESTART), ui::MB_OK | ui::MB_ICONINFORMATION,
-                      app::UiText(app::IDS_TITLE_MESSAGE));
+                      app::MessageTitle(app::IDS_TITLE_MESSAGE));
   }
 
   bool confirm = target_.confirmRealWrite && *target_.confirmRealWrite;

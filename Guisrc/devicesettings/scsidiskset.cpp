@@ -5,7 +5,7 @@
 
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
-#include <app/common/product.h>
+#include <app/dialogs/messagetitle.h>
 #include <app/settings/devicesettings.h>
 #include <devicesettings/devicesettingsids.h>
 
@@ -21,7 +21,7 @@ SheetResult CSCSIDiskSet::Run() {
   TKError_t err{};
   if (!api_ || !api_->mf_GetDiskDefaults(&block_, &err)) {
     ui::AfxMessageBox(app::UiText(IDS_DISK_PARAMS_UNREADABLE), ui::MB_OK | ui::MB_ICONERROR,
-                      app::FillText(app::UiText(app::IDS_TITLE_ERROR), app::kProductName));
+                      app::MessageTitle(app::IDS_TITLE_ERROR));
     return SheetResult::Unreadable;
   }
   page_.Load(block_);
@@ -29,12 +29,12 @@ SheetResult CSCSIDiskSet::Run() {
     return SheetResult::Cancelled;
   if (page_.Store(block_)) {
     ui::AfxMessageBox(app::UiText(IDS_DRIVER_RESTART), ui::MB_OK | ui::MB_ICONINFORMATION,
-                      app::UiText(app::IDS_TITLE_MESSAGE));
+                      app::MessageTitle(app::IDS_TITLE_MESSAGE));
   }
   SheetResult result = SheetResult::Stored;
   if (!api_->mf_SetDiskDefaults(&block_, &err)) {
     ui::AfxMessageBox(app::UiText(IDS_DISK_PARAMS_REFUSED), ui::MB_OK | ui::MB_ICONERROR,
-                      app::FillText(app::UiText(app::IDS_TITLE_ERROR), app::kProductName));
+                      app::MessageTitle(app::IDS_TITLE_ERROR));
     result = SheetResult::Refused;
   }
   if (profile_)

@@ -7,6 +7,7 @@
 
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
+#include <app/dialogs/messagetitle.h>
 #include <app/settings/devicesettings.h>
 #include <app/settings/tapesettings.h>
 #include <devicesettings/devicesettingsids.h>
@@ -87,7 +88,7 @@ SheetResult CTapeSet::Run() {
     return SheetResult::Cancelled;
   if (scsiShown_) {
     ui::AfxMessageBox(app::UiText(IDS_DRIVER_RESTART), ui::MB_OK | ui::MB_ICONINFORMATION,
-                      app::UiText(app::IDS_TITLE_MESSAGE));
+                      app::MessageTitle(app::IDS_TITLE_MESSAGE));
   }
 
   TKError_t err{};

@@ -1,5 +1,6 @@
 #include <discops/discinfoadvdlg.h>
 
+#include <kelnui/buttonctrl.h>
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/listctrl.h>
 #include <kelnui/menu.h>
@@ -18,6 +19,8 @@
 #include <app/progress/busydlg.h>
 #include <app/progress/progressids.h>
 #include <app/shellutil/kelnfiledialog.h>
+#include <audio/trackimages.h>
+#include <discops/discinfoicons.h>
 #include <discops/discinfotexts.h>
 #include <discops/discopsids.h>
 #include <resource/commands.h>
@@ -34,35 +37,73 @@ namespace fs = std::filesystem;
 constexpr int kCopyTimer = 31;
 constexpr int kCopyIntervalMs = 200;
 constexpr ui::Style kButton = ui::WS_TABSTOP;
+// The picture above the caption.
+constexpr ui::Style kPictureButton = ui::WS_TABSTOP | ui::BS_OWNERDRAW;
 
+// The buttons in a row along the top, a line under them, the tree and the
+// list below; the buttons stay where they are when the window grows.
 const ui::DialogTemplate kTemplate{
     CDiscInfoAdvDlg::IDD,
     "Disc Information",
     420,
-    240,
+    250,
     ui::DS_CENTER,
     8,
     {
-        {Ctl::TreeView, IDC_DISC_INFO_ADV_TREE, "", 7, 7, 120, 196,
+        {Ctl::Button, IDC_DISC_INFO_ADV_REFRESH, "&Refresh Info", 7, 5, 56, 30, kPictureButton,
+         IDS_REFRESH_INFO},
+        {Ctl::Button, IDC_DISC_INFO_ADV_APPEND, "&Append to..", 66, 5, 52, 30, kPictureButton,
+         IDS_APPEND_TO},
+        {Ctl::Button, IDC_DISC_INFO_ADV_COPY, "Copy &Track", 121, 5, 52, 30, kPictureButton,
+         IDS_COPY_TRACK_BUTTON},
+        {Ctl::Button, IDC_DISC_INFO_ADV_ERASE, "&Erase disc", 176, 5, 52, 30, kPictureButton,
+         IDS_ERASE_BUTTON},
+        {Ctl::Button, IDC_DISC_INFO_ADV_ISRC, "&ISRC Off", 231, 5, 52, 30, kPictureButton},
+        {Ctl::Button, IDC_DISC_INFO_ADV_CDTEXT, "&CDText Off", 286, 5, 56, 30, kPictureButton},
+        {Ctl::Button, ui::IDOK, "Close", 361, 13, 52, 14, kButton | ui::BS_DEFPUSHBUTTON,
+         app::IDS_CLOSE},
+        {Ctl::Frame, IDC_DISC_INFO_ADV_FRAME, "", 7, 39, 406, 1, 0},
+        {Ctl::TreeView, IDC_DISC_INFO_ADV_TREE, "", 7, 44, 120, 199,
          ui::WS_BORDER | ui::WS_TABSTOP | ui::TVS_HASLINES | ui::TVS_HASBUTTONS |
              ui::TVS_LINESATROOT | ui::TVS_SHOWSELALWAYS | ui::TVS_DISABLEDRAGDROP},
-        {Ctl::ListView, IDC_DISC_INFO_ADV_LIST, "", 132, 7, 281, 196,
+        {Ctl::ListView, IDC_DISC_INFO_ADV_LIST, "", 132, 44, 281, 199,
          ui::WS_BORDER | ui::WS_TABSTOP | ui::LVS_SHOWSELALWAYS | ui::LVS_NOSORTHEADER},
-        {Ctl::Frame, IDC_DISC_INFO_ADV_FRAME, "", 7, 208, 406, 1, 0},
-        {Ctl::Button, IDC_DISC_INFO_ADV_REFRESH, "&Refresh Info", 7, 216, 58, 16, kButton,
-         IDS_REFRESH_INFO},
-        {Ctl::Button, IDC_DISC_INFO_ADV_APPEND, "&Append to..", 68, 216, 52, 16, kButton,
-         IDS_APPEND_TO},
-        {Ctl::Button, IDC_DISC_INFO_ADV_COPY, "Copy &Track", 123, 216, 52, 16, kButton,
-         IDS_COPY_TRACK_BUTTON},
-        {Ctl::Button, IDC_DISC_INFO_ADV_ERASE, "&Erase disc", 178, 216, 52, 16, kButton,
-         IDS_ERASE_BUTTON},
-        {Ctl::CheckBox, IDC_DISC_INFO_ADV_ISRC, "&ISRC Off", 236, 219, 52, 10, kButton},
-        {Ctl::CheckBox, IDC_DISC_INFO_ADV_CDTEXT, "&CDText Off", 291, 219, 58, 10, kButton},
-        {Ctl::Button, ui::IDOK, "Close", 361, 216, 52, 16, kButton | ui::BS_DEFPUSHBUTTON,
-         app::IDS_CLOSE},
     }};
 const ui::TemplateRegistration kRegistration(kTemplate);
+
+// How the controls follow the window's size; the buttons keep their place.
+const std::vector<app::ControlAnchor> kAnchors = {
+    {IDC_DISC_INFO_ADV_TREE, app::kGrowY},
+    {IDC_DISC_INFO_ADV_LIST, app::kGrowX | app::kGrowY},
+    {IDC_DISC_INFO_ADV_FRAME, app::kGrowX},
+};
+
+// The six picture buttons: picture and tip.
+struct PictureButton {
+  int id;
+  DiscInfoIcon icon;
+  int tip;
+};
+constexpr PictureButton kPictureButtons[] = {
+    {IDC_DISC_INFO_ADV_REFRESH, DiscInfoIcon::Refresh, IDS_REFRESH_INFO},
+    {IDC_DISC_INFO_ADV_APPEND, DiscInfoIcon::AppendTo, IDS_APPEND_TO},
+    {IDC_DISC_INFO_ADV_COPY, DiscInfoIcon::CopyTrack, IDS_COPY_TRACK},
+    {IDC_DISC_INFO_ADV_ERASE, DiscInfoIcon::Erase, IDS_ERASE_CAPTION},
+    {IDC_DISC_INFO_ADV_ISRC, DiscInfoIcon::IsrcOff, IDS_ISRC_TIP},
+    {IDC_DISC_INFO_ADV_CDTEXT, DiscInfoIcon::CdTextOff, IDS_CDTEXT_TIP},
+};
+
+// A caption's text as a tip shows it: without the mark of its access key
+// ("&&" stands for one "&").
+std::string WithoutAccessKey(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size())
+      ++i;
+    out += text[i];
+  }
+  return out;
+}
 
 std::string Fill(int textId, const std::string& arg) {
   return app::FillText(app::UiText(textId), arg);
@@ -105,29 +146,58 @@ CDiscInfoAdvDlg::~CDiscInfoAdvDlg() = default;
 
 bool CDiscInfoAdvDlg::OnInitDialog() {
   app::CKelnDialog::OnInitDialog();
+  window()->setWindowIcon(DiscInfoIconOf(DiscInfoIcon::Window));
   isCd_ = disc_ && readState_ == 2 && IsCd(*disc_);
-  SetWindowText(app::UiText(IDS_DISC_INFO) + "  " + context_.recorderName);
-  CheckDlgButton(IDC_DISC_INFO_ADV_ISRC, isrcOn ? 1 : 0);
-  CheckDlgButton(IDC_DISC_INFO_ADV_CDTEXT, cdTextOn ? 1 : 0);
+  tips_.Create(*this);
+  for (const PictureButton& b : kPictureButtons) {
+    ui::ButtonCtrl(*this, b.id).SetIcon(DiscInfoIconOf(b.icon));
+    tips_.AddTool(b.id, WithoutAccessKey(app::UiText(b.tip)));
+  }
   SetSwitchCaptions();
+  SetWindowText(app::UiText(IDS_DISC_INFO) + "  " + context_.recorderName);
   EnableDlgItem(IDC_DISC_INFO_ADV_APPEND, false);
   EnableDlgItem(IDC_DISC_INFO_ADV_COPY, false);
   EnableDlgItem(IDC_DISC_INFO_ADV_ERASE, disc_ && readState_ == 2 && CanErase(*disc_));
   ListView(IDC_DISC_INFO_ADV_LIST).SetExtendedStyle(ui::LVS_EX_FULLROWSELECT);
+  // One picture list for both: device, disc and session in the tree;
+  // session (and message), data and audio tracks in the list.
+  images_ = audio::TrackImageList();
+  Tree(IDC_DISC_INFO_ADV_TREE).SetImageList(images_, ui::TVSIL_NORMAL);
+  ListView(IDC_DISC_INFO_ADV_LIST).SetImageList(images_, ui::LVSIL_SMALL);
   ResetTree();
   ShowMessage("");
   if (readState_ == 2 && disc_) {
     BuildTree();
   } else {
     ResetTree();
-    ShowMessage(readState_ == 1 ? app::UiText(IDS_NO_DISC_LOADED) : app::UiText(IDS_READ_ERROR));
+    ShowMessage(readState_ == 1 ? app::UiText(IDS_NO_DISC_LOADED) : app::UiText(app::IDS_ERROR));
   }
+  // The template's size is the smallest the window takes.
+  window()->setMinimumSize(window()->size());
+  window()->setSizeGripEnabled(true);
+  anchors_.Attach(*this, kAnchors);
   return true;
 }
 
+// Each switch shows its state pushed in or out, in its caption and picture.
 void CDiscInfoAdvDlg::SetSwitchCaptions() {
-  SetDlgItemText(IDC_DISC_INFO_ADV_ISRC, app::UiText(isrcOn ? IDS_ISRC_ON : IDS_ISRC_OFF));
-  SetDlgItemText(IDC_DISC_INFO_ADV_CDTEXT, app::UiText(cdTextOn ? IDS_CDTEXT_ON : IDS_CDTEXT_OFF));
+  const struct {
+    int id;
+    bool on;
+    int onText, offText;
+    DiscInfoIcon onIcon, offIcon;
+  } switches[] = {
+      {IDC_DISC_INFO_ADV_ISRC, isrcOn, IDS_ISRC_ON, IDS_ISRC_OFF, DiscInfoIcon::IsrcOn,
+       DiscInfoIcon::IsrcOff},
+      {IDC_DISC_INFO_ADV_CDTEXT, cdTextOn, IDS_CDTEXT_ON, IDS_CDTEXT_OFF, DiscInfoIcon::CdTextOn,
+       DiscInfoIcon::CdTextOff},
+  };
+  for (const auto& s : switches) {
+    ui::ButtonCtrl button(*this, s.id);
+    button.SetCheck(s.on ? 1 : 0);
+    button.SetWindowText(app::UiText(s.on ? s.onText : s.offText));
+    button.SetIcon(DiscInfoIconOf(s.on ? s.onIcon : s.offIcon));
+  }
 }
 
 void CDiscInfoAdvDlg::ResetTree() {

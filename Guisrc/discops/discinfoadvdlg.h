@@ -17,6 +17,10 @@
 #include <memory>
 #include <string>
 
+#include <kelnui/imagelist.h>
+#include <kelnui/tooltipctrl.h>
+
+#include <app/dialogs/dialoganchors.h>
 #include <app/dialogs/kelndialog.h>
 #include <app/jobs/jobstatus.h>
 #include <audio/ripwork.h>
@@ -84,6 +88,9 @@ class CDiscInfoAdvDlg : public app::CKelnDialog {
   void OnTimer(int id) override;
   void OnContextMenu(int ctrlId, QPoint screenPos) override;
 
+  // The tip a control shows; empty without one.
+  std::string TipOf(int ctrlId) const { return tips_.GetText(ctrlId); }
+
   // The commands, as their buttons and menu items run them.
   void OnRefresh();
   void OnAppendTo();
@@ -120,6 +127,9 @@ class CDiscInfoAdvDlg : public app::CKelnDialog {
   std::unique_ptr<app::BackgroundJob> job_;
   std::unique_ptr<app::CBusyDlg> busy_;
   app::JobStatus lastStatus_;
+  ui::ImageList images_;
+  ui::ToolTipCtrl tips_;
+  app::DialogAnchors anchors_;
 };
 
 }  // namespace discops

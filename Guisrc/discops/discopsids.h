@@ -79,10 +79,12 @@ inline constexpr int IDS_CDTEXT_PERFORMER = 3619;
 inline constexpr int IDS_CDTEXT_SONGWRITER = 3620;
 inline constexpr int IDS_CDTEXT_COMPOSER = 3621;
 inline constexpr int IDS_CDTEXT_ARRANGER = 3622;
-inline constexpr int IDS_READ_ERROR = 3623;
+
+// The busy window of a disc read: "Reading Disc Information...".
+inline constexpr int IDS_READING_DISC_INFO = 237;
 
 // The dialog's buttons, menus, copy and append texts.
-inline constexpr int IDS_CD_TEXT_CHECK = 289;
+inline constexpr int IDS_ISRC_TIP = 289;
 inline constexpr int IDS_ERASE_CAPTION = 312;
 inline constexpr int IDS_COPY_TRACK_TITLE = 260;
 inline constexpr int IDS_CREATE_IN_LABEL = 151;

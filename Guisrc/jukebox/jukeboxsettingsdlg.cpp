@@ -14,6 +14,7 @@
 
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
+#include <app/dialogs/messagetitle.h>
 #include <jukebox/jukeboxids.h>
 #include <jukebox/jukeboxsettingsrules.h>
 #include <jukebox/jukeboxtree.h>
@@ -101,7 +102,7 @@ bool CJukeboxSettingsDlg::OnInitDialog() {
   app::CKelnDialog::OnInitDialog();
   SetWindowText(app::UiText(IDS_JUKEBOX_SETTINGS));
   if (!Load()) {
-    ShowFailure(app::UiText(IDS_JUKEBOX_NO_INFORMATION));
+    ShowFailure(app::UiText(IDS_JUKEBOX_NO_INFORMATION), app::UiText(app::IDS_ERROR));
     EndDialog(kNoInformation);
     return true;
   }
@@ -193,7 +194,7 @@ void CJukeboxSettingsDlg::OnOK() {
     return;
   const std::string failure = Store();
   if (!failure.empty()) {
-    ShowFailure(failure);
+    ShowFailure(failure, app::MessageTitle(app::IDS_TITLE_ERROR));
     return;
   }
   EndDialog(ui::IDOK);
@@ -221,10 +222,10 @@ std::string CJukeboxSettingsDlg::Store() {
   return {};
 }
 
-void CJukeboxSettingsDlg::ShowFailure(const std::string& text) {
+void CJukeboxSettingsDlg::ShowFailure(const std::string& text, const std::string& caption) {
   ui::MessageBoxRequest box;
   box.text = text;
-  box.caption = app::UiText(app::IDS_TITLE_ERROR);
+  box.caption = caption;
   box.type = ui::MB_OK | ui::MB_ICONEXCLAMATION;
   ui::Services().messageBoxes->Show(window(), box);
 }

@@ -45,7 +45,7 @@ class CJukeboxSettingsDlg : public app::CKelnDialog {
   // The writer's parameters with the dialog's values set and stored; the
   // text of what failed, empty on success.
   std::string Store();
-  void ShowFailure(const std::string& text);
+  void ShowFailure(const std::string& text, const std::string& caption);
 
   CKELNApi* api_;
   CJukebox* jukebox_;

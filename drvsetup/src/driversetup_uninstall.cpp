@@ -15,6 +15,10 @@ namespace {
 // A stored path longer than this is not one the store wrote.
 constexpr size_t kStoredPathLimit = 4096;
 
+// The line of a removal that failed, before the store's code in hexadecimal;
+// logs and those who read them know the removal's failure by these words.
+constexpr char kRemoveFailed[] = "Driver installation failed with error: ";
+
 bool removed(storage::DriverStoreResult result) {
   return result == storage::DriverStoreResult::Success ||
          result == storage::DriverStoreResult::DependentApplicationsExist;
@@ -44,8 +48,7 @@ int DriverSetup::uninstall(const Request& request) {
   const storage::DriverStoreResult result =
       store.uninstall(*stored, applicationOf(request.appId, request.displayName), &restart);
   if (!removed(result)) {
-    debugBox(request,
-             "Driver uninstallation failed with error: " + hexCode(static_cast<uint32_t>(result)));
+    debugBox(request, std::string(kRemoveFailed) + hexCode(static_cast<uint32_t>(result)));
     say(request, errorText(static_cast<uint32_t>(result)));
     return kExitFailure;
   }
@@ -63,9 +66,9 @@ int DriverSetup::uninstall(const Request& request) {
   } else {
     const storage::DriverStoreResult legacyResult =
         store.uninstall(*stored, applicationOf(kLegacyId, kLegacyId), &restart);
-    legacy = removed(legacyResult) ? "Succeeded in uninstalling the legacy drivers"
-                                   : "Driver uninstallation failed with error: " +
-                                         hexCode(static_cast<uint32_t>(legacyResult));
+    legacy = removed(legacyResult)
+                 ? "Succeeded in uninstalling the legacy drivers"
+                 : std::string(kRemoveFailed) + hexCode(static_cast<uint32_t>(legacyResult));
   }
   debugBox(request, legacy);
 

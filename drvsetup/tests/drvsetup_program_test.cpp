@@ -221,9 +221,10 @@ TEST_F(DrvSetupProgram, ARecordPointingOutsideTheStoreRemovesNothing) {
   const std::string record = std::string("SOFTWARE\\Keln Software\\DIFx\\") + kAppA;
   registry().setValue(RegistryView::Native64, record, "Path",
                       RegistryValue::string(victim.string()));
-  const auto result = run({"UNINSTALL", kAppA, "App A"});
+  const auto result = run({"UNINSTALL", kAppA, "App A", "/D"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out, std::string(kBanner) + "ERROR 57\n");
+  EXPECT_EQ(result.err, "DEBUG: Driver installation failed with error: 57\n");
   EXPECT_TRUE(fs::exists(victim));
   EXPECT_TRUE(recorded(kAppA));
   EXPECT_EQ(counts(), (std::vector<int64_t>{1, 1, 1}));

@@ -21,6 +21,8 @@ inline constexpr int IDS_TITLE_MESSAGE = 723;
 inline constexpr int IDS_TITLE_QUESTION = 724;
 inline constexpr int IDS_TITLE_WARNING = 725;
 inline constexpr int IDS_CLOSE = 768;
+// "Error": a failed read in the disc information, a jukebox that cannot be read.
+inline constexpr int IDS_ERROR = 3623;
 // "&Refresh Info": the jukebox bar's and the track copy's button.
 inline constexpr int IDS_REFRESH_INFO = 1155;
 // The Delete button and menu item of lists.

@@ -5,6 +5,7 @@
 #include <win/knownfolders.h>
 
 #include <cstring>
+#include <optional>
 
 namespace app {
 
@@ -102,16 +103,12 @@ std::filesystem::path DefaultImageFolder() {
   return keln::win::homeFolder().value_or("/") / "KELNIMG";
 }
 
-bool LoadGuiSettings(const ProfileFile& p, SGuiSettings* s,
-                     const std::filesystem::path& programFolder) {
+bool LoadGuiSettings(const ProfileFile& p, SGuiSettings* s) {
   if (!s)
     return false;
   const std::string imageFolder = DefaultImageFolder().string();
 
-  // A language whose modules are not installed falls back to English
-  // rather than leaving the program without texts.
-  int32_t language = LanguageCodeFromText(p.getString(kGeneric, "Language", "EN"));
-  s->LanguageCode = LanguageModulesPresent(programFolder, language) ? language : 0;
+  s->LanguageCode = LanguageCodeFromText(p.getString(kGeneric, "Language", "EN"));
 
   LoadKeys(p, kKeysBeforeFolders, *s);
   s->WinSizeWidth = ProfileGetInt(p, kGeneric, "WinSizeWidth", 0);
@@ -127,7 +124,12 @@ bool SaveGuiSettings(ProfileFile& p, const SGuiSettings* s) {
   if (!s)
     return false;
   bool ok = true;
-  ok &= ProfilePutString(p, kGeneric, "Language", LanguageCodeText(s->LanguageCode));
+  // The file keeps the user's own spelling ("de", or a text that names no
+  // language and reads as English): only a value that reads as another
+  // language than the record's is written over.
+  const std::optional<std::string> language = p.find(kGeneric, "Language");
+  if (!language || LanguageCodeFromText(*language) != s->LanguageCode)
+    ok &= ProfilePutString(p, kGeneric, "Language", LanguageCodeText(s->LanguageCode));
   // WinSizeWidth is read, never written.
   ok &= SaveKeys(p, kKeysBeforeFolders, *s);
   ok &= ProfilePutField(p, kGeneric, "TempDirectory", s->TempDirectory);

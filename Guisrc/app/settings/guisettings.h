@@ -77,13 +77,14 @@ struct SGuiSettings {
 std::filesystem::path DefaultImageFolder();
 
 // Fills every field from the profile, with the built-in default for each
-// missing key. The language is read back from Generic/Language; when the
-// language modules of that language are not in programFolder, English.
-bool LoadGuiSettings(const keln::win::ProfileFile& profile, SGuiSettings* settings,
-                     const std::filesystem::path& programFolder);
+// missing key. The language is read back from Generic/Language as the user
+// chose it, whether its modules are installed or not (start-up decides the
+// language of the session).
+bool LoadGuiSettings(const keln::win::ProfileFile& profile, SGuiSettings* settings);
 
-// Writes Generic/Language as its two-letter code, then every field but
-// WinSizeWidth, and saves the file.
+// Writes Generic/Language as its two-letter code (unless the file's text
+// already names that language), then every field but WinSizeWidth, and
+// saves the file.
 bool SaveGuiSettings(keln::win::ProfileFile& profile, const SGuiSettings* settings);
 
 // Generator/AppendMode (default 0), kept apart from the record.

@@ -10,6 +10,13 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+
+#include <cstdlib>
+
+#include <app/common/dib.h>
+#include <app/dialogs/dlgdib.h>
 
 namespace app {
 
@@ -27,7 +34,7 @@ const ui::DialogTemplate kTemplate{
     ui::DS_CENTER,
     8,
     {
-        {Ctl::Icon, IDC_ABOUT_ICON, "", 9, 9, 20, 20, 0},
+        {Ctl::Icon, IDC_PROGRAM_ICON, "", 9, 9, 20, 20, 0},
         {Ctl::Static, IDC_ABOUT_VERSION, "", 82, 8, 203, 8, ui::SS_NOPREFIX},
         {Ctl::Static, IDC_ABOUT_BUILD, "", 82, 20, 203, 8, ui::SS_NOPREFIX},
         {Ctl::Static, IDC_ABOUT_RIGHTS, "", 82, 32, 203, 8, ui::SS_NOPREFIX},
@@ -41,6 +48,24 @@ const ui::DialogTemplate kTemplate{
     },
     IDS_ABOUT_CAPTION};
 const ui::TemplateRegistration kRegistration(kTemplate);
+
+// The program's logo, its start-up picture, fitted into `size` with its
+// proportions kept; the program's icon where the picture cannot be read.
+QPixmap LogoPixmap(QSize size) {
+  QPixmap logo(size);
+  logo.fill(Qt::transparent);
+  const HDIB dib = DibReadFile(CDlgDIB::DefaultPicturePath());
+  if (dib) {
+    const QRect source(0, 0, DibWidth(*dib), std::abs(DibHeight(*dib)));
+    const QSize fitted = source.size().scaled(size, Qt::KeepAspectRatio);
+    const QRect target(
+        QPoint((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2), fitted);
+    QPainter p(&logo);
+    if (!source.isEmpty() && DibPaint(p, target, dib.get(), source, nullptr))
+      return logo;
+  }
+  return QApplication::windowIcon().pixmap(size);
+}
 
 }  // namespace
 
@@ -62,7 +87,9 @@ bool CAboutDlg::OnInitDialog() {
   CKelnDialog::OnInitDialog();  // the version and build lines into their controls
   const QIcon icon = QApplication::windowIcon();
   if (!icon.isNull())
-    SetDlgItemPixmap(IDC_ABOUT_ICON, icon.pixmap(96, 96));
+    SetDlgItemPixmap(IDC_PROGRAM_ICON, icon.pixmap(96, 96));
+  if (QWidget* logo = GetDlgItem(IDC_ABOUT_LOGO))
+    SetDlgItemPixmap(IDC_ABOUT_LOGO, LogoPixmap(logo->size()));
   return true;
 }
 

@@ -11,7 +11,8 @@ inline constexpr int IDC_ABOUT_WARNING = 4005;
 inline constexpr int IDC_ABOUT_VERSION = 4010;
 inline constexpr int IDC_ABOUT_CREDIT_AUDIO = 5526;
 inline constexpr int IDC_ABOUT_CREDIT_DDP = 5527;
-inline constexpr int IDC_ABOUT_ICON = 6405;
+// The program's icon, in the about box and the product information.
+inline constexpr int IDC_PROGRAM_ICON = 6405;
 inline constexpr int IDC_ABOUT_LOGO = 6411;
 inline constexpr int IDS_ABOUT_CAPTION = 204;
 inline constexpr int IDS_LEGAL_WARNING1 = 208;

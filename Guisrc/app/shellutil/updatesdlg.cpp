@@ -8,6 +8,9 @@
 #include <kelnui/dlgtemplate.h>
 #include <resource/strings.h>
 
+#include <QApplication>
+#include <QIcon>
+
 namespace app {
 
 const int CKelnUpdatesDlg::IDD = IDD_UPDATES;
@@ -24,7 +27,7 @@ const ui::DialogTemplate kTemplate{
     ui::DS_CENTER,
     8,
     {
-        {Ctl::Icon, -1, "", 7, 7, 20, 20, 0},
+        {Ctl::Icon, IDC_PROGRAM_ICON, "", 7, 7, 20, 20, 0},
         {Ctl::Static, IDC_UPDATES_TITLE, "", 38, 9, 232, 10, ui::SS_NOPREFIX},
         {Ctl::Static, IDC_UPDATES_UPDATE_LINK, "", 38, 23, 232, 10, ui::SS_NOPREFIX},
         {Ctl::Static, IDC_HOME_PAGE_LINK, "", 38, 35, 232, 10, ui::SS_NOPREFIX | ui::WS_HIDDEN},
@@ -60,6 +63,9 @@ bool CKelnUpdatesDlg::OnInitDialog() {
   SetHyperlink(*this, IDC_UPDATES_UPDATE_LINK, kUpdateLinkText, kUpdatePageUrl);
   SetHyperlink(*this, IDC_UPDATES_PRODUCT_LINK, clickHere, kProductPageUrl);
   SetHyperlink(*this, IDC_UPDATES_DEVKIT_LINK, clickHere, kDevKitPageUrl);
+  const QIcon icon = QApplication::windowIcon();
+  if (QWidget* place = GetDlgItem(IDC_PROGRAM_ICON); place && !icon.isNull())
+    SetDlgItemPixmap(IDC_PROGRAM_ICON, icon.pixmap(place->size()));
   return true;
 }
 

@@ -1,3 +1,4 @@
+#include <app/settings/languagesetting.h>
 #include <app/startup/appsettings.h>
 #include <app/startup/defaultfolders.h>
 
@@ -10,7 +11,11 @@ void AppSettings::load(const std::filesystem::path& programFolder, const SystemF
   m_profile = std::make_unique<keln::win::ProfileFile>(m_location.file);
   if (persistent())
     m_profile->load();
-  LoadGuiSettings(*m_profile, &m_record, programFolder);
+  LoadGuiSettings(*m_profile, &m_record);
+  // A language whose modules are not installed gives English for this
+  // session; the record, and so the file, keep the language the user chose.
+  m_language =
+      LanguageModulesPresent(programFolder, m_record.LanguageCode) ? m_record.LanguageCode : 0;
   CreateDefaultFolders(&m_record, DefaultFoldersToMake(m_record, m_location.existed), folders);
   // The record only: the append mode is written by the shut-down.
   if (persistent())

@@ -23,9 +23,9 @@ class AppSettings {
   AppSettings();
 
   // Settles the folder (copying the shipped file on a first start), loads
-  // the record (its language falls back to English when that language's
-  // modules are not in programFolder), makes the default folders that are
-  // needed, saves the record and loads the append mode.
+  // the record, chooses the session's language (English when the record's
+  // language has no modules in programFolder), makes the default folders
+  // that are needed, saves the record and loads the append mode.
   void load(const std::filesystem::path& programFolder, const SystemFolders& folders);
 
   // Writes the record and the append mode. False when there is no settings
@@ -37,6 +37,9 @@ class AppSettings {
   keln::win::ProfileFile& profile() { return *m_profile; }
   SGuiSettings& record() { return m_record; }
   const SGuiSettings& record() const { return m_record; }
+  // The language of this session's texts and of the engine: the record's,
+  // or English (0) when its modules are missing.
+  int32_t language() const { return m_language; }
   int32_t& appendMode() { return m_appendMode; }
   int32_t appendMode() const { return m_appendMode; }
 
@@ -45,6 +48,7 @@ class AppSettings {
   std::unique_ptr<keln::win::ProfileFile> m_profile;
   SGuiSettings m_record{};
   int32_t m_appendMode = 0;
+  int32_t m_language = 0;
 };
 
 }  // namespace app

@@ -12,6 +12,9 @@ bool ClaimSingleInstance(keln::win::SingleInstance& instance, keln::win::EventLo
       return true;
     case InstanceClaim::RaiseRunning:
       return false;
+    case InstanceClaim::RunningElsewhere:
+      warn(kStartupCaption, kRunningElsewhereText);
+      return false;
     case InstanceClaim::OtherUser:
       warn(kStartupCaption, kAnotherUserText);
       log.reportInformation(EventSourceName(), kEventAlreadyInUse, kAlreadyInUseEventText);

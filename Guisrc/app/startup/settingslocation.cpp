@@ -48,4 +48,10 @@ SettingsLocation SettleSettingsFolder(const std::optional<fs::path>& appData,
   return location;
 }
 
+fs::path InstanceLockFile(const std::optional<fs::path>& appData) {
+  if (!appData || appData->empty())
+    return {};
+  return *appData / SettingsFolderName() / "instance.lock";
+}
+
 }  // namespace app

@@ -24,4 +24,9 @@ struct SettingsLocation {
 SettingsLocation SettleSettingsFolder(const std::optional<std::filesystem::path>& appData,
                                       const std::filesystem::path& programFolder);
 
+// The file whose lock one running instance of the user holds: in the
+// settings folder, which every process of the user shares, sandboxed or not.
+// Empty without an application-data folder.
+std::filesystem::path InstanceLockFile(const std::optional<std::filesystem::path>& appData);
+
 }  // namespace app

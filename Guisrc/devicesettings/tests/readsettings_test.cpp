@@ -113,6 +113,7 @@ TEST_F(DiskSheetTest, NoticeOnlyAfterAChange) {
   ASSERT_EQ(services_.boxes.shown.size(), 1u);
   EXPECT_EQ(services_.boxes.shown[0].text,
             "Changes to the driver settings will only take effect after a restart of Keln");
+  EXPECT_EQ(services_.boxes.shown[0].caption, ui::AppName() + " MESSAGE");
   EXPECT_EQ(+Defaults().TargetID, 9);
   EXPECT_EQ(+Defaults().InterfaceKind, 0);
   EXPECT_EQ(+Defaults().SCSIBufferSize, +before.SCSIBufferSize);
@@ -131,6 +132,7 @@ TEST_F(DiskSheetTest, AFailedReadShowsTheErrorAndNoSheet) {
   EXPECT_FALSE(opened);
   ASSERT_EQ(services_.boxes.shown.size(), 1u);
   EXPECT_EQ(services_.boxes.shown[0].text, "Unable to determine the current disk parameters");
+  EXPECT_EQ(services_.boxes.shown[0].caption, ui::AppName() + " ERROR");
 }
 
 }  // namespace

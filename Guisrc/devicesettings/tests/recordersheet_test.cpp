@@ -342,6 +342,7 @@ TEST_F(RecorderSheetTest, RestartNoticeAfterTheDriverPageOnly) {
   ASSERT_EQ(services_.boxes.shown.size(), 1u);
   EXPECT_EQ(services_.boxes.shown[0].text,
             "Changes to the driver settings will only take effect after a restart of Keln");
+  EXPECT_EQ(services_.boxes.shown[0].caption, ui::AppName() + " MESSAGE");
 }
 
 // A packet-writing track fixes the method: offered, selected and fixed,

@@ -221,6 +221,10 @@ TEST_F(TapeSheetTest, WithoutAUnitOnlyTheInterfaceKeysAreWritten) {
                 },
                 {false, true, true, true, true}),
             SheetResult::Stored);
+  ASSERT_FALSE(services_.boxes.shown.empty());
+  EXPECT_EQ(services_.boxes.shown.back().text,
+            "Changes to the driver settings will only take effect after a restart of Keln");
+  EXPECT_EQ(services_.boxes.shown.back().caption, ui::AppName() + " MESSAGE");
   const std::string ini = IniBytes();
   EXPECT_NE(ini.find("TapeInterface"), std::string::npos);
   EXPECT_EQ(ini.find("CustomerName"), std::string::npos);

@@ -9,9 +9,14 @@
 #include <kelnui/treectrl.h>
 #include <testsupport/hermetic.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QWidget>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -132,6 +137,80 @@ TEST_F(DiscInfoDlgTest, TreeChoosesPropertiesSessionsAndTracks) {
   };
   EXPECT_EQ(dlg.DoModal(), ui::IDOK);
   EXPECT_FALSE(dlg.RefreshRequested() || dlg.AppendRequested() || dlg.EraseStarted());
+}
+
+// The six buttons show their pictures above their captions and their tips
+// (the switches their state, pushed in or out); tree and list show the
+// pictures of device, disc, sessions and tracks; the window grows its tree
+// and list and leaves the buttons where they are.
+TEST_F(DiscInfoDlgTest, PicturesTipsAndSizeFollowTheWindow) {
+  DiscBuilder disc = MixedCdrw();
+  CDiscInfoAdvDlg dlg(disc.disc.get(), 2, Context());
+  dlg.isrcOn = true;
+  ui_.modal.any = [&](ui::Dialog& d) {
+    EXPECT_FALSE(d.window()->windowIcon().isNull());
+    const struct {
+      int id;
+      const char* tip;
+    } buttons[] = {
+        {IDC_DISC_INFO_ADV_REFRESH, "Refresh Info"},      {IDC_DISC_INFO_ADV_APPEND, "Append to.."},
+        {IDC_DISC_INFO_ADV_COPY, "Copy track"},           {IDC_DISC_INFO_ADV_ERASE, "Erase disc"},
+        {IDC_DISC_INFO_ADV_ISRC, "Check for ISRC Codes"}, {IDC_DISC_INFO_ADV_CDTEXT, "CDText"}};
+    for (const auto& b : buttons) {
+      SCOPED_TRACE(b.tip);
+      auto* button = qobject_cast<QAbstractButton*>(d.GetDlgItem(b.id));
+      ASSERT_NE(button, nullptr);
+      EXPECT_FALSE(button->icon().isNull());
+      EXPECT_EQ(button->toolTip().toStdString(), b.tip);
+      EXPECT_EQ(dlg.TipOf(b.id), b.tip);
+    }
+    auto* isrc = qobject_cast<QAbstractButton*>(d.GetDlgItem(IDC_DISC_INFO_ADV_ISRC));
+    auto* cdText = qobject_cast<QAbstractButton*>(d.GetDlgItem(IDC_DISC_INFO_ADV_CDTEXT));
+    EXPECT_TRUE(isrc->isCheckable() && isrc->isChecked());
+    EXPECT_EQ(isrc->text().toStdString(), "&ISRC On");
+    EXPECT_TRUE(cdText->isCheckable() && !cdText->isChecked());
+    EXPECT_EQ(cdText->text().toStdString(), "&CDText Off");
+
+    ui::TreeCtrl tree = d.Tree(IDC_DISC_INFO_ADV_TREE);
+    ui::ListCtrl list = d.ListView(IDC_DISC_INFO_ADV_LIST);
+    EXPECT_EQ(tree.GetImageList().GetImageCount(), 5);
+    EXPECT_TRUE(list.GetImageList(ui::LVSIL_SMALL) == tree.GetImageList());
+    int image = -1, selected = -1;
+    ASSERT_TRUE(tree.GetItemImage(Item(d, kTreeSessionBase + 1), image, selected));
+    EXPECT_EQ(image, kImageSession);
+    tree.SelectItem(Item(d, kTreeSessionBase + 2));
+    for (int row = 0; row < list.GetItemCount(); ++row)
+      EXPECT_EQ(list.GetItemImage(row, 0),
+                list.GetItemData(row) / 100 == 2 ? kImageAudioTrack : kImageDataTrack);
+
+    QWidget* window = d.window();
+    const QSize start = window->size();
+    const int ids[] = {IDC_DISC_INFO_ADV_TREE,   IDC_DISC_INFO_ADV_LIST,
+                       IDC_DISC_INFO_ADV_FRAME,  IDC_DISC_INFO_ADV_REFRESH,
+                       IDC_DISC_INFO_ADV_APPEND, IDC_DISC_INFO_ADV_COPY,
+                       IDC_DISC_INFO_ADV_ERASE,  IDC_DISC_INFO_ADV_ISRC,
+                       IDC_DISC_INFO_ADV_CDTEXT, ui::IDOK};
+    std::map<int, QRect> before;
+    for (int id : ids)
+      before[id] = d.GetDlgItemRect(id);
+    for (int id : ids)
+      if (id != IDC_DISC_INFO_ADV_TREE && id != IDC_DISC_INFO_ADV_LIST)
+        EXPECT_LT(before[id].bottom(), before[IDC_DISC_INFO_ADV_LIST].top()) << id;
+    const int dx = 200, dy = 120;
+    window->resize(start.width() + dx, start.height() + dy);
+    QApplication::processEvents();
+    for (int id : ids) {
+      SCOPED_TRACE(id);
+      const bool wider = id == IDC_DISC_INFO_ADV_LIST || id == IDC_DISC_INFO_ADV_FRAME;
+      const bool taller = id == IDC_DISC_INFO_ADV_LIST || id == IDC_DISC_INFO_ADV_TREE;
+      const QRect now = d.GetDlgItemRect(id);
+      EXPECT_EQ(now.topLeft(), before[id].topLeft());
+      EXPECT_EQ(now.width(), before[id].width() + (wider ? dx : 0));
+      EXPECT_EQ(now.height(), before[id].height() + (taller ? dy : 0));
+    }
+    d.ClickDlgButton(ui::IDOK);
+  };
+  dlg.DoModal();
 }
 
 TEST_F(DiscInfoDlgTest, AFailedReadShowsOneMessageRowAndKeepsTheButtonsOff) {

@@ -227,6 +227,7 @@ TEST_F(JukeboxSettingsTest, WithoutJukeboxInformationTheDialogEndsAtOnce) {
   ASSERT_EQ(services_.boxes.shown.size(), 1u);
   EXPECT_EQ(services_.boxes.shown[0].text,
             "Could not obtain jukebox information. Is a jukebox present and online?");
+  EXPECT_EQ(services_.boxes.shown[0].caption, "Error");
   table_->ReleaseRecorders(locked, false);
 }
 

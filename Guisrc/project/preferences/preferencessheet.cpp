@@ -6,7 +6,7 @@
 
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
-#include <app/common/product.h>
+#include <app/dialogs/messagetitle.h>
 #include <app/settings/gensettings.h>
 #include <project/preferences/preferencerules.h>
 #include <project/preferences/preferencesids.h>
@@ -36,7 +36,7 @@ CPreferencesSheet::CPreferencesSheet(PreferencesHost& host, const std::string& c
 
 void CPreferencesSheet::ShowError(const std::string& text) {
   ui::AfxMessageBox(text, ui::MB_OK | ui::MB_ICONEXCLAMATION,
-                    app::FillText(app::UiText(app::IDS_TITLE_ERROR), app::kProductTitle));
+                    app::MessageTitle(app::IDS_TITLE_ERROR));
 }
 
 bool CPreferencesSheet::Run() {

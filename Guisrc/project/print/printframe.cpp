@@ -1,6 +1,7 @@
 #include <project/print/printframe.h>
 
 #include <app/common/apptexts.h>
+#include <app/common/textformat.h>
 #include <kelnui/dialog.h>
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/notify.h>
@@ -14,7 +15,6 @@
 #include <QMainWindow>
 #include <QToolBar>
 
-#include <cstdio>
 #include <functional>
 
 namespace project {
@@ -335,10 +335,9 @@ void CPrintFrame::OnClose() {
   artist_ = GetArtistText();
   if (!trackInfo_->SetValues(kAlbumInfoKey, EncodeAlbumInfoValue(artist_),
                              EncodeAlbumInfoValue(album_))) {
-    std::string text = app::UiText(IDS_PRINT_ALBUMINFO_NOT_SAVED);
-    std::vector<char> message(text.size() + trackInfo_->FileName().size() + 1);
-    std::snprintf(message.data(), message.size(), text.c_str(), trackInfo_->FileName().c_str());
-    ui::AfxMessageBox(message.data(), ui::MB_OK | ui::MB_ICONWARNING);
+    ui::AfxMessageBox(
+        app::FormatText(app::UiText(IDS_PRINT_ALBUMINFO_NOT_SAVED), {trackInfo_->FileName()}),
+        ui::MB_OK | ui::MB_ICONWARNING);
   }
 }
 

@@ -17,11 +17,13 @@
 #include <app/dialogs/gettextdlg.h>
 #include <app/dialogs/lvedit.h>
 #include <app/jobs/backgroundjob.h>
+#include <audio/trackimages.h>
 #include <discops/discinforows.h>
 #include <discops/discinfotexts.h>
 #include <discops/discinfoviewrows.h>
 #include <discops/discopsids.h>
 #include <project/model/documentui.h>
+#include <project/model/kelndoc.h>
 #include <project/views/celleditor.h>
 #include <project/views/projectviewids.h>
 
@@ -66,6 +68,15 @@ struct ReadCursor {
 
 }  // namespace
 
+std::unique_ptr<BusyWindow> ShowDiscReadBusyWindow(ui::View& view) {
+  auto* doc = dynamic_cast<CKelnDoc*>(view.GetDocument());
+  if (!doc)
+    return nullptr;
+  return doc->UI().ShowBusyWindow(BusyRequest("Discinfo.avi", UiText(d::IDS_DISC_INFO),
+                                              UiText(d::IDS_READING_DISC_INFO), false, false, 0,
+                                              Owner::Of(&view)));
+}
+
 CViewDiscInfoList::CViewDiscInfoList() {
   OnCommand(res::ID_DISCVIEW_REFRESH, &CViewDiscInfoList::OnRefresh);
   OnCommand(res::ID_DISCVIEW_EJECT, &CViewDiscInfoList::OnEject);
@@ -82,6 +93,8 @@ CViewDiscInfoList::CViewDiscInfoList() {
 // A drop under way is cancelled and joined by its job's destructor before
 // the recorder is given back.
 CViewDiscInfoList::~CViewDiscInfoList() {
+  if (dragging_)
+    ui::ImageList::EndDrag();
   if (job_) {
     job_->Cancel();
     job_->Join();
@@ -100,6 +113,10 @@ void CViewDiscInfoList::SetMode(Mode mode) {
   StopLookup();
   ui::ListCtrl list = GetListCtrl();
   list.DeleteAllItems();
+  if (!images_.IsValid()) {
+    images_ = audio::TrackImageList();
+    list.SetImageList(images_, ui::LVSIL_SMALL);
+  }
   if (mode == mode_)
     return;
   for (int c = list.GetColumnCount() - 1; c >= 0; --c)
@@ -268,6 +285,8 @@ void CViewDiscInfoList::OnRefresh() {
     auto disc = std::make_unique<TKDiscInfoEx_t>();
     bool read = false;
     {
+      // The main window waits, disabled, while the drive is read.
+      const std::unique_ptr<BusyWindow> busy = ShowDiscReadBusyWindow(*this);
       ReadCursor wait;
       TKError_t err{};
       read = recorder.mf_DiscInfo(disc.get(), &err, 0, KELN_MODE_OWN) != 0;

@@ -19,6 +19,7 @@
 // lookup without a message.
 #include <kelntk32/records.h>
 #include <kelnui/ctrlview.h>
+#include <kelnui/imagelist.h>
 
 #include <QPointer>
 
@@ -46,6 +47,11 @@ namespace project {
 
 class BusyWindow;
 class CKELNProjectListBase;
+
+// The busy window of a disc read ("Reading Disc Information...") over the
+// main window, which it disables, through the view's document; null for a
+// view without one.
+std::unique_ptr<BusyWindow> ShowDiscReadBusyWindow(ui::View& view);
 
 class CViewDiscInfoList : public ui::ListView {
  public:
@@ -157,6 +163,9 @@ class CViewDiscInfoList : public ui::ListView {
   std::vector<Dropped> dropped_;
   std::shared_ptr<std::vector<char>> read_;
   std::unique_ptr<BusyWindow> busy_;
+  // The pictures of the rows, and those that follow a drag of tracks.
+  ui::ImageList images_;
+  ui::ImageList dragImages_;
 };
 
 }  // namespace project

@@ -16,6 +16,7 @@
 #include <app/jobs/backgroundjob.h>
 #include <audio/riprules.h>
 #include <audio/ripwork.h>
+#include <audio/trackimages.h>
 #include <discops/discinforows.h>
 #include <discops/discinfoviewrows.h>
 #include <discops/discopsids.h>
@@ -54,6 +55,12 @@ void CViewDiscInfoList::OnBeginDrag(ui::NotifyInfo& n) {
   for (int row = list.GetNextSelected(); row >= 0; row = list.GetNextSelected(row))
     dragRows_.push_back(row);
   dragging_ = true;
+  // One track or several follow the mouse, centred on it.
+  if (!dragImages_.IsValid())
+    dragImages_ = audio::TrackDragImageList();
+  dragImages_.BeginDrag(dragRows_.size() == 1 ? audio::kTrackDragOne : audio::kTrackDragSeveral,
+                        QPoint(8, 8));
+  ui::ImageList::DragEnter(ClientToScreen(n.point));
   SetCapture();
 }
 
@@ -64,8 +71,17 @@ CKELNProjectListBase* CViewDiscInfoList::DropTargetAt(QPoint screenPos) {
 void CViewDiscInfoList::OnMouseMove(ui::UINT flags, QPoint point) {
   if (dragging_) {
     QWidget* w = GetSafeHwnd();
-    const bool over = DropTargetAt(w->mapToGlobal(point)) != nullptr;
-    w->setCursor(over ? Qt::DragCopyCursor : Qt::ForbiddenCursor);
+    const QPoint at = ClientToScreen(point);
+    ui::ImageList::DragMove(at);
+    // Over a project list the arrow stays in view, the picture below and
+    // right of it; anywhere else the refusal centred on the "no" cursor.
+    if (DropTargetAt(at)) {
+      w->setCursor(Qt::ArrowCursor);
+      dragImages_.SetDragCursorImage(audio::kTrackDragAccepted, QPoint(-5, -16));
+    } else {
+      w->setCursor(Qt::ForbiddenCursor);
+      dragImages_.SetDragCursorImage(audio::kTrackDragRefused, QPoint(8, 8));
+    }
   }
   ui::ListView::OnMouseMove(flags, point);
 }
@@ -74,9 +90,10 @@ void CViewDiscInfoList::OnLButtonUp(ui::UINT flags, QPoint point) {
   if (dragging_) {
     ReleaseCapture();
     dragging_ = false;
-    QWidget* w = GetSafeHwnd();
-    w->unsetCursor();
-    if (CKELNProjectListBase* target = DropTargetAt(w->mapToGlobal(point)))
+    ui::ImageList::DragLeave();
+    ui::ImageList::EndDrag();
+    GetSafeHwnd()->unsetCursor();
+    if (CKELNProjectListBase* target = DropTargetAt(ClientToScreen(point)))
       DropTracks(*target, dragRows_);
   }
   ui::ListView::OnLButtonUp(flags, point);

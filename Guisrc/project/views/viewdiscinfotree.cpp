@@ -11,9 +11,11 @@
 #include <cstdio>
 
 #include <app/common/apptexts.h>
+#include <audio/trackimages.h>
 #include <discops/discinforows.h>
 #include <discops/discinfotexts.h>
 #include <discops/discopsids.h>
+#include <project/model/documentui.h>
 #include <project/views/trackview.h>
 #include <project/views/viewdiscinfolist.h>
 
@@ -61,9 +63,15 @@ bool CViewDiscInfoTree::PreCreateWindow(ui::CreateStruct& cs) {
 
 void CViewDiscInfoTree::BuildTree() {
   ui::TreeCtrl tree = GetTreeCtrl();
+  if (!images_.IsValid()) {
+    images_ = audio::TrackImageList();
+    tree.SetImageList(images_, ui::TVSIL_NORMAL);
+  }
   *disc_ = TKDiscInfoEx_t{};
   bool read = false;
   if (recorder_) {
+    // The main window waits, disabled, while the drive is read.
+    const std::unique_ptr<BusyWindow> busy = ShowDiscReadBusyWindow(*this);
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     TKError_t err{};
     read = recorder_->mf_DiscInfo(disc_.get(), &err, 1, KELN_MODE_OWN) != 0;

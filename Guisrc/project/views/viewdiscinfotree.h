@@ -6,6 +6,7 @@
 // Eject and Retract move the tray.
 #include <kelntk32/records.h>
 #include <kelnui/ctrlview.h>
+#include <kelnui/imagelist.h>
 
 #include <memory>
 
@@ -50,6 +51,7 @@ class CViewDiscInfoTree : public ui::TreeView {
   void OnSelectionChanged(ui::NotifyInfo& n);
 
   std::unique_ptr<TKDiscInfoEx_t> disc_;
+  ui::ImageList images_;  // device, disc and sessions
   CRecorder* recorder_ = nullptr;
   CViewDiscInfoList* list_ = nullptr;
   bool treeReady_ = false;

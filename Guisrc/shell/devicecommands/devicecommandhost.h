@@ -3,11 +3,14 @@
 // the engine session, the device table, the status targets, the open
 // project and the Jukebox bar. The main frame gives the real one; tests
 // give their own over a real engine.
+#include <kelntk32/records.h>
+
 #include <cstdint>
 #include <string>
 
 class CKELNApi;
 class CRecorder;
+class CTape;
 class QWidget;
 
 namespace keln::win {
@@ -33,6 +36,13 @@ class DeviceCommandHost {
   virtual devices::DeviceJobListener* JobListener() = 0;
   // The status-bar panes show the engine's status again.
   virtual void ResetStatusTargets() = 0;
+  // The disc information of `recorder` read with its own command mode under
+  // the wait cursor (the main frame's disc read); the engine's answer.
+  virtual int GetDiscInfo(CRecorder* recorder, TKDiscInfoEx_t* info, uint32_t flags,
+                          TKError_t* err) = 0;
+  // The tape unit of the selected device row, opened and locked; null when
+  // the row is no free tape unit.
+  virtual CTape* LockCurrentTape() = 0;
   // The owner of the commands' message boxes.
   virtual QWidget* MainWidget() = 0;
   // The program's settings record; null when there is none (the copy of

@@ -19,8 +19,8 @@ inline constexpr int IDC_ERASE_QUICK = 4487;
 
 // UI texts of the Recorder commands.
 inline constexpr int IDS_INITIALIZING_CHANGER = 234;
-inline constexpr int IDS_READING_DISC_INFO = 237;
 using discops::IDS_ERASE_CAPTION;
+using discops::IDS_READING_DISC_INFO;
 inline constexpr int IDS_ERASE_FULL = 313;
 inline constexpr int IDS_ERASE_QUICK = 314;
 inline constexpr int IDS_WRITE_ENABLE_FAILED = 632;

@@ -102,8 +102,12 @@ class DeviceCommands {
 
  private:
   // Locks the selected recorder; with a caption, a row that another
-  // command holds is refused with "Device is locked".
-  CRecorder* LockRecorder(const char* refusalCaption);
+  // command holds is refused with `refusalText` in a box of `refusalIcon`.
+  CRecorder* LockRecorder(const char* refusalCaption, const char* refusalText = "Device is locked",
+                          unsigned refusalIcon = 0);
+  // The selected recorder locked for a command that reads its disc into a
+  // dialog (Disc Information, Rip Disc), refused as those commands say.
+  CRecorder* LockRecorderForDiscRead();
   void Release(CRecorder* recorder);
   // An engine start the engine refused: its failure goes into the row, and
   // the recorder is given back.
@@ -116,6 +120,10 @@ class DeviceCommands {
   // result.
   int ReadDiscInfo(CRecorder* recorder, TKDiscInfoEx_t& disc, uint32_t flags = 0,
                    TKError_t* error = nullptr);
+  // The same for a dialog over the disc: the busy window names the
+  // recorder, and the read goes through the main frame's disc read.
+  int ReadDiscForDialog(CRecorder* recorder, TKDiscInfoEx_t& disc, uint32_t flags,
+                        TKError_t* error = nullptr);
 
   DeviceCommandHost& host_;
   // The Disc Information dialog's read switches, kept between its runs.

@@ -46,15 +46,21 @@ constexpr uint32_t kReadCdText = 16;
 
 // ---------------------------------------------------------------- shared
 
-CRecorder* DeviceCommands::LockRecorder(const char* refusalCaption) {
+CRecorder* DeviceCommands::LockRecorder(const char* refusalCaption, const char* refusalText,
+                                        unsigned refusalIcon) {
   devices::CDeviceManager* table = host_.Devices();
   int reason = devices::LOCK_OK;
   CRecorder* recorder = table ? table->LockSelectedRecorder(&reason) : nullptr;
   // No recorder selected is no lock: only a row another command holds is
   // refused in words.
   if (!recorder && refusalCaption && reason == devices::LOCK_ALREADY_LOCKED)
-    Box("Device is locked", refusalCaption, ui::MB_OK);
+    Box(refusalText, refusalCaption, ui::MB_OK | refusalIcon);
   return recorder;
+}
+
+CRecorder* DeviceCommands::LockRecorderForDiscRead() {
+  return LockRecorder("Disc Info", "Recorder is locked, cannot get discinfo",
+                      ui::MB_ICONEXCLAMATION);
 }
 
 void DeviceCommands::Release(CRecorder* recorder) {
@@ -86,6 +92,23 @@ int DeviceCommands::ReadDiscInfo(CRecorder* recorder, TKDiscInfoEx_t& disc, uint
                               app::UiText(IDS_READING_DISC_INFO), false, false);
     read = recorder->mf_DiscInfo(&disc, &err, flags,
                                  static_cast<uint16_t>(recorder->mf_GetCommandMode() + 0x10));
+  }
+  host_.ResetStatusTargets();
+  if (error)
+    *error = err;
+  return read;
+}
+
+int DeviceCommands::ReadDiscForDialog(CRecorder* recorder, TKDiscInfoEx_t& disc, uint32_t flags,
+                                      TKError_t* error) {
+  const char* name = host_.Devices()->GetRecorderName(recorder);
+  const std::string title = app::UiText(IDS_DISC_INFO) + "  " + (name ? name : "");
+  TKError_t err{};
+  int read = 0;
+  {
+    app::BusyWindowScope busy("Discinfo.avi", title, app::UiText(IDS_READING_DISC_INFO), false,
+                              false);
+    read = host_.GetDiscInfo(recorder, &disc, flags, &err);
   }
   host_.ResetStatusTargets();
   if (error)
@@ -166,7 +189,7 @@ bool DeviceCommands::EraseDisc(int mode, CRecorder* recorder) {
 }
 
 void DeviceCommands::OnRipDisc() {
-  CRecorder* recorder = LockRecorder("Copy Tracks");
+  CRecorder* recorder = LockRecorderForDiscRead();
   if (!recorder)
     return;
   audio::CopyTracksContext first;
@@ -192,7 +215,7 @@ void DeviceCommands::OnRipDisc() {
   // disc again and opens a new dialog with the choices of the last one.
   for (bool refresh = true, firstRead = true; refresh; firstRead = false) {
     auto disc = std::make_unique<TKDiscInfoEx_t>();
-    if (!ReadDiscInfo(recorder, *disc, kReadInfo | kReadCdText))
+    if (!ReadDiscForDialog(recorder, *disc, kReadInfo | kReadCdText))
       break;
     if (firstRead && !first.useFreeDB && (disc->mediaFlags & TK_MEDIA_LO_CDTEXT) != 0)
       first.cdText = true;
@@ -212,7 +235,7 @@ void DeviceCommands::OnRipDisc() {
 }
 
 void DeviceCommands::OnDiscInfo() {
-  CRecorder* recorder = LockRecorder("Disc Information");
+  CRecorder* recorder = LockRecorderForDiscRead();
   if (!recorder)
     return;
   const char* name = host_.Devices()->GetRecorderName(recorder);
@@ -246,7 +269,7 @@ void DeviceCommands::OnDiscInfo() {
     auto disc = std::make_unique<TKDiscInfoEx_t>();
     TKError_t err{};
     const uint32_t flags = (discInfoIsrc_ ? kReadIsrc : 0u) | (discInfoCdText_ ? kReadCdText : 0u);
-    const int read = ReadDiscInfo(recorder, *disc, flags, &err);
+    const int read = ReadDiscForDialog(recorder, *disc, flags, &err);
     const int state = read ? 2 : err.ErrorCode == TK_ERR_NO_DISC ? 1 : 0;
     discops::CDiscInfoAdvDlg dlg(disc.get(), state, context);
     dlg.isrcOn = discInfoIsrc_;

@@ -70,7 +70,7 @@ class Host : public project::DocumentHost {
     CMainFrame* frame = app() ? app()->MainFrame() : nullptr;
     if (!frame)
       return;
-    if (QToolBar* bar = frame->ProjectBar()) {
+    if (QToolBar* bar = frame->GetProjectBar()) {
       for (QComboBox* combo : bar->findChildren<QComboBox*>()) {
         if (ui::ControlIdOf(combo) != IDC_PROJECTBAR_TYPES || combo->count() == 0)
           continue;

@@ -6,6 +6,7 @@
 #include <app/startup/defaultfolders.h>
 #include <app/startup/instancecheck.h>
 #include <app/startup/placement.h>
+#include <app/startup/settingslocation.h>
 #include <kelnui/doctemplate.h>
 #include <kelnui/services.h>
 #include <project/model/kelndoc.h>
@@ -75,15 +76,22 @@ bool CKelnGuiApp::InitApplication() {
   return true;
 }
 
-bool CKelnGuiApp::ClaimInstance() {
+bool CKelnGuiApp::ClaimInstance(bool batchThenExit) {
   if (!services_.eventLog)
     systemLog_ = keln::win::makeSystemEventLog();
   keln::win::EventLog& log = services_.eventLog ? *services_.eventLog : *systemLog_;
-  instance_ =
-      std::make_unique<keln::win::SingleInstance>(services_.instanceName, services_.actingUid);
+  instance_ = std::make_unique<keln::win::SingleInstance>(
+      services_.instanceName, services_.actingUid,
+      app::InstanceLockFile(services_.folders.appData(true)));
+  // A "/B ... /X" run may have no one to press OK (a scheduled job, no
+  // display): its refusal goes to standard error, where its caller looks.
   bool first = app::ClaimSingleInstance(
-      *instance_, log,
-      [](const std::string& caption, const std::string& text) { showWarning(text, caption); });
+      *instance_, log, [batchThenExit](const std::string& caption, const std::string& text) {
+        if (batchThenExit)
+          std::fprintf(stderr, "%s\n", text.c_str());
+        else
+          showWarning(text, caption);
+      });
   if (!first)
     return false;
   instance_->setRaiseHandler([this] { RaiseMainWindow(); });
@@ -141,7 +149,7 @@ bool CKelnGuiApp::InitInstance() {
     return false;
   }
   // One instance per machine.
-  if (!ClaimInstance()) {
+  if (!ClaimInstance(cl.batch && cl.exitAfter)) {
     // A caller waiting for "/B ... /X" must not take this for a batch that ran.
     if (cl.batch && cl.exitAfter && !cl.path.empty()) {
       std::fprintf(stderr, "Another instance of KELN is running: the batch %s was not run.\n",
@@ -170,9 +178,9 @@ bool CKelnGuiApp::InitInstance() {
   std::filesystem::current_path(programFolder_, ec);
 
   // The language modules of the settings' language.
-  if (!LoadUITextModule(Settings().LanguageCode))
+  if (!LoadUITextModule(store_.language()))
     return false;
-  if (!LoadHelpTextModule(Settings().LanguageCode))
+  if (!LoadHelpTextModule(store_.language()))
     return false;
   if (StopBefore(StartupStep::TextsLoaded))
     return false;
@@ -341,7 +349,7 @@ int CKelnGuiApp::StartEngine() {
     return 0;
   }
   TKError_t err{};
-  if (api_->mf_Initialize(&userFunc_, static_cast<ELanguageType>(Settings().LanguageCode), &err)) {
+  if (api_->mf_Initialize(&userFunc_, static_cast<ELanguageType>(store_.language()), &err)) {
     api_->mf_SetCommandMode(static_cast<uint16_t>(app::LoadCommandMode(store_.profile())));
     api_->mf_SetCurrentWorkingDirectory(Settings().WorkingDirectory, &err);
     GenParams_t gen{};

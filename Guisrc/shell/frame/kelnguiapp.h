@@ -257,7 +257,9 @@ class CKelnGuiApp : public ui::WinApp {
   bool IsWindowsNT4() const { return false; }
 
  private:
-  bool ClaimInstance();
+  // `batchThenExit`: a "/B ... /X" start, whose refusal is written to
+  // standard error instead of shown in a box.
+  bool ClaimInstance(bool batchThenExit);
   // True when a stop request came before `step`: start-up ends there, as
   // an orderly end, not as a failed start.
   bool StopBefore(StartupStep step);

@@ -15,6 +15,7 @@
 
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
+#include <app/dialogs/messagetitle.h>
 #include <project/model/projectmodelids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
@@ -158,9 +159,8 @@ bool CKelnGuiApp::AppendToDisc(int, int, CRecorder* recorder) {
 
 void CKelnGuiApp::OnAppendFPW() {
   if (IsProjectOpen()) {
-    const int answer =
-        ui::AfxMessageBox(app::UiText(project::IDS_ASK_CLOSE_PROJECT), ui::MB_YESNO,
-                          app::FillText(app::UiText(app::IDS_TITLE_QUESTION), ui::AppName()));
+    const int answer = ui::AfxMessageBox(app::UiText(project::IDS_ASK_CLOSE_PROJECT), ui::MB_YESNO,
+                                         app::MessageTitle(app::IDS_TITLE_QUESTION));
     if (answer != ui::IDYES)
       return;
     // The open project goes with its window: its volume is closed first.

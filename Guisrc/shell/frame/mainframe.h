@@ -69,7 +69,7 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   app::CLogResizeBar& LogBar() { return logBar_; }
   app::CKELNStatusBar* StatusBar() const { return statusBar_; }
   QToolBar* ToolBar() const { return toolBar_; }
-  QToolBar* ProjectBar() const { return projectBar_; }
+  QToolBar* GetProjectBar() const { return projectBar_; }
   QMenuBar* MenuBar() const;
   // True when OnCreate restored a saved layout.
   bool RestoredBarState() const { return restoredBarState_; }
@@ -83,6 +83,23 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   // only the audio editor's hold on a track kept it back, the editor comes
   // forward and a message says why.
   void ExplainRefusal(int id);
+
+  // ---- the application's state, as the device, tape and DDP commands ask
+  // for it (mainframe_services.cpp)
+  CKELNApi* GetApi() const;
+  int32_t GetProjectType() const;
+  void SetProjectType(int32_t type);
+  bool IsProjectOpen() const;
+  bool IsDVDMedia() const;
+  // The image of an external-image or track-list-file project, and its type.
+  std::string GetExtImagePath() const;
+  int32_t GetExtImageType() const;
+  // The disc information of `recorder`, read with the recorder's own
+  // command mode under the wait cursor; the engine's answer.
+  int GetDiscInfo(CRecorder* recorder, TKDiscInfoEx_t* info, uint32_t flags, TKError_t* err);
+  // The tape unit of the selected device row, opened and locked; null
+  // when the row is no free tape unit.
+  CTape* LockCurrentTape();
 
   // ---- state
   void SetDeviceTimer(bool on);
@@ -121,7 +138,6 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   void SetDefaultProjectButton();
   std::string GetProjectBarTip(int ctrlId) const;
   ui::Document* GetProjectDocument() const;
-  bool IsProjectOpen() const;
   // Button 5071 of the project bar: close the open project, otherwise
   // open, append or create by the chosen project type.
   void OnProjectButton();

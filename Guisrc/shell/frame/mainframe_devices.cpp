@@ -25,20 +25,25 @@ class FrameDeviceHost : public MasteringHost {
  public:
   explicit FrameDeviceHost(CMainFrame& frame) : frame_(frame) {}
 
-  CKELNApi* Api() override { return app() ? app()->GetApi() : nullptr; }
+  CKELNApi* Api() override { return frame_.GetApi(); }
   devices::CDeviceManager* Devices() override { return frame_.DeviceTable(); }
   devices::DeviceJobListener* JobListener() override { return nullptr; }
   void ResetStatusTargets() override { frame_.ResetStatusTargets(); }
+  int GetDiscInfo(CRecorder* recorder, TKDiscInfoEx_t* info, uint32_t flags,
+                  TKError_t* err) override {
+    return frame_.GetDiscInfo(recorder, info, flags, err);
+  }
+  CTape* LockCurrentTape() override { return frame_.LockCurrentTape(); }
   QWidget* MainWidget() override { return frame_.MainWindow(); }
   bool ConfirmRealWrite() const override { return app() && app()->Settings().ConfirmRealWrite; }
   const app::SGuiSettings* Settings() const override {
     return app() ? &app()->Settings() : nullptr;
   }
 
-  bool IsProjectOpen() const override { return app() && app()->IsProjectOpen(); }
-  int32_t ProjectType() const override { return app() ? app()->GetProjectType() : 0; }
-  std::string ExtImagePath() const override { return app() ? app()->GetExtImagePath() : ""; }
-  int32_t ExtImageType() const override { return app() ? app()->GetExtImageType() : 0; }
+  bool IsProjectOpen() const override { return frame_.IsProjectOpen(); }
+  int32_t ProjectType() const override { return frame_.GetProjectType(); }
+  std::string ExtImagePath() const override { return frame_.GetExtImagePath(); }
+  int32_t ExtImageType() const override { return frame_.GetExtImageType(); }
   std::string ProjectVolumePath() const override {
     const project::CKelnDoc* doc = openDocument();
     return doc ? doc->GetVolumePath() : std::string();

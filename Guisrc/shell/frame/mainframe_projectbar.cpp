@@ -75,11 +75,6 @@ std::string textOr(int id, const char* literal) {
 
 }  // namespace
 
-bool CMainFrame::IsProjectOpen() const {
-  CKelnGuiApp* app = GetKelnApp();
-  return app && app->IsProjectOpen();
-}
-
 bool CMainFrame::CreateProjectBar() {
   QMainWindow* window = MainWindow();
   if (!window)
@@ -110,8 +105,7 @@ bool CMainFrame::CreateProjectBar() {
                    [this](int index) {
                      if (IsProjectOpen() || index < 0)
                        return;
-                     if (CKelnGuiApp* app = GetKelnApp())
-                       app->SetProjectType(projectCombo_->itemData(index).toInt());
+                     SetProjectType(projectCombo_->itemData(index).toInt());
                      UpdateProjectButton();
                    });
   QObject::connect(projectButton_, &QPushButton::clicked, projectButton_,
@@ -160,31 +154,26 @@ void CMainFrame::OnProjectButton() {
 void CMainFrame::FillProjectTypeCombo() {
   if (!projectCombo_)
     return;
-  CKelnGuiApp* app = GetKelnApp();
   projectCombo_->clear();
   for (const ProjectTypeEntry& e : ProjectTypeEntries()) {
     projectCombo_->addItem(q(textOr(e.textId, e.literal)), e.type);
   }
   if (projectCombo_->count() == 0) {
-    if (app)
-      app->SetProjectType(-1);
+    SetProjectType(-1);
     return;
   }
   projectCombo_->setCurrentIndex(0);
-  if (app) {
-    const int at = projectCombo_->findData(app->GetProjectType());
-    if (at >= 0)
-      projectCombo_->setCurrentIndex(at);
-  }
+  const int at = projectCombo_->findData(GetProjectType());
+  if (at >= 0)
+    projectCombo_->setCurrentIndex(at);
   UpdateProjectButton();
 }
 
 void CMainFrame::UpdateProjectButton() {
   if (!projectButton_)
     return;
-  CKelnGuiApp* app = GetKelnApp();
   const bool open = IsProjectOpen();
-  const int32_t type = app ? app->GetProjectType() : 0;
+  const int32_t type = GetProjectType();
   const int id = ProjectButtonTextId(open, type);
   const char* literal = open                                        ? "Close"
                         : type == 200                               ? "Append..."

@@ -24,7 +24,9 @@ DdpWriterScope::DdpWriterScope(CKELNApi* api, keln::win::ProfileFile* profile,
   TKError_t err{};
   if (writer_.mf_GetDefaults(&d.params, &err)) {
     kindRead_ = true;
-    savedKind_ = d.iface.InterfaceKind;
+    savedParams_ = d.params;
+    savedParams_.Interface = nullptr;
+    savedInterface_ = d.iface;
     d.iface.InterfaceKind = 0;
     writer_.mf_SetDefaults(&d.params, &err);
   }
@@ -39,12 +41,20 @@ DdpWriterScope::~DdpWriterScope() {
   if (markOpen_)
     markOpen_(false);
   TapeDefaults d;
-  if (!writer_.mf_GetDefaults(&d.params, &err))
-    return;
+  if (!writer_.mf_GetDefaults(&d.params, &err)) {
+    if (!kindRead_)
+      return;
+    // Kind 0 must not outlive the writer, in the engine or in the settings
+    // file (where a settings sheet of the run may have stored it): the
+    // defaults as they were before the run go back instead.
+    d.params = savedParams_;
+    d.iface = savedInterface_;
+    d.params.Interface = &d.iface;
+  }
   // Kind 0 stays only when it was the kind before: a defaults record that
   // could not be read at the start leaves nothing to put back.
   if (kindRead_)
-    d.iface.InterfaceKind = savedKind_;
+    d.iface.InterfaceKind = savedInterface_.InterfaceKind;
   writer_.mf_SetDefaults(&d.params, &err);
   if (profile_) {
     app::SaveInterfaceParams(*profile_, "Tape", &d.iface, "TapeInterface");

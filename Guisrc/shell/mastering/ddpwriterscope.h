@@ -35,7 +35,10 @@ class DdpWriterScope {
   CTape writer_;
   keln::win::ProfileFile* profile_;
   std::function<void(bool)> markOpen_;
-  uint16_t savedKind_ = 0;
+  // The defaults as the scope found them (their Interface pointer is not
+  // kept): what goes back when they cannot be read at the end.
+  TKTapeParams_t savedParams_{};
+  SCSIParams_t savedInterface_{};
   bool kindRead_ = false;
   bool open_ = false;
 };

@@ -102,7 +102,7 @@ int MasteringCommands::WriteProject(CTape& tape, const std::string& destination,
 
 void MasteringCommands::OnWriteProjectToTape() {
   devices::CDeviceManager* table = host_.Devices();
-  CTape* tape = table ? table->LockSelectedTape() : nullptr;
+  CTape* tape = table ? host_.LockCurrentTape() : nullptr;
   if (!tape)
     return;
   const int row = table->GetSelectedIndex();
@@ -228,7 +228,7 @@ void MasteringCommands::OnRestoreTapeFiles() {
   {
     app::ProgressWindowScope progress(kReadingTape);
     BusyFlag busy(host_);
-    tape = table ? table->LockSelectedTape() : nullptr;
+    tape = table ? host_.LockCurrentTape() : nullptr;
     // The engine confines every name the tape gives to the folder.
     if (tape)
       read = tape->mf_ReadFiles(folder.c_str(), &err);

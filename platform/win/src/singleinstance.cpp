@@ -1,7 +1,10 @@
 #include <win/singleinstance.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -96,8 +99,11 @@ void sendText(int fd, const char* text) {
 
 }  // namespace
 
-SingleInstance::SingleInstance(std::string name, std::optional<uid_t> actingUid)
-    : m_name(std::move(name)), m_uid(actingUid ? *actingUid : geteuid()) {}
+SingleInstance::SingleInstance(std::string name, std::optional<uid_t> actingUid,
+                               std::filesystem::path lockFile)
+    : m_name(std::move(name)),
+      m_uid(actingUid ? *actingUid : geteuid()),
+      m_lockFile(std::move(lockFile)) {}
 
 SingleInstance::~SingleInstance() {
   release();
@@ -107,6 +113,54 @@ void SingleInstance::release() {
   if (m_listenFd >= 0)
     close(m_listenFd);
   m_listenFd = -1;
+  if (m_lockFd >= 0)
+    close(m_lockFd);
+  m_lockFd = -1;
+}
+
+int SingleInstance::takeLock() {
+  const std::filesystem::path folder = m_lockFile.parent_path();
+  const std::string name = m_lockFile.filename().string();
+  const auto failWith = [this](const std::string& text) {
+    m_errorText = text;
+    return -1;
+  };
+  if (folder.empty() || name.empty())
+    return failWith("no lock file named");
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    return failWith(errnoText(folder.c_str()));
+  // The folder as it is, not through a link; another user's folder (or one
+  // planted in the user's place) decides nothing here.
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir < 0)
+    return failWith(errnoText(folder.c_str()));
+  struct stat st {};
+  if (::fstat(dir, &st) != 0 || st.st_uid != ::geteuid()) {
+    ::close(dir);
+    return failWith(folder.string() + " is not the user's own folder");
+  }
+  const int fd =
+      ::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  const int openError = errno;
+  ::close(dir);
+  if (fd < 0) {
+    errno = openError;
+    return failWith(errnoText(m_lockFile.c_str()));
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+    ::close(fd);
+    return failWith(m_lockFile.string() + " is not a file of the user's own");
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int lockError = errno;
+    ::close(fd);
+    if (lockError == EWOULDBLOCK)
+      return 0;
+    errno = lockError;
+    return failWith(errnoText(m_lockFile.c_str()));
+  }
+  m_lockFd = fd;
+  return 1;
 }
 
 InstanceClaim SingleInstance::claim(int replyTimeoutMs) {
@@ -128,6 +182,13 @@ InstanceClaim SingleInstance::claim(int replyTimeoutMs) {
         m_errorText = errnoText("listen");
         close(fd);
         return InstanceClaim::Failed;
+      }
+      // The name was free in this network namespace; the lock tells whether
+      // the user's instance runs in another one.
+      const int lock = m_lockFile.empty() ? 1 : takeLock();
+      if (lock <= 0) {
+        close(fd);
+        return lock == 0 ? InstanceClaim::RunningElsewhere : InstanceClaim::Failed;
       }
       m_listenFd = fd;
       return InstanceClaim::First;

@@ -1,16 +1,23 @@
 // One instance per machine: a second start of the same user raises the
 // first, a start of another user is told so, and the running instance acts
-// only for its own user.
+// only for its own user. The lock file decides where the name cannot: two
+// names stand for two network namespaces, each with its own.
 #include <gtest/gtest.h>
+#include <testsupport/hermetic.h>
 #include <win/singleinstance.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -171,4 +178,80 @@ TEST(SingleInstance, PeersThatTrickleTheirRequestHoldOneCallBriefly) {
   // Byte by byte the peers would have held the call for 12 s.
   EXPECT_LT(spent, std::chrono::seconds(3));
   EXPECT_EQ(raised, 0);
+}
+
+// A process in another network namespace finds the name free; the lock in
+// the settings folder it shares with the running instance refuses it, until
+// that instance has ended.
+TEST(SingleInstance, TheLockRefusesAStartThatFindsTheNameFree) {
+  const std::filesystem::path lock =
+      keln::test::freshFolder("lock") / "KELN Studio 8.01" / "instance.lock";
+  auto first = std::make_unique<SingleInstance>(uniqueName(), std::nullopt, lock);
+  ASSERT_EQ(first->claim(), InstanceClaim::First) << first->errorText();
+  SingleInstance elsewhere(uniqueName(), std::nullopt, lock);
+  EXPECT_EQ(elsewhere.claim(), InstanceClaim::RunningElsewhere);
+  EXPECT_FALSE(elsewhere.holdsName());
+  first.reset();
+  EXPECT_EQ(elsewhere.claim(), InstanceClaim::First) << elsewhere.errorText();
+
+  // The folder it made is the user's alone, and so is the file.
+  struct stat st {};
+  ASSERT_EQ(::stat(lock.parent_path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  ASSERT_EQ(::stat(lock.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// A lock file is never taken through a link, nor one that is not a regular
+// file of the user, nor in a folder of another user: the start is refused
+// with the reason, and what the link points at is left as it was.
+TEST(SingleInstance, ALockFileOfAnotherKindIsRefused) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path& lock)> plant;
+  };
+  const std::filesystem::path victim = keln::test::freshFolder("victim") / "victim.txt";
+  const Case cases[] = {
+      {"a link to another file",
+       [&](const std::filesystem::path& lock) {
+         std::ofstream(victim) << "keep";
+         std::filesystem::create_symlink(victim, lock);
+       }},
+      {"a named pipe",
+       [](const std::filesystem::path& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }},
+      {"a file of another user",
+       [](const std::filesystem::path& lock) {
+         std::ofstream(lock).close();
+         ASSERT_EQ(::chown(lock.c_str(), ::geteuid() + 1, ::getegid()), 0);
+       }},
+      {"a folder of another user",
+       [](const std::filesystem::path& lock) {
+         ASSERT_EQ(::chown(lock.parent_path().c_str(), ::geteuid() + 1, ::getegid()), 0);
+       }},
+      {"a link in place of the folder",
+       [](const std::filesystem::path& lock) {
+         const std::filesystem::path real = lock.parent_path().string() + ".real";
+         std::filesystem::rename(lock.parent_path(), real);
+         std::filesystem::create_directory_symlink(real, lock.parent_path());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path lock =
+        keln::test::freshFolder("planted") / "settings" / "instance.lock";
+    std::filesystem::create_directory(lock.parent_path());
+    if ((std::string(c.name).find("another user") != std::string::npos) && ::geteuid() != 0) {
+      // Only root can hand a file to another user; the check stays the same.
+      continue;
+    }
+    c.plant(lock);
+    SingleInstance instance(uniqueName(), std::nullopt, lock);
+    EXPECT_EQ(instance.claim(), InstanceClaim::Failed);
+    EXPECT_FALSE(instance.holdsName());
+    EXPECT_FALSE(instance.errorText().empty());
+  }
+  std::ifstream in(victim);
+  std::string kept;
+  std::getline(in, kept);
+  EXPECT_EQ(kept, "keep");
 }

@@ -23,7 +23,7 @@ bool hasLine(const ProfileFile& p, const std::string& line) {
 
 SGuiSettings loadGui(const ProfileFile& p) {
   SGuiSettings s{};
-  EXPECT_TRUE(LoadGuiSettings(p, &s, programFolderWith({})));
+  EXPECT_TRUE(LoadGuiSettings(p, &s));
   return s;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,16 +78,16 @@ SGuiSettings expectedDefaults() {
   return s;
 }
 
-SGuiSettings loaded(const ProfileFile& p, const std::filesystem::path& programFolder = {}) {
+SGuiSettings loaded(const ProfileFile& p) {
   SGuiSettings s{};
-  EXPECT_TRUE(LoadGuiSettings(p, &s, programFolder));
+  EXPECT_TRUE(LoadGuiSettings(p, &s));
   return s;
 }
 
 TEST(GuiSettings, EmptyFileGivesEveryDefault) {
   ProfileFile p = profileWith("");
   EXPECT_TRUE(same(loaded(p), expectedDefaults()));
-  EXPECT_FALSE(LoadGuiSettings(p, nullptr, {}));
+  EXPECT_FALSE(LoadGuiSettings(p, nullptr));
   EXPECT_FALSE(SaveGuiSettings(p, nullptr));
 }
 
@@ -178,28 +179,29 @@ TEST(GuiSettings, EveryFieldRoundTrips) {
   EXPECT_TRUE(same(loaded(again), s));
 }
 
-// The language chosen is read back; a language whose modules are missing
-// falls back to English instead of leaving the program without texts.
-TEST(GuiSettings, LanguageIsReadBackWithEnglishFallback) {
-  auto withGerman = programFolderWith({"uitxtde.so", "hlptxtde.so", "uitxten.so", "hlptxten.so"});
-  auto uiOnly = programFolderWith({"uitxtde.so"});
+// The language chosen is read back as the user wrote it, installed or
+// not (start-up picks the session's language); a save rewrites the key only
+// when it names another language than the record's.
+TEST(GuiSettings, LanguageIsReadBackAndKeptAsWritten) {
   struct Case {
     const char* name;
     const char* file;
-    std::filesystem::path folder;
-    int32_t want;
+    int32_t read;
   };
   const Case cases[] = {
-      {"installed language", "[Generic]\nLanguage=DE\n", withGerman, 2},
-      {"code in lower case", "[Generic]\nLanguage=de\n", withGerman, 2},
-      {"modules absent", "[Generic]\nLanguage=DE\n", programFolderWith({}), 0},
-      {"help module absent", "[Generic]\nLanguage=DE\n", uiOnly, 0},
-      {"unknown code", "[Generic]\nLanguage=XX\n", withGerman, 0},
-      {"no key", "", withGerman, 0},
+      {"a language", "[Generic]\nLanguage=DE\n", 2},
+      {"code in lower case", "[Generic]\nLanguage=de\n", 2},
+      {"unknown code", "[Generic]\nLanguage=XX\n", 0},
+      {"no key", "", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(loaded(profileWith(c.file), c.folder).LanguageCode, c.want);
+    ProfileFile p = profileWith(c.file);
+    SGuiSettings s = loaded(p);
+    EXPECT_EQ(s.LanguageCode, c.read);
+    const std::optional<std::string> before = p.find("Generic", "Language");
+    ASSERT_TRUE(SaveGuiSettings(p, &s));
+    EXPECT_EQ(p.find("Generic", "Language"), before ? *before : "EN");
   }
 
   struct Code {
@@ -216,11 +218,11 @@ TEST(GuiSettings, LanguageIsReadBackWithEnglishFallback) {
                  {7, "EN"},
                  {-1, "EN"}}) {
     SCOPED_TRACE(c.code);
-    ProfileFile p = profileWith("");
+    ProfileFile p = profileWith("[Generic]\nLanguage=fr\n");
     SGuiSettings s = expectedDefaults();
     s.LanguageCode = c.code;
     ASSERT_TRUE(SaveGuiSettings(p, &s));
-    EXPECT_EQ(p.find("Generic", "Language"), c.text);
+    EXPECT_EQ(p.find("Generic", "Language"), c.code == 3 ? "fr" : c.text);
   }
   EXPECT_EQ(UITextModuleName(6), "uitxtsv.so");
   EXPECT_EQ(HelpTextModuleName(0), "hlptxten.so");

@@ -33,13 +33,6 @@ std::vector<std::string> linesOf(const std::filesystem::path& path) {
   return lines;
 }
 
-std::filesystem::path programFolderWith(std::initializer_list<const char*> files) {
-  auto dir = keln::test::freshFolder("program");
-  for (const char* f : files)
-    std::ofstream(dir / f).close();
-  return dir;
-}
-
 RecorderRecord::RecorderRecord(unsigned char fill) {
   std::memset(&iface, fill, sizeof iface);
   std::memset(&changer, fill, sizeof changer);

@@ -4,7 +4,6 @@
 #include <win/profilefile.h>
 
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -26,9 +25,6 @@ std::string readFile(const std::filesystem::path& path);
 
 // The lines of the file, without their line ends.
 std::vector<std::string> linesOf(const std::filesystem::path& path);
-
-// A fresh program folder holding (empty) files with the given names.
-std::filesystem::path programFolderWith(std::initializer_list<const char*> files);
 
 // A recorder record with its two blocks, every byte set to `fill` first so
 // that a field the load forgets shows up.

@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 #include <kelnui/testing/scriptedui.h>
 
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 
 namespace app {
 namespace {
@@ -38,6 +42,41 @@ TEST(InfoDialogs, AboutShowsProductBuildAndHomePage) {
   CAboutDlg dlg;
   EXPECT_EQ(dlg.DoModal(), ui::IDOK);
   EXPECT_EQ(services.modal.ran, std::vector<int>{CAboutDlg::IDD});
+}
+
+// Neither picture place stays empty: the logo beside the DDP credit is the
+// program's start-up picture, fitted to its place, and the product
+// information shows the program's icon.
+TEST(InfoDialogs, LogoAndIconShowThePrograms) {
+  QPixmap red(32, 32);
+  red.fill(Qt::red);
+  const QIcon before = QApplication::windowIcon();
+  QApplication::setWindowIcon(QIcon(red));
+  ui::testing::ScopedServices services;
+  auto centre = [](ui::Dialog& d, int id) {
+    auto* label = qobject_cast<QLabel*>(d.GetDlgItem(id));
+    const QImage image = label ? label->pixmap().toImage() : QImage();
+    EXPECT_FALSE(image.isNull()) << id;
+    return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+  };
+  services.modal.byTemplate[CAboutDlg::IDD] = [&](ui::Dialog& d) {
+    auto* logo = qobject_cast<QLabel*>(d.GetDlgItem(IDC_ABOUT_LOGO));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->pixmap().size(), logo->size());
+    const QColor colour = centre(d, IDC_ABOUT_LOGO);
+    EXPECT_EQ(colour.alpha(), 255) << "the picture fills the middle of its place";
+    EXPECT_NE(colour, QColor(Qt::red)) << "the start-up picture, not the icon";
+    d.ClickDlgButton(ui::IDOK);
+  };
+  services.modal.byTemplate[CKelnUpdatesDlg::IDD] = [&](ui::Dialog& d) {
+    EXPECT_EQ(centre(d, IDC_PROGRAM_ICON), QColor(Qt::red));
+    d.ClickDlgButton(ui::IDOK);
+  };
+  CAboutDlg about;
+  about.DoModal();
+  CKelnUpdatesDlg updates;
+  updates.DoModal();
+  QApplication::setWindowIcon(before);
 }
 
 TEST(InfoDialogs, UpdatesShowsTitleAndFourLinks) {

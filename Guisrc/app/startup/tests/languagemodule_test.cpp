@@ -6,7 +6,9 @@
 #include <testsupport/hermetic.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <app/testing/startup_fixture.h>
 
@@ -82,15 +84,40 @@ TEST(LanguageModules, NeverFoundThroughTheCurrentFolder) {
   EXPECT_FALSE(loaded);
 }
 
-TEST_F(StartupFixture, ChosenLanguageWithoutModulesFallsBackToEnglish) {
-  program = englishProgramFolder();
-  writeUserSettings("[Generic]\nLanguage=DE\n");
-  AppSettings settings;
-  settings.load(program, folders());
-  EXPECT_EQ(settings.record().LanguageCode, 0);
-  LanguageModule ui;
-  std::string message;
-  EXPECT_TRUE(LoadUITextModule(program, settings.record().LanguageCode, &ui, &message));
+// A language whose modules are missing gives English for the session, and
+// the start-up save keeps the user's choice in the file (it used to write
+// "EN" over it).
+TEST_F(StartupFixture, ChosenLanguageWithoutModulesFallsBackToEnglishAndStaysInTheFile) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> germanModules;
+    int32_t session;
+  };
+  const Case cases[] = {
+      {"modules installed", {"uitxtde.so", "hlptxtde.so"}, 2},
+      {"modules absent", {}, 0},
+      {"help module absent", {"uitxtde.so"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    program = englishProgramFolder();
+    for (const char* module : c.germanModules)
+      std::ofstream(program / module).close();
+    writeUserSettings("[Generic]\nLanguage=DE\n");
+    AppSettings settings;
+    settings.load(program, folders());
+    EXPECT_EQ(settings.language(), c.session);
+    EXPECT_EQ(settings.record().LanguageCode, 2);
+    const std::string file = readText(settings.location().file);
+    EXPECT_NE(file.find("Language=DE\n"), std::string::npos) << file;
+    EXPECT_TRUE(settings.save());
+    EXPECT_NE(readText(settings.location().file).find("Language=DE\n"), std::string::npos);
+    if (c.session == 0) {
+      LanguageModule ui;
+      std::string message;
+      EXPECT_TRUE(LoadUITextModule(program, settings.language(), &ui, &message)) << message;
+    }
+  }
 }
 
 }  // namespace app

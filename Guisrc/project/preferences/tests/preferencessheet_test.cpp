@@ -91,7 +91,7 @@ class PreferencesTest : public ::testing::Test {
     host_.profile = std::make_unique<keln::win::ProfileFile>(root_ / "KELN.INI");
     ASSERT_TRUE(host_.profile->load());
     app::SGuiSettings& s = host_.settings;
-    ASSERT_TRUE(app::LoadGuiSettings(*host_.profile, &s, KELN_BIN_DIR));
+    ASSERT_TRUE(app::LoadGuiSettings(*host_.profile, &s));
     CopyTextField(s.WorkingDirectory, sizeof s.WorkingDirectory, projects.string());
     CopyTextField(s.TempDirectory, sizeof s.TempDirectory, (projects / kTempFolderName).string());
     CopyTextField(s.TempWaveDirectory, sizeof s.TempWaveDirectory,
@@ -416,7 +416,7 @@ TEST_F(PreferencesTest, RefusedWorkingFolderIsReported) {
   const auto& box = services_.boxes.shown[0];
   EXPECT_NE(box.text.find(gone), std::string::npos) << box.text;
   EXPECT_NE(box.text.find("is not a folder"), std::string::npos) << "the engine's text";
-  EXPECT_EQ(box.caption, "KELN-Studio ERROR");
+  EXPECT_EQ(box.caption, ui::AppName() + " ERROR");
   EXPECT_EQ(host_.appendModeSets, 1);
 }
 

@@ -6,6 +6,7 @@
 #include <project/print/printscrollview.h>
 
 #include <app/testing/englishtexts.h>
+#include <app/testing/testtexts.h>
 #include <audio/trackinfodb.h>
 #include <kelnui/dialog.h>
 #include <kelnui/testing/scriptedprinter.h>
@@ -181,6 +182,24 @@ TEST_F(PrintFrameTest, AFailedWriteIsReported) {
   Close();
   ASSERT_EQ(services_.boxes.shown.size(), 1u);
   EXPECT_NE(services_.boxes.shown[0].text.find("SONGS.wtt"), std::string::npos);
+}
+
+// The module's text is filled as a text, never handed to printf as a
+// format: conversions the program gives nothing for (a damaged or hostile
+// module) show as they stand.
+TEST_F(PrintFrameTest, AFailedWriteFillsTheModulesTextWithoutFormattingIt) {
+  apptest::ScopedTexts texts;
+  apptest::uiTable()[IDS_PRINT_ALBUMINFO_NOT_SAVED] = "%s not saved (%s, %d, 100%%).";
+  std::filesystem::create_directory(folder_ / "SONGS.wtt");
+  Open();
+  Bar(IDD_PRINT_TEXTS_BAR).SetDlgItemText(IDC_PRINT_ARTIST, "Marina Quell");
+  Close();
+  apptest::uiTable().erase(IDS_PRINT_ALBUMINFO_NOT_SAVED);
+  ASSERT_EQ(services_.boxes.shown.size(), 1u);
+  const std::string& text = services_.boxes.shown[0].text;
+  const std::string tail = "SONGS.wtt not saved (%s, %d, 100%).";
+  ASSERT_GE(text.size(), tail.size()) << text;
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }
 
 // Print asks for a printer and writes the layout shown; pdfinfo measures

@@ -22,6 +22,7 @@
 
 #include <app/dialogs/dialogids.h>
 #include <app/dialogs/lvedit.h>
+#include <audio/trackimages.h>
 #include <controls/shell/shellfoldertree.h>
 #include <discops/discinfoviewrows.h>
 #include <project/model/tests/trackfixture.h>
@@ -131,6 +132,10 @@ TEST_F(DiscInfoListTest, SelectedDriveShowsTracksOrMessages) {
   EXPECT_EQ(Column(discops::kColAlbum),
             std::vector<std::string>(3, "AlbumID_" + std::to_string(DiscId())));
   EXPECT_TRUE(services.boxes.shown.empty()) << "no lookup without the setting";
+  ui::ListCtrl rows = list->GetListCtrl();
+  EXPECT_EQ(rows.GetImageList(ui::LVSIL_SMALL).GetImageCount(), audio::kTrackImageCount);
+  EXPECT_EQ(rows.GetItemImage(0, 0), audio::kTrackImageData);
+  EXPECT_EQ(rows.GetItemImage(1, 0), audio::kTrackImageAudio);
 
   list->ShowDiscInformation(tree->DiscInfo());
   EXPECT_EQ(list->ListMode(), Mode::Properties);
@@ -289,6 +294,12 @@ TEST_F(DiscInfoListTest, EditsCellsAndSetsAlbumAndArtistOfAllRows) {
 // Eject shows no disc; Retract and Refresh read the disc again; a locked
 // drive, or none yet, says so and reads nothing.
 TEST_F(DiscInfoListTest, EjectRetractAndRefreshActOnTheShownDrive) {
+  // In the project's frame, as the program shows it: its busy windows are
+  // the document's.
+  MakeDoc();
+  list = std::make_unique<CViewDiscInfoList>();
+  list->SetDrives(&drives);
+  Show(*list);
   list->RunCommand(res::ID_DISCVIEW_REFRESH);
   EXPECT_EQ(list->ListMode(), Mode::DeviceLocked) << "no track display yet";
   SelectDrive();
@@ -299,8 +310,16 @@ TEST_F(DiscInfoListTest, EjectRetractAndRefreshActOnTheShownDrive) {
   list->RunCommand(res::ID_DISCVIEW_RETRACT);
   EXPECT_EQ(list->ListMode(), Mode::Tracks);
   EXPECT_EQ(Column(0).size(), 3u);
+  ui_.windows.clear();
   list->RunCommand(res::ID_DISCVIEW_REFRESH);
   EXPECT_EQ(Column(0).size(), 3u);
+  // The drive is read under the busy window of a disc read, which keeps the
+  // main window disabled while it is up.
+  ASSERT_EQ(ui_.windows.size(), 1u);
+  EXPECT_EQ(ui_.windows[0].busy.clip, "Discinfo.avi");
+  EXPECT_EQ(ui_.windows[0].busy.title, "Disc Information");
+  EXPECT_EQ(ui_.windows[0].busy.line, "Reading Disc Information...");
+  EXPECT_FALSE(ui_.windows[0].open);
   EXPECT_EQ(drives.givenBack - drives.taken, 0);
   EXPECT_GT(drives.taken, taken);
 
@@ -380,6 +399,7 @@ TEST_F(DiscInfoListTest, DroppedAudioTracksAreReadAndAddedToTheProject) {
 TEST_F(DiscInfoListTest, TreeShowsDeviceDiscAndSessionsAndFillsTheList) {
   CTrackView view(DiscInfoViewPanes(&drives));
   ui::CreateContext context;
+  context.document = &MakeDoc();
   ASSERT_TRUE(view.Create(host.get(), context));
   view.GetSafeHwnd()->resize(600, 300);
   ASSERT_TRUE(view.OnCreate(context));
@@ -394,13 +414,21 @@ TEST_F(DiscInfoListTest, TreeShowsDeviceDiscAndSessionsAndFillsTheList) {
   EXPECT_EQ(discList->ListMode(), Mode::NoDisc);
 
   discTree->SetRecorder(drives.rows[0].recorder.get());
+  ui_.windows.clear();
   discTree->RunCommand(res::ID_DISCVIEW_REFRESH);
   ASSERT_TRUE(discTree->TreeReady());
+  ASSERT_EQ(ui_.windows.size(), 1u) << "the read's busy window";
+  EXPECT_EQ(ui_.windows[0].busy.line, "Reading Disc Information...");
+  EXPECT_FALSE(ui_.windows[0].open);
+  EXPECT_EQ(t.GetImageList().GetImageCount(), audio::kTrackImageCount);
   const ui::HTREEITEM root = t.GetRootItem();
   const ui::HTREEITEM disc = t.GetChildItem(root);
   EXPECT_EQ(t.GetItemText(root), "Device");
   EXPECT_EQ(t.GetItemText(disc), "CD");
   EXPECT_EQ(t.GetItemText(t.GetChildItem(disc)), "Session 01");
+  int image = -1, selected = -1;
+  ASSERT_TRUE(t.GetItemImage(disc, image, selected));
+  EXPECT_EQ(image, audio::kTrackImageDisc);
   EXPECT_EQ(t.GetNextSiblingItem(t.GetChildItem(disc)), nullptr);
   EXPECT_EQ(discList->ListMode(), Mode::Properties);
   t.SelectItem(disc);

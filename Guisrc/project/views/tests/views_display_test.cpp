@@ -3,6 +3,7 @@
 // from the keyboard need an active window, which the offscreen platform
 // never gives; so does dragging tracks from the disc-information list onto
 // the track list, where the window under the mouse takes the drop.
+#include <kelnui/imagelist.h>
 #include <kelnui/testing/activewindow.h>
 #include <kelnui/testing/scriptedui.h>
 #include <resource/commands.h>
@@ -206,16 +207,32 @@ TEST_F(DiscDragDisplayTest, DraggedAudioTracksBecomeTracksOfTheProject) {
   std::vector<QPoint> path;
   for (int dx = 4; dx <= 4 * QApplication::startDragDistance(); dx += 4)
     path.push_back(from + QPoint(dx, 0));
+  const size_t sideways = path.size();
   for (int step = 1; step <= 8; ++step)
     path.push_back(path.back() + (onto - path.back()) * step / 8);
-  for (const QPoint& at : path) {
+  // The tracks' picture follows the mouse: centred on it over the disc's
+  // own list, which takes no tracks; below and right of the arrow over the
+  // track list.
+  int refusedSeen = 0;
+  for (size_t k = 0; k < path.size(); ++k) {
+    const QPoint at = path[k];
+    const bool wasDragging = discs->IsDragging();
     QMouseEvent move(QEvent::MouseMove, at, v->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
                      Qt::ControlModifier);
     QApplication::sendEvent(v, &move);
+    if (wasDragging && k < sideways) {
+      ++refusedSeen;
+      EXPECT_TRUE(ui::ImageList::IsDragging());
+      EXPECT_EQ(ui::ImageList::DragImagePosition(), v->mapToGlobal(at) - QPoint(8, 8));
+    }
   }
+  EXPECT_GT(refusedSeen, 0) << "the drag began before the mouse left the disc's list";
   EXPECT_TRUE(discs->IsDragging());
+  EXPECT_TRUE(ui::ImageList::IsDragging());
+  EXPECT_EQ(ui::ImageList::DragImagePosition(), v->mapToGlobal(onto) + QPoint(5, 16));
   QTest::mouseRelease(v, Qt::LeftButton, Qt::ControlModifier, onto);
   EXPECT_FALSE(discs->IsDragging());
+  EXPECT_FALSE(ui::ImageList::IsDragging());
   ASSERT_TRUE(discs->Copying()) << "the drop on the track list reads the tracks";
   while (discs->Copying())
     discs->OnTimer(31);

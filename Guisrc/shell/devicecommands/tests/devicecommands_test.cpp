@@ -28,6 +28,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QWidget>
+
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -117,6 +120,17 @@ class TestHost : public DeviceCommandHost {
   devices::CDeviceManager* Devices() override { return table; }
   devices::DeviceJobListener* JobListener() override { return nullptr; }
   void ResetStatusTargets() override { ++resets; }
+  // As the main frame reads, noting the flags and the windows shown meanwhile.
+  int GetDiscInfo(CRecorder* recorder, TKDiscInfoEx_t* info, uint32_t flags,
+                  TKError_t* err) override {
+    DiscRead read{flags, {}};
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible())
+        read.windows.push_back(w->windowTitle().toStdString());
+    discReads.push_back(read);
+    return recorder->mf_DiscInfo(info, err, flags, KELN_MODE_OWN);
+  }
+  CTape* LockCurrentTape() override { return table->LockSelectedTape(); }
   QWidget* MainWidget() override { return nullptr; }
   bool ConfirmRealWrite() const override { return confirm; }
   bool IsProjectOpen() const override { return !volumePath.empty(); }
@@ -152,6 +166,11 @@ class TestHost : public DeviceCommandHost {
   int closed = 0;
   std::vector<std::pair<int, int>> appended;
   CRecorder* appendRecorder = nullptr;
+  struct DiscRead {
+    uint32_t flags;
+    std::vector<std::string> windows;
+  };
+  std::vector<DiscRead> discReads;
 };
 
 class DeviceCommandsTest : public DeviceTableTest {
@@ -504,26 +523,33 @@ TEST_F(DeviceCommandsTest, LockedRowsAreRefusedWithTheCommandsCaption) {
   const int row = RowOfProduct("first");
   Select(row);
   ASSERT_NE(table_->LockSelectedRecorder(nullptr), nullptr);
+  const char* const deviceLocked = "Device is locked";
+  const char* const noDiscInfo = "Recorder is locked, cannot get discinfo";
   struct Case {
     void (DeviceCommands::*command)();
     const char* caption;  // null: refused silently
+    const char* text;
+    unsigned icon;
   };
   const Case cases[] = {
-      {&DeviceCommands::OnEject, "Eject"},
-      {&DeviceCommands::OnRetract, "Retract"},
-      {&DeviceCommands::OnFormatDisc, "Format"},
-      {&DeviceCommands::OnFixateDisc, "Fixate"},
-      {&DeviceCommands::OnEraseDisc, nullptr},
-      {&DeviceCommands::OnWriteProject, nullptr},
-      {&DeviceCommands::OnAdvancedReadSettings, "Advanced Read Settings"},
+      {&DeviceCommands::OnEject, "Eject", deviceLocked, 0},
+      {&DeviceCommands::OnRetract, "Retract", deviceLocked, 0},
+      {&DeviceCommands::OnFormatDisc, "Format", deviceLocked, 0},
+      {&DeviceCommands::OnFixateDisc, "Fixate", deviceLocked, 0},
+      {&DeviceCommands::OnEraseDisc, nullptr, nullptr, 0},
+      {&DeviceCommands::OnWriteProject, nullptr, nullptr, 0},
+      {&DeviceCommands::OnAdvancedReadSettings, "Advanced Read Settings", deviceLocked, 0},
+      {&DeviceCommands::OnDiscInfo, "Disc Info", noDiscInfo, ui::MB_ICONEXCLAMATION},
+      {&DeviceCommands::OnRipDisc, "Disc Info", noDiscInfo, ui::MB_ICONEXCLAMATION},
   };
   for (const Case& c : cases) {
     prompts_.shown.clear();
     (commands_.*c.command)();
     if (c.caption) {
       ASSERT_EQ(prompts_.shown.size(), 1u) << c.caption;
-      EXPECT_EQ(prompts_.shown[0].text, "Device is locked");
+      EXPECT_EQ(prompts_.shown[0].text, c.text);
       EXPECT_EQ(prompts_.shown[0].caption, c.caption);
+      EXPECT_EQ(prompts_.shown[0].type & ui::MB_ICONMASK, c.icon) << c.caption;
     } else {
       EXPECT_TRUE(prompts_.shown.empty());
     }
@@ -644,6 +670,8 @@ TEST_F(DeviceCommandsTest, RipDiscCopiesTheTracksOfTheSelectedRecorder) {
   };
   commands_.OnRipDisc();
   EXPECT_EQ(table_->Row(row).locked, 0);
+  ASSERT_EQ(host_.discReads.size(), 1u) << "read through the main frame's disc read";
+  EXPECT_EQ(host_.discReads[0].flags, 1u | 16u) << "the disc and its CD-Text";
   const fs::path album = out / "The Keln Band" / "Cold Water";
   for (const char* name : {"01 First.wav", "02 Second.wav"}) {
     const auto probe = keln::controls::testing::Probe(album / name);
@@ -822,6 +850,15 @@ TEST_F(DeviceCommandsTest, DiscInformationShowsAWrittenMixedDiscAndCopiesItsTrac
   commands_.OnDiscInfo();
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(table_->Row(row).locked, 0);
+  // Each read goes through the main frame's disc read under a busy window
+  // that names the recorder; the second with the ISRC switch on.
+  ASSERT_EQ(host_.discReads.size(), 2u);
+  EXPECT_EQ(host_.discReads[0].flags, 0u);
+  EXPECT_EQ(host_.discReads[1].flags, 2u);
+  const std::string busyTitle = "Disc Information  " + std::string(table_->Row(row).displayName);
+  for (const auto& read : host_.discReads)
+    EXPECT_NE(std::find(read.windows.begin(), read.windows.end(), busyTitle), read.windows.end())
+        << ::testing::PrintToString(read.windows);
 
   for (const char* name : {"Track02.rba", "Track03.rba"}) {
     const fs::path file = out / name;

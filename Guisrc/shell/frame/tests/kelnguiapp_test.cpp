@@ -14,12 +14,20 @@
 
 #include <QCoreApplication>
 
+#include <testsupport/hermetic.h>
+#include <testsupport/runtool.h>
+#include <win/singleinstance.h>
+
 #include <atomic>
 #include <csignal>
+#include <fstream>
 #include <optional>
 #include <thread>
 
 #include <app/callbacks/enginecallbacks.h>
+#include <app/common/product.h>
+#include <app/startup/instancecheck.h>
+#include <app/startup/settingslocation.h>
 #include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
@@ -343,4 +351,54 @@ TEST_F(AppStart, ClosingTheMainWindowSavesTheSettingsAndTheBarLayout) {
   EXPECT_TRUE(shutDownSaved());
   const std::string text = readText(settingsFile());
   EXPECT_NE(text.find("KELN.INI-Summary]"), std::string::npos) << text;
+}
+
+// A start whose name is free (another network namespace has names of its
+// own) while its user's instance holds the lock in the settings folder is
+// refused with the reason: in a box, or for "/B ... /X" on standard error
+// with the failure code. It touches no settings.
+TEST_F(AppStart, StartBesideAnInstanceItCannotReachIsRefused) {
+  keln::win::SingleInstance running(shell::test::uniqueInstanceName(), std::nullopt,
+                                    app::InstanceLockFile(appData));
+  ASSERT_EQ(running.claim(), keln::win::InstanceClaim::First) << running.errorText();
+  {
+    shell::CKelnGuiApp keln(services());
+    EXPECT_FALSE(keln.InitInstance());
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{app::kRunningElsewhereText});
+    EXPECT_FALSE(fs::exists(settingsFile()));
+    keln.ExitInstance();
+  }
+  ui.boxes.shown.clear();
+  args = {"/B", "/home/u/start/job.kbf", "/X"};
+  shell::CKelnGuiApp keln(services());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(keln.InitInstance());
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(ui.boxes.shown.empty()) << ::testing::PrintToString(shownTexts());
+  EXPECT_NE(err.find(app::kRunningElsewhereText), std::string::npos) << err;
+  EXPECT_NE(err.find("job.kbf was not run"), std::string::npos) << err;
+  EXPECT_EQ(keln.ExitInstance(), 1);
+  EXPECT_FALSE(fs::exists(settingsFile()));
+}
+
+// The program itself, started in a network namespace of its own (as in a
+// sandbox or container) over the same home: the abstract name is free
+// there, the lock is not, and the batch is refused with the failure code.
+TEST_F(AppStart, ProgramInAnotherNetworkNamespaceIsRefused) {
+  if (!keln::test::toolAvailable("unshare") ||
+      keln::test::runTool({"unshare", "-n", "true"}).exitCode != 0)
+    GTEST_SKIP() << "this user may not make a network namespace (unshare -n needs root)";
+  const std::optional<fs::path> home = app::SystemFolders::real().appData(true);
+  ASSERT_TRUE(home);
+  keln::win::SingleInstance running(shell::test::uniqueInstanceName(), std::nullopt,
+                                    app::InstanceLockFile(home));
+  ASSERT_EQ(running.claim(), keln::win::InstanceClaim::First) << running.errorText();
+  const fs::path job = keln::test::freshFolder("batch") / "job.kbf";
+  std::ofstream(job) << "# nothing\n";
+  const keln::test::ToolResult second = keln::test::runTool(
+      {"unshare", "-n", (shell::test::kBin / "keln").string(), "/B", job.string(), "/X"});
+  EXPECT_EQ(second.exitCode, 1) << second.err;
+  EXPECT_NE(second.err.find(app::kRunningElsewhereText), std::string::npos) << second.err;
+  EXPECT_NE(second.err.find("was not run"), std::string::npos) << second.err;
+  EXPECT_FALSE(fs::exists(*home / app::SettingsFolderName() / app::kSettingsFileName));
 }

@@ -762,7 +762,7 @@ TEST_F(MainFrameTest, ProjectBarListsTheTypesAndFollowsTheOpenProject) {
   shell::CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
   shell::CMainFrame* frame = keln.MainFrame();
-  auto* combo = frame->ProjectBar()->findChild<QComboBox*>();
+  auto* combo = frame->GetProjectBar()->findChild<QComboBox*>();
   ASSERT_NE(combo, nullptr);
   const int types[] = {90, 80, 1,  2,  3,  6,  7,  9, 8,   10,  11,
                        12, 15, 52, 20, 50, 51, 60, 0, 200, 300, 100};
@@ -773,7 +773,7 @@ TEST_F(MainFrameTest, ProjectBarListsTheTypesAndFollowsTheOpenProject) {
   EXPECT_EQ(combo->itemData(combo->currentIndex()).toInt(), keln.GetProjectType());
 
   QPushButton* button = nullptr;
-  for (QPushButton* b : frame->ProjectBar()->findChildren<QPushButton*>())
+  for (QPushButton* b : frame->GetProjectBar()->findChildren<QPushButton*>())
     if (b->property(ui::kCtrlIdProperty).toInt() == IDC_PROJECTBAR_BUTTON)
       button = b;
   ASSERT_NE(button, nullptr);

@@ -156,6 +156,31 @@ TEST_F(MasteringTest, CancelWritesNothingAndPutsTheTapeDefaultsBack) {
   EXPECT_EQ(reread.getInt("Tape", "TapeInterface", -1), 2) << "the interface keys are rewritten";
 }
 
+// The kind goes back even when the defaults cannot be read at the end (the
+// engine stopped while the dialog was open): the settings file, where the
+// DDP settings stored the writer's kind 0, gets the kind of before.
+TEST_F(MasteringTest, TheTapeDefaultsKindIsPutBackWhenTheEndCannotReadThem) {
+  BuildAlbum("Album");
+  host_.volume = "Album";
+  SetTapeDefaultsKind(2);
+  services_.modal.any = [](ui::Dialog& sheet) { sheet.ClickDlgButton(ui::IDOK); };
+  int storedDuring = -1;
+  services_.modal.byTemplate[CProjectToDDPDlg::IDD] = [&](ui::Dialog& d) {
+    d.ClickDlgButton(IDC_PRJDDP_DDP_SETTINGS);
+    keln::win::ProfileFile during(iniPath_);
+    ASSERT_TRUE(during.load());
+    storedDuring = during.getInt("Tape", "TapeInterface", -1);
+    api_->mf_DeInitialize();
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  commands_.OnProjectToDDP();
+  EXPECT_EQ(storedDuring, 0) << "the DDP settings stored the writer's kind";
+  EXPECT_FALSE(host_.writerOpen);
+  keln::win::ProfileFile reread(iniPath_);
+  ASSERT_TRUE(reread.load());
+  EXPECT_EQ(reread.getInt("Tape", "TapeInterface", -1), 2);
+}
+
 TEST_F(MasteringTest, SendingFollowsOnlyAWrittenSet) {
   host_.canSend = true;
   BuildAlbum("Album");

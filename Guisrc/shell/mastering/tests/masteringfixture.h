@@ -4,6 +4,7 @@
 // that records what the commands ask of the main frame; the UI texts the
 // dialogs show; and the tests' DDP reader (ddpcheck.py), which reads sets
 // and disc folders from the DDP 2.00 layout and the disc files on its own.
+#include <kelnapi/recorder.h>
 #include <kelntk32/engine.h>
 #include <win/profilefile.h>
 
@@ -28,6 +29,11 @@ class TestHost : public MasteringHost {
   devices::CDeviceManager* Devices() override { return table; }
   devices::DeviceJobListener* JobListener() override { return nullptr; }
   void ResetStatusTargets() override { ++resets; }
+  int GetDiscInfo(CRecorder* recorder, TKDiscInfoEx_t* info, uint32_t flags,
+                  TKError_t* err) override {
+    return recorder->mf_DiscInfo(info, err, flags, KELN_MODE_OWN);
+  }
+  CTape* LockCurrentTape() override { return table->LockSelectedTape(); }
   QWidget* MainWidget() override { return nullptr; }
   bool ConfirmRealWrite() const override { return false; }
   bool IsProjectOpen() const override { return !volume.empty(); }

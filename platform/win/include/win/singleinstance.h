@@ -15,12 +15,22 @@
 // The running instance checks the peer credentials too and raises its
 // window only for its own user, so no other account can drive it.
 //
+// Each network namespace has an abstract name space of its own, so a
+// process in a sandbox or container would find the name free even though
+// the user's instance runs outside it. With a lock file (in the user's own
+// settings folder, which such a process shares) the lock decides: the first
+// process holds it for as long as it runs, and a process that finds the
+// name free but the lock held was started beside a running instance it
+// cannot reach (RunningElsewhere). The lock goes with the process however
+// it ends; the socket stays for handing the request over.
+//
 // claim() and serviceRequests() must be called from one thread at a time;
 // the raise handler runs on the thread that calls serviceRequests().
 
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,10 +38,13 @@
 namespace keln::win {
 
 enum class InstanceClaim {
-  First,         // this process holds the name now
+  First,         // this process holds the name (and the lock) now
   RaiseRunning,  // the running instance belongs to this user and was asked to raise
   OtherUser,     // the running instance belongs to another user (or refused the request)
-  Failed,        // the name could be neither taken nor asked; errorText() says why
+  // The user's instance holds the lock but not the name this process sees:
+  // it runs in another network namespace and cannot be asked to raise.
+  RunningElsewhere,
+  Failed,  // the name could be neither taken nor asked; errorText() says why
 };
 
 class SingleInstance {
@@ -39,7 +52,12 @@ class SingleInstance {
   // `name` is the machine-wide instance name. `actingUid` stands for the
   // user this process acts for; without it the effective user. Tests give
   // another id to play a second user, which a root test cannot become.
-  explicit SingleInstance(std::string name, std::optional<uid_t> actingUid = std::nullopt);
+  // `lockFile` (empty: none) is the file whose lock decides which of the
+  // user's processes runs. Its folder is made (mode 0700) when missing and
+  // must belong to the effective user; the file is made with mode 0600,
+  // never through a link, and must be a regular file of that user.
+  explicit SingleInstance(std::string name, std::optional<uid_t> actingUid = std::nullopt,
+                          std::filesystem::path lockFile = {});
   ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
@@ -74,10 +92,15 @@ class SingleInstance {
  private:
   bool answerOne(int connection, std::chrono::steady_clock::time_point deadline);
   InstanceClaim askHolder(int replyTimeoutMs, bool* refused);
+  // 1: this process holds the lock now; 0: another process holds it; -1:
+  // it could not be taken (errorText() says why).
+  int takeLock();
 
   std::string m_name;
   uid_t m_uid;
+  std::filesystem::path m_lockFile;
   int m_listenFd = -1;
+  int m_lockFd = -1;
   std::function<void()> m_raise;
   std::string m_errorText;
 };

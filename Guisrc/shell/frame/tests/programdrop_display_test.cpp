@@ -138,5 +138,31 @@ TEST_F(ProgramDropDisplayTest, FilesOfferedAsAGnomeListAreAdded) {
       5000));
 }
 
+// A track that is a physical image takes no files: the file list and the
+// tree both refuse the drop, also after the track list (which takes files)
+// was shown, and nobody is told of a failure.
+TEST_F(ProgramDropDisplayTest, APhysicalImageTrackRefusesDropsOnTheListAndTheTree) {
+  const fs::path image = sources_ / "track.iso";
+  std::ofstream(image).close();
+  fs::resize_file(image, 300 * 2048);
+  ASSERT_TRUE(doc_->NewExternalTrack(image.string(), 1, 1, 2048, 0, 0, 300, true));
+  project::CViewImageTree* tree = child_->Tree();
+  ASSERT_TRUE(tree->SelectTrackNode(1));
+  ASSERT_TRUE(tree->SelectParentNode());
+  EXPECT_TRUE(tree->AcceptsFiles()) << "the track list beside it takes files";
+  ASSERT_TRUE(tree->SelectTrackNode(2));
+  ASSERT_FALSE(doc_->IsVirtualTrack());
+  for (ui::View* target :
+       {static_cast<ui::View*>(tree), static_cast<ui::View*>(child_->FileList())}) {
+    apptest::ProgramDrag drag;
+    drag.paths = {Source("refused.txt")};
+    const apptest::ProgramDragResult result = apptest::DragFromAnotherProgram(drag, Middle(target));
+    ASSERT_TRUE(result.dragged) << result.why;
+    EXPECT_EQ(result.action, "ignore");
+  }
+  EXPECT_TRUE(ui.boxes.shown.empty());
+  EXPECT_EQ(doc_->GetTrackCount(), 2);
+}
+
 }  // namespace
 }  // namespace shell

@@ -6,6 +6,7 @@
 #include <kelnui/ctrlview.h>
 #include <kelnui/doctemplate.h>
 #include <kelnui/document.h>
+#include <kelnui/filedrop.h>
 #include <kelnui/formview.h>
 #include <kelnui/imagelist.h>
 #include <kelnui/mdichildwnd.h>

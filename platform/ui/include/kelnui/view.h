@@ -13,7 +13,6 @@
 // not keeps the event for itself.
 #include <kelnui/cmdtarget.h>
 #include <kelnui/document.h>
-#include <kelnui/filedrop.h>
 #include <kelnui/wnd.h>
 
 #include <QPoint>

@@ -3,13 +3,9 @@
 #include <kelnui/imagelist.h>
 #include <kelnui/listrowsource.h>
 #include <kelnui/messages.h>
-#include <kelnui/view.h>
 
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QIcon>
-#include <QMimeData>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPalette>
@@ -462,24 +458,13 @@ bool CAudiofileConvListCtrl::eventFilter(QObject* watched, QEvent* event) {
     return false;
   switch (event->type()) {
     case QEvent::DragEnter:
-    case QEvent::DragMove: {
-      auto* d = static_cast<QDropEvent*>(event);
-      if (!locked_ && !ui::LocalFilesOf(d->mimeData()).empty())
-        d->acceptProposedAction();
-      else
-        d->ignore();
-      return true;
-    }
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
     case QEvent::Drop: {
-      auto* d = static_cast<QDropEvent*>(event);
-      const std::vector<std::string> paths = ui::LocalFilesOf(d->mimeData());
-      if (locked_ || paths.empty()) {
-        d->ignore();
-        return true;
-      }
-      d->acceptProposedAction();
-      DropFiles(paths);
-      return true;
+      const std::vector<std::string> paths = drops_.Handle(event, !locked_);
+      if (!paths.empty())
+        DropFiles(paths);
+      return event->type() != QEvent::DragLeave;
     }
     case QEvent::Paint:
       if (rows_.empty()) {

@@ -12,6 +12,7 @@
 //
 // Built on the dialog's owner-data list control: the rows are kept here and
 // the control asks for them; a locked list takes and removes nothing.
+#include <kelnui/filedrop.h>
 #include <kelnui/listctrl.h>
 #include <kelnui/wnd.h>
 
@@ -96,7 +97,8 @@ class CAudiofileConvListCtrl : public QObject, public ui::ListCtrl {
   bool sortable_ = true;
   int sortColumn_ = 1;
   int sortOrder_ = 1;
-  QPointer<QWidget> viewport_;         // the list's, which may go before this object
+  QPointer<QWidget> viewport_;  // the list's, which may go before this object
+  ui::FileDropTarget drops_;
   std::vector<std::string> iconKeys_;  // the small pictures' file types, by index
 };
 

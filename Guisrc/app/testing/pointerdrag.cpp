@@ -17,13 +17,49 @@ void button(Display* d, bool down) {
   XSync(d, False);
 }
 
+bool hasTestExtension(Display* d) {
+  int event = 0, error = 0, major = 0, minor = 0;
+  return d && XTestQueryExtension(d, &event, &error, &major, &minor);
+}
+
 }  // namespace
+
+Pointer::Pointer() {
+  Display* d = XOpenDisplay(nullptr);
+  display_ = d;
+  ok_ = hasTestExtension(d);
+}
+
+Pointer::~Pointer() {
+  if (pressed_)
+    Release();
+  if (display_)
+    XCloseDisplay(static_cast<Display*>(display_));
+}
+
+void Pointer::MoveTo(int x, int y) {
+  if (ok_)
+    moveTo(static_cast<Display*>(display_), x, y);
+}
+
+void Pointer::Press() {
+  if (!ok_)
+    return;
+  button(static_cast<Display*>(display_), true);
+  pressed_ = true;
+}
+
+void Pointer::Release() {
+  if (!ok_)
+    return;
+  button(static_cast<Display*>(display_), false);
+  pressed_ = false;
+}
 
 PointerDrag::PointerDrag(int fromX, int fromY, int toX, int toY) {
   Display* d = XOpenDisplay(nullptr);
   display_ = d;
-  int event = 0, error = 0, major = 0, minor = 0;
-  ok_ = d && XTestQueryExtension(d, &event, &error, &major, &minor);
+  ok_ = hasTestExtension(d);
   if (!ok_) {
     done_.store(true, std::memory_order_release);
     return;

@@ -9,6 +9,28 @@
 
 namespace apptest {
 
+// The pointer moved and pressed step by step from the test's own thread,
+// for drags whose source is another program (the test's thread stays free
+// to run the program under test between the steps).
+class Pointer {
+ public:
+  Pointer();
+  ~Pointer();
+  Pointer(const Pointer&) = delete;
+  Pointer& operator=(const Pointer&) = delete;
+
+  // False when the display has no test extension.
+  bool ok() const { return ok_; }
+  void MoveTo(int x, int y);
+  void Press();
+  void Release();
+
+ private:
+  void* display_ = nullptr;
+  bool ok_ = false;
+  bool pressed_ = false;
+};
+
 // On its own connection and thread: presses the left button at the root
 // point `from` and moves a little, so that the control under it starts a
 // drag; once told that the drag has started, moves to `to` and releases

@@ -15,8 +15,10 @@
 #include <project/model/kelndoc.h>
 #include <project/model/projectmodelids.h>
 #include <project/model/projectrules.h>
+#include <project/views/datachildframe.h>
 #include <project/views/filelistrules.h>
 #include <project/views/projectviewids.h>
+#include <project/views/viewimagetree.h>
 
 namespace project {
 
@@ -220,6 +222,15 @@ bool CKELNProjectListBase::IsFirstSelectedVideoTS() const {
   ui::ListCtrl list = GetListCtrl();
   const int row = list.GetNextSelected(-1);
   return row >= 0 && strcasecmp(list.GetItemText(row, 0).c_str(), "VIDEO_TS") == 0;
+}
+
+void CKELNProjectListBase::SetDragAcceptFiles(bool accept) {
+  DragAcceptFiles(accept);
+  auto* frame = dynamic_cast<CDataChildFrame*>(GetParentFrame());
+  if (!frame || frame->ListPaneView() != this)
+    return;
+  if (CViewImageTree* tree = frame->Tree())
+    tree->DragAcceptFiles(accept);
 }
 
 void CKELNProjectListBase::OnDropFiles(const std::vector<std::string>& paths) {

@@ -81,6 +81,10 @@ class CKELNProjectListBase : public ui::ListView, public DocumentObserver {
   bool IsVideoTSEmpty() const;
   bool IsFirstSelectedVideoTS() const;
 
+  // Whether the list takes dropped files, and with it the project tree
+  // beside it while this list is the one the frame shows: the tree hands
+  // its drops to that list, so it takes what the list takes.
+  void SetDragAcceptFiles(bool accept);
   // A drop of local paths, as a drop from the desktop or another of the
   // program's windows reaches it.
   void OnDropFiles(const std::vector<std::string>& paths) override;

@@ -121,7 +121,7 @@ void CViewImageFileList::SetupFileColumns(bool rockRidge, const std::string& wor
 void CViewImageFileList::SetupPhysicalColumns() {
   SetViewStyle(ui::LV_VIEW_DETAILS);
   GetListCtrl().SetExtendedStyle(0);
-  DragAcceptFiles(false);
+  SetDragAcceptFiles(false);
   RemoveAllColumns();
   AddColumn(0, app::UiText(IDS_COL_IMAGE_NAME), ui::LVCFMT_LEFT, 200, app::SORT_TEXT_REGROUP);
   AddColumn(1, app::UiText(IDS_COL_TRACK_TYPE), ui::LVCFMT_LEFT, 100, app::SORT_TEXT);
@@ -140,7 +140,7 @@ void CViewImageFileList::FillFileSystemTrack(bool rockRidge) {
     SetViewStyle(GetViewStyle());
     SetupFileColumns(rockRidge, word);
   }
-  DragAcceptFiles(true);
+  SetDragAcceptFiles(true);
   const bool small = GetViewStyle() != ui::LV_VIEW_ICON;
   list.SetImageList(ui::SystemImageList(small), small ? ui::LVSIL_SMALL : ui::LVSIL_NORMAL);
 
@@ -181,6 +181,10 @@ void CViewImageFileList::FitColumnsToCells() {
 }
 
 void CViewImageFileList::FillPhysicalTrack() {
+  // A physical image takes no files (the engine would refuse each one). On
+  // every fill, not only when the columns change: the track list may have
+  // switched the tree on meanwhile.
+  SetDragAcceptFiles(false);
   CKelnDoc* doc = GetKelnDoc();
   CurTrackInfo_t info{};
   if (!doc->GetTrackInfo(info))

@@ -80,7 +80,7 @@ void CViewImageTrackList::Refresh() {
 }
 
 void CViewImageTrackList::SetupColumns(bool audioLayout) {
-  DragAcceptFiles(true);
+  SetDragAcceptFiles(true);
   SetViewStyle(ui::LV_VIEW_DETAILS);
   RemoveAllColumns();
   GetListCtrl().SetExtendedStyle(audioLayout ? ui::LVS_EX_GRIDLINES | ui::LVS_EX_FULLROWSELECT

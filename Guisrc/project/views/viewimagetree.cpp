@@ -70,7 +70,9 @@ void CViewImageTree::OnInitialUpdate() {
     doc->AddObserver(*this);
     observed_ = doc;
   }
-  DragAcceptFiles(true);
+  // Takes what the list beside it takes (the list switches it from now on).
+  const CKELNProjectListBase* list = ListView();
+  DragAcceptFiles(list && list->AcceptsFiles());
   ui::TreeView::OnInitialUpdate();
   pauseEditable_ = doc && doc->GetVolumeWriteMethod() == 1;
 }

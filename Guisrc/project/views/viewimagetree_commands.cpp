@@ -168,7 +168,7 @@ void CViewImageTree::DeleteSelectedDirectory() {
 void CViewImageTree::OnDropFiles(const std::vector<std::string>& paths) {
   CKelnDoc* doc = GetKelnDoc();
   CKELNProjectListBase* list = ListView();
-  if (!doc || !list || paths.empty())
+  if (!doc || !list || !list->AcceptsFiles() || paths.empty())
     return;
   if (doc->IsVideoTrack(doc->GetCurrentTrack()))
     list->ImportVideoTS(paths);

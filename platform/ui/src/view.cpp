@@ -4,13 +4,10 @@
 #include <kelnui/view.h>
 
 #include <QAbstractScrollArea>
-#include <QDropEvent>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QUrl>
 #include <QWidget>
 
 #include "controlwidget.h"
@@ -46,17 +43,6 @@ void ViewCanvas::paintEvent(QPaintEvent*) {
     return;
   QPainter p(this);
   view_->OnDraw(p);
-}
-
-std::vector<std::string> LocalFilesOf(const QMimeData* mime) {
-  std::vector<std::string> paths;
-  if (!mime || !mime->hasUrls())
-    return paths;
-  for (const QUrl& url : mime->urls()) {
-    if (url.isLocalFile() && !url.toLocalFile().isEmpty())
-      paths.push_back(url.toLocalFile().toStdString());
-  }
-  return paths;
 }
 
 // ---------------------------------------------------------------- input
@@ -137,29 +123,16 @@ bool ViewInput::eventFilter(QObject* watched, QEvent* e) {
         v->OnKillFocus();
       return false;
     case QEvent::DragEnter:
-    case QEvent::DragMove: {
-      if (!isMouse)
-        return false;
-      auto* d = static_cast<QDropEvent*>(e);
-      // Only files of this machine; anything else shows the no-drop cursor.
-      if (v->acceptFiles_ && !LocalFilesOf(d->mimeData()).empty())
-        d->acceptProposedAction();
-      else
-        d->ignore();
-      return true;
-    }
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
     case QEvent::Drop: {
       if (!isMouse)
         return false;
-      auto* d = static_cast<QDropEvent*>(e);
-      const std::vector<std::string> paths = LocalFilesOf(d->mimeData());
-      if (!v->acceptFiles_ || paths.empty()) {
-        d->ignore();
-        return true;
-      }
-      d->acceptProposedAction();
-      v->OnDropFiles(paths);
-      return true;
+      const std::vector<std::string> paths = drops_.Handle(e, v->acceptFiles_);
+      if (!paths.empty())
+        v->OnDropFiles(paths);
+      // The control's own handling of a leave stays.
+      return e->type() != QEvent::DragLeave;
     }
     default:
       return false;

@@ -1,13 +1,10 @@
 #pragma once
 // Internal: the filter that hands a view's input to its hooks before the
 // view's widgets act on it.
+#include <kelnui/filedrop.h>
+
 #include <QObject>
 #include <QWidget>
-
-#include <string>
-#include <vector>
-
-class QMimeData;
 
 namespace ui {
 
@@ -24,6 +21,7 @@ class ViewInput : public QObject {
 
  private:
   View* view_;
+  FileDropTarget drops_;
 };
 
 // The widget of a view that draws itself: it paints through the view.

@@ -6,6 +6,7 @@
 #include <kelnui/ctrlview.h>
 #include <kelnui/doctemplate.h>
 #include <kelnui/document.h>
+#include <kelnui/filedrop.h>
 #include <kelnui/formview.h>
 #include <kelnui/imagelist.h>
 #include <kelnui/mdichildwnd.h>
@@ -23,6 +24,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QSysInfo>
 #include <QTest>
 #include <QUrl>
 
@@ -279,6 +281,117 @@ TEST_F(FrameTest, FileUrlsDroppedOnAView) {
   QApplication::sendEvent(w, &drop);
   EXPECT_TRUE(drop.isAccepted());
   EXPECT_EQ(view->dropped, (std::vector<std::string>{"/tmp/a b.wav", "/tmp/dir/"}));
+}
+
+// A drag of files is only ever taken as a copy: a source told "move" would
+// delete its files once they are here. A source offering no copy is
+// refused, so it keeps its files.
+TEST_F(FrameTest, DroppedFilesAreTakenAsACopyOrRefused) {
+  main.ActivateFrame();
+  PlainView* view = frame->a();
+  QWidget* w = view->GetSafeHwnd();
+  view->DragAcceptFiles(true);
+  const struct {
+    const char* name;
+    Qt::DropActions offered;
+    Qt::DropAction proposed;
+    bool taken;
+  } cases[] = {
+      {"copy", Qt::CopyAction, Qt::CopyAction, true},
+      {"move proposed, copy offered", Qt::MoveAction | Qt::CopyAction, Qt::MoveAction, true},
+      {"move only", Qt::MoveAction, Qt::MoveAction, false},
+      {"link only", Qt::LinkAction, Qt::LinkAction, false},
+  };
+  for (const auto& c : cases) {
+    view->dropped.clear();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile("/tmp/a.wav")});
+    QDragEnterEvent enter(QPoint(5, 5), c.offered, &mime, Qt::LeftButton, Qt::NoModifier);
+    enter.setDropAction(c.proposed);
+    QApplication::sendEvent(w, &enter);
+    EXPECT_EQ(enter.isAccepted(), c.taken) << c.name;
+    if (c.taken) {
+      EXPECT_EQ(enter.dropAction(), Qt::CopyAction) << c.name;
+    }
+    QDropEvent drop(QPointF(5, 5), c.offered, &mime, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(c.proposed);
+    QApplication::sendEvent(w, &drop);
+    EXPECT_EQ(drop.isAccepted(), c.taken) << c.name;
+    if (c.taken) {
+      EXPECT_EQ(drop.dropAction(), Qt::CopyAction) << c.name;
+    }
+    EXPECT_EQ(view->dropped.empty(), !c.taken) << c.name;
+  }
+}
+
+// The files a drag offered as it entered are taken at its drop, also when
+// the source can no longer answer for them then (it has ended): it was told
+// they would be copied. A drag that left offers nothing to a later drop.
+TEST_F(FrameTest, FilesOfferedAsTheDragEnteredAreTakenAtItsDrop) {
+  main.ActivateFrame();
+  PlainView* view = frame->a();
+  QWidget* w = view->GetSafeHwnd();
+  view->DragAcceptFiles(true);
+  QMimeData offered;
+  offered.setUrls({QUrl::fromLocalFile("/tmp/a.wav"), QUrl::fromLocalFile("/tmp/b.wav")});
+  QMimeData gone;
+  auto enter = [&] {
+    QDragEnterEvent e(QPoint(5, 5), Qt::CopyAction, &offered, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+    return e.isAccepted();
+  };
+  auto drop = [&] {
+    QDropEvent e(QPointF(5, 5), Qt::CopyAction, &gone, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+    return e.isAccepted();
+  };
+  ASSERT_TRUE(enter());
+  EXPECT_TRUE(drop());
+  EXPECT_EQ(view->dropped, (std::vector<std::string>{"/tmp/a.wav", "/tmp/b.wav"}));
+
+  view->dropped.clear();
+  ASSERT_TRUE(enter());
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(w, &leave);
+  EXPECT_FALSE(drop());
+  EXPECT_TRUE(view->dropped.empty());
+}
+
+// What a drag's data gives as local files: file URLs of this machine, in
+// order, from the URI list or from a GNOME file manager's list.
+TEST(LocalFilesOfTest, ReadsTheFilesOfThisMachine) {
+  const std::string here = QSysInfo::machineHostName().toStdString();
+  const struct {
+    const char* name;
+    const char* format;
+    std::string data;
+    std::vector<std::string> files;
+  } cases[] = {
+      {"percent-encoded names, CR LF line ends",
+       "text/uri-list",
+       "file:///tmp/a%20b%25c%C3%A9.txt\r\nfile:///tmp/dir/\r\n",
+       {"/tmp/a b%c\xC3\xA9.txt", "/tmp/dir/"}},
+      {"comment and empty lines, no last line end",
+       "text/uri-list",
+       "# dragged\r\n\r\nfile:///tmp/x",
+       {"/tmp/x"}},
+      {"localhost", "text/uri-list", "file://localhost/tmp/x\r\n", {"/tmp/x"}},
+      {"this machine's name", "text/uri-list", "file://" + here + "/tmp/x\r\n", {"/tmp/x"}},
+      {"another machine", "text/uri-list", "file://elsewhere.invalid/tmp/x\r\n", {}},
+      {"no files", "text/uri-list", "https://example.org/x\r\nsmb://host/share/y\r\n", {}},
+      {"a GNOME copy",
+       "x-special/gnome-copied-files",
+       "copy\nfile:///tmp/a%20b\nfile:///tmp/c",
+       {"/tmp/a b", "/tmp/c"}},
+      {"a GNOME cut", "x-special/gnome-copied-files", "cut\nfile:///tmp/a\n", {"/tmp/a"}},
+      {"plain text", "text/plain", "/tmp/x\n", {}},
+  };
+  for (const auto& c : cases) {
+    QMimeData mime;
+    mime.setData(c.format, QByteArray::fromStdString(c.data));
+    EXPECT_EQ(ui::LocalFilesOf(&mime), c.files) << c.name;
+  }
+  EXPECT_TRUE(ui::LocalFilesOf(nullptr).empty());
 }
 
 // A view keeps the mouse while it drags, with its cursor; the points are

@@ -1,7 +1,7 @@
 // A data project's file list in the main window on a real X display (a
-// private Xvfb): a drop from another program, the rename keys, Delete in the
-// name editor and the keyboard's context menu need an active window and
-// the frame's own keys.
+// private Xvfb): drops from another program (onto the tree beside the list
+// too), the rename keys, Delete in the name editor and the keyboard's
+// context menu need an active window and the frame's own keys.
 #include <gtest/gtest.h>
 #include <kelnui/splitterwnd.h>
 #include <kelnui/testing/scriptedui.h>
@@ -24,12 +24,14 @@
 #include <memory>
 
 #include <app/testing/pointerdrag.h>
+#include <app/testing/programdrag.h>
 #include <app/testing/xdndsource.h>
 #include <controls/shell/shellfilelist.h>
 #include <project/model/kelndoc.h>
 #include <project/views/datachildframe.h>
 #include <project/views/formviewexplorerlist.h>
 #include <project/views/viewimagefilelist.h>
+#include <project/views/viewimagetree.h>
 #include <shell/frame/tests/mainframe_fixture.h>
 
 namespace shell {
@@ -104,6 +106,15 @@ class FileListDisplayTest : public test::MainFrameTest {
     return opened ? editor : nullptr;
   }
 
+  project::CDataChildFrame* Child() {
+    return dynamic_cast<project::CDataChildFrame*>(frame_->MDIGetActive());
+  }
+  // The middle of a view's client area on the screen.
+  static QPoint Middle(ui::View* view) {
+    QWidget* w = view->GetSafeHwnd();
+    return w->mapToGlobal(w->rect().center());
+  }
+
   fs::path sources_ = keln::test::freshFolder("sources");
   std::unique_ptr<CKelnGuiApp> keln_;
   CMainFrame* frame_ = nullptr;
@@ -134,7 +145,7 @@ TEST_F(FileListDisplayTest, DropFromAnotherProgramAddsFilesAndFolders) {
 // the file list lands in the project's current folder.
 TEST_F(FileListDisplayTest, DragFromTheExplorerListAddsToTheProject) {
   const std::string file = Source("dragged.txt");
-  auto* child = dynamic_cast<project::CDataChildFrame*>(frame_->MDIGetActive());
+  auto* child = Child();
   ASSERT_NE(child, nullptr);
   project::CFormViewExplorerList* explorer = child->ExplorerList();
   keln::controls::ShellFileList* files = explorer->Files();
@@ -167,6 +178,96 @@ TEST_F(FileListDisplayTest, DragFromTheExplorerListAddsToTheProject) {
   EXPECT_TRUE(
       QTest::qWaitFor([&] { return Entries() == std::vector<std::string>{"dragged.txt"}; }, 5000))
       << "the dragged file is in the project";
+}
+
+// Files and folders dragged from another program (a real drag of a second
+// process, carried by the display's pointer) onto the file list or the tree
+// beside it.
+struct DropCase {
+  const char* name;
+  bool onTree;
+  bool folder;
+  const char* actions;
+};
+
+class ProgramDropCases : public FileListDisplayTest,
+                         public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(ProgramDropCases, FilesAreAddedAsACopyOrTheDropIsRefused) {
+  const DropCase& c = GetParam();
+  const std::string path = c.folder ? (Source("Pics/p.jpg"), (sources_ / "Pics").string())
+                                    : Source("one file #1 \xC3\xA9.txt");
+  ui::View* target =
+      c.onTree ? static_cast<ui::View*>(Child()->Tree()) : static_cast<ui::View*>(list_);
+  apptest::ProgramDrag drag;
+  drag.paths = {path};
+  drag.actions = c.actions;
+  const apptest::ProgramDragResult result = apptest::DragFromAnotherProgram(drag, Middle(target));
+  ASSERT_TRUE(result.dragged) << result.why;
+  const std::vector<std::string> expected{c.folder ? "Pics" : "one file #1 \xC3\xA9.txt"};
+  const bool copyOffered = std::string(c.actions).find("copy") != std::string::npos;
+  if (copyOffered) {
+    EXPECT_EQ(result.action, "copy") << "never a move: the source would delete its files";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Entries() == expected; }, 5000));
+  } else {
+    EXPECT_EQ(result.action, "ignore") << "a move alone is refused, so the source keeps its files";
+    EXPECT_TRUE(Entries().empty());
+  }
+  EXPECT_TRUE(fs::exists(path));
+  EXPECT_TRUE(ui.boxes.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromAnotherProgram, ProgramDropCases,
+    ::testing::Values(DropCase{"FileOnListCopy", false, false, "copy"},
+                      DropCase{"FolderOnListCopy", false, true, "copy"},
+                      DropCase{"FileOnListMovePreferred", false, false, "move,copy"},
+                      DropCase{"FolderOnListMoveOnly", false, true, "move"},
+                      DropCase{"FileOnTreeCopy", true, false, "copy"},
+                      DropCase{"FolderOnTreeCopy", true, true, "copy"},
+                      DropCase{"FolderOnTreeMovePreferred", true, true, "move,copy"},
+                      DropCase{"FileOnTreeMoveOnly", true, false, "move"}),
+    [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
+
+// A source that offers its files only in the list a GNOME file manager
+// gives (x-special/gnome-copied-files) has them added too.
+TEST_F(FileListDisplayTest, FilesOfferedAsAGnomeListAreAdded) {
+  apptest::ProgramDrag drag;
+  drag.paths = {Source("a.txt"), Source("b c.txt")};
+  drag.offer = "gnome-copied-files";
+  const apptest::ProgramDragResult result = apptest::DragFromAnotherProgram(drag, Middle(list_));
+  ASSERT_TRUE(result.dragged) << result.why;
+  EXPECT_EQ(result.action, "copy");
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return Entries() == std::vector<std::string>{"a.txt", "b c.txt"};
+      },
+      5000));
+}
+
+// A track that is a physical image takes no files: the file list and the
+// tree both refuse the drop, also after the track list (which takes files)
+// was shown, and nobody is told of a failure.
+TEST_F(FileListDisplayTest, APhysicalImageTrackRefusesDropsOnTheListAndTheTree) {
+  const fs::path image = sources_ / "track.iso";
+  std::ofstream(image).close();
+  fs::resize_file(image, 300 * 2048);
+  ASSERT_TRUE(doc_->NewExternalTrack(image.string(), 1, 1, 2048, 0, 0, 300, true));
+  project::CViewImageTree* tree = Child()->Tree();
+  ASSERT_TRUE(tree->SelectTrackNode(1));
+  ASSERT_TRUE(tree->SelectParentNode());
+  EXPECT_TRUE(tree->AcceptsFiles()) << "the track list beside it takes files";
+  ASSERT_TRUE(tree->SelectTrackNode(2));
+  ASSERT_FALSE(doc_->IsVirtualTrack());
+  for (ui::View* target : {static_cast<ui::View*>(tree), static_cast<ui::View*>(list_)}) {
+    apptest::ProgramDrag drag;
+    drag.paths = {Source("refused.txt")};
+    const apptest::ProgramDragResult result = apptest::DragFromAnotherProgram(drag, Middle(target));
+    ASSERT_TRUE(result.dragged) << result.why;
+    EXPECT_EQ(result.action, "ignore");
+  }
+  EXPECT_TRUE(ui.boxes.shown.empty());
+  EXPECT_EQ(doc_->GetTrackCount(), 2);
 }
 
 // F2 opens the name editor on the selected row; Esc leaves the name as it
@@ -250,7 +351,7 @@ TEST_F(FileListDisplayTest, MenuKeyOpensTheContextMenu) {
 // F6 takes the keyboard to the next pane of the project window, in reading
 // order and round from the last pane to the first; Shift+F6 goes back.
 TEST_F(FileListDisplayTest, F6AndShiftF6WalkThePanes) {
-  auto* child = dynamic_cast<project::CDataChildFrame*>(frame_->MDIGetActive());
+  auto* child = Child();
   ASSERT_NE(child, nullptr);
   ASSERT_NE(FocusedList(), nullptr);
   ASSERT_EQ(child->GetActiveView(), list_);

@@ -21,15 +21,10 @@
 #include <vector>
 
 class QAbstractScrollArea;
-class QMimeData;
 class QPainter;
 class QWidget;
 
 namespace ui {
-
-// The local files a drop carries (file URLs of this machine), in order:
-// what a view or a control that takes dropped files reads of a drop.
-std::vector<std::string> LocalFilesOf(const QMimeData* mime);
 
 class MDIChildWnd;
 class SplitterWnd;
@@ -101,8 +96,8 @@ class View : public Wnd, public CmdTarget, private DocumentView {
   virtual void OnVScroll(int pos) { (void)pos; }
   virtual void OnSetFocus() {}
   virtual void OnKillFocus() {}
-  // Files dropped from the desktop's file manager (local paths), while
-  // the view accepts files.
+  // Files dropped from the desktop or another program (local paths), while
+  // the view accepts files; the source was told they are copied.
   virtual void OnDropFiles(const std::vector<std::string>& paths) { (void)paths; }
   void DragAcceptFiles(bool accept = true);
   bool AcceptsFiles() const { return acceptFiles_; }

@@ -162,6 +162,18 @@ writemethods = 0x7b11007f
     return listing.out;
   }
   void RunCopyDisc() { DeviceCommands(host_).OnCopyDisc(); }
+  // The multiple-copies dialog, when it opens, starts its copies and runs
+  // until they are made.
+  void RunMultipleCopiesToTheEnd() {
+    services_.modal.byTemplate[discops::CCopyMultiDiscDlg::IDD] = [this](ui::Dialog& d) {
+      ASSERT_TRUE(services_.timers.Fire(d, 1));
+      while (!d.IsEnded()) {
+        table_->UpdateDeviceRows();
+        ui::testing::RunEventLoopOnce();
+        std::this_thread::yield();
+      }
+    };
+  }
 
   // A volume file of that name in the working folder (any extension case).
   bool HasVolumeFile(const std::string& name) const {
@@ -240,14 +252,7 @@ TEST_F(CopyDiscTest, AMixedDiscCopiedToThreeRecordersAtOnceReadsBackOnEach) {
     d.SetDlgItemText(discops::IDC_COPY_DISC_COPIES, "3");
     d.ClickDlgButton(ui::IDOK);
   };
-  services_.modal.byTemplate[discops::CCopyMultiDiscDlg::IDD] = [&](ui::Dialog& d) {
-    ASSERT_TRUE(services_.timers.Fire(d, 1));
-    while (!d.IsEnded()) {
-      table_->UpdateDeviceRows();
-      ui::testing::RunEventLoopOnce();
-      std::this_thread::yield();
-    }
-  };
+  RunMultipleCopiesToTheEnd();
   RunCopyDisc();
   EXPECT_FALSE(AnyRowLocked());
   ASSERT_GE(services_.boxes.shown.size(), 1u);
@@ -457,14 +462,7 @@ TEST_F(CopyDiscTest, ACopyThroughTheTemporaryFolderLeavesNothingThere) {
        {"Spare"},
        "Copy Disc failed on "},
   };
-  services_.modal.byTemplate[discops::CCopyMultiDiscDlg::IDD] = [&](ui::Dialog& d) {
-    ASSERT_TRUE(services_.timers.Fire(d, 1));
-    while (!d.IsEnded()) {
-      table_->UpdateDeviceRows();
-      ui::testing::RunEventLoopOnce();
-      std::this_thread::yield();
-    }
-  };
+  RunMultipleCopiesToTheEnd();
   for (const Road& road : roads) {
     SCOPED_TRACE(road.name);
     services_.boxes.shown.clear();

@@ -135,8 +135,8 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
         "the " + discs::mediumText(disc.medium, disc.material) + " in " + shown;
     // An audio session after the disc's sessions could never be written.
     if (!discs::checkTakesSession(disc, discName, taken) ||
-        !discs::checkAudioGoesFirst(disc, type == TK_TRACK_AUDIO, "a session of audio tracks",
-                                    discName, taken))
+        !discs::checkAudioGoesFirst(disc, type == TK_TRACK_AUDIO, "the new session", discName,
+                                    taken))
       return call.fail(taken);
     // The data track whose files the session takes over.
     uint16_t imported = 0;

@@ -412,6 +412,12 @@ void CFTPClientDlg::OnSend() {
                             GetWindowText(), ui::MB_YESNO | ui::MB_ICONEXCLAMATION}) != ui::IDYES)
       return;
   }
+  // Every file goes in binary type, those named .TXT, .BAT, .INI, .CRC, .LOG
+  // or .CHK too: a text transfer lets the server rewrite their line ends and
+  // characters, and a DDP set must arrive byte for byte, or the plant's
+  // check against its checksums fails (and the size the server reports no
+  // longer tells whether the copy is whole). The large-file path sends in
+  // binary type as well.
   std::vector<FtpSendItem> items;
   for (size_t i = 0; i < m_queue.size(); ++i)
     items.push_back({m_job.localFolder + m_queue[i].name, m_queue[i].name, static_cast<int>(i)});

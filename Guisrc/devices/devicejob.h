@@ -5,6 +5,7 @@
 #include <kelntk32/records.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace devices {
 
@@ -28,8 +29,12 @@ struct DeviceJob_t {
   uint32_t writeFlags = 0;
   char volumePath[2048] = {};        // kind 1
   TKCDDescr_t* trackList = nullptr;  // kind 2; not owned by the job
-  char ddpFolder[2048] = {};         // kind 3
-  char ddpSecondPath[2048] = {};     // kind 3
+  // What the job's engine work reads and its starter made for it alone (a
+  // disc copy's track list in a temporary folder): held until the row is
+  // reset after the job, so it goes when the last job that reads it ends.
+  std::shared_ptr<const void> keepAlive;
+  char ddpFolder[2048] = {};      // kind 3
+  char ddpSecondPath[2048] = {};  // kind 3
 };
 
 // Each sets the kind, erase first = 1, empty texts and write flags 0.

@@ -63,11 +63,13 @@ bool StartWriteVolumeJob(CDeviceManager& table, const std::string& volumePath, C
 }
 
 bool StartWriteTrackListJob(CDeviceManager& table, TKCDDescr_t* trackList, CRecorder* recorder,
-                            bool discCopy, const char* sourceName, DeviceJobListener* listener) {
+                            bool discCopy, const char* sourceName, DeviceJobListener* listener,
+                            std::shared_ptr<const void> keepAlive) {
   auto job = std::make_unique<DeviceJob_t>();
   InitWriteTrackListJob(*job);
   job->writeFlags = DEVJOB_FLAGS_WRITE;
   job->trackList = trackList;
+  job->keepAlive = std::move(keepAlive);
   return StartDeviceJob(table, recorder, discCopy ? ACT_DISC_COPY_WRITE : ACT_WRITE_TLF,
                         std::move(job), listener, discCopy ? sourceName : nullptr);
 }

@@ -36,8 +36,10 @@ bool StartDeviceMonitor(CDeviceManager& table, CRecorder* recorder, int32_t acti
 // writes (flags 16).
 bool StartWriteVolumeJob(CDeviceManager& table, const std::string& volumePath, CRecorder* recorder,
                          DeviceJobListener* listener);
+// `keepAlive` (DeviceJob_t) holds the track list's files until the job ends.
 bool StartWriteTrackListJob(CDeviceManager& table, TKCDDescr_t* trackList, CRecorder* recorder,
-                            bool discCopy, const char* sourceName, DeviceJobListener* listener);
+                            bool discCopy, const char* sourceName, DeviceJobListener* listener,
+                            std::shared_ptr<const void> keepAlive = nullptr);
 bool StartWriteDDPJob(CDeviceManager& table, const std::string& ddpFolder,
                       const std::string& secondPath, CRecorder* recorder,
                       DeviceJobListener* listener);

@@ -15,7 +15,11 @@
 //
 // A copy that fails or is cancelled ends with a message and a line in the
 // log; a single-device copy of an image deletes its temporary volume
-// however it ends. Everything runs on the GUI thread.
+// however it ends. A disc is read into a folder of the copy's own in the
+// temporary folder, which goes with all it holds when the copy ends (the
+// last of several copies, when their jobs outlive the dialogs): a file the
+// user has there is never written over nor removed. Everything runs on the
+// GUI thread.
 #include <kelntk32/records.h>
 #include <kelnui/label.h>
 
@@ -30,6 +34,10 @@ class CRecorder;
 
 namespace devices {
 class EngineRecParams;
+}
+
+namespace keln {
+class TemporaryFolder;
 }
 
 namespace discops {
@@ -89,7 +97,11 @@ class CCopyDiscDlg : public app::CKelnDialog {
   bool SpeedCheckPasses(CRecorder* destination);
   bool SetDestinationParams(CRecorder* recorder);
   void SetSourceReadSettings();
-  bool ReadSource(TKCDDescr_t** trackList);
+  // Reads the source disc into a track list in a folder made for it in the
+  // temporary folder: `files` holds that folder (removed when the last
+  // holder lets it go). False with `why` in words.
+  bool ReadSource(TKCDDescr_t** trackList, std::shared_ptr<keln::TemporaryFolder>& files,
+                  std::string& why);
   void CopyOnTheFly(CRecorder* destination);
   void CopyToMultipleDevices(const std::vector<CRecorder*>& destinations);
   void CopyWithSingleDevice(CRecorder* destination);

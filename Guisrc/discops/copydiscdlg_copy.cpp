@@ -2,6 +2,7 @@
 // strategy with the recorders it takes from the locked list.
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
+#include <kelnaw32/temporaryfolder.h>
 #include <kelnui/services.h>
 
 #include <cstdio>
@@ -171,22 +172,42 @@ void CCopyDiscDlg::SetSourceReadSettings() {
   source_->mf_SetCorrectPostgap(0);
 }
 
-bool CCopyDiscDlg::ReadSource(TKCDDescr_t** trackList) {
+bool CCopyDiscDlg::ReadSource(TKCDDescr_t** trackList,
+                              std::shared_ptr<keln::TemporaryFolder>& files, std::string& why) {
   const app::SGuiSettings* settings = host_.Settings();
-  const std::string temp = settings ? settings->TempDirectory : std::string();
+  std::string temp = settings ? settings->TempDirectory : std::string();
+  if (temp.empty() && host_.Api()) {
+    char folder[1025] = {};
+    TKError_t err{};
+    if (host_.Api()->mf_GetCurrentWorkingDirectory(folder, sizeof folder, &err))
+      temp = folder;
+  }
+  // The read goes to a folder of its own: the engine replaces files of the
+  // names it writes, and the folder is removed whole when the copy ends.
+  files = std::make_shared<keln::TemporaryFolder>();
+  std::string made;
+  if (!files->make(temp, ".keln-copy-", made)) {
+    files.reset();
+    why = app::FillText(app::UiText(IDS_COPY_TEMP_FOLDER_FAILED), made);
+    return false;
+  }
   int read = 0;
   {
     const std::string title = app::UiText(IDS_COPY_READ_DISC) + "  " + RecorderName(source_);
     app::BusyWindowScope busy("Readtrack.avi", title, app::UiText(IDS_COPY_READING_SOURCE), true,
                               true, {{30, app::IDC_BUSY_PROGRESS}, {10, app::IDC_BUSY_LINE2}});
     TKError_t err{};
-    read =
-        source_->mf_ReadCD(trackList, temp.c_str(), rawCopy_ ? TK_WM_RAW_DAO : TK_WM_DAO, 1, &err);
+    read = source_->mf_ReadCD(trackList, files->path().c_str(),
+                              rawCopy_ ? TK_WM_RAW_DAO : TK_WM_DAO, 1, &err);
     if (takeInterrupt())
       read = 0;
   }
   host_.ResetStatusTargets();
-  return read != 0 && *trackList;
+  if (read != 0 && *trackList)
+    return true;
+  files.reset();
+  why = app::UiText(IDS_COPY_READ_FAILED);
+  return false;
 }
 
 void CCopyDiscDlg::CopyOnTheFly(CRecorder* destination) {
@@ -218,10 +239,12 @@ void CCopyDiscDlg::CopyToMultipleDevices(const std::vector<CRecorder*>& destinat
   if (!table || !api)
     return;
   TKCDDescr_t* trackList = nullptr;
+  std::shared_ptr<keln::TemporaryFolder> files;
   if (mode_ == CopyDiscMode::Disc) {
     SetSourceReadSettings();
-    if (!ReadSource(&trackList)) {
-      Report(Outcome::Failed, source_, app::UiText(IDS_COPY_READ_FAILED), before);
+    std::string why;
+    if (!ReadSource(&trackList, files, why)) {
+      Report(Outcome::Failed, source_, why, before);
       return;
     }
   }
@@ -236,7 +259,8 @@ void CCopyDiscDlg::CopyToMultipleDevices(const std::vector<CRecorder*>& destinat
   std::unique_ptr<CCopyMultiDiscDlg> copies;
   switch (mode_) {
     case CopyDiscMode::Disc:
-      copies = std::make_unique<CCopyMultiDiscDlg>(*table, *api, trackList, destinations, copies_);
+      copies = std::make_unique<CCopyMultiDiscDlg>(*table, *api, trackList, destinations, copies_,
+                                                   nullptr, std::move(files));
       break;
     case CopyDiscMode::Image:
       copies =
@@ -259,12 +283,15 @@ void CCopyDiscDlg::CopyWithSingleDevice(CRecorder* destination) {
   SetDestinationParams(destination);
 
   TKCDDescr_t* trackList = nullptr;
+  // The read disc's files, removed when this copy ends however it ends.
+  std::shared_ptr<keln::TemporaryFolder> files;
   if (mode_ == CopyDiscMode::Disc) {
     SetSourceReadSettings();
-    if (!ReadSource(&trackList)) {
+    std::string why;
+    if (!ReadSource(&trackList, files, why)) {
       Release(source_);
       Release(destination);
-      Report(Outcome::Failed, destination, app::UiText(IDS_COPY_READ_FAILED), before);
+      Report(Outcome::Failed, destination, why, before);
       return;
     }
     if (source_ != destination)

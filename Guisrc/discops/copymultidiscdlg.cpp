@@ -84,9 +84,10 @@ CCopyMultiDiscDlg::CCopyMultiDiscDlg(devices::CDeviceManager& table, CKELNApi& a
 CCopyMultiDiscDlg::CCopyMultiDiscDlg(devices::CDeviceManager& table, CKELNApi& api,
                                      TKCDDescr_t* trackList,
                                      const std::vector<CRecorder*>& recorders, int copies,
-                                     ui::Wnd* parent)
+                                     ui::Wnd* parent, std::shared_ptr<const void> trackListFiles)
     : CCopyMultiDiscDlg(table, api, MULTICOPY_DISC, recorders, copies, parent) {
   trackList_ = trackList;
+  trackListFiles_ = std::move(trackListFiles);
   if (trackList)
     medium_ = CKELNApi::mf_CDDescrFlagsToPrjMediaType(trackList->DescrFlags);
 }
@@ -271,7 +272,8 @@ bool CCopyMultiDiscDlg::StartCopy(int index, bool first) {
   bool started = false;
   switch (kind_) {
     case MULTICOPY_DISC:
-      started = devices::StartWriteTrackListJob(table_, trackList_, recorder, true, "", this);
+      started = devices::StartWriteTrackListJob(table_, trackList_, recorder, true, "", this,
+                                                trackListFiles_);
       break;
     case MULTICOPY_IMAGE:
       started = devices::StartWriteVolumeJob(table_, volumePath_, recorder, this);

@@ -49,10 +49,12 @@ class CCopyMultiDiscDlg : public ui::Dialog,
  public:
   static const int IDD;  // IDD_COPY_MULTI_DISC
 
-  // A disc copy: `trackList` belongs to the engine and outlives the dialog.
+  // A disc copy: `trackList` belongs to the engine and outlives the dialog;
+  // `trackListFiles` holds the files it names, and each copy's job holds it
+  // too, so the files go when the last copy that reads them has ended.
   CCopyMultiDiscDlg(devices::CDeviceManager& table, CKELNApi& api, TKCDDescr_t* trackList,
-                    const std::vector<CRecorder*>& recorders, int copies,
-                    ui::Wnd* parent = nullptr);
+                    const std::vector<CRecorder*>& recorders, int copies, ui::Wnd* parent = nullptr,
+                    std::shared_ptr<const void> trackListFiles = nullptr);
   // A disc image volume, deleted when every copy is made.
   CCopyMultiDiscDlg(devices::CDeviceManager& table, CKELNApi& api, const std::string& volumePath,
                     const std::vector<CRecorder*>& recorders, int copies,
@@ -120,6 +122,7 @@ class CCopyMultiDiscDlg : public ui::Dialog,
   std::string ddpFolder_;
   std::string secondFolder_;
   TKCDDescr_t* trackList_ = nullptr;
+  std::shared_ptr<const void> trackListFiles_;
   // The medium of what is copied, asked of each recorder with its tray;
   // not set for a DDP image set.
   PrjMediaType_t medium_ = PRJ_MEDIA_NOT_SET;

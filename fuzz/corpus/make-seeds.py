@@ -88,6 +88,7 @@ put("profile", "cr-cr-lf", "[Generic\r\r\nA=2\r\n[Generic]\r\nA=1\r\nB=x\r\r\n\r
 put("leftovernote", "file", "F /home/u/.keln-12-0-0a1b2c3d.part\n")
 put("leftovernote", "folder", "D /home/u/sets/.ddp-part-12-0a1b2c3d\n")
 put("leftovernote", "tape", "D /tmp/.keln-tape-7-ffffffff\n")
+put("leftovernote", "copy", "D /home/u/KELN Temp/.keln-copy-7-0a1b2c3d\n")
 put("leftovernote", "cut-short", "D /home/u/sets/.ddp-part-12-0a1b2c3d")
 put("leftovernote", "users-folder", "D /home/u/photos-999999-2019\n")
 put("leftovernote", "climbs-out", "D /home/u/a/x-999999-q/../../keep-999999-z\n")

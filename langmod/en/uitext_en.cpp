@@ -1223,6 +1223,9 @@ const TextEntry kTextTable[] = {
     {3846, "&Folder:"},
     {3847, "There is no folder %s.\nType the whole path of a folder, or choose one in the tree."},
     {3172, "The disc was written to the tape in %s."},
+    {3330, "The disc in %s cannot be erased and holds %d session(s) already.\nThe project will be written after them as a new session, which shows only the project's files (File > Append Session makes a project that keeps the disc's files in view).\nDo you want to write it as a new session?"},
+    {3331, "The disc holds %d session(s) already and cannot be erased: CD players play audio only from a disc's first session.\n"},
+    {3332, "The folder for the read disc cannot be made in the temporary folder: %s"},
 };
 // clang-format on
 

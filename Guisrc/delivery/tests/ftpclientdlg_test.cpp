@@ -154,6 +154,29 @@ TEST_F(FtpClientDlgTest, AutoSendMakesTheSetsFolderAndStoresEveryFile) {
   EXPECT_EQ(busy, (std::vector<bool>{true, false}));
 }
 
+// Files named as text (.TXT, .BAT, .INI, .CRC, .LOG, .CHK) go in binary type
+// like the rest: a text transfer lets the server rewrite their line ends
+// (this one stores CR LF as LF), and a DDP set whose files differ from its
+// checksums fails the plant's verification.
+TEST_F(FtpClientDlgTest, FilesNamedAsTextArriveByteForByte) {
+  const std::string lines = "first line\r\nsecond\nthird\rlast\r\n";
+  const std::vector<std::string> names = {"NOTES.TXT", "run.bat",   "SET.INI",
+                                          "IMAGE.CRC", "plant.log", "DISC.Chk"};
+  for (const std::string& name : names)
+    WriteFile(set / name, name + ": " + lines);
+  job.autoSend = true;
+  services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+    ASSERT_TRUE(services.timers.Fire(d, CFTPClientDlg::kAutoSendTimer));
+    pollUntilBox(d, 0);
+    EXPECT_EQ(services.boxes.shown[0].text, "Finished sending files in queue");
+    d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+  };
+  CFTPClientDlg dlg(job);
+  dlg.DoModal();
+  for (const std::string& name : names)
+    EXPECT_EQ(ReadAll(server.Home() / "DDP_Song_000" / name), name + ": " + lines) << name;
+}
+
 TEST_F(FtpClientDlgTest, AutoSendStopsWhenTheServerHasTheSetsFolder) {
   makeSet();
   fs::create_directories(server.Home() / "ddp_song_000");

@@ -8,6 +8,7 @@
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
 #include <kelnaw32/kelnaw32.h>
+#include <kelnaw32/temporaryfolder.h>
 #include <testsupport/hermetic.h>
 #include <testsupport/runtool.h>
 
@@ -116,9 +117,10 @@ class CopyMultiDiscTest : public devices::test::DeviceTableTest {
         << line << ": " << err.ErrorText;
   }
 
-  // The source recorder's disc read into a track list, as the disc copy
-  // dialog reads it before the copies; null (and a failure) when it cannot.
-  TKCDDescr_t* ReadSourceDisc() {
+  // The source recorder's disc read into a track list in `into` (a fresh
+  // folder without), as the disc copy dialog reads it before the copies;
+  // null (and a failure) when it cannot.
+  TKCDDescr_t* ReadSourceDisc(const fs::path& into = {}) {
     Select(RowOfProduct("source"));
     CRecorder* source = table_->LockSelectedRecorder(nullptr);
     EXPECT_NE(source, nullptr);
@@ -126,9 +128,8 @@ class CopyMultiDiscTest : public devices::test::DeviceTableTest {
       return nullptr;
     TKCDDescr_t* trackList = nullptr;
     TKError_t err{};
-    EXPECT_TRUE(
-        source->mf_ReadCD(&trackList, keln::test::freshFolder("read").c_str(), TK_WM_DAO, 1, &err))
-        << err.ErrorText;
+    const fs::path folder = into.empty() ? keln::test::freshFolder("read") : into;
+    EXPECT_TRUE(source->mf_ReadCD(&trackList, folder.c_str(), TK_WM_DAO, 1, &err)) << err.ErrorText;
     EXPECT_TRUE(table_->ReleaseRecorder(source, false));
     return trackList;
   }
@@ -415,6 +416,41 @@ TEST_F(CopyMultiDiscTest, CancelAsksAndLeavesRunningJobsToTheirRows) {
   EXPECT_EQ(WrittenTracks().size(), 2u) << Result(table_->GetRowIndex(writers[0])) << " / "
                                         << Result(table_->GetRowIndex(writers[1]));
   EXPECT_EQ(Shown("Recorder: "), 0) << "no new disc asked for after the cancel";
+}
+
+// The folder a disc was read into for its copies is held by each copy's job:
+// a cancel while copies run leaves it to them (their rows are reset only by
+// the device table's refresh), and it goes with the last of them.
+TEST_F(CopyMultiDiscTest, TheReadDiscGoesWithTheLastCopyThatReadsIt) {
+  Start();
+  auto files = std::make_shared<keln::TemporaryFolder>();
+  std::string why;
+  ASSERT_TRUE(files->make(keln::test::freshFolder("temp"), ".keln-copy-", why)) << why;
+  const fs::path folder = files->path();
+  TKCDDescr_t* trackList = ReadSourceDisc(folder);
+  ASSERT_NE(trackList, nullptr);
+  ASSERT_TRUE(fs::exists(folder / "_DUMMY.TLF"));
+  copies_ = 6;
+  const std::vector<CRecorder*> writers = LockWriters(2);
+  {
+    CCopyMultiDiscDlg dlg(*table_, *api_, trackList, writers, copies_, nullptr, std::move(files));
+    services_.modal.byTemplate[CCopyMultiDiscDlg::IDD] = [&](ui::Dialog& d) {
+      services_.boxes.answers = {ui::IDOK, ui::IDYES};
+      ASSERT_TRUE(services_.timers.Fire(d, 1));
+      d.ClickDlgButton(ui::IDCANCEL);
+      EXPECT_TRUE(d.IsEnded());
+    };
+    EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  }
+  EXPECT_TRUE(fs::exists(folder / "_DUMMY.TLF")) << "the two copies started still read it";
+  for (CRecorder* r : writers)
+    RefreshUntilFree(table_->GetRowIndex(r));
+  EXPECT_FALSE(fs::exists(folder));
+  const std::vector<std::string> tracks = WrittenTracks();
+  ASSERT_EQ(tracks.size(), 2u);
+  const std::string original = keln::test::readFile(state_ / "discs" / "data" / "track01.iso");
+  for (const std::string& copy : tracks)
+    EXPECT_TRUE(copy == original) << "a copy differs from the source disc";
 }
 
 // With more recorders than copies, the recorder that gets no copy goes back

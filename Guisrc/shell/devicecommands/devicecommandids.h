@@ -32,5 +32,7 @@ inline constexpr int IDS_ASK_ERASE_DVDRW = 1098;
 inline constexpr int IDS_FORMAT_NO_DISC = 1099;
 inline constexpr int IDS_FORMAT_NOT_RW = 1100;
 inline constexpr int IDS_ASK_STOP_JOB = 3930;
+inline constexpr int IDS_ASK_APPEND_SESSION = 3330;
+inline constexpr int IDS_AUDIO_AFTER_SESSIONS = 3331;
 
 }  // namespace shell

@@ -39,11 +39,14 @@ class DeviceCommands {
   // (without ".vol") on a locked recorder. Answers the engine's answer of an
   // external-image or track-list-file write, else 0.
   int WriteProject(bool write, CRecorder* recorder, const std::string* path);
-  // 1 a usable disc is loaded, 2 the user agreed to overwrite a disc that
-  // is not blank, 0 cancelled or refused. One source is given.
+  // 1 a usable disc is loaded (or one that cannot be erased, which the user
+  // agreed to write after its sessions), 2 the user agreed to overwrite a
+  // disc that is not blank, 0 cancelled or refused. One source is given;
+  // `audio`: what is written holds audio tracks, which never go after a
+  // disc's sessions.
   int CheckDiscForWrite(CRecorder* recorder, const _TKVDirVolumeInfo_t* volume,
                         const TKCDDescr_t* trackList, const char* ddpFolder,
-                        const char* ddpSecondPath, bool allowNotBlank);
+                        const char* ddpSecondPath, bool allowNotBlank, bool audio = false);
   void WriteBinCueImage();
   void StartWriteExtImage(CRecorder* recorder, const std::string& path);
 

@@ -132,8 +132,11 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
     volume->VolumeSize = live;
   // The medium changer of a jukebox writer brings the discs itself.
   const bool jukeboxWriter = table->IsJukeboxWriter(recorder);
+  const bool audio =
+      projectType == project::kAudioCDProject || project::IsMixedModeType(projectType) ||
+      projectType == project::kProjectAudioDocument || volume->FirstTrackType == TK_TRACK_AUDIO;
   if (!jukeboxWriter && !CheckDiscForWrite(recorder, volume.get(), nullptr, nullptr, nullptr,
-                                           volume->SessionNumber > 1)) {
+                                           volume->SessionNumber > 1, audio)) {
     Release(recorder);
     return 0;
   }
@@ -216,7 +219,7 @@ int DeviceCommands::WriteImageProject(bool write, CRecorder* recorder, uint32_t 
 
 int DeviceCommands::CheckDiscForWrite(CRecorder* recorder, const _TKVDirVolumeInfo_t* volume,
                                       const TKCDDescr_t* trackList, const char* ddpFolder,
-                                      const char* ddpSecondPath, bool allowNotBlank) {
+                                      const char* ddpSecondPath, bool allowNotBlank, bool audio) {
   const char* recorderName = host_.Devices()->GetRecorderName(recorder);
   bool openedByPrompt = false;
   bool lastStepClosed = false;
@@ -263,14 +266,29 @@ int DeviceCommands::CheckDiscForWrite(CRecorder* recorder, const _TKVDirVolumeIn
       room.needed = volume->VolumeSize;
       room.free = check.ErrorExtra;
     }
-    const DiscPrompt prompt =
-        DiscPromptFor(read != 0, check.ErrorCode, allowNotBlank, media, extra,
-                      recorderName ? recorderName : "", volume ? &room : nullptr);
+    DiscPrompt prompt = DiscPromptFor(read != 0, check.ErrorCode, allowNotBlank, media, extra,
+                                      recorderName ? recorderName : "", volume ? &room : nullptr);
     if (prompt.askOverwrite) {
-      return Box("Loaded disc is not blank, do you want to overwrite it?", "",
-                 ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION) == ui::IDOK
-                 ? 2
-                 : 0;
+      // Only a rewritable disc is erased before the write. One that cannot
+      // be erased takes the project after its sessions: the question says
+      // so instead of promising an overwrite, and an audio project, which
+      // CD players read only from a disc's first session, asks for
+      // another disc.
+      if ((disc->mediaFlags & TK_MEDIA_LO_ERASABLE) != 0)
+        return Box("Loaded disc is not blank, do you want to overwrite it?", "",
+                   ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION) == ui::IDOK
+                   ? 2
+                   : 0;
+      const int sessions = disc->sessionCount;
+      if (!audio)
+        return Box(app::FillText(app::FillNumber(app::UiText(IDS_ASK_APPEND_SESSION), sessions),
+                                 recorderName ? recorderName : ""),
+                   "", ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION) == ui::IDOK
+                   ? 1
+                   : 0;
+      prompt.text =
+          DiscRequestText(app::FillNumber(app::UiText(IDS_AUDIO_AFTER_SESSIONS), sessions), media,
+                          extra, recorderName ? recorderName : "");
     }
     // OK swaps the disc as the disc copy does: it opens the tray for another
     // disc, and closes it on the disc the user put in (a simulated drive

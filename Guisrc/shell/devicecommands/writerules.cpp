@@ -85,9 +85,14 @@ DiscPrompt DiscPromptFor(bool discRead, uint32_t code, bool allowNotBlank, PrjMe
         break;
     }
   }
-  p.text = reason + "Insert a blank or overwritable disc (type " + MediaText(media, extra) +
-           ") in:\n" + recorderName;
+  p.text = DiscRequestText(reason, media, extra, recorderName);
   return p;
+}
+
+std::string DiscRequestText(const std::string& reason, PrjMediaType_t media, uint32_t extra,
+                            const std::string& recorderName) {
+  return reason + "Insert a blank or overwritable disc (type " + MediaText(media, extra) +
+         ") in:\n" + recorderName;
 }
 
 }  // namespace shell

@@ -41,6 +41,11 @@ struct TrayStep {
 };
 TrayStep NextTrayStep(bool discRead, bool openedByPrompt, bool lastStepClosed);
 
+// The request for another disc: `reason` (a line, or empty) before "Insert a
+// blank or overwritable disc (type ...) in:" and the recorder's name.
+std::string DiscRequestText(const std::string& reason, PrjMediaType_t media, uint32_t extra,
+                            const std::string& recorderName);
+
 // After a disc check that did not pass: the disc information was read or
 // not, and the writability test's code. A disc too small for the project
 // names both sizes when `room` is given.

@@ -76,7 +76,8 @@ bool isTemporaryName(std::string_view name, LeftoverNote::Kind kind) {
   if (kind == LeftoverNote::Kind::File)
     return matches(name, {".keln-", "#", "-", "#", "-", "%", ".part"});
   return matches(name, {".ddp-part-", "#", "-", "%"}) ||
-         matches(name, {".keln-tape-", "#", "-", "%"});
+         matches(name, {".keln-tape-", "#", "-", "%"}) ||
+         matches(name, {".keln-copy-", "#", "-", "%"});
 }
 
 int openNotesFolder(const fs::path& folder, std::string& why) {

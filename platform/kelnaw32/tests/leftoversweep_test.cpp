@@ -294,6 +294,8 @@ TEST(LeftoverNoteText, OnlyAPlainPathToATemporaryFormIsFollowed) {
       {"F /home/u/.keln-12-0-0a1b2c3d.part\n", true, true},
       {"D /home/u/sets/.ddp-part-12-0a1b2c3d\n", true, true},
       {"D /tmp/.keln-tape-7-ffffffff\n", true, true},
+      {"D /home/u/KELN Temp/.keln-copy-7-0a1b2c3d\n", true, true},
+      {"F /home/u/KELN Temp/.keln-copy-7-0a1b2c3d\n", false, true},  // a folder's form as a file
       {"D /home/u/a name with blanks/.ddp-part-12-0a1b2c3d\n", true, true},
       {"D /home/u/sets/.ddp-part-12-0a1b2c3d", false, false},  // cut short by a kill
       {"", false, false},

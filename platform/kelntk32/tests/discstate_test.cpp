@@ -167,6 +167,61 @@ TEST_F(DiscState, ARewritableDiscTakesSessionsAndLosesThemToErasing) {
   EXPECT_FALSE(fs::exists(discFolder("cdrw") / "disc.cue"));
 }
 
+// CD players play audio only from a disc's first session: audio written as
+// a later session (an appended CD-R once took an audio project as session 2)
+// is a disc no player plays. Every way to write audio onto a disc that holds
+// a session is refused with its own code and changes nothing; a blank disc
+// takes the same audio, and data still follows it as a later session.
+TEST_F(DiscState, AudioNeverGoesAfterADiscsSessions) {
+  volume("Data");
+  volume("More");
+  const fs::path wave = cdWave("a.wav", 300, 1);
+  ASSERT_TRUE(run("NEWVOL Music\nNEWTRK 200\nCOPY \"" + wave.string() + "\"\nCLOSEVOL"));
+  ASSERT_TRUE(run("NEWVOL Mixed\nNEWTRK 2\nCOPYTREE \"" + hostTree("mixed").string() +
+                  "\" Files\nNEWTRK 200\nCOPY \"" + wave.string() + "\"\nCLOSEVOL"));
+  const fs::path sheet = work() / "music.cue";
+  writeFile(sheet,
+            "FILE \"" + wave.string() + "\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+
+  const TKHandle h = open(keln::test::kBurner);
+  ASSERT_NE(ParseCommandHandle("SETCDRPARMS MultiSessionCD TRUE", 1, &err, 0, h), 0);
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "Data", 16, h, 0, 0), 0) << err.ErrorText;
+  const struct {
+    const char* name;
+    std::function<int(TKError_t*)> write;
+  } cases[] = {
+      {"an audio volume from a batch line",
+       [h](TKError_t* e) { return ParseCommandHandle("WRITECD Music", 1, e, 0, h); }},
+      {"a volume of data and audio",
+       [h](TKError_t* e) { return tk_writecd_vol(1, e, 0, "Mixed", 16, h, 0, 0); }},
+      {"a CUE sheet of audio",
+       [&](TKError_t* e) { return tk_writecd_ext(1, e, 0, sheet.c_str(), 13, 16, 0, h, 0); }},
+      {"a session project of audio",
+       [h](TKError_t* e) {
+         return tk_session(1, e, 0, 0, 0, 0, 1, TK_TRACK_AUDIO, "Later", h) != 0 ? 1 : 0;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = snapshot("cdr");
+    err = TKError_t{};
+    EXPECT_EQ(c.write(&err), 0);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_AUDIO_AFTER_SESSION) << err.ErrorText;
+    EXPECT_NE(std::string(err.ErrorText).find("first session"), std::string::npos) << err.ErrorText;
+    EXPECT_EQ(snapshot("cdr"), before);
+  }
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "More", 16, h, 0, 0), 0) << err.ErrorText;
+  EXPECT_EQ(field(disc(h)->sessionCount), 2) << "data goes after data";
+
+  const TKHandle spare = open(keln::test::kSpare);
+  ASSERT_NE(ParseCommandHandle("SETCDRPARMS MultiSessionCD TRUE", 1, &err, 0, spare), 0);
+  ASSERT_NE(ParseCommandHandle("WRITECD Music", 1, &err, 0, spare), 0) << err.ErrorText;
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "More", 16, spare, 0, 0), 0) << err.ErrorText;
+  auto info = disc(spare);
+  ASSERT_EQ(field(info->sessionCount), 2);
+  EXPECT_EQ(field(info->tracks[1].trackMode), TK_MODE_AUDIO) << "the audio in the first session";
+}
+
 TEST_F(DiscState, AJobTheWorldFailsPartWayLeavesAnUnfinishedSession) {
   const fs::path image = sparseImage(40u << 20);
   ASSERT_TRUE(run("NEWVOL Ext\nNEWTRKEXT \"" + image.string() + "\" 1 2048\nCLOSEVOL"));

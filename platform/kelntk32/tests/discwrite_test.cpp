@@ -304,11 +304,11 @@ TEST_F(DiscWrite, TheFileSystemBitsAreWhatTheWrittenTrackHolds) {
   }
 }
 
-// Each project type's tracks away from the disc's first sector: the kinds
-// the append dialog offers (data, XA, audio) are converted as a later
-// session; a UDF file system, which describes the disc from its sector 0,
-// is refused with a text that names the project type in words (it once
-// gave only "a track with UDF ...").
+// Each project type's tracks away from the disc's first sector: data and XA
+// are converted as a later session; a UDF file system, which describes the
+// disc from its sector 0, is refused with a text that names the project type
+// in words (it once gave only "a track with UDF ..."), and so is audio,
+// which CD players play only from a disc's first session.
 TEST_F(DiscWrite, TracksAwayFromTheFirstSectorAreWrittenOrRefusedNamingTheProjectType) {
   const fs::path tree = hostTree("latertree");
   const fs::path song = cdWave("later.wav", 300, 4);
@@ -349,7 +349,7 @@ TEST_F(DiscWrite, TracksAwayFromTheFirstSectorAreWrittenOrRefusedNamingTheProjec
       refusedNaming("track 2: a Mixed Mode CD project's UDF file system is written only "
                     "at the start of a blank disc, not behind another track"));
   // CD: an audio session, then a pure UDF session (refused), a CD-Extra
-  // XA session and an audio session (written).
+  // XA session (written) and an audio session (refused).
   multisession(cd);
   ASSERT_NE(session(cd, TK_TRACK_AUDIO), 0) << err.ErrorText;
   EXPECT_EQ(session(cd, TK_TRACK_DATA_UDF), 0);
@@ -357,11 +357,11 @@ TEST_F(DiscWrite, TracksAwayFromTheFirstSectorAreWrittenOrRefusedNamingTheProjec
       refusedNaming("track 1: a Data CD - UDF project's UDF file system is written only "
                     "at the start of a blank disc, not as a later session"));
   ASSERT_NE(session(cd, TK_TRACK_CDROM_XA), 0) << err.ErrorText;
-  ASSERT_NE(session(cd, TK_TRACK_AUDIO), 0) << err.ErrorText;
+  EXPECT_EQ(tk_session(1, &err, 0, 0, 0, 0, 1, TK_TRACK_AUDIO, "LaterAudio", cd), 0u);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_AUDIO_AFTER_SESSION) << err.ErrorText;
   auto info = disc(cd);
-  ASSERT_EQ(field(info->sessionCount), 3);
+  ASSERT_EQ(field(info->sessionCount), 2);
   EXPECT_EQ(field(info->tracks[2].trackMode), TK_MODE_2);
-  EXPECT_EQ(field(info->tracks[3].trackMode), TK_MODE_AUDIO);
 
   // DVD: a data session, then ISO/UDF and DVD-Video sessions (refused) and
   // an ISO session (written).

@@ -1,11 +1,15 @@
 // A session made to append to a disc (tk_session) holds the files of the
 // disc's earlier session as entries that stay where they lie, so that the
 // project shows them beside what it adds; the written session keeps them
-// reachable unless the project removed them.
+// reachable unless the project removed them. An earlier session that cannot
+// be read, or whose records point outside the disc's data, is refused.
 #include "discjobtest.h"
+
+#include <testsupport/isorecords.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -149,34 +153,111 @@ TEST_F(SessionProject, EarlierFilesRemovedOrReplacedChangeTheNewSessionOnly) {
   EXPECT_EQ(out, "alpha");
 }
 
-// A disc whose earlier session cannot be read still takes a session: it
-// starts empty and is written on its own.
-TEST_F(SessionProject, AnUnreadableEarlierSessionCarriesNothingOver) {
-  const TKHandle h = twoFileDisc();
-  {
-    // The first session's volume descriptors overwritten.
-    std::fstream track(discFolder("cdr") / "track01.iso",
-                       std::ios::in | std::ios::out | std::ios::binary);
-    ASSERT_TRUE(track.is_open());
-    track.seekp(16 * 2048);
-    const std::string zeros(4 * 2048, '\0');
-    track.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+// A first session (Docs/F1.TXT, Docs/F2.BIN) whose track a hostile or broken
+// writer left with folders that loop, no descriptors, or F2.BIN's records
+// pointing at the sectors the next session takes, past the disc's end or at
+// 4 GiB of data: carried as it is, F2.BIN on the new session would read the
+// bytes of the file added with it, and a session started empty would hide
+// every earlier file. The session is refused with the reason, through the
+// engine's call and through a batch alike, and the disc is left as it was.
+TEST_F(SessionProject, AnEarlierSessionThatCannotBeCarriedIsRefusedAndNothingIsWritten) {
+  const fs::path added = keln::test::freshFolder("added");
+  writeFile(added / "NEW.BIN", std::string(40000, 'N'));
+  constexpr uint32_t capacity = 359847;
+  struct Case {
+    const char* name;
+    std::function<bool(std::string& track, uint32_t next)> damage;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"folders that loop",
+       [](std::string& track, uint32_t) { return keln::test::loopFirstFolderToRoot(track, 1); },
+       "loop"},
+      {"no volume descriptors",
+       [](std::string& track, uint32_t) {
+         track.replace(16 * 2048, 4 * 2048, std::string(4 * 2048, '\0'));
+         return true;
+       },
+       "cannot be read"},
+      {"a file at the sectors the new session takes",
+       [](std::string& track, uint32_t next) {
+         return keln::test::pointFileRecords(track, "F2.BIN", next, 2048) > 0;
+       },
+       "/Docs/F2.BIN"},
+      {"a file past the disc's end",
+       [](std::string& track, uint32_t) {
+         return keln::test::pointFileRecords(track, "F2.BIN", capacity + 100, 2048) > 0;
+       },
+       "/Docs/F2.BIN"},
+      {"a file of 4 GiB",
+       [](std::string& track, uint32_t) {
+         return keln::test::pointFileRecords(track, "F2.BIN", 40, 0xFFFFFFFFu) > 0;
+       },
+       "/Docs/F2.BIN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A blank CD-R in the burner again: the engine starts over a state
+    // folder of the case's own.
+    keln::test::ScopedEnv ownState("KELN_ENGINE_STATE", keln::test::freshFolder("state").string());
+    restartEngine(keln::test::LineSink::callbacks());
+    const fs::path files = keln::test::freshFolder("docs");
+    fs::create_directories(files / "Docs");
+    writeFile(files / "Docs" / "F1.TXT", "first");
+    writeFile(files / "Docs" / "F2.BIN", std::string(3000, 'f'));
+    const TKHandle h = open(keln::test::kBurner);
+    ASSERT_NE(ParseCommandHandle("SETCDRPARMS MultiSessionCD TRUE", 1, &err, 0, h), 0);
+    ASSERT_TRUE(
+        run("NEWVOL One\nNEWTRK 2\nCOPYTREE \"" + (files / "Docs").string() + "\" Docs\nCLOSEVOL"));
+    ASSERT_NE(tk_writecd_vol(1, &err, 0, "One", 16, h, 0, 0), 0) << err.ErrorText;
+    const int32_t next = disc(h)->firstWritable;
+    ASSERT_GT(next, 0);
+    const fs::path trackFile = discFolder("cdr") / "track01.iso";
+    std::string track = readFile(trackFile);
+    ASSERT_TRUE(c.damage(track, static_cast<uint32_t>(next)));
+    writeFile(trackFile, track);
+    const std::string state = readFile(discFolder("cdr") / "disc.state");
+
+    // Through the engine's call, as the window makes the project.
+    EXPECT_EQ(tk_session(1, &err, 0, 0, 0, 0, 1, TK_TRACK_DATA_ISO9660, "Two", h), 0u);
+    const std::string said = err.ErrorText;
+    EXPECT_NE(said.find(c.why), std::string::npos) << said;
+    EXPECT_NE(said.find("cannot be carried into a new session"), std::string::npos) << said;
+    EXPECT_EQ(said.find("tk_"), std::string::npos) << said;
+    // Through a batch: its SESSION fails, so nothing after it runs.
+    for (const std::string& line :
+         {std::string("SESSION Two"), "COPY \"" + (added / "NEW.BIN").string() + "\"",
+          std::string("CLOSEVOL"), std::string("WRITECD Two")}) {
+      if (!ParseCommandHandle(line.c_str(), 1, &err, 0, h)) {
+        EXPECT_EQ(line, "SESSION Two") << err.ErrorText;
+        break;
+      }
+    }
+    EXPECT_EQ(field(disc(h)->sessionCount), 1) << "the disc takes no session";
+    EXPECT_EQ(readFile(discFolder("cdr") / "disc.state"), state);
+    EXPECT_FALSE(fs::exists(work() / "Two.vol") || fs::exists(work() / "TWO.VOL"));
+    ASSERT_NE(tk_delvol_byname(1, &err, "One", 0), 0) << err.ErrorText;
   }
-  keln::test::LineSink::instance().clear();
+}
+
+// A session made from a sound disc is written from the disc as the write
+// finds it: records changed since then to point at the sectors the session
+// takes are refused before anything is written.
+TEST_F(SessionProject, RecordsChangedAfterTheProjectWasMadeAreRefusedAtTheWrite) {
+  const TKHandle h = twoFileDisc();
   const TKHandle v = tk_session(1, &err, 0, 0, 0, 0, 1, TK_TRACK_DATA_ISO9660, "Two", h);
   ASSERT_NE(v, 0u) << err.ErrorText;
-  EXPECT_TRUE(rootEntries(v).empty());
-  const std::vector<std::string> lines = keln::test::LineSink::instance().lines();
-  const auto said = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
-    return l.find("nothing is carried over") != std::string::npos;
-  });
-  ASSERT_NE(said, lines.end());
-  EXPECT_EQ(said->find("tk_"), std::string::npos) << *said;
   addNewFile(v);
-  const std::string at = writeAndReadBack(v, h, "Two");
-  const std::string second = listed(at);
-  EXPECT_NE(second.find("/c.txt"), std::string::npos) << second;
-  EXPECT_EQ(second.find("/a.txt"), std::string::npos) << second;
+  ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+  const int32_t next = disc(h)->firstWritable;
+  const fs::path trackFile = discFolder("cdr") / "track01.iso";
+  std::string track = readFile(trackFile);
+  ASSERT_GT(keln::test::pointFileRecords(track, "b.bin", static_cast<uint32_t>(next), 4096), 0);
+  writeFile(trackFile, track);
+
+  EXPECT_EQ(tk_writecd_vol(1, &err, 0, "Two", 16, h, 0, 0), 0);
+  EXPECT_NE(std::string(err.ErrorText).find("/b.bin"), std::string::npos) << err.ErrorText;
+  EXPECT_EQ(field(disc(h)->sessionCount), 1);
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 // with the scripted document UI answering.
 #include <kelnui/dialog.h>
 #include <kelnui/messages.h>
+#include <testsupport/hermetic.h>
+#include <testsupport/isorecords.h>
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QTest>
 
 #include <fstream>
+#include <functional>
 
 #include <project/dialogs/projectdialogids.h>
 #include <project/views/tests/enginedrives.h>
@@ -509,6 +512,16 @@ class AppendedSessionListTest : public OneWriterWorld, public FileListTest {
     ASSERT_NE(recorder->mf_WriteVolume(1, "One", &err, 16), 0) << err.ErrorText;
   }
 
+  void AskForSessionTwo() {
+    host.lockable = recorder.get();
+    doc->Dialogs().append = [](CRecorder*) {
+      AppendTarget target;
+      target.volumeName = "SESSION02";
+      target.trackType = TK_TRACK_DATA_ISO9660;
+      return std::optional<AppendTarget>(target);
+    };
+  }
+
   std::unique_ptr<CRecorder> recorder;
 };
 
@@ -516,13 +529,7 @@ class AppendedSessionListTest : public OneWriterWorld, public FileListTest {
 // project adds is new.
 TEST_F(AppendedSessionListTest, EarlierFilesArePrevSessionAndAddedOnesNew) {
   WriteTwoFileDisc();
-  host.lockable = recorder.get();
-  doc->Dialogs().append = [](CRecorder*) {
-    AppendTarget target;
-    target.volumeName = "SESSION02";
-    target.trackType = TK_TRACK_DATA_ISO9660;
-    return std::optional<AppendTarget>(target);
-  };
+  AskForSessionTwo();
   ASSERT_TRUE(doc->AppendSession());
   ASSERT_TRUE(doc->OpenTrack(1));
   ASSERT_TRUE(doc->CopyFileToImage(TextFile("c.txt", "gamma")));
@@ -536,6 +543,46 @@ TEST_F(AppendedSessionListTest, EarlierFilesArePrevSessionAndAddedOnesNew) {
     const int row = List().Rows().FindName(name);
     ASSERT_GE(row, 0) << name;
     EXPECT_EQ(l.GetItemText(row, COL_NEW_OLD), mark) << name;
+  }
+}
+
+// A disc whose first session cannot be carried (its volume descriptors
+// gone, or a.txt's records pointing past the disc's end) once gave a project
+// that started empty, or one whose a.txt would read what lies there: the
+// append is refused with the reason, and no project is left open.
+TEST_F(AppendedSessionListTest, AnEarlierSessionThatCannotBeCarriedIsRefusedInWords) {
+  WriteTwoFileDisc();
+  const std::filesystem::path track =
+      std::filesystem::path(std::getenv("KELN_ENGINE_STATE")) / "discs" / "cd" / "track01.iso";
+  const std::string sound = keln::test::readFile(track);
+  struct Case {
+    const char* name;
+    std::function<bool(std::string&)> damage;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"no volume descriptors",
+       [](std::string& b) { return b.replace(16 * 2048, 2048, std::string(2048, '\0')), true; },
+       "cannot be read"},
+      {"a file past the disc's end",
+       [](std::string& b) { return keln::test::pointFileRecords(b, "a.txt", 400000, 5) > 0; },
+       "/a.txt"},
+  };
+  AskForSessionTwo();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = sound;
+    ASSERT_TRUE(c.damage(bytes));
+    std::ofstream(track, std::ios::binary | std::ios::trunc) << bytes;
+    ui_.asked.clear();
+
+    EXPECT_FALSE(doc->AppendSession());
+    ASSERT_EQ(ui_.asked.size(), 1u);
+    EXPECT_EQ(ui_.asked[0].caption, "Append to Volume");
+    EXPECT_TRUE(contains({ui_.asked[0].text}, "cannot be carried into a new session"))
+        << ui_.asked[0].text;
+    EXPECT_TRUE(contains({ui_.asked[0].text}, c.why)) << ui_.asked[0].text;
+    EXPECT_FALSE(doc->IsProjectOpen());
   }
 }
 

@@ -78,7 +78,12 @@ std::string World() {
          recorderSection("swapper", "0:6:0", "closed", 0, "nextcdr") +
          recorderSection("dvdswapper", "0:7:0", "cdr3", 0, "nextcdr2 blankdvd",
                          "speeds.dvdr-write = 2 4\n") +
+         recorderSection("appender", "0:8:0", "twodata", 0, "blankafter") +
          "[disc cdr1]\nmedium = cd\ncapacity = 359847\n\n"
+         // A CD-R holding two data sessions, and a blank one beside it.
+         "[disc twodata]\nmedium = cd\ntype = r\nstate = appendable\ncontent = data\n"
+         "capacity = 359847\nused = 3000\nsessions = 2\ntracks = 2\n\n"
+         "[disc blankafter]\nmedium = cd\ncapacity = 359847\n\n"
          "[disc cdr3]\nmedium = cd\ncapacity = 359847\n\n"
          "[disc nextcdr2]\nmedium = cd\ncapacity = 359847\n\n"
          "[disc blankdvd]\nmedium = dvd\ncapacity = 2295104\n\n"
@@ -209,6 +214,23 @@ class DeviceCommandsTest : public DeviceTableTest {
       EXPECT_TRUE(api_->mf_ParseCommand(line.c_str(), api_->mf_GetCommandMode(), &err, nullptr))
           << line << ": " << err.ErrorText;
     }
+    return VolumeFile(name);
+  }
+
+  // An audio volume of one track in the working folder; answers its file.
+  std::string MakeAudioVolume(const std::string& name) {
+    const fs::path wave = keln::test::freshFolder("tune") / "tune.wav";
+    keln::controls::testing::WriteToneWave(wave, {});
+    for (const std::string& line : {"NEWVOL " + name, std::string("NEWTRK 200"),
+                                    "COPY \"" + wave.string() + "\"", std::string("CLOSEVOL")}) {
+      TKError_t err{};
+      EXPECT_TRUE(api_->mf_ParseCommand(line.c_str(), api_->mf_GetCommandMode(), &err, nullptr))
+          << line << ": " << err.ErrorText;
+    }
+    return VolumeFile(name);
+  }
+  // The file of the working folder's volume `name`.
+  std::string VolumeFile(const std::string& name) {
     _TKVDirVolumeInfo_t* list = nullptr;
     TKError_t err{};
     EXPECT_TRUE(api_->mf_VDir(&list, &err));
@@ -411,6 +433,81 @@ TEST_F(DeviceCommandsTest, AFirstSessionOnADiscThatHoldsDataAsksAndErasesFirst) 
   RefreshUntilFree(row);
   EXPECT_EQ(Result(row), "Recording was successful");
   EXPECT_EQ(Sessions(RecorderOf(row)), 1);  // the old session went with the erase
+}
+
+// An audio project written to a CD-R holding two data sessions was asked
+// "Loaded disc is not blank, do you want to overwrite it?", and OK appended
+// it as session 3, a disc no CD player plays. A disc that cannot be erased
+// is never promised an overwrite: audio is asked for another disc with the
+// reason (Cancel writes nothing; OK swaps the disc for the blank one beside
+// it), and data is asked whether it may go after the disc's sessions.
+TEST_F(DeviceCommandsTest, ADiscThatCannotBeErasedIsNeverPromisedAnOverwrite) {
+  const apptest::EnglishTexts texts;
+  const int row = RowOfProduct("appender");
+  Select(row);
+  CRecorder* recorder = RecorderOf(row);
+  const std::string tune = MakeAudioVolume("Tune");
+  const std::string data = MakeVolume("Notes");
+  auto refusesAudio = [&](const ui::MessageBoxRequest& box) {
+    EXPECT_EQ(box.text.rfind("The disc holds 2 session(s) already and cannot be erased: CD "
+                             "players play audio only from a disc's first session.\n"
+                             "Insert a blank or overwritable disc (type CD) in:\n",
+                             0),
+              0u)
+        << box.text;
+    EXPECT_EQ(box.text.find("overwrite it"), std::string::npos) << box.text;
+  };
+
+  // Audio, cancelled: nothing is written and the recorder goes back.
+  prompts_.steps.push_back([&](const ui::MessageBoxRequest& box) {
+    refusesAudio(box);
+    return ui::IDCANCEL;
+  });
+  ChooseFile(tune);
+  commands_.OnWriteVolume();
+  EXPECT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(table_->Row(row).locked, 0);
+  EXPECT_EQ(Sessions(recorder), 2);
+
+  // Data: asked whether it may follow the disc's sessions, and it does
+  // (leaving the disc open for more).
+  ASSERT_TRUE(recorder->mf_SetMultiSession(1));
+  prompts_.shown.clear();
+  prompts_.steps.push_back([&](const ui::MessageBoxRequest& box) {
+    EXPECT_EQ(box.text.rfind("The disc in " + std::string(table_->GetRecorderName(recorder)) +
+                                 " cannot be erased and holds 2 session(s) already.\n",
+                             0),
+              0u)
+        << box.text;
+    EXPECT_NE(box.text.find("as a new session"), std::string::npos) << box.text;
+    return ui::IDOK;
+  });
+  ChooseFile(data);
+  commands_.OnWriteVolume();
+  EXPECT_EQ(prompts_.shown.size(), 1u);
+  RefreshUntilFree(row);
+  EXPECT_EQ(Result(row), "Recording was successful");
+  EXPECT_EQ(Sessions(recorder), 3);
+
+  // Audio again, OK: the tray opens, closes on the blank disc beside it,
+  // and the audio is its first session.
+  prompts_.shown.clear();
+  prompts_.steps.push_back([&](const ui::MessageBoxRequest& box) {
+    EXPECT_EQ(box.text.rfind("The disc holds 3 session(s) already", 0), 0u) << box.text;
+    EXPECT_NE(box.text.find("OK opens the tray"), std::string::npos) << box.text;
+    return ui::IDOK;
+  });
+  prompts_.steps.push_back([](const ui::MessageBoxRequest& box) {
+    EXPECT_NE(box.text.find("The tray is open"), std::string::npos) << box.text;
+    return ui::IDOK;
+  });
+  ChooseFile(tune);
+  commands_.OnWriteVolume();
+  EXPECT_EQ(prompts_.shown.size(), 2u);
+  RefreshUntilFree(row);
+  EXPECT_EQ(Result(row), "Recording was successful");
+  EXPECT_EQ(Sessions(recorder), 1);
+  EXPECT_EQ(Disc(recorder)->tracks[1].trackMode, TK_MODE_AUDIO);
 }
 
 TEST_F(DeviceCommandsTest, AVolumeInUseIsRefusedBeforeAnyDiscCheck) {

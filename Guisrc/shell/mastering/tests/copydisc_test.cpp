@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -161,6 +162,18 @@ writemethods = 0x7b11007f
     return listing.out;
   }
   void RunCopyDisc() { DeviceCommands(host_).OnCopyDisc(); }
+  // The multiple-copies dialog, when it opens, starts its copies and runs
+  // until they are made.
+  void RunMultipleCopiesToTheEnd() {
+    services_.modal.byTemplate[discops::CCopyMultiDiscDlg::IDD] = [this](ui::Dialog& d) {
+      ASSERT_TRUE(services_.timers.Fire(d, 1));
+      while (!d.IsEnded()) {
+        table_->UpdateDeviceRows();
+        ui::testing::RunEventLoopOnce();
+        std::this_thread::yield();
+      }
+    };
+  }
 
   // A volume file of that name in the working folder (any extension case).
   bool HasVolumeFile(const std::string& name) const {
@@ -239,14 +252,7 @@ TEST_F(CopyDiscTest, AMixedDiscCopiedToThreeRecordersAtOnceReadsBackOnEach) {
     d.SetDlgItemText(discops::IDC_COPY_DISC_COPIES, "3");
     d.ClickDlgButton(ui::IDOK);
   };
-  services_.modal.byTemplate[discops::CCopyMultiDiscDlg::IDD] = [&](ui::Dialog& d) {
-    ASSERT_TRUE(services_.timers.Fire(d, 1));
-    while (!d.IsEnded()) {
-      table_->UpdateDeviceRows();
-      ui::testing::RunEventLoopOnce();
-      std::this_thread::yield();
-    }
-  };
+  RunMultipleCopiesToTheEnd();
   RunCopyDisc();
   EXPECT_FALSE(AnyRowLocked());
   ASSERT_GE(services_.boxes.shown.size(), 1u);
@@ -415,6 +421,73 @@ TEST_F(CopyDiscTest, EveryWayOutGivesBackTheRecorders) {
   EXPECT_EQ(services_.boxes.shown.back().text,
             "The disc in the recorder is not empty. Please insert an empty disc");
   EXPECT_TRUE(fs::is_empty(temp_));
+}
+
+// After "Finished making 3 copies" the read disc's image and track list
+// (KELN Temp/_DUMMY01.iso, 2 GiB for a DVD, and _DUMMY.TLF) stayed, also
+// after the program ended. The disc is read into a folder of the copy's own,
+// gone when the copy ends, through one recorder or several, written or
+// failed; files of those names that the user has there are neither written
+// over nor removed.
+TEST_F(CopyDiscTest, ACopyThroughTheTemporaryFolderLeavesNothingThere) {
+  WriteMixedDisc();
+  std::ofstream(temp_ / "_DUMMY.TLF") << "the user's own";
+  std::ofstream(temp_ / "_DUMMY01.iso") << "the user's own too";
+  auto entries = [&] {
+    std::map<std::string, std::string> out;
+    for (const fs::directory_entry& e : fs::directory_iterator(temp_))
+      out[e.path().filename().string()] =
+          e.is_regular_file() ? keln::test::readFile(e.path()) : "(a folder)";
+    return out;
+  };
+  const std::map<std::string, std::string> before = entries();
+  struct Road {
+    const char* name;
+    const char* strategy;
+    std::vector<const char*> destinations;
+    const char* outcome;  // the start of the last box shown
+  };
+  const Road roads[] = {
+      {"through one recorder",
+       "Multiple copies to\na single device",
+       {"Third"},
+       "Please load a writable disc for:\n"},
+      {"through several recorders",
+       "Multiple copies to\nmultiple devices",
+       {"Spare", "Fourth"},
+       "Finished making 2 copies"},
+      // The Spare's disc holds the copy made before.
+      {"through one recorder, failed",
+       "Multiple copies to\na single device",
+       {"Spare"},
+       "Copy Disc failed on "},
+  };
+  RunMultipleCopiesToTheEnd();
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    services_.boxes.shown.clear();
+    Select(RowOfProduct("Burner"));
+    services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
+      ui::testing::RunEventLoopOnce();
+      SelectStrategy(d, road.strategy);
+      if (road.destinations.size() == 1) {
+        SelectDestination(d, road.destinations[0]);
+      } else {
+        for (const char* product : road.destinations)
+          d.ListView(discops::IDC_COPY_DISC_DESTINATIONS)
+              .SetCheck(DestinationRow(d, product), true);
+        d.SetDlgItemText(discops::IDC_COPY_DISC_COPIES, std::to_string(road.destinations.size()));
+      }
+      d.ClickDlgButton(ui::IDOK);
+    };
+    RunCopyDisc();
+    for (const char* product : road.destinations)
+      RefreshUntilFree(RowOfProduct(product));
+    EXPECT_FALSE(AnyRowLocked());
+    ASSERT_FALSE(services_.boxes.shown.empty());
+    EXPECT_EQ(services_.boxes.shown.back().text.rfind(road.outcome, 0), 0u) << Boxes();
+    EXPECT_EQ(entries(), before);
+  }
 }
 
 TEST_F(CopyDiscTest, AFailedSingleDeviceCopySaysSoAndLeavesNoVolume) {

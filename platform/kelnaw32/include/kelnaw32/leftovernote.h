@@ -2,7 +2,8 @@
 // Temporary files and folders that a killed process leaves behind, anywhere
 // it wrote: a hidden ".keln-PID-N-R.part" beside a file being replaced, a
 // ".ddp-part-PID-R" folder beside a DDP image set being written, a
-// ".keln-tape-PID-R" folder for a disc on its way to tape. Before a process
+// ".keln-tape-PID-R" folder for a disc on its way to tape, a
+// ".keln-copy-PID-R" folder holding a disc read for its copies. Before a process
 // makes one, it notes the exact path in a note of its own in the user's state
 // folder ($XDG_STATE_HOME/keln/leftovers, by default
 // ~/.local/state/keln/leftovers) and holds a lock on that note for as long as

@@ -87,6 +87,8 @@ enum : uint32_t {
   TK_ERR_NO_BOOT_DISK = 510,       // no disk with data in the drive a boot image is read from
   TK_ERR_DRIVE_ACCESS = 511,       // a real drive that cannot be opened: held elsewhere, no access
   TK_ERR_DRIVE_FAILED = 512,       // a real drive reported a failure; the text is the drive's
+  TK_ERR_AUDIO_AFTER_SESSION = 513,  // audio for a disc that holds sessions already: players
+                                     // play audio only from a disc's first session
 
   // Class TK_CLASS_ENGINE: DDP image sets and their checksums.
   TK_ERR_DDP_SET = 600,     // a DDP set that is damaged, incomplete or foreign; the text names

@@ -131,8 +131,12 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
     if (core().jobs().busy(id))
       return refused(TK_ERR_DEVICE_BUSY, shown + " is busy with a job");
     Failure taken;
-    if (!discs::checkTakesSession(
-            disc, "the " + discs::mediumText(disc.medium, disc.material) + " in " + shown, taken))
+    const std::string discName =
+        "the " + discs::mediumText(disc.medium, disc.material) + " in " + shown;
+    // An audio session after the disc's sessions could never be written.
+    if (!discs::checkTakesSession(disc, discName, taken) ||
+        !discs::checkAudioGoesFirst(disc, type == TK_TRACK_AUDIO, "the new session", discName,
+                                    taken))
       return call.fail(taken);
     // The data track whose files the session takes over.
     uint16_t imported = 0;
@@ -149,14 +153,16 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
         imported = b;
     }
     // The project shows the earlier files as entries that stay on the disc.
-    // A session that cannot be read is not continued: the new one is
-    // written as it would be on its own and says so.
+    // A session that cannot be read, or whose records point outside the
+    // disc's data, is refused: a new session written without its files
+    // would hide them all, and one that carried the records as they are
+    // would make a file read what the new session writes.
     jobs::EarlierSession earlier;
-    std::string unread;
+    Failure unread;
     if (imported && !jobs::readEarlierSession(call.function, device, imported, earlier, unread)) {
-      call.lines.push_back("The session starts empty, nothing is carried over from the disc: " +
-                           unread);
-      imported = 0;
+      unread.text = "the earlier files of the disc in " + shown +
+                    " cannot be carried into a new session, so none is made: " + unread.text;
+      return call.fail(unread);
     }
     const uint32_t start = discs::sessionStart(disc);
     const uint32_t number = static_cast<uint32_t>(disc.sessions.size() + 1);

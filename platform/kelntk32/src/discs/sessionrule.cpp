@@ -65,6 +65,19 @@ bool checkSessionRoom(const DiscLayout& disc, uint32_t start, uint64_t sectors,
                     std::to_string(free) + " free");
 }
 
+bool checkAudioGoesFirst(const DiscLayout& disc, bool audio, const std::string& what,
+                         const std::string& discName, Failure& f) {
+  if (!audio || disc.sessions.empty())
+    return true;
+  const std::size_t held = disc.sessions.size();
+  return refuse(f, TK_ERR_AUDIO_AFTER_SESSION,
+                what + " holds audio tracks and " + discName + " holds " + std::to_string(held) +
+                    (held == 1 ? " session" : " sessions") +
+                    " already: CD players play audio only from a disc's first session, so it "
+                    "goes to a blank disc" +
+                    (disc.rewritable() ? " (or to this one once erased)" : ""));
+}
+
 bool checkClosable(const DiscLayout& disc, const std::string& discName, Failure& f) {
   switch (refusalOf(disc)) {
     case Refusal::None:

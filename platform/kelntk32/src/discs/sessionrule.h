@@ -43,6 +43,13 @@ bool checkSessionStart(uint32_t first, uint32_t start, SessionPlacement placemen
 bool checkSessionRoom(const DiscLayout& disc, uint32_t start, uint64_t sectors,
                       const std::string& what, const std::string& discName, Failure& f);
 
+// `audio` (whether the write holds audio tracks) may go to the disc: not to a
+// disc that holds sessions already, whose audio no CD player would play
+// (players read audio only from a disc's first session).
+// TK_ERR_AUDIO_AFTER_SESSION otherwise.
+bool checkAudioGoesFirst(const DiscLayout& disc, bool audio, const std::string& what,
+                         const std::string& discName, Failure& f);
+
 // The disc can be closed: it is appendable and holds nothing unfinished.
 // TK_ERR_DISC_NOT_WRITABLE otherwise.
 bool checkClosable(const DiscLayout& disc, const std::string& discName, Failure& f);

@@ -19,6 +19,14 @@ image::IsoSectorReader discSectors(JobRun& run) {
   };
 }
 
+std::vector<image::SectorRange> dataTracks(const discs::DiscLayout& disc) {
+  std::vector<image::SectorRange> areas;
+  for (const discs::DiscTrack& t : disc.tracks)
+    if (t.mode == discs::TrackMode::Mode1)
+      areas.push_back({t.start, t.end()});
+  return areas;
+}
+
 namespace {
 
 bool readTree(JobRun& run, uint32_t track, EarlierSession& out, Failure& f) {
@@ -32,6 +40,7 @@ bool readTree(JobRun& run, uint32_t track, EarlierSession& out, Failure& f) {
   image::IsoReadOptions options;
   options.sessionStart = t->start;
   options.stop = [&ctx] { return ctx.stopRequested(); };
+  options.dataWithin = dataTracks(disc);
   std::string error;
   out.tree = image::readSessionFiles(discSectors(run), options,
                                      "Disc track " + std::to_string(track), out.files, error);
@@ -41,7 +50,7 @@ bool readTree(JobRun& run, uint32_t track, EarlierSession& out, Failure& f) {
 }  // namespace
 
 bool readEarlierSession(const char* function, TKHandle device, uint32_t track, EarlierSession& out,
-                        std::string& why) {
+                        Failure& why) {
   out = EarlierSession{};
   // The drive's own text, without the operation the error record puts first.
   std::string failed;
@@ -56,8 +65,10 @@ bool readEarlierSession(const char* function, TKHandle device, uint32_t track, E
   if (runJob(spec, &err))
     return true;
   out = EarlierSession{};
-  why = !failed.empty() ? failed
-                        : std::string(err.ErrorText, strnlen(err.ErrorText, sizeof err.ErrorText));
+  why = Failure{err.ErrorClass, err.ErrorCode,
+                !failed.empty()
+                    ? failed
+                    : std::string(err.ErrorText, strnlen(err.ErrorText, sizeof err.ErrorText))};
   return false;
 }
 

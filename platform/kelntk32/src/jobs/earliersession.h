@@ -18,15 +18,21 @@ namespace keln::tk::jobs {
 // The disc's sectors as the job's drive reads them.
 image::IsoSectorReader discSectors(JobRun& run);
 
+// Where an earlier session's files may keep their data: the disc's data
+// tracks, every one of them written before any new session.
+std::vector<image::SectorRange> dataTracks(const discs::DiscLayout& disc);
+
 struct EarlierSession {
   std::unique_ptr<image::ImageNode> tree;    // every file marked onMedium
   std::vector<image::IsoFileExtents> files;  // where each file's data lies
 };
 
 // Reads the tree of the data track `track` of the disc in `device` in a job
-// of its own, waiting for it. False with `why` in words when the drive is
-// busy, the disc has no such data track or its file system cannot be read.
+// of its own, waiting for it. False with `why` (its text in the drive's
+// words) when the drive is busy, the disc has no such data track, or its
+// file system cannot be read or has a file whose data lies outside the
+// disc's data tracks.
 bool readEarlierSession(const char* function, TKHandle device, uint32_t track, EarlierSession& out,
-                        std::string& why);
+                        Failure& why);
 
 }  // namespace keln::tk::jobs

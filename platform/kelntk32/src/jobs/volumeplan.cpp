@@ -228,7 +228,7 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
       return refuse(f, TK_ERR_DISC_CHANGED,
                     "the disc no longer holds data track " +
                         std::to_string(vol.append->importTrack) + " that the session continues");
-    continued.earlier = {t->start, discSectors(run)};
+    continued.earlier = {t->start, discSectors(run), dataTracks(*in.disc)};
   }
 
   ctx.setState(kStateConverting);

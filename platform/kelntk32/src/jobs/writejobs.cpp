@@ -13,6 +13,8 @@
 
 #include <kelntk32/errors.h>
 
+#include <algorithm>
+
 namespace keln::tk::jobs {
 
 namespace fs = std::filesystem;
@@ -47,7 +49,10 @@ bool checkVolume(JobRun& run, WriteState& w, const std::string& name, TKHandle h
                     what + " was made for a session at sector " +
                         std::to_string(v.vol.append->startSector) + "; " + discText(d, w.disc) +
                         " takes one at sector " + std::to_string(w.start));
-    return checkSessionSpace(d, w.disc, w.start, w.start, estimateVolume(v.vol), what, f);
+    const bool audio = std::any_of(v.vol.tracks.begin(), v.vol.tracks.end(),
+                                   [](const volume::Track& t) { return t.type == TK_TRACK_AUDIO; });
+    return discs::checkAudioGoesFirst(w.disc, audio, what, discText(d, w.disc), f) &&
+           checkSessionSpace(d, w.disc, w.start, w.start, estimateVolume(v.vol), what, f);
   });
 }
 
@@ -144,6 +149,14 @@ bool checkImagePlan(JobRun& run, std::size_t index, const ImagePlan& image, Disc
       return false;
   }
   if (image.medium && !checkMedium(d, disc, *image.medium, what, f))
+    return false;
+  // A disc that holds sessions takes the image's after them, so audio
+  // anywhere in it would be audio after the disc's first session.
+  bool audio = false;
+  for (const ImageSession& s : image.sessions)
+    for (const TrackSource& t : s.tracks)
+      audio = audio || t.mode() == discs::TrackMode::Audio;
+  if (!discs::checkAudioGoesFirst(disc, audio, what, discText(d, disc), f))
     return false;
   // Where the sessions go, one after the other as the medium leaves room.
   uint32_t at = discs::sessionStart(disc);

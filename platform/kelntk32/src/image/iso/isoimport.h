@@ -13,8 +13,9 @@ namespace keln::tk::image {
 
 // Imports the session at `options.sessionStart`, read through `read`, into
 // `image` (new and empty). Folders that loop or nest too deep are refused
-// first. `named` names the medium in the texts. False with `error` ("stopped"
-// when `options.stop` asked to stop).
+// first, and a file whose data lies outside `options.dataWithin` (when set)
+// after the import. `named` names the medium in the texts. False with
+// `error` ("stopped" when `options.stop` asked to stop).
 bool importIsoSession(IsoImage* image, const IsoSectorReader& read, const IsoReadOptions& options,
                       const std::string& named, std::string& error);
 

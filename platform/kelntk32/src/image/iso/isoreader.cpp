@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -217,6 +218,60 @@ std::unique_ptr<ImageNode> readFileTree(const std::filesystem::path& image,
   return readTree(file.reader(), options, named, visit, error);
 }
 
+// Whether sectors [first, end) lie inside one of `areas`.
+bool inside(const std::vector<SectorRange>& areas, uint64_t first, uint64_t end) {
+  return std::any_of(areas.begin(), areas.end(),
+                     [&](const SectorRange& a) { return first >= a.first && end <= a.end; });
+}
+
+// Every file below `dir` keeps its data inside `options.dataWithin`; false
+// with `why` naming the first that does not (or "stopped").
+bool checkFileData(IsoDir* dir, const std::string& path, const IsoReadOptions& options,
+                   std::string& why) {
+  std::vector<IsoNode*> children;
+  if (!iso::listFolder(dir, children)) {
+    why = "the folder " + path + " cannot be listed";
+    return false;
+  }
+  for (IsoNode* child : children) {
+    if (options.stop && options.stop()) {
+      why = "stopped";
+      return false;
+    }
+    const std::string here = (path == "/" ? "/" : path + "/") + iso_node_get_name(child);
+    const enum IsoNodeType type = iso_node_get_type(child);
+    if (type == LIBISO_DIR) {
+      if (!checkFileData(reinterpret_cast<IsoDir*>(child), here, options, why))
+        return false;
+      continue;
+    }
+    if (type != LIBISO_FILE)
+      continue;
+    int count = 0;
+    iso_file_section* sections = nullptr;
+    if (iso_file_get_old_image_sections(reinterpret_cast<IsoFile*>(child), &count, &sections, 0) <
+        0) {
+      why = "the data of " + here + " cannot be located";
+      return false;
+    }
+    const std::unique_ptr<iso_file_section, decltype(&std::free)> held(sections, &std::free);
+    for (int i = 0; i < count; ++i) {
+      if (sections[i].size == 0)
+        continue;
+      const uint64_t first = sections[i].block;
+      const uint64_t end = first + (uint64_t{sections[i].size} + kSector - 1) / kSector;
+      if (!inside(options.dataWithin, first, end)) {
+        const std::string sectors = end - first == 1 ? "sector " + std::to_string(first)
+                                                     : "sectors " + std::to_string(first) + " to " +
+                                                           std::to_string(end - 1);
+        why = "the data of " + here + " (" + sectors + ") lies outside the data tracks of the disc";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool importIsoSession(IsoImage* image, const IsoSectorReader& read, const IsoReadOptions& options,
@@ -252,6 +307,11 @@ bool importIsoSession(IsoImage* image, const IsoSectorReader& read, const IsoRea
   why = source->failure;
   iso_data_source_unref(src);
   std::string messages = iso::takeLibraryMessages(iso_image_get_msg_id(image));
+  if (rc >= 0 && !options.dataWithin.empty() &&
+      !checkFileData(iso_image_get_root(image), "/", options, why)) {
+    error = why == "stopped" ? why : named + " cannot be read: " + why;
+    return false;
+  }
   if (rc >= 0)
     return true;
   if (why == "stopped") {

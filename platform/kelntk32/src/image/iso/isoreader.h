@@ -29,6 +29,12 @@ enum class IsoTree {
   Joliet,     // the Joliet tree when the image has one, else as Iso9660
 };
 
+// Sectors [first, end) of a medium.
+struct SectorRange {
+  uint32_t first = 0;
+  uint32_t end = 0;
+};
+
 struct IsoReadOptions {
   // The sector where the session to read starts (its volume descriptors are
   // 16 sectors further): 0 for a single-session image, the start sector it
@@ -41,6 +47,13 @@ struct IsoReadOptions {
   IsoTree tree = IsoTree::Preferred;
   // Asked between sectors and entries; true ends the read with "stopped".
   std::function<bool()> stop = nullptr;
+  // Where the files' data may lie; empty: anywhere. A session that a later
+  // one continues keeps its files where its records say they are, so a
+  // record that points elsewhere (past the medium's end, into the sectors
+  // the new session takes, or a size beyond its track) would make that file
+  // read what the new session writes there: such a session is refused, the
+  // file named.
+  std::vector<SectorRange> dataWithin = {};
 };
 
 // One piece of a file's data as its directory record gives it.

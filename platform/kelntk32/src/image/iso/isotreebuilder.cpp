@@ -146,6 +146,7 @@ bool IsoTreeBuilder::checkSizes(const ImageNode& node, const std::string& path) 
 bool IsoTreeBuilder::importEarlier(IsoImage* image) {
   IsoReadOptions read;
   read.sessionStart = earlier_->start;
+  read.dataWithin = earlier_->dataWithin;
   std::string error;
   if (!importIsoSession(image, earlier_->read, read,
                         "The session at sector " + std::to_string(earlier_->start), error))

@@ -34,6 +34,7 @@
 
 #include "imagetree.h"
 #include "iso/isodirectorycheck.h"
+#include "iso/isoreader.h"
 
 namespace keln::tk::image {
 
@@ -91,10 +92,12 @@ struct IsoSessionLayout {
   // what is new and the folders that lead to every file: its first byte is
   // still `options.startSector`'s. An `onMedium` file that the earlier
   // session does not hold at the same path, or any `onMedium` file without
-  // an earlier session, is refused.
+  // an earlier session, is refused; so is an earlier session with a file
+  // whose data lies outside `dataWithin` (when set, IsoReadOptions).
   struct Earlier {
     uint32_t start = 0;
     IsoSectorReader read;
+    std::vector<SectorRange> dataWithin = {};
   } earlier;
 };
 

@@ -4,6 +4,7 @@
 // bytes (as a later session takes over an earlier one).
 #include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
+#include <testsupport/isorecords.h>
 #include <testsupport/runtool.h>
 
 #include <algorithm>
@@ -176,46 +177,6 @@ TEST_F(IsoReaderTest, WhatIsNoImageIsRefusedWithItsName) {
   EXPECT_NE(error.find("missing.iso"), std::string::npos) << error;
 }
 
-namespace {
-
-uint32_t le32At(const std::string& b, size_t at) {
-  return uint32_t{static_cast<uint8_t>(b[at])} | uint32_t{static_cast<uint8_t>(b[at + 1])} << 8 |
-         uint32_t{static_cast<uint8_t>(b[at + 2])} << 16 |
-         uint32_t{static_cast<uint8_t>(b[at + 3])} << 24;
-}
-
-void putBoth32(std::string& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) {
-    b[at + i] = static_cast<char>(v >> (8 * i));
-    b[at + 7 - i] = static_cast<char>(v >> (8 * i));
-  }
-}
-
-// Points the record of the first subfolder of the root of the tree that
-// descriptor `type` (1 primary, 2 Joliet) holds back at the root itself, as
-// a crafted image does, so its folders form a loop.
-void loopFirstFolderToRoot(std::string& image, int type) {
-  for (size_t vd = 16 * 2048; static_cast<uint8_t>(image[vd]) != 255; vd += 2048) {
-    if (image[vd] != type)
-      continue;
-    const size_t root = vd + 156;
-    const uint32_t extent = le32At(image, root + 2);
-    const uint32_t bytes = le32At(image, root + 10);
-    for (size_t at = size_t{extent} * 2048; image[at] != 0; at += static_cast<uint8_t>(image[at])) {
-      const bool folder = image[at + 25] & 2;
-      const bool self = image[at + 32] == 1 && (image[at + 33] == 0 || image[at + 33] == 1);
-      if (folder && !self) {
-        putBoth32(image, at + 2, extent);
-        putBoth32(image, at + 10, bytes);
-        return;
-      }
-    }
-  }
-  FAIL() << "no folder in the tree of descriptor " << type;
-}
-
-}  // namespace
-
 // A crafted image whose folder points back at the root would send libisofs
 // into endless recursion: both readers refuse it at once, naming the folder,
 // whichever tree holds the loop, also when the Joliet descriptor's "CD001"
@@ -238,7 +199,7 @@ TEST_F(IsoReaderTest, FoldersThatFormALoopAreRefusedBeforeTheImport) {
     SCOPED_TRACE(c.tree);
     const int type = c.type;
     std::string looped = bytes;
-    loopFirstFolderToRoot(looped, type);
+    ASSERT_TRUE(keln::test::loopFirstFolderToRoot(looped, type));
     if (c.damagedId) {
       for (size_t vd = 17 * 2048; static_cast<uint8_t>(looped[vd]) != 255; vd += 2048)
         if (looped[vd] == type)

@@ -1,0 +1,49 @@
+#include <kelnaw32/temporaryfolder.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+namespace keln {
+
+namespace fs = std::filesystem;
+
+TemporaryFolder::~TemporaryFolder() {
+  if (!path_.empty()) {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+}
+
+bool TemporaryFolder::make(const fs::path& under, const char* prefix, std::string& why,
+                           mode_t mode) {
+  std::random_device random;
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
+    char name[96];
+    std::snprintf(name, sizeof name, "%s%d-%08x", prefix, static_cast<int>(::getpid()),
+                  static_cast<unsigned>(random()));
+    const fs::path folder = under / name;
+    // Noted before it exists, so a kill at any point leaves nothing unknown.
+    note_.note(folder, LeftoverNote::Kind::Folder);
+    if (::mkdir(folder.c_str(), mode) == 0) {
+      path_ = folder;
+      return true;
+    }
+    error = errno;
+    note_.drop();
+  }
+  why = under.string() + ": " + std::strerror(error);
+  return false;
+}
+
+void TemporaryFolder::keep() {
+  path_.clear();
+  note_.drop();
+}
+
+}  // namespace keln

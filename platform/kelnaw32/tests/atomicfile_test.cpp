@@ -241,6 +241,40 @@ TEST(NewFileMode, FollowsTheUmask) {
   }
 }
 
+// A rename that must not replace: a name taken by a file or by a dangling
+// link stays as it was, and the file to move stays where it was.
+TEST(RenameWithoutReplacing, ANameTakenStaysAsItWas) {
+  const struct {
+    const char* name;
+    void (*take)(const fs::path& to);
+    int error;  // 0: renamed
+  } cases[] = {
+      {"a free name", [](const fs::path&) {}, 0},
+      {"a file of the name", [](const fs::path& to) { writeFile(to, "the user's"); }, EEXIST},
+      {"a dangling link of the name",
+       [](const fs::path& to) { fs::create_symlink(to.parent_path() / "nowhere", to); }, EEXIST},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = keln::test::freshFolder("noreplace");
+    writeFile(dir / ".part", "the copy");
+    c.take(dir / "song.wav");
+    errno = 0;
+    EXPECT_EQ(keln::renameWithoutReplacing(dir / ".part", dir / "song.wav"), c.error == 0);
+    EXPECT_EQ(errno, c.error);
+    if (c.error == 0) {
+      EXPECT_EQ(contentsOf(dir / "song.wav"), "the copy");
+      EXPECT_FALSE(fs::exists(dir / ".part"));
+    } else {
+      EXPECT_EQ(contentsOf(dir / ".part"), "the copy");
+      if (fs::is_symlink(dir / "song.wav"))
+        EXPECT_FALSE(fs::exists(dir / "nowhere")) << "a link is not followed";
+      else
+        EXPECT_EQ(contentsOf(dir / "song.wav"), "the user's");
+    }
+  }
+}
+
 // A writer in a process of its own, as another instance of the program
 // would be: it opens a file for `target`, writes, and says where its
 // temporary file is; end() makes it leave as a kill would, without running

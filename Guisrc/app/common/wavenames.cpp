@@ -1,10 +1,13 @@
-#include <project/model/wavenames.h>
+#include <app/common/wavenames.h>
 
+#include <kelnaw32/atomicfile.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-namespace project {
+namespace app {
 
 namespace fs = std::filesystem;
 
@@ -28,4 +31,26 @@ std::string UniqueWaveFileName(bool unique, const std::string& source, const std
   return name.string();
 }
 
-}  // namespace project
+std::string RenameToFreeName(const std::string& from, const std::string& folder,
+                             const std::string& name, bool replace) {
+  if (replace) {
+    const std::string target = (fs::path(folder) / name).string();
+    return std::rename(from.c_str(), target.c_str()) == 0 ? target : std::string();
+  }
+  std::string extension = fs::path(name).extension().string();
+  if (!extension.empty())
+    extension.erase(0, 1);
+  // Each turn that finds its name taken meanwhile leaves a name more taken
+  // for the next; a folder that fills faster than this is no place to write.
+  for (int turn = 0; turn < 1000; ++turn) {
+    const std::string free = UniqueWaveFileName(true, name, extension, folder);
+    if (keln::renameWithoutReplacing(from, free))
+      return free;
+    if (errno != EEXIST)
+      return {};
+  }
+  errno = EEXIST;
+  return {};
+}
+
+}  // namespace app

@@ -36,17 +36,13 @@ std::string UntitledTrackTitle(int track) {
 
 AlbumTexts StartingAlbumTexts(const TKDiscInfoEx_t& disc, bool cdText, const AlbumTexts* lookedUp) {
   auto field = [](const char(&text)[161]) { return std::string(text, strnlen(text, sizeof text)); };
-  // The disc's own texts are better than the placeholders even while its
-  // track titles are not chosen.
-  if (cdText || !lookedUp) {
+  if (cdText) {
     AlbumTexts own{field(disc.discCdText[1]), field(disc.discCdText[0]), {}, {}};
-    if (!own.artist.empty() || !own.album.empty()) {
-      if (own.artist.empty())
-        own.artist = "Artist";
-      if (own.album.empty())
-        own.album = "Album";
-      return own;
-    }
+    if (own.artist.empty())
+      own.artist = "Artist";
+    if (own.album.empty())
+      own.album = "Album";
+    return own;
   }
   if (lookedUp)
     return *lookedUp;

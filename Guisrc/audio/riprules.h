@@ -39,11 +39,11 @@ std::string UntitledTrackTitle(int track);
 struct AlbumTexts {
   std::string artist, album, year, genre;
 };
-// What the album fields start with: the disc's own CD-Text (its performer
-// as the artist, its title as the album) when the disc has them and CD-Text
-// is chosen or no CDDB entry was read; else the entry's texts (`lookedUp`);
-// else "Artist" and "Album" with no year and genre. The disc's CD-Text is
-// always read for the dialog, so its texts are there whatever the choice.
+// What the album fields start with, from the same source as the titles:
+// with CD-Text chosen the disc's own CD-Text (its performer as the artist,
+// its title as the album, a missing one the placeholder); else the CDDB
+// entry's texts when its titles are shown (`lookedUp`); else "Artist" and
+// "Album" with no year and genre.
 AlbumTexts StartingAlbumTexts(const TKDiscInfoEx_t& disc, bool cdText, const AlbumTexts* lookedUp);
 
 struct RipTrack_t {

@@ -165,7 +165,7 @@ TEST_F(CopyTracksDlgTest, LooksUpTitlesAndCopiesTheCheckedTracks) {
 // files it made and in which folder, each file made (or not, and why) is a
 // line in the log as it is done, and a stop is said as a stop.
 TEST_F(CopyTracksDlgTest, TheEndOfACopySaysWhatWasMadeAndWhere) {
-  const fs::path album = dir_ / "out" / "Disc Artist" / "Disc Album";
+  const fs::path album = dir_ / "out" / "Artist" / "Album";
   const std::string first = (album / "01 Track 1.wav").string();
   const std::string second = (album / "02 Track 2.wav").string();
   const struct Case {
@@ -242,11 +242,12 @@ TEST_F(CopyTracksDlgTest, TheEndOfACopySaysWhatWasMadeAndWhere) {
   }
 }
 
-// The titles come from the switch that is on and from nothing else: CDText
-// on takes the disc's titles and switches FreeDB off, and saying so; CDText
-// off again leaves the tracks named by their numbers, not under the CDDB
-// titles of a switch that reads Off; FreeDB on brings the looked-up titles
-// back without a second lookup. Another match can be chosen only while
+// The titles and the album's texts come from the switch that is on and from
+// nothing else: CDText on takes the disc's and switches FreeDB off, and
+// says so; CDText off again leaves the tracks named by their numbers and the
+// album's fields at their placeholders, not under the CDDB or disc texts of
+// a switch that reads Off; FreeDB on brings the looked-up texts back
+// without a second lookup. Another match can be chosen only while
 // FreeDB gives the titles.
 TEST_F(CopyTracksDlgTest, TheTitlesFollowTheSwitchThatIsOnAndTheStatusSaysWhich) {
   server_.Script(HttpAnswer::Status(
@@ -282,7 +283,7 @@ TEST_F(CopyTracksDlgTest, TheTitlesFollowTheSwitchThatIsOnAndTheStatusSaysWhich)
          false,
          false,
          {"Track 1", "Track 2"},
-         "Disc Artist",
+         "Artist",
          false,
          "CD-Text and FreeDB are off: the tracks are named by their numbers."},
         {"FreeDB on",
@@ -314,10 +315,11 @@ TEST_F(CopyTracksDlgTest, TheTitlesFollowTheSwitchThatIsOnAndTheStatusSaysWhich)
   EXPECT_EQ(server_.Targets().size(), 2u);
 }
 
-// Without a lookup the tracks are named by their number until CD-Text is
-// switched on, which titles them from the disc at once; the album's fields
-// take the disc's own texts rather than "Artist" and "Album". The output
-// folder shows as it is, a folder "R&B" with its "&".
+// Without a lookup the tracks are named by their number and the album's
+// fields read "Artist" and "Album" until CD-Text is switched on, which
+// titles them from the disc at once. A lookup that fails leaves CD-Text off
+// and the album's fields at their placeholders too. The output folder shows
+// as it is, a folder "R&B" with its "&".
 TEST_F(CopyTracksDlgTest, WithoutALookupTitlesComeFromTheDiscOrStayUntitled) {
   CopyTracksContext context = Context(false);
   context.outputFolder = (dir_ / "R&B").string();
@@ -327,13 +329,15 @@ TEST_F(CopyTracksDlgTest, WithoutALookupTitlesComeFromTheDiscOrStayUntitled) {
     ASSERT_NE(folder, nullptr);
     EXPECT_EQ(folder->text().toStdString(), context.outputFolder);
     EXPECT_EQ(Titles(d), (std::vector<std::string>{"Track 1", "Track 2"}));
-    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ARTIST), "Disc Artist");
-    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ALBUM), "Disc Album");
+    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ARTIST), "Artist");
+    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ALBUM), "Album");
     EXPECT_EQ(d.Combo(IDC_COPYTRACKS_MATCH).GetLBText(0), "FreeDB lookup is disabled");
     EXPECT_FALSE(d.IsDlgItemEnabled(IDC_COPYTRACKS_MATCH));
     d.CheckDlgButton(IDC_COPYTRACKS_CDTEXT, 1);
     d.Command(IDC_COPYTRACKS_CDTEXT, ui::BN_CLICKED);
     EXPECT_EQ(Titles(d), (std::vector<std::string>{"CD-Text 1", "CD-Text 2"}));
+    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ARTIST), "Disc Artist");
+    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ALBUM), "Disc Album");
     d.ClickDlgButton(ui::IDCANCEL);
   };
   off.DoModal();
@@ -346,6 +350,9 @@ TEST_F(CopyTracksDlgTest, WithoutALookupTitlesComeFromTheDiscOrStayUntitled) {
   ui_.modal.any = [&](ui::Dialog& d) {
     FinishLookup(unreachable);
     EXPECT_EQ(Titles(d), (std::vector<std::string>{"Track 1", "Track 2"}));
+    EXPECT_FALSE(d.IsDlgButtonChecked(IDC_COPYTRACKS_CDTEXT));
+    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ARTIST), "Artist");
+    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ALBUM), "Album");
     EXPECT_EQ(d.Combo(IDC_COPYTRACKS_MATCH).GetLBText(0), "No FreeDB information available");
     d.ClickDlgButton(ui::IDCANCEL);
   };
@@ -597,7 +604,7 @@ TEST_F(CopyTracksDlgTest, NoWayOutClosesWhileACopyRunsAndTheDialogEndsItsCopyWhe
   dlg.reset();
   EXPECT_TRUE(returned);
   EXPECT_EQ(reads, 1);
-  EXPECT_TRUE(test::FilesIn(dir_ / "out" / "Disc Artist" / "Disc Album").empty());
+  EXPECT_TRUE(test::FilesIn(dir_ / "out" / "Artist" / "Album").empty());
   EXPECT_TRUE(test::FilesIn(dir_ / "temp").empty());
 }
 
@@ -628,8 +635,8 @@ TEST_F(CopyTracksDlgTest, EncodingSettingsHoldForTheCopyAndRefreshInfoEndsTheDia
   EXPECT_TRUE(dlg.RefreshWanted());
   EXPECT_EQ(dlg.EncodingSettings().formatCode, AUDIO_FORMAT_FLAC);
   EXPECT_EQ(context.presets.AudioEncFormatSel, AUDIO_FORMAT_PCM) << "the caller's presets stay";
-  // Untitled tracks are named by their numbers, in the disc's own album.
-  const fs::path album = dir_ / "out" / "Disc Artist" / "Disc Album";
+  // Untitled tracks are named by their numbers, in the placeholders' album.
+  const fs::path album = dir_ / "out" / "Artist" / "Album";
   EXPECT_EQ(test::FilesIn(album), (std::vector<std::string>{"01 Track 1.flac", "02 Track 2.flac"}));
   EXPECT_EQ(keln::controls::testing::Probe(album / "01 Track 1.flac").codecName, "flac");
 }

@@ -86,26 +86,44 @@ TEST(RipRules, TheCheckedRowsMakeThePlan) {
                   .tracks.empty());
 }
 
-// The album's fields start from the disc's own CD-Text when it has one and
-// CD-Text is chosen or nothing was looked up, else from the CDDB entry, else
-// from the placeholders; a texts' half that is missing stays a placeholder.
-TEST(RipRules, AlbumTextsComeFromTheDiscTheEntryOrThePlaceholders) {
-  auto disc = std::make_unique<TKDiscInfoEx_t>();
+// The album's fields come from the same source as the titles: the disc's
+// own CD-Text only while CD-Text is chosen (a half it lacks stays a
+// placeholder), the CDDB entry only while its titles are shown, else the
+// placeholders; never the disc's texts under a switch that reads Off.
+TEST(RipRules, AlbumTextsFollowTheSwitchThatIsOn) {
   const AlbumTexts entry{"Entry Artist", "Entry Album", "1999", "Folk"};
   const AlbumTexts placeholders{"Artist", "Album", "", ""};
-  auto same = [](const AlbumTexts& a, const AlbumTexts& b) {
-    return a.artist == b.artist && a.album == b.album && a.year == b.year && a.genre == b.genre;
+  const struct {
+    const char* name;
+    const char* discArtist;
+    const char* discAlbum;
+    bool cdText;
+    bool lookedUp;
+    AlbumTexts shown;
+  } cases[] = {
+      {"CD-Text on, the disc without texts", "", "", true, true, placeholders},
+      {"CD-Text on, the album alone",
+       "",
+       "Own Album",
+       true,
+       false,
+       {"Artist", "Own Album", "", ""}},
+      {"CD-Text on", "Own Artist", "Own Album", true, false, {"Own Artist", "Own Album", "", ""}},
+      {"both off", "Own Artist", "Own Album", false, false, placeholders},
+      {"both off, the disc without texts", "", "", false, false, placeholders},
+      {"FreeDB on", "Own Artist", "Own Album", false, true, entry},
   };
-  EXPECT_TRUE(same(StartingAlbumTexts(*disc, true, &entry), entry)) << "no disc texts";
-  EXPECT_TRUE(same(StartingAlbumTexts(*disc, false, nullptr), placeholders));
-  std::snprintf(disc->discCdText[0], 161, "Own Album");
-  EXPECT_TRUE(same(StartingAlbumTexts(*disc, false, nullptr), {"Artist", "Own Album", "", ""}));
-  std::snprintf(disc->discCdText[1], 161, "Own Artist");
-  const AlbumTexts own{"Own Artist", "Own Album", "", ""};
-  EXPECT_TRUE(same(StartingAlbumTexts(*disc, true, &entry), own));
-  EXPECT_TRUE(same(StartingAlbumTexts(*disc, true, nullptr), own));
-  EXPECT_TRUE(same(StartingAlbumTexts(*disc, false, nullptr), own));
-  EXPECT_TRUE(same(StartingAlbumTexts(*disc, false, &entry), entry)) << "the lookup chosen";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto disc = std::make_unique<TKDiscInfoEx_t>();
+    std::snprintf(disc->discCdText[0], 161, "%s", c.discAlbum);
+    std::snprintf(disc->discCdText[1], 161, "%s", c.discArtist);
+    const AlbumTexts shown = StartingAlbumTexts(*disc, c.cdText, c.lookedUp ? &entry : nullptr);
+    EXPECT_EQ(shown.artist, c.shown.artist);
+    EXPECT_EQ(shown.album, c.shown.album);
+    EXPECT_EQ(shown.year, c.shown.year);
+    EXPECT_EQ(shown.genre, c.shown.genre);
+  }
   EXPECT_EQ(UntitledTrackTitle(3), "Track 3");
 }
 

@@ -48,6 +48,9 @@ struct CopyTracksContext {
   std::string tempFolder;
   bool useFreeDB = true;
   bool cdText = false;  // titles from the disc's CD-Text
+  // Generic/OverwriteWaveFiles: a copy replaces a file of its name; off, it
+  // takes the next free name.
+  bool overwriteFiles = false;
   std::string freeDBServer;
   std::string freeDBScript;
   FreeDBClientOptions freeDB;

@@ -3,6 +3,7 @@
 #include <kelnaw32/utf8.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -47,6 +48,24 @@ AlbumTexts StartingAlbumTexts(const TKDiscInfoEx_t& disc, bool cdText, const Alb
   if (lookedUp)
     return *lookedUp;
   return {"Artist", "Album", {}, {}};
+}
+
+AudioTagInfo_t RipTagInfo(const AlbumTexts& album, const std::string& title, int track) {
+  AudioTagInfo_t tag{};
+  keln::copyField(tag.title, sizeof tag.title, title);
+  keln::copyField(tag.album, sizeof tag.album, album.album);
+  keln::copyField(tag.artist, sizeof tag.artist, album.artist);
+  keln::copyField(tag.genre, sizeof tag.genre, album.genre);
+  tag.trackNumber = track;
+  const std::string& year = album.year;
+  const bool numeric =
+      !year.empty() && year.size() <= 4 && std::all_of(year.begin(), year.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+      });
+  tag.year = numeric ? std::stoi(year) : 0;
+  // ID3 version 1's "unknown": the genre is carried as text only.
+  tag.genreIndex = 255;
+  return tag;
 }
 
 std::string EncodingExtension(int32_t formatCode) {
@@ -124,9 +143,10 @@ RipJob_t BuildRipJob(const TKDiscInfoEx_t& disc, const std::vector<RipRow>& rows
     }
     char number[8];
     std::snprintf(number, sizeof number, "%02d ", row.track);
-    // The title is cut so that number and extension still fit one component.
+    // The title is cut so that number, extension and the "_000" of a name
+    // taken already still fit one component.
     std::string title = SafeNameComponent(row.title);
-    keln::utf8Cut(title, 255 - 3 - 1 - extension.size());
+    keln::utf8Cut(title, 255 - 3 - 1 - extension.size() - 4);
     t.fileName = number + title + "." + extension;
     job.tracks.push_back(std::move(t));
   }

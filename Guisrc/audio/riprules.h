@@ -46,11 +46,19 @@ struct AlbumTexts {
 // "Album" with no year and genre.
 AlbumTexts StartingAlbumTexts(const TKDiscInfoEx_t& disc, bool cdText, const AlbumTexts* lookedUp);
 
+// The tags of a copied track: the album's texts as shown, the track's title
+// and number; the year when the text is a number of up to four digits, else
+// 0; the genre as text only.
+AudioTagInfo_t RipTagInfo(const AlbumTexts& album, const std::string& title, int track);
+
 struct RipTrack_t {
   int track = 0;         // on the disc, from 1
   bool audio = false;    // encoded; otherwise the track's sectors as they are
   std::string fileName;  // "NN title.ext", safe
   std::string title;     // as the user sees it, for the tags
+  // The user's word that a file of its name is replaced; otherwise the copy
+  // takes the next free name ("NN title_000.ext").
+  bool replace = false;
 };
 
 struct RipJob_t {

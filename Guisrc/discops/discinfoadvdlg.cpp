@@ -18,6 +18,7 @@
 #include <app/progress/busydlg.h>
 #include <app/progress/progressids.h>
 #include <app/shellutil/kelnfiledialog.h>
+#include <audio/riplog.h>
 #include <discops/discinfotexts.h>
 #include <discops/discopsids.h>
 #include <resource/commands.h>
@@ -322,7 +323,9 @@ void CDiscInfoAdvDlg::OnCopyTracks() {
   if (chosen.empty() || list.GetSelectedCount() == 0)
     return;
   // Every selected row in list order, each to "<chosen>NN.<ext>" beside
-  // the chosen name; the copy work writes each file whole, then renames it.
+  // the chosen name; the copy work writes each file whole, then renames it:
+  // over a file the user agreed to replace, never over one that appears
+  // meanwhile (that keeps its name and the copy takes the next free one).
   audio::RipJob_t job;
   const fs::path base(chosen);
   job.albumFolder = base.parent_path().string();
@@ -338,7 +341,8 @@ void CDiscInfoAdvDlg::OnCopyTracks() {
     item.audio = false;
     item.fileName = fs::path(CopyTrackFileName(chosen, t, mode)).filename().string();
     std::error_code ec;
-    if (fs::exists(fs::path(job.albumFolder) / item.fileName, ec))
+    item.replace = fs::exists(fs::symlink_status(fs::path(job.albumFolder) / item.fileName, ec));
+    if (item.replace)
       existing += item.fileName + "\n";
     job.tracks.push_back(std::move(item));
   }
@@ -348,8 +352,11 @@ void CDiscInfoAdvDlg::OnCopyTracks() {
       ui::AfxMessageBox(Fill(IDS_COPY_OVERWRITE, existing), ui::MB_YESNO | ui::MB_ICONQUESTION,
                         title) != ui::IDYES)
     return;
+  copyFolder_ = job.albumFolder;
+  copied_ = 0;
+  results_ = std::make_shared<audio::RipResults>();
   std::string folder = job.albumFolder;
-  job_ = audio::StartRipJob(std::move(job), std::move(folder), context_.reader);
+  job_ = audio::StartRipJob(std::move(job), std::move(folder), context_.reader, results_);
   if (!job_)
     return;
   // The busy window disables this dialog, its owner, while it is up.
@@ -364,10 +371,22 @@ void CDiscInfoAdvDlg::CancelCopy() {
     job_->Cancel();
 }
 
+void CDiscInfoAdvDlg::TakeResults() {
+  if (!results_)
+    return;
+  for (const audio::RipTrackResult& r : results_->Take()) {
+    if (r.outcome == audio::RipTrackResult::Outcome::Copied)
+      ++copied_;
+    if (context_.logLine)
+      context_.logLine(audio::RipResultLine(r));
+  }
+}
+
 void CDiscInfoAdvDlg::OnTimer(int id) {
   if (id != kCopyTimer || !job_)
     return;
   lastStatus_ = job_->Status();
+  TakeResults();
   if (busy_) {
     if (busy_->IsCancelled())
       CancelCopy();
@@ -389,6 +408,10 @@ void CDiscInfoAdvDlg::FinishCopy() {
   job_->Join();
   lastStatus_ = job_->Status();
   job_.reset();
+  TakeResults();
+  results_.reset();
+  if (context_.logLine)
+    context_.logLine(audio::RipEndLine(lastStatus_, copied_, copyFolder_));
   if (busy_) {
     busy_->DestroyWindow();
     busy_.reset();

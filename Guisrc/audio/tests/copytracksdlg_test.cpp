@@ -163,7 +163,8 @@ TEST_F(CopyTracksDlgTest, LooksUpTitlesAndCopiesTheCheckedTracks) {
 
 // A copy never ends in silence: the status line and a message say how many
 // files it made and in which folder, each file made (or not, and why) is a
-// line in the log as it is done, and a stop is said as a stop.
+// line in the log as it is done, the log's last line says how many files the
+// copy made and where, and a stop is said as a stop.
 TEST_F(CopyTracksDlgTest, TheEndOfACopySaysWhatWasMadeAndWhere) {
   const fs::path album = dir_ / "out" / "Artist" / "Album";
   const std::string first = (album / "01 Track 1.wav").string();
@@ -180,7 +181,8 @@ TEST_F(CopyTracksDlgTest, TheEndOfACopySaysWhatWasMadeAndWhere) {
        false,
        "Idle - 2 track(s) copied to " + album.string(),
        {"The copy is done: 2 track(s) copied to the folder\n" + album.string()},
-       {"Track 1 copied to " + first, "Track 2 copied to " + second}},
+       {"Track 1 copied to " + first, "Track 2 copied to " + second,
+        "The copy is done: 2 file(s) made in " + album.string()}},
       {"the second track unreadable",
        true,
        false,
@@ -190,14 +192,17 @@ TEST_F(CopyTracksDlgTest, TheEndOfACopySaysWhatWasMadeAndWhere) {
         album.string()},
        {"Track 1 copied to " + first,
         "Track 2 could not be copied to " + second +
-            ": the track could not be read from the disc (unreadable sector)"}},
+            ": the track could not be read from the disc (unreadable sector)",
+        "The copy ended: 1 file(s) made in " + album.string() +
+            "; 1 track(s) could not be copied"}},
       {"stopped in the second track",
        false,
        true,
        "Idle - the copy was stopped; 1 track(s) copied to " + album.string(),
        {},
        {"Track 1 copied to " + first,
-        "Track 2: the copy was stopped; its file " + second + " was not kept"}},
+        "Track 2: the copy was stopped; its file " + second + " was not kept",
+        "The copy was stopped: 1 file(s) made in " + album.string()}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -639,6 +644,41 @@ TEST_F(CopyTracksDlgTest, EncodingSettingsHoldForTheCopyAndRefreshInfoEndsTheDia
   const fs::path album = dir_ / "out" / "Artist" / "Album";
   EXPECT_EQ(test::FilesIn(album), (std::vector<std::string>{"01 Track 1.flac", "02 Track 2.flac"}));
   EXPECT_EQ(keln::controls::testing::Probe(album / "01 Track 1.flac").codecName, "flac");
+}
+
+// A file of a copy's name that the user has: with the setting
+// Generic/OverwriteWaveFiles off (as Preferences always leave it) it keeps
+// its name and contents and the copy takes the next free name, which the
+// log names; with the setting on the copy replaces it.
+TEST_F(CopyTracksDlgTest, AFileOfTheSameNameIsReplacedOnlyWhenTheSettingSaysSo) {
+  const fs::path album = dir_ / "out" / "Artist" / "Album";
+  for (const bool overwrite : {false, true}) {
+    SCOPED_TRACE(overwrite ? "on" : "off");
+    fs::remove_all(dir_ / "out");
+    fs::create_directories(album);
+    test::WriteWhole(album / "01 Track 1.wav", "mine");
+    std::vector<std::string> log;
+    CopyTracksContext context = Context(false);
+    context.overwriteFiles = overwrite;
+    context.logLine = [&](const std::string& line) { log.push_back(line); };
+    CCopyTracksDlg dlg(*disc_, context);
+    ui_.modal.any = [&](ui::Dialog& d) {
+      d.ListView(IDC_COPYTRACKS_LIST).SetCheck(1, false);
+      d.ClickDlgButton(IDC_COPYTRACKS_COPY);
+      while (dlg.Copying()) {
+        dlg.OnTimer(20);
+        std::this_thread::yield();
+      }
+      d.ClickDlgButton(ui::IDOK);
+    };
+    dlg.DoModal();
+    const fs::path made = album / (overwrite ? "01 Track 1.wav" : "01 Track 1_000.wav");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], "Track 1 copied to " + made.string());
+    EXPECT_GT(fs::file_size(made), 1000u) << "the copy";
+    if (!overwrite)
+      EXPECT_EQ(test::ReadWhole(album / "01 Track 1.wav"), "mine");
+  }
 }
 
 }  // namespace

@@ -33,8 +33,10 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include <devices/tests/devicefixture.h>
 #include <discops/discinfoadvdlg.h>
@@ -137,6 +139,7 @@ class TestHost : public DeviceCommandHost {
     appendRecorder = recorder;
     return true;
   }
+  void WriteLogLine(const std::string& line) override { logLines.push_back(line); }
 
   CKELNApi* api = nullptr;
   devices::CDeviceManager* table = nullptr;
@@ -152,6 +155,34 @@ class TestHost : public DeviceCommandHost {
   int closed = 0;
   std::vector<std::pair<int, int>> appended;
   CRecorder* appendRecorder = nullptr;
+  std::vector<std::string> logLines;
+};
+
+// The lines the engine writes to the program's log, from any thread.
+class EngineLines {
+ public:
+  static SUserFunc Callbacks() {
+    SUserFunc f{};
+    f.WriteLine = [](void*, const char* text) {
+      std::lock_guard lock(Mutex());
+      Lines().push_back(text ? text : "");
+    };
+    return f;
+  }
+  static std::vector<std::string> Take() {
+    std::lock_guard lock(Mutex());
+    return std::exchange(Lines(), {});
+  }
+
+ private:
+  static std::mutex& Mutex() {
+    static std::mutex m;
+    return m;
+  }
+  static std::vector<std::string>& Lines() {
+    static std::vector<std::string> lines;
+    return lines;
+  }
 };
 
 class DeviceCommandsTest : public DeviceTableTest {
@@ -163,7 +194,7 @@ class DeviceCommandsTest : public DeviceTableTest {
     devices::SetDevicePollWait([] { std::this_thread::yield(); });
     ui::Services().messageBoxes = &prompts_;
     devices::test::UseWorld(World());
-    StartAndScan();
+    StartAndScan(EngineLines::Callbacks());
     host_.api = api_.get();
     host_.table = table_.get();
   }
@@ -766,8 +797,9 @@ TEST_F(DeviceCommandsTest, RipDiscNamesAndTagsTheFilesFromTheCDDBEntry) {
 }
 
 // Disc Information over a written mixed disc: its sessions and tracks, its
-// tracks copied to files that other programs read, a refresh with the ISRC
-// switch on, and the recorder given back.
+// tracks copied to files that other programs read, each named in the log
+// (never under a temporary name) with a last line of how many were made
+// and where, a refresh with the ISRC switch on, and the recorder given back.
 TEST_F(DeviceCommandsTest, DiscInformationShowsAWrittenMixedDiscAndCopiesItsTracks) {
   const apptest::EnglishTexts texts;
   ASSERT_TRUE(texts.ok());
@@ -816,10 +848,20 @@ TEST_F(DeviceCommandsTest, DiscInformationShowsAWrittenMixedDiscAndCopiesItsTrac
     ASSERT_EQ(list.GetItemCount(), 1);
     EXPECT_EQ(list.GetItemData(0), 101);
     list.SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
-    copy(dlg, out / "Data");
+    copy(dlg, out / "T");
     d.ClickDlgButton(discops::IDC_DISC_INFO_ADV_ISRC);
   };
+  EngineLines::Take();
   commands_.OnDiscInfo();
+  EXPECT_EQ(host_.logLines, (std::vector<std::string>{
+                                "Track 2 copied to " + (out / "Track02.rba").string(),
+                                "Track 3 copied to " + (out / "Track03.rba").string(),
+                                "The copy is done: 2 file(s) made in " + out.string(),
+                                "Track 1 copied to " + (out / "T01.iso").string(),
+                                "The copy is done: 1 file(s) made in " + out.string(),
+                            }));
+  for (const std::string& line : EngineLines::Take())
+    EXPECT_EQ(line.find(".keln-"), std::string::npos) << "a temporary name: " << line;
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(table_->Row(row).locked, 0);
 
@@ -834,7 +876,7 @@ TEST_F(DeviceCommandsTest, DiscInformationShowsAWrittenMixedDiscAndCopiesItsTrac
     EXPECT_NEAR(std::stod(probe.out.empty() ? "0" : probe.out), 1000.0 / 75.0, 0.01) << name;
   }
   const keln::test::ToolResult iso =
-      keln::test::runTool({"isoinfo", "-d", "-i", (out / "Data01.iso").string()});
+      keln::test::runTool({"isoinfo", "-d", "-i", (out / "T01.iso").string()});
   EXPECT_EQ(iso.exitCode, 0) << iso.err;
   EXPECT_NE(iso.out.find("Volume id:"), std::string::npos) << iso.out;
 }

@@ -23,6 +23,7 @@
 #include <app/common/textformat.h>
 #include <app/dialogs/lvedit.h>
 #include <audio/audioencodingsettingsdlg.h>
+#include <audio/audiofileconverter.h>
 #include <audio/audioids.h>
 #include <audio/encodingpresets.h>
 #include <audio/riplog.h>
@@ -539,6 +540,18 @@ void CCopyTracksDlg::OnCopy() {
   SetDlgItemText(IDC_COPYTRACKS_STATUS, "Starting thread");
   EnableForCopy(true);
   SetTimer(kStatusTimer, kStatusIntervalMs);
+}
+
+bool CCopyTracksDlg::TagFileFromFields(const std::string& file, int row) {
+  ui::ListCtrl list = ListView(IDC_COPYTRACKS_LIST);
+  if (row < 0 || row >= list.GetItemCount())
+    return false;
+  const AlbumTexts album{GetDlgItemText(IDC_COPYTRACKS_ARTIST),
+                         GetDlgItemText(IDC_COPYTRACKS_ALBUM), GetDlgItemText(IDC_COPYTRACKS_YEAR),
+                         GetDlgItemText(IDC_COPYTRACKS_GENRE)};
+  const AudioTagInfo_t tag =
+      RipTagInfo(album, list.GetItemText(row, kColTitle), RowTrack(list.GetItemData(row)));
+  return CAudioFileConverter().WriteTags(file, tag) != 0;
 }
 
 void CCopyTracksDlg::EnableForCopy(bool copying) {

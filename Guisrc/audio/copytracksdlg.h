@@ -86,6 +86,11 @@ class CCopyTracksDlg : public ui::Dialog {
   // The last copy's outcome once it ended.
   const app::JobStatus& LastStatus() const { return last_; }
 
+  // Writes the album's fields as they stand and the title and track of list
+  // row `row` as tags into `file`; false when there is no such row or the
+  // tags could not be written.
+  bool TagFileFromFields(const std::string& file, int row);
+
  private:
   void Lookup();
   void ReadMatch(int match);

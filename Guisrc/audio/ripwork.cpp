@@ -201,6 +201,9 @@ RipTrackReader RecorderTrackReader(CRecorder& recorder) {
   return [&recorder](int track, const std::string& file, bool audio, app::JobContext& context,
                      std::string& why) {
     TKError_t err{};
+    // Each read in the recorder's first command mode, whatever mode an
+    // earlier command left on it.
+    recorder.mf_SetCommandMode(1);
     if (!recorder.mf_ReadTrack(track, file.c_str(), audio ? 1 : 0, 0, &err)) {
       why = err.ErrorText;
       return false;

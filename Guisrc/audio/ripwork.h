@@ -71,8 +71,10 @@ std::unique_ptr<app::BackgroundJob> StartRipJob(RipJob_t job, std::string tempFo
                                                 RipTrackReader read,
                                                 std::shared_ptr<RipResults> results = nullptr);
 
-// The reader over a recorder of the engine: the engine's read job, polled,
-// and stopped when the context is cancelled. The recorder must outlive the job.
+// The reader over a recorder of the engine: the engine's read job in the
+// recorder's command mode 1, polled, and stopped when the context is
+// cancelled. The recorder must outlive the job and is the job's alone while
+// it runs.
 RipTrackReader RecorderTrackReader(CRecorder& recorder);
 
 }  // namespace audio

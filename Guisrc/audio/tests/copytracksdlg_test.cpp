@@ -681,5 +681,25 @@ TEST_F(CopyTracksDlgTest, AFileOfTheSameNameIsReplacedOnlyWhenTheSettingSaysSo) 
   }
 }
 
+// The album's fields as they stand and a row's title and track go into a
+// file's tags, as into a copied track's.
+TEST_F(CopyTracksDlgTest, TagFileFromFieldsWritesTheFieldsAndTheRowsTitle) {
+  const fs::path file = dir_ / "tagged.wav";
+  keln::controls::testing::WriteToneWave(file, {44100, 2, 16, 0.2, 440.0});
+  CCopyTracksDlg dlg(*disc_, Context(false));
+  ui_.modal.any = [&](ui::Dialog& d) {
+    d.SetDlgItemText(IDC_COPYTRACKS_ARTIST, "The Keln Band");
+    d.SetDlgItemText(IDC_COPYTRACKS_ALBUM, "Cold Days");
+    EXPECT_TRUE(dlg.TagFileFromFields(file.string(), 1));
+    EXPECT_FALSE(dlg.TagFileFromFields(file.string(), 2)) << "no such row";
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  dlg.DoModal();
+  const auto probe = keln::controls::testing::Probe(file);
+  ASSERT_TRUE(probe.ok);
+  EXPECT_EQ(probe.tags.at("title"), "Track 2");
+  EXPECT_EQ(probe.tags.at("artist"), "The Keln Band");
+}
+
 }  // namespace
 }  // namespace audio

@@ -12,6 +12,7 @@
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
 #include <kelntk32/errors.h>
+#include <kelntk32/trace.h>
 #include <kelnui/dialog.h>
 #include <project/model/projectrules.h>
 #include <shell/devicecommands/devicecommandhost.h>
@@ -651,13 +652,17 @@ void CopyAndClose(ui::Dialog& dlg) {
 }
 
 // Rip Disc reads the audio disc's tracks through the engine into WAV files
-// of the settings' folder, and gives the recorder back. Without a CDDB
-// lookup the disc's own CD-Text names them from the start, the album's
-// artist and title too (they stayed "Artist" and "Album" until CD-Text was
-// switched on and the disc read again).
+// of the settings' folder, each read in the recorder's command mode 1
+// whatever mode an earlier command left, and gives the recorder back.
+// Without a CDDB lookup the disc's own CD-Text names them from the start,
+// the album's artist and title too (they stayed "Artist" and "Album" until
+// CD-Text was switched on and the disc read again).
 TEST_F(DeviceCommandsTest, RipDiscCopiesTheTracksOfTheSelectedRecorder) {
   const int row = RowOfProduct("music");
   Select(row);
+  RecorderOf(row)->mf_SetCommandMode(0x14);
+  tk_trace_enable(1);
+  tk_trace_clear();
   const fs::path out = keln::test::freshFolder("rip-out");
   auto settings = RipSettings(audio::AUDIO_FORMAT_PCM, out);
   host_.settings = settings.get();
@@ -675,6 +680,17 @@ TEST_F(DeviceCommandsTest, RipDiscCopiesTheTracksOfTheSelectedRecorder) {
   };
   commands_.OnRipDisc();
   EXPECT_EQ(table_->Row(row).locked, 0);
+  std::vector<std::string> reads;
+  for (int32_t i = 0, n = tk_trace_count(); i < n; ++i) {
+    char line[1024] = {};
+    tk_trace_line(i, line, sizeof line);
+    if (std::string(line).rfind("tk_readtrack(", 0) == 0)
+      reads.push_back(line);
+  }
+  tk_trace_enable(0);
+  ASSERT_EQ(reads.size(), 2u);
+  for (const std::string& read : reads)
+    EXPECT_EQ(read.rfind("tk_readtrack(mode=1,", 0), 0u) << read;
   const fs::path album = out / "The Keln Band" / "Cold Water";
   for (const char* name : {"01 First.wav", "02 Second.wav"}) {
     const auto probe = keln::controls::testing::Probe(album / name);

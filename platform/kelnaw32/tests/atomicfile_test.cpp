@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
+#include <testsupport/otherwriter.h>
 
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -275,55 +275,24 @@ TEST(RenameWithoutReplacing, ANameTakenStaysAsItWas) {
   }
 }
 
-// A writer in a process of its own, as another instance of the program
-// would be: it opens a file for `target`, writes, and says where its
-// temporary file is; end() makes it leave as a kill would, without running
-// a destructor. Pipes carry the words, so nothing waits on time.
+// A save in a process of its own, as another instance of the program would
+// make it: it opens a file for `target`, writes, and says where its
+// temporary file is; end() makes it leave as a kill would.
 class Writer {
  public:
-  explicit Writer(const fs::path& target) {
-    int up[2], down[2];
-    EXPECT_EQ(::pipe(up), 0);
-    EXPECT_EQ(::pipe(down), 0);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(up[0]);
-      ::close(down[1]);
-      keln::AtomicFile out;
-      std::string said;
-      if (out.open(target) && out.write("part of a save"))
-        said = out.temporaryPath().string();
-      (void)!::write(up[1], said.data(), said.size());
-      ::close(up[1]);
-      char go = 0;
-      (void)!::read(down[0], &go, 1);
-      ::_exit(0);
-    }
-    ::close(up[1]);
-    ::close(down[0]);
-    go_ = down[1];
-    char buf[4096];
-    ssize_t n = 0;
-    std::string said;
-    while ((n = ::read(up[0], buf, sizeof buf)) > 0)
-      said.append(buf, static_cast<size_t>(n));
-    ::close(up[0]);
-    temporary_ = said;
-  }
-  ~Writer() { end(); }
-  void end() {
-    if (pid_ <= 0)
-      return;
-    ::close(go_);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
+  explicit Writer(const fs::path& target)
+      : other_([target] {
+          // Left to the process's end, which runs no destructor.
+          auto* out = new keln::AtomicFile;
+          return out->open(target) && out->write("part of a save") ? out->temporaryPath().string()
+                                                                   : std::string();
+        }),
+        temporary_(other_.said()) {}
+  void end() { other_.end(); }
   const fs::path& temporary() const { return temporary_; }
 
  private:
-  pid_t pid_ = -1;
-  int go_ = -1;
+  keln::test::OtherWriter other_;
   fs::path temporary_;
 };
 

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
+#include <testsupport/otherwriter.h>
 #include <testsupport/scopedenv.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -251,33 +251,17 @@ TEST_F(LeftoverSweep, WhatAnotherUserOwnsIsLeftAlone) {
 TEST_F(LeftoverSweep, APartWhoseWriterHoldsItsNoteStaysWhateverItsNumberSays) {
   const fs::path left = part(home_);
   const fs::path note = plant("D " + left.string() + "\n");
-  int up[2], down[2];
-  ASSERT_EQ(::pipe(up), 0);
-  ASSERT_EQ(::pipe(down), 0);
-  const pid_t writer = ::fork();
-  if (writer == 0) {
-    ::close(up[0]);
-    ::close(down[1]);
+  keln::test::OtherWriter writer([&note] {
     const int fd = ::open(note.c_str(), O_RDWR | O_CLOEXEC);
-    const char locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-    (void)!::write(up[1], &locked, 1);
-    char go = 0;
-    (void)!::read(down[0], &go, 1);
-    ::_exit(0);
-  }
-  ::close(up[1]);
-  ::close(down[0]);
-  char locked = 0;
-  ASSERT_EQ(::read(up[0], &locked, 1), 1);
-  ::close(up[0]);
-  ASSERT_EQ(locked, 'y');
+    return std::string(fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? "locked" : "");
+  });
+  ASSERT_EQ(writer.said(), "locked");
 
   EXPECT_TRUE(sweep().empty());
   EXPECT_TRUE(fs::exists(left / "IMAGE.DAT")) << "a live writer's part stays";
   EXPECT_TRUE(fs::exists(note));
 
-  ::close(down[1]);
-  ::waitpid(writer, nullptr, 0);
+  writer.end();
   EXPECT_EQ(sweep().size(), 1u);
   EXPECT_FALSE(fs::exists(left));
   EXPECT_TRUE(fs::is_empty(notes_));
@@ -296,32 +280,15 @@ TEST_F(LeftoverSweep, ATemporaryFileOfATrackCopyGoesOnlyOnceItsWriterIsGone) {
   const mode_t mask = ::umask(022);
   for (const auto& form : forms) {
     SCOPED_TRACE(form.prefix);
-    int up[2], down[2];
-    ASSERT_EQ(::pipe(up), 0);
-    ASSERT_EQ(::pipe(down), 0);
-    const pid_t writer = ::fork();
-    if (writer == 0) {
-      ::close(up[0]);
-      ::close(down[1]);
-      keln::LeftoverNote note;
+    keln::test::OtherWriter writer([&] {
+      // Left to the process's end, which runs no destructor.
+      auto* note = new keln::LeftoverNote;
       fs::path made;
-      const int fd = keln::makeNotedFile(home_, form.prefix, form.suffix, note, made);
-      const std::string said = fd >= 0 && ::write(fd, "half", 4) == 4 ? made.string() : "";
-      (void)!::write(up[1], said.data(), said.size());
-      ::close(up[1]);
-      char go = 0;
-      (void)!::read(down[0], &go, 1);
-      ::_exit(0);  // as a kill: the note stays
-    }
-    ::close(up[1]);
-    ::close(down[0]);
-    std::string said;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(up[0], buf, sizeof buf)) > 0;)
-      said.append(buf, static_cast<size_t>(n));
-    ::close(up[0]);
-    ASSERT_FALSE(said.empty()) << "no file made";
-    const fs::path made = said;
+      const int fd = keln::makeNotedFile(home_, form.prefix, form.suffix, *note, made);
+      return fd >= 0 && ::write(fd, "half", 4) == 4 ? made.string() : std::string();
+    });
+    ASSERT_FALSE(writer.said().empty()) << "no file made";
+    const fs::path made = writer.said();
     const std::string name = made.filename().string();
     EXPECT_EQ(name.size(), std::strlen(form.prefix) + 6 + std::strlen(form.suffix)) << name;
     EXPECT_EQ(name.rfind(form.prefix, 0), 0u) << name;
@@ -331,8 +298,7 @@ TEST_F(LeftoverSweep, ATemporaryFileOfATrackCopyGoesOnlyOnceItsWriterIsGone) {
 
     EXPECT_TRUE(sweep().empty());
     EXPECT_TRUE(fs::exists(made)) << "a live writer's file stays";
-    ::close(down[1]);
-    ::waitpid(writer, nullptr, 0);
+    writer.end();
     EXPECT_EQ(sweep(),
               std::vector<std::string>{"Removed " + made.string() + ", left by an ended process"});
     EXPECT_FALSE(fs::exists(made));

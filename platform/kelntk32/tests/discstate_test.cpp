@@ -4,10 +4,10 @@
 #include "discjobtest.h"
 
 #include <kelnaw32/leftovernote.h>
+#include <testsupport/otherwriter.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -348,51 +348,16 @@ TEST_F(DiscState, WhatAWriteMovesBesideTheDiscIsNotedWhileItLiesThere) {
   EXPECT_TRUE(fs::is_empty(keln::leftoverNotesFolder())) << "the note went with the part";
 }
 
-// A writer in a process of its own that notes a partial track file beside a
-// disc's files and makes it; it holds its note until told to go, or leaves
-// at once, as a kill would.
-class PartWriter {
- public:
-  PartWriter(const fs::path& file, bool holds) {
-    int up[2], down[2];
-    EXPECT_EQ(::pipe(up), 0);
-    EXPECT_EQ(::pipe(down), 0);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(up[0]);
-      ::close(down[1]);
-      keln::LeftoverNote note;
-      const char made = note.note(file, keln::LeftoverNote::Kind::File) ? 'y' : 'n';
-      keln::test::writeFile(file, "half a track");
-      (void)!::write(up[1], &made, 1);
-      char go = 0;
-      if (holds)
-        (void)!::read(down[0], &go, 1);
-      ::_exit(0);
-    }
-    ::close(up[1]);
-    ::close(down[0]);
-    go_ = down[1];
-    char made = 0;
-    EXPECT_EQ(::read(up[0], &made, 1), 1);
-    EXPECT_EQ(made, 'y') << "no note for " << file;
-    ::close(up[0]);
-    if (!holds)
-      end();
-  }
-  ~PartWriter() { end(); }
-  void end() {
-    if (pid_ <= 0)
-      return;
-    ::close(go_);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int go_ = -1;
-};
+// The work of another writer: it notes a partial track file beside a disc's
+// files, then makes it.
+std::string notedPart(const fs::path& file) {
+  // Left to the process's end, which runs no destructor.
+  auto* note = new keln::LeftoverNote;
+  if (!note->note(file, keln::LeftoverNote::Kind::File))
+    return {};
+  keln::test::writeFile(file, "half a track");
+  return file.string();
+}
 
 // Partial track files go at a start through their notes alone: a writer
 // that still holds its note keeps its file whatever process number its name
@@ -405,8 +370,10 @@ TEST_F(DiscState, APartialTrackFileGoesThroughItsNoteNeverForItsProcessNumber) {
   const fs::path live = folder / ".track01.iso.999999.part";
   const fs::path killed = folder / ".track02.iso.999998.part";
   const fs::path unnoted = folder / ".track03.iso.999997.part";
-  PartWriter elsewhere(live, true);
-  PartWriter gone(killed, false);
+  keln::test::OtherWriter elsewhere([&] { return notedPart(live); });
+  keln::test::OtherWriter gone([&] { return notedPart(killed); }, false);
+  ASSERT_EQ(elsewhere.said(), live.string());
+  ASSERT_EQ(gone.said(), killed.string());
   keln::test::writeFile(unnoted, "not noted");
   keln::test::LineSink::instance().clear();
   restartEngine(keln::test::LineSink::callbacks());

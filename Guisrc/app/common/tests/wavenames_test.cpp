@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <app/common/wavenames.h>
@@ -16,13 +15,6 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contentsOf(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 TEST(WaveNames, UniqueNamesCountFromZero) {
   const fs::path dir = keln::test::freshFolder("wavenames");
@@ -68,11 +60,11 @@ TEST(WaveNames, AFinishedFileNeverTakesTheNameOfAFileTheUserHas) {
     const std::string took =
         RenameToFreeName((dir / ".part").string(), dir.string(), "01 Song.mp3", c.replace);
     EXPECT_EQ(took, (dir / c.taken).string());
-    EXPECT_EQ(contentsOf(dir / c.taken), "the copy");
+    EXPECT_EQ(keln::test::readFile(dir / c.taken), "the copy");
     EXPECT_FALSE(fs::exists(dir / ".part"));
     for (const char* name : c.existing)
       if (name && name != std::string(c.taken))
-        EXPECT_EQ(contentsOf(dir / name), "the user's") << name;
+        EXPECT_EQ(keln::test::readFile(dir / name), "the user's") << name;
   }
 
   // A link of the name is not followed to the file it names, nor replaced.
@@ -83,7 +75,7 @@ TEST(WaveNames, AFinishedFileNeverTakesTheNameOfAFileTheUserHas) {
   EXPECT_EQ(RenameToFreeName((dir / ".part").string(), dir.string(), "Take.wav", false),
             (dir / "Take_000.wav").string());
   EXPECT_TRUE(fs::is_symlink(dir / "Take.wav"));
-  EXPECT_EQ(contentsOf(dir / "kept.txt"), "the user's");
+  EXPECT_EQ(keln::test::readFile(dir / "kept.txt"), "the user's");
 
   // A file that cannot be moved stays, and says why.
   errno = 0;

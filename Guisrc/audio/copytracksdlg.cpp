@@ -569,12 +569,7 @@ void CCopyTracksDlg::EnableForCopy(bool copying) {
 void CCopyTracksDlg::TakeResults() {
   if (!results_)
     return;
-  for (const RipTrackResult& r : results_->Take()) {
-    if (r.outcome == RipTrackResult::Outcome::Copied)
-      ++copied_;
-    if (context_.logLine)
-      context_.logLine(RipResultLine(r));
-  }
+  copied_ += LogRipResults(*results_, context_.logLine);
 }
 
 // Says how the copy ended and where its files are: in the status line

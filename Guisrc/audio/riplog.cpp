@@ -30,9 +30,7 @@ std::string reasonText(const RipTrackResult& r) {
   return r.detail.empty() ? text : text + " (" + r.detail + ")";
 }
 
-}  // namespace
-
-std::string RipResultLine(const RipTrackResult& r) {
+std::string resultLine(const RipTrackResult& r) {
   const std::string track = std::to_string(r.track);
   switch (r.outcome) {
     case RipTrackResult::Outcome::Copied:
@@ -44,6 +42,19 @@ std::string RipResultLine(const RipTrackResult& r) {
       break;
   }
   return app::FormatText(app::UiText(IDS_COPYTRACKS_LOG_STOPPED), {track, r.file});
+}
+
+}  // namespace
+
+int LogRipResults(RipResults& results, const std::function<void(const std::string&)>& log) {
+  int made = 0;
+  for (const RipTrackResult& r : results.Take()) {
+    if (r.outcome == RipTrackResult::Outcome::Copied)
+      ++made;
+    if (log)
+      log(resultLine(r));
+  }
+  return made;
 }
 
 std::string RipEndLine(const app::JobStatus& status, int made, const std::string& folder) {

@@ -374,12 +374,7 @@ void CDiscInfoAdvDlg::CancelCopy() {
 void CDiscInfoAdvDlg::TakeResults() {
   if (!results_)
     return;
-  for (const audio::RipTrackResult& r : results_->Take()) {
-    if (r.outcome == audio::RipTrackResult::Outcome::Copied)
-      ++copied_;
-    if (context_.logLine)
-      context_.logLine(audio::RipResultLine(r));
-  }
+  copied_ += audio::LogRipResults(*results_, context_.logLine);
 }
 
 void CDiscInfoAdvDlg::OnTimer(int id) {

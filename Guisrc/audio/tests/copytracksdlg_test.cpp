@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -171,20 +172,21 @@ TEST_F(CopyTracksDlgTest, TheEndOfACopySaysWhatWasMadeAndWhere) {
   const std::string second = (album / "02 Track 2.wav").string();
   const struct Case {
     const char* name;
-    bool failSecond, cancelInSecond;
+    std::vector<int> unreadable;
+    bool cancelInSecond;
     std::string status;
     std::vector<std::string> boxes;
     std::vector<std::string> log;
   } cases[] = {
       {"every track copied",
-       false,
+       {},
        false,
        "Idle - 2 track(s) copied to " + album.string(),
        {"The copy is done: 2 track(s) copied to the folder\n" + album.string()},
        {"Track 1 copied to " + first, "Track 2 copied to " + second,
         "The copy is done: 2 file(s) made in " + album.string()}},
       {"the second track unreadable",
-       true,
+       {2},
        false,
        "Idle - 1 track(s) could not be copied",
        {"1 track(s) could not be copied:\n02 Track 2.wav\n\n1 track(s) were copied to the "
@@ -195,8 +197,18 @@ TEST_F(CopyTracksDlgTest, TheEndOfACopySaysWhatWasMadeAndWhere) {
             ": the track could not be read from the disc (unreadable sector)",
         "The copy ended: 1 file(s) made in " + album.string() +
             "; 1 track(s) could not be copied"}},
-      {"stopped in the second track",
+      {"every track unreadable",
+       {1, 2},
        false,
+       "Idle - 2 track(s) could not be copied",
+       {"2 track(s) could not be copied:\n01 Track 1.wav\n02 Track 2.wav\n"},
+       {"Track 1 could not be copied to " + first +
+            ": the track could not be read from the disc (unreadable sector)",
+        "Track 2 could not be copied to " + second +
+            ": the track could not be read from the disc (unreadable sector)",
+        "No file was made in " + album.string() + ": 2 track(s) could not be copied"}},
+      {"stopped in the second track",
+       {},
        true,
        "Idle - the copy was stopped; 1 track(s) copied to " + album.string(),
        {},
@@ -214,7 +226,7 @@ TEST_F(CopyTracksDlgTest, TheEndOfACopySaysWhatWasMadeAndWhere) {
     const RipTrackReader tone = context.reader;
     context.reader = [&](int track, const std::string& file, bool audio, app::JobContext& job,
                          std::string& why) {
-      if (track == 2 && c.failSecond) {
+      if (std::find(c.unreadable.begin(), c.unreadable.end(), track) != c.unreadable.end()) {
         why = "unreadable sector";
         return false;
       }

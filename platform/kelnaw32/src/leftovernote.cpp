@@ -47,7 +47,7 @@ bool isLower(char c) {
 bool isHex(char c) {
   return isDigit(c) || (c >= 'a' && c <= 'f');
 }
-// The six characters mkstemp and temporaryFileIn() pick from.
+// The characters mkstemp and makeNotedFile() pick their six from.
 bool isRandomLetter(char c) {
   return isDigit(c) || isLower(c) || (c >= 'A' && c <= 'Z');
 }

@@ -6,9 +6,8 @@
 // ".keln-copy-XXXXXX.EXT" beside a track copied from a disc and its
 // "keln-track-XXXXXX.wav" in the audio folder, a simulated disc's
 // ".trackNN.EXT.PID.part" (EXT "wav", "bin" or "iso") on its way into place.
-// Before a process
-// makes one, it notes the exact path in a note of its own in the user's state
-// folder ($XDG_STATE_HOME/keln/leftovers, by default
+// Before a process makes one, it notes the exact path in a note of its own
+// in the user's state folder ($XDG_STATE_HOME/keln/leftovers, by default
 // ~/.local/state/keln/leftovers) and holds a lock on that note for as long as
 // it works; the note goes when the temporary one is renamed into place or
 // removed. A killed process leaves its note, unlocked, so the next start

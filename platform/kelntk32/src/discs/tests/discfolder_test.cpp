@@ -72,7 +72,7 @@ TEST(DiscFolder, AKillBetweenTheTwoWritesOfACommitLeavesTheNewDisc) {
 // A write records its start before data goes to the disc: killed while
 // writing, the disc reads as holding an unfinished session, as a stopped
 // write leaves it. (What the write had moved beside the disc's files goes
-// through its note: EngineDiscState tests.)
+// through its note, as the disc-state tests of the engine show.)
 TEST(DiscFolder, AWriteKilledPartWayReadsAsAnUnfinishedSession) {
   const fs::path folder = keln::test::freshFolder("killed");
   DiscLayout d = blankCd();

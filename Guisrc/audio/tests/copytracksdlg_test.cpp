@@ -688,8 +688,9 @@ TEST_F(CopyTracksDlgTest, AFileOfTheSameNameIsReplacedOnlyWhenTheSettingSaysSo) 
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log[0], "Track 1 copied to " + made.string());
     EXPECT_GT(fs::file_size(made), 1000u) << "the copy";
-    if (!overwrite)
+    if (!overwrite) {
       EXPECT_EQ(test::ReadWhole(album / "01 Track 1.wav"), "mine");
+    }
   }
 }
 

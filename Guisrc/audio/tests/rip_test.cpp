@@ -324,8 +324,9 @@ TEST_F(RipWorkTest, AFileTheUserHasKeepsItsNameUnlessTheCopyMayReplaceIt) {
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].file, made.string()) << "the result names the file made";
     EXPECT_EQ(Probe(made).codecName, "pcm_s16le");
-    if (!c.replace)
+    if (!c.replace) {
       EXPECT_EQ(test::ReadWhole(mine), "mine");
+    }
     EXPECT_EQ(test::FilesIn(plan.albumFolder).size(), c.replace ? 1u : 2u);
   }
 }

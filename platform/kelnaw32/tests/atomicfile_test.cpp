@@ -267,10 +267,11 @@ TEST(RenameWithoutReplacing, ANameTakenStaysAsItWas) {
       EXPECT_FALSE(fs::exists(dir / ".part"));
     } else {
       EXPECT_EQ(contentsOf(dir / ".part"), "the copy");
-      if (fs::is_symlink(dir / "song.wav"))
+      if (fs::is_symlink(dir / "song.wav")) {
         EXPECT_FALSE(fs::exists(dir / "nowhere")) << "a link is not followed";
-      else
+      } else {
         EXPECT_EQ(contentsOf(dir / "song.wav"), "the user's");
+      }
     }
   }
 }

@@ -63,8 +63,9 @@ TEST(WaveNames, AFinishedFileNeverTakesTheNameOfAFileTheUserHas) {
     EXPECT_EQ(keln::test::readFile(dir / c.taken), "the copy");
     EXPECT_FALSE(fs::exists(dir / ".part"));
     for (const char* name : c.existing)
-      if (name && name != std::string(c.taken))
+      if (name && name != std::string(c.taken)) {
         EXPECT_EQ(keln::test::readFile(dir / name), "the user's") << name;
+      }
   }
 
   // A link of the name is not followed to the file it names, nor replaced.

@@ -39,9 +39,17 @@ void checkText(std::string_view text) {
     at = slash + 1;
   }
   const std::string name = noted.path.filename().string();
-  if (name.rfind(".keln-", 0) != 0 && name.rfind(".ddp-part-", 0) != 0)
+  bool known = false;
+  for (const char* start : {".keln-", ".ddp-part-", "keln-track-", ".track"})
+    known = known || name.rfind(start, 0) == 0;
+  if (!known)
     __builtin_trap();
 }
+
+// The files of the program's temporary forms that the tree holds, each in
+// the kept folder and in the tree.
+constexpr const char* kFiles[] = {".keln-1-0-0000abcd.part", ".keln-copy-aB3xY9.mp3",
+                                  "keln-track-aB3xY9.wav", ".track01.iso.1.part"};
 
 // A part folder the note may name, and beside it what it must never reach:
 // a folder of the user's behind a link, holding a part folder of its own.
@@ -50,9 +58,12 @@ void makeTree(const fs::path& root) {
   std::error_code ec;
   fs::create_directories(root / "keep" / ".ddp-part-1-0000abcd", ec);
   fs::create_directories(root / "tree" / ".ddp-part-1-0000abcd", ec);
-  for (const fs::path& file :
-       {root / "keep" / ".ddp-part-1-0000abcd" / "IMAGE.DAT",
-        root / "keep" / ".keln-1-0-0000abcd.part", root / "tree" / ".keln-1-0-0000abcd.part"})
+  std::vector<fs::path> files = {root / "keep" / ".ddp-part-1-0000abcd" / "IMAGE.DAT"};
+  for (const char* name : kFiles) {
+    files.push_back(root / "keep" / name);
+    files.push_back(root / "tree" / name);
+  }
+  for (const fs::path& file : files)
     if (!fs::exists(file, ec))
       fuzz::WriteInput(file, nullptr, 0);
   fs::create_directory_symlink(root / "keep", root / "tree" / "link", ec);
@@ -73,16 +84,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::error_code ec;
   fs::create_directories(notes, ec);
   ::chmod(notes.c_str(), 0700);
-  const char mark = input.ends_with(".part") ? 'F' : 'D';
+  const std::string_view last = input.substr(input.rfind('/') + 1);
+  const char mark = last.starts_with(".ddp-part-") || last.starts_with(".keln-tape-") ? 'D' : 'F';
   const std::string note =
       std::string(1, mark) + " " + root.string() + "/" + std::string(input) + "\n";
   fuzz::WriteInput(notes / "1-0-fuzz", reinterpret_cast<const uint8_t*>(note.data()), note.size());
   ::chmod((notes / "1-0-fuzz").c_str(), 0600);
   std::vector<std::string> lines;
   keln::sweepLeftoverNotes(lines);
-  if (!fs::exists(root / "keep" / ".ddp-part-1-0000abcd" / "IMAGE.DAT") ||
-      !fs::exists(root / "keep" / ".keln-1-0-0000abcd.part"))
+  if (!fs::exists(root / "keep" / ".ddp-part-1-0000abcd" / "IMAGE.DAT"))
     __builtin_trap();
+  for (const char* name : kFiles)
+    if (!fs::exists(root / "keep" / name))
+      __builtin_trap();
   if (!fs::is_empty(notes))
     __builtin_trap();
   return 0;

@@ -150,6 +150,11 @@ inline constexpr int IDS_COPYTRACKS_WHY_READ = 3431;
 inline constexpr int IDS_COPYTRACKS_WHY_ENCODE = 3432;
 inline constexpr int IDS_COPYTRACKS_WHY_TAGS = 3433;
 inline constexpr int IDS_COPYTRACKS_WHY_FILE = 3434;
+// The last line a copy of tracks writes in the log.
+inline constexpr int IDS_COPYTRACKS_LOG_DONE = 3230;
+inline constexpr int IDS_COPYTRACKS_LOG_STOPPED_END = 3231;
+inline constexpr int IDS_COPYTRACKS_LOG_SOME = 3232;
+inline constexpr int IDS_COPYTRACKS_LOG_NONE = 3233;
 // The copy list's columns and track kinds.
 
 // The audio editor's menus, the tips of its toolbar and the toolbar's name.

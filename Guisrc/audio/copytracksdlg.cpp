@@ -23,8 +23,10 @@
 #include <app/common/textformat.h>
 #include <app/dialogs/lvedit.h>
 #include <audio/audioencodingsettingsdlg.h>
+#include <audio/audiofileconverter.h>
 #include <audio/audioids.h>
 #include <audio/encodingpresets.h>
+#include <audio/riplog.h>
 #include <audio/trackimages.h>
 
 namespace audio {
@@ -147,28 +149,6 @@ int RowTrack(ui::LPARAM data) {
 
 QIcon styleIcon(QStyle::StandardPixmap which) {
   return QApplication::style()->standardIcon(which);
-}
-
-// Why a track made no file, in words, with the engine's or the system's
-// own text behind it.
-std::string reasonText(const RipTrackResult& r) {
-  int id = IDS_COPYTRACKS_WHY_FILE;
-  switch (r.reason) {
-    case RipTrackResult::Reason::Read:
-      id = IDS_COPYTRACKS_WHY_READ;
-      break;
-    case RipTrackResult::Reason::Encode:
-      id = IDS_COPYTRACKS_WHY_ENCODE;
-      break;
-    case RipTrackResult::Reason::Tags:
-      id = IDS_COPYTRACKS_WHY_TAGS;
-      break;
-    case RipTrackResult::Reason::None:
-    case RipTrackResult::Reason::File:
-      break;
-  }
-  const std::string text = app::UiText(id);
-  return r.detail.empty() ? text : text + " (" + r.detail + ")";
 }
 
 bool hasCDTextTitles(const TKDiscInfoEx_t& disc) {
@@ -546,6 +526,8 @@ void CCopyTracksDlg::OnCopy() {
                   GetDlgItemText(IDC_COPYTRACKS_YEAR), context_.settings);
   if (plan.tracks.empty() || !context_.reader)
     return;
+  for (RipTrack_t& track : plan.tracks)
+    track.replace = context_.overwriteFiles;
   copying_.clear();
   for (const RipTrack_t& track : plan.tracks)
     copying_.push_back(track.track);
@@ -558,6 +540,18 @@ void CCopyTracksDlg::OnCopy() {
   SetDlgItemText(IDC_COPYTRACKS_STATUS, "Starting thread");
   EnableForCopy(true);
   SetTimer(kStatusTimer, kStatusIntervalMs);
+}
+
+bool CCopyTracksDlg::TagFileFromFields(const std::string& file, int row) {
+  ui::ListCtrl list = ListView(IDC_COPYTRACKS_LIST);
+  if (row < 0 || row >= list.GetItemCount())
+    return false;
+  const AlbumTexts album{GetDlgItemText(IDC_COPYTRACKS_ARTIST),
+                         GetDlgItemText(IDC_COPYTRACKS_ALBUM), GetDlgItemText(IDC_COPYTRACKS_YEAR),
+                         GetDlgItemText(IDC_COPYTRACKS_GENRE)};
+  const AudioTagInfo_t tag =
+      RipTagInfo(album, list.GetItemText(row, kColTitle), RowTrack(list.GetItemData(row)));
+  return CAudioFileConverter().WriteTags(file, tag) != 0;
 }
 
 void CCopyTracksDlg::EnableForCopy(bool copying) {
@@ -575,25 +569,7 @@ void CCopyTracksDlg::EnableForCopy(bool copying) {
 void CCopyTracksDlg::TakeResults() {
   if (!results_)
     return;
-  for (const RipTrackResult& r : results_->Take()) {
-    const std::string track = std::to_string(r.track);
-    std::string line;
-    switch (r.outcome) {
-      case RipTrackResult::Outcome::Copied:
-        ++copied_;
-        line = app::FormatText(app::UiText(IDS_COPYTRACKS_LOG_COPIED), {track, r.file});
-        break;
-      case RipTrackResult::Outcome::Failed:
-        line =
-            app::FormatText(app::UiText(IDS_COPYTRACKS_LOG_FAILED), {track, r.file, reasonText(r)});
-        break;
-      case RipTrackResult::Outcome::Stopped:
-        line = app::FormatText(app::UiText(IDS_COPYTRACKS_LOG_STOPPED), {track, r.file});
-        break;
-    }
-    if (context_.logLine)
-      context_.logLine(line);
-  }
+  copied_ += LogRipResults(*results_, context_.logLine);
 }
 
 // Says how the copy ended and where its files are: in the status line
@@ -649,6 +625,8 @@ void CCopyTracksDlg::OnTimer(int id) {
   KillTimer(kStatusTimer);
   Progress(IDC_COPYTRACKS_PROGRESS).SetPos(0);
   EnableForCopy(false);
+  if (context_.logLine)
+    context_.logLine(RipEndLine(last_, copied_, albumFolder_));
   ReportCopyEnd();
 }
 

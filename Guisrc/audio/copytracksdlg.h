@@ -48,6 +48,9 @@ struct CopyTracksContext {
   std::string tempFolder;
   bool useFreeDB = true;
   bool cdText = false;  // titles from the disc's CD-Text
+  // Generic/OverwriteWaveFiles: a copy replaces a file of its name; off, it
+  // takes the next free name.
+  bool overwriteFiles = false;
   std::string freeDBServer;
   std::string freeDBScript;
   FreeDBClientOptions freeDB;
@@ -82,6 +85,11 @@ class CCopyTracksDlg : public ui::Dialog {
   const app::AudioEncoderPresets_t& EncoderPresets() const { return context_.presets; }
   // The last copy's outcome once it ended.
   const app::JobStatus& LastStatus() const { return last_; }
+
+  // Writes the album's fields as they stand and the title and track of list
+  // row `row` as tags into `file`; false when there is no such row or the
+  // tags could not be written.
+  bool TagFileFromFields(const std::string& file, int row);
 
  private:
   void Lookup();

@@ -3,6 +3,7 @@
 #include <kelnaw32/utf8.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -36,21 +37,35 @@ std::string UntitledTrackTitle(int track) {
 
 AlbumTexts StartingAlbumTexts(const TKDiscInfoEx_t& disc, bool cdText, const AlbumTexts* lookedUp) {
   auto field = [](const char(&text)[161]) { return std::string(text, strnlen(text, sizeof text)); };
-  // The disc's own texts are better than the placeholders even while its
-  // track titles are not chosen.
-  if (cdText || !lookedUp) {
+  if (cdText) {
     AlbumTexts own{field(disc.discCdText[1]), field(disc.discCdText[0]), {}, {}};
-    if (!own.artist.empty() || !own.album.empty()) {
-      if (own.artist.empty())
-        own.artist = "Artist";
-      if (own.album.empty())
-        own.album = "Album";
-      return own;
-    }
+    if (own.artist.empty())
+      own.artist = "Artist";
+    if (own.album.empty())
+      own.album = "Album";
+    return own;
   }
   if (lookedUp)
     return *lookedUp;
   return {"Artist", "Album", {}, {}};
+}
+
+AudioTagInfo_t RipTagInfo(const AlbumTexts& album, const std::string& title, int track) {
+  AudioTagInfo_t tag{};
+  keln::copyField(tag.title, sizeof tag.title, title);
+  keln::copyField(tag.album, sizeof tag.album, album.album);
+  keln::copyField(tag.artist, sizeof tag.artist, album.artist);
+  keln::copyField(tag.genre, sizeof tag.genre, album.genre);
+  tag.trackNumber = track;
+  const std::string& year = album.year;
+  const bool numeric =
+      !year.empty() && year.size() <= 4 && std::all_of(year.begin(), year.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+      });
+  tag.year = numeric ? std::stoi(year) : 0;
+  // ID3 version 1's "unknown": the genre is carried as text only.
+  tag.genreIndex = 255;
+  return tag;
 }
 
 std::string EncodingExtension(int32_t formatCode) {
@@ -128,9 +143,10 @@ RipJob_t BuildRipJob(const TKDiscInfoEx_t& disc, const std::vector<RipRow>& rows
     }
     char number[8];
     std::snprintf(number, sizeof number, "%02d ", row.track);
-    // The title is cut so that number and extension still fit one component.
+    // The title is cut so that number, extension and the "_000" of a name
+    // taken already still fit one component.
     std::string title = SafeNameComponent(row.title);
-    keln::utf8Cut(title, 255 - 3 - 1 - extension.size());
+    keln::utf8Cut(title, 255 - 3 - 1 - extension.size() - 4);
     t.fileName = number + title + "." + extension;
     job.tracks.push_back(std::move(t));
   }

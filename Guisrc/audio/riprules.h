@@ -39,18 +39,26 @@ std::string UntitledTrackTitle(int track);
 struct AlbumTexts {
   std::string artist, album, year, genre;
 };
-// What the album fields start with: the disc's own CD-Text (its performer
-// as the artist, its title as the album) when the disc has them and CD-Text
-// is chosen or no CDDB entry was read; else the entry's texts (`lookedUp`);
-// else "Artist" and "Album" with no year and genre. The disc's CD-Text is
-// always read for the dialog, so its texts are there whatever the choice.
+// What the album fields start with, from the same source as the titles:
+// with CD-Text chosen the disc's own CD-Text (its performer as the artist,
+// its title as the album, a missing one the placeholder); else the CDDB
+// entry's texts when its titles are shown (`lookedUp`); else "Artist" and
+// "Album" with no year and genre.
 AlbumTexts StartingAlbumTexts(const TKDiscInfoEx_t& disc, bool cdText, const AlbumTexts* lookedUp);
+
+// The tags of a copied track: the album's texts as shown, the track's title
+// and number; the year when the text is a number of up to four digits, else
+// 0; the genre as text only.
+AudioTagInfo_t RipTagInfo(const AlbumTexts& album, const std::string& title, int track);
 
 struct RipTrack_t {
   int track = 0;         // on the disc, from 1
   bool audio = false;    // encoded; otherwise the track's sectors as they are
   std::string fileName;  // "NN title.ext", safe
   std::string title;     // as the user sees it, for the tags
+  // The user's word that a file of its name is replaced; otherwise the copy
+  // takes the next free name ("NN title_000.ext").
+  bool replace = false;
 };
 
 struct RipJob_t {

@@ -1,14 +1,10 @@
 #include <audio/ripwork.h>
 
 #include <kelnapi/recorder.h>
-#include <kelnaw32/atomicfile.h>
-#include <kelnaw32/utf8.h>
+#include <kelnaw32/leftovernote.h>
 
-#include <stdlib.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -16,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include <app/common/wavenames.h>
 #include <audio/audiofileconverter.h>
 #include <audio/conversionprogress.h>
 
@@ -34,18 +31,17 @@ class JobProgress final : public ConversionProgress {
   app::JobContext& context_;
 };
 
-// A new empty file of a unique name in `folder`, made by mkstemps so that
-// no file of the user's is ever taken; empty when none could be made.
-std::string uniqueFile(const fs::path& folder, const std::string& prefix,
-                       const std::string& extension) {
-  std::string pattern = (folder / (prefix + "XXXXXX")).string() + extension;
-  const int fd = mkstemps(pattern.data(), static_cast<int>(extension.size()));
+// A new empty file of a name of its own in `folder` for the copy's work,
+// noted in `note` before it exists, so that the start after a kill removes
+// it; empty with errno set when none could be made.
+std::string temporaryFile(const fs::path& folder, std::string_view prefix,
+                          const std::string& suffix, keln::LeftoverNote& note) {
+  fs::path made;
+  const int fd = keln::makeNotedFile(folder, prefix, suffix, note, made);
   if (fd < 0)
     return {};
-  // A copied track is the user's file: the mode new files get, not 0600.
-  keln::GiveNewFileMode(fd);
   ::close(fd);
-  return pattern;
+  return made.string();
 }
 
 void removeQuietly(const std::string& path) {
@@ -55,21 +51,12 @@ void removeQuietly(const std::string& path) {
   fs::remove(path, ec);
 }
 
+std::string systemError() {
+  return std::error_code(errno, std::generic_category()).message();
+}
+
 AudioTagInfo_t tagOf(const RipJob_t& job, const RipTrack_t& track) {
-  AudioTagInfo_t tag{};
-  keln::copyField(tag.title, sizeof tag.title, track.title);
-  keln::copyField(tag.album, sizeof tag.album, job.album);
-  keln::copyField(tag.artist, sizeof tag.artist, job.artist);
-  keln::copyField(tag.genre, sizeof tag.genre, job.genre);
-  tag.trackNumber = track.track;
-  const bool numeric = !job.year.empty() && job.year.size() <= 4 &&
-                       std::all_of(job.year.begin(), job.year.end(), [](char c) {
-                         return std::isdigit(static_cast<unsigned char>(c));
-                       });
-  tag.year = numeric ? std::stoi(job.year) : 0;
-  // ID3 version 1's "unknown": the genre is carried as text only.
-  tag.genreIndex = 255;
-  return tag;
+  return RipTagInfo({job.artist, job.album, job.year, job.genre}, track.title, track.track);
 }
 
 using Outcome = RipTrackResult::Outcome;
@@ -84,20 +71,24 @@ RipTrackResult copyTrack(app::JobContext& context, const RipJob_t& job, const Ri
   result.file = target.string();
   std::error_code ec;
   fs::create_directories(folder, ec);
-  const std::string extension = target.extension().string();
+  // Noted for as long as they exist; each note goes after its file.
+  keln::LeftoverNote partialNote, waveNote;
   // The hidden file beside the target keeps the target's extension, which
   // the tag writer goes by.
-  std::string partial = uniqueFile(folder, ".keln-copy-", extension);
+  std::string partial =
+      temporaryFile(folder, ".keln-copy-", target.extension().string(), partialNote);
   if (partial.empty()) {
     result.reason = Reason::File;
-    result.detail = std::error_code(errno, std::generic_category()).message();
+    result.detail = systemError();
     return result;
   }
   std::string wave;
   auto end = [&](Outcome outcome, Reason reason = Reason::None, std::string detail = {}) {
     removeQuietly(wave);
+    waveNote.drop();
     if (outcome != Outcome::Copied)
       removeQuietly(partial);
+    partialNote.drop();
     result.outcome = outcome;
     result.reason = reason;
     result.detail = std::move(detail);
@@ -114,10 +105,9 @@ RipTrackResult copyTrack(app::JobContext& context, const RipJob_t& job, const Ri
     if (!read(track.track, partial, false, context, why))
       return readEnd(why);
   } else {
-    wave = uniqueFile(tempFolder, "keln-track-", ".wav");
+    wave = temporaryFile(tempFolder, "keln-track-", ".wav", waveNote);
     if (wave.empty())
-      return end(Outcome::Failed, Reason::File,
-                 std::error_code(errno, std::generic_category()).message());
+      return end(Outcome::Failed, Reason::File, systemError());
     if (!read(track.track, wave, true, context, why))
       return readEnd(why);
     if (context.CancelRequested())
@@ -139,9 +129,13 @@ RipTrackResult copyTrack(app::JobContext& context, const RipJob_t& job, const Ri
     if (!tagged)
       return end(Outcome::Failed, Reason::Tags);
   }
-  fs::rename(partial, target, ec);
-  if (ec)
-    return end(Outcome::Failed, Reason::File, ec.message());
+  // Titles from a disc or a CDDB server pick the name: a file the user
+  // already has there keeps it, and the copy takes the next free one.
+  const std::string placed =
+      app::RenameToFreeName(partial, folder.string(), track.fileName, track.replace);
+  if (placed.empty())
+    return end(Outcome::Failed, Reason::File, systemError());
+  result.file = placed;
   return end(Outcome::Copied);
 }
 
@@ -207,6 +201,9 @@ RipTrackReader RecorderTrackReader(CRecorder& recorder) {
   return [&recorder](int track, const std::string& file, bool audio, app::JobContext& context,
                      std::string& why) {
     TKError_t err{};
+    // Each read in the recorder's first command mode, whatever mode an
+    // earlier command left on it.
+    recorder.mf_SetCommandMode(1);
     if (!recorder.mf_ReadTrack(track, file.c_str(), audio ? 1 : 0, 0, &err)) {
       why = err.ErrorText;
       return false;

@@ -2,8 +2,12 @@
 // The work of a copy of disc tracks to files, run as a background job: each
 // track is read into a temporary file of its own, encoded by the job's
 // settings into a hidden file beside its target, tagged, and only then
-// renamed to its name. A track that fails is counted and the next one
-// follows; a cancel removes the file of the track it stopped in.
+// renamed to its name, or to the next free one ("NN title_000.ext") when a
+// file of that name exists and the track does not say replace. The
+// temporary files are noted while they exist (kelnaw32/leftovernote.h), so
+// the start after a kill removes them. A track that fails is counted and
+// the next one follows; a cancel removes the file of the track it stopped
+// in.
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -35,7 +39,7 @@ struct RipTrackResult {
   enum class Outcome { Copied, Failed, Stopped };
   enum class Reason { None, Read, Encode, Tags, File };
   int track = 0;
-  std::string file;  // the target, whole path: made when Copied
+  std::string file;  // whole path: the file made when Copied, else the one meant
   Outcome outcome = Outcome::Failed;
   Reason reason = Reason::None;
   std::string detail;  // the engine's or the system's own text, if any
@@ -67,8 +71,10 @@ std::unique_ptr<app::BackgroundJob> StartRipJob(RipJob_t job, std::string tempFo
                                                 RipTrackReader read,
                                                 std::shared_ptr<RipResults> results = nullptr);
 
-// The reader over a recorder of the engine: the engine's read job, polled,
-// and stopped when the context is cancelled. The recorder must outlive the job.
+// The reader over a recorder of the engine: the engine's read job in the
+// recorder's command mode 1, polled, and stopped when the context is
+// cancelled. The recorder must outlive the job and is the job's alone while
+// it runs.
 RipTrackReader RecorderTrackReader(CRecorder& recorder);
 
 }  // namespace audio

@@ -19,6 +19,7 @@
 #include <app/progress/busydlg.h>
 #include <app/progress/progressids.h>
 #include <app/shellutil/kelnfiledialog.h>
+#include <audio/riplog.h>
 #include <audio/trackimages.h>
 #include <discops/discinfoicons.h>
 #include <discops/discinfotexts.h>
@@ -392,7 +393,9 @@ void CDiscInfoAdvDlg::OnCopyTracks() {
   if (chosen.empty() || list.GetSelectedCount() == 0)
     return;
   // Every selected row in list order, each to "<chosen>NN.<ext>" beside
-  // the chosen name; the copy work writes each file whole, then renames it.
+  // the chosen name; the copy work writes each file whole, then renames it:
+  // over a file the user agreed to replace, never over one that appears
+  // meanwhile (that keeps its name and the copy takes the next free one).
   audio::RipJob_t job;
   const fs::path base(chosen);
   job.albumFolder = base.parent_path().string();
@@ -408,7 +411,8 @@ void CDiscInfoAdvDlg::OnCopyTracks() {
     item.audio = false;
     item.fileName = fs::path(CopyTrackFileName(chosen, t, mode)).filename().string();
     std::error_code ec;
-    if (fs::exists(fs::path(job.albumFolder) / item.fileName, ec))
+    item.replace = fs::exists(fs::symlink_status(fs::path(job.albumFolder) / item.fileName, ec));
+    if (item.replace)
       existing += item.fileName + "\n";
     job.tracks.push_back(std::move(item));
   }
@@ -418,8 +422,11 @@ void CDiscInfoAdvDlg::OnCopyTracks() {
       ui::AfxMessageBox(Fill(IDS_COPY_OVERWRITE, existing), ui::MB_YESNO | ui::MB_ICONQUESTION,
                         title) != ui::IDYES)
     return;
+  copyFolder_ = job.albumFolder;
+  copied_ = 0;
+  results_ = std::make_shared<audio::RipResults>();
   std::string folder = job.albumFolder;
-  job_ = audio::StartRipJob(std::move(job), std::move(folder), context_.reader);
+  job_ = audio::StartRipJob(std::move(job), std::move(folder), context_.reader, results_);
   if (!job_)
     return;
   // The busy window disables this dialog, its owner, while it is up.
@@ -434,10 +441,17 @@ void CDiscInfoAdvDlg::CancelCopy() {
     job_->Cancel();
 }
 
+void CDiscInfoAdvDlg::TakeResults() {
+  if (!results_)
+    return;
+  copied_ += audio::LogRipResults(*results_, context_.logLine);
+}
+
 void CDiscInfoAdvDlg::OnTimer(int id) {
   if (id != kCopyTimer || !job_)
     return;
   lastStatus_ = job_->Status();
+  TakeResults();
   if (busy_) {
     if (busy_->IsCancelled())
       CancelCopy();
@@ -459,6 +473,10 @@ void CDiscInfoAdvDlg::FinishCopy() {
   job_->Join();
   lastStatus_ = job_->Status();
   job_.reset();
+  TakeResults();
+  results_.reset();
+  if (context_.logLine)
+    context_.logLine(audio::RipEndLine(lastStatus_, copied_, copyFolder_));
   if (busy_) {
     busy_->DestroyWindow();
     busy_.reset();

@@ -48,6 +48,9 @@ struct DiscInfoDlgContext {
   std::function<bool()> startErase;
   // Reads one track to a file for the copy (runs on the copy's thread).
   audio::RipTrackReader reader;
+  // A line in the program's log: each file a copy makes, or why it made
+  // none, and how the copy ended. None: no lines.
+  std::function<void(const std::string&)> logLine;
   std::function<bool()> eject;
   std::function<bool()> retract;
 };
@@ -111,6 +114,8 @@ class CDiscInfoAdvDlg : public app::CKelnDialog {
   void EnableButtons();
   void SetSwitchCaptions();
   void FinishCopy();
+  // The tracks the copy has finished since the last look, into the log.
+  void TakeResults();
 
   const TKDiscInfoEx_t* disc_;
   int readState_;
@@ -125,6 +130,9 @@ class CDiscInfoAdvDlg : public app::CKelnDialog {
   int appendSession_ = 0;
   int appendTrack_ = 0;
   std::unique_ptr<app::BackgroundJob> job_;
+  std::shared_ptr<audio::RipResults> results_;
+  int copied_ = 0;          // files the running or last copy made
+  std::string copyFolder_;  // where it makes them
   std::unique_ptr<app::CBusyDlg> busy_;
   app::JobStatus lastStatus_;
   ui::ImageList images_;

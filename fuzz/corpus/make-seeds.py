@@ -98,6 +98,14 @@ put("leftovernote", "tree-file", "tree/.keln-1-0-0000abcd.part")
 put("leftovernote", "through-link", "tree/link/.ddp-part-1-0000abcd")
 put("leftovernote", "linked-part", "tree/.ddp-part-2-0000abcd")
 put("leftovernote", "through-dotdot", "tree/../keep/.ddp-part-1-0000abcd")
+# a track copy's temporary files and a simulated disc's track on its way
+put("leftovernote", "copy-file", "F /home/u/Music/A/B/.keln-copy-aB3xY9.mp3\n")
+put("leftovernote", "track-wave", "F /tmp/keln-track-aB3xY9.wav\n")
+put("leftovernote", "disc-track", "F /s/discs/cdr/.track02.iso.77.part\n")
+put("leftovernote", "tree-copy-file", "tree/.keln-copy-aB3xY9.mp3")
+put("leftovernote", "tree-track-wave", "tree/keln-track-aB3xY9.wav")
+put("leftovernote", "tree-disc-track", "tree/.track01.iso.1.part")
+put("leftovernote", "copy-through-link", "tree/link/keln-track-aB3xY9.wav")
 
 
 # --- single-instance requests, the XDG user-dirs file, the command line

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -163,26 +164,29 @@ TEST_F(CopyTracksDlgTest, LooksUpTitlesAndCopiesTheCheckedTracks) {
 
 // A copy never ends in silence: the status line and a message say how many
 // files it made and in which folder, each file made (or not, and why) is a
-// line in the log as it is done, and a stop is said as a stop.
+// line in the log as it is done, the log's last line says how many files the
+// copy made and where, and a stop is said as a stop.
 TEST_F(CopyTracksDlgTest, TheEndOfACopySaysWhatWasMadeAndWhere) {
-  const fs::path album = dir_ / "out" / "Disc Artist" / "Disc Album";
+  const fs::path album = dir_ / "out" / "Artist" / "Album";
   const std::string first = (album / "01 Track 1.wav").string();
   const std::string second = (album / "02 Track 2.wav").string();
   const struct Case {
     const char* name;
-    bool failSecond, cancelInSecond;
+    std::vector<int> unreadable;
+    bool cancelInSecond;
     std::string status;
     std::vector<std::string> boxes;
     std::vector<std::string> log;
   } cases[] = {
       {"every track copied",
-       false,
+       {},
        false,
        "Idle - 2 track(s) copied to " + album.string(),
        {"The copy is done: 2 track(s) copied to the folder\n" + album.string()},
-       {"Track 1 copied to " + first, "Track 2 copied to " + second}},
+       {"Track 1 copied to " + first, "Track 2 copied to " + second,
+        "The copy is done: 2 file(s) made in " + album.string()}},
       {"the second track unreadable",
-       true,
+       {2},
        false,
        "Idle - 1 track(s) could not be copied",
        {"1 track(s) could not be copied:\n02 Track 2.wav\n\n1 track(s) were copied to the "
@@ -190,14 +194,27 @@ TEST_F(CopyTracksDlgTest, TheEndOfACopySaysWhatWasMadeAndWhere) {
         album.string()},
        {"Track 1 copied to " + first,
         "Track 2 could not be copied to " + second +
-            ": the track could not be read from the disc (unreadable sector)"}},
-      {"stopped in the second track",
+            ": the track could not be read from the disc (unreadable sector)",
+        "The copy ended: 1 file(s) made in " + album.string() +
+            "; 1 track(s) could not be copied"}},
+      {"every track unreadable",
+       {1, 2},
        false,
+       "Idle - 2 track(s) could not be copied",
+       {"2 track(s) could not be copied:\n01 Track 1.wav\n02 Track 2.wav\n"},
+       {"Track 1 could not be copied to " + first +
+            ": the track could not be read from the disc (unreadable sector)",
+        "Track 2 could not be copied to " + second +
+            ": the track could not be read from the disc (unreadable sector)",
+        "No file was made in " + album.string() + ": 2 track(s) could not be copied"}},
+      {"stopped in the second track",
+       {},
        true,
        "Idle - the copy was stopped; 1 track(s) copied to " + album.string(),
        {},
        {"Track 1 copied to " + first,
-        "Track 2: the copy was stopped; its file " + second + " was not kept"}},
+        "Track 2: the copy was stopped; its file " + second + " was not kept",
+        "The copy was stopped: 1 file(s) made in " + album.string()}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -209,7 +226,7 @@ TEST_F(CopyTracksDlgTest, TheEndOfACopySaysWhatWasMadeAndWhere) {
     const RipTrackReader tone = context.reader;
     context.reader = [&](int track, const std::string& file, bool audio, app::JobContext& job,
                          std::string& why) {
-      if (track == 2 && c.failSecond) {
+      if (std::find(c.unreadable.begin(), c.unreadable.end(), track) != c.unreadable.end()) {
         why = "unreadable sector";
         return false;
       }
@@ -242,11 +259,12 @@ TEST_F(CopyTracksDlgTest, TheEndOfACopySaysWhatWasMadeAndWhere) {
   }
 }
 
-// The titles come from the switch that is on and from nothing else: CDText
-// on takes the disc's titles and switches FreeDB off, and saying so; CDText
-// off again leaves the tracks named by their numbers, not under the CDDB
-// titles of a switch that reads Off; FreeDB on brings the looked-up titles
-// back without a second lookup. Another match can be chosen only while
+// The titles and the album's texts come from the switch that is on and from
+// nothing else: CDText on takes the disc's and switches FreeDB off, and
+// says so; CDText off again leaves the tracks named by their numbers and the
+// album's fields at their placeholders, not under the CDDB or disc texts of
+// a switch that reads Off; FreeDB on brings the looked-up texts back
+// without a second lookup. Another match can be chosen only while
 // FreeDB gives the titles.
 TEST_F(CopyTracksDlgTest, TheTitlesFollowTheSwitchThatIsOnAndTheStatusSaysWhich) {
   server_.Script(HttpAnswer::Status(
@@ -282,7 +300,7 @@ TEST_F(CopyTracksDlgTest, TheTitlesFollowTheSwitchThatIsOnAndTheStatusSaysWhich)
          false,
          false,
          {"Track 1", "Track 2"},
-         "Disc Artist",
+         "Artist",
          false,
          "CD-Text and FreeDB are off: the tracks are named by their numbers."},
         {"FreeDB on",
@@ -314,10 +332,11 @@ TEST_F(CopyTracksDlgTest, TheTitlesFollowTheSwitchThatIsOnAndTheStatusSaysWhich)
   EXPECT_EQ(server_.Targets().size(), 2u);
 }
 
-// Without a lookup the tracks are named by their number until CD-Text is
-// switched on, which titles them from the disc at once; the album's fields
-// take the disc's own texts rather than "Artist" and "Album". The output
-// folder shows as it is, a folder "R&B" with its "&".
+// Without a lookup the tracks are named by their number and the album's
+// fields read "Artist" and "Album" until CD-Text is switched on, which
+// titles them from the disc at once. A lookup that fails leaves CD-Text off
+// and the album's fields at their placeholders too. The output folder shows
+// as it is, a folder "R&B" with its "&".
 TEST_F(CopyTracksDlgTest, WithoutALookupTitlesComeFromTheDiscOrStayUntitled) {
   CopyTracksContext context = Context(false);
   context.outputFolder = (dir_ / "R&B").string();
@@ -327,13 +346,15 @@ TEST_F(CopyTracksDlgTest, WithoutALookupTitlesComeFromTheDiscOrStayUntitled) {
     ASSERT_NE(folder, nullptr);
     EXPECT_EQ(folder->text().toStdString(), context.outputFolder);
     EXPECT_EQ(Titles(d), (std::vector<std::string>{"Track 1", "Track 2"}));
-    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ARTIST), "Disc Artist");
-    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ALBUM), "Disc Album");
+    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ARTIST), "Artist");
+    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ALBUM), "Album");
     EXPECT_EQ(d.Combo(IDC_COPYTRACKS_MATCH).GetLBText(0), "FreeDB lookup is disabled");
     EXPECT_FALSE(d.IsDlgItemEnabled(IDC_COPYTRACKS_MATCH));
     d.CheckDlgButton(IDC_COPYTRACKS_CDTEXT, 1);
     d.Command(IDC_COPYTRACKS_CDTEXT, ui::BN_CLICKED);
     EXPECT_EQ(Titles(d), (std::vector<std::string>{"CD-Text 1", "CD-Text 2"}));
+    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ARTIST), "Disc Artist");
+    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ALBUM), "Disc Album");
     d.ClickDlgButton(ui::IDCANCEL);
   };
   off.DoModal();
@@ -346,6 +367,9 @@ TEST_F(CopyTracksDlgTest, WithoutALookupTitlesComeFromTheDiscOrStayUntitled) {
   ui_.modal.any = [&](ui::Dialog& d) {
     FinishLookup(unreachable);
     EXPECT_EQ(Titles(d), (std::vector<std::string>{"Track 1", "Track 2"}));
+    EXPECT_FALSE(d.IsDlgButtonChecked(IDC_COPYTRACKS_CDTEXT));
+    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ARTIST), "Artist");
+    EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_ALBUM), "Album");
     EXPECT_EQ(d.Combo(IDC_COPYTRACKS_MATCH).GetLBText(0), "No FreeDB information available");
     d.ClickDlgButton(ui::IDCANCEL);
   };
@@ -597,7 +621,7 @@ TEST_F(CopyTracksDlgTest, NoWayOutClosesWhileACopyRunsAndTheDialogEndsItsCopyWhe
   dlg.reset();
   EXPECT_TRUE(returned);
   EXPECT_EQ(reads, 1);
-  EXPECT_TRUE(test::FilesIn(dir_ / "out" / "Disc Artist" / "Disc Album").empty());
+  EXPECT_TRUE(test::FilesIn(dir_ / "out" / "Artist" / "Album").empty());
   EXPECT_TRUE(test::FilesIn(dir_ / "temp").empty());
 }
 
@@ -628,10 +652,66 @@ TEST_F(CopyTracksDlgTest, EncodingSettingsHoldForTheCopyAndRefreshInfoEndsTheDia
   EXPECT_TRUE(dlg.RefreshWanted());
   EXPECT_EQ(dlg.EncodingSettings().formatCode, AUDIO_FORMAT_FLAC);
   EXPECT_EQ(context.presets.AudioEncFormatSel, AUDIO_FORMAT_PCM) << "the caller's presets stay";
-  // Untitled tracks are named by their numbers, in the disc's own album.
-  const fs::path album = dir_ / "out" / "Disc Artist" / "Disc Album";
+  // Untitled tracks are named by their numbers, in the placeholders' album.
+  const fs::path album = dir_ / "out" / "Artist" / "Album";
   EXPECT_EQ(test::FilesIn(album), (std::vector<std::string>{"01 Track 1.flac", "02 Track 2.flac"}));
   EXPECT_EQ(keln::controls::testing::Probe(album / "01 Track 1.flac").codecName, "flac");
+}
+
+// A file of a copy's name that the user has: with the setting
+// Generic/OverwriteWaveFiles off (as Preferences always leave it) it keeps
+// its name and contents and the copy takes the next free name, which the
+// log names; with the setting on the copy replaces it.
+TEST_F(CopyTracksDlgTest, AFileOfTheSameNameIsReplacedOnlyWhenTheSettingSaysSo) {
+  const fs::path album = dir_ / "out" / "Artist" / "Album";
+  for (const bool overwrite : {false, true}) {
+    SCOPED_TRACE(overwrite ? "on" : "off");
+    fs::remove_all(dir_ / "out");
+    fs::create_directories(album);
+    test::WriteWhole(album / "01 Track 1.wav", "mine");
+    std::vector<std::string> log;
+    CopyTracksContext context = Context(false);
+    context.overwriteFiles = overwrite;
+    context.logLine = [&](const std::string& line) { log.push_back(line); };
+    CCopyTracksDlg dlg(*disc_, context);
+    ui_.modal.any = [&](ui::Dialog& d) {
+      d.ListView(IDC_COPYTRACKS_LIST).SetCheck(1, false);
+      d.ClickDlgButton(IDC_COPYTRACKS_COPY);
+      while (dlg.Copying()) {
+        dlg.OnTimer(20);
+        std::this_thread::yield();
+      }
+      d.ClickDlgButton(ui::IDOK);
+    };
+    dlg.DoModal();
+    const fs::path made = album / (overwrite ? "01 Track 1.wav" : "01 Track 1_000.wav");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], "Track 1 copied to " + made.string());
+    EXPECT_GT(fs::file_size(made), 1000u) << "the copy";
+    if (!overwrite) {
+      EXPECT_EQ(test::ReadWhole(album / "01 Track 1.wav"), "mine");
+    }
+  }
+}
+
+// The album's fields as they stand and a row's title and track go into a
+// file's tags, as into a copied track's.
+TEST_F(CopyTracksDlgTest, TagFileFromFieldsWritesTheFieldsAndTheRowsTitle) {
+  const fs::path file = dir_ / "tagged.wav";
+  keln::controls::testing::WriteToneWave(file, {44100, 2, 16, 0.2, 440.0});
+  CCopyTracksDlg dlg(*disc_, Context(false));
+  ui_.modal.any = [&](ui::Dialog& d) {
+    d.SetDlgItemText(IDC_COPYTRACKS_ARTIST, "The Keln Band");
+    d.SetDlgItemText(IDC_COPYTRACKS_ALBUM, "Cold Days");
+    EXPECT_TRUE(dlg.TagFileFromFields(file.string(), 1));
+    EXPECT_FALSE(dlg.TagFileFromFields(file.string(), 2)) << "no such row";
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  dlg.DoModal();
+  const auto probe = keln::controls::testing::Probe(file);
+  ASSERT_TRUE(probe.ok);
+  EXPECT_EQ(probe.tags.at("title"), "Track 2");
+  EXPECT_EQ(probe.tags.at("artist"), "The Keln Band");
 }
 
 }  // namespace

@@ -2,13 +2,20 @@
 // output folder, the plan of a copy from the checked rows, and the work on
 // a job of its own: encoded and tagged files read back by ffprobe and an
 // independent tag reader, a failed track counted while the others go on,
-// and a cancel that leaves no partial or temporary file behind.
+// a cancel that leaves no partial or temporary file behind, the user's files
+// that keep their names, and the temporary files noted while they exist.
 #include <audio/riprules.h>
 #include <audio/ripwork.h>
 #include <controls/audio/testing/audiofixtures.h>
 #include <gtest/gtest.h>
+#include <kelnaw32/leftovernote.h>
 #include <testsupport/hermetic.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <future>
 #include <memory>
 #include <thread>
@@ -38,6 +45,7 @@ TEST(RipRules, OutsideTextsBecomeOneSafeComponent) {
       {"control characters", "a\nb\tc\x01", "abc"},
       {"characters others refuse", "a:b*c?\"<>|", "a_b_c_____"},
       {"traversal inside", "../../etc/passwd", "_.._etc_passwd"},
+      {"NUL inside", std::string("a\0b/..", 6), "ab_"},
       {"UTF-8 kept", "Caf\xC3\xA9", "Caf\xC3\xA9"},
   };
   for (const auto& r : rows)
@@ -75,7 +83,7 @@ TEST(RipRules, TheCheckedRowsMakeThePlan) {
   EXPECT_EQ(job.tracks[1].fileName, "02 Song.md1");
   EXPECT_FALSE(job.tracks[1].audio);
   EXPECT_EQ(job.tracks[2].fileName, "03 _.mp3");
-  EXPECT_EQ(job.tracks[3].fileName.size(), 255u);
+  EXPECT_EQ(job.tracks[3].fileName.size(), 251u) << "room for the \"_000\" of a name taken";
   EXPECT_EQ(job.tracks[98].track, 99);
 
   for (RipRow& r : rows)
@@ -86,26 +94,44 @@ TEST(RipRules, TheCheckedRowsMakeThePlan) {
                   .tracks.empty());
 }
 
-// The album's fields start from the disc's own CD-Text when it has one and
-// CD-Text is chosen or nothing was looked up, else from the CDDB entry, else
-// from the placeholders; a texts' half that is missing stays a placeholder.
-TEST(RipRules, AlbumTextsComeFromTheDiscTheEntryOrThePlaceholders) {
-  auto disc = std::make_unique<TKDiscInfoEx_t>();
+// The album's fields come from the same source as the titles: the disc's
+// own CD-Text only while CD-Text is chosen (a half it lacks stays a
+// placeholder), the CDDB entry only while its titles are shown, else the
+// placeholders; never the disc's texts under a switch that reads Off.
+TEST(RipRules, AlbumTextsFollowTheSwitchThatIsOn) {
   const AlbumTexts entry{"Entry Artist", "Entry Album", "1999", "Folk"};
   const AlbumTexts placeholders{"Artist", "Album", "", ""};
-  auto same = [](const AlbumTexts& a, const AlbumTexts& b) {
-    return a.artist == b.artist && a.album == b.album && a.year == b.year && a.genre == b.genre;
+  const struct {
+    const char* name;
+    const char* discArtist;
+    const char* discAlbum;
+    bool cdText;
+    bool lookedUp;
+    AlbumTexts shown;
+  } cases[] = {
+      {"CD-Text on, the disc without texts", "", "", true, true, placeholders},
+      {"CD-Text on, the album alone",
+       "",
+       "Own Album",
+       true,
+       false,
+       {"Artist", "Own Album", "", ""}},
+      {"CD-Text on", "Own Artist", "Own Album", true, false, {"Own Artist", "Own Album", "", ""}},
+      {"both off", "Own Artist", "Own Album", false, false, placeholders},
+      {"both off, the disc without texts", "", "", false, false, placeholders},
+      {"FreeDB on", "Own Artist", "Own Album", false, true, entry},
   };
-  EXPECT_TRUE(same(StartingAlbumTexts(*disc, true, &entry), entry)) << "no disc texts";
-  EXPECT_TRUE(same(StartingAlbumTexts(*disc, false, nullptr), placeholders));
-  std::snprintf(disc->discCdText[0], 161, "Own Album");
-  EXPECT_TRUE(same(StartingAlbumTexts(*disc, false, nullptr), {"Artist", "Own Album", "", ""}));
-  std::snprintf(disc->discCdText[1], 161, "Own Artist");
-  const AlbumTexts own{"Own Artist", "Own Album", "", ""};
-  EXPECT_TRUE(same(StartingAlbumTexts(*disc, true, &entry), own));
-  EXPECT_TRUE(same(StartingAlbumTexts(*disc, true, nullptr), own));
-  EXPECT_TRUE(same(StartingAlbumTexts(*disc, false, nullptr), own));
-  EXPECT_TRUE(same(StartingAlbumTexts(*disc, false, &entry), entry)) << "the lookup chosen";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto disc = std::make_unique<TKDiscInfoEx_t>();
+    std::snprintf(disc->discCdText[0], 161, "%s", c.discAlbum);
+    std::snprintf(disc->discCdText[1], 161, "%s", c.discArtist);
+    const AlbumTexts shown = StartingAlbumTexts(*disc, c.cdText, c.lookedUp ? &entry : nullptr);
+    EXPECT_EQ(shown.artist, c.shown.artist);
+    EXPECT_EQ(shown.album, c.shown.album);
+    EXPECT_EQ(shown.year, c.shown.year);
+    EXPECT_EQ(shown.genre, c.shown.genre);
+  }
   EXPECT_EQ(UntitledTrackTitle(3), "Track 3");
 }
 
@@ -266,6 +292,86 @@ TEST_F(RipWorkTest, ACancelDuringEncodingLeavesNoFileAndNoTrackDone) {
   EXPECT_EQ(s.code, 0) << "no track counted";
   EXPECT_TRUE(test::FilesIn(plan.albumFolder).empty()) << "no partial or finished file";
   EXPECT_TRUE(TempFiles().empty());
+}
+
+// Titles from a disc or a CDDB server pick the names: a file the user has
+// there (a wrong match, another album of the same names) keeps its name and
+// its contents, and the copy takes the next free name; it replaces the file
+// only when the track says so (Generic/OverwriteWaveFiles, or the user's
+// word).
+TEST_F(RipWorkTest, AFileTheUserHasKeepsItsNameUnlessTheCopyMayReplaceIt) {
+  const struct {
+    const char* name;
+    bool replace;
+    const char* made;
+  } cases[] = {
+      {"kept", false, "01 Title 1_000.wav"},
+      {"replaced", true, "01 Title 1.wav"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(out_);
+    RipJob_t plan = Plan({AUDIO_FORMAT_PCM, 0, 44100, 0, 16, 2}, 1);
+    plan.tracks[0].replace = c.replace;
+    fs::create_directories(plan.albumFolder);
+    const fs::path mine = fs::path(plan.albumFolder) / "01 Title 1.wav";
+    test::WriteWhole(mine, "mine");
+    auto results = std::make_shared<RipResults>();
+    auto job = StartRipJob(plan, temp_.string(), tone_, results);
+    ASSERT_EQ(Finish(*job).state, app::JobState::Succeeded);
+    const fs::path made = fs::path(plan.albumFolder) / c.made;
+    const std::vector<RipTrackResult> told = results->Take();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].file, made.string()) << "the result names the file made";
+    EXPECT_EQ(Probe(made).codecName, "pcm_s16le");
+    if (!c.replace) {
+      EXPECT_EQ(test::ReadWhole(mine), "mine");
+    }
+    EXPECT_EQ(test::FilesIn(plan.albumFolder).size(), c.replace ? 1u : 2u);
+  }
+}
+
+// The copy's temporary files are noted while they exist, so the start after
+// a kill removes them (the sweep's own tests show that): while a track is
+// read, held notes name its WAV file in the audio folder and its hidden file
+// beside the target; once the copy has ended, neither note is left.
+TEST_F(RipWorkTest, TheTemporaryFilesAreNotedWhileTheyExist) {
+  const RipJob_t plan = Plan({AUDIO_FORMAT_PCM, 0, 44100, 0, 16, 2}, 1);
+  auto notes = [] {
+    std::vector<std::pair<std::string, bool>> found;  // text, lock held
+    std::error_code ec;
+    for (fs::directory_iterator it(keln::leftoverNotesFolder(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+      const int fd = ::open(it->path().c_str(), O_RDWR | O_CLOEXEC);
+      const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+      if (fd >= 0)
+        ::close(fd);
+      found.push_back({test::ReadWhole(it->path()), held});
+    }
+    return found;
+  };
+  std::vector<std::pair<std::string, bool>> whileRead;
+  std::string wave;
+  RipTrackReader look = [&](int track, const std::string& file, bool audio, app::JobContext& c,
+                            std::string& why) {
+    wave = file;
+    whileRead = notes();
+    return tone_(track, file, audio, c, why);
+  };
+  auto job = StartRipJob(plan, temp_.string(), look);
+  ASSERT_EQ(Finish(*job).state, app::JobState::Succeeded);
+  const std::string waveNote = "F " + (fs::canonical(temp_) / fs::path(wave).filename()).string();
+  const std::string partNote = "F " + fs::canonical(plan.albumFolder).string() + "/.keln-copy-";
+  auto held = [&](const std::string& start) {
+    return std::count_if(whileRead.begin(), whileRead.end(),
+                         [&](const auto& n) { return n.second && n.first.rfind(start, 0) == 0; });
+  };
+  EXPECT_EQ(held(waveNote + "\n"), 1) << wave;
+  EXPECT_EQ(held(partNote), 1);
+  for (const auto& [text, locked] : notes()) {
+    EXPECT_EQ(text.find("keln-track-"), std::string::npos) << text;
+    EXPECT_EQ(text.find(".keln-copy-"), std::string::npos) << text;
+  }
 }
 
 TEST_F(RipWorkTest, AnExistingFileOfTheTemporaryNamesIsNeverTouched) {

@@ -77,9 +77,9 @@ void DeviceTableTest::TearDown() {
   unsetenv("KELN_ENGINE_WORLD");
 }
 
-void DeviceTableTest::StartAndScan() {
+void DeviceTableTest::StartAndScan(const SUserFunc& given) {
   api_ = std::make_unique<CKELNApi>();
-  SUserFunc callbacks{};
+  SUserFunc callbacks = given;
   TKError_t err{};
   api_->mf_LoadLib();
   ASSERT_TRUE(api_->mf_Initialize(&callbacks, LANG_ENGLISH, &err)) << err.ErrorText;

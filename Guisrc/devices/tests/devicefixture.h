@@ -53,8 +53,9 @@ class DeviceTableTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // Starts the engine and scans; call after choosing a world.
-  void StartAndScan();
+  // Starts the engine with `callbacks` and scans; call after choosing a
+  // world.
+  void StartAndScan(const SUserFunc& callbacks = {});
   int RowOfClass(uint8_t cls) const;
   // The row whose display name holds `product`, or -1.
   int RowOfProduct(const char* product) const;

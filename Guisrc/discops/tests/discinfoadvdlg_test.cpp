@@ -52,9 +52,13 @@ class DiscInfoDlgTest : public ::testing::Test {
       }
       if (std::find(failing_.begin(), failing_.end(), track) != failing_.end())
         return false;
+      // Another program makes a file of the copy's name meanwhile.
+      if (track == appearTrack_)
+        std::ofstream(appearing_) << "theirs";
       std::ofstream(file) << "track " << track;
       return true;
     };
+    c.logLine = [this](const std::string& line) { log_.push_back(line); };
     return c;
   }
 
@@ -100,6 +104,9 @@ class DiscInfoDlgTest : public ::testing::Test {
   std::vector<int> failing_;
   int blockTrack_ = 0;
   std::atomic<bool> blocked_{false};
+  int appearTrack_ = 0;
+  fs::path appearing_;
+  std::vector<std::string> log_;
 };
 
 TEST_F(DiscInfoDlgTest, TreeChoosesPropertiesSessionsAndTracks) {
@@ -333,6 +340,37 @@ TEST_F(DiscInfoDlgTest, CopiesTracksAskingBeforeReplacingAndListingFailures) {
   std::string text;
   std::getline(kept, text);
   EXPECT_EQ(text, "track 4") << "a failed track leaves the earlier file as it was";
+}
+
+// Copy Track never ends in silence: the log names each file made (never a
+// temporary name) and its last line says how many were made and where. A
+// file that appears under a copy's name meanwhile, after the question,
+// keeps its name and contents: the copy takes the next free name.
+TEST_F(DiscInfoDlgTest, TheLogNamesTheFilesMadeAndAFileThatAppearedMeanwhileStays) {
+  DiscBuilder disc = ClosedAudioCd();
+  CDiscInfoAdvDlg dlg(disc.disc.get(), 2, Context());
+  appearTrack_ = 2;
+  appearing_ = dir_ / "T02.rba";
+  ui_.modal.any = [&](ui::Dialog& d) {
+    d.Tree(IDC_DISC_INFO_ADV_TREE).SelectItem(Item(d, kTreeSessionBase + 1));
+    SelectRows(d, {0, 1});
+    ui_.files.fileAnswers.push_back({(dir_ / "T").string()});
+    d.ClickDlgButton(IDC_DISC_INFO_ADV_COPY);
+    RunCopy(dlg);
+    d.ClickDlgButton(ui::IDOK);
+  };
+  dlg.DoModal();
+  EXPECT_TRUE(dlg.LastStatus().Succeeded());
+  EXPECT_TRUE(ui_.boxes.shown.empty()) << "no question: nothing existed when the copy began";
+  EXPECT_EQ(log_, (std::vector<std::string>{
+                      "Track 1 copied to " + (dir_ / "T01.rba").string(),
+                      "Track 2 copied to " + (dir_ / "T02_000.rba").string(),
+                      "The copy is done: 2 file(s) made in " + dir_.string(),
+                  }));
+  std::ifstream theirs(dir_ / "T02.rba");
+  std::string text;
+  std::getline(theirs, text);
+  EXPECT_EQ(text, "theirs");
 }
 
 TEST_F(DiscInfoDlgTest, CancelStopsBetweenTracks) {

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <memory>
 
+#include <app/common/wavenames.h>
 #include <project/model/filedialogs.h>
 #include <project/model/projectmodelids.h>
 #include <project/model/trackrules.h>
-#include <project/model/wavenames.h>
 
 namespace project {
 
@@ -51,7 +51,7 @@ void copyText(char* to, std::size_t size, const char* from) {
 std::string CKelnDoc::MakeWaveFileName(bool unique, const std::string& source,
                                        const std::string& extension,
                                        const std::string& folder) const {
-  return UniqueWaveFileName(unique, source, extension, folder);
+  return app::UniqueWaveFileName(unique, source, extension, folder);
 }
 
 CKelnDoc::AudioTrackTarget CKelnDoc::TrackForAudioFile(uint16_t pauseFrames) {
@@ -82,7 +82,7 @@ bool CKelnDoc::AddAudioTrackFromFile(const std::string& file, BusyWindow* busy, 
   // for ever (the converter below refuses it).
   std::error_code ec;
   const std::string defaultTitle =
-      std::filesystem::is_regular_file(file, ec) ? AudioFileTitle(file) : std::string();
+      std::filesystem::is_regular_file(file, ec) ? app::AudioFileTitle(file) : std::string();
   if (convert && folder.empty())
     return false;
   if (ask) {

@@ -200,6 +200,7 @@ void DeviceCommands::OnRipDisc() {
     first.outputFolder = audio::GetEncoderOutputFolder(settings->EncoderPresets);
     first.tempFolder = settings->TempWaveDirectory;
     first.useFreeDB = settings->UseFreeDB;
+    first.overwriteFiles = settings->OverwriteWaveFiles;
     first.freeDBServer = settings->FreeDBServer;
     first.freeDBScript = settings->FreeDBScript;
   }
@@ -250,6 +251,7 @@ void DeviceCommands::OnDiscInfo() {
   context.isProjectOpen = [this] { return host_.IsProjectOpen(); };
   context.closeProject = [this] { host_.CloseProjectForWrite(); };
   context.reader = audio::RecorderTrackReader(*recorder);
+  context.logLine = [this](const std::string& line) { host_.WriteLogLine(line); };
   context.eject = [recorder] {
     TKError_t err{};
     return recorder->mf_Eject(&err) != 0;

@@ -256,4 +256,17 @@ bool GiveNewFileMode(int fd) {
   return ::fchmod(fd, 0666 & ~currentUmask()) == 0;
 }
 
+bool renameWithoutReplacing(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  // EINVAL: a file system that cannot rename without replacing (NFS); a
+  // link fails just the same on a name that is taken.
+  if (errno != EINVAL)
+    return false;
+  if (::link(from.c_str(), to.c_str()) != 0)
+    return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
 }  // namespace keln

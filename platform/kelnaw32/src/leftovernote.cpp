@@ -38,25 +38,52 @@ std::string ownNoteName() {
   return name;
 }
 
-// Digits of `text` from `at`, at least one and at most `most`; the position
-// after them, or npos.
-std::size_t skipDigits(std::string_view text, std::size_t at, std::size_t most, bool hex) {
-  std::size_t end = at;
-  while (end < text.size() && end - at < most &&
-         ((text[end] >= '0' && text[end] <= '9') || (hex && text[end] >= 'a' && text[end] <= 'f')))
-    ++end;
-  return end == at ? std::string_view::npos : end;
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool isLower(char c) {
+  return c >= 'a' && c <= 'z';
+}
+bool isHex(char c) {
+  return isDigit(c) || (c >= 'a' && c <= 'f');
+}
+// The characters mkstemp and makeNotedFile() pick their six from.
+bool isRandomLetter(char c) {
+  return isDigit(c) || isLower(c) || (c >= 'A' && c <= 'Z');
+}
+// An extension the copies of disc tracks give their files ("wav", "md1").
+bool isExtensionLetter(char c) {
+  return isDigit(c) || isLower(c);
 }
 
-// Whether `text` is exactly `pieces` in turn: a literal, or "#" for a
-// decimal number, or "%" for eight hexadecimal digits.
+// A piece of a temporary form other than a literal: its characters and how
+// many of them, at least and at most.
+struct Run {
+  std::string_view mark;
+  bool (*takes)(char);
+  std::size_t least, most;
+};
+constexpr Run kRuns[] = {
+    {"#", isDigit, 1, 10},           // a decimal number
+    {"%", isHex, 8, 8},              // eight hexadecimal digits
+    {"?", isRandomLetter, 6, 6},     // six letters or digits at random
+    {"*", isExtensionLetter, 1, 4},  // a short extension
+};
+
+// Whether `text` is exactly `pieces` in turn: a literal, or one of the runs
+// above by its mark.
 bool matches(std::string_view text, std::initializer_list<std::string_view> pieces) {
   std::size_t at = 0;
   for (std::string_view piece : pieces) {
-    if (piece == "#" || piece == "%") {
-      const bool hex = piece == "%";
-      const std::size_t end = skipDigits(text, at, hex ? 8 : 10, hex);
-      if (end == std::string_view::npos || (hex && end - at != 8))
+    const Run* run = nullptr;
+    for (const Run& r : kRuns)
+      if (piece == r.mark)
+        run = &r;
+    if (run) {
+      std::size_t end = at;
+      while (end < text.size() && end - at < run->most && run->takes(text[end]))
+        ++end;
+      if (end - at < run->least)
         return false;
       at = end;
     } else if (text.substr(at, piece.size()) == piece) {
@@ -74,7 +101,7 @@ namespace notes {
 
 bool isTemporaryName(std::string_view name, LeftoverNote::Kind kind) {
   if (kind == LeftoverNote::Kind::File)
-    return matches(name, {".keln-", "#", "-", "#", "-", "%", ".part"});
+    return isTemporaryFileName(name);
   return matches(name, {".ddp-part-", "#", "-", "%"}) ||
          matches(name, {".keln-tape-", "#", "-", "%"}) ||
          matches(name, {".keln-copy-", "#", "-", "%"});
@@ -111,6 +138,46 @@ int openNotesFolder(const fs::path& folder, std::string& why) {
 }
 
 }  // namespace notes
+
+bool isTemporaryFileName(std::string_view name) {
+  if (matches(name, {".keln-", "#", "-", "#", "-", "%", ".part"}) ||
+      matches(name, {".keln-copy-", "?", ".", "*"}) || matches(name, {"keln-track-", "?", ".wav"}))
+    return true;
+  for (std::string_view extension : {"wav", "bin", "iso"})
+    if (matches(name, {".track", "#", ".", extension, ".", "#", ".part"}))
+      return true;
+  return false;
+}
+
+int makeNotedFile(const fs::path& folder, std::string_view prefix, std::string_view suffix,
+                  LeftoverNote& note, fs::path& made) {
+  static constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    std::string name(prefix);
+    for (int i = 0; i < 6; ++i)
+      name += kLetters[random() % kLetters.size()];
+    name += suffix;
+    const fs::path path = folder / name;
+    // Noted before it exists, so a kill at any point leaves nothing unknown.
+    note.note(path, LeftoverNote::Kind::File);
+    // 0666 leaves a new file's mode to the user's umask.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      made = path;
+      return fd;
+    }
+    const int e = errno;
+    note.drop();
+    if (e != EEXIST) {
+      errno = e;
+      return -1;
+    }
+  }
+  errno = EEXIST;
+  return -1;
+}
 
 LeftoverNote::~LeftoverNote() {
   drop();

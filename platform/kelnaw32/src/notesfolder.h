@@ -18,9 +18,9 @@ namespace keln::notes {
 int openNotesFolder(const std::filesystem::path& folder, std::string& why);
 
 // Whether `name` is one of the program's temporary forms of `kind`: a file
-// ".keln-PID-N-R.part" (the runtime's replacement files), a folder
-// ".ddp-part-PID-R" or ".keln-tape-PID-R" (the engine's job folders), with
-// PID and N decimal and R eight hexadecimal digits.
+// of isTemporaryFileName(), a folder ".ddp-part-PID-R" or ".keln-tape-PID-R"
+// (the engine's job folders), with PID decimal and R eight hexadecimal
+// digits.
 bool isTemporaryName(std::string_view name, LeftoverNote::Kind kind);
 
 }  // namespace keln::notes

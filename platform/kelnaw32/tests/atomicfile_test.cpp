@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
+#include <testsupport/otherwriter.h>
 
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -241,55 +241,59 @@ TEST(NewFileMode, FollowsTheUmask) {
   }
 }
 
-// A writer in a process of its own, as another instance of the program
-// would be: it opens a file for `target`, writes, and says where its
-// temporary file is; end() makes it leave as a kill would, without running
-// a destructor. Pipes carry the words, so nothing waits on time.
+// A rename that must not replace: a name taken by a file or by a dangling
+// link stays as it was, and the file to move stays where it was.
+TEST(RenameWithoutReplacing, ANameTakenStaysAsItWas) {
+  const struct {
+    const char* name;
+    void (*take)(const fs::path& to);
+    int error;  // 0: renamed
+  } cases[] = {
+      {"a free name", [](const fs::path&) {}, 0},
+      {"a file of the name", [](const fs::path& to) { writeFile(to, "the user's"); }, EEXIST},
+      {"a dangling link of the name",
+       [](const fs::path& to) { fs::create_symlink(to.parent_path() / "nowhere", to); }, EEXIST},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = keln::test::freshFolder("noreplace");
+    writeFile(dir / ".part", "the copy");
+    c.take(dir / "song.wav");
+    errno = 0;
+    EXPECT_EQ(keln::renameWithoutReplacing(dir / ".part", dir / "song.wav"), c.error == 0);
+    EXPECT_EQ(errno, c.error);
+    if (c.error == 0) {
+      EXPECT_EQ(contentsOf(dir / "song.wav"), "the copy");
+      EXPECT_FALSE(fs::exists(dir / ".part"));
+    } else {
+      EXPECT_EQ(contentsOf(dir / ".part"), "the copy");
+      if (fs::is_symlink(dir / "song.wav")) {
+        EXPECT_FALSE(fs::exists(dir / "nowhere")) << "a link is not followed";
+      } else {
+        EXPECT_EQ(contentsOf(dir / "song.wav"), "the user's");
+      }
+    }
+  }
+}
+
+// A save in a process of its own, as another instance of the program would
+// make it: it opens a file for `target`, writes, and says where its
+// temporary file is; end() makes it leave as a kill would.
 class Writer {
  public:
-  explicit Writer(const fs::path& target) {
-    int up[2], down[2];
-    EXPECT_EQ(::pipe(up), 0);
-    EXPECT_EQ(::pipe(down), 0);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(up[0]);
-      ::close(down[1]);
-      keln::AtomicFile out;
-      std::string said;
-      if (out.open(target) && out.write("part of a save"))
-        said = out.temporaryPath().string();
-      (void)!::write(up[1], said.data(), said.size());
-      ::close(up[1]);
-      char go = 0;
-      (void)!::read(down[0], &go, 1);
-      ::_exit(0);
-    }
-    ::close(up[1]);
-    ::close(down[0]);
-    go_ = down[1];
-    char buf[4096];
-    ssize_t n = 0;
-    std::string said;
-    while ((n = ::read(up[0], buf, sizeof buf)) > 0)
-      said.append(buf, static_cast<size_t>(n));
-    ::close(up[0]);
-    temporary_ = said;
-  }
-  ~Writer() { end(); }
-  void end() {
-    if (pid_ <= 0)
-      return;
-    ::close(go_);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
+  explicit Writer(const fs::path& target)
+      : other_([target] {
+          // Left to the process's end, which runs no destructor.
+          auto* out = new keln::AtomicFile;
+          return out->open(target) && out->write("part of a save") ? out->temporaryPath().string()
+                                                                   : std::string();
+        }),
+        temporary_(other_.said()) {}
+  void end() { other_.end(); }
   const fs::path& temporary() const { return temporary_; }
 
  private:
-  pid_t pid_ = -1;
-  int go_ = -1;
+  keln::test::OtherWriter other_;
   fs::path temporary_;
 };
 

@@ -6,15 +6,16 @@
 
 #include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
+#include <testsupport/otherwriter.h>
 #include <testsupport/scopedenv.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -250,36 +251,60 @@ TEST_F(LeftoverSweep, WhatAnotherUserOwnsIsLeftAlone) {
 TEST_F(LeftoverSweep, APartWhoseWriterHoldsItsNoteStaysWhateverItsNumberSays) {
   const fs::path left = part(home_);
   const fs::path note = plant("D " + left.string() + "\n");
-  int up[2], down[2];
-  ASSERT_EQ(::pipe(up), 0);
-  ASSERT_EQ(::pipe(down), 0);
-  const pid_t writer = ::fork();
-  if (writer == 0) {
-    ::close(up[0]);
-    ::close(down[1]);
+  keln::test::OtherWriter writer([&note] {
     const int fd = ::open(note.c_str(), O_RDWR | O_CLOEXEC);
-    const char locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-    (void)!::write(up[1], &locked, 1);
-    char go = 0;
-    (void)!::read(down[0], &go, 1);
-    ::_exit(0);
-  }
-  ::close(up[1]);
-  ::close(down[0]);
-  char locked = 0;
-  ASSERT_EQ(::read(up[0], &locked, 1), 1);
-  ::close(up[0]);
-  ASSERT_EQ(locked, 'y');
+    return std::string(fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? "locked" : "");
+  });
+  ASSERT_EQ(writer.said(), "locked");
 
   EXPECT_TRUE(sweep().empty());
   EXPECT_TRUE(fs::exists(left / "IMAGE.DAT")) << "a live writer's part stays";
   EXPECT_TRUE(fs::exists(note));
 
-  ::close(down[1]);
-  ::waitpid(writer, nullptr, 0);
+  writer.end();
   EXPECT_EQ(sweep().size(), 1u);
   EXPECT_FALSE(fs::exists(left));
   EXPECT_TRUE(fs::is_empty(notes_));
+}
+
+// A copy of disc tracks makes its temporary files in a process that may be
+// killed: each is noted before it exists and its note held while the writer
+// works, so a sweep meanwhile (another instance, another PID namespace)
+// leaves it, and the sweep after a kill removes it with its note. The file
+// gets the mode new files of the user's get.
+TEST_F(LeftoverSweep, ATemporaryFileOfATrackCopyGoesOnlyOnceItsWriterIsGone) {
+  const struct {
+    const char* prefix;
+    const char* suffix;
+  } forms[] = {{".keln-copy-", ".mp3"}, {"keln-track-", ".wav"}};
+  const mode_t mask = ::umask(022);
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.prefix);
+    keln::test::OtherWriter writer([&] {
+      // Left to the process's end, which runs no destructor.
+      auto* note = new keln::LeftoverNote;
+      fs::path made;
+      const int fd = keln::makeNotedFile(home_, form.prefix, form.suffix, *note, made);
+      return fd >= 0 && ::write(fd, "half", 4) == 4 ? made.string() : std::string();
+    });
+    ASSERT_FALSE(writer.said().empty()) << "no file made";
+    const fs::path made = writer.said();
+    const std::string name = made.filename().string();
+    EXPECT_EQ(name.size(), std::strlen(form.prefix) + 6 + std::strlen(form.suffix)) << name;
+    EXPECT_EQ(name.rfind(form.prefix, 0), 0u) << name;
+    struct stat st {};
+    ASSERT_EQ(::stat(made.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+
+    EXPECT_TRUE(sweep().empty());
+    EXPECT_TRUE(fs::exists(made)) << "a live writer's file stays";
+    writer.end();
+    EXPECT_EQ(sweep(),
+              std::vector<std::string>{"Removed " + made.string() + ", left by an ended process"});
+    EXPECT_FALSE(fs::exists(made));
+    EXPECT_TRUE(fs::is_empty(notes_));
+  }
+  ::umask(mask);
 }
 
 // What the text of a note alone tells: only a whole note naming one of the
@@ -308,6 +333,28 @@ TEST(LeftoverNoteText, OnlyAPlainPathToATemporaryFormIsFollowed) {
       {"D /home/u/.ddp-part--0a1b2c3d\n", false, true},
       {"D /home/u/.ddp-part-12-0a1b2c3d/\n", false, true},
       {"D /home/u/photos-999999-2019\n", false, true},
+      // A disc track's copy: its hidden file beside the target and its WAV
+      // file in the audio folder; a simulated disc's track on its way.
+      {"F /home/u/Music/A/B/.keln-copy-aB3xY9.mp3\n", true, true},
+      {"F /home/u/Music/A/B/.keln-copy-aB3xY9.flac\n", true, true},
+      {"F /tmp/keln-track-Qz09aZ.wav\n", true, true},
+      {"F /s/discs/cdr/.track02.iso.77.part\n", true, true},
+      {"F /s/discs/cdr/.track12.wav.77.part\n", true, true},
+      {"F /home/u/.keln-copy-aB3xY.mp3\n", false, true},
+      {"F /home/u/.keln-copy-aB3xY9\n", false, true},
+      {"F /home/u/.keln-copy-aB3xY9.\n", false, true},
+      {"F /home/u/.keln-copy-aB3xY9.MP3\n", false, true},
+      {"F /home/u/.keln-copy-aB3xY9.mp3.bak\n", false, true},
+      {"F /home/u/.keln-copy-aB-xY9.mp3\n", false, true},
+      {"F /home/u/keln-copy-aB3xY9.mp3\n", false, true},
+      {"F /tmp/keln-track-Qz09aZ.mp3\n", false, true},
+      {"F /tmp/.keln-track-Qz09aZ.wav\n", false, true},
+      {"F /home/u/01 Song.mp3\n", false, true},
+      {"F /home/u/.photo.jpg.77.part\n", false, true},
+      {"F /home/u/.track02.txt.77.part\n", false, true},
+      {"F /home/u/.track.iso.77.part\n", false, true},
+      {"F /home/u/.track02.iso..part\n", false, true},
+      {"D /tmp/keln-track-Qz09aZ.wav\n", false, true},
       {"D /home/u/../v/.ddp-part-12-0a1b2c3d\n", false, true},
       {"D /home/u/./.ddp-part-12-0a1b2c3d\n", false, true},
       {"D /home//u/.ddp-part-12-0a1b2c3d\n", false, true},

@@ -3,8 +3,17 @@
 // and jobs that fail part-way or are stopped.
 #include "discjobtest.h"
 
+#include <kelnaw32/leftovernote.h>
+#include <testsupport/otherwriter.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -328,6 +337,109 @@ TEST_F(DiscState, AWriteKilledPartWayReadsAsAnUnfinishedSession) {
   EXPECT_EQ(field(info->sessions[1].firstTrack), 0);
   EXPECT_EQ(tk_writecd_vol(1, &err, 0, "Ext", 16, h, 0, 0), 0);
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_DISC_NOT_WRITABLE) << err.ErrorText;
+}
+
+}  // namespace
+
+namespace {
+
+// What a look from elsewhere finds at the first report of a write's
+// progress, once data flows: the partial files beside the disc's files, and
+// for each the note that names it and whether its lock is held.
+struct PartsWhileWriting {
+  static PartsWhileWriting& seen() {
+    static PartsWhileWriting s;
+    return s;
+  }
+  static int32_t callback(void*, int32_t percent, int32_t type) {
+    if (type != 12 || percent <= 0)
+      return 0;
+    PartsWhileWriting& s = seen();
+    std::lock_guard lock(s.mutex);
+    if (s.done)
+      return 0;
+    s.done = true;
+    for (const auto& e : fs::directory_iterator(s.folder))
+      if (e.path().extension() == ".part")
+        s.parts.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(keln::leftoverNotesFolder())) {
+      const int fd = ::open(e.path().c_str(), O_RDWR | O_CLOEXEC);
+      const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+      if (fd >= 0)
+        ::close(fd);
+      s.notes.push_back({readFile(e.path()), held});
+    }
+    return 0;
+  }
+  std::mutex mutex;
+  fs::path folder;
+  bool done = false;
+  std::vector<std::string> parts;
+  std::vector<std::pair<std::string, bool>> notes;  // text, lock held
+};
+
+// A track the write made moves beside the disc's files until the session is
+// complete: noted, its note held while the write runs, both gone with the
+// track in place.
+TEST_F(DiscState, WhatAWriteMovesBesideTheDiscIsNotedWhileItLiesThere) {
+  volume("Noted");
+  SUserFunc callbacks = keln::test::LineSink::callbacks();
+  callbacks.DisplayPercentage = PartsWhileWriting::callback;
+  const fs::path folder = fs::canonical(discFolder("cdr2"));
+  PartsWhileWriting::seen().folder = folder;
+  restartEngine(callbacks);
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "Noted", 16, open(keln::test::kSpare), 0, 0), 0)
+      << err.ErrorText;
+  PartsWhileWriting& s = PartsWhileWriting::seen();
+  std::lock_guard lock(s.mutex);
+  ASSERT_TRUE(s.done) << "no progress while the data was written";
+  const std::string part = ".track01.iso." + std::to_string(::getpid()) + ".part";
+  EXPECT_EQ(s.parts, std::vector<std::string>{part});
+  const std::string note = "F " + (folder / part).string() + "\n";
+  EXPECT_NE(std::find(s.notes.begin(), s.notes.end(), std::make_pair(note, true)), s.notes.end())
+      << "no held note names " << part;
+  EXPECT_TRUE(fs::exists(folder / "track01.iso"));
+  EXPECT_FALSE(fs::exists(folder / part));
+  EXPECT_TRUE(fs::is_empty(keln::leftoverNotesFolder())) << "the note went with the part";
+}
+
+// The work of another writer: it notes a partial track file beside a disc's
+// files, then makes it.
+std::string notedPart(const fs::path& file) {
+  // Left to the process's end, which runs no destructor.
+  auto* note = new keln::LeftoverNote;
+  if (!note->note(file, keln::LeftoverNote::Kind::File))
+    return {};
+  keln::test::writeFile(file, "half a track");
+  return file.string();
+}
+
+// Partial track files go at a start through their notes alone: a writer
+// that still holds its note keeps its file whatever process number its name
+// carries (one that names no process here: another PID namespace, another
+// machine on the same state folder); a killed writer's goes; a file no note
+// names stays, whatever its name says.
+TEST_F(DiscState, APartialTrackFileGoesThroughItsNoteNeverForItsProcessNumber) {
+  const fs::path folder = fs::canonical(discFolder("cdr2"));
+  ExitKelnToolkit();
+  const fs::path live = folder / ".track01.iso.999999.part";
+  const fs::path killed = folder / ".track02.iso.999998.part";
+  const fs::path unnoted = folder / ".track03.iso.999997.part";
+  keln::test::OtherWriter elsewhere([&] { return notedPart(live); });
+  keln::test::OtherWriter gone([&] { return notedPart(killed); }, false);
+  ASSERT_EQ(elsewhere.said(), live.string());
+  ASSERT_EQ(gone.said(), killed.string());
+  keln::test::writeFile(unnoted, "not noted");
+  keln::test::LineSink::instance().clear();
+  restartEngine(keln::test::LineSink::callbacks());
+  EXPECT_TRUE(fs::exists(live)) << "a live writer's file stays";
+  EXPECT_FALSE(fs::exists(killed));
+  EXPECT_TRUE(fs::exists(unnoted));
+  const std::vector<std::string> lines = keln::test::LineSink::instance().lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "Removed " + killed.string() + ", left by an ended process"),
+            lines.end());
+  elsewhere.end();
 }
 
 }  // namespace

@@ -457,4 +457,26 @@ TEST_F(DiscWrite, ABinCueImageIsWrittenAndReadBack) {
   EXPECT_TRUE(mentions(out, "GBXYZ0100001")) << out;
 }
 
+// A read into one of the program's temporary files leaves no line naming
+// it: the name is gone once the program has put the file in place, and the
+// program logs that name. A read into any other file is logged by its name.
+TEST_F(DiscWrite, AReadIntoATemporaryFileOfTheProgramIsNotLoggedUnderItsPassingName) {
+  const fs::path tree = hostTree("read");
+  ASSERT_TRUE(run("NEWVOL Read\nNEWTRK 2\nCOPYTREE \"" + tree.string() + "\" Files\nCLOSEVOL"));
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "Read", 16, open(keln::test::kBurner), 0, 0), 0)
+      << err.ErrorText;
+  restartEngine(keln::test::LineSink::callbacks());
+  const TKHandle h = open(keln::test::kBurner);
+  keln::test::LineSink::instance().clear();
+  const fs::path passing = work() / ".keln-copy-Ab3xY9.iso";
+  ASSERT_NE(tk_readtrack(1, &err, passing.c_str(), 1, 0, 0, 0, h, 0, 0), 0) << err.ErrorText;
+  ASSERT_NE(tk_readtrack(1, &err, "kept.iso", 1, 0, 0, 0, h, 0, 0), 0) << err.ErrorText;
+  EXPECT_EQ(bytesOf(passing), bytesOf(work() / "kept.iso"));
+  std::string all;
+  for (const std::string& line : keln::test::LineSink::instance().lines())
+    all += line + "\n";
+  EXPECT_EQ(all.find(".keln-copy-"), std::string::npos) << all;
+  EXPECT_TRUE(mentions(all, "Track 1 read to " + (work() / "kept.iso").string())) << all;
+}
+
 }  // namespace

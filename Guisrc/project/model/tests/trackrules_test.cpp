@@ -1,13 +1,12 @@
 // The rules of the track and file operations, without the engine: the
 // questions, the pause limits, CD-Text entries following a moved track,
-// WAV names, entry names from a volume and the outside tools' arguments.
+// entry names from a volume and the outside tools' arguments.
 #include <testsupport/hermetic.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -15,7 +14,6 @@
 #include <project/model/entrynames.h>
 #include <project/model/projectmodelids.h>
 #include <project/model/trackrules.h>
-#include <project/model/wavenames.h>
 
 namespace project {
 namespace {
@@ -125,25 +123,6 @@ TEST(HoldsCDText, AnyByteCounts) {
   *block = {};
   block->LanguageCode = 9;
   EXPECT_TRUE(HoldsCDText(*block));
-}
-
-TEST(WaveNames, UniqueNamesCountFromZero) {
-  const fs::path dir = keln::test::freshFolder("wavenames");
-  const std::string source = "/music/Song.mp3";
-  const std::string first = UniqueWaveFileName(true, source, "wav", dir.string());
-  EXPECT_EQ(first, (dir / "Song.wav").string());
-  std::ofstream(first) << "x";
-  const std::string second = UniqueWaveFileName(true, source, "wav", dir.string());
-  EXPECT_EQ(second, (dir / "Song_000.wav").string());
-  std::ofstream(second) << "x";
-  EXPECT_EQ(UniqueWaveFileName(true, source, "wav", dir.string()), (dir / "Song_001.wav").string());
-  // Without the unique flag an existing file is overwritten.
-  EXPECT_EQ(UniqueWaveFileName(false, source, "wav", dir.string()), first);
-  // A dangling link takes its name too: writing there would follow it.
-  fs::create_symlink(dir / "nowhere", dir / "Other.wav");
-  EXPECT_EQ(UniqueWaveFileName(true, "Other.ogg", "wav", dir.string()),
-            (dir / "Other_000.wav").string());
-  EXPECT_EQ(AudioFileTitle("C D/track 01.flac"), "track 01");
 }
 
 TEST(EntryNames, NamesThatWouldLeaveTheFolderAreRefused) {

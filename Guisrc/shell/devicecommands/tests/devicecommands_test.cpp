@@ -12,6 +12,7 @@
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
 #include <kelntk32/errors.h>
+#include <kelntk32/trace.h>
 #include <kelnui/dialog.h>
 #include <project/model/projectrules.h>
 #include <shell/devicecommands/devicecommandhost.h>
@@ -36,8 +37,10 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include <devices/tests/devicefixture.h>
 #include <discops/discinfoadvdlg.h>
@@ -156,6 +159,7 @@ class TestHost : public DeviceCommandHost {
     appendRecorder = recorder;
     return true;
   }
+  void WriteLogLine(const std::string& line) override { logLines.push_back(line); }
 
   CKELNApi* api = nullptr;
   devices::CDeviceManager* table = nullptr;
@@ -176,6 +180,34 @@ class TestHost : public DeviceCommandHost {
     std::vector<std::string> windows;
   };
   std::vector<DiscRead> discReads;
+  std::vector<std::string> logLines;
+};
+
+// The lines the engine writes to the program's log, from any thread.
+class EngineLines {
+ public:
+  static SUserFunc Callbacks() {
+    SUserFunc f{};
+    f.WriteLine = [](void*, const char* text) {
+      std::lock_guard lock(Mutex());
+      Lines().push_back(text ? text : "");
+    };
+    return f;
+  }
+  static std::vector<std::string> Take() {
+    std::lock_guard lock(Mutex());
+    return std::exchange(Lines(), {});
+  }
+
+ private:
+  static std::mutex& Mutex() {
+    static std::mutex m;
+    return m;
+  }
+  static std::vector<std::string>& Lines() {
+    static std::vector<std::string> lines;
+    return lines;
+  }
 };
 
 class DeviceCommandsTest : public DeviceTableTest {
@@ -187,7 +219,7 @@ class DeviceCommandsTest : public DeviceTableTest {
     devices::SetDevicePollWait([] { std::this_thread::yield(); });
     ui::Services().messageBoxes = &prompts_;
     devices::test::UseWorld(World());
-    StartAndScan();
+    StartAndScan(EngineLines::Callbacks());
     host_.api = api_.get();
     host_.table = table_.get();
   }
@@ -743,13 +775,17 @@ void CopyAndClose(ui::Dialog& dlg) {
 }
 
 // Rip Disc reads the audio disc's tracks through the engine into WAV files
-// of the settings' folder, and gives the recorder back. Without a CDDB
-// lookup the disc's own CD-Text names them from the start, the album's
-// artist and title too (they stayed "Artist" and "Album" until CD-Text was
-// switched on and the disc read again).
+// of the settings' folder, each read in the recorder's command mode 1
+// whatever mode an earlier command left, and gives the recorder back.
+// Without a CDDB lookup the disc's own CD-Text names them from the start,
+// the album's artist and title too (they stayed "Artist" and "Album" until
+// CD-Text was switched on and the disc read again).
 TEST_F(DeviceCommandsTest, RipDiscCopiesTheTracksOfTheSelectedRecorder) {
   const int row = RowOfProduct("music");
   Select(row);
+  RecorderOf(row)->mf_SetCommandMode(0x14);
+  tk_trace_enable(1);
+  tk_trace_clear();
   const fs::path out = keln::test::freshFolder("rip-out");
   auto settings = RipSettings(audio::AUDIO_FORMAT_PCM, out);
   host_.settings = settings.get();
@@ -769,6 +805,17 @@ TEST_F(DeviceCommandsTest, RipDiscCopiesTheTracksOfTheSelectedRecorder) {
   EXPECT_EQ(table_->Row(row).locked, 0);
   ASSERT_EQ(host_.discReads.size(), 1u) << "read through the main frame's disc read";
   EXPECT_EQ(host_.discReads[0].flags, 1u | 16u) << "the disc and its CD-Text";
+  std::vector<std::string> reads;
+  for (int32_t i = 0, n = tk_trace_count(); i < n; ++i) {
+    char line[1024] = {};
+    tk_trace_line(i, line, sizeof line);
+    if (std::string(line).rfind("tk_readtrack(", 0) == 0)
+      reads.push_back(line);
+  }
+  tk_trace_enable(0);
+  ASSERT_EQ(reads.size(), 2u);
+  for (const std::string& read : reads)
+    EXPECT_EQ(read.rfind("tk_readtrack(mode=1,", 0), 0u) << read;
   const fs::path album = out / "The Keln Band" / "Cold Water";
   for (const char* name : {"01 First.wav", "02 Second.wav"}) {
     const auto probe = keln::controls::testing::Probe(album / name);
@@ -891,8 +938,9 @@ TEST_F(DeviceCommandsTest, RipDiscNamesAndTagsTheFilesFromTheCDDBEntry) {
 }
 
 // Disc Information over a written mixed disc: its sessions and tracks, its
-// tracks copied to files that other programs read, a refresh with the ISRC
-// switch on, and the recorder given back.
+// tracks copied to files that other programs read, each named in the log
+// (never under a temporary name) with a last line of how many were made
+// and where, a refresh with the ISRC switch on, and the recorder given back.
 TEST_F(DeviceCommandsTest, DiscInformationShowsAWrittenMixedDiscAndCopiesItsTracks) {
   const apptest::EnglishTexts texts;
   ASSERT_TRUE(texts.ok());
@@ -941,10 +989,20 @@ TEST_F(DeviceCommandsTest, DiscInformationShowsAWrittenMixedDiscAndCopiesItsTrac
     ASSERT_EQ(list.GetItemCount(), 1);
     EXPECT_EQ(list.GetItemData(0), 101);
     list.SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
-    copy(dlg, out / "Data");
+    copy(dlg, out / "T");
     d.ClickDlgButton(discops::IDC_DISC_INFO_ADV_ISRC);
   };
+  EngineLines::Take();
   commands_.OnDiscInfo();
+  EXPECT_EQ(host_.logLines, (std::vector<std::string>{
+                                "Track 2 copied to " + (out / "Track02.rba").string(),
+                                "Track 3 copied to " + (out / "Track03.rba").string(),
+                                "The copy is done: 2 file(s) made in " + out.string(),
+                                "Track 1 copied to " + (out / "T01.iso").string(),
+                                "The copy is done: 1 file(s) made in " + out.string(),
+                            }));
+  for (const std::string& line : EngineLines::Take())
+    EXPECT_EQ(line.find(".keln-"), std::string::npos) << "a temporary name: " << line;
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(table_->Row(row).locked, 0);
   // Each read goes through the main frame's disc read under a busy window
@@ -968,7 +1026,7 @@ TEST_F(DeviceCommandsTest, DiscInformationShowsAWrittenMixedDiscAndCopiesItsTrac
     EXPECT_NEAR(std::stod(probe.out.empty() ? "0" : probe.out), 1000.0 / 75.0, 0.01) << name;
   }
   const keln::test::ToolResult iso =
-      keln::test::runTool({"isoinfo", "-d", "-i", (out / "Data01.iso").string()});
+      keln::test::runTool({"isoinfo", "-d", "-i", (out / "T01.iso").string()});
   EXPECT_EQ(iso.exitCode, 0) << iso.err;
   EXPECT_NE(iso.out.find("Volume id:"), std::string::npos) << iso.out;
 }

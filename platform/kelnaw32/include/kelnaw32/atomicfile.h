@@ -106,4 +106,11 @@ class AtomicFile {
 // when the mode cannot be changed.
 bool GiveNewFileMode(int fd);
 
+// Renames `from` to `to` only while no file of that name exists, in one step
+// that a file appearing meanwhile cannot slip into: a name taken, even by a
+// dangling link, stays as it was and the answer is false with errno EEXIST.
+// Where the file system cannot rename so, a hard link takes the name and
+// `from` goes. False with errno set on any other failure; `from` then stays.
+bool renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
 }  // namespace keln

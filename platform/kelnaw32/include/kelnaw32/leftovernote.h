@@ -3,9 +3,12 @@
 // it wrote: a hidden ".keln-PID-N-R.part" beside a file being replaced, a
 // ".ddp-part-PID-R" folder beside a DDP image set being written, a
 // ".keln-tape-PID-R" folder for a disc on its way to tape, a
-// ".keln-copy-PID-R" folder holding a disc read for its copies. Before a process
-// makes one, it notes the exact path in a note of its own in the user's state
-// folder ($XDG_STATE_HOME/keln/leftovers, by default
+// ".keln-copy-PID-R" folder holding a disc read for its copies, a hidden
+// ".keln-copy-XXXXXX.EXT" beside a track copied from a disc and its
+// "keln-track-XXXXXX.wav" in the audio folder, a simulated disc's
+// ".trackNN.EXT.PID.part" (EXT "wav", "bin" or "iso") on its way into place.
+// Before a process makes one, it notes the exact path in a note of its own
+// in the user's state folder ($XDG_STATE_HOME/keln/leftovers, by default
 // ~/.local/state/keln/leftovers) and holds a lock on that note for as long as
 // it works; the note goes when the temporary one is renamed into place or
 // removed. A killed process leaves its note, unlocked, so the next start
@@ -64,6 +67,20 @@ class LeftoverNote {
   std::filesystem::path file_;
   int fd_ = -1;  // the note, locked while held
 };
+
+// Whether `name`, the last part of a path, is one of the program's
+// temporary file forms above (XXXXXX six letters or digits, EXT of a copied
+// track one to four lower-case letters or digits).
+bool isTemporaryFileName(std::string_view name);
+
+// Makes a new empty file `prefix`XXXXXX`suffix` in `folder` (six letters or
+// digits at random; never a file that exists, never through a link there),
+// with the mode new files of the user's get. It is noted in `note` before it
+// exists when its name is one of the forms above; the caller drops the note
+// once the file is in place or removed. The open descriptor (the caller's to
+// close) with `made` its path, or -1 with errno set.
+int makeNotedFile(const std::filesystem::path& folder, std::string_view prefix,
+                  std::string_view suffix, LeftoverNote& note, std::filesystem::path& made);
 
 // What a note names.
 struct NotedLeftover {

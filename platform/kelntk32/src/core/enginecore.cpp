@@ -99,9 +99,9 @@ int EngineCore::start(const SUserFunc* callbacks, ELanguageType language, TKErro
     fresh.tapeDefaults = defaultTapeParams(fresh.world);
     fresh.discs = std::make_shared<discs::DiscStore>(stateFolder / "discs");
     std::vector<std::string> discLines;
-    // What killed processes left of their jobs, and of their saves and DDP
-    // sets where they noted them.
-    removeLeftovers(stateFolder / "jobs", Leftover::StagingFolder, discLines);
+    // What killed processes left of their jobs, and of their saves, DDP
+    // sets, disc writes and track copies where they noted them.
+    removeStagingFolders(stateFolder / "jobs", discLines);
     removeStaleVolumeLocks(fresh.workingFolder, discLines);
     keln::sweepLeftoverNotes(discLines);
     restoreTrayState(fresh.world, stateFolder / kTrayStateFileName, discLines);

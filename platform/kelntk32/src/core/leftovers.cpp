@@ -3,7 +3,6 @@
 #include "volume/openvolume.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -17,8 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kPart = ".part";
-
 std::optional<pid_t> number(std::string_view text) {
   long long n = 0;
   auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
@@ -30,21 +27,11 @@ std::optional<pid_t> number(std::string_view text) {
 }  // namespace
 
 std::string partialName(std::string_view file) {
-  return "." + std::string(file) + "." + std::to_string(::getpid()) + std::string(kPart);
+  return "." + std::string(file) + "." + std::to_string(::getpid()) + ".part";
 }
 
-std::optional<pid_t> leftoverOwner(std::string_view name, Leftover kind) {
-  if (kind == Leftover::PartialFile) {
-    if (name.size() <= kPart.size() + 1 || name.front() != '.' ||
-        name.substr(name.size() - kPart.size()) != kPart)
-      return std::nullopt;
-    // The runtime's ".keln-PID-N-R.part" files are found through their
-    // notes, which their writers hold locked.
-    const std::string_view stem = name.substr(1, name.size() - 1 - kPart.size());
-    const std::size_t dot = stem.rfind('.');
-    return dot == std::string_view::npos ? std::nullopt : number(stem.substr(dot + 1));
-  }
-  // A staging folder: DEVICE.PID.N.
+std::optional<pid_t> stagingFolderOwner(std::string_view name) {
+  // DEVICE.PID.N
   const std::size_t last = name.rfind('.');
   if (last == std::string_view::npos || last == 0 || !number(name.substr(last + 1)))
     return std::nullopt;
@@ -52,10 +39,6 @@ std::optional<pid_t> leftoverOwner(std::string_view name, Leftover kind) {
   if (before == std::string_view::npos)
     return std::nullopt;
   return number(name.substr(before + 1, last - before - 1));
-}
-
-bool processGone(pid_t pid) {
-  return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 int holdFolder(const fs::path& folder) {
@@ -67,31 +50,28 @@ int holdFolder(const fs::path& folder) {
   return -1;
 }
 
-void removeLeftovers(const fs::path& folder, Leftover kind, std::vector<std::string>& lines) {
+void removeStagingFolders(const fs::path& folder, std::vector<std::string>& lines) {
   std::error_code ec;
-  std::vector<fs::path> gone;
+  std::vector<fs::path> found;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code type;
-    const std::optional<pid_t> owner = leftoverOwner(it->path().filename().string(), kind);
+    const std::optional<pid_t> owner = stagingFolderOwner(it->path().filename().string());
     // This process's own are never taken: on NFS a lock is a byte-range
     // lock, which a process never holds against itself.
     if (!owner || *owner == ::getpid())
       continue;
-    if (kind == Leftover::PartialFile ? it->is_regular_file(type) && processGone(*owner)
-                                      : it->is_directory(type) && !it->is_symlink(type))
-      gone.push_back(it->path());
+    if (it->is_directory(type) && !it->is_symlink(type))
+      found.push_back(it->path());
   }
-  for (const fs::path& p : gone) {
-    // A staging folder is removed under its lock, and only when no job
-    // holds it: its process number says nothing about a job that runs in
-    // another PID namespace.
-    const int held = kind == Leftover::StagingFolder ? holdFolder(p) : -1;
-    if (kind == Leftover::StagingFolder && held < 0)
+  for (const fs::path& p : found) {
+    // Removed under its lock, and only when no job holds it: its process
+    // number says nothing about a job that runs in another PID namespace.
+    const int held = holdFolder(p);
+    if (held < 0)
       continue;
     std::error_code removed;
     fs::remove_all(p, removed);
-    if (held >= 0)
-      ::close(held);
+    ::close(held);
     lines.push_back(
         removed ? p.string() + ", left by an ended process, cannot be removed: " + removed.message()
                 : "Removed " + p.string() + ", left by an ended process");

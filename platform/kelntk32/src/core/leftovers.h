@@ -2,13 +2,13 @@
 // Files and folders that a process of the engine makes for one job in its
 // state folder and removes when the job ends: staging folders under "jobs"
 // (DEVICE.PID.N), which the job holds locked while it runs, and partial
-// files beside a simulated disc's files (".NAME.PID.part"). A process that
+// files beside a simulated disc's files (".NAME.PID.part"), which the job
+// notes and holds its note locked (kelnaw32/leftovernote.h). A process that
 // was killed leaves them behind; the next start removes the staging folders
-// no job holds, the partial files whose process is gone, and the lock files
-// of volumes that no process holds. Temporary files and folders anywhere
-// else (the runtime's ".keln-...part" files, a DDP set's part folder) are
-// found through their notes alone (kelnaw32/leftovernote.h): nothing in a
-// folder of the user's is removed for its name alone.
+// no job holds, the partial files through their notes alone, and the lock
+// files of volumes that no process holds. Nothing is removed for its name
+// or its process number alone: a job that runs in another PID namespace, or
+// on another machine sharing the state folder, keeps what it holds.
 
 #include <sys/types.h>
 
@@ -23,17 +23,9 @@ namespace keln::tk {
 // The name of a partial file this process makes beside `file` in its folder.
 std::string partialName(std::string_view file);
 
-enum class Leftover {
-  PartialFile,    // ".NAME.PID.part"
-  StagingFolder,  // "DEVICE.PID.N"
-};
-
-// The process that made the leftover `name` of `kind`; nullopt for a name
-// of another kind.
-std::optional<pid_t> leftoverOwner(std::string_view name, Leftover kind);
-
-// True when no process `pid` runs any more.
-bool processGone(pid_t pid);
+// The process that made the staging folder `name` ("DEVICE.PID.N"); nullopt
+// for a name of another form.
+std::optional<pid_t> stagingFolderOwner(std::string_view name);
 
 // Opens the folder `folder` and locks it for as long as the descriptor stays
 // open: a job holds its staging folder so, wherever the sweep runs (another
@@ -41,12 +33,10 @@ bool processGone(pid_t pid);
 // descriptor, or -1 when the folder cannot be opened or locked.
 int holdFolder(const std::filesystem::path& folder);
 
-// Removes the leftovers of `kind` directly in `folder`: the partial files
-// whose process is gone, the staging folders no job holds (files for
-// partial files, folders, never links, for staging folders; nothing else is
-// touched); a line for each is added to `lines`.
-void removeLeftovers(const std::filesystem::path& folder, Leftover kind,
-                     std::vector<std::string>& lines);
+// Removes the staging folders directly in `folder` that no job holds (folders
+// only, never links; nothing else is touched); a line for each is added to
+// `lines`.
+void removeStagingFolders(const std::filesystem::path& folder, std::vector<std::string>& lines);
 
 // Removes the lock files of volumes (".NAME.VOL.lock") directly in `folder`
 // that no process holds any more; a line for each is added to `lines`.

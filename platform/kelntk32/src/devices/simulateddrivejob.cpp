@@ -7,6 +7,7 @@
 #include "discs/wavedata.h"
 
 #include <kelnaw32/atomicfile.h>
+#include <kelnaw32/leftovernote.h>
 #include <kelntk32/errors.h>
 
 #include <fcntl.h>
@@ -233,10 +234,12 @@ bool SimulatedDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, F
 
   // The session's track files until every track is complete: each written
   // anew, or a file the engine made for this write alone moved beside the
-  // disc's files.
+  // disc's files, noted while it lies there, so that the start after a kill
+  // removes it and nothing of a writer that still runs elsewhere.
   struct Part {
     keln::AtomicFile written;
     fs::path moved;
+    keln::LeftoverNote note;
   };
   std::vector<Part> parts;
   std::vector<DiscTrack> tracks;
@@ -285,6 +288,7 @@ bool SimulatedDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, F
     CopyEnd end = CopyEnd::Done;
     if (inPlace) {
       part.moved = folder / partialName(t.file);
+      part.note.note(part.moved, keln::LeftoverNote::Kind::File);
       if (::rename(src.file.c_str(), part.moved.c_str()) != 0) {
         error = part.moved.string() + ": " + std::strerror(errno);
         end = CopyEnd::Failed;
@@ -368,9 +372,11 @@ bool SimulatedDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, F
   for (std::size_t i = 0; i < tracks.size(); ++i) {
     const fs::path target = folder / tracks[i].file;
     std::error_code ec;
-    if (!parts[i].moved.empty())
+    if (!parts[i].moved.empty()) {
       fs::rename(parts[i].moved, target, ec);
-    else if (!parts[i].written.commit())
+      if (!ec)
+        parts[i].note.drop();
+    } else if (!parts[i].written.commit())
       ec.assign(parts[i].written.error(), std::generic_category());
     if (ec) {
       dropParts();

@@ -1,6 +1,5 @@
 #include "discs/discstore.h"
 
-#include "core/leftovers.h"
 #include "discs/discfolder.h"
 #include "discs/filesystems.h"
 
@@ -50,7 +49,6 @@ void DiscStore::open(const World& world, std::vector<std::string>& lines) {
     Entry e;
     std::string error;
     std::error_code ec;
-    removeLeftovers(here, Leftover::PartialFile, lines);
     if (fs::exists(here / kStateFileName, ec)) {
       if (loadDiscFolder(here, e.layout, e.origin, error) && e.origin == origin) {
         probeTracks(here, e.layout);

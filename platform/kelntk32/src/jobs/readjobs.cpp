@@ -6,6 +6,7 @@
 #include "jobs/outputfile.h"
 #include "jobs/tracklists.h"
 
+#include <kelnaw32/leftovernote.h>
 #include <kelntk32/errors.h>
 #include <win/atomicfile.h>
 
@@ -163,7 +164,11 @@ int readTrackJob(const char* function, TKError_t* err, TKHandle device, const ch
     const fs::path target = run.hostPath(name.c_str());
     if (!readOneTrack(run, 0, *t, target, kind == 3, f))
       return false;
-    run.ctx().line("Track " + std::to_string(track) + " read to " + target.string());
+    // A read into one of the program's temporary files is logged by the
+    // program under the name the file takes in the end: the passing name is
+    // gone by the time the user reads the line.
+    if (!keln::isTemporaryFileName(target.filename().string()))
+      run.ctx().line("Track " + std::to_string(track) + " read to " + target.string());
     return true;
   };
   return runJob(spec, err);

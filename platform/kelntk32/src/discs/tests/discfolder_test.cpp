@@ -71,7 +71,8 @@ TEST(DiscFolder, AKillBetweenTheTwoWritesOfACommitLeavesTheNewDisc) {
 
 // A write records its start before data goes to the disc: killed while
 // writing, the disc reads as holding an unfinished session, as a stopped
-// write leaves it, and the partial file of the gone process is removed.
+// write leaves it. (What the write had moved beside the disc's files goes
+// through its note, as the disc-state tests of the engine show.)
 TEST(DiscFolder, AWriteKilledPartWayReadsAsAnUnfinishedSession) {
   const fs::path folder = keln::test::freshFolder("killed");
   DiscLayout d = blankCd();
@@ -81,24 +82,6 @@ TEST(DiscFolder, AWriteKilledPartWayReadsAsAnUnfinishedSession) {
   DiscLayout interrupted = d;
   leaveUnfinished(interrupted, d.next, 500);
   ASSERT_TRUE(saveDiscFolder(folder, interrupted, "origin", error)) << error;
-  // What the killed writer left: a child that has ended stands for it.
-  const pid_t child = ::fork();
-  if (child == 0)
-    ::_exit(0);
-  ASSERT_GT(child, 0);
-  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-  const std::string partial = ".track02.iso." + std::to_string(child) + ".part";
-  std::ofstream(folder / partial) << "half";
-  std::ofstream(folder / ("." + std::string("track02.iso.") + std::to_string(::getpid()) + ".part"))
-      << "ours";
-
-  std::vector<std::string> lines;
-  removeLeftovers(folder, Leftover::PartialFile, lines);
-  EXPECT_FALSE(fs::exists(folder / partial));
-  EXPECT_EQ(lines.size(), 1u);
-  EXPECT_TRUE(fs::exists(
-      folder / ("." + std::string("track02.iso.") + std::to_string(::getpid()) + ".part")))
-      << "a running process's file stays";
 
   DiscLayout back;
   std::string origin;
@@ -111,25 +94,20 @@ TEST(DiscFolder, AWriteKilledPartWayReadsAsAnUnfinishedSession) {
   EXPECT_FALSE(checkTakesSession(back, "the disc", f)) << "a write-once disc is not written again";
 }
 
-// Names of leftovers: only the kinds the engine makes, with their process.
-TEST(DiscFolder, LeftoverNamesAreReadOnlyForTheKindsTheEngineMakes) {
+// Staging folders are known by their form, with the process that made it.
+TEST(DiscFolder, StagingFolderNamesGiveTheirProcess) {
   struct Case {
     const char* name;
-    Leftover kind;
     std::optional<pid_t> owner;
   } cases[] = {
-      {".track01.iso.1234.part", Leftover::PartialFile, 1234},
-      // The runtime's part files go through their notes alone.
-      {".keln-77-3-0a1b2c3d.part", Leftover::PartialFile, std::nullopt},
-      {"track01.iso", Leftover::PartialFile, std::nullopt},
-      {".notes.part", Leftover::PartialFile, std::nullopt},
-      {"cdr.4321.2", Leftover::StagingFolder, 4321},
-      {"my.photos.2019", Leftover::StagingFolder, std::nullopt},
-      {"cdr.4321.2", Leftover::PartialFile, std::nullopt},
+      {"cdr.4321.2", 4321},
+      {"my.photos.2019", std::nullopt},
+      {".track01.iso.1234.part", std::nullopt},
+      {"cdr.0.2", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(leftoverOwner(c.name, c.kind), c.owner);
+    EXPECT_EQ(stagingFolderOwner(c.name), c.owner);
   }
 }
 

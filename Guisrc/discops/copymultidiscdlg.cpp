@@ -12,8 +12,8 @@
 #include <vector>
 
 #include <app/common/apptexts.h>
-#include <app/common/textformat.h>
 #include <app/common/commonids.h>
+#include <app/common/textformat.h>
 #include <app/progress/progressids.h>
 #include <devices/devicejobstarters.h>
 #include <devices/devicemanager.h>

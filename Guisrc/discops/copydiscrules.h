@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <app/common/apptexts.h>
+#include <app/common/textformat.h>
 
 namespace discops {
 
@@ -29,17 +30,10 @@ inline constexpr uint64_t kDiscHasCdText = 0x10;
 // The engine's device type of a removable hard disk.
 inline constexpr uint8_t kRemovableDiskType = 200;
 
-// A UI text with printf arguments; the bare text when it takes none.
+// A UI text with its values put in (never as a printf format).
 template <typename... Args>
 std::string FormatUiText(int textId, Args... args) {
-  const std::string format = app::UiText(textId);
-  const int n = std::snprintf(nullptr, 0, format.c_str(), args...);
-  if (n <= 0)
-    return format;
-  std::string out(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(out.data(), out.size(), format.c_str(), args...);
-  out.resize(static_cast<size_t>(n));
-  return out;
+  return app::FormatText(app::UiText(textId), {app::TextArg(args)...});
 }
 
 // ---- the source disc

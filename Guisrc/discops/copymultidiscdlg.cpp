@@ -8,12 +8,12 @@
 #include <kelnui/services.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
+#include <app/common/textformat.h>
 #include <app/progress/progressids.h>
 #include <devices/devicejobstarters.h>
 #include <devices/devicemanager.h>
@@ -45,9 +45,7 @@ const ui::TemplateRegistration kRegistration(kTemplate);
 // A UI text with one to three values put in.
 template <typename... Args>
 std::string formatText(int id, Args... args) {
-  char text[2048];
-  std::snprintf(text, sizeof text, app::UiText(id).c_str(), args...);
-  return text;
+  return app::FormatText(app::UiText(id), {app::TextArg(args)...});
 }
 
 int operationText(MultiCopyKind kind) {

@@ -3,8 +3,9 @@
 #include <kelnaw32/kelnaw32.h>
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
+
+#include <app/common/textformat.h>
 
 namespace project {
 
@@ -21,15 +22,9 @@ VolumeSettingsPage VolumeSettingsPageFor(int32_t mediaClass) {
 }
 
 std::string SectorSizeText(const std::string& format, uint32_t sectors) {
-  // The text's own placeholders are signed; the counts are given as
-  // unsigned so that no count of 2^31 sectors or more shows as negative.
-  std::string unsignedFormat = format;
-  for (std::size_t at = unsignedFormat.find("%d"); at != std::string::npos;
-       at = unsignedFormat.find("%d", at + 2))
-    unsignedFormat[at + 1] = 'u';
-  char text[160];
-  std::snprintf(text, sizeof text, unsignedFormat.c_str(), sectors >> 9, sectors);
-  return text;
+  // The counts go in as unsigned numbers, so no count of 2^31 sectors or
+  // more shows as negative.
+  return app::FormatText(format, {sectors >> 9, sectors});
 }
 
 uint32_t ShownSessionNumber(uint16_t session) {

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include <app/common/apptexts.h>
+#include <app/common/textformat.h>
 #include <app/dialogs/gettextdlg.h>
 #include <app/jobs/backgroundjob.h>
 #include <audio/riprules.h>
@@ -137,9 +138,8 @@ void CViewDiscInfoList::DropTracks(CKELNProjectListBase& target, const std::vect
     const int data = static_cast<int>(list.GetItemData(row));
     const int t = d::TrackOfItemData(data);
     if (!d::IsAudioItem(data)) {
-      char text[256];
-      std::snprintf(text, sizeof text, UiText(d::IDS_NOT_AUDIO_TRACK).c_str(), t);
-      ui::AfxMessageBox(text, ui::MB_OK | ui::MB_ICONEXCLAMATION, UiText(IDS_CD_TRACK_COPY));
+      ui::AfxMessageBox(app::FormatText(UiText(d::IDS_NOT_AUDIO_TRACK), {t}),
+                        ui::MB_OK | ui::MB_ICONEXCLAMATION, UiText(IDS_CD_TRACK_COPY));
       continue;
     }
     Dropped item;

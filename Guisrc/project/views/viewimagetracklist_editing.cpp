@@ -12,11 +12,11 @@
 #include <QWidget>
 
 #include <strings.h>
-#include <cstdio>
 #include <cstring>
 
 #include <app/common/apptexts.h>
 #include <app/common/droppedpaths.h>
+#include <app/common/textformat.h>
 #include <app/dialogs/gettextdlg.h>
 #include <app/dialogs/lvedit.h>
 #include <project/model/kelndoc.h>
@@ -129,9 +129,10 @@ void CViewImageTrackList::EndCellEdit() {
     // The cell shows what the engine kept, and a refused code is said.
     track->isrc.assign(kept.ISRC, strnlen(kept.ISRC, sizeof kept.ISRC));
     if (track->isrc != *code) {
-      char text[512];
-      std::snprintf(text, sizeof text, app::UiText(IDS_ISRC_REFUSED).c_str(), number);
-      doc->UI().ShowMessage({text, {}, ui::MB_OK | ui::MB_ICONEXCLAMATION, Owner::Of(this)});
+      doc->UI().ShowMessage({app::FormatText(app::UiText(IDS_ISRC_REFUSED), {number}),
+                             {},
+                             ui::MB_OK | ui::MB_ICONEXCLAMATION,
+                             Owner::Of(this)});
     }
   }
   GetListCtrl().RedrawItems(row, row);

@@ -4,11 +4,11 @@
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/services.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
+#include <app/common/textformat.h>
 #include <app/settings/tapesettings.h>
 #include <devices/enginetapeparams.h>
 #include <shell/mastering/masteringhost.h>
@@ -117,11 +117,10 @@ void CConvertCDToTapeDlg::FillTempFolders() {
   ui::ComboBox folders = Combo(IDC_DISCTAPE_TEMP_FOLDERS);
   folders.ResetContent();
   for (const MountedFolder& m : temp_.entries) {
-    char row[1200];
-    std::snprintf(row, sizeof row, app::UiText(IDS_TEMP_FOLDER_ROW).c_str(), m.root.c_str(),
-                  static_cast<unsigned long long>(m.freeMB),
-                  app::UiText(m.network ? IDS_TEMP_FOLDER_NETWORK : IDS_TEMP_FOLDER_LOCAL).c_str());
-    folders.AddString(row);
+    folders.AddString(app::FormatText(
+        app::UiText(IDS_TEMP_FOLDER_ROW),
+        {m.root, m.freeMB,
+         app::UiText(m.network ? IDS_TEMP_FOLDER_NETWORK : IDS_TEMP_FOLDER_LOCAL)}));
   }
   if (temp_.entries.empty()) {
     folders.AddString(app::UiText(IDS_TEMP_FOLDER_NONE));

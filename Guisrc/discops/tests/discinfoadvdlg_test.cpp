@@ -200,9 +200,11 @@ TEST_F(DiscInfoDlgTest, PicturesTipsAndSizeFollowTheWindow) {
     std::map<int, QRect> before;
     for (int id : ids)
       before[id] = d.GetDlgItemRect(id);
-    for (int id : ids)
-      if (id != IDC_DISC_INFO_ADV_TREE && id != IDC_DISC_INFO_ADV_LIST)
+    for (int id : ids) {
+      if (id != IDC_DISC_INFO_ADV_TREE && id != IDC_DISC_INFO_ADV_LIST) {
         EXPECT_LT(before[id].bottom(), before[IDC_DISC_INFO_ADV_LIST].top()) << id;
+      }
+    }
     const int dx = 200, dy = 120;
     window->resize(start.width() + dx, start.height() + dy);
     QApplication::processEvents();

@@ -100,6 +100,9 @@ void CMainFrame::OnRunCommand() {
       doc->RefreshProject(true);
       doc->ShowTrack(doc->GetCurrentTrack());
     }
+    // The active document is refreshed as after a batch; the tree's rebuild
+    // selects the track just shown again.
+    RefreshProject();
   }
   ResetStatusTargets();
   app->SetInterruptRequest(false);

@@ -93,7 +93,9 @@ bool CKelnDoc::ImportTS(bool video, const std::string& givenFolder, const Owner&
       imported = ImportTSDirectory(folder, video, &err);
       busy->SetLine(0, GetUIText(t.lastLine));
       ChangeDirectory(t.folder);
-      // The tree goes to the imported folder, also from the track list.
+      // The tree goes to the imported folder, also from the track list, on
+      // the track the files went into: a video track after the first
+      // shows its own folder, never the first track's.
       ShowTrack(GetCurrentTrack(), t.folder + 1);
     }
     if (video && GetProjectType() == 9)

@@ -68,13 +68,15 @@ struct ReadCursor {
 
 }  // namespace
 
-std::unique_ptr<BusyWindow> ShowDiscReadBusyWindow(ui::View& view) {
-  auto* doc = dynamic_cast<CKelnDoc*>(view.GetDocument());
-  if (!doc)
-    return nullptr;
-  return doc->UI().ShowBusyWindow(BusyRequest("Discinfo.avi", UiText(d::IDS_DISC_INFO),
-                                              UiText(d::IDS_READING_DISC_INFO), false, false, 0,
-                                              Owner::Of(&view)));
+bool ReadDiscWaiting(ui::View& view, CRecorder& recorder, TKDiscInfoEx_t& disc, uint32_t flags) {
+  std::unique_ptr<BusyWindow> busy;
+  if (auto* doc = dynamic_cast<CKelnDoc*>(view.GetDocument()))
+    busy = doc->UI().ShowBusyWindow(BusyRequest("Discinfo.avi", UiText(d::IDS_DISC_INFO),
+                                                UiText(d::IDS_READING_DISC_INFO), false, false, 0,
+                                                Owner::Of(&view)));
+  ReadCursor wait;
+  TKError_t err{};
+  return recorder.mf_DiscInfo(&disc, &err, flags, KELN_MODE_OWN) != 0;
 }
 
 CViewDiscInfoList::CViewDiscInfoList() {
@@ -283,15 +285,7 @@ bool CViewDiscInfoList::WithRecorder(const std::function<void(CRecorder&)>& use)
 void CViewDiscInfoList::OnRefresh() {
   WithRecorder([this](CRecorder& recorder) {
     auto disc = std::make_unique<TKDiscInfoEx_t>();
-    bool read = false;
-    {
-      // The main window waits, disabled, while the drive is read.
-      const std::unique_ptr<BusyWindow> busy = ShowDiscReadBusyWindow(*this);
-      ReadCursor wait;
-      TKError_t err{};
-      read = recorder.mf_DiscInfo(disc.get(), &err, 0, KELN_MODE_OWN) != 0;
-    }
-    if (read)
+    if (ReadDiscWaiting(*this, recorder, *disc, 0))
       ShowTracks(*disc, 1, drivePath_);
     else
       ShowNoDisc();

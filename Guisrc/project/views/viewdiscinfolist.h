@@ -48,10 +48,11 @@ namespace project {
 class BusyWindow;
 class CKELNProjectListBase;
 
-// The busy window of a disc read ("Reading Disc Information...") over the
-// main window, which it disables, through the view's document; null for a
-// view without one.
-std::unique_ptr<BusyWindow> ShowDiscReadBusyWindow(ui::View& view);
+// Reads the recorder's disc in its own command mode as the main frame's
+// disc read does, under the wait cursor and the busy window "Reading Disc
+// Information..." over the main window, which it disables (through the
+// view's document; no busy window for a view without one). True when read.
+bool ReadDiscWaiting(ui::View& view, CRecorder& recorder, TKDiscInfoEx_t& disc, uint32_t flags);
 
 class CViewDiscInfoList : public ui::ListView {
  public:

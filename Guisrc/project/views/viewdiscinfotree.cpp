@@ -4,8 +4,6 @@
 #include <kelnui/menu.h>
 #include <resource/commands.h>
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QWidget>
 
 #include <cstdio>
@@ -69,14 +67,8 @@ void CViewDiscInfoTree::BuildTree() {
   }
   *disc_ = TKDiscInfoEx_t{};
   bool read = false;
-  if (recorder_) {
-    // The main window waits, disabled, while the drive is read.
-    const std::unique_ptr<BusyWindow> busy = ShowDiscReadBusyWindow(*this);
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    TKError_t err{};
-    read = recorder_->mf_DiscInfo(disc_.get(), &err, 1, KELN_MODE_OWN) != 0;
-    QGuiApplication::restoreOverrideCursor();
-  }
+  if (recorder_)
+    read = ReadDiscWaiting(*this, *recorder_, *disc_, 1);
   // A new tree: no selection change may show the old disc meanwhile.
   treeReady_ = false;
   tree.DeleteAllItems();

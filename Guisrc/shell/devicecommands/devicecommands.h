@@ -129,9 +129,6 @@ class DeviceCommands {
                         TKError_t* error = nullptr);
 
   DeviceCommandHost& host_;
-  // The Disc Information dialog's read switches, kept between its runs.
-  bool discInfoIsrc_ = false;
-  bool discInfoCdText_ = false;
 };
 
 }  // namespace shell

@@ -267,18 +267,19 @@ void DeviceCommands::OnDiscInfo() {
     EraseDisc(choice.Choice(), recorder);
     return true;
   };
+  // Each Disc Information starts with its ISRC and CD-Text switches off; a
+  // refresh keeps what the user switched.
+  uint32_t flags = kReadInfo;
   for (;;) {
     auto disc = std::make_unique<TKDiscInfoEx_t>();
     TKError_t err{};
-    const uint32_t flags = (discInfoIsrc_ ? kReadIsrc : 0u) | (discInfoCdText_ ? kReadCdText : 0u);
     const int read = ReadDiscForDialog(recorder, *disc, flags, &err);
     const int state = read ? 2 : err.ErrorCode == TK_ERR_NO_DISC ? 1 : 0;
     discops::CDiscInfoAdvDlg dlg(disc.get(), state, context);
-    dlg.isrcOn = discInfoIsrc_;
-    dlg.cdTextOn = discInfoCdText_;
+    dlg.isrcOn = (flags & kReadIsrc) != 0;
+    dlg.cdTextOn = (flags & kReadCdText) != 0;
     dlg.DoModal();
-    discInfoIsrc_ = dlg.isrcOn;
-    discInfoCdText_ = dlg.cdTextOn;
+    flags = kReadInfo | (dlg.isrcOn ? kReadIsrc : 0u) | (dlg.cdTextOn ? kReadCdText : 0u);
     if (dlg.RefreshRequested())
       continue;
     if (dlg.AppendRequested()) {

@@ -65,6 +65,8 @@ void CMainFrame::OnRunCommand() {
     if (engineKind == kVolumeEngine) {
       handle = doc && doc->Session() ? doc->Session()->mf_GetHandle() : 0;
       run = handle != 0;
+      // A volume line without a project says so: a line that did nothing
+      // without a word would read as done.
       if (!run)
         ui::AfxMessageBox(app::FillText(app::UiText(IDS_RUNCMD_NO_PROJECT), line),
                           ui::MB_OK | ui::MB_ICONEXCLAMATION, app::UiText(IDS_RUNCMD_CAPTION));
@@ -100,6 +102,9 @@ void CMainFrame::OnRunCommand() {
       doc->RefreshProject(true);
       doc->ShowTrack(doc->GetCurrentTrack());
     }
+    // The active document is refreshed as after a batch; the tree's rebuild
+    // selects the track just shown again.
+    RefreshProject();
   }
   ResetStatusTargets();
   app->SetInterruptRequest(false);

@@ -940,7 +940,8 @@ TEST_F(DeviceCommandsTest, RipDiscNamesAndTagsTheFilesFromTheCDDBEntry) {
 // Disc Information over a written mixed disc: its sessions and tracks, its
 // tracks copied to files that other programs read, each named in the log
 // (never under a temporary name) with a last line of how many were made
-// and where, a refresh with the ISRC switch on, and the recorder given back.
+// and where, a refresh with the ISRC switch on, and the recorder given back;
+// the next Disc Information starts with its switches off.
 TEST_F(DeviceCommandsTest, DiscInformationShowsAWrittenMixedDiscAndCopiesItsTracks) {
   const apptest::EnglishTexts texts;
   ASSERT_TRUE(texts.ok());
@@ -1008,8 +1009,8 @@ TEST_F(DeviceCommandsTest, DiscInformationShowsAWrittenMixedDiscAndCopiesItsTrac
   // Each read goes through the main frame's disc read under a busy window
   // that names the recorder; the second with the ISRC switch on.
   ASSERT_EQ(host_.discReads.size(), 2u);
-  EXPECT_EQ(host_.discReads[0].flags, 0u);
-  EXPECT_EQ(host_.discReads[1].flags, 2u);
+  EXPECT_EQ(host_.discReads[0].flags, 1u);
+  EXPECT_EQ(host_.discReads[1].flags, 1u | 2u);
   const std::string busyTitle = "Disc Information  " + std::string(table_->Row(row).displayName);
   for (const auto& read : host_.discReads)
     EXPECT_NE(std::find(read.windows.begin(), read.windows.end(), busyTitle), read.windows.end())
@@ -1029,6 +1030,18 @@ TEST_F(DeviceCommandsTest, DiscInformationShowsAWrittenMixedDiscAndCopiesItsTrac
       keln::test::runTool({"isoinfo", "-d", "-i", (out / "T01.iso").string()});
   EXPECT_EQ(iso.exitCode, 0) << iso.err;
   EXPECT_NE(iso.out.find("Volume id:"), std::string::npos) << iso.out;
+
+  // The next Disc Information starts with both switches off again.
+  services_.modal.byTemplate[discops::CDiscInfoAdvDlg::IDD] = [](ui::Dialog& d) {
+    auto& dlg = dynamic_cast<discops::CDiscInfoAdvDlg&>(d);
+    EXPECT_FALSE(dlg.isrcOn);
+    EXPECT_FALSE(dlg.cdTextOn);
+    d.ClickDlgButton(ui::IDOK);
+  };
+  commands_.OnDiscInfo();
+  ASSERT_EQ(host_.discReads.size(), 3u);
+  EXPECT_EQ(host_.discReads[2].flags, 1u);
+  EXPECT_EQ(table_->Row(row).locked, 0);
 }
 
 TEST_F(DeviceCommandsTest, EraseRunsUnderAMonitorWithTheChosenMode) {

@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <app/common/apptexts.h>
+#include <app/dialogs/messagetitle.h>
 #include <app/shellutil/desktopopen.h>
 #include <app/shellutil/dirselectiondlg.h>
 #include <audio/audioencodingsettingsdlg.h>
@@ -411,17 +413,25 @@ void CAudioFileConversionDlg::ToggleHideUnsupported() {
 
 void CAudioFileConversionDlg::PlayShellFile(int item) {
   if (item >= 0 && !files_->IsFolder(item))
-    app::OpenWithDesktop(files_->GetItemPath(item));
+    Play(files_->GetItemPath(item));
 }
 
 void CAudioFileConversionDlg::PlayOriginal(int row) {
   if (row >= 0 && row < list_->GetItemCount())
-    app::OpenWithDesktop(list_->GetItemPath(row));
+    Play(list_->GetItemPath(row));
 }
 
 void CAudioFileConversionDlg::PlayConverted(int row) {
   if (statesPresent_ && list_->GetRowStatus(row) == ENTRY_CONVERTED)
-    app::OpenWithDesktop(list_->GetRowOutput(row));
+    Play(list_->GetRowOutput(row));
+}
+
+// A desktop without a player for the file would otherwise leave the menu
+// choice without any answer.
+void CAudioFileConversionDlg::Play(const std::string& path) {
+  if (!app::OpenWithDesktop(path))
+    messageBox(GetSafeHwnd(), app::FillText(app::UiText(IDS_AUDCONV_NO_PLAYER), path),
+               app::MessageTitle(app::IDS_TITLE_WARNING), ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
 
 void CAudioFileConversionDlg::AddTreeFolder(bool recursive) {

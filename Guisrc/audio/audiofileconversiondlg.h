@@ -60,6 +60,8 @@ class CAudioFileConversionDlg : public app::CKelnDialog {
   void PlayShellFile(int item);
   void PlayOriginal(int row);
   void PlayConverted(int row);
+  // Opens the file in the desktop's player, or says that there is none.
+  void Play(const std::string& path);
   void AddTreeFolder(bool recursive);
   void OnContextMenu(int ctrlId, QPoint screenPos) override;
 

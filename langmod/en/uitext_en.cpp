@@ -1223,6 +1223,7 @@ const TextEntry kTextTable[] = {
     {3250, "The audio has changes that are not saved in\n%s\n\nSave them before another file is opened?"},
     {3251, "%s is a CD track shortcut: it holds no audio, only the place of a track on an audio CD.\nCopy the track to a WAV file with Recorder > Rip Disc, then open that file."},
     {3252, "Split at Markers would replace these files, which exist already:\n%s\nDo you want to replace them?"},
+    {3270, "%s cannot be played: no program to play this kind of file was found on the desktop."},
     {3845, "The project is larger than its disc: it holds %s too much.\nRemove files or tracks before you write it."},
     {3846, "&Folder:"},
     {3847, "There is no folder %s.\nType the whole path of a folder, or choose one in the tree."},

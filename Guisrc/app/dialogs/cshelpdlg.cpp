@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QScreen>
 
+#include <algorithm>
+
 #include <app/dialogs/dialogids.h>
 
 namespace app {
@@ -68,7 +70,14 @@ void CCsHelpDlg::ShowHelpText(const std::string& text, int x, int y) {
         .width();
   };
   WrappedHelp wrapped = WrapHelpText(text, width);
-  const int cx = width(wrapped.widest), cy = fm.height();
+  // The height per line is taken from the whole text as the label lays it
+  // out, which can be more than the font's height times the lines: sized by
+  // the font's height, the popup cut off the last line of a long text.
+  const int textHeight = fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::TextExpandTabs,
+                                         QString::fromStdString(wrapped.text))
+                             .height();
+  const int cx = width(wrapped.widest);
+  const int cy = std::max(fm.height(), (textHeight + wrapped.lines - 1) / wrapped.lines);
 
   if (!Create())
     return;

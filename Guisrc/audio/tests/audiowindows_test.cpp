@@ -28,6 +28,7 @@
 #include <thread>
 
 #include <app/shellutil/testing/recordingdesktopopener.h>
+#include <app/testing/englishtexts.h>
 #include <audio/tests/audiotestsupport.h>
 
 namespace audio {
@@ -413,6 +414,38 @@ TEST_F(ConversionWindow, StartAfterARunConvertsTheWholeListAgain) {
   }
   EXPECT_EQ(opener.opened, (std::vector<std::string>{(dir_ / "out" / "a.00.wma").string(),
                                                      (dir_ / "out" / "b.wma").string()}));
+}
+
+// A desktop without a player for the file: each play command says so,
+// naming the file, instead of leaving the choice without an answer.
+TEST_F(ConversionWindow, PlayWithoutADesktopPlayerSaysSo) {
+  apptest::EnglishTexts texts;
+  WriteToneWave(dir_ / "a.wav", {44100, 2, 16, 0.2});
+  list_->AddFile((dir_ / "a.wav").string(), true);
+  dlg_->ClickDlgButton(ui::IDOK);
+  RunToTheEnd();
+  ASSERT_EQ(list_->GetItemText(0, 2), "Success");
+  app::testing::RecordingDesktopOpener opener;
+  opener.answer = false;
+  list_->SetSelectionMark(0);
+  const struct {
+    int command;
+    fs::path file;
+  } cases[] = {{res::ID_AUDCONV_PLAY_ORIGINAL, dir_ / "a.wav"},
+               {res::ID_AUDCONV_PLAY_CONVERTED, dir_ / "out" / "a.wma"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    services_.boxes.shown.clear();
+    services_.menus.choices = {c.command};
+    dlg_->OnContextMenu(IDC_AUDCONV_LIST, QPoint(-1, -1));
+    ASSERT_EQ(opener.opened.back(), c.file.string());
+    ASSERT_EQ(services_.boxes.shown.size(), 1u);
+    EXPECT_EQ(services_.boxes.shown[0].text,
+              c.file.string() +
+                  " cannot be played: no program to play this kind of file was found on the "
+                  "desktop.");
+    EXPECT_EQ(services_.boxes.shown[0].caption.find('%'), std::string::npos);
+  }
 }
 
 TEST_F(ConversionWindow, ADestroyedWindowLetsItsRunGo) {

@@ -153,6 +153,30 @@ TEST_F(HelpTest, PopupIsYellowOverABlackShadow) {
   EXPECT_EQ(w.bottom() - 8, screen.height() - 1);
 }
 
+// A help text of several lines shows whole: the label the popup sizes
+// for the wrapped lines holds all of them, the last one included.
+TEST_F(HelpTest, PopupShowsEveryLineOfALongText) {
+  const std::string longText =
+      "There is no particular help for this item.\nPress F1 over another control, or click the "
+      "Help button and then a control, to see what that control does. The user guide on the "
+      "Help menu describes every window of KELN.";
+  apptest::helpTable()[kUnnamed] = longText;
+  CKelnDialog d(kTemplate.id);
+  ASSERT_TRUE(d.Create());
+  d.OnHelpInfo(ui::HelpInfo{kUnnamed, QPoint(20, 20)});
+  apptest::helpTable().erase(kUnnamed);
+  CCsHelpDlg* popup = d.Help().Popup();
+  ASSERT_TRUE(popup->IsShowing());
+  QWidget* label = popup->GetDlgItem(IDC_CSHELP_TEXT);
+  const QSize needed = label->sizeHint();
+  EXPECT_GE(label->height(), needed.height());
+  EXPECT_GE(label->width(), needed.width());
+  // The label lies inside the panel and the window.
+  const QRect panel = popup->GetDlgItem(IDC_CSHELP_PANEL)->geometry();
+  EXPECT_TRUE(panel.contains(label->geometry()));
+  EXPECT_LE(panel.bottom(), popup->window()->height() - 1);
+}
+
 class HelpPage : public CKelnPropertyPage {
  public:
   HelpPage() : CKelnPropertyPage(kPage.id) {}

@@ -307,32 +307,43 @@ void CCopyDiscDlg::CopyWithSingleDevice(CRecorder* destination) {
     app::ProgressWindowScope progress(SingleCopyProgressKind(mode_, dvd), this);
     progress.Window().SetDlgItemText(app::IDC_WRITECD_ACTION, RecorderName(destination));
     host_.SetBusy(true);
-    TKError_t trayErr{};
-    // A simulated recorder then loads a disc of the source's medium from
-    // its stack, as the user would choose one.
-    if (mode_ == CopyDiscMode::Disc)
-      destination->mf_SetWantedDisc(CKELNApi::mf_DiscInfoFlagsToPrjMediaType(disc_->mediaFlags), 0,
-                                    &trayErr);
-    destination->mf_Eject(&trayErr);
     const int captionId = mode_ == CopyDiscMode::Disc    ? app::IDS_PROGRESS_COPY_DISC
                           : mode_ == CopyDiscMode::Image ? IDS_COPY_IMAGE_OPERATION
                                                          : IDS_COPY_DDP_OPERATION;
-    ui::Services().messageBoxes->Show(
-        progress.Window().window(),
-        {FormatUiText(IDS_COPY_LOAD_WRITABLE, RecorderName(destination).c_str()),
-         app::UiText(captionId), ui::MB_OK | ui::MB_ICONQUESTION});
-    destination->mf_Retract(&trayErr);
+    auto loadWritableDisc = [&] {
+      TKError_t trayErr{};
+      // A simulated recorder then loads a disc of the source's medium from
+      // its stack, as the user would choose one.
+      if (mode_ == CopyDiscMode::Disc)
+        destination->mf_SetWantedDisc(CKELNApi::mf_DiscInfoFlagsToPrjMediaType(disc_->mediaFlags),
+                                      0, &trayErr);
+      destination->mf_Eject(&trayErr);
+      ui::Services().messageBoxes->Show(
+          progress.Window().window(),
+          {FormatUiText(IDS_COPY_LOAD_WRITABLE, RecorderName(destination).c_str()),
+           app::UiText(captionId), ui::MB_OK | ui::MB_ICONQUESTION});
+      destination->mf_Retract(&trayErr);
+    };
+    loadWritableDisc();
     const uint16_t saved = destination->mf_GetNrOfCopies();
+    // The engine writes one disc a write on a recorder (its count of copies
+    // serves the jukebox), so each copy asked for is a write of its own on a
+    // fresh disc; the count stays at one so that none is made twice.
+    destination->mf_SetNrOfCopies(1);
     bool passed = true;
-    if (testFirst_) {
-      destination->mf_SetNrOfCopies(1);
+    if (testFirst_)
       passed = WriteTo(destination, trackList, kTestWrite, err) != 0;
-    }
-    if (passed) {
-      destination->mf_SetNrOfCopies(saved);
-      written = WriteTo(destination, trackList, kWrite, err);
-    }
     interrupted = takeInterrupt();
+    for (int copy = 1; passed && !interrupted && copy <= copies_; ++copy) {
+      if (copy > 1)
+        loadWritableDisc();
+      if (!WriteTo(destination, trackList, kWrite, err))
+        break;
+      ++written;
+      interrupted = takeInterrupt();
+    }
+    destination->mf_SetNrOfCopies(saved);
+    interrupted = interrupted || takeInterrupt();
     host_.SetBusy(false);
   }
   host_.ResetStatusTargets();
@@ -342,7 +353,7 @@ void CCopyDiscDlg::CopyWithSingleDevice(CRecorder* destination) {
   DeleteTemporaryVolume();
   if (interrupted)
     Report(Outcome::Cancelled, destination, app::UiText(IDS_COPY_CANCELLED), before);
-  else if (!written)
+  else if (written < copies_)
     Report(Outcome::Failed, destination,
            err.ErrorText[0] ? std::string(err.ErrorText) : app::UiText(IDS_COPY_NOT_WRITTEN),
            before);

@@ -18,7 +18,8 @@ QWidget* mainWidget() {
 
 BusyFrame::BusyFrame() : BusyFrame(mainWidget()) {}
 
-BusyFrame::BusyFrame(QWidget* mainWindow) : main_(mainWindow) {
+BusyFrame::BusyFrame(QWidget* mainWindow)
+    : main_(mainWindow), active_(QApplication::activeWindow()) {
   if (main_) {
     wasEnabled_ = main_->isEnabled();
     main_->setEnabled(false);
@@ -34,11 +35,16 @@ BusyFrame::~BusyFrame() {
     } catch (...) {
     }
   }
-  if (main_) {
+  if (main_)
     main_->setEnabled(wasEnabled_);
-    if (wasEnabled_)
-      main_->activateWindow();
-  }
+  // The focus goes back where it was: an operation started from a window of
+  // its own (the new-project wizard has no owner) would otherwise raise the
+  // main window over the window the user works in.
+  QWidget* back = active_.data();
+  if (!back || !back->isVisible() || !back->isEnabled())
+    back = wasEnabled_ ? main_.data() : nullptr;
+  if (back)
+    back->activateWindow();
   QApplication::restoreOverrideCursor();
 }
 

@@ -39,8 +39,8 @@ class CopyDiscTest : public MasteringTest {
     std::snprintf(host_.settings.TempDirectory, sizeof host_.settings.TempDirectory, "%s",
                   temp_.c_str());
   }
-  // A third recorder with a blank disc and a spare blank one beside it, and
-  // a fourth with a blank disc.
+  // A third recorder with a blank disc and two spare blank ones beside it,
+  // and a fourth with a blank disc.
   std::string ExtraWorld() const override {
     return R"(
 [disc cdr3]
@@ -53,13 +53,18 @@ medium = cd
 type = r
 capacity = 359847
 
+[disc cdr6]
+medium = cd
+type = r
+capacity = 359847
+
 [device third]
 kind = 102
 vendor = ACME
 product = Third
 address = 0:3:0
 disc = cdr3
-stack = cdr4
+stack = cdr4 cdr6
 writemethods = 0x7b11007f
 
 [disc cdr5]
@@ -265,7 +270,9 @@ TEST_F(CopyDiscTest, AMixedDiscCopiedToThreeRecordersAtOnceReadsBackOnEach) {
   EXPECT_EQ(IsoListing("Fourth", "copy.iso"), IsoListing("Burner", "source.iso"));
 }
 
-TEST_F(CopyDiscTest, AMixedDiscCopiedThroughOneRecorderReadsBackAsTheSource) {
+// Two copies asked for through one recorder were one disc written and the
+// copy reported as made: each copy is written on a disc of its own.
+TEST_F(CopyDiscTest, AMixedDiscCopiedTwiceThroughOneRecorderReadsBackAsTheSourceOnEach) {
   WriteMixedDisc();
   services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
     ui::testing::RunEventLoopOnce();
@@ -273,15 +280,21 @@ TEST_F(CopyDiscTest, AMixedDiscCopiedThroughOneRecorderReadsBackAsTheSource) {
     EXPECT_TRUE(d.IsDlgItemVisible(discops::IDC_COPY_DISC_COPIES));
     EXPECT_TRUE(d.IsDlgItemVisible(discops::IDC_COPY_DISC_TEMP_GROUP));
     SelectDestination(d, "Third");
+    d.SetDlgItemText(discops::IDC_COPY_DISC_COPIES, "2");
     d.ClickDlgButton(ui::IDOK);
   };
   RunCopyDisc();
   EXPECT_FALSE(AnyRowLocked());
-  // The one prompt: a writable disc for the recorder, which swaps its disc.
-  ASSERT_EQ(services_.boxes.shown.size(), 1u) << Boxes();
-  EXPECT_EQ(services_.boxes.shown[0].text.rfind("Please load a writable disc for:\n", 0), 0u);
-  EXPECT_EQ(services_.boxes.shown[0].caption, "Copy Disc");
-  EXPECT_EQ(DiscLines(ReadDisc("cdr4")), DiscLines(ReadDisc("cdr")));
+  // A prompt for each copy: a writable disc for the recorder, which swaps
+  // its disc.
+  ASSERT_EQ(services_.boxes.shown.size(), 2u) << Boxes();
+  for (const ui::MessageBoxRequest& box : services_.boxes.shown) {
+    EXPECT_EQ(box.text.rfind("Please load a writable disc for:\n", 0), 0u) << box.text;
+    EXPECT_EQ(box.caption, "Copy Disc");
+  }
+  const std::vector<std::string> source = DiscLines(ReadDisc("cdr"));
+  EXPECT_EQ(DiscLines(ReadDisc("cdr4")), source);
+  EXPECT_EQ(DiscLines(ReadDisc("cdr6")), source);
   EXPECT_EQ(IsoListing("Third", "copy.iso"), IsoListing("Burner", "source.iso"));
   ASSERT_EQ(host_.logLines.size(), 1u);
   EXPECT_EQ(host_.logLines[0].rfind("Copy Disc written on ", 0), 0u) << host_.logLines[0];

@@ -4,7 +4,8 @@
 // caller adds what it set up (a busy window shown, status targets
 // registered) as exit actions. On every way out, an exception or an early
 // return included, the exit actions run (last added first), the main window
-// gets back the state it had and the focus, and the cursor is restored.
+// gets back the state it had, the window that had the focus gets it back,
+// and the cursor is restored.
 #include <QPointer>
 #include <QWidget>
 
@@ -28,6 +29,7 @@ class BusyFrame {
 
  private:
   QPointer<QWidget> main_;
+  QPointer<QWidget> active_;  // the window that had the focus
   bool wasEnabled_ = false;
   std::vector<std::function<void()>> exits_;
 };

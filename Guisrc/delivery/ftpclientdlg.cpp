@@ -453,10 +453,13 @@ void CFTPClientDlg::TakeControlEvents() {
         break;
       case FtpControlEvent::FileFailed: {
         // The file is named: the server's words seldom say which it refused.
-        const std::string file = e.row >= 0 && e.row < static_cast<int>(m_queue.size())
-                                     ? m_queue[e.row].name + ": "
-                                     : "";
+        const bool queued = e.row >= 0 && e.row < static_cast<int>(m_queue.size());
+        const std::string file = queued ? m_queue[e.row].name + ": " : "";
         AddLog(AsLogLine(app::FillText(app::UiText(IDS_FTP_LOG_UPLOAD_ERROR), file + e.text)));
+        // Its row keeps no "Sending..." it did not finish, nor the "Sent" of
+        // an earlier send.
+        if (queued)
+          SetRowStatus(e.row, "");
         m_sendFailed = true;
         break;
       }

@@ -9,7 +9,8 @@
 // a file on the server and sends nothing over a listing the server broke
 // off (a scripted peer). No step waits on the window's thread: a server that
 // never answers or stops reading leaves the window free, Cancel ends the
-// step at once and the profile's idle time-out ends it too.
+// step at once and the profile's idle time-out ends it too, leaving the
+// file's row without the progress it did not finish.
 #include <delivery/ftpclientdlg.h>
 
 #include <controls/ftp/testing/localftpserver.h>
@@ -583,6 +584,8 @@ TEST_F(FtpClientDlgTest, ASendTheServerStopsReadingEndsAtCancelOrAtTheIdleTime) 
         EXPECT_TRUE(logHas(dlg,
                            "Upload error: stall.img: The FTP server did not answer in time "
                            "(time-out 1 s); the connection was closed."));
+        EXPECT_EQ(d.ListView(IDC_FTPCLIENT_QUEUE).GetItemText(0, 2), "")
+            << "a file that failed shows no progress it did not finish";
       }
       settle(d);
       d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);

@@ -460,6 +460,12 @@ TEST_F(FtpControlTest, AReconnectThatCannotReachTheFolderSendsNothingElsewhere) 
   for (const auto& e : ofKind(events, FtpControlEvent::FileFailed))
     failedRows.push_back(e.row);
   EXPECT_EQ(failedRows, (std::vector<int>{0, 1, 2}));
+  const auto failed = ofKind(events, FtpControlEvent::FileFailed);
+  if (failed.size() == 3) {
+    EXPECT_EQ(failed[1].text,
+              "The folder /set on the FTP server could not be opened again: 550 No such file or "
+              "directory.");
+  }
   EXPECT_TRUE(ofKind(events, FtpControlEvent::FileSent).empty());
   EXPECT_FALSE(fs::exists(server.Home() / "second.bin"));
   EXPECT_FALSE(fs::exists(server.Home() / "third.bin"));

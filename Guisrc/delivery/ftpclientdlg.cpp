@@ -466,8 +466,7 @@ void CFTPClientDlg::TakeControlEvents() {
         const bool queued = e.row >= 0 && e.row < static_cast<int>(m_queue.size());
         const std::string file = queued ? m_queue[e.row].name + ": " : "";
         AddLog(AsLogLine(app::FillText(app::UiText(IDS_FTP_LOG_UPLOAD_ERROR), file + e.text)));
-        // Its row keeps no "Sending..." it did not finish, nor the "Sent" of
-        // an earlier send.
+        // Its row keeps no "Sending..." it did not finish.
         if (queued)
           SetRowStatus(e.row, "");
         m_sendFailed = true;

@@ -146,6 +146,7 @@ inline constexpr int IDS_FTP_ERR_BUSY = 3718;
 inline constexpr int IDS_FTP_LOG_CONNECTING = 3719;
 inline constexpr int IDS_FTP_LOG_RECONNECTING = 3720;
 inline constexpr int IDS_FTP_LOG_UPLOAD_ERROR = 3721;
+inline constexpr int IDS_FTP_ERR_FOLDER_GONE = 3280;
 inline constexpr int IDS_FTP_NOT_SUCCESSFUL = 3722;
 inline constexpr int IDS_FTP_LOG_CANCELLING = 3723;
 inline constexpr int IDS_FTP_ACTION_CANCELLED = 3724;

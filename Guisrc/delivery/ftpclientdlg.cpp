@@ -207,6 +207,14 @@ void CFTPClientDlg::SetRowStatus(int row, const std::string& text) {
   list.EnsureVisible(row);
 }
 
+// A new send starts from empty statuses: a row keeps no "Sent" of an
+// earlier send that this one may never reach.
+void CFTPClientDlg::ClearRowStatuses() {
+  ui::ListCtrl list = ListView(IDC_FTPCLIENT_QUEUE);
+  for (int row = 0; row < list.GetItemCount(); ++row)
+    list.SetItemText(row, 2, "");
+}
+
 void CFTPClientDlg::OnTimer(int id) {
   if (id == kAutoSendTimer) {
     KillTimer(kAutoSendTimer);
@@ -400,6 +408,7 @@ void CFTPClientDlg::OnSend() {
   m_unverifiedFiles = 0;
   m_cancelling = false;
   if (NeedsLargeFilePath(m_queue)) {
+    ClearRowStatuses();
     SendLargeFiles(m_sendFolder);
     UpdateButtons();
     return;
@@ -418,6 +427,7 @@ void CFTPClientDlg::OnSend() {
   // check against its checksums fails (and the size the server reports no
   // longer tells whether the copy is whole). The large-file path sends in
   // binary type as well.
+  ClearRowStatuses();
   std::vector<FtpSendItem> items;
   for (size_t i = 0; i < m_queue.size(); ++i)
     items.push_back({m_job.localFolder + m_queue[i].name, m_queue[i].name, static_cast<int>(i)});
@@ -453,10 +463,12 @@ void CFTPClientDlg::TakeControlEvents() {
         break;
       case FtpControlEvent::FileFailed: {
         // The file is named: the server's words seldom say which it refused.
-        const std::string file = e.row >= 0 && e.row < static_cast<int>(m_queue.size())
-                                     ? m_queue[e.row].name + ": "
-                                     : "";
+        const bool queued = e.row >= 0 && e.row < static_cast<int>(m_queue.size());
+        const std::string file = queued ? m_queue[e.row].name + ": " : "";
         AddLog(AsLogLine(app::FillText(app::UiText(IDS_FTP_LOG_UPLOAD_ERROR), file + e.text)));
+        // Its row keeps no "Sending..." it did not finish.
+        if (queued)
+          SetRowStatus(e.row, "");
         m_sendFailed = true;
         break;
       }

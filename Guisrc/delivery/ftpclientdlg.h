@@ -83,6 +83,7 @@ class CFTPClientDlg : public ui::Dialog {
   void InfoBox(const std::string& text);
   void FillQueue();
   void SetRowStatus(int row, const std::string& text);
+  void ClearRowStatuses();
 
   void OnConnect();
   void OnClose();

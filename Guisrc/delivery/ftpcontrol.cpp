@@ -331,6 +331,15 @@ FtpResult CFtpControl::Steps::Send(const std::vector<FtpSendItem>& items) {
       if (opened)
         opened = c.Command(c.m_connection->ChangeDir(folder), folder);
       if (!opened) {
+        // A server that took the login but no longer has the folder would
+        // take the next files in its first folder, where nobody expects
+        // them: each following file connects again and tries the folder.
+        if (c.m_connection) {
+          c.m_connection->Quit();
+          opened.description =
+              app::FormatText(app::UiText(IDS_FTP_ERR_FOLDER_GONE), {folder, opened.description});
+        }
+        c.m_connection.reset();
         c.Push({FtpControlEvent::FileFailed, item.row, 0, opened.description, {}});
         continue;
       }

@@ -931,6 +931,7 @@ const TextEntry kTextTable[] = {
     {3010, "The medium was not moved: %s"},
     {3011, "The writer's parameters could not be read: %s"},
     {3012, "The jukebox settings could not be stored: %s"},
+    {3280, "The folder %s on the FTP server could not be opened again: %s"},
     {3300, "The CD-Text could not be stored in the project: %s"},
     {3301, "CD-Text is kept only for audio projects; this project has no CD-Text to edit."},
     {3302, "The FTP server sent a reply that does not answer the command it was given, or kept answering \"wait\"; the connection was closed so that nothing is done on a misread reply."},

@@ -86,8 +86,13 @@ bool CAboutDlg::OnInitDialog() {
   SetHyperlink(*this, IDC_HOME_PAGE_LINK, kHomePageUrl, kHomePageUrl);
   CKelnDialog::OnInitDialog();  // the version and build lines into their controls
   const QIcon icon = QApplication::windowIcon();
-  if (!icon.isNull())
-    SetDlgItemPixmap(IDC_PROGRAM_ICON, icon.pixmap(96, 96));
+  if (QWidget* place = GetDlgItem(IDC_PROGRAM_ICON); place && !icon.isNull()) {
+    // The icon's place grows to the icon, as an icon static does: in its
+    // smaller template size only the icon's top left corner showed.
+    const QPixmap picture = icon.pixmap(96, 96);
+    place->resize(place->size().expandedTo(picture.deviceIndependentSize().toSize()));
+    SetDlgItemPixmap(IDC_PROGRAM_ICON, picture);
+  }
   if (QWidget* logo = GetDlgItem(IDC_ABOUT_LOGO))
     SetDlgItemPixmap(IDC_ABOUT_LOGO, LogoPixmap(logo->size()));
   return true;

@@ -9,7 +9,8 @@
 // a file on the server and sends nothing over a listing the server broke
 // off (a scripted peer). No step waits on the window's thread: a server that
 // never answers or stops reading leaves the window free, Cancel ends the
-// step at once and the profile's idle time-out ends it too.
+// step at once and the profile's idle time-out ends it too, leaving the
+// file's row without the progress it did not finish.
 #include <delivery/ftpclientdlg.h>
 
 #include <controls/ftp/testing/localftpserver.h>
@@ -246,6 +247,7 @@ TEST_F(FtpClientDlgTest, FilesTheServerCannotVerifyAreNotReportedAsPlainSuccess)
 
 TEST_F(FtpClientDlgTest, CancelInTheMiddleOfAFileEndsCanceled) {
   WriteFile(set / "IMAGE.DAT", std::string(3 * 1024 * 1024, 'c'));
+  WriteFile(set / "PQDESCR", "pq");
   auto pause = std::make_shared<PausePoint>();
   std::future<void> reached = pause->reached.get_future();
   std::vector<bool> busy;
@@ -253,6 +255,11 @@ TEST_F(FtpClientDlgTest, CancelInTheMiddleOfAFileEndsCanceled) {
     auto& dlg = static_cast<CFTPClientDlg&>(d);
     d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
     settle(d);
+    // An earlier send of the queue left its statuses; this send never
+    // reaches the second file.
+    ui::ListCtrl queue = d.ListView(IDC_FTPCLIENT_QUEUE);
+    ASSERT_EQ(queue.GetItemText(1, 0), "PQDESCR");
+    queue.SetItemText(1, 2, "Sent");
     d.ClickDlgButton(IDC_FTPCLIENT_SEND);
     reached.wait();
     ASSERT_TRUE(services.timers.Fire(d, CFTPClientDlg::kUpdateTimer));
@@ -263,6 +270,8 @@ TEST_F(FtpClientDlgTest, CancelInTheMiddleOfAFileEndsCanceled) {
     pollUntilBox(d, 0);
     EXPECT_EQ(services.boxes.shown[0].text, "Canceled");
     EXPECT_EQ(d.ListView(IDC_FTPCLIENT_QUEUE).GetItemText(0, 2), "Canceled");
+    EXPECT_EQ(d.ListView(IDC_FTPCLIENT_QUEUE).GetItemText(1, 2), "")
+        << "a file this send did not reach is not shown as sent";
     EXPECT_TRUE(logHas(dlg, "Action cancelled"));
     d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
   };
@@ -583,6 +592,8 @@ TEST_F(FtpClientDlgTest, ASendTheServerStopsReadingEndsAtCancelOrAtTheIdleTime) 
         EXPECT_TRUE(logHas(dlg,
                            "Upload error: stall.img: The FTP server did not answer in time "
                            "(time-out 1 s); the connection was closed."));
+        EXPECT_EQ(d.ListView(IDC_FTPCLIENT_QUEUE).GetItemText(0, 2), "")
+            << "a file that failed shows no progress it did not finish";
       }
       settle(d);
       d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);

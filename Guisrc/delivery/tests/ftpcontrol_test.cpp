@@ -5,7 +5,8 @@
 // name by name ends at its one deadline or at Abort), a send that stores
 // every file byte for byte (layer folders made on the server) with its
 // steps logged as they happen, one to a server that cannot tell sizes, a
-// refused and a dropped STOR failing their file only, and Abort in the
+// refused and a dropped STOR failing their file only, a reconnect that
+// cannot reach the send's folder sending nothing elsewhere, and Abort in the
 // middle of a file or of a stalled step.
 #include <delivery/ftpcontrol.h>
 
@@ -431,6 +432,43 @@ TEST_F(FtpControlTest, ARefusedOrDroppedFileFailsAloneAndTheNextIsSent) {
             1);
   EXPECT_EQ(ReadAll(server.Home() / "after.bin"), "after");
   EXPECT_EQ(control.State(), CFtpControl::kIdle);
+}
+
+// After a dropped connection the send logs in again; a server that no longer
+// has the folder the send went to must not get the next files in the login's
+// first folder.
+TEST_F(FtpControlTest, AReconnectThatCannotReachTheFolderSendsNothingElsewhere) {
+  WriteFile(local / "dropped.bin", "d");
+  WriteFile(local / "second.bin", "second");
+  WriteFile(local / "third.bin", "third");
+  CFtpControl control;
+  configure(control);
+  ASSERT_TRUE(runStep(control, [](CFtpControl::Steps& s) {
+    FtpResult r = s.Connect();
+    if (r)
+      r = s.MakeDir("set");
+    if (r)
+      r = s.ChangeDir("set");
+    return r;
+  }));
+  fs::remove_all(server.Home() / "set");
+  const std::vector<FtpSendItem> items = {{local / "dropped.bin", "dropped.bin", 0},
+                                          {local / "second.bin", "second.bin", 1},
+                                          {local / "third.bin", "third.bin", 2}};
+  const auto events = run(control, [&](CFtpControl::Steps& s) { return s.Send(items); });
+  std::vector<int> failedRows;
+  for (const auto& e : ofKind(events, FtpControlEvent::FileFailed))
+    failedRows.push_back(e.row);
+  EXPECT_EQ(failedRows, (std::vector<int>{0, 1, 2}));
+  const auto failed = ofKind(events, FtpControlEvent::FileFailed);
+  if (failed.size() == 3) {
+    EXPECT_EQ(failed[1].text,
+              "The folder /set on the FTP server could not be opened again: 550 No such file or "
+              "directory.");
+  }
+  EXPECT_TRUE(ofKind(events, FtpControlEvent::FileSent).empty());
+  EXPECT_FALSE(fs::exists(server.Home() / "second.bin"));
+  EXPECT_FALSE(fs::exists(server.Home() / "third.bin"));
 }
 
 TEST_F(FtpControlTest, AbortInTheMiddleOfAFileStopsTheSend) {

@@ -45,10 +45,10 @@ TEST(InfoDialogs, AboutShowsProductBuildAndHomePage) {
 }
 
 // Neither picture place stays empty: the logo beside the DDP credit is the
-// program's start-up picture, fitted to its place, and the product
-// information shows the program's icon.
+// program's start-up picture, fitted to its place, the about box shows the
+// program's icon whole, and the product information shows it too.
 TEST(InfoDialogs, LogoAndIconShowThePrograms) {
-  QPixmap red(32, 32);
+  QPixmap red(96, 96);
   red.fill(Qt::red);
   const QIcon before = QApplication::windowIcon();
   QApplication::setWindowIcon(QIcon(red));
@@ -66,6 +66,13 @@ TEST(InfoDialogs, LogoAndIconShowThePrograms) {
     const QColor colour = centre(d, IDC_ABOUT_LOGO);
     EXPECT_EQ(colour.alpha(), 255) << "the picture fills the middle of its place";
     EXPECT_NE(colour, QColor(Qt::red)) << "the start-up picture, not the icon";
+    auto* icon = qobject_cast<QLabel*>(d.GetDlgItem(IDC_PROGRAM_ICON));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(centre(d, IDC_PROGRAM_ICON), QColor(Qt::red));
+    const QSize whole = icon->pixmap().deviceIndependentSize().toSize();
+    EXPECT_EQ(whole, QSize(96, 96));
+    EXPECT_TRUE(icon->contentsRect().size().expandedTo(whole) == icon->contentsRect().size())
+        << "the whole icon shows, not its top left corner";
     d.ClickDlgButton(ui::IDOK);
   };
   services.modal.byTemplate[CKelnUpdatesDlg::IDD] = [&](ui::Dialog& d) {

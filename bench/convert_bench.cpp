@@ -1,16 +1,17 @@
 // The audio conversion window's run over many files: 40 WAV files of four
 // minutes of generated music each converted to MP3 and to OGG (128 kbit/s,
-// 44.1 kHz, stereo) with one job per processor, beside the lame and oggenc
-// programs run over the same files by `xargs -P` with as many at a time.
+// 44.1 kHz, stereo) one file after the other, as the window converts its
+// list, beside the lame and oggenc programs run over the same files by
+// `xargs`, also one at a time.
 // The goal is at least 0.9 of their throughput. The sides take turns, the
 // programs then ours, over three rounds under one flush policy
 // (fairpairs.h), and the median of the rounds' ratios of wall seconds
-// counts: both sides use every processor. Afterwards one output of each
+// counts: both sides use one processor. Afterwards one output of each
 // side is decoded and compared with its source: ours must come as close to
 // it as the program's. The run also reads each source's tags and writes them
 // into the result, which the programs do not.
 //
-//   convert_bench [files] [minutes] [jobs] [rounds]
+//   convert_bench [files] [minutes] [rounds]
 #include <audio/conversionrun.h>
 #include <controls/audio/testing/audiofixtures.h>
 
@@ -33,9 +34,9 @@ namespace fs = std::filesystem;
 using keln::controls::testing::RunProgram;
 
 bool ConvertAll(const std::vector<std::string>& sources, const fs::path& out,
-                const audio::AudioEncodingSettings_t& settings, int jobs) {
+                const audio::AudioEncodingSettings_t& settings) {
   fs::create_directories(out);
-  auto run = audio::AudioConversionRun::Start(sources, {settings, out.string(), jobs});
+  auto run = audio::AudioConversionRun::Start(sources, {settings, out.string()});
   if (!run)
     return false;
   while (!run->Ended())
@@ -53,9 +54,7 @@ bool ConvertAll(const std::vector<std::string>& sources, const fs::path& out,
 int main(int argc, char** argv) {
   const int files = argc > 1 ? std::atoi(argv[1]) : 40;
   const double minutes = argc > 2 ? std::atof(argv[2]) : 4.0;
-  const int jobs = argc > 3 ? std::atoi(argv[3])
-                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 3;
+  const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
   std::string pattern = (fs::temp_directory_path() / "keln-convert-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data()))
     return 1;
@@ -81,7 +80,6 @@ int main(int argc, char** argv) {
     }
   }
   const std::vector<int16_t> source = bench::ReadSamples(sources.front(), true);
-  const std::string parallel = std::to_string(jobs);
 
   struct Row {
     const char* name;
@@ -92,18 +90,18 @@ int main(int argc, char** argv) {
   } rows[] = {
       {"MP3",
        {audio::AUDIO_FORMAT_MP3, 0, 44100, 128, 0, 2},
-       {"xargs", "-a", list.string(), "-P", parallel, "-I{}", "lame", "--quiet", "--noreplaygain",
-        "-b", "128", "{}", "{}.mp3"},
+       {"xargs", "-a", list.string(), "-I{}", "lame", "--quiet", "--noreplaygain", "-b", "128",
+        "{}", "{}.mp3"},
        ".wav.mp3",
        sources.front() + ".mp3"},
       {"OGG",
        {audio::AUDIO_FORMAT_OGG, 0, 44100, 128, 0, 2},
-       {"xargs", "-a", list.string(), "-P", parallel, "-n", "1", "oggenc", "--quiet", "-b", "128"},
+       {"xargs", "-a", list.string(), "-n", "1", "oggenc", "--quiet", "-b", "128"},
        ".ogg",
        fs::path(sources.front()).replace_extension(".ogg")},
   };
 
-  std::printf("%d files of %.1f minutes of music, %d at a time, %d rounds\n", files, minutes, jobs,
+  std::printf("%d files of %.1f minutes of music, one at a time, %d rounds\n", files, minutes,
               rounds);
   int missed = 0;
   for (const Row& row : rows) {
@@ -115,14 +113,15 @@ int main(int argc, char** argv) {
                                  }
                                },
                                [&](std::string& error) {
-                                 error = std::string(row.command[7]) + " failed";
+                                 error =
+                                     std::string("the reference programs failed on ") + row.name;
                                  return RunProgram(row.command) == 0;
                                },
                                in};
     const bench::Side ours{[&] { fs::remove_all(out); },
                            [&](std::string& error) {
                              error = "the conversion failed";
-                             return ConvertAll(sources, out, row.settings, jobs);
+                             return ConvertAll(sources, out, row.settings);
                            },
                            out};
     std::printf("%s:\n", row.name);
@@ -133,7 +132,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     // runPairs cleared both sides at its end: one more run of each to compare.
-    if (RunProgram(row.command) != 0 || !ConvertAll(sources, out, row.settings, jobs)) {
+    if (RunProgram(row.command) != 0 || !ConvertAll(sources, out, row.settings)) {
       std::fprintf(stderr, "the runs to compare failed\n");
       return 1;
     }

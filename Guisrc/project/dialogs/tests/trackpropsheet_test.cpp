@@ -392,9 +392,10 @@ TEST_F(TrackSheetTest, AnEditablePauseIsCheckedAgainst0To4500AlsoOnTrackOne) {
     EXPECT_EQ(ended, !k.held);
     EXPECT_EQ(Value(Read().PauseFrames), k.pause);
     ASSERT_EQ(services_.boxes.shown.size(), k.held || k.refused ? 1u : 0u);
-    if (k.held)
+    if (k.held) {
       EXPECT_NE(services_.boxes.shown[0].text.find("from 0 to 4500"), std::string::npos)
           << services_.boxes.shown[0].text;
+    }
   }
 }
 

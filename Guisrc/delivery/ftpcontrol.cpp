@@ -97,7 +97,7 @@ FtpResult CFtpControl::Failed(FtpStatus status, const std::string& name) {
   if (status == FtpStatus::Ok)
     return {};
   const std::string reply = m_connection ? m_connection->LastResponse() : std::string();
-  return {false, FtpFailureText(status, reply, name, m_idle)};
+  return {false, FtpFailureText(status, reply, name, m_idle, m_proxy)};
 }
 
 FtpResult CFtpControl::Command(FtpStatus status, const std::string& name) {
@@ -108,11 +108,10 @@ FtpResult CFtpControl::Command(FtpStatus status, const std::string& name) {
 }
 
 FtpResult CFtpControl::Open() {
-  if (m_proxyKind != 0)
-    return {false, app::UiText(IDS_FTP_ERR_PROXY)};
   m_connection = m_factory();
   m_connection->SetIdleTimeout(m_idle);
   m_connection->SetInterrupt(m_interrupt);
+  m_connection->SetProxy(m_proxy);
   FtpStatus status = m_connection->Connect(m_host, m_port);
   if (status == FtpStatus::Ok)
     status = m_connection->Login(m_login, m_password);
@@ -376,7 +375,7 @@ FtpResult CFtpControl::Steps::Send(const std::vector<FtpSendItem>& items) {
       c.Push({FtpControlEvent::FileFailed,
               item.row,
               0,
-              FtpSendFailureText(sent, reply, item.remote, c.m_idle),
+              FtpSendFailureText(sent, reply, item.remote, c.m_idle, c.m_proxy),
               {}});
     }
     // The next file connects again.

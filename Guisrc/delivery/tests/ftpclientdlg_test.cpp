@@ -14,6 +14,7 @@
 #include <delivery/ftpclientdlg.h>
 
 #include <controls/ftp/testing/localftpserver.h>
+#include <controls/ftp/testing/localsocksproxy.h>
 #include <controls/ftp/testing/scriptedftppeer.h>
 #include <kelnui/controls.h>
 #include <kelnui/listctrl.h>
@@ -448,6 +449,76 @@ TEST_F(FtpClientDlgTest, TheLargeFilePathLeavesOutAFileTheUserKeepsOnTheServer) 
     EXPECT_EQ(ReadAll(server.Home() / "IMAGE.DAT"), "kept");
     EXPECT_EQ(ReadAll(server.Home() / "DDPMS"), "ms");
   }
+}
+
+// The settings' proxy on the window's two paths: a send through it logs
+// how the window connects; a proxy that refuses is told in its own words,
+// naming the proxy and never showing its password, also when it refuses
+// only the large-file session.
+TEST_F(FtpClientDlgTest, TheSettingsProxyCarriesTheSendAndItsRefusalsAreTold) {
+  using keln::controls::test::LocalSocksProxy;
+  makeSet();
+  LocalSocksProxy proxy({5, "plant", "proxy-secret"});
+  // Lets the control connect and list (two connections), then refuses.
+  LocalSocksProxy stingy({4, "", "", 2});
+  ASSERT_TRUE(proxy.Running() && stingy.Running());
+  const std::string at = "127.0.0.1:" + std::to_string(proxy.Port());
+  struct Case {
+    const char* name;
+    FTPSettings_t settings;
+    bool large;
+    std::string box;
+  };
+  const Case cases[] = {
+      {"sent through the proxy",
+       {1, "127.0.0.1", proxy.Port(), "plant", "proxy-secret", 1},
+       false,
+       "Finished sending files in queue"},
+      {"a wrong proxy password",
+       {1, "127.0.0.1", proxy.Port(), "plant", "guessed-secret", 1},
+       false,
+       "The proxy server " + at +
+           " did not accept the proxy login and password of the FTP settings."},
+      {"the large-file session refused",
+       {1, "127.0.0.1", stingy.Port(), "", "", 0},
+       true,
+       "The proxy server 127.0.0.1:" + std::to_string(stingy.Port()) +
+           " could not connect to "
+           "the FTP server."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.large) {
+      sparseFile("IMAGE.DAT", uintmax_t{1} << 32);
+      // Should the session reach the server, the files it has are kept.
+      services.boxes.answers.insert(services.boxes.answers.end(), {ui::IDNO, ui::IDNO});
+    }
+    job.settings = c.settings;
+    services.boxes.shown.clear();
+    services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+      auto& dlg = static_cast<CFTPClientDlg&>(d);
+      d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+      settle(d);
+      if (dlg.Control().State() == CFtpControl::kIdle) {
+        d.ClickDlgButton(IDC_FTPCLIENT_SEND);
+        pollUntilBox(d, 0);
+      }
+      ASSERT_FALSE(services.boxes.shown.empty());
+      EXPECT_EQ(services.boxes.shown.back().text, c.box);
+      const std::string kind = c.settings.proxyKind == 1 ? "5" : "4";
+      EXPECT_TRUE(logHas(dlg, "Connecting through the proxy server 127.0.0.1:" +
+                                  std::to_string(c.settings.proxyPort) + " (SOCKS version " + kind +
+                                  ")..."));
+      for (const std::string& line : dlg.Log())
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+      settle(d);
+      d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+    };
+    CFTPClientDlg dlg(job);
+    dlg.DoModal();
+  }
+  EXPECT_EQ(fs::file_size(server.Home() / "IMAGE.DAT"), 1500003u)
+      << "the file sent through the proxy, and kept";
 }
 
 TEST_F(FtpClientDlgTest, ASetWithA4GiBFileTakesTheLargeFilePathAndCancelEndsCanceled) {

@@ -1,6 +1,7 @@
 #include <delivery/ftpsession.h>
 
 #include <controls/ftp/testing/localftpserver.h>
+#include <controls/ftp/testing/localsocksproxy.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <testsupport/hermetic.h>
@@ -216,6 +217,23 @@ TEST_F(FtpSessionTest, AnUploadTellsItsStepsAndWhatItCouldNotVerify) {
     EXPECT_EQ(s.UnverifiedFiles(), c.unverified);
     EXPECT_EQ(fs::file_size(server.Home() / "x.bin"), 1000u);
   }
+}
+
+// A proxy that refuses the session's login leaves it logged out, with the
+// proxy's status, and nothing reached the server.
+TEST_F(FtpSessionTest, AProxyThatRefusesLeavesTheSessionLoggedOut) {
+  using keln::controls::test::LocalSocksProxy;
+  LocalSocksProxy proxy({5, "plant", "proxy-secret"});
+  ASSERT_TRUE(proxy.Running());
+  configure(session);
+  ASSERT_EQ(session.SetProxy({keln::controls::FtpProxyKind::Socks5, "127.0.0.1", proxy.Port(),
+                              "plant", "guessed"}),
+            1);
+  EXPECT_EQ(session.Connect(), 0);
+  EXPECT_EQ(session.LastStatus(), keln::controls::FtpStatus::ProxyLoginRefused);
+  EXPECT_EQ(session.IsLoggedIn(), 0);
+  ASSERT_EQ(proxy.Requests().size(), 1u);
+  EXPECT_EQ(proxy.Requests()[0].target, "") << "no CONNECT after the refused login";
 }
 
 TEST_F(FtpSessionTest, CancelDuringAPutStopsTheListAndStaysCancel) {

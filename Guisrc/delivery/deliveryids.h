@@ -182,6 +182,7 @@ inline constexpr int IDS_FTP_LOG_DONE_UNVERIFIED = 3314;
 inline constexpr int IDS_FTP_SENT_UNVERIFIED = 3315;
 inline constexpr int IDS_FTP_FINISHED_UNVERIFIED = 3316;
 inline constexpr int IDS_FTP_LARGE_LIST_FAILED = 3317;
+inline constexpr int IDS_FTP_LOG_FOLDER_MADE = 3318;
 inline constexpr int IDS_FTP_LOG_PROXY = 3319;
 inline constexpr int IDS_FTP_ERR_PROXY_UNREACHABLE = 3320;
 inline constexpr int IDS_FTP_ERR_PROXY_NO_ADDRESS = 3321;

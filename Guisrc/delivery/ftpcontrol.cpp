@@ -345,11 +345,6 @@ FtpResult CFtpControl::Steps::Send(const std::vector<FtpSendItem>& items) {
       plan = {};
     }
     c.Push({FtpControlEvent::TransferBegins, item.row, 0, {}, {}});
-    // A file of a layer of a two-layer set goes into its sub-folder, made
-    // when the server has none.
-    const size_t slash = item.remote.rfind('/');
-    if (slash != std::string::npos)
-      c.m_connection->MakeDir(item.remote.substr(0, slash));
     int shown = -1;
     const keln::controls::FtpSendOutcome sent = keln::controls::SendFileSafely(
         *c.m_connection, item.local, item.remote, c.m_step,

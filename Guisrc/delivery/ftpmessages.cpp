@@ -132,6 +132,8 @@ std::string FtpSendNoteText(const keln::controls::FtpSendNote& note) {
                              {note.name, note.target, note.reply});
     case Note::Removed:
       return app::FormatText(app::UiText(IDS_FTP_LOG_REMOVED), {note.name, note.target});
+    case Note::FolderMade:
+      return app::FillText(app::UiText(IDS_FTP_LOG_FOLDER_MADE), note.name);
   }
   return {};
 }

@@ -3,7 +3,8 @@
 // It logs in to one FTP server (always passive, directly or through a SOCKS
 // proxy), changes folders, lists names, asks 64-bit sizes, and sends a list
 // of files in binary mode as a background job, reporting progress every
-// step and once at each file's end.
+// step and once at each file's end; a file's folders on the server are made
+// before it is sent.
 //
 // Every wait on the server is bounded by the idle time (100000 ms unless set
 // otherwise), and RequestCancel or RequestAbort end any wait at once, also

@@ -950,6 +950,7 @@ const TextEntry kTextTable[] = {
     {3315, "Sent, not verified"},
     {3316, "The files in the queue were sent, but the server could not confirm the size of %d of them, so they may be incomplete on the server. The log names them."},
     {3317, "The files in the server's folder could not be listed, so the program cannot ask before it overwrites one of them; nothing was sent.\n%s"},
+    {3318, "Made the folder %s on the server"},
     {3319, "Connecting through the proxy server %s (%s)..."},
     {3320, "The proxy server %s could not be reached."},
     {3321, "The FTP settings switch a proxy server on but name none; no connection was made."},

@@ -451,6 +451,54 @@ TEST_F(FtpClientDlgTest, TheLargeFilePathLeavesOutAFileTheUserKeepsOnTheServer) 
   }
 }
 
+// A two-sided set on the large-file path (its 4 GiB file is one the user
+// keeps on the server, so nothing that large is sent): its layer files
+// arrive in their folders, made on the server first, directly and through
+// the settings' proxy, which that path uses too.
+TEST_F(FtpClientDlgTest, TheLargeFilePathSendsATwoSidedSetIntoItsLayerFolders) {
+  using keln::controls::test::LocalSocksProxy;
+  sparseFile("IMAGE.DAT", uintmax_t{1} << 32);
+  WriteFile(set / "DDPMS", "ms");
+  WriteFile(set / "SIDEALAYER0" / "PQDESCR", "pq0");
+  WriteFile(set / "SIDEALAYER1" / "PQDESCR", "pq1");
+  LocalSocksProxy proxy({5, "plant", "proxy-secret"});
+  ASSERT_TRUE(proxy.Running());
+  for (const bool proxied : {false, true}) {
+    SCOPED_TRACE(proxied ? "through the proxy" : "directly");
+    const fs::path home = server.Home() / (proxied ? "proxied" : "direct");
+    WriteFile(home / "IMAGE.DAT", "kept");
+    job.profile.initialPath = "/" + home.filename().string();
+    if (proxied)
+      job.settings = {1, "127.0.0.1", proxy.Port(), "plant", "proxy-secret", 1};
+    services.boxes.shown.clear();
+    services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+      d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+      settle(d);
+      services.boxes.answers.push_back(ui::IDNO);
+      d.ClickDlgButton(IDC_FTPCLIENT_SEND);
+      pollUntilBox(d, 1);
+      EXPECT_EQ(services.boxes.shown[1].text, "Finished sending files in queue");
+      EXPECT_TRUE(
+          logHas(static_cast<CFTPClientDlg&>(d), "Made the folder SIDEALAYER1 on the server"));
+      d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+    };
+    CFTPClientDlg dlg(job);
+    dlg.DoModal();
+    EXPECT_EQ(ReadAll(home / "IMAGE.DAT"), "kept");
+    EXPECT_EQ(ReadAll(home / "DDPMS"), "ms");
+    EXPECT_EQ(ReadAll(home / "SIDEALAYER0" / "PQDESCR"), "pq0");
+    EXPECT_EQ(ReadAll(home / "SIDEALAYER1" / "PQDESCR"), "pq1");
+  }
+  // Three logins went through the proxy: the control's, the large-file
+  // session's, and the control's again to show the folder afterwards.
+  const auto requests = proxy.Requests();
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                          [&](const auto& r) {
+                            return r.target == "127.0.0.1:" + std::to_string(server.Port());
+                          }),
+            3);
+}
+
 // The settings' proxy on the window's two paths: a send through it logs
 // how the window connects; a proxy that refuses is told in its own words,
 // naming the proxy and never showing its password, also when it refuses

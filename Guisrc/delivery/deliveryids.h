@@ -141,7 +141,6 @@ inline constexpr int IDS_FTP_ERR_CREDENTIALS = 3713;
 inline constexpr int IDS_FTP_ERR_CONNECT = 3714;
 inline constexpr int IDS_FTP_ERR_NO_REPLY = 3715;
 inline constexpr int IDS_FTP_ERR_LOCAL_FILE = 3716;
-inline constexpr int IDS_FTP_ERR_PROXY = 3717;
 inline constexpr int IDS_FTP_ERR_BUSY = 3718;
 inline constexpr int IDS_FTP_LOG_CONNECTING = 3719;
 inline constexpr int IDS_FTP_LOG_RECONNECTING = 3720;
@@ -183,6 +182,16 @@ inline constexpr int IDS_FTP_LOG_DONE_UNVERIFIED = 3314;
 inline constexpr int IDS_FTP_SENT_UNVERIFIED = 3315;
 inline constexpr int IDS_FTP_FINISHED_UNVERIFIED = 3316;
 inline constexpr int IDS_FTP_LARGE_LIST_FAILED = 3317;
+inline constexpr int IDS_FTP_LOG_FOLDER_MADE = 3318;
+inline constexpr int IDS_FTP_LOG_PROXY = 3319;
+inline constexpr int IDS_FTP_ERR_PROXY_UNREACHABLE = 3320;
+inline constexpr int IDS_FTP_ERR_PROXY_NO_ADDRESS = 3321;
+inline constexpr int IDS_FTP_ERR_PROXY_LOGIN = 3322;
+inline constexpr int IDS_FTP_ERR_PROXY_NOT_ALLOWED = 3323;
+inline constexpr int IDS_FTP_ERR_PROXY_TARGET_UNREACHABLE = 3324;
+inline constexpr int IDS_FTP_ERR_PROXY_TARGET_REFUSED = 3325;
+inline constexpr int IDS_FTP_ERR_PROXY_FAILED = 3326;
+inline constexpr int IDS_FTP_ERR_PROXY_BAD_REPLY = 3327;
 
 // Sending a DDP image set
 inline constexpr int IDS_DDP_COMPRESS_QUESTION = 877;

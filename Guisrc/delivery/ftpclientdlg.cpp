@@ -289,10 +289,13 @@ void CFTPClientDlg::OnConnect() {
   m_control->SetLogin(profile.login);
   m_control->SetPassword(profile.password);
   m_control->SetPassive(profile.passive != 0);
-  m_control->SetProxyKind(m_job.settings.useProxy ? (m_job.settings.proxyKind == 1 ? 5 : 4) : 0);
+  const keln::controls::FtpProxy proxy = FtpProxyOf(m_job.settings);
+  m_control->SetProxy(proxy);
   m_control->SetIdleTimeout(IdleTimeoutOf(profile));
   AddLog(app::FormatText(app::UiText(IDS_FTP_LOG_CONNECTING),
                          {profile.host, std::to_string(profile.port & 0xFFFF)}));
+  if (proxy.kind != keln::controls::FtpProxyKind::None)
+    AddLog(FtpProxyLogText(proxy));
   auto listing = std::make_shared<Listing>();
   RunOnControl(
       [initial = profile.initialPath, listing](CFtpControl::Steps& steps) {

@@ -4,16 +4,15 @@
 // server of one FTP profile: the local queue with each file's status, the
 // server's current folder with folder commands, a log, Connect, Send,
 // Cancel and Close. Files under 4 GiB go through the window's FTP control;
-// a queue with a larger file goes through a large-file session. Nothing
-// that waits on the server runs on the window's thread: connecting,
-// listings, folder commands and sends run on the control's job or the
-// session's, and the window's timer shows what they did and takes the next
-// step. Every wait is bounded by the profile's idle time-out, and Cancel
-// ends a running step at once. The log tells each step as it happens: the
-// login, each file sent with its size, whether the server confirmed it
-// whole, its rename, the end of the send, and the server's words when it
-// refuses. A send whose copies the server could not confirm ends with a
-// warning, never with plain success.
+// a queue with a larger file goes through a large-file session; both go
+// through the settings' proxy when they switch one on. Nothing that waits
+// on the server runs on the window's thread: connecting, listings, folder
+// commands and sends run on the control's job or the session's, and the
+// window's timer shows what they did and takes the next step. Every wait is bounded by the
+// profile's idle time-out, and Cancel ends a running step at once. The log tells each step as it
+// happens: the login, each file sent with its size, whether the server confirmed it whole, its
+// rename, the end of the send, and the server's words when it refuses. A send whose copies the
+// server could not confirm ends with a warning, never with plain success.
 //
 // With auto-send the window connects a second after it opens, makes a
 // folder of the set's name when the folder is sent, and sends without a

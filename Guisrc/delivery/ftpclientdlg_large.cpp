@@ -23,7 +23,8 @@ struct CFTPClientDlg::LargeFileStart {
   std::string connectReply;
   std::string changeReply;
   std::unique_ptr<std::vector<std::string>> names;
-  std::string listError;  // why the folder could not be listed
+  std::string listError;   // why the folder could not be listed
+  std::string proxyError;  // why the proxy did not connect
 };
 
 void CFTPClientDlg::SendLargeFiles(const std::string& folder) {
@@ -33,9 +34,10 @@ void CFTPClientDlg::SendLargeFiles(const std::string& folder) {
   }
   auto session = std::make_unique<CFTPSession>();
   const FTPProfile_t& profile = m_job.profile;
+  const keln::controls::FtpProxy proxy = FtpProxyOf(m_job.settings);
   if (!session->SetPort(profile.port) || !session->SetHost(profile.host) ||
       !session->SetUser(profile.login) || !session->SetPassword(profile.password) ||
-      !session->SetPassive(profile.passive)) {
+      !session->SetPassive(profile.passive) || !session->SetProxy(proxy)) {
     const std::string text = app::UiText(IDS_FTP_LARGE_PARAMETERS);
     ErrorBox(text);
     AddLog(AsLogLine(text));
@@ -44,13 +46,18 @@ void CFTPClientDlg::SendLargeFiles(const std::string& folder) {
   }
   session->SetIdleTime(static_cast<int>(IdleTimeoutOf(profile).count()));
   AddLog(app::UiText(IDS_FTP_LOG_LARGE_FILE));
+  if (proxy.kind != keln::controls::FtpProxyKind::None)
+    AddLog(FtpProxyLogText(proxy));
   m_session = std::move(session);
   auto start = std::make_shared<LargeFileStart>();
   m_opening = std::make_unique<app::BackgroundJob>();
   const auto idle = IdleTimeoutOf(profile);
-  m_opening->Start([session = m_session.get(), folder, start, idle](app::JobContext&) {
+  m_opening->Start([session = m_session.get(), folder, start, idle, proxy](app::JobContext&) {
     if (!session->Connect()) {
       start->connectReply = session->GetLastResponse().value_or("");
+      // A proxy that failed is told in its own words: no FTP server spoke.
+      if (keln::controls::IsFtpProxyStatus(session->LastStatus()))
+        start->proxyError = FtpFailureText(session->LastStatus(), {}, {}, idle, proxy);
       return app::JobOutcome::Failure(1);
     }
     start->connected = true;
@@ -63,8 +70,8 @@ void CFTPClientDlg::SendLargeFiles(const std::string& folder) {
     start->changeReply = session->GetLastResponse().value_or("");
     start->names = session->ListNames();
     if (!start->names)
-      start->listError = FtpFailureText(session->LastStatus(),
-                                        session->GetLastResponse().value_or(""), folder, idle);
+      start->listError = FtpFailureText(
+          session->LastStatus(), session->GetLastResponse().value_or(""), folder, idle, proxy);
     return app::JobOutcome::Success();
   });
   m_opened = [this, folder, start] { StartLargeFileUpload(folder, *start); };
@@ -92,6 +99,8 @@ void CFTPClientDlg::StartLargeFileUpload(const std::string& folder, const LargeF
     EndLargeFileSession();
     AddLog(app::UiText(IDS_FTP_LOG_UPLOAD_FAILED));
   };
+  if (!start.proxyError.empty())
+    return fail(start.proxyError);
   if (!start.connected)
     return fail(app::FillText(app::UiText(IDS_FTP_LARGE_CONNECT_FAILED), start.connectReply));
   AddLog(AsLogLine(start.connectReply));

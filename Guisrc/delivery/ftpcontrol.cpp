@@ -97,7 +97,7 @@ FtpResult CFtpControl::Failed(FtpStatus status, const std::string& name) {
   if (status == FtpStatus::Ok)
     return {};
   const std::string reply = m_connection ? m_connection->LastResponse() : std::string();
-  return {false, FtpFailureText(status, reply, name, m_idle)};
+  return {false, FtpFailureText(status, reply, name, m_idle, m_proxy)};
 }
 
 FtpResult CFtpControl::Command(FtpStatus status, const std::string& name) {
@@ -108,11 +108,10 @@ FtpResult CFtpControl::Command(FtpStatus status, const std::string& name) {
 }
 
 FtpResult CFtpControl::Open() {
-  if (m_proxyKind != 0)
-    return {false, app::UiText(IDS_FTP_ERR_PROXY)};
   m_connection = m_factory();
   m_connection->SetIdleTimeout(m_idle);
   m_connection->SetInterrupt(m_interrupt);
+  m_connection->SetProxy(m_proxy);
   FtpStatus status = m_connection->Connect(m_host, m_port);
   if (status == FtpStatus::Ok)
     status = m_connection->Login(m_login, m_password);
@@ -346,11 +345,6 @@ FtpResult CFtpControl::Steps::Send(const std::vector<FtpSendItem>& items) {
       plan = {};
     }
     c.Push({FtpControlEvent::TransferBegins, item.row, 0, {}, {}});
-    // A file of a layer of a two-layer set goes into its sub-folder, made
-    // when the server has none.
-    const size_t slash = item.remote.rfind('/');
-    if (slash != std::string::npos)
-      c.m_connection->MakeDir(item.remote.substr(0, slash));
     int shown = -1;
     const keln::controls::FtpSendOutcome sent = keln::controls::SendFileSafely(
         *c.m_connection, item.local, item.remote, c.m_step,
@@ -376,7 +370,7 @@ FtpResult CFtpControl::Steps::Send(const std::vector<FtpSendItem>& items) {
       c.Push({FtpControlEvent::FileFailed,
               item.row,
               0,
-              FtpSendFailureText(sent, reply, item.remote, c.m_idle),
+              FtpSendFailureText(sent, reply, item.remote, c.m_idle, c.m_proxy),
               {}});
     }
     // The next file connects again.

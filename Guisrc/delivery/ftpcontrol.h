@@ -13,8 +13,9 @@
 // Abort() ends the running operation's wait at once; an aborted operation
 // leaves no connection.
 //
-// A stored proxy is never bypassed: the FTP layer cannot speak through one,
-// so a control with a proxy set refuses to connect.
+// A proxy set is never bypassed: every connection of the control, for
+// commands and for data, goes through it, and a proxy that fails leaves no
+// connection.
 //
 // Threads: the owner calls everything from its thread, except the Steps,
 // which only the work given to Run() calls, on the job's thread.
@@ -131,8 +132,8 @@ class CFtpControl {
   void SetPassword(const std::string& password) { m_password = password; }
   // The layer always transfers passively; the flag is kept for the profile.
   void SetPassive(bool passive) { m_passive = passive; }
-  // 0 none, 4 SOCKS version 4, 5 SOCKS version 5.
-  void SetProxyKind(int kind) { m_proxyKind = kind; }
+  // The proxy of every later connection (none at first).
+  void SetProxy(const keln::controls::FtpProxy& proxy) { m_proxy = proxy; }
   // The longest silence of the server in any wait.
   void SetIdleTimeout(std::chrono::milliseconds idle) { m_idle = idle; }
   std::chrono::milliseconds IdleTimeout() const { return m_idle; }
@@ -167,7 +168,7 @@ class CFtpControl {
   std::string m_login;
   std::string m_password;
   bool m_passive = true;
-  int m_proxyKind = 0;
+  keln::controls::FtpProxy m_proxy;
   std::chrono::milliseconds m_idle = keln::controls::kFtpDefaultIdleTimeout;
 
   std::atomic<int> m_state{kDisconnected};

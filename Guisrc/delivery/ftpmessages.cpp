@@ -9,8 +9,42 @@ namespace delivery {
 
 using keln::controls::FtpStatus;
 
+namespace {
+
+// The words for a proxy that failed, naming it by its address.
+std::string proxyFailureText(FtpStatus status, const keln::controls::FtpProxy& proxy) {
+  int text = IDS_FTP_ERR_PROXY_FAILED;
+  switch (status) {
+    case FtpStatus::ProxyUnreachable:
+      if (proxy.host.empty())
+        return app::UiText(IDS_FTP_ERR_PROXY_NO_ADDRESS);
+      text = IDS_FTP_ERR_PROXY_UNREACHABLE;
+      break;
+    case FtpStatus::ProxyLoginRefused:
+      text = IDS_FTP_ERR_PROXY_LOGIN;
+      break;
+    case FtpStatus::ProxyNotAllowed:
+      text = IDS_FTP_ERR_PROXY_NOT_ALLOWED;
+      break;
+    case FtpStatus::ProxyTargetUnreachable:
+      text = IDS_FTP_ERR_PROXY_TARGET_UNREACHABLE;
+      break;
+    case FtpStatus::ProxyTargetRefused:
+      text = IDS_FTP_ERR_PROXY_TARGET_REFUSED;
+      break;
+    case FtpStatus::ProxyBadReply:
+      text = IDS_FTP_ERR_PROXY_BAD_REPLY;
+      break;
+    default:
+      break;
+  }
+  return app::FillText(app::UiText(text), proxy.Address());
+}
+
+}  // namespace
+
 std::string FtpFailureText(FtpStatus status, const std::string& reply, const std::string& name,
-                           std::chrono::milliseconds idle) {
+                           std::chrono::milliseconds idle, const keln::controls::FtpProxy& proxy) {
   switch (status) {
     case FtpStatus::Ok:
       return {};
@@ -52,6 +86,14 @@ std::string FtpFailureText(FtpStatus status, const std::string& reply, const std
     case FtpStatus::Unsupported:
     case FtpStatus::Closed:
       break;
+    case FtpStatus::ProxyUnreachable:
+    case FtpStatus::ProxyLoginRefused:
+    case FtpStatus::ProxyNotAllowed:
+    case FtpStatus::ProxyTargetUnreachable:
+    case FtpStatus::ProxyTargetRefused:
+    case FtpStatus::ProxyFailed:
+    case FtpStatus::ProxyBadReply:
+      return proxyFailureText(status, proxy);
   }
   // A server that gave no error reply of its own dropped the connection;
   // one that said goodbye on its own (421) says why.
@@ -60,14 +102,15 @@ std::string FtpFailureText(FtpStatus status, const std::string& reply, const std
 
 std::string FtpSendFailureText(const keln::controls::FtpSendOutcome& outcome,
                                const std::string& reply, const std::string& name,
-                               std::chrono::milliseconds idle) {
+                               std::chrono::milliseconds idle,
+                               const keln::controls::FtpProxy& proxy) {
   if (outcome.keptAsPart) {
     const std::string part = keln::controls::FtpPartName(name);
     return app::FormatText(app::UiText(IDS_FTP_ERR_KEPT_AS_PART),
                            {name, part, name, outcome.reply});
   }
   if (!outcome.shortCopy)
-    return FtpFailureText(outcome.status, reply, name, idle);
+    return FtpFailureText(outcome.status, reply, name, idle, proxy);
   return app::FormatText(app::UiText(IDS_FTP_ERR_SHORT_COPY),
                          {name, std::to_string(outcome.held), std::to_string(outcome.sent)});
 }
@@ -89,6 +132,8 @@ std::string FtpSendNoteText(const keln::controls::FtpSendNote& note) {
                              {note.name, note.target, note.reply});
     case Note::Removed:
       return app::FormatText(app::UiText(IDS_FTP_LOG_REMOVED), {note.name, note.target});
+    case Note::FolderMade:
+      return app::FillText(app::UiText(IDS_FTP_LOG_FOLDER_MADE), note.name);
   }
   return {};
 }
@@ -99,6 +144,12 @@ std::string FtpSendDoneText(int sent, int total, int unverified) {
                            {std::to_string(sent), std::to_string(total)});
   return app::FormatText(app::UiText(IDS_FTP_LOG_DONE_UNVERIFIED),
                          {std::to_string(sent), std::to_string(total), std::to_string(unverified)});
+}
+
+std::string FtpProxyLogText(const keln::controls::FtpProxy& proxy) {
+  const int kind =
+      proxy.kind == keln::controls::FtpProxyKind::Socks5 ? IDS_FTP_SOCKS5 : IDS_FTP_SOCKS4;
+  return app::FormatText(app::UiText(IDS_FTP_LOG_PROXY), {proxy.Address(), app::UiText(kind)});
 }
 
 }  // namespace delivery

@@ -52,6 +52,13 @@ int CFTPSession::SetPassword(const std::string& password) {
   return 1;
 }
 
+int CFTPSession::SetProxy(const keln::controls::FtpProxy& proxy) {
+  if (m_loggedIn)
+    return 0;
+  m_proxy = proxy;
+  return 1;
+}
+
 int CFTPSession::SetPassive(int passive) {
   if (!m_connection || !m_connection->Connected()) {
     m_passive = passive;
@@ -85,6 +92,7 @@ int CFTPSession::Connect() {
     m_connection->SetInterrupt(m_interrupt);
   }
   m_connection->SetIdleTimeout(m_idle);
+  m_connection->SetProxy(m_proxy);
   m_lastStatus = m_connection->Connect(m_host, static_cast<uint16_t>(m_port & 0xFFFF));
   KeepReply();
   if (m_lastStatus != FtpStatus::Ok)
@@ -297,7 +305,7 @@ bool CFTPSession::UploadLoop(const std::vector<FTPUploadItem_t>& items,
         continue;
       }
       if (sent.status != FtpStatus::Aborted)
-        m_message = FtpSendFailureText(sent, m_lastReply, item.remoteName, m_idle);
+        m_message = FtpSendFailureText(sent, m_lastReply, item.remoteName, m_idle, m_proxy);
     }
     return false;
   }

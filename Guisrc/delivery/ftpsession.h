@@ -1,8 +1,10 @@
 #pragma once
 // CFTPSession: the large-file capable connection of the DDP transfer window.
-// It logs in to one FTP server (always passive), changes folders, lists
-// names, asks 64-bit sizes, and sends a list of files in binary mode as a
-// background job, reporting progress every step and once at each file's end.
+// It logs in to one FTP server (always passive, directly or through a SOCKS
+// proxy), changes folders, lists names, asks 64-bit sizes, and sends a list
+// of files in binary mode as a background job, reporting progress every
+// step and once at each file's end; a file's folders on the server are made
+// before it is sent.
 //
 // Every wait on the server is bounded by the idle time (100000 ms unless set
 // otherwise), and RequestCancel or RequestAbort end any wait at once, also
@@ -82,6 +84,9 @@ class CFTPSession {
   int SetHost(const std::string& host);
   int SetUser(const std::string& user);
   int SetPassword(const std::string& password);
+  // The proxy every connection of the session goes through, for commands
+  // and data alike (none at first).
+  int SetProxy(const keln::controls::FtpProxy& proxy);
   int IsLoggedIn() const { return m_loggedIn ? 1 : 0; }
 
   // Without a connection stores the flag. With one, a passive connection is
@@ -90,7 +95,7 @@ class CFTPSession {
 
   // 1 logged in. An empty login or password fails before any contact; a
   // login or password longer than a command may carry fails with
-  // LastStatus() CredentialsTooLong.
+  // LastStatus() CredentialsTooLong; a proxy that fails, with its status.
   int Connect();
   void Disconnect();
   keln::controls::FtpStatus LastStatus() const { return m_lastStatus; }
@@ -146,6 +151,7 @@ class CFTPSession {
   std::string m_host;
   std::string m_user;
   std::string m_password;
+  keln::controls::FtpProxy m_proxy;
   int m_passive = 0;
   std::atomic<bool> m_loggedIn{false};
   keln::controls::FtpStatus m_lastStatus = keln::controls::FtpStatus::Ok;

@@ -186,7 +186,8 @@ void CFTPSettingsDlg::OnDelete() {
 bool CFTPSettingsDlg::OnSave() {
   const int row = SelectedRow();
   if (row >= 0) {
-    FTPProfile_t p;
+    // What the dialog has no edit for (the idle time-out) stays as read.
+    FTPProfile_t p = m_profiles[row];
     p.host = CutUtf8(GetDlgItemText(IDC_FTPSET_HOST), kFtpTextBytes);
     p.port =
         static_cast<int32_t>(std::strtol(GetDlgItemText(IDC_FTPSET_PORT).c_str(), nullptr, 10));

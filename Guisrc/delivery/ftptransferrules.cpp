@@ -101,6 +101,19 @@ std::vector<FTPQueueEntry_t> BuildTransferQueue(const FTPJob_t& job, bool& zipMi
   return queue;
 }
 
+keln::controls::FtpProxy FtpProxyOf(const FTPSettings_t& settings) {
+  keln::controls::FtpProxy proxy;
+  if (!settings.useProxy)
+    return proxy;
+  proxy.kind = settings.proxyKind == 1 ? keln::controls::FtpProxyKind::Socks5
+                                       : keln::controls::FtpProxyKind::Socks4;
+  proxy.host = settings.proxyAddress;
+  proxy.port = static_cast<uint16_t>(settings.proxyPort & 0xFFFF);
+  proxy.login = settings.proxyLogin;
+  proxy.password = settings.proxyPassword;
+  return proxy;
+}
+
 bool NeedsLargeFilePath(const std::vector<FTPQueueEntry_t>& queue) {
   return std::any_of(queue.begin(), queue.end(),
                      [](const FTPQueueEntry_t& e) { return (e.size >> 32) > 0; });

@@ -1,8 +1,8 @@
 #pragma once
 // The rules of the DDP transfer window without widgets: the job it is given,
 // the queue of a DDP set or of its zip file, the choice between the two send
-// paths, the log's length, the buttons each state offers, and the name
-// proposed for a new server folder.
+// paths, the proxy of the settings, the log's length, the buttons each state
+// offers, and the name proposed for a new server folder.
 
 #include <cstdint>
 #include <deque>
@@ -46,6 +46,10 @@ inline constexpr const char* kLayerFolders[] = {"SIDEALAYER0", "SIDEALAYER1"};
 // `refused` (empty otherwise).
 std::vector<FTPQueueEntry_t> BuildTransferQueue(const FTPJob_t& job, bool& zipMissing,
                                                 std::string& refused);
+
+// The proxy the settings switch on (none when they do not): kind 1 is
+// SOCKS version 5, any other version 4; the port's low 16 bits.
+keln::controls::FtpProxy FtpProxyOf(const FTPSettings_t& settings);
 
 // The zip file a job sends.
 std::filesystem::path JobZipFile(const FTPJob_t& job);

@@ -210,6 +210,19 @@ put("ftplisting", "names", b"IMAGE.DAT\r\nDDPMS\r\nSIDEALAYER0\r\n")
 put("ftplisting", "machine", b"type=cdir;perm=el; .\r\ntype=pdir; ..\r\n"
     b"type=file;size=5000000000;modify=20240101000000; IMAGE.DAT\r\n"
     b"Type=Dir; SIDEALAYER0\r\ntype=file;size=x; odd name\r\n")
+# what SOCKS proxies answer: grants of both versions, a version 5 grant
+# naming its bound address by name, refusals, and a web server's answer
+put("socksreply", "grant4", bytes([0, 90, 0, 21, 10, 0, 0, 1]))
+put("socksreply", "grant5", bytes([5, 0, 0, 1, 10, 0, 0, 1, 0, 21]))
+put("socksreply", "grant5-name", bytes([5, 0, 0, 3, 9]) + b"proxy.lan" + bytes([0, 21]))
+# once found: the shortest grant, a bound name of one byte, with what
+# follows it (the target's check expected ten bytes at least)
+put("socksreply", "grant5-short-name", bytes([5, 0, 0, 3, 1]) + b"p" + bytes([3, 0x6f])
+    + b"xy.l}")
+put("socksreply", "refused5", bytes([5, 5, 0, 1, 0, 0, 0, 0, 0, 0]))
+put("socksreply", "method-login", bytes([5, 2]))
+put("socksreply", "login-refused", bytes([1, 1]))
+put("socksreply", "web", b"HTTP/1.0 400 Bad Request\r\n\r\n")
 
 # --- damage to the UDF sample image (see udfreader_fuzz.cpp): a revision
 # byte, then changes of 5 bytes (structure sector, offset, byte, re-seal)

@@ -14,6 +14,7 @@
 #include <delivery/ftpclientdlg.h>
 
 #include <controls/ftp/testing/localftpserver.h>
+#include <controls/ftp/testing/localsocksproxy.h>
 #include <controls/ftp/testing/scriptedftppeer.h>
 #include <kelnui/controls.h>
 #include <kelnui/listctrl.h>
@@ -448,6 +449,124 @@ TEST_F(FtpClientDlgTest, TheLargeFilePathLeavesOutAFileTheUserKeepsOnTheServer) 
     EXPECT_EQ(ReadAll(server.Home() / "IMAGE.DAT"), "kept");
     EXPECT_EQ(ReadAll(server.Home() / "DDPMS"), "ms");
   }
+}
+
+// A two-sided set on the large-file path (its 4 GiB file is one the user
+// keeps on the server, so nothing that large is sent): its layer files
+// arrive in their folders, made on the server first, directly and through
+// the settings' proxy, which that path uses too.
+TEST_F(FtpClientDlgTest, TheLargeFilePathSendsATwoSidedSetIntoItsLayerFolders) {
+  using keln::controls::test::LocalSocksProxy;
+  sparseFile("IMAGE.DAT", uintmax_t{1} << 32);
+  WriteFile(set / "DDPMS", "ms");
+  WriteFile(set / "SIDEALAYER0" / "PQDESCR", "pq0");
+  WriteFile(set / "SIDEALAYER1" / "PQDESCR", "pq1");
+  LocalSocksProxy proxy({5, "plant", "proxy-secret"});
+  ASSERT_TRUE(proxy.Running());
+  for (const bool proxied : {false, true}) {
+    SCOPED_TRACE(proxied ? "through the proxy" : "directly");
+    const fs::path home = server.Home() / (proxied ? "proxied" : "direct");
+    WriteFile(home / "IMAGE.DAT", "kept");
+    job.profile.initialPath = "/" + home.filename().string();
+    if (proxied)
+      job.settings = {1, "127.0.0.1", proxy.Port(), "plant", "proxy-secret", 1};
+    services.boxes.shown.clear();
+    services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+      d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+      settle(d);
+      services.boxes.answers.push_back(ui::IDNO);
+      d.ClickDlgButton(IDC_FTPCLIENT_SEND);
+      pollUntilBox(d, 1);
+      EXPECT_EQ(services.boxes.shown[1].text, "Finished sending files in queue");
+      EXPECT_TRUE(
+          logHas(static_cast<CFTPClientDlg&>(d), "Made the folder SIDEALAYER1 on the server"));
+      d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+    };
+    CFTPClientDlg dlg(job);
+    dlg.DoModal();
+    EXPECT_EQ(ReadAll(home / "IMAGE.DAT"), "kept");
+    EXPECT_EQ(ReadAll(home / "DDPMS"), "ms");
+    EXPECT_EQ(ReadAll(home / "SIDEALAYER0" / "PQDESCR"), "pq0");
+    EXPECT_EQ(ReadAll(home / "SIDEALAYER1" / "PQDESCR"), "pq1");
+  }
+  // Three logins went through the proxy: the control's, the large-file
+  // session's, and the control's again to show the folder afterwards.
+  const auto requests = proxy.Requests();
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                          [&](const auto& r) {
+                            return r.target == "127.0.0.1:" + std::to_string(server.Port());
+                          }),
+            3);
+}
+
+// The settings' proxy on the window's two paths: a send through it logs
+// how the window connects; a proxy that refuses is told in its own words,
+// naming the proxy and never showing its password, also when it refuses
+// only the large-file session.
+TEST_F(FtpClientDlgTest, TheSettingsProxyCarriesTheSendAndItsRefusalsAreTold) {
+  using keln::controls::test::LocalSocksProxy;
+  makeSet();
+  LocalSocksProxy proxy({5, "plant", "proxy-secret"});
+  // Lets the control connect and list (two connections), then refuses.
+  LocalSocksProxy stingy({4, "", "", 2});
+  ASSERT_TRUE(proxy.Running() && stingy.Running());
+  const std::string at = "127.0.0.1:" + std::to_string(proxy.Port());
+  struct Case {
+    const char* name;
+    FTPSettings_t settings;
+    bool large;
+    std::string box;
+  };
+  const Case cases[] = {
+      {"sent through the proxy",
+       {1, "127.0.0.1", proxy.Port(), "plant", "proxy-secret", 1},
+       false,
+       "Finished sending files in queue"},
+      {"a wrong proxy password",
+       {1, "127.0.0.1", proxy.Port(), "plant", "guessed-secret", 1},
+       false,
+       "The proxy server " + at +
+           " did not accept the proxy login and password of the FTP settings."},
+      {"the large-file session refused",
+       {1, "127.0.0.1", stingy.Port(), "", "", 0},
+       true,
+       "The proxy server 127.0.0.1:" + std::to_string(stingy.Port()) +
+           " could not connect to "
+           "the FTP server."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.large) {
+      sparseFile("IMAGE.DAT", uintmax_t{1} << 32);
+      // Should the session reach the server, the files it has are kept.
+      services.boxes.answers.insert(services.boxes.answers.end(), {ui::IDNO, ui::IDNO});
+    }
+    job.settings = c.settings;
+    services.boxes.shown.clear();
+    services.modal.byTemplate[CFTPClientDlg::IDD] = [&](ui::Dialog& d) {
+      auto& dlg = static_cast<CFTPClientDlg&>(d);
+      d.ClickDlgButton(IDC_FTPCLIENT_CONNECT);
+      settle(d);
+      if (dlg.Control().State() == CFtpControl::kIdle) {
+        d.ClickDlgButton(IDC_FTPCLIENT_SEND);
+        pollUntilBox(d, 0);
+      }
+      ASSERT_FALSE(services.boxes.shown.empty());
+      EXPECT_EQ(services.boxes.shown.back().text, c.box);
+      const std::string kind = c.settings.proxyKind == 1 ? "5" : "4";
+      EXPECT_TRUE(logHas(dlg, "Connecting through the proxy server 127.0.0.1:" +
+                                  std::to_string(c.settings.proxyPort) + " (SOCKS version " + kind +
+                                  ")..."));
+      for (const std::string& line : dlg.Log())
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+      settle(d);
+      d.ClickDlgButton(IDC_FTPCLIENT_CLOSE);
+    };
+    CFTPClientDlg dlg(job);
+    dlg.DoModal();
+  }
+  EXPECT_EQ(fs::file_size(server.Home() / "IMAGE.DAT"), 1500003u)
+      << "the file sent through the proxy, and kept";
 }
 
 TEST_F(FtpClientDlgTest, ASetWithA4GiBFileTakesTheLargeFilePathAndCancelEndsCanceled) {

@@ -6,11 +6,13 @@
 // every file byte for byte (layer folders made on the server) with its
 // steps logged as they happen, one to a server that cannot tell sizes, a
 // refused and a dropped STOR failing their file only, a reconnect that
-// cannot reach the send's folder sending nothing elsewhere, and Abort in the
-// middle of a file or of a stalled step.
+// cannot reach the send's folder sending nothing elsewhere, Abort in the
+// middle of a file or of a stalled step, and every connection through a
+// SOCKS proxy of the test's own.
 #include <delivery/ftpcontrol.h>
 
 #include <controls/ftp/testing/localftpserver.h>
+#include <controls/ftp/testing/localsocksproxy.h>
 #include <controls/ftp/testing/scriptedftppeer.h>
 #include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
@@ -103,6 +105,9 @@ class FtpControlTest : public ::testing::Test {
 
 TEST_F(FtpControlTest, EachStepRunsOnTheJobAndLeavesItsState) {
   using Steps = CFtpControl::Steps;
+  uint16_t closedPort = 0;
+  const int closed = keln::controls::test::BindLoopback(closedPort, false);
+  ASSERT_GE(closed, 0);
   struct Row {
     const char* what;
     std::function<FtpResult(CFtpControl&)> run;
@@ -123,12 +128,12 @@ TEST_F(FtpControlTest, EachStepRunsOnTheJobAndLeavesItsState) {
          return step([](Steps& s) { return s.Connect(); })(c);
        },
        false, CFtpControl::kDisconnected},
-      {"a proxy, which is never bypassed",
-       [this, step](CFtpControl& c) {
+      {"a proxy that is not there, which is never bypassed",
+       [this, step, closedPort](CFtpControl& c) {
          configure(c);
-         c.SetProxyKind(5);
+         c.SetProxy({keln::controls::FtpProxyKind::Socks5, "127.0.0.1", closedPort, {}, {}});
          FtpResult r = step([](Steps& s) { return s.Connect(); })(c);
-         c.SetProxyKind(0);
+         c.SetProxy({});
          return r;
        },
        false, CFtpControl::kDisconnected},
@@ -151,6 +156,7 @@ TEST_F(FtpControlTest, EachStepRunsOnTheJobAndLeavesItsState) {
        CFtpControl::kIdle},
   };
   for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
     const FtpResult result = row.run(control);
     EXPECT_EQ(result.ok, row.ok) << row.what << ": " << result.description;
     if (!result.ok) {
@@ -164,6 +170,50 @@ TEST_F(FtpControlTest, EachStepRunsOnTheJobAndLeavesItsState) {
   control.Disconnect();
   EXPECT_EQ(control.State(), CFtpControl::kDisconnected);
   EXPECT_EQ(control.CurrentFolder(), "");
+  close(closed);
+}
+
+// Through a proxy that asks for a login, every connection of a send (its
+// login, the listing, each file) goes through the proxy, asked for the
+// server's own address; a wrong proxy password is told in words that name
+// the proxy and never show the password.
+TEST_F(FtpControlTest, EveryConnectionGoesThroughTheProxy) {
+  using keln::controls::test::LocalSocksProxy;
+  LocalSocksProxy proxy({5, "plant", "proxy-secret"});
+  ASSERT_TRUE(proxy.Running());
+  WriteFile(local / "IMAGE.DAT", pattern(300000));
+  WriteFile(local / "SIDEALAYER0" / "PQDESCR", "pq");
+  const keln::controls::FtpProxy through{keln::controls::FtpProxyKind::Socks5, "127.0.0.1",
+                                         proxy.Port(), "plant", "proxy-secret"};
+  CFtpControl control;
+  configure(control);
+  control.SetProxy(through);
+  std::vector<FtpRemoteItem> items;
+  ASSERT_TRUE(runStep(control, [&](CFtpControl::Steps& s) {
+    FtpResult r = s.Connect();
+    return r ? s.List(items) : r;
+  }));
+  const auto events = run(control, [&](CFtpControl::Steps& s) {
+    return s.Send({{local / "IMAGE.DAT", "IMAGE.DAT", 0},
+                   {local / "SIDEALAYER0" / "PQDESCR", "SIDEALAYER0/PQDESCR", 1}});
+  });
+  EXPECT_EQ(ofKind(events, FtpControlEvent::FileSent).size(), 2u);
+  EXPECT_EQ(ReadAll(server.Home() / "IMAGE.DAT"), pattern(300000));
+  EXPECT_EQ(ReadAll(server.Home() / "SIDEALAYER0" / "PQDESCR"), "pq");
+  const auto requests = proxy.Requests();
+  ASSERT_EQ(requests.size(), 4u) << "the login, the listing and the two files";
+  for (const auto& request : requests)
+    EXPECT_EQ(request.target.rfind("127.0.0.1:", 0), 0u) << request.target;
+
+  control.Disconnect();
+  keln::controls::FtpProxy guessed = through;
+  guessed.password = "guessed-secret";
+  control.SetProxy(guessed);
+  const FtpResult refused = runStep(control, [](CFtpControl::Steps& s) { return s.Connect(); });
+  EXPECT_EQ(refused.description, "The proxy server 127.0.0.1:" + std::to_string(proxy.Port()) +
+                                     " did not accept the proxy login and password of the FTP "
+                                     "settings.");
+  EXPECT_EQ(control.State(), CFtpControl::kDisconnected);
 }
 
 // A server that never answers: the step is on the control's job, the

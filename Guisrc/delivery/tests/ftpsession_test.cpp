@@ -1,11 +1,13 @@
 #include <delivery/ftpsession.h>
 
 #include <controls/ftp/testing/localftpserver.h>
+#include <controls/ftp/testing/localsocksproxy.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <testsupport/hermetic.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <future>
@@ -216,6 +218,65 @@ TEST_F(FtpSessionTest, AnUploadTellsItsStepsAndWhatItCouldNotVerify) {
     EXPECT_EQ(s.UnverifiedFiles(), c.unverified);
     EXPECT_EQ(fs::file_size(server.Home() / "x.bin"), 1000u);
   }
+}
+
+// A two-sided set: its layer files go into their folders, made on the
+// server before the first of their files, directly or through a proxy.
+TEST_F(FtpSessionTest, AnUploadMakesTheLayerFoldersOfItsFiles) {
+  using keln::controls::test::LocalSocksProxy;
+  makeFile(local / "DDPMS", 10);
+  fs::create_directories(local / "SIDEALAYER0");
+  fs::create_directories(local / "SIDEALAYER1");
+  makeFile(local / "SIDEALAYER0" / "IMAGE.DAT", 3000);
+  makeFile(local / "SIDEALAYER0" / "PQDESCR", 20);
+  makeFile(local / "SIDEALAYER1" / "IMAGE.DAT", 4000);
+  const std::vector<FTPUploadItem_t> items = {
+      {(local / "DDPMS").string(), "DDPMS", 0},
+      {(local / "SIDEALAYER0" / "IMAGE.DAT").string(), "SIDEALAYER0/IMAGE.DAT", 1},
+      {(local / "SIDEALAYER0" / "PQDESCR").string(), "SIDEALAYER0/PQDESCR", 2},
+      {(local / "SIDEALAYER1" / "IMAGE.DAT").string(), "SIDEALAYER1/IMAGE.DAT", 3}};
+  LocalSocksProxy proxy({4, "plant", ""});
+  ASSERT_TRUE(proxy.Running());
+  for (const bool proxied : {false, true}) {
+    SCOPED_TRACE(proxied ? "through a proxy" : "directly");
+    const fs::path home = server.Home() / (proxied ? "proxied" : "direct");
+    fs::create_directories(home);
+    CFTPSession s;
+    configure(s);
+    if (proxied)
+      s.SetProxy({keln::controls::FtpProxyKind::Socks4, "127.0.0.1", proxy.Port(), "plant", {}});
+    ASSERT_EQ(s.Connect(), 1);
+    ASSERT_EQ(s.ChangeDir(home.filename().string()), 1);
+    ASSERT_EQ(s.UploadFiles(items, "/" + home.filename().string()), 1);
+    s.JoinUpload();
+    EXPECT_EQ(s.GetMessage(), "");
+    EXPECT_EQ(s.SentFiles(), 4);
+    const auto notes = s.TakeNotes();
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), "Made the folder SIDEALAYER0 on the server"),
+              1);
+    EXPECT_EQ(fs::file_size(home / "SIDEALAYER0" / "IMAGE.DAT"), 3000u);
+    EXPECT_EQ(fs::file_size(home / "SIDEALAYER0" / "PQDESCR"), 20u);
+    EXPECT_EQ(fs::file_size(home / "SIDEALAYER1" / "IMAGE.DAT"), 4000u);
+  }
+  // The login, and one data connection for each of the four files.
+  EXPECT_EQ(proxy.Requests().size(), 5u);
+}
+
+// A proxy that refuses the session's login leaves it logged out, with the
+// proxy's status, and nothing reached the server.
+TEST_F(FtpSessionTest, AProxyThatRefusesLeavesTheSessionLoggedOut) {
+  using keln::controls::test::LocalSocksProxy;
+  LocalSocksProxy proxy({5, "plant", "proxy-secret"});
+  ASSERT_TRUE(proxy.Running());
+  configure(session);
+  ASSERT_EQ(session.SetProxy({keln::controls::FtpProxyKind::Socks5, "127.0.0.1", proxy.Port(),
+                              "plant", "guessed"}),
+            1);
+  EXPECT_EQ(session.Connect(), 0);
+  EXPECT_EQ(session.LastStatus(), keln::controls::FtpStatus::ProxyLoginRefused);
+  EXPECT_EQ(session.IsLoggedIn(), 0);
+  ASSERT_EQ(proxy.Requests().size(), 1u);
+  EXPECT_EQ(proxy.Requests()[0].target, "") << "no CONNECT after the refused login";
 }
 
 TEST_F(FtpSessionTest, CancelDuringAPutStopsTheListAndStaysCancel) {

@@ -1,6 +1,7 @@
 // The FTP settings dialog offscreen over a profile file of the test's own:
 // a missing file starts with one new profile, edits reach the file only by
-// Save or OK (passwords never in clear text), Delete keeps one row selected.
+// Save or OK (passwords never in clear text, a profile's idle time-out
+// kept), Delete keeps one row selected.
 #include <kelnui/listctrl.h>
 #include <kelnui/testing/scriptedui.h>
 #include <testsupport/hermetic.h>
@@ -138,6 +139,27 @@ TEST_F(FtpSettingsDlgTest, EditsOfARowLeftWithoutSaveAreDiscarded) {
   EXPECT_EQ(selected, 1);
   EXPECT_EQ(profiles[0].host, "");
   EXPECT_EQ(profiles[1].host, "kept.example");
+}
+
+// A profile's idle time-out has no edit in the dialog: Save keeps what the
+// file holds, for the profile saved and for the others.
+TEST_F(FtpSettingsDlgTest, SaveKeepsEachProfilesIdleTimeOut) {
+  std::vector<FTPProfile_t> profiles{NewFTPProfile("Slow plant"), NewFTPProfile("Default")};
+  profiles[0].idleTimeoutMs = 250000;
+  ASSERT_EQ(SaveFTPSettings(file, protector, 0, {}, profiles).result, FtpSaveResult::Saved);
+  services.modal.byTemplate[CFTPSettingsDlg::IDD] = [](ui::Dialog& d) {
+    d.SetDlgItemText(IDC_FTPSET_HOST, "plant.example");
+    d.ClickDlgButton(IDC_FTPSET_SAVE);
+    select(d, 1);
+    d.ClickDlgButton(ui::IDOK);
+  };
+  CFTPSettingsDlg dlg(nullptr, file, protector);
+  dlg.DoModal();
+  const auto saved = loadProfiles();
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_EQ(saved[0].host, "plant.example");
+  EXPECT_EQ(saved[0].idleTimeoutMs, 250000);
+  EXPECT_EQ(saved[1].idleTimeoutMs, 0);
 }
 
 TEST_F(FtpSettingsDlgTest, ATooLongPasswordIsRefusedAtSaveAndTheDialogStays) {

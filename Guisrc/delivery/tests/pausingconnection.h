@@ -27,6 +27,7 @@ class PausingConnection : public keln::controls::FtpConnection {
   void SetInterrupt(std::shared_ptr<keln::controls::FtpInterrupt> interrupt) override {
     m_real->SetInterrupt(std::move(interrupt));
   }
+  void SetProxy(const keln::controls::FtpProxy& proxy) override { m_real->SetProxy(proxy); }
   Status Connect(const std::string& host, uint16_t port) override {
     return m_real->Connect(host, port);
   }

@@ -24,6 +24,25 @@ bool IsSafeFtpName(const std::string& name) {
   }
 }
 
+bool IsFtpProxyStatus(FtpStatus status) {
+  switch (status) {
+    case FtpStatus::ProxyUnreachable:
+    case FtpStatus::ProxyLoginRefused:
+    case FtpStatus::ProxyNotAllowed:
+    case FtpStatus::ProxyTargetUnreachable:
+    case FtpStatus::ProxyTargetRefused:
+    case FtpStatus::ProxyFailed:
+    case FtpStatus::ProxyBadReply:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string FtpProxy::Address() const {
+  return host + ":" + std::to_string(port);
+}
+
 bool ParseFtpSizeReply(const std::string& reply, uint64_t& size) {
   if (reply.size() < 5 || reply.compare(0, 4, "213 ") != 0)
     return false;

@@ -1,5 +1,7 @@
 #include <controls/ftp/ftpsendfile.h>
 
+#include <algorithm>
+
 namespace keln::controls {
 
 namespace {
@@ -32,6 +34,8 @@ class SafeSend {
         m_notes(notes) {}
 
   FtpSendOutcome Run(const std::string& remote, FtpSendPlan& plan) {
+    if (!MakeFolders(remote, plan))
+      return m_out;
     if (plan.renameRefused) {
       const Standing there = Stands(remote);
       if (lost(m_out.status))
@@ -83,6 +87,27 @@ class SafeSend {
             const std::string& reply = {}) const {
     if (m_notes)
       m_notes({step, name, target, m_out.sent, reply});
+  }
+
+  // The folders of `remote`'s path, outermost first. A refusal is left to
+  // the file's own send, which says what the server holds against it.
+  bool MakeFolders(const std::string& remote, FtpSendPlan& plan) {
+    for (size_t slash = remote.find('/'); slash != std::string::npos;
+         slash = remote.find('/', slash + 1)) {
+      const std::string folder = remote.substr(0, slash);
+      if (folder.empty() ||
+          std::find(plan.folders.begin(), plan.folders.end(), folder) != plan.folders.end())
+        continue;
+      const FtpStatus made = m_connection.MakeDir(folder);
+      if (lost(made)) {
+        m_out.status = made;
+        return false;
+      }
+      plan.folders.push_back(folder);
+      if (made == FtpStatus::Ok)
+        Note(FtpSendNote::FolderMade, folder);
+    }
+    return true;
   }
 
   // Sends the file under `name`. A stop asked for takes away what arrived,

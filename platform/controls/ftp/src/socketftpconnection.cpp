@@ -1,11 +1,13 @@
 // The connection over the program's own sockets. Every socket is
 // non-blocking and every wait is a poll on it and on the interrupt, bounded
-// by the deadline of its step, so a server that stops answering, stops
-// reading, keeps sending or keeps saying "wait" can hold a call only as long
-// as the idle time-out allows, and an interrupt ends it at once.
+// by the deadline of its step, so a server (or a proxy) that stops
+// answering, stops reading, keeps sending or keeps saying "wait" can hold a
+// call only as long as the idle time-out allows, and an interrupt ends it at
+// once.
 #include <arpa/inet.h>
 #include <controls/ftp/ftpconnection.h>
 #include <controls/ftp/ftpreplies.h>
+#include <controls/ftp/socksreplies.h>
 #include <kelnaw32/plainfile.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -19,6 +21,8 @@
 #include <cstdio>
 #include <memory>
 #include <vector>
+
+#include "sockshandshake.h"
 
 namespace keln::controls {
 
@@ -83,45 +87,47 @@ class SocketFtpConnection final : public FtpConnection {
     m_interrupt = std::move(interrupt);
   }
 
+  void SetProxy(const FtpProxy& proxy) override { m_proxy = proxy; }
+
   FtpStatus Connect(const std::string& host, uint16_t port) override {
     Quit();
     m_lastResponse.clear();
     if (host.empty() || !IsSafeFtpText(host))
       return FtpStatus::BadName;
+    // This connection's data connections go the way it went, whatever
+    // proxy is set later.
+    m_via = m_proxy;
+    const FtpStatus usable = checkProxy();
+    if (usable != FtpStatus::Ok)
+      return usable;
     if (interrupted())
       return FtpStatus::Aborted;
+    // The proxy's name and the server's are looked up here, once: every
+    // connection of this session goes to the addresses found now.
+    m_proxyAddresses.clear();
+    if (proxied() && !lookUp(m_via.host, m_proxyAddresses))
+      return FtpStatus::ProxyUnreachable;
     std::vector<sockaddr_in> addresses;
-    sockaddr_in numeric{};
-    numeric.sin_family = AF_INET;
-    if (inet_pton(AF_INET, host.c_str(), &numeric.sin_addr) == 1) {
-      addresses.push_back(numeric);
-    } else {
-      // A name lookup is bounded by the system resolver's own time-outs.
-      addrinfo hints{};
-      hints.ai_family = AF_INET;
-      hints.ai_socktype = SOCK_STREAM;
-      addrinfo* found = nullptr;
-      if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found)
-        return FtpStatus::ConnectFailed;
-      for (const addrinfo* a = found; a; a = a->ai_next)
-        if (a->ai_family == AF_INET && a->ai_addrlen >= sizeof(sockaddr_in))
-          addresses.push_back(*reinterpret_cast<const sockaddr_in*>(a->ai_addr));
-      freeaddrinfo(found);
-    }
-    // Reaching the server and its greeting are one step.
+    if (!lookUp(host, addresses))
+      return FtpStatus::ConnectFailed;
+    // Reaching the server (through the proxy) and its greeting are one step.
     const auto deadline = Clock::now() + m_idle;
     FtpStatus status = FtpStatus::ConnectFailed;
     for (sockaddr_in address : addresses) {
       address.sin_port = htons(port);
-      status = connectTo(address, m_control, deadline);
-      if (status == FtpStatus::Ok || status == FtpStatus::Aborted)
+      status = reach(address, m_control, deadline);
+      m_peer = address;
+      if (status == FtpStatus::Ok || !worthAnotherAddress(status))
         break;
     }
     if (status != FtpStatus::Ok)
       return status;
-    m_peer = sockaddr_in{};
-    socklen_t length = sizeof m_peer;
-    getpeername(m_control.Fd(), reinterpret_cast<sockaddr*>(&m_peer), &length);
+    // Directly, the peer is the address the connection reached; through a
+    // proxy, the one the proxy was asked for.
+    if (!proxied()) {
+      socklen_t length = sizeof m_peer;
+      getpeername(m_control.Fd(), reinterpret_cast<sockaddr*>(&m_peer), &length);
+    }
     m_lines.Clear();
     m_binary = false;
     // "120 ready in a while" comes before the greeting of a busy server.
@@ -347,6 +353,87 @@ class SocketFtpConnection final : public FtpConnection {
     }
   }
 
+  bool proxied() const { return m_via.kind != FtpProxyKind::None; }
+
+  // What the proxy would be given is checked before anything is sent.
+  FtpStatus checkProxy() const {
+    if (!proxied())
+      return FtpStatus::Ok;
+    if (m_via.host.empty() || !IsSafeFtpText(m_via.host))
+      return FtpStatus::ProxyUnreachable;
+    const size_t most = std::min(kFtpMaxCredentialBytes, kSocksMaxCredentialBytes);
+    if (m_via.login.size() > most || m_via.password.size() > most)
+      return FtpStatus::CredentialsTooLong;
+    // A version 4 user id ends at its NUL.
+    if (m_via.kind == FtpProxyKind::Socks4 && m_via.login.find('\0') != std::string::npos)
+      return FtpStatus::BadName;
+    return FtpStatus::Ok;
+  }
+
+  // The IPv4 addresses of `host`, a number or a name. A name lookup is
+  // bounded by the system resolver's own time-outs.
+  static bool lookUp(const std::string& host, std::vector<sockaddr_in>& addresses) {
+    sockaddr_in numeric{};
+    numeric.sin_family = AF_INET;
+    if (inet_pton(AF_INET, host.c_str(), &numeric.sin_addr) == 1) {
+      addresses.push_back(numeric);
+      return true;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found)
+      return false;
+    for (const addrinfo* a = found; a; a = a->ai_next)
+      if (a->ai_family == AF_INET && a->ai_addrlen >= sizeof(sockaddr_in))
+        addresses.push_back(*reinterpret_cast<const sockaddr_in*>(a->ai_addr));
+    freeaddrinfo(found);
+    return !addresses.empty();
+  }
+
+  // Whether the server's next address may fare better: not after the
+  // deadline or the interrupt, nor when the proxy itself failed (its login
+  // is not offered again and again).
+  static bool worthAnotherAddress(FtpStatus status) {
+    switch (status) {
+      case FtpStatus::ConnectFailed:
+      case FtpStatus::ProxyNotAllowed:
+      case FtpStatus::ProxyTargetUnreachable:
+      case FtpStatus::ProxyTargetRefused:
+      case FtpStatus::ProxyFailed:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // A connection to `target`: directly, or through the proxy, which is
+  // asked for that very address.
+  FtpStatus reach(const sockaddr_in& target, Socket& out, Clock::time_point deadline) {
+    if (!proxied())
+      return connectTo(target, out, deadline);
+    FtpStatus status = FtpStatus::ProxyUnreachable;
+    Socket s;
+    for (sockaddr_in proxy : m_proxyAddresses) {
+      proxy.sin_port = htons(m_via.port);
+      status = connectTo(proxy, s, deadline);
+      if (status != FtpStatus::ConnectFailed)
+        break;
+    }
+    if (status == FtpStatus::ConnectFailed)
+      status = FtpStatus::ProxyUnreachable;
+    if (status != FtpStatus::Ok)
+      return status;
+    status = SocksHandshake(s.Fd(), m_via, target, [this, deadline](int fd, short events) {
+      return waitFor(fd, events, deadline);
+    });
+    if (status != FtpStatus::Ok)
+      return status;
+    out = std::move(s);
+    return FtpStatus::Ok;
+  }
+
   FtpStatus connectTo(const sockaddr_in& address, Socket& out, Clock::time_point deadline) const {
     Socket s(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!s.Open())
@@ -547,7 +634,7 @@ class SocketFtpConnection final : public FtpConnection {
       return FtpStatus::BadPassiveReply;
     sockaddr_in address = m_peer;
     address.sin_port = htons(port);
-    status = connectTo(address, data, deadline);
+    status = reach(address, data, deadline);
     if (status == FtpStatus::Aborted || status == FtpStatus::TimedOut)
       return fail(status);
     if (status != FtpStatus::Ok)
@@ -621,7 +708,10 @@ class SocketFtpConnection final : public FtpConnection {
   }
 
   Socket m_control;
-  sockaddr_in m_peer{};
+  sockaddr_in m_peer{};                       // the server's address, also through a proxy
+  FtpProxy m_proxy;                           // the next Connect's
+  FtpProxy m_via;                             // the connection's own
+  std::vector<sockaddr_in> m_proxyAddresses;  // m_via's, looked up at Connect
   FtpLineSplitter m_lines{kFtpMaxReplyLineBytes};
   std::string m_lastResponse;
   std::chrono::milliseconds m_idle = kFtpDefaultIdleTimeout;

@@ -3,10 +3,10 @@
 // nothing under the file's name, a leftover of an earlier send is
 // overwritten, a server that does not rename gets the file under its name
 // with its size checked where nothing stood and keeps an older file, and a
-// short copy is reported on both ways. Against scripted peers: a reply out
-// of turn stops the send before anything is deleted, a refused rename never
-// deletes the older file, and a copy whose size the server cannot tell is
-// sent but not verified.
+// short copy is reported on both ways; the folders of a file's path are
+// made first. Against scripted peers: a reply out of turn stops the send
+// before anything is deleted, a refused rename never deletes the older file,
+// and a copy whose size the server cannot tell is sent but not verified.
 #include <controls/ftp/ftpsendfile.h>
 #include <controls/ftp/testing/localftpserver.h>
 #include <controls/ftp/testing/scriptedftppeer.h>
@@ -120,6 +120,32 @@ TEST_F(FtpSendFileTest, AFileArrivesUnderItsNameOnlyWhenWholeAndAnOlderFileIsNev
     EXPECT_EQ(has(FtpSendNote::RenameRefused), c.user != LocalFtpServer::kUser);
     EXPECT_EQ(has(FtpSendNote::Removed), c.renameRefused);
   }
+}
+
+// The folders of a file's path are made before it is sent, outermost
+// first and each once a connection; one the server has already is no
+// obstacle.
+TEST_F(FtpSendFileTest, TheFoldersOfAFilesPathAreMadeFirst) {
+  fs::create_directories(server.Home() / "SIDEALAYER1");
+  const char* const names[] = {"SIDEALAYER0/IMAGE.DAT", "SIDEALAYER0/PQDESCR",
+                               "SIDEALAYER1/IMAGE.DAT", "a/b/c.bin"};
+  for (const char* name : names)
+    writeFile(local / name, pattern(3000, name[0]));
+  auto ftp = login();
+  FtpSendPlan plan;
+  std::vector<std::string> made;
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const FtpSendOutcome sent =
+        SendFileSafely(*ftp, local / name, name, kMiB, {}, plan, [&](const FtpSendNote& note) {
+          if (note.step == FtpSendNote::FolderMade)
+            made.push_back(note.name);
+        });
+    EXPECT_EQ(sent.status, FtpStatus::Ok) << ftp->LastResponse();
+    EXPECT_EQ(readFile(server.Home() / name), readFile(local / name));
+  }
+  EXPECT_EQ(made, (std::vector<std::string>{"SIDEALAYER0", "a", "a/b"}));
+  EXPECT_EQ(plan.folders, (std::vector<std::string>{"SIDEALAYER0", "SIDEALAYER1", "a", "a/b"}));
 }
 
 TEST_F(FtpSendFileTest, AStoppedSendLeavesNothingUnderTheFilesName) {

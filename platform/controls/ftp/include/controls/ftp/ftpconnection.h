@@ -1,6 +1,7 @@
 #pragma once
 // One control connection to an FTP server, always in passive mode, binary
-// transfers. Plain FTP over IPv4: no TLS, no proxy.
+// transfers. Plain FTP over IPv4, directly or through a SOCKS proxy
+// (version 4, or 5 with or without a login); no TLS.
 //
 // Every wait is bounded, by one deadline for the whole step rather than one
 // for each reply: connecting with the greeting, logging in (USER and PASS),
@@ -13,6 +14,14 @@
 // peer, whatever address the server's reply names; only the port is taken
 // from it. Replies and listings are bounded (ftpreplies.h); a server past a
 // bound ends the call with ReplyTooLong or ListingTooLarge.
+//
+// Through a proxy, the server's name is looked up on this computer and the
+// proxy is asked to connect to that address, for the control connection
+// and for every data connection alike: data never goes to an address the
+// server names, nor to one the proxy would look up again. Reaching the
+// proxy and its answers are part of the step that needs the connection
+// (connecting with the greeting, or the transfer), under its one deadline;
+// the proxy's answers are bounded and checked (socksreplies.h).
 //
 // Every reply must answer the command it follows (ftpreplies.h): a reply no
 // such command gets, one that came before any command was sent, or more
@@ -55,6 +64,33 @@ enum class FtpStatus {
   OutOfTurn,        // a reply that answers no command sent; the connection is closed
   ListingBroken,    // the listing's data connection was broken off; the listing is not used
   AccountNeeded,    // the server asks for an account (332), which is never sent
+  // Through a proxy (each leaves the connection asked for unmade):
+  ProxyUnreachable,        // the proxy could not be reached, or none is named
+  ProxyLoginRefused,       // the proxy took neither the login and password given nor none
+  ProxyNotAllowed,         // the proxy's rules do not allow the connection
+  ProxyTargetUnreachable,  // the proxy could not reach the server
+  ProxyTargetRefused,      // the server refused the proxy's connection
+  ProxyFailed,             // the proxy could not connect, for a reason it did not tell
+  ProxyBadReply,           // the proxy's answer is not SOCKS, or not of the version asked
+};
+
+// Whether `status` is one of the proxy's.
+bool IsFtpProxyStatus(FtpStatus status);
+
+enum class FtpProxyKind { None, Socks4, Socks5 };
+
+// The proxy a connection goes through. SOCKS version 4 sends the login as
+// its user id and has no password; version 5 offers the login and password
+// when a login is given. The password is a secret: nothing shows or logs it.
+struct FtpProxy {
+  FtpProxyKind kind = FtpProxyKind::None;
+  std::string host;
+  uint16_t port = 1080;
+  std::string login;
+  std::string password;
+
+  // "host:port", as the user's messages name the proxy.
+  std::string Address() const;
 };
 
 // The longest login and password sent: a command line stays well inside
@@ -108,6 +144,10 @@ class FtpConnection {
   virtual void SetIdleTimeout(std::chrono::milliseconds idle) = 0;
   // Every later wait also ends, with Aborted, once `interrupt` fires.
   virtual void SetInterrupt(std::shared_ptr<FtpInterrupt> interrupt) = 0;
+  // The proxy of the next Connect and of its data connections (none at
+  // first). A login or password over kFtpMaxCredentialBytes fails Connect
+  // with CredentialsTooLong, a NUL in a version 4 login with BadName.
+  virtual void SetProxy(const FtpProxy& proxy) = 0;
 
   // Connects to host:port (no login yet); a live connection is closed first.
   virtual FtpStatus Connect(const std::string& host, uint16_t port) = 0;

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace keln::controls {
 
@@ -28,7 +29,8 @@ std::string FtpPartName(const std::string& remote);
 // What one connection's sends have learned about the server; kept across
 // the files of one send.
 struct FtpSendPlan {
-  bool renameRefused = false;  // a file whose name is free goes under it at once
+  bool renameRefused = false;        // a file whose name is free goes under it at once
+  std::vector<std::string> folders;  // folders made, or asked for, on this connection
 };
 
 struct FtpSendOutcome {
@@ -51,6 +53,7 @@ struct FtpSendNote {
     Renamed,        // `name` became `target`
     RenameRefused,  // the server refused to rename `name` to `target` (`reply`)
     Removed,        // the temporary `name` went once `target` held the whole copy
+    FolderMade,     // the folder `name` was made for the files going into it
   };
   Step step = Stored;
   std::string name;
@@ -60,7 +63,11 @@ struct FtpSendNote {
 };
 using FtpSendNotes = std::function<void(const FtpSendNote&)>;
 
-// Sends `local` as `remote`. Progress as FtpConnection::Put, its end
+// Sends `local` as `remote`, making first every folder of its path that
+// the server lacks ("SIDEALAYER0" for "SIDEALAYER0/IMAGE.DAT"), each once a
+// connection (`plan` remembers them): a folder the server refuses to make
+// may be there already, and a file that still has nowhere to go fails with
+// the server's own words. Progress as FtpConnection::Put, its end
 // reported once the file is in place under its name (once, also when the
 // file had to be sent a second time because the server refused the
 // rename). A short copy fails with Refused and `shortCopy` set; a whole copy

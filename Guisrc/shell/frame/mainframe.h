@@ -184,6 +184,8 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   void OnContextHelp();
   // A left click in help mode; true when it was used for help.
   bool OnHelpClick(QPoint screenPos);
+  // The command of the toolbar button `widget` is, or 0.
+  int ToolbarCommandAt(QWidget* widget);
 
   // ---- the open project: reads the active document's volume again and
   // refreshes its views (after a batch or a command changed the volume).

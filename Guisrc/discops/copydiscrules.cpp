@@ -56,9 +56,13 @@ SourceDiscSummary SummarizeSourceDisc(bool infoValid, const TKDiscInfoEx_t& disc
     sectors += static_cast<uint64_t>(length);
     bytes += GetTrackByteSize(length, mode);
   }
-  const uint64_t seconds = sectors / 75;
-  s.time = FormatUiText(IDS_COPY_TIME_MIN, static_cast<int>(seconds / 60),
-                        static_cast<int>(seconds % 60));
+  // A playing time is a CD's: 75 sectors a second means nothing on a DVD
+  // or a Blu-ray disc.
+  if (IsCd(disc)) {
+    const uint64_t seconds = sectors / 75;
+    s.time = FormatUiText(IDS_COPY_TIME_MIN, static_cast<int>(seconds / 60),
+                          static_cast<int>(seconds % 60));
+  }
   s.neededMiB = static_cast<int>(bytes / 1048576 + 1);
   s.size = FormatUiText(IDS_COPY_SIZE_MB, s.neededMiB);
   s.usable = disc.firstWritable != 0 || (disc.mediaFlags & kSourceWithoutUsedSize) != 0;

@@ -47,7 +47,7 @@ struct SourceDiscSummary {
   SummaryState state = SummaryState::NoDisc;
   std::string line;
   std::string size;  // "%d MB" of neededMiB; empty unless a disc
-  std::string time;  // "%d:%.2d min"; empty unless a disc
+  std::string time;  // "%d:%.2d min"; empty unless a CD
   int neededMiB = 0;
   bool usable = false;
   bool IsStatus() const { return state != SummaryState::Disc; }

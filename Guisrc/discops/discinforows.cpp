@@ -71,7 +71,7 @@ std::vector<PropertyRow> BuildPropertyRows(const TKDiscInfoEx_t& disc, const Lis
 
   add(UiText(IDS_PROP_MEDIUM_TYPE), media.media);
   add(UiText(IDS_PROP_DISC_SIZE), JoinSizes(FormatDiscSizeBytes(disc), FormatDiscSizeTime(disc)));
-  AppendSpaceRows(rows, disc, cd ? 150 : 0);
+  AppendSpaceRows(rows, disc);
   add(UiText(IDS_PROP_SESSIONS), FormatInt("%02lld", disc.sessionCount));
   add(UiText(IDS_PROP_TRACKS), FormatInt("%02lld", disc.trackCount));
   add(UiText(IDS_PROP_ERASABLE), media.erasable);
@@ -123,7 +123,7 @@ std::vector<PropertyRow> BuildPropertyRows(const TKDiscInfoEx_t& disc, const Lis
   return rows;
 }
 
-void AppendSpaceRows(std::vector<PropertyRow>& rows, const TKDiscInfoEx_t& disc, int lessSectors) {
+void AppendSpaceRows(std::vector<PropertyRow>& rows, const TKDiscInfoEx_t& disc) {
   const MediaDescription media = GetDiscMediaDescription(disc, false);
   if (media.overwritable != UiText(IDS_PROP_NO))
     return;
@@ -138,8 +138,8 @@ void AppendSpaceRows(std::vector<PropertyRow>& rows, const TKDiscInfoEx_t& disc,
       {UiText(IDS_PROP_FREE_SPACE),
        first == 0 ? discSize : JoinSizes(FormatFreeSpaceBytes(disc), FormatFreeSpaceTime(disc))});
   const int64_t free = FreeSectors(disc);
-  rows.push_back(
-      {UiText(IDS_PROP_FREE_SECTORS), free < 0 ? none : FormatInt("%lld", free - lessSectors)});
+  rows.push_back({UiText(IDS_PROP_FREE_SECTORS),
+                  free < 0 ? none : FormatInt("%lld", free - LeadInSectors(disc))});
 }
 
 std::vector<std::vector<std::string>> BuildSessionRows(const TKDiscInfoEx_t& disc) {
@@ -151,7 +151,8 @@ std::vector<std::vector<std::string>> BuildSessionRows(const TKDiscInfoEx_t& dis
     if (s.firstTrack == 0)
       number += " [" + UiText(IDS_SESSION_UNFINISHED) + "]";
     const uint32_t start = s.startSector;
-    rows.push_back({number, FormatInt("%2lld", tracks.count()), AddressTime(start)});
+    rows.push_back({number, FormatInt("%2lld", tracks.count()),
+                    IsCd(disc) ? AddressTime(start) : FormatInt("%lld", start)});
   }
   return rows;
 }

@@ -48,10 +48,11 @@ struct PropertyRow {
 std::vector<PropertyRow> BuildPropertyRows(const TKDiscInfoEx_t& disc, const ListOptions& options);
 
 // The used-space, free-space and free-sectors rows of a disc that is not
-// overwritable (none otherwise); the free sectors count `lessSectors` fewer.
-void AppendSpaceRows(std::vector<PropertyRow>& rows, const TKDiscInfoEx_t& disc, int lessSectors);
+// overwritable (none otherwise); a CD's free sectors leave its lead-in out.
+void AppendSpaceRows(std::vector<PropertyRow>& rows, const TKDiscInfoEx_t& disc);
 
-// Columns: number (with "[Unfinished]"), track count, start as address time.
+// Columns: number (with "[Unfinished]"), track count, start (a CD's as an
+// address time, other media's as a sector number).
 std::vector<std::vector<std::string>> BuildSessionRows(const TKDiscInfoEx_t& disc);
 
 struct TrackRow {

@@ -95,6 +95,10 @@ bool IsCd(const TKDiscInfoEx_t& disc) {
   return (MediaLow(disc) & TK_MEDIA_LO_CD) != 0;
 }
 
+int64_t LeadInSectors(const TKDiscInfoEx_t& disc) {
+  return IsCd(disc) ? kAddressOffset : 0;
+}
+
 bool IsDvdFamily(const TKDiscInfoEx_t& disc) {
   return (MediaLow(disc) & TK_MEDIA_LO_DVD) != 0;
 }
@@ -225,7 +229,7 @@ int64_t FreeSectors(const TKDiscInfoEx_t& disc) {
 }
 
 std::string FormatDiscSizeBytes(const TKDiscInfoEx_t& disc) {
-  return MegabytesOf(disc, DiscSizeSectors(disc) - kAddressOffset);
+  return MegabytesOf(disc, DiscSizeSectors(disc) - LeadInSectors(disc));
 }
 
 std::string FormatDiscSizeTime(const TKDiscInfoEx_t& disc) {
@@ -235,7 +239,7 @@ std::string FormatDiscSizeTime(const TKDiscInfoEx_t& disc) {
 
 std::string FormatUsedSpaceBytes(const TKDiscInfoEx_t& disc) {
   const int32_t first = disc.firstWritable;
-  return MegabytesOf(disc, int64_t{first} - kAddressOffset);
+  return MegabytesOf(disc, int64_t{first} - LeadInSectors(disc));
 }
 
 std::string FormatUsedSpaceTime(const TKDiscInfoEx_t& disc) {

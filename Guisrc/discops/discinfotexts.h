@@ -34,6 +34,9 @@ const TKDiscTrack_t* Track(const TKDiscInfoEx_t& disc, int t);
 uint32_t MediaLow(const TKDiscInfoEx_t& disc);
 uint32_t MediaHigh(const TKDiscInfoEx_t& disc);
 bool IsCd(const TKDiscInfoEx_t& disc);
+// The sectors before a disc's address 0: a CD's 150-sector lead-in, which
+// its sizes and times leave out; other media have none.
+int64_t LeadInSectors(const TKDiscInfoEx_t& disc);
 bool IsDvdFamily(const TKDiscInfoEx_t& disc);
 // Not overwritable and discKind 1.
 bool IsBlank(const TKDiscInfoEx_t& disc);

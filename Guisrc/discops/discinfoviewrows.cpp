@@ -24,7 +24,7 @@ std::vector<PropertyRow> BuildViewPropertyRows(const TKDiscInfoEx_t& disc) {
   const int32_t leadOut = disc.leadOut;
   add(IDS_PROP_MEDIUM_TYPE, media.media);
   add(IDS_PROP_DISC_SIZE, JoinSizes(FormatDiscSizeBytes(disc), FormatDiscSizeTime(disc)));
-  AppendSpaceRows(rows, disc, 150);
+  AppendSpaceRows(rows, disc);
   add(IDS_PROP_SESSIONS, FormatInt("%02lld", disc.sessionCount));
   add(IDS_PROP_TRACKS, FormatInt("%02lld", disc.trackCount));
   add(IDS_PROP_ERASABLE, media.erasable);
@@ -44,6 +44,8 @@ std::vector<TrackRow> BuildViewTrackRows(const TKDiscInfoEx_t& disc, int session
   // this list words its cells its own way.
   std::vector<TrackRow> rows = BuildTrackRows(disc, session, {});
   const std::string album = UiText(IDS_ALBUM_ID) + std::to_string(titles.discId);
+  // Playing times are a CD's; other media count sectors.
+  const bool cd = IsCd(disc);
   for (TrackRow& row : rows) {
     const TKDiscTrack_t& track = disc.tracks[row.track];
     const int32_t mode = track.trackMode;
@@ -61,8 +63,8 @@ std::vector<TrackRow> BuildViewTrackRows(const TKDiscInfoEx_t& disc, int session
     row.cells = {row.cells[0],
                  mode == 0 ? UiText(IDS_TRACK_KIND_MODE1) : type,
                  size,
-                 LengthTime(length),
-                 AddressTime(start),
+                 cd ? LengthTime(length) : std::string(),
+                 cd ? AddressTime(start) : FormatInt("%lld", start),
                  title,
                  titles.valid ? titles.artist : UiText(IDS_UNKNOWN_ARTIST),
                  titles.valid ? titles.album : album};

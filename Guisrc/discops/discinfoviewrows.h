@@ -44,8 +44,8 @@ struct DiscTitles {
   uint32_t discId = 0;
 };
 
-// The tracks of one session, kViewTrackColumns cells each; times in
-// minutes, seconds and frames for every medium.
+// The tracks of one session, kViewTrackColumns cells each; a CD's times in
+// minutes, seconds and frames, other media's start as a sector and no time.
 std::vector<TrackRow> BuildViewTrackRows(const TKDiscInfoEx_t& disc, int session,
                                          const DiscTitles& titles);
 

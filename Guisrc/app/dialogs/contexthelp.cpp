@@ -44,6 +44,11 @@ bool ContextHelp::OnHelpInfo(const ui::HelpInfo& info) {
   return true;
 }
 
+void ContextHelp::ShowText(const std::string& text, QPoint screenPos) {
+  ReplacePopup();
+  popup_->ShowHelpText(text, screenPos.x(), screenPos.y());
+}
+
 void ContextHelp::StartHelpMode(ui::Dialog& owner) {
   ui::SetHelpMode(true);
   if (QWidget* w = owner.GetSafeHwnd())

@@ -26,6 +26,8 @@ class ContextHelp {
 
   // F1: the popup with the control's text at the mouse. Always handled.
   bool OnHelpInfo(const ui::HelpInfo& info);
+  // The popup with a text of the caller's (a command's) at a screen point.
+  void ShowText(const std::string& text, QPoint screenPos);
   // The Help button: help mode on, the mouse captured, the help cursor shown.
   void StartHelpMode(ui::Dialog& owner);
   // A left-button release in the owner. In help mode a click strictly inside

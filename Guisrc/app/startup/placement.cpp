@@ -30,4 +30,29 @@ MainWindowPlacement PlaceMainWindow(SGuiSettings* s, const WindowRect& screen, i
   return p;
 }
 
+namespace {
+
+bool CaptionOnScreen(const WindowRect& r, const WindowRect& screen) {
+  const int64_t left = std::max<int64_t>(r.x, screen.x);
+  const int64_t right = std::min<int64_t>(int64_t{r.x} + r.width, int64_t{screen.x} + screen.width);
+  const int64_t grip = std::min<int64_t>(kGripWidth, r.width);
+  return right - left >= grip && r.y >= screen.y &&
+         int64_t{r.y} + kCaptionStrip <= int64_t{screen.y} + screen.height;
+}
+
+}  // namespace
+
+std::optional<WindowRect> RestoredWindowRect(const WindowRect& saved,
+                                             const std::vector<WindowRect>& screens) {
+  if (saved.width <= 0 || saved.height <= 0 || screens.empty())
+    return std::nullopt;
+  WindowRect r = saved;
+  r.width = std::max(r.width, kMinMainWindowWidth);
+  for (const WindowRect& screen : screens)
+    if (CaptionOnScreen(r, screen))
+      return r;
+  const WindowRect& primary = screens.front();
+  return CentredRect(primary, std::min(r.width, primary.width), std::min(r.height, primary.height));
+}
+
 }  // namespace app

@@ -46,11 +46,15 @@ TEST_F(CopyDiscRulesTest, SummaryNamesTheDiscAndSumsItsTracks) {
       // 2660 seconds.
       {"an audio CD", true, ClosedAudioCd(), SummaryState::Disc,
        "CD, Audio Disc: Sessions: 1, Tracks: 3", "448 MB", "44:20 min", true},
-      // A DVD leaves out sessions and tracks; 2,000,000 × 2048 bytes.
-      {"a DVD", true, std::move(dvd), SummaryState::Disc, "DVD-R, single layer", "3907 MB",
-       "444:26 min", true},
+      // A DVD leaves out sessions and tracks; 2,000,000 × 2048 bytes. Only
+      // a CD has a playing time.
+      {"a DVD", true, std::move(dvd), SummaryState::Disc, "DVD-R, single layer", "3907 MB", "",
+       true},
       {"a random-access disc whose used size reads 0 is usable", true, std::move(usedZero),
-       SummaryState::Disc, "DVD-RAM, Blank Disc", "1 MB", "0:00 min", true},
+       SummaryState::Disc, "DVD-RAM, Blank Disc", "1 MB", "", true},
+      // 14,928 × 2048 bytes: 29.2 MiB.
+      {"a Blu-ray data disc", true, SmallClosedBluRay(), SummaryState::Disc,
+       "Blu-ray ROM: Sessions: 1, Tracks: 1", "30 MB", "", true},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -148,6 +148,14 @@ inline DiscBuilder BluRay() {
   return b;
 }
 
+// A closed BD-ROM holding one data track of 14,928 sectors (29.16 MB).
+inline DiscBuilder SmallClosedBluRay() {
+  DiscBuilder b;
+  b.Media(Hi(TK_MEDIA_HI_BD_ROM), 4).Space(14928, -1).Session(0, 1, 1);
+  b.Track(1, 0, 14928, 0);
+  return b;
+}
+
 // Counts and a session past the record's tables, and a lead-out before the
 // first writable address.
 inline DiscBuilder Damaged() {

@@ -70,7 +70,7 @@ TEST_F(DiscRowsTest, SpaceRowsPerMedium) {
        "702.54 MB   79:57.74 mm:ss.ff", "359699"},
       {"appendable CD-RW", MixedCdrw(), "390.33 MB   44:26.50 mm:ss.ff",
        "195.31 MB   22:13.25 mm:ss.ff", "99850"},
-      {"Blu-ray past 4 GiB: sectors without the lead-in", BluRay(), "1952.83 MB   1000000 sectors",
+      {"Blu-ray past 4 GiB: no lead-in taken off", BluRay(), "1953.12 MB   1000000 sectors",
        "21912.88 MB   11219392 sectors", "11219392"},
       {"lead-out before the first writable address", Damaged(), "009.47 MB   01:06.50 mm:ss.ff",
        "- -   - -", "- -"},
@@ -256,7 +256,26 @@ TEST_F(DiscRowsTest, ViewPropertiesUseAll13RowsOfAClosedDisc) {
   EXPECT_EQ(rows[12].first, "Lead-out address");
   const std::vector<PropertyRow> dvd = BuildViewPropertyRows(*DvdSingleLayer());
   EXPECT_EQ(dvd[10].label, "Media Catalog Code (UPCEAN)") << "for every medium";
-  EXPECT_EQ(BuildViewPropertyRows(*BluRay())[4].value, "11219242") << "150 less for every medium";
+  EXPECT_EQ(BuildViewPropertyRows(*BluRay())[4].value, "11219392") << "a Blu-ray has no lead-in";
+}
+
+// A Blu-ray or DVD disc has no CD lead-in and no playing time: its size is
+// what its tracks hold, and its addresses and lengths are sectors in the
+// dialog's and the view's lists alike.
+TEST_F(DiscRowsTest, ABluRaysSizeIsWhatItsTracksHoldWithoutPlayingTimes) {
+  DiscBuilder disc = SmallClosedBluRay();
+  const TKDiscInfoEx_t& bd = *disc;
+  EXPECT_EQ(BuildPropertyRows(bd, {})[1].value, "0029.16 MB   14928 sectors");
+  EXPECT_EQ(BuildViewPropertyRows(bd)[1].value, "0029.16 MB   14928 sectors");
+  const std::vector<TrackRow> tracks = BuildTrackRows(bd, 1, {});
+  ASSERT_EQ(tracks.size(), 1u);
+  EXPECT_EQ(tracks[0].cells[3], "29.16 MB");
+  EXPECT_EQ(BuildSessionRows(bd), (std::vector<std::vector<std::string>>{{"01", " 1", "0"}}))
+      << "a session starts at a sector, not at a time";
+  const std::vector<TrackRow> view = BuildViewTrackRows(bd, 1, {});
+  ASSERT_EQ(view.size(), 1u);
+  EXPECT_EQ(view[0].cells[3], "") << "no track time";
+  EXPECT_EQ(view[0].cells[4], "0") << "the start sector";
 }
 
 TEST_F(DiscRowsTest, ViewTrackRowsWithTitlesOrPlaceholders) {

@@ -167,7 +167,12 @@ void CViewImageFileList::OnNewFolder() {
     return;
   }
   doc->RefreshListView();
-  const int row = source_.FindName(name);
+  // The engine may store another name than the one asked for (ISO names
+  // are upper-cased): the new row is the one the list did not have.
+  int row = -1;
+  for (int r = 0; r < source_.RowCount() && row < 0; ++r)
+    if (std::find(taken.begin(), taken.end(), source_.Text(r, COL_NAME)) == taken.end())
+      row = r;
   if (row < 0 || doc->IsPacketWrittenTrack())
     return;
   ui::ListCtrl list = GetListCtrl();

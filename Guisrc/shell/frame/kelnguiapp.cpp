@@ -22,6 +22,8 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #include <app/common/apptexts.h>
 #include <project/ui/windoweddocumentui.h>
@@ -278,11 +280,29 @@ void CKelnGuiApp::PlaceMainFrame() {
   QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
   app::MainWindowPlacement p = PlaceMainWindow(
       &Settings(), {area.x(), area.y(), area.width(), area.height()}, w->width(), w->height());
+  // The place and size the user last left the window in come back, on a
+  // screen there is now.
+  std::vector<app::WindowRect> screens = {{area.x(), area.y(), area.width(), area.height()}};
+  for (QScreen* other : QGuiApplication::screens()) {
+    const QRect r = other->availableGeometry();
+    if (other != screen)
+      screens.push_back({r.x(), r.y(), r.width(), r.height()});
+  }
+  std::optional<app::WindowRect> saved;
+  if (std::optional<app::WindowRect> place = mainFrame_->SavedWindowPlace())
+    saved = app::RestoredWindowRect(*place, screens);
   if (p.maximized) {
+    // Un-maximised later, it goes back to where the user left it.
+    if (saved) {
+      w->resize(saved->width, saved->height);
+      w->move(saved->x, saved->y);
+    }
     // Shown, not activated: the first activation is step 16's.
     w->showMaximized();
     return;
   }
+  if (saved)
+    p.rect = *saved;
   w->resize(p.rect.width, p.rect.height);
   w->move(p.rect.x, p.rect.y);
 }

@@ -22,6 +22,7 @@
 #include <QSize>
 #include <QStatusTipEvent>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -205,6 +206,16 @@ bool CMainFrame::CreateToolBar() {
   QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                    toolBar_, [this] { UpdateToolBar(); });
   return true;
+}
+
+int CMainFrame::ToolbarCommandAt(QWidget* widget) {
+  auto* button = qobject_cast<QToolButton*>(widget);
+  if (!toolBar_ || !button || button->parentWidget() != toolBar_ || !button->defaultAction())
+    return 0;
+  for (int id : kToolbarButtons)
+    if (id && Router().FindAction(id) == button->defaultAction())
+      return id;
+  return 0;
 }
 
 void CMainFrame::UpdateToolBar() {

@@ -18,10 +18,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <app/dialogs/contexthelp.h>
 #include <app/logwindow/logresizebar.h>
+#include <app/startup/placement.h>
 #include <shell/devicecommands/devicecommandhost.h>
 #include <shell/devicecommands/devicecommands.h>
 #include <shell/frame/commandrules.h>
@@ -59,10 +61,15 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   // (a device or the frame is busy); true keeps the bar layout first.
   bool CommitSessionData();
   // The layout in the settings file (mainframe_layout.cpp): the bars, the
-  // device table's column widths, the log's Show Log setting. Closing the
-  // frame keeps it; so does the end by a termination signal, which closes
-  // nothing.
+  // device table's column widths, the log's Show Log setting, whether the
+  // window is maximised and, when it is not, its place and size. Closing
+  // the frame keeps it; so does the end by a termination signal, which
+  // closes nothing.
   void SaveLayout();
+  // The place and size the window was last closed with un-maximised (the
+  // frame's top-left corner, the window's size); none when the settings
+  // file keeps none.
+  std::optional<app::WindowRect> SavedWindowPlace() const;
 
   ui::SizingControlBar& JukeboxBar() { return jukeboxBar_; }
   devices::CDeviceResizeBar& DeviceBar() { return deviceBar_; }
@@ -184,6 +191,8 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   void OnContextHelp();
   // A left click in help mode; true when it was used for help.
   bool OnHelpClick(QPoint screenPos);
+  // The command of the toolbar button `widget` is, or 0.
+  int ToolbarCommandAt(QWidget* widget);
 
   // ---- the open project: reads the active document's volume again and
   // refreshes its views (after a batch or a command changed the volume).

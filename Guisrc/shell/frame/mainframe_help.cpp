@@ -81,7 +81,13 @@ bool CMainFrame::OnHelpClick(QPoint screenPos) {
                       screenPos.y() > frame.top() && screenPos.y() < frame.bottom();
   if (!inside)
     return false;
-  const QWidget* under = QApplication::widgetAt(screenPos);
+  QWidget* under = QApplication::widgetAt(screenPos);
+  // A toolbar button is its command: its help is the command's own text,
+  // the line the status bar shows for it.
+  if (const int command = ToolbarCommandAt(under)) {
+    help_.ShowText(Router().Prompt(command), screenPos);
+    return true;
+  }
   help_.OnHelpInfo(ui::HelpInfo{ui::ControlIdOf(under), screenPos});
   return true;
 }

@@ -1,6 +1,7 @@
 // The main frame's layout in the settings file: the docking bars (through
-// the window layer's bar state), whether the window was maximised, the
-// device table's column widths, and the log bar's Show Log setting.
+// the window layer's bar state), whether the window was maximised and where
+// it stood, the device table's column widths, and the log bar's Show Log
+// setting.
 #include <kelnui/barstate.h>
 #include <win/sectionname.h>
 
@@ -29,6 +30,10 @@ std::string deviceListSection(const std::string& profileName) {
   return keln::win::cleanSectionName(profileName + "-DeviceList");
 }
 
+std::string windowSection(const std::string& profileName) {
+  return keln::win::cleanSectionName(profileName + "-MainWindow");
+}
+
 }  // namespace
 
 void CMainFrame::SaveLayout() {
@@ -37,7 +42,8 @@ void CMainFrame::SaveLayout() {
     return;
   // The next start places the window as the user left it: maximised or
   // not (a window never shown says nothing about it).
-  if (QMainWindow* window = MainWindow(); window && window->isVisible())
+  QMainWindow* window = MainWindow();
+  if (window && window->isVisible())
     app->Settings().ShowMaximized = window->isMaximized();
   if (!app->Store().persistent())
     return;
@@ -49,6 +55,18 @@ void CMainFrame::SaveLayout() {
     if (name.rfind(oldPrefix, 0) == 0)
       profile.eraseSection(name);
   const std::string name = LayoutProfileName(*app);
+  // A maximised or minimised window's place is the screen's: the place it
+  // had before stays the one to come back to.
+  if (window && window->isVisible() && window->windowState() == Qt::WindowNoState) {
+    const std::string section = windowSection(name);
+    const QPoint place = window->pos();
+    // Written with the bars below, which save the file; a value refused
+    // here leaves the window centred at the next start, nothing worse.
+    (void)profile.setInt(section, "Left", place.x());
+    (void)profile.setInt(section, "Top", place.y());
+    (void)profile.setInt(section, "Width", window->width());
+    (void)profile.setInt(section, "Height", window->height());
+  }
   if (devices::CProgressListCtrl* list = deviceBar_.GetDeviceList()) {
     std::string widths;
     for (int i = 0; i < list->GetColumnCount(); ++i)
@@ -57,6 +75,20 @@ void CMainFrame::SaveLayout() {
   }
   // Saves the file too.
   ui::SaveBarState(*this, profile, name);
+}
+
+std::optional<app::WindowRect> CMainFrame::SavedWindowPlace() const {
+  CKelnGuiApp* app = GetKelnApp();
+  if (!app || !app->Store().persistent())
+    return std::nullopt;
+  const keln::win::ProfileFile& profile = app->Store().profile();
+  const std::string section = windowSection(LayoutProfileName(*app));
+  const app::WindowRect place{profile.getInt(section, "Left", 0), profile.getInt(section, "Top", 0),
+                              profile.getInt(section, "Width", 0),
+                              profile.getInt(section, "Height", 0)};
+  if (place.width <= 0 || place.height <= 0)
+    return std::nullopt;
+  return place;
 }
 
 void CMainFrame::RestoreDeviceColumns() {

@@ -4,6 +4,9 @@
 #include <app/startup/placement.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include <app/testing/startup_fixture.h>
 
 namespace app {
@@ -54,6 +57,59 @@ TEST(Placement, Table) {
       EXPECT_EQ(p.rect.height, r.expected.height);
     }
     EXPECT_EQ(s.WinSizeWidth, r.recordWidth);
+  }
+}
+
+// A saved place comes back where its caption can still be reached;
+// otherwise it is centred on the primary screen, no larger than it.
+TEST(Placement, SavedPlaceStaysReachable) {
+  const WindowRect primary{0, 0, 1280, 1024};
+  const WindowRect right{1280, 0, 1920, 1080};
+  const std::vector<WindowRect> two = {primary, right};
+  const std::vector<WindowRect> one = {primary};
+  struct Row {
+    const char* name;
+    WindowRect saved;
+    std::vector<WindowRect> screens;
+    std::optional<WindowRect> expected;
+  } rows[] = {
+      {"on the screen: as it was", {70, 90, 820, 610}, one, WindowRect{70, 90, 820, 610}},
+      {"on the second screen", {1500, 100, 800, 600}, two, WindowRect{1500, 100, 800, 600}},
+      {"the second screen gone", {1500, 100, 800, 600}, one, WindowRect{240, 212, 800, 600}},
+      {"caption above the screen", {100, -10, 800, 600}, one, WindowRect{240, 212, 800, 600}},
+      {"caption below the screen's last rows",
+       {100, 1010, 800, 600},
+       one,
+       WindowRect{240, 212, 800, 600}},
+      {"only the right edge on the screen",
+       {-760, 100, 800, 600},
+       one,
+       WindowRect{240, 212, 800, 600}},
+      {"a grip's width on the screen is enough",
+       {-700, 100, 800, 600},
+       one,
+       WindowRect{-700, 100, 800, 600}},
+      {"larger than the screen it is moved to",
+       {5000, 5000, 3000, 2000},
+       one,
+       WindowRect{0, 0, 1280, 1024}},
+      {"narrower than the least width", {10, 10, 200, 300}, one, WindowRect{10, 10, 430, 300}},
+      {"no saved size", {10, 10, 0, 0}, one, std::nullopt},
+      {"far coordinates do not overflow",
+       {2147483000, 2147483000, 2147483000, 100},
+       one,
+       WindowRect{0, 462, 1280, 100}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::optional<WindowRect> got = RestoredWindowRect(r.saved, r.screens);
+    ASSERT_EQ(got.has_value(), r.expected.has_value());
+    if (!got)
+      continue;
+    EXPECT_EQ(got->x, r.expected->x);
+    EXPECT_EQ(got->y, r.expected->y);
+    EXPECT_EQ(got->width, r.expected->width);
+    EXPECT_EQ(got->height, r.expected->height);
   }
 }
 

@@ -324,6 +324,41 @@ TEST_F(FileListDisplayTest, DeleteInTheNameEditorEditsTheName) {
   EXPECT_TRUE(Entries().empty());
 }
 
+// Ctrl+F makes a folder whose name is open for editing at once: what the
+// user types straight after the keys names it, whether the track keeps
+// names as typed or upper-cases them (ISO names), as the engine stores them.
+TEST_F(FileListDisplayTest, NameTypedRightAfterCtrlFNamesTheNewFolder) {
+  const struct {
+    const char* name;
+    uint32_t nameHandling;
+    const char* entry;
+  } cases[] = {
+      {"names as typed", 1, "docs"},
+      {"ISO names, upper-cased by the engine", 4, "DOCS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TrackParams_t params{};
+    ASSERT_TRUE(doc_->GetTrackParams(params));
+    params.IsoJolietHandling = c.nameHandling;
+    TKError_t err{};
+    ASSERT_TRUE(doc_->TrackImage()->mf_SetParams(params, &err)) << err.ErrorText;
+    doc_->RefreshTrackInfo();
+    doc_->RefreshListView();
+    QAbstractItemView* view = FocusedList();
+    ASSERT_NE(view, nullptr);
+    // Typed as one burst: no wait between the command and the name.
+    QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "docs");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list_->IsEditingLabel(); }));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{c.entry}));
+    for (const std::string& entry : Entries())
+      ASSERT_TRUE(doc_->DeleteTree(entry)) << entry;
+    doc_->RefreshListView();
+  }
+}
+
 // The menu key opens the context menu at the list's top-left corner when no
 // row is selected; its commands act on the list.
 TEST_F(FileListDisplayTest, MenuKeyOpensTheContextMenu) {

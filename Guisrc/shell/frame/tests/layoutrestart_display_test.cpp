@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QRect>
 #include <QScreen>
 #include <QSize>
 #include <QTest>
@@ -183,6 +184,77 @@ TEST_F(MainFrameTest, LayoutComesBackAsLeftThroughThreeRestartsUnderAWindowManag
     }
     std::filesystem::remove_all(appData);
   }
+}
+
+// Where a start shows the window, once the manager has placed it.
+QRect placedFrame(CKelnGuiApp& keln) {
+  QMainWindow* window = keln.MainFrame()->MainWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(window, kWindowManagerMs));
+  QCoreApplication::processEvents();
+  return QRect(window->pos(), window->size());
+}
+
+// The size and place the user gives the window (as the shipped settings
+// start it: 1024 wide, not maximised) come back at the next start, and
+// again after a start that ended maximised; the saved place shows at the
+// start even under the shipped width.
+TEST_F(MainFrameTest, WindowComesBackWhereAndAsLargeAsTheUserLeftIt) {
+  test::WindowManager manager;
+  ASSERT_TRUE(manager.Running()) << manager.Error();
+  shipSettings("[Generic]\nShowMaximized=FALSE\nWinSizeWidth=1024\nShowWelcomeDlg=FALSE\n");
+  const QRect left(70, 90, 820, 610);
+  {
+    shell::CKelnGuiApp keln(services());
+    ASSERT_TRUE(keln.InitInstance());
+    QMainWindow* window = keln.MainFrame()->MainWindow();
+    ASSERT_EQ(placedFrame(keln).width(), 1024) << "the shipped width at a first start";
+    window->resize(left.size());
+    window->move(left.topLeft());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QRect(window->pos(), window->size()) == left; },
+                                kWindowManagerMs))
+        << "the window manager never moved the window";
+    exitAsTheUser(keln);
+  }
+  {
+    shell::CKelnGuiApp keln(services());
+    ASSERT_TRUE(keln.InitInstance());
+    EXPECT_EQ(placedFrame(keln), left) << "the next start";
+    // Maximised at the close: the place before it is the one kept.
+    keln.MainFrame()->MainWindow()->showMaximized();
+    settle(keln, true);
+    exitAsTheUser(keln);
+  }
+  {
+    shell::CKelnGuiApp keln(services());
+    ASSERT_TRUE(keln.InitInstance());
+    EXPECT_TRUE(settle(keln, true).maximized);
+    QMainWindow* window = keln.MainFrame()->MainWindow();
+    window->showNormal();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QRect(window->pos(), window->size()) == left; },
+                                kWindowManagerMs))
+        << "un-maximised at " << window->pos().x() << "," << window->pos().y() << " "
+        << window->width() << "x" << window->height();
+    exitAsTheUser(keln);
+  }
+}
+
+// A place saved on a screen that is gone (another monitor, a larger
+// display) brings the window back on the screen there is, caption and all.
+TEST_F(MainFrameTest, APlaceOffEveryScreenComesBackVisible) {
+  test::WindowManager manager;
+  ASSERT_TRUE(manager.Running()) << manager.Error();
+  shipSettings("[Generic]\nShowMaximized=FALSE\nWinSizeWidth=1024\nShowWelcomeDlg=FALSE\n");
+  writeUserSettings(
+      "[Generic]\nShowMaximized=FALSE\nWinSizeWidth=1024\nShowWelcomeDlg=FALSE\n"
+      "[KELN.INI-MainWindow]\nLeft=4000\nTop=-3000\nWidth=800\nHeight=600\n");
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  QMainWindow* window = keln.MainFrame()->MainWindow();
+  const QRect placed = placedFrame(keln);
+  const QRect area = window->screen()->availableGeometry();
+  EXPECT_EQ(placed.size(), QSize(800, 600)) << "the saved size";
+  EXPECT_TRUE(area.contains(window->frameGeometry())) << "the whole window on the screen";
+  exitAsTheUser(keln);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <filesystem>
 #include <functional>
@@ -397,6 +399,40 @@ TEST_F(MainFrameTest, HelpPopupStaysAfterTheClickThatOpensIt) {
   EXPECT_EQ(frame->Help().Popup()->ShownText().rfind("The devices the engine found", 0), 0u)
       << frame->Help().Popup()->ShownText();
   EXPECT_EQ(*frame->HelpModeFlag(), 0);
+  keln.ExitInstance();
+}
+
+// Help mode over each toolbar button shows that button's command's text
+// (the line the status bar shows for it), never the general "no particular
+// help" text; enabled or greyed, the click starts nothing.
+TEST_F(MainFrameTest, HelpModeOverAToolbarButtonShowsItsCommandsText) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  CMainFrame* frame = keln.MainFrame();
+  frame->MainWindow()->resize(1024, 768);
+  ASSERT_TRUE(activate(*frame));
+  const std::string general = frame->Help().TextFor(0);
+  int buttons = 0;
+  for (QAction* action : frame->ToolBar()->actions()) {
+    auto* button = qobject_cast<QToolButton*>(frame->ToolBar()->widgetForAction(action));
+    if (!button || action->isSeparator())
+      continue;
+    ++buttons;
+    const std::string prompt = action->statusTip().toStdString();
+    SCOPED_TRACE(action->toolTip().toStdString());
+    ASSERT_FALSE(prompt.empty());
+    frame->OnContextHelp();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QTRY_VERIFY(frame->Help().Popup() != nullptr && frame->Help().Popup()->IsShowing());
+    EXPECT_EQ(frame->Help().Popup()->ShownText(), prompt);
+    EXPECT_NE(frame->Help().Popup()->ShownText(), general);
+    EXPECT_EQ(*frame->HelpModeFlag(), 0);
+    // Gone before the next button, as a user's next click closes it.
+    QTest::keyClick(frame->Help().Popup()->GetSafeHwnd(), Qt::Key_Escape);
+    QTRY_VERIFY(!frame->Help().Popup()->IsShowing());
+  }
+  EXPECT_GT(buttons, 0);
+  EXPECT_FALSE(keln.IsProjectOpen()) << "a help click on New runs nothing";
   keln.ExitInstance();
 }
 

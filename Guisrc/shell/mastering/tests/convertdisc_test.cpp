@@ -378,7 +378,8 @@ void ChooseSource(ui::Dialog& d, int source, const char* product) {
 // Both dialogs describe the source's disc as the disc copy does: the
 // medium, with sessions and tracks unless it is a DVD; the size of the
 // sectors as they are read (2,352 bytes an audio sector, 2,048 a DVD's),
-// and the playing time. No disc and a blank disc are notes without either.
+// and a CD's playing time (a DVD has none). No disc and a blank disc are
+// notes without either.
 TEST_F(SourceDiscsTest, BothDialogsDescribeTheSourceDiscAsTheDiscCopyDoes) {
   struct Source {
     const char* product;
@@ -390,8 +391,8 @@ TEST_F(SourceDiscsTest, BothDialogsDescribeTheSourceDiscAsTheDiscCopyDoes) {
       // 74 minutes, 333,000 sectors of 2,352 bytes: 783,216,000 bytes, 746 MiB
       // and a bit (read as 2,048-byte sectors it would be 651 MB).
       {"Player", "CD, Audio Disc: Sessions: 1, Tracks: 2", "747 MB", "74:00 min"},
-      // 3,000 sectors of 2,048 bytes: 6,144,000 bytes; 40 s.
-      {"Reader", "DVD-R, single layer", "6 MB", "0:40 min"},
+      // 3,000 sectors of 2,048 bytes: 6,144,000 bytes.
+      {"Reader", "DVD-R, single layer", "6 MB", ""},
       {"Spare", "Empty Disc", "", ""},
   };
   for (const SourceControls& c : kDialogs) {

@@ -42,6 +42,8 @@ class CommandTable {
   static const CommandTable& instance();
   // The entry of `word`, matched without regard to case; null when unknown.
   const CommandWord* find(std::string_view word) const;
+  // Every word, in the table's order.
+  const std::vector<CommandWord>& words() const { return words_; }
 
   // The words of a command line. Spaces and tabs separate words; a double
   // quote opens a word that runs to the next double quote (the quotes are

@@ -81,9 +81,10 @@ class CDeviceManager {
   bool AreAllDevicesIdle() const;
 
   // ---- locking
-  // A lock keeps the row's last result: a command that only reads the disc
-  // (disc information, copy tracks, the tray) leaves "Last action result"
-  // as the last job ended it; the row's next job replaces it.
+  // Every lock of a row, and the drive lookup that hands its recorder out,
+  // clears the row's "Last action result" (its error copy stays): the
+  // column shows the result of the row's last action, and the log window
+  // keeps a line for every job's end.
   CRecorder* LockSelectedRecorder(int* reason);
   bool LockRecorder(const CRecorder* recorder);
   void LockFreeRecorders(std::vector<CRecorder*>& list, bool recordersOnly, bool doNotOpen,

@@ -99,8 +99,8 @@ class DeviceCommands {
   // ---- jukebox
   void OnMediaScan();
   void OnJukeboxControl();
-  // Select Device (F8): a device picked among the free recorders and
-  // readers becomes the device window's selection.
+  // Select Device: a device picked among the free recorders and readers
+  // becomes the device window's selection. No menu item or key sends it.
   void OnSelectDevice();
 
  private:

@@ -1190,7 +1190,7 @@ TEST_F(DeviceCommandsTest, BinCueImagesAreWrittenUnderAMonitor) {
   EXPECT_EQ(Result(row).rfind("Writing Bin/Cue image failed", 0), 0u) << Result(row);
 }
 
-// Select Device (F8): the recorder chosen becomes the device window's
+// Select Device: the recorder chosen becomes the device window's
 // selection, and no row stays locked.
 TEST_F(DeviceCommandsTest, SelectDeviceSelectsTheChosenRowAndFreesEveryOne) {
   Select(0);

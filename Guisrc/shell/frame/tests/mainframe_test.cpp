@@ -670,6 +670,30 @@ TEST_F(MainFrameTest, APromptGoesWithThePointerOrWhenAnotherDeviceRowIsSelected)
   keln.ExitInstance();
 }
 
+// The function keys of the main window send the commands of its
+// accelerator table and no other: F8 once sent Select Device, which no key
+// sends.
+TEST_F(MainFrameTest, FunctionKeysSendTheirCommandsAndF8None) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  ui::CommandRouter& router = keln.MainFrame()->Router();
+  const struct {
+    QKeySequence keys;
+    int command;  // 0: none
+  } cases[] = {
+      {QKeySequence(Qt::Key_F2), res::ID_EDIT_RENAME_FILE},
+      {QKeySequence(Qt::Key_F3), res::ID_RECORDER_SETTINGS},
+      {QKeySequence(Qt::Key_F4), res::ID_FILE_PREFERENCES},
+      {QKeySequence(Qt::Key_F5), res::ID_VIEW_REFRESH},
+      {QKeySequence(Qt::Key_F7), 0},
+      {QKeySequence(Qt::Key_F8), 0},
+      {QKeySequence(Qt::Key_F9), res::ID_WINDOW_SELECT_DEVICE},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(router.AcceleratorCommand(c.keys), c.command) << c.keys.toString().toStdString();
+  keln.ExitInstance();
+}
+
 // A language's tip longer than a tooltip holds is cut before the character
 // that would be split; commands without a tip have none.
 TEST(CommandTips, CutAtACharacterAndEmptyForOtherCommands) {

@@ -43,6 +43,8 @@
 #include <utility>
 
 #include <devices/tests/devicefixture.h>
+#include <devicesettings/devicesettingsids.h>
+#include <devicesettings/tapeset.h>
 #include <discops/discinfoadvdlg.h>
 #include <discops/discopsids.h>
 #include <kelnui/listctrl.h>
@@ -1209,6 +1211,69 @@ TEST_F(DeviceCommandsTest, SelectDeviceSelectsTheChosenRowAndFreesEveryOne) {
   EXPECT_NE(selected, 0);
   for (int i = 0; i < table_->Count(); ++i)
     EXPECT_EQ(table_->Row(i).locked, 0) << i;
+}
+
+// The engine's tape defaults with their interface block.
+struct TapeDefaults {
+  SCSIParams_t iface{};
+  TKTapeParams_t params{};
+  TapeDefaults() {
+    params.Interface = &iface;
+    TKError_t err{};
+    EXPECT_NE(tk_gettapedefaults(1, &err, &params), 0) << err.ErrorText;
+  }
+};
+
+// Tape Settings without any tape unit edits the tape defaults on a tape of
+// the command's own, opened on the engine's null unit (interface kind 0)
+// for the sheet and closed after it. Cancel leaves the defaults as they
+// were; OK keeps what the sheet stored.
+TEST_F(DeviceCommandsTest, TapeSettingsWithoutATapeUnitOpenTheNullUnitForTheSheet) {
+  const apptest::EnglishTexts texts;
+  ASSERT_TRUE(texts.ok());
+  ASSERT_FALSE(table_->HasTapeDevice());
+  Select(-1);
+  const struct Case {
+    const char* name;
+    int answer;
+    uint16_t kind;  // of the defaults afterwards
+    uint8_t bus;
+  } cases[] = {{"cancelled", ui::IDCANCEL, 1, 3}, {"stored", ui::IDOK, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      TapeDefaults d;
+      d.iface.InterfaceKind = 1;
+      d.iface.BusID = 3;
+      TKError_t err{};
+      ASSERT_NE(tk_settapedefaults(1, &err, &d.params), 0) << err.ErrorText;
+    }
+    std::string unit;
+    int driver = -1;
+    services_.modal.any = [&](ui::Dialog& sheet) {
+      TapeUnitInfo_t info{};
+      TKError_t err{};
+      if (tk_tapeunitinfo(1, &err, &info))
+        unit = info.Product;
+      auto& set = dynamic_cast<devicesettings::CTapeSet&>(sheet);
+      ui::ComboBox drivers = set.SCSIPage().Combo(devicesettings::IDC_TAPESCSI_DRIVER);
+      if (drivers.GetCurSel() >= 0)
+        driver = static_cast<int>(drivers.GetItemData(drivers.GetCurSel()));
+      sheet.ClickDlgButton(c.answer);
+    };
+    commands_.OnTapeSettings();
+    services_.modal.any = nullptr;
+    EXPECT_EQ(unit, "DDP Writer") << "the null unit is open while the sheet shows";
+    EXPECT_EQ(driver, 0);
+    TapeUnitInfo_t info{};
+    TKError_t err{};
+    EXPECT_EQ(tk_tapeunitinfo(1, &err, &info), 0) << "closed after the sheet";
+    TapeDefaults after;
+    EXPECT_EQ(after.iface.InterfaceKind, c.kind);
+    EXPECT_EQ(after.iface.BusID, c.bus);
+  }
+  for (const auto& p : prompts_.shown)
+    EXPECT_EQ(p.text.find("could not be read"), std::string::npos) << p.text;
 }
 
 TEST_F(DeviceCommandsTest, TheJukeboxBarToggles) {

@@ -139,6 +139,11 @@ class CDeviceManager {
   bool StartWorker(int row, RowWork work);
   // A job was started on the row and has not ended.
   bool IsWorkerRunning(int row) const;
+  // The end of an action on the recorder's row that ran without a job of the
+  // row (a start the engine refused, a session closed while the user
+  // waited): the row keeps the result text and the error as a job's end
+  // leaves them, and the log window gets the line a job's end writes.
+  void RecordOutcome(const CRecorder* recorder, const TKError_t& error, const std::string& text);
 
  private:
   int RowOf(const CRecorder* recorder) const;

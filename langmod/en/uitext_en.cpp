@@ -1119,6 +1119,8 @@ const TextEntry kTextTable[] = {
     {3739, "The FTP server's listing of this folder is longer than %d MB or holds more than %d names; it was not read and the connection was closed."},
     {3740, "The server holds only part of %s (%s of %s bytes): the copy is incomplete."},
     {3741, "The DDP image set in this folder did not pass its check:\n%s"},
+    {3013, "Close session was successful"},
+    {3014, "Close session failed"},
     {3015, "No recorder is selected in the device window: \"%s\" works on the selected recorder."},
     {3016, "No recorder is selected in the device window: the batch was not run.\nBatches initialize the selected recording device first (File > Preferences, General). Select a recorder, or switch that off, and run the batch again."},
     {3100, "The DDP image directory name must be one folder name: no '/', '\\', '..' or control characters"},

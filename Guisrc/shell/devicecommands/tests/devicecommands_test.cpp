@@ -220,7 +220,7 @@ class DeviceCommandsTest : public DeviceTableTest {
     setenv("KELN_ENGINE_STATE", state_.c_str(), 1);
     devices::SetDevicePollWait([] { std::this_thread::yield(); });
     ui::Services().messageBoxes = &prompts_;
-    devices::test::UseWorld(World());
+    devices::test::UseWorld(World() + ExtraWorld());
     StartAndScan(EngineLines::Callbacks());
     host_.api = api_.get();
     host_.table = table_.get();
@@ -230,6 +230,9 @@ class DeviceCommandsTest : public DeviceTableTest {
     devices::SetDevicePollWait(nullptr);
     DeviceTableTest::TearDown();
   }
+
+  // Sections a fixture adds to the world.
+  virtual std::string ExtraWorld() const { return {}; }
 
   // A data volume in the working folder whose one file is named `fileName`;
   // answers its file.
@@ -1127,6 +1130,50 @@ TEST_F(DeviceCommandsTest, DiscInformationAppendPassesTheChosenSessionAndTrack) 
   table_->ReleaseRecorder(RecorderOf(row), false);
 }
 
+// An action that ends at once, without a job on the row (an erase the
+// engine refuses, Close Session), leaves its own result in the row instead
+// of the last one, and a line in the log window as a job's end does.
+TEST_F(DeviceCommandsTest, ActionsEndedAtOnceLeaveTheirResultAndALogLine) {
+  const apptest::EnglishTexts texts;
+  ASSERT_TRUE(texts.ok());
+  services_.modal.byTemplate[CEraseSelectDlg::IDD] = [](ui::Dialog& dlg) {
+    dlg.ClickDlgButton(ui::IDOK);
+  };
+  const struct Case {
+    const char* name;
+    const char* product;
+    void (DeviceCommands::*command)();
+    const char* result;
+    bool failed;
+  } cases[] = {
+      {"an erase of a CD-R", "first", &DeviceCommands::OnEraseDisc, "Erase disc failed", true},
+      {"closing an appendable disc", "rewritable", &DeviceCommands::OnFixateDisc,
+       "Close session was successful", false},
+      {"closing a closed disc", "swapper", &DeviceCommands::OnFixateDisc, "Close session failed",
+       true},
+  };
+  std::vector<std::string>& log = DeviceTableTest::host_.logLines;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int row = RowOfProduct(c.product);
+    Select(row);
+    table_->Row(row).SetResultText("Recording was successful");
+    log.clear();
+    (commands_.*c.command)();
+    EXPECT_EQ(table_->Row(row).locked, 0);
+    EXPECT_EQ(table_->Row(row).ResultText(), c.result);
+    EXPECT_EQ(table_->Row(row).ErrorCode() != 0, c.failed);
+    ASSERT_EQ(log.size(), 1u);
+    const std::string head = std::string(c.result) + " on " + table_->Row(row).displayName;
+    if (c.failed) {
+      EXPECT_EQ(log[0].rfind(head + ": ", 0), 0u) << log[0];
+      EXPECT_GT(log[0].size(), head.size() + 2) << "the engine's reason follows";
+    } else {
+      EXPECT_EQ(log[0], head);
+    }
+  }
+}
+
 TEST_F(DeviceCommandsTest, CloseSessionClosesAnAppendableDisc) {
   const int row = RowOfProduct("rewritable");
   Select(row);
@@ -1138,6 +1185,31 @@ TEST_F(DeviceCommandsTest, CloseSessionClosesAnAppendableDisc) {
   ASSERT_TRUE(RecorderOf(row)->mf_DiscInfo(info.get(), &err, 0, KELN_MODE_OWN));
   const int32_t firstWritable = info->firstWritable;  // a packed field: copied
   EXPECT_EQ(firstWritable, -1) << "closed";
+}
+
+// A recorder the engine cannot open: its parameters cannot be read.
+class DeafRecorderTest : public DeviceCommandsTest {
+ protected:
+  std::string ExtraWorld() const override {
+    return recorderSection("deaf", "0:9:0", "deafcd", 0) +
+           "[disc deafcd]\nmedium = cd\ncapacity = 359847\n\n"
+           "[fault deaf]\nop = open\ntarget = deaf\ncode = 2100\n"
+           "text = The recorder does not answer\n";
+  }
+};
+
+// The message that the recorder's parameters could not be read is an error
+// of the program: its caption names the program as its other errors do.
+TEST_F(DeafRecorderTest, CloseSessionSaysTheParametersCouldNotBeReadInAnErrorBox) {
+  const apptest::EnglishTexts texts;
+  ASSERT_TRUE(texts.ok());
+  Select(RowOfProduct("deaf"));
+  commands_.OnFixateDisc();
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].text, "Unable to change recorder WriteEnable flag.");
+  EXPECT_EQ(prompts_.shown[0].caption, ui::AppName() + " ERROR");
+  EXPECT_EQ(prompts_.shown[0].type & ui::MB_ICONMASK, unsigned{ui::MB_ICONERROR});
+  EXPECT_EQ(table_->Row(RowOfProduct("deaf")).locked, 0);
 }
 
 // A direct copy is watched on both rows; the reading side's success leaves

@@ -81,9 +81,10 @@ class CDeviceManager {
   bool AreAllDevicesIdle() const;
 
   // ---- locking
-  // A lock keeps the row's last result: a command that only reads the disc
-  // (disc information, copy tracks, the tray) leaves "Last action result"
-  // as the last job ended it; the row's next job replaces it.
+  // Every lock of a row, and the drive lookup that hands its recorder out,
+  // clears the row's "Last action result" (its error copy stays): the
+  // column shows the result of the row's last action, and the log window
+  // keeps a line for every job's end.
   CRecorder* LockSelectedRecorder(int* reason);
   bool LockRecorder(const CRecorder* recorder);
   void LockFreeRecorders(std::vector<CRecorder*>& list, bool recordersOnly, bool doNotOpen,
@@ -138,6 +139,11 @@ class CDeviceManager {
   bool StartWorker(int row, RowWork work);
   // A job was started on the row and has not ended.
   bool IsWorkerRunning(int row) const;
+  // The end of an action on the recorder's row that ran without a job of the
+  // row (a start the engine refused, a session closed while the user
+  // waited): the row keeps the result text and the error as a job's end
+  // leaves them, and the log window gets the line a job's end writes.
+  void RecordOutcome(const CRecorder* recorder, const TKError_t& error, const std::string& text);
 
  private:
   int RowOf(const CRecorder* recorder) const;

@@ -44,6 +44,7 @@ CRecorder* CDeviceManager::LockSelectedRecorder(int* reason) {
   if (!r.recorder)
     OpenRecorder(row);
   r.locked = 1;
+  r.SetResultText("");
   if (reason)
     *reason = LOCK_OK;
   return r.recorder.get();
@@ -74,6 +75,7 @@ void CDeviceManager::LockFreeRecorders(std::vector<CRecorder*>& list, bool recor
     if (!r.recorder)
       continue;
     r.locked = 1;
+    r.SetResultText("");
     if (saveParams)
       SaveParams(r.recorder.get(), r.savedParams);
     list.push_back(r.recorder.get());
@@ -137,6 +139,7 @@ CRecorder* CDeviceManager::GetFreeRecorderByDrive(const char* path) {
       return nullptr;
     if (!r.recorder)
       OpenRecorder(i);
+    r.SetResultText("");
     return r.recorder.get();
   }
   return nullptr;
@@ -173,6 +176,7 @@ CTape* CDeviceManager::LockTape(int row) {
     return nullptr;
   if (!r.tape)
     OpenTape(row);
+  r.SetResultText("");
   r.locked = 1;
   return r.tape.get();
 }

@@ -10,6 +10,8 @@
 
 #include <QProgressBar>
 
+#include <cstring>
+
 #include <app/common/apptexts.h>
 #include <app/common/textformat.h>
 #include <devices/devicehost.h>
@@ -32,15 +34,15 @@ void storeOutcome(DeviceEntry_t& r, const app::JobStatus& end) {
   r.SetOutcome(error, end.resultText);
 }
 
-// The log window's line for an ended job: the row's new result on its
-// device, and the engine's reason for a job that did not succeed. A stop
-// the user asked for is told as plainly as a success.
-std::string jobEndLine(const DeviceEntry_t& r, const app::JobStatus& end) {
+// The log window's line for an action's end: the row's new result on its
+// device, and the engine's reason for an action that did not succeed. A
+// stop the user asked for is told with its reason too.
+std::string endLine(const DeviceEntry_t& r, const std::string& result, bool succeeded,
+                    const std::string& reason) {
   const std::string device = r.deviceNameCopy[0] ? r.deviceNameCopy : r.displayName;
-  if (end.state != app::JobState::Succeeded && !end.detail.empty())
-    return app::FormatText(app::UiText(IDS_DEVICE_JOB_ENDED_REASON_LINE),
-                           {end.resultText, device, end.detail});
-  return app::FormatText(app::UiText(IDS_DEVICE_JOB_ENDED_LINE), {end.resultText, device});
+  if (!succeeded && !reason.empty())
+    return app::FormatText(app::UiText(IDS_DEVICE_JOB_ENDED_REASON_LINE), {result, device, reason});
+  return app::FormatText(app::UiText(IDS_DEVICE_JOB_ENDED_LINE), {result, device});
 }
 
 }  // namespace
@@ -87,12 +89,26 @@ void CDeviceManager::EndJob(int row) {
   ended->Join();
   storeOutcome(r, r.live);
   if (host_ && !r.live.resultText.empty())
-    host_->WriteLogLine(jobEndLine(r, r.live));
+    host_->WriteLogLine(
+        endLine(r, r.live.resultText, r.live.state == app::JobState::Succeeded, r.live.detail));
   if (r.savedParams)
     RestoreParams(r.recorder.get(), r.savedParams);
   if (r.jobListener)
     r.jobListener->OnDeviceJobDone(r.recorder.get());
   ResetEntry(row);
+}
+
+void CDeviceManager::RecordOutcome(const CRecorder* recorder, const TKError_t& error,
+                                   const std::string& text) {
+  const int row = RowOf(recorder);
+  if (row < 0)
+    return;
+  DeviceEntry_t& r = rows_[static_cast<size_t>(row)];
+  r.SetOutcome(error, text);
+  if (host_ && !text.empty())
+    host_->WriteLogLine(
+        endLine(r, text, error.ErrorCode == 0,
+                std::string(error.ErrorText, strnlen(error.ErrorText, sizeof error.ErrorText))));
 }
 
 void CDeviceManager::ApplyRowView(int row) {

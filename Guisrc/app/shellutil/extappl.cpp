@@ -15,6 +15,15 @@ class InputBlocker : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* e) override {
     switch (e->type()) {
+      case QEvent::Close:
+        // The window manager's close (spontaneous: the user's, as a click
+        // is) would close the program's windows under the running tool,
+        // whose end then goes to a window that is gone. The program's own
+        // closes are not spontaneous and go on.
+        if (!e->spontaneous())
+          return QObject::eventFilter(watched, e);
+        e->ignore();
+        return true;
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
       case QEvent::ShortcutOverride:

@@ -4,8 +4,9 @@
 // program gets its arguments as a list, with no shell in between, so a
 // name with blanks or quotes arrives as it is. While it runs, the
 // program's own windows keep painting and its timers and posted messages
-// keep running; what the user types or clicks meanwhile is dropped, not
-// delivered after the tool ends.
+// keep running; what the user types or clicks meanwhile, and a close of
+// one of its windows from the window manager, is dropped, not delivered
+// after the tool ends.
 #include <kelnui/wnd.h>
 
 #include <QProcess>

@@ -3,9 +3,11 @@
 #include <devices/devicetexts.h>
 #include <devices/progresslistctrl.h>
 #include <kelnapi/recorder.h>
+#include <kelnaw32/kelnaw32.h>
 #include <kelntk32/errors.h>
 #include <kelnui/testing/scriptedui.h>
 
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -198,6 +200,61 @@ TEST_F(DeviceTableTest, TapeRowLocksEvenWhenLockedAndIsGivenBack) {
   table_->ReleaseTape(tape);
   EXPECT_EQ(table_->Row(row).tape, nullptr);
   EXPECT_EQ(table_->Row(row).locked, 0);
+}
+
+// A row's last result is the last action's: every lock of the row (and the
+// drive lookup that hands its recorder out) clears it, the error copy
+// behind it stays for the double-click. A refused lock leaves it.
+TEST_F(DeviceTableTest, EveryLockClearsTheRowsLastResult) {
+  StartAndScan();
+  const int recorderRow = 0, tapeRow = RowOfClass(DEVCLASS_TAPE);
+  struct Case {
+    const char* name;
+    int row;
+    std::function<void()> lockAndRelease;
+    const char* left;  // the result text afterwards
+  };
+  const Case cases[] = {
+      {"LockSelectedRecorder", recorderRow,
+       [&] {
+         Select(recorderRow);
+         table_->ReleaseRecorder(table_->LockSelectedRecorder(nullptr), false);
+       },
+       ""},
+      {"LockFreeRecorders", recorderRow,
+       [&] {
+         std::vector<CRecorder*> all;
+         table_->LockFreeRecorders(all, false, false, false);
+         table_->ReleaseRecorders(all, false);
+       },
+       ""},
+      {"GetFreeRecorderByDrive", recorderRow,
+       [&] { EXPECT_NE(table_->GetFreeRecorderByDrive(table_->Row(recorderRow).drive), nullptr); },
+       ""},
+      {"LockSelectedTape", tapeRow,
+       [&] {
+         Select(tapeRow);
+         table_->ReleaseTape(table_->LockSelectedTape());
+       },
+       ""},
+      {"a refused lock", tapeRow,
+       [&] {
+         Select(tapeRow);
+         EXPECT_EQ(table_->LockSelectedRecorder(nullptr), nullptr);
+       },
+       "Recording failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TKError_t err{};
+    err.ErrorCode = 2020;
+    st_strcpy(err.ErrorText, "No disc in the recorder", sizeof err.ErrorText - 1);
+    table_->Row(c.row).SetOutcome(err, "Recording failed");
+    c.lockAndRelease();
+    EXPECT_EQ(table_->Row(c.row).ResultText(), c.left);
+    EXPECT_EQ(table_->Row(c.row).ErrorCode(), 2020u);
+    EXPECT_EQ(table_->Row(c.row).locked, 0);
+  }
 }
 
 // Features a later build adds (jukebox control, the disc information

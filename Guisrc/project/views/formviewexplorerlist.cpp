@@ -133,7 +133,10 @@ void CFormViewExplorerList::OnCopyFiles() {
   const std::vector<std::string> paths = PathsToCopy();
   if (paths.empty())
     return;
-  if (CKELNProjectListBase* list = projectList_ ? projectList_() : nullptr)
+  CKELNProjectListBase* list = projectList_ ? projectList_() : nullptr;
+  // A list that refuses drops (a physical image's track, which the engine
+  // adds no file to) refuses the copy alike, with no box for each file.
+  if (list && list->AcceptsFiles())
     list->AddFiles(paths);
 }
 

@@ -39,7 +39,8 @@ class CFormViewExplorerList : public ui::FormView {
   keln::controls::ShellFileList* Files() const { return files_.get(); }
 
   // Ctrl+C: the selected paths, drives' folders left out, to the project
-  // list's AddFiles; nothing is called when none is left.
+  // list's AddFiles; nothing is called when none is left or when the list
+  // takes no dropped files either.
   void OnCopyFiles();
   // The paths a copy or a drag takes now.
   std::vector<std::string> PathsToCopy() const;

@@ -34,5 +34,8 @@ inline constexpr int IDS_FORMAT_NOT_RW = 1100;
 inline constexpr int IDS_ASK_STOP_JOB = 3930;
 inline constexpr int IDS_ASK_APPEND_SESSION = 3330;
 inline constexpr int IDS_AUDIO_AFTER_SESSIONS = 3331;
+// The device row's result after Close Session.
+inline constexpr int IDS_CLOSE_SESSION_DONE = 3013;
+inline constexpr int IDS_CLOSE_SESSION_FAILED = 3014;
 
 }  // namespace shell

@@ -91,7 +91,8 @@ class DeviceCommands {
   // locked for the run; a locked row is refused with a message.
   void OnAdvancedReadSettings();
   // The mastering settings of the selected tape unit, locked for the run;
-  // without any tape unit in the table, the engine's tape defaults alone.
+  // without any tape unit in the table, the engine's tape defaults alone,
+  // on a tape of the command's own opened on the null unit for the sheet.
   void OnTapeSettings();
   // The disk interface sheet.
   void OnDiskSettings();
@@ -99,8 +100,8 @@ class DeviceCommands {
   // ---- jukebox
   void OnMediaScan();
   void OnJukeboxControl();
-  // Select Device (F8): a device picked among the free recorders and
-  // readers becomes the device window's selection.
+  // Select Device: a device picked among the free recorders and readers
+  // becomes the device window's selection. No menu item or key sends it.
   void OnSelectDevice();
 
  private:

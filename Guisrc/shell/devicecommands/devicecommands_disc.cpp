@@ -17,6 +17,8 @@
 #include <system_error>
 
 #include <app/common/apptexts.h>
+#include <app/common/commonids.h>
+#include <app/dialogs/messagetitle.h>
 #include <app/progress/operationscope.h>
 #include <app/progress/waitcursor.h>
 #include <app/settings/guisettings.h>
@@ -69,9 +71,9 @@ void DeviceCommands::Release(CRecorder* recorder) {
 }
 
 void DeviceCommands::RefuseStart(CRecorder* recorder, int32_t activity, const TKError_t& err) {
-  if (devices::DeviceEntry_t* row = host_.Devices()->GetEntry(recorder)) {
-    row->SetOutcome(err, devices::DeviceResultText(activity, false, row->displayName));
-  }
+  devices::CDeviceManager* table = host_.Devices();
+  table->RecordOutcome(
+      recorder, err, devices::DeviceResultText(activity, false, table->GetRecorderName(recorder)));
   Release(recorder);
 }
 
@@ -338,16 +340,22 @@ void DeviceCommands::OnFixateDisc() {
   devices::EngineRecParams params(host_.Api());
   TKError_t err{};
   if (!params.get() || !recorder->mf_GetParams(params.get(), &err, KELN_MODE_OWN)) {
-    Box(app::UiText(IDS_WRITE_ENABLE_FAILED), "", ui::MB_OK | ui::MB_ICONERROR);
+    Box(app::UiText(IDS_WRITE_ENABLE_FAILED), app::MessageTitle(app::IDS_TITLE_ERROR),
+        ui::MB_OK | ui::MB_ICONERROR);
     Release(recorder);
     return;
   }
+  int closed = 0;
   {
     app::ProgressWindowScope progress(kProgressFixate);
     app::WaitCursor wait;
-    recorder->mf_FixateDisc(&err);
+    closed = recorder->mf_FixateDisc(&err);
   }
   host_.ResetStatusTargets();
+  // The row shows this action's result, not the one before it.
+  host_.Devices()->RecordOutcome(
+      recorder, closed ? TKError_t{} : err,
+      app::UiText(closed ? IDS_CLOSE_SESSION_DONE : IDS_CLOSE_SESSION_FAILED));
   Release(recorder);
 }
 

@@ -8,6 +8,9 @@
 #include <kelnapi/tape.h>
 #include <kelnui/services.h>
 
+#include <cstring>
+#include <string>
+
 #include <app/common/apptexts.h>
 #include <devicesettings/cdromsettingsdlg.h>
 #include <devicesettings/cdrset.h>
@@ -17,6 +20,70 @@
 #include <shell/devicecommands/devicecommandhost.h>
 
 namespace shell {
+
+namespace {
+
+// The tape object of Tape Settings when the scan found no tape unit: a tape
+// of its own on the engine's tape defaults, their interface kind set to 0
+// (the engine's null unit, which needs no device) and opened at a zeroed
+// address for the sheet; closed when it goes. The kind and address it set
+// would outlive it in the engine's defaults, so unless the sheet stored
+// its own the defaults go back as they were: Cancel changes nothing.
+class TempTape {
+ public:
+  explicit TempTape(CKELNApi* api) : tape_(api) {
+    Defaults d;
+    TKError_t err{};
+    read_ = tape_.mf_GetDefaults(&d.params, &err) != 0;
+    if (read_) {
+      saved_ = d.params;
+      savedInterface_ = d.iface;
+      d.iface.InterfaceKind = 0;
+      tape_.mf_SetDefaults(&d.params, &err);
+    }
+    const tagKelnDeviceInfo_t none{};
+    open_ = tape_.mf_OpenDrive(&none, &openError_, tape_.mf_GetCommandMode() + 4) != 0;
+  }
+  ~TempTape() {
+    TKError_t err{};
+    if (open_)
+      tape_.mf_CloseDrive(&err, 0x1000);
+    if (!read_ || kept_)
+      return;
+    Defaults d;
+    d.params = saved_;
+    d.iface = savedInterface_;
+    d.params.Interface = &d.iface;
+    tape_.mf_SetDefaults(&d.params, &err);
+  }
+  TempTape(const TempTape&) = delete;
+  TempTape& operator=(const TempTape&) = delete;
+
+  CTape* Tape() { return &tape_; }
+  bool IsOpen() const { return open_; }
+  std::string OpenFailure() const {
+    return std::string(openError_.ErrorText,
+                       strnlen(openError_.ErrorText, sizeof openError_.ErrorText));
+  }
+  // The sheet stored the defaults the user chose: they stay.
+  void Keep() { kept_ = true; }
+
+ private:
+  struct Defaults {
+    SCSIParams_t iface{};
+    TKTapeParams_t params{};
+    Defaults() { params.Interface = &iface; }
+  };
+  CTape tape_;
+  TKTapeParams_t saved_{};
+  SCSIParams_t savedInterface_{};
+  TKError_t openError_{};
+  bool read_ = false;
+  bool open_ = false;
+  bool kept_ = false;
+};
+
+}  // namespace
 
 void DeviceCommands::OnRecorderSettings() {
   devices::CDeviceManager* table = host_.Devices();
@@ -68,11 +135,20 @@ void DeviceCommands::OnTapeSettings() {
   // A tape row that is not selected: nothing to edit here.
   if (table->HasTapeDevice())
     return;
-  CTape defaults(host_.Api());
+  TempTape temp(host_.Api());
+  if (!temp.IsOpen()) {
+    const std::string reason = temp.OpenFailure();
+    Box(app::UiText(devicesettings::IDS_TAPE_PARAMS_UNREADABLE) +
+            (reason.empty() ? std::string() : "\n" + reason),
+        caption, ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    return;
+  }
   devicesettings::TapeSheetOptions options;
   options.useCurrentParams = false;
-  devicesettings::CTapeSet sheet(caption, &defaults, nullptr, 0, options, host_.SettingsProfile());
-  sheet.Run();
+  devicesettings::CTapeSet sheet(caption, temp.Tape(), nullptr, 0, options,
+                                 host_.SettingsProfile());
+  if (sheet.Run() == devicesettings::SheetResult::Stored)
+    temp.Keep();
 }
 
 void DeviceCommands::OnDiskSettings() {

@@ -18,6 +18,8 @@
 #include <app/callbacks/enginecallbacks.h>
 #include <app/callbacks/statustargets.h>
 #include <app/common/apptexts.h>
+#include <app/common/commonids.h>
+#include <app/dialogs/messagetitle.h>
 #include <app/progress/operationscope.h>
 #include <app/progress/progressids.h>
 #include <project/model/projectmodelids.h>
@@ -147,7 +149,8 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
   devices::EngineRecParams params(api);
   TKError_t err{};
   if (!params.get() || !recorder->mf_GetParams(params.get(), &err, KELN_MODE_OWN)) {
-    Box(app::UiText(IDS_WRITE_ENABLE_FAILED), "", ui::MB_OK | ui::MB_ICONERROR);
+    Box(app::UiText(IDS_WRITE_ENABLE_FAILED), app::MessageTitle(app::IDS_TITLE_ERROR),
+        ui::MB_OK | ui::MB_ICONERROR);
     Release(recorder);
     return 0;
   }
@@ -209,10 +212,11 @@ int DeviceCommands::WriteImageProject(bool write, CRecorder* recorder, uint32_t 
   host_.ResetStatusTargets();
   // The progress window's Cancel stops the engine's work: that is a stop.
   if (row)
-    row->SetOutcome(err,
-                    answer == 0 && err.ErrorCode == TK_ERR_INTERRUPTED
-                        ? devices::DeviceCancelledText(activity, row->deviceNameCopy)
-                        : devices::DeviceResultText(activity, answer != 0, row->deviceNameCopy));
+    host_.Devices()->RecordOutcome(
+        recorder, answer ? TKError_t{} : err,
+        answer == 0 && err.ErrorCode == TK_ERR_INTERRUPTED
+            ? devices::DeviceCancelledText(activity, row->deviceNameCopy)
+            : devices::DeviceResultText(activity, answer != 0, row->deviceNameCopy));
   Release(recorder);
   return answer;
 }

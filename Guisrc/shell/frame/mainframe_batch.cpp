@@ -191,9 +191,14 @@ int CMainFrame::RunBatchFile(const std::string& path, bool automatic) {
     devices_->LockFreeRecorders(all, false, true, false);
     devices_->ReleaseRecorders(all, true);
   } else if (cls != devices::DEVCLASS_JUKEBOX && cls != devices::DEVCLASS_TAPE) {
-    CRecorder* recorder = devices_->LockSelectedRecorder(nullptr);
+    int reason = devices::LOCK_OK;
+    CRecorder* recorder = devices_->LockSelectedRecorder(&reason);
     if (!recorder) {
-      ui::AfxMessageBox("Recorder is locked, cannot create a new image",
+      // Only a row another command holds is locked; without a selected
+      // row there is no recorder to prepare, and the box says so.
+      ui::AfxMessageBox(reason == devices::LOCK_ALREADY_LOCKED
+                            ? "Recorder is locked, cannot create a new image"
+                            : app::UiText(IDS_BATCH_NO_RECORDER),
                         ui::MB_OK | ui::MB_ICONWARNING, "New Volume");
       return 0;
     }

@@ -71,9 +71,15 @@ void CMainFrame::OnRunCommand() {
         ui::AfxMessageBox(app::FillText(app::UiText(IDS_RUNCMD_NO_PROJECT), line),
                           ui::MB_OK | ui::MB_ICONEXCLAMATION, app::UiText(IDS_RUNCMD_CAPTION));
     } else if (engineKind == kRecorderEngine) {
-      recorder = devices_->LockSelectedRecorder(nullptr);
-      if (!recorder)
+      int reason = devices::LOCK_OK;
+      recorder = devices_->LockSelectedRecorder(&reason);
+      // A row another command holds is locked; a jukebox, a tape unit or
+      // no selection at all is no recorder, which the box says in words.
+      if (!recorder && reason == devices::LOCK_ALREADY_LOCKED)
         ui::AfxMessageBox("Device is locked, command couldn't be executed", ui::MB_OK);
+      else if (!recorder)
+        ui::AfxMessageBox(app::FillText(app::UiText(IDS_RUNCMD_NO_RECORDER), line),
+                          ui::MB_OK | ui::MB_ICONEXCLAMATION, app::UiText(IDS_RUNCMD_CAPTION));
       handle = recorder ? recorder->mf_GetDeviceHandle() : 0;
       run = handle != 0;
     }

@@ -290,7 +290,6 @@ void AddMainAccelerators(ui::CommandRouter& router) {
       {QKeySequence(Qt::CTRL | Qt::Key_I), res::ID_RECORDER_DISC_INFO},
       {QKeySequence(Qt::Key_F3), res::ID_RECORDER_SETTINGS},
       {QKeySequence(Qt::Key_F5), res::ID_VIEW_REFRESH},
-      {QKeySequence(Qt::Key_F8), res::ID_SELECT_DEVICE},
       {QKeySequence(Qt::Key_F9), res::ID_WINDOW_SELECT_DEVICE},
       {QKeySequence(Qt::Key_F6), ui::ID_NEXT_PANE},
       {QKeySequence(Qt::SHIFT | Qt::Key_F6), ui::ID_PREV_PANE},

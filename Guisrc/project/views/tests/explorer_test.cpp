@@ -8,11 +8,13 @@
 #include <kelnapi/recorder.h>
 #include <kelnui/testing/scriptedui.h>
 #include <resource/commands.h>
+#include <testsupport/hermetic.h>
 
 #include <QWidget>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include <app/testing/datavolume.h>
@@ -270,6 +272,35 @@ TEST_F(ExplorerTest, CopyAddsTheSelectedFilesToTheProject) {
   std::vector<std::string> names = Entries();
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+// A track that is a physical image takes no files: Ctrl+C onto its list
+// adds nothing and tells of no failure, as a drop there is refused (it once
+// handed every file to the engine, which refused each one in a box).
+TEST_F(ExplorerTest, CopyOntoAPhysicalImageTrackAddsNothing) {
+  NewProject(Choices(12, work.string(), "Data"));
+  const fs::path image = sources / "track.iso";
+  std::ofstream(image).close();
+  fs::resize_file(image, 300 * 2048);
+  ASSERT_TRUE(doc->NewExternalTrack(image.string(), 1, 1, 2048, 0, 0, 300, true));
+  doc->RefreshProject(false);
+  const int tracks = doc->GetTrackCount();
+  ASSERT_TRUE(doc->OpenTrack(tracks));
+  ASSERT_FALSE(doc->IsVirtualTrack());
+  files = Make<CViewImageFileList>();
+  ASSERT_FALSE(files->AcceptsFiles());
+  list->SetProjectList([&] { return files.get(); });
+  const fs::path shown = keln::test::freshFolder("to copy");
+  std::ofstream(shown / "a.txt") << "a";
+  std::ofstream(shown / "b.txt") << "b";
+  ASSERT_TRUE(list->Files()->SetFolder(shown.string()));
+  list->RunCommand(res::ID_EDIT_SELECT_ALL);
+  ASSERT_EQ(list->PathsToCopy().size(), 2u);
+
+  list->RunCommand(res::ID_EDIT_COPY_TO_PROJECT);
+  EXPECT_TRUE(ui_.asked.empty()) << ui_.asked.size() << " message(s)";
+  EXPECT_TRUE(ui_.engineMessages.empty()) << ui_.engineMessages.size() << " engine message(s)";
+  EXPECT_EQ(doc->GetTrackCount(), tracks);
 }
 
 // Refresh (the button or F5) reads the drives and folders again and keeps

@@ -43,6 +43,8 @@
 #include <utility>
 
 #include <devices/tests/devicefixture.h>
+#include <devicesettings/devicesettingsids.h>
+#include <devicesettings/tapeset.h>
 #include <discops/discinfoadvdlg.h>
 #include <discops/discopsids.h>
 #include <kelnui/listctrl.h>
@@ -218,7 +220,7 @@ class DeviceCommandsTest : public DeviceTableTest {
     setenv("KELN_ENGINE_STATE", state_.c_str(), 1);
     devices::SetDevicePollWait([] { std::this_thread::yield(); });
     ui::Services().messageBoxes = &prompts_;
-    devices::test::UseWorld(World());
+    devices::test::UseWorld(World() + ExtraWorld());
     StartAndScan(EngineLines::Callbacks());
     host_.api = api_.get();
     host_.table = table_.get();
@@ -228,6 +230,9 @@ class DeviceCommandsTest : public DeviceTableTest {
     devices::SetDevicePollWait(nullptr);
     DeviceTableTest::TearDown();
   }
+
+  // Sections a fixture adds to the world.
+  virtual std::string ExtraWorld() const { return {}; }
 
   // A data volume in the working folder whose one file is named `fileName`;
   // answers its file.
@@ -1125,6 +1130,50 @@ TEST_F(DeviceCommandsTest, DiscInformationAppendPassesTheChosenSessionAndTrack) 
   table_->ReleaseRecorder(RecorderOf(row), false);
 }
 
+// An action that ends at once, without a job on the row (an erase the
+// engine refuses, Close Session), leaves its own result in the row instead
+// of the last one, and a line in the log window as a job's end does.
+TEST_F(DeviceCommandsTest, ActionsEndedAtOnceLeaveTheirResultAndALogLine) {
+  const apptest::EnglishTexts texts;
+  ASSERT_TRUE(texts.ok());
+  services_.modal.byTemplate[CEraseSelectDlg::IDD] = [](ui::Dialog& dlg) {
+    dlg.ClickDlgButton(ui::IDOK);
+  };
+  const struct Case {
+    const char* name;
+    const char* product;
+    void (DeviceCommands::*command)();
+    const char* result;
+    bool failed;
+  } cases[] = {
+      {"an erase of a CD-R", "first", &DeviceCommands::OnEraseDisc, "Erase disc failed", true},
+      {"closing an appendable disc", "rewritable", &DeviceCommands::OnFixateDisc,
+       "Close session was successful", false},
+      {"closing a closed disc", "swapper", &DeviceCommands::OnFixateDisc, "Close session failed",
+       true},
+  };
+  std::vector<std::string>& log = DeviceTableTest::host_.logLines;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int row = RowOfProduct(c.product);
+    Select(row);
+    table_->Row(row).SetResultText("Recording was successful");
+    log.clear();
+    (commands_.*c.command)();
+    EXPECT_EQ(table_->Row(row).locked, 0);
+    EXPECT_EQ(table_->Row(row).ResultText(), c.result);
+    EXPECT_EQ(table_->Row(row).ErrorCode() != 0, c.failed);
+    ASSERT_EQ(log.size(), 1u);
+    const std::string head = std::string(c.result) + " on " + table_->Row(row).displayName;
+    if (c.failed) {
+      EXPECT_EQ(log[0].rfind(head + ": ", 0), 0u) << log[0];
+      EXPECT_GT(log[0].size(), head.size() + 2) << "the engine's reason follows";
+    } else {
+      EXPECT_EQ(log[0], head);
+    }
+  }
+}
+
 TEST_F(DeviceCommandsTest, CloseSessionClosesAnAppendableDisc) {
   const int row = RowOfProduct("rewritable");
   Select(row);
@@ -1136,6 +1185,31 @@ TEST_F(DeviceCommandsTest, CloseSessionClosesAnAppendableDisc) {
   ASSERT_TRUE(RecorderOf(row)->mf_DiscInfo(info.get(), &err, 0, KELN_MODE_OWN));
   const int32_t firstWritable = info->firstWritable;  // a packed field: copied
   EXPECT_EQ(firstWritable, -1) << "closed";
+}
+
+// A recorder the engine cannot open: its parameters cannot be read.
+class DeafRecorderTest : public DeviceCommandsTest {
+ protected:
+  std::string ExtraWorld() const override {
+    return recorderSection("deaf", "0:9:0", "deafcd", 0) +
+           "[disc deafcd]\nmedium = cd\ncapacity = 359847\n\n"
+           "[fault deaf]\nop = open\ntarget = deaf\ncode = 2100\n"
+           "text = The recorder does not answer\n";
+  }
+};
+
+// The message that the recorder's parameters could not be read is an error
+// of the program: its caption names the program as its other errors do.
+TEST_F(DeafRecorderTest, CloseSessionSaysTheParametersCouldNotBeReadInAnErrorBox) {
+  const apptest::EnglishTexts texts;
+  ASSERT_TRUE(texts.ok());
+  Select(RowOfProduct("deaf"));
+  commands_.OnFixateDisc();
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].text, "Unable to change recorder WriteEnable flag.");
+  EXPECT_EQ(prompts_.shown[0].caption, ui::AppName() + " ERROR");
+  EXPECT_EQ(prompts_.shown[0].type & ui::MB_ICONMASK, unsigned{ui::MB_ICONERROR});
+  EXPECT_EQ(table_->Row(RowOfProduct("deaf")).locked, 0);
 }
 
 // A direct copy is watched on both rows; the reading side's success leaves
@@ -1190,7 +1264,7 @@ TEST_F(DeviceCommandsTest, BinCueImagesAreWrittenUnderAMonitor) {
   EXPECT_EQ(Result(row).rfind("Writing Bin/Cue image failed", 0), 0u) << Result(row);
 }
 
-// Select Device (F8): the recorder chosen becomes the device window's
+// Select Device: the recorder chosen becomes the device window's
 // selection, and no row stays locked.
 TEST_F(DeviceCommandsTest, SelectDeviceSelectsTheChosenRowAndFreesEveryOne) {
   Select(0);
@@ -1209,6 +1283,69 @@ TEST_F(DeviceCommandsTest, SelectDeviceSelectsTheChosenRowAndFreesEveryOne) {
   EXPECT_NE(selected, 0);
   for (int i = 0; i < table_->Count(); ++i)
     EXPECT_EQ(table_->Row(i).locked, 0) << i;
+}
+
+// The engine's tape defaults with their interface block.
+struct TapeDefaults {
+  SCSIParams_t iface{};
+  TKTapeParams_t params{};
+  TapeDefaults() {
+    params.Interface = &iface;
+    TKError_t err{};
+    EXPECT_NE(tk_gettapedefaults(1, &err, &params), 0) << err.ErrorText;
+  }
+};
+
+// Tape Settings without any tape unit edits the tape defaults on a tape of
+// the command's own, opened on the engine's null unit (interface kind 0)
+// for the sheet and closed after it. Cancel leaves the defaults as they
+// were; OK keeps what the sheet stored.
+TEST_F(DeviceCommandsTest, TapeSettingsWithoutATapeUnitOpenTheNullUnitForTheSheet) {
+  const apptest::EnglishTexts texts;
+  ASSERT_TRUE(texts.ok());
+  ASSERT_FALSE(table_->HasTapeDevice());
+  Select(-1);
+  const struct Case {
+    const char* name;
+    int answer;
+    uint16_t kind;  // of the defaults afterwards
+    uint8_t bus;
+  } cases[] = {{"cancelled", ui::IDCANCEL, 1, 3}, {"stored", ui::IDOK, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      TapeDefaults d;
+      d.iface.InterfaceKind = 1;
+      d.iface.BusID = 3;
+      TKError_t err{};
+      ASSERT_NE(tk_settapedefaults(1, &err, &d.params), 0) << err.ErrorText;
+    }
+    std::string unit;
+    int driver = -1;
+    services_.modal.any = [&](ui::Dialog& sheet) {
+      TapeUnitInfo_t info{};
+      TKError_t err{};
+      if (tk_tapeunitinfo(1, &err, &info))
+        unit = info.Product;
+      auto& set = dynamic_cast<devicesettings::CTapeSet&>(sheet);
+      ui::ComboBox drivers = set.SCSIPage().Combo(devicesettings::IDC_TAPESCSI_DRIVER);
+      if (drivers.GetCurSel() >= 0)
+        driver = static_cast<int>(drivers.GetItemData(drivers.GetCurSel()));
+      sheet.ClickDlgButton(c.answer);
+    };
+    commands_.OnTapeSettings();
+    services_.modal.any = nullptr;
+    EXPECT_EQ(unit, "DDP Writer") << "the null unit is open while the sheet shows";
+    EXPECT_EQ(driver, 0);
+    TapeUnitInfo_t info{};
+    TKError_t err{};
+    EXPECT_EQ(tk_tapeunitinfo(1, &err, &info), 0) << "closed after the sheet";
+    TapeDefaults after;
+    EXPECT_EQ(after.iface.InterfaceKind, c.kind);
+    EXPECT_EQ(after.iface.BusID, c.bus);
+  }
+  for (const auto& p : prompts_.shown)
+    EXPECT_EQ(p.text.find("could not be read"), std::string::npos) << p.text;
 }
 
 TEST_F(DeviceCommandsTest, TheJukeboxBarToggles) {

@@ -272,6 +272,49 @@ TEST_F(MainFrameTest, BatchPreparationFollowsForcedInitAndTheSelectedRow) {
   keln.ExitInstance();
 }
 
+// With BatchForcedInitCDR and no recorder to prepare the batch runs nothing
+// and says why: nothing selected is no recorder (it once said the recorder
+// was locked), a row another command holds is locked.
+TEST_F(MainFrameTest, ForcedInitWithoutARecorderToPrepareSaysWhy) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  devices::CDeviceManager* table = frame->DeviceTable();
+  const fs::path file = batch("good.kbf", "# nothing to do\n");
+  keln.Settings().BatchForcedInitCDR = true;
+  const struct Case {
+    const char* name;
+    int row;  // -1 none
+    bool lockedByAnother;
+    const char* text;
+  } cases[] = {
+      {"nothing selected", -1, false,
+       "No recorder is selected in the device window: the batch was not run.\nBatches "
+       "initialize the selected recording device first (File > Preferences, General). Select "
+       "a recorder, or switch that off, and run the batch again."},
+      {"a recorder another command holds", 0, true,
+       "Recorder is locked, cannot create a new image"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    selectRow(*frame, c.row);
+    CRecorder* held = c.lockedByAnother ? table->LockSelectedRecorder(nullptr) : nullptr;
+    ui.boxes.shown.clear();
+    tk_trace_clear();
+    tk_trace_enable(1);
+    EXPECT_EQ(frame->RunBatchFile(file.string(), true), 0);
+    tk_trace_enable(0);
+    EXPECT_TRUE(parsedCommands().empty());
+    EXPECT_TRUE(test::TracedCalls("tk_batch").empty()) << "the batch did not run";
+    ASSERT_EQ(ui.boxes.shown.size(), 1u);
+    EXPECT_EQ(ui.boxes.shown[0].text, c.text);
+    EXPECT_EQ(ui.boxes.shown[0].caption, "New Volume");
+    if (held)
+      table->ReleaseRecorder(held, false);
+  }
+  keln.ExitInstance();
+}
+
 // With BatchForcedInitCDR the batch's recorder is the selected row's, the
 // second recorder as well as the first.
 TEST_F(MainFrameTest, ForcedInitOpensTheSelectedRecorder) {
@@ -624,6 +667,30 @@ TEST_F(MainFrameTest, APromptGoesWithThePointerOrWhenAnotherDeviceRowIsSelected)
   QCursor::setPos(devices->mapToGlobal(devices->rect().center()));
   ui.timers.Fire(*frame, shell::kDeviceTimerId);
   EXPECT_EQ(bar->GetPaneText(0), "");
+  keln.ExitInstance();
+}
+
+// The function keys of the main window send the commands of its
+// accelerator table and no other: F8 once sent Select Device, which no key
+// sends.
+TEST_F(MainFrameTest, FunctionKeysSendTheirCommandsAndF8None) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  ui::CommandRouter& router = keln.MainFrame()->Router();
+  const struct {
+    QKeySequence keys;
+    int command;  // 0: none
+  } cases[] = {
+      {QKeySequence(Qt::Key_F2), res::ID_EDIT_RENAME_FILE},
+      {QKeySequence(Qt::Key_F3), res::ID_RECORDER_SETTINGS},
+      {QKeySequence(Qt::Key_F4), res::ID_FILE_PREFERENCES},
+      {QKeySequence(Qt::Key_F5), res::ID_VIEW_REFRESH},
+      {QKeySequence(Qt::Key_F7), 0},
+      {QKeySequence(Qt::Key_F8), 0},
+      {QKeySequence(Qt::Key_F9), res::ID_WINDOW_SELECT_DEVICE},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(router.AcceleratorCommand(c.keys), c.command) << c.keys.toString().toStdString();
   keln.ExitInstance();
 }
 

@@ -810,6 +810,54 @@ TEST_F(ProjectCommands, RunCommandReachesTheEngineWithTheHandleItsKindNeeds) {
   keln.ExitInstance();
 }
 
+// A recorder line with no recorder to run on says which is missing: a
+// jukebox, a tape unit or no selection is no recorder (it once said the
+// device was locked); a row another command holds is locked.
+TEST_F(ProjectCommands, ARecorderLineWithoutARecorderSaysNoneIsSelected) {
+  CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  CMainFrame* frame = keln.MainFrame();
+  devices::CDeviceManager* table = frame->DeviceTable();
+  ui.modal.byTemplate[CRunCommandDlg::IDD] = [](ui::Dialog& d) {
+    d.SetDlgItemText(IDC_RUNCMD_LINE, "SESSION");
+    d.ClickDlgButton(ui::IDOK);
+  };
+  const std::string noRecorder =
+      "No recorder is selected in the device window: \"SESSION\" works on the selected recorder.";
+  const struct Case {
+    const char* name;
+    int cls;  // of the selected row; -1 none
+    bool lockedByAnother;
+    std::string text;
+  } cases[] = {
+      {"nothing selected", -1, false, noRecorder},
+      {"the jukebox", devices::DEVCLASS_JUKEBOX, false, noRecorder},
+      {"the tape unit", devices::DEVCLASS_TAPE, false, noRecorder},
+      {"a recorder another command holds", devices::DEVCLASS_RECORDER, true,
+       "Device is locked, command couldn't be executed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    selectRow(frame, -1);
+    if (c.cls >= 0)
+      test::SelectFirstRowOfClass(*frame, static_cast<uint8_t>(c.cls));
+    CRecorder* held = c.lockedByAnother ? table->LockSelectedRecorder(nullptr) : nullptr;
+    ui.boxes.shown.clear();
+    tk_trace_clear();
+    tk_trace_enable(1);
+    EXPECT_TRUE(frame->Router().Dispatch(res::ID_FILE_RUN_COMMAND));
+    tk_trace_enable(0);
+    EXPECT_TRUE(test::TracedCalls("ParseCommandHandle").empty()) << "nothing ran";
+    ASSERT_EQ(ui.boxes.shown.size(), 1u);
+    EXPECT_EQ(ui.boxes.shown[0].text, c.text);
+    if (held)
+      table->ReleaseRecorder(held, false);
+    for (int i = 0; i < table->Count(); ++i)
+      EXPECT_EQ(table->Row(i).locked, 0) << i;
+  }
+  keln.ExitInstance();
+}
+
 // After a typed line the tree shows the current track, so that what the
 // line changed in it shows, also when the volume's track list was shown.
 TEST_F(ProjectCommands, RunCommandShowsTheCurrentTrackAlsoFromTheTrackList) {

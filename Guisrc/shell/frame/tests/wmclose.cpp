@@ -2,8 +2,12 @@
 #include <shell/frame/tests/wmclose.h>
 
 // Qt's headers before Xlib's, which define Status and Bool.
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+
+#include <xcb/xproto.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -90,6 +94,40 @@ bool CloseAsTheWindowManager(uint64_t windowId) {
   XFlush(display);
   XCloseDisplay(display);
   return sent != 0;
+}
+
+struct CloseRequestWatch::Filter : QAbstractNativeEventFilter {
+  uint32_t protocols = 0, deleteWindow = 0;
+  int count = 0;
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t")
+      return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+      return false;
+    const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+    if (client->type == protocols && client->data.data32[0] == deleteWindow)
+      ++count;
+    return false;
+  }
+};
+
+CloseRequestWatch::CloseRequestWatch() : filter_(std::make_unique<Filter>()) {
+  // Atoms are the X server's: the same for Qt's connection as for this one.
+  if (Display* display = XOpenDisplay(nullptr)) {
+    filter_->protocols = static_cast<uint32_t>(XInternAtom(display, "WM_PROTOCOLS", False));
+    filter_->deleteWindow = static_cast<uint32_t>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    XCloseDisplay(display);
+  }
+  QCoreApplication::instance()->installNativeEventFilter(filter_.get());
+}
+
+CloseRequestWatch::~CloseRequestWatch() {
+  QCoreApplication::instance()->removeNativeEventFilter(filter_.get());
+}
+
+int CloseRequestWatch::Count() const {
+  return filter_->count;
 }
 
 WindowManager::WindowManager() {

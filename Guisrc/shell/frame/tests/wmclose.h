@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace shell::test {
@@ -12,6 +13,23 @@ namespace shell::test {
 // Asks a window to close as a window manager does (WM_DELETE_WINDOW);
 // false when the display cannot be reached.
 bool CloseAsTheWindowManager(uint64_t windowId);
+
+// Counts the close requests of a window manager (WM_DELETE_WINDOW) that
+// reach the application from the X server while the object lives, as they
+// arrive, before Qt handles them.
+class CloseRequestWatch {
+ public:
+  CloseRequestWatch();
+  ~CloseRequestWatch();
+  CloseRequestWatch(const CloseRequestWatch&) = delete;
+  CloseRequestWatch& operator=(const CloseRequestWatch&) = delete;
+
+  int Count() const;
+
+ private:
+  struct Filter;
+  std::unique_ptr<Filter> filter_;
+};
 
 // A small window manager (Debian's openbox) running on the test's display
 // for the object's lifetime. Running() is false, with the reason in

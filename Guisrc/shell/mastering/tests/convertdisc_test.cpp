@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <app/shellutil/dirselectiondlg.h>
 #include <devicesettings/cdrset.h>
@@ -228,7 +229,10 @@ TEST_F(ConvertDiscTest, TheTemporaryFolderListKeepsWholeMountFolders) {
     d.ClickDlgButton(IDC_DISCTAPE_VIA_FOLDER);
     EXPECT_TRUE(d.IsDlgItemVisible(IDC_DISCTAPE_TEMP_FOLDERS));
     EXPECT_TRUE(d.IsDlgItemEnabled(IDC_DISCTAPE_TEMP_FOLDERS));
-    EXPECT_EQ(d.Combo(IDC_DISCTAPE_TEMP_FOLDERS).GetCount(), 2);
+    ui::ComboBox folders = d.Combo(IDC_DISCTAPE_TEMP_FOLDERS);
+    ASSERT_EQ(folders.GetCount(), 2);
+    EXPECT_EQ(folders.GetLBText(0), "/media/user/Backup Disk (500 MB free) local drive");
+    EXPECT_EQ(folders.GetLBText(1), "/net/share (9000 MB free) network drive");
     d.ClickDlgButton(ui::IDCANCEL);
   };
   CConvertCDToTapeDlg dlg(host_, nullptr, lister);
@@ -244,6 +248,32 @@ TEST_F(ConvertDiscTest, TheTemporaryFolderListKeepsWholeMountFolders) {
   };
   none.DoModal();
   EXPECT_TRUE(none.TempFolder().empty());
+}
+
+// With every recorder held by another command there is no source to read:
+// the status keeps each dialog's own reading text and OK stays off.
+TEST_F(ConvertDiscTest, WithoutAFreeRecorderTheStatusKeepsTheReadingText) {
+  std::vector<CRecorder*> held;
+  table_->LockFreeRecorders(held, false, false, false);
+  ASSERT_FALSE(held.empty());
+  std::string ddp, tape;
+  services_.modal.byTemplate[CConvertCDToDDPDirDlg::IDD] = [&](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();  // the slow start after showing
+    ddp = d.GetDlgItemText(IDC_DISCDDP_DISC_LINE);
+    EXPECT_FALSE(d.IsDlgItemEnabled(ui::IDOK));
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  services_.modal.byTemplate[CConvertCDToTapeDlg::IDD] = [&](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();
+    tape = d.GetDlgItemText(IDC_DISCTAPE_DISC_LINE);
+    EXPECT_FALSE(d.IsDlgItemEnabled(ui::IDOK));
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  commands_.OnDiscToDDP();
+  commands_.OnDiscToTape();
+  EXPECT_EQ(ddp, "Reading disc infomation, please wait...");
+  EXPECT_EQ(tape, "Reading disc infomation...");
+  table_->ReleaseRecorders(held, false);
 }
 
 // The devices are read once the window is up, never before it shows and

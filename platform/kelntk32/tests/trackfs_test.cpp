@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <atomic>
 
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <set>
@@ -359,23 +360,36 @@ TEST_F(TrackFiles, LongNamesAreKeptAndListedWithTheirJolietForm) {
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_INVALID_ARGUMENT);
 }
 
+// A source rewritten at its own size is found by its modification time, and
+// one whose bytes are not what its size says (the kernel's files of size 0)
+// by its bytes: "unchanged" means what it says.
 TEST_F(TrackFiles, VerifyingNamesSourcesThatVanishedOrChanged) {
   file(host_ / "v" / "stays.txt");
   file(host_ / "v" / "goes.txt");
   file(host_ / "v" / "grows.txt");
+  file(host_ / "v" / "rewritten.txt");
   ASSERT_NE(tk_copytree(1, &err, v_, (host_ / "v").c_str(), "V"), 0);
-  ASSERT_NE(tk_verifytrk(1, &err, v_), 0) << err.ErrorText;
+  ASSERT_NE(tk_copy(1, &err, v_, "/proc/self/status"), 0) << err.ErrorText;
   fs::remove(host_ / "v" / "goes.txt");
   writeFile(host_ / "v" / "grows.txt", "much more data");
+  const fs::path rewritten = host_ / "v" / "rewritten.txt";
+  const std::string before = readFile(rewritten);
+  writeFile(rewritten, std::string(before.size(), 'R'));
+  fs::last_write_time(rewritten, fs::last_write_time(rewritten) + std::chrono::hours(1));
   EXPECT_EQ(tk_verifyvol(1, &err, v_), 0);
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_VERIFY);
   const std::string text = err.ErrorText;
-  EXPECT_NE(text.find("2 problems"), std::string::npos) << text;
+  EXPECT_NE(text.find("4 problems"), std::string::npos) << text;
   EXPECT_NE(text.find((host_ / "v" / "goes.txt").string() + " is gone"), std::string::npos);
   // The path on the disc reads as the disc's readers show it.
   EXPECT_NE(text.find("track 1: /V/goes.txt: "), std::string::npos) << text;
   EXPECT_EQ(text.find('\\'), std::string::npos) << text;
   EXPECT_NE(text.find((host_ / "v" / "grows.txt").string() + " changed size"), std::string::npos);
+  EXPECT_NE(text.find(rewritten.string() + " was modified since it was added"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("/proc/self/status holds more than the 0 bytes its size says"),
+            std::string::npos)
+      << text;
 }
 
 TEST_F(TrackFiles, ACallbackThatCallsBackIntoTheSameVolumeIsRefusedNotDeadlocked) {

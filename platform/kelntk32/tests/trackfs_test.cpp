@@ -392,6 +392,42 @@ TEST_F(TrackFiles, VerifyingNamesSourcesThatVanishedOrChanged) {
       << text;
 }
 
+// The check before an import reads the host folder as the import does and
+// changes nothing: a caller learns whether the import can run before it
+// empties the track for it.
+TEST_F(TrackFiles, CheckingAFolderToImportReadsItAsTheImportWouldAndChangesNothing) {
+  file(host_ / "dvd" / "VIDEO_TS.IFO");
+  file(host_ / "dvd" / "VTS_01_1.VOB");
+  file(host_ / "disc" / "VIDEO_TS" / "VIDEO_TS.IFO");
+  file(host_ / "plain" / "README.TXT");
+  file(host_ / "broken" / "VIDEO_TS.IFO");
+  fs::create_symlink(host_ / "nowhere.vob", host_ / "broken" / "VTS_01_1.VOB");
+  ASSERT_NE(tk_importvideots(1, &err, v_, (host_ / "dvd").c_str()), 0) << err.ErrorText;
+  const std::set<std::string> before = everything();
+  struct Case {
+    std::string folder;
+    bool takes;
+    std::string why;
+  } cases[] = {
+      {"dvd", true, ""},
+      {"disc", true, ""},
+      {"plain", false, "holds no DVD files"},
+      {"missing", false, "does not exist"},
+      {"broken", false, "VTS_01_1.VOB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const fs::path folder = host_ / c.folder;
+    err = TKError_t{};
+    EXPECT_EQ(tk_checkimportts(1, &err, v_, folder.c_str(), 1) != 0, c.takes) << err.ErrorText;
+    if (!c.takes) {
+      EXPECT_EQ(field(err.ErrorCode), TK_ERR_HOST_PATH);
+      EXPECT_NE(std::string(err.ErrorText).find(c.why), std::string::npos) << err.ErrorText;
+    }
+    EXPECT_EQ(everything(), before);
+  }
+}
+
 TEST_F(TrackFiles, ACallbackThatCallsBackIntoTheSameVolumeIsRefusedNotDeadlocked) {
   static TKHandle volume = 0;
   static uint32_t inner = 0;

@@ -504,6 +504,23 @@ put("enginestate", "disc-blank-version-1",
 put("enginestate", "trays",
     "KELNTRAYS 1\ncdwriter open -\ndvdwriter closed dvd-r dvd-r2 dvd-rw\nnosuch closed x\n")
 
+# --- foreign images whose kind the class layer guesses: a byte that picks
+# the name (0 .iso, 1 .bin, 2 .wav), then the file. An ISO 9660 descriptor at
+# sector 16 makes a data image whatever the name and length say: cut short
+# (once offered as audio), named .wav, and in raw sectors of mode 1.
+def image_with_descriptor(size, head, sectors=17, cut=0):
+    body = bytearray(size * sectors)
+    body[16 * size:16 * size + len(head) + 7] = head + b"\x01CD001\x01"
+    return bytes(body[:len(body) - cut])
+
+
+raw_sync = b"\x00" + b"\xff" * 10 + b"\x00"
+put("imageguess", "iso-cut-short", b"\x00" + image_with_descriptor(2048, b"", cut=1000))
+put("imageguess", "iso-named-wav", b"\x02" + image_with_descriptor(2048, b""))
+put("imageguess", "raw-mode1-named-bin",
+    b"\x01" + image_with_descriptor(2352, raw_sync + b"\0\0\0\x01"))
+put("imageguess", "no-descriptor-odd-length", b"\x00" + bytes(2048 * 3 + 5))
+
 # --- batch files as a whole
 put("batchfile", "project",
     "# a project\r\nNEWVOL \"My Volume\" 1\r\nNEWTRK 2\r\n\r\nMKDIR A\r\nCOPY \"/a b/c.txt\"\r\n"

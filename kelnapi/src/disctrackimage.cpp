@@ -90,6 +90,10 @@ int CDiscTrackImage::mf_ImportTSDir(const char* folder, int video, TKError_t* er
                : tk_importaudiots(m_CommandMode, err, mf_Volume(), folder);
 }
 
+int CDiscTrackImage::mf_CheckTSDir(const char* folder, int video, TKError_t* err) {
+  return tk_checkimportts(m_CommandMode, err, mf_Volume(), folder, video);
+}
+
 int CDiscTrackImage::mf_Delete(int track, TKError_t* err, int flag) {
   return tk_deltrk(m_CommandMode, err, mf_Volume(), static_cast<uint16_t>(track), flag ? 0 : 1);
 }

@@ -4,13 +4,12 @@
 
 #include "errorinfo.h"
 #include "pathparts.h"
+#include "regularfile.h"
 
 #include <kelnaw32/kelnaw32.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
 namespace {
 
@@ -73,16 +72,11 @@ int64_t CKELNApi::mf_GetFileLength(const char* path) {
   FT_FILENAME rec;
   if (!ft_make_standard_filename(&rec, path, "", 1))
     return -1;
-  // Opening a named pipe for reading waits for a writer that may never come;
-  // a pipe has no length to measure anyway.
-  std::error_code ec;
-  if (std::filesystem::is_fifo(rec.FullPath, ec))
+  int64_t length = -1;
+  const int fd = kelnapi::openRegularFile(rec.FullPath, &length);
+  if (fd < 0)
     return -1;
-  int handle = ft_open_file(&rec, 0);
-  if (handle < 0)
-    return -1;
-  const int64_t length = ft_file_length(handle);
-  ft_close_file(&handle);
+  ::close(fd);
   return length;
 }
 

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -64,6 +65,74 @@ TEST(AutoDetectForeignImage, TypeSectorSizeAndMediumFromExtensionAndLength) {
     EXPECT_EQ(type, c.type) << c.name;
     EXPECT_EQ(sectorSize, c.sectorSize) << c.name;
     EXPECT_EQ(media, c.media) << c.name;
+  }
+}
+
+// An image with an ISO 9660 file system is a data image whatever its name
+// and length say: cut short, named as audio or not named as an image at
+// all. The descriptor is looked for at sector 16 in each sector layout.
+TEST(AutoDetectForeignImage, AnIsoVolumeDescriptorWinsTheGuess) {
+  const std::string descriptor(
+      "\x01"
+      "CD001"
+      "\x01",
+      7);
+  const std::string sync("\x00\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x00", 12);
+  // `sectors` of `size` bytes, sector 16 made of `head` and the descriptor,
+  // then `extra` bytes more (negative: cut short).
+  auto image = [&](int size, const std::string& head, int sectors = 20, int extra = 0,
+                   const std::string& what = "") {
+    std::string bytes(static_cast<size_t>(sectors) * size, '\0');
+    const std::string sector16 = head + (what.empty() ? descriptor : what);
+    bytes.replace(16 * static_cast<size_t>(size), sector16.size(), sector16);
+    if (extra < 0)
+      bytes.resize(bytes.size() + extra);
+    else
+      bytes.append(static_cast<size_t>(extra), '\0');
+    return bytes;
+  };
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string bytes;
+    int ok;
+    TKTrackType type;
+    int32_t sectorSize;
+    uint32_t media;
+  } cases[] = {
+      {"cut short", "cut.iso", image(2048, "", 20, -1000), 1, TK_TRACK_DATA, 2048, 0},
+      {"of an odd length", "odd.img", image(2048, "", 20, 100), 1, TK_TRACK_DATA, 2048, 1},
+      {"named as something else", "disc.bin", image(2048, ""), 1, TK_TRACK_DATA, 2048, 0},
+      {"named as audio", "disc.wav", image(2048, ""), 1, TK_TRACK_DATA, 2048, 0},
+      {"raw sectors of mode 1", "raw.wav", image(2352, sync + std::string("\0\0\0\x01", 4)), 1,
+       TK_TRACK_DATA, 2352, 0},
+      {"raw sectors of mode 2", "xa.bin",
+       image(2352, sync + std::string("\0\0\0\x02", 4) + std::string(8, '\0')), 1,
+       TK_TRACK_CDROM_XA, 2352, 0},
+      {"mode 2 sectors without sync", "xa.bin", image(2336, std::string(8, '\0')), 1,
+       TK_TRACK_CDROM_XA, 2336, 0},
+      {"no descriptor but its name", "disc.wav",
+       image(2048, "", 20, 0,
+             std::string("\x01"
+                         "CD001"
+                         "\x02",
+                         7)),
+       1, TK_TRACK_AUDIO, 2048, 0},
+  };
+  auto dir = keln::test::freshFolder("detect");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = dir / c.file;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+    TKTrackType type = TK_TRACK_DATA_UDF;
+    int32_t sectorSize = kUntouched;
+    uint32_t media = 0xFFFF;
+    EXPECT_EQ(
+        CKELNApi::mf_AutoDetectForeignTrackImageFile(path.c_str(), &type, &sectorSize, &media),
+        c.ok);
+    EXPECT_EQ(type, c.type);
+    EXPECT_EQ(sectorSize, c.sectorSize);
+    EXPECT_EQ(media, c.media);
   }
 }
 

@@ -6,7 +6,9 @@
 #include <testsupport/hermetic.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -117,6 +119,30 @@ TEST(FileLength, ANamedPipeIsNotOpened) {
   uint32_t media = 0;
   EXPECT_FALSE(
       CKELNApi::mf_AutoDetectForeignTrackImageFile(pipe.c_str(), &type, &sectorSize, &media));
+}
+
+// Only a regular file is opened to be measured: a device (a terminal's open
+// can block, a tape's close rewinds it) or a socket is answered -1 by what
+// stat says of it, and the guess of an image refuses it too.
+TEST(FileLength, DevicesAndSocketsAreNotFiles) {
+  const fs::path socket = keln::test::freshFolder("socket") / "image.iso";
+  const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(s, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socket.string().size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socket.c_str());
+  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  for (const fs::path& path : {fs::path("/dev/null"), fs::path("/dev/zero"), socket}) {
+    SCOPED_TRACE(path.string());
+    EXPECT_EQ(CKELNApi::mf_GetFileLength(path.c_str()), -1);
+    TKTrackType type = TK_TRACK_DATA;
+    int32_t sectorSize = 0;
+    uint32_t media = 0;
+    EXPECT_FALSE(
+        CKELNApi::mf_AutoDetectForeignTrackImageFile(path.c_str(), &type, &sectorSize, &media));
+  }
+  ::close(s);
 }
 
 TEST(DiskFreeSpace, AnswersForAFolderAndLeavesOutputsOnFailure) {

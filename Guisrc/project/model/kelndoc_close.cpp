@@ -120,10 +120,12 @@ bool CKelnDoc::VerifyVolume() {
     verified = m_pSession->mf_Verify(&err) != 0;
   }
   if (verified) {
-    ui_.ShowMessage({"The volume was verified: every source file is present and unchanged.",
-                     GetUIText(IDS_VERIFY_VOLUME),
-                     ui::MB_OK | ui::MB_ICONINFORMATION,
-                     {Owner::MainWindow}});
+    ui_.ShowMessage(
+        {"The volume was verified: every source file is present, readable and of the "
+         "size and modification time it had when it was added.",
+         GetUIText(IDS_VERIFY_VOLUME),
+         ui::MB_OK | ui::MB_ICONINFORMATION,
+         {Owner::MainWindow}});
   } else {
     report.Show(err, GetUIText(IDS_VERIFY_VOLUME));
   }

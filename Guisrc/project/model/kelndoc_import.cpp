@@ -81,7 +81,12 @@ bool CKelnDoc::ImportTS(bool video, const std::string& givenFolder, const Owner&
   bool imported = false;
   if (import) {
     TKError_t err{};
-    {
+    // Clearing is for the import's sake: a folder the import cannot take
+    // (no DVD files, one unreadable) fails it with the track left as it was.
+    const bool ready =
+        !clearFirst || (m_pTrackImage && m_pTrackImage->mf_IsValid() &&
+                        m_pTrackImage->mf_CheckTSDir(folder.c_str(), video ? 1 : 0, &err) != 0);
+    if (ready) {
       const auto busy = ui_.ShowBusyWindow(
           {"Filecopy.avi", GetUIText(t.busyTitle), GetUIText(t.busyLine), false, true, 0, owner});
       if (clearFirst) {
@@ -98,7 +103,7 @@ bool CKelnDoc::ImportTS(bool video, const std::string& givenFolder, const Owner&
       // shows its own folder, never the first track's.
       ShowTrack(GetCurrentTrack(), t.folder + 1);
     }
-    if (video && GetProjectType() == 9)
+    if (ready && video && GetProjectType() == 9)
       SetActiveFileSystems(0, 0, 1);
     if (!imported)
       ui_.ShowMessage({app::FillText(t.failureText, EngineErrorText(err)), t.failureCaption,

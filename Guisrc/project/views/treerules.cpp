@@ -2,8 +2,6 @@
 
 #include <resource/commands.h>
 
-#include <QString>
-
 #include <project/views/projectviewids.h>
 
 namespace project {
@@ -45,14 +43,6 @@ std::string RootLabel(const std::string& volumeWord, const std::string& sessionW
 
 std::string TrackLabel(const std::string& trackWord, int track, const std::string& trackTypeName) {
   return trackWord + " " + std::to_string(track) + " (" + trackTypeName + ")";
-}
-
-std::string DirectoryNodeName(const std::string& name, uint32_t isoJolietHandling, bool udfTrack) {
-  const bool upper = isoJolietHandling == 4 || isoJolietHandling == 5 || isoJolietHandling == 6 ||
-                     isoJolietHandling == 9;
-  if (!upper || udfTrack)
-    return name;
-  return QString::fromStdString(name).toUpper().toStdString();
 }
 
 std::string DirectoryNodePath(const std::vector<std::string>& folders) {

@@ -38,10 +38,6 @@ std::string RootLabel(const std::string& volumeWord, const std::string& sessionW
 // "Track 3 (Audio)".
 std::string TrackLabel(const std::string& trackWord, int track, const std::string& trackTypeName);
 
-// The name a folder node shows: upper-cased where the track names its
-// entries in upper case (ISO names by IsoJolietHandling 4, 5, 6 or 9 on a
-// track that is not UDF).
-std::string DirectoryNodeName(const std::string& name, uint32_t isoJolietHandling, bool udfTrack);
 // The folder of a folder node from the texts of the folder nodes between
 // the track and it, the top one first: "A\B" (relative to the track's
 // root, which is changed to first).

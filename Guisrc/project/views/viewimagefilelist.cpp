@@ -9,8 +9,6 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include <cstdio>
-
 #include <app/common/apptexts.h>
 #include <app/common/sortclass.h>
 #include <app/common/typenames.h>
@@ -19,6 +17,7 @@
 #include <project/model/kelndoc.h>
 #include <project/views/datachildframe.h>
 #include <project/views/projectviewids.h>
+#include <project/views/tracklistrules.h>
 #include <project/views/viewimagetree.h>
 
 namespace project {
@@ -201,9 +200,10 @@ void CViewImageFileList::FillPhysicalTrack() {
   if (doc->GetTrackFileEntry(entry)) {
     std::string typeName;
     app::TrackTypeName(info.TrackType, doc->GetProjectType(), app::UiTextFunction(), &typeName);
-    char size[64];
-    std::snprintf(size, sizeof size, "%6.2f%s", info.MaxSize / 512.0,
-                  app::UiText(IDS_MEGABYTES).c_str());
+    // The track's own size, as the track list shows it: the image, not the
+    // medium it is written to.
+    const std::string size =
+        TrackLengthText(info.TrackType == 200, info.TrackSize, app::UiText(IDS_MEGABYTES));
     row = std::array<std::string, 4>{entry, typeName, size,
                                      std::to_string(info.PhysicalImageSectorSize)};
   }

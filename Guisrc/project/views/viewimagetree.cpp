@@ -337,19 +337,18 @@ void CViewImageTree::AddDirectoryNode(const std::string& name) {
   const ui::HTREEITEM selected = tree.GetSelectedItem();
   if (!doc || !TakesDirectoryNodes(NodeKind(selected)))
     return;
-  TrackParams_t params{};
-  doc->GetTrackParams(params);
-  const std::string nodeName = DirectoryNodeName(name, params.IsoJolietHandling, doc->IsUDFTrack());
+  // `name` is one the engine holds (a part of its current folder): the node
+  // shows it as it is, so that selecting the node leads to that folder.
   const ui::HTREEITEM first = tree.GetChildItem(selected);
   for (ui::HTREEITEM c = first; c; c = tree.GetNextSiblingItem(c)) {
-    if (tree.GetItemText(c) == nodeName) {
+    if (tree.GetItemText(c) == name) {
       tree.SetItemData(c, kDirectoryKnown);
       if (tree.GetItemChildren(selected) != 1)
         tree.SetItemChildren(selected, 1);
       return;
     }
   }
-  const ui::HTREEITEM added = tree.InsertItem(nodeName, kNodeDirectory, 1, selected);
+  const ui::HTREEITEM added = tree.InsertItem(name, kNodeDirectory, 1, selected);
   tree.SetItemData(added, kDirectoryUnknown);
   tree.SortChildren(selected);
   tree.Expand(selected, ui::TVE_EXPAND);
@@ -377,14 +376,14 @@ void CViewImageTree::SyncChildFolders() {
   if (!doc || !TakesDirectoryNodes(NodeKind(selected)) || !doc->IsVirtualTrack() ||
       doc->IsAudioTrack(doc->GetCurrentTrack()))
     return;
-  TrackParams_t params{};
-  doc->GetTrackParams(params);
-  const bool udf = doc->IsUDFTrack();
+  // The names the engine holds, which the list beside the tree shows and a
+  // selected node changes to: a second computation of them (an upper case
+  // of its own) would show a name no folder has.
   std::unordered_set<std::string> folders;
   FileInfo_t info{};
   for (bool more = doc->GetFirstFile(info); more; more = doc->GetNextFile(info)) {
     if (info.IsDirectory)
-      folders.insert(DirectoryNodeName(info.FileName, params.IsoJolietHandling, udf));
+      folders.insert(info.FileName);
   }
   std::unordered_set<std::string> shown;
   for (ui::HTREEITEM c = tree.GetChildItem(selected); c;) {

@@ -244,6 +244,7 @@ class CMainFrame : public ui::MDIFrameWnd, public devices::DeviceHost {
   // The engine's reason for a failed batch: log lines, and on standard
   // error too when the run ends the program ("/X").
   void ReportBatchFailure(const TKError_t& err);
+  void ReportBatchFailure(const std::string& reason);
   // Tells the engine the recorder that an INITCDR naming none opens in
   // batches and command lines: the device table's selected row when it is a
   // recorder or reader, else none, so no command acts on a recorder the

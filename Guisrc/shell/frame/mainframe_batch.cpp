@@ -3,6 +3,7 @@
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
 #include <kelnapi/tape.h>
+#include <kelnaw32/wholefile.h>
 #include <kelnui/services.h>
 
 #include <QGuiApplication>
@@ -11,8 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -44,13 +43,17 @@ std::string workingDirectory(CKELNApi* api) {
 }
 
 // The text of a batch file as the engine finds it (a relative name in its
-// working folder); empty when it cannot be read, which the engine reports.
-std::string BatchText(CKELNApi* api, const std::string& path) {
+// working folder), read as the engine reads it: false with the reason,
+// naming the file, when it is not a regular file of a batch's size.
+bool ReadBatchText(CKELNApi* api, const std::string& path, std::string& text, std::string& reason) {
   std::filesystem::path file(path);
   if (file.is_relative())
     file = std::filesystem::path(workingDirectory(api)) / file;
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string why;
+  if (keln::readWholeFile(file, keln::kMaxBatchBytes, text, why))
+    return true;
+  reason = file.string() + ": " + why;
+  return false;
 }
 
 // The volumes a batch opens and leaves open (it failed halfway, or never
@@ -179,6 +182,13 @@ int CMainFrame::RunBatchFile(const std::string& path, bool automatic) {
   CKELNApi* api = app ? app->GetApi() : nullptr;
   if (!api)
     return 0;
+  // Read before anything is prepared for it: a path that is no batch file
+  // (a folder, a FIFO, a device) ends here with the reason.
+  std::string text, refused;
+  if (!ReadBatchText(api, path, text, refused)) {
+    ReportBatchFailure(refused);
+    return 0;
+  }
   const uint16_t mode = api->mf_GetCommandMode();
   bool bracketed = false;
 
@@ -230,7 +240,7 @@ int CMainFrame::RunBatchFile(const std::string& path, bool automatic) {
   // Tape words work on the open tape unit: the batch gets it as the
   // program's own tape work does, opened with the tape settings.
   CTape* tape = nullptr;
-  if (BatchUsesTapeUnit(BatchText(api, path), [api](const std::string& line) {
+  if (BatchUsesTapeUnit(text, [api](const std::string& line) {
         TKEngine_t kind = 0;
         return api->mf_GetCommandEngine(line.c_str(), &kind) ? static_cast<int32_t>(kind) : 0;
       })) {
@@ -283,9 +293,11 @@ void CMainFrame::ChooseCommandRecorder() {
 void CMainFrame::ReportBatchFailure(const TKError_t& err) {
   // The engine's reason (the unknown words with file and line, or the
   // failing line's error) is the only thing that says why the batch failed.
-  std::string reason(err.ErrorText, strnlen(err.ErrorText, sizeof err.ErrorText));
-  if (reason.empty())
-    reason = "The batch failed.";
+  ReportBatchFailure(std::string(err.ErrorText, strnlen(err.ErrorText, sizeof err.ErrorText)));
+}
+
+void CMainFrame::ReportBatchFailure(const std::string& given) {
+  const std::string reason = given.empty() ? "The batch failed." : given;
   CKelnGuiApp* app = GetKelnApp();
   if (app && app->CommandLine().exitAfter)
     std::fprintf(stderr, "%s\n", reason.c_str());

@@ -51,6 +51,9 @@ class KELNAPI_EXPORT CDiscTrackImage : public CDiscTrack {
   int mf_GetParams(TrackParams_t* rec, TKError_t* err);
   int mf_SetParams(const TrackParams_t& rec, TKError_t* err);
   int mf_ImportTSDir(const char* folder, int video, TKError_t* err);
+  // Whether mf_ImportTSDir would find and read the folder's DVD files,
+  // changing nothing (the track's own folder may still hold files).
+  int mf_CheckTSDir(const char* folder, int video, TKError_t* err);
   // Deletes track `track`; flag is the track's virtual flag (the engine gets
   // 1 for a physical track).
   int mf_Delete(int track, TKError_t* err, int flag);

@@ -236,19 +236,44 @@ TEST_F(Conversion, Mp3FilesDecodeToCdWaveInsideTheEngine) {
   EXPECT_FALSE(fs::exists(host / "fake.wav")) << "nothing half-written is left";
 }
 
-TEST_F(Conversion, ASourceThatVanishedFailsTheConversionNamingIt) {
-  const fs::path host = keln::test::freshFolder("vanish");
-  writeFile(host / "here.txt", "x");
-  writeFile(host / "gone.txt", "y");
-  ASSERT_NE(batch("NEWVOL Gone\nNEWTRK 2\nCOPY \"" + (host / "here.txt").string() + "\"\nCOPY \"" +
-                  (host / "gone.txt").string() + "\"\n"),
-            0)
-      << err.ErrorText;
-  fs::remove(host / "gone.txt");
-  EXPECT_EQ(batch("PHYSTRK\n"), 0);
-  EXPECT_EQ(field(err.ErrorCode), TK_ERR_HOST_PATH);
-  EXPECT_NE(std::string(err.ErrorText).find((host / "gone.txt").string()), std::string::npos)
-      << err.ErrorText;
+// A source that is not what the track holds of it fails the conversion,
+// naming it, before anything is written: gone, of another size than when
+// it was added (once written with its new size), or with bytes past the size
+// it claims (a kernel file of size 0 once became an empty file). Each writer:
+// ISO 9660, UDF, and the bridge of both.
+TEST_F(Conversion, ASourceThatIsNotWhatWasAddedFailsTheConversionNamingIt) {
+  const fs::path host = keln::test::freshFolder("spoiled");
+  const fs::path file = host / "spoiled.txt";
+  struct Case {
+    const char* name;
+    fs::path source;
+    std::function<void()> spoil;
+    const char* why;
+  } cases[] = {
+      {"gone", file, [&] { fs::remove(file); }, "is gone"},
+      {"grown", file, [&] { writeFile(file, "grown since it was added"); },
+       "has changed size since it was added: 24 bytes instead of 1"},
+      {"a kernel file", "/proc/self/status", [] {}, "holds more than the 0 bytes its size says"},
+  };
+  int volume = 0;
+  for (const Case& c : cases) {
+    for (int type : {2, 41, 25}) {
+      SCOPED_TRACE(std::string(c.name) + ", track type " + std::to_string(type));
+      writeFile(host / "here.txt", "x");
+      writeFile(file, "y");
+      ASSERT_NE(batch("NEWVOL Spoiled" + std::to_string(++volume) + "\nNEWTRK " +
+                      std::to_string(type) + "\nCOPY \"" + (host / "here.txt").string() +
+                      "\"\nCOPY \"" + c.source.string() + "\"\n"),
+                0)
+          << err.ErrorText;
+      c.spoil();
+      EXPECT_EQ(batch("PHYSTRK\n"), 0);
+      EXPECT_EQ(field(err.ErrorCode), TK_ERR_HOST_PATH);
+      EXPECT_NE(std::string(err.ErrorText).find(c.source.string() + " " + c.why), std::string::npos)
+          << err.ErrorText;
+      ASSERT_NE(batch("CLOSEVOL\n"), 0) << err.ErrorText;
+    }
+  }
 }
 
 }  // namespace

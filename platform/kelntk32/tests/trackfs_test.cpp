@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <atomic>
 
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <set>
@@ -359,23 +360,72 @@ TEST_F(TrackFiles, LongNamesAreKeptAndListedWithTheirJolietForm) {
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_INVALID_ARGUMENT);
 }
 
+// A source rewritten at its own size is found by its modification time, and
+// one whose bytes are not what its size says (the kernel's files of size 0)
+// by its bytes: "unchanged" means what it says.
 TEST_F(TrackFiles, VerifyingNamesSourcesThatVanishedOrChanged) {
   file(host_ / "v" / "stays.txt");
   file(host_ / "v" / "goes.txt");
   file(host_ / "v" / "grows.txt");
+  file(host_ / "v" / "rewritten.txt");
   ASSERT_NE(tk_copytree(1, &err, v_, (host_ / "v").c_str(), "V"), 0);
-  ASSERT_NE(tk_verifytrk(1, &err, v_), 0) << err.ErrorText;
+  ASSERT_NE(tk_copy(1, &err, v_, "/proc/self/status"), 0) << err.ErrorText;
   fs::remove(host_ / "v" / "goes.txt");
   writeFile(host_ / "v" / "grows.txt", "much more data");
+  const fs::path rewritten = host_ / "v" / "rewritten.txt";
+  const std::string before = readFile(rewritten);
+  writeFile(rewritten, std::string(before.size(), 'R'));
+  fs::last_write_time(rewritten, fs::last_write_time(rewritten) + std::chrono::hours(1));
   EXPECT_EQ(tk_verifyvol(1, &err, v_), 0);
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_VERIFY);
   const std::string text = err.ErrorText;
-  EXPECT_NE(text.find("2 problems"), std::string::npos) << text;
+  EXPECT_NE(text.find("4 problems"), std::string::npos) << text;
   EXPECT_NE(text.find((host_ / "v" / "goes.txt").string() + " is gone"), std::string::npos);
   // The path on the disc reads as the disc's readers show it.
   EXPECT_NE(text.find("track 1: /V/goes.txt: "), std::string::npos) << text;
   EXPECT_EQ(text.find('\\'), std::string::npos) << text;
   EXPECT_NE(text.find((host_ / "v" / "grows.txt").string() + " changed size"), std::string::npos);
+  EXPECT_NE(text.find(rewritten.string() + " was modified since it was added"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("/proc/self/status holds more than the 0 bytes its size says"),
+            std::string::npos)
+      << text;
+}
+
+// The check before an import reads the host folder as the import does and
+// changes nothing: a caller learns whether the import can run before it
+// empties the track for it.
+TEST_F(TrackFiles, CheckingAFolderToImportReadsItAsTheImportWouldAndChangesNothing) {
+  file(host_ / "dvd" / "VIDEO_TS.IFO");
+  file(host_ / "dvd" / "VTS_01_1.VOB");
+  file(host_ / "disc" / "VIDEO_TS" / "VIDEO_TS.IFO");
+  file(host_ / "plain" / "README.TXT");
+  file(host_ / "broken" / "VIDEO_TS.IFO");
+  fs::create_symlink(host_ / "nowhere.vob", host_ / "broken" / "VTS_01_1.VOB");
+  ASSERT_NE(tk_importvideots(1, &err, v_, (host_ / "dvd").c_str()), 0) << err.ErrorText;
+  const std::set<std::string> before = everything();
+  struct Case {
+    std::string folder;
+    bool takes;
+    std::string why;
+  } cases[] = {
+      {"dvd", true, ""},
+      {"disc", true, ""},
+      {"plain", false, "holds no DVD files"},
+      {"missing", false, "does not exist"},
+      {"broken", false, "VTS_01_1.VOB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const fs::path folder = host_ / c.folder;
+    err = TKError_t{};
+    EXPECT_EQ(tk_checkimportts(1, &err, v_, folder.c_str(), 1) != 0, c.takes) << err.ErrorText;
+    if (!c.takes) {
+      EXPECT_EQ(field(err.ErrorCode), TK_ERR_HOST_PATH);
+      EXPECT_NE(std::string(err.ErrorText).find(c.why), std::string::npos) << err.ErrorText;
+    }
+    EXPECT_EQ(everything(), before);
+  }
 }
 
 TEST_F(TrackFiles, ACallbackThatCallsBackIntoTheSameVolumeIsRefusedNotDeadlocked) {

@@ -12,9 +12,9 @@ namespace fs = std::filesystem;
 
 class ImportTest : public TrackDocTest {
  protected:
-  void NewDvdVideo() {
+  void NewDvdVideo(const std::string& name = "Movie") {
     MakeDoc();
-    ASSERT_TRUE(doc->NewVideoProject(true, work.string(), "Movie", "2298496"));
+    ASSERT_TRUE(doc->NewVideoProject(true, work.string(), name, "2298496"));
     doc->RefreshProject(false);
     ASSERT_TRUE(doc->IsVideoTrack(doc->GetCurrentTrack()));
   }
@@ -124,6 +124,47 @@ TEST_F(ImportTest, AFullTargetAsksBeforeTheTrackIsCleared) {
   EXPECT_EQ(In("\\"), std::vector<std::string>{"VIDEO_TS\\"}) << "the track was cleared";
   EXPECT_EQ(doc->GetTrackCount(), 1);
   EXPECT_TRUE(doc->IsVideoTrack(1));
+}
+
+// The track is cleared for an import only when the import can run: a
+// folder without DVD files, given after Yes to clearing a full VIDEO_TS or
+// chosen from the menu (which clears an empty VIDEO_TS's track too), fails
+// with the reason and leaves every file of the track in place.
+TEST_F(ImportTest, AFolderTheImportCannotTakeClearsNothing) {
+  struct Case {
+    const char* name;
+    bool fullTarget;
+  } cases[] = {{"after Yes to clearing a full VIDEO_TS", true}, {"chosen from the menu", false}};
+  int project = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewDvdVideo("Movie" + std::to_string(++project));
+    doc->ImportVideoTS({}, {}, true);  // arms
+    if (c.fullTarget) {
+      ui_.answers = {ui::IDYES};
+      ASSERT_TRUE(doc->ImportVideoTS(TsFolder("first", videoFiles), {}, true));
+    }
+    ASSERT_TRUE(doc->ChangeDirectory("\\"));
+    ASSERT_TRUE(doc->CopyFileToImage(TextFile("readme.txt", "r")));
+    const std::vector<std::string> before = In("\\");
+    const std::string neither = TsFolder("neither", {"README.TXT"});
+    ui_.asked.clear();
+    ui_.answers = {ui::IDYES};
+    if (c.fullTarget) {
+      EXPECT_FALSE(doc->ImportVideoTS(neither, {}, true));
+    } else {
+      ChooseFolder(neither);
+      EXPECT_TRUE(doc->RunCommand(res::ID_VIEW_IMPORT_VIDEO_TS));
+    }
+    ASSERT_FALSE(ui_.asked.empty());
+    const std::string& text = ui_.asked.back().text;
+    EXPECT_EQ(text.rfind("Import VIDEO_TS failed.\n", 0), 0u) << text;
+    EXPECT_NE(text.find(neither + ": holds no DVD files"), std::string::npos) << text;
+    EXPECT_EQ(In("\\"), before) << "nothing was cleared";
+    EXPECT_EQ(In("\\VIDEO_TS"), c.fullTarget ? videoFiles : std::vector<std::string>{});
+    EXPECT_TRUE(MainEnabled());
+    doc->CloseVolume(host.projectType);
+  }
 }
 
 // Choosing the AUDIO_TS folder does not wipe the VIDEO_TS files already in

@@ -33,17 +33,6 @@ TEST(TreeRules, RootLabelNamesTheSessionAfterTheFirst) {
   EXPECT_EQ(TrackLabel("Track", 3, "Audio"), "Track 3 (Audio)");
 }
 
-TEST(TreeRules, FolderNodesAreUpperCasedOnlyForIsoNamesOutsideUdf) {
-  const struct {
-    uint32_t handling;
-    bool udf;
-    const char* shown;
-  } rows[] = {{4, false, "DIR_É"}, {5, false, "DIR_É"}, {6, false, "DIR_É"}, {9, false, "DIR_É"},
-              {4, true, "Dir_é"},  {0, false, "Dir_é"}, {1, false, "Dir_é"}, {7, false, "Dir_é"}};
-  for (const auto& r : rows)
-    EXPECT_EQ(DirectoryNodeName("Dir_é", r.handling, r.udf), r.shown) << r.handling << r.udf;
-}
-
 TEST(TreeRules, FolderPathJoinsTheNodesBelowTheTrack) {
   EXPECT_EQ(DirectoryNodePath({}), "");
   EXPECT_EQ(DirectoryNodePath({"A"}), "A");

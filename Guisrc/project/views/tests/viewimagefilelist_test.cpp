@@ -364,6 +364,45 @@ TEST_F(FileListTest, DeletingInAVideoTrackKeepsVideoTSAndSaysSoOnce) {
   EXPECT_TRUE(MainEnabled());
 }
 
+// A disc image opened as a project shows the image's own size, not the
+// medium's (a small ISO on a CD once read 703.12 MB), and a cut ISO, whose
+// descriptor is intact, still opens as the data track it is.
+TEST_F(FileListTest, AnImageOpenedAsAProjectShowsItsOwnSize) {
+  doc->CloseVolume(host.projectType);
+  struct Case {
+    const char* name;
+    int cut;
+  } cases[] = {{"small.iso", 0}, {"cut.iso", 1000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path image = sources / c.name;
+    std::string bytes(1690 * 2048 - c.cut, '\0');
+    bytes.replace(16 * 2048, 7,
+                  std::string("\x01"
+                              "CD001"
+                              "\x01",
+                              7));
+    std::ofstream(image, std::ios::binary) << bytes;
+    dialogs.externalImage = [](ExtVolInfo& v) {
+      EXPECT_EQ(v.medium, EXT_MEDIUM_CD);
+      return true;
+    };
+    host.projectType = kProjectExternalImage;
+    list.reset();
+    ASSERT_TRUE(MakeDoc().OpenVolume(kProjectExternalImage, image.string()));
+    doc->RefreshProject(false);
+    ASSERT_TRUE(doc->OpenTrack(1));
+    const ui::ListCtrl l = List().GetListCtrl();
+    ASSERT_EQ(l.GetItemCount(), 1);
+    EXPECT_EQ(List().Layout(), CViewImageFileList::kPhysicalLayout);
+    EXPECT_EQ(l.GetItemText(0, 1), "Data track");
+    EXPECT_EQ(l.GetItemText(0, 2), "3.30 MB");
+    EXPECT_EQ(l.GetItemText(0, 3), "2048");
+    list.reset();
+    doc->CloseVolume(host.projectType);
+  }
+}
+
 TEST_F(FileListTest, DropOnAnAudioTrackRefusesFoldersAndAsksOnce) {
   dialogs = {};
   NewProject(Choices(20, work.string(), "Audio"));

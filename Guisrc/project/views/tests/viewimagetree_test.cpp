@@ -210,31 +210,39 @@ TEST_F(TreeTest, AnImportSelectsItsTrackAndFolderAlsoFromTheVolumeNode) {
   EXPECT_EQ(ListNames(), (std::vector<std::string>{"VIDEO_TS.IFO", "VTS_01_1.VOB"}));
 }
 
-TEST_F(TreeTest, FolderNodesDifferingInCaseFollowTheTracksNames) {
-  DataProjectWithFolders();
-  Tree();
-  ui::TreeCtrl t = Ctrl();
-  t.SelectItem(t.GetChildItem(t.GetRootItem()));
-  Tree().AddDirectoryNode("a");
-  EXPECT_TRUE(Child(t.GetSelectedItem(), "a")) << "Joliet names keep their case";
-  EXPECT_TRUE(Child(t.GetSelectedItem(), "A"));
-  Tree().RemoveDirectoryNode("a");
-  EXPECT_FALSE(Child(t.GetSelectedItem(), "a"));
-
+// Folder nodes show the names the engine holds. Where a track upper-cases
+// its names (ASCII only), "Café" is "CAFé" in the tree as in the track, not
+// an upper case of the tree's own ("CAFÉ"), which once led nowhere: the
+// node showed the root's folders, and files added there went to the root.
+TEST_F(TreeTest, FolderNodesShowTheNamesTheEngineHolds) {
+  NewProject(Choices(12, work.string(), "Names"));
+  doc->RefreshProject(false);
+  ASSERT_TRUE(doc->OpenTrack(1));
   TrackParams_t p{};
   ASSERT_TRUE(doc->GetTrackParams(p));
   p.IsoJolietHandling = 4;
   TKError_t err{};
   ASSERT_TRUE(doc->TrackImage()->mf_SetParams(p, &err)) << err.ErrorText;
   doc->RefreshTrackInfo();
-  if (!doc->IsUDFTrack()) {
-    Tree().AddDirectoryNode("a");
-    int count = 0;
-    for (ui::HTREEITEM c = t.GetChildItem(t.GetSelectedItem()); c; c = t.GetNextSiblingItem(c))
-      count += t.GetItemText(c) == "A" ? 1 : 0;
-    EXPECT_EQ(count, 1) << "upper-cased ISO names meet the node there is";
-    EXPECT_FALSE(Child(t.GetSelectedItem(), "a"));
-  }
+  ASSERT_TRUE(doc->NewDirectory("Café"));
+  ASSERT_TRUE(doc->NewDirectory("Other"));
+  ASSERT_EQ(Entries(), (std::vector<std::string>{"CAFé\\", "OTHER\\"}));
+
+  List();
+  Tree();
+  ui::TreeCtrl t = Ctrl();
+  const ui::HTREEITEM track = t.GetChildItem(t.GetRootItem());
+  t.SelectItem(track);
+  const ui::HTREEITEM folder = Child(track, "CAFé");
+  ASSERT_NE(folder, nullptr) << ::testing::PrintToString(Nodes());
+  EXPECT_EQ(Child(track, "CAFÉ"), nullptr);
+  t.SelectItem(folder);
+  EXPECT_STREQ(doc->GetCurrentDirectory(), "\\CAFé");
+  EXPECT_TRUE(ListNames().empty()) << "the folder's own entries, not the root's";
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("in.txt", "x")));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"IN.TXT"});
+  ASSERT_TRUE(doc->ChangeDirectory("\\"));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"CAFé\\", "OTHER\\"})) << "none in the root";
 }
 
 TEST_F(TreeTest, DeletingAFolderNodeRemovesItsTreeUnderTheBusyWindow) {

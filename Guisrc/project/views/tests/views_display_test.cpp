@@ -8,6 +8,7 @@
 #include <kelnui/testing/scriptedui.h>
 #include <resource/commands.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -19,6 +20,7 @@
 #include <project/model/tests/trackfixture.h>
 #include <project/views/tests/enginedrives.h>
 #include <project/views/viewdiscinfolist.h>
+#include <project/views/viewimagefilelist.h>
 #include <project/views/viewimagetracklist.h>
 #include <project/views/viewimagetree.h>
 
@@ -140,6 +142,96 @@ TEST_F(ViewsDisplayTest, TheMenuKeyOpensOneContextMenuAtTheSelection) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
   ASSERT_EQ(services.menus.shown.size(), 2u);
   EXPECT_TRUE(services.menus.shown[1].Find(res::ID_PROJECT_VOLUME_PROPERTIES));
+}
+
+// A data project's tree beside its file list, as the data project's frame
+// shows them, in an active window.
+class FolderDisplayTest : public TrackDocTest {
+ protected:
+  void TearDown() override {
+    tree.reset();
+    files.reset();
+    host.reset();
+    TrackDocTest::TearDown();
+  }
+  void Show() {
+    host = std::make_unique<QWidget>();
+    host->resize(800, 400);
+    ui::CreateContext context;
+    context.document = doc.get();
+    tree = std::make_unique<CViewImageTree>();
+    ASSERT_TRUE(tree->Create(host.get(), context));
+    tree->GetSafeHwnd()->setGeometry(0, 0, 300, 400);
+    files = std::make_unique<CViewImageFileList>();
+    ASSERT_TRUE(files->Create(host.get(), context));
+    files->GetSafeHwnd()->setGeometry(300, 0, 500, 400);
+    ASSERT_TRUE(ui::testing::ShowActive(host.get()));
+    tree->SendInitialUpdate();
+    files->SendInitialUpdate();
+  }
+  // A click on the node's label, where the user clicks.
+  void Click(ui::HTREEITEM item) {
+    ui::TreeCtrl t = tree->GetTreeCtrl();
+    auto* view = qobject_cast<QAbstractItemView*>(t.widget());
+    if (!view)
+      view = t.widget()->findChild<QAbstractItemView*>();
+    ASSERT_NE(view, nullptr);
+    t.EnsureVisible(item);
+    const QPoint at = t.GetItemRect(item, true).center();
+    ASSERT_FALSE(at.isNull());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+  }
+  std::vector<std::string> Shown() {
+    std::vector<std::string> names;
+    const ui::ListCtrl l = files->GetListCtrl();
+    for (int row = 0; row < l.GetItemCount(); ++row)
+      names.push_back(l.GetItemText(row, 0));
+    return names;
+  }
+
+  ui::testing::ScopedServices services;
+  std::unique_ptr<QWidget> host;
+  std::unique_ptr<CViewImageTree> tree;
+  std::unique_ptr<CViewImageFileList> files;
+};
+
+// On a track whose names are upper-cased (ASCII only), the folder made as
+// "Café" is "CAFé" in the track. Clicked in the tree, its node shows that
+// name, the list beside it shows that folder, and files added there land in
+// it: the tree once showed "CAFÉ", the click left the list on the root's
+// folders, and the files went into the root.
+TEST_F(FolderDisplayTest, AClickedFolderNodeIsTheTracksFolderOfThatName) {
+  NewProject(Choices(12, work.string(), "Names"));
+  doc->RefreshProject(false);
+  ASSERT_TRUE(doc->OpenTrack(1));
+  TrackParams_t p{};
+  ASSERT_TRUE(doc->GetTrackParams(p));
+  p.IsoJolietHandling = 4;
+  TKError_t err{};
+  ASSERT_TRUE(doc->TrackImage()->mf_SetParams(p, &err)) << err.ErrorText;
+  doc->RefreshTrackInfo();
+  ASSERT_TRUE(doc->NewDirectory("Café"));
+  ASSERT_TRUE(doc->NewDirectory("Other"));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("top.txt", "x")));
+  Show();
+
+  ui::TreeCtrl t = tree->GetTreeCtrl();
+  const ui::HTREEITEM track = t.GetChildItem(t.GetRootItem());
+  Click(track);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"CAFé", "OTHER", "TOP.TXT"}));
+  const ui::HTREEITEM first = t.GetChildItem(track);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(t.GetItemText(first), "CAFé") << "the name the list and the track show";
+  Click(first);
+  ASSERT_EQ(t.GetSelectedItem(), first);
+  EXPECT_STREQ(doc->GetCurrentDirectory(), "\\CAFé");
+  EXPECT_TRUE(Shown().empty()) << "the folder's own entries, not the root's";
+  files->AddFiles({TextFile("in.txt", "x")});
+  EXPECT_EQ(Shown(), std::vector<std::string>{"IN.TXT"});
+  ASSERT_TRUE(doc->ChangeDirectory("\\CAFé"));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"IN.TXT"});
+  ASSERT_TRUE(doc->ChangeDirectory("\\"));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"CAFé\\", "OTHER\\", "TOP.TXT"}));
 }
 
 class DiscDragDisplayTest : public MixedDiscWorld, public TrackDocTest {

@@ -10,6 +10,7 @@
 #include <kelnui/messages.h>
 #include <kelnui/testing/scriptedui.h>
 #include <kelnui/wnd.h>
+#include <sys/stat.h>
 #include <testsupport/scopedenv.h>
 #include <unistd.h>
 
@@ -1401,6 +1402,43 @@ TEST_F(MainFrameTest, FailedBatchTellsWhyInTheLogAndOnStandardError) {
   EXPECT_TRUE(lines.join('\n').contains("unknown command word \"FROBNICATE\""))
       << lines.join('\n').toStdString();
   keln.ExitInstance();
+}
+
+// "/B X /X" with an X that is no batch file ends with exit code 1 and says
+// why on standard error, before the engine runs anything: a folder once
+// aborted the program, a FIFO hung it for ever and /dev/zero was read until
+// memory ran out.
+TEST_F(MainFrameTest, ABatchPathThatIsNoBatchFileEndsWithOneAndTheReason) {
+  const fs::path folder = keln::test::freshFolder("notbatches");
+  const fs::path fifo = folder / "fifo.kbf";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path huge = folder / "huge.kbf";
+  std::ofstream(huge) << "# a comment\n";
+  fs::resize_file(huge, (16u << 20) + 1);
+  struct Case {
+    fs::path path;
+    std::string why;
+  } cases[] = {{folder, "is a folder, not a file"},
+               {fifo, "is not a regular file"},
+               {"/dev/zero", "is not a regular file"},
+               {huge, "is larger than 16 MiB"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    exitCodes.clear();
+    args = {"/B", c.path.string(), "/X"};
+    shell::CKelnGuiApp keln(services());
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(keln.InitInstance());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exitCodes, std::vector<int>{1});
+    EXPECT_NE(err.find(c.path.string() + ": " + c.why), std::string::npos) << err;
+    ui::testing::RunEventLoopOnce();
+    const QStringList lines = linesOf(keln.MainFrame()->LogBar().ListBox());
+    EXPECT_TRUE(lines.filter("Batch started: ").isEmpty()) << lines.join('\n').toStdString();
+    EXPECT_FALSE(lines.filter(QString::fromStdString(c.why)).isEmpty())
+        << lines.join('\n').toStdString();
+    keln.ExitInstance();
+  }
 }
 
 // A "/B /X" run without a display (the tests' offscreen platform) writes

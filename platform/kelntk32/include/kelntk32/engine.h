@@ -482,6 +482,12 @@ int tk_gettrackparms(uint16_t mode, TKError_t* err, TKHandle volume, TrackParams
 int tk_settrackparms(uint16_t mode, TKError_t* err, TKHandle volume, const TrackParams_t* rec);
 int tk_importvideots(uint16_t mode, TKError_t* err, TKHandle volume, const char* folder);
 int tk_importaudiots(uint16_t mode, TKError_t* err, TKHandle volume, const char* folder);
+// Checks a host folder as tk_importvideots (`video` nonzero) or
+// tk_importaudiots would take it into the selected track, changing nothing:
+// it, or its VIDEO_TS (AUDIO_TS) folder, holds DVD files, and all of them can
+// be read. Whether the track's own folder is empty is not asked, so a caller
+// learns before it empties the track whether the import can run.
+int tk_checkimportts(uint16_t mode, TKError_t* err, TKHandle volume, const char* folder, int video);
 int tk_deltrk(uint16_t mode, TKError_t* err, TKHandle volume, uint16_t track, int flag);
 int tk_gettrackinfo(uint16_t mode, TKError_t* err, TKHandle volume, CurTrackInfo_t* info);
 // Paths inside a track use "\" as the separator.

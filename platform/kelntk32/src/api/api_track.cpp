@@ -165,6 +165,19 @@ int tk_importaudiots(uint16_t mode, TKError_t* err, TKHandle volume, const char*
   });
 }
 
+int tk_checkimportts(uint16_t mode, TKError_t* err, TKHandle volume, const char* folder,
+                     int video) {
+  TK_TRACE(TA(mode), TA(volume), TA(folder), TA(video));
+  return readVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
+    if (!needText(call, folder, video ? "the VIDEO_TS folder" : "the AUDIO_TS folder"))
+      return 0;
+    Failure f;
+    return volume::checkTsFolder(v, call.hostPath(folder), video != 0, scanOptions(), f)
+               ? 1
+               : call.fail(f);
+  });
+}
+
 int tk_importbootimage(uint16_t mode, TKError_t* err, TKHandle volume, const char* file,
                        TKBootCDMediaType_t mediaType) {
   TK_TRACE(TA(mode), TA(volume), TA(file), TA(mediaType));

@@ -3,10 +3,10 @@
 #include "commands/commandtable.h"
 #include "core/errorrecord.h"
 
+#include <kelnaw32/wholefile.h>
 #include <kelntk32/records.h>
 
-#include <fstream>
-#include <system_error>
+#include <sstream>
 
 namespace keln::tk {
 
@@ -50,21 +50,12 @@ bool readBatch(const fs::path& file, std::vector<BatchLine>& lines, std::string&
                std::string& error) {
   lines.clear();
   unknown.clear();
-  std::error_code ec;
-  std::uintmax_t size = fs::file_size(file, ec);
-  if (ec || !fs::is_regular_file(file, ec)) {
-    error = file.string() + ": the batch file cannot be read";
+  std::string text, why;
+  if (!keln::readWholeFile(file, keln::kMaxBatchBytes, text, why)) {
+    error = file.string() + ": " + why;
     return false;
   }
-  if (size > kMaxBatchBytes) {
-    error = file.string() + ": the batch file is larger than 16 MiB";
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": the batch file cannot be read";
-    return false;
-  }
+  std::istringstream in(std::move(text));
   // Once a word is unknown the batch will not run, so no further line is
   // kept.
   UnknownWords words(file);

@@ -10,17 +10,15 @@
 
 namespace keln::tk {
 
-// The most a batch file may hold.
-inline constexpr std::uintmax_t kMaxBatchBytes = 16u << 20;
-
 struct BatchLine {
   int number;  // from 1
   std::string text;
 };
 
 // Reads the command lines of `file` (a CR before a line's end dropped,
-// blank lines left out) into `lines`. False with `error` when the file
-// cannot be read or is larger than kMaxBatchBytes. An unknown first word
+// blank lines left out) into `lines`. False with `error` naming the file
+// when it is not a regular file, cannot be read or holds more than
+// keln::kMaxBatchBytes (kelnaw32/wholefile.h). An unknown first word
 // leaves `unknown` naming the file, the line and the word of each (the start
 // of the list and its length when they do not fit an error record's text),
 // and `lines` holds no line after it; `unknown` is empty otherwise.

@@ -109,6 +109,7 @@ const std::map<std::string, const char*, std::less<>>& operations() {
       {"tk_settrackparms", "Setting the track's parameters"},
       {"tk_importvideots", "Importing the VIDEO_TS folder"},
       {"tk_importaudiots", "Importing the AUDIO_TS folder"},
+      {"tk_checkimportts", "Checking the folder to import"},
       {"tk_deltrk", "Deleting the track"},
       {"tk_cd", "Changing the folder"},
       {"tk_getfirstfile", "Listing the folder"},

@@ -91,7 +91,8 @@ void ImageOutput::discard() {
 }
 
 bool copyFileData(ImageOutput& out, uint64_t offset, const fs::path& source, uint64_t sourceOffset,
-                  uint64_t size, const std::function<bool(uint64_t)>& advance, ImageError& error) {
+                  uint64_t size, SourceExtent extent, const std::function<bool(uint64_t)>& advance,
+                  ImageError& error) {
   int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
     return failWith(error, TK_ERR_FILE_IO,
@@ -106,6 +107,21 @@ bool copyFileData(ImageOutput& out, uint64_t offset, const fs::path& source, uin
   if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) < sourceOffset + size)
     return failWith(error, TK_ERR_FILE_IO,
                     source.string() + ": the file is shorter than the image expects");
+  const bool whole = extent == SourceExtent::Whole && S_ISREG(st.st_mode);
+  // A whole file of another size, before the copy or after it (it grew or
+  // shrank while it was read), would be written cut or with a tail missing.
+  auto checkWhole = [&]() {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0)
+      return failWith(error, TK_ERR_FILE_IO, source.string() + ": " + std::strerror(errno));
+    if (static_cast<uint64_t>(now.st_size) != size)
+      return failWith(error, TK_ERR_FILE_IO,
+                      source.string() + ": has changed size: " + std::to_string(now.st_size) +
+                          " bytes instead of " + std::to_string(size));
+    return true;
+  };
+  if (whole && !checkWhole())
+    return false;
 
   std::vector<uint8_t> buffer(kCopyPiece);
   const uint64_t end = sourceOffset + size;
@@ -145,7 +161,7 @@ bool copyFileData(ImageOutput& out, uint64_t offset, const fs::path& source, uin
     if (advance && !advance(static_cast<uint64_t>(got)))
       return (error = writingStopped(), false);
   }
-  return true;
+  return !whole || checkWhole();
 }
 
 }  // namespace keln::tk::image

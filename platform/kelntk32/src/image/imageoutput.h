@@ -43,13 +43,24 @@ class ImageOutput {
 // The failure of a writer whose Progress asked it to stop.
 ImageError writingStopped();
 
+// How much of a source a copy takes: the whole file, which must be `size`
+// bytes from its first to its last, or a part of a larger one.
+enum class SourceExtent { Whole, Part };
+
+// A node's source is the whole file unless it lies at an offset in another
+// (a file of an earlier session, read from that session's image).
+inline SourceExtent extentOf(const ImageNode& node) {
+  return node.sourceOffset == 0 ? SourceExtent::Whole : SourceExtent::Part;
+}
+
 // Copies `size` bytes of the host file `source` from `sourceOffset` to byte
 // `offset` of `out`, in pieces of at most 1 MiB; `advance` is told the bytes
 // of each piece and stops the copy by answering false (the copy then fails
 // with TK_ERR_INTERRUPTED). Holes of the source are skipped without reading.
-// A source that ends early fails with TK_ERR_FILE_IO.
+// A source that ends early fails with TK_ERR_FILE_IO, and so does a whole
+// file of another size, before the copy or after it.
 bool copyFileData(ImageOutput& out, uint64_t offset, const std::filesystem::path& source,
-                  uint64_t sourceOffset, uint64_t size,
+                  uint64_t sourceOffset, uint64_t size, SourceExtent extent,
                   const std::function<bool(uint64_t)>& advance, ImageError& error);
 
 }  // namespace keln::tk::image

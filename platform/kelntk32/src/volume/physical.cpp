@@ -15,10 +15,13 @@
 
 #include "bridge/bridgeimage.h"
 #include "iso/isowriter.h"
+#include "sourceend.h"
 #include "udf/udfimage.h"
 #include "xa/xaimage.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -135,6 +138,17 @@ bool convertible(const Volume& vol, const Track& t, std::size_t number, Failure&
   return true;
 }
 
+// Why the source of an empty file cannot be written as one: it holds bytes
+// all the same (the kernel's files under /proc), or cannot be read.
+std::string emptySourceProblem(const std::string& source) {
+  const int fd = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return "cannot be read";
+  const image::SourceEnd end = image::sourceEnd(fd, 0);
+  ::close(fd);
+  return image::sourceEndProblem(end, 0);
+}
+
 bool addNodes(const Volume& vol, const Track& t, uint32_t index, image::ImageNode& into,
               bool& large, Failure& f) {
   for (uint32_t child : t.tree.children(index)) {
@@ -167,7 +181,20 @@ bool addNodes(const Volume& vol, const Track& t, uint32_t index, image::ImageNod
       if (::access(node->source.c_str(), R_OK) != 0)
         return refuse(f, TK_ERR_HOST_PATH,
                       t.tree.shownPath(child) + ": its source " + node->source + " cannot be read");
-      node->size = static_cast<uint64_t>(st.st_size);
+      // The track was planned with the size the file had when it was
+      // added; a file of another size now would be written short or long.
+      if (static_cast<uint64_t>(st.st_size) != n.size)
+        return refuse(f, TK_ERR_HOST_PATH,
+                      t.tree.shownPath(child) + ": its source " + node->source +
+                          " has changed size since it was added: " + std::to_string(st.st_size) +
+                          " bytes instead of " + std::to_string(n.size));
+      // A writer reads nothing of an empty file, so its bytes are looked
+      // at here; a larger file's end is checked as it is copied.
+      if (n.size == 0)
+        if (std::string why = emptySourceProblem(node->source); !why.empty())
+          return refuse(f, TK_ERR_HOST_PATH,
+                        t.tree.shownPath(child) + ": its source " + node->source + " " + why);
+      node->size = n.size;
       large = large || node->size >= kFourGiB;
     }
     into.children.push_back(std::move(node));

@@ -641,6 +641,30 @@ bool changeAttribute(OpenVolume& v, std::string_view path, Attribute which, uint
   return true;
 }
 
+namespace {
+
+// Where an import into the track takes its DVD files from and which it
+// takes: the same for the import and its check.
+bool dvdImportSource(OpenVolume& v, const std::string& hostFolder, bool video,
+                     const HostScanOptions& options, Track*& t, std::string& source,
+                     HostScanOptions& dvdOnly, Failure& f) {
+  if (!fileTrack(v, t, f))
+    return false;
+  std::string why;
+  if (!dvdFilesFolder(hostFolder, video, source, why))
+    return refuse(f, TK_ERR_HOST_PATH, why);
+  // Only the DVD files go in: a player reads nothing else there, and a
+  // folder copied whole would carry whatever else lies beside them.
+  dvdOnly = options;
+  dvdOnly.take = [video](const std::string& entry, bool folder) {
+    return !folder && isDvdFile(entry, video);
+  };
+  dvdOnly.leftOutBecause = std::string("not a DVD file of ") + (video ? "VIDEO_TS" : "AUDIO_TS");
+  return true;
+}
+
+}  // namespace
+
 bool importTsFolder(OpenVolume& v, const std::string& hostFolder, bool video,
                     const HostScanOptions& options, uint32_t maxFolders,
                     std::vector<std::string>& lines, Failure& f) {
@@ -653,20 +677,29 @@ bool importTsFolder(OpenVolume& v, const std::string& hostFolder, bool video,
     return refuse(f, TK_ERR_NOT_EMPTY,
                   std::string("\\") + name + " of track " + std::to_string(v.current) +
                       " already holds files");
-  std::string source, why;
-  if (!dvdFilesFolder(hostFolder, video, source, why))
-    return refuse(f, TK_ERR_HOST_PATH, why);
-  // Only the DVD files go in: a player reads nothing else there, and a
-  // folder copied whole would carry whatever else lies beside them.
-  HostScanOptions dvdOnly = options;
-  dvdOnly.take = [video](const std::string& entry, bool folder) {
-    return !folder && isDvdFile(entry, video);
-  };
-  dvdOnly.leftOutBecause = std::string("not a DVD file of ") + name;
+  std::string source;
+  HostScanOptions dvdOnly;
+  if (!dvdImportSource(v, hostFolder, video, options, t, source, dvdOnly, f))
+    return false;
   if (!copyHostTree(v, source, std::string("\\") + name, dvdOnly, maxFolders, lines, f))
     return false;
   if (!video)
     v.vol.dvdAudio = true;
+  return true;
+}
+
+bool checkTsFolder(OpenVolume& v, const std::string& hostFolder, bool video,
+                   const HostScanOptions& options, Failure& f) {
+  Track* t = nullptr;
+  std::string source;
+  HostScanOptions dvdOnly;
+  if (!dvdImportSource(v, hostFolder, video, options, t, source, dvdOnly, f))
+    return false;
+  dvdOnly.hiddenFiles = t->params.LoadHiddenFiles != 0;
+  HostScan scan;
+  std::string error;
+  if (!scanHostTree(source, dvdOnly, scan, error))
+    return refuse(f, scan.stopped ? TK_ERR_INTERRUPTED : TK_ERR_HOST_PATH, error);
   return true;
 }
 

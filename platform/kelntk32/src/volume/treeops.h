@@ -54,5 +54,11 @@ bool changeAttribute(OpenVolume& v, std::string_view path, Attribute which, uint
 bool importTsFolder(OpenVolume& v, const std::string& hostFolder, bool video,
                     const HostScanOptions& options, uint32_t maxFolders,
                     std::vector<std::string>& lines, Failure& f);
+// Whether importTsFolder would find the host folder's DVD files and read
+// them all into the selected track, changing nothing: the check a caller
+// makes before it empties the track for an import. Whether the track's own
+// folder is empty is not asked.
+bool checkTsFolder(OpenVolume& v, const std::string& hostFolder, bool video,
+                   const HostScanOptions& options, Failure& f);
 
 }  // namespace keln::tk::volume

@@ -2,6 +2,9 @@
 
 #include <kelntk32/errors.h>
 
+#include "sourceend.h"
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +16,26 @@ namespace keln::tk::volume {
 namespace {
 
 constexpr std::size_t kShown = 10;
+
+// What is wrong with a file's source against what the track recorded when
+// the file was added, in words to follow its name; empty when it is still
+// there, readable, of that size and modification time, and its bytes end
+// where its size says.
+std::string sourceProblem(const std::string& source, const FsNode& n) {
+  struct stat st {};
+  if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return "is gone";
+  if (static_cast<uint64_t>(st.st_size) != n.size)
+    return "changed size";
+  if (st.st_mtim.tv_sec != n.mtime)
+    return "was modified since it was added";
+  const int fd = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return "cannot be read";
+  const image::SourceEnd end = image::sourceEnd(fd, n.size);
+  ::close(fd);
+  return image::sourceEndProblem(end, n.size);
+}
 
 // Problems of one track, appended to `problems`; false when stopped.
 bool checkTrack(const Volume& vol, const Track& t, std::size_t number,
@@ -35,13 +58,8 @@ bool checkTrack(const Volume& vol, const Track& t, std::size_t number,
     if (!tree.alive(i) || tree.node(i).isFolder() || tree.node(i).flags & kNodeOnDisc)
       continue;
     const std::string source = sourcePath(vol, t, i);
-    struct stat st {};
-    if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-      problems.push_back(label + tree.shownPath(i) + ": " + source + " is gone");
-    else if (::access(source.c_str(), R_OK) != 0)
-      problems.push_back(label + tree.shownPath(i) + ": " + source + " cannot be read");
-    else if (static_cast<uint64_t>(st.st_size) != tree.node(i).size)
-      problems.push_back(label + tree.shownPath(i) + ": " + source + " changed size");
+    if (std::string why = sourceProblem(source, tree.node(i)); !why.empty())
+      problems.push_back(label + tree.shownPath(i) + ": " + source + " " + why);
     int percent = static_cast<int>(uint64_t{++seen} * 100 / (files ? files : 1));
     if (percent != last && progress && !progress(last = percent))
       return false;

@@ -1,7 +1,8 @@
 #pragma once
 // Verifying a volume's tracks against the host: every source file is still
-// there, readable and of the size it had when it was added, and every
-// external image still holds the bytes its track takes.
+// there, readable, of the size and modification time it had when it was
+// added and with its bytes ending where that size says, and every external
+// image still holds the bytes its track takes.
 
 #include "core/errorrecord.h"
 #include "volume/openvolume.h"

@@ -293,8 +293,8 @@ bool writeVideoCdTrack(const Volume& vol, const Track& t, const fs::path& target
   image::ImageError failure;
   auto advance = [](uint64_t) { return true; };
   if (!out.open(data, failure) || !out.write(0, head.data(), head.size(), failure) ||
-      !image::copyFileData(out, head.size(), session.file, 0, result.imageBytes, advance,
-                           failure) ||
+      !image::copyFileData(out, head.size(), session.file, 0, result.imageBytes,
+                           image::SourceExtent::Part, advance, failure) ||
       !out.commit(head.size() + result.imageBytes, failure))
     return refuse(f, failure.code ? failure.code : TK_ERR_CONVERSION, failure.text);
   if (!raw)

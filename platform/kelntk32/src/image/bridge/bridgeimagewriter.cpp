@@ -143,7 +143,7 @@ class BridgeWriter {
         if (!advance(node.size))
           return (error_ = writingStopped(), false);
       } else if (!copyFileData(output_, next * kSector, node.source, node.sourceOffset, node.size,
-                               advance, error_)) {
+                               extentOf(node), advance, error_)) {
         return false;
       }
       next += sectors;

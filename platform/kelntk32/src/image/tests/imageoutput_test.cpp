@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 using namespace keln::tk::image;
@@ -40,6 +42,49 @@ TEST(ImageOutput, ABlockWithOneByteSetIsWrittenWhereverTheByteLies) {
     ASSERT_TRUE(out.write(c.offset, bytes.data(), bytes.size(), error)) << error.text;
     ASSERT_TRUE(out.commit(c.offset + bytes.size(), error)) << error.text;
     EXPECT_EQ(keln::test::readFile(target), std::string(c.offset, '\0') + bytes);
+  }
+}
+
+// A whole file is copied only at the size it was planned with: one that has
+// another size when the copy starts, or grows while it is read, fails naming
+// it, where it was once written cut short. A part of a larger file (a file
+// of an earlier session inside that session's image) is copied as it lies.
+TEST(ImageOutput, AWholeSourceOfAnotherSizeFailsTheCopyNamingIt) {
+  const auto folder = keln::test::freshFolder("copysource");
+  const std::filesystem::path source = folder / "source.bin";
+  constexpr uint64_t kSize = 3 << 20;  // three pieces of the copy
+  struct Case {
+    const char* name;
+    SourceExtent extent;
+    uint64_t planned;
+    bool growsWhileRead;
+    bool copied;
+  } cases[] = {
+      {"as planned", SourceExtent::Whole, kSize, false, true},
+      {"larger than planned", SourceExtent::Whole, kSize - 10, false, false},
+      {"grows while it is read", SourceExtent::Whole, kSize, true, false},
+      {"a part of a larger file", SourceExtent::Part, kSize - 10, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(source, std::ios::binary | std::ios::trunc) << std::string(kSize, '\x5a');
+    ImageOutput out;
+    ImageError error;
+    ASSERT_TRUE(out.open(folder / "out.img", error)) << error.text;
+    bool grown = false;
+    auto advance = [&](uint64_t) {
+      if (c.growsWhileRead && !grown) {
+        grown = true;
+        std::filesystem::resize_file(source, kSize + 100);
+      }
+      return true;
+    };
+    EXPECT_EQ(copyFileData(out, 0, source, 0, c.planned, c.extent, advance, error), c.copied);
+    if (!c.copied) {
+      EXPECT_NE(error.text.find(source.string() + ": has changed size"), std::string::npos)
+          << error.text;
+    }
+    out.discard();
   }
 }
 

@@ -140,7 +140,8 @@ bool writeUdfImage(const ImageNode& root, const ImageOptions& options,
       }
       continue;
     }
-    if (!copyFileData(output, offset, node.source, node.sourceOffset, node.size, advance, error))
+    if (!copyFileData(output, offset, node.source, node.sourceOffset, node.size, extentOf(node),
+                      advance, error))
       return false;
   }
   return output.commit(uint64_t{placement.closingAnchor + 1} * kSectorSize, error);

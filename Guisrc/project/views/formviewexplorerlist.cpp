@@ -74,9 +74,10 @@ CFormViewExplorerList::CFormViewExplorerList() : ui::FormView(IDD) {
     cmd.Enable(files_ && !keln::controls::ParentFolder(files_->GetFolder()).empty());
   });
   OnCommand(res::ID_EDIT_COPY_TO_PROJECT, &CFormViewExplorerList::OnCopyFiles);
-  // Files chosen here, and a project list to take them.
+  // Files chosen here, and a project list that takes files.
   OnUpdateCommandUI(res::ID_EDIT_COPY_TO_PROJECT, [this](ui::CmdUI& cmd) {
-    cmd.Enable(projectList_ && projectList_() && !PathsToCopy().empty());
+    CKELNProjectListBase* list = projectList_ ? projectList_() : nullptr;
+    cmd.Enable(list && list->AcceptsFiles() && !PathsToCopy().empty());
   });
   for (int id : kViewCommands) {
     OnCommand(id, [this, id] { SetViewStyle(id); });

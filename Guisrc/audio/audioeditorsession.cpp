@@ -76,14 +76,17 @@ bool AudioEditorSession::Start(controls::EditorOperation op, Work work) {
   Stop();
   engine_.SetOperation(op);
   job_ = std::make_unique<app::BackgroundJob>();
-  bool started = job_->Start([this, work = std::move(work)](app::JobContext& context) {
-    JobProgress progress(context);
-    if (work(engine_, progress))
-      return app::JobOutcome::Success();
-    if (context.CancelRequested())
-      return app::JobOutcome::Cancelled();
-    return app::JobOutcome::Failure(1);
-  });
+  bool started =
+      job_->Start([this, op, gate = gate_, work = std::move(work)](app::JobContext& context) {
+        if (gate)
+          gate(op);
+        JobProgress progress(context);
+        if (work(engine_, progress))
+          return app::JobOutcome::Success();
+        if (context.CancelRequested())
+          return app::JobOutcome::Cancelled();
+        return app::JobOutcome::Failure(1);
+      });
   if (!started) {
     job_.reset();
     engine_.SetOperation(controls::EditorOperation::None);

@@ -37,7 +37,11 @@ class AudioEditorSession {
   bool Busy() const { return job_ != nullptr; }
 
   // Starts `work` as operation `op` on a job; false while another runs.
-  bool Start(keln::controls::EditorOperation op, Work work);
+  [[nodiscard]] bool Start(keln::controls::EditorOperation op, Work work);
+  // Called on the job's thread before each operation's work, with the
+  // operation: a test holds an operation there to act while it runs.
+  using JobGate = std::function<void(keln::controls::EditorOperation)>;
+  void SetJobGate(JobGate gate) { gate_ = std::move(gate); }
   struct JobPoll {
     bool running = false;  // a job runs (or has just ended)
     int32_t percent = 0;
@@ -85,6 +89,7 @@ class AudioEditorSession {
   std::unique_ptr<keln::controls::MemorySoundSource> source_;
   std::unique_ptr<app::BackgroundJob> job_;
   DeviceEndHandler onDeviceEnd_;
+  JobGate gate_;
   int64_t playStart_ = 0;  // the frame play started from
   class RecordingSink;
   std::unique_ptr<RecordingSink> recording_;

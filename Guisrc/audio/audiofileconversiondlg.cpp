@@ -293,6 +293,10 @@ bool CAudioFileConversionDlg::RunEnded() const {
   return run_ && run_->Ended();
 }
 
+bool CAudioFileConversionDlg::RunHeld() const {
+  return run_ && run_->Held();
+}
+
 void CAudioFileConversionDlg::RefreshRows() {
   const int32_t current = run_->Current();
   int lastShown = -1;
@@ -356,9 +360,13 @@ void CAudioFileConversionDlg::OnCancel() {
   }
   if (state_ != RUNNING || run_->CancelRequested())
     return;
+  // The file in progress waits for the answer: Yes stops it where it is
+  // (and its output goes), rather than once it has been finished.
+  run_->Pause();
   if (messageBox(GetSafeHwnd(), "Are you sure you want to abort now?", "Abort",
                  ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES)
     run_->Cancel();
+  run_->Resume();
 }
 
 void CAudioFileConversionDlg::OnChange() {

@@ -52,6 +52,8 @@ class CAudioFileConversionDlg : public app::CKelnDialog {
   bool StatesPresent() const { return statesPresent_; }
   // Whether the run's job has returned (tests wait for it).
   bool RunEnded() const;
+  // Whether the run waits at the pause the question to abort holds it in.
+  bool RunHeld() const;
 
   // Commands of the context menus.
   void AddSelectedFiles();

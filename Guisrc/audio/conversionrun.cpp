@@ -1,7 +1,9 @@
 #include <audio/conversionrun.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include <app/jobs/jobcontext.h>
 #include <audio/audiofileconverter.h>
@@ -43,6 +45,28 @@ struct AudioConversionRun::Shared {
   std::atomic<int32_t> current{-1};
   std::atomic<bool> cancel{false};
 
+  // A pause, and the job's wait at it.
+  std::mutex pauseLock;
+  std::condition_variable pauseEnded;
+  bool paused = false;  // under pauseLock
+  std::atomic<bool> held{false};
+  // Waits while the run is paused and not cancelled.
+  void WaitWhilePaused() {
+    std::unique_lock<std::mutex> hold(pauseLock);
+    if (!paused || cancel.load())
+      return;
+    held.store(true);
+    pauseEnded.wait(hold, [this] { return !paused || cancel.load(); });
+    held.store(false);
+  }
+  void SetPaused(bool on) {
+    {
+      std::lock_guard<std::mutex> hold(pauseLock);
+      paused = on;
+    }
+    pauseEnded.notify_all();
+  }
+
   mutable std::mutex lock;  // the texts below
   std::vector<std::string> outputs;
   std::vector<std::string> reasons;
@@ -66,17 +90,23 @@ struct AudioConversionRun::Shared {
 
 namespace {
 
-// The converter's side of one entry: its percent, and the job's cancel.
+// The converter's side of one entry: its percent, and the job's cancel,
+// asked before every block, where a pause holds the file.
 class EntryProgress final : public ConversionProgress {
  public:
-  EntryProgress(std::atomic<int32_t>& percent, app::JobContext& context)
-      : percent_(percent), context_(context) {}
+  EntryProgress(std::atomic<int32_t>& percent, app::JobContext& context,
+                std::function<void()> waitWhilePaused)
+      : percent_(percent), context_(context), waitWhilePaused_(std::move(waitWhilePaused)) {}
   void SetPercent(int32_t percent) override { percent_.store(percent); }
-  bool CancelRequested() const override { return context_.CancelRequested(); }
+  bool CancelRequested() const override {
+    waitWhilePaused_();
+    return context_.CancelRequested();
+  }
 
  private:
   std::atomic<int32_t>& percent_;
   app::JobContext& context_;
+  std::function<void()> waitWhilePaused_;
 };
 
 }  // namespace
@@ -104,7 +134,7 @@ void AudioConversionRun::Shared::Convert(int32_t entry, app::JobContext& context
     return;
   }
   state.store(ENTRY_CONVERTING);
-  EntryProgress progress(percent[entry], context);
+  EntryProgress progress(percent[entry], context, [this] { WaitWhilePaused(); });
   if (!converter.EncodeFile(progress, source, output, options.settings)) {
     // The converter leaves no output after a failure or a cancel.
     if (converter.LastStatus() == AudioStatus::Cancelled) {
@@ -148,6 +178,7 @@ std::unique_ptr<AudioConversionRun> AudioConversionRun::Start(std::vector<std::s
   run->job_ = std::make_unique<app::BackgroundJob>();
   const bool started = run->job_->Start([shared](app::JobContext& context) {
     for (int32_t entry = 0; entry < shared->Count(); ++entry) {
+      shared->WaitWhilePaused();
       if (context.CancelRequested())
         return app::JobOutcome::Cancelled();
       shared->Convert(entry, context);
@@ -196,9 +227,26 @@ int32_t AudioConversionRun::Current() const {
   return shared_->current.load();
 }
 
+void AudioConversionRun::Pause() {
+  shared_->SetPaused(true);
+}
+
+void AudioConversionRun::Resume() {
+  shared_->SetPaused(false);
+}
+
+bool AudioConversionRun::Held() const {
+  return shared_->held.load();
+}
+
 void AudioConversionRun::Cancel() {
-  shared_->cancel.store(true);
   job_->Cancel();
+  {
+    // Under the pause's lock, so a job about to wait at a pause sees it.
+    std::lock_guard<std::mutex> hold(shared_->pauseLock);
+    shared_->cancel.store(true);
+  }
+  shared_->pauseEnded.notify_all();
 }
 
 bool AudioConversionRun::CancelRequested() const {

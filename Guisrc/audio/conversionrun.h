@@ -7,8 +7,8 @@
 //
 // An entry goes Initialising, Converting n%, then Success or Error; the
 // entry a cancel stops ends Canceled, entries the run did not come to keep
-// their status. An entry that fails or is stopped leaves no output file; an
-// output never takes the name of a file that exists.
+// their status. A paused run waits between two blocks of its file. An entry that fails or is
+// stopped leaves no output file; an output never takes the name of a file that exists.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -58,6 +58,14 @@ class AudioConversionRun {
   // first).
   int32_t Current() const;
 
+  // Holds the run at its next block (or before its next file) until
+  // Resume or Cancel: the file in progress neither goes on nor ends while
+  // the user is asked whether to stop. Any thread.
+  void Pause();
+  void Resume();
+  // The job waits at a pause now.
+  bool Held() const;
+  // Stops the run at its next block, also a paused one.
   void Cancel();
   bool CancelRequested() const;
   // The job has returned. Any thread.

@@ -231,7 +231,7 @@ bool CCopyTracksDlg::OnInitDialog() {
   FillMatchCombo();
   ShowAlbumFields();
   FillTrackList();
-  if (context_.useFreeDB && !context_.cdText && (disc_->discKind == 0 || disc_->discKind == 4))
+  if (!context_.cdText && LookupApplies())
     Lookup();
 
   // The template's size is the smallest the window takes.
@@ -239,6 +239,10 @@ bool CCopyTracksDlg::OnInitDialog() {
   window()->setSizeGripEnabled(true);
   anchors_.Attach(*this, kAnchors);
   return true;
+}
+
+bool CCopyTracksDlg::LookupApplies() const {
+  return context_.useFreeDB && (disc_->discKind == 0 || disc_->discKind == 4);
 }
 
 void CCopyTracksDlg::SetSwitch(int id, bool on) {
@@ -429,7 +433,7 @@ void CCopyTracksDlg::OnFreeDBSwitch() {
   if (freeDBChosen_) {
     context_.cdText = false;
     SetSwitch(IDC_COPYTRACKS_CDTEXT, false);
-    if (!entryRead_ && context_.useFreeDB && !LookingUp())
+    if (!entryRead_ && LookupApplies() && !LookingUp())
       Lookup();
   }
   ShowAlbumFields();

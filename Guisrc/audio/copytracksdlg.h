@@ -101,6 +101,9 @@ class CCopyTracksDlg : public ui::Dialog {
   void FillTrackList();
   void FillMatchCombo();
   bool MatchChoosable() const;
+  // The server is asked only while the setting allows it, and only about
+  // the discs CDDB lists: audio CDs and CD-ROM XA discs.
+  bool LookupApplies() const;
   void ShowAlbumFields();
   void OnCDTextSwitch();
   void OnFreeDBSwitch();

@@ -53,8 +53,19 @@ bool CImportPlayList::ReadM3U(const std::string& path, std::vector<std::string>&
     return false;
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::error_code ec;
+  const std::filesystem::path current = std::filesystem::current_path(ec);
   for (const std::string& name : PlaylistEntries(text)) {
-    std::string candidate = name.front() == '/' ? name : (folder / name).string();
+    // The name as it stands first (a relative one from the current
+    // folder), then from the playlist's folder. The list holds full paths,
+    // so a later change of the current folder cannot move an entry.
+    if (IsReadableFile(name)) {
+      list.push_back(name.front() == '/' || ec ? name : (current / name).string());
+      continue;
+    }
+    if (name.front() == '/')
+      continue;
+    std::string candidate = (folder / name).string();
     if (IsReadableFile(candidate))
       list.push_back(std::move(candidate));
   }

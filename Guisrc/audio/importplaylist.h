@@ -1,7 +1,8 @@
 #pragma once
 // CImportPlayList: the audio files a playlist names that exist, in playlist
-// order (a file named twice is listed twice). A name is a full path or a
-// path relative to the playlist's own folder, never to the current folder.
+// order (a file named twice is listed twice). A name is a full path, or a
+// relative one that is tried from the current folder first and then from
+// the playlist's own folder.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,9 @@ class CImportPlayList {
   // Chooses the reader by the playlist's extension in any letter case:
   // "M3U" or "ASX"; any other gives false and leaves `list` as it was.
   bool ReadPlayList(const std::string& path, std::vector<std::string>& list);
-  // Appends every entry that names an existing regular file that opens for
-  // reading; true when the playlist opened, also when no entry qualifies.
+  // Appends, as a full path, every entry that names an existing regular
+  // file that opens for reading; true when the playlist opened, also when
+  // no entry qualifies.
   bool ReadM3U(const std::string& path, std::vector<std::string>& list);
   // ASX playlists are not read: false, nothing added.
   bool ReadASX(const std::string& path, std::vector<std::string>& list);

@@ -63,6 +63,11 @@ AudioTagInfo_t RipTagInfo(const AlbumTexts& album, const std::string& title, int
         return std::isdigit(static_cast<unsigned char>(c));
       });
   tag.year = numeric ? std::stoi(year) : 0;
+  // WMA attributes carry the number and the year as texts; an unknown year
+  // is left out rather than written as 0000.
+  std::snprintf(tag.trackText, sizeof tag.trackText, "%d", track);
+  if (tag.year > 0)
+    std::snprintf(tag.yearText, sizeof tag.yearText, "%04d", tag.year);
   // ID3 version 1's "unknown": the genre is carried as text only.
   tag.genreIndex = 255;
   return tag;

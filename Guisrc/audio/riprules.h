@@ -48,7 +48,8 @@ AlbumTexts StartingAlbumTexts(const TKDiscInfoEx_t& disc, bool cdText, const Alb
 
 // The tags of a copied track: the album's texts as shown, the track's title
 // and number; the year when the text is a number of up to four digits, else
-// 0; the genre as text only.
+// 0; the genre as text only. The number and a known year are there as texts
+// too, which is how WMA carries them.
 AudioTagInfo_t RipTagInfo(const AlbumTexts& album, const std::string& title, int track);
 
 struct RipTrack_t {

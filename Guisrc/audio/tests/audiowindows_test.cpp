@@ -20,7 +20,10 @@
 #include <testsupport/hermetic.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 
 #include <cstring>
 #include <filesystem>
@@ -292,6 +295,24 @@ TEST_F(ConversionWindow, HeaderClicksSortByStatusBothWays) {
   EXPECT_EQ(list_->GetItemText(2, 2), "Success");
 }
 
+// The folder the files go to is the settings' audio output folder, shown
+// and not typed or chosen here (the guide says where it is set); a click on
+// it chooses it over the sources' folders.
+TEST_F(ConversionWindow, TheOutputFolderIsTheSettingsOneAndAClickChoosesIt) {
+  auto* folder = qobject_cast<QLineEdit*>(dlg_->GetDlgItem(IDC_AUDCONV_FOLDER));
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(folder->text().toStdString(), (dir_ / "out").string());
+  EXPECT_TRUE(folder->isReadOnly());
+  EXPECT_FALSE(dlg_->IsDlgItemVisible(IDC_AUDCONV_BROWSE));
+  dlg_->CheckRadioButton(IDC_AUDCONV_DIRECTORY, IDC_AUDCONV_SOURCE_LOCATION,
+                         IDC_AUDCONV_SOURCE_LOCATION);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(folder, &press);
+  EXPECT_TRUE(dlg_->IsDlgButtonChecked(IDC_AUDCONV_DIRECTORY));
+  EXPECT_FALSE(dlg_->IsDlgButtonChecked(IDC_AUDCONV_SOURCE_LOCATION));
+}
+
 TEST_F(ConversionWindow, StartWithAnEmptyListWarnsAndStartsNothing) {
   EXPECT_FALSE(dlg_->IsDlgItemEnabled(ui::IDOK));
   dlg_->Command(ui::IDOK, ui::BN_CLICKED);  // as Enter would
@@ -361,6 +382,64 @@ TEST_F(ConversionWindow, CloseDuringARunAsksAndNeverClosesUnderTheJobs) {
   EXPECT_FALSE(fs::exists(dir_ / "out" / "long.wma"));
   dlg_->ClickDlgButton(ui::IDCANCEL);  // idle: Close closes
   EXPECT_TRUE(dlg_->IsEnded());
+}
+
+// A user who reads the question to abort for as long as the run would take
+// to go on: the box answers once the run waits for the answer, or has ended.
+class SlowAbortAnswer : public ui::MessageBoxService {
+ public:
+  SlowAbortAnswer(const CAudioFileConversionDlg& dlg, int answer) : dlg_(dlg), answer_(answer) {
+    ui::Services().messageBoxes = this;
+  }
+  ~SlowAbortAnswer() override { ui::Services().messageBoxes = saved_; }
+  int Show(QWidget* owner, const ui::MessageBoxRequest& request) override {
+    if (request.caption != "Abort")
+      return saved_->Show(owner, request);
+    while (!dlg_.RunHeld() && !dlg_.RunEnded())
+      std::this_thread::yield();
+    held = dlg_.RunHeld();
+    return answer_;
+  }
+  bool held = false;  // the run waited while the question was open
+
+ private:
+  const CAudioFileConversionDlg& dlg_;
+  int answer_;
+  ui::MessageBoxService* saved_ = ui::Services().messageBoxes;
+};
+
+// The file in progress waits while the question to abort is open: No lets
+// it go on from where it was, Yes stops it there and leaves no file of it.
+// It once ran on while the question was open, and after Yes it stood
+// converted, with its output kept.
+TEST_F(ConversionWindow, TheQuestionToAbortHoldsTheFileInProgress) {
+  WriteToneWave(dir_ / "long.wav", {44100, 2, 16, 120.0});
+  list_->AddFile((dir_ / "long.wav").string(), true);
+  dlg_->ClickDlgButton(ui::IDOK);
+  WaitUntilConverting();
+  auto shown = [this] {
+    services_.timers.Fire(*dlg_, CAudioFileConversionDlg::kRefreshTimer);
+    return list_->GetItemText(0, 2);
+  };
+  {
+    SlowAbortAnswer no(*dlg_, ui::IDNO);
+    dlg_->ClickDlgButton(ui::IDCANCEL);
+    ASSERT_TRUE(no.held) << "the file ran on while the question was open";
+  }
+  const std::string heldAt = shown();
+  while (shown() == heldAt && !dlg_->RunEnded())  // goes on once the answer is No
+    std::this_thread::yield();
+  EXPECT_EQ(dlg_->GetState(), CAudioFileConversionDlg::RUNNING);
+  {
+    SlowAbortAnswer yes(*dlg_, ui::IDYES);
+    dlg_->ClickDlgButton(ui::IDCANCEL);
+    EXPECT_TRUE(yes.held) << "the file ran on while the question was open";
+  }
+  RunToTheEnd();
+  EXPECT_EQ(list_->GetItemText(0, 2), "Canceled");
+  EXPECT_EQ(services_.boxes.shown.back().caption, "Canceled");
+  EXPECT_TRUE(!fs::exists(dir_ / "out") || test::FilesIn(dir_ / "out").empty())
+      << "no file, whole or partial, of the stopped conversion";
 }
 
 // One file after the other: while the third of five converts, the fourth

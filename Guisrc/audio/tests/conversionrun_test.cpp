@@ -107,6 +107,38 @@ TEST(ConversionRun, ACancelDuringTheThirdOfFiveStopsOnlyIt) {
   EXPECT_EQ(test::FilesIn(out), (std::vector<std::string>{"in0.ogg", "in1.ogg"}));
 }
 
+// A pause holds the file in progress between two blocks until Resume, or a
+// Cancel, which then stops it there and leaves no file of it.
+TEST(ConversionRun, APauseHoldsTheFileInProgressUntilResumeOrCancel) {
+  const fs::path dir = keln::test::freshFolder("run-pause");
+  const fs::path out = dir / "out";
+  fs::create_directories(out);
+  const fs::path source = dir / "long.wav";
+  WriteToneWave(source, {44100, 2, 16, 120.0});
+  auto run = AudioConversionRun::Start({source.string(), source.string()},
+                                       {{AUDIO_FORMAT_OGG, 0, 44100, 128, 0, 2}, out.string()});
+  ASSERT_NE(run, nullptr);
+  while (run->EntryStatus(0) != ENTRY_CONVERTING || run->EntryPercent(0) < 1)
+    std::this_thread::yield();
+  run->Pause();
+  while (!run->Held())
+    std::this_thread::yield();
+  const int32_t heldAt = run->EntryPercent(0);
+  run->Resume();
+  while (run->EntryPercent(0) == heldAt)  // goes on from where it was
+    std::this_thread::yield();
+  run->Pause();
+  while (!run->Held())
+    std::this_thread::yield();
+  EXPECT_EQ(run->EntryStatus(0), ENTRY_CONVERTING);
+  run->Cancel();
+  WaitForEnd(*run);
+  EXPECT_FALSE(run->Held());
+  EXPECT_EQ(run->EntryStatus(0), ENTRY_CANCELLED);
+  EXPECT_EQ(run->EntryStatus(1), ENTRY_NOT_CONVERTED);
+  EXPECT_TRUE(test::FilesIn(out).empty());
+}
+
 TEST(ConversionRun, AnUnreadableSourceFailsAndTheRunGoesOn) {
   const fs::path dir = keln::test::freshFolder("run-bad");
   WriteToneWave(dir / "a.wav", {44100, 2, 16, 0.2});

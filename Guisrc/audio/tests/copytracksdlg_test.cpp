@@ -332,6 +332,37 @@ TEST_F(CopyTracksDlgTest, TheTitlesFollowTheSwitchThatIsOnAndTheStatusSaysWhich)
   EXPECT_EQ(server_.Targets().size(), 2u);
 }
 
+// The server is asked only about a disc that CDDB lists, an audio CD or a
+// CD-ROM XA, also when FreeDB is switched on later: switching it on for a
+// data disc or a CD-I once queried the server all the same.
+TEST_F(CopyTracksDlgTest, FreeDBIsAskedOnlyAboutAudioAndXaDiscs) {
+  const struct {
+    uint32_t kind;
+    size_t requests;
+  } cases[] = {{3, 0}, {2, 0}, {4, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    keln::test::LocalHttpServer server;
+    server.Script(HttpAnswer::Status(200, "200 rock 0a0b0c0d Band / First\r\n"));
+    server.Script(HttpAnswer::Status(200, "210 entry\r\nDTITLE=Band / First\r\n.\r\n"));
+    disc_->discKind = c.kind;
+    CopyTracksContext context = Context(true);
+    context.freeDBServer = server.HostPort();
+    context.cdText = true;  // FreeDB starts off
+    CCopyTracksDlg dlg(*disc_, context);
+    ui_.modal.any = [&](ui::Dialog& d) {
+      EXPECT_FALSE(dlg.LookingUp());
+      d.CheckDlgButton(IDC_COPYTRACKS_FREEDB, 1);
+      d.Command(IDC_COPYTRACKS_FREEDB, ui::BN_CLICKED);
+      EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_FREEDB), "On");
+      FinishLookup(dlg);
+      d.ClickDlgButton(ui::IDCANCEL);
+    };
+    dlg.DoModal();
+    EXPECT_EQ(server.Targets().size(), c.requests);
+  }
+}
+
 // Without a lookup the tracks are named by their number and the album's
 // fields read "Artist" and "Album" until CD-Text is switched on, which
 // titles them from the disc at once. A lookup that fails leaves CD-Text off

@@ -1,5 +1,5 @@
-// Playlist import: names relative to the playlist's folder, full paths as
-// they are, and only files that exist.
+// Playlist import: relative names from the current folder and then the
+// playlist's folder, full paths as they are, and only files that exist.
 #include <audio/importplaylist.h>
 #include <gtest/gtest.h>
 #include <testsupport/hermetic.h>
@@ -45,13 +45,17 @@ TEST(CImportPlayList, KeepsTheExistingFilesInPlaylistOrder) {
                       (music / "sub/b.ogg").string()}));
 }
 
-TEST(CImportPlayList, RelativeNamesNeverResolveAgainstTheCurrentFolder) {
+// A relative name is tried as it stands first, from the current folder,
+// and then from the playlist's folder; a name found in neither is left
+// out. Names were once never tried from the current folder.
+TEST(CImportPlayList, RelativeNamesTryTheCurrentFolderThenThePlaylists) {
   auto lists = keln::test::freshFolder("lists");
   auto cwd = keln::test::freshFolder("cwd");
   WriteWhole(cwd / "only-here.mp3", "audio");
   WriteWhole(cwd / "both.mp3", "audio");
   WriteWhole(lists / "both.mp3", "audio");
-  WriteWhole(lists / "LIST.M3U", "only-here.mp3\nboth.mp3\n");
+  WriteWhole(lists / "beside.mp3", "audio");
+  WriteWhole(lists / "LIST.M3U", "only-here.mp3\nboth.mp3\nbeside.mp3\nnowhere.mp3\n");
   const fs::path old = fs::current_path();
   fs::current_path(cwd);
   CImportPlayList reader;
@@ -59,7 +63,9 @@ TEST(CImportPlayList, RelativeNamesNeverResolveAgainstTheCurrentFolder) {
   bool ok = reader.ReadPlayList((lists / "LIST.M3U").string(), list);
   fs::current_path(old);
   EXPECT_TRUE(ok);
-  EXPECT_EQ(list, std::vector<std::string>{(lists / "both.mp3").string()});
+  EXPECT_EQ(list,
+            (std::vector<std::string>{(cwd / "only-here.mp3").string(), (cwd / "both.mp3").string(),
+                                      (lists / "beside.mp3").string()}));
 }
 
 TEST(CImportPlayList, OtherPlaylistsGiveNothing) {

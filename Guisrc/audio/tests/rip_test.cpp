@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <future>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -205,6 +206,50 @@ TEST_F(RipWorkTest, TracksBecomeTaggedFilesOfTheChosenFormat) {
         << f.codec;
   }
   ::umask(umaskBefore);
+}
+
+// Every tagged copy carries the title, artist, album, genre, year and track
+// number, as read by ffprobe. WMA, the default format, once carried neither
+// the year nor the track number.
+TEST_F(RipWorkTest, EveryTaggedFormatCarriesTheYearAndTheTrackNumber) {
+  const struct {
+    AudioEncodingSettings_t settings;
+    const char* name;
+  } formats[] = {
+      {{AUDIO_FORMAT_WMA, 22, 0, 0, 0, 0}, "WMA"},
+      {{AUDIO_FORMAT_FLAC, 0, 44100, 0, 16, 2}, "FLAC"},
+      {{AUDIO_FORMAT_MP3, 0, 44100, 128, 0, 2}, "MP3"},
+      {{AUDIO_FORMAT_OGG, 0, 44100, 128, 0, 2}, "OGG"},
+  };
+  std::vector<fs::path> copies;
+  for (const auto& f : formats) {
+    out_ = dir_ / f.name;
+    const RipJob_t plan = Plan(f.settings, 2);
+    auto job = StartRipJob(plan, temp_.string(), tone_);
+    ASSERT_NE(job, nullptr);
+    const app::JobStatus s = Finish(*job);
+    ASSERT_EQ(s.state, app::JobState::Succeeded) << f.name << ": " << s.detail;
+    copies.push_back(fs::path(plan.albumFolder) / plan.tracks[1].fileName);
+  }
+  const std::vector<keln::controls::testing::ProbeResult> probes =
+      keln::controls::testing::ProbeAll(copies);
+  for (size_t i = 0; i < copies.size(); ++i) {
+    SCOPED_TRACE(formats[i].name);
+    ASSERT_TRUE(probes[i].ok);
+    const std::map<std::string, std::string>& tags = probes[i].tags;
+    auto tag = [&tags](const char* key) {
+      auto it = tags.find(key);
+      return it == tags.end() ? std::string("(none)") : it->second;
+    };
+    EXPECT_EQ(tag("title"), "Title 2");
+    EXPECT_EQ(tag("artist"), "The Keln Band");
+    EXPECT_EQ(tag("album"), "Cold Days");
+    EXPECT_EQ(tag("genre"), "Folk");
+    // ffprobe names a WMA file's year by its attribute.
+    EXPECT_EQ(tags.count("date") ? tag("date") : tag("wm/year"), "1999");
+    const std::string track = tag("track");
+    EXPECT_TRUE(track == "2" || track.rfind("2/", 0) == 0) << track;
+  }
 }
 
 TEST_F(RipWorkTest, AFailedReadIsCountedAndTheNextTrackFollows) {

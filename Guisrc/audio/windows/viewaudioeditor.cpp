@@ -33,10 +33,12 @@ namespace {
 
 constexpr int kTickMs = 100;
 
-// Commands that run whatever the audio is doing.
+// Commands that run whatever the audio is doing: they touch no sample (the
+// settings sheet shows the sound devices' mixers).
 bool LeavesAudioAlone(int id) {
   return id == res::ID_AE_FILE_CLOSE || id == res::ID_AE_FILE_NEW || id == res::ID_AE_ACTION_STOP ||
-         id == res::ID_AE_ACTION_PAUSE;
+         id == res::ID_AE_ACTION_PAUSE || id == res::ID_AE_OPTIONS_SETTINGS ||
+         id == res::ID_AE_SETTINGS;
 }
 
 // The name's extension in lower case.
@@ -185,88 +187,100 @@ bool CViewAudioEditor::Idle() const {
   return !session_->Busy();
 }
 
+void CViewAudioEditor::Command(int id, std::function<void()> handler) {
+  OnCommand(id, std::move(handler));
+  OnUpdateCommandUI(id, [this, id](ui::CmdUI& ui) { ui.Enable(CanRun(id)); });
+}
+
+bool CViewAudioEditor::CanRun(int id) const {
+  const bool standAlone = frame_ && frame_->IsStandAlone();
+  if (!EditorCommandEnabled(id, session_->State(), standAlone))
+    return false;
+  // While a long operation runs, the audio is the job's.
+  return Idle() || LeavesAudioAlone(id);
+}
+
 void CViewAudioEditor::BuildCommandMap() {
-  OnCommand(res::ID_AE_FILE_NEW, [this] {
+  Command(res::ID_AE_FILE_NEW, [this] {
     OpenAudioEditor("", nullptr, 0, frame_ ? frame_->Owner() : nullptr, workingFolder_,
                     ChooserFolder());
   });
-  OnCommand(res::ID_AE_FILE_OPEN, [this] { OnOpen(); });
-  OnCommand(res::ID_AE_FILE_SAVE, [this] { OnSave(); });
-  OnCommand(res::ID_AE_FILE_SAVE_AS, [this] { OnSaveAs(); });
-  OnCommand(res::ID_AE_FILE_SPLIT_AT_MARKERS, [this] { OnSplitAtMarkers(); });
-  OnCommand(res::ID_AE_FILE_SAVE_AND_CLOSE, [this] { OnSaveAndClose(); });
-  OnCommand(res::ID_AE_FILE_CLOSE, [this] {
+  Command(res::ID_AE_FILE_OPEN, [this] { OnOpen(); });
+  Command(res::ID_AE_FILE_SAVE, [this] { OnSave(); });
+  Command(res::ID_AE_FILE_SAVE_AS, [this] { OnSaveAs(); });
+  Command(res::ID_AE_FILE_SPLIT_AT_MARKERS, [this] { OnSplitAtMarkers(); });
+  Command(res::ID_AE_FILE_SAVE_AND_CLOSE, [this] { OnSaveAndClose(); });
+  Command(res::ID_AE_FILE_CLOSE, [this] {
     if (frame_)
       frame_->CloseFrame();
   });
-  OnCommand(res::ID_AE_EDIT_CUT, [this] { Edit([](auto& e) { return e.Cut(); }); });
-  OnCommand(res::ID_AE_EDIT_COPY, [this] { Edit([](auto& e) { return e.Copy(); }); });
-  OnCommand(res::ID_AE_EDIT_PASTE, [this] { Edit([](auto& e) { return e.Paste(); }); });
-  OnCommand(res::ID_AE_EDIT_UNDO, [this] { Edit([](auto& e) { return e.Undo(); }); });
-  OnCommand(res::ID_AE_EDIT_REDO, [this] { Edit([](auto& e) { return e.Redo(); }); });
-  OnCommand(res::ID_AE_EDIT_DELETE, [this] { Edit([](auto& e) { return e.Delete(); }); });
-  OnCommand(res::ID_AE_VIEW_ZOOM_IN, [this] { waveform_->ZoomIn(); });
-  OnCommand(res::ID_AE_VIEW_ZOOM_OUT, [this] { waveform_->ZoomOut(); });
-  OnCommand(res::ID_AE_VIEW_ZOOM_FULL, [this] { waveform_->ZoomFull(); });
-  OnCommand(res::ID_AE_ACTION_PLAY, [this] { OnPlay(); });
-  OnCommand(res::ID_AE_ACTION_PAUSE, [this] { OnPause(); });
-  OnCommand(res::ID_AE_ACTION_STOP, [this] { OnStop(); });
-  OnCommand(res::ID_AE_ACTION_RECORD, [this] { OnRecord(); });
-  OnCommand(res::ID_AE_TRANSFORM_AMPLIFY, [this] {
+  Command(res::ID_AE_EDIT_CUT, [this] { Edit([](auto& e) { return e.Cut(); }); });
+  Command(res::ID_AE_EDIT_COPY, [this] { Edit([](auto& e) { return e.Copy(); }); });
+  Command(res::ID_AE_EDIT_PASTE, [this] { Edit([](auto& e) { return e.Paste(); }); });
+  Command(res::ID_AE_EDIT_UNDO, [this] { Edit([](auto& e) { return e.Undo(); }); });
+  Command(res::ID_AE_EDIT_REDO, [this] { Edit([](auto& e) { return e.Redo(); }); });
+  Command(res::ID_AE_EDIT_DELETE, [this] { Edit([](auto& e) { return e.Delete(); }); });
+  Command(res::ID_AE_VIEW_ZOOM_IN, [this] { waveform_->ZoomIn(); });
+  Command(res::ID_AE_VIEW_ZOOM_OUT, [this] { waveform_->ZoomOut(); });
+  Command(res::ID_AE_VIEW_ZOOM_FULL, [this] { waveform_->ZoomFull(); });
+  Command(res::ID_AE_ACTION_PLAY, [this] { OnPlay(); });
+  Command(res::ID_AE_ACTION_PAUSE, [this] { OnPause(); });
+  Command(res::ID_AE_ACTION_STOP, [this] { OnStop(); });
+  Command(res::ID_AE_ACTION_RECORD, [this] { OnRecord(); });
+  Command(res::ID_AE_TRANSFORM_AMPLIFY, [this] {
     int32_t value = 100;
     if (AskValues("Amplify", "&Amplification value:", value, 0, 200, 10))
       Effect(EditorOperation::Amplify, [value](auto& e, auto* p) { return e.Amplify(value, p); });
   });
-  OnCommand(res::ID_AE_TRANSFORM_NORMALIZE, [this] {
+  Command(res::ID_AE_TRANSFORM_NORMALIZE, [this] {
     int32_t value = 80;
     if (AskValues("Normalize", "&Normalization coefficient:", value, 0, 100, 5))
       Effect(EditorOperation::Normalize,
              [value](auto& e, auto* p) { return e.Normalize(value, p); });
   });
-  OnCommand(res::ID_AE_TRANSFORM_FADE, [this] {
+  Command(res::ID_AE_TRANSFORM_FADE, [this] {
     int32_t start = 0, end = 100;
     const std::string second = "&End Value:";
     if (AskValues("Fade", "&Start value:", start, 0, 100, 5, &second, &end))
       Effect(EditorOperation::Fade,
              [start, end](auto& e, auto* p) { return e.Fade(start, end, p); });
   });
-  OnCommand(res::ID_AE_TRANSFORM_FADE_IN, [this] {
+  Command(res::ID_AE_TRANSFORM_FADE_IN, [this] {
     Effect(EditorOperation::Fade, [](auto& e, auto* p) { return e.Fade(0, 100, p); });
   });
-  OnCommand(res::ID_AE_TRANSFORM_FADE_OUT, [this] {
+  Command(res::ID_AE_TRANSFORM_FADE_OUT, [this] {
     Effect(EditorOperation::Fade, [](auto& e, auto* p) { return e.Fade(100, 0, p); });
   });
-  OnCommand(res::ID_AE_TRANSFORM_STRETCH, [this] {
+  Command(res::ID_AE_TRANSFORM_STRETCH, [this] {
     int32_t value = 150;
-    if (AskValues("Time Stretch", "&Speed (%):", value, 1, 400, 10))
-      Effect(EditorOperation::Stretch, [value](auto& e, auto* p) { return e.Stretch(value, p); });
+    if (!AskValues("Time Stretch", "&Speed (%):", value, 1, 400, 10))
+      return;
+    // The markers move with their audio; one that stood on a CD sector's
+    // start, or any once the user chose aligned markers, is put on a
+    // sector's start again, as setting it would.
+    std::vector<bool> onSector;
+    const controls::AudioEditorEngine& engine = session_->Engine();
+    for (int32_t i = 0; i < engine.MarkerCount(); ++i)
+      onSector.push_back(alignMarkers_ || !MarkerOffSector(engine.MarkerPosition(i)));
+    Effect(
+        EditorOperation::Stretch, [value](auto& e, auto* p) { return e.Stretch(value, p); },
+        [this, onSector] { AlignMarkers(onSector); });
   });
-  OnCommand(res::ID_AE_TRANSFORM_INVERT, [this] {
+  Command(res::ID_AE_TRANSFORM_INVERT, [this] {
     Effect(EditorOperation::Invert, [](auto& e, auto* p) { return e.Invert(p); });
   });
-  OnCommand(res::ID_AE_TRANSFORM_REVERSE, [this] {
-    Effect(EditorOperation::Reverse, [](auto& e, auto*) { return e.Reverse(); });
-  });
-  OnCommand(res::ID_AE_TRANSFORM_SILENCE, [this] {
-    Effect(EditorOperation::Silence, [](auto& e, auto*) { return e.Silence(); });
-  });
-  OnCommand(res::ID_AE_TRANSFORM_AMPLIFY_UP, [this] {
+  Command(res::ID_AE_TRANSFORM_REVERSE,
+          [this] { Effect(EditorOperation::Reverse, [](auto& e, auto*) { return e.Reverse(); }); });
+  Command(res::ID_AE_TRANSFORM_SILENCE,
+          [this] { Effect(EditorOperation::Silence, [](auto& e, auto*) { return e.Silence(); }); });
+  Command(res::ID_AE_TRANSFORM_AMPLIFY_UP, [this] {
     Effect(EditorOperation::Amplify, [](auto& e, auto* p) { return e.Amplify(120, p); });
   });
-  OnCommand(res::ID_AE_TRANSFORM_AMPLIFY_DOWN, [this] {
+  Command(res::ID_AE_TRANSFORM_AMPLIFY_DOWN, [this] {
     Effect(EditorOperation::Amplify, [](auto& e, auto* p) { return e.Amplify(80, p); });
   });
-  OnCommand(res::ID_AE_OPTIONS_SETTINGS, [this] { OnSettings(); });
-  OnCommand(res::ID_AE_SETTINGS, [this] { OnSettings(); });
-  // One rule for every command of the editor.
-  OnUpdateCommandUIRange(res::ID_AE_EDIT_COPY, res::ID_AE_VIEW_ZOOM_OUT, [this](ui::CmdUI& ui) {
-    const int id = ui.Id();
-    const bool standAlone = frame_ && frame_->IsStandAlone();
-    bool on = HasCommand(id) && EditorCommandEnabled(id, session_->State(), standAlone);
-    if (!Idle() && !LeavesAudioAlone(id))
-      on = false;
-    ui.Enable(on);
-  });
+  Command(res::ID_AE_OPTIONS_SETTINGS, [this] { OnSettings(); });
+  Command(res::ID_AE_SETTINGS, [this] { OnSettings(); });
 }
 
 void CViewAudioEditor::SetWorkingFolder(const std::string& folder) {
@@ -294,18 +308,20 @@ void CViewAudioEditor::LoadFile(const std::string& path) {
   };
 }
 
-void CViewAudioEditor::SaveTo(const std::string& path, std::function<void(bool)> then) {
-  StartJob(EditorOperation::Save, [path](auto& engine, auto& progress) {
-    if (engine.Save(path, false, &progress) != controls::AudioStatus::Ok)
-      return false;
-    engine.MarkSaved();
-    return true;
-  });
+bool CViewAudioEditor::SaveTo(const std::string& path, std::function<void(bool)> then) {
+  if (!StartJob(EditorOperation::Save, [path](auto& engine, auto& progress) {
+        if (engine.Save(path, false, &progress) != controls::AudioStatus::Ok)
+          return false;
+        engine.MarkSaved();
+        return true;
+      }))
+    return false;
   onJobEnd_ = [path, then = std::move(then)](bool ok) {
     if (!ok)
       ShowSaveFailed(path);
     then(ok);
   };
+  return true;
 }
 
 void CViewAudioEditor::OnSave() {
@@ -315,7 +331,8 @@ void CViewAudioEditor::OnSave() {
     OnSaveAs();
     return;
   }
-  SaveTo(filePath_, [](bool) {});
+  if (!SaveTo(filePath_, [](bool) {}))
+    ShowBusy();
 }
 
 std::string CViewAudioEditor::ChooseWaveName(bool overwritePrompt) {
@@ -338,14 +355,20 @@ void CViewAudioEditor::OnSaveAs() {
   const std::string name = ChooseWaveName(true);
   if (name.empty())
     return;
-  SaveTo(name, [this, name](bool ok) {
-    SetTitle(ok ? "Audio Editor - " + name : "");
-    if (ok)
-      filePath_ = name;
-  });
+  if (!SaveTo(name, [this, name](bool ok) {
+        SetTitle(ok ? "Audio Editor - " + name : "");
+        if (ok)
+          filePath_ = name;
+      }))
+    ShowBusy();
 }
 
 void CViewAudioEditor::OnSplitAtMarkers() {
+  // The markers are the running job's to change (a load clears them).
+  if (!Idle()) {
+    ShowBusy();
+    return;
+  }
   std::vector<controls::EditorSelection> pieces = session_->Engine().MarkerPieces();
   if (pieces.empty())
     return;
@@ -369,15 +392,18 @@ void CViewAudioEditor::OnSplitAtMarkers() {
     return;
   // How many pieces were written, for the window to read once the job ended.
   auto written = std::make_shared<size_t>(0);
-  StartJob(EditorOperation::Save, [base, pieces, written](auto& engine, auto& progress) {
-    for (size_t i = 0; i < pieces.size(); ++i) {
-      if (engine.SaveRange(SplitPieceName(base, static_cast<int32_t>(i + 1)), pieces[i],
-                           &progress) != controls::AudioStatus::Ok)
-        return false;
-      *written = i + 1;
-    }
-    return true;
-  });
+  if (!StartJob(EditorOperation::Save, [base, pieces, written](auto& engine, auto& progress) {
+        for (size_t i = 0; i < pieces.size(); ++i) {
+          if (engine.SaveRange(SplitPieceName(base, static_cast<int32_t>(i + 1)), pieces[i],
+                               &progress) != controls::AudioStatus::Ok)
+            return false;
+          *written = i + 1;
+        }
+        return true;
+      })) {
+    ShowBusy();
+    return;
+  }
   onJobEnd_ = [base, pieces, written](bool ok) {
     // Each piece written too short to be loaded as a CD track is named;
     // the pieces after it were written all the same.
@@ -396,14 +422,15 @@ void CViewAudioEditor::SaveChanges(std::function<void()> then) {
   const std::string name = rename ? ChooseWaveName(true) : filePath_;
   if (name.empty())
     return;
-  SaveTo(name, [this, rename, name, then = std::move(then)](bool ok) {
-    if (rename)
-      SetTitle(ok ? "Audio Editor - " + name : "");
-    if (!ok)
-      return;
-    filePath_ = name;
-    then();
-  });
+  if (!SaveTo(name, [this, rename, name, then = std::move(then)](bool ok) {
+        if (rename)
+          SetTitle(ok ? "Audio Editor - " + name : "");
+        if (!ok)
+          return;
+        filePath_ = name;
+        then();
+      }))
+    ShowBusy();
 }
 
 void CViewAudioEditor::OnSaveAndClose() {
@@ -490,12 +517,32 @@ void CViewAudioEditor::OnPause() {
 void CViewAudioEditor::Effect(
     EditorOperation op,
     std::function<controls::EditStatus(controls::AudioEditorEngine&, controls::EffectProgress*)>
-        effect) {
+        effect,
+    std::function<void()> done) {
   if (!StartJob(op, [effect = std::move(effect)](auto& engine, auto& progress) {
         return effect(engine, &progress) == controls::EditStatus::Ok;
       }))
     return;
-  onJobEnd_ = [this](bool) { waveform_->AudioChanged(); };
+  onJobEnd_ = [this, done = std::move(done)](bool ok) {
+    if (ok && done)
+      done();
+    waveform_->AudioChanged();
+  };
+}
+
+void CViewAudioEditor::AlignMarkers(const std::vector<bool>& which) {
+  controls::AudioEditorEngine& engine = session_->Engine();
+  // A marker moves down to its sector's start, never past the one before
+  // it, so each keeps its number.
+  for (int32_t i = 0; i < engine.MarkerCount() && static_cast<size_t>(i) < which.size(); ++i) {
+    if (which[static_cast<size_t>(i)])
+      engine.MoveMarker(i, AlignedMarker(engine.MarkerPosition(i)));
+  }
+}
+
+void CViewAudioEditor::ShowBusy() {
+  ui::AfxMessageBox("Another operation is running on this audio. Try again once it has ended.",
+                    ui::MB_OK | ui::MB_ICONINFORMATION);
 }
 
 bool CViewAudioEditor::StartJob(EditorOperation op, AudioEditorSession::Work work) {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QObject;
 class QProgressBar;
@@ -77,10 +78,19 @@ class CViewAudioEditor : public ui::View {
 
  private:
   void BuildCommandMap();
+  // Declares command `id` with its handler and its update rule: the
+  // editor's rule for the command by the operation state (and the
+  // window's kind), and, while a long operation runs, only the commands
+  // that leave the audio alone.
+  void Command(int id, std::function<void()> handler);
+  bool CanRun(int id) const;
   bool Idle() const;
   // Saves all of the audio to `path`; `then` runs on the GUI thread with
-  // the outcome once the save ended.
-  void SaveTo(const std::string& path, std::function<void(bool)> then);
+  // the outcome once the save ended. False, and `then` never runs, when
+  // another long operation holds the audio.
+  [[nodiscard]] bool SaveTo(const std::string& path, std::function<void(bool)> then);
+  // Says that a command found the audio held by a long operation.
+  void ShowBusy();
   void OnSave();
   // Where the editor's file choosers start: the folder of the file being
   // edited, or the working folder before there is one.
@@ -110,14 +120,18 @@ class CViewAudioEditor : public ui::View {
   void OnStop();
   void OnRecord();
   void OnSettings();
-  // Runs an effect as a long operation.
+  // Runs an effect as a long operation; `done` runs once it has changed
+  // the audio.
   void Effect(keln::controls::EditorOperation op,
               std::function<keln::controls::EditStatus(keln::controls::AudioEditorEngine&,
                                                        keln::controls::EffectProgress*)>
-                  effect);
+                  effect,
+              std::function<void()> done = nullptr);
+  // Moves marker i to the start of its CD sector where `which[i]` is set.
+  void AlignMarkers(const std::vector<bool>& which);
   // Starts a long operation on the session's job, the waveform holding its
   // picture meanwhile; false when another runs.
-  bool StartJob(keln::controls::EditorOperation op, AudioEditorSession::Work work);
+  [[nodiscard]] bool StartJob(keln::controls::EditorOperation op, AudioEditorSession::Work work);
   // Runs a quick edit of the engine on this thread.
   void Edit(std::function<keln::controls::EditStatus(keln::controls::AudioEditorEngine&)> edit);
   // Asks for values in the value dialog; false when cancelled.

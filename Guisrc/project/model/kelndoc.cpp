@@ -67,6 +67,8 @@ void CKelnDoc::BuildCommandMap() {
   OnCommand(res::ID_VIEW_IMPORT_AUDIO_TS, &CKelnDoc::OnImportAudioTS);
   OnUpdateCommandUI(res::ID_VIEW_IMPORT_AUDIO_TS, &CKelnDoc::OnUpdateImportAudioTS);
   OnCommand(res::ID_PROJECT_VOLUME_PROPERTIES, [this] { ShowVolumeProperties(false); });
+  OnUpdateCommandUI(res::ID_PROJECT_VOLUME_PROPERTIES,
+                    [this](ui::CmdUI& cmd) { cmd.Enable(IsProjectOpen()); });
   OnCommand(res::ID_PROJECT_SETTINGS, [this] { ShowVolumeProperties(false); });
   OnUpdateCommandUI(res::ID_PROJECT_SETTINGS, &CKelnDoc::OnUpdateProjectSettings);
 }

@@ -22,6 +22,8 @@ CPrintScrollView::CPrintScrollView(CPrintFrame& frame) : frame_(frame) {
   OnCommand(res::ID_PRINT_BOOKLET, &CPrintScrollView::OnBooklet);
   OnCommand(res::ID_PRINT_INLAY, &CPrintScrollView::OnInlay);
   OnCommand(res::ID_PRINT_PRINT, &CPrintScrollView::OnPrint);
+  // A layout is always shown, and the printer is chosen when printing.
+  OnUpdateCommandUI(res::ID_PRINT_PRINT, [](ui::CmdUI& u) { u.Enable(true); });
   OnUpdateCommandUI(res::ID_PRINT_BOOKLET,
                     [this](ui::CmdUI& u) { u.Enable(GetLayout() != PrintLayout::Booklet); });
   OnUpdateCommandUI(res::ID_PRINT_INLAY,

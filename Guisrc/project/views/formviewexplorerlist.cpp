@@ -57,15 +57,28 @@ constexpr int kViewCommands[] = {res::ID_VIEW_DETAILS, res::ID_VIEW_LARGE_ICONS,
 
 CFormViewExplorerList::CFormViewExplorerList() : ui::FormView(IDD) {
   OnCommand(res::ID_VIEW_REFRESH, &CFormViewExplorerList::OnRefresh);
+  OnUpdateCommandUI(res::ID_VIEW_REFRESH,
+                    [this](ui::CmdUI& cmd) { cmd.Enable(files_ != nullptr); });
   OnCommand(res::ID_EDIT_SELECT_ALL, [this] {
     if (files_)
       files_->SelectAll();
+  });
+  OnUpdateCommandUI(res::ID_EDIT_SELECT_ALL, [this](ui::CmdUI& cmd) {
+    cmd.Enable(files_ && files_->List().GetItemCount() > 0);
   });
   OnCommand(res::ID_VIEW_LEVEL_UP, [this] {
     if (files_)
       files_->UpOneLevel();
   });
+  OnUpdateCommandUI(res::ID_VIEW_LEVEL_UP, [this](ui::CmdUI& cmd) {
+    cmd.Enable(files_ && !keln::controls::ParentFolder(files_->GetFolder()).empty());
+  });
   OnCommand(res::ID_EDIT_COPY_TO_PROJECT, &CFormViewExplorerList::OnCopyFiles);
+  // Files chosen here, and a project list that takes files.
+  OnUpdateCommandUI(res::ID_EDIT_COPY_TO_PROJECT, [this](ui::CmdUI& cmd) {
+    CKELNProjectListBase* list = projectList_ ? projectList_() : nullptr;
+    cmd.Enable(list && list->AcceptsFiles() && !PathsToCopy().empty());
+  });
   for (int id : kViewCommands) {
     OnCommand(id, [this, id] { SetViewStyle(id); });
     OnUpdateCommandUI(id, &CFormViewExplorerList::OnUpdateViewStyle);

@@ -49,19 +49,28 @@ struct WaitCursor {
 CFormViewExplorerTree::CFormViewExplorerTree()
     : ui::FormView(IDD), discInfo_(std::make_unique<TKDiscInfoEx_t>()) {
   OnCommand(res::ID_VIEW_REFRESH, &CFormViewExplorerTree::OnRefresh);
+  OnUpdateCommandUI(res::ID_VIEW_REFRESH,
+                    [this](ui::CmdUI& cmd) { cmd.Enable(folders_ != nullptr); });
   On(ui::BN_CLICKED, IDC_EXPLORER_TREE_REFRESH, &CFormViewExplorerTree::OnRefresh);
   OnCommand(res::ID_VIEW_LEVEL_UP, [this] {
-    if (!folders_)
-      return;
-    ui::TreeCtrl& tree = folders_->Tree();
-    if (ui::HTREEITEM up = tree.GetParentItem(tree.GetSelectedItem()))
-      tree.SelectItem(up);
+    if (ui::HTREEITEM up = ParentOfSelection())
+      folders_->Tree().SelectItem(up);
   });
+  OnUpdateCommandUI(res::ID_VIEW_LEVEL_UP,
+                    [this](ui::CmdUI& cmd) { cmd.Enable(ParentOfSelection() != nullptr); });
   On(ui::TVN_SELCHANGED, IDC_EXPLORER_TREE_FOLDERS, &CFormViewExplorerTree::OnSelectionChanged);
   On(ui::NM_RCLICK, IDC_EXPLORER_TREE_FOLDERS, &CFormViewExplorerTree::OnRightClick);
 }
 
 CFormViewExplorerTree::~CFormViewExplorerTree() = default;
+
+ui::HTREEITEM CFormViewExplorerTree::ParentOfSelection() const {
+  if (!folders_)
+    return nullptr;
+  ui::TreeCtrl& tree = folders_->Tree();
+  const ui::HTREEITEM selected = tree.GetSelectedItem();
+  return selected ? tree.GetParentItem(selected) : nullptr;
+}
 
 void CFormViewExplorerTree::OnInitialUpdate() {
   ui::FormView::OnInitialUpdate();

@@ -9,6 +9,7 @@
 // "Device locked (name)").
 #include <kelntk32/records.h>
 #include <kelnui/formview.h>
+#include <kelnui/treectrl.h>
 
 #include <memory>
 #include <string>
@@ -66,6 +67,8 @@ class CFormViewExplorerTree : public ui::FormView {
   DriveRead ReadDiscInfo(const std::string& folder);
   void ShowPane(bool explorerList);
   void ShowDiscInfo(const std::string& drivePath);
+  // The folder above the selected one; null at a root or without a tree.
+  ui::HTREEITEM ParentOfSelection() const;
 
   std::unique_ptr<keln::controls::ShellFolderTree> folders_;
   keln::controls::ShellFileList* list_ = nullptr;

@@ -80,11 +80,22 @@ bool ReadDiscWaiting(ui::View& view, CRecorder& recorder, TKDiscInfoEx_t& disc, 
 }
 
 CViewDiscInfoList::CViewDiscInfoList() {
+  // The drive's commands take its recorder, which a copy of tracks holds;
+  // the texts for all tracks need the tracks shown, with their titles in.
+  const auto drive = [this](ui::CmdUI& cmd) { cmd.Enable(!Copying()); };
+  const auto tracks = [this](ui::CmdUI& cmd) {
+    cmd.Enable(mode_ == Mode::Tracks && !LookingUp() && !Copying());
+  };
   OnCommand(res::ID_DISCVIEW_REFRESH, &CViewDiscInfoList::OnRefresh);
+  OnUpdateCommandUI(res::ID_DISCVIEW_REFRESH, drive);
   OnCommand(res::ID_DISCVIEW_EJECT, &CViewDiscInfoList::OnEject);
+  OnUpdateCommandUI(res::ID_DISCVIEW_EJECT, drive);
   OnCommand(res::ID_DISCVIEW_RETRACT, &CViewDiscInfoList::OnRetract);
+  OnUpdateCommandUI(res::ID_DISCVIEW_RETRACT, drive);
   OnCommand(res::ID_DISCVIEW_SET_ALBUM, &CViewDiscInfoList::OnSetAlbum);
+  OnUpdateCommandUI(res::ID_DISCVIEW_SET_ALBUM, tracks);
   OnCommand(res::ID_DISCVIEW_SET_ARTIST, &CViewDiscInfoList::OnSetArtist);
+  OnUpdateCommandUI(res::ID_DISCVIEW_SET_ARTIST, tracks);
   OnNotifyReflect(ui::LVN_BEGINDRAG, &CViewDiscInfoList::OnBeginDrag);
   OnMessage(ui::WM_CELLEDIT_DONE, [this](ui::WPARAM, ui::LPARAM) -> ui::LRESULT {
     EndCellEdit();

@@ -46,9 +46,14 @@ DiscInfoPanes DiscInfoViewPanes(ExplorerDrives* drives) {
 }
 
 CViewDiscInfoTree::CViewDiscInfoTree() : disc_(std::make_unique<TKDiscInfoEx_t>()) {
+  // Reading shows "no disc" without a recorder; the tray needs one.
+  const auto recorder = [this](ui::CmdUI& cmd) { cmd.Enable(recorder_ != nullptr); };
   OnCommand(res::ID_DISCVIEW_REFRESH, &CViewDiscInfoTree::BuildTree);
+  OnUpdateCommandUI(res::ID_DISCVIEW_REFRESH, [](ui::CmdUI& cmd) { cmd.Enable(true); });
   OnCommand(res::ID_DISCVIEW_EJECT, &CViewDiscInfoTree::OnEject);
+  OnUpdateCommandUI(res::ID_DISCVIEW_EJECT, recorder);
   OnCommand(res::ID_DISCVIEW_RETRACT, &CViewDiscInfoTree::OnRetract);
+  OnUpdateCommandUI(res::ID_DISCVIEW_RETRACT, recorder);
   OnNotifyReflect(ui::TVN_SELCHANGED, &CViewDiscInfoTree::OnSelectionChanged);
 }
 

@@ -127,6 +127,29 @@ TEST(CommandRouter, DispatchChecksTheRuleAgain) {
   EXPECT_EQ(refused, (std::vector<int>{7, 99}));
 }
 
+// A command handled without any rule in its chain is enabled whatever its
+// handler needs: the walk over a chain names each such command once, a
+// handler's range id by id, and a rule anywhere in the chain (a range of
+// rules too) settles it.
+TEST(CommandRouter, CommandsWithoutRuleNamesEachHandledCommandNoRuleCovers) {
+  Chain c;
+  c.view.Handle(1);
+  c.frame.Rule(1, true);  // ruled further along the chain
+  c.app.Handle(2);        // no rule anywhere
+  c.doc.HandleRange(10, 12);
+  c.doc.Rule(11, false);
+  c.frame.Handle(2);  // the same command twice is named once
+  struct Ranged : CmdTarget {
+    Ranged() {
+      OnCommand(20, [] {});
+      OnUpdateCommandUIRange(19, 21, [](CmdUI&) {});
+    }
+  } ranged;
+  EXPECT_EQ(ui::CommandsWithoutRule(c.router.Targets()), (std::vector<int>{2, 10, 12}));
+  EXPECT_EQ(ui::CommandsWithoutRule({&ranged, nullptr}), std::vector<int>{});
+  EXPECT_EQ(ranged.HandledRanges(), (std::vector<std::pair<int, int>>{{20, 20}}));
+}
+
 TEST(CommandRouter, AcceleratorsAndToolTipsById) {
   Chain c;
   c.frame.Handle(32771);

@@ -10,6 +10,7 @@
 #include <audio/windows/audioeditorgetvalue.h>
 #include <audio/windows/audioeditortoolbarimages.h>
 #include <audio/windows/tests/childframefixture.h>
+#include <audio/windows/tests/heldoperation.h>
 #include <audio/windows/viewaudioeditor.h>
 #include <audio/windows/waveformview.h>
 #include <controls/audio/testing/audiofixtures.h>
@@ -572,6 +573,104 @@ TEST_F(AudioEditorFrameTest, SplitAtMarkersSavesEachPieceAndWarnsOfShortOnes) {
     EXPECT_EQ(box.caption, "File Size Warning");
     EXPECT_EQ(box.text, ShortPieceText((dir_ / ("take" + std::to_string(n) + ".wav")).string()));
     EXPECT_EQ(box.type & ui::MB_ICONMASK, ui::MB_ICONEXCLAMATION);
+  }
+}
+
+// A load holds the audio until it has ended: Split at Markers, Save, Save
+// As, Open and the effects wait for it (their rules refuse them), and the
+// load's end is never replaced, so the title and the file Save writes to
+// become the loaded file's. Split once ran during a load, took the load's
+// end for its own, and the next Save wrote the new audio over the old file.
+TEST_F(AudioEditorFrameTest, ALoadHoldsTheCommandsThatTouchTheAudioUntilItEnds) {
+  const fs::path first = dir_ / "A.wav", big = dir_ / "big.wav";
+  controls::testing::WriteToneWave(first, {44100, 2, 16, 3.0});
+  controls::testing::WriteToneWave(big, {44100, 2, 16, 5.0, 660.0});
+  const std::string firstBytes = keln::test::readFile(first);
+  CAudioEditorFrameWnd* frame = OpenStandAlone(first);
+  controls::AudioEditorEngine& engine = frame->View().Session().Engine();
+  engine.AddMarker(44100);
+  engine.AddMarker(88200);
+
+  test::HeldOperation held(frame->View().Session(), controls::EditorOperation::Load);
+  services_.files.fileAnswers = {{big.string()}, {(dir_ / "piece").string()}};
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_FILE_OPEN));
+  EXPECT_EQ(frame->Title(), "Audio Editor - Loading: " + big.string());
+  for (int id : {res::ID_AE_FILE_SPLIT_AT_MARKERS, res::ID_AE_FILE_SAVE, res::ID_AE_FILE_SAVE_AS,
+                 res::ID_AE_FILE_SAVE_AND_CLOSE, res::ID_AE_FILE_OPEN, res::ID_AE_TRANSFORM_STRETCH,
+                 res::ID_AE_EDIT_DELETE}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(Enabled(frame, id));
+    EXPECT_FALSE(frame->Router().Dispatch(id));
+  }
+  for (int id : {res::ID_AE_FILE_CLOSE, res::ID_AE_FILE_NEW, res::ID_AE_SETTINGS})
+    EXPECT_TRUE(Enabled(frame, id)) << id;
+  EXPECT_EQ(services_.files.fileRequests.size(), 1u) << "only Open chose a file";
+
+  held.Release();
+  Settle(frame);
+  EXPECT_EQ(frame->Title(), "Audio Editor - " + big.string());
+  EXPECT_EQ(frame->View().FilePath(), big.string());
+  EXPECT_EQ(engine.MarkerCount(), 0) << "the new file's audio has no markers";
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_TRANSFORM_INVERT));
+  Settle(frame);
+  const auto samples = engine.Samples();
+  const std::vector<int16_t> inverted(samples.begin(), samples.end());
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_FILE_SAVE));
+  Settle(frame);
+  EXPECT_TRUE(keln::test::readFile(first) == firstBytes) << first << " was written over";
+  EXPECT_EQ(SamplesOf(big), inverted);
+  EXPECT_FALSE(fs::exists(dir_ / "piece1.wav"));
+  EXPECT_TRUE(services_.boxes.shown.empty());
+}
+
+// The markers move with the audio they mark when it is stretched, all of
+// it or a selection, and stand on a CD sector's start again as setting
+// them put them: the pieces a split then writes are the stretched pieces,
+// counted in frames (588 a sector). A whole-file stretch once sent every
+// marker to 0, and the split wrote three empty files and the whole audio.
+TEST_F(AudioEditorFrameTest, StretchMovesTheMarkersWithTheirAudio) {
+  const struct Case {
+    const char* name;
+    controls::EditorSelection selection;
+    int32_t speed;
+    std::vector<int64_t> pieceFrames;
+  } cases[] = {
+      // Frames 29400, 58800, 88200 of 132300 at 150%: 19600, 39200, 58800,
+      // then down to sector starts.
+      {"all of the audio", {}, 150, {19404, 19404, 19992, 29400}},
+      // The two middle pieces at twice the speed, the marker between them
+      // in the middle of what they became; the last piece keeps its length.
+      {"a selection", {58800, 176400}, 200, {29400, 14700, 14700, 44100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = keln::test::freshFolder("editor-stretch");
+    const fs::path take = folder / "take.wav";
+    controls::testing::WriteToneWave(take, {44100, 2, 16, 3.0});
+    CAudioEditorFrameWnd* frame = OpenStandAlone(take);
+    controls::AudioEditorEngine& engine = frame->View().Session().Engine();
+    // Yes to aligning: each marker goes to its sector's start.
+    services_.boxes.answers = {ui::IDYES};
+    for (int64_t at : {59100, 117610, 176900})
+      frame->View().OnMarkerAdded(engine.AddMarker(at));
+    ASSERT_EQ(engine.MarkerPosition(0), 58800);
+    engine.SetSelection(c.selection.start, c.selection.end);
+    services_.modal.byTemplate[CAudioEditorGetValue::IDD] = [&c](ui::Dialog& d) {
+      EXPECT_EQ(d.GetWindowText(), "Time Stretch");
+      d.SetDlgItemText(IDC_GET_VALUE_EDIT1, std::to_string(c.speed));
+      d.ClickDlgButton(ui::IDOK);
+    };
+    ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_TRANSFORM_STRETCH));
+    Settle(frame);
+    services_.files.fileAnswers = {{(folder / "piece").string()}};
+    ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_FILE_SPLIT_AT_MARKERS));
+    Settle(frame);
+    std::vector<int64_t> frames;
+    for (int n = 1; n <= 4; ++n)
+      frames.push_back(static_cast<int64_t>(
+          SamplesOf(folder / ("piece" + std::to_string(n) + ".wav")).size() / 2));
+    EXPECT_EQ(frames, c.pieceFrames);
+    frame->Window()->close();
   }
 }
 

@@ -5,8 +5,11 @@
 // and the child frame works inside a main window.
 #include <app/testing/englishtexts.h>
 #include <audio/audioeditorrules.h>
+#include <audio/audioids.h>
 #include <audio/windows/audioeditorframewnd.h>
+#include <audio/windows/audioeditorgetvalue.h>
 #include <audio/windows/tests/childframefixture.h>
+#include <audio/windows/tests/heldoperation.h>
 #include <audio/windows/viewaudioeditor.h>
 #include <audio/windows/waveformview.h>
 #include <controls/audio/testing/audiofixtures.h>
@@ -168,6 +171,124 @@ TEST_F(AudioEditorKeys, MarkersByMouseAndTheSplitsWarning) {
   EXPECT_EQ(services.boxes.shown[2].text, ShortPieceText((dir / "piece1.wav").string()));
   EXPECT_TRUE(fs::exists(dir / "piece1.wav"));
   EXPECT_TRUE(fs::exists(dir / "piece2.wav"));
+  frame->Window()->close();
+  QApplication::processEvents();
+}
+
+// The File menu while another file loads: Split at Markers is greyed and
+// its access key does nothing, and once the load has ended the window
+// names the loaded file and Save writes there. Split once ran during a
+// load, and the next Save wrote the loaded audio over the first file.
+TEST_F(AudioEditorKeys, TheFileMenuWaitsForALoad) {
+  const fs::path first = Tone("editor-load", 3.0);
+  const fs::path big = dir / "big.wav";
+  controls::testing::WriteToneWave(big, {44100, 2, 16, 5.0, 660.0});
+  const std::string firstBytes = keln::test::readFile(first);
+  CAudioEditorFrameWnd* frame = OpenActive(first);
+  if (!frame)
+    GTEST_SKIP() << "no window can be activated on this display";
+  controls::AudioEditorEngine& engine = frame->View().Session().Engine();
+  engine.AddMarker(44100);
+  engine.AddMarker(88200);
+  {
+    test::HeldOperation held(frame->View().Session(), controls::EditorOperation::Load);
+    services.files.fileAnswers = {{big.string()}, {(dir / "piece").string()}};
+    ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_FILE_OPEN));
+    QTest::keyClick(frame->Window(), Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    QAction* split = frame->Router().FindAction(res::ID_AE_FILE_SPLIT_AT_MARKERS);
+    ASSERT_NE(split, nullptr);
+    EXPECT_FALSE(split->isEnabled());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_M);
+    QApplication::processEvents();
+    if (QWidget* popup = QApplication::activePopupWidget())
+      QTest::keyClick(popup, Qt::Key_Escape);
+    EXPECT_EQ(services.files.fileRequests.size(), 1u) << "Split chose no file";
+    EXPECT_EQ(frame->Title(), "Audio Editor - Loading: " + big.string());
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Title() == "Audio Editor - " + big.string(); }));
+  EXPECT_EQ(frame->View().FilePath(), big.string());
+
+  // File, Save by its keys writes the loaded file, never the first one.
+  engine.SetSelection(0, 44100);
+  frame->View().Tick();
+  ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_EDIT_DELETE));
+  const int64_t length = engine.Length();
+  QTest::keyClick(frame->Window(), Qt::Key_F, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_S);
+  // The engine is the save's until the window has seen it end.
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return !frame->View().Session().Busy() && !engine.Modified(); }));
+  EXPECT_TRUE(keln::test::readFile(first) == firstBytes) << first << " was written over";
+  controls::AudioEditorEngine saved;
+  ASSERT_EQ(saved.Load(big.string()), controls::AudioStatus::Ok);
+  EXPECT_EQ(saved.Length(), length);
+  EXPECT_FALSE(fs::exists(dir / "piece1.wav"));
+  frame->Window()->close();
+  QApplication::processEvents();
+}
+
+// Markers put with the mouse and aligned to CD sectors, then Transform,
+// Stretch by its keys at 150%: each marker is on the audio it marked, on a
+// sector's start again, and Split at Markers writes the stretched pieces.
+// A stretch once sent every marker to 0.
+TEST_F(AudioEditorKeys, StretchByTheMenuKeepsTheMarkersOnTheirAudio) {
+  const fs::path take = Tone("editor-stretch", 3.0);
+  CAudioEditorFrameWnd* frame = OpenActive(take);
+  if (!frame)
+    GTEST_SKIP() << "no window can be activated on this display";
+  WaveformView& waveform = frame->View().Waveform();
+  controls::AudioEditorEngine& engine = frame->View().Session().Engine();
+  services.boxes.answers = {ui::IDYES};  // align this marker and the later ones
+  for (int tenth : {2, 5, 7}) {
+    const QPoint at(waveform.width() * tenth / 10, waveform.height() / 2);
+    QTest::mouseClick(&waveform, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(&waveform, Qt::LeftButton, {}, at);
+  }
+  ASSERT_EQ(engine.MarkerCount(), 3);
+  std::vector<int64_t> before;
+  for (int32_t i = 0; i < 3; ++i)
+    before.push_back(engine.MarkerPosition(i));
+  const int64_t lengthBefore = engine.Length();
+
+  services.modal.byTemplate[CAudioEditorGetValue::IDD] = [](ui::Dialog& d) {
+    EXPECT_EQ(d.GetDlgItemText(IDC_GET_VALUE_EDIT1), "150");
+    d.ClickDlgButton(ui::IDOK);
+  };
+  QTest::keyClick(frame->Window(), Qt::Key_T, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_S);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return !frame->View().Session().Busy() && engine.Length() < lengthBefore; }));
+  for (int32_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const int64_t at = engine.MarkerPosition(i);
+    EXPECT_EQ(at % kSectorPositions, 0);
+    // Two thirds of where it was, less at most the sector it moved down in.
+    const int64_t stretched = before[static_cast<size_t>(i)] * 100 / 150;
+    EXPECT_LE(at, stretched + 2);
+    EXPECT_GT(at, stretched - kSectorPositions);
+  }
+
+  services.boxes.shown.clear();
+  services.files.fileAnswers = {{(dir / "piece").string()}};
+  QTest::keyClick(frame->Window(), Qt::Key_F, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_M);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(dir / "piece4.wav"); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->View().Session().Busy(); }));
+  int64_t from = 0;
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE(n);
+    const int64_t to = n < 4 ? engine.MarkerPosition(n - 1) : engine.Length();
+    controls::AudioEditorEngine piece;
+    ASSERT_EQ(piece.Load((dir / ("piece" + std::to_string(n) + ".wav")).string()),
+              controls::AudioStatus::Ok);
+    EXPECT_EQ(piece.Length(), to - from);
+    EXPECT_GT(piece.Length(), 0);
+    from = to;
+  }
   frame->Window()->close();
   QApplication::processEvents();
 }

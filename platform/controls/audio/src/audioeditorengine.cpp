@@ -511,7 +511,8 @@ void AudioEditorEngine::PeaksChanged(int64_t start, int64_t end) {
 
 EditStatus AudioEditorEngine::Replace(int64_t start, int64_t count, int64_t newCount,
                                       const std::function<bool(size_t)>& fill,
-                                      EditorSelection select) {
+                                      EditorSelection select,
+                                      const std::function<int64_t(int64_t)>& moveInside) {
   auto change = std::make_unique<Change>();
   change->start = start;
   change->count = newCount;
@@ -525,14 +526,14 @@ EditStatus AudioEditorEngine::Replace(int64_t start, int64_t count, int64_t newC
                           static_cast<size_t>(newCount)) ||
       !fill(static_cast<size_t>(start)))
     return EditStatus::WorkingFolder;
-  // A marker inside the replaced range goes to its start; one behind it
-  // keeps its place in the audio.
+  // A marker inside the replaced range goes to its start unless the edit
+  // says where its audio went; one behind it keeps its place in the audio.
   const int64_t delta = change->count - count;
   for (int64_t& m : markers_) {
     if (m >= start + count)
       m += delta;
     else if (m > start)
-      m = start;
+      m = start + (moveInside ? std::clamp<int64_t>(moveInside(m - start), 0, newCount) : 0);
   }
   PeaksChanged(start, start + change->count);
   PushChange(std::move(change));
@@ -716,9 +717,16 @@ EditStatus AudioEditorEngine::Stretch(double speedPercent, EffectProgress* progr
   const auto size = static_cast<int64_t>(out->Size());
   EditorSelection select =
       selection_.Empty() ? EditorSelection{} : EditorSelection{range.start, range.start + size};
+  // The frames before a marker take as long after the stretch as any
+  // stretched frames do, so the marker stays on the audio it marked.
+  const auto stretchedOffset = [&](int64_t offset) {
+    const auto before = static_cast<size_t>(offset) / ch;
+    return static_cast<int64_t>(std::min(StretchedFrames(before, speedPercent), outFrames) * ch);
+  };
   return Replace(
       range.start, range.end - range.start, size,
-      [&](size_t at) { return samples_->CopyFrom(at, *out, 0, out->Size()); }, select);
+      [&](size_t at) { return samples_->CopyFrom(at, *out, 0, out->Size()); }, select,
+      stretchedOffset);
 }
 
 EditStatus AudioEditorEngine::Swap(std::vector<std::unique_ptr<Change>>& from,

@@ -246,11 +246,22 @@ TEST(AudioEditorEngine, MarkersCutTheAudioIntoPiecesThatSaveAlone) {
   EXPECT_EQ(Copy(again.Samples()), Copy(engine.Samples().subspan(40, 80)));
 }
 
-TEST(AudioEditorEngine, StretchChangesTheLengthAndUndoes) {
+// The markers stay on the audio they mark: inside what was stretched they
+// move by the stretch (a whole-file stretch once sent every one to 0),
+// behind it by the change of length.
+TEST(AudioEditorEngine, StretchChangesTheLengthMovesTheMarkersAndUndoes) {
   auto dir = keln::test::freshFolder("editor-stretch");
   AudioEditorEngine engine;
   LoadRamp(engine, dir, 100);
   const std::vector<int16_t> original = Copy(engine.Samples());
+  for (int64_t m : {20, 40, 100})
+    engine.AddMarker(m);
+  auto markers = [&engine] {
+    std::vector<int64_t> at;
+    for (int32_t i = 0; i < engine.MarkerCount(); ++i)
+      at.push_back(engine.MarkerPosition(i));
+    return at;
+  };
   EXPECT_EQ(engine.Stretch(0), EditStatus::BadValue);
   engine.SetSelection(0, 40);
   ASSERT_EQ(engine.Stretch(200), EditStatus::Ok);  // twice as fast: half as long
@@ -258,8 +269,17 @@ TEST(AudioEditorEngine, StretchChangesTheLengthAndUndoes) {
   EXPECT_EQ(engine.Selection(), (EditorSelection{0, 20}));
   EXPECT_EQ(engine.Samples()[2], 4);  // frame 1 of the result is frame 2 of the source
   EXPECT_EQ(engine.Samples()[20], 40);
+  EXPECT_EQ(markers(), (std::vector<int64_t>{10, 20, 80}));
   ASSERT_EQ(engine.Undo(), EditStatus::Ok);
   EXPECT_EQ(Copy(engine.Samples()), original);
+  EXPECT_EQ(markers(), (std::vector<int64_t>{20, 40, 100}));
+
+  engine.SetSelection(0, 0);
+  ASSERT_EQ(engine.Stretch(50), EditStatus::Ok);  // all of it, twice as long
+  EXPECT_EQ(engine.Length(), 400);
+  EXPECT_EQ(markers(), (std::vector<int64_t>{40, 80, 200}));
+  ASSERT_EQ(engine.Stretch(300), EditStatus::Ok);  // a third: frames 20, 40, 100 -> 7, 13, 33
+  EXPECT_EQ(markers(), (std::vector<int64_t>{14, 26, 66}));
 }
 
 struct StopAtOnce : EffectProgress {

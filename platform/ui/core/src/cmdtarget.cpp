@@ -1,5 +1,7 @@
 #include <kelnui/cmdtarget.h>
 
+#include <algorithm>
+
 namespace ui {
 
 bool CmdTarget::RunCommand(int id) {
@@ -19,6 +21,14 @@ bool CmdTarget::RunUpdateRule(CmdUI& ui) {
   auto run = r->run;
   run(ui);
   return true;
+}
+
+std::vector<std::pair<int, int>> CmdTarget::HandledRanges() const {
+  std::vector<std::pair<int, int>> ranges;
+  ranges.reserve(commands_.size());
+  for (const Command& c : commands_)
+    ranges.emplace_back(c.first, c.last);
+  return ranges;
 }
 
 void CmdTarget::OnCommand(int id, std::function<void()> handler) {
@@ -75,6 +85,26 @@ bool DispatchChain(const std::vector<CmdTarget*>& chain, int id) {
     if (t && t->RunCommand(id))
       return true;
   return false;
+}
+
+std::vector<int> CommandsWithoutRule(const std::vector<CmdTarget*>& chain) {
+  std::vector<int> missing;
+  for (const CmdTarget* t : chain) {
+    if (!t)
+      continue;
+    for (const auto& [first, last] : t->HandledRanges()) {
+      for (int id = first; id <= last; ++id) {
+        const bool ruled = std::any_of(chain.begin(), chain.end(), [id](const CmdTarget* r) {
+          return r && r->HasUpdateRule(id);
+        });
+        if (!ruled)
+          missing.push_back(id);
+      }
+    }
+  }
+  std::sort(missing.begin(), missing.end());
+  missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
+  return missing;
 }
 
 }  // namespace ui

@@ -34,6 +34,8 @@ class CommandRouter {
 
   explicit CommandRouter(Chain chain = {}) : chain_(std::move(chain)) {}
   void SetChain(Chain chain) { chain_ = std::move(chain); }
+  // The targets a query asks now, in routing order.
+  std::vector<CmdTarget*> Targets() const { return chain_ ? chain_() : std::vector<CmdTarget*>{}; }
 
   CommandState Query(int id) const;
   // True when a handler ran.

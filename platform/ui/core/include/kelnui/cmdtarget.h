@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -40,6 +41,9 @@ class CmdTarget {
   bool RunCommand(int id);
   // Runs the update rule on ui; false when this target has none.
   bool RunUpdateRule(CmdUI& ui);
+  // The ids this target handles, each entry the [first, last] of one map
+  // entry (a single id as [id, id]), for checks that walk a whole map.
+  std::vector<std::pair<int, int>> HandledRanges() const;
 
  protected:
   // The last entry made for an id wins, as a later map entry would.
@@ -89,5 +93,9 @@ CommandState QueryChain(const std::vector<CmdTarget*>& chain, int id);
 // Runs the first handler of the chain while the command is enabled (checked
 // again now); true when one ran.
 bool DispatchChain(const std::vector<CmdTarget*>& chain, int id);
+// The commands that some target of `chain` handles and no target of it has
+// an update rule for, in ascending order. Such a command is enabled
+// whenever it is handled, whatever the state its handler needs.
+std::vector<int> CommandsWithoutRule(const std::vector<CmdTarget*>& chain);
 
 }  // namespace ui

@@ -142,7 +142,8 @@ class AudioEditorEngine {
   EditStatus Insert(std::span<const int16_t> samples);
 
   // The effects, on the selection or, without one, on all of the audio.
-  // Each is one step of undo.
+  // Each is one step of undo. Stretch moves the markers inside what it
+  // stretches with the audio they mark, to a frame boundary.
   EditStatus Amplify(double percent, EffectProgress* progress = nullptr);
   EditStatus Fade(double startPercent, double endPercent, EffectProgress* progress = nullptr);
   EditStatus Normalize(double percent, EffectProgress* progress = nullptr);
@@ -185,9 +186,12 @@ class AudioEditorEngine {
   int64_t ToFrame(int64_t position) const;
   // Replaces [start, start + count) with `newCount` samples that
   // `fill(start)` writes there, as one step of undo, moving markers behind
-  // the range and selecting `select`.
+  // the range and selecting `select`. A marker inside the range goes to
+  // its start, or, given `moveInside`, to the start plus what it answers
+  // for the marker's offset into the range.
   EditStatus Replace(int64_t start, int64_t count, int64_t newCount,
-                     const std::function<bool(size_t)>& fill, EditorSelection select);
+                     const std::function<bool(size_t)>& fill, EditorSelection select,
+                     const std::function<int64_t(int64_t)>& moveInside = nullptr);
   // Runs `effect(range)` in place over the target as one step of undo;
   // the effect brings the peaks up to date, and answers false when it
   // stopped: nothing changes then.

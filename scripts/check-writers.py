@@ -36,7 +36,10 @@ PATTERNS = [
     (re.compile(r"\b(fopen|fdopen|freopen)\s*\([^;]*\"[^\"]*[wa+][^\"]*\""), "a C stream for writing"),
     (re.compile(r"\bO_(CREAT|WRONLY|RDWR|TRUNC|APPEND)\b"), "an open for writing"),
     (re.compile(r"\bcreat\s*\("), "an open for writing"),
-    (re.compile(r"\bQFile\b.*\b(WriteOnly|ReadWrite|Append|Truncate)\b"), "Qt's file writer"),
+    # The open mode alone too: the QFile is often made lines before it opens.
+    (re.compile(r"\bQFile\b.*\b(WriteOnly|ReadWrite|Append|Truncate)\b"
+                r"|\b(QIODevice|QIODeviceBase|QFile)::(WriteOnly|ReadWrite|Append|Truncate)\b"),
+     "Qt's file writer"),
     (re.compile(r"\b(QSaveFile|QPdfWriter)\b|setOutputFileName"), "Qt's file writer"),
     # A call of the system's or the library's (never a member of our own).
     (re.compile(r"(?:\b(?:std|fs|filesystem)::|(?<!\w)::|(?<![\w.>:]))"

@@ -61,7 +61,9 @@ bool Rip(const TKDiscInfoEx_t& disc, CRecorder& recorder, const fs::path& out, c
     rows.push_back({t, true, "Track " + std::to_string(t)});
   const audio::RipJob_t plan =
       audio::BuildRipJob(disc, rows, out.string(), "Bench", "Disc", "Other", "2026", settings);
-  auto job = audio::StartRipJob(plan, temp.string(), audio::RecorderTrackReader(recorder));
+  // The copy reads into temporary files it made itself, as the window's does.
+  auto job = audio::StartRipJob(plan, temp.string(),
+                                audio::RecorderTrackReader(recorder, keln::Existing::Replace));
   if (!job)
     return false;
   job->Join();

@@ -16,7 +16,10 @@
 #   - folders include only what CONTRIBUTING.md lets them, no two folders
 #     include each other, and the engine keeps its include form
 #     (scripts/check-includes.py); the document's row there refuses the
-#     folders that hold windows.
+#     folders that hold windows;
+#   - files are written where the user chose or has files only through the
+#     writer of the user's files, keln::UserFile (scripts/check-writers.py
+#     lists the few files that write the program's own files otherwise).
 # Prints each offence and exits 1 when there is any.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -106,8 +109,11 @@ fi
 if ! python3 scripts/check-includes.py; then
   offence "Include directions (above): see CONTRIBUTING.md, Where code goes and Includes."
 fi
+if ! python3 scripts/check-writers.py; then
+  offence "Files written outside the writer of the user's files (above)."
+fi
 
 if [[ $failed -ne 0 ]]; then
   exit 1
 fi
-echo "check-tree: formatting, namespaces, include form and directions, ids, document includes: OK"
+echo "check-tree: formatting, namespaces, include form and directions, ids, document includes, writers: OK"

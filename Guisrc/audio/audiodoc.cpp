@@ -1,7 +1,7 @@
 #include <audio/audiodoc.h>
 
+#include <kelnaw32/userfile.h>
 #include <kelnui/listctrl.h>
-#include <win/atomicfile.h>
 
 #include <filesystem>
 
@@ -30,7 +30,11 @@ bool CAudioDoc::WriteTrackList() const {
   if (!list_ || !host_.GetWorkingDirectory(folder) || folder.empty())
     return false;
   const std::filesystem::path file = std::filesystem::path(folder) / "tracklist.tlf";
-  return keln::win::WriteFileAtomically(file, TrackListText(*list_), 0644).ok;
+  // The file of that name is the program's own, made again for each write;
+  // a link there is never written through.
+  keln::UserFile out;
+  return out.open(file, keln::Existing::Replace, 0644) && out.write(TrackListText(*list_)) &&
+         out.commit();
 }
 
 }  // namespace audio

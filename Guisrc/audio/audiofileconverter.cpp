@@ -148,7 +148,7 @@ int CAudioFileConverter::Convert(ConversionProgress& progress, const std::string
       return Fail(AudioStatus::TooLong);
   }
   AudioFileWriter writer;
-  status = writer.Create(output, spec, reader.Format());
+  status = writer.Create(output, spec, reader.Format(), existing_);
   if (status == AudioStatus::Ok)
     status = CopyBlocks(reader, writer, progress, mostUnits);
   if (status == AudioStatus::Ok)

@@ -9,6 +9,7 @@
 // under a temporary name and takes its own name only when it is complete.
 // A caller that tells "Canceled" from "Error" asks its progress object.
 #include <controls/audio/audiostatus.h>
+#include <kelnaw32/userfile.h>
 
 #include <cstdint>
 #include <string>
@@ -96,6 +97,11 @@ class CAudioFileConverter {
   // Why the last operation gave 0 (Ok after a success).
   AudioStatus LastStatus() const { return status_; }
 
+  // What the conversions do with a file at their output: Keep (as made)
+  // leaves it and fails with OutputCreate; Replace is the user's word
+  // (Generic/OverwriteWaveFiles, or a question answered Yes).
+  void SetExisting(keln::Existing existing) { existing_ = existing; }
+
  private:
   // A CD target refuses a source of unknown length and audio longer than
   // the longest CD.
@@ -116,6 +122,7 @@ class CAudioFileConverter {
   }
 
   AudioStatus status_ = AudioStatus::Ok;
+  keln::Existing existing_ = keln::Existing::Keep;
 };
 
 // The sentence that says why a conversion failed (an AudioStatus), for the

@@ -222,7 +222,6 @@ inline constexpr int IDS_AE_SAVE_CHANGES = 3170;
 inline constexpr int IDS_AE_QUESTION_TITLE = 3171;
 inline constexpr int IDS_AE_SAVE_BEFORE_OPEN = 3250;
 inline constexpr int IDS_AE_CD_TRACK_SHORTCUT = 3251;
-inline constexpr int IDS_AE_SPLIT_REPLACES = 3252;
 inline constexpr int IDS_AUDCONV_NO_PLAYER = 3270;
 
 }  // namespace audio

@@ -155,15 +155,16 @@ bool CMCIWrapper::Recording() const {
          (state_ == MCIState::Paused && pausedFrom_ == MCIState::Recording);
 }
 
-bool CMCIWrapper::Save(const std::string& path) const {
+bool CMCIWrapper::Save(const std::string& path, keln::Existing existing) const {
   controls::AudioFileWriter writer;
   controls::EncoderSpec spec;
   spec.sampleRate = kRecordFormat.sampleRate;
   spec.channels = kRecordFormat.channels;
   const auto& samples = recorded_.Samples();
-  return writer.Create(path, spec,
-                       {controls::SampleType::S16, kRecordFormat.sampleRate,
-                        kRecordFormat.channels}) == controls::AudioStatus::Ok &&
+  return writer.Create(
+             path, spec,
+             {controls::SampleType::S16, kRecordFormat.sampleRate, kRecordFormat.channels},
+             existing) == controls::AudioStatus::Ok &&
          writer.Write(reinterpret_cast<const uint8_t*>(samples.data()),
                       samples.size() * sizeof(int16_t)) == controls::AudioStatus::Ok &&
          writer.Finish() == controls::AudioStatus::Ok;

@@ -18,6 +18,7 @@
 #include <controls/audio/audioeditorengine.h>
 #include <controls/audio/linemixer.h>
 #include <controls/audio/wavedevice.h>
+#include <kelnaw32/userfile.h>
 
 #include <cstdint>
 #include <functional>
@@ -74,8 +75,9 @@ class CMCIWrapper {
   int64_t GetLength() const;
   // Whether a recording runs or is paused.
   bool Recording() const;
-  // Writes the recording as a WAV file; false when it could not be written.
-  bool Save(const std::string& path) const;
+  // Writes the recording as a WAV file; false when it could not be written
+  // (a file at `path` is replaced only with Existing::Replace).
+  bool Save(const std::string& path, keln::Existing existing) const;
   MCIState GetState() const { return state_; }
 
   // The player's mixer, made at the first call and the same one after; it

@@ -2,6 +2,7 @@
 
 #include <kelnapi/recorder.h>
 #include <kelnaw32/leftovernote.h>
+#include <kelntk32/engine.h>
 
 #include <unistd.h>
 
@@ -114,6 +115,8 @@ RipTrackResult copyTrack(app::JobContext& context, const RipJob_t& job, const Ri
       return end(Outcome::Stopped);
     context.SetPhase(kRipSaving);
     CAudioFileConverter converter;
+    // The encoding goes into the hidden file made for it above.
+    converter.SetExisting(keln::Existing::Replace);
     JobProgress progress(context);
     const AudioTagInfo_t tag = tagOf(job, track);
     const bool wma = job.settings.formatCode == AUDIO_FORMAT_WMA;
@@ -197,14 +200,15 @@ std::unique_ptr<app::BackgroundJob> StartRipJob(RipJob_t job, std::string tempFo
   return started ? std::move(bg) : nullptr;
 }
 
-RipTrackReader RecorderTrackReader(CRecorder& recorder) {
-  return [&recorder](int track, const std::string& file, bool audio, app::JobContext& context,
-                     std::string& why) {
+RipTrackReader RecorderTrackReader(CRecorder& recorder, keln::Existing existing) {
+  const uint32_t flags = existing == keln::Existing::Replace ? TK_WRITE_REPLACE : 0;
+  return [&recorder, flags](int track, const std::string& file, bool audio,
+                            app::JobContext& context, std::string& why) {
     TKError_t err{};
     // Each read in the recorder's first command mode, whatever mode an
     // earlier command left on it.
     recorder.mf_SetCommandMode(1);
-    if (!recorder.mf_ReadTrack(track, file.c_str(), audio ? 1 : 0, 0, &err)) {
+    if (!recorder.mf_ReadTrack(track, file.c_str(), audio ? 1 : 0, 0, &err, flags)) {
       why = err.ErrorText;
       return false;
     }

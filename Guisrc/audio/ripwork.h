@@ -8,6 +8,8 @@
 // the start after a kill removes them. A track that fails is counted and
 // the next one follows; a cancel removes the file of the track it stopped
 // in.
+#include <kelnaw32/userfile.h>
+
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -74,7 +76,9 @@ std::unique_ptr<app::BackgroundJob> StartRipJob(RipJob_t job, std::string tempFo
 // The reader over a recorder of the engine: the engine's read job in the
 // recorder's command mode 1, polled, and stopped when the context is
 // cancelled. The recorder must outlive the job and is the job's alone while
-// it runs.
-RipTrackReader RecorderTrackReader(CRecorder& recorder);
+// it runs. A file at a read's name is replaced only with Existing::Replace:
+// a copy reads into temporary files it made itself; a read to a name the
+// user sees says whether the user agreed.
+RipTrackReader RecorderTrackReader(CRecorder& recorder, keln::Existing existing);
 
 }  // namespace audio

@@ -133,8 +133,9 @@ PlayerFailure WavePlayerModel::Record() {
   return status == controls::DeviceStatus::Ok ? PlayerFailure::None : FailureOfStart(status, true);
 }
 
-PlayerFailure WavePlayerModel::SaveRecording(const std::string& path) const {
-  return mci_.Save(path) ? PlayerFailure::None : PlayerFailure::SaveFailed;
+PlayerFailure WavePlayerModel::SaveRecording(const std::string& path,
+                                             keln::Existing existing) const {
+  return mci_.Save(path, existing) ? PlayerFailure::None : PlayerFailure::SaveFailed;
 }
 
 void WavePlayerModel::Tick() {

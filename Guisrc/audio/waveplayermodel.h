@@ -77,7 +77,8 @@ class WavePlayerModel {
   void Stop();
   PlayerFailure Record();
   void ToggleTimeMode() { elapsed_ = !elapsed_; }
-  PlayerFailure SaveRecording(const std::string& path) const;
+  // A file at `path` is replaced only with Existing::Replace, the user's word.
+  PlayerFailure SaveRecording(const std::string& path, keln::Existing existing) const;
 
   // The timer: moves the position on unless the slider is held.
   void Tick();

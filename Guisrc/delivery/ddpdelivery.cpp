@@ -53,17 +53,19 @@ DdpSendResult SendDdpSet(const DdpSendRequest& request, const DdpSendEnvironment
                                      : request.zip;
   if (useZip) {
     const std::filesystem::path zip = DdpZipFile(location);
-    std::error_code ec;
-    if (std::filesystem::exists(zip, ec)) {
+    keln::Existing existing = keln::Existing::Keep;
+    if (keln::nameUse(zip) != keln::NameUse::Free) {
       if (ui::Services().messageBoxes->Show(
               owner, {app::FillText(app::UiText(IDS_ZIP_EXISTS), zip.string()), caption,
                       ui::MB_YESNO | ui::MB_ICONQUESTION}) != ui::IDYES)
         return DdpSendResult::Declined;
       // The old zip is replaced only by a complete new one: a compression
       // that fails or is cancelled leaves it as it was.
+      existing = keln::Existing::Replace;
     }
     CZIPDlg compress(location.folder, location.baseFolder, location.setName, request.zipPassword,
                      true, environment.tempFolder, environment.parent);
+    compress.SetExisting(existing);
     compress.DoModal();
     if (!compress.IsSuccessful())
       return DdpSendResult::ZipFailed;

@@ -63,7 +63,8 @@ std::filesystem::path CZIPDlg::ZipFile() const {
 bool CZIPDlg::OnInitDialog() {
   ui::Dialog::OnInitDialog();
   ui::ProgressCtrl(*this, IDC_ZIP_PROGRESS).SetRange(0, 100);
-  keln::controls::ZipRequest request{m_ddpFolder, ZipFile(), m_tempFolder, m_password, 6};
+  keln::controls::ZipRequest request{m_ddpFolder, ZipFile(), m_tempFolder,
+                                     m_password,  6,         m_existing};
   m_job = std::make_unique<app::BackgroundJob>();
   m_job->Start([request](app::JobContext& context) {
     int done = 0;

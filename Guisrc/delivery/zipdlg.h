@@ -6,6 +6,7 @@
 // complete. Close or Esc while it runs asks it to stop; the dialog ends when
 // the job has ended. Only a completed compression counts as a success.
 
+#include <kelnaw32/userfile.h>
 #include <kelnui/dialog.h>
 
 #include <filesystem>
@@ -32,6 +33,9 @@ class CZIPDlg : public ui::Dialog {
   bool IsSuccessful() const { return m_success; }
   // "<parent>/<set>.zip"
   std::filesystem::path ZipFile() const;
+  // Replace once the user agreed to lose a zip file of that name; Keep (as
+  // made) leaves one and the compression fails.
+  void SetExisting(keln::Existing existing) { m_existing = existing; }
 
   bool OnInitDialog() override;
   void OnCancel() override;
@@ -46,6 +50,7 @@ class CZIPDlg : public ui::Dialog {
   std::string m_password;
   bool m_autoClose;
   std::filesystem::path m_tempFolder;
+  keln::Existing m_existing = keln::Existing::Keep;
   bool m_cancel = false;
   bool m_success = false;
   bool m_ended = false;

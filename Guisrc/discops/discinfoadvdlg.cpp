@@ -15,6 +15,7 @@
 
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
+#include <app/common/replacequestion.h>
 #include <app/jobs/backgroundjob.h>
 #include <app/progress/busydlg.h>
 #include <app/progress/progressids.h>
@@ -399,7 +400,7 @@ void CDiscInfoAdvDlg::OnCopyTracks() {
   audio::RipJob_t job;
   const fs::path base(chosen);
   job.albumFolder = base.parent_path().string();
-  std::string existing;
+  std::vector<std::string> targets;
   for (int row = list.GetNextSelected(); row >= 0; row = list.GetNextSelected(row)) {
     const int t = TrackOfItemData(static_cast<int>(list.GetItemData(row)));
     const TKDiscTrack_t* track = Track(*disc_, t);
@@ -410,18 +411,19 @@ void CDiscInfoAdvDlg::OnCopyTracks() {
     item.track = t;
     item.audio = false;
     item.fileName = fs::path(CopyTrackFileName(chosen, t, mode)).filename().string();
-    std::error_code ec;
-    item.replace = fs::exists(fs::symlink_status(fs::path(job.albumFolder) / item.fileName, ec));
-    if (item.replace)
-      existing += item.fileName + "\n";
+    targets.push_back((fs::path(job.albumFolder) / item.fileName).string());
     job.tracks.push_back(std::move(item));
   }
   if (job.tracks.empty())
     return;
-  if (!existing.empty() &&
-      ui::AfxMessageBox(Fill(IDS_COPY_OVERWRITE, existing), ui::MB_YESNO | ui::MB_ICONQUESTION,
-                        title) != ui::IDYES)
+  const app::ReplaceAnswer answer =
+      app::AskBeforeReplacing(targets, [&title](const std::string& question) {
+        return ui::AfxMessageBox(question, app::kReplaceQuestionType, title);
+      });
+  if (!answer.go)
     return;
+  for (std::size_t i = 0; i < job.tracks.size(); ++i)
+    job.tracks[i].replace = answer.Agreed(targets[i]);
   copyFolder_ = job.albumFolder;
   copied_ = 0;
   results_ = std::make_shared<audio::RipResults>();

@@ -106,7 +106,6 @@ inline constexpr int IDS_ISRC_OFF = 3627;
 inline constexpr int IDS_CDTEXT_ON = 3628;
 inline constexpr int IDS_CDTEXT_OFF = 3629;
 inline constexpr int IDS_CDTEXT_TIP = 3630;
-inline constexpr int IDS_COPY_OVERWRITE = 3631;
 inline constexpr int IDS_COPY_FAILED = 3632;
 
 // The disc information list of the project window.

@@ -139,8 +139,9 @@ int CDiscTrackImage::mf_DelTree(const char* path, TKError_t* err) {
 }
 
 int CDiscTrackImage::mf_ReadFile(const char* path, const char* hostFile, uint32_t* size,
-                                 TKError_t* err) {
-  return tk_readfile(m_CommandMode, err, mf_Volume(), path, hostFile, 0, size);
+                                 TKError_t* err, uint32_t flags) {
+  return tk_readfile(m_CommandMode, err, mf_Volume(), path, hostFile, static_cast<int>(flags),
+                     size);
 }
 
 int CDiscTrackImage::mf_ChangeFileMode(uint32_t mode, const char* path, int flag, TKError_t* err) {

@@ -211,10 +211,10 @@ int CKELNApi::mf_IsLoggingActive() {
   return tk_getloginfo(m_CommandMode, &err, &active) && active ? 1 : 0;
 }
 
-int CKELNApi::mf_StartLogging(const char* file, TKError_t* err) {
+int CKELNApi::mf_StartLogging(const char* file, TKError_t* err, uint32_t flags) {
   if (!mf_RequireStarted(err))
     return 0;
-  return tk_startlogging(m_CommandMode, err, file, 0);
+  return tk_startlogging(m_CommandMode, err, file, static_cast<int>(flags));
 }
 
 int CKELNApi::mf_StopLogging(TKError_t* err) {
@@ -288,8 +288,10 @@ int CKELNApi::mf_GetMMFileInfo(const char* file, TKVideoDiscType discType, TKVid
   return tk_getmmfileinfo(m_CommandMode, err, file, discType, standard, info);
 }
 int CKELNApi::mf_CreateBootImage(uint16_t mode, TKError_t* err, const char* driveText,
-                                 const char* outputFile) {
-  return tk_createbootimage(mf_EffectiveMode(mode), err, driveText, outputFile);
+                                 const char* outputFile, uint32_t flags) {
+  if (flags == 0)
+    return tk_createbootimage(mf_EffectiveMode(mode), err, driveText, outputFile);
+  return tk_createbootimage_ex(mf_EffectiveMode(mode), err, driveText, outputFile, flags);
 }
 int CKELNApi::mf_VerifyFileChecksum(const char* file, TKError_t* err) {
   return tk_verifyfilecrc(m_CommandMode, err, 1, file, "");

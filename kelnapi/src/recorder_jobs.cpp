@@ -25,11 +25,12 @@ constexpr uint16_t kTrackListFile = 12;
 
 }  // namespace
 
-int CRecorder::mf_ReadTrack(int track, const char* file, int option, int wait, TKError_t* err) {
+int CRecorder::mf_ReadTrack(int track, const char* file, int option, int wait, TKError_t* err,
+                            uint32_t flags) {
   if (!m_hDevice)
     return 0;
-  return tk_readtrack(m_CommandMode, err, file, static_cast<uint16_t>(track), 0, option ? 3 : 0, 0,
-                      m_hDevice, noWait(wait), 0);
+  return tk_readtrack(m_CommandMode, err, file, static_cast<uint16_t>(track),
+                      static_cast<int>(flags), option ? 3 : 0, 0, m_hDevice, noWait(wait), 0);
 }
 
 int CRecorder::mf_ReadSector(TKSectorReadInfo_t* rec, TKError_t* err) {

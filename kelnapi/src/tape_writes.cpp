@@ -4,6 +4,8 @@
 #include <kelnapi/tape.h>
 #include <kelntk32/engine.h>
 
+#include <vector>
+
 namespace {
 
 // External-image kind of a track-list file.
@@ -57,6 +59,29 @@ int CTape::mf_ReadFiles(const char* folder, TKError_t* err) {
   if (!m_Open)
     return 0;
   return tk_readtape(m_CommandMode, err, folder);
+}
+
+int CTape::mf_ListFiles(std::vector<TKTapeFile_t>& files, TKError_t* err) {
+  files.clear();
+  if (!m_Open)
+    return 0;
+  // The tapes may change between two calls: asked again until all fit.
+  int count = 0;
+  do {
+    files.resize(static_cast<std::size_t>(count));
+    if (!tk_tapefiles(m_CommandMode, err, files.data(), count, &count)) {
+      files.clear();
+      return 0;
+    }
+  } while (static_cast<std::size_t>(count) > files.size());
+  files.resize(static_cast<std::size_t>(count));
+  return 1;
+}
+
+int CTape::mf_RestoreFiles(const char* folder, std::vector<TKTapeFile_t>& files, TKError_t* err) {
+  if (!m_Open)
+    return 0;
+  return tk_restoretape(m_CommandMode, err, folder, files.data(), static_cast<int>(files.size()));
 }
 
 int CTape::mf_WriteVolumeToDDPDir(const char* name, const char* destination, const char* setName,

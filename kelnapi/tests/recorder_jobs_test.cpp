@@ -110,7 +110,7 @@ TKCDDescr_t* g_descr = nullptr;
 const JobCase kCases[] = {
     {"tk_readtrack",
      [](CRecorder& r, CRecorder&, TKError_t* e) { return r.mf_ReadTrack(2, "t.wav", 1, 0, e); },
-     "file=\"t.wav\", track=2, reserved1=0, kind=3, reserved2=0, device=D, nw=1, reserved3=0"},
+     "file=\"t.wav\", track=2, flags=0, kind=3, reserved2=0, device=D, nw=1, reserved3=0"},
     {"tk_readsector",
      [](CRecorder& r, CRecorder&, TKError_t* e) { return r.mf_ReadSector(&g_sector, e); },
      "rec=ptr, device=D"},

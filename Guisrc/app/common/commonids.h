@@ -21,6 +21,11 @@ inline constexpr int IDS_TITLE_MESSAGE = 723;
 inline constexpr int IDS_TITLE_QUESTION = 724;
 inline constexpr int IDS_TITLE_WARNING = 725;
 inline constexpr int IDS_CLOSE = 768;
+// The question before files the user has are replaced: one file, several
+// (a list), and the count of those the list leaves out.
+inline constexpr int IDS_FILE_EXISTS_REPLACE = 3970;
+inline constexpr int IDS_FILES_EXIST_REPLACE = 3631;
+inline constexpr int IDS_AND_MORE_FILES = 3971;
 // "Error": a failed read in the disc information, a jukebox that cannot be read.
 inline constexpr int IDS_ERROR = 3623;
 // "&Refresh Info": the jukebox bar's and the track copy's button.

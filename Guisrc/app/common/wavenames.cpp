@@ -1,6 +1,6 @@
 #include <app/common/wavenames.h>
 
-#include <kelnaw32/atomicfile.h>
+#include <kelnaw32/userfile.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -35,7 +35,7 @@ std::string RenameToFreeName(const std::string& from, const std::string& folder,
                              const std::string& name, bool replace) {
   if (replace) {
     const std::string target = (fs::path(folder) / name).string();
-    return std::rename(from.c_str(), target.c_str()) == 0 ? target : std::string();
+    return keln::landUserFile(from, target, keln::Existing::Replace) ? target : std::string();
   }
   std::string extension = fs::path(name).extension().string();
   if (!extension.empty())
@@ -44,9 +44,10 @@ std::string RenameToFreeName(const std::string& from, const std::string& folder,
   // for the next; a folder that fills faster than this is no place to write.
   for (int turn = 0; turn < 1000; ++turn) {
     const std::string free = UniqueWaveFileName(true, name, extension, folder);
-    if (keln::renameWithoutReplacing(from, free))
+    if (keln::landUserFile(from, free, keln::Existing::Keep))
       return free;
-    if (errno != EEXIST)
+    // Whatever took the name meanwhile (a file, a link, a folder) keeps it.
+    if (errno != EEXIST && errno != ELOOP && errno != EISDIR && errno != EINVAL)
       return {};
   }
   errno = EEXIST;

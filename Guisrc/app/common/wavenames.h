@@ -15,8 +15,9 @@ std::string AudioFileTitle(const std::string& file);
 std::string UniqueWaveFileName(bool unique, const std::string& source, const std::string& extension,
                                const std::string& folder);
 
-// Renames the finished file `from` to "<folder>/<name>": over a file of that
-// name only when `replace` (the user's word); otherwise to the first free
+// Renames the finished file `from` to "<folder>/<name>" through the writer
+// of the user's files: over a regular file of that name only when `replace`
+// (the user's word), never over a link; otherwise to the first free
 // name UniqueWaveFileName gives for `name`, in a step that never lands on a
 // file that appeared meanwhile (the next free name is taken then). The path
 // the file took, or empty with errno set; `from` stays then.

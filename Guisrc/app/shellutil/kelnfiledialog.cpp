@@ -22,6 +22,9 @@ int CKelnFileDialog::DoModal() {
   r.open = open_;
   r.multiple = open_ && (flags_ & OFN_ALLOWMULTISELECT);
   r.overwritePrompt = !open_ && (flags_ & OFN_OVERWRITEPROMPT);
+  // The chooser is titled with its command ("Restore File", "Create
+  // Logfile"), never with the toolkit's "Save As" or "Open".
+  r.title = title_;
   r.defaultExt = defaultExt_;
   r.fileName = fileName_;
   r.filter = filter_;

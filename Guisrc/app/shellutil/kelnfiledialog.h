@@ -1,8 +1,8 @@
 #pragma once
 // CKelnFileDialog: the program's open and save dialog, run through the
 // layer's file service (so tests script it). It keeps three texts: a
-// title, a location label and the OK button's label; only the last is
-// shown, on the accept button. Filters are written "desc|pat;pat|...|"; the
+// title, a location label and the OK button's label; the title captions
+// the chooser and the last labels the accept button. Filters are written "desc|pat;pat|...|"; the
 // flags are those of filedialogflags.h.
 #include <kelnui/wnd.h>
 

@@ -227,13 +227,14 @@ TEST_F(WavePlayerTest, RecordsStopsAndSavesWhatItRecorded) {
   EXPECT_TRUE(player_->Buttons().play);
 
   auto saved = dir_ / "take.wav";
-  ASSERT_EQ(player_->SaveRecording(saved.string()), PlayerFailure::None);
+  ASSERT_EQ(player_->SaveRecording(saved.string(), keln::Existing::Keep), PlayerFailure::None);
   keln::controls::testing::ProbeResult probe = keln::controls::testing::Probe(saved);
   ASSERT_TRUE(probe.ok);
   EXPECT_EQ(probe.sampleRate, 44100);
   EXPECT_EQ(probe.channels, 2);
   EXPECT_NEAR(probe.durationSeconds, 1.5, 0.001);
-  EXPECT_EQ(player_->SaveRecording((dir_ / "no" / "x.wav").string()), PlayerFailure::SaveFailed);
+  EXPECT_EQ(player_->SaveRecording((dir_ / "no" / "x.wav").string(), keln::Existing::Keep),
+            PlayerFailure::SaveFailed);
 
   // Play in a recorder plays the recording.
   ASSERT_EQ(player_->Play(), PlayerFailure::None);

@@ -21,6 +21,7 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -308,9 +309,10 @@ void CViewAudioEditor::LoadFile(const std::string& path) {
   };
 }
 
-bool CViewAudioEditor::SaveTo(const std::string& path, std::function<void(bool)> then) {
-  if (!StartJob(EditorOperation::Save, [path](auto& engine, auto& progress) {
-        if (engine.Save(path, false, &progress) != controls::AudioStatus::Ok)
+bool CViewAudioEditor::SaveTo(const std::string& path, keln::Existing existing,
+                              std::function<void(bool)> then) {
+  if (!StartJob(EditorOperation::Save, [path, existing](auto& engine, auto& progress) {
+        if (engine.Save(path, false, &progress, existing) != controls::AudioStatus::Ok)
           return false;
         engine.MarkSaved();
         return true;
@@ -331,14 +333,14 @@ void CViewAudioEditor::OnSave() {
     OnSaveAs();
     return;
   }
-  if (!SaveTo(filePath_, [](bool) {}))
+  // Save writes the file being edited: the command is the user's word.
+  if (!SaveTo(filePath_, keln::Existing::Replace, [](bool) {}))
     ShowBusy();
 }
 
-std::string CViewAudioEditor::ChooseWaveName(bool overwritePrompt) {
+std::string CViewAudioEditor::ChooseWaveName() {
   ui::FileRequest request;
   request.open = false;
-  request.overwritePrompt = overwritePrompt;
   request.filter = "WAV Files (*.wav)|*.wav|";
   request.initialDir = ChooserFolder();
   std::vector<std::string> chosen =
@@ -351,11 +353,24 @@ std::string CViewAudioEditor::ChooserFolder() const {
   return folder.empty() ? workingFolder_ : folder;
 }
 
+std::optional<app::ReplaceAnswer> CViewAudioEditor::AskBeforeReplacing(
+    const std::vector<std::string>& names) const {
+  app::ReplaceAnswer answer = app::AskBeforeReplacing(names, [](const std::string& question) {
+    return ui::AfxMessageBox(question, app::kReplaceQuestionType,
+                             app::UiText(IDS_AE_QUESTION_TITLE));
+  });
+  if (!answer.go)
+    return std::nullopt;
+  return answer;
+}
+
 void CViewAudioEditor::OnSaveAs() {
-  const std::string name = ChooseWaveName(true);
-  if (name.empty())
+  // Asked about the name the file gets, ".wav" added, not the one typed.
+  const std::string name = ChooseWaveName();
+  const auto answer = name.empty() ? std::nullopt : AskBeforeReplacing({name});
+  if (!answer)
     return;
-  if (!SaveTo(name, [this, name](bool ok) {
+  if (!SaveTo(name, answer->ExistingFor(name), [this, name](bool ok) {
         SetTitle(ok ? "Audio Editor - " + name : "");
         if (ok)
           filePath_ = name;
@@ -372,35 +387,28 @@ void CViewAudioEditor::OnSplitAtMarkers() {
   std::vector<controls::EditorSelection> pieces = session_->Engine().MarkerPieces();
   if (pieces.empty())
     return;
-  // Several files are written: the chooser asks about none of them, one
-  // question names each that exists.
-  const std::string base = ChooseWaveName(false);
+  // Several files are written: one question names each that exists.
+  const std::string base = ChooseWaveName();
   if (base.empty())
     return;
-  std::string existing;
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    const std::string name = SplitPieceName(base, static_cast<int32_t>(i + 1));
-    std::error_code ec;
-    // A dangling link is a name in use too: the save would replace it.
-    if (std::filesystem::exists(std::filesystem::symlink_status(name, ec)))
-      existing += name + "\n";
-  }
-  if (!existing.empty() &&
-      ui::AfxMessageBox(app::FillText(app::UiText(IDS_AE_SPLIT_REPLACES), existing),
-                        ui::MB_YESNO | ui::MB_ICONQUESTION,
-                        app::UiText(IDS_AE_QUESTION_TITLE)) != ui::IDYES)
+  std::vector<std::string> names;
+  for (size_t i = 0; i < pieces.size(); ++i)
+    names.push_back(SplitPieceName(base, static_cast<int32_t>(i + 1)));
+  const auto answer = AskBeforeReplacing(names);
+  if (!answer)
     return;
   // How many pieces were written, for the window to read once the job ended.
   auto written = std::make_shared<size_t>(0);
-  if (!StartJob(EditorOperation::Save, [base, pieces, written](auto& engine, auto& progress) {
-        for (size_t i = 0; i < pieces.size(); ++i) {
-          if (engine.SaveRange(SplitPieceName(base, static_cast<int32_t>(i + 1)), pieces[i],
-                               &progress) != controls::AudioStatus::Ok)
-            return false;
-          *written = i + 1;
-        }
-        return true;
-      })) {
+  if (!StartJob(EditorOperation::Save,
+                [names, pieces, written, answer = *answer](auto& engine, auto& progress) {
+                  for (size_t i = 0; i < pieces.size(); ++i) {
+                    if (engine.SaveRange(names[i], pieces[i], &progress,
+                                         answer.ExistingFor(names[i])) != controls::AudioStatus::Ok)
+                      return false;
+                    *written = i + 1;
+                  }
+                  return true;
+                })) {
     ShowBusy();
     return;
   }
@@ -419,10 +427,18 @@ void CViewAudioEditor::OnSplitAtMarkers() {
 
 void CViewAudioEditor::SaveChanges(std::function<void()> then) {
   const bool rename = !IsWaveName(filePath_);
-  const std::string name = rename ? ChooseWaveName(true) : filePath_;
+  const std::string name = rename ? ChooseWaveName() : filePath_;
   if (name.empty())
     return;
-  if (!SaveTo(name, [this, rename, name, then = std::move(then)](bool ok) {
+  // The file being edited is the user's to save; a new name is asked about.
+  keln::Existing existing = keln::Existing::Replace;
+  if (rename) {
+    const auto answer = AskBeforeReplacing({name});
+    if (!answer)
+      return;
+    existing = answer->ExistingFor(name);
+  }
+  if (!SaveTo(name, existing, [this, rename, name, then = std::move(then)](bool ok) {
         if (rename)
           SetTitle(ok ? "Audio Editor - " + name : "");
         if (!ok)

@@ -7,6 +7,7 @@
 // and saves, plays and records, and answers what happens in the waveform
 // (the selection and position, a marker added or clicked) in its frame's
 // status panes and meters.
+#include <app/common/replacequestion.h>
 #include <audio/audioeditorsession.h>
 #include <kelnui/view.h>
 
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,15 +90,21 @@ class CViewAudioEditor : public ui::View {
   // Saves all of the audio to `path`; `then` runs on the GUI thread with
   // the outcome once the save ended. False, and `then` never runs, when
   // another long operation holds the audio.
-  [[nodiscard]] bool SaveTo(const std::string& path, std::function<void(bool)> then);
+  // `existing`: whether a file at `path` may be replaced.
+  [[nodiscard]] bool SaveTo(const std::string& path, keln::Existing existing,
+                            std::function<void(bool)> then);
   // Says that a command found the audio held by a long operation.
   void ShowBusy();
   void OnSave();
   // Where the editor's file choosers start: the folder of the file being
   // edited, or the working folder before there is one.
   std::string ChooserFolder() const;
-  // A WAV name from the file dialog; empty when the user cancelled.
-  std::string ChooseWaveName(bool overwritePrompt);
+  // A WAV name from the file dialog; empty when the user cancelled. The
+  // dialog asks nothing: the name the file gets is asked about afterwards.
+  std::string ChooseWaveName();
+  // The one question before saves land on names that are taken; nothing
+  // when the user said No.
+  std::optional<app::ReplaceAnswer> AskBeforeReplacing(const std::vector<std::string>& names) const;
   void OnSaveAs();
   // Saves the pieces between the markers as WAV files numbered after a
   // chosen base name; nothing without markers. A piece too short for a CD

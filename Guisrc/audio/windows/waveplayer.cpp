@@ -1,6 +1,7 @@
 #include <audio/windows/waveplayer.h>
 
 #include <app/common/apptexts.h>
+#include <app/common/replacequestion.h>
 #include <audio/audioids.h>
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/services.h>
@@ -187,13 +188,19 @@ void CWavePlayer::OnTimeMode() {
 void CWavePlayer::OnSave() {
   ui::FileRequest request;
   request.open = false;
-  request.overwritePrompt = true;
   request.defaultExt = "WAV";
   request.filter = "Wave files (*.WAV)|*.WAV||";
   std::vector<std::string> chosen = ui::Services().files->ChooseFiles(GetSafeHwnd(), request);
   if (chosen.empty())
     return;
-  PlayerFailure failure = model_->SaveRecording(chosen.front());
+  const app::ReplaceAnswer answer =
+      app::AskBeforeReplacing({chosen.front()}, [this](const std::string& question) {
+        return ui::Services().messageBoxes->Show(
+            GetSafeHwnd(), {question, ui::AppName(), app::kReplaceQuestionType});
+      });
+  if (!answer.go)
+    return;
+  PlayerFailure failure = model_->SaveRecording(chosen.front(), answer.ExistingFor(chosen.front()));
   if (failure != PlayerFailure::None)
     ui::AfxMessageBox(FailureText(failure), ui::MB_OK | ui::MB_ICONERROR);
 }

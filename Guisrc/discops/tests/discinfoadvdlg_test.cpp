@@ -334,8 +334,8 @@ TEST_F(DiscInfoDlgTest, CopiesTracksAskingBeforeReplacingAndListingFailures) {
   ASSERT_EQ(ui_.files.fileRequests.size(), 3u);
   ASSERT_EQ(ui_.boxes.shown.size(), 3u);
   EXPECT_EQ(ui_.boxes.shown[0].text,
-            "These files exist already:\nKelnTrack03.iso\nKelnTrack04.cdi\n\nDo you want to "
-            "replace them?");
+            "These files exist already:\n" + (dir_ / "KelnTrack03.iso").string() + "\n" +
+                (dir_ / "KelnTrack04.cdi").string() + "\n\nDo you want to replace them?");
   EXPECT_EQ(ui_.boxes.shown[2].text, "These tracks could not be copied:\nKelnTrack04.cdi\n");
   EXPECT_EQ(dlg.LastStatus().state, app::JobState::Failed);
   std::ifstream kept(dir_ / "KelnTrack04.cdi");

@@ -120,6 +120,9 @@ bool CKelnDoc::AddAudioTrackFromFile(const std::string& file, BusyWindow* busy, 
   if (busy)
     busy->ShowProgressBar(true);
   audio::CAudioFileConverter converter;
+  // A unique name is free; with OverwriteWaveFiles on, the setting is the
+  // user's word to replace a file of the name.
+  converter.SetExisting(unique ? keln::Existing::Keep : keln::Existing::Replace);
   BusyConversionProgress progress(busy);
   const bool converted = converter.ConvertToCDWave(progress, file, wave) != 0;
   if (busy)

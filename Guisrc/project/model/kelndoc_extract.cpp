@@ -3,14 +3,16 @@
 // the current folder from their sources.
 #include <project/model/kelndoc.h>
 
+#include <kelntk32/engine.h>
+
 #include <app/common/apptexts.h>
 #include <app/common/filedialogflags.h>
-
-#include <sys/stat.h>
+#include <app/common/replacequestion.h>
 
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include <project/model/audiotools.h>
 #include <project/model/filedialogs.h>
@@ -28,28 +30,49 @@ class DocumentListing : public TrackListing {
   bool ChangeDirectory(const std::string& path) override { return doc_.ChangeDirectory(path); }
   bool GetFirstFile(FileInfo_t& info) override { return doc_.GetFirstFile(info); }
   bool GetNextFile(FileInfo_t& info) override { return doc_.GetNextFile(info); }
-  bool ReadFile(const std::string& entry, const std::string& hostFile) override {
+  bool ReadFile(const std::string& entry, const std::string& hostFile, bool replace) override {
     TKError_t err{};
     CDiscTrackImage* track = doc_.TrackImage();
-    return track && track->mf_IsValid() &&
-           track->mf_ReadFile(entry.c_str(), hostFile.c_str(), nullptr, &err) != 0;
+    const bool read = track && track->mf_IsValid() &&
+                      track->mf_ReadFile(entry.c_str(), hostFile.c_str(), nullptr, &err,
+                                         replace ? TK_WRITE_REPLACE : 0) != 0;
+    if (!read)
+      why_ = std::string(err.ErrorText, strnlen(err.ErrorText, sizeof err.ErrorText));
+    return read;
   }
+  // Why the latest read failed, in the engine's words.
+  const std::string& Why() const { return why_; }
 
  private:
   CKelnDoc& doc_;
+  std::string why_;
 };
 
-// Shown as the engine shows its own failures.
-void reportFailure(DocumentUI& documentUi, int textId, const std::string& path) {
-  documentUi.EngineMessage(app::FillText(GetUIText(textId), path), 3, 2);
+// Shown as the engine shows its own failures, with the engine's reason.
+void reportFailure(DocumentUI& documentUi, int textId, const std::string& path,
+                   const std::string& why = {}) {
+  std::string text = app::FillText(GetUIText(textId), path);
+  if (!why.empty())
+    text += "\n\n" + why;
+  documentUi.EngineMessage(text, 3, 2);
 }
 
-bool isLink(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+// One question, captioned with the command, before files the user has are
+// replaced; only their regular files are asked about (a link or a folder
+// in the way is never replaced, and its restore fails by name).
+app::ReplaceAnswer askBeforeReplacing(DocumentUI& documentUi, const std::vector<std::string>& files,
+                                      const std::string& caption) {
+  std::vector<std::string> plain;
+  for (const std::string& file : files)
+    if (keln::nameUse(file) == keln::NameUse::RegularFile)
+      plain.push_back(file);
+  return app::AskBeforeReplacing(plain, [&](const std::string& question) {
+    return documentUi.ShowMessage({question, caption, app::kReplaceQuestionType});
+  });
 }
 
-// The host file an entry is restored to; empty when cancelled.
+// The host file an entry is restored to; empty when cancelled. The chooser
+// asks nothing: the question comes once the name is known.
 std::string chooseRestoreFile(DocumentUI& documentUi, const std::string& name,
                               const std::string& start) {
   FileChoice choice;
@@ -72,11 +95,14 @@ bool CKelnDoc::ExtractFile(const std::string& entry) {
   const std::string target = chooseRestoreFile(ui_, entry, WorkingDirectory());
   if (target.empty())
     return false;
+  const app::ReplaceAnswer answer = askBeforeReplacing(ui_, {target}, GetUIText(IDS_RESTORE_FILE));
+  if (!answer.go)
+    return false;
   WaitCursor wait(ui_);
   // Even where the user chose the name, a link there is not written through.
   DocumentListing listing(*this);
-  if (isLink(target) || !listing.ReadFile(entry, target)) {
-    reportFailure(ui_, 664, target);
+  if (!listing.ReadFile(entry, target, answer.Agreed(target))) {
+    reportFailure(ui_, 664, target, listing.Why());
     return false;
   }
   return true;
@@ -105,11 +131,18 @@ bool CKelnDoc::ExtractDirectoryTree(const std::string& folder) {
 
 bool CKelnDoc::ExtractDirectory(const std::string& hostFolder) {
   DocumentListing listing(*this);
-  const ExtractOutcome outcome = ExtractTree(listing, hostFolder);
+  // Every file of the tree is known before the first is written: one
+  // question names those of the user's it would replace, and No writes
+  // nothing.
+  const app::ReplaceAnswer answer =
+      askBeforeReplacing(ui_, PlanTree(listing, hostFolder), GetUIText(IDS_RESTORE_TREE));
+  if (!answer.go)
+    return false;
+  const ExtractOutcome outcome = ExtractTree(listing, hostFolder, answer.taken);
   if (outcome.failure == ExtractOutcome::Folder)
     reportFailure(ui_, 661, outcome.path);
   else if (outcome.failure == ExtractOutcome::File)
-    reportFailure(ui_, 664, outcome.path);
+    reportFailure(ui_, 664, outcome.path, listing.Why());
   return outcome.ok();
 }
 

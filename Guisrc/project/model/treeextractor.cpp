@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -24,7 +25,10 @@ std::string shownPath(const std::string& folder, const std::string& name) {
 
 class Extraction {
  public:
-  explicit Extraction(TrackListing& track) : track_(track) {}
+  // `planned` set: nothing is made, the files that would be are listed.
+  Extraction(TrackListing& track, const std::vector<std::string>& agreed,
+             std::vector<std::string>* planned)
+      : track_(track), agreed_(agreed), planned_(planned) {}
 
   bool Into(const std::string& host) {
     FileInfo_t e{};
@@ -33,8 +37,10 @@ class Extraction {
     for (std::size_t index = 0;; ++index) {
       const std::string name = EntryName(e);
       const std::optional<std::string> target = EntryHostPath(host, name);
-      if (e.IsDirectory) {
-        if (!target || !MakeHostFolder(*target))
+      if (planned_ && !target) {
+        // Refused when it is extracted; nothing of it is planned.
+      } else if (e.IsDirectory) {
+        if (!target || (!planned_ && !MakeHostFolder(*target)))
           return Fail(ExtractOutcome::Folder, target ? *target : shownPath(host, name));
         if (!track_.ChangeDirectory(name))
           return Fail(ExtractOutcome::Folder, *target);
@@ -47,10 +53,14 @@ class Extraction {
         for (std::size_t k = 0; k < index; ++k)
           if (!track_.GetNextFile(e))
             return Fail(ExtractOutcome::Folder, *target);
+      } else if (planned_) {
+        planned_->push_back(*target);
       } else {
-        // The engine replaces the target file by renaming; a link or a
-        // folder standing there belongs to someone else and stays.
-        if (!target || isSymlinkOrFolder(*target) || !track_.ReadFile(name, *target))
+        // A link or a folder standing there belongs to someone else and
+        // stays; a file is replaced only when the user agreed.
+        const bool replace =
+            target && std::find(agreed_.begin(), agreed_.end(), *target) != agreed_.end();
+        if (!target || isSymlinkOrFolder(*target) || !track_.ReadFile(name, *target, replace))
           return Fail(ExtractOutcome::File, target ? *target : shownPath(host, name));
       }
       if (!track_.GetNextFile(e))
@@ -70,6 +80,8 @@ class Extraction {
   }
 
   TrackListing& track_;
+  const std::vector<std::string>& agreed_;
+  std::vector<std::string>* planned_;
 };
 
 }  // namespace
@@ -87,8 +99,17 @@ bool MakeHostFolder(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-ExtractOutcome ExtractTree(TrackListing& track, const std::string& hostFolder) {
-  Extraction extraction(track);
+std::vector<std::string> PlanTree(TrackListing& track, const std::string& hostFolder) {
+  std::vector<std::string> planned;
+  const std::vector<std::string> none;
+  Extraction plan(track, none, &planned);
+  plan.Into(hostFolder);
+  return planned;
+}
+
+ExtractOutcome ExtractTree(TrackListing& track, const std::string& hostFolder,
+                           const std::vector<std::string>& agreed) {
+  Extraction extraction(track, agreed, nullptr);
   extraction.Into(hostFolder);
   return extraction.outcome;
 }

@@ -7,6 +7,7 @@
 #include <kelntk32/records.h>
 
 #include <string>
+#include <vector>
 
 namespace project {
 
@@ -18,7 +19,9 @@ class TrackListing {
   virtual bool ChangeDirectory(const std::string& path) = 0;
   virtual bool GetFirstFile(FileInfo_t& info) = 0;
   virtual bool GetNextFile(FileInfo_t& info) = 0;
-  virtual bool ReadFile(const std::string& entry, const std::string& hostFile) = 0;
+  // `replace`: the user agreed to lose a file at `hostFile`; otherwise a
+  // file there stays and the read fails.
+  virtual bool ReadFile(const std::string& entry, const std::string& hostFile, bool replace) = 0;
 };
 
 struct ExtractOutcome {
@@ -32,10 +35,19 @@ struct ExtractOutcome {
 // to a folder) or any other file is not.
 bool MakeHostFolder(const std::string& path);
 
+// The host files an extraction of the current folder of the track into
+// `hostFolder` writes, subfolders too, in the order it writes them; makes
+// nothing. Names the extraction refuses are left out. The track is back in
+// its folder afterwards.
+std::vector<std::string> PlanTree(TrackListing& track, const std::string& hostFolder);
+
 // Extracts the current folder of the track into `hostFolder`, which exists,
-// and its subfolders into new host folders. Stops at the first folder or
-// file that cannot be made; what was extracted before stays.
-ExtractOutcome ExtractTree(TrackListing& track, const std::string& hostFolder);
+// and its subfolders into host folders (made, or taken when they are real
+// folders). A host file of the user's is replaced only when it is among
+// `agreed`. Stops at the first folder or file that cannot be made; what was
+// extracted before stays.
+ExtractOutcome ExtractTree(TrackListing& track, const std::string& hostFolder,
+                           const std::vector<std::string>& agreed = {});
 
 // The entry name of a record, up to its terminator.
 std::string EntryName(const FileInfo_t& info);

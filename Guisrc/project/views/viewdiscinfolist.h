@@ -118,6 +118,7 @@ class CViewDiscInfoList : public ui::ListView {
   struct Dropped {
     int track = 0;
     std::string path;
+    bool replace = false;  // the user agreed to lose a file at `path`
     std::string title;
     std::string artist;
   };
@@ -138,8 +139,10 @@ class CViewDiscInfoList : public ui::ListView {
   void OnBeginDrag(ui::NotifyInfo& n);
   // The project list under a point of the screen; null over anything else.
   static CKELNProjectListBase* DropTargetAt(QPoint screenPos);
-  // The path a dropped track is read into, after asking when it exists.
-  std::string DropPath(const std::string& folder, std::string name, bool overwrite);
+  // The path a dropped track is read into, after asking for another name
+  // when it exists (unless `overwrite`); `replace` says whether the user
+  // agreed to lose a file there (the setting, or Cancel: "overwrite it").
+  std::string DropPath(const std::string& folder, std::string name, bool overwrite, bool& replace);
   void FinishDrop();
 
   ExplorerDrives* drives_ = nullptr;

@@ -100,20 +100,28 @@ void CViewDiscInfoList::OnLButtonUp(ui::UINT flags, QPoint point) {
   ui::ListView::OnLButtonUp(flags, point);
 }
 
-std::string CViewDiscInfoList::DropPath(const std::string& folder, std::string name,
-                                        bool overwrite) {
+std::string CViewDiscInfoList::DropPath(const std::string& folder, std::string name, bool overwrite,
+                                        bool& replace) {
   const fs::path first = fs::path(folder) / name;
   fs::path path = first;
+  // OverwriteWaveFiles is the user's word to replace a file of the name.
+  replace = overwrite;
   while (!overwrite && fileExists(path)) {
     app::CGetTextDlg ask(UiText(d::IDS_FILENAME_EXISTS), UiText(d::IDS_FILENAME_EXISTS_PROMPT),
                          this);
     ask.SetText(name);
-    if (ask.DoModal() != ui::IDOK)
+    // Cancel is the prompt's "overwrite it": the user's word for the first
+    // name.
+    if (ask.DoModal() != ui::IDOK) {
+      replace = true;
       return first.string();
+    }
     // The typed name stays in the folder.
     name = audio::SafeNameComponent(ask.GetText());
-    if (name.empty())
+    if (name.empty()) {
+      replace = true;
       return first.string();
+    }
     path = fs::path(folder) / name;
   }
   return path.string();
@@ -148,7 +156,8 @@ void CViewDiscInfoList::DropTracks(CKELNProjectListBase& target, const std::vect
     item.artist = list.GetItemText(row, d::kColArtist);
     const std::string name =
         d::DroppedTrackFileName(item.artist, list.GetItemText(row, d::kColAlbum), t, item.title);
-    item.path = DropPath(settings.tempWaveDirectory, name, settings.overwriteWaveFiles);
+    item.path =
+        DropPath(settings.tempWaveDirectory, name, settings.overwriteWaveFiles, item.replace);
     tracks.push_back(std::move(item));
   }
   if (tracks.empty())
@@ -164,23 +173,32 @@ void CViewDiscInfoList::DropTracks(CKELNProjectListBase& target, const std::vect
   target_ = &target;
   dropped_ = std::move(tracks);
   read_ = std::make_shared<std::vector<char>>(dropped_.size(), 0);
-  std::vector<std::pair<int, std::string>> plan;
+  struct Read {
+    int track;
+    std::string path;
+    bool replace;
+  };
+  std::vector<Read> plan;
   for (const Dropped& item : dropped_)
-    plan.emplace_back(item.track, item.path);
+    plan.push_back({item.track, item.path, item.replace});
   // The work reads only its own copies; which tracks were read it leaves
   // in `read`, which the view looks at after the join.
   job_ = std::make_unique<app::BackgroundJob>();
+  // A file of a track's name is replaced only where the user said so.
   job_->Start([plan, read = read_,
-               reader = audio::RecorderTrackReader(*recorder)](app::JobContext& context) {
+               keep = audio::RecorderTrackReader(*recorder, keln::Existing::Keep),
+               replace = audio::RecorderTrackReader(*recorder, keln::Existing::Replace)](
+                  app::JobContext& context) {
     const int count = static_cast<int>(plan.size());
     for (int k = 0; k < count; ++k) {
       if (context.CancelRequested())
         return app::JobOutcome::Cancelled();
-      const auto& [track, path] = plan[static_cast<size_t>(k)];
-      context.SetItem(track, count, fs::path(path).filename().string());
+      const Read& r = plan[static_cast<size_t>(k)];
+      context.SetItem(r.track, count, fs::path(r.path).filename().string());
       context.SetTotalPercent(k * 100 / count);
       std::string why;
-      (*read)[static_cast<size_t>(k)] = reader(track, path, true, context, why) ? 1 : 0;
+      const audio::RipTrackReader& reader = r.replace ? replace : keep;
+      (*read)[static_cast<size_t>(k)] = reader(r.track, r.path, true, context, why) ? 1 : 0;
     }
     context.SetTotalPercent(100);
     return app::JobOutcome::Success();

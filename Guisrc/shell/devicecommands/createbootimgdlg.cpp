@@ -1,6 +1,7 @@
 #include <shell/devicecommands/createbootimgdlg.h>
 
 #include <kelnapi/kelnapi.h>
+#include <kelntk32/engine.h>
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/services.h>
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 
 #include <app/callbacks/statustargets.h>
+#include <app/common/replacequestion.h>
 #include <app/progress/operationscope.h>
 #include <app/progress/progressids.h>
 #include <shell/devicecommands/devicecommandids.h>
@@ -102,9 +104,9 @@ bool CCreateBootImgDlg::OnInitDialog() {
 }
 
 void CCreateBootImgDlg::OnBrowse() {
+  // A file that exists is asked about at OK, where a typed name is too.
   ui::FileRequest request;
   request.open = false;
-  request.overwritePrompt = true;
   request.defaultExt = "kbt";
   request.fileName = "bootimg";
   request.filter = "Boot images (*.kbt)|*.kbt||";
@@ -121,13 +123,21 @@ void CCreateBootImgDlg::OnBrowse() {
 void CCreateBootImgDlg::OnOK() {
   driveText_ = DriveTextOfChoice(GetDlgItemText(IDC_BOOTIMG_DRIVES), drives_);
   outputPath_ = GetDlgItemText(IDC_BOOTIMG_PATH);
+  const app::ReplaceAnswer answer =
+      app::AskBeforeReplacing({outputPath_}, [this](const std::string& question) {
+        return ui::Services().messageBoxes->Show(
+            window(), {question, "Boot Image", app::kReplaceQuestionType});
+      });
+  if (!answer.go)
+    return;
+  const uint32_t flags = answer.Agreed(outputPath_) ? TK_WRITE_REPLACE : 0;
   TKError_t err{};
   int made = 0;
   {
     app::BusyWindowScope busy("filecopy.avi", "Boot Image", "Creating boot image, please wait...",
                               false, false, {{app::TGT_ACTION, app::IDC_BUSY_LINE2}}, this);
     made = api_ && api_->mf_CreateBootImage(api_->mf_GetCommandMode(), &err, driveText_.c_str(),
-                                            outputPath_.c_str());
+                                            outputPath_.c_str(), flags);
   }
   if (made) {
     created_ = true;

@@ -223,7 +223,8 @@ void DeviceCommands::OnRipDisc() {
     if (firstRead && !first.useFreeDB && (disc->mediaFlags & TK_MEDIA_LO_CDTEXT) != 0)
       first.cdText = true;
     audio::CopyTracksContext context = first;
-    context.reader = audio::RecorderTrackReader(*recorder);
+    // The copies read into temporary files they made themselves.
+    context.reader = audio::RecorderTrackReader(*recorder, keln::Existing::Replace);
     // The dialog joins its copy before it goes, so the recorder outlives it.
     audio::CCopyTracksDlg dlg(*disc, std::move(context));
     dlg.DoModal();
@@ -252,7 +253,8 @@ void DeviceCommands::OnDiscInfo() {
   }
   context.isProjectOpen = [this] { return host_.IsProjectOpen(); };
   context.closeProject = [this] { host_.CloseProjectForWrite(); };
-  context.reader = audio::RecorderTrackReader(*recorder);
+  // The copies read into temporary files they made themselves.
+  context.reader = audio::RecorderTrackReader(*recorder, keln::Existing::Replace);
   context.logLine = [this](const std::string& line) { host_.WriteLogLine(line); };
   context.eject = [recorder] {
     TKError_t err{};

@@ -4,11 +4,13 @@
 #include <kelnapi/recorder.h>
 #include <kelnapi/tape.h>
 #include <kelnaw32/wholefile.h>
+#include <kelntk32/engine.h>
 #include <kelnui/services.h>
 
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include <app/callbacks/callbackrules.h>
 #include <app/callbacks/enginecallbacks.h>
 #include <app/common/apptexts.h>
+#include <app/common/replacequestion.h>
 #include <app/progress/operationscope.h>
 #include <project/model/documentmessages.h>
 #include <project/model/projectmodelids.h>
@@ -89,6 +92,15 @@ class BatchVolumes {
   bool listed_ = false;
 };
 
+// The name the log file takes: the engine makes every log a ".log" file, so
+// the name asked about, and handed on, carries the extension already.
+std::string logFileName(const std::string& chosen) {
+  std::string ext = std::filesystem::path(chosen).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext == ".log" ? chosen : chosen + ".log";
+}
+
 }  // namespace
 
 void CMainFrame::OnGenerateLog() {
@@ -115,13 +127,24 @@ void CMainFrame::OnGenerateLog() {
     const std::vector<std::string> chosen =
         ui::Services().files->ChooseFiles(GetSafeHwnd(), request);
     if (!chosen.empty() && !chosen[0].empty()) {
-      bool started = false;
-      {
-        WaitCursor wait;
-        started = api->mf_StartLogging(chosen[0].c_str(), &err) != 0;
+      // A file of that name is replaced only when the user says so.
+      const std::string file = logFileName(chosen[0]);
+      const app::ReplaceAnswer answer =
+          app::AskBeforeReplacing({file}, [this](const std::string& question) {
+            return ui::Services().messageBoxes->Show(
+                GetSafeHwnd(),
+                {question, app::UiText(IDS_CREATE_LOGFILE), app::kReplaceQuestionType});
+          });
+      if (answer.go) {
+        bool started = false;
+        {
+          WaitCursor wait;
+          started = api->mf_StartLogging(file.c_str(), &err,
+                                         answer.Agreed(file) ? TK_WRITE_REPLACE : 0) != 0;
+        }
+        if (!started)
+          report.Show(err, app::UiText(IDS_CREATE_LOGFILE));
       }
-      if (!started)
-        report.Show(err, app::UiText(IDS_CREATE_LOGFILE));
     }
   }
   ResetStatusTargets();

@@ -6,8 +6,11 @@
 #include <kelnui/services.h>
 
 #include <filesystem>
+#include <vector>
 
 #include <app/common/apptexts.h>
+#include <app/common/replacequestion.h>
+#include <app/common/textformat.h>
 #include <app/progress/operationscope.h>
 #include <app/progress/progressids.h>
 #include <app/settings/guisettings.h>
@@ -221,26 +224,61 @@ void MasteringCommands::OnRestoreTapeFiles() {
     return;
   const std::string folder = chooser.GetSelectedDir();
   devices::CDeviceManager* table = host_.Devices();
+  const std::string caption = app::UiText(app::IDS_PROGRESS_READ_TAPE);
+  MasteringReport report(host_, host_.MainWidget(), caption);
+  const std::string notRestored = app::FillText(app::UiText(IDS_TAPE_FILES_NOT_RESTORED), folder);
   CTape* tape = nullptr;
-  int read = 0;
+  std::vector<TKTapeFile_t> files;
   TKError_t err{};
-  MasteringReport report(host_, host_.MainWidget(), app::UiText(app::IDS_PROGRESS_READ_TAPE));
+  int listed = 0;
   {
     app::ProgressWindowScope progress(kReadingTape);
     BusyFlag busy(host_);
     tape = table ? host_.LockCurrentTape() : nullptr;
     // The engine confines every name the tape gives to the folder.
     if (tape)
-      read = tape->mf_ReadFiles(folder.c_str(), &err);
+      listed = tape->mf_ListFiles(files, &err);
   }
   host_.ResetStatusTargets();
   if (!tape)
     return;
+  if (!listed) {
+    table->ReleaseTape(tape);
+    report.Failure(notRestored, err);
+    return;
+  }
+  // One question names every file of the folder the tape would replace.
+  std::vector<std::string> targets;
+  for (const TKTapeFile_t& file : files)
+    targets.push_back((std::filesystem::path(folder) / file.Path).string());
+  const app::ReplaceAnswer answer =
+      app::AskBeforeReplacing(targets, [this, &caption](const std::string& question) {
+        return ui::Services().messageBoxes->Show(host_.MainWidget(),
+                                                 {question, caption, app::kReplaceQuestionType});
+      });
+  if (!answer.go) {
+    table->ReleaseTape(tape);
+    report.Success(app::FillText(app::UiText(IDS_TAPE_NOTHING_RESTORED), folder));
+    return;
+  }
+  for (std::size_t i = 0; i < files.size(); ++i)
+    files[i].Replace = answer.Agreed(targets[i]) ? 1 : 0;
+  int read = 0;
+  {
+    app::ProgressWindowScope progress(kReadingTape);
+    BusyFlag busy(host_);
+    read = tape->mf_RestoreFiles(folder.c_str(), files, &err);
+  }
+  host_.ResetStatusTargets();
   table->ReleaseTape(tape);
+  // What was written, as the engine says, never what the folder holds.
+  const RestoredTapeFiles restored = RestoredFiles(files);
   if (read)
-    report.Success(MadeText(IDS_TAPE_FILES_RESTORED, folder));
+    report.Success(app::FormatText(
+        app::UiText(IDS_TAPE_FILES_RESTORED),
+        {folder, std::to_string(restored.written.size()), MegabytesText(restored.bytes)}));
   else
-    report.Failure(app::FillText(app::UiText(IDS_TAPE_FILES_NOT_RESTORED), folder), err);
+    report.Failure(notRestored, err, RestoredFilesText(restored));
 }
 
 }  // namespace shell

@@ -72,6 +72,10 @@ inline constexpr int IDS_DDP_SET_NOT_MADE = 3123;
 inline constexpr int IDS_TAPE_NOT_WRITTEN = 3124;
 inline constexpr int IDS_TAPE_FILES_RESTORED = 3125;
 inline constexpr int IDS_TAPE_FILES_NOT_RESTORED = 3126;
+// A restore the user declined, and what a failed one did before it ended.
+inline constexpr int IDS_TAPE_NOTHING_RESTORED = 3972;
+inline constexpr int IDS_TAPE_RESTORED_BEFORE = 3973;
+inline constexpr int IDS_TAPE_FILES_LEFT_OUT = 3974;
 inline constexpr int IDS_NO_PROJECT_TO_WRITE = 3127;
 inline constexpr int IDS_TAPE_WRITTEN_LINE = 3128;
 inline constexpr int IDS_DISC_NOT_ON_TAPE = 3129;

@@ -3,12 +3,16 @@
 #include <kelnui/services.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include <app/callbacks/enginecallbacks.h>
 #include <app/common/apptexts.h>
+#include <app/common/commonids.h>
+#include <app/common/replacequestion.h>
 #include <app/common/textformat.h>
 #include <shell/devicecommands/devicecommandhost.h>
 #include <shell/mastering/ddpnames.h>
+#include <shell/mastering/masteringids.h>
 
 namespace shell {
 
@@ -22,6 +26,19 @@ std::string logLine(std::string text) {
     if (c == '\n')
       c = ' ';
   return text;
+}
+
+// The names of a list, one a line, at most kNamesInQuestion and then how
+// many more.
+std::string nameLines(const std::vector<std::string>& names) {
+  std::string lines;
+  for (std::size_t i = 0; i < names.size() && i < app::kNamesInQuestion; ++i)
+    lines += names[i] + "\n";
+  if (names.size() > app::kNamesInQuestion)
+    lines += app::FillNumber(app::UiText(app::IDS_AND_MORE_FILES),
+                             static_cast<int>(names.size() - app::kNamesInQuestion)) +
+             "\n";
+  return lines;
 }
 
 uint64_t engineMessagesShown() {
@@ -47,14 +64,39 @@ std::string FailureText(const std::string& sentence, const TKError_t& err) {
   return sentence + "\n\n" + reason;
 }
 
+RestoredTapeFiles RestoredFiles(const std::vector<TKTapeFile_t>& files) {
+  RestoredTapeFiles restored;
+  for (const TKTapeFile_t& file : files) {
+    const std::string place(file.Path, strnlen(file.Path, sizeof file.Path));
+    if (file.Restored) {
+      restored.written.push_back(place);
+      restored.bytes += file.Bytes;
+    } else {
+      restored.notWritten.push_back(place);
+    }
+  }
+  return restored;
+}
+
+std::string RestoredFilesText(const RestoredTapeFiles& restored) {
+  std::string text;
+  if (!restored.written.empty())
+    text = app::FillText(app::UiText(IDS_TAPE_RESTORED_BEFORE), nameLines(restored.written));
+  if (!restored.notWritten.empty())
+    text += (text.empty() ? "" : "\n") +
+            app::FillText(app::UiText(IDS_TAPE_FILES_LEFT_OUT), nameLines(restored.notWritten));
+  return text;
+}
+
 MasteringReport::MasteringReport(DeviceCommandHost& host, QWidget* owner, std::string caption)
     : host_(host),
       owner_(owner),
       caption_(std::move(caption)),
       shownBefore_(engineMessagesShown()) {}
 
-void MasteringReport::Failure(const std::string& sentence, const TKError_t& err) const {
-  const std::string text = FailureText(sentence, err);
+void MasteringReport::Failure(const std::string& sentence, const TKError_t& err,
+                              const std::string& details) const {
+  const std::string text = FailureText(sentence, err) + (details.empty() ? "" : "\n\n" + details);
   host_.WriteLogLine(logLine(text));
   if (engineMessagesShown() != shownBefore_)
     return;

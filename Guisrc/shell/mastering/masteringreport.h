@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -22,8 +23,10 @@ class MasteringReport {
   // Made before the engine call: `owner` owns the boxes, `caption` titles them.
   MasteringReport(DeviceCommandHost& host, QWidget* owner, std::string caption);
 
-  // `sentence` says what failed and where; the engine's reason follows.
-  void Failure(const std::string& sentence, const TKError_t& err) const;
+  // `sentence` says what failed and where; the engine's reason follows, and
+  // then `details` (what was done before the failure) when given.
+  void Failure(const std::string& sentence, const TKError_t& err,
+               const std::string& details = {}) const;
   // In the log window, and in a box unless `logOnly`.
   void Success(const std::string& text, bool logOnly = false) const;
 
@@ -41,5 +44,17 @@ std::string MadeText(int textId, const std::filesystem::path& folder);
 // The words of a failure: the sentence, an empty line, the engine's reason
 // (its text, or its code when it gave none).
 std::string FailureText(const std::string& sentence, const TKError_t& err);
+
+// What a tape restore wrote, as the engine's records of the tape's files
+// say: their places in the set, and the bytes of those written.
+struct RestoredTapeFiles {
+  std::vector<std::string> written;
+  std::vector<std::string> notWritten;
+  uint64_t bytes = 0;
+};
+RestoredTapeFiles RestoredFiles(const std::vector<TKTapeFile_t>& files);
+// For a restore that failed: the files restored before the failure (when
+// any), then those that were not.
+std::string RestoredFilesText(const RestoredTapeFiles& restored);
 
 }  // namespace shell

@@ -69,7 +69,11 @@ class KELNAPI_EXPORT CDiscTrackImage : public CDiscTrack {
   int mf_Rename(const char* oldName, const char* newName, TKError_t* err);
   int mf_DelFile(const char* path, TKError_t* err);
   int mf_DelTree(const char* path, TKError_t* err);
-  int mf_ReadFile(const char* path, const char* hostFile, uint32_t* size, TKError_t* err);
+  // Copies an entry to a host file; with TK_WRITE_REPLACE in `flags` (the
+  // user agreed) a file of that name is replaced, else it stays and the call
+  // fails with TK_ERR_FILE_EXISTS.
+  int mf_ReadFile(const char* path, const char* hostFile, uint32_t* size, TKError_t* err,
+                  uint32_t flags = 0);
   // The mode goes to the engine as octal text (493 → "755").
   int mf_ChangeFileMode(uint32_t mode, const char* path, int flag, TKError_t* err);
   int mf_ChangeFileOwner(int uid, const char* path, int flag, TKError_t* err);

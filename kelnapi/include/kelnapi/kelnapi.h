@@ -103,7 +103,10 @@ class KELNAPI_EXPORT CKELNApi {
   // --- batch runs and the engine log
   int mf_RunBatch(const char* file, int automatic, TKError_t* err);
   int mf_IsLoggingActive();
-  int mf_StartLogging(const char* file, TKError_t* err);
+  // A new log file of that name; with TK_WRITE_REPLACE in `flags` (the user
+  // agreed) it replaces a file of that name, else such a file stays and the
+  // call fails with TK_ERR_FILE_EXISTS.
+  int mf_StartLogging(const char* file, TKError_t* err, uint32_t flags = 0);
   int mf_StopLogging(TKError_t* err);
 
   // --- devices. The scan chains belong to the engine.
@@ -147,8 +150,9 @@ class KELNAPI_EXPORT CKELNApi {
   int mf_ConvertBmpToVCDPic(TKError_t* err, const char* src, const char* dst, int a, int b, int c);
   int mf_GetMMFileInfo(const char* file, TKVideoDiscType discType, TKVideoStandard standard,
                        TKMMFileInfo* info, TKError_t* err);
+  // `flags` as for mf_StartLogging.
   int mf_CreateBootImage(uint16_t mode, TKError_t* err, const char* driveText,
-                         const char* outputFile);
+                         const char* outputFile, uint32_t flags = 0);
   int mf_VerifyFileChecksum(const char* file, TKError_t* err);
 
   // --- helpers: no engine call, usable on a session that never started.

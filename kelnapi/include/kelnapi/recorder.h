@@ -201,7 +201,10 @@ class KELNAPI_EXPORT CRecorder : public CToolkitObject {
   // folder's.
   // Track `track` to `file`: with `option` a WAV file (audio tracks), else
   // the track's sectors.
-  int mf_ReadTrack(int track, const char* file, int option, int wait, TKError_t* err);
+  // `flags`: TK_WRITE_REPLACE when the user agreed to lose a file at `file`;
+  // else such a file stays and the read fails with TK_ERR_FILE_EXISTS.
+  int mf_ReadTrack(int track, const char* file, int option, int wait, TKError_t* err,
+                   uint32_t flags = 0);
   int mf_ReadSector(TKSectorReadInfo_t* rec, TKError_t* err);
   // The disc to a track-list file whose track files go to `folder` (null:
   // beside it), or to one image when `file` ends in ".iso" or ".img". A null

@@ -8,6 +8,7 @@
 #include <kelntk32/records.h>
 
 #include <cstdint>
+#include <vector>
 
 class CDiscSession;
 
@@ -71,8 +72,15 @@ class KELNAPI_EXPORT CTape : public CToolkitObject {
   int mf_ConvertCDToTape(const char* name, int rwSubcode, TKError_t* err, TKHandle source);
   // From the disc in the source recorder (its device handle).
   int mf_ConvertCDToTape(int rwSubcode, TKError_t* err, TKHandle source);
-  // The files of a tape into a folder.
+  // The files of a tape into a folder; a file of the user's there stays and
+  // the call fails (TK_ERR_FILE_EXISTS) before anything is written.
   int mf_ReadFiles(const char* folder, TKError_t* err);
+  // The files of the tapes, every label checked.
+  int mf_ListFiles(std::vector<TKTapeFile_t>& files, TKError_t* err);
+  // The files of `files` (as mf_ListFiles gave them, each with its Replace
+  // when the user agreed to lose a file of that name) into a folder; each
+  // record's Restored says whether it was written, also after a failure.
+  int mf_RestoreFiles(const char* folder, std::vector<TKTapeFile_t>& files, TKError_t* err);
 
   // --- writing DDP image folders: a set named setName inside destination.
   // They need no open unit. The last argument is not passed on.

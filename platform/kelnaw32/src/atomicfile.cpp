@@ -77,7 +77,8 @@ AtomicFile::AtomicFile(AtomicFile&& other) noexcept
       fd_(std::exchange(other.fd_, -1)),
       error_(other.error_),
       step_(other.step_),
-      spoiled_(other.spoiled_) {
+      spoiled_(other.spoiled_),
+      landing_(other.landing_) {
   other.temporary_.clear();
 }
 
@@ -92,6 +93,7 @@ AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
     error_ = other.error_;
     step_ = other.step_;
     spoiled_ = other.spoiled_;
+    landing_ = other.landing_;
   }
   return *this;
 }
@@ -102,16 +104,28 @@ bool AtomicFile::fail(Step step, int error) {
   return false;
 }
 
+bool AtomicFile::refuseOpen(const fs::path& target, int error) {
+  abandon();
+  spoiled_ = false;
+  target_ = target;
+  return fail(Step::Create, error);
+}
+
 bool AtomicFile::spoil(int error) {
   spoiled_ = true;
   return fail(Step::Write, error);
 }
 
 bool AtomicFile::open(const fs::path& target, std::optional<mode_t> mode) {
+  return openLanding(target, mode, Landing::Replace);
+}
+
+bool AtomicFile::openLanding(const fs::path& target, std::optional<mode_t> mode, Landing landing) {
   abandon();
   error_ = 0;
   step_ = Step::None;
   spoiled_ = false;
+  landing_ = landing;
   target_ = target;
   if (target.empty())
     return fail(Step::Create, ENOENT);
@@ -200,6 +214,14 @@ bool AtomicFile::flush() {
 }
 
 bool AtomicFile::commit() {
+  return finish(false);
+}
+
+bool AtomicFile::commitKeepingOpen() {
+  return finish(true);
+}
+
+bool AtomicFile::finish(bool keepOpen) {
   if (spoiled_) {
     // The contents are not what the caller wrote; its error stays.
     abandon();
@@ -209,16 +231,25 @@ bool AtomicFile::commit() {
     abandon();
     return false;
   }
-  // A file system may report a failed write only when the file is closed.
-  const int closed = ::close(fd_);
-  fd_ = -1;
-  if (closed != 0) {
-    const int e = errno;
-    abandon();
-    return fail(Step::Write, e);
+  if (temporary_.empty()) {
+    // Under its name already and kept open: what is left is closing it.
+    if (keepOpen)
+      return true;
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    return closed == 0 || fail(Step::Write, errno);
   }
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    const int e = errno;
+  if (!keepOpen) {
+    // A file system may report a failed write only when the file is closed.
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) {
+      const int e = errno;
+      abandon();
+      return fail(Step::Write, e);
+    }
+  }
+  if (const int e = land()) {
     abandon();
     return fail(Step::Replace, e);
   }
@@ -226,6 +257,35 @@ bool AtomicFile::commit() {
   note_.drop();
   flushFolder(folderOf(target_));
   return true;
+}
+
+int AtomicFile::land() const {
+  const char* from = temporary_.c_str();
+  const char* to = target_.c_str();
+  switch (landing_) {
+    case Landing::Replace:
+      break;
+    case Landing::WithoutReplacing:
+      return renameWithoutReplacing(temporary_, target_) ? 0 : errno;
+    case Landing::OverRegularFile: {
+      struct stat st {};
+      if (::lstat(to, &st) != 0) {
+        if (errno != ENOENT)
+          return errno;
+        // Gone meanwhile: a file that takes the name now is none the user
+        // agreed to lose.
+        return renameWithoutReplacing(temporary_, target_) ? 0 : errno;
+      }
+      if (S_ISLNK(st.st_mode))
+        return ELOOP;
+      if (S_ISDIR(st.st_mode))
+        return EISDIR;
+      if (!S_ISREG(st.st_mode))
+        return EINVAL;
+      break;
+    }
+  }
+  return ::rename(from, to) == 0 ? 0 : errno;
 }
 
 void AtomicFile::abandon() {

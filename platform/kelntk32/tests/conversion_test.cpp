@@ -916,6 +916,7 @@ TEST_F(VideoStreams, APictureBecomesAnMpegStillOfTheDiscsSize) {
     SCOPED_TRACE(c.name);
     const fs::path out = dir_ / "still.mpg";
     fs::remove(out);
+    fs::remove(dir_ / "back.bmp");
     ASSERT_EQ(c.convert("still.mpg"), 1) << err.ErrorText;
     // ffprobe's first line is the stream's; MPEG-2 adds its side data after it.
     const auto firstLine = [](std::string text) {
@@ -956,6 +957,16 @@ TEST_F(VideoStreams, APictureBecomesAnMpegStillOfTheDiscsSize) {
     else
       EXPECT_GT(top[2], 200) << "the picture stretched to the top";
   }
+  // A file of a target's name stays: no conversion call carries the user's
+  // word to replace it.
+  const std::string still = readFile(dir_ / "still.mpg");
+  const std::string back = readFile(dir_ / "back.bmp");
+  EXPECT_EQ(tk_ConvertJpegToVCDPic(1, &err, "red.jpg", "still.mpg", 0, 1, 1), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_FILE_EXISTS) << err.ErrorText;
+  EXPECT_EQ(tk_ConvertMpegtoBmp(1, &err, "still.mpg", "back.bmp"), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_FILE_EXISTS) << err.ErrorText;
+  EXPECT_EQ(readFile(dir_ / "still.mpg"), still);
+  EXPECT_EQ(readFile(dir_ / "back.bmp"), back);
 }
 
 // A picture conversion asked for a disc or standard there is none of, or

@@ -250,13 +250,58 @@ TEST_F(EngineLog, StartingTwiceOrStoppingWhenOffFailsWithItsOwnCode) {
 
 // Guards against a hang under the engine lock: opening a named pipe for
 // writing waits for a reader, and every other engine call would wait too.
+// A pipe is no file to log into, whatever the caller agreed to.
 TEST_F(EngineLog, ANamedPipeWithoutAReaderIsRefusedAtOnce) {
   ASSERT_EQ(::mkfifo((dir_ / "piped.log").c_str(), 0600), 0);
   EXPECT_EQ(tk_startlogging(1, &err, "piped.log", 0), 0);
-  EXPECT_EQ(field(err.ErrorCode), TK_ERR_FILE_IO);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_FILE_EXISTS);
+  EXPECT_EQ(tk_startlogging(1, &err, "piped.log", TK_WRITE_REPLACE), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NOT_PLAIN_FILE);
   int active = -1;
   ASSERT_NE(tk_getloginfo(1, &err, &active), 0);
   EXPECT_EQ(active, 0);
+}
+
+// A log never goes on the end of a file the user has: that file stays as it
+// was unless the caller agreed, and then the log replaces it; a link there
+// is never followed.
+TEST_F(EngineLog, AFileOfTheLogsNameIsReplacedOnlyWithTheCallersWord) {
+  const std::filesystem::path outside = keln::test::freshFolder("logoutside") / "victim";
+  keln::test::writeFile(outside, "outside");
+  struct Case {
+    const char* name;
+    const char* before;  // null: a link to `outside` stands there
+    int flags;
+    uint32_t code;  // 0: started
+  };
+  const Case cases[] = {
+      {"the user's file", "the user's notes\n", 0, TK_ERR_FILE_EXISTS},
+      {"the user's file, agreed", "the user's notes\n", TK_WRITE_REPLACE, 0},
+      {"a link, agreed", nullptr, TK_WRITE_REPLACE, TK_ERR_NOT_PLAIN_FILE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path log = keln::test::freshFolder("logs") / "run.log";
+    if (c.before) {
+      keln::test::writeFile(log, c.before);
+    } else {
+      std::filesystem::create_symlink(outside, log);
+    }
+    const int started = tk_startlogging(1, &err, log.c_str(), c.flags);
+    EXPECT_EQ(started != 0, c.code == 0) << err.ErrorText;
+    if (!started) {
+      EXPECT_EQ(field(err.ErrorCode), c.code) << err.ErrorText;
+      if (c.before) {
+        EXPECT_EQ(readFile(log), c.before);
+      }
+      continue;
+    }
+    ASSERT_NE(tk_stoplogging(1, &err), 0);
+    const std::string text = readFile(log);
+    EXPECT_NE(text.find("Engine log started: " + log.string()), std::string::npos) << text;
+    EXPECT_EQ(text.find("the user's notes"), std::string::npos);
+  }
+  EXPECT_EQ(readFile(outside), "outside");
 }
 
 TEST_F(EngineLog, ExitClosesTheLog) {

@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -204,16 +206,129 @@ TEST_F(TapeJobs, AHostileNameOnATapeRestoresNothingOutsideItsFolder) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.parent_path()), fs::directory_iterator()),
               1);
   }
-  // A link in the folder is replaced, never followed.
+  // A link in the folder is neither followed nor replaced: nothing is
+  // restored.
   writeFile(tapes() / "tape01.dat", pristine);
   const fs::path outside = work() / "outside.txt";
   writeFile(outside, "untouched");
   const fs::path folder = restored("links");
   fs::create_symlink(outside, folder / "DDPID");
-  ASSERT_NE(tk_readtape(1, &err, folder.c_str()), 0) << err.ErrorText;
+  EXPECT_EQ(tk_readtape(1, &err, folder.c_str()), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NOT_PLAIN_FILE) << err.ErrorText;
   EXPECT_EQ(readFile(outside), "untouched");
-  EXPECT_FALSE(fs::is_symlink(folder / "DDPID"));
-  EXPECT_EQ(readFile(folder / "DDPID").substr(0, 8), "DDP 2.00");
+  EXPECT_TRUE(fs::is_symlink(folder / "DDPID"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+// Every file of a folder, by its place in it, with its bytes.
+std::map<std::string, std::string> filesIn(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file())
+      files[fs::relative(e.path(), folder).string()] = readFile(e.path());
+  return files;
+}
+
+std::vector<TKTapeFile_t> listTape(TKError_t& err) {
+  int count = 0;
+  EXPECT_NE(tk_tapefiles(1, &err, nullptr, 0, &count), 0) << err.ErrorText;
+  std::vector<TKTapeFile_t> files(static_cast<std::size_t>(count));
+  EXPECT_NE(tk_tapefiles(1, &err, files.data(), count, &count), 0) << err.ErrorText;
+  return files;
+}
+
+// A restore into a folder that holds another set: without the caller's word
+// nothing of it is touched; with it, the files of the names the tape gives
+// are replaced and the folder holds the tape's set.
+TEST_F(TapeJobs, ARestoreKeepsTheUsersFilesUnlessTheCallerAgreed) {
+  buildAlbum("Album", {60, 60, 60});
+  buildAlbum("Other", {30, 20});
+  ASSERT_NE(tk_writeddpdir_vol(1, &err, "Album", out().c_str(), "album", 0), 0) << err.ErrorText;
+  ASSERT_NE(tk_writeddpdir_vol(1, &err, "Other", out().c_str(), "other", 0), 0) << err.ErrorText;
+  openTape(keln::test::kTapeTarget, [](TKTapeParams_t& p) { p.FileOptionForCD = 4; });
+  ASSERT_NE(tk_writetape_vol(1, &err, "Album"), 0) << err.ErrorText;
+  const fs::path folder = out("other");
+  writeFile(folder / "notes.txt", "the user's own file");
+  const std::map<std::string, std::string> before = filesIn(folder);
+
+  std::vector<TKTapeFile_t> files = listTape(err);
+  ASSERT_FALSE(files.empty());
+  std::map<std::string, uint64_t> sizes;
+  for (const TKTapeFile_t& f : files) {
+    sizes[f.Path] = f.Bytes;
+    EXPECT_EQ(f.Tape, 1);
+  }
+  for (const auto& [name, bytes] : filesIn(out("album")))
+    EXPECT_EQ(sizes[name], bytes.size()) << name << " is listed with its size";
+
+  EXPECT_EQ(tk_readtape(1, &err, folder.c_str()), 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_FILE_EXISTS);
+  EXPECT_NE(std::string(err.ErrorText).find("PQDESCR"), std::string::npos) << err.ErrorText;
+  EXPECT_EQ(filesIn(folder), before) << "nothing is written";
+  EXPECT_EQ(tk_restoretape(1, &err, folder.c_str(), files.data(), static_cast<int>(files.size())),
+            0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_FILE_EXISTS);
+  EXPECT_EQ(filesIn(folder), before);
+
+  // A list that leaves a file of the tapes out: the tapes changed.
+  std::vector<TKTapeFile_t> fewer(files.begin(), files.end() - 1);
+  for (TKTapeFile_t& f : fewer)
+    f.Replace = 1;
+  EXPECT_EQ(tk_restoretape(1, &err, folder.c_str(), fewer.data(), static_cast<int>(fewer.size())),
+            0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_TAPE_FORMAT) << err.ErrorText;
+  EXPECT_EQ(filesIn(folder), before);
+
+  for (TKTapeFile_t& f : files)
+    f.Replace = 1;
+  ASSERT_NE(tk_restoretape(1, &err, folder.c_str(), files.data(), static_cast<int>(files.size())),
+            0)
+      << err.ErrorText;
+  for (const TKTapeFile_t& f : files)
+    EXPECT_EQ(f.Restored, 1) << f.Path;
+  ASSERT_NE(tk_verifyfilecrc(1, &err, 1, folder.c_str(), ""), 0) << err.ErrorText;
+  EXPECT_EQ(readFile(folder / "notes.txt"), "the user's own file") << "not the tape's to replace";
+  EXPECT_EQ(bytesOf(folder / "IMAGE.DAT"), bytesOf(out("album") / "IMAGE.DAT"));
+}
+
+// What takes a name while the restore runs keeps it: the restore ends there
+// and the records say which files were written and which not.
+std::function<void()> g_whileRestoring;
+
+int32_t runWhileRestoring(void*) {
+  if (g_whileRestoring) {
+    g_whileRestoring();
+    g_whileRestoring = nullptr;
+  }
+  return 0;
+}
+
+TEST_F(TapeJobs, ANameTakenWhileTheRestoreRunsStaysAndTheRecordsSayWhatWasWritten) {
+  buildAlbum("Album", {60, 60, 60});
+  ExitKelnToolkit();
+  SUserFunc callbacks = keln::test::LineSink::callbacks();
+  callbacks.GetUserInterrupt = runWhileRestoring;
+  ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0);
+  ASSERT_NE(tk_setworkingdir(1, &err, work().c_str()), 0);
+  openTape(keln::test::kTapeTarget, [](TKTapeParams_t& p) { p.FileOptionForCD = 4; });
+  ASSERT_NE(tk_writetape_vol(1, &err, "Album"), 0) << err.ErrorText;
+  std::vector<TKTapeFile_t> files = listTape(err);
+  ASSERT_GE(files.size(), 3u);
+  const fs::path folder = restored("meanwhile");
+  const std::string last = files.back().Path;
+  g_whileRestoring = [&] { writeFile(folder / last, "came meanwhile"); };
+  EXPECT_EQ(tk_restoretape(1, &err, folder.c_str(), files.data(), static_cast<int>(files.size())),
+            0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_FILE_EXISTS) << err.ErrorText;
+  EXPECT_EQ(readFile(folder / last), "came meanwhile");
+  for (std::size_t i = 0; i + 1 < files.size(); ++i) {
+    EXPECT_EQ(files[i].Restored, 1) << files[i].Path;
+    EXPECT_TRUE(fs::exists(folder / files[i].Path)) << files[i].Path;
+  }
+  EXPECT_EQ(files.back().Restored, 0);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
+            static_cast<std::ptrdiff_t>(files.size()))
+      << "no temporary file stays";
 }
 
 TEST_F(TapeJobs, AStoppedJobLeavesTheTapeReadableAndNoPartialFile) {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <set>
 
 namespace {
@@ -223,6 +224,46 @@ TEST_F(TrackFiles, RefusedCopiesNameTheCauseAndAddNothing) {
     EXPECT_EQ(text.find("tk_"), std::string::npos) << text;
     EXPECT_EQ(everything(), before);
   }
+}
+
+// A file read out of the volume lands on a name the user has only with the
+// caller's word, and never through or over a link; the user's bytes stay
+// as they were otherwise.
+TEST_F(TrackFiles, ReadingOntoANameThatIsTakenNeedsTheCallersWord) {
+  file(host_ / "in" / "a.txt", "from the volume");
+  ASSERT_NE(tk_copy(1, &err, v_, (host_ / "in" / "a.txt").c_str()), 0) << err.ErrorText;
+  const fs::path outside = keln::test::freshFolder("outside") / "victim";
+  file(outside, "outside");
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> before;
+    int flags;
+    uint32_t code;  // 0: read
+    const char* after;
+  };
+  const Case cases[] = {
+      {"free", [](const fs::path&) {}, 0, 0, "from the volume"},
+      {"the user's file", [&](const fs::path& p) { file(p, "the user's"); }, 0, TK_ERR_FILE_EXISTS,
+       "the user's"},
+      {"the user's file, agreed", [&](const fs::path& p) { file(p, "the user's"); },
+       TK_WRITE_REPLACE, 0, "from the volume"},
+      {"a link, agreed", [&](const fs::path& p) { fs::create_symlink(outside, p); },
+       TK_WRITE_REPLACE, TK_ERR_NOT_PLAIN_FILE, "outside"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path out = keln::test::freshFolder("readout") / "a.txt";
+    c.before(out);
+    const int read = tk_readfile(1, &err, v_, "a.txt", out.c_str(), c.flags, nullptr);
+    EXPECT_EQ(read != 0, c.code == 0) << err.ErrorText;
+    if (c.code) {
+      EXPECT_EQ(field(err.ErrorCode), c.code) << err.ErrorText;
+    }
+    EXPECT_EQ(readFile(out), c.after);
+    EXPECT_EQ(std::distance(fs::directory_iterator(out.parent_path()), fs::directory_iterator()), 1)
+        << "no temporary file stays";
+  }
+  EXPECT_EQ(readFile(outside), "outside");
 }
 
 TEST_F(TrackFiles, FoldersRenamingDeletingAndAttributesFollowTheirRules) {

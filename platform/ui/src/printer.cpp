@@ -1,7 +1,11 @@
 // Printing through Qt's printer: the desktop's print dialog, or PDF mode.
+// A PDF file goes through the writer of the user's files: Qt's printer
+// writes a temporary file beside it, which takes the file's name only when
+// the document ended well.
 #include <kelnui/printer.h>
 
-#include <QFile>
+#include <kelnaw32/userfile.h>
+
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -20,32 +24,48 @@ class QtPrintJob : public PrintJob {
     if (painter_.isActive()) {
       printer_->abort();
       painter_.end();
-      // PDF mode writes what it has when the painter ends: a dropped
-      // document must not look like a printed one.
-      if (printer_->outputFormat() == QPrinter::PdfFormat)
-        QFile::remove(printer_->outputFileName());
     }
+    // PDF mode writes what it has when the painter ends: a dropped document
+    // leaves its temporary file, which goes here, and the user's file as it
+    // was.
   }
 
-  bool Start() { return painter_.begin(printer_.get()); }
+  // A PDF file is written to a temporary file beside `existing`'s target.
+  bool Start(keln::Existing existing) {
+    if (printer_->outputFormat() == QPrinter::PdfFormat) {
+      const std::string target = printer_->outputFileName().toStdString();
+      if (target.empty() || !file_.open(target, existing))
+        return false;
+      printer_->setOutputFileName(QString::fromStdString(file_.temporaryPath().string()));
+    }
+    return painter_.begin(printer_.get());
+  }
   QPainter& Painter() override { return painter_; }
   bool NewPage() override { return printer_->newPage(); }
   bool End() override {
     if (!painter_.isActive())
       return false;
     bool ended = painter_.end();
-    return ended && printer_->printerState() != QPrinter::Error &&
-           printer_->printerState() != QPrinter::Aborted;
+    ended = ended && printer_->printerState() != QPrinter::Error &&
+            printer_->printerState() != QPrinter::Aborted;
+    if (!file_.isOpen())
+      return ended;
+    if (!ended) {
+      file_.abandon();
+      return false;
+    }
+    return file_.commit();
   }
 
  private:
   std::unique_ptr<QPrinter> printer_;
   QPainter painter_;
+  keln::UserFile file_;
 };
 
-std::unique_ptr<PrintJob> Start(std::unique_ptr<QPrinter> printer) {
+std::unique_ptr<PrintJob> Start(std::unique_ptr<QPrinter> printer, keln::Existing existing) {
   auto job = std::make_unique<QtPrintJob>(std::move(printer));
-  if (!job->Start())
+  if (!job->Start(existing))
     return nullptr;
   return job;
 }
@@ -63,7 +83,12 @@ class DesktopPrinters : public PrinterService {
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     if (dialog.exec() != QDialog::Accepted)
       return nullptr;
-    return Start(std::move(printer));
+    // The dialog itself asks before it lets a file that exists be printed
+    // into: one there now is one the user agreed to replace.
+    const bool taken =
+        printer->outputFormat() == QPrinter::PdfFormat &&
+        keln::nameUse(printer->outputFileName().toStdString()) != keln::NameUse::Free;
+    return Start(std::move(printer), taken ? keln::Existing::Replace : keln::Existing::Keep);
   }
 };
 
@@ -86,13 +111,8 @@ PrinterService* SetPrinterService(PrinterService* service) {
   return previous == &Desktop() ? nullptr : previous;
 }
 
-std::unique_ptr<PrintJob> BeginPdfJob(const std::string& path, const PrintRequest& request) {
-  // Qt's printer only warns when it cannot make the file; find out first.
-  {
-    QFile probe(QString::fromStdString(path));
-    if (!probe.open(QIODevice::WriteOnly))
-      return nullptr;
-  }
+std::unique_ptr<PrintJob> BeginPdfJob(const std::string& path, const PrintRequest& request,
+                                      bool replace) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setOutputFormat(QPrinter::PdfFormat);
   printer->setOutputFileName(QString::fromStdString(path));
@@ -101,7 +121,7 @@ std::unique_ptr<PrintJob> BeginPdfJob(const std::string& path, const PrintReques
   printer->setFullPage(true);
   printer->setPageLayout(QPageLayout(QPageSize(request.pageSizeMm, QPageSize::Millimeter),
                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-  return Start(std::move(printer));
+  return Start(std::move(printer), replace ? keln::Existing::Replace : keln::Existing::Keep);
 }
 
 }  // namespace ui

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace ui {
@@ -70,6 +71,41 @@ TEST(PdfPrintTest, ADroppedJobLeavesNoDocumentBehind) {
     job->Painter().drawLine(0, 0, 10, 10);
   }
   EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+// The user's file at the PDF's name: kept unless the user agreed, replaced
+// only by a document that ended well, never written through a link.
+TEST(PdfPrintTest, AFileTheUserHasIsReplacedOnlyWithTheirWordAndOnlyByAWholeDocument) {
+  const std::filesystem::path folder = keln::test::freshFolder("pdfuser");
+  const std::string pdf = (folder / "report.pdf").string();
+  const std::string mine = "the user's report, not a PDF of ours";
+  std::ofstream(pdf, std::ios::binary) << mine;
+
+  EXPECT_FALSE(BeginPdfJob(pdf, {"Keln", {120, 120}})) << "no word, no job";
+  EXPECT_EQ(keln::test::readFile(pdf), mine);
+  {
+    std::unique_ptr<PrintJob> dropped = BeginPdfJob(pdf, {"Keln", {120, 120}}, true);
+    ASSERT_TRUE(dropped);
+    dropped->Painter().drawLine(0, 0, 10, 10);
+  }
+  EXPECT_EQ(keln::test::readFile(pdf), mine) << "a dropped document leaves the file as it was";
+  std::unique_ptr<PrintJob> job = BeginPdfJob(pdf, {"Keln", {120, 120}}, true);
+  ASSERT_TRUE(job);
+  job->Painter().drawLine(0, 0, 10, 10);
+  ASSERT_TRUE(job->End());
+  EXPECT_EQ(readPdfInfo(pdf).pages, 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "no temporary file stays";
+
+  const std::filesystem::path outside = keln::test::freshFolder("pdfoutside") / "target";
+  std::ofstream(outside, std::ios::binary) << mine;
+  const std::filesystem::path link = folder / "linked.pdf";
+  std::filesystem::create_symlink(outside, link);
+  EXPECT_FALSE(BeginPdfJob(link.string(), {"Keln", {120, 120}}, true));
+  EXPECT_EQ(keln::test::readFile(outside), mine);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
 }
 
 TEST(ScriptedPrinterTest, CancelGivesNoJobAndTheRequestIsKept) {

@@ -1,5 +1,5 @@
-// The file dialog hands its request to the file service: the OK label as
-// the accept button's text, the filter and its index both ways, and
+// The file dialog hands its request to the file service: its title, the OK
+// label as the accept button's text, the filter and its index both ways, and
 // Cancel as IDCANCEL with no path.
 #include <app/shellutil/kelnfiledialog.h>
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ TEST(KelnFileDialog, RequestCarriesTheTextsFilterAndIndex) {
   EXPECT_TRUE(r.open);
   EXPECT_TRUE(r.multiple);
   EXPECT_EQ(r.acceptLabel, "&Delete");
-  EXPECT_EQ(r.title, "") << "the title text stays with the dialog";
+  EXPECT_EQ(r.title, "Delete project") << "the chooser carries its command's title";
   EXPECT_EQ(r.filter, "Project files (*.vol)|*.vol|All files (*.*)|*.*||");
   EXPECT_EQ(r.initialDir, "/work");
   EXPECT_EQ(r.filterIndex, 1);

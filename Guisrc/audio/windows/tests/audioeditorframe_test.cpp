@@ -3,6 +3,7 @@
 // and their box), Save As naming, the split's pieces, the child frame made
 // by a document template, and one close notification on every way out.
 #include <app/common/apptexts.h>
+#include <app/common/replacequestion.h>
 #include <app/testing/englishtexts.h>
 #include <audio/audioeditorrules.h>
 #include <audio/audioids.h>
@@ -539,6 +540,35 @@ TEST_F(AudioEditorFrameTest, SaveAsAddsTheExtensionAndAFailedSaveIsShown) {
   EXPECT_EQ(closed_, std::vector<int32_t>{7});
 }
 
+// The chooser is asked about the name typed ("take"), the file gets another
+// ("take.wav"): the question is the program's, about the name the file
+// gets, and No keeps the user's file.
+TEST_F(AudioEditorFrameTest, SaveAsAsksAboutTheNameTheFileGets) {
+  CAudioEditorFrameWnd* frame = OpenTrack(track_);
+  const fs::path taken = dir_ / "take.wav";
+  for (const int answer : {ui::IDNO, ui::IDYES}) {
+    SCOPED_TRACE(answer == ui::IDYES ? "Yes" : "No");
+    std::ofstream(taken, std::ios::binary) << "the user's take";
+    services_.boxes.shown.clear();
+    services_.boxes.answers = {answer};
+    services_.files.fileAnswers = {{(dir_ / "take").string()}};
+    ASSERT_TRUE(frame->Router().Dispatch(res::ID_AE_FILE_SAVE_AS));
+    Settle(frame);
+    ASSERT_FALSE(services_.files.fileRequests.empty());
+    EXPECT_FALSE(services_.files.fileRequests.back().overwritePrompt)
+        << "the chooser asks about the typed name, not the file's";
+    ASSERT_EQ(services_.boxes.shown.size(), 1u);
+    EXPECT_EQ(services_.boxes.shown[0].text,
+              taken.string() + " exists already.\nDo you want to replace it?");
+    if (answer == ui::IDNO) {
+      EXPECT_EQ(keln::test::readFile(taken), "the user's take");
+    } else {
+      EXPECT_EQ(SamplesOf(taken).size(),
+                static_cast<size_t>(frame->View().Session().Engine().Length()));
+    }
+  }
+}
+
 // Each piece is written under a numbered name; a piece shorter than 400 CD
 // sectors (940800 bytes) is written too, and named in a warning.
 TEST_F(AudioEditorFrameTest, SplitAtMarkersSavesEachPieceAndWarnsOfShortOnes) {
@@ -694,8 +724,8 @@ TEST_F(AudioEditorFrameTest, SplitAtMarkersAsksBeforeReplacingFiles) {
     Settle(frame);
     ASSERT_FALSE(services_.boxes.shown.empty());
     const ui::MessageBoxRequest& box = services_.boxes.shown[0];
-    EXPECT_EQ(box.text, app::FillText(app::UiText(IDS_AE_SPLIT_REPLACES),
-                                      first.string() + "\n" + third.string() + "\n"));
+    EXPECT_EQ(box.text, app::ReplaceQuestionText({first.string(), third.string()}));
+    EXPECT_NE(box.text.find(first.string() + "\n" + third.string() + "\n"), std::string::npos);
     EXPECT_EQ(box.type & ui::MB_TYPEMASK, ui::MB_YESNO);
     if (answer == ui::IDNO) {
       EXPECT_EQ(keln::test::readFile(first), "the user's first take");

@@ -154,6 +154,72 @@ TEST_F(FilesTest, ExtractingOneFile) {
   EXPECT_EQ(ui_.engineMessages.size(), 1u);
 }
 
+// A file of the user's at the chosen name is replaced only after the
+// question Save As asks; No writes nothing.
+TEST_F(FilesTest, RestoringAFileOntoOneTheUserHasAsksFirst) {
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("a.txt", "alpha")));
+  const fs::path out = keln::test::freshFolder("replace") / "mine.txt";
+  for (const int answer : {ui::IDNO, ui::IDYES}) {
+    SCOPED_TRACE(answer == ui::IDYES ? "Yes" : "No");
+    std::ofstream(out, std::ios::binary) << "the user's own text";
+    ui_.asked.clear();
+    ui_.answers = {answer};
+    ui_.fileAnswers = {{out.string()}};
+    EXPECT_EQ(doc->ExtractFile("a.txt"), answer == ui::IDYES);
+    ASSERT_EQ(ui_.asked.size(), 1u);
+    EXPECT_EQ(ui_.asked[0].text, out.string() + " exists already.\nDo you want to replace it?");
+    EXPECT_EQ(ui_.asked[0].caption, "Restore File");
+    EXPECT_EQ(ui_.asked[0].type & ui::MB_TYPEMASK, ui::MB_YESNO);
+    EXPECT_EQ(readWhole(out), answer == ui::IDYES ? "alpha" : "the user's own text");
+  }
+  EXPECT_EQ(ui_.fileChoices.back().title, "Restore File");
+  EXPECT_TRUE(ui_.engineMessages.empty());
+}
+
+// A folder that holds files of the tree's names: one question names them
+// all before anything is written; No leaves the folder as it was, files
+// the tree does not write included, and Yes replaces just those names.
+TEST_F(FilesTest, RestoringATreeIntoAFolderThatHoldsItsNamesAsksOnce) {
+  ASSERT_TRUE(doc->NewDirectory("DOCS"));
+  ASSERT_TRUE(doc->ChangeDirectory("DOCS"));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("a.txt", "alpha")));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("fresh.txt", "fresh")));
+  ASSERT_TRUE(doc->NewDirectory("sub"));
+  ASSERT_TRUE(doc->ChangeDirectory("sub"));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("c.txt", "gamma")));
+  ASSERT_TRUE(doc->ChangeDirectory("\\"));
+  for (const int answer : {ui::IDNO, ui::IDYES}) {
+    SCOPED_TRACE(answer == ui::IDYES ? "Yes" : "No");
+    const fs::path host = keln::test::freshFolder("users");
+    fs::create_directories(host / "sub");
+    std::ofstream(host / "a.txt", std::ios::binary) << std::string(100000, 'a');
+    std::ofstream(host / "sub" / "c.txt", std::ios::binary) << std::string(50000, 'c');
+    std::ofstream(host / "top.txt", std::ios::binary) << "the user's";
+    ui_.asked.clear();
+    ui_.answers = {answer};
+    ui_.folderAnswers = {host.string()};
+    EXPECT_EQ(doc->ExtractDirectoryTree("DOCS"), answer == ui::IDYES);
+    ASSERT_EQ(ui_.asked.size(), 1u);
+    EXPECT_EQ(ui_.asked[0].text, "These files exist already:\n" + (host / "a.txt").string() + "\n" +
+                                     (host / "sub" / "c.txt").string() +
+                                     "\n\nDo you want to replace them?");
+    EXPECT_EQ(ui_.asked[0].caption, "Restore Directory Tree");
+    EXPECT_EQ(readWhole(host / "top.txt"), "the user's");
+    if (answer == ui::IDNO) {
+      EXPECT_EQ(readWhole(host / "a.txt"), std::string(100000, 'a'));
+      EXPECT_EQ(readWhole(host / "sub" / "c.txt"), std::string(50000, 'c'));
+      EXPECT_FALSE(fs::exists(host / "fresh.txt")) << "No writes nothing";
+    } else {
+      EXPECT_EQ(HostTree(host),
+                (std::vector<std::string>{"a.txt", "fresh.txt", "sub/", "sub/c.txt", "top.txt"}));
+      EXPECT_EQ(readWhole(host / "a.txt"), "alpha");
+      EXPECT_EQ(readWhole(host / "sub" / "c.txt"), "gamma");
+    }
+  }
+  EXPECT_TRUE(ui_.engineMessages.empty());
+  EXPECT_STREQ(doc->GetCurrentDirectory(), "\\");
+}
+
 // The reload copies every file again from its source; an entry whose source
 // is gone stays as it was and is named.
 TEST_F(FilesTest, ReloadKeepsEntriesWhoseSourceIsGone) {

@@ -65,7 +65,10 @@ class MemoryListing : public TrackListing {
     info.IsDirectory = n.folder ? 1 : 0;
     return true;
   }
-  bool ReadFile(const std::string& entry, const std::string& hostFile) override {
+  // As the engine reads: a file at the name stays unless `replace`.
+  bool ReadFile(const std::string& entry, const std::string& hostFile, bool replace) override {
+    if (!replace && fs::exists(fs::symlink_status(hostFile)))
+      return false;
     ++reads[PathOf(current_) + entry];
     std::ofstream(hostFile) << entry;
     return true;

@@ -764,6 +764,40 @@ TEST_F(MainFrameTest, GenerateLogStartsThenStops) {
   keln.ExitInstance();
 }
 
+// A log file of the chosen name is the user's: asked about as Save As asks,
+// No leaves it as it was and starts no log, Yes starts the log in a new
+// file of that name, never on the end of the old one. The name asked about
+// is the one the log gets, ".log" added.
+TEST_F(MainFrameTest, GenerateLogAsksBeforeItReplacesAFileOfTheName) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  shell::CMainFrame* frame = keln.MainFrame();
+  const fs::path logFile = program / "session.log";
+  const std::string mine = "the user's notes, not a log\n";
+  for (const int answer : {ui::IDNO, ui::IDYES}) {
+    SCOPED_TRACE(answer == ui::IDYES ? "Yes" : "No");
+    std::ofstream(logFile, std::ios::binary) << mine;
+    ui.boxes.shown.clear();
+    ui.boxes.answers = {answer};
+    ui.files.fileAnswers = {{(program / "session").string()}};
+    frame->OnGenerateLog();
+    ASSERT_EQ(ui.boxes.shown.size(), 1u);
+    EXPECT_EQ(ui.boxes.shown[0].text,
+              logFile.string() + " exists already.\nDo you want to replace it?");
+    EXPECT_EQ(ui.boxes.shown[0].caption, "Create Logfile");
+    EXPECT_EQ(keln.GetApi()->mf_IsLoggingActive() != 0, answer == ui::IDYES);
+    if (answer == ui::IDNO) {
+      EXPECT_EQ(readText(logFile), mine);
+      continue;
+    }
+    frame->OnGenerateLog();
+    const std::string log = readText(logFile);
+    EXPECT_EQ(log.find("the user's notes"), std::string::npos) << log;
+    EXPECT_NE(log.find("Engine log started"), std::string::npos) << log;
+  }
+  keln.ExitInstance();
+}
+
 TEST_F(MainFrameTest, LogWindowSettingsRefuseOutOfRangeValues) {
   shell::CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());

@@ -15,10 +15,13 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
+#include <vector>
 
 #include <app/shellutil/dirselectiondlg.h>
 #include <shell/mastering/masteringids.h>
+#include <shell/mastering/masteringreport.h>
 #include <shell/mastering/projecttoddpdlg.h>
 #include <shell/mastering/writetapedlg.h>
 
@@ -375,6 +378,92 @@ TEST_F(MasteringTest, ATapeWriteThatFailsSaysWhichUnitAndWhy) {
               "The project could not be written to the tape in " + unit + ".");
     EXPECT_NE(table_->Row(row).Error().ErrorText[0], '\0');
   }
+}
+
+// Every file of a folder, by its place in it, with its bytes.
+std::map<std::string, std::string> filesIn(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file())
+      files[fs::relative(e.path(), folder).string()] = readFile(e.path());
+  return files;
+}
+
+// A folder that holds another DDP set, and a file of the user's in place of
+// its image: the restore asks once, naming every file the tape would
+// replace; No leaves the folder byte for byte and says nothing was
+// restored; Yes restores the tape's set, and the report counts the files
+// written, not those the folder holds.
+TEST_F(MasteringTest, ARestoreIntoAFolderOfTheUsersFilesAsksAndReportsWhatItWrote) {
+  BuildAlbum("Album");
+  host_.volume = "Album";
+  SelectTape();
+  services_.modal.byTemplate[CWriteTapeDlg::IDD] = [](ui::Dialog& d) {
+    d.ClickDlgButton(ui::IDOK);
+  };
+  commands_.OnWriteProjectToTape();
+  // The tape's set, restored into an empty folder: nothing to ask about.
+  const fs::path fresh = keln::test::freshFolder("tape-set");
+  services_.boxes.shown.clear();
+  answerChooser(services_, fresh);
+  commands_.OnRestoreTapeFiles();
+  ASSERT_EQ(services_.boxes.shown.size(), 1u) << services_.boxes.shown[0].text;
+  const std::map<std::string, std::string> tapeSet = filesIn(fresh);
+  ASSERT_TRUE(tapeSet.count("PQDESCR"));
+  EXPECT_EQ(services_.boxes.shown[0].text.rfind("The files of the tape were restored into:\n" +
+                                                    fresh.string() + "\n\n" +
+                                                    std::to_string(tapeSet.size()) + " files, ",
+                                                0),
+            0u)
+      << services_.boxes.shown[0].text;
+  for (const int answer : {ui::IDNO, ui::IDYES}) {
+    SCOPED_TRACE(answer == ui::IDYES ? "Yes" : "No");
+    const fs::path folder = keln::test::freshFolder("users-set");
+    for (const auto& [name, bytes] : tapeSet)
+      std::ofstream(folder / name, std::ios::binary) << "the user's " << name;
+    std::ofstream(folder / "notes.txt", std::ios::binary) << "not on the tape";
+    const std::map<std::string, std::string> mine = filesIn(folder);
+    services_.boxes.shown.clear();
+    services_.boxes.answers = {answer, ui::IDOK};
+    answerChooser(services_, folder);
+    commands_.OnRestoreTapeFiles();
+    EXPECT_EQ(table_->Row(RowOfClass(devices::DEVCLASS_TAPE)).locked, 0);
+    ASSERT_EQ(services_.boxes.shown.size(), 2u);
+    const std::string& question = services_.boxes.shown[0].text;
+    EXPECT_EQ(services_.boxes.shown[0].type & ui::MB_TYPEMASK, ui::MB_YESNO);
+    for (const auto& [name, bytes] : tapeSet)
+      EXPECT_NE(question.find((folder / name).string() + "\n"), std::string::npos) << question;
+    EXPECT_EQ(question.find("notes.txt"), std::string::npos) << "the tape has no notes.txt";
+    const std::string& report = services_.boxes.shown[1].text;
+    if (answer == ui::IDNO) {
+      EXPECT_EQ(filesIn(folder), mine);
+      EXPECT_EQ(report,
+                "Nothing was restored: the files in\n" + folder.string() + "\nare as they were.");
+    } else {
+      std::map<std::string, std::string> restored = tapeSet;
+      restored["notes.txt"] = "not on the tape";
+      EXPECT_EQ(filesIn(folder), restored);
+      EXPECT_EQ(report.rfind("The files of the tape were restored into:\n" + folder.string() +
+                                 "\n\n" + std::to_string(tapeSet.size()) + " files, ",
+                             0),
+                0u)
+          << report;
+    }
+  }
+}
+
+// A file that takes a name while the restore runs keeps it; the report says
+// which files were restored and which were not, never a count of the folder.
+TEST_F(MasteringTest, ARestoreThatFailsPartWayNamesWhatWasWrittenAndWhatWasNot) {
+  RestoredTapeFiles restored =
+      RestoredFiles({TKTapeFile_t{"DDPID", 128, 1, 0, 1}, TKTapeFile_t{"PQDESCR", 384, 1, 1, 1},
+                     TKTapeFile_t{"IMAGE.DAT", 2048, 1, 0, 0}});
+  EXPECT_EQ(restored.written, (std::vector<std::string>{"DDPID", "PQDESCR"}));
+  EXPECT_EQ(restored.notWritten, std::vector<std::string>{"IMAGE.DAT"});
+  EXPECT_EQ(restored.bytes, 512u);
+  EXPECT_EQ(RestoredFilesText(restored),
+            "These files were restored before the restore ended:\nDDPID\nPQDESCR\n\n"
+            "These files were not restored:\nIMAGE.DAT\n");
 }
 
 TEST_F(MasteringTest, CancelledTapeWriteAndRestoreLockNothing) {

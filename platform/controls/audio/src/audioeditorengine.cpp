@@ -351,12 +351,13 @@ void AudioEditorEngine::New(int32_t sampleRate, int32_t channels) {
 }
 
 AudioStatus AudioEditorEngine::Save(const std::string& path, bool selectionOnly,
-                                    EffectProgress* progress) const {
-  return SaveRange(path, selectionOnly ? selection_ : EditorSelection{0, Length()}, progress);
+                                    EffectProgress* progress, keln::Existing existing) const {
+  return SaveRange(path, selectionOnly ? selection_ : EditorSelection{0, Length()}, progress,
+                   existing);
 }
 
 AudioStatus AudioEditorEngine::SaveRange(const std::string& path, EditorSelection range,
-                                         EffectProgress* progress) const {
+                                         EffectProgress* progress, keln::Existing existing) const {
   range.start = std::clamp<int64_t>(range.start, 0, Length());
   range.end = std::clamp<int64_t>(range.end, range.start, Length());
   EncoderSpec spec;
@@ -366,7 +367,7 @@ AudioStatus AudioEditorEngine::SaveRange(const std::string& path, EditorSelectio
   spec.bitsPerSample = 16;
   PcmFormat input{SampleType::S16, sampleRate_, spec.channels};
   AudioFileWriter writer;
-  AudioStatus status = writer.Create(path, spec, input);
+  AudioStatus status = writer.Create(path, spec, input, existing);
   if (status != AudioStatus::Ok)
     return status;
   constexpr auto kSaveBlock = static_cast<int64_t>(kBlock);

@@ -8,7 +8,7 @@
 namespace keln::controls {
 
 struct AudioFileWriter::Impl {
-  keln::AtomicFile file;
+  keln::UserFile file;
   std::unique_ptr<detail::EncoderBackend> encoder;
   PcmFormat input;
   bool started = false;
@@ -27,7 +27,7 @@ AudioFileWriter::AudioFileWriter() : d_(std::make_unique<Impl>()) {}
 AudioFileWriter::~AudioFileWriter() = default;
 
 AudioStatus AudioFileWriter::Create(const std::string& path, const EncoderSpec& spec,
-                                    const PcmFormat& input) {
+                                    const PcmFormat& input, keln::Existing existing) {
   detail::QuietLibraryLog();
   d_->Reset();
   if (input.sampleRate <= 0 || input.UnitSize() <= 0 || spec.channels < 1 || spec.channels > 2 ||
@@ -38,7 +38,7 @@ AudioStatus AudioFileWriter::Create(const std::string& path, const EncoderSpec& 
                                                      : detail::MakeLibraryEncoder();
   AudioStatus status = d_->encoder->Open(spec, input);
   // The file is created last, so settings that fail leave no trace.
-  if (status == AudioStatus::Ok && !d_->file.open(path))
+  if (status == AudioStatus::Ok && !d_->file.open(path, existing))
     status = AudioStatus::OutputCreate;
   if (status == AudioStatus::Ok)
     status = d_->encoder->Start(d_->file);

@@ -3,7 +3,7 @@
 // yet), write the stream's head into the file, encode blocks, complete the
 // stream. The writer owns the file and gives it its name.
 #include <controls/audio/audiofilewriter.h>
-#include <kelnaw32/atomicfile.h>
+#include <kelnaw32/userfile.h>
 
 #include <memory>
 
@@ -13,7 +13,7 @@ class EncoderBackend {
  public:
   virtual ~EncoderBackend() = default;
   virtual AudioStatus Open(const EncoderSpec& spec, const PcmFormat& input) = 0;
-  virtual AudioStatus Start(keln::AtomicFile& file) = 0;
+  virtual AudioStatus Start(keln::UserFile& file) = 0;
   // `units` whole units of the input format.
   virtual AudioStatus Write(const uint8_t* data, int units) = 0;
   virtual AudioStatus Finish() = 0;

@@ -83,12 +83,12 @@ bool RateAllowed(const AVCodec& codec, int rate) {
 
 // The file's failures reach the muxer as negative errno values.
 int WriteToFile(void* opaque, uint8_t* buffer, int size) {
-  auto* file = static_cast<keln::AtomicFile*>(opaque);
+  auto* file = static_cast<keln::UserFile*>(opaque);
   return file->write(buffer, static_cast<size_t>(size)) ? size : AVERROR(file->error());
 }
 
 int64_t SeekInFile(void* opaque, int64_t offset, int whence) {
-  auto* file = static_cast<keln::AtomicFile*>(opaque);
+  auto* file = static_cast<keln::UserFile*>(opaque);
   const int64_t at =
       (whence & AVSEEK_SIZE) ? file->size() : file->seek(offset, whence & ~AVSEEK_FORCE);
   return at < 0 ? AVERROR(file->error()) : at;
@@ -126,7 +126,7 @@ class LibraryEncoder final : public EncoderBackend {
     return status == AudioStatus::Ok ? SetUpQueue() : status;
   }
 
-  AudioStatus Start(keln::AtomicFile& file) override {
+  AudioStatus Start(keln::UserFile& file) override {
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
     if (!buffer)
       return AudioStatus::Write;

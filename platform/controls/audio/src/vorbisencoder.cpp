@@ -55,7 +55,7 @@ class VorbisEncoder final : public EncoderBackend {
     return AudioStatus::Ok;
   }
 
-  AudioStatus Start(keln::AtomicFile& file) override {
+  AudioStatus Start(keln::UserFile& file) override {
     file_ = &file;
     ogg_packet identification, comments, codebooks;
     if (vorbis_analysis_headerout(&dsp_, &comment_, &identification, &comments, &codebooks) != 0)
@@ -136,7 +136,7 @@ class VorbisEncoder final : public EncoderBackend {
   bool analysisReady_ = false;
   bool streamReady_ = false;
   SampleConverter converter_;
-  keln::AtomicFile* file_ = nullptr;
+  keln::UserFile* file_ = nullptr;
 };
 
 }  // namespace

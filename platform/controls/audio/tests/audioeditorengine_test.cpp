@@ -473,7 +473,8 @@ TEST(AudioEditorEngine, SavesWaveThatAnotherReaderReadsAndLoadsItBack) {
 // peak kept for the wrong block or left stale after an edit shows.
 void LoadNoise(AudioEditorEngine& engine, const fs::path& path, int32_t frames) {
   AudioFileWriter writer;
-  ASSERT_EQ(writer.Create(path.string(), {}, {SampleType::S16, 44100, 2}), AudioStatus::Ok);
+  ASSERT_EQ(writer.Create(path.string(), {}, {SampleType::S16, 44100, 2}, keln::Existing::Replace),
+            AudioStatus::Ok);
   std::vector<int16_t> noise(static_cast<size_t>(frames) * 2);
   uint32_t state = 12345;
   for (size_t i = 0; i < noise.size(); ++i) {
@@ -729,13 +730,16 @@ TEST(AudioEditorEngine, EditsNeverWriteIntoTheOpenedFile) {
   engine.SetWorkingFolder(work);
   ASSERT_EQ(engine.Load(path.string()), AudioStatus::Ok);
   const std::vector<int16_t> original = Copy(engine.Samples());
-  ASSERT_EQ(engine.Save(path.string(), false), AudioStatus::Ok);
+  // The editor's Save: the file being edited is the user's to replace.
+  ASSERT_EQ(engine.Save(path.string(), false, nullptr, keln::Existing::Replace), AudioStatus::Ok);
   ASSERT_EQ(engine.Amplify(50), EditStatus::Ok);
   const std::vector<int16_t> quieter = Copy(engine.Samples());
   AudioEditorEngine reader;
   ASSERT_EQ(reader.Load(path.string()), AudioStatus::Ok);
   EXPECT_TRUE(Copy(reader.Samples()) == original);
-  ASSERT_EQ(engine.Save(path.string(), false), AudioStatus::Ok);
+  EXPECT_EQ(engine.Save(path.string(), false), AudioStatus::OutputCreate)
+      << "no word, no replacing";
+  ASSERT_EQ(engine.Save(path.string(), false, nullptr, keln::Existing::Replace), AudioStatus::Ok);
   ASSERT_EQ(reader.Load(path.string()), AudioStatus::Ok);
   EXPECT_TRUE(Copy(reader.Samples()) == quieter);
 }
@@ -783,7 +787,7 @@ TEST(AudioEditorEngine, TheFirstEditOfAnOpenedFileKeepsItAsUndoData) {
     EXPECT_TRUE(Copy(engine.Samples()) == expected);
     EXPECT_TRUE(fs::is_empty(work));
 
-    ASSERT_EQ(engine.Save(path.string(), false), AudioStatus::Ok);
+    ASSERT_EQ(engine.Save(path.string(), false, nullptr, keln::Existing::Replace), AudioStatus::Ok);
     ASSERT_EQ(engine.Undo(), EditStatus::Ok);
     EXPECT_TRUE(Copy(engine.Samples()) == original);
     ASSERT_EQ(engine.Redo(), EditStatus::Ok);

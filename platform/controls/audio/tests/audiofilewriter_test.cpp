@@ -87,10 +87,17 @@ TEST(AudioFileWriter, NothingAppearsUntilTheFileIsFinished) {
   PcmFormat input{SampleType::S16, 44100, 2};
   std::vector<uint8_t> silence(4 * 4410);
 
+  // Without the user's word the file stays and nothing is made.
+  {
+    AudioFileWriter writer;
+    EXPECT_EQ(writer.Create(target.string(), EncoderSpec{}, input), AudioStatus::OutputCreate);
+    EXPECT_EQ(FilesIn(dir), std::vector<fs::path>{"out.wav"});
+  }
   {  // abandoned by hand, and dropped by the destructor
     for (bool byHand : {true, false}) {
       AudioFileWriter writer;
-      ASSERT_EQ(writer.Create(target.string(), EncoderSpec{}, input), AudioStatus::Ok);
+      ASSERT_EQ(writer.Create(target.string(), EncoderSpec{}, input, keln::Existing::Replace),
+                AudioStatus::Ok);
       ASSERT_EQ(writer.Write(silence.data(), silence.size()), AudioStatus::Ok);
       if (byHand)
         writer.Abandon();
@@ -102,7 +109,8 @@ TEST(AudioFileWriter, NothingAppearsUntilTheFileIsFinished) {
   }
 
   AudioFileWriter writer;
-  ASSERT_EQ(writer.Create(target.string(), EncoderSpec{}, input), AudioStatus::Ok);
+  ASSERT_EQ(writer.Create(target.string(), EncoderSpec{}, input, keln::Existing::Replace),
+            AudioStatus::Ok);
   ASSERT_EQ(writer.Write(silence.data(), silence.size()), AudioStatus::Ok);
   // A part of a unit is refused, not silently dropped.
   EXPECT_EQ(writer.Write(silence.data(), 3), AudioStatus::Encode);

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <kelnaw32/atomicfile.h>
 #include <kelnaw32/plainfile.h>
+#include <kelnaw32/userfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -195,25 +196,42 @@ zip_source_t* plainSource(zip_t* archive, const Entry& e, std::string& failedNam
 }
 
 // Moves the finished archive into place: a rename, or a copy beside the
-// destination renamed over it when the folders lie on different file
+// destination that lands the same way when the folders lie on different file
 // systems.
-ZipResult moveIntoPlace(const fs::path& built, const fs::path& destination) {
-  std::error_code ec;
-  fs::rename(built, destination, ec);
-  if (!ec)
+ZipResult moveIntoPlace(const fs::path& built, const fs::path& destination,
+                        keln::Existing existing) {
+  auto failed = [&destination](int error) {
+    const ZipCode code = error == ENOSPC ? ZipCode::NoSpace
+                         : error == EEXIST || error == ELOOP || error == EISDIR || error == EINVAL
+                             ? ZipCode::Exists
+                             : ZipCode::WriteFailed;
+    return ZipResult{code, destination.string() + ": " + keln::userFileFailure(error)};
+  };
+  if (keln::landUserFile(built, destination, existing))
     return {ZipCode::Ok, {}};
-  if (ec != std::errc::cross_device_link)
-    return {ZipCode::WriteFailed, destination.string() + ": " + ec.message()};
-  const fs::path part = destination.string() + ".part";
-  fs::copy_file(built, part, fs::copy_options::overwrite_existing, ec);
-  if (!ec)
-    fs::rename(part, destination, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(part, ignored);
-    return {ec == std::errc::no_space_on_device ? ZipCode::NoSpace : ZipCode::WriteFailed,
-            destination.string() + ": " + ec.message()};
+  if (errno != EXDEV)
+    return failed(errno);
+  keln::UserFile out;
+  if (!out.open(destination, existing))
+    return failed(out.error());
+  const int in = ::open(built.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0)
+    return failed(errno);
+  std::vector<char> buffer(1 << 20);
+  bool written = true;
+  ssize_t n = 0;
+  while (written && (n = ::read(in, buffer.data(), buffer.size())) != 0) {
+    if (n < 0 && errno == EINTR)
+      continue;
+    written = n > 0 && out.write(buffer.data(), static_cast<std::size_t>(n));
   }
+  const int readError = n < 0 ? errno : 0;
+  ::close(in);
+  if (readError)
+    return failed(readError);
+  if (!written || !out.commit())
+    return failed(out.error());
+  std::error_code ec;
   fs::remove(built, ec);
   return {ZipCode::Ok, {}};
 }
@@ -329,7 +347,7 @@ ZipResult ZipFolder(const ZipRequest& request, const ZipEvents& events) {
   }
   if (events.counts)
     events.counts(static_cast<int>(files.size()), static_cast<int>(files.size()));
-  ZipResult moved = moveIntoPlace(built, request.destination);
+  ZipResult moved = moveIntoPlace(built, request.destination, request.existing);
   if (moved.code != ZipCode::Ok)
     discard();
   return moved;

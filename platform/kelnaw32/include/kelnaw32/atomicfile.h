@@ -11,6 +11,12 @@
 //
 // The temporary file is noted (kelnaw32/leftovernote.h) while it exists, so
 // one that a kill leaves behind is removed at the next start.
+//
+// AtomicFile itself replaces whatever has the target's name: it is the
+// writer of files the program keeps for itself (settings, the engine's
+// state). A file at a path the user chose or already has goes through
+// keln::UserFile (kelnaw32/userfile.h), which never replaces one without
+// the caller's word and never writes through a link.
 
 #include <kelnaw32/leftovernote.h>
 #include <sys/types.h>
@@ -64,8 +70,8 @@ class AtomicFile {
   // Flushes the data written so far to the disk; commit() does it too.
   bool flush();
 
-  // Flushes the data, closes the file, renames it over the target and
-  // flushes the folder, so the new contents outlast a crash. After a
+  // Flushes the data, closes the file, renames it over the target (or as a
+  // UserFile's rules say) and flushes the folder, so the new contents outlast a crash. After a
   // failure the temporary file is gone and the target is as it was. A file
   // whose write, resize or flush failed is never committed: commit()
   // abandons it and keeps that failure's error.
@@ -85,8 +91,32 @@ class AtomicFile {
   int error() const { return error_; }
   Step failedStep() const { return step_; }
 
- private:
+ protected:
+  // How commit() puts the file under the target's name.
+  enum class Landing {
+    Replace,           // over whatever has the name: a file the program keeps for itself
+    WithoutReplacing,  // only while the name is free; EEXIST when it is taken meanwhile
+    OverRegularFile,   // over a regular file there (the user's word), never over a link
+                       // (ELOOP), a folder (EISDIR) or anything else (EINVAL)
+  };
+  // open() with the landing commit() will use.
+  bool openLanding(const std::filesystem::path& target, std::optional<mode_t> mode,
+                   Landing landing);
+  // commit() that keeps the file open afterwards, for writes that go on at
+  // its end under the target's name (a log); the next commit() flushes and
+  // closes it.
+  bool commitKeepingOpen();
+  // An open() of `target` refused before anything was made.
+  bool refuseOpen(const std::filesystem::path& target, int error);
   bool fail(Step step, int error);
+
+ private:
+  // Renames the temporary file to the target as landing_ says; the errno of
+  // a failure, or 0.
+  int land() const;
+  // Flushes, renames and forgets the temporary name; the file stays open
+  // when `keepOpen`.
+  bool finish(bool keepOpen);
   // A failed write, resize or flush: the contents are not what the caller
   // meant.
   bool spoil(int error);
@@ -98,6 +128,7 @@ class AtomicFile {
   int error_ = 0;
   Step step_ = Step::None;
   bool spoiled_ = false;
+  Landing landing_ = Landing::Replace;
 };
 
 // Gives a file that mkstemp made (readable by its owner alone) the mode any

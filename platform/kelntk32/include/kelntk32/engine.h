@@ -126,12 +126,24 @@ int tk_setdiskdefaults(uint16_t mode, TKError_t* err, const SCSIParams_t* rec);
 int tk_initgen(uint16_t mode, TKError_t* err, int reserved);
 int tk_exitgen(uint16_t mode, TKError_t* err);
 
-// Engine log file: every line the engine writes through WriteLine is
-// appended to it. A relative name is taken in the working folder, ".log" is
-// added when missing, an empty name means "engine.log". Starting while on
-// fails with TK_ERR_LOG_ACTIVE, stopping while off with TK_ERR_LOG_INACTIVE.
+// The flags of the calls that write a host file their caller names
+// (tk_startlogging, tk_readfile, tk_readtrack, tk_createbootimage_ex). Every host file the
+// engine writes where its caller says is written under a temporary name and
+// renamed into place when complete, never through a link. Without
+// TK_WRITE_REPLACE a name that is taken fails with TK_ERR_FILE_EXISTS and
+// nothing is written; with it a regular file there (the caller's user agreed
+// to lose it) is replaced whole. A link, folder or device at the name fails
+// with TK_ERR_NOT_PLAIN_FILE whatever the flags. The calls without flags
+// (batch words too) never replace a file.
+inline constexpr uint32_t TK_WRITE_REPLACE = 0x1;
+
+// Engine log file: every line the engine writes through WriteLine goes to
+// it, a new file that takes its name when logging starts (`flags` as
+// above). A relative name is taken in the working folder, ".log" is added
+// when missing, an empty name means "engine.log". Starting while on fails
+// with TK_ERR_LOG_ACTIVE, stopping while off with TK_ERR_LOG_INACTIVE.
 int tk_getloginfo(uint16_t mode, TKError_t* err, int* active);
-int tk_startlogging(uint16_t mode, TKError_t* err, const char* file, int reserved);
+int tk_startlogging(uint16_t mode, TKError_t* err, const char* file, int flags);
 int tk_stoplogging(uint16_t mode, TKError_t* err);
 
 // Device scans: chains owned by the engine (see the conventions), in the
@@ -166,7 +178,8 @@ int tk_allocate_tapeparams(TKTapeParams_t** out);
 void tk_free_tapeparams(TKTapeParams_t* rec);
 
 // Picture and multimedia conversions; relative paths are taken in the
-// working folder and targets are replaced whole. tk_ConvertMpegtoBmp writes
+// working folder; a target is written whole under a temporary name and
+// never replaces a file (TK_ERR_FILE_EXISTS, TK_ERR_NOT_PLAIN_FILE). tk_ConvertMpegtoBmp writes
 // the first picture of the video file `src` to `dst` as a 24-bit BMP; a file
 // without 8-bit YUV video that decodes fails with TK_ERR_VIDEO_STREAM and a
 // text naming it.
@@ -209,15 +222,21 @@ int tk_ConvertBmpToVCDPic(uint16_t mode, TKError_t* err, const char* src, const 
 // naming the file and what is wrong, the measures filled as far as read.
 int tk_getmmfileinfo(uint16_t mode, TKError_t* err, const char* file, TKVideoDiscType discType,
                      TKVideoStandard standard, TKMMFileInfo* info);
-// A boot image into `outputFile` (replaced whole): the disk in the removable
-// drive whose drive text is `driveText`, or the image file of that path.
+// A boot image into `outputFile`: the disk in the removable drive whose
+// drive text is `driveText`, or the image file of that path. `flags` as
+// for the host files a caller names (TK_WRITE_REPLACE); tk_createbootimage
+// is tk_createbootimage_ex with none.
 int tk_createbootimage(uint16_t mode, TKError_t* err, const char* driveText,
                        const char* outputFile);
+int tk_createbootimage_ex(uint16_t mode, TKError_t* err, const char* driveText,
+                          const char* outputFile, uint32_t flags);
 // Checks the DDP image set in `file` (its folder, or a layer folder of it)
 // against the checksum file it carries, CHECKSUM.SFV: every file listed must
 // have its CRC-32 and every file of the set must be listed
 // (TK_ERR_CHECKSUM otherwise). `kind` is 1, `extra` "". Waits.
 int tk_verifyfilecrc(uint16_t mode, TKError_t* err, int kind, const char* file, const char* extra);
+// The audio file `mp3File` as a CD-audio WAV file `waveFile`, which never
+// replaces a file (TK_ERR_FILE_EXISTS, TK_ERR_NOT_PLAIN_FILE).
 int tk_mp3towave(uint16_t mode, TKError_t* err, const char* mp3File, const char* waveFile);
 
 // ---------------------------------------------------------------------------
@@ -278,7 +297,8 @@ int tk_getdisccdtext(uint16_t mode, TKError_t* err, TKCDTextDiscInfo_t* rec, TKH
 //
 // One track into a file: kind 3 writes a WAV file (audio tracks), 0 the
 // track's sectors as the disc holds them (2048, 2336 or 2352 bytes each).
-int tk_readtrack(uint16_t mode, TKError_t* err, const char* file, uint16_t track, int reserved1,
+// `flags` as for the host files a caller names (TK_WRITE_REPLACE).
+int tk_readtrack(uint16_t mode, TKError_t* err, const char* file, uint16_t track, int flags,
                  int kind, int reserved2, TKHandle device, int nw, int reserved3);
 // One sector of the disc: rec->Sector in, its bytes and size out. Waits.
 int tk_readsector(uint16_t mode, TKError_t* err, TKSectorReadInfo_t* rec, TKHandle device);
@@ -375,9 +395,28 @@ int tk_writetape_descr(uint16_t mode, TKError_t* err, TKCDDescr_t* descr);
 // root), 1 directly.
 int tk_cdtotape(uint16_t mode, TKError_t* err, int fromDrive, const char* name, int rwSubcode,
                 TKHandle source);
-// Restores the tapes' files into `folder`; names that would leave it fail
-// with TK_ERR_TAPE_NAME before anything is written.
+// Restores the tapes' files into `folder`, an existing folder; names that
+// would leave it fail with TK_ERR_TAPE_NAME, a name that is taken in it with
+// TK_ERR_FILE_EXISTS (a link or a file where a layer folder goes with
+// TK_ERR_NOT_PLAIN_FILE), all before anything is written. Each file is
+// written under a temporary name and renamed into place without replacing
+// a name taken meanwhile; a failure keeps the files restored before it.
 int tk_readtape(uint16_t mode, TKError_t* err, const char* folder);
+// The files of the open unit's tapes, every label checked as a restore
+// checks them: at most `capacity` of them into `files` (may be null when
+// `capacity` is 0; Replace and Restored 0) and their number into `*count`,
+// which may exceed `capacity`. Fails without `count` or with a negative
+// capacity (TK_ERR_INVALID_ARGUMENT), and as tk_readtape fails on the tapes.
+int tk_tapefiles(uint16_t mode, TKError_t* err, TKTapeFile_t* files, int capacity, int* count);
+// tk_readtape with the caller's word and report: `files` are the `count`
+// records tk_tapefiles gave. A file whose name is taken in the folder is
+// replaced when its record's Replace is set (only while it is a regular
+// file); otherwise the restore fails before anything is written. Every
+// file of the tapes must have its record (TK_ERR_TAPE_FORMAT otherwise:
+// the tapes changed). Each record's Restored tells whether that file was
+// written, also when the restore fails part-way.
+int tk_restoretape(uint16_t mode, TKError_t* err, const char* folder, TKTapeFile_t* files,
+                   int count);
 // DDP image sets: the folder `setName` made inside `destination`, whole or
 // not at all (TK_ERR_SET_EXISTS when that name is taken), with its checksum
 // file; the mastering parameters of the open tape unit, else the defaults.
@@ -502,8 +541,11 @@ int tk_rename(uint16_t mode, TKError_t* err, TKHandle volume, const char* oldNam
               const char* newName);
 int tk_delete(uint16_t mode, TKError_t* err, TKHandle volume, const char* path);
 int tk_deltree(uint16_t mode, TKError_t* err, TKHandle volume, const char* path);
+// Copies the file `path` of the current track to `hostFile` (`flags` as for
+// the host files a caller names: TK_WRITE_REPLACE); `size` (may be null)
+// gets its length, at most UINT32_MAX.
 int tk_readfile(uint16_t mode, TKError_t* err, TKHandle volume, const char* path,
-                const char* hostFile, int reserved, uint32_t* size);
+                const char* hostFile, int flags, uint32_t* size);
 // `modeText` is the octal mode ("755").
 int tk_chmod(uint16_t mode, TKError_t* err, TKHandle volume, const char* path, const char* modeText,
              int flag);

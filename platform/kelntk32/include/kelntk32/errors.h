@@ -20,6 +20,10 @@ enum : uint32_t {
   TK_ERR_FOLDER_NOT_FOUND = 140,  // a folder that does not exist
   TK_ERR_FILE_IO = 141,           // a host file could not be read or written
   TK_ERR_STATE_FOLDER = 142,      // the engine's state folder cannot be made
+  TK_ERR_FILE_EXISTS = 143,       // a file is at the name a host file was to get, and the
+                                  // caller did not agree to replace it; nothing was written
+  TK_ERR_NOT_PLAIN_FILE = 144,    // a link, folder or device is at that name: nothing is
+                                  // written through or over it
   TK_ERR_VOLUME_NOT_FOUND = 150,  // no volume of that name in the working folder
   TK_ERR_VOLUME_IN_USE = 151,     // the volume is open
   TK_ERR_UNKNOWN_COMMAND = 160,   // a command word the engine does not know

@@ -491,6 +491,17 @@ struct TapeUnitInfo_t {
   uint8_t Reserved43[4];
 };
 
+// One file of the tape unit's tapes (tk_tapefiles, tk_restoretape); the
+// layout is ours.
+struct TKTapeFile_t {
+  char Path[64];     // its place in the set: "PQDESCR", "SIDEALAYER0/IMAGE.DAT"
+  uint64_t Bytes;    // its size
+  int32_t Tape;      // the tape it is on, from 1
+  int32_t Replace;   // tk_restoretape, in: the caller's user agreed to replace a
+                     // file of that name in the folder
+  int32_t Restored;  // tk_restoretape, out: 1 when it was written, else 0
+};
+
 // Jukebox element information. Element numbers: slot i is i + 1, drive i is
 // 1001 + i, the mailbox is 2001.
 struct JukeInfo_t {
@@ -952,6 +963,12 @@ KELN_SIZE(TapeUnitInfo_t, 47);
 KELN_AT(TapeUnitInfo_t, CapabilityFlags, 31);
 KELN_AT(TapeUnitInfo_t, SectorSizeFlags, 35);
 KELN_AT(TapeUnitInfo_t, BlockFactorFlags, 39);
+
+KELN_SIZE(TKTapeFile_t, 84);
+KELN_AT(TKTapeFile_t, Bytes, 64);
+KELN_AT(TKTapeFile_t, Tape, 72);
+KELN_AT(TKTapeFile_t, Replace, 76);
+KELN_AT(TKTapeFile_t, Restored, 80);
 
 KELN_SIZE(JukeInfo_t, 1090);
 KELN_AT(JukeInfo_t, Vendor, 0);

@@ -22,8 +22,9 @@ int tk_mp3towave(uint16_t mode, TKError_t* err, const char* mp3File, const char*
     if (!volume::probeAudio(from, total, error))
       return call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_AUDIO, error});
     volume::WaveWriter out;
-    if (!out.open(to, error))
-      return call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_FILE_IO, error});
+    Failure refused;
+    if (!out.open(to, keln::Existing::Keep, refused))
+      return call.fail(refused);
     uint32_t code = 0;
     if (!volume::decodeToWave(from, out, total, call.progress, code, error))
       return call.fail(Failure{TK_CLASS_ENGINE, code, error});

@@ -5,6 +5,7 @@
 #include "core/calltrace.h"
 #include "core/enginecore.h"
 #include "core/errorrecord.h"
+#include "core/userfiles.h"
 #include "devices/sectorcopy.h"
 #include "jobs/outputfile.h"
 
@@ -33,6 +34,9 @@ std::string driveKey(std::string text) {
   return text;
 }
 
+int makeBootImage(const char* function, TKError_t* err, const char* driveText,
+                  const char* outputFile, uint32_t flags);
+
 }  // namespace
 
 extern "C" {
@@ -40,7 +44,21 @@ extern "C" {
 int tk_createbootimage(uint16_t mode, TKError_t* err, const char* driveText,
                        const char* outputFile) {
   TK_TRACE(TA(mode), TA(driveText), TA(outputFile));
-  const char* function = __func__;
+  return makeBootImage(__func__, err, driveText, outputFile, 0);
+}
+
+int tk_createbootimage_ex(uint16_t mode, TKError_t* err, const char* driveText,
+                          const char* outputFile, uint32_t flags) {
+  TK_TRACE(TA(mode), TA(driveText), TA(outputFile), TA(flags));
+  return makeBootImage(__func__, err, driveText, outputFile, flags);
+}
+
+}  // extern "C"
+
+namespace {
+
+int makeBootImage(const char* function, TKError_t* err, const char* driveText,
+                  const char* outputFile, uint32_t flags) {
   return guarded(function, err, 0, [&] {
     const std::string drive = driveText ? driveText : "";
     const std::string output = outputFile ? outputFile : "";
@@ -85,11 +103,11 @@ int tk_createbootimage(uint16_t mode, TKError_t* err, const char* driveText,
       return fail(err, TK_CLASS_ENGINE, TK_ERR_NO_BOOT_DISK,
                   format("%s: %s holds no data for a boot image", function, from.c_str()));
     }
-    keln::AtomicFile out;
+    keln::UserFile out;
     Failure f;
     std::string error;
     const uint64_t bytes = static_cast<uint64_t>(st.st_size);
-    bool ok = jobs::openOutput(out, target, f);
+    bool ok = jobs::openOutput(out, target, existingFrom(flags), f);
     if (ok && copyBytes(in, 0, out.fd(), 0, bytes, {}, error) != CopyEnd::Done)
       ok = refuse(f, TK_ERR_FILE_IO, from + ": " + error);
     ::close(in);
@@ -100,4 +118,4 @@ int tk_createbootimage(uint16_t mode, TKError_t* err, const char* driveText,
   });
 }
 
-}  // extern "C"
+}  // namespace

@@ -5,6 +5,7 @@
 #include "core/calltrace.h"
 #include "core/enginecore.h"
 #include "core/errorrecord.h"
+#include "core/userfiles.h"
 #include "devices/recorderdevice.h"
 #include "jobs/discops.h"
 #include "jobs/readjobs.h"
@@ -55,11 +56,12 @@ bool readStatus(const char* function, TKError_t* err, TKHandle device, const voi
 
 extern "C" {
 
-int tk_readtrack(uint16_t mode, TKError_t* err, const char* file, uint16_t track, int reserved1,
+int tk_readtrack(uint16_t mode, TKError_t* err, const char* file, uint16_t track, int flags,
                  int kind, int reserved2, TKHandle device, int nw, int reserved3) {
-  TK_TRACE(TA(mode), TA(file), TA(track), TA(reserved1), TA(kind), TA(reserved2), TA(device),
-           TA(nw), TA(reserved3));
-  return jobs::readTrackJob(__func__, err, device, file, track, kind, nw != 0);
+  TK_TRACE(TA(mode), TA(file), TA(track), TA(flags), TA(kind), TA(reserved2), TA(device), TA(nw),
+           TA(reserved3));
+  return jobs::readTrackJob(__func__, err, device, file, track, kind, nw != 0,
+                            existingFrom(static_cast<uint32_t>(flags)));
 }
 
 int tk_readsector(uint16_t mode, TKError_t* err, TKSectorReadInfo_t* rec, TKHandle device) {

@@ -7,6 +7,7 @@
 #include "core/leftovers.h"
 #include "core/recordcalls.h"
 #include "core/textfield.h"
+#include "core/userfiles.h"
 #include "world/worldfile.h"
 
 #include <kelntk32/engine.h>
@@ -191,8 +192,8 @@ int tk_getloginfo(uint16_t mode, TKError_t* err, int* active) {
   });
 }
 
-int tk_startlogging(uint16_t mode, TKError_t* err, const char* file, int reserved) {
-  TK_TRACE(TA(mode), TA(file), TA(reserved));
+int tk_startlogging(uint16_t mode, TKError_t* err, const char* file, int flags) {
+  TK_TRACE(TA(mode), TA(file), TA(flags));
   return core().run(__func__, err, [&](EngineState& s) {
     if (core().log().active())
       return fail(
@@ -205,10 +206,9 @@ int tk_startlogging(uint16_t mode, TKError_t* err, const char* file, int reserve
       c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext != ".log")
       target += ".log";
-    std::string error;
-    if (!core().log().start(target, error))
-      return fail(err, TK_CLASS_ENGINE, TK_ERR_FILE_IO,
-                  "tk_startlogging: the log file cannot be opened: " + error);
+    Failure f;
+    if (!core().log().start(target, existingFrom(static_cast<uint32_t>(flags)), f))
+      return fail(err, f.errorClass, f.code, "tk_startlogging: the log file " + f.text);
     s.lines.push_back("Engine log started: " + target.string());
     return 1;
   });

@@ -208,7 +208,53 @@ int tk_cdtotape(uint16_t mode, TKError_t* err, int fromDrive, const char* name, 
 
 int tk_readtape(uint16_t mode, TKError_t* err, const char* folder) {
   TK_TRACE(TA(mode), TA(folder));
-  return jobs::readTapeJob(__func__, err, folder ? folder : "");
+  tape::TapeRestore restore;
+  return jobs::readTapeJob(__func__, err, folder ? folder : "", restore);
+}
+
+int tk_tapefiles(uint16_t mode, TKError_t* err, TKTapeFile_t* files, int capacity, int* count) {
+  TK_TRACE(TA(mode), TA(files), TA(capacity), TA(count));
+  if (!count || capacity < 0 || (capacity > 0 && !files))
+    return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
+                "tk_tapefiles: a count and room for the files are needed");
+  std::vector<tape::TapeFileInfo> listed;
+  if (!jobs::listTapeJob(__func__, err, listed))
+    return 0;
+  for (std::size_t i = 0; i < listed.size() && i < static_cast<std::size_t>(capacity); ++i) {
+    files[i] = TKTapeFile_t{};
+    copyField(files[i].Path, listed[i].relative().generic_string());
+    files[i].Bytes = listed[i].bytes;
+    files[i].Tape = listed[i].tape;
+  }
+  *count = static_cast<int>(listed.size());
+  return 1;
+}
+
+int tk_restoretape(uint16_t mode, TKError_t* err, const char* folder, TKTapeFile_t* files,
+                   int count) {
+  TK_TRACE(TA(mode), TA(folder), TA(files), TA(count));
+  if (count < 0 || (count > 0 && !files))
+    return fail(err, TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT,
+                "tk_restoretape: the list of the tapes' files is needed");
+  tape::TapeRestore restore;
+  restore.listed.emplace();
+  auto placeOf = [](TKTapeFile_t& file) {
+    tidyField(file.Path);
+    return fs::path(file.Path);
+  };
+  for (int i = 0; i < count; ++i) {
+    const fs::path place = placeOf(files[i]);
+    restore.listed->insert(place);
+    if (files[i].Replace)
+      restore.agreed.insert(place);
+    files[i].Restored = 0;
+  }
+  const int result = jobs::readTapeJob(__func__, err, folder ? folder : "", restore);
+  for (int i = 0; i < count; ++i)
+    for (const fs::path& done : restore.restored)
+      if (done == placeOf(files[i]))
+        files[i].Restored = 1;
+  return result;
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 // Entry points: the folders and files of the selected track.
 
 #include "api/volumecalls.h"
+#include "core/userfiles.h"
 #include "volume/treeops.h"
 #include "volume/volume.h"
 
@@ -110,12 +111,13 @@ int tk_deltree(uint16_t mode, TKError_t* err, TKHandle volume, const char* path)
 }
 
 int tk_readfile(uint16_t mode, TKError_t* err, TKHandle volume, const char* path,
-                const char* hostFile, int reserved, uint32_t* size) {
-  TK_TRACE(TA(mode), TA(volume), TA(path), TA(hostFile), TA(reserved), TA(size));
+                const char* hostFile, int flags, uint32_t* size) {
+  TK_TRACE(TA(mode), TA(volume), TA(path), TA(hostFile), TA(flags), TA(size));
   return treeCall<true>(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call, Failure& f) {
     uint64_t bytes = 0;
     if (!needText(call, path, "the path") || !needText(call, hostFile, "the host file") ||
-        !volume::readEntry(v, path, call.hostPath(hostFile), bytes, f))
+        !volume::readEntry(v, path, call.hostPath(hostFile),
+                           existingFrom(static_cast<uint32_t>(flags)), bytes, f))
       return false;
     // The size field holds 32 bits; larger files report its largest value.
     if (size)

@@ -72,8 +72,9 @@ int tk_ConvertMpegtoBmp(uint16_t mode, TKError_t* err, const char* src, const ch
     return 0;
   // FFmpeg decodes outside the engine lock.
   std::string why;
-  if (!video::mpegToBmp(from, to, why))
-    return fail(err, TK_CLASS_ENGINE, TK_ERR_VIDEO_STREAM, "tk_ConvertMpegtoBmp: " + why);
+  uint32_t code = 0;
+  if (!video::mpegToBmp(from, to, why, code))
+    return fail(err, TK_CLASS_ENGINE, code, "tk_ConvertMpegtoBmp: " + why);
   return 1;
 }
 

@@ -2,10 +2,10 @@
 
 #include "commands/commandargs.h"
 #include "core/enginecore.h"
+#include "core/userfiles.h"
 #include "devices/recorderdevice.h"
 
 #include <kelntk32/engine.h>
-#include <win/atomicfile.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -107,11 +107,11 @@ int commandReadSector(const CommandCall& call, TKError_t* err) {
     std::filesystem::path target;
     if (!workingPath(call, call.words[2], target, err))
       return 0;
-    const keln::win::AtomicWriteResult r = keln::win::WriteFileAtomically(
-        target, std::string_view(reinterpret_cast<const char*>(rec->Data), rec->SectorSize));
-    if (!r.ok)
-      return fail(err, TK_CLASS_ENGINE, TK_ERR_FILE_IO,
-                  format("READSECTOR: %s cannot be written: %s", target.c_str(), r.reason.c_str()));
+    Failure f;
+    if (!writeUserFile(target,
+                       std::string_view(reinterpret_cast<const char*>(rec->Data), rec->SectorSize),
+                       keln::Existing::Keep, f))
+      return fail(err, f.errorClass, f.code, "READSECTOR: " + f.text);
     return 1;
   }
   EngineCore& core = EngineCore::instance();

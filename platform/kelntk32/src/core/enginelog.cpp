@@ -1,51 +1,38 @@
 #include "core/enginelog.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include "core/userfiles.h"
 
 namespace keln::tk {
 
-bool EngineLog::start(const std::filesystem::path& file, std::string& error) {
+bool EngineLog::start(const std::filesystem::path& file, keln::Existing existing, Failure& f) {
   std::lock_guard lock(mutex_);
-  // Opened without waiting: a named pipe without a reader would otherwise
-  // hold the caller, and with it the engine lock, until a reader comes.
-  // Writes block again once the file is open.
-  int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-    error = file.string() + ": " + std::strerror(errno);
-    if (fd >= 0)
-      ::close(fd);
+  keln::UserFile next;
+  // Under its name from the start: the log of a run that ends abruptly is
+  // the user's to read, never a temporary file of ours.
+  if (!openUserFile(next, file, existing, f))
     return false;
-  }
-  std::FILE* f = ::fdopen(fd, "a");
-  if (!f) {
-    error = file.string() + ": " + std::strerror(errno);
-    ::close(fd);
-    return false;
-  }
-  if (file_)
-    std::fclose(file_);
-  file_ = f;
+  if (!next.commitOpen())
+    return refuseUserFile(f, file, next.error());
+  if (file_.isOpen())
+    (void)file_.commit();  // the log that ends here is complete as far as it got
+  file_ = std::move(next);
   path_ = file;
   return true;
 }
 
 bool EngineLog::stop() {
   std::lock_guard lock(mutex_);
-  if (!file_)
+  if (!file_.isOpen())
     return false;
-  std::fclose(file_);
-  file_ = nullptr;
+  // Each line was flushed as it came; a failure to close loses nothing more.
+  (void)file_.commit();
   path_.clear();
   return true;
 }
 
 bool EngineLog::active() const {
   std::lock_guard lock(mutex_);
-  return file_ != nullptr;
+  return file_.isOpen();
 }
 
 std::filesystem::path EngineLog::path() const {
@@ -55,12 +42,12 @@ std::filesystem::path EngineLog::path() const {
 
 void EngineLog::write(const std::string& line) {
   std::lock_guard lock(mutex_);
-  if (!file_)
+  if (!file_.isOpen())
     return;
-  std::fputs(line.c_str(), file_);
-  std::fputc('\n', file_);
-  // Flushed per line so the file is complete if the program ends abruptly.
-  std::fflush(file_);
+  // One write a line, so the file is complete up to the last line if the
+  // program ends abruptly; a line that cannot be written is dropped, as a
+  // log line is when logging is off.
+  (void)file_.write(line + "\n");
 }
 
 }  // namespace keln::tk

@@ -1,8 +1,11 @@
 #pragma once
 // The engine's log file: while it is on, every line the engine writes
-// through WriteLine is appended to it.
+// through WriteLine goes to it.
 
-#include <cstdio>
+#include "core/errorrecord.h"
+
+#include <kelnaw32/userfile.h>
+
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -12,9 +15,11 @@ namespace keln::tk {
 class EngineLog {
  public:
   ~EngineLog() { stop(); }
-  // Opens `file` for appending. False (with `error`) when it cannot be opened
-  // at once; a named pipe without a reader is refused rather than waited for.
-  bool start(const std::filesystem::path& file, std::string& error);
+  // Starts a new file that takes the name `file` at once, through the writer
+  // of the user's files: a file there is replaced only as `existing` says,
+  // and a link, folder, device or named pipe there is refused. False with
+  // the engine's code and text in `f`.
+  bool start(const std::filesystem::path& file, keln::Existing existing, Failure& f);
   // Closes the file; false when logging was off.
   bool stop();
   bool active() const;
@@ -23,7 +28,7 @@ class EngineLog {
 
  private:
   mutable std::mutex mutex_;
-  std::FILE* file_ = nullptr;
+  keln::UserFile file_;
   std::filesystem::path path_;
 };
 

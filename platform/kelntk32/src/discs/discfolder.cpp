@@ -386,14 +386,29 @@ bool loadDiscFolder(const fs::path& folder, DiscLayout& out, std::string& origin
   return readTracks(folder, sheet, out, error);
 }
 
-bool writeCdTextPackFile(const fs::path& file, const cdtext::CdText& text, uint32_t firstTrack,
-                         uint32_t lastTrack, std::string& error) {
+bool cdTextPackFile(const cdtext::CdText& text, uint32_t firstTrack, uint32_t lastTrack,
+                    std::string& bytes, std::string& error) {
   std::vector<uint8_t> packs;
   if (!cdtext::encodePacks(text, firstTrack, lastTrack, packs, error))
     return false;
-  const std::vector<uint8_t> bytes = cdtext::packFile(packs);
-  const keln::win::AtomicWriteResult r =
-      keln::win::WriteFileAtomically(file, std::string(bytes.begin(), bytes.end()));
+  const std::vector<uint8_t> file = cdtext::packFile(packs);
+  bytes.assign(file.begin(), file.end());
+  return true;
+}
+
+bool cdTextPackFile(const DiscLayout& layout, std::string& bytes, std::string& error) {
+  return cdTextPackFile(layout.cdText, layout.tracks.empty() ? 1 : layout.tracks.front().number,
+                        layout.tracks.empty() ? 1 : layout.tracks.back().number, bytes, error);
+}
+
+namespace {
+
+// The disc's packs in its own folder of the engine's state.
+bool writeCdTextPackFile(const fs::path& file, const DiscLayout& layout, std::string& error) {
+  std::string bytes;
+  if (!cdTextPackFile(layout, bytes, error))
+    return false;
+  const keln::win::AtomicWriteResult r = keln::win::WriteFileAtomically(file, bytes);
   if (!r.ok) {
     error = file.string() + ": cannot be written: " + r.reason;
     return false;
@@ -401,11 +416,7 @@ bool writeCdTextPackFile(const fs::path& file, const cdtext::CdText& text, uint3
   return true;
 }
 
-bool writeCdTextPackFile(const fs::path& file, const DiscLayout& layout, std::string& error) {
-  return writeCdTextPackFile(file, layout.cdText,
-                             layout.tracks.empty() ? 1 : layout.tracks.front().number,
-                             layout.tracks.empty() ? 1 : layout.tracks.back().number, error);
-}
+}  // namespace
 
 bool saveDiscFolder(const fs::path& folder, const DiscLayout& layout, const std::string& origin,
                     std::string& error, const std::function<bool()>& afterState) {

@@ -41,14 +41,12 @@ inline constexpr const char* kCdTextFileName = "disc.cdt";
 bool loadDiscFolder(const std::filesystem::path& folder, DiscLayout& out, std::string& origin,
                     std::string& error);
 
-// Writes the CD-Text packs of `text` for tracks `firstTrack` to `lastTrack`
-// (after a 4-byte header, as a sheet's CDTEXTFILE names them) to `file`,
-// replaced whole.
-bool writeCdTextPackFile(const std::filesystem::path& file, const cdtext::CdText& text,
-                         uint32_t firstTrack, uint32_t lastTrack, std::string& error);
+// The file of the CD-Text packs of `text` for tracks `firstTrack` to
+// `lastTrack` (after a 4-byte header, as a sheet's CDTEXTFILE names them).
+bool cdTextPackFile(const cdtext::CdText& text, uint32_t firstTrack, uint32_t lastTrack,
+                    std::string& bytes, std::string& error);
 // The same for the disc's tracks.
-bool writeCdTextPackFile(const std::filesystem::path& file, const DiscLayout& layout,
-                         std::string& error);
+bool cdTextPackFile(const DiscLayout& layout, std::string& bytes, std::string& error);
 
 // Commits `layout` in one step, the state file with its sheet (the track
 // files are the caller's), then writes disc.cue. False with `error` when the

@@ -43,12 +43,12 @@ ImageError writingStopped() {
 bool ImageOutput::fail(ImageError& error, const char* what) {
   std::string text = file_.target().string() + ": " + what;
   if (file_.error())
-    text += std::string(": ") + std::strerror(file_.error());
+    text += std::string(": ") + keln::userFileFailure(file_.error());
   return failWith(error, TK_ERR_FILE_IO, text);
 }
 
 bool ImageOutput::open(const fs::path& target, ImageError& error) {
-  return file_.open(target) || fail(error, "cannot create the image");
+  return file_.open(target, keln::Existing::Replace) || fail(error, "cannot create the image");
 }
 
 bool ImageOutput::write(uint64_t offset, const void* data, size_t size, ImageError& error) {
@@ -81,7 +81,7 @@ bool ImageOutput::commit(uint64_t size, ImageError& error) {
     return fail(error, "the image is not open");
   if (file_.resize(size) && file_.commit())
     return true;
-  return fail(error, file_.failedStep() == keln::AtomicFile::Step::Replace
+  return fail(error, file_.failedStep() == keln::UserFile::Step::Replace
                          ? "cannot replace the image"
                          : "cannot write the image");
 }

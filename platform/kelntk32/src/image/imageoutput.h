@@ -1,10 +1,12 @@
 #pragma once
-// An image file on its way to its final name: a keln::AtomicFile, which
-// puts it under the target's name only when every byte is there, so a failed
-// or cancelled write never leaves a partial image behind. Runs of zero bytes
+// An image file on its way to its final name: a keln::UserFile, which puts
+// it under the target's name only when every byte is there, so a failed or
+// cancelled write never leaves a partial image behind. Images are the
+// project's own under the project's names: one replaces the image of its
+// name that an earlier conversion made, never through a link. Runs of zero bytes
 // are skipped rather than written, so a sparse source stays sparse.
 
-#include <kelnaw32/atomicfile.h>
+#include <kelnaw32/userfile.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -37,7 +39,7 @@ class ImageOutput {
  private:
   bool fail(ImageError& error, const char* what);
 
-  keln::AtomicFile file_;
+  keln::UserFile file_;
 };
 
 // The failure of a writer whose Progress asked it to stop.

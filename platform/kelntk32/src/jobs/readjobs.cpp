@@ -1,5 +1,6 @@
 #include "jobs/readjobs.h"
 
+#include "core/userfiles.h"
 #include "devices/sectorcopy.h"
 #include "discs/discfolder.h"
 #include "discs/wavedata.h"
@@ -8,7 +9,6 @@
 
 #include <kelnaw32/leftovernote.h>
 #include <kelntk32/errors.h>
-#include <win/atomicfile.h>
 
 #include <algorithm>
 #include <cctype>
@@ -42,9 +42,9 @@ bool discWithContents(JobRun& run, std::size_t index, DiscLayout& disc, Failure&
 // Reads one track into a file of its own: the sectors, after a WAV header
 // when `wave`.
 bool readOneTrack(JobRun& run, std::size_t index, const DiscTrack& t, const fs::path& target,
-                  bool wave, Failure& f) {
-  keln::AtomicFile out;
-  if (!openOutput(out, target, f))
+                  bool wave, keln::Existing existing, Failure& f) {
+  keln::UserFile out;
+  if (!openOutput(out, target, existing, f))
     return false;
   const uint64_t bytes = uint64_t{t.length} * discs::fileSectorBytes(t.mode);
   uint64_t at = 0;
@@ -80,8 +80,8 @@ bool readImage(JobRun& run, const fs::path& target, Failure& f) {
                     "track " + std::to_string(t.number) +
                         " is not a data track of 2048-byte sectors; a disc with audio or mode 2 "
                         "tracks is read to a track list (.cue), not to one image");
-  keln::AtomicFile out;
-  if (!openOutput(out, target, f))
+  keln::UserFile out;
+  if (!openOutput(out, target, keln::Existing::Keep, f))
     return false;
   uint32_t end = 0;
   for (const DiscTrack& t : disc.tracks) {
@@ -113,26 +113,24 @@ bool readTrackList(JobRun& run, std::size_t index, const fs::path& sheet, const 
     const std::string name =
         stem + number + fs::path(discs::trackFileName(t.number, t.mode)).extension().string();
     phaseOf(run.ctx(index), disc, t);
-    if (!readOneTrack(run, index, t, folder / name, t.audio(), f))
+    if (!readOneTrack(run, index, t, folder / name, t.audio(), keln::Existing::Keep, f))
       return false;
     cue.files[cue.tracks[i].file].name = beside ? name : (folder / name).string();
   }
   if (!cue.cdTextFile.empty()) {
     const std::string name = stem + ".cdt";
-    std::string error;
-    if (!discs::writeCdTextPackFile(folder / name, disc, error))
+    std::string packs, error;
+    if (!discs::cdTextPackFile(disc, packs, error))
       return refuse(f, TK_ERR_FILE_IO, error);
+    if (!writeUserFile(folder / name, packs, keln::Existing::Keep, f))
+      return false;
     cue.cdTextFile = beside ? name : (folder / name).string();
   }
-  const keln::win::AtomicWriteResult r =
-      keln::win::WriteFileAtomically(sheet, discs::writeCueSheet(cue));
-  if (!r.ok)
-    return refuse(f, TK_ERR_FILE_IO, sheet.string() + ": cannot be written: " + r.reason);
-  return true;
+  return writeUserFile(sheet, discs::writeCueSheet(cue), keln::Existing::Keep, f);
 }
 
 int readTrackJob(const char* function, TKError_t* err, TKHandle device, const char* file,
-                 uint32_t track, int kind, bool background) {
+                 uint32_t track, int kind, bool background, keln::Existing existing) {
   const std::string name = file ? file : "";
   JobSpec spec(function, {device}, kStateDiscInfo, background);
   spec.check = [name, track, kind](JobRun& run, Failure& f) {
@@ -153,7 +151,7 @@ int readTrackJob(const char* function, TKError_t* err, TKHandle device, const ch
                     "track " + std::to_string(track) + " is a data track; it is not read as WAV");
     return true;
   };
-  spec.work = [name, track, kind](JobRun& run, Failure& f) {
+  spec.work = [name, track, kind, existing](JobRun& run, Failure& f) {
     DiscLayout disc;
     if (!run.device().drive->layout(disc, f))
       return false;
@@ -162,7 +160,7 @@ int readTrackJob(const char* function, TKError_t* err, TKHandle device, const ch
       return refuse(f, TK_ERR_NO_TRACK,
                     "the disc changed: it has no track " + std::to_string(track));
     const fs::path target = run.hostPath(name.c_str());
-    if (!readOneTrack(run, 0, *t, target, kind == 3, f))
+    if (!readOneTrack(run, 0, *t, target, kind == 3, existing, f))
       return false;
     // A read into one of the program's temporary files is logged by the
     // program under the name the file takes in the end: the passing name is

@@ -12,6 +12,7 @@
 
 #include "jobs/jobrun.h"
 
+#include <kelnaw32/userfile.h>
 #include <kelntk32/records.h>
 
 #include <cstdint>
@@ -20,9 +21,10 @@
 namespace keln::tk::jobs {
 
 // Track `track` to `file`: `kind` 3 a WAV file (audio tracks only), 0 its
-// sectors as the disc holds them (2048, 2336 or 2352 bytes each).
+// sectors as the disc holds them (2048, 2336 or 2352 bytes each). A file at
+// `file` is replaced only as `existing` says.
 int readTrackJob(const char* function, TKError_t* err, TKHandle device, const char* file,
-                 uint32_t track, int kind, bool background);
+                 uint32_t track, int kind, bool background, keln::Existing existing);
 
 int readSectorJob(const char* function, TKError_t* err, TKHandle device, TKSectorReadInfo_t* rec);
 

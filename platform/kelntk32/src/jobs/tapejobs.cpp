@@ -65,11 +65,15 @@ bool verifyTapes(JobRun& run, std::size_t index, const TapeJob& job, Failure& f)
     return false;
   const fs::path folder = staging / "verify";
   std::error_code ec;
+  // The job's own folder: what an earlier verify left there goes first.
+  fs::remove_all(folder, ec);
   fs::create_directories(folder, ec);
   if (ec)
     return refuse(f, TK_ERR_FILE_IO, folder.string() + ": " + ec.message());
   EngineJobContext& ctx = *run.device(index).ctx;
-  if (!tape::restoreTapes(job.unitFolder, folder, ctx, f) || !ddp::verifySet(folder, ctx, f))
+  tape::TapeRestore restore;
+  if (!tape::restoreTapes(job.unitFolder, folder, restore, ctx, f) ||
+      !ddp::verifySet(folder, ctx, f))
     return false;
   fs::remove_all(folder, ec);
   ctx.line("The tape is verified");
@@ -179,14 +183,25 @@ int writeTapeFromDisc(const char* function, TKError_t* err, TKHandle source, boo
   return runJob(spec, err);
 }
 
-int readTapeJob(const char* function, TKError_t* err, const std::string& folder) {
+int readTapeJob(const char* function, TKError_t* err, const std::string& folder,
+                tape::TapeRestore& restore) {
   auto job = std::make_shared<TapeJob>();
   JobSpec spec(function, {}, kStateReading);
   spec.locked = takeTape(function, job, false);
-  spec.work = [job, folder](JobRun& run, Failure& f) {
+  spec.work = [job, folder, &restore](JobRun& run, Failure& f) {
     if (folder.empty())
       return refuse(f, TK_ERR_INVALID_ARGUMENT, "the folder name is empty");
-    return tape::restoreTapes(job->unitFolder, run.hostPath(folder.c_str()), run.ctx(), f);
+    return tape::restoreTapes(job->unitFolder, run.hostPath(folder.c_str()), restore, run.ctx(), f);
+  };
+  return runJob(spec, err);
+}
+
+int listTapeJob(const char* function, TKError_t* err, std::vector<tape::TapeFileInfo>& files) {
+  auto job = std::make_shared<TapeJob>();
+  JobSpec spec(function, {}, kStateReading);
+  spec.locked = takeTape(function, job, false);
+  spec.work = [job, &files](JobRun&, Failure& f) {
+    return tape::listTapes(job->unitFolder, files, f);
   };
   return runJob(spec, err);
 }

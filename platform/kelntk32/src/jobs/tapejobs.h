@@ -6,11 +6,14 @@
 // verified against the checksum file they carry. The unit is claimed for
 // the job like a device; the null device (the DDP writer) holds no tape.
 
+#include "tape/tapefiles.h"
+
 #include <kelntk32/records.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace keln::tk::jobs {
 
@@ -22,7 +25,11 @@ int writeTapeFromImage(const char* function, TKError_t* err, const std::string& 
 // `tempRoot` when `throughFolder`, else through the job's own folder.
 int writeTapeFromDisc(const char* function, TKError_t* err, TKHandle source, bool throughFolder,
                       const std::string& tempRoot, int rwSubcode);
-int readTapeJob(const char* function, TKError_t* err, const std::string& folder);
+// The tapes' files into `folder` as `restore` says (tape/tapefiles.h).
+int readTapeJob(const char* function, TKError_t* err, const std::string& folder,
+                tape::TapeRestore& restore);
+// The files of the tapes, every label checked.
+int listTapeJob(const char* function, TKError_t* err, std::vector<tape::TapeFileInfo>& files);
 int verifyTapeJob(const char* function, TKError_t* err);
 
 }  // namespace keln::tk::jobs

@@ -1,15 +1,17 @@
 #include "tape/tapefiles.h"
 
+#include "core/userfiles.h"
 #include "ddp/checksums.h"
 #include "ddp/crc32.h"
 #include "tape/tapemedium.h"
 
-#include <kelnaw32/atomicfile.h>
+#include <kelnaw32/userfile.h>
 #include <kelntk32/errors.h>
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -256,17 +258,17 @@ class Lister : public TapeVisitor {
 
 class Restorer : public TapeVisitor {
  public:
-  Restorer(const fs::path& folder, JobContext& ctx, uint64_t total)
-      : folder_(folder), ctx_(ctx), total_(total) {}
+  Restorer(const fs::path& folder, TapeRestore& restore, JobContext& ctx, uint64_t total)
+      : folder_(folder), restore_(restore), ctx_(ctx), total_(total) {}
   bool begin(const TapeFileInfo& info, Failure& f) override {
     const fs::path target = folder_ / info.relative();
-    if (!out_.open(target, 0644))
-      return refuse(f, TK_ERR_FILE_IO, target.string() + ": " + std::strerror(out_.error()));
-    return true;
+    const keln::Existing existing =
+        restore_.agreed.count(info.relative()) ? keln::Existing::Replace : keln::Existing::Keep;
+    return out_.open(target, existing, 0644) || refuseUserFile(f, target, out_.error());
   }
   bool data(const uint8_t* bytes, std::size_t size, Failure& f) override {
     if (!out_.write(bytes, size))
-      return refuse(f, TK_ERR_FILE_IO, out_.target().string() + ": " + std::strerror(out_.error()));
+      return refuseUserFile(f, out_.target(), out_.error());
     done_ += size;
     const int percent = total_ ? static_cast<int>(done_ * 100 / total_) : 100;
     ctx_.setProgress(0, percent, percent);
@@ -276,22 +278,63 @@ class Restorer : public TapeVisitor {
     }
     return true;
   }
-  bool end(const TapeFileInfo&, Failure& f) override {
-    if (!out_.commit())
-      return refuse(f, TK_ERR_FILE_IO, out_.target().string() + ": " + std::strerror(out_.error()));
-    ++restored_;
+  bool end(const TapeFileInfo& info, Failure& f) override {
+    if (!commitUserFile(out_, f))
+      return false;
+    restore_.restored.push_back(info.relative());
     return true;
   }
-  int restored() const { return restored_; }
 
  private:
   fs::path folder_;
+  TapeRestore& restore_;
   JobContext& ctx_;
   uint64_t total_;
   uint64_t done_ = 0;
-  int restored_ = 0;
-  keln::AtomicFile out_;
+  keln::UserFile out_;
 };
+
+// The names a restore takes in `folder`, checked before anything is written.
+bool checkPlaces(const fs::path& folder, const std::vector<TapeFileInfo>& files,
+                 const TapeRestore& restore, Failure& f) {
+  std::set<std::string> layers;
+  std::string taken;
+  for (const TapeFileInfo& info : files) {
+    if (restore.listed && !restore.listed->count(info.relative()))
+      return refuse(f, TK_ERR_TAPE_FORMAT,
+                    "the tapes hold " + info.relative().string() +
+                        ", which the list of their files did not name: the tapes changed; "
+                        "nothing is restored");
+    if (!info.folder.empty() && layers.insert(info.folder).second) {
+      // A layer folder is taken when it is a real folder, never through a link.
+      const keln::NameUse use = keln::nameUse(folder / info.folder);
+      if (use != keln::NameUse::Free && use != keln::NameUse::Folder)
+        return refuse(f, TK_ERR_NOT_PLAIN_FILE,
+                      (folder / info.folder).string() +
+                          " is a link or a file where a folder of the set goes; nothing is "
+                          "restored through it");
+    }
+    const fs::path target = folder / info.relative();
+    switch (keln::nameUse(target)) {
+      case keln::NameUse::Free:
+        break;
+      case keln::NameUse::RegularFile:
+        if (!restore.agreed.count(info.relative()))
+          taken += (taken.empty() ? "" : ", ") + info.relative().string();
+        break;
+      default:
+        return refuse(f, TK_ERR_NOT_PLAIN_FILE,
+                      target.string() +
+                          " is a link, a folder or a device where a file of the "
+                          "set goes; nothing is restored over it");
+    }
+  }
+  if (!taken.empty())
+    return refuse(f, TK_ERR_FILE_EXISTS,
+                  folder.string() + " holds files of the names the tapes restore (" + taken +
+                      "); nothing is restored over them");
+  return true;
+}
 
 }  // namespace
 
@@ -349,9 +392,10 @@ bool listTapes(const fs::path& unitFolder, std::vector<TapeFileInfo>& out, Failu
   return walkTapes(unitFolder, lister, f);
 }
 
-bool restoreTapes(const fs::path& unitFolder, const fs::path& folder, JobContext& ctx, Failure& f) {
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+bool restoreTapes(const fs::path& unitFolder, const fs::path& folder, TapeRestore& restore,
+                  JobContext& ctx, Failure& f) {
+  restore.restored.clear();
+  if (keln::nameUse(folder) != keln::NameUse::Folder)
     return refuse(f, TK_ERR_FOLDER_NOT_FOUND, folder.string() + " is not a folder");
   std::vector<TapeFileInfo> files;
   if (!listTapes(unitFolder, files, f))
@@ -363,24 +407,20 @@ bool restoreTapes(const fs::path& unitFolder, const fs::path& folder, JobContext
       return refuse(f, TK_ERR_TAPE_FORMAT,
                     info.relative().string() + " is on the tapes twice; nothing is restored");
     total += info.bytes;
-    if (info.folder.empty())
-      continue;
-    // A layer folder is made, or taken when it is a real folder: never
-    // through a link.
+  }
+  if (!checkPlaces(folder, files, restore, f))
+    return false;
+  for (const TapeFileInfo& info : files) {
     const fs::path sub = folder / info.folder;
-    if (::lstat(sub.c_str(), &st) == 0) {
-      if (!S_ISDIR(st.st_mode))
-        return refuse(f, TK_ERR_TAPE_NAME,
-                      sub.string() + " is a link or a file; nothing is restored through it");
-    } else if (::mkdir(sub.c_str(), 0777) != 0) {
+    if (!info.folder.empty() && keln::nameUse(sub) == keln::NameUse::Free &&
+        ::mkdir(sub.c_str(), 0777) != 0 && errno != EEXIST)
       return refuse(f, TK_ERR_FILE_IO, sub.string() + ": " + std::strerror(errno));
-    }
   }
   ctx.setState(kStateReading);
-  Restorer restorer(folder, ctx, total);
+  Restorer restorer(folder, restore, ctx, total);
   if (!walkTapes(unitFolder, restorer, f))
     return false;
-  ctx.line("Restored " + std::to_string(restorer.restored()) + " files from tape into " +
+  ctx.line("Restored " + std::to_string(restore.restored.size()) + " files from tape into " +
            folder.string());
   return true;
 }

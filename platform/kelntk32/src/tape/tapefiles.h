@@ -17,6 +17,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,10 +58,26 @@ struct TapeFileInfo {
 // The files of the unit's tapes, every label checked.
 bool listTapes(const std::filesystem::path& unitFolder, std::vector<TapeFileInfo>& out, Failure& f);
 
-// Restores every file of the unit's tapes into `folder`: names checked
-// first, each file written under a temporary name and renamed into place,
-// no link followed.
+// What a restore is given and what it did, by each file's place in the set
+// (TapeFileInfo::relative()).
+struct TapeRestore {
+  // The files whose names the caller's user agreed to replace in the folder.
+  std::set<std::filesystem::path> agreed;
+  // When set, every file of the tapes is one of these (the caller's listing);
+  // a tape that holds another restores nothing (the tapes changed).
+  std::optional<std::set<std::filesystem::path>> listed;
+  // Out: the files written, in the order they were, also after a failure.
+  std::vector<std::filesystem::path> restored;
+};
+
+// Restores every file of the unit's tapes into `folder` through the writer
+// of the user's files. Checked before anything is written: the names, each
+// place free or agreed (TK_ERR_FILE_EXISTS naming every file that is not),
+// no link, folder or device where a file goes and no link or file where a
+// layer folder goes (TK_ERR_NOT_PLAIN_FILE). Each file is written under a
+// temporary name and renamed into place without replacing a name taken
+// meanwhile; a failure stops the restore and keeps the files before it.
 bool restoreTapes(const std::filesystem::path& unitFolder, const std::filesystem::path& folder,
-                  JobContext& ctx, Failure& f);
+                  TapeRestore& restore, JobContext& ctx, Failure& f);
 
 }  // namespace keln::tk::tape

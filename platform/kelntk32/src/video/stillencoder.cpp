@@ -3,7 +3,7 @@
 #include "video/firstpicture.h"
 #include "video/mpegprobe.h"
 
-#include <kelnaw32/atomicfile.h>
+#include <kelnaw32/userfile.h>
 #include <kelntk32/errors.h>
 
 extern "C" {
@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace keln::tk::video {
@@ -24,13 +25,13 @@ constexpr unsigned kForm2Bytes = 2324;
 
 // FFmpeg's writes of the stream, into the file that replaces the target.
 int writeToFile(void* opaque, uint8_t* data, int size) {
-  return static_cast<keln::AtomicFile*>(opaque)->write(data, static_cast<std::size_t>(size))
+  return static_cast<keln::UserFile*>(opaque)->write(data, static_cast<std::size_t>(size))
              ? size
              : AVERROR(EIO);
 }
 
 struct Encoding {
-  keln::AtomicFile file;
+  keln::UserFile file;
   AVIOContext* io = nullptr;
   AVFormatContext* format = nullptr;
   AVCodecContext* codec = nullptr;
@@ -152,9 +153,10 @@ bool pictureToMpeg(const std::filesystem::path& picture, PictureKind kind,
     error = mpeg.string() + ": FFmpeg's MPEG encoder cannot be opened";
     return false;
   }
-  if (!e.file.open(mpeg, 0644)) {
-    code = TK_ERR_FILE_IO;
-    error = mpeg.string() + ": cannot be made: " + std::strerror(e.file.error());
+  // A file of the user's is never replaced: the call has no word for it.
+  if (!e.file.open(mpeg, keln::Existing::Keep, 0644)) {
+    code = e.file.error() == EEXIST ? TK_ERR_FILE_EXISTS : TK_ERR_FILE_IO;
+    error = mpeg.string() + " cannot be made: " + keln::userFileFailure(e.file.error());
     return false;
   }
   auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBuffer));
@@ -230,8 +232,8 @@ bool pictureToMpeg(const std::filesystem::path& picture, PictureKind kind,
   }
   avio_flush(e.io);
   if (e.io->error < 0 || !e.file.commit()) {
-    code = TK_ERR_FILE_IO;
-    error = mpeg.string() + ": cannot be written: " + std::strerror(e.file.error());
+    code = e.file.error() == EEXIST ? TK_ERR_FILE_EXISTS : TK_ERR_FILE_IO;
+    error = mpeg.string() + " cannot be written: " + keln::userFileFailure(e.file.error());
     return false;
   }
   if (progress)

@@ -1,8 +1,7 @@
 #include "video/stillpicture.h"
 
+#include "core/userfiles.h"
 #include "video/firstpicture.h"
-
-#include <win/atomicfile.h>
 
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -88,8 +87,9 @@ std::string bmpOf(const AVFrame& f, const AVPixFmtDescriptor& desc) {
 }  // namespace
 
 bool mpegToBmp(const std::filesystem::path& stream, const std::filesystem::path& bmp,
-               std::string& error) {
+               std::string& error, uint32_t& code) {
   const std::string name = stream.string();
+  code = TK_ERR_VIDEO_STREAM;
   FirstPicture d;
   if (!decodeFirstPicture(name, AV_CODEC_ID_NONE, "", d, error))
     return false;
@@ -101,10 +101,11 @@ bool mpegToBmp(const std::filesystem::path& stream, const std::filesystem::path&
             ", not 8-bit YUV";
     return false;
   }
-  const keln::win::AtomicWriteResult r =
-      keln::win::WriteFileAtomically(bmp, bmpOf(*d.frame, *desc), 0644);
-  if (!r.ok) {
-    error = bmp.string() + ": cannot be written: " + r.reason;
+  // A file of the user's is never replaced: the call has no word for it.
+  Failure f;
+  if (!writeUserFile(bmp, bmpOf(*d.frame, *desc), keln::Existing::Keep, f)) {
+    code = f.code;
+    error = f.text;
     return false;
   }
   return true;

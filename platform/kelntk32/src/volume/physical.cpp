@@ -1,6 +1,7 @@
 #include "volume/physical.h"
 
 #include "cdtext/block.h"
+#include "core/userfiles.h"
 #include "discs/cuesheet.h"
 #include "discs/discfolder.h"
 #include "discs/wavedata.h"
@@ -11,7 +12,6 @@
 #include "volume/wavefile.h"
 
 #include <kelntk32/errors.h>
-#include <win/atomicfile.h>
 
 #include "bridge/bridgeimage.h"
 #include "iso/isowriter.h"
@@ -35,6 +35,11 @@ namespace keln::tk::volume {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The images of a volume, and their sheet and packs, are the project's own
+// under the project's names: a conversion replaces the images it made
+// before (never through a link).
+constexpr keln::Existing kImages = keln::Existing::Replace;
 
 constexpr uint64_t kFourGiB = uint64_t{4} << 30;
 constexpr uint64_t kDataSectorBytes = 2048;
@@ -238,8 +243,8 @@ bool writeAudio(const Volume& vol, const Track& t, const fs::path& target,
     total += uint64_t{t.tree.node(child).audioSectors} * kCdSectorBytes;
   WaveWriter out;
   std::string error;
-  if (!out.open(target, error))
-    return refuse(f, TK_ERR_FILE_IO, error);
+  if (!out.open(target, kImages, f))
+    return false;
   for (uint32_t child : t.tree.children(FileTree::kRoot)) {
     uint32_t code = 0;
     if (!decodeToWave(sourcePath(vol, t, child), out, total, progress, code, error))
@@ -569,17 +574,14 @@ bool convertVolume(OpenVolume& v, const std::string& folder, const ConversionPro
     const cdtext::CdText text = cdtext::fromBlock(*v.vol.cdText);
     if (!text.empty()) {
       cdTextFile = v.vol.name + ".cdt";
-      std::string error;
-      if (!discs::writeCdTextPackFile(into / cdTextFile, text, 1, static_cast<uint32_t>(count),
-                                      error))
+      std::string packs, error;
+      if (!discs::cdTextPackFile(text, 1, static_cast<uint32_t>(count), packs, error))
         return refuse(f, TK_ERR_FILE_IO, error);
+      if (!writeUserFile(into / cdTextFile, packs, kImages, f))
+        return false;
     }
   }
-  const fs::path cue = into / (v.vol.name + ".cue");
-  keln::win::AtomicWriteResult r = keln::win::WriteFileAtomically(cue, cueSheet(v.vol, cdTextFile));
-  if (!r.ok)
-    return refuse(f, TK_ERR_FILE_IO, cue.string() + ": cannot be written: " + r.reason);
-  return true;
+  return writeUserFile(into / (v.vol.name + ".cue"), cueSheet(v.vol, cdTextFile), kImages, f);
 }
 
 std::string cueSheet(const Volume& vol, const std::string& cdTextFile) {

@@ -1,11 +1,11 @@
 #include "volume/treeops.h"
 
+#include "core/userfiles.h"
 #include "volume/audiodecoder.h"
 #include "volume/names.h"
 #include "volume/trackops.h"
 #include "volume/videocd.h"
 
-#include <kelnaw32/atomicfile.h>
 #include <kelnaw32/utf8.h>
 #include <kelntk32/errors.h>
 
@@ -218,13 +218,14 @@ FsNode& initNode(Track& t, uint32_t index, bool folder) {
   return n;
 }
 
-bool copyBytes(const std::string& from, const std::string& to, uint64_t& size, Failure& f) {
+bool copyBytes(const std::string& from, const std::string& to, keln::Existing existing,
+               uint64_t& size, Failure& f) {
   std::ifstream in(from, std::ios::binary);
   if (!in)
     return refuse(f, TK_ERR_HOST_PATH, from + ": cannot be read");
-  keln::AtomicFile out;
-  if (!out.open(to))
-    return refuse(f, TK_ERR_FILE_IO, to + ": cannot be written: " + std::strerror(out.error()));
+  keln::UserFile out;
+  if (!openUserFile(out, to, existing, f))
+    return false;
   std::vector<char> buffer(1 << 20);
   size = 0;
   bool written = true;
@@ -236,9 +237,9 @@ bool copyBytes(const std::string& from, const std::string& to, uint64_t& size, F
   }
   if (in.bad())
     return refuse(f, TK_ERR_HOST_PATH, from + ": cannot be read");
-  if (!written || !out.commit())
-    return refuse(f, TK_ERR_FILE_IO, to + ": cannot be written: " + std::strerror(out.error()));
-  return true;
+  if (!written)
+    return refuseUserFile(f, to, out.error());
+  return commitUserFile(out, f);
 }
 
 // The files of a DVD's VIDEO_TS or AUDIO_TS folder, by extension.
@@ -605,8 +606,8 @@ bool removeEntry(OpenVolume& v, std::string_view path, bool tree, Failure& f) {
   return true;
 }
 
-bool readEntry(OpenVolume& v, std::string_view path, const std::string& hostFile, uint64_t& size,
-               Failure& f) {
+bool readEntry(OpenVolume& v, std::string_view path, const std::string& hostFile,
+               keln::Existing existing, uint64_t& size, Failure& f) {
   Track* t = nullptr;
   uint32_t at = 0;
   if (!entryAt(v, path, t, at, f))
@@ -619,7 +620,7 @@ bool readEntry(OpenVolume& v, std::string_view path, const std::string& hostFile
                       "\" lies on the disc in an earlier session; read it from the disc");
   if (hostFile.empty())
     return refuse(f, TK_ERR_INVALID_ARGUMENT, "no host file to write");
-  return copyBytes(sourcePath(v.vol, *t, at), hostFile, size, f);
+  return copyBytes(sourcePath(v.vol, *t, at), hostFile, existing, size, f);
 }
 
 bool changeAttribute(OpenVolume& v, std::string_view path, Attribute which, uint32_t value,

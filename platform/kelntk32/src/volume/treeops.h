@@ -10,6 +10,7 @@
 #include "volume/hostscan.h"
 #include "volume/openvolume.h"
 
+#include <kelnaw32/userfile.h>
 #include <kelntk32/records.h>
 
 #include <string>
@@ -38,10 +39,11 @@ bool newFolder(OpenVolume& v, std::string_view path, uint32_t maxFolders, Failur
 bool renameEntry(OpenVolume& v, std::string_view path, std::string_view name, Failure& f);
 // Deletes a file or an empty folder; with `tree` a folder and all it holds.
 bool removeEntry(OpenVolume& v, std::string_view path, bool tree, Failure& f);
-// Copies the bytes of the file at `path` to the host file `hostFile` (through
-// a temporary file and a rename); `size` gets its length.
-bool readEntry(OpenVolume& v, std::string_view path, const std::string& hostFile, uint64_t& size,
-               Failure& f);
+// Copies the bytes of the file at `path` to the host file `hostFile` through
+// the writer of the user's files (a file there replaced only as `existing`
+// says); `size` gets its length.
+bool readEntry(OpenVolume& v, std::string_view path, const std::string& hostFile,
+               keln::Existing existing, uint64_t& size, Failure& f);
 
 enum class Attribute { Mode, Owner, Group };
 // Sets a Rock Ridge attribute of the entry at `path`; with `recursive` of

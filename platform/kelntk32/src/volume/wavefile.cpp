@@ -1,5 +1,6 @@
 #include "volume/wavefile.h"
 
+#include "core/userfiles.h"
 #include "discs/wavedata.h"
 #include "volume/audiodecoder.h"
 
@@ -20,16 +21,18 @@ constexpr uint64_t kMaxData = 0xFFFFFFFFull - kHeaderBytes;
 }  // namespace
 
 bool WaveWriter::fail(std::string& error) {
-  error = file_.target().string() + ": cannot be written: " + std::strerror(file_.error());
+  error = file_.target().string() + " cannot be written: " + keln::userFileFailure(file_.error());
   file_.abandon();
   return false;
 }
 
-bool WaveWriter::open(const std::filesystem::path& target, std::string& error) {
+bool WaveWriter::open(const std::filesystem::path& target, keln::Existing existing, Failure& f) {
   dataBytes_ = 0;
   const auto h = discs::cdWaveHeader(0);
-  if (!file_.open(target) || !file_.write(h.data(), h.size()))
-    return fail(error);
+  if (!openUserFile(file_, target, existing, f))
+    return false;
+  if (!file_.write(h.data(), h.size()))
+    return refuseUserFile(f, target, file_.error());
   return true;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // Writing CD audio as a WAV file (RIFF, PCM, 44.1 kHz, 16-bit, stereo)
-// through a keln::AtomicFile, so a failure never leaves a half-written file
-// under the target's name.
+// through the writer of the user's files, so a failure never leaves a
+// half-written file under the target's name.
 
-#include <kelnaw32/atomicfile.h>
+#include "core/errorrecord.h"
+
+#include <kelnaw32/userfile.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +21,8 @@ class WaveWriter {
   WaveWriter(const WaveWriter&) = delete;
   WaveWriter& operator=(const WaveWriter&) = delete;
 
-  bool open(const std::filesystem::path& target, std::string& error);
+  // A file at `target` is replaced only as `existing` says.
+  bool open(const std::filesystem::path& target, keln::Existing existing, Failure& f);
   bool write(const uint8_t* data, std::size_t size, std::string& error);
   // Pads the audio with silence to whole CD sectors of 2352 bytes.
   bool padToSector(std::string& error);
@@ -32,7 +35,7 @@ class WaveWriter {
   // The failure text of the latest step, the file abandoned.
   bool fail(std::string& error);
 
-  keln::AtomicFile file_;
+  keln::UserFile file_;
   uint64_t dataBytes_ = 0;
 };
 

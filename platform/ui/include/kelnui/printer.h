@@ -52,8 +52,11 @@ PrinterService& Printers();
 PrinterService* SetPrinterService(PrinterService* service);
 
 // Starts a document written to the PDF file `path` through Qt's printer in
-// PDF mode, without a dialog: pages of the request's size, no margins.
-// Null when the file cannot be started.
-std::unique_ptr<PrintJob> BeginPdfJob(const std::string& path, const PrintRequest& request);
+// PDF mode, without a dialog: pages of the request's size, no margins. A
+// file at `path` is replaced (when the document ends well) only with
+// `replace`, the user's word, and never through a link. Null when the file
+// cannot be started.
+std::unique_ptr<PrintJob> BeginPdfJob(const std::string& path, const PrintRequest& request,
+                                      bool replace = false);
 
 }  // namespace ui

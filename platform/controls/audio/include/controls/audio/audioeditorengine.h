@@ -21,6 +21,7 @@
 #include <controls/audio/audioeffects.h>
 #include <controls/audio/audiostatus.h>
 #include <controls/audio/editoroperation.h>
+#include <kelnaw32/userfile.h>
 
 #include <atomic>
 #include <cstdint>
@@ -87,13 +88,15 @@ class AudioEditorEngine {
   // Starts empty audio of this shape.
   void New(int32_t sampleRate, int32_t channels);
   // Writes a 16-bit PCM WAV file, all of the audio or only the selection,
-  // under a temporary name that takes `path` only when complete.
-  AudioStatus Save(const std::string& path, bool selectionOnly,
-                   EffectProgress* progress = nullptr) const;
+  // under a temporary name that takes `path` only when complete; a file
+  // there is replaced only with Existing::Replace (AudioFileWriter).
+  AudioStatus Save(const std::string& path, bool selectionOnly, EffectProgress* progress = nullptr,
+                   keln::Existing existing = keln::Existing::Keep) const;
   // The same for the positions [range.start, range.end), clamped to the
   // audio.
   AudioStatus SaveRange(const std::string& path, EditorSelection range,
-                        EffectProgress* progress = nullptr) const;
+                        EffectProgress* progress = nullptr,
+                        keln::Existing existing = keln::Existing::Keep) const;
 
   bool IsLoaded() const { return channels_ > 0; }
   int32_t SampleRate() const { return sampleRate_; }

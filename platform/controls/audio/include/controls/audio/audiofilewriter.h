@@ -1,11 +1,14 @@
 #pragma once
 // Encodes blocks of interleaved PCM into an audio file: PCM in WAV, MP3,
 // MP2, Ogg Vorbis, WMA or FLAC. The blocks are resampled and remixed to the
-// output's rate and channels on the way. The file is written under a
-// temporary name beside its target and takes the target's name only when
-// Finish succeeds, so a failed or abandoned output never looks finished.
+// output's rate and channels on the way. The file goes through the writer of
+// the user's files (kelnaw32/userfile.h): it is written under a temporary
+// name beside its target and takes the target's name only when Finish
+// succeeds, so a failed or abandoned output never looks finished, and a file
+// the user has there is replaced only when the caller says so.
 #include <controls/audio/audiostatus.h>
 #include <controls/audio/pcmformat.h>
+#include <kelnaw32/userfile.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -34,9 +37,12 @@ class AudioFileWriter {
   AudioFileWriter& operator=(const AudioFileWriter&) = delete;
 
   // Sets up the encoder for `spec`, taking blocks of `input`, and creates the
-  // temporary file beside `path`. An existing file at `path` is replaced
-  // only when Finish succeeds.
-  AudioStatus Create(const std::string& path, const EncoderSpec& spec, const PcmFormat& input);
+  // temporary file beside `path`. A file at `path` is replaced (when Finish
+  // succeeds) only with Existing::Replace, the user's word; otherwise a
+  // taken name fails with OutputCreate, and one taken while the file was
+  // written with Write. A link there is never written through.
+  AudioStatus Create(const std::string& path, const EncoderSpec& spec, const PcmFormat& input,
+                     keln::Existing existing = keln::Existing::Keep);
   // Encodes whole units of the input format; a trailing part unit is an error.
   AudioStatus Write(const uint8_t* data, size_t bytes);
   // Encodes what is buffered, completes the file and gives it its name.

@@ -7,9 +7,13 @@
 // link or any other kind of entry inside it refuses the run, naming it.
 //
 // The archive is built in the temporary folder and moved to its place only
-// when it is complete; a failed or cancelled run leaves no file at the
-// destination and none in the temporary folder. An existing file at the
-// destination is replaced only by a complete archive.
+// when it is complete, through the writer of the user's files
+// (kelnaw32/userfile.h); a failed or cancelled run leaves no file at the
+// destination and none in the temporary folder. A file at the destination
+// is replaced only when the request says the user agreed, and then only by a
+// complete archive; a link there is never replaced or followed.
+
+#include <kelnaw32/userfile.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +29,7 @@ enum class ZipCode {
   ReadFailed = 3,   // a file of the folder could not be read
   WriteFailed = 4,  // the archive could not be written or moved into place
   NotPlain = 5,     // the folder holds a link or something neither a file nor a folder
+  Exists = 6,       // the destination is taken and was not to be replaced (or is a link)
   NoSpace = 506,    // the temporary folder or the destination is full
 };
 
@@ -34,6 +39,9 @@ struct ZipRequest {
   std::filesystem::path tempFolder;   // where the archive is built
   std::string password;               // empty: no encryption
   int level = 6;
+  // Replace: the user agreed to lose a file at the destination. Keep: such
+  // a file stays and the run fails with Exists.
+  keln::Existing existing = keln::Existing::Keep;
 };
 
 struct ZipEvents {

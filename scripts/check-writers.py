@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""Every file the program or the engine writes where the user chose or
+already has a file goes through one writer, keln::UserFile
+(platform/kelnaw32/include/kelnaw32/userfile.h): it replaces a file only with
+the caller's word (the program asks first, one question for a set of names),
+never writes through a link, and renames into place without replacing a name
+taken meanwhile.
+
+This check finds code that writes, renames or replaces files by any other
+means: a raw open for writing, a stream, Qt's file writers, a rename, a link,
+libzip's archive, keln::AtomicFile (which replaces whatever has its name) or
+the profile writer built on it. Only the files listed in WRITERS below may do
+so, each for files the program keeps for itself (its settings, the engine's
+state, temporary files of its own), never at a path the user chose; every
+entry says why. Code anywhere else that writes a file must use
+keln::UserFile, keln::landUserFile or a writer built on them.
+
+Run by scripts/check-tree.sh; prints each offence and exits 1 when there is
+any. `--list` prints every place the patterns match, allowed or not.
+"""
+import os
+import re
+import subprocess
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+FOLDERS = ("Guisrc/", "kelnapi/", "platform/", "aspi64/", "drvsetup/")
+# Tests write their fixtures as they like; build-time tools write into the
+# build folder; fuzz targets write nothing of the user's.
+SKIPPED = re.compile(r"(^|/)(tests|testing|fuzz)/|^Guisrc/app/tools/")
+
+PATTERNS = [
+    (re.compile(r"\bAtomicFile\b"), "keln::AtomicFile replaces whatever has its name"),
+    (re.compile(r"\bWriteFileAtomically\b"), "the profile writer replaces whatever has its name"),
+    (re.compile(r"\bofstream\b|\bstd::fstream\b"), "a stream opened for writing"),
+    (re.compile(r"\b(fopen|fdopen|freopen)\s*\([^;]*\"[^\"]*[wa+][^\"]*\""), "a C stream for writing"),
+    (re.compile(r"\bO_(CREAT|WRONLY|RDWR|TRUNC|APPEND)\b"), "an open for writing"),
+    (re.compile(r"\bcreat\s*\("), "an open for writing"),
+    # The open mode alone too: the QFile is often made lines before it opens.
+    (re.compile(r"\bQFile\b.*\b(WriteOnly|ReadWrite|Append|Truncate)\b"
+                r"|\b(QIODevice|QIODeviceBase|QFile)::(WriteOnly|ReadWrite|Append|Truncate)\b"),
+     "Qt's file writer"),
+    (re.compile(r"\b(QSaveFile|QPdfWriter)\b|setOutputFileName"), "Qt's file writer"),
+    # A call of the system's or the library's (never a member of our own).
+    (re.compile(r"(?:\b(?:std|fs|filesystem)::|(?<!\w)::|(?<![\w.>:]))"
+                r"(?<!void )(?<!bool )(?<!int )(rename|renameat2?|link|linkat|symlink)\s*\("),
+     "a rename or a link"),
+    (re.compile(r"\brenameWithoutReplacing\b"), "a rename"),
+    (re.compile(r"\b(copy_file|create_symlink|create_hard_link)\b"), "a copy or a link"),
+    (re.compile(r"\bQFile::(rename|copy|link)\b"), "a rename or a copy"),
+    (re.compile(r"\bmk(o|)stemps?\s*\("), "a temporary file"),
+    (re.compile(r"\bzip_open\s*\("), "libzip's archive"),
+]
+
+# The files that may write by other means, and why. Each writes only files
+# the program keeps for itself; none writes where the user chose.
+WRITERS = {
+    # The writer of the user's files and what it is built on.
+    "platform/kelnaw32/include/kelnaw32/atomicfile.h": "the writer the user's files build on",
+    "platform/kelnaw32/src/atomicfile.cpp": "the writer the user's files build on",
+    "platform/kelnaw32/include/kelnaw32/userfile.h": "the writer of the user's files",
+    "platform/kelnaw32/src/userfile.cpp": "the writer of the user's files",
+    "platform/kelnaw32/src/leftovernote.cpp": "notes of temporary files, and the temporary files",
+    "platform/kelnaw32/src/leftoversweep.cpp": "opens the program's own notes",
+    "platform/kelnaw32/src/files.cpp": "the runtime's open call of the Parts (ft_open_file), kept for its callers",
+    # The program's own files.
+    "platform/win/include/win/atomicfile.h": "the profile writer, for the program's settings",
+    "platform/win/src/atomicfile.cpp": "the profile writer, for the program's settings",
+    "platform/win/src/profilefile_save.cpp": "the settings file",
+    "platform/win/src/fileassociations.cpp": "the desktop's association files in the user's data folder",
+    "platform/win/src/userdataprotection.cpp": "the key file in the settings folder",
+    "platform/win/src/singleinstance.cpp": "the lock file in the settings folder",
+    "platform/storage/src/driverstore.cpp": "the driver store's own files",
+    "platform/storage/src/sgtransport.cpp": "opens SCSI device nodes, no file",
+    "drvsetup/src/registrystore.cpp": "the installer's own registry store",
+    "drvsetup/src/setuplog.cpp": "the installer's own log",
+    "Guisrc/app/startup/settingslocation.cpp": "the first copy of the settings file",
+    "Guisrc/delivery/ftpprofilefile.cpp": "the FTP profiles in the settings folder",
+    "Guisrc/audio/trackinfodb.cpp": "the project's track titles (.wtt) beside its volume, which the program keeps",
+    "Guisrc/app/dialogs/helpsourcefile.cpp": "the help source of the tree, written by the translators' editor",
+    "Guisrc/app/common/folderhelpers.cpp": "a probe file of its own, removed at once",
+    "platform/controls/audio/src/samplebuffer.cpp": "the editor's sample buffer, a temporary file of its own",
+    "platform/controls/audio/src/audioeditorengine.cpp": "the editor's temporary files of its own",
+    "platform/ui/src/printer.cpp":
+        "points Qt's printer at the temporary file of a keln::UserFile, which lands it",
+    "platform/controls/zip/src/folderzipper.cpp":
+        "builds the archive under a temporary name of its own; it lands through keln::landUserFile",
+    # The engine's state folder and its own temporary files.
+    "platform/kelntk32/src/discs/discfolder.cpp": "the simulated discs in the engine's state",
+    "platform/kelntk32/src/discs/discstore.cpp": "the simulated discs in the engine's state",
+    "platform/kelntk32/src/world/traystate.cpp": "the trays in the engine's state",
+    "platform/kelntk32/src/devices/mountfolder.cpp": "the mount folders in the engine's state",
+    "platform/kelntk32/src/devices/simulateddrivejob.cpp": "the simulated discs in the engine's state",
+    "platform/kelntk32/src/devices/burn/burnlibrary.cpp": "the drive lock in the engine's state",
+    "platform/kelntk32/src/devices/burn/pseudomedium.cpp": "a pseudo-drive's table of contents in the engine's state",
+    "platform/kelntk32/src/tape/tapemedium.cpp": "the simulated tapes in the engine's state",
+    "platform/kelntk32/src/jobs/ddpsources.cpp": "files of a temporary folder of its own",
+    "platform/kelntk32/src/ddp/setwriter.cpp":
+        "a new set folder of its own, renamed into place without replacing (TK_ERR_SET_EXISTS)",
+    "platform/kelntk32/src/volume/openvolume.cpp": "the lock file beside an open volume",
+    "platform/kelntk32/src/volume/volumefile.cpp": "the project's volume file, which the engine keeps",
+    "platform/kelntk32/src/volume/videocd.cpp": "a scratch file of its own beside the image",
+    "platform/kelntk32/src/image/xa/xaimage.cpp": "the image the same conversion made a moment before",
+}
+
+
+def sources():
+    try:
+        out = subprocess.run(["git", "ls-files", "--", "*.h", "*.cpp", "*.c"], cwd=ROOT,
+                             capture_output=True, text=True, check=True).stdout
+        return out.split()
+    except (OSError, subprocess.CalledProcessError):
+        found = []
+        for folder in FOLDERS:
+            for base, _, names in os.walk(os.path.join(ROOT, folder)):
+                found += [os.path.relpath(os.path.join(base, n), ROOT) for n in names
+                          if n.endswith((".h", ".cpp", ".c"))]
+        return found
+
+
+def code_of(line):
+    """The line without its comment."""
+    return re.sub(r"^\s*(//|\*|/\*).*", "", line).split(" // ", 1)[0]
+
+
+def main():
+    list_all = "--list" in sys.argv[1:]
+    offences = []
+    writing = set()
+    for path in sorted(sources()):
+        if not path.startswith(FOLDERS) or SKIPPED.search(path):
+            continue
+        with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
+            lines = f.readlines()
+        for number, line in enumerate(lines, 1):
+            code = code_of(line)
+            for pattern, what in PATTERNS:
+                if not pattern.search(code):
+                    continue
+                allowed = path in WRITERS
+                writing.add(path)
+                if list_all:
+                    print(f"{'allowed' if allowed else 'OFFENCE'} {path}:{number}: {line.strip()}")
+                elif not allowed:
+                    offences.append(f"{path}:{number}: {what}: {line.strip()}")
+                break
+    for entry in sorted(set(WRITERS) - writing):
+        offences.append(f"scripts/check-writers.py: {entry} is listed but writes no file by "
+                        "other means (or is gone): drop its line")
+    for offence in offences:
+        print(offence, file=sys.stderr)
+    if offences:
+        print("Files are written outside the writer of the user's files (above): write them "
+              "through keln::UserFile (kelnaw32/userfile.h), asking the user first where a "
+              "file may be replaced; a file the program keeps for itself gets its line in "
+              "scripts/check-writers.py, saying why.", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

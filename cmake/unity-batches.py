@@ -1,0 +1,636 @@
+#!/usr/bin/env python3
+"""Puts the C++ sources of each target into unity batches that can share a
+translation unit (cmake/KelnUnityBuild.cmake calls this when it configures).
+
+Usage: unity-batches.py <targets file> <output file> <files a batch> <bytes a batch>
+
+The targets file has one line a target: its name, then its sources, separated
+by tabs. The output is CMake: for each target, a list of "<source>|<group>"
+for the sources that join a batch (keln_unity_<target>); the others compile
+on their own.
+
+One translation unit holds each batch's files one after the other, so what a
+file declares at namespace scope, anonymous namespaces too, meets the files
+after it. A file joins a batch only where that cannot change the program:
+
+  - No two files of a batch declare the same name at namespace scope (any
+    namespace, anonymous or named: functions, variables, constants, types,
+    aliases, enumerators, and the classes test macros like TEST(Suite, Case)
+    define). Names are compared bare, so two overloads of one name also stay
+    apart, and nothing of one file can be picked over what another meant.
+  - A file with a using-directive at namespace scope (using namespace x;
+    other than the literals namespaces) is the last of its batch, so the
+    names it brings in meet no later file, and no name an earlier file of
+    the batch declares appears in it at all.
+  - A file that defines or undefines macros, or includes a header whose
+    macros would meet the later files (X11's None, Bool, Status...; the
+    kernel's headers), compiles alone, as does a file this scanner cannot
+    read to the end (unbalanced braces).
+
+The names are read by a small lexer over the clang-formatted source
+(comments, strings and preprocessor lines removed), which over-counts rather
+than misses: a name it is unsure of is counted as declared.
+"""
+import os
+import re
+import sys
+
+# Headers whose macros would leak into the files after the one including them.
+LEAKY_HEADERS = re.compile(r"^(X11/|linux/|asm/|scsi/)")
+
+# GoogleTest's macros that define the class <Suite>_<Case>_Test, whichever
+# of them names it.
+GTEST_MACROS = {"TEST", "TEST_F", "TEST_P", "TYPED_TEST", "TYPED_TEST_P", "FRIEND_TEST"}
+
+KEYWORDS = set("""
+alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t char16_t
+char32_t class compl concept const consteval constexpr constinit const_cast continue co_await
+co_return co_yield decltype default delete do double dynamic_cast else enum explicit export
+extern false float for friend goto if inline int long mutable namespace new noexcept not not_eq
+nullptr operator or or_eq private protected public register reinterpret_cast requires return
+short signed sizeof static static_assert static_cast struct switch template this thread_local
+throw true try typedef typeid typename union unsigned using virtual void volatile wchar_t while
+xor xor_eq final override __attribute__ __extension__ __declspec
+""".split())
+
+TOKEN = re.compile(r"""
+    (?P<ws>\s+)
+  | (?P<string>"")
+  | (?P<ident>[A-Za-z_][A-Za-z_0-9]*)
+  | (?P<number>\.?[0-9](?:[eEpP][+-]|'[0-9A-Za-z_]|[0-9A-Za-z_.])*)
+  | (?P<punct>::|->\*?|\.\.\.|<<=|>>=|<=>|==|!=|<=|>=|&&|\|\||<<|\+\+|--|[-+*/%&|^]=|[-+*/%&|^~!=<>?:;,.(){}\[\]#@$\\])
+""", re.VERBOSE)
+
+STRING_PREFIX = re.compile(r'(?:u8|u|U|L)?R"([^()\\ ]{0,16})\(')
+
+
+def strip(text):
+    """The text without comments, literals and preprocessor lines, and the
+    preprocessor lines themselves."""
+    out = []
+    directives = []
+    i = 0
+    n = len(text)
+    line_start = True
+    while i < n:
+        c = text[i]
+        if line_start:
+            j = i
+            while j < n and text[j] in " \t":
+                j += 1
+            if j < n and text[j] == "#":
+                # A directive to its end, with continuation lines and comments.
+                k = j
+                directive = []
+                while k < n and text[k] != "\n":
+                    if text.startswith("/*", k):
+                        end = text.find("*/", k + 2)
+                        k = n if end < 0 else end + 2
+                        directive.append(" ")
+                        continue
+                    if text.startswith("//", k):
+                        while k < n and text[k] != "\n":
+                            k += 1
+                        break
+                    if text[k] == "\\" and k + 1 < n and text[k + 1] == "\n":
+                        k += 2
+                        continue
+                    directive.append(text[k])
+                    k += 1
+                directives.append("".join(directive))
+                out.append(" ")
+                i = k
+                continue
+            line_start = False
+        if c == "\n":
+            line_start = True
+            out.append(c)
+            i += 1
+        elif text.startswith("//", i):
+            while i < n and text[i] != "\n":
+                i += 1
+        elif text.startswith("/*", i):
+            end = text.find("*/", i + 2)
+            i = n if end < 0 else end + 2
+            out.append(" ")
+        elif c == '"' or c == "R" or c in "uUL":
+            m = STRING_PREFIX.match(text, i)
+            if m and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
+                close = ")" + m.group(1) + '"'
+                end = text.find(close, m.end())
+                i = n if end < 0 else end + len(close)
+                out.append(' "" ')
+            elif c == '"':
+                i = skip_quoted(text, i, '"')
+                out.append(' "" ')
+            else:
+                out.append(c)
+                i += 1
+        elif c == "'":
+            # A digit separator (1'000) is part of its number; anything else
+            # opens a character literal.
+            if i > 0 and text[i - 1].isalnum() and not re.search(r"(^|\W)(u8|u|U|L)$",
+                                                                   text[max(0, i - 3):i]):
+                out.append(c)
+                i += 1
+            else:
+                i = skip_quoted(text, i, "'")
+                out.append(" 0 ")
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out), directives
+
+
+def skip_quoted(text, i, quote):
+    i += 1
+    n = len(text)
+    while i < n and text[i] != quote:
+        if text[i] == "\\":
+            i += 1
+        elif text[i] == "\n":
+            break
+        i += 1
+    return i + 1
+
+
+def tokens(code):
+    result = []
+    pos = 0
+    n = len(code)
+    while pos < n:
+        m = TOKEN.match(code, pos)
+        if not m:
+            # Something the lexer does not know (a stray character): a token
+            # of its own.
+            result.append(code[pos])
+            pos += 1
+            continue
+        pos = m.end()
+        if m.lastgroup != "ws":
+            result.append(m.group(m.lastgroup))
+    return result
+
+
+class Unreadable(Exception):
+    pass
+
+
+def is_ident(tok):
+    return bool(tok) and (tok[0].isalpha() or tok[0] == "_")
+
+
+def closing(toks, i, open_, close):
+    """The index after the bracket that closes the one at toks[i]."""
+    depth = 0
+    n = len(toks)
+    while i < n:
+        if toks[i] == open_:
+            depth += 1
+        elif toks[i] == close:
+            depth -= 1
+            if depth == 0:
+                return i + 1
+        i += 1
+    raise Unreadable("unbalanced " + open_)
+
+
+def skip_angles(toks, i):
+    """toks[i] is '<' of a template's parameter or argument list."""
+    depth = 0
+    n = len(toks)
+    while i < n:
+        t = toks[i]
+        if t in "([{":
+            i = closing(toks, i, t, {"(": ")", "[": "]", "{": "}"}[t])
+            continue
+        if t == "<":
+            depth += 1
+        elif t == ">":
+            depth -= 1
+        elif t == ">>":
+            depth -= 2
+        elif t == ";":
+            raise Unreadable("unbalanced <")
+        i += 1
+        if depth <= 0:
+            return i
+    raise Unreadable("unbalanced <")
+
+
+class File:
+    def __init__(self, path):
+        self.path = path
+        self.names = set()
+        self.same = {}
+        self.idents = set()
+        self.directives = set()
+        self.alone = None
+        try:
+            with open(path, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+        except OSError as e:
+            self.alone = "cannot be read (%s)" % e
+            return
+        code, directives = strip(text)
+        for d in directives:
+            m = re.match(r"#\s*(\w+)\s*(.*)", d)
+            if not m:
+                continue
+            word, rest = m.group(1), m.group(2).strip()
+            if word in ("define", "undef"):
+                self.alone = "defines macros"
+            elif word == "include":
+                header = rest.strip('<>"')
+                if LEAKY_HEADERS.match(header):
+                    self.alone = "includes <%s>, whose macros would meet later files" % header
+        toks = tokens(code)
+        self.idents = {t for t in toks if is_ident(t)}
+        try:
+            self.scope(toks, 0, top=True)
+        except (Unreadable, IndexError) as e:
+            self.alone = "cannot be read to the end (%s)" % e
+
+    def scope(self, toks, i, top=False):
+        """Reads a namespace's body from toks[i] to its closing brace; returns
+        the index after it."""
+        n = len(toks)
+        while i < n:
+            t = toks[i]
+            if t == "}":
+                if top:
+                    raise Unreadable("unbalanced }")
+                return i + 1
+            if t == ";":
+                i += 1
+            elif t == "namespace" or (t == "inline" and i + 1 < n and toks[i + 1] == "namespace"):
+                i = self.namespace(toks, i + (2 if t == "inline" else 1))
+            elif t == "extern" and i + 2 < n and toks[i + 1] == '""' and toks[i + 2] == "{":
+                i = self.scope(toks, i + 3)
+            else:
+                i = self.declaration(toks, i)
+        if not top:
+            raise Unreadable("unbalanced {")
+        return i
+
+    def namespace(self, toks, i):
+        name = []
+        while i < len(toks) and (is_ident(toks[i]) or toks[i] == "::"):
+            if is_ident(toks[i]) and toks[i] != "inline":
+                name.append(toks[i])
+            i += 1
+        if toks[i] == "=":
+            # An alias may be declared again for the same namespace.
+            end = toks.index(";", i)
+            self.same_as(name[-1], toks[i + 1:end])
+            return end + 1
+        if toks[i] != "{":
+            raise Unreadable("namespace without a body")
+        return self.scope(toks, i + 1)
+
+    def declaration(self, toks, i):
+        """Reads one declaration at namespace scope; returns the index after it."""
+        n = len(toks)
+        while toks[i] == "[" and i + 1 < n and toks[i + 1] == "[":
+            i = closing(toks, i, "[", "]")  # an attribute
+        t = toks[i]
+        if t == "using":
+            end = toks.index(";", i)
+            words = toks[i + 1:end]
+            if words and words[0] == "namespace":
+                if not words[-1].endswith("literals"):
+                    self.directives.add("".join(words[1:]))
+            elif "=" in words:
+                # An alias may be declared again as the same type.
+                self.same_as(words[0], words[words.index("=") + 1:])
+            elif words:
+                # So may a using-declaration.
+                self.same_as(words[-1], words)
+            return end + 1
+        if t == "template":
+            i += 1
+            if toks[i] == "<":
+                i = skip_angles(toks, i)
+            return self.declaration(toks, i)
+        if t == "static_assert":
+            i = closing(toks, i + 1, "(", ")")
+            return i + 1 if i < n and toks[i] == ";" else i
+        if (is_ident(t) and t.upper() == t and any(ch.isalpha() for ch in t) and i + 1 < n
+                and toks[i + 1] == "("):
+            # A macro at namespace scope (TEST(Suite, Case), Q_DECLARE_METATYPE(T)):
+            # what it defines is named from its first arguments.
+            end = closing(toks, i + 1, "(", ")")
+            args = [[]]
+            depth = 0
+            for a in toks[i + 2:end - 1]:
+                if a in "([{<":
+                    depth += 1
+                elif a in ")]}>":
+                    depth -= 1
+                if a == "," and depth == 0:
+                    args.append([])
+                else:
+                    args[-1].append(a)
+            key = "_".join("".join(a) for a in args[:2])
+            if t not in GTEST_MACROS:
+                key = t + ":" + key
+            self.names.add(key)
+            i = end
+            if i < n and toks[i] == "{":
+                return closing(toks, i, "{", "}")
+            if i < n and toks[i] == ";":
+                return i + 1
+            return i
+        start = i
+        while i < n:
+            t = toks[i]
+            if t == ";":
+                self.declarators(toks[start:i], body=False)
+                return i + 1
+            if t in "([":
+                i = closing(toks, i, t, ")" if t == "(" else "]")
+                continue
+            if t == "{":
+                head = toks[start:i]
+                after = closing(toks, i, "{", "}")
+                top = top_level(head)
+                kind = next((w for w in top if w in ("class", "struct", "union", "enum")), None)
+                if self.function_head(head):
+                    self.declarators(head, body=True)
+                    return after
+                if kind and not assigns(top):
+                    self.class_head(top, kind)
+                    if kind == "enum" and "class" not in top and "struct" not in top:
+                        self.enumerators(toks[i + 1:after - 1])
+                    # Objects of the new type may follow: struct {...} kTable[] = ...;
+                    if after < n and toks[after] == ";":
+                        return after + 1
+                    start = after
+                    i = after
+                    continue
+                # A braced initializer: more declarators may follow.
+                i = after
+                continue
+            i += 1
+        raise Unreadable("declaration without an end")
+
+    @staticmethod
+    def function_head(head):
+        """Whether a head before '{' declares a function: a parameter list at
+        its top level before any '='."""
+        depth = 0
+        prev = None
+        for t in head:
+            if t == "=" and depth == 0 and prev != "operator":
+                return False
+            if t == "(" and depth == 0 and prev != "operator":
+                return True
+            prev = t
+            if t in "([{":
+                depth += 1
+            elif t in ")]}":
+                depth -= 1
+        return False
+
+    def class_head(self, top, kind):
+        idx = top.index(kind)
+        words = []
+        for t in top[idx + 1:]:
+            if t == ":":
+                break
+            if t not in ("class", "struct", "final", "alignas", "__attribute__"):
+                words.append(t)
+        if "::" in words or "<" in words:
+            # A class declared elsewhere, or a specialisation: the same one
+            # may not be defined twice.
+            self.names.add("".join(words))
+        else:
+            self.names.update(w for w in words[:1] if is_ident(w))
+        self.declarators(top[:idx], body=False)
+
+    def enumerators(self, body):
+        expect = True
+        depth = 0
+        for t in body:
+            if t in "([{":
+                depth += 1
+            elif t in ")]}":
+                depth -= 1
+            elif depth == 0 and t == ",":
+                expect = True
+            elif depth == 0 and expect and is_ident(t):
+                self.names.add(t)
+                expect = False
+
+    def declarators(self, head, body):
+        """The names a declaration declares: for each declarator, the last
+        unqualified identifier before its parameter list, initializer, array
+        bound or bit width. A function's body or a variable's initializer
+        makes it a definition; a declaration alone may be repeated."""
+        if not head:
+            return
+        parts = [[]]
+        depth = 0
+        angles = 0
+        initializer = False
+        prev = None
+        for t in head:
+            if t in "([{":
+                depth += 1
+            elif t in ")]}":
+                depth -= 1
+            elif depth == 0 and not initializer:
+                if t == "<" and prev is not None and is_ident(prev) and prev != "operator":
+                    angles += 1
+                elif t == ">" and angles:
+                    angles -= 1
+                elif t == ">>" and angles:
+                    angles = max(0, angles - 2)
+                elif t == "=" and not angles and prev != "operator":
+                    initializer = True
+            if t == "," and depth == 0 and not angles:
+                parts.append([])
+                initializer = False
+            else:
+                parts[-1].append(t)
+            prev = t
+        if body:
+            parts = parts[:1]
+        for number, part in enumerate(parts):
+            name = self.declarator_name(part)
+            if name is None:
+                # Unsure what is declared: every unqualified name of it counts.
+                self.names.update(t for t in part if is_ident(t) and t not in KEYWORDS)
+            elif name == "":
+                continue  # a qualified name: defined where it was declared
+            elif body or assigns(top_level(part)) or "{" in part:
+                self.names.add(name)
+            elif "extern" in head:
+                # extern int x; may be repeated, the same.
+                self.same_as(name, part if number else head)
+            else:
+                self.names.add(name)
+
+    @staticmethod
+    def declarator_name(part):
+        name = None
+        depth = 0
+        i = 0
+        while i < len(part):
+            t = part[i]
+            if t == "operator":
+                if i > 0 and part[i - 1] == "::":
+                    return ""
+                symbol = []
+                j = i + 1
+                while j < len(part) and part[j] != "(":
+                    symbol.append(part[j])
+                    j += 1
+                if part[j:j + 2] == ["(", ")"] and not symbol:
+                    symbol = ["()"]
+                return "operator" + "".join(symbol)
+            if t in "([{" and depth == 0 and name is not None:
+                break
+            if t in "([{":
+                depth += 1
+            elif t in ")]}":
+                depth -= 1
+            elif depth == 0 and t in ("=", ":"):
+                break
+            elif depth == 0 and t == "<" and i > 0 and is_ident(part[i - 1]):
+                try:
+                    i = skip_angles(part, i)
+                except Unreadable:
+                    i += 1
+                continue
+            elif is_ident(t) and t not in KEYWORDS:
+                qualified = i > 0 and part[i - 1] in ("::", "~")
+                scoping = i + 1 < len(part) and part[i + 1] == "::"
+                if depth == 0 and not scoping:
+                    name = "" if qualified else t
+                elif depth > 0 and name is None and i > 0 and part[i - 1] in ("*", "&"):
+                    name = t  # a pointer to function: void (*name)(int)
+            i += 1
+        return name
+
+    def same_as(self, name, denotation):
+        """A name whose declaration may be repeated if it says the same."""
+        if not is_ident(name):
+            return
+        text = " ".join(denotation)
+        if self.same.get(name, text) != text:
+            self.names.add(name)
+        self.same[name] = text
+
+    def clashes(self, names, same):
+        """Whether this file may not share a translation unit with files that
+        declare these names."""
+        if self.names & names or self.names & same.keys() or names & self.same.keys():
+            return True
+        return any(same.get(k, v) != v for k, v in self.same.items())
+
+
+def assigns(top):
+    """Whether tokens hold an initializer's '=' (not operator=)."""
+    return any(t == "=" and (i == 0 or top[i - 1] != "operator") for i, t in enumerate(top))
+
+
+def top_level(head):
+    """The tokens of a head outside brackets."""
+    depth = 0
+    result = []
+    for t in head:
+        if t in "([{":
+            depth += 1
+        elif t in ")]}":
+            depth -= 1
+        elif depth == 0:
+            result.append(t)
+    return result
+
+
+def batches(files, per_batch, bytes_per_batch, sizes, mode="strict"):
+    """Greedy, in the target's order: each file goes to the first open batch
+    it may join, or starts a new one."""
+    open_batches = []
+    for f in files:
+        if f.alone:
+            continue
+        placed = None
+        for b in open_batches:
+            if len(b.members) >= per_batch or b.size + sizes[f.path] > bytes_per_batch:
+                continue
+            if f.clashes(b.names, b.same):
+                continue
+            if not b.directives <= f.directives:
+                continue
+            if (mode == "strict" or f.directives) and b.names & f.idents:
+                continue
+            placed = b
+            break
+        if placed is None:
+            placed = Batch()
+            open_batches.append(placed)
+        placed.names |= f.names
+        placed.same.update(f.same)
+        placed.directives |= f.directives
+        placed.members.append(f)
+        placed.size += sizes[f.path]
+    result = {}
+    for number, b in enumerate(open_batches):
+        if len(b.members) > 1:
+            for f in b.members:
+                result[f.path] = number
+    return result
+
+
+class Batch:
+    def __init__(self):
+        self.names = set()
+        self.same = {}
+        self.members = []
+        self.size = 0
+        self.directives = set()
+
+
+def main():
+    targets_file, output, per_batch, bytes_per_batch = sys.argv[1:5]
+    per_batch = int(per_batch)
+    bytes_per_batch = int(bytes_per_batch)
+    verbose = "--verbose" in sys.argv[5:]
+    cache = {}
+    lines = []
+    count = 0
+    for line in open(targets_file, encoding="utf-8"):
+        fields = line.rstrip("\n").split("\t")
+        if len(fields) < 3:
+            continue
+        target, sources = fields[0], fields[1:]
+        files = []
+        sizes = {}
+        for s in sources:
+            if s not in cache:
+                cache[s] = File(s)
+            files.append(cache[s])
+            try:
+                sizes[s] = os.path.getsize(s)
+            except OSError:
+                sizes[s] = 0
+        groups = batches(files, per_batch, bytes_per_batch, sizes)
+        count += len(set(groups.values()))
+        entries = ["%s|keln_unity_%s_%d" % (s, target, groups[s]) for s in sources if s in groups]
+        lines.append('set(keln_unity_groups_%s "%s")' % (target, ";".join(entries)))
+        if verbose:
+            print("%s: %d sources, %d in %d batches" % (target, len(sources), len(groups),
+                                                         len(set(groups.values()))))
+    alone = sorted("%s: %s" % (f.path, f.alone) for f in cache.values() if f.alone)
+    with open(output, "w", encoding="utf-8") as out:
+        out.write("# Written by cmake/unity-batches.py; sources that compile alone:\n")
+        out.write("".join("#   %s\n" % a for a in alone))
+        out.write("\n".join(lines) + "\n")
+        out.write("set(keln_unity_batch_count %d)\n" % count)
+        out.write("set(keln_unity_alone_count %d)\n" % len(alone))
+
+
+if __name__ == "__main__":
+    main()

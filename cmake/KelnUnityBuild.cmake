@@ -4,7 +4,7 @@
 # the C++ sources of each target in batches: one translation unit includes a
 # batch's files one after the other, so the headers they share are read, and
 # the inline functions and templates they share are compiled and optimised,
-# once a batch instead of once a file. cmake/unity-batches.py chooses the
+# once a batch instead of once a file. cmake/unity_batches.py chooses the
 # batches when CMake configures, from what each file declares: files that
 # declare the same name at namespace scope (in anonymous namespaces too)
 # never share one, a file with a using-directive comes last in its batch,
@@ -87,11 +87,11 @@ function(keln_unity_targets)
   set(output ${CMAKE_BINARY_DIR}/keln_unity/batches.cmake)
   file(WRITE ${input} "${lines}")
   execute_process(
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unity-batches.py
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unity_batches.py
       ${input} ${output} ${KELN_UNITY_BATCH_FILES} ${KELN_UNITY_BATCH_BYTES}
     RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
-    message(FATAL_ERROR "cmake/unity-batches.py could not batch the sources (${result})")
+    message(FATAL_ERROR "cmake/unity_batches.py could not batch the sources (${result})")
   endif()
   include(${output})
 

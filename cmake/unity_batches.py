@@ -2,7 +2,7 @@
 """Puts the C++ sources of each target into unity batches that can share a
 translation unit (cmake/KelnUnityBuild.cmake calls this when it configures).
 
-Usage: unity-batches.py <targets file> <output file> <files a batch> <bytes a batch>
+Usage: unity_batches.py <targets file> <output file> <files a batch> <bytes a batch>
 
 The targets file has one line a target: its name, then its sources, separated
 by tabs. The output is CMake: for each target, a list of "<source>|<group>"
@@ -11,32 +11,36 @@ on their own.
 
 One translation unit holds each batch's files one after the other, so what a
 file declares at namespace scope, anonymous namespaces too, meets the files
-after it. A file joins a batch only where that cannot change the program:
+after it. A file follows the files of a batch only where no name can mean
+anything else there:
 
-  - No two files of a batch declare the same name at namespace scope (any
-    namespace, anonymous or named: functions, variables, constants, types,
-    aliases, enumerators, and the classes test macros like TEST(Suite, Case)
-    define). Names are compared bare, so two overloads of one name also stay
-    apart, and nothing of one file can be picked over what another meant.
-  - A file with a using-directive at namespace scope (using namespace x;
-    other than the literals namespaces) is the last of its batch, so the
-    names it brings in meet no later file, and no name an earlier file of
-    the batch declares appears in it at all.
+  - It declares no name at namespace scope (any namespace, anonymous or
+    named: functions, variables, constants, types, aliases, enumerators, and
+    the classes test macros like TEST(Suite, Case) define) that an earlier
+    file of the batch declares, except an alias or using-declaration both
+    spell the same way. Names are compared bare, so two overloads of one
+    name also stay apart.
+  - It does not mention, anywhere, a name another file of the batch
+    declares, nor declare one another file mentions, so no name can be
+    found instead of, or beside, what a file means.
+  - Every using-directive at namespace scope of an earlier file (using
+    namespace x; other than the literals namespaces) is one this file has
+    too, so it sees no names it would not see alone.
   - A file that defines or undefines macros, or includes a header whose
     macros would meet the later files (X11's None, Bool, Status...; the
     kernel's headers), compiles alone, as does a file this scanner cannot
-    read to the end (unbalanced braces).
+    read to the end (unbalanced brackets).
 
 The names are read by a small lexer over the clang-formatted source
 (comments, strings and preprocessor lines removed), which over-counts rather
-than misses: a name it is unsure of is counted as declared.
+than misses: a declaration it cannot name counts every name in it.
 """
 import os
 import re
 import sys
 
 # Headers whose macros would leak into the files after the one including them.
-LEAKY_HEADERS = re.compile(r"^(X11/|linux/|asm/|scsi/)")
+LEAKY_HEADERS = re.compile(r"^(X11/|linux/|asm/|scsi/|termios\.h$|syslog\.h$)")
 
 # GoogleTest's macros that define the class <Suite>_<Case>_Test, whichever
 # of them names it.
@@ -248,7 +252,7 @@ class File:
         self.idents = {t for t in toks if is_ident(t)}
         try:
             self.scope(toks, 0, top=True)
-        except (Unreadable, IndexError) as e:
+        except (Unreadable, IndexError, ValueError) as e:
             self.alone = "cannot be read to the end (%s)" % e
 
     def scope(self, toks, i, top=False):
@@ -317,8 +321,8 @@ class File:
             return i + 1 if i < n and toks[i] == ";" else i
         if (is_ident(t) and t.upper() == t and any(ch.isalpha() for ch in t) and i + 1 < n
                 and toks[i + 1] == "("):
-            # A macro at namespace scope (TEST(Suite, Case), Q_DECLARE_METATYPE(T)):
-            # what it defines is named from its first arguments.
+            # A macro at namespace scope: TEST(Suite, Case) and its kind
+            # define the class Suite_Case_Test.
             end = closing(toks, i + 1, "(", ")")
             args = [[]]
             depth = 0
@@ -331,10 +335,15 @@ class File:
                     args.append([])
                 else:
                     args[-1].append(a)
-            key = "_".join("".join(a) for a in args[:2])
-            if t not in GTEST_MACROS:
-                key = t + ":" + key
-            self.names.add(key)
+            if t in GTEST_MACROS:
+                self.names.add("_".join("".join(a) for a in args[:2]))
+            else:
+                # Whatever else a macro defines may be named from its
+                # arguments or be the same for every use: two files using it
+                # at namespace scope stay apart.
+                self.names.add(t)
+                self.names.update(a for a in toks[i + 2:end - 1]
+                                  if is_ident(a) and a not in KEYWORDS)
             i = end
             if i < n and toks[i] == "{":
                 return closing(toks, i, "{", "}")
@@ -522,12 +531,22 @@ class File:
             self.names.add(name)
         self.same[name] = text
 
-    def clashes(self, names, same):
-        """Whether this file may not share a translation unit with files that
-        declare these names."""
-        if self.names & names or self.names & same.keys() or names & self.same.keys():
-            return True
-        return any(same.get(k, v) != v for k, v in self.same.items())
+    def may_follow(self, batch):
+        """Whether this file may come after the files of a batch in one
+        translation unit without a name meaning anything else in any of them."""
+        # The earlier files' using-directives bring in nothing this file does
+        # not bring in itself.
+        return batch.directives <= self.directives and all(
+            self.may_share(other) and other.may_share(self) for other in batch.members)
+
+    def may_share(self, other):
+        """Whether no name this file declares can be found where the other
+        file means something else."""
+        if self.names & (other.idents | other.names):
+            return False
+        # An alias or using-declaration the other file mentions, it declares
+        # the same way itself.
+        return all(other.same.get(k) == v for k, v in self.same.items() if k in other.idents)
 
 
 def assigns(top):
@@ -549,33 +568,21 @@ def top_level(head):
     return result
 
 
-def batches(files, per_batch, bytes_per_batch, sizes, mode="strict"):
-    """Greedy, in the target's order: each file goes to the first open batch
-    it may join, or starts a new one."""
+def batches(files, per_batch, bytes_per_batch, sizes):
+    """Greedy, in the target's order: each file goes to the first batch it may
+    follow, or starts a new one. Returns the batch number of each source that
+    shares one."""
     open_batches = []
     for f in files:
         if f.alone:
             continue
-        placed = None
-        for b in open_batches:
-            if len(b.members) >= per_batch or b.size + sizes[f.path] > bytes_per_batch:
-                continue
-            if f.clashes(b.names, b.same):
-                continue
-            if not b.directives <= f.directives:
-                continue
-            if (mode == "strict" or f.directives) and b.names & f.idents:
-                continue
-            placed = b
-            break
+        placed = next((b for b in open_batches
+                       if len(b.members) < per_batch and b.size + sizes[f.path] <= bytes_per_batch
+                       and f.may_follow(b)), None)
         if placed is None:
             placed = Batch()
             open_batches.append(placed)
-        placed.names |= f.names
-        placed.same.update(f.same)
-        placed.directives |= f.directives
-        placed.members.append(f)
-        placed.size += sizes[f.path]
+        placed.add(f, sizes[f.path])
     result = {}
     for number, b in enumerate(open_batches):
         if len(b.members) > 1:
@@ -585,12 +592,17 @@ def batches(files, per_batch, bytes_per_batch, sizes, mode="strict"):
 
 
 class Batch:
+    """The files of one batch so far, in their order."""
+
     def __init__(self):
-        self.names = set()
-        self.same = {}
+        self.directives = set()
         self.members = []
         self.size = 0
-        self.directives = set()
+
+    def add(self, f, size):
+        self.directives |= f.directives
+        self.members.append(f)
+        self.size += size
 
 
 def main():
@@ -625,7 +637,7 @@ def main():
                                                          len(set(groups.values()))))
     alone = sorted("%s: %s" % (f.path, f.alone) for f in cache.values() if f.alone)
     with open(output, "w", encoding="utf-8") as out:
-        out.write("# Written by cmake/unity-batches.py; sources that compile alone:\n")
+        out.write("# Written by cmake/unity_batches.py; sources that compile alone:\n")
         out.write("".join("#   %s\n" % a for a in alone))
         out.write("\n".join(lines) + "\n")
         out.write("set(keln_unity_batch_count %d)\n" % count)

@@ -88,7 +88,7 @@ function(keln_unity_targets)
   file(WRITE ${input} "${lines}")
   execute_process(
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unity_batches.py
-      ${input} ${output} ${KELN_UNITY_BATCH_FILES} ${KELN_UNITY_BATCH_BYTES}
+      ${input} ${output} ${KELN_UNITY_BATCH_FILES} ${KELN_UNITY_BATCH_BYTES} ${CMAKE_SOURCE_DIR}
     RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake/unity_batches.py could not batch the sources (${result})")

@@ -2,7 +2,7 @@
 """Puts the C++ sources of each target into unity batches that can share a
 translation unit (cmake/KelnUnityBuild.cmake calls this when it configures).
 
-Usage: unity_batches.py <targets file> <output file> <files a batch> <bytes a batch>
+Usage: unity_batches.py <targets file> <output file> <files a batch> <bytes a batch> <source root>
 
 The targets file has one line a target: its name, then its sources, separated
 by tabs. The output is CMake: for each target, a list of "<source>|<group>"
@@ -10,30 +10,33 @@ for the sources that join a batch (keln_unity_<target>); the others compile
 on their own.
 
 One translation unit holds each batch's files one after the other, so what a
-file declares at namespace scope, anonymous namespaces too, meets the files
-after it. A file follows the files of a batch only where no name can mean
-anything else there:
+file declares at namespace scope, anonymous namespaces too, and what its
+headers declare meet the files after it. Files share a batch only where no
+name can mean anything else there:
 
-  - It declares no name at namespace scope (any namespace, anonymous or
+  - No file declares a name at namespace scope (any namespace, anonymous or
     named: functions, variables, constants, types, aliases, enumerators, and
-    the classes test macros like TEST(Suite, Case) define) that an earlier
-    file of the batch declares, except an alias or using-declaration both
-    spell the same way. Names are compared bare, so two overloads of one
-    name also stay apart.
-  - It does not mention, anywhere, a name another file of the batch
-    declares, nor declare one another file mentions, so no name can be
-    found instead of, or beside, what a file means.
+    the classes test macros like TEST(Suite, Case) define) that another
+    file of the batch declares or merely mentions, except an alias or
+    using-declaration both spell the same way. Names are compared bare, so
+    overloads of one name stay apart too.
+  - No file mentions a name (or macro) that a header of the tree declares
+    which only another file of the batch includes.
   - Every using-directive at namespace scope of an earlier file (using
-    namespace x; other than the literals namespaces) is one this file has
-    too, so it sees no names it would not see alone.
+    namespace x; other than the literals namespaces) is one the later file
+    has too, so it sees no names it would not see alone.
   - A file that defines or undefines macros, or includes a header whose
     macros would meet the later files (X11's None, Bool, Status...; the
-    kernel's headers), compiles alone, as does a file this scanner cannot
-    read to the end (unbalanced brackets).
+    kernel's headers), compiles alone, as does one where a class outside
+    the file's anonymous namespace has a base or field from inside it (g++
+    warns of that in any file but the one it compiles), and one this
+    scanner cannot read to the end (unbalanced brackets).
 
 The names are read by a small lexer over the clang-formatted source
 (comments, strings and preprocessor lines removed), which over-counts rather
-than misses: a declaration it cannot name counts every name in it.
+than misses: a declaration it cannot name counts every name in it. Headers
+are found by the path their include spells, beside the file or anywhere in
+the tree.
 """
 import os
 import re
@@ -230,6 +233,16 @@ class File:
         self.idents = set()
         self.directives = set()
         self.alone = None
+        # Names of the anonymous namespaces, and what classes outside them
+        # are built from.
+        self.anonymous = 0
+        self.anonymous_names = set()
+        self.outside_uses = set()
+        # The headers it includes ("x.h" or <x.h>, as written), the macros
+        # it defines, and what its project headers declare (Headers.see).
+        self.includes = []
+        self.macros = set()
+        self.seen = set()
         try:
             with open(path, encoding="utf-8", errors="replace") as f:
                 text = f.read()
@@ -244,8 +257,10 @@ class File:
             word, rest = m.group(1), m.group(2).strip()
             if word in ("define", "undef"):
                 self.alone = "defines macros"
+                self.macros.update(re.findall(r"^\w+", rest)[:1])
             elif word == "include":
                 header = rest.strip('<>"')
+                self.includes.append((rest[:1], header))
                 if LEAKY_HEADERS.match(header):
                     self.alone = "includes <%s>, whose macros would meet later files" % header
         toks = tokens(code)
@@ -254,6 +269,12 @@ class File:
             self.scope(toks, 0, top=True)
         except (Unreadable, IndexError, ValueError) as e:
             self.alone = "cannot be read to the end (%s)" % e
+            return
+        if not self.alone and self.anonymous_names & self.outside_uses:
+            # g++ warns of such a class (-Wsubobject-linkage) in any file
+            # but the one it compiles, which in a batch is the batch.
+            self.alone = ("a class outside its anonymous namespace is built on %s inside it"
+                          % sorted(self.anonymous_names & self.outside_uses)[0])
 
     def scope(self, toks, i, top=False):
         """Reads a namespace's body from toks[i] to its closing brace; returns
@@ -290,7 +311,14 @@ class File:
             return end + 1
         if toks[i] != "{":
             raise Unreadable("namespace without a body")
-        return self.scope(toks, i + 1)
+        if name:
+            return self.scope(toks, i + 1)
+        before = self.names | self.same.keys()
+        self.anonymous += 1
+        i = self.scope(toks, i + 1)
+        self.anonymous -= 1
+        self.anonymous_names |= (self.names | self.same.keys()) - before
+        return i
 
     def declaration(self, toks, i):
         """Reads one declaration at namespace scope; returns the index after it."""
@@ -337,6 +365,8 @@ class File:
                     args[-1].append(a)
             if t in GTEST_MACROS:
                 self.names.add("_".join("".join(a) for a in args[:2]))
+                if not self.anonymous:
+                    self.outside_uses.update(args[0])  # TEST_F's fixture is its base
             else:
                 # Whatever else a macro defines may be named from its
                 # arguments or be the same for every use: two files using it
@@ -369,6 +399,9 @@ class File:
                     return after
                 if kind and not assigns(top):
                     self.class_head(top, kind)
+                    if not self.anonymous:
+                        self.outside_uses.update(t for t in head if is_ident(t))
+                        self.outside_uses.update(members(toks[i + 1:after - 1]))
                     if kind == "enum" and "class" not in top and "struct" not in top:
                         self.enumerators(toks[i + 1:after - 1])
                     # Objects of the new type may follow: struct {...} kTable[] = ...;
@@ -544,9 +577,28 @@ class File:
         file means something else."""
         if self.names & (other.idents | other.names):
             return False
+        # Nor a name (or macro) of a header of the tree that only this file
+        # includes.
+        if (self.seen - other.seen) & other.idents:
+            return False
         # An alias or using-declaration the other file mentions, it declares
         # the same way itself.
         return all(other.same.get(k) == v for k, v in self.same.items() if k in other.idents)
+
+
+def members(body):
+    """The identifiers of a class body outside its member functions' bodies:
+    its fields' types among them."""
+    depth = 0
+    result = set()
+    for t in body:
+        if t == "{":
+            depth += 1
+        elif t == "}":
+            depth -= 1
+        elif depth == 0 and is_ident(t):
+            result.add(t)
+    return result
 
 
 def assigns(top):
@@ -605,11 +657,60 @@ class Batch:
         self.size += size
 
 
+class Headers:
+    """The tree's own headers, what each declares at namespace scope, and
+    what each source sees of them through its includes."""
+
+    def __init__(self, root):
+        self.files = {}
+        self.by_tail = {}
+        for folder, dirs, names in os.walk(root):
+            dirs[:] = [d for d in dirs if not d.startswith((".", "build"))]
+            for name in names:
+                if name.endswith((".h", ".hpp")):
+                    path = os.path.join(folder, name)
+                    self.by_tail.setdefault(name, []).append(path)
+
+    def header(self, path):
+        if path not in self.files:
+            self.files[path] = File(path)
+        return self.files[path]
+
+    def resolve(self, includer, kind, written):
+        """The headers of the tree an include may mean: beside the includer
+        for "x.h", else every header whose path ends in what is written."""
+        if kind == '"':
+            beside = os.path.normpath(os.path.join(os.path.dirname(includer), written))
+            if os.path.isfile(beside):
+                return [beside]
+        tail = "/" + written.lstrip("./")
+        return [p for p in self.by_tail.get(os.path.basename(written), []) if p.endswith(tail)]
+
+    def reached(self, f):
+        """The headers of the tree f includes, directly or through others."""
+        todo = [h for kind, w in f.includes for h in self.resolve(f.path, kind, w)]
+        found = set()
+        while todo:
+            h = todo.pop()
+            if h in found:
+                continue
+            found.add(h)
+            todo.extend(x for kind, w in self.header(h).includes
+                        for x in self.resolve(h, kind, w))
+        return found
+
+    def see(self, f):
+        for h in self.reached(f):
+            header = self.header(h)
+            f.seen |= header.names | header.same.keys() | header.macros
+
+
 def main():
-    targets_file, output, per_batch, bytes_per_batch = sys.argv[1:5]
+    targets_file, output, per_batch, bytes_per_batch, root = sys.argv[1:6]
     per_batch = int(per_batch)
     bytes_per_batch = int(bytes_per_batch)
-    verbose = "--verbose" in sys.argv[5:]
+    verbose = "--verbose" in sys.argv[6:]
+    headers = Headers(root)
     cache = {}
     lines = []
     count = 0
@@ -623,6 +724,7 @@ def main():
         for s in sources:
             if s not in cache:
                 cache[s] = File(s)
+                headers.see(cache[s])
             files.append(cache[s])
             try:
                 sizes[s] = os.path.getsize(s)

@@ -18,15 +18,21 @@ class Batching(unittest.TestCase):
         self.dir = tempfile.TemporaryDirectory()
         self.addCleanup(self.dir.cleanup)
 
+    def write(self, name, text):
+        path = os.path.join(self.dir.name, name)
+        with open(path, "w") as f:
+            f.write(textwrap.dedent(text))
+        return path
+
     def batch(self, *sources):
         """The batch number of each source (None: compiled alone)."""
         files = []
         sizes = {}
+        headers = unity_batches.Headers(self.dir.name)
         for number, text in enumerate(sources):
-            path = os.path.join(self.dir.name, "f%d.cpp" % number)
-            with open(path, "w") as f:
-                f.write(textwrap.dedent(text))
+            path = self.write("f%d.cpp" % number, text)
             files.append(unity_batches.File(path))
+            headers.see(files[-1])
             sizes[path] = len(text)
         groups = unity_batches.batches(files, 8, 10**6, sizes)
         return [groups.get(f.path) for f in files]
@@ -63,6 +69,21 @@ class Batching(unittest.TestCase):
                 self.assertApart(declares, mentions)
                 self.assertApart(mentions, declares)
 
+    def test_a_header_only_one_file_includes_keeps_apart_files_that_mention_its_names(self):
+        self.write("document.h", "#pragma once\nnamespace project {\nclass WaitCursor {};\n}\n"
+                   "#define KELN_LIMIT 4\n")
+        self.write("view.h", '#pragma once\n#include "document.h"\n')
+        includes = '#include "view.h"\nnamespace project {\nvoid Show() {}\n}\n'
+        for name, mentions in {
+            "a class": "namespace project {\nnamespace {\nstruct WaitCursor {};\n}\n"
+                       "void Run() { WaitCursor w; }\n}\n",
+            "a macro": "namespace {\nconst int KELN_LIMIT = 3;\n}\n",
+        }.items():
+            with self.subTest(name):
+                self.assertApart(includes, mentions)
+                self.assertApart(mentions, includes)
+        self.assertTogether(includes, includes.replace("Show", "Hide"))
+
     def test_test_cases_of_one_name_stay_apart(self):
         self.assertApart("TEST(Menu, Opens) {\n  EXPECT_TRUE(true);\n}\n",
                          "TEST_F(Menu, Opens) {\n  EXPECT_TRUE(false);\n}\n")
@@ -97,8 +118,13 @@ class Batching(unittest.TestCase):
                 int keln::Dialog::count = 0;
                 """))
 
-    def test_macros_and_leaky_headers_compile_alone(self):
+    def test_files_that_compile_alone(self):
         cases = {
+            "a test fixture outside its anonymous namespace":
+                "namespace {\nclass Fixture : public ::testing::Test {};\n}\n"
+                "TEST_F(Fixture, Works) {}\n",
+            "a field outside its anonymous namespace":
+                "namespace {\nstruct Key {};\n}\nstruct Table::Row {\n  Key key;\n};\n",
             "a macro": "#define LIMIT 4\nint First() { return LIMIT; }\n",
             "an undefined macro": "#undef Status\nint First() { return 0; }\n",
             "X11": "#include <X11/Xlib.h>\nint First() { return None; }\n",
@@ -109,6 +135,12 @@ class Batching(unittest.TestCase):
             with self.subTest(name):
                 self.assertEqual(self.batch(text, "int Second() { return 0; }\n",
                                             "int Third() { return 0; }\n")[0], None)
+
+    def test_classes_inside_their_anonymous_namespace_may_share(self):
+        self.assertTogether(
+            "namespace {\nclass Fixture : public ::testing::Test {};\nTEST_F(Fixture, Works) {}\n"
+            "struct Key {};\nstruct Row {\n  Key key;\n};\n}\n",
+            "int Second() { return 0; }\n")
 
     def test_comments_strings_and_characters_hide_nothing(self):
         self.assertTogether(

@@ -60,123 +60,39 @@ throw true try typedef typeid typename union unsigned using virtual void volatil
 xor xor_eq final override __attribute__ __extension__ __declspec
 """.split())
 
+# One token of C++ at a time: preprocessor lines (with their continuation
+# lines), comments, literals (string literals become "", character literals
+# 0; a digit separator stays in its number), identifiers, punctuation.
 TOKEN = re.compile(r"""
-    (?P<ws>\s+)
-  | (?P<string>"")
-  | (?P<ident>[A-Za-z_][A-Za-z_0-9]*)
+    (?P<directive>^[ \t]*\#(?:[^\n\\]|\\.)*)
+  | (?P<comment>//[^\n]*|/\*.*?\*/)
+  | (?P<raw>(?:u8|u|U|L)?R"(?P<delimiter>[^()\\ ]{0,16})\(.*?\)(?P=delimiter)")
+  | (?P<string>(?:u8|u|U|L)?"(?:[^"\\\n]|\\.)*")
+  | (?P<char>(?:u8|u|U|L)?'(?:[^'\\\n]|\\.)*')
   | (?P<number>\.?[0-9](?:[eEpP][+-]|'[0-9A-Za-z_]|[0-9A-Za-z_.])*)
-  | (?P<punct>::|->\*?|\.\.\.|<<=|>>=|<=>|==|!=|<=|>=|&&|\|\||<<|\+\+|--|[-+*/%&|^]=|[-+*/%&|^~!=<>?:;,.(){}\[\]#@$\\])
-""", re.VERBOSE)
+  | (?P<ident>[A-Za-z_][A-Za-z_0-9]*)
+  | (?P<ws>\s+)
+  | (?P<punct>::|->\*?|\.\.\.|<<=|>>=|<=>|==|!=|<=|>=|&&|\|\||<<|\+\+|--|[-+*/%&|^]=|.)
+""", re.VERBOSE | re.MULTILINE | re.DOTALL)
 
-STRING_PREFIX = re.compile(r'(?:u8|u|U|L)?R"([^()\\ ]{0,16})\(')
 
-
-def strip(text):
-    """The text without comments, literals and preprocessor lines, and the
-    preprocessor lines themselves."""
-    out = []
+def lex(text):
+    """The tokens of a source, without comments and preprocessor lines, and
+    the preprocessor lines."""
+    toks = []
     directives = []
-    i = 0
-    n = len(text)
-    line_start = True
-    while i < n:
-        c = text[i]
-        if line_start:
-            j = i
-            while j < n and text[j] in " \t":
-                j += 1
-            if j < n and text[j] == "#":
-                # A directive to its end, with continuation lines and comments.
-                k = j
-                directive = []
-                while k < n and text[k] != "\n":
-                    if text.startswith("/*", k):
-                        end = text.find("*/", k + 2)
-                        k = n if end < 0 else end + 2
-                        directive.append(" ")
-                        continue
-                    if text.startswith("//", k):
-                        while k < n and text[k] != "\n":
-                            k += 1
-                        break
-                    if text[k] == "\\" and k + 1 < n and text[k + 1] == "\n":
-                        k += 2
-                        continue
-                    directive.append(text[k])
-                    k += 1
-                directives.append("".join(directive))
-                out.append(" ")
-                i = k
-                continue
-            line_start = False
-        if c == "\n":
-            line_start = True
-            out.append(c)
-            i += 1
-        elif text.startswith("//", i):
-            while i < n and text[i] != "\n":
-                i += 1
-        elif text.startswith("/*", i):
-            end = text.find("*/", i + 2)
-            i = n if end < 0 else end + 2
-            out.append(" ")
-        elif c == '"' or c == "R" or c in "uUL":
-            m = STRING_PREFIX.match(text, i)
-            if m and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
-                close = ")" + m.group(1) + '"'
-                end = text.find(close, m.end())
-                i = n if end < 0 else end + len(close)
-                out.append(' "" ')
-            elif c == '"':
-                i = skip_quoted(text, i, '"')
-                out.append(' "" ')
-            else:
-                out.append(c)
-                i += 1
-        elif c == "'":
-            # A digit separator (1'000) is part of its number; anything else
-            # opens a character literal.
-            if i > 0 and text[i - 1].isalnum() and not re.search(r"(^|\W)(u8|u|U|L)$",
-                                                                   text[max(0, i - 3):i]):
-                out.append(c)
-                i += 1
-            else:
-                i = skip_quoted(text, i, "'")
-                out.append(" 0 ")
-        else:
-            out.append(c)
-            i += 1
-    return "".join(out), directives
-
-
-def skip_quoted(text, i, quote):
-    i += 1
-    n = len(text)
-    while i < n and text[i] != quote:
-        if text[i] == "\\":
-            i += 1
-        elif text[i] == "\n":
-            break
-        i += 1
-    return i + 1
-
-
-def tokens(code):
-    result = []
-    pos = 0
-    n = len(code)
-    while pos < n:
-        m = TOKEN.match(code, pos)
-        if not m:
-            # Something the lexer does not know (a stray character): a token
-            # of its own.
-            result.append(code[pos])
-            pos += 1
-            continue
-        pos = m.end()
-        if m.lastgroup != "ws":
-            result.append(m.group(m.lastgroup))
-    return result
+    for m in TOKEN.finditer(text):
+        kind = m.lastgroup
+        if kind in ("ident", "number", "punct"):
+            toks.append(m.group(kind))
+        elif kind in ("string", "raw"):
+            toks.append('""')
+        elif kind == "char":
+            toks.append("0")
+        elif kind == "directive":
+            directives.append(re.sub(r"/\*.*?\*/|//.*", " ", m.group(kind).replace("\\\n", " "),
+                                     flags=re.DOTALL))
+    return toks, directives
 
 
 class Unreadable(Exception):
@@ -249,7 +165,7 @@ class File:
         except OSError as e:
             self.alone = "cannot be read (%s)" % e
             return
-        code, directives = strip(text)
+        toks, directives = lex(text)
         for d in directives:
             m = re.match(r"#\s*(\w+)\s*(.*)", d)
             if not m:
@@ -263,7 +179,6 @@ class File:
                 self.includes.append((rest[:1], header))
                 if LEAKY_HEADERS.match(header):
                     self.alone = "includes <%s>, whose macros would meet later files" % header
-        toks = tokens(code)
         self.idents = {t for t in toks if is_ident(t)}
         try:
             self.scope(toks, 0, top=True)

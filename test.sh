@@ -16,10 +16,14 @@ preset="${1:-asan}"
 # (a machine shared with other builds); otherwise every core is used.
 build_jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 test_jobs="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
+# Tests labelled slow (long runs over files of several GiB) only on request;
+# those not also labelled thread are built only then.
+slow="${KELN_SLOW_TESTS:-0}"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$build_jobs"
-# Tests labelled slow (long runs over files of several GiB) only on request.
-slow="${KELN_SLOW_TESTS:-0}"
+if [[ "$slow" == "1" ]]; then
+  cmake --build --preset "$preset" -j "$build_jobs" --target keln_slow_tests
+fi
 select_slow="-LE slow"
 [[ "$slow" == "1" ]] && select_slow=""
 # The slow thread tests run beside the others (each is one long transfer), so

@@ -13,9 +13,11 @@
 # target keln_thread_tests builds just those programs); LABELS slow the long
 # runs that ./test.sh leaves out unless KELN_SLOW_TESTS is set (CI sets
 # KELN_SLOW_TESTS=thread: the slow tests that are also labelled thread run
-# there under both sanitizers); LABELS display the widget tests that run on a
-# private X server (keln_x11_test_env starts Xvfb itself), so `ctest -L
-# display` runs them.
+# there under both sanitizers; a slow test that is not labelled thread is
+# left out of the build's default targets, and the target keln_slow_tests
+# builds it, as ./test.sh does when it runs it); LABELS display the widget
+# tests that run on a private X server (keln_x11_test_env starts Xvfb
+# itself), so `ctest -L display` runs them.
 #
 # EACH_CASE registers every case as a CTest test <name>.Suite.Case of its
 # own in a fresh process, for a program whose cases leave process-wide state
@@ -24,6 +26,7 @@ include(GoogleTest)
 find_package(GTest REQUIRED)
 
 add_custom_target(keln_thread_tests)
+add_custom_target(keln_slow_tests)
 
 # How long one CTest test may run: a whole program, under the sanitizers, on
 # a machine busy with other builds (the longest take about 150 s there).
@@ -51,6 +54,10 @@ function(keln_add_test name)
   endif()
   if("thread" IN_LIST ARG_LABELS)
     add_dependencies(keln_thread_tests ${name})
+  elseif("slow" IN_LIST ARG_LABELS)
+    # Run by hand only: a build of everything (CI's) does not compile it.
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    add_dependencies(keln_slow_tests ${name})
   endif()
   if(ARG_EACH_CASE)
     gtest_discover_tests(${name}

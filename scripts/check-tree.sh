@@ -19,7 +19,9 @@
 #     folders that hold windows;
 #   - files are written where the user chose or has files only through the
 #     writer of the user's files, keln::UserFile (scripts/check-writers.py
-#     lists the few files that write the program's own files otherwise).
+#     lists the few files that write the program's own files otherwise);
+#   - the rule that puts sources into unity batches passes its tests
+#     (cmake/unity_batches_test.py).
 # Prints each offence and exits 1 when there is any.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -37,21 +39,31 @@ offence() {
   failed=1
 }
 
-if ! clang-format --dry-run --Werror "${sources[@]}" 2>/tmp/keln-format.$$; then
+# One clang-format a core, each over its share of the files.
+if ! printf '%s\0' "${sources[@]}" | xargs -0 -n 100 -P "$(nproc)" \
+    clang-format --dry-run --Werror 2>/tmp/keln-format.$$; then
   sed -n '1,40p' /tmp/keln-format.$$ >&2
   offence "Unformatted files: run clang-format -i on the files named above."
 fi
 rm -f /tmp/keln-format.$$
 
+guisrc=()
+guisrc_headers=()
 for file in "${sources[@]}"; do
-  [[ "$file" == Guisrc/* ]] || continue
-  if [[ "$file" == *.h ]] && ! grep -q '^namespace [a-z_:]* {' "$file"; then
-    offence "$file: a header of Guisrc declares its names in a namespace"
-  fi
-  if grep -n '^#include "' "$file" >/dev/null; then
-    offence "$file: $(grep -n '^#include "' "$file" | head -1): include Guisrc headers as <app/...>, <devices/...>"
+  if [[ "$file" == Guisrc/* ]]; then
+    guisrc+=("$file")
+    [[ "$file" == *.h ]] && guisrc_headers+=("$file")
   fi
 done
+while IFS= read -r file; do
+  offence "$file: a header of Guisrc declares its names in a namespace"
+done < <(grep -L '^namespace [a-z_:]* {' "${guisrc_headers[@]}")
+declare -A quoted=()
+while IFS=: read -r file number line; do
+  [[ -n "${quoted[$file]:-}" ]] && continue
+  quoted[$file]=1
+  offence "$file: $number:$line: include Guisrc headers as <app/...>, <devices/...>"
+done < <(grep -n '^#include "' "${guisrc[@]}")
 
 # The document reaches windows only through its DocumentUI; a program of the
 # model alone links no window library (its tests hold that at run time).
@@ -112,8 +124,14 @@ fi
 if ! python3 scripts/check-writers.py; then
   offence "Files written outside the writer of the user's files (above)."
 fi
+# The rule that puts sources into unity batches (cmake/unity_batches.py).
+if ! python3 cmake/unity_batches_test.py 2>/tmp/keln-unity.$$; then
+  cat /tmp/keln-unity.$$ >&2
+  offence "The unity batches' rule fails its tests (above): see CONTRIBUTING.md, Builds and tests."
+fi
+rm -f /tmp/keln-unity.$$
 
 if [[ $failed -ne 0 ]]; then
   exit 1
 fi
-echo "check-tree: formatting, namespaces, include form and directions, ids, document includes, writers: OK"
+echo "check-tree: formatting, namespaces, include form and directions, ids, document includes, writers, unity batches: OK"

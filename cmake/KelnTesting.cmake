@@ -14,8 +14,10 @@
 # runs that ./test.sh leaves out unless KELN_SLOW_TESTS is set (CI sets
 # KELN_SLOW_TESTS=thread: the slow tests that are also labelled thread run
 # there under both sanitizers; a slow test that is not labelled thread is
-# left out of the build's default targets, and the target keln_slow_tests
-# builds it, as ./test.sh does when it runs it); LABELS display the widget
+# left out of the sanitizer and release builds' default targets, and the
+# target keln_slow_tests builds it, as ./test.sh does when it runs it; the
+# default preset builds it with everything, KELN_SLOW_TESTS_IN_ALL, so a
+# change that breaks its compile is seen there); LABELS display the widget
 # tests that run on a private X server (keln_x11_test_env starts Xvfb
 # itself), so `ctest -L display` runs them.
 #
@@ -27,6 +29,7 @@ find_package(GTest REQUIRED)
 
 add_custom_target(keln_thread_tests)
 add_custom_target(keln_slow_tests)
+option(KELN_SLOW_TESTS_IN_ALL "A build of everything compiles the slow test programs too" OFF)
 
 # How long one CTest test may run: a whole program, under the sanitizers, on
 # a machine busy with other builds (the longest take about 150 s there).
@@ -55,8 +58,10 @@ function(keln_add_test name)
   if("thread" IN_LIST ARG_LABELS)
     add_dependencies(keln_thread_tests ${name})
   elseif("slow" IN_LIST ARG_LABELS)
-    # Run by hand only: a build of everything (CI's) does not compile it.
-    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    # Run by hand only: CI's builds of everything do not compile it.
+    if(NOT KELN_SLOW_TESTS_IN_ALL)
+      set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
     add_dependencies(keln_slow_tests ${name})
   endif()
   if(ARG_EACH_CASE)

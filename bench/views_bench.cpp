@@ -82,9 +82,12 @@ int walk(CDiscTrackImage& track, int* folders) {
   }
   for (const std::string& name : names) {
     ++*folders;
-    track.mf_ChangeDir(name.c_str(), &err);
+    // A folder the engine has just listed; one it refuses adds no entries.
+    if (!track.mf_ChangeDir(name.c_str(), &err))
+      continue;
     entries += walk(track, folders);
-    track.mf_ChangeDir("..", &err);
+    // The parent of the folder just entered is always there.
+    (void)track.mf_ChangeDir("..", &err);
   }
   return entries;
 }

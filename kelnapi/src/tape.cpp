@@ -38,8 +38,10 @@ bool CTape::mf_SessionStarted() const {
 int CTape::mf_OpenDrive(const tagKelnDeviceInfo_t* addr, TKError_t* err, uint16_t mode) {
   if (!mf_SessionStarted())
     return m_Open;
+  // A unit that does not close makes the open below fail with the
+  // engine's reason.
   if (m_Open)
-    mf_CloseDrive(err, KELN_MODE_OWN);
+    (void)mf_CloseDrive(err, KELN_MODE_OWN);
 
   m_Interface = SCSIParams_t{};
   m_Params = TKTapeParams_t{};
@@ -50,7 +52,12 @@ int CTape::mf_OpenDrive(const tagKelnDeviceInfo_t* addr, TKError_t* err, uint16_
       m_Interface.BusID = addr->HostAdapter;
       m_Interface.TargetID = addr->Target;
     }
-    mf_SetDefaults(&m_Params, err);
+    // The engine opens the unit its defaults name: without the address in
+    // them it would open another one.
+    if (!mf_SetDefaults(&m_Params, err)) {
+      m_Open = 0;
+      return 0;
+    }
   }
 
   const uint16_t m = mf_EffectiveMode(mode);

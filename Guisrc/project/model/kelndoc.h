@@ -27,6 +27,7 @@
 
 #include <project/model/documentdialogs.h>
 #include <project/model/documenthost.h>
+#include <project/model/documentmessages.h>
 #include <project/model/documentobserver.h>
 #include <project/model/documentui.h>
 #include <project/model/projectrules.h>
@@ -142,11 +143,14 @@ class CKelnDoc : public ui::Document {
   bool UsesJolietNames();
 
   // ---- tracks (kelndoc_tracks.cpp, kelndoc_trackmove.cpp, kelndoc_audiotrack.cpp)
+  // `error` (may be null) receives the engine's reason of a refusal.
   bool NewVirtualTrack(int32_t trackType, uint16_t position, bool tree, uint16_t pauseFrames,
-                       uint32_t options);
+                       uint32_t options, TKError_t* error = nullptr);
   bool NewExternalTrack(const std::string& imageFile, int32_t trackType, int a, int unit, int c,
                         uint32_t d, uint32_t e, bool tree);
   bool OpenTrack(int track);
+  // Each says how it ended: a line in the log either way, and the engine's
+  // reason of a failure in a box unless the engine showed it already.
   bool VerifyCurrentTrack();
   bool ConvertCurrentTrackToPhysical(const std::string& targetFile, int a, uint16_t b, uint16_t c,
                                      uint16_t d, int e, int f);
@@ -175,11 +179,12 @@ class CKelnDoc : public ui::Document {
   int SetTrackPause(int track, bool refresh);
   // -1 asks for the pause.
   void SetPauseOfAllTracks(int pauseFrames);
-  bool GetCDText(TKCDTextDiscInfo_t& block);
+  // `error` (may be null) receives the engine's reason of a failure.
+  bool GetCDText(TKCDTextDiscInfo_t& block, TKError_t* error = nullptr);
   // The CD-Text editor on track n (0 the disc); true when the edited texts
   // were stored. A project without CD-Text says so and answers false.
   bool EditCDText(int track);
-  bool AddCDText(const TKCDTextDiscInfo_t& block);
+  bool AddCDText(const TKCDTextDiscInfo_t& block, TKError_t* error = nullptr);
   std::string MakeWaveFileName(bool unique, const std::string& source, const std::string& extension,
                                const std::string& folder) const;
 
@@ -275,6 +280,10 @@ class CKelnDoc : public ui::Document {
   void OnUpdateImportVideoTS(ui::CmdUI& cmd);
   void OnUpdateImportAudioTS(ui::CmdUI& cmd);
   bool ImportTS(bool video, const std::string& folder, const Owner& owner, bool clear);
+  // The end of a verify or conversion of the current track: a log line,
+  // and a failure's reason through `report`.
+  void ReportTrackOutcome(bool done, int doneLine, int failedLine, const TKError_t& err,
+                          const EngineFailureReport& report, const std::string& caption);
   // Deletes a track without the questions of DeleteTrack, for undoing
   // what an operation made.
   bool RemoveTrack(int track, bool tree = false);
@@ -285,7 +294,7 @@ class CKelnDoc : public ui::Document {
   // goes past the project type, as a mixed-mode volume keeps the texts of
   // the audio CD it was and may be again.
   std::unique_ptr<TKCDTextDiscInfo_t> ReadSessionCDText();
-  void RestoreCDTextEntry(const TKCDTextDiscInfo_t& before, int from, int to);
+  [[nodiscard]] bool RestoreCDTextEntry(const TKCDTextDiscInfo_t& before, int from, int to);
   // The track an added audio file goes into: the empty audio track 2, or a
   // new one at the end (track 0 when none could be made).
   struct AudioTrackTarget {

@@ -142,8 +142,10 @@ bool CKelnDoc::ConvertVolumeToPhysical() {
     const bool firstVirtual = m_pTrackImage->mf_Open(1, &err) &&
                               m_pTrackImage->mf_GetInfo(&first, &err, KELN_MODE_OWN) &&
                               (first.TrackFlags & 1u) != 0;
-    if (current >= 1)
-      m_pTrackImage->mf_Open(current, &err);
+    // A track that cannot be selected again leaves track 1 current: the
+    // caches follow the engine, so nothing acts on the wrong track.
+    if (current >= 1 && !m_pTrackImage->mf_Open(current, &err))
+      RefreshTrackInfo();
     if (!firstVirtual) {
       ui_.ShowMessage(
           {"This type of volume cannot be converted to a physical image, it already "

@@ -101,9 +101,9 @@ bool CKelnDoc::SetTrackParams(const TrackParams_t& params) {
   if (!m_pTrackImage)
     return true;
   TKError_t err{};
-  m_pTrackImage->mf_SetParams(params, &err);
-  m_pTrackImage->mf_GetParams(&m_TrackParams, &err);
-  return true;
+  const bool set = m_pTrackImage->mf_SetParams(params, &err) != 0;
+  const bool read = m_pTrackImage->mf_GetParams(&m_TrackParams, &err) != 0;
+  return set && read;
 }
 
 bool CKelnDoc::SetTrackVolumeIdentifier(const std::string& text) {

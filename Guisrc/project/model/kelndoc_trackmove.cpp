@@ -56,20 +56,21 @@ bool CKelnDoc::MoveAudioTrack(int from, int to, bool refresh) {
 
   // The engine moved the entries of the tracks between the old and the new
   // place with them; the moved track's own entry comes along here.
-  if (cdText)
-    RestoreCDTextEntry(*cdText, from, target);
+  bool copied = !cdText || RestoreCDTextEntry(*cdText, from, target);
 
-  bool copied = true;
   for (const std::string& source : sources)
     copied = CopyFileToImage(source) && copied;
-  // All of the moved track's parameters, its ISRC and pause among them.
-  m_pTrackImage->mf_SetParams(params, &err);
+  // All of the moved track's parameters, its ISRC and pause among them: a
+  // track without them is not the track that was moved.
+  copied = m_pTrackImage->mf_SetParams(params, &err) != 0 && copied;
 
   if (OpenTrack(1)) {
     TrackParams_t first{};
     if (m_pTrackImage->mf_GetParams(&first, &err) && first.PauseFrames > 225) {
       first.PauseFrames = kDefaultPauseFrames;
-      m_pTrackImage->mf_SetParams(first, &err);
+      // The standard pause suits every first track: only an engine that no
+      // longer holds the volume refuses it, and the refresh shows that.
+      (void)m_pTrackImage->mf_SetParams(first, &err);
     }
   }
   OpenTrack(target);

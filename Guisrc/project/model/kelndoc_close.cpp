@@ -40,8 +40,9 @@ void CKelnDoc::CloseVolume(int32_t projectType) {
           {"Do you want to close the incrementally written track and session for the disc to be "
            "readable in a ROM device?\nWhen it is closed no additional data can be added anymore.",
            "Variable Packets Project", ui::MB_YESNO | ui::MB_ICONQUESTION});
+      // A track that is not closed is said; the volume is saved either way.
       if (answer == ui::IDYES)
-        EndIncrementalWriting();
+        (void)EndIncrementalWriting();
     }
     TKError_t err{};
     EngineFailureReport report(ui_);

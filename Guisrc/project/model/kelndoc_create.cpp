@@ -119,13 +119,17 @@ bool CKelnDoc::NewVolume(int32_t projectType, std::string& volumePath) {
         made = m_pTrackImage->mf_NewVirt(static_cast<TKTrackType>(m_nDefaultTrackType), 1,
                                          c.trackMethod, FirstTrackOptions(options),
                                          m_pLockedRecorder, &err) != 0;
-        if (made)
-          SetTrackVolumeIdentifier(c.name);
-        else
+        // A first track the engine refuses is said, and so is a name it
+        // does not give that track.
+        if (!made || !SetTrackVolumeIdentifier(c.name, &err))
           report.Show(err, GetUIText(IDS_CREATE_VOLUME));
       }
-      if (IsMixedModeType(type))
-        NewVirtualAudioTrack(2, 150);
+      // A mixed-mode project without its audio track is still a project.
+      if (IsMixedModeType(type)) {
+        EngineFailureReport report(ui_);
+        if (!NewVirtualAudioTrack(2, 150, err))
+          report.Show(err, GetUIText(IDS_CREATE_VOLUME));
+      }
       SetProjectOpen(true);
     }
   }
@@ -144,10 +148,9 @@ bool CKelnDoc::NewVolume(int32_t projectType, std::string& volumePath) {
 }
 
 // The empty audio track of a mixed-mode project, with its pause.
-bool CKelnDoc::NewVirtualAudioTrack(uint16_t position, uint16_t pauseFrames) {
+bool CKelnDoc::NewVirtualAudioTrack(uint16_t position, uint16_t pauseFrames, TKError_t& err) {
   if (!m_pTrackImage)
     return false;
-  TKError_t err{};
   if (!m_pTrackImage->mf_NewVirt(TK_TRACK_AUDIO, position, 0, 0, m_pLockedRecorder, &err))
     return false;
   TrackParams_t params{};
@@ -184,9 +187,7 @@ bool CKelnDoc::NewVideoProject(bool dvd, const std::string& folder, const std::s
   if (dvd && m_pTrackImage) {
     made =
         m_pTrackImage->mf_NewVirt(TK_TRACK_VIDEO_ISO_UDF, 1, 0, 0x4, m_pLockedRecorder, &err) != 0;
-    if (made)
-      SetTrackVolumeIdentifier(volumePath);
-    else
+    if (!made || !SetTrackVolumeIdentifier(volumePath, &err))
       report.Show(err, GetUIText(IDS_CREATE_VOLUME));
   }
   return made;
@@ -215,9 +216,7 @@ bool CKelnDoc::NewFixedPacketVolume() {
     if (number && m_pSession && m_pSession->mf_New(FixedPacketName(*number).c_str(), 74, 1, &err)) {
       if (m_pTrackImage) {
         made = m_pTrackImage->mf_NewVirt(TK_TRACK_DATA_UDF, 1, 3, 0, m_pLockedRecorder, &err) != 0;
-        if (made)
-          SetTrackVolumeIdentifier("");
-        else
+        if (!made || !SetTrackVolumeIdentifier("", &err))
           report.Show(err, title);
       }
       SetProjectOpen(true);

@@ -135,16 +135,33 @@ bool CKelnDoc::DeleteTrack(int track, bool tree) {
   }
   // The engine takes the track's CD-Text entry along and moves the later
   // ones down with their tracks, in every kind of volume.
-  return RemoveTrack(track, tree);
+  const uint64_t messagesBefore = ui_.EngineMessagesShown();
+  TKError_t err{};
+  if (RemoveTrack(track, tree, &err))
+    return true;
+  ReportTrackFailure(IDS_TRACK_NOT_DELETED, track, EngineErrorText(err), messagesBefore);
+  return false;
 }
 
-bool CKelnDoc::RemoveTrack(int track, bool tree) {
+bool CKelnDoc::RemoveTrack(int track, bool tree, TKError_t* error) {
   if (!m_pTrackImage)
     return false;
   TKError_t err{};
   const bool deleted = m_pTrackImage->mf_Delete(track, &err, IsVirtualTrack() ? 1 : 0) != 0;
+  if (!deleted && error)
+    *error = err;
   RefreshProject(tree);
   return deleted;
+}
+
+void CKelnDoc::ReportTrackFailure(int textId, int track, const std::string& reason,
+                                  uint64_t messagesBefore) {
+  if (ui_.EngineMessagesShown() != messagesBefore)
+    return;
+  std::string text = app::FillNumber(GetUIText(textId), track);
+  if (!reason.empty())
+    text += "\n\n" + reason;
+  ui_.ShowMessage({text, {}, ui::MB_OK | ui::MB_ICONEXCLAMATION});
 }
 
 bool CKelnDoc::ClearTrackContents(int track) {
@@ -159,12 +176,13 @@ bool CKelnDoc::ClearTrackContents(int track) {
   TKError_t err{};
   const bool haveParams = m_pTrackImage->mf_GetParams(&params, &err) != 0;
   const std::unique_ptr<TKCDTextDiscInfo_t> cdText = ReadSessionCDText();
+  // What the engine refuses is said, with its reason.
+  const uint64_t messagesBefore = ui_.EngineMessagesShown();
   // The track is made again in its place, so the volume keeps its type:
   // nothing to ask about.
-  if (!RemoveTrack(track))
-    return false;
-  const bool made = NewVirtualTrack(type, static_cast<uint16_t>(track), true, kDefaultPauseFrames,
-                                    RecreatedTrackOptions(flags));
+  const bool made = RemoveTrack(track, false, &err) &&
+                    NewVirtualTrack(type, static_cast<uint16_t>(track), true, kDefaultPauseFrames,
+                                    RecreatedTrackOptions(flags), &err);
   // A track made again without its parameters or its texts is not the one
   // that was cleared: that is a failure too.
   bool kept = made;
@@ -173,8 +191,14 @@ bool CKelnDoc::ClearTrackContents(int track) {
     RefreshTrackInfo();
   }
   // Its texts stay with it, as its parameters do.
-  if (made && cdText)
-    kept = RestoreCDTextEntry(*cdText, track, track) && kept;
+  if (made && cdText && !RestoreCDTextEntry(*cdText, track, track)) {
+    if (kept)
+      err = TKError_t{};
+    kept = false;
+  }
+  if (!kept)
+    ReportTrackFailure(IDS_TRACK_NOT_CLEARED, track, err.ErrorText[0] ? EngineErrorText(err) : "",
+                       messagesBefore);
   return kept;
 }
 
@@ -219,14 +243,18 @@ void CKelnDoc::CreateTrack(const Owner& parent) {
       busy->SetLine(0, GetUIText(IDS_CONVERTING_TO_WAV));
       busy->SetLine(1, file);
       busy->SetLine(2, "");
-      AddAudioTrackFromFile(file, busy.get(), convert != 0, false, false);
+      // It shows what failed itself.
+      (void)AddAudioTrackFromFile(file, busy.get(), convert != 0, false, false);
     }
   } else {
     if (GetTrackCount() > 0 &&
         ui_.ShowMessage({GetUIText(IDS_ASK_CREATE_DATA_TRACK), GetUIText(IDS_CREATE_NEW_TRACK),
                          ui::MB_YESNO | ui::MB_ICONWARNING}) != ui::IDYES)
       return;
-    NewVirtualTrack(trackType, position, true, kDefaultPauseFrames, 0);
+    TKError_t err{};
+    EngineFailureReport report(ui_);
+    if (!NewVirtualTrack(trackType, position, true, kDefaultPauseFrames, 0, &err))
+      report.Show(err, GetUIText(IDS_CREATE_NEW_TRACK));
   }
   RefreshTreeView();
 }
@@ -241,7 +269,8 @@ bool CKelnDoc::WriteTrackParams(const TrackParams_t& params, TrackParams_t& kept
 
 CKelnDoc::AudioTrackOpening CKelnDoc::OpenAudioTrack(int track, int notAudioText, int caption,
                                                      TrackParams_t& params) {
-  OpenTrack(track);
+  // Whether the track became current is asked next.
+  (void)OpenTrack(track);
   if (!IsAudioTrack(track) || GetCurrentTrack() != track) {
     ui_.ShowMessage({app::FillNumber(GetUIText(notAudioText), track), GetUIText(caption)});
     return AudioTrackOpening::NotAudio;

@@ -197,9 +197,10 @@ void CViewImageFileList::OnDelete() {
     // mixed-mode project.
     FileInfo_t first{};
     const int32_t type = doc->GetProjectType();
+    // A track that is not deleted says why itself, and stays empty.
     if (doc->IsAudioTrack(track) && !doc->GetFirstFile(first) &&
         !(track == 2 && IsMixedModeType(type)))
-      doc->DeleteTrack(track, true);
+      (void)doc->DeleteTrack(track, true);
   }
   doc->RefreshProject(false);
   doc->RefreshListView();
@@ -249,7 +250,8 @@ void CViewImageFileList::OnRockRidgeProperties() {
       }
     }
   }
-  doc->ChangeDirectory(folder);
+  // Back to the folder listed, which is still there.
+  (void)doc->ChangeDirectory(folder);
   doc->RefreshListView();
   if (!failedName.empty())
     ReportFailure(IDS_RR_NOT_CHANGED, failedName, app::UiText(IDS_RR_TITLE), failure, shownBefore);

@@ -70,7 +70,9 @@ bool CViewImageTrackList::BeginCellEdit(int row, int column) {
   const bool mixed = IsMixedModeType(projectType);
   std::string text;
   if (column == TCOL_PAUSE && pauseEditable_) {
-    doc->OpenTrack(row + 1);
+    // The pause of the selected rows is asked for; a track that cannot be
+    // made current says so when its pause is set.
+    (void)doc->OpenTrack(row + 1);
     SetPauseOfSelection();
     return false;
   }
@@ -127,7 +129,8 @@ void CViewImageTrackList::EndCellEdit() {
     doc->GetTrackParams(params);
     std::memset(params.ISRC, 0, sizeof params.ISRC);
     std::memcpy(params.ISRC, code->data(), std::min(code->size(), sizeof params.ISRC - 1));
-    doc->SetTrackParams(params);
+    // What the engine kept is compared below, and a refusal said.
+    (void)doc->SetTrackParams(params);
     TrackParams_t kept{};
     doc->GetTrackParams(kept);
     // The cell shows what the engine kept, and a refused code is said.
@@ -245,7 +248,8 @@ void CViewImageTrackList::DropRow(int sourceRow, int dropRow) {
   const std::optional<TrackMove> move = DragTarget(sourceRow, dropRow, doc->GetProjectType());
   if (!move)
     return;
-  doc->MoveAudioTrack(move->from, move->to, false);
+  // A move that does not get done says why itself.
+  (void)doc->MoveAudioTrack(move->from, move->to, false);
   Refresh();
   // The moved track stays selected at its new row.
   SelectRow(move->to > move->from ? move->to - 2 : move->to - 1);

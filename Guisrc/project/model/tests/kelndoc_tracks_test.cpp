@@ -165,9 +165,16 @@ TEST_F(MoveTest, BackwardMoveAndTheFirstTrackPause) {
 
 // The files are copied again from their sources; a source that is gone
 // stops the move before the track is deleted.
+// A move that stops says so, naming the file that is gone (a drag on the
+// track list did nothing without a word).
 TEST_F(MoveTest, MissingSourceStopsBeforeAnythingIsDeleted) {
   fs::remove(sources / "t2.wav");
+  ui_.asked.clear();
   EXPECT_FALSE(doc->MoveAudioTrack(2, 4, true));
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_EQ(ui_.asked[0].text.rfind("Track 2 could not be moved with all it holds.", 0), 0u)
+      << ui_.asked[0].text;
+  EXPECT_NE(ui_.asked[0].text.find("t2.wav"), std::string::npos) << ui_.asked[0].text;
   doc->RefreshProject(false);
   ASSERT_EQ(doc->GetTrackCount(), 4);
   EXPECT_EQ(Sources(2), std::vector<std::string>{"t2.wav"});

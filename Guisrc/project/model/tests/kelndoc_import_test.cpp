@@ -139,7 +139,7 @@ TEST_F(ImportTest, AFolderTheImportCannotTakeClearsNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NewDvdVideo("Movie" + std::to_string(++project));
-    doc->ImportVideoTS({}, {}, true);  // arms
+    EXPECT_TRUE(doc->ImportVideoTS({}, {}, true)) << "arms the next";
     if (c.fullTarget) {
       ui_.answers = {ui::IDYES};
       ASSERT_TRUE(doc->ImportVideoTS(TsFolder("first", videoFiles), {}, true));

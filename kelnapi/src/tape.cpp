@@ -124,7 +124,9 @@ int CTape::mf_GetParams(TKTapeParams_t* rec, TKError_t* err, uint16_t mode) {
     return mf_RefreshParams(err, m);
   if (!tk_gettapeparms(m, err, rec))
     return 0;
-  mf_RefreshParams(err, m);
+  // The caller has the record it asked for; a cache that cannot be read
+  // again keeps what it held.
+  (void)mf_RefreshParams(err, m);
   return 1;
 }
 
@@ -135,6 +137,8 @@ int CTape::mf_SetParams(TKTapeParams_t* rec, TKError_t* err) {
     return tk_settapeparms(m_CommandMode, err, &m_Params);
   if (!tk_settapeparms(m_CommandMode, err, rec))
     return 0;
-  mf_RefreshParams(err, m_CommandMode);
+  // The unit took the record; a cache that cannot be read again keeps
+  // what it held.
+  (void)mf_RefreshParams(err, m_CommandMode);
   return 1;
 }

@@ -123,7 +123,7 @@ class KELNAPI_EXPORT CTape : public CToolkitObject {
  private:
   bool mf_SessionStarted() const;
   // Re-reads the cached parameters from the open unit.
-  int mf_RefreshParams(TKError_t* err, uint16_t mode);
+  [[nodiscard]] int mf_RefreshParams(TKError_t* err, uint16_t mode);
 
   int m_Open;
   TapeUnitInfo_t m_UnitInfo;

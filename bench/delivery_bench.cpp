@@ -244,13 +244,11 @@ bool sendHalf(const fs::path& root) {
   ours.clear = [&] { fs::remove(home / "ours" / name); };
   ours.run = [&](std::string& error) {
     delivery::CFTPSession session;
-    session.SetHost("127.0.0.1");
-    session.SetPort(server.Port());
-    session.SetUser(LocalFtpServer::kUser);
-    session.SetPassword(LocalFtpServer::kPassword);
-    session.SetPassive(1);
     const std::vector<delivery::FTPUploadItem_t> items = {{file.string(), name.string(), 0}};
-    if (!session.Connect() || !session.ChangeDir("/ours") ||
+    if (!session.SetHost("127.0.0.1") || !session.SetPort(server.Port()) ||
+        !session.SetUser(LocalFtpServer::kUser) ||
+        !session.SetPassword(LocalFtpServer::kPassword) || !session.SetPassive(1) ||
+        !session.Connect() || !session.ChangeDir("/ours") ||
         !session.SetCallback(
             [](uint64_t, uint64_t, const delivery::FTPProgressTag_t&) { return 1; }, 1024 * 1024,
             100000) ||

@@ -168,8 +168,12 @@ void dropping() {
   const double engine = keln::bench::BestOf(kRuns, [&] {
     Project project("EngineCopies");
     return keln::bench::SecondsOf([&] {
-      for (const std::string& f : files)
-        project.Doc().CopyFileToImage(f);
+      for (const std::string& f : files) {
+        if (!project.Doc().CopyFileToImage(f)) {
+          std::fprintf(stderr, "%s could not be added\n", f.c_str());
+          std::exit(1);
+        }
+      }
     });
   });
   std::printf("engine copies of %d files: %.3f s\n", kDropped, engine);

@@ -104,8 +104,10 @@ double runProgram(int run, const fs::path& work, Batch& batch) {
     frame->OnShowLog();
   CKELNApi* api = keln.GetApi();
   TKError_t err{};
-  if (api)
-    api->mf_SetCurrentWorkingDirectory(work.c_str(), &err);
+  if (api && !api->mf_SetCurrentWorkingDirectory(work.c_str(), &err)) {
+    std::fprintf(stderr, "the working folder %s was refused: %s\n", work.c_str(), err.ErrorText);
+    return -1;
+  }
   for (int i = 0; i < 20; ++i)
     QCoreApplication::processEvents();
   const double startMiB = residentMiB();

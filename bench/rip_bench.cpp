@@ -298,7 +298,8 @@ int main(int argc, char** argv) {
         pcm ? (check.exact ? ", sample for sample" : ", NOT the same samples") : "",
         good ? "" : "  CHECK FAILED");
   }
-  recorder.mf_CloseDrive(&err, KELN_MODE_OWN);
+  // The engine closes what stays open when it stops, with the benchmark.
+  (void)recorder.mf_CloseDrive(&err, KELN_MODE_OWN);
   fs::remove_all(root);
   return missed == 0 ? 0 : 2;
 }

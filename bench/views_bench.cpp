@@ -34,6 +34,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A step the figures depend on: the benchmark stops when it fails.
+void need(bool done, const char* what) {
+  if (done)
+    return;
+  std::fprintf(stderr, "%s failed\n", what);
+  std::exit(1);
+}
+
 constexpr int kTopFolders = 100;
 constexpr int kSubFolders = 99;  // 100 + 100 * 99 = 10,000 folders
 constexpr int kFilesPerFolder = 10;
@@ -82,9 +90,12 @@ int walk(CDiscTrackImage& track, int* folders) {
   }
   for (const std::string& name : names) {
     ++*folders;
-    track.mf_ChangeDir(name.c_str(), &err);
+    // A folder the engine has just listed; one it refuses adds no entries.
+    if (!track.mf_ChangeDir(name.c_str(), &err))
+      continue;
     entries += walk(track, folders);
-    track.mf_ChangeDir("..", &err);
+    // The parent of the folder just entered is always there.
+    (void)track.mf_ChangeDir("..", &err);
   }
   return entries;
 }
@@ -98,14 +109,14 @@ void treeRebuild() {
     std::fprintf(stderr, "the tree could not be added\n");
     std::exit(1);
   }
-  doc.ChangeDirectory("\\");
+  need(doc.ChangeDirectory("\\"), "the root");
   int folders = 0, entries = 0;
   const double engine = keln::bench::BestOf(kRuns, [&] {
     folders = 0;
-    doc.ChangeDirectory("\\");
+    need(doc.ChangeDirectory("\\"), "the root");
     return keln::bench::SecondsOf([&] { entries = walk(*doc.TrackImage(), &folders); });
   });
-  doc.ChangeDirectory("\\");
+  need(doc.ChangeDirectory("\\"), "the root");
   std::printf("engine listing of every folder (%d folders, %d entries): %.3f s\n", folders, entries,
               engine);
 
@@ -116,8 +127,8 @@ void treeRebuild() {
   int change = 0;
   const double rebuilt = keln::bench::BestOf(kRuns, [&] {
     return keln::bench::SecondsOf([&] {
-      doc.ChangeDirectory("\\");
-      doc.NewDirectory("changed" + std::to_string(++change));
+      need(doc.ChangeDirectory("\\"), "the root");
+      need(doc.NewDirectory("changed" + std::to_string(++change)), "a new folder");
       doc.RefreshProject(true);
       keln::bench::BenchProject::Settle(tree);
     });
@@ -143,22 +154,22 @@ void trackListFill() {
   }
   doc.RefreshProject(false);
   auto text = std::make_unique<TKCDTextDiscInfo_t>();
-  doc.GetCDText(*text);
+  need(doc.GetCDText(*text), "reading the CD-Text");
   text->Enabled = 1;
   text->LastTrack = kTracks;
   for (int n = 1; n <= kTracks; ++n) {
     std::snprintf(text->Entries[n].Title, sizeof text->Entries[n].Title, "Title of track %d", n);
     std::snprintf(text->Entries[n].Performer, sizeof text->Entries[n].Performer, "Performer %d", n);
   }
-  doc.AddCDText(*text);
+  need(doc.AddCDText(*text), "storing the CD-Text");
 
   const double engine = keln::bench::BestOf(kRuns, [&] {
     return keln::bench::SecondsOf([&] {
       auto read = std::make_unique<TKCDTextDiscInfo_t>();
-      doc.GetCDText(*read);
+      need(doc.GetCDText(*read), "reading the CD-Text");
       TrackParams_t params{};
       for (int n = 1; n <= kTracks; ++n) {
-        doc.OpenTrack(n);
+        need(doc.OpenTrack(n), "selecting a track");
         doc.GetTrackParams(params);
       }
     });

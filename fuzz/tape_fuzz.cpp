@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Failure f;
   tape::listTapes(unit, files, f);
   QuietContext ctx;
-  tape::restoreTapes(unit, restored, ctx, f);
+  tape::TapeRestore restore;  // the folder is empty: nothing to agree to
+  tape::restoreTapes(unit, restored, restore, ctx, f);
   // Nothing but the unit's folder and the restore folder is in the scratch.
   for (const auto& e : fs::directory_iterator(root))
     if (e.path() != unit && e.path() != restored)

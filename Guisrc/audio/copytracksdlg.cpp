@@ -370,7 +370,9 @@ void CCopyTracksDlg::FillTrackList() {
     uint16_t min = 0;
     uint8_t sec = 0, frame = 0;
     const int32_t length = track.length;  // a packed field is read by value
-    CKELNApi::mf_SectorsToATime(static_cast<uint32_t>(std::max(length, 0)), 1, &min, &sec, &frame);
+    // Past 65535 minutes, which no disc holds, the time shows as zero.
+    (void)CKELNApi::mf_SectorsToATime(static_cast<uint32_t>(std::max(length, 0)), 1, &min, &sec,
+                                      &frame);
     char time[16];
     std::snprintf(time, sizeof time, "%02u:%02u.%02u", min, sec, frame);
     list.SetItemText(row, kColTime, time);

@@ -189,8 +189,9 @@ CFreeDBClient::~CFreeDBClient() = default;
 void CFreeDBClient::BuildTOC(const TKDiscInfoEx_t& disc) {
   const int n = std::min<int>(disc.trackCount, 99);
   auto toATime = [](int32_t sector, FreeDBTocEntry_t& e) {
-    CKELNApi::mf_SectorsToATime(static_cast<uint32_t>(std::max<int32_t>(sector, 0)), 0, &e.minutes,
-                                &e.seconds, &e.frames);
+    // A start past 65535 minutes, which no disc has, keeps a zero time.
+    (void)CKELNApi::mf_SectorsToATime(static_cast<uint32_t>(std::max<int32_t>(sector, 0)), 0,
+                                      &e.minutes, &e.seconds, &e.frames);
   };
   for (int t = 1; t <= n; ++t)
     toATime(disc.tracks[t].startSector, toc_[t - 1]);

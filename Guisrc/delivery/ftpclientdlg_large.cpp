@@ -117,7 +117,8 @@ void CFTPClientDlg::StartLargeFileUpload(const std::string& folder, const LargeF
 
   // Called on the session's job: it only records what the timer shows.
   CFTPSession* running = m_session.get();
-  m_session->SetCallback(
+  // Refused only without a callback, and this one is given.
+  (void)m_session->SetCallback(
       [this, running](uint64_t sent, uint64_t total, const FTPProgressTag_t& tag) {
         const int state = running->GetTransferState();
         const int percent =

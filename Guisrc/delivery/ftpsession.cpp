@@ -97,7 +97,8 @@ int CFTPSession::Connect() {
   KeepReply();
   if (m_lastStatus != FtpStatus::Ok)
     return 0;
-  SetPassive(m_passive);
+  // The flag the session holds again: it refuses only a switch from passive.
+  (void)SetPassive(m_passive);
   m_lastStatus = m_connection->Login(m_user, m_password);
   KeepReply();
   if (m_lastStatus != FtpStatus::Ok) {

@@ -80,44 +80,45 @@ class CFTPSession {
   CFTPSession& operator=(const CFTPSession&) = delete;
 
   // Each refuses (0) while logged in; otherwise stores and gives 1.
-  int SetPort(int port);
-  int SetHost(const std::string& host);
-  int SetUser(const std::string& user);
-  int SetPassword(const std::string& password);
+  [[nodiscard]] int SetPort(int port);
+  [[nodiscard]] int SetHost(const std::string& host);
+  [[nodiscard]] int SetUser(const std::string& user);
+  [[nodiscard]] int SetPassword(const std::string& password);
   // The proxy every connection of the session goes through, for commands
   // and data alike (none at first).
-  int SetProxy(const keln::controls::FtpProxy& proxy);
+  [[nodiscard]] int SetProxy(const keln::controls::FtpProxy& proxy);
   int IsLoggedIn() const { return m_loggedIn ? 1 : 0; }
 
   // Without a connection stores the flag. With one, a passive connection is
   // never switched to active mode (0); the connection stays passive.
-  int SetPassive(int passive);
+  [[nodiscard]] int SetPassive(int passive);
 
   // 1 logged in. An empty login or password fails before any contact; a
   // login or password longer than a command may carry fails with
   // LastStatus() CredentialsTooLong; a proxy that fails, with its status.
-  int Connect();
+  [[nodiscard]] int Connect();
   void Disconnect();
   keln::controls::FtpStatus LastStatus() const { return m_lastStatus; }
 
   // The server's last reply; nothing when not logged in.
   std::optional<std::string> GetLastResponse() const;
-  int ChangeDir(const std::string& folder);
+  [[nodiscard]] int ChangeDir(const std::string& folder);
   // The names of the current folder; nothing on failure.
-  std::unique_ptr<std::vector<std::string>> ListNames();
-  int GetSize(const std::string& name, uint64_t& size);
+  [[nodiscard]] std::unique_ptr<std::vector<std::string>> ListNames();
+  [[nodiscard]] int GetSize(const std::string& name, uint64_t& size);
 
   // The longest silence of the server in any wait, in milliseconds; set
   // before Connect.
   void SetIdleTime(int idleMs);
   // The callback, the bytes between its calls and the idle time; 0 without
   // a callback.
-  int SetCallback(FTPProgressCallback callback, uint64_t callbackBytes, int idleMs);
+  [[nodiscard]] int SetCallback(FTPProgressCallback callback, uint64_t callbackBytes, int idleMs);
 
   // Starts sending `items` into `remoteFolder` (the current folder) in
   // order; 1 when the upload started. Refused when not logged in, with no
   // items, or while any upload runs in the process.
-  int UploadFiles(const std::vector<FTPUploadItem_t>& items, const std::string& remoteFolder);
+  [[nodiscard]] int UploadFiles(const std::vector<FTPUploadItem_t>& items,
+                                const std::string& remoteFolder);
 
   void SetTransferState(int state);
   int GetTransferState() const;

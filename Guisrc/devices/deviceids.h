@@ -18,5 +18,8 @@ inline constexpr int IDS_DEVICE_TAPE = 175;
 // device, with the engine's reason when there is one.
 inline constexpr int IDS_DEVICE_JOB_ENDED_LINE = 3560;
 inline constexpr int IDS_DEVICE_JOB_ENDED_REASON_LINE = 3561;
+// The first part of that line when the engine refused a device's saved
+// settings as the device was opened.
+inline constexpr int IDS_DEVICE_SETTINGS_REFUSED = 3980;
 
 }  // namespace devices

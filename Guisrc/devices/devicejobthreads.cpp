@@ -49,7 +49,9 @@ void forwardCancel(app::JobContext& context, CRecorder* recorder, bool& forwarde
   if (forwarded || !context.CancelRequested())
     return;
   TKError_t err{};
-  recorder->mf_SetCDRStatus(1, &err);
+  // Refused only when the device runs no job any more: the next poll sees
+  // it idle and the job ends all the same.
+  (void)recorder->mf_SetCDRStatus(1, &err);
   context.ReportStopping();
   forwarded = true;
 }
@@ -71,11 +73,17 @@ void reportPreparing(app::JobContext& context, int32_t state) {
   reportStatus(context, nothing);
 }
 
-// Polls the device; its status goes to the row while it works.
+// Polls the device; its status goes to the row while it works. A device
+// whose status cannot be read is taken as idle with the read's error, so
+// its job ends as failed rather than as written.
 void poll(CRecorder* recorder, app::JobContext& context, TKDeviceStatusEx_t& status) {
   TKError_t err{};
   status = TKDeviceStatusEx_t{};
-  recorder->mf_GetCDRStatusEx(&status, &err);
+  if (!recorder->mf_GetCDRStatusEx(&status, &err)) {
+    status = TKDeviceStatusEx_t{};
+    status.Error = err;
+    return;
+  }
   if (status.State != 0)
     reportStatus(context, status);
 }

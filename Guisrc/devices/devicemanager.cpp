@@ -39,6 +39,11 @@ struct WaitCursor {
 
 }  // namespace
 
+void CDeviceManager::LogSettingsRefused(const DeviceEntry_t& r, const TKError_t& err) const {
+  if (host_)
+    host_->WriteLogLine(SettingsRefusedLine(r.displayName, err));
+}
+
 CDeviceManager::CDeviceManager(CKELNApi* api, const keln::win::ProfileFile* profile)
     : api_(api), profile_(profile) {}
 
@@ -291,14 +296,15 @@ bool CDeviceManager::OpenRecorder(int row) {
     return false;
   WaitCursor wait;
   RecParamsEx_t* params = nullptr;
-  api_->mf_AllocateRecParams(&params);
+  if (!api_->mf_AllocateRecParams(&params))
+    params = nullptr;
   r.recorder = std::make_shared<CRecorder>(api_, 1);
   TKError_t err{};
-  if (params) {
-    r.recorder->mf_GetDefaults(params, &err, KELN_MODE_OWN);
+  if (params && r.recorder->mf_GetDefaults(params, &err, KELN_MODE_OWN)) {
     if (profile_)
       app::LoadRecorderParams(*profile_, r.displayName, params);
-    r.recorder->mf_SetDefaults(params, &err, KELN_MODE_OWN);
+    if (!r.recorder->mf_SetDefaults(params, &err, KELN_MODE_OWN))
+      LogSettingsRefused(r, err);
   }
   const int opened = r.recorder->mf_OpenDrive(
       &r.address, &err, static_cast<uint16_t>(r.recorder->mf_GetCommandMode() + 0x4));
@@ -319,11 +325,11 @@ bool CDeviceManager::OpenTape(int row) {
   TKError_t err{};
   {
     const EngineTapeParams params(api_);
-    if (params.get()) {
-      r.tape->mf_GetDefaults(params.get(), &err);
+    if (params.get() && r.tape->mf_GetDefaults(params.get(), &err)) {
       if (profile_)
         app::LoadTapeParams(*profile_, params.get());
-      r.tape->mf_SetDefaults(params.get(), &err);
+      if (!r.tape->mf_SetDefaults(params.get(), &err))
+        LogSettingsRefused(r, err);
     }
   }
   const int opened = r.tape->mf_OpenDrive(&r.address, &err,
@@ -349,22 +355,28 @@ bool CDeviceManager::OpenJukebox(int row) {
   // writes take their discs from the changer.
   EngineRecParams params(api_);
   TKError_t err{};
+  DeviceEntry_t& writerEntry = rows_[static_cast<size_t>(writerRow)];
   if (params.get() && writer->mf_GetParams(params.get(), &err, KELN_MODE_OWN)) {
-    writer->mf_CloseDrive(&err, KELN_MODE_OWN);
+    // A writer that does not close is opened again over itself below.
+    (void)writer->mf_CloseDrive(&err, KELN_MODE_OWN);
     if (params.get()->MediumChanger) {
       params.get()->MediumChanger->UseMediumChanger = 1;
       params.get()->MediumChanger->InitializeMediumChanger = 1;
     }
-    writer->mf_SetDefaults(params.get(), &err, KELN_MODE_OWN);
+    if (!writer->mf_SetDefaults(params.get(), &err, KELN_MODE_OWN))
+      LogSettingsRefused(writerEntry, err);
   }
-  writer->mf_OpenDrive(&rows_[static_cast<size_t>(writerRow)].address, &err, KELN_MODE_OWN);
+  // A writer that did not open stays in the jukebox's row as a recorder row
+  // keeps one: the jukebox's moves and writes report the engine's refusal.
+  (void)writer->mf_OpenDrive(&writerEntry.address, &err, KELN_MODE_OWN);
   // The reopened writer keeps the parameters it had; the changer goes into
   // them as well.
   if (params.get() && writer->mf_GetParams(params.get(), &err, KELN_MODE_OWN) &&
       params.get()->MediumChanger) {
     params.get()->MediumChanger->UseMediumChanger = 1;
     params.get()->MediumChanger->InitializeMediumChanger = 1;
-    writer->mf_SetParams(params.get(), &err, KELN_MODE_OWN);
+    if (!writer->mf_SetParams(params.get(), &err, KELN_MODE_OWN))
+      LogSettingsRefused(writerEntry, err);
   }
   ReleaseRecorder(writer, false);
   host_->JukeboxOpened(r.jukebox.get());

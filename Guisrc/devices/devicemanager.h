@@ -159,6 +159,9 @@ class CDeviceManager {
   static void DropEndedJob(DeviceEntry_t& r);
   bool RefuseWhileWorking(int row, const char* what) const;
   void ApplyRowView(int row);
+  // A line in the log: the engine refused the saved settings of the row's
+  // device, which then works on the engine's own.
+  void LogSettingsRefused(const DeviceEntry_t& r, const TKError_t& err) const;
 
   CKELNApi* api_;
   const keln::win::ProfileFile* profile_;

@@ -92,7 +92,9 @@ bool CDeviceManager::ReleaseRecorder(const CRecorder* recorder, bool close) {
   ResetEntry(row);
   if (close) {
     TKError_t err{};
-    r.recorder->mf_CloseDrive(&err, KELN_MODE_OWN);
+    // Refused only for a drive the engine no longer holds open or one whose
+    // job goes on; the next open of the drive says so in the engine's words.
+    (void)r.recorder->mf_CloseDrive(&err, KELN_MODE_OWN);
     // Shared with a jukebox row that uses it as its writer: the object goes
     // when its last holder lets go.
     r.recorder.reset();
@@ -189,7 +191,8 @@ bool CDeviceManager::ReleaseTape(const CTape* tape) {
     if (RefuseWhileWorking(i, "release"))
       return false;
     TKError_t err{};
-    r.tape->mf_CloseDrive(&err, KELN_MODE_OWN);
+    // As for a recorder: the next open of the unit reports what held it.
+    (void)r.tape->mf_CloseDrive(&err, KELN_MODE_OWN);
     r.tape.reset();
     return ResetEntry(i);
   }

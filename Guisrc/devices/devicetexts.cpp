@@ -3,7 +3,10 @@
 #include <kelntk32/errors.h>
 
 #include <cstdio>
+#include <cstring>
 
+#include <app/common/apptexts.h>
+#include <app/common/textformat.h>
 #include <devices/deviceids.h>
 
 namespace devices {
@@ -17,6 +20,13 @@ constexpr int32_t kStateWriting = 8;
 constexpr int32_t kStateFinalizing = 9;
 
 }  // namespace
+
+std::string SettingsRefusedLine(const std::string& device, const TKError_t& err) {
+  return app::FormatText(
+      app::UiText(IDS_DEVICE_JOB_ENDED_REASON_LINE),
+      {app::UiText(IDS_DEVICE_SETTINGS_REFUSED), device,
+       std::string(err.ErrorText, strnlen(err.ErrorText, sizeof err.ErrorText))});
+}
 
 const char* const kExtraInfoSuffix = ", double click here for extra information";
 

@@ -42,6 +42,11 @@ std::string DeviceResultText(int32_t activity, bool success, const char* deviceN
 // The result text of a job the user stopped ("Recording was cancelled").
 std::string DeviceCancelledText(int32_t activity, const char* deviceName);
 
+// The log line of a device whose saved settings the engine refused as it
+// was opened, with the engine's reason: the device works on the engine's
+// own settings then.
+std::string SettingsRefusedLine(const std::string& device, const TKError_t& err);
+
 // Whether stopping the row's job now leaves its disc unusable, so that the
 // user is asked first: the job writes, erases or formats a disc and the
 // device is at it (a test write and reading leave the disc as it was).

@@ -2,6 +2,7 @@
 
 #include <kelnapi/recorder.h>
 #include <kelnui/dlgtemplate.h>
+#include <kelnui/services.h>
 
 #include <app/common/apptexts.h>
 #include <devicesettings/copyreadcontrols.h>
@@ -43,11 +44,16 @@ CCDROMSettingsDlg::CCDROMSettingsDlg(CRecorder* recorder, ui::Wnd* parent)
 
 bool CCDROMSettingsDlg::OnInitDialog() {
   TKError_t err{};
-  if (recorder_)
-    recorder_->mf_GetDefaults(&params_, &err, kOwnMode);
+  const bool read = !recorder_ || recorder_->mf_GetDefaults(&params_, &err, kOwnMode);
   values_ = CopyReadSettings::From(params_);
   Spin(IDC_CDROMSET_RETRIES_SPIN).SetRange(kC2RetriesRange.lo, kC2RetriesRange.hi);
-  return app::CKelnDialog::OnInitDialog();
+  const bool shown = app::CKelnDialog::OnInitDialog();
+  if (!read) {
+    // Settings that were never read are not written back over the engine's.
+    ShowEngineRefusal(IDS_RECORDER_PARAMS_UNREADABLE, err);
+    EnableDlgItem(ui::IDOK, false);
+  }
+  return shown;
 }
 
 void CCDROMSettingsDlg::DoDataExchange(ui::DataExchange& dx) {
@@ -59,9 +65,18 @@ void CCDROMSettingsDlg::OnOK() {
     return;
   values_.StoreInto(params_);
   TKError_t err{};
-  if (recorder_)
-    recorder_->mf_SetDefaults(&params_, &err, kOwnMode);
+  if (recorder_ && !recorder_->mf_SetDefaults(&params_, &err, kOwnMode)) {
+    ShowEngineRefusal(IDS_RECORDER_PARAMS_REFUSED, err);
+    return;
+  }
   EndDialog(ui::IDOK);
+}
+
+void CCDROMSettingsDlg::ShowEngineRefusal(int textId, const TKError_t& err) {
+  std::string text = app::UiText(textId);
+  if (err.ErrorText[0] != '\0')
+    text += std::string("\n\n") + err.ErrorText;
+  ui::AfxMessageBox(text, ui::MB_OK | ui::MB_ICONEXCLAMATION, app::UiText(IDS_CDROM_SETTINGS));
 }
 
 }  // namespace devicesettings

@@ -3,7 +3,8 @@
 // C2 error (0 to 1000), index scanning with its checks and postgap
 // correction. They are the recorder's engine defaults: OK writes the
 // defaults only, neither the open recorder's parameters nor the settings
-// file.
+// file. Defaults that cannot be read leave OK disabled; defaults the engine
+// refuses keep the dialog open; both are told with the engine's text.
 #include <kelntk32/records.h>
 
 #include <app/dialogs/kelndialog.h>
@@ -24,6 +25,8 @@ class CCDROMSettingsDlg : public app::CKelnDialog {
   void OnOK() override;
 
  private:
+  void ShowEngineRefusal(int textId, const TKError_t& err);
+
   CRecorder* recorder_;
   SCSIParams_t interface_{};
   MediumChangerParams_t changer_{};

@@ -10,8 +10,9 @@ namespace devicesettings {
 
 TapeUnitInfo_t TapeInfoOf(const CTape* tape) {
   TapeUnitInfo_t info{};
-  if (tape)
-    tape->mf_GetInfo(&info, 0x1000);
+  // A closed unit offers nothing: its record stays empty, and so do the lists.
+  if (tape && !tape->mf_GetInfo(&info, 0x1000))
+    info = TapeUnitInfo_t{};
   return info;
 }
 

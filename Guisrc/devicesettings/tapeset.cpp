@@ -69,6 +69,14 @@ bool CTapeSet::ReadParams() {
   return true;
 }
 
+SheetResult CTapeSet::Refused(const TKError_t& err) {
+  std::string text = app::UiText(IDS_TAPE_PARAMS_REFUSED);
+  if (err.ErrorText[0] != '\0')
+    text += std::string("\n\n") + err.ErrorText;
+  ui::AfxMessageBox(text, ui::MB_OK | ui::MB_ICONEXCLAMATION, app::UiText(IDS_MASTERING_SETTINGS));
+  return SheetResult::Refused;
+}
+
 SheetResult CTapeSet::Run() {
   if (!tape_)
     return SheetResult::Unreadable;
@@ -94,7 +102,8 @@ SheetResult CTapeSet::Run() {
   TKError_t err{};
   if (!options_.useCurrentParams) {
     scsi_.Store(interface_);
-    tape_->mf_SetDefaults(&params_, &err);
+    if (!tape_->mf_SetDefaults(&params_, &err))
+      return Refused(err);
     if (profile_) {
       app::SaveInterfaceParams(*profile_, "Tape", &interface_, "TapeInterface");
     }
@@ -110,8 +119,9 @@ SheetResult CTapeSet::Run() {
     scsi_.Store(interface_);
   // A unit that is not open takes nothing; the defaults and the settings
   // file still keep what the user chose.
-  tape_->mf_SetParams(&params_, &err);
-  tape_->mf_SetDefaults(&params_, &err);
+  (void)tape_->mf_SetParams(&params_, &err);
+  if (!tape_->mf_SetDefaults(&params_, &err))
+    return Refused(err);
   if (profile_)
     app::SaveTapeParams(*profile_, &params_);
   return SheetResult::Stored;

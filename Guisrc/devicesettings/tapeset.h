@@ -7,7 +7,8 @@
 // open: a record that was not read is never stored. On OK the pages shown
 // store into the working copy, which goes to the unit and the defaults and
 // into section Tape of the settings file (only the interface keys when the
-// sheet edited the defaults alone). Cancel changes nothing.
+// sheet edited the defaults alone); defaults the engine refuses are shown
+// with its text and not written to the file. Cancel changes nothing.
 #include <kelntk32/records.h>
 #include <win/profilefile.h>
 
@@ -52,6 +53,8 @@ class CTapeSet : public app::CKelnPropertySheet {
 
  private:
   bool ReadParams();
+  // Tells the user the engine refused the settings.
+  SheetResult Refused(const TKError_t& err);
 
   CTape* tape_;
   TapeSheetOptions options_;

@@ -99,9 +99,10 @@ class CCopyDiscDlg : public app::CKelnDialog {
   void SetSourceReadSettings();
   // Reads the source disc into a track list in a folder made for it in the
   // temporary folder: `files` holds that folder (removed when the last
-  // holder lets it go). False with `why` in words.
+  // holder lets it go). False with `why` in words, and `stopped` when the
+  // user stopped the read.
   bool ReadSource(TKCDDescr_t** trackList, std::shared_ptr<keln::TemporaryFolder>& files,
-                  std::string& why);
+                  std::string& why, bool& stopped);
   void CopyOnTheFly(CRecorder* destination);
   void CopyToMultipleDevices(const std::vector<CRecorder*>& destinations);
   void CopyWithSingleDevice(CRecorder* destination);
@@ -110,7 +111,7 @@ class CCopyDiscDlg : public app::CKelnDialog {
   void ReleaseLocked();
   void DeleteTemporaryVolume();
   // The copy's end as the user sees it: a log line always, a message for a
-  // failure the engine has not reported itself.
+  // failure the engine has not reported itself and for the user's stop.
   void Report(Outcome outcome, CRecorder* destination, const std::string& why,
               uint64_t engineMessagesBefore);
   std::string OperationName() const;

@@ -150,30 +150,34 @@ bool CCopyDiscDlg::SetDestinationParams(CRecorder* recorder) {
   return recorder->mf_SetParams(params.get(), &err, kDestinationMode) != 0;
 }
 
+// Each setting is a wish: one the drive refuses leaves the drive's own, and
+// the disc is read all the same.
 void CCopyDiscDlg::SetSourceReadSettings() {
   switch (SourceMediumOf(*disc_)) {
     case SourceMedium::DvdRewritable:
-      source_->mf_SetReadDVDRWSpeed(readSpeed_);
+      (void)source_->mf_SetReadDVDRWSpeed(readSpeed_);
       break;
     case SourceMedium::Dvd:
-      source_->mf_SetReadDVDSpeed(readSpeed_);
+      (void)source_->mf_SetReadDVDSpeed(readSpeed_);
       break;
     case SourceMedium::CdRewritable:
-      source_->mf_SetReadCDRWSpeedData(readSpeed_);
-      source_->mf_SetReadCDRWSpeedAudio(readSpeed_);
+      (void)source_->mf_SetReadCDRWSpeedData(readSpeed_);
+      (void)source_->mf_SetReadCDRWSpeedAudio(readSpeed_);
       break;
     case SourceMedium::Cd:
-      source_->mf_SetReadCDSpeedData(readSpeed_);
-      source_->mf_SetReadCDSpeedAudio(readSpeed_);
+      (void)source_->mf_SetReadCDSpeedData(readSpeed_);
+      (void)source_->mf_SetReadCDSpeedAudio(readSpeed_);
       break;
   }
-  source_->mf_SetScanIndexesCheckCRC(0);
-  source_->mf_SetScanIndexesCheckATime(0);
-  source_->mf_SetCorrectPostgap(0);
+  (void)source_->mf_SetScanIndexesCheckCRC(0);
+  (void)source_->mf_SetScanIndexesCheckATime(0);
+  (void)source_->mf_SetCorrectPostgap(0);
 }
 
 bool CCopyDiscDlg::ReadSource(TKCDDescr_t** trackList,
-                              std::shared_ptr<keln::TemporaryFolder>& files, std::string& why) {
+                              std::shared_ptr<keln::TemporaryFolder>& files, std::string& why,
+                              bool& stopped) {
+  stopped = false;
   const app::SGuiSettings* settings = host_.Settings();
   std::string temp = settings ? settings->TempDirectory : std::string();
   if (temp.empty() && host_.Api()) {
@@ -199,14 +203,15 @@ bool CCopyDiscDlg::ReadSource(TKCDDescr_t** trackList,
     TKError_t err{};
     read = source_->mf_ReadCD(trackList, files->path().c_str(),
                               rawCopy_ ? TK_WM_RAW_DAO : TK_WM_DAO, 1, &err);
-    if (takeInterrupt())
+    stopped = takeInterrupt();
+    if (stopped)
       read = 0;
   }
   host_.ResetStatusTargets();
   if (read != 0 && *trackList)
     return true;
   files.reset();
-  why = app::UiText(IDS_COPY_READ_FAILED);
+  why = app::UiText(stopped ? IDS_COPY_CANCELLED : IDS_COPY_READ_FAILED);
   return false;
 }
 
@@ -243,8 +248,9 @@ void CCopyDiscDlg::CopyToMultipleDevices(const std::vector<CRecorder*>& destinat
   if (mode_ == CopyDiscMode::Disc) {
     SetSourceReadSettings();
     std::string why;
-    if (!ReadSource(&trackList, files, why)) {
-      Report(Outcome::Failed, source_, why, before);
+    bool stopped = false;
+    if (!ReadSource(&trackList, files, why, stopped)) {
+      Report(stopped ? Outcome::Cancelled : Outcome::Failed, source_, why, before);
       return;
     }
   }
@@ -288,10 +294,12 @@ void CCopyDiscDlg::CopyWithSingleDevice(CRecorder* destination) {
   if (mode_ == CopyDiscMode::Disc) {
     SetSourceReadSettings();
     std::string why;
-    if (!ReadSource(&trackList, files, why)) {
+    bool stopped = false;
+    if (!ReadSource(&trackList, files, why, stopped)) {
       Release(source_);
       Release(destination);
-      Report(Outcome::Failed, destination, why, before);
+      // The source was being read: the stop or the failure is its own.
+      Report(stopped ? Outcome::Cancelled : Outcome::Failed, source_, why, before);
       return;
     }
     if (source_ != destination)
@@ -312,24 +320,28 @@ void CCopyDiscDlg::CopyWithSingleDevice(CRecorder* destination) {
                                                          : IDS_COPY_DDP_OPERATION;
     auto loadWritableDisc = [&] {
       TKError_t trayErr{};
+      // The tray is a help to the user, who loads the disc either way: a
+      // tray that does not move, or a disc the drive cannot fetch, leaves
+      // the write to meet the disc that is there and report on it.
       // A simulated recorder then loads a disc of the source's medium from
       // its stack, as the user would choose one.
       if (mode_ == CopyDiscMode::Disc)
-        destination->mf_SetWantedDisc(CKELNApi::mf_DiscInfoFlagsToPrjMediaType(disc_->mediaFlags),
-                                      0, &trayErr);
-      destination->mf_Eject(&trayErr);
+        (void)destination->mf_SetWantedDisc(
+            CKELNApi::mf_DiscInfoFlagsToPrjMediaType(disc_->mediaFlags), 0, &trayErr);
+      (void)destination->mf_Eject(&trayErr);
       ui::Services().messageBoxes->Show(
           progress.Window().window(),
           {FormatUiText(IDS_COPY_LOAD_WRITABLE, RecorderName(destination).c_str()),
            app::UiText(captionId), ui::MB_OK | ui::MB_ICONQUESTION});
-      destination->mf_Retract(&trayErr);
+      (void)destination->mf_Retract(&trayErr);
     };
     loadWritableDisc();
     const uint16_t saved = destination->mf_GetNrOfCopies();
     // The engine writes one disc a write on a recorder (its count of copies
     // serves the jukebox), so each copy asked for is a write of its own on a
-    // fresh disc; the count stays at one so that none is made twice.
-    destination->mf_SetNrOfCopies(1);
+    // fresh disc; the count stays at one so that none is made twice. A
+    // recorder that keeps its count writes one disc a write all the same.
+    (void)destination->mf_SetNrOfCopies(1);
     bool passed = true;
     if (testFirst_)
       passed = WriteTo(destination, trackList, kTestWrite, err) != 0;
@@ -342,7 +354,8 @@ void CCopyDiscDlg::CopyWithSingleDevice(CRecorder* destination) {
       ++written;
       interrupted = takeInterrupt();
     }
-    destination->mf_SetNrOfCopies(saved);
+    // The count is the recorder's own setting, put back as a courtesy.
+    (void)destination->mf_SetNrOfCopies(saved);
     interrupted = interrupted || takeInterrupt();
     host_.SetBusy(false);
   }
@@ -369,8 +382,9 @@ int CCopyDiscDlg::WriteTo(CRecorder* destination, TKCDDescr_t* trackList, uint32
     case CopyDiscMode::Image: {
       // The engine writes a volume of its working folder by its name.
       const std::filesystem::path volume(volumePath_);
-      if (volume.has_parent_path() && host_.Api())
-        host_.Api()->mf_SetCurrentWorkingDirectory(volume.parent_path().c_str(), &err);
+      if (volume.has_parent_path() && host_.Api() &&
+          !host_.Api()->mf_SetCurrentWorkingDirectory(volume.parent_path().c_str(), &err))
+        return 0;
       return destination->mf_WriteVolume(1, volume.filename().c_str(), &err, flags);
     }
     case CopyDiscMode::Ddp:
@@ -385,6 +399,15 @@ void CCopyDiscDlg::Report(Outcome outcome, CRecorder* destination, const std::st
   const std::string name = RecorderName(destination);
   if (outcome == Outcome::Written) {
     host_.WriteLogLine(FormatUiText(IDS_COPY_WRITTEN_LINE, OperationName().c_str(), name.c_str()));
+    return;
+  }
+  if (outcome == Outcome::Cancelled) {
+    // The user's own stop: said as one, never as a failure.
+    const std::string stopped =
+        FormatUiText(IDS_COPY_STOPPED, OperationName().c_str(), name.c_str());
+    host_.WriteLogLine(stopped);
+    ui::Services().messageBoxes->Show(
+        nullptr, {stopped, OperationName(), ui::MB_OK | ui::MB_ICONINFORMATION});
     return;
   }
   host_.WriteLogLine(
@@ -425,7 +448,9 @@ void CCopyDiscDlg::DeleteTemporaryVolume() {
   if (mode_ != CopyDiscMode::Image || volumePath_.empty() || !host_.Api())
     return;
   TKError_t err{};
-  host_.Api()->mf_DeleteVolPath(volumePath_.c_str(), &err);
+  // A volume that cannot be deleted stays in the working folder under its
+  // own name, where the user finds it among the projects.
+  (void)host_.Api()->mf_DeleteVolPath(volumePath_.c_str(), &err);
   volumePath_.clear();
 }
 

@@ -184,7 +184,9 @@ void CCopyMultiDiscDlg::DeleteVolumeWhenIdle() {
     return;
   CloseVolume();
   TKError_t err{};
-  api_.mf_DeleteVolPath(volumePath_.c_str(), &err);
+  // A volume that cannot be deleted stays in the working folder under its
+  // own name, where the user finds it among the projects.
+  (void)api_.mf_DeleteVolPath(volumePath_.c_str(), &err);
 }
 
 void CCopyMultiDiscDlg::OnCancel() {
@@ -234,10 +236,11 @@ void CCopyMultiDiscDlg::Eject(int recorder) {
   // A simulated recorder then loads a disc of the source's medium from its
   // stack, as the user would choose one; without the wish it takes the
   // front disc, and a stack that starts with another medium fails every
-  // copy on that recorder.
+  // copy on that recorder. The tray only helps the user, who loads a disc
+  // either way; the copy meets the disc that is there and reports on it.
   if (medium_ != PRJ_MEDIA_NOT_SET)
-    r->mf_SetWantedDisc(medium_, 0, &err);
-  r->mf_Eject(&err);
+    (void)r->mf_SetWantedDisc(medium_, 0, &err);
+  (void)r->mf_Eject(&err);
 }
 
 void CCopyMultiDiscDlg::AskForDiscs() {
@@ -254,7 +257,8 @@ void CCopyMultiDiscDlg::AskForAnotherDisc(int recorder) {
 bool CCopyMultiDiscDlg::StartCopy(int index, bool first) {
   CRecorder* recorder = recorders_[static_cast<size_t>(index)];
   TKError_t err{};
-  recorder->mf_Retract(&err);
+  // As for the eject: the copy reports on whatever disc the drive holds.
+  (void)recorder->mf_Retract(&err);
   if (!first) {
     // The row was freed when the last job ended; someone else may hold it.
     if (!table_.LockRecorder(recorder))
@@ -264,8 +268,13 @@ bool CCopyMultiDiscDlg::StartCopy(int index, bool first) {
     // with those set for the copy.
     table_.SaveRecorderParams(recorder);
     const auto& params = copyParams_[static_cast<size_t>(index)];
-    if (params)
-      recorder->mf_SetParams(&params->head, &err, KELN_MODE_OWN);
+    if (params && !recorder->mf_SetParams(&params->head, &err, KELN_MODE_OWN)) {
+      // With the recorder's own settings the disc would not be the copy
+      // asked for: this recorder makes no more copies, and says why.
+      errorText_[index] = std::string(err.ErrorText, strnlen(err.ErrorText, sizeof err.ErrorText));
+      ReportFailure(index);
+      return false;
+    }
   }
   bool started = false;
   switch (kind_) {

@@ -117,7 +117,10 @@ void CJukeboxCtrlDlg::AddJukebox(CJukebox* jukebox) {
     list.ResetContent();
   JukeInfo_t info{};
   TKError_t err{};
-  jukebox->mf_GetMediaInfo(&info, &err);
+  // A changer that cannot tell its media is listed all the same, without
+  // its name: the bar's moves then report the engine's refusal.
+  if (!jukebox->mf_GetMediaInfo(&info, &err))
+    info = JukeInfo_t{};
   list.InsertString(0, JukeboxIdentity(info));
   list.SetItemData(0, reinterpret_cast<std::intptr_t>(jukebox));
 }

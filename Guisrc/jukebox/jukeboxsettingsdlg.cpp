@@ -69,8 +69,8 @@ const ui::TemplateRegistration kRegistration(kTemplate);
 // A parameter record of the engine's, freed on every way out.
 struct RecParams {
   explicit RecParams(CKELNApi* api) : api_(api) {
-    if (api_)
-      api_->mf_AllocateRecParams(&params);
+    if (api_ && !api_->mf_AllocateRecParams(&params))
+      params = nullptr;
   }
   ~RecParams() {
     if (api_ && params)

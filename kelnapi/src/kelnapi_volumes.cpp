@@ -37,7 +37,7 @@ int CKELNApi::mf_DeleteVolPath(const char* path, TKError_t* err) {
   // The delete's result is the answer; putting the folder back reports into
   // a scratch record so that it never hides the delete's own error.
   if (switchFolder)
-    mf_SetCurrentWorkingDirectory(saved, &scratch);
+    (void)mf_SetCurrentWorkingDirectory(saved, &scratch);
   return deleted;
 }
 

@@ -7,7 +7,9 @@
 #include <cstdio>
 
 const RecParamsEx_t& CRecorder::mf_FreshParams() {
-  mf_GetParams(nullptr, &m_Error, KELN_MODE_OWN);
+  // A failed read leaves the cached values, its error in the object's own
+  // record (mf_GetLastError), which is where the getters report.
+  (void)mf_GetParams(nullptr, &m_Error, KELN_MODE_OWN);
   return m_Params;
 }
 

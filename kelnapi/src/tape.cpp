@@ -38,8 +38,10 @@ bool CTape::mf_SessionStarted() const {
 int CTape::mf_OpenDrive(const tagKelnDeviceInfo_t* addr, TKError_t* err, uint16_t mode) {
   if (!mf_SessionStarted())
     return m_Open;
+  // A unit that does not close makes the open below fail with the
+  // engine's reason.
   if (m_Open)
-    mf_CloseDrive(err, KELN_MODE_OWN);
+    (void)mf_CloseDrive(err, KELN_MODE_OWN);
 
   m_Interface = SCSIParams_t{};
   m_Params = TKTapeParams_t{};
@@ -50,7 +52,12 @@ int CTape::mf_OpenDrive(const tagKelnDeviceInfo_t* addr, TKError_t* err, uint16_
       m_Interface.BusID = addr->HostAdapter;
       m_Interface.TargetID = addr->Target;
     }
-    mf_SetDefaults(&m_Params, err);
+    // The engine opens the unit its defaults name: without the address in
+    // them it would open another one.
+    if (!mf_SetDefaults(&m_Params, err)) {
+      m_Open = 0;
+      return 0;
+    }
   }
 
   const uint16_t m = mf_EffectiveMode(mode);
@@ -117,7 +124,9 @@ int CTape::mf_GetParams(TKTapeParams_t* rec, TKError_t* err, uint16_t mode) {
     return mf_RefreshParams(err, m);
   if (!tk_gettapeparms(m, err, rec))
     return 0;
-  mf_RefreshParams(err, m);
+  // The caller has the record it asked for; a cache that cannot be read
+  // again keeps what it held.
+  (void)mf_RefreshParams(err, m);
   return 1;
 }
 
@@ -128,6 +137,8 @@ int CTape::mf_SetParams(TKTapeParams_t* rec, TKError_t* err) {
     return tk_settapeparms(m_CommandMode, err, &m_Params);
   if (!tk_settapeparms(m_CommandMode, err, rec))
     return 0;
-  mf_RefreshParams(err, m_CommandMode);
+  // The unit took the record; a cache that cannot be read again keeps
+  // what it held.
+  (void)mf_RefreshParams(err, m_CommandMode);
   return 1;
 }

@@ -117,8 +117,8 @@ TEST_F(DiscSessionTest, TrackCallsMapTheirArgumentsAndFollowTheSessionsHandle) {
   EXPECT_EQ(traceLines()[0],
             "tk_chmod(mode=1, volume=" + v + ", path=\"D\", modeText=\"755\", flag=1)");
   tk_trace_clear();
-  track.mf_Delete(2, &err_, 1);
-  track.mf_Delete(2, &err_, 0);
+  EXPECT_TRUE(track.mf_Delete(2, &err_, 1)) << err_.ErrorText;
+  EXPECT_TRUE(track.mf_Delete(2, &err_, 0)) << err_.ErrorText;
   const auto deletes = traceLinesOf("tk_deltrk");
   ASSERT_EQ(deletes.size(), 2u);
   EXPECT_EQ(deletes[0], "tk_deltrk(mode=1, volume=" + v + ", track=2, flag=0)");
@@ -165,7 +165,8 @@ TEST_F(DiscSessionTest, TheTapeWritesASessionsVolumeByItsHandle) {
   ASSERT_TRUE(session.mf_New("ToTape", 0, 0, &err_));
   CTape tape(&api_);
   tk_trace_clear();
-  tape.mf_WriteVolumeToDDPDir(&session, "/tmp/dest", "SET", &err_, 7);
+  EXPECT_FALSE(tape.mf_WriteVolumeToDDPDir(&session, "/tmp/dest", "SET", &err_, 7))
+      << "a volume without tracks";
   EXPECT_EQ(traceLinesOf("tk_writeddpdir_handle").at(0),
             "tk_writeddpdir_handle(mode=1, volume=" + handleText(session) +
                 ", destination=\"/tmp/dest\", setName=\"SET\", reserved=0)");

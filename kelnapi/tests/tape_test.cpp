@@ -240,8 +240,8 @@ TEST_F(TapeTest, TapeWritesOnTheOpenUnitReachTheEngineWithTheirArguments) {
     }
   }
   tk_trace_clear();
-  tape.mf_ConvertCDToTape("src", 1, &err_, source);
-  tape.mf_ConvertCDToTape(0, &err_, source);
+  EXPECT_FALSE(tape.mf_ConvertCDToTape("src", 1, &err_, source)) << "no recorder has that handle";
+  EXPECT_FALSE(tape.mf_ConvertCDToTape(0, &err_, source));
   const std::string handle = std::to_string(source);
   EXPECT_EQ(
       traceLines(),
@@ -255,10 +255,11 @@ TEST_F(TapeTest, TapeWritesOnTheOpenUnitReachTheEngineWithTheirArguments) {
 TEST_F(TapeTest, DdpFolderWritesNeedNoOpenUnitAndPassZeroLast) {
   CTape tape(&api_);
   const TKHandle source = 0x123456789abcull;
-  tape.mf_WriteVolumeToDDPDir("VOL", "/dst", "SET", &err_, 77);
-  tape.mf_WriteExtImageToDDPDir("a.iso", 3, "/dst", "SET", &err_, 77);
-  tape.mf_WriteTrackListFileToDDPDir("a.tl", "/dst", "SET", &err_, 77);
-  tape.mf_WriteTrackListToDDPDir(nullptr, "/dst", "SET", &err_, 77);
+  // None of these sources exists.
+  EXPECT_FALSE(tape.mf_WriteVolumeToDDPDir("VOL", "/dst", "SET", &err_, 77));
+  EXPECT_FALSE(tape.mf_WriteExtImageToDDPDir("a.iso", 3, "/dst", "SET", &err_, 77));
+  EXPECT_FALSE(tape.mf_WriteTrackListFileToDDPDir("a.tl", "/dst", "SET", &err_, 77));
+  EXPECT_FALSE(tape.mf_WriteTrackListToDDPDir(nullptr, "/dst", "SET", &err_, 77));
   err_ = TKError_t{};
   EXPECT_FALSE(tape.mf_ConvertCDToDDPDir("/dst", "SET", 1, &err_, source, 77));
   EXPECT_EQ(+err_.ErrorCode, TK_ERR_BAD_HANDLE) << "no recorder is open under that handle";

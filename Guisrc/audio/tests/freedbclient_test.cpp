@@ -436,7 +436,7 @@ TEST_F(FreeDBClientTest, AWrittenDiscAsksForTheIdOfItsOwnTableOfContents) {
   ASSERT_TRUE(recorder.mf_WriteVolume(1, "Short", &err, 16)) << err.ErrorText;
   auto written = std::make_unique<TKDiscInfoEx_t>();
   ASSERT_TRUE(recorder.mf_DiscInfo(written.get(), &err, 0, KELN_MODE_OWN)) << err.ErrorText;
-  recorder.mf_CloseDrive(&err, KELN_MODE_OWN);
+  EXPECT_TRUE(recorder.mf_CloseDrive(&err, KELN_MODE_OWN)) << err.ErrorText;
   api.mf_DeInitialize();
 
   // By hand: tracks at 00:02, 00:06 and 00:10 (sectors 0, 300 and 600 plus

@@ -39,11 +39,11 @@ class FtpSessionTest : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(server.Running()) << server.Error(); }
 
   void configure(CFTPSession& s, const std::string& password = LocalFtpServer::kPassword) {
-    s.SetHost("127.0.0.1");
-    s.SetPort(server.Port());
-    s.SetUser(LocalFtpServer::kUser);
-    s.SetPassword(password);
-    s.SetPassive(1);
+    ASSERT_EQ(s.SetHost("127.0.0.1"), 1);
+    ASSERT_EQ(s.SetPort(server.Port()), 1);
+    ASSERT_EQ(s.SetUser(LocalFtpServer::kUser), 1);
+    ASSERT_EQ(s.SetPassword(password), 1);
+    ASSERT_EQ(s.SetPassive(1), 1);
   }
 
   apptest::EnglishTexts texts;  // the messages are read as the user reads them
@@ -112,10 +112,10 @@ TEST_F(FtpSessionTest, MissingOrOverlongCredentialsFailBeforeAnyContact) {
       {"user", ""}, {"", "pass"}, {overlong, "pass"}, {"user", overlong}};
   for (const auto& [user, password] : cases) {
     CFTPSession s;
-    s.SetHost("127.0.0.1");
-    s.SetPort(port);
-    s.SetUser(user);
-    s.SetPassword(password);
+    ASSERT_EQ(s.SetHost("127.0.0.1"), 1);
+    ASSERT_EQ(s.SetPort(port), 1);
+    ASSERT_EQ(s.SetUser(user), 1);
+    ASSERT_EQ(s.SetPassword(password), 1);
     EXPECT_EQ(s.Connect(), 0);
     EXPECT_EQ(s.IsLoggedIn(), 0);
     if (user.size() > keln::controls::kFtpMaxCredentialBytes ||
@@ -136,7 +136,7 @@ TEST_F(FtpSessionTest, APassiveConnectionIsNeverSwitchedToActive) {
   ASSERT_EQ(session.Connect(), 1);
   EXPECT_EQ(session.SetPassive(0), 0);
   session.Disconnect();
-  session.SetPassive(0);
+  ASSERT_EQ(session.SetPassive(0), 1);
   ASSERT_EQ(session.Connect(), 1);
   EXPECT_EQ(session.SetPassive(0), 1);
   // Still passive: a listing opens its data connection as before.
@@ -154,16 +154,17 @@ TEST_F(FtpSessionTest, OnlyOneUploadRunsInTheProcess) {
   std::promise<void> release;
   auto released = release.get_future();
   bool first = true;
-  session.SetCallback(
-      [&](uint64_t, uint64_t, const FTPProgressTag_t&) {
-        if (first) {
-          first = false;
-          reached.set_value();
-          released.wait();
-        }
-        return 1;
-      },
-      kMiB, 100000);
+  ASSERT_EQ(session.SetCallback(
+                [&](uint64_t, uint64_t, const FTPProgressTag_t&) {
+                  if (first) {
+                    first = false;
+                    reached.set_value();
+                    released.wait();
+                  }
+                  return 1;
+                },
+                kMiB, 100000),
+            1);
   const std::vector<FTPUploadItem_t> items{{(local / "a.bin").string(), "a.bin", 0}};
   ASSERT_EQ(session.UploadFiles(items, "/"), 1);
   reached.get_future().wait();
@@ -207,7 +208,7 @@ TEST_F(FtpSessionTest, AnUploadTellsItsStepsAndWhatItCouldNotVerify) {
     SCOPED_TRACE(c.user);
     CFTPSession s;
     configure(s);
-    s.SetUser(c.user);
+    ASSERT_EQ(s.SetUser(c.user), 1);
     ASSERT_EQ(s.Connect(), 1);
     ASSERT_EQ(s.UploadFiles({{(local / "x.bin").string(), "x.bin", 0}}, "/"), 1);
     s.JoinUpload();
@@ -243,8 +244,11 @@ TEST_F(FtpSessionTest, AnUploadMakesTheLayerFoldersOfItsFiles) {
     fs::create_directories(home);
     CFTPSession s;
     configure(s);
-    if (proxied)
-      s.SetProxy({keln::controls::FtpProxyKind::Socks4, "127.0.0.1", proxy.Port(), "plant", {}});
+    if (proxied) {
+      ASSERT_EQ(s.SetProxy(
+                    {keln::controls::FtpProxyKind::Socks4, "127.0.0.1", proxy.Port(), "plant", {}}),
+                1);
+    }
     ASSERT_EQ(s.Connect(), 1);
     ASSERT_EQ(s.ChangeDir(home.filename().string()), 1);
     ASSERT_EQ(s.UploadFiles(items, "/" + home.filename().string()), 1);
@@ -285,13 +289,14 @@ TEST_F(FtpSessionTest, CancelDuringAPutStopsTheListAndStaysCancel) {
   makeFile(local / "a.bin", 4 * kMiB);
   makeFile(local / "b.bin", 10);
   std::vector<int> rows;
-  session.SetCallback(
-      [&](uint64_t, uint64_t, const FTPProgressTag_t& tag) {
-        rows.push_back(tag.queueIndex);
-        session.RequestCancel();
-        return 1;
-      },
-      kMiB, 100000);
+  ASSERT_EQ(session.SetCallback(
+                [&](uint64_t, uint64_t, const FTPProgressTag_t& tag) {
+                  rows.push_back(tag.queueIndex);
+                  session.RequestCancel();
+                  return 1;
+                },
+                kMiB, 100000),
+            1);
   ASSERT_EQ(session.UploadFiles({{(local / "a.bin").string(), "a.bin", 0},
                                  {(local / "b.bin").string(), "b.bin", 1}},
                                 "/"),
@@ -353,13 +358,14 @@ TEST_F(FtpSessionTest, AStalledUploadEndsAtCancelOrAtTheIdleTime) {
     ASSERT_EQ(s.Connect(), 1);
     std::promise<void> begun;
     bool told = false;
-    s.SetCallback(
-        [&](uint64_t, uint64_t, const FTPProgressTag_t&) {
-          if (!std::exchange(told, true))
-            begun.set_value();
-          return 1;
-        },
-        kMiB, c.cancel ? 100000 : 300);
+    ASSERT_EQ(s.SetCallback(
+                  [&](uint64_t, uint64_t, const FTPProgressTag_t&) {
+                    if (!std::exchange(told, true))
+                      begun.set_value();
+                    return 1;
+                  },
+                  kMiB, c.cancel ? 100000 : 300),
+              1);
     const auto started = std::chrono::steady_clock::now();
     ASSERT_EQ(s.UploadFiles({{(local / c.local).string(), c.remote, 0}}, "/"), 1);
     if (c.cancel) {

@@ -117,7 +117,7 @@ std::string DeviceTableTest::Result(int row) const {
 std::unique_ptr<TKDiscInfoEx_t> DeviceTableTest::Disc(CRecorder* recorder) {
   auto info = std::make_unique<TKDiscInfoEx_t>();
   TKError_t err{};
-  recorder->mf_DiscInfo(info.get(), &err, 0, KELN_MODE_OWN);
+  EXPECT_TRUE(recorder->mf_DiscInfo(info.get(), &err, 0, KELN_MODE_OWN)) << err.ErrorText;
   return info;
 }
 

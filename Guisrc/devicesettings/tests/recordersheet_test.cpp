@@ -232,7 +232,7 @@ TEST_F(RecorderSheetTest, RefusedParametersAreShownAndNotStored) {
                 [r](CCDRSet& s) {
                   Show(s, s.AdvancedPage())->CheckDlgButton(IDC_RECADV_WRITE_CONFIRM, 0);
                   TKError_t err{};
-                  r->mf_CloseDrive(&err, KELN_MODE_OWN);
+                  ASSERT_TRUE(r->mf_CloseDrive(&err, KELN_MODE_OWN)) << err.ErrorText;
                   s.ClickDlgButton(ui::IDOK);
                 }),
             SheetResult::Refused);

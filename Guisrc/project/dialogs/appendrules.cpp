@@ -156,7 +156,9 @@ std::optional<std::string> ValidateAppendVolumeName(const std::string& typed) {
 
 TKTrackType AppendTrackType(int32_t chosenMode) {
   TKTrackType type = TK_TRACK_DATA;
-  CKELNApi::mf_TrackModeToTrackType(&type, static_cast<TKTrackMode>(chosenMode));
+  // A mode without a type of its own is appended as an ISO 9660 data track.
+  if (!CKELNApi::mf_TrackModeToTrackType(&type, static_cast<TKTrackMode>(chosenMode)))
+    type = TK_TRACK_DATA;
   return type == TK_TRACK_DATA ? TK_TRACK_DATA_ISO9660 : type;
 }
 

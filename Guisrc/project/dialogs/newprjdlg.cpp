@@ -143,7 +143,13 @@ bool CNewPrjDlg::OnInitDialog() {
   genParams_ = GenParams_t{};
   if (context_.api) {
     TKError_t err{};
-    context_.api->mf_GetGenParams(&genParams_, &err);
+    EngineFailureReport report(ProgramDocumentUI());
+    // Unread, the wizard starts from the settings file alone; the user is
+    // told, and OK hands the record to the same engine, which says again.
+    if (!context_.api->mf_GetGenParams(&genParams_, &err)) {
+      genParams_ = GenParams_t{};
+      report.Show(err, app::UiText(IDS_NEW_PROJECT));
+    }
   }
   if (context_.profile)
     app::LoadGenParams(*context_.profile, &genParams_);

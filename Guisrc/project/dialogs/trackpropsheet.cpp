@@ -109,19 +109,28 @@ bool CTrackPropSheet::Run() {
   const std::string trackName = std::to_string(info_.TrackNumber);
   TKError_t writeErr{};
   const bool written = track_->mf_SetParams(params_, &writeErr) != 0;
-  // The engine takes the rest of the record and keeps its old ISRC when it
-  // refuses the new one: read it back rather than lose it unseen.
+  if (written)
+    return true;
+  // The engine takes the rest of the record and keeps its old value of
+  // each field it refuses: read them back, so that every refused field is
+  // named at once (an ISRC and a pause in the same OK), and add the
+  // engine's own words.
+  std::string refused;
+  auto name = [&refused](const std::string& line) {
+    refused += refused.empty() ? line : "\n" + line;
+  };
   TrackParams_t stored{};
   TKError_t readErr{};
-  if (kind_ == 200 && track_->mf_GetParams(&stored, &readErr) && isrcOf(stored) != isrc) {
-    ShowFailure(app::FillNumber(app::UiText(IDS_ISRC_REFUSED), info_.TrackNumber), nullptr);
-    return false;
+  if (kind_ == 200 && track_->mf_GetParams(&stored, &readErr)) {
+    if (isrcOf(stored) != isrc)
+      name(app::FillNumber(app::UiText(IDS_ISRC_REFUSED), info_.TrackNumber));
+    if (stored.PauseFrames != params_.PauseFrames)
+      name(app::FillNumber(app::UiText(IDS_PAUSE_REFUSED), info_.TrackNumber));
   }
-  if (!written) {
-    ShowFailure(app::FillText(app::UiText(IDS_TRACK_SETTINGS_NOT_SAVED), trackName), &writeErr);
-    return false;
-  }
-  return true;
+  if (refused.empty())
+    refused = app::FillText(app::UiText(IDS_TRACK_SETTINGS_NOT_SAVED), trackName);
+  ShowFailure(refused, &writeErr);
+  return false;
 }
 
 }  // namespace project

@@ -7,7 +7,8 @@
 // into the parameters and the parameters go back to the engine; a page
 // never shown leaves its fields as read, and a track of kind 116 goes back
 // unchanged. Cancel writes nothing. A failed read shows a message and no
-// sheet; a refused write, or an ISRC the engine did not keep, is shown.
+// sheet; a refused write is shown, naming each field the engine did not
+// keep (the ISRC, the pause) with the engine's own words.
 #include <kelntk32/records.h>
 
 #include <cstdint>

@@ -164,6 +164,9 @@ class DocumentUI {
   // The program's name, as message boxes show it.
   virtual std::string AppName() const = 0;
 
+  // A line in the program's log window: what an operation came to.
+  virtual void WriteLogLine(const std::string& line) = 0;
+
   // ---- the engine's callbacks, as the document calls them itself
   // How many messages the engine has shown, including those of
   // EngineMessage: a failure the engine already reported is not shown

@@ -89,14 +89,15 @@ void CKelnDoc::OnUpdateRun(ui::CmdUI& cmd) {
   cmd.Enable(m_nProjectType != 70);
 }
 
+// Both say how they ended themselves.
 void CKelnDoc::OnVerifyVolume() {
   if (IsProjectOpen())
-    VerifyVolume();
+    (void)VerifyVolume();
 }
 
 void CKelnDoc::OnConvertVolumeToPhysical() {
   if (IsProjectOpen())
-    ConvertVolumeToPhysical();
+    (void)ConvertVolumeToPhysical();
 }
 
 }  // namespace project

@@ -13,6 +13,8 @@
 // through the dialog factories, the application's values through the host.
 // Views learn what changed as the document's observers. Nothing is stored
 // through the document framework: the engine keeps the volume in its file.
+// A result that says whether an operation succeeded is [[nodiscard]]: a
+// caller acts on a failure or says beside the call why it need not.
 #include <kelnapi/discsession.h>
 #include <kelnapi/disctrackimage.h>
 #include <kelntk32/records.h>
@@ -27,6 +29,7 @@
 
 #include <project/model/documentdialogs.h>
 #include <project/model/documenthost.h>
+#include <project/model/documentmessages.h>
 #include <project/model/documentobserver.h>
 #include <project/model/documentui.h>
 #include <project/model/projectrules.h>
@@ -72,30 +75,30 @@ class CKelnDoc : public ui::Document {
   void RemoveObserver(DocumentObserver& observer) { observers_.Remove(observer); }
 
   // ---- creating and opening (the results say whether the volume is open)
-  bool NewProject(std::string& volumePath);
-  bool NewVolume(int32_t projectType, std::string& volumePath);
-  bool NewVideoProject(bool dvd, const std::string& folder, const std::string& volumePath,
-                       const std::string& capacity);
-  bool OpenProjectFile(const std::string& volumePath);
-  bool OpenVolume(int32_t projectType, const std::string& volumePath);
-  bool OpenExternalImageWithDialog(std::string& wrapperPath, std::string& imagePath,
-                                   std::string& description);
-  bool OpenExternalImage(const std::string& imagePath, std::string& description,
-                         std::string& wrapperPath);
-  bool AppendToVolume(CRecorder* recorder);
-  bool AppendSession();
-  bool OpenFixedPacketVolume(CRecorder* lockedRecorder);
-  bool NewFixedPacketVolume();
+  [[nodiscard]] bool NewProject(std::string& volumePath);
+  [[nodiscard]] bool NewVolume(int32_t projectType, std::string& volumePath);
+  [[nodiscard]] bool NewVideoProject(bool dvd, const std::string& folder,
+                                     const std::string& volumePath, const std::string& capacity);
+  [[nodiscard]] bool OpenProjectFile(const std::string& volumePath);
+  [[nodiscard]] bool OpenVolume(int32_t projectType, const std::string& volumePath);
+  [[nodiscard]] bool OpenExternalImageWithDialog(std::string& wrapperPath, std::string& imagePath,
+                                                 std::string& description);
+  [[nodiscard]] bool OpenExternalImage(const std::string& imagePath, std::string& description,
+                                       std::string& wrapperPath);
+  [[nodiscard]] bool AppendToVolume(CRecorder* recorder);
+  [[nodiscard]] bool AppendSession();
+  [[nodiscard]] bool OpenFixedPacketVolume(CRecorder* lockedRecorder);
+  [[nodiscard]] bool NewFixedPacketVolume();
 
   // ---- finishing and closing
   void CloseCurrentVolume();
   // Saves and closes the volume; a failed save is shown. The toolkit
   // objects are gone afterwards.
   void CloseVolume(int32_t projectType);
-  bool ConfirmCloseProject(int32_t projectType);
-  bool EndIncrementalWriting();
-  bool VerifyVolume();
-  bool ConvertVolumeToPhysical();
+  [[nodiscard]] bool ConfirmCloseProject(int32_t projectType);
+  [[nodiscard]] bool EndIncrementalWriting();
+  [[nodiscard]] bool VerifyVolume();
+  [[nodiscard]] bool ConvertVolumeToPhysical();
   bool RemindLayerBreak();
   bool ShowVolumeProperties(bool layerBreakFirst);
   bool ShowTrackProperties(int32_t trackType, bool settingsPages);
@@ -131,8 +134,9 @@ class CKelnDoc : public ui::Document {
   uint16_t GetCurrentTrack() const { return m_TrackInfo.TrackNumber; }
   bool GetTrackInfo(CurTrackInfo_t& info) const;
   bool GetTrackParams(TrackParams_t& params) const;
-  bool SetTrackParams(const TrackParams_t& params);
-  bool SetTrackVolumeIdentifier(const std::string& text);
+  [[nodiscard]] bool SetTrackParams(const TrackParams_t& params);
+  // `error` (may be null) receives the engine's reason of a refusal.
+  [[nodiscard]] bool SetTrackVolumeIdentifier(const std::string& text, TKError_t* error = nullptr);
   bool IsVirtualTrack() const { return (m_TrackInfo.TrackFlags & 1u) != 0; }
   uint32_t GetCachedTrackWriteKind() const { return m_TrackInfo.WriteKind; }
   uint32_t GetCurrentTrackWriteKind();
@@ -142,31 +146,40 @@ class CKelnDoc : public ui::Document {
   bool UsesJolietNames();
 
   // ---- tracks (kelndoc_tracks.cpp, kelndoc_trackmove.cpp, kelndoc_audiotrack.cpp)
-  bool NewVirtualTrack(int32_t trackType, uint16_t position, bool tree, uint16_t pauseFrames,
-                       uint32_t options);
-  bool NewExternalTrack(const std::string& imageFile, int32_t trackType, int a, int unit, int c,
-                        uint32_t d, uint32_t e, bool tree);
-  bool OpenTrack(int track);
-  bool VerifyCurrentTrack();
-  bool ConvertCurrentTrackToPhysical(const std::string& targetFile, int a, uint16_t b, uint16_t c,
-                                     uint16_t d, int e, int f);
-  // Asks first where the volume's type would change; false when declined.
-  bool DeleteTrack(int track, bool tree);
-  bool ClearTrackContents(int track);
+  // `error` (may be null) receives the engine's reason of a refusal.
+  [[nodiscard]] bool NewVirtualTrack(int32_t trackType, uint16_t position, bool tree,
+                                     uint16_t pauseFrames, uint32_t options,
+                                     TKError_t* error = nullptr);
+  [[nodiscard]] bool NewExternalTrack(const std::string& imageFile, int32_t trackType, int a,
+                                      int unit, int c, uint32_t d, uint32_t e, bool tree);
+  [[nodiscard]] bool OpenTrack(int track);
+  // Each says how it ended: a line in the log either way, and the engine's
+  // reason of a failure in a box unless the engine showed it already.
+  [[nodiscard]] bool VerifyCurrentTrack();
+  [[nodiscard]] bool ConvertCurrentTrackToPhysical(const std::string& targetFile, int a, uint16_t b,
+                                                   uint16_t c, uint16_t d, int e, int f);
+  // Asks first where the volume's type would change; false when declined,
+  // or refused (which is shown with the engine's reason).
+  [[nodiscard]] bool DeleteTrack(int track, bool tree);
+  // False for a track that cannot be cleared (a Video CD track, a track
+  // of one image file); a refusal of the engine is shown with its reason.
+  [[nodiscard]] bool ClearTrackContents(int track);
   // Moves audio track `from` to position `to` (counted before the move)
   // with its files, ISRC, pause and CD-Text. Checks every source file
   // before anything is deleted; false (and the volume as it was) when one
-  // is missing or the track cannot be read.
-  bool MoveAudioTrack(int from, int to, bool refresh);
+  // is missing or the track cannot be read. Whatever stops it, or what it
+  // could not take along, is shown with its reason.
+  [[nodiscard]] bool MoveAudioTrack(int from, int to, bool refresh);
   // Asks for the kind of track and, for an audio track, its file; the
   // file chooser belongs to `parent`.
   void CreateTrack(const Owner& parent);
   // False when nothing was added: declined, no folder, or a failed copy or
-  // conversion (the track made for it removed again). The busy window (may
+  // conversion (the track made for it removed again); a failure is shown
+  // with its reason, a declined question is not. The busy window (may
   // be null) shows the steps and the conversion's percentage, and its
   // Cancel stops the conversion.
-  bool AddAudioTrackFromFile(const std::string& file, BusyWindow* busy, bool convert,
-                             bool keepCurrentTrack, bool ask);
+  [[nodiscard]] bool AddAudioTrackFromFile(const std::string& file, BusyWindow* busy, bool convert,
+                                           bool keepCurrentTrack, bool ask);
   // 0 accepted, 1 refused by the engine, 2 not an audio track, 3 cancelled
   // or empty. With `refresh` an accepted ISRC is a Track notice.
   int SetTrackISRC(int track, bool refresh);
@@ -175,11 +188,12 @@ class CKelnDoc : public ui::Document {
   int SetTrackPause(int track, bool refresh);
   // -1 asks for the pause.
   void SetPauseOfAllTracks(int pauseFrames);
-  bool GetCDText(TKCDTextDiscInfo_t& block);
+  // `error` (may be null) receives the engine's reason of a failure.
+  [[nodiscard]] bool GetCDText(TKCDTextDiscInfo_t& block, TKError_t* error = nullptr);
   // The CD-Text editor on track n (0 the disc); true when the edited texts
   // were stored. A project without CD-Text says so and answers false.
-  bool EditCDText(int track);
-  bool AddCDText(const TKCDTextDiscInfo_t& block);
+  [[nodiscard]] bool EditCDText(int track);
+  [[nodiscard]] bool AddCDText(const TKCDTextDiscInfo_t& block, TKError_t* error = nullptr);
   std::string MakeWaveFileName(bool unique, const std::string& source, const std::string& extension,
                                const std::string& folder) const;
 
@@ -188,33 +202,33 @@ class CKelnDoc : public ui::Document {
   // deleting, renaming, making a folder, changing Rock Ridge values.
   const TKError_t& LastFileError() const { return m_LastFileError; }
   const char* GetCurrentDirectory();
-  bool ChangeDirectory(const std::string& path);
-  bool GetFirstFile(FileInfo_t& info);
-  bool GetNextFile(FileInfo_t& info);
-  bool CopyFileToImage(const std::string& hostFile);
-  bool CopyTreeToImage(const std::string& hostFolder, const std::string& target);
-  bool DeleteTree(const std::string& folder);
-  bool DeleteImageFile(const std::string& name);
+  [[nodiscard]] bool ChangeDirectory(const std::string& path);
+  [[nodiscard]] bool GetFirstFile(FileInfo_t& info);
+  [[nodiscard]] bool GetNextFile(FileInfo_t& info);
+  [[nodiscard]] bool CopyFileToImage(const std::string& hostFile);
+  [[nodiscard]] bool CopyTreeToImage(const std::string& hostFolder, const std::string& target);
+  [[nodiscard]] bool DeleteTree(const std::string& folder);
+  [[nodiscard]] bool DeleteImageFile(const std::string& name);
   // A new name that is not one plain entry name (IsNewEntryName) is refused
   // before the engine is asked.
-  bool RenameImageFile(const std::string& oldName, const std::string& newName);
-  bool NewDirectory(const std::string& name);
+  [[nodiscard]] bool RenameImageFile(const std::string& oldName, const std::string& newName);
+  [[nodiscard]] bool NewDirectory(const std::string& name);
   // Tries all three; true only when all three succeed.
-  bool SetFileModeOwnerGroup(const std::string& name, uint32_t mode, int owner, int group,
-                             int flag);
-  bool SetActiveFileSystems(int a, int b, int c);
-  bool ConvertMP3ToWav(const std::string& source, const std::string& target);
+  [[nodiscard]] bool SetFileModeOwnerGroup(const std::string& name, uint32_t mode, int owner,
+                                           int group, int flag);
+  [[nodiscard]] bool SetActiveFileSystems(int a, int b, int c);
+  [[nodiscard]] bool ConvertMP3ToWav(const std::string& source, const std::string& target);
   bool IsImageDirectoryEmpty(const std::string& folder);
   bool HasRockRidge() const { return m_TrackInfo.RockRidge != 0; }
-  bool GetTrackFileEntry(std::string& entry) const;
+  [[nodiscard]] bool GetTrackFileEntry(std::string& entry) const;
 
   // ---- extraction, audio tools and reload (kelndoc_extract.cpp)
   // False when the file dialog was cancelled or the file could not be made.
-  bool ExtractFile(const std::string& entry);
-  bool ExtractDirectoryTree(const std::string& folder);
+  [[nodiscard]] bool ExtractFile(const std::string& entry);
+  [[nodiscard]] bool ExtractDirectoryTree(const std::string& folder);
   // The current folder, recursively, into `hostFolder`; names that would
   // leave it are refused, symbolic links never followed.
-  bool ExtractDirectory(const std::string& hostFolder);
+  [[nodiscard]] bool ExtractDirectory(const std::string& hostFolder);
   // Whether tool 1 to 3 is in the program folder; its commands follow it.
   bool IsAudioToolAvailable(int tool) const;
   // Runs the tool on the file and returns when it has ended; `owner` is
@@ -227,9 +241,9 @@ class CKelnDoc : public ui::Document {
 
   // ---- VIDEO_TS and AUDIO_TS (kelndoc_import.cpp)
   // An empty folder is asked for; questions and windows belong to `owner`.
-  bool ImportVideoTS(const std::string& folder, const Owner& owner, bool clear);
-  bool ImportAudioTS(const std::string& folder, const Owner& owner);
-  bool ImportTSDirectory(const std::string& folder, bool video, TKError_t* err);
+  [[nodiscard]] bool ImportVideoTS(const std::string& folder, const Owner& owner, bool clear);
+  [[nodiscard]] bool ImportAudioTS(const std::string& folder, const Owner& owner);
+  [[nodiscard]] bool ImportTSDirectory(const std::string& folder, bool video, TKError_t* err);
 
   // ---- project values of the application
   int32_t GetProjectType() const { return host_.GetProjectType(); }
@@ -274,10 +288,20 @@ class CKelnDoc : public ui::Document {
   void OnImportAudioTS();
   void OnUpdateImportVideoTS(ui::CmdUI& cmd);
   void OnUpdateImportAudioTS(ui::CmdUI& cmd);
-  bool ImportTS(bool video, const std::string& folder, const Owner& owner, bool clear);
+  [[nodiscard]] bool ImportTS(bool video, const std::string& folder, const Owner& owner,
+                              bool clear);
+  // The end of a verify or conversion of the current track: a log line,
+  // and a failure's reason through `report`.
+  void ReportTrackOutcome(bool done, int doneLine, int failedLine, const TKError_t& err,
+                          const EngineFailureReport& report, const std::string& caption);
   // Deletes a track without the questions of DeleteTrack, for undoing
-  // what an operation made.
-  bool RemoveTrack(int track, bool tree = false);
+  // what an operation made; `error` (may be null) receives the reason.
+  [[nodiscard]] bool RemoveTrack(int track, bool tree = false, TKError_t* error = nullptr);
+  // A track operation that did not get done: the sentence `textId` about
+  // track `track` and the reason, unless the engine showed a message of its
+  // own since `messagesBefore`.
+  void ReportTrackFailure(int textId, int track, const std::string& reason,
+                          uint64_t messagesBefore);
   // The engine keeps every track's CD-Text entry with its track as tracks
   // come and go; a track that a move or a clear deletes and makes again
   // gets its own entry back from the session's block as read before
@@ -285,38 +309,39 @@ class CKelnDoc : public ui::Document {
   // goes past the project type, as a mixed-mode volume keeps the texts of
   // the audio CD it was and may be again.
   std::unique_ptr<TKCDTextDiscInfo_t> ReadSessionCDText();
-  void RestoreCDTextEntry(const TKCDTextDiscInfo_t& before, int from, int to);
+  [[nodiscard]] bool RestoreCDTextEntry(const TKCDTextDiscInfo_t& before, int from, int to);
   // The track an added audio file goes into: the empty audio track 2, or a
   // new one at the end (track 0 when none could be made).
   struct AudioTrackTarget {
     int track = 0;
     bool created = false;
   };
-  AudioTrackTarget TrackForAudioFile(uint16_t pauseFrames);
+  // `err` receives the engine's reason when no track could be made.
+  AudioTrackTarget TrackForAudioFile(uint16_t pauseFrames, TKError_t& err);
   // Opens track n for a change that only an audio track takes, telling the
   // user when it is not one, and reads its parameters.
   enum class AudioTrackOpening { Opened, NotAudio, Unreadable };
   AudioTrackOpening OpenAudioTrack(int track, int notAudioText, int caption, TrackParams_t& params);
   // Writes the current track's parameters and reads back what the engine
   // kept; false when they cannot be read back.
-  bool WriteTrackParams(const TrackParams_t& params, TrackParams_t& kept);
+  [[nodiscard]] bool WriteTrackParams(const TrackParams_t& params, TrackParams_t& kept);
   // Runs a file call of the current track, keeping its error; false
   // without a valid track.
-  bool FileCall(const std::function<int(TKError_t*)>& call);
+  [[nodiscard]] bool FileCall(const std::function<int(TKError_t*)>& call);
   // Keeps a refusal of `name` as the last file error; false.
   bool RefuseName(const std::string& name);
 
   // Reads the volume information into `info` inside the command-mode
   // bracket; false when the engine cannot give it.
-  bool ReadVolumeInfo(CurVolumeInfo_t& info, uint16_t extraBits);
-  bool NewVirtualAudioTrack(uint16_t position, uint16_t pauseFrames);
+  [[nodiscard]] bool ReadVolumeInfo(CurVolumeInfo_t& info, uint16_t extraBits);
+  [[nodiscard]] bool NewVirtualAudioTrack(uint16_t position, uint16_t pauseFrames, TKError_t& err);
   // Closing deletes the toolkit objects; the next create or open makes
   // new ones.
   void EnsureToolkitObjects();
   void ReleaseLockedRecorder();
   std::string WorkingDirectory() const;
-  bool CreateWrapperVolume(const std::string& imagePath, ExtVolInfo& answer,
-                           std::string& description, std::string& wrapperPath);
+  [[nodiscard]] bool CreateWrapperVolume(const std::string& imagePath, ExtVolInfo& answer,
+                                         std::string& description, std::string& wrapperPath);
 
   DocumentHost& host_;
   DocumentUI& ui_;

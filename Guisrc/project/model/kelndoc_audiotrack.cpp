@@ -9,6 +9,7 @@
 #include <memory>
 
 #include <app/common/wavenames.h>
+#include <project/model/documentmessages.h>
 #include <project/model/filedialogs.h>
 #include <project/model/projectmodelids.h>
 #include <project/model/trackrules.h>
@@ -54,7 +55,7 @@ std::string CKelnDoc::MakeWaveFileName(bool unique, const std::string& source,
   return app::UniqueWaveFileName(unique, source, extension, folder);
 }
 
-CKelnDoc::AudioTrackTarget CKelnDoc::TrackForAudioFile(uint16_t pauseFrames) {
+CKelnDoc::AudioTrackTarget CKelnDoc::TrackForAudioFile(uint16_t pauseFrames, TKError_t& err) {
   if (GetTrackCount() == 2 && IsAudioTrack(2) && OpenTrack(2)) {
     FileInfo_t entry{};
     if (!GetFirstFile(entry)) {
@@ -64,7 +65,8 @@ CKelnDoc::AudioTrackTarget CKelnDoc::TrackForAudioFile(uint16_t pauseFrames) {
     }
   }
   const int position = GetTrackCount() + 1;
-  if (!NewVirtualTrack(TK_TRACK_AUDIO, static_cast<uint16_t>(position), false, pauseFrames, 0))
+  if (!NewVirtualTrack(TK_TRACK_AUDIO, static_cast<uint16_t>(position), false, pauseFrames, 0,
+                       &err))
     return {};
   return {position, true};
 }
@@ -93,24 +95,38 @@ bool CKelnDoc::AddAudioTrackFromFile(const std::string& file, BusyWindow* busy, 
     }
   }
 
+  // What failed is shown with the engine's reason: the file goes into its
+  // track or nowhere.
+  EngineFailureReport report(ui_);
+  const std::string caption = GetUIText(IDS_LOADING_FILES);
   // Only a track this call made is removed again when its file cannot go in.
   AudioTrackTarget target{GetCurrentTrack(), false};
   auto makeTrack = [&] {
-    if (!keepCurrentTrack)
-      target = TrackForAudioFile(pause);
+    if (!keepCurrentTrack) {
+      TKError_t err{};
+      target = TrackForAudioFile(pause, err);
+      if (target.track == 0)
+        report.Show(err, caption);
+    }
     return target.track != 0 && (target.track == GetCurrentTrack() || OpenTrack(target.track));
   };
-  auto undo = [&] {
+  // A track this call made goes again when its file cannot go in; one that
+  // cannot be removed stays, empty, where the views show it.
+  auto removeMadeTrack = [&] {
     if (target.created)
-      RemoveTrack(target.track);
+      (void)RemoveTrack(target.track);
     return false;
+  };
+  auto copyFailed = [&] {
+    report.Show(LastFileError(), caption);
+    return removeMadeTrack();
   };
 
   if (!convert) {
     setLines(busy, GetUIText(IDS_LOADING_FILES_BUSY), file, "", "Filecopy.avi");
     if (!makeTrack())
       return false;
-    return CopyFileToImage(file) || undo();
+    return CopyFileToImage(file) || copyFailed();
   }
 
   const std::string wave = MakeWaveFileName(unique, file, "wav", folder);
@@ -134,7 +150,7 @@ bool CKelnDoc::AddAudioTrackFromFile(const std::string& file, BusyWindow* busy, 
           {file + ":\n" +
                audio::ConversionFailureText(static_cast<int32_t>(converter.LastStatus())),
            GetUIText(IDS_LOADING_FILES), ui::MB_OK | ui::MB_ICONWARNING});
-    return undo();
+    return removeMadeTrack();
   }
 
   audio::AudioFileInfo_t info{};
@@ -146,10 +162,13 @@ bool CKelnDoc::AddAudioTrackFromFile(const std::string& file, BusyWindow* busy, 
     TKCDTextEntry_t& entry = cdText->Entries[target.track];
     copyText(entry.Title, sizeof entry.Title, info.title[0] ? info.title : defaultTitle.c_str());
     copyText(entry.Performer, sizeof entry.Performer, info.artist);
-    AddCDText(*cdText);
+    // The file goes in all the same; the user learns its texts did not.
+    TKError_t err{};
+    if (!AddCDText(*cdText, &err))
+      report.Show(err, caption);
   }
   setLines(busy, GetUIText(IDS_LOADING_FILES_BUSY), wave, "", "Filecopy.avi");
-  return CopyFileToImage(wave) || undo();
+  return CopyFileToImage(wave) || copyFailed();
 }
 
 }  // namespace project

@@ -40,8 +40,9 @@ void CKelnDoc::CloseVolume(int32_t projectType) {
           {"Do you want to close the incrementally written track and session for the disc to be "
            "readable in a ROM device?\nWhen it is closed no additional data can be added anymore.",
            "Variable Packets Project", ui::MB_YESNO | ui::MB_ICONQUESTION});
+      // A track that is not closed is said; the volume is saved either way.
       if (answer == ui::IDYES)
-        EndIncrementalWriting();
+        (void)EndIncrementalWriting();
     }
     TKError_t err{};
     EngineFailureReport report(ui_);
@@ -142,8 +143,10 @@ bool CKelnDoc::ConvertVolumeToPhysical() {
     const bool firstVirtual = m_pTrackImage->mf_Open(1, &err) &&
                               m_pTrackImage->mf_GetInfo(&first, &err, KELN_MODE_OWN) &&
                               (first.TrackFlags & 1u) != 0;
-    if (current >= 1)
-      m_pTrackImage->mf_Open(current, &err);
+    // A track that cannot be selected again leaves track 1 current: the
+    // caches follow the engine, so nothing acts on the wrong track.
+    if (current >= 1 && !m_pTrackImage->mf_Open(current, &err))
+      RefreshTrackInfo();
     if (!firstVirtual) {
       ui_.ShowMessage(
           {"This type of volume cannot be converted to a physical image, it already "

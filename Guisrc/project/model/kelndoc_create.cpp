@@ -84,10 +84,15 @@ bool CKelnDoc::NewVolume(int32_t projectType, std::string& volumePath) {
                                                  GetUIText(IDS_CREATING_VOLUME)});
     WaitCursor wait(ui_);
     TKError_t err{};
-    m_pApi->mf_SetCurrentWorkingDirectory(c.folder.c_str(), &err);
+    // The engine makes the volume in its working folder: in another folder
+    // than the one chosen it would not be where the project says it is.
+    EngineFailureReport folderReport(ui_);
+    const bool inFolder = m_pApi->mf_SetCurrentWorkingDirectory(c.folder.c_str(), &err) != 0;
+    if (!inFolder)
+      folderReport.Show(err, GetUIText(IDS_CREATE_VOLUME));
     SetProjectType(type);
     SetDefaultTrackType(type);
-    if (m_pSession) {
+    if (m_pSession && inFolder) {
       EngineFailureReport report(ui_);
       made = m_pSession->mf_New(fileName.c_str(), c.mediumCapacity,
                                 NewVolumeFlags(type, c.mediumCapacity), &err) != 0;
@@ -99,9 +104,13 @@ bool CKelnDoc::NewVolume(int32_t projectType, std::string& volumePath) {
     if (made) {
       if (isAudioOrMixed(type)) {
         CurVolumeParamsEx_t params{};
+        EngineFailureReport report(ui_);
         if (m_pSession->mf_GetParams(&params, &err)) {
           params.WriteMethod = c.discAtOnce ? 1 : 0;
-          m_pSession->mf_SetParams(params, &err);
+          // The project is made all the same; the user learns that its
+          // write method is not the one chosen.
+          if (!m_pSession->mf_SetParams(params, &err))
+            report.Show(err, GetUIText(IDS_CREATE_VOLUME));
         }
       }
       if (type != 0 && type != 20 && type != 70 && m_pTrackImage) {
@@ -110,13 +119,17 @@ bool CKelnDoc::NewVolume(int32_t projectType, std::string& volumePath) {
         made = m_pTrackImage->mf_NewVirt(static_cast<TKTrackType>(m_nDefaultTrackType), 1,
                                          c.trackMethod, FirstTrackOptions(options),
                                          m_pLockedRecorder, &err) != 0;
-        if (made)
-          SetTrackVolumeIdentifier(c.name);
-        else
+        // A first track the engine refuses is said, and so is a name it
+        // does not give that track.
+        if (!made || !SetTrackVolumeIdentifier(c.name, &err))
           report.Show(err, GetUIText(IDS_CREATE_VOLUME));
       }
-      if (IsMixedModeType(type))
-        NewVirtualAudioTrack(2, 150);
+      // A mixed-mode project without its audio track is still a project.
+      if (IsMixedModeType(type)) {
+        EngineFailureReport report(ui_);
+        if (!NewVirtualAudioTrack(2, 150, err))
+          report.Show(err, GetUIText(IDS_CREATE_VOLUME));
+      }
       SetProjectOpen(true);
     }
   }
@@ -135,10 +148,9 @@ bool CKelnDoc::NewVolume(int32_t projectType, std::string& volumePath) {
 }
 
 // The empty audio track of a mixed-mode project, with its pause.
-bool CKelnDoc::NewVirtualAudioTrack(uint16_t position, uint16_t pauseFrames) {
+bool CKelnDoc::NewVirtualAudioTrack(uint16_t position, uint16_t pauseFrames, TKError_t& err) {
   if (!m_pTrackImage)
     return false;
-  TKError_t err{};
   if (!m_pTrackImage->mf_NewVirt(TK_TRACK_AUDIO, position, 0, 0, m_pLockedRecorder, &err))
     return false;
   TrackParams_t params{};
@@ -156,13 +168,16 @@ bool CKelnDoc::NewVideoProject(bool dvd, const std::string& folder, const std::s
   EnsureToolkitObjects();
   m_bVideoTSImportArmed = !dvd;
   TKError_t err{};
-  m_pApi->mf_SetCurrentWorkingDirectory(folder.c_str(), &err);
+  EngineFailureReport report(ui_);
+  if (!m_pApi->mf_SetCurrentWorkingDirectory(folder.c_str(), &err)) {
+    report.Show(err, GetUIText(IDS_CREATE_VOLUME));
+    return false;
+  }
   SetProjectType(dvd ? 6 : 70);
   SetDefaultTrackType(GetProjectType());
   if (!m_pSession)
     return false;
   const uint32_t sectors = static_cast<uint32_t>(std::strtoul(capacity.c_str(), nullptr, 10));
-  EngineFailureReport report(ui_);
   if (!m_pSession->mf_New(volumePath.c_str(), sectors, dvd ? 1 : 0, &err)) {
     report.Show(err, GetUIText(IDS_CREATE_VOLUME));
     return false;
@@ -172,9 +187,7 @@ bool CKelnDoc::NewVideoProject(bool dvd, const std::string& folder, const std::s
   if (dvd && m_pTrackImage) {
     made =
         m_pTrackImage->mf_NewVirt(TK_TRACK_VIDEO_ISO_UDF, 1, 0, 0x4, m_pLockedRecorder, &err) != 0;
-    if (made)
-      SetTrackVolumeIdentifier(volumePath);
-    else
+    if (!made || !SetTrackVolumeIdentifier(volumePath, &err))
       report.Show(err, GetUIText(IDS_CREATE_VOLUME));
   }
   return made;
@@ -203,9 +216,7 @@ bool CKelnDoc::NewFixedPacketVolume() {
     if (number && m_pSession && m_pSession->mf_New(FixedPacketName(*number).c_str(), 74, 1, &err)) {
       if (m_pTrackImage) {
         made = m_pTrackImage->mf_NewVirt(TK_TRACK_DATA_UDF, 1, 3, 0, m_pLockedRecorder, &err) != 0;
-        if (made)
-          SetTrackVolumeIdentifier("");
-        else
+        if (!made || !SetTrackVolumeIdentifier("", &err))
           report.Show(err, title);
       }
       SetProjectOpen(true);

@@ -122,10 +122,13 @@ bool CKelnDoc::ExtractDirectoryTree(const std::string& folder) {
     reportFailure(ui_, 661, host);
     return false;
   }
-  if (!ChangeDirectory(folder))
+  if (!ChangeDirectory(folder)) {
+    reportFailure(ui_, 661, host);
     return false;
+  }
   const bool extracted = ExtractDirectory(host);
-  ChangeDirectory("..");
+  // The parent of the folder just entered is always there.
+  (void)ChangeDirectory("..");
   return extracted;
 }
 

@@ -139,7 +139,8 @@ bool CKelnDoc::IsImageDirectoryEmpty(const std::string& folder) {
     return true;
   FileInfo_t entry{};
   const bool empty = !GetFirstFile(entry);
-  ChangeDirectory(current);
+  // Back to the folder we came from, which is still there.
+  (void)ChangeDirectory(current);
   return empty;
 }
 

@@ -97,14 +97,18 @@ bool CKelnDoc::ImportTS(bool video, const std::string& givenFolder, const Owner&
       busy->SetLine(0, GetUIText(t.busyLine));
       imported = ImportTSDirectory(folder, video, &err);
       busy->SetLine(0, GetUIText(t.lastLine));
-      ChangeDirectory(t.folder);
+      // An import that failed may have made no folder: the track then
+      // stays in its root, and the failure is said below.
+      (void)ChangeDirectory(t.folder);
       // The tree goes to the imported folder, also from the track list, on
       // the track the files went into: a video track after the first
       // shows its own folder, never the first track's.
       ShowTrack(GetCurrentTrack(), t.folder + 1);
     }
+    // A track that keeps its other file systems as well still holds every
+    // file imported.
     if (ready && video && GetProjectType() == 9)
-      SetActiveFileSystems(0, 0, 1);
+      (void)SetActiveFileSystems(0, 0, 1);
     if (!imported)
       ui_.ShowMessage({app::FillText(t.failureText, EngineErrorText(err)), t.failureCaption,
                        ui::MB_OK | ui::MB_ICONWARNING});
@@ -115,14 +119,16 @@ bool CKelnDoc::ImportTS(bool video, const std::string& givenFolder, const Owner&
 }
 
 bool CKelnDoc::ImportTSDirectory(const std::string& folder, bool video, TKError_t* err) {
-  ChangeDirectory("\\");
+  // A valid track always has its root; an invalid one is refused below.
+  (void)ChangeDirectory("\\");
   if (!m_pTrackImage || !m_pTrackImage->mf_IsValid())
     return false;
   return m_pTrackImage->mf_ImportTSDir(folder.c_str(), video ? 1 : 0, err) != 0;
 }
 
+// The imports say how they ended themselves.
 void CKelnDoc::OnImportVideoTS() {
-  ImportVideoTS({}, {}, true);
+  (void)ImportVideoTS({}, {}, true);
 }
 
 void CKelnDoc::OnImportAudioTS() {
@@ -130,7 +136,7 @@ void CKelnDoc::OnImportAudioTS() {
   if (!ImportAudioTS({}, main))
     return;
   if (ui_.EngineQuestion(GetUIText(IDS_ASK_IMPORT_VIDEO_TOO), 1, 0) == 1)
-    ImportVideoTS({}, main, false);
+    (void)ImportVideoTS({}, main, false);
 }
 
 void CKelnDoc::OnUpdateImportVideoTS(ui::CmdUI& cmd) {

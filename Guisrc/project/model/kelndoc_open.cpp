@@ -69,8 +69,16 @@ bool CKelnDoc::OpenVolume(int32_t projectType, const std::string& volumePath) {
   std::string folder, name;
   SplitVolumePath(path, folder, name);
   TKError_t err{};
-  if (!folder.empty())
-    m_pApi->mf_SetCurrentWorkingDirectory(folder.c_str(), &err);
+  // The engine opens volumes of its working folder: in another one it
+  // would find another volume of the same name, or none.
+  if (!folder.empty()) {
+    EngineFailureReport folderReport(ui_);
+    if (!m_pApi->mf_SetCurrentWorkingDirectory(folder.c_str(), &err)) {
+      folderReport.Show(err, GetUIText(IDS_OPEN));
+      SetProjectType(previousType);
+      return false;
+    }
+  }
   if (!m_pSession) {
     SetProjectType(previousType);
     return false;
@@ -92,10 +100,14 @@ bool CKelnDoc::OpenVolume(int32_t projectType, const std::string& volumePath) {
     return false;
   }
   CurVolumeInfo_t info{};
-  m_pSession->mf_GetInfo(&info, &err, KELN_MODE_OWN);
+  // The volume is open either way; one the engine cannot describe keeps
+  // the type it has until the next refresh reads it.
+  const bool described = m_pSession->mf_GetInfo(&info, &err, KELN_MODE_OWN) != 0;
+  if (!described)
+    report.Show(err, GetUIText(IDS_OPEN));
   if (info.TrackCount >= 1 && m_pTrackImage) {
     opened = m_pTrackImage->mf_Open(1, &err) != 0;
-  } else if (info.TrackCount == 0) {
+  } else if (described && info.TrackCount == 0) {
     SetProjectType(0);
   }
   return opened;
@@ -163,13 +175,18 @@ bool CKelnDoc::CreateWrapperVolume(const std::string& imagePath, ExtVolInfo& ans
                                 plan.sectorSize, plan.pregap, 0, 0, plan.trackMode, &err)) {
     report.Show(err, caption);
     TKError_t ignored{};
-    m_pSession->mf_Delete(&ignored);
+    // The failure shown is the one that counts; a wrapper that cannot be
+    // deleted stays in the working folder under its own name.
+    (void)m_pSession->mf_Delete(&ignored);
     return false;
   }
   if (plan.dualLayer) {
     CurVolumeParamsEx_t params{};
-    if (m_pSession->mf_GetParams(&params, &err) && ApplyLayerBreak(answer, params))
-      m_pSession->mf_SetParams(params, &err);
+    // The image opens either way; the user learns the layer break was not
+    // taken.
+    if (m_pSession->mf_GetParams(&params, &err) && ApplyLayerBreak(answer, params) &&
+        !m_pSession->mf_SetParams(params, &err))
+      report.Show(err, caption);
   }
   description = ExternalImageDescription(plan);
   return true;
@@ -194,8 +211,10 @@ bool CKelnDoc::AppendToVolume(CRecorder* recorder) {
     const auto busy = ui_.ShowBusyWindow(
         {"Append.avi", GetUIText(IDS_READ_CONTENTS), GetUIText(IDS_READING_CONTENTS)});
     GenParams_t gen{};
-    m_pApi->mf_GetGenParams(&gen, &err);
-    host_.LoadGenParams(&gen);
+    // Parameters that were not read are not handed back as zeros below.
+    const bool genRead = m_pApi->mf_GetGenParams(&gen, &err) != 0;
+    if (genRead)
+      host_.LoadGenParams(&gen);
     EngineFailureReport report(ui_);
     appended =
         m_pSession && m_pSession->mf_AppendCustom(target->sessionValue, target->trackValue,
@@ -211,7 +230,10 @@ bool CKelnDoc::AppendToVolume(CRecorder* recorder) {
       gen.DefaultFileMode = 365;
       gen.DefaultDirMode = 365;
     }
-    m_pApi->mf_SetGenParams(&gen, &err);
+    // The session is appended either way; files added to it would take
+    // other defaults than the settings give, and the user is told.
+    if (genRead && !m_pApi->mf_SetGenParams(&gen, &err))
+      report.Show(err, "Append to Volume");
     RefreshProject(false);
   }
   ReleaseLockedRecorder();

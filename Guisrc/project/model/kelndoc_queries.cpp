@@ -101,20 +101,24 @@ bool CKelnDoc::SetTrackParams(const TrackParams_t& params) {
   if (!m_pTrackImage)
     return true;
   TKError_t err{};
-  m_pTrackImage->mf_SetParams(params, &err);
-  m_pTrackImage->mf_GetParams(&m_TrackParams, &err);
-  return true;
+  const bool set = m_pTrackImage->mf_SetParams(params, &err) != 0;
+  const bool read = m_pTrackImage->mf_GetParams(&m_TrackParams, &err) != 0;
+  return set && read;
 }
 
-bool CKelnDoc::SetTrackVolumeIdentifier(const std::string& text) {
+bool CKelnDoc::SetTrackVolumeIdentifier(const std::string& text, TKError_t* error) {
   if (!m_pTrackImage)
     return false;
   TrackParams_t params{};
   TKError_t err{};
-  if (!m_pTrackImage->mf_GetParams(&params, &err))
-    return false;
-  st_strcpy(params.VolumeIdentifier, text.c_str(), sizeof params.VolumeIdentifier - 1);
-  return m_pTrackImage->mf_SetParams(params, &err) != 0;
+  bool set = m_pTrackImage->mf_GetParams(&params, &err) != 0;
+  if (set) {
+    st_strcpy(params.VolumeIdentifier, text.c_str(), sizeof params.VolumeIdentifier - 1);
+    set = m_pTrackImage->mf_SetParams(params, &err) != 0;
+  }
+  if (!set && error)
+    *error = err;
+  return set;
 }
 
 uint32_t CKelnDoc::GetCurrentTrackWriteKind() {

@@ -32,7 +32,9 @@ void CKelnDoc::RefreshProject(bool tree) {
     {
       TKError_t err{};
       CommandModeBracket bracket(*m_pSession, kModeInfo);
-      m_pSession->mf_GetTDirInfo(&m_TrackDir, &err);
+      // Unread, no track has a type: nothing of another volume's stays.
+      if (!m_pSession->mf_GetTDirInfo(&m_TrackDir, &err))
+        m_TrackDir = TKTDirInfo_t{};
     }
     // The medium first, so that a DVD volume is never typed as a CD.
     SetMediaClass(MediumClassOfFlags(m_VolumeInfo.VolumeFlags));
@@ -56,8 +58,12 @@ void CKelnDoc::RefreshTrackInfo() {
   if (IsProjectOpen() && m_VolumeInfo.TrackCount > 0 && m_pTrackImage) {
     TKError_t err{};
     CommandModeBracket bracket(*m_pTrackImage, kModeInfo);
-    m_pTrackImage->mf_GetInfo(&m_TrackInfo, &err, KELN_MODE_OWN);
-    m_pTrackImage->mf_GetParams(&m_TrackParams, &err);
+    // A track the engine cannot give leaves the caches clear: the views
+    // then show no current track.
+    if (!m_pTrackImage->mf_GetInfo(&m_TrackInfo, &err, KELN_MODE_OWN))
+      ClearTrackInfo();
+    if (!m_pTrackImage->mf_GetParams(&m_TrackParams, &err))
+      ClearTrackParams();
   }
   RefineInput in;
   in.current = GetProjectType();

@@ -4,11 +4,14 @@
 
 #include <app/common/apptexts.h>
 #include <app/common/filedialogflags.h>
+#include <app/common/textformat.h>
 #include <audio/audiofileconverter.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <project/model/commandmode.h>
+#include <project/model/documentmessages.h>
 #include <project/model/filedialogs.h>
 #include <project/model/projectmodelids.h>
 #include <project/model/shortenednames.h>
@@ -25,18 +28,22 @@ bool isCDTextProject(int32_t type) {
 }  // namespace
 
 bool CKelnDoc::NewVirtualTrack(int32_t trackType, uint16_t position, bool tree,
-                               uint16_t pauseFrames, uint32_t options) {
+                               uint16_t pauseFrames, uint32_t options, TKError_t* error) {
   if (!m_pTrackImage)
     return false;
   WaitCursor wait(ui_);
   TKError_t err{};
   const bool made = m_pTrackImage->mf_NewVirt(static_cast<TKTrackType>(trackType), position, 0,
                                               options, m_pLockedRecorder, &err) != 0;
+  if (!made && error)
+    *error = err;
   if (made && trackType == TK_TRACK_AUDIO) {
     TrackParams_t params{};
     if (m_pTrackImage->mf_GetParams(&params, &err)) {
       params.PauseFrames = pauseFrames;
-      m_pTrackImage->mf_SetParams(params, &err);
+      // A pause the engine refuses at this place (track 1 takes 150 to 225
+      // frames) leaves the track its default pause, which suits every place.
+      (void)m_pTrackImage->mf_SetParams(params, &err);
     }
   }
   RefreshProject(tree);
@@ -69,11 +76,32 @@ bool CKelnDoc::OpenTrack(int track) {
 bool CKelnDoc::VerifyCurrentTrack() {
   if (!m_pTrackImage)
     return false;
-  const auto busy =
-      ui_.ShowBusyWindow({"Verifyimage.avi", GetUIText(IDS_VERIFY_TRACK),
-                          GetUIText(IDS_VERIFYING_TRACK), true, false, kFollowTrackProgress});
   TKError_t err{};
-  return m_pTrackImage->mf_Verify(&err) != 0;
+  EngineFailureReport report(ui_);
+  bool verified;
+  {
+    const auto busy =
+        ui_.ShowBusyWindow({"Verifyimage.avi", GetUIText(IDS_VERIFY_TRACK),
+                            GetUIText(IDS_VERIFYING_TRACK), true, false, kFollowTrackProgress});
+    verified = m_pTrackImage->mf_Verify(&err) != 0;
+  }
+  ReportTrackOutcome(verified, IDS_TRACK_VERIFIED_LINE, IDS_TRACK_NOT_VERIFIED_LINE, err, report,
+                     GetUIText(IDS_VERIFY_TRACK));
+  return verified;
+}
+
+void CKelnDoc::ReportTrackOutcome(bool done, int doneLine, int failedLine, const TKError_t& err,
+                                  const EngineFailureReport& report, const std::string& caption) {
+  const std::string track = std::to_string(GetCurrentTrack());
+  if (done) {
+    ui_.WriteLogLine(app::FillText(GetUIText(doneLine), track));
+    return;
+  }
+  // One line of the log: the reason's own line breaks become blanks.
+  std::string reason = EngineErrorText(err);
+  std::replace(reason.begin(), reason.end(), '\n', ' ');
+  ui_.WriteLogLine(app::FormatText(GetUIText(failedLine), {track, reason}));
+  report.Show(err, caption);
 }
 
 bool CKelnDoc::ConvertCurrentTrackToPhysical(const std::string& targetFile, int a, uint16_t b,
@@ -83,11 +111,19 @@ bool CKelnDoc::ConvertCurrentTrackToPhysical(const std::string& targetFile, int 
   if (m_pApi && !ConfirmShortenedNames(ui_, *m_pApi, GetVolumeName(), NamesWrite::TrackImage,
                                        GetCurrentTrack()))
     return false;
-  const auto busy =
-      ui_.ShowBusyWindow({"Filecopy.avi", GetUIText(IDS_CONVERT_TRACK),
-                          GetUIText(IDS_CONVERTING_TRACK), true, false, kFollowTrackProgress});
   TKError_t err{};
-  return m_pTrackImage->mf_ConvertToPhysical(&err, targetFile.c_str(), a, b, c, d, e, f) != 0;
+  EngineFailureReport report(ui_);
+  bool converted;
+  {
+    const auto busy =
+        ui_.ShowBusyWindow({"Filecopy.avi", GetUIText(IDS_CONVERT_TRACK),
+                            GetUIText(IDS_CONVERTING_TRACK), true, false, kFollowTrackProgress});
+    converted =
+        m_pTrackImage->mf_ConvertToPhysical(&err, targetFile.c_str(), a, b, c, d, e, f) != 0;
+  }
+  ReportTrackOutcome(converted, IDS_TRACK_CONVERTED_LINE, IDS_TRACK_NOT_CONVERTED_LINE, err, report,
+                     GetUIText(IDS_CONVERT_TRACK));
+  return converted;
 }
 
 bool CKelnDoc::DeleteTrack(int track, bool tree) {
@@ -99,16 +135,33 @@ bool CKelnDoc::DeleteTrack(int track, bool tree) {
   }
   // The engine takes the track's CD-Text entry along and moves the later
   // ones down with their tracks, in every kind of volume.
-  return RemoveTrack(track, tree);
+  const uint64_t messagesBefore = ui_.EngineMessagesShown();
+  TKError_t err{};
+  if (RemoveTrack(track, tree, &err))
+    return true;
+  ReportTrackFailure(IDS_TRACK_NOT_DELETED, track, EngineErrorText(err), messagesBefore);
+  return false;
 }
 
-bool CKelnDoc::RemoveTrack(int track, bool tree) {
+bool CKelnDoc::RemoveTrack(int track, bool tree, TKError_t* error) {
   if (!m_pTrackImage)
     return false;
   TKError_t err{};
   const bool deleted = m_pTrackImage->mf_Delete(track, &err, IsVirtualTrack() ? 1 : 0) != 0;
+  if (!deleted && error)
+    *error = err;
   RefreshProject(tree);
   return deleted;
+}
+
+void CKelnDoc::ReportTrackFailure(int textId, int track, const std::string& reason,
+                                  uint64_t messagesBefore) {
+  if (ui_.EngineMessagesShown() != messagesBefore)
+    return;
+  std::string text = app::FillNumber(GetUIText(textId), track);
+  if (!reason.empty())
+    text += "\n\n" + reason;
+  ui_.ShowMessage({text, {}, ui::MB_OK | ui::MB_ICONEXCLAMATION});
 }
 
 bool CKelnDoc::ClearTrackContents(int track) {
@@ -123,20 +176,30 @@ bool CKelnDoc::ClearTrackContents(int track) {
   TKError_t err{};
   const bool haveParams = m_pTrackImage->mf_GetParams(&params, &err) != 0;
   const std::unique_ptr<TKCDTextDiscInfo_t> cdText = ReadSessionCDText();
+  // What the engine refuses is said, with its reason.
+  const uint64_t messagesBefore = ui_.EngineMessagesShown();
   // The track is made again in its place, so the volume keeps its type:
   // nothing to ask about.
-  if (!RemoveTrack(track))
-    return false;
-  const bool made = NewVirtualTrack(type, static_cast<uint16_t>(track), true, kDefaultPauseFrames,
-                                    RecreatedTrackOptions(flags));
+  const bool made = RemoveTrack(track, false, &err) &&
+                    NewVirtualTrack(type, static_cast<uint16_t>(track), true, kDefaultPauseFrames,
+                                    RecreatedTrackOptions(flags), &err);
+  // A track made again without its parameters or its texts is not the one
+  // that was cleared: that is a failure too.
+  bool kept = made;
   if (made && haveParams) {
-    m_pTrackImage->mf_SetParams(params, &err);
+    kept = m_pTrackImage->mf_SetParams(params, &err) != 0;
     RefreshTrackInfo();
   }
   // Its texts stay with it, as its parameters do.
-  if (made && cdText)
-    RestoreCDTextEntry(*cdText, track, track);
-  return made;
+  if (made && cdText && !RestoreCDTextEntry(*cdText, track, track)) {
+    if (kept)
+      err = TKError_t{};
+    kept = false;
+  }
+  if (!kept)
+    ReportTrackFailure(IDS_TRACK_NOT_CLEARED, track, err.ErrorText[0] ? EngineErrorText(err) : "",
+                       messagesBefore);
+  return kept;
 }
 
 void CKelnDoc::CreateTrack(const Owner& parent) {
@@ -180,27 +243,34 @@ void CKelnDoc::CreateTrack(const Owner& parent) {
       busy->SetLine(0, GetUIText(IDS_CONVERTING_TO_WAV));
       busy->SetLine(1, file);
       busy->SetLine(2, "");
-      AddAudioTrackFromFile(file, busy.get(), convert != 0, false, false);
+      // It shows what failed itself.
+      (void)AddAudioTrackFromFile(file, busy.get(), convert != 0, false, false);
     }
   } else {
     if (GetTrackCount() > 0 &&
         ui_.ShowMessage({GetUIText(IDS_ASK_CREATE_DATA_TRACK), GetUIText(IDS_CREATE_NEW_TRACK),
                          ui::MB_YESNO | ui::MB_ICONWARNING}) != ui::IDYES)
       return;
-    NewVirtualTrack(trackType, position, true, kDefaultPauseFrames, 0);
+    TKError_t err{};
+    EngineFailureReport report(ui_);
+    if (!NewVirtualTrack(trackType, position, true, kDefaultPauseFrames, 0, &err))
+      report.Show(err, GetUIText(IDS_CREATE_NEW_TRACK));
   }
   RefreshTreeView();
 }
 
 bool CKelnDoc::WriteTrackParams(const TrackParams_t& params, TrackParams_t& kept) {
   TKError_t err{};
-  m_pTrackImage->mf_SetParams(params, &err);
+  // What the engine kept is read back, and the callers compare it with
+  // what was asked: a refusal shows there, value by value.
+  (void)m_pTrackImage->mf_SetParams(params, &err);
   return m_pTrackImage->mf_GetParams(&kept, &err) != 0;
 }
 
 CKelnDoc::AudioTrackOpening CKelnDoc::OpenAudioTrack(int track, int notAudioText, int caption,
                                                      TrackParams_t& params) {
-  OpenTrack(track);
+  // Whether the track became current is asked next.
+  (void)OpenTrack(track);
   if (!IsAudioTrack(track) || GetCurrentTrack() != track) {
     ui_.ShowMessage({app::FillNumber(GetUIText(notAudioText), track), GetUIText(caption)});
     return AudioTrackOpening::NotAudio;
@@ -278,6 +348,8 @@ void CKelnDoc::SetPauseOfAllTracks(int pauseFrames) {
     pauseFrames = *entered;
   }
   const PauseRange first = PauseRangeOfTrack(1);
+  EngineFailureReport report(ui_);
+  std::optional<TKError_t> refused;
   for (int track = 1; track <= GetTrackCount(); ++track) {
     if (!OpenTrack(track) || !IsVirtualTrack())
       continue;
@@ -288,16 +360,24 @@ void CKelnDoc::SetPauseOfAllTracks(int pauseFrames) {
     if (!m_pTrackImage->mf_GetParams(&params, &err))
       continue;
     params.PauseFrames = static_cast<uint16_t>(pauseFrames);
-    m_pTrackImage->mf_SetParams(params, &err);
+    if (!m_pTrackImage->mf_SetParams(params, &err) && !refused)
+      refused = err;
   }
   RefreshTrackInfo();
+  // The other tracks take the pause; the first refusal says why one did not.
+  if (refused)
+    report.Show(*refused, GetUIText(IDS_EDIT_PAUSE));
 }
 
-bool CKelnDoc::GetCDText(TKCDTextDiscInfo_t& block) {
+bool CKelnDoc::GetCDText(TKCDTextDiscInfo_t& block, TKError_t* error) {
   if (!isCDTextProject(GetProjectType()))
     return true;
   TKError_t err{};
-  return m_pSession && m_pSession->mf_GetCDText(&err, &block) != 0;
+  if (m_pSession && m_pSession->mf_GetCDText(&err, &block))
+    return true;
+  if (error)
+    *error = err;
+  return false;
 }
 
 std::unique_ptr<TKCDTextDiscInfo_t> CKelnDoc::ReadSessionCDText() {
@@ -308,22 +388,26 @@ std::unique_ptr<TKCDTextDiscInfo_t> CKelnDoc::ReadSessionCDText() {
   return block;
 }
 
-void CKelnDoc::RestoreCDTextEntry(const TKCDTextDiscInfo_t& before, int from, int to) {
+bool CKelnDoc::RestoreCDTextEntry(const TKCDTextDiscInfo_t& before, int from, int to) {
   auto now = std::make_unique<TKCDTextDiscInfo_t>();
   TKError_t err{};
   if (!m_pSession || !m_pSession->mf_GetCDText(&err, now.get()))
-    return;
+    return false;
   CarryCDTextEntry(before, from, *now, to);
   // The engine only reads the block.
-  m_pSession->mf_AddCDText(&err, now.get());
+  return m_pSession->mf_AddCDText(&err, now.get()) != 0;
 }
 
-bool CKelnDoc::AddCDText(const TKCDTextDiscInfo_t& block) {
+bool CKelnDoc::AddCDText(const TKCDTextDiscInfo_t& block, TKError_t* error) {
   if (!isCDTextProject(GetProjectType()))
     return true;
   TKError_t err{};
   // The engine only reads the block.
-  return m_pSession && m_pSession->mf_AddCDText(&err, const_cast<TKCDTextDiscInfo_t*>(&block)) != 0;
+  if (m_pSession && m_pSession->mf_AddCDText(&err, const_cast<TKCDTextDiscInfo_t*>(&block)))
+    return true;
+  if (error)
+    *error = err;
+  return false;
 }
 
 bool CKelnDoc::EditCDText(int track) {

@@ -98,6 +98,16 @@ inline constexpr int IDS_ASK_AUDIO_TRACK_XA = 1278;
 inline constexpr int IDS_ASK_AUDIO_TRACK_CDI = 1279;
 
 inline constexpr int IDS_CDTEXT_NOT_KEPT = 3301;
+// The log lines of Verify Track and Convert Track to Physical: the track's
+// number, and the engine's reason of a failure.
+inline constexpr int IDS_TRACK_VERIFIED_LINE = 3983;
+inline constexpr int IDS_TRACK_NOT_VERIFIED_LINE = 3984;
+inline constexpr int IDS_TRACK_CONVERTED_LINE = 3985;
+inline constexpr int IDS_TRACK_NOT_CONVERTED_LINE = 3986;
+// Track operations that did not get done, with the track's number.
+inline constexpr int IDS_TRACK_NOT_DELETED = 3987;
+inline constexpr int IDS_TRACK_NOT_CLEARED = 3988;
+inline constexpr int IDS_TRACK_NOT_MOVED = 3989;
 inline constexpr int IDS_NAMES_SHORTENED = 3931;
 inline constexpr int IDS_NAMES_SHORTENED_MORE = 3932;
 inline constexpr int IDS_NAMES_SHORTENED_DISC = 3933;

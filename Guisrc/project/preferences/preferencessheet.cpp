@@ -69,22 +69,26 @@ bool CPreferencesSheet::Run() {
   filesAndFolders_.StoreSettings(genParams_);
   discLabel_.StoreSettings(genParams_);
   dvd_.StoreSettings(genParams_);
+  // Settings are written only once the engine has taken them: defaults
+  // or a folder it refused would come back at the next start as if taken.
   TKError_t setErr{};
   if (!api->mf_SetGenParams(&genParams_, &setErr)) {
     ShowError(withEngineText("The engine did not take the new project defaults.", setErr));
     stored = false;
-  }
-  if (!app::SaveGenParams(host_.Profile(), &genParams_)) {
+  } else if (!app::SaveGenParams(host_.Profile(), &genParams_)) {
     ShowError("The project defaults could not be saved in the settings file.\n\n" +
               host_.Profile().errorText());
     stored = false;
   }
+  const std::string previousFolder =
+      FieldText(settings.WorkingDirectory, sizeof settings.WorkingDirectory);
   general_.StoreSettings(settings);
   TKError_t dirErr{};
   if (!api->mf_SetCurrentWorkingDirectory(settings.WorkingDirectory, &dirErr)) {
     ShowError(withEngineText(std::string("The engine did not take the working folder \"") +
                                  settings.WorkingDirectory + "\".",
                              dirErr));
+    CopyTextField(settings.WorkingDirectory, sizeof settings.WorkingDirectory, previousFolder);
     stored = false;
   }
   audioVideo_.StoreSettings(appendMode_, settings);

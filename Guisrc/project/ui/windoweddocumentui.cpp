@@ -142,6 +142,11 @@ std::string WindowedDocumentUI::AppName() const {
   return ui::AppName();
 }
 
+void WindowedDocumentUI::WriteLogLine(const std::string& line) {
+  if (app::EngineCallbacks* callbacks = app::EngineCallbacks::Current())
+    callbacks->WriteLine(line.c_str());
+}
+
 uint64_t WindowedDocumentUI::EngineMessagesShown() const {
   app::EngineCallbacks* c = app::EngineCallbacks::Current();
   return c ? c->MessagesShown() : 0;

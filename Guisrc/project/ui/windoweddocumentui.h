@@ -21,6 +21,7 @@ class WindowedDocumentUI : public DocumentUI {
   bool RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const Owner& owner) override;
   std::string AppName() const override;
+  void WriteLogLine(const std::string& line) override;
   uint64_t EngineMessagesShown() const override;
   int EngineMessage(const std::string& text, int type, int focusButton) override;
   int EngineQuestion(const std::string& text, int type, int focusButton) override;

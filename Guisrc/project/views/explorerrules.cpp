@@ -108,9 +108,11 @@ bool ReadDiscWithOneTry(CRecorder& recorder, TKDiscInfoEx_t* info) {
   struct Tries {
     CRecorder& r;
     uint16_t saved;
-    ~Tries() { r.mf_SetDiscInfoRetries(saved); }
+    // The recorder's own count, put back as it was.
+    ~Tries() { (void)r.mf_SetDiscInfoRetries(saved); }
   } tries{recorder, recorder.mf_GetDiscInfoRetries()};
-  recorder.mf_SetDiscInfoRetries(1);
+  // A recorder that keeps its own count only takes longer to answer.
+  (void)recorder.mf_SetDiscInfoRetries(1);
   TKError_t err{};
   return recorder.mf_DiscInfo(info, &err, 0, kDiscInfoMode) != 0;
 }

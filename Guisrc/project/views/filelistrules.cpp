@@ -46,7 +46,8 @@ std::string FormatDate(const TKFileDate_t& date) {
 std::string FormatSectorsAsTime(uint32_t sectors) {
   uint16_t minutes = 0;
   uint8_t seconds = 0, frames = 0;
-  CKELNApi::mf_SectorsToATime(sectors, 1, &minutes, &seconds, &frames);
+  // Past 65535 minutes, which no medium holds, the time shows as zero.
+  (void)CKELNApi::mf_SectorsToATime(sectors, 1, &minutes, &seconds, &frames);
   char text[32];
   std::snprintf(text, sizeof text, "%02u:%02u.%02u", unsigned{minutes}, unsigned{seconds},
                 unsigned{frames});

@@ -45,7 +45,8 @@ uint32_t shownStartSector(uint32_t s) {
 
 std::string modeText(uint32_t mode) {
   char text[16] = {};
-  CKELNApi::mf_FileModeToString(mode, text, sizeof text);
+  // Refused only for a buffer shorter than the nine characters and their end.
+  (void)CKELNApi::mf_FileModeToString(mode, text, sizeof text);
   return text;
 }
 

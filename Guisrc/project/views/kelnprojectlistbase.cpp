@@ -279,7 +279,7 @@ void CKELNProjectListBase::ImportVideoTS(const std::vector<std::string>& paths) 
   }
   const app::DroppedPath dropped = app::ExamineDroppedPath(paths.front());
   if (dropped.kind == app::DroppedPath::Folder)
-    doc->ImportVideoTS(dropped.path, Owner::Of(this), true);
+    (void)doc->ImportVideoTS(dropped.path, Owner::Of(this), true);  // it says how it ended
   else if (dropped.kind == app::DroppedPath::File)
     refuse(IDS_IMPORT_VIDEO_TS_FOLDER_ONLY);
   else

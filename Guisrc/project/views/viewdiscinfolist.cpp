@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include <app/common/apptexts.h>
 #include <app/dialogs/gettextdlg.h>
@@ -77,6 +78,13 @@ bool ReadDiscWaiting(ui::View& view, CRecorder& recorder, TKDiscInfoEx_t& disc, 
   ReadCursor wait;
   TKError_t err{};
   return recorder.mf_DiscInfo(&disc, &err, flags, KELN_MODE_OWN) != 0;
+}
+
+void ShowTrayRefusal(const TKError_t& err, bool eject) {
+  std::string caption = UiText(eject ? d::IDS_EJECT_TRAY : d::IDS_CLOSE_TRAY);
+  std::erase(caption, '&');
+  ui::AfxMessageBox(std::string(err.ErrorText, strnlen(err.ErrorText, sizeof err.ErrorText)),
+                    ui::MB_OK | ui::MB_ICONEXCLAMATION, caption);
 }
 
 CViewDiscInfoList::CViewDiscInfoList() {
@@ -306,7 +314,8 @@ void CViewDiscInfoList::OnRefresh() {
 void CViewDiscInfoList::OnEject() {
   WithRecorder([this](CRecorder& recorder) {
     TKError_t err{};
-    recorder.mf_Eject(&err);
+    if (!recorder.mf_Eject(&err))
+      ShowTrayRefusal(err, true);
     ShowNoDisc();
   });
 }
@@ -314,8 +323,10 @@ void CViewDiscInfoList::OnEject() {
 void CViewDiscInfoList::OnRetract() {
   const bool retracted = WithRecorder([](CRecorder& recorder) {
     TKError_t err{};
-    recorder.mf_Retract(&err);
+    if (!recorder.mf_Retract(&err))
+      ShowTrayRefusal(err, false);
   });
+  // The disc is read again either way: it says what the drive holds.
   if (retracted)
     OnRefresh();
 }

@@ -35,6 +35,12 @@
 
 class QWidget;
 
+namespace project {
+// A tray that did not move: the engine's words in a box captioned with the
+// command (`eject`, else the closing of the tray).
+void ShowTrayRefusal(const TKError_t& err, bool eject);
+}  // namespace project
+
 namespace app {
 class BackgroundJob;
 }  // namespace app

@@ -126,14 +126,14 @@ void CViewDiscInfoTree::OnSelectionChanged(ui::NotifyInfo&) {
 
 void CViewDiscInfoTree::OnEject() {
   TKError_t err{};
-  if (recorder_)
-    recorder_->mf_Eject(&err);
+  if (recorder_ && !recorder_->mf_Eject(&err))
+    ShowTrayRefusal(err, true);
 }
 
 void CViewDiscInfoTree::OnRetract() {
   TKError_t err{};
-  if (recorder_)
-    recorder_->mf_Retract(&err);
+  if (recorder_ && !recorder_->mf_Retract(&err))
+    ShowTrayRefusal(err, false);
 }
 
 void CViewDiscInfoTree::OnContextMenu(int, QPoint screenPos) {

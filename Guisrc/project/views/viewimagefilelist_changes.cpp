@@ -129,9 +129,15 @@ bool CViewImageFileList::AddTrackFile(const std::string& path, const std::string
                                ui::MB_YESNO | ui::MB_DEFBUTTON2 | ui::MB_ICONQUESTION,
                                Owner::Of(this)}) == ui::IDNO)
       newTrack = true;
-    if (newTrack)
-      doc->NewVirtualTrack(kAudioTrackType, static_cast<uint16_t>(count + 1), false,
-                           static_cast<uint16_t>(audioPregap_), 0);
+    TKError_t err{};
+    const uint64_t shownBefore = doc->UI().EngineMessagesShown();
+    // The file goes into the new track or nowhere, never into the one
+    // selected (a volume of 99 tracks takes no other).
+    if (newTrack && !doc->NewVirtualTrack(kAudioTrackType, static_cast<uint16_t>(count + 1), false,
+                                          static_cast<uint16_t>(audioPregap_), 0, &err)) {
+      ReportFailure(IDS_NOT_ADDED, path, app::UiText(IDS_CD_TRACK_COPY), err, shownBefore);
+      return true;
+    }
   }
   const uint64_t shown = doc->UI().EngineMessagesShown();
   if (!doc->CopyFileToImage(path))
@@ -191,9 +197,10 @@ void CViewImageFileList::OnDelete() {
     // mixed-mode project.
     FileInfo_t first{};
     const int32_t type = doc->GetProjectType();
+    // A track that is not deleted says why itself, and stays empty.
     if (doc->IsAudioTrack(track) && !doc->GetFirstFile(first) &&
         !(track == 2 && IsMixedModeType(type)))
-      doc->DeleteTrack(track, true);
+      (void)doc->DeleteTrack(track, true);
   }
   doc->RefreshProject(false);
   doc->RefreshListView();
@@ -243,7 +250,8 @@ void CViewImageFileList::OnRockRidgeProperties() {
       }
     }
   }
-  doc->ChangeDirectory(folder);
+  // Back to the folder listed, which is still there.
+  (void)doc->ChangeDirectory(folder);
   doc->RefreshListView();
   if (!failedName.empty())
     ReportFailure(IDS_RR_NOT_CHANGED, failedName, app::UiText(IDS_RR_TITLE), failure, shownBefore);

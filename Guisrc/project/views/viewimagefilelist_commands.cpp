@@ -135,9 +135,10 @@ void CViewImageFileList::OnNewTrack() {
     doc->CreateTrack(Owner(Owner::MainWindow));
 }
 
+// Verify and Convert say how they ended themselves.
 void CViewImageFileList::OnConvertTrack() {
   if (CKelnDoc* doc = GetKelnDoc())
-    doc->ConvertCurrentTrackToPhysical("", 0, 0, 0, 0, 0, 0);
+    (void)doc->ConvertCurrentTrackToPhysical("", 0, 0, 0, 0, 0, 0);
 }
 
 void CViewImageFileList::OnTrackProperties() {
@@ -147,7 +148,7 @@ void CViewImageFileList::OnTrackProperties() {
 
 void CViewImageFileList::OnVerifyTrack() {
   if (CKelnDoc* doc = GetKelnDoc())
-    doc->VerifyCurrentTrack();
+    (void)doc->VerifyCurrentTrack();
 }
 
 // ---------------------------------------------------------------- new folder
@@ -240,10 +241,11 @@ void CViewImageFileList::OnRestore() {
   if (!doc || !e)
     return;
   const std::string name = e->name;
+  // Each says itself what it could not make; a cancelled choice needs no word.
   if (e->directory)
-    doc->ExtractDirectoryTree(name);
+    (void)doc->ExtractDirectoryTree(name);
   else
-    doc->ExtractFile(name);
+    (void)doc->ExtractFile(name);
 }
 
 // ---------------------------------------------------------------- audio files

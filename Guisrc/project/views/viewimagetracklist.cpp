@@ -121,20 +121,24 @@ void CViewImageTrackList::FillTracks() {
   std::vector<TrackListSource::Track> tracks;
   tracks.reserve(static_cast<std::size_t>(count));
   for (int n = 1; n <= count; ++n) {
-    doc->OpenTrack(n);
+    // A track the engine cannot select shows its type alone, never the
+    // values of the track before it.
+    const bool opened = doc->OpenTrack(n);
     TrackListSource::Track t;
     t.type = doc->GetTrackType(n);
     app::TrackTypeName(t.type, projectType, texts, &t.typeName);
     CurTrackInfo_t info{};
-    doc->GetTrackInfo(info);
     TrackParams_t params{};
-    doc->GetTrackParams(params);
+    if (opened) {
+      doc->GetTrackInfo(info);
+      doc->GetTrackParams(params);
+    }
     t.sectors = info.TrackSize;
     if (t.type == 200) {
       t.pauseFrames = params.PauseFrames;
       t.isrc.assign(params.ISRC, strnlen(params.ISRC, sizeof params.ISRC));
       FileInfo_t first{};
-      if (doc->IsVirtualTrack() && HasCDTextEntry(n) && doc->GetFirstFile(first)) {
+      if (opened && doc->IsVirtualTrack() && HasCDTextEntry(n) && doc->GetFirstFile(first)) {
         if (!haveCDText) {
           *cdText = TKCDTextDiscInfo_t{};
           haveCDText = doc->GetCDText(*cdText);
@@ -147,10 +151,8 @@ void CViewImageTrackList::FillTracks() {
   }
   source_.SetTracks(std::move(tracks), audioLayout, app::UiText(IDS_MEGABYTES));
   list.RowsReset();
-  if (remembered > 0) {
-    doc->OpenTrack(remembered);
+  if (remembered > 0 && doc->OpenTrack(remembered))
     SelectRow(remembered - 1);
-  }
 }
 
 void CViewImageTrackList::SelectRow(int row) {
@@ -200,9 +202,11 @@ void CViewImageTrackList::DeleteSelectedTracks() {
     doc->GetTrackParams(params);
     // The first track's pause is at most the standard one once another
     // track was before it.
+    // The standard pause suits every first track: only an engine that no
+    // longer holds the volume refuses it, and the refresh below shows that.
     if (doc->IsAudioTrack(count) && params.PauseFrames > 225) {
       params.PauseFrames = 150;
-      doc->SetTrackParams(params);
+      (void)doc->SetTrackParams(params);
     }
   }
   Refresh();
@@ -267,8 +271,9 @@ void CViewImageTrackList::BuildCommandMap() {
   OnCommand(res::ID_VIEW_CLEAR_TRACK, [this] {
     CKelnDoc* doc = GetKelnDoc();
     ui::ListCtrl list = GetListCtrl();
+    // Each track says itself why it was not cleared.
     for (int row = list.GetNextSelected(-1); doc && row >= 0; row = list.GetNextSelected(row))
-      doc->ClearTrackContents(row + 1);
+      (void)doc->ClearTrackContents(row + 1);
     Refresh();
   });
   OnCommand(res::ID_VIEW_NEW_TRACK, [this] {
@@ -295,15 +300,16 @@ void CViewImageTrackList::BuildCommandMap() {
   });
   OnCommand(res::ID_VIEW_TRACK_ISRC, &CViewImageTrackList::SetISRCOfSelection);
   OnCommand(res::ID_VIEW_EDIT_CDTEXT, &CViewImageTrackList::EditCDTextOfSelection);
+  // Verify and Convert say how they ended themselves.
   OnCommand(res::ID_PROJECT_CONVERT_TRACK, onFirstTrack([](CKelnDoc& doc) {
-              doc.ConvertCurrentTrackToPhysical("", 0, 0, 0, 0, 0, 0);
+              (void)doc.ConvertCurrentTrackToPhysical("", 0, 0, 0, 0, 0, 0);
             }));
   OnCommand(res::ID_PROJECT_TRACK_PROPERTIES, onFirstTrack([](CKelnDoc& doc) {
               doc.ShowTrackProperties(doc.GetTrackType(doc.GetCurrentTrack()),
                                       doc.IsVirtualTrack());
             }));
   OnCommand(res::ID_PROJECT_VERIFY_TRACK,
-            onFirstTrack([](CKelnDoc& doc) { doc.VerifyCurrentTrack(); }));
+            onFirstTrack([](CKelnDoc& doc) { (void)doc.VerifyCurrentTrack(); }));
   OnCommand(res::ID_VIEW_REFRESH, [this] { Refresh(); });
   OnCommand(res::ID_RECORDER_SETTINGS, [this] {
     if (!hooks().recorderSettings)

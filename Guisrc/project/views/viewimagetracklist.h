@@ -108,8 +108,10 @@ class CViewImageTrackList : public CKELNProjectListBase {
   void OnBeginDrag(ui::NotifyInfo& n);
   void EndCellEdit();
   // Reads the session's CD-Text, lets `change` edit it, and writes it
-  // back with tracks 1 to `lastTrack`.
-  bool ChangeCDText(int lastTrack, const std::function<void(TKCDTextDiscInfo_t&)>& change);
+  // back with tracks 1 to `lastTrack`; false, with the engine's reason
+  // shown, when the engine did not store it.
+  [[nodiscard]] bool ChangeCDText(int lastTrack,
+                                  const std::function<void(TKCDTextDiscInfo_t&)>& change);
 
   TrackListSource source_;
   ui::ImageList images_;

@@ -19,6 +19,8 @@
 #include <app/common/textformat.h>
 #include <app/dialogs/gettextdlg.h>
 #include <app/dialogs/lvedit.h>
+#include <project/dialogs/projectdialogids.h>
+#include <project/model/documentmessages.h>
 #include <project/model/kelndoc.h>
 #include <project/model/projectmodelids.h>
 #include <project/model/projectrules.h>
@@ -68,7 +70,9 @@ bool CViewImageTrackList::BeginCellEdit(int row, int column) {
   const bool mixed = IsMixedModeType(projectType);
   std::string text;
   if (column == TCOL_PAUSE && pauseEditable_) {
-    doc->OpenTrack(row + 1);
+    // The pause of the selected rows is asked for; a track that cannot be
+    // made current says so when its pause is set.
+    (void)doc->OpenTrack(row + 1);
     SetPauseOfSelection();
     return false;
   }
@@ -108,13 +112,15 @@ void CViewImageTrackList::EndCellEdit() {
   if (column == TCOL_TITLE || column == TCOL_ARTIST) {
     const std::string text = CutCDTextField(typed);
     const bool title = column == TCOL_TITLE;
-    ChangeCDText(source_.RowCount(), [&](TKCDTextDiscInfo_t& block) {
+    // The cell shows what the engine stored, never a text it did not.
+    const bool stored = ChangeCDText(source_.RowCount(), [&](TKCDTextDiscInfo_t& block) {
       if (title)
         SetCDTextTitle(block, number, text);
       else
         SetCDTextPerformer(block, number, text);
     });
-    (title ? track->title : track->performer) = text;
+    if (stored)
+      (title ? track->title : track->performer) = text;
   } else if (column == TCOL_ISRC) {
     const std::optional<std::string> code = IsrcCellText(typed);
     if (!code || !doc->OpenTrack(number))
@@ -123,7 +129,8 @@ void CViewImageTrackList::EndCellEdit() {
     doc->GetTrackParams(params);
     std::memset(params.ISRC, 0, sizeof params.ISRC);
     std::memcpy(params.ISRC, code->data(), std::min(code->size(), sizeof params.ISRC - 1));
-    doc->SetTrackParams(params);
+    // What the engine kept is compared below, and a refusal said.
+    (void)doc->SetTrackParams(params);
     TrackParams_t kept{};
     doc->GetTrackParams(kept);
     // The cell shows what the engine kept, and a refused code is said.
@@ -141,13 +148,24 @@ void CViewImageTrackList::EndCellEdit() {
 bool CViewImageTrackList::ChangeCDText(int lastTrack,
                                        const std::function<void(TKCDTextDiscInfo_t&)>& change) {
   CKelnDoc* doc = GetKelnDoc();
-  auto block = std::make_unique<TKCDTextDiscInfo_t>();
-  if (!doc || !doc->GetCDText(*block))
+  if (!doc)
     return false;
-  block->Enabled = 1;
-  block->LastTrack = static_cast<uint8_t>(std::clamp(lastTrack, 0, kCDTextLastTrack));
-  change(*block);
-  return doc->AddCDText(*block);
+  auto block = std::make_unique<TKCDTextDiscInfo_t>();
+  TKError_t err{};
+  const uint64_t shown = doc->UI().EngineMessagesShown();
+  bool stored = doc->GetCDText(*block, &err);
+  if (stored) {
+    block->Enabled = 1;
+    block->LastTrack = static_cast<uint8_t>(std::clamp(lastTrack, 0, kCDTextLastTrack));
+    change(*block);
+    stored = doc->AddCDText(*block, &err);
+  }
+  if (!stored && doc->UI().EngineMessagesShown() == shown)
+    doc->UI().ShowMessage({app::FillText(app::UiText(IDS_CDTEXT_NOT_STORED), EngineErrorText(err)),
+                           {},
+                           ui::MB_OK | ui::MB_ICONEXCLAMATION,
+                           Owner::Of(this)});
+  return stored;
 }
 
 void CViewImageTrackList::SetArtistForAllTracks() {
@@ -158,13 +176,18 @@ void CViewImageTrackList::SetArtistForAllTracks() {
   if (dlg.DoModal() != ui::IDOK)
     return;
   const std::string name = CutCDTextField(dlg.GetText());
-  ChangeCDText(source_.RowCount(), [&](TKCDTextDiscInfo_t& block) {
+  std::vector<int> changed;
+  const bool stored = ChangeCDText(source_.RowCount(), [&](TKCDTextDiscInfo_t& block) {
     for (int row = 0; row < source_.RowCount(); ++row) {
-      TrackListSource::Track* t = source_.At(row);
-      if (t->type == 200 && SetCDTextPerformer(block, row + 1, name))
-        t->performer = name;
+      if (source_.At(row)->type == 200 && SetCDTextPerformer(block, row + 1, name))
+        changed.push_back(row);
     }
   });
+  // The rows show what the engine stored, never a text it did not.
+  if (stored) {
+    for (int row : changed)
+      source_.At(row)->performer = name;
+  }
   GetListCtrl().RedrawItems(0, source_.RowCount() - 1);
 }
 
@@ -225,7 +248,8 @@ void CViewImageTrackList::DropRow(int sourceRow, int dropRow) {
   const std::optional<TrackMove> move = DragTarget(sourceRow, dropRow, doc->GetProjectType());
   if (!move)
     return;
-  doc->MoveAudioTrack(move->from, move->to, false);
+  // A move that does not get done says why itself.
+  (void)doc->MoveAudioTrack(move->from, move->to, false);
   Refresh();
   // The moved track stays selected at its new row.
   SelectRow(move->to > move->from ? move->to - 2 : move->to - 1);
@@ -330,7 +354,14 @@ bool CViewImageTrackList::AddTrackFile(const std::string& path, const std::strin
                              Owner::Of(this)});
       return true;
     }
-    doc->NewVirtualTrack(200, static_cast<uint16_t>(count + 1), false, 150, 0);
+    TKError_t err{};
+    const uint64_t shownBefore = doc->UI().EngineMessagesShown();
+    // The file goes into a new track or nowhere, never into the current one.
+    if (!doc->NewVirtualTrack(200, static_cast<uint16_t>(count + 1), false, 150, 0, &err)) {
+      ReportEngineFailure(*doc, this, IDS_NOT_ADDED, path, app::UiText(IDS_CD_TRACK_COPY), err,
+                          shownBefore);
+      return true;
+    }
   }
   const uint64_t shown = doc->UI().EngineMessagesShown();
   if (!doc->CopyFileToImage(path))
@@ -338,7 +369,8 @@ bool CViewImageTrackList::AddTrackFile(const std::string& path, const std::strin
                         doc->LastFileError(), shown);
   doc->RefreshProject(false);
   const int track = doc->GetCurrentTrack();
-  ChangeCDText(doc->GetTrackCount(), [&](TKCDTextDiscInfo_t& block) {
+  // A refusal is shown; the file stays in its track without its texts.
+  (void)ChangeCDText(doc->GetTrackCount(), [&](TKCDTextDiscInfo_t& block) {
     SetCDTextTitle(block, track, title);
     SetCDTextPerformer(block, track, performer);
   });

@@ -160,7 +160,7 @@ void CViewImageTree::OfferImport(int lastKind) {
   if (type == 7)
     doc->RunCommand(res::ID_VIEW_IMPORT_AUDIO_TS);
   else if (type == 6 || type == 9)
-    doc->ImportVideoTS({}, Owner::Of(this), true);
+    (void)doc->ImportVideoTS({}, Owner::Of(this), true);  // it says how it ended
 }
 
 // ---------------------------------------------------------------- selection
@@ -224,21 +224,22 @@ void CViewImageTree::SelectionChanged() {
   // The notices this selection causes are its own: the tree is where the
   // document goes.
   suppressSelection_ = true;
-  if (!root && track != doc->GetCurrentTrack())
-    doc->OpenTrack(track);
+  // A track the engine does not select leaves the document on the one
+  // before, whose folder the list goes on showing.
+  const bool opened = root || track == doc->GetCurrentTrack() || doc->OpenTrack(track);
   if (!root && IsVcdProject(doc->GetProjectType()) && track != 1) {
     // The Video CD's MPEG tracks have no files to list: the list beside the
     // tree must not go on showing the folder of the track before.
-    doc->OpenTrack(track);
+    (void)doc->OpenTrack(track);  // the list is cleared either way
     if (auto* frame = dynamic_cast<CDataChildFrame*>(GetParentFrame()))
       if (CViewImageFileList* list = frame->FileList())
         list->Clear();
   } else {
-    if (!root && doc->GetTrackType(track) != 200 && doc->IsVirtualTrack()) {
-      doc->ChangeDirectory("\\");
-      if (!folder.empty())
-        doc->ChangeDirectory(folder);
-    }
+    // The folder of a node the tree has just listed is there; one that is
+    // not leaves the list on the track's root.
+    if (!root && opened && doc->GetTrackType(track) != 200 && doc->IsVirtualTrack() &&
+        doc->ChangeDirectory("\\") && !folder.empty())
+      (void)doc->ChangeDirectory(folder);
     doc->RefreshListView();
   }
   suppressSelection_ = false;
@@ -437,7 +438,8 @@ bool CViewImageTree::HasSubdirectories(const std::string& folder, const std::str
     for (bool more = doc->GetFirstFile(info); more && !found; more = doc->GetNextFile(info))
       found = info.IsDirectory != 0;
   }
-  doc->ChangeDirectory(returnTo);
+  // Back to the folder we came from, which is still there.
+  (void)doc->ChangeDirectory(returnTo);
   return found;
 }
 

@@ -21,7 +21,8 @@ void CViewImageTree::BuildCommandMap() {
   };
   auto nodeTrack = [this] { return NodeTrack(GetTreeCtrl().GetSelectedItem(), nullptr); };
   OnCommand(res::ID_VIEW_CLEAR_TRACK,
-            withDoc([nodeTrack](CKelnDoc& doc) { doc.ClearTrackContents(nodeTrack()); }));
+            // It says itself why a track was not cleared.
+            withDoc([nodeTrack](CKelnDoc& doc) { (void)doc.ClearTrackContents(nodeTrack()); }));
   OnCommand(res::ID_VIEW_NEW_TRACK,
             withDoc([](CKelnDoc& doc) { doc.CreateTrack(Owner(Owner::MainWindow)); }));
   OnCommand(res::ID_EDIT_DELETE, &CViewImageTree::OnDelete);
@@ -34,17 +35,19 @@ void CViewImageTree::BuildCommandMap() {
   OnCommand(res::ID_VIEW_TRACK_ISRC,
             withDoc([](CKelnDoc& doc) { doc.SetTrackISRC(doc.GetCurrentTrack(), false); }));
   OnCommand(res::ID_VIEW_EDIT_CDTEXT,
-            withDoc([nodeTrack](CKelnDoc& doc) { doc.EditCDText(nodeTrack()); }));
+            // The editor shows a refusal of the texts itself.
+            withDoc([nodeTrack](CKelnDoc& doc) { (void)doc.EditCDText(nodeTrack()); }));
   OnCommand(res::ID_PROJECT_CONVERT_TRACK, withDoc([nodeTrack](CKelnDoc& doc) {
+              // It says how it ended itself, as Verify does.
               if (nodeTrack() == doc.GetCurrentTrack())
-                doc.ConvertCurrentTrackToPhysical("", 0, 0, 0, 0, 0, 0);
+                (void)doc.ConvertCurrentTrackToPhysical("", 0, 0, 0, 0, 0, 0);
             }));
   OnCommand(res::ID_PROJECT_TRACK_PROPERTIES, withDoc([nodeTrack](CKelnDoc& doc) {
               doc.ShowTrackProperties(doc.GetTrackType(nodeTrack()), doc.IsVirtualTrack());
             }));
   OnCommand(res::ID_PROJECT_VERIFY_TRACK, withDoc([nodeTrack](CKelnDoc& doc) {
               if (nodeTrack() == doc.GetCurrentTrack())
-                doc.VerifyCurrentTrack();
+                (void)doc.VerifyCurrentTrack();
             }));
   OnCommand(res::ID_VIEW_REFRESH, withDoc([](CKelnDoc& doc) { doc.RefreshListView(); }));
   for (int id :
@@ -129,7 +132,8 @@ void CViewImageTree::OnDelete() {
   if (kind == kNodeDataTrack || kind == kNodeAudioTrack || kind == kNodeVideoTrack) {
     const int track = NodeTrack(GetTreeCtrl().GetSelectedItem(), nullptr);
     const auto wait = doc->UI().ShowWaitCursor();
-    doc->DeleteTrack(track, true);
+    // It says itself why a track was not deleted.
+    (void)doc->DeleteTrack(track, true);
     return;
   }
   if (kind != kNodeDirectory)

@@ -117,6 +117,10 @@ class DeviceCommands {
   // the recorder is given back.
   void RefuseStart(CRecorder* recorder, int32_t activity, const TKError_t& err);
   int Box(const std::string& text, const std::string& caption, unsigned type);
+  // A failed tray, fixation or changer call: the engine's text in the log,
+  // and in a box captioned `caption` unless the engine's own message, shown
+  // since `messagesBefore`, told the user already.
+  void EngineFailure(const TKError_t& err, const std::string& caption, uint64_t messagesBefore);
   // The engine's answer to the write of an external image or track list.
   int WriteImageProject(bool write, CRecorder* recorder, uint32_t flags, bool trackList);
   void TrayCommand(bool eject);

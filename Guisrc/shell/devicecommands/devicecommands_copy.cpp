@@ -56,7 +56,9 @@ void DeviceCommands::OnCopyDiscImage() {
   if (RunCopyDisc(discops::CopyDiscMode::Image, volume, image, description) == ui::IDCANCEL &&
       host_.Api()) {
     TKError_t err{};
-    host_.Api()->mf_DeleteVolPath(volume.c_str(), &err);
+    // A volume that cannot be deleted stays in the working folder under its
+    // own name, where the user finds it among the projects.
+    (void)host_.Api()->mf_DeleteVolPath(volume.c_str(), &err);
   }
 }
 

@@ -12,10 +12,13 @@
 #include <kelnaw32/kelnaw32.h>
 #include <kelnui/services.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
+#include <app/callbacks/enginecallbacks.h>
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
 #include <app/dialogs/messagetitle.h>
@@ -44,6 +47,16 @@ constexpr uint32_t kReadInfo = 1;
 constexpr uint32_t kReadIsrc = 2;
 constexpr uint32_t kReadCdText = 16;
 
+std::string recorderName(DeviceCommandHost& host, const CRecorder* recorder) {
+  const char* name = host.Devices()->GetRecorderName(recorder);
+  return name ? name : "";
+}
+
+uint64_t engineMessagesShown() {
+  const app::EngineCallbacks* callbacks = app::EngineCallbacks::Current();
+  return callbacks ? callbacks->MessagesShown() : 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- shared
@@ -68,6 +81,19 @@ CRecorder* DeviceCommands::LockRecorderForDiscRead() {
 void DeviceCommands::Release(CRecorder* recorder) {
   if (recorder)
     host_.Devices()->ReleaseRecorder(recorder, false);
+}
+
+void DeviceCommands::EngineFailure(const TKError_t& err, const std::string& caption,
+                                   uint64_t messagesBefore) {
+  std::string text(err.ErrorText, strnlen(err.ErrorText, sizeof err.ErrorText));
+  if (text.empty()) {
+    char code[64];
+    std::snprintf(code, sizeof code, "Error %u (class %u)", err.ErrorCode, err.ErrorClass);
+    text = code;
+  }
+  host_.WriteLogLine(caption + ": " + text);
+  if (engineMessagesShown() == messagesBefore)
+    Box(text, caption, ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
 
 void DeviceCommands::RefuseStart(CRecorder* recorder, int32_t activity, const TKError_t& err) {
@@ -138,16 +164,16 @@ void DeviceCommands::TrayCommand(bool eject) {
   CRecorder* recorder = LockRecorder(eject ? "Eject" : "Retract");
   if (!recorder)
     return;
+  const uint64_t before = engineMessagesShown();
+  TKError_t err{};
+  bool moved = false;
   {
     app::WaitCursor wait;
-    TKError_t err{};
-    if (eject) {
-      recorder->mf_Eject(&err);
-    } else {
-      recorder->mf_Retract(&err);
-    }
+    moved = (eject ? recorder->mf_Eject(&err) : recorder->mf_Retract(&err)) != 0;
   }
   host_.ResetStatusTargets();
+  if (!moved)
+    EngineFailure(err, recorderName(host_, recorder), before);
   Release(recorder);
 }
 
@@ -384,15 +410,18 @@ bool DeviceCommands::CopyDiscDirect(int testFirst, CRecorder* source, CRecorder*
 // ---------------------------------------------------------------- jukebox
 
 void DeviceCommands::OnMediaScan() {
+  const uint64_t before = engineMessagesShown();
+  TKError_t err{};
+  bool scanned = true;
   {
     app::BusyWindowScope busy("Discinfo.avi", app::UiText(IDS_INITIALIZE_CHANGER),
                               app::UiText(IDS_INITIALIZING_CHANGER), false, false);
-    if (CJukebox* jukebox = host_.Devices()->GetSelectedJukebox()) {
-      TKError_t err{};
-      jukebox->mf_MediaScan(&err);
-    }
+    if (CJukebox* jukebox = host_.Devices()->GetSelectedJukebox())
+      scanned = jukebox->mf_MediaScan(&err) != 0;
   }
   host_.ResetStatusTargets();
+  if (!scanned)
+    EngineFailure(err, app::UiText(IDS_INITIALIZE_CHANGER), before);
 }
 
 void DeviceCommands::OnJukeboxControl() {

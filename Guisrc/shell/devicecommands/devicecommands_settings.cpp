@@ -39,22 +39,31 @@ class TempTape {
       saved_ = d.params;
       savedInterface_ = d.iface;
       d.iface.InterfaceKind = 0;
-      tape_.mf_SetDefaults(&d.params, &err);
+      // Without kind 0 the open would take a unit at the zeroed address:
+      // the tape stays closed, with the engine's reason, and the defaults
+      // were not changed.
+      if (!tape_.mf_SetDefaults(&d.params, &openError_)) {
+        read_ = false;
+        return;
+      }
     }
     const tagKelnDeviceInfo_t none{};
     open_ = tape_.mf_OpenDrive(&none, &openError_, tape_.mf_GetCommandMode() + 4) != 0;
   }
   ~TempTape() {
     TKError_t err{};
+    // Refused only for a unit that is no longer open.
     if (open_)
-      tape_.mf_CloseDrive(&err, 0x1000);
+      (void)tape_.mf_CloseDrive(&err, 0x1000);
     if (!read_ || kept_)
       return;
     Defaults d;
     d.params = saved_;
     d.iface = savedInterface_;
     d.params.Interface = &d.iface;
-    tape_.mf_SetDefaults(&d.params, &err);
+    // Refused only by an engine that has stopped, which keeps no defaults
+    // to put back.
+    (void)tape_.mf_SetDefaults(&d.params, &err);
   }
   TempTape(const TempTape&) = delete;
   TempTape& operator=(const TempTape&) = delete;

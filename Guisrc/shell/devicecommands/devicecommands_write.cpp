@@ -162,7 +162,7 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
                               {{app::TGT_PROGRESS_TRACK, app::IDC_BUSY_PROGRESS},
                                {app::TGT_ACTION, app::IDC_BUSY_LINE2}});
     TKError_t convertErr{};
-    api->mf_ConvertVolumeToPhysical(volume->VolumeName, &convertErr);
+    (void)api->mf_ConvertVolumeToPhysical(volume->VolumeName, &convertErr);
   }
   host_.ResetStatusTargets();
 
@@ -300,12 +300,13 @@ int DeviceCommands::CheckDiscForWrite(CRecorder* recorder, const _TKVDirVolumeIn
     // Cancel leaves the tray as it is.
     const TrayStep step = NextTrayStep(read != 0, openedByPrompt, lastStepClosed);
     // The drive learns which disc the write waits for: a simulated one
-    // offers it from its stack when the tray closes.
+    // offers it from its stack when the tray closes. The wish only helps:
+    // a drive that does not take it reads whatever disc the user loads.
     TKError_t trayErr{};
     if (media != PRJ_MEDIA_NOT_SET)
-      recorder->mf_SetWantedDisc(media, volume ? volume->VolumeSize : 0, &trayErr);
+      (void)recorder->mf_SetWantedDisc(media, volume ? volume->VolumeSize : 0, &trayErr);
     if (Box(prompt.text + step.note, "", ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION) != ui::IDOK) {
-      recorder->mf_SetWantedDisc(PRJ_MEDIA_NOT_SET, 0, &trayErr);
+      (void)recorder->mf_SetWantedDisc(PRJ_MEDIA_NOT_SET, 0, &trayErr);
       return 0;
     }
     if (step.open)
@@ -335,7 +336,11 @@ void DeviceCommands::StartWriteExtImage(CRecorder* recorder, const std::string& 
     callbacks->Targets().RegisterStatusTarget(app::TGT_ACTION, static_cast<QWidget*>(nullptr));
     callbacks->Targets().RegisterStatusTarget(app::TGT_TEMPLINE, static_cast<QWidget*>(nullptr));
   }
-  recorder->mf_SetWriteEnable(1);
+  // Without write enable the write would be a test that writes nothing.
+  if (!recorder->mf_SetWriteEnable(1)) {
+    RefuseStart(recorder, devices::ACT_WRITE_BINCUE, recorder->mf_GetLastError());
+    return;
+  }
   TKError_t err{};
   if (recorder->mf_WriteExtImage(path.c_str(), kBinCueImageKind, 0, &err,
                                  devices::DEVJOB_FLAGS_WRITE) &&

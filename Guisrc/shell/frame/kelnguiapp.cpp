@@ -371,12 +371,18 @@ int CKelnGuiApp::StartEngine() {
   TKError_t err{};
   if (api_->mf_Initialize(&userFunc_, static_cast<ELanguageType>(store_.language()), &err)) {
     api_->mf_SetCommandMode(static_cast<uint16_t>(app::LoadCommandMode(store_.profile())));
-    api_->mf_SetCurrentWorkingDirectory(Settings().WorkingDirectory, &err);
+    // A folder the engine refuses (gone since the settings were written)
+    // leaves it in its own: every project sets the folder it is made or
+    // opened in, and a refusal there is shown.
+    (void)api_->mf_SetCurrentWorkingDirectory(Settings().WorkingDirectory, &err);
+    // The generator's defaults are a starting point: the wizard hands each
+    // project its parameters and reports a refusal of them.
     GenParams_t gen{};
-    api_->mf_GetGenDefaults(&gen, &err);
-    app::LoadGenParams(store_.profile(), &gen);
-    api_->mf_SetGenDefaults(&gen, &err);
-    api_->mf_InitGen(&err);
+    if (api_->mf_GetGenDefaults(&gen, &err)) {
+      app::LoadGenParams(store_.profile(), &gen);
+      (void)api_->mf_SetGenDefaults(&gen, &err);
+    }
+    (void)api_->mf_InitGen(&err);
   }
   return 1;
 }

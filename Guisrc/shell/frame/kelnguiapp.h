@@ -241,8 +241,8 @@ class CKelnGuiApp : public ui::WinApp {
   // The same into a buffer of `size` bytes; false, and an empty text, when
   // the engine does not answer or the folder does not fit.
   bool GetWorkingDirectoryBuf(char* buffer, size_t size) const;
-  // Failures are not reported.
-  void SetWorkingDirectory(const char* path);
+  // The engine's answer; the caller says what a refusal means.
+  [[nodiscard]] bool SetWorkingDirectory(const char* path);
   // The folder and file-name helpers (folderhelpers.h, namerules.h).
   static bool PathExists(const std::filesystem::path& path) { return app::PathExists(path); }
   static bool IsFolderWritable(const std::filesystem::path& folder) {

@@ -108,7 +108,9 @@ bool CKelnGuiApp::NewProject(int32_t projectType) {
   GiveUpProject(doc);
   if (!made.empty() && api_) {
     TKError_t err{};
-    api_->mf_DeleteVolPath(made.c_str(), &err);
+    // A volume that cannot be deleted stays in the working folder under its
+    // own name, where the user finds it among the projects.
+    (void)api_->mf_DeleteVolPath(made.c_str(), &err);
   }
   return false;
 }

@@ -52,9 +52,10 @@ bool CKelnGuiApp::CreateDeviceObjects() {
   // Errors here are not shown: the engine keeps its own disk defaults.
   TKError_t err{};
   SCSIParams_t disk{};
-  api_->mf_GetDiskDefaults(&disk, &err);
-  app::LoadDiskParams(store_.profile(), &disk);
-  api_->mf_SetDiskDefaults(&disk, &err);
+  if (api_->mf_GetDiskDefaults(&disk, &err)) {
+    app::LoadDiskParams(store_.profile(), &disk);
+    (void)api_->mf_SetDiskDefaults(&disk, &err);
+  }
   return true;
 }
 
@@ -125,11 +126,9 @@ bool CKelnGuiApp::GetWorkingDirectoryBuf(char* buffer, size_t size) const {
   return false;
 }
 
-void CKelnGuiApp::SetWorkingDirectory(const char* path) {
-  if (!api_)
-    return;
+bool CKelnGuiApp::SetWorkingDirectory(const char* path) {
   TKError_t err{};
-  api_->mf_SetCurrentWorkingDirectory(path, &err);
+  return api_ && api_->mf_SetCurrentWorkingDirectory(path, &err) != 0;
 }
 
 }  // namespace shell

@@ -236,10 +236,16 @@ int CMainFrame::RunBatchFile(const std::string& path, bool automatic) {
       return 0;
     }
     RecParamsEx_t* params = nullptr;
-    api->mf_AllocateRecParams(&params);
+    if (!api->mf_AllocateRecParams(&params))
+      params = nullptr;
     TKError_t err{};
+    if (params && !recorder->mf_GetParams(params, &err, KELN_MODE_OWN)) {
+      // Parameters that were not read are not handed on: the batch's own
+      // INITCDR opens the recorder then.
+      api->mf_DeAllocateRecParams(params);
+      params = nullptr;
+    }
     if (params) {
-      recorder->mf_GetParams(params, &err, KELN_MODE_OWN);
       // The selected device's address goes into the interface block.
       if (const tagKelnDeviceInfo_t* addr = devices_->GetSelectedDeviceInfo();
           addr && params->Interface) {
@@ -253,9 +259,10 @@ int CMainFrame::RunBatchFile(const std::string& path, bool automatic) {
     devices_->LockFreeRecorders(all, false, false, false);
     devices_->ReleaseRecorders(all, true);
     if (params) {
-      api->mf_ParseCommand("INITCDR", mode, &err, params);
+      // A recorder the engine does not open here is left to the batch's own
+      // INITCDR, whose words then say what fails.
+      bracketed = api->mf_ParseCommand("INITCDR", mode, &err, params) != 0;
       api->mf_DeAllocateRecParams(params);
-      bracketed = true;
     }
   }
 
@@ -290,7 +297,9 @@ int CMainFrame::RunBatchFile(const std::string& path, bool automatic) {
       ReportBatchFailure(err);
     if (bracketed) {
       TKError_t exitErr{};
-      api->mf_ParseCommand("EXITCDR", mode, &exitErr, nullptr);
+      // The batch's result stands; a recorder left open is closed with the
+      // engine, and the next INITCDR opens it afresh.
+      (void)api->mf_ParseCommand("EXITCDR", mode, &exitErr, nullptr);
     }
   }
   if (tape)
@@ -309,8 +318,9 @@ void CMainFrame::ChooseCommandRecorder() {
                         cls == devices::DEVCLASS_DVDROM;
   TKError_t err{};
   // A selection the engine does not know as a recorder chooses none.
+  // Choosing none fails only with the engine stopped, when no batch runs.
   if (!api->mf_SetCommandRecorder(recorder ? devices_->GetSelectedDeviceInfo() : nullptr, &err))
-    api->mf_SetCommandRecorder(nullptr, &err);
+    (void)api->mf_SetCommandRecorder(nullptr, &err);
 }
 
 void CMainFrame::ReportBatchFailure(const TKError_t& err) {

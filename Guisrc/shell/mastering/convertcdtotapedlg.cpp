@@ -10,6 +10,7 @@
 #include <app/common/commonids.h>
 #include <app/common/textformat.h>
 #include <app/settings/tapesettings.h>
+#include <devices/devicetexts.h>
 #include <devices/enginetapeparams.h>
 #include <shell/mastering/masteringhost.h>
 #include <shell/mastering/masteringids.h>
@@ -160,7 +161,9 @@ void CConvertCDToTapeDlg::FillTapes() {
 void CConvertCDToTapeDlg::CloseTape() {
   if (tape_) {
     TKError_t err{};
-    tape_->mf_CloseDrive(&err, 4096);
+    // Refused only for a unit that did not open or one whose job goes on;
+    // the next open of the unit says so in the engine's words.
+    (void)tape_->mf_CloseDrive(&err, 4096);
     tape_.reset();
   }
   tapeOpen_ = false;
@@ -183,7 +186,9 @@ void CConvertCDToTapeDlg::OnTapeChange() {
     if (params.get() && tape_->mf_GetDefaults(params.get(), &err)) {
       if (keln::win::ProfileFile* profile = host_.SettingsProfile())
         app::LoadTapeParams(*profile, params.get());
-      tape_->mf_SetDefaults(params.get(), &err);
+      if (!tape_->mf_SetDefaults(params.get(), &err))
+        host_.WriteLogLine(
+            devices::SettingsRefusedLine(Combo(IDC_DISCTAPE_TAPES).GetLBText(sel), err));
     }
   }
   tapeOpen_ = tape_->mf_OpenDrive(&tapeAddresses_[sel], &err, 4096) != 0;

@@ -221,17 +221,19 @@ void CConvertDiscDlg::ApplySourceReadSpeed() {
   if (!source_ || !readSpeed_)
     return;
   const uint64_t flags = disc_->mediaFlags;
+  // The speed is a wish: one the drive refuses leaves its own, and the
+  // disc is read all the same.
   if (flags & kDvdFlag) {
     if (flags & 0x2)
-      source_->mf_SetReadDVDRWSpeed(readSpeed_);
+      (void)source_->mf_SetReadDVDRWSpeed(readSpeed_);
     else
-      source_->mf_SetReadDVDSpeed(readSpeed_);
+      (void)source_->mf_SetReadDVDSpeed(readSpeed_);
   } else if (flags & 0x2) {
-    source_->mf_SetReadCDRWSpeedData(readSpeed_);
-    source_->mf_SetReadCDRWSpeedAudio(readSpeed_);
+    (void)source_->mf_SetReadCDRWSpeedData(readSpeed_);
+    (void)source_->mf_SetReadCDRWSpeedAudio(readSpeed_);
   } else {
-    source_->mf_SetReadCDSpeedData(readSpeed_);
-    source_->mf_SetReadCDSpeedAudio(readSpeed_);
+    (void)source_->mf_SetReadCDSpeedData(readSpeed_);
+    (void)source_->mf_SetReadCDSpeedAudio(readSpeed_);
   }
 }
 
@@ -297,7 +299,9 @@ void CConvertDiscDlg::OnOK() {
   {
     app::ProgressWindowScope progress(ids_.progress, this);
     ApplySourceReadSpeed();
-    source_->mf_SetScanIndexes(scan ? 1 : 0);
+    // Both values are always valid: only a recorder that is no longer open
+    // refuses, and then the conversion below fails and is reported.
+    (void)source_->mf_SetScanIndexes(scan ? 1 : 0);
     const char* name = table_ ? table_->GetRecorderName(source_) : nullptr;
     progress.Window().SetDlgItemText(app::IDC_WRITECD_ACTION, name ? name : "");
     host_.SetBusy(true);

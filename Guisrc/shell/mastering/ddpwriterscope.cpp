@@ -22,22 +22,27 @@ DdpWriterScope::DdpWriterScope(CKELNApi* api, keln::win::ProfileFile* profile,
     : writer_(api), profile_(profile), markOpen_(std::move(markOpen)) {
   TapeDefaults d;
   TKError_t err{};
+  bool kindSet = true;
   if (writer_.mf_GetDefaults(&d.params, &err)) {
     kindRead_ = true;
     savedParams_ = d.params;
     savedParams_.Interface = nullptr;
     savedInterface_ = d.iface;
     d.iface.InterfaceKind = 0;
-    writer_.mf_SetDefaults(&d.params, &err);
+    kindSet = writer_.mf_SetDefaults(&d.params, &err) != 0;
   }
-  open_ = writer_.mf_OpenDrive(nullptr, &err, writer_.mf_GetCommandMode() | 4) != 0;
+  // Without kind 0 the open would take the tape unit the defaults name: the
+  // writer stays closed then (the sets are written without an open writer;
+  // only its settings wait for one).
+  open_ = kindSet && writer_.mf_OpenDrive(nullptr, &err, writer_.mf_GetCommandMode() | 4) != 0;
   if (open_ && markOpen_)
     markOpen_(true);
 }
 
 DdpWriterScope::~DdpWriterScope() {
   TKError_t err{};
-  writer_.mf_CloseDrive(&err, 4096);
+  // Refused only for a writer that did not open.
+  (void)writer_.mf_CloseDrive(&err, 4096);
   if (markOpen_)
     markOpen_(false);
   TapeDefaults d;
@@ -55,7 +60,9 @@ DdpWriterScope::~DdpWriterScope() {
   // could not be read at the start leaves nothing to put back.
   if (kindRead_)
     d.iface.InterfaceKind = savedInterface_.InterfaceKind;
-  writer_.mf_SetDefaults(&d.params, &err);
+  // Refused only by an engine that has stopped, which keeps no defaults to
+  // put right; the settings file gets the kind back all the same.
+  (void)writer_.mf_SetDefaults(&d.params, &err);
   if (profile_) {
     app::SaveInterfaceParams(*profile_, "Tape", &d.iface, "TapeInterface");
     profile_->save();

@@ -30,47 +30,51 @@ class KELNAPI_EXPORT CDiscSession : public CToolkitObject {
   // (except mf_AppendNew); a failure leaves no volume.
   // Creates the volume of a host path ("folder/NAME.VOL"): the folder, when
   // given, becomes the working folder; the name loses its extension.
-  int mf_New(const char* path, uint32_t size, uint32_t options, TKError_t* err);
-  int mf_AppendCustom(int a, int b, const char* name, TKTrackType type, CRecorder* rec,
-                      TKError_t* err);
-  int mf_AppendNew(const char* name, TKTrackType type, CRecorder* rec, TKError_t* err);
-  int mf_Open(const char* name, CRecorder* rec, TKError_t* err);
+  [[nodiscard]] int mf_New(const char* path, uint32_t size, uint32_t options, TKError_t* err);
+  [[nodiscard]] int mf_AppendCustom(int a, int b, const char* name, TKTrackType type,
+                                    CRecorder* rec, TKError_t* err);
+  [[nodiscard]] int mf_AppendNew(const char* name, TKTrackType type, CRecorder* rec,
+                                 TKError_t* err);
+  [[nodiscard]] int mf_Open(const char* name, CRecorder* rec, TKError_t* err);
   // TRUE when the engine gives the volume's information.
-  int mf_IsValid();
-  int mf_Verify(TKError_t* err);
-  int mf_ConvertToPhysical(TKError_t* err);
+  [[nodiscard]] int mf_IsValid();
+  [[nodiscard]] int mf_Verify(TKError_t* err);
+  [[nodiscard]] int mf_ConvertToPhysical(TKError_t* err);
   // Saves and closes; the object has no volume afterwards whatever the result.
-  int mf_Close(TKError_t* err);
-  int mf_EndIPW(TKError_t* err);
-  int mf_Delete(TKError_t* err);
+  [[nodiscard]] int mf_Close(TKError_t* err);
+  [[nodiscard]] int mf_EndIPW(TKError_t* err);
+  [[nodiscard]] int mf_Delete(TKError_t* err);
 
   // --- parameters and information
-  int mf_GetParams(CurVolumeParamsEx_t* rec, TKError_t* err);
-  int mf_SetParams(const CurVolumeParamsEx_t& rec, TKError_t* err);
-  int mf_GetInfo(CurVolumeInfo_t* info, TKError_t* err, uint16_t mode);
-  int mf_GetTDirInfo(TKTDirInfo_t* rec, TKError_t* err);
+  [[nodiscard]] int mf_GetParams(CurVolumeParamsEx_t* rec, TKError_t* err);
+  [[nodiscard]] int mf_SetParams(const CurVolumeParamsEx_t& rec, TKError_t* err);
+  [[nodiscard]] int mf_GetInfo(CurVolumeInfo_t* info, TKError_t* err, uint16_t mode);
+  [[nodiscard]] int mf_GetTDirInfo(TKTDirInfo_t* rec, TKError_t* err);
 
   // --- DVD-Video and Video CD content (kept in the volume as given)
-  int mf_CreateVideoTrack(TKError_t* err, int a, char* b, uint32_t c, char* d, char* e, int f);
-  int mf_CloseVideoTrack(TKError_t* err);
-  int mf_AddChapter(TKError_t* err, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
-  int mf_AddChapterEx(TKError_t* err, uint32_t a, uint32_t b, TKDVDChapterInfo* info);
-  int mf_AddDVDStill(TKError_t* err, const char* a, uint32_t b, uint32_t c, uint32_t d);
-  int mf_AddDVDFile(TKError_t* err, const char* file);
-  int mf_CloseVideoSession(TKError_t* err);
-  int mf_DenyRegion(TKError_t* err, uint32_t regions);
-  int mf_AddStreamingDevice(TKError_t* err, uint32_t* out);
-  int mf_StartVCDCreation(TKError_t* err, const char* a, const char* b, uint16_t c, uint16_t d,
-                          int e, int f, int g, int h, const char* i);
-  int mf_AddVCDItem(TKError_t* err, uint32_t kind, char* file);
-  int mf_SetVCDItemProp(TKError_t* err, uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e,
-                        uint32_t f, uint32_t g, uint8_t h, uint8_t i);
-  int mf_StopVCDCreation(TKError_t* err);
-  int mf_ResetVCDEntries(TKError_t* err);
+  [[nodiscard]] int mf_CreateVideoTrack(TKError_t* err, int a, char* b, uint32_t c, char* d,
+                                        char* e, int f);
+  [[nodiscard]] int mf_CloseVideoTrack(TKError_t* err);
+  [[nodiscard]] int mf_AddChapter(TKError_t* err, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+  [[nodiscard]] int mf_AddChapterEx(TKError_t* err, uint32_t a, uint32_t b, TKDVDChapterInfo* info);
+  [[nodiscard]] int mf_AddDVDStill(TKError_t* err, const char* a, uint32_t b, uint32_t c,
+                                   uint32_t d);
+  [[nodiscard]] int mf_AddDVDFile(TKError_t* err, const char* file);
+  [[nodiscard]] int mf_CloseVideoSession(TKError_t* err);
+  [[nodiscard]] int mf_DenyRegion(TKError_t* err, uint32_t regions);
+  [[nodiscard]] int mf_AddStreamingDevice(TKError_t* err, uint32_t* out);
+  [[nodiscard]] int mf_StartVCDCreation(TKError_t* err, const char* a, const char* b, uint16_t c,
+                                        uint16_t d, int e, int f, int g, int h, const char* i);
+  [[nodiscard]] int mf_AddVCDItem(TKError_t* err, uint32_t kind, char* file);
+  [[nodiscard]] int mf_SetVCDItemProp(TKError_t* err, uint32_t a, uint32_t b, uint32_t c,
+                                      uint32_t d, uint32_t e, uint32_t f, uint32_t g, uint8_t h,
+                                      uint8_t i);
+  [[nodiscard]] int mf_StopVCDCreation(TKError_t* err);
+  [[nodiscard]] int mf_ResetVCDEntries(TKError_t* err);
 
   // --- CD-Text of the session, the whole block
-  int mf_AddCDText(TKError_t* err, TKCDTextDiscInfo_t* rec);
-  int mf_GetCDText(TKError_t* err, TKCDTextDiscInfo_t* rec);
+  [[nodiscard]] int mf_AddCDText(TKError_t* err, TKCDTextDiscInfo_t* rec);
+  [[nodiscard]] int mf_GetCDText(TKError_t* err, TKCDTextDiscInfo_t* rec);
 
  private:
   int mf_Initialize();

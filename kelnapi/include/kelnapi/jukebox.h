@@ -23,11 +23,11 @@ class KELNAPI_EXPORT CJukebox : public CToolkitObject {
   CJukebox& operator=(const CJukebox&) = default;
 
   // Slots, drives and mailbox, and which of them hold a medium.
-  int mf_GetMediaInfo(JukeInfo_t* info, TKError_t* err);
+  [[nodiscard]] int mf_GetMediaInfo(JukeInfo_t* info, TKError_t* err);
   // Moves the medium of element `from` to the empty element `to`.
-  int mf_MoveMedium(uint16_t from, uint16_t to, TKError_t* err);
+  [[nodiscard]] int mf_MoveMedium(uint16_t from, uint16_t to, TKError_t* err);
   // Lets the changer take an inventory of its media; blocking.
-  int mf_MediaScan(TKError_t* err);
+  [[nodiscard]] int mf_MediaScan(TKError_t* err);
 
  private:
   TKHandle mf_DeviceHandle() const;

@@ -26,7 +26,10 @@ inline constexpr size_t KELN_PATH_SIZE = 4096;
 // KELN_MODE_OWN means the session's mode. Methods without one pass the
 // session's mode. Every method runs on the caller's thread; no lock is taken.
 // A method that fills a caller's text buffer takes its size, fails when the
-// text does not fit, and leaves the buffer untouched then.
+// text does not fit, and leaves the buffer untouched then. A result that
+// says whether the call succeeded is [[nodiscard]]: every caller acts on a
+// failure, or says beside the call why it need not (the same holds for the
+// device, volume and track classes).
 //
 // A copy shares the started engine with its source: the engine stops when the
 // last object that holds it goes (or fails a later start), whichever copy
@@ -44,7 +47,8 @@ class KELNAPI_EXPORT CKELNApi {
   // Checks the engine version (3.56.44) and starts the engine with the
   // callbacks and the language. A failure is shown through the message hook
   // and leaves the session not initialised.
-  int mf_Initialize(const SUserFunc* callbacks, ELanguageType language, TKError_t* err);
+  [[nodiscard]] int mf_Initialize(const SUserFunc* callbacks, ELanguageType language,
+                                  TKError_t* err);
   // Stops the engine now for every holder (jobs stopped, open volumes saved,
   // closed and unlocked) and leaves this session not initialised; TRUE.
   // Copies that still hold the engine then fail as before a start. Without
@@ -58,102 +62,105 @@ class KELNAPI_EXPORT CKELNApi {
   static void mf_SetMessageHook(KelnApiMessageHook hook);
 
   // --- working folder and defaults. Not started: code 100, FALSE.
-  int mf_SetCurrentWorkingDirectory(const char* path, TKError_t* err);
+  [[nodiscard]] int mf_SetCurrentWorkingDirectory(const char* path, TKError_t* err);
   // Returns buf on success; null on failure (buf untouched then).
-  char* mf_GetCurrentWorkingDirectory(char* buf, size_t size, TKError_t* err);
-  int mf_GetGenDefaults(GenParams_t* rec, TKError_t* err);
-  int mf_SetGenDefaults(GenParams_t* rec, TKError_t* err);
-  int mf_GetGenDefaultsEx(GenParamsEx_t* rec, TKError_t* err);
-  int mf_SetGenDefaultsEx(GenParamsEx_t* rec, TKError_t* err);
-  int mf_GetGenParams(GenParams_t* rec, TKError_t* err);
-  int mf_SetGenParams(GenParams_t* rec, TKError_t* err);
-  int mf_GetGenParamsEx(GenParamsEx_t* rec, TKError_t* err);
-  int mf_SetGenParamsEx(GenParamsEx_t* rec, TKError_t* err);
-  int mf_GetDiskDefaults(SCSIParams_t* rec, TKError_t* err);
-  int mf_SetDiskDefaults(SCSIParams_t* rec, TKError_t* err);
-  int mf_InitGen(TKError_t* err);
-  int mf_ExitGen(TKError_t* err);
+  [[nodiscard]] char* mf_GetCurrentWorkingDirectory(char* buf, size_t size, TKError_t* err);
+  [[nodiscard]] int mf_GetGenDefaults(GenParams_t* rec, TKError_t* err);
+  [[nodiscard]] int mf_SetGenDefaults(GenParams_t* rec, TKError_t* err);
+  [[nodiscard]] int mf_GetGenDefaultsEx(GenParamsEx_t* rec, TKError_t* err);
+  [[nodiscard]] int mf_SetGenDefaultsEx(GenParamsEx_t* rec, TKError_t* err);
+  [[nodiscard]] int mf_GetGenParams(GenParams_t* rec, TKError_t* err);
+  [[nodiscard]] int mf_SetGenParams(GenParams_t* rec, TKError_t* err);
+  [[nodiscard]] int mf_GetGenParamsEx(GenParamsEx_t* rec, TKError_t* err);
+  [[nodiscard]] int mf_SetGenParamsEx(GenParamsEx_t* rec, TKError_t* err);
+  [[nodiscard]] int mf_GetDiskDefaults(SCSIParams_t* rec, TKError_t* err);
+  [[nodiscard]] int mf_SetDiskDefaults(SCSIParams_t* rec, TKError_t* err);
+  [[nodiscard]] int mf_InitGen(TKError_t* err);
+  [[nodiscard]] int mf_ExitGen(TKError_t* err);
   // Rock Ridge switch of the generator parameters; FALSE when they cannot be read.
   int mf_HasRockRidge();
-  int mf_SetRockRidge(int on);
+  [[nodiscard]] int mf_SetRockRidge(int on);
 
   // --- volumes of the working folder
   // Deletes the volume file named by a host path: a bare name in the working
   // folder, otherwise in the path's folder, the working folder put back after.
-  int mf_DeleteVolPath(const char* path, TKError_t* err);
-  int mf_DeleteVolName(const char* name, TKError_t* err);
+  [[nodiscard]] int mf_DeleteVolPath(const char* path, TKError_t* err);
+  [[nodiscard]] int mf_DeleteVolName(const char* name, TKError_t* err);
   // The engine's chain of volumes; it belongs to the engine.
-  int mf_VDir(_TKVDirVolumeInfo_t** out, TKError_t* err);
+  [[nodiscard]] int mf_VDir(_TKVDirVolumeInfo_t** out, TKError_t* err);
   // Opens the named volume, converts it to physical image files and closes
   // it; the conversion's result.
-  int mf_ConvertVolumeToPhysical(const char* name, TKError_t* err);
+  [[nodiscard]] int mf_ConvertVolumeToPhysical(const char* name, TKError_t* err);
   // The entries of the named volume whose names the disc shows shortened
   // (Joliet holds 64 characters), of track `track` (from 1) or of every
   // track (0): a line each, "<path> (Joliet: <name>)", as many as a few KiB
   // hold, and their number in `*count`; the engine's result.
-  int mf_ShortenedNames(const char* name, std::string* lines, uint32_t* count, TKError_t* err,
-                        int track = 0);
+  [[nodiscard]] int mf_ShortenedNames(const char* name, std::string* lines, uint32_t* count,
+                                      TKError_t* err, int track = 0);
   // The engine handles of every volume the engine holds open (tk_openvolumes);
   // the engine's result.
-  int mf_GetOpenVolumes(std::vector<TKHandle>* out, TKError_t* err);
+  [[nodiscard]] int mf_GetOpenVolumes(std::vector<TKHandle>* out, TKError_t* err);
   // Saves and closes the open volume of engine handle `volume`; the engine's
   // result (a volume that cannot be saved is closed all the same).
-  int mf_CloseVolume(TKHandle volume, TKError_t* err);
+  [[nodiscard]] int mf_CloseVolume(TKHandle volume, TKError_t* err);
 
   // --- batch runs and the engine log
-  int mf_RunBatch(const char* file, int automatic, TKError_t* err);
+  [[nodiscard]] int mf_RunBatch(const char* file, int automatic, TKError_t* err);
   int mf_IsLoggingActive();
   // A new log file of that name; with TK_WRITE_REPLACE in `flags` (the user
   // agreed) it replaces a file of that name, else such a file stays and the
   // call fails with TK_ERR_FILE_EXISTS.
-  int mf_StartLogging(const char* file, TKError_t* err, uint32_t flags = 0);
-  int mf_StopLogging(TKError_t* err);
+  [[nodiscard]] int mf_StartLogging(const char* file, TKError_t* err, uint32_t flags = 0);
+  [[nodiscard]] int mf_StopLogging(TKError_t* err);
 
   // --- devices. The scan chains belong to the engine.
-  int mf_ScanCDR(TKDevicePre_t** out, TKError_t* err, uint16_t mode);
-  int mf_ScanDisk(TKDevicePre_t** out, TKError_t* err, uint16_t mode);
-  int mf_ScanJuke(TKDevicePre_t** out, TKError_t* err, uint16_t mode);
-  int mf_ScanTape(TKDevicePre_t** out, TKError_t* err, uint16_t mode);
+  [[nodiscard]] int mf_ScanCDR(TKDevicePre_t** out, TKError_t* err, uint16_t mode);
+  [[nodiscard]] int mf_ScanDisk(TKDevicePre_t** out, TKError_t* err, uint16_t mode);
+  [[nodiscard]] int mf_ScanJuke(TKDevicePre_t** out, TKError_t* err, uint16_t mode);
+  [[nodiscard]] int mf_ScanTape(TKDevicePre_t** out, TKError_t* err, uint16_t mode);
   // The mount folder of the device whose drive text is `drive` into
   // `folder` of `size` bytes (tk_getmountfolder): empty when not mounted.
-  int mf_GetMountFolder(const char* drive, char* folder, uint32_t size, TKError_t* err,
-                        uint16_t mode);
+  [[nodiscard]] int mf_GetMountFolder(const char* drive, char* folder, uint32_t size,
+                                      TKError_t* err, uint16_t mode);
   // Copies the devices of the asked kinds into the caller's own chain (its
   // entries linked by Next), in the order recorders, disks, jukeboxes, tapes;
   // devices beyond the chain's end are dropped. TRUE when at least one entry
   // was filled. The entries' Next links are kept.
-  int mf_ScanSCSIDevices(TKDevicePre_t* list, TKError_t* err, int recorders, int jukeboxes,
-                         int tapes, int disks, uint16_t mode);
+  [[nodiscard]] int mf_ScanSCSIDevices(TKDevicePre_t* list, TKError_t* err, int recorders,
+                                       int jukeboxes, int tapes, int disks, uint16_t mode);
 
   // --- command language
-  int mf_GetCommandEngine(const char* line, TKEngine_t* out);
-  int mf_ParseCommand(const char* line, uint16_t mode, TKError_t* err, void* context);
-  int mf_ParseCommandHandle(const char* line, uint16_t mode, TKError_t* err, TKHandle device);
+  [[nodiscard]] int mf_GetCommandEngine(const char* line, TKEngine_t* out);
+  [[nodiscard]] int mf_ParseCommand(const char* line, uint16_t mode, TKError_t* err, void* context);
+  [[nodiscard]] int mf_ParseCommandHandle(const char* line, uint16_t mode, TKError_t* err,
+                                          TKHandle device);
   // The recorder INITCDR opens when a command line or batch names none: the
   // device at `device` (the one the user selected), or none when null
   // (tk_setcommandrecorder).
-  int mf_SetCommandRecorder(const tagKelnDeviceInfo_t* device, TKError_t* err);
+  [[nodiscard]] int mf_SetCommandRecorder(const tagKelnDeviceInfo_t* device, TKError_t* err);
 
   // --- parameter records, allocated and freed by the engine
-  int mf_AllocateRecParams(RecParamsEx_t** out);
+  [[nodiscard]] int mf_AllocateRecParams(RecParamsEx_t** out);
   int mf_DeAllocateRecParams(RecParamsEx_t* rec);
-  int mf_AllocateTapeParams(TKTapeParams_t** out);
+  [[nodiscard]] int mf_AllocateTapeParams(TKTapeParams_t** out);
   int mf_DeAllocateTapeParams(TKTapeParams_t* rec);
 
   // --- pictures, multimedia files, boot images, checksums
-  int mf_ConvertMpegtoBmp(TKError_t* err, const char* src, const char* dst);
-  int mf_ConvertBmptoMpeg(TKError_t* err, const char* src, const char* dst, uint32_t a, int b,
-                          uint32_t c, int d);
-  int mf_ConvertJpegtoMpeg(TKError_t* err, const char* src, const char* dst, uint32_t a, int b,
-                           uint32_t c, int d);
-  int mf_ConvertJpegToVCDPic(TKError_t* err, const char* src, const char* dst, int a, int b, int c);
-  int mf_ConvertBmpToVCDPic(TKError_t* err, const char* src, const char* dst, int a, int b, int c);
-  int mf_GetMMFileInfo(const char* file, TKVideoDiscType discType, TKVideoStandard standard,
-                       TKMMFileInfo* info, TKError_t* err);
+  [[nodiscard]] int mf_ConvertMpegtoBmp(TKError_t* err, const char* src, const char* dst);
+  [[nodiscard]] int mf_ConvertBmptoMpeg(TKError_t* err, const char* src, const char* dst,
+                                        uint32_t a, int b, uint32_t c, int d);
+  [[nodiscard]] int mf_ConvertJpegtoMpeg(TKError_t* err, const char* src, const char* dst,
+                                         uint32_t a, int b, uint32_t c, int d);
+  [[nodiscard]] int mf_ConvertJpegToVCDPic(TKError_t* err, const char* src, const char* dst, int a,
+                                           int b, int c);
+  [[nodiscard]] int mf_ConvertBmpToVCDPic(TKError_t* err, const char* src, const char* dst, int a,
+                                          int b, int c);
+  [[nodiscard]] int mf_GetMMFileInfo(const char* file, TKVideoDiscType discType,
+                                     TKVideoStandard standard, TKMMFileInfo* info, TKError_t* err);
   // `flags` as for mf_StartLogging.
-  int mf_CreateBootImage(uint16_t mode, TKError_t* err, const char* driveText,
-                         const char* outputFile, uint32_t flags = 0);
-  int mf_VerifyFileChecksum(const char* file, TKError_t* err);
+  [[nodiscard]] int mf_CreateBootImage(uint16_t mode, TKError_t* err, const char* driveText,
+                                       const char* outputFile, uint32_t flags = 0);
+  [[nodiscard]] int mf_VerifyFileChecksum(const char* file, TKError_t* err);
 
   // --- helpers: no engine call, usable on a session that never started.
   // Host paths: "/" separates folders; an extension is searched for in the
@@ -161,44 +168,47 @@ class KELNAPI_EXPORT CKELNApi {
 
   // folder = text before the last "/" ("/" for a file in the root, "" when
   // there is none), name = text after it.
-  static int mf_SplitPath(const char* path, char* folder, size_t folderSize, char* name,
-                          size_t nameSize);
+  [[nodiscard]] static int mf_SplitPath(const char* path, char* folder, size_t folderSize,
+                                        char* name, size_t nameSize);
   // ext = the last component's text from its last "." on; "" and FALSE when
   // it has none.
-  static int mf_GetFileExtension(const char* path, char* ext, size_t extSize);
+  [[nodiscard]] static int mf_GetFileExtension(const char* path, char* ext, size_t extSize);
   // out = path without the last component's extension.
-  static int mf_RemoveFileExtension(const char* path, char* out, size_t outSize);
+  [[nodiscard]] static int mf_RemoveFileExtension(const char* path, char* out, size_t outSize);
   // Length of the file in bytes; -1 when it cannot be opened or is a named
   // pipe (which is never opened: that would wait for a writer).
   static int64_t mf_GetFileLength(const char* path);
   // Free bytes of the file system that holds the folder and its block size;
   // the out-parameters are untouched on failure.
-  static int mf_GetDiskFreeSpace(const char* folder, uint64_t* freeBytes, uint32_t* extra);
-  static int mf_MakeFullPath(char* out, size_t outSize, const char* in);
+  [[nodiscard]] static int mf_GetDiskFreeSpace(const char* folder, uint64_t* freeBytes,
+                                               uint32_t* extra);
+  [[nodiscard]] static int mf_MakeFullPath(char* out, size_t outSize, const char* in);
   // Unix mode from its text: four octal digits ("0755") or nine symbolic
   // permission characters ("rwsr-x--T"). FALSE for a text that does not parse;
   // *mode then holds what the valid characters gave.
-  static int mf_StringToFileMode(const char* text, uint32_t* mode);
-  static int mf_OctalStringToFileMode(const char* text, uint32_t* mode);
+  [[nodiscard]] static int mf_StringToFileMode(const char* text, uint32_t* mode);
+  [[nodiscard]] static int mf_OctalStringToFileMode(const char* text, uint32_t* mode);
   // The nine permission characters of a mode; out holds at least 10 bytes.
-  static int mf_FileModeToString(uint32_t mode, char* out, size_t outSize);
+  [[nodiscard]] static int mf_FileModeToString(uint32_t mode, char* out, size_t outSize);
   // Sectors as minutes, seconds and frames; with absolute zero the two-second
   // lead-in (150 sectors) is added first. FALSE, outputs untouched, when the
   // minutes do not fit 16 bits.
-  static int mf_SectorsToATime(uint32_t sectors, int absolute, uint16_t* min, uint8_t* sec,
-                               uint8_t* frame);
-  static int mf_TrackModeToTrackType(TKTrackType* out, TKTrackMode mode);
+  [[nodiscard]] static int mf_SectorsToATime(uint32_t sectors, int absolute, uint16_t* min,
+                                             uint8_t* sec, uint8_t* frame);
+  [[nodiscard]] static int mf_TrackModeToTrackType(TKTrackType* out, TKTrackMode mode);
   static PrjMediaType_t mf_VolFlagsToPrjMediaType(uint32_t flags);
   static PrjMediaType_t mf_CDDescrFlagsToPrjMediaType(uint32_t flags);
   static PrjMediaType_t mf_DiscInfoFlagsToPrjMediaType(uint64_t flags);
   // Next token of a command line from *pos on, double quotes grouping words;
   // *pos ends after the token. TRUE when the token is not empty. FALSE, with
   // out empty and *pos unchanged, when the token does not fit out.
-  static int mf_SpyToken(const char* line, uint16_t* pos, char* out, size_t outSize, int upper);
+  [[nodiscard]] static int mf_SpyToken(const char* line, uint16_t* pos, char* out, size_t outSize,
+                                       int upper);
   // Guesses a foreign image file's track type, sector size and medium flags
   // from its extension and length.
-  static int mf_AutoDetectForeignTrackImageFile(const char* path, TKTrackType* type,
-                                                int32_t* sectorSize, uint32_t* mediaFlags);
+  [[nodiscard]] static int mf_AutoDetectForeignTrackImageFile(const char* path, TKTrackType* type,
+                                                              int32_t* sectorSize,
+                                                              uint32_t* mediaFlags);
 
  private:
   uint16_t mf_EffectiveMode(uint16_t mode) const;

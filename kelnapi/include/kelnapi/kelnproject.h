@@ -14,10 +14,10 @@ class KELNAPI_EXPORT CKELNProject : public CToolkitObject {
   CKELNProject& operator=(const CKELNProject&) = default;
 
   // Each does nothing and returns FALSE.
-  int mf_New(const char* name, const char* secondName, TKError_t* err);
-  int mf_Open(const char* name, TKError_t* err);
-  int mf_Close(TKError_t* err);
-  int mf_Delete(const char* name, TKError_t* err);
+  [[nodiscard]] int mf_New(const char* name, const char* secondName, TKError_t* err);
+  [[nodiscard]] int mf_Open(const char* name, TKError_t* err);
+  [[nodiscard]] int mf_Close(TKError_t* err);
+  [[nodiscard]] int mf_Delete(const char* name, TKError_t* err);
 
  private:
   int mf_Initialize(const char* name);

@@ -33,11 +33,11 @@ class KELNAPI_EXPORT CRecorder : public CToolkitObject {
   // Closes an open drive first; with an address, its host adapter and target
   // become the engine's recorder defaults; then opens the recorder the
   // defaults name and caches its information and parameters.
-  int mf_OpenDrive(const tagKelnDeviceInfo_t* addr, TKError_t* err, uint16_t mode);
+  [[nodiscard]] int mf_OpenDrive(const tagKelnDeviceInfo_t* addr, TKError_t* err, uint16_t mode);
   // On failure the drive stays open.
-  int mf_CloseDrive(TKError_t* err, uint16_t mode);
+  [[nodiscard]] int mf_CloseDrive(TKError_t* err, uint16_t mode);
   int mf_IsCurrentDrive(const tagKelnDeviceInfo_t* addr) const;
-  int mf_GetCurrentDrive(tagKelnDeviceInfo_t* addr) const;
+  [[nodiscard]] int mf_GetCurrentDrive(tagKelnDeviceInfo_t* addr) const;
   int mf_IsOpen() const;
   // The engine's handle of the open device; 0 when closed.
   TKHandle mf_GetDeviceHandle() const;
@@ -45,7 +45,7 @@ class KELNAPI_EXPORT CRecorder : public CToolkitObject {
   const TKError_t& mf_GetLastError() const;
 
   // --- information. mf_GetInfo reads it afresh; FALSE when the read fails.
-  int mf_GetInfo(RecorderInfoEx_t* out, uint16_t mode);
+  [[nodiscard]] int mf_GetInfo(RecorderInfoEx_t* out, uint16_t mode);
   uint64_t mf_GetMediaCapacityFlags() const;
   uint64_t mf_GetSuppWriteMethodFlags() const;
   uint64_t mf_GetSuppReadTrackFlags() const;
@@ -119,11 +119,11 @@ class KELNAPI_EXPORT CRecorder : public CToolkitObject {
 
   // --- parameters. rec's Interface block is required, its MediumChanger
   // block is filled or taken when present.
-  int mf_GetDefaults(RecParamsEx_t* rec, TKError_t* err, uint16_t mode);
-  int mf_SetDefaults(RecParamsEx_t* rec, TKError_t* err, uint16_t mode);
+  [[nodiscard]] int mf_GetDefaults(RecParamsEx_t* rec, TKError_t* err, uint16_t mode);
+  [[nodiscard]] int mf_SetDefaults(RecParamsEx_t* rec, TKError_t* err, uint16_t mode);
   // rec null: only the cached parameters are refreshed (get) or written (set).
-  int mf_GetParams(RecParamsEx_t* rec, TKError_t* err, uint16_t mode);
-  int mf_SetParams(RecParamsEx_t* rec, TKError_t* err, uint16_t mode);
+  [[nodiscard]] int mf_GetParams(RecParamsEx_t* rec, TKError_t* err, uint16_t mode);
+  [[nodiscard]] int mf_SetParams(RecParamsEx_t* rec, TKError_t* err, uint16_t mode);
 
   // Getters refresh the cached parameters first and return one field.
   int mf_GetWriteEnable();
@@ -151,45 +151,45 @@ class KELNAPI_EXPORT CRecorder : public CToolkitObject {
   uint16_t mf_GetC2ReadErrorRetries();
 
   // Setters send "SETCDRPARMS <key> <value>" for the open device.
-  int mf_SetWriteEnable(int on);
-  int mf_SetWriteMethodCD(TKWriteMethod method);
-  int mf_SetWriteMethodDVD(TKWriteMethod method);
-  int mf_SetWriteCDRSpeed(uint16_t speed);
-  int mf_SetWriteCDRWSpeed(uint16_t speed);
-  int mf_SetWriteDVDRSpeed(uint16_t speed);
-  int mf_SetWriteDVDRWSpeed(uint16_t speed);
-  int mf_SetReadCDSpeedData(uint16_t speed);
-  int mf_SetReadCDRWSpeedData(uint16_t speed);
-  int mf_SetReadCDSpeedAudio(uint16_t speed);
-  int mf_SetReadCDRWSpeedAudio(uint16_t speed);
-  int mf_SetReadDVDSpeed(uint16_t speed);
-  int mf_SetReadDVDRWSpeed(uint16_t speed);
-  int mf_SetVerifyAfterWrite(int on);
-  int mf_SetEjectAfterWrite(int on);
-  int mf_SetFixation(int on);
-  int mf_SetMultiSession(int on);
-  int mf_SetAllowDiscOverflow(int on);
-  int mf_SetWriteBurnProof(int on);
-  int mf_SetNrOfCopies(uint16_t copies);
-  int mf_SetDiscInfoRetries(uint16_t retries);
-  int mf_SetScanIndexes(int on);
-  int mf_SetScanIndexesCheckCRC(int on);
-  int mf_SetScanIndexesCheckATime(int on);
-  int mf_SetCorrectPostgap(int on);
-  int mf_SetC2ReadErrorRetries(uint16_t retries);
+  [[nodiscard]] int mf_SetWriteEnable(int on);
+  [[nodiscard]] int mf_SetWriteMethodCD(TKWriteMethod method);
+  [[nodiscard]] int mf_SetWriteMethodDVD(TKWriteMethod method);
+  [[nodiscard]] int mf_SetWriteCDRSpeed(uint16_t speed);
+  [[nodiscard]] int mf_SetWriteCDRWSpeed(uint16_t speed);
+  [[nodiscard]] int mf_SetWriteDVDRSpeed(uint16_t speed);
+  [[nodiscard]] int mf_SetWriteDVDRWSpeed(uint16_t speed);
+  [[nodiscard]] int mf_SetReadCDSpeedData(uint16_t speed);
+  [[nodiscard]] int mf_SetReadCDRWSpeedData(uint16_t speed);
+  [[nodiscard]] int mf_SetReadCDSpeedAudio(uint16_t speed);
+  [[nodiscard]] int mf_SetReadCDRWSpeedAudio(uint16_t speed);
+  [[nodiscard]] int mf_SetReadDVDSpeed(uint16_t speed);
+  [[nodiscard]] int mf_SetReadDVDRWSpeed(uint16_t speed);
+  [[nodiscard]] int mf_SetVerifyAfterWrite(int on);
+  [[nodiscard]] int mf_SetEjectAfterWrite(int on);
+  [[nodiscard]] int mf_SetFixation(int on);
+  [[nodiscard]] int mf_SetMultiSession(int on);
+  [[nodiscard]] int mf_SetAllowDiscOverflow(int on);
+  [[nodiscard]] int mf_SetWriteBurnProof(int on);
+  [[nodiscard]] int mf_SetNrOfCopies(uint16_t copies);
+  [[nodiscard]] int mf_SetDiscInfoRetries(uint16_t retries);
+  [[nodiscard]] int mf_SetScanIndexes(int on);
+  [[nodiscard]] int mf_SetScanIndexesCheckCRC(int on);
+  [[nodiscard]] int mf_SetScanIndexesCheckATime(int on);
+  [[nodiscard]] int mf_SetCorrectPostgap(int on);
+  [[nodiscard]] int mf_SetC2ReadErrorRetries(uint16_t retries);
 
   // --- tray and disc information
-  int mf_Eject(TKError_t* err);
-  int mf_Retract(TKError_t* err);
+  [[nodiscard]] int mf_Eject(TKError_t* err);
+  [[nodiscard]] int mf_Retract(TKError_t* err);
   // Tells the drive which disc a waiting write needs before the user is
   // asked for one (`sectors` 0: any room), so a simulated drive loads a disc
   // of that medium from its stack at the next close of the tray;
   // PRJ_MEDIA_NOT_SET withdraws the wish (tk_setwanteddisc).
-  int mf_SetWantedDisc(PrjMediaType_t media, uint32_t sectors, TKError_t* err);
+  [[nodiscard]] int mf_SetWantedDisc(PrjMediaType_t media, uint32_t sectors, TKError_t* err);
   // Reads the disc information into the cached record and copies it to out
   // (when given) whatever the result. Flags: 2 ISRC codes, 16 CD-Text. No
   // disc or an open tray: code 2020.
-  int mf_DiscInfo(TKDiscInfoEx_t* out, TKError_t* err, uint32_t flags, uint16_t mode);
+  [[nodiscard]] int mf_DiscInfo(TKDiscInfoEx_t* out, TKError_t* err, uint32_t flags, uint16_t mode);
   // Copies the cached disc information; TRUE.
   int mf_GetCachedDiscInfo(TKDiscInfoEx_t* out) const;
 
@@ -203,52 +203,53 @@ class KELNAPI_EXPORT CRecorder : public CToolkitObject {
   // the track's sectors.
   // `flags`: TK_WRITE_REPLACE when the user agreed to lose a file at `file`;
   // else such a file stays and the read fails with TK_ERR_FILE_EXISTS.
-  int mf_ReadTrack(int track, const char* file, int option, int wait, TKError_t* err,
-                   uint32_t flags = 0);
-  int mf_ReadSector(TKSectorReadInfo_t* rec, TKError_t* err);
+  [[nodiscard]] int mf_ReadTrack(int track, const char* file, int option, int wait, TKError_t* err,
+                                 uint32_t flags = 0);
+  [[nodiscard]] int mf_ReadSector(TKSectorReadInfo_t* rec, TKError_t* err);
   // The disc to a track-list file whose track files go to `folder` (null:
   // beside it), or to one image when `file` ends in ".iso" or ".img". A null
   // or empty file name fails with class 3, code 260.
-  int mf_ReadCD(const char* file, const char* folder, TKWriteMethod method, int wait,
-                TKError_t* err);
+  [[nodiscard]] int mf_ReadCD(const char* file, const char* folder, TKWriteMethod method, int wait,
+                              TKError_t* err);
   // The disc read into `folder` as a track list the engine describes in
   // *out (the engine's record; it stays valid).
-  int mf_ReadCD(TKCDDescr_t** out, const char* folder, TKWriteMethod method, int wait,
-                TKError_t* err);
+  [[nodiscard]] int mf_ReadCD(TKCDDescr_t** out, const char* folder, TKWriteMethod method, int wait,
+                              TKError_t* err);
   // The disc read, then written to the discs loaded in turn into this
   // recorder: `a` nonzero tests each first, `b` copies.
-  int mf_CopyCD(int a, int b, TKError_t* err);
+  [[nodiscard]] int mf_CopyCD(int a, int b, TKError_t* err);
   // The disc in `source` to this recorder's disc: `a` nonzero test-writes
   // first. A null source fails without an engine call.
-  int mf_CopyCDDirect(int a, CRecorder* source, int wait, TKError_t* err);
+  [[nodiscard]] int mf_CopyCDDirect(int a, CRecorder* source, int wait, TKError_t* err);
   // Measures the volume `name` against the loaded disc.
-  int mf_EstimateVolume(const char* name, TKError_t* err);
+  [[nodiscard]] int mf_EstimateVolume(const char* name, TKError_t* err);
   // The open volume of `session` (waits); a null session fails without an
   // engine call.
-  int mf_WriteVolume(CDiscSession* session, TKError_t* err, uint32_t flags);
-  int mf_WriteVolume(int wait, const char* name, TKError_t* err, uint32_t flags);
+  [[nodiscard]] int mf_WriteVolume(CDiscSession* session, TKError_t* err, uint32_t flags);
+  [[nodiscard]] int mf_WriteVolume(int wait, const char* name, TKError_t* err, uint32_t flags);
   // An external image: `kind` 13 a Bin/Cue image, 12 a track-list file, else
   // the track type of a plain image. An empty name: class 3, code 260.
-  int mf_WriteExtImage(const char* file, int kind, int wait, TKError_t* err, uint32_t flags);
+  [[nodiscard]] int mf_WriteExtImage(const char* file, int kind, int wait, TKError_t* err,
+                                     uint32_t flags);
   // A track-list file; waits. An empty name: class 3, code 260.
-  int mf_WriteTrackListFile(const char* file, TKError_t* err, uint32_t flags);
+  [[nodiscard]] int mf_WriteTrackListFile(const char* file, TKError_t* err, uint32_t flags);
   // The track list of a description mf_ReadCD handed out.
-  int mf_WriteTrackList(TKCDDescr_t* descr, int wait, TKError_t* err, uint32_t flags);
+  [[nodiscard]] int mf_WriteTrackList(TKCDDescr_t* descr, int wait, TKError_t* err, uint32_t flags);
   // A DDP image set. An empty folder: class 3, code 260.
-  int mf_WriteDDPDir(const char* folder, const char* file, int wait, TKError_t* err,
-                     uint32_t flags);
+  [[nodiscard]] int mf_WriteDDPDir(const char* folder, const char* file, int wait, TKError_t* err,
+                                   uint32_t flags);
   // Closes an appendable disc; waits.
-  int mf_FixateDisc(TKError_t* err);
+  [[nodiscard]] int mf_FixateDisc(TKError_t* err);
   // `kind` 1 a quick erase, 0 a full one (2 the last session, 3 the last track).
-  int mf_EraseDisc(int kind, int wait, TKError_t* err, int b);
-  int mf_FormatDisc(int wait, TKError_t* err);
+  [[nodiscard]] int mf_EraseDisc(int kind, int wait, TKError_t* err, int b);
+  [[nodiscard]] int mf_FormatDisc(int wait, TKError_t* err);
   // A command line run on this recorder.
-  int mf_ParseCommand(const char* line, uint16_t mode, TKError_t* err);
+  [[nodiscard]] int mf_ParseCommand(const char* line, uint16_t mode, TKError_t* err);
   // The device's job: its state and progress, read at once from any thread.
-  int mf_GetCDRStatus(TKDeviceStatus* rec, TKError_t* err);
-  int mf_GetCDRStatusEx(TKDeviceStatusEx_t* rec, TKError_t* err);
+  [[nodiscard]] int mf_GetCDRStatus(TKDeviceStatus* rec, TKError_t* err);
+  [[nodiscard]] int mf_GetCDRStatusEx(TKDeviceStatusEx_t* rec, TKError_t* err);
   // value 1 stops the running job.
-  int mf_SetCDRStatus(int value, TKError_t* err);
+  [[nodiscard]] int mf_SetCDRStatus(int value, TKError_t* err);
 
   // --- writability. Compare a project with disc information read before
   // (mf_DiscInfo). *media receives the project's medium, *extra the bits
@@ -257,16 +258,18 @@ class KELNAPI_EXPORT CRecorder : public CToolkitObject {
   // written, 2700 its medium differs from the project's, 2705 it is too
   // small for the volume (volume form; ErrorExtra the disc's free sectors,
   // the text both sizes), 2660 it is not blank.
-  int mf_IsWritableToDisc(const _TKVDirVolumeInfo_t* volume, const TKDiscInfoEx_t* disc,
-                          PrjMediaType_t* media, uint32_t* extra, TKError_t* err);
-  int mf_IsWritableToDisc(const TKCDDescr_t* descr, const TKDiscInfoEx_t* disc,
-                          PrjMediaType_t* media, uint32_t* extra, TKError_t* err);
+  [[nodiscard]] int mf_IsWritableToDisc(const _TKVDirVolumeInfo_t* volume,
+                                        const TKDiscInfoEx_t* disc, PrjMediaType_t* media,
+                                        uint32_t* extra, TKError_t* err);
+  [[nodiscard]] int mf_IsWritableToDisc(const TKCDDescr_t* descr, const TKDiscInfoEx_t* disc,
+                                        PrjMediaType_t* media, uint32_t* extra, TKError_t* err);
   // The DDP set's flags come from the engine (tk_getddpinfo).
-  int mf_IsWritableToDisc(const char* ddpFolder, const char* ddpFile, const TKDiscInfoEx_t* disc,
-                          PrjMediaType_t* media, uint32_t* extra, TKError_t* err);
+  [[nodiscard]] int mf_IsWritableToDisc(const char* ddpFolder, const char* ddpFile,
+                                        const TKDiscInfoEx_t* disc, PrjMediaType_t* media,
+                                        uint32_t* extra, TKError_t* err);
   // FALSE with 2605, 2606, 2603 or 2604 when the drive cannot write the
   // medium (1 CD, 2 DVD, 3 HD DVD, 4 Blu-ray).
-  int mf_IsWritableToDrive(PrjMediaType_t media, TKError_t* err) const;
+  [[nodiscard]] int mf_IsWritableToDrive(PrjMediaType_t media, TKError_t* err) const;
 
  private:
   bool mf_SessionStarted() const;

@@ -41,62 +41,68 @@ class KELNAPI_EXPORT CTape : public CToolkitObject {
   // and opens the unit they name, caching its information and parameters.
   // An open unit is closed first. Not started: returns the open state as it
   // was.
-  int mf_OpenDrive(const tagKelnDeviceInfo_t* addr, TKError_t* err, uint16_t mode);
-  int mf_CloseDrive(TKError_t* err, uint16_t mode);
+  [[nodiscard]] int mf_OpenDrive(const tagKelnDeviceInfo_t* addr, TKError_t* err, uint16_t mode);
+  [[nodiscard]] int mf_CloseDrive(TKError_t* err, uint16_t mode);
   // TRUE when the address's bus and target are the cached ones; FALSE before
   // the first open.
   int mf_IsCurrentDrive(const tagKelnDeviceInfo_t* addr) const;
   // Kind 10, bus, target, lun 0; FALSE when closed.
-  int mf_GetCurrentDrive(tagKelnDeviceInfo_t* addr) const;
+  [[nodiscard]] int mf_GetCurrentDrive(tagKelnDeviceInfo_t* addr) const;
   // The information read at open; FALSE when closed or out is null.
-  int mf_GetInfo(TapeUnitInfo_t* out, uint16_t mode) const;
+  [[nodiscard]] int mf_GetInfo(TapeUnitInfo_t* out, uint16_t mode) const;
 
   // --- parameters. The records must point to an interface block.
-  int mf_GetDefaults(TKTapeParams_t* rec, TKError_t* err);
-  int mf_SetDefaults(TKTapeParams_t* rec, TKError_t* err);
+  [[nodiscard]] int mf_GetDefaults(TKTapeParams_t* rec, TKError_t* err);
+  [[nodiscard]] int mf_SetDefaults(TKTapeParams_t* rec, TKError_t* err);
   // Reads the open unit's parameters into rec and refreshes the cached ones;
   // with rec null only the cached ones.
-  int mf_GetParams(TKTapeParams_t* rec, TKError_t* err, uint16_t mode);
+  [[nodiscard]] int mf_GetParams(TKTapeParams_t* rec, TKError_t* err, uint16_t mode);
   // Hands rec to the open unit and refreshes the cached ones; with rec null
   // hands over the cached ones.
-  int mf_SetParams(TKTapeParams_t* rec, TKError_t* err);
+  [[nodiscard]] int mf_SetParams(TKTapeParams_t* rec, TKError_t* err);
 
   // --- writing to tape; the unit must be open
-  int mf_WriteVolumeToTape(const char* name, TKError_t* err);
+  [[nodiscard]] int mf_WriteVolumeToTape(const char* name, TKError_t* err);
   // The volume a session holds open, by its handle.
-  int mf_WriteVolumeToTape(CDiscSession* session, TKError_t* err);
-  int mf_WriteExtImageToTape(const char* file, int kind, TKError_t* err);
-  int mf_WriteTrackListFileToTape(const char* file, TKError_t* err);
-  int mf_WriteTrackListToTape(TKCDDescr_t* descr, TKError_t* err);
+  [[nodiscard]] int mf_WriteVolumeToTape(CDiscSession* session, TKError_t* err);
+  [[nodiscard]] int mf_WriteExtImageToTape(const char* file, int kind, TKError_t* err);
+  [[nodiscard]] int mf_WriteTrackListFileToTape(const char* file, TKError_t* err);
+  [[nodiscard]] int mf_WriteTrackListToTape(TKCDDescr_t* descr, TKError_t* err);
   // From a named source.
-  int mf_ConvertCDToTape(const char* name, int rwSubcode, TKError_t* err, TKHandle source);
+  [[nodiscard]] int mf_ConvertCDToTape(const char* name, int rwSubcode, TKError_t* err,
+                                       TKHandle source);
   // From the disc in the source recorder (its device handle).
-  int mf_ConvertCDToTape(int rwSubcode, TKError_t* err, TKHandle source);
+  [[nodiscard]] int mf_ConvertCDToTape(int rwSubcode, TKError_t* err, TKHandle source);
   // The files of a tape into a folder; a file of the user's there stays and
   // the call fails (TK_ERR_FILE_EXISTS) before anything is written.
-  int mf_ReadFiles(const char* folder, TKError_t* err);
+  [[nodiscard]] int mf_ReadFiles(const char* folder, TKError_t* err);
   // The files of the tapes, every label checked.
-  int mf_ListFiles(std::vector<TKTapeFile_t>& files, TKError_t* err);
+  [[nodiscard]] int mf_ListFiles(std::vector<TKTapeFile_t>& files, TKError_t* err);
   // The files of `files` (as mf_ListFiles gave them, each with its Replace
   // when the user agreed to lose a file of that name) into a folder; each
   // record's Restored says whether it was written, also after a failure.
-  int mf_RestoreFiles(const char* folder, std::vector<TKTapeFile_t>& files, TKError_t* err);
+  [[nodiscard]] int mf_RestoreFiles(const char* folder, std::vector<TKTapeFile_t>& files,
+                                    TKError_t* err);
 
   // --- writing DDP image folders: a set named setName inside destination.
   // They need no open unit. The last argument is not passed on.
-  int mf_WriteVolumeToDDPDir(const char* name, const char* destination, const char* setName,
-                             TKError_t* err, uint32_t reserved);
-  int mf_WriteVolumeToDDPDir(CDiscSession* session, const char* destination, const char* setName,
-                             TKError_t* err, uint32_t reserved);
-  int mf_WriteExtImageToDDPDir(const char* file, int kind, const char* destination,
-                               const char* setName, TKError_t* err, uint32_t reserved);
-  int mf_WriteTrackListFileToDDPDir(const char* file, const char* destination, const char* setName,
-                                    TKError_t* err, uint32_t reserved);
-  int mf_WriteTrackListToDDPDir(TKCDDescr_t* descr, const char* destination, const char* setName,
-                                TKError_t* err, uint32_t reserved);
+  [[nodiscard]] int mf_WriteVolumeToDDPDir(const char* name, const char* destination,
+                                           const char* setName, TKError_t* err, uint32_t reserved);
+  [[nodiscard]] int mf_WriteVolumeToDDPDir(CDiscSession* session, const char* destination,
+                                           const char* setName, TKError_t* err, uint32_t reserved);
+  [[nodiscard]] int mf_WriteExtImageToDDPDir(const char* file, int kind, const char* destination,
+                                             const char* setName, TKError_t* err,
+                                             uint32_t reserved);
+  [[nodiscard]] int mf_WriteTrackListFileToDDPDir(const char* file, const char* destination,
+                                                  const char* setName, TKError_t* err,
+                                                  uint32_t reserved);
+  [[nodiscard]] int mf_WriteTrackListToDDPDir(TKCDDescr_t* descr, const char* destination,
+                                              const char* setName, TKError_t* err,
+                                              uint32_t reserved);
   // The disc in the source recorder (its device handle) to a DDP set.
-  int mf_ConvertCDToDDPDir(const char* destination, const char* setName, int rwSubcode,
-                           TKError_t* err, TKHandle source, uint32_t reserved);
+  [[nodiscard]] int mf_ConvertCDToDDPDir(const char* destination, const char* setName,
+                                         int rwSubcode, TKError_t* err, TKHandle source,
+                                         uint32_t reserved);
 
   // --- what a unit offers (ddp2 nonzero: DDP 2, else DDP 1)
   static int mf_IsDDP1Supported(const TapeUnitInfo_t* info);
@@ -117,7 +123,7 @@ class KELNAPI_EXPORT CTape : public CToolkitObject {
  private:
   bool mf_SessionStarted() const;
   // Re-reads the cached parameters from the open unit.
-  int mf_RefreshParams(TKError_t* err, uint16_t mode);
+  [[nodiscard]] int mf_RefreshParams(TKError_t* err, uint16_t mode);
 
   int m_Open;
   TapeUnitInfo_t m_UnitInfo;

@@ -399,6 +399,33 @@ TEST_F(TrackSheetTest, AnEditablePauseIsCheckedAgainst0To4500AlsoOnTrackOne) {
   }
 }
 
+// A refused ISRC hid a pause refused in the same OK: each refused field is
+// named, and neither is stored.
+TEST_F(TrackSheetTest, EveryFieldRefusedInOneOkIsNamed) {
+  NewProjectChoices c = Choices(20, work.string(), "Songs");
+  c.discAtOnce = true;
+  NewProject(c);
+  ASSERT_TRUE(doc->NewVirtualTrack(200, 1, false, 150, 0));
+  ASSERT_TRUE(doc->CopyFileToImage(Tone("t1.wav")));
+  doc->RefreshProject(false);
+  ASSERT_TRUE(doc->OpenTrack(1));
+  Open([](CTrackPropSheet& s) {
+    ASSERT_TRUE(s.SetActivePage(1));
+    CAudioTrackSet& a = s.AudioSettingsPage();
+    a.SetDlgItemText(IDC_AUDSET_ISRC, "not-an-isrc");
+    a.SetDlgItemText(IDC_AUDSET_PAUSE, "4500");  // track 1 takes 150 to 225 frames
+    s.ClickDlgButton(ui::IDOK);
+    EXPECT_TRUE(s.IsEnded());
+  });
+  const TrackParams_t p = Read();
+  EXPECT_STREQ(p.ISRC, "");
+  EXPECT_EQ(Value(p.PauseFrames), 150);
+  ASSERT_EQ(services_.boxes.shown.size(), 1u);
+  const std::string& text = services_.boxes.shown[0].text;
+  EXPECT_NE(text.find("The ISRC for track 1 was not accepted"), std::string::npos) << text;
+  EXPECT_NE(text.find("The pause for track 1 was not accepted"), std::string::npos) << text;
+}
+
 // A pause outside the range in a read-only field does not hold the sheet.
 TEST_F(TrackSheetTest, ReadOnlyPauseIsNeverChecked) {
   AudioProject(2);

@@ -43,6 +43,7 @@ class ScriptedDocumentUI : public DocumentUI {
   bool RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const Owner& owner) override;
   std::string AppName() const override { return appName; }
+  void WriteLogLine(const std::string& line) override { logLines.push_back(line); }
   uint64_t EngineMessagesShown() const override { return engineMessages.size(); }
   int EngineMessage(const std::string& text, int type, int focusButton) override;
   int EngineQuestion(const std::string& text, int type, int focusButton) override;
@@ -72,6 +73,7 @@ class ScriptedDocumentUI : public DocumentUI {
   std::vector<std::pair<std::string, int>> statuses;
   int stopRequestsCleared = 0;
   std::string appName = "Keln";
+  std::vector<std::string> logLines;
 };
 
 }  // namespace project::testing

@@ -30,7 +30,7 @@ class ImportTest : public TrackDocTest {
     std::vector<std::string> names;
     if (doc->ChangeDirectory(folder))
       names = Entries();
-    doc->ChangeDirectory(current);
+    EXPECT_TRUE(doc->ChangeDirectory(current)) << current;
     return names;
   }
   void ChooseFolder(const std::string& folder) { ui_.folderAnswers = {folder}; }
@@ -69,7 +69,7 @@ TEST_F(ImportTest, TheFirstRequestOnlyArmsTheNext) {
 // A folder with neither is refused with the reason.
 TEST_F(ImportTest, TheFolderAboveVideoTsImportsItsFilesAndAFolderWithNeitherIsRefused) {
   NewDvdVideo();
-  doc->ImportVideoTS({}, {}, true);  // arms
+  EXPECT_TRUE(doc->ImportVideoTS({}, {}, true)) << "arms the next";
   const fs::path disc = keln::test::freshFolder("disc");
   fs::rename(TsFolder("files", videoFiles), disc / "VIDEO_TS");
   fs::create_directories(disc / "AUDIO_TS");
@@ -93,7 +93,7 @@ TEST_F(ImportTest, TheFolderAboveVideoTsImportsItsFilesAndAFolderWithNeitherIsRe
 
 TEST_F(ImportTest, DecliningTheImportQuestionImportsNothing) {
   NewDvdVideo();
-  doc->ImportVideoTS({}, {}, true);  // arms
+  EXPECT_TRUE(doc->ImportVideoTS({}, {}, true)) << "arms the next";
   ui_.answers = {ui::IDNO};
   EXPECT_FALSE(doc->ImportVideoTS(TsFolder("video", videoFiles), {}, true));
   EXPECT_TRUE(In("\\VIDEO_TS").empty());
@@ -102,7 +102,7 @@ TEST_F(ImportTest, DecliningTheImportQuestionImportsNothing) {
 // Files in the target folder are cleared only when the user says so.
 TEST_F(ImportTest, AFullTargetAsksBeforeTheTrackIsCleared) {
   NewDvdVideo();
-  doc->ImportVideoTS({}, {}, true);
+  EXPECT_TRUE(doc->ImportVideoTS({}, {}, true)) << "arms the next";
   ui_.answers = {ui::IDYES};
   ASSERT_TRUE(doc->ImportVideoTS(TsFolder("first", videoFiles), {}, true));
   ASSERT_TRUE(doc->ChangeDirectory("\\"));
@@ -139,7 +139,7 @@ TEST_F(ImportTest, AFolderTheImportCannotTakeClearsNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NewDvdVideo("Movie" + std::to_string(++project));
-    doc->ImportVideoTS({}, {}, true);  // arms
+    EXPECT_TRUE(doc->ImportVideoTS({}, {}, true)) << "arms the next";
     if (c.fullTarget) {
       ui_.answers = {ui::IDYES};
       ASSERT_TRUE(doc->ImportVideoTS(TsFolder("first", videoFiles), {}, true));
@@ -171,7 +171,7 @@ TEST_F(ImportTest, AFolderTheImportCannotTakeClearsNothing) {
 // the track.
 TEST_F(ImportTest, AnAudioImportKeepsTheVideoFiles) {
   NewDvdVideo();
-  doc->ImportVideoTS({}, {}, true);
+  EXPECT_TRUE(doc->ImportVideoTS({}, {}, true)) << "arms the next";
   ui_.answers = {ui::IDYES};
   ASSERT_TRUE(doc->ImportVideoTS(TsFolder("video", videoFiles), {}, true));
   ui_.asked.clear();
@@ -194,7 +194,7 @@ TEST_F(ImportTest, ChoosingNothingImportsNothing) {
 
 TEST_F(ImportTest, AFailedImportShowsTheEngineText) {
   NewDvdVideo();
-  doc->ImportVideoTS({}, {}, true);
+  EXPECT_TRUE(doc->ImportVideoTS({}, {}, true)) << "arms the next";
   ui_.answers = {ui::IDYES};
   EXPECT_FALSE(doc->ImportVideoTS((work / "no such folder").string(), {}, true));
   ASSERT_EQ(ui_.asked.size(), 2u);
@@ -205,7 +205,7 @@ TEST_F(ImportTest, AFailedImportShowsTheEngineText) {
 
 TEST_F(ImportTest, AHybridTrackGetsItsFileSystemsSetAfterTheImport) {
   NewDvdVideo();
-  doc->ImportVideoTS({}, {}, true);
+  EXPECT_TRUE(doc->ImportVideoTS({}, {}, true)) << "arms the next";
   ASSERT_TRUE(doc->DeleteTrack(1, false));
   ASSERT_TRUE(doc->NewVirtualTrack(26, 1, false, 0, 0x4));
   ASSERT_EQ(host.projectType, 9);

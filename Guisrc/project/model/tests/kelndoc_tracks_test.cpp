@@ -165,9 +165,16 @@ TEST_F(MoveTest, BackwardMoveAndTheFirstTrackPause) {
 
 // The files are copied again from their sources; a source that is gone
 // stops the move before the track is deleted.
+// A move that stops says so, naming the file that is gone (a drag on the
+// track list did nothing without a word).
 TEST_F(MoveTest, MissingSourceStopsBeforeAnythingIsDeleted) {
   fs::remove(sources / "t2.wav");
+  ui_.asked.clear();
   EXPECT_FALSE(doc->MoveAudioTrack(2, 4, true));
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_EQ(ui_.asked[0].text.rfind("Track 2 could not be moved with all it holds.", 0), 0u)
+      << ui_.asked[0].text;
+  EXPECT_NE(ui_.asked[0].text.find("t2.wav"), std::string::npos) << ui_.asked[0].text;
   doc->RefreshProject(false);
   ASSERT_EQ(doc->GetTrackCount(), 4);
   EXPECT_EQ(Sources(2), std::vector<std::string>{"t2.wav"});
@@ -211,16 +218,52 @@ TEST_F(TrackDocTest, ClearingADataTrackKeepsItsTypeAndParameters) {
   EXPECT_EQ(Sources(2).size(), 0u);
 }
 
-TEST_F(TrackDocTest, VerifyingATrackGivesTheMainWindowBack) {
-  NewProject(Choices(12, work.string(), "Data"));
-  ASSERT_TRUE(doc->OpenTrack(1));
-  ASSERT_TRUE(doc->CopyFileToImage(TextFile("a.txt", "a")));
-  EXPECT_TRUE(doc->VerifyCurrentTrack());
-  EXPECT_TRUE(MainEnabled());
-  // A source that went away fails the verify.
-  fs::remove(sources / "a.txt");
-  EXPECT_FALSE(doc->VerifyCurrentTrack());
-  EXPECT_TRUE(MainEnabled());
+// Verify Track and Convert Track to Physical said nothing, pass or fail:
+// each now leaves a line in the log, and a failure (a source file gone)
+// shows the engine's reason once; the main window comes back either way.
+TEST_F(TrackDocTest, VerifyAndConversionOfATrackSayHowTheyEnded) {
+  struct Case {
+    const char* name;
+    std::function<bool(CKelnDoc&)> run;
+    const char* caption;
+    const char* passed;  // the start of the log line
+    const char* failed;
+  };
+  const Case cases[] = {
+      {"verify", [](CKelnDoc& d) { return d.VerifyCurrentTrack(); }, "Verify track",
+       "Track 1 was verified", "Track 1 was not verified: "},
+      {"convert", [](CKelnDoc& d) { return d.ConvertCurrentTrackToPhysical("", 0, 0, 0, 0, 0, 0); },
+       "Convert track to physical", "Track 1 was converted", "Track 1 was not converted"},
+  };
+  for (const Case& c : cases) {
+    for (const bool sourceThere : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (sourceThere ? ", source there" : ", source gone"));
+      const std::string name = std::string(c.name) + (sourceThere ? "Kept" : "Gone");
+      NewProject(Choices(12, work.string(), name));
+      doc->RefreshProject(false);
+      ASSERT_TRUE(doc->OpenTrack(1));
+      const std::string file = TextFile(name + ".txt", "a");
+      ASSERT_TRUE(doc->CopyFileToImage(file));
+      if (!sourceThere)
+        fs::remove(file);
+      ui_.asked.clear();
+      ui_.logLines.clear();
+      EXPECT_EQ(c.run(*doc), sourceThere);
+      EXPECT_TRUE(MainEnabled());
+      ASSERT_EQ(ui_.logLines.size(), 1u);
+      const std::string& line = ui_.logLines[0];
+      EXPECT_EQ(line.rfind(sourceThere ? c.passed : c.failed, 0), 0u) << line;
+      if (sourceThere) {
+        EXPECT_TRUE(ui_.asked.empty()) << BoxTexts()[0];
+      } else {
+        ASSERT_EQ(ui_.asked.size(), 1u);
+        EXPECT_EQ(ui_.asked[0].caption, c.caption);
+        EXPECT_NE(ui_.asked[0].text.find(name + ".txt"), std::string::npos) << ui_.asked[0].text;
+        EXPECT_NE(line.find(name + ".txt"), std::string::npos) << line;
+      }
+      doc->CloseVolume(host.projectType);
+    }
+  }
 }
 
 TEST_F(TrackDocTest, VideoCDTracksAreNotCleared) {

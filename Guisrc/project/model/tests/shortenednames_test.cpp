@@ -87,7 +87,7 @@ TEST_F(ShortenedNamesTest, ImagesNameTheNamesTheyShortenFirst) {
   // The audio track shows no Joliet names: its image asks nothing.
   ui_.asked.clear();
   ASSERT_TRUE(doc->OpenTrack(2));
-  doc->ConvertCurrentTrackToPhysical("", 0, 0, 0, 0, 0, 0);
+  EXPECT_TRUE(doc->ConvertCurrentTrackToPhysical("", 0, 0, 0, 0, 0, 0));
   EXPECT_EQ(Notice(), "");
 
   ui_.asked.clear();

@@ -420,6 +420,30 @@ TEST_F(PreferencesTest, RefusedWorkingFolderIsReported) {
   EXPECT_EQ(host_.appendModeSets, 1);
 }
 
+// Project defaults and a working folder the engine refused were written
+// all the same, to come back at the next start as if taken: neither goes
+// into the settings file or the record now.
+TEST_F(PreferencesTest, SettingsTheEngineRefusedAreNotWritten) {
+  const fs::path base = keln::test::freshFolder("base");
+  services_.modal.byTemplate[app::CDirSelectionDlg::IDD] = [&](ui::Dialog& d) {
+    ASSERT_TRUE(static_cast<app::CDirSelectionDlg&>(d).FolderTree()->SelectPath(base.string()));
+    d.ClickDlgButton(ui::IDOK);
+  };
+  const std::string fileBefore = fileBytes(host_.profile->path());
+  const std::string folderBefore = host_.settings.WorkingDirectory;
+  EXPECT_FALSE(Run([&](CPreferencesSheet& s) {
+    s.GeneralPage().ClickDlgButton(IDC_PREFGEN_WORKDIR_BROWSE);
+    ASSERT_TRUE(s.SetActivePage(1));
+    s.FilesAndFoldersPage().SetDlgItemText(IDC_PREFFF_NESTING, "3");
+    // The engine stops while the sheet is open: it takes nothing.
+    api_->mf_DeInitialize();
+    s.ClickDlgButton(ui::IDOK);
+  }));
+  ASSERT_EQ(services_.boxes.shown.size(), 2u) << "the defaults and the folder, each refused";
+  EXPECT_EQ(fileBytes(host_.profile->path()), fileBefore);
+  EXPECT_EQ(std::string(host_.settings.WorkingDirectory), folderBefore);
+}
+
 TEST_F(PreferencesTest, UnreadableEngineParametersShowNoSheet) {
   api_->mf_DeInitialize();
   bool shown = false;

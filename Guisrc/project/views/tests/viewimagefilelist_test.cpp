@@ -430,6 +430,32 @@ TEST_F(FileListTest, DropOnAnAudioTrackRefusesFoldersAndAsksOnce) {
   EXPECT_TRUE(MainEnabled());
 }
 
+// A disc's track added as a new track of a volume of 99 tracks went into
+// the selected track without a word: it is refused with the engine's
+// reason, and the selected track keeps what it had.
+TEST_F(FileListTest, ADiscTrackThatFindsNoNewTrackGoesNowhereElse) {
+  dialogs = {};
+  NewProject(Choices(20, work.string(), "Full"));
+  ASSERT_TRUE(doc->NewVirtualTrack(200, 1, false, 150, 0));
+  ASSERT_TRUE(doc->CopyFileToImage(Tone("first.wav")));
+  TKError_t err{};
+  for (uint16_t n = 2; n <= 99; ++n)
+    ASSERT_TRUE(doc->TrackImage()->mf_NewVirt(TK_TRACK_AUDIO, n, 0, 0, nullptr, &err))
+        << n << ": " << err.ErrorText;
+  doc->RefreshProject(false);
+  ASSERT_EQ(doc->GetTrackCount(), 99);
+  ASSERT_TRUE(doc->OpenTrack(1));
+  List();
+  ui_.asked.clear();
+  EXPECT_TRUE(List().AddTrackFile(Tone("ripped.wav"), "", "", false, true, true));
+  EXPECT_EQ(Sources(1), std::vector<std::string>{"first.wav"});
+  EXPECT_EQ(doc->GetTrackCount(), 99);
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_NE(ui_.asked[0].text.find("ripped.wav could not be added"), std::string::npos)
+      << ui_.asked[0].text;
+  EXPECT_NE(ui_.asked[0].text.find("99 tracks"), std::string::npos) << ui_.asked[0].text;
+}
+
 // On an audio track one selected file is played from its source, and the
 // declick tool (while its program is in the program folder) runs on the
 // source; when the tool has ended the project takes the changed file, and

@@ -217,6 +217,28 @@ TEST_F(TrackListTest, CellEditsWriteCDTextAndShowTheEnginesIsrc) {
   EXPECT_FALSE(l.BeginCellEdit(0, TCOL_LENGTH)) << "the length is not edited";
 }
 
+// A title the engine did not store showed in its cell as if it had: the
+// cell keeps the stored one and the refusal is said with the engine's
+// reason (here the volume was closed under the list).
+TEST_F(TrackListTest, ACDTextCellShowsOnlyWhatTheEngineStored) {
+  AudioProject(2);
+  auto block = CDText();
+  SetCDTextTitle(*block, 2, "Kept");
+  block->LastTrack = 2;
+  ASSERT_TRUE(doc->AddCDText(*block));
+  CViewImageTrackList& l = List();
+  ASSERT_EQ(Cell(1, TCOL_TITLE), "Kept");
+  ASSERT_TRUE(l.BeginCellEdit(1, TCOL_TITLE));
+  TKError_t err{};
+  ASSERT_TRUE(api_->mf_CloseVolume(doc->Session()->mf_GetHandle(), &err)) << err.ErrorText;
+  ui_.asked.clear();
+  TypeIntoCell("Lost", Qt::Key_Return);
+  EXPECT_EQ(Cell(1, TCOL_TITLE), "Kept");
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_EQ(ui_.asked[0].text.rfind("The CD-Text could not be stored in the project: ", 0), 0u)
+      << ui_.asked[0].text;
+}
+
 TEST_F(TrackListTest, AddFilesOutcomes) {
   AudioProject(1);
   CViewImageTrackList& l = List();

@@ -331,7 +331,7 @@ TEST_F(DeviceCommandsTest, NoDiscPromptsUntilADiscIsLoaded) {
               0u)
         << box.text;
     TKError_t err{};
-    recorder->mf_Retract(&err);  // the user loads the disc
+    EXPECT_TRUE(recorder->mf_Retract(&err)) << err.ErrorText;  // the user loads the disc
     return ui::IDOK;
   });
   commands_.OnWriteVolume();
@@ -1086,7 +1086,7 @@ TEST_F(DeviceCommandsTest, FormatAsksAgainWithoutADiscAndGivesTheRecorderBackOnC
   prompts_.steps.push_back([recorder](const ui::MessageBoxRequest& box) {
     EXPECT_EQ(box.type & 0xF, unsigned{ui::MB_OKCANCEL});
     TKError_t err{};
-    recorder->mf_Retract(&err);
+    EXPECT_TRUE(recorder->mf_Retract(&err)) << err.ErrorText;
     return ui::IDOK;  // try again, now with the disc
   });
   prompts_.steps.push_back([](const ui::MessageBoxRequest& box) {

@@ -105,7 +105,7 @@ TEST_F(AppServices, CreateDeviceObjectsNeedsASession) {
 TEST_F(AppServices, WorkingDirectoryRoundTripsThroughTheEngine) {
   start();
   fs::path folder = keln::test::freshFolder("work");
-  keln().SetWorkingDirectory(folder.c_str());
+  ASSERT_TRUE(keln().SetWorkingDirectory(folder.c_str()));
   std::string got;
   ASSERT_TRUE(keln().GetWorkingDirectory(got));
   EXPECT_TRUE(fs::equivalent(got, folder)) << got;

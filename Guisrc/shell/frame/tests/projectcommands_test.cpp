@@ -616,9 +616,9 @@ TEST_F(ProjectCommands, DeleteRemovesProjectsWithTheirFilesAndListsWhatStays) {
   TKError_t err{};
   std::string folder;
   ASSERT_TRUE(keln.GetWorkingDirectory(folder));
-  keln.SetWorkingDirectory(work.string().c_str());
+  ASSERT_TRUE(keln.SetWorkingDirectory(work.string().c_str()));
   ASSERT_TRUE(other.mf_Open("Busy", nullptr, &err)) << err.ErrorText;
-  keln.SetWorkingDirectory(folder.c_str());
+  ASSERT_TRUE(keln.SetWorkingDirectory(folder.c_str()));
 
   EXPECT_TRUE(enabled(keln, res::ID_FILE_DELETE_PROJECT));
   const std::string busy = (work / "Busy.VOL").string();
@@ -640,7 +640,7 @@ TEST_F(ProjectCommands, DeleteRemovesProjectsWithTheirFilesAndListsWhatStays) {
   EXPECT_NE(listed.find(notes), std::string::npos) << listed;
   EXPECT_EQ(listed.find("Gone"), std::string::npos) << listed;
   EXPECT_TRUE(keln.MainFrame()->GetSafeHwnd()->isEnabled());
-  other.mf_Close(&err);
+  EXPECT_TRUE(other.mf_Close(&err)) << err.ErrorText;
   keln.ExitInstance();
 }
 

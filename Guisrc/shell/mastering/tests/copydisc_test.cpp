@@ -18,6 +18,7 @@
 #include <memory>
 #include <thread>
 
+#include <app/callbacks/enginecallbacks.h>
 #include <discops/copydiscdlg.h>
 #include <discops/copymultidiscdlg.h>
 #include <discops/discopsids.h>
@@ -500,6 +501,76 @@ TEST_F(CopyDiscTest, ACopyThroughTheTemporaryFolderLeavesNothingThere) {
     ASSERT_FALSE(services_.boxes.shown.empty());
     EXPECT_EQ(services_.boxes.shown.back().text.rfind(road.outcome, 0), 0u) << Boxes();
     EXPECT_EQ(entries(), before);
+  }
+}
+
+// The user's Cancel while the source disc is read: the engine asks for the
+// interrupt as it reads, and the program's Cancel has set it by then.
+class CopyDiscStopTest : public CopyDiscTest {
+ protected:
+  SUserFunc Callbacks() const override {
+    SUserFunc f{};
+    f.GetUserInterrupt = [](void*) -> int32_t {
+      if (!armed_)
+        return 0;
+      ++asked_;
+      app::EngineCallbacks::Current()->SetInterruptRequest(true);
+      return 1;
+    };
+    return f;
+  }
+  static inline bool armed_ = false;  // only while the copy runs
+  static inline int asked_ = 0;
+  app::EngineCallbacks callbacks_;  // what the program's Cancel sets
+};
+
+// A stop while the source was read was reported as a failure of the
+// destination ("Copy Disc failed on <destination>"): it is a stop of the
+// reading recorder, in the log and the message, on both roads that read.
+TEST_F(CopyDiscStopTest, ACancelWhileTheSourceIsReadIsReportedAsAStop) {
+  WriteMixedDisc();
+  RunMultipleCopiesToTheEnd();
+  const struct {
+    const char* strategy;
+    std::vector<const char*> destinations;
+  } roads[] = {
+      {"Multiple copies to\na single device", {"Third"}},
+      {"Multiple copies to\nmultiple devices", {"Spare", "Fourth"}},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.strategy);
+    services_.boxes.shown.clear();
+    host_.logLines.clear();
+    asked_ = 0;
+    Select(RowOfProduct("Burner"));
+    services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
+      ui::testing::RunEventLoopOnce();
+      SelectStrategy(d, road.strategy);
+      if (road.destinations.size() == 1) {
+        SelectDestination(d, road.destinations[0]);
+      } else {
+        for (const char* product : road.destinations)
+          d.ListView(discops::IDC_COPY_DISC_DESTINATIONS)
+              .SetCheck(DestinationRow(d, product), true);
+        d.SetDlgItemText(discops::IDC_COPY_DISC_COPIES, "2");
+      }
+      d.ClickDlgButton(ui::IDOK);
+    };
+    armed_ = true;
+    RunCopyDisc();
+    armed_ = false;
+    EXPECT_GT(asked_, 0) << "the read asked whether to stop";
+    EXPECT_FALSE(AnyRowLocked());
+    ASSERT_EQ(host_.logLines.size(), 1u);
+    EXPECT_NE(host_.logLines[0].find("Burner"), std::string::npos) << host_.logLines[0];
+    EXPECT_NE(host_.logLines[0].find("was stopped by the user"), std::string::npos)
+        << host_.logLines[0];
+    ASSERT_EQ(services_.boxes.shown.size(), 1u) << Boxes();
+    const ui::MessageBoxRequest& box = services_.boxes.shown[0];
+    EXPECT_EQ(box.text, host_.logLines[0]);
+    EXPECT_EQ(box.text.find("failed"), std::string::npos) << box.text;
+    for (const char* product : road.destinations)
+      EXPECT_EQ(box.text.find(product), std::string::npos) << box.text;
   }
 }
 

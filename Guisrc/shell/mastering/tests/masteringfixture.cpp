@@ -90,7 +90,7 @@ void MasteringTest::SetUp() {
   iniPath_ = keln::test::freshFolder("settings") / "KELN.INI";
   profile_ = std::make_unique<keln::win::ProfileFile>(iniPath_);
   devices::test::UseWorld(std::string(kWorld) + ExtraWorld());
-  StartAndScan();
+  StartAndScan(Callbacks());
   host_.api = api_.get();
   host_.table = table_.get();
   host_.profile = profile_.get();

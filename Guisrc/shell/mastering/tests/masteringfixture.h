@@ -115,6 +115,8 @@ class MasteringTest : public devices::test::DeviceTableTest {
   void SelectTape();
   // World lines added to the fixture's own (faults, more devices).
   virtual std::string ExtraWorld() const { return {}; }
+  // The callbacks the engine starts with (none by default).
+  virtual SUserFunc Callbacks() const { return {}; }
   // Makes the working folder (where the dialogs put new sets) a folder
   // under a regular file, which nobody can make, root included; its path.
   std::filesystem::path UnmakeableWorkingFolder();

@@ -19,6 +19,11 @@ MSG
   exit 1
 fi
 ./scripts/install-deps.sh
-cmake --preset default >/dev/null
+# Configure once; after that ninja configures again itself when a CMake file
+# changes. The presets file is not one it watches, so a newer one than the
+# last configure's cache configures again too.
+if [[ ! -f build/build.ninja || CMakePresets.json -nt build/CMakeCache.txt ]]; then
+  cmake --preset default >/dev/null
+fi
 cmake --build --preset default --target keln_program -j "$(nproc)"
 exec build/bin/keln "$@"

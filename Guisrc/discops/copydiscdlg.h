@@ -95,7 +95,10 @@ class CCopyDiscDlg : public app::CKelnDialog {
 
   // ---- the copy (copydiscdlg_copy.cpp)
   bool SpeedCheckPasses(CRecorder* destination);
-  bool SetDestinationParams(CRecorder* recorder);
+  // Puts the copy's settings on a destination (write method, copies,
+  // multisession). False with `why` in words, the engine's reason when it
+  // gave one: a copy on the recorder's own settings is not the copy asked.
+  [[nodiscard]] bool SetDestinationParams(CRecorder* recorder, std::string& why);
   void SetSourceReadSettings();
   // Reads the source disc into a track list in a folder made for it in the
   // temporary folder: `files` holds that folder (removed when the last

@@ -137,17 +137,21 @@ bool CCopyDiscDlg::SpeedCheckPasses(CRecorder* destination) {
                                             ui::MB_YESNO | ui::MB_ICONQUESTION}) == ui::IDYES;
 }
 
-bool CCopyDiscDlg::SetDestinationParams(CRecorder* recorder) {
+bool CCopyDiscDlg::SetDestinationParams(CRecorder* recorder, std::string& why) {
   devices::EngineRecParams params(host_.Api());
   auto info = std::make_unique<RecorderInfoEx_t>();
   TKError_t err{};
-  if (!recorder || !params.get() || !recorder->mf_GetParams(params.get(), &err, kDestinationMode))
-    return false;
-  if (!recorder->mf_GetInfo(info.get(), kDestinationMode))
-    return false;
-  ApplyDestinationParams(*params.get(), info->WriteMethodFlags,
-                         {strategy_, copies_, rawCopy_, multisessionKnown_, multisessionCopy_});
-  return recorder->mf_SetParams(params.get(), &err, kDestinationMode) != 0;
+  bool set = recorder && params.get() &&
+             recorder->mf_GetParams(params.get(), &err, kDestinationMode) &&
+             recorder->mf_GetInfo(info.get(), kDestinationMode);
+  if (set) {
+    ApplyDestinationParams(*params.get(), info->WriteMethodFlags,
+                           {strategy_, copies_, rawCopy_, multisessionKnown_, multisessionCopy_});
+    set = recorder->mf_SetParams(params.get(), &err, kDestinationMode) != 0;
+  }
+  if (!set)
+    why = err.ErrorText[0] ? std::string(err.ErrorText) : app::UiText(IDS_COPY_SETTINGS_NOT_SET);
+  return set;
 }
 
 // Each setting is a wish: one the drive refuses leaves the drive's own, and
@@ -217,11 +221,15 @@ bool CCopyDiscDlg::ReadSource(TKCDDescr_t** trackList,
 
 void CCopyDiscDlg::CopyOnTheFly(CRecorder* destination) {
   const uint64_t before = engineMessages();
-  SetDestinationParams(destination);
+  std::string why;
+  // Both recorders are still in the locked list, which OK gives back.
+  if (!SetDestinationParams(destination, why)) {
+    Report(Outcome::Failed, destination, why, before);
+    return;
+  }
   SetSourceReadSettings();
   devices::CDeviceManager::RemoveRecorder(locked_, source_);
   devices::CDeviceManager::RemoveRecorder(locked_, destination);
-  std::string why;
   if (!host_.CopyDiscDirect(testFirst_ ? 1 : 0, source_, destination, why)) {
     Release(source_);
     Release(destination);
@@ -243,6 +251,17 @@ void CCopyDiscDlg::CopyToMultipleDevices(const std::vector<CRecorder*>& destinat
   CKELNApi* api = host_.Api();
   if (!table || !api)
     return;
+  // Every destination takes the copy's settings before the source is read
+  // and any copy starts: one that refuses them stops all, and the locked
+  // list, which OK gives back, still holds every recorder.
+  for (CRecorder* recorder : destinations) {
+    std::string why;
+    if (!SetDestinationParams(recorder, why)) {
+      DeleteTemporaryVolume();
+      Report(Outcome::Failed, recorder, why, before);
+      return;
+    }
+  }
   TKCDDescr_t* trackList = nullptr;
   std::shared_ptr<keln::TemporaryFolder> files;
   if (mode_ == CopyDiscMode::Disc) {
@@ -254,10 +273,8 @@ void CCopyDiscDlg::CopyToMultipleDevices(const std::vector<CRecorder*>& destinat
       return;
     }
   }
-  for (CRecorder* recorder : destinations) {
-    SetDestinationParams(recorder);
+  for (CRecorder* recorder : destinations)
     devices::CDeviceManager::RemoveRecorder(locked_, recorder);
-  }
   ReleaseLocked();
   outcome_ = Outcome::Started;
   // The multiple-copies dialog holds the destinations from here and reports
@@ -286,7 +303,14 @@ void CCopyDiscDlg::CopyWithSingleDevice(CRecorder* destination) {
     devices::CDeviceManager::RemoveRecorder(locked_, source_);
   devices::CDeviceManager::RemoveRecorder(locked_, destination);
   ReleaseLocked();
-  SetDestinationParams(destination);
+  if (std::string why; !SetDestinationParams(destination, why)) {
+    if (mode_ == CopyDiscMode::Disc && source_ != destination)
+      Release(source_);
+    Release(destination);
+    DeleteTemporaryVolume();
+    Report(Outcome::Failed, destination, why, before);
+    return;
+  }
 
   TKCDDescr_t* trackList = nullptr;
   // The read disc's files, removed when this copy ends however it ends.

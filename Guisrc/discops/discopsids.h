@@ -226,6 +226,7 @@ inline constexpr int IDS_COPY_TEMP_FREE = 3841;
 inline constexpr int IDS_COPY_NOT_STARTED = 3842;
 inline constexpr int IDS_COPY_STARTED_LINE = 3843;
 inline constexpr int IDS_COPY_NOT_WRITTEN = 3844;
+inline constexpr int IDS_COPY_SETTINGS_NOT_SET = 3990;
 inline constexpr int IDS_COPY_STOPPED = 3982;
 inline constexpr int IDS_COPY_TEMP_FOLDER_FAILED = 3332;
 // The disc information views of the project window.

@@ -574,6 +574,85 @@ TEST_F(CopyDiscStopTest, ACancelWhileTheSourceIsReadIsReportedAsAStop) {
   }
 }
 
+// A destination that refused the copy's settings (write method, copies)
+// was written all the same on its own settings and the copy reported as
+// asked. The copy does not start: nothing is read or written, the recorders
+// are given back and the failure names the recorder. The engine refuses a
+// recorder that is no longer open.
+struct RefusingRoad {
+  const char* name;
+  const char* strategy;
+  std::vector<const char*> destinations;
+  const char* refusing;
+};
+
+void PrintTo(const RefusingRoad& road, std::ostream* out) {
+  *out << road.name;
+}
+
+class CopyDiscRefusedSettingsTest : public CopyDiscTest,
+                                    public ::testing::WithParamInterface<RefusingRoad> {};
+
+TEST_P(CopyDiscRefusedSettingsTest, NothingIsWrittenAndTheFailureNamesTheRecorder) {
+  const RefusingRoad& road = GetParam();
+  WriteMixedDisc();
+  // What the engine keeps of every disc, blank ones too.
+  auto discs = [&] {
+    std::map<std::string, std::string> out;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(state_ / "discs"))
+      if (e.is_regular_file())
+        out[e.path().string()] = keln::test::readFile(e.path());
+    return out;
+  };
+  const std::map<std::string, std::string> before = discs();
+  bool copiesStarted = false;
+  services_.modal.byTemplate[discops::CCopyMultiDiscDlg::IDD] = [&](ui::Dialog&) {
+    copiesStarted = true;
+  };
+  services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();
+    SelectStrategy(d, road.strategy);
+    if (road.destinations.size() == 1) {
+      SelectDestination(d, road.destinations[0]);
+    } else {
+      for (const char* product : road.destinations)
+        d.ListView(discops::IDC_COPY_DISC_DESTINATIONS).SetCheck(DestinationRow(d, product), true);
+    }
+    d.SetDlgItemText(discops::IDC_COPY_DISC_COPIES, "2");
+    TKError_t err{};
+    ASSERT_NE(tk_exitcdr(0, &err, Recorder(road.refusing)->mf_GetDeviceHandle()), 0)
+        << err.ErrorText;
+    d.ClickDlgButton(ui::IDOK);
+  };
+  RunCopyDisc();
+  EXPECT_FALSE(AnyRowLocked());
+  EXPECT_FALSE(copiesStarted);
+  ASSERT_EQ(services_.boxes.shown.size(), 1u) << Boxes();
+  const std::string& text = services_.boxes.shown[0].text;
+  EXPECT_EQ(text.rfind("Copy Disc failed on ", 0), 0u) << text;
+  EXPECT_NE(text.find(road.refusing), std::string::npos) << text;
+  ASSERT_EQ(host_.logLines.size(), 1u);
+  EXPECT_NE(host_.logLines[0].find(road.refusing), std::string::npos) << host_.logLines[0];
+  EXPECT_NE(host_.logLines[0].find("failed"), std::string::npos) << host_.logLines[0];
+  EXPECT_TRUE(discs() == before) << "a disc was written";
+  EXPECT_TRUE(fs::is_empty(temp_)) << "the source was not read";
+}
+
+// On the fly the destination's disc is looked at first, which a recorder
+// that is not open fails already.
+INSTANTIATE_TEST_SUITE_P(Roads, CopyDiscRefusedSettingsTest,
+                         ::testing::Values(RefusingRoad{"ThroughOneRecorder",
+                                                        "Multiple copies to\na single device",
+                                                        {"Third"},
+                                                        "Third"},
+                                           RefusingRoad{"ThroughSeveralRecorders",
+                                                        "Multiple copies to\nmultiple devices",
+                                                        {"Spare", "Fourth"},
+                                                        "Fourth"}),
+                         [](const ::testing::TestParamInfo<RefusingRoad>& info) {
+                           return info.param.name;
+                         });
+
 TEST_F(CopyDiscTest, AFailedSingleDeviceCopySaysSoAndLeavesNoVolume) {
   // The Spare's disc is written already: the write is refused.
   WriteMixedDisc();

@@ -35,6 +35,11 @@ void failOnWarnings(QtMsgType type, const QMessageLogContext&, const QString& ms
   // say nothing about the program.
   if (msg.contains(QLatin1String("This plugin does not support")))
     return;
+  // Qt's X11 plugin reports its own race when a window hidden before the
+  // window manager mapped it is shown again (a floating bar put back over
+  // its frame): the window ends where it should, which the tests check.
+  if (msg.contains(QLatin1String("setNetWmStateOnUnmappedWindow() called on mapped window")))
+    return;
   ADD_FAILURE() << "Qt message: " << msg.toStdString();
 }
 

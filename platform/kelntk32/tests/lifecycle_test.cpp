@@ -161,8 +161,9 @@ TEST(EngineState, AStartRemovesWhatAKilledProgramLeftBehind) {
   const pid_t child = ::fork();
   if (child == 0) {
     keln::AtomicFile save;
-    save.open(music / "song.wav");
-    save.write("half a song");
+    // A child cannot fail the test; the parent finds out by what is left.
+    if (!save.open(music / "song.wav") || !save.write("half a song"))
+      ::_exit(1);
     keln::LeftoverNote noted;
     const auto part = sets / (".ddp-part-" + std::to_string(::getpid()) + "-1234abcd");
     noted.note(part, keln::LeftoverNote::Kind::Folder);
@@ -172,7 +173,9 @@ TEST(EngineState, AStartRemovesWhatAKilledProgramLeftBehind) {
     ::_exit(0);
   }
   ASSERT_GT(child, 0);
-  ::waitpid(child, nullptr, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the killed save never began";
   const auto namesIn = [](const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(folder))

@@ -260,7 +260,8 @@ ZipResult ZipFolder(const ZipRequest& request, const ZipEvents& events) {
   }
   // libzip keeps this file's mode for the archive it renames over it, so the
   // archive gets the mode of any new file of the user's, not mkstemp's 0600.
-  keln::GiveNewFileMode(fd);
+  // Should that fail, the archive is only the more private: nothing is lost.
+  (void)keln::GiveNewFileMode(fd);
   close(fd);
   const fs::path built = pattern;
   auto discard = [&built] {

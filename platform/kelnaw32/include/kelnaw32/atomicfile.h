@@ -52,7 +52,8 @@ class AtomicFile {
   // child processes. Its permission bits are `mode` when given; otherwise
   // those of the file it replaces, or 0666 less the umask for a new file.
   // An object that was open is abandoned first.
-  bool open(const std::filesystem::path& target, std::optional<mode_t> mode = std::nullopt);
+  [[nodiscard]] bool open(const std::filesystem::path& target,
+                          std::optional<mode_t> mode = std::nullopt);
 
   // Writes all of `data` at the current position and moves past it.
   bool write(const void* data, std::size_t size);
@@ -75,7 +76,7 @@ class AtomicFile {
   // failure the temporary file is gone and the target is as it was. A file
   // whose write, resize or flush failed is never committed: commit()
   // abandons it and keeps that failure's error.
-  bool commit();
+  [[nodiscard]] bool commit();
   // Closes and removes the temporary file; the target stays as it was.
   void abandon();
 
@@ -135,13 +136,14 @@ class AtomicFile {
 // new file of the user's gets: 0666 under the process's umask. Files the
 // user keeps are made that way and renamed into place. False with errno set
 // when the mode cannot be changed.
-bool GiveNewFileMode(int fd);
+[[nodiscard]] bool GiveNewFileMode(int fd);
 
 // Renames `from` to `to` only while no file of that name exists, in one step
 // that a file appearing meanwhile cannot slip into: a name taken, even by a
 // dangling link, stays as it was and the answer is false with errno EEXIST.
 // Where the file system cannot rename so, a hard link takes the name and
 // `from` goes. False with errno set on any other failure; `from` then stays.
-bool renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+[[nodiscard]] bool renameWithoutReplacing(const std::filesystem::path& from,
+                                          const std::filesystem::path& to);
 
 }  // namespace keln

@@ -36,12 +36,12 @@ class UserFile : public AtomicFile {
   // Checks the name as above, then makes the temporary file. The permission
   // bits are `mode` when given; otherwise those of the file replaced, or
   // 0666 less the umask for a new file.
-  bool open(const std::filesystem::path& target, Existing existing,
-            std::optional<mode_t> mode = std::nullopt);
+  [[nodiscard]] bool open(const std::filesystem::path& target, Existing existing,
+                          std::optional<mode_t> mode = std::nullopt);
   // commit() (AtomicFile's) puts the file under its name by these rules.
   // commitOpen() does it now and keeps the file open for writes at its end
   // (a log that grows while it runs); commit() then closes it.
-  bool commitOpen() { return commitKeepingOpen(); }
+  [[nodiscard]] bool commitOpen() { return commitKeepingOpen(); }
 
  private:
   using AtomicFile::open;
@@ -50,8 +50,8 @@ class UserFile : public AtomicFile {
 // Puts the finished file `from`, a temporary file of the caller's own
 // beside `to`, under the name `to` by the same rules. False with errno set;
 // `from` then stays.
-bool landUserFile(const std::filesystem::path& from, const std::filesystem::path& to,
-                  Existing existing);
+[[nodiscard]] bool landUserFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                                Existing existing);
 
 // What has a name now, for a caller that asks the user before it writes.
 enum class NameUse { Free, RegularFile, Link, Folder, Other };

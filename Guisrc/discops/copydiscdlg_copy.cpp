@@ -6,6 +6,7 @@
 #include <kelnui/services.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include <app/callbacks/enginecallbacks.h>
@@ -39,6 +40,12 @@ uint64_t engineMessages() {
 bool takeInterrupt() {
   app::EngineCallbacks* callbacks = app::EngineCallbacks::Current();
   return callbacks && callbacks->SetInterruptRequest(false);
+}
+
+// The engine's text of a failure, or the text `otherwise` when it gave none.
+std::string engineTextOr(const TKError_t& err, int otherwise) {
+  const size_t length = strnlen(err.ErrorText, sizeof err.ErrorText);
+  return length ? std::string(err.ErrorText, length) : app::UiText(otherwise);
 }
 
 }  // namespace
@@ -150,7 +157,7 @@ bool CCopyDiscDlg::SetDestinationParams(CRecorder* recorder, std::string& why) {
     set = recorder->mf_SetParams(params.get(), &err, kDestinationMode) != 0;
   }
   if (!set)
-    why = err.ErrorText[0] ? std::string(err.ErrorText) : app::UiText(IDS_COPY_SETTINGS_NOT_SET);
+    why = engineTextOr(err, IDS_COPY_SETTINGS_NOT_SET);
   return set;
 }
 
@@ -391,9 +398,7 @@ void CCopyDiscDlg::CopyWithSingleDevice(CRecorder* destination) {
   if (interrupted)
     Report(Outcome::Cancelled, destination, app::UiText(IDS_COPY_CANCELLED), before);
   else if (written < copies_)
-    Report(Outcome::Failed, destination,
-           err.ErrorText[0] ? std::string(err.ErrorText) : app::UiText(IDS_COPY_NOT_WRITTEN),
-           before);
+    Report(Outcome::Failed, destination, engineTextOr(err, IDS_COPY_NOT_WRITTEN), before);
   else
     Report(Outcome::Written, destination, "", before);
 }

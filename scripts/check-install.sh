@@ -24,6 +24,13 @@ mkdir -p "$scratch/mime/packages"
 cp "$prefix"/share/mime/packages/keln.xml "$scratch/mime/packages/"
 XDG_DATA_DIRS="$scratch" update-mime-database "$scratch/mime"
 grep -q '^application/x-keln-vol:\*\.vol$' "$scratch/mime/globs"
+echo "== licence"
+# The program links GPL-2+ libraries: the package and its catalogue entry
+# say it is distributed under GPL-2+, and the source carries the text.
+grep -q '^License: GPL-2+$' "$prefix/share/doc/keln/copyright"
+grep -q '<project_license>GPL-2.0-or-later</project_license>' \
+  "$prefix"/share/metainfo/*.metainfo.xml
+grep -q 'GNU GENERAL PUBLIC LICENSE' COPYING && grep -q 'Version 2, June 1991' COPYING
 
 echo "== the installed program, headless, on an empty batch"
 # Its own home, settings, engine state and no real drives: nothing of this

@@ -6,7 +6,7 @@
 namespace app {
 
 inline constexpr char kRightsNotice[] =
-    "Copyright (C) 1996-2024 KELN Software. All rights reserved.";
+    "Copyright (C) 1996-2024 KELN Software. GNU GPL 2 or later.";
 inline constexpr char kAudioCodingCredit[] =
     "MPEG Layer-3 audio coding technology is used under licence; the encoder is LAME.";
 inline constexpr char kDdpCredit[] =

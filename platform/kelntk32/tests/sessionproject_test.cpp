@@ -105,6 +105,16 @@ TEST_F(SessionProject, HoldsTheEarlierFilesAtTheirSectorsAndWritesThemWithTheNew
   }
   EXPECT_LT(field(vi.VolumeSize), 100u) << "b.bin's 512 sectors are on the disc already";
 
+  // Its bytes lie on the disc, not on the computer: restoring it is refused
+  // in words that offer nothing the program does not do.
+  const fs::path restored = work() / "a-restored.txt";
+  ASSERT_NE(tk_cd(1, &err, v, "\\"), 0) << err.ErrorText;
+  EXPECT_EQ(tk_readfile(1, &err, v, "a.txt", restored.c_str(), 0, nullptr), 0);
+  EXPECT_STREQ(err.ErrorText,
+               "Reading the file from the volume: \"a.txt\" lies on the disc in an earlier "
+               "session: only files added from the computer can be restored");
+  EXPECT_FALSE(fs::exists(restored));
+
   addNewFile(v);
   entries = rootEntries(v);
   ASSERT_EQ(entries.count("c.txt"), 1u);

@@ -617,7 +617,8 @@ bool readEntry(OpenVolume& v, std::string_view path, const std::string& hostFile
   if (t->tree.node(at).flags & kNodeOnDisc)
     return refuse(f, TK_ERR_TRACK_KIND,
                   "\"" + shownPath(path) +
-                      "\" lies on the disc in an earlier session; read it from the disc");
+                      "\" lies on the disc in an earlier session: only files added from the "
+                      "computer can be restored");
   if (hostFile.empty())
     return refuse(f, TK_ERR_INVALID_ARGUMENT, "no host file to write");
   return copyBytes(sourcePath(v.vol, *t, at), hostFile, existing, size, f);

@@ -1252,6 +1252,7 @@ const TextEntry kTextTable[] = {
     {3972, "Nothing was restored: the files in\n%s\nare as they were."},
     {3973, "These files were restored before the restore ended:\n%s"},
     {3974, "These files were not restored:\n%s"},
+    {3975, "Please select the folder to restore the tape's files into."},
     {3270, "%s cannot be played: no program to play this kind of file was found on the desktop."},
     {3845, "The project is larger than its disc: it holds %s too much.\nRemove files or tracks before you write it."},
     {3846, "&Folder:"},

@@ -218,7 +218,7 @@ void MasteringCommands::OnDDPToDisc() {
 
 void MasteringCommands::OnRestoreTapeFiles() {
   app::CDirSelectionDlg chooser(app::UiText(app::IDS_DIR_SELECTION),
-                                app::UiText(IDS_SELECT_DDP_FOLDER), true, false);
+                                app::UiText(IDS_SELECT_RESTORE_FOLDER), true, false);
   chooser.SetInitialDir(workingFolder(host_));
   if (chooser.DoModal() != ui::IDOK || chooser.GetSelectedDir().empty())
     return;

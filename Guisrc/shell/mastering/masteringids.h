@@ -76,6 +76,8 @@ inline constexpr int IDS_TAPE_FILES_NOT_RESTORED = 3126;
 inline constexpr int IDS_TAPE_NOTHING_RESTORED = 3972;
 inline constexpr int IDS_TAPE_RESTORED_BEFORE = 3973;
 inline constexpr int IDS_TAPE_FILES_LEFT_OUT = 3974;
+// The restore's folder chooser: where the tape's files go.
+inline constexpr int IDS_SELECT_RESTORE_FOLDER = 3975;
 inline constexpr int IDS_NO_PROJECT_TO_WRITE = 3127;
 inline constexpr int IDS_TAPE_WRITTEN_LINE = 3128;
 inline constexpr int IDS_DISC_NOT_ON_TAPE = 3129;

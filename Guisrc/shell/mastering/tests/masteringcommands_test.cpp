@@ -20,6 +20,7 @@
 #include <vector>
 
 #include <app/shellutil/dirselectiondlg.h>
+#include <app/shellutil/shellutilids.h>
 #include <shell/mastering/masteringids.h>
 #include <shell/mastering/masteringreport.h>
 #include <shell/mastering/projecttoddpdlg.h>
@@ -43,9 +44,13 @@ std::string readFile(const fs::path& path) {
   return s.str();
 }
 
-// Answers the folder chooser with `folder` (empty: Cancel).
-void answerChooser(ui::testing::ScopedServices& services, const fs::path& folder) {
-  services.modal.byTemplate[app::CDirSelectionDlg::IDD] = [folder](ui::Dialog& d) {
+// Answers the folder chooser with `folder` (empty: Cancel); `prompt`, when
+// given, receives the text it asked with.
+void answerChooser(ui::testing::ScopedServices& services, const fs::path& folder,
+                   std::string* prompt = nullptr) {
+  services.modal.byTemplate[app::CDirSelectionDlg::IDD] = [folder, prompt](ui::Dialog& d) {
+    if (prompt)
+      *prompt = d.GetDlgItemText(app::IDC_DIRSEL_PROMPT);
     if (folder.empty()) {
       d.ClickDlgButton(ui::IDCANCEL);
       return;
@@ -333,8 +338,11 @@ TEST_F(MasteringTest, AProjectWrittenToTapeIsRestoredIntoAFolder) {
   TKError_t err{};
   ASSERT_NE(tk_writeddpdir_vol(1, &err, "Album", out_.c_str(), "expected", 0), 0) << err.ErrorText;
   const fs::path restored = keln::test::freshFolder("restored");
-  answerChooser(services_, restored);
+  std::string prompt;
+  answerChooser(services_, restored, &prompt);
   commands_.OnRestoreTapeFiles();
+  EXPECT_EQ(prompt, "Please select the folder to restore the tape's files into.")
+      << "the chooser asks where the files go, not for a folder of DDP files";
   EXPECT_EQ(table_->Row(RowOfClass(devices::DEVCLASS_TAPE)).locked, 0);
   EXPECT_TRUE(fs::exists(restored / "DDPID"));
   EXPECT_EQ(DiscLines(ReadSet(restored)), DiscLines(ReadSet(out_ / "expected")));

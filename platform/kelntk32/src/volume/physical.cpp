@@ -11,6 +11,7 @@
 #include "volume/volumefile.h"
 #include "volume/wavefile.h"
 
+#include <kelnaw32/remover.h>
 #include <kelntk32/errors.h>
 
 #include "bridge/bridgeimage.h"
@@ -357,6 +358,18 @@ fs::path imageFolder(const OpenVolume& v) {
   return v.file().parent_path() / (v.file().stem().string() + ".images");
 }
 
+bool makeFolderFor(const OpenVolume& v, const fs::path& folder, std::string& why) {
+  std::error_code ec;
+  if (fs::is_directory(folder, ec))
+    return true;
+  if (folder.lexically_normal() == imageFolder(v).lexically_normal())
+    return keln::makeFolder(folder, keln::Made::Lasting, why);
+  fs::create_directories(folder, ec);
+  if (ec)
+    why = folder.string() + ": cannot be made: " + ec.message();
+  return !ec;
+}
+
 bool buildImageTree(const Volume& vol, const Track& t, image::ImageNode& root,
                     image::ImageOptions& options, Failure& f) {
   root = image::ImageNode{};
@@ -515,11 +528,8 @@ bool convertAt(OpenVolume& v, std::size_t number, const std::string& target,
     out = imageFolder(v) / imageFileName(t, number);
   else if (out.is_relative())
     out = v.file().parent_path() / out;
-  std::error_code ec;
-  fs::create_directories(out.parent_path(), ec);
-  if (ec)
-    return refuse(f, TK_ERR_FILE_IO,
-                  out.parent_path().string() + ": cannot be made: " + ec.message());
+  if (std::string why; !makeFolderFor(v, out.parent_path(), why))
+    return refuse(f, TK_ERR_FILE_IO, why);
   uint32_t start = knownStart.value_or(0);
   if (!knownStart && isMpegTrack(t) && !startInImages(v, number, out, progress, start, f))
     return false;
@@ -527,7 +537,7 @@ bool convertAt(OpenVolume& v, std::size_t number, const std::string& target,
     return false;
   // The volume keeps only images in its own folder (a volume file from
   // elsewhere may name no others); one written elsewhere is the caller's.
-  if (liesIn(out, v.file().parent_path()))
+  if (liesIn(out, v.file().parent_path()) && linkOnTheWay(out, v.file().parent_path()).empty())
     t.physicalImage = out.lexically_normal().string();
   else
     t.physicalImage.clear();

@@ -116,6 +116,21 @@ std::string imageEntry(const std::string& image, const fs::path& folder) {
   return fs::path(image).lexically_normal().lexically_relative(folder.lexically_normal()).string();
 }
 
+fs::path linkOnTheWay(const fs::path& path, const fs::path& folder) {
+  fs::path reached = folder;
+  for (const fs::path& part :
+       path.lexically_normal().lexically_relative(folder.lexically_normal())) {
+    reached /= part;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(reached, ec);
+    if (ec || !fs::exists(status))
+      return {};
+    if (fs::is_symlink(status))
+      return reached;
+  }
+  return {};
+}
+
 bool checkVolumePaths(Volume& v, const fs::path& folder, std::string& error) {
   for (std::size_t i = 0; i < v.tracks.size(); ++i) {
     std::string& image = v.tracks[i].physicalImage;
@@ -125,6 +140,11 @@ bool checkVolumePaths(Volume& v, const fs::path& folder, std::string& error) {
     if (!liesIn(whole, folder))
       return (error = "track " + std::to_string(i + 1) + ": its image " + image +
                       " lies outside the volume's folder " + folder.string(),
+              false);
+    if (const fs::path link = linkOnTheWay(whole, folder); !link.empty())
+      return (error = "track " + std::to_string(i + 1) + ": its image " + image +
+                      " is reached through the link " + link.string() +
+                      ", which may lead outside the volume's folder " + folder.string(),
               false);
     image = whole.string();
   }

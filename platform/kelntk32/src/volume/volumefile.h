@@ -41,8 +41,9 @@ std::string writeVolumeText(const Volume& v, const std::filesystem::path& folder
 bool readVolumeText(std::string_view text, Volume& out, std::string& error);
 // The checks of a volume read from a file in `folder` that its text alone
 // cannot make: every track's image lies in `folder` (a relative path is
-// taken from there and made whole), as the engine records only images it
-// wrote there. False with `error` naming the track otherwise.
+// taken from there and made whole) and is reached from there without a
+// link, as the engine records only images it wrote there. False with
+// `error` naming the track otherwise.
 bool checkVolumePaths(Volume& v, const std::filesystem::path& folder, std::string& error);
 // The image path as a volume file keeps it: relative to `folder` when it
 // lies there, else as it is.
@@ -50,6 +51,10 @@ std::string imageEntry(const std::string& image, const std::filesystem::path& fo
 // True when `path` names something inside `folder` (not the folder itself),
 // judged on the paths alone.
 bool liesIn(const std::filesystem::path& path, const std::filesystem::path& folder);
+// The first link on the way from `folder` to `path` (which lies in it), the
+// last part included; empty when there is none as things stand now.
+std::filesystem::path linkOnTheWay(const std::filesystem::path& path,
+                                   const std::filesystem::path& folder);
 
 // Reads the head of a volume file's text (up to its first source or track).
 bool readSummaryText(std::string_view text, VolumeSummary& out, std::string& error);

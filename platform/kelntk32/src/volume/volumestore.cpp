@@ -4,6 +4,7 @@
 #include "volume/physical.h"
 #include "volume/volumefile.h"
 
+#include <kelnaw32/remover.h>
 #include <kelnaw32/utf8.h>
 #include <kelntk32/errors.h>
 
@@ -101,11 +102,22 @@ bool closeVolume(OpenVolume& v, Failure& f) {
   return true;
 }
 
-bool deleteVolumeFiles(OpenVolume& v, Failure& f) {
-  std::error_code ec;
-  fs::remove_all(imageFolder(v), ec);
-  if (!fs::remove(v.file(), ec) && ec)
-    return refuse(f, TK_ERR_FILE_IO, v.file().string() + " cannot be deleted: " + ec.message());
+bool deleteVolumeFile(const fs::path& file, std::vector<std::string>& lines, Failure& f) {
+  const fs::path folder = file.parent_path();
+  const keln::Removal gone = keln::removeFile(folder, file.filename());
+  if (!gone)
+    return refuse(f, TK_ERR_FILE_IO, gone.why());
+  // The images of its conversions go with it, when the engine made their
+  // folder; a folder of the user's under that name, or a link, stays.
+  const keln::Removal images = keln::removeFolder(folder, file.stem().string() + ".images");
+  if (!images)
+    lines.push_back(images.why());
+  return true;
+}
+
+bool deleteVolumeFiles(OpenVolume& v, std::vector<std::string>& lines, Failure& f) {
+  if (!deleteVolumeFile(v.file(), lines, f))
+    return false;
   v.closed = true;
   v.releaseLock();
   return true;

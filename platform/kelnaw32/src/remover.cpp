@@ -14,6 +14,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -196,6 +197,28 @@ bool madeFolderAt(int fd, const struct stat& st) {
   return (identityAt(fd, "", id) && remembered(id)) || marked(fd, st);
 }
 
+// Whether a folder above `folder` was noted made in this run (the engine's
+// state folder, whose folders are the engine's own).
+bool madeAbove(const fs::path& folder) {
+  {
+    const std::lock_guard<std::mutex> lock(madeMutex);
+    if (madeThisRun().empty())
+      return false;
+  }
+  std::error_code ec;
+  const fs::path whole = fs::absolute(folder, ec).lexically_normal();
+  if (ec)
+    return false;
+  for (fs::path p = whole.parent_path(); !p.empty(); p = p.parent_path()) {
+    Identity id;
+    if (identityAt(AT_FDCWD, p.c_str(), id) && remembered(id))
+      return true;
+    if (p == p.root_path())
+      break;
+  }
+  return false;
+}
+
 Removal refused(const fs::path& path, int error, const std::string& reason) {
   return Removal(Removal::Outcome::Refused, error, path.string() + " was not removed: " + reason);
 }
@@ -229,7 +252,8 @@ Removal removeAt(const fs::path& trusted, const fs::path& beneath, Want want) {
   if (folder.get() < 0)
     return errno == ENOENT ? Removal() : failed(whole, errno);
   struct stat st {};
-  bool madeOnTheWay = ::fstat(folder.get(), &st) == 0 && madeFolderAt(folder.get(), st);
+  bool madeOnTheWay =
+      (::fstat(folder.get(), &st) == 0 && madeFolderAt(folder.get(), st)) || madeAbove(trusted);
   fs::path reached = trusted;
   for (const std::string& part : parts) {
     reached /= part;
@@ -255,7 +279,7 @@ Removal removeAt(const fs::path& trusted, const fs::path& beneath, Want want) {
   int error = 0;
   if (S_ISLNK(st.st_mode)) {
     Identity id;
-    if (!identityAt(folder.get(), last.c_str(), id) || !remembered(id))
+    if (!madeOnTheWay && (!identityAt(folder.get(), last.c_str(), id) || !remembered(id)))
       return refused(whole, ELOOP,
                      "it is a link the program did not make; neither it nor what it points to "
                      "is touched");

@@ -158,12 +158,23 @@ TEST(RemoverTest, RemovesOnlyFoldersTheProgramMade) {
   writeFile(made / "a" / "b" / "track01.iso", "image");
   fs::create_directory_symlink(w.documents, made / "shared");
   fs::create_symlink(w.thesis, made / "a" / "thesis.odt");
-  // Beneath a folder the program made, a folder counts as made too.
+  // Beneath a folder the program made, a link and a folder count as made.
+  ASSERT_TRUE(keln::removeFile(made, "a/thesis.odt").ok());
+  EXPECT_TRUE(fs::is_regular_file(w.thesis));
   EXPECT_TRUE(keln::removeFolder(made, "a/b").ok());
   r = keln::removeFolder(made);
   EXPECT_EQ(r.outcome(), keln::Removal::Outcome::Removed) << r.why();
   EXPECT_FALSE(present(made));
   EXPECT_TRUE(fs::is_regular_file(w.thesis));
+
+  // A folder the program keeps for itself: what lies in it, however deep,
+  // is the program's.
+  const fs::path state = w.base / "state";
+  fs::create_directories(state / "discs" / "d1" / "inner");
+  keln::noteMade(state);
+  r = keln::removeFolder(state / "discs" / "d1");
+  EXPECT_TRUE(r.ok()) << r.why();
+  EXPECT_FALSE(present(state / "discs" / "d1"));
 
   // A file is no folder.
   writeFile(w.work / "plain", "x");

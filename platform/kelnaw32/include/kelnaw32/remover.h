@@ -7,18 +7,20 @@
 //   following a link, and the last part is removed in the last folder. A
 //   link anywhere on the way, a "..", or an absolute path beneath refuses
 //   the removal.
-// - A link at the name itself is removed, as a link, only when this process
-//   made it and said so (noteMade); any other link is refused.
+// - A link at the name itself is removed, as a link, only when the program
+//   made it: this process said so (noteMade), or it lies in a folder the
+//   program made (see below); any other link is refused.
 // - Any other file (a regular file, a FIFO, ...) is removed at the caller's
 //   word: the caller names only files the program made or the user asked to
 //   delete.
 // - A folder is removed with all it holds only when the program made it:
 //   made in this run (makeFolder, or noteMade after making it otherwise),
 //   or made with Made::Lasting, whose mark inside the folder a later run
-//   trusts. The mark names the very folder it was made in, so a copy of the
-//   folder, or a folder of the user's of the same name, is refused. Inside
-//   such a folder every entry goes with it, a link as a link, never what it
-//   points to.
+//   trusts, or lying in such a folder (a folder the program keeps for
+//   itself, such as the engine's state folder, is noted when it starts). The mark names the very
+//   folder it was made in, so a copy of the folder, or a folder of the user's of the same name, is
+//   refused. Inside such a folder every entry goes with it, a link as a link, never what it points
+//   to.
 // - Every refusal and failure says in words which path was left and why.
 
 #include <sys/types.h>
@@ -95,6 +97,8 @@ inline constexpr const char* kMadeMark = ".keln-made";
 // Notes that this process has just made what stands at `path` (not
 // following a link there): a file, a link or a folder made by other means,
 // so that removeFile and removeFolder take it for the program's in this run.
+// A folder the program keeps for itself alone (its state folder) is noted
+// so too when the program starts: what lies in it is the program's.
 void noteMade(const std::filesystem::path& path);
 
 // Whether the folder at `path` counts as the program's (see above).

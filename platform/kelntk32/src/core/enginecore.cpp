@@ -1,5 +1,7 @@
 #include "core/enginecore.h"
 
+#include <kelnaw32/remover.h>
+
 #include "core/barrier.h"
 #include "core/handlewords.h"
 #include "core/leftovers.h"
@@ -85,6 +87,9 @@ int EngineCore::start(const SUserFunc* callbacks, ELanguageType language, TKErro
       return fail(err, TK_CLASS_ENGINE, TK_ERR_STATE_FOLDER,
                   format("InitKelnToolkitEx: the state folder %s cannot be made: %s",
                          stateFolder.c_str(), ec.message().c_str()));
+    // The state folder is the engine's alone: what lies in it (the simulated
+    // discs, tapes and mounts, the job folders) the engine made.
+    keln::noteMade(stateFolder);
 
     EngineState fresh;
     fresh.callbacks = given;

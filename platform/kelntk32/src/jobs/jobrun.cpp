@@ -1,5 +1,7 @@
 #include "jobs/jobrun.h"
 
+#include <kelnaw32/remover.h>
+
 #include "core/barrier.h"
 #include "core/enginecore.h"
 #include "core/freememory.h"
@@ -161,10 +163,10 @@ bool JobRun::reopenDrive(std::size_t index, Failure& f) {
 }
 
 JobRun::~JobRun() {
-  if (!staging_.empty()) {
-    std::error_code ec;
-    fs::remove_all(staging_, ec);
-  }
+  // A job folder that cannot go now is an ended process's at the next
+  // start, which removes it.
+  if (!staging_.empty())
+    (void)keln::removeFolder(staging_);
   if (stagingLock_ >= 0)
     ::close(stagingLock_);
 }

@@ -1,5 +1,7 @@
 #include "volume/openvolume.h"
 
+#include <kelnaw32/remover.h>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -67,7 +69,8 @@ bool OpenVolume::lockedByOthers(const fs::path& file) {
 void OpenVolume::releaseLock() {
   if (lockFd_ < 0)
     return;
-  ::unlink(lockPath(file_).c_str());
+  // A lock file that stays is unlocked, and swept as stale at the next start.
+  (void)keln::removeFile(lockPath(file_));
   ::close(lockFd_);
   lockFd_ = -1;
 }

@@ -284,10 +284,7 @@ bool writeXaImage(const Volume& vol, const Track& t, const fs::path& target, uin
       raw ? target.parent_path() / ("." + target.filename().string() + ".iso") : target;
   struct Remove {
     fs::path file;
-    ~Remove() {
-      std::error_code ec;
-      fs::remove(file, ec);
-    }
+    ~Remove() { (void)keln::removeFile(file); }  // a step's file; one left is reported nowhere
   } removeIso{raw ? iso : fs::path()};
   image::IsoWriteResult result;
   image::Progress half = [&](uint64_t done, uint64_t total) {
@@ -503,7 +500,7 @@ bool startInImages(OpenVolume& v, std::size_t number, const fs::path& out,
           convertible(v.vol, t, i + 1, f) && writeTrackImage(v, i + 1, scratch, 0, still, f);
       if (written)
         at += sectorsIn(t, scratch);
-      fs::remove(scratch, ec);
+      (void)keln::removeFile(scratch);  // a measuring file of its own; the measure holds either way
       if (!written)
         return false;
     }

@@ -106,7 +106,6 @@ WRITERS = {
     "drvsetup/src/setuplog.cpp": "the installer's own log",
     "Guisrc/app/startup/settingslocation.cpp": "the first copy of the settings file",
     "Guisrc/delivery/ftpprofilefile.cpp": "the FTP profiles in the settings folder",
-    "Guisrc/audio/trackinfodb.cpp": "the project's track titles (.wtt) beside its volume, which the program keeps",
     "Guisrc/app/dialogs/helpsourcefile.cpp": "the help source of the tree, written by the translators' editor",
     "Guisrc/app/common/folderhelpers.cpp": "a probe file of its own, removed at once",
     "platform/controls/audio/src/samplebuffer.cpp": "the editor's sample buffer, a temporary file of its own",

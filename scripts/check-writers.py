@@ -127,7 +127,6 @@ WRITERS = {
     "platform/kelntk32/src/ddp/setwriter.cpp":
         "a new set folder of its own, renamed into place without replacing (TK_ERR_SET_EXISTS)",
     "platform/kelntk32/src/volume/openvolume.cpp": "the lock file beside an open volume",
-    "platform/kelntk32/src/volume/volumefile.cpp": "the project's volume file, which the engine keeps",
     "platform/kelntk32/src/volume/videocd.cpp": "a scratch file of its own beside the image",
     "platform/kelntk32/src/image/xa/xaimage.cpp": "the image the same conversion made a moment before",
 }

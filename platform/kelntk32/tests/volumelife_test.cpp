@@ -247,6 +247,43 @@ TEST_F(VolumeLife, TheListShowsSizeKindOfTrackOneAndDeletingLeavesAFolderItDidNo
   EXPECT_EQ(readFile(dir_ / "Listed.images" / "track01.iso"), "old");
 }
 
+// What another program puts at the volume file's name while the volume is
+// open stays, and closing says so; once it is moved away, the volume is
+// saved there again.
+TEST_F(VolumeLife, ClosingNeverWritesOverWhatAnotherProgramPutAtTheVolumesName) {
+  const fs::path outside = keln::test::freshFolder("outside") / "notes.txt";
+  enum class Put { File, Link };
+  for (const Put put : {Put::File, Put::Link}) {
+    SCOPED_TRACE(put == Put::File ? "a file" : "a link");
+    const std::string name = put == Put::File ? "Taken" : "Linked";
+    const fs::path file = dir_ / (name + ".VOL");
+    TKHandle v = newVolume(name.c_str());
+    ASSERT_NE(tk_newtrk(1, &err, v, 0, 0, TK_TRACK_AUDIO, 1, 0), 0) << err.ErrorText;
+    writeFile(outside, "the user's");
+    if (put == Put::File) {
+      writeFile(dir_ / "other", "another program's");
+      fs::rename(dir_ / "other", file);
+    } else {
+      fs::remove(file);
+      fs::create_symlink(outside, file);
+    }
+    EXPECT_EQ(tk_closevol(1, &err, v), 0);
+    EXPECT_NE(std::string(err.ErrorText).find(file.string()), std::string::npos) << err.ErrorText;
+    EXPECT_NE(std::string(err.ErrorText).find(put == Put::File ? "another file" : "a link"),
+              std::string::npos)
+        << err.ErrorText;
+    EXPECT_EQ(readFile(outside), "the user's");
+    if (put == Put::File) {
+      EXPECT_EQ(readFile(file), "another program's");
+    } else {
+      EXPECT_TRUE(fs::is_symlink(file));
+    }
+    fs::remove(file);
+    ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+    EXPECT_NE(readFile(file).find("KELNVOL"), std::string::npos);
+  }
+}
+
 // The images a conversion wrote go with their track and their volume; what
 // a link in the project's folder points to never does.
 TEST_F(VolumeLife, DeletingATrackOrItsVolumeNeverFollowsALink) {

@@ -1,6 +1,6 @@
 #include "volume/volumefile.h"
 
-#include <win/atomicfile.h>
+#include <kelnaw32/userfile.h>
 
 #include <algorithm>
 #include <cctype>
@@ -152,13 +152,16 @@ bool checkVolumePaths(Volume& v, const fs::path& folder, std::string& error) {
 }
 
 bool VolumeFile::save(const fs::path& file, const Volume& v, std::string& error,
-                      const std::function<bool()>& beforeRename) {
+                      keln::Existing existing, const std::function<bool()>& beforeRename) {
   const std::string text = writeVolumeText(v, file.parent_path());
-  keln::win::AtomicWriteResult r =
-      keln::win::WriteFileAtomically(file, text, std::nullopt, beforeRename);
-  if (!r.ok) {
-    error = file.string() + ": the volume cannot be saved" +
-            (r.reason.empty() ? std::string() : ": " + r.reason);
+  keln::UserFile out;
+  const bool written = out.open(file, existing) && out.write(text) && out.flush();
+  if (written && beforeRename && !beforeRename()) {
+    error = file.string() + ": the volume cannot be saved: the save was stopped";
+    return false;  // the temporary file goes with `out`
+  }
+  if (!written || !out.commit()) {
+    error = file.string() + ": the volume cannot be saved: " + keln::userFileFailure(out.error());
     return false;
   }
   return true;

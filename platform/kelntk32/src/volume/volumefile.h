@@ -7,6 +7,8 @@
 
 #include "volume/volume.h"
 
+#include <kelnaw32/userfile.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -75,11 +77,14 @@ class VolumeFile {
   // Reads a whole file and checks its paths (checkVolumePaths); errors
   // name the file and the line or track.
   static bool load(const std::filesystem::path& file, Volume& out, std::string& error);
-  // Writes the whole volume through a temporary file and a rename; on failure
-  // the file on disk is as it was. `beforeRename` is the seam tests use to
-  // stand for a crash between writing and renaming (false abandons the save).
+  // Writes the whole volume through a temporary file and a rename, by the
+  // rules of the writer of the user's files: a file at the name is replaced
+  // only with `existing` Replace, and only while it is a regular file (never
+  // a link). On failure the file on disk is as it was. `beforeRename` is the
+  // seam tests use to stand for a crash between writing and renaming (false
+  // abandons the save).
   static bool save(const std::filesystem::path& file, const Volume& v, std::string& error,
-                   const std::function<bool()>& beforeRename = {});
+                   keln::Existing existing, const std::function<bool()>& beforeRename = {});
 };
 
 }  // namespace keln::tk::volume

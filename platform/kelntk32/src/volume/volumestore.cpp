@@ -56,8 +56,9 @@ std::shared_ptr<OpenVolume> createVolume(const fs::path& folder, const std::stri
   std::string error;
   if (!v->lockAgainstOthers(error))
     return refuse(f, TK_ERR_VOLUME_IN_USE, v->file().string() + ": " + error), nullptr;
-  if (!VolumeFile::save(v->file(), v->vol, error))
+  if (!VolumeFile::save(v->file(), v->vol, error, keln::Existing::Keep))
     return refuse(f, TK_ERR_FILE_IO, error), nullptr;
+  v->noteFile();
   v->unsaved = false;
   return v;
 }
@@ -77,14 +78,27 @@ std::shared_ptr<OpenVolume> openVolume(const fs::path& folder, const std::string
     return refuse(f, TK_ERR_VOLUME_IN_USE, file->string() + ": " + error), nullptr;
   if (!VolumeFile::load(*file, v->vol, error))
     return refuse(f, TK_ERR_VOLUME_FILE, error), nullptr;
+  v->noteFile();
   v->unsaved = false;
   return v;
 }
 
 bool saveVolume(OpenVolume& v, Failure& f) {
+  // What another program put at the volume file's name while the volume was
+  // open is its own: it is not written over without a word.
+  if (const std::string taken = v.fileTakenOver(); !taken.empty())
+    return refuse(f, TK_ERR_FILE_IO,
+                  v.file().string() + ": the volume is not saved, as " + taken +
+                      " while the volume was open; move that away to save the volume there");
   std::string error;
-  if (!VolumeFile::save(v.file(), v.vol, error))
+  // The file there is the one this engine read or wrote; a name that was
+  // freed meanwhile gets the volume anew, and keeps a file made there since.
+  std::error_code ec;
+  const keln::Existing existing =
+      fs::exists(fs::symlink_status(v.file(), ec)) ? keln::Existing::Replace : keln::Existing::Keep;
+  if (!VolumeFile::save(v.file(), v.vol, error, existing))
     return refuse(f, TK_ERR_FILE_IO, error);
+  v.noteFile();
   v.unsaved = false;
   return true;
 }

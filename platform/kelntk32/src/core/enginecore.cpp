@@ -87,9 +87,12 @@ int EngineCore::start(const SUserFunc* callbacks, ELanguageType language, TKErro
       return fail(err, TK_CLASS_ENGINE, TK_ERR_STATE_FOLDER,
                   format("InitKelnToolkitEx: the state folder %s cannot be made: %s",
                          stateFolder.c_str(), ec.message().c_str()));
-    // The state folder is the engine's alone: what lies in it (the simulated
-    // discs, tapes and mounts, the job folders) the engine made.
-    keln::noteMade(stateFolder);
+    // These folders of the state are the engine's alone: what lies in them
+    // (the simulated discs, the job folders, the mounts of the simulated
+    // drives) the engine made. Not the volumes' folder, a working folder
+    // like any other.
+    for (const char* own : {"discs", "jobs", "mounts"})
+      keln::noteMade(stateFolder / own);
 
     EngineState fresh;
     fresh.callbacks = given;

@@ -190,6 +190,7 @@ bool mountFolder(const fs::path& stateFolder, const Device& d, fs::path& out, st
     error = folder.string() + ": cannot be made: " + ec.message();
     return false;
   }
+  keln::noteMade(folder.parent_path());  // the engine's mounts, made now or at its start
   out = folder;
   return true;
 }

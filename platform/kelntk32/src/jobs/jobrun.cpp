@@ -124,6 +124,8 @@ bool JobRun::staging(fs::path& out, Failure& f) {
     fs::create_directories(folder, ec);
     if (ec)
       return refuse(f, TK_ERR_FILE_IO, folder.string() + ": cannot be made: " + ec.message());
+    keln::noteMade(folder.parent_path());  // the engine's job folders, made now or at its start
+    keln::noteMade(folder);
     staging_ = folder;
     stagingLock_ = holdFolder(folder);
     if (stagingLock_ < 0)

@@ -19,7 +19,9 @@
 #     folders that hold windows;
 #   - files are written where the user chose or has files only through the
 #     writer of the user's files, keln::UserFile (scripts/check-writers.py
-#     lists the few files that write the program's own files otherwise);
+#     lists the few files that write the program's own files otherwise),
+#     and deleted only through the remover (keln::removeFile and
+#     removeFolder); the check's patterns pass their own self-test;
 #   - the rule that puts sources into unity batches passes its tests
 #     (cmake/unity_batches_test.py).
 # Prints each offence and exits 1 when there is any.
@@ -121,8 +123,11 @@ fi
 if ! python3 scripts/check-includes.py; then
   offence "Include directions (above): see CONTRIBUTING.md, Where code goes and Includes."
 fi
+if ! python3 scripts/check-writers.py --self-test; then
+  offence "The writers' and removers' check misses or misreads the lines above."
+fi
 if ! python3 scripts/check-writers.py; then
-  offence "Files written outside the writer of the user's files (above)."
+  offence "Files written or deleted outside the writer of the user's files and the remover (above)."
 fi
 # The rule that puts sources into unity batches (cmake/unity_batches.py).
 if ! python3 cmake/unity_batches_test.py 2>/tmp/keln-unity.$$; then
@@ -134,4 +139,4 @@ rm -f /tmp/keln-unity.$$
 if [[ $failed -ne 0 ]]; then
   exit 1
 fi
-echo "check-tree: formatting, namespaces, include form and directions, ids, document includes, writers, unity batches: OK"
+echo "check-tree: formatting, namespaces, include form and directions, ids, document includes, writers and removers, unity batches: OK"

@@ -15,8 +15,19 @@ state, temporary files of its own), never at a path the user chose; every
 entry says why. Code anywhere else that writes a file must use
 keln::UserFile, keln::landUserFile or a writer built on them.
 
+It finds deletions the same way: every file and folder the program or the
+engine deletes goes through one remover, keln::removeFile and
+keln::removeFolder (platform/kelnaw32/include/kelnaw32/remover.h), which
+never follows a link, removes a link or a folder only when the program made
+it, and says why it refused. A raw deletion (std::filesystem's remove and
+remove_all, unlink, unlinkat, rmdir, C's or std::remove of a path, Qt's
+QFile::remove and QDir's removeRecursively, rmdir and rmpath) is refused
+anywhere but in the files of REMOVERS below, the remover itself.
+
 Run by scripts/check-tree.sh; prints each offence and exits 1 when there is
-any. `--list` prints every place the patterns match, allowed or not.
+any. `--list` prints every place the patterns match, allowed or not;
+`--self-test` checks the patterns against lines they must and must not
+find.
 """
 import os
 import re
@@ -52,6 +63,23 @@ PATTERNS = [
     (re.compile(r"\bzip_open\s*\("), "libzip's archive"),
 ]
 
+DELETIONS = [
+    (re.compile(r"\b(?:std|fs|filesystem)::remove(?:_all)?\s*\(|\bremove_all\s*\("),
+     "std::filesystem's remove follows a link on the way and removes any folder"),
+    (re.compile(r"(?<![\w.>])(?:::)?\b(?:unlink|unlinkat|rmdir)\s*\("),
+     "a raw unlink or rmdir"),
+    (re.compile(r"(?<![\w.>:])::remove\s*\("), "C's remove of a path"),
+    (re.compile(r"\bQFile::remove\b|(?:\.|->)remove\(\)|\b(?:removeRecursively|rmpath)\b"
+                r"|\bQDir\b.*(?:\.|->)rmdir\s*\("),
+     "Qt's file remover"),
+]
+
+# The files that may delete by other means, and why: the remover alone.
+REMOVERS = {
+    "platform/kelnaw32/src/remover.cpp":
+        "the remover itself: unlinkat on descriptors of folders opened without following links",
+}
+
 # The files that may write by other means, and why. Each writes only files
 # the program keeps for itself; none writes where the user chose.
 WRITERS = {
@@ -62,6 +90,8 @@ WRITERS = {
     "platform/kelnaw32/src/userfile.cpp": "the writer of the user's files",
     "platform/kelnaw32/src/leftovernote.cpp": "notes of temporary files, and the temporary files",
     "platform/kelnaw32/src/leftoversweep.cpp": "opens the program's own notes",
+    "platform/kelnaw32/src/remover.cpp":
+        "the mark a folder made for the program keeps inside it, made exclusively without a link",
     "platform/kelnaw32/src/files.cpp": "the runtime's open call of the Parts (ft_open_file), kept for its callers",
     # The program's own files.
     "platform/win/include/win/atomicfile.h": "the profile writer, for the program's settings",
@@ -76,7 +106,6 @@ WRITERS = {
     "drvsetup/src/setuplog.cpp": "the installer's own log",
     "Guisrc/app/startup/settingslocation.cpp": "the first copy of the settings file",
     "Guisrc/delivery/ftpprofilefile.cpp": "the FTP profiles in the settings folder",
-    "Guisrc/audio/trackinfodb.cpp": "the project's track titles (.wtt) beside its volume, which the program keeps",
     "Guisrc/app/dialogs/helpsourcefile.cpp": "the help source of the tree, written by the translators' editor",
     "Guisrc/app/common/folderhelpers.cpp": "a probe file of its own, removed at once",
     "platform/controls/audio/src/samplebuffer.cpp": "the editor's sample buffer, a temporary file of its own",
@@ -98,7 +127,6 @@ WRITERS = {
     "platform/kelntk32/src/ddp/setwriter.cpp":
         "a new set folder of its own, renamed into place without replacing (TK_ERR_SET_EXISTS)",
     "platform/kelntk32/src/volume/openvolume.cpp": "the lock file beside an open volume",
-    "platform/kelntk32/src/volume/volumefile.cpp": "the project's volume file, which the engine keeps",
     "platform/kelntk32/src/volume/videocd.cpp": "a scratch file of its own beside the image",
     "platform/kelntk32/src/image/xa/xaimage.cpp": "the image the same conversion made a moment before",
 }
@@ -123,10 +151,62 @@ def code_of(line):
     return re.sub(r"^\s*(//|\*|/\*).*", "", line).split(" // ", 1)[0]
 
 
+# Lines the deletion patterns must find, and lines they must pass by.
+SELF_TEST_FOUND = [
+    "  fs::remove(image, ec);",
+    "  std::filesystem::remove(ZipFile(), ignored);",
+    "  fs::remove_all(folder, ec);",
+    "  remove_all(p);",
+    "  ::unlink(file_.c_str());",
+    "  unlink(probe.c_str());",
+    "  ::unlinkat(dir, own.c_str(), 0);",
+    "  rmdir(path.c_str());",
+    "  ::remove(path.c_str());",
+    "  std::remove(path.c_str());",
+    "  QFile::remove(name);",
+    "  file.remove();",
+    "  QDir(folder).removeRecursively();",
+    "  QDir().rmpath(folder);",
+    "  QDir dir(base); dir.rmdir(name);",
+]
+SELF_TEST_PASSED = [
+    "  (void)keln::removeFile(path);",
+    "  const keln::Removal gone = keln::removeFolder(folder, name);",
+    "  std::erase(views_, v);",
+    "  refs.erase(std::remove_if(refs.begin(), refs.end(), pred), refs.end());",
+    "  model_->remove(node);",
+    "  apps.remove(kDefaults, a.mimeType);",
+    "  s.handles.remove(handle);",
+    "  return remove(*d_);",
+    "  (void)removal::removeEntryAt(dir, own);",
+    "  // fs::remove follows links, so it is not used here",
+]
+
+
+def deletion(code):
+    for pattern, what in DELETIONS:
+        if pattern.search(code):
+            return what
+    return None
+
+
+def self_test():
+    wrong = [f"not found: {line.strip()}" for line in SELF_TEST_FOUND
+             if not deletion(code_of(line))]
+    wrong += [f"found wrongly: {line.strip()}" for line in SELF_TEST_PASSED
+              if deletion(code_of(line))]
+    for line in wrong:
+        print(f"check-writers.py --self-test: {line}", file=sys.stderr)
+    return 1 if wrong else 0
+
+
 def main():
+    if "--self-test" in sys.argv[1:]:
+        return self_test()
     list_all = "--list" in sys.argv[1:]
     offences = []
     writing = set()
+    deleting = set()
     for path in sorted(sources()):
         if not path.startswith(FOLDERS) or SKIPPED.search(path):
             continue
@@ -134,6 +214,14 @@ def main():
             lines = f.readlines()
         for number, line in enumerate(lines, 1):
             code = code_of(line)
+            what = deletion(code)
+            if what:
+                deleting.add(path)
+                allowed = path in REMOVERS
+                if list_all:
+                    print(f"{'allowed' if allowed else 'OFFENCE'} {path}:{number}: {line.strip()}")
+                elif not allowed:
+                    offences.append(f"{path}:{number}: {what}: {line.strip()}")
             for pattern, what in PATTERNS:
                 if not pattern.search(code):
                     continue
@@ -147,13 +235,18 @@ def main():
     for entry in sorted(set(WRITERS) - writing):
         offences.append(f"scripts/check-writers.py: {entry} is listed but writes no file by "
                         "other means (or is gone): drop its line")
+    for entry in sorted(set(REMOVERS) - deleting):
+        offences.append(f"scripts/check-writers.py: {entry} is listed among the removers but "
+                        "deletes nothing by other means (or is gone): drop its line")
     for offence in offences:
         print(offence, file=sys.stderr)
     if offences:
-        print("Files are written outside the writer of the user's files (above): write them "
-              "through keln::UserFile (kelnaw32/userfile.h), asking the user first where a "
-              "file may be replaced; a file the program keeps for itself gets its line in "
-              "scripts/check-writers.py, saying why.", file=sys.stderr)
+        print("Files are written or deleted outside the writer of the user's files and the "
+              "remover (above): write them through keln::UserFile (kelnaw32/userfile.h), "
+              "asking the user first where a file may be replaced, and delete them through "
+              "keln::removeFile or keln::removeFolder (kelnaw32/remover.h); a file the "
+              "program keeps for itself gets its line in scripts/check-writers.py, saying "
+              "why.", file=sys.stderr)
         return 1
     return 0
 

@@ -1,5 +1,7 @@
 #include <audio/conversionrun.h>
 
+#include <kelnaw32/remover.h>
+
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -149,8 +151,8 @@ void AudioConversionRun::Shared::Convert(int32_t entry, app::JobContext& context
                          ? converter.WriteWMATags(output, *tag)
                          : converter.WriteTags(output, *tag);
   if (!tagged) {
-    std::error_code ec;
-    fs::remove(output, ec);  // the run made this file a moment ago
+    // The run made this file a moment ago; the entry fails either way.
+    (void)keln::removeFile(output);
     SetReason(entry, ConversionFailureText(static_cast<int32_t>(AudioStatus::TagFile)));
     state.store(ENTRY_FAILED);
     return;
@@ -269,8 +271,8 @@ void AudioConversionRun::Join() {
       shared_->SetReason(i, ConversionFailureText(-1));
       shared_->status[i].store(CancelRequested() ? ENTRY_CANCELLED : ENTRY_FAILED);
       if (const std::string out = OutputPath(i); !out.empty()) {
-        std::error_code ec;
-        fs::remove(out, ec);
+        // The entry's own part-way output; the entry fails either way.
+        (void)keln::removeFile(out);
       }
     }
   }

@@ -1,5 +1,7 @@
 #include <audio/ripwork.h>
 
+#include <kelnaw32/remover.h>
+
 #include <kelnapi/recorder.h>
 #include <kelnaw32/leftovernote.h>
 #include <kelntk32/engine.h>
@@ -48,8 +50,9 @@ std::string temporaryFile(const fs::path& folder, std::string_view prefix,
 void removeQuietly(const std::string& path) {
   if (path.empty())
     return;
-  std::error_code ec;
-  fs::remove(path, ec);
+  // A file of the run's own that stays is named by the failure its caller
+  // reports already.
+  (void)keln::removeFile(path);
 }
 
 std::string systemError() {

@@ -1,7 +1,7 @@
 #include <audio/trackinfodb.h>
 
+#include <kelnaw32/userfile.h>
 #include <sys/stat.h>
-#include <win/atomicfile.h>
 
 #include <cerrno>
 #include <fstream>
@@ -21,8 +21,9 @@ CTrackInfoDB::CTrackInfoDB(const std::string& directory, const std::string& name
 bool CTrackInfoDB::Load(std::string& text, unsigned& mode) const {
   text.clear();
   mode = 0644;
+  // Not through a link: the file at the name is the project's own, or none.
   struct stat st {};
-  if (::stat(fileName_.c_str(), &st) != 0)
+  if (::lstat(fileName_.c_str(), &st) != 0)
     return errno == ENOENT;
   if (!S_ISREG(st.st_mode))
     return false;
@@ -35,7 +36,19 @@ bool CTrackInfoDB::Load(std::string& text, unsigned& mode) const {
 }
 
 bool CTrackInfoDB::Store(const std::string& text, unsigned mode) const {
-  return keln::win::WriteFileAtomically(fileName_, text, static_cast<mode_t>(mode)).ok;
+  // The file is the project's: a regular file there is replaced, keeping its
+  // mode, unless it is read-only, which the user set to keep it as it is. A
+  // link at the name is never written through nor replaced, and a file that
+  // appears meanwhile is kept.
+  const keln::NameUse use = keln::nameUse(fileName_);
+  if (use == keln::NameUse::RegularFile && (mode & S_IWUSR) == 0)
+    return false;
+  keln::UserFile file;
+  if (!file.open(fileName_,
+                 use == keln::NameUse::RegularFile ? keln::Existing::Replace : keln::Existing::Keep,
+                 static_cast<mode_t>(mode)))
+    return false;
+  return file.write(text.data(), text.size()) && file.commit();
 }
 
 bool CTrackInfoDB::GetValues(const std::string& key, std::string& value1, std::string& value2) {

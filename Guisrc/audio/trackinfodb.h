@@ -3,7 +3,9 @@
 // a project or disc, "<folder>/<name>.wtt", one line a key:
 // key "###" value 1 "###" value 2. The object holds the file's name and
 // opens the file only inside each call. Every change replaces the file
-// through a temporary file, so a crash never leaves a half-written file.
+// through a temporary file, so a crash never leaves a half-written file. A
+// link at the name is neither read through nor replaced, and a file made
+// read-only is not written over: the change then fails.
 #include <string>
 
 namespace audio {

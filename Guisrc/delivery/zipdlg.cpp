@@ -1,5 +1,7 @@
 #include <delivery/zipdlg.h>
 
+#include <kelnaw32/remover.h>
+
 #include <controls/zip/folderzipper.h>
 #include <kelnui/controls.h>
 #include <kelnui/dlgtemplate.h>
@@ -127,8 +129,9 @@ void CZIPDlg::Finish() {
     // A job that completed before it saw the request still ends cancelled:
     // its zip goes too, so that a cancelled compression leaves none.
     if (outcome.state == app::JobState::Succeeded) {
-      std::error_code ignored;
-      std::filesystem::remove(ZipFile(), ignored);
+      // The zip this job made; one that cannot go is the user's to delete,
+      // the stop is reported either way.
+      (void)keln::removeFile(ZipFile());
     }
     m_cancel = false;
     ui::Services().messageBoxes->Show(GetSafeHwnd(), {app::UiText(IDS_ZIP_CANCELLED), caption,

@@ -109,7 +109,7 @@ int CDeviceManager::ReleaseRecorders(const std::vector<CRecorder*>& list, bool c
 }
 
 void CDeviceManager::RemoveRecorder(std::vector<CRecorder*>& list, const CRecorder* recorder) {
-  list.erase(std::remove(list.begin(), list.end(), recorder), list.end());
+  std::erase(list, recorder);
 }
 
 void CDeviceManager::AddRecorderOnce(std::vector<CRecorder*>& list, CRecorder* recorder) {

@@ -1,5 +1,7 @@
 #include <app/common/folderhelpers.h>
 
+#include <kelnaw32/remover.h>
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -25,7 +27,9 @@ bool IsFolderWritable(const fs::path& folder) {
   if (fd < 0)
     return false;
   close(fd);
-  unlink(probe.c_str());
+  // The probe is empty and noted nowhere; one that cannot go is a file of
+  // ours the user may delete, and the folder was writable all the same.
+  (void)keln::removeFile(probe);
   return true;
 }
 

@@ -113,6 +113,40 @@ TEST(CTrackInfoDB, TextsThatWouldBreakALineAreRefused) {
   EXPECT_EQ(b, "b###c");
 }
 
+// What stands at the file's name and is left as it is: a link (to a file of
+// the user's elsewhere, or dangling) and a file made read-only.
+TEST(CTrackInfoDB, ALinkOrAReadOnlyFileIsNeverWrittenOver) {
+  enum class At { Link, DanglingLink, ReadOnly };
+  for (const At at : {At::Link, At::DanglingLink, At::ReadOnly}) {
+    SCOPED_TRACE(static_cast<int>(at));
+    auto dir = keln::test::freshFolder("wtt-kept");
+    const fs::path outside = dir / "thesis.txt";
+    const fs::path wtt = dir / "D.wtt";
+    if (at == At::ReadOnly) {
+      WriteWhole(wtt, "A###1###2\n");
+      fs::permissions(wtt, fs::perms::owner_read | fs::perms::group_read);
+    } else {
+      if (at == At::Link)
+        WriteWhole(outside, "A###the user's###own\n");
+      fs::create_symlink(outside, wtt);
+    }
+    CTrackInfoDB db(dir.string(), "D");
+    std::string a = "x", b = "y";
+    EXPECT_FALSE(db.SetValues("A", a, b));
+    EXPECT_FALSE(db.GetValues("K", a, b));
+    if (at == At::ReadOnly) {
+      EXPECT_EQ(ReadWhole(wtt), "A###1###2\n");
+      EXPECT_EQ(fs::status(wtt).permissions() & fs::perms::owner_write, fs::perms::none);
+    } else {
+      EXPECT_TRUE(fs::is_symlink(wtt));
+      EXPECT_EQ(fs::exists(outside), at == At::Link);
+      if (at == At::Link) {
+        EXPECT_EQ(ReadWhole(outside), "A###the user's###own\n");
+      }
+    }
+  }
+}
+
 TEST(CTrackInfoDB, AFileThatCannotBeReadIsNeverReplaced) {
   auto dir = keln::test::freshFolder("wtt-unreadable");
   fs::create_directory(dir / "D.wtt");  // in the way, and unreadable as a file

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 #include <set>
 
 namespace project {
@@ -56,6 +57,8 @@ std::string lower(std::string s) {
   return s;
 }
 
+constexpr const char* kProjectFileExtensions[] = {".vol", ".images", ".wtt"};
+
 // lstat answers for a folder that may be searched but not listed.
 bool existsAsIs(const std::filesystem::path& p) {
   struct stat st;
@@ -71,9 +74,16 @@ std::optional<int> FindFreeVolumeNumber(const std::filesystem::path& folder,
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     taken.insert(lower(it->path().filename().string()));
+  // A project is its volume file, the folder of its images and its track
+  // titles: a number whose images or titles name is taken would make the
+  // new project take over files it did not make (and delete them with it).
   for (int n = first; n - first < limit; ++n) {
-    const std::string file = nameOf(n) + ".vol";
-    if (!taken.count(lower(file)) && !existsAsIs(folder / file))
+    const std::string name = nameOf(n);
+    const bool free = std::none_of(
+        std::begin(kProjectFileExtensions), std::end(kProjectFileExtensions), [&](const char* ext) {
+          return taken.count(lower(name + ext)) || existsAsIs(folder / (name + ext));
+        });
+    if (free)
       return n;
   }
   return std::nullopt;

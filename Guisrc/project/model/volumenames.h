@@ -22,8 +22,9 @@ bool SplitDrivePath(const std::string& path, std::string& first, std::string& re
 // folder ends with one; the name alone when the folder is empty.
 std::string JoinFolder(const std::string& folder, const std::string& name);
 
-// The first number from `first` on, at most `limit` numbers, whose name
-// (nameOf the number, and ".vol") is free in the folder. A name is taken by
+// The first number from `first` on, at most `limit` numbers, whose names
+// (nameOf the number, and ".vol", ".images" and ".wtt": the volume file,
+// the folder of its images and its track titles) are free in the folder. A name is taken by
 // anything the folder lists under it in any case of letters (the engine
 // finds "NAME.VOL" for "NAME.vol"), a file nobody may read and a dangling
 // link included: the folder is listed, no file is opened. Nothing when

@@ -1,5 +1,7 @@
 #include <shell/frame/projectfiles.h>
 
+#include <kelnaw32/remover.h>
+
 #include <algorithm>
 #include <cctype>
 #include <system_error>
@@ -60,8 +62,7 @@ DeleteProjectsResult DeleteProjectFiles(const std::vector<std::string>& files,
       continue;
     }
     for (const fs::path& info : TrackInfoFilesOf(file)) {
-      std::error_code ec;
-      if (!fs::remove(info, ec) || ec)
+      if (!keln::removeFile(info))
         result.notDeleted.push_back(info.string());
     }
   }

@@ -1,6 +1,8 @@
 // Replacing a file whole, over POSIX.
 #include <kelnaw32/atomicfile.h>
 
+#include <kelnaw32/remover.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -292,8 +294,10 @@ void AtomicFile::abandon() {
   if (fd_ >= 0)
     ::close(fd_);
   fd_ = -1;
+  // A temporary file that cannot be removed stays noted for the sweep until
+  // the note goes below, and is one of the sweep's forms after a kill.
   if (!temporary_.empty())
-    ::unlink(temporary_.c_str());
+    (void)removeFile(temporary_);
   temporary_.clear();
   note_.drop();
 }
@@ -325,7 +329,9 @@ bool renameWithoutReplacing(const fs::path& from, const fs::path& to) {
     return false;
   if (::link(from.c_str(), to.c_str()) != 0)
     return false;
-  ::unlink(from.c_str());
+  // The file is in place under `to`; a second name left behind is the
+  // caller's temporary one, which its note leaves to the sweep.
+  (void)removeFile(from);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <kelnaw32/leftovernote.h>
 
 #include "notesfolder.h"
+#include "removeat.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -236,8 +237,9 @@ bool LeftoverNote::note(const fs::path& path, Kind kind) {
     struct stat st {};
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const bool sweeping = errno == EWOULDBLOCK;
+      // An empty note left behind is no note to the sweep, which removes it.
       if (!sweeping)
-        ::unlinkat(dir, own.c_str(), 0);
+        (void)removal::removeEntryAt(dir, own);
       ::close(fd);
       if (sweeping)
         continue;
@@ -251,7 +253,8 @@ bool LeftoverNote::note(const fs::path& path, Kind kind) {
     }
     // A note cut short has no line end and is no note to the sweep.
     if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-      ::unlinkat(dir, own.c_str(), 0);
+      // Left behind, it is no whole note: the sweep removes it.
+      (void)removal::removeEntryAt(dir, own);
       ::close(fd);
       break;
     }
@@ -265,8 +268,10 @@ bool LeftoverNote::note(const fs::path& path, Kind kind) {
 void LeftoverNote::drop() {
   if (fd_ < 0)
     return;
-  // Gone before its lock goes, so no sweep ever holds it unlocked.
-  ::unlink(file_.c_str());
+  // Gone before its lock goes, so no sweep ever holds it unlocked. One that
+  // cannot go stays locked until the close below; the next sweep finds what
+  // it names gone, or removes it as a leftover.
+  (void)removal::removeEntryAt(AT_FDCWD, file_.string());
   ::close(fd_);
   fd_ = -1;
   file_.clear();

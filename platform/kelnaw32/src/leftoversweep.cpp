@@ -3,6 +3,7 @@
 #include <kelnaw32/leftovernote.h>
 
 #include "notesfolder.h"
+#include "removeat.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -27,7 +28,6 @@ constexpr std::size_t kLongestNote = 8192;
 // The engine's job folders hold files, or a folder or two of them; a tree
 // deeper than this is no folder the program made.
 constexpr int kDeepestFolder = 32;
-constexpr int kTooDeep = -1;
 
 class Descriptor {
  public:
@@ -48,58 +48,6 @@ class Descriptor {
  private:
   int fd_;
 };
-
-// The names in the folder `fd` (without "." and ".."). The descriptor stays
-// the caller's.
-bool namesIn(int fd, std::vector<std::string>& names) {
-  const int own = ::dup(fd);
-  DIR* dir = own < 0 ? nullptr : ::fdopendir(own);
-  if (!dir) {
-    if (own >= 0)
-      ::close(own);
-    return false;
-  }
-  ::rewinddir(dir);
-  errno = 0;
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string name = e->d_name;
-    if (name != "." && name != "..")
-      names.push_back(name);
-  }
-  const bool read = errno == 0;
-  ::closedir(dir);
-  return read;
-}
-
-// Removes the folder `name` in the folder `parent` with all it holds; a link
-// inside is removed as a link, never followed. 0, an errno, or kTooDeep.
-int removeTree(int parent, const std::string& name, int depth) {
-  if (depth > kDeepestFolder)
-    return kTooDeep;
-  const Descriptor fd(
-      ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (fd.get() < 0)
-    return errno;
-  std::vector<std::string> names;
-  if (!namesIn(fd.get(), names))
-    return errno ? errno : EIO;
-  int error = 0;
-  for (const std::string& inside : names) {
-    struct stat st {};
-    int e = 0;
-    if (::fstatat(fd.get(), inside.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-      e = errno == ENOENT ? 0 : errno;
-    else if (S_ISDIR(st.st_mode))
-      e = removeTree(fd.get(), inside, depth + 1);
-    else if (::unlinkat(fd.get(), inside.c_str(), 0) != 0)
-      e = errno == ENOENT ? 0 : errno;
-    if (e && !error)
-      error = e;
-  }
-  if (error)
-    return error;
-  return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
-}
 
 enum class Reach { Reached, Missing, Link, Failed };
 
@@ -138,8 +86,8 @@ std::string leftAlone(const fs::path& path, const std::string& why) {
 
 std::string cannotRemove(const fs::path& path, int error) {
   return path.string() + ", left by an ended process, cannot be removed: " +
-         (error == kTooDeep ? "it holds folders nested too deep for one the program made"
-                            : std::strerror(error));
+         (error == removal::kTooDeep ? "it holds folders nested too deep for one the program made"
+                                     : std::strerror(error));
 }
 
 // Removes what a note of a writer that is gone names, when it is still what
@@ -176,8 +124,8 @@ void removeNoted(const NotedLeftover& noted, std::vector<std::string>& lines) {
     lines.push_back(leftAlone(noted.path, "it belongs to another user"));
     return;
   }
-  error = file ? (::unlinkat(folder.get(), name.c_str(), 0) == 0 ? 0 : errno)
-               : removeTree(folder.get(), name, 0);
+  error = file ? removal::removeEntryAt(folder.get(), name)
+               : removal::removeTreeAt(folder.get(), name, kDeepestFolder);
   lines.push_back(error ? cannotRemove(noted.path, error)
                         : "Removed " + noted.path.string() + ", left by an ended process");
 }
@@ -237,8 +185,9 @@ void sweepNote(int notes, const fs::path& folder, const std::string& name,
     else if (!why.empty())
       lines.push_back(leftAlone(noted.path, why));
   }
-  // Removed while locked, so no writer ever holds a note that is gone.
-  ::unlinkat(notes, name.c_str(), 0);
+  // Removed while locked, so no writer ever holds a note that is gone. One
+  // that cannot be removed is met again, and refused again, at the next start.
+  (void)removal::removeEntryAt(notes, name);
 }
 
 }  // namespace
@@ -256,7 +205,9 @@ void sweepLeftoverNotes(std::vector<std::string>& lines) {
     return;
   }
   std::vector<std::string> names;
-  namesIn(notes.get(), names);
+  // A listing cut short sweeps the notes it read; the rest wait for the next
+  // start.
+  (void)removal::namesIn(notes.get(), names);
   for (const std::string& name : names)
     sweepNote(notes.get(), folder, name, lines);
 }

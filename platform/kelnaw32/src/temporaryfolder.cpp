@@ -1,5 +1,7 @@
 #include <kelnaw32/temporaryfolder.h>
 
+#include <kelnaw32/remover.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,10 +15,10 @@ namespace keln {
 namespace fs = std::filesystem;
 
 TemporaryFolder::~TemporaryFolder() {
-  if (!path_.empty()) {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
+  // A folder that cannot be removed whole stays noted until the note goes,
+  // and is one of the sweep's forms after a kill.
+  if (!path_.empty())
+    (void)removeFolder(path_);
 }
 
 bool TemporaryFolder::make(const fs::path& under, const char* prefix, std::string& why,
@@ -30,7 +32,7 @@ bool TemporaryFolder::make(const fs::path& under, const char* prefix, std::strin
     const fs::path folder = under / name;
     // Noted before it exists, so a kill at any point leaves nothing unknown.
     note_.note(folder, LeftoverNote::Kind::Folder);
-    if (::mkdir(folder.c_str(), mode) == 0) {
+    if (makeFolder(folder, Made::ThisRun, why, mode)) {
       path_ = folder;
       return true;
     }

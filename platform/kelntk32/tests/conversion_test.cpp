@@ -4,6 +4,8 @@
 // ffprobe reads.
 #include "enginetest.h"
 
+#include <kelnaw32/remover.h>
+
 #include <testsupport/cdwave.h>
 #include <testsupport/hermetic.h>
 
@@ -641,7 +643,8 @@ TEST_F(VideoStreams, AVideoCdsImagesCarryTheirAddressesEndToEnd) {
         << err.ErrorText;
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(dir_ / (lone + ".images")))
-      left.push_back(e.path().filename().string());
+      if (e.path().filename() != keln::kMadeMark)  // the folder is the engine's own
+        left.push_back(e.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"track03.bin"});
     EXPECT_TRUE(readFile(dir_ / (lone + ".images") / "track03.bin") == lastTrack);
 

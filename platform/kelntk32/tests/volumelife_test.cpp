@@ -227,7 +227,7 @@ TEST_F(VolumeLife, StoppingTheEngineSavesItsOpenVolumes) {
   EXPECT_EQ(field(dir.Tracks[0].TrackType), TK_TRACK_AUDIO);
 }
 
-TEST_F(VolumeLife, TheListShowsSizeKindOfTrackOneAndDeletingTakesTheImagesAlong) {
+TEST_F(VolumeLife, TheListShowsSizeKindOfTrackOneAndDeletingLeavesAFolderItDidNotMake) {
   TKHandle v = newVolume("Listed", 74);
   ASSERT_NE(tk_newtrk(1, &err, v, 0, 0, TK_TRACK_DATA_ISO_UDF, 1, 0), 0);
   _TKVDirVolumeInfo_t* chain = nullptr;
@@ -239,10 +239,123 @@ TEST_F(VolumeLife, TheListShowsSizeKindOfTrackOneAndDeletingTakesTheImagesAlong)
   ASSERT_NE(tk_closevol(1, &err, v), 0);
   ASSERT_NE(tk_vdir(1, &err, &chain), 0);
   EXPECT_EQ(field(chain->FirstTrackType), TK_TRACK_DATA_ISO_UDF);
+  // Made by hand, not by a conversion: the user's, whatever its name.
   fs::create_directories(dir_ / "Listed.images");
   writeFile(dir_ / "Listed.images" / "track01.iso", "old");
   ASSERT_NE(tk_delvol_byname(1, &err, "Listed", 0), 0) << err.ErrorText;
-  EXPECT_FALSE(fs::exists(dir_ / "Listed.images"));
+  EXPECT_FALSE(fs::exists(dir_ / "Listed.VOL"));
+  EXPECT_EQ(readFile(dir_ / "Listed.images" / "track01.iso"), "old");
+}
+
+// What another program puts at the volume file's name while the volume is
+// open stays, and closing says so; once it is moved away, the volume is
+// saved there again.
+TEST_F(VolumeLife, ClosingNeverWritesOverWhatAnotherProgramPutAtTheVolumesName) {
+  const fs::path outside = keln::test::freshFolder("outside") / "notes.txt";
+  enum class Put { File, Link };
+  for (const Put put : {Put::File, Put::Link}) {
+    SCOPED_TRACE(put == Put::File ? "a file" : "a link");
+    const std::string name = put == Put::File ? "Taken" : "Linked";
+    const fs::path file = dir_ / (name + ".VOL");
+    TKHandle v = newVolume(name.c_str());
+    ASSERT_NE(tk_newtrk(1, &err, v, 0, 0, TK_TRACK_AUDIO, 1, 0), 0) << err.ErrorText;
+    writeFile(outside, "the user's");
+    if (put == Put::File) {
+      writeFile(dir_ / "other", "another program's");
+      fs::rename(dir_ / "other", file);
+    } else {
+      fs::remove(file);
+      fs::create_symlink(outside, file);
+    }
+    EXPECT_EQ(tk_closevol(1, &err, v), 0);
+    EXPECT_NE(std::string(err.ErrorText).find(file.string()), std::string::npos) << err.ErrorText;
+    EXPECT_NE(std::string(err.ErrorText).find(put == Put::File ? "another file" : "a link"),
+              std::string::npos)
+        << err.ErrorText;
+    EXPECT_EQ(readFile(outside), "the user's");
+    if (put == Put::File) {
+      EXPECT_EQ(readFile(file), "another program's");
+    } else {
+      EXPECT_TRUE(fs::is_symlink(file));
+    }
+    fs::remove(file);
+    ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+    EXPECT_NE(readFile(file).find("KELNVOL"), std::string::npos);
+  }
+}
+
+// The images a conversion wrote go with their track and their volume; what
+// a link in the project's folder points to never does.
+TEST_F(VolumeLife, DeletingATrackOrItsVolumeNeverFollowsALink) {
+  const fs::path documents = keln::test::freshFolder("Documents");
+  writeFile(documents / "track02.iso", "the user's");
+  TKHandle v = newVolume("P");
+  ASSERT_NE(tk_newtrk(1, &err, v, 0, 0, TK_TRACK_DATA_ISO9660, 1, 0), 0) << err.ErrorText;
+  ASSERT_NE(tk_newtrk(1, &err, v, 0, 0, TK_TRACK_DATA_ISO9660, 2, 0), 0) << err.ErrorText;
+  ASSERT_NE(tk_newtrk(1, &err, v, 0, 0, TK_TRACK_DATA_ISO9660, 3, 0), 0) << err.ErrorText;
+  ASSERT_NE(tk_phystrk(1, &err, v, "", 0, 0, 0, 0, 0, 0), 0) << err.ErrorText;
+  ASSERT_NE(tk_seltrk(1, &err, v, 2, 0), 0);
+  ASSERT_NE(tk_phystrk(1, &err, v, "", 0, 0, 0, 0, 0, 0), 0) << err.ErrorText;
+  ASSERT_TRUE(fs::is_regular_file(dir_ / "P.images" / "track02.iso"));
+  ASSERT_TRUE(fs::is_regular_file(dir_ / "P.images" / "track03.iso"));
+
+  // The track's own image goes with it.
+  ASSERT_NE(tk_deltrk(1, &err, v, 3, 1), 0) << err.ErrorText;
+  EXPECT_FALSE(fs::exists(dir_ / "P.images" / "track03.iso"));
+
+  // Another program puts a link where the image folder was, to the user's
+  // folder holding a file of the image's name.
+  fs::rename(dir_ / "P.images", dir_ / "P.moved");
+  fs::create_directory_symlink(documents, dir_ / "P.images");
+  keln::test::LineSink::instance().clear();
+  ASSERT_NE(tk_deltrk(1, &err, v, 2, 1), 0) << err.ErrorText;
+  EXPECT_EQ(readFile(documents / "track02.iso"), "the user's");
+  bool said = false;
+  for (const std::string& line : keln::test::LineSink::instance().lines())
+    said = said || (line.find("track02.iso") != std::string::npos &&
+                    line.find("link") != std::string::npos);
+  EXPECT_TRUE(said) << "the image that stays is named, with the reason";
+  ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+
+  // Deleting the volume leaves the link and what it points to.
+  ASSERT_NE(tk_delvol_byname(1, &err, "P", 0), 0) << err.ErrorText;
+  EXPECT_FALSE(fs::exists(dir_ / "P.VOL"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "P.images"));
+  EXPECT_EQ(readFile(documents / "track02.iso"), "the user's");
+
+  // The folder the conversion made goes with its volume.
+  fs::remove(dir_ / "P.images");
+  fs::rename(dir_ / "P.moved", dir_ / "P.images");
+  v = newVolume("P");
+  ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+  ASSERT_NE(tk_delvol_byname(1, &err, "P", 0), 0) << err.ErrorText;
+  EXPECT_FALSE(fs::exists(dir_ / "P.images"));
+}
+
+// A project handed over as a folder whose image folder holds a link to the
+// user's documents, a track's image named through it: the volume is not
+// opened, so no delete of a track can reach the user's file.
+TEST_F(VolumeLife, AVolumeWhoseImageIsReachedThroughALinkIsRefused) {
+  const fs::path documents = keln::test::freshFolder("Documents");
+  writeFile(documents / "thesis.odt", "years of work");
+  TKHandle v = newVolume("P");
+  ASSERT_NE(tk_newtrk(1, &err, v, 0, 0, TK_TRACK_DATA_ISO9660, 1, 0), 0) << err.ErrorText;
+  ASSERT_NE(tk_newtrk(1, &err, v, 0, 0, TK_TRACK_DATA_ISO9660, 2, 0), 0) << err.ErrorText;
+  ASSERT_NE(tk_phystrk(1, &err, v, "", 0, 0, 0, 0, 0, 0), 0) << err.ErrorText;
+  ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+  std::string text = readFile(dir_ / "P.VOL");
+  const std::size_t at = text.find("track02.iso");
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, std::strlen("track02.iso"), "shared/thesis.odt");
+  writeFile(dir_ / "P.VOL", text);
+  fs::create_directory_symlink(documents, dir_ / "P.images" / "shared");
+
+  v = tk_openvol(1, &err, "P", 0);
+  EXPECT_EQ(v, 0u);
+  EXPECT_NE(std::string(err.ErrorText).find("shared"), std::string::npos) << err.ErrorText;
+  if (v)
+    (void)tk_deltrk(1, &err, v, 2, 1);  // what the user would do next
+  EXPECT_EQ(readFile(documents / "thesis.odt"), "years of work");
 }
 
 TEST_F(VolumeLife, TrackParametersThatAreNotValidKeepTheirValuesAndAreNamed) {

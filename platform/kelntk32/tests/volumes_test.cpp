@@ -106,6 +106,33 @@ TEST_F(Volumes, DeletingRefusesMissingVolumesAndNamesOutsideTheFolder) {
   EXPECT_TRUE(fs::exists(dir_ / "sub" / "Inner.VOL"));
 }
 
+// A folder of the user's under the name the images of a volume would have,
+// or a link there, is no folder the engine made: deleting the volume leaves
+// it whole and says so.
+TEST_F(Volumes, DeletingAVolumeLeavesAnImageFolderItDidNotMake) {
+  volume("Photos.VOL", "");
+  fs::create_directories(dir_ / "Photos.images" / "2019");
+  writeFile(dir_ / "Photos.images" / "2019" / "beach.jpg", "sand");
+  writeFile(dir_ / "Photos.images" / "notes.txt", "notes");
+  volume("Shots.VOL", "");
+  const fs::path elsewhere = keln::test::freshFolder("elsewhere");
+  writeFile(elsewhere / "keep.jpg", "kept");
+  fs::create_directory_symlink(elsewhere, dir_ / "Shots.images");
+  keln::test::LineSink::instance().clear();
+  ASSERT_NE(tk_delvol_byname(1, &err, "Photos", 0), 0) << err.ErrorText;
+  ASSERT_NE(tk_delvol_byname(1, &err, "Shots", 0), 0) << err.ErrorText;
+  EXPECT_FALSE(fs::exists(dir_ / "Photos.VOL"));
+  EXPECT_FALSE(fs::exists(dir_ / "Shots.VOL"));
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "Photos.images" / "2019" / "beach.jpg"));
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "Photos.images" / "notes.txt"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "Shots.images"));
+  EXPECT_TRUE(fs::is_regular_file(elsewhere / "keep.jpg"));
+  int said = 0;
+  for (const std::string& line : keln::test::LineSink::instance().lines())
+    said += line.find(".images was not removed") != std::string::npos;
+  EXPECT_EQ(said, 2);
+}
+
 TEST_F(Volumes, ADeletedVolumeLeavesTheList) {
   volume("One.VOL", "size=1\n");
   volume("Two.VOL", "size=2\n");

@@ -1,4 +1,6 @@
 #include <fcntl.h>
+
+#include <kelnaw32/remover.h>
 #include <storage/driverstore.h>
 #include <unistd.h>
 #include <win/atomicfile.h>
@@ -129,6 +131,8 @@ bool writeReferences(const fs::path& file, const std::vector<Reference>& refs) {
 DriverStore::DriverStore(fs::path folder) : m_folder(fs::absolute(folder).lexically_normal()) {
   if (m_folder.filename().empty())
     m_folder = m_folder.parent_path();
+  // The store's folder holds only what the store put there.
+  keln::noteMade(m_folder);
 }
 
 void DriverStore::log(const std::string& line) const {
@@ -156,6 +160,7 @@ DriverStoreResult DriverStore::install(const fs::path& inf, const DriverPackageA
     log("The package is in the store already as '" + stored.string() + "'.");
   } else {
     fs::create_directories(package, ec);
+    keln::noteMade(m_folder);  // made now, when it was not there before
     if (ec || !win::WriteFileAtomically(stored, contents, 0644).ok) {
       log("The package cannot be copied into the store.");
       return DriverStoreResult::WriteFault;
@@ -278,8 +283,8 @@ DriverStoreResult DriverStore::uninstall(const fs::path& storedInf, const Driver
     log("Other applications still reference the package; it stays in the store.");
     return DriverStoreResult::DependentApplicationsExist;
   }
-  fs::remove_all(package, ec);
-  if (ec) {
+  if (const keln::Removal gone = keln::removeFolder(m_folder, package.filename()); !gone) {
+    log(gone.why());
     log("The package cannot be removed from the store.");
     return DriverStoreResult::WriteFault;
   }

@@ -88,7 +88,7 @@ void MDIChildWnd::RegisterView(View* v) {
 }
 
 void MDIChildWnd::UnregisterView(View* v) {
-  views_.erase(std::remove(views_.begin(), views_.end(), v), views_.end());
+  std::erase(views_, v);
   if (active_ == v)
     active_ = nullptr;
 }

@@ -1,4 +1,6 @@
 #include <win/atomicfile.h>
+
+#include <kelnaw32/remover.h>
 #include <win/fileassociations.h>
 #include <win/knownfolders.h>
 
@@ -34,9 +36,7 @@ bool writeText(const fs::path& file, const std::string& text) {
 }
 
 bool removeFile(const fs::path& file) {
-  std::error_code ec;
-  fs::remove(file, ec);
-  return !ec;
+  return keln::removeFile(file).ok();
 }
 
 // The value-level escapes of a desktop entry's string.

@@ -1,5 +1,7 @@
 #include <win/userdataprotection.h>
 
+#include <kelnaw32/remover.h>
+
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -125,7 +127,8 @@ std::optional<std::string> UserDataProtector::LoadKey(bool create) const {
           write(out, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && fsync(out) == 0;
       close(out);
       if (!written) {
-        unlink(m_keyFile.c_str());
+        // A torn key file that stays is read as no key and made anew.
+        (void)keln::removeFile(m_keyFile);
         wipe(key);
         return std::nullopt;
       }

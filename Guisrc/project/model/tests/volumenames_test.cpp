@@ -83,6 +83,15 @@ TEST_F(FreeNumber, AnythingListedTakesTheName) {
   EXPECT_EQ(FindFreeVolumeNumber(folder, ExternalWrapperName, 0, 1000000), 3);
 }
 
+// A new project would take over a folder of images or a file of track
+// titles left under its name, and delete them with it.
+TEST_F(FreeNumber, ANameWhoseImagesOrTitlesAreTakenIsNotFree) {
+  fs::create_directory(folder / "Extern000.images");
+  touch("extern001.WTT");
+  fs::create_symlink(folder / "gone", folder / "Extern002.images");
+  EXPECT_EQ(FindFreeVolumeNumber(folder, ExternalWrapperName, 0, 1000000), 3);
+}
+
 TEST_F(FreeNumber, NothingWhenEveryNumberIsTaken) {
   touch("Extern000.vol");
   touch("Extern001.vol");

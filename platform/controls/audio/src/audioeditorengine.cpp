@@ -1,7 +1,9 @@
 #include <controls/audio/audioeditorengine.h>
+
 #include <controls/audio/audiofilereader.h>
 #include <controls/audio/audiofilewriter.h>
 #include <fcntl.h>
+#include <kelnaw32/remover.h>
 #include <unistd.h>
 
 #include "pcmwavedata.h"
@@ -99,7 +101,7 @@ class AudioEditorEngine::SampleStore {
 
   void Forget() {
     if (!file_.empty())
-      ::unlink(file_.c_str());
+      (void)keln::removeFile(file_);  // the undo file of its own; one left is the user's to delete
     if (source_ >= 0)
       ::close(source_);
     file_.clear();

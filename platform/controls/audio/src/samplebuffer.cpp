@@ -1,5 +1,7 @@
 #include "samplebuffer.h"
 
+#include <kelnaw32/remover.h>
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -30,8 +32,10 @@ int MakeNamelessFile(const std::filesystem::path& folder) {
   // A file system without nameless files: make one and take its name away.
   std::string name = (folder / "keln-samples-XXXXXX").string();
   fd = ::mkostemp(name.data(), O_CLOEXEC);
+  // A name that cannot be taken away leaves a file of ours in the folder;
+  // the buffer works the same.
   if (fd >= 0)
-    ::unlink(name.c_str());
+    (void)keln::removeFile(name);
   return fd;
 }
 

@@ -4,9 +4,11 @@
 // files' sizes.
 
 #include <controls/zip/folderzipper.h>
+
 #include <fcntl.h>
 #include <kelnaw32/atomicfile.h>
 #include <kelnaw32/plainfile.h>
+#include <kelnaw32/remover.h>
 #include <kelnaw32/userfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -231,8 +233,9 @@ ZipResult moveIntoPlace(const fs::path& built, const fs::path& destination,
     return failed(readError);
   if (!written || !out.commit())
     return failed(out.error());
-  std::error_code ec;
-  fs::remove(built, ec);
+  // The archive is in place; the temporary one it was built as is noted for
+  // the sweep should it stay.
+  (void)keln::removeFile(built);
   return {ZipCode::Ok, {}};
 }
 
@@ -265,8 +268,9 @@ ZipResult ZipFolder(const ZipRequest& request, const ZipEvents& events) {
   close(fd);
   const fs::path built = pattern;
   auto discard = [&built] {
-    std::error_code ignored;
-    fs::remove(built, ignored);
+    // The failure reported is the archive's; a temporary one that stays is
+    // noted for the sweep.
+    (void)keln::removeFile(built);
   };
 
   int openError = 0;

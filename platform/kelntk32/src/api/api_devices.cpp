@@ -9,6 +9,7 @@
 #include "devices/mountfolder.h"
 #include "volume/openvolume.h"
 #include "volume/volumefile.h"
+#include "volume/volumestore.h"
 
 #include <kelntk32/engine.h>
 
@@ -229,13 +230,9 @@ int tk_delvol_byname(uint16_t mode, TKError_t* err, const char* name, int reserv
     if (core().volumes().handleOf(*file) || volume::OpenVolume::lockedByOthers(*file))
       return fail(err, TK_CLASS_ENGINE, TK_ERR_VOLUME_IN_USE,
                   format("tk_delvol_byname: %s is open", file->c_str()));
-    std::error_code ec;
-    // The images of its conversions go with it.
-    fs::remove_all(file->parent_path() / (file->stem().string() + ".images"), ec);
-    if (!fs::remove(*file, ec) || ec)
-      return fail(err, TK_CLASS_ENGINE, TK_ERR_FILE_IO,
-                  format("tk_delvol_byname: %s cannot be deleted: %s", file->c_str(),
-                         ec.message().c_str()));
+    Failure f;
+    if (!volume::deleteVolumeFile(*file, s.lines, f))
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_FILE_IO, "tk_delvol_byname: " + f.text);
     s.lines.push_back("Volume deleted: " + file->string());
     return 1;
   });

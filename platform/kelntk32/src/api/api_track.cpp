@@ -69,7 +69,12 @@ int tk_deltrk(uint16_t mode, TKError_t* err, TKHandle volume, uint16_t track, in
   TK_TRACE(TA(mode), TA(volume), TA(track), TA(flag));
   return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     Failure f;
-    return volume::deleteTrack(v, track, f) ? 1 : call.fail(f);
+    std::string left;
+    if (!volume::deleteTrack(v, track, f, left))
+      return call.fail(f);
+    if (!left.empty())
+      call.lines.push_back(left);
+    return 1;
   });
 }
 

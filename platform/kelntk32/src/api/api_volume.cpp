@@ -201,7 +201,10 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
                                        disc.track(imported)->start);
     if (!made || !volume::saveVolume(*v, f)) {
       Failure kept;
-      volume::deleteVolumeFiles(*v, kept);
+      std::vector<std::string> lines;
+      // The volume just made goes; one that cannot stays under its own name,
+      // and the call's own failure is the one reported.
+      (void)volume::deleteVolumeFiles(*v, lines, kept);
       return call.fail(f);
     }
     call.lines.push_back("Session " + std::to_string(number) + " of the disc in " + shown +
@@ -248,7 +251,7 @@ int tk_delvol(uint16_t mode, TKError_t* err, TKHandle volume, int reserved) {
   TK_TRACE(TA(mode), TA(volume), TA(reserved));
   int deleted = onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     Failure f;
-    if (!volume::deleteVolumeFiles(v, f))
+    if (!volume::deleteVolumeFiles(v, call.lines, f))
       return call.fail(f);
     call.lines.push_back("Volume deleted: " + v.file().string());
     return 1;

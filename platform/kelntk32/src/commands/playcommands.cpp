@@ -1,5 +1,7 @@
 #include "commands/playcommands.h"
 
+#include <kelnaw32/remover.h>
+
 #include "audio/soundoutput.h"
 #include "commands/commandargs.h"
 #include "core/enginecore.h"
@@ -69,10 +71,8 @@ int commandPlayTrack(const CommandCall& call, TKError_t* err) {
       jobs / ("play-" + std::to_string(::getpid()) + "-" + std::to_string(call.handle) + ".wav");
   struct Remove {
     fs::path file;
-    ~Remove() {
-      std::error_code ignored;
-      fs::remove(file, ignored);
-    }
+    // The job folder's own file; one that stays goes with the folder's sweep.
+    ~Remove() { (void)keln::removeFile(file); }
   } remove{wav};
   if (!tk_readtrack(call.mode, err, wav.c_str(), track, 0, 3, 0, call.handle, 0, 0))
     return 0;

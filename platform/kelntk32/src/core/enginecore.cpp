@@ -1,5 +1,7 @@
 #include "core/enginecore.h"
 
+#include <kelnaw32/remover.h>
+
 #include "core/barrier.h"
 #include "core/handlewords.h"
 #include "core/leftovers.h"
@@ -85,6 +87,12 @@ int EngineCore::start(const SUserFunc* callbacks, ELanguageType language, TKErro
       return fail(err, TK_CLASS_ENGINE, TK_ERR_STATE_FOLDER,
                   format("InitKelnToolkitEx: the state folder %s cannot be made: %s",
                          stateFolder.c_str(), ec.message().c_str()));
+    // These folders of the state are the engine's alone: what lies in them
+    // (the simulated discs, the job folders, the mounts of the simulated
+    // drives) the engine made. Not the volumes' folder, a working folder
+    // like any other.
+    for (const char* own : {"discs", "jobs", "mounts"})
+      keln::noteMade(stateFolder / own);
 
     EngineState fresh;
     fresh.callbacks = given;

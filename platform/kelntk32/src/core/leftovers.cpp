@@ -1,5 +1,7 @@
 #include "core/leftovers.h"
 
+#include <kelnaw32/remover.h>
+
 #include "volume/openvolume.h"
 
 #include <fcntl.h>
@@ -69,12 +71,10 @@ void removeStagingFolders(const fs::path& folder, std::vector<std::string>& line
     const int held = holdFolder(p);
     if (held < 0)
       continue;
-    std::error_code removed;
-    fs::remove_all(p, removed);
+    const keln::Removal removed = keln::removeFolder(p);
     ::close(held);
-    lines.push_back(
-        removed ? p.string() + ", left by an ended process, cannot be removed: " + removed.message()
-                : "Removed " + p.string() + ", left by an ended process");
+    lines.push_back(!removed ? removed.why() + " (left by an ended process)"
+                             : "Removed " + p.string() + ", left by an ended process");
   }
 }
 
@@ -93,8 +93,8 @@ void removeStaleVolumeLocks(const fs::path& folder, std::vector<std::string>& li
       stale.push_back(it->path());
   }
   for (const fs::path& p : stale) {
-    std::error_code removed;
-    if (fs::remove(p, removed))
+    if (const keln::Removal removed = keln::removeFile(p);
+        removed.outcome() == keln::Removal::Outcome::Removed)
       lines.push_back("Removed " + p.string() + ", left by an ended process");
   }
 }

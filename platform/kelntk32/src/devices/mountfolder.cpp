@@ -1,5 +1,7 @@
 #include "devices/mountfolder.h"
 
+#include <kelnaw32/remover.h>
+
 #include "devices/devicebackend.h"
 #include "devices/sectorcopy.h"
 #include "discs/discfolder.h"
@@ -49,10 +51,12 @@ bool emptyFolder(const fs::path& folder, std::string& error) {
   std::error_code ec;
   fs::directory_iterator it(folder, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
-    std::error_code gone;
-    fs::remove_all(it->path(), gone);
-    if (gone)
-      return (error = it->path().string() + " cannot be removed: " + gone.message(), false);
+    std::error_code type;
+    const bool folderHere = it->is_directory(type) && !it->is_symlink(type);
+    const keln::Removal gone = folderHere ? keln::removeFolder(folder, it->path().filename())
+                                          : keln::removeFile(folder, it->path().filename());
+    if (!gone)
+      return (error = gone.why(), false);
   }
   if (ec)
     return (error = folder.string() + " cannot be read: " + ec.message(), false);
@@ -186,6 +190,7 @@ bool mountFolder(const fs::path& stateFolder, const Device& d, fs::path& out, st
     error = folder.string() + ": cannot be made: " + ec.message();
     return false;
   }
+  keln::noteMade(folder.parent_path());  // the engine's mounts, made now or at its start
   out = folder;
   return true;
 }
@@ -201,7 +206,8 @@ bool syncMountFolder(const fs::path& stateFolder, const Device& d, const DeviceB
   std::error_code ec;
   if (readStamp(stampPath) == stamp && (!stamp.empty() || fs::is_empty(folder, ec)))
     return true;
-  fs::remove(stampPath, ec);
+  // A stamp that stays is written anew once the folder is filled.
+  (void)keln::removeFile(stampPath);
   fs::create_directories(stampPath.parent_path(), ec);
   if (!emptyFolder(folder, error))
     return false;

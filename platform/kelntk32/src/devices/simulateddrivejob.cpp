@@ -1,5 +1,7 @@
 #include "devices/simulateddrivejob.h"
 
+#include <kelnaw32/remover.h>
+
 #include "cdtext/packtext.h"
 #include "core/fileio.h"
 #include "core/leftovers.h"
@@ -54,9 +56,10 @@ Outcome passOver(Walk& walk, uint64_t sectors) {
 }
 
 void removeFiles(const std::vector<fs::path>& files) {
-  std::error_code ec;
+  // Files of the simulated disc in the engine's state; one that stays is not
+  // named by the disc's state file, which alone says what the disc holds.
   for (const fs::path& p : files)
-    fs::remove(p, ec);
+    (void)keln::removeFile(p);
 }
 
 }  // namespace
@@ -338,10 +341,9 @@ bool SimulatedDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, F
   // What was moved in stays out of the disc's files unless the session is
   // complete; what was written goes with its Part.
   auto dropParts = [&parts] {
-    std::error_code ec;
     for (const Part& p : parts)
       if (!p.moved.empty())
-        fs::remove(p.moved, ec);
+        (void)keln::removeFile(p.moved);  // as removeFiles: the state file names no such file
     parts.clear();
   };
   ctx.setBuffer(0);

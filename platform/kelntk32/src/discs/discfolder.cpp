@@ -1,5 +1,7 @@
 #include "discs/discfolder.h"
 
+#include <kelnaw32/remover.h>
+
 #include "cdtext/packs.h"
 #include "discs/cuefiles.h"
 #include "discs/wavedata.h"
@@ -352,8 +354,9 @@ bool loadDiscFolder(const fs::path& folder, DiscLayout& out, std::string& origin
     // written after it, so a kill between the two leaves an old or missing
     // copy that is put right here.
     std::string copy, ignored;
+    // A copy that cannot go stays a copy of an empty disc's no sheet.
     if (carried->empty())
-      fs::remove(folder / kCueFileName, ec);
+      (void)keln::removeFile(folder / kCueFileName);
     else if (!readSmallFile(folder / kCueFileName, kMaxCueBytes, copy, ignored) || copy != *carried)
       keln::win::WriteFileAtomically(folder / kCueFileName, *carried);
     // A disc with nothing readable on it has no sheet: a blank one, or one
@@ -440,12 +443,13 @@ bool saveDiscFolder(const fs::path& folder, const DiscLayout& layout, const std:
     error = (folder / kStateFileName).string() + ": cannot be written: " + state.reason;
     return false;
   }
+  // The committed state names no pack file; one that stays is not read.
   if (!packs)
-    fs::remove(folder / kCdTextFileName, ec);
+    (void)keln::removeFile(folder / kCdTextFileName);
   if (afterState && !afterState())
     return true;
   if (sheet.empty()) {
-    fs::remove(folder / kCueFileName, ec);
+    (void)keln::removeFile(folder / kCueFileName);  // put right when the folder is next read
     return true;
   }
   // The disc is committed: a copy that cannot be written now is put right
@@ -469,7 +473,10 @@ std::string worldOrigin(const Disc& d) {
 
 bool makeWorldDisc(const fs::path& folder, const Disc& disc, DiscLayout& out, std::string& error) {
   std::error_code ec;
-  fs::remove_all(folder, ec);
+  if (const keln::Removal gone = keln::removeFolder(folder); !gone) {
+    error = gone.why();
+    return false;
+  }
   fs::create_directories(folder, ec);
   if (ec) {
     error = folder.string() + ": cannot be made: " + ec.message();

@@ -1,5 +1,7 @@
 #include "discs/discstore.h"
 
+#include <kelnaw32/remover.h>
+
 #include "discs/discfolder.h"
 #include "discs/filesystems.h"
 
@@ -58,7 +60,9 @@ void DiscStore::open(const World& world, std::vector<std::string>& lines) {
       if (!error.empty()) {
         // Kept for a look, out of the way of the disc made anew.
         const fs::path aside = folder_ / (disc.id + ".damaged");
-        fs::remove_all(aside, ec);
+        // An earlier damaged folder that cannot go keeps this one where it
+        // is; the disc is made anew in it below all the same.
+        (void)keln::removeFolder(folder_, aside.filename());
         fs::rename(here, aside, ec);
         lines.push_back("Disc " + disc.id + ": its folder cannot be read (" + error +
                         "); it is kept as " + aside.string() + " and the disc made anew");

@@ -1,5 +1,7 @@
 #include "jobs/jobrun.h"
 
+#include <kelnaw32/remover.h>
+
 #include "core/barrier.h"
 #include "core/enginecore.h"
 #include "core/freememory.h"
@@ -122,6 +124,8 @@ bool JobRun::staging(fs::path& out, Failure& f) {
     fs::create_directories(folder, ec);
     if (ec)
       return refuse(f, TK_ERR_FILE_IO, folder.string() + ": cannot be made: " + ec.message());
+    keln::noteMade(folder.parent_path());  // the engine's job folders, made now or at its start
+    keln::noteMade(folder);
     staging_ = folder;
     stagingLock_ = holdFolder(folder);
     if (stagingLock_ < 0)
@@ -161,10 +165,10 @@ bool JobRun::reopenDrive(std::size_t index, Failure& f) {
 }
 
 JobRun::~JobRun() {
-  if (!staging_.empty()) {
-    std::error_code ec;
-    fs::remove_all(staging_, ec);
-  }
+  // A job folder that cannot go now is an ended process's at the next
+  // start, which removes it.
+  if (!staging_.empty())
+    (void)keln::removeFolder(staging_);
   if (stagingLock_ >= 0)
     ::close(stagingLock_);
 }

@@ -1,5 +1,7 @@
 #include "jobs/tapejobs.h"
 
+#include <kelnaw32/remover.h>
+
 #include "core/enginecore.h"
 #include "ddp/checksums.h"
 #include "ddp/tempfolder.h"
@@ -66,7 +68,8 @@ bool verifyTapes(JobRun& run, std::size_t index, const TapeJob& job, Failure& f)
   const fs::path folder = staging / "verify";
   std::error_code ec;
   // The job's own folder: what an earlier verify left there goes first.
-  fs::remove_all(folder, ec);
+  if (const keln::Removal gone = keln::removeFolder(folder); !gone)
+    return refuse(f, TK_ERR_FILE_IO, gone.why());
   fs::create_directories(folder, ec);
   if (ec)
     return refuse(f, TK_ERR_FILE_IO, folder.string() + ": " + ec.message());
@@ -75,7 +78,8 @@ bool verifyTapes(JobRun& run, std::size_t index, const TapeJob& job, Failure& f)
   if (!tape::restoreTapes(job.unitFolder, folder, restore, ctx, f) ||
       !ddp::verifySet(folder, ctx, f))
     return false;
-  fs::remove_all(folder, ec);
+  // The job's folder goes with the job, and this one with it.
+  (void)keln::removeFolder(folder);
   ctx.line("The tape is verified");
   return true;
 }

@@ -1,5 +1,7 @@
 #include "tape/tapefiles.h"
 
+#include <kelnaw32/remover.h>
+
 #include "core/userfiles.h"
 #include "ddp/checksums.h"
 #include "ddp/crc32.h"
@@ -345,8 +347,7 @@ bool writeTapes(const TapeLayout& layout, const std::string& setName, const fs::
     for (const TapeEntry& e : tape)
       total += e.source ? e.source->size() : 0;
   for (int n = tapeCount(unitFolder); n > 0; --n) {
-    std::error_code ec;
-    fs::remove(tapeFile(unitFolder, n), ec);
+    (void)keln::removeFile(tapeFile(unitFolder, n));  // one left is written over below
   }
   ctx.setState(kStateWriting);
   WriteProgress progress{ctx, total};

@@ -114,7 +114,7 @@ void FileTree::mergeSorted(std::vector<uint32_t>& list, std::vector<uint32_t>& m
 void FileTree::eraseChild(uint32_t parent, uint32_t child) {
   Children& c = folders_[nodes_[parent].folder];
   settle(c);
-  c.sorted.erase(std::remove(c.sorted.begin(), c.sorted.end(), child), c.sorted.end());
+  std::erase(c.sorted, child);
 }
 
 void FileTree::remove(uint32_t index) {

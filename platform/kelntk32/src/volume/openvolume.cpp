@@ -1,5 +1,7 @@
 #include "volume/openvolume.h"
 
+#include <kelnaw32/remover.h>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -67,9 +69,33 @@ bool OpenVolume::lockedByOthers(const fs::path& file) {
 void OpenVolume::releaseLock() {
   if (lockFd_ < 0)
     return;
-  ::unlink(lockPath(file_).c_str());
+  // A lock file that stays is unlocked, and swept as stale at the next start.
+  (void)keln::removeFile(lockPath(file_));
   ::close(lockFd_);
   lockFd_ = -1;
+}
+
+void OpenVolume::noteFile() {
+  struct stat st {};
+  fileKnown_ = ::lstat(file_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  fileDevice_ = st.st_dev;
+  fileNumber_ = st.st_ino;
+  fileTime_ = st.st_mtim;
+}
+
+std::string OpenVolume::fileTakenOver() const {
+  struct stat st {};
+  if (::lstat(file_.c_str(), &st) != 0)
+    return errno == ENOENT ? std::string() : std::strerror(errno);
+  if (S_ISLNK(st.st_mode))
+    return "a link was put at its name";
+  if (!S_ISREG(st.st_mode))
+    return "something other than a file was put at its name";
+  if (!fileKnown_ || st.st_dev != fileDevice_ || st.st_ino != fileNumber_)
+    return "another file was put at its name";
+  if (st.st_mtim.tv_sec != fileTime_.tv_sec || st.st_mtim.tv_nsec != fileTime_.tv_nsec)
+    return "it was changed by another program";
+  return {};
 }
 
 bool OpenVolume::enter() {

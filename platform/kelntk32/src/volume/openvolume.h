@@ -7,10 +7,12 @@
 #include "volume/volume.h"
 
 #include <kelntk32/records.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace keln::tk::volume {
@@ -57,10 +59,22 @@ class OpenVolume {
   // Gives up the lock against other processes (closing does).
   void releaseLock();
 
+  // Notes the volume file as this engine has just read or written it.
+  void noteFile();
+  // What stands at the volume file's name now, when it is not the file this
+  // engine last read or wrote: "" when it is (or the name is free), else
+  // words saying what another program put there meanwhile.
+  std::string fileTakenOver() const;
+
  private:
   static std::filesystem::path lockPath(const std::filesystem::path& file);
 
   std::filesystem::path file_;
+  // The volume file as last read or written: device, number and time.
+  bool fileKnown_ = false;
+  dev_t fileDevice_ = 0;
+  ino_t fileNumber_ = 0;
+  struct timespec fileTime_ {};
   int lockFd_ = -1;
   std::mutex mutex_;
   std::atomic<std::thread::id> owner_{};

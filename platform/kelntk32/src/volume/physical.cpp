@@ -11,6 +11,7 @@
 #include "volume/volumefile.h"
 #include "volume/wavefile.h"
 
+#include <kelnaw32/remover.h>
 #include <kelntk32/errors.h>
 
 #include "bridge/bridgeimage.h"
@@ -283,10 +284,7 @@ bool writeXaImage(const Volume& vol, const Track& t, const fs::path& target, uin
       raw ? target.parent_path() / ("." + target.filename().string() + ".iso") : target;
   struct Remove {
     fs::path file;
-    ~Remove() {
-      std::error_code ec;
-      fs::remove(file, ec);
-    }
+    ~Remove() { (void)keln::removeFile(file); }  // a step's file; one left is reported nowhere
   } removeIso{raw ? iso : fs::path()};
   image::IsoWriteResult result;
   image::Progress half = [&](uint64_t done, uint64_t total) {
@@ -355,6 +353,18 @@ bool writeMpegTrack(const Volume& vol, const Track& t, std::size_t number, const
 
 fs::path imageFolder(const OpenVolume& v) {
   return v.file().parent_path() / (v.file().stem().string() + ".images");
+}
+
+bool makeFolderFor(const OpenVolume& v, const fs::path& folder, std::string& why) {
+  std::error_code ec;
+  if (fs::is_directory(folder, ec))
+    return true;
+  if (folder.lexically_normal() == imageFolder(v).lexically_normal())
+    return keln::makeFolder(folder, keln::Made::Lasting, why);
+  fs::create_directories(folder, ec);
+  if (ec)
+    why = folder.string() + ": cannot be made: " + ec.message();
+  return !ec;
 }
 
 bool buildImageTree(const Volume& vol, const Track& t, image::ImageNode& root,
@@ -490,7 +500,7 @@ bool startInImages(OpenVolume& v, std::size_t number, const fs::path& out,
           convertible(v.vol, t, i + 1, f) && writeTrackImage(v, i + 1, scratch, 0, still, f);
       if (written)
         at += sectorsIn(t, scratch);
-      fs::remove(scratch, ec);
+      (void)keln::removeFile(scratch);  // a measuring file of its own; the measure holds either way
       if (!written)
         return false;
     }
@@ -515,11 +525,8 @@ bool convertAt(OpenVolume& v, std::size_t number, const std::string& target,
     out = imageFolder(v) / imageFileName(t, number);
   else if (out.is_relative())
     out = v.file().parent_path() / out;
-  std::error_code ec;
-  fs::create_directories(out.parent_path(), ec);
-  if (ec)
-    return refuse(f, TK_ERR_FILE_IO,
-                  out.parent_path().string() + ": cannot be made: " + ec.message());
+  if (std::string why; !makeFolderFor(v, out.parent_path(), why))
+    return refuse(f, TK_ERR_FILE_IO, why);
   uint32_t start = knownStart.value_or(0);
   if (!knownStart && isMpegTrack(t) && !startInImages(v, number, out, progress, start, f))
     return false;
@@ -527,7 +534,7 @@ bool convertAt(OpenVolume& v, std::size_t number, const std::string& target,
     return false;
   // The volume keeps only images in its own folder (a volume file from
   // elsewhere may name no others); one written elsewhere is the caller's.
-  if (liesIn(out, v.file().parent_path()))
+  if (liesIn(out, v.file().parent_path()) && linkOnTheWay(out, v.file().parent_path()).empty())
     t.physicalImage = out.lexically_normal().string();
   else
     t.physicalImage.clear();

@@ -24,6 +24,10 @@ namespace keln::tk::volume {
 
 // The folder a volume's images go to by default.
 std::filesystem::path imageFolder(const OpenVolume& v);
+// Makes `folder` for images when it is missing: the volume's image folder
+// as the program's own (deleting the volume takes it along, and only then),
+// any other with the folders above it. False with `why`.
+bool makeFolderFor(const OpenVolume& v, const std::filesystem::path& folder, std::string& why);
 
 // The image tree and options of a virtual data track, its sources measured
 // anew: a source that is gone or unreadable fails with a text that names it.

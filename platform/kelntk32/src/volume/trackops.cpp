@@ -5,6 +5,7 @@
 #include "volume/physical.h"
 #include "volume/volumefile.h"
 
+#include <kelnaw32/remover.h>
 #include <kelntk32/errors.h>
 
 #include <cctype>
@@ -170,7 +171,8 @@ bool selectTrack(OpenVolume& v, uint16_t number, Failure& f) {
   return true;
 }
 
-bool deleteTrack(OpenVolume& v, uint16_t number, Failure& f) {
+bool deleteTrack(OpenVolume& v, uint16_t number, Failure& f, std::string& left) {
+  left.clear();
   std::vector<Track>& tracks = v.vol.tracks;
   if (number == 0 || number > tracks.size())
     return refuse(f, TK_ERR_NO_TRACK,
@@ -181,10 +183,15 @@ bool deleteTrack(OpenVolume& v, uint16_t number, Failure& f) {
   if (v.vol.cdText)
     removeCdTextEntry(*v.vol.cdText, number);
   // Only an image the engine wrote into the volume's image folder goes with
-  // its track; a file named elsewhere is not the volume's to delete.
+  // its track; a file named elsewhere is not the volume's to delete. It is
+  // reached from the volume's folder without following a link, so a link in
+  // a project handed over cannot lead the delete to a file elsewhere.
   if (!image.empty() && liesIn(image, imageFolder(v))) {
-    std::error_code ec;
-    fs::remove(image, ec);
+    const fs::path folder = v.file().parent_path();
+    const keln::Removal gone = keln::removeFile(
+        folder, fs::path(image).lexically_normal().lexically_relative(folder.lexically_normal()));
+    if (!gone)
+      left = "The image of the deleted track " + std::to_string(number) + " stays: " + gone.why();
   }
   if (v.current > number)
     v.select(v.current - 1);

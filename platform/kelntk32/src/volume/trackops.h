@@ -24,8 +24,9 @@ bool newExternalTrack(OpenVolume& v, const GenParams_t& gen, int32_t type, Exter
                       Failure& f);
 bool selectTrack(OpenVolume& v, uint16_t number, Failure& f);
 // Deletes a track with its CD-Text entry; the image file a conversion wrote
-// for it goes too, an external image file never.
-bool deleteTrack(OpenVolume& v, uint16_t number, Failure& f);
+// for it goes too, an external image file never. An image that stays (a
+// link on its way, a failure) leaves `left` saying which and why.
+bool deleteTrack(OpenVolume& v, uint16_t number, Failure& f, std::string& left);
 
 // The selected track, or false with TK_ERR_NO_TRACK.
 bool selectedTrack(OpenVolume& v, Track*& out, Failure& f);

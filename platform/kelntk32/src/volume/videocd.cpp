@@ -1,5 +1,7 @@
 #include "volume/videocd.h"
 
+#include <kelnaw32/remover.h>
+
 #include "volume/physical.h"
 
 #include <kelnaw32/sourcelimits.h>
@@ -32,9 +34,8 @@ constexpr std::size_t kXaMarkOffset = 16 * kSector + 1024;
 struct Scratch {
   fs::path file;
   ~Scratch() {
-    std::error_code ec;
     if (!file.empty())
-      fs::remove(file, ec);
+      (void)keln::removeFile(file);  // a step's file; the write's own result is the one reported
   }
 };
 

@@ -1,6 +1,6 @@
 #include "volume/volumefile.h"
 
-#include <win/atomicfile.h>
+#include <kelnaw32/userfile.h>
 
 #include <algorithm>
 #include <cctype>
@@ -116,6 +116,21 @@ std::string imageEntry(const std::string& image, const fs::path& folder) {
   return fs::path(image).lexically_normal().lexically_relative(folder.lexically_normal()).string();
 }
 
+fs::path linkOnTheWay(const fs::path& path, const fs::path& folder) {
+  fs::path reached = folder;
+  for (const fs::path& part :
+       path.lexically_normal().lexically_relative(folder.lexically_normal())) {
+    reached /= part;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(reached, ec);
+    if (ec || !fs::exists(status))
+      return {};
+    if (fs::is_symlink(status))
+      return reached;
+  }
+  return {};
+}
+
 bool checkVolumePaths(Volume& v, const fs::path& folder, std::string& error) {
   for (std::size_t i = 0; i < v.tracks.size(); ++i) {
     std::string& image = v.tracks[i].physicalImage;
@@ -126,19 +141,27 @@ bool checkVolumePaths(Volume& v, const fs::path& folder, std::string& error) {
       return (error = "track " + std::to_string(i + 1) + ": its image " + image +
                       " lies outside the volume's folder " + folder.string(),
               false);
+    if (const fs::path link = linkOnTheWay(whole, folder); !link.empty())
+      return (error = "track " + std::to_string(i + 1) + ": its image " + image +
+                      " is reached through the link " + link.string() +
+                      ", which may lead outside the volume's folder " + folder.string(),
+              false);
     image = whole.string();
   }
   return true;
 }
 
 bool VolumeFile::save(const fs::path& file, const Volume& v, std::string& error,
-                      const std::function<bool()>& beforeRename) {
+                      keln::Existing existing, const std::function<bool()>& beforeRename) {
   const std::string text = writeVolumeText(v, file.parent_path());
-  keln::win::AtomicWriteResult r =
-      keln::win::WriteFileAtomically(file, text, std::nullopt, beforeRename);
-  if (!r.ok) {
-    error = file.string() + ": the volume cannot be saved" +
-            (r.reason.empty() ? std::string() : ": " + r.reason);
+  keln::UserFile out;
+  const bool written = out.open(file, existing) && out.write(text) && out.flush();
+  if (written && beforeRename && !beforeRename()) {
+    error = file.string() + ": the volume cannot be saved: the save was stopped";
+    return false;  // the temporary file goes with `out`
+  }
+  if (!written || !out.commit()) {
+    error = file.string() + ": the volume cannot be saved: " + keln::userFileFailure(out.error());
     return false;
   }
   return true;

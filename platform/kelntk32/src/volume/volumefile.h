@@ -7,6 +7,8 @@
 
 #include "volume/volume.h"
 
+#include <kelnaw32/userfile.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -41,8 +43,9 @@ std::string writeVolumeText(const Volume& v, const std::filesystem::path& folder
 bool readVolumeText(std::string_view text, Volume& out, std::string& error);
 // The checks of a volume read from a file in `folder` that its text alone
 // cannot make: every track's image lies in `folder` (a relative path is
-// taken from there and made whole), as the engine records only images it
-// wrote there. False with `error` naming the track otherwise.
+// taken from there and made whole) and is reached from there without a
+// link, as the engine records only images it wrote there. False with
+// `error` naming the track otherwise.
 bool checkVolumePaths(Volume& v, const std::filesystem::path& folder, std::string& error);
 // The image path as a volume file keeps it: relative to `folder` when it
 // lies there, else as it is.
@@ -50,6 +53,10 @@ std::string imageEntry(const std::string& image, const std::filesystem::path& fo
 // True when `path` names something inside `folder` (not the folder itself),
 // judged on the paths alone.
 bool liesIn(const std::filesystem::path& path, const std::filesystem::path& folder);
+// The first link on the way from `folder` to `path` (which lies in it), the
+// last part included; empty when there is none as things stand now.
+std::filesystem::path linkOnTheWay(const std::filesystem::path& path,
+                                   const std::filesystem::path& folder);
 
 // Reads the head of a volume file's text (up to its first source or track).
 bool readSummaryText(std::string_view text, VolumeSummary& out, std::string& error);
@@ -70,11 +77,14 @@ class VolumeFile {
   // Reads a whole file and checks its paths (checkVolumePaths); errors
   // name the file and the line or track.
   static bool load(const std::filesystem::path& file, Volume& out, std::string& error);
-  // Writes the whole volume through a temporary file and a rename; on failure
-  // the file on disk is as it was. `beforeRename` is the seam tests use to
-  // stand for a crash between writing and renaming (false abandons the save).
+  // Writes the whole volume through a temporary file and a rename, by the
+  // rules of the writer of the user's files: a file at the name is replaced
+  // only with `existing` Replace, and only while it is a regular file (never
+  // a link). On failure the file on disk is as it was. `beforeRename` is the
+  // seam tests use to stand for a crash between writing and renaming (false
+  // abandons the save).
   static bool save(const std::filesystem::path& file, const Volume& v, std::string& error,
-                   const std::function<bool()>& beforeRename = {});
+                   keln::Existing existing, const std::function<bool()>& beforeRename = {});
 };
 
 }  // namespace keln::tk::volume

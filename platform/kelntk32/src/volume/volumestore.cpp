@@ -4,6 +4,7 @@
 #include "volume/physical.h"
 #include "volume/volumefile.h"
 
+#include <kelnaw32/remover.h>
 #include <kelnaw32/utf8.h>
 #include <kelntk32/errors.h>
 
@@ -55,8 +56,9 @@ std::shared_ptr<OpenVolume> createVolume(const fs::path& folder, const std::stri
   std::string error;
   if (!v->lockAgainstOthers(error))
     return refuse(f, TK_ERR_VOLUME_IN_USE, v->file().string() + ": " + error), nullptr;
-  if (!VolumeFile::save(v->file(), v->vol, error))
+  if (!VolumeFile::save(v->file(), v->vol, error, keln::Existing::Keep))
     return refuse(f, TK_ERR_FILE_IO, error), nullptr;
+  v->noteFile();
   v->unsaved = false;
   return v;
 }
@@ -76,14 +78,27 @@ std::shared_ptr<OpenVolume> openVolume(const fs::path& folder, const std::string
     return refuse(f, TK_ERR_VOLUME_IN_USE, file->string() + ": " + error), nullptr;
   if (!VolumeFile::load(*file, v->vol, error))
     return refuse(f, TK_ERR_VOLUME_FILE, error), nullptr;
+  v->noteFile();
   v->unsaved = false;
   return v;
 }
 
 bool saveVolume(OpenVolume& v, Failure& f) {
+  // What another program put at the volume file's name while the volume was
+  // open is its own: it is not written over without a word.
+  if (const std::string taken = v.fileTakenOver(); !taken.empty())
+    return refuse(f, TK_ERR_FILE_IO,
+                  v.file().string() + ": the volume is not saved, as " + taken +
+                      " while the volume was open; move that away to save the volume there");
   std::string error;
-  if (!VolumeFile::save(v.file(), v.vol, error))
+  // The file there is the one this engine read or wrote; a name that was
+  // freed meanwhile gets the volume anew, and keeps a file made there since.
+  std::error_code ec;
+  const keln::Existing existing =
+      fs::exists(fs::symlink_status(v.file(), ec)) ? keln::Existing::Replace : keln::Existing::Keep;
+  if (!VolumeFile::save(v.file(), v.vol, error, existing))
     return refuse(f, TK_ERR_FILE_IO, error);
+  v.noteFile();
   v.unsaved = false;
   return true;
 }
@@ -101,11 +116,22 @@ bool closeVolume(OpenVolume& v, Failure& f) {
   return true;
 }
 
-bool deleteVolumeFiles(OpenVolume& v, Failure& f) {
-  std::error_code ec;
-  fs::remove_all(imageFolder(v), ec);
-  if (!fs::remove(v.file(), ec) && ec)
-    return refuse(f, TK_ERR_FILE_IO, v.file().string() + " cannot be deleted: " + ec.message());
+bool deleteVolumeFile(const fs::path& file, std::vector<std::string>& lines, Failure& f) {
+  const fs::path folder = file.parent_path();
+  const keln::Removal gone = keln::removeFile(folder, file.filename());
+  if (!gone)
+    return refuse(f, TK_ERR_FILE_IO, gone.why());
+  // The images of its conversions go with it, when the engine made their
+  // folder; a folder of the user's under that name, or a link, stays.
+  const keln::Removal images = keln::removeFolder(folder, file.stem().string() + ".images");
+  if (!images)
+    lines.push_back(images.why());
+  return true;
+}
+
+bool deleteVolumeFiles(OpenVolume& v, std::vector<std::string>& lines, Failure& f) {
+  if (!deleteVolumeFile(v.file(), lines, f))
+    return false;
   v.closed = true;
   v.releaseLock();
   return true;

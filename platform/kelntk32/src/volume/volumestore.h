@@ -33,7 +33,13 @@ bool saveVolume(OpenVolume& v, Failure& f);
 // A volume that cannot be saved stays open, so nothing of it is lost: the
 // call fails and the next close, or the engine's stop, saves it again.
 bool closeVolume(OpenVolume& v, Failure& f);
-// Removes the volume file and the image folder of its conversions.
-bool deleteVolumeFiles(OpenVolume& v, Failure& f);
+// Removes the volume file `file` and then the image folder of its
+// conversions when the engine made it. A link at the file's name is refused
+// and nothing is removed; an image folder that stays leaves a line in
+// `lines` saying why.
+bool deleteVolumeFile(const std::filesystem::path& file, std::vector<std::string>& lines,
+                      Failure& f);
+// The same for an open volume, which is then closed.
+bool deleteVolumeFiles(OpenVolume& v, std::vector<std::string>& lines, Failure& f);
 
 }  // namespace keln::tk::volume

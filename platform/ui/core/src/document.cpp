@@ -38,7 +38,7 @@ void Document::AddView(DocumentView* view) {
 }
 
 void Document::RemoveView(DocumentView* view) {
-  views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end());
+  std::erase(views_, view);
 }
 
 }  // namespace ui

@@ -149,12 +149,12 @@ TEST(VolumeFile, ASaveInterruptedBeforeTheRenameLeavesTheOldFileWhole) {
   const fs::path file = folder / "V.VOL";
   Volume v = sample();
   std::string error;
-  ASSERT_TRUE(VolumeFile::save(file, v, error)) << error;
+  ASSERT_TRUE(VolumeFile::save(file, v, error, keln::Existing::Replace)) << error;
   std::ifstream in(file, std::ios::binary);
   const std::string before((std::istreambuf_iterator<char>(in)), {});
 
   v.tracks.clear();
-  EXPECT_FALSE(VolumeFile::save(file, v, error, [] { return false; }));
+  EXPECT_FALSE(VolumeFile::save(file, v, error, keln::Existing::Replace, [] { return false; }));
   std::ifstream again(file, std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), before);
   // No temporary file is left behind either.
@@ -181,7 +181,7 @@ TEST(VolumeFile, ImagesLieInTheVolumesFolderOrTheFileIsRefused) {
   Volume v = sample();
   v.tracks[0].physicalImage = (folder / "V.images" / "track01.iso").string();
   std::string error;
-  ASSERT_TRUE(VolumeFile::save(folder / "V.VOL", v, error)) << error;
+  ASSERT_TRUE(VolumeFile::save(folder / "V.VOL", v, error, keln::Existing::Replace)) << error;
   const std::string text = contents(folder / "V.VOL");
   EXPECT_NE(text.find("\nimage=V.images/track01.iso\n"), std::string::npos) << text;
 
@@ -210,14 +210,15 @@ TEST(VolumeFile, SavesFollowTheUmaskAndKeepAFilesMode) {
   const fs::path folder = keln::test::freshFolder("modes");
   const mode_t old = ::umask(077);
   std::string error;
-  const bool saved = VolumeFile::save(folder / "V.VOL", sample(), error);
+  const bool saved = VolumeFile::save(folder / "V.VOL", sample(), error, keln::Existing::Replace);
   ::umask(old);
   ASSERT_TRUE(saved) << error;
   auto mode = [&] { return fs::status(folder / "V.VOL").permissions() & fs::perms::all; };
   EXPECT_EQ(mode(), fs::perms::owner_read | fs::perms::owner_write);
   fs::permissions(folder / "V.VOL",
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  ASSERT_TRUE(VolumeFile::save(folder / "V.VOL", sample(), error)) << error;
+  ASSERT_TRUE(VolumeFile::save(folder / "V.VOL", sample(), error, keln::Existing::Replace))
+      << error;
   EXPECT_EQ(mode(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 

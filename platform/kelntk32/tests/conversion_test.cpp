@@ -1298,8 +1298,9 @@ TEST_F(ScratchAndUsersFiles, AConversionTakesNoNameBesideTheImage) {
         planted[at] = readFile(at);
         planted[thesis] = readFile(thesis);
       }
-      ASSERT_NE(batch("NEWVOL V\n" + c.build + "CLOSEVOL\n"), 0) << err.ErrorText;
-      EXPECT_GT(fs::file_size(image), 0u);
+      EXPECT_NE(batch("NEWVOL V\n" + c.build), 0) << err.ErrorText;
+      EXPECT_NE(batch("CLOSEVOL\n"), 0) << err.ErrorText;
+      EXPECT_TRUE(fs::is_regular_file(image) && fs::file_size(image) > 0);
       for (const auto& [file, bytes] : planted)
         EXPECT_EQ(readFile(file), bytes) << file;
       for (const std::string& name : c.scratch)
@@ -1312,7 +1313,7 @@ TEST_F(ScratchAndUsersFiles, AConversionTakesNoNameBesideTheImage) {
         fs::remove(own / (name + ".thesis.txt"));
       }
       fs::remove(image);
-      ASSERT_EQ(tk_delvol_byname(1, &err, "V", 0), 1) << err.ErrorText;
+      EXPECT_EQ(tk_delvol_byname(1, &err, "V", 0), 1) << err.ErrorText;
     }
   }
 }

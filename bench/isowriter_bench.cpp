@@ -161,6 +161,8 @@ int main() {
   warm(tree);
   ImageOptions options;
   options.volumeId = "BENCH";
+  // Each round writes the bench's own image again.
+  options.existing = keln::Existing::Replace;
 
   const bench::Side cp{[&] { fs::remove_all(copy); },
                        [&](std::string& error) {

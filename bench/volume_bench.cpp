@@ -31,6 +31,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Each round converts into the image the round before made.
+constexpr int kReplaceImage = static_cast<int>(TK_WRITE_REPLACE);
+
 fs::path benchRoot() {
   return keln::bench::BenchRoot("keln-volume-bench");
 }
@@ -254,7 +257,8 @@ void convertTree(benchmark::State& state, const fs::path& tree, uint64_t bytes, 
                        copy};
   const bench::Side convert{[] {},
                             [&](std::string& error) {
-                              const bool ok = tk_phystrk(1, &err, v, "", 0, 0, 0, 0, 0, 0) != 0;
+                              const bool ok =
+                                  tk_phystrk(1, &err, v, "", kReplaceImage, 0, 0, 0, 0, 0) != 0;
                               error = err.ErrorText;
                               return ok;
                             },
@@ -346,7 +350,7 @@ void BM_PeakBesideXorriso(benchmark::State& state) {
   TKHandle v = freshVolume("Peak");
   TKError_t err{};
   if (!v || !tk_copytree(1, &err, v, tree.c_str(), "tree") ||
-      !tk_phystrk(1, &err, v, "", 0, 0, 0, 0, 0, 0)) {
+      !tk_phystrk(1, &err, v, "", kReplaceImage, 0, 0, 0, 0, 0)) {
     state.SkipWithError(err.ErrorText);
     return;
   }

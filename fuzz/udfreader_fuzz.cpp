@@ -72,6 +72,8 @@ Sample makeSample(uint16_t revision) {
   options.udfRevision = revision;
   options.volumeId = "KELN FUZZ";
   options.creationTime = 1700000000;
+  // The target's own sample, made again by each run in its folder.
+  options.existing = keln::Existing::Replace;
   const auto file = fuzz::ScratchFolder("udfreader") / ("sample-" + std::to_string(revision));
   keln::tk::image::ImageError error;
   if (!keln::tk::image::writeUdfImage(root, options, file, {}, error))

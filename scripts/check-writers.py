@@ -109,7 +109,6 @@ WRITERS = {
     "Guisrc/app/dialogs/helpsourcefile.cpp": "the help source of the tree, written by the translators' editor",
     "Guisrc/app/common/folderhelpers.cpp": "a probe file of its own, removed at once",
     "platform/controls/audio/src/samplebuffer.cpp": "the editor's sample buffer, a temporary file of its own",
-    "platform/controls/audio/src/audioeditorengine.cpp": "the editor's temporary files of its own",
     "platform/ui/src/printer.cpp":
         "points Qt's printer at the temporary file of a keln::UserFile, which lands it",
     "platform/controls/zip/src/folderzipper.cpp":
@@ -127,8 +126,8 @@ WRITERS = {
     "platform/kelntk32/src/ddp/setwriter.cpp":
         "a new set folder of its own, renamed into place without replacing (TK_ERR_SET_EXISTS)",
     "platform/kelntk32/src/volume/openvolume.cpp": "the lock file beside an open volume",
-    "platform/kelntk32/src/volume/videocd.cpp": "a scratch file of its own beside the image",
-    "platform/kelntk32/src/image/xa/xaimage.cpp": "the image the same conversion made a moment before",
+    "platform/kelntk32/src/image/xa/xaimage.cpp":
+        "adds the XA fields to an image in a scratch folder of the conversion's own",
 }
 
 

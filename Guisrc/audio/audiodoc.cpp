@@ -25,16 +25,13 @@ std::string CAudioDoc::TrackListText(const ui::ListCtrl& list) {
   return text;
 }
 
-bool CAudioDoc::WriteTrackList() const {
+bool CAudioDoc::WriteTrackList(keln::Existing existing) const {
   std::string folder;
   if (!list_ || !host_.GetWorkingDirectory(folder) || folder.empty())
     return false;
   const std::filesystem::path file = std::filesystem::path(folder) / "tracklist.tlf";
-  // The file of that name is the program's own, made again for each write;
-  // a link there is never written through.
   keln::UserFile out;
-  return out.open(file, keln::Existing::Replace, 0644) && out.write(TrackListText(*list_)) &&
-         out.commit();
+  return out.open(file, existing, 0644) && out.write(TrackListText(*list_)) && out.commit();
 }
 
 }  // namespace audio

@@ -4,6 +4,7 @@
 // exists the program has a project open of type 250 (audio document);
 // closing it puts back no project (type -1). What it reads of the program
 // goes through the AudioDocHost it is given.
+#include <kelnaw32/userfile.h>
 #include <kelnui/document.h>
 
 #include <cstdint>
@@ -39,9 +40,11 @@ class CAudioDoc : public ui::Document {
 
   // Writes one line per row of the list, its fifth column followed by
   // " DA -P:150 OB:44", into "tracklist.tlf" in the working folder, whole
-  // or not at all. False without a list or a working folder, or when the
-  // file cannot be written.
-  bool WriteTrackList() const;
+  // or not at all. A file of that name there is the user's and is replaced
+  // only with the caller's word (`existing`, once the user agreed). False
+  // without a list or a working folder, or when the file cannot be written
+  // or is kept.
+  [[nodiscard]] bool WriteTrackList(keln::Existing existing) const;
   // The file's text for the list's rows.
   static std::string TrackListText(const ui::ListCtrl& list);
 

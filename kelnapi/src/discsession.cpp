@@ -80,8 +80,8 @@ int CDiscSession::mf_Verify(TKError_t* err) {
   return tk_verifyvol(m_CommandMode, err, m_hVolume);
 }
 
-int CDiscSession::mf_ConvertToPhysical(TKError_t* err) {
-  return tk_physvol(m_CommandMode, err, m_hVolume, "", 0, 0, 0, 0, 0);
+int CDiscSession::mf_ConvertToPhysical(TKError_t* err, uint32_t flags) {
+  return tk_physvol(m_CommandMode, err, m_hVolume, "", static_cast<int>(flags), 0, 0, 0, 0);
 }
 
 int CDiscSession::mf_Close(TKError_t* err) {

@@ -41,11 +41,12 @@ int CKELNApi::mf_DeleteVolPath(const char* path, TKError_t* err) {
   return deleted;
 }
 
-int CKELNApi::mf_ConvertVolumeToPhysical(const char* name, TKError_t* err) {
+int CKELNApi::mf_ConvertVolumeToPhysical(const char* name, TKError_t* err, uint32_t flags) {
   const TKHandle volume = tk_openvol(m_CommandMode, err, name, 0);
   if (!volume)
     return 0;
-  const int converted = tk_physvol(m_CommandMode, err, volume, "", 0, 0, 0, 0, 0);
+  const int converted =
+      tk_physvol(m_CommandMode, err, volume, "", static_cast<int>(flags), 0, 0, 0, 0);
   // A failed conversion keeps its own error; closing then reports into a scratch record.
   TKError_t closeErr{};
   tk_closevol(m_CommandMode, converted ? err : &closeErr, volume);

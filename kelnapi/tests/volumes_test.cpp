@@ -122,7 +122,7 @@ TEST_F(VolumesTest, ConvertToPhysicalOpensByNameWithoutDeviceAndStopsWhenOpenFai
   start(api);
   useFreshWorkingFolder(api, "work");
   tk_trace_clear();
-  EXPECT_FALSE(api.mf_ConvertVolumeToPhysical("MISSING", &err_));
+  EXPECT_FALSE(api.mf_ConvertVolumeToPhysical("MISSING", &err_, 0));
   const auto lines = traceLines();
   ASSERT_EQ(lines.size(), 1u) << "nothing is converted or closed";
   EXPECT_EQ(lines[0], "tk_openvol(mode=1, name=\"MISSING\", device=0)");
@@ -143,7 +143,7 @@ TEST_F(VolumesTest, ConvertToPhysicalConvertsAndClosesTheVolumeItOpened) {
   ASSERT_NE(tk_copy(1, &err_, v, wav.c_str()), 0) << err_.ErrorText;
   ASSERT_NE(tk_closevol(1, &err_, v), 0) << err_.ErrorText;
   tk_trace_clear();
-  ASSERT_TRUE(api.mf_ConvertVolumeToPhysical("NAME", &err_)) << err_.ErrorText;
+  ASSERT_TRUE(api.mf_ConvertVolumeToPhysical("NAME", &err_, 0)) << err_.ErrorText;
   const auto lines = traceLines();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "tk_openvol(mode=1, name=\"NAME\", device=0)");

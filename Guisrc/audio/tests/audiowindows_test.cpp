@@ -615,13 +615,21 @@ TEST(AudioDoc, TrackListFileAndProjectFlags) {
     CAudioDoc doc(host);
     EXPECT_TRUE(host.open);
     EXPECT_EQ(host.type, 250);
-    EXPECT_FALSE(doc.WriteTrackList());  // no list yet
+    EXPECT_FALSE(doc.WriteTrackList(keln::Existing::Keep));  // no list yet
     doc.SetListCtrl(&list);
-    ASSERT_TRUE(doc.WriteTrackList());
-    EXPECT_EQ(test::ReadWhole(fs::path(host.folder) / "tracklist.tlf"),
-              "/music/one.wav DA -P:150 OB:44\n DA -P:150 OB:44\n");
+    const fs::path file = fs::path(host.folder) / "tracklist.tlf";
+    const std::string rows = "/music/one.wav DA -P:150 OB:44\n DA -P:150 OB:44\n";
+    ASSERT_TRUE(doc.WriteTrackList(keln::Existing::Keep));
+    EXPECT_EQ(test::ReadWhole(file), rows);
+    // A file of that name is the user's: kept without the caller's word,
+    // replaced with it.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "the user's own list\n";
+    EXPECT_FALSE(doc.WriteTrackList(keln::Existing::Keep));
+    EXPECT_EQ(test::ReadWhole(file), "the user's own list\n");
+    ASSERT_TRUE(doc.WriteTrackList(keln::Existing::Replace));
+    EXPECT_EQ(test::ReadWhole(file), rows);
     host.folder = (fs::path(host.folder) / "missing").string();
-    EXPECT_FALSE(doc.WriteTrackList());  // a folder that is not there
+    EXPECT_FALSE(doc.WriteTrackList(keln::Existing::Keep));  // a folder that is not there
     doc.OnCloseDocument();
   }
   EXPECT_FALSE(host.open);

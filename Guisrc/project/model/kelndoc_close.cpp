@@ -5,6 +5,7 @@
 
 #include <app/common/apptexts.h>
 #include <kelnapi/kelnapi.h>
+#include <kelntk32/engine.h>
 
 #include <app/common/commonids.h>
 #include <project/model/documentmessages.h>
@@ -165,7 +166,9 @@ bool CKelnDoc::ConvertVolumeToPhysical() {
   {
     const auto busy = ui_.ShowBusyWindow(followingBusy(
         "Filecopy.avi", GetUIText(IDS_CONVERT_PROJECT), GetUIText(IDS_BUILDING_PHYSICAL)));
-    converted = m_pSession->mf_ConvertToPhysical(&err) != 0;
+    // The images go to the project's own folder NAME.images under the
+    // project's names, where they take the place of an earlier conversion's.
+    converted = m_pSession->mf_ConvertToPhysical(&err, TK_WRITE_REPLACE) != 0;
   }
   if (!converted)
     report.Show(err, GetUIText(IDS_CONVERT_PROJECT));

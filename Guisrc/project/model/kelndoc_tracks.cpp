@@ -6,6 +6,7 @@
 #include <app/common/filedialogflags.h>
 #include <app/common/textformat.h>
 #include <audio/audiofileconverter.h>
+#include <kelntk32/engine.h>
 
 #include <algorithm>
 #include <cstring>
@@ -118,8 +119,12 @@ bool CKelnDoc::ConvertCurrentTrackToPhysical(const std::string& targetFile, int 
     const auto busy =
         ui_.ShowBusyWindow({"Filecopy.avi", GetUIText(IDS_CONVERT_TRACK),
                             GetUIText(IDS_CONVERTING_TRACK), true, false, kFollowTrackProgress});
+    // Without a file of the caller's the image goes to the project's own
+    // folder NAME.images under the project's name for it, where it takes the
+    // place of the one an earlier conversion made.
+    const int flags = targetFile.empty() ? a | static_cast<int>(TK_WRITE_REPLACE) : a;
     converted =
-        m_pTrackImage->mf_ConvertToPhysical(&err, targetFile.c_str(), a, b, c, d, e, f) != 0;
+        m_pTrackImage->mf_ConvertToPhysical(&err, targetFile.c_str(), flags, b, c, d, e, f) != 0;
   }
   ReportTrackOutcome(converted, IDS_TRACK_CONVERTED_LINE, IDS_TRACK_NOT_CONVERTED_LINE, err, report,
                      GetUIText(IDS_CONVERT_TRACK));

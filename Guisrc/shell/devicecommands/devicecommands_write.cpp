@@ -9,6 +9,7 @@
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
 #include <kelnaw32/kelnaw32.h>
+#include <kelntk32/engine.h>
 #include <kelntk32/errors.h>
 #include <kelnui/services.h>
 #include <project/model/volumedirinfo.h>
@@ -156,13 +157,15 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
   }
   if (params.get()->ImageOptions & kImageOptionPhysicalFiles) {
     // A failed conversion does not stop the write: the engine makes the
-    // images itself then.
+    // images itself then. The images go to the project's own folder
+    // NAME.images under the project's names, where they take the place of
+    // those an earlier conversion made.
     app::BusyWindowScope busy("Filecopy.avi", app::UiText(project::IDS_CONVERT_PROJECT),
                               app::UiText(project::IDS_BUILDING_PHYSICAL), true, false,
                               {{app::TGT_PROGRESS_TRACK, app::IDC_BUSY_PROGRESS},
                                {app::TGT_ACTION, app::IDC_BUSY_LINE2}});
     TKError_t convertErr{};
-    (void)api->mf_ConvertVolumeToPhysical(volume->VolumeName, &convertErr);
+    (void)api->mf_ConvertVolumeToPhysical(volume->VolumeName, &convertErr, TK_WRITE_REPLACE);
   }
   host_.ResetStatusTargets();
 

@@ -39,7 +39,9 @@ class KELNAPI_EXPORT CDiscSession : public CToolkitObject {
   // TRUE when the engine gives the volume's information.
   [[nodiscard]] int mf_IsValid();
   [[nodiscard]] int mf_Verify(TKError_t* err);
-  [[nodiscard]] int mf_ConvertToPhysical(TKError_t* err);
+  // The volume's images into its folder NAME.images; `flags`: TK_WRITE_REPLACE
+  // when files at their names may be replaced.
+  [[nodiscard]] int mf_ConvertToPhysical(TKError_t* err, uint32_t flags);
   // Saves and closes; the object has no volume afterwards whatever the result.
   [[nodiscard]] int mf_Close(TKError_t* err);
   [[nodiscard]] int mf_EndIPW(TKError_t* err);

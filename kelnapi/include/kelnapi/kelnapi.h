@@ -89,8 +89,9 @@ class KELNAPI_EXPORT CKELNApi {
   // The engine's chain of volumes; it belongs to the engine.
   [[nodiscard]] int mf_VDir(_TKVDirVolumeInfo_t** out, TKError_t* err);
   // Opens the named volume, converts it to physical image files and closes
-  // it; the conversion's result.
-  [[nodiscard]] int mf_ConvertVolumeToPhysical(const char* name, TKError_t* err);
+  // it; the conversion's result. `flags`: TK_WRITE_REPLACE when files at the
+  // names of the images and their sheet may be replaced.
+  [[nodiscard]] int mf_ConvertVolumeToPhysical(const char* name, TKError_t* err, uint32_t flags);
   // The entries of the named volume whose names the disc shows shortened
   // (Joliet holds 64 characters), of track `track` (from 1) or of every
   // track (0): a line each, "<path> (Joliet: <name>)", as many as a few KiB

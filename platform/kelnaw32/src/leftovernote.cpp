@@ -105,7 +105,8 @@ bool isTemporaryName(std::string_view name, LeftoverNote::Kind kind) {
     return isTemporaryFileName(name);
   return matches(name, {".ddp-part-", "#", "-", "%"}) ||
          matches(name, {".keln-tape-", "#", "-", "%"}) ||
-         matches(name, {".keln-copy-", "#", "-", "%"});
+         matches(name, {".keln-copy-", "#", "-", "%"}) ||
+         matches(name, {".keln-scratch-", "#", "-", "%"});
 }
 
 int openNotesFolder(const fs::path& folder, std::string& why) {
@@ -142,7 +143,8 @@ int openNotesFolder(const fs::path& folder, std::string& why) {
 
 bool isTemporaryFileName(std::string_view name) {
   if (matches(name, {".keln-", "#", "-", "#", "-", "%", ".part"}) ||
-      matches(name, {".keln-copy-", "?", ".", "*"}) || matches(name, {"keln-track-", "?", ".wav"}))
+      matches(name, {".keln-copy-", "?", ".", "*"}) ||
+      matches(name, {"keln-track-", "?", ".wav"}) || matches(name, {"keln-undo-", "?"}))
     return true;
   for (std::string_view extension : {"wav", "bin", "iso"})
     if (matches(name, {".track", "#", ".", extension, ".", "#", ".part"}))

@@ -276,7 +276,7 @@ TEST_F(LeftoverSweep, ATemporaryFileOfATrackCopyGoesOnlyOnceItsWriterIsGone) {
   const struct {
     const char* prefix;
     const char* suffix;
-  } forms[] = {{".keln-copy-", ".mp3"}, {"keln-track-", ".wav"}};
+  } forms[] = {{".keln-copy-", ".mp3"}, {"keln-track-", ".wav"}, {"keln-undo-", ""}};
   const mode_t mask = ::umask(022);
   for (const auto& form : forms) {
     SCOPED_TRACE(form.prefix);
@@ -321,6 +321,11 @@ TEST(LeftoverNoteText, OnlyAPlainPathToATemporaryFormIsFollowed) {
       {"D /tmp/.keln-tape-7-ffffffff\n", true, true},
       {"D /home/u/KELN Temp/.keln-copy-7-0a1b2c3d\n", true, true},
       {"F /home/u/KELN Temp/.keln-copy-7-0a1b2c3d\n", false, true},  // a folder's form as a file
+      // The steps of an image's conversion, in a folder beside the image.
+      {"D /home/u/images/.keln-scratch-7-0a1b2c3d\n", true, true},
+      {"F /home/u/images/.keln-scratch-7-0a1b2c3d\n", false, true},
+      {"D /home/u/images/.keln-scratch-7-0a1b2c3\n", false, true},
+      {"D /home/u/images/keln-scratch-7-0a1b2c3d\n", false, true},
       {"D /home/u/a name with blanks/.ddp-part-12-0a1b2c3d\n", true, true},
       {"D /home/u/sets/.ddp-part-12-0a1b2c3d", false, false},  // cut short by a kill
       {"", false, false},
@@ -349,6 +354,11 @@ TEST(LeftoverNoteText, OnlyAPlainPathToATemporaryFormIsFollowed) {
       {"F /home/u/keln-copy-aB3xY9.mp3\n", false, true},
       {"F /tmp/keln-track-Qz09aZ.mp3\n", false, true},
       {"F /tmp/.keln-track-Qz09aZ.wav\n", false, true},
+      // The audio editor's undo file.
+      {"F /home/u/project/keln-undo-Qz09aZ\n", true, true},
+      {"F /home/u/project/keln-undo-Qz09a\n", false, true},
+      {"F /home/u/project/keln-undo-Qz09aZ.wav\n", false, true},
+      {"D /home/u/project/keln-undo-Qz09aZ\n", false, true},
       {"F /home/u/01 Song.mp3\n", false, true},
       {"F /home/u/.photo.jpg.77.part\n", false, true},
       {"F /home/u/.track02.txt.77.part\n", false, true},

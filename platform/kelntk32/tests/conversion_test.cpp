@@ -1248,3 +1248,134 @@ TEST_F(HostileVolume, CdTextWithLineBreaksKeepsTheCueSheetReadable) {
 }
 
 }  // namespace
+
+namespace {
+
+using ScratchAndUsersFiles = keln::test::EngineInFolder;
+
+// The steps on the way to an image (an XA track's ISO 9660 image, a Video
+// CD's empty placeholder, session and user data, an earlier track's image
+// measured) once took fixed names beside the image: a link planted there
+// had what it points to truncated or replaced, a file of the user's there
+// was replaced and then deleted. Whatever has those names now stays as it
+// was, and no scratch folder is left once the image is made.
+TEST_F(ScratchAndUsersFiles, AConversionTakesNoNameBesideTheImage) {
+  makeStreams(dir_, {{"pal.mpg", "-target pal-vcd"}});
+  const fs::path tree = keln::test::freshFolder("scratch-tree");
+  writeFile(tree / "readme.txt", "read me\n");
+  const std::string mpeg = "NEWTRK 116\nCOPY \"" + (dir_ / "pal.mpg").string() + "\"\n";
+  const struct {
+    const char* name;
+    std::string build;  // the volume's batch lines, ending in its conversion
+    std::string image;  // the image the conversion makes, in the working folder
+    std::vector<std::string> scratch;
+  } cases[] = {
+      {"an XA track",
+       "NEWTRK 110\nCOPYTREE \"" + tree.string() + "\" Files\nPHYSTRK out.bin\n",
+       "out.bin",
+       {".out.bin.iso"}},
+      {"a Video CD's data track",
+       "NEWTRK 115\n" + mpeg + "SELTRK 1\nPHYSTRK out.bin\n",
+       "out.bin",
+       {".out.bin.empty", ".out.bin.session", ".out.bin.iso"}},
+      {"an MPEG track after a data track measured",
+       "NEWTRK 115\n" + mpeg + mpeg + "PHYSTRK\n",
+       "V.images/track03.bin",
+       {".track01.bin.measure"}},
+  };
+  const fs::path own = keln::test::freshFolder("scratch-own");
+  for (const auto& c : cases) {
+    for (const bool links : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (links ? ", links planted" : ", the user's files"));
+      const fs::path image = dir_ / c.image;
+      fs::create_directories(image.parent_path());
+      std::map<fs::path, std::string> planted;
+      for (const std::string& name : c.scratch) {
+        const fs::path at = image.parent_path() / name;
+        const fs::path thesis = own / (name + ".thesis.txt");
+        writeFile(thesis, "the user's thesis " + name);
+        if (links)
+          fs::create_symlink(thesis, at);
+        else
+          writeFile(at, "the user's own " + name);
+        planted[at] = readFile(at);
+        planted[thesis] = readFile(thesis);
+      }
+      EXPECT_NE(batch("NEWVOL V\n" + c.build), 0) << err.ErrorText;
+      EXPECT_NE(batch("CLOSEVOL\n"), 0) << err.ErrorText;
+      EXPECT_TRUE(fs::is_regular_file(image) && fs::file_size(image) > 0);
+      for (const auto& [file, bytes] : planted)
+        EXPECT_EQ(readFile(file), bytes) << file;
+      for (const std::string& name : c.scratch)
+        EXPECT_EQ(fs::is_symlink(image.parent_path() / name), links) << name;
+      for (const auto& e : fs::directory_iterator(image.parent_path()))
+        EXPECT_EQ(e.path().filename().string().rfind(".keln-", 0), std::string::npos)
+            << e.path() << " is left";
+      for (const std::string& name : c.scratch) {
+        fs::remove(image.parent_path() / name);
+        fs::remove(own / (name + ".thesis.txt"));
+      }
+      fs::remove(image);
+      EXPECT_EQ(tk_delvol_byname(1, &err, "V", 0), 1) << err.ErrorText;
+    }
+  }
+}
+
+// A batch line has nobody to ask: the images, sheet and packs of PHYSTRK
+// and PHYSVOL take no name a file of the user's has, as READFILE and the
+// other writers of a batch refuse with the file's name; nothing of a
+// refused PHYSVOL is written. The program's own word (TK_WRITE_REPLACE)
+// replaces a regular file there.
+TEST_F(ScratchAndUsersFiles, ABatchLineReplacesNoFileOfTheUsers) {
+  const fs::path tree = keln::test::freshFolder("batch-tree");
+  writeFile(tree / "readme.txt", "read me\n");
+  const std::string files = "COPYTREE \"" + tree.string() + "\" Files\n";
+  const struct {
+    const char* name;
+    std::string build;
+    const char* convert;
+    std::string taken;   // the user's file, in the working folder
+    std::string absent;  // what a refused conversion has not written
+  } cases[] = {
+      {"a data track's image", "NEWTRK 2\n" + files, "SELTRK 1\nPHYSTRK image.iso", "image.iso",
+       ""},
+      {"an XA track's image", "NEWTRK 110\n" + files, "SELTRK 1\nPHYSTRK image.bin", "image.bin",
+       ""},
+      {"a volume's image", "NEWTRK 2\n" + files, "PHYSVOL", "U.images/track01.iso",
+       "U.images/U.cue"},
+      {"a volume's sheet", "NEWTRK 2\n" + files, "PHYSVOL", "U.images/U.cue",
+       "U.images/track01.iso"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path taken = dir_ / c.taken;
+    fs::create_directories(taken.parent_path());
+    writeFile(taken, "the user's own file");
+    ASSERT_NE(batch("NEWVOL U\n" + c.build + "CLOSEVOL\n"), 0) << err.ErrorText;
+    EXPECT_EQ(batch("OPENVOL U\n" + std::string(c.convert) + "\nCLOSEVOL\n"), 0);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_FILE_EXISTS) << err.ErrorText;
+    EXPECT_NE(std::string(err.ErrorText).find(taken.string()), std::string::npos) << err.ErrorText;
+    EXPECT_EQ(readFile(taken), "the user's own file");
+    if (!c.absent.empty()) {
+      EXPECT_FALSE(fs::exists(dir_ / c.absent));
+    }
+
+    // The caller's word, as the program gives it for the project's images.
+    TKHandle v = tk_openvol(1, &err, "U", 0);
+    ASSERT_NE(v, 0u) << err.ErrorText;
+    const std::string target = c.absent.empty() ? c.taken : "";
+    ASSERT_NE(tk_seltrk(1, &err, v, 1, 0), 0) << err.ErrorText;
+    const int converted =
+        target.empty() ? tk_physvol(1, &err, v, "", static_cast<int>(TK_WRITE_REPLACE), 0, 0, 0, 0)
+                       : tk_phystrk(1, &err, v, target.c_str(), static_cast<int>(TK_WRITE_REPLACE),
+                                    0, 0, 0, 0, 0);
+    EXPECT_NE(converted, 0) << err.ErrorText;
+    ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+    EXPECT_NE(readFile(taken), "the user's own file");
+    fs::remove_all(dir_ / "U.images");
+    fs::remove(taken);
+    ASSERT_EQ(tk_delvol_byname(1, &err, "U", 0), 1) << err.ErrorText;
+  }
+}
+
+}  // namespace

@@ -4,6 +4,9 @@
 // files; hostile names on a tape restoring nothing outside the folder; stops.
 #include "ddptest.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -167,6 +170,36 @@ TEST_F(TapeJobs, AFullTapeFailsAndStaysReadableUpToItsLastCompleteFile) {
   EXPECT_FALSE(fs::exists(folder / "IMAGE.DAT")) << "no part of the file that did not fit";
 }
 
+// A restore that fails on the way (here on a disk that takes no file past
+// 64 KiB, as a full disk takes no more) leaves no file of the set: the
+// small files a tape holds before the image once stayed without it, a set
+// that looks whole to what reads it. Where the disk takes the set, it comes
+// back whole.
+TEST_F(TapeJobs, ARestoreThatFailsOnTheWayLeavesNoFileOfTheSet) {
+  buildAlbum("Album", {300, 151, 200});
+  openTape(keln::test::kTapeTarget, [](TKTapeParams_t& p) { p.FileOptionForCD = 4; });
+  ASSERT_NE(tk_writetape_vol(1, &err, "Album"), 0) << err.ErrorText;
+  const fs::path folder = restored("full-disk");
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 64 << 10;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int restoredSet = tk_readtape(1, &err, folder.c_str());
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(restoredSet, 0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_FILE_IO) << err.ErrorText;
+  EXPECT_NE(std::string(err.ErrorText).find("IMAGE.DAT"), std::string::npos) << err.ErrorText;
+  EXPECT_TRUE(fs::is_empty(folder)) << "no file of the set without its image";
+
+  ASSERT_NE(tk_readtape(1, &err, folder.c_str()), 0) << err.ErrorText;
+  for (const char* file : {"DDPID", "DDPMS", "PQDESCR", "IMAGE.DAT"})
+    EXPECT_TRUE(fs::is_regular_file(folder / file)) << file;
+  EXPECT_GT(fs::file_size(folder / "IMAGE.DAT"), uint64_t{64} << 10);
+}
+
 TEST_F(TapeJobs, AHostileNameOnATapeRestoresNothingOutsideItsFolder) {
   buildAlbum("Album", {60, 60, 60});
   openTape(keln::test::kTapeTarget, [](TKTapeParams_t& p) { p.FileOptionForCD = 4; });
@@ -291,8 +324,9 @@ TEST_F(TapeJobs, ARestoreKeepsTheUsersFilesUnlessTheCallerAgreed) {
   EXPECT_EQ(bytesOf(folder / "IMAGE.DAT"), bytesOf(out("album") / "IMAGE.DAT"));
 }
 
-// What takes a name while the restore runs keeps it: the restore ends there
-// and the records say which files were written and which not.
+// What takes a name while the restore runs keeps it: the restore ends there,
+// and the files read before it do not land without it (a set is restored
+// whole or not at all); the records say that none was written.
 std::function<void()> g_whileRestoring;
 
 int32_t runWhileRestoring(void*) {
@@ -321,14 +355,10 @@ TEST_F(TapeJobs, ANameTakenWhileTheRestoreRunsStaysAndTheRecordsSayWhatWasWritte
             0);
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_FILE_EXISTS) << err.ErrorText;
   EXPECT_EQ(readFile(folder / last), "came meanwhile");
-  for (std::size_t i = 0; i + 1 < files.size(); ++i) {
-    EXPECT_EQ(files[i].Restored, 1) << files[i].Path;
-    EXPECT_TRUE(fs::exists(folder / files[i].Path)) << files[i].Path;
-  }
-  EXPECT_EQ(files.back().Restored, 0);
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
-            static_cast<std::ptrdiff_t>(files.size()))
-      << "no temporary file stays";
+  for (const TKTapeFile_t& file : files)
+    EXPECT_EQ(file.Restored, 0) << file.Path;
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+      << "no other file, and no temporary file, stays";
 }
 
 TEST_F(TapeJobs, AStoppedJobLeavesTheTapeReadableAndNoPartialFile) {

@@ -291,7 +291,8 @@ TEST_F(UdfConversion, AnImportedDvdVideoLiesInPlayerOrderWithOrWithoutIso9660) {
   }
 
   // A DVD-Video project of UDF alone, as the document sets it after the
-  // import.
+  // import; a batch line replaces no image, so the first one goes first.
+  fs::remove(image);
   ASSERT_NE(batch("ACTIVEFS 0 0 1\nPHYSTRK\nCLOSEVOL\n"), 0) << err.ErrorText;
   EXPECT_EQ(udfRevision(image), "1.02");
   EXPECT_FALSE(hasIso9660(image));

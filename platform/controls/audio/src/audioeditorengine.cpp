@@ -4,6 +4,7 @@
 #include <controls/audio/audiofilewriter.h>
 #include <fcntl.h>
 #include <kelnaw32/remover.h>
+#include <kelnaw32/leftovernote.h>
 #include <unistd.h>
 
 #include "pcmwavedata.h"
@@ -91,17 +92,22 @@ class AudioEditorEngine::SampleStore {
   }
 
  private:
+  // A new file of its own under a name no file had, noted for the start-up
+  // sweep, so an editor that is killed leaves nothing the next start does
+  // not remove.
   int MakeFile(const fs::path& folder) {
-    std::string name = (folder / "keln-undo-XXXXXX").string();
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    fs::path made;
+    const int fd = keln::makeNotedFile(folder, "keln-undo-", "", note_, made);
     if (fd >= 0)
-      file_ = name;
+      file_ = made.string();
     return fd;
   }
 
   void Forget() {
-    if (!file_.empty())
-      (void)keln::removeFile(file_);  // the undo file of its own; one left is the user's to delete
+    // An undo file that cannot be removed keeps its note: the next start's
+    // sweep removes it.
+    if (file_.empty() || keln::removeFile(file_))
+      note_.drop();
     if (source_ >= 0)
       ::close(source_);
     file_.clear();
@@ -112,7 +118,8 @@ class AudioEditorEngine::SampleStore {
 
   std::vector<int16_t> memory_;
   std::string file_;
-  int source_ = -1;  // the opened file the samples are read from
+  keln::LeftoverNote note_;  // names file_ while it is there
+  int source_ = -1;          // the opened file the samples are read from
   off_t sourceAt_ = 0;
   size_t count_ = 0;
 };

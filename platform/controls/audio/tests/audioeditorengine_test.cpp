@@ -6,6 +6,7 @@
 #include <controls/audio/audiofilewriter.h>
 #include <controls/audio/testing/audiofixtures.h>
 #include <gtest/gtest.h>
+#include <kelnaw32/leftovernote.h>
 #include <sys/stat.h>
 #include <testsupport/cdwave.h>
 #include <testsupport/hermetic.h>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <numeric>
+#include <set>
 
 namespace keln::controls {
 namespace {
@@ -326,6 +328,13 @@ TEST(AudioEditorEngine, UndoDataBeyondTheLimitLivesInTheWorkingFolderUntilUsed) 
     const std::vector<int16_t> quieter = Copy(engine.Samples());
     ASSERT_EQ(engine.Reverse(), EditStatus::Ok);
     EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), 2);
+    // Each is noted for the start-up sweep while the engine keeps it, so
+    // one that a killed editor leaves goes at the next start.
+    std::set<std::string> noted;
+    for (const auto& note : fs::directory_iterator(keln::leftoverNotesFolder()))
+      noted.insert(keln::test::readFile(note.path()));
+    for (const auto& file : fs::directory_iterator(work))
+      EXPECT_EQ(noted.count("F " + fs::canonical(file.path()).string() + "\n"), 1u) << file.path();
     ASSERT_EQ(engine.Undo(), EditStatus::Ok);
     ASSERT_EQ(engine.Undo(), EditStatus::Ok);
     ASSERT_EQ(engine.Undo(), EditStatus::Ok);
@@ -335,6 +344,7 @@ TEST(AudioEditorEngine, UndoDataBeyondTheLimitLivesInTheWorkingFolderUntilUsed) 
     EXPECT_EQ(Copy(engine.Samples()), quieter);
   }
   EXPECT_TRUE(fs::is_empty(work));  // the engine takes its files with it
+  EXPECT_TRUE(fs::is_empty(keln::leftoverNotesFolder())) << "and their notes";
 }
 
 // Long stretches and clipboard ranges go through the working folder a block

@@ -3,9 +3,11 @@
 // it wrote: a hidden ".keln-PID-N-R.part" beside a file being replaced, a
 // ".ddp-part-PID-R" folder beside a DDP image set being written, a
 // ".keln-tape-PID-R" folder for a disc on its way to tape, a
-// ".keln-copy-PID-R" folder holding a disc read for its copies, a hidden
-// ".keln-copy-XXXXXX.EXT" beside a track copied from a disc and its
-// "keln-track-XXXXXX.wav" in the audio folder, a simulated disc's
+// ".keln-copy-PID-R" folder holding a disc read for its copies, a
+// ".keln-scratch-PID-R" folder holding the steps of an image's conversion
+// beside it, a hidden ".keln-copy-XXXXXX.EXT" beside a track copied from a
+// disc and its "keln-track-XXXXXX.wav" in the audio folder, the audio
+// editor's undo file "keln-undo-XXXXXX", a simulated disc's
 // ".trackNN.EXT.PID.part" (EXT "wav", "bin" or "iso") on its way into place.
 // Before a process makes one, it notes the exact path in a note of its own
 // in the user's state folder ($XDG_STATE_HOME/keln/leftovers, by default

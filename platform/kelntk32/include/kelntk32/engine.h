@@ -127,7 +127,9 @@ int tk_initgen(uint16_t mode, TKError_t* err, int reserved);
 int tk_exitgen(uint16_t mode, TKError_t* err);
 
 // The flags of the calls that write a host file their caller names
-// (tk_startlogging, tk_readfile, tk_readtrack, tk_createbootimage_ex). Every host file the
+// (tk_startlogging, tk_readfile, tk_readtrack, tk_createbootimage_ex; the
+// images, CUE sheet and CD-Text packs of tk_physvol and tk_phystrk, whose
+// first number `a` carries them). Every host file the
 // engine writes where its caller says is written under a temporary name and
 // renamed into place when complete, never through a link. Without
 // TK_WRITE_REPLACE a name that is taken fails with TK_ERR_FILE_EXISTS and
@@ -467,6 +469,10 @@ int tk_verifyvol(uint16_t mode, TKError_t* err, TKHandle volume);
 // (TK_ERR_VOLUME_FILE). Any thread.
 int tk_shortenednames(uint16_t mode, TKError_t* err, const char* name, int track, char* buffer,
                       int size, uint32_t* count);
+// Writes the volume's physical images and their CUE sheet into `file` (empty:
+// the folder NAME.images beside the volume file); `a` holds the flags of
+// the host files a caller names (TK_WRITE_REPLACE), the other numbers are
+// not used.
 int tk_physvol(uint16_t mode, TKError_t* err, TKHandle volume, const char* file, int a, int b,
                int c, int d, int e);
 int tk_endipw(uint16_t mode, TKError_t* err, TKHandle volume, int reserved);
@@ -515,6 +521,9 @@ int tk_newtrkext(uint16_t mode, TKError_t* err, TKHandle volume, const char* nam
                  int pregap, int e, uint64_t length, uint64_t offset, const char* extra);
 int tk_seltrk(uint16_t mode, TKError_t* err, TKHandle volume, uint16_t track, int reserved);
 int tk_verifytrk(uint16_t mode, TKError_t* err, TKHandle volume);
+// Writes the selected track's physical image to `file` (empty: its name in
+// the folder NAME.images); `a` holds the flags of the host files a caller
+// names (TK_WRITE_REPLACE), the other numbers are not used.
 int tk_phystrk(uint16_t mode, TKError_t* err, TKHandle volume, const char* file, int a, uint16_t b,
                uint16_t c, uint16_t d, int e, int f);
 int tk_gettrackparms(uint16_t mode, TKError_t* err, TKHandle volume, TrackParams_t* rec);

@@ -3,6 +3,7 @@
 
 #include "api/volumecalls.h"
 #include "core/freememory.h"
+#include "core/userfiles.h"
 #include "volume/physical.h"
 #include "volume/trackops.h"
 #include "volume/treeops.h"
@@ -95,7 +96,8 @@ int tk_phystrk(uint16_t mode, TKError_t* err, TKHandle volume, const char* file,
     if (!volume::selectedTrack(v, t, fail))
       return call.fail(fail);
     const std::string target = file && *file ? call.hostPath(file) : std::string();
-    const bool converted = volume::convertTrack(v, v.current, target, call.progress, fail);
+    const bool converted = volume::convertTrack(
+        v, v.current, target, existingFrom(static_cast<uint32_t>(a)), call.progress, fail);
     // The image's plan of every file is gone now, written or not.
     returnFreeMemory();
     if (!converted)

@@ -4,6 +4,7 @@
 #include "api/volumecalls.h"
 #include "core/freememory.h"
 #include "core/textfield.h"
+#include "core/userfiles.h"
 #include "devices/devicebackend.h"
 #include "devices/recorderdevice.h"
 #include "jobs/earliersession.h"
@@ -332,7 +333,7 @@ int tk_physvol(uint16_t mode, TKError_t* err, TKHandle volume, const char* file,
   return onVolume(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call) {
     const std::string folder = file && *file ? call.hostPath(file) : std::string();
     Failure f;
-    if (!volume::convertVolume(v, folder, call.progress, f))
+    if (!volume::convertVolume(v, folder, existingFrom(static_cast<uint32_t>(a)), call.progress, f))
       return call.fail(f);
     call.lines.push_back("Physical images written: " +
                          (folder.empty() ? volume::imageFolder(v).string() : folder));

@@ -298,6 +298,8 @@ bool makeDataTrack(const fs::path& file, const Disc& disc, const DiscTrack& t, s
   options.volumeId = disc.id;
   options.startSector = t.start;
   options.creationTime = 1;
+  // The simulated disc's track file in the engine's state is made anew.
+  options.existing = keln::Existing::Replace;
   image::IsoWriteResult result;
   if (image::writeIsoImage(root, options, file, {}, result) &&
       result.imageBytes <= uint64_t{t.length} * 2048) {

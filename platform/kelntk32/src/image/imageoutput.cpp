@@ -47,8 +47,8 @@ bool ImageOutput::fail(ImageError& error, const char* what) {
   return failWith(error, TK_ERR_FILE_IO, text);
 }
 
-bool ImageOutput::open(const fs::path& target, ImageError& error) {
-  return file_.open(target, keln::Existing::Replace) || fail(error, "cannot create the image");
+bool ImageOutput::open(const fs::path& target, keln::Existing existing, ImageError& error) {
+  return file_.open(target, existing) || fail(error, "cannot create the image");
 }
 
 bool ImageOutput::write(uint64_t offset, const void* data, size_t size, ImageError& error) {

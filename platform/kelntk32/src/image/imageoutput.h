@@ -1,10 +1,10 @@
 #pragma once
 // An image file on its way to its final name: a keln::UserFile, which puts
 // it under the target's name only when every byte is there, so a failed or
-// cancelled write never leaves a partial image behind. Images are the
-// project's own under the project's names: one replaces the image of its
-// name that an earlier conversion made, never through a link. Runs of zero bytes
-// are skipped rather than written, so a sparse source stays sparse.
+// cancelled write never leaves a partial image behind. A file at the name is
+// replaced only with the caller's word, and never through a link. Runs of
+// zero bytes are skipped rather than written, so a sparse source stays
+// sparse.
 
 #include <kelnaw32/userfile.h>
 
@@ -23,8 +23,10 @@ class ImageOutput {
   ImageOutput& operator=(const ImageOutput&) = delete;
   // The temporary file goes unless commit() succeeded.
 
-  // Creates the temporary file beside `target`.
-  bool open(const std::filesystem::path& target, ImageError& error);
+  // Creates the temporary file beside `target`; `existing` says whether a
+  // file at that name may be replaced (keln::UserFile's rules).
+  [[nodiscard]] bool open(const std::filesystem::path& target, keln::Existing existing,
+                          ImageError& error);
   // Writes `size` bytes at byte `offset`; blocks of zeros become holes.
   bool write(uint64_t offset, const void* data, size_t size, ImageError& error);
   // Gives the file `size` bytes (a hole to the end) and puts it under the

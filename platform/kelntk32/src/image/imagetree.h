@@ -4,6 +4,8 @@
 // state, so every writer (ISO 9660 with Joliet and Rock Ridge, UDF, the bridge
 // of both) is a function of a tree and its options and can be tested alone.
 
+#include <kelnaw32/userfile.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -88,6 +90,10 @@ struct ImageOptions {
   // The sector at which the image starts on the medium (a later session).
   uint32_t startSector = 0;
   std::vector<BootEntry> boot;
+
+  // What the writer may do with a file at the image's name: keep it (the
+  // write fails naming it) unless the caller's user agreed to lose it.
+  keln::Existing existing = keln::Existing::Keep;
 };
 
 // Why a writer failed: an engine error code (kelntk32/errors.h: TK_ERR_FILE_IO

@@ -25,6 +25,9 @@ using volume::TrackKind;
 
 namespace {
 
+// The track files a job makes go to its own staging folder, under names
+// only the job gives.
+constexpr keln::Existing kStaged = keln::Existing::Replace;
 constexpr uint32_t kDataPregap = 150;
 constexpr uint64_t kLargestSingleExtent = 0xFFFFFFFFull;
 
@@ -275,7 +278,7 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
         // The conversion records its image in the track; the volume keeps the
         // one it had, this image is the job's.
         const std::string kept = t.physicalImage;
-        const bool ok = volume::convertTrack(v, number, target.string(), progress, f);
+        const bool ok = volume::convertTrack(v, number, target.string(), kStaged, progress, f);
         t.physicalImage = kept;
         if (!ok || !waveSource(target, true, src, f))
           return false;
@@ -286,7 +289,7 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
       if (in.disc->medium != discs::Medium::CD)
         return refuse(f, TK_ERR_FS_UNSUPPORTED,
                       label(number) + ": an MPEG track's mode 2 form 2 sectors go to CDs only");
-      if (!volume::writeMpegTrack(vol, t, number, target, trackStart, progress, f) ||
+      if (!volume::writeMpegTrack(vol, t, number, target, kStaged, trackStart, progress, f) ||
           !sectorSource(target, true, TrackMode::Mode2Raw, src, f))
         return false;
     } else if (xa && !t.external) {
@@ -305,12 +308,12 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
       } else if (!cd) {
         const fs::path data =
             in.staging / discs::trackFileName(static_cast<uint32_t>(number), TrackMode::Mode1);
-        if (!volume::writeXaImage(vol, t, data, trackStart, volume::XaSectors::UserData, progress,
-                                  f, pregapOf) ||
+        if (!volume::writeXaImage(vol, t, data, kStaged, trackStart, volume::XaSectors::UserData,
+                                  progress, f, pregapOf) ||
             !imageSource(data, true, src, f))
           return false;
-      } else if (!volume::writeXaImage(vol, t, target, trackStart, volume::XaSectors::Form1,
-                                       progress, f, pregapOf) ||
+      } else if (!volume::writeXaImage(vol, t, target, kStaged, trackStart,
+                                       volume::XaSectors::Form1, progress, f, pregapOf) ||
                  !sectorSource(target, true, TrackMode::Mode2Raw, src, f)) {
         return false;
       }
@@ -320,7 +323,7 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
           return false;
       } else {
         const std::string kept = t.physicalImage;
-        const bool ok = volume::convertTrack(v, number, target.string(), progress, f);
+        const bool ok = volume::convertTrack(v, number, target.string(), kStaged, progress, f);
         t.physicalImage = kept;
         if (!ok || !imageSource(target, true, src, f))
           return false;
@@ -335,6 +338,7 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
       if (largestFile(root) > kLargestSingleExtent)
         options.isoLevel = 3;
       options.startSector = trackStart;
+      options.existing = kStaged;
       image::IsoWriteResult result;
       image::Progress bytes = [&](uint64_t done, uint64_t total) {
         return progress(total ? static_cast<int>(done * 100 / total) : 0);

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <set>
 
 namespace keln::tk::tape {
@@ -258,6 +259,10 @@ class Lister : public TapeVisitor {
   std::vector<TapeFileInfo>& out_;
 };
 
+// Each file is written whole under its temporary name; they all take their
+// names only once every file of the tapes is read, so a restore that fails
+// on the way (a full disk, a damaged tape, a stop) leaves none of the set's
+// files without the others. Those not landed go with the restorer.
 class Restorer : public TapeVisitor {
  public:
   Restorer(const fs::path& folder, TapeRestore& restore, JobContext& ctx, uint64_t total)
@@ -266,34 +271,44 @@ class Restorer : public TapeVisitor {
     const fs::path target = folder_ / info.relative();
     const keln::Existing existing =
         restore_.agreed.count(info.relative()) ? keln::Existing::Replace : keln::Existing::Keep;
-    return out_.open(target, existing, 0644) || refuseUserFile(f, target, out_.error());
+    written_.push_back({info.relative(), std::make_unique<keln::UserFile>()});
+    keln::UserFile& out = *written_.back().file;
+    return out.open(target, existing, 0644) || refuseUserFile(f, target, out.error());
   }
   bool data(const uint8_t* bytes, std::size_t size, Failure& f) override {
-    if (!out_.write(bytes, size))
-      return refuseUserFile(f, out_.target(), out_.error());
+    keln::UserFile& out = *written_.back().file;
+    if (!out.write(bytes, size))
+      return refuseUserFile(f, out.target(), out.error());
     done_ += size;
     const int percent = total_ ? static_cast<int>(done_ * 100 / total_) : 100;
     ctx_.setProgress(0, percent, percent);
-    if (ctx_.stopRequested()) {
-      out_.abandon();
+    if (ctx_.stopRequested())
       return refuse(f, TK_ERR_INTERRUPTED, "stopped on request");
-    }
     return true;
   }
-  bool end(const TapeFileInfo& info, Failure& f) override {
-    if (!commitUserFile(out_, f))
-      return false;
-    restore_.restored.push_back(info.relative());
+  bool end(const TapeFileInfo&, Failure&) override { return true; }
+  // Puts every file under its name, in the tapes' order; the first that
+  // cannot take its name stops there.
+  bool land(Failure& f) {
+    for (Written& w : written_) {
+      if (!commitUserFile(*w.file, f))
+        return false;
+      restore_.restored.push_back(w.relative);
+    }
     return true;
   }
 
  private:
+  struct Written {
+    fs::path relative;
+    std::unique_ptr<keln::UserFile> file;
+  };
   fs::path folder_;
   TapeRestore& restore_;
   JobContext& ctx_;
   uint64_t total_;
   uint64_t done_ = 0;
-  keln::UserFile out_;
+  std::vector<Written> written_;
 };
 
 // The names a restore takes in `folder`, checked before anything is written.
@@ -419,7 +434,7 @@ bool restoreTapes(const fs::path& unitFolder, const fs::path& folder, TapeRestor
   }
   ctx.setState(kStateReading);
   Restorer restorer(folder, restore, ctx, total);
-  if (!walkTapes(unitFolder, restorer, f))
+  if (!walkTapes(unitFolder, restorer, f) || !restorer.land(f))
     return false;
   ctx.line("Restored " + std::to_string(restore.restored.size()) + " files from tape into " +
            folder.string());

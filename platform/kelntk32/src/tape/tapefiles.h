@@ -75,8 +75,10 @@ struct TapeRestore {
 // place free or agreed (TK_ERR_FILE_EXISTS naming every file that is not),
 // no link, folder or device where a file goes and no link or file where a
 // layer folder goes (TK_ERR_NOT_PLAIN_FILE). Each file is written under a
-// temporary name and renamed into place without replacing a name taken
-// meanwhile; a failure stops the restore and keeps the files before it.
+// temporary name; once every file is read they are renamed into place in
+// the tapes' order, without replacing a name taken meanwhile. A failure
+// while reading (a full disk, a damaged tape, a stop) leaves no file of the
+// set; one at the renames stops there and keeps the files before it.
 bool restoreTapes(const std::filesystem::path& unitFolder, const std::filesystem::path& folder,
                   TapeRestore& restore, JobContext& ctx, Failure& f);
 

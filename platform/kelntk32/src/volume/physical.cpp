@@ -37,11 +37,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The images of a volume, and their sheet and packs, are the project's own
-// under the project's names: a conversion replaces the images it made
-// before (never through a link).
-constexpr keln::Existing kImages = keln::Existing::Replace;
-
 constexpr uint64_t kFourGiB = uint64_t{4} << 30;
 constexpr uint64_t kDataSectorBytes = 2048;
 // The gap before an MPEG track that follows another track, in its image.
@@ -211,9 +206,10 @@ bool addNodes(const Volume& vol, const Track& t, uint32_t index, image::ImageNod
 // Writes the image of a data track: ISO 9660 alone, UDF alone, or the
 // bridge of both, as its file systems ask. Each writer puts the image in
 // place only when it is whole.
-bool writeDataImage(const Track& t, const image::ImageNode& root,
-                    const image::ImageOptions& options, const fs::path& target,
+bool writeDataImage(const Track& t, const image::ImageNode& root, image::ImageOptions options,
+                    const fs::path& target, keln::Existing existing,
                     const ConversionProgress& progress, Failure& f) {
+  options.existing = existing;
   image::Progress report = [&](uint64_t done, uint64_t total) {
     return !progress || progress(total ? static_cast<int>(done * 100 / total) : 0);
   };
@@ -237,14 +233,14 @@ bool writeDataImage(const Track& t, const image::ImageNode& root,
   return written || failed(error.code, error.text);
 }
 
-bool writeAudio(const Volume& vol, const Track& t, const fs::path& target,
+bool writeAudio(const Volume& vol, const Track& t, const fs::path& target, keln::Existing existing,
                 const ConversionProgress& progress, Failure& f) {
   uint64_t total = 0;
   for (uint32_t child : t.tree.children(FileTree::kRoot))
     total += uint64_t{t.tree.node(child).audioSectors} * kCdSectorBytes;
   WaveWriter out;
   std::string error;
-  if (!out.open(target, kImages, f))
+  if (!out.open(target, existing, f))
     return false;
   for (uint32_t child : t.tree.children(FileTree::kRoot)) {
     uint32_t code = 0;
@@ -256,6 +252,24 @@ bool writeAudio(const Volume& vol, const Track& t, const fs::path& target,
   return true;
 }
 
+// Whether the writer of the user's files would write `target` by
+// `existing`; its refusal as refuseUserFile words it when not.
+bool mayWrite(const fs::path& target, keln::Existing existing, Failure& f) {
+  switch (keln::nameUse(target)) {
+    case keln::NameUse::Free:
+      return true;
+    case keln::NameUse::RegularFile:
+      return existing == keln::Existing::Replace || refuseUserFile(f, target, EEXIST);
+    case keln::NameUse::Link:
+      return refuseUserFile(f, target, ELOOP);
+    case keln::NameUse::Folder:
+      return refuseUserFile(f, target, EISDIR);
+    case keln::NameUse::Other:
+      break;
+  }
+  return refuseUserFile(f, target, existing == keln::Existing::Keep ? EEXIST : EINVAL);
+}
+
 }  // namespace
 
 std::string imageFileName(const Track& t, std::size_t number) {
@@ -265,11 +279,19 @@ std::string imageFileName(const Track& t, std::size_t number) {
   return trackLabel(number) + extension;
 }
 
-bool writeXaImage(const Volume& vol, const Track& t, const fs::path& target, uint32_t startSector,
-                  XaSectors sectors, const ConversionProgress& progress, Failure& f,
-                  const TrackGap& gap) {
+bool makeScratchFolder(const fs::path& target, keln::TemporaryFolder& scratch, Failure& f) {
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::string why;
+  if (scratch.make(folder, ".keln-scratch-", why))
+    return true;
+  return refuse(f, TK_ERR_FILE_IO, "a scratch folder for " + target.string() + ": " + why);
+}
+
+bool writeXaImage(const Volume& vol, const Track& t, const fs::path& target,
+                  keln::Existing existing, uint32_t startSector, XaSectors sectors,
+                  const ConversionProgress& progress, Failure& f, const TrackGap& gap) {
   if (carriesVideoCd(vol, t))
-    return writeVideoCdTrack(vol, t, target, startSector, sectors, gap, progress, f);
+    return writeVideoCdTrack(vol, t, target, existing, startSector, sectors, gap, progress, f);
   image::ImageNode root;
   image::ImageOptions options;
   if (!buildImageTree(vol, t, root, options, f))
@@ -277,15 +299,14 @@ bool writeXaImage(const Volume& vol, const Track& t, const fs::path& target, uin
   // Rock Ridge leaves every record the room its XA field takes.
   options.rockRidge = true;
   options.startSector = startSector;
-  // As form 1 sectors the ISO 9660 image is a step on the way and goes in
-  // every case.
+  // The ISO 9660 image gets its XA fields in the scratch folder: as form 1
+  // sectors it is a step on the way, as user data it then takes the image's
+  // name whole.
   const bool raw = sectors == XaSectors::Form1;
-  const fs::path iso =
-      raw ? target.parent_path() / ("." + target.filename().string() + ".iso") : target;
-  struct Remove {
-    fs::path file;
-    ~Remove() { (void)keln::removeFile(file); }  // a step's file; one left is reported nowhere
-  } removeIso{raw ? iso : fs::path()};
+  keln::TemporaryFolder scratch;
+  if (!makeScratchFolder(target, scratch, f))
+    return false;
+  const fs::path iso = scratch.path() / "image.iso";
   image::IsoWriteResult result;
   image::Progress half = [&](uint64_t done, uint64_t total) {
     return !progress || progress(total ? static_cast<int>(done * 50 / total) : 0);
@@ -299,18 +320,18 @@ bool writeXaImage(const Volume& vol, const Track& t, const fs::path& target, uin
   if (!image::addXaAttributes(iso, startSector, error))
     return refuse(f, TK_ERR_CONVERSION, error);
   if (!raw)
-    return true;
+    return keln::landUserFile(iso, target, existing) || refuseUserFile(f, target, errno);
   image::Progress rest = [&](uint64_t done, uint64_t total) {
     return !progress || progress(50 + (total ? static_cast<int>(done * 50 / total) : 0));
   };
-  if (!image::writeForm1Track(iso, target, startSector, rest, error))
+  if (!image::writeForm1Track(iso, target, existing, startSector, rest, error))
     return refuse(f, TK_ERR_CONVERSION, error);
   return true;
 }
 
 bool writeMpegTrack(const Volume& vol, const Track& t, std::size_t number, const fs::path& target,
-                    uint32_t startSector, const ConversionProgress& progress, Failure& f,
-                    uint32_t pregap) {
+                    keln::Existing existing, uint32_t startSector,
+                    const ConversionProgress& progress, Failure& f, uint32_t pregap) {
   const std::string track = "track " + std::to_string(number) + ": ";
   std::string stream;
   video::MpegFacts facts;
@@ -346,7 +367,7 @@ bool writeMpegTrack(const Volume& vol, const Track& t, std::size_t number, const
   image::Progress bytes = [&](uint64_t done, uint64_t total) {
     return !progress || progress(total ? static_cast<int>(done * 100 / total) : 0);
   };
-  if (!image::writeForm2Track(stream, target, startSector, bytes, error, pregap))
+  if (!image::writeForm2Track(stream, target, existing, startSector, bytes, error, pregap))
     return refuse(f, TK_ERR_CONVERSION, track + error);
   return true;
 }
@@ -454,26 +475,28 @@ uint64_t sectorsIn(const Track& t, const fs::path& image) {
 // Video CD's structure in the data track before them points there. As on a
 // disc, an MPEG track after the first lies behind a gap of 2 seconds, which
 // its image holds before the track.
-bool writeTrackImage(OpenVolume& v, std::size_t number, const fs::path& out, uint32_t startSector,
+bool writeTrackImage(OpenVolume& v, std::size_t number, const fs::path& out,
+                     keln::Existing existing, uint32_t startSector,
                      const ConversionProgress& progress, Failure& f) {
   const Track& t = v.vol.tracks[number - 1];
   if (t.kind() == TrackKind::Audio)
-    return writeAudio(v.vol, t, out, progress, f);
+    return writeAudio(v.vol, t, out, existing, progress, f);
   if (writtenAsXa(t))
-    return writeXaImage(v.vol, t, out, 0, XaSectors::Form1, progress, f,
+    return writeXaImage(v.vol, t, out, existing, 0, XaSectors::Form1, progress, f,
                         [](std::size_t) { return kMpegImagePregap; });
   if (isMpegTrack(t))
-    return writeMpegTrack(v.vol, t, number, out, startSector, progress, f, mpegPregap(number));
+    return writeMpegTrack(v.vol, t, number, out, existing, startSector, progress, f,
+                          mpegPregap(number));
   image::ImageNode root;
   image::ImageOptions options;
   return buildImageTree(v.vol, t, root, options, f) &&
-         writeDataImage(t, root, options, out, progress, f);
+         writeDataImage(t, root, options, out, existing, progress, f);
 }
 
 // The sector where track `number`'s image starts when the volume's images
 // lie end to end, as its CUE sheet lays them: the images the tracks before
 // it have, or would have (an earlier track without one is written to a
-// scratch file beside `out` and measured).
+// scratch folder beside `out`, measured and removed).
 bool startInImages(OpenVolume& v, std::size_t number, const fs::path& out,
                    const ConversionProgress& progress, uint32_t& start, Failure& f) {
   uint64_t at = 0;
@@ -494,15 +517,14 @@ bool startInImages(OpenVolume& v, std::size_t number, const fs::path& out,
       for (uint32_t child : t.tree.children(FileTree::kRoot))
         at += t.tree.node(child).audioSectors;
     } else {
-      const fs::path scratch = out.parent_path() / ("." + imageFileName(t, i + 1) + ".measure");
-      auto still = [&](int) { return !progress || progress(0); };
-      const bool written =
-          convertible(v.vol, t, i + 1, f) && writeTrackImage(v, i + 1, scratch, 0, still, f);
-      if (written)
-        at += sectorsIn(t, scratch);
-      (void)keln::removeFile(scratch);  // a measuring file of its own; the measure holds either way
-      if (!written)
+      keln::TemporaryFolder scratch;
+      if (!convertible(v.vol, t, i + 1, f) || !makeScratchFolder(out, scratch, f))
         return false;
+      const fs::path measured = scratch.path() / imageFileName(t, i + 1);
+      auto still = [&](int) { return !progress || progress(0); };
+      if (!writeTrackImage(v, i + 1, measured, keln::Existing::Keep, 0, still, f))
+        return false;
+      at += sectorsIn(t, measured);
     }
   }
   start = static_cast<uint32_t>(at);
@@ -510,8 +532,8 @@ bool startInImages(OpenVolume& v, std::size_t number, const fs::path& out,
 }
 
 bool convertAt(OpenVolume& v, std::size_t number, const std::string& target,
-               const std::optional<uint32_t>& knownStart, const ConversionProgress& progress,
-               Failure& f) {
+               keln::Existing existing, const std::optional<uint32_t>& knownStart,
+               const ConversionProgress& progress, Failure& f) {
   if (number == 0 || number > v.vol.tracks.size())
     return refuse(f, TK_ERR_NO_TRACK, "the volume has no track " + std::to_string(number));
   Track& t = v.vol.tracks[number - 1];
@@ -527,10 +549,13 @@ bool convertAt(OpenVolume& v, std::size_t number, const std::string& target,
     out = v.file().parent_path() / out;
   if (std::string why; !makeFolderFor(v, out.parent_path(), why))
     return refuse(f, TK_ERR_FILE_IO, why);
+  // A name that is not the conversion's to take stops it before the work.
+  if (!mayWrite(out, existing, f))
+    return false;
   uint32_t start = knownStart.value_or(0);
   if (!knownStart && isMpegTrack(t) && !startInImages(v, number, out, progress, start, f))
     return false;
-  if (!writeTrackImage(v, number, out, start, progress, f))
+  if (!writeTrackImage(v, number, out, existing, start, progress, f))
     return false;
   // The volume keeps only images in its own folder (a volume file from
   // elsewhere may name no others); one written elsewhere is the caller's.
@@ -544,18 +569,30 @@ bool convertAt(OpenVolume& v, std::size_t number, const std::string& target,
 }  // namespace
 
 bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
-                  const ConversionProgress& progress, Failure& f) {
-  return convertAt(v, number, target, std::nullopt, progress, f);
+                  keln::Existing existing, const ConversionProgress& progress, Failure& f) {
+  return convertAt(v, number, target, existing, std::nullopt, progress, f);
 }
 
-bool convertVolume(OpenVolume& v, const std::string& folder, const ConversionProgress& progress,
-                   Failure& f) {
+bool convertVolume(OpenVolume& v, const std::string& folder, keln::Existing existing,
+                   const ConversionProgress& progress, Failure& f) {
   const fs::path into = folder.empty() ? imageFolder(v) : fs::path(folder);
   if (v.vol.tracks.empty())
     return refuse(f, TK_ERR_NO_TRACK, "the volume has no track to convert");
-  // Every track is checked before the first image is written.
+  // Every track, and every name the conversion takes, is checked before the
+  // first image is written: a file there that is not the conversion's to
+  // replace stops it with nothing changed.
   for (std::size_t i = 0; i < v.vol.tracks.size(); ++i)
     if (const Track& t = v.vol.tracks[i]; t.isVirtual() && !convertible(v.vol, t, i + 1, f))
+      return false;
+  std::vector<fs::path> names;
+  for (std::size_t i = 0; i < v.vol.tracks.size(); ++i)
+    if (v.vol.tracks[i].isVirtual())
+      names.push_back(into / imageFileName(v.vol.tracks[i], i + 1));
+  names.push_back(into / (v.vol.name + ".cue"));
+  if (v.vol.cdText && v.vol.cdText->Enabled && !cdtext::fromBlock(*v.vol.cdText).empty())
+    names.push_back(into / (v.vol.name + ".cdt"));
+  for (const fs::path& name : names)
+    if (!mayWrite(name, existing, f))
       return false;
   const std::size_t count = v.vol.tracks.size();
   // Where each image starts with the images end to end.
@@ -570,7 +607,7 @@ bool convertVolume(OpenVolume& v, const std::string& folder, const ConversionPro
       return !progress || progress(static_cast<int>((i * 100 + percent) / count));
     };
     const fs::path image = into / imageFileName(t, i + 1);
-    if (!convertAt(v, i + 1, image.string(), static_cast<uint32_t>(at), part, f))
+    if (!convertAt(v, i + 1, image.string(), existing, static_cast<uint32_t>(at), part, f))
       return false;
     at += sectorsIn(t, image);
   }
@@ -584,11 +621,11 @@ bool convertVolume(OpenVolume& v, const std::string& folder, const ConversionPro
       std::string packs, error;
       if (!discs::cdTextPackFile(text, 1, static_cast<uint32_t>(count), packs, error))
         return refuse(f, TK_ERR_FILE_IO, error);
-      if (!writeUserFile(into / cdTextFile, packs, kImages, f))
+      if (!writeUserFile(into / cdTextFile, packs, existing, f))
         return false;
     }
   }
-  return writeUserFile(into / (v.vol.name + ".cue"), cueSheet(v.vol, cdTextFile), kImages, f);
+  return writeUserFile(into / (v.vol.name + ".cue"), cueSheet(v.vol, cdTextFile), existing, f);
 }
 
 std::string cueSheet(const Volume& vol, const std::string& cdTextFile) {

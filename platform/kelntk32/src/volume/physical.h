@@ -10,17 +10,33 @@
 // MODE2/2352 in the sheet). A volume's images go to the folder
 // "NAME.images" beside its volume file (track01.iso, track02.wav, ...) with
 // the CUE sheet "NAME.cue" that ties them together. Every file is written
-// under a temporary name and renamed when complete.
+// under a temporary name and renamed when complete; a file the user has at
+// one of those names is replaced only with the caller's word (`existing`).
+// The steps on the way to an image go to a scratch folder of the
+// conversion's own (makeScratchFolder), never to a name beside the image.
 
 #include "core/errorrecord.h"
 #include "image/imagetree.h"
 #include "volume/openvolume.h"
 #include "volume/videocd.h"
 
+#include <kelnaw32/temporaryfolder.h>
+#include <kelnaw32/userfile.h>
+
 #include <functional>
 #include <string>
 
 namespace keln::tk::volume {
+
+// Makes `scratch` a new folder of the conversion's own beside `target`, under
+// a name of the program's temporary form (".keln-scratch-PID-RANDOM", made
+// by mkdir, so no file or link already there is ever taken for it), noted
+// for the start-up sweep of leftovers and removed with all it holds when
+// `scratch` goes. It lies on the file system the image goes to, which the
+// scratch images, as large as the image, need room on. TK_ERR_FILE_IO naming
+// the folder when it cannot be made.
+bool makeScratchFolder(const std::filesystem::path& target, keln::TemporaryFolder& scratch,
+                       Failure& f);
 
 // The folder a volume's images go to by default.
 std::filesystem::path imageFolder(const OpenVolume& v);
@@ -40,8 +56,8 @@ bool buildImageTree(const Volume& vol, const Track& t, image::ImageNode& root,
 // structure (volume/videocd.h), the tracks after it each behind the gap
 // `gap` gives.
 bool writeXaImage(const Volume& vol, const Track& t, const std::filesystem::path& target,
-                  uint32_t startSector, XaSectors sectors, const ConversionProgress& progress,
-                  Failure& f, const TrackGap& gap = {});
+                  keln::Existing existing, uint32_t startSector, XaSectors sectors,
+                  const ConversionProgress& progress, Failure& f, const TrackGap& gap = {});
 
 // Writes the image of the MPEG track `t` (track `number`) to `target` as
 // raw mode 2 sectors behind `pregap` empty ones, the first being the disc's
@@ -52,8 +68,9 @@ bool writeXaImage(const Volume& vol, const Track& t, const std::filesystem::path
 // cannot read or a stream the disc does not take fails with
 // TK_ERR_VIDEO_STREAM and a text naming the file and the fault.
 bool writeMpegTrack(const Volume& vol, const Track& t, std::size_t number,
-                    const std::filesystem::path& target, uint32_t startSector,
-                    const ConversionProgress& progress, Failure& f, uint32_t pregap = 0);
+                    const std::filesystem::path& target, keln::Existing existing,
+                    uint32_t startSector, const ConversionProgress& progress, Failure& f,
+                    uint32_t pregap = 0);
 
 // The file name of track `number`'s image: trackNN.iso, .bin or .wav.
 std::string imageFileName(const Track& t, std::size_t number);
@@ -63,13 +80,16 @@ std::string imageFileName(const Track& t, std::size_t number);
 // image holds its sectors where the volume's images put them laid end to
 // end, behind a 2-second gap when it is not the first track (the CUE sheet's
 // INDEX 00); the images of the tracks before it are measured, and an earlier
-// track without one is written to a scratch file to measure it.
+// track without one is written to a scratch folder to measure it. A file at
+// `target` is replaced only when `existing` says so; otherwise the conversion
+// fails with TK_ERR_FILE_EXISTS naming it and the file stays as it was.
 bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
-                  const ConversionProgress& progress, Failure& f);
+                  keln::Existing existing, const ConversionProgress& progress, Failure& f);
 // Converts every virtual track into `folder` (empty: the image folder) and
-// writes the CUE sheet; external images stay where they are.
-bool convertVolume(OpenVolume& v, const std::string& folder, const ConversionProgress& progress,
-                   Failure& f);
+// writes the CUE sheet; external images stay where they are. Files at the
+// names of the images, the sheet and the CD-Text packs as convertTrack says.
+bool convertVolume(OpenVolume& v, const std::string& folder, keln::Existing existing,
+                   const ConversionProgress& progress, Failure& f);
 // The CUE sheet of the volume's images as convertVolume lays them out: each
 // virtual track's image by its plain name (imageFileName) beside the sheet,
 // an external image by its own path; `cdTextFile` names the CD-Text pack file

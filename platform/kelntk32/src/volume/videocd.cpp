@@ -4,6 +4,8 @@
 
 #include "volume/physical.h"
 
+#include "core/userfiles.h"
+
 #include <kelnaw32/sourcelimits.h>
 #include <kelntk32/errors.h>
 
@@ -17,7 +19,6 @@
 #include <strings.h>
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 namespace keln::tk::volume {
@@ -29,15 +30,6 @@ namespace {
 constexpr uint32_t kSector = 2048;
 // A CD-ROM XA volume is marked in its primary descriptor.
 constexpr std::size_t kXaMarkOffset = 16 * kSector + 1024;
-
-// Removes a step's file whatever way the write ends.
-struct Scratch {
-  fs::path file;
-  ~Scratch() {
-    if (!file.empty())
-      (void)keln::removeFile(file);  // a step's file; the write's own result is the one reported
-  }
-};
 
 image::ImageNode* childNamed(image::ImageNode& folder, const std::string& name) {
   for (auto& child : folder.children)
@@ -160,8 +152,8 @@ bool carriesVideoCd(const Volume& vol, const Track& t) {
 }
 
 bool writeVideoCdTrack(const Volume& vol, const Track& t, const fs::path& target,
-                       uint32_t startSector, XaSectors sectors, const TrackGap& gap,
-                       const ConversionProgress& progress, Failure& f) {
+                       keln::Existing existing, uint32_t startSector, XaSectors sectors,
+                       const TrackGap& gap, const ConversionProgress& progress, Failure& f) {
   // The MPEG tracks, measured before anything is written.
   image::VcdDisc disc;
   std::vector<uint64_t> streamBytes;
@@ -208,25 +200,27 @@ bool writeVideoCdTrack(const Volume& vol, const Track& t, const fs::path& target
                   "track 1: its still pictures are segment play items in form 2 sectors, which "
                   "CDs alone have");
 
-  const std::string stem = "." + target.filename().string();
-  Scratch empty{target.parent_path() / (stem + ".empty")};
-  if (!std::ofstream(empty.file, std::ios::binary | std::ios::trunc))
-    return refuse(f, TK_ERR_FILE_IO, empty.file.string() + ": cannot be made");
+  keln::TemporaryFolder scratch;
+  if (!makeScratchFolder(target, scratch, f))
+    return false;
+  const fs::path empty = scratch.path() / "empty";
+  if (!writeUserFile(empty, {}, keln::Existing::Keep, f))
+    return false;
   const std::vector<image::VcdFile> layout = image::vcdFiles(disc);
   for (const std::string& name : image::vcdFolders(disc))
     if (!structureFolder(root, name, f))
       return false;
   image::ImageNode* own = childNamed(root, layout.front().folder);
   for (const image::VcdFile& file : layout)
-    if (!addPlaceholder(*own, file.name, empty.file, f))
+    if (!addPlaceholder(*own, file.name, empty, f))
       return false;
   image::ImageNode* streamFolder = childNamed(root, image::vcdStreamFolder(disc));
   for (std::size_t i = 0; i < disc.tracks.size(); ++i)
-    if (!addPlaceholder(*streamFolder, image::vcdStreamName(disc, i), empty.file, f))
+    if (!addPlaceholder(*streamFolder, image::vcdStreamName(disc, i), empty, f))
       return false;
   image::ImageNode* segmentFolder = childNamed(root, "SEGMENT");
   for (std::size_t i = 0; i < disc.items.size(); ++i)
-    if (!addPlaceholder(*segmentFolder, image::vcdSegmentName(i), empty.file, f))
+    if (!addPlaceholder(*segmentFolder, image::vcdSegmentName(i), empty, f))
       return false;
 
   // The segment area follows the structure's files, the ISO 9660 session
@@ -237,12 +231,12 @@ bool writeVideoCdTrack(const Volume& vol, const Track& t, const fs::path& target
   const uint32_t reserved =
       segments ? area + segments * image::kVcdSegmentSectors : image::vcdFilesEnd(disc);
   options.startSector = startSector + reserved;
-  Scratch session{target.parent_path() / (stem + ".session")};
+  const fs::path session = scratch.path() / "session.iso";
   image::IsoWriteResult result;
   image::Progress half = [&](uint64_t done, uint64_t total) {
     return !progress || progress(total ? static_cast<int>(done * 50 / total) : 0);
   };
-  if (!image::writeIsoImage(root, options, session.file, half, result))
+  if (!image::writeIsoImage(root, options, session, half, result))
     return refuse(
         f,
         result.failure == image::IsoWriteError::Cancelled ? TK_ERR_INTERRUPTED : TK_ERR_CONVERSION,
@@ -276,13 +270,12 @@ bool writeVideoCdTrack(const Volume& vol, const Track& t, const fs::path& target
     segment += disc.items[i].segments;
   }
   std::string error;
-  if (!image::addXaAttributes(session.file, startSector + reserved, error, placements))
+  if (!image::addXaAttributes(session, startSector + reserved, error, placements))
     return refuse(f, TK_ERR_CONVERSION, error);
 
   // The track's user data: the descriptors, the structure's files, the
   // segment area (its sectors made of the stills below), the session.
-  Scratch userData{raw ? target.parent_path() / (stem + ".iso") : fs::path()};
-  const fs::path data = raw ? userData.file : target;
+  const fs::path data = raw ? scratch.path() / "data.iso" : target;
   std::vector<uint8_t> head(std::size_t{reserved} * kSector, 0);
   std::memcpy(head.data(), result.mediumHead.data(),
               std::min(head.size(), result.mediumHead.size()));
@@ -293,8 +286,9 @@ bool writeVideoCdTrack(const Volume& vol, const Track& t, const fs::path& target
   image::ImageOutput out;
   image::ImageError failure;
   auto advance = [](uint64_t) { return true; };
-  if (!out.open(data, failure) || !out.write(0, head.data(), head.size(), failure) ||
-      !image::copyFileData(out, head.size(), session.file, 0, result.imageBytes,
+  if (!out.open(data, raw ? keln::Existing::Keep : existing, failure) ||
+      !out.write(0, head.data(), head.size(), failure) ||
+      !image::copyFileData(out, head.size(), session, 0, result.imageBytes,
                            image::SourceExtent::Part, advance, failure) ||
       !out.commit(head.size() + result.imageBytes, failure))
     return refuse(f, failure.code ? failure.code : TK_ERR_CONVERSION, failure.text);
@@ -303,7 +297,7 @@ bool writeVideoCdTrack(const Volume& vol, const Track& t, const fs::path& target
   image::Progress rest = [&](uint64_t done, uint64_t total) {
     return !progress || progress(50 + (total ? static_cast<int>(done * 50 / total) : 0));
   };
-  if (!image::writeForm1Track(data, target, startSector, rest, error, runs))
+  if (!image::writeForm1Track(data, target, existing, startSector, rest, error, runs))
     return refuse(f, TK_ERR_CONVERSION, error);
   return true;
 }

@@ -14,6 +14,8 @@
 #include "video/mpegprobe.h"
 #include "volume/volume.h"
 
+#include <kelnaw32/userfile.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -59,9 +61,12 @@ bool carriesVideoCd(const Volume& vol, const Track& t);
 // the structure puts one of its own, a folder in SEGMENT, or stills in
 // `XaSectors::UserData` (which has no form 2 sectors) fail with
 // TK_ERR_FS_UNSUPPORTED, a file of SEGMENT that is no still the disc takes
-// (video/mpegprobe.h) with TK_ERR_VIDEO_STREAM naming it.
+// (video/mpegprobe.h) with TK_ERR_VIDEO_STREAM naming it. A file at `target`
+// is replaced only when `existing` says so; the steps on the way (the
+// structure's empty placeholder, the ISO 9660 session, the user data of a
+// raw track) go to a scratch folder of the conversion's own.
 bool writeVideoCdTrack(const Volume& vol, const Track& t, const std::filesystem::path& target,
-                       uint32_t startSector, XaSectors sectors, const TrackGap& gap,
-                       const ConversionProgress& progress, Failure& f);
+                       keln::Existing existing, uint32_t startSector, XaSectors sectors,
+                       const TrackGap& gap, const ConversionProgress& progress, Failure& f);
 
 }  // namespace keln::tk::volume

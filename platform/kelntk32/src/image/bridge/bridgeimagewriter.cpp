@@ -78,7 +78,7 @@ class BridgeWriter {
     plan_ = bridge::planBridge(root_, options_);
     for (const bridge::PlannedFile& file : plan_.udfOnly)
       udfOnlyBytes_ += file.node->size;
-    return output_.open(out, error_) && writeSession() && locateSessionData() &&
+    return output_.open(out, options_.existing, error_) && writeSession() && locateSessionData() &&
            writeUdfOnlyData() && writeUdf();
   }
 

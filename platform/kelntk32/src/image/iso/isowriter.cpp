@@ -224,7 +224,7 @@ bool writeIsoImage(const ImageNode& root, const ImageOptions& options,
   result = IsoWriteResult{};
   ImageOutput file;
   ImageError outputError;
-  if (!file.open(out, outputError))
+  if (!file.open(out, options.existing, outputError))
     return fail(result, IsoWriteError::OutputFailed, outputError.text);
   // The file holds the session alone, from its first byte.
   std::optional<IsoSessionLayout> fromStart;

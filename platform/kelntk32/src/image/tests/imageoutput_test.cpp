@@ -38,10 +38,36 @@ TEST(ImageOutput, ABlockWithOneByteSetIsWrittenWhereverTheByteLies) {
     const auto target = keln::test::freshFolder("imageoutput") / "out.img";
     ImageOutput out;
     ImageError error;
-    ASSERT_TRUE(out.open(target, error)) << error.text;
+    ASSERT_TRUE(out.open(target, keln::Existing::Keep, error)) << error.text;
     ASSERT_TRUE(out.write(c.offset, bytes.data(), bytes.size(), error)) << error.text;
     ASSERT_TRUE(out.commit(c.offset + bytes.size(), error)) << error.text;
     EXPECT_EQ(keln::test::readFile(target), std::string(c.offset, '\0') + bytes);
+  }
+}
+
+// A file at the image's name is the user's until the caller says otherwise:
+// without the word it stays as it was and the failure names it; with it the
+// image replaces it whole.
+TEST(ImageOutput, AFileAtTheNameIsReplacedOnlyWithTheCallersWord) {
+  struct Case {
+    keln::Existing existing;
+    bool written;
+  } cases[] = {{keln::Existing::Keep, false}, {keln::Existing::Replace, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written ? "replace" : "keep");
+    const auto target = keln::test::freshFolder("imageoutput") / "image.iso";
+    std::ofstream(target, std::ios::binary) << "the user's own image";
+    const std::string image(4096, '\x5a');
+    ImageOutput out;
+    ImageError error;
+    const bool written = out.open(target, c.existing, error) &&
+                         out.write(0, image.data(), image.size(), error) &&
+                         out.commit(image.size(), error);
+    EXPECT_EQ(written, c.written) << error.text;
+    EXPECT_EQ(keln::test::readFile(target), c.written ? image : "the user's own image");
+    if (!c.written) {
+      EXPECT_NE(error.text.find(target.string()), std::string::npos) << error.text;
+    }
   }
 }
 
@@ -70,7 +96,7 @@ TEST(ImageOutput, AWholeSourceOfAnotherSizeFailsTheCopyNamingIt) {
     std::ofstream(source, std::ios::binary | std::ios::trunc) << std::string(kSize, '\x5a');
     ImageOutput out;
     ImageError error;
-    ASSERT_TRUE(out.open(folder / "out.img", error)) << error.text;
+    ASSERT_TRUE(out.open(folder / "out.img", keln::Existing::Keep, error)) << error.text;
     bool grown = false;
     auto advance = [&](uint64_t) {
       if (c.growsWhileRead && !grown) {

@@ -105,7 +105,7 @@ bool writeUdfImage(const ImageNode& root, const ImageOptions& options,
   placement.closingAnchor = placement.partitionStart + placement.partitionLength;
 
   ImageOutput output;
-  if (!output.open(out, error))
+  if (!output.open(out, options.existing, error))
     return false;
   const int64_t recordingTime = recordingTimeFor(options);
   auto sink = [&](uint32_t sector, const uint8_t* bytes, uint32_t count) {

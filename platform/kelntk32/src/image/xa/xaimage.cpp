@@ -191,12 +191,12 @@ namespace {
 
 // Writes `sectors` raw sectors to `target`, each made by `make` (its index
 // from 0, into the sector), in batches; `progress` may stop it.
-bool writeRawSectors(const fs::path& target, uint64_t sectors,
+bool writeRawSectors(const fs::path& target, keln::Existing existing, uint64_t sectors,
                      const std::function<bool(uint64_t, RawSector&)>& make,
                      const Progress& progress, std::string& error) {
   ImageOutput out;
   ImageError failure;
-  if (!out.open(target, failure)) {
+  if (!out.open(target, existing, failure)) {
     error = failure.text;
     return false;
   }
@@ -300,8 +300,8 @@ class StreamSectors {
 
 }  // namespace
 
-bool writeForm1Track(const fs::path& iso, const fs::path& target, uint32_t startLba,
-                     const Progress& progress, std::string& error,
+bool writeForm1Track(const fs::path& iso, const fs::path& target, keln::Existing existing,
+                     uint32_t startLba, const Progress& progress, std::string& error,
                      const std::vector<Form2Run>& runs) {
   Fd in(::open(iso.c_str(), O_RDONLY | O_CLOEXEC));
   const off_t size = in.get() < 0 ? -1 : ::lseek(in.get(), 0, SEEK_END);
@@ -333,7 +333,7 @@ bool writeForm1Track(const fs::path& iso, const fs::path& target, uint32_t start
     makeForm1Sector(lba, sub, data.data(), sector);
     return true;
   };
-  return writeRawSectors(target, sectors, make, progress, error);
+  return writeRawSectors(target, existing, sectors, make, progress, error);
 }
 
 uint64_t mpegTrackSectors(uint64_t streamBytes) {
@@ -341,8 +341,9 @@ uint64_t mpegTrackSectors(uint64_t streamBytes) {
          kMpegRearMargin;
 }
 
-bool writeForm2Track(const fs::path& stream, const fs::path& target, uint32_t startLba,
-                     const Progress& progress, std::string& error, uint32_t pregap) {
+bool writeForm2Track(const fs::path& stream, const fs::path& target, keln::Existing existing,
+                     uint32_t startLba, const Progress& progress, std::string& error,
+                     uint32_t pregap) {
   StreamSectors pieces;
   if (!pieces.open(stream, error))
     return false;
@@ -355,7 +356,7 @@ bool writeForm2Track(const fs::path& stream, const fs::path& target, uint32_t st
     const uint64_t piece = n < front ? pieces.pieces() : n - front;
     return pieces.make(piece, lba, sector, error);
   };
-  return writeRawSectors(target, sectors, make, progress, error);
+  return writeRawSectors(target, existing, sectors, make, progress, error);
 }
 
 }  // namespace keln::tk::image

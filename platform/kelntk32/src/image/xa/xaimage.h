@@ -53,13 +53,14 @@ struct Form2Run {
 };
 
 // Writes the 2048-byte sectors of `iso` as mode 2 form 1 sectors of 2352
-// bytes (sync, header, subheader, EDC, ECC) to `target`, replaced whole;
+// bytes (sync, header, subheader, EDC, ECC) to `target` (a file there
+// replaced whole only when `existing` says so);
 // the first is the disc's sector `startLba` (0 for a track at 00:02:00).
 // The sectors of `runs` (in order, apart, inside the image) are made of
 // their streams instead. `progress` may stop it.
 bool writeForm1Track(const std::filesystem::path& iso, const std::filesystem::path& target,
-                     uint32_t startLba, const Progress& progress, std::string& error,
-                     const std::vector<Form2Run>& runs = {});
+                     keln::Existing existing, uint32_t startLba, const Progress& progress,
+                     std::string& error, const std::vector<Form2Run>& runs = {});
 
 // Sectors of the MPEG tracks of Video CDs and SVCDs: an empty front
 // margin, the stream in pieces of 2324 bytes, one a mode 2 form 2 sector
@@ -74,12 +75,12 @@ inline constexpr uint32_t kMpegStreamSectorBytes = 2324;
 // The sectors an MPEG track of a stream of `streamBytes` takes.
 uint64_t mpegTrackSectors(uint64_t streamBytes);
 
-// Writes the MPEG track of `stream` as raw sectors of 2352 bytes to `target`,
-// replaced whole, behind `pregap` empty form 2 sectors (the gap before the
+// Writes the MPEG track of `stream` as raw sectors of 2352 bytes to `target`
+// (as writeForm1Track replaces it), behind `pregap` empty form 2 sectors (the gap before the
 // track on a disc); the first is the disc's sector `startLba`. `progress`
 // may stop it.
 bool writeForm2Track(const std::filesystem::path& stream, const std::filesystem::path& target,
-                     uint32_t startLba, const Progress& progress, std::string& error,
-                     uint32_t pregap = 0);
+                     keln::Existing existing, uint32_t startLba, const Progress& progress,
+                     std::string& error, uint32_t pregap = 0);
 
 }  // namespace keln::tk::image

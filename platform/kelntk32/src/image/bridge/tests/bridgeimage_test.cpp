@@ -329,6 +329,8 @@ TEST(BridgeImage, ARefusedOrFailedWriteLeavesTheTargetAsItWas) {
     tree.file(tree.root(), "b.txt", patternBytes(61, 3000));
     tree.file(tree.root(), "udf-only.txt", patternBytes(62, 3000), kUdfOnly);
     ImageOptions options = bridgeOptions(0x150, true, true);
+    // The caller's word to replace it, which a failed write keeps all the same.
+    options.existing = keln::Existing::Replace;
     Progress progress;
     c.spoil(tree.root(), options, progress);
     const fs::path image = tree.work() / "out" / "image.iso";

@@ -37,7 +37,10 @@ class IsoFailureTest : public testing::Test {
     EXPECT_EQ(readFile(output / "image.iso"), kEarlierImage);
   }
 
-  IsoWriteResult write(const ImageOptions& options, const Progress& progress = {}) {
+  // With the caller's word to replace the earlier image, which a failed
+  // write leaves as it was all the same.
+  IsoWriteResult write(ImageOptions options, const Progress& progress = {}) {
+    options.existing = keln::Existing::Replace;
     IsoWriteResult result;
     EXPECT_FALSE(writeIsoImage(tree.root(), options, output / "image.iso", progress, result));
     return result;

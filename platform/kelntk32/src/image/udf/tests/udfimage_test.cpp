@@ -288,6 +288,8 @@ TEST(UdfImage, AFailedWriteLeavesThePreviousImageAlone) {
     add(*root, fileNode("small", work / "sources/small"));
     add(*root, fileNode("large", work / "sources/large"));
     ImageOptions options = optionsFor(0x150);
+    // The caller's word to replace it, which a failed write keeps all the same.
+    options.existing = keln::Existing::Replace;
     Progress progress;
     c.spoil(*root, options, progress);
     ImageError error;

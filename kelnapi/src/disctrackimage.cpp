@@ -144,6 +144,12 @@ int CDiscTrackImage::mf_ReadFile(const char* path, const char* hostFile, uint32_
                      size);
 }
 
+int CDiscTrackImage::mf_ReadFileAt(const char* path, int hostFolder, const char* name,
+                                   uint32_t* size, TKError_t* err, uint32_t flags) {
+  return tk_readfileat(m_CommandMode, err, mf_Volume(), path, hostFolder, name,
+                       static_cast<int>(flags), size);
+}
+
 int CDiscTrackImage::mf_ChangeFileMode(uint32_t mode, const char* path, int flag, TKError_t* err) {
   char text[16];
   std::snprintf(text, sizeof text, "%o", mode);

@@ -1206,6 +1206,11 @@ const TextEntry kTextTable[] = {
     {3843, "%s started: %s to %s"},
     {3844, "The disc could not be written"},
     {3990, "The recorder's settings for the copy could not be set"},
+    {3991,
+     "The DVD Video track holds files besides its empty DVD folders.\nDo you want to clear "
+     "the contents of the DVD Video track before the selected directory is imported?\n\n"
+     "No keeps these files and imports the directory beside them."},
+    {3992, "Unable to open the folder %s of the track."},
     {3930,
      "Stopping now leaves the disc unusable: a rewritable disc must be erased before it is "
      "written again, a write-once disc cannot be written again.\n\nDo you want to stop?"},

@@ -37,6 +37,10 @@
 class CKELNApi;
 class CRecorder;
 
+namespace keln {
+class TreeFolder;
+}
+
 namespace project {
 
 class CKelnDoc : public ui::Document {
@@ -229,15 +233,19 @@ class CKelnDoc : public ui::Document {
   // The current folder, recursively, into `hostFolder`; names that would
   // leave it are refused, symbolic links never followed.
   [[nodiscard]] bool ExtractDirectory(const std::string& hostFolder);
+  // The same into a host folder held open; its folders are entered by
+  // descriptor, so a link put in place of one meanwhile moves no write.
+  [[nodiscard]] bool ExtractInto(const keln::TreeFolder& host);
   // Whether tool 1 to 3 is in the program folder; its commands follow it.
   bool IsAudioToolAvailable(int tool) const;
   // Runs the tool on the file and returns when it has ended; `owner` is
   // told of the end.
   void RunAudioTool(int tool, const std::string& file, const Owner& owner);
   // Copies the entries of the current folder again from their sources. An
-  // entry whose source is gone is kept as it is; the names of those (and
-  // of any that could not be copied again) are returned.
-  std::vector<std::string> ReloadDirectoryFiles();
+  // entry is replaced only once its new copy is in: one whose source is
+  // gone, or whose new copy the engine refuses, is kept as it is, and the
+  // names of those are returned.
+  [[nodiscard]] std::vector<std::string> ReloadDirectoryFiles();
 
   // ---- VIDEO_TS and AUDIO_TS (kelndoc_import.cpp)
   // An empty folder is asked for; questions and windows belong to `owner`.
@@ -288,6 +296,9 @@ class CKelnDoc : public ui::Document {
   void OnImportAudioTS();
   void OnUpdateImportVideoTS(ui::CmdUI& cmd);
   void OnUpdateImportAudioTS(ui::CmdUI& cmd);
+  // Whether the current track holds nothing but empty VIDEO_TS and AUDIO_TS
+  // folders (or nothing at all); the current folder stays.
+  bool HoldsOnlyEmptyDvdFolders();
   [[nodiscard]] bool ImportTS(bool video, const std::string& folder, const Owner& owner,
                               bool clear);
   // The end of a verify or conversion of the current track: a log line,
@@ -330,6 +341,9 @@ class CKelnDoc : public ui::Document {
   [[nodiscard]] bool FileCall(const std::function<int(TKError_t*)>& call);
   // Keeps a refusal of `name` as the last file error; false.
   bool RefuseName(const std::string& name);
+  // Copies the entry `name` of the current folder again from `source`; the
+  // entry stays as it was unless its new copy is in.
+  [[nodiscard]] bool ReloadEntry(const std::string& name, const std::string& source);
 
   // Reads the volume information into `info` inside the command-mode
   // bracket; false when the engine cannot give it.

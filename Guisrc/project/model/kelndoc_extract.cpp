@@ -4,17 +4,24 @@
 #include <project/model/kelndoc.h>
 
 #include <kelntk32/engine.h>
+#include <kelntk32/errors.h>
 
 #include <app/common/apptexts.h>
 #include <app/common/filedialogflags.h>
 #include <app/common/replacequestion.h>
 
+#include <kelnaw32/treefolder.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
 #include <project/model/audiotools.h>
+#include <project/model/entrynames.h>
 #include <project/model/filedialogs.h>
 #include <project/model/projectmodelids.h>
 #include <project/model/treeextractor.h>
@@ -30,20 +37,33 @@ class DocumentListing : public TrackListing {
   bool ChangeDirectory(const std::string& path) override { return doc_.ChangeDirectory(path); }
   bool GetFirstFile(FileInfo_t& info) override { return doc_.GetFirstFile(info); }
   bool GetNextFile(FileInfo_t& info) override { return doc_.GetNextFile(info); }
-  bool ReadFile(const std::string& entry, const std::string& hostFile, bool replace) override {
+  bool ReadFile(const std::string& entry, const std::string& hostFile, bool replace) {
     TKError_t err{};
     CDiscTrackImage* track = doc_.TrackImage();
-    const bool read = track && track->mf_IsValid() &&
-                      track->mf_ReadFile(entry.c_str(), hostFile.c_str(), nullptr, &err,
-                                         replace ? TK_WRITE_REPLACE : 0) != 0;
-    if (!read)
-      why_ = std::string(err.ErrorText, strnlen(err.ErrorText, sizeof err.ErrorText));
-    return read;
+    return Kept(track && track->mf_IsValid() &&
+                    track->mf_ReadFile(entry.c_str(), hostFile.c_str(), nullptr, &err,
+                                       replace ? TK_WRITE_REPLACE : 0) != 0,
+                err);
+  }
+  bool ReadFile(const std::string& entry, const keln::TreeFolder& folder, const std::string& name,
+                bool replace) override {
+    TKError_t err{};
+    CDiscTrackImage* track = doc_.TrackImage();
+    return Kept(track && track->mf_IsValid() &&
+                    track->mf_ReadFileAt(entry.c_str(), folder.fd(), name.c_str(), nullptr, &err,
+                                         replace ? TK_WRITE_REPLACE : 0) != 0,
+                err);
   }
   // Why the latest read failed, in the engine's words.
   const std::string& Why() const { return why_; }
 
  private:
+  bool Kept(bool read, const TKError_t& err) {
+    if (!read)
+      why_ = std::string(err.ErrorText, strnlen(err.ErrorText, sizeof err.ErrorText));
+    return read;
+  }
+
   CKelnDoc& doc_;
   std::string why_;
 };
@@ -89,6 +109,15 @@ std::string chooseRestoreFile(DocumentUI& documentUi, const std::string& name,
   return answer.paths.empty() ? std::string() : answer.paths.front();
 }
 
+// The name of a track folder ("DOCS", "\\A\\DOCS\\"): its last part; empty
+// for the root.
+std::string TrackFolderName(const std::string& folder) {
+  std::string name = folder;
+  while (!name.empty() && name.back() == '\\')
+    name.pop_back();
+  return name.substr(name.find_last_of('\\') + 1);
+}
+
 }  // namespace
 
 bool CKelnDoc::ExtractFile(const std::string& entry) {
@@ -102,50 +131,75 @@ bool CKelnDoc::ExtractFile(const std::string& entry) {
   // Even where the user chose the name, a link there is not written through.
   DocumentListing listing(*this);
   if (!listing.ReadFile(entry, target, answer.Agreed(target))) {
-    reportFailure(ui_, 664, target, listing.Why());
+    reportFailure(ui_, IDS_CANNOT_RESTORE_FILE, target, listing.Why());
     return false;
   }
   return true;
 }
 
 bool CKelnDoc::ExtractDirectoryTree(const std::string& folder) {
-  // A folder chooser, not a file dialog: the tree goes into a folder, which
-  // the user may make there and then.
+  // A folder chooser, not a file dialog: the tree goes into a folder of its
+  // name made inside the folder chosen, which the user may make there and
+  // then.
   FolderChoice choice(GetUIText(IDS_RESTORE_TREE), GetUIText(IDS_RESTORE_TREE_PROMPT));
   choice.newFolder = true;
   choice.initialDir = WorkingDirectory();
-  const std::string host = ui_.ChooseFolder(choice);
-  if (host.empty())
+  const std::string chosen = ui_.ChooseFolder(choice);
+  if (chosen.empty())
     return false;
   WaitCursor wait(ui_);
-  if (!MakeHostFolder(host)) {
-    reportFailure(ui_, 661, host);
-    return false;
-  }
+  const std::string name = TrackFolderName(folder);
+  const std::string back = GetCurrentDirectory();
   if (!ChangeDirectory(folder)) {
-    reportFailure(ui_, 661, host);
+    reportFailure(ui_, IDS_CANNOT_OPEN_TRACK_FOLDER, folder);
     return false;
   }
-  const bool extracted = ExtractDirectory(host);
-  // The parent of the folder just entered is always there.
-  (void)ChangeDirectory("..");
+  // The folder chosen is the user's, as the chooser gave it; the folder of
+  // the tree's name is made in it and entered without following a link.
+  // The root of a track has no name: its tree goes into the folder chosen.
+  keln::TreeFolder parent;
+  keln::TreeFolder host;
+  const std::string hostPath =
+      name.empty() ? chosen : (std::filesystem::path(chosen) / name).string();
+  bool entered = parent.open(chosen) ||
+                 (errno == ENOENT && ::mkdir(chosen.c_str(), 0777) == 0 && parent.open(chosen));
+  if (entered && name.empty())
+    host = std::move(parent);
+  else if (entered)
+    entered = IsSafeEntryName(name) && parent.enter(name, true, host);
+  bool extracted = false;
+  if (!entered)
+    reportFailure(ui_, IDS_CANNOT_CREATE_FOLDER, hostPath);
+  else
+    extracted = ExtractInto(host);
+  // The folder we came from is still there.
+  (void)ChangeDirectory(back);
   return extracted;
 }
 
 bool CKelnDoc::ExtractDirectory(const std::string& hostFolder) {
+  keln::TreeFolder host;
+  if (!host.open(hostFolder)) {
+    reportFailure(ui_, IDS_CANNOT_CREATE_FOLDER, hostFolder);
+    return false;
+  }
+  return ExtractInto(host);
+}
+
+bool CKelnDoc::ExtractInto(const keln::TreeFolder& host) {
   DocumentListing listing(*this);
   // Every file of the tree is known before the first is written: one
   // question names those of the user's it would replace, and No writes
   // nothing.
   const app::ReplaceAnswer answer =
-      askBeforeReplacing(ui_, PlanTree(listing, hostFolder), GetUIText(IDS_RESTORE_TREE));
+      askBeforeReplacing(ui_, PlanTree(listing, host.path().string()), GetUIText(IDS_RESTORE_TREE));
   if (!answer.go)
     return false;
-  const ExtractOutcome outcome = ExtractTree(listing, hostFolder, answer.taken);
+  const ExtractOutcome outcome = ExtractTree(listing, host, answer.taken);
   if (outcome.failure == ExtractOutcome::Folder)
-    reportFailure(ui_, 661, outcome.path);
+    reportFailure(ui_, IDS_CANNOT_CREATE_FOLDER, outcome.path);
   else if (outcome.failure == ExtractOutcome::File)
-    reportFailure(ui_, 664, outcome.path, listing.Why());
+    reportFailure(ui_, IDS_CANNOT_RESTORE_FILE, outcome.path, listing.Why());
   return outcome.ok();
 }
 
@@ -164,6 +218,31 @@ void CKelnDoc::RunAudioTool(int tool, const std::string& file, const Owner& owne
   ui_.RunProgram(path, AudioToolArguments(file, ec ? 0 : size), owner);
 }
 
+bool CKelnDoc::ReloadEntry(const std::string& name, const std::string& source) {
+  // The entry steps aside under a name of its own while its new copy goes
+  // in, and goes only once the copy is in: a copy the engine refuses (audio
+  // longer than a disc holds, a file that is no longer audio) leaves the
+  // entry as it was.
+  std::string aside;
+  for (int n = 0; n < 100 && aside.empty(); ++n) {
+    char candidate[24];
+    std::snprintf(candidate, sizeof candidate, "KELN%04d.OLD", n);
+    if (RenameImageFile(name, candidate))
+      aside = candidate;
+    else if (LastFileError().ErrorCode != TK_ERR_NAME_EXISTS)
+      return false;
+  }
+  if (aside.empty())
+    return false;
+  if (CopyFileToImage(source))
+    return DeleteImageFile(aside);
+  // The entry had this name a moment ago and nothing has taken it since;
+  // should the engine refuse it all the same, the entry is still in the
+  // folder under its aside name, and it is reported as not reloaded.
+  (void)RenameImageFile(aside, name);
+  return false;
+}
+
 std::vector<std::string> CKelnDoc::ReloadDirectoryFiles() {
   struct Entry {
     std::string name;
@@ -180,8 +259,7 @@ std::vector<std::string> CKelnDoc::ReloadDirectoryFiles() {
   for (const Entry& e : entries) {
     std::error_code ec;
     // Deleting an entry whose source is gone would lose it for good.
-    if (!std::filesystem::is_regular_file(e.source, ec) || !DeleteImageFile(e.name) ||
-        !CopyFileToImage(e.source))
+    if (!std::filesystem::is_regular_file(e.source, ec) || !ReloadEntry(e.name, e.source))
       notReloaded.push_back(e.name);
   }
   return notReloaded;

@@ -2,11 +2,17 @@
 // or AUDIO_TS folder of the current video track.
 #include <project/model/kelndoc.h>
 
+#include <strings.h>
+
+#include <string>
+#include <vector>
+
 #include <app/common/apptexts.h>
 
 #include <project/model/documentmessages.h>
 #include <project/model/filedialogs.h>
 #include <project/model/projectmodelids.h>
+#include <project/model/treeextractor.h>
 
 namespace project {
 
@@ -69,6 +75,16 @@ bool CKelnDoc::ImportTS(bool video, const std::string& givenFolder, const Owner&
       // Clearing makes the whole track again; files of the track outside
       // the empty target folder (an earlier VIDEO_TS import) are kept.
       clearFirst = video ? clear : IsImageDirectoryEmpty("\\");
+      // Files the user put into the track besides the empty DVD folders
+      // leave it only with the user's word.
+      if (clearFirst && !HoldsOnlyEmptyDvdFolders()) {
+        const int answer = ui_.ShowMessage({GetUIText(IDS_CLEAR_TRACK_WITH_FILES),
+                                            GetUIText(IDS_IMPORT_VIDEO_TS_FILES),
+                                            ui::MB_YESNOCANCEL | ui::MB_ICONWARNING, owner});
+        if (answer != ui::IDYES && answer != ui::IDNO)
+          return false;
+        clearFirst = answer == ui::IDYES;
+      }
     } else {
       import = ask(ui_, owner, t.importQuestion, ui::MB_ICONQUESTION) == ui::IDYES;
     }
@@ -116,6 +132,27 @@ bool CKelnDoc::ImportTS(bool video, const std::string& givenFolder, const Owner&
   RefreshProject(false);
   RefreshListView();
   return imported;
+}
+
+bool CKelnDoc::HoldsOnlyEmptyDvdFolders() {
+  const std::string current = GetCurrentDirectory();
+  if (!ChangeDirectory("\\"))
+    return false;
+  // The listing first: looking into a folder moves the one listing position.
+  std::vector<std::string> folders;
+  bool onlyDvdFolders = true;
+  FileInfo_t info{};
+  for (bool more = GetFirstFile(info); more && onlyDvdFolders; more = GetNextFile(info)) {
+    const std::string name = EntryName(info);
+    onlyDvdFolders = info.IsDirectory && (strcasecmp(name.c_str(), "VIDEO_TS") == 0 ||
+                                          strcasecmp(name.c_str(), "AUDIO_TS") == 0);
+    folders.push_back("\\" + name);
+  }
+  for (std::size_t i = 0; onlyDvdFolders && i < folders.size(); ++i)
+    onlyDvdFolders = IsImageDirectoryEmpty(folders[i]);
+  // Back to the folder we came from, which is still there.
+  (void)ChangeDirectory(current);
+  return onlyDvdFolders;
 }
 
 bool CKelnDoc::ImportTSDirectory(const std::string& folder, bool video, TKError_t* err) {

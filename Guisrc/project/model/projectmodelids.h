@@ -115,5 +115,7 @@ inline constexpr int IDS_NAMES_SHORTENED_DDP = 3934;
 inline constexpr int IDS_NAMES_SHORTENED_TAPE = 3935;
 inline constexpr int IDS_NAMES_SHORTENED_IMAGES = 3936;
 inline constexpr int IDS_NAMES_SHORTENED_TRACK_IMAGE = 3937;
+inline constexpr int IDS_CLEAR_TRACK_WITH_FILES = 3991;
+inline constexpr int IDS_CANNOT_OPEN_TRACK_FOLDER = 3992;
 
 }  // namespace project

@@ -1,11 +1,8 @@
 #include <project/model/treeextractor.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <utility>
 
 #include <project/model/entrynames.h>
 
@@ -13,9 +10,9 @@ namespace project {
 
 namespace {
 
-bool isSymlinkOrFolder(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && (S_ISLNK(st.st_mode) || S_ISDIR(st.st_mode));
+std::function<void(const std::string&)>& beforeWriteHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
 }
 
 // The text a refused name is reported with; it is never used as a path.
@@ -30,7 +27,9 @@ class Extraction {
              std::vector<std::string>* planned)
       : track_(track), agreed_(agreed), planned_(planned) {}
 
-  bool Into(const std::string& host) {
+  // `folder`: the host folder held open, entered from its parent without a
+  // link; null while planning. `host`: its path, for texts and the plan.
+  bool Into(const keln::TreeFolder* folder, const std::string& host) {
     FileInfo_t e{};
     if (!track_.GetFirstFile(e))
       return true;
@@ -40,12 +39,15 @@ class Extraction {
       if (planned_ && !target) {
         // Refused when it is extracted; nothing of it is planned.
       } else if (e.IsDirectory) {
-        if (!target || (!planned_ && !MakeHostFolder(*target)))
+        // A folder already there is taken when it is a real folder; a link
+        // (even to a folder) or a file is not.
+        keln::TreeFolder inner;
+        if (!target || (!planned_ && !folder->enter(name, true, inner)))
           return Fail(ExtractOutcome::Folder, target ? *target : shownPath(host, name));
         if (!track_.ChangeDirectory(name))
           return Fail(ExtractOutcome::Folder, *target);
-        const bool inner = Into(*target);
-        if (!track_.ChangeDirectory("..") || !inner)
+        const bool within = Into(planned_ ? nullptr : &inner, *target);
+        if (!track_.ChangeDirectory("..") || !within)
           return Fail(ExtractOutcome::Folder, *target);
         // The folder's listing moved the one position; find this entry again.
         if (!track_.GetFirstFile(e))
@@ -60,7 +62,9 @@ class Extraction {
         // stays; a file is replaced only when the user agreed.
         const bool replace =
             target && std::find(agreed_.begin(), agreed_.end(), *target) != agreed_.end();
-        if (!target || isSymlinkOrFolder(*target) || !track_.ReadFile(name, *target, replace))
+        if (target && beforeWriteHook())
+          beforeWriteHook()(*target);
+        if (!target || !track_.ReadFile(name, *folder, name, replace))
           return Fail(ExtractOutcome::File, target ? *target : shownPath(host, name));
       }
       if (!track_.GetNextFile(e))
@@ -90,28 +94,33 @@ std::string EntryName(const FileInfo_t& info) {
   return std::string(info.FileName, strnlen(info.FileName, sizeof info.FileName));
 }
 
-bool MakeHostFolder(const std::string& path) {
-  if (::mkdir(path.c_str(), 0777) == 0)
-    return true;
-  if (errno != EEXIST)
-    return false;
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 std::vector<std::string> PlanTree(TrackListing& track, const std::string& hostFolder) {
   std::vector<std::string> planned;
   const std::vector<std::string> none;
   Extraction plan(track, none, &planned);
-  plan.Into(hostFolder);
+  plan.Into(nullptr, hostFolder);
   return planned;
+}
+
+ExtractOutcome ExtractTree(TrackListing& track, const keln::TreeFolder& hostFolder,
+                           const std::vector<std::string>& agreed) {
+  Extraction extraction(track, agreed, nullptr);
+  if (!hostFolder.isOpen())
+    return {ExtractOutcome::Folder, hostFolder.path().string()};
+  extraction.Into(&hostFolder, hostFolder.path().string());
+  return extraction.outcome;
 }
 
 ExtractOutcome ExtractTree(TrackListing& track, const std::string& hostFolder,
                            const std::vector<std::string>& agreed) {
-  Extraction extraction(track, agreed, nullptr);
-  extraction.Into(hostFolder);
-  return extraction.outcome;
+  keln::TreeFolder folder;
+  if (!folder.open(hostFolder))
+    return {ExtractOutcome::Folder, hostFolder};
+  return ExtractTree(track, folder, agreed);
+}
+
+void SetBeforeRestoreWriteHook(std::function<void(const std::string&)> hook) {
+  beforeWriteHook() = std::move(hook);
 }
 
 }  // namespace project

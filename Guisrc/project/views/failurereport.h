@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ui {
 class Wnd;
@@ -19,5 +20,10 @@ class CKelnDoc;
 // is the count of engine messages shown before the change was tried.
 void ReportEngineFailure(CKelnDoc& doc, ui::Wnd* owner, int sentence, const std::string& subject,
                          const std::string& caption, const TKError_t& err, uint64_t shownBefore);
+
+// After files of a track were copied again from their sources: names those
+// kept as they were (CKelnDoc::ReloadDirectoryFiles), once; nothing when
+// every one was copied.
+void ReportNotReloaded(CKelnDoc& doc, ui::Wnd* owner, const std::vector<std::string>& kept);
 
 }  // namespace project

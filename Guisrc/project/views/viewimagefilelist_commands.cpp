@@ -297,13 +297,7 @@ void CViewImageFileList::OnToolFinished() {
   // The tool changed its file on the disk; the project holds a copy.
   const std::vector<std::string> kept = doc->ReloadDirectoryFiles();
   doc->RefreshListView();
-  if (kept.empty())
-    return;
-  std::string names;
-  for (const std::string& name : kept)
-    names += (names.empty() ? "" : "\n") + name;
-  doc->UI().ShowMessage({app::FillText(app::UiText(IDS_NOT_RELOADED), names), doc->UI().AppName(),
-                         ui::MB_OK | ui::MB_ICONWARNING, Owner::Of(this)});
+  ReportNotReloaded(*doc, this, kept);
 }
 
 // ---------------------------------------------------------------- context menu

@@ -415,14 +415,18 @@ void CViewImageTrackList::OnAudioEditorClosed(int track) {
   CKelnDoc* doc = GetKelnDoc();
   if (!doc || !IsAudioEditorOpen())
     return;
+  // The editor changed the track's file on the disk; the project holds a
+  // copy, which is replaced only where the new one goes in.
+  std::vector<std::string> kept;
   if (doc->OpenTrack(track))
-    doc->ReloadDirectoryFiles();
+    kept = doc->ReloadDirectoryFiles();
   GetSafeHwnd()->setEnabled(true);
   if (auto* frame = dynamic_cast<CDataChildFrame*>(GetParentFrame()))
     if (CViewImageTree* tree = frame->Tree())
       tree->GetSafeHwnd()->setEnabled(true);
   FillTracks();
   SetAudioEditorOpen(false);
+  ReportNotReloaded(*doc, this, kept);
 }
 
 void CViewImageTrackList::PlaySelectedTrack() {

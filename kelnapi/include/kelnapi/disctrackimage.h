@@ -74,6 +74,10 @@ class KELNAPI_EXPORT CDiscTrackImage : public CDiscTrack {
   // fails with TK_ERR_FILE_EXISTS.
   [[nodiscard]] int mf_ReadFile(const char* path, const char* hostFile, uint32_t* size,
                                 TKError_t* err, uint32_t flags = 0);
+  // The same into the file `name` of the host folder held open as
+  // `hostFolder`, made through that descriptor.
+  [[nodiscard]] int mf_ReadFileAt(const char* path, int hostFolder, const char* name,
+                                  uint32_t* size, TKError_t* err, uint32_t flags = 0);
   // The mode goes to the engine as octal text (493 → "755").
   [[nodiscard]] int mf_ChangeFileMode(uint32_t mode, const char* path, int flag, TKError_t* err);
   [[nodiscard]] int mf_ChangeFileOwner(int uid, const char* path, int flag, TKError_t* err);

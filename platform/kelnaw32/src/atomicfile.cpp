@@ -1,6 +1,8 @@
 // Replacing a file whole, over POSIX.
 #include <kelnaw32/atomicfile.h>
 
+#include "removeat.h"
+
 #include <kelnaw32/remover.h>
 
 #include <fcntl.h>
@@ -26,16 +28,35 @@ fs::path folderOf(const fs::path& target) {
   return target.has_parent_path() ? target.parent_path() : fs::path(".");
 }
 
+// The value the header keeps for "no folder of our own".
+static_assert(AT_FDCWD == -100);
+
 // A short name of our own: a target whose name is as long as a name may be
 // leaves no room for a suffix. The process, a counter and a random number
 // keep two writers, in one process or two, from meeting.
-fs::path temporaryName(const fs::path& folder) {
+std::string temporaryName() {
   static std::atomic<unsigned> counter{0};
   std::random_device random;
   char name[64];
   std::snprintf(name, sizeof name, ".keln-%d-%u-%08x.part", static_cast<int>(::getpid()),
                 counter.fetch_add(1, std::memory_order_relaxed), static_cast<unsigned>(random()));
-  return folder / name;
+  return name;
+}
+
+// renameWithoutReplacing() between two names of one folder.
+bool renameWithoutReplacingAt(int folder, const char* from, const char* to) {
+  if (::renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0)
+    return true;
+  // EINVAL: a file system that cannot rename without replacing (NFS); a
+  // link fails just the same on a name that is taken.
+  if (errno != EINVAL)
+    return false;
+  if (::linkat(folder, from, folder, to, 0) != 0)
+    return false;
+  // The file is in place under `to`; a second name left behind is the
+  // caller's temporary one, which its note leaves to the sweep.
+  (void)removal::removeEntryAt(folder, from);
+  return true;
 }
 
 // Moves all `size` bytes of `data` with `call(bytes, count, done)` (a write
@@ -66,15 +87,28 @@ void flushFolder(const fs::path& folder) {
   ::close(fd);
 }
 
+// The file's mode when `name` in `folder` is a regular file (no link).
+std::optional<mode_t> regularFileMode(int folder, const fs::path& name, bool followLink) {
+  struct stat st {};
+  if (::fstatat(folder, name.c_str(), &st, followLink ? 0 : AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(st.st_mode))
+    return st.st_mode & 07777;
+  return std::nullopt;
+}
+
 }  // namespace
 
 AtomicFile::~AtomicFile() {
   abandon();
+  closeFolder();
 }
 
 AtomicFile::AtomicFile(AtomicFile&& other) noexcept
     : target_(std::move(other.target_)),
       temporary_(std::move(other.temporary_)),
+      folder_(std::exchange(other.folder_, kCurrentFolder)),
+      targetName_(std::move(other.targetName_)),
+      temporaryName_(std::move(other.temporaryName_)),
       note_(std::move(other.note_)),
       fd_(std::exchange(other.fd_, -1)),
       error_(other.error_),
@@ -82,14 +116,20 @@ AtomicFile::AtomicFile(AtomicFile&& other) noexcept
       spoiled_(other.spoiled_),
       landing_(other.landing_) {
   other.temporary_.clear();
+  other.temporaryName_.clear();
 }
 
 AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
   if (this != &other) {
     abandon();
+    closeFolder();
     target_ = std::move(other.target_);
     temporary_ = std::move(other.temporary_);
     other.temporary_.clear();
+    folder_ = std::exchange(other.folder_, kCurrentFolder);
+    targetName_ = std::move(other.targetName_);
+    temporaryName_ = std::move(other.temporaryName_);
+    other.temporaryName_.clear();
     note_ = std::move(other.note_);
     fd_ = std::exchange(other.fd_, -1);
     error_ = other.error_;
@@ -108,6 +148,7 @@ bool AtomicFile::fail(Step step, int error) {
 
 bool AtomicFile::refuseOpen(const fs::path& target, int error) {
   abandon();
+  closeFolder();
   spoiled_ = false;
   target_ = target;
   return fail(Step::Create, error);
@@ -124,26 +165,57 @@ bool AtomicFile::open(const fs::path& target, std::optional<mode_t> mode) {
 
 bool AtomicFile::openLanding(const fs::path& target, std::optional<mode_t> mode, Landing landing) {
   abandon();
+  closeFolder();
   error_ = 0;
   step_ = Step::None;
   spoiled_ = false;
   landing_ = landing;
   target_ = target;
+  targetName_ = target;
   if (target.empty())
     return fail(Step::Create, ENOENT);
-  if (!mode) {
-    // The replacement keeps the permissions of what it replaces.
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-      mode = st.st_mode & 07777;
-  }
+  // The replacement keeps the permissions of what it replaces.
+  if (!mode)
+    mode = regularFileMode(AT_FDCWD, target, true);
   const fs::path folder = folderOf(target);
+  return makeTemporary(folder, folder, folder, mode);
+}
+
+bool AtomicFile::openLandingIn(const TreeFolder& folder, const std::string& name,
+                               std::optional<mode_t> mode, Landing landing) {
+  abandon();
+  closeFolder();
+  error_ = 0;
+  step_ = Step::None;
+  spoiled_ = false;
+  landing_ = landing;
+  target_ = folder.path() / name;
+  targetName_ = name;
+  if (!TreeFolder::isOnePart(name))
+    return fail(Step::Create, EINVAL);
+  if (!folder.isOpen())
+    return fail(Step::Create, EBADF);
+  folder_ = ::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0);
+  if (folder_ < 0) {
+    folder_ = kCurrentFolder;
+    return fail(Step::Create, errno);
+  }
+  if (!mode)
+    mode = regularFileMode(folder_, targetName_, false);
+  // The note names the folder the descriptor holds, wherever it is now.
+  return makeTemporary({}, folder.path(), "/proc/self/fd/" + std::to_string(folder_), mode);
+}
+
+bool AtomicFile::makeTemporary(const fs::path& at, const fs::path& shown, const fs::path& noted,
+                               std::optional<mode_t> mode) {
   for (int attempt = 0; attempt < 16; ++attempt) {
-    fs::path name = temporaryName(folder);
+    const std::string base = temporaryName();
+    fs::path name = at.empty() ? fs::path(base) : at / base;
     // Noted before it exists, so a kill at any point leaves nothing unknown.
-    note_.note(name, LeftoverNote::Kind::File);
+    note_.note(noted / base, LeftoverNote::Kind::File);
     // 0666 leaves a new file's mode to the user's umask.
-    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd =
+        ::openat(folder_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
       const int e = errno;
       note_.drop();
@@ -152,7 +224,8 @@ bool AtomicFile::openLanding(const fs::path& target, std::optional<mode_t> mode,
       return fail(Step::Create, e);
     }
     fd_ = fd;
-    temporary_ = std::move(name);
+    temporaryName_ = std::move(name);
+    temporary_ = shown / base;
     if (mode && ::fchmod(fd_, *mode) != 0) {
       const int e = errno;
       abandon();
@@ -161,6 +234,12 @@ bool AtomicFile::openLanding(const fs::path& target, std::optional<mode_t> mode,
     return true;
   }
   return fail(Step::Create, EEXIST);
+}
+
+void AtomicFile::closeFolder() {
+  if (folder_ >= 0)
+    ::close(folder_);
+  folder_ = kCurrentFolder;
 }
 
 bool AtomicFile::write(const void* data, std::size_t size) {
@@ -256,27 +335,31 @@ bool AtomicFile::finish(bool keepOpen) {
     return fail(Step::Replace, e);
   }
   temporary_.clear();
+  temporaryName_.clear();
   note_.drop();
-  flushFolder(folderOf(target_));
+  if (folder_ >= 0)
+    ::fsync(folder_);
+  else
+    flushFolder(folderOf(target_));
   return true;
 }
 
 int AtomicFile::land() const {
-  const char* from = temporary_.c_str();
-  const char* to = target_.c_str();
+  const char* from = temporaryName_.c_str();
+  const char* to = targetName_.c_str();
   switch (landing_) {
     case Landing::Replace:
       break;
     case Landing::WithoutReplacing:
-      return renameWithoutReplacing(temporary_, target_) ? 0 : errno;
+      return renameWithoutReplacingAt(folder_, from, to) ? 0 : errno;
     case Landing::OverRegularFile: {
       struct stat st {};
-      if (::lstat(to, &st) != 0) {
+      if (::fstatat(folder_, to, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT)
           return errno;
         // Gone meanwhile: a file that takes the name now is none the user
         // agreed to lose.
-        return renameWithoutReplacing(temporary_, target_) ? 0 : errno;
+        return renameWithoutReplacingAt(folder_, from, to) ? 0 : errno;
       }
       if (S_ISLNK(st.st_mode))
         return ELOOP;
@@ -287,7 +370,7 @@ int AtomicFile::land() const {
       break;
     }
   }
-  return ::rename(from, to) == 0 ? 0 : errno;
+  return ::renameat(folder_, from, folder_, to) == 0 ? 0 : errno;
 }
 
 void AtomicFile::abandon() {
@@ -296,9 +379,10 @@ void AtomicFile::abandon() {
   fd_ = -1;
   // A temporary file that cannot be removed stays noted for the sweep until
   // the note goes below, and is one of the sweep's forms after a kill.
-  if (!temporary_.empty())
-    (void)removeFile(temporary_);
+  if (!temporaryName_.empty())
+    (void)removal::removeEntryAt(folder_, temporaryName_);
   temporary_.clear();
+  temporaryName_.clear();
   note_.drop();
 }
 
@@ -321,18 +405,7 @@ bool GiveNewFileMode(int fd) {
 }
 
 bool renameWithoutReplacing(const fs::path& from, const fs::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-    return true;
-  // EINVAL: a file system that cannot rename without replacing (NFS); a
-  // link fails just the same on a name that is taken.
-  if (errno != EINVAL)
-    return false;
-  if (::link(from.c_str(), to.c_str()) != 0)
-    return false;
-  // The file is in place under `to`; a second name left behind is the
-  // caller's temporary one, which its note leaves to the sweep.
-  (void)removeFile(from);
-  return true;
+  return renameWithoutReplacingAt(AT_FDCWD, from.c_str(), to.c_str());
 }
 
 }  // namespace keln

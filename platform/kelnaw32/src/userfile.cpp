@@ -1,6 +1,7 @@
 // The writer of the user's files, over keln::AtomicFile.
 #include <kelnaw32/userfile.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -33,15 +34,29 @@ int refusal(NameUse use, Existing existing) {
 
 }  // namespace
 
-NameUse nameUse(const fs::path& path) {
+namespace {
+
+NameUse nameUseAt(int folder, const char* name) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0)
+  if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
     return errno == ENOENT || errno == ENOTDIR ? NameUse::Free : NameUse::Other;
   if (S_ISLNK(st.st_mode))
     return NameUse::Link;
   if (S_ISDIR(st.st_mode))
     return NameUse::Folder;
   return S_ISREG(st.st_mode) ? NameUse::RegularFile : NameUse::Other;
+}
+
+}  // namespace
+
+NameUse nameUse(const fs::path& path) {
+  return nameUseAt(AT_FDCWD, path.c_str());
+}
+
+NameUse nameUse(const TreeFolder& folder, const std::string& name) {
+  if (!folder.isOpen() || !TreeFolder::isOnePart(name))
+    return NameUse::Other;
+  return nameUseAt(folder.fd(), name.c_str());
 }
 
 bool UserFile::open(const fs::path& target, Existing existing, std::optional<mode_t> mode) {
@@ -54,6 +69,19 @@ bool UserFile::open(const fs::path& target, Existing existing, std::optional<mod
                      existing == Existing::Replace && use == NameUse::RegularFile
                          ? Landing::OverRegularFile
                          : Landing::WithoutReplacing);
+}
+
+bool UserFile::open(const TreeFolder& folder, const std::string& name, Existing existing,
+                    std::optional<mode_t> mode) {
+  if (!folder.isOpen() || !TreeFolder::isOnePart(name))
+    return refuseOpen(folder.path() / name, folder.isOpen() ? EINVAL : EBADF);
+  const NameUse use = nameUse(folder, name);
+  if (const int refused = refusal(use, existing))
+    return refuseOpen(folder.path() / name, refused);
+  return openLandingIn(folder, name, mode,
+                       existing == Existing::Replace && use == NameUse::RegularFile
+                           ? Landing::OverRegularFile
+                           : Landing::WithoutReplacing);
 }
 
 bool landUserFile(const fs::path& from, const fs::path& to, Existing existing) {

@@ -1,6 +1,7 @@
 // The writer of the user's files: a file the user has is replaced only with
 // the caller's word, never through or over a link, and a name taken while
 // the file was written stays as it is.
+#include <kelnaw32/treefolder.h>
 #include <kelnaw32/userfile.h>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,18 @@ void make(Before before, const fs::path& name, const fs::path& outside) {
   }
 }
 
+// The two ways to name the file: by its path, or by its name in its folder
+// held by descriptor. Both keep the same rules.
+enum class Way { ByPath, InFolder };
+
+bool openBy(Way way, keln::UserFile& file, const fs::path& name, keln::Existing existing,
+            keln::TreeFolder& folder) {
+  if (way == Way::ByPath)
+    return file.open(name, existing);
+  EXPECT_TRUE(folder.open(name.parent_path())) << std::strerror(errno);
+  return file.open(folder, name.filename().string(), existing);
+}
+
 TEST(UserFile, ANameIsTakenOnlyWhenFreeOrWithTheUsersWordForAPlainFile) {
   struct Case {
     const char* name;
@@ -83,36 +96,39 @@ TEST(UserFile, ANameIsTakenOnlyWhenFreeOrWithTheUsersWordForAPlainFile) {
       {"fifo kept", Before::Fifo, Existing::Keep, EEXIST},
       {"fifo never replaced", Before::Fifo, Existing::Replace, EINVAL},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const fs::path folder = keln::test::freshFolder("userfile");
-    const fs::path name = folder / "out.dat";
-    const fs::path outside = keln::test::freshFolder("outside") / "victim";
-    make(c.before, name, outside);
-    const std::size_t before = entriesIn(folder);
-    keln::UserFile file;
-    const bool opened = file.open(name, c.existing);
-    if (c.error) {
-      EXPECT_FALSE(opened);
-      EXPECT_EQ(file.error(), c.error);
-      EXPECT_EQ(entriesIn(folder), before) << "nothing is made for a refused name";
-      if (c.before == Before::File) {
-        EXPECT_EQ(contentsOf(name), "the user's");
+  for (const Way way : {Way::ByPath, Way::InFolder})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(way == Way::ByPath ? "by path" : "in a folder");
+      const fs::path folder = keln::test::freshFolder("userfile");
+      const fs::path name = folder / "out.dat";
+      const fs::path outside = keln::test::freshFolder("outside") / "victim";
+      make(c.before, name, outside);
+      const std::size_t before = entriesIn(folder);
+      keln::UserFile file;
+      keln::TreeFolder held;
+      const bool opened = openBy(way, file, name, c.existing, held);
+      if (c.error) {
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(file.error(), c.error);
+        EXPECT_EQ(entriesIn(folder), before) << "nothing is made for a refused name";
+        if (c.before == Before::File) {
+          EXPECT_EQ(contentsOf(name), "the user's");
+        }
+        if (c.before == Before::Link) {
+          EXPECT_EQ(contentsOf(outside), "outside");
+        }
+        if (c.before == Before::Link || c.before == Before::DanglingLink) {
+          EXPECT_TRUE(fs::is_symlink(name));
+        }
+        continue;
       }
-      if (c.before == Before::Link) {
-        EXPECT_EQ(contentsOf(outside), "outside");
-      }
-      if (c.before == Before::Link || c.before == Before::DanglingLink) {
-        EXPECT_TRUE(fs::is_symlink(name));
-      }
-      continue;
+      ASSERT_TRUE(opened) << std::strerror(file.error());
+      ASSERT_TRUE(file.write("new"));
+      ASSERT_TRUE(file.commit()) << std::strerror(file.error());
+      EXPECT_EQ(contentsOf(name), "new");
+      EXPECT_EQ(entriesIn(folder), 1u) << "no temporary file stays";
     }
-    ASSERT_TRUE(opened) << std::strerror(file.error());
-    ASSERT_TRUE(file.write("new"));
-    ASSERT_TRUE(file.commit()) << std::strerror(file.error());
-    EXPECT_EQ(contentsOf(name), "new");
-    EXPECT_EQ(entriesIn(folder), 1u) << "no temporary file stays";
-  }
 }
 
 // Between the check at open() and the rename, someone else may put a file,
@@ -133,29 +149,104 @@ TEST(UserFile, WhatTakesTheNameMeanwhileStaysAsItIs) {
       {"agreed file, then a link", Before::File, Existing::Replace, Before::Link, ELOOP},
       {"agreed file, then a folder", Before::File, Existing::Replace, Before::Folder, EISDIR},
   };
+  for (const Way way : {Way::ByPath, Way::InFolder})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(way == Way::ByPath ? "by path" : "in a folder");
+      const fs::path folder = keln::test::freshFolder("meanwhile");
+      const fs::path name = folder / "out.dat";
+      const fs::path outside = keln::test::freshFolder("outside") / "victim";
+      make(c.atOpen, name, outside);
+      keln::UserFile file;
+      keln::TreeFolder held;
+      ASSERT_TRUE(openBy(way, file, name, c.existing, held)) << std::strerror(file.error());
+      ASSERT_TRUE(file.write("new"));
+      fs::remove(name);
+      make(c.meanwhile, name, outside);
+      EXPECT_FALSE(file.commit());
+      EXPECT_EQ(file.error(), c.error);
+      EXPECT_EQ(file.failedStep(), keln::AtomicFile::Step::Replace);
+      if (c.meanwhile == Before::File) {
+        EXPECT_EQ(contentsOf(name), "the user's");
+      }
+      if (c.meanwhile == Before::Link) {
+        EXPECT_TRUE(fs::is_symlink(name));
+        EXPECT_EQ(contentsOf(outside), "outside");
+      }
+      EXPECT_EQ(entriesIn(folder), 1u) << "the temporary file goes";
+    }
+}
+
+// A tree is written beneath the chosen folder by descriptor: once a folder
+// is entered, a link put in its place (to a folder that holds a file of the
+// same name, one the user agreed to replace) cannot move the write there.
+// The file lands in the folder that was entered, wherever it is now.
+TEST(UserFile, ALinkSwappedInForAnEnteredFolderDoesNotMoveTheWrite) {
+  const fs::path chosen = keln::test::freshFolder("chosen");
+  const fs::path elsewhere = keln::test::freshFolder("elsewhere");
+  writeFile(elsewhere / "c.txt", "not the restore's");
+  fs::create_directory(chosen / "sub");
+  writeFile(chosen / "sub" / "c.txt", "agreed to lose");
+  keln::TreeFolder root, sub;
+  ASSERT_TRUE(root.open(chosen));
+  ASSERT_TRUE(root.enter("sub", true, sub)) << std::strerror(errno);
+  EXPECT_EQ(sub.path(), chosen / "sub");
+
+  // Another process, between the check and the write.
+  fs::rename(chosen / "sub", chosen / "moved");
+  fs::create_directory_symlink(elsewhere, chosen / "sub");
+
+  keln::UserFile file;
+  ASSERT_TRUE(file.open(sub, "c.txt", keln::Existing::Replace)) << std::strerror(file.error());
+  ASSERT_TRUE(file.write("restored"));
+  ASSERT_TRUE(file.commit()) << std::strerror(file.error());
+  EXPECT_EQ(contentsOf(elsewhere / "c.txt"), "not the restore's");
+  EXPECT_EQ(contentsOf(chosen / "moved" / "c.txt"), "restored");
+  EXPECT_EQ(entriesIn(chosen / "moved"), 1u) << "no temporary file stays";
+  EXPECT_EQ(entriesIn(elsewhere), 1u);
+
+  // The link now standing at the name is entered neither by a later walk.
+  keln::TreeFolder again;
+  EXPECT_FALSE(root.enter("sub", true, again));
+  EXPECT_EQ(errno, ELOOP);
+}
+
+// Entering a folder takes only a real folder by one plain name, made when
+// missing and asked to.
+TEST(UserFile, EnteringAFolderOfTheTree) {
+  const fs::path chosen = keln::test::freshFolder("enter");
+  writeFile(chosen / "file", "x");
+  fs::create_directory_symlink(chosen, chosen / "link");
+  fs::create_directory(chosen / "real");
+  keln::TreeFolder root;
+  ASSERT_TRUE(root.open(chosen));
+  struct Case {
+    const char* name;
+    bool make;
+    int error;  // 0: entered
+  } cases[] = {
+      {"real", false, 0},    {"new", true, 0},        {"missing", false, ENOENT},
+      {"link", true, ELOOP}, {"file", true, ENOTDIR}, {"..", true, EINVAL},
+      {".", true, EINVAL},   {"", true, EINVAL},      {"a/b", true, EINVAL},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path folder = keln::test::freshFolder("meanwhile");
-    const fs::path name = folder / "out.dat";
-    const fs::path outside = keln::test::freshFolder("outside") / "victim";
-    make(c.atOpen, name, outside);
-    keln::UserFile file;
-    ASSERT_TRUE(file.open(name, c.existing)) << std::strerror(file.error());
-    ASSERT_TRUE(file.write("new"));
-    fs::remove(name);
-    make(c.meanwhile, name, outside);
-    EXPECT_FALSE(file.commit());
-    EXPECT_EQ(file.error(), c.error);
-    EXPECT_EQ(file.failedStep(), keln::AtomicFile::Step::Replace);
-    if (c.meanwhile == Before::File) {
-      EXPECT_EQ(contentsOf(name), "the user's");
+    keln::TreeFolder inner;
+    errno = 0;
+    EXPECT_EQ(root.enter(c.name, c.make, inner), c.error == 0);
+    if (c.error) {
+      EXPECT_EQ(errno, c.error);
+      EXPECT_FALSE(inner.isOpen());
     }
-    if (c.meanwhile == Before::Link) {
-      EXPECT_TRUE(fs::is_symlink(name));
-      EXPECT_EQ(contentsOf(outside), "outside");
-    }
-    EXPECT_EQ(entriesIn(folder), 1u) << "the temporary file goes";
   }
+  EXPECT_TRUE(fs::is_directory(fs::symlink_status(chosen / "new")));
+  EXPECT_FALSE(fs::exists(chosen / "a"));
+  keln::TreeFolder notAFolder;
+  EXPECT_FALSE(notAFolder.open(chosen / "file"));
+  EXPECT_EQ(errno, ENOTDIR);
+  keln::UserFile file;
+  EXPECT_FALSE(file.open(root, "../escape", keln::Existing::Keep));
+  EXPECT_EQ(file.error(), EINVAL);
 }
 
 // A file the user agreed to lose that is gone by the rename leaves a free

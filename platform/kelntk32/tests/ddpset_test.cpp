@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -194,6 +195,51 @@ TEST_F(DdpSet, ATwoLayerDvdSetCarriesItsLayersAndControlDataAndWritesBack) {
   const std::vector<std::string> fromSet = discLines(readSet(out("Opposite")));
   EXPECT_EQ(discLines(readDisc("dvd9")), fromSet);
   EXPECT_EQ(discLines(readDisc("dvd9b")), fromSet);
+}
+
+// The set is written beneath the chosen folder by descriptor: its folder,
+// swapped for a link elsewhere while its first image is written, takes the
+// rest of the set all the same, and the link is never put in place as the
+// set.
+std::function<bool()> g_swapWhenDue;
+
+int32_t swapWhenDue(void*) {
+  if (g_swapWhenDue && g_swapWhenDue())
+    g_swapWhenDue = nullptr;
+  return 0;
+}
+
+TEST_F(DdpSet, ALinkSwappedInForTheSetsFolderMovesNoFile) {
+  buildDvd("Swapped", true, false);
+  ExitKelnToolkit();
+  SUserFunc callbacks = keln::test::LineSink::callbacks();
+  callbacks.GetUserInterrupt = swapWhenDue;
+  ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0);
+  ASSERT_NE(tk_setworkingdir(1, &err, work().c_str()), 0);
+  const fs::path chosen = out();
+  const fs::path elsewhere = work() / "elsewhere";
+  fs::create_directories(elsewhere);
+  fs::path moved;
+  g_swapWhenDue = [&] {
+    for (const auto& e : fs::directory_iterator(chosen)) {
+      if (e.path().filename().string().rfind(".ddp-part-", 0) != 0 || e.is_symlink())
+        continue;
+      moved = chosen / "moved";
+      fs::rename(e.path(), moved);
+      fs::create_directory_symlink(elsewhere, e.path());
+      return true;
+    }
+    return false;
+  };
+  EXPECT_EQ(tk_writeddpdir_vol(1, &err, "Swapped", chosen.c_str(), "Swapped", 0), 0);
+  g_swapWhenDue = nullptr;
+  EXPECT_NE(std::string(err.ErrorText).find("was replaced while the set was written"),
+            std::string::npos)
+      << err.ErrorText;
+  ASSERT_FALSE(moved.empty()) << "the set's folder was swapped";
+  EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing went through the link";
+  EXPECT_FALSE(fs::exists(fs::symlink_status(chosen / "Swapped")));
+  EXPECT_TRUE(fs::exists(moved / "SIDEALAYER1" / "IMAGE.DAT"));
 }
 
 TEST_F(DdpSet, ACssDvdSetOfOneLayerKeepsItsSectorsWithCopyrightBytes) {

@@ -361,6 +361,48 @@ TEST_F(TapeJobs, ANameTakenWhileTheRestoreRunsStaysAndTheRecordsSayWhatWasWritte
       << "no other file, and no temporary file, stays";
 }
 
+// A layer folder made for the restore and then swapped for a link (to a
+// folder holding a file of the set's name) keeps the restore's files: they
+// land in the folder that was made, never where the link leads.
+std::function<bool()> g_untilDone;
+
+int32_t runUntilDone(void*) {
+  if (g_untilDone && g_untilDone())
+    g_untilDone = nullptr;
+  return 0;
+}
+
+TEST_F(TapeJobs, ALinkSwappedInForALayerFolderMovesNoFile) {
+  buildDvd("Movie", true);
+  ExitKelnToolkit();
+  SUserFunc callbacks = keln::test::LineSink::callbacks();
+  callbacks.GetUserInterrupt = runUntilDone;
+  ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0);
+  ASSERT_NE(tk_setworkingdir(1, &err, work().c_str()), 0);
+  openTape(keln::test::kTapeTarget);
+  ASSERT_NE(tk_writetape_vol(1, &err, "Movie"), 0) << err.ErrorText;
+  const fs::path folder = restored("swapped");
+  const fs::path elsewhere = restored("elsewhere");
+  writeFile(elsewhere / "IMAGE.DAT", "not the tape's");
+  const fs::path layer = folder / "SIDEALAYER1";
+  // Once the restore has made the layer folder, before its files come.
+  g_untilDone = [&] {
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(layer, ec)))
+      return false;
+    fs::rename(layer, folder / "moved");
+    fs::create_directory_symlink(elsewhere, layer);
+    return true;
+  };
+  ASSERT_NE(tk_readtape(1, &err, folder.c_str()), 0) << err.ErrorText;
+  EXPECT_FALSE(g_untilDone) << "the folder was swapped";
+  g_untilDone = nullptr;
+  EXPECT_EQ(readFile(elsewhere / "IMAGE.DAT"), "not the tape's");
+  EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::exists(folder / "moved" / "IMAGE.DAT"));
+  EXPECT_TRUE(fs::exists(folder / "SIDEALAYER0" / "IMAGE.DAT"));
+}
+
 TEST_F(TapeJobs, AStoppedJobLeavesTheTapeReadableAndNoPartialFile) {
   buildAlbum("Album", {300, 151, 200});
   ExitKelnToolkit();

@@ -1,12 +1,15 @@
 // The files and folders of a track over the real engine: navigation, the
 // Rock Ridge attributes, extraction to the host, the outside audio tools
 // and reloading files from their sources.
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <project/model/tests/hosttree.h>
 #include <project/model/tests/trackfixture.h>
+#include <project/model/treeextractor.h>
 
 namespace project::test {
 namespace {
@@ -176,8 +179,9 @@ TEST_F(FilesTest, RestoringAFileOntoOneTheUserHasAsksFirst) {
   EXPECT_TRUE(ui_.engineMessages.empty());
 }
 
-// A folder that holds files of the tree's names: one question names them
-// all before anything is written; No leaves the folder as it was, files
+// The tree goes into the folder of its name inside the folder chosen; that
+// folder holding files of the tree's names: one question names them all
+// before anything is written; No leaves the folder as it was, files
 // the tree does not write included, and Yes replaces just those names.
 TEST_F(FilesTest, RestoringATreeIntoAFolderThatHoldsItsNamesAsksOnce) {
   ASSERT_TRUE(doc->NewDirectory("DOCS"));
@@ -190,14 +194,15 @@ TEST_F(FilesTest, RestoringATreeIntoAFolderThatHoldsItsNamesAsksOnce) {
   ASSERT_TRUE(doc->ChangeDirectory("\\"));
   for (const int answer : {ui::IDNO, ui::IDYES}) {
     SCOPED_TRACE(answer == ui::IDYES ? "Yes" : "No");
-    const fs::path host = keln::test::freshFolder("users");
+    const fs::path chosen = keln::test::freshFolder("users");
+    const fs::path host = chosen / "DOCS";
     fs::create_directories(host / "sub");
     std::ofstream(host / "a.txt", std::ios::binary) << std::string(100000, 'a');
     std::ofstream(host / "sub" / "c.txt", std::ios::binary) << std::string(50000, 'c');
     std::ofstream(host / "top.txt", std::ios::binary) << "the user's";
     ui_.asked.clear();
     ui_.answers = {answer};
-    ui_.folderAnswers = {host.string()};
+    ui_.folderAnswers = {chosen.string()};
     EXPECT_EQ(doc->ExtractDirectoryTree("DOCS"), answer == ui::IDYES);
     ASSERT_EQ(ui_.asked.size(), 1u);
     EXPECT_EQ(ui_.asked[0].text, "These files exist already:\n" + (host / "a.txt").string() + "\n" +
@@ -220,6 +225,89 @@ TEST_F(FilesTest, RestoringATreeIntoAFolderThatHoldsItsNamesAsksOnce) {
   EXPECT_STREQ(doc->GetCurrentDirectory(), "\\");
 }
 
+// The track folder's tree goes into a folder of its name made inside the
+// folder chosen, beside what the chosen folder holds; a name taken there by
+// a file or a link fails with the folder named, and nothing is written.
+TEST_F(FilesTest, RestoringATreeMakesAFolderOfItsNameInTheFolderChosen) {
+  ASSERT_TRUE(doc->NewDirectory("DOCS"));
+  ASSERT_TRUE(doc->ChangeDirectory("DOCS"));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("a.txt", "alpha")));
+  ASSERT_TRUE(doc->ChangeDirectory("\\"));
+  const fs::path elsewhere = keln::test::freshFolder("elsewhere");
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> before;
+    bool restored;
+  } cases[] = {
+      {"nothing there", [](const fs::path&) {}, true},
+      {"a file of that name", [](const fs::path& at) { std::ofstream(at) << "mine"; }, false},
+      {"a link of that name",
+       [&](const fs::path& at) { fs::create_directory_symlink(elsewhere, at); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path chosen = keln::test::freshFolder("chosen");
+    std::ofstream(chosen / "own.txt") << "the user's";
+    c.before(chosen / "DOCS");
+    ui_.engineMessages.clear();
+    ui_.folderAnswers = {chosen.string()};
+    EXPECT_EQ(doc->ExtractDirectoryTree("DOCS"), c.restored);
+    if (c.restored) {
+      EXPECT_EQ(HostTree(chosen), (std::vector<std::string>{"DOCS/", "DOCS/a.txt", "own.txt"}));
+      EXPECT_EQ(readWhole(chosen / "DOCS" / "a.txt"), "alpha");
+      EXPECT_TRUE(ui_.engineMessages.empty());
+    } else {
+      ASSERT_EQ(ui_.engineMessages.size(), 1u);
+      EXPECT_EQ(ui_.engineMessages[0], "Unable to create directory: " + (chosen / "DOCS").string());
+    }
+    EXPECT_TRUE(HostTree(elsewhere).empty()) << "nothing through the link";
+    EXPECT_STREQ(doc->GetCurrentDirectory(), "\\");
+  }
+
+  // A track folder that cannot be entered is said as such, and nothing is made.
+  const fs::path chosen = keln::test::freshFolder("chosen");
+  ui_.engineMessages.clear();
+  ui_.folderAnswers = {chosen.string()};
+  EXPECT_FALSE(doc->ExtractDirectoryTree("NOT_THERE"));
+  ASSERT_EQ(ui_.engineMessages.size(), 1u);
+  EXPECT_EQ(ui_.engineMessages[0], "Unable to open the folder NOT_THERE of the track.");
+  EXPECT_TRUE(HostTree(chosen).empty());
+}
+
+// Between the check of a host folder and the write of a file into it, a
+// link put in the folder's place (to a folder holding a file of the same
+// name) cannot move the write: the file the user agreed to replace is
+// written where it was checked, and the file the link leads to stays.
+TEST_F(FilesTest, ALinkSwappedInDuringARestoreMovesNoWrite) {
+  ASSERT_TRUE(doc->NewDirectory("DOCS"));
+  ASSERT_TRUE(doc->ChangeDirectory("DOCS"));
+  ASSERT_TRUE(doc->NewDirectory("sub"));
+  ASSERT_TRUE(doc->ChangeDirectory("sub"));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("c.txt", "gamma")));
+  ASSERT_TRUE(doc->ChangeDirectory("\\"));
+  const fs::path chosen = keln::test::freshFolder("raced");
+  const fs::path elsewhere = keln::test::freshFolder("elsewhere");
+  std::ofstream(elsewhere / "c.txt") << "not the restore's";
+  fs::create_directories(chosen / "DOCS" / "sub");
+  std::ofstream(chosen / "DOCS" / "sub" / "c.txt") << "agreed to lose";
+  const fs::path sub = chosen / "DOCS" / "sub";
+  SetBeforeRestoreWriteHook([&](const std::string& file) {
+    if (file != (sub / "c.txt").string() || fs::is_symlink(sub))
+      return;
+    fs::rename(sub, chosen / "DOCS" / "moved");
+    fs::create_directory_symlink(elsewhere, sub);
+  });
+  ui_.answers = {ui::IDYES};
+  ui_.folderAnswers = {chosen.string()};
+  const bool restored = doc->ExtractDirectoryTree("DOCS");
+  SetBeforeRestoreWriteHook({});
+  EXPECT_TRUE(restored);
+  ASSERT_EQ(ui_.asked.size(), 1u) << "the replace question";
+  EXPECT_EQ(readWhole(elsewhere / "c.txt"), "not the restore's");
+  EXPECT_EQ(readWhole(chosen / "DOCS" / "moved" / "c.txt"), "gamma");
+  EXPECT_EQ(HostTree(elsewhere), std::vector<std::string>{"c.txt"});
+}
+
 // The reload copies every file again from its source; an entry whose source
 // is gone stays as it was and is named.
 TEST_F(FilesTest, ReloadKeepsEntriesWhoseSourceIsGone) {
@@ -235,6 +323,26 @@ TEST_F(FilesTest, ReloadKeepsEntriesWhoseSourceIsGone) {
   EXPECT_EQ(Value(Entry("kept.txt").FileSize), 1u);
   EXPECT_EQ(Value(Entry("grown.txt").FileSize), 6u);
   EXPECT_EQ(std::count(entries.begin(), entries.end(), "SUB\\"), 1);
+}
+
+// An entry goes only once its new copy is in: a source the engine no longer
+// takes (a track's file that is no longer audio) leaves the entry as it was,
+// named among those not reloaded, and the others of the folder are reloaded.
+TEST_F(FilesTest, ReloadKeepsEntriesWhoseNewCopyIsRefused) {
+  ASSERT_TRUE(doc->OpenTrack(2));
+  ASSERT_TRUE(doc->IsAudioTrack(2));
+  ASSERT_TRUE(doc->CopyFileToImage(Tone("song.wav", 0.2)));
+  ASSERT_TRUE(doc->CopyFileToImage(Tone("other.wav", 0.2)));
+  const uint64_t before = Value(Entry("song.wav").FileSize);
+  std::ofstream(sources / "song.wav", std::ios::trunc) << "no longer audio";
+  Tone("other.wav", 0.5);
+
+  EXPECT_EQ(doc->ReloadDirectoryFiles(), std::vector<std::string>{"song.wav"});
+  std::vector<std::string> entries = Entries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"other.wav", "song.wav"}));
+  EXPECT_EQ(Value(Entry("song.wav").FileSize), before);
+  EXPECT_GT(Value(Entry("other.wav").FileSize), before) << "reloaded from its longer source";
 }
 
 class AudioToolTest : public TrackDocTest {

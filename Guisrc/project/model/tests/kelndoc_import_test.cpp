@@ -3,6 +3,8 @@
 // cleared, and the failure text.
 #include <resource/commands.h>
 
+#include <algorithm>
+
 #include <project/model/tests/trackfixture.h>
 
 namespace project::test {
@@ -165,6 +167,51 @@ TEST_F(ImportTest, AFolderTheImportCannotTakeClearsNothing) {
     EXPECT_TRUE(MainEnabled());
     doc->CloseVolume(host.projectType);
   }
+}
+
+// From the menu an empty VIDEO_TS clears the track first; files the user
+// put into it besides the DVD folders go only after Yes. No keeps them and
+// imports beside them; Cancel changes nothing.
+TEST_F(ImportTest, ClearingATrackThatHoldsOtherFilesAsksFirst) {
+  struct Case {
+    int answer;
+    bool imported;
+    std::vector<std::string> root;
+  } cases[] = {
+      {ui::IDYES, true, {"VIDEO_TS\\"}},
+      {ui::IDNO, true, {"VIDEO_TS\\", "notes\\", "readme.txt"}},
+      {ui::IDCANCEL, false, {"notes\\", "readme.txt"}},
+  };
+  int project = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    NewDvdVideo("Movie" + std::to_string(++project));
+    EXPECT_TRUE(doc->ImportVideoTS({}, {}, true)) << "arms the next";
+    ASSERT_TRUE(doc->ChangeDirectory("\\"));
+    ASSERT_TRUE(doc->CopyFileToImage(TextFile("readme.txt", "r")));
+    ASSERT_TRUE(doc->NewDirectory("notes"));
+    ui_.asked.clear();
+    ui_.answers = {c.answer};
+    ChooseFolder(TsFolder("video", videoFiles));
+    EXPECT_EQ(doc->ImportVideoTS({}, {}, true), c.imported);
+    ASSERT_EQ(ui_.asked.size(), 1u);
+    EXPECT_EQ(ui_.asked[0].caption, "Import VIDEO_TS Files");
+    EXPECT_EQ(ui_.asked[0].type & ui::MB_TYPEMASK, ui::MB_YESNOCANCEL);
+    std::vector<std::string> root = In("\\");
+    std::sort(root.begin(), root.end());
+    EXPECT_EQ(root, c.root);
+    EXPECT_EQ(In("\\VIDEO_TS"), c.imported ? videoFiles : std::vector<std::string>{});
+    doc->CloseVolume(host.projectType);
+  }
+
+  // A track of nothing but its empty DVD folders is cleared without a word.
+  NewDvdVideo("Movie" + std::to_string(++project));
+  EXPECT_TRUE(doc->ImportVideoTS({}, {}, true)) << "arms the next";
+  ui_.asked.clear();
+  ChooseFolder(TsFolder("video", videoFiles));
+  EXPECT_TRUE(doc->ImportVideoTS({}, {}, true));
+  EXPECT_TRUE(ui_.asked.empty());
+  EXPECT_EQ(In("\\VIDEO_TS"), videoFiles);
 }
 
 // Choosing the AUDIO_TS folder does not wipe the VIDEO_TS files already in

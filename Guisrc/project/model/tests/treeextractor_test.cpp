@@ -1,6 +1,8 @@
 // Extracting a folder tree over a listing with one position, as the engine
 // keeps per track. The listing here is a small in-memory tree so that it can
 // hold names a foreign image may carry and the engine's own volumes never do.
+#include <kelnaw32/treefolder.h>
+#include <kelnaw32/userfile.h>
 #include <testsupport/hermetic.h>
 
 #include <gtest/gtest.h>
@@ -65,12 +67,14 @@ class MemoryListing : public TrackListing {
     info.IsDirectory = n.folder ? 1 : 0;
     return true;
   }
-  // As the engine reads: a file at the name stays unless `replace`.
-  bool ReadFile(const std::string& entry, const std::string& hostFile, bool replace) override {
-    if (!replace && fs::exists(fs::symlink_status(hostFile)))
+  // As the engine reads, through the writer of the user's files.
+  bool ReadFile(const std::string& entry, const keln::TreeFolder& folder, const std::string& name,
+                bool replace) override {
+    keln::UserFile out;
+    if (!out.open(folder, name, replace ? keln::Existing::Replace : keln::Existing::Keep) ||
+        !out.write(entry) || !out.commit())
       return false;
     ++reads[PathOf(current_) + entry];
-    std::ofstream(hostFile) << entry;
     return true;
   }
   std::string PathOf(int node) const {
@@ -165,15 +169,38 @@ TEST(ExtractTree, LinksOnTheHostAreNeverFollowed) {
   EXPECT_EQ(test::HostTree(outside), std::vector<std::string>{"victim.txt"});
 }
 
-TEST(MakeHostFolder, ExistingFoldersOnlyWhenTheyAreRealFolders) {
-  const fs::path base = keln::test::freshFolder("mkfolder");
-  EXPECT_TRUE(MakeHostFolder((base / "new").string()));
-  EXPECT_TRUE(MakeHostFolder((base / "new").string()));
-  fs::create_directory_symlink(base / "new", base / "link");
-  EXPECT_FALSE(MakeHostFolder((base / "link").string()));
-  std::ofstream(base / "file") << "x";
-  EXPECT_FALSE(MakeHostFolder((base / "file").string()));
-  EXPECT_FALSE(MakeHostFolder((base / "missing" / "child").string()));
+// Between the check of a folder and the writes into it another process may
+// put a link in the folder's place: the writes still land in the folder
+// that was checked, never where the link points.
+TEST(ExtractTree, ALinkSwappedInForAFolderMeanwhileMovesNoWrite) {
+  const fs::path base = keln::test::freshFolder("swapped");
+  const fs::path host = base / "target";
+  const fs::path elsewhere = base / "elsewhere";
+  fs::create_directories(host / "sub");
+  fs::create_directory(elsewhere);
+  std::ofstream(host / "sub" / "c.txt") << "agreed";
+  std::ofstream(elsewhere / "c.txt") << "keep";
+  MemoryListing track;
+  const int sub = track.Add(0, "sub", true);
+  track.Add(sub, "c.txt", false);
+  int swaps = 0;
+  SetBeforeRestoreWriteHook([&](const std::string& file) {
+    if (file != (host / "sub" / "c.txt").string() || swaps++)
+      return;
+    fs::rename(host / "sub", host / "moved");
+    fs::create_directory_symlink(elsewhere, host / "sub");
+  });
+  const ExtractOutcome outcome =
+      ExtractTree(track, host.string(), {(host / "sub" / "c.txt").string()});
+  SetBeforeRestoreWriteHook({});
+  EXPECT_TRUE(outcome.ok()) << outcome.path;
+  EXPECT_EQ(swaps, 1);
+  std::ifstream kept(elsewhere / "c.txt"), restored(host / "moved" / "c.txt");
+  std::string keptText, restoredText;
+  kept >> keptText;
+  restored >> restoredText;
+  EXPECT_EQ(keptText, "keep");
+  EXPECT_EQ(restoredText, "c.txt");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <fstream>
+#include <functional>
 #include <memory>
 
 #include <app/dialogs/dialogids.h>
@@ -337,6 +339,30 @@ TEST_F(TrackListTest, TheAudioEditorsLateCloseReachesNoListThatWentAway) {
   list.reset();
   closed(2);  // the list is gone: nothing happens
   SUCCEED();
+}
+
+// The editor leaves a file the engine no longer takes for the track (here
+// no longer audio): closing it keeps the track's file and says so, as the
+// file list does after an outside tool.
+TEST_F(TrackListTest, ClosingTheEditorKeepsAFileItCannotReloadAndSaysSo) {
+  AudioProject(2);
+  std::function<void(int)> closed;
+  CViewImageTrackList::SetAudioEditor(
+      [&](int, const std::string&, std::function<void(int)> done) { closed = std::move(done); });
+  CViewImageTrackList& l = List();
+  Select({1});
+  l.EditAudioTrack();
+  ASSERT_TRUE(closed);
+  std::ofstream(sources / "t2.wav", std::ios::trunc) << "no longer audio";
+  ui_.asked.clear();
+  closed(2);
+  EXPECT_FALSE(l.IsAudioEditorOpen());
+  EXPECT_EQ(Entries(2), std::vector<std::string>{"t2.wav"});
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_EQ(ui_.asked[0].text,
+            "These files were kept as they were, because their source files could not be read "
+            "again:\nt2.wav");
+  EXPECT_EQ(ui_.asked[0].type & 0xF0, ui::MB_ICONWARNING);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 // the caller's word and never writes through a link.
 
 #include <kelnaw32/leftovernote.h>
+#include <kelnaw32/treefolder.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -85,7 +86,8 @@ class AtomicFile {
   // (pwrite at its own offsets); -1 when not open. Never closed by others.
   int fd() const { return fd_; }
   const std::filesystem::path& target() const { return target_; }
-  // The temporary file while open; empty otherwise.
+  // The temporary file while open; empty otherwise. For a file opened in a
+  // folder held by descriptor, a path for texts only.
   const std::filesystem::path& temporaryPath() const { return temporary_; }
 
   // The errno of the latest failure, 0 when there was none.
@@ -103,6 +105,11 @@ class AtomicFile {
   // open() with the landing commit() will use.
   bool openLanding(const std::filesystem::path& target, std::optional<mode_t> mode,
                    Landing landing);
+  // The same for the file `name` (one part of a path) in `folder`: the
+  // temporary file, the target and the rename between them are reached
+  // through the folder's descriptor alone.
+  bool openLandingIn(const TreeFolder& folder, const std::string& name, std::optional<mode_t> mode,
+                     Landing landing);
   // commit() that keeps the file open afterwards, for writes that go on at
   // its end under the target's name (a log); the next commit() flushes and
   // closes it.
@@ -115,6 +122,13 @@ class AtomicFile {
   // Renames the temporary file to the target as landing_ says; the errno of
   // a failure, or 0.
   int land() const;
+  // Makes the temporary file in the folder reached by folder_ and `at`
+  // (a path from it, empty for the folder itself); `shown` is the folder
+  // for temporaryPath() and `noted` for the note of leftovers.
+  bool makeTemporary(const std::filesystem::path& at, const std::filesystem::path& shown,
+                     const std::filesystem::path& noted, std::optional<mode_t> mode);
+  // Forgets the folder of the latest open.
+  void closeFolder();
   // Flushes, renames and forgets the temporary name; the file stays open
   // when `keepOpen`.
   bool finish(bool keepOpen);
@@ -124,6 +138,12 @@ class AtomicFile {
 
   std::filesystem::path target_;
   std::filesystem::path temporary_;
+  // The folder the names below are taken from: AT_FDCWD for a file opened
+  // by its path (the names are then paths), else a descriptor of our own.
+  static constexpr int kCurrentFolder = -100;  // AT_FDCWD
+  int folder_ = kCurrentFolder;
+  std::filesystem::path targetName_;
+  std::filesystem::path temporaryName_;
   LeftoverNote note_;
   int fd_ = -1;
   int error_ = 0;

@@ -18,6 +18,7 @@
 // The question itself is the caller's: the program asks before it writes
 // (one question for a set of names) and hands the answer on.
 #include <kelnaw32/atomicfile.h>
+#include <kelnaw32/treefolder.h>
 
 #include <filesystem>
 #include <optional>
@@ -38,6 +39,12 @@ class UserFile : public AtomicFile {
   // 0666 less the umask for a new file.
   [[nodiscard]] bool open(const std::filesystem::path& target, Existing existing,
                           std::optional<mode_t> mode = std::nullopt);
+  // The same for the file `name` (one part of a path, else EINVAL) in a
+  // folder held by descriptor: the checks, the temporary file and the
+  // rename all go through that descriptor, so the file lands in that
+  // folder even when a link has taken the folder's place meanwhile.
+  [[nodiscard]] bool open(const TreeFolder& folder, const std::string& name, Existing existing,
+                          std::optional<mode_t> mode = std::nullopt);
   // commit() (AtomicFile's) puts the file under its name by these rules.
   // commitOpen() does it now and keeps the file open for writes at its end
   // (a log that grows while it runs); commit() then closes it.
@@ -56,6 +63,8 @@ class UserFile : public AtomicFile {
 // What has a name now, for a caller that asks the user before it writes.
 enum class NameUse { Free, RegularFile, Link, Folder, Other };
 NameUse nameUse(const std::filesystem::path& path);
+// The same for the name `name` in a folder held by descriptor.
+NameUse nameUse(const TreeFolder& folder, const std::string& name);
 
 // The words for a failure of this writer's errno, for texts users read:
 // "is a link; nothing is written through it", "exists already", ...; the

@@ -555,6 +555,12 @@ int tk_deltree(uint16_t mode, TKError_t* err, TKHandle volume, const char* path)
 // gets its length, at most UINT32_MAX.
 int tk_readfile(uint16_t mode, TKError_t* err, TKHandle volume, const char* path,
                 const char* hostFile, int flags, uint32_t* size);
+// The same into the file `name` (one part of a path) of the host folder the
+// caller holds open as `hostFolder`: the file is made through that
+// descriptor, so a link put in the folder's place since the caller checked
+// it cannot move the write elsewhere.
+int tk_readfileat(uint16_t mode, TKError_t* err, TKHandle volume, const char* path, int hostFolder,
+                  const char* name, int flags, uint32_t* size);
 // `modeText` is the octal mode ("755").
 int tk_chmod(uint16_t mode, TKError_t* err, TKHandle volume, const char* path, const char* modeText,
              int flag);

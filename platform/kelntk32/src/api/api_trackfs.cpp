@@ -5,7 +5,11 @@
 #include "volume/treeops.h"
 #include "volume/volume.h"
 
+#include <kelnaw32/treefolder.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <string>
 
 using namespace keln::tk;
 using namespace keln::tk::api;
@@ -28,6 +32,17 @@ int attribute(const char* function, TKError_t* err, TKHandle volume, const char*
     return needText(call, path, "the path") &&
            volume::changeAttribute(v, path, which, value, flag != 0, f);
   });
+}
+
+// Where an open folder of the caller's lies, for texts: the system's own
+// name of it, or its number where the system does not say.
+std::string folderShown(int fd) {
+  char where[4096];
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(link.c_str(), where, sizeof where);
+  if (n <= 0 || static_cast<std::size_t>(n) >= sizeof where)
+    return "the open folder " + std::to_string(fd);
+  return std::string(where, static_cast<std::size_t>(n));
 }
 
 }  // namespace
@@ -120,6 +135,28 @@ int tk_readfile(uint16_t mode, TKError_t* err, TKHandle volume, const char* path
                            existingFrom(static_cast<uint32_t>(flags)), bytes, f))
       return false;
     // The size field holds 32 bits; larger files report its largest value.
+    if (size)
+      *size = static_cast<uint32_t>(std::min<uint64_t>(bytes, UINT32_MAX));
+    return true;
+  });
+}
+
+int tk_readfileat(uint16_t mode, TKError_t* err, TKHandle volume, const char* path, int hostFolder,
+                  const char* name, int flags, uint32_t* size) {
+  TK_TRACE(TA(mode), TA(volume), TA(path), TA(hostFolder), TA(name), TA(flags), TA(size));
+  return treeCall<true>(__func__, err, volume, [&](OpenVolume& v, VolumeCall& call, Failure& f) {
+    if (!needText(call, path, "the path") || !needText(call, name, "the host file"))
+      return false;
+    // The caller's descriptor stays the caller's; ours goes with this call.
+    keln::TreeFolder folder;
+    if (!folder.adopt(hostFolder, folderShown(hostFolder)))
+      return refuse(
+          f, TK_ERR_FOLDER_NOT_FOUND,
+          "the host folder to write " + std::string(name) + " into is not an open folder");
+    uint64_t bytes = 0;
+    if (!volume::readEntryAt(v, path, folder, name, existingFrom(static_cast<uint32_t>(flags)),
+                             bytes, f))
+      return false;
     if (size)
       *size = static_cast<uint32_t>(std::min<uint64_t>(bytes, UINT32_MAX));
     return true;

@@ -32,6 +32,11 @@ bool openUserFile(keln::UserFile& out, const fs::path& target, keln::Existing ex
   return out.open(target, existing) || refuseUserFile(f, target, out.error());
 }
 
+bool openUserFile(keln::UserFile& out, const keln::TreeFolder& folder, const std::string& name,
+                  keln::Existing existing, Failure& f) {
+  return out.open(folder, name, existing) || refuseUserFile(f, folder.path() / name, out.error());
+}
+
 bool commitUserFile(keln::UserFile& out, Failure& f) {
   return out.commit() || refuseUserFile(f, out.target(), out.error());
 }

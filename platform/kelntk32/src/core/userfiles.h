@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace keln::tk {
@@ -27,6 +28,10 @@ bool refuseUserFile(Failure& f, const std::filesystem::path& target, int error);
 // there, else as refuseUserFile says.
 bool openUserFile(keln::UserFile& out, const std::filesystem::path& target, keln::Existing existing,
                   Failure& f);
+// Opens `out` for the file `name` of a folder held by descriptor, as
+// refuseUserFile says.
+bool openUserFile(keln::UserFile& out, const keln::TreeFolder& folder, const std::string& name,
+                  keln::Existing existing, Failure& f);
 // Puts the file under its name; its failure as refuseUserFile says.
 bool commitUserFile(keln::UserFile& out, Failure& f);
 // Writes `contents` whole to `target` by the same rules.

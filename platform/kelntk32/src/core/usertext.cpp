@@ -124,6 +124,7 @@ const std::map<std::string, const char*, std::less<>>& operations() {
       {"tk_delete", "Deleting the file"},
       {"tk_deltree", "Deleting the folder"},
       {"tk_readfile", "Reading the file from the volume"},
+      {"tk_readfileat", "Reading the file from the volume"},
       {"tk_chmod", "Setting the permissions"},
       {"tk_chown", "Setting the owner"},
       {"tk_chgrp", "Setting the group"},

@@ -6,6 +6,7 @@
 #include "ddp/crc32.h"
 #include "ddp/tempfolder.h"
 
+#include <kelnaw32/treefolder.h>
 #include <kelnaw32/utf8.h>
 #include <kelntk32/errors.h>
 
@@ -16,6 +17,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace keln::tk::ddp {
 
@@ -27,17 +33,17 @@ std::string systemError(const fs::path& path) {
   return path.string() + ": " + std::strerror(errno);
 }
 
-bool syncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0)
-    return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
+// A new file `name` of `folder`, made through its descriptor; the caller
+// closes it. -1 with errno set.
+int makeFile(const keln::TreeFolder& folder, const std::string& name) {
+  return ::openat(folder.fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  0666);
 }
 
-bool writeSmall(const fs::path& file, const std::string& data, Failure& f) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+bool writeSmall(const keln::TreeFolder& folder, const std::string& name, const std::string& data,
+                Failure& f) {
+  const fs::path file = folder.path() / name;
+  const int fd = makeFile(folder, name);
   if (fd < 0)
     return refuse(f, TK_ERR_FILE_IO, systemError(file));
   const bool ok = writeAllAt(fd, data.data(), data.size(), 0) && ::fdatasync(fd) == 0;
@@ -107,9 +113,11 @@ bool checkSetTarget(const fs::path& destination, const std::string& setName, Fai
   return true;
 }
 
-bool writePieces(const std::vector<Piece>& pieces, const fs::path& target,
-                 const std::function<bool(uint64_t)>& tick, uint32_t* crc, Failure& f) {
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+namespace {
+
+// writePieces() into the new file `fd` (closed here), shown as `target`.
+bool writePiecesTo(int fd, const std::vector<Piece>& pieces, const fs::path& target,
+                   const std::function<bool(uint64_t)>& tick, uint32_t* crc, Failure& f) {
   if (fd < 0)
     return refuse(f, TK_ERR_FILE_IO, systemError(target));
   struct Closer {
@@ -127,32 +135,74 @@ bool writePieces(const std::vector<Piece>& pieces, const fs::path& target,
   return true;
 }
 
+bool writePieces(const std::vector<Piece>& pieces, const keln::TreeFolder& folder,
+                 const std::string& name, const std::function<bool(uint64_t)>& tick, uint32_t* crc,
+                 Failure& f) {
+  return writePiecesTo(makeFile(folder, name), pieces, folder.path() / name, tick, crc, f);
+}
+
+}  // namespace
+
+bool writePieces(const std::vector<Piece>& pieces, const fs::path& target,
+                 const std::function<bool(uint64_t)>& tick, uint32_t* crc, Failure& f) {
+  return writePiecesTo(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666),
+                       pieces, target, tick, crc, f);
+}
+
 bool writeSetFolder(const SetPlan& plan, const fs::path& destination, const std::string& setName,
                     JobContext& ctx, Failure& f) {
   if (!checkSetTarget(destination, setName, f))
     return false;
   const fs::path target = destination / setName;
+  // The folder chosen is held open; the set's folder is made in it and
+  // every folder of the set entered from its parent by descriptor, so a
+  // link put in place of one meanwhile cannot move a file elsewhere.
+  keln::TreeFolder chosen;
+  if (!chosen.open(destination))
+    return refuse(f, TK_ERR_FOLDER_NOT_FOUND, systemError(destination));
   TemporaryFolder part;
   // The set's folder is the user's, with the mode new folders get.
   if (!part.make(destination, ".ddp-part-", f, 0777))
     return false;
+  const std::string partName = part.path().filename().string();
+  keln::TreeFolder root;
+  if (!chosen.enter(partName, false, root))
+    return refuse(f, TK_ERR_FILE_IO, systemError(part.path()));
   ctx.setState(kStateWriting);
   const uint64_t total = std::max<uint64_t>(plan.bytes(), 1);
   uint64_t before = 0;
   std::vector<ChecksumEntry> sums;
-  std::vector<fs::path> folders{part.path()};
+  // The folders of the set by their path in it ("" the set's own), each
+  // made once from its parent; `made` keeps the order they were made in.
+  std::map<std::string, keln::TreeFolder> folders;
+  std::vector<std::string> made{std::string()};
+  folders.emplace(std::string(), std::move(root));
+  const std::function<const keln::TreeFolder*(const std::string&)> folderOf =
+      [&](const std::string& inside) -> const keln::TreeFolder* {
+    if (const auto known = folders.find(inside); known != folders.end())
+      return &known->second;
+    const std::size_t slash = inside.rfind('/');
+    const keln::TreeFolder* parent =
+        folderOf(slash == std::string::npos ? std::string() : inside.substr(0, slash));
+    keln::TreeFolder folder;
+    if (!parent ||
+        !parent->enter(inside.substr(slash == std::string::npos ? 0 : slash + 1), true, folder))
+      return nullptr;
+    made.push_back(inside);
+    return &folders.emplace(inside, std::move(folder)).first->second;
+  };
   for (const PlannedFile& file : plan.files) {
-    const fs::path path = part.path() / file.name;
-    if (path.parent_path() != folders.back() && !fs::exists(path.parent_path())) {
-      std::error_code ec;
-      fs::create_directories(path.parent_path(), ec);
-      if (ec)
-        return refuse(f, TK_ERR_FILE_IO, path.parent_path().string() + ": " + ec.message());
-      folders.push_back(path.parent_path());
-    }
+    const std::size_t slash = file.name.rfind('/');
+    const std::string inside =
+        slash == std::string::npos ? std::string() : file.name.substr(0, slash);
+    const std::string name = file.name.substr(slash == std::string::npos ? 0 : slash + 1);
+    const keln::TreeFolder* folder = folderOf(inside);
+    if (!folder)
+      return refuse(f, TK_ERR_FILE_IO, systemError(part.path() / inside));
+    const keln::TreeFolder& into = *folder;
     ChecksumEntry sum{file.name, 0};
     if (!file.image) {
-      if (!writeSmall(path, file.data, f))
+      if (!writeSmall(into, name, file.data, f))
         return false;
       sum.crc = crc32(0, file.data.data(), file.data.size());
     } else {
@@ -161,7 +211,7 @@ bool writeSetFolder(const SetPlan& plan, const fs::path& destination, const std:
         ctx.setProgress(0, percent, percent);
         return !ctx.stopRequested();
       };
-      if (!writePieces(file.pieces, path, tick, &sum.crc, f)) {
+      if (!writePieces(file.pieces, into, name, tick, &sum.crc, f)) {
         if (f.code == TK_ERR_INTERRUPTED)
           f.text = "stopped on request; nothing was left under " + target.string();
         return false;
@@ -170,18 +220,31 @@ bool writeSetFolder(const SetPlan& plan, const fs::path& destination, const std:
     before += file.size();
     sums.push_back(sum);
   }
-  if (!writeSmall(part.path() / kChecksumFile, checksumText(setName, sums), f))
+  const keln::TreeFolder& setFolder = folders.at(std::string());
+  if (!writeSmall(setFolder, kChecksumFile, checksumText(setName, sums), f))
     return false;
 
-  for (auto it = folders.rbegin(); it != folders.rend(); ++it)
-    if (!syncFolder(*it))
-      return refuse(f, TK_ERR_FILE_IO, systemError(*it));
-  if (::renameat2(AT_FDCWD, part.path().c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0)
+  for (auto it = made.rbegin(); it != made.rend(); ++it)
+    if (::fsync(folders.at(*it).fd()) != 0)
+      return refuse(f, TK_ERR_FILE_IO, systemError(folders.at(*it).path()));
+  // The name put in place is the set's own folder, not what may have taken
+  // its temporary name meanwhile.
+  struct stat held {};
+  struct stat named {};
+  if (::fstat(setFolder.fd(), &held) != 0 ||
+      ::fstatat(chosen.fd(), partName.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+      held.st_dev != named.st_dev || held.st_ino != named.st_ino)
+    return refuse(f, TK_ERR_FILE_IO,
+                  part.path().string() + " was replaced while the set was written");
+  if (::renameat2(chosen.fd(), partName.c_str(), chosen.fd(), setName.c_str(), RENAME_NOREPLACE) !=
+      0)
     return refuse(f, errno == EEXIST ? TK_ERR_SET_EXISTS : TK_ERR_FILE_IO,
                   errno == EEXIST ? target.string() + " appeared while the set was written"
                                   : systemError(target));
   part.keep();
-  syncFolder(destination);
+  // The rename has happened; flushing the folder only makes it outlast a
+  // crash sooner.
+  ::fsync(chosen.fd());
   ctx.setProgress(0, 100, 100);
   ctx.line("DDP image set written: " + target.string() + " (" + plan.summary + ")");
   return true;

@@ -7,6 +7,7 @@
 #include "ddp/crc32.h"
 #include "tape/tapemedium.h"
 
+#include <kelnaw32/treefolder.h>
 #include <kelnaw32/userfile.h>
 #include <kelntk32/errors.h>
 
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -259,21 +261,31 @@ class Lister : public TapeVisitor {
   std::vector<TapeFileInfo>& out_;
 };
 
-// Each file is written whole under its temporary name; they all take their
-// names only once every file of the tapes is read, so a restore that fails
-// on the way (a full disk, a damaged tape, a stop) leaves none of the set's
-// files without the others. Those not landed go with the restorer.
+// Writes each file into the folder held open for it: the restore's folder
+// or a layer folder entered from it, so a link put in place of a layer
+// folder meanwhile cannot move a file elsewhere. Each file is written whole
+// under its temporary name; they all take their names only once every file
+// of the tapes is read, so a restore that fails on the way (a full disk, a
+// damaged tape, a stop) leaves none of the set's files without the others.
+// Those not landed go with the restorer.
 class Restorer : public TapeVisitor {
  public:
-  Restorer(const fs::path& folder, TapeRestore& restore, JobContext& ctx, uint64_t total)
-      : folder_(folder), restore_(restore), ctx_(ctx), total_(total) {}
+  Restorer(const keln::TreeFolder& folder, const std::map<std::string, keln::TreeFolder>& layers,
+           TapeRestore& restore, JobContext& ctx, uint64_t total)
+      : folder_(folder), layers_(layers), restore_(restore), ctx_(ctx), total_(total) {}
   bool begin(const TapeFileInfo& info, Failure& f) override {
-    const fs::path target = folder_ / info.relative();
     const keln::Existing existing =
         restore_.agreed.count(info.relative()) ? keln::Existing::Replace : keln::Existing::Keep;
+    const auto layer = layers_.find(info.folder);
+    const keln::TreeFolder& in =
+        info.folder.empty() || layer == layers_.end() ? folder_ : layer->second;
+    if (!info.folder.empty() && layer == layers_.end())
+      return refuse(f, TK_ERR_TAPE_FORMAT,
+                    info.relative().string() + " lies in a folder the tapes did not list");
     written_.push_back({info.relative(), std::make_unique<keln::UserFile>()});
     keln::UserFile& out = *written_.back().file;
-    return out.open(target, existing, 0644) || refuseUserFile(f, target, out.error());
+    return out.open(in, info.name, existing, 0644) ||
+           refuseUserFile(f, in.path() / info.name, out.error());
   }
   bool data(const uint8_t* bytes, std::size_t size, Failure& f) override {
     keln::UserFile& out = *written_.back().file;
@@ -303,7 +315,8 @@ class Restorer : public TapeVisitor {
     fs::path relative;
     std::unique_ptr<keln::UserFile> file;
   };
-  fs::path folder_;
+  const keln::TreeFolder& folder_;
+  const std::map<std::string, keln::TreeFolder>& layers_;
   TapeRestore& restore_;
   JobContext& ctx_;
   uint64_t total_;
@@ -411,7 +424,8 @@ bool listTapes(const fs::path& unitFolder, std::vector<TapeFileInfo>& out, Failu
 bool restoreTapes(const fs::path& unitFolder, const fs::path& folder, TapeRestore& restore,
                   JobContext& ctx, Failure& f) {
   restore.restored.clear();
-  if (keln::nameUse(folder) != keln::NameUse::Folder)
+  keln::TreeFolder root;
+  if (keln::nameUse(folder) != keln::NameUse::Folder || !root.open(folder))
     return refuse(f, TK_ERR_FOLDER_NOT_FOUND, folder.string() + " is not a folder");
   std::vector<TapeFileInfo> files;
   if (!listTapes(unitFolder, files, f))
@@ -426,14 +440,27 @@ bool restoreTapes(const fs::path& unitFolder, const fs::path& folder, TapeRestor
   }
   if (!checkPlaces(folder, files, restore, f))
     return false;
+  // Each layer folder is made (or taken, when a real folder) and held open
+  // from here on; the files are made in it through its descriptor.
+  std::map<std::string, keln::TreeFolder> layers;
   for (const TapeFileInfo& info : files) {
-    const fs::path sub = folder / info.folder;
-    if (!info.folder.empty() && keln::nameUse(sub) == keln::NameUse::Free &&
-        ::mkdir(sub.c_str(), 0777) != 0 && errno != EEXIST)
-      return refuse(f, TK_ERR_FILE_IO, sub.string() + ": " + std::strerror(errno));
+    if (info.folder.empty() || layers.count(info.folder))
+      continue;
+    keln::TreeFolder layer;
+    if (!root.enter(info.folder, true, layer)) {
+      const int e = errno;
+      const fs::path sub = folder / info.folder;
+      if (e == ELOOP || e == ENOTDIR || e == EINVAL)
+        return refuse(f, TK_ERR_NOT_PLAIN_FILE,
+                      sub.string() +
+                          " is a link or a file where a folder of the set goes; nothing is "
+                          "restored through it");
+      return refuse(f, TK_ERR_FILE_IO, sub.string() + ": " + std::strerror(e));
+    }
+    layers.emplace(info.folder, std::move(layer));
   }
   ctx.setState(kStateReading);
-  Restorer restorer(folder, restore, ctx, total);
+  Restorer restorer(root, layers, restore, ctx, total);
   if (!walkTapes(unitFolder, restorer, f) || !restorer.land(f))
     return false;
   ctx.line("Restored " + std::to_string(restore.restored.size()) + " files from tape into " +

@@ -218,13 +218,14 @@ FsNode& initNode(Track& t, uint32_t index, bool folder) {
   return n;
 }
 
-bool copyBytes(const std::string& from, const std::string& to, keln::Existing existing,
-               uint64_t& size, Failure& f) {
+// The file at `to`, or the file `to` of `folder` when one is given.
+bool copyBytes(const std::string& from, const keln::TreeFolder* folder, const std::string& to,
+               keln::Existing existing, uint64_t& size, Failure& f) {
   std::ifstream in(from, std::ios::binary);
   if (!in)
     return refuse(f, TK_ERR_HOST_PATH, from + ": cannot be read");
   keln::UserFile out;
-  if (!openUserFile(out, to, existing, f))
+  if (folder ? !openUserFile(out, *folder, to, existing, f) : !openUserFile(out, to, existing, f))
     return false;
   std::vector<char> buffer(1 << 20);
   size = 0;
@@ -238,7 +239,7 @@ bool copyBytes(const std::string& from, const std::string& to, keln::Existing ex
   if (in.bad())
     return refuse(f, TK_ERR_HOST_PATH, from + ": cannot be read");
   if (!written)
-    return refuseUserFile(f, to, out.error());
+    return refuseUserFile(f, out.target(), out.error());
   return commitUserFile(out, f);
 }
 
@@ -606,8 +607,11 @@ bool removeEntry(OpenVolume& v, std::string_view path, bool tree, Failure& f) {
   return true;
 }
 
-bool readEntry(OpenVolume& v, std::string_view path, const std::string& hostFile,
-               keln::Existing existing, uint64_t& size, Failure& f) {
+namespace {
+
+bool readEntryInto(OpenVolume& v, std::string_view path, const keln::TreeFolder* folder,
+                   const std::string& hostFile, keln::Existing existing, uint64_t& size,
+                   Failure& f) {
   Track* t = nullptr;
   uint32_t at = 0;
   if (!entryAt(v, path, t, at, f))
@@ -621,7 +625,19 @@ bool readEntry(OpenVolume& v, std::string_view path, const std::string& hostFile
                       "computer can be restored");
   if (hostFile.empty())
     return refuse(f, TK_ERR_INVALID_ARGUMENT, "no host file to write");
-  return copyBytes(sourcePath(v.vol, *t, at), hostFile, existing, size, f);
+  return copyBytes(sourcePath(v.vol, *t, at), folder, hostFile, existing, size, f);
+}
+
+}  // namespace
+
+bool readEntry(OpenVolume& v, std::string_view path, const std::string& hostFile,
+               keln::Existing existing, uint64_t& size, Failure& f) {
+  return readEntryInto(v, path, nullptr, hostFile, existing, size, f);
+}
+
+bool readEntryAt(OpenVolume& v, std::string_view path, const keln::TreeFolder& folder,
+                 const std::string& name, keln::Existing existing, uint64_t& size, Failure& f) {
+  return readEntryInto(v, path, &folder, name, existing, size, f);
 }
 
 bool changeAttribute(OpenVolume& v, std::string_view path, Attribute which, uint32_t value,

@@ -10,6 +10,7 @@
 #include "volume/hostscan.h"
 #include "volume/openvolume.h"
 
+#include <kelnaw32/treefolder.h>
 #include <kelnaw32/userfile.h>
 #include <kelntk32/records.h>
 
@@ -44,6 +45,9 @@ bool removeEntry(OpenVolume& v, std::string_view path, bool tree, Failure& f);
 // says); `size` gets its length.
 bool readEntry(OpenVolume& v, std::string_view path, const std::string& hostFile,
                keln::Existing existing, uint64_t& size, Failure& f);
+// The same into the file `name` of a host folder held by descriptor.
+bool readEntryAt(OpenVolume& v, std::string_view path, const keln::TreeFolder& folder,
+                 const std::string& name, keln::Existing existing, uint64_t& size, Failure& f);
 
 enum class Attribute { Mode, Owner, Group };
 // Sets a Rock Ridge attribute of the entry at `path`; with `recursive` of

@@ -1136,6 +1136,7 @@ const TextEntry kTextTable[] = {
     {3017, "The name cannot be looked up in the destination folder: %s"},
     {3018, "The playlist %s cannot be read: %s"},
     {3019, "%s cannot be opened: the file is missing, is not a volume, or is damaged."},
+    {3020, "Track %d could not be read: %s"},
     {3100, "The DDP image directory name must be one folder name: no '/', '\\', '..' or control characters"},
     {3101, "Write Tape"},
     {3102, "Write"},

@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <audio/playlisttext.h>
 
@@ -20,15 +20,62 @@ bool HasExtension(const std::string& path, const char* extension) {
   return dot != std::string::npos && strcasecmp(name.c_str() + dot + 1, extension) == 0;
 }
 
-// A regular file that opens for reading; a folder never names a track.
+// Opens `path` for reading only when stat shows a regular file: opening a
+// device has effects of its own (a tape unit rewinds when it is closed), a
+// FIFO may wait for a writer, and a folder never names a track. The file
+// opened must be the one stat saw. -1 with errno set when it is not.
+int openRegularFile(const std::string& path) {
+  struct stat seen {};
+  if (::stat(path.c_str(), &seen) != 0)
+    return -1;
+  if (!S_ISREG(seen.st_mode)) {
+    errno = S_ISDIR(seen.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0)
+    return -1;
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != seen.st_dev ||
+      opened.st_ino != seen.st_ino) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
 bool IsReadableFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = openRegularFile(path);
   if (fd < 0)
     return false;
-  struct stat st {};
-  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   ::close(fd);
-  return regular;
+  return true;
+}
+
+// The whole of a regular file, read through one descriptor.
+bool ReadRegularFile(const std::string& path, std::string& text, std::string* why) {
+  const int fd = openRegularFile(path);
+  if (fd < 0) {
+    if (why)
+      *why = errno == EINVAL ? "it is not a regular file" : std::strerror(errno);
+    return false;
+  }
+  text.clear();
+  char block[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n > 0) {
+      text.append(block, static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0 && why)
+      *why = std::strerror(errno);
+    ::close(fd);
+    return n == 0;
+  }
 }
 
 bool IsIdentifierChar(char c) {
@@ -37,21 +84,20 @@ bool IsIdentifierChar(char c) {
 
 }  // namespace
 
-bool CImportPlayList::ReadPlayList(const std::string& path, std::vector<std::string>& list) {
+bool CImportPlayList::ReadPlayList(const std::string& path, std::vector<std::string>& list,
+                                   std::string* why) {
   if (HasExtension(path, "M3U"))
-    return ReadM3U(path, list);
+    return ReadM3U(path, list, why);
   if (HasExtension(path, "ASX"))
     return ReadASX(path, list);
   return false;
 }
 
-bool CImportPlayList::ReadM3U(const std::string& path, std::vector<std::string>& list) {
-  if (!IsReadableFile(path))
+bool CImportPlayList::ReadM3U(const std::string& path, std::vector<std::string>& list,
+                              std::string* why) {
+  std::string text;
+  if (!ReadRegularFile(path, text, why))
     return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return false;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   std::error_code ec;
   const std::filesystem::path current = std::filesystem::current_path(ec);

@@ -15,13 +15,17 @@ class CImportPlayList {
 
   // Chooses the reader by the playlist's extension in any letter case:
   // "M3U" or "ASX"; any other gives false and leaves `list` as it was.
-  bool ReadPlayList(const std::string& path, std::vector<std::string>& list);
+  [[nodiscard]] bool ReadPlayList(const std::string& path, std::vector<std::string>& list,
+                                  std::string* why = nullptr);
   // Appends, as a full path, every entry that names an existing regular
-  // file that opens for reading; true when the playlist opened, also when
-  // no entry qualifies.
-  bool ReadM3U(const std::string& path, std::vector<std::string>& list);
+  // file that opens for reading; true when the playlist was read, also when
+  // no entry qualifies. False when it could not be, with the reason in
+  // `why` (may be null). The playlist and its entries are opened only when
+  // stat shows a regular file: a device named there is never opened.
+  [[nodiscard]] bool ReadM3U(const std::string& path, std::vector<std::string>& list,
+                             std::string* why = nullptr);
   // ASX playlists are not read: false, nothing added.
-  bool ReadASX(const std::string& path, std::vector<std::string>& list);
+  [[nodiscard]] bool ReadASX(const std::string& path, std::vector<std::string>& list);
 };
 
 // `text` in upper case with only A-Z, 0-9 and "_" kept (blanks become "_"

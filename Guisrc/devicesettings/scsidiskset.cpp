@@ -27,19 +27,22 @@ SheetResult CSCSIDiskSet::Run() {
   page_.Load(block_);
   if (DoModal() != ui::IDOK)
     return SheetResult::Cancelled;
-  if (page_.Store(block_)) {
+  const bool changed = page_.Store(block_);
+  if (!api_->mf_SetDiskDefaults(&block_, &err)) {
+    // The engine did not take them: nothing of them is kept.
+    std::string text = app::UiText(IDS_DISK_PARAMS_REFUSED);
+    if (err.ErrorText[0] != '\0')
+      text += std::string("\n\n") + err.ErrorText;
+    ui::AfxMessageBox(text, ui::MB_OK | ui::MB_ICONERROR, app::MessageTitle(app::IDS_TITLE_ERROR));
+    return SheetResult::Refused;
+  }
+  if (changed) {
     ui::AfxMessageBox(app::UiText(IDS_DRIVER_RESTART), ui::MB_OK | ui::MB_ICONINFORMATION,
                       app::MessageTitle(app::IDS_TITLE_MESSAGE));
   }
-  SheetResult result = SheetResult::Stored;
-  if (!api_->mf_SetDiskDefaults(&block_, &err)) {
-    ui::AfxMessageBox(app::UiText(IDS_DISK_PARAMS_REFUSED), ui::MB_OK | ui::MB_ICONERROR,
-                      app::MessageTitle(app::IDS_TITLE_ERROR));
-    result = SheetResult::Refused;
-  }
   if (profile_)
     app::SaveDiskParams(*profile_, &block_);
-  return result;
+  return SheetResult::Stored;
 }
 
 }  // namespace devicesettings

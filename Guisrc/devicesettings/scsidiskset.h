@@ -1,8 +1,9 @@
 #pragma once
 // CSCSIDiskSet: the disk interface sheet. Run reads the engine's disk
 // defaults (a failed read is shown and no sheet opens), shows its one page
-// and on OK hands the defaults back to the engine (a refusal is shown) and
-// stores them in section HardDisk of the settings file.
+// and on OK hands the defaults back to the engine. What the engine took is
+// stored in section HardDisk of the settings file; a refusal is shown with
+// the engine's reason and stores nothing.
 #include <kelntk32/records.h>
 #include <win/profilefile.h>
 

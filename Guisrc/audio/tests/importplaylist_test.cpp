@@ -2,6 +2,8 @@
 // playlist's folder, full paths as they are, and only files that exist.
 #include <audio/importplaylist.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <testsupport/hermetic.h>
 #include <unistd.h>
 
@@ -86,6 +88,52 @@ TEST(CImportPlayList, OtherPlaylistsGiveNothing) {
     EXPECT_EQ(reader.ReadPlayList((dir / c.name).string(), list), c.result);
     EXPECT_EQ(list, std::vector<std::string>{"kept"});
   }
+}
+
+// A special file in a playlist, or given as one, is never opened: opening a
+// device has effects of its own (a tape unit rewinds), so only what stat
+// shows as a regular file is. A FIFO stands in for the device: inotify sees
+// every open of it. A playlist that cannot be read says why.
+TEST(CImportPlayList, SpecialFilesAreNeverOpened) {
+  const fs::path dir = keln::test::freshFolder("special");
+  const fs::path node = dir / "node.mp3";
+  ASSERT_EQ(::mkfifo(node.c_str(), 0600), 0);
+  const fs::path fifoList = dir / "fifo.m3u";
+  ASSERT_EQ(::mkfifo(fifoList.c_str(), 0600), 0);
+  WriteWhole(dir / "a.mp3", "audio");
+  WriteWhole(dir / "list.m3u", node.string() + "\nnode.mp3\na.mp3\n");
+  fs::create_directory(dir / "folder.m3u");
+
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, node.c_str(), IN_OPEN), 0);
+  ASSERT_GE(::inotify_add_watch(watch, fifoList.c_str(), IN_OPEN), 0);
+
+  CImportPlayList reader;
+  std::vector<std::string> list;
+  std::string why;
+  EXPECT_TRUE(reader.ReadM3U((dir / "list.m3u").string(), list, &why)) << why;
+  EXPECT_EQ(list, std::vector<std::string>{(dir / "a.mp3").string()});
+  struct Case {
+    fs::path playlist;
+    std::string why;
+  } refused[] = {
+      {fifoList, "it is not a regular file"},
+      {dir / "folder.m3u", "Is a directory"},
+      {dir / "missing.m3u", "No such file or directory"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.playlist.filename().string());
+    list.clear();
+    why.clear();
+    EXPECT_FALSE(reader.ReadM3U(c.playlist.string(), list, &why));
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(why, c.why);
+  }
+  char events[4096];
+  const ssize_t seen = ::read(watch, events, sizeof events);
+  EXPECT_EQ(seen, -1) << "a special file was opened";
+  ::close(watch);
 }
 
 TEST(Identifiers, UpperCaseLettersDigitsAndUnderscores) {

@@ -125,6 +125,25 @@ TEST_F(DiskSheetTest, NoticeOnlyAfterAChange) {
   EXPECT_EQ(+loaded.InterfaceKind, 0);
 }
 
+// An engine that stopped while the sheet was up refuses the new defaults:
+// the box gives its reason, no restart notice follows and the settings
+// file keeps nothing of them.
+TEST_F(DiskSheetTest, ARefusalShowsTheEnginesReasonAndStoresNothing) {
+  StartAndScan();
+  EXPECT_EQ(Run([&](CSCSIDiskSet& s) {
+              s.Page().SetDlgItemText(IDC_DISKDRV_TARGET, "9");
+              (void)api_->mf_DeInitialize();  // stopped for every holder; nothing to check
+              s.ClickDlgButton(ui::IDOK);
+            }),
+            SheetResult::Refused);
+  ASSERT_EQ(services_.boxes.shown.size(), 1u);
+  const std::string& text = services_.boxes.shown[0].text;
+  EXPECT_EQ(text.rfind("Unable to set the new disk parameters\n\n", 0), 0u) << text;
+  EXPECT_NE(text.find("not started"), std::string::npos) << "the engine's reason: " << text;
+  EXPECT_EQ(services_.boxes.shown[0].caption, ui::AppName() + " ERROR");
+  EXPECT_EQ(IniBytes(), "");
+}
+
 TEST_F(DiskSheetTest, AFailedReadShowsTheErrorAndNoSheet) {
   CKELNApi notStarted;
   bool opened = false;

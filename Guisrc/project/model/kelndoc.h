@@ -184,11 +184,11 @@ class CKelnDoc : public ui::Document {
   // Cancel stops the conversion.
   [[nodiscard]] bool AddAudioTrackFromFile(const std::string& file, BusyWindow* busy, bool convert,
                                            bool keepCurrentTrack, bool ask);
-  // 0 accepted, 1 refused by the engine, 2 not an audio track, 3 cancelled
-  // or empty. With `refresh` an accepted ISRC is a Track notice.
+  // 0 accepted, 1 refused by the engine, 2 not an audio track, 3 cancelled or
+  // empty, 4 unreadable. With `refresh` an accepted ISRC is a Track notice.
   int SetTrackISRC(int track, bool refresh);
-  // 0 accepted, 2 refused by the engine, 3 not an audio track, 4 cancelled.
-  // With `refresh` a written pause (0 or 2) is a Track notice.
+  // 0 accepted, 2 refused by the engine, 3 not an audio track, 4 cancelled,
+  // 5 unreadable. With `refresh` a written pause (0 or 2) is a Track notice.
   int SetTrackPause(int track, bool refresh);
   // -1 asks for the pause.
   void SetPauseOfAllTracks(int pauseFrames);
@@ -329,8 +329,8 @@ class CKelnDoc : public ui::Document {
   };
   // `err` receives the engine's reason when no track could be made.
   AudioTrackTarget TrackForAudioFile(uint16_t pauseFrames, TKError_t& err);
-  // Opens track n for a change that only an audio track takes, telling the
-  // user when it is not one, and reads its parameters.
+  // Opens track n for a change that only an audio track takes and reads its
+  // parameters, telling the user when it is not one or cannot be read.
   enum class AudioTrackOpening { Opened, NotAudio, Unreadable };
   AudioTrackOpening OpenAudioTrack(int track, int notAudioText, int caption, TrackParams_t& params);
   // Writes the current track's parameters and reads back what the engine

@@ -2,6 +2,7 @@
 // a session appended to the disc in a recorder.
 #include <project/model/kelndoc.h>
 
+#include <app/common/apptexts.h>
 #include <app/common/filedialogflags.h>
 #include <kelnapi/kelnapi.h>
 #include <kelnapi/recorder.h>
@@ -85,7 +86,13 @@ bool CKelnDoc::OpenVolume(int32_t projectType, const std::string& volumePath) {
   }
   _TKVDirVolumeInfo_t entry{};
   const std::string fileName = std::filesystem::path(path).filename().string();
-  if (!FindVolumeDirInfo(ui_, *m_pApi, entry, JoinFolder(WorkingDirectory(), fileName))) {
+  VolumeLookup lookup = VolumeLookup::NotFound;
+  if (!FindVolumeDirInfo(ui_, *m_pApi, entry, JoinFolder(WorkingDirectory(), fileName), &lookup)) {
+    // The engine leaves a file it cannot read as a volume out of its list
+    // (its log says why): a damaged volume, or a file that is none.
+    if (lookup == VolumeLookup::NotFound)
+      ui_.ShowMessage({app::FillText(GetUIText(IDS_NOT_A_VOLUME), path), GetUIText(IDS_OPEN),
+                       ui::MB_OK | ui::MB_ICONEXCLAMATION});
     SetProjectType(previousType);
     return false;
   }
@@ -205,8 +212,15 @@ bool CKelnDoc::AppendToVolume(CRecorder* recorder) {
   TKDiscInfoEx_t disc{};
   TKError_t err{};
   std::optional<AppendTarget> target;
-  if (m_pLockedRecorder->mf_DiscInfo(&disc, &err, 0, KELN_MODE_OWN) && dialogs_.append)
-    target = dialogs_.append(m_pLockedRecorder);
+  {
+    // No disc, or one that cannot be read: nothing to append to, and the
+    // engine says why.
+    EngineFailureReport report(ui_);
+    if (!m_pLockedRecorder->mf_DiscInfo(&disc, &err, 0, KELN_MODE_OWN))
+      report.Show(err, "Append to Volume");
+    else if (dialogs_.append)
+      target = dialogs_.append(m_pLockedRecorder);
+  }
   if (target) {
     const auto busy = ui_.ShowBusyWindow(
         {"Append.avi", GetUIText(IDS_READ_CONTENTS), GetUIText(IDS_READING_CONTENTS)});

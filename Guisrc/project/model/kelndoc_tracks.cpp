@@ -281,8 +281,11 @@ CKelnDoc::AudioTrackOpening CKelnDoc::OpenAudioTrack(int track, int notAudioText
     return AudioTrackOpening::NotAudio;
   }
   TKError_t err{};
-  return m_pTrackImage->mf_GetParams(&params, &err) ? AudioTrackOpening::Opened
-                                                    : AudioTrackOpening::Unreadable;
+  EngineFailureReport report(ui_);
+  if (m_pTrackImage->mf_GetParams(&params, &err))
+    return AudioTrackOpening::Opened;
+  report.Show(err, GetUIText(caption));
+  return AudioTrackOpening::Unreadable;
 }
 
 int CKelnDoc::SetTrackISRC(int track, bool refresh) {
@@ -291,7 +294,7 @@ int CKelnDoc::SetTrackISRC(int track, bool refresh) {
     case AudioTrackOpening::NotAudio:
       return 2;
     case AudioTrackOpening::Unreadable:
-      return 1;
+      return 4;
     case AudioTrackOpening::Opened:
       break;
   }
@@ -321,7 +324,7 @@ int CKelnDoc::SetTrackPause(int track, bool refresh) {
     case AudioTrackOpening::NotAudio:
       return 3;
     case AudioTrackOpening::Unreadable:
-      return 2;
+      return 5;
     case AudioTrackOpening::Opened:
       break;
   }

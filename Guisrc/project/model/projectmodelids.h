@@ -69,6 +69,7 @@ inline constexpr int IDS_CHOOSE_VIDEO_TS = 778;
 inline constexpr int IDS_VIDEO_TS_SELECTION = 779;
 inline constexpr int IDS_IMPORT_VIDEO_TS_FILES = 790;
 inline constexpr int IDS_OPEN = 808;
+inline constexpr int IDS_NOT_A_VOLUME = 3019;
 inline constexpr int IDS_READ_CONTENTS = 812;
 inline constexpr int IDS_READING_CONTENTS = 813;
 inline constexpr int IDS_MENU_FILE_ADD_TO_FPW_DISC = 910;

@@ -23,9 +23,12 @@ VolumeLookup LookUpVolume(CKELNApi& api, const std::string& volumePath, _TKVDirV
 }
 
 bool FindVolumeDirInfo(DocumentUI& documentUi, CKELNApi& api, _TKVDirVolumeInfo_t& out,
-                       const std::string& volumePath) {
+                       const std::string& volumePath, VolumeLookup* outcome) {
   TKError_t err{};
-  switch (LookUpVolume(api, volumePath, out, err)) {
+  const VolumeLookup found = LookUpVolume(api, volumePath, out, err);
+  if (outcome)
+    *outcome = found;
+  switch (found) {
     case VolumeLookup::Found:
       return true;
     case VolumeLookup::NotFound:

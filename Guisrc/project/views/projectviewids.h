@@ -111,6 +111,8 @@ inline constexpr int IDS_MENU_VERIFY_TRACK = 1163;
 inline constexpr int IDS_AUDIO_CD_FULL = 1249;
 inline constexpr int IDS_PROJECT_OVERFULL = 3845;
 inline constexpr int IDS_NO_FOLDERS_IN_TRACK_LIST = 1263;
+inline constexpr int IDS_PLAYLIST_UNREADABLE = 3018;
+inline constexpr int IDS_TRACK_NOT_READ = 3020;
 
 // The explorer panes: the host's folders and files above the project.
 inline constexpr int IDD_EXPLORER_LIST = 1111;

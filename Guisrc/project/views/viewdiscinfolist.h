@@ -172,6 +172,9 @@ class CViewDiscInfoList : public ui::ListView {
   CKELNProjectListBase* target_ = nullptr;
   std::vector<Dropped> dropped_;
   std::shared_ptr<std::vector<char>> read_;
+  // Why each track that failed was not read; empty for the others, and for
+  // one the user stopped.
+  std::shared_ptr<std::vector<std::string>> unread_;
   std::unique_ptr<BusyWindow> busy_;
   // The pictures of the rows, and those that follow a drag of tracks.
   ui::ImageList images_;

@@ -173,6 +173,7 @@ void CViewDiscInfoList::DropTracks(CKELNProjectListBase& target, const std::vect
   target_ = &target;
   dropped_ = std::move(tracks);
   read_ = std::make_shared<std::vector<char>>(dropped_.size(), 0);
+  unread_ = std::make_shared<std::vector<std::string>>(dropped_.size());
   struct Read {
     int track;
     std::string path;
@@ -181,11 +182,12 @@ void CViewDiscInfoList::DropTracks(CKELNProjectListBase& target, const std::vect
   std::vector<Read> plan;
   for (const Dropped& item : dropped_)
     plan.push_back({item.track, item.path, item.replace});
-  // The work reads only its own copies; which tracks were read it leaves
-  // in `read`, which the view looks at after the join.
+  // The work reads only its own copies; which tracks were read, and why the
+  // others were not, it leaves in `read` and `unread`, which the view looks
+  // at after the join.
   job_ = std::make_unique<app::BackgroundJob>();
   // A file of a track's name is replaced only where the user said so.
-  job_->Start([plan, read = read_,
+  job_->Start([plan, read = read_, unread = unread_,
                keep = audio::RecorderTrackReader(*recorder, keln::Existing::Keep),
                replace = audio::RecorderTrackReader(*recorder, keln::Existing::Replace)](
                   app::JobContext& context) {
@@ -198,7 +200,11 @@ void CViewDiscInfoList::DropTracks(CKELNProjectListBase& target, const std::vect
       context.SetTotalPercent(k * 100 / count);
       std::string why;
       const audio::RipTrackReader& reader = r.replace ? replace : keep;
-      (*read)[static_cast<size_t>(k)] = reader(r.track, r.path, true, context, why) ? 1 : 0;
+      const bool done = reader(r.track, r.path, true, context, why);
+      (*read)[static_cast<size_t>(k)] = done ? 1 : 0;
+      // A track the user stopped is no failure to report.
+      if (!done && !context.CancelRequested())
+        (*unread)[static_cast<size_t>(k)] = why;
     }
     context.SetTotalPercent(100);
     return app::JobOutcome::Success();
@@ -244,6 +250,17 @@ void CViewDiscInfoList::FinishDrop() {
   target_ = nullptr;
   const std::vector<Dropped> dropped = std::move(dropped_);
   dropped_.clear();
+  // The tracks that could not be read are named with their reasons, once
+  // for the drop.
+  std::string failures;
+  for (size_t k = 0; k < dropped.size(); ++k) {
+    const std::string& why = (*unread_)[k];
+    if (!why.empty())
+      failures += (failures.empty() ? "" : "\n") +
+                  app::FormatText(UiText(IDS_TRACK_NOT_READ), {dropped[k].track, why});
+  }
+  if (!failures.empty())
+    ui::AfxMessageBox(failures, ui::MB_OK | ui::MB_ICONEXCLAMATION, UiText(IDS_CD_TRACK_COPY));
   for (size_t k = 0; k < dropped.size(); ++k) {
     if ((*read_)[k] && fileExists(dropped[k].path))
       target->AddTrackFile(dropped[k].path, dropped[k].title, dropped[k].artist, true, true, true);

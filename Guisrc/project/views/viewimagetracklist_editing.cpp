@@ -267,7 +267,12 @@ void CViewImageTrackList::AddFiles(const std::vector<std::string>& given) {
   bool armed = false;
   if (given.size() == 1 && isPlaylist(given.front())) {
     paths.clear();
-    audio::CImportPlayList().ReadM3U(given.front(), paths);
+    std::string why;
+    if (!audio::CImportPlayList().ReadM3U(given.front(), paths, &why)) {
+      ui.ShowMessage({app::FormatText(app::UiText(IDS_PLAYLIST_UNREADABLE), {given.front(), why}),
+                      kPlaylistCaption, ui::MB_OK | ui::MB_ICONEXCLAMATION, owner});
+      return;
+    }
     // A write is offered only where the program can write.
     if (hooks().writer &&
         ui.ShowMessage({"You dropped a playlist.\nDo you want to write a CD after the list has "

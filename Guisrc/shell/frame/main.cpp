@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <app/startup/commandline.h>
+#include <kelnui/unattended.h>
 
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/terminationsignals.h>
@@ -52,6 +53,10 @@ int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   const QString platform = QGuiApplication::platformName();
   g_headless = platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+  // Nobody could close a box there: each one goes to standard error instead
+  // and takes the answer that changes nothing.
+  if (g_headless)
+    ui::AnswerMessageBoxesUnattended();
   // The main frame ends the loop itself when it is destroyed; the start-up
   // window closing before the frame exists must not.
   qt.setQuitOnLastWindowClosed(false);

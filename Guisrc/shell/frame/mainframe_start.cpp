@@ -1,6 +1,7 @@
 // The main frame's first activation: the device initialisation under a busy
 // window, then the command line, then the device timer.
 #include <kelnui/services.h>
+#include <kelnui/unattended.h>
 
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -95,10 +96,11 @@ int CMainFrame::RunCommandLineBatch() {
     callbacks->SetLogEcho(nullptr);
   if (cl.exitAfter) {
     // The caller of "/B /X" learns from the exit code whether the batch
-    // worked. The engine is stopped first so its files are complete; the
-    // settings are not saved.
+    // worked; a box nobody could answer (no display) counts as a failure.
+    // The engine is stopped first so its files are complete; the settings
+    // are not saved.
     app->StopEngine();
-    processExit()(result ? 0 : 1);
+    processExit()(result && ui::UnattendedAnswers() == 0 ? 0 : 1);
   }
   return result;
 }

@@ -25,7 +25,8 @@ bool IsOneFolderName(const std::string& name) {
   });
 }
 
-SetNameProblem CheckSetName(const fs::path& destination, const std::string& name) {
+SetNameProblem CheckSetName(const fs::path& destination, const std::string& name,
+                            std::error_code* lookupError) {
   if (name.empty())
     return SetNameProblem::Missing;
   if (!IsOneFolderName(name))
@@ -33,9 +34,17 @@ SetNameProblem CheckSetName(const fs::path& destination, const std::string& name
   // Any entry of that name, a dangling link too: the engine would have to
   // write into or over it.
   std::error_code ec;
-  if (fs::symlink_status(destination / name, ec).type() != fs::file_type::not_found)
-    return SetNameProblem::Exists;
-  return SetNameProblem::Fine;
+  const fs::file_type type = fs::symlink_status(destination / name, ec).type();
+  if (type == fs::file_type::not_found)
+    return SetNameProblem::Fine;
+  // A name too long for the file system, a folder that cannot be searched:
+  // whether an entry is there is not known, and the reason says why.
+  if (type == fs::file_type::none) {
+    if (lookupError)
+      *lookupError = ec;
+    return SetNameProblem::Unreadable;
+  }
+  return SetNameProblem::Exists;
 }
 
 int SetNameProblemText(SetNameProblem problem) {
@@ -46,6 +55,8 @@ int SetNameProblemText(SetNameProblem problem) {
       return IDS_DDP_NAME_NOT_ONE;
     case SetNameProblem::Exists:
       return IDS_DDP_NAME_EXISTS;
+    case SetNameProblem::Unreadable:
+      return IDS_DDP_NAME_UNREADABLE;
     case SetNameProblem::Fine:
       break;
   }
@@ -67,14 +78,21 @@ std::string CleanProjectNameForSet(const std::string& projectName) {
 
 namespace {
 
+// Past three digits the numbers go on, up to a bound a folder of sets does
+// not reach.
+constexpr int kSetNumbers = 100000;
+
 template <typename MakeName>
 std::string firstFree(const fs::path& destination, MakeName make) {
-  for (int n = 0;; ++n) {
+  for (int n = 0; n < kSetNumbers; ++n) {
     std::string name = make(n);
-    std::error_code ec;
-    if (fs::symlink_status(destination / name, ec).type() == fs::file_type::not_found)
+    // A free name ends the search, and so does a lookup that fails: it
+    // would fail for the next number too, and the check says why.
+    if (CheckSetName(destination, name) != SetNameProblem::Exists)
       return name;
   }
+  // Every number taken: the first name, which the check shows as taken.
+  return make(0);
 }
 
 }  // namespace

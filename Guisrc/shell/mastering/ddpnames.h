@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace shell {
@@ -20,6 +21,7 @@ enum class SetNameProblem {
   Missing,     // empty
   NotOneName,  // a separator, "." or "..", or a control character
   Exists,      // an entry of that name is in the destination folder
+  Unreadable,  // the name cannot be looked up there (too long, a folder not searchable)
 };
 
 // Whether `name` is one path component that stays inside its folder: not
@@ -28,8 +30,10 @@ bool IsOneFolderName(const std::string& name);
 
 // The check the dialogs run after every change of the name or of the
 // destination folder: a name that is one component and names no existing
-// file or folder in `destination`.
-SetNameProblem CheckSetName(const std::filesystem::path& destination, const std::string& name);
+// file or folder in `destination`. `lookupError` (may be null) receives the
+// reason of an Unreadable.
+SetNameProblem CheckSetName(const std::filesystem::path& destination, const std::string& name,
+                            std::error_code* lookupError = nullptr);
 
 // The UI text of a problem (0 for Fine).
 int SetNameProblemText(SetNameProblem problem);
@@ -38,10 +42,12 @@ int SetNameProblemText(SetNameProblem problem);
 // control characters become '_', and a name of dots alone becomes "_".
 std::string CleanProjectNameForSet(const std::string& projectName);
 
-// The first "DDP%03d" (disc conversions) whose entry does not exist in
-// `destination`.
+// The first "DDP%03d" (disc conversions), from 000 to 999, whose entry
+// does not exist in `destination`. The search ends at the first name that
+// cannot be looked up and gives that name; with every number taken it gives
+// "DDP000". CheckSetName then says why the name cannot be used.
 std::string FreeDiscSetName(const std::filesystem::path& destination);
-// The first "DDP_<project>_%03d" with the project name cleaned.
+// The same for "DDP_<project>_%03d" with the project name cleaned.
 std::string FreeProjectSetName(const std::filesystem::path& destination,
                                const std::string& projectName);
 

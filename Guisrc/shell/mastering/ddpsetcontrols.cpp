@@ -2,6 +2,8 @@
 
 #include <kelnui/services.h>
 
+#include <system_error>
+
 #include <app/common/apptexts.h>
 #include <app/shellutil/folderchoice.h>
 #include <app/shellutil/shellutilids.h>
@@ -10,10 +12,14 @@
 namespace shell {
 
 SetNameProblem ShowSetNameCheck(ui::Dialog& dlg, ui::CLabel& note, const SetNameControls& ids) {
+  std::error_code lookup;
   const SetNameProblem problem =
-      CheckSetName(dlg.GetDlgItemText(ids.folder), dlg.GetDlgItemText(ids.name));
+      CheckSetName(dlg.GetDlgItemText(ids.folder), dlg.GetDlgItemText(ids.name), &lookup);
   if (problem == SetNameProblem::Fine)
     note.SetTextColor(ui::RGB(0, 0, 0)).SetText("");
+  else if (problem == SetNameProblem::Unreadable)
+    note.SetTextColor(ui::RGB(255, 0, 0))
+        .SetText(app::FillText(app::UiText(SetNameProblemText(problem)), lookup.message()));
   else
     note.SetTextColor(ui::RGB(255, 0, 0)).SetText(app::UiText(SetNameProblemText(problem)));
   dlg.EnableDlgItem(ui::IDOK, problem == SetNameProblem::Fine);

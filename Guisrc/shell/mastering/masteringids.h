@@ -61,6 +61,7 @@ inline constexpr int IDS_DEVICE_DVD_RECORDER_4 = 166;
 inline constexpr int IDS_DEVICE_DVD_RECORDER_5 = 170;
 inline constexpr int IDS_DEVICE_DVD_RECORDER_6 = 171;
 inline constexpr int IDS_DDP_NAME_NOT_ONE = 3100;
+inline constexpr int IDS_DDP_NAME_UNREADABLE = 3017;
 inline constexpr int IDS_WRITE_TAPE_CAPTION = 3101;
 inline constexpr int IDS_WRITE_TAPE_BUTTON = 3102;
 inline constexpr int IDS_WRITE_TAPE_TEXT = 3103;

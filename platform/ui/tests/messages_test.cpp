@@ -6,6 +6,7 @@
 #include <kelnui/messages.h>
 #include <kelnui/services.h>
 #include <kelnui/testing/scriptedui.h>
+#include <kelnui/unattended.h>
 
 #include <QApplication>
 #include <QFont>
@@ -15,6 +16,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -177,6 +180,46 @@ TEST(RealServices, AMessageBoxShowsItsCaptionAndLongNamesWhole) {
   EXPECT_TRUE(shown.endsWith(".txt\"</b>: the name is too long")) << shown.toStdString();
   EXPECT_TRUE(shown.contains(QChar(0x2026)));
   EXPECT_LT(shown.size(), 200);
+}
+
+// Without a display nobody can press a button: the box's caption and text
+// go to the stream, and it answers what leaves things as they are, never
+// Yes, Retry or its default button. Nothing is shown, and nothing waits.
+TEST(UnattendedMessageBoxes, WriteTheirWordsAndTakeTheAnswerThatChangesNothing) {
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  ui::UnattendedMessageBoxes boxes(out);
+  struct Case {
+    ui::UINT type;
+    int answer;
+  };
+  const Case cases[] = {
+      {ui::MB_OK | ui::MB_ICONERROR, ui::IDOK},
+      {ui::MB_OKCANCEL, ui::IDCANCEL},
+      {ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO},
+      {ui::MB_YESNO | ui::MB_DEFBUTTON1, ui::IDNO},
+      {ui::MB_YESNOCANCEL, ui::IDCANCEL},
+      {ui::MB_RETRYCANCEL, ui::IDCANCEL},
+      {ui::MB_ABORTRETRYIGNORE | ui::MB_DEFBUTTON2, ui::IDABORT},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(boxes.Show(nullptr, {"Text", "Caption", c.type}), c.answer) << c.type;
+    EXPECT_EQ(ui::UnattendedAnswer(c.type), c.answer) << c.type;
+  }
+  EXPECT_EQ(boxes.Show(nullptr, {"The world file cannot be read.\nLine 3", "Keln ERROR"}),
+            ui::IDOK);
+  EXPECT_EQ(boxes.Answered(), static_cast<int>(std::size(cases)) + 1);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  std::rewind(out);
+  std::string written;
+  for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out))
+    written += static_cast<char>(c);
+  std::fclose(out);
+  std::string expected;
+  for (size_t i = 0; i < std::size(cases); ++i)
+    expected += "Caption: Text\n";
+  expected += "Keln ERROR: The world file cannot be read.\nLine 3\n";
+  EXPECT_EQ(written, expected);
 }
 
 TEST(MessageFit, OnlyRunsWiderThanTheLimitAreCutInTheirMiddle) {

@@ -42,7 +42,10 @@ class ScriptedWaitCursor : public UiScope {
     ++ui_.waitCursors;
     ++ui_.waitCursorDepth;
   }
-  ~ScriptedWaitCursor() override { --ui_.waitCursorDepth; }
+  ~ScriptedWaitCursor() override {
+    if (--ui_.waitCursorDepth == 0 && ui_.waitCursorGone)
+      ui_.waitCursorGone();
+  }
 
  private:
   ScriptedDocumentUI& ui_;

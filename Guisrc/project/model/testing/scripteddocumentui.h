@@ -7,6 +7,7 @@
 // run; the engine's callbacks are recorded and counted. Nothing waits.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ class ScriptedDocumentUI : public DocumentUI {
   bool cancelRequested = false;
   int waitCursors = 0;      // shown so far
   int waitCursorDepth = 0;  // shown now
+  // Called each time the wait cursor goes whole (the depth back at 0):
+  // lets a test change the world between two steps of a document call.
+  std::function<void()> waitCursorGone;
   std::vector<ProgramRun> runs;
   bool programsStart = true;
   std::vector<std::string> engineMessages;

@@ -178,7 +178,8 @@ TEST_F(DocTest, FailedOpenPutsThePreviousTypeBack) {
   EXPECT_FALSE(MakeDoc().OpenProjectFile((work / "Missing.VOL").string()));
   EXPECT_EQ(host.projectType, kProjectOpening);
   EXPECT_FALSE(host.open);
-  EXPECT_TRUE(ui_.asked.empty());
+  ASSERT_EQ(ui_.asked.size(), 1u) << "the user learns why nothing opened";
+  EXPECT_EQ(ui_.asked[0].text.rfind((work / "Missing.VOL").string() + " cannot be opened", 0), 0u);
   EXPECT_TRUE(MainEnabled());
 }
 
@@ -283,6 +284,23 @@ TEST_F(DocTest, OpeningOverAnOpenProjectAsksFirst) {
   EXPECT_TRUE(doc->OpenVolume(12, first));
   EXPECT_TRUE(host.open);
   doc->CloseVolume(host.projectType);
+}
+
+// A file the engine does not list as a volume (one that is none, or a
+// damaged one) once opened nothing without a word: the user is told which
+// file could not be opened.
+TEST_F(DocTest, AFileThatIsNoVolumeSaysSo) {
+  const fs::path foreign = work / "Foreign.vol";
+  std::ofstream(foreign) << "this is a shopping list, not a volume\n";
+  host.projectType = kProjectOpening;
+  EXPECT_FALSE(MakeDoc().OpenProjectFile(foreign.string()));
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_EQ(
+      ui_.asked[0].text,
+      foreign.string() + " cannot be opened: the file is missing, is not a volume, or is damaged.");
+  EXPECT_EQ(ui_.asked[0].caption, "Open");
+  EXPECT_FALSE(host.open);
+  EXPECT_TRUE(MainEnabled());
 }
 
 TEST_F(DocTest, AppendWithoutAFreeRecorderIsRefused) {

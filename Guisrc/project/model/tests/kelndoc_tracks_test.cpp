@@ -392,6 +392,60 @@ TEST_F(TrackDocTest, PauseOfANonAudioTrackIsNotAsked) {
   EXPECT_EQ(ui_.asked[0].text, "Track 1 is not an audio track.");
 }
 
+// A track whose parameters the engine cannot give (its volume closed under
+// the document once the track was opened) has its own outcome, said once
+// with the engine's reason, and nothing is asked. It was once answered as a
+// refusal, which the track list asks again at once, for ever.
+struct UnreadableRow {
+  const char* name;
+  int (*edit)(CKelnDoc&);
+  int unreadable;
+  int refused;
+  const char* caption;
+};
+
+class UnreadableTrackTest : public TrackDocTest,
+                            public ::testing::WithParamInterface<UnreadableRow> {};
+
+TEST_P(UnreadableTrackTest, IsSaidOnceAndNothingIsAsked) {
+  AudioProject(2);
+  ASSERT_TRUE(doc->OpenTrack(2));
+  bool asked = false;
+  doc->Dialogs().isrc = [&](int, const std::string&) {
+    asked = true;
+    return std::optional<std::string>("USRC17607839");
+  };
+  doc->Dialogs().pause = [&](int, int, int, int) {
+    asked = true;
+    return std::optional<int>(150);
+  };
+  ui_.asked.clear();
+  notices.changes.clear();
+  const TKHandle volume = doc->Session()->mf_GetHandle();
+  ui_.waitCursorGone = [&] {
+    ui_.waitCursorGone = nullptr;
+    TKError_t err{};
+    EXPECT_TRUE(api_->mf_CloseVolume(volume, &err)) << err.ErrorText;
+  };
+  const int outcome = GetParam().edit(*doc);
+  ui_.waitCursorGone = nullptr;
+  EXPECT_EQ(outcome, GetParam().unreadable);
+  EXPECT_NE(outcome, GetParam().refused) << "the list would ask again";
+  EXPECT_FALSE(asked);
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_EQ(ui_.asked[0].caption, GetParam().caption);
+  EXPECT_NE(ui_.asked[0].text.find("closed"), std::string::npos) << ui_.asked[0].text;
+  EXPECT_TRUE(notices.changes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, UnreadableTrackTest,
+    ::testing::Values(UnreadableRow{"isrc", [](CKelnDoc& d) { return d.SetTrackISRC(2, true); }, 4,
+                                    1, "ISRC change warning"},
+                      UnreadableRow{"pause", [](CKelnDoc& d) { return d.SetTrackPause(2, true); },
+                                    5, 2, "Edit Pause"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TrackDocTest, PauseOfAllTracksLeavesTrackOneInItsRange) {
   AudioProject(3);
   doc->SetPauseOfAllTracks(300);

@@ -393,6 +393,34 @@ TEST_F(DiscInfoListTest, DroppedAudioTracksAreReadAndAddedToTheProject) {
   EXPECT_EQ(doc->GetTrackCount(), before + 4);
 }
 
+// Tracks that cannot be read (their WAV folder is gone) were once left out
+// without a word: one box for the drop names each with its reason, and
+// nothing is added.
+TEST_F(DiscInfoListTest, TracksThatCannotBeReadAreNamedOnceWithTheirReasons) {
+  NewProject(Choices(20, work.string(), "Audio"));
+  doc->RefreshProject(false);
+  tracks = std::make_unique<CViewImageTrackList>();
+  Show(*tracks);
+  SelectDrive();
+  const int before = doc->GetTrackCount();
+  const fs::path gone = waves / "gone";
+  drives.settings.tempWaveDirectory = gone.string();
+  SelectRows({1, 2});
+  list->DropTracks(*tracks);
+  WaitForDrop();
+  ASSERT_EQ(services.boxes.shown.size(), 1u);
+  const std::string& text = services.boxes.shown[0].text;
+  EXPECT_EQ(services.boxes.shown[0].caption, "CD Track Copy");
+  const size_t second = text.find("Track 2 could not be read: ");
+  const size_t third = text.find("\nTrack 3 could not be read: ");
+  ASSERT_NE(second, std::string::npos) << text;
+  ASSERT_NE(third, std::string::npos) << text;
+  EXPECT_GT(third, second + std::string("Track 2 could not be read: ").size()) << "a reason each";
+  EXPECT_NE(text.find(gone.string()), std::string::npos) << text;
+  EXPECT_EQ(doc->GetTrackCount(), before);
+  EXPECT_EQ(drives.givenBack, drives.taken);
+}
+
 // The tree of a track view: device, disc and sessions read from its
 // recorder; the device shows the properties in the list, the disc its
 // sessions; without a recorder the device alone says there is no disc.

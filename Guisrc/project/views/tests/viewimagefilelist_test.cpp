@@ -642,13 +642,69 @@ TEST_F(AppendedSessionListTest, AnEarlierSessionThatCannotBeCarriedIsRefusedInWo
     ui_.asked.clear();
 
     EXPECT_FALSE(doc->AppendSession());
-    ASSERT_EQ(ui_.asked.size(), 1u);
+    ASSERT_EQ(ui_.asked.size(), 1u)
+        << ::testing::PrintToString(ui_.engineMessages) << " " << host.lockable;
     EXPECT_EQ(ui_.asked[0].caption, "Append to Volume");
     EXPECT_TRUE(contains({ui_.asked[0].text}, "cannot be carried into a new session"))
         << ui_.asked[0].text;
     EXPECT_TRUE(contains({ui_.asked[0].text}, c.why)) << ui_.asked[0].text;
     EXPECT_FALSE(doc->IsProjectOpen());
   }
+}
+
+// Append Session on a writer whose tray is open, or whose disc cannot be
+// read (the world's fault), once did nothing visible: it says why in the
+// engine's words, asks nothing and leaves no project open.
+class AppendWithoutADiscTest : public OneWriterWorld, public FileListTest {
+ protected:
+  explicit AppendWithoutADiscTest(const std::string& world = "") : OneWriterWorld(world) {}
+  void TearDown() override {
+    doc.reset();
+    recorder.reset();
+    FileListTest::TearDown();
+  }
+  void AppendSaysWhy(const std::string& why) {
+    recorder = std::make_unique<CRecorder>(api_.get(), 1);
+    const tagKelnDeviceInfo_t at{11, 0, 1, 0};
+    TKError_t err{};
+    ASSERT_TRUE(recorder->mf_OpenDrive(&at, &err, KELN_MODE_OWN)) << err.ErrorText;
+    if (ejected) {
+      ASSERT_TRUE(recorder->mf_Eject(&err)) << err.ErrorText;
+    }
+    host.lockable = recorder.get();
+    bool asked = false;
+    doc->Dialogs().append = [&](CRecorder*) {
+      asked = true;
+      return std::optional<AppendTarget>();
+    };
+    ui_.asked.clear();
+    EXPECT_FALSE(doc->AppendSession());
+    ASSERT_EQ(ui_.asked.size(), 1u);
+    EXPECT_EQ(ui_.asked[0].caption, "Append to Volume");
+    EXPECT_NE(ui_.asked[0].text.find(why), std::string::npos) << ui_.asked[0].text;
+    EXPECT_FALSE(doc->IsProjectOpen());
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(MainEnabled());
+  }
+  bool ejected = false;
+  std::unique_ptr<CRecorder> recorder;
+};
+
+TEST_F(AppendWithoutADiscTest, AnOpenTraySaysThereIsNoDisc) {
+  ejected = true;
+  AppendSaysWhy("no disc");
+}
+
+class AppendFromAnUnreadableDriveTest : public AppendWithoutADiscTest {
+ protected:
+  AppendFromAnUnreadableDriveTest()
+      : AppendWithoutADiscTest(
+            "\n[fault unreadable]\nop = info\ntarget = writer\n"
+            "text = The drive does not answer\n") {}
+};
+
+TEST_F(AppendFromAnUnreadableDriveTest, SaysTheEnginesReason) {
+  AppendSaysWhy("The drive does not answer");
 }
 
 }  // namespace

@@ -278,6 +278,21 @@ TEST_F(TrackListTest, AddFilesOutcomes) {
   EXPECT_EQ(doc->GetTrackCount(), 7);
   EXPECT_EQ(writes.size(), 1u);
 
+  // A playlist that cannot be read says so with the reason, and asks
+  // nothing about a write: it once dropped out without a word after the
+  // question.
+  ui_.asked.clear();
+  ui_.answers = {ui::IDYES, ui::IDOK};
+  const std::string away = (sources / "away.m3u").string();
+  l.AddFiles({away});
+  ASSERT_EQ(ui_.asked.size(), 1u);
+  EXPECT_EQ(ui_.asked[0].text,
+            "The playlist " + away + " cannot be read: No such file or directory");
+  EXPECT_EQ(ui_.asked[0].caption, "Import Playlist");
+  EXPECT_EQ(doc->GetTrackCount(), 7);
+  EXPECT_EQ(writes.size(), 1u);
+  ui_.answers.clear();
+
   // Two playlists are two files that are not audio.
   ui_.asked.clear();
   l.AddFiles({(sources / "list.m3u").string(), (sources / "gone.m3u").string()});

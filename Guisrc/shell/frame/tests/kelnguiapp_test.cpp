@@ -16,6 +16,7 @@
 
 #include <testsupport/hermetic.h>
 #include <testsupport/runtool.h>
+#include <testsupport/scopedenv.h>
 #include <win/singleinstance.h>
 
 #include <atomic>
@@ -402,3 +403,50 @@ TEST_F(AppStart, ProgramInAnotherNetworkNamespaceIsRefused) {
   EXPECT_NE(second.err.find("was not run"), std::string::npos) << second.err;
   EXPECT_FALSE(fs::exists(*home / app::SettingsFolderName() / app::kSettingsFileName));
 }
+
+namespace shell::test {
+namespace {
+
+// The program without a display, as a scheduled job runs "/B job /X" over a
+// world the engine cannot start on: its start-up failure once opened a box
+// nobody could close, and the run never ended. It ends at once with 1, the
+// box's words on standard error. The run is bounded by `timeout`, so a box
+// that waits again fails the test (124) instead of holding it; in a network
+// namespace of its own where the machine allows one, so that no other
+// start of the program on the machine is taken for this one's instance.
+TEST(HeadlessBatch, ABrokenWorldEndsTheRunAtOnceWithItsReason) {
+  const fs::path folder = keln::test::freshFolder("headless");
+  const fs::path job = folder / "job.kbf";
+  std::ofstream(job) << "# nothing\n";
+  const fs::path notAWorld = folder / "notaworld.ini";
+  std::ofstream(notAWorld) << "\x7f"
+                              "ELF this is no world file\n[engine\nversion = \n";
+  const bool ownNetwork = keln::test::toolAvailable("unshare") &&
+                          keln::test::runTool({"unshare", "-n", "true"}).exitCode == 0;
+  struct Case {
+    const char* name;
+    fs::path world;
+  };
+  const Case cases[] = {
+      {"not a world file", notAWorld},
+      {"a missing world file", folder / "missing.ini"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedEnv world("KELN_ENGINE_WORLD", c.world.c_str());
+    ScopedEnv display("DISPLAY", nullptr);
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    std::vector<std::string> argv = {"timeout", "-k", "5", "60"};
+    if (ownNetwork)
+      argv.insert(argv.end(), {"unshare", "-n"});
+    argv.insert(argv.end(), {(kBin / "keln").string(), "/B", job.string(), "/X"});
+    const keln::test::ToolResult run = keln::test::runTool(argv);
+    EXPECT_EQ(run.exitCode, 1) << (run.exitCode == 124 ? "still running after 60 s" : run.err);
+    // The engine refused the world (class 2, code 200).
+    EXPECT_NE(run.err.find("Cannot initialize KELN Toolkit (2, 200,"), std::string::npos)
+        << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace shell::test

@@ -7,9 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <thread>
 
 namespace shell {
 namespace {
@@ -65,6 +71,53 @@ TEST(SetNameRules, FreeNamesSkipEveryExistingEntry) {
   EXPECT_EQ(FreeDiscSetName(dest), "DDP003");
   EXPECT_EQ(FreeProjectSetName(dest, "Song"), "DDP_Song_002");
   EXPECT_EQ(FreeProjectSetName(dest, "Other"), "DDP_Other_000");
+}
+
+// Runs a name search beside the test: one that never ends fails the test
+// instead of holding it (its thread is left to the end of the process).
+template <typename Search>
+std::optional<std::string> searchBounded(Search search) {
+  auto found = std::make_shared<std::promise<std::string>>();
+  std::future<std::string> result = found->get_future();
+  std::thread([found, search] { found->set_value(search()); }).detach();
+  if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
+    return std::nullopt;
+  return result.get();
+}
+
+// A name the file system cannot hold, or a destination whose path cannot
+// be followed, fails every lookup: the search once went on for ever, and
+// the check showed such a name as taken. It ends at the first name, which
+// the check refuses with the reason.
+TEST(SetNameRules, ALookupThatFailsEndsTheSearchWithItsReason) {
+  const fs::path dest = keln::test::freshFolder("dest");
+  fs::create_symlink("loop", dest / "loop");
+  const std::string longProject(300, 'a');
+  struct Case {
+    const char* what;
+    fs::path destination;
+    std::function<std::string(const fs::path&)> search;
+    std::string expected;
+    std::errc reason;
+  };
+  const Case cases[] = {
+      {"a name too long", dest,
+       [longProject](const fs::path& d) { return FreeProjectSetName(d, longProject); },
+       "DDP_" + longProject + "_000", std::errc::filename_too_long},
+      {"a destination through a link to itself", dest / "loop",
+       [](const fs::path& d) { return FreeDiscSetName(d); }, "DDP000",
+       std::errc::too_many_symbolic_link_levels},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<std::string> name = searchBounded([c] { return c.search(c.destination); });
+    ASSERT_TRUE(name) << "the search did not end";
+    EXPECT_EQ(*name, c.expected);
+    std::error_code why;
+    EXPECT_EQ(CheckSetName(c.destination, *name, &why), SetNameProblem::Unreadable);
+    EXPECT_EQ(why, std::make_error_code(c.reason)) << why.message();
+  }
+  EXPECT_EQ(SetNameProblemText(SetNameProblem::Unreadable), IDS_DDP_NAME_UNREADABLE);
 }
 
 TEST(SetNameRules, ProjectNamesAreCleanedLikeFileNames) {

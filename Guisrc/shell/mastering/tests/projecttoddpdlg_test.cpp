@@ -31,6 +31,7 @@ const char* uiText(int id) {
       {IDS_DDP_NAME_EXISTS, "exists"},
       {IDS_DDP_NAME_MISSING, "missing"},
       {IDS_DDP_NAME_NOT_ONE, "not one name"},
+      {IDS_DDP_NAME_UNREADABLE, "cannot look up: %s"},
       {app::IDS_FOLDER_FIELD_NO_FOLDER, "There is no folder %s."},
   };
   auto it = table.find(id);
@@ -74,8 +75,13 @@ TEST_F(ProjectToDDPDlgTest, TheNameIsCheckedAfterEveryChange) {
     std::string message;
   };
   const Step steps[] = {
-      {"", "missing"},         {"DDP_Song_001", "exists"}, {"../up", "not one name"},
-      {"a/b", "not one name"}, {"..", "not one name"},     {"bad\nname", "not one name"},
+      {"", "missing"},
+      {"DDP_Song_001", "exists"},
+      {"../up", "not one name"},
+      {"a/b", "not one name"},
+      {"..", "not one name"},
+      {"bad\nname", "not one name"},
+      {std::string(300, 'x'), "cannot look up: File name too long"},
       {"DDP_Song_009", ""},
   };
   const int result = Run([&](ui::Dialog& d) {

@@ -43,10 +43,13 @@ class DeviceCommands {
   // agreed to write after its sessions), 2 the user agreed to overwrite a
   // disc that is not blank, 0 cancelled or refused. One source is given;
   // `audio`: what is written holds audio tracks, which never go after a
-  // disc's sessions.
+  // disc's sessions. `wholeDisc`: what is written is a whole disc (a copy),
+  // so a disc that is not blank is asked to be swapped, never offered to be
+  // written over nor after its sessions.
   int CheckDiscForWrite(CRecorder* recorder, const _TKVDirVolumeInfo_t* volume,
                         const TKCDDescr_t* trackList, const char* ddpFolder,
-                        const char* ddpSecondPath, bool allowNotBlank, bool audio = false);
+                        const char* ddpSecondPath, bool allowNotBlank, bool audio = false,
+                        bool wholeDisc = false);
   void WriteBinCueImage();
   void StartWriteExtImage(CRecorder* recorder, const std::string& path);
 

@@ -16,12 +16,13 @@
 // A copy that fails or is cancelled ends with a message and a line in the
 // log. An image is offered only to recorders that write a disc large
 // enough for it; through one recorder, the disc loaded there is checked
-// before any other is asked for, and the image's temporary volume goes
-// once the copy is written (a copy that was not made leaves it for the
-// command to offer the copy again with the same choices). A disc is read into a folder of the
-// copy's own in the temporary folder, which goes with all it holds when the copy ends (the last of
-// several copies, when their jobs outlive the dialogs): a file the user has there is never written
-// over nor removed. Everything runs on the GUI thread.
+// before any other is asked for, and the image's temporary volume goes once
+// the copy is written (a copy that was not made leaves it for the command,
+// which offers the copy again with the same choices). A disc is read into a
+// folder of the copy's own in the temporary folder, which goes with all it
+// holds when the copy ends (the last of several copies, when their jobs
+// outlive the dialogs): a file the user has there is never written over nor
+// removed. Everything runs on the GUI thread.
 #include <kelntk32/records.h>
 #include <kelnui/label.h>
 

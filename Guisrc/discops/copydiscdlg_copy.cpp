@@ -354,8 +354,9 @@ void CCopyDiscDlg::CopyWithSingleDevice(CRecorder* destination) {
     const int captionId = mode_ == CopyDiscMode::Disc    ? app::IDS_PROGRESS_COPY_DISC
                           : mode_ == CopyDiscMode::Image ? IDS_COPY_IMAGE_OPERATION
                                                          : IDS_COPY_DDP_OPERATION;
-    // A disc for each copy after the first: the one in the drive is the
-    // copy just written. Cancel stops, with the tray left open.
+    // Asks for another disc: the tray opens for it and closes on it, and
+    // Cancel stops with the tray left open. An image asks only after its
+    // first copy, when the disc in the drive is the copy just written.
     auto loadWritableDisc = [&] {
       TKError_t trayErr{};
       // The tray is a help to the user, who loads the disc either way: a
@@ -393,7 +394,7 @@ void CCopyDiscDlg::CopyWithSingleDevice(CRecorder* destination) {
     bool passed = loaded;
     if (passed && testFirst_)
       passed = WriteTo(destination, trackList, kTestWrite, err) != 0;
-    interrupted = !loaded || takeInterrupt();
+    interrupted = takeInterrupt() || !loaded;
     for (int copy = 1; passed && !interrupted && copy <= copies_; ++copy) {
       if (copy > 1 && !loadWritableDisc()) {
         interrupted = true;

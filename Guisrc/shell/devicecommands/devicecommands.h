@@ -77,8 +77,10 @@ class DeviceCommands {
   // Copy Disc: the disc copy dialog over the free recorders.
   void OnCopyDisc();
   // Copy Disc Image: a disc image the user chooses, opened as a temporary
-  // volume and written by the disc copy dialog; the volume goes when the
-  // dialog is cancelled.
+  // volume and written by the disc copy dialog. A copy that was not made
+  // (failed, or stopped at the disc prompt) opens the dialog again with its
+  // choices on the same volume; the volume goes when the dialog is
+  // cancelled.
   void OnCopyDiscImage();
   // The disc copy dialog in `mode` (Image with the temporary volume, the
   // image file and its description); the dialog's end code, or IDCANCEL

@@ -230,6 +230,8 @@ CCopyDiscDlg::CCopyDiscDlg(CopyDiscHost& host, CopyDiscMode mode, std::string vo
     return;
   }
   run_ = true;
+  if (mode_ == CopyDiscMode::Image)
+    LookUpImage();
 
   OnMessage(ui::WM_FIRST_SHOW, [this](ui::WPARAM, ui::LPARAM) -> ui::LRESULT {
     Initialise();
@@ -364,6 +366,7 @@ void CCopyDiscDlg::Initialise() {
   ui::ListCtrl strategies = ListView(IDC_COPY_DISC_STRATEGIES);
   strategies.SetItemState(0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED,
                           ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+  RestoreChoices();
   GotoDlgCtrl(IDC_COPY_DISC_STRATEGIES);
 }
 
@@ -373,7 +376,8 @@ std::vector<CopyDevice> CCopyDiscDlg::Devices() const {
   for (CRecorder* r : locked_) {
     CopyDevice d;
     d.removableDisk = table && table->GetRecorderDeviceType(r) == kRemovableDiskType;
-    d.canWrite = r && (r->mf_CanWriteCD() || r->mf_CanWriteDVD());
+    d.canWrite = mode_ == CopyDiscMode::Image ? CanWriteImage(r)
+                                              : r && (r->mf_CanWriteCD() || r->mf_CanWriteDVD());
     out.push_back(d);
   }
   return out;

@@ -14,16 +14,20 @@
 // first shown.
 //
 // A copy that fails or is cancelled ends with a message and a line in the
-// log; a single-device copy of an image deletes its temporary volume
-// however it ends. A disc is read into a folder of the copy's own in the
-// temporary folder, which goes with all it holds when the copy ends (the
-// last of several copies, when their jobs outlive the dialogs): a file the
-// user has there is never written over nor removed. Everything runs on the
-// GUI thread.
+// log. An image is offered only to recorders that write a disc large
+// enough for it; through one recorder, the disc loaded there is checked
+// before any other is asked for, and the image's temporary volume goes once
+// the copy is written (a copy that was not made leaves it for the command,
+// which offers the copy again with the same choices). A disc is read into a
+// folder of the copy's own in the temporary folder, which goes with all it
+// holds when the copy ends (the last of several copies, when their jobs
+// outlive the dialogs): a file the user has there is never written over nor
+// removed. Everything runs on the GUI thread.
 #include <kelntk32/records.h>
 #include <kelnui/label.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +64,11 @@ class CCopyDiscDlg : public app::CKelnDialog {
   // What the copy started from OK came to.
   enum class Outcome { None, Started, Written, Failed, Cancelled };
   Outcome LastOutcome() const { return outcome_; }
+  // The choices of the last OK that passed its checks.
+  const CopyChoices& Choices() const { return choices_; }
+  // Choices the dialog starts with instead of its own, before DoModal:
+  // those of a copy that was not made.
+  void KeepChoices(const CopyChoices& choices) { kept_ = choices; }
 
   bool OnInitDialog() override;
   void DoDataExchange(ui::DataExchange& dx) override;
@@ -92,6 +101,19 @@ class CCopyDiscDlg : public app::CKelnDialog {
   std::vector<int> TickedDestinations();
   int SelectedDestination();
   CRecorder* RecorderOfItem(int item);
+
+  // ---- an image's disc and the kept choices (copydiscdlg_image.cpp)
+  // Reads the image's volume from the engine's volume list: the disc it
+  // needs, for the destination list and the disc check.
+  void LookUpImage();
+  // Whether a recorder writes a disc that holds the image (any recorder
+  // that writes, while the image's volume is not known).
+  bool CanWriteImage(CRecorder* recorder) const;
+  void RestoreChoices();
+  void RecordChoices(const std::vector<int>& ticked);
+  // The image copy's first disc: the loaded one when it will do, else one
+  // the user loads; false when the user stopped.
+  bool CheckImageDisc(CRecorder* destination);
 
   // ---- the copy (copydiscdlg_copy.cpp)
   bool SpeedCheckPasses(CRecorder* destination);
@@ -149,6 +171,10 @@ class CCopyDiscDlg : public app::CKelnDialog {
   std::unique_ptr<devices::EngineRecParams> sourceParams_;
   ui::CLabel status_;
   Outcome outcome_ = Outcome::None;
+  std::unique_ptr<_TKVDirVolumeInfo_t> imageVolume_;
+  std::optional<ImageDisc> imageDisc_;
+  std::optional<CopyChoices> kept_;
+  CopyChoices choices_;
 };
 
 }  // namespace discops

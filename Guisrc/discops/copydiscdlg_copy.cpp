@@ -64,7 +64,13 @@ void CCopyDiscDlg::OnOK() {
     request.tickedDestinations = 1;
   request.destinationSelected = SelectedDestination() >= 0;
   request.ddpFolder = ddpFolder_;
-  if (const std::optional<CopyRefusal> refusal = ValidateCopy(request)) {
+  std::optional<CopyRefusal> refusal = ValidateCopy(request);
+  // Only recorders that write a disc for the image are listed: with none,
+  // that is said before anything else, as no other choice mends it.
+  if (mode_ == CopyDiscMode::Image && imageDisc_ &&
+      ListView(IDC_COPY_DISC_DESTINATIONS).GetItemCount() == 0)
+    refusal = NoRecorderForImage(*imageDisc_);
+  if (refusal) {
     ui::Services().messageBoxes->Show(
         window(), {refusal->text, refusal->caption, ui::MB_OK | ui::MB_ICONEXCLAMATION});
     return;
@@ -79,6 +85,7 @@ void CCopyDiscDlg::OnOK() {
   }
   if (strategy_ == CopyStrategy::OnTheFly && !SpeedCheckPasses(destination))
     return;
+  RecordChoices(ticked);
   std::vector<CRecorder*> destinations;
   for (int item : ticked)
     destinations.push_back(RecorderOfItem(item));
@@ -264,7 +271,6 @@ void CCopyDiscDlg::CopyToMultipleDevices(const std::vector<CRecorder*>& destinat
   for (CRecorder* recorder : destinations) {
     std::string why;
     if (!SetDestinationParams(recorder, why)) {
-      DeleteTemporaryVolume();
       Report(Outcome::Failed, recorder, why, before);
       return;
     }
@@ -314,7 +320,6 @@ void CCopyDiscDlg::CopyWithSingleDevice(CRecorder* destination) {
     if (mode_ == CopyDiscMode::Disc && source_ != destination)
       Release(source_);
     Release(destination);
-    DeleteTemporaryVolume();
     Report(Outcome::Failed, destination, why, before);
     return;
   }
@@ -349,6 +354,9 @@ void CCopyDiscDlg::CopyWithSingleDevice(CRecorder* destination) {
     const int captionId = mode_ == CopyDiscMode::Disc    ? app::IDS_PROGRESS_COPY_DISC
                           : mode_ == CopyDiscMode::Image ? IDS_COPY_IMAGE_OPERATION
                                                          : IDS_COPY_DDP_OPERATION;
+    // Asks for another disc: the tray opens for it and closes on it, and
+    // Cancel stops with the tray left open. An image asks only after its
+    // first copy, when the disc in the drive is the copy just written.
     auto loadWritableDisc = [&] {
       TKError_t trayErr{};
       // The tray is a help to the user, who loads the disc either way: a
@@ -359,27 +367,39 @@ void CCopyDiscDlg::CopyWithSingleDevice(CRecorder* destination) {
       if (mode_ == CopyDiscMode::Disc)
         (void)destination->mf_SetWantedDisc(
             CKELNApi::mf_DiscInfoFlagsToPrjMediaType(disc_->mediaFlags), 0, &trayErr);
+      else if (mode_ == CopyDiscMode::Image && imageDisc_)
+        (void)destination->mf_SetWantedDisc(imageDisc_->medium,
+                                            static_cast<uint32_t>(imageDisc_->sectors), &trayErr);
       (void)destination->mf_Eject(&trayErr);
-      ui::Services().messageBoxes->Show(
-          progress.Window().window(),
-          {FormatUiText(IDS_COPY_LOAD_WRITABLE, RecorderName(destination).c_str()),
-           app::UiText(captionId), ui::MB_OK | ui::MB_ICONQUESTION});
+      if (ui::Services().messageBoxes->Show(
+              progress.Window().window(),
+              {FormatUiText(IDS_COPY_LOAD_WRITABLE, RecorderName(destination).c_str()),
+               app::UiText(captionId), ui::MB_OKCANCEL | ui::MB_ICONQUESTION}) != ui::IDOK) {
+        (void)destination->mf_SetWantedDisc(PRJ_MEDIA_NOT_SET, 0, &trayErr);
+        return false;
+      }
       (void)destination->mf_Retract(&trayErr);
+      return mode_ != CopyDiscMode::Image || CheckImageDisc(destination);
     };
-    loadWritableDisc();
+    // An image's first disc is the one loaded when it will do: a written
+    // disc leaves the drive only when the user says so.
+    bool loaded = mode_ == CopyDiscMode::Image && imageVolume_ ? CheckImageDisc(destination)
+                                                               : loadWritableDisc();
     const uint16_t saved = destination->mf_GetNrOfCopies();
     // The engine writes one disc a write on a recorder (its count of copies
     // serves the jukebox), so each copy asked for is a write of its own on a
     // fresh disc; the count stays at one so that none is made twice. A
     // recorder that keeps its count writes one disc a write all the same.
     (void)destination->mf_SetNrOfCopies(1);
-    bool passed = true;
-    if (testFirst_)
+    bool passed = loaded;
+    if (passed && testFirst_)
       passed = WriteTo(destination, trackList, kTestWrite, err) != 0;
-    interrupted = takeInterrupt();
+    interrupted = takeInterrupt() || !loaded;
     for (int copy = 1; passed && !interrupted && copy <= copies_; ++copy) {
-      if (copy > 1)
-        loadWritableDisc();
+      if (copy > 1 && !loadWritableDisc()) {
+        interrupted = true;
+        break;
+      }
       if (!WriteTo(destination, trackList, kWrite, err))
         break;
       ++written;
@@ -394,7 +414,8 @@ void CCopyDiscDlg::CopyWithSingleDevice(CRecorder* destination) {
   if (mode_ == CopyDiscMode::Disc && source_ != destination)
     Release(source_);
   Release(destination);
-  DeleteTemporaryVolume();
+  if (!interrupted && written == copies_)
+    DeleteTemporaryVolume();
   if (interrupted)
     Report(Outcome::Cancelled, destination, app::UiText(IDS_COPY_CANCELLED), before);
   else if (written < copies_)

@@ -9,6 +9,7 @@
 class CKELNApi;
 class CRecorder;
 class QWidget;
+struct _TKVDirVolumeInfo_t;
 
 namespace keln::win {
 class ProfileFile;
@@ -45,6 +46,12 @@ class CopyDiscHost {
   // to give back).
   virtual bool CopyDiscDirect(int testFirst, CRecorder* source, CRecorder* destination,
                               std::string& why) = 0;
+  // Checks the disc loaded in `recorder` before an image's volume is
+  // written to it and, while the disc will not do, says why and asks for
+  // another: the disc that is there leaves the drive only on the user's OK,
+  // and Cancel stops. A disc that is not blank is asked to be swapped, never
+  // written over nor after its sessions. True when a usable disc is loaded.
+  virtual bool CheckDiscForImage(CRecorder* recorder, const _TKVDirVolumeInfo_t& volume) = 0;
 };
 
 }  // namespace discops

@@ -1,5 +1,6 @@
 #include <discops/copydiscrules.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <app/common/apptexts.h>
@@ -25,6 +26,22 @@ constexpr uint32_t kProgressWriteDvd = 5;
 constexpr uint32_t kProgressCopyCd = 14;
 constexpr uint32_t kProgressCopyDvd = 15;
 constexpr uint32_t kProgressDdpToDisc = 16;
+
+// Volume flags of the volume list.
+constexpr uint32_t kVolumeBd = 0x8;
+constexpr uint32_t kVolumeHdDvd = 0x4;
+constexpr uint32_t kVolumeDvd = 0x10;
+constexpr uint32_t kVolumeDualLayer = 0x800;
+
+// The largest disc of each medium, in sectors: a 99-minute CD, a DVD-R
+// and a DVD+R of two layers, an HD DVD of one and two layers, a Blu-ray
+// disc of two layers (the drive's answers do not tell its layers apart).
+constexpr uint64_t kLargestCd = 445008;
+constexpr uint64_t kLargestDvd = 2298496;
+constexpr uint64_t kLargestDvdDualLayer = 4173824;
+constexpr uint64_t kLargestHdDvd = 7361600;
+constexpr uint64_t kLargestHdDvdDualLayer = 14648576;
+constexpr uint64_t kLargestBd = 23652352;
 
 }  // namespace
 
@@ -194,6 +211,78 @@ std::vector<DestinationRow> DestinationRows(const std::vector<CopyDevice>& devic
     rows.push_back({index, devices[i].removableDisk ? kIconRemovableDisk : kIconRecorder});
   }
   return rows;
+}
+
+ImageDisc ImageDiscOf(uint32_t volumeFlags, uint32_t volumeSectors) {
+  ImageDisc disc;
+  disc.medium = (volumeFlags & kVolumeBd)      ? PRJ_MEDIA_BD
+                : (volumeFlags & kVolumeHdDvd) ? PRJ_MEDIA_HDDVD
+                : (volumeFlags & kVolumeDvd)   ? PRJ_MEDIA_DVD
+                                               : PRJ_MEDIA_CD;
+  disc.dualLayer = (volumeFlags & kVolumeDualLayer) != 0;
+  disc.sectors = volumeSectors;
+  return disc;
+}
+
+std::string ImageDiscText(const ImageDisc& disc) {
+  std::string medium;
+  switch (disc.medium) {
+    case PRJ_MEDIA_CD:
+      medium = "CD";
+      break;
+    case PRJ_MEDIA_DVD:
+      medium = disc.dualLayer ? "DVD dual layer" : "DVD";
+      break;
+    case PRJ_MEDIA_HDDVD:
+      medium = disc.dualLayer ? "HD DVD dual layer" : "HD DVD";
+      break;
+    case PRJ_MEDIA_BD:
+      medium = "Blu-ray";
+      break;
+    default:
+      medium = "disc";
+      break;
+  }
+  const double bytes = static_cast<double>(disc.sectors) * 2048;
+  char size[32];
+  const double megabytes = bytes / 1048576;
+  if (bytes >= 1e9)
+    std::snprintf(size, sizeof size, "%.1f GB", bytes / 1e9);
+  else
+    std::snprintf(size, sizeof size, megabytes < 10 ? "%.1f MB" : "%.0f MB", megabytes);
+  return medium + ", " + size;
+}
+
+CopyRefusal NoRecorderForImage(const ImageDisc& disc) {
+  return {FormatUiText(IDS_COPY_NO_IMAGE_WRITER, ImageDiscText(disc).c_str()),
+          app::UiText(IDS_COPY_IMAGE_OPERATION)};
+}
+
+uint64_t LargestDisc(const RecorderMedia& media, PrjMediaType_t medium) {
+  switch (medium) {
+    case PRJ_MEDIA_CD:
+      return media.cd ? kLargestCd : 0;
+    case PRJ_MEDIA_DVD:
+      return media.dvdDualLayer ? kLargestDvdDualLayer : media.dvd ? kLargestDvd : 0;
+    case PRJ_MEDIA_HDDVD:
+      return media.hdDvdDualLayer ? kLargestHdDvdDualLayer : media.hdDvd ? kLargestHdDvd : 0;
+    case PRJ_MEDIA_BD:
+      return media.bd ? kLargestBd : 0;
+    default:
+      break;
+  }
+  uint64_t largest = 0;
+  for (PrjMediaType_t m : {PRJ_MEDIA_CD, PRJ_MEDIA_DVD, PRJ_MEDIA_HDDVD, PRJ_MEDIA_BD})
+    largest = std::max(largest, LargestDisc(media, m));
+  return largest;
+}
+
+bool CanHoldImage(const RecorderMedia& media, const ImageDisc& disc) {
+  if (disc.dualLayer && ((disc.medium == PRJ_MEDIA_DVD && !media.dvdDualLayer) ||
+                         (disc.medium == PRJ_MEDIA_HDDVD && !media.hdDvdDualLayer)))
+    return false;
+  const uint64_t largest = LargestDisc(media, disc.medium);
+  return largest != 0 && disc.sectors <= largest;
 }
 
 uint32_t SingleCopyProgressKind(CopyDiscMode mode, bool dvd) {

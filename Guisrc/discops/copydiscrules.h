@@ -143,6 +143,50 @@ struct DestinationRow {
 std::vector<DestinationRow> DestinationRows(const std::vector<CopyDevice>& devices,
                                             CopyStrategy strategy, int source);
 
+// ---- a disc image's disc
+
+// The disc an image's volume needs: its medium, whether it takes two
+// layers, and its sectors of 2048 bytes.
+struct ImageDisc {
+  PrjMediaType_t medium = PRJ_MEDIA_NOT_SET;
+  bool dualLayer = false;
+  uint64_t sectors = 0;
+};
+// From the volume list's flags (8 BD, 4 HD DVD, 0x10 DVD, else CD; 0x800
+// dual layer) and size of the image's volume.
+ImageDisc ImageDiscOf(uint32_t volumeFlags, uint32_t volumeSectors);
+// "Blu-ray, 23.4 GB": the medium and the image's size, for the user.
+std::string ImageDiscText(const ImageDisc& disc);
+// Why OK stays open when no free recorder writes a disc for the image.
+CopyRefusal NoRecorderForImage(const ImageDisc& disc);
+
+// The media a recorder writes.
+struct RecorderMedia {
+  bool cd = false;
+  bool dvd = false;
+  bool dvdDualLayer = false;
+  bool hdDvd = false;
+  bool hdDvdDualLayer = false;
+  bool bd = false;
+};
+// The sectors of the largest disc of `medium` the recorder writes; 0 when
+// it writes none of that medium.
+uint64_t LargestDisc(const RecorderMedia& media, PrjMediaType_t medium);
+// The recorder writes the image's medium (two layers when the image takes
+// them) on a disc large enough for it. An image of no known medium takes
+// the largest disc of any medium.
+bool CanHoldImage(const RecorderMedia& media, const ImageDisc& disc);
+
+// The choices of a copy that was not made, kept for the dialog that offers
+// it again: the strategy, the destinations by their display names, the
+// number of copies and the test before the write.
+struct CopyChoices {
+  CopyStrategy strategy = CopyStrategy::MultipleDevices;
+  std::vector<std::string> destinations;
+  int copies = 1;
+  bool testFirst = false;
+};
+
 // ---- the progress window
 
 // The progress window kind of a single-device copy: a CD or DVD disc copy,

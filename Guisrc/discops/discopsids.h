@@ -228,6 +228,7 @@ inline constexpr int IDS_COPY_STARTED_LINE = 3843;
 inline constexpr int IDS_COPY_NOT_WRITTEN = 3844;
 inline constexpr int IDS_COPY_SETTINGS_NOT_SET = 3990;
 inline constexpr int IDS_COPY_STOPPED = 3982;
+inline constexpr int IDS_COPY_NO_IMAGE_WRITER = 3848;
 inline constexpr int IDS_COPY_TEMP_FOLDER_FAILED = 3332;
 // The disc information views of the project window.
 inline constexpr int IDS_NOT_AUDIO_TRACK = 1256;

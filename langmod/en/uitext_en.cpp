@@ -1266,6 +1266,7 @@ const TextEntry kTextTable[] = {
     {3845, "The project is larger than its disc: it holds %s too much.\nRemove files or tracks before you write it."},
     {3846, "&Folder:"},
     {3847, "There is no folder %s.\nType the whole path of a folder, or choose one in the tree."},
+    {3848, "None of the free recorders writes a disc that holds this image (%s).\nConnect or free a recorder that writes such discs, or open the image as another disc type."},
     {3172, "The disc was written to the tape in %s."},
     {3330, "The disc in %s cannot be erased and holds %d session(s) already.\nThe project will be written after them as a new session, which shows only the project's files (File > Append Session makes a project that keeps the disc's files in view).\nDo you want to write it as a new session?"},
     {3331, "The disc holds %d session(s) already and cannot be erased: CD players play audio only from a disc's first session.\n"},

@@ -233,6 +233,55 @@ TEST_F(CopyDiscRulesTest, OkIsRefusedWithTheDialogsWords) {
   }
 }
 
+// A DVD writer was offered for a Blu-ray image, and the copy failed only
+// after the user's disc had been swapped out.
+TEST_F(CopyDiscRulesTest, AnImageGoesOnlyToARecorderThatWritesADiscLargeEnough) {
+  RecorderMedia cdOnly;
+  cdOnly.cd = true;
+  RecorderMedia dvd = cdOnly;
+  dvd.dvd = true;
+  RecorderMedia dvdDual = dvd;
+  dvdDual.dvdDualLayer = true;
+  RecorderMedia bd = dvdDual;
+  bd.bd = true;
+  RecorderMedia bdOnly;
+  bdOnly.bd = true;
+  struct Case {
+    const char* name;
+    uint32_t volumeFlags;
+    uint32_t sectors;
+    const char* text;
+    bool cdOnly, dvd, dvdDual, bd, bdOnly;
+  };
+  const Case cases[] = {
+      {"a CD image", 0x0, 300000, "CD, 586 MB", true, true, true, true, false},
+      {"a CD image past any CD", 0x0, 445009, "CD, 869 MB", false, false, false, false, false},
+      {"a DVD image", 0x10, 2000000, "DVD, 4.1 GB", false, true, true, true, false},
+      {"a dual-layer DVD image", 0x810, 3000000, "DVD dual layer, 6.1 GB", false, false, true, true,
+       false},
+      {"a single-layer DVD image past its layer", 0x10, 3000000, "DVD, 6.1 GB", false, false, true,
+       true, false},
+      {"a Blu-ray image", 0x8, 11000000, "Blu-ray, 22.5 GB", false, false, false, true, true},
+      {"a small Blu-ray image", 0x8, 1000, "Blu-ray, 2.0 MB", false, false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ImageDisc image = ImageDiscOf(c.volumeFlags, c.sectors);
+    EXPECT_EQ(ImageDiscText(image), c.text);
+    EXPECT_EQ(CanHoldImage(cdOnly, image), c.cdOnly);
+    EXPECT_EQ(CanHoldImage(dvd, image), c.dvd);
+    EXPECT_EQ(CanHoldImage(dvdDual, image), c.dvdDual);
+    EXPECT_EQ(CanHoldImage(bd, image), c.bd);
+    EXPECT_EQ(CanHoldImage(bdOnly, image), c.bdOnly);
+  }
+  const CopyRefusal refusal = NoRecorderForImage(ImageDiscOf(0x8, 11000000));
+  EXPECT_EQ(refusal.text,
+            "None of the free recorders writes a disc that holds this image (Blu-ray, 22.5 GB).\n"
+            "Connect or free a recorder that writes such discs, or open the image as another disc "
+            "type.");
+  EXPECT_EQ(refusal.caption, "Disc Image to Disc");
+}
+
 TEST_F(CopyDiscRulesTest, ListsFollowTheRecordersAndTheirKinds) {
   const CopyDevice recorder{false, true};
   const CopyDevice reader{false, false};

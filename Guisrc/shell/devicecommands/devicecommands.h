@@ -43,10 +43,13 @@ class DeviceCommands {
   // agreed to write after its sessions), 2 the user agreed to overwrite a
   // disc that is not blank, 0 cancelled or refused. One source is given;
   // `audio`: what is written holds audio tracks, which never go after a
-  // disc's sessions.
+  // disc's sessions. `wholeDisc`: what is written is a whole disc (a copy),
+  // so a disc that is not blank is asked to be swapped, never offered to be
+  // written over nor after its sessions.
   int CheckDiscForWrite(CRecorder* recorder, const _TKVDirVolumeInfo_t* volume,
                         const TKCDDescr_t* trackList, const char* ddpFolder,
-                        const char* ddpSecondPath, bool allowNotBlank, bool audio = false);
+                        const char* ddpSecondPath, bool allowNotBlank, bool audio = false,
+                        bool wholeDisc = false);
   void WriteBinCueImage();
   void StartWriteExtImage(CRecorder* recorder, const std::string& path);
 
@@ -74,8 +77,10 @@ class DeviceCommands {
   // Copy Disc: the disc copy dialog over the free recorders.
   void OnCopyDisc();
   // Copy Disc Image: a disc image the user chooses, opened as a temporary
-  // volume and written by the disc copy dialog; the volume goes when the
-  // dialog is cancelled.
+  // volume and written by the disc copy dialog. A copy that was not made
+  // (failed, or stopped at the disc prompt) opens the dialog again with its
+  // choices on the same volume; the volume goes when the dialog is
+  // cancelled.
   void OnCopyDiscImage();
   // The disc copy dialog in `mode` (Image with the temporary volume, the
   // image file and its description); the dialog's end code, or IDCANCEL

@@ -5,8 +5,11 @@
 #include <kelnapi/kelnapi.h>
 #include <kelnui/wintypes.h>
 
+#include <optional>
+
 #include <discops/copydiscdlg.h>
 #include <discops/copydischost.h>
+#include <discops/copydiscrules.h>
 #include <shell/devicecommands/devicecommandhost.h>
 
 namespace shell {
@@ -29,6 +32,10 @@ class CopyHost : public discops::CopyDiscHost {
   bool CopyDiscDirect(int testFirst, CRecorder* source, CRecorder* destination,
                       std::string& why) override {
     return commands_.CopyDiscDirect(testFirst, source, destination, &why);
+  }
+  bool CheckDiscForImage(CRecorder* recorder, const _TKVDirVolumeInfo_t& volume) override {
+    return commands_.CheckDiscForWrite(recorder, &volume, nullptr, nullptr, nullptr, false, false,
+                                       true) != 0;
   }
 
  private:
@@ -53,12 +60,28 @@ void DeviceCommands::OnCopyDiscImage() {
   std::string volume, image, description;
   if (!host_.PrepareImageCopy(volume, image, description))
     return;
-  if (RunCopyDisc(discops::CopyDiscMode::Image, volume, image, description) == ui::IDCANCEL &&
-      host_.Api()) {
-    TKError_t err{};
-    // A volume that cannot be deleted stays in the working folder under its
-    // own name, where the user finds it among the projects.
-    (void)host_.Api()->mf_DeleteVolPath(volume.c_str(), &err);
+  // A copy that was not made offers itself again with the user's choices,
+  // on the image already opened, until it is made or the user cancels.
+  std::optional<discops::CopyChoices> kept;
+  for (;;) {
+    CopyHost host(host_, *this);
+    discops::CCopyDiscDlg dlg(host, discops::CopyDiscMode::Image, volume, image, description);
+    if (kept)
+      dlg.KeepChoices(*kept);
+    const int answer = dlg.CanRun() ? dlg.DoModal() : ui::IDCANCEL;
+    const discops::CCopyDiscDlg::Outcome outcome = dlg.LastOutcome();
+    if (answer != ui::IDCANCEL && (outcome == discops::CCopyDiscDlg::Outcome::Failed ||
+                                   outcome == discops::CCopyDiscDlg::Outcome::Cancelled)) {
+      kept = dlg.Choices();
+      continue;
+    }
+    if (answer == ui::IDCANCEL && host_.Api()) {
+      TKError_t err{};
+      // A volume that cannot be deleted stays in the working folder under
+      // its own name, where the user finds it among the projects.
+      (void)host_.Api()->mf_DeleteVolPath(volume.c_str(), &err);
+    }
+    return;
   }
 }
 

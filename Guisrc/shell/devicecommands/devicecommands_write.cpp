@@ -226,7 +226,8 @@ int DeviceCommands::WriteImageProject(bool write, CRecorder* recorder, uint32_t 
 
 int DeviceCommands::CheckDiscForWrite(CRecorder* recorder, const _TKVDirVolumeInfo_t* volume,
                                       const TKCDDescr_t* trackList, const char* ddpFolder,
-                                      const char* ddpSecondPath, bool allowNotBlank, bool audio) {
+                                      const char* ddpSecondPath, bool allowNotBlank, bool audio,
+                                      bool wholeDisc) {
   const char* recorderName = host_.Devices()->GetRecorderName(recorder);
   bool openedByPrompt = false;
   bool lastStepClosed = false;
@@ -275,6 +276,13 @@ int DeviceCommands::CheckDiscForWrite(CRecorder* recorder, const _TKVDirVolumeIn
     }
     DiscPrompt prompt = DiscPromptFor(read != 0, check.ErrorCode, allowNotBlank, media, extra,
                                       recorderName ? recorderName : "", volume ? &room : nullptr);
+    if (prompt.askOverwrite && wholeDisc) {
+      // A whole disc goes on a blank one: the written disc stays as it is
+      // unless the user swaps it.
+      prompt.askOverwrite = false;
+      prompt.text = DiscRequestText("Loaded disc is not blank.\n", media, extra,
+                                    recorderName ? recorderName : "");
+    }
     if (prompt.askOverwrite) {
       // Only a rewritable disc is erased before the write. One that cannot
       // be erased takes the project after its sessions: the question says

@@ -383,8 +383,9 @@ TEST_F(CopyDiscTest, ADiscImageIsWrittenAndItsTemporaryVolumeDeleted) {
   };
   DeviceCommands(host_).OnCopyDiscImage();
   EXPECT_FALSE(AnyRowLocked());
-  EXPECT_EQ(services_.boxes.shown.size(), 1u) << Boxes();
-  EXPECT_EQ(services_.boxes.shown[0].caption, "Disc Image to Disc");
+  // The blank disc loaded there takes the image as it is: no disc is asked
+  // for and none swapped.
+  EXPECT_TRUE(services_.boxes.shown.empty()) << Boxes();
   const std::string copy = IsoListing("Spare", "copy.iso");
   EXPECT_NE(copy.find("BIG.BIN"), std::string::npos) << copy;
   EXPECT_FALSE(HasVolumeFile("Extern001"));
@@ -653,29 +654,303 @@ INSTANTIATE_TEST_SUITE_P(Roads, CopyDiscRefusedSettingsTest,
                            return info.param.name;
                          });
 
-TEST_F(CopyDiscTest, AFailedSingleDeviceCopySaysSoAndLeavesNoVolume) {
-  // The Spare's disc is written already: the write is refused.
-  WriteMixedDisc();
-  BuildData("Extern002");
-  CRecorder* spare = Recorder("Spare");
-  TKError_t err{};
-  ASSERT_NE(spare->mf_WriteVolume(1, "Extern002", &err, 16), 0) << err.ErrorText;
-  const fs::path volume = out_ / "Extern002";
-  host_.imageCopy = {volume.string(), "/images/data.iso", "CD"};
+// A Blu-ray writer beside the CD and DVD writers, holding the user's
+// written audio CD, with a blank CD-R and a blank BD-R waiting beside it in
+// that order; a second one holding the user's backup on a BD-RE; the
+// Spare's first write fails half-way.
+class CopyImageTest : public CopyDiscTest {
+ protected:
+  std::string ExtraWorld() const override {
+    return CopyDiscTest::ExtraWorld() + R"(
+[disc album]
+medium = cd
+type = r
+state = closed
+content = audio
+capacity = 359847
+used = 30000
+
+[disc waiting-cdr]
+medium = cd
+type = r
+capacity = 359847
+
+[disc waiting-bdr]
+medium = bd
+type = r
+capacity = 12219392
+
+[device bdwriter]
+kind = 140
+vendor = ACME
+product = BD Writer
+address = 0:5:0
+disc = album
+stack = waiting-cdr waiting-bdr
+writemethods = 0x30007b11007f
+
+[disc backup]
+medium = bd
+type = rw
+state = appendable
+content = data
+capacity = 12219392
+used = 5000
+
+[device bdrewriter]
+kind = 140
+vendor = ACME
+product = BD Rewriter
+address = 0:6:0
+disc = backup
+writemethods = 0x30007b11007f
+
+[fault spare-write]
+op = job
+target = spare
+times = 1
+)";
+  }
+  // A data volume for a Blu-ray disc in the working folder, as opening a
+  // Blu-ray image makes it; the image copy's host hands it over.
+  fs::path OpenBlurayImage(const std::string& name) {
+    TKError_t err{};
+    EXPECT_NE(api_->mf_SetCurrentWorkingDirectory(out_.c_str(), &err), 0) << err.ErrorText;
+    const fs::path files = keln::test::freshFolder("bdfiles");
+    std::ofstream(files / "movie.bin", std::ios::binary) << std::string(200000, 'b');
+    EXPECT_TRUE(Run("NEWVOL " + name + " 0 4096\nNEWTRK 2\nCOPY \"" +
+                    (files / "movie.bin").string() + "\"\nCLOSEVOL"));
+    host_.imageCopy = {(out_ / name).string(), "/images/film.iso", "Disc type:  BluRay"};
+    return out_ / name;
+  }
+  // The disc loaded in a recorder: its medium flags and the sectors used.
+  std::pair<uint64_t, int32_t> LoadedDisc(const char* product) {
+    auto info = std::make_unique<TKDiscInfoEx_t>();
+    TKError_t err{};
+    EXPECT_NE(Recorder(product)->mf_DiscInfo(info.get(), &err, 0, 0x1000), 0) << err.ErrorText;
+    return {info->mediaFlags, info->firstWritable};
+  }
+  static std::vector<std::string> Destinations(ui::Dialog& d) {
+    std::vector<std::string> out;
+    ui::ListCtrl list = d.ListView(discops::IDC_COPY_DISC_DESTINATIONS);
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      out.push_back(list.GetItemText(i, 0));
+    return out;
+  }
+  static std::string SelectedDestination(ui::Dialog& d) {
+    ui::ListCtrl list = d.ListView(discops::IDC_COPY_DISC_DESTINATIONS);
+    const int item = list.GetNextSelected();
+    return item >= 0 ? list.GetItemText(item, 0) : std::string();
+  }
+};
+
+bool Lists(const std::vector<std::string>& rows, const char* product) {
+  for (const std::string& row : rows)
+    if (row.find(product) != std::string::npos)
+      return true;
+  return false;
+}
+
+// A DVD writer was offered for a Blu-ray image; only recorders that write a
+// disc large enough for the image are listed, on both roads that list them,
+// and with none free the copy is refused in words before any disc is asked
+// for.
+TEST_F(CopyImageTest, AnImageIsOfferedOnlyToRecordersThatWriteItsDisc) {
+  for (const char* strategy :
+       {"Multiple copies to\na single device", "Multiple copies to\nmultiple devices"}) {
+    SCOPED_TRACE(strategy);
+    OpenBlurayImage("Extern003");
+    services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
+      ui::testing::RunEventLoopOnce();
+      SelectStrategy(d, strategy);
+      const std::vector<std::string> rows = Destinations(d);
+      EXPECT_TRUE(Lists(rows, "BD Writer"));
+      for (const char* dvdWriter : {"Burner", "Spare", "Third", "Fourth"})
+        EXPECT_FALSE(Lists(rows, dvdWriter)) << dvdWriter;
+      d.ClickDlgButton(ui::IDCANCEL);
+    };
+    DeviceCommands(host_).OnCopyDiscImage();
+  }
+  // A CD image goes to every recorder that writes CDs.
+  BuildData("Extern004");
+  host_.imageCopy = {(out_ / "Extern004").string(), "/images/data.iso", "CD"};
   services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
     ui::testing::RunEventLoopOnce();
     SelectStrategy(d, "Multiple copies to\na single device");
-    SelectDestination(d, "Spare");
+    const std::vector<std::string> rows = Destinations(d);
+    for (const char* writer : {"Burner", "Spare", "Third", "Fourth", "BD Writer"})
+      EXPECT_TRUE(Lists(rows, writer)) << writer;
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  DeviceCommands(host_).OnCopyDiscImage();
+
+  // The Blu-ray writers busy with another command: nobody free writes the
+  // image.
+  OpenBlurayImage("Extern005");
+  std::vector<CRecorder*> held;
+  for (const char* product : {"BD Writer", "BD Rewriter"}) {
+    Select(RowOfProduct(product));
+    int reason = 0;
+    held.push_back(table_->LockSelectedRecorder(&reason));
+    ASSERT_NE(held.back(), nullptr) << product << " " << reason;
+  }
+  const auto before = LoadedDisc("BD Writer");
+  services_.boxes.shown.clear();
+  services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();
+    SelectStrategy(d, "Multiple copies to\na single device");
+    EXPECT_TRUE(Destinations(d).empty());
+    d.ClickDlgButton(ui::IDOK);
+    EXPECT_FALSE(d.IsEnded());
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  DeviceCommands(host_).OnCopyDiscImage();
+  for (CRecorder* recorder : held)
+    EXPECT_TRUE(table_->ReleaseRecorder(recorder, false));
+  ASSERT_EQ(services_.boxes.shown.size(), 1u) << Boxes();
+  const std::string& refusal = services_.boxes.shown[0].text;
+  EXPECT_EQ(refusal.rfind("None of the free recorders writes a disc that holds this image "
+                          "(Blu-ray, ",
+                          0),
+            0u)
+      << refusal;
+  EXPECT_EQ(services_.boxes.shown[0].caption, "Disc Image to Disc");
+  EXPECT_EQ(LoadedDisc("BD Writer"), before);
+  EXPECT_FALSE(HasVolumeFile("Extern005"));
+}
+
+// OK in "Please load a writable disc" swapped the user's written audio CD
+// for the next waiting disc, a CD-R, and the copy failed at once; the image
+// and every choice were gone. The loaded disc is looked at first and leaves
+// the drive only on the user's word; a stop offers the copy again with the
+// same choices on the same image, and the user's OKs swap in a disc that
+// takes it.
+TEST_F(CopyImageTest, TheLoadedDiscIsSwappedOnlyOnTheUsersWordAndAStopKeepsTheChoices) {
+  const fs::path volume = OpenBlurayImage("Extern006");
+  const auto album = LoadedDisc("BD Writer");
+  ASSERT_EQ(CKELNApi::mf_DiscInfoFlagsToPrjMediaType(album.first), PRJ_MEDIA_CD);
+  int runs = 0;
+  bool volumeKept = false;
+  services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();
+    ++runs;
+    if (runs == 1) {
+      SelectStrategy(d, "Multiple copies to\na single device");
+      SelectDestination(d, "BD Writer");
+      // The disc prompt: Cancel.
+      services_.boxes.answers = {ui::IDCANCEL};
+    } else {
+      // Offered again as the user left it.
+      volumeKept = HasVolumeFile("Extern006");
+      ui::ListCtrl strategies = d.ListView(discops::IDC_COPY_DISC_STRATEGIES);
+      EXPECT_EQ(strategies.GetItemText(strategies.GetNextSelected(), 0),
+                "Multiple copies to\na single device");
+      EXPECT_NE(SelectedDestination(d).find("BD Writer"), std::string::npos);
+      // Now the user opens the tray and loads a disc that takes the image.
+      services_.boxes.shown.clear();
+      services_.boxes.answers = {ui::IDOK, ui::IDOK};
+    }
     d.ClickDlgButton(ui::IDOK);
   };
   DeviceCommands(host_).OnCopyDiscImage();
   EXPECT_FALSE(AnyRowLocked());
+  ASSERT_EQ(runs, 2);
+  EXPECT_TRUE(volumeKept);
+  ASSERT_EQ(host_.logLines.size(), 2u);
+  EXPECT_NE(host_.logLines[0].find("was stopped by the user"), std::string::npos)
+      << host_.logLines[0];
+  // The two prompts of the second run: the written CD, then the open tray.
   ASSERT_EQ(services_.boxes.shown.size(), 2u) << Boxes();
-  EXPECT_EQ(services_.boxes.shown[1].caption, "Disc Image to Disc");
-  EXPECT_EQ(services_.boxes.shown[1].text.rfind("Disc Image to Disc failed on ", 0), 0u);
+  EXPECT_EQ(services_.boxes.shown[0].text.rfind(
+                "Loaded disc is not writable.\n"
+                "Insert a blank or overwritable disc (type Blu-ray single layer) in:\n",
+                0),
+            0u)
+      << Boxes();
+  // The waiting BD-R, not the CD-R in front of it, took the image.
+  const auto written = LoadedDisc("BD Writer");
+  EXPECT_EQ(CKELNApi::mf_DiscInfoFlagsToPrjMediaType(written.first), PRJ_MEDIA_BD);
+  EXPECT_NE(written.second, 0) << "written";
+  EXPECT_EQ(host_.logLines[1].rfind("Disc Image to Disc written on ", 0), 0u) << host_.logLines[1];
+  TKError_t err{};
+  EXPECT_EQ(api_->mf_DeleteVolPath(volume.c_str(), &err), 0) << "deleted once written";
+}
+
+// The user's Cancel at the first disc prompt leaves the written disc in the
+// drive, its tray shut: a closed CD, and a rewritable disc, which an image
+// is never written over unasked.
+TEST_F(CopyImageTest, CancelAtTheDiscPromptLeavesTheUsersDiscInTheDrive) {
+  const struct {
+    const char* product;
+    const char* prompt;
+  } cases[] = {
+      {"BD Writer", "Loaded disc is not writable.\n"},
+      {"BD Rewriter", "Loaded disc is not blank.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.product);
+    services_.boxes.shown.clear();
+    OpenBlurayImage("Extern007");
+    const auto before = LoadedDisc(c.product);
+    int runs = 0;
+    services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
+      ui::testing::RunEventLoopOnce();
+      if (++runs > 1) {
+        d.ClickDlgButton(ui::IDCANCEL);
+        return;
+      }
+      SelectStrategy(d, "Multiple copies to\na single device");
+      SelectDestination(d, c.product);
+      services_.boxes.answers = {ui::IDCANCEL};
+      d.ClickDlgButton(ui::IDOK);
+    };
+    DeviceCommands(host_).OnCopyDiscImage();
+    EXPECT_EQ(runs, 2);
+    ASSERT_FALSE(services_.boxes.shown.empty());
+    EXPECT_EQ(services_.boxes.shown[0].text.rfind(c.prompt, 0), 0u) << Boxes();
+    EXPECT_EQ(LoadedDisc(c.product), before);
+    EXPECT_FALSE(AnyRowLocked());
+    EXPECT_FALSE(HasVolumeFile("Extern007")) << "gone with the final Cancel";
+  }
+}
+
+// A copy that failed deleted the image's volume: every setting had to be
+// chosen again. It is offered again with its choices while the volume stays;
+// the user's Cancel lets the volume go.
+TEST_F(CopyImageTest, AFailedCopyIsOfferedAgainWithItsChoices) {
+  TKError_t err{};
+  ASSERT_NE(api_->mf_SetCurrentWorkingDirectory(out_.c_str(), &err), 0) << err.ErrorText;
+  BuildData("Extern008");
+  host_.imageCopy = {(out_ / "Extern008").string(), "/images/data.iso", "CD"};
+  int runs = 0;
+  bool volumeKept = false;
+  services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
+    ui::testing::RunEventLoopOnce();
+    if (++runs == 1) {
+      SelectStrategy(d, "Multiple copies to\na single device");
+      SelectDestination(d, "Spare");
+      d.SetDlgItemText(discops::IDC_COPY_DISC_COPIES, "3");
+      d.ClickDlgButton(ui::IDOK);
+      return;
+    }
+    volumeKept = HasVolumeFile("Extern008");
+    ui::ListCtrl strategies = d.ListView(discops::IDC_COPY_DISC_STRATEGIES);
+    EXPECT_EQ(strategies.GetItemText(strategies.GetNextSelected(), 0),
+              "Multiple copies to\na single device");
+    EXPECT_NE(SelectedDestination(d).find("Spare"), std::string::npos);
+    EXPECT_EQ(d.GetDlgItemText(discops::IDC_COPY_DISC_COPIES), "3");
+    d.ClickDlgButton(ui::IDCANCEL);
+  };
+  DeviceCommands(host_).OnCopyDiscImage();
+  EXPECT_EQ(runs, 2);
+  EXPECT_TRUE(volumeKept);
+  EXPECT_FALSE(AnyRowLocked());
+  ASSERT_EQ(services_.boxes.shown.size(), 1u) << Boxes();
+  EXPECT_EQ(services_.boxes.shown[0].caption, "Disc Image to Disc");
+  EXPECT_EQ(services_.boxes.shown[0].text.rfind("Disc Image to Disc failed on ", 0), 0u) << Boxes();
   ASSERT_EQ(host_.logLines.size(), 1u);
   EXPECT_NE(host_.logLines[0].find("failed"), std::string::npos);
-  EXPECT_EQ(api_->mf_DeleteVolPath(volume.c_str(), &err), 0) << "already deleted";
+  EXPECT_FALSE(HasVolumeFile("Extern008")) << "gone with the Cancel";
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ namespace {
 
 constexpr const char* kClientName = "Keln";
 constexpr const char* kClientVersion = "7";
-constexpr int kProtocolLevel = 5;
+// Level 6 answers in UTF-8; at level 5 a server turns every character
+// outside Latin-1 into '?'.
+constexpr int kProtocolLevel = 6;
 // CDDB answers are a few kilobytes; a megabyte is far past any real entry.
 constexpr size_t kMaxAnswerBytes = 1024 * 1024;
 
@@ -122,17 +124,26 @@ int SumDigits(int n) {
 std::string FreeDBText(std::string_view text, size_t maxBytes) {
   std::string out;
   out.reserve(std::min(text.size() * 2, maxBytes + 1));
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (out.size() >= maxBytes)
-      break;
+  // A level 6 answer is UTF-8; a server that answers at level 5 anyway (or
+  // keeps old entries as they were sent) gives Latin-1, which is never
+  // well-formed UTF-8 once it holds a character past ASCII.
+  const bool utf8 = keln::utf8Valid(text);
+  for (size_t i = 0; i < text.size() && out.size() < maxBytes + 4; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
     if (c == '\t') {
       out += ' ';
-    } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+    } else if (c < 0x20 || c == 0x7F) {
       continue;
     } else if (c < 0x80) {
       out += static_cast<char>(c);
-    } else {
+    } else if (utf8) {
+      // U+0080 to U+009F, the C1 controls, are C2 80 to C2 9F.
+      if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+        ++i;
+        continue;
+      }
+      out += static_cast<char>(c);
+    } else if (c >= 0xA0) {
       out += static_cast<char>(0xC0 | (c >> 6));
       out += static_cast<char>(0x80 | (c & 0x3F));
     }

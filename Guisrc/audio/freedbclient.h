@@ -1,8 +1,9 @@
 #pragma once
-// CDDB lookups (protocol level 5 over HTTP GET) for the titles of an audio
+// CDDB lookups (protocol level 6 over HTTP GET) for the titles of an audio
 // disc: the disc's table of contents and CDDB disc id, the query and read
 // commands, and their answers taken apart into plain records. Every answer
-// is outside input: texts are decoded from Latin-1 into UTF-8 and each
+// is outside input: texts are taken as UTF-8 (Latin-1 when they are not
+// well-formed UTF-8, as a server of an older level sends them) and each
 // field is cut to its bound on a character boundary; a read refuses a
 // category or disc id that is not one the protocol can carry.
 // Calls block their thread for at most the connect and receive time-outs,
@@ -105,7 +106,7 @@ class CFreeDBClient {
 
   // The 32-bit CDDB disc id of the table of contents.
   uint32_t GetDiscId() const;
-  // "hello=<user>+<host>+Keln+7&proto=5"; the words hold only letters,
+  // "hello=<user>+<host>+Keln+7&proto=6"; the words hold only letters,
   // digits and "_".
   std::string GetHello() const;
   int32_t TrackCount() const { return trackCount_; }
@@ -152,8 +153,9 @@ class CFreeDBClient {
 
 // Sum of the decimal digits of n; 0 for 0.
 int SumDigits(int n);
-// `text` (ISO-8859-1) as UTF-8 without control characters (a tab becomes a
-// space), cut to maxBytes on a character boundary.
+// `text` (UTF-8, or ISO-8859-1 when it is not well-formed UTF-8) as UTF-8
+// without control characters (a tab becomes a space), cut to maxBytes on a
+// character boundary.
 std::string FreeDBText(std::string_view text, size_t maxBytes);
 
 }  // namespace audio

@@ -169,6 +169,11 @@ put("cuesheet", "index-points",
 put("cuesheet", "index-00-then-21",
     'CATALOG 0123456789012\nFILE "disc.bin" BINARY\n  TRACK 01 MODE1/2352\n'
     '    INDEX 0 00:02:00\n    INDEX 21 10:00:00\n')
+# Texts in ISO 8859-1, as other programs write them and as a disc's own
+# sheet carries them beside ISO 8859-1 packs: read as ISO 8859-1.
+put("cuesheet", "latin1-texts",
+    b'PERFORMER "Stra\xdfe"\nFILE "a.wav" WAVE\n  TRACK 01 AUDIO\n'
+    b'    TITLE "Premi\xe8re \x93Noir\x94"\n    INDEX 01 00:00:00\n')
 
 # --- audio readers
 put("mpegheader", "layer3", bytes([0xFF, 0xFB, 0x90, 0x64, 0xFF, 0xF3, 0x48, 0xC4]))
@@ -526,6 +531,8 @@ put("batchfile", "project",
     "# a project\r\nNEWVOL \"My Volume\" 1\r\nNEWTRK 2\r\n\r\nMKDIR A\r\nCOPY \"/a b/c.txt\"\r\n"
     "CLOSEVOL\r\n")
 put("batchfile", "unknown-words", "NEWVOL A\nFROBNICATE now\nNEWTRK 2\nWIBBLE\n" + "X\n" * 300)
+# A quote a line opens and never closes: refused with the line.
+put("batchfile", "open-quote", 'NEWVOL A\nNEWTRK 2\nMKDIR "Open\nMKDIR "Closed" # "\n')
 
 # --- the SCSI layer: a device's answers (12 bytes of head: direction, command
 # block length, sense length wanted, data length, buffer and refusal bits,

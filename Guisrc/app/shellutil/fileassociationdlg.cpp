@@ -79,7 +79,8 @@ std::string RunningProgramName() {
 }  // namespace
 
 std::vector<std::string> BatchSwitches(bool automatic, bool exitAfter) {
-  std::vector<std::string> switches = {"/B"};
+  // "/D": a file opened from the desktop runs only once the user confirms it.
+  std::vector<std::string> switches = {"/B", "/D"};
   if (automatic)
     switches.push_back("/A");
   if (exitAfter)

@@ -21,7 +21,8 @@ keln::win::FileAssociation AssociationFor(const std::string& baseName,
                                           const std::filesystem::path& programFolder,
                                           const std::string& extension,
                                           std::vector<std::string> switches);
-// "/B", then "/A" and "/X" when chosen.
+// "/B /D" (a batch opened from the desktop asks before it runs), then "/A"
+// and "/X" when chosen.
 std::vector<std::string> BatchSwitches(bool automatic, bool exitAfter);
 
 class CFileAssociationDlg : public ui::Dialog {

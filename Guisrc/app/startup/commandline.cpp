@@ -1,6 +1,8 @@
 #include <app/startup/commandline.h>
 #include <kelnaw32/kelnaw32.h>
 
+#include <app/common/product.h>
+
 #include <cctype>
 
 namespace app {
@@ -31,6 +33,16 @@ CommandLineSwitches ReadCommandLineSwitches(const std::vector<std::string>& args
   if (args.empty())
     return s;
   const std::string& first = args[0];
+  // Asked for alone, as other programs take them; beside other words they
+  // are a command line that cannot be used.
+  if (args.size() == 1 && (first == "--help" || first == "-h")) {
+    s.help = true;
+    return s;
+  }
+  if (args.size() == 1 && first == "--version") {
+    s.version = true;
+    return s;
+  }
   if (is(first, "/V") || is(first, "/I")) {
     bool volume = is(first, "/V");
     (volume ? s.volume : s.image) = true;
@@ -44,6 +56,8 @@ CommandLineSwitches ReadCommandLineSwitches(const std::vector<std::string>& args
         s.automatic = true;
       } else if (is(args[i], "/X")) {
         s.exitAfter = true;
+      } else if (is(args[i], "/D")) {
+        s.fromDesktop = true;
       } else if (isSwitch(args[i])) {
         s.message = "unknown switch " + args[i];
         return s;
@@ -61,12 +75,36 @@ CommandLineSwitches ReadCommandLineSwitches(const std::vector<std::string>& args
   return s;
 }
 
-std::string CommandLineRefusal(const CommandLineSwitches& switches) {
-  return "keln: " + switches.message +
-         "\nUsage: keln [/V <project volume> | /I <image> | /B [/A] [/X] <batch file>]\n"
+namespace {
+
+std::string usage() {
+  return "Usage: keln [/V <project volume> | /I <image> | /B [/A] [/X] [/D] <batch file>]\n"
+         "       keln --help | -h | --version\n"
          "  /V  open a project volume\n"
          "  /I  open a physical image\n"
-         "  /B  run a command batch; /A in automatic mode, /X ending the program afterwards\n";
+         "  /B  run a command batch; /A in automatic mode, /X ending the program afterwards,\n"
+         "      /D for a file opened from the desktop: it runs once you have confirmed it\n"
+         "Exit codes with /B ... /X: 0 the batch ran, 1 it failed or was not run,\n"
+         "  2 the command line cannot be used.\n";
+}
+
+}  // namespace
+
+std::string CommandLineRefusal(const CommandLineSwitches& switches) {
+  return "keln: " + switches.message + "\n" + usage();
+}
+
+std::string CommandLineHelp(const CommandLineSwitches& switches) {
+  std::string out;
+  if (switches.version)
+    out = std::string(kProductName) + " " + kVersionText + "\n";
+  return out + usage();
+}
+
+std::string DesktopBatchRefusal(const std::string& path) {
+  return "keln: the batch file " + path +
+         " was opened from the desktop and runs only once you have confirmed it, which needs a "
+         "display: it was not run.\n";
 }
 
 }  // namespace app

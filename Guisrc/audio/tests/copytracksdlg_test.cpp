@@ -162,6 +162,40 @@ TEST_F(CopyTracksDlgTest, LooksUpTitlesAndCopiesTheCheckedTracks) {
   EXPECT_EQ(server_.Targets().size(), 3u);
 }
 
+// Titles outside Latin-1 from a server answering in UTF-8 reach the file
+// names and, read back by another program, the tags whole.
+TEST_F(CopyTracksDlgTest, TitlesOutsideLatin1ReachTheFileNamesAndTagsWhole) {
+  const std::string tokyo =
+      "Stra\xC3\x9F"
+      "e nach Tokyo \xE2\x80\x94 \xE6\x9D\xB1\xE4\xBA\xAC";
+  const std::string artist = "K\xC3\xBCnstler";
+  server_.Script(HttpAnswer::Status(200, "200 rock 0a0b0c0d " + artist + " / " + tokyo + "\r\n"));
+  server_.Script(HttpAnswer::Status(200, "210 rock 0a0b0c0d\r\nDTITLE=" + artist + " / " + tokyo +
+                                             "\r\nTTITLE0=" + tokyo + "\r\nTTITLE1=Zwei\r\n.\r\n"));
+  CCopyTracksDlg dlg(*disc_, Context(true));
+  ui_.modal.any = [&](ui::Dialog& d) {
+    FinishLookup(dlg);
+    EXPECT_EQ(Titles(d), (std::vector<std::string>{tokyo, "Zwei"}));
+    d.ListView(IDC_COPYTRACKS_LIST).SetCheck(1, false);
+    d.ClickDlgButton(IDC_COPYTRACKS_COPY);
+    while (dlg.Copying()) {
+      dlg.OnTimer(20);
+      std::this_thread::yield();
+    }
+    d.ClickDlgButton(ui::IDOK);
+  };
+  dlg.DoModal();
+  ASSERT_EQ(server_.Targets().size(), 2u);
+  EXPECT_NE(server_.Targets()[0].find("&proto=6"), std::string::npos) << "UTF-8 asked for";
+  const fs::path album = dir_ / "out" / artist / tokyo;
+  ASSERT_EQ(test::FilesIn(album), std::vector<std::string>{"01 " + tokyo + ".wav"});
+  const auto probe = keln::controls::testing::Probe(album / ("01 " + tokyo + ".wav"));
+  ASSERT_TRUE(probe.ok);
+  EXPECT_EQ(probe.tags.at("title"), tokyo);
+  EXPECT_EQ(probe.tags.at("album"), tokyo);
+  EXPECT_EQ(probe.tags.at("artist"), artist);
+}
+
 // A copy never ends in silence: the status line and a message say how many
 // files it made and in which folder, each file made (or not, and why) is a
 // line in the log as it is done, the log's last line says how many files the

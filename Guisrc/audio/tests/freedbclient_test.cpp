@@ -1,9 +1,9 @@
 // The CDDB client against a server of the test's own on 127.0.0.1: the
 // exact request a disc makes, every answer code, entries with continued
-// keys and comments, Latin-1 texts, and hostile answers that must end in a
-// clear failure within the injected time-outs and never past a bound; and
-// the lookup job that runs a window's steps beside its thread, whose
-// Cancel ends a wait for a silent server at once.
+// keys and comments, UTF-8 texts and the Latin-1 of older servers, and hostile answers that must
+// end in a clear failure within the injected time-outs and never past a bound; and the lookup job
+// that runs a window's steps beside its thread, whose Cancel ends a wait for a silent server at
+// once.
 #include <audio/freedbclient.h>
 #include <audio/freedblookupjob.h>
 
@@ -26,6 +26,11 @@ namespace {
 
 using keln::test::HttpAnswer;
 using keln::test::LocalHttpServer;
+
+// A title outside Latin-1, as a level 6 server sends it.
+constexpr const char* kTokyo =
+    "Stra\xC3\x9F"
+    "e nach Tokyo \xE2\x80\x94 \xE6\x9D\xB1\xE4\xBA\xAC";
 
 // An audio disc of the given track starts (sectors) and lead-out.
 std::unique_ptr<TKDiscInfoEx_t> disc(std::initializer_list<int32_t> starts, int32_t leadOut) {
@@ -66,7 +71,7 @@ TEST_F(FreeDBClientTest, OneTrackDiscSendsItsTocIdAndHelloExactly) {
   EXPECT_EQ(c.TocEntry(1).seconds, 15);
   EXPECT_EQ(c.TocEntry(1).frames, 25);
   EXPECT_EQ(c.GetDiscId(), 0x02000d01u);
-  EXPECT_EQ(c.GetHello(), "hello=Audio_User+studio_pc+Keln+7&proto=5");
+  EXPECT_EQ(c.GetHello(), "hello=Audio_User+studio_pc+Keln+7&proto=6");
 
   server_.Script(HttpAnswer::Status(200, "202 No match for disc ID 02000d01.\r\n"));
   FreeDBQueryResult_t result;
@@ -76,7 +81,7 @@ TEST_F(FreeDBClientTest, OneTrackDiscSendsItsTocIdAndHelloExactly) {
   ASSERT_EQ(server_.Targets().size(), 1u);
   EXPECT_EQ(server_.Targets()[0],
             "/~cddb/cddb.cgi?cmd=cddb+query+02000d01+1+150+15&hello=Audio_User+studio_pc+Keln+7&"
-            "proto=5");
+            "proto=6");
 }
 
 TEST_F(FreeDBClientTest, DiscIdOfSeveralTracksSumsTheirStartDigits) {
@@ -133,6 +138,11 @@ TEST_F(FreeDBClientTest, QueryAnswersGiveTheirMatchesAndCodes) {
        {"rock", "0a0b0c0d", "Bj\xC3\xB6rk",
         "D\xC3\xA9"
         "but"}},
+      {"UTF-8 kept whole",
+       "200 rock 0a0b0c0d Bj\xC3\xB6rk / " + std::string(kTokyo) + "\r\n",
+       true,
+       200,
+       {"rock", "0a0b0c0d", "Bj\xC3\xB6rk", kTokyo}},
       {"unknown code succeeds empty", "500 Command syntax error\r\n", true, 500, {}},
       {"malformed code succeeds empty", "OK then\r\n", true, 0, {}},
       {"202 no match", "202 none\r\n", false, 202, {}},
@@ -194,6 +204,19 @@ TEST_F(FreeDBClientTest, HostileQueryAnswersStayWithinTheirBounds) {
   EXPECT_EQ(result.matches[99].discId, "00001099");
   EXPECT_EQ(result.matches[0].artist.size(), kFreeDBMatchFieldBytes);
   EXPECT_EQ(result.matches[0].title.size(), 98u) << "two-byte characters cut on a boundary";
+
+  // Three-byte UTF-8 characters: 33 of them fill the 99 bytes exactly,
+  // 32 the 98 bytes of a track title.
+  std::string cjk;
+  for (int i = 0; i < 60; ++i)
+    cjk += "\xE6\x9D\xB1";
+  server_.Script(HttpAnswer::Status(200, "200 rock 0a0b0c0d " + cjk + " / x\r\n"));
+  ASSERT_TRUE(c.Query(result, code));
+  EXPECT_EQ(result.matches[0].artist.size(), 99u);
+  server_.Script(HttpAnswer::Status(200, "210 entry\r\nTTITLE0=" + cjk + "\r\n.\r\n"));
+  FreeDBDiscEntry_t e;
+  ASSERT_TRUE(c.Read("rock", "0a0b0c0d", e, code));
+  EXPECT_EQ(e.trackTitles.at(0).size(), 96u);
 }
 
 struct EntryCase {
@@ -257,6 +280,15 @@ TEST_F(FreeDBClientTest, EntriesJoinContinuedKeysAndSkipComments) {
        "",
        "",
        {}},
+      {"UTF-8 kept, its C1 controls dropped",
+       "DTITLE=Bj\xC3\xB6rk / " + std::string(kTokyo) +
+           "\r\nTTITLE0=\xE6\x9D\xB1\xC2\x85\xE4\xBA\xAC\r\n.\r\n",
+       "Bj\xC3\xB6rk",
+       kTokyo,
+       "",
+       "",
+       "",
+       {"\xE6\x9D\xB1\xE4\xBA\xAC"}},
       {"lines after the end line ignored",
        "TTITLE0=A\r\n.\r\nTTITLE1=B\r\n",
        "",
@@ -294,7 +326,7 @@ TEST_F(FreeDBClientTest, EntriesJoinContinuedKeysAndSkipComments) {
   }
   EXPECT_EQ(server_.Targets().back(),
             "/~cddb/cddb.cgi?cmd=cddb+read+rock+0a0b0c0d&hello=Audio_User+studio_pc+Keln+7&"
-            "proto=5");
+            "proto=6");
 }
 
 TEST_F(FreeDBClientTest, LongEntryValuesAreCutToTheirFields) {
@@ -454,7 +486,7 @@ TEST_F(FreeDBClientTest, AWrittenDiscAsksForTheIdOfItsOwnTableOfContents) {
   ASSERT_EQ(server_.Targets().size(), 1u);
   EXPECT_EQ(server_.Targets()[0],
             "/~cddb/cddb.cgi?cmd=cddb+query+09000c03+3+150+450+750+14&hello=Audio_User+studio_pc+"
-            "Keln+7&proto=5");
+            "Keln+7&proto=6");
 }
 
 // A whole lookup reads the first match's entry; a read of a chosen match

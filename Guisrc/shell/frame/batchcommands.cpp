@@ -1,6 +1,7 @@
 #include <shell/frame/batchcommands.h>
 
 #include <kelnapi/kelnapi.h>
+#include <kelnaw32/utf8.h>
 
 #include <array>
 #include <cstring>
@@ -81,6 +82,42 @@ int BatchTapeRow(const std::vector<bool>& tapeUnits, int selected) {
     found = static_cast<int>(i);
   }
   return found;
+}
+
+std::string BatchExcerpt(const std::string& text, int lines, int width) {
+  std::string out;
+  size_t pos = 0;
+  for (int n = 0; pos < text.size(); ++n) {
+    if (n == lines) {
+      out += "...\n";
+      break;
+    }
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos)
+      end = text.size();
+    std::string_view line(text.data() + pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+    std::string shown;
+    size_t at = 0;
+    for (int chars = 0; at < line.size() && chars < width; ++chars) {
+      const size_t from = at;
+      const char32_t c = keln::utf8Next(line, at);
+      if (c == keln::kNotUtf8)
+        shown += '?';
+      else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
+        shown += ' ';
+      else
+        shown.append(line.substr(from, at - from));
+    }
+    if (at < line.size())
+      shown += "...";
+    while (!shown.empty() && shown.back() == ' ')
+      shown.pop_back();
+    out += shown + "\n";
+  }
+  return out;
 }
 
 }  // namespace shell

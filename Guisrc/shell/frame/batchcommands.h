@@ -40,4 +40,10 @@ bool BatchUsesTapeUnit(const std::string& text,
 // user's to say). `tapeUnits` says of each row whether it is a tape unit.
 int BatchTapeRow(const std::vector<bool>& tapeUnits, int selected);
 
+// The beginning of a batch's text as a question shows it: its first
+// `lines` lines, each cut to `width` characters (on a UTF-8 character
+// boundary, bytes that are not UTF-8 as '?'), control characters as
+// blanks, and "..." on a line of its own when more follows.
+std::string BatchExcerpt(const std::string& text, int lines = 8, int width = 100);
+
 }  // namespace shell

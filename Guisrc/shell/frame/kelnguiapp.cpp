@@ -150,6 +150,11 @@ bool CKelnGuiApp::InitInstance() {
     SetExitCode(2);
     return false;
   }
+  if (cl.help || cl.version) {
+    std::fputs(app::CommandLineHelp(cl).c_str(), stdout);
+    SetExitCode(0);
+    return false;
+  }
   // One instance per machine.
   if (!ClaimInstance(cl.batch && cl.exitAfter)) {
     // A caller waiting for "/B ... /X" must not take this for a batch that ran.

@@ -43,10 +43,20 @@ int main(int argc, char** argv) {
     std::fputs(app::CommandLineRefusal(cl).c_str(), stderr);
     return 2;
   }
+  if (cl.help || cl.version) {
+    std::fputs(app::CommandLineHelp(cl).c_str(), stdout);
+    return 0;
+  }
+  const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+  // A batch opened from the desktop waits for the user's word, which nobody
+  // can give without a display.
+  if (cl.batch && cl.fromDesktop && noDisplay && !std::getenv("QT_QPA_PLATFORM")) {
+    std::fputs(app::DesktopBatchRefusal(cl.path).c_str(), stderr);
+    return 1;
+  }
   // A batch that ends the program ("/B file /X") runs where there is no
   // display too, as from a terminal or a scheduled job: without one, and
   // without a platform the user chose, it runs on the offscreen platform.
-  const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
   if (cl.batch && cl.exitAfter && noDisplay && !std::getenv("QT_QPA_PLATFORM"))
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   g_qtDefault = qInstallMessageHandler(quietPlatformNotes);

@@ -1,5 +1,6 @@
 // The main frame's first activation: the device initialisation under a busy
 // window, then the command line, then the device timer.
+#include <kelnaw32/wholefile.h>
 #include <kelnui/services.h>
 #include <kelnui/unattended.h>
 
@@ -12,6 +13,8 @@
 #include <app/callbacks/enginecallbacks.h>
 #include <app/common/apptexts.h>
 #include <app/progress/operationscope.h>
+#include <app/startup/commandline.h>
+#include <shell/frame/batchcommands.h>
 #include <shell/frame/frameids.h>
 #include <shell/frame/kelnguiapp.h>
 #include <shell/frame/mainframe.h>
@@ -26,6 +29,33 @@ CMainFrame::ProcessExit& processExit() {
     std::_Exit(code);
   };
   return exit;
+}
+
+// A batch file opened from the desktop is engine commands from wherever the
+// file came from: it runs only once the user has seen its name and first
+// lines and said Yes (No is the default). Without a display nobody can, so
+// it does not run, and standard error says so.
+bool confirmDesktopBatch(const std::string& path, bool headless) {
+  if (headless) {
+    std::fputs(app::DesktopBatchRefusal(path).c_str(), stderr);
+    return false;
+  }
+  std::string text, why;
+  // A file that cannot be read runs nothing: the run refuses it with its
+  // reason, as it does for a batch given on the command line.
+  if (!keln::readWholeFile(path, keln::kMaxBatchBytes, text, why))
+    return true;
+  // The name goes into the first "%s" and the lines into the second,
+  // so a name holding "%s" fills nothing.
+  std::string question = app::UiText(IDS_DESKTOP_BATCH_QUESTION);
+  const size_t name = question.find("%s");
+  const size_t lines = name == std::string::npos ? name : question.find("%s", name + 2);
+  if (lines != std::string::npos)
+    question.replace(lines, 2, BatchExcerpt(text));
+  if (name != std::string::npos)
+    question.replace(name, 2, path);
+  return ui::AfxMessageBox(question, ui::MB_YESNO | ui::MB_ICONWARNING | ui::MB_DEFBUTTON2,
+                           app::UiText(IDS_DESKTOP_BATCH_CAPTION)) == ui::IDYES;
 }
 
 }  // namespace
@@ -83,13 +113,24 @@ int CMainFrame::RunCommandLineBatch() {
   if (!app || app->CommandLine().path.empty())
     return 0;
   const app::CommandLineSwitches cl = app->CommandLine();
-  // Without a display nobody sees the log window: what the batch's words
-  // answer (DIR, VOLINFO) goes to standard output as well.
   const QString platform = QGuiApplication::platformName();
   const bool headless =
       platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
   app::EngineCallbacks* callbacks = app::EngineCallbacks::Current();
-  if (headless && cl.exitAfter && callbacks)
+  if (cl.fromDesktop && !confirmDesktopBatch(cl.path, headless)) {
+    ReportBatchFailure(app::FillText(app::UiText(IDS_DESKTOP_BATCH_NOT_RUN), cl.path));
+    // A caller of "/X" learns that nothing ran; a run without a display
+    // has no window to stay open for.
+    if (cl.exitAfter || headless) {
+      app->StopEngine();
+      processExit()(1);
+    }
+    return 0;
+  }
+  // A "/B ... /X" run is a terminal's or a script's: what the batch's words
+  // answer (DIR, VOLINFO, TRKINFO) goes to standard output as well as to
+  // the log window, with a display or without one.
+  if (cl.exitAfter && callbacks)
     callbacks->SetLogEcho(stdout);
   const int result = RunBatchFile(cl.path, cl.automatic);
   if (callbacks)

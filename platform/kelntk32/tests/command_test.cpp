@@ -162,6 +162,25 @@ TEST_F(Batches, EveryUnknownWordIsReportedAtOnce) {
   EXPECT_NE(text.find("line 3: unknown command word \"BAR\""), std::string::npos) << text;
 }
 
+// A quote a line opens and never closes made its word run to the line's
+// end, so `COPY "a b` copied a file nobody named and the batch ended as one
+// that ran: the batch is refused before anything runs, naming the file and
+// each such line. A quote closed, or inside a comment, is fine.
+TEST_F(Batches, AQuoteLeftOpenIsReportedWithItsLineBeforeAnythingRuns) {
+  EXPECT_EQ(run("NEWVOL Quotes\nMKDIR \"Open Folder\nMKDIR \"Closed Folder\"\n"
+                "# a \"comment\nMKDIR x\"y\n"),
+            0);
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_COMMAND_SYNTAX);
+  const std::string file = (dir_ / "run.kbf").string();
+  EXPECT_EQ(std::string(err.ErrorText), file + " line 2: a quote is opened and not closed\n" +
+                                            file + " line 5: a quote is opened and not closed");
+  auto lines = keln::test::LineSink::instance().lines();
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "1: NEWVOL Quotes"), lines.end())
+      << "nothing ran";
+  EXPECT_NE(run("NEWVOL Quotes\nNEWTRK 2\nMKDIR \"Closed Folder\" # \"open\nCLOSEVOL\n"), 0)
+      << err.ErrorText;
+}
+
 // A batch of nothing but unknown words once built every error line only to
 // cut the text to the record: the record holds the first lines and the count.
 TEST_F(Batches, AFloodOfUnknownWordsFillsTheRecordAndCountsTheRest) {

@@ -96,7 +96,8 @@ TEST(FileAssociationDlg, FirstStartTicksAllAndOkWritesEachCommand) {
   EXPECT_EQ(end, ui::IDOK);
   EXPECT_EQ(ExecOf(box.data, "vol"), "\"/opt/keln dir/keln\" /V %f");
   EXPECT_EQ(ExecOf(box.data, "iso"), "\"/opt/keln dir/keln\" /I %f");
-  EXPECT_EQ(ExecOf(box.data, "kbf"), "\"/opt/keln dir/keln\" /B /A %f");
+  EXPECT_EQ(ExecOf(box.data, "kbf"), "\"/opt/keln dir/keln\" /B /D /A %f")
+      << "a batch opened from the desktop asks before it runs";
   for (const char* ext : {"vol", "iso", "kbf"})
     EXPECT_TRUE(Dlg::QueryFileType("keln", ext).registered) << ext;
   EXPECT_TRUE(fs::exists(box.data / "mime/packages/keln-kbf.xml"));

@@ -23,6 +23,12 @@ std::string flags(const CommandLineSwitches& s) {
     out += 'I';
   if (s.batch)
     out += 'B';
+  if (s.fromDesktop)
+    out += 'D';
+  if (s.help)
+    out += 'H';
+  if (s.version)
+    out += 'N';
   return out;
 }
 
@@ -62,6 +68,15 @@ TEST(CommandLine, Table) {
       {"/I with an absolute image", {"/I", "/data/./img/../disc.iso"}, "I", "/data/disc.iso", ""},
       {"/V without a file", {"/V"}, "V", "", "volume path missing"},
       {"/I without a file", {"/i"}, "I", "", "iso image path missing"},
+      {"/D marks a batch opened from the desktop",
+       {"/B", "/d", "job.kbf"},
+       "BD",
+       "/home/u/start/job.kbf",
+       ""},
+      {"--help alone", {"--help"}, "H", "", ""},
+      {"-h alone", {"-h"}, "H", "", ""},
+      {"--version alone", {"--version"}, "N", "", ""},
+      {"--help beside other words", {"--help", "job.kbf"}, "", "", "Wrong commandline arguments"},
       {"unknown first switch", {"/Q", "x"}, "", "", "Wrong commandline arguments"},
       {"a file without a switch", {"disc.vol"}, "", "", "Wrong commandline arguments"},
   };

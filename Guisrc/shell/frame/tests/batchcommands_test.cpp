@@ -56,6 +56,31 @@ TEST(BatchTape, TheSelectedTapeUnitElseTheOnlyOne) {
   EXPECT_FALSE(BatchUsesTapeUnit("NEWVOL A\n# WRITETP A\n", [](const std::string&) { return 1; }));
 }
 
+// What a question shows of a batch file from elsewhere: its first lines as
+// they are, never bytes that would garble or hide what follows.
+TEST(BatchExcerpt, ShowsTheFirstLinesCutAndCleaned) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"a short batch whole", "NEWVOL A\r\nCLOSEVOL\n", "NEWVOL A\nCLOSEVOL\n"},
+      {"no line end at the end", "ERASECD", "ERASECD\n"},
+      {"lines past the third marked", "A\nB\nC\nD\n", "A\nB\nC\n...\n"},
+      {"a long line cut on a character", "COPY \"\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD\"\n",
+       "COPY \"\xE6\x9D\xB1\xE4\xBA\xAC...\n"},
+      {"control characters and C1 as blanks",
+       "A\x1B"
+       "B\tC\xC2\x85"
+       "D\n",
+       "A B C D\n"},
+      {"bytes that are not UTF-8 as ?", "COPY \xFF\xE9\n", "COPY ??\n"},
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(BatchExcerpt(c.text, 3, 8), c.shown) << c.name;
+}
+
 }  // namespace
 
 }  // namespace shell

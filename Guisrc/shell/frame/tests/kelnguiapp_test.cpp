@@ -162,6 +162,51 @@ TEST_F(AppStart, AnUnusableCommandLineEndsWithTheUsageAndTwo) {
   }
 }
 
+// --help, -h and --version print the usage (--version the version before
+// it) on standard output and end with 0, before any window or engine.
+TEST_F(AppStart, HelpAndVersionPrintTheUsageAndEndWithZero) {
+  for (const char* word : {"--help", "-h", "--version"}) {
+    SCOPED_TRACE(word);
+    args = {word};
+    shell::CKelnGuiApp keln(services());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(keln.InitInstance());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(out.find("Usage: keln"), std::string::npos) << out;
+    EXPECT_NE(out.find("2 the command line cannot be used"), std::string::npos) << out;
+    const std::string version = std::string(app::kProductName) + " " + app::kVersionText + "\n";
+    EXPECT_EQ(out.rfind(version, 0) == 0, std::string(word) == "--version") << out;
+    EXPECT_EQ(keln.MainFrame(), nullptr);
+    EXPECT_EQ(keln.ExitInstance(), 0);
+    EXPECT_FALSE(shutDownSaved());
+  }
+}
+
+// The program itself without a display: a batch opened from the desktop
+// ends at once with 1 and the reason (Qt never starts, so nothing waits for
+// a display), and --version answers before anything else.
+TEST_F(AppStart, TheProgramWithoutADisplayRefusesADesktopBatchAndAnswersVersion) {
+  const fs::path job = keln::test::freshFolder("desktop") / "job.kbf";
+  std::ofstream(job) << "# nothing\n";
+  const std::string keln = (shell::test::kBin / "keln").string();
+  const std::vector<std::string> noDisplay = {
+      "env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM"};
+  std::vector<std::string> desktop = noDisplay;
+  desktop.insert(desktop.end(), {keln, "/B", "/D", job.string()});
+  const keln::test::ToolResult refused = keln::test::runTool(desktop);
+  EXPECT_EQ(refused.exitCode, 1) << refused.err;
+  EXPECT_NE(refused.err.find(job.string() + " was opened from the desktop"), std::string::npos)
+      << refused.err;
+  std::vector<std::string> version = noDisplay;
+  version.insert(version.end(), {keln, "--version"});
+  const keln::test::ToolResult answered = keln::test::runTool(version);
+  EXPECT_EQ(answered.exitCode, 0) << answered.err;
+  EXPECT_EQ(answered.out.rfind(std::string(app::kProductName) + " " + app::kVersionText, 0), 0u)
+      << answered.out;
+}
+
 // SIGTERM (as SIGINT and SIGHUP) ends the program as Exit does: the
 // running engine call is asked to stop, the settings are saved and the exit
 // code says which signal it was.

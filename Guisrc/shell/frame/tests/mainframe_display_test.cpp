@@ -20,8 +20,10 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -566,6 +568,55 @@ TEST_F(MainFrameTest, SecondStartShowsTheLayoutTheFirstLeft) {
     const std::filesystem::path settings = keln.SettingsPath();
     keln.ExitInstance();
     std::filesystem::remove(settings);
+  }
+}
+
+// A batch file opened from the desktop ("/D", as the desktop's association
+// starts it) runs only once the user says so: a question on the display,
+// its own window, names the file and shows its first lines; No runs
+// nothing, Yes runs the batch, whose answers go to standard output too
+// ("/X" from a terminal is the same run with a display as without one).
+TEST_F(MainFrameTest, ADesktopBatchRunsOnlyOnceTheUserSaysYesInAWindow) {
+  const std::filesystem::path job =
+      batch("desktop.kbf",
+            "# made on another machine\nNEWVOL Desk 1\nNEWTRK 1\nMKDIR Inner\nDIR\n"
+            "CLOSEVOL\n");
+  ui::Services().messageBoxes = ui::RealServices().messageBoxes;
+  for (const auto button : {QMessageBox::No, QMessageBox::Yes}) {
+    const bool yes = button == QMessageBox::Yes;
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    exitCodes.clear();
+    args = {"/B", "/D", job.string(), "/X"};
+    std::string question;
+    bool exposed = false;
+    // Polls for the question while the start runs; the timer goes with this
+    // scope, however the case ends.
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box || !box->isVisible())
+          continue;
+        poll.stop();
+        exposed = QTest::qWaitForWindowExposed(box);
+        question = box->text().toStdString();
+        box->button(button)->click();
+        return;
+      }
+    });
+    poll.start();
+    shell::CKelnGuiApp keln(services());
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(keln.InitInstance());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(exposed) << "the question is a window of its own on the display";
+    EXPECT_NE(question.find(job.string()), std::string::npos) << question;
+    EXPECT_NE(question.find("# made on another machine\nNEWVOL Desk 1\n"), std::string::npos)
+        << question;
+    EXPECT_EQ(exitCodes, std::vector<int>{yes ? 0 : 1});
+    EXPECT_EQ(out.find("Inner\\") != std::string::npos, yes) << out;
+    keln.ExitInstance();
   }
 }
 

@@ -1475,6 +1475,33 @@ TEST_F(MainFrameTest, ABatchPathThatIsNoBatchFileEndsWithOneAndTheReason) {
   }
 }
 
+// A batch opened from the desktop ("/D") waits for the user's word, which
+// nobody can give without a display (the tests' offscreen platform): it is
+// not run, standard error says so, no box opens and the program ends with 1,
+// with "/X" or without it.
+TEST_F(MainFrameTest, ADesktopBatchWithoutADisplayIsNotRunAndEndsWithOne) {
+  const fs::path job = batch("desktop.kbf", "# from the desktop\n");
+  for (const bool exitAfter : {true, false}) {
+    SCOPED_TRACE(exitAfter ? "/X" : "no /X");
+    exitCodes.clear();
+    args = {"/B", "/D", job.string()};
+    if (exitAfter)
+      args.push_back("/X");
+    shell::CKelnGuiApp keln(services());
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(keln.InitInstance());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exitCodes, std::vector<int>{1});
+    EXPECT_NE(err.find(job.string() + " was opened from the desktop"), std::string::npos) << err;
+    EXPECT_NE(err.find("it was not run"), std::string::npos) << err;
+    EXPECT_TRUE(ui.boxes.shown.empty());
+    ui::testing::RunEventLoopOnce();
+    const QStringList lines = linesOf(keln.MainFrame()->LogBar().ListBox());
+    EXPECT_TRUE(lines.filter("Batch started: ").isEmpty()) << lines.join('\n').toStdString();
+    keln.ExitInstance();
+  }
+}
+
 // A "/B /X" run without a display (the tests' offscreen platform) writes
 // what the batch's words answer to standard output, where its caller reads.
 TEST_F(MainFrameTest, HeadlessBatchWritesTheLogToStandardOutput) {

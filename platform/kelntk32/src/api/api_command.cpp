@@ -60,11 +60,13 @@ int tk_batch(uint16_t mode, TKError_t* err, const char* file, int automatic) {
   std::vector<BatchLine> lines;
   std::string unknown;
   std::string error;
-  if (!readBatch(path, lines, unknown, error))
+  bool unknownWord = false;
+  if (!readBatch(path, lines, unknown, error, &unknownWord))
     return fail(err, TK_CLASS_ENGINE, TK_ERR_BATCH_FILE, "tk_batch: " + error);
-  // Every word is checked before the first command runs.
+  // Every line is checked before the first command runs.
   if (!unknown.empty())
-    return fail(err, TK_CLASS_ENGINE, TK_ERR_UNKNOWN_COMMAND, unknown);
+    return fail(err, TK_CLASS_ENGINE, unknownWord ? TK_ERR_UNKNOWN_COMMAND : TK_ERR_COMMAND_SYNTAX,
+                unknown);
 
   core.writeLine("Batch started: " + path.string());
   for (const BatchLine& l : lines) {

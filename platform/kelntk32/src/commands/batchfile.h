@@ -18,11 +18,13 @@ struct BatchLine {
 // Reads the command lines of `file` (a CR before a line's end dropped,
 // blank lines left out) into `lines`. False with `error` naming the file
 // when it is not a regular file, cannot be read or holds more than
-// keln::kMaxBatchBytes (kelnaw32/wholefile.h). An unknown first word
-// leaves `unknown` naming the file, the line and the word of each (the start
-// of the list and its length when they do not fit an error record's text),
-// and `lines` holds no line after it; `unknown` is empty otherwise.
+// keln::kMaxBatchBytes (kelnaw32/wholefile.h). An unknown first word, or a
+// quote a line opens and never closes, leaves `unknown` naming the file, the
+// line and the fault of each (the start of the list and its length when
+// they do not fit an error record's text), and `lines` holds no line after
+// it; `unknown` is empty otherwise. `unknownWord`, when given, says whether
+// an unknown word is among them.
 bool readBatch(const std::filesystem::path& file, std::vector<BatchLine>& lines,
-               std::string& unknown, std::string& error);
+               std::string& unknown, std::string& error, bool* unknownWord = nullptr);
 
 }  // namespace keln::tk

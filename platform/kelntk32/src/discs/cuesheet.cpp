@@ -26,6 +26,24 @@ bool plainText(std::string_view text) {
          });
 }
 
+// Bytes of ISO 8859-1 as UTF-8; the C1 controls, which sheets of other
+// programs use for the letters of their own code pages, as '?'.
+std::string latin1ToUtf8(std::string_view text) {
+  std::string out;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out += ch;
+    } else if (c < 0xA0) {
+      out += '?';
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
 bool digits(std::string_view s, std::size_t minLen, std::size_t maxLen) {
   return s.size() >= minLen && s.size() <= maxLen &&
          std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -192,9 +210,14 @@ bool Parser::text(const std::vector<std::string>& w, std::string& into, const ch
     return fail(std::string(what) + " takes one text");
   if (w[1].size() > kMaxCueText)
     return fail(std::string(what) + " is longer than " + std::to_string(kMaxCueText) + " bytes");
-  if (!plainText(w[1]))
-    return fail(std::string(what) + " is not plain UTF-8 text");
-  into = w[1];
+  if (plainText(w[1])) {
+    into = w[1];
+    return true;
+  }
+  if (!plainText(latin1ToUtf8(w[1])))
+    return fail(std::string(what) + " holds a control character");
+  into = latin1ToUtf8(w[1]);
+  keln::utf8Cut(into, kMaxCueText);
   return true;
 }
 
@@ -393,6 +416,20 @@ std::string cueQuoted(std::string_view s, std::size_t maxBytes = kMaxCueText) {
   return "\"" + cueText(s, maxBytes) + "\"";
 }
 
+// A CD-Text text of the sheet in `code`: in ISO 8859-1 a character past
+// U+00FF, and a C1 control, becomes '?'.
+std::string cueQuotedText(std::string_view s, CueTextCode code) {
+  const std::string text = cueText(s);
+  if (code == CueTextCode::Utf8)
+    return "\"" + text + "\"";
+  std::string out;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const char32_t c = keln::utf8Next(text, pos);
+    out += c < 0x80 || (c >= 0xA0 && c <= 0xFF) ? static_cast<char>(c) : '?';
+  }
+  return "\"" + out + "\"";
+}
+
 }  // namespace
 
 std::string cueText(std::string_view text, std::size_t maxBytes) {
@@ -463,16 +500,16 @@ std::string cueTime(uint32_t sectors) {
   return buf;
 }
 
-std::string writeCueSheet(const CueSheet& sheet) {
+std::string writeCueSheet(const CueSheet& sheet, CueTextCode code) {
   std::string out;
   if (!sheet.catalog.empty())
     out += "CATALOG " + sheet.catalog + "\n";
   if (!sheet.title.empty())
-    out += "TITLE " + cueQuoted(sheet.title) + "\n";
+    out += "TITLE " + cueQuotedText(sheet.title, code) + "\n";
   if (!sheet.performer.empty())
-    out += "PERFORMER " + cueQuoted(sheet.performer) + "\n";
+    out += "PERFORMER " + cueQuotedText(sheet.performer, code) + "\n";
   if (!sheet.songwriter.empty())
-    out += "SONGWRITER " + cueQuoted(sheet.songwriter) + "\n";
+    out += "SONGWRITER " + cueQuotedText(sheet.songwriter, code) + "\n";
   if (!sheet.cdTextFile.empty())
     out += "CDTEXTFILE " + cueQuoted(sheet.cdTextFile, kMaxCueFileName) + "\n";
   uint32_t session = 0;
@@ -502,11 +539,11 @@ std::string writeCueSheet(const CueSheet& sheet) {
       out += "\n";
     }
     if (!t.title.empty())
-      out += "    TITLE " + cueQuoted(t.title) + "\n";
+      out += "    TITLE " + cueQuotedText(t.title, code) + "\n";
     if (!t.performer.empty())
-      out += "    PERFORMER " + cueQuoted(t.performer) + "\n";
+      out += "    PERFORMER " + cueQuotedText(t.performer, code) + "\n";
     if (!t.songwriter.empty())
-      out += "    SONGWRITER " + cueQuoted(t.songwriter) + "\n";
+      out += "    SONGWRITER " + cueQuotedText(t.songwriter, code) + "\n";
     if (!t.isrc.empty())
       out += "    ISRC " + t.isrc + "\n";
     if (t.pregap)

@@ -85,6 +85,12 @@ struct CueTrack {
   bool operator==(const CueTrack&) const = default;
 };
 
+// The code a sheet's texts (TITLE, PERFORMER, SONGWRITER) are written in.
+// Other programs read them in the code of the CD-Text packs beside them,
+// which is ISO 8859-1 on most discs; UTF-8 holds every character. File
+// names are written as they are named on the disk either way.
+enum class CueTextCode { Utf8, Latin1 };
+
 // `text` as a quoted text of a sheet can hold it, so the sheet reads back:
 // line breaks and other control characters become blanks, a double quote an
 // apostrophe, a text that is not UTF-8 has its other bytes as '?', and the
@@ -115,8 +121,11 @@ struct CueSheet {
   bool operator==(const CueSheet&) const = default;
 };
 
-// Reads a sheet. False with `error` ("line N: why") for text that is not a
-// sheet the engine can take: too long, not UTF-8 where it holds texts, an
+// Reads a sheet. A text that is not UTF-8 is read as ISO 8859-1, the code
+// other programs (and this one, beside ISO 8859-1 packs) write them in, and
+// is kept as UTF-8 cut to 160 bytes on a character boundary. False with
+// `error` ("line N: why") for text that is not a sheet the engine can take:
+// too long, a file name that is not UTF-8, an
 // unknown command, a file type or track mode that is not supported, track
 // numbers out of order, positions that go back, a track without INDEX 01
 // before its other indexes (a track's index numbers run from 00 or 01 up to
@@ -124,8 +133,10 @@ struct CueSheet {
 // longer than a written line has room for.
 bool parseCueSheet(std::string_view text, CueSheet& out, std::string& error);
 
-// The text of a sheet; parseCueSheet reads back an equal sheet from it.
-std::string writeCueSheet(const CueSheet& sheet);
+// The text of a sheet; parseCueSheet reads back an equal sheet from it
+// (in ISO 8859-1, a text whose characters it cannot hold reads back with
+// '?' in their place, as the packs have them).
+std::string writeCueSheet(const CueSheet& sheet, CueTextCode code = CueTextCode::Utf8);
 
 // Sectors as a CUE sheet writes them: "mm:ss:ff".
 std::string cueTime(uint32_t sectors);

@@ -2,6 +2,7 @@
 
 #include <kelnaw32/remover.h>
 
+#include "cdtext/codes.h"
 #include "cdtext/packs.h"
 #include "discs/cuefiles.h"
 #include "discs/wavedata.h"
@@ -342,6 +343,12 @@ CueSheet layoutCueSheet(const DiscLayout& d) {
   return sheet;
 }
 
+CueTextCode layoutCueTextCode(const DiscLayout& layout) {
+  const uint8_t code = cdtext::packCharacterSet(layout.cdText.characterSet);
+  return code == cdtext::kIso8859_1 || code == cdtext::kIso646 ? CueTextCode::Latin1
+                                                               : CueTextCode::Utf8;
+}
+
 bool loadDiscFolder(const fs::path& folder, DiscLayout& out, std::string& origin,
                     std::string& error) {
   out = DiscLayout{};
@@ -437,8 +444,9 @@ bool saveDiscFolder(const fs::path& folder, const DiscLayout& layout, const std:
   if (packs && !writeCdTextPackFile(folder / kCdTextFileName, layout, error))
     return false;
   // One rename commits the disc: the state file carries its sheet.
-  const std::string sheet =
-      layout.tracks.empty() ? std::string() : writeCueSheet(layoutCueSheet(layout));
+  const std::string sheet = layout.tracks.empty()
+                                ? std::string()
+                                : writeCueSheet(layoutCueSheet(layout), layoutCueTextCode(layout));
   const keln::win::AtomicWriteResult state =
       keln::win::WriteFileAtomically(folder / kStateFileName, stateText(layout, origin, sheet));
   if (!state.ok) {

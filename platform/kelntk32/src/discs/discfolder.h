@@ -59,6 +59,10 @@ bool saveDiscFolder(const std::filesystem::path& folder, const DiscLayout& layou
 
 // The CUE sheet of a layout, its sessions with their first sectors.
 CueSheet layoutCueSheet(const DiscLayout& layout);
+// The code its texts are written in: that of the layout's CD-Text packs
+// (ISO 8859-1, whose '?' for characters it cannot hold the packs share, for
+// ISO 8859-1 and ISO 646), UTF-8 beside packs of another code.
+CueTextCode layoutCueTextCode(const DiscLayout& layout);
 
 // The origin text of a disc of the world: changes whenever its description
 // changes, so a disc written under one world is not taken for another.

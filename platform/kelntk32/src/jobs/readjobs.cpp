@@ -126,7 +126,8 @@ bool readTrackList(JobRun& run, std::size_t index, const fs::path& sheet, const 
       return false;
     cue.cdTextFile = beside ? name : (folder / name).string();
   }
-  return writeUserFile(sheet, discs::writeCueSheet(cue), keln::Existing::Keep, f);
+  return writeUserFile(sheet, discs::writeCueSheet(cue, discs::layoutCueTextCode(disc)),
+                       keln::Existing::Keep, f);
 }
 
 int readTrackJob(const char* function, TKError_t* err, TKHandle device, const char* file,

@@ -106,7 +106,6 @@ TEST(CueSheet, RefusesWhatIsMalformedOrTooLarge) {
       {"a quote that is not closed", "TITLE \"open\n" + track},
       {"a title longer than CD-Text holds", "TITLE " + std::string(161, 't') + "\n" + track},
       {"a control character in a title", "TITLE \"a\x01b\"\n" + track},
-      {"a title that is not UTF-8", "TITLE \"\xC3(\"\n" + track},
       {"a NUL byte", track + std::string(1, '\0')},
       {"100 tracks", hundred},
       {"a track mode that is not written",
@@ -182,6 +181,48 @@ TEST(CueSheet, WritesWhatItReadsBackTheSame) {
   const std::vector<CueIndex> later = {{2, 4650}, {5, 9000}, {99, 13500}};
   EXPECT_EQ(again.tracks[1].laterIndexes, later);
   EXPECT_EQ(again.tracks[1].index1, 4650u);
+}
+
+// Beside packs of ISO 8859-1 a sheet's texts are written in that code, as
+// other readers take them ("Premi\xE8re", not "Premi\xC3\xA8re"); a
+// character the code cannot hold is '?', as in the packs. Texts that are
+// not UTF-8, in this program's sheets and other programs', read as
+// ISO 8859-1; file names stay as the disk names them.
+TEST(CueSheet, TextsGoInTheCodeOfThePacksAndReadBack) {
+  const std::string track =
+      "  TRACK 01 AUDIO\n    TITLE \"Premi\xC3\xA8re\"\n"
+      "    INDEX 01 00:00:00\n";
+  const std::string text =
+      "PERFORMER \"Stra\xC3\x9F"
+      "e \xE2\x80\x94 \xE6\x9D\xB1\"\n"
+      "REM SESSION 01\nFILE \"\xC3\xA9t\xC3\xA9.wav\" WAVE\n" +
+      track;
+  CueSheet s;
+  std::string error;
+  ASSERT_TRUE(parseCueSheet(text, s, error)) << error;
+  EXPECT_EQ(writeCueSheet(s), text) << "UTF-8 unless asked";
+  const std::string latin1 = writeCueSheet(s, CueTextCode::Latin1);
+  EXPECT_EQ(latin1,
+            "PERFORMER \"Stra\xDF"
+            "e ? ?\"\nREM SESSION 01\n"
+            "FILE \"\xC3\xA9t\xC3\xA9.wav\" WAVE\n"
+            "  TRACK 01 AUDIO\n    TITLE \"Premi\xE8re\"\n    INDEX 01 00:00:00\n");
+  CueSheet back;
+  ASSERT_TRUE(parseCueSheet(latin1, back, error)) << error;
+  EXPECT_EQ(back.performer,
+            "Stra\xC3\x9F"
+            "e ? ?");
+  EXPECT_EQ(back.tracks[0].title, "Premi\xC3\xA8re");
+  EXPECT_EQ(back.files[0].name, "\xC3\xA9t\xC3\xA9.wav");
+
+  // Another program's sheet: ISO 8859-1 and the letters of its code page
+  // (0x80 to 0x9F) as '?'; a text of 160 such bytes is cut to the 160 bytes of
+  // UTF-8 a text holds.
+  const std::string other = "TITLE \"Caf\xE9 \x93Noir\x94\"\nPERFORMER \"" +
+                            std::string(160, '\xE9') + "\"\nFILE \"a.wav\" WAVE\n" + track;
+  ASSERT_TRUE(parseCueSheet(other, back, error)) << error;
+  EXPECT_EQ(back.title, "Caf\xC3\xA9 ?Noir?");
+  EXPECT_EQ(back.performer.size(), 160u) << "80 characters of two bytes each";
 }
 
 // The sheet written from one that was read, index points and all, reads the

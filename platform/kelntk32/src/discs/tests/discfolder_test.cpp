@@ -7,6 +7,7 @@
 #include "discs/sessionrule.h"
 
 #include <testsupport/hermetic.h>
+#include <testsupport/runtool.h>
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -67,6 +68,43 @@ TEST(DiscFolder, AKillBetweenTheTwoWritesOfACommitLeavesTheNewDisc) {
   EXPECT_EQ(back.next, d.next);
   EXPECT_GE(sessionStart(back), back.tracks.back().end()) << "the next session overwrites one";
   EXPECT_EQ(contents(folder / kCueFileName), writeCueSheet(layoutCueSheet(d)));
+}
+
+// The disc's sheet for other programs carries its CD-Text in the code of
+// the disc's packs: ISO 8859-1 bytes, as cueprint and other readers take
+// them, not UTF-8 that they show as "Premi\xC3\x83\xC2\xA8re". The folder reads back
+// the same texts.
+TEST(DiscFolder, TheSheetsTextsAreInTheCodeOfTheDisc) {
+  const fs::path folder = keln::test::freshFolder("latin1");
+  DiscLayout d = blankCd();
+  addSession(folder, d, 20);
+  d.cdText.set(0, cdtext::Field::Title, "Premi\xC3\xA8re");
+  d.cdText.set(1, cdtext::Field::Performer,
+               "Stra\xC3\x9F"
+               "e");
+  std::string error;
+  ASSERT_TRUE(saveDiscFolder(folder, d, "origin", error)) << error;
+  const std::string sheet = contents(folder / kCueFileName);
+  EXPECT_NE(sheet.find("TITLE \"Premi\xE8re\""), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("PERFORMER \"Stra\xDF"
+                       "e\""),
+            std::string::npos)
+      << sheet;
+  EXPECT_EQ(sheet.find("\xC3"), std::string::npos) << "no UTF-8 beside ISO 8859-1 packs";
+
+  DiscLayout back;
+  std::string origin;
+  ASSERT_TRUE(loadDiscFolder(folder, back, origin, error)) << error;
+  EXPECT_EQ(back.cdText.text(0, cdtext::Field::Title), "Premi\xC3\xA8re");
+  EXPECT_EQ(back.cdText.text(1, cdtext::Field::Performer),
+            "Stra\xC3\x9F"
+            "e");
+  EXPECT_EQ(contents(folder / kCueFileName), sheet) << "the copy stood as it was written";
+
+  const keln::test::ToolResult shown =
+      keln::test::runTool({"cueprint", "-d", "%T\n", (folder / kCueFileName).string()});
+  ASSERT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_EQ(shown.out, "Premi\xE8re\n");
 }
 
 // A write records its start before data goes to the disc: killed while

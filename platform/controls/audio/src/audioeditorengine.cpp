@@ -3,8 +3,8 @@
 #include <controls/audio/audiofilereader.h>
 #include <controls/audio/audiofilewriter.h>
 #include <fcntl.h>
-#include <kelnaw32/remover.h>
 #include <kelnaw32/leftovernote.h>
+#include <kelnaw32/remover.h>
 #include <unistd.h>
 
 #include "pcmwavedata.h"

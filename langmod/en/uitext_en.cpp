@@ -1133,6 +1133,7 @@ const TextEntry kTextTable[] = {
     {3014, "Close session failed"},
     {3015, "No recorder is selected in the device window: \"%s\" works on the selected recorder."},
     {3016, "No recorder is selected in the device window: the batch was not run.\nBatches initialize the selected recording device first (File > Preferences, General). Select a recorder, or switch that off, and run the batch again."},
+    {3017, "The write on %s could not be started: nothing was written to the disc."},
     {3100, "The DDP image directory name must be one folder name: no '/', '\\', '..' or control characters"},
     {3101, "Write Tape"},
     {3102, "Write"},

@@ -231,7 +231,10 @@ bool CCopyTracksDlg::OnInitDialog() {
   FillMatchCombo();
   ShowAlbumFields();
   FillTrackList();
-  if (!context_.cdText && LookupApplies())
+  // The server is asked whichever switch is on, so that its matches are
+  // there when the user turns to them; the CD-Text switch only decides
+  // which titles show.
+  if (LookupApplies())
     Lookup();
 
   // The template's size is the smallest the window takes.

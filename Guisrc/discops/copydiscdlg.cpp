@@ -581,14 +581,19 @@ void CCopyDiscDlg::OnDestinationSettings() {
 }
 
 void CCopyDiscDlg::ChooseDdpFolder(int editId) {
+  // Cancel leaves the field as the user had it: an empty second layer stays
+  // empty rather than taking the working folder as its set.
+  const std::string entered = GetDlgItemText(editId);
   const app::SGuiSettings* settings = host_.Settings();
-  std::string& folder = editId == IDC_COPY_DISC_DDP_FOLDER ? ddpFolder_ : ddpSecondFolder_;
-  folder = settings ? settings->WorkingDirectory : std::string();
   app::CDirSelectionDlg chooser(app::UiText(IDS_COPY_SELECT_DDP),
                                 app::UiText(IDS_COPY_SELECT_DDP_PROMPT), false, false, this);
-  chooser.SetInitialDir(folder);
-  if (chooser.DoModal() == ui::IDOK && !chooser.GetSelectedDir().empty())
-    folder = chooser.GetSelectedDir();
+  chooser.SetInitialDir(!entered.empty() ? entered
+                        : settings       ? std::string(settings->WorkingDirectory)
+                                         : std::string());
+  if (chooser.DoModal() != ui::IDOK || chooser.GetSelectedDir().empty())
+    return;
+  std::string& folder = editId == IDC_COPY_DISC_DDP_FOLDER ? ddpFolder_ : ddpSecondFolder_;
+  folder = chooser.GetSelectedDir();
   SetDlgItemText(editId, folder);
 }
 

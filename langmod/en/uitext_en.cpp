@@ -1140,6 +1140,7 @@ const TextEntry kTextTable[] = {
     {3021, "The batch file\n%s\nwas opened from the desktop. A batch file gives the engine commands that can write and erase discs and files. Run it only if you know where it comes from.\n\nIt begins:\n%s\nRun this batch file?"},
     {3022, "Run a Batch File from the Desktop"},
     {3023, "The batch file %s was not run."},
+    {3024, "The write on %s could not be started: nothing was written to the disc."},
     {3100, "The DDP image directory name must be one folder name: no '/', '\\', '..' or control characters"},
     {3101, "Write Tape"},
     {3102, "Write"},

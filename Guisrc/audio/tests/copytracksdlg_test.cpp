@@ -368,7 +368,8 @@ TEST_F(CopyTracksDlgTest, TheTitlesFollowTheSwitchThatIsOnAndTheStatusSaysWhich)
 
 // The server is asked only about a disc that CDDB lists, an audio CD or a
 // CD-ROM XA, also when FreeDB is switched on later: switching it on for a
-// data disc or a CD-I once queried the server all the same.
+// data disc or a CD-I once queried the server all the same. A listed disc
+// is asked about as the window opens, CD-Text chosen or not.
 TEST_F(CopyTracksDlgTest, FreeDBIsAskedOnlyAboutAudioAndXaDiscs) {
   const struct {
     uint32_t kind;
@@ -385,7 +386,7 @@ TEST_F(CopyTracksDlgTest, FreeDBIsAskedOnlyAboutAudioAndXaDiscs) {
     context.cdText = true;  // FreeDB starts off
     CCopyTracksDlg dlg(*disc_, context);
     ui_.modal.any = [&](ui::Dialog& d) {
-      EXPECT_FALSE(dlg.LookingUp());
+      FinishLookup(dlg);
       d.CheckDlgButton(IDC_COPYTRACKS_FREEDB, 1);
       d.Command(IDC_COPYTRACKS_FREEDB, ui::BN_CLICKED);
       EXPECT_EQ(d.GetDlgItemText(IDC_COPYTRACKS_FREEDB), "On");
@@ -394,6 +395,44 @@ TEST_F(CopyTracksDlgTest, FreeDBIsAskedOnlyAboutAudioAndXaDiscs) {
     };
     dlg.DoModal();
     EXPECT_EQ(server.Targets().size(), c.requests);
+  }
+}
+
+// With CD-Text chosen the window still asks the server about an audio CD
+// or a CD-ROM XA as it opens: its matches are listed while the titles stay
+// the disc's, and FreeDB switched on titles the tracks from the entry read
+// then. The list once said "No FreeDB information available" although the
+// server was never asked.
+TEST_F(CopyTracksDlgTest, CdTextChosenStillLooksUpAnAudioDiscAtTheStart) {
+  for (const uint32_t kind : {0u, 4u}) {
+    SCOPED_TRACE(kind);
+    keln::test::LocalHttpServer server;
+    server.Script(HttpAnswer::Status(
+        200, "211 two\r\nrock 0a0b0c0d Band / First\r\nfolk 11111111 Other / Second\r\n.\r\n"));
+    server.Script(HttpAnswer::Status(
+        200, "210 entry\r\nDTITLE=Band / First\r\nTTITLE0=One\r\nTTITLE1=Two\r\n.\r\n"));
+    disc_->discKind = kind;
+    CopyTracksContext context = Context(true);
+    context.freeDBServer = server.HostPort();
+    context.cdText = true;
+    CCopyTracksDlg dlg(*disc_, context);
+    ui_.modal.any = [&](ui::Dialog& d) {
+      FinishLookup(dlg);
+      EXPECT_EQ(server.Targets().size(), 2u);
+      ui::ComboBox combo = d.Combo(IDC_COPYTRACKS_MATCH);
+      ASSERT_EQ(combo.GetCount(), 2);
+      EXPECT_EQ(combo.GetLBText(0), "Band / First");
+      EXPECT_FALSE(d.IsDlgItemEnabled(IDC_COPYTRACKS_MATCH)) << "CD-Text gives the titles";
+      EXPECT_EQ(Titles(d), (std::vector<std::string>{"CD-Text 1", "CD-Text 2"}));
+      d.CheckDlgButton(IDC_COPYTRACKS_FREEDB, 1);
+      d.Command(IDC_COPYTRACKS_FREEDB, ui::BN_CLICKED);
+      EXPECT_FALSE(dlg.LookingUp());
+      EXPECT_EQ(Titles(d), (std::vector<std::string>{"One", "Two"}));
+      d.ClickDlgButton(ui::IDCANCEL);
+    };
+    dlg.DoModal();
+    EXPECT_EQ(server.Targets().size(), 2u);
+    EXPECT_TRUE(ui_.boxes.shown.empty());
   }
 }
 

@@ -3,6 +3,8 @@
 #include <audio/audioids.h>
 #include <kelnui/dlgtemplate.h>
 
+#include <QSlider>
+
 namespace audio {
 
 namespace controls = keln::controls;
@@ -10,6 +12,18 @@ namespace controls = keln::controls;
 const int CAudioEditorVolSetPage::IDD = IDD_AUDIO_EDITOR_VOLUME_PAGE;
 
 namespace {
+
+// Six steps over the volume's range, and the balance's ends and centre.
+constexpr int kVolumeTicks = 10922;
+constexpr int kBalanceTicks = 50;
+
+// A tick mark every `every` steps; the layer's slider has no word for them.
+void showTicks(QWidget* control, int every) {
+  if (auto* slider = qobject_cast<QSlider*>(control)) {
+    slider->setTickInterval(every);
+    slider->setTickPosition(QSlider::TicksBelow);
+  }
+}
 
 const ui::DialogTemplate kTemplate{
     CAudioEditorVolSetPage::IDD,
@@ -94,7 +108,9 @@ bool CAudioEditorVolSetPage::OnInitDialog() {
   ui::PropertyPage::OnInitDialog();
   for (const Group* g : {&playback_, &recording_}) {
     Slider(g->volume).SetRange(0, controls::SoundMixer::kFullVolume);
+    showTicks(GetDlgItem(g->volume), kVolumeTicks);
     Slider(g->balance).SetRange(0, 100);
+    showTicks(GetDlgItem(g->balance), kBalanceTicks);
     Slider(g->balance).SetPos(controls::SoundMixer::kCentred);
     FillDevices(*g);
     FillLines(*g);

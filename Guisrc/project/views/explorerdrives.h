@@ -1,9 +1,9 @@
 #pragma once
 // ExplorerDrives: what the explorer panes know of the program's recorders.
 // Each drive shows its disc in a folder of the host (the mount folder the
-// engine reports for it) and has its name in the device table. Asking
-// changes nothing in the table: a row's last result stays, and a recorder
-// is opened only to read its disc.
+// engine reports for it) and has its name in the device table. Looking
+// changes nothing in the table; taking a drive's recorder to read its disc
+// opens it on first use and clears the row's last result.
 #include <string>
 #include <vector>
 
@@ -38,8 +38,8 @@ class ExplorerDrives {
   // True while a command holds the row of the drive shown in `folder`.
   virtual bool IsLocked(const std::string& folder) const = 0;
   // The recorder of the drive shown in `folder`, opened on first use, while
-  // no command holds its row; null otherwise. GiveBack hands it back with
-  // its drive left open.
+  // no command holds its row (the row is not locked, its last result is
+  // cleared); null otherwise. GiveBack hands it back with its drive left open.
   virtual CRecorder* TakeFreeRecorder(const std::string& folder) = 0;
   virtual void GiveBack(CRecorder* recorder) = 0;
   // Brings the drive's folder in step with the disc it holds now, as a

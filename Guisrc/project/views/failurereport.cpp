@@ -7,11 +7,12 @@
 namespace project {
 
 void ReportEngineFailure(CKelnDoc& doc, ui::Wnd* owner, int sentence, const std::string& subject,
-                         const std::string& caption, const TKError_t& err, uint64_t shownBefore) {
+                         const std::string& caption, const TKError_t& err, uint64_t shownBefore,
+                         unsigned icon) {
   std::string text = app::FillText(app::UiText(sentence), subject);
   if (doc.UI().EngineMessagesShown() == shownBefore && err.ErrorText[0] != '\0')
     text += std::string("\n\n") + err.ErrorText;
-  doc.UI().ShowMessage({text, caption, ui::MB_OK | ui::MB_ICONEXCLAMATION, Owner::Of(owner)});
+  doc.UI().ShowMessage({text, caption, ui::MB_OK | icon, Owner::Of(owner)});
 }
 
 void ReportNotReloaded(CKelnDoc& doc, ui::Wnd* owner, const std::vector<std::string>& kept) {

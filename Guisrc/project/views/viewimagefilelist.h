@@ -106,12 +106,14 @@ class CViewImageFileList : public CKELNProjectListBase {
   std::string FirstSelectedSource() const;
   // Shows a failure: the program's sentence (a text with one %s, filled
   // with `subject`), then the engine's text of `err` unless the engine
-  // already showed a message since it had shown `shownBefore`.
+  // already showed a message since it had shown `shownBefore`; `icon` the
+  // box's icon.
   void ReportFailure(int sentence, const std::string& subject, const std::string& caption,
-                     const TKError_t& err, uint64_t shownBefore);
+                     const TKError_t& err, uint64_t shownBefore,
+                     unsigned icon = ui::MB_ICONEXCLAMATION);
   // The same with the document's last file error.
   void ReportFileFailure(int sentence, const std::string& subject, const std::string& caption,
-                         uint64_t shownBefore);
+                         uint64_t shownBefore, unsigned icon = ui::MB_ICONEXCLAMATION);
 
   FileListSource source_;
   ui::ImageList images_;

@@ -229,7 +229,7 @@ void CViewImageFileList::OnEndLabelEdit(ui::NotifyInfo& n) {
   }
   const int sentence =
       doc->LastFileError().ErrorCode == TK_ERR_NAME_EXISTS ? IDS_RENAME_EXISTS : IDS_RENAME_FAILED;
-  ReportFileFailure(sentence, oldName, doc->UI().AppName(), shown);
+  ReportFileFailure(sentence, oldName, doc->UI().AppName(), shown, ui::MB_ICONERROR);
 }
 
 // ---------------------------------------------------------------- restore
@@ -337,16 +337,17 @@ void CViewImageFileList::OnContextMenu(int, QPoint point) {
 // ---------------------------------------------------------------- failures
 
 void CViewImageFileList::ReportFileFailure(int sentence, const std::string& subject,
-                                           const std::string& caption, uint64_t shownBefore) {
+                                           const std::string& caption, uint64_t shownBefore,
+                                           unsigned icon) {
   if (CKelnDoc* doc = GetKelnDoc())
-    ReportFailure(sentence, subject, caption, doc->LastFileError(), shownBefore);
+    ReportFailure(sentence, subject, caption, doc->LastFileError(), shownBefore, icon);
 }
 
 void CViewImageFileList::ReportFailure(int sentence, const std::string& subject,
                                        const std::string& caption, const TKError_t& err,
-                                       uint64_t shownBefore) {
+                                       uint64_t shownBefore, unsigned icon) {
   if (CKelnDoc* doc = GetKelnDoc())
-    ReportEngineFailure(*doc, this, sentence, subject, caption, err, shownBefore);
+    ReportEngineFailure(*doc, this, sentence, subject, caption, err, shownBefore, icon);
 }
 
 }  // namespace project

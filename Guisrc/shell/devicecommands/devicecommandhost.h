@@ -67,6 +67,10 @@ class DeviceCommandHost {
   // engine writes the volume file. Answers the volume path as
   // ProjectVolumePath did; empty when no project was open.
   virtual std::string CloseProjectForWrite() = 0;
+  // Opens the project of `volumePath` (as CloseProjectForWrite answered it)
+  // again after its write was refused; false when it did not open, the
+  // document having said why.
+  [[nodiscard]] virtual bool ReopenProject(const std::string& volumePath) = 0;
   // Opens an append project on the disc in `recorder`, which the project
   // then holds; false when none was opened (the recorder is then free).
   // `session` and `track` are the track the Disc Information dialog chose.

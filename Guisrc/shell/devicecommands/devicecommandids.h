@@ -37,5 +37,7 @@ inline constexpr int IDS_AUDIO_AFTER_SESSIONS = 3331;
 // The device row's result after Close Session.
 inline constexpr int IDS_CLOSE_SESSION_DONE = 3013;
 inline constexpr int IDS_CLOSE_SESSION_FAILED = 3014;
+// A write whose job could not be started on the recorder.
+inline constexpr int IDS_WRITE_NOT_STARTED = 3024;
 
 }  // namespace shell

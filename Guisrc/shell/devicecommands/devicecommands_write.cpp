@@ -143,10 +143,6 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
     Release(recorder);
     return 0;
   }
-  // The write starts: the engine writes the volume file, which the project
-  // saves as it closes.
-  if (!givenPath)
-    host_.CloseProjectForWrite();
   devices::EngineRecParams params(api);
   TKError_t err{};
   if (!params.get() || !recorder->mf_GetParams(params.get(), &err, KELN_MODE_OWN)) {
@@ -155,6 +151,9 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
     Release(recorder);
     return 0;
   }
+  // The write starts: the engine writes the volume file, which the project
+  // saves as it closes.
+  const std::string closedProject = givenPath ? std::string() : host_.CloseProjectForWrite();
   if (params.get()->ImageOptions & kImageOptionPhysicalFiles) {
     // A failed conversion does not stop the write: the engine makes the
     // images itself then. The images go to the project's own folder
@@ -185,7 +184,13 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
   if (!devices::StartDeviceJob(*table, recorder,
                                write ? devices::ACT_WRITE_VOLUME : devices::ACT_TEST_WRITE,
                                std::move(job), host_.JobListener())) {
+    const char* name = table->GetRecorderName(recorder);
     Release(recorder);
+    // Nothing was written: the user gets the project back as it was saved.
+    if (!closedProject.empty() && !host_.ReopenProject(closedProject))
+      host_.WriteLogLine("The project " + closedProject + " was not opened again");
+    Box(app::FillText(app::UiText(IDS_WRITE_NOT_STARTED), name ? name : ""),
+        app::MessageTitle(app::IDS_TITLE_ERROR), ui::MB_OK | ui::MB_ICONERROR);
   }
   return 0;
 }

@@ -121,6 +121,9 @@ class CKelnGuiApp : public ui::WinApp {
   // The command line's volume or image when it names one, else the
   // document asks for the file.
   bool OpenProjectOrImage(bool image);
+  // Opens the project saved as `volumePath` (folder and name, no extension)
+  // as File > Open opens a chosen one; true at once while a project is open.
+  bool ReopenProject(const std::string& volumePath);
   bool OpenPhysicalImage();
   // Append to the disc in `recorder` (null: the selected recorder). The
   // session and track a Disc Information dialog chose come along; the
@@ -275,6 +278,7 @@ class CKelnGuiApp : public ui::WinApp {
   bool ShowProject(project::CKelnDoc* doc);
   void GiveUpProject(project::CKelnDoc* doc);
   bool OpenProjectOfType(int32_t projectType);
+  bool OpenProjectOfType(int32_t projectType, const std::string& path);
 
   StartupServices services_;
   // Made first and destroyed last: the engine calls it until it has stopped.

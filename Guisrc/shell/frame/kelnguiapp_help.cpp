@@ -31,7 +31,7 @@ void CKelnGuiApp::OnManual() {
   int text = 0;
   if (!std::filesystem::is_regular_file(path, ec))
     text = IDS_GUIDE_MISSING;
-  else if (!app::OpenWithDesktop(path))
+  else if (!app::OpenWithDesktop(path, "application/pdf"))
     text = IDS_GUIDE_NO_VIEWER;
   if (text)
     callbacks_.MessageDialog(app::FillText(app::UiText(text), path).c_str(), 3, 2, nullptr);

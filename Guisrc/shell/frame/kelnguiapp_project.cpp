@@ -116,16 +116,26 @@ bool CKelnGuiApp::NewProject(int32_t projectType) {
 }
 
 bool CKelnGuiApp::OpenProjectOfType(int32_t projectType) {
+  return OpenProjectOfType(projectType, commandLine_.path);
+}
+
+bool CKelnGuiApp::OpenProjectOfType(int32_t projectType, const std::string& path) {
   project::CKelnDoc* doc = CreateProjectDocument();
   if (!doc)
     return false;
   SetProjectType(projectType);
   doc->RefreshProject(true);
-  const bool ok = doc->OpenProjectFile(commandLine_.path);
+  const bool ok = doc->OpenProjectFile(path);
   if (IsProjectOpen() && ok)
     return ShowProject(doc);
   GiveUpProject(doc);
   return false;
+}
+
+bool CKelnGuiApp::ReopenProject(const std::string& volumePath) {
+  if (IsProjectOpen())
+    return true;
+  return !volumePath.empty() && OpenProjectOfType(project::kProjectOpening, volumePath + ".vol");
 }
 
 void CKelnGuiApp::OnOpenProject() {

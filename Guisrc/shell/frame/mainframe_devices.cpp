@@ -61,6 +61,9 @@ class FrameDeviceHost : public MasteringHost {
       app()->CloseCurrentProject();
     return path;
   }
+  bool ReopenProject(const std::string& volumePath) override {
+    return app() && app()->ReopenProject(volumePath);
+  }
 
   bool AppendToDisc(int session, int track, CRecorder* recorder) override {
     return app() && app()->AppendToDisc(session, track, recorder);

@@ -63,12 +63,11 @@ CRecorder* TableDrives::TakeFreeRecorder(const std::string& folder) {
   if (row < 0)
     return nullptr;
   devices::CDeviceManager* table = table_();
-  devices::DeviceEntry_t& r = table->Row(row);
-  if (r.locked || table->IsWorkerRunning(row))
+  if (table->IsWorkerRunning(row))
     return nullptr;
-  if (!r.recorder)
-    table->OpenRecorder(row);
-  return r.recorder.get();
+  // Taken as every read of a drive takes it: the row's last result goes,
+  // since what the drive holds is read afresh.
+  return table->GetFreeRecorderByDrive(table->Row(row).drive);
 }
 
 project::DiscInfoListSettings TableDrives::DiscInfoSettings() const {

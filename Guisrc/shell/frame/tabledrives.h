@@ -1,9 +1,9 @@
 #pragma once
 // TableDrives: the explorer panes' drives from the main frame's device
 // table: every drive row (recorders and readers) with the mount folder the
-// engine reports for its drive text. Nothing here changes a row: the
-// lookups only read it, a recorder is opened on first use only to read its
-// disc, and giving it back leaves the row (and its last result) as it was.
+// engine reports for its drive text. The lookups only read a row; taking a
+// recorder opens it on first use and clears the row's last result, as every
+// read of a drive does, and giving it back leaves the row as it is.
 #include <project/views/explorerdrives.h>
 
 #include <functional>

@@ -255,6 +255,71 @@ TEST_F(DiscWrite, ASecondSessionTakesOverTheFirstAndTheWholeDiscReadsAsOneImage)
   }
 }
 
+// The volume label of the session at `start` of an image as the primary
+// descriptor holds it (isoinfo's view), and as the Joliet descriptor does.
+struct Labels {
+  std::string primary, joliet;
+};
+Labels labelsAt(const fs::path& image, uint32_t start) {
+  Labels labels;
+  std::string out;
+  EXPECT_TRUE(tool({"isoinfo", "-d", "-T", std::to_string(start), "-i", image.string()}, out));
+  const std::size_t at = out.find("Volume id: ");
+  if (at != std::string::npos)
+    labels.primary = out.substr(at + 11, out.find('\n', at) - at - 11);
+  const std::string bytes = readFile(image);
+  for (std::size_t d = (std::size_t{start} + 16) * 2048; d + 2048 <= bytes.size(); d += 2048) {
+    if (bytes.compare(d + 1, 5, "CD001") != 0 || static_cast<uint8_t>(bytes[d]) == 255)
+      break;
+    if (bytes[d] != 2 || bytes.compare(d + 88, 2, "%/") != 0)
+      continue;
+    for (std::size_t i = 40; i < 72; i += 2)  // UCS-2, ASCII here
+      if (bytes[d + i] == 0 && bytes[d + i + 1] != ' ')
+        labels.joliet += bytes[d + i + 1];
+  }
+  return labels;
+}
+
+// A session appended without a name of the user's once took "SESSION02"
+// as the disc's label; it keeps the label of the session it continues, in
+// both descriptors, while a name the user gives labels its session.
+TEST_F(DiscWrite, AnAppendedSessionKeepsTheDiscsLabelUnlessTheUserNamesIt) {
+  const fs::path tree = hostTree("tree");
+  const TKHandle h = open(keln::test::kBurner);
+  ASSERT_NE(ParseCommandHandle("SETCDRPARMS MultiSessionCD TRUE", 1, &err, 0, h), 0);
+  ASSERT_TRUE(run("NEWVOL Holidays\nNEWTRK 2\nCOPYTREE \"" + tree.string() + "\" Files\nCLOSEVOL"));
+  ASSERT_NE(tk_writecd_vol(1, &err, 0, "Holidays", 16, h, 0, 0), 0) << err.ErrorText;
+
+  const struct Session {
+    const char* name;  // null: none given
+    const char* file;  // the volume the engine makes
+    Labels label;
+  } sessions[] = {{nullptr, "SESSION02", {"HOLIDAYS", "Holidays"}},
+                  {"Later", "Later", {"LATER", "Later"}},
+                  {nullptr, "SESSION04", {"LATER", "Later"}}};
+  int number = 1;
+  for (const Session& s : sessions) {
+    SCOPED_TRACE(s.file);
+    ++number;
+    const TKHandle v = tk_session(1, &err, 0, 0, 0, 0, 1, TK_TRACK_DATA_ISO9660, s.name, h);
+    ASSERT_NE(v, 0u) << err.ErrorText;
+    const fs::path more = keln::test::freshFolder("more");
+    writeFile(more / "note.txt", s.file);
+    ASSERT_NE(tk_copytree(1, &err, v, more.c_str(), s.file), 0) << err.ErrorText;
+    ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+    ASSERT_NE(tk_writecd_vol(1, &err, 0, s.file, 16, h, 0, 0), 0) << err.ErrorText;
+    auto info = disc(h);
+    ASSERT_EQ(field(info->sessionCount), number);
+    const std::string image = std::string("disc") + std::to_string(number) + ".iso";
+    ASSERT_NE(tk_readcd(1, &err, image.c_str(), nullptr, TK_WM_DAO, 0, nullptr, h, 0), 0)
+        << err.ErrorText;
+    const Labels read =
+        labelsAt(work() / image, static_cast<uint32_t>(field(info->sessions[number].startSector)));
+    EXPECT_EQ(read.primary, s.label.primary);
+    EXPECT_EQ(read.joliet, s.label.joliet);
+  }
+}
+
 // The file-system bits of a written disc are what its track holds, as
 // independent readers find it (they were once fixed at ISO 9660 and Joliet
 // for every data track): Rock Ridge where the track has it, no Joliet

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <kelnui/testing/scriptedui.h>
 
+#include <QSlider>
+
 namespace audio {
 namespace {
 
@@ -43,6 +45,33 @@ TEST(AudioEditorVolSetPage, EachGroupDrivesItsOwnMixerByDeviceIndex) {
     page.Scroll(IDC_VOLSET_PLAY_BALANCE, 100, false);
     EXPECT_EQ(playback.devices[0].lines[0].levels, (keln::controls::StereoLevels{0, 65535}));
     EXPECT_EQ(recording.devices[0].lines[0].levels, (keln::controls::StereoLevels{65535, 65535}));
+    d.ClickDlgButton(ui::IDOK);
+  };
+  EXPECT_EQ(sheet.DoModal(), ui::IDOK);
+}
+
+// The sliders once showed no tick marks: the volume's every 10922 steps,
+// the balance's every 50.
+TEST(AudioEditorVolSetPage, TheSlidersShowTheirTicks) {
+  FakeSoundMixer playback = ThreeCards();
+  FakeSoundMixer recording = ThreeCards();
+  ui::testing::ScopedServices services;
+  CAudioEditorPropSheet sheet(playback, recording);
+  services.modal.any = [&](ui::Dialog& d) {
+    auto& page = static_cast<CAudioEditorVolSetPage&>(*sheet.GetPage(0));
+    const struct {
+      int id;
+      int interval;
+    } sliders[] = {{IDC_VOLSET_PLAY_VOLUME, 10922},
+                   {IDC_VOLSET_REC_VOLUME, 10922},
+                   {IDC_VOLSET_PLAY_BALANCE, 50},
+                   {IDC_VOLSET_REC_BALANCE, 50}};
+    for (const auto& s : sliders) {
+      auto* slider = qobject_cast<QSlider*>(page.GetDlgItem(s.id));
+      ASSERT_NE(slider, nullptr) << s.id;
+      EXPECT_NE(slider->tickPosition(), QSlider::NoTicks) << s.id;
+      EXPECT_EQ(slider->tickInterval(), s.interval) << s.id;
+    }
     d.ClickDlgButton(ui::IDOK);
   };
   EXPECT_EQ(sheet.DoModal(), ui::IDOK);

@@ -246,6 +246,7 @@ TEST_F(FileListTest, RenameRefusesPathsAndReportsClashes) {
   rename("a.txt", "b.txt");
   ASSERT_EQ(ui_.asked.size(), 1u);
   EXPECT_TRUE(contains({ui_.asked[0].text}, "Rename failed, name already exists"));
+  EXPECT_EQ(ui_.asked[0].type & ui::MB_ICONMASK, unsigned{ui::MB_ICONERROR}) << "an error";
   EXPECT_EQ(Entries(), (std::vector<std::string>{"a.txt", "b.txt"}));
 
   ui_.asked.clear();

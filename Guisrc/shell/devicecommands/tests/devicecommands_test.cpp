@@ -153,6 +153,11 @@ class TestHost : public DeviceCommandHost {
     ++closed;
     return std::exchange(volumePath, std::string());
   }
+  bool ReopenProject(const std::string& path) override {
+    reopened.push_back(path);
+    volumePath = path;
+    return true;
+  }
   const app::SGuiSettings* Settings() const override { return settings; }
   bool IsJukeboxBarVisible() const override { return jukeboxBar; }
   void ShowJukeboxBar(bool show) override { jukeboxBar = show; }
@@ -175,6 +180,7 @@ class TestHost : public DeviceCommandHost {
   const app::SGuiSettings* settings = nullptr;
   int resets = 0;
   int closed = 0;
+  std::vector<std::string> reopened;
   std::vector<std::pair<int, int>> appended;
   CRecorder* appendRecorder = nullptr;
   struct DiscRead {
@@ -619,6 +625,39 @@ TEST_F(DeviceCommandsTest, TheOpenProjectStaysOpenUntilItsWriteStarts) {
   EXPECT_EQ(host_.closed, 1);
   RefreshUntilFree(row);
   EXPECT_EQ(Result(row), "Recording was successful");
+}
+
+// A write refused once the project was closed for it (its job could not
+// start beside the row's job that still runs) left the user without the
+// project and without a word.
+TEST_F(DeviceCommandsTest, AWriteWhoseJobCannotStartGivesTheProjectBackAndSaysSo) {
+  const apptest::EnglishTexts texts;
+  ASSERT_TRUE(texts.ok());
+  const int row = RowOfProduct("first");
+  Select(row);
+  const std::string volume = MakeVolume("Kappa");
+  const std::string project = volume.substr(0, volume.size() - 4);
+  host_.volumePath = project;
+  std::promise<void> running, end;
+  std::shared_future<void> ended = end.get_future().share();
+  ASSERT_TRUE(
+      table_->StartWorker(row, [&running, ended](const devices::DeviceEntry_t&, app::JobContext&) {
+        running.set_value();
+        ended.wait();
+        return app::JobOutcome::Success();
+      }));
+  running.get_future().wait();
+
+  commands_.OnTestWriteProject();
+  EXPECT_EQ(host_.closed, 1);
+  EXPECT_EQ(host_.reopened, std::vector<std::string>{project});
+  EXPECT_TRUE(host_.IsProjectOpen());
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].text, std::string("The write on ") + table_->Row(row).displayName +
+                                        " could not be started: nothing was written to the disc.");
+  EXPECT_EQ(prompts_.shown[0].type & ui::MB_ICONMASK, unsigned{ui::MB_ICONERROR});
+  end.set_value();
+  table_->Row(row).worker->Join();
 }
 
 // An external image's write that the user stopped in the progress window

@@ -67,6 +67,7 @@
 #include <shell/frame/mainframe.h>
 #include <shell/frame/mainmenu.h>
 #include <shell/frame/starupdlg.h>
+#include <shell/frame/tabledrives.h>
 
 #include <shell/frame/terminationsignals.h>
 #include <shell/frame/tests/mainframe_fixture.h>
@@ -946,6 +947,41 @@ TEST_F(MainFrameTest, DoubleClickOrCommandOpensDiscInformation) {
   EXPECT_TRUE(frame->Router().Dispatch(res::ID_RECORDER_DISC_INFO));
   EXPECT_EQ(shown, 2);
   EXPECT_EQ(table->Row(row).locked, 0);
+  keln.ExitInstance();
+}
+
+// The explorer panes and the disc information view read a drive with the
+// recorder of its row: taking it clears that row's last result (what it
+// says of the disc no longer holds) and no other row's; a row another
+// command holds gives none and keeps its result.
+TEST_F(MainFrameTest, ADriveReadFromTheExplorerClearsItsRowsLastResultOnly) {
+  shell::CKelnGuiApp keln(services());
+  ASSERT_TRUE(keln.InitInstance());
+  devices::CDeviceManager* table = keln.MainFrame()->DeviceTable();
+  shell::TableDrives drives([&] { return table; }, [&] { return keln.GetApi(); });
+  const std::vector<project::ExplorerDrive> shown = drives.Drives();
+  ASSERT_FALSE(shown.empty());
+  for (int i = 0; i < table->Count(); ++i)
+    table->Row(i).SetResultText("Recording failed");
+
+  CRecorder* recorder = drives.TakeFreeRecorder(shown.front().folder);
+  ASSERT_NE(recorder, nullptr);
+  const int row = table->GetRowIndex(recorder);
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(table->Row(row).ResultText(), "");
+  EXPECT_EQ(table->Row(row).locked, 0) << "a read does not lock the row";
+  for (int i = 0; i < table->Count(); ++i) {
+    if (i != row) {
+      EXPECT_EQ(table->Row(i).ResultText(), "Recording failed") << i;
+    }
+  }
+  drives.GiveBack(recorder);
+
+  table->Row(row).SetResultText("Recording failed");
+  table->Row(row).locked = 1;
+  EXPECT_EQ(drives.TakeFreeRecorder(shown.front().folder), nullptr);
+  EXPECT_EQ(table->Row(row).ResultText(), "Recording failed");
+  table->Row(row).locked = 0;
   keln.ExitInstance();
 }
 

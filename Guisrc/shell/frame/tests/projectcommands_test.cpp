@@ -514,8 +514,8 @@ TEST_F(ProjectCommands, DeclickRunsTheProgramFoldersToolAndTheProjectTakesItsRes
 
 // The upper panes explore the host and the device table's drives: a drive
 // shows under its table name, selecting its disc switches the pane beside
-// the tree without touching the row's last result, and Ctrl+C in the
-// explorer list adds to the list the project shows.
+// the tree and, since the disc is read afresh, clears the row's last result,
+// and Ctrl+C in the explorer list adds to the list the project shows.
 TEST_F(ProjectCommands, TheExplorerPanesShowTheTablesDrivesAndCopyIntoTheProject) {
   CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
@@ -545,7 +545,8 @@ TEST_F(ProjectCommands, TheExplorerPanesShowTheTablesDrivesAndCopyIntoTheProject
   ASSERT_TRUE(folders->Folders()->SelectPath(mount));
   EXPECT_FALSE(frame->ExplorerListShown()) << "a blank disc shows its information";
   EXPECT_EQ(tree.GetItemText(item), "CD-R (" + std::string(table->Row(writer).displayName) + ")");
-  EXPECT_EQ(table->Row(writer).ResultText(), "Written without errors");
+  EXPECT_EQ(table->Row(writer).ResultText(), "");
+  EXPECT_EQ(table->Row(writer).locked, 0);
   ASSERT_TRUE(folders->Folders()->SelectPath(work.string()));
   EXPECT_TRUE(frame->ExplorerListShown());
 

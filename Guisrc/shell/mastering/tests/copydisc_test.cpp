@@ -19,6 +19,7 @@
 #include <thread>
 
 #include <app/callbacks/enginecallbacks.h>
+#include <app/shellutil/dirselectiondlg.h>
 #include <discops/copydiscdlg.h>
 #include <discops/copymultidiscdlg.h>
 #include <discops/discopsids.h>
@@ -362,6 +363,54 @@ TEST_F(CopyDiscTest, ADdpSetIsWrittenToADisc) {
   EXPECT_EQ(services_.boxes.shown[1].caption, "DDP to Disc");
   EXPECT_FALSE(AnyRowLocked());
   EXPECT_EQ(DiscLines(ReadDisc("cdr2")), DiscLines(ReadSet(staging / "data")));
+}
+
+// Cancel in a DDP folder's chooser once wrote the working folder into the
+// field, which the second layer then took as its set; OK takes the chosen
+// folder, and the chooser opens on the folder already entered.
+TEST_F(CopyDiscTest, CancelInADdpFolderChooserKeepsTheFolderEntered) {
+  const fs::path entered = keln::test::freshFolder("entered");
+  const fs::path chosen = keln::test::freshFolder("chosen");
+  struct Case {
+    const char* name;
+    int edit, browse;
+    std::string before;
+    bool choose;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"set, cancelled", discops::IDC_COPY_DISC_DDP_FOLDER, discops::IDC_COPY_DISC_DDP_BROWSE,
+       entered.string(), false, entered.string()},
+      {"second layer left empty, cancelled", discops::IDC_COPY_DISC_DDP2_FOLDER,
+       discops::IDC_COPY_DISC_DDP2_BROWSE, "", false, ""},
+      {"second layer, chosen", discops::IDC_COPY_DISC_DDP2_FOLDER,
+       discops::IDC_COPY_DISC_DDP2_BROWSE, entered.string(), true, chosen.string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string openedOn;
+    services_.modal.byTemplate[app::CDirSelectionDlg::IDD] = [&](ui::Dialog& chooser) {
+      auto& dirs = static_cast<app::CDirSelectionDlg&>(chooser);
+      openedOn = dirs.FolderTree()->GetSelectedPath();
+      if (c.choose) {
+        ASSERT_TRUE(dirs.FolderTree()->SelectPath(chosen.string()));
+        chooser.ClickDlgButton(ui::IDOK);
+      } else {
+        chooser.ClickDlgButton(ui::IDCANCEL);
+      }
+    };
+    services_.modal.byTemplate[CCopyDiscDlg::IDD] = [&](ui::Dialog& d) {
+      ui::testing::RunEventLoopOnce();
+      d.SetDlgItemText(c.edit, c.before);
+      d.ClickDlgButton(c.browse);
+      EXPECT_EQ(d.GetDlgItemText(c.edit), c.after);
+      EXPECT_EQ(openedOn,
+                c.before.empty() ? std::string(host_.settings.WorkingDirectory) : c.before);
+      d.ClickDlgButton(ui::IDCANCEL);
+    };
+    commands_.OnDDPToDisc();
+    EXPECT_FALSE(AnyRowLocked());
+  }
 }
 
 TEST_F(CopyDiscTest, ADiscImageIsWrittenAndItsTemporaryVolumeDeleted) {

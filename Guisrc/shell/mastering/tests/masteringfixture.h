@@ -43,6 +43,7 @@ class TestHost : public MasteringHost {
   std::string ProjectVolumePath() const override { return {}; }
   uint32_t ProjectVolumeSectors() const override { return 0; }
   std::string CloseProjectForWrite() override { return {}; }
+  bool ReopenProject(const std::string&) override { return false; }
   const app::SGuiSettings* Settings() const override { return &settings; }
   keln::win::ProfileFile* SettingsProfile() override { return profile; }
   bool IsJukeboxBarVisible() const override { return false; }

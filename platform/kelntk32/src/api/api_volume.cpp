@@ -169,7 +169,8 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
     const uint32_t number = static_cast<uint32_t>(disc.sessions.size() + 1);
     char fallback[16];
     std::snprintf(fallback, sizeof fallback, "SESSION%02u", number);
-    const std::string given = name && *name ? name : fallback;
+    const bool named = name && *name;
+    const std::string given = named ? name : fallback;
     // The tk_newvol options of the disc's medium.
     uint32_t options = 0;
     const bool dual = disc.layers > 1;
@@ -200,6 +201,13 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
     if (made && imported)
       leftOut = volume::carryOverFiles(v->vol.tracks.front(), *earlier.tree, earlier.files,
                                        disc.track(imported)->start);
+    // Without a name of the user's the session keeps the label of the one
+    // it continues: the disc is not renamed after the volume's file.
+    if (made && !named && !earlier.label.empty()) {
+      TrackParams_t& p = v->vol.tracks.front().params;
+      if (p.VolumeIdentifier[0] == '\0')
+        std::snprintf(p.VolumeIdentifier, sizeof p.VolumeIdentifier, "%s", earlier.label.c_str());
+    }
     if (!made || !volume::saveVolume(*v, f)) {
       Failure kept;
       std::vector<std::string> lines;

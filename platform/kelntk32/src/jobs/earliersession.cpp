@@ -29,6 +29,66 @@ std::vector<image::SectorRange> dataTracks(const discs::DiscLayout& disc) {
 
 namespace {
 
+// The label of one volume descriptor's field (32 bytes at 40): the primary
+// descriptor's bytes, the Joliet one's UCS-2 big-endian characters, without
+// the padding; `chars` its count of characters. Control characters go.
+std::string descriptorLabel(const uint8_t* d, bool joliet, std::size_t& chars) {
+  std::string label;
+  chars = 0;
+  if (!joliet) {
+    for (int i = 40; i < 72; ++i)
+      if (d[i] >= 0x20 && d[i] < 0x7f) {
+        label += static_cast<char>(d[i]);
+        ++chars;
+      }
+  } else {
+    for (int i = 40; i + 1 < 72; i += 2) {
+      const unsigned c = unsigned{d[i]} << 8 | d[i + 1];
+      if (c < 0x20 || (c >= 0xd800 && c < 0xe000))
+        continue;
+      if (c < 0x80) {
+        label += static_cast<char>(c);
+      } else if (c < 0x800) {
+        label += static_cast<char>(0xc0 | c >> 6);
+        label += static_cast<char>(0x80 | (c & 0x3f));
+      } else {
+        label += static_cast<char>(0xe0 | c >> 12);
+        label += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        label += static_cast<char>(0x80 | (c & 0x3f));
+      }
+      ++chars;
+    }
+  }
+  while (!label.empty() && label.back() == ' ') {
+    label.pop_back();
+    --chars;
+  }
+  return label;
+}
+
+// The volume label of the session at `start`. The Joliet descriptor keeps
+// the label's case and characters but holds 16 of them, the primary one 32
+// in capitals: the Joliet one unless it is the shorter. Empty when the
+// descriptors cannot be read.
+std::string sessionLabel(const image::IsoSectorReader& read, uint32_t start) {
+  std::string primary, joliet;
+  std::size_t primaryChars = 0, jolietChars = 0;
+  uint8_t d[2048];
+  std::string why;
+  // A session has a few descriptors; a run without a terminator ends here.
+  for (uint32_t n = 0; n < 32; ++n) {
+    if (!read(start + 16 + n, d, why) || std::memcmp(d + 1, "CD001", 5) != 0 || d[0] == 255)
+      break;
+    const bool jolietEscape =
+        d[88] == '%' && d[89] == '/' && (d[90] == '@' || d[90] == 'C' || d[90] == 'E');
+    if (d[0] == 1 && primary.empty())
+      primary = descriptorLabel(d, false, primaryChars);
+    else if (d[0] == 2 && jolietEscape && joliet.empty())
+      joliet = descriptorLabel(d, true, jolietChars);
+  }
+  return !joliet.empty() && jolietChars >= primaryChars ? joliet : primary;
+}
+
 bool readTree(JobRun& run, uint32_t track, EarlierSession& out, Failure& f) {
   discs::DiscLayout disc;
   if (!run.device().drive->layout(disc, f))
@@ -44,7 +104,10 @@ bool readTree(JobRun& run, uint32_t track, EarlierSession& out, Failure& f) {
   std::string error;
   out.tree = image::readSessionFiles(discSectors(run), options,
                                      "Disc track " + std::to_string(track), out.files, error);
-  return out.tree ? true : refuse(f, TK_ERR_CONVERSION, error);
+  if (!out.tree)
+    return refuse(f, TK_ERR_CONVERSION, error);
+  out.label = sessionLabel(discSectors(run), t->start);
+  return true;
 }
 
 }  // namespace

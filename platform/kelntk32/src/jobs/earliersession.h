@@ -25,6 +25,9 @@ std::vector<image::SectorRange> dataTracks(const discs::DiscLayout& disc);
 struct EarlierSession {
   std::unique_ptr<image::ImageNode> tree;    // every file marked onMedium
   std::vector<image::IsoFileExtents> files;  // where each file's data lies
+  // The session's volume label (UTF-8): the Joliet one where it holds the
+  // whole label, else the primary one; empty when it has none.
+  std::string label;
 };
 
 // Reads the tree of the data track `track` of the disc in `device` in a job

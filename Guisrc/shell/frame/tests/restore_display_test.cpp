@@ -167,7 +167,10 @@ TEST_F(RestoreDisplayTest, RestoreDirectoryTreeNamesEveryFileItWouldReplaceInOne
   ASSERT_TRUE(doc_->ChangeDirectory("\\"));
   for (const int answer : {ui::IDNO, ui::IDYES}) {
     SCOPED_TRACE(answer == ui::IDYES ? "Yes" : "No");
-    const fs::path folder = keln::test::freshFolder("users-folder");
+    // The tree goes into a folder of its name inside the folder chosen,
+    // where the user already has some of its files.
+    const fs::path chosen = keln::test::freshFolder("users-folder");
+    const fs::path folder = chosen / "docs";
     write(folder / "a.txt", std::string(100000, 'a'));
     write(folder / "b.txt", std::string(50000, 'b'));
     write(folder / "sub" / "c.txt", std::string(50000, 'c'));
@@ -187,7 +190,7 @@ TEST_F(RestoreDisplayTest, RestoreDirectoryTreeNamesEveryFileItWouldReplaceInOne
       ASSERT_NE(edit, nullptr);
       edit->setFocus();
       edit->selectAll();
-      QTest::keyClicks(edit, QString::fromStdString(folder.string()));
+      QTest::keyClicks(edit, QString::fromStdString(chosen.string()));
       QTest::keyClick(edit, Qt::Key_Return);
     });
     Restore("docs");

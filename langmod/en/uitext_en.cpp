@@ -1025,7 +1025,9 @@ const TextEntry kTextTable[] = {
     {3980, "The saved settings were not taken"},
     {3981, "The mastering unit did not take the new settings; they were not saved."},
     {3982, "%s on %s was stopped by the user."},
-    {3983, "Track %s was verified: every source file is present and unchanged."},
+    {3983,
+     "Track %s was verified: every source file and image is present, readable and of the size "
+     "and modification time it had when it was added."},
     {3984, "Track %s was not verified: %s"},
     {3985, "Track %s was converted to a physical image file."},
     {3986, "Track %s was not converted to a physical image file: %s"},

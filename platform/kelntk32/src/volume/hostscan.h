@@ -16,6 +16,7 @@ struct HostEntry {
   uint32_t parent;   // index of its folder in the scan, or kTop for the scanned folder itself
   std::string name;  // host name
   bool folder = false;
+  bool link = false;  // a symbolic link to a regular file
   uint64_t size = 0;
   int64_t mtime = 0;
   uint32_t hostFolder = 0;  // index into HostScan::folders: the folder that holds it

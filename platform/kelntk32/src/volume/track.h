@@ -36,11 +36,24 @@ struct ActiveFileSystems {
   bool udf = false;
 };
 
+// What a whole host file (an external image, a boot image) was when it was
+// added, for Verify; `known` is false in a volume saved before it was kept.
+struct SourceStamp {
+  bool known = false;
+  bool link = false;  // the name was a symbolic link
+  uint64_t size = 0;
+  int64_t mtime = 0;  // seconds since 1970, UTC
+};
+
+// The stamp of `file` as it is now; unknown when it cannot be read.
+SourceStamp stampOf(const std::string& file);
+
 // A boot image imported into a data track, written as an El Torito entry.
 struct BootImage {
   std::string source;  // host file
   int32_t mediaType =
       0;  // 0 none (no emulation), 1 1.2 MB, 2 1.44 MB, 3 2.88 MB floppy, 4 hard disk
+  SourceStamp stamp;
 };
 
 // A track over an external image file (tk_newtrkext).
@@ -52,6 +65,7 @@ struct ExternalImage {
   uint32_t pregap = 150;   // sectors
   uint64_t offset = 0;     // bytes into the file
   uint64_t length = 0;     // bytes; 0 = to the end of the file
+  SourceStamp stamp;
 };
 
 struct Track {

@@ -1,8 +1,9 @@
 #pragma once
-// Verifying a volume's tracks against the host: every source file is still
-// there, readable, of the size and modification time it had when it was
-// added and with its bytes ending where that size says, and every external
-// image still holds the bytes its track takes.
+// Verifying a volume's tracks against the host: every source file, external
+// image and boot image is still there, readable, of the size and
+// modification time it had when it was added and not a symbolic link where
+// none was added; a source file's bytes end where that size says, and an
+// external image still holds the bytes its track takes.
 
 #include "core/errorrecord.h"
 #include "volume/openvolume.h"

@@ -1208,6 +1208,9 @@ const TextEntry kTextTable[] = {
     {3843, "%s started: %s to %s"},
     {3844, "The disc could not be written"},
     {3990, "The recorder's settings for the copy could not be set"},
+    {3991,
+     "The settings could not be saved in the settings file %s. Changes made to them in this "
+     "session are not kept."},
     {3930,
      "Stopping now leaves the disc unusable: a rewritable disc must be erased before it is "
      "written again, a write-once disc cannot be written again.\n\nDo you want to stop?"},

@@ -162,6 +162,10 @@ class CKelnGuiApp : public ui::WinApp {
   CWelcomeDlg* WelcomeDialog() const { return welcome_.get(); }
   void ShowWelcomeDialog();
   bool StartupComplete() const { return startupComplete_; }
+  // Tells the user, once a session, that the settings file could not be
+  // written, naming it and why: in a box while `windowShown` on a display,
+  // else on standard error (the program's end, a session's end, no display).
+  void TellSettingsNotSaved(bool windowShown);
 
   // ---- Shared state: plain reads and writes on the GUI thread, except
   // the interrupt flag (see there).

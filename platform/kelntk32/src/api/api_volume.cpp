@@ -201,7 +201,8 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
                                        disc.track(imported)->start);
     if (!made || !volume::saveVolume(*v, f)) {
       Failure kept;
-      volume::deleteVolumeFiles(*v, kept);
+      // The failure above is the one reported.
+      (void)volume::deleteVolumeFiles(*v, kept);
       return call.fail(f);
     }
     call.lines.push_back("Session " + std::to_string(number) + " of the disc in " + shown +

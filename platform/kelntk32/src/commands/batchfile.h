@@ -22,7 +22,7 @@ struct BatchLine {
 // leaves `unknown` naming the file, the line and the word of each (the start
 // of the list and its length when they do not fit an error record's text),
 // and `lines` holds no line after it; `unknown` is empty otherwise.
-bool readBatch(const std::filesystem::path& file, std::vector<BatchLine>& lines,
-               std::string& unknown, std::string& error);
+[[nodiscard]] bool readBatch(const std::filesystem::path& file, std::vector<BatchLine>& lines,
+                             std::string& unknown, std::string& error);
 
 }  // namespace keln::tk

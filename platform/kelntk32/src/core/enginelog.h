@@ -28,7 +28,7 @@ class EngineLog {
   // of the user's files: a file there is replaced only as `existing` says,
   // and a link, folder, device or named pipe there is refused. False with
   // the engine's code and text in `f`.
-  bool start(const std::filesystem::path& file, keln::Existing existing, Failure& f);
+  [[nodiscard]] bool start(const std::filesystem::path& file, keln::Existing existing, Failure& f);
   // Closes the file; false when logging was off. `lost` gets the lines the
   // file could not take since it started (a failure to close counts as one).
   [[nodiscard]] bool stop(Losses& lost);

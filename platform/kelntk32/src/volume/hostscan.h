@@ -52,12 +52,12 @@ struct HostScanOptions {
 };
 
 // Scans the folder `top` and everything below it.
-bool scanHostTree(const std::string& top, const HostScanOptions& options, HostScan& out,
-                  std::string& error);
+[[nodiscard]] bool scanHostTree(const std::string& top, const HostScanOptions& options,
+                                HostScan& out, std::string& error);
 
 // Facts of one host file for a copy into a track: it must be a readable
 // regular file (links followed).
-bool statHostFile(const std::string& path, const HostScanOptions& options, uint64_t& size,
-                  int64_t& mtime, std::string& error);
+[[nodiscard]] bool statHostFile(const std::string& path, const HostScanOptions& options,
+                                uint64_t& size, int64_t& mtime, std::string& error);
 
 }  // namespace keln::tk::volume

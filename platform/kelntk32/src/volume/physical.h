@@ -27,17 +27,18 @@ std::filesystem::path imageFolder(const OpenVolume& v);
 
 // The image tree and options of a virtual data track, its sources measured
 // anew: a source that is gone or unreadable fails with a text that names it.
-bool buildImageTree(const Volume& vol, const Track& t, image::ImageNode& root,
-                    image::ImageOptions& options, Failure& f);
+[[nodiscard]] bool buildImageTree(const Volume& vol, const Track& t, image::ImageNode& root,
+                                  image::ImageOptions& options, Failure& f);
 
 // Writes the image of the CD-ROM XA track `t` to `target`, the first sector
 // being the disc's sector `startSector` (its ISO 9660 addresses and sector
 // headers count from there). A Video CD's data track gets the disc's
 // structure (volume/videocd.h), the tracks after it each behind the gap
 // `gap` gives.
-bool writeXaImage(const Volume& vol, const Track& t, const std::filesystem::path& target,
-                  uint32_t startSector, XaSectors sectors, const ConversionProgress& progress,
-                  Failure& f, const TrackGap& gap = {});
+[[nodiscard]] bool writeXaImage(const Volume& vol, const Track& t,
+                                const std::filesystem::path& target, uint32_t startSector,
+                                XaSectors sectors, const ConversionProgress& progress, Failure& f,
+                                const TrackGap& gap = {});
 
 // Writes the image of the MPEG track `t` (track `number`) to `target` as
 // raw mode 2 sectors behind `pregap` empty ones, the first being the disc's
@@ -47,9 +48,10 @@ bool writeXaImage(const Volume& vol, const Track& t, const std::filesystem::path
 // frames a second) or NTSC. A track without exactly one file, a file FFmpeg
 // cannot read or a stream the disc does not take fails with
 // TK_ERR_VIDEO_STREAM and a text naming the file and the fault.
-bool writeMpegTrack(const Volume& vol, const Track& t, std::size_t number,
-                    const std::filesystem::path& target, uint32_t startSector,
-                    const ConversionProgress& progress, Failure& f, uint32_t pregap = 0);
+[[nodiscard]] bool writeMpegTrack(const Volume& vol, const Track& t, std::size_t number,
+                                  const std::filesystem::path& target, uint32_t startSector,
+                                  const ConversionProgress& progress, Failure& f,
+                                  uint32_t pregap = 0);
 
 // The file name of track `number`'s image: trackNN.iso, .bin or .wav.
 std::string imageFileName(const Track& t, std::size_t number);
@@ -60,12 +62,12 @@ std::string imageFileName(const Track& t, std::size_t number);
 // end, behind a 2-second gap when it is not the first track (the CUE sheet's
 // INDEX 00); the images of the tracks before it are measured, and an earlier
 // track without one is written to a scratch file to measure it.
-bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
-                  const ConversionProgress& progress, Failure& f);
+[[nodiscard]] bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
+                                const ConversionProgress& progress, Failure& f);
 // Converts every virtual track into `folder` (empty: the image folder) and
 // writes the CUE sheet; external images stay where they are.
-bool convertVolume(OpenVolume& v, const std::string& folder, const ConversionProgress& progress,
-                   Failure& f);
+[[nodiscard]] bool convertVolume(OpenVolume& v, const std::string& folder,
+                                 const ConversionProgress& progress, Failure& f);
 // The CUE sheet of the volume's images as convertVolume lays them out: each
 // virtual track's image by its plain name (imageFileName) beside the sheet,
 // an external image by its own path; `cdTextFile` names the CD-Text pack file

@@ -76,7 +76,9 @@ bool writtenAsMode2(const Track& t) {
 
 TrackKind Track::kind() const {
   TrackKind k = TrackKind::Data;
-  trackKindOf(type, k);
+  // A type the engine does not know was refused when the track was made;
+  // read from a file, it counts as data.
+  (void)trackKindOf(type, k);
   return k;
 }
 

@@ -23,7 +23,7 @@ enum class TrackKind {
 };
 
 // The kind of a track type; false for a type the engine does not know.
-bool trackKindOf(int32_t type, TrackKind& out);
+[[nodiscard]] bool trackKindOf(int32_t type, TrackKind& out);
 // The types whose file systems include UDF.
 bool hasUdf(int32_t type);
 // The types that ask for an HFS file system beside ISO 9660.
@@ -90,12 +90,12 @@ struct Track {
 // Whether the track is written as ISO 9660 with XA fields in mode 2 form 1
 // sectors: CD-ROM XA tracks, CD-I tracks as a CD-I bridge disc's, and the
 // data track of a Video CD or SVCD (115).
-bool writtenAsXa(const Track& t);
+[[nodiscard]] bool writtenAsXa(const Track& t);
 // Whether the track is a Video CD's or SVCD's MPEG track (116): one MPEG
 // stream, its only file, written in mode 2 form 2 sectors.
 bool isMpegTrack(const Track& t);
 // Whether the track goes to a disc as raw mode 2 sectors of 2352 bytes.
-bool writtenAsMode2(const Track& t);
+[[nodiscard]] bool writtenAsMode2(const Track& t);
 
 // The TrackFlags word of CurTrackInfo_t: bit 0 virtual, and the option flags
 // 0x10 (CSS), 0x1 and 0x2 (offline formatting) as 0x400, 0x100 and 0x10.

@@ -14,9 +14,9 @@ namespace keln::tk::volume {
 
 // Checks track `number` (from 1). Fails with TK_ERR_VERIFY and a text that
 // names the first problems and counts them all.
-bool verifyTrack(const OpenVolume& v, std::size_t number,
-                 const std::function<bool(int percent)>& progress, Failure& f);
-bool verifyVolume(const OpenVolume& v, const std::function<bool(int percent)>& progress,
-                  Failure& f);
+[[nodiscard]] bool verifyTrack(const OpenVolume& v, std::size_t number,
+                               const std::function<bool(int percent)>& progress, Failure& f);
+[[nodiscard]] bool verifyVolume(const OpenVolume& v,
+                                const std::function<bool(int percent)>& progress, Failure& f);
 
 }  // namespace keln::tk::volume

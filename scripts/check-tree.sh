@@ -1,56 +1,51 @@
-#!/ usr / bin / env bash
-#Checks the conventions of CONTRIBUTING.md that a machine can check:
-#- every C and C ++ file is clang - formatted;
-#- every header of Guisrc declares its names in a namespace;
-#- Guisrc includes its own headers by their path from Guisrc /, in angle
-#brackets, never by a bare or relative name in quotes;
-#- the project document(Guisrc / project / model, its tests too) includes
-#of the window layer only its widget - free core(platform / ui / core)and
-#no Qt header;
-#- no planning note is left in the code;
-#- dialog, control and text ids are declared in the ids headers of their
-#concerns(*ids.h) and command ids in Guisrc / resource / commands.h, each
-#name once; no two dialog templates share an id, no UI text number has
-#two names, and every named UI text is in the English text table;
-#- UI texts are looked up by name, never by a bare number;
-#- folders include only what CONTRIBUTING.md lets them, no two folders
-#include each other, and the engine keeps its include form
-#(scripts / check - includes.py); the document's row there refuses the
-#folders that hold windows;
-#- files are written where the user chose or has files only through the
-#writer of the user's files, keln::UserFile (scripts/check-writers.py
-#lists the few files that write the program's own files otherwise);
-#- every function of the tree's headers whose result says whether it
-#worked is[[nodiscard]], but for the queries and the older ones not yet
-#marked that scripts / check - nodiscard.py lists(scripts / nodiscard - pending.txt
-#only shrinks);
-#- the rule that puts sources into unity batches passes its tests
-#(cmake / unity_batches_test.py).
-#Prints each offence and exits 1 when there is any.
-set - euo pipefail cd "$(dirname " $ {
-  BASH_SOURCE[0]
-}
-")/.."
+#!/usr/bin/env bash
+# Checks the conventions of CONTRIBUTING.md that a machine can check:
+#   - every C and C++ file is clang-formatted;
+#   - every header of Guisrc declares its names in a namespace;
+#   - Guisrc includes its own headers by their path from Guisrc/, in angle
+#     brackets, never by a bare or relative name in quotes;
+#   - the project document (Guisrc/project/model, its tests too) includes
+#     of the window layer only its widget-free core (platform/ui/core) and
+#     no Qt header;
+#   - no planning note is left in the code;
+#   - dialog, control and text ids are declared in the ids headers of their
+#     concerns (*ids.h) and command ids in Guisrc/resource/commands.h, each
+#     name once; no two dialog templates share an id, no UI text number has
+#     two names, and every named UI text is in the English text table;
+#   - UI texts are looked up by name, never by a bare number;
+#   - folders include only what CONTRIBUTING.md lets them, no two folders
+#     include each other, and the engine keeps its include form
+#     (scripts/check-includes.py); the document's row there refuses the
+#     folders that hold windows;
+#   - files are written where the user chose or has files only through the
+#     writer of the user's files, keln::UserFile (scripts/check-writers.py
+#     lists the few files that write the program's own files otherwise);
+#   - every function of the tree's headers whose result says whether it
+#     worked is [[nodiscard]], but for the queries and the older ones not yet
+#     marked that scripts/check-nodiscard.py lists (scripts/nodiscard-pending.txt
+#     only shrinks);
+#   - the rule that puts sources into unity batches passes its tests
+#     (cmake/unity_batches_test.py).
+# Prints each offence and exits 1 when there is any.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-        if git rev -
-        parse-- is - inside - work - tree >
-    / dev / null 2 > &1;
-then mapfile - t sources < <
-    (git ls - files-- '*.h' '*.hpp' '*.c' '*.cpp') else mapfile - t sources < <
-    (find.- path./ build\* -prune -
-         o \(-name '*.h' - o - name '*.hpp' - o - name '*.c' - o - name '*.cpp' \) - type f -
-         print |
-     sed 's|^\./||') fi
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  mapfile -t sources < <(git ls-files -- '*.h' '*.hpp' '*.c' '*.cpp')
+else
+  mapfile -t sources < <(find . -path ./build\* -prune -o \( -name '*.h' -o -name '*.hpp' \
+    -o -name '*.c' -o -name '*.cpp' \) -type f -print | sed 's|^\./||')
+fi
 
-    failed = 0 offence() {
-  echo "$1" > & 2 failed = 1
+failed=0
+offence() {
+  echo "$1" >&2
+  failed=1
 }
 
-#One clang - format a core, each over its share of the files.
-if
-  !printf '%s\0' "${sources[@]}" |
-      xargs - 0 - n 100 - P "$(nproc)" clang - format-- dry - run-- Werror 2 >
-          / tmp / keln - format.$$; then
+# One clang-format a core, each over its share of the files.
+if ! printf '%s\0' "${sources[@]}" | xargs -0 -n 100 -P "$(nproc)" \
+    clang-format --dry-run --Werror 2>/tmp/keln-format.$$; then
   sed -n '1,40p' /tmp/keln-format.$$ >&2
   offence "Unformatted files: run clang-format -i on the files named above."
 fi
@@ -58,8 +53,7 @@ rm -f /tmp/keln-format.$$
 
 guisrc=()
 guisrc_headers=()
-for file in "${sources[@]}";
-do
+for file in "${sources[@]}"; do
   if [[ "$file" == Guisrc/* ]]; then
     guisrc+=("$file")
     [[ "$file" == *.h ]] && guisrc_headers+=("$file")

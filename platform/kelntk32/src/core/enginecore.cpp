@@ -3,6 +3,7 @@
 #include "core/barrier.h"
 #include "core/handlewords.h"
 #include "core/leftovers.h"
+#include "core/usertext.h"
 #include "devices/burn/burnlibrary.h"
 #include "devices/burn/machinedrives.h"
 #include "volume/volumestore.h"
@@ -143,7 +144,7 @@ void EngineCore::stop() {
     }
     Failure f;
     if (!v->closed && !volume::closeVolume(*v, f))
-      lines.push_back("ExitKelnToolkit: " + f.text);
+      lines.push_back(std::string(operationWords("ExitKelnToolkit")) + ": " + f.text);
     v->leave();
   }
   deliver(lines, callbacks);

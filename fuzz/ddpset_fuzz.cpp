@@ -52,8 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   std::vector<ddp::ChecksumEntry> entries;
   std::string why;
-  ddp::parseChecksums(checksums, entries, why);
+  // Refused or read, these readers must only return.
+  (void)ddp::parseChecksums(checksums, entries, why);
   cdtext::CdText text;
-  cdtext::decodePacks(data, size, text, why);
+  (void)cdtext::decodePacks(data, size, text, why);
   return 0;
 }

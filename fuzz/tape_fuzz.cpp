@@ -37,10 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::WriteInput(tape::tapeFile(unit, 1), data, size);
   std::vector<tape::TapeFileInfo> files;
   Failure f;
-  tape::listTapes(unit, files, f);
+  // Refused or read, the tape's readers must only return and keep to the
+  // folders checked below.
+  (void)tape::listTapes(unit, files, f);
   QuietContext ctx;
   tape::TapeRestore restore;  // the folder is empty: nothing to agree to
-  tape::restoreTapes(unit, restored, restore, ctx, f);
+  (void)tape::restoreTapes(unit, restored, restore, ctx, f);
   // Nothing but the unit's folder and the restore folder is in the scratch.
   for (const auto& e : fs::directory_iterator(root))
     if (e.path() != unit && e.path() != restored)

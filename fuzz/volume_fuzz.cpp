@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
   }
   VolumeSummary summary;
-  readSummaryText(text, summary, error);
+  // Refused or read, the summary reader must only return.
+  (void)readSummaryText(text, summary, error);
   return 0;
 }

@@ -22,6 +22,10 @@
 #     lists the few files that write the program's own files otherwise),
 #     and deleted only through the remover (keln::removeFile and
 #     removeFolder); the check's patterns pass their own self-test;
+#   - every function of the tree's headers whose result says whether it
+#     worked is [[nodiscard]], but for the queries and the older ones not yet
+#     marked that scripts/check-nodiscard.py lists (scripts/nodiscard-pending.txt
+#     only shrinks);
 #   - the rule that puts sources into unity batches passes its tests
 #     (cmake/unity_batches_test.py).
 # Prints each offence and exits 1 when there is any.
@@ -129,6 +133,14 @@ fi
 if ! python3 scripts/check-writers.py; then
   offence "Files written or deleted outside the writer of the user's files and the remover (above)."
 fi
+if ! python3 scripts/check-nodiscard.py; then
+  offence "Results that say whether an operation worked can be dropped (above): see scripts/check-nodiscard.py."
+fi
+if ! python3 scripts/check_nodiscard_test.py 2>/tmp/keln-nodiscard.$$; then
+  cat /tmp/keln-nodiscard.$$ >&2
+  offence "The [[nodiscard]] check fails its tests (above)."
+fi
+rm -f /tmp/keln-nodiscard.$$
 # The rule that puts sources into unity batches (cmake/unity_batches.py).
 if ! python3 cmake/unity_batches_test.py 2>/tmp/keln-unity.$$; then
   cat /tmp/keln-unity.$$ >&2
@@ -139,4 +151,4 @@ rm -f /tmp/keln-unity.$$
 if [[ $failed -ne 0 ]]; then
   exit 1
 fi
-echo "check-tree: formatting, namespaces, include form and directions, ids, document includes, writers and removers, unity batches: OK"
+echo "check-tree: formatting, namespaces, include form and directions, ids, document includes, writers and removers, results not dropped, unity batches: OK"

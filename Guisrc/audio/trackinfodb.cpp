@@ -58,8 +58,11 @@ bool CTrackInfoDB::GetValues(const std::string& key, std::string& value1, std::s
     return false;
   if (FindTrackInfo(text, key, value1, value2))
     return true;
+  // The values given stand in for the missing entry and are kept for the
+  // next look-up; a file that cannot take them leaves this look-up's answer
+  // as it is.
   if (IsStorableTrackInfo(key, value1, value2))
-    Store(SetTrackInfo(text, key, value1, value2), mode);
+    (void)Store(SetTrackInfo(text, key, value1, value2), mode);
   return false;
 }
 

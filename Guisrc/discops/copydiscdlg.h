@@ -113,7 +113,7 @@ class CCopyDiscDlg : public app::CKelnDialog {
   void RecordChoices(const std::vector<int>& ticked);
   // The image copy's first disc: the loaded one when it will do, else one
   // the user loads; false when the user stopped.
-  bool CheckImageDisc(CRecorder* destination);
+  [[nodiscard]] bool CheckImageDisc(CRecorder* destination);
 
   // ---- the copy (copydiscdlg_copy.cpp)
   bool SpeedCheckPasses(CRecorder* destination);

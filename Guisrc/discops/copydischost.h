@@ -51,7 +51,8 @@ class CopyDiscHost {
   // another: the disc that is there leaves the drive only on the user's OK,
   // and Cancel stops. A disc that is not blank is asked to be swapped, never
   // written over nor after its sessions. True when a usable disc is loaded.
-  virtual bool CheckDiscForImage(CRecorder* recorder, const _TKVDirVolumeInfo_t& volume) = 0;
+  [[nodiscard]] virtual bool CheckDiscForImage(CRecorder* recorder,
+                                               const _TKVDirVolumeInfo_t& volume) = 0;
 };
 
 }  // namespace discops

@@ -1025,7 +1025,9 @@ const TextEntry kTextTable[] = {
     {3980, "The saved settings were not taken"},
     {3981, "The mastering unit did not take the new settings; they were not saved."},
     {3982, "%s on %s was stopped by the user."},
-    {3983, "Track %s was verified: every source file is present and unchanged."},
+    {3983,
+     "Track %s was verified: every source file and image is present, readable and of the size "
+     "and modification time it had when it was added."},
     {3984, "Track %s was not verified: %s"},
     {3985, "Track %s was converted to a physical image file."},
     {3986, "Track %s was not converted to a physical image file: %s"},
@@ -1219,6 +1221,9 @@ const TextEntry kTextTable[] = {
      "the contents of the DVD Video track before the selected directory is imported?\n\n"
      "No keeps these files and imports the directory beside them."},
     {3992, "Unable to open the folder %s of the track."},
+    {3993,
+     "The settings could not be saved in the settings file %s. Changes made to them in this "
+     "session are not kept."},
     {3930,
      "Stopping now leaves the disc unusable: a rewritable disc must be erased before it is "
      "written again, a write-once disc cannot be written again.\n\nDo you want to stop?"},

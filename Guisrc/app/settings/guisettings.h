@@ -85,7 +85,7 @@ bool LoadGuiSettings(const keln::win::ProfileFile& profile, SGuiSettings* settin
 // Writes Generic/Language as its two-letter code (unless the file's text
 // already names that language), then every field but WinSizeWidth, and
 // saves the file.
-bool SaveGuiSettings(keln::win::ProfileFile& profile, const SGuiSettings* settings);
+[[nodiscard]] bool SaveGuiSettings(keln::win::ProfileFile& profile, const SGuiSettings* settings);
 
 // Generator/AppendMode (default 0), kept apart from the record.
 bool LoadAppendMode(const keln::win::ProfileFile& profile, int32_t* appendMode);

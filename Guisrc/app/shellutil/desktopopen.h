@@ -26,7 +26,7 @@ void SetDesktopOpener(DesktopOpener opener);
 // the type, an association of a mimeapps.list naming an entry that exists,
 // a mailcap entry ($MAILCAPS, else the user's and the system's), or a
 // browser in $BROWSER, which the desktop's opener falls back on.
-bool DesktopListsProgramFor(const std::string& mimeType,
-                            const std::vector<std::string>& alsoTypes = {});
+[[nodiscard]] bool DesktopListsProgramFor(const std::string& mimeType,
+                                          const std::vector<std::string>& alsoTypes = {});
 
 }  // namespace app

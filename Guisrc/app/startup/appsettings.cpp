@@ -2,6 +2,8 @@
 #include <app/startup/appsettings.h>
 #include <app/startup/defaultfolders.h>
 
+#include <utility>
+
 namespace app {
 
 AppSettings::AppSettings() : m_profile(std::make_unique<keln::win::ProfileFile>("")) {}
@@ -18,8 +20,8 @@ void AppSettings::load(const std::filesystem::path& programFolder, const SystemF
       LanguageModulesPresent(programFolder, m_record.LanguageCode) ? m_record.LanguageCode : 0;
   CreateDefaultFolders(&m_record, DefaultFoldersToMake(m_record, m_location.existed), folders);
   // The record only: the append mode is written by the shut-down.
-  if (persistent())
-    SaveGuiSettings(*m_profile, &m_record);
+  if (persistent() && !SaveGuiSettings(*m_profile, &m_record))
+    NoteWriteFailure();
   LoadAppendMode(*m_profile, &m_appendMode);
 }
 
@@ -27,7 +29,28 @@ bool AppSettings::save() {
   if (!persistent())
     return false;
   bool ok = SaveGuiSettings(*m_profile, &m_record);
-  return SaveAppendMode(*m_profile, &m_appendMode) && ok;
+  ok = SaveAppendMode(*m_profile, &m_appendMode) && ok;
+  if (!ok)
+    NoteWriteFailure();
+  return ok;
+}
+
+void AppSettings::NoteWriteFailure() {
+  if (m_failureTold || !m_writeFailure.empty())
+    return;
+  const std::string& why = m_profile->errorText();
+  m_writeFailure = m_location.file.string() + (why.empty() ? std::string() : ": " + why);
+}
+
+std::string AppSettings::TakeWriteFailure() {
+  // A failed save through profile() by any of its writers stays in its
+  // error() until a caller clears it.
+  if (m_profile->error() == keln::win::ProfileError::WriteFailed)
+    NoteWriteFailure();
+  if (m_writeFailure.empty())
+    return {};
+  m_failureTold = true;
+  return std::exchange(m_writeFailure, {});
 }
 
 }  // namespace app

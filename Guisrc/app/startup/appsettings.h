@@ -29,8 +29,16 @@ class AppSettings {
   void load(const std::filesystem::path& programFolder, const SystemFolders& folders);
 
   // Writes the record and the append mode. False when there is no settings
-  // file to write or the write failed.
-  bool save();
+  // file to write or the write failed; a failure is kept for
+  // TakeWriteFailure().
+  [[nodiscard]] bool save();
+  // Keeps a failed write of the settings file made through profile() for
+  // TakeWriteFailure() (which also finds one in the profile's error()).
+  void NoteWriteFailure();
+  // The file and why it could not be written ("/home/u/.config/KELN.INI:
+  // Permission denied"), the first time a write of it failed this session;
+  // empty when none did, and once it was given: the user is told once.
+  std::string TakeWriteFailure();
 
   bool persistent() const { return !m_location.file.empty(); }
   const SettingsLocation& location() const { return m_location; }
@@ -44,6 +52,8 @@ class AppSettings {
   int32_t appendMode() const { return m_appendMode; }
 
  private:
+  std::string m_writeFailure;  // kept until told
+  bool m_failureTold = false;
   SettingsLocation m_location;
   std::unique_ptr<keln::win::ProfileFile> m_profile;
   SGuiSettings m_record{};

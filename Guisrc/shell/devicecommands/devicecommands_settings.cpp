@@ -24,46 +24,41 @@ namespace shell {
 namespace {
 
 // The tape object of Tape Settings when the scan found no tape unit: a tape
-// of its own on the engine's tape defaults, their interface kind set to 0
-// (the engine's null unit, which needs no device) and opened at a zeroed
-// address for the sheet; closed when it goes. The kind and address it set
-// would outlive it in the engine's defaults, so unless the sheet stored
-// its own the defaults go back as they were: Cancel changes nothing.
+// of its own, opened on the engine's null unit (interface kind 0, which
+// needs no device) at a zeroed address and closed when it goes. The open
+// takes its kind from the engine's tape defaults, so they hold kind 0 only
+// for the open and are put back at once: the sheet shows, and its OK keeps,
+// the user's own settings.
 class TempTape {
  public:
   explicit TempTape(CKELNApi* api) : tape_(api) {
     Defaults d;
     TKError_t err{};
-    read_ = tape_.mf_GetDefaults(&d.params, &err) != 0;
-    if (read_) {
+    const bool read = tape_.mf_GetDefaults(&d.params, &err) != 0;
+    if (read) {
       saved_ = d.params;
       savedInterface_ = d.iface;
       d.iface.InterfaceKind = 0;
       // Without kind 0 the open would take a unit at the zeroed address:
       // the tape stays closed, with the engine's reason, and the defaults
       // were not changed.
-      if (!tape_.mf_SetDefaults(&d.params, &openError_)) {
-        read_ = false;
+      if (!tape_.mf_SetDefaults(&d.params, &openError_))
         return;
-      }
     }
     const tagKelnDeviceInfo_t none{};
     open_ = tape_.mf_OpenDrive(&none, &openError_, tape_.mf_GetCommandMode() + 4) != 0;
+    if (read && !PutBack(openError_) && open_) {
+      // The sheet would show the null unit's kind as the user's: it is not
+      // shown, with the engine's reason.
+      (void)tape_.mf_CloseDrive(&err, 0x1000);  // it was just opened; its reason is above
+      open_ = false;
+    }
   }
   ~TempTape() {
     TKError_t err{};
     // Refused only for a unit that is no longer open.
     if (open_)
       (void)tape_.mf_CloseDrive(&err, 0x1000);
-    if (!read_ || kept_)
-      return;
-    Defaults d;
-    d.params = saved_;
-    d.iface = savedInterface_;
-    d.params.Interface = &d.iface;
-    // Refused only by an engine that has stopped, which keeps no defaults
-    // to put back.
-    (void)tape_.mf_SetDefaults(&d.params, &err);
   }
   TempTape(const TempTape&) = delete;
   TempTape& operator=(const TempTape&) = delete;
@@ -74,10 +69,17 @@ class TempTape {
     return std::string(openError_.ErrorText,
                        strnlen(openError_.ErrorText, sizeof openError_.ErrorText));
   }
-  // The sheet stored the defaults the user chose: they stay.
-  void Keep() { kept_ = true; }
 
  private:
+  // The user's defaults back in the engine; false with the engine's reason.
+  [[nodiscard]] bool PutBack(TKError_t& err) {
+    Defaults d;
+    d.params = saved_;
+    d.iface = savedInterface_;
+    d.params.Interface = &d.iface;
+    return tape_.mf_SetDefaults(&d.params, &err) != 0;
+  }
+
   struct Defaults {
     SCSIParams_t iface{};
     TKTapeParams_t params{};
@@ -87,9 +89,7 @@ class TempTape {
   TKTapeParams_t saved_{};
   SCSIParams_t savedInterface_{};
   TKError_t openError_{};
-  bool read_ = false;
   bool open_ = false;
-  bool kept_ = false;
 };
 
 }  // namespace
@@ -156,8 +156,7 @@ void DeviceCommands::OnTapeSettings() {
   options.useCurrentParams = false;
   devicesettings::CTapeSet sheet(caption, temp.Tape(), nullptr, 0, options,
                                  host_.SettingsProfile());
-  if (sheet.Run() == devicesettings::SheetResult::Stored)
-    temp.Keep();
+  sheet.Run();
 }
 
 void DeviceCommands::OnDiskSettings() {

@@ -173,5 +173,7 @@ inline constexpr int IDS_TIP_RECORDER_TEST_WRITE_PROJECT = 1204;
 inline constexpr int IDS_TIP_RECORDER_WRITE_PROJECT = 1206;
 // A command tried while the audio editor holds one of the project's tracks.
 inline constexpr int IDS_EDITOR_HOLDS_PROJECT = 3437;
+// The settings file could not be written: its name and why.
+inline constexpr int IDS_SETTINGS_NOT_SAVED = 3993;
 
 }  // namespace shell

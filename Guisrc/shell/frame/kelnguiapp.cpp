@@ -50,6 +50,20 @@ void showToolkitMessage(const char* title, const char* text) {
 
 }  // namespace
 
+void CKelnGuiApp::TellSettingsNotSaved(bool windowShown) {
+  const std::string why = store_.TakeWriteFailure();
+  if (why.empty())
+    return;
+  const std::string text = app::FormatText(app::UiText(IDS_SETTINGS_NOT_SAVED), {why});
+  const QString platform = QGuiApplication::platformName();
+  const bool display =
+      platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+  if (windowShown && display)
+    showWarning(text);
+  else
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
 CKelnGuiApp* GetKelnApp() {
   return dynamic_cast<CKelnGuiApp*>(ui::AfxGetApp());
 }
@@ -238,6 +252,8 @@ bool CKelnGuiApp::InitInstance() {
   PlaceMainFrame();
   mainFrame_->ActivateFrame(-1);
   startupComplete_ = true;
+  // The start writes the settings file once (the record, the folders).
+  TellSettingsNotSaved(true);
   if (StopBefore(StartupStep::MainWindowShown))
     return false;
 
@@ -323,8 +339,8 @@ int CKelnGuiApp::ExitInstance() {
   welcome_.reset();
   CloseAllDocuments();
   mainFrame_.reset();
-  if (startupComplete_)
-    store_.save();
+  if (startupComplete_ && !store_.save())
+    TellSettingsNotSaved(false);
   ReleaseDeviceObjects();
   api_.reset();
   app::RegisterUiTexts(nullptr);

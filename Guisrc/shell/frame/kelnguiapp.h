@@ -123,7 +123,7 @@ class CKelnGuiApp : public ui::WinApp {
   bool OpenProjectOrImage(bool image);
   // Opens the project saved as `volumePath` (folder and name, no extension)
   // as File > Open opens a chosen one; true at once while a project is open.
-  bool ReopenProject(const std::string& volumePath);
+  [[nodiscard]] bool ReopenProject(const std::string& volumePath);
   bool OpenPhysicalImage();
   // Append to the disc in `recorder` (null: the selected recorder). The
   // session and track a Disc Information dialog chose come along; the
@@ -165,6 +165,10 @@ class CKelnGuiApp : public ui::WinApp {
   CWelcomeDlg* WelcomeDialog() const { return welcome_.get(); }
   void ShowWelcomeDialog();
   bool StartupComplete() const { return startupComplete_; }
+  // Tells the user, once a session, that the settings file could not be
+  // written, naming it and why: in a box while `windowShown` on a display,
+  // else on standard error (the program's end, a session's end, no display).
+  void TellSettingsNotSaved(bool windowShown);
 
   // ---- Shared state: plain reads and writes on the GUI thread, except
   // the interrupt flag (see there).

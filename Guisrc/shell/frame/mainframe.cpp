@@ -331,8 +331,8 @@ bool CMainFrame::CommitSessionData() {
   // The session may end without closing the frame or the program: the
   // layout and the settings are written now.
   SaveLayout();
-  if (CKelnGuiApp* app = GetKelnApp(); app && app->StartupComplete())
-    app->Store().save();
+  if (CKelnGuiApp* app = GetKelnApp(); app && app->StartupComplete() && !app->Store().save())
+    app->TellSettingsNotSaved(false);
   return true;
 }
 

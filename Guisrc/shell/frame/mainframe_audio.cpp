@@ -23,6 +23,8 @@ void saveIfChanged(CKelnGuiApp& app, const app::AudioEncoderPresets_t& before) {
   if (std::memcmp(&before, &now, sizeof now) == 0 || !app.Store().persistent())
     return;
   if (!app.Store().save()) {
+    // Said here, so the program's end does not say it again.
+    app.Store().TakeWriteFailure();
     ui::Services().messageBoxes->Show(
         nullptr, {"The encoder settings could not be saved in the settings file \"" +
                       app.Store().location().file.string() + "\".",

@@ -73,8 +73,9 @@ void CMainFrame::SaveLayout() {
       widths += (i ? "," : "") + std::to_string(list->GetColumnWidth(i));
     profile.setString(deviceListSection(name), kColumnWidthsKey, widths);
   }
-  // Saves the file too.
-  ui::SaveBarState(*this, profile, name);
+  // Saves the file too; a failure is told with the settings' own, once.
+  if (!ui::SaveBarState(*this, profile, name))
+    app->Store().NoteWriteFailure();
 }
 
 std::optional<app::WindowRect> CMainFrame::SavedWindowPlace() const {

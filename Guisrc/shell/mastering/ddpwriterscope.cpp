@@ -65,7 +65,9 @@ DdpWriterScope::~DdpWriterScope() {
   (void)writer_.mf_SetDefaults(&d.params, &err);
   if (profile_) {
     app::SaveInterfaceParams(*profile_, "Tape", &d.iface, "TapeInterface");
-    profile_->save();
+    // A failed save stays in the profile's error(): the program tells it,
+    // with any other failure of the settings file, once.
+    (void)profile_->save();
   }
 }
 

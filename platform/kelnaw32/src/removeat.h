@@ -22,6 +22,6 @@ int removeTreeAt(int parent, const std::string& name, int deepest);
 
 // The names in the folder `fd` (without "." and ".."); the descriptor stays
 // the caller's. False with errno set when it cannot be read whole.
-bool namesIn(int fd, std::vector<std::string>& names);
+[[nodiscard]] bool namesIn(int fd, std::vector<std::string>& names);
 
 }  // namespace keln::removal

@@ -119,9 +119,12 @@ TEST_F(Commands, AWrongHandleIsNamedInWordsAndItsNumberOnlyLogged) {
   ASSERT_NE(tk_closevol(1, &err, volume), 0) << err.ErrorText;
   ASSERT_NE(tk_stoplogging(1, &err), 0) << err.ErrorText;
   const std::string logged = keln::test::readFile(log);
-  EXPECT_NE(logged.find("ParseCommandHandle: refused handle " + std::to_string(closed)),
+  // The number goes to the log, in the user's words.
+  EXPECT_NE(logged.find("Running the command: the handle " + std::to_string(closed) +
+                        " given was refused"),
             std::string::npos)
       << logged;
+  EXPECT_EQ(logged.find("ParseCommandHandle"), std::string::npos) << logged;
 }
 
 TEST_F(Commands, ShellLikeLinesAreUnknownWords) {

@@ -2,10 +2,16 @@
 #include "enginetest.h"
 
 #include <testsupport/hermetic.h>
+#include <testsupport/runtool.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -235,6 +241,87 @@ TEST_F(EngineLog, ALogFileInTheWorkingFolderReceivesTheEngineLines) {
   auto lines = LineSink::instance().lines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Batch started: " + (dir / "run.kbf").string()),
             lines.end());
+}
+
+// A log on a disk that fills up says so: the stop fails naming the file and
+// how many lines it misses, the log window is told once when the first goes
+// missing, and no line is left half in the file. The disk is a 64 KiB tmpfs
+// in a mount namespace of the test's own: the case runs again in a child
+// made by `unshare -rm`, and is skipped where no such child can be made.
+TEST_F(EngineLog, ALogOnAFullDiskSaysWhatItLost) {
+  const char* inside = std::getenv("KELN_TEST_FULL_DISK");
+  if (!inside) {
+    if (!keln::test::toolAvailable("unshare") ||
+        keln::test::runTool({"unshare", "-rm", "true"}).exitCode != 0)
+      GTEST_SKIP() << "no mount namespace of our own can be made here";
+    const auto self = std::filesystem::read_symlink("/proc/self/exe");
+    const keln::test::ToolResult child =
+        keln::test::runTool({"unshare", "-rm", "env", "KELN_TEST_FULL_DISK=1", self.string(),
+                             "--gtest_filter=EngineLog.ALogOnAFullDiskSaysWhatItLost"});
+    EXPECT_EQ(child.exitCode, 0) << child.out << child.err;
+    EXPECT_EQ(child.out.find("[  SKIPPED ]"), std::string::npos) << child.out;
+    return;
+  }
+  const std::filesystem::path disk = dir_ / "disk";
+  std::filesystem::create_directory(disk);
+  ASSERT_EQ(::mount("none", disk.c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
+  std::string batch = "NEWVOL Filler\n";
+  for (int i = 0; i < 3000; ++i)
+    batch += "VOLINFO\n";
+  keln::test::writeFile(dir_ / "fill.kbf", batch);
+  ASSERT_NE(tk_startlogging(1, &err, (disk / "full.log").c_str(), 0), 0) << err.ErrorText;
+  LineSink::instance().clear();
+  ASSERT_NE(tk_batch(1, &err, "fill.kbf", 0), 0) << err.ErrorText;
+  EXPECT_EQ(tk_stoplogging(1, &err), 0) << "a log that lost lines is not stopped as whole";
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_LOG_INCOMPLETE);
+  const std::string text = err.ErrorText;
+  EXPECT_NE(text.find((disk / "full.log").string()), std::string::npos) << text;
+  EXPECT_NE(text.find("could not be written"), std::string::npos) << text;
+  EXPECT_EQ(text.find("tk_"), std::string::npos) << text;
+
+  const auto lines = LineSink::instance().lines();
+  const auto notices = std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.find("The engine log " + (disk / "full.log").string() + " could not take a line") == 0;
+  });
+  EXPECT_EQ(notices, 1) << "said once, where the lines are shown";
+  // Every line in the file is one the engine wrote, whole.
+  const std::string log = readFile(disk / "full.log");
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), '\n');
+  std::set<std::string> written(lines.begin(), lines.end());
+  std::size_t start = 0;
+  for (std::size_t end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = log.substr(start, end - start);
+    EXPECT_TRUE(written.count(line) || line.rfind("Engine log st", 0) == 0) << line;
+  }
+}
+
+// The log is the user's to read: its lines name what failed in words, never
+// the engine's entry points, and the end of a folder's listing is no failure.
+TEST_F(EngineLog, ItsLinesSpeakTheUsersWords) {
+  ASSERT_NE(tk_startlogging(1, &err, "words", 0), 0) << err.ErrorText;
+  const TKHandle v = tk_newvol(1, &err, "Words", 0, 0);
+  ASSERT_NE(v, 0u) << err.ErrorText;
+  ASSERT_NE(tk_newtrk(1, &err, v, 0, 0, TK_TRACK_DATA_ISO9660, 1, 0), 0) << err.ErrorText;
+  ASSERT_NE(tk_newdir(1, &err, v, "A"), 0) << err.ErrorText;
+  FileInfo_t info{};
+  for (int more = tk_getfirstfile(1, &err, v, &info); more;
+       more = tk_getnextfile(1, &err, v, &info))
+    ;
+  EXPECT_EQ(field(err.ErrorCode), TK_ERR_NO_MORE_FILES);
+  EXPECT_EQ(tk_seltrk(1, &err, v, 42, 0), 0);
+  CurVolumeInfo_t volume{};
+  EXPECT_EQ(tk_getvolinfo(1, &err, v + 1000, &volume), 0);
+  ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+  ASSERT_NE(tk_stoplogging(1, &err), 0) << err.ErrorText;
+  const std::string log = readFile(dir_ / "words.log");
+  EXPECT_EQ(log.find("tk_"), std::string::npos) << log;
+  EXPECT_EQ(log.find("no more entries"), std::string::npos) << log;
+  EXPECT_NE(log.find("Selecting the track: "), std::string::npos) << log;
+  EXPECT_NE(
+      log.find("Reading the volume: the handle " + std::to_string(v + 1000) + " given was refused"),
+      std::string::npos)
+      << log;
 }
 
 TEST_F(EngineLog, StartingTwiceOrStoppingWhenOffFailsWithItsOwnCode) {

@@ -433,6 +433,97 @@ TEST_F(TrackFiles, VerifyingNamesSourcesThatVanishedOrChanged) {
       << text;
 }
 
+// Verify checks external and boot images as it checks source files, and a
+// symbolic link put where none was added (the writer would write what it
+// leads to) is a problem; a link that was there when the file was added is
+// followed. Each case changes one thing after the add, through a volume
+// saved and opened again, so the stamps survive the volume file.
+TEST_F(TrackFiles, VerifyingNamesImagesThatChangedAndSourcesReplacedByLinks) {
+  using Change = std::function<void(const fs::path&)>;
+  const Change rewritten = [](const fs::path& p) {
+    writeFile(p, std::string(fs::file_size(p), 'R'));
+    fs::last_write_time(p, fs::last_write_time(p) + std::chrono::hours(1));
+  };
+  const Change longer = [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) + 2048); };
+  // A link to a file of the same size and time: only the link tells.
+  const Change linked = [&](const fs::path& p) {
+    const fs::path other = p.string() + ".other";
+    writeFile(other, std::string(fs::file_size(p), 'L'));
+    fs::last_write_time(other, fs::last_write_time(p));
+    fs::remove(p);
+    fs::create_symlink(other, p);
+  };
+  const Change none = [](const fs::path&) {};
+  enum What { Source, LinkedSource, External, Boot };
+  struct Case {
+    const char* name;
+    What what;
+    Change change;
+    const char* problem;  // empty: passes
+  } cases[] = {
+      {"a source replaced by a link", Source, linked, "was replaced by a symbolic link"},
+      {"a source added as a link", LinkedSource, none, ""},
+      {"a source added as a link, its file rewritten", LinkedSource, rewritten,
+       "was modified since it was added"},
+      {"an image left alone", External, none, ""},
+      {"an image rewritten", External, rewritten, "was modified since it was added"},
+      {"an image made longer", External, longer, "changed size"},
+      {"an image replaced by a link", External, linked, "was replaced by a symbolic link"},
+      {"a boot image left alone", Boot, none, ""},
+      {"a boot image rewritten at another size", Boot, longer, "changed size"},
+      {"a boot image replaced by a link", Boot, linked, "was replaced by a symbolic link"},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = host_ / ("case" + std::to_string(++round));
+    const std::string volume = "Verify" + std::to_string(round);
+    TKHandle h = tk_newvol(1, &err, volume.c_str(), 0, 0);
+    ASSERT_NE(h, 0u) << err.ErrorText;
+    fs::path changed;
+    if (c.what == External) {
+      changed = folder / "disc.iso";
+      fs::create_directories(folder);
+      writeFile(changed, std::string(2048 * 10, 'i'));
+      uint32_t range[2] = {150, 0};
+      ASSERT_NE(tk_newtrkext(1, &err, h, changed.c_str(), TK_TRACK_DATA, 1, 1, 2048, 0, 0, range,
+                             150, 1, 0, 0, ""),
+                0)
+          << err.ErrorText;
+    } else {
+      ASSERT_NE(tk_newtrk(1, &err, h, 0, 0, TK_TRACK_DATA_ISO9660, 1, 0), 0) << err.ErrorText;
+      file(folder / "tree" / "keep.txt", "kept");
+      if (c.what == Boot) {
+        changed = folder / "boot.img";
+        writeFile(changed, std::string(2048, 'b'));
+        ASSERT_NE(tk_importbootimage(1, &err, h, changed.c_str(), 4), 0) << err.ErrorText;
+      } else if (c.what == LinkedSource) {
+        file(folder / "real.txt", "the real file");
+        fs::create_symlink(folder / "real.txt", folder / "tree" / "note.txt");
+        changed = folder / "real.txt";
+      } else {
+        file(folder / "tree" / "note.txt", "the note");
+        changed = folder / "tree" / "note.txt";
+      }
+      ASSERT_NE(tk_copytree(1, &err, h, (folder / "tree").c_str(), "T"), 0) << err.ErrorText;
+    }
+    ASSERT_NE(tk_closevol(1, &err, h), 0) << err.ErrorText;
+    c.change(changed);
+    h = tk_openvol(1, &err, volume.c_str(), 0);
+    ASSERT_NE(h, 0u) << err.ErrorText;
+    err = TKError_t{};
+    const bool passed = tk_verifyvol(1, &err, h) != 0;
+    const std::string text = err.ErrorText;
+    EXPECT_EQ(passed, *c.problem == 0) << text;
+    if (*c.problem) {
+      EXPECT_EQ(field(err.ErrorCode), TK_ERR_VERIFY);
+      EXPECT_NE(text.find(c.problem), std::string::npos) << text;
+      EXPECT_NE(text.find("1 problem:"), std::string::npos) << text;
+    }
+    EXPECT_NE(tk_closevol(1, &err, h), 0) << err.ErrorText;
+  }
+}
+
 // The check before an import reads the host folder as the import does and
 // changes nothing: a caller learns whether the import can run before it
 // empties the track for it.

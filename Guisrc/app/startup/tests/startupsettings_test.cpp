@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <testsupport/hermetic.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
@@ -150,6 +151,36 @@ TEST_F(StartupFixture, SettingsFileThatCannotBeReadIsNeitherReplacedNorOverwritt
   EXPECT_EQ(readText(file), "[Generic]\nWinSizeWidth=800\n");
   EXPECT_FALSE(settings.save()) << "a file that could not be read is never saved over";
   EXPECT_EQ(readText(file), "[Generic]\nWinSizeWidth=800\n");
+}
+
+// A settings file that cannot be written is said once a session, naming the
+// file and why, whichever writer of it met the failure first: the record's
+// save, or another through the profile (the window layout, the DDP writer's
+// interface kind).
+TEST_F(StartupFixture, ASettingsFileThatCannotBeWrittenIsToldOnce) {
+  struct Case {
+    const char* name;
+    bool throughProfile;
+  } cases[] = {{"the record's save", false}, {"another writer of the file", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppSettings settings;
+    settings.load(program, folders());
+    ASSERT_TRUE(settings.persistent());
+    EXPECT_EQ(settings.TakeWriteFailure(), "") << "the start wrote the file";
+    settings.profile().setBeforeRenameHook([] {
+      errno = ENOSPC;
+      return false;
+    });
+    if (c.throughProfile)
+      EXPECT_FALSE(settings.profile().save());
+    else
+      EXPECT_FALSE(settings.save());
+    const std::string why = settings.TakeWriteFailure();
+    EXPECT_EQ(why.rfind(settings.location().file.string(), 0), 0u) << why;
+    EXPECT_FALSE(settings.save());
+    EXPECT_EQ(settings.TakeWriteFailure(), "") << "told once a session";
+  }
 }
 
 }  // namespace app

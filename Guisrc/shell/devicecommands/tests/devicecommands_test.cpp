@@ -1337,8 +1337,9 @@ struct TapeDefaults {
 
 // Tape Settings without any tape unit edits the tape defaults on a tape of
 // the command's own, opened on the engine's null unit (interface kind 0)
-// for the sheet and closed after it. Cancel leaves the defaults as they
-// were; OK keeps what the sheet stored.
+// for the sheet and closed after it. The sheet shows the user's own
+// interface, not the null unit's: Cancel leaves the defaults as they were,
+// and an unchanged OK keeps them too.
 TEST_F(DeviceCommandsTest, TapeSettingsWithoutATapeUnitOpenTheNullUnitForTheSheet) {
   const apptest::EnglishTexts texts;
   ASSERT_TRUE(texts.ok());
@@ -1349,7 +1350,7 @@ TEST_F(DeviceCommandsTest, TapeSettingsWithoutATapeUnitOpenTheNullUnitForTheShee
     int answer;
     uint16_t kind;  // of the defaults afterwards
     uint8_t bus;
-  } cases[] = {{"cancelled", ui::IDCANCEL, 1, 3}, {"stored", ui::IDOK, 0, 0}};
+  } cases[] = {{"cancelled", ui::IDCANCEL, 1, 3}, {"stored unchanged", ui::IDOK, 1, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     {
@@ -1375,7 +1376,7 @@ TEST_F(DeviceCommandsTest, TapeSettingsWithoutATapeUnitOpenTheNullUnitForTheShee
     commands_.OnTapeSettings();
     services_.modal.any = nullptr;
     EXPECT_EQ(unit, "DDP Writer") << "the null unit is open while the sheet shows";
-    EXPECT_EQ(driver, 0);
+    EXPECT_EQ(driver, 1) << "the sheet shows the user's interface";
     TapeUnitInfo_t info{};
     TKError_t err{};
     EXPECT_EQ(tk_tapeunitinfo(1, &err, &info), 0) << "closed after the sheet";

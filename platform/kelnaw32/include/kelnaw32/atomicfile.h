@@ -108,8 +108,8 @@ class AtomicFile {
   // The same for the file `name` (one part of a path) in `folder`: the
   // temporary file, the target and the rename between them are reached
   // through the folder's descriptor alone.
-  bool openLandingIn(const TreeFolder& folder, const std::string& name, std::optional<mode_t> mode,
-                     Landing landing);
+  [[nodiscard]] bool openLandingIn(const TreeFolder& folder, const std::string& name,
+                                   std::optional<mode_t> mode, Landing landing);
   // commit() that keeps the file open afterwards, for writes that go on at
   // its end under the target's name (a log); the next commit() flushes and
   // closes it.
@@ -125,8 +125,9 @@ class AtomicFile {
   // Makes the temporary file in the folder reached by folder_ and `at`
   // (a path from it, empty for the folder itself); `shown` is the folder
   // for temporaryPath() and `noted` for the note of leftovers.
-  bool makeTemporary(const std::filesystem::path& at, const std::filesystem::path& shown,
-                     const std::filesystem::path& noted, std::optional<mode_t> mode);
+  [[nodiscard]] bool makeTemporary(const std::filesystem::path& at,
+                                   const std::filesystem::path& shown,
+                                   const std::filesystem::path& noted, std::optional<mode_t> mode);
   // Forgets the folder of the latest open.
   void closeFolder();
   // Flushes, renames and forgets the temporary name; the file stays open

@@ -44,7 +44,9 @@ class [[nodiscard]] Removal {
       : outcome_(outcome), error_(error), why_(std::move(why)) {}
 
   // Removed, or nothing there: the name is free.
-  bool ok() const { return outcome_ == Outcome::Removed || outcome_ == Outcome::Absent; }
+  [[nodiscard]] bool ok() const {
+    return outcome_ == Outcome::Removed || outcome_ == Outcome::Absent;
+  }
   explicit operator bool() const { return ok(); }
   Outcome outcome() const { return outcome_; }
   // The errno behind a refusal or failure (ELOOP for a link, EPERM for a
@@ -102,6 +104,6 @@ inline constexpr const char* kMadeMark = ".keln-made";
 void noteMade(const std::filesystem::path& path);
 
 // Whether the folder at `path` counts as the program's (see above).
-bool madeFolder(const std::filesystem::path& path);
+[[nodiscard]] bool madeFolder(const std::filesystem::path& path);
 
 }  // namespace keln

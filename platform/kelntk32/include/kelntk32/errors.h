@@ -31,6 +31,7 @@ enum : uint32_t {
   TK_ERR_BATCH_FILE = 162,        // the batch file cannot be read
   TK_ERR_LOG_ACTIVE = 170,        // logging is already on
   TK_ERR_LOG_INACTIVE = 171,      // logging is off
+  TK_ERR_LOG_INCOMPLETE = 172,    // lines could not be written to the log (a full disk)
   TK_ERR_INTERRUPTED = 180,       // the user asked to stop (GetUserInterrupt)
   TK_ERR_OUT_OF_MEMORY = 190,     // the engine ran out of memory; nothing was changed
   TK_ERR_INTERNAL = 191,          // an unexpected fault inside the engine; the text names it

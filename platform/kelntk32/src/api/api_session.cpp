@@ -220,8 +220,22 @@ int tk_stoplogging(uint16_t mode, TKError_t* err) {
     if (!core().log().active())
       return fail(err, TK_CLASS_ENGINE, TK_ERR_LOG_INACTIVE,
                   "tk_stoplogging: the engine log is off");
-    core().log().write("Engine log stopped");
-    core().log().stop();
+    const std::string path = core().log().path().string();
+    // The last line says whether the file holds every line before it.
+    if (const uint64_t missing = core().log().losses().lines)
+      core().log().write(format("Engine log stopped; %llu earlier line%s could not be written",
+                                static_cast<unsigned long long>(missing), missing == 1 ? "" : "s"));
+    else
+      core().log().write("Engine log stopped");
+    EngineLog::Losses lost;
+    (void)core().log().stop(lost);    // it was on: checked above under the same lock
+    (void)core().log().takeNotice();  // the failure below says it all
+    if (lost.lines > 0)
+      return fail(err, TK_CLASS_ENGINE, TK_ERR_LOG_INCOMPLETE,
+                  format("tk_stoplogging: the engine log %s is incomplete: %llu line%s could not "
+                         "be written to it (%s)",
+                         path.c_str(), static_cast<unsigned long long>(lost.lines),
+                         lost.lines == 1 ? "" : "s", keln::userFileFailure(lost.error).c_str()));
     return 1;
   });
 }

@@ -60,7 +60,7 @@ Result onSession(const char* function, TKError_t* err, Result onFailure, Body bo
 }
 
 // A text argument that must be given.
-inline bool needText(const VolumeCall& call, const char* text, const char* what) {
+[[nodiscard]] inline bool needText(const VolumeCall& call, const char* text, const char* what) {
   if (text && *text)
     return true;
   call.fail(Failure{TK_CLASS_ENGINE, TK_ERR_INVALID_ARGUMENT, std::string(what) + " is empty"});
@@ -73,7 +73,7 @@ inline int missingRecord(const VolumeCall& call) {
 }
 
 // A device handle that must be 0 or an open recorder's.
-bool deviceOrNone(const VolumeCall& call, TKHandle device);
+[[nodiscard]] bool deviceOrNone(const VolumeCall& call, TKHandle device);
 
 // Keeps an authoring call in the volume as its name and arguments.
 void recordAuthoring(OpenVolume& v, const char* function, std::initializer_list<TraceArg> args);

@@ -28,18 +28,20 @@ inline constexpr std::size_t kPackBytes = 18;
 // texts' own range), each with its CRC. Empty when `text` is empty. A pack
 // type is written when any of its texts is not empty; at most 256 packs
 // with the size information: what does not fit is refused with `error`.
-bool encodePacks(const CdText& text, uint32_t firstTrack, uint32_t lastTrack,
-                 std::vector<uint8_t>& packs, std::string& error);
+[[nodiscard]] bool encodePacks(const CdText& text, uint32_t firstTrack, uint32_t lastTrack,
+                               std::vector<uint8_t>& packs, std::string& error);
 
 // Reads whole packs of block 0 into `out`; other blocks (other languages)
 // are left out. False with `error` naming the pack for a wrong CRC, a type
 // that is not CD-Text's, a broken sequence, a track number past 99, size
 // information that is not three packs, or texts that run past their packs.
-bool decodePacks(const uint8_t* data, std::size_t size, CdText& out, std::string& error);
+[[nodiscard]] bool decodePacks(const uint8_t* data, std::size_t size, CdText& out,
+                               std::string& error);
 
 // A pack file: the packs after a 4-byte header that gives their length (as
 // drives answer READ TOC for CD-Text), or the packs alone.
 std::vector<uint8_t> packFile(const std::vector<uint8_t>& packs);
-bool decodePackFile(const uint8_t* data, std::size_t size, CdText& out, std::string& error);
+[[nodiscard]] bool decodePackFile(const uint8_t* data, std::size_t size, CdText& out,
+                                  std::string& error);
 
 }  // namespace keln::tk::cdtext

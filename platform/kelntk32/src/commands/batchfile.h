@@ -24,7 +24,7 @@ struct BatchLine {
 // they do not fit an error record's text), and `lines` holds no line after
 // it; `unknown` is empty otherwise. `unknownWord`, when given, says whether
 // an unknown word is among them.
-bool readBatch(const std::filesystem::path& file, std::vector<BatchLine>& lines,
-               std::string& unknown, std::string& error, bool* unknownWord = nullptr);
+[[nodiscard]] bool readBatch(const std::filesystem::path& file, std::vector<BatchLine>& lines,
+                             std::string& unknown, std::string& error, bool* unknownWord = nullptr);
 
 }  // namespace keln::tk

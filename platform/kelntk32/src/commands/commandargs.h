@@ -26,14 +26,14 @@ inline int syntax(TKError_t* err, const CommandCall& call, const char* usage) {
 }
 
 // The argument count lies between `least` and `most`.
-inline bool arguments(const CommandCall& call, std::size_t least, std::size_t most) {
+[[nodiscard]] inline bool arguments(const CommandCall& call, std::size_t least, std::size_t most) {
   const std::size_t n = call.words.size() - 1;
   return n >= least && n <= most;
 }
 
 // A whole number in `base`, without sign or blanks.
 template <typename T>
-bool number(const std::string& text, T& out, int base = 10) {
+[[nodiscard]] bool number(const std::string& text, T& out, int base = 10) {
   if (text.empty() || text[0] == '+')
     return false;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, base);
@@ -45,7 +45,7 @@ bool number(const std::string& text, T& out, int base = 10) {
 // for its type) and stored by `store`. False, nothing stored, when `text`
 // is not such a number.
 template <typename T, typename Store>
-bool packedNumber(const std::string& text, T /*field*/, Store store, int base = 10) {
+[[nodiscard]] bool packedNumber(const std::string& text, T /*field*/, Store store, int base = 10) {
   T value{};
   if (!number(text, value, base))
     return false;
@@ -54,7 +54,7 @@ bool packedNumber(const std::string& text, T /*field*/, Store store, int base = 
 }
 
 // `a` is the upper-case word `b`, in any case.
-inline bool upperEquals(const std::string& a, const char* b) {
+[[nodiscard]] inline bool upperEquals(const std::string& a, const char* b) {
   return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {
            return std::toupper(static_cast<unsigned char>(x)) == y;
          });
@@ -82,8 +82,8 @@ inline uint16_t imageKind(const std::string& source) {
 }
 
 // A host path a command names, a relative one taken in the working folder.
-inline bool workingPath(const CommandCall& call, const std::string& name,
-                        std::filesystem::path& out, TKError_t* err) {
+[[nodiscard]] inline bool workingPath(const CommandCall& call, const std::string& name,
+                                      std::filesystem::path& out, TKError_t* err) {
   const std::filesystem::path named(name);
   if (named.is_absolute()) {
     out = named;

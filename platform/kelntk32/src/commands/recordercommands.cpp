@@ -161,8 +161,9 @@ int commandInitCdr(const CommandCall& call, TKError_t* err) {
     if (!h)
       return 0;
     // A second INITCDR replaces the recorder the first one opened.
+    // One the batch closed itself is gone already: nothing is left to close.
     if (s.commandDevice != 0)
-      s.handles.remove(s.commandDevice);
+      (void)s.handles.remove(s.commandDevice);
     s.commandDevice = h;
     return 1;
   });

@@ -48,7 +48,7 @@ class CallTrace {
   void clear();
   int32_t count() const;
   // The line at `index`, or false when there is none.
-  bool line(int32_t index, std::string& out) const;
+  [[nodiscard]] bool line(int32_t index, std::string& out) const;
 
  private:
   std::atomic<bool> enabled_{false};

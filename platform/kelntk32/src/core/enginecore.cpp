@@ -5,6 +5,7 @@
 #include "core/barrier.h"
 #include "core/handlewords.h"
 #include "core/leftovers.h"
+#include "core/usertext.h"
 #include "devices/burn/burnlibrary.h"
 #include "devices/burn/machinedrives.h"
 #include "volume/volumestore.h"
@@ -151,7 +152,7 @@ void EngineCore::stop() {
     }
     Failure f;
     if (!v->closed && !volume::closeVolume(*v, f))
-      lines.push_back("ExitKelnToolkit: " + f.text);
+      lines.push_back(std::string(operationWords("ExitKelnToolkit")) + ": " + f.text);
     v->leave();
   }
   deliver(lines, callbacks);
@@ -161,7 +162,10 @@ void EngineCore::stop() {
   }
   // Every job has ended, so libburn holds no drive of the engine's.
   burnbackend::BurnLibrary::instance().finish();
-  log_.stop();
+  // A log left on until the engine stops ends with it; its callbacks are
+  // gone, so what it lost stays in the file's own last lines.
+  EngineLog::Losses lost;
+  (void)log_.stop(lost);  // false only when logging was off
 }
 
 int EngineCore::run(const char* function, TKError_t* err,
@@ -289,6 +293,9 @@ void EngineCore::deliver(std::vector<std::string>& lines, const SUserFunc& callb
     log_.write(line);
     if (callbacks.WriteLine)
       callbacks.WriteLine(nullptr, line.c_str());
+    // Lines the log could not take, also those written under the lock.
+    if (const std::string notice = log_.takeNotice(); !notice.empty() && callbacks.WriteLine)
+      callbacks.WriteLine(nullptr, notice.c_str());
   }
 }
 

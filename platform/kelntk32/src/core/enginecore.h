@@ -128,7 +128,8 @@ class EngineCore {
                 bool reads = false);
   // The values a volume call starts from, taken under the engine lock; false
   // (with `err` filled) when the engine is not started.
-  bool startVolumeCall(const char* function, TKError_t* err, volume::VolumeCall& call);
+  [[nodiscard]] bool startVolumeCall(const char* function, TKError_t* err,
+                                     volume::VolumeCall& call);
   // Ends a volume call: delivers its lines.
   void endVolumeCall(volume::VolumeCall& call);
 
@@ -156,7 +157,7 @@ class EngineCore {
 
 // The world the environment names: the file of KELN_ENGINE_WORLD, or the
 // built-in world when the variable is unset or empty.
-bool loadConfiguredWorld(World& out, std::string& error);
+[[nodiscard]] bool loadConfiguredWorld(World& out, std::string& error);
 // The engine's state folder: KELN_ENGINE_STATE, else
 // $XDG_DATA_HOME/keln/engine, else ~/.local/share/keln/engine.
 std::filesystem::path configuredStateFolder();

@@ -2,6 +2,9 @@
 
 #include "core/userfiles.h"
 
+#include <cstdio>
+#include <utility>
+
 namespace keln::tk {
 
 bool EngineLog::start(const std::filesystem::path& file, keln::Existing existing, Failure& f) {
@@ -17,15 +20,21 @@ bool EngineLog::start(const std::filesystem::path& file, keln::Existing existing
     (void)file_.commit();  // the log that ends here is complete as far as it got
   file_ = std::move(next);
   path_ = file;
+  lost_ = {};
+  notice_.clear();
   return true;
 }
 
-bool EngineLog::stop() {
+bool EngineLog::stop(Losses& lost) {
   std::lock_guard lock(mutex_);
+  lost = {};
   if (!file_.isOpen())
     return false;
-  // Each line was flushed as it came; a failure to close loses nothing more.
-  (void)file_.commit();
+  // Each line was written as it came; a file system that reports a failed
+  // write only at the close has lost some of them.
+  if (!file_.commit() && lost_.lines == 0)
+    lost_ = {1, file_.error()};
+  lost = lost_;
   path_.clear();
   return true;
 }
@@ -45,9 +54,31 @@ void EngineLog::write(const std::string& line) {
   if (!file_.isOpen())
     return;
   // One write a line, so the file is complete up to the last line if the
-  // program ends abruptly; a line that cannot be written is dropped, as a
-  // log line is when logging is off.
-  (void)file_.write(line + "\n");
+  // program ends abruptly.
+  const int64_t before = file_.size();
+  if (before >= 0 && file_.write(line + "\n"))
+    return;
+  const bool first = lost_.lines++ == 0;
+  if (first)
+    lost_.error = file_.error();
+  // What part of the line got in comes out again, so the next line starts
+  // on a line of its own; a cut that fails leaves the count to say it.
+  if (before >= 0 && file_.resize(static_cast<uint64_t>(before)))
+    (void)file_.seek(before, SEEK_SET);  // failing, the count already says lines are missing
+  if (first)
+    notice_ = "The engine log " + path_.string() + " could not take a line (" +
+              keln::userFileFailure(file_.error()) +
+              "); the lines missing from it are counted when it stops";
+}
+
+EngineLog::Losses EngineLog::losses() const {
+  std::lock_guard lock(mutex_);
+  return lost_;
+}
+
+std::string EngineLog::takeNotice() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(notice_, {});
 }
 
 }  // namespace keln::tk

@@ -4,6 +4,8 @@
 #include "core/textfield.h"
 #include "core/usertext.h"
 
+#include <kelntk32/errors.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -16,9 +18,11 @@ int fail(TKError_t* err, uint32_t errorClass, uint32_t code, const std::string& 
     err->ErrorCode = code;
     err->ErrorExtra = 0;
     const std::string shown = userText(text, code);
-    // The entry point's name helps whoever reads the engine log, not the user.
-    if (shown != text && EngineCore::instance().log().active())
-      EngineCore::instance().log().write(text);
+    // The engine log keeps the failures of the calls, in the words the user
+    // reads; the end of a folder's listing is where a listing stops, no
+    // failure.
+    if (shown != text && code != TK_ERR_NO_MORE_FILES && EngineCore::instance().log().active())
+      EngineCore::instance().log().write(shown);
     copyField(err->ErrorText, shown);
   }
   return 0;

@@ -8,7 +8,7 @@
 namespace keln::tk {
 
 // False when the file ends first (errno 0) or a read fails.
-bool readAllAt(int fd, void* data, std::size_t size, uint64_t offset);
-bool writeAllAt(int fd, const void* data, std::size_t size, uint64_t offset);
+[[nodiscard]] bool readAllAt(int fd, void* data, std::size_t size, uint64_t offset);
+[[nodiscard]] bool writeAllAt(int fd, const void* data, std::size_t size, uint64_t offset);
 
 }  // namespace keln::tk

@@ -22,17 +22,17 @@ class HandleTable {
   // A new handle for `object` (an index or id of the caller's choice).
   TKHandle add(HandleKind kind, uint64_t object);
   // The object behind `handle` when it is live and of `kind`.
-  bool find(TKHandle handle, HandleKind kind, uint64_t& object) const;
+  [[nodiscard]] bool find(TKHandle handle, HandleKind kind, uint64_t& object) const;
   // How many removed handles are remembered, the latest ones.
   static constexpr std::size_t kRemovedKept = 4096;
 
   // The object behind `handle` when it was of `kind` and has been removed
   // (one of the latest kRemovedKept): what a stale handle stood for, so a
   // refusal can name it.
-  bool findRemoved(TKHandle handle, HandleKind kind, uint64_t& object) const;
+  [[nodiscard]] bool findRemoved(TKHandle handle, HandleKind kind, uint64_t& object) const;
   // True when the handle was live (of any kind).
   bool contains(TKHandle handle) const;
-  bool remove(TKHandle handle);
+  [[nodiscard]] bool remove(TKHandle handle);
   void clear() {
     live_.clear();
     removed_.clear();
@@ -44,8 +44,8 @@ class HandleTable {
     HandleKind kind;
     uint64_t object;
   };
-  static bool lookUp(const std::map<TKHandle, Slot>& slots, TKHandle handle, HandleKind kind,
-                     uint64_t& object);
+  [[nodiscard]] static bool lookUp(const std::map<TKHandle, Slot>& slots, TKHandle handle,
+                                   HandleKind kind, uint64_t& object);
   std::map<TKHandle, Slot> live_;
   std::map<TKHandle, Slot> removed_;
 };

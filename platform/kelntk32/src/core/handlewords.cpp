@@ -1,6 +1,7 @@
 #include "core/handlewords.h"
 
 #include "core/enginecore.h"
+#include "core/usertext.h"
 
 namespace keln::tk {
 
@@ -62,8 +63,13 @@ std::string volumeRefusal(const EngineState* s, TKHandle handle) {
 
 void logRefusedHandle(const char* function, TKHandle handle) {
   EngineLog& log = EngineCore::instance().log();
-  if (log.active())
-    log.write(format("%s: refused handle %llu", function, static_cast<unsigned long long>(handle)));
+  if (!log.active())
+    return;
+  const auto number = static_cast<unsigned long long>(handle);
+  if (const char* words = operationWords(function ? function : ""))
+    log.write(format("%s: the handle %llu given was refused", words, number));
+  else
+    log.write(format("The handle %llu given was refused", number));
 }
 
 }  // namespace keln::tk

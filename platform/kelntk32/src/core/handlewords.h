@@ -23,7 +23,8 @@ std::string recorderRefusal(const EngineState& s, TKHandle handle);
 // and a recorder's handle reads as one not open.
 std::string volumeRefusal(const EngineState* s, TKHandle handle);
 
-// "<function>: refused handle <n>" into the engine log, when it runs.
+// "<operation in words>: the handle <n> given was refused" into the engine
+// log, when it runs.
 void logRefusedHandle(const char* function, TKHandle handle);
 
 }  // namespace keln::tk

@@ -11,13 +11,13 @@ namespace keln::tk {
 
 // A record is complete when the blocks it must point to are there.
 template <typename T>
-bool complete(const T&) {
+[[nodiscard]] bool complete(const T&) {
   return true;
 }
-inline bool complete(const RecParamsEx_t& rec) {
+[[nodiscard]] inline bool complete(const RecParamsEx_t& rec) {
   return rec.Interface != nullptr;
 }
-inline bool complete(const TKTapeParams_t& rec) {
+[[nodiscard]] inline bool complete(const TKTapeParams_t& rec) {
   return rec.Interface != nullptr;
 }
 

@@ -22,20 +22,20 @@ keln::Existing existingFrom(uint32_t flags);
 // TK_ERR_FILE_EXISTS for a name taken, TK_ERR_NOT_PLAIN_FILE for a link,
 // folder or device there, TK_ERR_FILE_IO for anything else; the text names
 // the file and says why in words. Returns false.
-bool refuseUserFile(Failure& f, const std::filesystem::path& target, int error);
+[[nodiscard]] bool refuseUserFile(Failure& f, const std::filesystem::path& target, int error);
 
 // Opens `out` for `target`: TK_ERR_FOLDER_NOT_FOUND when its folder is not
 // there, else as refuseUserFile says.
-bool openUserFile(keln::UserFile& out, const std::filesystem::path& target, keln::Existing existing,
-                  Failure& f);
+[[nodiscard]] bool openUserFile(keln::UserFile& out, const std::filesystem::path& target,
+                                keln::Existing existing, Failure& f);
 // Opens `out` for the file `name` of a folder held by descriptor, as
 // refuseUserFile says.
-bool openUserFile(keln::UserFile& out, const keln::TreeFolder& folder, const std::string& name,
-                  keln::Existing existing, Failure& f);
+[[nodiscard]] bool openUserFile(keln::UserFile& out, const keln::TreeFolder& folder,
+                                const std::string& name, keln::Existing existing, Failure& f);
 // Puts the file under its name; its failure as refuseUserFile says.
-bool commitUserFile(keln::UserFile& out, Failure& f);
+[[nodiscard]] bool commitUserFile(keln::UserFile& out, Failure& f);
 // Writes `contents` whole to `target` by the same rules.
-bool writeUserFile(const std::filesystem::path& target, std::string_view contents,
-                   keln::Existing existing, Failure& f);
+[[nodiscard]] bool writeUserFile(const std::filesystem::path& target, std::string_view contents,
+                                 keln::Existing existing, Failure& f);
 
 }  // namespace keln::tk

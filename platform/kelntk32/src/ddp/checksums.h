@@ -28,18 +28,19 @@ std::string checksumText(const std::string& setName, const std::vector<ChecksumE
 
 // Reads a checksum file's lines; false with `why` naming the line for one
 // that is not "NAME CRC", or a name that is absolute or steps out with "..".
-bool parseChecksums(std::string_view text, std::vector<ChecksumEntry>& out, std::string& why);
+[[nodiscard]] bool parseChecksums(std::string_view text, std::vector<ChecksumEntry>& out,
+                                  std::string& why);
 
 // The CRC-32 of a whole file, read in chunks on several threads; `tick`
 // (bytes so far) runs on the calling thread and stops the run when it
 // answers false (TK_ERR_INTERRUPTED).
-bool fileCrc(const std::filesystem::path& file, uint32_t& crc,
-             const std::function<bool(uint64_t)>& tick, Failure& f);
+[[nodiscard]] bool fileCrc(const std::filesystem::path& file, uint32_t& crc,
+                           const std::function<bool(uint64_t)>& tick, Failure& f);
 
 // Checks the set in `folder` (or its layer folder) against its checksum
 // file: every file it lists must be there with its CRC, and every file of
 // the set must be listed. A difference fails with TK_ERR_CHECKSUM naming the
 // files; a missing checksum file too. Reports through `ctx`.
-bool verifySet(const std::filesystem::path& folder, JobContext& ctx, Failure& f);
+[[nodiscard]] bool verifySet(const std::filesystem::path& folder, JobContext& ctx, Failure& f);
 
 }  // namespace keln::tk::ddp

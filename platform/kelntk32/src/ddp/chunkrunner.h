@@ -29,7 +29,7 @@ ChunksEnd runChunks(std::size_t count, const std::function<bool(std::size_t, std
 // so far)` on the calling thread as runChunks has it. A work that fails
 // fails with TK_ERR_FILE_IO and its text, a stop with TK_ERR_INTERRUPTED;
 // `crc` then receives the CRC-32 of the whole.
-bool runFileChunks(
+[[nodiscard]] bool runFileChunks(
     uint64_t size,
     const std::function<bool(uint64_t from, uint64_t to, uint32_t& crc, std::string& why)>& work,
     const std::function<bool(uint64_t)>& tick, uint32_t* crc, Failure& f);

@@ -72,8 +72,8 @@ struct DdpSetInfo {
 // Reads the set in `folder`. A set of two layers is the folder holding
 // SIDEALAYER0 and SIDEALAYER1, or its layer 0 folder with `second` naming
 // layer 1's (empty otherwise).
-bool readDdpSet(const std::filesystem::path& folder, const std::filesystem::path& second,
-                DdpSetInfo& out, Failure& f);
+[[nodiscard]] bool readDdpSet(const std::filesystem::path& folder,
+                              const std::filesystem::path& second, DdpSetInfo& out, Failure& f);
 
 // The folders a set's name and second name lead to, and its root.
 void setFolders(const std::filesystem::path& folder, const std::filesystem::path& second,

@@ -40,11 +40,11 @@ struct DdpId {
   std::string copyProtection = "00";  // CPSTY
   std::string regions = "00";         // RMA
 
-  bool dvd() const { return type == "DV"; }
+  [[nodiscard]] bool dvd() const { return type == "DV"; }
 };
 
 std::string encodeId(const DdpId& id);
-bool decodeId(std::string_view bytes, DdpId& out, std::string& why);
+[[nodiscard]] bool decodeId(std::string_view bytes, DdpId& out, std::string& why);
 
 // A map packet. Main data streams (DST D0) and the DVD control data (D2)
 // count their length in sectors, subcode streams (S0) in bytes.
@@ -58,13 +58,13 @@ struct MapPacket {
   char scrambled = ' ';           // SCR
   std::string name;               // DSI: the file of the stream, at most 17 characters
 
-  bool mainData() const { return stream == "D0"; }
-  bool controlData() const { return stream == "D2"; }
-  bool subcodeData() const { return stream == "S0"; }
+  [[nodiscard]] bool mainData() const { return stream == "D0"; }
+  [[nodiscard]] bool controlData() const { return stream == "D2"; }
+  [[nodiscard]] bool subcodeData() const { return stream == "S0"; }
 };
 
 std::string encodeMapPacket(const MapPacket& p);
-bool decodeMapPacket(std::string_view bytes, MapPacket& out, std::string& why);
+[[nodiscard]] bool decodeMapPacket(std::string_view bytes, MapPacket& out, std::string& why);
 
 // The track number of the lead-out in a PQ descriptor ("AA").
 inline constexpr uint8_t kLeadOut = 0xAA;
@@ -82,13 +82,13 @@ struct PqEntry {
 };
 
 std::string encodePqEntry(const PqEntry& e);
-bool decodePqEntry(std::string_view bytes, PqEntry& out, std::string& why);
+[[nodiscard]] bool decodePqEntry(std::string_view bytes, PqEntry& out, std::string& why);
 
 // Checks of the texts the records carry.
-bool validUpc(std::string_view s);
-bool validIsrc(std::string_view s);
+[[nodiscard]] bool validUpc(std::string_view s);
+[[nodiscard]] bool validIsrc(std::string_view s);
 // A data stream identifier: a file name the set's folder holds, at most 17
 // printable characters without blanks, '/', '\' or a name of "." or "..".
-bool validStreamName(std::string_view s);
+[[nodiscard]] bool validStreamName(std::string_view s);
 
 }  // namespace keln::tk::ddp

@@ -102,6 +102,7 @@ struct SetPlan {
 // (TK_ERR_WRONG_MEDIUM for media other than CD and DVD, TK_ERR_FS_UNSUPPORTED
 // for what a set cannot hold, TK_ERR_INVALID_ARGUMENT for a source without
 // tracks).
-bool planSet(const DdpSource& source, const DdpOptions& options, SetPlan& out, Failure& f);
+[[nodiscard]] bool planSet(const DdpSource& source, const DdpOptions& options, SetPlan& out,
+                           Failure& f);
 
 }  // namespace keln::tk::ddp

@@ -38,7 +38,7 @@ std::string controlData(const DvdGeometry& g, bool sectors2054);
 // into `out`'s layers, track path, size and density. For a disc of two
 // layers in parallel the physical format does not say layer 1's size
 // (out.layer1 stays 0).
-bool readControlData(std::string_view data, uint32_t sectorBytes, DvdGeometry& out,
-                     std::string& why);
+[[nodiscard]] bool readControlData(std::string_view data, uint32_t sectorBytes, DvdGeometry& out,
+                                   std::string& why);
 
 }  // namespace keln::tk::ddp

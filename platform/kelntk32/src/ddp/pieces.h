@@ -60,12 +60,13 @@ class PieceReader {
 
   // Fills `out` with bytes [from, from + size) of what `pieces` give; false
   // with `error` when a source cannot be read or ends early.
-  bool read(const std::vector<Piece>& pieces, uint64_t from, uint8_t* out, std::size_t size,
-            std::string& error);
+  [[nodiscard]] bool read(const std::vector<Piece>& pieces, uint64_t from, uint8_t* out,
+                          std::size_t size, std::string& error);
 
  private:
   int open(const std::filesystem::path& file, std::string& error);
-  bool readPiece(const Piece& p, uint64_t from, uint8_t* out, std::size_t size, std::string& error);
+  [[nodiscard]] bool readPiece(const Piece& p, uint64_t from, uint8_t* out, std::size_t size,
+                               std::string& error);
 
   std::map<std::filesystem::path, int> files_;
   std::vector<uint8_t> scratch_;

@@ -19,24 +19,26 @@ namespace keln::tk::ddp {
 
 // A set name is one plain folder name: not empty, at most 255 bytes of
 // UTF-8, no '/' or '\', no control character, not "." or "..".
-bool validSetName(const std::string& name, std::string& why);
+[[nodiscard]] bool validSetName(const std::string& name, std::string& why);
 
 // The checks before a set is written: `destination` is a folder
 // (TK_ERR_FOLDER_NOT_FOUND), the name is valid (TK_ERR_INVALID_ARGUMENT) and
 // nothing of that name is there (TK_ERR_SET_EXISTS).
-bool checkSetTarget(const std::filesystem::path& destination, const std::string& setName,
-                    Failure& f);
+[[nodiscard]] bool checkSetTarget(const std::filesystem::path& destination,
+                                  const std::string& setName, Failure& f);
 
 // Writes `plan` as destination/setName with its checksum file, reporting
 // through `ctx` and stopping when it asks.
-bool writeSetFolder(const SetPlan& plan, const std::filesystem::path& destination,
-                    const std::string& setName, JobContext& ctx, Failure& f);
+[[nodiscard]] bool writeSetFolder(const SetPlan& plan, const std::filesystem::path& destination,
+                                  const std::string& setName, JobContext& ctx, Failure& f);
 
 // Writes the bytes `pieces` give into `target` (a new file, flushed), on
 // several threads; `tick` (bytes so far) runs on the calling thread and
 // stops the copy when it answers false. `crc`, when given, receives the
 // CRC-32 of what was written.
-bool writePieces(const std::vector<Piece>& pieces, const std::filesystem::path& target,
-                 const std::function<bool(uint64_t)>& tick, uint32_t* crc, Failure& f);
+[[nodiscard]] bool writePieces(const std::vector<Piece>& pieces,
+                               const std::filesystem::path& target,
+                               const std::function<bool(uint64_t)>& tick, uint32_t* crc,
+                               Failure& f);
 
 }  // namespace keln::tk::ddp

@@ -15,7 +15,8 @@ class TemporaryFolder : public keln::TemporaryFolder {
  public:
   using keln::TemporaryFolder::make;
   // TK_ERR_FILE_IO naming `under` when it cannot be made.
-  bool make(const std::filesystem::path& under, const char* prefix, Failure& f, mode_t mode = 0700);
+  [[nodiscard]] bool make(const std::filesystem::path& under, const char* prefix, Failure& f,
+                          mode_t mode = 0700);
 };
 
 }  // namespace keln::tk::ddp

@@ -53,7 +53,7 @@ class JobContext {
   virtual ~JobContext() = default;
   // True once the job is asked to stop (tk_setcdrstatus, the user's
   // interrupt during a job the caller waits for, the engine's stop).
-  virtual bool stopRequested() = 0;
+  [[nodiscard]] virtual bool stopRequested() = 0;
   virtual void setState(uint32_t state) = 0;
   // The speed the drive works at (a factor of the medium's 1x rate).
   virtual void setSpeed(uint16_t speed) = 0;
@@ -101,20 +101,21 @@ class DriveJob {
  public:
   virtual ~DriveJob() = default;
   // The loaded disc as the drive finds it now; false with `f` without one.
-  virtual bool layout(discs::DiscLayout& out, Failure& f) = 0;
+  [[nodiscard]] virtual bool layout(discs::DiscLayout& out, Failure& f) = 0;
   // Where the drive puts a session on its disc.
   virtual discs::SessionPlacement sessionPlacement() const = 0;
   // Writes a session at plan.start, after checkSessionPlan.
-  virtual bool writeSession(const SessionPlan& plan, JobContext& ctx, Failure& f) = 0;
+  [[nodiscard]] virtual bool writeSession(const SessionPlan& plan, JobContext& ctx, Failure& f) = 0;
   // Writes the sectors of `track` as the disc holds them (2048, 2336 or 2352
   // bytes each) to `fd` from byte `offset` on; holes stay holes.
-  virtual bool readTrack(uint32_t track, int fd, uint64_t offset, JobContext& ctx, Failure& f) = 0;
+  [[nodiscard]] virtual bool readTrack(uint32_t track, int fd, uint64_t offset, JobContext& ctx,
+                                       Failure& f) = 0;
   // One sector: its bytes as the disc holds them.
-  virtual bool readSector(uint32_t sector, std::vector<uint8_t>& out, Failure& f) = 0;
-  virtual bool erase(EraseKind kind, JobContext& ctx, Failure& f) = 0;
-  virtual bool format(JobContext& ctx, Failure& f) = 0;
+  [[nodiscard]] virtual bool readSector(uint32_t sector, std::vector<uint8_t>& out, Failure& f) = 0;
+  [[nodiscard]] virtual bool erase(EraseKind kind, JobContext& ctx, Failure& f) = 0;
+  [[nodiscard]] virtual bool format(JobContext& ctx, Failure& f) = 0;
   // Closes an appendable disc: no session follows.
-  virtual bool fixate(JobContext& ctx, Failure& f) = 0;
+  [[nodiscard]] virtual bool fixate(JobContext& ctx, Failure& f) = 0;
 };
 
 class DeviceBackend {
@@ -127,10 +128,10 @@ class DeviceBackend {
   virtual void recorderInfo(RecorderInfoEx_t& out) const = 0;
   // The loaded disc (flags as tk_discinfo_ex takes them); false with `out`
   // zeroed when the drive holds none or its tray is open.
-  bool discInfo(uint32_t flags, TKDiscInfoEx_t& out) const;
+  [[nodiscard]] bool discInfo(uint32_t flags, TKDiscInfoEx_t& out) const;
   // The loaded disc's layout; false when the drive holds none.
-  virtual bool discLayout(discs::DiscLayout& out) const = 0;
-  virtual bool trayOpen() const = 0;
+  [[nodiscard]] virtual bool discLayout(discs::DiscLayout& out) const = 0;
+  [[nodiscard]] virtual bool trayOpen() const = 0;
   virtual void moveTray(bool open) = 0;
   // The folder that holds the loaded disc's image files; empty without a disc.
   virtual std::filesystem::path discFolder() const = 0;
@@ -143,8 +144,9 @@ class DeviceBackend {
 // `discName` in the texts): the plan has tracks (TK_ERR_INVALID_ARGUMENT),
 // and the disc takes the session where it starts, placed as the drive places
 // sessions, and has room for it (discs/sessionrule.h).
-bool checkSessionPlan(const SessionPlan& plan, const discs::DiscLayout& disc,
-                      discs::SessionPlacement placement, const std::string& discName, Failure& f);
+[[nodiscard]] bool checkSessionPlan(const SessionPlan& plan, const discs::DiscLayout& disc,
+                                    discs::SessionPlacement placement, const std::string& discName,
+                                    Failure& f);
 
 // The backend of a device of the world: the libburn drive for a device the
 // world gives a drive address, the simulated drive otherwise.

@@ -16,8 +16,8 @@ class DeviceBackend;
 
 // The mount folder of `d`; empty when it has none. A simulated device's
 // folder is made when missing; false with `error` when it cannot be.
-bool mountFolder(const std::filesystem::path& stateFolder, const Device& d,
-                 std::filesystem::path& out, std::string& error);
+[[nodiscard]] bool mountFolder(const std::filesystem::path& stateFolder, const Device& d,
+                               std::filesystem::path& out, std::string& error);
 
 // Brings the mount folder of the simulated device `d` (mountFolder's) in
 // step with the disc of its drive, as a system mounts a disc: the folders,
@@ -29,7 +29,7 @@ bool mountFolder(const std::filesystem::path& stateFolder, const Device& d,
 // would lead out of the folder are left out. The folder is the engine's:
 // what else lies in it goes. False with `error` when the folder cannot be
 // written or the disc's files cannot be read (what could be taken stays).
-bool syncMountFolder(const std::filesystem::path& stateFolder, const Device& d,
-                     const DeviceBackend& drive, std::string& error);
+[[nodiscard]] bool syncMountFolder(const std::filesystem::path& stateFolder, const Device& d,
+                                   const DeviceBackend& drive, std::string& error);
 
 }  // namespace keln::tk

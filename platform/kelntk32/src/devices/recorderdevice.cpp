@@ -75,7 +75,7 @@ TKHandle openRecorderNamed(EngineState& s, const std::string& name, const char* 
 int closeRecorder(EngineState& s, TKHandle handle, const char* function, TKError_t* err) {
   if (!openRecorder(s, handle, function, err))
     return 0;
-  s.handles.remove(handle);
+  (void)s.handles.remove(handle);  // open: checked just above
   if (s.commandDevice == handle)
     s.commandDevice = 0;
   return 1;

@@ -37,7 +37,7 @@ StoredRecParams& recorderParams(EngineState& s, const Device& d);
 
 // The world's `info` fault of `d` that fires now: fills `err` and returns
 // true.
-bool infoFault(EngineState& s, const Device& d, const char* function, TKError_t* err);
+[[nodiscard]] bool infoFault(EngineState& s, const Device& d, const char* function, TKError_t* err);
 
 // The device's texts, capabilities and speed lists as tk_recorderinfo_ex
 // reports them.

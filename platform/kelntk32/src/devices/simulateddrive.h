@@ -13,8 +13,8 @@ class SimulatedDrive : public DeviceBackend {
 
   const char* kind() const override { return "simulated"; }
   void recorderInfo(RecorderInfoEx_t& out) const override;
-  bool discLayout(discs::DiscLayout& out) const override;
-  bool trayOpen() const override;
+  [[nodiscard]] bool discLayout(discs::DiscLayout& out) const override;
+  [[nodiscard]] bool trayOpen() const override;
   void moveTray(bool open) override;
   std::filesystem::path discFolder() const override;
   std::unique_ptr<DriveJob> startJob(const RecParamsEx_t& params, Failure& f) override;

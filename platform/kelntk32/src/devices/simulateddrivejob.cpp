@@ -360,7 +360,9 @@ bool SimulatedDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, F
     discs::leaveUnfinished(d, plan.start,
                            static_cast<uint32_t>(std::max<uint64_t>(walk.reached(), 1)));
     Failure kept;
-    commit(d, kept);
+    // The write's failure is the one reported; a medium file not saved
+    // keeps the disc as it was before this write.
+    (void)commit(d, kept);
     const std::string what = "writing stopped after " + std::to_string(walk.reached()) + " of " +
                              std::to_string(total) + " sectors; " + discName(d) +
                              " is left with an unfinished session" +

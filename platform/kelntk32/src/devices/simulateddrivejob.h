@@ -35,18 +35,19 @@ class SimulatedDriveJob : public DriveJob {
  public:
   explicit SimulatedDriveJob(SimulatedJobSetup setup) : s_(std::move(setup)) {}
 
-  bool layout(discs::DiscLayout& out, Failure& f) override;
+  [[nodiscard]] bool layout(discs::DiscLayout& out, Failure& f) override;
   // The engine lays the disc out itself: a session may start past the next
   // writable sector.
   discs::SessionPlacement sessionPlacement() const override {
     return discs::SessionPlacement::AtNextOrLater;
   }
-  bool writeSession(const SessionPlan& plan, JobContext& ctx, Failure& f) override;
-  bool readTrack(uint32_t track, int fd, uint64_t offset, JobContext& ctx, Failure& f) override;
-  bool readSector(uint32_t sector, std::vector<uint8_t>& out, Failure& f) override;
-  bool erase(EraseKind kind, JobContext& ctx, Failure& f) override;
-  bool format(JobContext& ctx, Failure& f) override;
-  bool fixate(JobContext& ctx, Failure& f) override;
+  [[nodiscard]] bool writeSession(const SessionPlan& plan, JobContext& ctx, Failure& f) override;
+  [[nodiscard]] bool readTrack(uint32_t track, int fd, uint64_t offset, JobContext& ctx,
+                               Failure& f) override;
+  [[nodiscard]] bool readSector(uint32_t sector, std::vector<uint8_t>& out, Failure& f) override;
+  [[nodiscard]] bool erase(EraseKind kind, JobContext& ctx, Failure& f) override;
+  [[nodiscard]] bool format(JobContext& ctx, Failure& f) override;
+  [[nodiscard]] bool fixate(JobContext& ctx, Failure& f) override;
 
  private:
   // How a block-by-block operation went.
@@ -65,12 +66,12 @@ class SimulatedDriveJob : public DriveJob {
   // Seconds one sector takes on the medium at 1x.
   static double sectorSeconds(discs::Medium medium);
   // The failure of a stopped or faulted operation, or of one that failed.
-  bool stopped(Outcome outcome, const std::string& what, Failure& f) const;
-  bool commit(const discs::DiscLayout& d, Failure& f);
+  [[nodiscard]] bool stopped(Outcome outcome, const std::string& what, Failure& f) const;
+  [[nodiscard]] bool commit(const discs::DiscLayout& d, Failure& f);
   std::string discName(const discs::DiscLayout& d) const;
   // Opens the file of track `t`; `from` is where its sectors start (a WAV
   // file's samples).
-  bool openTrack(const discs::DiscTrack& t, Fd& in, uint64_t& from, Failure& f);
+  [[nodiscard]] bool openTrack(const discs::DiscTrack& t, Fd& in, uint64_t& from, Failure& f);
 
   SimulatedJobSetup s_;
   bool faultFired_ = false;

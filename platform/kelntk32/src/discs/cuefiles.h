@@ -31,14 +31,15 @@ struct CueTrackData {
 // One entry per track of `sheet`, in order. False with `error` for a file
 // that may not be read, is missing, is not a plain file, or does not hold
 // what the sheet says of it.
-bool resolveCueFiles(const CueSheet& sheet, const std::filesystem::path& folder,
-                     CueFilePolicy policy, std::vector<CueTrackData>& out, std::string& error);
+[[nodiscard]] bool resolveCueFiles(const CueSheet& sheet, const std::filesystem::path& folder,
+                                   CueFilePolicy policy, std::vector<CueTrackData>& out,
+                                   std::string& error);
 
 // The CD-Text of `sheet`: the packs of its CDTEXTFILE (taken under the same
 // rules as its FILEs) with its TITLE, PERFORMER and SONGWRITER lines filling
 // what the packs leave empty. False with `error` for a pack file that may
 // not be read or does not decode.
-bool readCueCdText(const CueSheet& sheet, const std::filesystem::path& folder, CueFilePolicy policy,
-                   cdtext::CdText& out, std::string& error);
+[[nodiscard]] bool readCueCdText(const CueSheet& sheet, const std::filesystem::path& folder,
+                                 CueFilePolicy policy, cdtext::CdText& out, std::string& error);
 
 }  // namespace keln::tk::discs

@@ -131,7 +131,7 @@ struct CueSheet {
 // before its other indexes (a track's index numbers run from 00 or 01 up to
 // 99, rising), more than 99 tracks, a FILE no track lies in, a file name
 // longer than a written line has room for.
-bool parseCueSheet(std::string_view text, CueSheet& out, std::string& error);
+[[nodiscard]] bool parseCueSheet(std::string_view text, CueSheet& out, std::string& error);
 
 // The text of a sheet; parseCueSheet reads back an equal sheet from it
 // (in ISO 8859-1, a text whose characters it cannot hold reads back with

@@ -38,24 +38,24 @@ inline constexpr const char* kCueFileName = "disc.cue";
 inline constexpr const char* kCdTextFileName = "disc.cdt";
 
 // Reads the folder; false with `error` when it holds no disc or a damaged one.
-bool loadDiscFolder(const std::filesystem::path& folder, DiscLayout& out, std::string& origin,
-                    std::string& error);
+[[nodiscard]] bool loadDiscFolder(const std::filesystem::path& folder, DiscLayout& out,
+                                  std::string& origin, std::string& error);
 
 // The file of the CD-Text packs of `text` for tracks `firstTrack` to
 // `lastTrack` (after a 4-byte header, as a sheet's CDTEXTFILE names them).
-bool cdTextPackFile(const cdtext::CdText& text, uint32_t firstTrack, uint32_t lastTrack,
-                    std::string& bytes, std::string& error);
+[[nodiscard]] bool cdTextPackFile(const cdtext::CdText& text, uint32_t firstTrack,
+                                  uint32_t lastTrack, std::string& bytes, std::string& error);
 // The same for the disc's tracks.
-bool cdTextPackFile(const DiscLayout& layout, std::string& bytes, std::string& error);
+[[nodiscard]] bool cdTextPackFile(const DiscLayout& layout, std::string& bytes, std::string& error);
 
 // Commits `layout` in one step, the state file with its sheet (the track
 // files are the caller's), then writes disc.cue. False with `error` when the
 // state cannot be written; what was there stays. `afterState` runs between
 // the two writes; false skips the second, as a kill there would (a test
 // seam).
-bool saveDiscFolder(const std::filesystem::path& folder, const DiscLayout& layout,
-                    const std::string& origin, std::string& error,
-                    const std::function<bool()>& afterState = {});
+[[nodiscard]] bool saveDiscFolder(const std::filesystem::path& folder, const DiscLayout& layout,
+                                  const std::string& origin, std::string& error,
+                                  const std::function<bool()>& afterState = {});
 
 // The CUE sheet of a layout, its sessions with their first sectors.
 CueSheet layoutCueSheet(const DiscLayout& layout);
@@ -70,7 +70,7 @@ std::string worldOrigin(const Disc& disc);
 
 // Makes the folder of a disc as the world describes it: an empty ISO 9660
 // image for each data track, silence for each audio track, both sparse.
-bool makeWorldDisc(const std::filesystem::path& folder, const Disc& disc, DiscLayout& out,
-                   std::string& error);
+[[nodiscard]] bool makeWorldDisc(const std::filesystem::path& folder, const Disc& disc,
+                                 DiscLayout& out, std::string& error);
 
 }  // namespace keln::tk::discs

@@ -37,7 +37,7 @@ struct DiscTrack {
   uint64_t fileSystems = 0;
 
   uint32_t end() const { return start + length; }
-  bool audio() const { return mode == TrackMode::Audio; }
+  [[nodiscard]] bool audio() const { return mode == TrackMode::Audio; }
 };
 
 struct DiscSession {
@@ -77,7 +77,7 @@ struct DiscLayout {
   const DiscTrack* track(uint32_t number) const;
   // The track that holds `sector`; null when none does.
   const DiscTrack* trackAt(uint32_t sector) const;
-  bool rewritable() const { return material == DiscMaterial::RW; }
+  [[nodiscard]] bool rewritable() const { return material == DiscMaterial::RW; }
 };
 
 // Where the session after one that ends at `end` can start: a CD leaves room

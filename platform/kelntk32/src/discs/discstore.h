@@ -30,16 +30,17 @@ class DiscStore {
   void open(const World& world, std::vector<std::string>& lines);
 
   // A copy of the disc's layout; false for a disc the store does not hold.
-  bool layout(const std::string& id, DiscLayout& out) const;
+  [[nodiscard]] bool layout(const std::string& id, DiscLayout& out) const;
   // The folder of the disc's files.
   std::filesystem::path folder(const std::string& id) const { return folder_ / id; }
   // Saves `interrupted`, what the disc is should the process end before the
   // write that starts now commits (a session left unfinished), without
   // taking it: the disc read meanwhile is the one before the write.
-  bool recordWriteStart(const std::string& id, const DiscLayout& interrupted, std::string& error);
+  [[nodiscard]] bool recordWriteStart(const std::string& id, const DiscLayout& interrupted,
+                                      std::string& error);
   // Saves `layout` as the disc's and takes it. False with `error` when the
   // folder cannot be written; the disc then stays as it was.
-  bool commit(const std::string& id, const DiscLayout& layout, std::string& error);
+  [[nodiscard]] bool commit(const std::string& id, const DiscLayout& layout, std::string& error);
 
  private:
   struct Entry {

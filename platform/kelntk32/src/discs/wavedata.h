@@ -16,7 +16,7 @@ std::array<uint8_t, kWaveHeaderBytes> cdWaveHeader(uint32_t dataBytes);
 // Where the samples of the open WAV file `fd` (of `fileBytes` bytes) lie.
 // False with `error` for a file that is not a RIFF WAVE of 16-bit stereo PCM
 // at 44.1 kHz, or whose data chunk runs past the file's end.
-bool findCdWaveData(int fd, uint64_t fileBytes, uint64_t& offset, uint64_t& bytes,
-                    std::string& error);
+[[nodiscard]] bool findCdWaveData(int fd, uint64_t fileBytes, uint64_t& offset, uint64_t& bytes,
+                                  std::string& error);
 
 }  // namespace keln::tk::discs

@@ -28,10 +28,10 @@ class ImageOutput {
   [[nodiscard]] bool open(const std::filesystem::path& target, keln::Existing existing,
                           ImageError& error);
   // Writes `size` bytes at byte `offset`; blocks of zeros become holes.
-  bool write(uint64_t offset, const void* data, size_t size, ImageError& error);
+  [[nodiscard]] bool write(uint64_t offset, const void* data, size_t size, ImageError& error);
   // Gives the file `size` bytes (a hole to the end) and puts it under the
   // target's name.
-  bool commit(uint64_t size, ImageError& error);
+  [[nodiscard]] bool commit(uint64_t size, ImageError& error);
   // Removes the temporary file; the target stays as it was.
   void discard();
   // The file being written, for a writer that reads back what it wrote
@@ -63,8 +63,9 @@ inline SourceExtent extentOf(const ImageNode& node) {
 // with TK_ERR_INTERRUPTED). Holes of the source are skipped without reading.
 // A source that ends early fails with TK_ERR_FILE_IO, and so does a whole
 // file of another size, before the copy or after it.
-bool copyFileData(ImageOutput& out, uint64_t offset, const std::filesystem::path& source,
-                  uint64_t sourceOffset, uint64_t size, SourceExtent extent,
-                  const std::function<bool(uint64_t)>& advance, ImageError& error);
+[[nodiscard]] bool copyFileData(ImageOutput& out, uint64_t offset,
+                                const std::filesystem::path& source, uint64_t sourceOffset,
+                                uint64_t size, SourceExtent extent,
+                                const std::function<bool(uint64_t)>& advance, ImageError& error);
 
 }  // namespace keln::tk::image

@@ -35,7 +35,7 @@ struct EarlierSession {
 // words) when the drive is busy, the disc has no such data track, or its
 // file system cannot be read or has a file whose data lies outside the
 // disc's data tracks.
-bool readEarlierSession(const char* function, TKHandle device, uint32_t track, EarlierSession& out,
-                        Failure& why);
+[[nodiscard]] bool readEarlierSession(const char* function, TKHandle device, uint32_t track,
+                                      EarlierSession& out, Failure& why);
 
 }  // namespace keln::tk::jobs

@@ -18,7 +18,7 @@ struct HeldVolume {
   bool registered = false;
 
   template <typename Use>
-  bool with(Failure& f, Use use) {
+  [[nodiscard]] bool with(Failure& f, Use use) {
     if (!registered)
       return use(*v);
     if (!v->enter())
@@ -35,6 +35,7 @@ struct HeldVolume {
 
 // The open volume behind `handle`, or without one the volume `name` of the
 // working folder (the open one when it is open, else read from its file).
-bool holdVolume(JobRun& run, const std::string& name, TKHandle handle, HeldVolume& out, Failure& f);
+[[nodiscard]] bool holdVolume(JobRun& run, const std::string& name, TKHandle handle,
+                              HeldVolume& out, Failure& f);
 
 }  // namespace keln::tk::jobs

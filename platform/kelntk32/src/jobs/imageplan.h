@@ -36,11 +36,11 @@ struct ImagePlan {
 
 // A CUE sheet the user gave. Its files may lie elsewhere when they are the
 // user's own (discs/cuefiles.h).
-bool planCueImage(const std::filesystem::path& sheet, ImagePlan& out, Failure& f);
+[[nodiscard]] bool planCueImage(const std::filesystem::path& sheet, ImagePlan& out, Failure& f);
 
 // A plain image file holding one track of `trackType` (data types: 2048,
 // 2336 or raw 2352-byte sectors by the file's size; 200: raw CD audio).
-bool planPlainImage(const std::filesystem::path& file, int32_t trackType, ImagePlan& out,
-                    Failure& f);
+[[nodiscard]] bool planPlainImage(const std::filesystem::path& file, int32_t trackType,
+                                  ImagePlan& out, Failure& f);
 
 }  // namespace keln::tk::jobs

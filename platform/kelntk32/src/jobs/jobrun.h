@@ -28,7 +28,7 @@ class EngineJobContext : public JobContext {
                    bool callerWaits)
       : job_(job), status_(status), callbacks_(callbacks), callerWaits_(callerWaits) {}
 
-  bool stopRequested() override;
+  [[nodiscard]] bool stopRequested() override;
   void setState(uint32_t state) override;
   void setSpeed(uint16_t speed) override;
   void setProgress(uint32_t track, int trackPercent, int totalPercent) override;
@@ -77,14 +77,14 @@ struct JobRun {
   // A folder of the job's own for its temporary files, made on first use,
   // held locked while the job runs (so no start-up sweep takes it) and
   // removed with everything in it when the job ends.
-  bool staging(std::filesystem::path& out, Failure& f);
+  [[nodiscard]] bool staging(std::filesystem::path& out, Failure& f);
   // A host path the caller gave, taken relative to the working folder.
   std::filesystem::path hostPath(const char* path) const;
   // Asks the user to do something (OK or Cancel, through MessageDialog);
   // true for OK, and without a MessageDialog callback.
-  bool ask(const std::string& text) const;
+  [[nodiscard]] bool ask(const std::string& text) const;
   // The drive's side of the job made anew, for the disc loaded since.
-  bool reopenDrive(std::size_t index, Failure& f);
+  [[nodiscard]] bool reopenDrive(std::size_t index, Failure& f);
   JobRun() = default;
   JobRun(const JobRun&) = delete;
   JobRun& operator=(const JobRun&) = delete;

@@ -77,12 +77,12 @@ class JobTable {
   // Ends a job: its devices get `error` and go idle, its waiters are told.
   void finish(const std::shared_ptr<RunningJob>& job, const TKError_t& error);
   // True when the device runs a job.
-  bool busy(const std::string& device);
+  [[nodiscard]] bool busy(const std::string& device);
   // True when the device's job works on its disc now (reading, writing,
   // erasing, formatting, closing, verifying): its tray stays shut.
-  bool working(const std::string& device);
+  [[nodiscard]] bool working(const std::string& device);
   // Asks the device's job to stop; false when it runs none.
-  bool requestStop(const std::string& device);
+  [[nodiscard]] bool requestStop(const std::string& device);
   // Asks every job to stop and waits until all have ended (a job running
   // on the calling thread itself is not waited for); joins their threads.
   void stopAll();

@@ -18,10 +18,10 @@ namespace keln::tk::jobs {
 // there, TK_ERR_FILE_EXISTS when the name is taken and `existing` keeps it,
 // TK_ERR_NOT_PLAIN_FILE for a link or folder there, TK_ERR_FILE_IO when the
 // file cannot be made.
-bool openOutput(keln::UserFile& out, const std::filesystem::path& target, keln::Existing existing,
-                Failure& f);
+[[nodiscard]] bool openOutput(keln::UserFile& out, const std::filesystem::path& target,
+                              keln::Existing existing, Failure& f);
 // Gives the file `size` bytes and puts it under its name; as openOutput
 // when that fails.
-bool commitOutput(keln::UserFile& out, uint64_t size, Failure& f);
+[[nodiscard]] bool commitOutput(keln::UserFile& out, uint64_t size, Failure& f);
 
 }  // namespace keln::tk::jobs

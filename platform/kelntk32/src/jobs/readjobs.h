@@ -36,7 +36,8 @@ int readDiscJob(const char* function, TKError_t* err, TKHandle device, const cha
 
 // Reads the disc of device `index` of the job into a track list: `sheet` and
 // one file per track in `folder`, named after the sheet.
-bool readTrackList(JobRun& run, std::size_t index, const std::filesystem::path& sheet,
-                   const std::filesystem::path& folder, discs::DiscLayout& disc, Failure& f);
+[[nodiscard]] bool readTrackList(JobRun& run, std::size_t index, const std::filesystem::path& sheet,
+                                 const std::filesystem::path& folder, discs::DiscLayout& disc,
+                                 Failure& f);
 
 }  // namespace keln::tk::jobs

@@ -28,8 +28,8 @@ struct VolumePlanInput {
 // Fills `plan` (its tracks and texts) for the volume `v`, whose lock the
 // caller holds. Conversions report as state 15 through the job's context and
 // stop when it asks.
-bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, SessionPlan& plan,
-                Failure& f);
+[[nodiscard]] bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run,
+                              SessionPlan& plan, Failure& f);
 
 // The sectors a volume's session is expected to take, before its images are
 // made (the volume's own estimate).

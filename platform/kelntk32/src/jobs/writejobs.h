@@ -49,11 +49,13 @@ int writeImage(const char* function, TKError_t* err, TKHandle device, const std:
 // Whether the disc of device `index` takes the image's sessions: the device
 // writes it, the disc takes sessions of the image's medium where the image
 // wants them and has room for them. `what` names the image in the texts.
-bool checkImagePlan(JobRun& run, std::size_t index, const ImagePlan& image, discs::DiscLayout& disc,
-                    const std::string& what, std::optional<uint32_t> descrFlags, Failure& f);
+[[nodiscard]] bool checkImagePlan(JobRun& run, std::size_t index, const ImagePlan& image,
+                                  discs::DiscLayout& disc, const std::string& what,
+                                  std::optional<uint32_t> descrFlags, Failure& f);
 // Writes the image's sessions one after the other; the last closes the disc
 // when `closeLast`.
-bool writeImagePlan(JobRun& run, std::size_t index, ImagePlan& image, const std::string& what,
-                    uint32_t flags, bool closeLast, Failure& f);
+[[nodiscard]] bool writeImagePlan(JobRun& run, std::size_t index, ImagePlan& image,
+                                  const std::string& what, uint32_t flags, bool closeLast,
+                                  Failure& f);
 
 }  // namespace keln::tk::jobs

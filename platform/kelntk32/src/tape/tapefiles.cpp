@@ -403,7 +403,8 @@ bool writeTapes(const TapeLayout& layout, const std::string& setName, const fs::
       if (!ok) {
         f.text = "tape " + std::to_string(t + 1) + ": " + f.text;
         Failure ignored;
-        w.rollBack(ignored);
+        // The write's failure is the one reported.
+        (void)w.rollBack(ignored);
         return false;
       }
     }

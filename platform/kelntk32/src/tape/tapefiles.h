@@ -40,9 +40,9 @@ using TapeLayout = std::vector<std::vector<TapeEntry>>;
 // are gone), each of `capacity` bytes, with the checksum file of `setName`
 // where the layout puts it. A tape that gets full, a failure or a stop cuts
 // the tape back to its last complete file.
-bool writeTapes(const TapeLayout& layout, const std::string& setName,
-                const std::filesystem::path& unitFolder, uint64_t capacity, JobContext& ctx,
-                Failure& f);
+[[nodiscard]] bool writeTapes(const TapeLayout& layout, const std::string& setName,
+                              const std::filesystem::path& unitFolder, uint64_t capacity,
+                              JobContext& ctx, Failure& f);
 
 struct TapeFileInfo {
   int tape = 0;
@@ -56,7 +56,8 @@ struct TapeFileInfo {
 };
 
 // The files of the unit's tapes, every label checked.
-bool listTapes(const std::filesystem::path& unitFolder, std::vector<TapeFileInfo>& out, Failure& f);
+[[nodiscard]] bool listTapes(const std::filesystem::path& unitFolder,
+                             std::vector<TapeFileInfo>& out, Failure& f);
 
 // What a restore is given and what it did, by each file's place in the set
 // (TapeFileInfo::relative()).
@@ -79,7 +80,8 @@ struct TapeRestore {
 // the tapes' order, without replacing a name taken meanwhile. A failure
 // while reading (a full disk, a damaged tape, a stop) leaves no file of the
 // set; one at the renames stops there and keeps the files before it.
-bool restoreTapes(const std::filesystem::path& unitFolder, const std::filesystem::path& folder,
-                  TapeRestore& restore, JobContext& ctx, Failure& f);
+[[nodiscard]] bool restoreTapes(const std::filesystem::path& unitFolder,
+                                const std::filesystem::path& folder, TapeRestore& restore,
+                                JobContext& ctx, Failure& f);
 
 }  // namespace keln::tk::tape

@@ -17,8 +17,8 @@ namespace keln::tk::tape {
 
 // The tapes `plan` takes. `ident`, when not empty, is IDENT.TXT's text.
 // False with `f` for a blocking factor the parameters cannot have.
-bool tapeLayout(const ddp::SetPlan& plan, const TKTapeParams_t& params, Medium medium,
-                const ddp::PlannedFile* ident, TapeLayout& out, Failure& f);
+[[nodiscard]] bool tapeLayout(const ddp::SetPlan& plan, const TKTapeParams_t& params, Medium medium,
+                              const ddp::PlannedFile* ident, TapeLayout& out, Failure& f);
 
 // IDENT.TXT: the customer's texts of the parameters and what the tape holds.
 std::string identText(const TKTapeParams_t& params, const std::string& summary);

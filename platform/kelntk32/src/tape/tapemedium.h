@@ -29,22 +29,22 @@ class TapeWriter {
   ~TapeWriter();
 
   // Starts the tape `file` anew (what it held is gone), of `capacity` bytes.
-  bool open(const std::filesystem::path& file, uint64_t capacity, Failure& f);
+  [[nodiscard]] bool open(const std::filesystem::path& file, uint64_t capacity, Failure& f);
   // One block; TK_ERR_TAPE_FULL when the tape has no room for it.
-  bool block(const void* data, std::size_t size, Failure& f);
-  bool mark(Failure& f);
+  [[nodiscard]] bool block(const void* data, std::size_t size, Failure& f);
+  [[nodiscard]] bool mark(Failure& f);
   // The tape holds a complete file up to here.
   void fileComplete();
   // Cuts the tape back to its last complete file and ends it there.
-  bool rollBack(Failure& f);
+  [[nodiscard]] bool rollBack(Failure& f);
   // Ends the tape after its last file (a second file mark) and flushes it.
-  bool finish(Failure& f);
+  [[nodiscard]] bool finish(Failure& f);
 
   uint64_t used() const { return used_; }
   uint64_t capacity() const { return capacity_; }
 
  private:
-  bool append(const void* data, std::size_t size, Failure& f);
+  [[nodiscard]] bool append(const void* data, std::size_t size, Failure& f);
 
   std::filesystem::path file_;
   int fd_ = -1;
@@ -64,10 +64,10 @@ class TapeReader {
   TapeReader& operator=(const TapeReader&) = delete;
   ~TapeReader();
 
-  bool open(const std::filesystem::path& file, Failure& f);
+  [[nodiscard]] bool open(const std::filesystem::path& file, Failure& f);
   // The next record; `data` holds a block's bytes. A record that runs past
   // the end or claims more than kMaxBlockBytes fails with TK_ERR_TAPE_FORMAT.
-  bool next(Record& kind, std::vector<uint8_t>& data, Failure& f);
+  [[nodiscard]] bool next(Record& kind, std::vector<uint8_t>& data, Failure& f);
 
  private:
   std::filesystem::path file_;

@@ -32,7 +32,8 @@ struct FirstPicture {
 // with `error` naming the file for a file FFmpeg cannot read, one without
 // video, a decoder that cannot be opened and a stream with no picture that
 // decodes.
-bool decodeFirstPicture(const std::string& name, AVCodecID codec, const char* notThatCodec,
-                        FirstPicture& out, std::string& error);
+[[nodiscard]] bool decodeFirstPicture(const std::string& name, AVCodecID codec,
+                                      const char* notThatCodec, FirstPicture& out,
+                                      std::string& error);
 
 }  // namespace keln::tk::video

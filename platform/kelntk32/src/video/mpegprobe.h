@@ -29,12 +29,13 @@ struct MpegFacts {
 };
 
 // What FFmpeg finds in `file`; false with `error` for a file it cannot read.
-bool probeMpeg(const std::string& file, MpegFacts& out, std::string& error);
+[[nodiscard]] bool probeMpeg(const std::string& file, MpegFacts& out, std::string& error);
 
 // Whether `facts` are a stream the disc type takes in the standard; the
 // reason (naming what is wrong and what the disc takes) when not. False too
 // for a disc type or standard the engine does not know.
-bool checkMpeg(const MpegFacts& facts, int32_t discType, int32_t standard, std::string& why);
+[[nodiscard]] bool checkMpeg(const MpegFacts& facts, int32_t discType, int32_t standard,
+                             std::string& why);
 
 // Whether `facts` are a still picture a segment play item of the disc type
 // takes: MPEG-1 (Video CD) or MPEG-2 (SVCD) video in an MPEG program stream
@@ -42,7 +43,7 @@ bool checkMpeg(const MpegFacts& facts, int32_t discType, int32_t standard, std::
 // of the disc's motion-video size or the high-resolution still's 704 pixels
 // wide, 576 lines high in PAL and 480 (Video CD motion video: 288 and 240)
 // in NTSC; what it is in `pal` and `highResolution`, the reason when not.
-bool checkStill(const MpegFacts& facts, int32_t discType, bool& pal, bool& highResolution,
-                std::string& why);
+[[nodiscard]] bool checkStill(const MpegFacts& facts, int32_t discType, bool& pal,
+                              bool& highResolution, std::string& why);
 
 }  // namespace keln::tk::video

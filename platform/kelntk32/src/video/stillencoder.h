@@ -35,8 +35,9 @@ void stillSize(const StillRequest& request, uint32_t& width, uint32_t& height);
 // stops the work by answering false. False with `code` (TK_ERR_VIDEO_STREAM
 // for a picture FFmpeg cannot read or of another kind, TK_ERR_INTERRUPTED,
 // TK_ERR_FILE_IO) and `error` naming the file.
-bool pictureToMpeg(const std::filesystem::path& picture, PictureKind kind,
-                   const std::filesystem::path& mpeg, const StillRequest& request,
-                   const std::function<bool(int)>& progress, uint32_t& code, std::string& error);
+[[nodiscard]] bool pictureToMpeg(const std::filesystem::path& picture, PictureKind kind,
+                                 const std::filesystem::path& mpeg, const StillRequest& request,
+                                 const std::function<bool(int)>& progress, uint32_t& code,
+                                 std::string& error);
 
 }  // namespace keln::tk::video

@@ -17,7 +17,7 @@ namespace keln::tk::video {
 // stream with no picture that decodes; TK_ERR_FILE_EXISTS or
 // TK_ERR_NOT_PLAIN_FILE for a name that is taken; TK_ERR_FILE_IO for a
 // target that cannot be written.
-bool mpegToBmp(const std::filesystem::path& stream, const std::filesystem::path& bmp,
-               std::string& error, uint32_t& code);
+[[nodiscard]] bool mpegToBmp(const std::filesystem::path& stream, const std::filesystem::path& bmp,
+                             std::string& error, uint32_t& code);
 
 }  // namespace keln::tk::video

@@ -21,15 +21,15 @@ inline constexpr uint64_t kMaxCdAudioBytes = uint64_t{keln::kLongestCdSectors} *
 // for formats that do not state it exactly). False, with the reason, when it
 // is no regular file, no audio file, or audio no CD source has (a sample
 // rate, channel count or length outside what a CD track can come from).
-bool probeAudio(const std::string& path, uint64_t& cdBytes, std::string& error);
+[[nodiscard]] bool probeAudio(const std::string& path, uint64_t& cdBytes, std::string& error);
 
 // Decodes the file and hands the CD audio to `sink` as it comes, following
 // every change of channel layout, sample format and rate inside the stream.
 // The same refusals as probeAudio hold, also for a change part-way. A sink
 // that returns false stops the decode: the failure text is the one the sink
 // put in `error`, or "stopped" when it left it empty.
-bool decodeAudio(const std::string& path,
-                 const std::function<bool(const uint8_t* data, std::size_t size)>& sink,
-                 std::string& error);
+[[nodiscard]] bool decodeAudio(
+    const std::string& path, const std::function<bool(const uint8_t* data, std::size_t size)>& sink,
+    std::string& error);
 
 }  // namespace keln::tk::volume

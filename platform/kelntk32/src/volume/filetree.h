@@ -32,6 +32,9 @@ enum NodeFlags : uint32_t {
   // A file of the disc's earlier session that a session project continues:
   // its bytes lie on the disc from startSector on, it has no host source.
   kNodeOnDisc = 0x4,
+  // The host source was a symbolic link when it was added (a folder's links
+  // are followed); Verify takes a link there only when one was added.
+  kNodeHostLink = 0x8,
 };
 
 struct FsNode {

@@ -39,6 +39,15 @@ std::string reasonFor(int e, const std::string& path) {
   }
 }
 
+// Whether the entry `d` of the folder open as `fd` is a symbolic link; the
+// listing says so on most file systems, a second look answers elsewhere.
+bool isLink(int fd, const dirent& d) {
+  if (d.d_type != DT_UNKNOWN)
+    return d.d_type == DT_LNK;
+  struct stat st {};
+  return ::fstatat(fd, d.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+}
+
 std::string join(const std::string& folder, const std::string& name) {
   return folder.size() && folder.back() == '/' ? folder + name : folder + "/" + name;
 }
@@ -102,6 +111,7 @@ class Scanner {
       e.parent = self;
       e.name = std::move(name);
       e.folder = isFolder;
+      e.link = !isFolder && isLink(fd, *d);
       e.size = isFolder ? 0 : static_cast<uint64_t>(st.st_size);
       e.mtime = st.st_mtim.tv_sec;
       e.hostFolder = hostFolder;

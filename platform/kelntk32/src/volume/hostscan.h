@@ -16,6 +16,7 @@ struct HostEntry {
   uint32_t parent;   // index of its folder in the scan, or kTop for the scanned folder itself
   std::string name;  // host name
   bool folder = false;
+  bool link = false;  // a symbolic link to a regular file
   uint64_t size = 0;
   int64_t mtime = 0;
   uint32_t hostFolder = 0;  // index into HostScan::folders: the folder that holds it
@@ -51,12 +52,12 @@ struct HostScanOptions {
 };
 
 // Scans the folder `top` and everything below it.
-bool scanHostTree(const std::string& top, const HostScanOptions& options, HostScan& out,
-                  std::string& error);
+[[nodiscard]] bool scanHostTree(const std::string& top, const HostScanOptions& options,
+                                HostScan& out, std::string& error);
 
 // Facts of one host file for a copy into a track: it must be a readable
 // regular file (links followed).
-bool statHostFile(const std::string& path, const HostScanOptions& options, uint64_t& size,
-                  int64_t& mtime, std::string& error);
+[[nodiscard]] bool statHostFile(const std::string& path, const HostScanOptions& options,
+                                uint64_t& size, int64_t& mtime, std::string& error);
 
 }  // namespace keln::tk::volume

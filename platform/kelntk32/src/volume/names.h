@@ -25,13 +25,13 @@ inline constexpr std::size_t kMaxShortName = 64;
 // The name handling a track's parameters ask for, 1 to 7.
 uint32_t nameHandling(const Track& t);
 // True when the handling writes ISO names of level 1 (8+3).
-bool levelOneNames(uint32_t handling);
+[[nodiscard]] bool levelOneNames(uint32_t handling);
 
 // Checks `name` for a file (folder false) or folder of track `t`. On success
 // `stored` is the name the track keeps: the name itself, or its translation.
 // On failure `why` says what is wrong, for a text that also names the name.
-bool checkName(const Track& t, std::string_view name, bool folder, std::string& stored,
-               std::string& why);
+[[nodiscard]] bool checkName(const Track& t, std::string_view name, bool folder,
+                             std::string& stored, std::string& why);
 
 // A variant of a translated name that differs in its last characters
 // ("NAME~1.TXT"), for a translated name that is taken already; `n` from 1.
@@ -39,6 +39,6 @@ std::string numberedName(const Track& t, std::string_view stored, bool folder, u
 
 // True when the handling translates names, so that a taken translation is
 // numbered instead of refused.
-bool translatesNames(uint32_t handling);
+[[nodiscard]] bool translatesNames(uint32_t handling);
 
 }  // namespace keln::tk::volume

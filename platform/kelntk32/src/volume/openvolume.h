@@ -47,13 +47,13 @@ class OpenVolume {
 
   // Takes the lock that keeps other processes from opening the same volume
   // (a lock file beside the volume file); false when one holds it.
-  bool lockAgainstOthers(std::string& error);
+  [[nodiscard]] bool lockAgainstOthers(std::string& error);
   // True when another process holds the lock of the volume file `file`.
-  static bool lockedByOthers(const std::filesystem::path& file);
+  [[nodiscard]] static bool lockedByOthers(const std::filesystem::path& file);
 
   // The volume's own lock. enter() fails instead of waiting when the calling
   // thread is already inside a call on this volume (a callback calling back).
-  bool enter();
+  [[nodiscard]] bool enter();
   void leave();
 
   // Gives up the lock against other processes (closing does).

@@ -35,29 +35,32 @@ namespace keln::tk::volume {
 // `scratch` goes. It lies on the file system the image goes to, which the
 // scratch images, as large as the image, need room on. TK_ERR_FILE_IO naming
 // the folder when it cannot be made.
-bool makeScratchFolder(const std::filesystem::path& target, keln::TemporaryFolder& scratch,
-                       Failure& f);
+[[nodiscard]] bool makeScratchFolder(const std::filesystem::path& target,
+                                     keln::TemporaryFolder& scratch, Failure& f);
 
 // The folder a volume's images go to by default.
 std::filesystem::path imageFolder(const OpenVolume& v);
 // Makes `folder` for images when it is missing: the volume's image folder
 // as the program's own (deleting the volume takes it along, and only then),
 // any other with the folders above it. False with `why`.
-bool makeFolderFor(const OpenVolume& v, const std::filesystem::path& folder, std::string& why);
+[[nodiscard]] bool makeFolderFor(const OpenVolume& v, const std::filesystem::path& folder,
+                                 std::string& why);
 
 // The image tree and options of a virtual data track, its sources measured
 // anew: a source that is gone or unreadable fails with a text that names it.
-bool buildImageTree(const Volume& vol, const Track& t, image::ImageNode& root,
-                    image::ImageOptions& options, Failure& f);
+[[nodiscard]] bool buildImageTree(const Volume& vol, const Track& t, image::ImageNode& root,
+                                  image::ImageOptions& options, Failure& f);
 
 // Writes the image of the CD-ROM XA track `t` to `target`, the first sector
 // being the disc's sector `startSector` (its ISO 9660 addresses and sector
 // headers count from there). A Video CD's data track gets the disc's
 // structure (volume/videocd.h), the tracks after it each behind the gap
 // `gap` gives.
-bool writeXaImage(const Volume& vol, const Track& t, const std::filesystem::path& target,
-                  keln::Existing existing, uint32_t startSector, XaSectors sectors,
-                  const ConversionProgress& progress, Failure& f, const TrackGap& gap = {});
+[[nodiscard]] bool writeXaImage(const Volume& vol, const Track& t,
+                                const std::filesystem::path& target, keln::Existing existing,
+                                uint32_t startSector, XaSectors sectors,
+                                const ConversionProgress& progress, Failure& f,
+                                const TrackGap& gap = {});
 
 // Writes the image of the MPEG track `t` (track `number`) to `target` as
 // raw mode 2 sectors behind `pregap` empty ones, the first being the disc's
@@ -67,10 +70,10 @@ bool writeXaImage(const Volume& vol, const Track& t, const std::filesystem::path
 // frames a second) or NTSC. A track without exactly one file, a file FFmpeg
 // cannot read or a stream the disc does not take fails with
 // TK_ERR_VIDEO_STREAM and a text naming the file and the fault.
-bool writeMpegTrack(const Volume& vol, const Track& t, std::size_t number,
-                    const std::filesystem::path& target, keln::Existing existing,
-                    uint32_t startSector, const ConversionProgress& progress, Failure& f,
-                    uint32_t pregap = 0);
+[[nodiscard]] bool writeMpegTrack(const Volume& vol, const Track& t, std::size_t number,
+                                  const std::filesystem::path& target, keln::Existing existing,
+                                  uint32_t startSector, const ConversionProgress& progress,
+                                  Failure& f, uint32_t pregap = 0);
 
 // The file name of track `number`'s image: trackNN.iso, .bin or .wav.
 std::string imageFileName(const Track& t, std::size_t number);
@@ -83,13 +86,14 @@ std::string imageFileName(const Track& t, std::size_t number);
 // track without one is written to a scratch folder to measure it. A file at
 // `target` is replaced only when `existing` says so; otherwise the conversion
 // fails with TK_ERR_FILE_EXISTS naming it and the file stays as it was.
-bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
-                  keln::Existing existing, const ConversionProgress& progress, Failure& f);
+[[nodiscard]] bool convertTrack(OpenVolume& v, std::size_t number, const std::string& target,
+                                keln::Existing existing, const ConversionProgress& progress,
+                                Failure& f);
 // Converts every virtual track into `folder` (empty: the image folder) and
 // writes the CUE sheet; external images stay where they are. Files at the
 // names of the images, the sheet and the CD-Text packs as convertTrack says.
-bool convertVolume(OpenVolume& v, const std::string& folder, keln::Existing existing,
-                   const ConversionProgress& progress, Failure& f);
+[[nodiscard]] bool convertVolume(OpenVolume& v, const std::string& folder, keln::Existing existing,
+                                 const ConversionProgress& progress, Failure& f);
 // The CUE sheet of the volume's images as convertVolume lays them out: each
 // virtual track's image by its plain name (imageFileName) beside the sheet,
 // an external image by its own path; `cdTextFile` names the CD-Text pack file

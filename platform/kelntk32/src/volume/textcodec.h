@@ -11,13 +11,14 @@ namespace keln::tk::volume {
 
 void appendEscaped(std::string& out, std::string_view text);
 // False for a malformed escape.
-bool unescape(std::string_view text, std::string& out);
+[[nodiscard]] bool unescape(std::string_view text, std::string& out);
 
 // A decimal number without sign, at most `maximum`.
-bool parseUnsigned(std::string_view text, uint64_t maximum, uint64_t& out);
+[[nodiscard]] bool parseUnsigned(std::string_view text, uint64_t maximum, uint64_t& out);
 // A decimal number with an optional "-".
-bool parseSigned(std::string_view text, int64_t minimum, int64_t maximum, int64_t& out);
+[[nodiscard]] bool parseSigned(std::string_view text, int64_t minimum, int64_t maximum,
+                               int64_t& out);
 // Octal digits, at most `maximum`.
-bool parseOctal(std::string_view text, uint64_t maximum, uint64_t& out);
+[[nodiscard]] bool parseOctal(std::string_view text, uint64_t maximum, uint64_t& out);
 
 }  // namespace keln::tk::volume

@@ -1,6 +1,22 @@
 #include "volume/track.h"
 
+#include <sys/stat.h>
+
 namespace keln::tk::volume {
+
+SourceStamp stampOf(const std::string& file) {
+  SourceStamp s;
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0)
+    return s;
+  s.link = S_ISLNK(st.st_mode);
+  if (s.link && ::stat(file.c_str(), &st) != 0)
+    return s;
+  s.known = true;
+  s.size = static_cast<uint64_t>(st.st_size);
+  s.mtime = st.st_mtim.tv_sec;
+  return s;
+}
 
 bool trackKindOf(int32_t type, TrackKind& out) {
   switch (type) {
@@ -60,7 +76,9 @@ bool writtenAsMode2(const Track& t) {
 
 TrackKind Track::kind() const {
   TrackKind k = TrackKind::Data;
-  trackKindOf(type, k);
+  // A type the engine does not know was refused when the track was made;
+  // read from a file, it counts as data.
+  (void)trackKindOf(type, k);
   return k;
 }
 

@@ -23,7 +23,7 @@ enum class TrackKind {
 };
 
 // The kind of a track type; false for a type the engine does not know.
-bool trackKindOf(int32_t type, TrackKind& out);
+[[nodiscard]] bool trackKindOf(int32_t type, TrackKind& out);
 // The types whose file systems include UDF.
 bool hasUdf(int32_t type);
 // The types that ask for an HFS file system beside ISO 9660.
@@ -36,11 +36,24 @@ struct ActiveFileSystems {
   bool udf = false;
 };
 
+// What a whole host file (an external image, a boot image) was when it was
+// added, for Verify; `known` is false in a volume saved before it was kept.
+struct SourceStamp {
+  bool known = false;
+  bool link = false;  // the name was a symbolic link
+  uint64_t size = 0;
+  int64_t mtime = 0;  // seconds since 1970, UTC
+};
+
+// The stamp of `file` as it is now; unknown when it cannot be read.
+SourceStamp stampOf(const std::string& file);
+
 // A boot image imported into a data track, written as an El Torito entry.
 struct BootImage {
   std::string source;  // host file
   int32_t mediaType =
       0;  // 0 none (no emulation), 1 1.2 MB, 2 1.44 MB, 3 2.88 MB floppy, 4 hard disk
+  SourceStamp stamp;
 };
 
 // A track over an external image file (tk_newtrkext).
@@ -52,6 +65,7 @@ struct ExternalImage {
   uint32_t pregap = 150;   // sectors
   uint64_t offset = 0;     // bytes into the file
   uint64_t length = 0;     // bytes; 0 = to the end of the file
+  SourceStamp stamp;
 };
 
 struct Track {
@@ -76,12 +90,12 @@ struct Track {
 // Whether the track is written as ISO 9660 with XA fields in mode 2 form 1
 // sectors: CD-ROM XA tracks, CD-I tracks as a CD-I bridge disc's, and the
 // data track of a Video CD or SVCD (115).
-bool writtenAsXa(const Track& t);
+[[nodiscard]] bool writtenAsXa(const Track& t);
 // Whether the track is a Video CD's or SVCD's MPEG track (116): one MPEG
 // stream, its only file, written in mode 2 form 2 sectors.
 bool isMpegTrack(const Track& t);
 // Whether the track goes to a disc as raw mode 2 sectors of 2352 bytes.
-bool writtenAsMode2(const Track& t);
+[[nodiscard]] bool writtenAsMode2(const Track& t);
 
 // The TrackFlags word of CurTrackInfo_t: bit 0 virtual, and the option flags
 // 0x10 (CSS), 0x1 and 0x2 (offline formatting) as 0x400, 0x100 and 0x10.

@@ -156,6 +156,7 @@ bool newExternalTrack(OpenVolume& v, const GenParams_t& gen, int32_t type, Exter
   t.params = paramsFromGenerator(gen, type);
   t.params.PauseFrames = static_cast<uint16_t>(std::min<uint32_t>(spec.pregap, UINT16_MAX));
   t.fs = defaultFileSystems(type, t.params.IsoJolietHandling);
+  spec.stamp = stampOf(spec.file);
   t.external = std::move(spec);
   v.vol.tracks.push_back(std::move(t));
   v.select(v.vol.tracks.size());
@@ -322,7 +323,8 @@ bool importBootImage(OpenVolume& v, const std::string& hostFile, int32_t mediaTy
     return refuse(f, TK_ERR_BOOT_IMAGE,
                   hostFile + ": a floppy boot image of this media type holds exactly " +
                       std::to_string(want) + " bytes, this one " + std::to_string(size));
-  t->boot = BootImage{fs::absolute(file, ec).lexically_normal().string(), mediaType};
+  t->boot = BootImage{fs::absolute(file, ec).lexically_normal().string(), mediaType, {}};
+  t->boot->stamp = stampOf(t->boot->source);
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <kelntk32/errors.h>
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -363,6 +364,8 @@ bool copyHostFile(OpenVolume& v, const std::string& hostFile, const HostScanOpti
   FsNode& n = initNode(*t, index, false);
   n.size = size;
   n.mtime = mtime;
+  if (struct stat st{}; ::lstat(hostFile.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    n.flags |= kNodeHostLink;
   n.audioSectors = static_cast<uint32_t>(
       std::min<uint64_t>((audioBytes + kCdSectorBytes - 1) / kCdSectorBytes, UINT32_MAX));
   n.sourceDir = v.vol.sourceFolder(host.parent_path().string());
@@ -520,6 +523,8 @@ bool copyHostTree(OpenVolume& v, const std::string& hostFolder, std::string_view
       n.mtime = e.mtime;
       if (!e.folder) {
         n.size = e.size;
+        if (e.link)
+          n.flags |= kNodeHostLink;
         uint32_t& source = sourceOf[e.hostFolder];
         if (source == kNoIndex)
           source = v.vol.sourceFolder(scan.folders[e.hostFolder]);

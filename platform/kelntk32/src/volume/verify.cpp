@@ -20,10 +20,17 @@ constexpr std::size_t kShown = 10;
 // What is wrong with a file's source against what the track recorded when
 // the file was added, in words to follow its name; empty when it is still
 // there, readable, of that size and modification time, and its bytes end
-// where its size says.
+// where its size says. A symbolic link there is followed only where the
+// source was one when it was added: the writer would write what it leads to.
 std::string sourceProblem(const std::string& source, const FsNode& n) {
   struct stat st {};
-  if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+  if (::lstat(source.c_str(), &st) != 0)
+    return "is gone";
+  if (S_ISLNK(st.st_mode) && !(n.flags & kNodeHostLink))
+    return "was replaced by a symbolic link";
+  if (S_ISLNK(st.st_mode) && ::stat(source.c_str(), &st) != 0)
+    return "is gone";
+  if (!S_ISREG(st.st_mode))
     return "is gone";
   if (static_cast<uint64_t>(st.st_size) != n.size)
     return "changed size";
@@ -37,6 +44,27 @@ std::string sourceProblem(const std::string& source, const FsNode& n) {
   return image::sourceEndProblem(end, n.size);
 }
 
+// What is wrong with a whole host file (an external or a boot image) against
+// its stamp; empty when it matches. A stamp not known (a volume saved before
+// stamps were kept) leaves its presence to check, and the caller its length.
+std::string stampProblem(const std::string& file, const SourceStamp& was) {
+  const SourceStamp now = stampOf(file);
+  if (!now.known)
+    return "is gone";
+  if (now.link && !(was.known && was.link))
+    return "was replaced by a symbolic link";
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return "is gone";
+  if (!was.known)
+    return {};
+  if (now.size != was.size)
+    return "changed size";
+  if (now.mtime != was.mtime)
+    return "was modified since it was added";
+  return {};
+}
+
 // Problems of one track, appended to `problems`; false when stopped.
 bool checkTrack(const Volume& vol, const Track& t, std::size_t number,
                 std::vector<std::string>& problems, const std::function<bool(int)>& progress) {
@@ -44,9 +72,10 @@ bool checkTrack(const Volume& vol, const Track& t, std::size_t number,
   if (t.external) {
     struct stat st {};
     const ExternalImage& e = *t.external;
-    if (::stat(e.file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-      problems.push_back(label + e.file + " is gone");
-    else if (static_cast<uint64_t>(st.st_size) < e.offset + e.length)
+    if (std::string why = stampProblem(e.file, e.stamp); !why.empty())
+      problems.push_back(label + e.file + " " + why);
+    else if (::stat(e.file.c_str(), &st) != 0 ||
+             static_cast<uint64_t>(st.st_size) < e.offset + e.length)
       problems.push_back(label + e.file + " is shorter than the track");
     return true;
   }
@@ -64,8 +93,12 @@ bool checkTrack(const Volume& vol, const Track& t, std::size_t number,
     if (percent != last && progress && !progress(last = percent))
       return false;
   }
-  if (t.boot && ::access(t.boot->source.c_str(), R_OK) != 0)
-    problems.push_back(label + "the boot image " + t.boot->source + " is gone");
+  if (t.boot) {
+    if (std::string why = stampProblem(t.boot->source, t.boot->stamp); !why.empty())
+      problems.push_back(label + "the boot image " + t.boot->source + " " + why);
+    else if (::access(t.boot->source.c_str(), R_OK) != 0)
+      problems.push_back(label + "the boot image " + t.boot->source + " cannot be read");
+  }
   return true;
 }
 

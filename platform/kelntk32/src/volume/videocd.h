@@ -37,13 +37,14 @@ enum class XaSectors { Form1, UserData };
 // The stream of the MPEG track `t`, its only file, and what FFmpeg finds in
 // it; false with `why` for a track without exactly one file or a file
 // FFmpeg cannot read.
-bool mpegStreamOf(const Volume& vol, const Track& t, std::string& stream, video::MpegFacts& facts,
-                  std::string& why);
+[[nodiscard]] bool mpegStreamOf(const Volume& vol, const Track& t, std::string& stream,
+                                video::MpegFacts& facts, std::string& why);
 
 // Whether an MPEG track of a stream of `streamBytes` fits a CD: no track is
 // longer than the longest CD, the rule audio tracks keep too; the reason,
 // naming `stream`, when not.
-bool mpegTrackFitsACd(const std::string& stream, uint64_t streamBytes, std::string& why);
+[[nodiscard]] bool mpegTrackFitsACd(const std::string& stream, uint64_t streamBytes,
+                                    std::string& why);
 
 // The disc an MPEG stream is for: MPEG-1 video a Video CD, anything else is
 // checked as for an SVCD.
@@ -51,7 +52,7 @@ int32_t discFor(const video::MpegFacts& facts);
 
 // Whether `t` carries the volume's Video CD structure: a Video CD data track
 // (115) that is the volume's first track.
-bool carriesVideoCd(const Volume& vol, const Track& t);
+[[nodiscard]] bool carriesVideoCd(const Volume& vol, const Track& t);
 
 // Writes the Video CD data track `t` (see carriesVideoCd) to `target` with
 // the disc's structure, its first sector being the disc's `startSector`;
@@ -65,8 +66,9 @@ bool carriesVideoCd(const Volume& vol, const Track& t);
 // is replaced only when `existing` says so; the steps on the way (the
 // structure's empty placeholder, the ISO 9660 session, the user data of a
 // raw track) go to a scratch folder of the conversion's own.
-bool writeVideoCdTrack(const Volume& vol, const Track& t, const std::filesystem::path& target,
-                       keln::Existing existing, uint32_t startSector, XaSectors sectors,
-                       const TrackGap& gap, const ConversionProgress& progress, Failure& f);
+[[nodiscard]] bool writeVideoCdTrack(const Volume& vol, const Track& t,
+                                     const std::filesystem::path& target, keln::Existing existing,
+                                     uint32_t startSector, XaSectors sectors, const TrackGap& gap,
+                                     const ConversionProgress& progress, Failure& f);
 
 }  // namespace keln::tk::volume

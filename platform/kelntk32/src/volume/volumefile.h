@@ -40,13 +40,14 @@ std::string writeVolumeText(const Volume& v, const std::filesystem::path& folder
 // Reads a whole volume file's text into `out`. False with `error`
 // ("line N: ...") when the text is not a complete volume file of a version
 // this engine reads; `out` is then untouched.
-bool readVolumeText(std::string_view text, Volume& out, std::string& error);
+[[nodiscard]] bool readVolumeText(std::string_view text, Volume& out, std::string& error);
 // The checks of a volume read from a file in `folder` that its text alone
 // cannot make: every track's image lies in `folder` (a relative path is
 // taken from there and made whole) and is reached from there without a
 // link, as the engine records only images it wrote there. False with
 // `error` naming the track otherwise.
-bool checkVolumePaths(Volume& v, const std::filesystem::path& folder, std::string& error);
+[[nodiscard]] bool checkVolumePaths(Volume& v, const std::filesystem::path& folder,
+                                    std::string& error);
 // The image path as a volume file keeps it: relative to `folder` when it
 // lies there, else as it is.
 std::string imageEntry(const std::string& image, const std::filesystem::path& folder);
@@ -59,7 +60,7 @@ std::filesystem::path linkOnTheWay(const std::filesystem::path& path,
                                    const std::filesystem::path& folder);
 
 // Reads the head of a volume file's text (up to its first source or track).
-bool readSummaryText(std::string_view text, VolumeSummary& out, std::string& error);
+[[nodiscard]] bool readSummaryText(std::string_view text, VolumeSummary& out, std::string& error);
 
 class VolumeFile {
  public:
@@ -72,19 +73,21 @@ class VolumeFile {
   static std::optional<std::filesystem::path> find(const std::filesystem::path& folder,
                                                    const std::string& name);
   // Reads the head of a file for the volume list; errors name the file.
-  static bool readSummary(const std::filesystem::path& file, VolumeSummary& out,
-                          std::string& error);
+  [[nodiscard]] static bool readSummary(const std::filesystem::path& file, VolumeSummary& out,
+                                        std::string& error);
   // Reads a whole file and checks its paths (checkVolumePaths); errors
   // name the file and the line or track.
-  static bool load(const std::filesystem::path& file, Volume& out, std::string& error);
+  [[nodiscard]] static bool load(const std::filesystem::path& file, Volume& out,
+                                 std::string& error);
   // Writes the whole volume through a temporary file and a rename, by the
   // rules of the writer of the user's files: a file at the name is replaced
   // only with `existing` Replace, and only while it is a regular file (never
   // a link). On failure the file on disk is as it was. `beforeRename` is the
   // seam tests use to stand for a crash between writing and renaming (false
   // abandons the save).
-  static bool save(const std::filesystem::path& file, const Volume& v, std::string& error,
-                   keln::Existing existing, const std::function<bool()>& beforeRename = {});
+  [[nodiscard]] static bool save(const std::filesystem::path& file, const Volume& v,
+                                 std::string& error, keln::Existing existing,
+                                 const std::function<bool()>& beforeRename = {});
 };
 
 }  // namespace keln::tk::volume

@@ -97,6 +97,17 @@ struct Numbers {
       ok = false;
     return ok;
   }
+  // A whole host file's stamp in the three fields from `i` on, where there
+  // are any (a volume saved before they were kept has none).
+  bool stamp(std::size_t i, SourceStamp& out) {
+    if (f.size() == i)
+      return ok;
+    out.known = true;
+    out.link = u(i, 1) == 1;
+    out.size = u(i + 1, UINT64_MAX);
+    out.mtime = s(i + 2, INT64_MIN, INT64_MAX);
+    return count(i + 3);
+  }
 };
 
 class VolumeParser {
@@ -364,7 +375,8 @@ bool VolumeParser::trackLine(std::string_view key, std::string_view value, Volum
   } else if (key == "boot") {
     BootImage b;
     b.mediaType = static_cast<int32_t>(n.s(0, 0, 4));
-    if (!n.count(2) || !n.ok || !unescape(n.f[1], b.source) || b.source.empty())
+    if (n.f.size() < 2 || !n.stamp(2, b.stamp) || !n.ok || !unescape(n.f[1], b.source) ||
+        b.source.empty())
       return bad();
     t.boot = std::move(b);
   } else if (key == "external") {
@@ -375,7 +387,8 @@ bool VolumeParser::trackLine(std::string_view key, std::string_view value, Volum
     e.pregap = static_cast<uint32_t>(n.u(3, UINT32_MAX));
     e.offset = n.u(4, UINT64_MAX);
     e.length = n.u(5, UINT64_MAX);
-    if (!n.count(7) || !n.ok || e.sectorSize == 0 || !unescape(n.f[6], e.file) || e.file.empty())
+    if (n.f.size() < 7 || !n.stamp(7, e.stamp) || !n.ok || e.sectorSize == 0 ||
+        !unescape(n.f[6], e.file) || e.file.empty())
       return bad();
     t.external = std::move(e);
   } else if (key == "image") {
@@ -405,7 +418,8 @@ bool VolumeParser::nodeLine(std::string_view value, Volume& v, std::string& erro
   uint32_t gid = static_cast<uint32_t>(n.u(4, UINT32_MAX));
   int64_t mtime = n.s(5, INT64_MIN, INT64_MAX);
   uint64_t size = n.u(6, UINT64_MAX);
-  uint32_t flags = static_cast<uint32_t>(n.u(7, kNodeHidden | kNodeStartSector | kNodeOnDisc));
+  uint32_t flags =
+      static_cast<uint32_t>(n.u(7, kNodeHidden | kNodeStartSector | kNodeOnDisc | kNodeHostLink));
   int32_t startSector = static_cast<int32_t>(n.s(8, INT32_MIN, INT32_MAX));
   uint32_t audioSectors = static_cast<uint32_t>(n.u(9, UINT32_MAX));
   uint32_t source = kNoIndex;

@@ -15,7 +15,7 @@ namespace keln::tk::volume {
 // extension ".VOL" (any case) is dropped. False with `why` for a name that
 // cannot name a volume (empty, a path, longer than 32 bytes, control
 // characters).
-bool volumeName(const std::string& given, std::string& name, std::string& why);
+[[nodiscard]] bool volumeName(const std::string& given, std::string& name, std::string& why);
 
 // Makes "NAME.VOL" in `folder` and opens it; fails when a volume of that
 // name is there (in any case of the extension).
@@ -27,19 +27,19 @@ std::shared_ptr<OpenVolume> createVolume(const std::filesystem::path& folder,
 std::shared_ptr<OpenVolume> openVolume(const std::filesystem::path& folder, const std::string& name,
                                        Failure& f);
 // Saves the volume whole; the file on disk stays as it was when that fails.
-bool saveVolume(OpenVolume& v, Failure& f);
+[[nodiscard]] bool saveVolume(OpenVolume& v, Failure& f);
 // Saves and gives the volume up (and its lock against other processes); a
 // volume unchanged since it was last saved or opened is not written again.
 // A volume that cannot be saved stays open, so nothing of it is lost: the
 // call fails and the next close, or the engine's stop, saves it again.
-bool closeVolume(OpenVolume& v, Failure& f);
+[[nodiscard]] bool closeVolume(OpenVolume& v, Failure& f);
 // Removes the volume file `file` and then the image folder of its
 // conversions when the engine made it. A link at the file's name is refused
 // and nothing is removed; an image folder that stays leaves a line in
 // `lines` saying why.
-bool deleteVolumeFile(const std::filesystem::path& file, std::vector<std::string>& lines,
-                      Failure& f);
+[[nodiscard]] bool deleteVolumeFile(const std::filesystem::path& file,
+                                    std::vector<std::string>& lines, Failure& f);
 // The same for an open volume, which is then closed.
-bool deleteVolumeFiles(OpenVolume& v, std::vector<std::string>& lines, Failure& f);
+[[nodiscard]] bool deleteVolumeFiles(OpenVolume& v, std::vector<std::string>& lines, Failure& f);
 
 }  // namespace keln::tk::volume

@@ -69,6 +69,12 @@ std::string_view field(const char (&f)[N]) {
   return std::string_view(f, strnlen(f, N));
 }
 
+// A whole host file's stamp after its name; nothing for one not known.
+void stamp(Out& o, const SourceStamp& s) {
+  if (s.known)
+    o.num(s.link ? 1 : 0).num(s.size).snum(s.mtime);
+}
+
 void writeCdText(Out& o, const TKCDTextDiscInfo_t& rec) {
   // The block is written in 161-byte pieces (every text field is one), the
   // all-zero ones left out, so every byte of it comes back.
@@ -126,8 +132,11 @@ void writeTrack(Out& o, const Volume& v, const Track& t, std::size_t number, uin
   if (!field(p.ISRC).empty())
     o.key("isrc").str(field(p.ISRC)).end();
   o.key("pause").num(p.PauseFrames).end();
-  if (t.boot)
-    o.key("boot").snum(t.boot->mediaType).str(t.boot->source).end();
+  if (t.boot) {
+    o.key("boot").snum(t.boot->mediaType).str(t.boot->source);
+    stamp(o, t.boot->stamp);
+    o.end();
+  }
   if (t.external) {
     const ExternalImage& e = *t.external;
     o.key("external")
@@ -137,8 +146,9 @@ void writeTrack(Out& o, const Volume& v, const Track& t, std::size_t number, uin
         .num(e.pregap)
         .num(e.offset)
         .num(e.length)
-        .str(e.file)
-        .end();
+        .str(e.file);
+    stamp(o, e.stamp);
+    o.end();
   }
   if (!t.physicalImage.empty())
     o.key("image").str(imageEntry(t.physicalImage, folder)).end();

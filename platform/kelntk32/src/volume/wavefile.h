@@ -22,12 +22,12 @@ class WaveWriter {
   WaveWriter& operator=(const WaveWriter&) = delete;
 
   // A file at `target` is replaced only as `existing` says.
-  bool open(const std::filesystem::path& target, keln::Existing existing, Failure& f);
-  bool write(const uint8_t* data, std::size_t size, std::string& error);
+  [[nodiscard]] bool open(const std::filesystem::path& target, keln::Existing existing, Failure& f);
+  [[nodiscard]] bool write(const uint8_t* data, std::size_t size, std::string& error);
   // Pads the audio with silence to whole CD sectors of 2352 bytes.
-  bool padToSector(std::string& error);
+  [[nodiscard]] bool padToSector(std::string& error);
   // Completes the header and puts the file under its name.
-  bool finish(std::string& error);
+  [[nodiscard]] bool finish(std::string& error);
   uint64_t dataBytes() const { return dataBytes_; }
   const std::filesystem::path& target() const { return file_.target(); }
 
@@ -44,8 +44,8 @@ class WaveWriter {
 // holds; false from it stops. False with the first failure's code and text:
 // TK_ERR_AUDIO for the source, TK_ERR_FILE_IO for the WAV file (its reason,
 // "No space left on device"), TK_ERR_INTERRUPTED for a stop.
-bool decodeToWave(const std::string& source, WaveWriter& out, uint64_t total,
-                  const std::function<bool(int percent)>& progress, uint32_t& code,
-                  std::string& error);
+[[nodiscard]] bool decodeToWave(const std::string& source, WaveWriter& out, uint64_t total,
+                                const std::function<bool(int percent)>& progress, uint32_t& code,
+                                std::string& error);
 
 }  // namespace keln::tk::volume

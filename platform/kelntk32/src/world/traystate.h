@@ -16,7 +16,8 @@ inline constexpr const char* kTrayStateFileName = "trays.state";
 
 // Saves the drives of `world` that hold a disc or a stack, replacing the
 // file whole. False with `error` when it cannot be written.
-bool saveTrayState(const World& world, const std::filesystem::path& file, std::string& error);
+[[nodiscard]] bool saveTrayState(const World& world, const std::filesystem::path& file,
+                                 std::string& error);
 
 // Puts back what `file` says into the drives of `world`. A drive is restored
 // only when the saved discs are the ones the world gives it (its disc and its

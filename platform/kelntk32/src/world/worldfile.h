@@ -14,12 +14,12 @@ class WorldFile {
  public:
   // Parses `text`; `source` names it in error texts. On failure `error` says
   // where and why ("<source> line <n>: ...") and `out` is unchanged.
-  static bool parse(std::string_view text, const std::string& source, World& out,
-                    std::string& error);
+  [[nodiscard]] static bool parse(std::string_view text, const std::string& source, World& out,
+                                  std::string& error);
   // Reads and parses the file.
-  static bool load(const std::filesystem::path& file, World& out, std::string& error);
+  [[nodiscard]] static bool load(const std::filesystem::path& file, World& out, std::string& error);
   // The world the engine starts with when no world file is named.
-  static bool builtIn(World& out, std::string& error);
+  [[nodiscard]] static bool builtIn(World& out, std::string& error);
 };
 
 }  // namespace keln::tk

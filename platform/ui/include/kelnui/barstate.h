@@ -37,8 +37,8 @@ std::vector<SavedBarEntry> ReadSavedBarState(const keln::win::ProfileFile& profi
                                              const std::string& profileName);
 
 // Writes the frame's layout (replacing an older one) and saves the file.
-bool SaveBarState(const MDIFrameWnd& frame, keln::win::ProfileFile& profile,
-                  const std::string& profileName);
+[[nodiscard]] bool SaveBarState(const MDIFrameWnd& frame, keln::win::ProfileFile& profile,
+                                const std::string& profileName);
 
 // Restores the saved layout when it fits the frame; false, and nothing
 // changed, when none is saved or it names a bar the frame does not have.

@@ -53,7 +53,7 @@ class ProfileFile {
 
   // Writes the whole profile through a temporary file and a rename. New
   // files get mode 0600; an existing file keeps its mode.
-  bool save();
+  [[nodiscard]] bool save();
 
   // The value of the key, trimmed; nullopt when the section or key is missing.
   std::optional<std::string> find(std::string_view section, std::string_view key) const;

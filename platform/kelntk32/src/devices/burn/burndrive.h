@@ -18,8 +18,8 @@ class BurnDrive : public DeviceBackend {
 
   const char* kind() const override { return "libburn"; }
   void recorderInfo(RecorderInfoEx_t& out) const override;
-  bool discLayout(discs::DiscLayout& out) const override;
-  bool trayOpen() const override;
+  [[nodiscard]] bool discLayout(discs::DiscLayout& out) const override;
+  [[nodiscard]] bool trayOpen() const override;
   void moveTray(bool open) override;
   std::filesystem::path discFolder() const override { return {}; }
   std::unique_ptr<DriveJob> startJob(const RecParamsEx_t& params, Failure& f) override;

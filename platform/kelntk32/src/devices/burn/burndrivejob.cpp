@@ -317,7 +317,9 @@ bool BurnDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, Failur
     if (device_.pseudo()) {
       discs::leaveUnfinished(d, plan.start, static_cast<uint32_t>(std::max<uint64_t>(reached, 1)));
       Failure kept;
-      savePseudoMedium(device_.mediumFile(), d, kept);
+      // The write's failure is the one reported; a medium file not saved
+      // keeps the disc as it was before this write.
+      (void)savePseudoMedium(device_.mediumFile(), d, kept);
       held_->remember(d);
     } else {
       burn_drive_re_assess(bd, 0);
@@ -358,7 +360,8 @@ bool BurnDriveJob::writeSession(const SessionPlan& plan, JobContext& ctx, Failur
   } else {
     burn_drive_re_assess(bd, 0);
     Failure ignored;
-    readLayout(d, ignored);
+    // The session is written; a layout not read now is read at the next look.
+    (void)readLayout(d, ignored);
   }
   ctx.setProgress(static_cast<uint32_t>(plan.tracks.size()), 100, 100);
   ctx.line("Session written to " + discName(d) + " from sector " + std::to_string(plan.start) +
@@ -517,7 +520,9 @@ bool BurnDriveJob::rework(Rework how, JobContext& ctx, Failure& f) {
   const bool ok = burn_drive_wrote_well(drive()) == 1;
   burn_drive_re_assess(drive(), 0);
   Failure ignored;
-  readLayout(d, ignored);
+  // The drive's outcome below is what is reported; a layout not read now is
+  // read at the next look.
+  (void)readLayout(d, ignored);
   if (!ok) {
     f = driveFailure(TK_ERR_DRIVE_FAILED, (erasing ? "erasing " : "formatting ") + discName(d),
                      "the drive reported a failure");
@@ -551,7 +556,9 @@ bool BurnDriveJob::fixate(JobContext& ctx, Failure& f) {
     burn_write_opts_free(opts);
     burn_drive_re_assess(drive(), 0);
     Failure ignored;
-    readLayout(d, ignored);
+    // The drive's outcome below is what is reported; a layout not read now
+    // is read at the next look.
+    (void)readLayout(d, ignored);
     if (closed <= 0) {
       f = driveFailure(TK_ERR_DRIVE_FAILED, "closing " + discName(d),
                        "the drive did not close the disc");

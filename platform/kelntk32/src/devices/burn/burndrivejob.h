@@ -29,28 +29,30 @@ class BurnDriveJob : public DriveJob {
   BurnDriveJob(BurnDevice device, std::shared_ptr<HeldDrive> held, const RecParamsEx_t& params,
                const RecorderCaps& caps);
 
-  bool layout(discs::DiscLayout& out, Failure& f) override;
+  [[nodiscard]] bool layout(discs::DiscLayout& out, Failure& f) override;
   // A real drive writes where the disc's next writable sector is; a
   // pseudo-drive's medium is laid out by the engine (pseudomedium.h).
   discs::SessionPlacement sessionPlacement() const override;
-  bool writeSession(const SessionPlan& plan, JobContext& ctx, Failure& f) override;
-  bool readTrack(uint32_t track, int fd, uint64_t offset, JobContext& ctx, Failure& f) override;
-  bool readSector(uint32_t sector, std::vector<uint8_t>& out, Failure& f) override;
-  bool erase(EraseKind kind, JobContext& ctx, Failure& f) override;
-  bool format(JobContext& ctx, Failure& f) override;
-  bool fixate(JobContext& ctx, Failure& f) override;
+  [[nodiscard]] bool writeSession(const SessionPlan& plan, JobContext& ctx, Failure& f) override;
+  [[nodiscard]] bool readTrack(uint32_t track, int fd, uint64_t offset, JobContext& ctx,
+                               Failure& f) override;
+  [[nodiscard]] bool readSector(uint32_t sector, std::vector<uint8_t>& out, Failure& f) override;
+  [[nodiscard]] bool erase(EraseKind kind, JobContext& ctx, Failure& f) override;
+  [[nodiscard]] bool format(JobContext& ctx, Failure& f) override;
+  [[nodiscard]] bool fixate(JobContext& ctx, Failure& f) override;
 
  private:
   ::burn::burn_drive* drive() const;
   // The layout under the held lock; remembered for status calls.
-  bool readLayout(discs::DiscLayout& out, Failure& f);
+  [[nodiscard]] bool readLayout(discs::DiscLayout& out, Failure& f);
   std::string discName(const discs::DiscLayout& d) const;
   // The session rule, then what this drive cannot write on this medium;
   // checked before anything is written.
-  bool checkPlan(const SessionPlan& plan, const discs::DiscLayout& d, Failure& f) const;
+  [[nodiscard]] bool checkPlan(const SessionPlan& plan, const discs::DiscLayout& d,
+                               Failure& f) const;
   enum class Rework { QuickErase, FullErase, Format };
   // An erase or a format of the whole rewritable disc.
-  bool rework(Rework how, JobContext& ctx, Failure& f);
+  [[nodiscard]] bool rework(Rework how, JobContext& ctx, Failure& f);
   // Waits for libburn's erase or format to end, reporting its progress. The
   // drive cannot be stopped half-way; a stop request is answered with a line.
   void followUnstoppable(JobContext& ctx);
@@ -59,8 +61,8 @@ class BurnDriveJob : public DriveJob {
   // CD audio of track `t` as 2352-byte sectors to `fd` from `offset`, at the
   // recorder's audio read speed, each block tried again as its C2 read
   // retries say.
-  bool readAudioTrack(const discs::DiscLayout& d, const discs::DiscTrack& t, int fd,
-                      uint64_t offset, JobContext& ctx, Failure& f);
+  [[nodiscard]] bool readAudioTrack(const discs::DiscLayout& d, const discs::DiscTrack& t, int fd,
+                                    uint64_t offset, JobContext& ctx, Failure& f);
   void passLines(JobContext& ctx) const;
 
   BurnDevice device_;

@@ -20,14 +20,14 @@ struct BurnDevice {
   std::string address;    // libburn's address: "/dev/sr0", "stdio:/path"
   uint32_t capacity = 0;  // a pseudo-drive's medium; 0 for a DVD's
 
-  bool pseudo() const { return address.rfind("stdio:", 0) == 0; }
+  [[nodiscard]] bool pseudo() const { return address.rfind("stdio:", 0) == 0; }
   // A pseudo-drive's medium file.
   std::filesystem::path mediumFile() const { return address.substr(6); }
 };
 
 // The loaded disc's layout; false with `f` (TK_ERR_NO_DISC without a disc).
-bool driveLayout(const GrabbedDrive& drive, const BurnDevice& device, discs::DiscLayout& out,
-                 Failure& f);
+[[nodiscard]] bool driveLayout(const GrabbedDrive& drive, const BurnDevice& device,
+                               discs::DiscLayout& out, Failure& f);
 
 // Fills the file systems of the layout's data tracks of 2048-byte sectors
 // from what the drive reads of them (discs/filesystems.h); a track it cannot
@@ -36,6 +36,7 @@ void readTrackFileSystems(const GrabbedDrive& drive, discs::DiscLayout& layout);
 
 // The medium of an MMC profile (libburn's profile numbers); false for a
 // profile the engine has no medium for.
-bool mediumOfProfile(int profile, discs::Medium& medium, discs::DiscMaterial& material);
+[[nodiscard]] bool mediumOfProfile(int profile, discs::Medium& medium,
+                                   discs::DiscMaterial& material);
 
 }  // namespace keln::tk::burnbackend

@@ -51,14 +51,14 @@ class BurnLibrary {
   static BurnLibrary& instance();
 
   // Starts libburn when it is not running; false with `f` when it cannot.
-  bool start(Failure& f);
+  [[nodiscard]] bool start(Failure& f);
   // Ends libburn once no drive is grabbed. Called at the engine's stop,
   // after every job has ended.
   void finish();
 
   // libburn's scan of the machine's drives. Every drive it opened is let go
   // before it returns. Never called when the world keeps real drives off.
-  bool scanMachine(std::vector<ScannedDrive>& out, Failure& f);
+  [[nodiscard]] bool scanMachine(std::vector<ScannedDrive>& out, Failure& f);
   // How many scans of the machine ran in this process.
   uint32_t machineScans() const { return scans_.load(); }
   // Drives grabbed now, in this process.
@@ -99,7 +99,7 @@ class GrabbedDrive {
   // its tray first. Fails with TK_ERR_DRIVE_ACCESS when the drive is held by
   // someone else or cannot be opened. libburn opens a real drive exclusively;
   // a pseudo-drive's medium file is locked (flock) for as long as it is held.
-  bool grab(const std::string& address, bool load, Failure& f);
+  [[nodiscard]] bool grab(const std::string& address, bool load, Failure& f);
   // Lets the drive go (opening its tray when `eject`); nothing when none is
   // grabbed. A drive still working is cancelled and waited for first.
   void release(bool eject);
@@ -124,7 +124,7 @@ struct HeldDrive {
 
   void remember(const discs::DiscLayout& layout);
   // False when no layout was seen yet.
-  bool recall(discs::DiscLayout& out) const;
+  [[nodiscard]] bool recall(discs::DiscLayout& out) const;
 
  private:
   mutable std::mutex cacheMutex_;

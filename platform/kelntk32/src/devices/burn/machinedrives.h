@@ -15,7 +15,7 @@ inline constexpr uint8_t kMachineBus = 8;
 
 // Whether the machine's drives are scanned: the world asks for them and
 // `environment` (KELN_ENGINE_REAL_DRIVES; null when unset) does not say "0".
-bool realDrivesWanted(const World& world, const char* environment);
+[[nodiscard]] bool realDrivesWanted(const World& world, const char* environment);
 
 // Adds the drives libburn finds. A scan that fails adds none and says why in
 // `lines`, as do drives that cannot be placed.

@@ -31,11 +31,11 @@ inline constexpr uint32_t kPseudoCapacity = 2295104;
 std::filesystem::path pseudoTocFile(const std::filesystem::path& medium);
 
 // The medium's layout; false with `f` when its table of contents is damaged.
-bool loadPseudoMedium(const std::filesystem::path& medium, uint32_t capacity,
-                      discs::DiscLayout& out, Failure& f);
+[[nodiscard]] bool loadPseudoMedium(const std::filesystem::path& medium, uint32_t capacity,
+                                    discs::DiscLayout& out, Failure& f);
 
 // Saves `layout` as the medium's table of contents.
-bool savePseudoMedium(const std::filesystem::path& medium, const discs::DiscLayout& layout,
-                      Failure& f);
+[[nodiscard]] bool savePseudoMedium(const std::filesystem::path& medium,
+                                    const discs::DiscLayout& layout, Failure& f);
 
 }  // namespace keln::tk::burnbackend

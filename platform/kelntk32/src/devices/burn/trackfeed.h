@@ -40,10 +40,10 @@ class FeedGate {
 
   // libburn's side: `bytes` of the write are read. Waits for the answer;
   // false when the write is to stop.
-  bool blockDone(uint64_t bytes, uint32_t track);
+  [[nodiscard]] bool blockDone(uint64_t bytes, uint32_t track);
   // The job's side: waits up to `wait` for a block; true when one waits for
   // its answer, with its numbers.
-  bool waitBlock(std::chrono::milliseconds wait, uint64_t& bytes, uint32_t& track);
+  [[nodiscard]] bool waitBlock(std::chrono::milliseconds wait, uint64_t& bytes, uint32_t& track);
   void answer(bool go);
   // Every wait from now on ends at once with a stop.
   void abandon();

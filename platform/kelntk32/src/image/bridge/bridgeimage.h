@@ -34,8 +34,8 @@ namespace keln::tk::image {
 // TK_ERR_INVALID_ARGUMENT (options a bridge cannot have), TK_ERR_CONVERSION
 // (the ISO 9660 side refused the tree), TK_ERR_FILE_IO (a source or the
 // output), TK_ERR_INTERRUPTED (progress answered false).
-bool writeBridgeImage(const ImageNode& root, const ImageOptions& options, bool dvdVideo,
-                      const std::filesystem::path& out, const Progress& progress,
-                      ImageError& error);
+[[nodiscard]] bool writeBridgeImage(const ImageNode& root, const ImageOptions& options,
+                                    bool dvdVideo, const std::filesystem::path& out,
+                                    const Progress& progress, ImageError& error);
 
 }  // namespace keln::tk::image

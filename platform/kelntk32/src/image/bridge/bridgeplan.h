@@ -48,9 +48,9 @@ BridgePlan planBridge(const ImageNode& root, const ImageOptions& options);
 // Pairs the files read back from the session (every tree of it, each file
 // once) with the plan's `sessionData`, and gives each its extents. False
 // with TK_ERR_UDF_LAYOUT when the session does not hold the data as planned.
-bool takeSessionData(const BridgePlan& plan, const std::vector<IsoFileExtents>& isoTree,
-                     bool isoTreeHasPlanNames, const std::vector<IsoFileExtents>& jolietTree,
-                     std::unordered_map<const ImageNode*, std::vector<DataExtent>>& fileData,
-                     ImageError& error);
+[[nodiscard]] bool takeSessionData(
+    const BridgePlan& plan, const std::vector<IsoFileExtents>& isoTree, bool isoTreeHasPlanNames,
+    const std::vector<IsoFileExtents>& jolietTree,
+    std::unordered_map<const ImageNode*, std::vector<DataExtent>>& fileData, ImageError& error);
 
 }  // namespace keln::tk::image::bridge

@@ -29,7 +29,7 @@ using IsoSectorReader = std::function<bool(uint32_t sector, uint8_t* into, std::
 // kMaxIsoFolderDepth and fit in their volume. False with the reason (the
 // folder's path) otherwise, or when a read fails, or as soon as `stop`
 // returns true.
-bool checkIsoFolders(uint32_t sessionStart, const IsoSectorReader& read,
-                     const std::function<bool()>& stop, std::string& error);
+[[nodiscard]] bool checkIsoFolders(uint32_t sessionStart, const IsoSectorReader& read,
+                                   const std::function<bool()>& stop, std::string& error);
 
 }  // namespace keln::tk::image

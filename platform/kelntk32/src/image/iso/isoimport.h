@@ -16,7 +16,8 @@ namespace keln::tk::image {
 // first, and a file whose data lies outside `options.dataWithin` (when set)
 // after the import. `named` names the medium in the texts. False with
 // `error` ("stopped" when `options.stop` asked to stop).
-bool importIsoSession(IsoImage* image, const IsoSectorReader& read, const IsoReadOptions& options,
-                      const std::string& named, std::string& error);
+[[nodiscard]] bool importIsoSession(IsoImage* image, const IsoSectorReader& read,
+                                    const IsoReadOptions& options, const std::string& named,
+                                    std::string& error);
 
 }  // namespace keln::tk::image

@@ -15,7 +15,7 @@ namespace keln::tk::image::iso {
 // nothing is printed to stderr, and a failure to read a file's data stops the
 // image instead of leaving zeros in its place. False when libisofs cannot
 // start; `error` then says why.
-bool startLibrary(std::string& error);
+[[nodiscard]] bool startLibrary(std::string& error);
 
 // A libisofs error code as a sentence, with the code for the log.
 std::string libraryErrorText(int code);
@@ -30,6 +30,6 @@ std::string takeLibraryMessages(int imageId);
 // without a lock, so two images listed at once (two recorders writing)
 // would corrupt it: every listing of this engine goes through here, and only
 // the listing itself holds the lock.
-bool listFolder(Iso_Dir* dir, std::vector<Iso_Node*>& children);
+[[nodiscard]] bool listFolder(Iso_Dir* dir, std::vector<Iso_Node*>& children);
 
 }  // namespace keln::tk::image::iso

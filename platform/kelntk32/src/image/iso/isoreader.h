@@ -73,8 +73,8 @@ struct IsoFileExtents {
 
 // Every file of the image at `image` with its extents, from the root down,
 // each folder's entries in name order.
-bool readIsoExtents(const std::filesystem::path& image, const IsoReadOptions& options,
-                    std::vector<IsoFileExtents>& files, std::string& error);
+[[nodiscard]] bool readIsoExtents(const std::filesystem::path& image, const IsoReadOptions& options,
+                                  std::vector<IsoFileExtents>& files, std::string& error);
 
 // The tree of the image at `image`: each file's source is `image` and its
 // `sourceOffset` the byte offset of its data in that file. Both readers

@@ -41,18 +41,21 @@ class IsoTreeBuilder {
   IsoImageHandle build(const ImageNode& root, IsoWriteError& kind, std::string& error);
 
  private:
-  bool checkRequest(const ImageNode& root);
-  bool checkSizes(const ImageNode& node, const std::string& path);
-  bool addChildren(IsoImage* image, IsoDir* dir, const ImageNode& node, const std::string& path);
-  bool addNode(IsoImage* image, IsoDir* dir, const ImageNode& child, const std::string& path);
-  bool importEarlier(IsoImage* image);
-  bool mergeChildren(IsoImage* image, IsoDir* dir, const ImageNode& node, const std::string& path);
-  bool shortenJolietNames(IsoImage* image, IsoDir* dir, const std::string& path);
-  bool addJolietTwin(IsoImage* image, IsoDir* parent, IsoNode* original, const std::string& name,
-                     const std::string& path);
+  [[nodiscard]] bool checkRequest(const ImageNode& root);
+  [[nodiscard]] bool checkSizes(const ImageNode& node, const std::string& path);
+  [[nodiscard]] bool addChildren(IsoImage* image, IsoDir* dir, const ImageNode& node,
+                                 const std::string& path);
+  [[nodiscard]] bool addNode(IsoImage* image, IsoDir* dir, const ImageNode& child,
+                             const std::string& path);
+  [[nodiscard]] bool importEarlier(IsoImage* image);
+  [[nodiscard]] bool mergeChildren(IsoImage* image, IsoDir* dir, const ImageNode& node,
+                                   const std::string& path);
+  [[nodiscard]] bool shortenJolietNames(IsoImage* image, IsoDir* dir, const std::string& path);
+  [[nodiscard]] bool addJolietTwin(IsoImage* image, IsoDir* parent, IsoNode* original,
+                                   const std::string& name, const std::string& path);
   void setAttributes(IsoNode* target, const ImageNode& node);
   void setIdentifiers(IsoImage* image);
-  bool addBootEntries(IsoImage* image, const ImageNode& root);
+  [[nodiscard]] bool addBootEntries(IsoImage* image, const ImageNode& root);
   bool refuse(IsoWriteError kind, std::string text);
   bool libraryRefused(int rc, const std::string& what);
 

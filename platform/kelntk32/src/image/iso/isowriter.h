@@ -72,9 +72,9 @@ inline constexpr size_t kIsoMediumHeadBytes = 64 * 1024;
 // existing file as it was). `progress`, when set, is called as bytes of the
 // image are written, with the image's size as total. `options.udf` must be
 // false (UDF structures come from the UDF writer) and `options.iso9660` true.
-bool writeIsoImage(const ImageNode& root, const ImageOptions& options,
-                   const std::filesystem::path& out, const Progress& progress,
-                   IsoWriteResult& result);
+[[nodiscard]] bool writeIsoImage(const ImageNode& root, const ImageOptions& options,
+                                 const std::filesystem::path& out, const Progress& progress,
+                                 IsoWriteResult& result);
 
 // Where a session goes in an image that holds more than the session (the
 // ISO 9660 half of a UDF bridge), and the order of its file data.
@@ -105,18 +105,19 @@ struct IsoSessionLayout {
 // from byte `layout.outputOffset` on; `result.imageBytes` is the session's
 // size. Nothing is committed or discarded on failure: the output is the
 // caller's. Otherwise as writeIsoImage.
-bool writeIsoSession(const ImageNode& root, const ImageOptions& options,
-                     const IsoSessionLayout& layout, ImageOutput& out, const Progress& progress,
-                     IsoWriteResult& result);
+[[nodiscard]] bool writeIsoSession(const ImageNode& root, const ImageOptions& options,
+                                   const IsoSessionLayout& layout, ImageOutput& out,
+                                   const Progress& progress, IsoWriteResult& result);
 
 // Writes the session as writeIsoImage does, laid out as `layout` says
 // (its outputOffset ignored: the file holds the session only).
-bool writeIsoImage(const ImageNode& root, const ImageOptions& options,
-                   const IsoSessionLayout& layout, const std::filesystem::path& out,
-                   const Progress& progress, IsoWriteResult& result);
+[[nodiscard]] bool writeIsoImage(const ImageNode& root, const ImageOptions& options,
+                                 const IsoSessionLayout& layout, const std::filesystem::path& out,
+                                 const Progress& progress, IsoWriteResult& result);
 
 // The same, for callers that only need the text of a failure.
-bool writeIsoImage(const ImageNode& root, const ImageOptions& options,
-                   const std::filesystem::path& out, const Progress& progress, std::string& error);
+[[nodiscard]] bool writeIsoImage(const ImageNode& root, const ImageOptions& options,
+                                 const std::filesystem::path& out, const Progress& progress,
+                                 std::string& error);
 
 }  // namespace keln::tk::image

@@ -23,7 +23,7 @@ class SourceFailure {
     text_ = std::move(text);
     failed_.store(true);
   }
-  bool failed() const { return failed_.load(); }
+  [[nodiscard]] bool failed() const { return failed_.load(); }
   IsoWriteError kind() const {
     std::lock_guard lock(mutex_);
     return kind_;

@@ -24,6 +24,6 @@ struct UdfFormat {
 
 // The format of a revision the engine writes (0x102, 0x150, 0x200, 0x201);
 // false for any other.
-bool udfFormatFor(uint16_t revision, UdfFormat& format);
+[[nodiscard]] bool udfFormatFor(uint16_t revision, UdfFormat& format);
 
 }  // namespace keln::tk::image::udf

@@ -17,7 +17,7 @@ namespace keln::tk::image {
 
 // Whether the module writes `revision`; when it does not, `error` says so
 // (TK_ERR_UDF_REVISION, naming the revision).
-bool udfRevisionSupported(uint16_t revision, ImageError& error);
+[[nodiscard]] bool udfRevisionSupported(uint16_t revision, ImageError& error);
 
 // Writes a pure UDF image of `root` (nodes hidden from UDF left out) to
 // `out`, through a temporary file renamed over `out` when complete; on any
@@ -33,8 +33,9 @@ bool udfRevisionSupported(uint16_t revision, ImageError& error);
 // Errors: TK_ERR_UDF_REVISION, TK_ERR_UDF_NAME, TK_ERR_UDF_LAYOUT,
 // TK_ERR_FILE_IO (a source or the output), TK_ERR_INTERRUPTED (progress
 // answered false).
-bool writeUdfImage(const ImageNode& root, const ImageOptions& options,
-                   const std::filesystem::path& out, const Progress& progress, ImageError& error);
+[[nodiscard]] bool writeUdfImage(const ImageNode& root, const ImageOptions& options,
+                                 const std::filesystem::path& out, const Progress& progress,
+                                 ImageError& error);
 
 // The files of the root folders VIDEO_TS and AUDIO_TS (names matched
 // without regard to case; AUDIO_TS first) in the order DVD players expect
@@ -87,14 +88,15 @@ struct UdfBridgeRequest {
 // start block). False with TK_ERR_UDF_LAYOUT when the head holds no
 // terminator or the three sectors after it are not free (zero and inside the
 // head).
-bool udfRecognitionSector(const uint8_t* head, size_t size, uint32_t& sector, ImageError& error);
+[[nodiscard]] bool udfRecognitionSector(const uint8_t* head, size_t size, uint32_t& sector,
+                                        ImageError& error);
 
 // The first sector after the UDF structures when the front begins at
 // `frontFirst`: the earliest start block (a multiple of 16) for the ISO
 // session behind them. The UDF structures' size depends on the tree alone.
 // Errors as for udfBridge.
-bool udfBridgeFrontEnd(const ImageNode& root, const ImageOptions& options, uint32_t frontFirst,
-                       uint32_t& frontEnd, ImageError& error);
+[[nodiscard]] bool udfBridgeFrontEnd(const ImageNode& root, const ImageOptions& options,
+                                     uint32_t frontFirst, uint32_t& frontEnd, ImageError& error);
 
 // Produces every UDF structure of the bridge through `sink`, pointing at the
 // file data where `request` says it lies, and sets `imageSectors` to the
@@ -104,7 +106,8 @@ bool udfBridgeFrontEnd(const ImageNode& root, const ImageOptions& options, uint3
 // small, a file without its data, extents outside the partition or
 // overlapping the structures, extent lengths that do not add up to the
 // file's size, DVD files out of order), and whatever the sink reports.
-bool udfBridge(const ImageNode& root, const ImageOptions& options, const UdfBridgeRequest& request,
-               const UdfSectorSink& sink, uint32_t& imageSectors, ImageError& error);
+[[nodiscard]] bool udfBridge(const ImageNode& root, const ImageOptions& options,
+                             const UdfBridgeRequest& request, const UdfSectorSink& sink,
+                             uint32_t& imageSectors, ImageError& error);
 
 }  // namespace keln::tk::image

@@ -17,22 +17,25 @@ namespace keln::tk::image::udf {
 // from the sector after them (257 when they fit in front), its metadata
 // ending before `metadataEnd`. False with TK_ERR_UDF_LAYOUT when `first` is
 // past the anchor's sector.
-bool placeVolume(uint32_t first, uint32_t metadataBlocks, VolumePlacement& placement,
-                 uint32_t& metadataEnd, ImageError& error);
+[[nodiscard]] bool placeVolume(uint32_t first, uint32_t metadataBlocks, VolumePlacement& placement,
+                               uint32_t& metadataEnd, ImageError& error);
 
 // Whether the recognition sequence at `recognition` stays clear of the
 // sectors that `placement` uses in front of `metadataEnd`.
-bool recognitionClear(uint32_t recognition, const VolumePlacement& placement, uint32_t metadataEnd);
+[[nodiscard]] bool recognitionClear(uint32_t recognition, const VolumePlacement& placement,
+                                    uint32_t metadataEnd);
 
 // Writes the volume structures and every block of the partition's metadata
 // (file set, file entries, directories, link paths) through `sink`. The
 // tree's file extents are in place; `placement` is complete.
-bool writeUdfStructures(const UdfFormat& format, const ImageOptions& options, int64_t recordingTime,
-                        const UdfTree& tree, const VolumePlacement& placement,
-                        const SectorSink& sink, ImageError& error);
+[[nodiscard]] bool writeUdfStructures(const UdfFormat& format, const ImageOptions& options,
+                                      int64_t recordingTime, const UdfTree& tree,
+                                      const VolumePlacement& placement, const SectorSink& sink,
+                                      ImageError& error);
 
 // The revision's format, or false with TK_ERR_UDF_REVISION.
-bool formatForOptions(const ImageOptions& options, UdfFormat& format, ImageError& error);
+[[nodiscard]] bool formatForOptions(const ImageOptions& options, UdfFormat& format,
+                                    ImageError& error);
 
 // The time the structures record: the options' creation time, or now.
 int64_t recordingTimeFor(const ImageOptions& options);

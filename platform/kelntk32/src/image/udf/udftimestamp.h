@@ -10,6 +10,6 @@ namespace keln::tk::image::udf {
 void putTimestamp(uint8_t* field, int64_t seconds);
 // Back to seconds since 1970, the recorded offset taken into account; false
 // for a timestamp whose fields are out of range.
-bool getTimestamp(const uint8_t* field, int64_t& seconds);
+[[nodiscard]] bool getTimestamp(const uint8_t* field, int64_t& seconds);
 
 }  // namespace keln::tk::image::udf

@@ -49,7 +49,7 @@ class UdfTree {
   // terminator, every file entry and every directory and link content from
   // block 0 of the partition. False with TK_ERR_UDF_NAME for a name or link
   // UDF cannot record, naming its path.
-  bool build(const ImageNode& root, ImageError& error);
+  [[nodiscard]] bool build(const ImageNode& root, ImageError& error);
 
   const std::vector<std::unique_ptr<UdfEntry>>& entries() const { return entries_; }
   UdfEntry& root() { return *entries_.front(); }
@@ -64,13 +64,14 @@ class UdfTree {
   // Whether the extents of every file fit in its file entry, for entries of
   // `headerSize` bytes; false with TK_ERR_UDF_LAYOUT naming the first that
   // does not.
-  bool checkExtentsFit(size_t headerSize, ImageError& error) const;
+  [[nodiscard]] bool checkExtentsFit(size_t headerSize, ImageError& error) const;
 
   // The path of an entry from the root, '/'-separated, for messages.
   static std::string pathOf(const UdfEntry& entry);
 
  private:
-  bool add(const ImageNode& node, UdfEntry* parent, const std::string& path, ImageError& error);
+  [[nodiscard]] bool add(const ImageNode& node, UdfEntry* parent, const std::string& path,
+                         ImageError& error);
   void place();
 
   std::vector<std::unique_ptr<UdfEntry>> entries_;

@@ -41,8 +41,8 @@ struct VolumeContents {
 };
 
 // Writes every volume structure through `sink`, each sector once.
-bool writeVolumeStructures(const UdfFormat& format, const ImageOptions& options,
-                           int64_t recordingTime, const VolumePlacement& placement,
-                           const VolumeContents& contents, const SectorSink& sink);
+[[nodiscard]] bool writeVolumeStructures(const UdfFormat& format, const ImageOptions& options,
+                                         int64_t recordingTime, const VolumePlacement& placement,
+                                         const VolumeContents& contents, const SectorSink& sink);
 
 }  // namespace keln::tk::image::udf

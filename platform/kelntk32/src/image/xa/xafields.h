@@ -43,8 +43,8 @@ uint32_t be32(const uint8_t* p);
 // Both byte orders, little-endian first, as ISO 9660 keeps its numbers.
 void putBoth32(uint8_t* p, uint32_t v);
 
-bool readAt(int fd, uint64_t offset, uint8_t* into, std::size_t size);
-bool writeAt(int fd, uint64_t offset, const uint8_t* from, std::size_t size);
+[[nodiscard]] bool readAt(int fd, uint64_t offset, uint8_t* into, std::size_t size);
+[[nodiscard]] bool writeAt(int fd, uint64_t offset, const uint8_t* from, std::size_t size);
 
 // What the ISO 9660 tree's records carried, for the Joliet tree that names
 // the same entries: each file's field by the sector its data starts at,

@@ -39,8 +39,9 @@ struct XaPlacement {
 // changed, so callers pass a temporary file. The ISO 9660 records of the
 // files `placements` names are pointed where it says; a placement whose
 // file the image lacks fails.
-bool addXaAttributes(const std::filesystem::path& iso, uint32_t startSector, std::string& error,
-                     const std::vector<XaPlacement>& placements = {});
+[[nodiscard]] bool addXaAttributes(const std::filesystem::path& iso, uint32_t startSector,
+                                   std::string& error,
+                                   const std::vector<XaPlacement>& placements = {});
 
 // Sectors of a data track held as form 2 sectors in place of the image's:
 // the `sectors` from the track's sector `first` hold the MPEG stream
@@ -58,9 +59,10 @@ struct Form2Run {
 // the first is the disc's sector `startLba` (0 for a track at 00:02:00).
 // The sectors of `runs` (in order, apart, inside the image) are made of
 // their streams instead. `progress` may stop it.
-bool writeForm1Track(const std::filesystem::path& iso, const std::filesystem::path& target,
-                     keln::Existing existing, uint32_t startLba, const Progress& progress,
-                     std::string& error, const std::vector<Form2Run>& runs = {});
+[[nodiscard]] bool writeForm1Track(const std::filesystem::path& iso,
+                                   const std::filesystem::path& target, keln::Existing existing,
+                                   uint32_t startLba, const Progress& progress, std::string& error,
+                                   const std::vector<Form2Run>& runs = {});
 
 // Sectors of the MPEG tracks of Video CDs and SVCDs: an empty front
 // margin, the stream in pieces of 2324 bytes, one a mode 2 form 2 sector
@@ -79,8 +81,9 @@ uint64_t mpegTrackSectors(uint64_t streamBytes);
 // (as writeForm1Track replaces it), behind `pregap` empty form 2 sectors (the gap before the
 // track on a disc); the first is the disc's sector `startLba`. `progress`
 // may stop it.
-bool writeForm2Track(const std::filesystem::path& stream, const std::filesystem::path& target,
-                     keln::Existing existing, uint32_t startLba, const Progress& progress,
-                     std::string& error, uint32_t pregap = 0);
+[[nodiscard]] bool writeForm2Track(const std::filesystem::path& stream,
+                                   const std::filesystem::path& target, keln::Existing existing,
+                                   uint32_t startLba, const Progress& progress, std::string& error,
+                                   uint32_t pregap = 0);
 
 }  // namespace keln::tk::image

@@ -22,6 +22,7 @@ namespace keln::tk::image {
 // no file below it). True and nothing changed for an image without Joliet;
 // false with `error` for a tree or path table it cannot read, or a failed
 // read or write, after which the image may be half changed.
-bool addJolietXaFields(int fd, uint32_t startSector, const XaFieldsSeen& seen, std::string& error);
+[[nodiscard]] bool addJolietXaFields(int fd, uint32_t startSector, const XaFieldsSeen& seen,
+                                     std::string& error);
 
 }  // namespace keln::tk::image

@@ -36,7 +36,7 @@ Volume sample() {
   data.params.AddRockRidgeInfo = 1;
   data.params.DefaultFileMode = 0644;
   std::strcpy(data.params.VolumeIdentifier, "DISC 1");
-  data.boot = BootImage{"/boot/img with space.img", 2};
+  data.boot = BootImage{"/boot/img with space.img", 2, {true, true, 1474560, -5}};
   const uint32_t src = v.sourceFolder("/home/user/my files");
   FileTree& tree = data.tree;
   uint32_t docs = tree.addFolder(FileTree::kRoot, "Docs");
@@ -48,6 +48,7 @@ Volume sample() {
   tree.node(f).uid = 1000;
   tree.node(f).gid = 100;
   tree.node(f).mtime = -86400;
+  tree.node(f).flags = kNodeHostLink;
   tree.setHostName(f, "resume.txt");
   uint32_t g = tree.addFile(FileTree::kRoot, "a\tb");
   tree.node(g).sourceDir = src;
@@ -89,6 +90,8 @@ TEST(VolumeFile, WhatIsWrittenIsReadBackWhole) {
   ASSERT_TRUE(back.cdText);
   EXPECT_EQ(std::memcmp(back.cdText.get(), v.cdText.get(), sizeof *v.cdText), 0);
   EXPECT_EQ(back.tracks[0].boot->source, "/boot/img with space.img");
+  EXPECT_TRUE(back.tracks[0].boot->stamp.known && back.tracks[0].boot->stamp.link);
+  EXPECT_EQ(back.tracks[0].boot->stamp.mtime, -5);
 }
 
 TEST(VolumeFile, DamagedTruncatedAndForeignTextsAreRefusedNamingTheLine) {

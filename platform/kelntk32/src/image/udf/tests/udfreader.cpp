@@ -206,9 +206,10 @@ class Walker {
     e.linkCount = get16(s + 48);
     e.length = get64(s + 56);
     const uint8_t* times = s + (e.extended ? 80 : 72);
-    getTimestamp(times, e.atime);
-    getTimestamp(times + 12, e.mtime);
-    getTimestamp(times + (e.extended ? 36 : 24), e.ctime);
+    // A time the entry does not hold stays 0, which the tests compare.
+    (void)getTimestamp(times, e.atime);
+    (void)getTimestamp(times + 12, e.mtime);
+    (void)getTimestamp(times + (e.extended ? 36 : 24), e.ctime);
     e.blocksRecorded = get64(s + (e.extended ? 72 : 64));
     e.uniqueId = get64(s + (e.extended ? 200 : 160));
     const uint64_t eaLength = get32(s + header - 8);

@@ -159,11 +159,7 @@ bool AtomicFile::spoil(int error) {
   return fail(Step::Write, error);
 }
 
-bool AtomicFile::open(const fs::path& target, std::optional<mode_t> mode) {
-  return openLanding(target, mode, Landing::Replace);
-}
-
-bool AtomicFile::openLanding(const fs::path& target, std::optional<mode_t> mode, Landing landing) {
+void AtomicFile::restart(const fs::path& target, const fs::path& name, Landing landing) {
   abandon();
   closeFolder();
   error_ = 0;
@@ -171,7 +167,15 @@ bool AtomicFile::openLanding(const fs::path& target, std::optional<mode_t> mode,
   spoiled_ = false;
   landing_ = landing;
   target_ = target;
-  targetName_ = target;
+  targetName_ = name;
+}
+
+bool AtomicFile::open(const fs::path& target, std::optional<mode_t> mode) {
+  return openLanding(target, mode, Landing::Replace);
+}
+
+bool AtomicFile::openLanding(const fs::path& target, std::optional<mode_t> mode, Landing landing) {
+  restart(target, target, landing);
   if (target.empty())
     return fail(Step::Create, ENOENT);
   // The replacement keeps the permissions of what it replaces.
@@ -183,14 +187,7 @@ bool AtomicFile::openLanding(const fs::path& target, std::optional<mode_t> mode,
 
 bool AtomicFile::openLandingIn(const TreeFolder& folder, const std::string& name,
                                std::optional<mode_t> mode, Landing landing) {
-  abandon();
-  closeFolder();
-  error_ = 0;
-  step_ = Step::None;
-  spoiled_ = false;
-  landing_ = landing;
-  target_ = folder.path() / name;
-  targetName_ = name;
+  restart(folder.path() / name, name, landing);
   if (!TreeFolder::isOnePart(name))
     return fail(Step::Create, EINVAL);
   if (!folder.isOpen())

@@ -130,6 +130,10 @@ class AtomicFile {
                                    const std::filesystem::path& noted, std::optional<mode_t> mode);
   // Forgets the folder of the latest open.
   void closeFolder();
+  // Drops what an earlier open left and starts afresh for `target`, made
+  // as `name` in the folder the file is made in.
+  void restart(const std::filesystem::path& target, const std::filesystem::path& name,
+               Landing landing);
   // Flushes, renames and forgets the temporary name; the file stays open
   // when `keepOpen`.
   bool finish(bool keepOpen);

@@ -777,7 +777,10 @@ times = 1
     auto info = std::make_unique<TKDiscInfoEx_t>();
     TKError_t err{};
     EXPECT_NE(Recorder(product)->mf_DiscInfo(info.get(), &err, 0, 0x1000), 0) << err.ErrorText;
-    return {info->mediaFlags, info->firstWritable};
+    // Copies, not references: the record is packed.
+    const uint64_t flags = info->mediaFlags;
+    const int32_t firstWritable = info->firstWritable;
+    return {flags, firstWritable};
   }
   static std::vector<std::string> Destinations(ui::Dialog& d) {
     std::vector<std::string> out;

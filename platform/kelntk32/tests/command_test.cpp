@@ -218,8 +218,10 @@ TEST_F(Batches, AFailingCommandStopsTheBatchNamingItsLine) {
 // NEWVOL. A volume the batch made and closed is whole and stays.
 TEST_F(Batches, AFailedBatchLeavesNoVolumeItMadeHalfway) {
   const std::filesystem::path tree = dir_ / "tree";
-  const std::string text = "NEWVOL Whole\nNEWTRK 2\nCLOSEVOL\nNEWVOL Half\nNEWTRK 26\n"
-                           "COPYTREE \"" + tree.string() + "\" Data\nCLOSEVOL\n";
+  const std::string text =
+      "NEWVOL Whole\nNEWTRK 2\nCLOSEVOL\nNEWVOL Half\nNEWTRK 26\n"
+      "COPYTREE \"" +
+      tree.string() + "\" Data\nCLOSEVOL\n";
   keln::test::LineSink::instance().clear();
   EXPECT_EQ(run(text), 0);
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_HOST_PATH) << err.ErrorText;
@@ -227,9 +229,9 @@ TEST_F(Batches, AFailedBatchLeavesNoVolumeItMadeHalfway) {
   EXPECT_TRUE(std::filesystem::exists(dir_ / "Whole.VOL"));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "Half.VOL"));
   const auto lines = keln::test::LineSink::instance().lines();
-  EXPECT_NE(std::find(lines.begin(), lines.end(),
-                      "Volume deleted: " + (dir_ / "Half.VOL").string()),
-            lines.end());
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(), "Volume deleted: " + (dir_ / "Half.VOL").string()),
+      lines.end());
   // Once the folder is there, the batch's volume is made afresh.
   std::filesystem::create_directories(tree);
   writeFile(tree / "a.txt", "a");

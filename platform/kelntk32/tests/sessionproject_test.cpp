@@ -146,8 +146,9 @@ TEST_F(SessionProject, ASessionAppendedToAnIsoUdfDiscKeepsBothFileSystems) {
   writeFile(files / "a.txt", "alpha");
   writeFile(files / "b.bin", std::string(kBigBytes, 'b'));
   const TKHandle h = open(keln::test::kDvd);
-  ASSERT_NE(ParseCommandHandle("SETCDRPARMS MultiSessionDVD TRUE", 1, &err, 0, h), 0)
-      << err.ErrorText;
+  ASSERT_NE(tk_getcdrparms_ex(1, &err, rec, h), 0) << err.ErrorText;
+  rec->MultiSessionDVD = 1;
+  ASSERT_NE(tk_setcdrparms_ex(1, &err, rec, h), 0) << err.ErrorText;
   ASSERT_TRUE(run("NEWVOL One 0 1\nNEWTRK 30\nCOPY \"" + (files / "a.txt").string() +
                   "\"\nCOPY \"" + (files / "b.bin").string() + "\"\nCLOSEVOL"));
   ASSERT_NE(tk_writecd_vol(1, &err, 0, "One", 16, h, 0, 0), 0) << err.ErrorText;

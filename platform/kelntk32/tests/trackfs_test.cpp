@@ -238,10 +238,10 @@ TEST_F(TrackFiles, LinksOutOfTheTreeAreNamedAndLinksToNothingLeftOut) {
   fs::create_symlink("loop", tree / "loop");
   keln::test::LineSink::instance().clear();
   ASSERT_NE(batch("SELVOL Files\nCOPYTREE \"" + tree.string() + "\" Tree\n"), 0) << err.ErrorText;
-  EXPECT_EQ(everything(), (std::set<std::string>{"\\Tree", "\\Tree\\abs-link",
-                                                 "\\Tree\\folder-link",
-                                                 "\\Tree\\folder-link\\inner.txt",
-                                                 "\\Tree\\inside-link", "\\Tree\\own.txt"}));
+  EXPECT_EQ(everything(),
+            (std::set<std::string>{"\\Tree", "\\Tree\\abs-link", "\\Tree\\folder-link",
+                                   "\\Tree\\folder-link\\inner.txt", "\\Tree\\inside-link",
+                                   "\\Tree\\own.txt"}));
   const std::vector<std::string> lines = keln::test::LineSink::instance().lines();
   auto count = [&lines](const std::string& part) {
     return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {

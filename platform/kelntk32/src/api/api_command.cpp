@@ -32,7 +32,8 @@ class MadeVolumes {
   // Before the line `text` runs.
   void before(const std::string& text) {
     const std::vector<std::string> words = CommandTable::split(text);
-    makes_ = !words.empty() && (upperEquals(words[0], "NEWVOL") || upperEquals(words[0], "SESSION"));
+    makes_ =
+        !words.empty() && (upperEquals(words[0], "NEWVOL") || upperEquals(words[0], "SESSION"));
     if (makes_)
       open_ = EngineCore::instance().volumes().handles();
   }
@@ -50,9 +51,9 @@ class MadeVolumes {
     for (TKHandle h : made_) {
       if (std::find(open.begin(), open.end(), h) == open.end())
         continue;
-      EngineCore::instance().writeLine(format(
-          "%s line %d: the batch did not finish, so the volume it made is not kept", file.c_str(),
-          line));
+      EngineCore::instance().writeLine(
+          format("%s line %d: the batch did not finish, so the volume it made is not kept",
+                 file.c_str(), line));
       TKError_t kept{};
       if (!tk_delvol(mode_, &kept, h, 0))
         EngineCore::instance().writeLine(kept.ErrorText);

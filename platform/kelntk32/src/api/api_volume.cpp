@@ -197,8 +197,7 @@ TKHandle tk_session(uint16_t mode, TKError_t* err, int reserved1, int reserved2,
     // A data session on a disc whose file systems are ISO 9660 and UDF keeps
     // both: ISO 9660 alone would leave UDF readers the earlier session's
     // files, as if nothing had been added.
-    const bool plainData =
-        type == 0 || type == TK_TRACK_DATA || type == TK_TRACK_DATA_ISO9660;
+    const bool plainData = type == 0 || type == TK_TRACK_DATA || type == TK_TRACK_DATA_ISO9660;
     const bool keepsUdf = plainData && imported && earlier.udf;
     const int32_t trackType = keepsUdf    ? int32_t{TK_TRACK_DATA_ISO_UDF}
                               : type == 0 ? int32_t{TK_TRACK_DATA_ISO9660}

@@ -108,7 +108,8 @@ bool sessionHasUdf(const image::IsoSectorReader& read, uint32_t start) {
       return false;
     if (std::memcmp(d + 1, "BEA01", 5) == 0)
       extended = true;
-    else if (extended && (std::memcmp(d + 1, "NSR02", 5) == 0 || std::memcmp(d + 1, "NSR03", 5) == 0))
+    else if (extended &&
+             (std::memcmp(d + 1, "NSR02", 5) == 0 || std::memcmp(d + 1, "NSR03", 5) == 0))
       return true;
     else if (std::memcmp(d + 1, "TEA01", 5) == 0 || d[1] == 0)
       return false;

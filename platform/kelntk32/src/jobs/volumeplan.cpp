@@ -350,25 +350,25 @@ bool planVolume(volume::OpenVolume& v, const VolumePlanInput& in, JobRun& run, S
       image::Progress bytes = [&](uint64_t done, uint64_t total) {
         return progress(total ? static_cast<int>(done * 100 / total) : 0);
       };
+      bool written = false;
+      bool stopped = false;
+      std::string why;
       if (bridgeSession) {
         image::ImageError error;
-        const bool written =
-            image::writeBridgeSession(root, options, continued.earlier, target, bytes, error);
-        continued.earlier = {};
-        if (!written)
-          return refuse(f, error.code == TK_ERR_INTERRUPTED ? TK_ERR_INTERRUPTED : TK_ERR_CONVERSION,
-                        label(number) + ": " + error.text);
+        written = image::writeBridgeSession(root, options, continued.earlier, target, bytes, error);
+        stopped = error.code == TK_ERR_INTERRUPTED;
+        why = error.text;
       } else {
         image::IsoWriteResult result;
-        const bool written = image::writeIsoImage(root, options, continued, target, bytes, result);
-        // Only the first data track continues the earlier session.
-        continued.earlier = {};
-        if (!written)
-          return refuse(f,
-                        result.failure == image::IsoWriteError::Cancelled ? TK_ERR_INTERRUPTED
-                                                                          : TK_ERR_CONVERSION,
-                        label(number) + ": " + result.error);
+        written = image::writeIsoImage(root, options, continued, target, bytes, result);
+        stopped = result.failure == image::IsoWriteError::Cancelled;
+        why = result.error;
       }
+      // Only the first data track continues the earlier session.
+      continued.earlier = {};
+      if (!written)
+        return refuse(f, stopped ? TK_ERR_INTERRUPTED : TK_ERR_CONVERSION,
+                      label(number) + ": " + why);
       if (!imageSource(target, true, src, f))
         return false;
     }

@@ -34,7 +34,7 @@ struct HostScan {
   // Symbolic links that lead out of the scanned folder: the link's host path
   // and where it leads, each once.
   std::vector<std::string> outside;
-  bool stopped = false;              // the scan ended because `poll` asked to stop
+  bool stopped = false;  // the scan ended because `poll` asked to stop
 };
 
 // Entries handled between two calls of HostScanOptions::poll.

@@ -78,14 +78,13 @@ class BridgeWriter {
                   "A bridge image holds ISO 9660 and UDF, and one of them was switched off");
     // The UDF structures depend on the tree alone, so their room, and the
     // place of the session behind it, is known before anything is written.
-    if (!udfBridgeFrontEnd(root_, options_, origin_, origin_ + kHeadSectors, sessionStart_,
-                           error_))
+    if (!udfBridgeFrontEnd(root_, options_, origin_, origin_ + kHeadSectors, sessionStart_, error_))
       return false;
     plan_ = bridge::planBridge(root_, options_);
     for (const bridge::PlannedFile& file : plan_.udfOnly)
       udfOnlyBytes_ += file.node->size;
-    return locateEarlierData() && output_.open(out, options_.existing, error_) &&
-           writeSession() && locateSessionData() && writeUdfOnlyData() && writeUdf();
+    return locateEarlierData() && output_.open(out, options_.existing, error_) && writeSession() &&
+           locateSessionData() && writeUdfOnlyData() && writeUdf();
   }
 
  private:

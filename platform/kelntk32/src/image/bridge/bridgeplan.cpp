@@ -189,9 +189,10 @@ bool takeSessionData(const BridgePlan& plan, uint32_t sessionStart,
     // The session's tree names the data by one of its names, whichever the
     // reader lists first.
     auto isNamed = [&found](const PlannedFile& file) { return file.path == found.path; };
-    const bool namedSo = isNamed(planned) || std::any_of(planned.sameData.begin(),
-                                                         planned.sameData.end(), isNamed);
-    if (found.size != planned.node->size || bytes != found.size || (read[plan.isoOnlyCount + i].named && !namedSo))
+    const bool namedSo =
+        isNamed(planned) || std::any_of(planned.sameData.begin(), planned.sameData.end(), isNamed);
+    if (found.size != planned.node->size || bytes != found.size ||
+        (read[plan.isoOnlyCount + i].named && !namedSo))
       return layoutError(error, "The ISO 9660 session does not hold the data of \"" + planned.path +
                                     "\" where the bridge placed it");
     giveData(planned, extents, fileData);
@@ -209,8 +210,8 @@ bool takeEarlierData(const BridgePlan& plan, const std::vector<IsoFileExtents>& 
     auto found = byPath.find(planned.path);
     if (found == byPath.end() || found->second->size != planned.node->size ||
         found->second->extents.empty())
-      return layoutError(error, "\"" + planned.path +
-                                    "\" is not a file of that size in the earlier session");
+      return layoutError(
+          error, "\"" + planned.path + "\" is not a file of that size in the earlier session");
     std::vector<DataExtent>& extents = fileData[planned.node];
     extents.clear();
     for (const IsoExtent& extent : found->second->extents) {

@@ -62,8 +62,8 @@ bool placeVolume(uint32_t origin, uint32_t first, uint32_t metadataBlocks,
                  VolumePlacement& placement, uint32_t& metadataEnd, ImageError& error) {
   const uint32_t anchor = origin + kAnchorSector;
   if (first < origin || first > anchor)
-    return layoutError(error, "The free sectors for UDF begin after sector " +
-                                  std::to_string(anchor));
+    return layoutError(error,
+                       "The free sectors for UDF begin after sector " + std::to_string(anchor));
   uint32_t at = origin + alignUp(first - origin, kSequenceSectors);
   if (at + kSequencesSectors > anchor)
     at = anchor + 1;

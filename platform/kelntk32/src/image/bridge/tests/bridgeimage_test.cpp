@@ -59,20 +59,32 @@ bool readVolume(const fs::path& image, keln::udftest::ReadVolume& volume, std::s
                                 problem);
 }
 
+// What our own readers find of an image: its UDF volume and where its ISO
+// 9660 files' data lies.
+struct ReadBack {
+  keln::udftest::ReadVolume udf;
+  std::vector<IsoFileExtents> iso;
+};
+
+::testing::AssertionResult readBack(const fs::path& image, ReadBack& out) {
+  std::string problem;
+  if (!readVolume(image, out.udf, problem) ||
+      !readIsoExtents(image, IsoReadOptions{}, out.iso, problem))
+    return ::testing::AssertionFailure() << problem;
+  return ::testing::AssertionSuccess();
+}
+
 // Each UDF file of `tree` points at the sectors its ISO 9660 record names.
 void expectOneCopyOfTheData(const fs::path& image, const std::string& isoPath,
                             const std::string& udfPath) {
-  keln::udftest::ReadVolume volume;
-  std::string problem;
-  ASSERT_TRUE(readVolume(image, volume, problem)) << problem;
-  std::vector<IsoFileExtents> files;
-  ASSERT_TRUE(readIsoExtents(image, IsoReadOptions{}, files, problem)) << problem;
-  const keln::udftest::ReadEntry* entry = udfEntry(volume, udfPath);
+  ReadBack read;
+  ASSERT_TRUE(readBack(image, read));
+  const keln::udftest::ReadEntry* entry = udfEntry(read.udf, udfPath);
   ASSERT_NE(entry, nullptr) << udfPath;
   ASSERT_FALSE(entry->extents.empty()) << udfPath;
-  auto iso = std::find_if(files.begin(), files.end(),
+  auto iso = std::find_if(read.iso.begin(), read.iso.end(),
                           [&](const IsoFileExtents& f) { return f.path == isoPath; });
-  ASSERT_NE(iso, files.end()) << isoPath;
+  ASSERT_NE(iso, read.iso.end()) << isoPath;
   ASSERT_FALSE(iso->extents.empty());
   EXPECT_EQ(entry->extents.front().sector, iso->extents.front().sector) << udfPath;
 }
@@ -177,18 +189,15 @@ TEST(BridgeImage, NamesThatShareTheirDataAreOneExtentNamedInBothFileSystems) {
       expectBothSidesRead(image, tree, options);
 
       // One extent, whichever file system names it.
-      keln::udftest::ReadVolume volume;
-      std::string problem;
-      ASSERT_TRUE(readVolume(image, volume, problem)) << problem;
-      std::vector<IsoFileExtents> isoFiles;
-      ASSERT_TRUE(readIsoExtents(image, IsoReadOptions{}, isoFiles, problem)) << problem;
+      ReadBack read;
+      ASSERT_TRUE(readBack(image, read));
       std::set<uint32_t> sectors;
       for (const char* path : {"data.bin", "Sub/again.bin"}) {
-        if (const keln::udftest::ReadEntry* entry = udfEntry(volume, path))
+        if (const keln::udftest::ReadEntry* entry = udfEntry(read.udf, path))
           sectors.insert(entry->extents.at(0).sector);
       }
       // Rock Ridge names, or Joliet's where the image has no Rock Ridge.
-      for (const IsoFileExtents& file : isoFiles) {
+      for (const IsoFileExtents& file : read.iso) {
         if (file.path == "/data.bin" || file.path == "/Sub/again.bin")
           sectors.insert(file.extents.at(0).sector);
       }
@@ -219,11 +228,10 @@ TEST(BridgeImage, TheDvdFilesLieOneAfterTheOtherInPlayerOrder) {
     ASSERT_TRUE(writeBridgeImage(root, options, true, image, {}, error)) << error.text;
     expectBothSidesRead(image, tree, options);
 
-    keln::udftest::ReadVolume volume;
-    std::string problem;
-    ASSERT_TRUE(readVolume(image, volume, problem)) << problem;
-    std::vector<IsoFileExtents> isoFiles;
-    ASSERT_TRUE(readIsoExtents(image, IsoReadOptions{}, isoFiles, problem)) << problem;
+    ReadBack read;
+    ASSERT_TRUE(readBack(image, read));
+    const keln::udftest::ReadVolume& volume = read.udf;
+    const std::vector<IsoFileExtents>& isoFiles = read.iso;
     const char* order[] = {"VIDEO_TS.IFO", "VIDEO_TS.VOB", "VIDEO_TS.BUP", "VTS_01_0.IFO",
                            "VTS_01_1.VOB", "VTS_01_2.VOB", "VTS_01_0.BUP"};
     uint32_t next = 0;
@@ -383,8 +391,8 @@ TEST(BridgeImage, ALaterSessionKeepsBothFileSystemsAndTheEarlierFilesWhereTheyLi
     ImageOptions later = options;
     later.startSector = start;
     const fs::path session = work / "session.img";
-    ASSERT_TRUE(writeBridgeSession(*tree, later, {0, read, {{0, firstSectors}}}, session, {},
-                                   error))
+    ASSERT_TRUE(
+        writeBridgeSession(*tree, later, {0, read, {{0, firstSectors}}}, session, {}, error))
         << error.text;
     // The medium: the first session, a gap, the new one.
     const fs::path disc = work / "disc.img";
@@ -395,11 +403,10 @@ TEST(BridgeImage, ALaterSessionKeepsBothFileSystemsAndTheEarlierFilesWhereTheyLi
       out << keln::udftest::readHostFile(session);
     }
 
-    const std::map<std::string, std::string> expected = {
-        {"a.txt", patternBytes(80, 3000)},
-        {"Old/b.bin", patternBytes(81, 9000)},
-        {"c.txt", cBytes},
-        {"c-again.txt", cBytes}};
+    const std::map<std::string, std::string> expected = {{"a.txt", patternBytes(80, 3000)},
+                                                         {"Old/b.bin", patternBytes(81, 9000)},
+                                                         {"c.txt", cBytes},
+                                                         {"c-again.txt", cBytes}};
     // UDF from the session's anchor: every file, the earlier ones read from
     // the first session's sectors.
     keln::udftest::ReadVolume volume;

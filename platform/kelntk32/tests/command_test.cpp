@@ -213,20 +213,24 @@ TEST_F(Batches, AFailingCommandStopsTheBatchNamingItsLine) {
   EXPECT_NE(tk_closevol(1, &err, v), 0);
 }
 
-// A volume a batch made and had not closed when a line failed is deleted:
-// left at its name it made the next run of the same batch fail at its
-// NEWVOL. A volume the batch made and closed is whole and stays.
-TEST_F(Batches, AFailedBatchLeavesNoVolumeItMadeHalfway) {
+// A volume a batch made and had not put a file in when a line failed is
+// deleted: left at its name it made the next run of the same batch fail at
+// its NEWVOL. A volume the batch made and closed, or put a file in, stays
+// with what the batch put there.
+TEST_F(Batches, AFailedBatchLeavesNoEmptyVolumeItMade) {
   const std::filesystem::path tree = dir_ / "tree";
-  const std::string text =
-      "NEWVOL Whole\nNEWTRK 2\nCLOSEVOL\nNEWVOL Half\nNEWTRK 26\n"
-      "COPYTREE \"" +
-      tree.string() + "\" Data\nCLOSEVOL\n";
+  const std::filesystem::path file = dir_ / "a.txt";
+  writeFile(file, "a");
+  const std::string half =
+      "NEWVOL Half\nNEWTRK 26\nCOPYTREE \"" + tree.string() + "\" Data\nCLOSEVOL\n";
   keln::test::LineSink::instance().clear();
-  EXPECT_EQ(run(text), 0);
+  EXPECT_EQ(run("NEWVOL Whole\nNEWTRK 2\nCLOSEVOL\nNEWVOL Filled\nNEWTRK 2\nCOPY \"" +
+                file.string() + "\"\n" + half),
+            0);
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_HOST_PATH) << err.ErrorText;
-  EXPECT_NE(std::string(err.ErrorText).find("line 6:"), std::string::npos) << err.ErrorText;
+  EXPECT_NE(std::string(err.ErrorText).find("line 9:"), std::string::npos) << err.ErrorText;
   EXPECT_TRUE(std::filesystem::exists(dir_ / "Whole.VOL"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "Filled.VOL"));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "Half.VOL"));
   const auto lines = keln::test::LineSink::instance().lines();
   EXPECT_NE(
@@ -234,8 +238,8 @@ TEST_F(Batches, AFailedBatchLeavesNoVolumeItMadeHalfway) {
       lines.end());
   // Once the folder is there, the batch's volume is made afresh.
   std::filesystem::create_directories(tree);
-  writeFile(tree / "a.txt", "a");
-  EXPECT_NE(run(text.substr(text.find("NEWVOL Half"))), 0) << err.ErrorText;
+  writeFile(tree / "b.txt", "b");
+  EXPECT_NE(run(half), 0) << err.ErrorText;
   EXPECT_TRUE(std::filesystem::exists(dir_ / "Half.VOL"));
 }
 

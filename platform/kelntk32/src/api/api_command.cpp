@@ -8,6 +8,8 @@
 #include "core/calltrace.h"
 #include "core/enginecore.h"
 #include "core/errorrecord.h"
+#include "volume/openvolume.h"
+#include "volume/volumecall.h"
 
 #include <kelntk32/engine.h>
 
@@ -21,10 +23,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whether the open volume `handle` holds something of the user's: a file
+// added from the computer, an image or a boot image. Folders alone, and the
+// files a session carries from the disc (which stay there), do not count.
+bool holdsUsersFiles(TKHandle handle) {
+  bool holds = true;  // a volume that cannot be looked at is kept
+  TKError_t scratch{};
+  EngineCore::instance().runVolume(
+      "tk_batch", &scratch, handle,
+      [&holds](volume::OpenVolume& v, volume::VolumeCall&) {
+        holds = false;
+        for (const volume::Track& t : v.vol.tracks) {
+          holds = holds || t.external || t.boot;
+          t.tree.walk(volume::FileTree::kRoot, [&](uint32_t i) {
+            const volume::FsNode& n = t.tree.node(i);
+            holds = holds || (!n.isFolder() && !(n.flags & volume::kNodeOnDisc));
+          });
+        }
+        return 1;
+      },
+      true);
+  return holds;
+}
+
 // The volumes a batch makes (NEWVOL, SESSION) and has not closed. When the
-// batch fails or is stopped they are deleted: a volume made halfway would
-// stay at its name, and the next run of the same batch would fail at the
-// line that makes it. Volumes the batch opened, or made and closed, stay.
+// batch fails or is stopped, one that holds nothing of the user's yet is
+// deleted: left at its name, it made the next run of the same batch fail at
+// the line that makes it. Volumes the batch opened, made and closed, or put
+// files in, stay with what it put there.
 class MadeVolumes {
  public:
   explicit MadeVolumes(uint16_t mode) : mode_(mode) {}
@@ -49,10 +75,11 @@ class MadeVolumes {
   void discard(const fs::path& file, int line) {
     const std::vector<TKHandle> open = EngineCore::instance().volumes().handles();
     for (TKHandle h : made_) {
-      if (std::find(open.begin(), open.end(), h) == open.end())
+      if (std::find(open.begin(), open.end(), h) == open.end() || holdsUsersFiles(h))
         continue;
       EngineCore::instance().writeLine(
-          format("%s line %d: the batch did not finish, so the volume it made is not kept",
+          format("%s line %d: the batch did not finish, and the volume it made holds no file "
+                 "yet: it is not kept",
                  file.c_str(), line));
       TKError_t kept{};
       if (!tk_delvol(mode_, &kept, h, 0))

@@ -159,6 +159,27 @@ std::optional<Stop> reach(const fs::path& trusted, const std::vector<std::string
   return std::nullopt;
 }
 
+bool makeFolderAt(const fs::path& path, mode_t mode, bool thisRun, bool marked,
+                  const std::string& owner, std::string& why) {
+  if (::mkdir(path.c_str(), mode) != 0) {
+    why = path.string() + ": the folder cannot be made: " + std::strerror(errno);
+    return false;
+  }
+  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  Identity id;
+  if (fd.get() < 0 || !identityAt(fd.get(), "", id)) {
+    why = path.string() + ": the folder just made cannot be opened: " + std::strerror(errno);
+    return false;
+  }
+  if (thisRun)
+    remember(id);
+  if (const int error = marked ? makeMark(fd.get(), markText(id, owner)) : 0) {
+    why = path.string() + ": the folder cannot be marked as the program's: " + std::strerror(error);
+    return false;
+  }
+  return true;
+}
+
 std::optional<Removal> reachHolder(const fs::path& trusted, const fs::path& beneath,
                                    Descriptor& folder, std::string& last, bool& made) {
   std::vector<std::string> parts;
@@ -309,25 +330,7 @@ Removal emptyFolder(const fs::path& trusted, const fs::path& beneath, TreeFolder
 }
 
 bool makeFolder(const fs::path& path, Made made, std::string& why, mode_t mode) {
-  if (::mkdir(path.c_str(), mode) != 0) {
-    why = path.string() + ": the folder cannot be made: " + std::strerror(errno);
-    return false;
-  }
-  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  removal::Identity id;
-  if (fd.get() < 0 || !removal::identityAt(fd.get(), "", id)) {
-    why = path.string() + ": the folder just made cannot be opened: " + std::strerror(errno);
-    return false;
-  }
-  removal::remember(id);
-  if (made == Made::Lasting) {
-    if (const int error = removal::makeMark(fd.get(), removal::markText(id, ""))) {
-      why =
-          path.string() + ": the folder cannot be marked as the program's: " + std::strerror(error);
-      return false;
-    }
-  }
-  return true;
+  return removal::makeFolderAt(path, mode, true, made == Made::Lasting, "", why);
 }
 
 bool makeFolders(const fs::path& path, Made made, std::string& why, mode_t mode) {

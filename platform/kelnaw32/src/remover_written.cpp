@@ -8,10 +8,6 @@
 #include "removeat.h"
 #include "removewalk.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -50,23 +46,9 @@ bool makeOwnedFolder(const fs::path& path, const std::string& owner, std::string
           "\": a name with control characters cannot be recorded";
     return false;
   }
-  if (::mkdir(path.c_str(), 0777) != 0) {
-    why = path.string() + ": the folder cannot be made: " + std::strerror(errno);
-    return false;
-  }
-  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  removal::Identity id;
-  if (fd.get() < 0 || !removal::identityAt(fd.get(), "", id)) {
-    why = path.string() + ": the folder just made cannot be opened: " + std::strerror(errno);
-    return false;
-  }
   // Not noted as made in this run: it is not the program's as a whole even
   // now.
-  if (const int error = removal::makeMark(fd.get(), removal::markText(id, owner))) {
-    why = path.string() + ": the folder cannot be marked as the program's: " + std::strerror(error);
-    return false;
-  }
-  return true;
+  return removal::makeFolderAt(path, 0777, false, true, owner, why);
 }
 
 bool noteWritten(const fs::path& folder, const std::string& name, const std::string& owner,

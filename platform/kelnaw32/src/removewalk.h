@@ -7,6 +7,8 @@
 
 #include "removeat.h"
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -54,6 +56,12 @@ Removal stoppedAt(const std::filesystem::path& whole, const Stop& stop);
 [[nodiscard]] std::optional<Removal> reachHolder(const std::filesystem::path& trusted,
                                                  const std::filesystem::path& beneath,
                                                  Descriptor& folder, std::string& last, bool& made);
+
+// Makes the folder `path` with `mode` less the umask: noted as made in this
+// run when `thisRun`, marked as the program's when `marked`, made for
+// `owner` when that is not empty. False with `why` naming the path.
+[[nodiscard]] bool makeFolderAt(const std::filesystem::path& path, mode_t mode, bool thisRun,
+                                bool marked, const std::string& owner, std::string& why);
 
 // Whether the open folder `fd` is one the program made as a whole: made in
 // this run, or marked by makeFolder(Made::Lasting). A folder made for an

@@ -7,6 +7,7 @@
 #include <audio/copytracksdlg.h>
 #include <controls/audio/testing/audiofixtures.h>
 #include <devices/devicejobthreads.h>
+#include <devices/enginerecparams.h>
 #include <devices/progresslistctrl.h>
 #include <jukebox/jukeboxids.h>
 #include <kelnapi/kelnapi.h>
@@ -14,6 +15,7 @@
 #include <kelntk32/errors.h>
 #include <kelntk32/trace.h>
 #include <kelnui/dialog.h>
+#include <kelnui/testing/scriptedui.h>
 #include <project/model/projectrules.h>
 #include <shell/devicecommands/devicecommandhost.h>
 #include <shell/devicecommands/devicecommandids.h>
@@ -658,6 +660,92 @@ TEST_F(DeviceCommandsTest, AWriteWhoseJobCannotStartGivesTheProjectBackAndSaysSo
   EXPECT_EQ(prompts_.shown[0].type & ui::MB_ICONMASK, unsigned{ui::MB_ICONERROR});
   end.set_value();
   table_->Row(row).worker->Join();
+}
+
+// A write the engine refused once the project was closed for it (on a
+// jukebox's drive, whose disc is not checked first: it holds a closed
+// disc) left the project closed with "Recording failed" alone in its row,
+// whether it ran as a job or the caller waited for it (an external image):
+// the project opens again and the engine's reason is said.
+TEST_F(DeviceCommandsTest, AWriteTheEngineRefusesGivesTheProjectBackAndSaysWhy) {
+  const apptest::EnglishTexts texts;
+  ASSERT_TRUE(texts.ok());
+  const int row = RowOfProduct("swapper");
+  Select(row);
+  CRecorder* recorder = RecorderOf(row);
+  {
+    devices::EngineRecParams params(api_.get());
+    TKError_t err{};
+    ASSERT_TRUE(params.get() && recorder->mf_GetParams(params.get(), &err, KELN_MODE_OWN))
+        << err.ErrorText;
+    ASSERT_NE(params.get()->MediumChanger, nullptr);
+    params.get()->MediumChanger->UseMediumChanger = 1;
+    ASSERT_TRUE(recorder->mf_SetParams(params.get(), &err, KELN_MODE_OWN)) << err.ErrorText;
+  }
+  const fs::path image = keln::test::freshFolder("image") / "data.iso";
+  std::ofstream(image) << std::string(300 * 2048, '\0');
+  const std::string volume = MakeVolume("Mu");
+  const std::string project = volume.substr(0, volume.size() - 4);
+  const std::string refused =
+      std::string("The write on ") + table_->Row(row).displayName + " was refused: ";
+  for (const int32_t type : {int32_t{1}, project::kProjectExternalImage}) {
+    SCOPED_TRACE(type);
+    host_.reopened.clear();
+    prompts_.shown.clear();
+    host_.volumePath = project;
+    host_.projectType = type;
+    host_.extImage = image.string();
+    host_.extImageType = TK_TRACK_DATA_ISO9660;
+    commands_.OnWriteProject();
+    RefreshUntilFree(row);
+    // The project opens once the device table has freed the row.
+    ui::testing::RunEventLoopOnce();
+    EXPECT_EQ(table_->Row(row).ResultText(), "Recording failed");
+    EXPECT_EQ(table_->Row(row).ErrorCode(), uint32_t{TK_ERR_DISC_NOT_WRITABLE});
+    EXPECT_EQ(host_.reopened, std::vector<std::string>{project});
+    ASSERT_EQ(prompts_.shown.size(), 1u) << "no disc check before, one message after";
+    const std::string& text = prompts_.shown[0].text;
+    EXPECT_EQ(text.rfind(refused, 0), 0u) << text;
+    EXPECT_GT(text.size(), refused.size() + std::string("\nThe project is open again.").size())
+        << "the engine's reason: " << text;
+    EXPECT_EQ(text.substr(text.rfind('\n')), "\nThe project is open again.") << text;
+    EXPECT_EQ(table_->Row(row).locked, 0);
+  }
+  EXPECT_EQ(host_.closed, 2);
+
+  // A write the engine takes leaves the project closed, as before.
+  host_.reopened.clear();
+  prompts_.shown.clear();
+  host_.projectType = 1;
+  host_.volumePath = project;
+  const int written = RowOfProduct("first");
+  Select(written);
+  commands_.OnWriteProject();
+  RefreshUntilFree(written);
+  ui::testing::RunEventLoopOnce();
+  EXPECT_EQ(Result(written), "Recording was successful");
+  EXPECT_TRUE(host_.reopened.empty());
+  EXPECT_TRUE(prompts_.shown.empty());
+}
+
+// Write Volume on a file the engine does not list as a volume ended
+// without a word, where opening it says why.
+TEST_F(DeviceCommandsTest, WriteVolumeOnAFileThatIsNoVolumeSaysSo) {
+  const apptest::EnglishTexts texts;
+  ASSERT_TRUE(texts.ok());
+  const int row = RowOfProduct("first");
+  Select(row);
+  const fs::path fake = fs::path(MakeVolume("Nu")).parent_path() / "Fake.vol";
+  std::ofstream(fake) << "not a volume";
+  ChooseFile(fake.string());
+  commands_.OnWriteVolume();
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].text,
+            fake.string() +
+                " cannot be opened: the file is missing, is not a volume, or is "
+                "damaged.");
+  EXPECT_EQ(table_->Row(row).locked, 0);
+  EXPECT_EQ(Sessions(RecorderOf(row)), 0);
 }
 
 // An external image's write that the user stopped in the progress window

@@ -17,6 +17,13 @@
 using namespace keln::tk;
 namespace fs = std::filesystem;
 
+namespace {
+
+// The DisplayStatus item of the action under way.
+constexpr int32_t kStatusAction = 4;
+
+}  // namespace
+
 extern "C" {
 
 int ParseCommand(const char* line, uint16_t mode, TKError_t* err, void* context) {
@@ -74,6 +81,10 @@ int tk_batch(uint16_t mode, TKError_t* err, const char* file, int automatic) {
       return fail(err, TK_CLASS_ENGINE, TK_ERR_INTERRUPTED,
                   format("%s line %d: the batch was stopped by the user", path.c_str(), l.number));
     core.writeLine(format("%d: %s", l.number, l.text.c_str()));
+    // The host's progress window names the command that runs.
+    const std::size_t first = l.text.find_first_not_of(" \t");
+    const std::size_t last = l.text.find_last_not_of(" \t");
+    core.displayStatus(kStatusAction, l.text.substr(first, last - first + 1));
     TKError_t inner{};
     if (!runCommandLine(__func__, l.text, mode, &inner, nullptr, 0, automatic != 0))
       return fail(err, inner.ErrorClass, inner.ErrorCode,

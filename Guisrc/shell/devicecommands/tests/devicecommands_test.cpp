@@ -991,6 +991,27 @@ TEST_F(DeviceCommandsTest, RipDiscRefreshOpensANewDialogWithTheLastChoices) {
   EXPECT_EQ(table_->Row(row).locked, 0);
 }
 
+// Rip Disc on a recorder without a disc it can read did nothing visible:
+// it says so with the engine's reason, and gives the recorder back.
+TEST_F(DeviceCommandsTest, RipDiscWithoutADiscSaysSo) {
+  const apptest::EnglishTexts texts;
+  ASSERT_TRUE(texts.ok());
+  const int row = RowOfProduct("music");
+  Select(row);
+  commands_.OnEject();
+  services_.modal.byTemplate[audio::CCopyTracksDlg::IDD] = [](ui::Dialog&) {
+    ADD_FAILURE() << "the dialog opened without a disc";
+  };
+  commands_.OnRipDisc();
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  const std::string head =
+      std::string("There is no disc in ") + table_->Row(row).displayName + " that can be read: ";
+  EXPECT_EQ(prompts_.shown[0].text.rfind(head, 0), 0u) << prompts_.shown[0].text;
+  EXPECT_GT(prompts_.shown[0].text.size(), head.size()) << "the engine's reason";
+  EXPECT_EQ(prompts_.shown[0].caption, "Rip Disc");
+  EXPECT_EQ(table_->Row(row).locked, 0);
+}
+
 // Rip Disc as a user meets it: the disc is looked up on a CDDB server (the
 // test's own), and its tracks become MP3 and FLAC files named and tagged by
 // the entry, in a folder per artist and album; the FLAC files hold every

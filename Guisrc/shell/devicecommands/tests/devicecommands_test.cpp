@@ -665,7 +665,8 @@ TEST_F(DeviceCommandsTest, AWriteWhoseJobCannotStartGivesTheProjectBackAndSaysSo
 // A write the engine refused once the project was closed for it (on a
 // jukebox's drive, whose disc is not checked first: it holds a closed
 // disc) left the project closed with "Recording failed" alone in its row,
-// whether it ran as a job or the caller waited for it (an external image):
+// whether it ran as a job or the caller waited for it (an external image, a
+// track list):
 // the project opens again and the engine's reason is said.
 TEST_F(DeviceCommandsTest, AWriteTheEngineRefusesGivesTheProjectBackAndSaysWhy) {
   const apptest::EnglishTexts texts;
@@ -682,25 +683,37 @@ TEST_F(DeviceCommandsTest, AWriteTheEngineRefusesGivesTheProjectBackAndSaysWhy) 
     params.get()->MediumChanger->UseMediumChanger = 1;
     ASSERT_TRUE(recorder->mf_SetParams(params.get(), &err, KELN_MODE_OWN)) << err.ErrorText;
   }
-  const fs::path image = keln::test::freshFolder("image") / "data.iso";
+  const fs::path folder = keln::test::freshFolder("image");
+  const fs::path image = folder / "data.iso";
   std::ofstream(image) << std::string(300 * 2048, '\0');
+  const fs::path wave = folder / "song.wav";
+  keln::controls::testing::WriteToneWave(wave, {});
+  const fs::path trackList = folder / "tracklist.tlf";
+  std::ofstream(trackList) << "FILE \"song.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n";
   const std::string volume = MakeVolume("Mu");
   const std::string project = volume.substr(0, volume.size() - 4);
   const std::string refused =
       std::string("The write on ") + table_->Row(row).displayName + " was refused: ";
-  for (const int32_t type : {int32_t{1}, project::kProjectExternalImage}) {
-    SCOPED_TRACE(type);
+  struct Case {
+    int32_t type;
+    fs::path file;
+    const char* result;
+  } cases[] = {{1, {}, "Recording failed"},
+               {project::kProjectExternalImage, image, "Recording failed"},
+               {project::kProjectAudioDocument, trackList, "Writing tracklist failed"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
     host_.reopened.clear();
     prompts_.shown.clear();
     host_.volumePath = project;
-    host_.projectType = type;
-    host_.extImage = image.string();
+    host_.projectType = c.type;
+    host_.extImage = c.file.string();
     host_.extImageType = TK_TRACK_DATA_ISO9660;
     commands_.OnWriteProject();
     RefreshUntilFree(row);
     // The project opens once the device table has freed the row.
     ui::testing::RunEventLoopOnce();
-    EXPECT_EQ(table_->Row(row).ResultText(), "Recording failed");
+    EXPECT_EQ(table_->Row(row).ResultText(), c.result);
     EXPECT_EQ(table_->Row(row).ErrorCode(), uint32_t{TK_ERR_DISC_NOT_WRITABLE});
     EXPECT_EQ(host_.reopened, std::vector<std::string>{project});
     ASSERT_EQ(prompts_.shown.size(), 1u) << "no disc check before, one message after";
@@ -711,7 +724,7 @@ TEST_F(DeviceCommandsTest, AWriteTheEngineRefusesGivesTheProjectBackAndSaysWhy) 
     EXPECT_EQ(text.substr(text.rfind('\n')), "\nThe project is open again.") << text;
     EXPECT_EQ(table_->Row(row).locked, 0);
   }
-  EXPECT_EQ(host_.closed, 2);
+  EXPECT_EQ(host_.closed, 3);
 
   // A write the engine takes leaves the project closed, as before.
   host_.reopened.clear();

@@ -19,14 +19,12 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 
-#include <jukebox/jukeboxctrldlg.h>
-#include <jukebox/jukeboxids.h>
+#include <shell/frame/tests/jukebox_fixture.h>
 #include <shell/frame/tests/mainframe_fixture.h>
 #include <shell/frame/welcomedlg.h>
 
@@ -51,16 +49,10 @@ class RefusedWriteDisplayTest : public test::MainFrameTest {
 // "Recording failed" in the device row: its window opens again, holding
 // what it held, and a message gives the engine's reason.
 TEST_F(RefusedWriteDisplayTest, AWriteTheJukeboxRefusesOpensTheProjectWindowAgainAndSaysWhy) {
-  const fs::path world = keln::test::freshFolder("refusedworld") / "world.ini";
-  std::ofstream(world)
-      << "[engine]\ntimescale = 0\n"
-         "[device w]\nkind = 102\nvendor = KELN\nproduct = DVD Writer\nrevision = 1.00\n"
-         "drive = E:\naddress = 0:1:0\nwritemethods = 0x7b11007f\nmediacapacity = 0x7b11007f\n"
-         "tao = 7\ndao = 7\nmultisession = 0xf1d\nfixation = 0x303\nerase = 0xf\n"
-         "[device jukebox]\nkind = 3\nvendor = KELN\nproduct = Disc Jukebox\nrevision = 1.00\n"
-         "address = 1:0:0\nwriter = w\ndrives = w\nslots = 4\nslot.1 = d1\n"
-         "[disc d1]\nmedium = dvd\ntype = r\nstate = closed\ncontent = data\n"
-         "capacity = 2295104\nused = 3000\n";
+  const fs::path world = test::JukeboxWorld(
+      "refusedworld",
+      "medium = dvd\ntype = r\nstate = closed\ncontent = data\ncapacity = 2295104\n"
+      "used = 3000\n");
   const fs::path state = keln::test::freshFolder("refusedstate");
   ScopedEnv worldEnv("KELN_ENGINE_WORLD", world.c_str());
   ScopedEnv stateEnv("KELN_ENGINE_STATE", state.c_str());
@@ -79,42 +71,13 @@ TEST_F(RefusedWriteDisplayTest, AWriteTheJukeboxRefusesOpensTheProjectWindowAgai
   }
   devices::CDeviceManager* table = frame->DeviceTable();
   devices::CProgressListCtrl* list = frame->DeviceBar().GetDeviceList();
-  auto rowOf = [&](const char* product) {
-    for (int i = 0; i < table->Count(); ++i)
-      if (std::strstr(table->Row(i).displayName, product))
-        return i;
-    return -1;
-  };
-  auto selectRow = [&](int row) {
-    for (int i = 0; i < list->GetItemCount(); ++i)
-      list->SetSelected(i, i == row);
-  };
-  const int jukeboxRow = rowOf("Disc Jukebox"), writerRow = rowOf("DVD Writer");
-  ASSERT_GE(jukeboxRow, 0);
+  const int writerRow = test::RowOfProduct(*table, "DVD Writer");
   ASSERT_GE(writerRow, 0);
-
   // The jukebox opens with its writer, and the closed disc goes from slot 1
   // into its drive.
-  selectRow(jukeboxRow);
-  ui.modal.byTemplate[jukebox::IDD_JUKEBOX_WRITER_SELECTION] = [](ui::Dialog& d) {
-    d.Combo(jukebox::IDC_JUKESELECT_DEVICES).SetCurSel(0);
-    d.ClickDlgButton(ui::IDOK);
-  };
-  ui.modal.byTemplate[jukebox::IDD_JUKEBOX_SETTINGS] = [](ui::Dialog& d) {
-    d.ClickDlgButton(ui::IDOK);
-  };
-  ASSERT_TRUE(frame->Router().Dispatch(res::ID_JUKEBOX_SETTINGS));
-  jukebox::CJukeboxCtrlDlg& bar = frame->GetJukeboxCtrlDlg();
-  ASSERT_NE(bar.Current(), nullptr);
-  ASSERT_TRUE(table->IsJukeboxWriter(table->GetJukeboxWriter(bar.Current())));
-  if (!frame->JukeboxBar().IsVisible()) {
-    ASSERT_TRUE(frame->Router().Dispatch(res::ID_JUKEBOX_CONTROL));
-  }
-  jukebox::JukeboxTree& tree = bar.TreeView();
-  ASSERT_TRUE(tree.BeginDrag(tree.Find(1)));
-  tree.DragTo(tree.Ctrl().GetItemRect(tree.Find(1001), true).center());
-  tree.Drop();
-  ASSERT_EQ(bar.Info().DriveFlags[0] & 1, 1);
+  test::OpenJukeboxWithSlotOneInItsDrive(*frame, ui);
+  if (HasFatalFailure())
+    return;
 
   // A data DVD project with one file, in its window.
   ASSERT_TRUE(test::NewProject(keln, 3, "Ledger"));
@@ -127,7 +90,7 @@ TEST_F(RefusedWriteDisplayTest, AWriteTheJukeboxRefusesOpensTheProjectWindowAgai
   std::ofstream(file) << "kept\n";
   ASSERT_TRUE(doc->CopyFileToImage(file.string()));
 
-  selectRow(writerRow);
+  test::SelectRow(*frame, writerRow);
   ASSERT_TRUE(frame->Router().Query(res::ID_RECORDER_WRITE_PROJECT).enabled);
   // Yes to the question before a real write; no disc check follows.
   ui.boxes.shown.clear();

@@ -7,6 +7,7 @@
 #include <kelnui/testing/scriptedui.h>
 #include <resource/commands.h>
 #include <testsupport/hermetic.h>
+#include <testsupport/scopedenv.h>
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -15,7 +16,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
+#include <devices/devicejobthreads.h>
 #include <devices/devicemanager.h>
 #include <devices/progresslistctrl.h>
 #include <jukebox/jukeboxctrldlg.h>
@@ -39,6 +42,27 @@ inline std::filesystem::path JukeboxWorld(const std::string& name, const std::st
       << discLines;
   return world;
 }
+
+// The engine runs `world` from a fresh state folder, and the device table
+// polls its jobs without waiting, while this lives.
+class WorldUnderTest {
+ public:
+  explicit WorldUnderTest(const std::filesystem::path& world)
+      : state(keln::test::freshFolder("worldstate")),
+        worldEnv_("KELN_ENGINE_WORLD", world.c_str()),
+        stateEnv_("KELN_ENGINE_STATE", state.c_str()) {
+    devices::SetDevicePollWait([] { std::this_thread::yield(); });
+  }
+  ~WorldUnderTest() { devices::SetDevicePollWait(nullptr); }
+  WorldUnderTest(const WorldUnderTest&) = delete;
+  WorldUnderTest& operator=(const WorldUnderTest&) = delete;
+
+  const std::filesystem::path state;
+
+ private:
+  ScopedEnv worldEnv_;
+  ScopedEnv stateEnv_;
+};
 
 // The device table's row of the device whose name holds `product`; -1
 // when there is none.

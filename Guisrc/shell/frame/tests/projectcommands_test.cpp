@@ -1151,13 +1151,7 @@ TEST_F(ProjectCommands, PrintWindowPrintsAnAudioProjectsBookletAndInlay) {
 TEST_F(ProjectCommands, AProjectIsWrittenOntoADiscTheJukeboxTakesFromASlot) {
   const fs::path world = test::JukeboxWorld(
       "jukeboxworld", "medium = dvd\ntype = r\nstate = blank\ncapacity = 2295104\n");
-  const fs::path state = keln::test::freshFolder("jukeboxstate");
-  ScopedEnv worldEnv("KELN_ENGINE_WORLD", world.c_str());
-  ScopedEnv stateEnv("KELN_ENGINE_STATE", state.c_str());
-  devices::SetDevicePollWait([] { std::this_thread::yield(); });
-  struct PollWaitBack {
-    ~PollWaitBack() { devices::SetDevicePollWait(nullptr); }
-  } pollWaitBack;
+  const test::WorldUnderTest engine(world);
   CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
   CMainFrame* frame = keln.MainFrame();
@@ -1206,7 +1200,7 @@ TEST_F(ProjectCommands, AProjectIsWrittenOntoADiscTheJukeboxTakesFromASlot) {
   keln.ExitInstance();
 
   // The disc of slot 2 is the one that was written: its image reads back.
-  const std::string track = (state / "discs" / "d1" / "track01.iso").string();
+  const std::string track = (engine.state / "discs" / "d1" / "track01.iso").string();
   const keln::test::ToolResult info = keln::test::runTool({"isoinfo", "-d", "-i", track});
   EXPECT_EQ(info.exitCode, 0) << info.err;
   EXPECT_NE(info.out.find("Volume id: ARCHIVE"), std::string::npos) << info.out;

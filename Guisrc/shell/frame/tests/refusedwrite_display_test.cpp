@@ -53,13 +53,7 @@ TEST_F(RefusedWriteDisplayTest, AWriteTheJukeboxRefusesOpensTheProjectWindowAgai
       "refusedworld",
       "medium = dvd\ntype = r\nstate = closed\ncontent = data\ncapacity = 2295104\n"
       "used = 3000\n");
-  const fs::path state = keln::test::freshFolder("refusedstate");
-  ScopedEnv worldEnv("KELN_ENGINE_WORLD", world.c_str());
-  ScopedEnv stateEnv("KELN_ENGINE_STATE", state.c_str());
-  devices::SetDevicePollWait([] { std::this_thread::yield(); });
-  struct PollWaitBack {
-    ~PollWaitBack() { devices::SetDevicePollWait(nullptr); }
-  } pollWaitBack;
+  const test::WorldUnderTest engine(world);
   shipSettings("[Generic]\nShowMaximized=FALSE\nShowLogWindow=TRUE\nShowWelcomeDlg=FALSE\n");
   CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());

@@ -741,6 +741,52 @@ TEST_F(DeviceCommandsTest, AWriteTheEngineRefusesGivesTheProjectBackAndSaysWhy) 
   EXPECT_TRUE(prompts_.shown.empty());
 }
 
+// A session made for the disc's next free sector, written after another
+// session took that sector, passes the disc's check (the disc is
+// appendable) and is refused by the engine: the append project opens again
+// and the engine's reason is said.
+TEST_F(DeviceCommandsTest, AnAppendTheEngineRefusesGivesTheProjectBackAndSaysWhy) {
+  const apptest::EnglishTexts texts;
+  ASSERT_TRUE(texts.ok());
+  const int row = RowOfProduct("appender");
+  Select(row);
+  CRecorder* recorder = RecorderOf(row);
+  ASSERT_TRUE(recorder->mf_SetMultiSession(1));
+  for (const char* line :
+       {"INITCDR 0:8", "SESSION Early", "CLOSEVOL", "SESSION Late", "CLOSEVOL", "EXITCDR"}) {
+    TKError_t err{};
+    ASSERT_TRUE(api_->mf_ParseCommand(line, api_->mf_GetCommandMode(), &err, nullptr))
+        << line << ": " << err.ErrorText;
+  }
+  const auto projectOf = [this](const std::string& name) {
+    const std::string file = VolumeFile(name);
+    return file.substr(0, file.size() - 4);
+  };
+  host_.volumePath = projectOf("Late");
+  commands_.OnWriteProject();
+  RefreshUntilFree(row);
+  ui::testing::RunEventLoopOnce();
+  ASSERT_EQ(Result(row), "Recording was successful");
+  ASSERT_EQ(Sessions(recorder), 3);
+  EXPECT_TRUE(host_.reopened.empty());
+
+  prompts_.shown.clear();
+  host_.volumePath = projectOf("Early");
+  commands_.OnWriteProject();
+  RefreshUntilFree(row);
+  ui::testing::RunEventLoopOnce();
+  EXPECT_EQ(table_->Row(row).ErrorCode(), uint32_t{TK_ERR_DISC_CHANGED});
+  EXPECT_EQ(host_.reopened, std::vector<std::string>{host_.volumePath});
+  ASSERT_FALSE(prompts_.shown.empty());
+  const std::string& text = prompts_.shown.back().text;
+  EXPECT_EQ(
+      text.rfind(std::string("The write on ") + table_->Row(row).displayName + " was refused: ", 0),
+      0u)
+      << text;
+  EXPECT_EQ(Sessions(recorder), 3);
+  EXPECT_EQ(table_->Row(row).locked, 0);
+}
+
 // Write Volume on a file the engine does not list as a volume ended
 // without a word, where opening it says why.
 TEST_F(DeviceCommandsTest, WriteVolumeOnAFileThatIsNoVolumeSaysSo) {

@@ -247,16 +247,17 @@ void CAudiofileConvListCtrl::DropFiles(const std::vector<std::string>& paths) {
     return;
   if (QWidget* w = widget())
     w->setFocus();
-  // Only a folder with subfolders is asked about: for one without, every
-  // answer but Skip adds the same files.
-  std::vector<bool> asks;
-  int asked = 0;
+  // Every folder is asked about, so that any can be skipped; the To-All
+  // answers are offered among the folders with subfolders, for which alone
+  // the answers differ by more than that.
+  std::vector<bool> subfolders;
+  int withSubfolders = 0;
   for (const std::string& p : paths) {
     std::error_code ec;
-    asks.push_back(fs::is_directory(p, ec) && HasSubfolders(p));
-    asked += asks.back() ? 1 : 0;
+    subfolders.push_back(fs::is_directory(p, ec) && HasSubfolders(p));
+    withSubfolders += subfolders.back() ? 1 : 0;
   }
-  FolderDropQuestions questions(asked, question_);
+  FolderDropQuestions questions(withSubfolders, question_);
   bool announced = false;
   const auto announce = [&] {
     if (!std::exchange(announced, true))
@@ -267,7 +268,7 @@ void CAudiofileConvListCtrl::DropFiles(const std::vector<std::string>& paths) {
     bool folder = false;
     const bool supported = IsSupportedFile(p, &folder);
     if (folder) {
-      const int answer = asks[i] ? questions.AnswerFor(p) : ANSWER_NO;
+      const int answer = questions.AnswerFor(p, subfolders[i]);
       if (answer != ANSWER_SKIP) {
         announce();
         AddFolder(p, AnswerIsRecursive(answer), false);

@@ -170,8 +170,8 @@ bool HasSubfolders(const std::string& folder) {
   return false;
 }
 
-int FolderDropQuestions::AnswerFor(const std::string& folder) {
-  const int left = left_--;
+int FolderDropQuestions::AnswerFor(const std::string& folder, bool hasSubfolders) {
+  const int left = hasSubfolders ? left_-- : 0;
   if (toAll_ >= 0)
     return toAll_;
   const int answer = ask_(folder, left > 1);

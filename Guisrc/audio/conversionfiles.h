@@ -75,7 +75,8 @@ bool SearchFolder(const std::string& folder, bool recursive,
                   const std::function<bool(const std::string& folder)>& keepGoing);
 
 // Whether `folder` holds a folder that a recursive search would enter (its
-// name not beginning with "."): only then does the folder question matter.
+// name not beginning with "."): only then do the answers of the folder
+// question differ by more than Skip.
 bool HasSubfolders(const std::string& folder);
 
 // The answers of the folder question.
@@ -89,12 +90,15 @@ enum FolderAnswer : int {
 
 // The question asked for each folder of one drop, until a To-All answer
 // answers the rest. `ask` gets the folder and whether to offer the To-All
-// answers (more than one folder still to be asked about).
+// answers: for a folder with subfolders while more than one of the
+// `subfolderCount` folders with subfolders is still to be asked about. A
+// folder without subfolders is asked too, so that it can be skipped, but
+// without them: its Yes and No add the same files.
 class FolderDropQuestions {
  public:
   using Ask = std::function<int(const std::string& folder, bool offerToAll)>;
-  FolderDropQuestions(int folderCount, Ask ask) : left_(folderCount), ask_(std::move(ask)) {}
-  int AnswerFor(const std::string& folder);
+  FolderDropQuestions(int subfolderCount, Ask ask) : left_(subfolderCount), ask_(std::move(ask)) {}
+  int AnswerFor(const std::string& folder, bool hasSubfolders = true);
 
  private:
   int left_;

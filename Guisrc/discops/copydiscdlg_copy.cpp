@@ -342,13 +342,19 @@ void CCopyDiscDlg::CopyWithSingleDevice(CRecorder* destination) {
       Release(source_);
   }
 
-  const bool dvd = mode_ == CopyDiscMode::Disc ? (disc_->mediaFlags & TK_MEDIA_LO_DVD) != 0
-                                               : imageInfo_.find("DVD") != std::string::npos;
+  const PrjMediaType_t medium =
+      mode_ == CopyDiscMode::Disc
+          ? ((disc_->mediaFlags & TK_MEDIA_LO_DVD) != 0 ? PRJ_MEDIA_DVD : PRJ_MEDIA_CD)
+      : mode_ == CopyDiscMode::Image ? ImageMediumOf(imageDisc_, imageInfo_)
+                                     : PRJ_MEDIA_NOT_SET;
+  const SingleCopyProgress look = SingleCopyProgressOf(mode_, medium);
   TKError_t err{};
   int written = 0;
   bool interrupted = false;
   {
-    app::ProgressWindowScope progress(SingleCopyProgressKind(mode_, dvd), this);
+    app::ProgressWindowScope progress(look.kind, this);
+    if (look.captionId)
+      progress.Window().SetWindowText(app::UiText(look.captionId));
     progress.Window().SetDlgItemText(app::IDC_WRITECD_ACTION, RecorderName(destination));
     host_.SetBusy(true);
     const int captionId = mode_ == CopyDiscMode::Disc    ? app::IDS_PROGRESS_COPY_DISC

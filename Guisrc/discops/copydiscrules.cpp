@@ -285,16 +285,29 @@ bool CanHoldImage(const RecorderMedia& media, const ImageDisc& disc) {
   return largest != 0 && disc.sectors <= largest;
 }
 
-uint32_t SingleCopyProgressKind(CopyDiscMode mode, bool dvd) {
+SingleCopyProgress SingleCopyProgressOf(CopyDiscMode mode, PrjMediaType_t medium) {
+  const bool cd = medium == PRJ_MEDIA_CD || medium == PRJ_MEDIA_NOT_SET;
   switch (mode) {
     case CopyDiscMode::Disc:
-      return dvd ? kProgressCopyDvd : kProgressCopyCd;
+      return {cd ? kProgressCopyCd : kProgressCopyDvd};
     case CopyDiscMode::Ddp:
-      return kProgressDdpToDisc;
+      return {kProgressDdpToDisc};
     case CopyDiscMode::Image:
       break;
   }
-  return dvd ? kProgressWriteDvd : kProgressWriteCd;
+  if (medium == PRJ_MEDIA_BD)
+    return {kProgressWriteDvd, IDS_PROGRESS_WRITE_BD};
+  return {cd ? kProgressWriteCd : kProgressWriteDvd};
+}
+
+PrjMediaType_t ImageMediumOf(const std::optional<ImageDisc>& disc, const std::string& description) {
+  if (disc)
+    return disc->medium;
+  if (description.find("BluRay") != std::string::npos)
+    return PRJ_MEDIA_BD;
+  if (description.find("HDDVD") != std::string::npos)
+    return PRJ_MEDIA_HDDVD;
+  return description.find("DVD") != std::string::npos ? PRJ_MEDIA_DVD : PRJ_MEDIA_CD;
 }
 
 }  // namespace discops

@@ -189,8 +189,18 @@ struct CopyChoices {
 
 // ---- the progress window
 
-// The progress window kind of a single-device copy: a CD or DVD disc copy,
-// a DDP set, or a disc image written to a CD or DVD.
-uint32_t SingleCopyProgressKind(CopyDiscMode mode, bool dvd);
+// The progress window of a single-device copy: its kind (a CD or DVD disc
+// copy, a DDP set, or a disc image written to a CD or DVD, by the medium of
+// the source disc or image) and, for an image of a medium that no kind
+// names (Blu-ray), the UI text of the caption that names it; 0 keeps the
+// kind's caption.
+struct SingleCopyProgress {
+  uint32_t kind = 0;
+  int captionId = 0;
+};
+SingleCopyProgress SingleCopyProgressOf(CopyDiscMode mode, PrjMediaType_t medium);
+// The medium of an image to copy: the one its volume's entry gives, else
+// the one the image's description names ("Disc type:  BluRay").
+PrjMediaType_t ImageMediumOf(const std::optional<ImageDisc>& disc, const std::string& description);
 
 }  // namespace discops

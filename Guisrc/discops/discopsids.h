@@ -191,6 +191,8 @@ inline constexpr int IDS_COPY_NO_DDP_FOLDER = 3806;
 inline constexpr int IDS_COPY_DDP_CAPTION = 3807;
 inline constexpr int IDS_COPY_LOAD_WRITABLE = 3808;
 inline constexpr int IDS_COPY_IMAGE_OPERATION = 3809;
+// The progress window's caption while an image is written to a Blu-ray disc.
+inline constexpr int IDS_PROGRESS_WRITE_BD = 3383;
 inline constexpr int IDS_COPY_DDP_OPERATION = 3810;
 inline constexpr int IDS_COPY_DISC_TITLE = 3811;
 inline constexpr int IDS_COPY_DDP_TITLE = 3812;

@@ -68,7 +68,10 @@ void AspiContext::ensureListed() {
   const auto now = m_options.clock();
   if (m_lastFailure && now - *m_lastFailure < m_options.retryAfter)
     return;
-  if (scanDevices()) {
+  // A bus without devices is listed again as a failed listing is: a
+  // recorder plugged in later is then found.
+  const std::optional<uint32_t> count = scanDevices();
+  if (count && *count > 0) {
     m_lastFailure.reset();
     m_listed.store(true, std::memory_order_release);
   } else {
@@ -79,7 +82,7 @@ void AspiContext::ensureListed() {
 uint32_t AspiContext::installDevices() {
   std::lock_guard lock(m_scanLock);
   const std::optional<uint32_t> count = scanDevices();
-  if (!count) {
+  if (!count || *count == 0) {
     m_lastFailure = m_options.clock();
     return 0;
   }

@@ -272,16 +272,29 @@ TEST(AspiScan, InstallDevicesListsAtOnceAfterAFailure) {
   EXPECT_EQ(context->supportInfo(), 0x0101u);
 }
 
-TEST(AspiScan, AnEmptyBusIsAListingWithoutAdapters) {
+// A bus without devices once counted as a finished listing, so a recorder
+// plugged in later was never found: it is listed again after the interval,
+// as a failed listing is, and InstallDevices finds it at once.
+TEST(AspiScan, AnEmptyBusIsListedAgainAfterTheInterval) {
   AspiTestbed bed;
-  auto context = bed.context();
+  AspiOptions options;
+  options.retryAfter = std::chrono::seconds(10);
+  auto context = bed.context(options);
   EXPECT_EQ(context->supportInfo(), 0xE800u);
   EXPECT_TRUE(bed.logLines().empty()) << bed.log();
-  // Listed: a device that appears is found by InstallDevices, not by the
-  // next call.
+
   bed.add(scsiDevice("0:0:0:0").withGeneric("sg0"));
-  EXPECT_EQ(context->supportInfo(), 0xE800u);
-  EXPECT_EQ(context->installDevices(), 1u);
+  bed.advanceClock(std::chrono::seconds(9));
+  EXPECT_EQ(context->supportInfo(), 0xE800u) << "listed again before the interval";
+  bed.advanceClock(std::chrono::seconds(1));
+  EXPECT_EQ(context->supportInfo(), 0x0101u);
+
+  AspiTestbed second;
+  auto installed = second.context(options);
+  EXPECT_EQ(installed->installDevices(), 0u);
+  second.add(scsiDevice("0:0:0:0").withGeneric("sg0"));
+  EXPECT_EQ(installed->installDevices(), 1u);
+  EXPECT_EQ(installed->supportInfo(), 0x0101u);
 }
 
 }  // namespace

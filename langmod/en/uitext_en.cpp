@@ -1281,6 +1281,10 @@ const TextEntry kTextTable[] = {
     {3330, "The disc in %s cannot be erased and holds %d session(s) already.\nThe project will be written after them as a new session, which shows only the project's files (File > Append Session makes a project that keeps the disc's files in view).\nDo you want to write it as a new session?"},
     {3331, "The disc holds %d session(s) already and cannot be erased: CD players play audio only from a disc's first session.\n"},
     {3332, "The folder for the read disc cannot be made in the temporary folder: %s"},
+    {3380, "The write on %s was refused: %s"},
+    {3381, "The project is open again."},
+    {3382, "There is no disc in %s that can be read: %s"},
+    {3383, "Writing to Blu-ray disc"},
 };
 // clang-format on
 

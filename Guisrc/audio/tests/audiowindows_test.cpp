@@ -224,9 +224,9 @@ class ConversionWindow : public ::testing::Test {
   CAudiofileConvListCtrl* list_ = nullptr;
 };
 
-// A folder without subfolders once asked about "the subdirs found in" it:
-// only a folder that has some is asked about, and the To-All answers are
-// offered while more than one such folder is left.
+// The To-All answers are offered while more than one folder with
+// subfolders is left; a folder without them (a hidden one does not count)
+// is asked without them, and once could not be skipped at all.
 TEST_F(ConversionWindow, DropsAskPerFolderAndRefuseDuplicates) {
   for (const char* f :
        {"one/a.mp3", "one/sub/deep.mp3", "two/b.WAV", "two/sub/x.mp3", "three/c.ogg",
@@ -255,21 +255,28 @@ TEST_F(ConversionWindow, DropsAskPerFolderAndRefuseDuplicates) {
   list_->DropFiles({(dir_ / "one").string()});
   EXPECT_EQ(list_->GetItemCount(), 6);  // deep.mp3 joins; a.mp3 is there already
 
-  // Only a hidden folder below: nothing to ask, the files come in.
+  // Only a hidden folder below: asked without the To-All answers, even
+  // among other folders; Skip leaves it out, No takes its files.
   Touch(dir_ / "three" / "d.mp3");
-  list_->SetFolderQuestion([](const std::string& folder, bool) {
-    ADD_FAILURE() << "asked about " << folder;
-    return ANSWER_SKIP;
-  });
-  list_->DropFiles({(dir_ / "three").string()});
-  EXPECT_EQ(list_->GetItemCount(), 7);
+  Touch(dir_ / "four" / "e.mp3");
+  for (const int answer : {ANSWER_SKIP, ANSWER_NO}) {
+    asked.clear();
+    list_->SetFolderQuestion([&](const std::string& folder, bool offerToAll) {
+      asked.push_back({fs::path(folder).filename().string(), offerToAll});
+      return answer;
+    });
+    list_->DropFiles({(dir_ / "three").string(), (dir_ / "four").string()});
+    EXPECT_EQ(asked,
+              (std::vector<std::pair<std::string, bool>>{{"three", false}, {"four", false}}));
+  }
+  EXPECT_EQ(list_->GetItemCount(), 8);
 
   list_->SetLocked(true);
   Touch(dir_ / "late.mp3");
   list_->DropFiles({(dir_ / "late.mp3").string()});
   EXPECT_EQ(list_->AddFile((dir_ / "late.mp3").string(), true), 0);
   EXPECT_EQ(list_->ClearFiles(), 0);
-  EXPECT_EQ(list_->GetItemCount(), 7);
+  EXPECT_EQ(list_->GetItemCount(), 8);
 }
 
 TEST_F(ConversionWindow, AFolderWithALinkLoopDroppedOnTheListEnds) {

@@ -147,6 +147,18 @@ TEST(ConversionFiles, FolderQuestionAnswers) {
   });
   EXPECT_TRUE(AnswerIsRecursive(single.AnswerFor("/only")));
   EXPECT_FALSE(offeredForOne);
+
+  // A folder without subfolders is asked too, without the To-All answers,
+  // and leaves them to the two folders that have subfolders.
+  std::vector<bool> offeredAmong;
+  FolderDropQuestions among(2, [&](const std::string&, bool offer) {
+    offeredAmong.push_back(offer);
+    return ANSWER_NO;
+  });
+  for (const auto& [folder, subfolders] :
+       {std::pair{"/flat", false}, std::pair{"/a", true}, std::pair{"/b", true}})
+    EXPECT_EQ(among.AnswerFor(folder, subfolders), ANSWER_NO) << folder;
+  EXPECT_EQ(offeredAmong, (std::vector<bool>{false, true, false}));
 }
 
 TEST(ConversionFiles, StatusTextsAndPictures) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <discops/copydiscrules.h>
+#include <discops/discopsids.h>
 #include <discops/tests/discfixtures.h>
 
 namespace discops::test {
@@ -324,12 +325,34 @@ TEST_F(CopyDiscRulesTest, ListsFollowTheRecordersAndTheirKinds) {
             (Rows{{1, 0}, {2, 12}, {3, 0}}));
 }
 
+// A Blu-ray image written by one recorder ran under "Writing to CD": the
+// image's medium chooses the window, and Blu-ray, which no kind names, gets
+// a caption of its own.
 TEST_F(CopyDiscRulesTest, ProgressKindBySourceAndMedium) {
-  EXPECT_EQ(SingleCopyProgressKind(CopyDiscMode::Disc, false), 14u);
-  EXPECT_EQ(SingleCopyProgressKind(CopyDiscMode::Disc, true), 15u);
-  EXPECT_EQ(SingleCopyProgressKind(CopyDiscMode::Ddp, true), 16u);
-  EXPECT_EQ(SingleCopyProgressKind(CopyDiscMode::Image, false), 3u);
-  EXPECT_EQ(SingleCopyProgressKind(CopyDiscMode::Image, true), 5u);
+  struct Case {
+    CopyDiscMode mode;
+    PrjMediaType_t medium;
+    uint32_t kind;
+    int captionId;
+  } cases[] = {
+      {CopyDiscMode::Disc, PRJ_MEDIA_CD, 14, 0},
+      {CopyDiscMode::Disc, PRJ_MEDIA_DVD, 15, 0},
+      {CopyDiscMode::Ddp, PRJ_MEDIA_NOT_SET, 16, 0},
+      {CopyDiscMode::Image, PRJ_MEDIA_CD, 3, 0},
+      {CopyDiscMode::Image, PRJ_MEDIA_DVD, 5, 0},
+      {CopyDiscMode::Image, PRJ_MEDIA_HDDVD, 5, 0},
+      {CopyDiscMode::Image, PRJ_MEDIA_BD, 5, IDS_PROGRESS_WRITE_BD},
+  };
+  for (const Case& c : cases) {
+    const SingleCopyProgress look = SingleCopyProgressOf(c.mode, c.medium);
+    EXPECT_EQ(look.kind, c.kind) << static_cast<int>(c.mode) << " " << c.medium;
+    EXPECT_EQ(look.captionId, c.captionId) << static_cast<int>(c.mode) << " " << c.medium;
+  }
+  // Without the volume's entry, the image's description names the medium.
+  EXPECT_EQ(ImageMediumOf(std::nullopt, "Disc type:  BluRay DL\nTrack type:  Data"), PRJ_MEDIA_BD);
+  EXPECT_EQ(ImageMediumOf(std::nullopt, "Disc type:  DVD\nTrack type:  Data"), PRJ_MEDIA_DVD);
+  EXPECT_EQ(ImageMediumOf(std::nullopt, "Disc type:  CD"), PRJ_MEDIA_CD);
+  EXPECT_EQ(ImageMediumOf(ImageDiscOf(8, 100), "Disc type:  CD"), PRJ_MEDIA_BD);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -219,26 +220,60 @@ void CKelnDoc::RunAudioTool(int tool, const std::string& file, const Owner& owne
 }
 
 bool CKelnDoc::ReloadEntry(const std::string& name, const std::string& source) {
-  // The entry steps aside under a name of its own while its new copy goes
-  // in, and goes only once the copy is in: a copy the engine refuses (audio
-  // longer than a disc holds, a file that is no longer audio) leaves the
-  // entry as it was.
-  std::string aside;
-  for (int n = 0; n < 100 && aside.empty(); ++n) {
-    char candidate[24];
-    std::snprintf(candidate, sizeof candidate, "KELN%04d.OLD", n);
-    if (RenameImageFile(name, candidate))
-      aside = candidate;
-    else if (LastFileError().ErrorCode != TK_ERR_NAME_EXISTS)
-      return false;
-  }
+  // An entry steps aside under a name of its own ("KELN0000.OLD") that no
+  // entry holds yet; empty when none could be found or the engine refused.
+  const auto stepAside = [this](const std::string& entry) {
+    for (int n = 0; n < 100; ++n) {
+      char candidate[24];
+      std::snprintf(candidate, sizeof candidate, "KELN%04d.OLD", n);
+      if (RenameImageFile(entry, candidate))
+        return std::string(candidate);
+      if (LastFileError().ErrorCode != TK_ERR_NAME_EXISTS)
+        break;
+    }
+    return std::string();
+  };
+  const auto names = [this] {
+    std::set<std::string> listed;
+    FileInfo_t info{};
+    for (bool more = GetFirstFile(info); more; more = GetNextFile(info))
+      listed.insert(EntryName(info));
+    return listed;
+  };
+  // The entry goes only once its new copy is in under the entry's own name:
+  // a copy the engine refuses (audio longer than a disc holds, a file that
+  // is no longer audio) leaves the entry as it was.
+  const std::string aside = stepAside(name);
   if (aside.empty())
     return false;
+  // The copy takes its source's name, which the user may have changed on
+  // the entry; an entry of another source holding that name steps aside
+  // for it meanwhile.
+  const std::string sourceName = std::filesystem::path(source).filename().string();
+  std::set<std::string> before = names();
+  const std::string holder =
+      sourceName != name && before.count(sourceName) ? stepAside(sourceName) : std::string();
+  if (!holder.empty())
+    before = names();
+  std::string copy;
   if (CopyFileToImage(source))
+    for (const std::string& listed : names())
+      if (!before.count(listed))
+        copy = listed;
+  const bool renamed = !copy.empty() && (copy == name || RenameImageFile(copy, name));
+  // A copy that cannot take the entry's name goes again, and the entry
+  // stays as it was; a copy the engine keeps all the same is one more entry
+  // the user sees, beside the one reported as not reloaded.
+  if (!copy.empty() && !renamed)
+    (void)DeleteImageFile(copy);
+  // The names below were held a moment ago and nothing has taken them
+  // since; should the engine refuse them all the same, the entries stay in
+  // the folder under their aside names, and the entry is reported as not
+  // reloaded.
+  if (!holder.empty())
+    (void)RenameImageFile(holder, sourceName);
+  if (renamed)
     return DeleteImageFile(aside);
-  // The entry had this name a moment ago and nothing has taken it since;
-  // should the engine refuse it all the same, the entry is still in the
-  // folder under its aside name, and it is reported as not reloaded.
   (void)RenameImageFile(aside, name);
   return false;
 }

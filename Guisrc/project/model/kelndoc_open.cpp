@@ -113,7 +113,13 @@ bool CKelnDoc::OpenVolume(int32_t projectType, const std::string& volumePath) {
   if (!described)
     report.Show(err, GetUIText(IDS_OPEN));
   if (info.TrackCount >= 1 && m_pTrackImage) {
+    // A volume whose first track the engine does not select is closed
+    // again by the caller: the user learns why it did not open.
     opened = m_pTrackImage->mf_Open(1, &err) != 0;
+    if (!opened) {
+      report.Show(err, GetUIText(IDS_OPEN));
+      SetProjectType(previousType);
+    }
   } else if (described && info.TrackCount == 0) {
     SetProjectType(0);
   }

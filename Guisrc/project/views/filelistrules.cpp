@@ -138,8 +138,10 @@ bool FileListCommandEnabled(int id, const FileListState& s) {
     case res::ID_EDIT_DELETE:
       if (vcd)
         return vcdData;
+      // A selection holding the VIDEO_TS folder is deleted but for it, and
+      // the delete says why it stays.
       if (video)
-        return !s.firstSelectedIsVideoTS && !s.inVideoTSFolder;
+        return !s.inVideoTSFolder;
       return s.layout != 2;
     case res::ID_EDIT_RESTORE_FILES:
       return !vcd && s.layout == 1 && !s.audioNode && !s.videoTrack && !s.packetWritten;
@@ -225,7 +227,9 @@ std::vector<int> GreyedMenuItems(int kind, const FileListState& s) {
       if (s.inVideoTSFolder || s.videoTSEmpty)
         grey({res::ID_EDIT_NEW_FOLDER});
       if (s.firstSelectedIsVideoTS || s.inVideoTSFolder || none)
-        grey({res::ID_EDIT_RENAME_FILE, res::ID_EDIT_DELETE});
+        grey({res::ID_EDIT_RENAME_FILE});
+      if (s.inVideoTSFolder || none)
+        grey({res::ID_EDIT_DELETE});
       grey({res::ID_EDIT_RESTORE_FILES, res::ID_EDIT_ROCK_RIDGE_PROPERTIES});
       break;
     case 3:

@@ -122,9 +122,12 @@ bool CViewImageFileList::AddTrackFile(const std::string& path, const std::string
     return true;
   doc->RefreshProject(false);
   const int count = doc->GetTrackCount();
-  if (doc->IsAudioTrack(doc->GetCurrentTrack())) {
+  const bool audioTrack = doc->IsAudioTrack(doc->GetCurrentTrack());
+  if (audioTrack) {
     FileInfo_t first{};
-    if (ask && doc->GetFirstFile(first) &&
+    // Only No changes anything: with a new track asked for already, there
+    // is nothing to ask.
+    if (ask && !newTrack && doc->GetFirstFile(first) &&
         doc->UI().ShowMessage({app::UiText(IDS_ASK_ADD_TO_TRACK), app::UiText(IDS_CD_TRACK_COPY),
                                ui::MB_YESNO | ui::MB_DEFBUTTON2 | ui::MB_ICONQUESTION,
                                Owner::Of(this)}) == ui::IDNO)
@@ -142,7 +145,11 @@ bool CViewImageFileList::AddTrackFile(const std::string& path, const std::string
   const uint64_t shown = doc->UI().EngineMessagesShown();
   if (!doc->CopyFileToImage(path))
     ReportFileFailure(IDS_NOT_ADDED, path, app::UiText(IDS_CD_TRACK_COPY), shown);
-  if (refresh)
+  // A new track is a new node of the tree: the volume's notice builds the
+  // tree again, which shows the track's files in this list.
+  if (refresh && audioTrack && newTrack)
+    doc->RefreshProject(true);
+  else if (refresh)
     doc->RefreshListView();
   return true;
 }

@@ -379,7 +379,11 @@ bool CViewImageTrackList::AddTrackFile(const std::string& path, const std::strin
     SetCDTextTitle(block, track, title);
     SetCDTextPerformer(block, track, performer);
   });
-  if (refresh)
+  // A new track is a new node of the tree too: the volume's notice builds
+  // the tree again and fills this list.
+  if (refresh && !intoTrack2)
+    doc->RefreshTreeView();
+  else if (refresh)
     FillTracks();
   return true;
 }

@@ -311,8 +311,12 @@ void CViewImageTree::FollowDocument() {
     ui::HTREEITEM node = tree.GetChildItem(tree.GetRootItem());
     for (int n = 1; node && n < track; ++n)
       node = tree.GetNextSiblingItem(node);
-    if (!node)
+    if (!node) {
+      // The document is on a track made since the tree was built (a disc's
+      // track added as a new one): the tree is built again, on it.
+      Rebuild();
       return;
+    }
     SelectQuietly(node);
     if (doc->IsVirtualTrack() && !doc->IsAudioTrack(track)) {
       for (const std::string& part : splitFolder(current)) {

@@ -2,6 +2,7 @@
 
 #include <kelnapi/kelnapi.h>
 #include <kelntk32/engine.h>
+#include <kelntk32/errors.h>
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/services.h>
 
@@ -144,10 +145,14 @@ void CCreateBootImgDlg::OnOK() {
     EndDialog(ui::IDOK);
     return;
   }
+  // The engine's reason says what failed: the disk, the drive or the file
+  // the image was to go to. The advice about the disk is for the disk alone.
   ui::MessageBoxRequest box;
-  box.text =
-      "Boot image creation was not successful.\nMake sure there is a valid disk in the selected "
-      "drive.";
+  box.text = "Boot image creation was not successful.";
+  if (const std::size_t n = strnlen(err.ErrorText, sizeof err.ErrorText))
+    box.text += "\n" + std::string(err.ErrorText, n);
+  if (err.ErrorCode == TK_ERR_NO_BOOT_DISK || err.ErrorCode == TK_ERR_NO_DISC)
+    box.text += "\nMake sure there is a valid disk in the selected drive.";
   box.caption = "Boot image creation error";
   box.type = ui::MB_OK;
   ui::Services().messageBoxes->Show(window(), box);

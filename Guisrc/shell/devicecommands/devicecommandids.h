@@ -39,5 +39,11 @@ inline constexpr int IDS_CLOSE_SESSION_DONE = 3013;
 inline constexpr int IDS_CLOSE_SESSION_FAILED = 3014;
 // A write whose job could not be started on the recorder.
 inline constexpr int IDS_WRITE_NOT_STARTED = 3024;
+// A write of the open project that the engine refused, and the project's
+// return.
+inline constexpr int IDS_WRITE_REFUSED = 3380;
+inline constexpr int IDS_PROJECT_OPEN_AGAIN = 3381;
+// Rip Disc without a disc the recorder reads.
+inline constexpr int IDS_RIP_NO_DISC = 3382;
 
 }  // namespace shell

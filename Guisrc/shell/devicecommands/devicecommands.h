@@ -12,6 +12,7 @@
 #include <kelntk32/records.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CRecorder;
@@ -23,10 +24,14 @@ enum class CopyDiscMode : int;
 namespace shell {
 
 class DeviceCommandHost;
+class RefusedWriteWatch;
 
 class DeviceCommands {
  public:
-  explicit DeviceCommands(DeviceCommandHost& host) : host_(host) {}
+  explicit DeviceCommands(DeviceCommandHost& host);
+  ~DeviceCommands();
+  DeviceCommands(const DeviceCommands&) = delete;
+  DeviceCommands& operator=(const DeviceCommands&) = delete;
 
   // ---- writing (Recorder menu)
   void OnWriteProject();
@@ -126,8 +131,10 @@ class DeviceCommands {
   // and in a box captioned `caption` unless the engine's own message, shown
   // since `messagesBefore`, told the user already.
   void EngineFailure(const TKError_t& err, const std::string& caption, uint64_t messagesBefore);
-  // The engine's answer to the write of an external image or track list.
-  int WriteImageProject(bool write, CRecorder* recorder, uint32_t flags, bool trackList);
+  // The engine's answer to the write of an external image or track list;
+  // `closedProject` is given back when the engine refuses the write.
+  int WriteImageProject(bool write, CRecorder* recorder, uint32_t flags, bool trackList,
+                        const std::string& closedProject);
   void TrayCommand(bool eject);
   // The loaded disc's information, read under the busy window; the read's
   // result.
@@ -139,6 +146,8 @@ class DeviceCommands {
                         TKError_t* error = nullptr);
 
   DeviceCommandHost& host_;
+  // Gives the open project back when the engine refuses its write.
+  std::unique_ptr<RefusedWriteWatch> refusedWrites_;
 };
 
 }  // namespace shell

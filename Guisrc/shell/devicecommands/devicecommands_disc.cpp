@@ -21,6 +21,7 @@
 #include <app/callbacks/enginecallbacks.h>
 #include <app/common/apptexts.h>
 #include <app/common/commonids.h>
+#include <app/common/textformat.h>
 #include <app/dialogs/messagetitle.h>
 #include <app/progress/operationscope.h>
 #include <app/progress/waitcursor.h>
@@ -34,6 +35,7 @@
 #include <shell/devicecommands/devicecommandhost.h>
 #include <shell/devicecommands/devicecommandids.h>
 #include <shell/devicecommands/eraseselectdlg.h>
+#include <shell/devicecommands/refusedwritewatch.h>
 
 namespace shell {
 
@@ -60,6 +62,11 @@ uint64_t engineMessagesShown() {
 }  // namespace
 
 // ---------------------------------------------------------------- shared
+
+DeviceCommands::DeviceCommands(DeviceCommandHost& host)
+    : host_(host), refusedWrites_(std::make_unique<RefusedWriteWatch>(host)) {}
+
+DeviceCommands::~DeviceCommands() = default;
 
 CRecorder* DeviceCommands::LockRecorder(const char* refusalCaption, const char* refusalText,
                                         unsigned refusalIcon) {
@@ -244,8 +251,21 @@ void DeviceCommands::OnRipDisc() {
   // disc again and opens a new dialog with the choices of the last one.
   for (bool refresh = true, firstRead = true; refresh; firstRead = false) {
     auto disc = std::make_unique<TKDiscInfoEx_t>();
-    if (!ReadDiscForDialog(recorder, *disc, kReadInfo | kReadCdText))
+    TKError_t err{};
+    const uint64_t shownBefore = engineMessagesShown();
+    if (!ReadDiscForDialog(recorder, *disc, kReadInfo | kReadCdText, &err)) {
+      // Without a disc to read there is no dialog: the user learns why,
+      // unless the engine's own message has said it.
+      std::string reason(err.ErrorText, strnlen(err.ErrorText, sizeof err.ErrorText));
+      if (reason.empty())
+        reason = "error " + std::to_string(err.ErrorCode);
+      const std::string text =
+          app::FormatText(app::UiText(IDS_RIP_NO_DISC), {first.recorderName, reason});
+      host_.WriteLogLine(text);
+      if (engineMessagesShown() == shownBefore)
+        Box(text, "Rip Disc", ui::MB_OK | ui::MB_ICONEXCLAMATION);
       break;
+    }
     if (firstRead && !first.useFreeDB && (disc->mediaFlags & TK_MEDIA_LO_CDTEXT) != 0)
       first.cdText = true;
     audio::CopyTracksContext context = first;

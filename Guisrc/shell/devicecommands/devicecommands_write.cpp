@@ -29,6 +29,7 @@
 #include <project/ui/windoweddocumentui.h>
 #include <shell/devicecommands/devicecommandhost.h>
 #include <shell/devicecommands/devicecommandids.h>
+#include <shell/devicecommands/refusedwritewatch.h>
 #include <shell/devicecommands/writerules.h>
 
 namespace shell {
@@ -112,8 +113,15 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
   }
   // The volume list's record is large: it lives on the heap.
   auto volume = std::make_unique<_TKVDirVolumeInfo_t>();
+  project::VolumeLookup lookup = project::VolumeLookup::Found;
   if (!api || path.empty() ||
-      !project::FindVolumeDirInfo(project::ProgramDocumentUI(), *api, *volume, path + ".vol")) {
+      !project::FindVolumeDirInfo(project::ProgramDocumentUI(), *api, *volume, path + ".vol",
+                                  &lookup)) {
+    // The engine leaves a file it cannot read as a volume out of its list
+    // (its log says why), as opening it says.
+    if (api && !path.empty() && lookup == project::VolumeLookup::NotFound)
+      Box(app::FillText(app::UiText(project::IDS_NOT_A_VOLUME), path + ".vol"), "",
+          ui::MB_OK | ui::MB_ICONEXCLAMATION);
     Release(recorder);
     return 0;
   }
@@ -170,7 +178,8 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
 
   if (projectType == project::kProjectExternalImage ||
       projectType == project::kProjectAudioDocument)
-    return WriteImageProject(write, recorder, flags, projectType == project::kProjectAudioDocument);
+    return WriteImageProject(write, recorder, flags, projectType == project::kProjectAudioDocument,
+                             closedProject);
 
   auto job = std::make_unique<devices::DeviceJob_t>();
   devices::InitWriteVolumeJob(*job);
@@ -181,9 +190,16 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
   st_strcpy(job->volumePath, volume->VolumeName, sizeof job->volumePath - 1);
   if (devices::DeviceEntry_t* row = table->GetEntry(recorder))
     st_strcpy(row->volumePath, path.c_str(), sizeof row->volumePath - 1);
+  // A closed project comes back when the engine refuses the write in its job.
+  devices::DeviceJobListener* listener = host_.JobListener();
+  if (!closedProject.empty()) {
+    refusedWrites_->Watch(recorder, closedProject, listener);
+    listener = refusedWrites_.get();
+  }
   if (!devices::StartDeviceJob(*table, recorder,
                                write ? devices::ACT_WRITE_VOLUME : devices::ACT_TEST_WRITE,
-                               std::move(job), host_.JobListener())) {
+                               std::move(job), listener)) {
+    refusedWrites_->Forget(recorder);
     const char* name = table->GetRecorderName(recorder);
     Release(recorder);
     // Nothing was written: the user gets the project back as it was saved.
@@ -199,7 +215,7 @@ int DeviceCommands::WriteProject(bool write, CRecorder* recorder, const std::str
 // under the progress window; its outcome goes into the row like a job's,
 // and the recorder is given back.
 int DeviceCommands::WriteImageProject(bool write, CRecorder* recorder, uint32_t flags,
-                                      bool trackList) {
+                                      bool trackList, const std::string& closedProject) {
   devices::DeviceEntry_t* row = host_.Devices()->GetEntry(recorder);
   const int32_t activity = trackList ? devices::ACT_WRITE_TLF
                            : write   ? devices::ACT_WRITE_VOLUME
@@ -225,7 +241,11 @@ int DeviceCommands::WriteImageProject(bool write, CRecorder* recorder, uint32_t 
         answer == 0 && err.ErrorCode == TK_ERR_INTERRUPTED
             ? devices::DeviceCancelledText(activity, row->deviceNameCopy)
             : devices::DeviceResultText(activity, answer != 0, row->deviceNameCopy));
+  const char* name = host_.Devices()->GetRecorderName(recorder);
+  const std::string device = name ? name : "";
   Release(recorder);
+  if (!answer)
+    refusedWrites_->GiveBack(closedProject, device, err);
   return answer;
 }
 

@@ -301,4 +301,26 @@ TEST(BatchInterrupt, TheUserCanStopABatchBetweenLines) {
   ExitKelnToolkit();
 }
 
+std::vector<std::pair<int32_t, std::string>> g_statuses;
+
+// A batch's progress window left its "Action:" empty: each line that
+// starts is the action the host is handed, comments and blank lines left
+// out.
+TEST(BatchStatus, EachLineThatStartsIsTheAction) {
+  SUserFunc callbacks{};
+  callbacks.DisplayStatus = [](void*, const char* text, void*, int32_t item) {
+    g_statuses.push_back({item, text ? text : ""});
+  };
+  TKError_t err{};
+  ASSERT_NE(InitKelnToolkitEx(&callbacks, LANG_ENGLISH, 0x4000000, &err), 0);
+  const auto dir = keln::test::freshFolder("status");
+  ASSERT_NE(tk_setworkingdir(1, &err, dir.c_str()), 0) << err.ErrorText;
+  writeFile(dir / "run.kbf", "# make it\nNEWVOL Status\n\n  NEWTRK 2\nCLOSEVOL\n");
+  g_statuses.clear();
+  EXPECT_NE(tk_batch(1, &err, "run.kbf", 0), 0) << err.ErrorText;
+  EXPECT_EQ(g_statuses, (std::vector<std::pair<int32_t, std::string>>{
+                            {4, "NEWVOL Status"}, {4, "NEWTRK 2"}, {4, "CLOSEVOL"}}));
+  ExitKelnToolkit();
+}
+
 }  // namespace

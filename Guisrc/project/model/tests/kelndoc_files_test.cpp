@@ -345,6 +345,29 @@ TEST_F(FilesTest, ReloadKeepsEntriesWhoseNewCopyIsRefused) {
   EXPECT_GT(Value(Entry("other.wav").FileSize), before) << "reloaded from its longer source";
 }
 
+// An entry the user renamed ("Live at Paris.wav", added from b/song.wav)
+// came back from the audio editor under its source's name and was counted
+// as reloaded. It keeps its name, also beside an entry of another source
+// that holds its source's name, which keeps its own.
+TEST_F(FilesTest, ReloadKeepsTheNamesOfTheEntries) {
+  fs::create_directories(sources / "a");
+  fs::create_directories(sources / "b");
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("b/song.wav", "1")));
+  ASSERT_TRUE(doc->RenameImageFile("song.wav", "Live at Paris.wav"));
+  ASSERT_TRUE(doc->CopyFileToImage(TextFile("a/song.wav", "22")));
+  std::ofstream(sources / "b" / "song.wav") << "333";
+  std::ofstream(sources / "a" / "song.wav") << "4444";
+
+  EXPECT_EQ(doc->ReloadDirectoryFiles(), std::vector<std::string>{});
+  std::vector<std::string> entries = Entries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"Live at Paris.wav", "song.wav"}));
+  const FileInfo_t renamed = Entry("Live at Paris.wav");
+  EXPECT_EQ(Value(renamed.FileSize), 3u);
+  EXPECT_EQ(fs::path(renamed.SourcePath), sources / "b" / "song.wav");
+  EXPECT_EQ(Value(Entry("song.wav").FileSize), 4u);
+}
+
 class AudioToolTest : public TrackDocTest {
  protected:
   void SetUp() override {

@@ -186,7 +186,9 @@ TEST(FileListRules, CommandsByState) {
       {"video: VIDEO_TS is not renamed", videoTSSelected, res::ID_EDIT_RENAME_FILE, false},
       {"data: delete", dataTrack(), res::ID_EDIT_DELETE, true},
       {"physical: no delete", physical, res::ID_EDIT_DELETE, false},
-      {"video: VIDEO_TS is not deleted", videoTSSelected, res::ID_EDIT_DELETE, false},
+      {"video: a selection from VIDEO_TS on is deleted but for it", videoTSSelected,
+       res::ID_EDIT_DELETE, true},
+      {"video: nothing in VIDEO_TS is deleted", inVideoTS, res::ID_EDIT_DELETE, false},
       {"audio: delete", audio, res::ID_EDIT_DELETE, true},
       {"data: restore", dataTrack(), res::ID_EDIT_RESTORE_FILES, true},
       {"packet: no restore", packet, res::ID_EDIT_RESTORE_FILES, false},
@@ -252,6 +254,11 @@ TEST(FileListRules, ContextMenuKindsAndGreyedItems) {
   EXPECT_FALSE(greyed(0, dataTrack(), res::ID_VIEW_PLAY));
   EXPECT_FALSE(greyed(0, dataTrack(), kAudioFiltersSubmenu));
   EXPECT_TRUE(greyed(3, dataTrack(), res::ID_VIEW_DETAILS));
+  FileListState videoTSFirst = dataTrack();
+  videoTSFirst.videoTrack = true;
+  videoTSFirst.firstSelectedIsVideoTS = true;
+  EXPECT_TRUE(greyed(2, videoTSFirst, res::ID_EDIT_RENAME_FILE));
+  EXPECT_FALSE(greyed(2, videoTSFirst, res::ID_EDIT_DELETE)) << "the delete says why it stays";
   const std::vector<int> audioItems = ContextMenuItems(0);
   EXPECT_EQ(std::count(audioItems.begin(), audioItems.end(), res::ID_EDIT_NEW_FOLDER), 0);
   EXPECT_EQ(std::count(audioItems.begin(), audioItems.end(), res::ID_VIEW_PLAY), 1);

@@ -344,7 +344,8 @@ TEST_F(FileListTest, RockRidgeOnSeveralRowsKeepsEachEntrysSpecialBits) {
 }
 
 // The VIDEO_TS folder in the root of a video track is never deleted: the
-// rest of the selection goes, and the refusal is said once.
+// rest of the selection goes, and the refusal is said once. Delete on a
+// selection whose first row is VIDEO_TS once did nothing and said nothing.
 TEST_F(FileListTest, DeletingInAVideoTrackKeepsVideoTSAndSaysSoOnce) {
   MakeDoc();
   ASSERT_TRUE(doc->NewVideoProject(true, work.string(), "Movie", "2298496"));
@@ -354,14 +355,22 @@ TEST_F(FileListTest, DeletingInAVideoTrackKeepsVideoTSAndSaysSoOnce) {
   ASSERT_TRUE(doc->NewDirectory("VIDEO_TS"));
   ASSERT_TRUE(doc->CopyFileToImage(TextFile("notes.txt", "n")));
   ASSERT_TRUE(doc->CopyFileToImage(TextFile("extra.txt", "e")));
+  const std::string refused = "It is not allowed to delete the VIDEO_TS directory.";
+  Select({"VIDEO_TS"});
+  ASSERT_TRUE(Enabled(res::ID_EDIT_DELETE));
+  List().OnDelete();
+  EXPECT_TRUE(contains(Entries(), "VIDEO_TS"));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{refused});
+
+  ui_.asked.clear();
   Select({"VIDEO_TS", "notes.txt", "extra.txt"});
+  ASSERT_TRUE(Enabled(res::ID_EDIT_DELETE));
   List().OnDelete();
   const std::vector<std::string> left = Entries();
   EXPECT_TRUE(contains(left, "VIDEO_TS"));
   EXPECT_FALSE(contains(left, "notes.txt"));
   EXPECT_FALSE(contains(left, "extra.txt"));
-  EXPECT_EQ(BoxTexts(),
-            (std::vector<std::string>{"It is not allowed to delete the VIDEO_TS directory."}));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{refused});
   EXPECT_TRUE(MainEnabled());
 }
 

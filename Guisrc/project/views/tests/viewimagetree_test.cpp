@@ -264,6 +264,40 @@ TEST_F(TreeTest, DeletingAFolderNodeRemovesItsTreeUnderTheBusyWindow) {
   EXPECT_TRUE(ui_.asked.empty());
 }
 
+// A disc's track added as a new track did not appear in the tree until
+// something else built it again, from the file list as from the track list,
+// and the file list asked whether to add it to the selected track although
+// a new track was asked for already, so that its answer changed nothing.
+TEST_F(TreeTest, ADiscTrackAddedAsANewTrackAppearsInTheTreeWithoutAQuestion) {
+  NewProject(Choices(12, work.string(), "Mixed"));
+  doc->RefreshProject(false);
+  ASSERT_TRUE(doc->NewVirtualTrack(200, 2, false, 150, 0));
+  ASSERT_TRUE(doc->CopyFileToImage(Tone("first.wav")));
+  doc->RefreshProject(false);
+  ASSERT_TRUE(doc->OpenTrack(2));
+  List();
+  Tree();
+  ASSERT_EQ(Nodes().size(), 3u);
+  ui_.asked.clear();
+  EXPECT_TRUE(List().AddTrackFile(Tone("ripped.wav"), "", "", true, true, true));
+  EXPECT_TRUE(ui_.asked.empty()) << ui_.asked.front().text;
+  std::vector<std::string> nodes = Nodes();
+  ASSERT_EQ(nodes.size(), 4u);
+  EXPECT_EQ(nodes[3].rfind(" Track 3 (", 0), 0u) << nodes[3];
+  EXPECT_EQ(static_cast<int>(Ctrl().GetItemData(Ctrl().GetSelectedItem())), 3)
+      << "the new track is selected";
+  EXPECT_EQ(Sources(3), std::vector<std::string>{"ripped.wav"});
+
+  // The track list, shown for the volume's node, adds the next one.
+  auto tracks = Make<CViewImageTrackList>();
+  ASSERT_TRUE(Tree().SelectParentNode());
+  EXPECT_TRUE(tracks->AddTrackFile(Tone("second.wav"), "Second", "Band", true, true, true));
+  nodes = Nodes();
+  ASSERT_EQ(nodes.size(), 5u);
+  EXPECT_EQ(nodes[4].rfind(" Track 4 (", 0), 0u) << nodes[4];
+  EXPECT_EQ(tracks->GetListCtrl().GetItemCount(), 4);
+}
+
 TEST_F(TreeTest, DeleteKeyOnATrackNodeDeletesTheTrack) {
   NewProject(Choices(12, work.string(), "Mixed"));
   doc->RefreshProject(false);

@@ -7,6 +7,7 @@
 #include <audio/copytracksdlg.h>
 #include <controls/audio/testing/audiofixtures.h>
 #include <devices/devicejobthreads.h>
+#include <devices/enginerecparams.h>
 #include <devices/progresslistctrl.h>
 #include <jukebox/jukeboxids.h>
 #include <kelnapi/kelnapi.h>
@@ -14,6 +15,7 @@
 #include <kelntk32/errors.h>
 #include <kelntk32/trace.h>
 #include <kelnui/dialog.h>
+#include <kelnui/testing/scriptedui.h>
 #include <project/model/projectrules.h>
 #include <shell/devicecommands/devicecommandhost.h>
 #include <shell/devicecommands/devicecommandids.h>
@@ -660,6 +662,151 @@ TEST_F(DeviceCommandsTest, AWriteWhoseJobCannotStartGivesTheProjectBackAndSaysSo
   table_->Row(row).worker->Join();
 }
 
+// A write the engine refused once the project was closed for it (on a
+// jukebox's drive, whose disc is not checked first: it holds a closed
+// disc) left the project closed with "Recording failed" alone in its row,
+// whether it ran as a job or the caller waited for it (an external image, a
+// track list):
+// the project opens again and the engine's reason is said.
+TEST_F(DeviceCommandsTest, AWriteTheEngineRefusesGivesTheProjectBackAndSaysWhy) {
+  const apptest::EnglishTexts texts;
+  ASSERT_TRUE(texts.ok());
+  const int row = RowOfProduct("swapper");
+  Select(row);
+  CRecorder* recorder = RecorderOf(row);
+  {
+    devices::EngineRecParams params(api_.get());
+    TKError_t err{};
+    ASSERT_TRUE(params.get() && recorder->mf_GetParams(params.get(), &err, KELN_MODE_OWN))
+        << err.ErrorText;
+    ASSERT_NE(params.get()->MediumChanger, nullptr);
+    params.get()->MediumChanger->UseMediumChanger = 1;
+    ASSERT_TRUE(recorder->mf_SetParams(params.get(), &err, KELN_MODE_OWN)) << err.ErrorText;
+  }
+  const fs::path folder = keln::test::freshFolder("image");
+  const fs::path image = folder / "data.iso";
+  std::ofstream(image) << std::string(300 * 2048, '\0');
+  const fs::path wave = folder / "song.wav";
+  keln::controls::testing::WriteToneWave(wave, {});
+  const fs::path trackList = folder / "tracklist.tlf";
+  std::ofstream(trackList) << "FILE \"song.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n";
+  const std::string volume = MakeVolume("Mu");
+  const std::string project = volume.substr(0, volume.size() - 4);
+  const std::string refused =
+      std::string("The write on ") + table_->Row(row).displayName + " was refused: ";
+  struct Case {
+    int32_t type;
+    fs::path file;
+    const char* result;
+  } cases[] = {{1, {}, "Recording failed"},
+               {project::kProjectExternalImage, image, "Recording failed"},
+               {project::kProjectAudioDocument, trackList, "Writing tracklist failed"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    host_.reopened.clear();
+    prompts_.shown.clear();
+    host_.volumePath = project;
+    host_.projectType = c.type;
+    host_.extImage = c.file.string();
+    host_.extImageType = TK_TRACK_DATA_ISO9660;
+    commands_.OnWriteProject();
+    RefreshUntilFree(row);
+    // The project opens once the device table has freed the row.
+    ui::testing::RunEventLoopOnce();
+    EXPECT_EQ(table_->Row(row).ResultText(), c.result);
+    EXPECT_EQ(table_->Row(row).ErrorCode(), uint32_t{TK_ERR_DISC_NOT_WRITABLE});
+    EXPECT_EQ(host_.reopened, std::vector<std::string>{project});
+    ASSERT_EQ(prompts_.shown.size(), 1u) << "no disc check before, one message after";
+    const std::string& text = prompts_.shown[0].text;
+    EXPECT_EQ(text.rfind(refused, 0), 0u) << text;
+    EXPECT_GT(text.size(), refused.size() + std::string("\nThe project is open again.").size())
+        << "the engine's reason: " << text;
+    EXPECT_EQ(text.substr(text.rfind('\n')), "\nThe project is open again.") << text;
+    EXPECT_EQ(table_->Row(row).locked, 0);
+  }
+  EXPECT_EQ(host_.closed, 3);
+
+  // A write the engine takes leaves the project closed, as before.
+  host_.reopened.clear();
+  prompts_.shown.clear();
+  host_.projectType = 1;
+  host_.volumePath = project;
+  const int written = RowOfProduct("first");
+  Select(written);
+  commands_.OnWriteProject();
+  RefreshUntilFree(written);
+  ui::testing::RunEventLoopOnce();
+  EXPECT_EQ(Result(written), "Recording was successful");
+  EXPECT_TRUE(host_.reopened.empty());
+  EXPECT_TRUE(prompts_.shown.empty());
+}
+
+// A session made for the disc's next free sector, written after another
+// session took that sector, passes the disc's check (the disc is
+// appendable) and is refused by the engine: the append project opens again
+// and the engine's reason is said.
+TEST_F(DeviceCommandsTest, AnAppendTheEngineRefusesGivesTheProjectBackAndSaysWhy) {
+  const apptest::EnglishTexts texts;
+  ASSERT_TRUE(texts.ok());
+  const int row = RowOfProduct("appender");
+  Select(row);
+  CRecorder* recorder = RecorderOf(row);
+  ASSERT_TRUE(recorder->mf_SetMultiSession(1));
+  for (const char* line :
+       {"INITCDR 0:8", "SESSION Early", "CLOSEVOL", "SESSION Late", "CLOSEVOL", "EXITCDR"}) {
+    TKError_t err{};
+    ASSERT_TRUE(api_->mf_ParseCommand(line, api_->mf_GetCommandMode(), &err, nullptr))
+        << line << ": " << err.ErrorText;
+  }
+  const auto projectOf = [this](const std::string& name) {
+    const std::string file = VolumeFile(name);
+    return file.substr(0, file.size() - 4);
+  };
+  host_.volumePath = projectOf("Late");
+  commands_.OnWriteProject();
+  RefreshUntilFree(row);
+  ui::testing::RunEventLoopOnce();
+  ASSERT_EQ(Result(row), "Recording was successful");
+  ASSERT_EQ(Sessions(recorder), 3);
+  EXPECT_TRUE(host_.reopened.empty());
+
+  prompts_.shown.clear();
+  host_.volumePath = projectOf("Early");
+  commands_.OnWriteProject();
+  RefreshUntilFree(row);
+  ui::testing::RunEventLoopOnce();
+  EXPECT_EQ(table_->Row(row).ErrorCode(), uint32_t{TK_ERR_DISC_CHANGED});
+  EXPECT_EQ(host_.reopened, std::vector<std::string>{host_.volumePath});
+  ASSERT_FALSE(prompts_.shown.empty());
+  const std::string& text = prompts_.shown.back().text;
+  EXPECT_EQ(
+      text.rfind(std::string("The write on ") + table_->Row(row).displayName + " was refused: ", 0),
+      0u)
+      << text;
+  EXPECT_EQ(Sessions(recorder), 3);
+  EXPECT_EQ(table_->Row(row).locked, 0);
+}
+
+// Write Volume on a file the engine does not list as a volume ended
+// without a word, where opening it says why.
+TEST_F(DeviceCommandsTest, WriteVolumeOnAFileThatIsNoVolumeSaysSo) {
+  const apptest::EnglishTexts texts;
+  ASSERT_TRUE(texts.ok());
+  const int row = RowOfProduct("first");
+  Select(row);
+  const fs::path fake = fs::path(MakeVolume("Nu")).parent_path() / "Fake.vol";
+  std::ofstream(fake) << "not a volume";
+  ChooseFile(fake.string());
+  commands_.OnWriteVolume();
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  EXPECT_EQ(prompts_.shown[0].text,
+            fake.string() +
+                " cannot be opened: the file is missing, is not a volume, or is "
+                "damaged.");
+  EXPECT_EQ(table_->Row(row).locked, 0);
+  EXPECT_EQ(Sessions(RecorderOf(row)), 0);
+}
+
 // An external image's write that the user stopped in the progress window
 // read "Recording failed".
 TEST_F(DeviceCommandsTest, AnImageWriteTheUserStopsReadsAsCancelled) {
@@ -900,6 +1047,27 @@ TEST_F(DeviceCommandsTest, RipDiscRefreshOpensANewDialogWithTheLastChoices) {
   };
   commands_.OnRipDisc();
   EXPECT_EQ(opened, 2);
+  EXPECT_EQ(table_->Row(row).locked, 0);
+}
+
+// Rip Disc on a recorder without a disc it can read did nothing visible:
+// it says so with the engine's reason, and gives the recorder back.
+TEST_F(DeviceCommandsTest, RipDiscWithoutADiscSaysSo) {
+  const apptest::EnglishTexts texts;
+  ASSERT_TRUE(texts.ok());
+  const int row = RowOfProduct("music");
+  Select(row);
+  commands_.OnEject();
+  services_.modal.byTemplate[audio::CCopyTracksDlg::IDD] = [](ui::Dialog&) {
+    ADD_FAILURE() << "the dialog opened without a disc";
+  };
+  commands_.OnRipDisc();
+  ASSERT_EQ(prompts_.shown.size(), 1u);
+  const std::string head =
+      std::string("There is no disc in ") + table_->Row(row).displayName + " that can be read: ";
+  EXPECT_EQ(prompts_.shown[0].text.rfind(head, 0), 0u) << prompts_.shown[0].text;
+  EXPECT_GT(prompts_.shown[0].text.size(), head.size()) << "the engine's reason";
+  EXPECT_EQ(prompts_.shown[0].caption, "Rip Disc");
   EXPECT_EQ(table_->Row(row).locked, 0);
 }
 

@@ -139,6 +139,42 @@ TEST_F(CreateBootImgTest, WithoutADriveCreateFailsAndTheDialogStaysOpen) {
   EXPECT_FALSE(fs::exists(folder_ + "/bootimg.kbt"));
 }
 
+// A failed boot image said "Make sure there is a valid disk in the selected
+// drive." whatever failed: the engine's reason is said, and the advice
+// only when the disk is what is missing.
+TEST_F(CreateBootImgTest, AFailureSaysTheEnginesReason) {
+  struct Case {
+    const char* name;
+    std::string drive, path;
+    std::string reasonPart;
+    bool diskAdvice;
+  } cases[] = {
+      {"no such drive", "Z:", folder_ + "/boot.kbt", "\"Z:\" is neither", true},
+      {"a folder that is not there", "H:", folder_ + "/missing/boot.kbt", folder_ + "/missing",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    services_.boxes.shown.clear();
+    services_.modal.any = [&](ui::Dialog& dlg) {
+      dlg.SetDlgItemText(IDC_BOOTIMG_DRIVES, c.drive);
+      dlg.SetDlgItemText(IDC_BOOTIMG_PATH, c.path);
+      dlg.ClickDlgButton(ui::IDOK);
+      dlg.ClickDlgButton(ui::IDCANCEL);
+    };
+    CCreateBootImgDlg dlg(api_.get(), nullptr, [] {
+      return std::vector<RemovableDrive>{{"H:", ""}};
+    });
+    dlg.SetBootImageFolder(folder_);
+    EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+    ASSERT_EQ(services_.boxes.shown.size(), 1u);
+    const std::string& text = services_.boxes.shown[0].text;
+    EXPECT_EQ(text.rfind("Boot image creation was not successful.\n", 0), 0u) << text;
+    EXPECT_NE(text.find(c.reasonPart), std::string::npos) << text;
+    EXPECT_EQ(text.find("valid disk") != std::string::npos, c.diskAdvice) << text;
+  }
+}
+
 TEST_F(CreateBootImgTest, ABrowsedPathIsKeptAsItIs) {
   const std::string chosen = folder_ + "/rescue.kbt";
   services_.files.fileAnswers.push_back({chosen});

@@ -3,13 +3,16 @@
 // the disc prompt's Cancel, and the dialog offered again as it was left.
 #include <gtest/gtest.h>
 #include <kelnui/listctrl.h>
+#include <kelnui/services.h>
 #include <kelnui/testing/scriptedui.h>
 #include <resource/commands.h>
 #include <testsupport/hermetic.h>
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,10 +53,30 @@ void showAndWait(ui::Dialog& d) {
   ui::testing::RunEventLoopOnce();
 }
 
+// Message boxes answered by the scripted ones, noting the titles of the
+// windows shown while each was asked.
+class WindowsShown : public ui::MessageBoxService {
+ public:
+  explicit WindowsShown(ui::MessageBoxService& answers) : answers_(answers) {}
+  int Show(QWidget* owner, const ui::MessageBoxRequest& request) override {
+    std::vector<std::string> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible())
+        shown.push_back(w->windowTitle().toStdString());
+    titles.push_back(shown);
+    return answers_.Show(owner, request);
+  }
+  std::vector<std::vector<std::string>> titles;
+
+ private:
+  ui::MessageBoxService& answers_;
+};
+
 class CopyImageDisplayTest : public MainFrameTest {};
 
 // The DVD writer is not offered for a Blu-ray image; the Blu-ray writer's
-// disc is asked for with a Cancel that stops without moving its tray; the
+// disc is asked for, under a progress window that says Blu-ray (it said
+// "Writing to CD"), with a Cancel that stops without moving its tray; the
 // dialog comes back with the strategy and recorder chosen, on the same
 // image, and its Cancel lets the image's volume go.
 TEST_F(CopyImageDisplayTest, ABlurayImageGoesOnlyToTheBlurayWriterAndAStopKeepsTheChoices) {
@@ -101,8 +124,16 @@ TEST_F(CopyImageDisplayTest, ABlurayImageGoesOnlyToTheBlurayWriterAndAStopKeepsT
     EXPECT_NE(list.GetItemText(selected, 0).find("BD Writer"), std::string::npos);
     d.ClickDlgButton(ui::IDCANCEL);
   };
+  WindowsShown windows(ui.boxes);
+  ui::Services().messageBoxes = &windows;
   ASSERT_TRUE(keln.MainFrame()->Router().Dispatch(res::ID_RECORDER_COPY_IMAGE));
+  ui::Services().messageBoxes = &ui.boxes;
   EXPECT_EQ(runs, 2);
+  ASSERT_FALSE(windows.titles.empty());
+  const std::vector<std::string>& during = windows.titles[0];
+  EXPECT_NE(std::find(during.begin(), during.end(), "Writing to Blu-ray disc"), during.end())
+      << ::testing::PrintToString(during);
+  EXPECT_EQ(std::find(during.begin(), during.end(), "Writing to CD"), during.end());
   EXPECT_NE(imageInfo.find("BluRay"), std::string::npos) << imageInfo;
   ASSERT_FALSE(ui.boxes.shown.empty());
   EXPECT_EQ(ui.boxes.shown[0].text.find("Insert a blank or overwritable disc (type Blu-ray"),

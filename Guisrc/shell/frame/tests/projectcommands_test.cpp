@@ -55,6 +55,7 @@
 #include <shell/frame/mainframe.h>
 #include <shell/frame/runcommanddlg.h>
 
+#include <shell/frame/tests/jukebox_fixture.h>
 #include <shell/frame/tests/mainframe_fixture.h>
 
 namespace shell {
@@ -1148,65 +1149,23 @@ TEST_F(ProjectCommands, PrintWindowPrintsAnAudioProjectsBookletAndInlay) {
 // writer, the disc put back into another slot by the move-to list; the
 // disc the slot holds then reads as the project.
 TEST_F(ProjectCommands, AProjectIsWrittenOntoADiscTheJukeboxTakesFromASlot) {
-  const fs::path world = keln::test::freshFolder("jukeboxworld") / "world.ini";
-  std::ofstream(world)
-      << "[engine]\ntimescale = 0\n"
-         "[device w]\nkind = 102\nvendor = KELN\nproduct = DVD Writer\nrevision = 1.00\n"
-         "drive = E:\naddress = 0:1:0\nwritemethods = 0x7b11007f\nmediacapacity = 0x7b11007f\n"
-         "tao = 7\ndao = 7\nmultisession = 0xf1d\nfixation = 0x303\nerase = 0xf\n"
-         "[device jukebox]\nkind = 3\nvendor = KELN\nproduct = Disc Jukebox\nrevision = 1.00\n"
-         "address = 1:0:0\nwriter = w\ndrives = w\nslots = 4\nslot.1 = d1\n"
-         "[disc d1]\nmedium = dvd\ntype = r\nstate = blank\ncapacity = 2295104\n";
-  const fs::path state = keln::test::freshFolder("jukeboxstate");
-  ScopedEnv worldEnv("KELN_ENGINE_WORLD", world.c_str());
-  ScopedEnv stateEnv("KELN_ENGINE_STATE", state.c_str());
-  devices::SetDevicePollWait([] { std::this_thread::yield(); });
-  struct PollWaitBack {
-    ~PollWaitBack() { devices::SetDevicePollWait(nullptr); }
-  } pollWaitBack;
+  const fs::path world = test::JukeboxWorld(
+      "jukeboxworld", "medium = dvd\ntype = r\nstate = blank\ncapacity = 2295104\n");
+  const test::WorldUnderTest engine(world);
   CKelnGuiApp keln(services());
   ASSERT_TRUE(keln.InitInstance());
   CMainFrame* frame = keln.MainFrame();
   devices::CDeviceManager* table = frame->DeviceTable();
-  auto rowOf = [&](const char* product) {
-    for (int i = 0; i < table->Count(); ++i)
-      if (std::strstr(table->Row(i).displayName, product))
-        return i;
-    return -1;
-  };
-  const int jukeboxRow = rowOf("Disc Jukebox"), writerRow = rowOf("DVD Writer");
-  ASSERT_GE(jukeboxRow, 0);
+  const int writerRow = test::RowOfProduct(*table, "DVD Writer");
   ASSERT_GE(writerRow, 0);
 
-  // Jukebox > Settings opens the jukebox, asking for its writer first.
-  selectRow(frame, jukeboxRow);
-  ui.modal.byTemplate[jukebox::IDD_JUKEBOX_WRITER_SELECTION] = [](ui::Dialog& d) {
-    d.Combo(jukebox::IDC_JUKESELECT_DEVICES).SetCurSel(0);  // the one recorder
-    d.ClickDlgButton(ui::IDOK);
-  };
-  ui.modal.byTemplate[jukebox::IDD_JUKEBOX_SETTINGS] = [](ui::Dialog& d) {
-    d.ClickDlgButton(ui::IDOK);
-  };
-  ASSERT_TRUE(frame->Router().Dispatch(res::ID_JUKEBOX_SETTINGS));
+  // Jukebox > Settings opens the jukebox, asking for its writer first; the
+  // drag in the bar takes slot 1's disc into the changer's drive.
+  test::OpenJukeboxWithSlotOneInItsDrive(*frame, ui);
+  if (HasFatalFailure())
+    return;
   jukebox::CJukeboxCtrlDlg& bar = frame->GetJukeboxCtrlDlg();
-  ASSERT_NE(bar.Current(), nullptr);
-  CRecorder* writer = table->GetJukeboxWriter(bar.Current());
-  ASSERT_NE(writer, nullptr);
-  EXPECT_EQ(table->Row(writerRow).recorder.get(), writer);
-  EXPECT_TRUE(table->IsJukeboxWriter(writer));
-
-  // The drag in the bar: slot 1's disc into the changer's drive.
-  if (!frame->JukeboxBar().IsVisible()) {
-    ASSERT_TRUE(frame->Router().Dispatch(res::ID_JUKEBOX_CONTROL));
-  }
-  frame->MainWindow()->show();
-  QCoreApplication::processEvents();
   jukebox::JukeboxTree& tree = bar.TreeView();
-  ASSERT_TRUE(tree.BeginDrag(tree.Find(1)));
-  tree.DragTo(tree.Ctrl().GetItemRect(tree.Find(1001), true).center());
-  tree.Drop();
-  ASSERT_EQ(bar.Info().DriveFlags[0] & 1, 1);
-  ASSERT_EQ(bar.Info().SlotFlags[0] & 1, 0);
 
   // A data DVD project with one file, written on the jukebox's writer.
   wizard(keln, "Archive", 3);
@@ -1241,7 +1200,7 @@ TEST_F(ProjectCommands, AProjectIsWrittenOntoADiscTheJukeboxTakesFromASlot) {
   keln.ExitInstance();
 
   // The disc of slot 2 is the one that was written: its image reads back.
-  const std::string track = (state / "discs" / "d1" / "track01.iso").string();
+  const std::string track = (engine.state / "discs" / "d1" / "track01.iso").string();
   const keln::test::ToolResult info = keln::test::runTool({"isoinfo", "-d", "-i", track});
   EXPECT_EQ(info.exitCode, 0) << info.err;
   EXPECT_NE(info.out.find("Volume id: ARCHIVE"), std::string::npos) << info.out;

@@ -94,6 +94,9 @@ class MadeVolumes {
   std::vector<TKHandle> made_;
 };
 
+// The DisplayStatus item of the action under way.
+constexpr int32_t kStatusAction = 4;
+
 }  // namespace
 
 extern "C" {
@@ -156,6 +159,10 @@ int tk_batch(uint16_t mode, TKError_t* err, const char* file, int automatic) {
                   format("%s line %d: the batch was stopped by the user", path.c_str(), l.number));
     }
     core.writeLine(format("%d: %s", l.number, l.text.c_str()));
+    // The host's progress window names the command that runs.
+    const std::size_t first = l.text.find_first_not_of(" \t");
+    const std::size_t last = l.text.find_last_not_of(" \t");
+    core.displayStatus(kStatusAction, l.text.substr(first, last - first + 1));
     TKError_t inner{};
     made.before(l.text);
     if (!runCommandLine(__func__, l.text, mode, &inner, nullptr, 0, automatic != 0)) {

@@ -279,6 +279,16 @@ void EngineCore::writeLine(const std::string& line) {
   deliver(lines, callbacks);
 }
 
+void EngineCore::displayStatus(int32_t item, const std::string& text) {
+  TKDisplayStatusFn show = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    show = state_.callbacks.DisplayStatus;
+  }
+  if (show)
+    show(nullptr, text.c_str(), nullptr, item);
+}
+
 int EngineCore::userInterrupt() {
   TKGetUserInterruptFn ask = nullptr;
   {

@@ -139,6 +139,9 @@ class EngineCore {
   // Writes a line to the log and the WriteLine callback. Must be called
   // without the lock held.
   void writeLine(const std::string& line);
+  // Hands `text` to the DisplayStatus callback as status item `item` (4:
+  // the action); without the lock.
+  void displayStatus(int32_t item, const std::string& text);
   // The GetUserInterrupt callback's answer (0 without one); without the lock.
   int userInterrupt();
 

@@ -67,8 +67,6 @@ class OpenVolume {
   std::string fileTakenOver() const;
 
  private:
-  static std::filesystem::path lockPath(const std::filesystem::path& file);
-
   std::filesystem::path file_;
   // The volume file as last read or written: device, number and time.
   bool fileKnown_ = false;

@@ -106,7 +106,9 @@ void OpenVolume::noteFile() {
   fileKnown_ = ::lstat(file_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   fileDevice_ = st.st_dev;
   fileNumber_ = st.st_ino;
+  fileSize_ = st.st_size;
   fileTime_ = st.st_mtim;
+  fileChange_ = st.st_ctim;
 }
 
 std::string OpenVolume::fileTakenOver() const {
@@ -119,7 +121,12 @@ std::string OpenVolume::fileTakenOver() const {
     return "something other than a file was put at its name";
   if (!fileKnown_ || st.st_dev != fileDevice_ || st.st_ino != fileNumber_)
     return "another file was put at its name";
-  if (st.st_mtim.tv_sec != fileTime_.tv_sec || st.st_mtim.tv_nsec != fileTime_.tv_nsec)
+  // The change time too: a program that rewrites the file in place can set
+  // its modification time back (touch -r), never its change time.
+  const auto same = [](const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+  };
+  if (st.st_size != fileSize_ || !same(st.st_mtim, fileTime_) || !same(st.st_ctim, fileChange_))
     return "it was changed by another program";
   return {};
 }

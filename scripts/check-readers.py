@@ -17,16 +17,20 @@ Run by scripts/check-tree.sh; prints each offence and exits 1 when there is
 any. `--list` prints every place the patterns match, allowed or not;
 `--self-test` checks the patterns against lines they must and must not find.
 """
+import importlib.util
 import os
 import re
-import subprocess
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-FOLDERS = ("Guisrc/", "kelnapi/", "platform/", "aspi64/", "drvsetup/")
-# Tests read their fixtures as they like; build-time tools read the tree;
-# fuzz targets read what the fuzzer hands them.
-SKIPPED = re.compile(r"(^|/)(tests|testing|fuzz)/|^Guisrc/app/tools/")
+# The tree's sources, the folders and what is skipped (tests read their
+# fixtures as they like, build-time tools read the tree, fuzz targets read
+# what the fuzzer hands them) are the writers' check's.
+_spec = importlib.util.spec_from_file_location(
+    "check_writers", os.path.join(os.path.dirname(os.path.abspath(__file__)), "check-writers.py"))
+_writers = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_writers)
+ROOT, FOLDERS, SKIPPED = _writers.ROOT, _writers.FOLDERS, _writers.SKIPPED
+sources, code_of = _writers.sources, _writers.code_of
 
 PATTERNS = [
     (re.compile(r"\bifstream\b|\bstd::fstream\b"),
@@ -66,25 +70,6 @@ SELF_TEST_PASSED = [
     "  // an ifstream would wait on a FIFO",
     "  bool readAllAt(int fd, void* data, std::size_t size, uint64_t offset);",
 ]
-
-
-def sources():
-    try:
-        out = subprocess.run(["git", "ls-files", "--", "*.h", "*.cpp", "*.c"], cwd=ROOT,
-                             capture_output=True, text=True, check=True).stdout
-        return out.split()
-    except (OSError, subprocess.CalledProcessError):
-        found = []
-        for folder in FOLDERS:
-            for base, _, names in os.walk(os.path.join(ROOT, folder)):
-                found += [os.path.relpath(os.path.join(base, n), ROOT) for n in names
-                          if n.endswith((".h", ".cpp", ".c"))]
-        return found
-
-
-def code_of(line):
-    """The line without its comment."""
-    return re.sub(r"^\s*(//|\*|/\*).*", "", line).split(" // ", 1)[0]
 
 
 def reading(code):

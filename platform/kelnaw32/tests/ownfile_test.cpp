@@ -12,11 +12,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,12 +30,9 @@ void writeFile(const fs::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
 }
 
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder))
-    names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
+// How many entries `folder` holds.
+std::ptrdiff_t entriesIn(const fs::path& folder) {
+  return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
 }
 
 // What another program or the user puts at a name of the program's own.
@@ -81,7 +78,7 @@ TEST(OwnFile, AFileReplacedWholeIsRefusedAtALinkAFifoOrAFolderAndNothingIsWritte
     EXPECT_EQ(out.error(), p.error);
     EXPECT_EQ(out.failedStep(), keln::AtomicFile::Step::Create);
     EXPECT_EQ(readFile(users), "the user's thesis");
-    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"dvdwriter"}) << "nothing made beside it";
+    EXPECT_EQ(entriesIn(dir), 1) << "nothing made beside it";
     EXPECT_FALSE(keln::ownFileFailure(p.error).empty());
   }
 }
@@ -105,7 +102,7 @@ TEST(OwnFile, WhatIsPutAtTheNameWhileTheFileIsWrittenStaysAsItIs) {
     EXPECT_EQ(out.error(), p.error);
     EXPECT_EQ(out.failedStep(), keln::AtomicFile::Step::Replace);
     EXPECT_EQ(readFile(users), "the user's thesis");
-    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"tape01.dat"}) << "no temporary file stays";
+    EXPECT_EQ(entriesIn(dir), 1) << "no temporary file stays";
   }
 }
 

@@ -29,8 +29,7 @@ _spec = importlib.util.spec_from_file_location(
     "check_writers", os.path.join(os.path.dirname(os.path.abspath(__file__)), "check-writers.py"))
 _writers = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(_writers)
-ROOT, FOLDERS, SKIPPED = _writers.ROOT, _writers.FOLDERS, _writers.SKIPPED
-sources, code_of = _writers.sources, _writers.code_of
+checked_lines, code_of = _writers.checked_lines, _writers.code_of
 
 PATTERNS = [
     (re.compile(r"\bifstream\b|\bstd::fstream\b"),
@@ -94,21 +93,16 @@ def main():
     list_all = "--list" in sys.argv[1:]
     offences = []
     seen = set()
-    for path in sorted(sources()):
-        if not path.startswith(FOLDERS) or SKIPPED.search(path):
+    for path, number, line in checked_lines():
+        what = reading(code_of(line))
+        if not what:
             continue
-        with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
-            lines = f.readlines()
-        for number, line in enumerate(lines, 1):
-            what = reading(code_of(line))
-            if not what:
-                continue
-            seen.add(path)
-            allowed = path in READERS
-            if list_all:
-                print(f"{'allowed' if allowed else 'OFFENCE'} {path}:{number}: {line.strip()}")
-            elif not allowed:
-                offences.append(f"{path}:{number}: {what}: {line.strip()}")
+        seen.add(path)
+        allowed = path in READERS
+        if list_all:
+            print(f"{'allowed' if allowed else 'OFFENCE'} {path}:{number}: {line.strip()}")
+        elif not allowed:
+            offences.append(f"{path}:{number}: {what}: {line.strip()}")
     for entry in sorted(set(READERS) - seen):
         offences.append(f"scripts/check-readers.py: {entry} is listed but reads no file by "
                         "other means (or is gone): drop its line")

@@ -221,6 +221,17 @@ def code_of(line):
     return re.sub(r"^\s*(//|\*|/\*).*", "", line).split(" // ", 1)[0]
 
 
+def checked_lines():
+    """(path, number, line) of every line of the sources the checks look at."""
+    for path in sorted(sources()):
+        if not path.startswith(FOLDERS) or SKIPPED.search(path):
+            continue
+        with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
+            lines = f.readlines()
+        for number, line in enumerate(lines, 1):
+            yield path, number, line
+
+
 # Lines the deletion patterns must find, and lines they must pass by.
 SELF_TEST_FOUND = [
     "  fs::remove(image, ec);",
@@ -393,35 +404,30 @@ def main():
     offences = []
     writing = set()
     deleting = set()
-    for path in sorted(sources()):
-        if not path.startswith(FOLDERS) or SKIPPED.search(path):
-            continue
-        with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
-            lines = f.readlines()
-        for number, line in enumerate(lines, 1):
-            code = code_of(line)
-            unsound = removal_offence(path, code)
-            if unsound:
-                if list_all:
-                    print(f"OFFENCE {path}:{number}: {line.strip()}")
-                else:
-                    offences.append(f"{path}:{number}: {unsound}: {line.strip()}")
-            what = deletion(code)
-            if what:
-                deleting.add(path)
-                allowed = path in REMOVERS
-                if list_all:
-                    print(f"{'allowed' if allowed else 'OFFENCE'} {path}:{number}: {line.strip()}")
-                elif not allowed:
-                    offences.append(f"{path}:{number}: {what}: {line.strip()}")
-            if not writes(code):
-                continue
-            writing.add(path)
-            what = write_offence(path, code)
+    for path, number, line in checked_lines():
+        code = code_of(line)
+        unsound = removal_offence(path, code)
+        if unsound:
             if list_all:
-                print(f"{'OFFENCE' if what else 'allowed'} {path}:{number}: {line.strip()}")
-            elif what:
+                print(f"OFFENCE {path}:{number}: {line.strip()}")
+            else:
+                offences.append(f"{path}:{number}: {unsound}: {line.strip()}")
+        what = deletion(code)
+        if what:
+            deleting.add(path)
+            allowed = path in REMOVERS
+            if list_all:
+                print(f"{'allowed' if allowed else 'OFFENCE'} {path}:{number}: {line.strip()}")
+            elif not allowed:
                 offences.append(f"{path}:{number}: {what}: {line.strip()}")
+        if not writes(code):
+            continue
+        writing.add(path)
+        what = write_offence(path, code)
+        if list_all:
+            print(f"{'OFFENCE' if what else 'allowed'} {path}:{number}: {line.strip()}")
+        elif what:
+            offences.append(f"{path}:{number}: {what}: {line.strip()}")
     for entry in sorted((set(WRITERS) | set(RAW_WRITERS)) - writing):
         offences.append(f"scripts/check-writers.py: {entry} is listed but writes no file by "
                         "other means (or is gone): drop its line")

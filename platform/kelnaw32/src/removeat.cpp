@@ -107,6 +107,11 @@ bool rememberedAny() {
   return !madeThisRun().empty();
 }
 
+int openCallersFolder(const char* path) {
+  constexpr int kFollowed = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  return ::open(path, kFollowed);
+}
+
 int openFolderAt(int at, const std::string& name) {
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
     errno = EINVAL;

@@ -55,6 +55,11 @@ void remember(const Identity& id);
 inline constexpr int kTooDeep = -1;   // folders nested deeper than the caller allows
 inline constexpr int kReplaced = -2;  // another folder took the name meanwhile
 
+// Opens the folder the caller trusts outside the program's own folders (the
+// user's working folder) as a path for the walk beneath it: a link the user
+// made there is followed, as the user meant; nothing beneath it ever is.
+[[nodiscard]] int openCallersFolder(const char* path);
+
 // Opens the folder `name` (one part of a path) of the open folder `at` for
 // reading, never through a link and never onto another file system or a
 // bind mount. -1 with errno: ELOOP for a link, EXDEV for a mount point,

@@ -136,7 +136,7 @@ std::optional<Stop> reach(const fs::path& trusted, const std::vector<std::string
   made = notedRoot(trusted, folder, at, way);
   if (!made) {
     at = trusted.empty() ? fs::path(".") : trusted;
-    folder.reset(::open(at.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    folder.reset(openCallersFolder(at.c_str()));
     if (folder.get() < 0)
       return Stop{openError(AT_FDCWD, at.c_str()), at};
     made = madeWhole(folder.get());

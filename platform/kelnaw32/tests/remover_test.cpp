@@ -114,8 +114,10 @@ TEST(RemoverTest, RemovesFilesAndRefusesWhatItMustNotTouch) {
       {"a link at the name", Setup::LinkToFile, "a.iso", keln::Removal::Outcome::Refused, ELOOP},
       {"a link on the way", Setup::LinkOnTheWay, "shared/thesis.odt",
        keln::Removal::Outcome::Refused, ELOOP},
-      {"a link at the trusted folder itself", Setup::TrustedIsLink, "thesis.odt",
-       keln::Removal::Outcome::Refused, ELOOP},
+      // The user's working folder may be a link the user made to another
+      // disk: the caller's own folder is the one meant.
+      {"a link at the trusted folder itself", Setup::TrustedIsLink, "a.iso",
+       keln::Removal::Outcome::Removed, 0},
       {"a folder", Setup::Folder, "sub", keln::Removal::Outcome::Refused, EISDIR},
       {"a way out", Setup::DotDot, "../Documents/thesis.odt", keln::Removal::Outcome::Refused,
        EINVAL},
@@ -143,8 +145,10 @@ TEST(RemoverTest, RemovesFilesAndRefusesWhatItMustNotTouch) {
         fs::create_directory_symlink(w.documents, w.work / "shared");
         break;
       case Setup::TrustedIsLink:
+        fs::create_directory(w.base / "disk2");
+        writeFile(w.base / "disk2" / "a.iso", "image");
         trusted = w.base / "linked";
-        fs::create_directory_symlink(w.documents, trusted);
+        fs::create_directory_symlink(w.base / "disk2", trusted);
         break;
       case Setup::Folder:
         fs::create_directory(w.work / "sub");
@@ -162,7 +166,7 @@ TEST(RemoverTest, RemovesFilesAndRefusesWhatItMustNotTouch) {
       EXPECT_NE(r.why().find(" was not removed: "), std::string::npos) << r.why();
     } else {
       EXPECT_TRUE(r.why().empty());
-      EXPECT_FALSE(present(w.work / beneath));
+      EXPECT_FALSE(present(trusted / beneath));
     }
     EXPECT_TRUE(fs::is_regular_file(w.thesis));
     if (c.setup == Setup::LinkToFile) {

@@ -446,10 +446,12 @@ TEST_F(DiscWrite, TheFileSystemBitsAreWhatTheWrittenTrackHolds) {
 }
 
 // Each project type's tracks away from the disc's first sector: data and XA
-// are converted as a later session; a UDF file system, which describes the
-// disc from its sector 0, is refused with a text that names the project type
-// in words (it once gave only "a track with UDF ..."), and so is audio,
-// which CD players play only from a disc's first session.
+// are converted as a later session, and so is the ISO/UDF bridge at a
+// session's start, where readers find both its file systems; UDF anywhere
+// else, or without ISO 9660, or as a DVD-Video, is refused with a text that
+// names the project type in words (it once gave only "a track with UDF
+// ..."), and so is audio, which CD players play only from a disc's first
+// session.
 TEST_F(DiscWrite, TracksAwayFromTheFirstSectorAreWrittenOrRefusedNamingTheProjectType) {
   const fs::path tree = hostTree("latertree");
   const fs::path song = cdWave("later.wav", 300, 4);
@@ -504,17 +506,16 @@ TEST_F(DiscWrite, TracksAwayFromTheFirstSectorAreWrittenOrRefusedNamingTheProjec
   ASSERT_EQ(field(info->sessionCount), 2);
   EXPECT_EQ(field(info->tracks[2].trackMode), TK_MODE_2);
 
-  // DVD: a data session, then ISO/UDF and DVD-Video sessions (refused) and
-  // an ISO session (written).
+  // DVD: a data session, then an ISO/UDF session (written), a DVD-Video
+  // session (refused) and an ISO session (written).
   const TKHandle dvd = open(keln::test::kDvd);
   multisession(dvd);
   ASSERT_NE(session(dvd, TK_TRACK_DATA_ISO9660), 0) << err.ErrorText;
-  EXPECT_EQ(session(dvd, TK_TRACK_DATA_ISO_UDF), 0);
-  EXPECT_TRUE(refusedNaming("a Data DVD - ISO/UDF project's UDF file system"));
+  ASSERT_NE(session(dvd, TK_TRACK_DATA_ISO_UDF), 0) << err.ErrorText;
   EXPECT_EQ(session(dvd, TK_TRACK_VIDEO_ISO_UDF), 0);
   EXPECT_TRUE(refusedNaming("a DVD Video - ISO/UDF project's UDF file system"));
   ASSERT_NE(session(dvd, TK_TRACK_DATA_ISO9660), 0) << err.ErrorText;
-  EXPECT_EQ(field(disc(dvd)->sessionCount), 2);
+  EXPECT_EQ(field(disc(dvd)->sessionCount), 3);
 }
 
 // Images converted into a folder away from the volume's own: the sheet

@@ -3,14 +3,14 @@
 // through it, and it deletes only what the program made.
 //
 // - It never follows a link and never crosses into another file system. The
-//   caller names a folder it trusts (opened without following a link at its
-//   last part) and a path beneath it; each folder beneath is opened from the
-//   one before without following a link and without crossing a mount point
-//   (a bind mount included), and the last part is removed in the last
-//   folder. A link or mount point on the way, a "..", or an absolute path
-//   beneath refuses the removal, naming what was found. Beneath a folder the
-//   program keeps for itself (noted when it starts), the way from that
-//   folder down is walked so too.
+//   caller names a folder it trusts and a path beneath it (the trusted
+//   folder's own path is the caller's, a link the user made there followed,
+//   unless it lies in a folder the program keeps for itself); each folder beneath is opened from
+//   the one before without following a link and without crossing a mount point (a bind mount
+//   included), and the last part is removed in the last folder. A link or mount point on the way, a
+//   "..", or an absolute path beneath refuses the removal, naming what was found. Beneath a folder
+//   the program keeps for itself (noted when it starts), the way from that folder down is walked so
+//   too.
 // - What was checked is what is acted on: a folder is emptied through the
 //   descriptor it was checked on, and its name is then removed only as an
 //   empty folder that still is that folder, so a folder swapped in meanwhile

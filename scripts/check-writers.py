@@ -111,7 +111,7 @@ RAW_WRITERS = {
     "platform/kelnaw32/src/mademark.cpp":
         "the mark a folder made for the program keeps inside it, made exclusively without a link "
         "and added to through the folder's descriptor",
-    "platform/kelnaw32/src/files.cpp": "the runtime's open call of the Parts (ft_open_file), kept for its callers",
+    "platform/kelnaw32/src/files.cpp": "the runtime's open call (ft_open_file), kept for its callers",
     "platform/storage/src/sgtransport.cpp": "opens SCSI device nodes, no file",
 }
 

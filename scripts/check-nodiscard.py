@@ -36,7 +36,7 @@ SKIPPED = re.compile(r"(^|/)(tests|testing|fuzz)/|^Guisrc/app/tools/|^testsuppor
 # record with the failure's words).
 STATUS_TYPES = [
     "AudioStatus", "DeviceStatus", "EditStatus", "FtpStatus", "FtpResult", "FtpSendOutcome",
-    "FtpSaveOutcome", "HttpFetchResult", "JobOutcome", "SheetResult", "ZipResult",
+    "FtpSaveOutcome", "HttpFetchResult", "JobOutcome", "SheetResult", "WholeRead", "ZipResult",
 ]
 
 # Queries by their name: they answer a question and change nothing. A

@@ -21,7 +21,13 @@
 #     writer of the user's files, keln::UserFile (scripts/check-writers.py
 #     lists the few files that write the program's own files otherwise),
 #     and deleted only through the remover (keln::removeFile and
-#     removeFolder); the check's patterns pass their own self-test;
+#     removeFolder); the program's own files only through the writer of the
+#     program's own files (kelnaw32/ownfile.h, keln::AtomicFile), never by a
+#     raw open for writing; the check's patterns pass their own self-test;
+#   - files are read whole only through the one reader (keln::readWholeFile,
+#     kelnaw32/wholefile.h: a regular file within a size limit);
+#     scripts/check-readers.py lists the few that read pieces of a file
+#     otherwise, and its patterns pass their own self-test;
 #   - every function of the tree's headers whose result says whether it
 #     worked is [[nodiscard]], but for the queries and the older ones not yet
 #     marked that scripts/check-nodiscard.py lists (scripts/nodiscard-pending.txt
@@ -133,6 +139,12 @@ fi
 if ! python3 scripts/check-writers.py; then
   offence "Files written or deleted outside the writer of the user's files and the remover (above)."
 fi
+if ! python3 scripts/check-readers.py --self-test; then
+  offence "The readers' check misses or misreads the lines above."
+fi
+if ! python3 scripts/check-readers.py; then
+  offence "Files read whole outside the one reader (above)."
+fi
 if ! python3 scripts/check-nodiscard.py; then
   offence "Results that say whether an operation worked can be dropped (above): see scripts/check-nodiscard.py."
 fi
@@ -151,4 +163,4 @@ rm -f /tmp/keln-unity.$$
 if [[ $failed -ne 0 ]]; then
   exit 1
 fi
-echo "check-tree: formatting, namespaces, include form and directions, ids, document includes, writers and removers, results not dropped, unity batches: OK"
+echo "check-tree: formatting, namespaces, include form and directions, ids, document includes, writers and removers, readers, results not dropped, unity batches: OK"

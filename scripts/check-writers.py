@@ -54,17 +54,28 @@ FOLDERS = ("Guisrc/", "kelnapi/", "platform/", "aspi64/", "drvsetup/")
 # build folder; fuzz targets write nothing of the user's.
 SKIPPED = re.compile(r"(^|/)(tests|testing|fuzz)/|^Guisrc/app/tools/")
 
-PATTERNS = [
-    (re.compile(r"\bAtomicFile\b"), "keln::AtomicFile replaces whatever has its name"),
-    (re.compile(r"\bWriteFileAtomically\b"), "the profile writer replaces whatever has its name"),
+# Raw forms of writing: allowed only in the writer of the program's own files
+# (RAW_WRITERS below), never in the files that write the program's own files
+# through it (WRITERS).
+RAW = [
     (re.compile(r"\bofstream\b|\bstd::fstream\b"), "a stream opened for writing"),
     (re.compile(r"\b(fopen|fdopen|freopen)\s*\([^;]*\"[^\"]*[wa+][^\"]*\""), "a C stream for writing"),
-    (re.compile(r"\bO_(CREAT|WRONLY|RDWR|TRUNC|APPEND)\b"), "an open for writing"),
+    (re.compile(r"\bO_(CREAT|WRONLY|RDWR|TRUNC|APPEND|TMPFILE)\b"), "an open for writing"),
     (re.compile(r"\bcreat\s*\("), "an open for writing"),
     # The open mode alone too: the QFile is often made lines before it opens.
     (re.compile(r"\bQFile\b.*\b(WriteOnly|ReadWrite|Append|Truncate)\b"
                 r"|\b(QIODevice|QIODeviceBase|QFile)::(WriteOnly|ReadWrite|Append|Truncate)\b"),
      "Qt's file writer"),
+    (re.compile(r"\bmk(o|)stemps?\s*\("), "a temporary file"),
+]
+# A raw open of /dev/null writes no file (a child's output thrown away).
+NO_FILE = re.compile(r"\"/dev/null\"")
+
+PATTERNS = [
+    (re.compile(r"\bAtomicFile\b"), "keln::AtomicFile replaces a file of its name"),
+    (re.compile(r"\bWriteFileAtomically\b"), "the profile writer replaces a file of its name"),
+    (re.compile(r"\b(openOwnFile|makeOwnFile|makeOwnNamelessFile)\b|\bown::(openAt|makeUnique)\b"),
+     "the writer of the program's own files"),
     (re.compile(r"\b(QSaveFile|QPdfWriter)\b|setOutputFileName"), "Qt's file writer"),
     # A call of the system's or the library's (never a member of our own).
     (re.compile(r"(?:\b(?:std|fs|filesystem)::|(?<!\w)::|(?<![\w.>:]))"
@@ -73,7 +84,6 @@ PATTERNS = [
     (re.compile(r"\brenameWithoutReplacing\b"), "a rename"),
     (re.compile(r"\b(copy_file|create_symlink|create_hard_link)\b"), "a copy or a link"),
     (re.compile(r"\bQFile::(rename|copy|link)\b"), "a rename or a copy"),
-    (re.compile(r"\bmk(o|)stemps?\s*\("), "a temporary file"),
     (re.compile(r"\bzip_open\s*\("), "libzip's archive"),
 ]
 
@@ -92,6 +102,17 @@ DELETIONS = [
 REMOVERS = {
     "platform/kelnaw32/src/removeat.cpp":
         "the remover's steps: unlinkat on descriptors of folders opened without following links",
+}
+
+# The files that may open a file for writing by raw means, and why: the
+# writer of the program's own files itself, and what opens no file to write.
+RAW_WRITERS = {
+    "platform/kelnaw32/src/ownfile.cpp": "the writer of the program's own files itself",
+    "platform/kelnaw32/src/mademark.cpp":
+        "the mark a folder made for the program keeps inside it, made exclusively without a link "
+        "and added to through the folder's descriptor",
+    "platform/kelnaw32/src/files.cpp": "the runtime's open call (ft_open_file), kept for its callers",
+    "platform/storage/src/sgtransport.cpp": "opens SCSI device nodes, no file",
 }
 
 # The remover's own files, where it walks to what it removes.
@@ -131,19 +152,19 @@ REMOVAL_FORMS = [
 ]
 
 # The files that may write by other means, and why. Each writes only files
-# the program keeps for itself; none writes where the user chose.
+# the program keeps for itself, through the writer of the program's own
+# files (kelnaw32/ownfile.h, keln::AtomicFile); none writes where the user
+# chose.
 WRITERS = {
-    # The writer of the user's files and what it is built on.
-    "platform/kelnaw32/include/kelnaw32/atomicfile.h": "the writer the user's files build on",
-    "platform/kelnaw32/src/atomicfile.cpp": "the writer the user's files build on",
+    # The writer of the program's own files, and the writer of the user's
+    # files built on it.
+    "platform/kelnaw32/include/kelnaw32/ownfile.h": "the writer of the program's own files",
+    "platform/kelnaw32/include/kelnaw32/atomicfile.h": "the writer of the program's own files",
+    "platform/kelnaw32/src/atomicfile.cpp": "the writer of the program's own files",
     "platform/kelnaw32/include/kelnaw32/userfile.h": "the writer of the user's files",
     "platform/kelnaw32/src/userfile.cpp": "the writer of the user's files",
     "platform/kelnaw32/src/leftovernote.cpp": "notes of temporary files, and the temporary files",
     "platform/kelnaw32/src/leftoversweep.cpp": "opens the program's own notes",
-    "platform/kelnaw32/src/mademark.cpp":
-        "the mark a folder made for the program keeps inside it, made exclusively without a link "
-        "and added to through the folder's descriptor",
-    "platform/kelnaw32/src/files.cpp": "the runtime's open call of the Parts (ft_open_file), kept for its callers",
     # The program's own files.
     "platform/win/include/win/atomicfile.h": "the profile writer, for the program's settings",
     "platform/win/src/atomicfile.cpp": "the profile writer, for the program's settings",
@@ -152,7 +173,6 @@ WRITERS = {
     "platform/win/src/userdataprotection.cpp": "the key file in the settings folder",
     "platform/win/src/singleinstance.cpp": "the lock file in the settings folder",
     "platform/storage/src/driverstore.cpp": "the driver store's own files",
-    "platform/storage/src/sgtransport.cpp": "opens SCSI device nodes, no file",
     "drvsetup/src/registrystore.cpp": "the installer's own registry store",
     "drvsetup/src/setuplog.cpp": "the installer's own log",
     "Guisrc/app/startup/settingslocation.cpp": "the first copy of the settings file",
@@ -172,7 +192,7 @@ WRITERS = {
     "platform/kelntk32/src/devices/simulateddrivejob.cpp": "the simulated discs in the engine's state",
     "platform/kelntk32/src/devices/burn/burnlibrary.cpp": "the drive lock in the engine's state",
     "platform/kelntk32/src/devices/burn/pseudomedium.cpp": "a pseudo-drive's table of contents in the engine's state",
-    "platform/kelntk32/src/tape/tapemedium.cpp": "the simulated tapes in the engine's state",
+    "platform/kelntk32/src/tape/tapemedium.h": "the simulated tapes in the engine's state",
     "platform/kelntk32/src/jobs/ddpsources.cpp": "files of a temporary folder of its own",
     "platform/kelntk32/src/ddp/setwriter.cpp":
         "a new set folder of its own, renamed into place without replacing (TK_ERR_SET_EXISTS)",
@@ -199,6 +219,17 @@ def sources():
 def code_of(line):
     """The line without its comment."""
     return re.sub(r"^\s*(//|\*|/\*).*", "", line).split(" // ", 1)[0]
+
+
+def checked_lines():
+    """(path, number, line) of every line of the sources the checks look at."""
+    for path in sorted(sources()):
+        if not path.startswith(FOLDERS) or SKIPPED.search(path):
+            continue
+        with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
+            lines = f.readlines()
+        for number, line in enumerate(lines, 1):
+            yield path, number, line
 
 
 # Lines the deletion patterns must find, and lines they must pass by.
@@ -231,6 +262,57 @@ SELF_TEST_PASSED = [
     "  (void)removal::removeEntryAt(dir, own);",
     "  // fs::remove follows links, so it is not used here",
 ]
+
+
+# Lines of writes, each with the file it stands in, that the check refuses,
+# and lines it passes: a raw open for writing is refused in the files that
+# write the program's own files too, outside the writer itself.
+SELF_TEST_WRITES_REFUSED = [
+    ("platform/kelntk32/src/tape/tapemedium.cpp",
+     "  fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);"),
+    ("platform/kelntk32/src/devices/mountfolder.cpp",
+     "  std::ofstream out(stampPath, std::ios::binary | std::ios::trunc);"),
+    ("platform/kelntk32/src/volume/openvolume.cpp",
+     "    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);"),
+    ("platform/controls/zip/src/folderzipper.cpp", "  const int fd = mkstemp(pattern.data());"),
+    ("platform/controls/audio/src/samplebuffer.cpp",
+     "  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);"),
+    ("Guisrc/audio/ripwork.cpp", "  keln::AtomicFile out;"),
+    ("Guisrc/audio/ripwork.cpp", "  const int fd = keln::openOwnFile(file, keln::OwnOpen::Kept);"),
+    ("Guisrc/audio/ripwork.cpp", "  QFile file(name); file.open(QIODevice::WriteOnly);"),
+]
+SELF_TEST_WRITES_PASSED = [
+    ("platform/kelntk32/src/devices/mountfolder.cpp", "  keln::AtomicFile out;"),
+    ("platform/kelntk32/src/tape/tapemedium.cpp",
+     "  return file_.open(unit, tapeName(number), 0644) || failed(f);"),
+    ("platform/kelntk32/src/volume/openvolume.cpp",
+     "    int fd = keln::openOwnFile(path, keln::OwnOpen::Existing);"),
+    ("platform/kelnaw32/src/ownfile.cpp", "    flags |= O_CREAT | O_EXCL;"),
+    ("platform/win/src/fileassociations.cpp",
+     "  posix_spawn_file_actions_addopen(&actions, 1, \"/dev/null\", O_WRONLY, 0);"),
+    ("Guisrc/audio/ripwork.cpp", "  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);"),
+]
+
+
+def write_offence(path, code):
+    """Why the line `code` of `path` writes where it may not; None when it may."""
+    if not NO_FILE.search(code):
+        for pattern, what in RAW:
+            if pattern.search(code):
+                return None if path in RAW_WRITERS else (
+                    what + (": the program's own files are written through keln::AtomicFile "
+                            "or kelnaw32/ownfile.h" if path in WRITERS else ""))
+    for pattern, what in PATTERNS:
+        if pattern.search(code):
+            return None if path in WRITERS or path in RAW_WRITERS else what
+    return None
+
+
+def writes(code):
+    """Whether the line `code` writes by any of the forms above."""
+    return any(p.search(code) for p, _ in RAW + PATTERNS) and not (
+        NO_FILE.search(code) and not any(p.search(code) for p, _ in PATTERNS))
+
 
 
 # (file, line) the remover's rules must find, and must pass by.
@@ -302,6 +384,10 @@ def self_test():
              if not deletion(code_of(line))]
     wrong += [f"found wrongly: {line.strip()}" for line in SELF_TEST_PASSED
               if deletion(code_of(line))]
+    wrong += [f"not refused in {path}: {line.strip()}" for path, line in SELF_TEST_WRITES_REFUSED
+              if not write_offence(path, code_of(line))]
+    wrong += [f"refused wrongly in {path}: {line.strip()}"
+              for path, line in SELF_TEST_WRITES_PASSED if write_offence(path, code_of(line))]
     wrong += [f"not found in {path}: {line.strip()}" for path, line in REMOVER_SELF_TEST_FOUND
               if not removal_offence(path, code_of(line))]
     wrong += [f"found wrongly in {path}: {line.strip()}" for path, line in REMOVER_SELF_TEST_PASSED
@@ -318,38 +404,31 @@ def main():
     offences = []
     writing = set()
     deleting = set()
-    for path in sorted(sources()):
-        if not path.startswith(FOLDERS) or SKIPPED.search(path):
+    for path, number, line in checked_lines():
+        code = code_of(line)
+        unsound = removal_offence(path, code)
+        if unsound:
+            if list_all:
+                print(f"OFFENCE {path}:{number}: {line.strip()}")
+            else:
+                offences.append(f"{path}:{number}: {unsound}: {line.strip()}")
+        what = deletion(code)
+        if what:
+            deleting.add(path)
+            allowed = path in REMOVERS
+            if list_all:
+                print(f"{'allowed' if allowed else 'OFFENCE'} {path}:{number}: {line.strip()}")
+            elif not allowed:
+                offences.append(f"{path}:{number}: {what}: {line.strip()}")
+        if not writes(code):
             continue
-        with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
-            lines = f.readlines()
-        for number, line in enumerate(lines, 1):
-            code = code_of(line)
-            unsound = removal_offence(path, code)
-            if unsound:
-                if list_all:
-                    print(f"OFFENCE {path}:{number}: {line.strip()}")
-                else:
-                    offences.append(f"{path}:{number}: {unsound}: {line.strip()}")
-            what = deletion(code)
-            if what:
-                deleting.add(path)
-                allowed = path in REMOVERS
-                if list_all:
-                    print(f"{'allowed' if allowed else 'OFFENCE'} {path}:{number}: {line.strip()}")
-                elif not allowed:
-                    offences.append(f"{path}:{number}: {what}: {line.strip()}")
-            for pattern, what in PATTERNS:
-                if not pattern.search(code):
-                    continue
-                allowed = path in WRITERS
-                writing.add(path)
-                if list_all:
-                    print(f"{'allowed' if allowed else 'OFFENCE'} {path}:{number}: {line.strip()}")
-                elif not allowed:
-                    offences.append(f"{path}:{number}: {what}: {line.strip()}")
-                break
-    for entry in sorted(set(WRITERS) - writing):
+        writing.add(path)
+        what = write_offence(path, code)
+        if list_all:
+            print(f"{'OFFENCE' if what else 'allowed'} {path}:{number}: {line.strip()}")
+        elif what:
+            offences.append(f"{path}:{number}: {what}: {line.strip()}")
+    for entry in sorted((set(WRITERS) | set(RAW_WRITERS)) - writing):
         offences.append(f"scripts/check-writers.py: {entry} is listed but writes no file by "
                         "other means (or is gone): drop its line")
     for entry in sorted(set(REMOVERS) - deleting):

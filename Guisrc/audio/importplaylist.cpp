@@ -1,4 +1,5 @@
 #include <audio/importplaylist.h>
+#include <kelnaw32/wholefile.h>
 
 #include <fcntl.h>
 #include <strings.h>
@@ -53,29 +54,16 @@ bool IsReadableFile(const std::string& path) {
   return true;
 }
 
-// The whole of a regular file, read through one descriptor.
+// The whole of a playlist, read by the rule of every file read whole: a
+// regular file, of a text's size.
 bool ReadRegularFile(const std::string& path, std::string& text, std::string* why) {
-  const int fd = openRegularFile(path);
-  if (fd < 0) {
-    if (why)
-      *why = errno == EINVAL ? "it is not a regular file" : std::strerror(errno);
-    return false;
-  }
-  text.clear();
-  char block[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, block, sizeof block);
-    if (n > 0) {
-      text.append(block, static_cast<size_t>(n));
-      continue;
-    }
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0 && why)
-      *why = std::strerror(errno);
-    ::close(fd);
-    return n == 0;
-  }
+  const keln::WholeRead read =
+      keln::readWholeFile(path, keln::kMaxTextBytes, text, keln::FileLinks::Follow);
+  // The system's words for a file that is missing or not readable; what
+  // stands there for one that is no list.
+  if (!read && why)
+    *why = read.error ? std::strerror(read.error) : "it " + read.why;
+  return read.read();
 }
 
 bool IsIdentifierChar(char c) {

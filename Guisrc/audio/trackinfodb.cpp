@@ -1,11 +1,10 @@
 #include <audio/trackinfodb.h>
 
 #include <kelnaw32/userfile.h>
+#include <kelnaw32/wholefile.h>
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 
 #include <audio/trackinfotext.h>
 
@@ -28,11 +27,7 @@ bool CTrackInfoDB::Load(std::string& text, unsigned& mode) const {
   if (!S_ISREG(st.st_mode))
     return false;
   mode = st.st_mode & 07777;
-  std::ifstream in(fileName_, std::ios::binary);
-  if (!in)
-    return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  return keln::readWholeFile(fileName_, keln::kMaxTextBytes, text, keln::FileLinks::Refuse).read();
 }
 
 bool CTrackInfoDB::Store(const std::string& text, unsigned mode) const {

@@ -1,11 +1,11 @@
 #include <delivery/ftpprofilefile.h>
+#include <kelnaw32/wholefile.h>
 #include <win/atomicfile.h>
 #include <win/userdataprotection.h>
 
 #include <openssl/crypto.h>
 
 #include <cstring>
-#include <fstream>
 
 namespace delivery {
 
@@ -84,14 +84,35 @@ FtpLoadOutcome LoadFTPSettings(const std::filesystem::path& file,
                                const keln::win::UserDataProtector& protector, int& selected,
                                FTPSettings_t& settings, std::vector<FTPProfile_t>& profiles) {
   FtpLoadOutcome outcome;
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
+  // The file holds passwords: its bytes are wiped once read, whatever came.
+  std::string bytes;
+  const keln::WholeRead read =
+      keln::readWholeFile(file, keln::kMaxTextBytes, bytes, keln::FileLinks::Follow);
+  struct Wiper {
+    std::string& bytes;
+    ~Wiper() { wipe(bytes); }
+  } wiper{bytes};
+  // Missing or unreadable: no profiles. Larger than any file of profiles:
+  // damaged.
+  if (!read) {
+    if (read.outcome == keln::WholeRead::Outcome::TooLarge)
+      outcome.result = FtpLoadResult::Damaged;
     return outcome;
+  }
   outcome.result = FtpLoadResult::Damaged;
+  // The next piece of the file, the size of `into`; false past its end.
+  std::size_t at = 0;
+  const auto take = [&](std::string& into) {
+    if (bytes.size() - at < into.size())
+      return false;
+    std::memcpy(into.data(), bytes.data() + at, into.size());
+    at += into.size();
+    return true;
+  };
   Reader reader{protector};
 
   std::string head(kFtpHeadBytes, '\0');
-  if (!in.read(head.data(), static_cast<std::streamsize>(head.size())))
+  if (!take(head))
     return outcome;
   const int32_t count = getInt(&head[0]);
   selected = getInt(&head[4]);
@@ -113,7 +134,7 @@ FtpLoadOutcome LoadFTPSettings(const std::filesystem::path& file,
   // never sizes anything.
   std::string record(kFtpProfileBytes, '\0');
   for (int32_t i = 0; i < count; ++i) {
-    if (!in.read(record.data(), static_cast<std::streamsize>(record.size()))) {
+    if (!take(record)) {
       outcome.unreadablePasswords = reader.unreadable;
       return outcome;
     }

@@ -1,9 +1,9 @@
 #include <drvsetup/registrystore.h>
+#include <kelnaw32/wholefile.h>
 #include <win/atomicfile.h>
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <system_error>
@@ -86,15 +86,13 @@ bool knownType(uint32_t type) {
 
 // A missing file is an empty view; nullopt for a file that is not one.
 std::optional<View> load(const fs::path& file) {
-  std::error_code ec;
-  if (!fs::exists(file, ec))
-    return ec ? std::nullopt : std::optional<View>(View{});
-  const std::uintmax_t size = fs::file_size(file, ec);
-  if (ec || size > kFileLimit)
+  std::string text;
+  const keln::WholeRead read = keln::readWholeFile(file, kFileLimit, text, keln::FileLinks::Refuse);
+  if (read.outcome == keln::WholeRead::Outcome::Missing)
+    return View{};
+  if (!read)
     return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
-    return std::nullopt;
+  std::istringstream in(text);
   View view;
   Key* current = nullptr;
   std::string line;

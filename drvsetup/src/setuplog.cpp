@@ -1,5 +1,6 @@
 #include <drvsetup/setuplog.h>
 #include <fcntl.h>
+#include <kelnaw32/ownfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,19 +72,17 @@ SetupLog::SetupLog(const std::filesystem::path& file) {
   // The installer runs as root and the log lies beside the program, in a
   // folder others may write to: a link put there, or a second name of
   // another file, would turn the emptying and the lines onto that file.
-  // Only the log's own regular file is opened, then emptied; a FIFO's open
-  // does not wait.
-  const int fd =
-      ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  // Only the log's own regular file is opened (the writer of the program's
+  // own files refuses anything else), then emptied; a FIFO's open does not
+  // wait.
+  const int fd = keln::openOwnFile(file, keln::OwnOpen::Kept, 0644);
   if (fd < 0)
     return;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
-      ::ftruncate(fd, 0) != 0) {
+  if (::fstat(fd, &st) != 0 || st.st_nlink != 1 || ::ftruncate(fd, 0) != 0) {
     ::close(fd);
     return;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   m_fd = fd;
 }
 

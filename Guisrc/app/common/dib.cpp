@@ -1,4 +1,5 @@
 #include <app/common/dib.h>
+#include <kelnaw32/wholefile.h>
 
 #include <cstring>
 #include <fstream>
@@ -6,6 +7,10 @@
 namespace app {
 
 namespace {
+
+// A bitmap of 8192 by 8192 pixels of 32 bits; the program's pictures are far
+// smaller.
+constexpr std::uintmax_t kLongestBitmapFile = 256u << 20;
 
 template <class T>
 bool readAt(std::span<const std::uint8_t> bytes, std::size_t offset, T* out) {
@@ -206,21 +211,19 @@ HDIB DibReadFile(const std::filesystem::path& path, DibReadResult* result) {
     if (result)
       *result = r;
   };
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  const keln::WholeRead read =
+      keln::readWholeFile(path, kLongestBitmapFile, text, keln::FileLinks::Follow);
+  if (read.outcome == keln::WholeRead::Outcome::Missing ||
+      read.outcome == keln::WholeRead::Outcome::NotAFile) {
     say(DibReadResult::OpenFailed);
     return nullptr;
   }
-  // Read in blocks: a character at a time, the sanitizer builds spent a
-  // good part of every start of the program on its start-up picture.
-  std::vector<std::uint8_t> bytes;
-  char block[1 << 16];
-  while (in.read(block, sizeof block) || in.gcount() > 0)
-    bytes.insert(bytes.end(), block, block + in.gcount());
-  if (in.bad()) {
+  if (!read) {
     say(DibReadResult::ReadFailed);
     return nullptr;
   }
+  const std::vector<std::uint8_t> bytes(text.begin(), text.end());
   HDIB dib = DibFromFileBytes(bytes);
   say(dib ? DibReadResult::Ok : DibReadResult::NotABitmap);
   return dib;

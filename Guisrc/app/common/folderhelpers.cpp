@@ -1,5 +1,6 @@
 #include <app/common/folderhelpers.h>
 
+#include <kelnaw32/ownfile.h>
 #include <kelnaw32/remover.h>
 
 #include <fcntl.h>
@@ -20,10 +21,10 @@ bool PathExists(const fs::path& path) {
 bool IsFolderWritable(const fs::path& folder) {
   if (folder.empty())
     return false;
-  // mkostemp creates with O_CREAT|O_EXCL under a random name, so the probe
-  // can never be a file that was there before.
-  std::string probe = (folder / "KELNWRITETEXT.XXXXXX").string();
-  int fd = mkostemp(probe.data(), O_CLOEXEC);
+  // Made exclusively under a random name, so the probe can never be a file
+  // that was there before.
+  fs::path probe;
+  const int fd = keln::makeOwnFile(folder, "KELNWRITETEXT.", "", probe, 0600);
   if (fd < 0)
     return false;
   close(fd);

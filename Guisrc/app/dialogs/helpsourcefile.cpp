@@ -1,12 +1,11 @@
 #include <app/dialogs/helpsourcefile.h>
 
 #include <kelnaw32/atomicfile.h>
+#include <kelnaw32/wholefile.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace app {
 
@@ -136,15 +135,12 @@ std::string UnescapeHelpText(std::string_view text) {
 }
 
 bool HelpSourceFile::Load(const std::filesystem::path& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string all;
+  if (!keln::readWholeFile(path, keln::kMaxTextBytes, all, keln::FileLinks::Follow)) {
     if (error)
       *error = "Can't read from " + path.string();
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::string all = text.str();
   path_ = path;
   lines_.clear();
   crlf_ = false;

@@ -1,12 +1,11 @@
 #include <app/dialogs/helptextinputdlg.h>
+#include <kelnaw32/wholefile.h>
 
 #include <kelnui/dlgtemplate.h>
 #include <kelnui/services.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -46,11 +45,12 @@ const ui::DialogTemplate kTemplate{
     }};
 const ui::TemplateRegistration kRegistration(kTemplate);
 
+// An ids header of the tree, whole; empty when it cannot be read.
 std::string readAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::string text;
+  (void)keln::readWholeFile(p, keln::kMaxTextBytes, text,
+                            keln::FileLinks::Follow);  // a header not read names no symbol
+  return text;
 }
 
 }  // namespace

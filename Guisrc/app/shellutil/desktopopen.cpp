@@ -1,4 +1,5 @@
 #include <app/shellutil/desktopopen.h>
+#include <kelnaw32/wholefile.h>
 
 #include <QDesktopServices>
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QMimeDatabase>
 #include <QString>
 #include <QStringList>
-#include <QTextStream>
 #include <QUrl>
 
 #include <cstdlib>
@@ -41,16 +41,24 @@ QStringList configFolders() {
   return out;
 }
 
+// The lines of the text file `path`, trimmed; none when it cannot be read
+// (a FIFO or a device put there is never waited on).
+QStringList textLines(const QString& path) {
+  std::string text;
+  if (!keln::readWholeFile(path.toStdString(), keln::kMaxTextBytes, text, keln::FileLinks::Follow))
+    return {};
+  QStringList lines =
+      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).split(QLatin1Char('\n'));
+  for (QString& line : lines)
+    line = line.trimmed();
+  return lines;
+}
+
 // The lines of `group` in a desktop entry or a mimeapps.list, as key and value.
 QList<std::pair<QString, QString>> groupLines(const QString& path, const QString& group) {
   QList<std::pair<QString, QString>> out;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-    return out;
-  QTextStream in(&file);
   bool inGroup = false;
-  while (!in.atEnd()) {
-    const QString line = in.readLine().trimmed();
+  for (const QString& line : textLines(path)) {
     if (line.startsWith(QLatin1Char('['))) {
       inGroup = line == QLatin1Char('[') + group + QLatin1Char(']');
       continue;
@@ -131,12 +139,7 @@ bool mailcapNames(const QStringList& types) {
       folders("MAILCAPS", home() + QStringLiteral("/.mailcap:/etc/mailcap:/usr/etc/mailcap:"
                                                   "/usr/local/etc/mailcap"));
   for (const QString& path : files) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-      continue;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-      const QString line = in.readLine().trimmed();
+    for (const QString& line : textLines(path)) {
       if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
         continue;
       const QString type = line.section(QLatin1Char(';'), 0, 0).trimmed();

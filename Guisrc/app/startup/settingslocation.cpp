@@ -1,9 +1,8 @@
 #include <app/common/product.h>
 #include <app/startup/settingslocation.h>
+#include <kelnaw32/wholefile.h>
 #include <win/atomicfile.h>
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace app {
@@ -16,13 +15,10 @@ namespace {
 // broken copy never stands as the settings file. The copy is private to the
 // user (it may later hold passwords).
 bool copyPrivately(const fs::path& source, const fs::path& target) {
-  std::ifstream in(source, std::ios::binary);
-  if (!in)
-    return false;
-  std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad())
-    return false;
-  return keln::win::WriteFileAtomically(target, contents, 0600).ok;
+  std::string contents;
+  return keln::readWholeFile(source, keln::kMaxTextBytes, contents, keln::FileLinks::Follow)
+             .read() &&
+         keln::win::WriteFileAtomically(target, contents, 0600).ok;
 }
 
 }  // namespace

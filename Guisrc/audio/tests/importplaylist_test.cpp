@@ -118,8 +118,8 @@ TEST(CImportPlayList, SpecialFilesAreNeverOpened) {
     fs::path playlist;
     std::string why;
   } refused[] = {
-      {fifoList, "it is not a regular file"},
-      {dir / "folder.m3u", "Is a directory"},
+      {fifoList, "it is a FIFO (a named pipe), not a file"},
+      {dir / "folder.m3u", "it is a folder, not a file"},
       {dir / "missing.m3u", "No such file or directory"},
   };
   for (const Case& c : refused) {

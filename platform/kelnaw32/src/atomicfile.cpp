@@ -1,9 +1,11 @@
 // Replacing a file whole, over POSIX.
 #include <kelnaw32/atomicfile.h>
 
+#include "ownopen.h"
 #include "removeat.h"
 
 #include <kelnaw32/remover.h>
+#include <kelnaw32/wholefile.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +15,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <random>
 #include <string>
 #include <utility>
@@ -27,9 +28,6 @@ namespace {
 fs::path folderOf(const fs::path& target) {
   return target.has_parent_path() ? target.parent_path() : fs::path(".");
 }
-
-// The value the header keeps for "no folder of our own".
-static_assert(AT_FDCWD == -100);
 
 // A short name of our own: a target whose name is as long as a name may be
 // leaves no room for a suffix. The process, a counter and a random number
@@ -77,23 +75,22 @@ int moveAll(const void* data, std::size_t size, Call call) {
   return 0;
 }
 
-// Makes a rename in `folder` outlast a crash. The rename has happened
-// whatever this answers, so its failure is not the caller's to handle.
-void flushFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0)
-    return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// The file's mode when `name` in `folder` is a regular file (no link).
-std::optional<mode_t> regularFileMode(int folder, const fs::path& name, bool followLink) {
+// What has the name `name` in `folder`, as the writer of the program's own
+// files takes it: 0 and the mode of a regular file there (none when the name
+// is free), else the errno it refuses the name with.
+int ownTarget(int folder, const fs::path& name, std::optional<mode_t>& mode) {
+  mode.reset();
   struct stat st {};
-  if (::fstatat(folder, name.c_str(), &st, followLink ? 0 : AT_SYMLINK_NOFOLLOW) == 0 &&
-      S_ISREG(st.st_mode))
-    return st.st_mode & 07777;
-  return std::nullopt;
+  if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? 0 : errno;
+  if (S_ISLNK(st.st_mode))
+    return ELOOP;
+  if (S_ISDIR(st.st_mode))
+    return EISDIR;
+  if (!S_ISREG(st.st_mode))
+    return EINVAL;
+  mode = st.st_mode & 07777;
+  return 0;
 }
 
 }  // namespace
@@ -106,7 +103,7 @@ AtomicFile::~AtomicFile() {
 AtomicFile::AtomicFile(AtomicFile&& other) noexcept
     : target_(std::move(other.target_)),
       temporary_(std::move(other.temporary_)),
-      folder_(std::exchange(other.folder_, kCurrentFolder)),
+      folder_(std::exchange(other.folder_, kNoFolder)),
       targetName_(std::move(other.targetName_)),
       temporaryName_(std::move(other.temporaryName_)),
       note_(std::move(other.note_)),
@@ -126,7 +123,7 @@ AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
     target_ = std::move(other.target_);
     temporary_ = std::move(other.temporary_);
     other.temporary_.clear();
-    folder_ = std::exchange(other.folder_, kCurrentFolder);
+    folder_ = std::exchange(other.folder_, kNoFolder);
     targetName_ = std::move(other.targetName_);
     temporaryName_ = std::move(other.temporaryName_);
     other.temporaryName_.clear();
@@ -171,18 +168,24 @@ void AtomicFile::restart(const fs::path& target, const fs::path& name, Landing l
 }
 
 bool AtomicFile::open(const fs::path& target, std::optional<mode_t> mode) {
-  return openLanding(target, mode, Landing::Replace);
+  return openLanding(target, mode, Landing::Own);
+}
+
+bool AtomicFile::open(const TreeFolder& folder, const std::string& name,
+                      std::optional<mode_t> mode) {
+  return openLandingIn(folder, name, mode, Landing::Own);
 }
 
 bool AtomicFile::openLanding(const fs::path& target, std::optional<mode_t> mode, Landing landing) {
-  restart(target, target, landing);
-  if (target.empty())
-    return fail(Step::Create, ENOENT);
-  // The replacement keeps the permissions of what it replaces.
-  if (!mode)
-    mode = regularFileMode(AT_FDCWD, target, true);
-  const fs::path folder = folderOf(target);
-  return makeTemporary(folder, folder, folder, mode);
+  // The folder is reached by its path, the caller's to trust; the file is
+  // then made, checked and renamed through the folder's descriptor alone.
+  TreeFolder folder;
+  if (!target.has_filename())
+    return refuseOpen(target, target.empty() ? ENOENT : EINVAL);
+  if (!folder.open(folderOf(target)))
+    return refuseOpen(target, errno);
+  restart(target, target.filename(), landing);
+  return openIn(folder, folderOf(target), mode);
 }
 
 bool AtomicFile::openLandingIn(const TreeFolder& folder, const std::string& name,
@@ -192,27 +195,38 @@ bool AtomicFile::openLandingIn(const TreeFolder& folder, const std::string& name
     return fail(Step::Create, EINVAL);
   if (!folder.isOpen())
     return fail(Step::Create, EBADF);
-  folder_ = ::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0);
-  if (folder_ < 0) {
-    folder_ = kCurrentFolder;
-    return fail(Step::Create, errno);
-  }
-  if (!mode)
-    mode = regularFileMode(folder_, targetName_, false);
-  // The note names the folder the descriptor holds, wherever it is now.
-  return makeTemporary({}, folder.path(), "/proc/self/fd/" + std::to_string(folder_), mode);
+  return openIn(folder, folder.path(), mode);
 }
 
-bool AtomicFile::makeTemporary(const fs::path& at, const fs::path& shown, const fs::path& noted,
+bool AtomicFile::openIn(const TreeFolder& folder, const fs::path& shown,
+                        std::optional<mode_t> mode) {
+  folder_ = ::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0);
+  if (folder_ < 0) {
+    folder_ = kNoFolder;
+    return fail(Step::Create, errno);
+  }
+  // A file of the program's own replaces only a regular file of its name:
+  // a link, a folder or a FIFO there is refused before anything is made.
+  // The replacement keeps the permissions of what it replaces.
+  std::optional<mode_t> was;
+  if (const int refused = ownTarget(folder_, targetName_, was)) {
+    closeFolder();
+    return fail(Step::Create, refused);
+  }
+  if (!mode)
+    mode = was;
+  // The note names the folder the descriptor holds, wherever it is now.
+  return makeTemporary(shown, "/proc/self/fd/" + std::to_string(folder_), mode);
+}
+
+bool AtomicFile::makeTemporary(const fs::path& shown, const fs::path& noted,
                                std::optional<mode_t> mode) {
   for (int attempt = 0; attempt < 16; ++attempt) {
-    const std::string base = temporaryName();
-    fs::path name = at.empty() ? fs::path(base) : at / base;
+    const std::string name = temporaryName();
     // Noted before it exists, so a kill at any point leaves nothing unknown.
-    note_.note(noted / base, LeftoverNote::Kind::File);
+    note_.note(noted / name, LeftoverNote::Kind::File);
     // 0666 leaves a new file's mode to the user's umask.
-    const int fd =
-        ::openat(folder_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = own::openAt(folder_, name.c_str(), OwnOpen::New, 0666);
     if (fd < 0) {
       const int e = errno;
       note_.drop();
@@ -221,8 +235,8 @@ bool AtomicFile::makeTemporary(const fs::path& at, const fs::path& shown, const 
       return fail(Step::Create, e);
     }
     fd_ = fd;
-    temporaryName_ = std::move(name);
-    temporary_ = shown / base;
+    temporaryName_ = name;
+    temporary_ = shown / name;
     if (mode && ::fchmod(fd_, *mode) != 0) {
       const int e = errno;
       abandon();
@@ -236,7 +250,7 @@ bool AtomicFile::makeTemporary(const fs::path& at, const fs::path& shown, const 
 void AtomicFile::closeFolder() {
   if (folder_ >= 0)
     ::close(folder_);
-  folder_ = kCurrentFolder;
+  folder_ = kNoFolder;
 }
 
 bool AtomicFile::write(const void* data, std::size_t size) {
@@ -334,38 +348,31 @@ bool AtomicFile::finish(bool keepOpen) {
   temporary_.clear();
   temporaryName_.clear();
   note_.drop();
-  if (folder_ >= 0)
-    ::fsync(folder_);
-  else
-    flushFolder(folderOf(target_));
+  // The rename outlasts a crash once the folder is flushed. It has happened
+  // whatever this answers, so its failure is not the caller's to handle.
+  ::fsync(folder_);
   return true;
 }
 
 int AtomicFile::land() const {
   const char* from = temporaryName_.c_str();
   const char* to = targetName_.c_str();
-  switch (landing_) {
-    case Landing::Replace:
-      break;
-    case Landing::WithoutReplacing:
+  if (landing_ == Landing::WithoutReplacing)
+    return renameWithoutReplacingAt(folder_, from, to) ? 0 : errno;
+  struct stat st {};
+  if (::fstatat(folder_, to, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT)
+      return errno;
+    // Gone meanwhile: a file that takes the name now is none the user
+    // agreed to lose. A file of the program's own just takes the name.
+    if (landing_ == Landing::OverRegularFile)
       return renameWithoutReplacingAt(folder_, from, to) ? 0 : errno;
-    case Landing::OverRegularFile: {
-      struct stat st {};
-      if (::fstatat(folder_, to, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno != ENOENT)
-          return errno;
-        // Gone meanwhile: a file that takes the name now is none the user
-        // agreed to lose.
-        return renameWithoutReplacingAt(folder_, from, to) ? 0 : errno;
-      }
-      if (S_ISLNK(st.st_mode))
-        return ELOOP;
-      if (S_ISDIR(st.st_mode))
-        return EISDIR;
-      if (!S_ISREG(st.st_mode))
-        return EINVAL;
-      break;
-    }
+  } else if (S_ISLNK(st.st_mode)) {
+    return ELOOP;
+  } else if (S_ISDIR(st.st_mode)) {
+    return EISDIR;
+  } else if (!S_ISREG(st.st_mode)) {
+    return EINVAL;
   }
   return ::renameat(folder_, from, folder_, to) == 0 ? 0 : errno;
 }
@@ -388,11 +395,13 @@ namespace {
 // The process's umask, read without changing it (umask() would, for every
 // thread at once); the usual 022 where the kernel does not say.
 mode_t currentUmask() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("Umask:", 0) == 0)
-      return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
-  return 022;
+  std::string status;
+  if (!readWholeFile("/proc/self/status", 1u << 20, status, FileLinks::Follow))
+    return 022;
+  const std::size_t at = status.find("\nUmask:");
+  if (at == std::string::npos)
+    return 022;
+  return static_cast<mode_t>(std::strtoul(status.c_str() + at + 7, nullptr, 8) & 0777);
 }
 
 }  // namespace

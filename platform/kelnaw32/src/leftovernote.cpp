@@ -3,6 +3,7 @@
 #include <kelnaw32/leftovernote.h>
 
 #include "notesfolder.h"
+#include "ownopen.h"
 #include "removeat.h"
 
 #include <fcntl.h>
@@ -154,32 +155,12 @@ bool isTemporaryFileName(std::string_view name) {
 
 int makeNotedFile(const fs::path& folder, std::string_view prefix, std::string_view suffix,
                   LeftoverNote& note, fs::path& made) {
-  static constexpr std::string_view kLetters =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device random;
-  for (int attempt = 0; attempt < 64; ++attempt) {
-    std::string name(prefix);
-    for (int i = 0; i < 6; ++i)
-      name += kLetters[random() % kLetters.size()];
-    name += suffix;
-    const fs::path path = folder / name;
-    // Noted before it exists, so a kill at any point leaves nothing unknown.
-    note.note(path, LeftoverNote::Kind::File);
-    // 0666 leaves a new file's mode to the user's umask.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      made = path;
-      return fd;
-    }
-    const int e = errno;
-    note.drop();
-    if (e != EEXIST) {
-      errno = e;
-      return -1;
-    }
-  }
-  errno = EEXIST;
-  return -1;
+  // Noted before it exists, so a kill at any point leaves nothing unknown.
+  // 0666 leaves a new file's mode to the user's umask.
+  return own::makeUnique(
+      folder, prefix, suffix, made, 0666,
+      [&note](const fs::path& path) { note.note(path, LeftoverNote::Kind::File); },
+      [&note] { note.drop(); });
 }
 
 LeftoverNote::~LeftoverNote() {
@@ -226,9 +207,8 @@ bool LeftoverNote::note(const fs::path& path, Kind kind) {
   const std::string text =
       std::string(1, kind == Kind::File ? kFileMark : kFolderMark) + " " + real.string() + "\n";
   for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
-    const std::string own = ownNoteName();
-    const int fd =
-        ::openat(dir, own.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const std::string noteName = ownNoteName();
+    const int fd = own::openAt(dir, noteName.c_str(), OwnOpen::New, 0600);
     if (fd < 0) {
       if (errno == EEXIST)
         continue;
@@ -241,7 +221,7 @@ bool LeftoverNote::note(const fs::path& path, Kind kind) {
       const bool sweeping = errno == EWOULDBLOCK;
       // An empty note left behind is no note to the sweep, which removes it.
       if (!sweeping)
-        (void)removal::removeEntryAt(dir, own);
+        (void)removal::removeEntryAt(dir, noteName);
       ::close(fd);
       if (sweeping)
         continue;
@@ -256,12 +236,12 @@ bool LeftoverNote::note(const fs::path& path, Kind kind) {
     // A note cut short has no line end and is no note to the sweep.
     if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
       // Left behind, it is no whole note: the sweep removes it.
-      (void)removal::removeEntryAt(dir, own);
+      (void)removal::removeEntryAt(dir, noteName);
       ::close(fd);
       break;
     }
     fd_ = fd;
-    file_ = folder / own;
+    file_ = folder / noteName;
   }
   ::close(dir);
   return fd_ >= 0;

@@ -2,7 +2,10 @@
 // every step on descriptors, so nothing is reached through a link.
 #include <kelnaw32/leftovernote.h>
 
+#include <kelnaw32/wholefile.h>
+
 #include "notesfolder.h"
+#include "ownopen.h"
 #include "removeat.h"
 
 #include <dirent.h>
@@ -133,20 +136,7 @@ void removeNoted(const NotedLeftover& noted, std::vector<std::string>& lines) {
 }
 
 bool readNote(int fd, std::string& text) {
-  text.assign(kLongestNote + 1, '\0');
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::pread(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      return false;
-    if (n == 0)
-      break;
-    done += static_cast<std::size_t>(n);
-  }
-  text.resize(done);
-  return done <= kLongestNote;
+  return readWholeDescriptor(fd, kLongestNote, text).read();
 }
 
 // Follows the note `name` in the notes folder `notes` when it is the user's
@@ -166,8 +156,7 @@ void sweepNote(int notes, const fs::path& folder, const std::string& name,
                     " is a note of another user's: what it names is left alone");
     return;
   }
-  const Descriptor note(
-      ::openat(notes, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  const Descriptor note(own::openAt(notes, name.c_str(), OwnOpen::Existing, 0));
   if (note.get() < 0 || ::fstat(note.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
       st.st_uid != ::geteuid())
     return;

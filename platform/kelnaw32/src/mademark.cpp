@@ -3,6 +3,7 @@
 #include "mademark.h"
 
 #include <kelnaw32/remover.h>
+#include <kelnaw32/wholefile.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -109,22 +110,13 @@ bool readMark(int fd, Mark& mark) {
   if (::fstat(fd, &folder) != 0 || folder.st_uid != ::geteuid() || !identityAt(fd, "", id))
     return false;
   const OpenMark in(fd, O_RDONLY);
-  if (!ownRegular(in.get(), st) || static_cast<uint64_t>(st.st_size) > kLongestMark)
+  if (!ownRegular(in.get(), st))
     return false;
-  std::string text(static_cast<std::size_t>(st.st_size) + 1, '\0');
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n =
-        ::pread(in.get(), text.data() + done, text.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      break;
-    done += static_cast<std::size_t>(n);
-  }
-  text.resize(done);
+  std::string text;
+  if (!keln::readWholeDescriptor(in.get(), kLongestMark, text))
+    return false;
   const std::string first = markText(id, "");
-  if (text.size() > kLongestMark || text.compare(0, first.size(), first) != 0)
+  if (text.compare(0, first.size(), first) != 0)
     return false;
   mark.valid = true;
   // Complete lines only: a record cut short by a full disk names nothing.

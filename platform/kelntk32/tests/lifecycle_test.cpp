@@ -206,7 +206,6 @@ TEST(EngineState, AStartRemovesWhatAKilledProgramLeftBehind) {
   for (const auto& folder : {volumes, elsewhere}) {
     for (const std::string& name : stay)
       keln::test::writeFile(folder / name, "the user's, or unnoted");
-    keln::test::writeFile(folder / ".Old.VOL.lock", "");
   }
   TKError_t err{};
   ASSERT_NE(InitKelnToolkitEx(nullptr, LANG_ENGLISH, 0x4000000, &err), 0) << err.ErrorText;
@@ -216,7 +215,6 @@ TEST(EngineState, AStartRemovesWhatAKilledProgramLeftBehind) {
     SCOPED_TRACE(folder.string());
     for (const std::string& name : stay)
       EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
-    EXPECT_FALSE(std::filesystem::exists(folder / ".Old.VOL.lock"));
   }
   EXPECT_FALSE(std::filesystem::exists(jobs / ("dvdwriter." + gone + ".1")));
   for (const auto& folder : held)
@@ -226,6 +224,59 @@ TEST(EngineState, AStartRemovesWhatAKilledProgramLeftBehind) {
   EXPECT_TRUE(namesIn(music).empty());
   EXPECT_EQ(namesIn(sets), std::vector<std::string>{".ddp-part-" + gone + "-unnoted"})
       << "only what a note names is removed";
+}
+
+// A lock file beside the volumes is the engine's only by what it holds: the
+// engine's own text naming the volume the lock is for, or, from engines
+// before that text, nothing at all beside that very volume. Every start
+// once removed any ".NAME.lock" no process held: the user's
+// ".release-notes.txt.lock" and another program's ".index.lock" with them.
+TEST(EngineState, TheStartRemovesOnlyTheEnginesOwnLocksThatNoProcessHolds) {
+  namespace fs = std::filesystem;
+  const fs::path dir = keln::test::freshFolder("state");
+  ScopedEnv state("KELN_ENGINE_STATE", dir.string());
+  const fs::path volumes = dir / "volumes";
+  TKError_t err{};
+  // What the engine writes into the lock of a volume it opens.
+  ASSERT_NE(InitKelnToolkitEx(nullptr, LANG_ENGLISH, 0x4000000, &err), 0) << err.ErrorText;
+  const TKHandle v = tk_newvol(1, &err, "Old", 0, 0);
+  ASSERT_NE(v, 0u) << err.ErrorText;
+  const std::string engineText = keln::test::readFile(volumes / ".Old.VOL.lock");
+  EXPECT_EQ(engineText, "KELN volume lock 1\nvolume=Old.VOL\n");
+  ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;
+  EXPECT_FALSE(fs::exists(volumes / ".Old.VOL.lock")) << "closing takes the lock away";
+  ExitKelnToolkit();
+
+  writeFile(volumes / "notes.txt", "the user's notes");
+  const std::string mine = "KELN volume lock 1\nvolume=Mine.VOL\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    bool goes;
+  } cases[] = {
+      {".Mine.VOL.lock", mine, true},    // a killed engine's
+      {".Old.VOL.lock", "", true},       // an older engine's, beside its volume
+      {".Gone.VOL.lock", "", false},     // empty, and no volume of its name
+      {".notes.txt.lock", "", false},    // beside a file that is no volume
+      {".Other.VOL.lock", mine, false},  // the text of another volume's lock
+      {".release-notes.txt.lock", "1.2: fixes\n", false},
+      {".index.lock", "DIRC\x00\x00\x00\x02", false},
+      {".Held.VOL.lock", "KELN volume lock 1\nvolume=Held.VOL\n", false},  // held below
+  };
+  for (const Case& c : cases)
+    writeFile(volumes / c.name, c.text);
+  const int held = ::open((volumes / ".Held.VOL.lock").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_SH), 0);
+  ASSERT_NE(InitKelnToolkitEx(nullptr, LANG_ENGLISH, 0x4000000, &err), 0) << err.ErrorText;
+  ExitKelnToolkit();
+  ::close(held);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fs::exists(volumes / c.name), !c.goes);
+    if (!c.goes) {
+      EXPECT_EQ(keln::test::readFile(volumes / c.name), c.text);
+    }
+  }
 }
 
 TEST(EngineState, WithoutTheVariableTheStateLivesUnderXdgDataHome) {

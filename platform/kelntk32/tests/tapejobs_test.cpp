@@ -5,6 +5,7 @@
 #include "ddptest.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstring>
@@ -427,6 +428,46 @@ TEST_F(TapeJobs, AStoppedJobLeavesTheTapeReadableAndNoPartialFile) {
   ASSERT_NE(tk_readtape(1, &err, folder.c_str()), 0) << err.ErrorText;
   EXPECT_EQ(readFile(folder / "PQDESCR").size(), 6u * 64) << "the files before the stop";
   EXPECT_FALSE(fs::exists(folder / "IMAGE.DAT"));
+}
+
+// A tape is the engine's own file: a link put at a tape's name leads nowhere
+// (the user's file it pointed at once took the tape's data, and the job said
+// "Written to tape"; a link to a name not taken made a file there), and a
+// FIFO there is refused without waiting. The write fails naming the tape,
+// and what was put there stays as it was.
+TEST_F(TapeJobs, ALinkOrAFifoAtATapesNameTakesNoTapeData) {
+  buildAlbum("Album", {60, 60, 60});
+  const fs::path user = keln::test::freshFolder("user");
+  writeFile(user / "thesis.txt", "the user's thesis");
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> put;
+  } cases[] = {
+      {"a link to the user's file",
+       [&](const fs::path& tape) { fs::create_symlink(user / "thesis.txt", tape); }},
+      {"a link to a name not taken",
+       [&](const fs::path& tape) { fs::create_symlink(user / "new.dat", tape); }},
+      {"a FIFO", [](const fs::path& tape) { ASSERT_EQ(::mkfifo(tape.c_str(), 0600), 0); }},
+  };
+  openTape(keln::test::kTapeTarget, [](TKTapeParams_t& p) { p.FileOptionForCD = 4; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path tape = tapes() / "tape01.dat";
+    fs::remove(tape);
+    c.put(tape);
+    keln::test::LineSink::instance().clear();
+    EXPECT_EQ(tk_writetape_vol(1, &err, "Album"), 0);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_FILE_IO) << err.ErrorText;
+    EXPECT_NE(std::string(err.ErrorText).find(tape.string()), std::string::npos) << err.ErrorText;
+    for (const std::string& line : keln::test::LineSink::instance().lines())
+      EXPECT_EQ(line.find("Written to tape"), std::string::npos) << line;
+    EXPECT_EQ(readFile(user / "thesis.txt"), "the user's thesis");
+    EXPECT_FALSE(fs::exists(user / "new.dat"));
+    EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(tape))) << "left as it was put";
+  }
+  fs::remove(tapes() / "tape01.dat");
+  ASSERT_NE(tk_writetape_vol(1, &err, "Album"), 0) << err.ErrorText;
+  EXPECT_EQ(keln::test::tapeCount(tapes()), 1);
 }
 
 TEST_F(TapeJobs, TheNullDeviceAndAClosedUnitWriteNoTape) {

@@ -434,15 +434,22 @@ TEST_F(TrackFiles, LongNamesAreKeptAndListedWithTheirJolietForm) {
 
 // A source rewritten at its own size is found by its modification time, and
 // one whose bytes are not what its size says (the kernel's files of size 0)
-// by its bytes: "unchanged" means what it says.
+// by its bytes: "unchanged" means what it says. What stands where a source
+// was is named (a FIFO or a folder there was once said to be "gone").
 TEST_F(TrackFiles, VerifyingNamesSourcesThatVanishedOrChanged) {
   file(host_ / "v" / "stays.txt");
   file(host_ / "v" / "goes.txt");
   file(host_ / "v" / "grows.txt");
   file(host_ / "v" / "rewritten.txt");
+  file(host_ / "v" / "piped.txt");
+  file(host_ / "v" / "foldered.txt");
   ASSERT_NE(tk_copytree(1, &err, v_, (host_ / "v").c_str(), "V"), 0);
   ASSERT_NE(tk_copy(1, &err, v_, "/proc/self/status"), 0) << err.ErrorText;
   fs::remove(host_ / "v" / "goes.txt");
+  fs::remove(host_ / "v" / "piped.txt");
+  ASSERT_EQ(::mkfifo((host_ / "v" / "piped.txt").c_str(), 0600), 0);
+  fs::remove(host_ / "v" / "foldered.txt");
+  fs::create_directory(host_ / "v" / "foldered.txt");
   writeFile(host_ / "v" / "grows.txt", "much more data");
   const fs::path rewritten = host_ / "v" / "rewritten.txt";
   const std::string before = readFile(rewritten);
@@ -451,8 +458,15 @@ TEST_F(TrackFiles, VerifyingNamesSourcesThatVanishedOrChanged) {
   EXPECT_EQ(tk_verifyvol(1, &err, v_), 0);
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_VERIFY);
   const std::string text = err.ErrorText;
-  EXPECT_NE(text.find("4 problems"), std::string::npos) << text;
+  EXPECT_NE(text.find("6 problems"), std::string::npos) << text;
   EXPECT_NE(text.find((host_ / "v" / "goes.txt").string() + " is gone"), std::string::npos);
+  EXPECT_NE(
+      text.find((host_ / "v" / "piped.txt").string() + " is a FIFO (a named pipe), not a file"),
+      std::string::npos)
+      << text;
+  EXPECT_NE(text.find((host_ / "v" / "foldered.txt").string() + " is a folder, not a file"),
+            std::string::npos)
+      << text;
   // The path on the disc reads as the disc's readers show it.
   EXPECT_NE(text.find("track 1: /V/goes.txt: "), std::string::npos) << text;
   EXPECT_EQ(text.find('\\'), std::string::npos) << text;

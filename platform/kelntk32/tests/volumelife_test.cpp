@@ -4,7 +4,9 @@
 
 #include <testsupport/hermetic.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -247,36 +249,72 @@ TEST_F(VolumeLife, TheListShowsSizeKindOfTrackOneAndDeletingLeavesAFolderItDidNo
   EXPECT_EQ(readFile(dir_ / "Listed.images" / "track01.iso"), "old");
 }
 
+// Rewrites `file` in place with `text` and sets its modification time back
+// to what it was, as `touch -r` does: its change time alone tells, and that
+// moves with the system clock's tick, which may be coarser than the steps of
+// a test; the times are set again until it has moved.
+void rewriteInPlace(const fs::path& file, const std::string& text) {
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+  ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(text.size())), 0);
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  struct stat after {};
+  for (int round = 0; round < 1000000; ++round) {
+    ASSERT_EQ(::futimens(fd, times), 0);
+    ASSERT_EQ(::fstat(fd, &after), 0);
+    if (after.st_ctim.tv_sec != before.st_ctim.tv_sec ||
+        after.st_ctim.tv_nsec != before.st_ctim.tv_nsec)
+      break;
+  }
+  ::close(fd);
+  ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  ASSERT_NE(after.st_ctim.tv_nsec + after.st_ctim.tv_sec * 1000000000LL,
+            before.st_ctim.tv_nsec + before.st_ctim.tv_sec * 1000000000LL);
+}
+
 // What another program puts at the volume file's name while the volume is
 // open stays, and closing says so; once it is moved away, the volume is
-// saved there again.
+// saved there again. A program that rewrites the file in place and sets its
+// time back (touch -r) once had its edit written over without a word: the
+// change time, which cannot be set back, tells.
 TEST_F(VolumeLife, ClosingNeverWritesOverWhatAnotherProgramPutAtTheVolumesName) {
   const fs::path outside = keln::test::freshFolder("outside") / "notes.txt";
-  enum class Put { File, Link };
-  for (const Put put : {Put::File, Put::Link}) {
-    SCOPED_TRACE(put == Put::File ? "a file" : "a link");
-    const std::string name = put == Put::File ? "Taken" : "Linked";
+  enum class Put { File, Link, InPlace };
+  const char* names[] = {"Taken", "Linked", "Edited"};
+  for (const Put put : {Put::File, Put::Link, Put::InPlace}) {
+    const std::string name = names[static_cast<int>(put)];
+    SCOPED_TRACE(name);
     const fs::path file = dir_ / (name + ".VOL");
     TKHandle v = newVolume(name.c_str());
     ASSERT_NE(tk_newtrk(1, &err, v, 0, 0, TK_TRACK_AUDIO, 1, 0), 0) << err.ErrorText;
     writeFile(outside, "the user's");
+    std::string theirs = "another program's";
     if (put == Put::File) {
-      writeFile(dir_ / "other", "another program's");
+      writeFile(dir_ / "other", theirs);
       fs::rename(dir_ / "other", file);
-    } else {
+    } else if (put == Put::Link) {
       fs::remove(file);
       fs::create_symlink(outside, file);
+    } else {
+      // Of the same size: the change time alone tells.
+      theirs = readFile(file);
+      theirs.replace(theirs.find(name), name.size(), std::string(name.size(), 'x'));
+      rewriteInPlace(file, theirs);
     }
     EXPECT_EQ(tk_closevol(1, &err, v), 0);
     EXPECT_NE(std::string(err.ErrorText).find(file.string()), std::string::npos) << err.ErrorText;
-    EXPECT_NE(std::string(err.ErrorText).find(put == Put::File ? "another file" : "a link"),
-              std::string::npos)
-        << err.ErrorText;
+    const char* says = put == Put::File   ? "another file"
+                       : put == Put::Link ? "a link"
+                                          : "changed by another program";
+    EXPECT_NE(std::string(err.ErrorText).find(says), std::string::npos) << err.ErrorText;
     EXPECT_EQ(readFile(outside), "the user's");
-    if (put == Put::File) {
-      EXPECT_EQ(readFile(file), "another program's");
-    } else {
+    if (put == Put::Link) {
       EXPECT_TRUE(fs::is_symlink(file));
+    } else {
+      EXPECT_EQ(readFile(file), theirs);
     }
     fs::remove(file);
     ASSERT_NE(tk_closevol(1, &err, v), 0) << err.ErrorText;

@@ -4,6 +4,10 @@
 
 #include <testsupport/hermetic.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -85,6 +89,49 @@ TEST_F(DefaultWorld, EachDriveReportsItsMountFolderUnderTheStateFolder) {
   EXPECT_STREQ(folder, "");
   EXPECT_EQ(tk_getmountfolder(1, &err, "H:", folder, 4), 0);
   EXPECT_EQ(field(err.ErrorCode), TK_ERR_BUFFER_TOO_SMALL);
+}
+
+// A mount folder's stamp is the engine's own file: a link put at its name
+// leads nowhere (the user's file it pointed at once took the stamp's text),
+// and a FIFO there is refused at once (the request once waited on it for
+// ever). The request says why; once the name is free the stamp is written.
+TEST_F(DefaultWorld, ALinkOrAFifoAtAMountStampIsNeitherWrittenThroughNorWaitedOn) {
+  namespace fs = std::filesystem;
+  const fs::path stamp = fs::path(getenv("KELN_ENGINE_STATE")) / "mountstamps" / "dvdwriter";
+  const fs::path thesis = keln::test::freshFolder("user") / "thesis.txt";
+  auto request = [&] {
+    keln::test::LineSink::instance().clear();
+    char folder[1024] = {};
+    EXPECT_NE(tk_getmountfolder(1, &err, "E:", folder, sizeof folder), 0) << err.ErrorText;
+    std::string lines;
+    for (const std::string& line : keln::test::LineSink::instance().lines())
+      lines += line + "\n";
+    return lines;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> put;
+    const char* why;
+  } cases[] = {
+      {"a link", [&] { fs::create_symlink(thesis, stamp); },
+       "is a link, which is not followed here"},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(stamp.c_str(), 0600), 0); },
+       "is a FIFO (a named pipe), not a file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile(thesis, "the user's thesis");
+    fs::create_directories(stamp.parent_path());
+    fs::remove(stamp);
+    c.put();
+    const std::string lines = request();
+    EXPECT_NE(lines.find(stamp.string() + " " + c.why), std::string::npos) << lines;
+    EXPECT_EQ(keln::test::readFile(thesis), "the user's thesis");
+    EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(stamp))) << "left as it was put";
+  }
+  fs::remove(stamp);
+  EXPECT_EQ(request().find("cannot all be shown"), std::string::npos);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(stamp)));
 }
 
 TEST_F(DefaultWorld, ANullResultPointerIsRefused) {
@@ -176,12 +223,32 @@ TEST_F(WorldFile, AnInjectedScanFaultFailsAsOftenAsItSays) {
   EXPECT_EQ(scan(tk_scanjuke).size(), 1u);
 }
 
-TEST_F(WorldFile, AMissingFileFailsTheStartWithItsName) {
-  auto dir = keln::test::freshFolder("nofile");
-  ScopedEnv env("KELN_ENGINE_WORLD", (dir / "absent.ini").string());
-  EXPECT_EQ(InitKelnToolkitEx(nullptr, LANG_ENGLISH, 0x4000000, &err), 0);
-  EXPECT_EQ(field(err.ErrorCode), TK_ERR_WORLD_FILE);
-  EXPECT_NE(std::string(err.ErrorText).find("absent.ini"), std::string::npos);
+// A world file that cannot be one fails the start with its name and why,
+// at once: a FIFO once made the start wait for ever, and /dev/zero or a file
+// of gigabytes grew the engine past a gigabyte.
+TEST_F(WorldFile, AWorldFileThatIsNoWorldFileFailsTheStartWithItsNameAndWhy) {
+  const auto dir = keln::test::freshFolder("noworld");
+  ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
+  std::ofstream(dir / "huge.ini") << "[engine]\n";
+  std::filesystem::resize_file(dir / "huge.ini", (4u << 20) + 1);
+  struct Case {
+    std::filesystem::path file;
+    const char* why;
+  } cases[] = {
+      {dir / "absent.ini", "cannot be read: No such file or directory"},
+      {dir / "fifo.ini", "is a FIFO (a named pipe), not a file"},
+      {"/dev/zero", "is a device, not a file"},
+      {dir / "huge.ini", "is larger than 4 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    ScopedEnv env("KELN_ENGINE_WORLD", c.file.string());
+    EXPECT_EQ(InitKelnToolkitEx(nullptr, LANG_ENGLISH, 0x4000000, &err), 0);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_WORLD_FILE);
+    EXPECT_NE(std::string(err.ErrorText).find(c.file.string() + ": the world file " + c.why),
+              std::string::npos)
+        << err.ErrorText;
+  }
 }
 
 TEST_F(WorldFile, MalformedFilesFailTheStartNamingTheLine) {

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 
 #include <kelnaw32/remover.h>
+#include <kelnaw32/wholefile.h>
 #include <storage/driverstore.h>
 #include <unistd.h>
 #include <win/atomicfile.h>
@@ -27,32 +28,21 @@ constexpr char kInUseFile[] = "devices-in-use";
 
 enum class ReadOutcome { Read, Missing, Unreadable, TooLarge };
 
-// Reads at most `limit` bytes; a longer file is not read at all.
+// Reads at most `limit` bytes of a regular file; a longer file is not read
+// at all.
 ReadOutcome readBounded(const fs::path& file, size_t limit, std::string* out) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Unreadable;
-  out->clear();
-  char buffer[8192];
-  ReadOutcome outcome = ReadOutcome::Read;
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got < 0) {
-      outcome = ReadOutcome::Unreadable;
+  switch (keln::readWholeFile(file, limit, *out, keln::FileLinks::Follow).outcome) {
+    case keln::WholeRead::Outcome::Read:
+      return ReadOutcome::Read;
+    case keln::WholeRead::Outcome::Missing:
+      return ReadOutcome::Missing;
+    case keln::WholeRead::Outcome::TooLarge:
+      return ReadOutcome::TooLarge;
+    case keln::WholeRead::Outcome::NotAFile:
+    case keln::WholeRead::Outcome::Unreadable:
       break;
-    }
-    if (got == 0)
-      break;
-    if (out->size() + static_cast<size_t>(got) > limit) {
-      outcome = ReadOutcome::TooLarge;
-      break;
-    }
-    out->append(buffer, static_cast<size_t>(got));
   }
-  ::close(fd);
-  return outcome;
+  return ReadOutcome::Unreadable;
 }
 
 std::string lower(std::string text) {

@@ -1,9 +1,10 @@
 #include <storage/scsibus.h>
 
+#include <kelnaw32/wholefile.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <optional>
 #include <system_error>
 
@@ -12,18 +13,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Sysfs attributes are short; a longer file is not one of them.
-constexpr std::streamsize kAttributeLimit = 256;
+// Sysfs attributes are short; what lies past this is no part of one.
+constexpr std::uintmax_t kAttributeLimit = 256;
 
 std::optional<std::string> readAttribute(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
+  std::string text;
+  if (!keln::readFileStart(file, kAttributeLimit, text, keln::FileLinks::Follow))
     return std::nullopt;
-  std::array<char, kAttributeLimit> buffer{};
-  in.read(buffer.data(), kAttributeLimit);
-  if (in.bad())
-    return std::nullopt;
-  std::string text(buffer.data(), static_cast<size_t>(in.gcount()));
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\0'))
     text.pop_back();
   return text;

@@ -3,8 +3,9 @@
 // the frame chunks are decoded, and each frame is checked against it.
 #include <kelnui/avireader.h>
 
+#include <kelnaw32/wholefile.h>
+
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 namespace ui {
@@ -260,27 +261,17 @@ std::optional<AviClip> ReadAvi(std::span<const std::uint8_t> bytes, std::string*
 }
 
 std::optional<AviClip> ReadAviFile(const std::string& path, std::string* why) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (why)
-      *why = "cannot open the file";
-    return std::nullopt;
-  }
   // Clips are small; a file past the pixel limit cannot be a clip we play.
-  in.seekg(0, std::ios::end);
-  std::streamoff length = in.tellg();
-  if (length < 0 || static_cast<std::uint64_t>(length) > 4 * kAviMaxPixels) {
+  std::string text;
+  const keln::WholeRead read =
+      keln::readWholeFile(path, 4 * kAviMaxPixels, text, keln::FileLinks::Follow);
+  if (!read) {
     if (why)
-      *why = "the file is too large";
+      *why = read.outcome == keln::WholeRead::Outcome::TooLarge ? "the file is too large"
+                                                                : "the file " + read.why;
     return std::nullopt;
   }
-  in.seekg(0);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), length)) {
-    if (why)
-      *why = "cannot read the file";
-    return std::nullopt;
-  }
+  const std::vector<std::uint8_t> bytes(text.begin(), text.end());
   return ReadAvi(bytes, why);
 }
 

@@ -1,7 +1,8 @@
 #include <win/drivetype.h>
 
+#include <kelnaw32/wholefile.h>
+
 #include <array>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -10,6 +11,9 @@ namespace keln::win {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The system's attribute files report a page as their size.
+constexpr std::uintmax_t kLongestAttribute = 4096;
 
 struct Mount {
   std::string device;  // "8:17"
@@ -51,9 +55,10 @@ std::string comparable(const std::string& path) {
 // place of its "-" separator; false when the table cannot be read.
 template <typename Row>
 bool forEachMount(const fs::path& table, Row row) {
-  std::ifstream in(table);
-  if (!in)
+  std::string text;
+  if (!keln::readWholeFile(table, keln::kMaxTextBytes, text, keln::FileLinks::Follow))
     return false;
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
@@ -87,8 +92,12 @@ bool findMount(const fs::path& table, const std::string& point, Mount* out) {
   return found;
 }
 
+// The first word of a system attribute's file; empty when it cannot be read.
 std::string readAttribute(const fs::path& file) {
-  std::ifstream in(file);
+  std::string text;
+  if (!keln::readWholeFile(file, kLongestAttribute, text, keln::FileLinks::Follow))
+    return {};
+  std::istringstream in(text);
   std::string value;
   in >> value;
   return value;

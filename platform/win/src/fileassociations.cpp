@@ -1,6 +1,7 @@
 #include <win/atomicfile.h>
 
 #include <kelnaw32/remover.h>
+#include <kelnaw32/wholefile.h>
 #include <win/fileassociations.h>
 #include <win/knownfolders.h>
 
@@ -8,8 +9,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 extern char** environ;
@@ -22,11 +21,12 @@ namespace {
 constexpr char kDefaults[] = "Default Applications";
 constexpr char kAdded[] = "Added Associations";
 
+// The text of a desktop file; empty when there is no such file to read.
 std::string readText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::string text;
+  (void)keln::readWholeFile(file, keln::kMaxTextBytes, text,
+                            keln::FileLinks::Follow);  // a file not read holds no association
+  return text;
 }
 
 bool writeText(const fs::path& file, const std::string& text) {

@@ -1,10 +1,12 @@
 #include <win/knownfolders.h>
 
+#include <kelnaw32/wholefile.h>
+
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -36,7 +38,10 @@ std::optional<fs::path> ensured(fs::path folder, bool create) {
 // file has no usable entry.
 std::optional<fs::path> userDirsEntry(std::string_view key, const fs::path& home) {
   fs::path file = appDataFolder(false).value_or(home / ".config") / "user-dirs.dirs";
-  std::ifstream in(file);
+  std::string lines;
+  (void)keln::readWholeFile(file, keln::kMaxTextBytes, lines,
+                            keln::FileLinks::Follow);  // a file not read has no entry
+  std::istringstream in(lines);
   std::string line;
   while (std::getline(in, line)) {
     std::string_view text(line);

@@ -1,13 +1,10 @@
 // Reading, looking up and editing a profile in memory. Saving is in
 // profilefile_save.cpp.
-#include <fcntl.h>
-#include <unistd.h>
+#include <kelnaw32/wholefile.h>
 #include <win/decimal.h>
 #include <win/profilefile.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 namespace keln::win {
 namespace {
@@ -41,29 +38,6 @@ std::string_view valueOf(std::string_view raw) {
   return eq == raw.npos ? std::string_view() : trim(raw.substr(eq + 1));
 }
 
-// 0 on success, ENOENT for a missing file, another errno value otherwise.
-int readWholeFile(const std::filesystem::path& path, std::string& out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return errno;
-  char chunk[8192];
-  for (;;) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0) {
-      int err = errno;
-      ::close(fd);
-      return err;
-    }
-    if (n == 0)
-      break;
-    out.append(chunk, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return 0;
-}
-
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 }  // namespace
@@ -78,13 +52,13 @@ bool ProfileFile::load() {
   m_readable = true;
 
   std::string text;
-  int err = readWholeFile(m_path, text);
-  if (err == ENOENT)
+  const keln::WholeRead read =
+      keln::readWholeFile(m_path, keln::kMaxTextBytes, text, keln::FileLinks::Follow);
+  if (read.outcome == keln::WholeRead::Outcome::Missing)
     return true;
-  if (err != 0) {
+  if (!read) {
     m_readable = false;
-    return fail(ProfileError::ReadFailed,
-                "Cannot read the profile " + m_path.string() + ": " + std::strerror(err));
+    return fail(ProfileError::ReadFailed, "The profile " + m_path.string() + " " + read.why);
   }
   std::string_view rest = text;
   if (rest.substr(0, kBom.size()) == kBom) {

@@ -1,5 +1,8 @@
 #include <win/singleinstance.h>
 
+#include <kelnaw32/ownfile.h>
+#include <kelnaw32/treefolder.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -139,10 +142,11 @@ int SingleInstance::takeLock() {
     ::close(dir);
     return failWith(folder.string() + " is not the user's own folder");
   }
-  const int fd =
-      ::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-  const int openError = errno;
+  keln::TreeFolder held;
+  const bool adopted = held.adopt(dir, folder);
   ::close(dir);
+  const int fd = adopted ? keln::openOwnFile(held, name, keln::OwnOpen::Kept, 0600) : -1;
+  const int openError = errno;
   if (fd < 0) {
     errno = openError;
     return failWith(errnoText(m_lockFile.c_str()));

@@ -1,6 +1,8 @@
 #include <win/userdataprotection.h>
 
+#include <kelnaw32/ownfile.h>
 #include <kelnaw32/remover.h>
+#include <kelnaw32/wholefile.h>
 
 #include <fcntl.h>
 #include <openssl/evp.h>
@@ -64,22 +66,6 @@ std::optional<std::vector<unsigned char>> decodeBase64(std::string_view text) {
   return out;
 }
 
-bool readWhole(int fd, std::string& out) {
-  char buffer[64];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      return false;
-    if (n == 0)
-      return true;
-    out.append(buffer, static_cast<size_t>(n));
-    if (out.size() > kKeyBytes)
-      return true;
-  }
-}
-
 }  // namespace
 
 UserDataProtector::UserDataProtector(std::filesystem::path keyFile)
@@ -106,8 +92,9 @@ size_t UserDataProtector::ProtectedSize(size_t clearBytes) {
 }
 
 std::optional<std::string> UserDataProtector::LoadKey(bool create) const {
-  int fd = open(m_keyFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0 && errno == ENOENT && create) {
+  std::string key;
+  keln::WholeRead read = keln::readWholeFile(m_keyFile, kKeyBytes, key, keln::FileLinks::Refuse);
+  if (read.outcome == keln::WholeRead::Outcome::Missing && create) {
     std::error_code ec;
     const auto folder = m_keyFile.parent_path();
     if (!folder.empty() && !std::filesystem::exists(folder, ec)) {
@@ -116,12 +103,12 @@ std::optional<std::string> UserDataProtector::LoadKey(bool create) const {
         return std::nullopt;
       chmod(folder.c_str(), 0700);
     }
-    std::string key(kKeyBytes, '\0');
+    key.assign(kKeyBytes, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), static_cast<int>(kKeyBytes)) != 1)
       return std::nullopt;
-    // O_EXCL: of two processes making the key at once, one wins and the
+    // Made exclusively: of two processes making the key at once, one wins and the
     // other reads the winner's key below.
-    const int out = open(m_keyFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int out = keln::openOwnFile(m_keyFile, keln::OwnOpen::New, 0600);
     if (out >= 0) {
       const bool written =
           write(out, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && fsync(out) == 0;
@@ -137,14 +124,9 @@ std::optional<std::string> UserDataProtector::LoadKey(bool create) const {
     wipe(key);
     if (errno != EEXIST)
       return std::nullopt;
-    fd = open(m_keyFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    read = keln::readWholeFile(m_keyFile, kKeyBytes, key, keln::FileLinks::Refuse);
   }
-  if (fd < 0)
-    return std::nullopt;
-  std::string key;
-  const bool ok = readWhole(fd, key);
-  close(fd);
-  if (!ok || key.size() != kKeyBytes) {
+  if (!read || key.size() != kKeyBytes) {
     wipe(key);
     return std::nullopt;
   }

@@ -1494,8 +1494,8 @@ TEST_F(MainFrameTest, ABatchPathThatIsNoBatchFileEndsWithOneAndTheReason) {
     fs::path path;
     std::string why;
   } cases[] = {{folder, "is a folder, not a file"},
-               {fifo, "is not a regular file"},
-               {"/dev/zero", "is not a regular file"},
+               {fifo, "is a FIFO (a named pipe), not a file"},
+               {"/dev/zero", "is a device, not a file"},
                {huge, "is larger than 16 MiB"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.string());

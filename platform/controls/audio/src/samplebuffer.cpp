@@ -1,6 +1,6 @@
 #include "samplebuffer.h"
 
-#include <kelnaw32/remover.h>
+#include <kelnaw32/ownfile.h>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -23,20 +23,6 @@ constexpr size_t kGrowth = size_t{1} << 21;
 size_t PageSize() {
   static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
   return page;
-}
-
-int MakeNamelessFile(const std::filesystem::path& folder) {
-  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0)
-    return fd;
-  // A file system without nameless files: make one and take its name away.
-  std::string name = (folder / "keln-samples-XXXXXX").string();
-  fd = ::mkostemp(name.data(), O_CLOEXEC);
-  // A name that cannot be taken away leaves a file of ours in the folder;
-  // the buffer works the same.
-  if (fd >= 0)
-    (void)keln::removeFile(name);
-  return fd;
 }
 
 // Runs `call(offset, bytes, at)` (a pread or pwrite from `offset` into
@@ -111,7 +97,7 @@ bool SampleBuffer::Open(const std::filesystem::path& folder) {
   folder_ = folder;
   if (folder.empty())
     return true;
-  fd_ = MakeNamelessFile(folder);
+  fd_ = keln::makeOwnNamelessFile(folder);
   return fd_ >= 0;
 }
 

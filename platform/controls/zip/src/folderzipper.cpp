@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <kelnaw32/atomicfile.h>
+#include <kelnaw32/ownfile.h>
 #include <kelnaw32/plainfile.h>
 #include <kelnaw32/remover.h>
 #include <kelnaw32/userfile.h>
@@ -254,8 +255,8 @@ ZipResult ZipFolder(const ZipRequest& request, const ZipEvents& events) {
 
   // A name of our own in the temporary folder; libzip writes beside it and
   // renames its work over it when closing.
-  std::string pattern = (request.tempFolder / "kelnzip-XXXXXX").string();
-  const int fd = mkstemp(pattern.data());
+  fs::path built;
+  const int fd = keln::makeOwnFile(request.tempFolder, "kelnzip-", "", built, 0600);
   if (fd < 0) {
     const int error = errno;
     return {error == ENOSPC ? ZipCode::NoSpace : ZipCode::WriteFailed,
@@ -266,7 +267,6 @@ ZipResult ZipFolder(const ZipRequest& request, const ZipEvents& events) {
   // Should that fail, the archive is only the more private: nothing is lost.
   (void)keln::GiveNewFileMode(fd);
   close(fd);
-  const fs::path built = pattern;
   auto discard = [&built] {
     // The failure reported is the archive's; a temporary one that stays is
     // noted for the sweep.

@@ -12,11 +12,15 @@
 // The temporary file is noted (kelnaw32/leftovernote.h) while it exists, so
 // one that a kill leaves behind is removed at the next start.
 //
-// AtomicFile itself replaces whatever has the target's name: it is the
-// writer of files the program keeps for itself (settings, the engine's
-// state). A file at a path the user chose or already has goes through
-// keln::UserFile (kelnaw32/userfile.h), which never replaces one without
-// the caller's word and never writes through a link.
+// AtomicFile is the writer of the files the program keeps for itself
+// (settings, the engine's state; kelnaw32/ownfile.h holds the rest of that
+// writer): it replaces a regular file of the target's name, or takes a free
+// name, but never writes through a link nor over one (ELOOP), nor over a
+// folder (EISDIR) or a FIFO, device or socket (EINVAL); the name is checked
+// when it opens and again when it lands. The folder is held by descriptor
+// from open() on, so the file lands in the folder that was checked. A file
+// at a path the user chose or already has goes through keln::UserFile
+// (kelnaw32/userfile.h), which never replaces one without the caller's word.
 
 #include <kelnaw32/leftovernote.h>
 #include <kelnaw32/treefolder.h>
@@ -52,8 +56,14 @@ class AtomicFile {
   // in the target's folder, open for reading and writing, not inherited by
   // child processes. Its permission bits are `mode` when given; otherwise
   // those of the file it replaces, or 0666 less the umask for a new file.
-  // An object that was open is abandoned first.
+  // A name held by anything but a regular file is refused as above, before
+  // anything is made. An object that was open is abandoned first.
   [[nodiscard]] bool open(const std::filesystem::path& target,
+                          std::optional<mode_t> mode = std::nullopt);
+  // The same for the file `name` (one part of a path, else EINVAL) in a
+  // folder held by descriptor, such as one of the engine's state reached
+  // without following a link (keln::openOwnFolder).
+  [[nodiscard]] bool open(const TreeFolder& folder, const std::string& name,
                           std::optional<mode_t> mode = std::nullopt);
 
   // Writes all of `data` at the current position and moves past it.
@@ -72,11 +82,10 @@ class AtomicFile {
   // Flushes the data written so far to the disk; commit() does it too.
   bool flush();
 
-  // Flushes the data, closes the file, renames it over the target (or as a
-  // UserFile's rules say) and flushes the folder, so the new contents outlast a crash. After a
-  // failure the temporary file is gone and the target is as it was. A file
-  // whose write, resize or flush failed is never committed: commit()
-  // abandons it and keeps that failure's error.
+  // Flushes the data, closes the file, renames it over the target (by the
+  // rules above, or a UserFile's) and flushes the folder, so the new contents outlast a crash.
+  // After a failure the temporary file is gone and the target is as it was. A file whose write,
+  // resize or flush failed is never committed: commit() abandons it and keeps that failure's error.
   [[nodiscard]] bool commit();
   // Closes and removes the temporary file; the target stays as it was.
   void abandon();
@@ -97,7 +106,7 @@ class AtomicFile {
  protected:
   // How commit() puts the file under the target's name.
   enum class Landing {
-    Replace,           // over whatever has the name: a file the program keeps for itself
+    Own,               // over a regular file or a free name: a file the program keeps for itself
     WithoutReplacing,  // only while the name is free; EEXIST when it is taken meanwhile
     OverRegularFile,   // over a regular file there (the user's word), never over a link
                        // (ELOOP), a folder (EISDIR) or anything else (EINVAL)
@@ -122,11 +131,13 @@ class AtomicFile {
   // Renames the temporary file to the target as landing_ says; the errno of
   // a failure, or 0.
   int land() const;
-  // Makes the temporary file in the folder reached by folder_ and `at`
-  // (a path from it, empty for the folder itself); `shown` is the folder
-  // for temporaryPath() and `noted` for the note of leftovers.
-  [[nodiscard]] bool makeTemporary(const std::filesystem::path& at,
-                                   const std::filesystem::path& shown,
+  // Takes the folder `folder` (shown in texts as `shown`) for the target
+  // restart() named, checks what has that name and makes the temporary file.
+  [[nodiscard]] bool openIn(const TreeFolder& folder, const std::filesystem::path& shown,
+                            std::optional<mode_t> mode);
+  // Makes the temporary file in folder_; `shown` is the folder for
+  // temporaryPath() and `noted` for the note of leftovers.
+  [[nodiscard]] bool makeTemporary(const std::filesystem::path& shown,
                                    const std::filesystem::path& noted, std::optional<mode_t> mode);
   // Forgets the folder of the latest open.
   void closeFolder();
@@ -143,10 +154,9 @@ class AtomicFile {
 
   std::filesystem::path target_;
   std::filesystem::path temporary_;
-  // The folder the names below are taken from: AT_FDCWD for a file opened
-  // by its path (the names are then paths), else a descriptor of our own.
-  static constexpr int kCurrentFolder = -100;  // AT_FDCWD
-  int folder_ = kCurrentFolder;
+  // The folder the names below are in, a descriptor of our own while open.
+  static constexpr int kNoFolder = -1;
+  int folder_ = kNoFolder;
   std::filesystem::path targetName_;
   std::filesystem::path temporaryName_;
   LeftoverNote note_;
@@ -154,7 +164,7 @@ class AtomicFile {
   int error_ = 0;
   Step step_ = Step::None;
   bool spoiled_ = false;
-  Landing landing_ = Landing::Replace;
+  Landing landing_ = Landing::Own;
 };
 
 // Gives a file that mkstemp made (readable by its owner alone) the mode any

@@ -1,11 +1,13 @@
 #include "core/leftovers.h"
 
+#include <kelnaw32/plainfile.h>
 #include <kelnaw32/remover.h>
 
-#include "volume/openvolume.h"
+#include "volume/volumelock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -80,22 +82,32 @@ void removeStagingFolders(const fs::path& folder, std::vector<std::string>& line
 
 void removeStaleVolumeLocks(const fs::path& folder, std::vector<std::string>& lines) {
   std::error_code ec;
-  std::vector<fs::path> stale;
+  std::vector<std::string> names;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    constexpr std::string_view kLock = ".lock";
-    if (name.size() <= 1 + kLock.size() || name[0] != '.' || !name.ends_with(kLock))
-      continue;
-    // The volume file's own path: the lock's name without its dot and ".lock".
-    const fs::path volume = folder / name.substr(1, name.size() - 1 - kLock.size());
-    std::error_code type;
-    if (it->is_regular_file(type) && !volume::OpenVolume::lockedByOthers(volume))
-      stale.push_back(it->path());
+    if (name.starts_with('.') && name.ends_with(".lock"))
+      names.push_back(name);
   }
-  for (const fs::path& p : stale) {
-    if (const keln::Removal removed = keln::removeFile(p);
-        removed.outcome() == keln::Removal::Outcome::Removed)
-      lines.push_back("Removed " + p.string() + ", left by an ended process");
+  for (const std::string& name : names) {
+    const fs::path path = folder / name;
+    // Opened without following a link and never waiting on a FIFO; what it
+    // holds decides, under a lock that keeps an engine that opens the volume
+    // meanwhile from taking the file that goes.
+    const int fd = keln::openPlainFile(path);
+    if (fd < 0)
+      continue;
+    struct stat held {
+    }, now{};
+    const bool stale = ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                       volume::isEngineLockFile(fd, folder, name) && ::fstat(fd, &held) == 0 &&
+                       ::lstat(path.c_str(), &now) == 0 && held.st_ino == now.st_ino &&
+                       held.st_dev == now.st_dev;
+    if (stale) {
+      if (const keln::Removal removed = keln::removeFile(folder, name);
+          removed.outcome() == keln::Removal::Outcome::Removed)
+        lines.push_back("Removed " + path.string() + ", left by an ended process");
+    }
+    ::close(fd);
   }
 }
 

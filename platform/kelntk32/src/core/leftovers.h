@@ -39,7 +39,9 @@ int holdFolder(const std::filesystem::path& folder);
 void removeStagingFolders(const std::filesystem::path& folder, std::vector<std::string>& lines);
 
 // Removes the lock files of volumes (".NAME.VOL.lock") directly in `folder`
-// that no process holds any more; a line for each is added to `lines`.
+// that no process holds any more and that are the engine's by what they hold
+// (volume/volumelock.h); any other file of such a name stays. A line for
+// each removed is added to `lines`.
 void removeStaleVolumeLocks(const std::filesystem::path& folder, std::vector<std::string>& lines);
 
 }  // namespace keln::tk

@@ -6,6 +6,7 @@
 #include "ddp/ddpreader.h"
 #include "ddp/ddpset.h"
 
+#include <kelnaw32/wholefile.h>
 #include <kelntk32/errors.h>
 
 #include <fcntl.h>
@@ -17,7 +18,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <set>
 
 namespace keln::tk::ddp {
@@ -166,17 +166,16 @@ bool verifySet(const fs::path& folder, JobContext& ctx, Failure& f) {
   if (!fs::is_directory(root, ec))
     return refuse(f, TK_ERR_FOLDER_NOT_FOUND, root.string() + " is not a folder");
   const fs::path listFile = root / kChecksumFile;
-  struct stat st {};
-  if (::lstat(listFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+  std::string text;
+  const keln::WholeRead read =
+      keln::readWholeFile(listFile, kMaxChecksumBytes, text, keln::FileLinks::Refuse);
+  if (read.outcome == keln::WholeRead::Outcome::Missing ||
+      read.outcome == keln::WholeRead::Outcome::NotAFile)
     return refuse(f, TK_ERR_CHECKSUM, listFile.string() + ": the checksum file is missing");
-  if (static_cast<uint64_t>(st.st_size) > kMaxChecksumBytes)
-    return refuse(f, TK_ERR_CHECKSUM, listFile.string() + " is larger than 1 MiB");
-  std::string text(static_cast<std::size_t>(st.st_size), '\0');
-  {
-    std::ifstream in(listFile, std::ios::binary);
-    if (!in.read(text.data(), static_cast<std::streamsize>(text.size())))
-      return refuse(f, TK_ERR_FILE_IO, listFile.string() + " cannot be read");
-  }
+  if (read.outcome == keln::WholeRead::Outcome::TooLarge)
+    return refuse(f, TK_ERR_CHECKSUM, listFile.string() + " " + read.why);
+  if (!read)
+    return refuse(f, TK_ERR_FILE_IO, listFile.string() + " " + read.why);
   std::vector<ChecksumEntry> entries;
   std::string why;
   if (!parseChecksums(text, entries, why))

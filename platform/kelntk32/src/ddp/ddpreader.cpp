@@ -3,12 +3,12 @@
 #include "cdtext/packs.h"
 #include "ddp/ddpset.h"
 
+#include <kelnaw32/wholefile.h>
 #include <kelntk32/errors.h>
 
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
 
@@ -50,10 +50,11 @@ bool readSmall(const fs::path& file, std::size_t most, std::string& out, Failure
     return bad(f, file,
                "holds " + std::to_string(size) + " bytes, more than " + std::to_string(most) +
                    " such a file holds");
-  std::ifstream in(file, std::ios::binary);
-  out.assign(static_cast<std::size_t>(size), '\0');
-  if (!in.read(out.data(), static_cast<std::streamsize>(size)))
-    return bad(f, file, "cannot be read");
+  // Read by the one rule: a FIFO or a link put there after the look is
+  // refused too.
+  if (const keln::WholeRead read = keln::readWholeFile(file, most, out, keln::FileLinks::Refuse);
+      !read)
+    return bad(f, file, read.why);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "ddp/crc32.h"
 #include "ddp/tempfolder.h"
 
+#include <kelnaw32/ownfile.h>
 #include <kelnaw32/treefolder.h>
 #include <kelnaw32/utf8.h>
 #include <kelntk32/errors.h>
@@ -36,8 +37,7 @@ std::string systemError(const fs::path& path) {
 // A new file `name` of `folder`, made through its descriptor; the caller
 // closes it. -1 with errno set.
 int makeFile(const keln::TreeFolder& folder, const std::string& name) {
-  return ::openat(folder.fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                  0666);
+  return keln::openOwnFile(folder, name, keln::OwnOpen::New);
 }
 
 bool writeSmall(const keln::TreeFolder& folder, const std::string& name, const std::string& data,
@@ -145,8 +145,7 @@ bool writePieces(const std::vector<Piece>& pieces, const keln::TreeFolder& folde
 
 bool writePieces(const std::vector<Piece>& pieces, const fs::path& target,
                  const std::function<bool(uint64_t)>& tick, uint32_t* crc, Failure& f) {
-  return writePiecesTo(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666),
-                       pieces, target, tick, crc, f);
+  return writePiecesTo(keln::openOwnFile(target, keln::OwnOpen::New), pieces, target, tick, crc, f);
 }
 
 bool writeSetFolder(const SetPlan& plan, const fs::path& destination, const std::string& setName,

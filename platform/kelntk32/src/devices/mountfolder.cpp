@@ -1,7 +1,10 @@
 #include "devices/mountfolder.h"
 
+#include <kelnaw32/atomicfile.h>
+#include <kelnaw32/ownfile.h>
 #include <kelnaw32/remover.h>
 #include <kelnaw32/treefolder.h>
+#include <kelnaw32/wholefile.h>
 
 #include "devices/devicebackend.h"
 #include "devices/sectorcopy.h"
@@ -41,11 +44,38 @@ std::string discStamp(const fs::path& discFolder) {
   return out.str();
 }
 
-std::string readStamp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return in ? text.str() : std::string();
+// A stamp holds a folder's path and a line.
+constexpr std::uintmax_t kLongestStamp = 64 * 1024;
+
+// The folder of the stamps, reached from the state folder without following
+// a link: the stamps are the engine's own.
+bool openStamps(const fs::path& stateFolder, keln::TreeFolder& stamps, std::string& error) {
+  if (keln::openOwnFolder(stateFolder, "mountstamps", true, stamps))
+    return true;
+  error = (stateFolder / "mountstamps").string() + ": " + keln::ownFileFailure(errno);
+  return false;
+}
+
+// The stamp `name` of `stamps`, empty when there is none. False with `error`
+// when something else stands at its name (a link, a FIFO) or it cannot be
+// read: that is no stamp of the engine's, and nothing is written there.
+bool readStamp(const keln::TreeFolder& stamps, const std::string& name, std::string& stamp,
+               std::string& error) {
+  const keln::WholeRead read = keln::readWholeFileAt(stamps.fd(), name, kLongestStamp, stamp);
+  if (read || read.outcome == keln::WholeRead::Outcome::Missing)
+    return true;
+  error = (stamps.path() / name).string() + " " + read.why;
+  return false;
+}
+
+bool writeStamp(const keln::TreeFolder& stamps, const std::string& name, const std::string& stamp,
+                std::string& error) {
+  keln::AtomicFile out;
+  if (out.open(stamps, name) && out.write(stamp) && out.commit())
+    return true;
+  error =
+      (stamps.path() / name).string() + " cannot be written: " + keln::ownFileFailure(out.error());
+  return false;
 }
 
 // The engine's folder of the simulated drives' mount folders, one a drive
@@ -143,10 +173,9 @@ bool writeChildren(const image::ImageNode& node, const std::string& path,
       if (::symlinkat(child->linkTarget.c_str(), into.fd(), name) != 0)
         return (error = target.string() + " cannot be made: " + std::strerror(errno), false);
     } else {
-      const int fd =
-          ::openat(into.fd(), name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+      const int fd = keln::openOwnFile(into, child->name, keln::OwnOpen::Kept, 0644);
       if (fd < 0)
-        return (error = target.string() + ": " + std::strerror(errno), false);
+        return (error = target.string() + ": " + keln::ownFileFailure(errno), false);
       const auto found = extents.find(childPath);
       bool copied = true;
       if (found != extents.end())
@@ -193,19 +222,22 @@ bool mountFolder(const fs::path& stateFolder, const Device& d, fs::path& out, st
 
 bool syncMountFolder(const fs::path& stateFolder, const Device& d, const DeviceBackend& drive,
                      std::string& error) {
-  const fs::path stampPath = stateFolder / "mountstamps" / d.id;
   discs::DiscLayout disc;
   const bool loaded = !drive.trayOpen() && drive.discLayout(disc);
   const fs::path discFolder = loaded ? drive.discFolder() : fs::path();
   const std::string stamp = discStamp(discFolder);
-  const bool shown = readStamp(stampPath) == stamp;
+  keln::TreeFolder stamps;
+  std::string was;
+  if (!openStamps(stateFolder, stamps, error) || !readStamp(stamps, d.id, was, error))
+    return false;
+  const bool shown = was == stamp;
   if (shown && !stamp.empty())
     return true;
-  std::error_code ec;
+  // A stamp that stays is written anew once the folder is filled; one that
+  // cannot go leaves the folder as it is.
   if (!shown) {
-    // A stamp that stays is written anew once the folder is filled.
-    (void)keln::removeFile(stampPath);
-    fs::create_directories(stampPath.parent_path(), ec);
+    if (const keln::Removal gone = keln::removeFile(stamps.path(), d.id); !gone)
+      return (error = gone.why(), false);
   }
   // Emptied and filled through the one descriptor it was checked on.
   keln::TreeFolder folder;
@@ -233,11 +265,7 @@ bool syncMountFolder(const fs::path& stateFolder, const Device& d, const DeviceB
         return false;
     }
   }
-  std::ofstream out(stampPath, std::ios::binary | std::ios::trunc);
-  out << stamp;
-  if (!out.flush())
-    return (error = stampPath.string() + " cannot be written", false);
-  return true;
+  return writeStamp(stamps, d.id, stamp, error);
 }
 
 }  // namespace keln::tk

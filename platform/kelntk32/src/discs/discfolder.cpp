@@ -9,6 +9,7 @@
 #include "iso/isowriter.h"
 
 #include <kelnaw32/atomicfile.h>
+#include <kelnaw32/wholefile.h>
 #include <win/atomicfile.h>
 
 #include <fcntl.h>
@@ -19,7 +20,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -83,15 +83,12 @@ bool parseNumber(const std::string& text, uint32_t& out) {
   return true;
 }
 
+// A file of the disc's folder, the engine's own: a link at its name is
+// refused, never followed.
 bool readSmallFile(const fs::path& file, std::size_t limit, std::string& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.filename().string() + " cannot be read";
-    return false;
-  }
-  out.assign(std::istreambuf_iterator<char>(in), {});
-  if (out.size() > limit) {
-    error = file.filename().string() + " is too large";
+  if (const keln::WholeRead read = keln::readWholeFile(file, limit, out, keln::FileLinks::Refuse);
+      !read) {
+    error = file.filename().string() + " " + read.why;
     return false;
   }
   return true;
@@ -133,7 +130,9 @@ bool parseState(const std::string& text, DiscLayout& d, std::string& origin,
   while (std::getline(in, line)) {
     ++number;
     if (sheet && line == kSheetMark) {
-      sheet->assign(std::istreambuf_iterator<char>(in), {});
+      // The rest of the text, from the line after the mark.
+      const std::streamoff at = in.tellg();
+      sheet->assign(at < 0 ? std::string() : text.substr(static_cast<std::size_t>(at)));
       break;
     }
     const std::size_t eq = line.find('=');

@@ -6,6 +6,7 @@
 #include "jobs/writechecks.h"
 #include "volume/volume.h"
 
+#include <kelnaw32/ownfile.h>
 #include <kelntk32/errors.h>
 
 #include <fcntl.h>
@@ -162,7 +163,7 @@ bool discSource(JobRun& run, std::size_t index, const discs::DiscLayout& disc,
   for (std::size_t i = 0; i < disc.tracks.size(); ++i) {
     const discs::DiscTrack& t = disc.tracks[i];
     const fs::path file = staging / ("read" + std::to_string(t.number) + ".bin");
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = keln::openOwnFile(file, keln::OwnOpen::Kept, 0600);
     if (fd < 0)
       return refuse(f, TK_ERR_FILE_IO, file.string() + ": " + std::strerror(errno));
     const uint64_t bytes = uint64_t{t.length} * discs::discSectorBytes(t.mode);

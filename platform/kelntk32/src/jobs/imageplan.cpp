@@ -3,11 +3,10 @@
 #include "discs/cuefiles.h"
 #include "volume/track.h"
 
+#include <kelnaw32/wholefile.h>
 #include <kelntk32/errors.h>
 
 #include <sys/stat.h>
-
-#include <fstream>
 
 namespace keln::tk::jobs {
 
@@ -24,17 +23,15 @@ uint64_t ImagePlan::sectors() const {
 
 bool planCueImage(const fs::path& sheetFile, ImagePlan& out, Failure& f) {
   out = ImagePlan{};
-  struct stat st {};
-  if (::stat(sheetFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-    return refuse(f, TK_ERR_HOST_PATH, sheetFile.string() + " is missing or not a plain file");
-  if (static_cast<uint64_t>(st.st_size) > discs::kMaxCueBytes)
-    return refuse(f, TK_ERR_CUE_SHEET, sheetFile.string() + " is too large for a CUE sheet");
-  std::ifstream in(sheetFile, std::ios::binary);
-  std::string text(std::istreambuf_iterator<char>(in), {});
+  std::string text;
+  if (const keln::WholeRead read =
+          keln::readWholeFile(sheetFile, discs::kMaxCueBytes, text, keln::FileLinks::Follow);
+      !read)
+    return refuse(
+        f, read.outcome == keln::WholeRead::Outcome::TooLarge ? TK_ERR_CUE_SHEET : TK_ERR_HOST_PATH,
+        sheetFile.string() + " " + read.why);
   discs::CueSheet sheet;
   std::string error;
-  if (!in.good() && !in.eof())
-    return refuse(f, TK_ERR_HOST_PATH, sheetFile.string() + " cannot be read");
   if (!discs::parseCueSheet(text, sheet, error))
     return refuse(f, TK_ERR_CUE_SHEET, sheetFile.string() + ": " + error);
   std::vector<discs::CueTrackData> data;

@@ -1,5 +1,6 @@
 #include "jobs/tapejobs.h"
 
+#include <kelnaw32/ownfile.h>
 #include <kelnaw32/remover.h>
 
 #include "core/enginecore.h"
@@ -22,7 +23,8 @@ namespace {
 
 struct TapeJob {
   TKTapeParams_t params{};
-  fs::path unitFolder;
+  fs::path stateFolder;
+  fs::path unitFolder;  // beneath stateFolder
   uint64_t capacity = 0;
   std::string setName;
   HeldVolume held;
@@ -47,6 +49,7 @@ int tapeOf(const char* function, EngineState& s, TapeJob& job, std::vector<JobUn
     return fail(err, TK_CLASS_ENGINE, TK_ERR_TAPE_NOT_FOUND,
                 format("%s: the tape unit is gone", function));
   job.params = s.tape.params.rec;
+  job.stateFolder = s.stateFolder;
   job.unitFolder = s.stateFolder / "tapes" / d->id;
   job.capacity = d->tape.capacity;
   units.push_back({d->id, "the tape unit " + deviceText(*d)});
@@ -101,7 +104,14 @@ bool writeToTape(JobRun& run, std::size_t index, TapeJob& job, const ddp::DdpSou
   EngineJobContext& ctx = *run.device(index).ctx;
   const bool verify = job.params.VerifyAfterWrite != 0;
   ctx.setPhase(0, verify ? 70 : 100);
-  if (!tape::writeTapes(layout, job.setName, job.unitFolder, job.capacity, ctx, f))
+  // The unit's folder is the engine's own, reached without following a link.
+  keln::TreeFolder unit;
+  if (!keln::openOwnFolder(job.stateFolder, job.unitFolder.lexically_relative(job.stateFolder),
+                           true, unit))
+    return refuse(f, TK_ERR_FILE_IO,
+                  job.unitFolder.string() + ": " + keln::ownFileFailure(errno) +
+                      "; nothing is written to tape");
+  if (!tape::writeTapes(layout, job.setName, unit, job.capacity, ctx, f))
     return false;
   ctx.line("Written to tape: " + job.setName + " (" + plan.summary + ", " +
            std::to_string(layout.size()) + (layout.size() == 1 ? " tape)" : " tapes)"));

@@ -368,14 +368,17 @@ bool checkPlaces(const fs::path& folder, const std::vector<TapeFileInfo>& files,
 
 }  // namespace
 
-bool writeTapes(const TapeLayout& layout, const std::string& setName, const fs::path& unitFolder,
+bool writeTapes(const TapeLayout& layout, const std::string& setName, const keln::TreeFolder& unit,
                 uint64_t capacity, JobContext& ctx, Failure& f) {
   uint64_t total = 0;
   for (const auto& tape : layout)
     for (const TapeEntry& e : tape)
       total += e.source ? e.source->size() : 0;
-  for (int n = tapeCount(unitFolder); n > 0; --n) {
-    (void)keln::removeFile(tapeFile(unitFolder, n));  // one left is written over below
+  // A tape that cannot go is no tape of the engine's: nothing is written
+  // at its name, nor after it.
+  for (int n = tapeCount(unit.path()); n > 0; --n) {
+    if (const keln::Removal gone = keln::removeFile(unit.path(), tapeName(n)); !gone)
+      return refuse(f, TK_ERR_FILE_IO, gone.why() + "; nothing is written to tape");
   }
   ctx.setState(kStateWriting);
   WriteProgress progress{ctx, total};
@@ -383,7 +386,7 @@ bool writeTapes(const TapeLayout& layout, const std::string& setName, const fs::
   for (std::size_t t = 0; t < layout.size(); ++t) {
     TapeWriter w;
     const std::string volume = volumeLabel(static_cast<int>(t + 1));
-    if (!w.open(tapeFile(unitFolder, static_cast<int>(t + 1)), capacity, f) ||
+    if (!w.open(unit, static_cast<int>(t + 1), capacity, f) ||
         !w.block(volume.data(), volume.size(), f))
       return false;
     w.fileComplete();

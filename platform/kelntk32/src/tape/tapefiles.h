@@ -15,6 +15,8 @@
 #include "ddp/ddpset.h"
 #include "devices/devicebackend.h"
 
+#include <kelnaw32/treefolder.h>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -36,13 +38,15 @@ struct TapeEntry {
 // What goes on each tape.
 using TapeLayout = std::vector<std::vector<TapeEntry>>;
 
-// Writes the tapes of `layout` into the unit's folder (the tapes it held
-// are gone), each of `capacity` bytes, with the checksum file of `setName`
-// where the layout puts it. A tape that gets full, a failure or a stop cuts
-// the tape back to its last complete file.
+// Writes the tapes of `layout` into the unit's folder `unit`, held by
+// descriptor (the tapes it held are gone), each of `capacity` bytes, with
+// the checksum file of `setName` where the layout puts it. A tape that gets
+// full, a failure or a stop cuts the tape back to its last complete file. A
+// tape of the folder that cannot go (a link at its name) is named and
+// nothing is written.
 [[nodiscard]] bool writeTapes(const TapeLayout& layout, const std::string& setName,
-                              const std::filesystem::path& unitFolder, uint64_t capacity,
-                              JobContext& ctx, Failure& f);
+                              const keln::TreeFolder& unit, uint64_t capacity, JobContext& ctx,
+                              Failure& f);
 
 struct TapeFileInfo {
   int tape = 0;

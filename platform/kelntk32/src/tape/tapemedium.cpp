@@ -4,6 +4,8 @@
 
 #include <kelntk32/errors.h>
 
+#include <kelnaw32/ownfile.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,10 +26,14 @@ bool ioFailed(Failure& f, const fs::path& file) {
 
 }  // namespace
 
-fs::path tapeFile(const fs::path& unitFolder, int number) {
+std::string tapeName(int number) {
   char name[32];
   std::snprintf(name, sizeof name, "tape%02d.dat", number);
-  return unitFolder / name;
+  return name;
+}
+
+fs::path tapeFile(const fs::path& unitFolder, int number) {
+  return unitFolder / tapeName(number);
 }
 
 int tapeCount(const fs::path& unitFolder) {
@@ -38,23 +44,19 @@ int tapeCount(const fs::path& unitFolder) {
   return n;
 }
 
-TapeWriter::~TapeWriter() {
-  if (fd_ >= 0)
-    ::close(fd_);
+bool TapeWriter::failed(Failure& f) const {
+  return refuse(f, TK_ERR_FILE_IO,
+                file_.target().string() + ": " + keln::ownFileFailure(file_.error()));
 }
 
-bool TapeWriter::open(const fs::path& file, uint64_t capacity, Failure& f) {
-  file_ = file;
+bool TapeWriter::open(const keln::TreeFolder& unit, int number, uint64_t capacity, Failure& f) {
   capacity_ = capacity;
-  fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd_ < 0)
-    return ioFailed(f, file);
-  return true;
+  return file_.open(unit, tapeName(number), 0644) || failed(f);
 }
 
 bool TapeWriter::append(const void* data, std::size_t size, Failure& f) {
-  if (!writeAllAt(fd_, data, size, position_))
-    return ioFailed(f, file_);
+  if (!file_.writeAt(position_, data, size))
+    return failed(f);
   position_ += size;
   return true;
 }
@@ -83,19 +85,15 @@ void TapeWriter::fileComplete() {
 }
 
 bool TapeWriter::rollBack(Failure& f) {
-  if (::ftruncate(fd_, static_cast<off_t>(complete_)) != 0)
-    return ioFailed(f, file_);
+  if (!file_.resize(complete_))
+    return failed(f);
   position_ = complete_;
   used_ = completeUsed_;
   return finish(f);
 }
 
 bool TapeWriter::finish(Failure& f) {
-  if (!mark(f))
-    return false;
-  if (::fdatasync(fd_) != 0)
-    return ioFailed(f, file_);
-  return true;
+  return mark(f) && (file_.commit() || failed(f));
 }
 
 TapeReader::~TapeReader() {
@@ -105,7 +103,8 @@ TapeReader::~TapeReader() {
 
 bool TapeReader::open(const fs::path& file, Failure& f) {
   file_ = file;
-  fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  // A FIFO put at a tape's name is refused, never waited on.
+  fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   struct stat st {};
   if (fd_ < 0 || ::fstat(fd_, &st) != 0)
     return ioFailed(f, file);

@@ -8,9 +8,15 @@
 // The writer holds the tape to its capacity (bytes of blocks) and keeps the
 // position after the last complete file: a write that fails there (the tape
 // is full, the job is stopped, a source fails) is cut back to it and ended,
-// so the tape stays readable up to its last complete file.
+// so the tape stays readable up to its last complete file. A tape is the
+// engine's own file: it is written under a name of its own in the unit's
+// folder and takes its name when it ends, never through a link or over
+// anything but a tape.
 
 #include "core/errorrecord.h"
+
+#include <kelnaw32/atomicfile.h>
+#include <kelnaw32/treefolder.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -26,10 +32,11 @@ class TapeWriter {
   TapeWriter() = default;
   TapeWriter(const TapeWriter&) = delete;
   TapeWriter& operator=(const TapeWriter&) = delete;
-  ~TapeWriter();
 
-  // Starts the tape `file` anew (what it held is gone), of `capacity` bytes.
-  [[nodiscard]] bool open(const std::filesystem::path& file, uint64_t capacity, Failure& f);
+  // Starts the tape `number` of the unit's folder `unit` anew, of `capacity`
+  // bytes; what the tape held is replaced when it ends. A tape that is not
+  // ended is dropped.
+  [[nodiscard]] bool open(const keln::TreeFolder& unit, int number, uint64_t capacity, Failure& f);
   // One block; TK_ERR_TAPE_FULL when the tape has no room for it.
   [[nodiscard]] bool block(const void* data, std::size_t size, Failure& f);
   [[nodiscard]] bool mark(Failure& f);
@@ -37,7 +44,8 @@ class TapeWriter {
   void fileComplete();
   // Cuts the tape back to its last complete file and ends it there.
   [[nodiscard]] bool rollBack(Failure& f);
-  // Ends the tape after its last file (a second file mark) and flushes it.
+  // Ends the tape after its last file (a second file mark), flushes it and
+  // puts it under its name.
   [[nodiscard]] bool finish(Failure& f);
 
   uint64_t used() const { return used_; }
@@ -45,9 +53,9 @@ class TapeWriter {
 
  private:
   [[nodiscard]] bool append(const void* data, std::size_t size, Failure& f);
+  [[nodiscard]] bool failed(Failure& f) const;
 
-  std::filesystem::path file_;
-  int fd_ = -1;
+  keln::AtomicFile file_;
   uint64_t capacity_ = 0;
   uint64_t used_ = 0;      // bytes of blocks recorded
   uint64_t position_ = 0;  // bytes of the file
@@ -77,6 +85,7 @@ class TapeReader {
 };
 
 // The tapes of a unit's folder: tape01.dat, tape02.dat, ...
+std::string tapeName(int number);
 std::filesystem::path tapeFile(const std::filesystem::path& unitFolder, int number);
 // How many tapes the folder holds, one after the other from tape01.dat.
 int tapeCount(const std::filesystem::path& unitFolder);

@@ -1,6 +1,10 @@
 #include "volume/openvolume.h"
 
+#include <kelnaw32/ownfile.h>
 #include <kelnaw32/remover.h>
+
+#include "core/fileio.h"
+#include "volume/volumelock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -24,17 +28,22 @@ void OpenVolume::select(std::size_t n) {
   listPosition = 0;
 }
 
-fs::path OpenVolume::lockPath(const fs::path& file) {
-  return file.parent_path() / ("." + file.filename().string() + ".lock");
-}
-
 bool OpenVolume::lockAgainstOthers(std::string& error) {
   const fs::path path = lockPath(file_);
   // Retried when the file was replaced between open and lock.
   for (int attempt = 0; attempt < 8; ++attempt) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    // A lock file there is taken as it is, whatever it holds: an engine of
+    // any version locks that same file. A new one holds the engine's text.
+    bool made = false;
+    int fd = keln::openOwnFile(path, keln::OwnOpen::Existing);
+    if (fd < 0 && errno == ENOENT) {
+      fd = keln::openOwnFile(path, keln::OwnOpen::New);
+      made = fd >= 0;
+      if (fd < 0 && errno == EEXIST)
+        continue;
+    }
     if (fd < 0) {
-      error = path.string() + ": " + std::strerror(errno);
+      error = path.string() + ": " + keln::ownFileFailure(errno);
       return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -44,9 +53,17 @@ bool OpenVolume::lockAgainstOthers(std::string& error) {
                                : path.string() + ": " + std::strerror(e);
       return false;
     }
+    const std::string text = lockText(file_.filename().string());
+    if (made && !writeAllAt(fd, text.data(), text.size(), 0)) {
+      const int e = errno;
+      ::close(fd);
+      (void)keln::removeFile(path);  // the file made just now; a disk this full saves nothing
+      error = path.string() + " cannot be written: " + std::strerror(e);
+      return false;
+    }
     struct stat held {
     }, now{};
-    if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &now) == 0 && held.st_ino == now.st_ino &&
+    if (::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &now) == 0 && held.st_ino == now.st_ino &&
         held.st_dev == now.st_dev) {
       lockFd_ = fd;
       return true;
@@ -58,7 +75,7 @@ bool OpenVolume::lockAgainstOthers(std::string& error) {
 }
 
 bool OpenVolume::lockedByOthers(const fs::path& file) {
-  int fd = ::open(lockPath(file).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  int fd = ::open(lockPath(file).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0)
     return false;
   bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
@@ -69,8 +86,17 @@ bool OpenVolume::lockedByOthers(const fs::path& file) {
 void OpenVolume::releaseLock() {
   if (lockFd_ < 0)
     return;
-  // A lock file that stays is unlocked, and swept as stale at the next start.
-  (void)keln::removeFile(lockPath(file_));
+  // Removed while still held, and only when the name still leads to the
+  // file held and that file is the engine's: another program's file that
+  // had the lock's name stays. A lock file that stays is unlocked, and
+  // swept at the next start when it is the engine's.
+  const fs::path path = lockPath(file_);
+  struct stat held {
+  }, now{};
+  if (::fstat(lockFd_, &held) == 0 && ::lstat(path.c_str(), &now) == 0 &&
+      held.st_ino == now.st_ino && held.st_dev == now.st_dev &&
+      isEngineLockFile(lockFd_, path.parent_path(), path.filename().string()))
+    (void)keln::removeFile(path);  // one that cannot go is swept at the next start
   ::close(lockFd_);
   lockFd_ = -1;
 }
@@ -80,7 +106,9 @@ void OpenVolume::noteFile() {
   fileKnown_ = ::lstat(file_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   fileDevice_ = st.st_dev;
   fileNumber_ = st.st_ino;
+  fileSize_ = st.st_size;
   fileTime_ = st.st_mtim;
+  fileChange_ = st.st_ctim;
 }
 
 std::string OpenVolume::fileTakenOver() const {
@@ -93,7 +121,12 @@ std::string OpenVolume::fileTakenOver() const {
     return "something other than a file was put at its name";
   if (!fileKnown_ || st.st_dev != fileDevice_ || st.st_ino != fileNumber_)
     return "another file was put at its name";
-  if (st.st_mtim.tv_sec != fileTime_.tv_sec || st.st_mtim.tv_nsec != fileTime_.tv_nsec)
+  // The change time too: a program that rewrites the file in place can set
+  // its modification time back (touch -r), never its change time.
+  const auto same = [](const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+  };
+  if (st.st_size != fileSize_ || !same(st.st_mtim, fileTime_) || !same(st.st_ctim, fileChange_))
     return "it was changed by another program";
   return {};
 }

@@ -67,14 +67,15 @@ class OpenVolume {
   std::string fileTakenOver() const;
 
  private:
-  static std::filesystem::path lockPath(const std::filesystem::path& file);
-
   std::filesystem::path file_;
-  // The volume file as last read or written: device, number and time.
+  // The volume file as last read or written: device, number, size, and its
+  // modification and change times.
   bool fileKnown_ = false;
   dev_t fileDevice_ = 0;
   ino_t fileNumber_ = 0;
+  off_t fileSize_ = 0;
   struct timespec fileTime_ {};
+  struct timespec fileChange_ {};
   int lockFd_ = -1;
   std::mutex mutex_;
   std::atomic<std::thread::id> owner_{};

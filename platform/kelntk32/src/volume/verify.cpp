@@ -1,5 +1,6 @@
 #include "volume/verify.h"
 
+#include <kelnaw32/wholefile.h>
 #include <kelntk32/errors.h>
 
 #include "sourceend.h"
@@ -30,8 +31,9 @@ std::string sourceProblem(const std::string& source, const FsNode& n) {
     return "was replaced by a symbolic link";
   if (S_ISLNK(st.st_mode) && ::stat(source.c_str(), &st) != 0)
     return "is gone";
+  // A FIFO, a folder or a device put at the name: say which.
   if (!S_ISREG(st.st_mode))
-    return "is gone";
+    return keln::notAFileText(st.st_mode);
   if (static_cast<uint64_t>(st.st_size) != n.size)
     return "changed size";
   if (st.st_mtim.tv_sec != n.mtime)
@@ -54,8 +56,10 @@ std::string stampProblem(const std::string& file, const SourceStamp& was) {
   if (now.link && !(was.known && was.link))
     return "was replaced by a symbolic link";
   struct stat st {};
-  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+  if (::stat(file.c_str(), &st) != 0)
     return "is gone";
+  if (!S_ISREG(st.st_mode))
+    return keln::notAFileText(st.st_mode);
   if (!was.known)
     return {};
   if (now.size != was.size)

@@ -1,10 +1,11 @@
 #include "volume/volumefile.h"
 
 #include <kelnaw32/userfile.h>
+#include <kelnaw32/wholefile.h>
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace keln::tk::volume {
@@ -13,6 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// How much of a volume file its summary is looked for in.
+constexpr std::uintmax_t kLongestSummary = 1u << 20;
+
 std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -20,23 +24,13 @@ std::string lower(std::string s) {
 }
 
 bool readWhole(const fs::path& file, std::string& text, std::string& error) {
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) {
-    error = file.string() + ": not a file";
-    return false;
-  }
-  std::uintmax_t size = fs::file_size(file, ec);
-  if (ec || size > kMaxVolumeFileBytes) {
-    error = file.string() + (ec ? ": cannot be read" : ": larger than a volume file can be");
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  text.resize(size);
-  if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
-    error = file.string() + ": cannot be read";
-    return false;
-  }
-  return true;
+  const keln::WholeRead read =
+      keln::readWholeFile(file, kMaxVolumeFileBytes, text, keln::FileLinks::Follow);
+  if (read.outcome == keln::WholeRead::Outcome::TooLarge)
+    error = file.string() + ": larger than a volume file can be";
+  else if (!read)
+    error = file.string() + ": " + read.why;
+  return read.read();
 }
 
 }  // namespace
@@ -68,17 +62,21 @@ std::optional<fs::path> VolumeFile::find(const fs::path& folder, const std::stri
 
 bool VolumeFile::readSummary(const fs::path& file, VolumeSummary& out, std::string& error) {
   // Only the head is read: the list must not read every file of every volume.
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot be read";
+  std::string start;
+  if (const keln::WholeRead read =
+          keln::readFileStart(file, kLongestSummary, start, keln::FileLinks::Follow);
+      !read) {
+    error = file.string() + ": " + read.why;
     return false;
   }
+  std::istringstream in(start);
   std::string head, line;
   while (std::getline(in, line)) {
     head += line;
     if (!in.eof())
       head += '\n';
-    if (line.rfind("track=", 0) == 0 || line.rfind("source=", 0) == 0 || head.size() > (1u << 20))
+    if (line.rfind("track=", 0) == 0 || line.rfind("source=", 0) == 0 ||
+        head.size() > kLongestSummary)
       break;
   }
   VolumeSummary s;

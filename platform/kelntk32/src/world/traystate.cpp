@@ -1,10 +1,10 @@
 #include "world/traystate.h"
 
 #include <kelnaw32/atomicfile.h>
+#include <kelnaw32/wholefile.h>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 namespace keln::tk {
@@ -13,6 +13,8 @@ namespace {
 
 constexpr const char* kHeader = "KELNTRAYS 1";
 constexpr const char* kNoDisc = "-";
+// A line a drive: far less than this.
+constexpr std::uintmax_t kLongestTrayFile = 1u << 20;
 
 bool keptHere(const Device& d) {
   return isRecorderScanKind(d.kind) && d.burnAddress.empty() &&
@@ -47,9 +49,16 @@ bool saveTrayState(const World& world, const std::filesystem::path& file, std::s
 
 void restoreTrayState(World& world, const std::filesystem::path& file,
                       std::vector<std::string>& lines) {
-  std::ifstream in(file);
-  if (!in)
+  std::string text;
+  const keln::WholeRead read =
+      keln::readWholeFile(file, kLongestTrayFile, text, keln::FileLinks::Refuse);
+  if (read.outcome == keln::WholeRead::Outcome::Missing)
     return;
+  if (!read) {
+    lines.push_back(file.string() + " " + read.why + "; the drives hold the world's discs");
+    return;
+  }
+  std::istringstream in(text);
   std::string line;
   if (!std::getline(in, line) || line != kHeader) {
     lines.push_back(file.string() + " is not a tray file; the drives hold the world's discs");

@@ -2,6 +2,7 @@
 
 #include "core/errorrecord.h"
 
+#include <kelnaw32/wholefile.h>
 #include <kelntk32/errors.h>
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -624,14 +624,14 @@ bool WorldFile::parse(std::string_view text, const std::string& source, World& o
 }
 
 bool WorldFile::load(const std::filesystem::path& file, World& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = format("%s: the world file cannot be read", file.string().c_str());
+  std::string text;
+  if (const keln::WholeRead read =
+          keln::readWholeFile(file, kLongestWorldFile, text, keln::FileLinks::Follow);
+      !read) {
+    error = format("%s: the world file %s", file.string().c_str(), read.why.c_str());
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), file.string(), out, error);
+  return parse(text, file.string(), out, error);
 }
 
 bool WorldFile::builtIn(World& out, std::string& error) {

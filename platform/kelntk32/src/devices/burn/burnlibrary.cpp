@@ -1,5 +1,6 @@
 #include "devices/burn/burnlibrary.h"
 
+#include <kelnaw32/ownfile.h>
 #include <kelntk32/errors.h>
 
 #include <libburn/libburn.h>
@@ -155,8 +156,13 @@ bool GrabbedDrive::grab(const std::string& address, bool load, Failure& f) {
   if (!library.start(f))
     return false;
   if (address.rfind("stdio:", 0) == 0) {
+    // The medium the world names is locked on a descriptor to read: taking
+    // the lock writes nothing. A medium not made yet is made empty, as a
+    // file of the engine's own.
     const std::string file = address.substr(6);
-    lockFd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    lockFd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (lockFd_ < 0 && errno == ENOENT)
+      lockFd_ = keln::openOwnFile(file, keln::OwnOpen::Kept);
     if (lockFd_ < 0 || ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
       if (lockFd_ >= 0)

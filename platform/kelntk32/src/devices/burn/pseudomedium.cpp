@@ -1,9 +1,9 @@
 #include "devices/burn/pseudomedium.h"
 
+#include <kelnaw32/wholefile.h>
 #include <kelntk32/errors.h>
 #include <win/atomicfile.h>
 
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -15,6 +15,9 @@ using discs::DiscState;
 using discs::DiscTrack;
 
 namespace {
+
+// A line a track: far less than this.
+constexpr std::uintmax_t kLongestToc = 1u << 20;
 
 DiscLayout emptyMedium(uint32_t capacity) {
   DiscLayout d;
@@ -56,8 +59,11 @@ fs::path pseudoTocFile(const fs::path& medium) {
 bool loadPseudoMedium(const fs::path& medium, uint32_t capacity, DiscLayout& out, Failure& f) {
   out = emptyMedium(capacity);
   const fs::path toc = pseudoTocFile(medium);
-  std::ifstream in(toc);
-  if (!in) {
+  std::string text;
+  const keln::WholeRead read = keln::readWholeFile(toc, kLongestToc, text, keln::FileLinks::Refuse);
+  if (!read && read.outcome != keln::WholeRead::Outcome::Missing)
+    return refuse(f, TK_ERR_FILE_IO, toc.string() + " " + read.why);
+  if (!read) {
     std::error_code ec;
     const uintmax_t bytes = fs::file_size(medium, ec);
     if (ec || bytes == 0)
@@ -66,6 +72,7 @@ bool loadPseudoMedium(const fs::path& medium, uint32_t capacity, DiscLayout& out
     addTrack(out, 1, 0, static_cast<uint32_t>(std::min<uintmax_t>(bytes / 2048, UINT32_MAX)));
     return true;
   }
+  std::istringstream in(text);
   std::string line;
   int number = 1;
   if (!std::getline(in, line) || line != "KELNTOC 1")

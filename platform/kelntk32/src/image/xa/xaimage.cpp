@@ -4,6 +4,8 @@
 #include "xa/xafields.h"
 #include "xa/xajoliet.h"
 
+#include <kelnaw32/ownfile.h>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -155,7 +157,8 @@ struct Pass {
 
 bool addXaAttributes(const fs::path& iso, uint32_t startSector, std::string& error,
                      const std::vector<XaPlacement>& placements) {
-  Fd fd(::open(iso.c_str(), O_RDWR | O_CLOEXEC));
+  // The conversion's own image in its scratch folder, edited in place.
+  Fd fd(keln::openOwnFile(iso, keln::OwnOpen::Existing));
   if (fd.get() < 0) {
     error = iso.string() + ": cannot be opened: " + std::strerror(errno);
     return false;

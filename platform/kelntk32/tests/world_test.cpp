@@ -176,12 +176,24 @@ TEST_F(WorldFile, AnInjectedScanFaultFailsAsOftenAsItSays) {
   EXPECT_EQ(scan(tk_scanjuke).size(), 1u);
 }
 
-TEST_F(WorldFile, AMissingFileFailsTheStartWithItsName) {
+// A world file that is missing, or a folder in its place (which once passed
+// for a world without devices), fails the start with the name and why.
+TEST_F(WorldFile, AMissingFileOrAFolderFailsTheStartWithItsNameAndWhy) {
   auto dir = keln::test::freshFolder("nofile");
-  ScopedEnv env("KELN_ENGINE_WORLD", (dir / "absent.ini").string());
-  EXPECT_EQ(InitKelnToolkitEx(nullptr, LANG_ENGLISH, 0x4000000, &err), 0);
-  EXPECT_EQ(field(err.ErrorCode), TK_ERR_WORLD_FILE);
-  EXPECT_NE(std::string(err.ErrorText).find("absent.ini"), std::string::npos);
+  const struct {
+    std::filesystem::path world;
+    std::string why;
+  } cases[] = {
+      {dir / "absent.ini", (dir / "absent.ini").string() + ": the world file does not exist"},
+      {dir, dir.string() + ": a folder, not a world file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.world.string());
+    ScopedEnv env("KELN_ENGINE_WORLD", c.world.string());
+    EXPECT_EQ(InitKelnToolkitEx(nullptr, LANG_ENGLISH, 0x4000000, &err), 0);
+    EXPECT_EQ(field(err.ErrorCode), TK_ERR_WORLD_FILE);
+    EXPECT_NE(std::string(err.ErrorText).find(c.why), std::string::npos) << err.ErrorText;
+  }
 }
 
 TEST_F(WorldFile, MalformedFilesFailTheStartNamingTheLine) {

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -624,9 +626,22 @@ bool WorldFile::parse(std::string_view text, const std::string& source, World& o
 }
 
 bool WorldFile::load(const std::filesystem::path& file, World& out, std::string& error) {
+  // A folder opens as a stream that reads nothing: it would pass for a
+  // world without devices.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  if (std::filesystem::is_directory(status)) {
+    error = format("%s: a folder, not a world file", file.string().c_str());
+    return false;
+  }
+  if (status.type() == std::filesystem::file_type::not_found) {
+    error = format("%s: the world file does not exist", file.string().c_str());
+    return false;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    error = format("%s: the world file cannot be read", file.string().c_str());
+    error = format("%s: the world file cannot be read: %s", file.string().c_str(),
+                   std::strerror(errno));
     return false;
   }
   std::ostringstream text;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <win/singleinstance.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -71,7 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Arguments reach the handler exactly as sent, or not at all.
     if (raised != handed || handed > 1)
       std::abort();
-    if (handed && request.substr(line.size() + 1, arguments.size()) != arguments)
+    // The request may end with its line, so the bytes start no further.
+    const size_t bytes = std::min(line.size() + 1, request.size());
+    if (handed && request.substr(bytes, arguments.size()) != arguments)
       std::abort();
   } else if (raised != 0 || handed != 0) {
     std::abort();

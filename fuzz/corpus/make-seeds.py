@@ -120,6 +120,9 @@ put("instance", "handover", b"ARGS %d\n" % len(handed) + handed)
 put("instance", "handover-short", b"ARGS 50\n/B\0")
 put("instance", "handover-unended", b"ARGS 3\nabc")
 put("instance", "handover-too-long", b"ARGS 99999\n")
+# A count of no bytes that ends the request without a line end: taken as a
+# hand-over of nothing (the check once read past the request's end).
+put("instance", "handover-empty-at-end", b"ARGS 0")
 put("knownfolders", "user-dirs",
     '# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR="$HOME/Docs"\n'
     'XDG_MUSIC_DIR="/srv/mu\\"sic"\n')
